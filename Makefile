@@ -1,0 +1,38 @@
+# Thin front over the CMake presets. `make run` plays, `make test` checks everything.
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+# A fresh clone in another folder still hits the compiler cache.
+export CCACHE_BASEDIR := $(CURDIR)
+RUN_ARGS ?=
+
+.PHONY: all deps build build-asan run test test-release test-asan bench clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+
+build-asan: deps
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+
+run: build
+	cd data && ../build/release/bin/Zephyrix $(RUN_ARGS)
+
+test-release: build
+	ctest --preset release -j $(JOBS)
+
+test-asan: build-asan
+	ctest --preset asan -j $(JOBS)
+
+test: test-release test-asan
+
+bench: build
+	./build/release/bin/zephyrix_bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,26 @@
+# Compiler settings shared by every target of ours.
+
+find_program(ZX_CCACHE ccache)
+if(ZX_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${ZX_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${ZX_CCACHE})
+endif()
+
+add_compile_options(-Wall -Wextra -Werror)
+
+if(ZX_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Unity batches keep the build fast as the code base grows; every source file
+# must therefore stand on its own (no clashing file-local names).
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+
+# Declares one of our libraries or programs with the project's conventions.
+# zx_hidden_visibility(target): only what is marked ZX_EXPORT leaves the module.
+function(zx_hidden_visibility target)
+  set_target_properties(${target} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+endfunction()

@@ -1,0 +1,64 @@
+#include "foundation/Random.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+uint64_t g_state = rnd::kLoadState;
+rnd::TimeSource g_time_source = nullptr;
+
+uint64_t Advance() {
+  g_state = rnd::Step(g_state);
+  return g_state;
+}
+
+// Truncation toward zero of a clock value; NaN and values beyond the signed
+// 64-bit range would be undefined in a plain cast, so they saturate (NaN -> 0).
+int64_t TruncateSeed(double t) {
+  if (std::isnan(t)) return 0;
+  constexpr double kLimit = 9223372036854775808.0;  // 2^63
+  if (t >= kLimit) return std::numeric_limits<int64_t>::max();
+  if (t < -kLimit) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(t);
+}
+}  // namespace
+
+namespace rnd {
+void SetTimeSource(TimeSource source) { g_time_source = source; }
+uint64_t GetState() { return g_state; }
+void SetState(uint64_t state) { g_state = state & kMask; }
+}  // namespace rnd
+
+void RandomSetSeed(int64_t seed) { g_state = rnd::SeedState(seed); }
+
+void RandomSeed() {
+  const double now = g_time_source != nullptr ? g_time_source() : 0.0;
+  RandomSetSeed(TruncateSeed(now));
+}
+
+int32_t RandomInt(int32_t n) {
+  if (n == 0) return 0;
+  if (n < 0) return -1;
+  const auto bits = static_cast<int32_t>(Advance() >> 17);
+  return bits % n;
+}
+
+int32_t RandomIntInRange(int32_t lower, int32_t upper) {
+  if (lower == upper) return lower;
+  const auto bits = static_cast<int64_t>((Advance() >> 16) & 0x7FFFFFFF);
+  // The span and the sum are taken in 64 bits: a range wider than 2^31 would
+  // overflow a 32-bit difference. Callers give lower < upper; a reversed range
+  // keeps the truncating remainder of a negative span.
+  const int64_t span = static_cast<int64_t>(upper) - lower;
+  return static_cast<int32_t>(lower + bits % span);
+}
+
+float RandomFloat(float x) {
+  const auto r = static_cast<long double>(Advance() >> 24);
+  return static_cast<float>(r * x * 0x1p-24L);
+}
+
+float RandomFloatInRange(float lo, float hi) {
+  const auto r = static_cast<long double>(Advance() >> 24);
+  return static_cast<float>(lo + (static_cast<long double>(hi) - lo) * r * 0x1p-24L);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The game's one pseudo-random stream: a 48-bit linear congruential generator
+// with the drand48 multiplier and addend. Inline copies elsewhere in the game
+// must draw the same bits, so the extractions are fixed: bits 17-47 for counts,
+// 16-46 for ranges, 24-47 for floats. Main thread only.
+
+#include <cstdint>
+
+namespace rnd {
+inline constexpr uint64_t kMultiplier = 0x5DEECE66DULL;
+inline constexpr uint64_t kAddend = 11;
+inline constexpr uint64_t kMask = (1ULL << 48) - 1;
+inline constexpr uint64_t kLoadState = 0x5DEECE66CULL;  // what seeding with 1 gives
+
+constexpr uint64_t Step(uint64_t state) { return (state * kMultiplier + kAddend) & kMask; }
+constexpr uint64_t SeedState(int64_t seed) { return (static_cast<uint64_t>(seed) ^ kMultiplier) & kMask; }
+
+// The clock RandomSeed reads: the engine's host time in seconds. Installed by
+// the script manager once the engine's services are known.
+using TimeSource = double (*)();
+void SetTimeSource(TimeSource source);
+
+uint64_t GetState();
+void SetState(uint64_t state);  // tests and inline copies only
+}  // namespace rnd
+
+void RandomSetSeed(int64_t seed);
+void RandomSeed();
+int32_t RandomInt(int32_t n);
+int32_t RandomIntInRange(int32_t lower, int32_t upper);
+float RandomFloat(float x);
+float RandomFloatInRange(float lo, float hi);

@@ -1,0 +1,3 @@
+#include "platform/engine/engine_version.h"
+
+extern "C" int GetEngineDllVersion() { return kEngineInterfaceVersion; }
