@@ -32,13 +32,13 @@ void BM_VectorPushBackStrings(benchmark::State& state) {
 BENCHMARK(BM_VectorPushBackStrings);
 
 // Spreads keys over the whole 32-bit range, as object ids and hashes do.
-uint32_t BenchKey(uint32_t i) { return i * 2654435761u; }
+uint32_t QrvBenchKey(uint32_t i) { return i * 2654435761u; }
 
 void BM_MapInsert(benchmark::State& state) {
   const auto n = static_cast<uint32_t>(state.range(0));
   for (auto _ : state) {
     qrv::map<uint32_t, uint32_t> m;
-    for (uint32_t i = 0; i < n; ++i) m[BenchKey(i)] = i;
+    for (uint32_t i = 0; i < n; ++i) m[QrvBenchKey(i)] = i;
     benchmark::DoNotOptimize(m.size());
   }
   state.SetItemsProcessed(state.iterations() * n);
@@ -48,10 +48,10 @@ BENCHMARK(BM_MapInsert)->Arg(1000)->Arg(100000);
 void BM_MapFind(benchmark::State& state) {
   const auto n = static_cast<uint32_t>(state.range(0));
   qrv::map<uint32_t, uint32_t> m;
-  for (uint32_t i = 0; i < n; ++i) m[BenchKey(i)] = i;
+  for (uint32_t i = 0; i < n; ++i) m[QrvBenchKey(i)] = i;
   uint32_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(m.find(BenchKey(i)));
+    benchmark::DoNotOptimize(m.find(QrvBenchKey(i)));
     i = i + 1 == n ? 0 : i + 1;
   }
 }
@@ -61,7 +61,7 @@ void BM_HashMapInsert(benchmark::State& state) {
   const auto n = static_cast<uint32_t>(state.range(0));
   for (auto _ : state) {
     qrv::hash_map<uint32_t, uint32_t> m;
-    for (uint32_t i = 0; i < n; ++i) m[BenchKey(i)] = i;
+    for (uint32_t i = 0; i < n; ++i) m[QrvBenchKey(i)] = i;
     benchmark::DoNotOptimize(m.size());
   }
   state.SetItemsProcessed(state.iterations() * n);

@@ -14,26 +14,26 @@
 namespace {
 
 // Records the order in which values die; moved-from husks stay silent.
-struct Tracked {
+struct QrvTracked {
   int id = 0;
   std::vector<int>* deaths = nullptr;
-  Tracked(int i, std::vector<int>* log) : id(i), deaths(log) {}
-  Tracked(const Tracked&) = default;
-  Tracked(Tracked&& other) noexcept : id(other.id), deaths(other.deaths) { other.deaths = nullptr; }
-  Tracked& operator=(const Tracked&) = default;
-  Tracked& operator=(Tracked&& other) noexcept {
+  QrvTracked(int i, std::vector<int>* log) : id(i), deaths(log) {}
+  QrvTracked(const QrvTracked&) = default;
+  QrvTracked(QrvTracked&& other) noexcept : id(other.id), deaths(other.deaths) { other.deaths = nullptr; }
+  QrvTracked& operator=(const QrvTracked&) = default;
+  QrvTracked& operator=(QrvTracked&& other) noexcept {
     id = other.id;
     deaths = other.deaths;
     other.deaths = nullptr;
     return *this;
   }
-  ~Tracked() {
+  ~QrvTracked() {
     if (deaths != nullptr) deaths->push_back(id);
   }
 };
 
 // A small deterministic stream, so the tree sees the same shuffles every run.
-struct TestLcg {
+struct QrvTestLcg {
   uint32_t state;
   uint32_t Next(uint32_t n) {
     state = state * 1664525u + 1013904223u;
@@ -88,8 +88,8 @@ TEST(QrvVector, RemoveAtClosesTheGapAndKeepsCapacity) {
   EXPECT_EQ(ints.capacity(), 32u);
 
   std::vector<int> deaths;
-  qrv::vector<Tracked> tracked;
-  for (int i = 0; i < 4; ++i) tracked.push_back(Tracked(i, &deaths));
+  qrv::vector<QrvTracked> tracked;
+  for (int i = 0; i < 4; ++i) tracked.push_back(QrvTracked(i, &deaths));
   tracked.remove_at(1);
   EXPECT_EQ(deaths, std::vector<int>{1});
   ASSERT_EQ(tracked.size(), 3u);
@@ -99,8 +99,8 @@ TEST(QrvVector, RemoveAtClosesTheGapAndKeepsCapacity) {
 
 TEST(QrvVector, ClearDestroysBackToFrontAndReallocateTrims) {
   std::vector<int> deaths;
-  qrv::vector<Tracked> v;
-  for (int i = 0; i < 5; ++i) v.push_back(Tracked(i, &deaths));
+  qrv::vector<QrvTracked> v;
+  for (int i = 0; i < 5; ++i) v.push_back(QrvTracked(i, &deaths));
   v.reallocate(3);
   EXPECT_EQ(deaths, (std::vector<int>{4, 3}));
   EXPECT_EQ(v.capacity(), 3u);
@@ -114,13 +114,13 @@ TEST(QrvVector, ClearDestroysBackToFrontAndReallocateTrims) {
   EXPECT_EQ(v.data(), nullptr);
 }
 
-std::vector<int> ListValues(const qrv::list<int>& l) {
+std::vector<int> QrvListValues(const qrv::list<int>& l) {
   std::vector<int> out;
   for (int v : l) out.push_back(v);
   return out;
 }
 
-qrv::list<int>::iterator ListAt(qrv::list<int>& l, int index) {
+qrv::list<int>::iterator QrvListAt(qrv::list<int>& l, int index) {
   auto it = l.begin();
   while (index-- > 0) ++it;
   return it;
@@ -132,42 +132,42 @@ TEST(QrvList, SpliceMovesRunsBetweenAndWithinLists) {
   for (int i = 1; i <= 5; ++i) a.push_back(i);
   for (int i = 10; i <= 12; ++i) b.push_back(i);
 
-  b.splice(ListAt(b, 1), a, ListAt(a, 1), ListAt(a, 3));  // 2,3 before 11
-  EXPECT_EQ(ListValues(a), (std::vector<int>{1, 4, 5}));
-  EXPECT_EQ(ListValues(b), (std::vector<int>{10, 2, 3, 11, 12}));
+  b.splice(QrvListAt(b, 1), a, QrvListAt(a, 1), QrvListAt(a, 3));  // 2,3 before 11
+  EXPECT_EQ(QrvListValues(a), (std::vector<int>{1, 4, 5}));
+  EXPECT_EQ(QrvListValues(b), (std::vector<int>{10, 2, 3, 11, 12}));
   EXPECT_EQ(a.size(), 3u);
   EXPECT_EQ(b.size(), 5u);
 
   b.splice(b.end(), a, a.begin(), a.end());  // all of a to the end
   EXPECT_TRUE(a.empty());
   EXPECT_EQ(a.begin(), a.end());
-  EXPECT_EQ(ListValues(b), (std::vector<int>{10, 2, 3, 11, 12, 1, 4, 5}));
+  EXPECT_EQ(QrvListValues(b), (std::vector<int>{10, 2, 3, 11, 12, 1, 4, 5}));
 
-  b.splice(b.begin(), b, ListAt(b, 6), b.end());  // the tail to the front
-  EXPECT_EQ(ListValues(b), (std::vector<int>{4, 5, 10, 2, 3, 11, 12, 1}));
+  b.splice(b.begin(), b, QrvListAt(b, 6), b.end());  // the tail to the front
+  EXPECT_EQ(QrvListValues(b), (std::vector<int>{4, 5, 10, 2, 3, 11, 12, 1}));
   EXPECT_EQ(b.size(), 8u);
   a.push_back(7);  // a still links correctly after being emptied
-  EXPECT_EQ(ListValues(a), std::vector<int>{7});
+  EXPECT_EQ(QrvListValues(a), std::vector<int>{7});
 }
 
 TEST(QrvList, ClearFreesFromTheLastNode) {
   std::vector<int> deaths;
-  qrv::list<Tracked> l;
-  for (int i = 0; i < 3; ++i) l.push_back(Tracked(i, &deaths));
+  qrv::list<QrvTracked> l;
+  for (int i = 0; i < 3; ++i) l.push_back(QrvTracked(i, &deaths));
   l.clear();
   EXPECT_EQ(deaths, (std::vector<int>{2, 1, 0}));
   EXPECT_EQ(l.size(), 0u);
 }
 
-using IntMap = qrv::map<int, int>;
+using QrvIntMap = qrv::map<int, int>;
 
 // Checks colours, parent links and ordering; returns the black height.
-int CheckRedBlack(const IntMap::node* n, const IntMap::node* parent, int& visited) {
+int QrvCheckRedBlack(const QrvIntMap::node* n, const QrvIntMap::node* parent, int& visited) {
   if (n == nullptr) return 1;
   ++visited;
   EXPECT_EQ(n->parent, parent);
-  const auto* left = static_cast<const IntMap::node*>(n->left);
-  const auto* right = static_cast<const IntMap::node*>(n->right);
+  const auto* left = static_cast<const QrvIntMap::node*>(n->left);
+  const auto* right = static_cast<const QrvIntMap::node*>(n->right);
   if (n->red) {
     EXPECT_FALSE(left != nullptr && left->red) << "red node " << n->key << " with a red child";
     EXPECT_FALSE(right != nullptr && right->red) << "red node " << n->key << " with a red child";
@@ -178,22 +178,22 @@ int CheckRedBlack(const IntMap::node* n, const IntMap::node* parent, int& visite
   if (right != nullptr) {
     EXPECT_LT(n->key, right->key);
   }
-  int lh = CheckRedBlack(left, n, visited);
-  int rh = CheckRedBlack(right, n, visited);
+  int lh = QrvCheckRedBlack(left, n, visited);
+  int rh = QrvCheckRedBlack(right, n, visited);
   EXPECT_EQ(lh, rh) << "black heights differ under " << n->key;
   return lh + (n->red ? 0 : 1);
 }
 
-void ExpectValidTree(const IntMap& m, const std::map<int, int>& reference) {
+void QrvExpectValidTree(const QrvIntMap& m, const std::map<int, int>& reference) {
   ASSERT_EQ(m.size(), reference.size());
   if (m.root() != nullptr) {
     EXPECT_FALSE(m.root()->red);
   }
   int visited = 0;
-  CheckRedBlack(m.root(), nullptr, visited);
+  QrvCheckRedBlack(m.root(), nullptr, visited);
   EXPECT_EQ(static_cast<size_t>(visited), reference.size());
   auto expected = reference.begin();
-  for (const IntMap::node& n : m) {
+  for (const QrvIntMap::node& n : m) {
     ASSERT_NE(expected, reference.end());
     EXPECT_EQ(n.key, expected->first);
     EXPECT_EQ(n.value, expected->second);
@@ -202,16 +202,16 @@ void ExpectValidTree(const IntMap& m, const std::map<int, int>& reference) {
 }
 
 TEST(QrvMap, StaysRedBlackThroughManyInsertsAndErases) {
-  IntMap m;
+  QrvIntMap m;
   std::map<int, int> reference;
-  TestLcg lcg{12345};
+  QrvTestLcg lcg{12345};
   for (int round = 0; round < 4; ++round) {
     for (int i = 0; i < 600; ++i) {
       int key = static_cast<int>(lcg.Next(1000));
       m[key] = key * 3;
       reference[key] = key * 3;
     }
-    ExpectValidTree(m, reference);
+    QrvExpectValidTree(m, reference);
     for (int i = 0; i < 500; ++i) {
       int key = static_cast<int>(lcg.Next(1000));
       auto it = m.find(key);
@@ -222,7 +222,7 @@ TEST(QrvMap, StaysRedBlackThroughManyInsertsAndErases) {
       reference.erase(key);
       EXPECT_EQ(next == m.end() ? -1 : next->key, ref_next == reference.end() ? -1 : ref_next->first);
     }
-    ExpectValidTree(m, reference);
+    QrvExpectValidTree(m, reference);
   }
   for (auto it = m.begin(); it != m.end();) it = m.erase(it);
   EXPECT_EQ(m.size(), 0u);
@@ -231,14 +231,14 @@ TEST(QrvMap, StaysRedBlackThroughManyInsertsAndErases) {
 
 TEST(QrvMap, SortedAndReversedInsertsStayBalanced) {
   for (bool reversed : {false, true}) {
-    IntMap m;
+    QrvIntMap m;
     std::map<int, int> reference;
     for (int i = 0; i < 1024; ++i) {
       int key = reversed ? 1023 - i : i;
       m[key] = i;
       reference[key] = i;
     }
-    ExpectValidTree(m, reference);
+    QrvExpectValidTree(m, reference);
   }
 }
 
@@ -299,7 +299,7 @@ TEST(QrvHashMap, FindOrInsertKeepsExistingValues) {
 
 TEST(QrvHashMap, EachBucketIsOneContiguousRunInInsertionOrder) {
   qrv::hash_map<uint32_t, uint32_t> m;
-  TestLcg lcg{777};
+  QrvTestLcg lcg{777};
   std::vector<uint32_t> keys;
   for (uint32_t i = 0; i < 3000; ++i) {
     uint32_t key = lcg.Next(0x7FFFFFFF);

@@ -104,7 +104,7 @@ TEST(QrvString, AppendAndConcatenation) {
   EXPECT_EQ((qrv::string() + qrv::string()).data(), nullptr);
 }
 
-struct SearchCase {
+struct QrvSearchCase {
   const char* text;
   const char* needle;
   uint32_t pos;
@@ -114,14 +114,14 @@ struct SearchCase {
 };
 
 TEST(QrvString, SearchesByTable) {
-  const SearchCase cases[] = {
+  const QrvSearchCase cases[] = {
       {"abcdef", "cd", 0, 2, npos, 2},   {"abcdef", "cd", 3, npos, 2, 3},
       {"abcdef", "cd", npos, npos, 2, npos}, {"abcabc", "bc", 1, 1, 1, 1},
       {"abcabc", "bc", 2, 4, 1, 2},      {"abcabc", "abc", 5, npos, 3, 5},
       {"abc", "abcd", 0, npos, npos, 0}, {"", "a", 0, npos, npos, npos},
       {"aXbX", "X", 0, 1, npos, 1},      {"aXbX", "zb", 0, npos, npos, 2},
   };
-  for (const SearchCase& c : cases) {
+  for (const QrvSearchCase& c : cases) {
     qrv::string s(c.text);
     SCOPED_TRACE(::testing::Message() << '"' << c.text << "\" / \"" << c.needle << "\" @" << c.pos);
     EXPECT_EQ(s.find(c.needle, c.pos), c.find);
@@ -140,19 +140,19 @@ TEST(QrvString, Substrings) {
   EXPECT_EQ(s.substr(npos, 1).data(), nullptr);
 }
 
-struct CompareCase {
+struct QrvCompareCase {
   const char* left;  // null: a string that never had a buffer
   const char* right;
   int expected;
 };
 
 TEST(QrvString, CompareWithTextByTable) {
-  const CompareCase cases[] = {
+  const QrvCompareCase cases[] = {
       {nullptr, nullptr, 0}, {nullptr, "", 0},  {nullptr, "a", -1}, {"a", nullptr, 1},
       {"abc", "abd", -1},    {"abd", "abc", 1}, {"abc", "abc", 0},  {"ab", "abc", -1},
       {"\xE9", "z", 1},  // bytes compare unsigned
   };
-  for (const CompareCase& c : cases) {
+  for (const QrvCompareCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << (c.left ? c.left : "(null)") << " vs " << (c.right ? c.right : "(null)"));
     EXPECT_EQ(qrv::string(c.left).compare(c.right), c.expected);
   }
