@@ -26,16 +26,12 @@ std::wstring decode_utf8_text(std::string_view bytes) {
       ++i;
       continue;
     }
-    size_t extra = 0;
-    uint32_t cp = 0;
-    uint32_t smallest = 0;
-    if ((lead & 0xE0) == 0xC0) {
-      extra = 1, cp = lead & 0x1F, smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      extra = 2, cp = lead & 0x0F, smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      extra = 3, cp = lead & 0x07, smallest = 0x10000;
-    }
+    // Continuation bytes that follow the lead, and the smallest code point
+    // that needs them (anything below is an overlong form).
+    const size_t extra = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : 0;
+    constexpr uint32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+    const uint32_t smallest = kSmallest[extra];
+    uint32_t cp = lead & (0x7Fu >> (extra + 1));
     bool ok = extra > 0 && i + extra < bytes.size();
     for (size_t k = 1; ok && k <= extra; ++k) {
       const auto next = static_cast<uint8_t>(bytes[i + k]);
