@@ -1,11 +1,12 @@
 #include "foundation/ScriptCache.h"
 
-#include <atomic>
-#include <map>
-#include <mutex>
 #include <strings.h>
 
+#include <atomic>
+#include <mutex>
+
 #include "foundation/ScriptFileSource.h"
+#include "foundation/qrv_map.h"
 #include "platform/filesystem/crash_log.h"
 
 namespace {
@@ -14,7 +15,7 @@ struct ScriptCacheState {
   // Re-entrant like the critical section it stands for.
   std::recursive_mutex lock;
   // Keys are the paths exactly as given; a failed parse is kept as none.
-  std::map<std::string, CWVPARSE_KEYWORD*> entries;
+  qrv::map<qrv::string_base<char>, CWVPARSE_KEYWORD*> entries;
 };
 
 // Built on first use (thread-safe static initialisation), freed at exit.
@@ -43,25 +44,26 @@ ScriptRef LoadScriptThroughCache(const char* path, Parse parse) {
     return ScriptRef(root);
   }
   ScriptCacheState& cache = ScriptCacheInstance();
-  const std::string key = path ? path : "";
+  const qrv::string_base<char> key(path ? path : "");
   {
     std::lock_guard<std::recursive_mutex> guard(cache.lock);
     auto found = cache.entries.find(key);
     if (found != cache.entries.end()) {
-      AddScriptReference(found->second);
-      return ScriptRef(found->second);
+      AddScriptReference(found->value);
+      return ScriptRef(found->value);
     }
   }
   // Parsed outside the lock so that other threads' hits are not held up.
   CWVPARSE_KEYWORD* parsed = parse();
   std::lock_guard<std::recursive_mutex> guard(cache.lock);
-  auto [entry, inserted] = cache.entries.try_emplace(key, parsed);
-  if (!inserted) {
+  auto entry = cache.entries.find(key);
+  if (entry != cache.entries.end()) {
     // Another thread finished first: its tree is the shared one.
     delete parsed;
-    AddScriptReference(entry->second);
-    return ScriptRef(entry->second);
+    AddScriptReference(entry->value);
+    return ScriptRef(entry->value);
   }
+  cache.entries[key] = parsed;
   AddScriptReference(parsed);  // the cache's
   AddScriptReference(parsed);  // the caller's
   return ScriptRef(parsed);
@@ -118,9 +120,9 @@ ScriptRef LoadScriptWithPrefix(const char* path, const char* prefix) {
 void ClearScriptCache() {
   ScriptCacheState& cache = ScriptCacheInstance();
   std::lock_guard<std::recursive_mutex> guard(cache.lock);
-  for (auto& [path, root] : cache.entries) {
-    DropScriptReference(root);
-    root = nullptr;
+  for (auto it = cache.entries.begin(); it != cache.entries.end(); ++it) {
+    DropScriptReference(it->value);
+    it->value = nullptr;
   }
   cache.entries.clear();
 }
@@ -151,10 +153,10 @@ bool ScriptRef::IsKeyword(const char* name) const {
   return m_keyword && name && strcasecmp(m_keyword->name, name) == 0;
 }
 
-std::string ScriptRef::GetString(int n) const {
+qrv::string ScriptRef::GetString(int n) const {
   const CWVPARSE_PARAM* p = m_keyword ? m_keyword->Param(n) : nullptr;
-  if (!p || p->kind != CWVPARSE_KIND_STRING) return std::string();
-  return static_cast<const CWVPARSE_STRING*>(p)->ansi;
+  if (!p || p->kind != CWVPARSE_KIND_STRING) return qrv::string();
+  return qrv::string(static_cast<const CWVPARSE_STRING*>(p)->ansi.c_str());
 }
 
 float ScriptRef::GetFloat(int n) const {
@@ -169,9 +171,9 @@ int32_t ScriptRef::GetInt(int n) const {
   return static_cast<const CWVPARSE_INT*>(p)->value;
 }
 
-std::array<float, 3> ScriptRef::GetVec3(int n) const {
+vec3 ScriptRef::GetVec3(int n) const {
   const CWVPARSE_PARAM* p = m_keyword ? m_keyword->Param(n) : nullptr;
-  if (!p || p->kind != CWVPARSE_KIND_VEC3) return {0.0f, 0.0f, 0.0f};
+  if (!p || p->kind != CWVPARSE_KIND_VEC3) return vec3();
   const auto* v = static_cast<const CWVPARSE_VEC3*>(p);
   return {v->value[0], v->value[1], v->value[2]};
 }

@@ -4,12 +4,12 @@
 // code reads trees with. A missing file, keyword or parameter reads as 0, 0.0,
 // an empty text or the zero vector.
 
-#include <array>
 #include <cstddef>
 #include <memory>
-#include <string>
 
 #include "foundation/ConfigScriptParser.h"
+#include "foundation/MathTypes.h"
+#include "foundation/qrv_string.h"
 
 // The parser entry points: each runs one parser without variable resolvers.
 // They answer the tree (the caller deletes it) or none; a parse error is
@@ -37,10 +37,10 @@ class ScriptRef {
   ScriptRef Child() const { return ScriptRef(m_keyword ? m_keyword->child : nullptr); }
 
   bool IsKeyword(const char* name) const;
-  std::string GetString(int n) const;
+  qrv::string GetString(int n) const;
   float GetFloat(int n) const;
   int32_t GetInt(int n) const;
-  std::array<float, 3> GetVec3(int n) const;
+  vec3 GetVec3(int n) const;
 
   // Drops the reference, deleting the tree with the last one.
   void Release();
