@@ -13,6 +13,7 @@ struct Source {
   std::string (*rootPath)(const char* path) = nullptr;
 };
 
+// An empty entry restores the default (the file-system library).
 void SetSource(const Source& source);
 bool LoadWide(const char* path, std::wstring& out);
 std::string RootPath(const char* path);
