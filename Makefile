@@ -29,7 +29,7 @@ test-release: build
 test-asan: build-asan
 	ctest --preset asan -j $(JOBS)
 
-test: test-release test-asan
+test: test-release test-asan fuzz
 
 bench: build
 	./build/release/bin/zephyrix_bench
@@ -38,5 +38,5 @@ clean:
 	rm -rf build
 
 .PHONY: fuzz
-fuzz:
+fuzz: deps
 	bash scripts/fuzz.sh

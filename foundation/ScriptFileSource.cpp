@@ -2,18 +2,10 @@
 
 #include <atomic>
 
-// The file-system library's virtual file system is the default source as soon
-// as it is part of the build; until then scripts come only from a set source.
-#if __has_include("platform/filesystem/fs.h")
 #include "platform/filesystem/fs.h"
-#define ZX_SCRIPT_FILES_FROM_FS 1
-#else
-#define ZX_SCRIPT_FILES_FROM_FS 0
-#endif
 
 namespace {
 
-#if ZX_SCRIPT_FILES_FROM_FS
 bool LoadWideFromFileSystem(const char* path, std::wstring& out) {
   std::optional<std::wstring> text = fs::load_wide_string(path);
   if (!text) return false;
@@ -28,10 +20,6 @@ std::string RootPathFromFileSystem(const char* path) {
 
 constexpr auto kDefaultLoadWide = &LoadWideFromFileSystem;
 constexpr auto kDefaultRootPath = &RootPathFromFileSystem;
-#else
-constexpr bool (*kDefaultLoadWide)(const char*, std::wstring&) = nullptr;
-constexpr std::string (*kDefaultRootPath)(const char*) = nullptr;
-#endif
 
 // Set before scripts are read (start-up or a test's set-up), read by any thread.
 std::atomic<bool (*)(const char*, std::wstring&)> g_scriptLoadWide{kDefaultLoadWide};

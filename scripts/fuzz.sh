@@ -19,8 +19,8 @@ mkdir -p "$out/corpus"
   "$root/foundation/ScriptFileSource.cpp" \
   "$root/foundation/qrv_string.cpp" \
   "$root/foundation/qrv_map.cpp" \
-  "$root/platform/filesystem/crash_log.cpp" \
-  -lpthread -o "$out/config_script_fuzz"
+  "$root"/platform/filesystem/*.cpp \
+  $(pkg-config --cflags --libs libzip zlib) -lpthread -o "$out/config_script_fuzz"
 
 # New inputs go to a scratch folder; the checked-in seeds stay as written.
 "$out/config_script_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
