@@ -53,7 +53,8 @@ class RegistryValues {
 };
 
 // Reads the settings text of the layout above; `source_name` names it in the
-// parser's messages. Answers false (and no values) when the text has errors.
+// parser's messages. Answers false (and adds no values) when the text has
+// errors or no keywords; the parser reports errors to the crash log.
 bool ParseRegistryText(std::string_view text, std::string_view source_name, RegistryValues* values);
 
 // Where the settings file is looked for (empty when no folder can be found).
