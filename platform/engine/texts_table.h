@@ -1,0 +1,35 @@
+#pragma once
+// The texts table behind the host's text lookup: translation keys (written
+// between ampersands in game texts) to wide display texts. Keys match without
+// regard to case; a "$" in a key is part of its name (the variant that takes a
+// parameter), and the placeholders in its text are left for the caller.
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#pragma GCC visibility push(default)
+
+class CTextsTable {
+ public:
+  // A later text for the same key replaces the earlier one.
+  void Set(std::string_view key, std::wstring text);
+  // Null when the key is unknown.
+  const std::wstring* Find(std::string_view key) const;
+  size_t GetCount() const { return texts_.size(); }
+  void Clear() { texts_.clear(); }
+
+  // Every "&Key&" of the UTF-8 text replaced by its translation; unknown keys
+  // and the text around them are kept as they are.
+  std::wstring Translate(std::string_view text) const;
+
+ private:
+  std::unordered_map<std::string, std::wstring> texts_;  // lower-case keys
+};
+
+namespace engine::texts {
+// UTF-8 to wide text; malformed bytes become U+FFFD.
+std::wstring WidenUtf8(std::string_view text);
+}  // namespace engine::texts
+
+#pragma GCC visibility pop
