@@ -4,8 +4,9 @@
 // it its service objects; game classes are created and destroyed through it.
 
 #include <cstdint>
-#include <string>
-#include <vector>
+
+#include "foundation/qrv_string.h"
+#include "foundation/qrv_vector.h"
 
 #pragma GCC visibility push(default)
 
@@ -35,13 +36,13 @@ class IScriptManager {
   virtual void RemoveGuardedPair(IGSObject* object, IGSObject* watcher) = 0;
   virtual bool ConstructObjectLoadedByClassWriter(void* memory, uint32_t classId, int count,
                                                   ClassReaderResolve* resolver) = 0;
-  virtual void ListClassMembers(const char* className, std::vector<std::string>& out, const char* prefix,
+  virtual void ListClassMembers(const char* className, qrv::vector<qrv::string>& out, const char* prefix,
                                 bool listFunctions, bool listMembers) = 0;
-  virtual std::string GetMemberValue(CRTTIObject* object, const char* memberName) = 0;
+  virtual qrv::string GetMemberValue(CRTTIObject* object, const char* memberName) = 0;
   virtual void SetMemberValue(CRTTIObject* object, const char* memberName, const char* value) = 0;
   // Null on success, else an error text.
   virtual const char* CallStaticFunction(CRTTI* record, const char* functionName,
-                                         const std::vector<std::string>& arguments) = 0;
+                                         const qrv::vector<qrv::string>& arguments) = 0;
   virtual const char* CallObjectFunction(CRTTIObject* object) = 0;
 };
 

@@ -11,7 +11,10 @@ CTools& Tools() {
 
 }  // namespace engine
 
-std::wstring CTools::TranslateText(const char* text) { return texts_.Translate(text ? text : ""); }
+qrv::wstring CTools::TranslateText(const char* text) {
+  const std::wstring translated = texts_.Translate(text ? text : "");
+  return qrv::wstring(translated.c_str());
+}
 
 void CTools::AdvanceTime(float seconds) {
   time_ += seconds;

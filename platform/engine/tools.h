@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/qrv_string.h"
 #include "platform/engine/texts_table.h"
 
 #pragma GCC visibility push(default)
@@ -17,7 +18,7 @@ class ITools {
   virtual ~ITools() = default;
 
   // The UTF-8 text with every "&Key&" translated; unknown keys stay as written.
-  virtual std::wstring TranslateText(const char* text) = 0;
+  virtual qrv::wstring TranslateText(const char* text) = 0;
 
   // The engine clock in seconds; it moves only when the engine steps it.
   virtual double GetTime() = 0;
@@ -49,7 +50,7 @@ class CTools final : public ITools {
   static constexpr const char* kBuildText = "1207";
   static constexpr const char* kConfigurationText = "r";
 
-  std::wstring TranslateText(const char* text) override;
+  qrv::wstring TranslateText(const char* text) override;
   double GetTime() override { return time_; }
   float GetTimeDelta() override { return delta_; }
   int LoadEffectFile(const char* path) override;
