@@ -1,0 +1,53 @@
+#pragma once
+// Scalar, angle, curve and point/line helpers shared by vehicles, cameras, AI,
+// replays and the HUD. Angles are degrees unless the name says otherwise;
+// the ground plane is XZ. Intermediate values are carried in double.
+
+#include "foundation/MathTypes.h"
+
+// Frame-rate independent damping factor: base^(50 * min(dt, 0.5)); for
+// dt <= 0 it is 1 for a positive base, else 0.
+float DampingPow(float base, float dt);
+
+// Steps current towards target by at most rate * dt.
+float MoveTowards(float current, float target, float rate, float dt);
+float MoveTowardsAsymmetric(float current, float target, float risingRate, float fallingRate, float dt);
+// The same for an angle, the short way round, the result wrapped.
+float MoveTowardsAngle(float current, float target, float rate, float dt);
+// Wraps into (-180, 180]; -180 becomes 180.
+float NormalizeAngleDeg(float angle);
+
+float SmoothStep(float e0, float e1, float x);
+// With e0 > e1 the ramp falls from 1 to 0.
+float LinearStep(float e0, float e1, float x);
+// Maps x from [d, e] onto [a, b], unclamped; a when d == e.
+float MapRange(float a, float b, float x, float d, float e);
+float MapRangeClamped(float a, float b, float x, float d, float e);
+// Radians.
+float SafeAcos(float x);
+int Sign(float x);
+int Min(int a, int b);
+
+// Uniform Catmull-Rom through p1 (t = 0) and p2 (t = 1).
+float CatmullRom(float t, float p0, float p1, float p2, float p3);
+// x = value, y = first derivative, z = second derivative (with respect to t).
+vec3 CatmullRomWithDerivatives(float t, float p0, float p1, float p2, float p3);
+// Any output may be null.
+void CatmullRomVec3(float t, const vec3& p0, const vec3& p1, const vec3& p2, const vec3& p3, vec3* value,
+                    vec3* firstDerivative, vec3* secondDerivative);
+vec3 CatmullRomPoint(float t, const vec3& p0, const vec3& p1, const vec3& p2, const vec3& p3);
+
+// Direction angle of point - origin in the ground plane, in [0, 360).
+float AngleXZDeg(const vec3& point, const vec3& origin);
+vec3 CombineAxes(const vec3& origin, const vec3& axis1, const vec3& axis2, const vec3& axis3,
+                 const vec3& coefficients);
+
+// The line runs through s at t = 0 and e at t = 1. Returns t of p's foot.
+float ProjectPointOnLine(const vec3& p, const vec3& s, const vec3& e, vec3* foot = nullptr);
+float DistancePointToLine(const vec3& p, const vec3& s, const vec3& e);
+// Writes the closest point of the segment and returns its t (0 or 1 at the ends).
+float ClosestPointOnSegment(const vec3& p, const vec3& s, const vec3& e, vec3& out);
+bool IsLeftOfLineXZ(const vec3& p, const vec3& s, const vec3& e);
+// Horizontal distance to point over |cos| of its angle to the heading: how far
+// one travels along the heading to come level with the point.
+float DistanceAlongHeadingXZ(const vec3& origin, const vec3& point, const vec3& heading);

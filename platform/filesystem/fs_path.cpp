@@ -1,0 +1,185 @@
+// Path rules of the virtual file system: the data mixes "Data\Logic\" and
+// "data/...", so every lookup folds separators and ASCII case.
+
+#include "platform/filesystem/fs.h"
+#include "platform/filesystem/vfs_internal.h"
+
+#include <system_error>
+
+namespace stdfs = std::filesystem;
+
+namespace fs::detail {
+namespace {
+
+char fold_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Splits at both separators; empty and "." components are dropped.
+std::vector<std::string> split_path_components(std::string_view path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view part = path.substr(start, end - start);
+    if (!part.empty() && part != ".") parts.emplace_back(part);
+    start = end + 1;
+  }
+  return parts;
+}
+
+bool same_name_ci(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (fold_ascii(a[i]) != fold_ascii(b[i])) return false;
+  }
+  return true;
+}
+
+// The entry of folder whose name equals name without regard to case.
+std::optional<stdfs::path> find_entry_ci(const stdfs::path& folder, const std::string& name) {
+  std::error_code ec;
+  stdfs::path exact = folder / name;
+  if (stdfs::exists(exact, ec)) return exact;
+  stdfs::directory_iterator it(folder, ec);
+  if (ec) return std::nullopt;
+  for (; it != stdfs::directory_iterator(); it.increment(ec)) {
+    if (ec) return std::nullopt;
+    if (same_name_ci(it->path().filename().string(), name)) return it->path();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string ascii_lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = fold_ascii(c);
+  return out;
+}
+
+bool wildcard_match(std::string_view pattern, std::string_view name) {
+  size_t p = 0;
+  size_t n = 0;
+  size_t star = std::string_view::npos;
+  size_t star_n = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || fold_ascii(pattern[p]) == fold_ascii(name[n]))) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      star_n = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++star_n;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::optional<VirtualPath> parse_virtual(std::string_view path) {
+  std::vector<std::string> parts = split_path_components(path);
+  VirtualPath result;
+  size_t first = 0;
+  if (!parts.empty() && same_name_ci(parts[0], "out")) {
+    result.out = true;
+    first = 1;
+  }
+  for (size_t i = first; i < parts.size(); ++i) {
+    if (parts[i] != "..") {
+      result.parts.push_back(std::move(parts[i]));
+      continue;
+    }
+    if (result.parts.empty()) return std::nullopt;
+    result.parts.pop_back();
+  }
+  return result;
+}
+
+bool is_absolute_text(std::string_view path) {
+  if (!path.empty() && (path[0] == '/' || path[0] == '\\')) return true;
+  return path.size() >= 2 && path[1] == ':';
+}
+
+std::string join_parts(std::span<const std::string> parts) {
+  std::string out;
+  for (const std::string& part : parts) {
+    if (!out.empty()) out.push_back('/');
+    out += part;
+  }
+  return out;
+}
+
+std::optional<stdfs::path> find_ci(const stdfs::path& root, std::span<const std::string> parts) {
+  stdfs::path current = root;
+  for (const std::string& part : parts) {
+    std::optional<stdfs::path> next = find_entry_ci(current, part);
+    if (!next) return std::nullopt;
+    current = std::move(*next);
+  }
+  return current;
+}
+
+std::optional<stdfs::path> make_dirs_ci(const stdfs::path& root, std::span<const std::string> parts) {
+  std::error_code ec;
+  if (!stdfs::is_directory(root, ec) && !stdfs::create_directories(root, ec)) return std::nullopt;
+  stdfs::path current = root;
+  for (const std::string& part : parts) {
+    std::optional<stdfs::path> next = find_entry_ci(current, part);
+    if (!next) {
+      next = current / part;
+      stdfs::create_directory(*next, ec);
+    }
+    if (!stdfs::is_directory(*next, ec)) return std::nullopt;
+    current = std::move(*next);
+  }
+  return current;
+}
+
+std::optional<stdfs::path> resolve_os_path_ci(std::string_view text, bool create) {
+  std::string slashed(text);
+  for (char& c : slashed) {
+    if (c == '\\') c = '/';
+  }
+  if (slashed.empty()) return std::nullopt;
+  std::error_code ec;
+  const stdfs::path absolute = stdfs::absolute(stdfs::path(slashed), ec).lexically_normal();
+  if (ec) return std::nullopt;
+  stdfs::path current = absolute.root_path();
+  for (const stdfs::path& component : absolute.relative_path()) {
+    const std::string name = component.string();
+    if (name.empty()) continue;  // a trailing separator
+    std::optional<stdfs::path> next = find_entry_ci(current, name);
+    if (!next) {
+      next = current / name;
+      if (create) stdfs::create_directory(*next, ec);
+    }
+    current = std::move(*next);
+  }
+  return current;
+}
+
+}  // namespace fs::detail
+
+namespace fs {
+
+std::string path_normalize(const std::string& path, bool lower_case) {
+  std::vector<std::string> parts = detail::split_path_components(path);
+  std::vector<std::string> kept;
+  for (std::string& part : parts) {
+    if (part == ".." && !kept.empty() && kept.back() != "..") {
+      kept.pop_back();
+      continue;
+    }
+    kept.push_back(std::move(part));
+  }
+  std::string out = detail::join_parts(kept);
+  return lower_case ? detail::ascii_lower(out) : out;
+}
+
+bool same_path(const std::string& a, const std::string& b) { return path_normalize(a, true) == path_normalize(b, true); }
+
+}  // namespace fs

@@ -1,0 +1,91 @@
+#include "platform/filesystem/pak_archive.h"
+
+#include "platform/filesystem/fs.h"
+#include "platform/filesystem/vfs_internal.h"
+
+#include <zip.h>
+
+#include <algorithm>
+
+namespace fs::detail {
+namespace {
+
+// Members are read whole; the recorded size only reserves this much up front,
+// so a header that lies about its size cannot force a huge allocation.
+constexpr uint64_t kPakReserveLimit = uint64_t{64} << 20;
+constexpr size_t kPakReadChunk = 64 * 1024;
+
+}  // namespace
+
+std::unique_ptr<PakArchive> PakArchive::open(const std::string& os_path) {
+  std::unique_ptr<PakArchive> archive(new PakArchive(os_path));
+  if (!archive->load()) return nullptr;
+  return archive;
+}
+
+PakArchive::~PakArchive() { close_archive(); }
+
+void PakArchive::close_archive() {
+  if (zip_ != nullptr) zip_discard(zip_);
+  zip_ = nullptr;
+  index_.clear();
+}
+
+bool PakArchive::load() {
+  int error = 0;
+  zip_ = zip_open(path_.c_str(), ZIP_RDONLY, &error);
+  if (zip_ == nullptr) return false;
+  const zip_int64_t count = zip_get_num_entries(zip_, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(zip_, static_cast<zip_uint64_t>(i), 0, &st) != 0) continue;
+    if ((st.valid & ZIP_STAT_NAME) == 0 || (st.valid & ZIP_STAT_SIZE) == 0) continue;
+    std::string name(st.name);
+    if (name.empty() || name.back() == '/') continue;  // folder records
+    const std::string normal = path_normalize(name);
+    // A member named "../x" can never be asked for; keep it out of searches too.
+    if (normal.empty() || normal == ".." || normal.rfind("../", 0) == 0) continue;
+    // The first of two names that differ only in case wins.
+    index_.try_emplace(ascii_lower(normal), Entry{static_cast<uint64_t>(i), st.size, normal});
+  }
+  return true;
+}
+
+bool PakArchive::reload() {
+  close_archive();
+  return load();
+}
+
+const PakArchive::Entry* PakArchive::find(const std::string& key) const {
+  const auto it = index_.find(key);
+  return it == index_.end() ? nullptr : &it->second;
+}
+
+bool PakArchive::read(const Entry& entry, std::vector<uint8_t>& out) const {
+  out.clear();
+  if (zip_ == nullptr) return false;
+  zip_file_t* member = zip_fopen_index(zip_, entry.index, 0);
+  if (member == nullptr) return false;
+  out.reserve(static_cast<size_t>(std::min(entry.size, kPakReserveLimit)));
+  bool ok = true;
+  while (out.size() < entry.size) {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(kPakReadChunk, entry.size - out.size()));
+    const size_t at = out.size();
+    out.resize(at + want);
+    const zip_int64_t got = zip_fread(member, out.data() + at, want);
+    if (got <= 0) {
+      ok = false;
+      break;
+    }
+    out.resize(at + static_cast<size_t>(got));
+  }
+  // One more read at the end makes libzip check the member's checksum.
+  uint8_t probe = 0;
+  if (ok && zip_fread(member, &probe, 1) != 0) ok = false;
+  zip_fclose(member);
+  if (!ok) out.clear();
+  return ok;
+}
+
+}  // namespace fs::detail

@@ -1,0 +1,60 @@
+#pragma once
+// Inside the file-system library only: path rules shared by the mount table
+// and the file streams.
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fs::detail {
+
+std::string ascii_lower(std::string_view text);
+// "*" and "?" wildcards, without regard to ASCII case.
+bool wildcard_match(std::string_view pattern, std::string_view name);
+
+// A virtual path taken apart: "out" as first component sets out and is not
+// among parts; empty and "." components are gone, ".." is applied.
+struct VirtualPath {
+  bool out = false;
+  std::vector<std::string> parts;
+};
+// Nothing when a ".." would climb above the root (or out of "out").
+std::optional<VirtualPath> parse_virtual(std::string_view path);
+// Starts with a separator or a drive letter ("C:").
+bool is_absolute_text(std::string_view path);
+std::string join_parts(std::span<const std::string> parts);
+
+// Walks root/parts, each component matched exactly first, else without regard
+// to case among the folder's entries. Nothing when a component is missing.
+std::optional<std::filesystem::path> find_ci(const std::filesystem::path& root, std::span<const std::string> parts);
+// The same walk, creating the folders that are missing (with the given
+// spelling). Nothing when a component exists as a non-folder or cannot be made.
+std::optional<std::filesystem::path> make_dirs_ci(const std::filesystem::path& root,
+                                                  std::span<const std::string> parts);
+// An operating-system path ("\" accepted) made absolute and walked without
+// regard to case; missing components keep their spelling (created when asked).
+std::optional<std::filesystem::path> resolve_os_path_ci(std::string_view text, bool create);
+
+// What fs::file needs to read a file: either an open stream or the content.
+struct ReadOpen {
+  std::FILE* stream = nullptr;
+  std::vector<uint8_t> memory;
+  bool in_memory = false;
+  uint64_t length = 0;
+};
+bool open_for_read(const std::string& path, int flags, ReadOpen& out);
+
+// A temporary file beside the target, which closing renames into place.
+struct WriteOpen {
+  std::FILE* stream = nullptr;
+  std::string temp_path;
+  std::string final_path;
+};
+bool open_for_write(const std::string& path, int flags, WriteOpen& out);
+
+}  // namespace fs::detail

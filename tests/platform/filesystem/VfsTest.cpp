@@ -1,0 +1,305 @@
+#include "platform/filesystem/crash_log.h"
+#include "platform/filesystem/fs.h"
+#include "platform/filesystem/fs_file.h"
+#include "tests/platform/filesystem/FsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+namespace stdfs = std::filesystem;
+using fstest::read_bytes;
+using fstest::read_virtual;
+using fstest::write_bytes;
+using fstest::write_virtual;
+
+class VfsTest : public fstest::TempDirTest {};
+
+TEST_F(VfsTest, NewestSourceWinsAndRemovingItUncoversTheOlder) {
+  write_bytes(root_ / "game" / "Data" / "Logic" / "a.scr", "folder");
+  write_bytes(root_ / "game" / "Data" / "only_folder.txt", "f");
+  fstest::make_pak(root_ / "game" / "data0.pak", {{"data/logic/A.scr", "pak"}});
+
+  bool is_archive = true;
+  ASSERT_TRUE(fs::add_source((root_ / "game").string(), 2, &is_archive));
+  EXPECT_FALSE(is_archive);
+  ASSERT_TRUE(fs::add_source((root_ / "game" / "data0.pak").string(), 1, &is_archive));
+  EXPECT_TRUE(is_archive);
+
+  EXPECT_EQ(read_virtual("Data/Logic/a.scr"), "pak");
+  EXPECT_EQ(read_virtual("data/only_folder.txt"), "f");
+  // Mounting the folder again makes it the newest.
+  ASSERT_TRUE(fs::add_source((root_ / "game").string(), 2));
+  EXPECT_EQ(read_virtual("Data/Logic/a.scr"), "folder");
+  ASSERT_TRUE(fs::add_source((root_ / "game" / "data0.pak").string(), 1));
+  ASSERT_TRUE(fs::rem_source((root_ / "game" / "data0.pak").string()));
+  EXPECT_EQ(read_virtual("Data/Logic/a.scr"), "folder");
+  EXPECT_FALSE(fs::rem_source((root_ / "game" / "data0.pak").string()));
+
+  // Probing archives that are not there, or not archives, fails quietly.
+  EXPECT_FALSE(fs::add_source((root_ / "game" / "data1.pak").string(), 1));
+  write_bytes(root_ / "game" / "broken.pak", "not a zip");
+  EXPECT_FALSE(fs::add_source((root_ / "game" / "broken.pak").string(), 1));
+}
+
+TEST_F(VfsTest, NamesMatchWithoutCaseAndWithEitherSeparator) {
+  write_bytes(root_ / "game" / "Data" / "Logic" / "Folder.scr", "folder");
+  fstest::make_pak(root_ / "game" / "Data0.pak", {{"Data/Menu/Pak.scr", "pak"}});
+  // The launcher's own paths mix separators and case too.
+  ASSERT_TRUE(fs::add_source((root_ / "GAME").string() + "\\data", 7));
+  ASSERT_TRUE(fs::add_source((root_ / "game").string(), 2));
+  ASSERT_TRUE(fs::add_source((root_ / "game" / "data0.PAK").string(), 1));
+
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Data/Logic/Folder.scr", "folder"}, {"DATA\\LOGIC\\FOLDER.SCR", "folder"}, {"./data/logic/folder.scr", "folder"},
+      {"/Data//Logic/./Folder.scr", "folder"}, {"logic/folder.scr", "folder"},  // through the "data" source
+      {"data/menu/x/../pak.scr", "pak"}, {"DATA\\menu\\PAK.SCR", "pak"},
+  };
+  for (const auto& [path, expected] : cases) {
+    EXPECT_TRUE(fs::exists(path)) << path;
+    EXPECT_EQ(read_virtual(path), expected) << path;
+  }
+  EXPECT_EQ(fs::root_path("data\\logic\\folder.scr"), "Data/Logic/Folder.scr");
+  EXPECT_EQ(fs::root_path("DATA/MENU/PAK.SCR"), "Data/Menu/Pak.scr");
+  EXPECT_EQ(fs::full_path("data/logic/folder.scr"), (root_ / "game" / "Data" / "Logic" / "Folder.scr").string());
+  for (const char* missing : {"data/logic", "data/logic/none.scr", "../base/x", ""}) {
+    EXPECT_FALSE(fs::exists(missing)) << missing;
+    EXPECT_FALSE(fs::does_file_exist(missing)) << missing;
+  }
+}
+
+TEST_F(VfsTest, CurrentDirectoryIsTheLastResort) {
+  write_bytes(root_ / "base" / "game.ini", "base");
+  EXPECT_EQ(read_virtual("Game.INI"), "base");
+  write_bytes(root_ / "game" / "game.ini", "source");
+  ASSERT_TRUE(fs::add_source((root_ / "game").string(), 2));
+  EXPECT_EQ(read_virtual("game.ini"), "source");
+}
+
+TEST_F(VfsTest, OutNamesTheWriteDirectory) {
+  const stdfs::path write_dir = init_write_dir();
+  EXPECT_TRUE(stdfs::is_directory(write_dir / "cache"));
+  EXPECT_EQ(fs::crashlog::path(), (write_dir / "crash.log").string());
+
+  ASSERT_TRUE(write_virtual("out/Save/Slot1.sav", "one"));
+  EXPECT_EQ(read_bytes(write_dir / "Save" / "Slot1.sav"), "one");
+  EXPECT_EQ(read_virtual("OUT\\save\\SLOT1.SAV"), "one");
+  // Another spelling of the same folder reuses it rather than making a twin.
+  ASSERT_TRUE(write_virtual("Out/SAVE/slot2.sav", "two"));
+  EXPECT_EQ(read_bytes(write_dir / "Save" / "slot2.sav"), "two");
+  // Paths outside "out" are written under the write directory too and read back.
+  ASSERT_TRUE(write_virtual("profile\\ServerAdmins.scr", "admins"));
+  EXPECT_EQ(read_bytes(write_dir / "profile" / "ServerAdmins.scr"), "admins");
+  EXPECT_EQ(read_virtual("Profile/serveradmins.scr"), "admins");
+  EXPECT_EQ(fs::full_path("out/not_yet.txt"), (write_dir / "not_yet.txt").string());
+
+  // The cache flag places a file inside the cache folder.
+  fs::file cached("animations/cowboy.aid", fs::kModeWrite, fs::kFlagCache);
+  cached.put_int(7);
+  ASSERT_TRUE(cached.close());
+  EXPECT_TRUE(stdfs::is_regular_file(write_dir / "cache" / "animations" / "cowboy.aid"));
+  EXPECT_TRUE(fs::exists("Out\\Cache\\animations/cowboy.aid"));
+}
+
+TEST_F(VfsTest, WritesThatWouldLeaveTheWriteDirectoryAreRefused) {
+  const stdfs::path write_dir = init_write_dir();
+  for (const std::string path : {"out/../x.txt", "../x.txt", "out/a/../../x.txt", "/tmp/x.txt", "\\x.txt", "C:/x.txt",
+                                 "out", ""}) {
+    fs::file out;
+    EXPECT_FALSE(out.open(path, fs::kModeWrite)) << path;
+    EXPECT_EQ(fs::open(path, fs::kModeWrite), 0) << path;
+    EXPECT_FALSE(fs::rem_file(path)) << path;
+  }
+  EXPECT_FALSE(stdfs::exists(write_dir.parent_path() / "x.txt"));
+  EXPECT_FALSE(stdfs::exists(root_ / "base" / "x.txt"));
+  // A path that stays inside is fine even with "..".
+  EXPECT_TRUE(write_virtual("out/a/../inside.txt", "in"));
+  EXPECT_EQ(read_bytes(write_dir / "inside.txt"), "in");
+  // Without a write directory, or in the read-only mode, nothing is written.
+  fs::shutdown();
+  EXPECT_FALSE(write_virtual("out/x.txt", "x"));
+  ASSERT_TRUE(fs::init(write_dir.string(), 0, "out/cache", false, true));
+  EXPECT_FALSE(write_virtual("out/x.txt", "x"));
+  EXPECT_FALSE(fs::rem_file("out/inside.txt"));
+}
+
+TEST_F(VfsTest, ReplacingAFileIsAtomic) {
+  const stdfs::path write_dir = init_write_dir();
+  ASSERT_TRUE(write_virtual("out/options.scr", "old"));
+  {
+    fs::file out("OUT/Options.scr", fs::kModeWrite);
+    ASSERT_TRUE(out.is_open());
+    out.write("new content", 11);
+    EXPECT_EQ(read_bytes(write_dir / "options.scr"), "old");  // not yet in place
+    EXPECT_EQ(out.length(), 11u);
+    ASSERT_TRUE(out.close());
+  }
+  EXPECT_EQ(read_bytes(write_dir / "options.scr"), "new content");
+  {
+    fs::file dropped("out/options.scr", fs::kModeWrite);
+    dropped.write("partial", 7);
+    dropped.abandon();
+  }
+  EXPECT_EQ(read_bytes(write_dir / "options.scr"), "new content");
+  // No temporary file is left behind.
+  size_t entries = 0;
+  for (const auto& entry : stdfs::directory_iterator(write_dir)) entries += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(entries, 1u);
+  EXPECT_TRUE(fs::rem_file("Out/OPTIONS.SCR"));
+  EXPECT_FALSE(stdfs::exists(write_dir / "options.scr"));
+}
+
+TEST_F(VfsTest, SearchMatchesPatternsAcrossSourcesOnce) {
+  init_write_dir();
+  write_bytes(root_ / "game" / "Data" / "Maps" / "Hill" / "Hill_StartProp.scr", "folder");
+  write_bytes(root_ / "game" / "Data" / "Maps" / "Top_StartProp.scr", "");
+  write_bytes(root_ / "game" / "Data" / "Maps" / "Hill" / "Hill.map", "");
+  fstest::make_pak(root_ / "game" / "data0.pak", {{"data/maps/hill/HILL_startprop.scr", "pak"},
+                                                  {"Data/Maps/Dunes/Dunes_StartProp.scr", ""},
+                                                  {"Data/MapsOther/X_StartProp.scr", ""}});
+  ASSERT_TRUE(fs::add_source((root_ / "game").string(), 2));
+  ASSERT_TRUE(fs::add_source((root_ / "game" / "data0.pak").string(), 1));
+
+  const std::vector<std::string> all = fs::search("Data/Maps/", "*_startprop.SCR", true);
+  const std::vector<std::string> expected = {"Data/Maps/Dunes/Dunes_StartProp.scr",
+                                             "Data/Maps/hill/HILL_startprop.scr", "Data/Maps/Top_StartProp.scr"};
+  EXPECT_EQ(all, expected);
+  for (const std::string& name : all) EXPECT_TRUE(fs::exists(name)) << name;
+  EXPECT_EQ(read_virtual(all[1]), "pak");
+
+  EXPECT_EQ(fs::search("data\\maps", "*_StartProp.scr"), std::vector<std::string>{"data/maps/Top_StartProp.scr"});
+  EXPECT_EQ(fs::search("data/maps/hill", "Hill.???"), std::vector<std::string>{"data/maps/hill/Hill.map"});
+  EXPECT_TRUE(fs::search("data/none", "*").empty());
+
+  ASSERT_TRUE(write_virtual("out/cache/animations/a.aid", ""));
+  ASSERT_TRUE(write_virtual("out/cache/animations/b.txt", ""));
+  EXPECT_EQ(fs::search("Out\\Cache\\animations/", "*.aid", true),
+            std::vector<std::string>{"Out/Cache/animations/a.aid"});
+}
+
+TEST_F(VfsTest, CopyGoesThroughASmallBuffer) {
+  init_write_dir();
+  std::string payload;
+  for (int i = 0; i < 10000; ++i) payload.push_back(static_cast<char>(i * 7));
+  fstest::make_pak(root_ / "game" / "data0.pak", {{"Out/save.tga", "not the write dir"}, {"big.bin", payload}});
+  ASSERT_TRUE(fs::add_source((root_ / "game" / "data0.pak").string(), 1));
+
+  EXPECT_TRUE(fs::copy("BIG.bin", "out/copy.bin", 3));
+  EXPECT_EQ(read_virtual("out/copy.bin"), payload);
+  EXPECT_TRUE(fs::copy("big.bin", "out/copy.bin", 0));
+  EXPECT_EQ(read_virtual("out/copy.bin"), payload);
+  // "Out/" never reaches into the sources, and a failed copy leaves the target.
+  EXPECT_FALSE(fs::copy("Out/save.tga", "out/copy.bin", 0x8000));
+  EXPECT_FALSE(fs::copy("big.bin", "../copy.bin", 0x8000));
+  EXPECT_EQ(read_virtual("out/copy.bin"), payload);
+}
+
+TEST_F(VfsTest, LoadWideStringDecodesEachEncoding) {
+  const std::wstring text = L"Zäh \u00DFtraße \U0001F600 end";
+  const std::string utf8 = "Z\xC3\xA4h \xC3\x9Ftra\xC3\x9F" "e \xF0\x9F\x98\x80 end";
+  const std::string utf16 = fs::utf16::encode_le(text);
+  ASSERT_EQ(utf16.substr(utf16.size() - 12, 4), std::string("\x3D\xD8\x00\xDE", 4));  // the pair really is on disk
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"utf16.txt", "\xFF\xFE" + utf16}, {"bom8.txt", "\xEF\xBB\xBF" + utf8}, {"plain8.txt", utf8}};
+  for (const auto& [name, bytes] : files) {
+    write_bytes(root_ / "base" / name, bytes);
+    const std::optional<std::wstring> loaded = fs::load_wide_string(name);
+    ASSERT_TRUE(loaded.has_value()) << name;
+    EXPECT_EQ(*loaded, text) << name;
+    EXPECT_EQ(loaded->c_str()[loaded->size()], L'\0');
+  }
+  write_bytes(root_ / "base" / "bad.txt", "a\xC3(b\xE2\x82");  // broken and cut sequences
+  EXPECT_EQ(fs::load_wide_string("bad.txt"), std::wstring(L"a\uFFFD(b\uFFFD\uFFFD"));
+  write_bytes(root_ / "base" / "empty.txt", "");
+  EXPECT_EQ(fs::load_wide_string("empty.txt"), std::wstring());
+  EXPECT_FALSE(fs::load_wide_string("missing.txt").has_value());
+}
+
+TEST_F(VfsTest, DamagedArchiveMemberFailsItsRead) {
+  const std::string content(200, 'Q');
+  fstest::make_pak(root_ / "game" / "data0.pak", {{"good.txt", "fine"}, {"bad.txt", content}}, true);
+  std::string raw = read_bytes(root_ / "game" / "data0.pak");
+  const size_t at = raw.find(content);
+  ASSERT_NE(at, std::string::npos);
+  raw[at + 100] = 'R';  // the checksum no longer agrees
+  write_bytes(root_ / "game" / "data0.pak", raw);
+  ASSERT_TRUE(fs::add_source((root_ / "game" / "data0.pak").string(), 1));
+
+  EXPECT_EQ(read_virtual("good.txt"), "fine");
+  EXPECT_TRUE(fs::exists("bad.txt"));
+  EXPECT_FALSE(read_virtual("bad.txt").has_value());
+  EXPECT_FALSE(fs::load_wide_string("bad.txt").has_value());
+}
+
+TEST_F(VfsTest, HandlesWriteReadAndCloseOnce) {
+  const stdfs::path write_dir = init_write_dir();
+  EXPECT_EQ(fs::open("", fs::kModeWrite), 0);
+  const fs::handle h = fs::open("out/LastUser.scr", fs::kModeWrite);
+  ASSERT_NE(h, 0);
+  EXPECT_EQ(fs::write(h, "User(\"a\")", 9), 9u);
+  ASSERT_NE(fs::get_file(h), nullptr);
+  fs::get_file(h)->put_int(1);
+  EXPECT_TRUE(fs::close(h));
+  EXPECT_FALSE(fs::close(h));
+  EXPECT_EQ(fs::write(h, "x", 1), 0u);
+  EXPECT_EQ(read_bytes(write_dir / "LastUser.scr"), std::string("User(\"a\")\x01\0\0\0", 13));
+
+  const fs::handle r = fs::open("out/lastuser.scr", fs::kModeRead);
+  char head[5] = {};
+  EXPECT_EQ(fs::read(r, head, 5), 5u);
+  EXPECT_EQ(std::string(head, 5), "User(");
+  EXPECT_TRUE(fs::close(r));
+
+  // A handle still open at shut-down completes its file.
+  const fs::handle pending = fs::open("out/pending.txt", fs::kModeWrite);
+  fs::write(pending, "kept", 4);
+  fs::shutdown();
+  EXPECT_EQ(read_bytes(write_dir / "pending.txt"), "kept");
+  EXPECT_EQ(fs::get_file(pending), nullptr);
+}
+
+TEST_F(VfsTest, ShutdownForgetsSourcesAndTheWriteDirectory) {
+  init_write_dir();
+  fstest::make_pak(root_ / "game" / "data0.pak", {{"a.txt", "a"}});
+  ASSERT_TRUE(fs::add_source((root_ / "game" / "data0.pak").string(), 1));
+  fs::enable_read_membuffer(true);
+  ASSERT_TRUE(fs::exists("a.txt"));
+  fs::shutdown();
+  EXPECT_FALSE(fs::exists("a.txt"));
+  EXPECT_FALSE(write_virtual("out/x.txt", "x"));
+  EXPECT_EQ(fs::crashlog::path(), "");
+}
+
+TEST_F(VfsTest, RefreshSeesArchiveContentInstalledSince) {
+  fstest::make_pak(root_ / "game" / "dlc.pak", {{"a.txt", "a"}});
+  ASSERT_TRUE(fs::add_source((root_ / "game" / "dlc.pak").string(), 1));
+  fstest::make_pak(root_ / "game" / "dlc.pak", {{"a.txt", "a"}, {"b.txt", "b"}});
+  EXPECT_FALSE(fs::exists("b.txt"));
+  fs::refresh();
+  EXPECT_EQ(read_virtual("b.txt"), "b");
+}
+
+TEST_F(VfsTest, RemDirRemovesAFolderUnderTheWriteDirectoryOnly) {
+  const stdfs::path write_dir = init_write_dir();
+  ASSERT_TRUE(write_virtual("out/save/Player/slot.sav", "s"));
+  EXPECT_FALSE(fs::rem_dir("out"));
+  EXPECT_FALSE(fs::rem_dir("out/.."));
+  EXPECT_TRUE(fs::rem_dir("OUT/Save/player"));
+  EXPECT_FALSE(stdfs::exists(write_dir / "save" / "Player"));
+  EXPECT_TRUE(stdfs::exists(write_dir / "save"));
+}
+
+TEST(FsPathTest, NormaliseAndComparePaths) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Data\\Logic\\a.scr", "Data/Logic/a.scr"}, {"/data//x/./y", "data/x/y"}, {"./a/b/../c", "a/c"},
+      {"../a", "../a"},                            {"a/../../b", "../b"},       {"", ""},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(fs::path_normalize(in), out) << in;
+  EXPECT_EQ(fs::path_normalize("Data\\MESH.msh", true), "data/mesh.msh");
+  EXPECT_TRUE(fs::same_path("Data\\Meshes\\Car.MSH", "./data/meshes/car.msh"));
+  EXPECT_FALSE(fs::same_path("data/meshes/car.msh", "data/meshes/car2.msh"));
+}
+
+}  // namespace
