@@ -60,7 +60,6 @@ class IGSObject : public CRTTIObject {
   int role_ = kRoleAuthority;
   bool active_ = false;
   int guardCount_ = 0;
-  bool engineOwned_ = false;
 };
 
 // The game object the engine drives; frames and start-up arrive with the

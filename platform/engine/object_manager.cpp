@@ -29,7 +29,7 @@ IGSObject* CObjectManager::Instantiate(CRTTI* record, const char* name) {
     delete created;
     return nullptr;
   }
-  object->engineOwned_ = true;
+  owned_.insert(object);
   object->SetName(name);
   engine::HostCallLog().Add(std::string("CreateObject ") + record->GetClassNameA() + " " + object->GetName());
   return object;
@@ -53,13 +53,10 @@ IScriptManager* CObjectManager::ScriptManagerFor(const IGSObject* object) const 
 }
 
 void CObjectManager::DeleteObject(IGSObject* object) {
-  if (!object) return;
-  auto it = live_.find(object->GetID());
-  if (it == live_.end() || it->second != object || !object->engineOwned_) return;
+  if (!object || owned_.erase(object) == 0) return;
   engine::HostCallLog().Add(std::string("DeleteObject ") + object->GetClassNameA() + " " + object->GetName());
   object->OnDestroy();
-  object->engineOwned_ = false;
-  live_.erase(it);
+  Unregister(object);
   if (IScriptManager* scriptManager = ScriptManagerFor(object)) {
     scriptManager->OnObjectDestroyed(object);
     return;
@@ -79,18 +76,14 @@ std::vector<IGSObject*> CObjectManager::GetObjects() const {
   return objects;
 }
 
-int CObjectManager::GetOwnedCount() const {
-  int count = 0;
-  for (const auto& [id, object] : live_) count += object->engineOwned_ ? 1 : 0;
-  return count;
-}
+int CObjectManager::GetOwnedCount() const { return static_cast<int>(owned_.size()); }
 
 void CObjectManager::Reset() {
   // Deleting one object may delete others, so look again after each.
   while (true) {
     IGSObject* newest = nullptr;
     for (auto it = live_.rbegin(); it != live_.rend(); ++it) {
-      if (it->second->engineOwned_) {
+      if (owned_.count(it->second) != 0) {
         newest = it->second;
         break;
       }
@@ -109,6 +102,7 @@ void CObjectManager::Register(IGSObject* object) {
 }
 
 void CObjectManager::Unregister(IGSObject* object) {
+  owned_.erase(object);
   auto it = live_.find(object->GetID());
   if (it != live_.end() && it->second == object) live_.erase(it);
 }

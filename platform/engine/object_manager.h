@@ -4,6 +4,7 @@
 // its guarded pairs are resolved by the library that keeps them.
 
 #include <map>
+#include <unordered_set>
 #include <vector>
 
 #pragma GCC visibility push(default)
@@ -58,6 +59,8 @@ class CObjectManager final : public IObjectManager {
   IScriptManager* ScriptManagerFor(const IGSObject* object) const;
 
   std::map<int, IGSObject*> live_;
+  // Compared by address only: a deleted object is never read again.
+  std::unordered_set<const IGSObject*> owned_;
   int nextId_ = 1;
   IScriptManager* scriptManager_ = nullptr;
 };

@@ -79,6 +79,10 @@ TEST(RttiField, ValueKindsReadAndWriteTheirMembers) {
   FieldOf<CRTTIFieldUChar>("ucByte")->SetValue(&object, static_cast<unsigned char>(200));
   FieldOf<CRTTIFieldUInt>("uMask")->SetValue(&object, 0xFFFF0000u);
   FieldOf<CRTTIFieldUInt64>("uBig")->SetValue(&object, uint64_t{1} << 40);
+  FieldOf<CRTTIFieldVec3>("vPos")->SetValue(&object, vec3(1.0f, 2.0f, 3.0f));
+  FieldOf<CRTTIFieldVec4>("vColor")->SetValue(&object, vec4(0.5f, 0.25f, 1.0f, 1.0f));
+  EXPECT_EQ(object.vPos, vec3(1.0f, 2.0f, 3.0f));
+  EXPECT_EQ(FieldOf<CRTTIFieldVec4>("vColor")->GetValue(&object).y, 0.25f);
   EXPECT_EQ(object.fSpeed, 2.5f);
   EXPECT_TRUE(object.bOn);
   EXPECT_EQ(object.nCount, -7);

@@ -32,6 +32,8 @@ void RegisterTestDerivedFields() {
   AddTestField<unsigned char, CRTTIFieldUChar>(record, &TestDerived::ucByte, "ucByte", "f:EDIT;");
   AddTestField<unsigned int, CRTTIFieldUInt>(record, &TestDerived::uMask, "uMask", "f:EDIT;");
   AddTestField<uint64_t, CRTTIFieldUInt64>(record, &TestDerived::uBig, "uBig", "f:EDIT;");
+  AddTestField<vec3, CRTTIFieldVec3>(record, &TestDerived::vPos, "vPos", "f:EDIT;");
+  AddTestField<vec4, CRTTIFieldVec4>(record, &TestDerived::vColor, "vColor", "f:EDIT;e:BROWSE_COLOR;");
   auto* music = CRTTIStringMember<TestDerived, qrv::string, &TestDerived::sMusic>::MakeField();
   if (music->Initialize("sMusic", "f:EDIT;e:BROWSE_FILE;p:sound;")) record.AddField(music);
   auto* mode = new CRTTIFieldMember<TestDerived, EMode::TYPE, CRTTIFieldEnum>(&TestDerived::cMode);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/MathTypes.h"
 #include "foundation/qrv_string.h"
 #include "platform/engine/gs_object.h"
 #include "platform/engine/rtti_field.h"
@@ -55,6 +56,8 @@ class TestDerived : public TestBase, public TestWatchable {
   unsigned char ucByte = 0;
   unsigned int uMask = 0;
   uint64_t uBig = 0;
+  vec3 vPos;
+  vec4 vColor;
   qrv::string sMusic;
   EMode::TYPE cMode = EMode::_OFF;
   TestBase* cTarget = nullptr;
