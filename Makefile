@@ -36,3 +36,7 @@ bench: build
 
 clean:
 	rm -rf build
+
+.PHONY: fuzz
+fuzz:
+	bash scripts/fuzz.sh
