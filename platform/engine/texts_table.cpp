@@ -1,5 +1,9 @@
 #include "platform/engine/texts_table.h"
 
+#include <cstring>
+
+#include "foundation/ConfigScriptParser.h"
+
 namespace {
 
 std::string TextKeyLower(std::string_view key) {
@@ -83,3 +87,40 @@ std::wstring CTextsTable::Translate(std::string_view text) const {
   out += engine::texts::WidenUtf8(text.substr(pos));
   return out;
 }
+
+namespace {
+
+bool AddParsedTexts(CTextsTable& table, CWVParse& parser) {
+  bool error = false;
+  CWVPARSE_KEYWORD* root = parser.Parse(error);
+  if (error || !root) {
+    delete root;
+    return !error;
+  }
+  for (const CWVPARSE_KEYWORD* keyword = root; keyword; keyword = keyword->next) {
+    if (std::strcmp(keyword->name, "text") != 0) continue;
+    const auto* key = dynamic_cast<const CWVPARSE_STRING*>(keyword->Param(0));
+    const auto* text = dynamic_cast<const CWVPARSE_STRING*>(keyword->Param(1));
+    if (key && text && !key->ansi.empty()) table.Set(key->ansi, text->wide);
+  }
+  delete root;
+  return true;
+}
+
+}  // namespace
+
+namespace engine::texts {
+
+bool LoadTextsFile(CTextsTable& table, const char* path) {
+  if (!path || !*path) return false;
+  CWVParse parser(path);
+  return AddParsedTexts(table, parser);
+}
+
+bool LoadTextsFromText(CTextsTable& table, const wchar_t* text, size_t count, const char* sourceName) {
+  if (!text) return false;
+  CWVParse parser(text, count, sourceName);
+  return AddParsedTexts(table, parser);
+}
+
+}  // namespace engine::texts

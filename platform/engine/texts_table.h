@@ -28,6 +28,14 @@ class CTextsTable {
 };
 
 namespace engine::texts {
+// Reads a texts table in the configuration-script syntax:
+//   !text(s, s)
+//   text("PleaseWait", "Please wait...")
+// into the table; keywords other than "text" are skipped. False, leaving the
+// table as it was, when the script does not parse.
+bool LoadTextsFile(CTextsTable& table, const char* path);
+bool LoadTextsFromText(CTextsTable& table, const wchar_t* text, size_t count, const char* sourceName);
+
 // UTF-8 to wide text; malformed bytes become U+FFFD.
 std::wstring WidenUtf8(std::string_view text);
 }  // namespace engine::texts

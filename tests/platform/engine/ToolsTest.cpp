@@ -4,6 +4,7 @@
 
 #include "platform/engine/host_call_log.h"
 #include "platform/engine/process_binding.h"
+#include "platform/filesystem/crash_log.h"
 
 namespace {
 
@@ -37,6 +38,18 @@ TEST_F(ToolsTest, TranslatesKeysBetweenAmpersands) {
     EXPECT_STREQ(tools.TranslateText(c.text).c_str(), c.expected) << c.text;
   }
   EXPECT_STREQ(tools.TranslateText(nullptr).c_str(), L"");
+}
+
+TEST_F(ToolsTest, TextsTableReadsTextKeywordsOfAScript) {
+  const std::wstring script =
+      L"!text(s, s)\n!other(i)\ntext(\"PleaseWait\", \"Please wait\")\nother(3)\ntext(\"Laps_$\", \"%s laps\")\n";
+  ASSERT_TRUE(engine::texts::LoadTextsFromText(tools.Texts(), script.c_str(), script.size(), "Texts.scr"));
+  EXPECT_EQ(tools.Texts().GetCount(), 2u);
+  EXPECT_STREQ(tools.TranslateText("&PleaseWait& &Laps_$&").c_str(), L"Please wait %s laps");
+  fs::crashlog::Capture capture;  // the parser reports the broken line
+  const std::wstring broken = L"text(\"A\", \"B\")\n";  // undeclared keyword
+  EXPECT_FALSE(engine::texts::LoadTextsFromText(tools.Texts(), broken.c_str(), broken.size(), "Bad.scr"));
+  EXPECT_EQ(tools.Texts().GetCount(), 2u);
 }
 
 TEST_F(ToolsTest, ClockMovesOnlyWhenStepped) {
