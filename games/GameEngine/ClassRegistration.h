@@ -8,7 +8,7 @@
 //   void DebugText::RegisterFields() {
 //     RTTIFields<DebugText> fields(s_RTTI);
 //     fields.Value<CRTTIFieldFloat>(&DebugText::fSize, "fSize", "f:EDIT;d:Text size;");
-//     fields.Value<CRTTIFieldBool>(&DebugText::bShow, "bShow", "f:EDIT;S_REPLICATE;").Compress<bool>(4, false, true, 2);
+//     fields.Value<CRTTIFieldBool>(&DebugText::bShow, "bShow", "f:EDIT|S_REPLICATE;").Compress<bool>(4, false, true, 2);
 //   }
 //   const CRTTIVoidMethod DebugText::s_Hide(&DebugText::s_RTTI, "Hide", &ScriptMethod<DebugText, &DebugText::Hide>);
 //
