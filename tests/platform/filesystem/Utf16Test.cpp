@@ -59,7 +59,9 @@ TEST(Utf8Test, LenientAndStrictFormsAgreeOnGoodTextAndDifferOnBad) {
     EXPECT_EQ(fs::utf8::decode(c.bytes), c.lenient) << c.bytes;
     std::wstring strict;
     EXPECT_EQ(fs::utf8::decode_strict(c.bytes, strict), c.strict_ok) << c.bytes;
-    if (c.strict_ok) EXPECT_EQ(fs::utf8::encode(strict), c.bytes);
+    if (c.strict_ok) {
+      EXPECT_EQ(fs::utf8::encode(strict), c.bytes);
+    }
   }
   std::string out;
   const std::wstring lone_surrogate(1, static_cast<wchar_t>(0xD800));
