@@ -29,10 +29,14 @@ test-release: build
 test-asan: build-asan
 	ctest --preset asan -j $(JOBS)
 
-test: test-release test-asan
+test: test-release test-asan fuzz
 
 bench: build
 	./build/release/bin/zephyrix_bench
 
 clean:
 	rm -rf build
+
+.PHONY: fuzz
+fuzz: deps
+	bash scripts/fuzz.sh

@@ -1,0 +1,44 @@
+#include "platform/engine/gs_object.h"
+
+#include "platform/engine/object_manager.h"
+
+namespace {
+
+// Engine classes take ids below the game ranges.
+constexpr int kGSObjectClassId = 0x10006;
+constexpr int kGameClassId = 0x10003;
+
+// Registered while the engine loads, so the lookup knows them from the start.
+[[maybe_unused]] const CRTTI* const kGSObjectRecordAtLoad = IGSObject::GetNativeClass();
+[[maybe_unused]] const CRTTI* const kGameRecordAtLoad = IGame::GetNativeClass();
+
+}  // namespace
+
+IGSObject::IGSObject() { engine::ObjectManager().Register(this); }
+
+IGSObject::~IGSObject() { engine::ObjectManager().Unregister(this); }
+
+CRTTI* IGSObject::GetNativeClass() {
+  static CRTTI record("IGSObject", kGSObjectClassId, nullptr, nullptr, nullptr, nullptr, false, true,
+                      static_cast<int>(sizeof(IGSObject)));
+  return &record;
+}
+
+CRTTI* IGSObject::GetRTTI() const { return GetNativeClass(); }
+
+IGSObject* IGSObject::CreateObject(CRTTI* record, bool activate, const char* name) {
+  IGSObject* created = engine::ObjectManager().Instantiate(record, name);
+  if (!created) return nullptr;
+  created->SetLevel(level_);
+  if (activate) created->ActivateOnModule();
+  created->OnCreate();
+  return created;
+}
+
+CRTTI* IGame::GetNativeClass() {
+  static CRTTI record("IGame", kGameClassId, nullptr, IGSObject::GetNativeClass(), nullptr, nullptr, false, true,
+                      static_cast<int>(sizeof(IGame)));
+  return &record;
+}
+
+CRTTI* IGame::GetRTTI() const { return GetNativeClass(); }

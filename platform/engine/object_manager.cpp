@@ -1,0 +1,108 @@
+#include "platform/engine/object_manager.h"
+
+#include <string>
+
+#include "platform/engine/gs_object.h"
+#include "platform/engine/host_call_log.h"
+#include "platform/engine/rtti.h"
+#include "platform/engine/script_manager.h"
+#include "platform/filesystem/crash_log.h"
+
+namespace engine {
+
+CObjectManager& ObjectManager() {
+  static CObjectManager manager;
+  return manager;
+}
+
+}  // namespace engine
+
+IGSObject* CObjectManager::Instantiate(CRTTI* record, const char* name) {
+  if (!record || record->IsInterface() || record->IsAbstract()) return nullptr;
+  IScriptManager* scriptManager = record->GetScriptManager();
+  CRTTIObject* created = scriptManager ? scriptManager->CreateClassInstance(record) : record->CreateInstance();
+  if (!created) return nullptr;
+  IGSObject* object = dynamic_cast<IGSObject*>(created);
+  if (!object) {
+    // Only engine objects live in levels; anything else is not ours to keep.
+    CrashLog("[ObjectManager::CreateObject] class %s is not an engine object\n", record->GetClassNameA());
+    delete created;
+    return nullptr;
+  }
+  owned_.insert(object);
+  object->SetName(name);
+  engine::HostCallLog().Add(std::string("CreateObject ") + record->GetClassNameA() + " " + object->GetName());
+  return object;
+}
+
+IGSObject* CObjectManager::CreateObject(CRTTI* record, const char* name) {
+  IGSObject* object = Instantiate(record, name);
+  if (object) object->OnCreate();
+  return object;
+}
+
+IGSObject* CObjectManager::CreateObjectByClassName(const char* className, const char* name) {
+  return CreateObject(engine::rtti::FindClassByName(className), name);
+}
+
+IScriptManager* CObjectManager::ScriptManagerFor(const IGSObject* object) const {
+  for (const CRTTI* record = object->GetRTTI(); record; record = record->GetBaseClass()) {
+    if (record->GetScriptManager()) return record->GetScriptManager();
+  }
+  return object->GetClassId() >= kFirstGameClassId ? scriptManager_ : nullptr;
+}
+
+void CObjectManager::DeleteObject(IGSObject* object) {
+  if (!object || owned_.erase(object) == 0) return;
+  engine::HostCallLog().Add(std::string("DeleteObject ") + object->GetClassNameA() + " " + object->GetName());
+  object->OnDestroy();
+  Unregister(object);
+  if (IScriptManager* scriptManager = ScriptManagerFor(object)) {
+    scriptManager->OnObjectDestroyed(object);
+    return;
+  }
+  delete object;
+}
+
+IGSObject* CObjectManager::FindObjectByID(int id) {
+  auto it = live_.find(id);
+  return it == live_.end() ? nullptr : it->second;
+}
+
+std::vector<IGSObject*> CObjectManager::GetObjects() const {
+  std::vector<IGSObject*> objects;
+  objects.reserve(live_.size());
+  for (const auto& [id, object] : live_) objects.push_back(object);
+  return objects;
+}
+
+int CObjectManager::GetOwnedCount() const { return static_cast<int>(owned_.size()); }
+
+void CObjectManager::Reset() {
+  // Deleting one object may delete others, so look again after each.
+  while (true) {
+    IGSObject* newest = nullptr;
+    for (auto it = live_.rbegin(); it != live_.rend(); ++it) {
+      if (owned_.count(it->second) != 0) {
+        newest = it->second;
+        break;
+      }
+    }
+    if (!newest) break;
+    DeleteObject(newest);
+  }
+  // Objects the engine did not create keep their ids.
+  nextId_ = live_.empty() ? 1 : live_.rbegin()->first + 1;
+  scriptManager_ = nullptr;
+}
+
+void CObjectManager::Register(IGSObject* object) {
+  object->id_ = nextId_++;
+  live_[object->id_] = object;
+}
+
+void CObjectManager::Unregister(IGSObject* object) {
+  owned_.erase(object);
+  auto it = live_.find(object->GetID());
+  if (it != live_.end() && it->second == object) live_.erase(it);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The object manager: creates engine objects by class and deletes them. A
+// game class is deleted through its script manager's OnObjectDestroyed, so
+// its guarded pairs are resolved by the library that keeps them.
+
+#include <map>
+#include <unordered_set>
+#include <vector>
+
+#pragma GCC visibility push(default)
+
+class CRTTI;
+class CRTTIObject;
+class IGSObject;
+class IScriptManager;
+
+class IObjectManager {
+ public:
+  virtual ~IObjectManager() = default;
+  // Creates, names and registers an object of the class, then calls its
+  // OnCreate. Null for unknown, abstract or interface classes.
+  virtual IGSObject* CreateObject(CRTTI* record, const char* name) = 0;
+  virtual IGSObject* CreateObjectByClassName(const char* className, const char* name) = 0;
+  // Calls OnDestroy and deletes the object. Objects the engine did not create
+  // (or already deleted) are left alone.
+  virtual void DeleteObject(IGSObject* object) = 0;
+  virtual IGSObject* FindObjectByID(int id) = 0;
+};
+
+class CObjectManager final : public IObjectManager {
+ public:
+  IGSObject* CreateObject(CRTTI* record, const char* name) override;
+  IGSObject* CreateObjectByClassName(const char* className, const char* name) override;
+  void DeleteObject(IGSObject* object) override;
+  IGSObject* FindObjectByID(int id) override;
+
+  // Creates, names and adopts an object of the class without calling
+  // OnCreate, for callers that set it up first.
+  IGSObject* Instantiate(CRTTI* record, const char* name);
+
+  // Every live object, engine-created or not, in id order.
+  std::vector<IGSObject*> GetObjects() const;
+  // Objects the engine created and has not deleted yet.
+  int GetOwnedCount() const;
+  // Script manager for game classes whose record names none.
+  void SetScriptManager(IScriptManager* scriptManager) { scriptManager_ = scriptManager; }
+  IScriptManager* GetScriptManager() const { return scriptManager_; }
+
+  // Deletes every engine-created object (newest first), forgets the script
+  // manager and starts ids again at 1 when no object is left.
+  void Reset();
+
+  // Called by IGSObject's constructor and destructor.
+  void Register(IGSObject* object);
+  void Unregister(IGSObject* object);
+
+ private:
+
+  IScriptManager* ScriptManagerFor(const IGSObject* object) const;
+
+  std::map<int, IGSObject*> live_;
+  // Compared by address only: a deleted object is never read again.
+  std::unordered_set<const IGSObject*> owned_;
+  int nextId_ = 1;
+  IScriptManager* scriptManager_ = nullptr;
+};
+
+namespace engine {
+CObjectManager& ObjectManager();
+}
+
+#pragma GCC visibility pop

@@ -1,0 +1,153 @@
+#include "platform/engine/process_binding.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+
+#include "platform/engine/gs_object.h"
+#include "platform/engine/host_call_log.h"
+#include "platform/engine/object_manager.h"
+#include "platform/engine/rtti.h"
+#include "platform/engine/tools.h"
+#include "platform/filesystem/crash_log.h"
+
+namespace {
+
+struct GameBinding {
+  InitializeGameScriptDLLFn initialize = nullptr;
+  ShutdownGameScriptDLLFn shutdown = nullptr;
+  IScriptManager* scriptManager = nullptr;
+  void* library = nullptr;  // set when the engine loaded the library itself
+  IGame* game = nullptr;
+  std::string productFolder;
+};
+
+GameBinding& Binding() {
+  static GameBinding binding;
+  return binding;
+}
+
+bool BindEntries(InitializeGameScriptDLLFn initialize, ShutdownGameScriptDLLFn shutdown, bool loadSymbolsNow) {
+  GameBinding& binding = Binding();
+  if (!initialize || !shutdown || binding.scriptManager) return false;
+  IScriptManager* scriptManager = initialize();
+  if (!scriptManager) return false;
+  // Every record of the library registered while it loaded.
+  if (!engine::rtti::ValidateRegistry()) return false;
+  binding.initialize = initialize;
+  binding.shutdown = shutdown;
+  binding.scriptManager = scriptManager;
+  scriptManager->Initialize(&engine::Tools(), &engine::ObjectManager(), &engine::rtti::ClassLookup(), false,
+                            loadSymbolsNow);
+  engine::ObjectManager().SetScriptManager(scriptManager);
+  engine::HostCallLog().Add("InitializeGameScript");
+  return true;
+}
+
+std::string ResolveGameLibraryPath(const std::string& name) {
+  if (name.find('/') != std::string::npos) return name;
+  const std::filesystem::path folder = engine::ProgramFolder();
+  if (std::filesystem::exists(folder / name)) return (folder / name).string();
+  std::string stem = name;
+  if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".dll") == 0) stem.resize(stem.size() - 4);
+  return (folder / ("lib" + stem + ".so")).string();
+}
+
+}  // namespace
+
+bool InitializeGameScriptFn(InitializeGameScriptDLLFn initialize, ShutdownGameScriptDLLFn shutdown) {
+  return BindEntries(initialize, shutdown, false);
+}
+
+bool InitializeGameScript(void* /*instance*/, const char* libraryName, bool fastPDB) {
+  if (!libraryName || !*libraryName || Binding().scriptManager) return false;
+  const std::string path = ResolveGameLibraryPath(libraryName);
+  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    CrashLog("[InitializeGameScript] cannot load game library %s: %s\n", path.c_str(), dlerror());
+    return false;
+  }
+  auto initialize = reinterpret_cast<InitializeGameScriptDLLFn>(dlsym(library, "InitializeGameScriptDLL"));
+  auto shutdown = reinterpret_cast<ShutdownGameScriptDLLFn>(dlsym(library, "ShutdownGameScriptDLL"));
+  if (!initialize || !shutdown) {
+    CrashLog("[InitializeGameScript] %s exports no game script entries\n", path.c_str());
+    dlclose(library);
+    return false;
+  }
+  if (!BindEntries(initialize, shutdown, !fastPDB)) {
+    dlclose(library);
+    return false;
+  }
+  Binding().library = library;
+  return true;
+}
+
+IGame* CreateGame(const char* className, void* /*instance*/, int /*mode*/, const char* productFolder) {
+  GameBinding& binding = Binding();
+  if (!binding.scriptManager || binding.game) return nullptr;
+  CRTTI* record = engine::rtti::FindClassByName(className);
+  if (!record || !record->FromClass(IGame::GetNativeClass())) {
+    CrashLog("[CreateGame] %s is no game class\n", className ? className : "(null)");
+    return nullptr;
+  }
+  IGSObject* object = engine::ObjectManager().Instantiate(record, "");
+  IGame* game = dynamic_cast<IGame*>(object);
+  if (!game) {
+    engine::ObjectManager().DeleteObject(object);
+    return nullptr;
+  }
+  binding.game = game;
+  binding.productFolder = productFolder ? productFolder : "";
+  binding.scriptManager->SetGlobalPointer(game);
+  engine::HostCallLog().Add(std::string("CreateGame ") + record->GetClassNameA());
+  return game;
+}
+
+void DestroyGame() {
+  GameBinding& binding = Binding();
+  if (!binding.game) return;
+  IGame* game = binding.game;
+  binding.game = nullptr;
+  // The library must not keep a pointer to a deleted game.
+  if (binding.scriptManager) binding.scriptManager->SetGlobalPointer(nullptr);
+  engine::ObjectManager().DeleteObject(game);
+  engine::HostCallLog().Add("DestroyGame");
+}
+
+void UninitializeGameScript() {
+  GameBinding& binding = Binding();
+  if (!binding.scriptManager) return;
+  DestroyGame();
+  // Objects of game classes cannot outlive the code that deletes them.
+  engine::ObjectManager().Reset();
+  binding.shutdown();
+  if (binding.library) dlclose(binding.library);
+  binding = GameBinding{};
+  engine::HostCallLog().Add("UninitializeGameScript");
+}
+
+namespace engine {
+
+IScriptManager* GetScriptManager() { return Binding().scriptManager; }
+
+IGame* GetGame() { return Binding().game; }
+
+const std::string& GetProductFolder() { return Binding().productFolder; }
+
+std::string ProgramFolder() {
+  std::array<char, 4096> buffer{};
+  const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+  if (length <= 0) return ".";
+  return std::filesystem::path(std::string(buffer.data(), static_cast<size_t>(length))).parent_path().string();
+}
+
+void ResetEngine() {
+  UninitializeGameScript();
+  ObjectManager().Reset();
+  Tools().Reset();
+  HostCallLog().Clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#include "platform/engine/tools.h"
+
+#include "platform/engine/host_call_log.h"
+
+namespace engine {
+
+CTools& Tools() {
+  static CTools tools;
+  return tools;
+}
+
+}  // namespace engine
+
+qrv::wstring CTools::TranslateText(const char* text) {
+  const std::wstring translated = texts_.Translate(text ? text : "");
+  return qrv::wstring(translated.c_str());
+}
+
+void CTools::AdvanceTime(float seconds) {
+  time_ += seconds;
+  delta_ = seconds;
+}
+
+int CTools::LoadEffectFile(const char* path) {
+  if (!path || !*path) return 0;
+  engine::HostCallLog().Add(std::string("LoadEffectFile ") + path);
+  for (auto& [handle, effect] : effects_) {
+    if (effect.path == path) {
+      ++effect.uses;
+      effectLog_.push_back(EffectCall{true, effect.path, handle});
+      return handle;
+    }
+  }
+  const int handle = nextEffectHandle_++;
+  effects_.emplace(handle, LoadedEffect{path, 1});
+  effectLog_.push_back(EffectCall{true, path, handle});
+  return handle;
+}
+
+void CTools::ReleaseEffectFile(int handle) {
+  engine::HostCallLog().Add("ReleaseEffectFile " + std::to_string(handle));
+  auto it = effects_.find(handle);
+  if (it == effects_.end()) {
+    effectLog_.push_back(EffectCall{false, std::string(), handle});
+    return;
+  }
+  effectLog_.push_back(EffectCall{false, it->second.path, handle});
+  if (--it->second.uses <= 0) effects_.erase(it);
+}
+
+int CTools::GetEffectUseCount(int handle) const {
+  auto it = effects_.find(handle);
+  return it == effects_.end() ? 0 : it->second.uses;
+}
+
+void CTools::Reset() {
+  texts_.Clear();
+  time_ = 0.0;
+  delta_ = 0.0f;
+  languageCode_.clear();
+  effects_.clear();
+  effectLog_.clear();
+  nextEffectHandle_ = 1;
+}

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the configuration-script fuzzer with clang's libFuzzer and runs it for
+# a bounded time over the seed corpus. Any crash, leak or sanitizer report fails.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="${FUZZ_OUT:-$root/build/fuzz}"
+seconds="${FUZZ_SECONDS:-60}"
+cxx="${FUZZ_CXX:-clang++-14}"
+command -v "$cxx" >/dev/null || cxx=clang++
+
+mkdir -p "$out/corpus"
+"$cxx" -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+  -I"$root" \
+  "$root/fuzz/config_script_fuzz.cpp" \
+  "$root/foundation/ConfigScriptParser.cpp" \
+  "$root/foundation/ConfigScriptValues.cpp" \
+  "$root/foundation/ScriptCache.cpp" \
+  "$root/foundation/ScriptFileSource.cpp" \
+  "$root/foundation/qrv_string.cpp" \
+  "$root/foundation/qrv_map.cpp" \
+  "$root"/platform/filesystem/*.cpp \
+  $(pkg-config --cflags --libs libzip zlib) -lpthread -o "$out/config_script_fuzz"
+
+# New inputs go to a scratch folder; the checked-in seeds stay as written.
+"$out/config_script_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+  -rss_limit_mb=2048 -print_final_stats=1 \
+  "$out/corpus" "$root/fuzz/corpus/config_script"

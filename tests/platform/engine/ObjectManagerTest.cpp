@@ -1,0 +1,122 @@
+#include "platform/engine/object_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "TestClasses.h"
+#include "platform/engine/host_call_log.h"
+#include "platform/engine/process_binding.h"
+
+namespace engine_test {
+namespace {
+
+class ObjectManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::ResetEngine();
+    ScriptManager().Clear();
+  }
+  void TearDown() override {
+    engine::ResetEngine();
+    ScriptManager().Clear();
+  }
+  CObjectManager& objects = engine::ObjectManager();
+};
+
+TEST_F(ObjectManagerTest, CreatesRegisteredClassesByNameThroughTheirScriptManager) {
+  IGSObject* object = objects.CreateObjectByClassName("TestDerived", "Quad01");
+  auto* derived = dynamic_cast<TestDerived*>(object);
+  ASSERT_NE(derived, nullptr);
+  EXPECT_STREQ(derived->GetName(), "Quad01");
+  EXPECT_EQ(derived->created, 1);
+  EXPECT_EQ(derived->GetRole(), IGSObject::kRoleAuthority);
+  ASSERT_EQ(ScriptManager().createdClasses.size(), 1u);
+  EXPECT_EQ(ScriptManager().createdClasses[0], &TestDerived::s_RTTI);
+  EXPECT_EQ(objects.FindObjectByID(derived->GetID()), derived);
+
+  EXPECT_EQ(objects.CreateObjectByClassName("NoSuchClass", "x"), nullptr);
+  EXPECT_EQ(objects.CreateObjectByClassName("TestAbstract", "x"), nullptr);
+  EXPECT_EQ(objects.CreateObjectByClassName("TestWatchable", "x"), nullptr);
+  EXPECT_EQ(objects.GetOwnedCount(), 1);
+}
+
+TEST_F(ObjectManagerTest, ObjectsGetDistinctIdsAndCreatedChildrenShareTheLevel) {
+  auto* parent = dynamic_cast<TestBase*>(objects.CreateObjectByClassName("TestBase", "Parent"));
+  ASSERT_NE(parent, nullptr);
+  auto* level = reinterpret_cast<ILevel*>(parent);  // only compared, never used
+  parent->SetLevel(level);
+  IGSObject* active = parent->CreateObject(&TestDerived::s_RTTI, true, "Active");
+  IGSObject* idle = parent->CreateObject(&TestBase::s_RTTI, false, nullptr);
+  ASSERT_NE(active, nullptr);
+  ASSERT_NE(idle, nullptr);
+  EXPECT_EQ(active->GetLevel(), level);
+  EXPECT_TRUE(active->IsActiveOnModule());
+  EXPECT_FALSE(idle->IsActiveOnModule());
+  EXPECT_STREQ(idle->GetName(), "");
+  EXPECT_NE(active->GetID(), idle->GetID());
+  EXPECT_NE(parent->GetID(), active->GetID());
+  EXPECT_EQ(parent->CreateObject(&g_TestAbstractRecord, true, "x"), nullptr);
+}
+
+TEST_F(ObjectManagerTest, DeletingAGameObjectGoesThroughTheScriptManager) {
+  auto* object = dynamic_cast<TestBase*>(objects.CreateObjectByClassName("TestBase", "Doomed"));
+  auto* watcher = dynamic_cast<TestBase*>(objects.CreateObjectByClassName("TestBase", "Watcher"));
+  ASSERT_NE(object, nullptr);
+  ASSERT_NE(watcher, nullptr);
+  ScriptManager().AddGuardedPair(object, watcher);
+  ScriptManager().AddGuardedPair(object, watcher);
+  EXPECT_EQ(object->GetGuardCount(), 2);
+  EXPECT_EQ(watcher->GetGuardCount(), 2);
+  const int id = object->GetID();
+
+  engine::HostCallLog().Clear();
+  objects.DeleteObject(object);
+  ASSERT_EQ(ScriptManager().destroyed.size(), 1u);
+  EXPECT_EQ(ScriptManager().destroyed[0], object);
+  EXPECT_EQ(watcher->notifiedOf, (std::vector<IGSObject*>{object, object}));
+  EXPECT_EQ(watcher->GetGuardCount(), 0);
+  EXPECT_EQ(objects.FindObjectByID(id), nullptr);
+  EXPECT_EQ(engine::HostCallLog().Entries(), (std::vector<std::string>{"DeleteObject TestBase Doomed"}));
+
+  // A second delete of the same pointer is not a second destruction.
+  objects.DeleteObject(object);
+  EXPECT_EQ(ScriptManager().destroyed.size(), 1u);
+}
+
+TEST_F(ObjectManagerTest, OnlyEngineCreatedObjectsAreDeleted) {
+  TestBase onStack;
+  objects.DeleteObject(&onStack);
+  objects.DeleteObject(nullptr);
+  EXPECT_TRUE(ScriptManager().destroyed.empty());
+  EXPECT_EQ(onStack.destroyed, 0);
+  EXPECT_EQ(objects.FindObjectByID(onStack.GetID()), &onStack);
+}
+
+TEST_F(ObjectManagerTest, EngineClassesAreDeletedDirectly) {
+  struct Plain : IGSObject {
+    bool* gone;
+    explicit Plain(bool* flag) : gone(flag) {}
+    ~Plain() override { *gone = true; }
+  };
+  static bool plainGone = false;
+  static CRTTI plainRecord("TestPlainEngineObject", 0x1F001, nullptr, IGSObject::GetNativeClass(), nullptr, nullptr,
+                           false, false, 16, [] { return static_cast<CRTTIObject*>(new Plain(&plainGone)); });
+  plainGone = false;
+  IGSObject* plain = objects.CreateObject(&plainRecord, "plain");
+  ASSERT_NE(plain, nullptr);
+  objects.DeleteObject(plain);
+  EXPECT_TRUE(plainGone);
+  EXPECT_TRUE(ScriptManager().destroyed.empty());
+}
+
+TEST_F(ObjectManagerTest, ResetDeletesEveryOwnedObjectAndRestartsIds) {
+  objects.CreateObjectByClassName("TestBase", "a");
+  objects.CreateObjectByClassName("TestDerived", "b");
+  EXPECT_EQ(objects.GetOwnedCount(), 2);
+  objects.Reset();
+  EXPECT_EQ(objects.GetOwnedCount(), 0);
+  EXPECT_EQ(ScriptManager().destroyed.size(), 2u);
+  EXPECT_EQ(objects.CreateObjectByClassName("TestBase", "c")->GetID(), 1);
+}
+
+}  // namespace
+}  // namespace engine_test

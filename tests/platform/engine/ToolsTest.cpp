@@ -1,0 +1,100 @@
+#include "platform/engine/tools.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/host_call_log.h"
+#include "platform/engine/process_binding.h"
+#include "platform/filesystem/crash_log.h"
+
+namespace {
+
+class ToolsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine::ResetEngine(); }
+  void TearDown() override { engine::ResetEngine(); }
+  CTools& tools = engine::Tools();
+};
+
+TEST_F(ToolsTest, TranslatesKeysBetweenAmpersands) {
+  tools.Texts().Set("PleaseWait", L"Please wait\u2026");
+  tools.Texts().Set("NetError_Unknown_$", L"Unknown network error %s");
+  tools.Texts().Set("Money_Format", L"$%s");
+  struct Case {
+    const char* text;
+    const wchar_t* expected;
+  } const cases[] = {
+      {"&PleaseWait&", L"Please wait\u2026"},
+      {"&pleasewait&", L"Please wait\u2026"},
+      {"&NetError_Unknown_$&", L"Unknown network error %s"},
+      {"&Missing_Key&", L"&Missing_Key&"},
+      {"Lap 2: &PleaseWait&!", L"Lap 2: Please wait\u2026!"},
+      {"Tom & Jerry &Money_Format&", L"Tom & Jerry $%s"},
+      {"&&", L"&&"},
+      {"&Unclosed", L"&Unclosed"},
+      {"caf\xc3\xa9 \xff", L"caf\u00e9 \ufffd"},
+      {"", L""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_STREQ(tools.TranslateText(c.text).c_str(), c.expected) << c.text;
+  }
+  EXPECT_STREQ(tools.TranslateText(nullptr).c_str(), L"");
+}
+
+TEST_F(ToolsTest, TextsTableReadsTextKeywordsOfAScript) {
+  const std::wstring script =
+      L"!text(s, s)\n!other(i)\ntext(\"PleaseWait\", \"Please wait\")\nother(3)\ntext(\"Laps_$\", \"%s laps\")\n";
+  ASSERT_TRUE(engine::texts::LoadTextsFromText(tools.Texts(), script.c_str(), script.size(), "Texts.scr"));
+  EXPECT_EQ(tools.Texts().GetCount(), 2u);
+  EXPECT_STREQ(tools.TranslateText("&PleaseWait& &Laps_$&").c_str(), L"Please wait %s laps");
+  fs::crashlog::Capture capture;  // the parser reports the broken line
+  const std::wstring broken = L"text(\"A\", \"B\")\n";  // undeclared keyword
+  EXPECT_FALSE(engine::texts::LoadTextsFromText(tools.Texts(), broken.c_str(), broken.size(), "Bad.scr"));
+  EXPECT_EQ(tools.Texts().GetCount(), 2u);
+}
+
+TEST_F(ToolsTest, ClockMovesOnlyWhenStepped) {
+  EXPECT_EQ(tools.GetTime(), 0.0);
+  tools.AdvanceTime(1.0f / 60.0f);
+  tools.AdvanceTime(1.0f / 60.0f);
+  EXPECT_DOUBLE_EQ(tools.GetTime(), 2.0 * static_cast<double>(1.0f / 60.0f));
+  EXPECT_EQ(tools.GetTimeDelta(), 1.0f / 60.0f);
+  tools.SetTime(1234.5);
+  EXPECT_EQ(tools.GetTime(), 1234.5);
+}
+
+TEST_F(ToolsTest, EffectFilesAreSharedByPathAndLogged) {
+  const int label = tools.LoadEffectFile("Data/FX/label.fx");
+  const int again = tools.LoadEffectFile("Data/FX/label.fx");
+  const int other = tools.LoadEffectFile("Data/FX/smoke_particle.fx");
+  EXPECT_NE(label, 0);
+  EXPECT_EQ(again, label);
+  EXPECT_NE(other, label);
+  EXPECT_EQ(tools.LoadEffectFile(""), 0);
+  EXPECT_EQ(tools.GetEffectUseCount(label), 2);
+
+  tools.ReleaseEffectFile(label);
+  EXPECT_EQ(tools.GetEffectUseCount(label), 1);
+  tools.ReleaseEffectFile(label);
+  EXPECT_EQ(tools.GetEffectUseCount(label), 0);
+  tools.ReleaseEffectFile(label);  // already gone: logged, nothing else
+
+  const auto& log = tools.GetEffectLog();
+  ASSERT_EQ(log.size(), 6u);
+  EXPECT_TRUE(log[0].load);
+  EXPECT_EQ(log[2].path, "Data/FX/smoke_particle.fx");
+  EXPECT_FALSE(log[4].load);
+  EXPECT_EQ(log[4].path, "Data/FX/label.fx");
+  EXPECT_EQ(log[5].path, "");
+  EXPECT_EQ(engine::HostCallLog().Entries().front(), "LoadEffectFile Data/FX/label.fx");
+  EXPECT_EQ(engine::HostCallLog().Entries().back(), "ReleaseEffectFile " + std::to_string(label));
+}
+
+TEST_F(ToolsTest, BuildTextsAndLanguageCode) {
+  EXPECT_STREQ(tools.GetBuildText(), "1207");
+  EXPECT_STREQ(tools.GetConfigurationText(), "r");
+  EXPECT_STREQ(tools.GetLanguageCode(), "");
+  tools.SetLanguageCode("de");
+  EXPECT_STREQ(tools.GetLanguageCode(), "de");
+}
+
+}  // namespace
