@@ -1,6 +1,5 @@
 #include "games/GameEngine/NativeValueText.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -34,7 +33,6 @@ std::string AddressText(const void* address) {
 
 int64_t ReadInteger(std::string_view text) {
   const std::string copy(text);
-  errno = 0;
   const long long value = std::strtoll(copy.c_str(), nullptr, 10);
   return static_cast<int64_t>(value);
 }

@@ -117,6 +117,11 @@ TEST_F(NativeCallBridgeTest, ReadsEveryKindThroughTheObjectsGameObjectPart) {
   EXPECT_EQ(Read(truck_, "Truck", "m_fLoad"), "2.0000");
 
   EXPECT_EQ(Read(vehicle_, "Vehicle", "m_nothing"), "No such member");
+  qrv::string out;
+  bridge_.ReadMember(out, nullptr, "Vehicle", "m_iGear");  // no object: nothing to show
+  EXPECT_STREQ(out.c_str(), "");
+  bridge_.ReadMember(out, nullptr, "Vehicle", "s_iCount");
+  EXPECT_STREQ(out.c_str(), "4");
   EXPECT_EQ(Read(vehicle_, "Nope", "m_iGear"), "No such class");
 }
 
