@@ -72,6 +72,8 @@ class CKelvoScriptManager final : public CGameScriptManager {
   std::multimap<IGSObject*, IGSObject*> guardedPairs;
   NativeCallBridge* bridge = nullptr;
   std::string pdbPath;
+  // Keeps the text CallObjectFunction answers until the next call.
+  qrv::string callResult;
 };
 
 CKelvoScriptManager* GetScriptManager();

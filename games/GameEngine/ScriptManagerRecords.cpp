@@ -4,13 +4,16 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "games/GameEngine/ClassRegistration.h"
+#include "games/GameEngine/DebugInfoTable.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/KelvoScriptManager.h"
+#include "games/GameEngine/NativeCallBridge.h"
 #include "platform/engine/gs_object.h"
 #include "platform/engine/rtti.h"
 
@@ -24,6 +27,7 @@ constexpr std::array<const char*, 18> kEngineUIInterfaces = {
     "IUIGroup",  "IUIImage",   "IUIImagePresenter", "IUIScene",          "IUIScreen",          "IUIText",
     "IUITextPresenter", "IUIHtml", "IUIHtmlPresenter", "IUIHtmlControl", "IUIHtmlBackground",  "IUIVisual"};
 
+constexpr size_t kToolsResultSize = 260;
 constexpr const char* kGameLibraryPDBName = "Kelvo_x86.pdb";
 constexpr size_t kMaxPDBPath = 260;
 
@@ -47,6 +51,10 @@ std::string FindGameLibraryPDB() {
   if (candidate.size() >= kMaxPDBPath) candidate.resize(kMaxPDBPath - 1);
   return candidate;
 }
+
+// The bridge reads members from an object's game-object part, whose engine
+// object part comes first.
+void* GameObjectPart(CRTTIObject* object) { return dynamic_cast<IGSObject*>(object); }
 
 }  // namespace
 
@@ -87,34 +95,47 @@ void CKelvoScriptManager::InitializeXboxRTTI7() {
 void CKelvoScriptManager::InitializePDB(bool loadNow) {
   if (bridge) return;
   pdbPath = FindGameLibraryPDB();
-  (void)loadNow;
+  bridge = new NativeCallBridge(pdbPath.c_str(), GameDebugInfoTable());
+  if (loadNow) bridge->Load();
 }
 
 void CKelvoScriptManager::Shutdown() {
+  delete bridge;
   bridge = nullptr;
 }
 
 void CKelvoScriptManager::ListClassMembers(const char* className, qrv::vector<qrv::string>& out, const char* prefix,
                                            bool listFunctions, bool listMembers) {
-  (void)className, (void)out, (void)prefix, (void)listFunctions, (void)listMembers;
+  if (bridge) bridge->ListMembers(className, out, prefix, listFunctions, listMembers);
 }
 
 qrv::string CKelvoScriptManager::GetMemberValue(CRTTIObject* object, const char* memberName) {
-  (void)object, (void)memberName;
-  return qrv::string();
+  qrv::string value;
+  if (bridge && object) bridge->ReadMember(value, GameObjectPart(object), object->GetClassNameA(), memberName);
+  return value;
 }
 
 void CKelvoScriptManager::SetMemberValue(CRTTIObject* object, const char* memberName, const char* value) {
-  (void)object, (void)memberName, (void)value;
+  if (bridge && object) bridge->WriteMember(object->GetClassNameA(), GameObjectPart(object), memberName, value);
 }
 
 const char* CKelvoScriptManager::CallStaticFunction(CRTTI* record, const char* functionName,
                                                     const qrv::vector<qrv::string>& arguments) {
-  (void)record, (void)functionName, (void)arguments;
-  return nullptr;
+  if (!bridge) return nullptr;
+  if (record) return bridge->PrepareCall(record->GetClassNameA(), functionName, arguments);
+  if (const char* error = bridge->PrepareCall("ITools", functionName, arguments)) return error;
+  qrv::string result;
+  bridge->ExecuteCall("ITools", result, g_pTools);
+  // One shared buffer, overwritten by every host call; a longer text is cut.
+  static char s_toolsResult[kToolsResultSize];
+  std::snprintf(s_toolsResult, sizeof(s_toolsResult), "%s", result.c_str());
+  return s_toolsResult;
 }
 
 const char* CKelvoScriptManager::CallObjectFunction(CRTTIObject* object) {
   if (!object) return "null call";
-  return "";
+  if (!bridge) return "";
+  callResult = qrv::string();
+  bridge->ExecuteCall(object->GetClassNameA(), callResult, dynamic_cast<IGSObject*>(object));
+  return callResult.c_str();
 }

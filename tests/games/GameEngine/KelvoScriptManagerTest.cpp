@@ -9,6 +9,7 @@
 #include "foundation/Assert.h"
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/NativeCallBridge.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/tools.h"
 #include "platform/filesystem/crash_log.h"
@@ -187,6 +188,27 @@ TEST(ScriptManagerTest, WithoutABridgeTheToolCallsAnswerEmpty) {
   qrv::vector<qrv::string> members;
   manager.ListClassMembers("TestWatchedObject", members, "", true, true);
   EXPECT_TRUE(members.empty());
+}
+
+TEST(ScriptManagerTest, InitializePDBCreatesTheBridgeOnce) {
+  CKelvoScriptManager manager;
+  manager.InitializePDB(false);
+  NativeCallBridge* bridge = manager.GetBridge();
+  ASSERT_NE(bridge, nullptr);
+  EXPECT_FALSE(bridge->IsLoaded());
+  // No debug information beside the test program: the development tree's folder.
+  const std::string& path = manager.GetPDBPath();
+  EXPECT_NE(path.find("/bin/lib/x86/vs2008/Release/Kelvo_x86.pdb"), std::string::npos) << path;
+  EXPECT_EQ(bridge->GetPdbPath(), path);
+
+  manager.InitializePDB(true);
+  EXPECT_EQ(manager.GetBridge(), bridge);
+  EXPECT_FALSE(bridge->IsLoaded());  // the second call did not load it either
+
+  manager.Shutdown();
+  EXPECT_EQ(manager.GetBridge(), nullptr);
+  EXPECT_STREQ(manager.CallObjectFunction(nullptr), "null call");
+  EXPECT_EQ(manager.CallStaticFunction(nullptr, "GetTime", {}), nullptr);
 }
 
 TEST(ScriptManagerTest, CreatesInstancesThroughTheRecord) {
