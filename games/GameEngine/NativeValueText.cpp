@@ -4,26 +4,15 @@
 #include <cstdlib>
 #include <limits>
 
+#include "foundation/TextUtils.h"
+
 namespace native_text {
 
-std::string FloatText(float value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof(buffer), "%.4f", static_cast<double>(value));
-  return buffer;
-}
-
-std::string VecText(const vec2& value) {
-  return "[" + FloatText(value.x) + " " + FloatText(value.y) + "]";
-}
-
-std::string VecText(const vec3& value) {
-  return "[" + FloatText(value.x) + " " + FloatText(value.y) + " " + FloatText(value.z) + "]";
-}
-
-std::string VecText(const vec4& value) {
-  return "[" + FloatText(value.x) + " " + FloatText(value.y) + " " + FloatText(value.z) + " " + FloatText(value.w) +
-         "]";
-}
+// The tools' shared number texts, so the bridge prints values as the game does.
+std::string FloatText(float value) { return FloatToString(value).c_str(); }
+std::string VecText(const vec2& value) { return Vec2ToString(value).c_str(); }
+std::string VecText(const vec3& value) { return Vec3ToString(value).c_str(); }
+std::string VecText(const vec4& value) { return Vec4ToString(value).c_str(); }
 
 std::string AddressText(const void* address) {
   char buffer[64];
