@@ -75,10 +75,12 @@ void HideSplashscreen() {
 int DeleteSaves(const char* writeDirectory) {
   engine::HostCallLog().Add(std::string("DeleteSaves ") + (writeDirectory ? writeDirectory : ""));
   // Only the file system's own write directory is ours to clean.
-  const std::string ours = fs::full_path("out/");
+  // Where the save folder would be written tells which folder is the write directory.
+  const std::string saveFolder = fs::full_path(engine::saves::kSaveFolder);
   std::error_code error;
-  if (!writeDirectory || ours.empty() ||
-      !std::filesystem::equivalent(std::filesystem::path(writeDirectory), std::filesystem::path(ours), error)) {
+  if (!writeDirectory || saveFolder.empty() ||
+      !std::filesystem::equivalent(std::filesystem::path(writeDirectory),
+                                   std::filesystem::path(saveFolder).parent_path(), error)) {
     CrashLog("[DeleteSaves] %s is not the write directory\n", writeDirectory ? writeDirectory : "(null)");
     return 0;
   }

@@ -201,8 +201,8 @@ class CSGReadChunk final : public CSGChunkBase {
     pos_ += length;
     return child;
   }
-  bool ReadBool() override { return Take(ESGValue::Bool, 1) ? data_[pos_ - 1] != 0 : false; }
-  uint8_t ReadByte() override { return Take(ESGValue::Byte, 1) ? data_[pos_ - 1] : 0; }
+  bool ReadBool() override { return Take(ESGValue::Bool, 1) ? data_[pos_++] != 0 : false; }
+  uint8_t ReadByte() override { return Take(ESGValue::Byte, 1) ? data_[pos_++] : 0; }
   int32_t ReadInt() override { return Take(ESGValue::Int, 4) ? static_cast<int32_t>(U32()) : 0; }
   int64_t ReadInt64() override {
     if (!Take(ESGValue::Int64, 8)) return 0;
