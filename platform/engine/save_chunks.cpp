@@ -193,7 +193,7 @@ class CSGReadChunk final : public CSGChunkBase {
 
   ISGChunk* OpenChunk() override {
     if (failed_ || pos_ >= end_ || data_[pos_] != static_cast<uint8_t>(ESGValue::Chunk)) return nullptr;
-    if (!Take(ESGValue::Chunk, 0)) return nullptr;
+    if (!Take(ESGValue::Chunk, 8)) return nullptr;
     const auto id = static_cast<int32_t>(U32());
     const uint32_t length = U32();
     if (failed_ || length > end_ - pos_) return Refuse<ISGChunk*>();

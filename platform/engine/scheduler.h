@@ -3,6 +3,7 @@
 // thread (CallMethodIn / CallMethodEvery), the frame-end queue and the frame
 // handlers. The frame loop drives all three at fixed places of a frame.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <utility>
