@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the configuration-script fuzzer with clang's libFuzzer and runs it for
-# a bounded time over the seed corpus. Any crash, leak or sanitizer report fails.
+# Builds the configuration-script and save-chunk fuzzers with clang's libFuzzer
+# and runs each for a bounded time over its seed corpus. Any crash, leak or
+# sanitizer report fails.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -9,7 +10,7 @@ seconds="${FUZZ_SECONDS:-60}"
 cxx="${FUZZ_CXX:-clang++-14}"
 command -v "$cxx" >/dev/null || cxx=clang++
 
-mkdir -p "$out/corpus"
+mkdir -p "$out/corpus" "$out/corpus_save_chunk"
 "$cxx" -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
   -I"$root" \
   "$root/fuzz/config_script_fuzz.cpp" \
@@ -23,6 +24,20 @@ mkdir -p "$out/corpus"
   $(pkg-config --cflags --libs libzip zlib) -lpthread -o "$out/config_script_fuzz"
 
 # New inputs go to a scratch folder; the checked-in seeds stay as written.
-"$out/config_script_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+"$out/config_script_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=10 -artifact_prefix="$out/" \
   -rss_limit_mb=2048 -print_final_stats=1 \
   "$out/corpus" "$root/fuzz/corpus/config_script"
+
+# The save-chunk reader walks object references through the object manager, so
+# the fuzzer carries the engine's sources (their libraries are not needed here).
+"$cxx" -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+  -I"$root" \
+  "$root/fuzz/save_chunk_fuzz.cpp" \
+  "$root"/platform/engine/*.cpp \
+  "$root"/foundation/*.cpp \
+  "$root"/platform/filesystem/*.cpp \
+  $(pkg-config --cflags --libs libzip zlib) -ldl -lpthread -o "$out/save_chunk_fuzz"
+
+"$out/save_chunk_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=10 -artifact_prefix="$out/" \
+  -rss_limit_mb=2048 -print_final_stats=1 \
+  "$out/corpus_save_chunk" "$root/fuzz/corpus/save_chunk"

@@ -3,13 +3,19 @@
 // an IGSObject. Objects register with the object manager when constructed
 // (which gives them their id) and leave it when destroyed.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/engine/rtti.h"
 
 #pragma GCC visibility push(default)
 
+class CRTTIVoidFunctor;
 class ILevel;
+class ISaveManager;
+
+// Engine object flag: the level file created the object.
+inline constexpr uint32_t kGSOFlagLevelLoad = 0x1;
 
 class IGSObject : public CRTTIObject {
  public:
@@ -48,9 +54,32 @@ class IGSObject : public CRTTIObject {
   void MarkPointerGuarded(bool guarded) { guardCount_ += guarded ? 1 : -1; }
   int GetGuardCount() const { return guardCount_; }
 
+  // Deferred calls of registered script methods (scheduler.cpp). A call never
+  // runs inside the call that scheduled it: the earliest is the next frame's
+  // call stage. Deleting the object cancels them.
+  void CallMethodIn(const CRTTIVoidMethod* method, float seconds);
+  // First run after `firstDelay`, then every `period` seconds.
+  void CallMethodEvery(const CRTTIVoidMethod* method, float period, float firstDelay);
+  void DisableCallMethod(const CRTTIVoidMethod* method);
+  void DisableCallMethods();
+  // OnFrame and OnPostUpdate every frame, in registration order.
+  void RegisterFrameHandler(uint32_t mask);
+  void UnregisterFrameHandler();
+  // The engine clock and its last step.
+  double GetTime() const;
+  float GetTimeDelta() const;
+
+  uint32_t GetGSOFlags() const { return gsoFlags_; }
+  void SetGSOFlags(uint32_t flags) { gsoFlags_ |= flags; }
+  void ClearGSOFlags(uint32_t flags) { gsoFlags_ &= ~flags; }
+
   // Callbacks.
   virtual void OnCreate() {}
+  // After every object of a level file got its OnCreate.
+  virtual void OnPostCreate() {}
   virtual void OnDestroy() {}
+  virtual void OnFrame() {}
+  virtual void OnPostUpdate() {}
   // A guarded object this object watches is being destroyed.
   virtual void OnGuardedObjectDestroy(IGSObject* object) { (void)object; }
 
@@ -64,14 +93,38 @@ class IGSObject : public CRTTIObject {
   int role_ = kRoleAuthority;
   bool active_ = false;
   int guardCount_ = 0;
+  uint32_t gsoFlags_ = 0;
 };
 
-// The game object the engine drives; frames and start-up arrive with the
-// game's own interface.
+// The game object the engine drives (main_loop.cpp).
 class IGame : public IGSObject {
  public:
   static CRTTI* GetNativeClass();
   CRTTI* GetRTTI() const override;
+
+  // Reads the engine switches from the command line, then runs the game's
+  // creation operations: OnCreate, LoadConfiguration, OnInitialize,
+  // OnRendererInitialized. 0 on success; 1 for a malformed engine switch.
+  int Initialize(const char* commandLine, int showCommand, void* icon, int reserved1, int reserved2);
+  // One engine frame; posts the quit message once a frame or time limit is met.
+  void OnPaint();
+  // Lets the game wind down after the message loop ended.
+  virtual bool TryQuit();
+
+  // Runs at the end of the current frame (FIFO); a call posted while the
+  // queue drains runs at the end of the next frame.
+  void CallOnFrameEnd(const CRTTIVoidFunctor& functor);
+  void RemoveFromFrameEnd(const CRTTIVoidFunctor& functor);
+  ISaveManager* GetSaveManager();
+  double GetGameTime() const { return GetTime(); }
+
+  // The game's creation operations, called by Initialize in this order.
+  virtual void LoadConfiguration(char** arguments, int count) {
+    (void)arguments;
+    (void)count;
+  }
+  virtual void OnInitialize() {}
+  virtual void OnRendererInitialized() {}
 };
 
 #pragma GCC visibility pop

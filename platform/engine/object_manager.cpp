@@ -5,6 +5,7 @@
 #include "platform/engine/gs_object.h"
 #include "platform/engine/host_call_log.h"
 #include "platform/engine/rtti.h"
+#include "platform/engine/scheduler.h"
 #include "platform/engine/script_manager.h"
 #include "platform/filesystem/crash_log.h"
 
@@ -103,6 +104,8 @@ void CObjectManager::Register(IGSObject* object) {
 
 void CObjectManager::Unregister(IGSObject* object) {
   owned_.erase(object);
+  // Nothing may call into an object that is gone.
+  engine::CancelDeferredWork(object);
   auto it = live_.find(object->GetID());
   if (it != live_.end() && it->second == object) live_.erase(it);
 }

@@ -6,7 +6,11 @@
 #include <array>
 #include <filesystem>
 
+#include "platform/engine/frame_loop.h"
 #include "platform/engine/gs_object.h"
+#include "platform/engine/main_loop.h"
+#include "platform/engine/save_manager.h"
+#include "platform/engine/scheduler.h"
 #include "platform/engine/host_call_log.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/rtti.h"
@@ -146,6 +150,12 @@ std::string ProgramFolder() {
 void ResetEngine() {
   UninitializeGameScript();
   ObjectManager().Reset();
+  Scheduler().Reset();
+  FrameEndQueue().Reset();
+  FrameHandlers().Reset();
+  FrameLoop().Reset();
+  ResetMainLoop();
+  SaveManager().Reset();
   Tools().Reset();
   HostCallLog().Clear();
 }

@@ -14,6 +14,8 @@
 
 #pragma GCC visibility push(default)
 
+class ISGChunk;
+
 class ITools {
  public:
   virtual ~ITools() = default;
@@ -41,6 +43,15 @@ class ITools {
   // The pieces of the text between any of the separator characters; runs of
   // separators give no empty pieces.
   virtual void SplitText(qrv::vector<qrv::wstring>& pieces, const wchar_t* text, const wchar_t* separators) = 0;
+
+  // Save chunks (save_chunks.h); every chunk is closed by deleting it.
+  virtual ISGChunk* SGCreateChunk(ISGChunk* parent, int id) = 0;
+  virtual ISGChunk* SGCreateRootChunk(void* bytes, int length) = 0;
+  virtual ISGChunk* SGOpenChunk(ISGChunk* parent) = 0;
+  virtual ISGChunk* SGOpenRootChunk(int length, const void* bytes) = 0;
+  // The engine's own state in a save (the clock).
+  virtual void SGSaveEngineState(ISGChunk* chunk) = 0;
+  virtual bool SGLoadEngineState(ISGChunk* chunk) = 0;
 };
 
 class CTools final : public ITools {
@@ -64,6 +75,13 @@ class CTools final : public ITools {
   const char* GetConfigurationText() override { return kConfigurationText; }
   const char* GetLanguageCode() override { return languageCode_.c_str(); }
   void SplitText(qrv::vector<qrv::wstring>& pieces, const wchar_t* text, const wchar_t* separators) override;
+
+  ISGChunk* SGCreateChunk(ISGChunk* parent, int id) override;
+  ISGChunk* SGCreateRootChunk(void* bytes, int length) override;
+  ISGChunk* SGOpenChunk(ISGChunk* parent) override;
+  ISGChunk* SGOpenRootChunk(int length, const void* bytes) override;
+  void SGSaveEngineState(ISGChunk* chunk) override;
+  bool SGLoadEngineState(ISGChunk* chunk) override;
 
   // Engine side.
   CTextsTable& Texts() { return texts_; }

@@ -1,0 +1,96 @@
+#include "platform/engine/frame_loop.h"
+
+#include <cmath>
+
+#include "platform/engine/gs_object.h"
+#include "platform/engine/scheduler.h"
+#include "platform/engine/tools.h"
+
+namespace engine {
+
+CFrameLoop& FrameLoop() {
+  static CFrameLoop loop;
+  return loop;
+}
+
+}  // namespace engine
+
+bool CFrameLoop::SetStep(double seconds) {
+  if (!std::isfinite(seconds) || seconds <= 0.0) return false;
+  baseTime_ = engine::Tools().GetTime();
+  framesSinceBase_ = 0;
+  step_ = seconds;
+  return true;
+}
+
+int CFrameLoop::AddStageHook(EFrameStage stage, StageHook hook) {
+  const int handle = nextHandle_++;
+  hooks_.push_back(Hook{handle, stage, std::move(hook)});
+  return handle;
+}
+
+void CFrameLoop::RemoveStageHook(int handle) {
+  std::erase_if(hooks_, [&](const Hook& hook) { return hook.handle == handle; });
+}
+
+void CFrameLoop::RunStage(EFrameStage stage) {
+  // A hook may add or remove hooks; run those present when the stage began.
+  std::vector<int> handles;
+  for (const Hook& hook : hooks_) {
+    if (hook.stage == stage) handles.push_back(hook.handle);
+  }
+  for (int handle : handles) {
+    for (const Hook& hook : hooks_) {
+      if (hook.handle != handle) continue;
+      const StageHook run = hook.hook;
+      run();
+      break;
+    }
+  }
+}
+
+void CFrameLoop::AdvanceClock() {
+  CTools& tools = engine::Tools();
+  // A clock set from outside (a test, a loaded save) becomes the new base.
+  const double expected = baseTime_ + static_cast<double>(framesSinceBase_) * step_;
+  if (tools.GetTime() != expected) {
+    baseTime_ = tools.GetTime();
+    framesSinceBase_ = 0;
+  }
+  ++framesSinceBase_;
+  tools.AdvanceTime(static_cast<float>(step_));
+  tools.SetTime(baseTime_ + static_cast<double>(framesSinceBase_) * step_);
+}
+
+void CFrameLoop::RunFrame(IGame* game) {
+  AdvanceClock();
+  ++frames_;
+  RunStage(EFrameStage::Input);
+  engine::Scheduler().RunDue(engine::Tools().GetTime());
+  RunStage(EFrameStage::PhysicsPreStep);
+  RunStage(EFrameStage::PhysicsStep);
+  RunStage(EFrameStage::PhysicsPostUpdate);
+  if (game && !engine::FrameHandlers().IsRegistered(game)) game->OnFrame();
+  engine::FrameHandlers().Run();
+  RunStage(EFrameStage::ObjectUpdates);
+  RunStage(EFrameStage::UITimelines);
+  engine::FrameEndQueue().Drain();
+}
+
+void CFrameLoop::RunFrames(int count, IGame* game) {
+  for (int i = 0; i < count; ++i) RunFrame(game);
+}
+
+void CFrameLoop::RunSeconds(double seconds, IGame* game) {
+  const double end = engine::Tools().GetTime() + seconds - 1e-9;
+  while (engine::Tools().GetTime() < end) RunFrame(game);
+}
+
+void CFrameLoop::Reset() {
+  step_ = kDefaultStep;
+  hooks_.clear();
+  nextHandle_ = 1;
+  frames_ = 0;
+  baseTime_ = 0.0;
+  framesSinceBase_ = 0;
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The engine frame. Its order is fixed:
+//   1. input delivery                       (stage hooks, Input)
+//   2. due CallMethodIn / CallMethodEvery calls, by due time, then by the
+//      order they were scheduled
+//   3. physics pre-step, step, post-update  (stage hooks, PhysicsPreStep,
+//      PhysicsStep, PhysicsPostUpdate)
+//   4. object updates: the game's OnFrame, then the frame handlers' OnFrame,
+//      then their OnPostUpdate              (then stage hooks, ObjectUpdates)
+//   5. UI timelines                         (stage hooks, UITimelines)
+//   6. the CallOnFrameEnd queue, FIFO; calls posted while it drains run at
+//      the end of the next frame
+// The clock moves by one fixed step at the start of a frame, so everything in
+// a frame sees the same time. Subsystems that live in later layers (input,
+// physics, UI) fill their stage through a hook.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#pragma GCC visibility push(default)
+
+class IGame;
+
+enum class EFrameStage : int {
+  Input = 0,
+  PhysicsPreStep,
+  PhysicsStep,
+  PhysicsPostUpdate,
+  ObjectUpdates,
+  UITimelines,
+  Count
+};
+
+class CFrameLoop {
+ public:
+  static constexpr double kDefaultStep = 1.0 / 60.0;
+
+  using StageHook = std::function<void()>;
+
+  // Steps of 0 or less, or not finite, are refused (answers false).
+  bool SetStep(double seconds);
+  double GetStep() const { return step_; }
+
+  // Hooks of a stage run in the order added. Answers a handle for RemoveStageHook.
+  int AddStageHook(EFrameStage stage, StageHook hook);
+  void RemoveStageHook(int handle);
+
+  // Runs one frame; the game (may be null) gets OnFrame before the handlers.
+  void RunFrame(IGame* game);
+  void RunFrames(int count, IGame* game);
+  // Frames until the clock has moved by at least `seconds`.
+  void RunSeconds(double seconds, IGame* game);
+  uint64_t GetFrameCount() const { return frames_; }
+
+  // Step, hooks, frame count and clock back to a fresh start.
+  void Reset();
+
+ private:
+  struct Hook {
+    int handle;
+    EFrameStage stage;
+    StageHook hook;
+  };
+  void RunStage(EFrameStage stage);
+  void AdvanceClock();
+
+  double step_ = kDefaultStep;
+  std::vector<Hook> hooks_;
+  int nextHandle_ = 1;
+  uint64_t frames_ = 0;
+  // The clock is the time at the last step change plus whole steps since, so
+  // long runs do not gather rounding errors.
+  double baseTime_ = 0.0;
+  uint64_t framesSinceBase_ = 0;
+};
+
+namespace engine {
+CFrameLoop& FrameLoop();
+}
+
+#pragma GCC visibility pop

@@ -1,0 +1,257 @@
+#include "platform/engine/level.h"
+
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include "foundation/ConfigScriptParser.h"
+#include "foundation/MathTypes.h"
+#include "platform/engine/host_call_log.h"
+#include "platform/engine/object_manager.h"
+#include "platform/engine/rtti_field.h"
+#include "platform/filesystem/crash_log.h"
+
+namespace {
+
+constexpr int kLevelClassId = 0x10004;
+
+[[maybe_unused]] const CRTTI* const kLevelRecordAtLoad = ILevel::GetNativeClass();
+
+struct PendingRef {
+  IGSObject* object;
+  CRTTIField* field;
+  std::string target;
+};
+
+struct LevelLoad {
+  ILevel* level = nullptr;
+  std::vector<IGSObject*> objects;
+  std::vector<PendingRef> refs;
+  std::string source;
+};
+
+bool LevelLoadFail(const LevelLoad& load, const std::string& why) {
+  CrashLog("[LoadLevel] %s: %s\n", load.source.c_str(), why.c_str());
+  return false;
+}
+
+const char* LevelParamText(const CWVPARSE_KEYWORD& keyword, int n) {
+  const auto* text = dynamic_cast<const CWVPARSE_STRING*>(keyword.Param(n));
+  return text ? text->ansi.c_str() : nullptr;
+}
+
+template <typename T>
+bool SetTypedValue(CRTTIField* field, IGSObject* object, const T& value) {
+  auto* typed = dynamic_cast<CRTTIFieldTyped<T>*>(field);
+  if (!typed) return false;
+  typed->SetValue(object, value);
+  return true;
+}
+
+template <typename T>
+bool SetIntInRange(CRTTIField* field, IGSObject* object, int64_t value) {
+  if (value < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+      static_cast<uint64_t>(value) > static_cast<uint64_t>(std::numeric_limits<T>::max())) {
+    return false;
+  }
+  return SetTypedValue<T>(field, object, static_cast<T>(value));
+}
+
+bool SetIntField(CRTTIField* field, IGSObject* object, int32_t value) {
+  switch (field->GetKind()) {
+    case ERTTIFieldKind::Int:
+      return SetTypedValue<int>(field, object, value);
+    case ERTTIFieldKind::Char:
+      return SetIntInRange<char>(field, object, value);
+    case ERTTIFieldKind::UChar:
+      return SetIntInRange<unsigned char>(field, object, value);
+    case ERTTIFieldKind::UInt:
+      return value >= 0 && SetTypedValue<unsigned int>(field, object, static_cast<unsigned int>(value));
+    case ERTTIFieldKind::UInt64:
+      return value >= 0 && SetTypedValue<uint64_t>(field, object, static_cast<uint64_t>(value));
+    case ERTTIFieldKind::Enum: {
+      const auto* names = dynamic_cast<const CEnumInfo*>(field);
+      return names && names->FindName(value) && SetTypedValue<int>(field, object, value);
+    }
+    default:
+      return false;
+  }
+}
+
+bool SetEnumByName(CRTTIField* field, IGSObject* object, const char* name) {
+  const auto* names = dynamic_cast<const CEnumInfo*>(field);
+  int value = 0;
+  return names && name && names->FindValue(name, value) && SetTypedValue<int>(field, object, value);
+}
+
+// One field keyword inside an object block; refs wait until every object stands.
+bool ApplyFieldKeyword(LevelLoad& load, IGSObject* object, const CWVPARSE_KEYWORD& keyword) {
+  const char* fieldName = LevelParamText(keyword, 0);
+  CRTTIField* field = fieldName ? object->GetRTTI()->FindField(fieldName) : nullptr;
+  const std::string what = std::string(keyword.name) + " " + (fieldName ? fieldName : "?") + " of " + object->GetName();
+  if (!field) return LevelLoadFail(load, "unknown field in " + what);
+  const CWVPARSE_PARAM* value = keyword.Param(1);
+  bool ok = false;
+  if (std::strcmp(keyword.name, "float") == 0) {
+    const auto* number = dynamic_cast<const CWVPARSE_FLOAT*>(value);
+    ok = number && field->GetKind() == ERTTIFieldKind::Float && SetTypedValue<float>(field, object, number->value);
+  } else if (std::strcmp(keyword.name, "int") == 0) {
+    const auto* number = dynamic_cast<const CWVPARSE_INT*>(value);
+    ok = number && SetIntField(field, object, number->value);
+  } else if (std::strcmp(keyword.name, "bool") == 0) {
+    const auto* number = dynamic_cast<const CWVPARSE_INT*>(value);
+    ok = number && (number->value == 0 || number->value == 1) && field->GetKind() == ERTTIFieldKind::Bool &&
+         SetTypedValue<bool>(field, object, number->value == 1);
+  } else if (std::strcmp(keyword.name, "text") == 0) {
+    auto* textField = dynamic_cast<CRTTIFieldStringNativeScript*>(field);
+    const char* text = LevelParamText(keyword, 1);
+    ok = textField && text;
+    if (ok) textField->SetText(object, text);
+  } else if (std::strcmp(keyword.name, "vec3") == 0) {
+    const auto* v = dynamic_cast<const CWVPARSE_VEC3*>(value);
+    ok = v && SetTypedValue<vec3>(field, object, vec3(v->value[0], v->value[1], v->value[2]));
+  } else if (std::strcmp(keyword.name, "vec4") == 0) {
+    const auto* v = dynamic_cast<const CWVPARSE_VEC4*>(value);
+    ok = v && SetTypedValue<vec4>(field, object, vec4(v->value[0], v->value[1], v->value[2], v->value[3]));
+  } else if (std::strcmp(keyword.name, "enum") == 0) {
+    ok = SetEnumByName(field, object, LevelParamText(keyword, 1));
+  } else if (std::strcmp(keyword.name, "ref") == 0) {
+    const char* target = LevelParamText(keyword, 1);
+    ok = target && (field->GetKind() == ERTTIFieldKind::Ptr || field->GetKind() == ERTTIFieldKind::PtrContainer);
+    if (ok) load.refs.push_back(PendingRef{object, field, target});
+  } else {
+    return LevelLoadFail(load, std::string("unknown keyword ") + keyword.name);
+  }
+  return ok || LevelLoadFail(load, "bad value for " + what);
+}
+
+bool CreateLevelObject(LevelLoad& load, const CWVPARSE_KEYWORD& keyword) {
+  const char* className = LevelParamText(keyword, 0);
+  const char* name = LevelParamText(keyword, 1);
+  CRTTI* record = className ? engine::rtti::FindClassByName(className) : nullptr;
+  IGSObject* object = record ? engine::ObjectManager().Instantiate(record, name) : nullptr;
+  if (!object) return LevelLoadFail(load, std::string("cannot create class ") + (className ? className : "?"));
+  load.objects.push_back(object);
+  object->SetLevel(load.level);
+  object->SetGSOFlags(kGSOFlagLevelLoad);
+  for (const CWVPARSE_KEYWORD* field = keyword.child; field; field = field->next) {
+    if (!ApplyFieldKeyword(load, object, *field)) return false;
+  }
+  return true;
+}
+
+bool ResolveRefs(LevelLoad& load) {
+  for (const PendingRef& ref : load.refs) {
+    IGSObject* target = load.level->GetObjectByName(ref.target.c_str());
+    bool accepted = false;
+    if (auto* single = dynamic_cast<CRTTIFieldPtr*>(ref.field)) {
+      accepted = target && single->Accepts(target);
+      if (accepted) single->SetObject(ref.object, target);
+    } else if (auto* container = dynamic_cast<CRTTIFieldPtrContainer*>(ref.field)) {
+      accepted = target && container->Accepts(target);
+      if (accepted) container->Append(ref.object, target);
+    }
+    if (!accepted) return LevelLoadFail(load, "unresolved ref " + ref.target + " of " + ref.object->GetName());
+  }
+  return true;
+}
+
+bool FillLevel(LevelLoad& load, const CWVPARSE_KEYWORD* root) {
+  for (const CWVPARSE_KEYWORD* keyword = root; keyword; keyword = keyword->next) {
+    if (std::strcmp(keyword->name, "object") != 0) return LevelLoadFail(load, std::string("unknown keyword ") + keyword->name);
+    if (!CreateLevelObject(load, *keyword)) return false;
+  }
+  return ResolveRefs(load);
+}
+
+ILevel* BuildLevel(const char* levelClassName, CWVParse& parser, const char* source) {
+  LevelLoad load;
+  load.source = source ? source : "";
+  bool error = false;
+  std::unique_ptr<CWVPARSE_KEYWORD> root(parser.Parse(error));
+  if (error) {
+    LevelLoadFail(load, "cannot parse");
+    return nullptr;
+  }
+  CRTTI* record = levelClassName ? engine::rtti::FindClassByName(levelClassName) : nullptr;
+  if (!record || !record->FromClass(ILevel::GetNativeClass())) {
+    LevelLoadFail(load, std::string("no level class ") + (levelClassName ? levelClassName : "(null)"));
+    return nullptr;
+  }
+  IGSObject* created = engine::ObjectManager().Instantiate(record, levelClassName);
+  load.level = dynamic_cast<ILevel*>(created);
+  if (!load.level || !FillLevel(load, root.get())) {
+    for (auto it = load.objects.rbegin(); it != load.objects.rend(); ++it) engine::ObjectManager().DeleteObject(*it);
+    engine::ObjectManager().DeleteObject(created);
+    return nullptr;
+  }
+  load.level->SetLevelFileName(source);
+  engine::HostCallLog().Add(std::string("LoadLevel ") + levelClassName + " " + load.source);
+  load.level->OnCreate();
+  for (IGSObject* object : load.objects) object->OnCreate();
+  for (IGSObject* object : load.objects) object->OnPostCreate();
+  load.level->OnPostCreate();
+  return load.level;
+}
+
+}  // namespace
+
+CRTTI* ILevel::GetNativeClass() {
+  static CRTTI record("ILevel", kLevelClassId, nullptr, IGSObject::GetNativeClass(), nullptr, nullptr, false, true,
+                      static_cast<int>(sizeof(ILevel)));
+  return &record;
+}
+
+CRTTI* ILevel::GetRTTI() const { return GetNativeClass(); }
+
+std::vector<IGSObject*> ILevel::GetObjects() const {
+  std::vector<IGSObject*> objects;
+  for (IGSObject* object : engine::ObjectManager().GetObjects()) {
+    if (object->GetLevel() == this && object != this) objects.push_back(object);
+  }
+  return objects;
+}
+
+std::vector<IGSObject*> ILevel::GetObjectsOfClass(const CRTTI* record) const {
+  std::vector<IGSObject*> objects;
+  for (IGSObject* object : GetObjects()) {
+    if (record && object->GetRTTI()->FromClassOrInterface(record)) objects.push_back(object);
+  }
+  return objects;
+}
+
+IGSObject* ILevel::GetObjectByID(int id) const {
+  IGSObject* object = engine::ObjectManager().FindObjectByID(id);
+  return object && (object == this || object->GetLevel() == this) ? object : nullptr;
+}
+
+IGSObject* ILevel::GetObjectByName(const char* name) const {
+  if (!name) return nullptr;
+  for (IGSObject* object : GetObjects()) {
+    if (std::strcmp(object->GetName(), name) == 0) return object;
+  }
+  return nullptr;
+}
+
+namespace engine {
+
+ILevel* LoadLevel(const char* levelClassName, const char* path) {
+  if (!path || !*path) return nullptr;
+  CWVParse parser(path);
+  return BuildLevel(levelClassName, parser, path);
+}
+
+ILevel* LoadLevelFromText(const char* levelClassName, const wchar_t* text, size_t count, const char* sourceName) {
+  if (!text) return nullptr;
+  CWVParse parser(text, count, sourceName);
+  return BuildLevel(levelClassName, parser, sourceName);
+}
+
+void UnloadLevel(ILevel* level) {
+  if (!level) return;
+  std::vector<IGSObject*> objects = level->GetObjects();
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) ObjectManager().DeleteObject(*it);
+  ObjectManager().DeleteObject(level);
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// Levels: a level object (of a game class derived from ILevel) and the
+// objects its level file creates. The level file uses the configuration-
+// script syntax; it declares its keywords and lists objects in order:
+//
+//   !object(s, s)     class name, object name
+//   !float(s, f)      field name, value          (float fields)
+//   !int(s, i)        (int, char, unsigned char, unsigned int, uint64 and
+//                      enumeration fields by number; checked against the range)
+//   !bool(s, i)       0 or 1
+//   !text(s, s)       (text fields)
+//   !vec3(s, v3)
+//   !vec4(s, v4)
+//   !enum(s, s)       enumeration fields by value name ("EMode::_FAST" or "_FAST")
+//   !ref(s, s)        object fields by the name of another object of the file;
+//                     on a container field each ref appends one
+//   object("Crate", "Crate01") {
+//     float("fSpeed", 2.5)
+//     ref("cTarget", "Crate02")
+//   }
+//
+// Objects get their ids in file order. Fields are set through the classes'
+// typed field accessors; once every object stands with its fields, each gets
+// OnCreate and then OnPostCreate, in file order, and carries kGSOFlagLevelLoad.
+// A file that does not parse, an unknown class or field, a value of the wrong
+// kind or range, or an unresolved ref fails the whole load: nothing of the
+// level remains.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/engine/gs_object.h"
+
+#pragma GCC visibility push(default)
+
+class ILevel : public IGSObject {
+ public:
+  static CRTTI* GetNativeClass();
+  CRTTI* GetRTTI() const override;
+
+  // Live objects of this level, in id order.
+  std::vector<IGSObject*> GetObjects() const;
+  // Objects of the class or derived from it (interfaces count).
+  std::vector<IGSObject*> GetObjectsOfClass(const CRTTI* record) const;
+  IGSObject* GetObjectByID(int id) const;
+  IGSObject* GetObjectByName(const char* name) const;
+  const char* GetLevelFileName() const { return fileName_.c_str(); }
+  void SetLevelFileName(const char* name) { fileName_ = name ? name : ""; }
+
+ private:
+  std::string fileName_;
+};
+
+namespace engine {
+
+// Creates the level object of the class (which must derive from ILevel), then
+// the file's objects in it. Null on any failure, leaving nothing behind.
+ILevel* LoadLevel(const char* levelClassName, const char* path);
+ILevel* LoadLevelFromText(const char* levelClassName, const wchar_t* text, size_t count, const char* sourceName);
+// Deletes the level's objects, newest first, then the level.
+void UnloadLevel(ILevel* level);
+
+}  // namespace engine
+
+#pragma GCC visibility pop

@@ -1,0 +1,208 @@
+#include "platform/engine/main_loop.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <thread>
+
+#include "platform/engine/frame_loop.h"
+#include "platform/engine/gs_object.h"
+#include "platform/engine/host_call_log.h"
+#include "platform/engine/save_manager.h"
+#include "platform/engine/tools.h"
+#include "platform/filesystem/crash_log.h"
+#include "platform/filesystem/fs.h"
+
+namespace {
+
+struct MainLoopState {
+  std::deque<EngineMessage> messages;
+  EngineSwitches switches;
+  bool splashShown = false;
+  bool quitPosted = false;
+  uint64_t firstFrame = 0;
+  std::chrono::steady_clock::time_point nextFrameAt{};
+  // LoadConfiguration may keep the argument pointers; they live here.
+  std::vector<std::string> argumentTexts;
+  std::vector<char*> arguments;
+};
+
+MainLoopState& LoopState() {
+  static MainLoopState state;
+  return state;
+}
+
+bool ParseSwitchInt(const std::string& text, int64_t& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, error] = std::from_chars(text.data(), end, out);
+  return error == std::errc() && ptr == end && out > 0;
+}
+
+bool ParseSwitchSeconds(const std::string& text, double& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, error] = std::from_chars(text.data(), end, out);
+  return error == std::errc() && ptr == end && std::isfinite(out) && out > 0.0;
+}
+
+// Frames in real time wait for the wall clock; headless runs never wait.
+void PaceToWallClock(MainLoopState& state, double step) {
+  const auto now = std::chrono::steady_clock::now();
+  if (state.nextFrameAt > now) std::this_thread::sleep_until(state.nextFrameAt);
+  const auto length = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(step));
+  state.nextFrameAt = std::max(state.nextFrameAt, now) + length;
+}
+
+}  // namespace
+
+void PostQuitMessage(int code) {
+  engine::PostEngineMessage(EngineMessage{kEngineMessageQuit, code});
+  engine::HostCallLog().Add("PostQuitMessage " + std::to_string(code));
+}
+
+void ShowSplashscreen(void* /*instance*/, int bitmapId, int titleId, void* /*icon*/) {
+  LoopState().splashShown = true;
+  engine::HostCallLog().Add("ShowSplashscreen " + std::to_string(bitmapId) + " " + std::to_string(titleId));
+}
+
+void HideSplashscreen() {
+  LoopState().splashShown = false;
+  engine::HostCallLog().Add("HideSplashscreen");
+}
+
+int DeleteSaves(const char* writeDirectory) {
+  engine::HostCallLog().Add(std::string("DeleteSaves ") + (writeDirectory ? writeDirectory : ""));
+  // Only the file system's own write directory is ours to clean.
+  // Where the save folder would be written tells which folder is the write directory.
+  const std::string saveFolder = fs::full_path(engine::saves::kSaveFolder);
+  std::error_code error;
+  if (!writeDirectory || saveFolder.empty() ||
+      !std::filesystem::equivalent(std::filesystem::path(writeDirectory),
+                                   std::filesystem::path(saveFolder).parent_path(), error)) {
+    CrashLog("[DeleteSaves] %s is not the write directory\n", writeDirectory ? writeDirectory : "(null)");
+    return 0;
+  }
+  int deleted = 0;
+  for (const std::string& path : fs::search(engine::saves::kSaveFolder, std::string("*") + engine::saves::kSaveExtension)) {
+    if (fs::rem_file(path)) ++deleted;
+  }
+  return deleted;
+}
+
+int IGame::Initialize(const char* commandLine, int /*showCommand*/, void* /*icon*/, int /*reserved1*/,
+                      int /*reserved2*/) {
+  MainLoopState& state = LoopState();
+  const std::vector<std::string> tokens = engine::SplitCommandLine(commandLine);
+  EngineSwitches switches;
+  if (!engine::ParseEngineSwitches(tokens, switches)) {
+    CrashLog("[IGame::Initialize] malformed engine switch in \"%s\"\n", commandLine ? commandLine : "");
+    return 1;
+  }
+  engine::SetEngineSwitches(switches);
+  state.argumentTexts = tokens;
+  state.arguments.clear();
+  for (std::string& text : state.argumentTexts) state.arguments.push_back(text.data());
+  state.arguments.push_back(nullptr);
+  engine::HostCallLog().Add("IGame::Initialize");
+  OnCreate();
+  LoadConfiguration(state.arguments.data(), static_cast<int>(state.argumentTexts.size()));
+  OnInitialize();
+  OnRendererInitialized();
+  return 0;
+}
+
+void IGame::OnPaint() {
+  MainLoopState& state = LoopState();
+  CFrameLoop& loop = engine::FrameLoop();
+  if (state.switches.realtime) PaceToWallClock(state, loop.GetStep());
+  loop.RunFrame(this);
+  if (state.quitPosted) return;
+  const uint64_t frames = loop.GetFrameCount() - state.firstFrame;
+  const bool framesDone = state.switches.frameLimit > 0 && frames >= static_cast<uint64_t>(state.switches.frameLimit);
+  const bool secondsDone = state.switches.secondsLimit > 0 && GetTime() >= state.switches.secondsLimit - 1e-9;
+  if (!framesDone && !secondsDone) return;
+  state.quitPosted = true;
+  PostQuitMessage(0);
+}
+
+bool IGame::TryQuit() {
+  engine::HostCallLog().Add("IGame::TryQuit");
+  return true;
+}
+
+ISaveManager* IGame::GetSaveManager() { return &engine::SaveManager(); }
+
+namespace engine {
+
+bool PeekEngineMessage(EngineMessage& message) {
+  const MainLoopState& state = LoopState();
+  if (state.messages.empty()) return false;
+  message = state.messages.front();
+  return true;
+}
+
+bool GetEngineMessage(EngineMessage& message) {
+  MainLoopState& state = LoopState();
+  if (state.messages.empty()) return false;
+  message = state.messages.front();
+  state.messages.pop_front();
+  return true;
+}
+
+void PostEngineMessage(const EngineMessage& message) { LoopState().messages.push_back(message); }
+
+bool ParseEngineSwitches(const std::vector<std::string>& tokens, EngineSwitches& out) {
+  EngineSwitches parsed = out;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const std::string& token = tokens[i];
+    const bool hasValue = i + 1 < tokens.size();
+    if (token == "-realtime") {
+      parsed.realtime = true;
+    } else if (token == "-frames") {
+      if (!hasValue || !ParseSwitchInt(tokens[++i], parsed.frameLimit)) return false;
+    } else if (token == "-seconds") {
+      if (!hasValue || !ParseSwitchSeconds(tokens[++i], parsed.secondsLimit)) return false;
+    } else if (token == "-step") {
+      if (!hasValue || !ParseSwitchSeconds(tokens[++i], parsed.step)) return false;
+    }
+  }
+  out = parsed;
+  return true;
+}
+
+std::vector<std::string> SplitCommandLine(const char* commandLine) {
+  std::vector<std::string> tokens;
+  if (!commandLine) return tokens;
+  std::string current;
+  for (const char* c = commandLine; *c; ++c) {
+    if (*c != ' ' && *c != '\t') {
+      current.push_back(*c);
+      continue;
+    }
+    if (!current.empty()) tokens.push_back(std::move(current));
+    current.clear();
+  }
+  if (!current.empty()) tokens.push_back(std::move(current));
+  return tokens;
+}
+
+void SetEngineSwitches(const EngineSwitches& switches) {
+  MainLoopState& state = LoopState();
+  state.switches = switches;
+  state.quitPosted = false;
+  state.firstFrame = FrameLoop().GetFrameCount();
+  if (switches.step > 0.0) FrameLoop().SetStep(switches.step);
+}
+
+const EngineSwitches& GetEngineSwitches() { return LoopState().switches; }
+
+bool IsSplashscreenShown() { return LoopState().splashShown; }
+
+void ResetMainLoop() {
+  MainLoopState& state = LoopState();
+  state = MainLoopState{};
+}
+
+}  // namespace engine

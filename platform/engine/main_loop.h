@@ -1,0 +1,68 @@
+#pragma once
+// What the launcher's loop drives besides the game object: the engine's
+// message queue, the splash screen record, save deletion, and the engine
+// switches of our own that shape a headless run.
+//
+// Engine switches (whole command-line tokens, read by IGame::Initialize or
+// set with engine::SetEngineSwitches):
+//   -frames N    post the quit message (code 0) after exactly N frames, N >= 1
+//   -seconds S   post the quit message (code 0) once the game clock reaches S
+//   -step S      fixed frame step in seconds (default 1/60)
+//   -realtime    pace frames to the wall clock instead of running as fast as
+//                the machine allows
+// A switch whose value is missing or malformed fails IGame::Initialize.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#pragma GCC visibility push(default)
+
+struct EngineSwitches {
+  int64_t frameLimit = 0;    // 0: none
+  double secondsLimit = 0;   // 0: none
+  double step = 0;           // 0: keep the frame loop's step
+  bool realtime = false;
+};
+
+// The one message the headless engine knows; other ids pass through unchanged.
+inline constexpr int kEngineMessageQuit = 0x12;
+
+struct EngineMessage {
+  int id = 0;
+  int code = 0;
+};
+
+// Queues the quit message; the launcher's loop ends with its code.
+void PostQuitMessage(int code);
+
+void ShowSplashscreen(void* instance, int bitmapId, int titleId, void* icon);
+void HideSplashscreen();
+// Deletes the engine's own save files ("saves/*.sav") under the write
+// directory; the directory itself and everything else in it stay. Answers the
+// number of files deleted.
+int DeleteSaves(const char* writeDirectory);
+
+namespace engine {
+
+// Looks at the next message without taking it; false when the queue is empty.
+bool PeekEngineMessage(EngineMessage& message);
+// Takes the next message; false when the queue is empty.
+bool GetEngineMessage(EngineMessage& message);
+void PostEngineMessage(const EngineMessage& message);
+
+// Parses the engine switches out of the tokens; false (changing nothing) for a
+// malformed one. Tokens the engine does not know are left alone.
+bool ParseEngineSwitches(const std::vector<std::string>& tokens, EngineSwitches& out);
+// Splits at blanks and tabs, no quoting.
+std::vector<std::string> SplitCommandLine(const char* commandLine);
+void SetEngineSwitches(const EngineSwitches& switches);
+const EngineSwitches& GetEngineSwitches();
+
+bool IsSplashscreenShown();
+// The message queue, splash state, switches and frame limits back to a fresh start.
+void ResetMainLoop();
+
+}  // namespace engine
+
+#pragma GCC visibility pop

@@ -1,0 +1,114 @@
+#pragma once
+// The engine's save manager: save images in memory and named saves in files
+// under the write directory ("out/saves/<name>.sav"). The game wraps each
+// engine chunk in a save file object of its own through the creator it
+// registers; without one the manager answers no save files.
+//
+// A save file is, little-endian and field by field:
+//   uint32 magic "ZXSV", uint32 format version (1), int64 stamp,
+//   uint32 description length in UTF-16 units, the description (UTF-16LE),
+//   uint32 image length, the image bytes (the root chunk's bytes).
+// Files are written to a temporary file and renamed into place.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#pragma GCC visibility push(default)
+
+class ISGChunk;
+
+class ISaveFile {
+ public:
+  virtual ISGChunk* GetChunk() = 0;
+  virtual ~ISaveFile() = default;
+};
+
+class ISaveFileCreator {
+ public:
+  // Takes ownership of the chunk.
+  virtual ISaveFile* CreateSaveFile(ISGChunk* chunk) = 0;
+  virtual ~ISaveFileCreator() = default;
+};
+
+struct SaveEntry {
+  std::string name;
+  int64_t stamp = 0;
+  std::wstring description;
+};
+
+namespace engine::saves {
+inline constexpr const char* kSaveFolder = "out/saves";
+inline constexpr const char* kSaveExtension = ".sav";
+inline constexpr uint32_t kSaveFileMagic = 0x5653585A;  // "ZXSV"
+inline constexpr uint32_t kSaveFileVersion = 1;
+inline constexpr uint32_t kMaxDescriptionUnits = 1024;
+inline constexpr uint32_t kMaxImageBytes = 64u << 20;
+// Read failures of ReadSaveToMemory.
+inline constexpr int kReadNoSave = 1;
+inline constexpr int kReadDamaged = 5;
+}  // namespace engine::saves
+
+class ISaveManager {
+ public:
+  virtual ~ISaveManager() = default;
+
+  virtual void RegisterFileCreator(ISaveFileCreator* creator) = 0;
+  // A save file whose root chunk writes into the caller's buffer.
+  virtual ISaveFile* CreateSaveFile(void* bytes, int length) = 0;
+  // Stores what the file's root chunk holds: under the name as a save file
+  // (no file for an empty name) and, when asked, as the memory image handed
+  // out through imageBytes/imageLength. False when the chunk failed (it
+  // outgrew its buffer), the name cannot be a file name or the write failed.
+  virtual bool CommitSaveFile(ISaveFile* file, const char* name, const wchar_t* description,
+                              const uint8_t** imageBytes, int* imageLength) = 0;
+  // Stores bytes already in memory as a named save.
+  virtual bool WriteSave(const char* name, const wchar_t* description, const void* bytes, int length) = 0;
+  // Reads a named save into the manager's memory image and hands it out:
+  // 0, kReadNoSave or kReadDamaged.
+  virtual int ReadSaveToMemory(const char* name, const uint8_t** bytes, int* length) = 0;
+  // A save file reading the bytes, which must outlive it.
+  virtual ISaveFile* OpenImage(const void* bytes, int length) = 0;
+  virtual void EndLoad() = 0;
+  // The image handed out is invalid afterwards.
+  virtual void ReleaseMemoryImage() = 0;
+  virtual bool QuerySave(const char* name) = 0;
+  // Fills the entry of a named save; the description only when withInfo.
+  virtual bool FindEntry(const char* name, bool withInfo, SaveEntry& entry) = 0;
+  virtual bool DeleteSave(const char* name) = 0;
+};
+
+class CSaveManager final : public ISaveManager {
+ public:
+  void RegisterFileCreator(ISaveFileCreator* creator) override { creator_ = creator; }
+  ISaveFile* CreateSaveFile(void* bytes, int length) override;
+  bool CommitSaveFile(ISaveFile* file, const char* name, const wchar_t* description, const uint8_t** imageBytes,
+                      int* imageLength) override;
+  bool WriteSave(const char* name, const wchar_t* description, const void* bytes, int length) override;
+  int ReadSaveToMemory(const char* name, const uint8_t** bytes, int* length) override;
+  ISaveFile* OpenImage(const void* bytes, int length) override;
+  void EndLoad() override { loading_ = false; }
+  void ReleaseMemoryImage() override { image_.clear(); }
+  bool QuerySave(const char* name) override;
+  bool FindEntry(const char* name, bool withInfo, SaveEntry& entry) override;
+  bool DeleteSave(const char* name) override;
+
+  bool IsLoading() const { return loading_; }
+  void Reset();
+
+  // "out/saves/<name>.sav", or empty when the name is empty, too long or
+  // holds anything but letters, digits, blanks, "_", "-" and "." (and not "..").
+  static std::string SavePath(const char* name);
+
+ private:
+  ISaveFileCreator* creator_ = nullptr;
+  std::vector<uint8_t> image_;
+  bool loading_ = false;
+  int64_t nextStamp_ = 1;
+};
+
+namespace engine {
+CSaveManager& SaveManager();
+}
+
+#pragma GCC visibility pop

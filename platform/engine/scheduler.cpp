@@ -1,0 +1,189 @@
+#include "platform/engine/scheduler.h"
+
+#include <algorithm>
+
+#include "platform/engine/frame_loop.h"
+#include "platform/engine/gs_object.h"
+#include "platform/engine/rtti.h"
+#include "platform/engine/tools.h"
+
+namespace {
+
+// Due times are sums of float steps; a call due "at" a frame must not slip to
+// the next one by a rounding error.
+constexpr double kSchedulerDueTolerance = 1e-6;
+
+}  // namespace
+
+CRTTIVoidFunctor::CRTTIVoidFunctor(CRTTIObject* object, const CRTTIVoidMethod* method)
+    : object_(dynamic_cast<IGSObject*>(object)), method_(method) {}
+
+void CRTTIVoidFunctor::Invoke() const {
+  if (IsValid()) method_->Invoke(object_);
+}
+
+void CScheduler::CallIn(IGSObject* object, const CRTTIVoidMethod* method, double due) {
+  if (!object || !method) return;
+  calls_.emplace(Key{due, nextOrder_++}, Call{object, method, 0.0, false});
+}
+
+void CScheduler::CallEvery(IGSObject* object, const CRTTIVoidMethod* method, double firstDue, double period) {
+  if (!object || !method) return;
+  calls_.emplace(Key{firstDue, nextOrder_++}, Call{object, method, period, true});
+}
+
+void CScheduler::Disable(const IGSObject* object, const CRTTIVoidMethod* method) {
+  std::erase_if(calls_, [&](const auto& entry) {
+    return entry.second.object == object && entry.second.method == method;
+  });
+}
+
+void CScheduler::DisableAll(const IGSObject* object) {
+  std::erase_if(calls_, [&](const auto& entry) { return entry.second.object == object; });
+}
+
+void CScheduler::RunDue(double now) {
+  const uint64_t firstNew = nextOrder_;
+  const double limit = now + kSchedulerDueTolerance;
+  auto it = calls_.begin();
+  while (it != calls_.end() && it->first.first <= limit) {
+    if (it->first.second >= firstNew) {
+      ++it;
+      continue;
+    }
+    const Key key = it->first;
+    const Call call = it->second;
+    calls_.erase(it);
+    // Re-armed before the call, so the call itself can disable it.
+    if (call.repeating && call.period > 0.0) {
+      calls_.emplace(Key{key.first + call.period, key.second}, call);
+    } else if (call.repeating) {
+      calls_.emplace(Key{now, nextOrder_++}, call);
+    }
+    call.method->Invoke(call.object);
+    // The call may have changed anything; look again from the front.
+    it = calls_.begin();
+  }
+}
+
+void CFrameEndQueue::Post(const CRTTIVoidFunctor& functor) {
+  if (functor.IsValid()) pending_.push_back(functor);
+}
+
+void CFrameEndQueue::Remove(const CRTTIVoidFunctor& functor) {
+  std::erase(pending_, functor);
+  // Entries of a running drain are blanked, not erased: the drain walks by index.
+  for (CRTTIVoidFunctor& entry : draining_) {
+    if (entry == functor) entry = CRTTIVoidFunctor();
+  }
+}
+
+void CFrameEndQueue::RemoveObject(const IGSObject* object) {
+  std::erase_if(pending_, [&](const CRTTIVoidFunctor& entry) { return entry.GetObject() == object; });
+  for (CRTTIVoidFunctor& entry : draining_) {
+    if (entry.GetObject() == object) entry = CRTTIVoidFunctor();
+  }
+}
+
+void CFrameEndQueue::Drain() {
+  draining_ = std::move(pending_);
+  pending_.clear();
+  for (size_t i = 0; i < draining_.size(); ++i) {
+    const CRTTIVoidFunctor entry = draining_[i];
+    entry.Invoke();
+  }
+  draining_.clear();
+}
+
+void CFrameEndQueue::Reset() {
+  pending_.clear();
+  draining_.clear();
+}
+
+void CFrameHandlers::Register(IGSObject* object, uint32_t mask) {
+  if (!object) return;
+  for (Handler& handler : handlers_) {
+    if (handler.object == object) {
+      handler.mask |= mask;
+      return;
+    }
+  }
+  handlers_.push_back(Handler{object, mask, nextSerial_++});
+}
+
+void CFrameHandlers::Unregister(const IGSObject* object) {
+  std::erase_if(handlers_, [&](const Handler& handler) { return handler.object == object; });
+}
+
+bool CFrameHandlers::IsRegistered(const IGSObject* object) const {
+  return std::any_of(handlers_.begin(), handlers_.end(),
+                     [&](const Handler& handler) { return handler.object == object; });
+}
+
+bool CFrameHandlers::IsCurrent(const Handler& handler) const {
+  return std::any_of(handlers_.begin(), handlers_.end(), [&](const Handler& current) {
+    return current.object == handler.object && current.serial == handler.serial;
+  });
+}
+
+void CFrameHandlers::Run() {
+  const std::vector<Handler> snapshot = handlers_;
+  for (const Handler& handler : snapshot) {
+    if (IsCurrent(handler)) handler.object->OnFrame();
+  }
+  for (const Handler& handler : snapshot) {
+    if (IsCurrent(handler)) handler.object->OnPostUpdate();
+  }
+}
+
+namespace engine {
+
+CScheduler& Scheduler() {
+  static CScheduler scheduler;
+  return scheduler;
+}
+
+CFrameEndQueue& FrameEndQueue() {
+  static CFrameEndQueue queue;
+  return queue;
+}
+
+CFrameHandlers& FrameHandlers() {
+  static CFrameHandlers handlers;
+  return handlers;
+}
+
+void CancelDeferredWork(const IGSObject* object) {
+  Scheduler().DisableAll(object);
+  FrameEndQueue().RemoveObject(object);
+  FrameHandlers().Unregister(object);
+}
+
+}  // namespace engine
+
+// ---- the IGSObject side ----------------------------------------------------
+
+void IGSObject::CallMethodIn(const CRTTIVoidMethod* method, float seconds) {
+  engine::Scheduler().CallIn(this, method, GetTime() + static_cast<double>(std::max(seconds, 0.0f)));
+}
+
+void IGSObject::CallMethodEvery(const CRTTIVoidMethod* method, float period, float firstDelay) {
+  engine::Scheduler().CallEvery(this, method, GetTime() + static_cast<double>(std::max(firstDelay, 0.0f)),
+                                static_cast<double>(period));
+}
+
+void IGSObject::DisableCallMethod(const CRTTIVoidMethod* method) { engine::Scheduler().Disable(this, method); }
+
+void IGSObject::DisableCallMethods() { engine::Scheduler().DisableAll(this); }
+
+void IGSObject::RegisterFrameHandler(uint32_t mask) { engine::FrameHandlers().Register(this, mask); }
+
+void IGSObject::UnregisterFrameHandler() { engine::FrameHandlers().Unregister(this); }
+
+double IGSObject::GetTime() const { return engine::Tools().GetTime(); }
+
+float IGSObject::GetTimeDelta() const { return engine::Tools().GetTimeDelta(); }
+
+void IGame::CallOnFrameEnd(const CRTTIVoidFunctor& functor) { engine::FrameEndQueue().Post(functor); }
+
+void IGame::RemoveFromFrameEnd(const CRTTIVoidFunctor& functor) { engine::FrameEndQueue().Remove(functor); }

@@ -1,0 +1,111 @@
+#pragma once
+// Deferred work of engine objects: script methods called later on the main
+// thread (CallMethodIn / CallMethodEvery), the frame-end queue and the frame
+// handlers. The frame loop drives all three at fixed places of a frame.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#pragma GCC visibility push(default)
+
+class CRTTIObject;
+class CRTTIVoidMethod;
+class IGSObject;
+
+// An object and one of its registered script methods.
+class CRTTIVoidFunctor {
+ public:
+  CRTTIVoidFunctor() = default;
+  // The object pointer is the object's IGSObject part; null stays null.
+  CRTTIVoidFunctor(CRTTIObject* object, const CRTTIVoidMethod* method);
+
+  IGSObject* GetObject() const { return object_; }
+  const CRTTIVoidMethod* GetMethod() const { return method_; }
+  bool IsValid() const { return object_ && method_; }
+  void Invoke() const;
+  bool operator==(const CRTTIVoidFunctor& other) const {
+    return object_ == other.object_ && method_ == other.method_;
+  }
+
+ private:
+  IGSObject* object_ = nullptr;
+  const CRTTIVoidMethod* method_ = nullptr;
+};
+
+// Calls by due time, then by the order they were scheduled.
+class CScheduler {
+ public:
+  void CallIn(IGSObject* object, const CRTTIVoidMethod* method, double due);
+  // A period of 0 or less runs the call once per frame.
+  void CallEvery(IGSObject* object, const CRTTIVoidMethod* method, double firstDue, double period);
+  void Disable(const IGSObject* object, const CRTTIVoidMethod* method);
+  void DisableAll(const IGSObject* object);
+  // Runs every call due at `now` that was scheduled before this run began;
+  // repeating calls catch up on the periods they missed.
+  void RunDue(double now);
+  size_t GetPendingCount() const { return calls_.size(); }
+  void Reset() { calls_.clear(); }
+
+ private:
+  struct Call {
+    IGSObject* object;
+    const CRTTIVoidMethod* method;
+    double period;
+    bool repeating;
+  };
+  using Key = std::pair<double, uint64_t>;  // due time, order scheduled
+
+  std::map<Key, Call> calls_;
+  uint64_t nextOrder_ = 0;
+};
+
+class CFrameEndQueue {
+ public:
+  void Post(const CRTTIVoidFunctor& functor);
+  // Every pending entry equal to the functor, also while draining.
+  void Remove(const CRTTIVoidFunctor& functor);
+  void RemoveObject(const IGSObject* object);
+  // Runs what was pending when the drain began, oldest first.
+  void Drain();
+  size_t GetPendingCount() const { return pending_.size(); }
+  void Reset();
+
+ private:
+  std::vector<CRTTIVoidFunctor> pending_;
+  std::vector<CRTTIVoidFunctor> draining_;
+};
+
+class CFrameHandlers {
+ public:
+  void Register(IGSObject* object, uint32_t mask);
+  void Unregister(const IGSObject* object);
+  bool IsRegistered(const IGSObject* object) const;
+  // OnFrame of every handler, then OnPostUpdate of every handler; a handler
+  // registered during the pass waits for the next frame.
+  void Run();
+  void Reset() { handlers_.clear(); }
+
+ private:
+  struct Handler {
+    IGSObject* object;
+    uint32_t mask;
+    uint64_t serial;  // tells a new registration at a reused address apart
+  };
+  bool IsCurrent(const Handler& handler) const;
+
+  std::vector<Handler> handlers_;
+  uint64_t nextSerial_ = 0;
+};
+
+namespace engine {
+CScheduler& Scheduler();
+CFrameEndQueue& FrameEndQueue();
+CFrameHandlers& FrameHandlers();
+// Drops every call, frame-end entry and frame handler of the object.
+void CancelDeferredWork(const IGSObject* object);
+}  // namespace engine
+
+#pragma GCC visibility pop

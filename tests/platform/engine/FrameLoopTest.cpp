@@ -1,0 +1,135 @@
+#include "platform/engine/frame_loop.h"
+
+#include <gtest/gtest.h>
+
+#include "FrameTestClasses.h"
+#include "platform/engine/object_manager.h"
+#include "platform/engine/process_binding.h"
+#include "platform/engine/scheduler.h"
+#include "platform/engine/tools.h"
+
+namespace engine_test {
+namespace {
+
+class FrameLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::ResetEngine();
+    FrameLog().clear();
+  }
+  void TearDown() override { engine::ResetEngine(); }
+
+  Recorder* Make(const char* name) {
+    return static_cast<Recorder*>(engine::ObjectManager().CreateObject(&Recorder::s_RTTI, name));
+  }
+  void Hook(EFrameStage stage, const char* text) {
+    loop.AddStageHook(stage, [text] { FrameLog().push_back(text); });
+  }
+  CFrameLoop& loop = engine::FrameLoop();
+};
+
+TEST_F(FrameLoopTest, OneFrameRunsItsStagesInTheFixedOrder) {
+  Recorder* a = Make("a");
+  Recorder* b = Make("b");
+  FrameLog().clear();
+  // Hooks added out of order still run in stage order.
+  Hook(EFrameStage::UITimelines, "ui");
+  Hook(EFrameStage::PhysicsPostUpdate, "physics post");
+  Hook(EFrameStage::Input, "input");
+  Hook(EFrameStage::PhysicsStep, "physics step");
+  Hook(EFrameStage::PhysicsPreStep, "physics pre");
+  b->RegisterFrameHandler(1);
+  a->RegisterFrameHandler(1);
+  engine::FrameEndQueue().Post(CRTTIVoidFunctor(a, &g_TickMethod));
+  b->CallMethodIn(&g_TickMethod, 0.0f);
+  a->CallMethodIn(&g_TickMethod, 0.0f);
+  loop.RunFrame(nullptr);
+  const std::vector<std::string> expected = {
+      "input",   "tick b",       "tick a",       "physics pre", "physics step", "physics post",
+      "frame b", "frame a",      "postupdate b", "postupdate a", "ui",         "tick a"};
+  EXPECT_EQ(FrameLog(), expected);
+}
+
+TEST_F(FrameLoopTest, ScheduledCallsRunAtTheirTimesInDueThenScheduleOrder) {
+  Recorder* a = Make("a");
+  Recorder* b = Make("b");
+  FrameLog().clear();
+  a->CallMethodIn(&g_TickMethod, 0.5f);
+  b->CallMethodIn(&g_TickMethod, 0.25f);
+  a->CallMethodEvery(&g_ChainMethod, 0.25f, 0.0f);
+  loop.RunFrames(14, nullptr);
+  EXPECT_TRUE(b->tickTimes.empty());
+  loop.RunFrame(nullptr);  // t = 0.25
+  ASSERT_EQ(b->tickTimes.size(), 1u);
+  EXPECT_NEAR(b->tickTimes[0], 0.25, 1e-9);
+  loop.RunFrames(15, nullptr);  // t = 0.5
+  EXPECT_EQ(a->tickTimes.size(), 4u);  // one direct, three from the frame end of Chain at 1/60, 0.25, 0.5
+  EXPECT_NEAR(a->tickTimes.back(), 0.5, 1e-9);
+  // A repeating call stops when disabled, and a zero-delay call from inside a
+  // scheduled call waits for the next frame.
+  a->DisableCallMethod(&g_ChainMethod);
+  FrameLog().clear();
+  a->CallMethodIn(&g_AgainMethod, 0.0f);
+  loop.RunFrame(nullptr);
+  EXPECT_EQ(FrameLog(), std::vector<std::string>{"again a"});
+  loop.RunFrame(nullptr);
+  EXPECT_EQ(FrameLog(), (std::vector<std::string>{"again a", "tick a"}));
+  loop.RunFrames(30, nullptr);
+  EXPECT_EQ(FrameLog().size(), 2u);
+}
+
+TEST_F(FrameLoopTest, RepeatingCallsCatchUpOnShortPeriods) {
+  Recorder* a = Make("a");
+  a->CallMethodEvery(&g_TickMethod, 0.005f, 0.01f);
+  loop.RunFrames(6, nullptr);  // 0.1 s: due at 0.01, 0.015, ... 0.1
+  EXPECT_EQ(a->tickTimes.size(), 19u);
+}
+
+TEST_F(FrameLoopTest, DeletingAnObjectCancelsEverythingItHadPending) {
+  Recorder* a = Make("a");
+  Recorder* b = Make("b");
+  a->CallMethodIn(&g_TickMethod, 0.0f);
+  a->CallMethodEvery(&g_TickMethod, 0.1f, 0.0f);
+  a->RegisterFrameHandler(1);
+  engine::FrameEndQueue().Post(CRTTIVoidFunctor(a, &g_TickMethod));
+  b->CallMethodIn(&g_TickMethod, 0.0f);
+  engine::ObjectManager().DeleteObject(a);
+  FrameLog().clear();
+  loop.RunFrames(20, nullptr);
+  EXPECT_EQ(FrameLog(), std::vector<std::string>{"tick b"});
+  EXPECT_EQ(engine::Scheduler().GetPendingCount(), 0u);
+}
+
+TEST_F(FrameLoopTest, FrameEndQueueIsFifoAndPostsWhileDrainingWaitForTheNextFrame) {
+  Recorder* a = Make("a");
+  Recorder* b = Make("b");
+  IGame game;
+  FrameLog().clear();
+  game.CallOnFrameEnd(CRTTIVoidFunctor(b, &g_ChainMethod));
+  game.CallOnFrameEnd(CRTTIVoidFunctor(a, &g_TickMethod));
+  game.CallOnFrameEnd(CRTTIVoidFunctor(a, &g_AgainMethod));
+  game.RemoveFromFrameEnd(CRTTIVoidFunctor(a, &g_AgainMethod));
+  loop.RunFrame(nullptr);
+  EXPECT_EQ(FrameLog(), (std::vector<std::string>{"chain b", "tick a"}));
+  FrameLog().clear();
+  loop.RunFrame(nullptr);
+  EXPECT_EQ(FrameLog(), std::vector<std::string>{"tick b"});
+  // The functor keeps the engine-object part; null stays null.
+  EXPECT_EQ(CRTTIVoidFunctor(static_cast<CRTTIObject*>(a), &g_TickMethod).GetObject(), a);
+  EXPECT_FALSE(CRTTIVoidFunctor(nullptr, &g_TickMethod).IsValid());
+}
+
+TEST_F(FrameLoopTest, ClockMovesByTheFixedStepWithoutDrift) {
+  EXPECT_DOUBLE_EQ(loop.GetStep(), 1.0 / 60.0);
+  loop.RunFrames(600, nullptr);
+  EXPECT_DOUBLE_EQ(engine::Tools().GetTime(), 10.0);
+  EXPECT_FALSE(loop.SetStep(0.0));
+  EXPECT_TRUE(loop.SetStep(0.1));
+  loop.RunSeconds(1.0, nullptr);
+  EXPECT_DOUBLE_EQ(engine::Tools().GetTime(), 11.0);
+  EXPECT_FLOAT_EQ(engine::Tools().GetTimeDelta(), 0.1f);
+  EXPECT_EQ(loop.GetFrameCount(), 610u);
+}
+
+}  // namespace
+}  // namespace engine_test

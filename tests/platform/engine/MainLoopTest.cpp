@@ -1,0 +1,192 @@
+#include "platform/engine/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "FrameTestClasses.h"
+#include "platform/engine/frame_loop.h"
+#include "platform/engine/host_call_log.h"
+#include "platform/engine/process_binding.h"
+#include "platform/engine/save_chunks.h"
+#include "platform/engine/save_manager.h"
+#include "platform/engine/tools.h"
+#include "platform/filesystem/crash_log.h"
+#include "platform/filesystem/fs.h"
+
+namespace engine_test {
+namespace {
+
+class StartupGame : public IGame {
+ public:
+  void OnCreate() override { FrameLog().push_back("OnCreate"); }
+  void LoadConfiguration(char** arguments, int count) override {
+    FrameLog().push_back("LoadConfiguration " + std::to_string(count) + " " + (count > 0 ? arguments[0] : ""));
+  }
+  void OnInitialize() override { FrameLog().push_back("OnInitialize"); }
+  void OnRendererInitialized() override { FrameLog().push_back("OnRendererInitialized"); }
+  void OnFrame() override { ++frames; }
+  int frames = 0;
+};
+
+// The launcher's loop: a quit message ends it with its code, else one frame.
+int RunLoop(IGame& game, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    EngineMessage message;
+    if (engine::GetEngineMessage(message)) {
+      if (message.id == kEngineMessageQuit) return message.code;
+      continue;
+    }
+    game.OnPaint();
+  }
+  return -1;
+}
+
+class MainLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::ResetEngine();
+    FrameLog().clear();
+  }
+  void TearDown() override {
+    engine::ResetEngine();
+    fs::shutdown();
+  }
+};
+
+TEST_F(MainLoopTest, InitializeRunsTheCreationOperationsAndFrameSwitchesEndTheRun) {
+  StartupGame game;
+  ASSERT_EQ(game.Initialize("-frames 5 -step 0.5 -level Dunes", 1, nullptr, 0, 0), 0);
+  const std::vector<std::string> expected = {"OnCreate", "LoadConfiguration 6 -frames", "OnInitialize",
+                                             "OnRendererInitialized"};
+  EXPECT_EQ(FrameLog(), expected);
+  EXPECT_EQ(RunLoop(game, 100), 0);
+  EXPECT_EQ(game.frames, 5);
+  EXPECT_DOUBLE_EQ(engine::Tools().GetTime(), 2.5);
+}
+
+TEST_F(MainLoopTest, SecondsSwitchAndQuitMessageCode) {
+  StartupGame game;
+  ASSERT_EQ(game.Initialize("-seconds 1", 1, nullptr, 0, 0), 0);
+  EXPECT_EQ(RunLoop(game, 1000), 0);
+  EXPECT_EQ(game.frames, 60);
+
+  StartupGame other;
+  engine::ResetEngine();
+  ASSERT_EQ(other.Initialize("", 1, nullptr, 0, 0), 0);
+  other.OnPaint();
+  PostQuitMessage(7);
+  EngineMessage peeked;
+  ASSERT_TRUE(engine::PeekEngineMessage(peeked));
+  EXPECT_EQ(peeked.code, 7);
+  EXPECT_EQ(RunLoop(other, 1000), 7);
+  EXPECT_EQ(other.frames, 1);
+}
+
+TEST_F(MainLoopTest, MalformedEngineSwitchesFailInitialize) {
+  fs::crashlog::Capture capture;
+  for (const char* line : {"-frames", "-frames 0", "-frames 3x", "-seconds -1", "-step nan", "-step 0"}) {
+    StartupGame game;
+    EXPECT_EQ(game.Initialize(line, 1, nullptr, 0, 0), 1) << line;
+    EXPECT_TRUE(FrameLog().empty()) << line;
+  }
+  EngineSwitches switches;
+  ASSERT_TRUE(engine::ParseEngineSwitches({"-realtime", "-step", "0.02"}, switches));
+  EXPECT_TRUE(switches.realtime);
+  EXPECT_DOUBLE_EQ(switches.step, 0.02);
+}
+
+TEST_F(MainLoopTest, SplashAndTryQuitAreRecorded) {
+  ShowSplashscreen(nullptr, 159, 160, nullptr);
+  EXPECT_TRUE(engine::IsSplashscreenShown());
+  HideSplashscreen();
+  IGame game;
+  EXPECT_TRUE(game.TryQuit());
+  const std::vector<std::string> expected = {"ShowSplashscreen 159 160", "HideSplashscreen", "IGame::TryQuit"};
+  EXPECT_EQ(engine::HostCallLog().Entries(), expected);
+}
+
+class SaveFilesTest : public MainLoopTest {
+ protected:
+  void SetUp() override {
+    MainLoopTest::SetUp();
+    dir = std::filesystem::temp_directory_path() / ("zx_saves_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(fs::init(dir.string(), fs::kWriteModeEnabled, "out/cache", false, true));
+  }
+  void TearDown() override {
+    MainLoopTest::TearDown();
+    std::filesystem::remove_all(dir);
+  }
+  // A save whose root holds one int and a string.
+  std::unique_ptr<ISaveFile> MakeSave(std::vector<uint8_t>& work, int value) {
+    std::unique_ptr<ISaveFile> file(manager.CreateSaveFile(work.data(), static_cast<int>(work.size())));
+    file->GetChunk()->WriteInt(value);
+    file->GetChunk()->WriteString("Dunes");
+    return file;
+  }
+  std::filesystem::path dir;
+  CSaveManager& manager = engine::SaveManager();
+};
+
+TEST_F(SaveFilesTest, SavesRoundTripThroughMemoryAndFiles) {
+  std::vector<uint8_t> work(256);
+  std::unique_ptr<ISaveFile> file = MakeSave(work, 42);
+  const uint8_t* image = nullptr;
+  int length = 0;
+  ASSERT_TRUE(manager.CommitSaveFile(file.get(), "", L"", &image, &length));
+  std::unique_ptr<ISaveFile> memory(manager.OpenImage(image, length));
+  EXPECT_EQ(memory->GetChunk()->ReadInt(), 42);
+  EXPECT_EQ(memory->GetChunk()->ReadString(), "Dunes");
+  EXPECT_FALSE(manager.QuerySave("Slot 1"));
+
+  ASSERT_TRUE(manager.CommitSaveFile(file.get(), "Slot 1", L"Dunes \u00e9tape", nullptr, nullptr));
+  SaveEntry entry;
+  ASSERT_TRUE(manager.FindEntry("Slot 1", true, entry));
+  EXPECT_EQ(entry.description, L"Dunes \u00e9tape");
+  manager.ReleaseMemoryImage();
+  ASSERT_EQ(manager.ReadSaveToMemory("Slot 1", &image, &length), 0);
+  std::unique_ptr<ISaveFile> loaded(manager.OpenImage(image, length));
+  EXPECT_EQ(loaded->GetChunk()->ReadInt(), 42);
+  EXPECT_EQ(loaded->GetChunk()->ReadString(), "Dunes");
+  manager.EndLoad();
+
+  fs::crashlog::Capture capture;
+  EXPECT_EQ(manager.ReadSaveToMemory("Missing", &image, &length), engine::saves::kReadNoSave);
+  EXPECT_FALSE(manager.CommitSaveFile(file.get(), "../escape", L"", nullptr, nullptr));
+  EXPECT_FALSE(manager.CommitSaveFile(file.get(), "a/b", L"", nullptr, nullptr));
+  // Damaged: cut short.
+  const std::filesystem::path path = dir / "saves" / "Slot 1.sav";
+  std::filesystem::resize_file(path, std::filesystem::file_size(path) - 1);
+  EXPECT_EQ(manager.ReadSaveToMemory("Slot 1", &image, &length), engine::saves::kReadDamaged);
+}
+
+TEST_F(SaveFilesTest, ASaveThatOutgrowsItsBufferIsNotCommitted) {
+  std::vector<uint8_t> work(8);
+  std::unique_ptr<ISaveFile> file = MakeSave(work, 1);
+  fs::crashlog::Capture capture;
+  const uint8_t* image = nullptr;
+  int length = 0;
+  EXPECT_FALSE(manager.CommitSaveFile(file.get(), "Slot", L"", &image, &length));
+  EXPECT_FALSE(manager.QuerySave("Slot"));
+}
+
+TEST_F(SaveFilesTest, DeleteSavesRemovesOnlyTheSaveFiles) {
+  std::vector<uint8_t> work(256);
+  std::unique_ptr<ISaveFile> file = MakeSave(work, 1);
+  ASSERT_TRUE(manager.CommitSaveFile(file.get(), "One", L"", nullptr, nullptr));
+  ASSERT_TRUE(manager.CommitSaveFile(file.get(), "Two", L"", nullptr, nullptr));
+  std::ofstream(dir / "saves" / "notes.txt") << "keep";
+  std::ofstream(dir / "profile.dat") << "keep";
+  EXPECT_EQ(DeleteSaves("/nonexistent/elsewhere"), 0);
+  EXPECT_EQ(DeleteSaves(dir.string().c_str()), 2);
+  EXPECT_TRUE(std::filesystem::is_directory(dir));
+  EXPECT_TRUE(std::filesystem::exists(dir / "saves" / "notes.txt"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "profile.dat"));
+  EXPECT_FALSE(manager.QuerySave("One"));
+}
+
+}  // namespace
+}  // namespace engine_test

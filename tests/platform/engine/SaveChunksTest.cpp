@@ -1,0 +1,151 @@
+#include "platform/engine/save_chunks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "FrameTestClasses.h"
+#include "foundation/MathTypes.h"
+#include "platform/engine/object_manager.h"
+#include "platform/engine/process_binding.h"
+#include "platform/engine/tools.h"
+
+namespace engine_test {
+namespace {
+
+using Chunk = std::unique_ptr<ISGChunk>;
+
+class SaveChunksTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine::ResetEngine(); }
+  void TearDown() override { engine::ResetEngine(); }
+
+  // Root: int 7, chunk 101 { bool, byte, int64, float, vec3, string, ref, chunk 104 { int -3 } }, string "end".
+  std::vector<uint8_t> WriteSample(IGSObject* object) {
+    std::vector<uint8_t> buffer(1024);
+    Chunk root(engine::Tools().SGCreateRootChunk(buffer.data(), static_cast<int>(buffer.size())));
+    root->WriteInt(7);
+    {
+      Chunk header(engine::Tools().SGCreateChunk(root.get(), 101));
+      header->WriteBool(true);
+      header->WriteByte(200);
+      header->WriteInt64(-5000000000LL);
+      header->WriteFloat(1.5f);
+      header->WriteVec3(vec3(1.0f, -2.0f, 3.5f));
+      header->WriteString("Dunes");
+      header->WriteObjectRef(object);
+      header->WriteObjectRef(nullptr);
+      Chunk inner(header->CreateChunk(104));
+      inner->WriteInt(-3);
+    }
+    root->WriteString("end");
+    EXPECT_FALSE(root->Failed());
+    buffer.resize(static_cast<size_t>(root->GetSize()));
+    return buffer;
+  }
+};
+
+TEST_F(SaveChunksTest, NestedChunksOfEveryTypeReadBackAsWritten) {
+  IGSObject* object = engine::ObjectManager().CreateObject(&Recorder::s_RTTI, "r");
+  const std::vector<uint8_t> bytes = WriteSample(object);
+  Chunk root(engine::Tools().SGOpenRootChunk(static_cast<int>(bytes.size()), bytes.data()));
+  EXPECT_EQ(root->ReadInt(), 7);
+  Chunk header(engine::Tools().SGOpenChunk(root.get()));
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->GetID(), 101);
+  EXPECT_TRUE(header->ReadBool());
+  EXPECT_EQ(header->ReadByte(), 200);
+  EXPECT_EQ(header->ReadInt64(), -5000000000LL);
+  EXPECT_EQ(header->ReadFloat(), 1.5f);
+  const vec3 v = header->ReadVec3();
+  EXPECT_EQ(v.x, 1.0f);
+  EXPECT_EQ(v.y, -2.0f);
+  EXPECT_EQ(v.z, 3.5f);
+  EXPECT_EQ(header->ReadString(), "Dunes");
+  EXPECT_EQ(header->ReadObjectRef(), object);
+  EXPECT_EQ(header->ReadObjectRef(), nullptr);
+  Chunk inner(header->OpenChunk());
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->GetID(), 104);
+  EXPECT_EQ(inner->ReadInt(), -3);
+  EXPECT_EQ(inner->DataRemaining(), 0);
+  EXPECT_EQ(header->DataRemaining(), 0);
+  EXPECT_FALSE(header->Failed());
+  // The parent is past the whole sub-chunk, read or not.
+  EXPECT_EQ(root->ReadString(), "end");
+  EXPECT_EQ(root->DataRemaining(), 0);
+  EXPECT_EQ(root->OpenChunk(), nullptr);
+  EXPECT_FALSE(root->Failed());
+  // Bytes are little-endian, field by field: tag then int 7.
+  const uint8_t head[] = {static_cast<uint8_t>(ESGValue::Int), 7, 0, 0, 0};
+  EXPECT_EQ(std::memcmp(bytes.data(), head, sizeof(head)), 0);
+}
+
+TEST_F(SaveChunksTest, DamagedChunksFailCleanly) {
+  const std::vector<uint8_t> good = WriteSample(nullptr);
+  // Cut anywhere: nothing reads past the end, and the damage shows.
+  for (size_t cut = 0; cut < good.size(); ++cut) {
+    Chunk root(engine::savechunks::OpenRootChunk(static_cast<int>(cut), good.data()));
+    root->ReadInt();
+    Chunk header(root->OpenChunk());
+    if (header) {
+      header->ReadBool();
+      header->ReadString();
+    }
+    root->ReadString();
+    EXPECT_TRUE(root->Failed() || (header && header->Failed())) << cut;
+  }
+  // A chunk length beyond the bytes left.
+  std::vector<uint8_t> oversized = good;
+  oversized[5 + 5] = 0xFF;  // high byte of chunk 101's length
+  Chunk root(engine::savechunks::OpenRootChunk(static_cast<int>(oversized.size()), oversized.data()));
+  EXPECT_EQ(root->ReadInt(), 7);
+  EXPECT_EQ(root->OpenChunk(), nullptr);
+  EXPECT_TRUE(root->Failed());
+  EXPECT_EQ(root->ReadString(), "");
+  // Counts larger than the bytes left, negative counts and wrong kinds.
+  std::vector<uint8_t> buffer(64);
+  Chunk writer(engine::savechunks::CreateRootChunk(buffer.data(), 64));
+  writer->WriteInt(4);
+  writer->WriteInt(1);
+  writer->WriteInt(2);
+  writer->WriteInt(-1);
+  const int size = writer->GetSize();
+  Chunk counts(engine::savechunks::OpenRootChunk(size, buffer.data()));
+  EXPECT_EQ(counts->ReadCount(ESGValue::Int), 0);  // 4 ints announced, 3 follow
+  EXPECT_TRUE(counts->Failed());
+  Chunk negative(engine::savechunks::OpenRootChunk(size - 15, buffer.data() + 15));
+  EXPECT_EQ(negative->ReadCount(ESGValue::Int), 0);
+  EXPECT_TRUE(negative->Failed());
+  Chunk kind(engine::savechunks::OpenRootChunk(size, buffer.data()));
+  EXPECT_EQ(kind->ReadFloat(), 0.0f);
+  EXPECT_TRUE(kind->Failed());
+}
+
+TEST_F(SaveChunksTest, WritingPastTheBufferFailsAndDryRunsStoreNothing) {
+  std::vector<uint8_t> buffer(8);
+  Chunk root(engine::savechunks::CreateRootChunk(buffer.data(), 8));
+  root->SetWriteEnabled(false);
+  root->WriteString("far more than eight bytes");
+  EXPECT_EQ(root->GetSize(), 0);
+  root->SetWriteEnabled(true);
+  root->WriteInt(1);
+  EXPECT_FALSE(root->Failed());
+  root->WriteInt(2);
+  EXPECT_TRUE(root->Failed());
+}
+
+TEST_F(SaveChunksTest, EngineStateKeepsTheClock) {
+  engine::Tools().SetTime(12.345678);
+  Chunk root(engine::savechunks::CreateGrowingRootChunk());
+  engine::Tools().SGSaveEngineState(root.get());
+  engine::Tools().SetTime(0.0);
+  Chunk reader(engine::savechunks::OpenRootChunk(root->GetSize(), engine::savechunks::GetRootBytes(root.get())));
+  ASSERT_TRUE(engine::Tools().SGLoadEngineState(reader.get()));
+  EXPECT_DOUBLE_EQ(engine::Tools().GetTime(), 12.345678);
+}
+
+}  // namespace
+}  // namespace engine_test
