@@ -6,6 +6,7 @@
 
 #include "foundation/ScriptFileSource.h"
 #include "platform/filesystem/crash_log.h"
+#include "platform/filesystem/utf8.h"
 
 namespace {
 
@@ -34,72 +35,11 @@ CWVPARSE_PARAM* NewParseParamOfKind(int32_t kind) {
 
 bool IsLineBreakChar(wchar_t c) { return c == L'\n' || c == L'\r'; }
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-// Length of the UTF-8 sequence led by `lead`, 0 for a byte that cannot lead.
-size_t Utf8SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 }  // namespace
 
-std::string ScriptWideToAnsi(const std::wstring& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (wchar_t c : text) AppendUtf8(out, static_cast<uint32_t>(c));
-  return out;
-}
+std::string ScriptWideToAnsi(const std::wstring& text) { return fs::utf8::encode(text); }
 
-std::wstring ScriptAnsiToWide(const std::string& text) {
-  std::wstring out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const size_t length = Utf8SequenceLength(lead);
-    if (length == 0 || i + length > text.size()) {
-      out += wchar_t{0xFFFD};
-      ++i;
-      continue;
-    }
-    uint32_t cp = length == 1 ? lead : (lead & (0xFF >> (length + 1)));
-    bool valid = true;
-    for (size_t k = 1; k < length; ++k) {
-      const auto byte = static_cast<unsigned char>(text[i + k]);
-      valid = valid && (byte & 0xC0) == 0x80;
-      cp = (cp << 6) | (byte & 0x3F);
-    }
-    const uint32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (!valid || cp < minimum[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      out += wchar_t{0xFFFD};
-      ++i;
-      continue;
-    }
-    out += static_cast<wchar_t>(cp);
-    i += length;
-  }
-  return out;
-}
+std::wstring ScriptAnsiToWide(const std::string& text) { return fs::utf8::decode(text); }
 
 // ---------------------------------------------------------------------------
 // Tree nodes

@@ -7,6 +7,8 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/filesystem/utf8.h"
+
 namespace {
 
 template <typename C>
@@ -67,56 +69,6 @@ C* QrvAllocate(uint32_t chars) {
 template <typename C>
 C kQrvEmptyText[1] = {0};
 
-// Decodes one UTF-8 sequence at text[i]; rejects overlong forms, surrogates and
-// values past U+10FFFF. Returns the bytes used, 0 on bad input.
-uint32_t QrvDecodeUtf8(const unsigned char* text, uint32_t& code) {
-  unsigned char lead = text[0];
-  if (lead < 0x80) {
-    code = lead;
-    return 1;
-  }
-  uint32_t extra = 0;
-  uint32_t minimum = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1, minimum = 0x80, code = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2, minimum = 0x800, code = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3, minimum = 0x10000, code = lead & 0x07;
-  } else {
-    return 0;
-  }
-  for (uint32_t k = 1; k <= extra; ++k) {
-    if ((text[k] & 0xC0) != 0x80) return 0;  // also stops at the terminator
-    code = (code << 6) | (text[k] & 0x3F);
-  }
-  bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-  if (code < minimum || code > 0x10FFFF || surrogate) return 0;
-  return extra + 1;
-}
-
-// Appends the UTF-8 form of code to out; false for values that have none.
-bool QrvEncodeUtf8(uint32_t code, std::string& out) {
-  if (code >= 0xD800 && code <= 0xDFFF) return false;
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code <= 0x10FFFF) {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -369,23 +321,14 @@ template bool operator==(const wstring&, const wchar_t*);
 qrv::wstring ToWideString(const char* text) {
   if (text == nullptr || text[0] == 0) return qrv::wstring();
   std::wstring out;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  while (*bytes != 0) {
-    uint32_t code = 0;
-    uint32_t used = QrvDecodeUtf8(bytes, code);
-    if (used == 0) return qrv::wstring();
-    out += static_cast<wchar_t>(code);
-    bytes += used;
-  }
+  if (!fs::utf8::decode_strict(text, out)) return qrv::wstring();
   return qrv::wstring(out.c_str());
 }
 
 qrv::string ToAnsiString(const wchar_t* text) {
   if (text == nullptr || text[0] == 0) return qrv::string();
   std::string out;
-  for (; *text != 0; ++text) {
-    if (!QrvEncodeUtf8(static_cast<uint32_t>(*text), out)) return qrv::string();
-  }
+  if (!fs::utf8::encode_strict(text, out)) return qrv::string();
   return qrv::string(out.c_str());
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/ConfigScriptParser.h"
+#include "platform/filesystem/utf8.h"
 
 namespace {
 
@@ -14,48 +15,11 @@ std::string TextKeyLower(std::string_view key) {
   return lower;
 }
 
-constexpr wchar_t kReplacementChar = 0xFFFD;
-
-// Length of the sequence a UTF-8 lead byte starts, 0 for a stray byte.
-int Utf8SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 }  // namespace
 
 namespace engine::texts {
 
-std::wstring WidenUtf8(std::string_view text) {
-  std::wstring wide;
-  wide.reserve(text.size());
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const int length = Utf8SequenceLength(lead);
-    if (length == 0 || i + static_cast<size_t>(length) > text.size()) {
-      wide.push_back(kReplacementChar);
-      ++i;
-      continue;
-    }
-    char32_t code = length == 1 ? lead : (lead & (0x7F >> length));
-    bool valid = true;
-    for (int k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-      valid = valid && (next & 0xC0) == 0x80;
-      code = (code << 6) | (next & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not text.
-    const char32_t minimum = length == 3 ? 0x800 : (length == 4 ? 0x10000 : 0);
-    valid = valid && code >= minimum && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-    wide.push_back(valid ? static_cast<wchar_t>(code) : kReplacementChar);
-    i += valid ? static_cast<size_t>(length) : 1;
-  }
-  return wide;
-}
+std::wstring WidenUtf8(std::string_view text) { return fs::utf8::decode(text); }
 
 }  // namespace engine::texts
 

@@ -37,3 +37,36 @@ TEST(Utf16Test, TrailingOddByteIsIgnored) {
 }
 
 }  // namespace
+
+#include "platform/filesystem/utf8.h"
+
+namespace {
+
+TEST(Utf8Test, LenientAndStrictFormsAgreeOnGoodTextAndDifferOnBad) {
+  struct Case {
+    std::string bytes;
+    std::wstring lenient;
+    bool strict_ok;
+  };
+  const Case cases[] = {
+      {"Gr\xC3\xBC\xC3\x9F" "e", L"Gr\u00FC\u00DFe", true},
+      {"\xF0\x9F\x8F\x81", std::wstring(1, static_cast<wchar_t>(0x1F3C1)), true},
+      {"a\xC0\xAF" "b", L"a\uFFFD\uFFFDb", false},         // overlong "/"
+      {"\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD", false},      // encoded surrogate
+      {"x\xE2\x82", L"x\uFFFD\uFFFD", false},              // cut sequence at the end
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fs::utf8::decode(c.bytes), c.lenient) << c.bytes;
+    std::wstring strict;
+    EXPECT_EQ(fs::utf8::decode_strict(c.bytes, strict), c.strict_ok) << c.bytes;
+    if (c.strict_ok) {
+      EXPECT_EQ(fs::utf8::encode(strict), c.bytes);
+    }
+  }
+  std::string out;
+  const std::wstring lone_surrogate(1, static_cast<wchar_t>(0xD800));
+  EXPECT_FALSE(fs::utf8::encode_strict(lone_surrogate, out));
+  EXPECT_EQ(fs::utf8::encode(lone_surrogate), "\xEF\xBF\xBD");
+}
+
+}  // namespace
