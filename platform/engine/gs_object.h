@@ -29,6 +29,9 @@ class IGSObject : public CRTTIObject {
   void SetName(const char* name) { name_ = name ? name : ""; }
   ILevel* GetLevel() const { return level_; }
   void SetLevel(ILevel* level) { level_ = level; }
+  // The id the network layer gives a replicated object; 0 until it has one.
+  int GetNetID() const { return netId_; }
+  void SetNetID(int netId) { netId_ = netId; }
   int GetRole() const { return role_; }
   void SetRole(int role) { role_ = role; }
 
@@ -57,6 +60,7 @@ class IGSObject : public CRTTIObject {
   int id_ = 0;
   std::string name_;
   ILevel* level_ = nullptr;
+  int netId_ = 0;
   int role_ = kRoleAuthority;
   bool active_ = false;
   int guardCount_ = 0;

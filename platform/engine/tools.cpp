@@ -1,5 +1,7 @@
 #include "platform/engine/tools.h"
 
+#include <string_view>
+
 #include "platform/engine/host_call_log.h"
 
 namespace engine {
@@ -14,6 +16,20 @@ CTools& Tools() {
 qrv::wstring CTools::TranslateText(const char* text) {
   const std::wstring translated = texts_.Translate(text ? text : "");
   return qrv::wstring(translated.c_str());
+}
+
+void CTools::SplitText(qrv::vector<qrv::wstring>& pieces, const wchar_t* text, const wchar_t* separators) {
+  pieces.clear();
+  if (!text) return;
+  const std::wstring_view all(text);
+  const std::wstring_view set(separators ? separators : L"");
+  size_t start = all.find_first_not_of(set);
+  while (start != std::wstring_view::npos) {
+    const size_t end = all.find_first_of(set, start);
+    const std::wstring piece(all.substr(start, end == std::wstring_view::npos ? all.npos : end - start));
+    pieces.push_back(qrv::wstring(piece.c_str()));
+    start = end == std::wstring_view::npos ? end : all.find_first_not_of(set, end);
+  }
 }
 
 void CTools::AdvanceTime(float seconds) {

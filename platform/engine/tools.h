@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/qrv_string.h"
+#include "foundation/qrv_vector.h"
 #include "platform/engine/texts_table.h"
 
 #pragma GCC visibility push(default)
@@ -36,6 +37,10 @@ class ITools {
   virtual const char* GetBuildText() = 0;
   virtual const char* GetConfigurationText() = 0;
   virtual const char* GetLanguageCode() = 0;
+
+  // The pieces of the text between any of the separator characters; runs of
+  // separators give no empty pieces.
+  virtual void SplitText(qrv::vector<qrv::wstring>& pieces, const wchar_t* text, const wchar_t* separators) = 0;
 };
 
 class CTools final : public ITools {
@@ -58,6 +63,7 @@ class CTools final : public ITools {
   const char* GetBuildText() override { return kBuildText; }
   const char* GetConfigurationText() override { return kConfigurationText; }
   const char* GetLanguageCode() override { return languageCode_.c_str(); }
+  void SplitText(qrv::vector<qrv::wstring>& pieces, const wchar_t* text, const wchar_t* separators) override;
 
   // Engine side.
   CTextsTable& Texts() { return texts_; }

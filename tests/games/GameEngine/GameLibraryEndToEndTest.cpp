@@ -1,0 +1,66 @@
+// Loads built game libraries into the engine the way the launcher has the
+// engine do it, and drives them through the engine only.
+
+#include <gtest/gtest.h>
+
+#include "games/GameEngine/KelvoScriptManager.h"
+#include "platform/engine/gs_object.h"
+#include "platform/engine/object_manager.h"
+#include "platform/engine/process_binding.h"
+#include "platform/engine/rtti.h"
+#include "platform/engine/rtti_field.h"
+
+namespace game_engine_test {
+namespace {
+
+class GameLibraryEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine::ResetEngine(); }
+  void TearDown() override { engine::ResetEngine(); }
+};
+
+TEST_F(GameLibraryEndToEndTest, TheGameLibraryBindsThroughItsExports) {
+  ASSERT_TRUE(InitializeGameScript(nullptr, ZX_GAME_LIBRARY_PATH, true));
+  IScriptManager* manager = engine::GetScriptManager();
+  ASSERT_NE(manager, nullptr);
+  // The library's own instance, not the one linked into this program.
+  EXPECT_NE(manager, static_cast<IScriptManager*>(GetScriptManager()));
+  EXPECT_STREQ(manager->CallObjectFunction(nullptr), "null call");
+  EXPECT_FALSE(manager->ConstructObjectLoadedByClassWriter(nullptr, 0x1FFFF, 1, nullptr));
+  EXPECT_TRUE(manager->ConstructObjectLoadedByClassWriter(nullptr, 0x20006, 0, nullptr));
+  UninitializeGameScript();
+  EXPECT_EQ(engine::GetScriptManager(), nullptr);
+}
+
+TEST_F(GameLibraryEndToEndTest, TheEngineCreatesALibraryClassByName) {
+  ASSERT_TRUE(InitializeGameScript(nullptr, ZX_E2E_GAME_LIBRARY_PATH, true));
+  IScriptManager* manager = engine::GetScriptManager();
+  ASSERT_NE(manager, nullptr);
+  CRTTI* record = engine::rtti::FindClassByName("E2ERaceMarshal");
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->GetScriptManager(), manager);
+  EXPECT_NE(record->GetFlags() & kRTTIFlagMarked, 0u);
+
+  IGSObject* marshal = engine::ObjectManager().CreateObjectByClassName("E2ERaceMarshal", "Marshal1");
+  ASSERT_NE(marshal, nullptr);
+  EXPECT_STREQ(marshal->GetClassNameA(), "E2ERaceMarshal");
+  EXPECT_STREQ(marshal->GetName(), "Marshal1");
+  auto* waving = dynamic_cast<CRTTIFieldBool*>(record->FindField("bWaving"));
+  auto* waves = dynamic_cast<CRTTIFieldInt*>(record->FindField("nWaves"));
+  ASSERT_NE(waving, nullptr);
+  ASSERT_NE(waves, nullptr);
+  EXPECT_TRUE(waving->GetValue(marshal));  // its OnCreate ran
+  const CRTTIVoidMethod* wave = marshal->FindMethod("Wave");
+  ASSERT_NE(wave, nullptr);
+  wave->Invoke(marshal);
+  EXPECT_EQ(waves->GetValue(marshal), 1);
+
+  // Deleted by the library's script manager, which the engine hands it to.
+  engine::ObjectManager().DeleteObject(marshal);
+  EXPECT_EQ(engine::ObjectManager().GetOwnedCount(), 0);
+  UninitializeGameScript();
+  EXPECT_EQ(engine::rtti::FindClassByName("E2ERaceMarshal"), nullptr);
+}
+
+}  // namespace
+}  // namespace game_engine_test
