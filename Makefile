@@ -21,7 +21,7 @@ build-asan: deps
 	cmake --build --preset asan -j $(JOBS)
 
 run: build
-	cd data && ../build/release/bin/Zephyrix $(RUN_ARGS)
+	cd data && ../build/release/bin/Zephyrix --wd -frames 120 $(RUN_ARGS)
 
 test-release: build
 	ctest --preset release -j $(JOBS)

@@ -1,6 +1,19 @@
-#include <cstdio>
+#include <string>
 
-int main() {
-  std::printf("Zephyrix %s\n", ZX_VERSION_TEXT);
-  return 0;
+#include "launcher/EngineBinding.h"
+#include "launcher/Launcher.h"
+
+// The command line as the launcher reads it: the arguments joined by blanks,
+// without the program's own path.
+int main(int argc, char** argv) {
+  std::string command_line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) command_line += ' ';
+    command_line += argv[i];
+  }
+  launcher::EngineX86Binding engine;
+  launcher::FileSystemBinding files;
+  launcher::LauncherPlatform platform{os::LinuxServices(), engine, files, nullptr};
+  constexpr int kShowNormal = 1;
+  return launcher::RunLauncher(platform, command_line, kShowNormal);
 }
