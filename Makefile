@@ -3,7 +3,7 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 # A fresh clone in another folder still hits the compiler cache.
 export CCACHE_BASEDIR := $(CURDIR)
-RUN_ARGS ?=
+RUN_ARGS ?= -frames 120
 
 .PHONY: all deps build build-asan run test test-release test-asan bench clean
 
@@ -21,7 +21,7 @@ build-asan: deps
 	cmake --build --preset asan -j $(JOBS)
 
 run: build
-	cd data && ../build/release/bin/Zephyrix --wd -frames 120 $(RUN_ARGS)
+	cd data && ../build/release/bin/Zephyrix --wd $(RUN_ARGS)
 
 test-release: build
 	ctest --preset release -j $(JOBS)
