@@ -147,6 +147,7 @@ void ResetEngine() {
   UninitializeGameScript();
   ObjectManager().Reset();
   Tools().Reset();
+  ResetHostServices();
   HostCallLog().Clear();
 }
 
