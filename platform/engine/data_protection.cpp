@@ -47,6 +47,8 @@ bool CreateKeyFile(const std::string& path) {
   UserKey key;
   crypto_secretbox_keygen(key.data());
   const std::string temp = path + ".new" + std::to_string(::getpid());
+  // A leftover of an earlier run of this process id holds no key anyone uses.
+  ::unlink(temp.c_str());
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
     sodium_memzero(key.data(), key.size());
