@@ -113,6 +113,7 @@ bool Unprotect(std::string_view stored, std::string& out) {
   const std::string_view prefix = kProtectedPrefix;
   if (stored.substr(0, prefix.size()) != prefix) return false;
   stored.remove_prefix(prefix.size());
+  if (stored.empty()) return false;
   KeyState& state = Keys();
   std::lock_guard<std::mutex> guard(state.lock);
   const UserKey* key = UserKeyLocked(state);

@@ -16,7 +16,8 @@ namespace {
 // Records every event it receives as one line, into a log shared by all.
 class Listener : public IGSObject {
  public:
-  Listener(std::string name, std::vector<std::string>& log, bool consume) : name_(std::move(name)), log_(log), consume_(consume) {}
+  Listener(std::string name, std::vector<std::string>& log, bool consume)
+      : name_(std::move(name)), log_(log), consume_(consume) {}
 
   bool OnInputKey(int key, bool pressed) override { return Note("key " + std::to_string(key) + On(pressed)); }
   bool OnInputMouseButton(int button, bool pressed) override {
