@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/engine/devices.h"
 #include "platform/engine/gs_object.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/tools.h"
@@ -65,6 +66,7 @@ void CFrameLoop::AdvanceClock() {
 void CFrameLoop::RunFrame(IGame* game) {
   AdvanceClock();
   ++frames_;
+  engine::input::DeliverPending();
   RunStage(EFrameStage::Input);
   engine::Scheduler().RunDue(engine::Tools().GetTime());
   RunStage(EFrameStage::PhysicsPreStep);

@@ -72,8 +72,37 @@ class IGSObject : public CRTTIObject {
   uint32_t GetGSOFlags() const { return gsoFlags_; }
   void SetGSOFlags(uint32_t flags) { gsoFlags_ |= flags; }
   void ClearGSOFlags(uint32_t flags) { gsoFlags_ &= ~flags; }
+  // Input requests: the object receives events of the kind in the input stage
+  // of each frame, higher priorities first (platform/engine/devices.h).
+  void RegisterKeyRequest(int priority = 0);
+  void RegisterMouseButtonRequest(int priority = 0);
+  void RegisterMouseAxisRequest(int priority = 0);
+  void RegisterJoyButtonRequest(int priority = 0);
+  void RegisterJoyAxisRequest(int priority = 0);
+  void UnregisterKeyRequest();
+  void UnregisterMouseButtonRequest();
+  void UnregisterMouseAxisRequest();
+  void UnregisterJoyButtonRequest();
+  void UnregisterJoyAxisRequest();
+
+  // Sounds of the object (platform/engine/sound_layer.h); each start answers
+  // the sound's handle, 0 when nothing started.
+  int PlaySound2D(const char* name, bool loop, float volume, float startOffset, float pan, int flags);
+  int PlayWave2D(const char* wave, bool loop, float startOffset, float volume, float pitch, int flags);
+  bool IsWavePlaying(int handle) const;
+  void StopWave(int handle);
+  void SetWaveVolume(int handle, float volume);
+  void StopSound(int handle, float fadeSeconds);
 
   // Callbacks.
+  // Input events asked for; answering true consumes the event.
+  virtual bool OnInputKey(int key, bool pressed) { return (void)key, (void)pressed, false; }
+  virtual bool OnInputMouseButton(int button, bool pressed) { return (void)button, (void)pressed, false; }
+  virtual bool OnInputMouseAxis(int axis, float delta) { return (void)axis, (void)delta, false; }
+  virtual bool OnInputJoyButton(int pad, int code, bool pressed) { return (void)pad, (void)code, (void)pressed, false; }
+  virtual bool OnInputJoyAxis(int pad, int axis, float value) { return (void)pad, (void)axis, (void)value, false; }
+  virtual bool OnInputJoyPOV(int pad, int hat, int value) { return (void)pad, (void)hat, (void)value, false; }
+  virtual bool OnInputJoyState(int pad, bool connected) { return (void)pad, (void)connected, false; }
   virtual void OnCreate() {}
   // After every object of a level file got its OnCreate.
   virtual void OnPostCreate() {}

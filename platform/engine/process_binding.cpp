@@ -157,6 +157,7 @@ void ResetEngine() {
   ResetMainLoop();
   SaveManager().Reset();
   Tools().Reset();
+  ResetHostServices();
   HostCallLog().Clear();
 }
 

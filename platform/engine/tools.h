@@ -1,8 +1,9 @@
 #pragma once
 // The engine's host services (ITools) that the game reaches through its
 // script manager: text lookup, clocks, shared effect files and the build
-// texts. The stand-in draws nothing: effect files are only counted and
-// logged, so tests can ask what the game loaded and released.
+// texts; the profile store, data protection, devices and the sound layer.
+// The stand-in draws nothing: effect files are only counted and logged, so
+// tests can ask what the game loaded and released.
 
 #include <map>
 #include <string>
@@ -11,6 +12,10 @@
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
 #include "platform/engine/texts_table.h"
+
+namespace engine::sound {
+struct EffectRecord;
+}
 
 #pragma GCC visibility push(default)
 
@@ -52,6 +57,71 @@ class ITools {
   // The engine's own state in a save (the clock).
   virtual void SGSaveEngineState(ISGChunk* chunk) = 0;
   virtual bool SGLoadEngineState(ISGChunk* chunk) = 0;
+  // The profile store (platform/engine/profile_store.h). The game names the
+  // profile file, loads it for a user and polls the status while it loads:
+  // 0 ready, 1 busy, 2 the last load failed.
+  virtual void SetProfileFileName(const char* name) = 0;
+  virtual bool LoadProfile(int user) = 0;
+  virtual int GetProfileStatus() = 0;
+  // "out/Profiles/<name>.pro" of the current profile, empty without one.
+  virtual qrv::string GetCurrentProfilePath() = 0;
+  // Writes the current values to the profile that path names; empty: the
+  // current profile.
+  virtual bool SaveProfile(const char* path) = 0;
+  virtual bool CreateProfile(const char* name) = 0;
+  virtual bool DeleteProfile(const char* name) = 0;
+  virtual void ListProfiles(qrv::vector<qrv::string>& out) = 0;
+
+  // Named values of the current profile. Kinds: 1 integer, 2 text, 3 wide
+  // text, 4 binary; -1 for a missing value. A get of another kind answers
+  // false and leaves the output alone.
+  virtual bool ProfileValueExists(const char* name) = 0;
+  virtual int GetProfileValueKind(const char* name) = 0;
+  virtual bool GetProfileValueInt(const char* name, int& value) = 0;
+  virtual bool GetProfileValueText(const char* name, qrv::string& value) = 0;
+  virtual bool GetProfileValueWText(const char* name, qrv::wstring& value) = 0;
+  // Bytes of a binary value, -1 when there is none.
+  virtual int GetProfileValueBinarySize(const char* name) = 0;
+  // Copies a binary value; its size, or -1 when missing or larger than capacity.
+  virtual int GetProfileValueBinary(const char* name, void* buffer, int capacity) = 0;
+  virtual bool SetProfileValueInt(const char* name, int value) = 0;
+  virtual bool SetProfileValueText(const char* name, const char* value) = 0;
+  virtual bool SetProfileValueWText(const char* name, const wchar_t* value) = 0;
+  virtual bool SetProfileValueBinary(const char* name, const void* data, int size) = 0;
+  virtual bool DeleteProfileValue(const char* name) = 0;
+
+  // Per-user data protection of stored secrets (platform/engine/data_protection.h);
+  // false when the value cannot be sealed or does not open.
+  virtual bool ProtectData(const char* clear, qrv::string& out) = 0;
+  virtual bool UnprotectData(const char* stored, qrv::string& out) = 0;
+
+  // Devices (platform/engine/devices.h): polled state, pads and display.
+  virtual bool IsKeyDown(int scanCode) = 0;
+  virtual bool IsMouseButtonDown(int button) = 0;
+  virtual bool IsJoyButtonDown(int pad, int code) = 0;
+  virtual bool IsAnyJoyButtonDown() = 0;
+  virtual bool IsInputBlocked() = 0;
+  // The pad assigned to the signed-in player, -1 for none.
+  virtual int GetAssignedPad() = 0;
+  virtual void SetInputScale(float x, float y, float z) = 0;
+  virtual void SetPadMotors(int pad, float low, float high) = 0;
+  virtual void StopPadMotors(int pad) = 0;
+  virtual void SetGamma(float gamma) = 0;
+  virtual float GetGamma() = 0;
+  virtual void GetGammaRange(float& min, float& max) = 0;
+  virtual int GetDisplayDeviceType() = 0;
+
+  // Sound handles and channels (platform/engine/sound_layer.h).
+  virtual void SetSoundVolume(int handle, float volume) = 0;
+  virtual void SetSoundPitch(int handle, float pitch) = 0;
+  virtual bool IsSoundValid(int handle) = 0;
+  virtual bool IsSoundPlaying(int handle) = 0;
+  virtual float GetSoundPosition(int handle) = 0;
+  virtual void SetChannelVolume(int channel, float volume) = 0;
+  virtual void SetChannelEffects(int channel, const engine::sound::EffectRecord* records, int count) = 0;
+  virtual void SetMusicVolume(float volume) = 0;
+  virtual void SetVoiceChatVolume(float volume) = 0;
+  virtual bool IsMusicEnabled() = 0;
 };
 
 class CTools final : public ITools {
@@ -83,6 +153,52 @@ class CTools final : public ITools {
   void SGSaveEngineState(ISGChunk* chunk) override;
   bool SGLoadEngineState(ISGChunk* chunk) override;
 
+  void SetProfileFileName(const char* name) override;
+  bool LoadProfile(int user) override;
+  int GetProfileStatus() override;
+  qrv::string GetCurrentProfilePath() override;
+  bool SaveProfile(const char* path) override;
+  bool CreateProfile(const char* name) override;
+  bool DeleteProfile(const char* name) override;
+  void ListProfiles(qrv::vector<qrv::string>& out) override;
+  bool ProfileValueExists(const char* name) override;
+  int GetProfileValueKind(const char* name) override;
+  bool GetProfileValueInt(const char* name, int& value) override;
+  bool GetProfileValueText(const char* name, qrv::string& value) override;
+  bool GetProfileValueWText(const char* name, qrv::wstring& value) override;
+  int GetProfileValueBinarySize(const char* name) override;
+  int GetProfileValueBinary(const char* name, void* buffer, int capacity) override;
+  bool SetProfileValueInt(const char* name, int value) override;
+  bool SetProfileValueText(const char* name, const char* value) override;
+  bool SetProfileValueWText(const char* name, const wchar_t* value) override;
+  bool SetProfileValueBinary(const char* name, const void* data, int size) override;
+  bool DeleteProfileValue(const char* name) override;
+  bool ProtectData(const char* clear, qrv::string& out) override;
+  bool UnprotectData(const char* stored, qrv::string& out) override;
+  bool IsKeyDown(int scanCode) override;
+  bool IsMouseButtonDown(int button) override;
+  bool IsJoyButtonDown(int pad, int code) override;
+  bool IsAnyJoyButtonDown() override;
+  bool IsInputBlocked() override;
+  int GetAssignedPad() override;
+  void SetInputScale(float x, float y, float z) override;
+  void SetPadMotors(int pad, float low, float high) override;
+  void StopPadMotors(int pad) override;
+  void SetGamma(float gamma) override;
+  float GetGamma() override;
+  void GetGammaRange(float& min, float& max) override;
+  int GetDisplayDeviceType() override;
+  void SetSoundVolume(int handle, float volume) override;
+  void SetSoundPitch(int handle, float pitch) override;
+  bool IsSoundValid(int handle) override;
+  bool IsSoundPlaying(int handle) override;
+  float GetSoundPosition(int handle) override;
+  void SetChannelVolume(int channel, float volume) override;
+  void SetChannelEffects(int channel, const engine::sound::EffectRecord* records, int count) override;
+  void SetMusicVolume(float volume) override;
+  void SetVoiceChatVolume(float volume) override;
+  bool IsMusicEnabled() override;
+
   // Engine side.
   CTextsTable& Texts() { return texts_; }
   void SetTime(double seconds) { time_ = seconds; }
@@ -111,6 +227,9 @@ class CTools final : public ITools {
 
 namespace engine {
 CTools& Tools();
+// Profiles, data protection, devices and sounds back to a fresh start (part
+// of ResetEngine; profile files and the key file stay).
+void ResetHostServices();
 }
 
 #pragma GCC visibility pop

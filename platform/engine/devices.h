@@ -1,0 +1,151 @@
+#pragma once
+// The devices of the headless engine: keyboard, mouse and up to four pads fed
+// by injected events, the pads' rumble motors and the display's gamma.
+//
+// An injected event changes the polled device state at once (as a real device
+// would) and waits in a queue for the input stage of the next frame, where
+// engine::input::DeliverPending hands the events, in the order injected, to
+// the objects that asked for them. Injection may come from any thread;
+// delivery runs on the main thread.
+//
+// Codes: keyboard keys are DirectInput scan codes (1..255); mouse buttons are
+// their numbers (0 left, 1 right, 241 wheel up, 242 wheel down); pad buttons
+// are the pad-button codes kPadButtonBase + n; pad axes 0..7 carry values in
+// [-1, 1].
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#pragma GCC visibility push(default)
+
+namespace engine::input {
+
+inline constexpr int kPadCount = 4;
+inline constexpr int kPadButtonBase = 0xF00;
+inline constexpr int kPadButtonCount = 64;
+inline constexpr int kPadAxisCount = 8;
+inline constexpr int kPadHatCount = 4;
+inline constexpr int kMouseAxisCount = 3;
+inline constexpr int kMouseButtonLimit = 256;
+inline constexpr int kKeyCount = 256;
+// Gamma the display accepts; its midpoint leaves colours as they are.
+inline constexpr float kGammaMin = 0.5f;
+inline constexpr float kGammaMax = 1.5f;
+
+enum class EventKind { kKey, kMouseButton, kMouseAxis, kJoyButton, kJoyAxis, kJoyPOV, kJoyState };
+
+// Which events an object asks for. Hat and connection events of the pads go
+// with the pad-button requests.
+enum class RequestKind { kKey, kMouseButton, kMouseAxis, kJoyButton, kJoyAxis };
+
+struct Event {
+  EventKind kind = EventKind::kKey;
+  int pad = -1;    // pad events only
+  int code = 0;    // key, mouse button, pad button code, axis or hat
+  float value = 0; // axis value or mouse movement
+  int hatValue = 0;
+  bool on = false; // pressed, or connected
+};
+
+struct RumbleCall {
+  int pad = 0;
+  float low = 0.0f;
+  float high = 0.0f;
+  bool stop = false;  // StopPadMotors rather than SetPadMotors
+};
+
+// Delivers every queued event to the objects that asked for its kind: in
+// descending priority, then in the order they asked, until one answers that
+// it consumed the event. Answers the number of events delivered. The frame
+// loop calls this in its input stage.
+int DeliverPending();
+
+}  // namespace engine::input
+
+class CDevices {
+ public:
+  using Event = engine::input::Event;
+  using RumbleCall = engine::input::RumbleCall;
+
+  // Injection; false (and nothing queued) for a code outside its range.
+  bool InjectKey(int scanCode, bool pressed);
+  bool InjectMouseButton(int button, bool pressed);
+  bool InjectMouseAxis(int axis, float delta);
+  bool InjectJoyButton(int pad, int code, bool pressed);
+  bool InjectJoyAxis(int pad, int axis, float value);
+  bool InjectJoyPOV(int pad, int hat, int value);
+  bool InjectJoyState(int pad, bool connected);
+
+  // Polled state.
+  bool IsKeyDown(int scanCode) const;
+  bool IsMouseButtonDown(int button) const;
+  bool IsJoyButtonDown(int pad, int code) const;
+  bool IsAnyJoyButtonDown() const;
+  bool IsPadConnected(int pad) const;
+  int GetPendingCount() const;
+
+  // Requests by object id; asking again for a kind changes the priority.
+  void RegisterRequest(int objectId, engine::input::RequestKind kind, int priority);
+  void UnregisterRequest(int objectId, engine::input::RequestKind kind);
+
+  // Pads the host assigns to the signed-in player (-1: none) and whether
+  // input is blocked; a single-player machine assigns none and never blocks.
+  int GetAssignedPad() const { return assignedPad_; }
+  void SetAssignedPad(int pad) { assignedPad_ = pad; }
+  bool IsInputBlocked() const { return false; }
+  void SetInputScale(float x, float y, float z);
+  std::array<float, 3> GetInputScale() const;
+
+  // Rumble: the last speeds per pad, and every call in order.
+  void SetPadMotors(int pad, float low, float high);
+  void StopPadMotors(int pad);
+  std::array<float, 2> GetPadMotors(int pad) const;
+  std::vector<RumbleCall> GetRumbleLog() const;
+
+  // Display gamma, clamped to [kGammaMin, kGammaMax]; one display device type.
+  void SetGamma(float gamma);
+  float GetGamma() const;
+  int GetDisplayDeviceType() const { return 0; }
+
+  void Reset();
+
+ private:
+  friend int engine::input::DeliverPending();
+
+  struct Request {
+    int objectId;
+    engine::input::RequestKind kind;
+    int priority;
+    uint64_t order;
+  };
+
+  bool Queue(const Event& event);
+  std::vector<Event> TakePending();
+  // The objects asking for a kind, in delivery order.
+  std::vector<int> TargetsOf(engine::input::RequestKind kind) const;
+  void ForgetObject(int objectId);
+
+  mutable std::mutex lock_;
+  std::vector<Event> pending_;
+  std::bitset<engine::input::kKeyCount> keys_;
+  std::set<int> mouseButtons_;
+  std::array<std::set<int>, engine::input::kPadCount> padButtons_;
+  std::array<bool, engine::input::kPadCount> padConnected_{};
+  std::vector<Request> requests_;
+  uint64_t nextRequestOrder_ = 0;
+  int assignedPad_ = -1;
+  std::array<float, 3> inputScale_{1.0f, 1.0f, 1.0f};
+  std::array<std::array<float, 2>, engine::input::kPadCount> motors_{};
+  std::vector<RumbleCall> rumbleLog_;
+  float gamma_ = (engine::input::kGammaMin + engine::input::kGammaMax) * 0.5f;
+};
+
+namespace engine {
+CDevices& Devices();
+}
+
+#pragma GCC visibility pop

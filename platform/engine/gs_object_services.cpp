@@ -1,0 +1,69 @@
+// The input requests and sounds of an engine object: requests go to the
+// devices by the object's id, sounds to the sound layer.
+
+#include "platform/engine/devices.h"
+#include "platform/engine/gs_object.h"
+#include "platform/engine/sound_layer.h"
+
+using engine::input::RequestKind;
+
+void IGSObject::RegisterKeyRequest(int priority) {
+  engine::Devices().RegisterRequest(GetID(), RequestKind::kKey, priority);
+}
+void IGSObject::RegisterMouseButtonRequest(int priority) {
+  engine::Devices().RegisterRequest(GetID(), RequestKind::kMouseButton, priority);
+}
+void IGSObject::RegisterMouseAxisRequest(int priority) {
+  engine::Devices().RegisterRequest(GetID(), RequestKind::kMouseAxis, priority);
+}
+void IGSObject::RegisterJoyButtonRequest(int priority) {
+  engine::Devices().RegisterRequest(GetID(), RequestKind::kJoyButton, priority);
+}
+void IGSObject::RegisterJoyAxisRequest(int priority) {
+  engine::Devices().RegisterRequest(GetID(), RequestKind::kJoyAxis, priority);
+}
+void IGSObject::UnregisterKeyRequest() { engine::Devices().UnregisterRequest(GetID(), RequestKind::kKey); }
+void IGSObject::UnregisterMouseButtonRequest() {
+  engine::Devices().UnregisterRequest(GetID(), RequestKind::kMouseButton);
+}
+void IGSObject::UnregisterMouseAxisRequest() {
+  engine::Devices().UnregisterRequest(GetID(), RequestKind::kMouseAxis);
+}
+void IGSObject::UnregisterJoyButtonRequest() {
+  engine::Devices().UnregisterRequest(GetID(), RequestKind::kJoyButton);
+}
+void IGSObject::UnregisterJoyAxisRequest() { engine::Devices().UnregisterRequest(GetID(), RequestKind::kJoyAxis); }
+
+int IGSObject::PlaySound2D(const char* name, bool loop, float volume, float startOffset, float pan, int flags) {
+  engine::sound::Start start;
+  start.kind = engine::sound::StartKind::k2D;
+  start.objectId = GetID();
+  start.name = name ? name : "";
+  start.loop = loop;
+  start.volume = volume;
+  start.startOffset = startOffset;
+  start.pan = pan;
+  start.flags = flags;
+  return engine::Sound().Play(start);
+}
+
+int IGSObject::PlayWave2D(const char* wave, bool loop, float startOffset, float volume, float pitch, int flags) {
+  engine::sound::Start start;
+  start.kind = engine::sound::StartKind::kWave2D;
+  start.objectId = GetID();
+  start.name = wave ? wave : "";
+  start.loop = loop;
+  start.volume = volume;
+  start.pitch = pitch;
+  start.startOffset = startOffset;
+  start.flags = flags;
+  return engine::Sound().Play(start);
+}
+
+bool IGSObject::IsWavePlaying(int handle) const { return engine::Sound().IsPlaying(handle); }
+
+void IGSObject::StopWave(int handle) { engine::Sound().Stop(handle, 0.0f); }
+
+void IGSObject::SetWaveVolume(int handle, float volume) { engine::Sound().SetVolume(handle, volume); }
+
+void IGSObject::StopSound(int handle, float fadeSeconds) { engine::Sound().Stop(handle, fadeSeconds); }

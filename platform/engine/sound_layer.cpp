@@ -1,0 +1,172 @@
+#include "platform/engine/sound_layer.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <limits>
+
+#include "platform/engine/tools.h"
+
+namespace engine {
+
+CSoundLayer& Sound() {
+  static CSoundLayer layer;
+  return layer;
+}
+
+}  // namespace engine
+
+namespace {
+
+const char* SoundStartKindName(engine::sound::StartKind kind) {
+  switch (kind) {
+    case engine::sound::StartKind::k2D:
+      return "Play2D";
+    case engine::sound::StartKind::kWave2D:
+      return "PlayWave2D";
+    case engine::sound::StartKind::kAttached:
+      return "Attach";
+    case engine::sound::StartKind::k3D:
+      return "Play3D";
+  }
+  return "Play";
+}
+
+constexpr size_t kSoundPruneThreshold = 256;
+
+bool IsSoundChannel(int channel) { return channel >= 0 && channel < engine::sound::kChannelCount; }
+
+}  // namespace
+
+CSoundLayer::CSoundLayer() { channelVolumes_.fill(1.0f); }
+
+void CSoundLayer::Log(const char* format, ...) {
+  char line[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof(line), format, args);
+  va_end(args);
+  log_.emplace_back(line);
+}
+
+int CSoundLayer::Play(const Start& start) {
+  if (start.name.empty()) return 0;
+  const int handle = nextHandle_++;
+  const double now = engine::Tools().GetTime();
+  // Ended sounds are dropped now and then, so a long run does not keep them all.
+  if (sounds_.size() >= kSoundPruneThreshold) {
+    std::erase_if(sounds_, [now](const auto& entry) { return now >= entry.second.endTime; });
+  }
+  Playing playing;
+  playing.start = start;
+  playing.startTime = now;
+  playing.endTime = start.loop ? std::numeric_limits<double>::infinity()
+                               : now + soundSeconds_ - static_cast<double>(start.startOffset);
+  playing.volume = start.volume;
+  playing.pitch = start.pitch;
+  sounds_[handle] = std::move(playing);
+  Log("%s %d %s object=%d loop=%d volume=%g", SoundStartKindName(start.kind), handle, start.name.c_str(),
+      start.objectId, start.loop ? 1 : 0, static_cast<double>(start.volume));
+  return handle;
+}
+
+const CSoundLayer::Playing* CSoundLayer::FindPlaying(int handle) const {
+  auto it = sounds_.find(handle);
+  if (it == sounds_.end() || engine::Tools().GetTime() >= it->second.endTime) return nullptr;
+  return &it->second;
+}
+
+CSoundLayer::Playing* CSoundLayer::FindPlaying(int handle) {
+  return const_cast<Playing*>(static_cast<const CSoundLayer*>(this)->FindPlaying(handle));
+}
+
+void CSoundLayer::SetVolume(int handle, float volume) {
+  Log("SetVolume %d %g", handle, static_cast<double>(volume));
+  if (Playing* playing = FindPlaying(handle)) playing->volume = volume;
+}
+
+void CSoundLayer::SetPitch(int handle, float pitch) {
+  Log("SetPitch %d %g", handle, static_cast<double>(pitch));
+  if (Playing* playing = FindPlaying(handle)) playing->pitch = pitch;
+}
+
+void CSoundLayer::Stop(int handle, float fadeSeconds) {
+  Log("Stop %d %g", handle, static_cast<double>(fadeSeconds));
+  Playing* playing = FindPlaying(handle);
+  if (!playing) return;
+  const double fade = fadeSeconds > 0.0f ? static_cast<double>(fadeSeconds) : 0.0;
+  const double end = engine::Tools().GetTime() + fade;
+  if (end < playing->endTime) playing->endTime = end;
+}
+
+bool CSoundLayer::IsKnown(int handle) const { return FindPlaying(handle) != nullptr; }
+
+float CSoundLayer::GetPosition(int handle) const {
+  const Playing* playing = FindPlaying(handle);
+  if (!playing) return 0.0f;
+  return static_cast<float>(engine::Tools().GetTime() - playing->startTime) + playing->start.startOffset;
+}
+
+float CSoundLayer::GetVolume(int handle) const {
+  const Playing* playing = FindPlaying(handle);
+  return playing ? playing->volume : 0.0f;
+}
+
+float CSoundLayer::GetPitch(int handle) const {
+  const Playing* playing = FindPlaying(handle);
+  return playing ? playing->pitch : 0.0f;
+}
+
+const engine::sound::Start* CSoundLayer::GetStart(int handle) const {
+  const Playing* playing = FindPlaying(handle);
+  return playing ? &playing->start : nullptr;
+}
+
+int CSoundLayer::CountPlaying() const {
+  int count = 0;
+  for (const auto& entry : sounds_) count += IsKnown(entry.first) ? 1 : 0;
+  return count;
+}
+
+void CSoundLayer::SetChannelVolume(int channel, float volume) {
+  Log("ChannelVolume %d %g", channel, static_cast<double>(volume));
+  if (IsSoundChannel(channel)) channelVolumes_[static_cast<size_t>(channel)] = volume;
+}
+
+float CSoundLayer::GetChannelVolume(int channel) const {
+  return IsSoundChannel(channel) ? channelVolumes_[static_cast<size_t>(channel)] : 0.0f;
+}
+
+void CSoundLayer::SetChannelEffects(int channel, const EffectRecord* records, int count) {
+  const int taken = records ? std::max(count, 0) : 0;
+  Log("ChannelEffects %d %d", channel, taken);
+  if (!IsSoundChannel(channel)) return;
+  channelEffects_[static_cast<size_t>(channel)].assign(records, records + taken);
+}
+
+const std::vector<engine::sound::EffectRecord>& CSoundLayer::GetChannelEffects(int channel) const {
+  static const std::vector<EffectRecord> kNone;
+  return IsSoundChannel(channel) ? channelEffects_[static_cast<size_t>(channel)] : kNone;
+}
+
+void CSoundLayer::SetMusicVolume(float volume) {
+  Log("MusicVolume %g", static_cast<double>(volume));
+  musicVolume_ = volume;
+}
+
+void CSoundLayer::SetVoiceChatVolume(float volume) {
+  Log("VoiceChatVolume %g", static_cast<double>(volume));
+  voiceChatVolume_ = volume;
+}
+
+void CSoundLayer::Reset() {
+  sounds_.clear();
+  nextHandle_ = 1;
+  channelVolumes_.fill(1.0f);
+  for (auto& chain : channelEffects_) chain.clear();
+  musicVolume_ = 1.0f;
+  voiceChatVolume_ = 1.0f;
+  musicEnabled_ = true;
+  soundSeconds_ = engine::sound::kDefaultSoundSeconds;
+  log_.clear();
+}

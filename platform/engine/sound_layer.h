@@ -1,0 +1,128 @@
+#pragma once
+// The sound layer of the headless engine: it plays nothing but keeps what a
+// mixer would, so tests can ask what the game did. Every start gets a handle
+// (positive, never reused until reset); channel volumes, effect chains, the
+// music and voice-chat volumes are stored; and every request is written to
+// a log, one line each, in the order asked.
+//
+// Time is the engine clock. A sound that does not loop plays for
+// GetSoundLength() seconds of it from its start offset on; a stopped one ends
+// when its fade does. The engine forgets a sound when it ends, so a handle is
+// known exactly while its sound plays.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#pragma GCC visibility push(default)
+
+namespace engine::sound {
+
+inline constexpr int kChannelCount = 12;
+inline constexpr double kDefaultSoundSeconds = 2.0;
+
+// One effect of a channel's chain. Kind 1 (reverb) uses the preset, kind 2
+// (echo) the feedback and the delay.
+struct EffectRecord {
+  int32_t kind = 0;
+  float power = 0.0f;
+  int32_t preset = 0;
+  float feedback = 0.0f;
+  float delay = 0.0f;
+};
+
+enum class StartKind { k2D, kWave2D, kAttached, k3D };
+
+struct Start {
+  StartKind kind = StartKind::k2D;
+  int objectId = 0;  // the object the sound belongs to, 0 for none
+  std::string name;
+  bool loop = false;
+  float volume = 1.0f;
+  float pitch = 1.0f;
+  float startOffset = 0.0f;  // seconds into the sound
+  float pan = 0.0f;          // 2D sounds
+  float range = 0.0f;        // attached and 3D sounds
+  std::array<float, 3> offset{};  // attached sounds, from the object
+  int flags = 0;
+};
+
+}  // namespace engine::sound
+
+class CSoundLayer {
+ public:
+  using EffectRecord = engine::sound::EffectRecord;
+  using Start = engine::sound::Start;
+
+  CSoundLayer();
+
+  // The handle of the new sound; 0 (nothing started) for an empty name.
+  int Play(const Start& start);
+
+  // Requests on a handle the engine no longer knows change nothing (they are
+  // still logged).
+  void SetVolume(int handle, float volume);
+  void SetPitch(int handle, float pitch);
+  // Ends the sound after fade seconds (at once for 0 or less).
+  void Stop(int handle, float fadeSeconds);
+  bool IsKnown(int handle) const;
+  bool IsPlaying(int handle) const { return IsKnown(handle); }
+  // Seconds played, counted from the start offset; 0 for an unknown handle.
+  float GetPosition(int handle) const;
+  // The sound's volume and pitch as last set; 0 for an unknown handle.
+  float GetVolume(int handle) const;
+  float GetPitch(int handle) const;
+  // What started the handle, or null (also after the sound ended).
+  const Start* GetStart(int handle) const;
+  int CountPlaying() const;
+
+  void SetChannelVolume(int channel, float volume);
+  float GetChannelVolume(int channel) const;
+  void SetChannelEffects(int channel, const EffectRecord* records, int count);
+  const std::vector<EffectRecord>& GetChannelEffects(int channel) const;
+  void SetMusicVolume(float volume);
+  float GetMusicVolume() const { return musicVolume_; }
+  void SetVoiceChatVolume(float volume);
+  float GetVoiceChatVolume() const { return voiceChatVolume_; }
+  bool IsMusicEnabled() const { return musicEnabled_; }
+  void SetMusicEnabled(bool enabled) { musicEnabled_ = enabled; }
+
+  // Length of every sound that does not loop.
+  void SetSoundLength(double seconds) { soundSeconds_ = seconds; }
+  double GetSoundLength() const { return soundSeconds_; }
+
+  const std::vector<std::string>& GetLog() const { return log_; }
+  void ClearLog() { log_.clear(); }
+  void Reset();
+
+ private:
+  struct Playing {
+    Start start;
+    double startTime = 0.0;
+    double endTime = 0.0;  // when the sound ends; infinite while looping
+    float volume = 0.0f;
+    float pitch = 1.0f;
+  };
+
+  const Playing* FindPlaying(int handle) const;
+  Playing* FindPlaying(int handle);
+  void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+  std::map<int, Playing> sounds_;
+  int nextHandle_ = 1;
+  std::array<float, engine::sound::kChannelCount> channelVolumes_{};
+  std::array<std::vector<EffectRecord>, engine::sound::kChannelCount> channelEffects_;
+  float musicVolume_ = 1.0f;
+  float voiceChatVolume_ = 1.0f;
+  bool musicEnabled_ = true;
+  double soundSeconds_ = engine::sound::kDefaultSoundSeconds;
+  std::vector<std::string> log_;
+};
+
+namespace engine {
+CSoundLayer& Sound();
+}
+
+#pragma GCC visibility pop

@@ -1,0 +1,171 @@
+// The host services that stand on the profile store, data protection, the
+// devices and the sound layer: each forwards to its engine-side owner.
+
+#include <climits>
+#include <cstring>
+#include <cwchar>
+
+#include "platform/engine/data_protection.h"
+#include "platform/engine/devices.h"
+#include "platform/engine/host_call_log.h"
+#include "platform/engine/profile_store.h"
+#include "platform/engine/sound_layer.h"
+#include "platform/engine/tools.h"
+
+namespace engine {
+
+void ResetHostServices() {
+  Profiles().Reset();
+  protection::Reset();
+  Devices().Reset();
+  Sound().Reset();
+}
+
+}  // namespace engine
+
+void CTools::SetProfileFileName(const char* name) {
+  engine::HostCallLog().Add(std::string("SetProfileFileName ") + (name ? name : ""));
+  engine::Profiles().SetProfileFileName(name);
+}
+
+bool CTools::LoadProfile(int user) {
+  engine::HostCallLog().Add("LoadProfile " + std::to_string(user));
+  return engine::Profiles().LoadProfile(user);
+}
+
+int CTools::GetProfileStatus() { return static_cast<int>(engine::Profiles().GetStatus()); }
+
+qrv::string CTools::GetCurrentProfilePath() {
+  return qrv::string(engine::Profiles().GetCurrentProfilePath().c_str());
+}
+
+bool CTools::SaveProfile(const char* path) {
+  engine::HostCallLog().Add(std::string("SaveProfile ") + (path ? path : ""));
+  return engine::Profiles().SaveProfile(path);
+}
+
+bool CTools::CreateProfile(const char* name) {
+  engine::HostCallLog().Add(std::string("CreateProfile ") + (name ? name : ""));
+  return engine::Profiles().CreateProfile(name);
+}
+
+bool CTools::DeleteProfile(const char* name) {
+  engine::HostCallLog().Add(std::string("DeleteProfile ") + (name ? name : ""));
+  return engine::Profiles().DeleteProfile(name);
+}
+
+void CTools::ListProfiles(qrv::vector<qrv::string>& out) {
+  for (const std::string& name : engine::Profiles().ListProfiles()) out.push_back(qrv::string(name.c_str()));
+}
+
+bool CTools::ProfileValueExists(const char* name) { return engine::Profiles().Exists(name); }
+
+int CTools::GetProfileValueKind(const char* name) {
+  const CProfileStore::Value* value = engine::Profiles().Find(name);
+  return value ? static_cast<int>(value->kind) : -1;
+}
+
+bool CTools::GetProfileValueInt(const char* name, int& value) {
+  const CProfileStore::Value* found = engine::Profiles().Find(name, CProfileStore::ValueKind::kInt);
+  if (!found) return false;
+  value = found->intValue;
+  return true;
+}
+
+bool CTools::GetProfileValueText(const char* name, qrv::string& value) {
+  const CProfileStore::Value* found = engine::Profiles().Find(name, CProfileStore::ValueKind::kText);
+  if (!found) return false;
+  // qrv strings end at the first zero; stored text is cut there too.
+  value = qrv::string(found->text.c_str());
+  return true;
+}
+
+bool CTools::GetProfileValueWText(const char* name, qrv::wstring& value) {
+  const CProfileStore::Value* found = engine::Profiles().Find(name, CProfileStore::ValueKind::kWideText);
+  if (!found) return false;
+  value = qrv::wstring(found->wideText.c_str());
+  return true;
+}
+
+int CTools::GetProfileValueBinarySize(const char* name) {
+  const CProfileStore::Value* found = engine::Profiles().Find(name, CProfileStore::ValueKind::kBinary);
+  return found ? static_cast<int>(found->bytes.size()) : -1;
+}
+
+int CTools::GetProfileValueBinary(const char* name, void* buffer, int capacity) {
+  const CProfileStore::Value* found = engine::Profiles().Find(name, CProfileStore::ValueKind::kBinary);
+  if (!found || capacity < 0 || found->bytes.size() > static_cast<size_t>(capacity)) return -1;
+  if (!found->bytes.empty()) {
+    if (!buffer) return -1;
+    std::memcpy(buffer, found->bytes.data(), found->bytes.size());
+  }
+  return static_cast<int>(found->bytes.size());
+}
+
+bool CTools::SetProfileValueInt(const char* name, int value) { return engine::Profiles().SetInt(name, value); }
+
+bool CTools::SetProfileValueText(const char* name, const char* value) {
+  return engine::Profiles().SetText(name, value ? value : "");
+}
+
+bool CTools::SetProfileValueWText(const char* name, const wchar_t* value) {
+  return engine::Profiles().SetWideText(name, value ? value : L"");
+}
+
+bool CTools::SetProfileValueBinary(const char* name, const void* data, int size) {
+  if (size < 0) return false;
+  return engine::Profiles().SetBinary(name, data, static_cast<size_t>(size));
+}
+
+bool CTools::DeleteProfileValue(const char* name) { return engine::Profiles().Delete(name); }
+
+bool CTools::ProtectData(const char* clear, qrv::string& out) {
+  std::string sealed;
+  if (!engine::protection::Protect(clear ? clear : "", sealed)) return false;
+  out = qrv::string(sealed.c_str());
+  return true;
+}
+
+bool CTools::UnprotectData(const char* stored, qrv::string& out) {
+  std::string clear;
+  if (!engine::protection::Unprotect(stored ? stored : "", clear)) return false;
+  // A secret with a zero inside would be cut short as a qrv string; such a
+  // value was never sealed by the game and is refused whole.
+  if (clear.find('\0') != std::string::npos) return false;
+  out = qrv::string(clear.c_str());
+  return true;
+}
+
+bool CTools::IsKeyDown(int scanCode) { return engine::Devices().IsKeyDown(scanCode); }
+bool CTools::IsMouseButtonDown(int button) { return engine::Devices().IsMouseButtonDown(button); }
+bool CTools::IsJoyButtonDown(int pad, int code) { return engine::Devices().IsJoyButtonDown(pad, code); }
+bool CTools::IsAnyJoyButtonDown() { return engine::Devices().IsAnyJoyButtonDown(); }
+bool CTools::IsInputBlocked() { return engine::Devices().IsInputBlocked(); }
+int CTools::GetAssignedPad() { return engine::Devices().GetAssignedPad(); }
+void CTools::SetInputScale(float x, float y, float z) { engine::Devices().SetInputScale(x, y, z); }
+void CTools::SetPadMotors(int pad, float low, float high) { engine::Devices().SetPadMotors(pad, low, high); }
+void CTools::StopPadMotors(int pad) { engine::Devices().StopPadMotors(pad); }
+void CTools::SetGamma(float gamma) { engine::Devices().SetGamma(gamma); }
+float CTools::GetGamma() { return engine::Devices().GetGamma(); }
+
+void CTools::GetGammaRange(float& min, float& max) {
+  min = engine::input::kGammaMin;
+  max = engine::input::kGammaMax;
+}
+
+int CTools::GetDisplayDeviceType() { return engine::Devices().GetDisplayDeviceType(); }
+
+void CTools::SetSoundVolume(int handle, float volume) { engine::Sound().SetVolume(handle, volume); }
+void CTools::SetSoundPitch(int handle, float pitch) { engine::Sound().SetPitch(handle, pitch); }
+bool CTools::IsSoundValid(int handle) { return engine::Sound().IsKnown(handle); }
+bool CTools::IsSoundPlaying(int handle) { return engine::Sound().IsPlaying(handle); }
+float CTools::GetSoundPosition(int handle) { return engine::Sound().GetPosition(handle); }
+void CTools::SetChannelVolume(int channel, float volume) { engine::Sound().SetChannelVolume(channel, volume); }
+
+void CTools::SetChannelEffects(int channel, const engine::sound::EffectRecord* records, int count) {
+  engine::Sound().SetChannelEffects(channel, records, count);
+}
+
+void CTools::SetMusicVolume(float volume) { engine::Sound().SetMusicVolume(volume); }
+void CTools::SetVoiceChatVolume(float volume) { engine::Sound().SetVoiceChatVolume(volume); }
+bool CTools::IsMusicEnabled() { return engine::Sound().IsMusicEnabled(); }

@@ -1,0 +1,91 @@
+#include "platform/engine/sound_layer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/gs_object.h"
+#include "platform/engine/process_binding.h"
+#include "platform/engine/tools.h"
+
+namespace {
+
+class SoundOwner : public IGSObject {};
+
+class SoundLayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine::ResetEngine(); }
+  void TearDown() override { engine::ResetEngine(); }
+  CSoundLayer& sound = engine::Sound();
+  CTools& tools = engine::Tools();
+};
+
+TEST_F(SoundLayerTest, HandlesLiveWhileTheirSoundsPlayAndEveryRequestIsLogged) {
+  SoundOwner owner;
+  const int click = owner.PlaySound2D("click.wav", false, 0.8f, 0.0f, 0.0f, 0);
+  const int engineLoop = owner.PlayWave2D("engine.wav", true, 0.0f, 1.0f, 1.0f, 0);
+  EXPECT_EQ(owner.PlaySound2D("", false, 1.0f, 0.0f, 0.0f, 0), 0);
+  ASSERT_GT(click, 0);
+  ASSERT_NE(click, engineLoop);
+  ASSERT_NE(sound.GetStart(click), nullptr);
+  EXPECT_EQ(sound.GetStart(click)->objectId, owner.GetID());
+
+  tools.SetSoundVolume(click, 0.25f);
+  tools.SetSoundPitch(engineLoop, 1.5f);
+  EXPECT_FLOAT_EQ(sound.GetVolume(click), 0.25f);
+  EXPECT_FLOAT_EQ(sound.GetPitch(engineLoop), 1.5f);
+
+  tools.AdvanceTime(static_cast<float>(sound.GetSoundLength()) - 0.5f);
+  EXPECT_TRUE(tools.IsSoundValid(click));
+  EXPECT_NEAR(tools.GetSoundPosition(click), sound.GetSoundLength() - 0.5, 1e-4);
+  tools.AdvanceTime(0.5f);
+  EXPECT_FALSE(tools.IsSoundValid(click));  // ended, forgotten
+  EXPECT_TRUE(owner.IsWavePlaying(engineLoop));
+
+  owner.StopSound(engineLoop, 1.0f);  // fades out
+  EXPECT_TRUE(tools.IsSoundPlaying(engineLoop));
+  tools.AdvanceTime(1.0f);
+  EXPECT_FALSE(tools.IsSoundPlaying(engineLoop));
+  tools.SetSoundVolume(engineLoop, 0.9f);  // no longer known: nothing changes
+  EXPECT_EQ(sound.CountPlaying(), 0);
+
+  const std::vector<std::string> expected = {
+      "Play2D " + std::to_string(click) + " click.wav object=" + std::to_string(owner.GetID()) + " loop=0 volume=0.8",
+      "PlayWave2D " + std::to_string(engineLoop) + " engine.wav object=" + std::to_string(owner.GetID()) +
+          " loop=1 volume=1",
+      "SetVolume " + std::to_string(click) + " 0.25",
+      "SetPitch " + std::to_string(engineLoop) + " 1.5",
+      "Stop " + std::to_string(engineLoop) + " 1",
+      "SetVolume " + std::to_string(engineLoop) + " 0.9",
+  };
+  EXPECT_EQ(sound.GetLog(), expected);
+}
+
+TEST_F(SoundLayerTest, ChannelsMusicAndVoiceChatAreStored) {
+  tools.SetChannelVolume(4, 0.5f);
+  tools.SetChannelVolume(12, 0.1f);  // no such channel
+  tools.SetMusicVolume(0.3f);
+  tools.SetVoiceChatVolume(20.0f);
+  const engine::sound::EffectRecord chain[2] = {{2, 0.5f, 0, 0.3f, 0.4f}, {1, 1.0f, 8, 0.0f, 0.0f}};
+  tools.SetChannelEffects(0, chain, 2);
+  tools.SetChannelEffects(1, chain, 1);
+  tools.SetChannelEffects(1, nullptr, 0);
+
+  EXPECT_FLOAT_EQ(sound.GetChannelVolume(4), 0.5f);
+  EXPECT_FLOAT_EQ(sound.GetChannelVolume(0), 1.0f);
+  EXPECT_FLOAT_EQ(sound.GetMusicVolume(), 0.3f);
+  EXPECT_FLOAT_EQ(sound.GetVoiceChatVolume(), 20.0f);
+  ASSERT_EQ(sound.GetChannelEffects(0).size(), 2u);
+  EXPECT_EQ(sound.GetChannelEffects(0)[1].preset, 8);
+  EXPECT_TRUE(sound.GetChannelEffects(1).empty());
+  EXPECT_EQ(sound.GetLog().size(), 7u);
+  EXPECT_EQ(sound.GetLog()[1], "ChannelVolume 12 0.1");
+
+  engine::ResetEngine();
+  EXPECT_FLOAT_EQ(sound.GetChannelVolume(4), 1.0f);
+  EXPECT_TRUE(sound.GetChannelEffects(0).empty());
+  EXPECT_TRUE(sound.GetLog().empty());
+}
+
+}  // namespace
