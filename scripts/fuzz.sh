@@ -36,7 +36,7 @@ mkdir -p "$out/corpus" "$out/corpus_save_chunk"
   "$root"/platform/engine/*.cpp \
   "$root"/foundation/*.cpp \
   "$root"/platform/filesystem/*.cpp \
-  $(pkg-config --cflags --libs libzip zlib) -ldl -lpthread -o "$out/save_chunk_fuzz"
+  $(pkg-config --cflags --libs libzip zlib libsodium ode libenet) -ldl -lpthread -o "$out/save_chunk_fuzz"
 
 "$out/save_chunk_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=10 -artifact_prefix="$out/" \
   -rss_limit_mb=2048 -print_final_stats=1 \
