@@ -9,6 +9,7 @@
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/gs_object.h"
 #include "platform/engine/main_loop.h"
+#include "platform/engine/net_session.h"
 #include "platform/engine/save_manager.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/host_call_log.h"
@@ -153,6 +154,7 @@ void ResetEngine() {
   Scheduler().Reset();
   FrameEndQueue().Reset();
   FrameHandlers().Reset();
+  Network().Reset();
   FrameLoop().Reset();
   ResetMainLoop();
   SaveManager().Reset();
