@@ -109,6 +109,11 @@ class IGSObject : public CRTTIObject {
   virtual void OnDestroy() {}
   virtual void OnFrame() {}
   virtual void OnPostUpdate() {}
+  // A network message for this object; read it through engine::Network()
+  // (net_session.h) before acting on it.
+  virtual void OnMessage() {}
+  // Opens a message to this object's copies on the other machines.
+  bool MessageNew(int type) const;
   // A guarded object this object watches is being destroyed.
   virtual void OnGuardedObjectDestroy(IGSObject* object) { (void)object; }
 
@@ -146,6 +151,8 @@ class IGame : public IGSObject {
   void RemoveFromFrameEnd(const CRTTIVoidFunctor& functor);
   ISaveManager* GetSaveManager();
   double GetGameTime() const { return GetTime(); }
+  bool IsNetGame() const;
+  bool IsServer() const;
 
   // The game's creation operations, called by Initialize in this order.
   virtual void LoadConfiguration(char** arguments, int count) {

@@ -12,6 +12,7 @@
 #include "platform/engine/save_manager.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/host_call_log.h"
+#include "platform/engine/net_session.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/rtti.h"
 #include "platform/engine/tools.h"
@@ -153,6 +154,7 @@ void ResetEngine() {
   Scheduler().Reset();
   FrameEndQueue().Reset();
   FrameHandlers().Reset();
+  Network().Reset();
   FrameLoop().Reset();
   ResetMainLoop();
   SaveManager().Reset();

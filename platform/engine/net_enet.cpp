@@ -1,0 +1,146 @@
+#include "platform/engine/net_enet.h"
+
+#include <enet/enet.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/engine/net_message.h"
+
+namespace {
+
+constexpr size_t kEnetChannels = 1;
+constexpr enet_uint8 kEnetChannel = 0;
+
+bool EnetStarted() {
+  static const bool started = [] {
+    if (enet_initialize() != 0) return false;
+    std::atexit(enet_deinitialize);
+    return true;
+  }();
+  return started;
+}
+
+ENetAddress EnetLoopback(uint16_t port) {
+  ENetAddress address{};
+  enet_address_set_host_ip(&address, "127.0.0.1");
+  address.port = port;
+  return address;
+}
+
+ENetHost* EnetCreateHost(uint16_t port, size_t peers) {
+  if (!EnetStarted()) return nullptr;
+  const ENetAddress address = EnetLoopback(port);
+  ENetHost* host = enet_host_create(&address, peers, kEnetChannels, 0, 0);
+  // ENet then refuses larger packets on both sending and receiving.
+  if (host) host->maximumPacketSize = net::kMaxMessageSize;
+  return host;
+}
+
+int EnetConnectionOf(const ENetPeer* peer) {
+  return static_cast<int>(reinterpret_cast<intptr_t>(peer->data));
+}
+
+}  // namespace
+
+std::unique_ptr<CEnetTransport> CEnetTransport::Listen(uint16_t port, int maxClients) {
+  if (maxClients < 1) return nullptr;
+  ENetHost* host = EnetCreateHost(port, static_cast<size_t>(maxClients));
+  if (!host) return nullptr;
+  return std::unique_ptr<CEnetTransport>(new CEnetTransport(host));
+}
+
+std::unique_ptr<CEnetTransport> CEnetTransport::Connect(uint16_t port) {
+  if (port == 0) return nullptr;
+  ENetHost* host = EnetCreateHost(0, 1);
+  if (!host) return nullptr;
+  const ENetAddress server = EnetLoopback(port);
+  ENetPeer* peer = enet_host_connect(host, &server, kEnetChannels, 0);
+  if (!peer) {
+    enet_host_destroy(host);
+    return nullptr;
+  }
+  peer->data = nullptr;
+  enet_host_flush(host);
+  return std::unique_ptr<CEnetTransport>(new CEnetTransport(host));
+}
+
+CEnetTransport::~CEnetTransport() {
+  for (const auto& [connection, peer] : peers_) {
+    peer->data = nullptr;
+    enet_peer_disconnect_now(peer, 0);
+  }
+  enet_host_flush(host_);
+  enet_host_destroy(host_);
+}
+
+uint16_t CEnetTransport::GetPort() const { return host_->address.port; }
+
+bool CEnetTransport::Send(int connection, const uint8_t* bytes, size_t size) {
+  if (size > net::kMaxMessageSize || (size > 0 && !bytes)) return false;
+  const auto found = peers_.find(connection);
+  if (found == peers_.end()) return false;
+  ENetPacket* packet = enet_packet_create(bytes, size, ENET_PACKET_FLAG_RELIABLE);
+  if (!packet) return false;
+  if (enet_peer_send(found->second, kEnetChannel, packet) != 0) {
+    enet_packet_destroy(packet);
+    return false;
+  }
+  enet_host_flush(host_);
+  return true;
+}
+
+void CEnetTransport::Disconnect(int connection) {
+  const auto found = peers_.find(connection);
+  if (found == peers_.end()) return;
+  // A graceful close: what was queued still goes out first. ENet's own
+  // disconnect event for this peer is ignored, since it is no longer mapped.
+  found->second->data = nullptr;
+  enet_peer_disconnect_later(found->second, 0);
+  enet_host_flush(host_);
+  peers_.erase(found);
+  closedLocally_.push_back(connection);
+}
+
+void CEnetTransport::OnConnect(ENetPeer* peer, std::vector<SNetEvent>& events) {
+  const int connection = nextConnection_++;
+  peer->data = reinterpret_cast<void*>(static_cast<intptr_t>(connection));
+  peers_[connection] = peer;
+  events.push_back(SNetEvent{SNetEvent::EKind::Connected, connection, {}});
+}
+
+void CEnetTransport::OnDisconnect(ENetPeer* peer, std::vector<SNetEvent>& events) {
+  const int connection = EnetConnectionOf(peer);
+  peer->data = nullptr;
+  if (connection == 0 || peers_.erase(connection) == 0) return;
+  events.push_back(SNetEvent{SNetEvent::EKind::Disconnected, connection, {}});
+}
+
+void CEnetTransport::Poll(std::vector<SNetEvent>& events) {
+  for (int connection : closedLocally_) events.push_back(SNetEvent{SNetEvent::EKind::Disconnected, connection, {}});
+  closedLocally_.clear();
+  ENetEvent event{};
+  for (int serviced = 0; serviced < kMaxServicePerPoll; ++serviced) {
+    if (enet_host_service(host_, &event, 0) <= 0) break;
+    switch (event.type) {
+      case ENET_EVENT_TYPE_CONNECT:
+        OnConnect(event.peer, events);
+        break;
+      case ENET_EVENT_TYPE_DISCONNECT:
+        OnDisconnect(event.peer, events);
+        break;
+      case ENET_EVENT_TYPE_RECEIVE: {
+        const int connection = EnetConnectionOf(event.peer);
+        const ENetPacket* packet = event.packet;
+        if (connection != 0 && packet->dataLength <= net::kMaxMessageSize) {
+          events.push_back(SNetEvent{SNetEvent::EKind::Received, connection,
+                                     std::vector<uint8_t>(packet->data, packet->data + packet->dataLength)});
+        }
+        enet_packet_destroy(event.packet);
+        break;
+      }
+      case ENET_EVENT_TYPE_NONE:
+        break;
+    }
+  }
+}

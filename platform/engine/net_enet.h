@@ -1,0 +1,52 @@
+#pragma once
+// ENet transport over UDP. It binds and connects on the loopback address
+// only: the stand-in runs its server and clients on one machine, and nothing
+// outside it can reach them. One reliable channel keeps messages in order.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "platform/engine/net_transport.h"
+
+#pragma GCC visibility push(default)
+
+struct _ENetHost;
+struct _ENetPeer;
+
+class CEnetTransport final : public INetTransport {
+ public:
+  // A server on 127.0.0.1 at the port (0 picks a free one; GetPort tells
+  // which). Null when ENet cannot start or the port is taken.
+  static std::unique_ptr<CEnetTransport> Listen(uint16_t port, int maxClients);
+  // A client of the server at 127.0.0.1 and the port. Its Connected event
+  // comes once the server answered, at some later poll.
+  static std::unique_ptr<CEnetTransport> Connect(uint16_t port);
+
+  ~CEnetTransport() override;
+  CEnetTransport(const CEnetTransport&) = delete;
+  CEnetTransport& operator=(const CEnetTransport&) = delete;
+
+  bool Send(int connection, const uint8_t* bytes, size_t size) override;
+  void Disconnect(int connection) override;
+  // Services the host without waiting, at most kMaxServicePerPoll events, so
+  // a flood cannot hold the frame.
+  void Poll(std::vector<SNetEvent>& events) override;
+
+  uint16_t GetPort() const;
+
+  static constexpr int kMaxServicePerPoll = 256;
+
+ private:
+  explicit CEnetTransport(_ENetHost* host) : host_(host) {}
+  void OnConnect(_ENetPeer* peer, std::vector<SNetEvent>& events);
+  void OnDisconnect(_ENetPeer* peer, std::vector<SNetEvent>& events);
+
+  _ENetHost* host_;
+  std::map<int, _ENetPeer*> peers_;
+  // Closed here, reported at the next poll like a closing by the far side.
+  std::vector<int> closedLocally_;
+  int nextConnection_ = 1;
+};
+
+#pragma GCC visibility pop

@@ -1,0 +1,337 @@
+#include "platform/engine/net_session.h"
+
+#include <algorithm>
+
+#include "platform/engine/frame_loop.h"
+#include "platform/engine/gs_object.h"
+#include "platform/engine/net_transport.h"
+#include "platform/engine/object_manager.h"
+
+namespace {
+
+constexpr uint8_t kNetKindObjectMessage = 1;
+constexpr uint8_t kNetKindWelcome = 2;
+
+static_assert(net::kObjectMessageHeaderSize == 11);
+static_assert(net::kWelcomeMessageSize == 5);
+static_assert(net::kMaxPayloadSize <= UINT16_MAX, "the payload size travels as a uint16");
+
+}  // namespace
+
+namespace engine {
+
+CNetSession& Network() {
+  // Never destroyed: the frame loop and transports may be gone by the time
+  // static destructors run.
+  static CNetSession* const session = new CNetSession;
+  return *session;
+}
+
+}  // namespace engine
+
+CNetSession::~CNetSession() {
+  DetachFromFrameLoop();
+  Stop();
+}
+
+bool CNetSession::Start(INetTransport* transport, ERole role) {
+  if (role_ != ERole::Offline || !transport) return false;
+  transport_ = transport;
+  role_ = role;
+  localOwnerId_ = role == ERole::Server ? net::kServerOwnerID : net::kNoOwner;
+  return true;
+}
+
+bool CNetSession::StartServer(INetTransport* transport) { return Start(transport, ERole::Server); }
+
+bool CNetSession::StartClient(INetTransport* transport) { return Start(transport, ERole::Client); }
+
+void CNetSession::Stop() {
+  if (transport_) {
+    for (const auto& [connection, owner] : peers_) transport_->Disconnect(connection);
+    if (serverConnection_ != 0) transport_->Disconnect(serverConnection_);
+  }
+  for (const auto& [netId, entry] : netObjects_) {
+    IGSObject* object = engine::ObjectManager().FindObjectByID(entry.objectId);
+    if (object && object->GetNetID() == netId) object->SetNetID(0);
+  }
+  transport_ = nullptr;
+  role_ = ERole::Offline;
+  peers_.clear();
+  nextOwnerId_ = 1;
+  serverConnection_ = 0;
+  localOwnerId_ = net::kNoOwner;
+  netObjects_.clear();
+  nextNetId_ = 1;
+  outgoing_ = Outgoing{};
+  incoming_ = Incoming{};
+}
+
+void CNetSession::Reset() {
+  DetachFromFrameLoop();
+  Stop();
+  dropped_ = 0;
+  peerHandler_ = nullptr;
+}
+
+int CNetSession::GetLocalOwnerID() const {
+  return role_ == ERole::Client ? localOwnerId_ : net::kServerOwnerID;
+}
+
+std::vector<int> CNetSession::GetPeerOwnerIDs() const {
+  std::vector<int> owners;
+  for (const auto& [connection, owner] : peers_) owners.push_back(owner);
+  std::sort(owners.begin(), owners.end());
+  return owners;
+}
+
+int CNetSession::ConnectionOfOwner(int ownerId) const {
+  for (const auto& [connection, owner] : peers_) {
+    if (owner == ownerId) return connection;
+  }
+  return 0;
+}
+
+// ---- network ids and owners ----
+
+const CNetSession::NetObject* CNetSession::FindNetObject(const IGSObject* object) const {
+  if (!object) return nullptr;
+  const auto found = netObjects_.find(object->GetNetID());
+  if (found == netObjects_.end() || found->second.objectId != object->GetID()) return nullptr;
+  return &found->second;
+}
+
+int CNetSession::AssignNetID(IGSObject* object, int ownerId) {
+  if (role_ != ERole::Server || !object || FindNetObject(object)) return 0;
+  if (ownerId != net::kServerOwnerID && ConnectionOfOwner(ownerId) == 0) return 0;
+  const int netId = nextNetId_++;
+  netObjects_[netId] = NetObject{object->GetID(), ownerId};
+  object->SetNetID(netId);
+  return netId;
+}
+
+bool CNetSession::RegisterNetObject(IGSObject* object, int netId, int ownerId) {
+  if (role_ != ERole::Client || !object || netId <= 0 || ownerId < 0) return false;
+  if (FindNetObject(object) || FindObjectByNetID(netId)) return false;
+  netObjects_[netId] = NetObject{object->GetID(), ownerId};
+  object->SetNetID(netId);
+  return true;
+}
+
+void CNetSession::ForgetNetObject(IGSObject* object) {
+  if (!FindNetObject(object)) return;
+  netObjects_.erase(object->GetNetID());
+  object->SetNetID(0);
+}
+
+IGSObject* CNetSession::FindObjectByNetID(int netId) const {
+  const auto found = netObjects_.find(netId);
+  if (found == netObjects_.end()) return nullptr;
+  IGSObject* object = engine::ObjectManager().FindObjectByID(found->second.objectId);
+  if (!object || object->GetNetID() != netId) return nullptr;
+  return object;
+}
+
+int CNetSession::GetOwner(const IGSObject* object) const {
+  const NetObject* entry = FindNetObject(object);
+  return entry ? entry->ownerId : net::kNoOwner;
+}
+
+bool CNetSession::SetOwner(IGSObject* object, int ownerId) {
+  const NetObject* entry = FindNetObject(object);
+  if (!entry || ownerId < 0) return false;
+  // The server hands objects only to itself or to a client that is there.
+  if (role_ == ERole::Server && ownerId != net::kServerOwnerID && ConnectionOfOwner(ownerId) == 0) return false;
+  netObjects_[object->GetNetID()].ownerId = ownerId;
+  return true;
+}
+
+// ---- outgoing ----
+
+bool CNetSession::MessageNew(const IGSObject* target, int type) {
+  outgoing_ = Outgoing{};
+  if (!IsNetGame() || !FindNetObject(target)) return false;
+  outgoing_.open = true;
+  outgoing_.target = target->GetNetID();
+  outgoing_.type = type;
+  return true;
+}
+
+std::vector<uint8_t> CNetSession::TakeOpenFrame() {
+  const Outgoing message = std::move(outgoing_);
+  outgoing_ = Outgoing{};
+  if (!message.open || !message.payload.IsValid()) return {};
+  CNetMessageWriter frame;
+  frame.WriteUInt8(kNetKindObjectMessage);
+  frame.WriteInt32(message.target);
+  frame.WriteInt32(message.type);
+  frame.WriteUInt16(static_cast<uint16_t>(message.payload.GetSize()));
+  frame.WriteBytes(message.payload.GetBytes().data(), message.payload.GetSize());
+  if (!frame.IsValid()) return {};
+  return frame.GetBytes();
+}
+
+bool CNetSession::SendToServer() {
+  const std::vector<uint8_t> frame = TakeOpenFrame();
+  if (frame.empty() || role_ != ERole::Client || serverConnection_ == 0) return false;
+  return transport_->Send(serverConnection_, frame.data(), frame.size());
+}
+
+bool CNetSession::SendToClient(int ownerId) {
+  const std::vector<uint8_t> frame = TakeOpenFrame();
+  if (frame.empty() || role_ != ERole::Server) return false;
+  const int connection = ConnectionOfOwner(ownerId);
+  if (connection == 0) return false;
+  return transport_->Send(connection, frame.data(), frame.size());
+}
+
+bool CNetSession::SendToAll() { return SendToAllBut(net::kNoOwner); }
+
+bool CNetSession::SendToAllBut(int ownerId) {
+  const std::vector<uint8_t> frame = TakeOpenFrame();
+  if (frame.empty() || role_ != ERole::Server) return false;
+  bool sent = true;
+  for (const auto& [connection, owner] : peers_) {
+    if (owner == ownerId) continue;
+    sent = transport_->Send(connection, frame.data(), frame.size()) && sent;
+  }
+  return sent;
+}
+
+// ---- incoming ----
+
+bool CNetSession::EndMessageRead() {
+  if (!incoming_.active) return false;
+  const bool complete = incoming_.reader.IsComplete();
+  incoming_.reader.SkipAll();
+  return complete;
+}
+
+bool CNetSession::IsMessageFromOwnerOf(const IGSObject* object) const {
+  if (!incoming_.active) return false;
+  const NetObject* entry = FindNetObject(object);
+  return entry && entry->ownerId == incoming_.sender;
+}
+
+void CNetSession::Pump() {
+  if (!transport_) return;
+  std::vector<SNetEvent> events;
+  transport_->Poll(events);
+  for (const SNetEvent& event : events) {
+    // A handler may have stopped the session.
+    if (!transport_) return;
+    HandleEvent(event);
+  }
+}
+
+void CNetSession::HandleEvent(const SNetEvent& event) {
+  switch (event.kind) {
+    case SNetEvent::EKind::Connected:
+      HandleConnected(event.connection);
+      return;
+    case SNetEvent::EKind::Disconnected:
+      HandleDisconnected(event.connection);
+      return;
+    case SNetEvent::EKind::Received:
+      HandleReceived(event.connection, event.bytes);
+      return;
+  }
+}
+
+void CNetSession::HandleConnected(int connection) {
+  if (role_ == ERole::Client) {
+    // A client talks to one server only.
+    if (serverConnection_ != 0) {
+      transport_->Disconnect(connection);
+      return;
+    }
+    serverConnection_ = connection;
+    if (peerHandler_) peerHandler_(net::kServerOwnerID, true);
+    return;
+  }
+  const int owner = nextOwnerId_++;
+  peers_[connection] = owner;
+  CNetMessageWriter welcome;
+  welcome.WriteUInt8(kNetKindWelcome);
+  welcome.WriteInt32(owner);
+  transport_->Send(connection, welcome.GetBytes().data(), welcome.GetSize());
+  if (peerHandler_) peerHandler_(owner, true);
+}
+
+void CNetSession::HandleDisconnected(int connection) {
+  if (role_ == ERole::Client) {
+    if (connection != serverConnection_) return;
+    serverConnection_ = 0;
+    localOwnerId_ = net::kNoOwner;
+    if (peerHandler_) peerHandler_(net::kServerOwnerID, false);
+    return;
+  }
+  const auto found = peers_.find(connection);
+  if (found == peers_.end()) return;
+  const int owner = found->second;
+  peers_.erase(found);
+  if (peerHandler_) peerHandler_(owner, false);
+}
+
+void CNetSession::HandleReceived(int connection, const std::vector<uint8_t>& bytes) {
+  int sender = net::kNoOwner;
+  if (role_ == ERole::Server) {
+    const auto found = peers_.find(connection);
+    if (found != peers_.end()) sender = found->second;
+  } else if (connection == serverConnection_) {
+    sender = net::kServerOwnerID;
+  }
+  if (sender == net::kNoOwner || bytes.size() > net::kMaxMessageSize) {
+    ++dropped_;
+    return;
+  }
+  CNetMessageReader frame(bytes.data(), bytes.size());
+  uint8_t kind = 0;
+  frame.ReadUInt8(kind);
+  if (kind == kNetKindObjectMessage) {
+    HandleObjectMessage(sender, frame);
+    return;
+  }
+  if (kind != kNetKindWelcome || !HandleWelcome(connection, frame)) ++dropped_;
+}
+
+bool CNetSession::HandleWelcome(int connection, CNetMessageReader& frame) {
+  if (role_ != ERole::Client || connection != serverConnection_ || localOwnerId_ != net::kNoOwner) return false;
+  int32_t owner = 0;
+  frame.ReadInt32(owner);
+  if (!frame.IsComplete() || owner <= net::kServerOwnerID) return false;
+  localOwnerId_ = owner;
+  return true;
+}
+
+void CNetSession::HandleObjectMessage(int sender, CNetMessageReader& frame) {
+  int32_t target = 0;
+  int32_t type = 0;
+  uint16_t size = 0;
+  frame.ReadInt32(target);
+  frame.ReadInt32(type);
+  frame.ReadUInt16(size);
+  IGSObject* object = frame.IsValid() && frame.GetRemaining() == size ? FindObjectByNetID(target) : nullptr;
+  if (!object) {
+    ++dropped_;
+    return;
+  }
+  // The frame reader stands at the payload, and the payload runs to the end
+  // of the frame: OnMessage reads exactly its bytes.
+  const Incoming outer = incoming_;
+  incoming_ = Incoming{true, type, sender, frame};
+  object->OnMessage();
+  incoming_ = outer;
+}
+
+void CNetSession::AttachToFrameLoop(CFrameLoop& loop) {
+  DetachFromFrameLoop();
+  loop_ = &loop;
+  loopHook_ = loop.AddStageHook(EFrameStage::Input, [this] { Pump(); });
+}
+
+void CNetSession::DetachFromFrameLoop() {
+  if (loop_) loop_->RemoveStageHook(loopHook_);
+  loop_ = nullptr;
+  loopHook_ = 0;
+}

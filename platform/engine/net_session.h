@@ -1,0 +1,180 @@
+#pragma once
+// The engine's message interface over a transport: the connections of a
+// server or of a client, owner ids, network ids of objects and
+// object-addressed messages.
+//
+// Owner ids name who holds an object. 0 is the server: on the server it is
+// the local process, which no connection can ever be; each client connection
+// gets its own id from 1 up, never given out twice in a session. A client
+// hears its id from the server when it connects and sees every message from
+// the server as coming from 0.
+//
+// The sender of a message is always the owner id of the connection it came
+// on; nothing in a message can claim another. The authority asks
+// IsMessageFromOwnerOf before it acts for an object a message names.
+//
+// Wire form (little-endian), one message per transport packet, at most
+// net::kMaxMessageSize bytes:
+//   uint8 kind: 1 object message, 2 welcome (server to client)
+//   object message: int32 target network id, int32 message type,
+//                   uint16 payload size, the payload (exactly that size)
+//   welcome:        int32 the client's owner id (1 and up)
+// A packet that is short, long, oversized or of another kind is dropped
+// whole, as is a message for an object this side does not know.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/engine/net_message.h"
+
+#pragma GCC visibility push(default)
+
+class CFrameLoop;
+class IGSObject;
+class INetTransport;
+struct SNetEvent;
+
+namespace net {
+inline constexpr int kServerOwnerID = 0;
+inline constexpr int kNoOwner = -1;
+inline constexpr size_t kObjectMessageHeaderSize = 1 + 4 + 4 + 2;
+inline constexpr size_t kWelcomeMessageSize = 1 + 4;
+inline constexpr size_t kMaxPayloadSize = kMaxMessageSize - kObjectMessageHeaderSize;
+}  // namespace net
+
+class CNetSession {
+ public:
+  enum class ERole { Offline, Server, Client };
+  // Owner id and whether it joined (true) or left (false).
+  using PeerHandler = std::function<void(int ownerId, bool connected)>;
+
+  CNetSession() = default;
+  CNetSession(const CNetSession&) = delete;
+  CNetSession& operator=(const CNetSession&) = delete;
+  ~CNetSession();
+
+  // The transport is not owned and must outlive the session or its Stop.
+  // Both answer false when the session already runs or without a transport.
+  bool StartServer(INetTransport* transport);
+  bool StartClient(INetTransport* transport);
+  // Closes every connection and forgets peers and network ids; offline again.
+  void Stop();
+
+  ERole GetRole() const { return role_; }
+  bool IsNetGame() const { return role_ != ERole::Offline; }
+  // The local game decides alone when offline, so it is its own server.
+  bool IsServer() const { return role_ != ERole::Client; }
+  bool IsConnectedToServer() const { return role_ == ERole::Client && serverConnection_ != 0; }
+  // 0 on a server or offline; a client's id once welcomed, kNoOwner before.
+  int GetLocalOwnerID() const;
+  // The connected clients' owner ids, ascending (server only).
+  std::vector<int> GetPeerOwnerIDs() const;
+  void SetPeerHandler(PeerHandler handler) { peerHandler_ = std::move(handler); }
+
+  // Network ids. The server gives them out (1 and up); a client registers
+  // the copies it creates under the id the server named. Both answer 0 / false
+  // when not allowed or the id is taken.
+  int AssignNetID(IGSObject* object, int ownerId = net::kServerOwnerID);
+  bool RegisterNetObject(IGSObject* object, int netId, int ownerId);
+  void ForgetNetObject(IGSObject* object);
+  // Null for an unknown id and for an object that was destroyed since.
+  IGSObject* FindObjectByNetID(int netId) const;
+  // The owning connection's owner id; kNoOwner for an object without a
+  // network id here.
+  int GetOwner(const IGSObject* object) const;
+  bool SetOwner(IGSObject* object, int ownerId);
+
+  // Outgoing: one message is open at a time; a send closes it, sent or not.
+  // MessageNew answers false offline or for an object without a network id.
+  bool MessageNew(const IGSObject* target, int type);
+  bool IsMessageOpen() const { return outgoing_.open; }
+  // The open message's payload; writes past net::kMaxPayloadSize fail and
+  // spoil the message.
+  CNetMessageWriter& GetMessageWriter() { return outgoing_.payload; }
+  bool SendToServer();
+  bool SendToClient(int ownerId);
+  bool SendToAll();
+  bool SendToAllBut(int ownerId);
+
+  // Incoming, while an object's OnMessage runs.
+  bool IsReadingMessage() const { return incoming_.active; }
+  int GetMessageType() const { return incoming_.active ? incoming_.type : -1; }
+  // The owner id of the connection the message came on.
+  int GetMessageSender() const { return incoming_.active ? incoming_.sender : net::kNoOwner; }
+  CNetMessageReader& GetMessageReader() { return incoming_.reader; }
+  // Skips the rest; true when every byte was read and no read failed.
+  bool EndMessageRead();
+  // True only when the message being read came from the object's owner.
+  bool IsMessageFromOwnerOf(const IGSObject* object) const;
+
+  // Delivers what the transport holds: connections, leavings and messages,
+  // in arrival order.
+  void Pump();
+  // Pumps in the input stage of every frame of the loop.
+  void AttachToFrameLoop(CFrameLoop& loop);
+  void DetachFromFrameLoop();
+
+  // Packets dropped as malformed or for unknown objects, since the start.
+  uint64_t GetDroppedCount() const { return dropped_; }
+
+  // Back to a fresh, offline session (and off its frame loop).
+  void Reset();
+
+ private:
+  struct NetObject {
+    int objectId;
+    int ownerId;
+  };
+  struct Outgoing {
+    bool open = false;
+    int target = 0;
+    int type = 0;
+    CNetMessageWriter payload{net::kMaxPayloadSize};
+  };
+  struct Incoming {
+    bool active = false;
+    int type = -1;
+    int sender = net::kNoOwner;
+    CNetMessageReader reader;
+  };
+
+  bool Start(INetTransport* transport, ERole role);
+  void HandleEvent(const SNetEvent& event);
+  void HandleConnected(int connection);
+  void HandleDisconnected(int connection);
+  void HandleReceived(int connection, const std::vector<uint8_t>& bytes);
+  void HandleObjectMessage(int sender, CNetMessageReader& frame);
+  bool HandleWelcome(int connection, CNetMessageReader& frame);
+  // The finished frame of the open message (closing it); empty when spoilt.
+  std::vector<uint8_t> TakeOpenFrame();
+  int ConnectionOfOwner(int ownerId) const;
+  const NetObject* FindNetObject(const IGSObject* object) const;
+
+  ERole role_ = ERole::Offline;
+  INetTransport* transport_ = nullptr;
+  // Server: transport connection -> owner id.
+  std::map<int, int> peers_;
+  int nextOwnerId_ = 1;
+  int serverConnection_ = 0;
+  int localOwnerId_ = net::kNoOwner;
+  std::map<int, NetObject> netObjects_;
+  int nextNetId_ = 1;
+  Outgoing outgoing_;
+  Incoming incoming_;
+  uint64_t dropped_ = 0;
+  PeerHandler peerHandler_;
+  CFrameLoop* loop_ = nullptr;
+  int loopHook_ = 0;
+};
+
+namespace engine {
+// The session of this engine instance, behind IGame::IsNetGame and
+// IGSObject::MessageNew.
+CNetSession& Network();
+}  // namespace engine
+
+#pragma GCC visibility pop

@@ -1,0 +1,42 @@
+#pragma once
+// How messages cross between engine instances. A transport is one endpoint:
+// a server endpoint holds a connection per client, a client endpoint one
+// connection to its server. Connection ids are the endpoint's own (1 and up,
+// never reused by that endpoint). Delivery is reliable and in order per
+// connection; nothing arrives until the endpoint is polled, which the engine
+// does in the input stage of a frame.
+//
+// Two kinds exist: in-process queues (net_inprocess.h), for tests and for
+// several engine instances in one process, and ENet over UDP on the loopback
+// address (net_enet.h), for real processes.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#pragma GCC visibility push(default)
+
+struct SNetEvent {
+  enum class EKind : uint8_t { Connected, Disconnected, Received };
+
+  EKind kind = EKind::Received;
+  int connection = 0;
+  // Received only.
+  std::vector<uint8_t> bytes;
+};
+
+class INetTransport {
+ public:
+  virtual ~INetTransport() = default;
+
+  // Queues the bytes for the connection. False, with nothing sent, for an
+  // unknown or closed connection or more than net::kMaxMessageSize bytes.
+  virtual bool Send(int connection, const uint8_t* bytes, size_t size) = 0;
+  // Closes the connection; both ends get a Disconnected event at their next
+  // poll, after whatever was sent on it before.
+  virtual void Disconnect(int connection) = 0;
+  // Appends the events that arrived since the last poll, oldest first.
+  virtual void Poll(std::vector<SNetEvent>& events) = 0;
+};
+
+#pragma GCC visibility pop

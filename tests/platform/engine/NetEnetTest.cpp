@@ -1,0 +1,107 @@
+#include "platform/engine/net_enet.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "NetProbe.h"
+#include "platform/engine/net_session.h"
+#include "platform/engine/process_binding.h"
+
+namespace engine_test {
+namespace {
+
+// Loopback packets are in the far socket once sendto returns, so a bounded
+// number of non-waiting services is enough; the bound only stops a broken
+// build from spinning for ever.
+constexpr int kMaxPumps = 5000;
+
+bool PumpUntil(const std::function<void()>& pump, const std::function<bool()>& done) {
+  for (int i = 0; i < kMaxPumps; ++i) {
+    pump();
+    if (done()) return true;
+  }
+  return false;
+}
+
+TEST(NetEnetTest, ServerAndClientTalkOverLoopbackUdp) {
+  engine::ResetEngine();
+  std::unique_ptr<CEnetTransport> serverLink = CEnetTransport::Listen(0, 4);
+  ASSERT_NE(serverLink, nullptr);
+  ASSERT_NE(serverLink->GetPort(), 0) << "an ephemeral port was picked";
+  std::unique_ptr<CEnetTransport> clientLink = CEnetTransport::Connect(serverLink->GetPort());
+  ASSERT_NE(clientLink, nullptr);
+  {
+    CNetSession server;
+    CNetSession client;
+    ASSERT_TRUE(server.StartServer(serverLink.get()));
+    ASSERT_TRUE(client.StartClient(clientLink.get()));
+    const auto pumpBoth = [&] {
+      server.Pump();
+      client.Pump();
+    };
+    ASSERT_TRUE(PumpUntil(pumpBoth, [&] { return client.GetLocalOwnerID() == 1; }));
+
+    NetProbe trigger{server};
+    NetProbe copy{client};
+    const int netId = server.AssignNetID(&trigger);
+    ASSERT_TRUE(client.RegisterNetObject(&copy, netId, net::kServerOwnerID));
+
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(SendInts(client, &copy, i, {i + 100, 0}));
+    ASSERT_TRUE(PumpUntil(pumpBoth, [&] { return trigger.received.size() == 20; }));
+    for (int i = 0; i < 20; ++i) {
+      EXPECT_EQ(trigger.received[i].type, i);
+      EXPECT_EQ(trigger.received[i].value, i + 100);
+      EXPECT_EQ(trigger.received[i].sender, 1);
+      // Two ints were sent and one read: the rest is left, so not complete.
+      EXPECT_FALSE(trigger.received[i].complete);
+    }
+
+    ASSERT_TRUE(server.MessageNew(&trigger, 50));
+    server.GetMessageWriter().WriteInt32(-9);
+    ASSERT_TRUE(server.SendToAll());
+    ASSERT_TRUE(PumpUntil(pumpBoth, [&] { return copy.received.size() == 1; }));
+    EXPECT_EQ(copy.received[0].sender, net::kServerOwnerID);
+    EXPECT_EQ(copy.received[0].value, -9);
+    EXPECT_TRUE(copy.received[0].complete);
+    EXPECT_EQ(server.GetDroppedCount(), 0u);
+
+    // The client leaves; the server hears of it.
+    client.Stop();
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+          server.Pump();
+          std::vector<SNetEvent> ignored;
+          clientLink->Poll(ignored);
+        },
+        [&] { return server.GetPeerOwnerIDs().empty(); }));
+  }
+  engine::ResetEngine();
+}
+
+TEST(NetEnetTest, OversizedSendsAndUnknownConnectionsAreRefused) {
+  std::unique_ptr<CEnetTransport> serverLink = CEnetTransport::Listen(0, 1);
+  ASSERT_NE(serverLink, nullptr);
+  const std::vector<uint8_t> bytes(net::kMaxMessageSize + 1, 0);
+  EXPECT_FALSE(serverLink->Send(1, bytes.data(), 8)) << "no such connection";
+  EXPECT_EQ(CEnetTransport::Listen(serverLink->GetPort(), 1), nullptr) << "port taken";
+  EXPECT_EQ(CEnetTransport::Connect(0), nullptr);
+
+  std::unique_ptr<CEnetTransport> clientLink = CEnetTransport::Connect(serverLink->GetPort());
+  ASSERT_NE(clientLink, nullptr);
+  std::vector<SNetEvent> serverEvents;
+  std::vector<SNetEvent> clientEvents;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        serverLink->Poll(serverEvents);
+        clientLink->Poll(clientEvents);
+      },
+      [&] { return !serverEvents.empty() && !clientEvents.empty(); }));
+  EXPECT_EQ(clientEvents[0].kind, SNetEvent::EKind::Connected);
+  EXPECT_FALSE(clientLink->Send(clientEvents[0].connection, bytes.data(), bytes.size()));
+  EXPECT_TRUE(clientLink->Send(clientEvents[0].connection, bytes.data(), net::kMaxMessageSize));
+}
+
+}  // namespace
+}  // namespace engine_test
