@@ -13,7 +13,6 @@
 namespace {
 
 int g_odeUsers = 0;
-uint64_t g_worldEpoch = 1;
 
 // Everything a ray meets during one trace, closest first.
 struct TraceSearch {
@@ -76,11 +75,6 @@ int UserCount() { return g_odeUsers; }
 
 }  // namespace engine::ode
 
-namespace engine::world {
-void BumpEpoch() { ++g_worldEpoch; }
-uint64_t Epoch() { return g_worldEpoch; }
-}  // namespace engine::world
-
 void DestroyGeomSlots(std::vector<std::unique_ptr<SGeomSlot>>& slots) {
   for (auto& slot : slots) {
     if (!slot || !slot->geom) continue;
@@ -117,7 +111,6 @@ CCollisionWorld::CCollisionWorld() {
   space_ = dSimpleSpaceCreate(nullptr);
   // Control objects own their geoms and may outlive the space.
   dSpaceSetCleanup(space_, 0);
-  engine::world::BumpEpoch();
 }
 
 CCollisionWorld::~CCollisionWorld() {
@@ -135,7 +128,6 @@ CCollisionWorld::~CCollisionWorld() {
   for (IControlObject* owner : owners) owner->ForgetCollision();
   dSpaceDestroy(space_);
   engine::ode::Release();
-  engine::world::BumpEpoch();
 }
 
 void CCollisionWorld::DropTerrain() {
@@ -217,11 +209,26 @@ uint32_t CCollisionWorld::GetSimpleObjectFlags(int id) const {
 }
 
 void CCollisionWorld::SyncControlObjects(const ILevel& level) {
-  if (syncedEpoch_ == engine::world::Epoch()) return;
+  // Objects may join or leave a level without telling anyone, so each trace
+  // looks at the level as it is; geoms are rebuilt only for objects that moved.
+  std::vector<IControlObject*> members;
   for (IGSObject* object : level.GetObjects()) {
-    if (auto* control = dynamic_cast<IControlObject*>(object)) control->SyncCollision(this);
+    if (auto* control = dynamic_cast<IControlObject*>(object)) members.push_back(control);
   }
-  syncedEpoch_ = engine::world::Epoch();
+  std::sort(members.begin(), members.end());
+  std::vector<IControlObject*> leavers;
+  const int count = dSpaceGetNumGeoms(space_);
+  for (int i = 0; i < count; ++i) {
+    const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(dSpaceGetGeom(space_, i)));
+    if (tag && tag->object && !std::binary_search(members.begin(), members.end(), tag->object)) {
+      leavers.push_back(tag->object);
+    }
+  }
+  // Forgetting edits the space, so it waits until the scan is done.
+  std::sort(leavers.begin(), leavers.end());
+  leavers.erase(std::unique(leavers.begin(), leavers.end()), leavers.end());
+  for (IControlObject* leaver : leavers) leaver->ForgetCollision();
+  for (IControlObject* member : members) member->SyncCollision(this);
 }
 
 bool CCollisionWorld::Trace(const ILevel& level, const vec3& from, vec3& to, uint32_t flags,

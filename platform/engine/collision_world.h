@@ -111,14 +111,6 @@ class CCollisionWorld {
   STerrain terrain_;
   std::vector<SSimpleObject> simpleObjects_;
   std::vector<std::unique_ptr<SGeomSlot>> staticGeoms_;
-  uint64_t syncedEpoch_ = 0;
 };
-
-namespace engine::world {
-// Moves on whenever a control object moves, changes shape, is made or goes,
-// so a collision world refreshes its geoms only when something changed.
-void BumpEpoch();
-uint64_t Epoch();
-}  // namespace engine::world
 
 #pragma GCC visibility pop

@@ -33,7 +33,7 @@ CRTTI* IControlObject::GetNativeClass() {
   return &record;
 }
 
-IControlObject::IControlObject() : geoms_(std::make_unique<SControlGeoms>()) { engine::world::BumpEpoch(); }
+IControlObject::IControlObject() : geoms_(std::make_unique<SControlGeoms>()) {}
 
 IControlObject::~IControlObject() {
   DetachFromParent();
@@ -41,7 +41,6 @@ IControlObject::~IControlObject() {
   const std::vector<IControlObject*> children = children_;
   for (IControlObject* child : children) child->DetachFromParent();
   ForgetCollision();
-  engine::world::BumpEpoch();
 }
 
 IGSObject* IControlObject::GetGSObject() const { return dynamic_cast<IGSObject*>(const_cast<IControlObject*>(this)); }
@@ -51,7 +50,6 @@ void IControlObject::SetFlags(uint32_t flags) { flags_ = flags; }
 void IControlObject::MarkMoved() {
   geoms_->dirty = true;
   for (IControlObject* child : children_) child->MarkMoved();
-  engine::world::BumpEpoch();
 }
 
 void IControlObject::MarkShapeChanged() { MarkMoved(); }

@@ -62,6 +62,22 @@ TEST_F(LevelWorldTest, RayHitsTheClosestBoxAndSkipsIgnoredOnes) {
   EXPECT_FALSE(level->Raytest(255, vec3(0, 20, 0), vec3(0, 20, 40), kTraceStatic, nullptr, 0, 0));
 }
 
+TEST_F(LevelWorldTest, ObjectsOutliveTheirLevelsWorldAndJoinTheNextOne) {
+  TestPlaced box;
+  Place(box, vec3(0, 20, 10));
+  EXPECT_TRUE(level->Raytest(255, vec3(0, 20, 0), vec3(0, 20, 40), 3, nullptr, 0, 0));
+  box.SetLevel(nullptr);
+  EXPECT_FALSE(level->Raytest(255, vec3(0, 20, 0), vec3(0, 20, 40), 3, nullptr, 0, 0));
+  box.SetLevel(level);
+  engine::UnloadLevel(level);
+  box.SetLevel(nullptr);
+  level = engine::LoadLevel("RecorderLevel", ZX_TEST_DATA_DIR "/levels/world.lvl");
+  ASSERT_NE(level, nullptr);
+  EXPECT_FALSE(level->Raytest(255, vec3(0, 20, 0), vec3(0, 20, 40), 3, nullptr, 0, 0));
+  box.SetLevel(level);
+  EXPECT_TRUE(level->Raytest(255, vec3(0, 20, 0), vec3(0, 20, 40), 3, nullptr, 0, 0));
+}
+
 TEST_F(LevelWorldTest, ModelElementsAreHitOneByOne) {
   TestModel crate;
   crate.SetLevel(level);
