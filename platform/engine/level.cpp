@@ -158,7 +158,10 @@ bool ResolveRefs(LevelLoad& load) {
 
 bool FillLevel(LevelLoad& load, const CWVPARSE_KEYWORD* root) {
   for (const CWVPARSE_KEYWORD* keyword = root; keyword; keyword = keyword->next) {
-    if (std::strcmp(keyword->name, "object") != 0) return LevelLoadFail(load, std::string("unknown keyword ") + keyword->name);
+    if (std::strcmp(keyword->name, "object") != 0) {
+      if (!load.level->ReadWorldKeyword(*keyword, load.source)) return false;
+      continue;
+    }
     if (!CreateLevelObject(load, *keyword)) return false;
   }
   return ResolveRefs(load);

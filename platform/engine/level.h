@@ -27,14 +27,16 @@
 // level remains.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine/gs_object.h"
+#include "platform/engine/level_world.h"
 
 #pragma GCC visibility push(default)
 
-class ILevel : public IGSObject {
+class ILevel : public IGSObject, public CLevelWorld {
  public:
   static CRTTI* GetNativeClass();
   CRTTI* GetRTTI() const override;

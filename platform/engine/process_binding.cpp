@@ -6,9 +6,11 @@
 #include <array>
 #include <filesystem>
 
+#include "platform/engine/debug_draw.h"
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/gs_object.h"
 #include "platform/engine/main_loop.h"
+#include "platform/engine/mesh_description.h"
 #include "platform/engine/save_manager.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/host_call_log.h"
@@ -160,6 +162,8 @@ void ResetEngine() {
   SaveManager().Reset();
   Tools().Reset();
   ResetHostServices();
+  MeshLibrary().Reset();
+  DebugDraw().Clear();
   HostCallLog().Clear();
 }
 

@@ -1,0 +1,72 @@
+#include "platform/engine/base_camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/control_object.h"
+#include "platform/engine/gs_object.h"
+#include "platform/engine/light_object.h"
+#include "platform/engine/rtti.h"
+
+namespace {
+
+constexpr int kBaseCameraClassId = 0x10043;
+constexpr int kLightObjectClassId = 0x10044;
+constexpr float kCameraDegreesToRadians = 3.14159265358979f / 180.0f;
+
+[[maybe_unused]] const CRTTI* const kBaseCameraRecordAtLoad = IBaseCamera::GetNativeClass();
+[[maybe_unused]] const CRTTI* const kLightObjectRecordAtLoad = ILightObject::GetNativeClass();
+
+vec3 CameraAxis(const mtx43& m, int row) {
+  vec3 axis = m.GetRow(row);
+  axis.Normalize();
+  return axis;
+}
+
+}  // namespace
+
+CRTTI* IBaseCamera::GetNativeClass() {
+  static CRTTI record("IBaseCamera", kBaseCameraClassId, nullptr, IGSObject::GetNativeClass(), nullptr, nullptr, false,
+                      true, static_cast<int>(sizeof(IBaseCamera)));
+  return &record;
+}
+
+// The light's record sits here so its header stays free of a source file.
+CRTTI* ILightObject::GetNativeClass() {
+  static CRTTI record("ILightObject", kLightObjectClassId, nullptr, IControlObject::GetNativeClass(), nullptr,
+                      nullptr, false, true, static_cast<int>(sizeof(ILightObject)));
+  return &record;
+}
+
+vec3 IBaseCamera::GetLeftVector() const { return CameraAxis(matrix_, 0); }
+vec3 IBaseCamera::GetUpVector() const { return CameraAxis(matrix_, 1); }
+vec3 IBaseCamera::GetForwardVector() const { return CameraAxis(matrix_, 2); }
+
+void IBaseCamera::FromForwardUpPos(const vec3& forward, const vec3& up, const vec3& position) {
+  matrix_.SetFromDirectionUp(forward, up, position);
+}
+
+void IBaseCamera::SetClipPlanes(float nearPlane, float farPlane) {
+  near_ = nearPlane;
+  far_ = farPlane;
+}
+
+bool IBaseCamera::SetScreenSize(float width, float height) {
+  if (!(width > 0.0f) || !(height > 0.0f)) return false;
+  width_ = width;
+  height_ = height;
+  return true;
+}
+
+vec3 IBaseCamera::PointToScreenClampToFrustum(const vec3& point) const {
+  const vec3 offset = point - GetPosition();
+  const float x = Dot(offset, GetLeftVector());
+  const float y = Dot(offset, GetUpVector());
+  const float depth = std::max(Dot(offset, GetForwardVector()), std::max(near_, 1e-3f));
+  const float halfTan = std::tan(std::clamp(fov_, 1.0f, 179.0f) * 0.5f * kCameraDegreesToRadians);
+  // One focal length for both axes keeps square pixels; left is the screen's smaller x.
+  const float pixels = (height_ * 0.5f) / halfTan;
+  const float sx = width_ * 0.5f - x / depth * pixels;
+  const float sy = height_ * 0.5f - y / depth * pixels;
+  return vec3(std::clamp(sx, 0.0f, width_), std::clamp(sy, 0.0f, height_), depth);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Cameras. IBaseCamera is the engine part of a camera object: a world
+// transform (rows: left, up, forward, position, as in foundation/MathTypes.h),
+// a vertical field of view in degrees, clip planes, and the screen it projects
+// to. Levels show cameras through views (ILevel::AddView); a view tells its
+// camera when it is attached or detached.
+
+#include "foundation/MathTypes.h"
+
+#pragma GCC visibility push(default)
+
+class CRTTI;
+
+class IBaseCamera {
+ public:
+  static CRTTI* GetNativeClass();
+  virtual ~IBaseCamera() = default;
+
+  // Callbacks.
+  virtual void OnActivate() {}
+  virtual void OnDeactivate() {}
+  virtual void OnAttachedToView() {}
+  virtual void OnDetachedFromView() {}
+
+  const mtx43& GetMatrix() const { return matrix_; }
+  void SetMatrix(const mtx43& matrix) { matrix_ = matrix; }
+  vec3 GetPosition() const { return matrix_.GetRow(3); }
+  void SetPosition(const vec3& position) { matrix_.SetRow(3, position); }
+  vec3 GetLeftVector() const;
+  vec3 GetUpVector() const;
+  vec3 GetForwardVector() const;
+  // The camera looks along `forward` with `up` as near to its up as it can.
+  void FromForwardUpPos(const vec3& forward, const vec3& up, const vec3& position);
+
+  void SetFOV(float degrees) { fov_ = degrees; }
+  float GetFOV() const { return fov_; }
+  void SetClipPlanes(float nearPlane, float farPlane);
+  float GetNearClip() const { return near_; }
+  float GetFarClip() const { return far_; }
+  // The screen size the camera projects to (pixels); sizes of 0 or less are refused.
+  bool SetScreenSize(float width, float height);
+  float GetScreenWidth() const { return width_; }
+  float GetScreenHeight() const { return height_; }
+
+  // The world point on the screen: x from the left edge, y from the top, z
+  // the depth along the view. Points nearer than the near plane (behind the
+  // camera among them) are projected as if on it; x and y are clamped to the
+  // screen, so a point outside the frustum lands on an edge.
+  vec3 PointToScreenClampToFrustum(const vec3& point) const;
+
+ private:
+  mtx43 matrix_;
+  float fov_ = 60.0f;
+  float near_ = 5.0f;
+  float far_ = 40000.0f;
+  float width_ = 1280.0f;
+  float height_ = 720.0f;
+};
+
+#pragma GCC visibility pop

@@ -1,0 +1,36 @@
+#pragma once
+// Engine-internal: what a geom in a collision world stands for, and the
+// geoms a control object keeps. Only the engine's own files include this.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct dxGeom;
+class CCollisionWorld;
+class IControlObject;
+
+struct SGeomTag {
+  IControlObject* object = nullptr;
+  int element = -1;
+  int simpleObjectId = 0;
+};
+
+// Geoms and their tags live together so a tag's address stays put.
+struct SGeomSlot {
+  dxGeom* geom = nullptr;
+  SGeomTag tag;
+};
+
+struct SControlGeoms {
+  CCollisionWorld* world = nullptr;
+  bool dirty = true;
+  std::vector<std::unique_ptr<SGeomSlot>> slots;
+};
+
+// Destroys the slots' geoms (which leave their space).
+void DestroyGeomSlots(std::vector<std::unique_ptr<SGeomSlot>>& slots);
+// A box geom in the space with the tag as its data; null for an empty box.
+std::unique_ptr<SGeomSlot> MakeBoxSlot(CCollisionWorld& world, const SGeomTag& tag, const vec3& lengths);
+// Places a geom: the centre in world space and the rotation rows of `world`.
+void PlaceGeom(dxGeom* geom, const vec3& centre, const mtx43& world);

@@ -1,0 +1,263 @@
+#include "platform/engine/collision_world.h"
+
+#include <ode/ode.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/collision_geom.h"
+#include "platform/engine/control_object.h"
+#include "platform/engine/gs_object.h"
+#include "platform/engine/level.h"
+
+namespace {
+
+int g_odeUsers = 0;
+
+// Everything a ray meets during one trace, closest first.
+struct TraceSearch {
+  dGeomID ray;
+  uint32_t flags;
+  const IControlObject* ignored;
+  bool hit = false;
+  dContactGeom best{};
+  const SGeomTag* bestTag = nullptr;
+};
+
+bool TraceWants(const TraceSearch& search, const SGeomTag* tag) {
+  if (!tag) return false;
+  if (!tag->object) return (search.flags & kTraceStatic) != 0;
+  if ((search.flags & kTraceControlObjects) == 0 || tag->object == search.ignored) return false;
+  return tag->object->IsFlagSet(kControlFlagCollision);
+}
+
+void TraceNear(void* data, dGeomID a, dGeomID b) {
+  auto& search = *static_cast<TraceSearch*>(data);
+  const dGeomID other = a == search.ray ? b : a;
+  const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(other));
+  if (!TraceWants(search, tag)) return;
+  dContactGeom contacts[CCollisionWorld::kMaxTraceContacts];
+  const int count = dCollide(search.ray, other, CCollisionWorld::kMaxTraceContacts, contacts, sizeof(dContactGeom));
+  for (int i = 0; i < count && i < CCollisionWorld::kMaxTraceContacts; ++i) {
+    if (search.hit && contacts[i].depth >= search.best.depth) continue;
+    search.hit = true;
+    search.best = contacts[i];
+    search.bestTag = tag;
+  }
+}
+
+bool TerrainIsValid(const STerrain& terrain) {
+  const auto inRange = [](int samples) { return samples >= 2 && samples <= CCollisionWorld::kMaxTerrainSamples; };
+  if (!inRange(terrain.samplesX) || !inRange(terrain.samplesZ)) return false;
+  if (!(terrain.sizeX > 0.0f) || !(terrain.sizeZ > 0.0f) || !std::isfinite(terrain.sizeX) ||
+      !std::isfinite(terrain.sizeZ)) {
+    return false;
+  }
+  const size_t expected = static_cast<size_t>(terrain.samplesX) * static_cast<size_t>(terrain.samplesZ);
+  if (terrain.heights.size() != expected) return false;
+  return std::all_of(terrain.heights.begin(), terrain.heights.end(), [](float h) { return std::isfinite(h); });
+}
+
+}  // namespace
+
+namespace engine::ode {
+
+void Acquire() {
+  if (g_odeUsers++ == 0) dInitODE2(0);
+}
+
+void Release() {
+  if (g_odeUsers <= 0) return;
+  if (--g_odeUsers == 0) dCloseODE();
+}
+
+int UserCount() { return g_odeUsers; }
+
+}  // namespace engine::ode
+
+void DestroyGeomSlots(std::vector<std::unique_ptr<SGeomSlot>>& slots) {
+  for (auto& slot : slots) {
+    if (!slot || !slot->geom) continue;
+    dGeomDestroy(slot->geom);
+    engine::ode::Release();
+  }
+  slots.clear();
+}
+
+std::unique_ptr<SGeomSlot> MakeBoxSlot(CCollisionWorld& world, const SGeomTag& tag, const vec3& lengths) {
+  if (!(lengths.x > 0.0f) || !(lengths.y > 0.0f) || !(lengths.z > 0.0f)) return nullptr;
+  auto slot = std::make_unique<SGeomSlot>();
+  slot->tag = tag;
+  engine::ode::Acquire();
+  slot->geom = dCreateBox(world.GetSpace(), lengths.x, lengths.y, lengths.z);
+  dGeomSetData(slot->geom, &slot->tag);
+  return slot;
+}
+
+void PlaceGeom(dxGeom* geom, const vec3& centre, const mtx43& world) {
+  dGeomSetPosition(geom, centre.x, centre.y, centre.z);
+  // ODE turns column vectors; our rows are the axes, so its columns are our rows.
+  mtx43 axes = world;
+  axes.Orthonormalize();
+  dMatrix3 rotation{};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) rotation[i * 4 + j] = axes.m[j][i];
+  }
+  dGeomSetRotation(geom, rotation);
+}
+
+CCollisionWorld::CCollisionWorld() {
+  engine::ode::Acquire();
+  space_ = dSimpleSpaceCreate(nullptr);
+  // Control objects own their geoms and may outlive the space.
+  dSpaceSetCleanup(space_, 0);
+}
+
+CCollisionWorld::~CCollisionWorld() {
+  DestroyGeomSlots(staticGeoms_);
+  DropTerrain();
+  // Control objects own their geoms: they let go of them before the space goes.
+  std::vector<IControlObject*> owners;
+  const int count = dSpaceGetNumGeoms(space_);
+  for (int i = 0; i < count; ++i) {
+    const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(dSpaceGetGeom(space_, i)));
+    if (tag && tag->object && std::find(owners.begin(), owners.end(), tag->object) == owners.end()) {
+      owners.push_back(tag->object);
+    }
+  }
+  for (IControlObject* owner : owners) owner->ForgetCollision();
+  dSpaceDestroy(space_);
+  engine::ode::Release();
+}
+
+void CCollisionWorld::DropTerrain() {
+  if (terrainSlot_) {
+    std::vector<std::unique_ptr<SGeomSlot>> slots;
+    slots.push_back(std::move(terrainSlot_));
+    DestroyGeomSlots(slots);
+  }
+  if (terrainData_) dGeomHeightfieldDataDestroy(static_cast<dHeightfieldDataID>(terrainData_));
+  terrainData_ = nullptr;
+  terrain_ = STerrain{};
+}
+
+bool CCollisionWorld::SetTerrain(const STerrain& terrain) {
+  if (!TerrainIsValid(terrain)) return false;
+  DropTerrain();
+  terrain_ = terrain;
+  const auto [low, high] = std::minmax_element(terrain_.heights.begin(), terrain_.heights.end());
+  dHeightfieldDataID data = dGeomHeightfieldDataCreate();
+  // ODE copies the samples (copy flag 1); its rows run along x, one per z step.
+  dGeomHeightfieldDataBuildSingle(data, terrain_.heights.data(), 1, terrain_.sizeX, terrain_.sizeZ, terrain_.samplesX,
+                                  terrain_.samplesZ, 1.0, 0.0, 1.0, 0);
+  dGeomHeightfieldDataSetBounds(data, *low, *high);
+  terrainData_ = data;
+  terrainSlot_ = std::make_unique<SGeomSlot>();
+  engine::ode::Acquire();
+  terrainSlot_->geom = dCreateHeightfield(space_, data, 1);
+  dGeomSetData(terrainSlot_->geom, &terrainSlot_->tag);
+  // ODE centres the grid on the geom's position.
+  dGeomSetPosition(terrainSlot_->geom, terrain_.origin.x + terrain_.sizeX * 0.5f, terrain_.origin.y,
+                   terrain_.origin.z + terrain_.sizeZ * 0.5f);
+  return true;
+}
+
+float CCollisionWorld::TerrainHeight(float x, float z) const {
+  if (!terrainSlot_) return 0.0f;
+  const float cellX = terrain_.sizeX / static_cast<float>(terrain_.samplesX - 1);
+  const float cellZ = terrain_.sizeZ / static_cast<float>(terrain_.samplesZ - 1);
+  const float gx = (x - terrain_.origin.x) / cellX;
+  const float gz = (z - terrain_.origin.z) / cellZ;
+  if (!(gx >= 0.0f) || !(gz >= 0.0f) || gx > static_cast<float>(terrain_.samplesX - 1) ||
+      gz > static_cast<float>(terrain_.samplesZ - 1)) {
+    return 0.0f;
+  }
+  const int i = std::min(static_cast<int>(gx), terrain_.samplesX - 2);
+  const int j = std::min(static_cast<int>(gz), terrain_.samplesZ - 2);
+  const float fx = gx - static_cast<float>(i);
+  const float fz = gz - static_cast<float>(j);
+  const auto at = [this](int a, int b) { return terrain_.heights[static_cast<size_t>(b) * terrain_.samplesX + a]; };
+  const float a = at(i, j), b = at(i + 1, j), c = at(i, j + 1), d = at(i + 1, j + 1);
+  // Same split as the heightfield's triangles: along the diagonal from b to c.
+  const float h = fx + fz <= 1.0f ? a + fx * (b - a) + fz * (c - a) : d + (1.0f - fx) * (c - d) + (1.0f - fz) * (b - d);
+  return terrain_.origin.y + h;
+}
+
+bool CCollisionWorld::AddSimpleObject(const SSimpleObject& object) {
+  if (object.id == 0) return false;
+  for (const SSimpleObject& known : simpleObjects_) {
+    if (known.id == object.id) return false;
+  }
+  const vec3 lengths = object.boxMax - object.boxMin;
+  if (lengths.x < 0.0f || lengths.y < 0.0f || lengths.z < 0.0f) return false;
+  SGeomTag tag;
+  tag.simpleObjectId = object.id;
+  std::unique_ptr<SGeomSlot> slot = MakeBoxSlot(*this, tag, lengths);
+  if (slot) {
+    PlaceGeom(slot->geom, (object.boxMin + object.boxMax) * 0.5f, mtx43{});
+    staticGeoms_.push_back(std::move(slot));
+  }
+  simpleObjects_.push_back(object);
+  return true;
+}
+
+uint32_t CCollisionWorld::GetSimpleObjectFlags(int id) const {
+  for (const SSimpleObject& object : simpleObjects_) {
+    if (object.id == id) return object.flags;
+  }
+  return 0;
+}
+
+void CCollisionWorld::SyncControlObjects(const ILevel& level) {
+  // Objects may join or leave a level without telling anyone, so each trace
+  // looks at the level as it is; geoms are rebuilt only for objects that moved.
+  std::vector<IControlObject*> members;
+  for (IGSObject* object : level.GetObjects()) {
+    if (auto* control = dynamic_cast<IControlObject*>(object)) members.push_back(control);
+  }
+  std::sort(members.begin(), members.end());
+  std::vector<IControlObject*> leavers;
+  const int count = dSpaceGetNumGeoms(space_);
+  for (int i = 0; i < count; ++i) {
+    const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(dSpaceGetGeom(space_, i)));
+    if (tag && tag->object && !std::binary_search(members.begin(), members.end(), tag->object)) {
+      leavers.push_back(tag->object);
+    }
+  }
+  // Forgetting edits the space, so it waits until the scan is done.
+  std::sort(leavers.begin(), leavers.end());
+  leavers.erase(std::unique(leavers.begin(), leavers.end()), leavers.end());
+  for (IControlObject* leaver : leavers) leaver->ForgetCollision();
+  for (IControlObject* member : members) member->SyncCollision(this);
+}
+
+bool CCollisionWorld::Trace(const ILevel& level, const vec3& from, vec3& to, uint32_t flags,
+                            const IControlObject* ignored, SCollision* out) {
+  const vec3 segment = to - from;
+  const float length = segment.Length();
+  if (!(length > 0.0f) || !std::isfinite(length)) return false;
+  SyncControlObjects(level);
+  const vec3 direction = segment * (1.0f / length);
+  engine::ode::Acquire();
+  dGeomID ray = dCreateRay(nullptr, length);
+  dGeomRaySet(ray, from.x, from.y, from.z, direction.x, direction.y, direction.z);
+  TraceSearch search{ray, flags, ignored};
+  dSpaceCollide2(ray, reinterpret_cast<dGeomID>(space_), &search, &TraceNear);
+  dGeomDestroy(ray);
+  engine::ode::Release();
+  if (!search.hit) return false;
+  const vec3 hit(static_cast<float>(search.best.pos[0]), static_cast<float>(search.best.pos[1]),
+                 static_cast<float>(search.best.pos[2]));
+  to = hit;
+  if (out) {
+    *out = SCollision{};
+    out->position = hit;
+    out->object = search.bestTag->object;
+    out->element = search.bestTag->element;
+    out->simpleObjectId = search.bestTag->simpleObjectId;
+    out->distance = static_cast<float>(search.best.depth);
+    out->normal = vec3(static_cast<float>(search.best.normal[0]), static_cast<float>(search.best.normal[1]),
+                       static_cast<float>(search.best.normal[2]));
+  }
+  return true;
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The collision world of a level: one ODE space holding the level's terrain
+// (a heightfield), its simple objects (static boxes with an id and flags) and
+// the boxes of its control objects. Traces are ODE rays against that space.
+// The stand-in simulates no bodies here; rigid bodies live with the physics
+// binding.
+//
+// Trace flags: kTraceControlObjects asks for control objects, kTraceStatic
+// for the terrain and the simple objects; the game always adds both. A
+// control object takes part only while its kControlFlagCollision is set.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/MathTypes.h"
+
+#pragma GCC visibility push(default)
+
+class IControlObject;
+class ILevel;
+struct SGeomSlot;
+struct dxSpace;
+struct dxGeom;
+
+inline constexpr uint32_t kTraceControlObjects = 0x1;
+inline constexpr uint32_t kTraceStatic = 0x2;
+
+// What a trace hit.
+struct SCollision {
+  vec3 position;
+  IControlObject* object = nullptr;  // null for terrain and simple objects
+  int element = -1;                  // the mesh element hit, -1 for the whole object
+  float distance = 0.0f;             // from the trace start
+  int simpleObjectId = 0;            // the simple object hit, 0 for none
+  vec3 normal;
+};
+
+// A static box of the level file.
+struct SSimpleObject {
+  int id = 0;
+  uint32_t flags = 0;
+  vec3 boxMin;
+  vec3 boxMax;
+};
+
+// A regular grid of heights over the ground plane: sample (i, j) lies at
+// (origin.x + i * sizeX / (samplesX - 1), origin.y + height, origin.z + j *
+// sizeZ / (samplesZ - 1)) and heights hold samplesX values per row, rows
+// along z. Each cell is split into two triangles along the diagonal from
+// (i + 1, j) to (i, j + 1).
+struct STerrain {
+  vec3 origin;
+  float sizeX = 0.0f;
+  float sizeZ = 0.0f;
+  int samplesX = 0;
+  int samplesZ = 0;
+  std::vector<float> heights;
+};
+
+namespace engine::ode {
+// The ODE library is started on first use and closed when the last user lets
+// go (worlds and geoms hold it).
+void Acquire();
+void Release();
+int UserCount();
+}  // namespace engine::ode
+
+class CCollisionWorld {
+ public:
+  // Samples per side and cells stay below these, so a level file cannot make
+  // the engine allocate without bound.
+  static constexpr int kMaxTerrainSamples = 4097;
+  // Contacts asked of ODE per geom pair in one trace.
+  static constexpr int kMaxTraceContacts = 4;
+
+  CCollisionWorld();
+  CCollisionWorld(const CCollisionWorld&) = delete;
+  CCollisionWorld& operator=(const CCollisionWorld&) = delete;
+  ~CCollisionWorld();
+
+  dxSpace* GetSpace() const { return space_; }
+
+  // False (the old terrain kept) for a grid that is not valid.
+  bool SetTerrain(const STerrain& terrain);
+  bool HasTerrain() const { return terrainSlot_ != nullptr; }
+  const STerrain& GetTerrain() const { return terrain_; }
+  // The terrain's height at (x, z); 0 outside the terrain or without one.
+  float TerrainHeight(float x, float z) const;
+
+  // False for id 0, an id already used or a box whose min is above its max.
+  bool AddSimpleObject(const SSimpleObject& object);
+  const std::vector<SSimpleObject>& GetSimpleObjects() const { return simpleObjects_; }
+  // The flags of the simple object with the id, 0 when there is none.
+  uint32_t GetSimpleObjectFlags(int id) const;
+
+  // The closest hit on the segment from `from` to `to` of what the flags ask
+  // for, skipping `ignored`. On a hit `to` moves to the hit point and `out`
+  // (optional) is filled. `level` brings the world's control objects up to date.
+  bool Trace(const ILevel& level, const vec3& from, vec3& to, uint32_t flags, const IControlObject* ignored,
+             SCollision* out);
+
+ private:
+  void SyncControlObjects(const ILevel& level);
+  void DropTerrain();
+
+  dxSpace* space_ = nullptr;
+  std::unique_ptr<SGeomSlot> terrainSlot_;
+  void* terrainData_ = nullptr;
+  STerrain terrain_;
+  std::vector<SSimpleObject> simpleObjects_;
+  std::vector<std::unique_ptr<SGeomSlot>> staticGeoms_;
+};
+
+#pragma GCC visibility pop

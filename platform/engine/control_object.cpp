@@ -1,0 +1,252 @@
+#include "platform/engine/control_object.h"
+
+#include <ode/ode.h>
+
+#include <algorithm>
+
+#include "platform/engine/collision_geom.h"
+#include "platform/engine/collision_world.h"
+#include "platform/engine/gs_object.h"
+#include "platform/engine/mesh_description.h"
+#include "platform/engine/model_object.h"
+#include "platform/engine/save_chunks.h"
+
+namespace {
+
+constexpr int kControlObjectClassId = 0x10040;
+
+[[maybe_unused]] const CRTTI* const kControlObjectRecordAtLoad = IControlObject::GetNativeClass();
+
+vec3 ScaledPoint(const vec3& p, const vec3& s) { return vec3(p.x * s.x, p.y * s.y, p.z * s.z); }
+
+vec3 UnitRow(const mtx43& m, int row) {
+  vec3 axis = m.GetRow(row);
+  axis.Normalize();
+  return axis;
+}
+
+}  // namespace
+
+CRTTI* IControlObject::GetNativeClass() {
+  static CRTTI record("IControlObject", kControlObjectClassId, nullptr, IGSObject::GetNativeClass(), nullptr, nullptr,
+                      false, true, static_cast<int>(sizeof(IControlObject)));
+  return &record;
+}
+
+IControlObject::IControlObject() : geoms_(std::make_unique<SControlGeoms>()) {}
+
+IControlObject::~IControlObject() {
+  DetachFromParent();
+  // Copy: each child's detach edits our list.
+  const std::vector<IControlObject*> children = children_;
+  for (IControlObject* child : children) child->DetachFromParent();
+  ForgetCollision();
+}
+
+IGSObject* IControlObject::GetGSObject() const { return dynamic_cast<IGSObject*>(const_cast<IControlObject*>(this)); }
+
+void IControlObject::SetFlags(uint32_t flags) { flags_ = flags; }
+
+void IControlObject::MarkMoved() {
+  geoms_->dirty = true;
+  for (IControlObject* child : children_) child->MarkMoved();
+}
+
+void IControlObject::MarkShapeChanged() { MarkMoved(); }
+
+void IControlObject::SetLocalMatrix(const mtx43& local) {
+  local_ = local;
+  MarkMoved();
+}
+
+mtx43 IControlObject::GetParentFrame() const {
+  mtx43 frame;
+  if (!parent_) return frame;
+  const auto* model = dynamic_cast<const IModelObject*>(parent_);
+  const int element = model && !parentElement_.empty() ? model->GetElementID(parentElement_.c_str()) : -1;
+  if (element >= 0) frame.SetRow(3, ScaledPoint(model->GetMeshDescription()->elements[element].pivot, parent_->scale_));
+  frame *= parent_->GetWorldMatrix();
+  return frame;
+}
+
+mtx43 IControlObject::GetWorldMatrix() const {
+  mtx43 world = local_;
+  if (parent_) world *= GetParentFrame();
+  return world;
+}
+
+void IControlObject::SetWorldMatrix(const mtx43& world) {
+  mtx43 local = world;
+  if (parent_) {
+    mtx43 parentInverse;
+    GetParentFrame().GetInverse(parentInverse);
+    local *= parentInverse;
+  }
+  SetLocalMatrix(local);
+}
+
+void IControlObject::SetLocalPosition(const vec3& position) {
+  local_.SetRow(3, position);
+  MarkMoved();
+}
+
+void IControlObject::SetWorldPosition(const vec3& position) {
+  mtx43 world = GetWorldMatrix();
+  world.SetRow(3, position);
+  SetWorldMatrix(world);
+}
+
+vec3 IControlObject::GetLeftVector() const { return UnitRow(GetWorldMatrix(), 0); }
+vec3 IControlObject::GetUpVector() const { return UnitRow(GetWorldMatrix(), 1); }
+vec3 IControlObject::GetForwardVector() const { return UnitRow(GetWorldMatrix(), 2); }
+
+void IControlObject::FromUpForwardPos(const vec3& up, const vec3& forward, const vec3& position) {
+  mtx43 world;
+  world.SetFromDirectionUp(forward, up, position);
+  SetWorldMatrix(world);
+}
+
+void IControlObject::SetLocalScale(const vec3& scale) {
+  scale_ = scale;
+  MarkShapeChanged();
+}
+
+vec3 IControlObject::PointLocalToWorld(const vec3& point) const { return GetWorldMatrix().TransformPoint(point); }
+
+vec3 IControlObject::PointWorldToLocal(const vec3& point) const {
+  mtx43 inverse;
+  GetWorldMatrix().GetInverse(inverse);
+  return inverse.TransformPoint(point);
+}
+
+void IControlObject::SaveLocalMatrix(ISGChunk* chunk) const {
+  if (!chunk) return;
+  for (int row = 0; row < 4; ++row) chunk->WriteVec3(local_.GetRow(row));
+}
+
+void IControlObject::LoadLocalMatrix(ISGChunk* chunk) {
+  if (!chunk) return;
+  mtx43 local;
+  for (int row = 0; row < 4; ++row) local.SetRow(row, chunk->ReadVec3());
+  // A failed chunk answers zero rows; keep the transform we have.
+  if (!chunk->Failed()) SetLocalMatrix(local);
+}
+
+bool IControlObject::IsAncestorOf(const IControlObject* object) const {
+  // The chain is acyclic by construction, so it ends.
+  for (const IControlObject* up = object; up; up = up->parent_) {
+    if (up == this) return true;
+  }
+  return false;
+}
+
+void IControlObject::SetParent(IControlObject* parent, const char* elementName, bool keepWorld) {
+  const mtx43 world = GetWorldMatrix();
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  parent_ = parent;
+  parentElement_ = parent && elementName ? elementName : "";
+  if (parent_) parent_->children_.push_back(this);
+  if (keepWorld) {
+    SetWorldMatrix(world);
+  } else {
+    MarkMoved();
+  }
+}
+
+bool IControlObject::AttachChildAt(IControlObject* child, const char* elementName, bool keepWorld) {
+  if (!child || child->IsAncestorOf(this)) return false;
+  child->SetParent(this, elementName, keepWorld);
+  return true;
+}
+
+bool IControlObject::AttachChild(IControlObject* child) { return AttachChildAt(child, nullptr, true); }
+
+void IControlObject::DetachFromParent() {
+  if (parent_) SetParent(nullptr, nullptr, true);
+}
+
+void IControlObject::SetBoxExtents(const vec3& minimum, const vec3& maximum) {
+  boxMin_ = vec3(std::min(minimum.x, maximum.x), std::min(minimum.y, maximum.y), std::min(minimum.z, maximum.z));
+  boxMax_ = vec3(std::max(minimum.x, maximum.x), std::max(minimum.y, maximum.y), std::max(minimum.z, maximum.z));
+  MarkShapeChanged();
+}
+
+void IControlObject::GetUnscaledExtents(vec3& minimum, vec3& maximum) const {
+  minimum = boxMin_;
+  maximum = boxMax_;
+  if (const auto* model = dynamic_cast<const IModelObject*>(this)) {
+    if (const SMeshDescription* mesh = model->GetMeshDescription()) {
+      minimum = mesh->extentsMin;
+      maximum = mesh->extentsMax;
+    }
+  }
+}
+
+void IControlObject::GetMeshExtentsLocal(vec3& minimum, vec3& maximum) const {
+  GetUnscaledExtents(minimum, maximum);
+  minimum = ScaledPoint(minimum, scale_);
+  maximum = ScaledPoint(maximum, scale_);
+}
+
+void IControlObject::GetMeshExtentsInWorld(vec3& minimum, vec3& maximum) const {
+  vec3 lo, hi;
+  GetMeshExtentsLocal(lo, hi);
+  const mtx43 world = GetWorldMatrix();
+  for (int corner = 0; corner < 8; ++corner) {
+    const vec3 local((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
+    const vec3 p = world.TransformPoint(local);
+    minimum = corner == 0 ? p : vec3(std::min(minimum.x, p.x), std::min(minimum.y, p.y), std::min(minimum.z, p.z));
+    maximum = corner == 0 ? p : vec3(std::max(maximum.x, p.x), std::max(maximum.y, p.y), std::max(maximum.z, p.z));
+  }
+}
+
+void IControlObject::SetPhysicsType(int type, const char* physicsScript, bool now) {
+  (void)now;  // the stand-in applies the type at once either way
+  physicsType_ = type;
+  physicsScript_ = physicsScript ? physicsScript : "";
+}
+
+void IControlObject::TakeDamage(float amount, int damageType, IGSObject* attacker, const vec3& point,
+                                const vec3& direction, int element) {
+  OnTakeDamage(amount, damageType, attacker, point, direction, element);
+}
+
+void IControlObject::ForgetCollision() {
+  DestroyGeomSlots(geoms_->slots);
+  geoms_->world = nullptr;
+  geoms_->dirty = true;
+}
+
+void IControlObject::SyncCollision(CCollisionWorld* world) {
+  if (!world || (geoms_->world == world && !geoms_->dirty)) return;
+  ForgetCollision();
+  geoms_->world = world;
+  geoms_->dirty = false;
+  const mtx43 transform = GetWorldMatrix();
+  const auto addBox = [&](const vec3& lo, const vec3& hi, int element) {
+    const vec3 a = ScaledPoint(lo, scale_);
+    const vec3 b = ScaledPoint(hi, scale_);
+    const vec3 lengths(std::abs(b.x - a.x), std::abs(b.y - a.y), std::abs(b.z - a.z));
+    SGeomTag tag;
+    tag.object = this;
+    tag.element = element;
+    std::unique_ptr<SGeomSlot> slot = MakeBoxSlot(*world, tag, lengths);
+    if (!slot) return;
+    PlaceGeom(slot->geom, transform.TransformPoint((a + b) * 0.5f), transform);
+    geoms_->slots.push_back(std::move(slot));
+  };
+  const auto* model = dynamic_cast<const IModelObject*>(this);
+  const SMeshDescription* mesh = model ? model->GetMeshDescription() : nullptr;
+  if (mesh && !mesh->elements.empty()) {
+    for (size_t i = 0; i < mesh->elements.size(); ++i) {
+      addBox(mesh->elements[i].boxMin, mesh->elements[i].boxMax, static_cast<int>(i));
+    }
+    return;
+  }
+  vec3 lo, hi;
+  GetUnscaledExtents(lo, hi);
+  addBox(lo, hi, -1);
+}

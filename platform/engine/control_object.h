@@ -1,0 +1,141 @@
+#pragma once
+// Placed objects. IControlObject is the engine part of every object that has
+// a place in a level: a local transform under an optional parent, the
+// engine's object flags, a box for collision and traces, and the damage
+// callback. It is an interface that a game class joins with its IGSObject
+// part (as a sibling base), so the engine reaches the object's id, name and
+// level through that part. The stand-in keeps the engine's state in the
+// interface part itself; there is no separate native object to bind.
+//
+// Transforms follow foundation/MathTypes.h: row vectors, rows 0-2 are the
+// left (X), up (Y) and forward (Z) axes, row 3 the position. The world
+// matrix is the local matrix followed by the parent's world matrix. The
+// local matrix stays rigid; the local scale is a separate factor that sizes
+// the object's own box and mesh and is not handed on to children.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/MathTypes.h"
+
+#pragma GCC visibility push(default)
+
+class CRTTI;
+class CCollisionWorld;
+class IGSObject;
+class ISGChunk;
+struct SControlGeoms;
+
+// Engine object flag: the object takes part in traces and collisions. Set
+// when the object is made; an ignore list clears it for one query.
+inline constexpr uint32_t kControlFlagCollision = 0x1;
+
+class IControlObject {
+ public:
+  static CRTTI* GetNativeClass();
+
+  IControlObject();
+  IControlObject(const IControlObject&) = delete;
+  IControlObject& operator=(const IControlObject&) = delete;
+  // Leaves the parent and lets the children go (they keep their world place).
+  virtual ~IControlObject();
+
+  // The object's engine part; null while the object is being built or torn down.
+  IGSObject* GetGSObject() const;
+
+  // Flags. SetFlags replaces the whole word; SetFlag and ClearFlag change bits.
+  uint32_t GetFlags() const { return flags_; }
+  void SetFlags(uint32_t flags);
+  void SetFlag(uint32_t bits) { SetFlags(flags_ | bits); }
+  void ClearFlag(uint32_t bits) { SetFlags(flags_ & ~bits); }
+  // True when every given bit is set.
+  bool IsFlagSet(uint32_t bits) const { return (flags_ & bits) == bits; }
+
+  // Transforms.
+  const mtx43& GetLocalMatrix() const { return local_; }
+  void SetLocalMatrix(const mtx43& local);
+  mtx43 GetWorldMatrix() const;
+  // Keeps the parent: the local matrix becomes world x inverse(parent frame).
+  void SetWorldMatrix(const mtx43& world);
+  vec3 GetLocalPosition() const { return local_.GetRow(3); }
+  void SetLocalPosition(const vec3& position);
+  vec3 GetWorldPosition() const { return GetWorldMatrix().GetRow(3); }
+  void SetWorldPosition(const vec3& position);
+  // Unit axes in world space.
+  vec3 GetLeftVector() const;
+  vec3 GetUpVector() const;
+  vec3 GetForwardVector() const;
+  // World transform from the up and forward directions and the position.
+  void FromUpForwardPos(const vec3& up, const vec3& forward, const vec3& position);
+  vec3 GetLocalScale() const { return scale_; }
+  void SetLocalScale(const vec3& scale);
+  vec3 PointLocalToWorld(const vec3& point) const;
+  vec3 PointWorldToLocal(const vec3& point) const;
+  // The local matrix as four vec3 rows into the chunk, and back.
+  void SaveLocalMatrix(ISGChunk* chunk) const;
+  void LoadLocalMatrix(ISGChunk* chunk);
+
+  // Hierarchy. Attaching and detaching keep the child's world transform.
+  IControlObject* GetParent() const { return parent_; }
+  const std::vector<IControlObject*>& GetChildren() const { return children_; }
+  // Refuses null, itself and its own ancestors (no cycles); a child of another
+  // parent is detached from it first.
+  bool AttachChild(IControlObject* child);
+  void DetachFromParent();
+  // The parent's mesh element the object hangs on, "" for the parent as a whole.
+  const char* GetParentMeshElementName() const { return parentElement_.c_str(); }
+
+  // Extents in the object's own space (scaled): a model's mesh, else the box.
+  void SetBoxExtents(const vec3& minimum, const vec3& maximum);
+  void GetMeshExtentsLocal(vec3& minimum, vec3& maximum) const;
+  // The axis-aligned box around the eight transformed corners.
+  void GetMeshExtentsInWorld(vec3& minimum, vec3& maximum) const;
+
+  void SetPhysicsType(int type, const char* physicsScript, bool now);
+  int GetPhysicsType() const { return physicsType_; }
+  const char* GetPhysicsScript() const { return physicsScript_.c_str(); }
+
+  // Engine damage: hands it to OnTakeDamage.
+  void TakeDamage(float amount, int damageType, IGSObject* attacker, const vec3& point, const vec3& direction,
+                  int element);
+  virtual void OnTakeDamage(float amount, int damageType, IGSObject* attacker, const vec3& point,
+                            const vec3& direction, int element) {
+    (void)amount, (void)damageType, (void)attacker, (void)point, (void)direction, (void)element;
+  }
+
+  // Engine side: the geometry of this object in a level's collision world.
+  // Called by the world before a query; rebuilds only what changed.
+  void SyncCollision(CCollisionWorld* world);
+  // The world is going: drop the geoms (they are rebuilt if asked again).
+  void ForgetCollision();
+
+  // Attaches at a mesh element of this object (a model's; "" or null for the
+  // object as a whole); the local matrix then counts from the element's pivot.
+  bool AttachChildAt(IControlObject* child, const char* elementName, bool keepWorld);
+  // The shape of the object changed: its geometry is rebuilt at the next query.
+  void MarkShapeChanged();
+
+ private:
+  void SetParent(IControlObject* parent, const char* elementName, bool keepWorld);
+  // The parent's world frame the local matrix counts from.
+  mtx43 GetParentFrame() const;
+  bool IsAncestorOf(const IControlObject* object) const;
+  void GetUnscaledExtents(vec3& minimum, vec3& maximum) const;
+  void MarkMoved();
+
+  mtx43 local_;
+  vec3 scale_{1.0f, 1.0f, 1.0f};
+  uint32_t flags_ = kControlFlagCollision;
+  IControlObject* parent_ = nullptr;
+  std::string parentElement_;
+  std::vector<IControlObject*> children_;
+  vec3 boxMin_;
+  vec3 boxMax_;
+  int physicsType_ = 0;
+  std::string physicsScript_;
+  std::unique_ptr<SControlGeoms> geoms_;
+};
+
+#pragma GCC visibility pop

@@ -1,0 +1,192 @@
+#include "platform/engine/level_world.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "foundation/ConfigScriptParser.h"
+#include "platform/engine/base_camera.h"
+#include "platform/engine/level.h"
+#include "platform/engine/light_object.h"
+#include "platform/engine/object_manager.h"
+#include "platform/filesystem/crash_log.h"
+
+namespace {
+
+bool WorldKeywordFail(const std::string& source, const std::string& why) {
+  CrashLog("[LoadLevel] %s: %s\n", source.c_str(), why.c_str());
+  return false;
+}
+
+bool WorldVec3(const CWVPARSE_KEYWORD& keyword, int n, vec3& out) {
+  const auto* v = dynamic_cast<const CWVPARSE_VEC3*>(keyword.Param(n));
+  if (!v) return false;
+  out = vec3(v->value[0], v->value[1], v->value[2]);
+  return std::isfinite(out.x) && std::isfinite(out.y) && std::isfinite(out.z);
+}
+
+bool WorldInt(const CWVPARSE_KEYWORD& keyword, int n, int& out) {
+  const auto* v = dynamic_cast<const CWVPARSE_INT*>(keyword.Param(n));
+  if (!v) return false;
+  out = v->value;
+  return true;
+}
+
+bool WorldFloat(const CWVPARSE_KEYWORD& keyword, int n, float& out) {
+  const auto* v = dynamic_cast<const CWVPARSE_FLOAT*>(keyword.Param(n));
+  if (!v) return false;
+  out = v->value;
+  return std::isfinite(out);
+}
+
+// Appends exactly `count` heights read from the text; false for anything else.
+bool ReadHeightRow(const std::string& text, int count, std::vector<float>& out) {
+  const char* p = text.c_str();
+  for (int i = 0; i < count; ++i) {
+    char* end = nullptr;
+    errno = 0;
+    const float h = std::strtof(p, &end);
+    if (end == p || errno == ERANGE || !std::isfinite(h)) return false;
+    out.push_back(h);
+    p = end;
+  }
+  while (*p == ' ' || *p == '\t') ++p;
+  return *p == '\0';
+}
+
+}  // namespace
+
+CLevelWorld::CLevelWorld() : collision_(std::make_unique<CCollisionWorld>()) {}
+
+CLevelWorld::~CLevelWorld() = default;
+
+const ILevel& CLevelWorld::Level() const { return static_cast<const ILevel&>(*this); }
+
+bool CLevelWorld::Raytrace(uint8_t kind, SCollision* out, const vec3& from, vec3& to, uint32_t flags,
+                           const IControlObject* ignored, int word1, int word2) {
+  (void)kind, (void)word1, (void)word2;
+  return collision_->Trace(Level(), from, to, flags, ignored, out);
+}
+
+bool CLevelWorld::Raytest(uint8_t kind, const vec3& from, const vec3& to, uint32_t flags,
+                          const IControlObject* ignored, int word1, int word2) {
+  (void)kind, (void)word1, (void)word2;
+  vec3 end = to;
+  return collision_->Trace(Level(), from, end, flags, ignored, nullptr);
+}
+
+int CLevelWorld::AddView(const char* name, IBaseCamera* camera, float x, float y, float width, float height) {
+  SView view;
+  view.name = name ? name : "";
+  view.x = x;
+  view.y = y;
+  view.width = width;
+  view.height = height;
+  view.used = true;
+  // Reuse a removed slot so ids stay small.
+  size_t slot = 0;
+  while (slot < views_.size() && views_[slot].used) ++slot;
+  if (slot == views_.size()) views_.push_back(view);
+  else views_[slot] = view;
+  SetViewCamera(static_cast<int>(slot), camera);
+  return static_cast<int>(slot);
+}
+
+bool CLevelWorld::RemoveView(int view) {
+  if (view < 0 || view >= static_cast<int>(views_.size()) || !views_[view].used) return false;
+  SetViewCamera(view, nullptr);
+  views_[view] = SView{};
+  return true;
+}
+
+int CLevelWorld::GetViewCount() const {
+  int count = 0;
+  for (const SView& view : views_) count += view.used ? 1 : 0;
+  return count;
+}
+
+IBaseCamera* CLevelWorld::GetViewCamera(int view) const {
+  if (view < 0 || view >= static_cast<int>(views_.size()) || !views_[view].used) return nullptr;
+  return dynamic_cast<IBaseCamera*>(engine::ObjectManager().FindObjectByID(views_[view].cameraId));
+}
+
+bool CLevelWorld::SetViewCamera(int view, IBaseCamera* camera) {
+  if (view < 0 || view >= static_cast<int>(views_.size()) || !views_[view].used) return false;
+  auto* object = dynamic_cast<IGSObject*>(camera);
+  if (camera && !object) return false;
+  IBaseCamera* previous = GetViewCamera(view);
+  if (previous == camera) return true;
+  if (previous) previous->OnDetachedFromView();
+  views_[view].cameraId = object ? object->GetID() : 0;
+  if (camera) camera->OnAttachedToView();
+  return true;
+}
+
+int CLevelWorld::FindView(const char* name) const {
+  if (!name) return -1;
+  for (size_t i = 0; i < views_.size(); ++i) {
+    if (views_[i].used && views_[i].name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::vector<ILightObject*> CLevelWorld::GetLights() const {
+  std::vector<ILightObject*> lights;
+  for (IGSObject* object : Level().GetObjects()) {
+    if (auto* light = dynamic_cast<ILightObject*>(object)) lights.push_back(light);
+  }
+  return lights;
+}
+
+std::vector<IBaseCamera*> CLevelWorld::GetCameras() const {
+  std::vector<IBaseCamera*> cameras;
+  for (IGSObject* object : Level().GetObjects()) {
+    if (auto* camera = dynamic_cast<IBaseCamera*>(object)) cameras.push_back(camera);
+  }
+  return cameras;
+}
+
+bool CLevelWorld::ReadTerrainKeyword(const CWVPARSE_KEYWORD& keyword, const std::string& source) {
+  if (collision_->HasTerrain()) return WorldKeywordFail(source, "second terrain");
+  STerrain terrain;
+  if (!WorldVec3(keyword, 0, terrain.origin) || !WorldFloat(keyword, 1, terrain.sizeX) ||
+      !WorldFloat(keyword, 2, terrain.sizeZ) || !WorldInt(keyword, 3, terrain.samplesX) ||
+      !WorldInt(keyword, 4, terrain.samplesZ) || terrain.samplesX < 2 || terrain.samplesZ < 2 ||
+      terrain.samplesX > CCollisionWorld::kMaxTerrainSamples || terrain.samplesZ > CCollisionWorld::kMaxTerrainSamples) {
+    return WorldKeywordFail(source, "bad terrain");
+  }
+  int rows = 0;
+  for (const CWVPARSE_KEYWORD* row = keyword.child; row; row = row->next) {
+    const auto* text = dynamic_cast<const CWVPARSE_STRING*>(row->Param(0));
+    if (std::strcmp(row->name, "row") != 0 || !text || rows >= terrain.samplesZ ||
+        !ReadHeightRow(text->ansi, terrain.samplesX, terrain.heights)) {
+      return WorldKeywordFail(source, "bad terrain row " + std::to_string(rows));
+    }
+    ++rows;
+  }
+  if (rows != terrain.samplesZ || !collision_->SetTerrain(terrain)) {
+    return WorldKeywordFail(source, "terrain wants " + std::to_string(terrain.samplesZ) + " rows");
+  }
+  return true;
+}
+
+bool CLevelWorld::ReadWorldKeyword(const CWVPARSE_KEYWORD& keyword, const std::string& source) {
+  if (std::strcmp(keyword.name, "terrain") == 0) return ReadTerrainKeyword(keyword, source);
+  if (std::strcmp(keyword.name, "water") == 0) {
+    float level = 0.0f;
+    if (!WorldFloat(keyword, 0, level)) return WorldKeywordFail(source, "bad water");
+    SetWaterLevel(level);
+    return true;
+  }
+  if (std::strcmp(keyword.name, "simple") == 0) {
+    SSimpleObject object;
+    int flags = 0;
+    if (!WorldInt(keyword, 0, object.id) || !WorldInt(keyword, 1, flags) || !WorldVec3(keyword, 2, object.boxMin) ||
+        !WorldVec3(keyword, 3, object.boxMax) || !AddSimpleObject((object.flags = static_cast<uint32_t>(flags), object))) {
+      return WorldKeywordFail(source, "bad simple object");
+    }
+    return true;
+  }
+  return WorldKeywordFail(source, std::string("unknown keyword ") + keyword.name);
+}

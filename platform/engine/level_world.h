@@ -1,0 +1,112 @@
+#pragma once
+// The world queries of a level: terrain, water, simple objects, traces,
+// views with their cameras, lights and cameras of the level, and the level
+// file's world keywords. ILevel takes these from this base, so a level is
+// asked directly (level->TerrainHeight(x, z)).
+//
+// World keywords of a level file (beside the objects of level.h):
+//
+//   !water(f)                   water level; below 0 means the level has none
+//   !simple(i, i, v3, v3)       simple object: id (not 0), flags, box min, max
+//   !terrain(v3, f, f, i, i)    origin (min x, base height, min z), size x,
+//   !row(s)                     size z, samples x, samples z; then one row per
+//                               z step, each a text of samples-x heights
+//   water(12.5)
+//   simple(7, 4, [-5, 0, -5], [5, 2, 5])
+//   terrain([-50, 0, -50], 100.0, 100.0, 3, 2) {
+//     row("0 1 0")
+//     row("0 2 0")
+//   }
+//
+// A bad value, a wrong count of rows or heights, or a second terrain fails the
+// whole level load.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/collision_world.h"
+
+#pragma GCC visibility push(default)
+
+class CWVPARSE_KEYWORD;
+class IBaseCamera;
+class IControlObject;
+class ILevel;
+class ILightObject;
+
+class CLevelWorld {
+ public:
+  CLevelWorld();
+  CLevelWorld(const CLevelWorld&) = delete;
+  CLevelWorld& operator=(const CLevelWorld&) = delete;
+  virtual ~CLevelWorld();
+
+  CCollisionWorld& GetCollisionWorld() { return *collision_; }
+
+  // Terrain.
+  bool SetTerrain(const STerrain& terrain) { return collision_->SetTerrain(terrain); }
+  float TerrainHeight(float x, float z) const { return collision_->TerrainHeight(x, z); }
+
+  // Water: one flat level per level; below 0 there is none.
+  float GetWaterLevel() const { return waterLevel_; }
+  void SetWaterLevel(float level) { waterLevel_ = level; }
+  bool HasWater() const { return waterLevel_ >= 0.0f; }
+  // Strictly below the water level of a level that has water.
+  bool IsUnderWater(const vec3& point) const { return HasWater() && point.y < waterLevel_; }
+
+  // Simple objects: the level's static boxes, each with an id and flags.
+  bool AddSimpleObject(const SSimpleObject& object) { return collision_->AddSimpleObject(object); }
+  const std::vector<SSimpleObject>& GetSimpleObjects() const { return collision_->GetSimpleObjects(); }
+  uint32_t GetSimpleObjectFlags(int id) const { return collision_->GetSimpleObjectFlags(id); }
+
+  // Traces over the level's collision world (see collision_world.h for the
+  // flags). `kind` and the two words ride along for the game; the stand-in
+  // lets every kind see the same geometry. Raytrace moves `to` to the hit.
+  bool Raytrace(uint8_t kind, SCollision* out, const vec3& from, vec3& to, uint32_t flags,
+                const IControlObject* ignored, int word1, int word2);
+  bool Raytest(uint8_t kind, const vec3& from, const vec3& to, uint32_t flags, const IControlObject* ignored,
+               int word1, int word2);
+
+  // Views: named screen rectangles (fractions of the screen) showing a
+  // camera. The camera must be an engine object; a view keeps its id, so a
+  // camera that is deleted simply leaves its view without one.
+  int AddView(const char* name, IBaseCamera* camera, float x, float y, float width, float height);
+  bool RemoveView(int view);
+  int GetViewCount() const;
+  // Null for an unknown view or one without a live camera.
+  IBaseCamera* GetViewCamera(int view) const;
+  bool SetViewCamera(int view, IBaseCamera* camera);
+  // -1 when no view bears the name.
+  int FindView(const char* name) const;
+
+  // Objects of the level that are lights or cameras, in id order.
+  std::vector<ILightObject*> GetLights() const;
+  std::vector<IBaseCamera*> GetCameras() const;
+
+  void SetSimulationExtents(const vec3& extents) { simulationExtents_ = extents; }
+  vec3 GetSimulationExtents() const { return simulationExtents_; }
+
+  // One world keyword of a level file. False for an unknown keyword or a bad
+  // one (a crash-log line names it).
+  bool ReadWorldKeyword(const CWVPARSE_KEYWORD& keyword, const std::string& source);
+
+ private:
+  struct SView {
+    std::string name;
+    int cameraId = 0;
+    float x = 0.0f, y = 0.0f, width = 1.0f, height = 1.0f;
+    bool used = false;
+  };
+
+  const ILevel& Level() const;
+  bool ReadTerrainKeyword(const CWVPARSE_KEYWORD& keyword, const std::string& source);
+
+  std::unique_ptr<CCollisionWorld> collision_;
+  float waterLevel_ = -1.0f;
+  vec3 simulationExtents_{40000.0f, 100000.0f, 40000.0f};
+  std::vector<SView> views_;
+};
+
+#pragma GCC visibility pop

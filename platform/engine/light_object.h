@@ -1,0 +1,33 @@
+#pragma once
+// Dynamic lights. ILightObject is the engine part of a placed light; the game
+// class joins it with its IControlObject and IGSObject parts. Headless, a
+// light is only its state: colour, reach and whether it shines.
+
+#include "foundation/MathTypes.h"
+
+#pragma GCC visibility push(default)
+
+class CRTTI;
+
+class ILightObject {
+ public:
+  static CRTTI* GetNativeClass();
+  virtual ~ILightObject() = default;
+
+  vec3 GetColor() const { return color_; }
+  void SetColor(const vec3& color) { color_ = color; }
+  float GetMaxDistance() const { return maxDistance_; }
+  void SetMaxDistance(float distance) { maxDistance_ = distance; }
+  void EnableDynLight(bool enable) { enabled_ = enable; }
+  bool IsDynLightEnabled() const { return enabled_; }
+  virtual void SetAlwaysVisible(bool visible) { alwaysVisible_ = visible; }
+  bool IsAlwaysVisible() const { return alwaysVisible_; }
+
+ private:
+  vec3 color_{1.0f, 1.0f, 1.0f};
+  float maxDistance_ = 650000.0f;
+  bool enabled_ = true;
+  bool alwaysVisible_ = false;
+};
+
+#pragma GCC visibility pop

@@ -1,0 +1,146 @@
+#include "platform/engine/mesh_description.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "foundation/ConfigScriptParser.h"
+#include "platform/filesystem/crash_log.h"
+
+namespace {
+
+bool MeshDescFail(const char* source, const std::string& why) {
+  CrashLog("[LoadMeshDescription] %s: %s\n", source ? source : "", why.c_str());
+  return false;
+}
+
+bool MeshDescVec3(const CWVPARSE_KEYWORD& keyword, int n, vec3& out) {
+  const auto* v = dynamic_cast<const CWVPARSE_VEC3*>(keyword.Param(n));
+  if (!v) return false;
+  out = vec3(v->value[0], v->value[1], v->value[2]);
+  return true;
+}
+
+bool MeshDescInt(const CWVPARSE_KEYWORD& keyword, int& out) {
+  const auto* v = dynamic_cast<const CWVPARSE_INT*>(keyword.Param(0));
+  if (!v) return false;
+  out = v->value;
+  return true;
+}
+
+bool MeshBoxOrdered(const vec3& lo, const vec3& hi) { return lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z; }
+
+bool ReadMeshElement(const CWVPARSE_KEYWORD& keyword, SMeshDescription& mesh) {
+  const auto* name = dynamic_cast<const CWVPARSE_STRING*>(keyword.Param(0));
+  SMeshElement element;
+  if (!name || name->ansi.empty() || !MeshDescVec3(keyword, 1, element.boxMin) ||
+      !MeshDescVec3(keyword, 2, element.boxMax) || !MeshDescVec3(keyword, 3, element.pivot) ||
+      !MeshBoxOrdered(element.boxMin, element.boxMax)) {
+    return false;
+  }
+  element.name = name->ansi;
+  for (const SMeshElement& other : mesh.elements) {
+    if (other.name == element.name) return false;
+  }
+  mesh.elements.push_back(std::move(element));
+  return true;
+}
+
+bool ReadMeshKeywords(const CWVPARSE_KEYWORD* root, const char* source, SMeshDescription& mesh, bool& hasExtents) {
+  for (const CWVPARSE_KEYWORD* keyword = root; keyword; keyword = keyword->next) {
+    bool ok = false;
+    if (std::strcmp(keyword->name, "extents") == 0) {
+      ok = MeshDescVec3(*keyword, 0, mesh.extentsMin) && MeshDescVec3(*keyword, 1, mesh.extentsMax) &&
+           MeshBoxOrdered(mesh.extentsMin, mesh.extentsMax);
+      hasExtents = true;
+    } else if (std::strcmp(keyword->name, "faces") == 0) {
+      ok = MeshDescInt(*keyword, mesh.faces) && mesh.faces >= 0;
+    } else if (std::strcmp(keyword->name, "hull") == 0) {
+      int hull = 0;
+      ok = MeshDescInt(*keyword, hull) && (hull == 0 || hull == 1);
+      mesh.hasHull = hull == 1;
+    } else if (std::strcmp(keyword->name, "element") == 0) {
+      ok = ReadMeshElement(*keyword, mesh);
+    } else {
+      return MeshDescFail(source, std::string("unknown keyword ") + keyword->name);
+    }
+    if (!ok) return MeshDescFail(source, std::string("bad ") + keyword->name);
+  }
+  return true;
+}
+
+bool ParseMeshDescription(CWVParse& parser, const char* source, SMeshDescription& out) {
+  bool error = false;
+  std::unique_ptr<CWVPARSE_KEYWORD> root(parser.Parse(error));
+  if (error || !root) return MeshDescFail(source, "cannot parse");
+  SMeshDescription mesh;
+  bool hasExtents = false;
+  if (!ReadMeshKeywords(root.get(), source, mesh, hasExtents)) return false;
+  if (!hasExtents && !mesh.elements.empty()) {
+    mesh.extentsMin = mesh.elements.front().boxMin;
+    mesh.extentsMax = mesh.elements.front().boxMax;
+    for (const SMeshElement& element : mesh.elements) {
+      mesh.extentsMin = vec3(std::min(mesh.extentsMin.x, element.boxMin.x), std::min(mesh.extentsMin.y, element.boxMin.y),
+                             std::min(mesh.extentsMin.z, element.boxMin.z));
+      mesh.extentsMax = vec3(std::max(mesh.extentsMax.x, element.boxMax.x), std::max(mesh.extentsMax.y, element.boxMax.y),
+                             std::max(mesh.extentsMax.z, element.boxMax.z));
+    }
+  }
+  out = std::move(mesh);
+  return true;
+}
+
+std::string MeshKey(const char* meshName) {
+  std::string key = meshName ? meshName : "";
+  for (char& c : key) {
+    c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return key;
+}
+
+}  // namespace
+
+namespace engine {
+
+bool LoadMeshDescription(const char* path, SMeshDescription& out) {
+  if (!path || !*path) return MeshDescFail(path, "no file name");
+  CWVParse parser(path);
+  return ParseMeshDescription(parser, path, out);
+}
+
+bool LoadMeshDescriptionFromText(const wchar_t* text, size_t count, const char* sourceName, SMeshDescription& out) {
+  if (!text) return MeshDescFail(sourceName, "no text");
+  CWVParse parser(text, count, sourceName);
+  return ParseMeshDescription(parser, sourceName, out);
+}
+
+std::string CMeshLibrary::DescriptionPath(const char* meshName) const {
+  std::string name = meshName ? meshName : "";
+  const size_t slash = name.find_last_of("/\\");
+  const size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.erase(dot);
+  if (folder_.empty()) return name + ".mdesc";
+  return folder_ + "/" + name + ".mdesc";
+}
+
+const SMeshDescription* CMeshLibrary::Find(const char* meshName) {
+  if (!meshName || !*meshName) return nullptr;
+  const std::string key = MeshKey(meshName);
+  auto it = meshes_.find(key);
+  if (it != meshes_.end()) return it->second.get();
+  auto mesh = std::make_unique<SMeshDescription>();
+  if (!LoadMeshDescription(DescriptionPath(meshName).c_str(), *mesh)) mesh.reset();
+  return meshes_.emplace(key, std::move(mesh)).first->second.get();
+}
+
+void CMeshLibrary::Reset() {
+  meshes_.clear();
+  folder_ = "Data/Meshes";
+}
+
+CMeshLibrary& MeshLibrary() {
+  static CMeshLibrary library;
+  return library;
+}
+
+}  // namespace engine

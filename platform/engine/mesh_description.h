@@ -1,0 +1,73 @@
+#pragma once
+// Mesh descriptions: what the headless engine knows of a model's mesh. We
+// draw nothing, so a mesh is only its extents, its face count, whether an
+// artist gave it a collision hull, and its named elements with their boxes.
+// A description is a configuration script of our own, found next to where
+// the mesh would be: "Crate.msh" is described by "<mesh folder>/Crate.mdesc".
+//
+//   !extents(v3, v3)           min, max corner of the whole mesh (mesh space)
+//   !faces(i)                  face count (0 when absent)
+//   !hull(i)                   1 when a collision hull is defined (0 when absent)
+//   !element(s, v3, v3, v3)    name, box min, box max, pivot; in file order,
+//                              which gives the element indices
+//   extents([-1, 0, -1], [1, 2, 1])
+//   faces(1200)
+//   hull(1)
+//   element("root", [-1, 0, -1], [1, 1, 1], [0, 0, 0])
+//
+// Without extents the mesh spans the union of its element boxes. A file that
+// does not parse, an unknown keyword, a min above its max, an element without
+// a name or two elements of one name fail the load.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/MathTypes.h"
+
+#pragma GCC visibility push(default)
+
+struct SMeshElement {
+  std::string name;
+  vec3 boxMin;
+  vec3 boxMax;
+  vec3 pivot;
+};
+
+struct SMeshDescription {
+  vec3 extentsMin;
+  vec3 extentsMax;
+  int faces = 0;
+  bool hasHull = false;
+  std::vector<SMeshElement> elements;
+};
+
+namespace engine {
+
+// Parses one description; false (and `out` unchanged) on any fault, with a
+// crash-log line naming the file.
+bool LoadMeshDescription(const char* path, SMeshDescription& out);
+bool LoadMeshDescriptionFromText(const wchar_t* text, size_t count, const char* sourceName, SMeshDescription& out);
+
+// Loaded descriptions by mesh name, so models sharing a mesh read it once.
+class CMeshLibrary {
+ public:
+  void SetMeshFolder(const char* folder) { folder_ = folder ? folder : ""; }
+  const std::string& GetMeshFolder() const { return folder_; }
+  // The description file of a mesh name: its extension becomes ".mdesc".
+  std::string DescriptionPath(const char* meshName) const;
+  // Null when the mesh has no readable description (not retried until Reset).
+  const SMeshDescription* Find(const char* meshName);
+  void Reset();
+
+ private:
+  std::string folder_ = "Data/Meshes";
+  std::map<std::string, std::unique_ptr<SMeshDescription>> meshes_;
+};
+
+CMeshLibrary& MeshLibrary();
+
+}  // namespace engine
+
+#pragma GCC visibility pop

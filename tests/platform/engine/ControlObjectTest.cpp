@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "WorldTestClasses.h"
+#include "platform/engine/mesh_description.h"
+#include "platform/engine/process_binding.h"
+#include "platform/engine/save_chunks.h"
+
+namespace engine_test {
+namespace {
+
+void ExpectNear(const vec3& a, const vec3& b) {
+  EXPECT_NEAR(a.x, b.x, 1e-4f);
+  EXPECT_NEAR(a.y, b.y, 1e-4f);
+  EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+class ControlObjectTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::ResetEngine();
+    engine::MeshLibrary().SetMeshFolder(ZX_TEST_DATA_DIR "/meshes");
+  }
+  void TearDown() override { engine::ResetEngine(); }
+};
+
+TEST_F(ControlObjectTest, AttachAndDetachKeepTheWorldTransform) {
+  TestPlaced parent, child;
+  mtx43 turned;
+  turned.SetRotationY(90.0f);
+  turned.SetRow(3, vec3(10, 0, 0));
+  parent.SetLocalMatrix(turned);
+  child.SetLocalPosition(vec3(10, 0, 5));
+
+  ASSERT_TRUE(parent.AttachChild(&child));
+  EXPECT_EQ(child.GetParent(), &parent);
+  ASSERT_EQ(parent.GetChildren().size(), 1u);
+  ExpectNear(child.GetWorldPosition(), vec3(10, 0, 5));
+  // The child now moves with its parent.
+  parent.SetLocalPosition(vec3(20, 0, 0));
+  ExpectNear(child.GetWorldPosition(), vec3(20, 0, 5));
+  const vec3 before = child.GetWorldPosition();
+  child.DetachFromParent();
+  EXPECT_EQ(child.GetParent(), nullptr);
+  EXPECT_TRUE(parent.GetChildren().empty());
+  ExpectNear(child.GetWorldPosition(), before);
+}
+
+TEST_F(ControlObjectTest, RefusesCyclesAndReparentsCleanly) {
+  TestPlaced a, b, c;
+  ASSERT_TRUE(a.AttachChild(&b));
+  ASSERT_TRUE(b.AttachChild(&c));
+  EXPECT_FALSE(c.AttachChild(&a));
+  EXPECT_FALSE(a.AttachChild(&a));
+  EXPECT_FALSE(a.AttachChild(nullptr));
+  ASSERT_TRUE(a.AttachChild(&c));
+  EXPECT_TRUE(b.GetChildren().empty());
+  EXPECT_EQ(a.GetChildren().size(), 2u);
+  {
+    TestPlaced doomed;
+    ASSERT_TRUE(doomed.AttachChild(&a));
+    doomed.SetLocalPosition(vec3(0, 7, 0));
+  }
+  // The parent went away; the child stays where it was in the world.
+  EXPECT_EQ(a.GetParent(), nullptr);
+  ExpectNear(a.GetWorldPosition(), vec3(0, 7, 0));
+}
+
+TEST_F(ControlObjectTest, AxesFlagsScaleAndExtents) {
+  TestPlaced object;
+  object.FromUpForwardPos(vec3(0, 1, 0), vec3(1, 0, 0), vec3(1, 2, 3));
+  ExpectNear(object.GetForwardVector(), vec3(1, 0, 0));
+  ExpectNear(object.GetUpVector(), vec3(0, 1, 0));
+  ExpectNear(object.GetLeftVector(), Cross(vec3(0, 1, 0), vec3(1, 0, 0)));
+  ExpectNear(object.PointLocalToWorld(vec3(0, 0, 2)), vec3(3, 2, 3));
+  ExpectNear(object.PointWorldToLocal(vec3(3, 2, 3)), vec3(0, 0, 2));
+
+  EXPECT_TRUE(object.IsFlagSet(kControlFlagCollision));
+  object.SetFlag(0x40);
+  object.ClearFlag(kControlFlagCollision);
+  EXPECT_EQ(object.GetFlags(), 0x40u);
+  object.SetFlags(0x9);
+  EXPECT_TRUE(object.IsFlagSet(0x9));
+  EXPECT_FALSE(object.IsFlagSet(0x41));
+
+  object.SetBoxExtents(vec3(1, 1, 1), vec3(-1, 0, -1));
+  object.SetLocalScale(vec3(2, 1, 1));
+  vec3 lo, hi;
+  object.GetMeshExtentsLocal(lo, hi);
+  ExpectNear(lo, vec3(-2, 0, -1));
+  ExpectNear(hi, vec3(2, 1, 1));
+  object.GetMeshExtentsInWorld(lo, hi);
+  ExpectNear(lo, vec3(0, 2, 1));
+  ExpectNear(hi, vec3(2, 3, 5));
+}
+
+TEST_F(ControlObjectTest, LocalMatrixSurvivesASaveChunkAndAFailedOneChangesNothing) {
+  TestPlaced saved, restored;
+  saved.FromUpForwardPos(vec3(0, 1, 0), vec3(0, 0, -1), vec3(4, 5, 6));
+  std::unique_ptr<ISGChunk> root(engine::savechunks::CreateGrowingRootChunk());
+  saved.SaveLocalMatrix(root.get());
+  std::unique_ptr<ISGChunk> reader(
+      engine::savechunks::OpenRootChunk(root->GetSize(), engine::savechunks::GetRootBytes(root.get())));
+  restored.LoadLocalMatrix(reader.get());
+  EXPECT_EQ(restored.GetLocalMatrix(), saved.GetLocalMatrix());
+
+  std::unique_ptr<ISGChunk> shortChunk(engine::savechunks::OpenRootChunk(20, engine::savechunks::GetRootBytes(root.get())));
+  TestPlaced untouched;
+  untouched.SetLocalPosition(vec3(1, 1, 1));
+  untouched.LoadLocalMatrix(shortChunk.get());
+  ExpectNear(untouched.GetWorldPosition(), vec3(1, 1, 1));
+}
+
+TEST_F(ControlObjectTest, ModelReadsItsMeshAndAttachesAtAnElementPivot) {
+  TestModel model;
+  model.SetMeshName("crate.msh");
+  ASSERT_TRUE(model.LoadMesh());
+  EXPECT_EQ(model.GetElementsNumber(), 2);
+  EXPECT_STREQ(model.GetElementName(1), "lid");
+  EXPECT_EQ(model.GetElementName(2), nullptr);
+  EXPECT_EQ(model.GetElementID("lid"), 1);
+  EXPECT_EQ(model.GetElementID("LID"), -1);
+  EXPECT_FALSE(model.IsCollisionHullDefined());
+  EXPECT_EQ(model.GetNumMeshFaces(), 1001);
+  vec3 lo, hi;
+  model.GetMeshExtentsLocal(lo, hi);
+  ExpectNear(hi, vec3(1, 3, 1));
+
+  TestPlaced child;
+  EXPECT_FALSE(model.AttachChildToMeshElement(&child, 5, false));
+  ASSERT_TRUE(model.AttachChildToMeshElement(&child, 1, false));
+  EXPECT_STREQ(child.GetParentMeshElementName(), "lid");
+  // Without keeping the world place, the local matrix counts from the lid's pivot.
+  ExpectNear(child.GetWorldPosition(), vec3(0, 3, 0));
+
+  EXPECT_FALSE(model.SetMeshAttribute(IModelObject::kMeshAttributeCount, vec4(1, 1, 1, 1)));
+  EXPECT_TRUE(model.SetMeshAttribute(0, vec4(0.5f, 0.25f, 1, 1)));
+  EXPECT_EQ(model.GetMeshAttribute(0), vec4(0.5f, 0.25f, 1, 1));
+
+  TestModel missing;
+  missing.SetMeshName("nothing_here.msh");
+  EXPECT_FALSE(missing.LoadMesh());
+  EXPECT_EQ(missing.GetElementsNumber(), 0);
+}
+
+TEST_F(ControlObjectTest, DamageReachesTheCallback) {
+  TestPlaced object;
+  object.TakeDamage(25.0f, 1, nullptr, vec3(), vec3(0, 0, 1), 3);
+  EXPECT_FLOAT_EQ(object.lastDamage, 25.0f);
+  EXPECT_EQ(object.lastElement, 3);
+}
+
+}  // namespace
+}  // namespace engine_test

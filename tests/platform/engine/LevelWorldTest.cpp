@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FrameTestClasses.h"
+#include "WorldTestClasses.h"
+#include "platform/engine/debug_draw.h"
+#include "platform/engine/level.h"
+#include "platform/engine/mesh_description.h"
+#include "platform/engine/process_binding.h"
+#include "platform/filesystem/crash_log.h"
+
+namespace engine_test {
+namespace {
+
+class LevelWorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::ResetEngine();
+    engine::MeshLibrary().SetMeshFolder(ZX_TEST_DATA_DIR "/meshes");
+    level = engine::LoadLevel("RecorderLevel", ZX_TEST_DATA_DIR "/levels/world.lvl");
+    ASSERT_NE(level, nullptr);
+  }
+  void TearDown() override { engine::ResetEngine(); }
+
+  // A box placed in the level, 2 x 2 x 2 around its position.
+  void Place(TestPlaced& object, const vec3& position) {
+    object.SetLevel(level);
+    object.SetBoxExtents(vec3(-1, -1, -1), vec3(1, 1, 1));
+    object.SetLocalPosition(position);
+  }
+
+  ILevel* level = nullptr;
+};
+
+TEST_F(LevelWorldTest, RayHitsTheClosestBoxAndSkipsIgnoredOnes) {
+  TestPlaced nearBox, farBox;
+  Place(nearBox, vec3(0, 20, 10));
+  Place(farBox, vec3(0, 20, 20));
+  SCollision hit;
+  vec3 to(0, 20, 40);
+  ASSERT_TRUE(level->Raytrace(255, &hit, vec3(0, 20, 0), to, 3, nullptr, 0, 0));
+  EXPECT_EQ(hit.object, &nearBox);
+  EXPECT_EQ(hit.element, -1);
+  EXPECT_NEAR(hit.position.z, 9.0f, 1e-4f);
+  EXPECT_NEAR(to.z, 9.0f, 1e-4f);
+  EXPECT_NEAR(hit.distance, 9.0f, 1e-4f);
+
+  to = vec3(0, 20, 40);
+  ASSERT_TRUE(level->Raytrace(255, &hit, vec3(0, 20, 0), to, 3, &nearBox, 0, 0));
+  EXPECT_EQ(hit.object, &farBox);
+  // A cleared collision flag takes an object out of every trace.
+  farBox.ClearFlag(kControlFlagCollision);
+  to = vec3(0, 20, 40);
+  EXPECT_FALSE(level->Raytrace(255, &hit, vec3(0, 20, 0), to, 3, &nearBox, 0, 0));
+  EXPECT_EQ(to, vec3(0, 20, 40));
+  // Moving an object moves its geometry.
+  nearBox.SetLocalPosition(vec3(30, 20, 10));
+  EXPECT_FALSE(level->Raytest(255, vec3(0, 20, 0), vec3(0, 20, 40), 3, nullptr, 0, 0));
+  farBox.SetFlag(kControlFlagCollision);
+  EXPECT_TRUE(level->Raytest(255, vec3(0, 20, 0), vec3(0, 20, 40), 3, nullptr, 0, 0));
+  EXPECT_FALSE(level->Raytest(255, vec3(0, 20, 0), vec3(0, 20, 40), kTraceStatic, nullptr, 0, 0));
+}
+
+TEST_F(LevelWorldTest, ObjectsOutliveTheirLevelsWorldAndJoinTheNextOne) {
+  TestPlaced box;
+  Place(box, vec3(0, 20, 10));
+  EXPECT_TRUE(level->Raytest(255, vec3(0, 20, 0), vec3(0, 20, 40), 3, nullptr, 0, 0));
+  box.SetLevel(nullptr);
+  EXPECT_FALSE(level->Raytest(255, vec3(0, 20, 0), vec3(0, 20, 40), 3, nullptr, 0, 0));
+  box.SetLevel(level);
+  engine::UnloadLevel(level);
+  box.SetLevel(nullptr);
+  level = engine::LoadLevel("RecorderLevel", ZX_TEST_DATA_DIR "/levels/world.lvl");
+  ASSERT_NE(level, nullptr);
+  EXPECT_FALSE(level->Raytest(255, vec3(0, 20, 0), vec3(0, 20, 40), 3, nullptr, 0, 0));
+  box.SetLevel(level);
+  EXPECT_TRUE(level->Raytest(255, vec3(0, 20, 0), vec3(0, 20, 40), 3, nullptr, 0, 0));
+}
+
+TEST_F(LevelWorldTest, ModelElementsAreHitOneByOne) {
+  TestModel crate;
+  crate.SetLevel(level);
+  crate.SetMeshName("crate.msh");
+  ASSERT_TRUE(crate.LoadMesh());
+  crate.SetLocalPosition(vec3(0, 20, 0));
+  SCollision hit;
+  vec3 to(0, 0, 0);
+  ASSERT_TRUE(level->Raytrace(2, &hit, vec3(0, 40, 0), to, 1, nullptr, 0, 0));
+  EXPECT_EQ(hit.object, &crate);
+  EXPECT_EQ(hit.element, 1);
+  EXPECT_NEAR(to.y, 23.0f, 1e-4f);
+}
+
+TEST_F(LevelWorldTest, TerrainHeightMatchesTheHeightfieldTheRaysHit) {
+  EXPECT_FLOAT_EQ(level->TerrainHeight(0, 0), 4.0f);
+  EXPECT_FLOAT_EQ(level->TerrainHeight(0, 10), 8.0f);
+  EXPECT_FLOAT_EQ(level->TerrainHeight(10, 0), 0.0f);
+  EXPECT_FLOAT_EQ(level->TerrainHeight(50, 0), 0.0f);  // outside
+  // Points in both triangles of cells, away from the bridge deck.
+  const float points[][2] = {{4, 4}, {6, 6}, {-6, 7}, {-3, -8}, {8, -2}};
+  for (const auto& p : points) {
+    SCollision hit;
+    vec3 to(p[0], -20, p[1]);
+    ASSERT_TRUE(level->Raytrace(10, &hit, vec3(p[0], 50, p[1]), to, 3, nullptr, 0, 0)) << p[0] << "," << p[1];
+    EXPECT_EQ(hit.object, nullptr);
+    EXPECT_EQ(hit.simpleObjectId, 0);
+    EXPECT_NEAR(to.y, level->TerrainHeight(p[0], p[1]), 1e-3f) << p[0] << "," << p[1];
+  }
+}
+
+TEST_F(LevelWorldTest, SimpleObjectsWaterAndTheLevelFileKeywords) {
+  ASSERT_EQ(level->GetSimpleObjects().size(), 1u);
+  EXPECT_EQ(level->GetSimpleObjectFlags(7), 4u);
+  EXPECT_EQ(level->GetSimpleObjectFlags(8), 0u);
+  SCollision hit;
+  vec3 to(0, -20, 0);
+  // The deck above the terrain is hit first.
+  ASSERT_TRUE(level->Raytrace(10, &hit, vec3(0, 50, 0), to, 3, nullptr, 0, 0));
+  EXPECT_EQ(hit.simpleObjectId, 7);
+  EXPECT_NEAR(to.y, 6.0f, 1e-4f);
+
+  EXPECT_FLOAT_EQ(level->GetWaterLevel(), 3.5f);
+  EXPECT_TRUE(level->IsUnderWater(vec3(0, 3, 0)));
+  EXPECT_FALSE(level->IsUnderWater(vec3(0, 3.5f, 0)));
+  level->SetWaterLevel(-1.0f);
+  EXPECT_FALSE(level->IsUnderWater(vec3(0, -100, 0)));
+
+  const std::wstring head = L"!water(f)\n!simple(i, i, v3, v3)\n!terrain(v3, f, f, i, i)\n!row(s)\n";
+  const std::wstring bad[] = {
+      L"simple(0, 1, [0, 0, 0], [1, 1, 1])",
+      L"simple(3, 1, [0, 0, 0], [1, 1, 1]) simple(3, 1, [0, 0, 0], [1, 1, 1])",
+      L"simple(3, 1, [2, 0, 0], [1, 1, 1])",
+      L"terrain([0, 0, 0], 10.0, 10.0, 2, 2) { row(\"0 0\") }",
+      L"terrain([0, 0, 0], 10.0, 10.0, 2, 2) { row(\"0 0\") row(\"0 0 0\") }",
+      L"terrain([0, 0, 0], 10.0, 10.0, 2, 2) { row(\"0 0\") row(\"0 x\") }",
+      L"terrain([0, 0, 0], 10.0, 10.0, 1, 2) { row(\"0\") row(\"0\") }",
+      L"terrain([0, 0, 0], 10.0, 10.0, 99999, 2) { }",
+      L"terrain([0, 0, 0], 0.0, 10.0, 2, 2) { row(\"0 0\") row(\"0 0\") }",
+  };
+  for (const std::wstring& body : bad) {
+    const std::wstring text = head + body;
+    EXPECT_EQ(engine::LoadLevelFromText("RecorderLevel", text.c_str(), text.size(), "bad.lvl"), nullptr)
+        << std::string(body.begin(), body.end());
+  }
+}
+
+TEST_F(LevelWorldTest, ViewsFollowTheirCamerasAndLightsAreListed) {
+  auto* camera = new TestCamera;
+  camera->SetLevel(level);
+  TestLight light;
+  light.SetLevel(level);
+  const int view = level->AddView("MovieView", camera, 0, 0, 1, 1);
+  EXPECT_EQ(level->GetViewCamera(view), camera);
+  EXPECT_EQ(camera->attached, 1);
+  EXPECT_EQ(level->FindView("MovieView"), view);
+  ASSERT_EQ(level->GetLights().size(), 1u);
+  EXPECT_EQ(level->GetLights()[0], &light);
+  EXPECT_EQ(level->GetCameras().size(), 1u);
+  delete camera;
+  // The view outlives its camera without a dangling pointer.
+  EXPECT_EQ(level->GetViewCamera(view), nullptr);
+  EXPECT_TRUE(level->RemoveView(view));
+  EXPECT_FALSE(level->RemoveView(view));
+  EXPECT_EQ(level->GetViewCount(), 0);
+}
+
+TEST(BaseCameraTest, ProjectsToTheScreenAndClampsToItsEdges) {
+  TestCamera camera;
+  camera.FromForwardUpPos(vec3(0, 0, 1), vec3(0, 1, 0), vec3(0, 0, 0));
+  camera.SetFOV(90.0f);
+  EXPECT_FALSE(camera.SetScreenSize(0.0f, 100.0f));
+  ASSERT_TRUE(camera.SetScreenSize(200.0f, 100.0f));
+  const vec3 centre = camera.PointToScreenClampToFrustum(vec3(0, 0, 50));
+  EXPECT_NEAR(centre.x, 100.0f, 1e-3f);
+  EXPECT_NEAR(centre.y, 50.0f, 1e-3f);
+  EXPECT_NEAR(centre.z, 50.0f, 1e-3f);
+  // Up is towards the top; at 45 degrees up the point is on the top edge.
+  EXPECT_NEAR(camera.PointToScreenClampToFrustum(vec3(0, 50, 50)).y, 0.0f, 1e-3f);
+  EXPECT_NEAR(camera.PointToScreenClampToFrustum(vec3(0, 25, 50)).y, 25.0f, 1e-3f);
+  // The left vector points to the screen's left.
+  EXPECT_LT(camera.PointToScreenClampToFrustum(camera.GetLeftVector() * 10.0f + vec3(0, 0, 50)).x, 100.0f);
+  const vec3 behind = camera.PointToScreenClampToFrustum(vec3(1000, 0, -50));
+  EXPECT_TRUE(behind.x == 0.0f || behind.x == 200.0f);
+}
+
+TEST(DebugDrawTest, RecordsLinesAndRotatesAboutAnAxis) {
+  engine::ResetEngine();
+  engine::DebugDraw().DrawLine(vec3(0, 0, 0), vec3(1, 0, 0), vec4(1, 0, 0, 1));
+  ASSERT_EQ(engine::DebugDraw().GetLines().size(), 1u);
+  EXPECT_EQ(engine::DebugDraw().GetLines()[0].to, vec3(1, 0, 0));
+  const vec3 turned = CDebugDraw::RotateVectorAxis(vec3(1, 0, 0), vec3(0, 2, 0), 90.0f);
+  EXPECT_NEAR(turned.x, 0.0f, 1e-5f);
+  EXPECT_NEAR(turned.z, -1.0f, 1e-5f);
+  EXPECT_EQ(CDebugDraw::RotateVectorAxis(vec3(1, 2, 3), vec3(), 45.0f), vec3(1, 2, 3));
+  engine::ResetEngine();
+  EXPECT_TRUE(engine::DebugDraw().GetLines().empty());
+}
+
+}  // namespace
+}  // namespace engine_test

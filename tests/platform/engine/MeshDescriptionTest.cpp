@@ -1,0 +1,59 @@
+#include "platform/engine/mesh_description.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace engine_test {
+namespace {
+
+TEST(MeshDescriptionTest, ReadsTheSampleAndDerivesExtentsFromElements) {
+  SMeshDescription mesh;
+  ASSERT_TRUE(engine::LoadMeshDescription(ZX_TEST_DATA_DIR "/meshes/crate.mdesc", mesh));
+  EXPECT_EQ(mesh.faces, 1001);
+  EXPECT_FALSE(mesh.hasHull);
+  ASSERT_EQ(mesh.elements.size(), 2u);
+  EXPECT_EQ(mesh.elements[1].name, "lid");
+  EXPECT_EQ(mesh.elements[1].pivot, vec3(0, 3, 0));
+
+  const std::wstring text =
+      L"!element(s, v3, v3, v3)\nelement(\"a\", [-1, 0, 0], [0, 1, 1], [0, 0, 0])\n"
+      L"element(\"b\", [0, -2, 0], [3, 0, 1], [0, 0, 0])";
+  ASSERT_TRUE(engine::LoadMeshDescriptionFromText(text.c_str(), text.size(), "derived", mesh));
+  EXPECT_EQ(mesh.extentsMin, vec3(-1, -2, 0));
+  EXPECT_EQ(mesh.extentsMax, vec3(3, 1, 1));
+}
+
+TEST(MeshDescriptionTest, BadDescriptionsFailAndLeaveTheOutputAlone) {
+  SMeshDescription mesh;
+  mesh.faces = 42;
+  EXPECT_FALSE(engine::LoadMeshDescription(ZX_TEST_DATA_DIR "/meshes/broken.mdesc", mesh));
+  EXPECT_FALSE(engine::LoadMeshDescription(ZX_TEST_DATA_DIR "/meshes/missing.mdesc", mesh));
+  const std::wstring head = L"!element(s, v3, v3, v3)\n!faces(i)\n!hull(i)\n!extents(v3, v3)\n!lod(i)\n";
+  const std::wstring bad[] = {
+      L"element(\"\", [0, 0, 0], [1, 1, 1], [0, 0, 0])",
+      L"element(\"a\", [0, 0, 0], [1, 1, 1], [0, 0, 0]) element(\"a\", [0, 0, 0], [1, 1, 1], [0, 0, 0])",
+      L"faces(-1)",
+      L"hull(2)",
+      L"extents([0, 0, 0], [-1, 1, 1])",
+      L"lod(1)",
+      L"faces(",
+  };
+  for (const std::wstring& body : bad) {
+    const std::wstring text = head + body;
+    EXPECT_FALSE(engine::LoadMeshDescriptionFromText(text.c_str(), text.size(), "bad", mesh))
+        << std::string(body.begin(), body.end());
+  }
+  EXPECT_EQ(mesh.faces, 42);
+}
+
+TEST(MeshDescriptionTest, DescriptionPathReplacesTheExtension) {
+  engine::CMeshLibrary library;
+  library.SetMeshFolder("Data/Meshes");
+  EXPECT_EQ(library.DescriptionPath("props/crate.msh"), "Data/Meshes/props/crate.mdesc");
+  EXPECT_EQ(library.DescriptionPath("dir.v2/crate"), "Data/Meshes/dir.v2/crate.mdesc");
+  EXPECT_EQ(library.Find(""), nullptr);
+}
+
+}  // namespace
+}  // namespace engine_test
