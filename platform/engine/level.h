@@ -45,11 +45,25 @@ class ILevel : public IGSObject {
   std::vector<IGSObject*> GetObjectsOfClass(const CRTTI* record) const;
   IGSObject* GetObjectByID(int id) const;
   IGSObject* GetObjectByName(const char* name) const;
+
+  // Views of the level and the cameras that show them (level_views.cpp). A
+  // camera is kept by id, so one deleted since reads as none.
+  void SetViewCamera(int index, IGSObject* camera);
+  IGSObject* GetViewCamera(int index) const;
+  void ShowUIManager(bool show);
+  bool IsUIManagerShown() const { return uiShown_; }
+  void TimerSetSpeedUp(float speedUp);
+  float GetTimerSpeedUp() const { return timerSpeedUp_; }
+  // The level takes the object as one of its own: it goes with the level.
+  void AcquireObjectModule(IGSObject* object);
   const char* GetLevelFileName() const { return fileName_.c_str(); }
   void SetLevelFileName(const char* name) { fileName_ = name ? name : ""; }
 
  private:
   std::string fileName_;
+  std::vector<int> viewCameraIds_;
+  bool uiShown_ = true;
+  float timerSpeedUp_ = 1.0f;
 };
 
 namespace engine {

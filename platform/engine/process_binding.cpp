@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/engine/frame_loop.h"
+#include "platform/engine/game_requests.h"
 #include "platform/engine/gs_object.h"
 #include "platform/engine/main_loop.h"
 #include "platform/engine/save_manager.h"
@@ -157,6 +158,7 @@ void ResetEngine() {
   ResetMainLoop();
   SaveManager().Reset();
   Tools().Reset();
+  ResetGameRequests();
   HostCallLog().Clear();
 }
 
