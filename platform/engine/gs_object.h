@@ -13,6 +13,7 @@
 class CRTTIVoidFunctor;
 class ILevel;
 class ISaveManager;
+class ISGChunk;
 
 // Engine object flag: the level file created the object.
 inline constexpr uint32_t kGSOFlagLevelLoad = 0x1;
@@ -69,6 +70,19 @@ class IGSObject : public CRTTIObject {
   double GetTime() const;
   float GetTimeDelta() const;
 
+  // The object this one is private to; kept by id, so an owner deleted since
+  // reads as none.
+  IGSObject* GetPrivateOwner() const;
+  void MakePrivate(IGSObject* owner) { privateOwnerId_ = owner ? owner->GetID() : 0; }
+  // Moves the object to the next free id.
+  void AssignNewID();
+  // CreateObject under the given id when no live object holds it (else a new id).
+  IGSObject* CreateObjectWithID(CRTTI* record, int id, bool activate, const char* name);
+  // The engine's own part of the object in a save: name, object flags and
+  // activation. SGLoad answers false when the chunk failed.
+  virtual void SGSave(ISGChunk* chunk);
+  virtual bool SGLoad(ISGChunk* chunk);
+
   uint32_t GetGSOFlags() const { return gsoFlags_; }
   void SetGSOFlags(uint32_t flags) { gsoFlags_ |= flags; }
   void ClearGSOFlags(uint32_t flags) { gsoFlags_ &= ~flags; }
@@ -94,6 +108,7 @@ class IGSObject : public CRTTIObject {
   bool active_ = false;
   int guardCount_ = 0;
   uint32_t gsoFlags_ = 0;
+  int privateOwnerId_ = 0;
 };
 
 // The game object the engine drives (main_loop.cpp). The engine object part is
@@ -117,7 +132,8 @@ class IGame : public virtual IGSObject {
   // queue drains runs at the end of the next frame.
   void CallOnFrameEnd(const CRTTIVoidFunctor& functor);
   void RemoveFromFrameEnd(const CRTTIVoidFunctor& functor);
-  ISaveManager* GetSaveManager();
+  virtual ISaveManager* GetSaveManager();
+  virtual bool IsNetGame() const { return false; }
   double GetGameTime() const { return GetTime(); }
 
   // The game's creation operations, called by Initialize in this order.

@@ -27,6 +27,7 @@
 // level remains.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,18 @@ class ILevel : public IGSObject {
   // The level takes the object as one of its own: it goes with the level.
   void AcquireObjectModule(IGSObject* object);
   const char* GetLevelFileName() const { return fileName_.c_str(); }
+
+  // The id the next new object gets (ids are the engine's, shared by levels).
+  int GetNextIDValue() const;
+  // Never below an id some live object holds.
+  void SetNextIDValue(int value);
+  // The version saves of this level carry; a save of another version is refused.
+  static constexpr int64_t kDefaultSaveVersion = 50084;
+  virtual int64_t GetSaveVersion() const { return kDefaultSaveVersion; }
+  // Brings the level back to its loaded state before a save image is read
+  // into it; the stand-in keeps only the count.
+  virtual void ResetForLoad() { ++resetCount_; }
+  int GetResetCount() const { return resetCount_; }
   void SetLevelFileName(const char* name) { fileName_ = name ? name : ""; }
 
  private:
@@ -64,6 +77,7 @@ class ILevel : public IGSObject {
   std::vector<int> viewCameraIds_;
   bool uiShown_ = true;
   float timerSpeedUp_ = 1.0f;
+  int resetCount_ = 0;
 };
 
 namespace engine {
