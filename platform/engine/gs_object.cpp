@@ -1,6 +1,10 @@
 #include "platform/engine/gs_object.h"
 
+#include <utility>
+
+#include "platform/engine/level.h"
 #include "platform/engine/object_manager.h"
+#include "platform/engine/save_chunks.h"
 
 namespace {
 
@@ -11,6 +15,12 @@ constexpr int kGameClassId = 0x10003;
 // Registered while the engine loads, so the lookup knows them from the start.
 [[maybe_unused]] const CRTTI* const kGSObjectRecordAtLoad = IGSObject::GetNativeClass();
 [[maybe_unused]] const CRTTI* const kGameRecordAtLoad = IGame::GetNativeClass();
+
+// Objects created through a level object live in that level; others in the creator's.
+ILevel* LevelOfCreator(IGSObject* creator) {
+  if (auto* level = dynamic_cast<ILevel*>(creator)) return level;
+  return creator->GetLevel();
+}
 
 }  // namespace
 
@@ -29,7 +39,7 @@ CRTTI* IGSObject::GetRTTI() const { return GetNativeClass(); }
 IGSObject* IGSObject::CreateObject(CRTTI* record, bool activate, const char* name) {
   IGSObject* created = engine::ObjectManager().Instantiate(record, name);
   if (!created) return nullptr;
-  created->SetLevel(level_);
+  created->SetLevel(LevelOfCreator(this));
   if (activate) created->ActivateOnModule();
   created->OnCreate();
   return created;
@@ -42,3 +52,37 @@ CRTTI* IGame::GetNativeClass() {
 }
 
 CRTTI* IGame::GetRTTI() const { return GetNativeClass(); }
+
+IGSObject* IGSObject::GetPrivateOwner() const {
+  return privateOwnerId_ ? engine::ObjectManager().FindObjectByID(privateOwnerId_) : nullptr;
+}
+
+void IGSObject::AssignNewID() { engine::ObjectManager().AssignNewID(this); }
+
+IGSObject* IGSObject::CreateObjectWithID(CRTTI* record, int id, bool activate, const char* name) {
+  IGSObject* created = engine::ObjectManager().InstantiateWithID(record, name, id);
+  if (!created) return nullptr;
+  created->SetLevel(LevelOfCreator(this));
+  if (activate) created->ActivateOnModule();
+  created->OnCreate();
+  return created;
+}
+
+void IGSObject::SGSave(ISGChunk* chunk) {
+  if (!chunk) return;
+  chunk->WriteString(name_.c_str());
+  chunk->WriteInt(static_cast<int32_t>(gsoFlags_));
+  chunk->WriteBool(active_);
+}
+
+bool IGSObject::SGLoad(ISGChunk* chunk) {
+  if (!chunk) return false;
+  std::string name = chunk->ReadString();
+  const auto flags = static_cast<uint32_t>(chunk->ReadInt());
+  const bool active = chunk->ReadBool();
+  if (chunk->Failed()) return false;
+  name_ = std::move(name);
+  gsoFlags_ = flags;
+  active_ = active;
+  return true;
+}

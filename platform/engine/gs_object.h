@@ -13,6 +13,7 @@
 class CRTTIVoidFunctor;
 class ILevel;
 class ISaveManager;
+class ISGChunk;
 
 // Engine object flag: the level file created the object.
 inline constexpr uint32_t kGSOFlagLevelLoad = 0x1;
@@ -68,6 +69,19 @@ class IGSObject : public CRTTIObject {
   // The engine clock and its last step.
   double GetTime() const;
   float GetTimeDelta() const;
+
+  // The object this one is private to; kept by id, so an owner deleted since
+  // reads as none.
+  IGSObject* GetPrivateOwner() const;
+  void MakePrivate(IGSObject* owner) { privateOwnerId_ = owner ? owner->GetID() : 0; }
+  // Moves the object to the next free id.
+  void AssignNewID();
+  // CreateObject under the given id when no live object holds it (else a new id).
+  IGSObject* CreateObjectWithID(CRTTI* record, int id, bool activate, const char* name);
+  // The engine's own part of the object in a save: name, object flags and
+  // activation. SGLoad answers false when the chunk failed.
+  virtual void SGSave(ISGChunk* chunk);
+  virtual bool SGLoad(ISGChunk* chunk);
 
   uint32_t GetGSOFlags() const { return gsoFlags_; }
   void SetGSOFlags(uint32_t flags) { gsoFlags_ |= flags; }
@@ -128,10 +142,13 @@ class IGSObject : public CRTTIObject {
   bool active_ = false;
   int guardCount_ = 0;
   uint32_t gsoFlags_ = 0;
+  int privateOwnerId_ = 0;
 };
 
-// The game object the engine drives (main_loop.cpp).
-class IGame : public IGSObject {
+// The game object the engine drives (main_loop.cpp). The engine object part is
+// a virtual base so that a game class can also derive from the library's own
+// object base without holding two engine objects.
+class IGame : public virtual IGSObject {
  public:
   static CRTTI* GetNativeClass();
   CRTTI* GetRTTI() const override;
@@ -149,7 +166,7 @@ class IGame : public IGSObject {
   // queue drains runs at the end of the next frame.
   void CallOnFrameEnd(const CRTTIVoidFunctor& functor);
   void RemoveFromFrameEnd(const CRTTIVoidFunctor& functor);
-  ISaveManager* GetSaveManager();
+  virtual ISaveManager* GetSaveManager();
   double GetGameTime() const { return GetTime(); }
   bool IsNetGame() const;
   bool IsServer() const;
@@ -161,6 +178,41 @@ class IGame : public IGSObject {
   }
   virtual void OnInitialize() {}
   virtual void OnRendererInitialized() {}
+
+  // Requests the headless engine records (game_requests.h) instead of
+  // drawing, capturing or rendering.
+  void SetGameName(const char* name);
+  void AddUIClassIdRange(int first, int last);
+  void ChooseAVICodecAndExit();
+  void EnableAVIRecording(const char* file, float frameRate, bool flag);
+  void DisableAVIRecording();
+  void StartAVIRecording();
+  void StopAVIRecording();
+  void EnableContinuousScreenshotRecording(const char* name, float frameRate);
+  void PauseContinuousScreenshotRecording(bool pause);
+  void EnableConstantGrain(float frameRate);
+  void SetScreenshotSlices(int slices);
+  void SetSafeMode(bool safeMode);
+  void DebugDisableHyperThreading();
+  void TimersStart();
+  void TimersStop();
+  void SetRenderDebugVis(bool enable);
+  void LoadFontsStyleScript(const char* path);
+  void LoadFontsScript(const char* path, bool flag);
+  void RegisterFont(const char* name, const char* face, int size, int flags, const char* text, float scale);
+  void SetDefaultFont(const char* name);
+  void RemoveFonts();
+  // The engine's scale for a font: 1 unless scaling is allowed, then the
+  // "FontScale" engine variable (1 when unset).
+  virtual float GetProperFontScale(const char* name, int size, bool allowScaling);
+  // Whether the class id lies inside a range the game keeps for its UI.
+  virtual bool IsReservedUIClassId(int classId) { return (void)classId, false; }
+  // The developer asked to read the configuration again.
+  virtual void ReloadConfigurationRequest() {}
+  // Named engine variables (switches and settings); see game_requests.h.
+  void SetEngineVariable(const char* name, int value);
+  void SetEngineVariable(const char* name, float value);
+  void ExecuteConsoleCommand(const char* command);
 };
 
 #pragma GCC visibility pop

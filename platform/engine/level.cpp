@@ -258,3 +258,7 @@ void UnloadLevel(ILevel* level) {
 }
 
 }  // namespace engine
+
+int ILevel::GetNextIDValue() const { return engine::ObjectManager().GetNextIDValue(); }
+
+void ILevel::SetNextIDValue(int value) { engine::ObjectManager().SetNextIDValue(value); }

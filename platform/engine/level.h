@@ -28,6 +28,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,11 +48,34 @@ class ILevel : public IGSObject, public CLevelWorld {
   std::vector<IGSObject*> GetObjectsOfClass(const CRTTI* record) const;
   IGSObject* GetObjectByID(int id) const;
   IGSObject* GetObjectByName(const char* name) const;
+
+  // The level's views and their cameras are the world's (level_world.h).
+  void ShowUIManager(bool show);
+  bool IsUIManagerShown() const { return uiShown_; }
+  void TimerSetSpeedUp(float speedUp);
+  float GetTimerSpeedUp() const { return timerSpeedUp_; }
+  // The level takes the object as one of its own: it goes with the level.
+  void AcquireObjectModule(IGSObject* object);
   const char* GetLevelFileName() const { return fileName_.c_str(); }
+
+  // The id the next new object gets (ids are the engine's, shared by levels).
+  int GetNextIDValue() const;
+  // Never below an id some live object holds.
+  void SetNextIDValue(int value);
+  // The version saves of this level carry; a save of another version is refused.
+  static constexpr int64_t kDefaultSaveVersion = 50084;
+  virtual int64_t GetSaveVersion() const { return kDefaultSaveVersion; }
+  // Brings the level back to its loaded state before a save image is read
+  // into it; the stand-in keeps only the count.
+  virtual void ResetForLoad() { ++resetCount_; }
+  int GetResetCount() const { return resetCount_; }
   void SetLevelFileName(const char* name) { fileName_ = name ? name : ""; }
 
  private:
   std::string fileName_;
+  bool uiShown_ = true;
+  float timerSpeedUp_ = 1.0f;
+  int resetCount_ = 0;
 };
 
 namespace engine {

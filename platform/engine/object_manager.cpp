@@ -109,3 +109,27 @@ void CObjectManager::Unregister(IGSObject* object) {
   auto it = live_.find(object->GetID());
   if (it != live_.end() && it->second == object) live_.erase(it);
 }
+
+IGSObject* CObjectManager::InstantiateWithID(CRTTI* record, const char* name, int id) {
+  IGSObject* object = Instantiate(record, name);
+  if (!object || id <= 0 || live_.count(id) != 0) return object;
+  live_.erase(object->id_);
+  object->id_ = id;
+  live_[id] = object;
+  if (nextId_ <= id) nextId_ = id + 1;
+  return object;
+}
+
+void CObjectManager::AssignNewID(IGSObject* object) {
+  if (!object) return;
+  auto it = live_.find(object->id_);
+  if (it == live_.end() || it->second != object) return;
+  live_.erase(it);
+  object->id_ = nextId_++;
+  live_[object->id_] = object;
+}
+
+void CObjectManager::SetNextIDValue(int value) {
+  const int lowest = live_.empty() ? 1 : live_.rbegin()->first + 1;
+  nextId_ = value < lowest ? lowest : value;
+}

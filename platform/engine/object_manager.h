@@ -37,6 +37,13 @@ class CObjectManager final : public IObjectManager {
   // Creates, names and adopts an object of the class without calling
   // OnCreate, for callers that set it up first.
   IGSObject* Instantiate(CRTTI* record, const char* name);
+  // Instantiate under the given id when it is above 0 and free.
+  IGSObject* InstantiateWithID(CRTTI* record, const char* name, int id);
+  // Moves a live object to the next free id.
+  void AssignNewID(IGSObject* object);
+  int GetNextIDValue() const { return nextId_; }
+  // Never below an id a live object holds.
+  void SetNextIDValue(int value);
 
   // Every live object, engine-created or not, in id order.
   std::vector<IGSObject*> GetObjects() const;

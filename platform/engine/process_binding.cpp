@@ -8,6 +8,7 @@
 
 #include "platform/engine/debug_draw.h"
 #include "platform/engine/frame_loop.h"
+#include "platform/engine/game_requests.h"
 #include "platform/engine/gs_object.h"
 #include "platform/engine/main_loop.h"
 #include "platform/engine/mesh_description.h"
@@ -164,6 +165,7 @@ void ResetEngine() {
   ResetHostServices();
   MeshLibrary().Reset();
   DebugDraw().Clear();
+  ResetGameRequests();
   HostCallLog().Clear();
 }
 

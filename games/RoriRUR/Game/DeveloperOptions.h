@@ -1,0 +1,48 @@
+#pragma once
+// The developer settings of "debugconf.scr" that code all over the game reads
+// by the key's name. They are written while the configuration is read, before
+// the game initialises, and only read afterwards.
+
+#include "foundation/MathTypes.h"
+
+struct DeveloperOptions {
+  bool EnableSight = true;
+  bool UseDeveloperKeys = false;
+  bool UseDeveloperCheats = false;
+  int DebugActionEnabled = -1;
+  bool UseFKeysWithCtrl = false;
+  bool NoLogos = false;
+  bool TutorialAvailable = true;
+  bool SaveUiPacks = false;
+  bool ShowLDMessages = false;
+  bool EnableDebugKeys = false;
+  bool RecordRoute = false;
+  bool EnableObservedChange = false;
+  bool DisableGhostMode = false;
+  bool UseGhostManager = true;
+  bool ForceGhostSave = false;
+  bool ExportCheckpointTimes = false;
+  bool MarchForward = false;
+  bool SandsOfTime = false;
+  float SandsOfTimeAmount = 10.0f;
+  bool ShowNetworkDebugInfo = false;
+  bool DirectionInputCurveSwitch = false;
+  bool ShowSpeedometer = false;
+  bool ShowCarAdvanceOnTrack = false;
+  bool ShowBoostfeats = false;
+  bool ForceGamepadInput = false;
+  bool EnableSurfaceShowing = false;
+  bool CanMoveHud = true;
+  bool DieInfo = false;
+  bool DieInfoSecond = true;
+  vec3 DieInfoColour{1.0f, 1.0f, 1.0f};
+  bool RestartInfo = false;
+  bool RestartInfoSecond = true;
+  vec3 RestartInfoColour{1.0f, 0.0f, 0.0f};
+  bool DebugVisualiseMatrices = false;
+  bool EnableUnlockAllQuadsButton = false;
+  bool EnableQuickEventButton = false;
+  bool EnableTimeAttackButton = false;
+};
+
+extern DeveloperOptions g_DeveloperOptions;

@@ -1,0 +1,93 @@
+#include "games/RoriRUR/Game/GameObject.h"
+
+#include <cstdio>
+#include <new>
+
+#include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/KelvoScriptManager.h"
+#include "games/RoriRUR/Game/SaveHelpers.h"
+#include "games/RoriRUR/Game/SgController.h"
+#include "platform/engine/object_manager.h"
+#include "platform/engine/tools.h"
+
+CRTTIInterface ISaveGame::s_RTTI("ISaveGame");
+
+CRTTIGameScript<GameObject> GameObject::s_RTTI("GameObject", GameObject::kClassId, &GameObject::RegisterFields,
+                                               nullptr, IGSObject::GetNativeClass());
+void GameObject::RegisterFields() {
+  RTTIFields<GameObject> fields(s_RTTI);
+  fields.Interface(ISaveGame::s_RTTI);
+}
+const CRTTIVoidMethod g_GameObjectDeleteMethod(&GameObject::s_RTTI, "Delete",
+                                               &ScriptMethod<GameObject, &GameObject::Delete>);
+
+namespace {
+
+// The engine builds game objects in place from its class-writer images; this
+// is the one class it may ask for.
+void ConstructGameObjectInPlace(void* slot, ClassReaderResolve* resolver) {
+  (void)resolver;
+  new (slot) GameObject;
+}
+
+const bool g_gameObjectConstructorInstalled = [] {
+  SetGameObjectClassWriterConstructor(&ConstructGameObjectInPlace);
+  return true;
+}();
+
+}  // namespace
+
+ISGChunk* SgChunkOf(ISaveFile* file) { return file ? file->GetChunk() : nullptr; }
+
+ISGChunk* SgCreateChunk(ISaveFile* file, int id) {
+  ISGChunk* parent = SgChunkOf(file);
+  return parent && g_pTools ? g_pTools->SGCreateChunk(parent, id) : nullptr;
+}
+
+ISGChunk* SgOpenChunk(ISaveFile* file) {
+  ISGChunk* parent = SgChunkOf(file);
+  return parent && g_pTools ? g_pTools->SGOpenChunk(parent) : nullptr;
+}
+
+qrv::string GameObject::GetDebugName() const {
+  char address[32];
+  std::snprintf(address, sizeof(address), "@0x%llx",
+                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(this)));
+  qrv::string text(GetClassNameA());
+  text += qrv::string(address);
+  return text;
+}
+
+void GameObject::Delete() {
+  if (g_pObjectManager) g_pObjectManager->DeleteObject(this);
+}
+
+int GameObject::Compare(const IComparable* other) const {
+  const auto* object = dynamic_cast<const GameObject*>(other);
+  if (!object) return 1;
+  if (GetID() == object->GetID()) return 0;
+  return GetID() < object->GetID() ? -1 : 1;
+}
+
+void GameObject::Save(ISaveFile* file) {
+  FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
+  if (!chunk) return;
+  SetMarks(SaveMarks::kSaved);
+  IGSObject* owner = GetPrivateOwner();
+  SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(owner));
+  SGSave(chunk.GetChunk());
+}
+
+void GameObject::Load(ISaveFile* file) {
+  // Another id is closed unread, which consumes it.
+  FileChunk chunk(SgOpenChunk(file));
+  if (chunk.GetID() != kSaveChunkId) return;
+  SetMarks(SaveMarks::kLoaded);
+  MakePrivate(dynamic_cast<IGSObject*>(SgLoadObjectRef(&chunk)));
+  const bool levelLoadFlagWas = (GetGSOFlags() & kGSOFlagLevelLoad) != 0;
+  SGLoad(chunk.GetChunk());
+  // An object carried into another level must not become one of its level-file objects.
+  if (!levelLoadFlagWas && SgController::GetInstance().IsCarryOver()) ClearGSOFlags(kGSOFlagLevelLoad);
+}
+
+bool GameObject::IsDeletingStaleObjects() { return SgController::GetInstance().IsDeletingStaleObjects(); }

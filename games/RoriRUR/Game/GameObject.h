@@ -1,0 +1,78 @@
+#pragma once
+// The base of every object of the game that lives in a level: the engine's
+// live object joined with the save interface and ordering by engine id. The
+// kind queries let code test an object's kind with one virtual call.
+
+#include <cstdint>
+
+#include "foundation/qrv_string.h"
+#include "games/GameEngine/ClassRegistration.h"
+#include "games/GameEngine/IComparable.h"
+#include "games/RoriRUR/Game/SaveGame.h"
+#include "platform/engine/gs_object.h"
+
+// Marks the save-game controller keeps on game objects (only the low byte is used).
+namespace SaveMarks {
+inline constexpr uint32_t kSaveable = 0x01;
+inline constexpr uint32_t kListed = 0x04;
+inline constexpr uint32_t kSaved = 0x08;
+inline constexpr uint32_t kRestored = 0x40;
+inline constexpr uint32_t kLoaded = 0x80;
+}  // namespace SaveMarks
+
+class GameObject : public virtual IGSObject, public ISaveGame, public IComparable {
+ public:
+  static constexpr int kClassId = 0x20006;
+  static constexpr int kSaveChunkId = 117;
+
+  static CRTTIGameScript<GameObject> s_RTTI;
+  static void RegisterFields();
+
+  GameObject() = default;
+  ~GameObject() override = default;
+
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  int GetClassId() const override { return CRTTIObject::GetClassId(); }
+
+  // The class name, "@0x" and the address in lower-case hexadecimal.
+  virtual qrv::string GetDebugName() const;
+  // The reserved queries keep their places; every class answers false.
+  virtual bool IsReservedKind2() const { return false; }
+  virtual bool IsReservedKind3() const { return false; }
+  virtual bool IsReservedKind4() const { return false; }
+  virtual bool IsNewAI() const { return false; }
+  virtual bool IsReservedKind6() const { return false; }
+  virtual bool IsBrimelActor() const { return false; }
+  virtual bool IsPawn() const { return false; }
+  virtual bool IsDeadRagdoll() const { return false; }
+  virtual bool IsActor() const { return false; }
+  virtual bool IsInvObject() const { return false; }
+  virtual bool IsControlObject() const { return false; }
+  virtual bool IsModelObject() const { return false; }
+  virtual bool IsTriggerObject() const { return false; }
+  virtual bool IsLightObject() const { return false; }
+
+  // Script method "Delete": hands the object to the engine's object manager.
+  virtual void Delete();
+
+  // ISaveGame: chunk 117 holds the private owner and the engine's part.
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
+  void PostLoad() override {}
+
+  // Orders by engine id; anything that is not a game object comes first.
+  int Compare(const IComparable* other) const override;
+
+  uint32_t GetMarks() const { return marks; }
+  bool HasMarks(uint32_t bits) const { return (marks & bits) != 0; }
+  void SetMarks(uint32_t bits) { marks |= bits; }
+  void ClearMarks(uint32_t bits) { marks &= ~bits; }
+
+  // True while the save-game controller deletes stale objects after a load.
+  static bool IsDeletingStaleObjects();
+
+ private:
+  uint32_t marks = 0;
+};
+
+extern const CRTTIVoidMethod g_GameObjectDeleteMethod;

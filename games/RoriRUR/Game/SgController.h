@@ -1,0 +1,196 @@
+#pragma once
+// The save-game controller: turns a running level into a save image and back.
+// A save image is, in order: bool false, int "SgSg", int "0101", the header
+// chunk 101 (level info 104, pre-object 105, engine state 106), the object
+// records (107) and plain-object records (108) in batches, and the tables
+// chunk 103 that a load reads first.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "games/RoriRUR/Game/SaveGame.h"
+
+class GameObject;
+class IGSObject;
+class ILevel;
+
+namespace SgResult {
+inline constexpr int kOk = 0;
+inline constexpr int kNoLevel = 1;
+// LoadGame: carry-over mode differs; CheckSaveImage: no bytes.
+inline constexpr int kCarryOverMismatch = 2;
+inline constexpr int kNoBytes = 2;
+inline constexpr int kReadFailed = 3;
+inline constexpr int kVersionMismatch = 4;
+// Leading flag, magic or format version wrong; CheckSaveImage: save version not 50084.
+inline constexpr int kBadHeader = 5;
+inline constexpr int kBrokenChunks = 6;
+inline constexpr int kPreObject = 7;
+inline constexpr int kObjectTable = 8;
+inline constexpr int kPlainTable = 9;
+inline constexpr int kUnknownRecord = 10;
+inline constexpr int kBadPlainRecord = 11;
+inline constexpr int kNoSave = 12;
+inline constexpr int kDamagedSave = 13;
+// The save manager refused the commit (or the named write).
+inline constexpr int kCommitFailed = 14;
+// The image outgrew the work buffer; nothing was stored.
+inline constexpr int kImageTooLarge = 15;
+}  // namespace SgResult
+
+namespace SgChunk {
+inline constexpr int kHeader = 101;
+inline constexpr int kTables = 103;
+inline constexpr int kLevelInfo = 104;
+inline constexpr int kPreObject = 105;
+inline constexpr int kEngineState = 106;
+inline constexpr int kObjectRecord = 107;
+inline constexpr int kPlainRecord = 108;
+}  // namespace SgChunk
+
+inline constexpr int32_t kSgMagic = 0x67536753;    // "SgSg"
+inline constexpr int32_t kSgVersion = 0x31303130;  // "0101"
+// The only save version that save descriptions record.
+inline constexpr int64_t kSgDescriptionSaveVersion = 50084;
+
+// A save image held in memory. It keeps its own copy of the bytes, so the
+// save manager's image may be released while it lives.
+struct SgMemory {
+  std::vector<uint8_t> bytes;
+
+  bool IsEmpty() const { return bytes.empty(); }
+  int GetLength() const { return static_cast<int>(bytes.size()); }
+  void Assign(const uint8_t* data, int length);
+  void Free() { bytes.clear(); }
+};
+
+struct SgLevelInfo {
+  int64_t saveVersion = 0;
+  float levelTime = 0.0f;
+  int nextIDValue = 0;
+  bool carryOver = false;
+};
+
+// An object saved in the header (chunk 105), such as a game-start description.
+class ISgPreObject {
+ public:
+  virtual ~ISgPreObject() = default;
+  virtual bool Load(ISaveFile* file) = 0;
+  virtual void Save(ISaveFile* file) = 0;
+};
+
+class SgController {
+ public:
+  enum State { kIdle = 0, kReadingHeader = 1, kLoading = 2, kSaving = 3, kSavingWorkBuffer = 4 };
+  static constexpr int kWorkBufferSize = 0x200000;
+
+  static SgController& GetInstance();
+
+  SgController();
+  SgController(const SgController&) = delete;
+  SgController& operator=(const SgController&) = delete;
+
+  // 0, 1 without a level, 14 when the commit fails, 15 when the image
+  // outgrew the work buffer. An object list makes it a carry-over save.
+  int SaveGame(ILevel* level, const char* name, SgMemory* image, ISgPreObject* preObject,
+               const wchar_t* description, const std::vector<IGSObject*>* objects);
+  // The whole header is checked before anything in the level changes.
+  int LoadGame(const char* name, SgMemory* image, ILevel* level, bool carryOver, bool saveFirst);
+  int ReadSaveHeader(SgMemory* image, const char* name, ISgPreObject* preObject, SgLevelInfo* info);
+  int LoadSaveToMemory(SgMemory& image, const char* name);
+  int CheckSaveImage(const uint8_t* bytes, int length, ISgPreObject* preObject);
+  // Stores an image already in memory as a named save: 0, or 14 when the write fails.
+  int SaveMemoryAsGame(const SgMemory& image, const char* name, const wchar_t* description);
+
+  void SaveObjectRef(ISaveFile* file, ISaveGame* object);
+  ISaveGame* LoadObjectRef(ISaveFile* file);
+  IGSObject* LoadGameObjectCreate(int id, CRTTI* record, const std::string& name, bool fromTable);
+  void DeleteGameObject(IGSObject* object);
+  bool IsDeletingStaleObjects() const { return deletingStale; }
+
+  int GetState() const { return state; }
+  bool IsCarryOver() const { return carryOver; }
+  float GetTimeStamp() const { return timeStamp; }
+  // The save manager used; by default the game's.
+  void SetSaveManager(ISaveManager* manager) { saveManagerOverride = manager; }
+  ISaveManager* GetSaveManager();
+
+ private:
+  struct ObjectEntry {
+    int id;
+    IGSObject* object;
+    CRTTI* record;
+    std::string name;
+  };
+  struct PlainEntry {
+    ISaveGame* object;
+    CRTTI* record;
+    // Made by a load and not yet claimed through a reference: the load deletes it.
+    bool unclaimed = false;
+  };
+
+  // Saving (SgController.cpp).
+  void StampTime();
+  void WriteHeader(ISGChunk* root, ISgPreObject* preObject);
+  void WriteObjects(ISGChunk* root, const std::vector<IGSObject*>* objects);
+  void ListObject(IGSObject* object);
+  void SaveObjectRecord(ISGChunk* root, size_t index);
+  void SaveOtherRecord(ISGChunk* root, size_t index);
+  void WriteTables(ISGChunk* root);
+  int GetTableId(IGSObject* object);
+  int GetPlainIndex(ISaveGame* object);
+  int SaveToWorkBuffer(ILevel* level);
+  void EndSave();
+
+  // Loading (SgControllerLoad.cpp).
+  int ReadHeader(const SgMemory& image, ISgPreObject* preObject, SgLevelInfo* info, bool engineState);
+  int CheckLoadHeader(const SgMemory& image, ILevel* loadLevel, bool wantCarryOver);
+  void PrepareLevel();
+  void IndexLevelObjects();
+  int ReadTables(const SgMemory& image);
+  int ReadObjectTable(ISGChunk* tables);
+  int ReadPlainTable(ISGChunk* tables);
+  int CreateTableObjects();
+  int CreatePlainObjects();
+  int LoadRecords(const SgMemory& image, bool objectSweep);
+  int LoadRecord(FileChunk& record, bool objectSweep);
+  const ObjectEntry* FindEntry(int id) const;
+  IGSObject* FindHolder(int id);
+  void FinishLoad();
+  void EndLoad();
+  int RunLoad(const SgMemory& image);
+  IGSObject* CreateInLevel(CRTTI* record, int id);
+  bool IsLive(int id, const IGSObject* object) const;
+
+  int state = kIdle;
+  bool carryOver = false;
+  float timeStamp = -1.0f;
+  ILevel* level = nullptr;
+  bool deletingStale = false;
+  // By id too: deleting one stale object may delete another.
+  std::vector<std::pair<int, IGSObject*>> staleList;
+  std::vector<ObjectEntry> objectTable;
+  std::vector<PlainEntry> plainTable;
+  std::vector<uint8_t> workBuffer;
+  std::map<int, IGSObject*> idIndex;
+  // Objects already in the object table (the level object need not be a game object).
+  std::unordered_set<const IGSObject*> listed;
+  ISaveManager* saveManagerOverride = nullptr;
+  SgFileChunkCreator fileCreator;
+};
+
+// Every game object of the level, the level object first when it is one.
+std::vector<GameObject*> SgLevelGameObjects(ILevel* level);
+// Clears the saveable mark on objects of the level the level file did not create.
+void SgClearRuntimeSaveMarks(ILevel* level);
+// The stamp of a named save, 0 without one.
+int64_t SgGetSaveStamp(const char* name);
+// The entry of a named save with its description; false without one.
+bool SgGetSaveInfo(const char* name, SaveEntry& entry);
+// Copies "Out/save.tga" to the path when it exists.
+bool SgCopySaveScreenshot(const char* path);

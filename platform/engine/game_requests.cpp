@@ -1,0 +1,204 @@
+#include "platform/engine/game_requests.h"
+
+#include <strings.h>
+
+#include <cstdio>
+
+#include "platform/engine/gs_object.h"
+#include "platform/engine/host_call_log.h"
+#include "platform/engine/main_loop.h"
+
+namespace {
+
+GameRequestState& RequestState() {
+  static GameRequestState state;
+  return state;
+}
+
+std::string RequestText(const char* text) { return text ? text : ""; }
+
+std::string RateText(float rate) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof(buffer), "%g", static_cast<double>(rate));
+  return buffer;
+}
+
+void LogRequest(const std::string& entry) { engine::HostCallLog().Add(entry); }
+
+void StoreVariable(const char* name, const EngineVariable& value) {
+  if (!name || !*name) return;
+  auto& variables = RequestState().variables;
+  for (auto& [key, stored] : variables) {
+    if (strcasecmp(key.c_str(), name) != 0) continue;
+    stored = value;
+    return;
+  }
+  variables.emplace_back(name, value);
+}
+
+}  // namespace
+
+void IGame::SetGameName(const char* name) {
+  RequestState().gameName = RequestText(name);
+  LogRequest("IGame::SetGameName " + RequestText(name));
+}
+
+void IGame::AddUIClassIdRange(int first, int last) {
+  RequestState().uiClassIdRanges.emplace_back(first, last);
+  LogRequest("IGame::AddUIClassIdRange " + std::to_string(first) + " " + std::to_string(last));
+}
+
+// No codec chooser exists headless; the request still ends the run as it
+// would after the dialog.
+void IGame::ChooseAVICodecAndExit() {
+  RequestState().aviCodecChooser = true;
+  LogRequest("IGame::ChooseAVICodecAndExit");
+  PostQuitMessage(0);
+}
+
+void IGame::EnableAVIRecording(const char* file, float frameRate, bool flag) {
+  GameRequestState& state = RequestState();
+  state.aviEnabled = true;
+  state.aviFile = RequestText(file);
+  state.aviFrameRate = frameRate;
+  state.aviFlag = flag;
+  LogRequest("IGame::EnableAVIRecording " + state.aviFile + " " + RateText(frameRate) + (flag ? " 1" : " 0"));
+}
+
+void IGame::DisableAVIRecording() {
+  RequestState().aviEnabled = false;
+  RequestState().aviRunning = false;
+  LogRequest("IGame::DisableAVIRecording");
+}
+
+void IGame::StartAVIRecording() {
+  RequestState().aviRunning = true;
+  LogRequest("IGame::StartAVIRecording");
+}
+
+void IGame::StopAVIRecording() {
+  RequestState().aviRunning = false;
+  LogRequest("IGame::StopAVIRecording");
+}
+
+void IGame::EnableContinuousScreenshotRecording(const char* name, float frameRate) {
+  GameRequestState& state = RequestState();
+  state.screenshotsEnabled = true;
+  state.screenshotName = RequestText(name);
+  state.screenshotFrameRate = frameRate;
+  LogRequest("IGame::EnableContinuousScreenshotRecording " + state.screenshotName + " " + RateText(frameRate));
+}
+
+void IGame::PauseContinuousScreenshotRecording(bool pause) {
+  RequestState().screenshotsPaused = pause;
+  LogRequest(std::string("IGame::PauseContinuousScreenshotRecording ") + (pause ? "1" : "0"));
+}
+
+void IGame::EnableConstantGrain(float frameRate) {
+  RequestState().constantGrain = frameRate;
+  LogRequest("IGame::EnableConstantGrain " + RateText(frameRate));
+}
+
+void IGame::SetScreenshotSlices(int slices) {
+  RequestState().screenshotSlices = slices;
+  LogRequest("IGame::SetScreenshotSlices " + std::to_string(slices));
+}
+
+void IGame::SetSafeMode(bool safeMode) {
+  RequestState().safeMode = safeMode;
+  LogRequest(std::string("IGame::SetSafeMode ") + (safeMode ? "1" : "0"));
+}
+
+void IGame::DebugDisableHyperThreading() {
+  RequestState().hyperThreadingDisabled = true;
+  LogRequest("IGame::DebugDisableHyperThreading");
+}
+
+void IGame::TimersStart() {
+  RequestState().timersStopped = false;
+  LogRequest("IGame::TimersStart");
+}
+
+void IGame::TimersStop() {
+  RequestState().timersStopped = true;
+  LogRequest("IGame::TimersStop");
+}
+
+void IGame::SetRenderDebugVis(bool enable) {
+  RequestState().renderDebugVis = enable;
+  LogRequest(std::string("IGame::SetRenderDebugVis ") + (enable ? "1" : "0"));
+}
+
+void IGame::LoadFontsStyleScript(const char* path) {
+  RequestState().fontStyleScripts.push_back(RequestText(path));
+  LogRequest("IGame::LoadFontsStyleScript " + RequestText(path));
+}
+
+void IGame::LoadFontsScript(const char* path, bool flag) {
+  RequestState().fontScripts.push_back(RequestText(path));
+  LogRequest("IGame::LoadFontsScript " + RequestText(path) + (flag ? " 1" : " 0"));
+}
+
+void IGame::RegisterFont(const char* name, const char* face, int size, int flags, const char* text, float scale) {
+  RequestState().fonts.push_back(EngineFont{RequestText(name), RequestText(face), size, flags, RequestText(text), scale});
+  LogRequest("IGame::RegisterFont " + RequestText(name) + " " + RequestText(face) + " " + std::to_string(size));
+}
+
+void IGame::SetDefaultFont(const char* name) {
+  RequestState().defaultFont = RequestText(name);
+  LogRequest("IGame::SetDefaultFont " + RequestText(name));
+}
+
+void IGame::RemoveFonts() {
+  GameRequestState& state = RequestState();
+  state.fonts.clear();
+  state.fontScripts.clear();
+  state.fontStyleScripts.clear();
+  state.defaultFont.clear();
+  LogRequest("IGame::RemoveFonts");
+}
+
+float IGame::GetProperFontScale(const char* /*name*/, int /*size*/, bool allowScaling) {
+  if (!allowScaling) return 1.0f;
+  const EngineVariable scale = engine::GetEngineVariable("FontScale");
+  return scale.kind == EngineVariable::Kind::Float ? scale.floatValue : 1.0f;
+}
+
+void IGame::SetEngineVariable(const char* name, int value) {
+  EngineVariable variable;
+  variable.kind = EngineVariable::Kind::Int;
+  variable.intValue = value;
+  StoreVariable(name, variable);
+  LogRequest("IGame::SetEngineVariable " + RequestText(name) + " " + std::to_string(value));
+}
+
+void IGame::SetEngineVariable(const char* name, float value) {
+  EngineVariable variable;
+  variable.kind = EngineVariable::Kind::Float;
+  variable.floatValue = value;
+  StoreVariable(name, variable);
+  LogRequest("IGame::SetEngineVariable " + RequestText(name) + " " + RateText(value));
+}
+
+void IGame::ExecuteConsoleCommand(const char* command) {
+  RequestState().consoleCommands.push_back(RequestText(command));
+  LogRequest("IGame::ExecuteConsoleCommand " + RequestText(command));
+}
+
+namespace engine {
+
+const GameRequestState& GameRequests() { return RequestState(); }
+
+EngineVariable GetEngineVariable(const char* name) {
+  if (!name) return {};
+  for (const auto& [key, value] : RequestState().variables) {
+    if (strcasecmp(key.c_str(), name) == 0) return value;
+  }
+  return {};
+}
+
+void SetEngineVariableDirect(const char* name, const EngineVariable& value) { StoreVariable(name, value); }
+
+void ResetGameRequests() { RequestState() = GameRequestState{}; }
+
+}  // namespace engine

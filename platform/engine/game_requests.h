@@ -1,0 +1,81 @@
+#pragma once
+// What the game asked of the headless engine's renderer, capture and font
+// services. Nothing is drawn or captured: each request changes this record
+// and adds a line to the host-call log, so tests can read both.
+//
+// Engine variables are the engine's named switches and settings. The game
+// uses these names:
+//   "FrameSetting"        int    67 normally, 0x7FFFFFFF while recording
+//   "RenderComments"      int    comment rendering on (1) or off
+//   "AudioLog"            int    audio log on (1) or off
+//   "ForceUiFromXml"      int    UI layouts read from XML (1)
+//   "UiWorkMode"          int    0 pc, 1 xbox, 2 ps3
+//   "DrawMovieFrame"      int    movie-frame drawing on (1)
+//   "DeveloperConfig"     int    configuration level set before the developer file
+//   "DebugSwitch"         int    the switch a developer key toggles
+//   "DisplaySwitch"       int    the display switch a developer key sets
+//   "TimeScale"           float  game time per real time (1 when unset)
+//   "FontScale"           float  scale of fonts that may scale (1 when unset)
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#pragma GCC visibility push(default)
+
+struct EngineVariable {
+  enum class Kind { None, Int, Float };
+  Kind kind = Kind::None;
+  int intValue = 0;
+  float floatValue = 0.0f;
+};
+
+struct EngineFont {
+  std::string name;
+  std::string face;
+  int size = 0;
+  int flags = 0;
+  std::string text;
+  float scale = 1.0f;
+};
+
+struct GameRequestState {
+  std::string gameName;
+  std::vector<std::pair<int, int>> uiClassIdRanges;
+  bool aviCodecChooser = false;
+  bool aviEnabled = false;
+  std::string aviFile;
+  float aviFrameRate = 0.0f;
+  bool aviFlag = false;
+  bool aviRunning = false;
+  bool screenshotsEnabled = false;
+  std::string screenshotName;
+  float screenshotFrameRate = 0.0f;
+  bool screenshotsPaused = false;
+  float constantGrain = 0.0f;
+  int screenshotSlices = 0;
+  bool safeMode = false;
+  bool hyperThreadingDisabled = false;
+  bool timersStopped = false;
+  bool renderDebugVis = false;
+  std::vector<std::string> fontStyleScripts;
+  std::vector<std::string> fontScripts;
+  std::vector<EngineFont> fonts;
+  std::string defaultFont;
+  std::vector<std::pair<std::string, EngineVariable>> variables;
+  std::vector<std::string> consoleCommands;
+};
+
+namespace engine {
+
+const GameRequestState& GameRequests();
+// The variable of that name (names compare without regard to case); a
+// variable never set reads as kind None.
+EngineVariable GetEngineVariable(const char* name);
+// Test seam: sets a variable as the engine itself would.
+void SetEngineVariableDirect(const char* name, const EngineVariable& value);
+void ResetGameRequests();
+
+}  // namespace engine
+
+#pragma GCC visibility pop

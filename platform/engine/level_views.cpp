@@ -1,0 +1,21 @@
+#include <string>
+
+#include "platform/engine/host_call_log.h"
+#include "platform/engine/level.h"
+#include "platform/engine/object_manager.h"
+
+void ILevel::ShowUIManager(bool show) {
+  uiShown_ = show;
+  engine::HostCallLog().Add(std::string("ILevel::ShowUIManager ") + (show ? "1" : "0"));
+}
+
+void ILevel::TimerSetSpeedUp(float speedUp) {
+  timerSpeedUp_ = speedUp;
+  engine::HostCallLog().Add("ILevel::TimerSetSpeedUp " + std::to_string(speedUp));
+}
+
+void ILevel::AcquireObjectModule(IGSObject* object) {
+  if (!object || object == this) return;
+  object->SetLevel(this);
+  engine::HostCallLog().Add("ILevel::AcquireObjectModule " + std::to_string(object->GetID()));
+}
