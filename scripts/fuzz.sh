@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the configuration-script and save-chunk fuzzers with clang's libFuzzer
+# Builds the configuration-script, save-chunk and save-image fuzzers with clang's libFuzzer
 # and runs each for a bounded time over its seed corpus. Any crash, leak or
 # sanitizer report fails.
 set -euo pipefail
@@ -41,3 +41,20 @@ mkdir -p "$out/corpus" "$out/corpus_save_chunk"
 "$out/save_chunk_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=10 -artifact_prefix="$out/" \
   -rss_limit_mb=2048 -print_final_stats=1 \
   "$out/corpus_save_chunk" "$root/fuzz/corpus/save_chunk"
+
+# The save-image reader drives the save-game controller over a level, so the
+# fuzzer carries the controller's and the engine's sources.
+mkdir -p "$out/corpus_save_image"
+"$cxx" -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+  -I"$root" \
+  "$root/fuzz/save_image_fuzz.cpp" \
+  "$root"/games/RoriRUR/Game/*.cpp \
+  "$root"/games/GameEngine/*.cpp \
+  "$root"/platform/engine/*.cpp \
+  "$root"/foundation/*.cpp \
+  "$root"/platform/filesystem/*.cpp \
+  $(pkg-config --cflags --libs libzip zlib) -ldl -lpthread -o "$out/save_image_fuzz"
+
+"$out/save_image_fuzz" -max_total_time="$seconds" -max_len=8192 -timeout=10 -artifact_prefix="$out/" \
+  -rss_limit_mb=2048 -print_final_stats=1 \
+  "$out/corpus_save_image"
