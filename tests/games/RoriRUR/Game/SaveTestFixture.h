@@ -104,7 +104,7 @@ class SaveTest : public ::testing::Test {
   }
   template <typename T>
   T* Make(const char* name, bool fromLevelFile = true) {
-    auto* object = static_cast<T*>(level->CreateObject(&T::s_RTTI, true, name));
+    auto* object = dynamic_cast<T*>(level->CreateObject(&T::s_RTTI, true, name));
     object->SetMarks(SaveMarks::kSaveable);
     if (fromLevelFile) object->SetGSOFlags(kGSOFlagLevelLoad);
     return object;
