@@ -86,7 +86,7 @@ class Game : public IGame, public GameObject {
   // GameObject part.
   void OnDestroy() override;
   // Developer keys; true when one acted.
-  virtual bool OnInputKey(int key, bool flag);
+  bool OnInputKey(int key, bool flag) override;
   // The remembered current level is forgotten when that object goes.
   virtual void ForgetCurrentLevel(IGSObject* object);
   void SetCurrentLevel(IGSObject* level) { g_GameDeveloperState.currentLevel = level; }
