@@ -35,6 +35,7 @@ struct SCollision {
   float distance = 0.0f;             // from the trace start
   int simpleObjectId = 0;            // the simple object hit, 0 for none
   vec3 normal;
+  bool water = false;                // the level's water surface was hit
 };
 
 // A static box of the level file.

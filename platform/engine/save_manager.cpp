@@ -99,6 +99,20 @@ CSaveManager& SaveManager() {
 
 }  // namespace engine
 
+std::unique_ptr<CSaveHandle> ISaveManager::CreateSaveHandle(const void* bytes, int length) {
+  if (length < 0 || static_cast<uint32_t>(length) > engine::saves::kMaxImageBytes || (!bytes && length > 0)) {
+    return nullptr;
+  }
+  const auto* data = static_cast<const uint8_t*>(bytes);
+  return std::make_unique<CSaveHandle>(length > 0 ? std::vector<uint8_t>(data, data + length) : std::vector<uint8_t>());
+}
+
+bool ISaveManager::WriteSaveHandle(const CSaveHandle* handle, const char* name, const wchar_t* description) {
+  if (!handle) return false;
+  const std::vector<uint8_t>& image = handle->GetImage();
+  return WriteSave(name, description, image.data(), static_cast<int>(image.size()));
+}
+
 std::string CSaveManager::SavePath(const char* name) {
   if (!name || !*name) return std::string();
   const std::string text = name;

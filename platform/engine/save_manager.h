@@ -11,7 +11,9 @@
 // Files are written to a temporary file and renamed into place.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #pragma GCC visibility push(default)
@@ -49,6 +51,17 @@ inline constexpr int kReadNoSave = 1;
 inline constexpr int kReadDamaged = 5;
 }  // namespace engine::saves
 
+// An image ready to be written as a named save, as often as wanted. It holds
+// its own copy of the bytes, so the image it was made from may go away.
+class CSaveHandle {
+ public:
+  explicit CSaveHandle(std::vector<uint8_t> image) : image_(std::move(image)) {}
+  const std::vector<uint8_t>& GetImage() const { return image_; }
+
+ private:
+  std::vector<uint8_t> image_;
+};
+
 class ISaveManager {
  public:
   virtual ~ISaveManager() = default;
@@ -76,6 +89,13 @@ class ISaveManager {
   // Fills the entry of a named save; the description only when withInfo.
   virtual bool FindEntry(const char* name, bool withInfo, SaveEntry& entry) = 0;
   virtual bool DeleteSave(const char* name) = 0;
+  // Save handles. Every manager has them through WriteSave, so a manager
+  // only overrides them to store handles its own way.
+  // A handle over a copy of the image; null for a negative length, no bytes
+  // or an image larger than a save may hold.
+  virtual std::unique_ptr<CSaveHandle> CreateSaveHandle(const void* bytes, int length);
+  // Writes the handle's image under the name; false without a handle or when the write fails.
+  virtual bool WriteSaveHandle(const CSaveHandle* handle, const char* name, const wchar_t* description);
 };
 
 class CSaveManager final : public ISaveManager {

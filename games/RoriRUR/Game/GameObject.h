@@ -5,11 +5,15 @@
 
 #include <cstdint>
 
+#include "foundation/MathTypes.h"
 #include "foundation/qrv_string.h"
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/GameEngine/IComparable.h"
 #include "games/RoriRUR/Game/SaveGame.h"
 #include "platform/engine/gs_object.h"
+
+class IControlObject;
+struct SCollision;
 
 // Marks the save-game controller keeps on game objects (only the low byte is used).
 namespace SaveMarks {
@@ -70,6 +74,16 @@ class GameObject : public virtual IGSObject, public ISaveGame, public IComparabl
 
   // True while the save-game controller deletes stale objects after a load.
   static bool IsDeletingStaleObjects();
+
+  // A trace through this object's level from `from` to `to` that does not see
+  // `ignored`; true on a hit, with the hit in `record` when one is given.
+  // False outside a level.
+  bool RaytraceIgnoring(const IControlObject* ignored, const vec3& from, const vec3& to, SCollision* record) const;
+  // When the segment from `upper` (above the water of the object's level)
+  // down to `lower` (at or under it) crosses the surface, moves `lower` to
+  // the crossing and fills `record` (optional) as a water hit. False, with
+  // nothing changed, otherwise or when the level has no water.
+  static bool ClipToWaterSurface(const IGSObject* object, vec3& lower, const vec3& upper, SCollision* record);
 
  private:
   uint32_t marks = 0;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Game.h"
 #include "games/RoriRUR/Game/GameObject.h"
 #include "platform/engine/level.h"
 #include "platform/engine/object_manager.h"
@@ -242,10 +243,18 @@ void SgController::EndSave() {
 
 int SgController::SaveMemoryAsGame(const SgMemory& image, const char* name, const wchar_t* description) {
   ISaveManager* manager = GetSaveManager();
+  const std::unique_ptr<CSaveHandle> handle =
+      manager ? manager->CreateSaveHandle(image.bytes.data(), image.GetLength()) : nullptr;
   state = kSaving;
   level = nullptr;
-  const bool written = manager && manager->WriteSave(name, description, image.bytes.data(), image.GetLength());
+  const bool written = handle && manager->WriteSaveHandle(handle.get(), name, description);
   EndSave();
+  return written ? SgResult::kOk : SgResult::kCommitFailed;
+}
+
+int SgController::RewriteSave(const CSaveHandle* handle, const char* name, const wchar_t* description) {
+  ISaveManager* manager = GetSaveManager();
+  const bool written = handle && manager && manager->WriteSaveHandle(handle, name, description);
   return written ? SgResult::kOk : SgResult::kCommitFailed;
 }
 
@@ -279,6 +288,13 @@ void SgClearRuntimeSaveMarks(ILevel* level) {
   for (GameObject* object : SgLevelGameObjects(level)) {
     if ((object->GetGSOFlags() & kGSOFlagLevelLoad) == 0) object->ClearMarks(SaveMarks::kSaveable);
   }
+}
+
+bool SgQuerySave(const char* name) {
+  auto* game = dynamic_cast<Game*>(g_pGame);
+  if (!game || !game->CanQuerySaves()) return false;
+  ISaveManager* manager = SgController::GetInstance().GetSaveManager();
+  return manager && manager->QuerySave(name);
 }
 
 int64_t SgGetSaveStamp(const char* name) {

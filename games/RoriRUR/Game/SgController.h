@@ -106,6 +106,9 @@ class SgController {
   int CheckSaveImage(const uint8_t* bytes, int length, ISgPreObject* preObject);
   // Stores an image already in memory as a named save: 0, or 14 when the write fails.
   int SaveMemoryAsGame(const SgMemory& image, const char* name, const wchar_t* description);
+  // Writes a handle's image again under the name: 0, or 14 without a handle
+  // or when the write fails.
+  int RewriteSave(const CSaveHandle* handle, const char* name, const wchar_t* description);
 
   void SaveObjectRef(ISaveFile* file, ISaveGame* object);
   ISaveGame* LoadObjectRef(ISaveFile* file);
@@ -188,6 +191,8 @@ class SgController {
 std::vector<GameObject*> SgLevelGameObjects(ILevel* level);
 // Clears the saveable mark on objects of the level the level file did not create.
 void SgClearRuntimeSaveMarks(ILevel* level);
+// Whether the named save exists; false while the game may not ask for saves.
+bool SgQuerySave(const char* name);
 // The stamp of a named save, 0 without one.
 int64_t SgGetSaveStamp(const char* name);
 // The entry of a named save with its description; false without one.
