@@ -37,7 +37,7 @@
 
 #pragma GCC visibility push(default)
 
-class ILevel : public IGSObject, public CLevelWorld {
+class ILevel : public virtual IGSObject, public CLevelWorld {
  public:
   static CRTTI* GetNativeClass();
   CRTTI* GetRTTI() const override;
