@@ -201,4 +201,11 @@ void SetEngineVariableDirect(const char* name, const EngineVariable& value) { St
 
 void ResetGameRequests() { RequestState() = GameRequestState{}; }
 
+void SetScreenSizeDirect(int width, int height) {
+  RequestState().screenWidth = width;
+  RequestState().screenHeight = height;
+}
+
+void SetLoadedRPackCountDirect(int count) { RequestState().loadedRPacks = count; }
+
 }  // namespace engine

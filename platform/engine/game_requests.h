@@ -64,6 +64,9 @@ struct GameRequestState {
   std::string defaultFont;
   std::vector<std::pair<std::string, EngineVariable>> variables;
   std::vector<std::string> consoleCommands;
+  int screenWidth = 1280;
+  int screenHeight = 720;
+  int loadedRPacks = 0;
 };
 
 namespace engine {
@@ -75,6 +78,9 @@ EngineVariable GetEngineVariable(const char* name);
 // Test seam: sets a variable as the engine itself would.
 void SetEngineVariableDirect(const char* name, const EngineVariable& value);
 void ResetGameRequests();
+// Test seams: the display's size and the count of loaded resource packs.
+void SetScreenSizeDirect(int width, int height);
+void SetLoadedRPackCountDirect(int count);
 
 }  // namespace engine
 

@@ -130,6 +130,9 @@ class IGSObject : public CRTTIObject {
   bool MessageNew(int type) const;
   // A guarded object this object watches is being destroyed.
   virtual void OnGuardedObjectDestroy(IGSObject* object) { (void)object; }
+  // Finishes an object created outside a level file: its OnPostCreate. The
+  // stand-in keeps no hierarchy of engine objects, so the parent rides along.
+  void InitObject(IGSObject* parent);
 
  private:
   friend class CObjectManager;
@@ -213,6 +216,11 @@ class IGame : public virtual IGSObject {
   void SetEngineVariable(const char* name, int value);
   void SetEngineVariable(const char* name, float value);
   void ExecuteConsoleCommand(const char* command);
+  // The display's size in pixels.
+  int GetScreenWidth() const;
+  int GetScreenHeight() const;
+  // Whether a resource pack is loaded (new content must then not be announced).
+  bool IsAnyRPackLoaded() const;
 };
 
 #pragma GCC visibility pop

@@ -33,11 +33,12 @@
 #include <vector>
 
 #include "platform/engine/gs_object.h"
+#include "platform/engine/level_media.h"
 #include "platform/engine/level_world.h"
 
 #pragma GCC visibility push(default)
 
-class ILevel : public IGSObject, public CLevelWorld {
+class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia {
  public:
   static CRTTI* GetNativeClass();
   CRTTI* GetRTTI() const override;

@@ -78,6 +78,11 @@ class IModelObject {
   bool rendering_ = true;
   bool hierarchySerialization_ = true;
   int traceCollType_ = 0;
+  std::string skinName_;
+
+ public:
+  void SetSkinName(const char* name) { skinName_ = name ? name : ""; }
+  const char* GetSkinName() const { return skinName_.c_str(); }
 };
 
 #pragma GCC visibility pop

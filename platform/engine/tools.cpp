@@ -77,4 +77,7 @@ void CTools::Reset() {
   effects_.clear();
   effectLog_.clear();
   nextEffectHandle_ = 1;
+  defaultFov_ = 60.0f;
+  defaultClipNear_ = 5.0f;
+  defaultClipFar_ = 40000.0f;
 }

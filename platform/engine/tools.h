@@ -122,6 +122,13 @@ class ITools {
   virtual void SetMusicVolume(float volume) = 0;
   virtual void SetVoiceChatVolume(float volume) = 0;
   virtual bool IsMusicEnabled() = 0;
+
+  // Defaults of new cameras, set by the level.
+  virtual void SetDefaultFOV(float degrees) = 0;
+  virtual void SetDefaultClipNear(float distance) = 0;
+  virtual void SetDefaultClipFar(float distance) = 0;
+  // A named engine value (an engine variable read as a float; 0 when unset).
+  virtual float GetNamedValue(const char* name) = 0;
 };
 
 class CTools final : public ITools {
@@ -198,8 +205,15 @@ class CTools final : public ITools {
   void SetMusicVolume(float volume) override;
   void SetVoiceChatVolume(float volume) override;
   bool IsMusicEnabled() override;
+  void SetDefaultFOV(float degrees) override { defaultFov_ = degrees; }
+  void SetDefaultClipNear(float distance) override { defaultClipNear_ = distance; }
+  void SetDefaultClipFar(float distance) override { defaultClipFar_ = distance; }
+  float GetNamedValue(const char* name) override;
 
   // Engine side.
+  float GetDefaultFOV() const { return defaultFov_; }
+  float GetDefaultClipNear() const { return defaultClipNear_; }
+  float GetDefaultClipFar() const { return defaultClipFar_; }
   CTextsTable& Texts() { return texts_; }
   void SetTime(double seconds) { time_ = seconds; }
   void AdvanceTime(float seconds);
@@ -223,6 +237,9 @@ class CTools final : public ITools {
   std::map<int, LoadedEffect> effects_;
   std::vector<EffectCall> effectLog_;
   int nextEffectHandle_ = 1;
+  float defaultFov_ = 60.0f;
+  float defaultClipNear_ = 5.0f;
+  float defaultClipFar_ = 40000.0f;
 };
 
 namespace engine {

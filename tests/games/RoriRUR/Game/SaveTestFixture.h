@@ -99,7 +99,7 @@ class SaveTest : public ::testing::Test {
   }
 
   TestLevel* MakeLevel() {
-    level = static_cast<TestLevel*>(engine::ObjectManager().CreateObject(&TestLevel::s_RTTI, "Level"));
+    level = dynamic_cast<TestLevel*>(engine::ObjectManager().CreateObject(&TestLevel::s_RTTI, "Level"));
     return level;
   }
   template <typename T>

@@ -1,0 +1,126 @@
+#include "games/RoriRUR/Game/ActionFrameworkNames.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "games/RoriRUR/Game/DeveloperOptions.h"
+#include "platform/filesystem/fs.h"
+
+namespace {
+
+struct ActionPingIcon {
+  int bound;  // exclusive; -1 for the unbounded row
+  const char* texture;
+};
+constexpr ActionPingIcon kActionPingIcons[] = {{80, "hud_ping_d"}, {220, "hud_ping_c"}, {-1, "hud_ping_b"}};
+
+constexpr const char* kActionStoryLevels[] = {
+    "IntroDungeons.exp",      "Battle.exp",         "VillaAttack.exp",       "MurderInUtah.exp",
+    "IntroVillageDefend.exp", "MinersShooting.exp", "MinersMassacre.exp",    "MexicoExploration.exp",
+    "PrisonBreak.exp",        "ArizonaExploration.exp", "RebelHideout.exp",  "WeaponsTransport.exp",
+    "Medallion.exp",          "VillageDefend.exp",  "GhostTown.exp",         "Felmoor.exp",
+    "Dungeons.exp"};
+
+const char* ActionSavePrefix(int saveKind) {
+  switch (saveKind) {
+    case 1:
+      return "story";
+    case 2:
+      return "extra";
+    case 3:
+      return "developer";
+    default:
+      return "unknown";
+  }
+}
+
+// The path's file name when the file exists and the name is one of the list's.
+bool ActionFindFileNameInList(const char* path) {
+  if (!fs::exists(path)) return false;
+  const char* name = path;
+  for (const char* p = path; *p; ++p) {
+    if (*p == '/' || *p == '\\') name = p + 1;
+  }
+  for (const char* story : kActionStoryLevels) {
+    if (strcasecmp(story, name) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+qrv::string GetDifficultyLevelKey(int level) {
+  switch (level) {
+    case 0:
+      return qrv::string("&DifficultyLevelSG_Easy&");
+    case 1:
+      return qrv::string("&DifficultyLevelSG_Medium&");
+    case 2:
+      return qrv::string("&DifficultyLevelSG_Hard&");
+    default:
+      return qrv::string();
+  }
+}
+
+int AmmoTypeFromName(const char* className) {
+  static constexpr const char* kAmmo[] = {"AmmoRifle", "AmmoShotgun", "AmmoPistol", "AmmoArrows"};
+  if (!className) return 5;
+  for (int i = 0; i < 4; ++i) {
+    if (std::strcmp(kAmmo[i], className) == 0) return i;
+  }
+  return 5;
+}
+
+qrv::string GetPingIcon(int ping) {
+  if (ping < 0) return qrv::string();
+  for (const ActionPingIcon& row : kActionPingIcons) {
+    if (row.bound < 0 || ping < row.bound) return qrv::string(row.texture);
+  }
+  return qrv::string();
+}
+
+int GetBodyPartFromBoneType(int boneType) {
+  if (boneType == -1) return -1;
+  if (boneType >= 0 && boneType <= 3) return 0;
+  if (boneType >= 4 && boneType <= 6) return 2;
+  if (boneType == 7) return 1;
+  if (boneType >= 10 && boneType <= 13) return 5;
+  if (boneType >= 14 && boneType <= 17) return 6;
+  if (boneType == 18 || boneType == 20 || boneType == 22) return 3;
+  if (boneType == 19 || boneType == 21 || boneType == 23) return 4;
+  return 7;
+}
+
+qrv::string GetBodyPartName(int bodyPart) {
+  static constexpr const char* kParts[] = {"TORSO",     "HEAD",     "NECK",      "LEG_LEFT",
+                                           "LEG_RIGHT", "ARM_LEFT", "ARM_RIGHT", "OTHER"};
+  if (bodyPart < 0 || bodyPart > 7) return qrv::string("UNKNOWN");
+  return qrv::string(kParts[bodyPart]);
+}
+
+int GetLevelKind(const char* levelPath) {
+  if (!levelPath) levelPath = "";
+  if (std::strstr(levelPath, "Data/MapsExtra/")) return 2;
+  if (!g_DeveloperOptions.UseDeveloperKeys) return 1;
+  return ActionFindFileNameInList(levelPath) ? 1 : 3;
+}
+
+qrv::string GetAutosaveName(int saveKind) {
+  return qrv::string((std::string("autosave_") + ActionSavePrefix(saveKind) + ".sav").c_str());
+}
+
+qrv::string GetSaveSlotFileName(int saveKind, int slot) {
+  std::string name = ActionSavePrefix(saveKind);
+  if (slot >= 0) name += GetSlotSuffix(slot).c_str();
+  name += ".sav";
+  return qrv::string(name.c_str());
+}
+
+qrv::string GetSlotSuffix(int slot) {
+  char text[16];
+  std::snprintf(text, sizeof(text), slot >= 0 && slot < 10 ? "_0%d" : "_%d", slot);
+  return qrv::string(text);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Small lookups the action framework's menus, HUD, weapons and saves share:
+// difficulty keys, ammunition kinds, ping icons, body parts of bones, level
+// kinds and the file names of automatic and numbered saves.
+
+#include "foundation/qrv_string.h"
+
+qrv::string GetDifficultyLevelKey(int level);
+int AmmoTypeFromName(const char* className);
+// The texture of the ping; empty (no icon) below 0.
+qrv::string GetPingIcon(int ping);
+// -1 for bone type -1, 7 (other) for types no part claims.
+int GetBodyPartFromBoneType(int boneType);
+qrv::string GetBodyPartName(int bodyPart);
+// 1 story, 2 extra, 3 developer.
+int GetLevelKind(const char* levelPath);
+qrv::string GetAutosaveName(int saveKind);
+// Without a slot (below 0) only the kind's prefix and ".sav".
+qrv::string GetSaveSlotFileName(int saveKind, int slot);
+qrv::string GetSlotSuffix(int slot);

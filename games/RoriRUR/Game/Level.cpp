@@ -1,0 +1,262 @@
+#include "games/RoriRUR/Game/Level.h"
+
+#include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/KelvoScriptManager.h"
+#include "games/RoriRUR/Game/Game.h"
+#include "games/RoriRUR/Game/SaveHelpers.h"
+#include "platform/engine/object_manager.h"
+#include "platform/engine/save_chunks.h"
+#include "platform/engine/tools.h"
+
+CRTTIGameScript<Level> Level::s_RTTI("Level", Level::kClassId, &Level::RegisterFields, &GameObject::s_RTTI,
+                                     ILevel::GetNativeClass());
+void Level::RegisterFields() {
+  RTTIFields<Level> fields(s_RTTI);
+  fields.Value<CRTTIFieldVec3>(&Level::m_vWindDir, "m_vWindDir", "f:EDIT;e:EDIT|EXPANDABLE;c:WIND;");
+  fields.Value<CRTTIFieldFloat>(&Level::m_fWindPower, "m_fWindPower", "f:EDIT;e:EDIT;c:WIND;");
+  fields.Value<CRTTIFieldFloat>(&Level::m_fWindChangeFactor, "m_fWindChangeFactor", "f:EDIT;e:EDIT;c:WIND;");
+  fields.Value<CRTTIFieldVec3>(&Level::vSimulationExtents, "vSimulationExtents",
+                               "f:EDIT;e:EDIT|EXPANDABLE|ADVANCED;d:Only objects in this extents will be "
+                               "simulated;c:SIMULATION;");
+  fields.Value<CRTTIFieldFloat>(&Level::fIndoorAmbientR, "fIndoorAmbientR", "f:EDIT;e:EDIT;c:AMBIENT_COLOR;");
+  fields.Value<CRTTIFieldFloat>(&Level::fIndoorAmbientG, "fIndoorAmbientG", "f:EDIT;e:EDIT;c:AMBIENT_COLOR;");
+  fields.Value<CRTTIFieldFloat>(&Level::fIndoorAmbientB, "fIndoorAmbientB", "f:EDIT;e:EDIT;c:AMBIENT_COLOR;");
+  fields.String<qrv::string, &Level::m_DayTimeAndWeatherScript>(
+      "m_DayTimeAndWeatherScript",
+      "f:EXPOSE;c:Time and weather;d:Time and weather initialization script. Use Weather and daytime settings "
+      "dialog to set.;");
+  fields.Value<CRTTIFieldFloat>(&Level::m_InitialTime, "m_InitialTime",
+                                "f:EXPOSE;c:Time and weather;d:Initial time [0,1]. Use sky dialog to set.;");
+  fields.Value<CRTTIFieldFloat>(&Level::m_InitialWeather, "m_InitialWeather",
+                                "f:EXPOSE;c:Time and weather;d:Initial weather [0,1]. Use sky dialog to set.;");
+  fields.Value<CRTTIFieldFloat>(&Level::m_CameraFov, "m_CameraFov",
+                                "f:EDIT;e:SHOW_DESCRIPTION|ADVANCED;c:Camera;d:Camera FOV;");
+  fields.Value<CRTTIFieldFloat>(&Level::m_CameraNear, "m_CameraNear",
+                                "f:EDIT;e:SHOW_DESCRIPTION|ADVANCED;c:Camera;d:Camera near;n:fDefaultClipNear;");
+  fields.Value<CRTTIFieldFloat>(&Level::m_CameraFar, "m_CameraFar",
+                                "f:EDIT;e:SHOW_DESCRIPTION|ADVANCED;c:Camera;d:Camera far;n:fDefaultClipFar;");
+}
+const CRTTIVoidMethod g_LevelMuteLevelSoundsAndStreamsMethod(
+    &Level::s_RTTI, "MuteLevelSoundsAndStreams", &ScriptMethod<Level, &Level::MuteLevelSoundsAndStreams>);
+
+namespace {
+
+// The factors every level shares: L1-L3 belong to the level in play and go
+// back to 1 with each level, V1-V3 are the player's and stay.
+struct LevelVolumeFactors {
+  float level[3] = {1.0f, 1.0f, 1.0f};
+  float volume[3] = {1.0f, 1.0f, 1.0f};
+};
+LevelVolumeFactors g_levelVolumeFactors;
+
+// Kept by id: the renderer is an object of the level that made it and may be
+// deleted with that level's objects before the level itself goes.
+int g_levelDebugRendererId = 0;
+Level::DebugRendererRefresh g_levelDebugRendererRefresh = nullptr;
+
+// Channels of each factor pair: pair 0 drives 0 and 4, pair 1 drives 2 and 3,
+// pair 2 drives 1.
+void SetLevelPairChannels(int pair, float volume) {
+  if (!g_pTools) return;
+  switch (pair) {
+    case 0:
+      g_pTools->SetChannelVolume(0, volume);
+      g_pTools->SetChannelVolume(4, volume);
+      break;
+    case 1:
+      g_pTools->SetChannelVolume(2, volume);
+      g_pTools->SetChannelVolume(3, volume);
+      break;
+    default:
+      g_pTools->SetChannelVolume(1, volume);
+      break;
+  }
+}
+
+void SetLevelFactorOf(int pair, float value) {
+  g_levelVolumeFactors.level[pair] = value;
+  SetLevelPairChannels(pair, value * g_levelVolumeFactors.volume[pair]);
+}
+
+void SetVolumeFactorOf(int pair, float value) {
+  g_levelVolumeFactors.volume[pair] = value;
+  SetLevelPairChannels(pair, value * g_levelVolumeFactors.level[pair]);
+}
+
+CRTTI* FindLevelClass(const char* className) {
+  return g_pClassLookup ? g_pClassLookup->FindClass(className) : engine::rtti::FindClassByName(className);
+}
+
+IGSObject* FindLevelObject(int id) { return id && g_pObjectManager ? g_pObjectManager->FindObjectByID(id) : nullptr; }
+
+}  // namespace
+
+Level::Level() = default;
+Level::~Level() = default;
+
+IGSObject* Level::GetDebugRenderer() { return FindLevelObject(g_levelDebugRendererId); }
+
+void Level::SetDebugRendererRefresh(DebugRendererRefresh refresh) { g_levelDebugRendererRefresh = refresh; }
+
+IGSObject* Level::GetFireLightManager() const { return FindLevelObject(fireLightManagerId); }
+
+void Level::SetFireLightManager(IGSObject* manager) {
+  IGSObject* current = GetFireLightManager();
+  if (manager == current) return;
+  CKelvoScriptManager* scripts = ::GetScriptManager();
+  if (scripts && current) scripts->RemoveGuardedPair(current, this);
+  fireLightManagerId = manager ? manager->GetID() : 0;
+  if (scripts && manager) scripts->AddGuardedPair(manager, this);
+}
+
+void Level::DeleteFireLightManager() {
+  IGSObject* manager = GetFireLightManager();
+  SetFireLightManager(nullptr);
+  if (manager && g_pObjectManager) g_pObjectManager->DeleteObject(manager);
+}
+
+void Level::OnGuardedObjectDestroy(IGSObject* object) {
+  if (object && object->GetID() == fireLightManagerId) SetFireLightManager(nullptr);
+  GameObject::OnGuardedObjectDestroy(object);
+}
+
+void Level::MuteLevelSoundsAndStreams() {
+  MuteLevelSounds();
+  MuteLevelStreams();
+}
+
+void Level::OnCreate() {
+  SetMarks(SaveMarks::kSaveable);
+  RegisterMouseButtonRequest(0);
+  RegisterJoyAxisRequest();
+  SetSimulationExtents(vSimulationExtents);
+  if (g_pTools) {
+    g_pTools->SetDefaultFOV(m_CameraFov);
+    g_pTools->SetDefaultClipNear(m_CameraNear);
+    g_pTools->SetDefaultClipFar(m_CameraFar);
+  }
+  if (!GetDebugRenderer()) {
+    CRTTI* record = FindLevelClass("DebugRenderer");
+    IGSObject* renderer = record ? CreateObject(record, true, nullptr) : nullptr;
+    if (renderer) {
+      renderer->ActivateOnModule();
+      g_levelDebugRendererId = renderer->GetID();
+    }
+  }
+  ResetLevelFactors();
+}
+
+void Level::OnCreateEditor() { InitODE(); }
+
+void Level::OnPostCreate() {
+  SetMarks(SaveMarks::kSaveable);
+  if (!createFireLightManager) return;
+  CRTTI* record = FindLevelClass("DynamicLightFireMan");
+  if (IGSObject* manager = record ? CreateObject(record, true, nullptr) : nullptr) SetFireLightManager(manager);
+}
+
+void Level::OnDestroy() {
+  ResetLevelFactors();
+  IGSObject* renderer = GetDebugRenderer();
+  g_levelDebugRendererId = 0;
+  if (renderer && g_pObjectManager) g_pObjectManager->DeleteObject(renderer);
+  SkyExcludeFromRaytrace(false);
+  DeleteFireLightManager();
+  if (g_pCurrentGame) g_pCurrentGame->ForgetCurrentLevel(this);
+  GameObject::OnDestroy();
+}
+
+void Level::OnActivate() {
+  if (resumeSoundsOnActivation) {
+    UnPauseLevelSounds();
+    UnPauseLevelStreams();
+    UnMuteLevelSounds();
+    UnMuteLevelStreams();
+  }
+  ApplyVolumeFactors();
+}
+
+void Level::OnDeactivate() {
+  if (!silenceSoundsOnDeactivation) {
+    ResetLevelFactors();
+    return;
+  }
+  MuteLevelSounds();
+  MuteLevelStreams();
+  PauseLevelSounds();
+  PauseLevelStreams();
+  ApplyBaseVolumes();
+}
+
+float Level::GetLevelFactor1() const { return g_levelVolumeFactors.level[0]; }
+float Level::GetLevelFactor2() const { return g_levelVolumeFactors.level[1]; }
+float Level::GetLevelFactor3() const { return g_levelVolumeFactors.level[2]; }
+float Level::GetVolumeFactor1() const { return g_levelVolumeFactors.volume[0]; }
+float Level::GetVolumeFactor2() const { return g_levelVolumeFactors.volume[1]; }
+float Level::GetVolumeFactor3() const { return g_levelVolumeFactors.volume[2]; }
+void Level::SetLevelFactor1(float value) { SetLevelFactorOf(0, value); }
+void Level::SetLevelFactor2(float value) { SetLevelFactorOf(1, value); }
+void Level::SetLevelFactor3(float value) { SetLevelFactorOf(2, value); }
+void Level::SetVolumeFactor1(float value) { SetVolumeFactorOf(0, value); }
+void Level::SetVolumeFactor2(float value) { SetVolumeFactorOf(1, value); }
+void Level::SetVolumeFactor3(float value) { SetVolumeFactorOf(2, value); }
+
+void Level::ApplyVolumeFactors() {
+  if (!volumeFactorsEnabled) return;
+  for (int pair = 0; pair < 3; ++pair) {
+    SetLevelPairChannels(pair, g_levelVolumeFactors.level[pair] * g_levelVolumeFactors.volume[pair]);
+  }
+}
+
+void Level::ApplyBaseVolumes() {
+  if (!volumeFactorsEnabled) return;
+  for (int pair = 0; pair < 3; ++pair) SetLevelPairChannels(pair, g_levelVolumeFactors.volume[pair]);
+}
+
+void Level::ResetLevelFactors() {
+  SetLevelFactor3(1.0f);
+  SetLevelFactor1(1.0f);
+  SetLevelFactor2(1.0f);
+}
+
+void Level::Save(ISaveFile* file) {
+  FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
+  if (!chunk) return;
+  GameObject::Save(&chunk);
+  ISGChunk* out = chunk.GetChunk();
+  out->WriteBool(true);
+  out->WriteBool(MovieIsPlaying());
+  MovieSaveState(out);
+  out->WriteBool(createFireLightManager);
+  for (float factor : g_levelVolumeFactors.level) out->WriteFloat(factor);
+  for (float factor : g_levelVolumeFactors.volume) out->WriteFloat(factor);
+  // No time-and-weather controller runs in this game; the flag keeps the layout.
+  out->WriteBool(false);
+}
+
+void Level::Load(ISaveFile* file) {
+  FileChunk chunk(SgOpenChunk(file));
+  if (chunk.GetID() != kSaveChunkId) return;
+  GameObject::Load(&chunk);
+  ISGChunk* in = chunk.GetChunk();
+  if (in->ReadBool()) OnMovieBegin();
+  movieWasPlaying = in->ReadBool();
+  MovieLoadState(in);
+  createFireLightManager = in->ReadBool();
+  DeleteFireLightManager();
+  if (createFireLightManager) {
+    CRTTI* record = FindLevelClass("DynamicLightFireMan");
+    SetFireLightManager(record ? CreateObject(record, true, nullptr) : nullptr);
+  }
+  for (float& factor : g_levelVolumeFactors.level) factor = in->ReadFloat();
+  for (float& factor : g_levelVolumeFactors.volume) factor = in->ReadFloat();
+  in->ReadBool();
+}
+
+void Level::PostLoad() {
+  if (IGSObject* renderer = GetDebugRenderer(); renderer && g_levelDebugRendererRefresh) {
+    g_levelDebugRendererRefresh(renderer);
+  }
+  NativeUpdateState();
+  ApplyVolumeFactors();
+}

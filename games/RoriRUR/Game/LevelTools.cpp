@@ -1,0 +1,299 @@
+// The level's UI start-up and reload, its movie view, the sun's shadow and
+// the developer's free-camera tools.
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Game.h"
+#include "games/RoriRUR/Game/Level.h"
+#include "platform/engine/base_camera.h"
+#include "platform/engine/control_object.h"
+#include "platform/engine/object_manager.h"
+#include "platform/engine/rtti_field.h"
+#include "platform/engine/tools.h"
+
+namespace {
+
+constexpr float kSunShadowMinHeight = 0.707f;
+constexpr float kSunShadowSpread = 1.9993963f;
+constexpr int kUIScreenPackagePriority = 0x7fffffff;
+constexpr const char* kLevelUIScreenClass = "UIScreen";
+
+template <typename T>
+T ReadMovieField(IGSObject* movie, const char* name, T fallback) {
+  const auto* field = dynamic_cast<const CRTTIFieldTyped<T>*>(movie->GetRTTI()->FindField(name));
+  return field ? field->GetValue(movie) : fallback;
+}
+
+struct LevelRememberedChild {
+  std::unique_ptr<CUIElement> element;
+  vec3 size;
+  vec3 position;
+};
+
+IBaseCamera* LevelFreeCamera() { return dynamic_cast<IBaseCamera*>(g_GameDeveloperState.freeCamera); }
+
+}  // namespace
+
+void Level::AddMovieView() {
+  movieView = AddView("MovieView", nullptr, 0.0f, 0.0f, 1.0f, 1.0f);
+  ListenerOnViewActive(movieView, true);
+  MovieSetView(movieView);
+}
+
+void Level::RemoveMovieView() {
+  if (movieView < 0 || FindView("MovieView") != movieView) return;
+  RemoveView(movieView);
+  ListenerOnViewActive(movieView, false);
+  movieView = 0;
+}
+
+void Level::NotifyMovieBegin(IGSObject* movie) {
+  (void)movie;
+  if (movieViewEnabled) OnMovieBegin();
+}
+
+void Level::NotifyMovieEnd(IGSObject* movie) {
+  (void)movie;
+  if (movieViewEnabled) OnMovieEnd();
+}
+
+bool Level::PlayMovie(IGSObject* movie) {
+  if (!movie) return false;
+  return MoviePlay(movie->GetName(), ReadMovieField<bool>(movie, "m_Loop", false),
+                   ReadMovieField<bool>(movie, "bUseLevelTrack", false), movie,
+                   ReadMovieField<float>(movie, "fStartTime", 0.0f), ReadMovieField<float>(movie, "fEndTime", 0.0f),
+                   ReadMovieField<float>(movie, "fSpeed", 1.0f), ReadMovieField<bool>(movie, "bIsIntroMovie", false));
+}
+
+void Level::UpdateSunShadowDirection() {
+  vec3 sun = SkyGetSunDir();
+  if (sun.x == 0.0f && sun.y == 0.0f && sun.z == 0.0f) return;
+  if (sun.y < kSunShadowMinHeight) {
+    sun.y = kSunShadowMinHeight * std::sqrt(kSunShadowSpread * (sun.x * sun.x + sun.z * sun.z));
+    const float length = std::sqrt(sun.x * sun.x + sun.y * sun.y + sun.z * sun.z);
+    if (length > 0.0f) sun = vec3(sun.x / length, sun.y / length, sun.z / length);
+  }
+  SkySetSunShadowDir(sun);
+}
+
+vec3 Level::GetViewPosition() const {
+  IBaseCamera* camera = GetViewCamera(0);
+  return camera ? camera->GetPosition() : vec3();
+}
+
+vec3 Level::GetViewDirection() const {
+  IBaseCamera* camera = GetViewCamera(0);
+  if (!camera) return vec3(0.0f, 0.0f, 1.0f);
+  const vec3 forward = camera->GetForwardVector();
+  return vec3(-forward.x, -forward.y, -forward.z);
+}
+
+qrv::string Level::GetCommonPackName() const {
+  qrv::string name(GetName());
+  name += qrv::string("_Common");
+  return name;
+}
+
+void Level::UpdateScreenSize() {
+  if (!g_pGame) return;
+  screenWidth = static_cast<float>(g_pGame->GetScreenWidth());
+  screenHeight = static_cast<float>(g_pGame->GetScreenHeight());
+}
+
+void Level::InitUI() {
+  InitUIManager();
+  SetRenderFlag(true);
+  ShowUIManager(true);
+  RegisterUiElements();
+  if (!g_DeveloperOptions.SaveUiPacks) {
+    LoadStartUI();
+    return;
+  }
+  OnUIPackLoading();
+  SaveUIPacks();
+  if (startScreen >= 0) LoadUIScreen(startScreen);
+  TakeUIScreenPackage();
+  OnUIScreenPackageTaken();
+}
+
+void Level::LoadStartUI() {
+  LoadStartUIPack();
+  if (startScreen >= 0) LoadUIScreen(startScreen);
+  TakeUIScreenPackage();
+  OnUIScreenPackageTaken();
+}
+
+void Level::LoadStartUIPack() {
+  const int pack = GetStartUIPack();
+  if (pack >= 0) LoadUIPackAndNotify(pack);
+}
+
+void Level::UnloadUI() {
+  UnloadUIScreens();
+  UnloadUISkins();
+  // The screens went with the unload.
+  uiScreenPackage = nullptr;
+}
+
+void Level::TakeUIScreenPackage() {
+  CUIElement* screen = GetUIScreen(startScreen);
+  if (!screen || !screen->IsScreen()) return;
+  uiScreenPackage = screen;
+  HideUIScreen(startScreen);
+}
+
+void Level::ReloadUI() {
+  std::vector<LevelRememberedChild> remembered;
+  if (uiScreenPackage) {
+    while (uiScreenPackage->GetChildCount() > 0) {
+      std::unique_ptr<CUIElement> child = uiScreenPackage->DetachChild(0);
+      const vec3 size = child->GetSize();
+      const vec3 position = child->GetPosition();
+      remembered.push_back(LevelRememberedChild{std::move(child), size, position});
+    }
+  }
+  UnloadUI();
+  OnUIUnloaded();
+  LoadStartUIPack();
+  if (!remembered.empty()) {
+    const float oldWidth = screenWidth;
+    const float oldHeight = screenHeight;
+    UpdateScreenSize();
+    const float scaleX = oldWidth != 0.0f ? screenWidth / oldWidth : 1.0f;
+    const float scaleY = oldHeight != 0.0f ? screenHeight / oldHeight : 1.0f;
+    CUIElement* package = GetUIScreenPackage(this);
+    for (LevelRememberedChild& child : remembered) {
+      child.element->SetPosition(vec3(child.position.x * scaleX, child.position.y * scaleY, child.position.z));
+      child.element->SetSize(vec3(child.size.x * scaleX, child.size.y * scaleY, child.size.z));
+      if (package) package->AttachChild(std::move(child.element));
+    }
+  }
+  TakeUIScreenPackage();
+  OnUIScreenPackageTaken();
+}
+
+void Level::LoadUIPackAndNotify(int pack) {
+  OnBeforeUIPackLoad(pack);
+  OnUIPackLoading();
+  LoadUIPack(pack);
+}
+
+void Level::UnloadUIPackAndNotify(int pack) {
+  UnloadUIPack(pack);
+  OnAfterUIPackUnload(pack);
+}
+
+IGSObject* Level::GetHeldObject() const {
+  return heldObjectId && g_pObjectManager ? g_pObjectManager->FindObjectByID(heldObjectId) : nullptr;
+}
+
+bool Level::CanUseFreeCameraTools() const {
+  IBaseCamera* freeCamera = LevelFreeCamera();
+  return freeCameraToolsEnabled && freeCamera && GetViewCamera(0) == freeCamera;
+}
+
+bool Level::TraceFromView(SCollision& hit, vec3& end) {
+  const vec3 from = GetViewPosition();
+  const vec3 direction = GetViewDirection();
+  end = vec3(from.x + direction.x * toolReach, from.y + direction.y * toolReach, from.z + direction.z * toolReach);
+  // The earlier kinds only shorten the ray; the last one decides.
+  Raytrace(17, &hit, from, end, 0, nullptr, 0, 0);
+  Raytrace(4, &hit, from, end, 0, nullptr, 0, 0);
+  hit = SCollision{};
+  return Raytrace(2, &hit, from, end, 0, nullptr, 0, 0);
+}
+
+bool Level::FreeCameraShoot() {
+  if (!CanUseFreeCameraTools()) return false;
+  SCollision hit;
+  vec3 end;
+  if (!TraceFromView(hit, end) || !hit.object) return false;
+  FreeCameraRelease();
+  hit.object->TakeDamage(shotDamage, 1, nullptr, hit.position, GetViewDirection(), hit.element);
+  auto* gameObject = dynamic_cast<GameObject*>(hit.object);
+  return gameObject && gameObject->IsModelObject();
+}
+
+void Level::FreeCameraGrab() {
+  if (!CanUseFreeCameraTools()) return;
+  SCollision hit;
+  vec3 end;
+  if (!TraceFromView(hit, end) || !hit.object) return;
+  CRTTI* clutchable = g_pClassLookup ? g_pClassLookup->FindClass("IClutchable") : nullptr;
+  IGSObject* object = hit.object->GetGSObject();
+  if (!clutchable || !object || !object->GetRTTI()->FromClassOrInterface(clutchable)) return;
+  FreeCameraRelease();
+  heldObjectId = object->GetID();
+  const vec3 from = GetViewPosition();
+  const vec3 d(hit.position.x - from.x, hit.position.y - from.y, hit.position.z - from.z);
+  holdDistance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+}
+
+void Level::FreeCameraRelease() {
+  heldObjectId = 0;
+  holdDistance = 0.0f;
+}
+
+bool Level::OnInputMouseButton(int button, bool pressed) {
+  if (!CanUseFreeCameraTools()) return false;
+  if (button == kGrabMouseButton) {
+    if (pressed) {
+      FreeCameraGrab();
+    } else {
+      FreeCameraRelease();
+    }
+    return true;
+  }
+  if (button == kShootMouseButton && pressed) {
+    FreeCameraShoot();
+    return true;
+  }
+  return false;
+}
+
+bool Level::OnInputJoyAxis(int pad, int axis, float value) {
+  (void)pad;
+  if (!CanUseFreeCameraTools()) return false;
+  if (axis == kGrabJoyAxis) {
+    if (value > kJoyAxisThreshold) {
+      FreeCameraGrab();
+    } else {
+      FreeCameraRelease();
+    }
+    return true;
+  }
+  if (axis == kShootJoyAxis && value > kJoyAxisThreshold) {
+    FreeCameraShoot();
+    return true;
+  }
+  return false;
+}
+
+CUIElement* GetUIScreenPackage(Level* level) {
+  if (!level) return nullptr;
+  if (CUIElement* kept = level->GetUIScreenPackageElement()) return kept;
+  const int screen = level->RegisterUIScreen("", kUIScreenPackagePriority, kLevelUIScreenClass, "UIScreenPackage", -1);
+  if (!level->LoadUIScreen(screen)) return nullptr;
+  CUIElement* element = level->GetUIScreen(screen);
+  if (!element || !element->IsScreen()) return nullptr;
+  level->SetUIScreenPackageElement(element);
+  level->HideUIScreen(screen);
+  return element;
+}
+
+float GetDaylightAmount() { return g_pTools ? g_pTools->GetNamedValue("daylightamount") : 0.0f; }
+
+void RegisterUINamedFrames(ILevel* level) {
+  static constexpr const char* kNames[] = {
+      "Show", "EndShow", "Hide", "EndHide", "FocusEndShowValue", "DisableHideValue", "EndDisableHideValue",
+      "DisableShowValue", "EndDisableShowValue", "FocusDisableHideValue", "FocusEndDisableHideValue",
+      "FocusDisableShowValue", "FocusEndDisableShowValue"};
+  if (!level) return;
+  for (const char* name : kNames) level->AddUINamedFrameName(name);
+  // The focus names from "FocusEndShowValue" on are announced twice.
+  for (size_t i = 4; i < std::size(kNames); ++i) level->AddUINamedFrameName(kNames[i]);
+}

@@ -1,0 +1,159 @@
+#pragma once
+// The media side of a level: activation, the level's sounds and streams,
+// movies, the sky's sun, and the level's UI screens and packs. ILevel takes
+// these from this base. The headless stand-in draws and plays nothing; it
+// keeps the state a renderer, mixer and UI manager would and writes each
+// request to the host-call log, so tests can ask what the game did.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/MathTypes.h"
+
+#pragma GCC visibility push(default)
+
+class ISGChunk;
+
+// A UI element with a place, a size and children it owns. A screen is the
+// root element of a loaded UI screen.
+class CUIElement {
+ public:
+  CUIElement(std::string name, bool isScreen) : name_(std::move(name)), screen_(isScreen) {}
+  CUIElement(const CUIElement&) = delete;
+  CUIElement& operator=(const CUIElement&) = delete;
+
+  const std::string& GetName() const { return name_; }
+  bool IsScreen() const { return screen_; }
+  bool IsVisible() const { return visible_; }
+  void SetVisible(bool visible) { visible_ = visible; }
+  vec3 GetPosition() const { return position_; }
+  void SetPosition(const vec3& position) { position_ = position; }
+  vec3 GetSize() const { return size_; }
+  void SetSize(const vec3& size) { size_ = size; }
+
+  int GetChildCount() const { return static_cast<int>(children_.size()); }
+  CUIElement* GetChild(int index) const;
+  CUIElement* AttachChild(std::unique_ptr<CUIElement> child);
+  // The child leaves this element; null outside the range.
+  std::unique_ptr<CUIElement> DetachChild(int index);
+
+ private:
+  std::string name_;
+  bool screen_;
+  bool visible_ = true;
+  vec3 position_;
+  vec3 size_;
+  std::vector<std::unique_ptr<CUIElement>> children_;
+};
+
+class CLevelMedia {
+ public:
+  CLevelMedia();
+  CLevelMedia(const CLevelMedia&) = delete;
+  CLevelMedia& operator=(const CLevelMedia&) = delete;
+  virtual ~CLevelMedia();
+
+  // Activation by the game; a change of state calls OnActivate or OnDeactivate.
+  void Activate(bool active);
+  bool IsActive() const { return active_; }
+  virtual void OnActivate() {}
+  virtual void OnDeactivate() {}
+
+  // Sounds and streams of the level.
+  void MuteLevelSounds();
+  void MuteLevelStreams();
+  void PauseLevelSounds();
+  void PauseLevelStreams();
+  void UnMuteLevelSounds();
+  void UnMuteLevelStreams();
+  void UnPauseLevelSounds();
+  void UnPauseLevelStreams();
+  bool AreLevelSoundsMuted() const { return soundsMuted_; }
+  bool AreLevelStreamsMuted() const { return streamsMuted_; }
+  bool AreLevelSoundsPaused() const { return soundsPaused_; }
+  bool AreLevelStreamsPaused() const { return streamsPaused_; }
+  // The listener follows the view while it is active.
+  void ListenerOnViewActive(int view, bool follow);
+  int GetListenerView() const { return listenerView_; }
+
+  // Movies of the level, shown in one view. A movie without a name does not play.
+  void MovieSetView(int view) { movieView_ = view; }
+  int GetMovieView() const { return movieView_; }
+  bool MoviePlay(const char* name, bool loop, bool useLevelTrack, void* movie, float startTime, float endTime,
+                 float speed, bool isIntro);
+  void MovieStopAll(bool flag);
+  bool MovieIsPlaying() const { return !movieName_.empty(); }
+  const std::string& GetPlayingMovie() const { return movieName_; }
+  // The playing movie (name and loop) into a save, and back.
+  void MovieSaveState(ISGChunk* chunk) const;
+  bool MovieLoadState(ISGChunk* chunk);
+
+  // The sky's sun; the shadow direction is the renderer's.
+  vec3 SkyGetSunDir() const { return sunDir_; }
+  void SkySetSunDir(const vec3& direction) { sunDir_ = direction; }
+  void SkySetSunShadowDir(const vec3& direction);
+  vec3 SkyGetSunShadowDir() const { return sunShadowDir_; }
+  void SkyExcludeFromRaytrace(bool exclude) { skyExcluded_ = exclude; }
+  bool IsSkyExcludedFromRaytrace() const { return skyExcluded_; }
+
+  // UI manager, screens and packs.
+  void InitUIManager();
+  bool IsUIManagerInitialised() const { return uiManagerInitialised_; }
+  void SetRenderFlag(bool on) { renderFlag_ = on; }
+  bool GetRenderFlag() const { return renderFlag_; }
+  void SaveUIPacks();
+  // The screen's id (registration order from 0); a second registration of a
+  // name answers the first id.
+  int RegisterUIScreen(const char* layoutPath, int priority, const char* className, const char* name, int pack);
+  // Builds the screen's root element; false for an unknown id.
+  bool LoadUIScreen(int screen);
+  // The loaded screen's root element, null when not loaded.
+  CUIElement* GetUIScreen(int screen) const;
+  void HideUIScreen(int screen);
+  void UnloadUIScreens();
+  void UnloadUISkins();
+  void LoadUIPack(int pack);
+  void UnloadUIPack(int pack);
+  const std::vector<int>& GetLoadedUIPacks() const { return loadedPacks_; }
+  void AddUINamedFrameName(const char* name);
+  const std::vector<std::string>& GetUINamedFrameNames() const { return namedFrameNames_; }
+
+  // Physics and state of the level.
+  void InitODE();
+  void NativeUpdateState();
+  bool LoadObjectsSelection(const char* name);
+  void PushGrass();
+
+ private:
+  struct SScreen {
+    std::string name;
+    std::string layoutPath;
+    std::string className;
+    int priority = 0;
+    int pack = -1;
+    std::unique_ptr<CUIElement> root;
+  };
+
+  bool active_ = true;
+  bool soundsMuted_ = false;
+  bool streamsMuted_ = false;
+  bool soundsPaused_ = false;
+  bool streamsPaused_ = false;
+  int listenerView_ = -1;
+  int movieView_ = -1;
+  std::string movieName_;
+  bool movieLoop_ = false;
+  vec3 sunDir_{0.0f, 1.0f, 0.0f};
+  vec3 sunShadowDir_{0.0f, 1.0f, 0.0f};
+  bool skyExcluded_ = false;
+  bool uiManagerInitialised_ = false;
+  bool renderFlag_ = false;
+  std::vector<SScreen> screens_;
+  std::vector<int> loadedPacks_;
+  std::vector<std::string> namedFrameNames_;
+};
+
+#pragma GCC visibility pop
