@@ -9,6 +9,7 @@
 // parts; the engine reaches those through a cross cast.
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,14 @@ class IModelObject {
   void SetTraceCollType(int type) { traceCollType_ = type; }
   int GetTraceCollType() const { return traceCollType_; }
 
+  // The world frame of a mesh element: the model's world axes placed at the
+  // element's pivot; the model's own world frame for an element outside the range.
+  mtx43 GetElementWorldMatrix(int element) const;
+  // Hidden elements are left out of drawing (the stand-in only remembers
+  // them); false for a name the mesh does not have.
+  bool HideMeshElement(const char* name, bool hide);
+  bool IsMeshElementHidden(const char* name) const;
+
  private:
   std::string meshName_;
   const SMeshDescription* mesh_ = nullptr;
@@ -79,6 +88,7 @@ class IModelObject {
   bool hierarchySerialization_ = true;
   int traceCollType_ = 0;
   std::string skinName_;
+  std::set<std::string> hiddenElements_;
 
  public:
   void SetSkinName(const char* name) { skinName_ = name ? name : ""; }

@@ -8,6 +8,7 @@
 
 #include "platform/engine/debug_draw.h"
 #include "platform/engine/frame_loop.h"
+#include "platform/engine/fx_manager.h"
 #include "platform/engine/game_requests.h"
 #include "platform/engine/gs_object.h"
 #include "platform/engine/main_loop.h"
@@ -17,6 +18,7 @@
 #include "platform/engine/host_call_log.h"
 #include "platform/engine/net_session.h"
 #include "platform/engine/object_manager.h"
+#include "platform/engine/profiler.h"
 #include "platform/engine/rtti.h"
 #include "platform/engine/tools.h"
 #include "platform/filesystem/crash_log.h"
@@ -165,6 +167,8 @@ void ResetEngine() {
   ResetHostServices();
   MeshLibrary().Reset();
   DebugDraw().Clear();
+  FXManager().Reset();
+  Profiler().Reset();
   ResetGameRequests();
   HostCallLog().Clear();
 }

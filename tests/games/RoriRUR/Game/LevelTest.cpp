@@ -42,8 +42,10 @@ TEST_F(LevelTest, LoadsAsALevelModuleByClassNameWithItsFieldsAndDefaults) {
   EXPECT_EQ(module->GetClassId(), Level::kClassId);
   EXPECT_TRUE(Level::s_RTTI.FromClass(ILevel::GetNativeClass()));
   EXPECT_TRUE(Level::s_RTTI.FromClass(&GameObject::s_RTTI));
-  EXPECT_EQ(module->GetObjects().size(), 2u);
+  // The two barrels of the file, and the debug renderer every level makes.
+  EXPECT_EQ(module->GetObjects().size(), 3u);
   EXPECT_NE(module->GetObjectByName("BarrelB"), nullptr);
+  EXPECT_NE(module->GetDebugRenderer(), nullptr);
   EXPECT_TRUE(module->HasMarks(SaveMarks::kSaveable));
   EXPECT_FLOAT_EQ(engine::Tools().GetDefaultFOV(), 46.8f);
   EXPECT_FLOAT_EQ(engine::Tools().GetDefaultClipNear(), 5.0f);

@@ -1,0 +1,60 @@
+#include "platform/engine/fx_manager.h"
+
+namespace engine {
+
+CFXManager& FXManager() {
+  static CFXManager manager;
+  return manager;
+}
+
+}  // namespace engine
+
+int CFXManager::CreateEffect(int fileHandle, int word1, int word2, int word3, int slot) {
+  (void)word1, (void)word2, (void)word3, (void)slot;
+  if (fileHandle == 0) return 0;
+  const int effect = nextEffect_++;
+  effects_[effect].fileHandle = fileHandle;
+  return effect;
+}
+
+void CFXManager::RemoveEffect(int effect) { effects_.erase(effect); }
+
+CFXManager::SEffect* CFXManager::Find(int effect) {
+  auto it = effects_.find(effect);
+  return it == effects_.end() ? nullptr : &it->second;
+}
+
+const CFXManager::SEffect* CFXManager::FindEffect(int effect) const {
+  auto it = effects_.find(effect);
+  return it == effects_.end() ? nullptr : &it->second;
+}
+
+void CFXManager::SetText(int effect, const wchar_t* text) {
+  SEffect* record = Find(effect);
+  if (!record) return;
+  record->text = text ? text : L"";
+  ++record->textSets;
+}
+
+void CFXManager::SetColour(int effect, float red, float green, float blue, float alpha) {
+  SEffect* record = Find(effect);
+  if (!record) return;
+  record->colour[0] = red;
+  record->colour[1] = green;
+  record->colour[2] = blue;
+  record->colour[3] = alpha;
+  ++record->colourSets;
+}
+
+void CFXManager::SetPosition(int effect, const vec3& position, int word1, int word2) {
+  (void)word1, (void)word2;
+  SEffect* record = Find(effect);
+  if (!record) return;
+  record->position = position;
+  ++record->positionSets;
+}
+
+void CFXManager::Reset() {
+  effects_.clear();
+  nextEffect_ = 1;
+}

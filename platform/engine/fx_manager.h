@@ -1,0 +1,49 @@
+#pragma once
+// The effect manager: effects made from loaded effect files, placed in the
+// world, with a text and a colour. The headless engine draws none of them; it
+// keeps each live effect's last state so tests can see what was asked.
+
+#include <map>
+#include <string>
+
+#include "foundation/MathTypes.h"
+
+#pragma GCC visibility push(default)
+
+class CFXManager {
+ public:
+  struct SEffect {
+    int fileHandle = 0;
+    std::wstring text;
+    float colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    vec3 position;
+    int textSets = 0;
+    int colourSets = 0;
+    int positionSets = 0;
+  };
+
+  // A new effect of the loaded file; 0 for file handle 0. The three words and
+  // the slot ride along for the renderer the stand-in does not have.
+  int CreateEffect(int fileHandle, int word1, int word2, int word3, int slot);
+  void RemoveEffect(int effect);
+  void SetText(int effect, const wchar_t* text);
+  void SetColour(int effect, float red, float green, float blue, float alpha);
+  void SetPosition(int effect, const vec3& position, int word1, int word2);
+
+  // Null for an effect that was never made or has been removed.
+  const SEffect* FindEffect(int effect) const;
+  int GetEffectCount() const { return static_cast<int>(effects_.size()); }
+  void Reset();
+
+ private:
+  SEffect* Find(int effect);
+
+  std::map<int, SEffect> effects_;
+  int nextEffect_ = 1;
+};
+
+namespace engine {
+CFXManager& FXManager();
+}
+
+#pragma GCC visibility pop

@@ -1,0 +1,28 @@
+#include <cstddef>
+
+#include "platform/engine/control_object.h"
+#include "platform/engine/mesh_description.h"
+#include "platform/engine/model_object.h"
+
+mtx43 IModelObject::GetElementWorldMatrix(int element) const {
+  const IControlObject* control = GetControlObject();
+  mtx43 world = control ? control->GetWorldMatrix() : mtx43();
+  if (element < 0 || element >= GetElementsNumber() || !control) return world;
+  const vec3 pivot = GetMeshDescription()->elements[static_cast<size_t>(element)].pivot;
+  const vec3 scale = control->GetLocalScale();
+  // The pivot sits in the mesh's own (scaled) space, as children hang on it.
+  world.SetRow(3, control->PointLocalToWorld(vec3(pivot.x * scale.x, pivot.y * scale.y, pivot.z * scale.z)));
+  return world;
+}
+
+bool IModelObject::HideMeshElement(const char* name, bool hide) {
+  if (GetElementID(name) < 0) return false;
+  if (hide) {
+    hiddenElements_.insert(name);
+  } else {
+    hiddenElements_.erase(name);
+  }
+  return true;
+}
+
+bool IModelObject::IsMeshElementHidden(const char* name) const { return name && hiddenElements_.count(name) != 0; }

@@ -1,0 +1,45 @@
+#include "platform/engine/profiler.h"
+
+namespace engine {
+
+CProfiler& Profiler() {
+  static CProfiler profiler;
+  return profiler;
+}
+
+}  // namespace engine
+
+int CProfiler::RegisterCounter(const char* name) {
+  const std::string key = name ? name : "";
+  auto it = ids_.find(key);
+  if (it != ids_.end()) return it->second;
+  const int id = static_cast<int>(ids_.size()) + 1;
+  ids_.emplace(key, id);
+  return id;
+}
+
+void CProfiler::OpenSection(int counter) {
+  ++counters_[counter].opened;
+  ++depth_;
+}
+
+void CProfiler::CloseSection(int counter) {
+  ++counters_[counter].closed;
+  if (depth_ > 0) --depth_;
+}
+
+int CProfiler::GetOpenCount(int counter) const {
+  auto it = counters_.find(counter);
+  return it == counters_.end() ? 0 : it->second.opened;
+}
+
+int CProfiler::GetCloseCount(int counter) const {
+  auto it = counters_.find(counter);
+  return it == counters_.end() ? 0 : it->second.closed;
+}
+
+void CProfiler::Reset() {
+  ids_.clear();
+  counters_.clear();
+  depth_ = 0;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Profiler sections of the host services. The headless engine times nothing;
+// it counts how often each counter's section was opened and closed and how
+// deep the sections are nested now, which is what tests ask.
+
+#include <map>
+#include <string>
+
+#pragma GCC visibility push(default)
+
+class CProfiler {
+ public:
+  // The counter id of the name; the same name always answers the same id.
+  int RegisterCounter(const char* name);
+  void OpenSection(int counter);
+  void CloseSection(int counter);
+
+  int GetOpenCount(int counter) const;
+  int GetCloseCount(int counter) const;
+  int GetDepth() const { return depth_; }
+  void Reset();
+
+ private:
+  struct SCounter {
+    int opened = 0;
+    int closed = 0;
+  };
+  std::map<std::string, int> ids_;
+  std::map<int, SCounter> counters_;
+  int depth_ = 0;
+};
+
+namespace engine {
+CProfiler& Profiler();
+}
+
+#pragma GCC visibility pop
