@@ -1,9 +1,15 @@
 #include "games/RoriRUR/Game/ControlObject.h"
 
+#include <cstdio>
 #include <string>
 
+#include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/GameFonts.h"
 #include "games/RoriRUR/Game/SaveHelpers.h"
+#include "platform/engine/base_camera.h"
 #include "platform/engine/model_object.h"
+#include "platform/engine/object_manager.h"
+#include "platform/engine/ui_element.h"
 
 CRTTIInterface iact_Appear::s_RTTI("iact_Appear");
 
@@ -28,6 +34,64 @@ void EditorRenderableObject::RegisterFields() {
 }
 
 void ControlObject::ChangePhysicsType(int type) { SetPhysicsType(type, "", true); }
+
+IUIText* ControlObject::CreateDebugText() {
+  if (!g_pObjectManager) return nullptr;
+  auto* label = dynamic_cast<IUIText*>(g_pObjectManager->CreateObject(IUIText::GetNativeClass(), ""));
+  if (!label) return nullptr;
+  label->MakePrivate(this);
+  label->SetFont(GameFontStyles::kDefaultFont);
+  label->SetTextColor(vec4(1.0f, 1.0f, 0.8f, 1.0f));
+  label->SetOutline(true);
+  label->SetText(GetDisplayName().c_str());
+  float width = 0.0f;
+  float height = 0.0f;
+  label->GetTextExtent(width, height);
+  label->SetSize(width, height);
+  return label;
+}
+
+void ControlObject::UpdateDebugText(IUIText* label, bool show, bool withPosition, const IBaseCamera* camera) {
+  if (!label) return;
+  if (!show) {
+    label->Hide();
+    return;
+  }
+  if (!GetLevel() || !camera) return;
+  vec3 minimum;
+  vec3 maximum;
+  GetMeshExtentsInWorld(minimum, maximum);
+  const vec3 point = camera->PointToScreenClampToFrustum((minimum + maximum) * 0.5f);
+  // The game's screen is the one the camera projects to.
+  const float screenWidth = camera->GetScreenWidth();
+  const float screenHeight = camera->GetScreenHeight();
+  if (point.x == 0.0f || point.y == 0.0f || point.x == screenWidth || point.y == screenHeight) {
+    label->Hide();
+    return;
+  }
+  std::string text = GetDisplayName().c_str();
+  if (withPosition) {
+    const vec3 position = GetWorldPosition();
+    char where[96];
+    std::snprintf(where, sizeof(where), " [%.1f %.1f %.1f]", position.x, position.y, position.z);
+    text += where;
+  } else {
+    const auto* model = dynamic_cast<const IModelObject*>(this);
+    text += std::string("(") + GetClassNameA() + " " + (model ? model->GetMeshName() : "") + ")";
+  }
+  label->SetText(text.c_str());
+  float width = 0.0f;
+  float height = 0.0f;
+  label->GetTextExtent(width, height);
+  label->SetSize(width, height);
+  const float top = point.y - height * 0.5f;
+  label->SetRelativePos(point.x - width * 0.5f, top);
+  if (top < screenHeight) {
+    label->Show();
+  } else {
+    label->Hide();
+  }
+}
 
 qrv::string ControlObject::GetDisplayName() const {
   const char* name = GetName();

@@ -10,6 +10,9 @@
 #include "games/RoriRUR/Game/GameObject.h"
 #include "platform/engine/control_object.h"
 
+class IBaseCamera;
+class IUIText;
+
 // Level scripts make objects appear and disappear through this interface; a
 // reference object, when given, is the place to appear at.
 class iact_Appear {
@@ -31,6 +34,11 @@ class ControlObject : public IControlObject, public GameObject, public iact_Appe
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
   virtual void ChangePhysicsType(int type);
+  // A screen label private to this object, showing its display name.
+  virtual IUIText* CreateDebugText();
+  // Places the label over the object as the camera sees it; with the
+  // position, the world position follows the name, else the class and mesh.
+  virtual void UpdateDebugText(IUIText* label, bool show, bool withPosition, const IBaseCamera* camera);
   // The engine name, or "NONAME " for an object without one.
   virtual qrv::string GetDisplayName() const;
   // "<name:id>" of the parent, empty without one.

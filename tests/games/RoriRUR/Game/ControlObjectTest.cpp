@@ -4,6 +4,8 @@
 
 #include "SaveTestFixture.h"
 #include "games/RoriRUR/Game/ControlObject.h"
+#include "platform/engine/base_camera.h"
+#include "platform/engine/ui_element.h"
 
 namespace rorirur_test {
 namespace {
@@ -153,6 +155,43 @@ TEST_F(ControlObjectTest, ChunkNestsGameObjectsChunkFirst) {
   EXPECT_EQ(values->ReadInt(), 9);
   EXPECT_FALSE(values->Failed());
   EXPECT_LE(values->DataRemaining(), 0);
+}
+
+}  // namespace
+}  // namespace rorirur_test
+
+namespace rorirur_test {
+namespace {
+
+TEST_F(ControlObjectTest, DebugLabelShowsTheNameAndHidesOnAScreenEdge) {
+  MakeLevel();
+  auto* object = Make<ControlObject>("");
+  object->SetBoxExtents(vec3(-1, -1, -1), vec3(1, 1, 1));
+  object->SetWorldPosition(vec3(0, 0, 20));
+  IUIText* label = object->CreateDebugText();
+  ASSERT_NE(label, nullptr);
+  EXPECT_STREQ(label->GetText(), "NONAME ");
+  EXPECT_EQ(label->GetPrivateOwner(), object);
+  EXPECT_TRUE(label->HasOutline());
+  EXPECT_EQ(label->GetTextColor().z, 0.8f);
+  EXPECT_EQ(label->GetWidth(), 7 * IUIText::kCharWidth);
+
+  IBaseCamera camera;  // at the origin looking along +Z, 1280 x 720
+  object->UpdateDebugText(label, true, true, &camera);
+  EXPECT_STREQ(label->GetText(), "NONAME  [0.0 0.0 20.0]");
+  EXPECT_TRUE(label->IsShown());
+  EXPECT_FLOAT_EQ(label->GetX() + label->GetWidth() / 2, 640.0f);
+  object->UpdateDebugText(label, true, false, &camera);
+  EXPECT_STREQ(label->GetText(), "NONAME (ControlObject )");
+
+  object->SetWorldPosition(vec3(-5000, 0, 20));  // clamped onto the left edge
+  object->UpdateDebugText(label, true, false, &camera);
+  EXPECT_FALSE(label->IsShown());
+  object->SetWorldPosition(vec3(0, 0, 20));
+  object->UpdateDebugText(label, true, false, &camera);
+  EXPECT_TRUE(label->IsShown());
+  object->UpdateDebugText(label, false, false, &camera);
+  EXPECT_FALSE(label->IsShown());
 }
 
 }  // namespace
