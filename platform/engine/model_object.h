@@ -79,6 +79,12 @@ class IModelObject {
   // them); false for a name the mesh does not have.
   bool HideMeshElement(const char* name, bool hide);
   bool IsMeshElementHidden(const char* name) const;
+  // Level movies: whether one of them moves this model, and whether its
+  // movie may still move it. The level's movie player sets the first.
+  bool IsObjectOnSomeMovie() const { return onMovie_; }
+  void SetOnSomeMovie(bool onMovie) { onMovie_ = onMovie; }
+  void MovieEnableUpdate(bool enable) { movieUpdate_ = enable; }
+  bool IsMovieUpdateEnabled() const { return movieUpdate_; }
 
  private:
   std::string meshName_;
@@ -89,6 +95,8 @@ class IModelObject {
   int traceCollType_ = 0;
   std::string skinName_;
   std::set<std::string> hiddenElements_;
+  bool onMovie_ = false;
+  bool movieUpdate_ = true;
 
  public:
   void SetSkinName(const char* name) { skinName_ = name ? name : ""; }

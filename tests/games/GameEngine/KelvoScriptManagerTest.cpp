@@ -166,6 +166,16 @@ TEST(ScriptManagerTest, InitializeMarksEveryRecordAndTakesTheServices) {
     EXPECT_NE(record->GetFlags() & kRTTIFlagMarked, 0u) << record->GetClassNameA();
     expected += static_cast<uint32_t>(reinterpret_cast<uintptr_t>(record));
   }
+  // The engine's UI records count too, those the engine has.
+  for (const char* name : {"IUIImageAdvancedTexture", "IUICanvas", "IUICursor", "IUIElement", "IUIElementControl",
+                           "IUIElementTimeLine", "IUIElementView", "IUIGroup", "IUIImage", "IUIImagePresenter",
+                           "IUIScene", "IUIScreen", "IUIText", "IUITextPresenter", "IUIHtml", "IUIHtmlPresenter",
+                           "IUIHtmlControl", "IUIHtmlBackground", "IUIVisual"}) {
+    if (CRTTI* record = engine::rtti::FindClassByName(name)) {
+      EXPECT_NE(record->GetFlags() & kRTTIFlagMarked, 0u) << name;
+      expected += static_cast<uint32_t>(reinterpret_cast<uintptr_t>(record));
+    }
+  }
   EXPECT_EQ(manager.GetRTTIChecksum(), expected);
   EXPECT_NE(IGSObject::GetNativeClass()->GetFlags() & kRTTIFlagMarked, 0u);
 

@@ -1,0 +1,105 @@
+#pragma once
+// Cameras. Camera saves where an engine camera looks from; SimpleCamera adds
+// what every game camera needs: pitch and yaw driven by rates, looking along
+// a direction, an object that follows the camera, and a full-screen overlay
+// for flashes and fades.
+
+#include <string>
+
+#include "games/RoriRUR/Game/GameObject.h"
+#include "platform/engine/base_camera.h"
+
+class ControlObject;
+class IUIImage;
+
+// An object a camera owns but that may be deleted before the camera (a level
+// deletes its objects newest first): kept with its id, answered only while
+// that id still names it.
+template <typename T>
+class CameraOwnedObject {
+ public:
+  void Set(T* object);
+  T* Get() const;
+  CameraOwnedObject& operator=(T* object) {
+    Set(object);
+    return *this;
+  }
+
+ private:
+  T* object_ = nullptr;
+  // Taken while the object lives: a dead one is compared, never read.
+  const IGSObject* engineObject_ = nullptr;
+  int id_ = 0;
+};
+
+class Camera : public IBaseCamera, public GameObject {
+ public:
+  static constexpr int kClassId = 0x2000b;
+  static constexpr int kSaveChunkId = 123;
+
+  static CRTTIGameScript<Camera> s_RTTI;
+
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  // Chunk 123: GameObject's chunk, then up, forward and position.
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
+};
+
+class SimpleCamera : public Camera {
+ public:
+  static constexpr int kClassId = 0x20083;
+  static constexpr int kOverlayTextureCount = 4;
+  // The overlay texture fades use.
+  static constexpr int kFadeTexture = 2;
+
+  static CRTTIGameScript<SimpleCamera> s_RTTI;
+
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  virtual void SetFieldOfViewValue(float degrees) { fieldOfView = degrees; }
+  virtual float GetFieldOfViewValue() const { return fieldOfView; }
+  // Turns by the rate times the input; pitch stays inside its limits.
+  virtual void Pitch(float input);
+  virtual void Yaw(float input);
+  virtual void LookAlong(const vec3& position, const vec3& direction);
+  // The attached object goes where the camera is.
+  virtual void UpdateAttachedObject();
+  virtual void Flash(int textureIndex, float decayTime, float amount, float maximum);
+  virtual void HideFlash();
+  virtual void StartFade(float time, bool fromOpaque, bool hideWhenFaded);
+  virtual void EndFade();
+
+  void OnActivate() override { active = true; }
+  void OnCreate() override;
+  void OnDestroy() override;
+  void OnFrame() override;
+  // Flashes and fades do not outlive a load.
+  void PostLoad() override;
+
+  vec3 upVector{0.0f, 1.0f, 0.0f};
+  vec3 forwardVector{0.0f, 0.0f, 1.0f};
+  float pitchRate = 0.0f;
+  float yawRate = 0.0f;
+  float pitch = 0.3f;
+  float yaw = 0.0f;
+  float pitchMax = 1.3f;
+  float pitchMin = -0.5f;
+  CameraOwnedObject<ControlObject> attachedObject;
+  bool active = false;
+  CameraOwnedObject<IUIImage> overlay;
+  std::string overlayTextures[kOverlayTextureCount];
+  float flashLevel = 0.0f;
+  float flashTime = 0.0f;
+  float flashDecayRate = 0.2f;
+  float fieldOfView = 60.0f;
+  float fadeOpacity = 0.0f;
+  float fadeTarget = 0.0f;
+  float fadeStartTime = 0.0f;
+  float fadeRate = 0.0f;
+  bool hideWhenFaded = true;
+
+ private:
+  void RunFlash(IUIImage* image, float now);
+  void RunFade(IUIImage* image, float now);
+};
