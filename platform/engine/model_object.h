@@ -75,6 +75,13 @@ class IModelObject {
   void SetTraceCollType(int type) { traceCollType_ = type; }
   int GetTraceCollType() const { return traceCollType_; }
 
+  // Level movies: whether one of them moves this model, and whether its
+  // movie may still move it. The level's movie player sets the first.
+  bool IsObjectOnSomeMovie() const { return onMovie_; }
+  void SetOnSomeMovie(bool onMovie) { onMovie_ = onMovie; }
+  void MovieEnableUpdate(bool enable) { movieUpdate_ = enable; }
+  bool IsMovieUpdateEnabled() const { return movieUpdate_; }
+
  private:
   std::string meshName_;
   const SMeshDescription* mesh_ = nullptr;
@@ -82,6 +89,8 @@ class IModelObject {
   bool rendering_ = true;
   bool hierarchySerialization_ = true;
   int traceCollType_ = 0;
+  bool onMovie_ = false;
+  bool movieUpdate_ = true;
 };
 
 #pragma GCC visibility pop

@@ -1,0 +1,103 @@
+#include "games/RoriRUR/Game/ControlObject.h"
+
+#include <string>
+
+#include "games/RoriRUR/Game/SaveHelpers.h"
+#include "platform/engine/model_object.h"
+
+CRTTIInterface iact_Appear::s_RTTI("iact_Appear");
+
+CRTTIGameScript<ControlObject> ControlObject::s_RTTI("ControlObject", ControlObject::kClassId,
+                                                     &ControlObject::RegisterFields, &GameObject::s_RTTI,
+                                                     IControlObject::GetNativeClass());
+void ControlObject::RegisterFields() {
+  RTTIFields<ControlObject> fields(s_RTTI);
+  fields.Interface(iact_Appear::s_RTTI);
+}
+
+CRTTIGameScript<EditorRenderableObject> EditorRenderableObject::s_RTTI("EditorRenderableObject",
+                                                                       EditorRenderableObject::kClassId,
+                                                                       &EditorRenderableObject::RegisterFields,
+                                                                       &ControlObject::s_RTTI);
+void EditorRenderableObject::RegisterFields() {
+  RTTIFields<EditorRenderableObject> fields(s_RTTI);
+  fields.String<qrv::string, &EditorRenderableObject::editorMeshName>("EditorMeshName", "");
+  fields.Value<CRTTIFieldInt>(&EditorRenderableObject::cRenderType, "cRenderType", "");
+  fields.Value<CRTTIFieldVec3>(&EditorRenderableObject::editorMeshColor, "EditorMeshColor",
+                               "f:EDIT;e:BROWSE_COLOR;c:Editor;");
+}
+
+void ControlObject::ChangePhysicsType(int type) { SetPhysicsType(type, "", true); }
+
+qrv::string ControlObject::GetDisplayName() const {
+  const char* name = GetName();
+  return qrv::string(name[0] != '\0' ? name : "NONAME ");
+}
+
+qrv::string ControlObject::GetParentInfoText() const {
+  IControlObject* parent = GetParent();
+  IGSObject* object = parent ? parent->GetGSObject() : nullptr;
+  if (!object) return qrv::string();
+  const std::string text = std::string("<") + object->GetName() + ":" + std::to_string(object->GetID()) + ">";
+  return qrv::string(text.c_str());
+}
+
+vec3 ControlObject::GetReferencePosition(bool zero) const { return zero ? vec3() : GetWorldPosition(); }
+
+void ControlObject::PlaceAtReference(IGSObject* reference) {
+  auto* place = dynamic_cast<IControlObject*>(reference);
+  if (!place || !reference->IsActiveOnModule()) return;
+  // Placing rebuilds the transform; the object keeps its own size.
+  const vec3 scale = GetLocalScale();
+  FromUpForwardPos(place->GetUpVector(), place->GetForwardVector(), place->GetWorldPosition());
+  SetLocalScale(scale);
+}
+
+void ControlObject::Appear(IGSObject* reference) {
+  PlaceAtReference(reference);
+  ActivateOnModule();
+}
+
+void ControlObject::Disappear(IGSObject* reference) {
+  PlaceAtReference(reference);
+  DeactivateOnModule();
+}
+
+void ControlObject::Save(ISaveFile* file) {
+  FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
+  if (!chunk) return;
+  GameObject::Save(&chunk);
+  IControlObject* parent = GetParent();
+  SgSaveObjectRef(&chunk, dynamic_cast<ControlObject*>(parent));
+  chunk.GetChunk()->WriteString(GetParentMeshElementName());
+  SaveLocalMatrix(chunk.GetChunk());
+  chunk.GetChunk()->WriteInt(static_cast<int32_t>(GetFlags()));
+  // Children are saved as objects of their own, not inside this chunk.
+  for (IControlObject* child : GetChildren()) {
+    if (auto* object = dynamic_cast<GameObject*>(child)) object->SetMarks(SaveMarks::kSaveable);
+  }
+}
+
+void ControlObject::Load(ISaveFile* file) {
+  FileChunk chunk(SgOpenChunk(file));
+  if (chunk.GetID() != kSaveChunkId) return;
+  GameObject::Load(&chunk);
+  auto* parent = dynamic_cast<IControlObject*>(SgLoadObjectRef(&chunk));
+  const std::string element = chunk.GetChunk()->ReadString();
+  if (GetParent()) DetachFromParent();
+  LoadLocalMatrix(chunk.GetChunk());
+  const auto flags = static_cast<uint32_t>(chunk.GetChunk()->ReadInt());
+  if (parent && element.empty()) {
+    parent->AttachChildAt(this, nullptr, false);
+  } else if (auto* model = dynamic_cast<IModelObject*>(parent)) {
+    // An element the mesh no longer has leaves the object where it is, detached.
+    model->AttachChildToMeshElement(this, model->GetElementID(element.c_str()), false);
+  }
+  SetFlags(flags);
+}
+
+void EditorRenderableObject::OnUpdateEditorAttributes() {
+  auto* model = dynamic_cast<IModelObject*>(GetParent());
+  if (!model) return;
+  model->SetMeshAttribute(0, vec4(editorMeshColor.x, editorMeshColor.y, editorMeshColor.z, 1.0f));
+}
