@@ -89,6 +89,8 @@ void TriggerObject::AddStep(ExecutionInfo* step) {
 // ---- creation ----
 
 void TriggerObject::OnCreate() {
+  // The model part loads the mesh the elements below are looked up in.
+  ModelObject::OnCreate();
   SetMarks(SaveMarks::kSaveable);
   ChangePhysicsType(0);
   SetFlag(64);
@@ -156,8 +158,6 @@ int TriggerObject::Use(IUsingActor* player, int type) {
   if (CanUseNow(player, type)) {
     RunOnExecute(player);
     PerformUse(player, type);
-    // The level's object-used hook belongs to the level class, which tells
-    // its modules; a level without that class has nothing to tell.
   }
   currentUseType = kUseTypeNone;
   return type;
