@@ -8,6 +8,7 @@
 
 #include "SaveTestFixture.h"
 #include "games/RoriRUR/Game/ExecutionInfo.h"
+#include "platform/engine/base_camera.h"
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/mesh_description.h"
 #include "platform/engine/net_inprocess.h"
@@ -407,6 +408,29 @@ TEST_F(TriggerObjectTest, ATriggerAndItsStepsRoundTripThroughASave) {
   EXPECT_EQ(second->next, nullptr);
 }
 
+
+TEST_F(TriggerObjectTest, ScreenExtentsFollowTheActiveElement) {
+  MakeLevel();
+  auto* door = Make<TriggerObject>("Door");
+  ChangeMesh("door.msh", door);
+  door->ActiveElement = "handle";
+  door->OnCreate();
+  door->SetWorldPosition(vec3(0.0f, 0.0f, 50.0f));
+  IBaseCamera camera;  // at the origin, looking along +Z
+  vec3 wholeMin, wholeMax, handleMin, handleMax;
+  EXPECT_FALSE(door->GetScreenExtents(nullptr, wholeMin, wholeMax));
+  ASSERT_TRUE(door->GetScreenExtents(&camera, wholeMin, wholeMax));
+  ASSERT_TRUE(door->SelectActiveElement(1));
+  ASSERT_TRUE(door->GetScreenExtents(&camera, handleMin, handleMax));
+  EXPECT_LT(wholeMin.x, handleMin.x);
+  EXPECT_GT(wholeMax.x, handleMax.x);
+  EXPECT_LT(handleMax.x - handleMin.x, (wholeMax.x - wholeMin.x) / 4.0f);
+  // An element outside the list is refused unless whole-object collision is forced.
+  EXPECT_FALSE(door->SelectActiveElement(0));
+  door->bForceWholeObjectCollision = true;
+  EXPECT_TRUE(door->SelectActiveElement(0));
+  EXPECT_EQ(door->GetActiveElement(), 1);
+}
 
 // The authority runs in engine::Network(); two clients run sessions of their
 // own over in-process queues, each acting through its copies while its scope
