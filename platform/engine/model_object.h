@@ -18,6 +18,7 @@
 #pragma GCC visibility push(default)
 
 class CRTTI;
+class IBaseCamera;
 class IControlObject;
 struct SMeshDescription;
 
@@ -54,6 +55,9 @@ class IModelObject {
   int GetElementID(const char* name) const;
   bool IsCollisionHullDefined() const;
   int GetNumMeshFaces() const;
+  // The screen box (x, y, depth) of the mesh, or of one element, on the
+  // camera; false without a camera, a placed part or such an element.
+  bool GetScreenExtents(const IBaseCamera* camera, int element, vec3& minimum, vec3& maximum) const;
 
   // Attaches the child at the element (its name is remembered as the child's
   // parent element); false for an unknown element or a child that may not be

@@ -20,12 +20,21 @@ static_assert(net::kMaxPayloadSize <= UINT16_MAX, "the payload size travels as a
 
 namespace engine {
 
+namespace {
+CNetSession* g_scopedNetSession = nullptr;
+}  // namespace
+
 CNetSession& Network() {
+  if (g_scopedNetSession) return *g_scopedNetSession;
   // Never destroyed: the frame loop and transports may be gone by the time
   // static destructors run.
   static CNetSession* const session = new CNetSession;
   return *session;
 }
+
+CNetworkScope::CNetworkScope(CNetSession& session) : outer_(g_scopedNetSession) { g_scopedNetSession = &session; }
+
+CNetworkScope::~CNetworkScope() { g_scopedNetSession = outer_; }
 
 }  // namespace engine
 

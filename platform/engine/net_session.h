@@ -175,6 +175,20 @@ namespace engine {
 // The session of this engine instance, behind IGame::IsNetGame and
 // IGSObject::MessageNew.
 CNetSession& Network();
+
+// Stands in for a second engine instance in one process: while a scope lives,
+// Network() answers its session (scopes nest). Tests use it to act as a
+// client and a server in turn over the in-process transport.
+class CNetworkScope {
+ public:
+  explicit CNetworkScope(CNetSession& session);
+  CNetworkScope(const CNetworkScope&) = delete;
+  CNetworkScope& operator=(const CNetworkScope&) = delete;
+  ~CNetworkScope();
+
+ private:
+  CNetSession* outer_;
+};
 }  // namespace engine
 
 #pragma GCC visibility pop
