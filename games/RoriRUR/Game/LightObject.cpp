@@ -24,7 +24,6 @@ float LightReciprocal(float value) { return value != 0.0f ? 1.0f / value : 0.0f;
 
 }  // namespace
 
-CRTTIInterface iact_EnableDisable::s_RTTI("iact_EnableDisable");
 
 CRTTIGameScript<LightObject> LightObject::s_RTTI("LightObject", LightObject::kClassId, &LightObject::RegisterFields,
                                                  &EditorRenderableObject::s_RTTI, ILightObject::GetNativeClass());

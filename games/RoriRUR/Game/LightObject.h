@@ -3,17 +3,8 @@
 // fade their colour and size over time; both fades run on periodic timers.
 
 #include "games/RoriRUR/Game/ControlObject.h"
+#include "games/RoriRUR/Game/LevelScript.h"
 #include "platform/engine/light_object.h"
-
-// Level scripts switch objects on and off through this interface.
-class iact_EnableDisable {
- public:
-  static CRTTIInterface s_RTTI;
-  virtual ~iact_EnableDisable() = default;
-  virtual void Enable() = 0;
-  virtual void Disable() = 0;
-  virtual bool IsEnabled() const = 0;
-};
 
 class LightObject : public ILightObject, public EditorRenderableObject, public iact_EnableDisable {
  public:

@@ -5,6 +5,7 @@
 
 #include "foundation/TextUtils.h"
 #include "games/RoriRUR/Game/ExecutionInfo.h"
+#include "games/RoriRUR/Game/Level.h"
 #include "platform/engine/rtti.h"
 
 CRTTIGameScript<TriggerObject> TriggerObject::s_RTTI("TriggerObject", TriggerObject::kClassId,
@@ -158,6 +159,7 @@ int TriggerObject::Use(IUsingActor* player, int type) {
   if (CanUseNow(player, type)) {
     RunOnExecute(player);
     PerformUse(player, type);
+    if (auto* level = dynamic_cast<Level*>(GetLevel())) level->OnObjectUsed(this, dynamic_cast<IGSObject*>(player));
   }
   currentUseType = kUseTypeNone;
   return type;
