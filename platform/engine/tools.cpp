@@ -77,4 +77,5 @@ void CTools::Reset() {
   effects_.clear();
   effectLog_.clear();
   nextEffectHandle_ = 1;
+  storedEngineByte_ = kDefaultStoredEngineByte;
 }

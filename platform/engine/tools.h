@@ -5,6 +5,7 @@
 // The stand-in draws nothing: effect files are only counted and logged, so
 // tests can ask what the game loaded and released.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -122,6 +123,14 @@ class ITools {
   virtual void SetMusicVolume(float volume) = 0;
   virtual void SetVoiceChatVolume(float volume) = 0;
   virtual bool IsMusicEnabled() = 0;
+
+  // The player's name of a keyboard key (scan code); empty for a code that
+  // names no key.
+  virtual qrv::wstring GetKeyName(int scanCode) = 0;
+  // A byte the engine keeps for the game in the player's settings (9 until
+  // the game hands one over).
+  virtual int GetStoredEngineByte() = 0;
+  virtual void SetStoredEngineByte(int value) = 0;
 };
 
 class CTools final : public ITools {
@@ -198,6 +207,11 @@ class CTools final : public ITools {
   void SetMusicVolume(float volume) override;
   void SetVoiceChatVolume(float volume) override;
   bool IsMusicEnabled() override;
+  qrv::wstring GetKeyName(int scanCode) override;
+  int GetStoredEngineByte() override { return storedEngineByte_; }
+  void SetStoredEngineByte(int value) override { storedEngineByte_ = static_cast<uint8_t>(value); }
+
+  static constexpr uint8_t kDefaultStoredEngineByte = 9;
 
   // Engine side.
   CTextsTable& Texts() { return texts_; }
@@ -223,6 +237,7 @@ class CTools final : public ITools {
   std::map<int, LoadedEffect> effects_;
   std::vector<EffectCall> effectLog_;
   int nextEffectHandle_ = 1;
+  uint8_t storedEngineByte_ = kDefaultStoredEngineByte;
 };
 
 namespace engine {
