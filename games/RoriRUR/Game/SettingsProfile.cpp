@@ -250,7 +250,12 @@ void Settings::ReadInputBindings(bool full) {
     std::vector<uint8_t> bytes(static_cast<size_t>(size > 0 ? size : 0));
     if (size > 0 && g_pTools->GetProfileValueBinary("InputSettings", bytes.data(), size) == size) {
       fs::vectorfile stream(bytes);
-      if (!m_InputSettings->LoadCustomBindings(stream)) CrashLog("Settings: stored input bindings are damaged\n");
+      if (m_InputSettings->LoadCustomBindings(stream)) {
+        // The presets were applied before the player's own bindings arrived.
+        m_InputSettings->RebuildBindings();
+      } else {
+        CrashLog("Settings: stored input bindings are damaged\n");
+      }
     }
   }
   if (!full) m_InputSettings->RestoreDefaults();
