@@ -80,4 +80,5 @@ void CTools::Reset() {
   defaultFov_ = 60.0f;
   defaultClipNear_ = 5.0f;
   defaultClipFar_ = 40000.0f;
+  storedEngineByte_ = kDefaultStoredEngineByte;
 }

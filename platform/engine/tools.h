@@ -5,6 +5,7 @@
 // The stand-in draws nothing: effect files are only counted and logged, so
 // tests can ask what the game loaded and released.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -129,6 +130,13 @@ class ITools {
   virtual void SetDefaultClipFar(float distance) = 0;
   // A named engine value (an engine variable read as a float; 0 when unset).
   virtual float GetNamedValue(const char* name) = 0;
+  // The player's name of a keyboard key (scan code); empty for a code that
+  // names no key.
+  virtual qrv::wstring GetKeyName(int scanCode) = 0;
+  // A byte the engine keeps for the game in the player's settings (9 until
+  // the game hands one over).
+  virtual int GetStoredEngineByte() = 0;
+  virtual void SetStoredEngineByte(int value) = 0;
 };
 
 class CTools final : public ITools {
@@ -209,6 +217,11 @@ class CTools final : public ITools {
   void SetDefaultClipNear(float distance) override { defaultClipNear_ = distance; }
   void SetDefaultClipFar(float distance) override { defaultClipFar_ = distance; }
   float GetNamedValue(const char* name) override;
+  qrv::wstring GetKeyName(int scanCode) override;
+  int GetStoredEngineByte() override { return storedEngineByte_; }
+  void SetStoredEngineByte(int value) override { storedEngineByte_ = static_cast<uint8_t>(value); }
+
+  static constexpr uint8_t kDefaultStoredEngineByte = 9;
 
   // Engine side.
   float GetDefaultFOV() const { return defaultFov_; }
@@ -240,6 +253,7 @@ class CTools final : public ITools {
   float defaultFov_ = 60.0f;
   float defaultClipNear_ = 5.0f;
   float defaultClipFar_ = 40000.0f;
+  uint8_t storedEngineByte_ = kDefaultStoredEngineByte;
 };
 
 namespace engine {

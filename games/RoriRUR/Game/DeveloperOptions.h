@@ -31,6 +31,9 @@ struct DeveloperOptions {
   bool ShowCarAdvanceOnTrack = false;
   bool ShowBoostfeats = false;
   bool ForceGamepadInput = false;
+  // Controls preset pair the developer forces: 0 presets 0/0, 1 presets 1/1,
+  // 2 keyboard 1 and pad 5; -1 none.
+  int ForceControlsPreset = -1;
   bool EnableSurfaceShowing = false;
   bool CanMoveHud = true;
   bool DieInfo = false;

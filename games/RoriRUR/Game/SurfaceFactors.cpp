@@ -2,6 +2,8 @@
 // surface, reduced by a percentage that the calling code's column picks.
 #include "games/RoriRUR/Game/SurfaceTables.h"
 
+#include <cstddef>
+
 namespace {
 
 constexpr float kBlendBaseSet[kSurfaceCount] = {0.8f, 1.0f, 0.8f, 0.8f, 0.8f, 0.6f, 0.8f,

@@ -1,0 +1,191 @@
+#pragma once
+// Everything the game remembers per player profile: volumes, gamma per
+// display-device type, difficulty, the input bindings, the player's names and
+// stored passwords, the option bytes of the menus and a few counters. One
+// instance per process; its contents live in the engine's profile store as
+// the 53-byte "Options" value and a handful of named values.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/qrv_string.h"
+
+class InputSettings;
+
+// The game object's side of the settings: when profile data may be read and
+// saved, and what the game keeps per profile. The game object implements it;
+// a settings object without one reads and saves whenever asked.
+class ISettingsGame {
+ public:
+  virtual ~ISettingsGame() = default;
+  virtual bool MayReadProfileData() { return true; }
+  virtual bool CannotSaveNow() { return false; }
+  virtual bool IsSaveSwitchOn() { return true; }
+  virtual bool IsProfileStorageAvailable() { return true; }
+  virtual bool HasSignedInProfileChanged() { return false; }
+  virtual bool IsCreatingProfile() { return false; }
+  virtual bool IsSwitchingProfile() { return false; }
+  virtual void SetSavePending(bool pending) { (void)pending; }
+  virtual void LoadProfileData(bool full) { (void)full; }
+  virtual void SaveProfileData() {}
+  virtual void OnProfileLoaded(bool storedSettingsFound) { (void)storedSettingsFound; }
+  virtual void SetSpeechLanguage(const char* code) { (void)code; }
+};
+
+// The sound layer's side: it takes the group volumes (levels 0..40) and
+// learns when the announcer is switched off. Unset entries are skipped.
+struct SettingsAudioHooks {
+  // Keeps the level in the sound layer's settings-volume table and sets the
+  // group's volume to level x 0.025.
+  void (*setGroupVolume)(int group, int level) = nullptr;
+  // Forgets the announcer sound in progress and the cached sound properties.
+  void (*announcerSwitchedOff)() = nullptr;
+};
+extern SettingsAudioHooks g_SettingsAudioHooks;
+
+namespace SettingsLayout {
+inline constexpr int kOptionsSize = 53;
+inline constexpr int kVolumeCount = 12;
+inline constexpr int kGammaCount = 3;
+inline constexpr int kIntroHintCount = 13;
+inline constexpr int kMaxProfilePathBytes = 256;
+inline constexpr const char* kOptionsName = "Options";
+}  // namespace SettingsLayout
+
+class Settings {
+ public:
+  Settings();
+  Settings(const Settings&) = delete;
+  Settings& operator=(const Settings&) = delete;
+  virtual ~Settings();
+
+  virtual InputSettings* CreateInputSettings(const InputSettings* source) = 0;
+  virtual InputSettings* CreateDefaultInputSettings() = 0;
+  virtual void LoadSettings(bool full);
+  virtual void SaveSettings(std::string profilePath);
+  virtual void ApplyVolumes();
+  virtual void ApplyAudioAndDisplay();
+  virtual void ApplyGamma();
+  virtual void OnRegionHook(int region) { (void)region; }
+  virtual int FindRegionByName(std::string name) { return (void)name, -1; }
+  virtual void SetNetPlayerSelection(int selection) { (void)selection; }
+  virtual int GetNetPlayerSelection() const { return -1; }
+  virtual bool RefreshProgress(int flags, int ignored);
+  virtual bool IsSaveRequested() const { return m_SaveRequested != 0; }
+
+  // Run once right after construction: default bindings, then a reduced load.
+  void Init();
+  void SetGame(ISettingsGame* game) { m_Game = game; }
+
+  std::string GetProfileName() const;
+  std::wstring GetProfileNameW() const;
+  bool IsOtherProfile(const std::string& path) const;
+  int GetDifficulty() const;
+  static std::string GetSpeechLanguage();
+  static bool HasSpeechPack(const std::string& code);
+  static bool IsSpeechLanguageDifferent();
+
+  void SetRememberedPassword(const std::string& text);
+  void QueueRememberedPassword(const std::string& text);
+  void OfferRememberedPassword(const std::string& text);
+  void SetTrackAvailable(int n);
+  void SetItemOwned(int n, bool on);
+  void ClearNewItems();
+  void SetStoryProgress(int index);
+  bool TakeTutorialAnnouncement(bool commit);
+  // Sets the change mark; outside a level the game saves at its next chance.
+  void MarkDirty();
+  // The first free default key becomes the action's binding and is saved.
+  void AssignFreeKey(int action);
+
+  InputSettings* GetInputSettings() const { return m_InputSettings; }
+
+  InputSettings* m_InputSettings = nullptr;
+  uint8_t m_AimOption = 1;
+  uint8_t m_FrameworkOption = 1;
+  uint8_t m_Subtitles = 0;
+  uint8_t m_HumanAIOption = 1;
+  uint8_t m_LiveProfile = 0;
+  std::wstring m_GamerName;
+  std::string m_Password;
+  std::string m_Mail;
+  std::string m_SpeechLanguage = "En";
+  std::wstring m_NetNick;
+  std::string m_RememberedPassword;
+  std::string m_LastFullProfilePath;
+  int32_t m_StartLevelChoice = -1;
+  uint32_t m_GlobalSwitches = 0;
+  uint32_t m_SeenMask = 0;
+  uint8_t m_SeenMask2 = 0;
+  std::array<uint8_t, SettingsLayout::kIntroHintCount> m_IntroHintFlags{};
+  int32_t m_StoryProgress = 0;
+  int32_t m_StoryProgressCopy = 0;
+  std::array<int32_t, SettingsLayout::kVolumeCount> m_Volumes{};
+  std::array<float, SettingsLayout::kGammaCount> m_Gamma{};
+  int32_t m_Difficulty = 1;
+  int32_t m_Cash = 0;
+  int32_t m_Region = 0;
+  uint32_t m_TrackMask = 0;
+  uint32_t m_OwnedItemsMask = 0;
+  uint32_t m_NewItemsMask = 0;
+  uint8_t m_Dirty = 0;
+  uint8_t m_SaveRequested = 0;
+  uint8_t m_StoryCompletedSeen = 0;
+  uint8_t m_StoryCompletedNotified = 0;
+  int32_t m_ExtrasCount = 0;
+  int32_t m_DlcCount = 0;
+  uint8_t m_FirstLoad = 1;
+  uint8_t m_GammaConfirmed = 1;
+  uint8_t m_TutorialAnnounced = 0;
+  int32_t m_Preferences = 0;
+  int32_t m_MpMinPlayers = 2;
+  int32_t m_MpMaxPlayers = 10;
+  int32_t m_MpGameOption = 5;
+  int32_t m_MpPrivateServer = 0;
+  int32_t m_FreeRaceMinutes = 8;
+  uint8_t m_MpFromSpOptionSet = 0;
+  uint8_t m_MpFromSpOption = 1;
+  int32_t m_DlcInstalledCount = 0;
+
+ private:
+  void BuildOptions(uint8_t (&block)[SettingsLayout::kOptionsSize]) const;
+  void ApplyOptions(const uint8_t (&block)[SettingsLayout::kOptionsSize]);
+  void ApplyPresetsFromOptions(int keyboard, int pad);
+  void SetNewProfileDefaults();
+  void ReadNamedValues(bool full, bool readGamerName);
+  void ReadInputBindings(bool full);
+  void WriteNamedValues();
+  bool SaveBlocked();
+  void FinishSave();
+  void TellControllerToRebind();
+  std::string ReadStoredSecret(const char* name) const;
+  void WriteStoredSecret(const char* name, const std::string& clear) const;
+
+  ISettingsGame* m_Game = nullptr;
+  bool m_HasQueuedPassword = false;
+  std::string m_QueuedPassword;
+};
+
+// The settings of the process (null before the game creates them).
+extern Settings* g_pSettings;
+// The profile's difficulty, mirrored for the single-player game start.
+extern int32_t g_Difficulty;
+// Announcer sounds and lap announcements play while this is on.
+extern bool g_bAnnouncerOn;
+// A profile flag kept for the options block (byte 24).
+extern bool g_bProfileSpareFlag;
+// While set, SaveSettings does nothing (a user name had to be cut).
+extern bool g_bSettingsSaveSuspended;
+
+namespace profile_names {
+// The profile file name of the player at start-up: "AutoProfile" unchanged
+// when given (but held to the allowed characters, as it becomes a file name),
+// else the first 15 characters of the user name with every character outside
+// the allowed set made "_", and ".pro"; "default.pro" without a user name;
+// "editorDefault.pro" in the editor. Cutting the name suspends saving.
+std::string ChooseProfileFileName(const char* autoProfile, const char* userName, bool editor);
+// Every byte outside " abc...XYZ0123456789_~!@#$^()-+={}[]" becomes "_".
+std::string ReplaceDisallowedCharacters(const std::string& name);
+}  // namespace profile_names

@@ -1,0 +1,176 @@
+#include "games/RoriRUR/Game/GameInputController.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "InputTestFixture.h"
+#include "platform/engine/frame_loop.h"
+
+namespace input_test {
+namespace {
+
+class Listener : public IInputTarget {
+ public:
+  explicit Listener(int group) : group_(group) {}
+  int GetInputGroup() const override { return group_; }
+  void OnInputAction(int action, float value) override { actions.emplace_back(action, value); }
+  void OnInputReleased() override { notices += "R"; }
+  void OnInputResetDone() override { notices += "D"; }
+  void OnInputResetBegin() override { notices += "B"; }
+  void OnInputActionsReset() override { notices += "A"; }
+
+  std::vector<std::pair<int, float>> actions;
+  std::string notices;
+
+ private:
+  int group_;
+};
+
+class GameInputControllerTest : public InputTest {
+ protected:
+  void SetUp() override {
+    InputTest::SetUp();
+    MakeSettings();
+    g_RunningLevel.level = reinterpret_cast<ILevel*>(&levelStandIn_);
+    controller = dynamic_cast<GameInputController*>(
+        engine::ObjectManager().CreateObject(&GameInputController::s_RTTI, "Input"));
+    ASSERT_NE(controller, nullptr);
+    ASSERT_EQ(g_pGameInputController, controller);
+    controller->Enable();
+    controller->AddListener(&game);
+    controller->AddListener(&menu);
+  }
+  void Frame() { engine::FrameLoop().RunFrame(nullptr); }
+
+  GameInputController* controller = nullptr;
+  Listener game{1};
+  Listener menu{2};
+  int levelStandIn_ = 0;
+};
+
+TEST_F(GameInputControllerTest, InjectedKeysBecomeActionsOfTheirGroup) {
+  engine::Devices().InjectKey(kUp, true);
+  Frame();
+  EXPECT_TRUE(controller->IsActionActive(0));
+  engine::Devices().InjectKey(kUp, false);
+  engine::Devices().InjectMouseButton(0, true);
+  Frame();
+  EXPECT_EQ(game.actions, (std::vector<std::pair<int, float>>{{0, 1.0f}, {0, 0.0f}, {3, 1.0f}}));
+  EXPECT_TRUE(menu.actions.empty());
+
+  // Space needs Ctrl held with it.
+  game.actions.clear();
+  engine::Devices().InjectKey(kSpace, true);
+  Frame();
+  EXPECT_TRUE(game.actions.empty());
+  engine::Devices().InjectKey(kCtrl, true);
+  Frame();
+  EXPECT_EQ(game.actions, (std::vector<std::pair<int, float>>{{2, 1.0f}}));
+}
+
+TEST_F(GameInputControllerTest, NothingReachesTheActionsWithoutARunningLevel) {
+  g_RunningLevel.level = nullptr;
+  engine::Devices().InjectKey(kUp, true);
+  Frame();
+  EXPECT_FALSE(controller->IsActionActive(0));
+  EXPECT_TRUE(game.actions.empty());
+}
+
+TEST_F(GameInputControllerTest, PadAxesGiveHalfAxisValuesAndRememberThePad) {
+  engine::Devices().InjectJoyAxis(1, 0, 0.55f);
+  Frame();
+  // Before any pad is known the binding's own dead zone (0.1) applies.
+  EXPECT_NEAR(controller->GetActionValue(6), 0.5f, 1e-5f);
+  EXPECT_EQ(controller->GetLastDevice(), 1);
+  engine::Devices().InjectJoyButton(1, kPadA, true);
+  engine::Devices().InjectJoyAxis(1, 0, 0.55f);
+  Frame();
+  EXPECT_TRUE(controller->IsActionActive(4));
+  // The pad is known, so the stick's own round dead zone applies (pair at rest).
+  const float deadZone = 0.23953247f;
+  EXPECT_NEAR(controller->GetActionValue(6), (0.55f - deadZone) / (1.0f - deadZone), 1e-5f);
+  engine::Devices().InjectJoyAxis(1, 0, -0.9f);  // the other half of the axis
+  Frame();
+  EXPECT_FLOAT_EQ(controller->GetActionValue(6), 0.0f);
+}
+
+TEST_F(GameInputControllerTest, AnotherPadTakesOverOnlyAfterTwoSeconds) {
+  engine::Devices().InjectJoyButton(1, kPadA, true);
+  Frame();
+  engine::Devices().InjectJoyButton(1, kPadA, false);
+  engine::Devices().InjectJoyButton(0, kPadA, true);
+  Frame();
+  EXPECT_EQ(controller->GetLastDevice(), 1);
+  EXPECT_FALSE(controller->IsActionActive(4));
+  engine::FrameLoop().RunSeconds(2.1, nullptr);
+  engine::Devices().InjectJoyButton(0, kPadA, true);
+  Frame();
+  EXPECT_EQ(controller->GetLastDevice(), 0);
+  EXPECT_TRUE(controller->IsActionActive(4));
+}
+
+TEST_F(GameInputControllerTest, AnAssignedPadIsTheOnlyOneHeard) {
+  engine::Devices().SetAssignedPad(0);
+  engine::FrameLoop().RunSeconds(3.0, nullptr);
+  engine::Devices().InjectJoyButton(1, kPadA, true);
+  Frame();
+  EXPECT_FALSE(controller->IsActionActive(4));
+  EXPECT_EQ(controller->GetActivePad(nullptr), 0);
+  int networkPlayer = 0;
+  EXPECT_EQ(controller->GetActivePad(&networkPlayer), -1);
+}
+
+TEST_F(GameInputControllerTest, DisconnectingTheLastPadResetsEveryActionButOne) {
+  engine::Devices().InjectKey(kEnter, true);
+  engine::Devices().InjectKey(kUp, true);
+  engine::Devices().InjectJoyButton(1, kPadA, true);
+  Frame();
+  game.notices.clear();
+  engine::Devices().InjectJoyState(1, false);
+  Frame();
+  EXPECT_EQ(controller->GetLastDevice(), -1);
+  EXPECT_FALSE(controller->IsActionActive(0));
+  EXPECT_FALSE(controller->IsActionActive(4));
+  EXPECT_TRUE(controller->IsActionActive(GameInputController::kResetExemptAction));
+  EXPECT_EQ(game.notices, "BAD");
+}
+
+TEST_F(GameInputControllerTest, FunctionKeysWithCtrlOnly) {
+  InputSettings* input = g_pSettings->GetInputSettings();
+  input->SetBinding(8, Key(kF5));
+  controller->RebuildActions();
+  g_DeveloperOptions.UseFKeysWithCtrl = true;
+  engine::Devices().InjectKey(kF5, true);
+  Frame();
+  EXPECT_FALSE(controller->IsActionActive(8));
+  engine::Devices().InjectKey(kCtrl, true);
+  engine::Devices().InjectKey(kF5, true);
+  Frame();
+  EXPECT_TRUE(controller->IsActionActive(8));
+}
+
+TEST_F(GameInputControllerTest, ListenersChangeGroupsAndHearReleases) {
+  controller->AddListener(&game);
+  EXPECT_EQ(controller->GetListeners()[1].size(), 1u);
+  controller->Disable();
+  EXPECT_EQ(game.notices, "R");
+  engine::Devices().InjectKey(kUp, true);
+  Frame();
+  EXPECT_TRUE(game.actions.empty());  // no longer registered for keys
+  controller->RemoveListener(&game);
+  EXPECT_TRUE(controller->GetListeners()[1].empty());
+}
+
+TEST_F(GameInputControllerTest, KeyTextsAndPlaceholders) {
+  EXPECT_EQ(GetInputActionKeyName(0, controller, false), L"Up");
+  EXPECT_EQ(GetInputActionKeyName(99, controller, false), L"???");
+  EXPECT_EQ(GetInputActionText(102, controller), L"Up / Down / ??? / ???");
+  EXPECT_EQ(ExpandKeyPlaceholders(L"Press %KEY(Forward) or %KEY(Nope) %KEY(Jump", false),
+            L"Press Up or %KEY(Nope) %KEY(Jump");
+}
+
+}  // namespace
+}  // namespace input_test
