@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -70,8 +71,14 @@ TEST(StatvfsDiskSpaceTest, AnswersForAFolderAndFailsForAMissingOne) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path();
   StatvfsDiskSpace disk;
   uint64_t bytes = 0;
+  const uintmax_t before = std::filesystem::space(folder).available;
   ASSERT_TRUE(disk.GetFreeBytesAvailable(folder.string(), &bytes));
-  EXPECT_EQ(bytes, std::filesystem::space(folder).available);
+  const uintmax_t after = std::filesystem::space(folder).available;
+  // Other programs write to the same disk meanwhile: the answer must lie
+  // between the two readings, give or take what they may have written.
+  constexpr uintmax_t kSlack = 256ull << 20;
+  EXPECT_GE(bytes + kSlack, std::min(before, after));
+  EXPECT_LE(bytes, std::max(before, after) + kSlack);
   EXPECT_FALSE(disk.GetFreeBytesAvailable((folder / "zx-no-such-folder" / "x").string(), &bytes));
 }
 
