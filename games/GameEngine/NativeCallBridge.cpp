@@ -273,20 +273,23 @@ void* NativeCallBridge::OwnerAddress(ClassEntry& entry, const Lookup& found, voi
   return address;
 }
 
-void NativeCallBridge::ReadMember(qrv::string& out, void* object, const char* className, const char* memberName) {
-  if (shutDown_) {
-    out = "";
-    return;
-  }
+// Member reads and calls start alike: nothing after shut-down, the debug
+// information loaded, the class known. Null (with `out` set) otherwise.
+NativeCallBridge::ClassEntry* NativeCallBridge::BeginRequest(const char* className, qrv::string& out) {
+  out = "";
+  if (shutDown_) return nullptr;
   if (!Load()) {
     out = "PDB file not initialized or incorrect!";
-    return;
+    return nullptr;
   }
   ClassEntry* entry = FindClass(className);
-  if (entry == nullptr) {
-    out = "No such class";
-    return;
-  }
+  if (entry == nullptr) out = "No such class";
+  return entry;
+}
+
+void NativeCallBridge::ReadMember(qrv::string& out, void* object, const char* className, const char* memberName) {
+  ClassEntry* entry = BeginRequest(className, out);
+  if (entry == nullptr) return;
   const std::string name(memberName != nullptr ? memberName : "");
   Lookup found = FindMember(*entry, name, false, 0);
   const bool isStatic = found.member == nullptr;

@@ -88,6 +88,7 @@ class NativeCallBridge {
 
   ClassEntry* AddClass(const std::string& name, const std::vector<DebugBaseInfo>& bases);
   ClassEntry* FindClass(const char* className);
+  ClassEntry* BeginRequest(const char* className, qrv::string& out);
   void ResolveBases();
   void LoadDetails(ClassEntry& entry);
   bool BuildClassList();

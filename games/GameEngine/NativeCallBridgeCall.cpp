@@ -182,19 +182,8 @@ const char* NativeCallBridge::PrepareCall(const char* className, const char* fun
 }
 
 void NativeCallBridge::ExecuteCall(const char* className, qrv::string& out, void* object) {
-  if (shutDown_) {
-    out = "";
-    return;
-  }
-  if (!Load()) {
-    out = "PDB file not initialized or incorrect!";
-    return;
-  }
-  ClassEntry* entry = FindClass(className);
-  if (entry == nullptr) {
-    out = "No such class";
-    return;
-  }
+  ClassEntry* entry = BeginRequest(className, out);
+  if (entry == nullptr) return;
   if (object == nullptr) {
     out = "null call";
     return;
