@@ -81,4 +81,12 @@ void CTools::Reset() {
   defaultClipNear_ = 5.0f;
   defaultClipFar_ = 40000.0f;
   storedEngineByte_ = kDefaultStoredEngineByte;
+  playerDataFolder_.clear();
+  animationFolder_.clear();
+}
+
+void CTools::SetAnimationFolders(const char* playerFolder, const char* animationFolder) {
+  playerDataFolder_ = playerFolder ? playerFolder : "";
+  animationFolder_ = animationFolder ? animationFolder : "";
+  engine::HostCallLog().Add("SetAnimationFolders " + playerDataFolder_ + " " + animationFolder_);
 }

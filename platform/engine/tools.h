@@ -137,6 +137,9 @@ class ITools {
   // the game hands one over).
   virtual int GetStoredEngineByte() = 0;
   virtual void SetStoredEngineByte(int value) = 0;
+  // Where animated meshes find their animation lists: the player data folder
+  // and the sub-folder under it. The stand-in keeps and logs them only.
+  virtual void SetAnimationFolders(const char* playerFolder, const char* animationFolder) = 0;
 };
 
 class CTools final : public ITools {
@@ -220,6 +223,7 @@ class CTools final : public ITools {
   qrv::wstring GetKeyName(int scanCode) override;
   int GetStoredEngineByte() override { return storedEngineByte_; }
   void SetStoredEngineByte(int value) override { storedEngineByte_ = static_cast<uint8_t>(value); }
+  void SetAnimationFolders(const char* playerFolder, const char* animationFolder) override;
 
   static constexpr uint8_t kDefaultStoredEngineByte = 9;
 
@@ -228,6 +232,8 @@ class CTools final : public ITools {
   float GetDefaultClipNear() const { return defaultClipNear_; }
   float GetDefaultClipFar() const { return defaultClipFar_; }
   CTextsTable& Texts() { return texts_; }
+  const std::string& GetPlayerDataFolder() const { return playerDataFolder_; }
+  const std::string& GetAnimationFolder() const { return animationFolder_; }
   void SetTime(double seconds) { time_ = seconds; }
   void AdvanceTime(float seconds);
   void SetLanguageCode(const char* code) { languageCode_ = code ? code : ""; }
@@ -254,6 +260,8 @@ class CTools final : public ITools {
   float defaultClipNear_ = 5.0f;
   float defaultClipFar_ = 40000.0f;
   uint8_t storedEngineByte_ = kDefaultStoredEngineByte;
+  std::string playerDataFolder_;
+  std::string animationFolder_;
 };
 
 namespace engine {
