@@ -141,7 +141,10 @@ bool ApplyPlacementKeyword(LevelLoad& load, IGSObject* object, const CWVPARSE_KE
   auto* placed = dynamic_cast<IControlObject*>(object);
   const std::string what = std::string(keyword.name) + " of " + object->GetName();
   ok = false;
-  if (!placed) return LevelLoadFail(load, what + ": not a placed object"), true;
+  if (!placed) {
+    LevelLoadFail(load, what + ": not a placed object");
+    return true;
+  }
   if (position) {
     const auto* v = dynamic_cast<const CWVPARSE_VEC3*>(keyword.Param(0));
     if (v) placed->SetLocalPosition(vec3(v->value[0], v->value[1], v->value[2]));
