@@ -40,6 +40,7 @@ IControlObject::~IControlObject() {
   // Copy: each child's detach edits our list.
   const std::vector<IControlObject*> children = children_;
   for (IControlObject* child : children) child->DetachFromParent();
+  UnregisterInInteractionMap();
   ForgetCollision();
 }
 

@@ -13,8 +13,11 @@
 // local matrix stays rigid; the local scale is a separate factor that sizes
 // the object's own box and mesh and is not handed on to children.
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -117,6 +120,18 @@ class IControlObject {
   // The shape of the object changed: its geometry is rebuilt at the next query.
   void MarkShapeChanged();
 
+  // Interaction map: how this object treats its contact with each named
+  // object (the flag is the physics layer's; 1 lets them pass through each
+  // other). Entries are one-way: the map belongs to the object asked.
+  void NativeModifyInteraction(IControlObject* other, int flag);
+  // The flag this object holds for the other, -1 without an entry.
+  int GetInteraction(const IControlObject* other) const;
+  size_t GetInteractionCount() const { return interactions_.size(); }
+  // Drops this object's own entries.
+  void ClearInteractionMap();
+  // Leaves the map altogether: its own entries and every entry naming it.
+  void UnregisterInInteractionMap();
+
  private:
   void SetParent(IControlObject* parent, const char* elementName, bool keepWorld);
   // The parent's world frame the local matrix counts from.
@@ -136,6 +151,9 @@ class IControlObject {
   int physicsType_ = 0;
   std::string physicsScript_;
   std::unique_ptr<SControlGeoms> geoms_;
+  std::map<IControlObject*, int> interactions_;
+  // Objects whose maps name this one, so that leaving reaches them.
+  std::set<IControlObject*> namedBy_;
 };
 
 #pragma GCC visibility pop

@@ -6,6 +6,7 @@
 
 #include "foundation/ConfigScriptParser.h"
 #include "foundation/MathTypes.h"
+#include "platform/engine/control_object.h"
 #include "platform/engine/host_call_log.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/rtti_field.h"
@@ -23,10 +24,17 @@ struct PendingRef {
   std::string target;
 };
 
+// A placed object to attach under another object of the file.
+struct PendingParent {
+  IControlObject* child;
+  std::string parent;
+};
+
 struct LevelLoad {
   ILevel* level = nullptr;
   std::vector<IGSObject*> objects;
   std::vector<PendingRef> refs;
+  std::vector<PendingParent> parents;
   std::string source;
 };
 
@@ -125,6 +133,30 @@ bool ApplyFieldKeyword(LevelLoad& load, IGSObject* object, const CWVPARSE_KEYWOR
   return ok || LevelLoadFail(load, "bad value for " + what);
 }
 
+// "position" and "parent" place an object of the engine's placed-object
+// kind; false when the keyword is neither.
+bool ApplyPlacementKeyword(LevelLoad& load, IGSObject* object, const CWVPARSE_KEYWORD& keyword, bool& ok) {
+  const bool position = std::strcmp(keyword.name, "position") == 0;
+  if (!position && std::strcmp(keyword.name, "parent") != 0) return false;
+  auto* placed = dynamic_cast<IControlObject*>(object);
+  const std::string what = std::string(keyword.name) + " of " + object->GetName();
+  ok = false;
+  if (!placed) {
+    LevelLoadFail(load, what + ": not a placed object");
+    return true;
+  }
+  if (position) {
+    const auto* v = dynamic_cast<const CWVPARSE_VEC3*>(keyword.Param(0));
+    if (v) placed->SetLocalPosition(vec3(v->value[0], v->value[1], v->value[2]));
+    ok = v || LevelLoadFail(load, "bad value for " + what);
+    return true;
+  }
+  const char* parent = LevelParamText(keyword, 0);
+  if (parent) load.parents.push_back(PendingParent{placed, parent});
+  ok = parent || LevelLoadFail(load, "bad value for " + what);
+  return true;
+}
+
 bool CreateLevelObject(LevelLoad& load, const CWVPARSE_KEYWORD& keyword) {
   const char* className = LevelParamText(keyword, 0);
   const char* name = LevelParamText(keyword, 1);
@@ -135,6 +167,11 @@ bool CreateLevelObject(LevelLoad& load, const CWVPARSE_KEYWORD& keyword) {
   object->SetLevel(load.level);
   object->SetGSOFlags(kGSOFlagLevelLoad);
   for (const CWVPARSE_KEYWORD* field = keyword.child; field; field = field->next) {
+    bool placed = false;
+    if (ApplyPlacementKeyword(load, object, *field, placed)) {
+      if (!placed) return false;
+      continue;
+    }
     if (!ApplyFieldKeyword(load, object, *field)) return false;
   }
   return true;
@@ -156,6 +193,18 @@ bool ResolveRefs(LevelLoad& load) {
   return true;
 }
 
+// Parents are attached in file order once every object stands, so a parent
+// may come after its child; the child's file position is then relative to it.
+bool AttachParents(LevelLoad& load) {
+  for (const PendingParent& pending : load.parents) {
+    auto* parent = dynamic_cast<IControlObject*>(load.level->GetObjectByName(pending.parent.c_str()));
+    if (!parent || !parent->AttachChildAt(pending.child, nullptr, false)) {
+      return LevelLoadFail(load, "cannot attach to parent " + pending.parent);
+    }
+  }
+  return true;
+}
+
 bool FillLevel(LevelLoad& load, const CWVPARSE_KEYWORD* root) {
   for (const CWVPARSE_KEYWORD* keyword = root; keyword; keyword = keyword->next) {
     if (std::strcmp(keyword->name, "object") != 0) {
@@ -164,7 +213,7 @@ bool FillLevel(LevelLoad& load, const CWVPARSE_KEYWORD* root) {
     }
     if (!CreateLevelObject(load, *keyword)) return false;
   }
-  return ResolveRefs(load);
+  return ResolveRefs(load) && AttachParents(load);
 }
 
 ILevel* BuildLevel(const char* levelClassName, CWVParse& parser, const char* source) {

@@ -14,6 +14,9 @@
 //   !enum(s, s)       enumeration fields by value name ("EMode::_FAST" or "_FAST")
 //   !ref(s, s)        object fields by the name of another object of the file;
 //                     on a container field each ref appends one
+//   !position(v3)     local position of a placed object (IControlObject)
+//   !parent(s)        attaches a placed object under another placed object
+//                     of the file; its position is then relative to it
 //   object("Crate", "Crate01") {
 //     float("fSpeed", 2.5)
 //     ref("cTarget", "Crate02")

@@ -66,6 +66,11 @@ class ControlObject : public IControlObject, public GameObject, public iact_Appe
   void PlaceAtReference(IGSObject* reference);
 };
 
+// Changes how two placed objects meet (the engine's interaction map of the
+// other object gains the first). Outside network games both then take part
+// in saves, so the change survives a load.
+void ModifyInteraction(IControlObject* object, IControlObject* other, int flag);
+
 class EditorRenderableObject : public ControlObject {
  public:
   static constexpr int kClassId = 0x2000f;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/ControlObject.h"
 #include "games/RoriRUR/Game/Game.h"
 #include "games/RoriRUR/Game/GameObject.h"
 #include "platform/engine/level.h"
@@ -133,7 +134,13 @@ void SgController::WriteObjects(ISGChunk* root, const std::vector<IGSObject*>* o
 void SgController::ListObject(IGSObject* object) {
   if (!object || !dynamic_cast<ISaveGame*>(object) || !listed.insert(object).second) return;
   if (auto* gameObject = dynamic_cast<GameObject*>(object)) gameObject->SetMarks(SaveMarks::kSaveable | SaveMarks::kListed);
+  // A placed object is restored into its hierarchy: its parent must stand
+  // before it and its children come back with it.
+  auto* placed = dynamic_cast<ControlObject*>(object);
+  if (placed) ListObject(dynamic_cast<IGSObject*>(placed->GetParent()));
   objectTable.push_back({object == level ? 0 : object->GetID(), object, object->GetRTTI(), std::string()});
+  if (!placed) return;
+  for (IControlObject* child : placed->GetChildren()) ListObject(dynamic_cast<IGSObject*>(child));
 }
 
 void SgController::SaveObjectRecord(ISGChunk* root, size_t index) {

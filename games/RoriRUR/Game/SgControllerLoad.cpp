@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/ControlObject.h"
 #include "games/RoriRUR/Game/GameObject.h"
 #include "games/RoriRUR/Game/SgController.h"
 #include "platform/engine/level.h"
@@ -124,7 +125,13 @@ int SgController::RunLoad(const SgMemory& image) {
   return SgResult::kOk;
 }
 
-void SgController::PrepareLevel() { level->ResetForLoad(); }
+void SgController::PrepareLevel() {
+  level->ResetForLoad();
+  // No interaction outlives the state it was made in.
+  for (IGSObject* object : level->GetObjects()) {
+    if (auto* placed = dynamic_cast<ControlObject*>(object)) placed->UnregisterInInteractionMap();
+  }
+}
 
 void SgController::IndexLevelObjects() {
   idIndex.clear();
@@ -322,7 +329,13 @@ IGSObject* SgController::LoadGameObjectCreate(int id, CRTTI* record, const std::
 }
 
 void SgController::FinishLoad() {
-  if (!carryOver) {
+  if (carryOver) {
+    // Carried objects arrive without the partners their interactions named.
+    for (GameObject* object : SgLevelGameObjects(level)) {
+      auto* placed = dynamic_cast<ControlObject*>(object);
+      if (placed && object->HasMarks(SaveMarks::kLoaded)) placed->ClearInteractionMap();
+    }
+  } else {
     for (GameObject* object : SgLevelGameObjects(level)) {
       if (object->HasMarks(SaveMarks::kSaveable) && !object->HasMarks(SaveMarks::kRestored) &&
           (object->GetGSOFlags() & kGSOFlagLevelLoad) == 0 && static_cast<IGSObject*>(object) != level) {

@@ -196,3 +196,79 @@ TEST_F(ControlObjectTest, DebugLabelShowsTheNameAndHidesOnAScreenEdge) {
 
 }  // namespace
 }  // namespace rorirur_test
+
+namespace rorirur_test {
+namespace {
+
+TEST_F(ControlObjectTest, ModifyInteractionFillsTheOtherObjectsMapAndMakesBothSaveable) {
+  MakeLevel();
+  auto* pawn = Make<ControlObject>("Pawn", false);
+  auto* box = Make<ControlObject>("Box", false);
+  pawn->ClearMarks(SaveMarks::kSaveable);
+  box->ClearMarks(SaveMarks::kSaveable);
+  ModifyInteraction(pawn, box, 1);
+  EXPECT_EQ(box->GetInteraction(pawn), 1);
+  EXPECT_EQ(pawn->GetInteraction(box), -1) << "the map belongs to the other object";
+  EXPECT_TRUE(pawn->HasMarks(SaveMarks::kSaveable));
+  EXPECT_TRUE(box->HasMarks(SaveMarks::kSaveable));
+  ModifyInteraction(pawn, box, 0);
+  EXPECT_EQ(box->GetInteraction(pawn), 0);
+  ModifyInteraction(box, box, 1);
+  EXPECT_EQ(box->GetInteractionCount(), 1u) << "no entry for itself";
+
+  // A deleted partner leaves no entry behind.
+  engine::ObjectManager().DeleteObject(pawn);
+  EXPECT_EQ(box->GetInteractionCount(), 0u);
+}
+
+TEST_F(ControlObjectTest, SavingOnePlacedObjectBringsItsParentAndChildrenBack) {
+  MakeLevel();
+  auto* base = Make<ControlObject>("Base");
+  auto* arm = Make<ControlObject>("Arm");
+  auto* hand = Make<ControlObject>("Hand");
+  for (ControlObject* object : {base, arm, hand}) object->ClearMarks(SaveMarks::kSaveable);
+  arm->SetMarks(SaveMarks::kSaveable);
+  base->SetWorldPosition(vec3(5, 0, 0));
+  ASSERT_TRUE(base->AttachChild(arm));
+  ASSERT_TRUE(arm->AttachChild(hand));
+  arm->SetLocalPosition(vec3(0, 1, 0));
+  hand->SetLocalPosition(vec3(0, 0, 2));
+  SgMemory image;
+  ASSERT_EQ(controller.SaveGame(level, "", &image, nullptr, L"", nullptr), SgResult::kOk);
+  EXPECT_TRUE(base->HasMarks(SaveMarks::kSaveable));
+  EXPECT_TRUE(hand->HasMarks(SaveMarks::kSaveable));
+
+  hand->DetachFromParent();
+  arm->DetachFromParent();
+  base->SetWorldPosition(vec3());
+  ASSERT_EQ(controller.LoadGame("", &image, level, false, false), SgResult::kOk);
+  EXPECT_EQ(base->GetWorldPosition(), vec3(5, 0, 0)) << "the unmarked parent was saved too";
+  EXPECT_EQ(arm->GetParent(), static_cast<IControlObject*>(base));
+  EXPECT_EQ(hand->GetParent(), static_cast<IControlObject*>(arm));
+  EXPECT_EQ(hand->GetWorldPosition(), vec3(5, 1, 2));
+}
+
+TEST_F(ControlObjectTest, ALoadLeavesNoInteractionOfTheStateBeforeIt) {
+  MakeLevel();
+  auto* pawn = Make<ControlObject>("Pawn");
+  auto* box = Make<ControlObject>("Box");
+  SgMemory image;
+  ASSERT_EQ(controller.SaveGame(level, "", &image, nullptr, L"", nullptr), SgResult::kOk);
+  ModifyInteraction(pawn, box, 1);
+  ModifyInteraction(box, pawn, 1);
+  ASSERT_EQ(controller.LoadGame("", &image, level, false, false), SgResult::kOk);
+  EXPECT_EQ(box->GetInteractionCount(), 0u);
+  EXPECT_EQ(pawn->GetInteractionCount(), 0u);
+
+  // Carried objects drop their own entries; the objects left in the level keep theirs.
+  const std::vector<IGSObject*> carried = {pawn};
+  ASSERT_EQ(controller.SaveGame(level, "", &image, nullptr, L"", &carried), SgResult::kOk);
+  ModifyInteraction(box, pawn, 1);
+  ModifyInteraction(pawn, box, 1);
+  ASSERT_EQ(controller.LoadGame("", &image, level, true, false), SgResult::kOk);
+  EXPECT_EQ(pawn->GetInteractionCount(), 0u);
+  EXPECT_EQ(box->GetInteraction(pawn), 1);
+}
+
+}  // namespace
+}  // namespace rorirur_test

@@ -1,0 +1,25 @@
+#include "platform/engine/control_object.h"
+
+void IControlObject::NativeModifyInteraction(IControlObject* other, int flag) {
+  if (!other || other == this) return;
+  interactions_[other] = flag;
+  other->namedBy_.insert(this);
+}
+
+int IControlObject::GetInteraction(const IControlObject* other) const {
+  const auto found = interactions_.find(const_cast<IControlObject*>(other));
+  return found == interactions_.end() ? -1 : found->second;
+}
+
+void IControlObject::ClearInteractionMap() {
+  for (const auto& entry : interactions_) entry.first->namedBy_.erase(this);
+  interactions_.clear();
+}
+
+void IControlObject::UnregisterInInteractionMap() {
+  ClearInteractionMap();
+  // Moved out first: each holder's erase would otherwise change the set being walked.
+  const std::set<IControlObject*> holders = std::move(namedBy_);
+  namedBy_.clear();
+  for (IControlObject* holder : holders) holder->interactions_.erase(this);
+}
