@@ -254,7 +254,8 @@ class CTools final : public ITools {
   // Test seam: the answers of the three platform queries.
   void SetPlatformQueries(bool console, bool xbox, bool ps3) { platform_[0] = console, platform_[1] = xbox, platform_[2] = ps3; }
   // The module the display switch last showed (null after a hide or reset)
-  // and the kind it was shown as.
+  // and the kind it was shown as; an address to compare with, the module may
+  // have gone since.
   IGSObject* GetDisplayedModule() const { return displayedModule_; }
   int GetDisplayedModuleKind() const { return displayedModuleKind_; }
   // Texts, clock, language, effect files, platform and display back to a fresh start.
