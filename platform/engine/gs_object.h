@@ -133,6 +133,8 @@ class IGSObject : public CRTTIObject {
   // Finishes an object created outside a level file: its OnPostCreate. The
   // stand-in keeps no hierarchy of engine objects, so the parent rides along.
   void InitObject(IGSObject* parent);
+  // Progress of a level load, 0..1, for objects that show it.
+  virtual void OnLoadingProgress(float progress) { (void)progress; }
 
  private:
   friend class CObjectManager;
@@ -221,6 +223,10 @@ class IGame : public virtual IGSObject {
   int GetScreenHeight() const;
   // Whether a resource pack is loaded (new content must then not be announced).
   bool IsAnyRPackLoaded() const;
+  // The platform's system UI (its own overlay over the game) opened or
+  // closed; a headless PC never shows one.
+  virtual void OnSystemUIOpened() {}
+  virtual void OnSystemUIClosed() {}
 };
 
 #pragma GCC visibility pop

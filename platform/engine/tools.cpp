@@ -81,6 +81,9 @@ void CTools::Reset() {
   defaultClipNear_ = 5.0f;
   defaultClipFar_ = 40000.0f;
   storedEngineByte_ = kDefaultStoredEngineByte;
+  platform_[0] = platform_[1] = platform_[2] = false;
+  displayedModule_ = nullptr;
+  displayedModuleKind_ = 0;
   playerDataFolder_.clear();
   animationFolder_.clear();
 }

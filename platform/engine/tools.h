@@ -20,6 +20,7 @@ struct EffectRecord;
 
 #pragma GCC visibility push(default)
 
+class IGSObject;
 class ISGChunk;
 
 class ITools {
@@ -140,6 +141,17 @@ class ITools {
   // Where animated meshes find their animation lists: the player data folder
   // and the sub-folder under it. The stand-in keeps and logs them only.
   virtual void SetAnimationFolders(const char* playerFolder, const char* animationFolder) = 0;
+  // The three platform queries: a console build, then which console. The
+  // stand-in is a PC unless a test says otherwise.
+  virtual bool IsConsolePlatform() = 0;
+  virtual bool IsXboxPlatform() = 0;
+  virtual bool IsPs3Platform() = 0;
+  // The platform's own answer to an opened dashboard of the user when the
+  // game has nothing to say about it.
+  virtual bool GetDashboardOpenedDefault(int userIndex) = 0;
+  // The engine's module display switch: shows (or hides) a module as the
+  // kind of screen given, over the others.
+  virtual void SwitchModuleDisplay(int kind, IGSObject* module, bool show, int arg1, int arg2, int arg3) = 0;
 };
 
 class CTools final : public ITools {
@@ -224,6 +236,11 @@ class CTools final : public ITools {
   int GetStoredEngineByte() override { return storedEngineByte_; }
   void SetStoredEngineByte(int value) override { storedEngineByte_ = static_cast<uint8_t>(value); }
   void SetAnimationFolders(const char* playerFolder, const char* animationFolder) override;
+  bool IsConsolePlatform() override { return platform_[0]; }
+  bool IsXboxPlatform() override { return platform_[1]; }
+  bool IsPs3Platform() override { return platform_[2]; }
+  bool GetDashboardOpenedDefault(int userIndex) override;
+  void SwitchModuleDisplay(int kind, IGSObject* module, bool show, int arg1, int arg2, int arg3) override;
 
   static constexpr uint8_t kDefaultStoredEngineByte = 9;
 
@@ -240,7 +257,14 @@ class CTools final : public ITools {
   const std::vector<EffectCall>& GetEffectLog() const { return effectLog_; }
   // Uses of a loaded handle, 0 once released or never loaded.
   int GetEffectUseCount(int handle) const;
-  // Texts, clock, language and effect files back to a fresh start.
+  // Test seam: the answers of the three platform queries.
+  void SetPlatformQueries(bool console, bool xbox, bool ps3) { platform_[0] = console, platform_[1] = xbox, platform_[2] = ps3; }
+  // The module the display switch last showed (null after a hide or reset)
+  // and the kind it was shown as; an address to compare with, the module may
+  // have gone since.
+  IGSObject* GetDisplayedModule() const { return displayedModule_; }
+  int GetDisplayedModuleKind() const { return displayedModuleKind_; }
+  // Texts, clock, language, effect files, platform and display back to a fresh start.
   void Reset();
 
  private:
@@ -262,6 +286,9 @@ class CTools final : public ITools {
   uint8_t storedEngineByte_ = kDefaultStoredEngineByte;
   std::string playerDataFolder_;
   std::string animationFolder_;
+  bool platform_[3] = {false, false, false};
+  IGSObject* displayedModule_ = nullptr;
+  int displayedModuleKind_ = 0;
 };
 
 namespace engine {

@@ -1,0 +1,56 @@
+#pragma once
+// What the game sees of the profile dashboard: the front-end object that opens
+// message boxes and shows the player's profile. Which dashboard runs depends
+// on the platform; the game creates it by class name and reaches it only
+// through these interfaces, asking for each kind with dynamic_cast.
+
+class IDashboardMsgBoxOwner {
+ public:
+  virtual ~IDashboardMsgBoxOwner() = default;
+  // A box the dashboard opened for this owner was closed with a result; an
+  // owner that opened none has nothing to do.
+  virtual void OnDashboardMessageBoxResult(int boxKind, int result) {
+    (void)boxKind;
+    (void)result;
+  }
+};
+
+class IDashboardOwner : public IDashboardMsgBoxOwner {
+ public:
+  // The dashboard opened for the user; true when the owner handled it.
+  virtual bool OnDashboardOpened(int userIndex) = 0;
+  virtual void OnDashboardClosed() = 0;
+};
+
+class IDashboard {
+ public:
+  virtual ~IDashboard() = default;
+  // Boxes and notices of the dashboard go to this owner.
+  virtual void SetOwner(IDashboardOwner* owner) = 0;
+};
+
+// A dashboard drawn by the platform over the game: it must know when the
+// platform's own overlay comes and goes.
+class IExternalDashboard {
+ public:
+  virtual ~IExternalDashboard() = default;
+  virtual void OnSystemUIOpened() = 0;
+  virtual void OnSystemUIClosed() = 0;
+};
+
+// The kinds below are drawn by the game itself; the game keeps a view of each
+// so the screens that use them need no cast of their own.
+class IInternalDashboard {
+ public:
+  virtual ~IInternalDashboard() = default;
+};
+
+class IFullInternalDashboard {
+ public:
+  virtual ~IFullInternalDashboard() = default;
+};
+
+class ISaveNotificationDashboard {
+ public:
+  virtual ~ISaveNotificationDashboard() = default;
+};

@@ -1,0 +1,159 @@
+#include "games/RoriRUR/Game/GameWithMenu.h"
+
+#include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/FrontEndModules.h"
+#include "games/RoriRUR/Game/GameFonts.h"
+#include "games/RoriRUR/Game/MainThread.h"
+#include "platform/engine/level.h"
+#include "platform/engine/object_manager.h"
+#include "platform/engine/tools.h"
+
+CRTTIGameScript<GameWithMenu> GameWithMenu::s_RTTI("GameWithMenu", GameWithMenu::kClassId, &NoRTTIFields,
+                                                   &Game::s_RTTI, IGame::GetNativeClass());
+
+GameMenuModules g_GameMenuModules;
+bool g_bNoMenu = false;
+
+namespace {
+
+constexpr const char* kDashboardPcClassName = "DashboardPc";
+constexpr const char* kDashboardXboxClassName = "DashboardXbox";
+constexpr const char* kDashboardPs3ClassName = "DashboardPs3";
+
+// The front-end classes come with the menu code; a game without them runs
+// without its menus.
+CRTTI* FindMenuClass(const char* className) {
+  if (!className) return nullptr;
+  return g_pClassLookup ? g_pClassLookup->FindClass(className) : engine::rtti::FindClassByName(className);
+}
+
+// The live object of the class, if any.
+IGSObject* FindMenuObject(const char* className) {
+  CRTTI* record = FindMenuClass(className);
+  if (!record) return nullptr;
+  for (IGSObject* object : engine::ObjectManager().GetObjects()) {
+    if (object->GetRTTI()->FromClass(record)) return object;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+GameWithMenu::~GameWithMenu() {
+  if (g_pCurrentGame == this) g_GameMenuModules = GameMenuModules{};
+}
+
+const char* GameWithMenu::GetDashboardClassName() const {
+  if (!g_pTools || !g_pTools->IsConsolePlatform()) return kDashboardPcClassName;
+  if (g_pTools->IsXboxPlatform()) return kDashboardXboxClassName;
+  if (g_pTools->IsPs3Platform()) return kDashboardPs3ClassName;
+  return kDashboardPcClassName;
+}
+
+void GameWithMenu::CreateMenuModules() {
+  GameMenuModules& modules = g_GameMenuModules;
+  if (!modules.fadeOutModule) {
+    if (CRTTI* record = FindMenuClass(kFadeOutModuleClassName)) {
+      modules.fadeOutModule = dynamic_cast<ILevel*>(CreateObject(record, true, nullptr));
+    }
+  }
+  if (!modules.mainMenuModule) {
+    if (CRTTI* record = FindMenuClass(GetMenuModuleClassName())) {
+      modules.mainMenuModule = dynamic_cast<ILevel*>(CreateObject(record, true, nullptr));
+    }
+  }
+  if (!modules.dashboard) CreateDashboard();
+  if (!modules.backgroundLoadingModule && g_pObjectManager) {
+    if (CRTTI* record = FindMenuClass(kBackgroundLoadingModuleClassName)) {
+      modules.backgroundLoadingModule = dynamic_cast<ILevel*>(g_pObjectManager->CreateObject(record, nullptr));
+    }
+  }
+}
+
+void GameWithMenu::CreateDashboard() {
+  CRTTI* record = FindMenuClass(GetDashboardClassName());
+  if (!record) return;
+  IGSObject* object = CreateObject(record, true, nullptr);
+  GameMenuModules& modules = g_GameMenuModules;
+  modules.dashboard = dynamic_cast<IDashboard*>(object);
+  if (!modules.dashboard) return;
+  modules.dashboard->SetOwner(this);
+  modules.externalDashboard = dynamic_cast<IExternalDashboard*>(object);
+  modules.internalDashboard = dynamic_cast<IInternalDashboard*>(object);
+  modules.fullInternalDashboard = dynamic_cast<IFullInternalDashboard*>(object);
+  modules.saveNotificationDashboard = dynamic_cast<ISaveNotificationDashboard*>(object);
+}
+
+void GameWithMenu::ActivateMenu() {
+  const bool mainThread = game_thread::IsMainThread();
+  // Only the main thread may switch the overlay; a worker leaves the request
+  // for the game's next frame.
+  if (mainThread) {
+    ShowMenuLoadingScreen();
+  } else {
+    QueueShowPauseScreen(kPauseLoadingMenu);
+  }
+  if (auto* intro = dynamic_cast<IIntroEnd*>(FindMenuObject(kIntroModuleClassName))) intro->EndIntro();
+  GameMenuModules& modules = g_GameMenuModules;
+  if (modules.mainMenuModule) modules.mainMenuModule->Activate(true);
+  // A blink of the fade-out module stops rumble and drops half-handled input
+  // actions that the level left behind.
+  if (modules.fadeOutModule && !modules.fadeOutModule->IsActive()) {
+    modules.fadeOutModule->Activate(true);
+    modules.fadeOutModule->Activate(false);
+  }
+  if (mainThread) {
+    HidePauseScreen();
+  } else {
+    QueueHidePauseScreen();
+  }
+}
+
+void GameWithMenu::ShowMenuLoadingScreen() {
+  ILevel* loading = g_GameMenuModules.backgroundLoadingModule;
+  if (!loading) return;
+  loading->Activate(false);
+  MarkLoadingFromMenu();
+  SetEngineVariable("i_out_buffer_on", 1);
+  if (auto* overlay = dynamic_cast<IPauseScreenModule*>(loading)) overlay->ShowPauseScreen(kPauseLoadingMenu);
+  if (g_pTools) g_pTools->SwitchModuleDisplay(1, loading, true, 0, 0, 30);
+}
+
+bool GameWithMenu::ReadDebugConfig(const ScriptRef& keyword) {
+  if (keyword && keyword.IsKeyword("NoMenu")) {
+    g_bNoMenu = true;
+    return true;
+  }
+  return Game::ReadDebugConfig(keyword);
+}
+
+void GameWithMenu::OnSystemUIOpened() {
+  if (g_GameMenuModules.externalDashboard) g_GameMenuModules.externalDashboard->OnSystemUIOpened();
+}
+
+void GameWithMenu::OnSystemUIClosed() {
+  if (g_GameMenuModules.externalDashboard) g_GameMenuModules.externalDashboard->OnSystemUIClosed();
+}
+
+void GameWithMenu::OnDestroy() {
+  // Fonts first, then the free camera unless a level took it over.
+  Game::OnDestroy();
+  ILevel*& loading = g_GameMenuModules.backgroundLoadingModule;
+  if (loading && g_pObjectManager) g_pObjectManager->DeleteObject(loading);
+  loading = nullptr;
+}
+
+void GameWithMenu::OnLoadingProgress(float progress) {
+  if (g_GameMenuModules.mainMenuModule) g_GameMenuModules.mainMenuModule->OnLoadingProgress(progress);
+}
+
+bool GameWithMenu::OnDashboardOpened(int userIndex) {
+  if (auto* menu = dynamic_cast<IDashboardOwner*>(g_GameMenuModules.mainMenuModule)) {
+    return menu->OnDashboardOpened(userIndex);
+  }
+  return g_pTools && g_pTools->GetDashboardOpenedDefault(userIndex);
+}
+
+void GameWithMenu::OnDashboardClosed() {
+  if (auto* menu = dynamic_cast<IDashboardOwner*>(g_GameMenuModules.mainMenuModule)) menu->OnDashboardClosed();
+}
