@@ -7,6 +7,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/DefaultSettings.h"
 #include "games/RoriRUR/Game/DeveloperOptions.h"
+#include "games/RoriRUR/Game/ForceFeedbackManager.h"
 #include "games/RoriRUR/Game/GameInputController.h"
 #include "games/RoriRUR/Game/InputSettings.h"
 #include "games/RoriRUR/Game/Settings.h"
