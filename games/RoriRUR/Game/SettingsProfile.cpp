@@ -8,6 +8,7 @@
 #include "games/RoriRUR/Game/DefaultSettings.h"
 #include "games/RoriRUR/Game/DeveloperOptions.h"
 #include "games/RoriRUR/Game/ForceFeedbackManager.h"
+#include "games/RoriRUR/Game/RunningLevel.h"
 #include "games/RoriRUR/Game/GameInputController.h"
 #include "games/RoriRUR/Game/InputSettings.h"
 #include "games/RoriRUR/Game/Settings.h"

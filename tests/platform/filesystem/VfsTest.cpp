@@ -1,6 +1,7 @@
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 #include "platform/filesystem/fs_file.h"
+#include "platform/filesystem/utf16.h"
 #include "tests/platform/filesystem/FsTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SaveTestFixture.h"
+#include "games/RoriRUR/Game/Game.h"
 #include "games/RoriRUR/Game/WorldQueries.h"
 #include "platform/engine/control_object.h"
 #include "platform/engine/profiler.h"
