@@ -15,6 +15,7 @@
 #include "foundation/MathTypes.h"
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/AudioEffects.h"
 #include "games/RoriRUR/Game/Level.h"
 #include "games/RoriRUR/Game/Settings.h"
 #include "platform/engine/frame_loop.h"
@@ -40,7 +41,6 @@ constexpr const char* kMultiplierKeywords[] = {
 constexpr int kStartSettingsVolume = 39;
 constexpr float kMaxEffectiveVolume = 2.0f;
 constexpr float kMaxPitchFactor = 10.0f;
-constexpr double kPruneSeconds = 1.0;
 
 struct SoundGroupState {
   float volume = 1.0f;
@@ -60,7 +60,6 @@ struct SoundSystemState {
   bool muted = false;
   float duck = 1.0f;
   Level* owner = nullptr;
-  double pruneClock = 0.0;
   bool exclusiveOn = false;
   int exclusiveHandle = 0;
   // Objects are queued by id: a queued speaker may be gone by its turn.
@@ -137,7 +136,6 @@ void ResetGroups() {
   state.fading = false;
   state.muted = false;
   state.duck = 1.0f;
-  state.pruneClock = 0.0;
   state.exclusiveHandle = 0;
   state.exclusiveQueue.clear();
 }
@@ -260,16 +258,6 @@ void StepFades() {
   state.fading = stepped;
 }
 
-void StepPruneClock() {
-  SoundSystemState& state = SoundState();
-  const double dt = OwnerTimeStep();
-  if (dt <= 0.0) return;
-  state.pruneClock += dt;
-  if (state.pruneClock <= kPruneSeconds) return;
-  SoundPruneStopped();
-  state.pruneClock = 0.0;
-}
-
 void SetGameplayGroups(float volume, bool fromSettings) {
   for (int group = kEngineSfx; group <= kSpecialSfx3; ++group) {
     SoundSetGroupVolume(group, fromSettings ? SettingsScale(group) : volume, false);
@@ -299,12 +287,13 @@ void SoundSystemInit() {
   ReadSoundSettings();
   ReadVolumeMultipliers();
   ReadSoundGroups();
+  AudioFXResetState();
   g_SettingsAudioHooks.setGroupVolume = &SoundSetSettingsVolume;
 }
 
 void SoundSystemUpdate() {
   StepFades();
-  StepPruneClock();
+  AudioFXUpdate();
 }
 
 void SoundClearAll() {
