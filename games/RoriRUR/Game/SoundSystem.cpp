@@ -16,6 +16,7 @@
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/AudioEffects.h"
+#include "games/RoriRUR/Game/AudioFXBeing.h"
 #include "games/RoriRUR/Game/Level.h"
 #include "games/RoriRUR/Game/Settings.h"
 #include "platform/engine/frame_loop.h"
@@ -457,6 +458,30 @@ int SoundPlaySound2D(IGSObject* object, const char* name, bool loop, float baseV
   const float pitch = Group(group).pitch;
   Track(group, handle, baseVolume, pitch, record);
   EngineSetPitch(handle, pitch);
+  return handle;
+}
+
+int SoundPlayWave2D(const char* wave, bool loop, float startOffset, float volume, float pitch, int flags, int group) {
+  IGSObject* fx = GetCurrentAudioFX();
+  if (!fx || !IsSoundGroup(group)) return 0;
+  const SoundGroupRecord* record = FindRecord(wave);
+  const int handle = fx->PlayWave2D(wave, loop, startOffset, volume, pitch, flags);
+  if (handle <= 0) return handle;
+  Track(group, handle, 1.0f, 1.0f, record);
+  EngineSetVolume(handle, GroupScaled(group, EffectiveVolume(record, group, 1.0f, false)));
+  EngineSetPitch(handle, Group(group).pitch);
+  return handle;
+}
+
+int SoundPlayEnvironment2D(const char* wave) {
+  IGSObject* fx = GetCurrentAudioFX();
+  if (!fx) return 0;
+  constexpr float kEnvironmentBase = 2.0f;
+  float volume = kEnvironmentBase;
+  const SoundGroupRecord* record = SoundGetProperties(wave, kEnvironmentSfx, volume);
+  const int handle = fx->PlayWave2D(wave, false, 0.0f, GroupScaled(kEnvironmentSfx, volume), 1.0f, 0);
+  if (handle <= 0) return handle;
+  Track(kEnvironmentSfx, handle, kEnvironmentBase, 1.0f, record);
   return handle;
 }
 

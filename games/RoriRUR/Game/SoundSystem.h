@@ -96,6 +96,10 @@ int SoundDescribeHandle(int handle, std::string& text);
 
 // Starting sounds; each answers the engine's handle (0: nothing started).
 int SoundPlaySound2D(IGSObject* object, const char* name, bool loop, float baseVolume, int group, int flags);
+// Waves start on the current AudioFXBeing; the group's scaled volume and
+// pitch replace the caller's once the wave runs.
+int SoundPlayWave2D(const char* wave, bool loop, float startOffset, float volume, float pitch, int flags, int group);
+int SoundPlayEnvironment2D(const char* wave);
 int SoundPlayVehicle2DAt(IGSObject* object, const char* name, bool loop, float baseVolume, float x, float y, float z,
                          int flags);
 

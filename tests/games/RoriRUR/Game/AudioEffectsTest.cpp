@@ -177,6 +177,17 @@ TEST_F(AudioEffectsTest, DisabledLevelInstanceRecordsNothingButTheEngineStillHea
   EXPECT_EQ(Logged("ChannelEffects"), 5 + 12);
 }
 
+TEST_F(AudioEffectsTest, VehicleSoundsFadeWithDistanceFromTheView) {
+  // View at (100, 0, 0): 5100 away is halfway between 200 and NoSoundDist 10000.
+  const int half = SoundPlayVehicle2DAt(audioLevel, "Engine", true, 1.0f, 100.0f, 0.0f, 5100.0f, 0);
+  const int far = SoundPlayVehicle2DAt(audioLevel, "Engine", true, 1.0f, 100.0f, 0.0f, 20000.0f, 0);
+  EXPECT_FLOAT_EQ(engine::Sound().GetVolume(half), 0.25f);  // 0.5 × VehicleSfx multiplier 0.5
+  EXPECT_FLOAT_EQ(engine::Sound().GetVolume(far), 0.0f);
+  audioLevel->view = vec3();
+  const int anywhere = SoundPlayVehicle2DAt(audioLevel, "Engine", true, 1.0f, 100.0f, 0.0f, 20000.0f, 0);
+  EXPECT_FLOAT_EQ(engine::Sound().GetVolume(anywhere), 0.5f);
+}
+
 TEST_F(AudioEffectsTest, MainMenuSwapsTheCurrentInstance) {
   EXPECT_EQ(GetCurrentAudioFX(), GetLevelAudioFX());
   GetMenuAudioFX()->SetApplied(true);

@@ -207,6 +207,24 @@ TEST_F(SoundSystemTest, EndedSoundsAreForgottenOnceASecondOfLevelTime) {
   EXPECT_EQ(SoundFindTracked(kEnvironmentSfx, loop), nullptr);
 }
 
+TEST_F(SoundSystemTest, WavesPlayOnTheCurrentAudioFXAndAreTracked) {
+  SoundSetGroupVolume(kSpecialSfx1, 0.5f, false);
+  SoundSetGroupPitch(kSpecialSfx1, 2.0f);
+  const int wave = SoundPlayWave2D("Thunder", true, 0.0f, 0.9f, 1.0f, 0, kSpecialSfx1);
+  ASSERT_GT(wave, 0);
+  EXPECT_EQ(engine::Sound().GetStart(wave)->kind, engine::sound::StartKind::kWave2D);
+  EXPECT_FLOAT_EQ(EngineVolume(wave), 0.25f);  // base 1 × multiplier 0.5 × group 0.5
+  EXPECT_FLOAT_EQ(engine::Sound().GetPitch(wave), 2.0f);
+  ASSERT_NE(SoundFindTracked(kSpecialSfx1, wave), nullptr);
+  EXPECT_FLOAT_EQ(SoundFindTracked(kSpecialSfx1, wave)->baseVolume, 1.0f);
+
+  const int birds = SoundPlayEnvironment2D("Birds");
+  ASSERT_GT(birds, 0);
+  EXPECT_FALSE(engine::Sound().GetStart(birds)->loop);
+  EXPECT_FLOAT_EQ(EngineVolume(birds), 1.0f);  // base 2 × multiplier 0.5
+  EXPECT_FLOAT_EQ(SoundFindTracked(kEnvironmentSfx, birds)->baseVolume, 2.0f);
+}
+
 TEST_F(SoundSystemTest, FadeReachesItsTargetAndClearsItself) {
   ASSERT_NE(LoadModule(), nullptr);
   engine::FrameLoop().SetStep(0.1);
