@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_pClassLookup = &engine::rtti::ClassLookup();
   SgController& controller = SgController::GetInstance();
   controller.SetSaveManager(&engine::SaveManager());
-  auto* level = static_cast<FuzzLevel*>(engine::ObjectManager().CreateObject(&FuzzLevel::s_RTTI, "Level"));
+  auto* level = dynamic_cast<FuzzLevel*>(engine::ObjectManager().CreateObject(&FuzzLevel::s_RTTI, "Level"));
   IGSObject* crate = level->CreateObject(&GameObject::s_RTTI, true, "Crate");
   crate->SetGSOFlags(kGSOFlagLevelLoad);
   SgMemory image;
