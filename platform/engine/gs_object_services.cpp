@@ -34,29 +34,35 @@ void IGSObject::UnregisterJoyButtonRequest() {
 }
 void IGSObject::UnregisterJoyAxisRequest() { engine::Devices().UnregisterRequest(GetID(), RequestKind::kJoyAxis); }
 
-int IGSObject::PlaySound2D(const char* name, bool loop, float volume, float startOffset, float pan, int flags) {
+namespace {
+
+// What every sound an object starts carries, whatever its kind.
+engine::sound::Start ObjectSoundStart(engine::sound::StartKind kind, int objectId, const char* name, bool loop,
+                                      float volume, float startOffset, int flags) {
   engine::sound::Start start;
-  start.kind = engine::sound::StartKind::k2D;
-  start.objectId = GetID();
+  start.kind = kind;
+  start.objectId = objectId;
   start.name = name ? name : "";
   start.loop = loop;
   start.volume = volume;
   start.startOffset = startOffset;
-  start.pan = pan;
   start.flags = flags;
+  return start;
+}
+
+}  // namespace
+
+int IGSObject::PlaySound2D(const char* name, bool loop, float volume, float startOffset, float pan, int flags) {
+  engine::sound::Start start =
+      ObjectSoundStart(engine::sound::StartKind::k2D, GetID(), name, loop, volume, startOffset, flags);
+  start.pan = pan;
   return engine::Sound().Play(start);
 }
 
 int IGSObject::PlayWave2D(const char* wave, bool loop, float startOffset, float volume, float pitch, int flags) {
-  engine::sound::Start start;
-  start.kind = engine::sound::StartKind::kWave2D;
-  start.objectId = GetID();
-  start.name = wave ? wave : "";
-  start.loop = loop;
-  start.volume = volume;
+  engine::sound::Start start =
+      ObjectSoundStart(engine::sound::StartKind::kWave2D, GetID(), wave, loop, volume, startOffset, flags);
   start.pitch = pitch;
-  start.startOffset = startOffset;
-  start.flags = flags;
   return engine::Sound().Play(start);
 }
 
