@@ -152,6 +152,9 @@ class ITools {
   // The engine's module display switch: shows (or hides) a module as the
   // kind of screen given, over the others.
   virtual void SwitchModuleDisplay(int kind, IGSObject* module, bool show, int arg1, int arg2, int arg3) = 0;
+  // A millisecond tick. Headless, it is the engine clock in whole
+  // milliseconds, so frame-rate measurements see the fixed step.
+  virtual uint32_t GetTickCount() = 0;
 };
 
 class CTools final : public ITools {
@@ -241,6 +244,7 @@ class CTools final : public ITools {
   bool IsPs3Platform() override { return platform_[2]; }
   bool GetDashboardOpenedDefault(int userIndex) override;
   void SwitchModuleDisplay(int kind, IGSObject* module, bool show, int arg1, int arg2, int arg3) override;
+  uint32_t GetTickCount() override;
 
   static constexpr uint8_t kDefaultStoredEngineByte = 9;
 
