@@ -14,6 +14,8 @@ class CRTTIVoidFunctor;
 class ILevel;
 class ISaveManager;
 class ISGChunk;
+class ICountersSystem;
+struct SpyEngineValues;
 
 // Engine object flag: the level file created the object.
 inline constexpr uint32_t kGSOFlagLevelLoad = 0x1;
@@ -227,6 +229,10 @@ class IGame : public virtual IGSObject {
   // closed; a headless PC never shows one.
   virtual void OnSystemUIOpened() {}
   virtual void OnSystemUIClosed() {}
+  // The engine's render counters (counters_system.h).
+  ICountersSystem* GetCountersSystem();
+  // Fills the engine's own measurements into a performance report.
+  void UpdateSpy(SpyEngineValues& values);
 };
 
 #pragma GCC visibility pop

@@ -74,12 +74,17 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   virtual void ResetForLoad() { ++resetCount_; }
   int GetResetCount() const { return resetCount_; }
   void SetLevelFileName(const char* name) { fileName_ = name ? name : ""; }
+  // A frozen level timer stands still while the engine clock runs on (the
+  // engine freezes it while it blocks the level, e.g. behind a load).
+  bool IsTimerFreezed() const { return timerFreezed_; }
+  void SetTimerFreezed(bool freezed) { timerFreezed_ = freezed; }
 
  private:
   std::string fileName_;
   bool uiShown_ = true;
   float timerSpeedUp_ = 1.0f;
   int resetCount_ = 0;
+  bool timerFreezed_ = false;
 };
 
 namespace engine {

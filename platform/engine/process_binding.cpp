@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 
+#include "platform/engine/counters_system.h"
 #include "platform/engine/debug_draw.h"
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/fx_manager.h"
@@ -170,6 +171,7 @@ void ResetEngine() {
   FXManager().Reset();
   Profiler().Reset();
   ResetGameRequests();
+  CountersSystem().Reset();
   HostCallLog().Clear();
 }
 

@@ -155,6 +155,9 @@ class ITools {
   // Which of its own per-profile settings the engine leaves to the game (a
   // bit set the game hands over once at start-up). The stand-in keeps it only.
   virtual void SetGameSettingsMask(int mask) = 0;
+  // A millisecond tick. Headless, it is the engine clock in whole
+  // milliseconds, so frame-rate measurements see the fixed step.
+  virtual uint32_t GetTickCount() = 0;
 };
 
 class CTools final : public ITools {
@@ -245,6 +248,7 @@ class CTools final : public ITools {
   bool GetDashboardOpenedDefault(int userIndex) override;
   void SwitchModuleDisplay(int kind, IGSObject* module, bool show, int arg1, int arg2, int arg3) override;
   void SetGameSettingsMask(int mask) override { gameSettingsMask_ = mask; }
+  uint32_t GetTickCount() override;
 
   static constexpr uint8_t kDefaultStoredEngineByte = 9;
 

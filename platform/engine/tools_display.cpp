@@ -29,3 +29,9 @@ void CTools::SwitchModuleDisplay(int kind, IGSObject* module, bool show, int arg
     displayedModuleKind_ = 0;
   }
 }
+
+uint32_t CTools::GetTickCount() {
+  if (!(time_ > 0.0)) return 0;
+  // The tick wraps like a 32-bit millisecond counter does.
+  return static_cast<uint32_t>(static_cast<uint64_t>(time_ * 1000.0));
+}

@@ -46,6 +46,9 @@ struct DeveloperOptions {
   bool EnableUnlockAllQuadsButton = false;
   bool EnableQuickEventButton = false;
   bool EnableTimeAttackButton = false;
+  // Telemetry reaches a loaded collector only when the developer file asks
+  // for it ("VardexSpyEnable 1").
+  bool VardexSpyEnable = false;
 };
 
 extern DeveloperOptions g_DeveloperOptions;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "games/RoriRUR/Game/Game.h"
+#include "games/RoriRUR/Game/VardexSpy.h"
 #include "platform/engine/game_requests.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
@@ -53,6 +54,7 @@ constexpr DebugBoolKey kDebugBoolKeys[] = {
     {"EnableUnlockAllQuadsButton", DebugValueKind::IntAsBool, &DeveloperOptions::EnableUnlockAllQuadsButton},
     {"EnableQuickEventButton", DebugValueKind::IntAsBool, &DeveloperOptions::EnableQuickEventButton},
     {"EnableTimeAttackButton", DebugValueKind::IntAsBool, &DeveloperOptions::EnableTimeAttackButton},
+    {"VardexSpyEnable", DebugValueKind::IntAsBool, &DeveloperOptions::VardexSpyEnable},
 };
 
 // Accepted for older files; they change nothing any more.
@@ -195,8 +197,10 @@ bool Game::ReadDebugConfigValue(const ScriptRef& keyword) {
     options.RestartInfo = keyword.GetInt(0) != 0;
     options.RestartInfoSecond = keyword.GetInt(1) != 0;
     options.RestartInfoColour = keyword.GetVec3(2);
-  } else if (keyword.IsKeyword("VardexSpyHost") || keyword.IsKeyword("VardexSpyPort")) {
-    // The telemetry client takes these when the race game has loaded one.
+  } else if (keyword.IsKeyword("VardexSpyHost")) {
+    VardexSpy::ConfigureHost(keyword.GetString(0).c_str());
+  } else if (keyword.IsKeyword("VardexSpyPort")) {
+    VardexSpy::ConfigurePort(keyword.GetInt(0));
   } else {
     return false;
   }

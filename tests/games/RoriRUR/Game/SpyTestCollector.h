@@ -1,0 +1,62 @@
+#pragma once
+// A telemetry collector for tests: it keeps what was submitted, in the
+// client's byte form, and can refuse event types.
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "games/RoriRUR/Game/VardexSpy.h"
+
+namespace spy_test {
+
+class RecordingCollector final : public VardexSpy::IDataCollector {
+ public:
+  struct Sent {
+    std::vector<uint8_t> bytes;
+    int flushesBefore;
+  };
+
+  void SetHost(const char* value) override { host = value ? value : ""; }
+  void SetPort(int value) override { port = value; }
+  bool IsEnabled(int eventType) override { return refused.count(eventType) == 0; }
+  void Submit(const VardexSpy::IEvent& event) override {
+    VardexSpy::CByteWriter writer;
+    event.Write(writer);
+    sent.push_back({writer.Take(), flushes});
+  }
+  void Flush() override { ++flushes; }
+
+  // The event types in the order they were submitted.
+  std::vector<int32_t> Types() const {
+    std::vector<int32_t> types;
+    for (const Sent& entry : sent) types.push_back(TypeOf(entry.bytes));
+    return types;
+  }
+  // The latest submitted event of its type read back into `event`.
+  template <typename Event>
+  bool Last(Event& event) const {
+    for (auto it = sent.rbegin(); it != sent.rend(); ++it) {
+      if (TypeOf(it->bytes) != event.type) continue;
+      VardexSpy::CByteReader reader(it->bytes.data(), it->bytes.size());
+      return event.Read(reader) && reader.Remaining() == 0;
+    }
+    return false;
+  }
+
+  std::string host;
+  int port = 0;
+  std::set<int> refused;
+  std::vector<Sent> sent;
+  int flushes = 0;
+
+ private:
+  static int32_t TypeOf(const std::vector<uint8_t>& bytes) {
+    int32_t type = -1;
+    VardexSpy::CByteReader reader(bytes.data(), bytes.size());
+    return reader.ReadInt(type) ? type : -1;
+  }
+};
+
+}  // namespace spy_test
