@@ -15,8 +15,6 @@
 #include "platform/engine/ui_movie_window.h"
 #include "platform/filesystem/fs.h"
 
-extern const CRTTIVoidMethod g_GameObjectDeleteMethod;
-
 namespace {
 
 constexpr const char* kIntroClickSound = "click.wav";
