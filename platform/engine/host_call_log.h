@@ -2,6 +2,7 @@
 // What the game asked of the engine's host services, in order, so a test can
 // assert "the engine was asked X, then Y".
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -9,11 +10,20 @@
 
 class CHostCallLog {
  public:
-  void Add(std::string entry) { entries_.push_back(std::move(entry)); }
+  // The module display thread adds entries too (module_display.h); readers
+  // look once it has stopped.
+  void Add(std::string entry) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    entries_.push_back(std::move(entry));
+  }
   const std::vector<std::string>& Entries() const { return entries_; }
-  void Clear() { entries_.clear(); }
+  void Clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    entries_.clear();
+  }
 
  private:
+  std::mutex mutex_;
   std::vector<std::string> entries_;
 };
 

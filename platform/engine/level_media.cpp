@@ -5,6 +5,8 @@
 
 #include "platform/engine/host_call_log.h"
 #include "platform/engine/save_chunks.h"
+#include "platform/engine/ui_element.h"
+#include "platform/engine/ui_layout.h"
 
 namespace {
 
@@ -31,7 +33,9 @@ std::unique_ptr<CUIElement> CUIElement::DetachChild(int index) {
 }
 
 CLevelMedia::CLevelMedia() = default;
-CLevelMedia::~CLevelMedia() = default;
+CLevelMedia::~CLevelMedia() {
+  for (SScreen& screen : screens_) UnloadUIScreenElements(screen);
+}
 
 void CLevelMedia::Activate(bool active) {
   if (active == active_) return;
@@ -150,6 +154,7 @@ bool CLevelMedia::LoadUIScreen(int screen) {
   if (screen < 0 || screen >= static_cast<int>(screens_.size())) return false;
   SScreen& entry = screens_[static_cast<size_t>(screen)];
   if (!entry.root) entry.root = std::make_unique<CUIElement>(entry.name, true);
+  if (!GetUIScreenRoot(screen)) entry.elementRootId = engine::BuildUILayout(entry.layoutPath.c_str(), entry.name.c_str());
   LogLevelMedia("LoadUIScreen " + entry.name);
   return true;
 }
@@ -161,10 +166,14 @@ CUIElement* CLevelMedia::GetUIScreen(int screen) const {
 
 void CLevelMedia::HideUIScreen(int screen) {
   if (CUIElement* root = GetUIScreen(screen)) root->SetVisible(false);
+  if (IUIElement* elements = GetUIScreenRoot(screen)) elements->Hide();
 }
 
 void CLevelMedia::UnloadUIScreens() {
-  for (SScreen& screen : screens_) screen.root.reset();
+  for (SScreen& screen : screens_) {
+    screen.root.reset();
+    UnloadUIScreenElements(screen);
+  }
   LogLevelMedia("UnloadUIScreens");
 }
 

@@ -16,6 +16,7 @@
 #pragma GCC visibility push(default)
 
 class ISGChunk;
+class IUIElement;
 
 // A UI element with a place, a size and children it owns. A screen is the
 // root element of a loaded UI screen.
@@ -121,6 +122,31 @@ class CLevelMedia {
   void AddUINamedFrameName(const char* name);
   const std::vector<std::string>& GetUINamedFrameNames() const { return namedFrameNames_; }
 
+  // The elements a loaded screen's layout file built (ui_layout.h), under a
+  // root named after the screen; null when not loaded. The layout file is a
+  // screen's first argument at registration; a missing file builds a root
+  // without children.
+  IUIElement* GetUIScreenRoot(int screen) const;
+  // A pack id by name (registration order from 0; a name again answers its id).
+  int RegisterUIPack(const char* name);
+  // UI textures by name. The definitions file names textures to load; a file
+  // that does not exist loads nothing (false). A texture file that does not
+  // exist is not loaded (false).
+  bool LoadUITextures(const char* definitionsFile);
+  bool LoadUITexture(const char* name, const char* file, int width, int height);
+  void UnloadUITexture(const char* name);
+  bool IsUITextureLoaded(const char* name) const;
+  const std::vector<std::string>& GetUITextureDefinitions() const { return textureDefinitions_; }
+  // The sprite layer's clear colour and whether it clears the screen.
+  void SpriteClearColor(float r, float g, float b, float a) { spriteClearColor_ = vec4(r, g, b, a); }
+  vec4 GetSpriteClearColor() const { return spriteClearColor_; }
+  void SpriteClearScreen(bool clear) { spriteClearScreen_ = clear; }
+  bool GetSpriteClearScreen() const { return spriteClearScreen_; }
+  // The level timer runs from the first start.
+  void TimerStart();
+  bool IsTimerStarted() const { return timerStarted_; }
+  void Deactivate() { Activate(false); }
+
   // Physics and state of the level.
   void InitODE();
   void NativeUpdateState();
@@ -135,7 +161,9 @@ class CLevelMedia {
     int priority = 0;
     int pack = -1;
     std::unique_ptr<CUIElement> root;
+    int elementRootId = 0;  // by id: a reset of the engine may delete the elements first
   };
+  void UnloadUIScreenElements(SScreen& screen);
 
   bool active_ = true;
   bool soundsMuted_ = false;
@@ -154,6 +182,12 @@ class CLevelMedia {
   std::vector<SScreen> screens_;
   std::vector<int> loadedPacks_;
   std::vector<std::string> namedFrameNames_;
+  std::vector<std::string> uiPacks_;
+  std::vector<std::string> textureDefinitions_;
+  std::vector<std::string> uiTextures_;
+  vec4 spriteClearColor_{0.0f, 0.0f, 0.0f, 1.0f};
+  bool spriteClearScreen_ = false;
+  bool timerStarted_ = false;
 };
 
 #pragma GCC visibility pop

@@ -34,6 +34,9 @@ class CMoviePlayer {
   float GetVolume() const { return volume_; }
   void SetLength(double seconds) { length_ = seconds; }
   double GetLength() const { return length_; }
+  // Time that passed for the movie outside the engine clock (a display that
+  // keeps playing while the engine's frames are held up).
+  void AddPlayedTime(double seconds) { startTime_ -= seconds; }
 
  private:
   std::string file_;

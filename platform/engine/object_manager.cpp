@@ -4,6 +4,7 @@
 
 #include "platform/engine/gs_object.h"
 #include "platform/engine/host_call_log.h"
+#include "platform/engine/module_display.h"
 #include "platform/engine/rtti.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/script_manager.h"
@@ -56,6 +57,8 @@ IScriptManager* CObjectManager::ScriptManagerFor(const IGSObject* object) const 
 void CObjectManager::DeleteObject(IGSObject* object) {
   if (!object || owned_.erase(object) == 0) return;
   engine::HostCallLog().Add(std::string("DeleteObject ") + object->GetClassNameA() + " " + object->GetName());
+  // No display frame may run into an object on its way out.
+  engine::ModuleDisplay().Forget(object);
   object->OnDestroy();
   Unregister(object);
   if (IScriptManager* scriptManager = ScriptManagerFor(object)) {

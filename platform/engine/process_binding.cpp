@@ -14,11 +14,13 @@
 #include "platform/engine/gs_object.h"
 #include "platform/engine/main_loop.h"
 #include "platform/engine/mesh_description.h"
+#include "platform/engine/module_display.h"
 #include "platform/engine/save_manager.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/host_call_log.h"
 #include "platform/engine/net_session.h"
 #include "platform/engine/object_manager.h"
+#include "platform/engine/presentation_services.h"
 #include "platform/engine/profiler.h"
 #include "platform/engine/rtti.h"
 #include "platform/engine/tools.h"
@@ -155,6 +157,7 @@ std::string ProgramFolder() {
 }
 
 void ResetEngine() {
+  ModuleDisplay().Hide();
   UninitializeGameScript();
   ObjectManager().Reset();
   Scheduler().Reset();
@@ -172,6 +175,7 @@ void ResetEngine() {
   Profiler().Reset();
   ResetGameRequests();
   CountersSystem().Reset();
+  ResetPresentationServices();
   HostCallLog().Clear();
 }
 

@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "platform/engine/frame_loop.h"
 #include "platform/engine/gs_object.h"
 #include "platform/engine/host_call_log.h"
+#include "platform/engine/module_display.h"
 #include "platform/engine/tools.h"
 
 bool CTools::GetDashboardOpenedDefault(int userIndex) {
@@ -22,9 +24,12 @@ void CTools::SwitchModuleDisplay(int kind, IGSObject* module, bool show, int arg
   if (show) {
     displayedModule_ = module;
     displayedModuleKind_ = kind;
+    engine::ModuleDisplay().Show(module, engine::FrameLoop().GetStep());
     return;
   }
-  if (module == displayedModule_) {
+  // A hide without a module takes down whatever is shown.
+  if (!module || module == displayedModule_) {
+    engine::ModuleDisplay().Hide();
     displayedModule_ = nullptr;
     displayedModuleKind_ = 0;
   }

@@ -81,3 +81,28 @@ void IUIText::GetTextExtent(float& width, float& height) const {
   width = kCharWidth * static_cast<float>(text_.size());
   height = kLineHeight;
 }
+
+IUIElement* IUIElement::FindElement(const char* name) {
+  if (!name) return nullptr;
+  if (std::string(GetName()) == name) return this;
+  for (IUIElement* child : children_) {
+    if (IUIElement* found = child->FindElement(name)) return found;
+  }
+  return nullptr;
+}
+
+void IUIElement::MoveBottom() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  siblings.insert(siblings.begin(), this);
+}
+
+float IUIElement::GetScreenX() const { return pos_.x + (parent_ ? parent_->GetScreenX() : 0.0f); }
+float IUIElement::GetScreenY() const { return pos_.y + (parent_ ? parent_->GetScreenY() : 0.0f); }
+
+void IUIElement::SetPos(float x, float y) {
+  const float parentX = parent_ ? parent_->GetScreenX() : 0.0f;
+  const float parentY = parent_ ? parent_->GetScreenY() : 0.0f;
+  pos_ = vec3(x - parentX, y - parentY, 0.0f);
+}

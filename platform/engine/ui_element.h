@@ -40,7 +40,22 @@ class IUIElement : public IGSObject {
   float GetX() const { return pos_.x; }
   float GetY() const { return pos_.y; }
 
+  // The element of that name in this element's subtree (itself included),
+  // depth first in drawing order; null when none.
+  IUIElement* FindElement(const char* name);
+  // Drawn below its siblings.
+  void MoveBottom();
+  // Position in screen pixels: the parent's screen position is taken off.
+  void SetPos(float x, float y);
+  float GetScreenX() const;
+  float GetScreenY() const;
+  // The element's timeline; headless it only remembers the last named frame
+  // it was sent to.
+  void JumpToNamedFrame(const char* frame) { namedFrame_ = frame ? frame : ""; }
+  const std::string& GetNamedFrame() const { return namedFrame_; }
+
  private:
+  std::string namedFrame_;
   IUIElement* parent_ = nullptr;
   std::vector<IUIElement*> children_;
   bool shown_ = true;
@@ -65,9 +80,14 @@ class IUIImage : public IUIElementView {
   CRTTI* GetRTTI() const override;
   void SetTexture(const char* texture) { texture_ = texture ? texture : ""; }
   const char* GetTexture() const { return texture_.c_str(); }
+  void SetBackgroundAlpha(float alpha) { backgroundAlpha_ = alpha; }
+  float GetBackgroundAlpha() const { return backgroundAlpha_; }
+  // Stops a movie the image shows as its texture; a plain image shows none.
+  virtual void StopAVI() {}
 
  private:
   std::string texture_;
+  float backgroundAlpha_ = 1.0f;
 };
 
 class IUIText : public IUIElementView {
@@ -88,8 +108,21 @@ class IUIText : public IUIElementView {
   bool HasOutline() const { return outline_; }
   // The size the text needs: one line of fixed-width characters.
   void GetTextExtent(float& width, float& height) const;
+  void SetShadow(float offsetX, float offsetY) { shadow_[0] = offsetX, shadow_[1] = offsetY; }
+  float GetShadowX() const { return shadow_[0]; }
+  float GetShadowY() const { return shadow_[1]; }
+  void SetAlignment(int flags) { alignment_ = flags; }
+  int GetAlignment() const { return alignment_; }
+  void SetLineFactor(float factor) { lineFactor_ = factor; }
+  float GetLineFactor() const { return lineFactor_; }
+  void SetTextScale(float scale) { textScale_ = scale; }
+  float GetTextScale() const { return textScale_; }
 
  private:
+  float shadow_[2] = {0.0f, 0.0f};
+  int alignment_ = 0;
+  float lineFactor_ = 1.0f;
+  float textScale_ = 1.0f;
   std::string text_;
   std::string font_;
   vec4 colour_{1.0f, 1.0f, 1.0f, 1.0f};

@@ -1,0 +1,59 @@
+#include "platform/engine/ui_movie_window.h"
+
+#include <utility>
+
+#include "platform/engine/rtti.h"
+
+namespace {
+
+constexpr int kUIMovieWindowClassId = 0x10054;
+constexpr int kUITextWindowClassId = 0x10055;
+constexpr int kUIScreenClassId = 0x10056;
+
+[[maybe_unused]] const CRTTI* const kUIMovieWindowRecordAtLoad = IUIMovieWindow::GetNativeClass();
+[[maybe_unused]] const CRTTI* const kUITextWindowRecordAtLoad = IUITextWindow::GetNativeClass();
+[[maybe_unused]] const CRTTI* const kUIScreenRecordAtLoad = IUIScreen::GetNativeClass();
+
+CRTTIObject* CreateUIMovieWindow() { return new IUIMovieWindow; }
+CRTTIObject* CreateUITextWindow() { return new IUITextWindow; }
+CRTTIObject* CreateUIScreen() { return new IUIScreen; }
+
+}  // namespace
+
+CRTTI* IUIMovieWindow::GetNativeClass() {
+  static CRTTI record("IntroMovieWindow", kUIMovieWindowClassId, nullptr, IUIImage::GetNativeClass(), nullptr,
+                      nullptr, false, false, static_cast<int>(sizeof(IUIMovieWindow)), &CreateUIMovieWindow);
+  return &record;
+}
+CRTTI* IUIMovieWindow::GetRTTI() const { return GetNativeClass(); }
+
+CRTTI* IUITextWindow::GetNativeClass() {
+  static CRTTI record("IntroTextWindow", kUITextWindowClassId, nullptr, IUIText::GetNativeClass(), nullptr, nullptr,
+                      false, false, static_cast<int>(sizeof(IUITextWindow)), &CreateUITextWindow);
+  return &record;
+}
+CRTTI* IUITextWindow::GetRTTI() const { return GetNativeClass(); }
+
+CRTTI* IUIScreen::GetNativeClass() {
+  static CRTTI record("IUIScreen", kUIScreenClassId, nullptr, IUIElement::GetNativeClass(), nullptr, nullptr, false,
+                      false, static_cast<int>(sizeof(IUIScreen)), &CreateUIScreen);
+  return &record;
+}
+CRTTI* IUIScreen::GetRTTI() const { return GetNativeClass(); }
+
+bool IUIMovieWindow::PlayMovie(const char* file, std::function<void()> onEnd, bool loop, bool flag) {
+  lastFlag_ = flag;
+  return player_.Play(file, std::move(onEnd), loop) == CMoviePlayer::Result::kPlaying;
+}
+
+void IUIMovieWindow::StopAVI() { player_.Stop(); }
+
+void IUIMovieWindow::UpdateMovie(double extraSeconds) {
+  if (extraSeconds > 0.0) player_.AddPlayedTime(extraSeconds);
+  player_.Update();
+}
+
+void IUITextWindow::SkipText() {
+  ++skips_;
+  SetText("");
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The two windows of the start-up screens: a movie window, an image whose
+// texture is a movie, and a text window that shows one timed text at a time.
+// Layout files name them by their engine class names "IntroMovieWindow" and
+// "IntroTextWindow".
+
+#include <functional>
+
+#include "platform/engine/movie_player.h"
+#include "platform/engine/ui_element.h"
+
+#pragma GCC visibility push(default)
+
+class IUIMovieWindow : public IUIImage {
+ public:
+  static CRTTI* GetNativeClass();
+  CRTTI* GetRTTI() const override;
+
+  // Starts the file (stopping what plays, without its callback). False when
+  // there is no movie to play: the caller goes on without one. `onEnd` runs
+  // once, from UpdateMovie, when a movie that does not loop has run its length.
+  bool PlayMovie(const char* file, std::function<void()> onEnd, bool loop, bool flag);
+  void StopAVI() override;
+  // `extraSeconds`: time that passed outside the engine clock since the last update.
+  void UpdateMovie(double extraSeconds = 0.0);
+  CMoviePlayer& Player() { return player_; }
+  const CMoviePlayer& Player() const { return player_; }
+  bool GetLastFlag() const { return lastFlag_; }
+
+ private:
+  CMoviePlayer player_;
+  bool lastFlag_ = false;
+};
+
+class IUITextWindow : public IUIText {
+ public:
+  static CRTTI* GetNativeClass();
+  CRTTI* GetRTTI() const override;
+  // The player asked to skip the text on show; headless, the text goes at once.
+  void SkipText();
+  int GetSkipCount() const { return skips_; }
+
+ private:
+  int skips_ = 0;
+};
+
+// The root element of a screen built from a layout file.
+class IUIScreen : public IUIElement {
+ public:
+  static CRTTI* GetNativeClass();
+  CRTTI* GetRTTI() const override;
+};
+
+#pragma GCC visibility pop
