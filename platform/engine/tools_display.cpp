@@ -24,7 +24,7 @@ void CTools::SwitchModuleDisplay(int kind, IGSObject* module, bool show, int arg
     displayedModuleKind_ = kind;
     return;
   }
-  if (module == displayedModule_) {
+  if (!module || module == displayedModule_) {
     displayedModule_ = nullptr;
     displayedModuleKind_ = 0;
   }

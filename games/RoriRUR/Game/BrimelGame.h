@@ -237,6 +237,8 @@ class BrimelGame : public GameWithMenu {
   // GameObject part.
   void OnCreate() override;
   void OnDestroy() override;
+  // ---- Per-frame work. The overlay requests come first.
+  void OnFrame() override;
 
  protected:
   void MarkLoadingFromMenu() override;
