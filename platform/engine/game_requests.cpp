@@ -2,11 +2,16 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/engine/gs_object.h"
 #include "platform/engine/host_call_log.h"
 #include "platform/engine/main_loop.h"
+#include "platform/engine/tools.h"
+#include "platform/filesystem/crash_log.h"
+#include "platform/filesystem/fs.h"
 
 namespace {
 
@@ -185,6 +190,60 @@ void IGame::ExecuteConsoleCommand(const char* command) {
   LogRequest("IGame::ExecuteConsoleCommand " + RequestText(command));
 }
 
+bool IGame::IsGameInEditor() const { return RequestState().inEditor; }
+
+void IGame::SetLoadingPercentage(float from, float to) {
+  RequestState().loadingPercentages.emplace_back(from, to);
+  LogRequest("IGame::SetLoadingPercentage " + RateText(from) + " " + RateText(to));
+}
+
+bool IGame::LoadPack(const char* path) {
+  if (!path || !*path) return false;
+  GameRequestState& state = RequestState();
+  state.packs.emplace_back(path);
+  ++state.loadedRPacks;
+  LogRequest("IGame::LoadPack " + RequestText(path));
+  return true;
+}
+
+void IGame::FreePack(const char* path) {
+  GameRequestState& state = RequestState();
+  auto found = std::find(state.packs.begin(), state.packs.end(), RequestText(path));
+  LogRequest("IGame::FreePack " + RequestText(path));
+  if (found == state.packs.end()) return;
+  state.packs.erase(found);
+  --state.loadedRPacks;
+}
+
+void IGame::GoDedicated() {
+  RequestState().dedicated = true;
+  LogRequest("IGame::GoDedicated");
+}
+
+bool IGame::IsBackgroundRender() const { return RequestState().backgroundRender; }
+
+std::string IGame::ReadAdditionalTextFromInputFile(const char* file) {
+  if (!file || !*file) return {};
+  const std::optional<std::wstring> text = fs::load_wide_string(file);
+  if (!text) return {};
+  std::string line;
+  for (wchar_t c : *text) {
+    if (c == L'\n' || c == L'\r') break;
+    // Level paths are plain ASCII; anything else cannot name one.
+    if (c < 0x20 || c > 0x7E) return {};
+    line.push_back(static_cast<char>(c));
+  }
+  return line;
+}
+
+void IGame::CrashExit(const char* text) { ::CrashExit("%s", text ? text : ""); }
+
+uint32_t IGame::GetTickCount() const {
+  const double milliseconds = engine::Tools().GetTime() * 1000.0;
+  if (!(milliseconds > 0.0)) return 0;
+  return static_cast<uint32_t>(static_cast<uint64_t>(std::floor(milliseconds)));
+}
+
 namespace engine {
 
 const GameRequestState& GameRequests() { return RequestState(); }
@@ -207,5 +266,9 @@ void SetScreenSizeDirect(int width, int height) {
 }
 
 void SetLoadedRPackCountDirect(int count) { RequestState().loadedRPacks = count; }
+
+void SetGameInEditorDirect(bool inEditor) { RequestState().inEditor = inEditor; }
+
+void SetBackgroundRenderDirect(bool background) { RequestState().backgroundRender = background; }
 
 }  // namespace engine

@@ -67,6 +67,11 @@ struct GameRequestState {
   int screenWidth = 1280;
   int screenHeight = 720;
   int loadedRPacks = 0;
+  bool inEditor = false;
+  std::vector<std::pair<float, float>> loadingPercentages;
+  std::vector<std::string> packs;
+  bool dedicated = false;
+  bool backgroundRender = false;
 };
 
 namespace engine {
@@ -81,6 +86,9 @@ void ResetGameRequests();
 // Test seams: the display's size and the count of loaded resource packs.
 void SetScreenSizeDirect(int width, int height);
 void SetLoadedRPackCountDirect(int count);
+// Test seams: the editor and background-render answers.
+void SetGameInEditorDirect(bool inEditor);
+void SetBackgroundRenderDirect(bool background);
 
 }  // namespace engine
 

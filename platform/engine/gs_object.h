@@ -233,6 +233,26 @@ class IGame : public virtual IGSObject {
   ICountersSystem* GetCountersSystem();
   // Fills the engine's own measurements into a performance report.
   void UpdateSpy(SpyEngineValues& values);
+
+  // Start-up services (game_requests.h records them).
+  // The game runs inside the level editor (never headless unless a test says so).
+  bool IsGameInEditor() const;
+  void SetLoadingPercentage(float from, float to);
+  // Resource packs by full path; false for an empty path.
+  bool LoadPack(const char* path);
+  void FreePack(const char* path);
+  // The process becomes a dedicated server.
+  void GoDedicated();
+  // The engine renders in the background (a minimised or covered window).
+  bool IsBackgroundRender() const;
+  // The text an input recording carries besides its events: the stand-in's
+  // recordings are text files whose first line is that text. Empty when the
+  // file is missing or holds none.
+  std::string ReadAdditionalTextFromInputFile(const char* file);
+  // Ends the process with the text in the crash log.
+  void CrashExit(const char* text);
+  // The engine's millisecond tick (its clock in whole milliseconds).
+  uint32_t GetTickCount() const;
 };
 
 #pragma GCC visibility pop

@@ -150,7 +150,8 @@ class ITools {
   // game has nothing to say about it.
   virtual bool GetDashboardOpenedDefault(int userIndex) = 0;
   // The engine's module display switch: shows (or hides) a module as the
-  // kind of screen given, over the others.
+  // kind of screen given, over the others. A hide without a module clears
+  // whatever is shown.
   virtual void SwitchModuleDisplay(int kind, IGSObject* module, bool show, int arg1, int arg2, int arg3) = 0;
   // Which of its own per-profile settings the engine leaves to the game (a
   // bit set the game hands over once at start-up). The stand-in keeps it only.

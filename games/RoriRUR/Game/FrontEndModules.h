@@ -4,6 +4,8 @@
 // class that offers one of these derives from the interface, and the game
 // asks for it with dynamic_cast, so a missing module is simply skipped.
 
+class IGSObject;
+
 // The pause and loading overlay of the background loading module.
 class IPauseScreenModule {
  public:
@@ -22,3 +24,33 @@ class IIntroEnd {
 
 // Pause reasons the game object itself raises.
 inline constexpr int kPauseLoadingMenu = 12;  // "_PAUSE_LOADING_MENU"
+
+// The intro module's loading text: takes the game's loading-info text at once
+// (an empty text clears it).
+class IIntroLoadingText {
+ public:
+  virtual ~IIntroLoadingText() = default;
+  virtual void SetLoadingInfoText(const char* text) = 0;
+};
+
+// The menu module keeps the output-buffer switch it wants while no overlay
+// forces it; an overlay that goes down hands the switch back to it.
+class IMenuOutputBuffer {
+ public:
+  virtual ~IMenuOutputBuffer() = default;
+  virtual void RestoreOutputBuffer() = 0;
+};
+
+// A module that shows one screen of several at a time.
+class IScreenHost {
+ public:
+  virtual ~IScreenHost() = default;
+  virtual IGSObject* GetCurrentScreen() const = 0;
+};
+
+// A loading screen with display modes of its own.
+class ILoadingScreenMode {
+ public:
+  virtual ~ILoadingScreenMode() = default;
+  virtual void SetLoadingScreenMode(int mode) = 0;
+};

@@ -235,5 +235,9 @@ bool Game::ReadDebugConfigSpecial(const ScriptRef& keyword) {
 void Game::RunConsoleCommands() {
   // Console commands reach deep into the engine; only a developer set-up runs them.
   if (!developerKeysActive) return;
-  for (const std::string& command : consoleCommands) ExecuteConsoleCommand(command.c_str());
+  for (const std::string& command : consoleCommands) {
+    // A trace of what the developer file did to this run.
+    CrashLog("Game: console command '%s'\n", command.c_str());
+    ExecuteConsoleCommand(command.c_str());
+  }
 }

@@ -148,6 +148,8 @@ class Settings {
   uint8_t m_MpFromSpOptionSet = 0;
   uint8_t m_MpFromSpOption = 1;
   int32_t m_DlcInstalledCount = 0;
+  // Start-up waits for the profile store while this is set.
+  bool m_WaitForProfile = false;
 
  private:
   void BuildOptions(uint8_t (&block)[SettingsLayout::kOptionsSize]) const;

@@ -1,0 +1,321 @@
+#include "games/RoriRUR/Game/BrimelGame.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "foundation/ConfigScriptParser.h"
+#include "foundation/Random.h"
+#include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/FrontEndModules.h"
+#include "games/RoriRUR/Game/GameInputController.h"
+#include "games/RoriRUR/Game/IntroLogoGate.h"
+#include "games/RoriRUR/Game/MainThread.h"
+#include "games/RoriRUR/Game/Settings.h"
+#include "platform/engine/level.h"
+#include "platform/engine/object_manager.h"
+#include "platform/engine/scheduler.h"
+#include "platform/engine/texts_table.h"
+#include "platform/engine/tools.h"
+#include "platform/filesystem/crash_log.h"
+#include "platform/filesystem/fs.h"
+
+CRTTIGameScript<BrimelGame> BrimelGame::s_RTTI("BrimelGame", BrimelGame::kClassId, &NoRTTIFields,
+                                               &GameWithMenu::s_RTTI, IGame::GetNativeClass());
+
+namespace {
+
+const CRTTIVoidMethod s_BrimelActivateMenu(&BrimelGame::s_RTTI, "ActivateMenu",
+                                           &ScriptMethod<BrimelGame, &BrimelGame::ActivateMenu>);
+const CRTTIVoidMethod s_BrimelRunLevelOrMenu(&BrimelGame::s_RTTI, "RunLevelOrMenu",
+                                             &ScriptMethod<BrimelGame, &BrimelGame::RunLevelOrMenu>);
+const CRTTIVoidMethod s_BrimelRunLevelOrMenuStartIntro(
+    &BrimelGame::s_RTTI, "RunLevelOrMenuStartIntro", &ScriptMethod<BrimelGame, &BrimelGame::RunLevelOrMenuStartIntro>);
+
+// The intro's continuation, deferred to the end of a frame like any script
+// method; it belongs to no class record, the intro answers it through its gate.
+void ContinueIntroEntry(CRTTIObject* object) {
+  if (auto* gate = dynamic_cast<IIntroLogoGate*>(object)) gate->ContinueAfterStartUp();
+}
+const CRTTIVoidMethod s_BrimelContinueIntro(nullptr, "ContinueAfterStartUp", &ContinueIntroEntry);
+
+constexpr const char* kIntroModuleClass = "IntroModule";
+// DirectInput scan codes that end the wait for the logo: space, escape,
+// return and keypad enter.
+constexpr int kLogoSkipKeys[] = {57, 1, 28, 156};
+
+BrimelGame::SleepFunction& SleepHook() {
+  static BrimelGame::SleepFunction sleep;
+  return sleep;
+}
+
+CRTTI* FindBrimelClass(const char* className) {
+  return g_pClassLookup ? g_pClassLookup->FindClass(className) : engine::rtti::FindClassByName(className);
+}
+
+IGSObject* FindLiveObjectOfClass(const char* className) {
+  CRTTI* record = FindBrimelClass(className);
+  if (!record) return nullptr;
+  for (IGSObject* object : engine::ObjectManager().GetObjects()) {
+    if (object->GetRTTI()->FromClass(record)) return object;
+  }
+  return nullptr;
+}
+
+void DeleteEngineObject(IGSObject*& object) {
+  if (object && g_pObjectManager) g_pObjectManager->DeleteObject(object);
+  object = nullptr;
+}
+
+// The login name of the user running the game; empty when unknown.
+std::string SystemUserName() {
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  char buffer[1024];
+  if (getpwuid_r(geteuid(), &entry, buffer, sizeof(buffer), &found) != 0 || !found || !found->pw_name) return {};
+  return found->pw_name;
+}
+
+}  // namespace
+
+BrimelGameState g_BrimelGameState;
+BrimelGame* g_pBrimelGame = nullptr;
+
+void BrimelGame::SetSleepFunction(SleepFunction sleep) { SleepHook() = std::move(sleep); }
+
+void BrimelGame::Sleep(int milliseconds) {
+  if (SleepHook()) {
+    SleepHook()(milliseconds);
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+BrimelGame::BrimelGame() {
+  g_pBrimelGame = this;
+  AddUIClassIdRange(kFirstOwnUIClassId, kLastOwnUIClassId);
+  m_LastFrameTickMs = GetTickCount();
+  ClearLoadingInfo();
+}
+
+BrimelGame::~BrimelGame() {
+  if (g_pBrimelGame == this) g_pBrimelGame = nullptr;
+}
+
+bool BrimelGame::IsOwnUIClassId(int classId) const {
+  return (classId >= 0x2004E && classId <= 0x20077) || (classId >= 0x22002 && classId <= 0x22107);
+}
+
+void BrimelGame::OnCreate() {
+  GameWithMenu::OnCreate();
+  m_DevTimes = std::make_unique<std::vector<float>>();
+  ScriptRef script = LoadScript(kDevTimesPath);
+  for (ScriptRef keyword = script; keyword; keyword = keyword.Next()) {
+    if (!keyword.IsKeyword("AddTime")) continue;
+    const CWVPARSE_PARAM* param = keyword.Get()->Param(0);
+    m_DevTimes->push_back(param && param->kind == CWVPARSE_KIND_FLOAT ? keyword.GetFloat(0) : 0.0f);
+  }
+  script.Release();
+}
+
+void BrimelGame::LoadConfiguration(char** arguments, int count) {
+  GameWithMenu::LoadConfiguration(arguments, count);
+  LoadGameTexts();
+  SetGameName("&GameName&");
+}
+
+void BrimelGame::LoadGameTexts() {
+  if (m_GameTextsLoaded) return;
+  m_GameTextsLoaded = true;
+  CTextsTable& texts = engine::Tools().Texts();
+  texts.Clear();
+  // The headless host reads no compiled text tables, so the full text script
+  // stands in for "GameTexts.bin" and the music texts it would complete.
+  engine::texts::LoadTextsFile(texts, "Data/texts.scr");
+}
+
+void BrimelGame::LoadAnimationPack() {
+  if (m_AnimationPackLoaded) return;
+  m_AnimationPackLoaded = true;
+  const std::string path = fs::full_path("Animations.rpack");
+  if (!path.empty()) LoadPack(path.c_str());
+}
+
+void BrimelGame::OnInitialize() {
+  g_BrimelGameState.startupBegun = true;
+  game_thread::RecordMainThread();
+  LoadGameTexts();
+  CreateManagers();
+  if (auto* controller = dynamic_cast<GameInputController*>(CreateObject(&GameInputController::s_RTTI, true, nullptr))) {
+    controller->Enable();
+  }
+  if (CRTTI* cheat = FindBrimelClass("Cheat")) {
+    m_Cheat = CreateObject(cheat, true, nullptr);
+    if (m_Cheat) m_Cheat->SetName("");
+  }
+  SetLoadingPercentage(0.1f, 0.1f);
+  GameWithMenu::OnInitialize();
+  RunConsoleCommands();
+  if (!IsGameInEditor()) {
+    const std::string name = MakeProfileFileName(SystemUserName().c_str());
+    if (g_pTools) {
+      g_pTools->SetProfileFileName(name.c_str());
+      g_pTools->LoadProfile(0);
+    }
+    WaitForProfile();
+    CallOnFrameEnd(CRTTIVoidFunctor(static_cast<IGSObject*>(this), &s_BrimelRunLevelOrMenu));
+  } else {
+    LoadAnimationPack();
+    LoadFrameworkResources();
+  }
+  if (m_Dedicated) {
+    g_BrimelGameState.debug.AutostartServer = true;
+    ReadDedicatedServerSettings();
+    GoDedicated();
+  }
+  if (CRTTI* listener = FindBrimelClass("SaveGameStateListener")) m_SaveStateListener = CreateObject(listener, true, nullptr);
+  if (fs::exists("cheat_show_all_levels")) g_BrimelGameState.debug.ShowAllStoryMaps = true;
+}
+
+void BrimelGame::WaitForProfile() {
+  if (!g_pTools || !g_pSettings || !g_pSettings->m_WaitForProfile) return;
+  // A store that never settles must not hold the game at a black screen.
+  for (int waited = 0; g_pTools->GetProfileStatus() == 1; ++waited) {
+    if (waited >= kProfileWaitLimitMs) {
+      CrashLog("BrimelGame: profile still loading after %d ms; start-up goes on without it\n", kProfileWaitLimitMs);
+      return;
+    }
+    Sleep(1);
+  }
+}
+
+void BrimelGame::OnRendererInitialized() {
+  if (IsGameInEditor() || !g_BrimelGameState.levelName.empty()) return;
+  CRTTI* record = FindBrimelClass(kIntroModuleClass);
+  if (!record) return;
+  auto* intro = dynamic_cast<ILevel*>(CreateObject(record, true, nullptr));
+  g_BrimelGameState.introModule = intro;
+  if (!intro) return;
+  intro->Activate(true);
+  if (g_pTools) g_pTools->SwitchModuleDisplay(1, intro, true, 0, 0, 2);
+  if (const CRTTIVoidMethod* start = record->FindMethod("StartIntro")) start->Invoke(intro);
+}
+
+void BrimelGame::RunLevelOrMenu() {
+  const BrimelGameState& state = g_BrimelGameState;
+  if (IsGameInEditor() || (!state.levelName.empty() && !state.debug.ShowIntroScreens)) {
+    LoadGameTexts();
+    LoadAnimationPack();
+    CreateMenuModules();
+    LoadFrameworkResources();
+    ActivateMenu();
+  } else {
+    Sleep(50);
+    RandomSetSeed(static_cast<int64_t>(GetTickCount()));
+    CreateMenuModules();
+    PrepareIntro(true, true);
+    LoadFrameworkResources();
+    if (auto* gate = dynamic_cast<IIntroLogoGate*>(FindLiveObjectOfClass(kIntroModuleClass))) WaitForLogo(*gate);
+    CallOnFrameEnd(CRTTIVoidFunctor(static_cast<IGSObject*>(this), &s_BrimelRunLevelOrMenuStartIntro));
+  }
+  DeferAutostart();
+}
+
+void BrimelGame::WaitForLogo(IIntroLogoGate& gate) {
+  {
+    std::lock_guard<std::mutex> guard(gate.FlagLock());
+    gate.BeginKeyWaitLocked();
+  }
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> guard(gate.FlagLock());
+      if (!gate.IsLogoPlayingLocked()) break;
+    }
+    bool pressed = g_pTools && g_pTools->IsAnyJoyButtonDown();
+    for (int key : kLogoSkipKeys) pressed = pressed || (g_pTools && g_pTools->IsKeyDown(key));
+    if (pressed) {
+      std::lock_guard<std::mutex> guard(gate.FlagLock());
+      gate.RequestSkipLocked();
+      break;
+    }
+    Sleep(10);
+  }
+  // The thread that updates the intro holds the movie lock while the logo plays.
+  gate.WaitForLogoEnd();
+}
+
+void BrimelGame::RunLevelOrMenuStartIntro() {
+  if (g_pTools) g_pTools->SwitchModuleDisplay(0, nullptr, false, 0, 0, 30);
+  IGSObject* intro = FindLiveObjectOfClass(kIntroModuleClass);
+  if (!dynamic_cast<IIntroLogoGate*>(intro)) return;
+  CallOnFrameEnd(CRTTIVoidFunctor(intro, &s_BrimelContinueIntro));
+}
+
+void BrimelGame::DeferAutostart() {
+  if (g_BrimelGameState.debug.AutostartServer) m_AutostartServer = true;
+  if (!m_AutostartServer && !m_AutostartClient && !m_Dedicated) return;
+  if (!m_AutostartServer && !m_Dedicated) {
+    DeferScriptMethod("AutostartClient");
+    return;
+  }
+  DeferScriptMethod(m_InternetServer ? "AutostartServerInternet" : "AutostartServer");
+}
+
+void BrimelGame::DeferScriptMethod(const char* name) {
+  const CRTTIVoidMethod* method = GetRTTI()->FindMethod(name);
+  if (!method) {
+    CrashLog("BrimelGame: '%s' is not available in this build\n", name);
+    return;
+  }
+  CallOnFrameEnd(CRTTIVoidFunctor(static_cast<IGSObject*>(this), method));
+}
+
+void BrimelGame::ActivateMenu() {
+  GameWithMenu::ActivateMenu();
+  // From here on the loading screens, not the intro, show the loading text.
+  g_BrimelGameState.introFinished = true;
+}
+
+void BrimelGame::LoadFrameworkResources() { CreateSecretsManager(); }
+
+void BrimelGame::CreateManagers() { CreateDuelChallengeManager(); }
+
+void BrimelGame::CreateSecretsManager() {
+  if (m_SecretsManager || !AllowsSecretsManager()) return;
+  if (CRTTI* record = FindBrimelClass("SecretsManager")) m_SecretsManager = CreateObject(record, true, nullptr);
+}
+
+IGSObject* BrimelGame::GetSecretsManager(bool create) {
+  if (create) CreateSecretsManager();
+  return m_SecretsManager;
+}
+
+void BrimelGame::CreateDuelChallengeManager() {
+  if (m_DuelChallengeManager || !AllowsDuelChallengeManager()) return;
+  if (CRTTI* record = FindBrimelClass("DuelChallengeManager")) {
+    m_DuelChallengeManager = CreateObject(record, true, nullptr);
+  }
+}
+
+IGSObject* BrimelGame::GetDuelChallengeManager(bool create) {
+  if (create) CreateDuelChallengeManager();
+  return m_DuelChallengeManager;
+}
+
+void BrimelGame::OnDestroy() {
+  GameWithMenu::OnDestroy();
+  DeleteEngineObject(g_BrimelGameState.currentInitInfo);
+  RemoveFonts();
+  DeleteEngineObject(m_Cheat);
+  if (g_pGameInputController && g_pObjectManager) g_pObjectManager->DeleteObject(g_pGameInputController);
+  delete g_pSettings;
+  g_pSettings = nullptr;
+  DeleteEngineObject(m_SecretsManager);
+  DeleteEngineObject(m_DuelChallengeManager);
+  DeleteEngineObject(m_SaveStateListener);
+  for (const char* pack : {"Animations.rpack", "AnimationIDs.rpack"}) FreePack(fs::full_path(pack).c_str());
+  m_DevTimes.reset();
+  g_BrimelGameState.introModule = nullptr;
+}

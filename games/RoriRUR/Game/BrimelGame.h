@@ -1,0 +1,356 @@
+#pragma once
+// The action framework's game object: start-up from the configuration and the
+// command line to the first screen, the pause and loading overlays that any
+// thread may ask for, and the process-wide state the framework's other game
+// code shares with it. The race game's object derives from it.
+//
+// Operations of further areas (level loading, per-frame work, network errors,
+// free-space checks, capture) live in their own BrimelGame*.cpp files and
+// are declared in the marked blocks below as they are built.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foundation/ScriptCache.h"
+#include "games/GameEngine/ClassRegistration.h"
+#include "games/RoriRUR/Game/GameWithMenu.h"
+
+class ILevel;
+class IIntroLogoGate;
+struct NetServerInfo;
+
+// The overlay the loading module shows; values outside the list go on as
+// they are and the loading module decides what they show.
+enum PauseReason : int32_t {
+  _PAUSE_LOADING_LEVEL = 0,
+  _PAUSE_LOADING = 1,
+  _PAUSE_WAIT = 2,
+  _PAUSE_SAVEGAME = 3,
+  _PAUSE_SAVEGAME_SIMPLE = 4,
+  _PAUSE_MENU = 5,
+  _PAUSE_BLACK = 6,
+  _PAUSE_LOADING_LEVEL_CONTINUATION = 7,
+  _PAUSE_LOADING_FINISHED = 8,
+  _PAUSE_LOADING_CUTSCENE_FINISHED = 9,
+  _PREPARE_LOADING_CUTSCENE = 10,
+  _PAUSE_LOADING_MENU = 12,
+  _PAUSE_PLEASE_WAIT = 13,
+};
+
+// Switches of the developer file and the command line that the framework's
+// game code reads by name.
+struct BrimelDebugFlags {
+  bool AutostartServer = false;
+  bool EnableLevelSelection = false;
+  bool ShowSubLevels = false;
+  bool UnlockAllMaps = false;
+  bool UnlockAllParts = false;
+  bool NOAIOptimization = false;
+  bool UnlockAllModes = false;
+  bool UnlockAllDrivers = false;
+  bool EditPredefinedQuads = false;
+  bool DisableAIManager = false;
+  bool DisableOptionsMenu = false;
+  int CallCheatActionOnLevelStart = 0;
+  bool LoadCheatMenuParamsOnLevelStart = false;
+  bool ShowIntroScreens = false;
+  bool NoPrecacheUI = false;
+  bool EnableEasyAchievements = false;
+  // Forced controls preset (keyboard on, preset index); off unless forced.
+  bool ForceControlsPreset = false;
+  bool ForceControlsKeyboard = false;
+  int ForceControlsPresetIndex = 0;
+  bool EnableAllDuels = false;
+  bool EnableTestDuels = false;
+  bool ShowAllStoryMaps = false;
+  bool ShowAllExtraMaps = false;
+  bool VoiceChatTalkWithEveryone = false;
+  bool ShowDamageMessages = false;
+  bool SkipFadeOutIn = false;
+  bool SkipPressAnyKeyOnStart = false;
+  bool SaveGPAInfo = false;
+  float SaveGPAInfoParams[2] = {0.0f, 0.0f};
+  bool Autoplayer = false;
+  int AutoplayerTeam = 1;  // 1 blue, 2 red
+  float AutoDumpUsedFilesInterval = 0.0f;
+  bool AutoCodec = false;
+  bool NoTrees = false;
+  bool TelemetryRun = false;
+  int ForcedMaxPlayers[2] = {0, 0};
+  int AIOpponents = 0;
+  std::string ScreenshotSeriesPrefix = "SSCapture";
+};
+
+// What "DedicatedServerSettings.scr" asks of the server it starts.
+struct DedicatedServerSettings {
+  int PublicSlots = 0;
+  int PrivateSlots = 0;
+  int PlayersToStart = 0;
+  int Limits[3] = {0, 0, 0};  // time, bounty, points
+  bool LoopMaps = false;
+  bool AutoAiming = false;
+  bool FriendlyFire = false;
+};
+
+// Process-wide state the game object owns; the framework's other game code
+// reads and writes it. Every pointer is null until its owner is created.
+struct BrimelGameState {
+  // Modules besides the menu set of GameWithMenu.
+  ILevel* activeGameModule = nullptr;
+  ILevel* introModule = nullptr;
+  ILevel* menuScene3DModule = nullptr;
+  IGSObject* currentInitInfo = nullptr;
+  // Start values.
+  std::string levelName;
+  std::string gameModeName;
+  std::string levelSelection;
+  std::string profileNameOverride;
+  bool InternetServer = false;
+  DedicatedServerSettings serverSettings;
+  BrimelDebugFlags debug;
+  // Start-up has begun (OnInitialize) and the intro has handed over to the menu.
+  bool startupBegun = false;
+  bool introFinished = false;
+  // The overlay state (pause and loading requests).
+  bool pauseShown = false;
+  bool outputBufferForced = false;
+};
+
+extern BrimelGameState g_BrimelGameState;
+
+// A queued overlay request of one thread.
+struct PauseRequest {
+  int32_t reason = 0;
+  std::thread::id threadId;
+  bool shown = false;
+  bool hideRequested = false;
+};
+
+class BrimelGame : public GameWithMenu {
+ public:
+  static constexpr int kClassId = 0x22134;
+  static constexpr int kFirstOwnUIClassId = 0x22001;
+  static constexpr int kLastOwnUIClassId = 0x22108;
+  static constexpr const char* kDefaultLoadingText = "&LOADING_TEXT&";
+  static constexpr const char* kDevTimesPath = "Data/Logic/Dev_Times.scr";
+  static constexpr const char* kDedicatedServerFile = "DedicatedServerSettings.scr";
+  // How long start-up waits for the profile store before it goes on anyway.
+  static constexpr int kProfileWaitLimitMs = 5000;
+  static CRTTIGameScript<BrimelGame> s_RTTI;
+
+  // Start-up blocks in a few places (the logo, the profile store); tests
+  // replace the pause so that nothing sleeps.
+  using SleepFunction = std::function<void(int milliseconds)>;
+  static void SetSleepFunction(SleepFunction sleep);
+  static void Sleep(int milliseconds);
+
+  BrimelGame();
+  ~BrimelGame() override;
+
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  // ---- Start-up and command line.
+  void LoadConfiguration(char** arguments, int count) override;
+  void OnInitialize() override;
+  void OnRendererInitialized() override;
+  void ParseCommandLine(char** arguments, int count) override;
+  bool ReadDebugConfig(const ScriptRef& keyword) override;
+  void ActivateMenu() override;
+  virtual bool IsOwnUIClassId(int classId) const;
+  bool IsReservedUIClassId(int classId) override { return IsOwnUIClassId(classId); }
+  virtual const char* GetSaveGamePrefix() const { return "Brimel_0"; }
+  // The profile's file name from the override or the system user name.
+  virtual std::string MakeProfileFileName(const char* systemUserName) const;
+  virtual void ReadDedicatedServerSettings();
+  virtual void LoadGameTexts();
+  virtual void LoadAnimationPack();
+
+  virtual bool HasPendingMultiplayerMap() const { return m_PendingMpMap[0] != -1; }
+  virtual bool IsInvitePending() const { return m_InvitePending; }
+  virtual bool IsInviteReady() const { return m_InvitePending && m_InviteReady; }
+  virtual bool IsInviteWaiting() const { return m_InvitePending && !m_InviteReady; }
+  virtual void ClearPendingInvite() { m_InvitePending = false; }
+  virtual const char* GetHUDScriptPath() const { return "data/menu/hud/X_hud.scr"; }
+  virtual const char* GetHUDMapScriptPath() const { return "data/menu/hud/HUDMap.scr"; }
+  virtual const char* GetUITexturesDefinitionPath() const { return "data/menu/uidef/Textures.def"; }
+  virtual int GetLocalProfileSlotCount() const { return 13; }
+  virtual bool IsSessionActive() const { return !m_SessionEnded; }
+  virtual bool IsNetErrorDialogOpen() const { return m_NetErrorDialogOpen; }
+  virtual void CreateManagers();
+  virtual void RunLevelOrMenu();
+  virtual void RunLevelOrMenuStartIntro();
+  // Start-up's hook before the logo; the race game prepares its intro here.
+  virtual void PrepareIntro(bool first, bool second) { (void)first, (void)second; }
+  // "Data/Maps/<level>/<level>_StartProp.scr", or the test-map folder's when
+  // only that exists; empty for an empty level.
+  virtual std::string GetLevelPath(const std::string& level) const;
+  virtual const char* GetTempSaveName() const { return "tempsave"; }
+  virtual void SetSavingAllowed(bool allowed) { m_SavingAllowed = allowed; }
+  virtual int GetSignInChangeCount() const { return m_SignInChangeCount; }
+  virtual bool IsSignInChangePending() const { return m_ProfileChangePending; }
+  virtual bool IsHandlingSignInChange() const { return m_HandlingProfileChange; }
+  virtual void SetIgnoreStorageChange(bool ignore) { m_IgnoreStorageChange = ignore; }
+  virtual void LoadFrameworkResources();
+  virtual void CreateSecretsManager();
+  virtual IGSObject* GetSecretsManager(bool create);
+  virtual void CreateDuelChallengeManager();
+  virtual IGSObject* GetDuelChallengeManager(bool create);
+  virtual bool AllowsSecretsManager() const { return true; }
+  virtual bool AllowsDuelChallengeManager() const { return true; }
+  virtual uint32_t GetLastFrameTick() const { return m_LastFrameTickMs; }
+  virtual uint32_t GetFrameTimeMs() const { return m_FrameTimeMs; }
+  virtual float GetFrameTime() const { return static_cast<float>(m_FrameTimeMs) * 0.001f; }
+
+  // ---- Pause and loading overlays.
+  // Main thread only.
+  virtual void ShowPauseScreen(int reason);
+  void HidePauseScreen() override;
+  // Any thread.
+  void QueueShowPauseScreen(int reason) override;
+  void QueueHidePauseScreen() override;
+  // Main thread, first thing of every frame.
+  virtual void ProcessPauseQueue();
+  virtual void ShowPauseScreenOnAnyThread(int reason);
+  virtual void HidePauseScreenOnAnyThread();
+  virtual void ShowPauseWait();
+  virtual void HidePauseWait();
+  virtual void ShowNetworkWaitScreen(bool show);
+  virtual void BlockNetworkWaitScreen(bool block) { m_BlockNetworkWaitScreen = block; }
+  static bool IsPauseScreenShown();
+  virtual void SetLoadingScreenMode(int mode);
+  virtual void SetLoadingInfo(int kind);
+  virtual void ClearLoadingInfo();
+  virtual void RefreshLoadingInfo();
+  virtual void GetLoadingInfoText(std::string& out);
+  // Test and tool view of the request queue, oldest first.
+  static std::vector<PauseRequest> GetPauseQueueSnapshot();
+  // Empties the queue (a fresh engine in tests).
+  static void ResetPauseQueue();
+
+  // GameObject part.
+  void OnCreate() override;
+  void OnDestroy() override;
+  // ---- Per-frame work. The overlay requests come first.
+  void OnFrame() override;
+
+ protected:
+  void MarkLoadingFromMenu() override;
+
+  // Members, in the order the framework keeps them.
+  NetServerInfo* m_NetGame = nullptr;
+  int32_t m_PendingMpMap[4] = {-1, -1, -1, -1};
+  int32_t m_LastUnhandledNetError = -1;
+  std::string m_LastUnhandledNetErrorText;
+  IGSObject* m_SaveStateListener = nullptr;
+  bool m_InvitePending = false;
+  bool m_InviteReady = false;
+  std::array<uint8_t, 432> m_InviteSession{};
+  int32_t m_InviteUserIndex = 0;
+  bool m_AnimationPackLoaded = false;
+  bool m_GameTextsLoaded = false;
+  int32_t m_NetErrorCode = 23;
+  bool m_NetErrorActive = false;
+  bool m_NetErrorDialogPending = false;
+  bool m_NetErrorRaised = false;
+  bool m_LiveWasConnected = false;
+  bool m_NetErrorBeingHandled = false;
+  std::string m_NetErrorText;
+  bool m_SessionEnded = false;
+  bool m_NetErrorDialogOpen = false;
+  IGSObject* m_Cheat = nullptr;
+  bool m_SavingAllowed = true;
+  std::string m_SignedInProfileName;
+  uint64_t m_SignedInProfileId = 0;
+  bool m_WasSignedIn = false;
+  bool m_RecordSound = false;
+  bool m_RecordInput = false;
+  bool m_PlayInput = false;
+  bool m_PlayToAvi = false;
+  bool m_PlayToScreenshots = false;
+  bool m_AutostartServer = false;
+  bool m_Dedicated = false;
+  bool m_InternetServer = false;
+  bool m_NoLocalPlayer = false;
+  bool m_AutostartClient = false;
+  bool m_AutostartClientXbox = false;
+  std::string m_JoinAddress;
+  bool m_ProfileSaveRetry = false;
+  bool m_StorageRemovedPending = false;
+  bool m_NoStorageSelectedPending = false;
+  bool m_ProfileMissingPending = false;
+  bool m_ProfileReadErrorPending = false;
+  bool m_SaveLoadErrorPending = false;
+  bool m_LevelLoadErrorPending = false;
+  bool m_ProfileSaveToDevice = false;
+  bool m_NoDevicePending = false;
+  bool m_ProfileFull = false;
+  bool m_ProfileDamaged = false;
+  bool m_ProfileWritten = true;
+  int32_t m_LastProfileUserIndex = -1;
+  bool m_InNetworkGame = false;
+  bool m_OnlineSession = false;
+  std::string m_InputFile = "demo.rec";
+  std::string m_AviFile = "output.avi";
+  std::string m_WavFile = "output.wav";
+  bool m_SignInChanged = false;
+  int32_t m_SignInChangeCount = 0;
+  bool m_ProfileChangePending = false;
+  bool m_HandlingProfileChange = false;
+  bool m_ProfileChangeDone = false;
+  bool m_ShowingConnectionLost = false;
+  bool m_ConnectionLostPending = false;
+  std::string m_PendingNetMessage;
+  bool m_DashboardOpen = false;
+  bool m_DashboardPausePending = false;
+  bool m_DashboardClosing = false;
+  bool m_SaveNotificationShown = false;
+  bool m_PausedForDashboard = false;
+  bool m_IgnoreStorageChange = false;
+  bool m_ConfirmDialogOpen = false;
+  float m_ConfirmDialogTime = -1.0f;
+  bool m_CableUnpluggedEvent = false;
+  bool m_SettingsSaveRequested = false;
+  IGSObject* m_SecretsManager = nullptr;
+  IGSObject* m_DuelChallengeManager = nullptr;
+  int32_t m_SpaceCheckKind = 0;
+  IGSObject* m_SpaceCheckCallback = nullptr;
+  bool m_SpaceCheckRetry = false;
+  uint8_t m_WaitScreenFlags = 0;
+  bool m_BlockNetworkWaitScreen = false;
+  std::unique_ptr<std::vector<float>> m_DevTimes;
+  uint32_t m_LastFrameTickMs = 0;
+  uint32_t m_FrameTimeMs = 0;
+  std::string m_LoadingInfoText = kDefaultLoadingText;
+  std::mutex m_LoadingInfoLock;
+  bool m_LoadingInfoChanged = false;
+  bool m_SignInRecheck = false;
+  bool m_SignInRecheckArmed = false;
+  bool m_PendingNetErrorDialog = false;
+  bool m_ConnectionLostDialogFailed = false;
+  // Read by the pawns; no code of the game changes them.
+  float m_CorpseTraceDelay = 0.0f;
+  bool m_NoBleedingAfterDeath = false;
+
+ private:
+  // Bit of m_WaitScreenFlags: the wait screen came from a background render.
+  static constexpr uint8_t kWaitScreenFromBackgroundRender = 0x04;
+
+  bool ReadDebugOptionFirstGroup(const ScriptRef& keyword);
+  bool ReadDebugOptionSecondGroup(const ScriptRef& keyword);
+  void ReadAutostartLevel(const ScriptRef& keyword);
+  void WaitForProfile();
+  void WaitForLogo(IIntroLogoGate& gate);
+  void DeferAutostart();
+  void DeferScriptMethod(const char* name);
+  void StoreLoadingInfo(const char* text);
+  bool IsAfterIntro() const;
+};
+
+extern BrimelGame* g_pBrimelGame;
