@@ -8,7 +8,9 @@
 
 #include "platform/engine/debug_draw.h"
 #include "platform/engine/frame_loop.h"
+#include "platform/engine/anim_player.h"
 #include "platform/engine/fx_manager.h"
+#include "platform/engine/noise_log.h"
 #include "platform/engine/game_requests.h"
 #include "platform/engine/gs_object.h"
 #include "platform/engine/main_loop.h"
@@ -168,6 +170,9 @@ void ResetEngine() {
   MeshLibrary().Reset();
   DebugDraw().Clear();
   FXManager().Reset();
+  NoiseLog().Reset();
+  AnimationPlayer().Reset();
+  IGame::SetGameInEditor(false);
   Profiler().Reset();
   ResetGameRequests();
   HostCallLog().Clear();
