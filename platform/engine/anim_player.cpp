@@ -56,25 +56,23 @@ bool CAnimationPlayer::Advance(IModelObject& model, double now) {
   const int index = model.animIndex_;
   const double started = model.animStart_;
   const float elapsed = static_cast<float>((now - started) * model.animSpeed_);
-  // Events fire when the clock reaches them: each update covers [from, end),
-  // and the last update of a clip that does not loop also its end point.
+  // An event fires in the first update whose time has reached it: each
+  // update covers (from, end], the first one also the start point itself.
   const bool ends = !anim.loop && elapsed >= anim.length;
   const float end = ends ? anim.length : elapsed;
-  float from = model.animLastTime_;
-  while (from < end || (ends && from == end && from == model.animLastTime_)) {
-    const float turnStart = anim.loop ? std::floor(from / anim.length) * anim.length : 0.0f;
-    const float turnEnd = std::min(end, turnStart + anim.length);
+  const float from = model.animLastTime_;
+  const int lastTurn = anim.loop ? static_cast<int>(std::floor(end / anim.length)) : 0;
+  for (int turn = anim.loop ? static_cast<int>(std::floor(std::max(from, 0.0f) / anim.length)) : 0; turn <= lastTurn;
+       ++turn) {
     for (const SMeshAnimEvent& event : anim.events) {
-      // On a loop an event at the very end belongs to the next turn's start.
-      const float at = turnStart + (anim.loop && event.time >= anim.length ? 0.0f : event.time);
-      const bool due = at >= from && (at < turnEnd || (ends && at == turnEnd));
-      if (!due) continue;
+      // On a loop an event at the very end is the next turn's start.
+      if (anim.loop && event.time >= anim.length) continue;
+      const float at = static_cast<float>(turn) * anim.length + event.time;
+      if (!(at > from || (from < 0.0f && at == 0.0f)) || at > end) continue;
       model.OnAnimEvent(name.c_str(), event.name.c_str());
       // The handler stopped or replaced this animation.
       if (model.animIndex_ != index || model.animStart_ != started) return model.animIndex_ >= 0;
     }
-    if (!anim.loop) break;
-    from = turnEnd;
   }
   model.animLastTime_ = end;
   if (!ends) return true;

@@ -112,7 +112,8 @@ bool IModelObject::PlayAnim(const char* name, float speed) {
     animIndex_ = static_cast<int>(i);
     animStart_ = engine::Tools().GetTime();
     animSpeed_ = speed;
-    animLastTime_ = 0.0f;
+    // Below 0 until the first update, which also fires the events at time 0.
+    animLastTime_ = -1.0f;
     engine::AnimationPlayer().Add(this);
     return true;
   }
