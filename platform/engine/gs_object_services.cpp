@@ -103,9 +103,9 @@ int64_t IGSObject::GetPlayingWaveLen(int handle) const {
 }
 
 namespace {
-bool g_gameInEditor = false;
+bool g_engineGameInEditor = false;
 }
 
-bool IGame::IsGameInEditor() const { return g_gameInEditor; }
+bool IGame::IsGameInEditor() const { return g_engineGameInEditor; }
 
-void IGame::SetGameInEditor(bool inEditor) { g_gameInEditor = inEditor; }
+void IGame::SetGameInEditor(bool inEditor) { g_engineGameInEditor = inEditor; }

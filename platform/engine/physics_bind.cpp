@@ -16,7 +16,7 @@ CPhysicsWorld& PhysicsWorld() {
 
 namespace {
 
-vec3 ToVec3(const dReal* v) {
+vec3 PhysicsBodyVec3(const dReal* v) {
   return vec3(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]));
 }
 
@@ -93,7 +93,7 @@ void CPhysicsBind::EnsureBody() {
 
 vec3 CPhysicsBind::GetBodyVelocity(int body) const {
   if (!HasBody(body)) return vec3();
-  return ToVec3(dBodyGetLinearVel(bodies_[body]));
+  return PhysicsBodyVec3(dBodyGetLinearVel(bodies_[body]));
 }
 
 bool CPhysicsBind::SetBodyVelocity(int body, const vec3& velocity) {
@@ -109,7 +109,7 @@ bool CPhysicsBind::AddBodyVelocity(int body, const vec3& velocity) {
 
 vec3 CPhysicsBind::GetBodyPosition(int body) const {
   if (!HasBody(body)) return vec3();
-  return ToVec3(dBodyGetPosition(bodies_[body]));
+  return PhysicsBodyVec3(dBodyGetPosition(bodies_[body]));
 }
 
 vec3 CPhysicsBind::GetAverageVelocity() const {

@@ -296,6 +296,7 @@ class Actor : public TriggerObject,
   void SetFireEmitterSlotInternal(int slot, IGSObject* emitter);
   bool ApplySkinSuffix(const char* suffix, const qrv::string& base, const qrv::string& current);
   qrv::string GetBaseSkin() const;
+  static void StopBurningBelow(IControlObject& parent);
 
   bool dead = false;
   GameObject* vehicle = nullptr;

@@ -9,6 +9,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/KelvoScriptManager.h"
 #include "games/RoriRUR/Game/Actor.h"
+#include "platform/engine/level.h"
 #include "platform/engine/net_session.h"
 #include "platform/engine/object_manager.h"
 
@@ -194,10 +195,20 @@ void Actor::Extinguish(bool withEffect) {
     CallMethodIn(&g_ActorDestroyFireEmitterMethod, emitterRemovalDelay);
   }
   if (!burning) StopFireUpdates();
+  StopBurningBelow(*this);
+}
+
+// Actors below other kinds of objects burn out with the rest; an actor puts
+// out its own subtree.
+void Actor::StopBurningBelow(IControlObject& parent) {
   // Copy: a child's StopBurning may change the hierarchy.
-  const std::vector<IControlObject*> children = GetChildren();
+  const std::vector<IControlObject*> children = parent.GetChildren();
   for (IControlObject* child : children) {
-    if (auto* actor = dynamic_cast<Actor*>(child)) actor->StopBurning();
+    if (auto* actor = dynamic_cast<Actor*>(child)) {
+      actor->StopBurning();
+    } else if (child) {
+      StopBurningBelow(*child);
+    }
   }
 }
 

@@ -1,10 +1,12 @@
 #include "games/RoriRUR/Game/BrimelActor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/SaveHelpers.h"
+#include "platform/engine/level.h"
 #include "platform/engine/object_manager.h"
 
 CRTTIInterface ipar_ConflictSide::s_RTTI("ipar_ConflictSide");
