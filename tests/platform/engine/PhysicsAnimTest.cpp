@@ -9,6 +9,7 @@
 #include "platform/engine/model_object.h"
 #include "platform/engine/physics_bind.h"
 #include "platform/engine/process_binding.h"
+#include "platform/engine/save_chunks.h"
 #include "platform/engine/tools.h"
 
 namespace {
