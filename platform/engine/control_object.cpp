@@ -1,5 +1,7 @@
 #include "platform/engine/control_object.h"
 
+#include "platform/engine/physics_bind.h"
+
 #include <ode/ode.h>
 
 #include <algorithm>

@@ -27,6 +27,7 @@
 
 class CRTTI;
 class CCollisionWorld;
+class CPhysicsBind;
 class IGSObject;
 class ISGChunk;
 struct SControlGeoms;
@@ -132,7 +133,23 @@ class IControlObject {
   // Leaves the map altogether: its own entries and every entry naming it.
   void UnregisterInInteractionMap();
 
+  // The object's rigid-body binding (physics_bind.h), made on first use.
+  CPhysicsBind* OdePhysicsBind();
+  bool HasPhysicsBind() const { return physics_ != nullptr; }
+  // The physics type that runs now: the set type while the binding is
+  // enabled, 0 (none) while it is off.
+  int GetWorkingPhysicsType() const;
+  // A noise the AI may hear (control_object_services.cpp: recorded in the
+  // noise log); without a position it comes from the object.
+  void MakeNoise(float loudness, int type, float radius, const vec3* position, IGSObject* source);
+  // A sound that follows the object (the sound layer's attached start); its handle.
+  int AttachSound(const char* name, bool flat, float volume, float range, const vec3& offset, float pitch,
+                  int flags);
+  // Releases every effect instance attached to the object (fx_manager.h).
+  void DeleteAttachedFXes();
+
  private:
+  std::unique_ptr<CPhysicsBind> physics_;
   void SetParent(IControlObject* parent, const char* elementName, bool keepWorld);
   // The parent's world frame the local matrix counts from.
   mtx43 GetParentFrame() const;

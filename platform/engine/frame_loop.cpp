@@ -90,9 +90,16 @@ void CFrameLoop::RunSeconds(double seconds, IGame* game) {
 
 void CFrameLoop::Reset() {
   step_ = kDefaultStep;
+  // Handles keep counting, so one taken before the reset never names a later hook.
   hooks_.clear();
-  nextHandle_ = 1;
   frames_ = 0;
   baseTime_ = 0.0;
   framesSinceBase_ = 0;
+}
+
+bool CFrameLoop::HasStageHook(int handle) const {
+  for (const Hook& hook : hooks_) {
+    if (hook.handle == handle) return true;
+  }
+  return false;
 }

@@ -45,6 +45,7 @@ class CFrameLoop {
   // Hooks of a stage run in the order added. Answers a handle for RemoveStageHook.
   int AddStageHook(EFrameStage stage, StageHook hook);
   void RemoveStageHook(int handle);
+  bool HasStageHook(int handle) const;
 
   // Runs one frame; the game (may be null) gets OnFrame before the handlers.
   void RunFrame(IGame* game);

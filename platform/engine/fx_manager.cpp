@@ -57,4 +57,35 @@ void CFXManager::SetPosition(int effect, const vec3& position, int word1, int wo
 void CFXManager::Reset() {
   effects_.clear();
   nextEffect_ = 1;
+  attached_.clear();
+  nextAttached_ = 1;
+}
+
+int CFXManager::CreateAttached(int objectId, int emitterId, int particleId) {
+  if (emitterId == 0 || particleId == 0) return 0;
+  const int handle = nextAttached_++;
+  attached_[handle] = SAttached{objectId, emitterId, particleId, true};
+  return handle;
+}
+
+void CFXManager::EnableAttached(int handle, bool enable) {
+  auto it = attached_.find(handle);
+  if (it != attached_.end()) it->second.enabled = enable;
+}
+
+void CFXManager::ReleaseAttached(int handle) { attached_.erase(handle); }
+
+void CFXManager::ReleaseAttachedTo(int objectId) {
+  std::erase_if(attached_, [&](const auto& entry) { return entry.second.objectId == objectId; });
+}
+
+const CFXManager::SAttached* CFXManager::FindAttached(int handle) const {
+  auto it = attached_.find(handle);
+  return it == attached_.end() ? nullptr : &it->second;
+}
+
+int CFXManager::CountAttachedTo(int objectId) const {
+  int count = 0;
+  for (const auto& entry : attached_) count += entry.second.objectId == objectId ? 1 : 0;
+  return count;
 }

@@ -35,11 +35,29 @@ class CFXManager {
   int GetEffectCount() const { return static_cast<int>(effects_.size()); }
   void Reset();
 
+  // Effect instances attached to an object (by its id), made from an emitter
+  // and a particle definition; they start enabled. Each answers a handle, 0
+  // when either id is 0.
+  struct SAttached {
+    int objectId = 0;
+    int emitterId = 0;
+    int particleId = 0;
+    bool enabled = true;
+  };
+  int CreateAttached(int objectId, int emitterId, int particleId);
+  void EnableAttached(int handle, bool enable);
+  void ReleaseAttached(int handle);
+  void ReleaseAttachedTo(int objectId);
+  const SAttached* FindAttached(int handle) const;
+  int CountAttachedTo(int objectId) const;
+
  private:
   SEffect* Find(int effect);
 
   std::map<int, SEffect> effects_;
   int nextEffect_ = 1;
+  std::map<int, SAttached> attached_;
+  int nextAttached_ = 1;
 };
 
 namespace engine {

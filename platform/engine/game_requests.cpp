@@ -272,3 +272,5 @@ void SetGameInEditorDirect(bool inEditor) { RequestState().inEditor = inEditor; 
 void SetBackgroundRenderDirect(bool background) { RequestState().backgroundRender = background; }
 
 }  // namespace engine
+
+void IGame::SetGameInEditor(bool inEditor) { engine::SetGameInEditorDirect(inEditor); }

@@ -138,7 +138,22 @@ class IGSObject : public CRTTIObject {
   // Progress of a level load, 0..1, for objects that show it.
   virtual void OnLoadingProgress(float progress) { (void)progress; }
 
+  // Repeating call whose period lies in [minPeriod, maxPeriod]: the engine
+  // takes the middle, so runs stay the same from one run to the next.
+  void CallMethodEveryMinMax(const CRTTIVoidMethod* method, float minPeriod, float maxPeriod, float firstDelay);
+  // Lengths of waves in seconds: of a playing one by handle (0 when unknown),
+  // of any by name (every wave that does not loop lasts the sound layer's length).
+  float GetWaveDuration(int handle) const;
+  float GetWaveDuration(const char* wave) const;
+  // Position and length of a playing wave in milliseconds (0 when unknown).
+  int64_t GetPlayingWavePos(int handle) const;
+  int64_t GetPlayingWaveLen(int handle) const;
+  // The network player owning the object (-1: none).
+  void ChangeNetOwner(int owner) { netOwner_ = owner; }
+  int GetNetOwner() const { return netOwner_; }
+
  private:
+  int netOwner_ = -1;
   friend class CObjectManager;
 
   int id_ = 0;
@@ -253,6 +268,7 @@ class IGame : public virtual IGSObject {
   void CrashExit(const char* text);
   // The engine's millisecond tick (its clock in whole milliseconds).
   uint32_t GetTickCount() const;
+  static void SetGameInEditor(bool inEditor);
 };
 
 #pragma GCC visibility pop

@@ -73,3 +73,32 @@ void IGSObject::StopWave(int handle) { engine::Sound().Stop(handle, 0.0f); }
 void IGSObject::SetWaveVolume(int handle, float volume) { engine::Sound().SetVolume(handle, volume); }
 
 void IGSObject::StopSound(int handle, float fadeSeconds) { engine::Sound().Stop(handle, fadeSeconds); }
+
+// ---- timed calls and wave lengths ----
+
+void IGSObject::CallMethodEveryMinMax(const CRTTIVoidMethod* method, float minPeriod, float maxPeriod,
+                                      float firstDelay) {
+  CallMethodEvery(method, 0.5f * (minPeriod + maxPeriod), firstDelay);
+}
+
+float IGSObject::GetWaveDuration(int handle) const {
+  const engine::sound::Start* start = engine::Sound().GetStart(handle);
+  if (!start) return 0.0f;
+  return static_cast<float>(engine::Sound().GetSoundLength());
+}
+
+float IGSObject::GetWaveDuration(const char* wave) const {
+  if (!wave || !*wave) return 0.0f;
+  return static_cast<float>(engine::Sound().GetSoundLength());
+}
+
+int64_t IGSObject::GetPlayingWavePos(int handle) const {
+  if (!engine::Sound().IsKnown(handle)) return 0;
+  return static_cast<int64_t>(engine::Sound().GetPosition(handle) * 1000.0 + 0.5);
+}
+
+int64_t IGSObject::GetPlayingWaveLen(int handle) const {
+  if (!engine::Sound().IsKnown(handle)) return 0;
+  return static_cast<int64_t>(engine::Sound().GetSoundLength() * 1000.0 + 0.5);
+}
+

@@ -55,6 +55,9 @@ class CLevelWorld {
   bool HasWater() const { return waterLevel_ >= 0.0f; }
   // Strictly below the water level of a level that has water.
   bool IsUnderWater(const vec3& point) const { return HasWater() && point.y < waterLevel_; }
+  // Rain over the level, 0 (none) to 1; the weather sets it.
+  float GetRainStrength() const { return rainStrength_; }
+  void SetRainStrength(float strength) { rainStrength_ = strength; }
 
   // Simple objects: the level's static boxes, each with an id and flags.
   bool AddSimpleObject(const SSimpleObject& object) { return collision_->AddSimpleObject(object); }
@@ -105,6 +108,7 @@ class CLevelWorld {
 
   std::unique_ptr<CCollisionWorld> collision_;
   float waterLevel_ = -1.0f;
+  float rainStrength_ = 0.0f;
   vec3 simulationExtents_{40000.0f, 100000.0f, 40000.0f};
   std::vector<SView> views_;
 };

@@ -46,6 +46,37 @@ bool ReadMeshElement(const CWVPARSE_KEYWORD& keyword, SMeshDescription& mesh) {
   return true;
 }
 
+bool ReadMeshAnimation(const CWVPARSE_KEYWORD& keyword, SMeshDescription& mesh) {
+  const auto* name = dynamic_cast<const CWVPARSE_STRING*>(keyword.Param(0));
+  const auto* length = dynamic_cast<const CWVPARSE_FLOAT*>(keyword.Param(1));
+  const auto* loop = dynamic_cast<const CWVPARSE_INT*>(keyword.Param(2));
+  if (!name || name->ansi.empty() || !length || !(length->value > 0.0f) || !loop) return false;
+  SMeshAnimation anim{name->ansi, length->value, loop->value != 0, {}};
+  for (const CWVPARSE_KEYWORD* child = keyword.child; child; child = child->next) {
+    const auto* event = dynamic_cast<const CWVPARSE_STRING*>(child->Param(0));
+    const auto* time = dynamic_cast<const CWVPARSE_FLOAT*>(child->Param(1));
+    if (std::strcmp(child->name, "event") != 0 || !event || !time || time->value < 0.0f ||
+        time->value > anim.length) {
+      return false;
+    }
+    anim.events.push_back(SMeshAnimEvent{event->ansi, time->value});
+  }
+  std::stable_sort(anim.events.begin(), anim.events.end(),
+                   [](const SMeshAnimEvent& a, const SMeshAnimEvent& b) { return a.time < b.time; });
+  for (const SMeshAnimation& other : mesh.animations) {
+    if (other.name == anim.name) return false;
+  }
+  mesh.animations.push_back(std::move(anim));
+  return true;
+}
+
+bool ReadMeshBone(const CWVPARSE_KEYWORD& keyword, SMeshDescription& mesh) {
+  const auto* name = dynamic_cast<const CWVPARSE_STRING*>(keyword.Param(0));
+  const auto* bone = dynamic_cast<const CWVPARSE_INT*>(keyword.Param(1));
+  if (!name || name->ansi.empty() || !bone) return false;
+  return mesh.bones.emplace(name->ansi, bone->value).second;
+}
+
 bool ReadMeshKeywords(const CWVPARSE_KEYWORD* root, const char* source, SMeshDescription& mesh, bool& hasExtents) {
   for (const CWVPARSE_KEYWORD* keyword = root; keyword; keyword = keyword->next) {
     bool ok = false;
@@ -61,6 +92,14 @@ bool ReadMeshKeywords(const CWVPARSE_KEYWORD* root, const char* source, SMeshDes
       mesh.hasHull = hull == 1;
     } else if (std::strcmp(keyword->name, "element") == 0) {
       ok = ReadMeshElement(*keyword, mesh);
+    } else if (std::strcmp(keyword->name, "skin") == 0) {
+      const auto* skin = dynamic_cast<const CWVPARSE_STRING*>(keyword->Param(0));
+      ok = skin && !skin->ansi.empty();
+      if (ok) mesh.skins.push_back(skin->ansi);
+    } else if (std::strcmp(keyword->name, "bone") == 0) {
+      ok = ReadMeshBone(*keyword, mesh);
+    } else if (std::strcmp(keyword->name, "anim") == 0) {
+      ok = ReadMeshAnimation(*keyword, mesh);
     } else {
       return MeshDescFail(source, std::string("unknown keyword ") + keyword->name);
     }

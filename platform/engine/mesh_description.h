@@ -14,6 +14,13 @@
 //   faces(1200)
 //   hull(1)
 //   element("root", [-1, 0, -1], [1, 1, 1], [0, 0, 0])
+//   !skin(s)                   a skin the mesh can wear (besides "default")
+//   !bone(s, i)                the skeleton bone id of a named element
+//   !anim(s, f, i)             animation: name, length in seconds, 1 loops;
+//   !event(s, f)               its events: name, time from its start
+//   anim("walk", 1.0, 1) {
+//     event("step", 0.25)
+//   }
 //
 // Without extents the mesh spans the union of its element boxes. A file that
 // does not parse, an unknown keyword, a min above its max, an element without
@@ -35,12 +42,27 @@ struct SMeshElement {
   vec3 pivot;
 };
 
+struct SMeshAnimEvent {
+  std::string name;
+  float time = 0.0f;
+};
+
+struct SMeshAnimation {
+  std::string name;
+  float length = 0.0f;
+  bool loop = false;
+  std::vector<SMeshAnimEvent> events;  // by time
+};
+
 struct SMeshDescription {
   vec3 extentsMin;
   vec3 extentsMax;
   int faces = 0;
   bool hasHull = false;
   std::vector<SMeshElement> elements;
+  std::vector<std::string> skins;
+  std::map<std::string, int> bones;  // element name -> bone id
+  std::vector<SMeshAnimation> animations;
 };
 
 namespace engine {

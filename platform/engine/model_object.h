@@ -20,6 +20,7 @@
 class CRTTI;
 class IBaseCamera;
 class IControlObject;
+class ISGChunk;
 struct SMeshDescription;
 
 class IGroupObject {
@@ -37,7 +38,8 @@ class IModelObject {
   IModelObject() = default;
   IModelObject(const IModelObject&) = delete;
   IModelObject& operator=(const IModelObject&) = delete;
-  virtual ~IModelObject() = default;
+  // Stops the model's animation (the animation player forgets it).
+  virtual ~IModelObject();
 
   IControlObject* GetControlObject() const;
 
@@ -105,6 +107,77 @@ class IModelObject {
  public:
   void SetSkinName(const char* name) { skinName_ = name ? name : ""; }
   const char* GetSkinName() const { return skinName_.c_str(); }
+
+  // Skins (model_object_parts.cpp). SetSkin puts the skin name on the mesh;
+  // GetSkin answers the skin worn, "" before any was put on. A skin exists
+  // when the mesh description lists it (any case); "default" always does.
+  void SetSkin() { appliedSkin_ = skinName_; }
+  const char* GetSkin() const { return appliedSkin_.c_str(); }
+  bool SkinExists(const char* name) const;
+
+  bool IsRenderable() const { return rendering_; }
+  void ShowCoarseBox(bool show) { coarseBox_ = show; }
+  bool IsCoarseBoxShown() const { return coarseBox_; }
+  // False for an index outside the elements.
+  bool IsElementHidden(int element) const;
+  // Per-element collisions (all on at first); false outside the elements.
+  bool EnableCollisionsElement(int element, bool enable);
+  bool IsCollisionsElementEnabled(int element) const;
+  // The skeleton bone the element is, -1 when it is none.
+  int GetBoneIDFromMeshElem(int element) const;
+  // The hidden elements into a chunk (count, names) and back; a damaged
+  // count reads nothing.
+  void SaveMeshElements(ISGChunk* chunk) const;
+  void LoadMeshElements(ISGChunk* chunk);
+
+  // Mesh-part cloth: pieces of the mesh simulated as cloth, each made from a
+  // cloth file. Indices stay with their cloth until it is deleted. A cloth
+  // made without enabling stays frozen.
+  int FindMeshPartCloth(const char* path) const;
+  bool MeshPartClothExists(int index) const;
+  int CreateMeshPartCloth(const char* path, bool enable);
+  bool DeleteMeshPartCloth(int index);
+  bool DeleteMeshPartCloth(const char* path);
+  bool MPC_IsFreezed(int index) const;
+  void MPC_EnableRigidMeshSynchro(int index, bool enable);
+  bool MPC_IsRigidMeshSynchro(int index) const;
+  int GetMeshPartClothCount() const;
+
+  // Animation (anim_player.cpp): plays an animation of the mesh description
+  // from now on the level clock; its events reach OnAnimEvent in time order
+  // as the clock passes them, and a clip that does not loop ends with
+  // OnAnimEnd. False for an animation the mesh does not have.
+  bool PlayAnim(const char* name, float speed = 1.0f);
+  void StopAnim();
+  bool IsAnimPlaying() const { return animIndex_ >= 0; }
+  // The name of the animation playing, "" for none.
+  const char* GetAnimName() const;
+  // Seconds into the animation (-1 when none plays).
+  float GetAnimTime() const;
+  // Forgets where the animation was: start time -1, layer 0, no animation.
+  void ResetAnimState();
+  int GetAnimLayer() const { return animLayer_; }
+  double GetAnimStartTime() const { return animStart_; }
+  virtual void OnAnimEvent(const char* animation, const char* event) { (void)animation, (void)event; }
+  virtual void OnAnimEnd(const char* animation) { (void)animation; }
+
+ private:
+  friend class CAnimationPlayer;
+  struct SCloth {
+    std::string path;
+    bool frozen = false;
+    bool rigidSync = false;
+    bool used = false;
+  };
+  std::string appliedSkin_;
+  bool coarseBox_ = false;
+  std::set<int> collisionsOff_;
+  std::vector<SCloth> cloths_;
+  int animIndex_ = -1;
+  int animLayer_ = 0;
+  double animStart_ = -1.0;
+  float animSpeed_ = 1.0f;
+  float animLastTime_ = 0.0f;
 };
 
 #pragma GCC visibility pop

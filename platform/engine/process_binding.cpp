@@ -9,7 +9,9 @@
 #include "platform/engine/counters_system.h"
 #include "platform/engine/debug_draw.h"
 #include "platform/engine/frame_loop.h"
+#include "platform/engine/anim_player.h"
 #include "platform/engine/fx_manager.h"
+#include "platform/engine/noise_log.h"
 #include "platform/engine/game_requests.h"
 #include "platform/engine/gs_object.h"
 #include "platform/engine/main_loop.h"
@@ -172,6 +174,8 @@ void ResetEngine() {
   MeshLibrary().Reset();
   DebugDraw().Clear();
   FXManager().Reset();
+  NoiseLog().Reset();
+  AnimationPlayer().Reset();
   Profiler().Reset();
   ResetGameRequests();
   CountersSystem().Reset();

@@ -1,0 +1,142 @@
+#include <strings.h>
+
+#include "platform/engine/anim_player.h"
+#include "platform/engine/mesh_description.h"
+#include "platform/engine/model_object.h"
+#include "platform/engine/save_chunks.h"
+#include "platform/engine/tools.h"
+
+bool IModelObject::SkinExists(const char* name) const {
+  if (!name || !*name) return false;
+  if (strcasecmp(name, "default") == 0) return true;
+  if (!mesh_) return false;
+  for (const std::string& skin : mesh_->skins) {
+    if (strcasecmp(skin.c_str(), name) == 0) return true;
+  }
+  return false;
+}
+
+bool IModelObject::IsElementHidden(int element) const {
+  const char* name = GetElementName(element);
+  return name && IsMeshElementHidden(name);
+}
+
+bool IModelObject::EnableCollisionsElement(int element, bool enable) {
+  if (element < 0 || element >= GetElementsNumber()) return false;
+  if (enable) {
+    collisionsOff_.erase(element);
+  } else {
+    collisionsOff_.insert(element);
+  }
+  return true;
+}
+
+bool IModelObject::IsCollisionsElementEnabled(int element) const {
+  return element >= 0 && element < GetElementsNumber() && collisionsOff_.count(element) == 0;
+}
+
+int IModelObject::GetBoneIDFromMeshElem(int element) const {
+  const char* name = GetElementName(element);
+  if (!name || !mesh_) return -1;
+  auto it = mesh_->bones.find(name);
+  return it == mesh_->bones.end() ? -1 : it->second;
+}
+
+void IModelObject::SaveMeshElements(ISGChunk* chunk) const {
+  if (!chunk) return;
+  chunk->WriteInt(static_cast<int32_t>(hiddenElements_.size()));
+  for (const std::string& name : hiddenElements_) chunk->WriteString(name.c_str());
+}
+
+void IModelObject::LoadMeshElements(ISGChunk* chunk) {
+  if (!chunk) return;
+  const int count = chunk->ReadCount(ESGValue::String);
+  if (count < 0) return;
+  hiddenElements_.clear();
+  for (int i = 0; i < count; ++i) hiddenElements_.insert(chunk->ReadString());
+}
+
+int IModelObject::FindMeshPartCloth(const char* path) const {
+  if (!path) return -1;
+  for (size_t i = 0; i < cloths_.size(); ++i) {
+    if (cloths_[i].used && strcasecmp(cloths_[i].path.c_str(), path) == 0) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool IModelObject::MeshPartClothExists(int index) const {
+  return index >= 0 && static_cast<size_t>(index) < cloths_.size() && cloths_[index].used;
+}
+
+int IModelObject::CreateMeshPartCloth(const char* path, bool enable) {
+  if (!path || !*path) return -1;
+  size_t slot = 0;
+  while (slot < cloths_.size() && cloths_[slot].used) ++slot;
+  if (slot == cloths_.size()) cloths_.emplace_back();
+  cloths_[slot] = SCloth{path, !enable, false, true};
+  return static_cast<int>(slot);
+}
+
+bool IModelObject::DeleteMeshPartCloth(int index) {
+  if (!MeshPartClothExists(index)) return false;
+  cloths_[index] = SCloth{};
+  return true;
+}
+
+bool IModelObject::DeleteMeshPartCloth(const char* path) { return DeleteMeshPartCloth(FindMeshPartCloth(path)); }
+
+bool IModelObject::MPC_IsFreezed(int index) const { return MeshPartClothExists(index) && cloths_[index].frozen; }
+
+void IModelObject::MPC_EnableRigidMeshSynchro(int index, bool enable) {
+  if (MeshPartClothExists(index)) cloths_[index].rigidSync = enable;
+}
+
+bool IModelObject::MPC_IsRigidMeshSynchro(int index) const {
+  return MeshPartClothExists(index) && cloths_[index].rigidSync;
+}
+
+int IModelObject::GetMeshPartClothCount() const {
+  int count = 0;
+  for (const SCloth& cloth : cloths_) count += cloth.used ? 1 : 0;
+  return count;
+}
+
+// ---- animation ----
+
+IModelObject::~IModelObject() { engine::AnimationPlayer().Remove(this); }
+
+bool IModelObject::PlayAnim(const char* name, float speed) {
+  if (!name || !mesh_ || !(speed > 0.0f)) return false;
+  for (size_t i = 0; i < mesh_->animations.size(); ++i) {
+    if (mesh_->animations[i].name != name) continue;
+    animIndex_ = static_cast<int>(i);
+    animStart_ = engine::Tools().GetTime();
+    animSpeed_ = speed;
+    // Below 0 until the first update, which also fires the events at time 0.
+    animLastTime_ = -1.0f;
+    engine::AnimationPlayer().Add(this);
+    return true;
+  }
+  return false;
+}
+
+void IModelObject::StopAnim() {
+  animIndex_ = -1;
+  engine::AnimationPlayer().Remove(this);
+}
+
+const char* IModelObject::GetAnimName() const {
+  if (animIndex_ < 0 || !mesh_ || animIndex_ >= static_cast<int>(mesh_->animations.size())) return "";
+  return mesh_->animations[animIndex_].name.c_str();
+}
+
+float IModelObject::GetAnimTime() const {
+  if (animIndex_ < 0) return -1.0f;
+  return static_cast<float>((engine::Tools().GetTime() - animStart_) * animSpeed_);
+}
+
+void IModelObject::ResetAnimState() {
+  animStart_ = -1.0;
+  animLayer_ = 0;
+  StopAnim();
+}
