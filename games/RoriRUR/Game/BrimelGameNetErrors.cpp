@@ -207,8 +207,13 @@ void BrimelGame::HandleSessionError(bool changed) {
   platform.CloseConnection(true);
   m_NetErrorText = changed ? kProfileChangedKey : NetworkErrorTextKey(m_NetErrorCode);
   // The race game mode's in-game screen comes with the race modes; without
-  // a current screen the error waits for the next dialog pass.
+  // a current screen the error waits for the next dialog pass. A game without
+  // any menu has no such pass, so the platform box shows the error now.
   IMenuScreenPlatform* screen = NetErrorsCurrentScreen();
+  if (!screen && !g_GameMenuModules.mainMenuModule) {
+    ShowPendingNetworkError(true);
+    return;
+  }
   if (!screen || changed) return;
   if (platform.IsCurrentUserValid()) {
     screen->ShowNetworkError(m_NetErrorCode, m_NetErrorText);
