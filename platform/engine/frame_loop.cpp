@@ -4,6 +4,7 @@
 
 #include "platform/engine/devices.h"
 #include "platform/engine/gs_object.h"
+#include "platform/engine/platform_events.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/tools.h"
 
@@ -67,6 +68,7 @@ void CFrameLoop::RunFrame(IGame* game) {
   AdvanceClock();
   ++frames_;
   engine::input::DeliverPending();
+  engine::Platform().DeliverPending(game);
   RunStage(EFrameStage::Input);
   engine::Scheduler().RunDue(engine::Tools().GetTime());
   RunStage(EFrameStage::PhysicsPreStep);

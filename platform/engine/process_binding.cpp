@@ -22,6 +22,7 @@
 #include "platform/engine/host_call_log.h"
 #include "platform/engine/net_session.h"
 #include "platform/engine/object_manager.h"
+#include "platform/engine/platform_events.h"
 #include "platform/engine/presentation_services.h"
 #include "platform/engine/profiler.h"
 #include "platform/engine/rtti.h"
@@ -166,6 +167,7 @@ void ResetEngine() {
   FrameEndQueue().Reset();
   FrameHandlers().Reset();
   Network().Reset();
+  Platform().Reset();
   FrameLoop().Reset();
   ResetMainLoop();
   SaveManager().Reset();

@@ -21,6 +21,7 @@
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/RoriRUR/Game/GameWithMenu.h"
+#include "platform/engine/platform_events.h"
 
 class ILevel;
 class IIntroLogoGate;
@@ -133,7 +134,7 @@ struct PauseRequest {
   bool hideRequested = false;
 };
 
-class BrimelGame : public GameWithMenu {
+class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageBoxOwner {
  public:
   static constexpr int kClassId = 0x22134;
   static constexpr int kFirstOwnUIClassId = 0x22001;
@@ -237,8 +238,6 @@ class BrimelGame : public GameWithMenu {
   // GameObject part.
   void OnCreate() override;
   void OnDestroy() override;
-  // ---- Per-frame work. The overlay requests come first.
-  void OnFrame() override;
 
  protected:
   void MarkLoadingFromMenu() override;
@@ -351,6 +350,120 @@ class BrimelGame : public GameWithMenu {
   void DeferScriptMethod(const char* name);
   void StoreLoadingInfo(const char* text);
   bool IsAfterIntro() const;
+  // ---- Per-frame work, platform events and message boxes.
+ public:
+  void OnFrame() override;
+  // Message boxes; texts are text keys, translated before the box opens.
+  // Button sets: 0 yes/no, 2 OK/cancel, 3 none, any other OK.
+  virtual bool ShowMessageBox(int flag, int boxKind, const char* titleKey, const char* textKey, int buttonSet);
+  virtual bool ShowMessageBoxTexts(int buttonSet, int boxKind, const std::wstring& title, const std::wstring& text,
+                                   int flag);
+  virtual bool ShowMessageBox3(const char* secondKey, int boxKind, const char* titleKey, const char* textKey,
+                               const char* firstKey);
+  virtual bool OpenMessageBox(int flag, const std::wstring& second, int boxKind, const std::wstring& title,
+                              const std::wstring& text, const std::wstring& first);
+  void OnMessageBoxClosed(int boxKind, int result) override;
+  void OnDashboardMessageBoxResult(int boxKind, int result) override;
+  bool OnDashboardOpened(int userIndex) override;
+  void OnDashboardClosed() override;
+  virtual void PrepareProfileSave(bool force);
+  virtual void ShowSaveNotification(bool show, float time);
+  virtual void PauseForDashboard();
+  virtual bool CanPauseForDashboard() const;
+  virtual void RefreshMenuProfile();
+  virtual void SaveSettingsWhenIdle();
+  virtual void RequestSettingsSave() { m_SettingsSaveRequested = true; }
+  virtual void CancelSettingsSave() { m_SettingsSaveRequested = false; }
+  virtual void SetSettingsSaveRequest(bool request) { m_SettingsSaveRequested = request; }
+  virtual void HandleProgressDialogTimeoutReset();
+  // Mode index of a requested game-mode number; 8 for a number outside the table.
+  static int MpModeIndexOfGameMode(int gameMode);
+  virtual std::string LookUpMapName(int mapId) const;
+  // IPlatformEvents: storage, profile and dashboard reports.
+  void OnStorageDeviceChanged() override;
+  void OnStorageDeviceSelectionCompleted(bool ok) override;
+  void OnReadErrorException() override;
+  void OnContentCorrupted() override;
+  void OnSignInResult() override;
+  void OnReadProfileError(bool full) override;
+  void OnWriteProfileSuccess() override { m_ProfileWritten = true; }
+  void OnBlockInputProcessing() override;
+  void OnDeleteSaveGameUtilityFinished() override;
+  void ForceProgressDialogTimeoutReset() override;
+  void OnLoadMultiplayerMap(int mapId, int track, int gameMode, int extra) override;
+  void OnProfileMissing() override { m_ProfileMissingPending = true; }
+  void OnNoStorageDevice() override { m_NoDevicePending = true; }
+  void OnProfileStorageFull() override { m_ProfileFull = m_ProfileMissingPending = true; }
+  void OnProfileDamaged() override { m_ProfileDamaged = m_ProfileMissingPending = true; }
+  bool IsProfileWritten() const { return m_ProfileWritten; }
+
+ protected:
+  uint32_t m_ContentCorruptedRetryTick = 0;
+  bool m_ProfileResetDone = false;
+  // The platform event reached a handler off the main thread: it is queued
+  // again for the main thread and the handler must return.
+  bool PostToMainThread(const engine::platform::Event& event);
+
+ private:
+  void ShowStoragePrompts();
+  void ShowProfilePrompts();
+  void StartRequestedMultiplayerMap();
+  bool IsInNetworkGame() const;
+  static bool IsLevelRunning();
+
+  // ---- Network errors, sign-in changes and invitations.
+ public:
+  static const char* NetworkErrorTextKey(int code);
+  void OnNetworkError(int code, const char* text) override;
+  virtual void HandleNetworkError();
+  virtual bool ResetNetworkErrorState(bool alsoDialog);
+  virtual void ShowPendingNetworkError(bool force);
+  virtual void ShowNetworkErrorDialog(const char* text);
+  virtual void ReportConnectionLost(bool withReturn, bool online, bool inGame);
+  virtual void MarkProfileUiState(bool online);
+  void OnNetworkCableUnplugged() override;
+  void OnXSignInUserStateChanged() override;
+  void OnLiveConnectionChanged() override;
+  virtual void HandleXSignInUserStateChanged();
+  virtual void SwitchMenuOnUserStateChangedNoDialog();
+  virtual void MarkNetworkDestroyed();
+  virtual void HandleProfileChange(bool withDialog);
+  virtual void CheckSignInState();
+  virtual void ReturnToMenuAfterConnectionLoss();
+  virtual void ShowConnectionLostMessage();
+  virtual void ShowDeferredDialogs();
+  virtual bool HasSignedInProfileChanged(bool countForced);
+  virtual bool IsInviteeSignedIn() const;
+  virtual bool IsProfileUiAvailable() const;
+  int GetLastUnhandledNetError() const { return m_LastUnhandledNetError; }
+  const std::string& GetNetErrorText() const { return m_NetErrorText; }
+  void OnInviteAccepted(const uint8_t* session, int userIndex) override;
+  void OnInviteRejected(int reason) override;
+  virtual void ShowConfirmInvitationDialog();
+  virtual void OpenConfirmDialog(int type, const char* titleKey, const char* textKey);
+  virtual void RepeatConfirmInvitationDialog();
+  virtual void OnShowConfirmInvitationDialog();
+  virtual void OnYesFromConfirmInvitationDialog();
+  virtual void OnNoFromConfirmInvitationDialog();
+  virtual void ConfirmInvitation();
+  virtual void DeclineInvitation();
+  virtual void AcceptInvitation();
+  virtual void InvitationConfirmedFade();
+  virtual void ContinueInvitationAfterMpNotifcationShuttingDown();
+  virtual void JoinInvitedSession();
+  virtual void ShowMpFromSpDestructiveMsg();
+  virtual void QueueShowMpFromSpDestructiveMsg();
+
+ protected:
+  // Process-wide in spirit, kept with the one game object.
+  bool m_SwitchMenuOnUserStateChange = false;
+  bool m_ProfileChangedDuringGame = false;
+
+ private:
+  void HandleConnectionChange(bool changed);
+  void HandleSessionError(bool changed);
+  void OnNetworkErrorDialogClosed();
+  bool IsMenuScreenInTransition() const;
 };
 
 extern BrimelGame* g_pBrimelGame;

@@ -98,8 +98,6 @@ void BrimelGame::ProcessPauseQueue() {
   queue.pending = show != queue.requests.end();
 }
 
-void BrimelGame::OnFrame() { ProcessPauseQueue(); }
-
 std::vector<PauseRequest> BrimelGame::GetPauseQueueSnapshot() {
   PauseQueue& queue = ThePauseQueue();
   std::lock_guard<std::mutex> guard(queue.lock);
