@@ -35,8 +35,10 @@ uint64_t FreeBytesAt(std::string path) {
 class CStorageSpace final : public IStorageSpace {
  public:
   uint64_t GetFreeBytes() override {
-    const std::string writeDir = fs::full_path("out");
-    return writeDir.empty() ? 0 : FreeBytesAt(writeDir);
+    // Where a file written to the write directory would land; its folder is the one asked.
+    const std::string probe = fs::full_path("out/space.probe");
+    const size_t slash = probe.find_last_of('/');
+    return slash == std::string::npos ? 0 : FreeBytesAt(slash == 0 ? std::string("/") : probe.substr(0, slash));
   }
   bool OpenDeleteSaveGameUtility() override {
     engine::HostCallLog().Add("StorageSpace::OpenDeleteSaveGameUtility");
