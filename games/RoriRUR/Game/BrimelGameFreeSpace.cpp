@@ -71,9 +71,9 @@ const char* SpaceTextKey(int kind, bool retry, bool partial) {
 }
 
 // The PC's answer of the platform queries that gate saves and the profile.
-bool IsPersonalComputer() { return !g_pTools || (!g_pTools->IsConsolePlatform() && !g_pTools->IsXboxPlatform()); }
+bool FreeSpaceOnPersonalComputer() { return !g_pTools || (!g_pTools->IsConsolePlatform() && !g_pTools->IsXboxPlatform()); }
 
-qrv::wstring DecimalText(uint64_t value) {
+qrv::wstring FreeSpaceDecimalText(uint64_t value) {
   const std::wstring text = std::to_wstring(value);
   return qrv::wstring(text.c_str());
 }
@@ -128,7 +128,7 @@ void BrimelGame::ShowInsufficientSpaceDialog(int kind, uint64_t free, uint64_t n
   if (kind == 1 || kind == 4) missing = (missing >> 10) + ((missing & 1023) != 0 ? 1 : 0);
   const char* key = SpaceTextKey(kind, m_SpaceCheckRetry, partial);
   const qrv::wstring translated = g_pTools ? g_pTools->TranslateText(key) : qrv::wstring();
-  const qrv::wstring text = ReplaceTextArgument(translated, DecimalText(missing));
+  const qrv::wstring text = ReplaceTextArgument(translated, FreeSpaceDecimalText(missing));
   m_SpaceCheckDialogText = text.c_str();
   auto* boxes = dynamic_cast<IDashboardMessageBoxes*>(g_GameMenuModules.dashboard);
   if (boxes && boxes->ShowMessageBoxTexts(SpaceButtonSetOfKind(kind), kSpaceCheckBoxKind, L"", text.c_str(), 1)) {
@@ -194,7 +194,7 @@ uint64_t BrimelGame::GetSaveGameSpace() {
 }
 
 uint64_t BrimelGame::GetProfileSpace() {
-  if (!IsPersonalComputer()) return 0;
+  if (!FreeSpaceOnPersonalComputer()) return 0;
   const std::string path = g_pTools ? std::string(g_pTools->GetCurrentProfilePath().c_str()) : std::string();
   return !path.empty() && fs::exists(path) ? 0 : kProfileBytes;
 }

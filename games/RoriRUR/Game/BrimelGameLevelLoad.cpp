@@ -32,47 +32,47 @@ void LevelLoadFadeInEndEntry(CRTTIObject* object) {
 const CRTTIVoidMethod s_LevelLoadFadeInEnd(&BrimelGame::s_RTTI, "FadeInEndAfterNetworkGameDestroyed",
                                            &LevelLoadFadeInEndEntry);
 
-constexpr const char* kSingleInitInfoClass = "GameInitInfoSingle";
-constexpr const char* kLevelModuleClass = "BrimelModule";
-constexpr int kMenuBackgroundLevel = 1;
-constexpr int kMenuBackgroundMenu = 2;
+constexpr const char* kLevelLoadSingleInitInfoClass = "GameInitInfoSingle";
+constexpr const char* kLevelLoadModuleClass = "BrimelModule";
+constexpr int kLevelLoadBackgroundLevel = 1;
+constexpr int kLevelLoadBackgroundMenu = 2;
 
 CRTTI* FindLevelLoadClass(const char* className) {
   return g_pClassLookup ? g_pClassLookup->FindClass(className) : engine::rtti::FindClassByName(className);
 }
 
-IGameInitInfo* CurrentInitInfo() { return dynamic_cast<IGameInitInfo*>(g_BrimelGameState.currentInitInfo); }
+IGameInitInfo* LevelLoadInitInfo() { return dynamic_cast<IGameInitInfo*>(g_BrimelGameState.currentInitInfo); }
 
-IBrimelGameModule* ActiveModule() { return dynamic_cast<IBrimelGameModule*>(g_BrimelGameState.activeGameModule); }
+IBrimelGameModule* LevelLoadActiveModule() { return dynamic_cast<IBrimelGameModule*>(g_BrimelGameState.activeGameModule); }
 
 ILevelLoadMenu* LevelLoadMenu() { return dynamic_cast<ILevelLoadMenu*>(g_GameMenuModules.mainMenuModule); }
 
-ILevelLoadingScreen* CurrentLoadingScreen() {
+ILevelLoadingScreen* LevelLoadScreen() {
   ILevelLoadMenu* menu = LevelLoadMenu();
   return menu ? menu->GetCurrentLoadingScreen() : nullptr;
 }
 
-void SetMenuBackground(int mode) {
+void LevelLoadSetBackground(int mode) {
   if (ILevelLoadMenu* menu = LevelLoadMenu()) menu->SetBackgroundMode(mode);
 }
 
-void DeactivateBackgroundLoading() {
+void LevelLoadHideBackgroundLoading() {
   if (ILevel* loading = g_GameMenuModules.backgroundLoadingModule) loading->Activate(false);
 }
 
-bool IsFreshStart(const IGameInitInfo* info) { return info && info->IsFreshStart(); }
+bool LevelLoadIsFreshStart(const IGameInitInfo* info) { return info && info->IsFreshStart(); }
 
 // A single-player description, when the game has the class.
-IGSObject* CreateSingleInitInfo(BrimelGame& game) {
-  CRTTI* record = FindLevelLoadClass(kSingleInitInfoClass);
+IGSObject* LevelLoadCreateSingleInitInfo(BrimelGame& game) {
+  CRTTI* record = FindLevelLoadClass(kLevelLoadSingleInitInfoClass);
   return record ? game.CreateObject(record, false, nullptr) : nullptr;
 }
 
 // Level modules are the game's Level objects, of the framework's module class
 // once that is in the game; anything else the file made is not kept.
-ILevel* KeepLevelModule(ILevel* module) {
+ILevel* LevelLoadKeepModule(ILevel* module) {
   if (!module) return nullptr;
-  CRTTI* moduleClass = FindLevelLoadClass(kLevelModuleClass);
+  CRTTI* moduleClass = FindLevelLoadClass(kLevelLoadModuleClass);
   if (dynamic_cast<Level*>(module) && (!moduleClass || module->GetRTTI()->FromClass(moduleClass))) return module;
   CrashLog("BrimelGame: '%s' is no level module; unloaded\n", module->GetRTTI()->GetClassNameA());
   engine::UnloadLevel(module);
@@ -118,7 +118,7 @@ void BrimelGame::LoadLevel(const char* name, const SgMemory* memory) {
 
 void BrimelGame::BeginLevelLoad(const std::string& name, const SgMemory* memory) {
   LevelLoadState& load = GetLevelLoadState();
-  IGameInitInfo* info = CurrentInitInfo();
+  IGameInitInfo* info = LevelLoadInitInfo();
   load.netLoad = info && info->IsNetGameInitInfo();
   ShowPauseScreen(_PAUSE_WAIT);
   NonInteractiveSequenceBegin();
@@ -135,7 +135,7 @@ void BrimelGame::BeginLevelLoad(const std::string& name, const SgMemory* memory)
     PrepareNewLevel(name, image);
   }
   OnLevelStateChanged();
-  info = CurrentInitInfo();
+  info = LevelLoadInitInfo();
   float startTime = 0.0f;
   SgLevelInfo header;
   if (info && info->IsRestoringFromSave() && image &&
@@ -143,7 +143,7 @@ void BrimelGame::BeginLevelLoad(const std::string& name, const SgMemory* memory)
     startTime = header.levelTime;
   }
   SetDefaultModuleStartTime(startTime);
-  load.loadingFromMenu = sameLevel || !g_BrimelGameState.activeGameModule || IsFreshStart(info);
+  load.loadingFromMenu = sameLevel || !g_BrimelGameState.activeGameModule || LevelLoadIsFreshStart(info);
   load.survivingName = name;
   load.loadingImage = std::move(image);
   if (LevelLoadMenu()) {
@@ -161,15 +161,15 @@ void BrimelGame::PrepareNewLevel(const std::string& name, std::unique_ptr<SgMemo
   if (!name.empty()) image.reset();
   load.newLevel = true;
   m_NetGame = nullptr;
-  IGameInitInfo* info = CurrentInitInfo();
-  if (!info || info->IsNetGameInitInfo()) SetCurrentGameInitInfo(CreateSingleInitInfo(*this));
+  IGameInitInfo* info = LevelLoadInitInfo();
+  if (!info || info->IsNetGameInitInfo()) SetCurrentGameInitInfo(LevelLoadCreateSingleInitInfo(*this));
   if (!image && !name.empty()) {
     SgLevelInfo header;
     auto* preObject = dynamic_cast<ISgPreObject*>(g_BrimelGameState.currentInitInfo);
     SgController::GetInstance().ReadSaveHeader(nullptr, name.c_str(), preObject, &header);
   }
   load.restartFromMenu = !g_BrimelGameState.activeGameModule;
-  if (load.restartFromMenu || IsFreshStart(CurrentInitInfo())) image.reset();
+  if (load.restartFromMenu || LevelLoadIsFreshStart(LevelLoadInitInfo())) image.reset();
   int difficulty = g_pSettings ? g_pSettings->m_Difficulty : 1;
   if (difficulty < 0 || difficulty > 2) difficulty = 0;
   load.difficulty = difficulty;
@@ -184,21 +184,21 @@ void BrimelGame::ShowLoadingScreenForLevel() {
     ILevel*& scene = g_BrimelGameState.menuScene3DModule;
     if (scene) engine::UnloadLevel(scene);
     scene = nullptr;
-    SetMenuBackground(kMenuBackgroundLevel);
+    LevelLoadSetBackground(kLevelLoadBackgroundLevel);
   }
   ILevelLoadMenu* menu = LevelLoadMenu();
-  menu->ShowLoadingScreen(CurrentInitInfo());
+  menu->ShowLoadingScreen(LevelLoadInitInfo());
   menu->RefreshMenu();
 }
 
 ILevel* BrimelGame::LoadModuleOfInitInfo() {
   IGSObject* owner = g_GameMenuModules.mainMenuModule;
-  if (IGameInitInfo* info = CurrentInitInfo()) return KeepLevelModule(info->LoadLevelModule(owner));
+  if (IGameInitInfo* info = LevelLoadInitInfo()) return LevelLoadKeepModule(info->LoadLevelModule(owner));
   // A game without the start-description classes runs the command line's
   // level file as it is.
   const std::string& path = g_BrimelGameState.levelName;
   if (path.empty()) return nullptr;
-  return KeepLevelModule(LoadModule(path.c_str(), owner, "", 0));
+  return LevelLoadKeepModule(LoadModule(path.c_str(), owner, "", 0));
 }
 
 void BrimelGame::LoadLevelAfterFade() {
@@ -233,7 +233,7 @@ void BrimelGame::LoadLevelAfterFade() {
 bool BrimelGame::RestoreIntoModule(const std::string& name, SgMemory* image, const SgMemory& local) {
   const LevelLoadState& load = GetLevelLoadState();
   ILevel* active = g_BrimelGameState.activeGameModule;
-  IBrimelGameModule* module = ActiveModule();
+  IBrimelGameModule* module = LevelLoadActiveModule();
   SgMemory restoreImage = image ? *image : SgMemory{};
   if (module && module->IsSinglePlayerModule()) {
     module->SetLoadedSave(name.c_str());
@@ -257,7 +257,7 @@ bool BrimelGame::RestoreIntoModule(const std::string& name, SgMemory* image, con
 
 void BrimelGame::FinishLevelLoad(bool profileChanged, bool moduleFailed, bool restoreFailed) {
   LevelLoadState& load = GetLevelLoadState();
-  ILevelLoadingScreen* screen = CurrentLoadingScreen();
+  ILevelLoadingScreen* screen = LevelLoadScreen();
   bool failureHandled = false;
   if (restoreFailed && screen) {
     screen->OnLevelLoadFailed(true);
@@ -268,14 +268,14 @@ void BrimelGame::FinishLevelLoad(bool profileChanged, bool moduleFailed, bool re
       if (screen) screen->EndFadeOut();
     } else {
       if (screen) screen->ContinueAfterLoad();
-      if (IBrimelGameModule* module = ActiveModule()) module->ResumeModule();
+      if (IBrimelGameModule* module = LevelLoadActiveModule()) module->ResumeModule();
     }
   }
   load.loadingName.clear();
   load.newLevel = load.netLoad = false;
   load.loadInProgress = false;
   OnLevelStateChanged();
-  if (IBrimelGameModule* module = ActiveModule()) module->ApplyModuleSettings();
+  if (IBrimelGameModule* module = LevelLoadActiveModule()) module->ApplyModuleSettings();
   HidePauseScreen();
   if (ILevel* loading = g_GameMenuModules.backgroundLoadingModule) loading->Activate(true);
   load.lastLoadFailed = moduleFailed;
@@ -298,13 +298,13 @@ void BrimelGame::LeaveFailedLevelLoad(bool moduleFailed, bool restoreFailed, boo
       ReturnToMenu(0);
     } else {
       ShowInGameMenu();
-      SetMenuBackground(kMenuBackgroundMenu);
+      LevelLoadSetBackground(kLevelLoadBackgroundMenu);
     }
     return;
   }
-  SetMenuBackground(kMenuBackgroundMenu);
+  LevelLoadSetBackground(kLevelLoadBackgroundMenu);
   HidePauseScreen();
-  DeactivateBackgroundLoading();
+  LevelLoadHideBackgroundLoading();
   if (ILevelLoadMenu* menu = LevelLoadMenu()) {
     menu->RefreshMenu();
     menu->SwitchToMainMenuScreen();
@@ -325,9 +325,9 @@ void BrimelGame::StartGameWithInitInfo(IGSObject* info, NetServerInfo* netGame) 
     if (menu) menu->RefreshMenu();
     LoadLevel("", nullptr);
   } else {
-    SetMenuBackground(kMenuBackgroundMenu);
+    LevelLoadSetBackground(kLevelLoadBackgroundMenu);
     HidePauseScreen();
-    DeactivateBackgroundLoading();
+    LevelLoadHideBackgroundLoading();
     const std::string missing = description ? description->GetRequiredMapName() : std::string();
     CrashLog("%s: %s%s.exp\n", "&MenuSaveLoad_DlgTitle_Error&", "&DlgText_RequiredMap& ", missing.c_str());
     if (menu) menu->SwitchToMainMenuScreen();
@@ -360,7 +360,7 @@ void BrimelGame::DestroyActiveGameModule(bool keepMenuState) {
     return;
   }
   if (!keepMenuState) {
-    DeactivateBackgroundLoading();
+    LevelLoadHideBackgroundLoading();
     ShowPauseScreen(_PAUSE_LOADING_MENU);
   }
   CrashLog("Destroying active game module\n");
@@ -369,19 +369,19 @@ void BrimelGame::DestroyActiveGameModule(bool keepMenuState) {
   if (active) {
     CrashLog("Destroying active game module which is not NULL\n%llu\n",
              static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(active)));
-    if (IBrimelGameModule* module = ActiveModule()) module->ShutdownModule(7, 0);
+    if (IBrimelGameModule* module = LevelLoadActiveModule()) module->ShutdownModule(7, 0);
     CrashLog("Destroying active game module - paused\n");
     // The module's objects go with it: none may outlive the level it points to.
     engine::UnloadLevel(active);
     CrashLog("Destroying active game module - deleted\n");
     active = nullptr;
     CrashLog("Destroying active game module - nulled\n");
-    SetMenuBackground(kMenuBackgroundLevel);
+    LevelLoadSetBackground(kLevelLoadBackgroundLevel);
   }
   NetworkAfterModuleDestroyed(keepMenuState);
   OnLevelStateChanged();
   if (!keepMenuState) {
-    SetMenuBackground(kMenuBackgroundMenu);
+    LevelLoadSetBackground(kLevelLoadBackgroundMenu);
     HidePauseScreen();
   }
   if (const CRTTIVoidMethod* mark = GetRTTI()->FindMethod("MarkNetworkDestroyed")) {
@@ -402,7 +402,7 @@ void BrimelGame::ReturnToMenu(int reason) {
   LevelLoadState& load = GetLevelLoadState();
   ILevelLoadMenu* menu = LevelLoadMenu();
   if (menu) menu->RefreshMenu();
-  DeactivateBackgroundLoading();
+  LevelLoadHideBackgroundLoading();
   HidePauseScreen();
   if (load.returningToMenu) return;
   if (g_pSettings && g_pSettings->m_Dirty) g_pSettings->SaveSettings("");
@@ -412,14 +412,14 @@ void BrimelGame::ReturnToMenu(int reason) {
   ILevel* mainMenu = g_GameMenuModules.mainMenuModule;
   if (ILevel* active = g_BrimelGameState.activeGameModule) {
     if (menu) menu->SetReturnReason(reason);
-    if (ILevelLoadingScreen* screen = CurrentLoadingScreen()) screen->OnLoadingEnded();
+    if (ILevelLoadingScreen* screen = LevelLoadScreen()) screen->OnLoadingEnded();
     if (mainMenu) mainMenu->Activate(false);
     if (menu) menu->SwitchToMainMenuScreen();
-    if (IBrimelGameModule* module = ActiveModule()) module->LeaveModule();
+    if (IBrimelGameModule* module = LevelLoadActiveModule()) module->LeaveModule();
     active->Activate(false);
     if (mainMenu) mainMenu->Activate(true);
   } else {
-    SetMenuBackground(kMenuBackgroundMenu);
+    LevelLoadSetBackground(kLevelLoadBackgroundMenu);
     if (menu) menu->SwitchToMainMenuScreen();
   }
   load.returningToMenu = true;
@@ -447,9 +447,9 @@ void BrimelGame::GoToMainMenu(bool afterFailure) {
     }
     return;
   }
-  SetMenuBackground(kMenuBackgroundMenu);
+  LevelLoadSetBackground(kLevelLoadBackgroundMenu);
   HidePauseScreen();
-  DeactivateBackgroundLoading();
+  LevelLoadHideBackgroundLoading();
   if (ILevelLoadMenu* menu = LevelLoadMenu()) {
     menu->RefreshMenu();
     menu->SwitchToMainMenuScreen();
@@ -468,7 +468,7 @@ void BrimelGame::ShowInGameMenu() {
 void BrimelGame::StartCommandLineLevel() {
   const BrimelGameState& state = g_BrimelGameState;
   if (state.levelName.empty() || state.debug.AutostartServer) return;
-  IGSObject* info = CreateSingleInitInfo(*this);
+  IGSObject* info = LevelLoadCreateSingleInitInfo(*this);
   auto* description = dynamic_cast<IGameInitInfo*>(info);
   if (description && fs::exists(state.levelName)) {
     description->SetLevel(state.levelName.c_str(), state.levelSelection.c_str());
