@@ -2,7 +2,7 @@
 // back to the menu. The save thread, network callbacks and menu workers may
 // ask for a load or a return at any moment; those requests are handed whole to
 // the main thread, since a level half-built on one thread while the main
-// thread runs the old one cannot be made safe piecemeal.
+// thread runs the old one cannot be made safe bit by bit.
 
 #include <cstdint>
 #include <utility>
