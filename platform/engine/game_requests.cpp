@@ -8,6 +8,7 @@
 
 #include "platform/engine/gs_object.h"
 #include "platform/engine/host_call_log.h"
+#include "platform/engine/level.h"
 #include "platform/engine/main_loop.h"
 #include "platform/engine/tools.h"
 #include "platform/filesystem/crash_log.h"
@@ -243,6 +244,32 @@ uint32_t IGame::GetTickCount() const {
   if (!(milliseconds > 0.0)) return 0;
   return static_cast<uint32_t>(static_cast<uint64_t>(std::floor(milliseconds)));
 }
+
+ILevel* IGame::LoadModule(const char* path, IGSObject* owner, const char* parameter, int number) {
+  (void)owner;
+  LogRequest(std::string("IGame::LoadModule ") + (path ? path : "") + " " + (parameter ? parameter : "") + " " +
+             std::to_string(number));
+  ILevel* module = engine::LoadModule(path);
+  if (module) RequestState().loadedModules.push_back(path);
+  return module;
+}
+
+void IGame::SetDefaultModuleStartTime(float seconds) { RequestState().defaultModuleStartTime = seconds; }
+
+float IGame::GetDefaultModuleStartTime() const { return RequestState().defaultModuleStartTime; }
+
+void IGame::NonInteractiveSequenceBegin() {
+  ++RequestState().nonInteractiveDepth;
+  LogRequest("IGame::NonInteractiveSequenceBegin");
+}
+
+void IGame::NonInteractiveSequenceEnd() {
+  GameRequestState& state = RequestState();
+  if (state.nonInteractiveDepth > 0) --state.nonInteractiveDepth;
+  LogRequest("IGame::NonInteractiveSequenceEnd");
+}
+
+bool IGame::IsInNonInteractiveSequence() const { return RequestState().nonInteractiveDepth > 0; }
 
 namespace engine {
 

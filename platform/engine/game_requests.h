@@ -72,6 +72,9 @@ struct GameRequestState {
   std::vector<std::string> packs;
   bool dedicated = false;
   bool backgroundRender = false;
+  float defaultModuleStartTime = 0.0f;
+  int nonInteractiveDepth = 0;
+  std::vector<std::string> loadedModules;
 };
 
 namespace engine {

@@ -269,6 +269,18 @@ class IGame : public virtual IGSObject {
   // The engine's millisecond tick (its clock in whole milliseconds).
   uint32_t GetTickCount() const;
   static void SetGameInEditor(bool inEditor);
+
+  // Level modules (game_modules.cpp). Loads the level file as a module of the
+  // class the file names (level.h); the owner, parameter text and number ride
+  // along for the module's own use. Null when the file does not load.
+  ILevel* LoadModule(const char* path, IGSObject* owner, const char* parameter, int number);
+  // The level time a module loaded next starts at.
+  void SetDefaultModuleStartTime(float seconds);
+  float GetDefaultModuleStartTime() const;
+  // A stretch (a level load) in which no input reaches the game.
+  void NonInteractiveSequenceBegin();
+  void NonInteractiveSequenceEnd();
+  bool IsInNonInteractiveSequence() const;
 };
 
 #pragma GCC visibility pop

@@ -207,6 +207,8 @@ bool AttachParents(LevelLoad& load) {
 
 bool FillLevel(LevelLoad& load, const CWVPARSE_KEYWORD* root) {
   for (const CWVPARSE_KEYWORD* keyword = root; keyword; keyword = keyword->next) {
+    // The module's class was taken before the level object was made.
+    if (std::strcmp(keyword->name, "module") == 0) continue;
     if (std::strcmp(keyword->name, "object") != 0) {
       if (!load.level->ReadWorldKeyword(*keyword, load.source)) return false;
       continue;
@@ -214,6 +216,14 @@ bool FillLevel(LevelLoad& load, const CWVPARSE_KEYWORD* root) {
     if (!CreateLevelObject(load, *keyword)) return false;
   }
   return ResolveRefs(load) && AttachParents(load);
+}
+
+// The class a level file names for its module; null when it names none.
+const char* ModuleClassOf(const CWVPARSE_KEYWORD* root) {
+  for (const CWVPARSE_KEYWORD* keyword = root; keyword; keyword = keyword->next) {
+    if (std::strcmp(keyword->name, "module") == 0) return LevelParamText(*keyword, 0);
+  }
+  return nullptr;
 }
 
 ILevel* BuildLevel(const char* levelClassName, CWVParse& parser, const char* source) {
@@ -225,6 +235,7 @@ ILevel* BuildLevel(const char* levelClassName, CWVParse& parser, const char* sou
     LevelLoadFail(load, "cannot parse");
     return nullptr;
   }
+  if (!levelClassName) levelClassName = ModuleClassOf(root.get());
   CRTTI* record = levelClassName ? engine::rtti::FindClassByName(levelClassName) : nullptr;
   if (!record || !record->FromClass(ILevel::GetNativeClass())) {
     LevelLoadFail(load, std::string("no level class ") + (levelClassName ? levelClassName : "(null)"));
@@ -297,6 +308,12 @@ ILevel* LoadLevelFromText(const char* levelClassName, const wchar_t* text, size_
   if (!text) return nullptr;
   CWVParse parser(text, count, sourceName);
   return BuildLevel(levelClassName, parser, sourceName);
+}
+
+ILevel* LoadModule(const char* path) {
+  if (!path || !*path) return nullptr;
+  CWVParse parser(path);
+  return BuildLevel(nullptr, parser, path);
 }
 
 void UnloadLevel(ILevel* level) {

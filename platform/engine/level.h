@@ -15,6 +15,8 @@
 //   !ref(s, s)        object fields by the name of another object of the file;
 //                     on a container field each ref appends one
 //   !position(v3)     local position of a placed object (IControlObject)
+//   !module(s)        the class of the level module (a class derived from
+//                     ILevel); only files loaded as modules need it
 //   !parent(s)        attaches a placed object under another placed object
 //                     of the file; its position is then relative to it
 //   object("Crate", "Crate01") {
@@ -93,6 +95,9 @@ namespace engine {
 // the file's objects in it. Null on any failure, leaving nothing behind.
 ILevel* LoadLevel(const char* levelClassName, const char* path);
 ILevel* LoadLevelFromText(const char* levelClassName, const wchar_t* text, size_t count, const char* sourceName);
+// A level module: as LoadLevel, of the class the file's "module" keyword
+// names. Null when the file names none.
+ILevel* LoadModule(const char* path);
 // Deletes the level's objects, newest first, then the level.
 void UnloadLevel(ILevel* level);
 

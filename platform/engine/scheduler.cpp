@@ -67,11 +67,16 @@ void CScheduler::RunDue(double now) {
 }
 
 void CFrameEndQueue::Post(const CRTTIVoidFunctor& functor) {
-  if (functor.IsValid()) pending_.push_back(functor);
+  if (!functor.IsValid()) return;
+  std::lock_guard<std::mutex> guard(lock_);
+  pending_.push_back(functor);
 }
 
 void CFrameEndQueue::Remove(const CRTTIVoidFunctor& functor) {
-  std::erase(pending_, functor);
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    std::erase(pending_, functor);
+  }
   // Entries of a running drain are blanked, not erased: the drain walks by index.
   for (CRTTIVoidFunctor& entry : draining_) {
     if (entry == functor) entry = CRTTIVoidFunctor();
@@ -79,15 +84,22 @@ void CFrameEndQueue::Remove(const CRTTIVoidFunctor& functor) {
 }
 
 void CFrameEndQueue::RemoveObject(const IGSObject* object) {
-  std::erase_if(pending_, [&](const CRTTIVoidFunctor& entry) { return entry.GetObject() == object; });
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    std::erase_if(pending_, [&](const CRTTIVoidFunctor& entry) { return entry.GetObject() == object; });
+  }
   for (CRTTIVoidFunctor& entry : draining_) {
     if (entry.GetObject() == object) entry = CRTTIVoidFunctor();
   }
 }
 
 void CFrameEndQueue::Drain() {
-  draining_ = std::move(pending_);
-  pending_.clear();
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    draining_ = std::move(pending_);
+    pending_.clear();
+  }
+  // Entries run without the lock: they may post for the next frame.
   for (size_t i = 0; i < draining_.size(); ++i) {
     const CRTTIVoidFunctor entry = draining_[i];
     entry.Invoke();
@@ -95,7 +107,13 @@ void CFrameEndQueue::Drain() {
   draining_.clear();
 }
 
+size_t CFrameEndQueue::GetPendingCount() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return pending_.size();
+}
+
 void CFrameEndQueue::Reset() {
+  std::lock_guard<std::mutex> guard(lock_);
   pending_.clear();
   draining_.clear();
 }

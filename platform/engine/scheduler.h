@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -62,6 +63,8 @@ class CScheduler {
   uint64_t nextOrder_ = 0;
 };
 
+// Any thread may post (a worker hands its work to the main thread this way);
+// everything else belongs to the main thread.
 class CFrameEndQueue {
  public:
   void Post(const CRTTIVoidFunctor& functor);
@@ -70,10 +73,11 @@ class CFrameEndQueue {
   void RemoveObject(const IGSObject* object);
   // Runs what was pending when the drain began, oldest first.
   void Drain();
-  size_t GetPendingCount() const { return pending_.size(); }
+  size_t GetPendingCount() const;
   void Reset();
 
  private:
+  mutable std::mutex lock_;
   std::vector<CRTTIVoidFunctor> pending_;
   std::vector<CRTTIVoidFunctor> draining_;
 };

@@ -276,6 +276,7 @@ void BrimelGame::ActivateMenu() {
   GameWithMenu::ActivateMenu();
   // From here on the loading screens, not the intro, show the loading text.
   g_BrimelGameState.introFinished = true;
+  StartCommandLineLevel();
 }
 
 void BrimelGame::LoadFrameworkResources() { CreateSecretsManager(); }

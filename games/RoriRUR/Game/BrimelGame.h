@@ -25,6 +25,8 @@
 
 class ILevel;
 class IIntroLogoGate;
+class ICheckFreeSpaceOnHddCallback;
+struct SgMemory;
 struct NetServerInfo;
 
 // The overlay the loading module shows; values outside the list go on as
@@ -319,7 +321,7 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   IGSObject* m_SecretsManager = nullptr;
   IGSObject* m_DuelChallengeManager = nullptr;
   int32_t m_SpaceCheckKind = 0;
-  IGSObject* m_SpaceCheckCallback = nullptr;
+  ICheckFreeSpaceOnHddCallback* m_SpaceCheckCallback = nullptr;
   bool m_SpaceCheckRetry = false;
   uint8_t m_WaitScreenFlags = 0;
   bool m_BlockNetworkWaitScreen = false;
@@ -464,6 +466,90 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   void HandleSessionError(bool changed);
   void OnNetworkErrorDialogClosed();
   bool IsMenuScreenInTransition() const;
+
+  // ---- Level loading (BrimelGameLevelLoad.cpp).
+ public:
+  // Process-wide state of the load in progress and the way back to the menu.
+  struct LevelLoadState {
+    std::string loadingName;
+    std::string loadingNameAfterFade;
+    std::string survivingName;
+    std::unique_ptr<SgMemory> loadingImage;
+    bool loadingFromMenu = false;
+    bool netLoad = false;
+    bool newLevel = false;
+    bool restartFromMenu = false;
+    bool loadInProgress = false;
+    bool returningToMenu = false;
+    bool menuFadePending = false;
+    bool lastLoadFailed = false;
+    bool loadingScreenActive = false;
+    int difficulty = 1;
+  };
+  static LevelLoadState& GetLevelLoadState();
+  // Any thread: off the main thread each call goes whole to the main thread
+  // and runs at the end of its next frame.
+  static void LoadLevel(const char* name, const SgMemory* memory);
+  static void LoadLevelAfterFade();
+  virtual void StartGameWithInitInfo(IGSObject* info, NetServerInfo* netGame);
+  void SetCurrentGameInitInfo(IGSObject* info);
+  void LoadLevelFromCurrentInitInfo() { LoadLevel("", nullptr); }
+  void SetActiveGameModule(ILevel* module);
+  void DestroyActiveGameModule(bool keepMenuState);
+  void ReturnToMenu(int reason);
+  virtual void GoToMainMenu(bool afterFailure);
+  void ShowInGameMenu();
+  bool FadeInEndAfterNetworkGameDestroyed();
+  virtual void StartCommandLineLevel();
+  void SaveSettingsNow();
+  // Script method: runs what other threads handed to the main thread.
+  void RunPostedLevelCalls();
+  // Told whenever the loading state or the active module changes.
+  virtual void OnLevelStateChanged() {}
+
+ private:
+  void PostToMainThread(std::function<void()> call);
+  void BeginLevelLoad(const std::string& name, const SgMemory* memory);
+  void PrepareNewLevel(const std::string& name, std::unique_ptr<SgMemory>& image);
+  void ShowLoadingScreenForLevel();
+  ILevel* LoadModuleOfInitInfo();
+  bool RestoreIntoModule(const std::string& name, SgMemory* image, const SgMemory& local);
+  void FinishLevelLoad(bool profileChanged, bool moduleFailed, bool restoreFailed);
+  void LeaveFailedLevelLoad(bool moduleFailed, bool restoreFailed, bool failureHandled);
+  void NetworkAfterModuleDestroyed(bool keepMenuState);
+  std::mutex m_PostedLevelCallsLock;
+  std::vector<std::function<void()>> m_PostedLevelCalls;
+
+  // ---- Free-space checks (BrimelGameFreeSpace.cpp). Room is counted in bytes.
+ public:
+  static constexpr int kSpaceCheckBoxKind = 6;
+  virtual bool GetFreeSpaceInfo(int kind, uint64_t& free, uint64_t& needed, bool& partial);
+  virtual void RunFreeSpaceCheck();
+  // A request replaces one in progress; the replaced receiver hears (false, 3).
+  virtual void CheckFreeSpace(int kind, ICheckFreeSpaceOnHddCallback* receiver);
+  virtual bool IsSpaceCheckRequired(int kind) const { return kind == 4; }
+  virtual void FinishFreeSpaceCheck(int result);
+  virtual void ShowInsufficientSpaceDialog(int kind, uint64_t free, uint64_t needed, bool partial);
+  virtual void OnInsufficientSpaceDialogResult(int result);
+  virtual void ShowDeleteSavegameUtility();
+  virtual void OnHideDeleteSavegameUtility();
+  virtual uint64_t GetFreeSpace();
+  virtual uint64_t GetRequiredSpace(int mask, bool& partial);
+  virtual uint64_t GetRequiredSpaceForKind(int kind, bool& partial);
+  virtual uint64_t GetSaveGameSpace();
+  virtual uint64_t GetUserSpace(int userIndex) { return (void)userIndex, 0; }
+  virtual uint64_t GetProfileSpace();
+  // The two factors of the save-game room; a game with save slots gives them.
+  virtual uint64_t GetSaveGameSlotBytes() { return 0; }
+  virtual uint64_t GetSaveGameSlotCount() { return 0; }
+  // Script methods, so that both steps can wait for the frame end by name.
+  void CallShowDeleteSavegameUtility() { ShowDeleteSavegameUtility(); }
+  void CallOnHideDeleteSavegameUtility() { OnHideDeleteSavegameUtility(); }
+  // The text of the last insufficient-space dialog.
+  const std::wstring& GetSpaceCheckDialogText() const { return m_SpaceCheckDialogText; }
+
+ private:
+  std::wstring m_SpaceCheckDialogText;
 };
 
 extern BrimelGame* g_pBrimelGame;

@@ -226,11 +226,12 @@ void BrimelGame::OnDashboardMessageBoxResult(int boxKind, int result) {
       if (boxKind == 3 && wasDamaged) {
         if (auto* boxes = dynamic_cast<IDashboardMessageBoxes*>(g_GameMenuModules.dashboard)) boxes->OpenSignInScreen();
       } else if ((boxKind == 9 || !IsNetGame()) && g_pSettings) {
-        g_pSettings->SaveSettings("");
+        SaveSettingsNow();
       }
       break;
     }
     case 4: m_SaveLoadErrorPending = false; break;
+    case kSpaceCheckBoxKind: OnInsufficientSpaceDialogResult(result); break;
     case 7: OnNetworkErrorDialogClosed(); break;
     case 8: m_LevelLoadErrorPending = false; break;
     case 10:

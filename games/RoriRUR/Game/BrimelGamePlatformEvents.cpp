@@ -112,7 +112,7 @@ void BrimelGame::RefreshMenuProfile() {
 void BrimelGame::SaveSettingsWhenIdle() {
   if (IsPauseScreenShown() || m_DashboardOpen || engine::Platform().IsMessageBoxOpen()) return;
   m_SettingsSaveRequested = false;
-  if (g_pSettings) g_pSettings->SaveSettings("");
+  SaveSettingsNow();
 }
 
 void BrimelGame::HandleProgressDialogTimeoutReset() {
@@ -122,7 +122,6 @@ void BrimelGame::HandleProgressDialogTimeoutReset() {
 
 void BrimelGame::ForceProgressDialogTimeoutReset() { DeferScriptMethod("HandleProgressDialogTimeoutReset"); }
 
-void BrimelGame::OnDeleteSaveGameUtilityFinished() { DeferScriptMethod("CallOnHideDeleteSavegameUtility"); }
 
 // The stand-in's save manager reads its folder at every query, so there is
 // nothing of it to refresh when the storage changes.

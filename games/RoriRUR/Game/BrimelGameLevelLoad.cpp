@@ -1,0 +1,482 @@
+// Level loading: from the menu or the command line into a running level, and
+// back to the menu. The save thread, network callbacks and menu workers may
+// ask for a load or a return at any moment; those requests are handed whole to
+// the main thread, since a level half-built on one thread while the main
+// thread runs the old one cannot be made safe bit by bit.
+
+#include <cstdint>
+#include <utility>
+
+#include "foundation/ScriptCache.h"
+#include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Level.h"
+#include "games/RoriRUR/Game/LevelLoadInterfaces.h"
+#include "games/RoriRUR/Game/MainThread.h"
+#include "games/RoriRUR/Game/Settings.h"
+#include "games/RoriRUR/Game/SgController.h"
+#include "platform/engine/level.h"
+#include "platform/engine/object_manager.h"
+#include "platform/engine/scheduler.h"
+#include "platform/filesystem/crash_log.h"
+#include "platform/filesystem/fs.h"
+
+namespace {
+
+const CRTTIVoidMethod s_LevelLoadRunPosted(&BrimelGame::s_RTTI, "RunPostedLevelCalls",
+                                           &ScriptMethod<BrimelGame, &BrimelGame::RunPostedLevelCalls>);
+
+void LevelLoadFadeInEndEntry(CRTTIObject* object) {
+  if (auto* game = dynamic_cast<BrimelGame*>(object)) game->FadeInEndAfterNetworkGameDestroyed();
+}
+const CRTTIVoidMethod s_LevelLoadFadeInEnd(&BrimelGame::s_RTTI, "FadeInEndAfterNetworkGameDestroyed",
+                                           &LevelLoadFadeInEndEntry);
+
+constexpr const char* kLevelLoadSingleInitInfoClass = "GameInitInfoSingle";
+constexpr const char* kLevelLoadModuleClass = "BrimelModule";
+constexpr int kLevelLoadBackgroundLevel = 1;
+constexpr int kLevelLoadBackgroundMenu = 2;
+
+CRTTI* FindLevelLoadClass(const char* className) {
+  return g_pClassLookup ? g_pClassLookup->FindClass(className) : engine::rtti::FindClassByName(className);
+}
+
+IGameInitInfo* LevelLoadInitInfo() { return dynamic_cast<IGameInitInfo*>(g_BrimelGameState.currentInitInfo); }
+
+IBrimelGameModule* LevelLoadActiveModule() { return dynamic_cast<IBrimelGameModule*>(g_BrimelGameState.activeGameModule); }
+
+ILevelLoadMenu* LevelLoadMenu() { return dynamic_cast<ILevelLoadMenu*>(g_GameMenuModules.mainMenuModule); }
+
+ILevelLoadingScreen* LevelLoadScreen() {
+  ILevelLoadMenu* menu = LevelLoadMenu();
+  return menu ? menu->GetCurrentLoadingScreen() : nullptr;
+}
+
+void LevelLoadSetBackground(int mode) {
+  if (ILevelLoadMenu* menu = LevelLoadMenu()) menu->SetBackgroundMode(mode);
+}
+
+void LevelLoadHideBackgroundLoading() {
+  if (ILevel* loading = g_GameMenuModules.backgroundLoadingModule) loading->Activate(false);
+}
+
+bool LevelLoadIsFreshStart(const IGameInitInfo* info) { return info && info->IsFreshStart(); }
+
+// A single-player description, when the game has the class.
+IGSObject* LevelLoadCreateSingleInitInfo(BrimelGame& game) {
+  CRTTI* record = FindLevelLoadClass(kLevelLoadSingleInitInfoClass);
+  return record ? game.CreateObject(record, false, nullptr) : nullptr;
+}
+
+// Level modules are the game's Level objects, of the framework's module class
+// once that is in the game; anything else the file made is not kept.
+ILevel* LevelLoadKeepModule(ILevel* module) {
+  if (!module) return nullptr;
+  CRTTI* moduleClass = FindLevelLoadClass(kLevelLoadModuleClass);
+  if (dynamic_cast<Level*>(module) && (!moduleClass || module->GetRTTI()->FromClass(moduleClass))) return module;
+  CrashLog("BrimelGame: '%s' is no level module; unloaded\n", module->GetRTTI()->GetClassNameA());
+  engine::UnloadLevel(module);
+  return nullptr;
+}
+
+}  // namespace
+
+BrimelGame::LevelLoadState& BrimelGame::GetLevelLoadState() {
+  static LevelLoadState state;
+  return state;
+}
+
+void BrimelGame::PostToMainThread(std::function<void()> call) {
+  {
+    std::lock_guard<std::mutex> guard(m_PostedLevelCallsLock);
+    m_PostedLevelCalls.push_back(std::move(call));
+  }
+  CallOnFrameEnd(CRTTIVoidFunctor(static_cast<IGSObject*>(this), &s_LevelLoadRunPosted));
+}
+
+void BrimelGame::RunPostedLevelCalls() {
+  std::vector<std::function<void()>> calls;
+  {
+    std::lock_guard<std::mutex> guard(m_PostedLevelCallsLock);
+    calls.swap(m_PostedLevelCalls);
+  }
+  for (const std::function<void()>& call : calls) call();
+}
+
+void BrimelGame::LoadLevel(const char* name, const SgMemory* memory) {
+  BrimelGame* game = g_pBrimelGame;
+  if (!game) return;
+  std::string levelName = name ? name : "";
+  if (!game_thread::IsMainThread()) {
+    // The caller's image may be gone by the time the main thread gets to it.
+    std::shared_ptr<SgMemory> copy = memory ? std::make_shared<SgMemory>(*memory) : nullptr;
+    game->PostToMainThread([levelName, copy] { LoadLevel(levelName.c_str(), copy.get()); });
+    return;
+  }
+  game->BeginLevelLoad(levelName, memory);
+}
+
+void BrimelGame::BeginLevelLoad(const std::string& name, const SgMemory* memory) {
+  LevelLoadState& load = GetLevelLoadState();
+  IGameInitInfo* info = LevelLoadInitInfo();
+  load.netLoad = info && info->IsNetGameInitInfo();
+  ShowPauseScreen(_PAUSE_WAIT);
+  NonInteractiveSequenceBegin();
+  LoadAnimationPack();
+  load.returningToMenu = load.menuFadePending = false;
+  load.loadInProgress = true;
+  OnLevelStateChanged();
+  load.loadingName = load.loadingNameAfterFade = name;
+  std::unique_ptr<SgMemory> image = memory && !memory->IsEmpty() ? std::make_unique<SgMemory>(*memory) : nullptr;
+  const bool sameLevel = name.empty() && !image;
+  if (sameLevel) {
+    if (info) info->SetDifficulty(load.difficulty);
+  } else {
+    PrepareNewLevel(name, image);
+  }
+  OnLevelStateChanged();
+  info = LevelLoadInitInfo();
+  float startTime = 0.0f;
+  SgLevelInfo header;
+  if (info && info->IsRestoringFromSave() && image &&
+      SgController::GetInstance().ReadSaveHeader(image.get(), name.c_str(), nullptr, &header) == SgResult::kOk) {
+    startTime = header.levelTime;
+  }
+  SetDefaultModuleStartTime(startTime);
+  load.loadingFromMenu = sameLevel || !g_BrimelGameState.activeGameModule || LevelLoadIsFreshStart(info);
+  load.survivingName = name;
+  load.loadingImage = std::move(image);
+  if (LevelLoadMenu()) {
+    ShowLoadingScreenForLevel();
+  } else {
+    // Without a loading screen nothing would ever end the fade: load now.
+    LoadLevelAfterFade();
+  }
+  HidePauseScreen();
+}
+
+void BrimelGame::PrepareNewLevel(const std::string& name, std::unique_ptr<SgMemory>& image) {
+  LevelLoadState& load = GetLevelLoadState();
+  // A name wins over an image: the named save is read instead.
+  if (!name.empty()) image.reset();
+  load.newLevel = true;
+  m_NetGame = nullptr;
+  IGameInitInfo* info = LevelLoadInitInfo();
+  if (!info || info->IsNetGameInitInfo()) SetCurrentGameInitInfo(LevelLoadCreateSingleInitInfo(*this));
+  if (!image && !name.empty()) {
+    SgLevelInfo header;
+    auto* preObject = dynamic_cast<ISgPreObject*>(g_BrimelGameState.currentInitInfo);
+    SgController::GetInstance().ReadSaveHeader(nullptr, name.c_str(), preObject, &header);
+  }
+  load.restartFromMenu = !g_BrimelGameState.activeGameModule;
+  if (load.restartFromMenu || LevelLoadIsFreshStart(LevelLoadInitInfo())) image.reset();
+  int difficulty = g_pSettings ? g_pSettings->m_Difficulty : 1;
+  if (difficulty < 0 || difficulty > 2) difficulty = 0;
+  load.difficulty = difficulty;
+  if (g_pSettings) g_pSettings->m_Difficulty = difficulty;
+}
+
+void BrimelGame::ShowLoadingScreenForLevel() {
+  LevelLoadState& load = GetLevelLoadState();
+  load.loadingScreenActive = true;
+  if (load.loadingFromMenu) {
+    DestroyActiveGameModule(true);
+    ILevel*& scene = g_BrimelGameState.menuScene3DModule;
+    if (scene) engine::UnloadLevel(scene);
+    scene = nullptr;
+    LevelLoadSetBackground(kLevelLoadBackgroundLevel);
+  }
+  ILevelLoadMenu* menu = LevelLoadMenu();
+  menu->ShowLoadingScreen(LevelLoadInitInfo());
+  menu->RefreshMenu();
+}
+
+ILevel* BrimelGame::LoadModuleOfInitInfo() {
+  IGSObject* owner = g_GameMenuModules.mainMenuModule;
+  if (IGameInitInfo* info = LevelLoadInitInfo()) return LevelLoadKeepModule(info->LoadLevelModule(owner));
+  // A game without the start-description classes runs the command line's
+  // level file as it is.
+  const std::string& path = g_BrimelGameState.levelName;
+  if (path.empty()) return nullptr;
+  return LevelLoadKeepModule(LoadModule(path.c_str(), owner, "", 0));
+}
+
+void BrimelGame::LoadLevelAfterFade() {
+  BrimelGame* game = g_pBrimelGame;
+  if (!game) return;
+  LevelLoadState& load = GetLevelLoadState();
+  load.lastLoadFailed = false;
+  game->ShowPauseScreen(_PAUSE_LOADING_LEVEL);
+  // Every object of the level reads the same scripts: parse each once.
+  EnableScriptCache(true);
+  const std::string name = load.loadingNameAfterFade;
+  std::unique_ptr<SgMemory> image = std::move(load.loadingImage);
+  SgMemory local;
+  bool moduleFailed = false;
+  if (load.loadingFromMenu) {
+    image.reset();
+    if (!name.empty()) SgController::GetInstance().LoadSaveToMemory(local, name.c_str());
+    ILevel* module = game->LoadModuleOfInitInfo();
+    if (module) {
+      module->PauseLevelSounds();
+      module->PauseLevelStreams();
+    }
+    moduleFailed = !module;
+    game->SetActiveGameModule(module);
+  }
+  bool restoreFailed = false;
+  if (!name.empty() || (image && !image->IsEmpty())) restoreFailed = !game->RestoreIntoModule(name, image.get(), local);
+  if (!restoreFailed) load.survivingName.clear();
+  game->FinishLevelLoad(false, moduleFailed, restoreFailed);
+}
+
+bool BrimelGame::RestoreIntoModule(const std::string& name, SgMemory* image, const SgMemory& local) {
+  const LevelLoadState& load = GetLevelLoadState();
+  ILevel* active = g_BrimelGameState.activeGameModule;
+  IBrimelGameModule* module = LevelLoadActiveModule();
+  SgMemory restoreImage = image ? *image : SgMemory{};
+  if (module && module->IsSinglePlayerModule()) {
+    module->SetLoadedSave(name.c_str());
+    if (restoreImage.IsEmpty()) {
+      if (const SgMemory* start = module->GetStartSaveMemory()) restoreImage = *start;
+    }
+  }
+  // A named save is read from the copy made before the module stood, or anew.
+  if (!name.empty()) restoreImage = load.loadingFromMenu ? local : SgMemory{};
+  const int result =
+      SgController::GetInstance().LoadGame(name.c_str(), &restoreImage, active, false, !load.loadingFromMenu);
+  if (result != SgResult::kOk) CrashLog("BrimelGame: restoring '%s' failed (%d)\n", name.c_str(), result);
+  if (!module) return result == SgResult::kOk;
+  if (result != SgResult::kOk) {
+    module->OnRestoreFailed(true);
+    return false;
+  }
+  module->StartModule();
+  return true;
+}
+
+void BrimelGame::FinishLevelLoad(bool profileChanged, bool moduleFailed, bool restoreFailed) {
+  LevelLoadState& load = GetLevelLoadState();
+  ILevelLoadingScreen* screen = LevelLoadScreen();
+  bool failureHandled = false;
+  if (restoreFailed && screen) {
+    screen->OnLevelLoadFailed(true);
+    failureHandled = true;
+  }
+  if (!profileChanged && !restoreFailed && !moduleFailed) {
+    if (load.loadingFromMenu) {
+      if (screen) screen->EndFadeOut();
+    } else {
+      if (screen) screen->ContinueAfterLoad();
+      if (IBrimelGameModule* module = LevelLoadActiveModule()) module->ResumeModule();
+    }
+  }
+  load.loadingName.clear();
+  load.newLevel = load.netLoad = false;
+  load.loadInProgress = false;
+  OnLevelStateChanged();
+  if (IBrimelGameModule* module = LevelLoadActiveModule()) module->ApplyModuleSettings();
+  HidePauseScreen();
+  if (ILevel* loading = g_GameMenuModules.backgroundLoadingModule) loading->Activate(true);
+  load.lastLoadFailed = moduleFailed;
+  LeaveFailedLevelLoad(moduleFailed, restoreFailed, failureHandled);
+  NonInteractiveSequenceEnd();
+}
+
+void BrimelGame::LeaveFailedLevelLoad(bool moduleFailed, bool restoreFailed, bool failureHandled) {
+  if (restoreFailed) {
+    // A level restored halfway is in no state to play on: it goes, and the
+    // player is back at the menu (or at the loading screen's failure notice).
+    if (g_BrimelGameState.activeGameModule) DestroyActiveGameModule(false);
+    if (!failureHandled) GoToMainMenu(true);
+    return;
+  }
+  if (!moduleFailed) return;
+  ShowPauseScreen(_PAUSE_WAIT);
+  if (g_BrimelGameState.activeGameModule) {
+    if (IsNetGame()) {
+      ReturnToMenu(0);
+    } else {
+      ShowInGameMenu();
+      LevelLoadSetBackground(kLevelLoadBackgroundMenu);
+    }
+    return;
+  }
+  LevelLoadSetBackground(kLevelLoadBackgroundMenu);
+  HidePauseScreen();
+  LevelLoadHideBackgroundLoading();
+  if (ILevelLoadMenu* menu = LevelLoadMenu()) {
+    menu->RefreshMenu();
+    menu->SwitchToMainMenuScreen();
+  }
+}
+
+void BrimelGame::StartGameWithInitInfo(IGSObject* info, NetServerInfo* netGame) {
+  m_NetGame = netGame;
+  if (netGame) {
+    SetLoadingPercentage(0.1f, 0.4f);
+  } else {
+    SetLoadingPercentage(0.3f, 0.0f);
+  }
+  SetCurrentGameInitInfo(info);
+  auto* description = dynamic_cast<IGameInitInfo*>(info);
+  ILevelLoadMenu* menu = LevelLoadMenu();
+  if (description && description->IsLevelAvailable()) {
+    if (menu) menu->RefreshMenu();
+    LoadLevel("", nullptr);
+  } else {
+    LevelLoadSetBackground(kLevelLoadBackgroundMenu);
+    HidePauseScreen();
+    LevelLoadHideBackgroundLoading();
+    const std::string missing = description ? description->GetRequiredMapName() : std::string();
+    CrashLog("%s: %s%s.exp\n", "&MenuSaveLoad_DlgTitle_Error&", "&DlgText_RequiredMap& ", missing.c_str());
+    if (menu) menu->SwitchToMainMenuScreen();
+    if (ILevel* mainMenu = g_GameMenuModules.mainMenuModule) mainMenu->Activate(true);
+  }
+  if (IsScriptCacheEnabled()) {
+    ClearScriptCache();
+    EnableScriptCache(false);
+  }
+}
+
+void BrimelGame::SetCurrentGameInitInfo(IGSObject* info) {
+  IGSObject*& current = g_BrimelGameState.currentInitInfo;
+  if (current && current != info && g_pObjectManager) g_pObjectManager->DeleteObject(current);
+  current = info;
+  OnLevelStateChanged();
+  if (auto* description = dynamic_cast<IGameInitInfo*>(info)) description->OnMadeCurrent();
+}
+
+void BrimelGame::SetActiveGameModule(ILevel* module) {
+  ILevel* active = g_BrimelGameState.activeGameModule;
+  if (active && active != module) DestroyActiveGameModule(false);
+  g_BrimelGameState.activeGameModule = module;
+  OnLevelStateChanged();
+}
+
+void BrimelGame::DestroyActiveGameModule(bool keepMenuState) {
+  if (!game_thread::IsMainThread()) {
+    PostToMainThread([this, keepMenuState] { DestroyActiveGameModule(keepMenuState); });
+    return;
+  }
+  if (!keepMenuState) {
+    LevelLoadHideBackgroundLoading();
+    ShowPauseScreen(_PAUSE_LOADING_MENU);
+  }
+  CrashLog("Destroying active game module\n");
+  if (ILevelLoadMenu* menu = LevelLoadMenu()) menu->OnGameModuleDestroyed();
+  ILevel*& active = g_BrimelGameState.activeGameModule;
+  if (active) {
+    CrashLog("Destroying active game module which is not NULL\n%llu\n",
+             static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(active)));
+    if (IBrimelGameModule* module = LevelLoadActiveModule()) module->ShutdownModule(7, 0);
+    CrashLog("Destroying active game module - paused\n");
+    // The module's objects go with it: none may outlive the level it points to.
+    engine::UnloadLevel(active);
+    CrashLog("Destroying active game module - deleted\n");
+    active = nullptr;
+    CrashLog("Destroying active game module - nulled\n");
+    LevelLoadSetBackground(kLevelLoadBackgroundLevel);
+  }
+  NetworkAfterModuleDestroyed(keepMenuState);
+  OnLevelStateChanged();
+  if (!keepMenuState) {
+    LevelLoadSetBackground(kLevelLoadBackgroundMenu);
+    HidePauseScreen();
+  }
+  if (const CRTTIVoidMethod* mark = GetRTTI()->FindMethod("MarkNetworkDestroyed")) {
+    CallOnFrameEnd(CRTTIVoidFunctor(static_cast<IGSObject*>(this), mark));
+  }
+}
+
+void BrimelGame::NetworkAfterModuleDestroyed(bool keepMenuState) {
+  if (keepMenuState || !IsNetGame()) return;
+  GetLevelLoadState().menuFadePending = false;
+}
+
+void BrimelGame::ReturnToMenu(int reason) {
+  if (!game_thread::IsMainThread()) {
+    PostToMainThread([this, reason] { ReturnToMenu(reason); });
+    return;
+  }
+  LevelLoadState& load = GetLevelLoadState();
+  ILevelLoadMenu* menu = LevelLoadMenu();
+  if (menu) menu->RefreshMenu();
+  LevelLoadHideBackgroundLoading();
+  HidePauseScreen();
+  if (load.returningToMenu) return;
+  if (g_pSettings && g_pSettings->m_Dirty) g_pSettings->SaveSettings("");
+  load.menuFadePending = false;
+  // Reason 5 only asks for the settings to be stored.
+  if (reason == 5) return;
+  ILevel* mainMenu = g_GameMenuModules.mainMenuModule;
+  if (ILevel* active = g_BrimelGameState.activeGameModule) {
+    if (menu) menu->SetReturnReason(reason);
+    if (ILevelLoadingScreen* screen = LevelLoadScreen()) screen->OnLoadingEnded();
+    if (mainMenu) mainMenu->Activate(false);
+    if (menu) menu->SwitchToMainMenuScreen();
+    if (IBrimelGameModule* module = LevelLoadActiveModule()) module->LeaveModule();
+    active->Activate(false);
+    if (mainMenu) mainMenu->Activate(true);
+  } else {
+    LevelLoadSetBackground(kLevelLoadBackgroundMenu);
+    if (menu) menu->SwitchToMainMenuScreen();
+  }
+  load.returningToMenu = true;
+  if (reason != 4 && menu) {
+    load.menuFadePending = true;
+    menu->FadeInMenu();
+  }
+  SetLoadingScreenMode(0);
+}
+
+bool BrimelGame::FadeInEndAfterNetworkGameDestroyed() {
+  LevelLoadState& load = GetLevelLoadState();
+  load.returningToMenu = load.menuFadePending = false;
+  return false;
+}
+
+void BrimelGame::GoToMainMenu(bool afterFailure) {
+  (void)afterFailure;
+  if (g_BrimelGameState.activeGameModule) {
+    ShowPauseScreen(_PAUSE_WAIT);
+    if (IsNetGame()) {
+      ReturnToMenu(0);
+    } else {
+      ShowInGameMenu();
+    }
+    return;
+  }
+  LevelLoadSetBackground(kLevelLoadBackgroundMenu);
+  HidePauseScreen();
+  LevelLoadHideBackgroundLoading();
+  if (ILevelLoadMenu* menu = LevelLoadMenu()) {
+    menu->RefreshMenu();
+    menu->SwitchToMainMenuScreen();
+  }
+}
+
+void BrimelGame::ShowInGameMenu() {
+  if (!g_BrimelGameState.activeGameModule) return;
+  if (ILevelLoadMenu* menu = LevelLoadMenu()) {
+    menu->RefreshMenu();
+    menu->ShowInGameMenuScreen();
+  }
+  SetLoadingScreenMode(0);
+}
+
+void BrimelGame::StartCommandLineLevel() {
+  const BrimelGameState& state = g_BrimelGameState;
+  if (state.levelName.empty() || state.debug.AutostartServer) return;
+  IGSObject* info = LevelLoadCreateSingleInitInfo(*this);
+  auto* description = dynamic_cast<IGameInitInfo*>(info);
+  if (description && fs::exists(state.levelName)) {
+    description->SetLevel(state.levelName.c_str(), state.levelSelection.c_str());
+  }
+  SetCurrentGameInitInfo(info);
+  LoadLevel("", nullptr);
+}
+
+void BrimelGame::SaveSettingsNow() {
+  if (g_pSettings) g_pSettings->SaveSettings("");
+}
