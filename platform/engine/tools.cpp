@@ -84,6 +84,7 @@ void CTools::Reset() {
   platform_[0] = platform_[1] = platform_[2] = false;
   displayedModule_ = nullptr;
   displayedModuleKind_ = 0;
+  gameSettingsMask_ = 0;
   playerDataFolder_.clear();
   animationFolder_.clear();
 }

@@ -153,6 +153,9 @@ class ITools {
   // kind of screen given, over the others. A hide without a module clears
   // whatever is shown.
   virtual void SwitchModuleDisplay(int kind, IGSObject* module, bool show, int arg1, int arg2, int arg3) = 0;
+  // Which of its own per-profile settings the engine leaves to the game (a
+  // bit set the game hands over once at start-up). The stand-in keeps it only.
+  virtual void SetGameSettingsMask(int mask) = 0;
 };
 
 class CTools final : public ITools {
@@ -242,6 +245,7 @@ class CTools final : public ITools {
   bool IsPs3Platform() override { return platform_[2]; }
   bool GetDashboardOpenedDefault(int userIndex) override;
   void SwitchModuleDisplay(int kind, IGSObject* module, bool show, int arg1, int arg2, int arg3) override;
+  void SetGameSettingsMask(int mask) override { gameSettingsMask_ = mask; }
 
   static constexpr uint8_t kDefaultStoredEngineByte = 9;
 
@@ -265,6 +269,8 @@ class CTools final : public ITools {
   // have gone since.
   IGSObject* GetDisplayedModule() const { return displayedModule_; }
   int GetDisplayedModuleKind() const { return displayedModuleKind_; }
+  // The mask the game handed over last, 0 before it did.
+  int GetGameSettingsMask() const { return gameSettingsMask_; }
   // Texts, clock, language, effect files, platform and display back to a fresh start.
   void Reset();
 
@@ -290,6 +296,7 @@ class CTools final : public ITools {
   bool platform_[3] = {false, false, false};
   IGSObject* displayedModule_ = nullptr;
   int displayedModuleKind_ = 0;
+  int gameSettingsMask_ = 0;
 };
 
 namespace engine {

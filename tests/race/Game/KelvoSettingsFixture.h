@@ -1,0 +1,72 @@
+#pragma once
+// A fresh engine bound to the library's service pointers, a scratch write
+// directory that is also mounted for reading, and a loaded player profile.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "foundation/ScriptCache.h"
+#include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/DefaultSettings.h"
+#include "games/RoriRUR/Game/DeveloperOptions.h"
+#include "games/RoriRUR/Game/RunningLevel.h"
+#include "games/RoriRUR/Game/Settings.h"
+#include "platform/engine/object_manager.h"
+#include "platform/engine/process_binding.h"
+#include "platform/engine/rtti.h"
+#include "platform/engine/tools.h"
+#include "platform/filesystem/fs.h"
+
+namespace kelvo_test {
+
+class KelvoSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::ResetEngine();
+    ResetGlobals();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("zx_kelvo_settings_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "data");
+    ASSERT_TRUE(fs::init(dir_.string(), fs::kWriteModeEnabled, "out/cache", false, true));
+    ASSERT_TRUE(fs::add_source((dir_ / "data").string(), 2));
+    g_pTools = &engine::Tools();
+    g_pObjectManager = &engine::ObjectManager();
+    g_pClassLookup = &engine::rtti::ClassLookup();
+    engine::Tools().SetProfileFileName("rider.pro");
+    ASSERT_TRUE(engine::Tools().LoadProfile(0));
+  }
+  void TearDown() override {
+    ResetGlobals();
+    engine::ResetEngine();
+    fs::shutdown();
+    std::filesystem::remove_all(dir_);
+    g_pTools = nullptr;
+    g_pObjectManager = nullptr;
+    g_pClassLookup = nullptr;
+  }
+
+  static void ResetGlobals() {
+    g_pSettings = nullptr;
+    g_DeveloperOptions = DeveloperOptions{};
+    g_RunningLevel = RunningLevelState{};
+    g_SettingsAudioHooks = SettingsAudioHooks{};
+    ResetDefaultSettings();
+    ClearScriptCache();
+  }
+
+  // A file the game reads by its plain name.
+  void WriteDataFile(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / "data" / name, std::ios::binary) << text;
+  }
+
+  std::filesystem::path dir_;
+};
+
+}  // namespace kelvo_test
