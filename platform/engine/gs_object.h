@@ -247,6 +247,8 @@ class IGame : public virtual IGSObject {
   void CrashExit(const char* text);
   // The engine's millisecond tick (its clock in whole milliseconds).
   uint32_t GetTickCount() const;
+  // A player profile was signed in (loaded); the game reads its settings.
+  virtual void OnProfileSignedIn() {}
 };
 
 #pragma GCC visibility pop
