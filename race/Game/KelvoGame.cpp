@@ -3,6 +3,8 @@
 
 #include "race/Game/KelvoGame.h"
 
+#include <utility>
+
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/IntroLogoGate.h"
 #include "games/RoriRUR/Game/SoundSystem.h"

@@ -4,6 +4,7 @@
 #include "race/Game/KelvoGame.h"
 
 #include "games/GameEngine/EngineServices.h"
+#include "platform/engine/level.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/rtti.h"
 
