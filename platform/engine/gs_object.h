@@ -281,6 +281,8 @@ class IGame : public virtual IGSObject {
   void NonInteractiveSequenceBegin();
   void NonInteractiveSequenceEnd();
   bool IsInNonInteractiveSequence() const;
+  // A player profile was signed in (loaded); the game reads its settings.
+  virtual void OnProfileSignedIn() {}
 };
 
 #pragma GCC visibility pop

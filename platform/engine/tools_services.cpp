@@ -7,7 +7,9 @@
 
 #include "platform/engine/data_protection.h"
 #include "platform/engine/devices.h"
+#include "platform/engine/gs_object.h"
 #include "platform/engine/host_call_log.h"
+#include "platform/engine/process_binding.h"
 #include "platform/engine/profile_store.h"
 #include "platform/engine/sound_layer.h"
 #include "platform/engine/tools.h"
@@ -30,7 +32,10 @@ void CTools::SetProfileFileName(const char* name) {
 
 bool CTools::LoadProfile(int user) {
   engine::HostCallLog().Add("LoadProfile " + std::to_string(user));
-  return engine::Profiles().LoadProfile(user);
+  if (!engine::Profiles().LoadProfile(user)) return false;
+  // The headless host signs the player in as soon as the profile is read.
+  if (IGame* game = engine::GetGame()) game->OnProfileSignedIn();
+  return true;
 }
 
 int CTools::GetProfileStatus() { return static_cast<int>(engine::Profiles().GetStatus()); }

@@ -1,0 +1,171 @@
+// The race game object: construction, start-up and the modules it brings up.
+// Managers live in KelvoGameManagers.cpp, the game logic in KelvoGameLogic.cpp.
+
+#include "race/Game/KelvoGame.h"
+
+#include <utility>
+
+#include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/IntroLogoGate.h"
+#include "games/RoriRUR/Game/SoundSystem.h"
+#include "race/Telemetry/TelemetryClient.h"
+#include "platform/engine/level.h"
+#include "platform/engine/object_manager.h"
+#include "platform/engine/rtti.h"
+#include "platform/engine/tools.h"
+
+CRTTIGameScript<KelvoGame> KelvoGame::s_RTTI("KelvoGame", KelvoGame::kClassId, &NoRTTIFields, &BrimelGame::s_RTTI,
+                                             IGame::GetNativeClass());
+
+KelvoGame* g_pKelvoGame = nullptr;
+
+namespace {
+
+CRTTI* FindKelvoGameClass(const char* className) {
+  return g_pClassLookup ? g_pClassLookup->FindClass(className) : engine::rtti::FindClassByName(className);
+}
+
+// The intro destroys itself when it hands over to the menu, so it is looked
+// up among the live objects rather than trusted from a stored pointer.
+IGSObject* FindLiveKelvoObject(const char* className) {
+  CRTTI* record = FindKelvoGameClass(className);
+  if (!record) return nullptr;
+  for (IGSObject* object : engine::ObjectManager().GetObjects()) {
+    if (object->GetRTTI()->FromClass(record)) return object;
+  }
+  return nullptr;
+}
+
+// Entry modes the menu module's reset turns back into the plain main menu.
+bool IsResettableMenuStartState(int32_t state) {
+  switch (state) {
+    case 0: case 1: case 2: case 3: case 6: case 7: case 8: case 10: case 13: case 18: case 19: case 26:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+KelvoGame::KelvoGame() { g_pKelvoGame = this; }
+
+KelvoGame::~KelvoGame() {
+  if (g_pKelvoGame == this) g_pKelvoGame = nullptr;
+}
+
+bool KelvoGame::IsOwnUIClassId(int classId) const {
+  return (classId >= 131150 && classId <= 131191) || (classId >= 139266 && classId <= 139527) ||
+         (classId >= 163872 && classId <= 164038);
+}
+
+void KelvoGame::OnCreate() {
+  BrimelGame::OnCreate();
+  m_MenuStartState = 0;
+  KelvoGameManagers& managers = g_KelvoManagers;
+  for (auto [slot, name] : {std::pair{&managers.statisticsManager, "KelvoStatisticsManager"},
+                            std::pair{&managers.leaderboardHelper, "LeaderboardHelper"},
+                            std::pair{&managers.leaderboardStatistics, "LeaderboardStatistics"}}) {
+    if (CRTTI* record = FindKelvoGameClass(name)) *slot = CreateObject(record, true, nullptr);
+  }
+}
+
+void KelvoGame::LoadConfiguration(char** arguments, int count) {
+  if (!IsGameInEditor()) LoadTelemetryClient();
+  BrimelGame::LoadConfiguration(arguments, count);
+}
+
+void KelvoGame::LoadTelemetryClient() {
+  // Loaded before the configuration so that the developer file can address
+  // the collector; a missing library leaves the game without telemetry.
+  telemetry_client::LoadTelemetryClient([](int milliseconds) { Sleep(milliseconds); });
+}
+
+void KelvoGame::OnInitialize() {
+  BrimelGame::OnInitialize();
+  GetTournamentManager();
+  GetExperienceManager();
+  GetGarageDataManager();
+}
+
+void KelvoGame::OnRendererInitialized() {
+  if (IsGameInEditor() || !g_BrimelGameState.levelName.empty()) return;
+  CRTTI* record = FindKelvoGameClass(kIntroModuleClassName);
+  if (!record) return;
+  auto* intro = dynamic_cast<ILevel*>(CreateObject(record, true, nullptr));
+  g_BrimelGameState.introModule = intro;
+  if (!intro) return;
+  intro->Activate(true);
+  if (g_pTools) g_pTools->SwitchModuleDisplay(1, intro, true, 0, 0, 2);
+  if (const CRTTIVoidMethod* start = record->FindMethod("StartIntro")) start->Invoke(intro);
+}
+
+IIntroLogoGate* KelvoGame::GetIntroLogoGate() {
+  return dynamic_cast<IIntroLogoGate*>(FindLiveKelvoObject(kIntroModuleClassName));
+}
+
+void KelvoGame::RunLevelOrMenu() {
+  if (!g_BrimelGameState.levelName.empty()) CreateMenuModuleForCommandLineLevel();
+  KelvoGameManagers& managers = g_KelvoManagers;
+  if (!managers.everlastingModule) {
+    if (CRTTI* record = FindKelvoGameClass(kEverlastingModuleClassName)) {
+      managers.everlastingModule = dynamic_cast<ILevel*>(CreateObject(record, true, nullptr));
+      if (managers.everlastingModule) managers.everlastingModule->Activate(true);
+    }
+  }
+  BrimelGame::RunLevelOrMenu();
+}
+
+void KelvoGame::CreateMenuModuleForCommandLineLevel() {
+  ILevel*& menu = g_GameMenuModules.mainMenuModule;
+  if (!menu) {
+    if (CRTTI* record = FindKelvoGameClass(GetMenuModuleClassName())) {
+      menu = dynamic_cast<ILevel*>(CreateObject(record, true, nullptr));
+    }
+  }
+  if (auto* start = dynamic_cast<IMenuStartAction*>(menu)) start->SetStartAction(kMenuStartActionCommandLineLevel);
+}
+
+void KelvoGame::StartCommandLineLevel() {
+  const bool startsLevel = g_GameMenuModules.mainMenuModule && !g_BrimelGameState.levelName.empty() &&
+                           !g_BrimelGameState.debug.AutostartServer;
+  if (startsLevel) m_MenuStartState = kMenuStartStateCommandLineLevel;
+  BrimelGame::StartCommandLineLevel();
+}
+
+void KelvoGame::ResetMenuStartState() {
+  if (IsResettableMenuStartState(m_MenuStartState)) m_MenuStartState = 1;
+}
+
+bool KelvoGame::TryQuit() {
+  // The menu asks its own question; the engine never quits on its own.
+  if (auto* menu = dynamic_cast<IMenuQuitQuestion*>(g_GameMenuModules.mainMenuModule)) menu->AskToQuit();
+  return false;
+}
+
+void KelvoGame::OnProfileSignedIn() { ReloadConfiguration(false); }
+
+void KelvoGame::CreateManagers() {
+  // The sound tables come first: the settings made below set the player's
+  // group volumes through them, and a later start of the sound system would
+  // put the volumes back to the data's defaults.
+  SoundSystemInit();
+  KelvoGameManagers& managers = g_KelvoManagers;
+  if (CRTTI* record = FindKelvoGameClass("CAchievementsManager")) {
+    managers.achievementsManager = CreateObject(record, true, nullptr);
+  }
+  delete g_pSettings;
+  auto* settings = new SettingsKelvo();
+  g_pSettings = settings;
+  settings->SetGame(this);
+  settings->SetKelvoGame(this);
+  settings->Init();
+  settings->OnStartUp();
+}
+
+void KelvoGame::OnDestroy() {
+  BrimelGame::OnDestroy();
+  DeleteLogic();
+  DestroyManagers();
+  SoundClearAll();
+}

@@ -1,0 +1,120 @@
+// The race game's process-wide managers: their creation, their per-profile
+// data and the reload after a profile change.
+
+#include "race/Game/KelvoGame.h"
+
+#include "games/GameEngine/EngineServices.h"
+#include "platform/engine/level.h"
+#include "platform/engine/object_manager.h"
+#include "platform/engine/rtti.h"
+
+KelvoGameManagers g_KelvoManagers;
+
+namespace {
+
+// Managers are made on the game object, so that the engine owns and frees
+// them like every other object of the game.
+IGSObject* CreateManagerByClass(const char* className) {
+  CRTTI* record = g_pClassLookup ? g_pClassLookup->FindClass(className) : engine::rtti::FindClassByName(className);
+  if (!record || !g_pKelvoGame) return nullptr;
+  return g_pKelvoGame->CreateObject(record, true, nullptr);
+}
+
+IGSObject* GetOrCreateManager(IGSObject*& slot, const char* className) {
+  if (!slot) slot = CreateManagerByClass(className);
+  return slot;
+}
+
+void DeleteManager(IGSObject*& object) {
+  if (object && g_pObjectManager) g_pObjectManager->DeleteObject(object);
+  object = nullptr;
+}
+
+IKelvoProfileData* ProfileDataOf(IGSObject* manager) { return dynamic_cast<IKelvoProfileData*>(manager); }
+
+void LoadManagerData(IGSObject* manager, bool hadProfile) {
+  if (IKelvoProfileData* data = ProfileDataOf(manager)) data->LoadProfileData(hadProfile);
+}
+
+void SaveManagerData(IGSObject* manager) {
+  if (IKelvoProfileData* data = ProfileDataOf(manager)) data->SaveProfileData();
+}
+
+}  // namespace
+
+IGSObject* KelvoGame::GetTournamentManager() {
+  // The tournaments take their realms and tracks from the unlock sequence.
+  if (!g_KelvoManagers.tournamentManager) GetUnlockSequence();
+  return GetOrCreateManager(g_KelvoManagers.tournamentManager, "TournamentManager");
+}
+
+IGSObject* KelvoGame::GetUnlockSequence() {
+  return GetOrCreateManager(g_KelvoManagers.unlockSequence, "UnlockSequence");
+}
+
+IGSObject* KelvoGame::GetExperienceManager() {
+  return GetOrCreateManager(g_KelvoManagers.experienceManager, "ExperienceManager");
+}
+
+IGSObject* KelvoGame::GetGarageDataManager() {
+  return GetOrCreateManager(g_KelvoManagers.garageDataManager, "GarageDataManager");
+}
+
+void KelvoGame::DestroyManagers() {
+  KelvoGameManagers& managers = g_KelvoManagers;
+  DeleteManager(managers.statisticsManager);
+  DeleteManager(managers.leaderboardHelper);
+  DeleteManager(managers.tournamentManager);
+  DeleteManager(managers.experienceManager);
+  DeleteManager(managers.leaderboardStatistics);
+  IGSObject* everlasting = managers.everlastingModule;
+  DeleteManager(everlasting);
+  managers.everlastingModule = nullptr;
+  // The achievements go with the settings; the unlock sequence, the garage
+  // data and the pick-lock data outlive the game object.
+  DeleteManager(managers.achievementsManager);
+}
+
+void KelvoGame::OnProfileLoaded(bool hadProfile) {
+  KelvoGameManagers& managers = g_KelvoManagers;
+  LoadManagerData(managers.tournamentManager, hadProfile);
+  LoadManagerData(GetOrCreateManager(managers.pickLockManager, "PickLockManager"), hadProfile);
+  LoadManagerData(GetGarageDataManager(), hadProfile);
+  LoadManagerData(GetExperienceManager(), hadProfile);
+  // Statistics and the leaderboard copy of them exist only in a stored
+  // profile; a fresh one keeps what the managers start with.
+  if (hadProfile) {
+    LoadManagerData(managers.statisticsManager, hadProfile);
+    LoadManagerData(managers.leaderboardStatistics, hadProfile);
+  }
+  LoadManagerData(managers.leaderboardHelper, hadProfile);
+}
+
+void KelvoGame::SaveProfileData() {
+  KelvoGameManagers& managers = g_KelvoManagers;
+  SaveManagerData(managers.tournamentManager);
+  SaveManagerData(GetOrCreateManager(managers.pickLockManager, "PickLockManager"));
+  SaveManagerData(GetGarageDataManager());
+  SaveManagerData(GetExperienceManager());
+  SaveManagerData(managers.statisticsManager);
+  SaveManagerData(managers.leaderboardStatistics);
+}
+
+void KelvoGame::ReloadConfiguration(bool force) {
+  // Without a content-pack manager no pack is ever added or removed, so only
+  // a changed profile (or the caller) asks for the full reload.
+  const bool profileChanged = !g_pSettings || g_pSettings->IsOtherProfile(g_pSettings->m_LastFullProfilePath);
+  if (!profileChanged && !force) return;
+  KelvoLogicState& logic = g_KelvoLogic;
+  logic.currentCar = nullptr;
+  logic.currentRace = nullptr;
+  DeleteLogic();
+  ReadLogic();
+  if (!g_KelvoManagers.tournamentManager) GetTournamentManager();
+  if (IKelvoLogicRecord* record = GetKelvoLogic()) {
+    const int index = logic.rememberedCarIndex;
+    if (index >= 0 && index < record->GetCarCount()) logic.currentCar = record->GetCar(index);
+  }
+  GetGarageDataManager();
+  if (g_pSettings) g_pSettings->LoadSettings(true);
+}

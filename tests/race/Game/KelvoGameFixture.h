@@ -1,0 +1,110 @@
+#pragma once
+// A fresh engine, file system and class lookup for the race game object, with
+// test classes served under the class names the game asks for, and a sleep
+// that never waits.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "foundation/ScriptCache.h"
+#include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/MainThread.h"
+#include "games/RoriRUR/Game/Settings.h"
+#include "platform/engine/game_requests.h"
+#include "platform/engine/object_manager.h"
+#include "platform/engine/process_binding.h"
+#include "platform/engine/rtti.h"
+#include "platform/engine/tools.h"
+#include "platform/filesystem/fs.h"
+#include "race/Game/KelvoGame.h"
+
+namespace kelvo_test {
+
+class KelvoClassLookup : public IClassLookup {
+ public:
+  CRTTI* FindClass(const char* className) override {
+    const auto found = names.find(className);
+    if (found != names.end()) return found->second;
+    // Names the test did not serve stand for classes this build lacks.
+    return hideUnserved ? nullptr : engine::rtti::ClassLookup().FindClass(className);
+  }
+  CRTTI* FindClass(int classId) override { return engine::rtti::ClassLookup().FindClass(classId); }
+  std::map<std::string, CRTTI*> names;
+  bool hideUnserved = false;
+};
+
+class KelvoGameFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::ResetEngine();
+    ResetProcessState();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("zx_kelvo_game_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "data");
+    ASSERT_TRUE(fs::init(dir_.string(), fs::kWriteModeEnabled, "out/cache", false, true));
+    ASSERT_TRUE(fs::add_source((dir_ / "data").string(), 2));
+    BindServices();
+    BrimelGame::SetSleepFunction([](int) {});
+  }
+  void TearDown() override {
+    if (game) {
+      game->OnDestroy();
+      game.reset();
+    }
+    delete g_pSettings;
+    BrimelGame::SetSleepFunction(nullptr);
+    ResetProcessState();
+    engine::ResetEngine();
+    fs::shutdown();
+    std::filesystem::remove_all(dir_);
+    g_pTools = nullptr;
+    g_pObjectManager = nullptr;
+    g_pClassLookup = nullptr;
+  }
+
+  void BindServices() {
+    g_pTools = &engine::Tools();
+    g_pObjectManager = &engine::ObjectManager();
+    g_pClassLookup = &lookup;
+  }
+
+  static void ResetProcessState() {
+    g_pSettings = nullptr;
+    g_GameMenuModules = GameMenuModules{};
+    g_GameDeveloperState = GameDeveloperState{};
+    g_BrimelGameState = BrimelGameState{};
+    g_KelvoManagers = KelvoGameManagers{};
+    g_KelvoLogic = KelvoLogicState{};
+    BrimelGame::ResetPauseQueue();
+    game_thread::ForgetMainThread();
+    ClearScriptCache();
+  }
+
+  // A file the game reads by its path below the data folder.
+  void WriteDataFile(const std::string& path, const std::string& text) {
+    const std::filesystem::path full = dir_ / "data" / path;
+    std::filesystem::create_directories(full.parent_path());
+    std::ofstream(full, std::ios::binary) << text;
+  }
+
+  KelvoGame& MakeGame() {
+    game = std::make_unique<KelvoGame>();
+    return *game;
+  }
+
+  KelvoClassLookup lookup;
+  std::unique_ptr<KelvoGame> game;
+  std::filesystem::path dir_;
+};
+
+}  // namespace kelvo_test
