@@ -77,6 +77,23 @@ PresentationState GetPresentationState() {
   return g_presentation;
 }
 
+void HandFoundServer(const uint8_t* record, size_t size, int first, int second) {
+  {
+    std::lock_guard<std::mutex> lock(g_presentationMutex);
+    g_presentation.foundServer.assign(record, record ? record + size : record);
+    g_presentation.foundServerArgs = {first, second};
+  }
+  LogPresentation("FoundServer " + std::to_string(record ? size : 0));
+}
+
+void SetPresenceContext(int context, int value) {
+  {
+    std::lock_guard<std::mutex> lock(g_presentationMutex);
+    g_presentation.presenceContexts[context] = value;
+  }
+  LogPresentation("SetPresenceContext " + std::to_string(context) + " " + std::to_string(value));
+}
+
 void ResetPresentationServices() {
   std::lock_guard<std::mutex> lock(g_presentationMutex);
   g_presentation = PresentationState{};

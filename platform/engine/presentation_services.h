@@ -6,6 +6,9 @@
 // adds a line to the host-call log.
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,11 @@ struct PresentationState {
   std::array<int, kDisplayValueCount> displayValues{};
   std::array<bool, kPadCount> padControllers{true, true, true, true};
   int activeUser = -1;
+  // The last server description a search found, as the game handed it over.
+  std::vector<uint8_t> foundServer;
+  std::array<int, 2> foundServerArgs{};
+  // Presence contexts by id, as last set.
+  std::map<int, int> presenceContexts;
 };
 
 namespace engine {
@@ -35,6 +43,10 @@ void SetPadController(int pad, bool controller);
 void SetActiveUser(int user);
 // A copy: the display thread may change the record meanwhile.
 PresentationState GetPresentationState();
+// The service object takes a copy of a found server's description.
+void HandFoundServer(const uint8_t* record, size_t size, int first, int second);
+// The platform's rich presence: one value per context id.
+void SetPresenceContext(int context, int value);
 void ResetPresentationServices();
 
 }  // namespace engine

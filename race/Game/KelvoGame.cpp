@@ -17,6 +17,17 @@
 CRTTIGameScript<KelvoGame> KelvoGame::s_RTTI("KelvoGame", KelvoGame::kClassId, &NoRTTIFields, &BrimelGame::s_RTTI,
                                              IGame::GetNativeClass());
 
+// Script methods, in the order the engine lists them.
+const CRTTIVoidMethod s_KelvoGameMethods[] = {
+    {&KelvoGame::s_RTTI, "OnCreateInternetGame", &ScriptMethod<KelvoGame, &KelvoGame::OnCreateInternetGame>},
+    {&KelvoGame::s_RTTI, "ShowParentalMessage", &ScriptMethod<KelvoGame, &KelvoGame::ShowParentalMessage>},
+    {&KelvoGame::s_RTTI, "RecordRoute", &ScriptMethod<KelvoGame, &KelvoGame::RecordRoute>},
+    {&KelvoGame::s_RTTI, "ForceReloadMpFromSpManager",
+     &ScriptMethod<KelvoGame, &KelvoGame::ForceReloadMpFromSpManager>},
+    {&KelvoGame::s_RTTI, "ShowChatRestrictionMessage",
+     &ScriptMethod<KelvoGame, &KelvoGame::ShowChatRestrictionMessage>},
+};
+
 KelvoGame* g_pKelvoGame = nullptr;
 
 namespace {
@@ -48,7 +59,13 @@ bool IsResettableMenuStartState(int32_t state) {
 
 }  // namespace
 
-KelvoGame::KelvoGame() { g_pKelvoGame = this; }
+KelvoGame::KelvoGame() {
+  if (CRTTI* record = FindKelvoGameClass("MultiplayerServerSettings")) {
+    m_ServerSettings = CreateObject(record, false, nullptr);
+  }
+  g_pKelvoGame = this;
+  ReadRoute();
+}
 
 KelvoGame::~KelvoGame() {
   if (g_pKelvoGame == this) g_pKelvoGame = nullptr;
@@ -167,5 +184,9 @@ void KelvoGame::OnDestroy() {
   BrimelGame::OnDestroy();
   DeleteLogic();
   DestroyManagers();
+  for (IGSObject** owned : {&m_ServerSettings, &m_MpFromSpManager}) {
+    if (*owned) engine::ObjectManager().DeleteObject(*owned);
+    *owned = nullptr;
+  }
   SoundClearAll();
 }

@@ -5,8 +5,15 @@
 // hands the managers their per-profile data when the settings load and save,
 // and owns the game-logic records every race subsystem reads its rules from.
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
+
+#include "foundation/MathTypes.h"
+#include "foundation/qrv_string.h"
 
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/RoriRUR/Game/BrimelGame.h"
@@ -15,6 +22,8 @@
 #include "race/Game/SettingsKelvo.h"
 
 class ILevel;
+class IControlObject;
+class IMpFromSpManager;
 
 // The process-wide objects the race game object creates. Every one is made
 // by class name: a build without the class runs without it, so every user
@@ -143,6 +152,97 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   // GameObject part.
   void OnCreate() override;
   void OnDestroy() override;
+  void OnFrame() override;
+
+  // ---- Invitations, system dialogs and multiplayer hooks (KelvoGameInvites.cpp).
+  static constexpr size_t kSessionRecordSize = 432;
+  using SessionRecord = std::array<uint8_t, kSessionRecordSize>;
+  // Record kind of a server a search found.
+  static constexpr int32_t kServerFoundRecordKind = 10001;
+  static constexpr int kInviteQuestionBoxKind = 11;
+  static constexpr int kContentAddedBoxKind = 12;
+  static constexpr int kMpFromSpDecisionBoxKind = 13;
+  static constexpr int kChatRestrictionBoxKind = 14;
+  static constexpr float kMpFromSpReloadDelaySeconds = 4.0f;
+  void OnInviteAccepted(const uint8_t* session, int userIndex) override;
+  virtual void OnServerFound(const uint8_t* session);
+  void OnLoadMultiplayerMap(int mapId, int track, int gameMode, int extra) override;
+  void OnNetworkError(int code, const char* text) override;
+  void OnDashboardMessageBoxResult(int boxKind, int result) override;
+  void DeclineInvitation() override;
+  virtual void OnMakeMpFromSpDecision(int unused);
+  virtual void OnMpFromSpServerReload();
+  virtual void HandleMpFromSpNotEnoughPlayers();
+  virtual void SetMpFromSpGameMode(int mode);
+  virtual bool IsMpFromSpSystemStarted();
+  virtual bool IsMpFromSpSystemInMPMode();
+  // Created by class on first call; null when the build lacks the class.
+  virtual IMpFromSpManager* GetMpFromSpManager();
+  virtual int GetMpFromSpOption();
+  virtual void ResumeMpFromSpDecision();
+  virtual void ShowChatRestrictionMessage();
+  virtual void RefreshCommonMenu();
+  virtual void OnInvitationConfirmed();
+  virtual bool HasPendingInvitation() const { return m_InvitationPending; }
+  // Keeps its own copy; null forgets the description.
+  void SetServerDescription(const uint8_t* session);
+  const SessionRecord* GetServerDescription() const { return m_ServerDescription.get(); }
+  IGSObject* GetServerSettings() const { return m_ServerSettings; }
+  bool IsInvitationQuestionPending() const { return m_InvitationQuestionPending; }
+  // Raised by a network error; the race mode reads it.
+  bool HasNetworkErrorOccurred() const { return m_NetworkErrorRaised; }
+  void ClearNetworkErrorOccurred() { m_NetworkErrorRaised = false; }
+  // Script methods.
+  void OnCreateInternetGame();
+  void ShowParentalMessage();
+  void ForceReloadMpFromSpManager();
+
+  // ---- Debug route, developer keys and preload list (KelvoGameDebug.cpp).
+  static constexpr const char* kRoutePath = "/Data/Route.rt";
+  // A new route point lies further than this from the last one.
+  static constexpr float kRoutePointSpacing = 100.0f;
+  virtual void WriteRoute();
+  virtual void ReadRoute();
+  virtual void DrawRoute();
+  // Script method "RecordRoute"; also run every frame while recording.
+  void RecordRoute();
+  // The race mode starts recording at race start.
+  void StartRouteRecording();
+  bool IsRecordingRoute() const { return m_RouteRecording; }
+  const std::vector<vec3>& GetRoute() const { return m_Route; }
+  bool OnInputKey(int key, bool pressed) override;
+  virtual void GetResourcesUsed(qrv::vector<qrv::string>& out) const;
+  virtual void DeactivateTree(IControlObject* object);
+  int32_t GetPresenceValue() const { return m_PresenceValue; }
+  void SetPresenceValue(int32_t value) { m_PresenceValue = value; }
+  // The level's content name up to its second "_" (all of it with fewer).
+  static std::string GetTrackBaseName(const std::string& contentName);
+  static float Distance(const vec3& a, const vec3& b);
+  // Stable merge sort by value, descending; on equal values the pair met
+  // first stays first. `scratch` holds as many pairs as the range.
+  static void SortPairsByValue(std::pair<int32_t, int32_t>* first, std::pair<int32_t, int32_t>* last,
+                               std::pair<int32_t, int32_t>* scratch);
+  // Breaks a dialog text into lines of about `width` characters at spaces;
+  // a run without a space stays whole.
+  static void WrapMessageText(std::wstring& text, int width);
+
+ private:
+  void AskInvitationQuestion();
+  void ReplayPendingInvitation();
+  IMpFromSpManager* FindMpFromSpManager() const;
+  void StopMpFromSpManager(bool reload);
+
+  std::unique_ptr<SessionRecord> m_ServerDescription;
+  IGSObject* m_ServerSettings = nullptr;
+  SessionRecord m_PendingInvite{};
+  int32_t m_PendingInviteUser = 0;
+  bool m_InvitationPending = false;
+  IGSObject* m_MpFromSpManager = nullptr;
+  bool m_InvitationQuestionPending = false;
+  bool m_NetworkErrorRaised = false;
+  int32_t m_PresenceValue = 0;
+  std::vector<vec3> m_Route;
+  bool m_RouteRecording = false;
 
  private:
   // Start-up's one optional library: the collector must exist before the

@@ -57,6 +57,8 @@ class SettingsKelvo final : public Settings {
   void ReadLocalRegion();
 
   const std::string& GetLeaderboardName() const { return m_LeaderboardName; }
+  // The developer key that forgets the chosen leaderboard.
+  void ClearLeaderboardName() { m_LeaderboardName.clear(); }
 
  private:
   bool IsLogoPlaying() const;

@@ -1,0 +1,109 @@
+#pragma once
+// What the race game object needs of the race's other subsystems when it
+// answers invitations, network errors and developer keys: the race mode, the
+// single-to-multiplayer manager, the server settings and a few menu screens.
+// Those classes come with their own code; the game finds them by class name
+// and asks for each interface with dynamic_cast, so a build without one of
+// them simply skips the step.
+
+#include <cstdint>
+
+class IControlObject;
+class IGSObject;
+
+namespace kelvo_hooks {
+inline constexpr const char* kRaceModeClassName = "GameModeKelvo";
+inline constexpr const char* kMpFromSpManagerClassName = "MpFromSpManager";
+inline constexpr const char* kServerSettingsClassName = "MultiplayerServerSettings";
+inline constexpr const char* kSingleModuleClassName = "KelvoModuleSingle";
+inline constexpr const char* kNetModuleClassName = "BrimelModuleNet";
+inline constexpr const char* kGarageMenuClassName = "KelvoGarageMenu";
+inline constexpr const char* kCommonMenuClassName = "KelvoCommonMenu";
+inline constexpr const char* kForegroundScreenClassName = "MenuForeground";
+}  // namespace kelvo_hooks
+
+// The race mode of the running level ("GameModeKelvo").
+class IKelvoRaceMode {
+ public:
+  virtual ~IKelvoRaceMode() = default;
+  // The local player's vehicle; null when there is none.
+  virtual IControlObject* GetPlayerVehicle() const = 0;
+  virtual void SetNetworkErrorCode(int code) = 0;
+  virtual void EndNetworkRace(int reason) = 0;
+  virtual void ClearOnlineFlag() = 0;
+  virtual void ToggleVehiclesDebugDraw() = 0;
+};
+
+// The manager that turns a single-player race into an online session.
+class IMpFromSpManager {
+ public:
+  // Main states in which the manager waits for the player's decision.
+  static constexpr int kStateDecisionA = 14;
+  static constexpr int kStateDecisionB = 8;
+
+  virtual ~IMpFromSpManager() = default;
+  // 0 before it starts.
+  virtual int GetMainState() const = 0;
+  // 1 while in multiplayer.
+  virtual int GetMultiplayerState() const = 0;
+  virtual void Stop(bool reload) = 0;
+  virtual void SetReloadFlag(bool reload) = 0;
+  virtual void OnNetworkEvent(int code) = 0;
+  virtual void DecisionStep() = 0;
+  virtual void TakeDecision(int decision) = 0;
+  virtual void NotEnoughPlayersStep() = 0;
+  virtual void SetGameMode(int mode) = 0;
+  virtual void Update() = 0;
+
+  bool IsWaitingForDecision() const {
+    const int state = GetMainState();
+    return state == kStateDecisionA || state == kStateDecisionB;
+  }
+};
+
+// The server settings of a hosted game; values are set in the record's
+// field order, 0 first.
+class IMultiplayerServerSettings {
+ public:
+  static constexpr int kValueCount = 5;
+  virtual ~IMultiplayerServerSettings() = default;
+  virtual void SetValue(int index, int32_t value) = 0;
+};
+
+// The menu module's side of hosting an internet game: it takes the server
+// settings into its multiplayer settings, resets their two selections and
+// starts hosting.
+class IKelvoMenuHosting {
+ public:
+  virtual ~IKelvoMenuHosting() = default;
+  virtual void TakeServerSettings(IMultiplayerServerSettings* settings) = 0;
+  virtual void HostNetGame(const char* level, bool internet, bool first, bool second, const char* gameMode) = 0;
+};
+
+// The race menus the game object reaches.
+class IKelvoMenuScreens {
+ public:
+  virtual ~IKelvoMenuScreens() = default;
+  virtual IGSObject* GetCurrentScreen() const = 0;
+  virtual IGSObject* GetCommonScreen() const = 0;
+  virtual IGSObject* GetScreenByClass(const char* className) const = 0;
+};
+
+// A race menu screen.
+class IKelvoMenuScreen {
+ public:
+  virtual ~IKelvoMenuScreen() = default;
+  virtual void Refresh() {}
+  virtual void CloseScreen() {}
+  virtual float GetOpacity() const { return 1.0f; }
+  virtual void SetOpacity(float opacity) { (void)opacity; }
+};
+
+// The single-player level module's forwards to its frame-rate measurement.
+class IKelvoInstrumentedModule {
+ public:
+  virtual ~IKelvoInstrumentedModule() = default;
+  virtual bool IsInstrumentationRunning() const = 0;
+  virtual bool GetInstrumentationMode() const = 0;
+  virtual bool ToggleInstrumentationMode() = 0;
+};

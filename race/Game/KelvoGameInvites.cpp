@@ -1,0 +1,335 @@
+// Invitations, the platform's chat restriction, network errors and the
+// single-to-multiplayer switch of the race game object. The dialogs are the
+// framework's message boxes and menu dialog; the game picks their texts and
+// reacts to their answers here.
+
+#include <cstring>
+
+#include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/FrontEndModules.h"
+#include "games/RoriRUR/Game/IntroGameLink.h"
+#include "games/RoriRUR/Game/IntroModule.h"
+#include "games/RoriRUR/Game/PlatformDialogHosts.h"
+#include "platform/engine/level.h"
+#include "platform/engine/object_manager.h"
+#include "platform/engine/platform_events.h"
+#include "platform/engine/presentation_services.h"
+#include "platform/engine/rtti.h"
+#include "platform/engine/tools.h"
+#include "race/Game/KelvoGame.h"
+#include "race/Game/KelvoGameHooks.h"
+
+namespace {
+
+constexpr int kInvitesNoNetworkError = 23;
+constexpr int kInvitesYesNoButtons = 0;
+constexpr int kInvitesOkButton = 1;
+constexpr int kInvitesInfoDialogType = 0;
+constexpr int kInvitesInternetMenuStartState = 6;
+constexpr int32_t kInvitesInternetServerValues[IMultiplayerServerSettings::kValueCount] = {1, 5, 1, 2, 1};
+constexpr const char* kInvitesWarningTitle = "&MenuDlg_WarningTitle&";
+constexpr const char* kInvitesChatRestrictionText = "&Dlg_ChatRestriction_Info&";
+
+CRTTI* InvitesFindClass(const char* className) {
+  return g_pClassLookup ? g_pClassLookup->FindClass(className) : engine::rtti::FindClassByName(className);
+}
+
+bool InvitesIsOfClass(const IGSObject* object, const char* className) {
+  CRTTI* record = InvitesFindClass(className);
+  return object && record && object->GetRTTI()->FromClass(record);
+}
+
+// The first live object of the class: the race mode and the modules come and
+// go with levels, so they are looked up rather than remembered.
+IGSObject* InvitesFindLive(const char* className) {
+  CRTTI* record = InvitesFindClass(className);
+  if (!record) return nullptr;
+  for (IGSObject* object : engine::ObjectManager().GetObjects()) {
+    if (object->GetRTTI()->FromClass(record)) return object;
+  }
+  return nullptr;
+}
+
+IKelvoRaceMode* InvitesRaceMode() {
+  return dynamic_cast<IKelvoRaceMode*>(InvitesFindLive(kelvo_hooks::kRaceModeClassName));
+}
+
+IKelvoMenuScreens* InvitesMenuScreens() { return dynamic_cast<IKelvoMenuScreens*>(g_GameMenuModules.mainMenuModule); }
+
+IKelvoMenuScreen* InvitesScreenOfClass(IGSObject* screen, const char* className) {
+  return InvitesIsOfClass(screen, className) ? dynamic_cast<IKelvoMenuScreen*>(screen) : nullptr;
+}
+
+bool InvitesLevelRuns() { return g_BrimelGameState.activeGameModule != nullptr; }
+
+void InvitesCancelMethod(IGSObject* object, const char* name) {
+  if (!object) return;
+  if (const CRTTIVoidMethod* method = object->GetRTTI()->FindMethod(name)) object->DisableCallMethod(method);
+}
+
+}  // namespace
+
+void KelvoGame::OnInviteAccepted(const uint8_t* session, int userIndex) {
+  if (!session || userIndex < 0 || userIndex >= engine::platform::kUserCount) return;
+  engine::platform::Event event;
+  event.kind = engine::platform::EventKind::kInviteAccepted;
+  event.a = userIndex;
+  event.session.assign(session, session + kSessionRecordSize);
+  if (PostToMainThread(event)) return;
+  if (!g_bIntroStartScreenDone) {
+    std::memcpy(m_PendingInvite.data(), session, kSessionRecordSize);
+    m_PendingInviteUser = userIndex;
+    m_InvitationPending = true;
+    if (auto* intro = dynamic_cast<IntroModule*>(g_BrimelGameState.introModule)) {
+      intro->SetInvitationUser(userIndex);
+      intro->OnInitialSequenceBreak();
+    }
+    return;
+  }
+  m_InvitationPending = false;
+  std::memcpy(m_InviteSession.data(), session, kSessionRecordSize);
+  m_InviteUserIndex = userIndex;
+  m_InvitePending = true;
+  m_InviteReady = false;
+  LoadGameTexts();
+  const CPlatformService& platform = engine::Platform();
+  const int current = platform.IsCurrentUserValid() ? platform.GetCurrentUser() : -1;
+  // Nobody signed in, or somebody else: the player chooses first.
+  if (current != userIndex) {
+    AskInvitationQuestion();
+    return;
+  }
+  if (InvitesLevelRuns() && !m_SignInChanged) {
+    ShowConfirmInvitationDialog();
+    return;
+  }
+  if (g_GameMenuModules.mainMenuModule) {
+    IKelvoMenuScreens* screens = InvitesMenuScreens();
+    IKelvoMenuScreen* garage =
+        screens ? InvitesScreenOfClass(screens->GetCurrentScreen(), kelvo_hooks::kGarageMenuClassName) : nullptr;
+    if (garage) {
+      garage->CloseScreen();
+      OnInvitationConfirmed();
+    }
+    RefreshCommonMenu();
+    if (garage) return;
+  }
+  OnInvitationConfirmed();
+}
+
+void KelvoGame::ReplayPendingInvitation() {
+  const SessionRecord record = m_PendingInvite;
+  OnInviteAccepted(record.data(), m_PendingInviteUser);
+}
+
+void KelvoGame::AskInvitationQuestion() {
+  const char* text = "&X_ConfirmInvitationProfileMMenu_Dlg&";
+  if (InvitesLevelRuns()) {
+    text = IsNetGame() ? "&X_ConfirmInvitationProfileM_DlgQuestion&" : "&X_ConfirmInvitationProfileS_DlgQuestion&";
+  }
+  m_InvitationQuestionPending =
+      !ShowMessageBox(0, kInviteQuestionBoxKind, kInvitesWarningTitle, text, kInvitesYesNoButtons);
+}
+
+void KelvoGame::OnInvitationConfirmed() {
+  m_SignInChanged = false;
+  m_ConnectionLostPending = false;
+  ResetNetworkErrorState(true);
+  AcceptInvitation();
+}
+
+void KelvoGame::DeclineInvitation() {
+  BrimelGame::DeclineInvitation();
+  m_InvitationQuestionPending = false;
+  m_InvitationPending = false;
+}
+
+void KelvoGame::SetServerDescription(const uint8_t* session) {
+  m_ServerDescription.reset();
+  if (!session) return;
+  m_ServerDescription = std::make_unique<SessionRecord>();
+  std::memcpy(m_ServerDescription->data(), session, kSessionRecordSize);
+}
+
+void KelvoGame::OnServerFound(const uint8_t* session) {
+  if (!session) return;
+  int32_t kind = 0;
+  std::memcpy(&kind, session, sizeof(kind));
+  if (kind != kServerFoundRecordKind) return;
+  SetServerDescription(session);
+  engine::HandFoundServer(m_ServerDescription->data(), kSessionRecordSize, 0, 0);
+}
+
+void KelvoGame::OnLoadMultiplayerMap(int mapId, int track, int gameMode, int extra) {
+  if (FindMpFromSpManager()) {
+    StopMpFromSpManager(false);
+    engine::NotifyPresentationService("MpFromSpStopped");
+  }
+  BrimelGame::OnLoadMultiplayerMap(mapId, track, gameMode, extra);
+}
+
+void KelvoGame::OnNetworkError(int code, const char* text) {
+  engine::platform::Event event;
+  event.kind = engine::platform::EventKind::kNetworkError;
+  event.a = code;
+  event.text = text ? text : "";
+  if (PostToMainThread(event)) return;
+  IMpFromSpManager* manager = FindMpFromSpManager();
+  if (manager && manager->GetMainState() != 0 && manager->GetMultiplayerState() != 1) {
+    manager->OnNetworkEvent(code);
+    return;
+  }
+  IKelvoRaceMode* mode = code != kInvitesNoNetworkError ? InvitesRaceMode() : nullptr;
+  if (mode) {
+    mode->SetNetworkErrorCode(code);
+    mode->EndNetworkRace(0);
+    InvitesCancelMethod(dynamic_cast<IGSObject*>(mode), "DefferedNextLevelAfterRaceEnd");
+    mode->ClearOnlineFlag();
+    ILevel* module = g_BrimelGameState.activeGameModule;
+    if (InvitesIsOfClass(module, kelvo_hooks::kNetModuleClassName)) InvitesCancelMethod(module, "LevelEnd");
+  }
+  m_NetworkErrorRaised = true;
+  BrimelGame::OnNetworkError(code, text);
+}
+
+IMpFromSpManager* KelvoGame::FindMpFromSpManager() const { return dynamic_cast<IMpFromSpManager*>(m_MpFromSpManager); }
+
+IMpFromSpManager* KelvoGame::GetMpFromSpManager() {
+  if (!m_MpFromSpManager) {
+    if (CRTTI* record = InvitesFindClass(kelvo_hooks::kMpFromSpManagerClassName)) {
+      m_MpFromSpManager = CreateObject(record, true, nullptr);
+    }
+  }
+  return FindMpFromSpManager();
+}
+
+void KelvoGame::StopMpFromSpManager(bool reload) {
+  if (IMpFromSpManager* manager = FindMpFromSpManager()) manager->Stop(reload);
+}
+
+void KelvoGame::OnMakeMpFromSpDecision(int unused) {
+  (void)unused;
+  IMpFromSpManager* manager = FindMpFromSpManager();
+  if (manager && InvitesRaceMode()) manager->DecisionStep();
+}
+
+void KelvoGame::OnMpFromSpServerReload() {
+  if (const CRTTIVoidMethod* method = GetRTTI()->FindMethod("ForceReloadMpFromSpManager")) {
+    CallMethodIn(method, kMpFromSpReloadDelaySeconds);
+  }
+}
+
+void KelvoGame::ForceReloadMpFromSpManager() {
+  IMpFromSpManager* manager = FindMpFromSpManager();
+  if (!manager) return;
+  manager->SetReloadFlag(true);
+  manager->Stop(true);
+}
+
+void KelvoGame::HandleMpFromSpNotEnoughPlayers() {
+  if (IMpFromSpManager* manager = FindMpFromSpManager()) manager->NotEnoughPlayersStep();
+}
+
+void KelvoGame::SetMpFromSpGameMode(int mode) {
+  if (IMpFromSpManager* manager = FindMpFromSpManager()) manager->SetGameMode(mode);
+}
+
+bool KelvoGame::IsMpFromSpSystemStarted() {
+  IMpFromSpManager* manager = FindMpFromSpManager();
+  return manager && manager->GetMainState() != 0;
+}
+
+bool KelvoGame::IsMpFromSpSystemInMPMode() {
+  IMpFromSpManager* manager = GetMpFromSpManager();
+  // Without the manager nothing can hold the game back in single player.
+  if (!manager) return true;
+  return manager->GetMainState() != 0 && manager->GetMultiplayerState() == 1;
+}
+
+int KelvoGame::GetMpFromSpOption() {
+  if (!GetMpFromSpManager()) return 0;
+  return g_pSettings ? g_pSettings->m_MpFromSpOption : 0;
+}
+
+void KelvoGame::ResumeMpFromSpDecision() {
+  IMpFromSpManager* manager = FindMpFromSpManager();
+  if (manager && manager->IsWaitingForDecision()) manager->TakeDecision(1);
+}
+
+void KelvoGame::ShowChatRestrictionMessage() {
+  ShowMessageBox(0, kChatRestrictionBoxKind, kInvitesWarningTitle, kInvitesChatRestrictionText, kInvitesOkButton);
+}
+
+void KelvoGame::ShowParentalMessage() {
+  // An information only: nobody answers it.
+  auto* menu = dynamic_cast<IMenuPlatformDialogs*>(g_GameMenuModules.mainMenuModule);
+  if (!menu) return;
+  std::wstring text(kInvitesChatRestrictionText, kInvitesChatRestrictionText + std::strlen(kInvitesChatRestrictionText));
+  if (g_pTools) {
+    const qrv::wstring translated = g_pTools->TranslateText(kInvitesChatRestrictionText);
+    text.assign(translated.c_str(), translated.length());
+  }
+  menu->ShowYesNoDialog(kInvitesInfoDialogType, L"", text, this, nullptr, nullptr, nullptr);
+}
+
+void KelvoGame::RefreshCommonMenu() {
+  IKelvoMenuScreens* screens = InvitesMenuScreens();
+  if (!screens) return;
+  if (IKelvoMenuScreen* common = InvitesScreenOfClass(screens->GetCommonScreen(), kelvo_hooks::kCommonMenuClassName)) {
+    common->Refresh();
+  }
+}
+
+void KelvoGame::OnDashboardMessageBoxResult(int boxKind, int result) {
+  switch (boxKind) {
+    case kInviteQuestionBoxKind:
+      if (result == 0) {
+        OnYesFromConfirmInvitationDialog();
+      } else if (result == 1 || result == -1) {
+        OnNoFromConfirmInvitationDialog();
+      }
+      break;
+    case kContentAddedBoxKind:
+      if (result == 0) {
+        if (const CRTTIVoidMethod* method = GetRTTI()->FindMethod("SwitchMenuOnUserStateChangedNoDialog")) {
+          CallOnFrameEnd(CRTTIVoidFunctor(static_cast<IGSObject*>(this), method));
+        }
+      }
+      break;
+    case kMpFromSpDecisionBoxKind:
+      if (result == 0) {
+        ResumeMpFromSpDecision();
+      } else if (IMpFromSpManager* manager = FindMpFromSpManager(); manager && manager->IsWaitingForDecision()) {
+        manager->TakeDecision(0);
+      }
+      break;
+    case kChatRestrictionBoxKind:
+      ResumeMpFromSpDecision();
+      break;
+    default:
+      break;
+  }
+  BrimelGame::OnDashboardMessageBoxResult(boxKind, result);
+}
+
+void KelvoGame::OnCreateInternetGame() {
+  auto* serverSettings = dynamic_cast<IMultiplayerServerSettings*>(m_ServerSettings);
+  if (serverSettings) {
+    for (int i = 0; i < IMultiplayerServerSettings::kValueCount; ++i) {
+      serverSettings->SetValue(i, kInvitesInternetServerValues[i]);
+    }
+  }
+  auto* hosting = dynamic_cast<IKelvoMenuHosting*>(g_GameMenuModules.mainMenuModule);
+  if (hosting) hosting->TakeServerSettings(serverSettings);
+  SaveSettingsNow();
+  SetMenuStartState(kInvitesInternetMenuStartState);
+  if (hosting) hosting->HostNetGame("", false, true, true, "");
+}
+
+void KelvoGame::OnFrame() {
+  BrimelGame::OnFrame();
+  if (m_InvitationPending && g_bIntroStartScreenDone) ReplayPendingInvitation();
+  if (IMpFromSpManager* manager = FindMpFromSpManager()) manager->Update();
+  if (m_InvitationQuestionPending) AskInvitationQuestion();
+  if (m_RouteRecording) RecordRoute();
+}
