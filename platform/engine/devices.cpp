@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/gs_object.h"
+#include "platform/engine/input_capture.h"
 #include "platform/engine/object_manager.h"
 
 namespace engine {
@@ -63,6 +64,7 @@ bool Dispatch(IGSObject& target, const Event& event) {
 int DeliverPending() {
   CDevices& devices = Devices();
   const std::vector<Event> events = devices.TakePending();
+  engine::capture::NoteDeliveredEvents(events);
   for (const Event& event : events) {
     // Taken afresh for each event: a handler may ask for input or stop asking.
     for (int id : devices.TargetsOf(RequestOf(event.kind))) {

@@ -4,6 +4,7 @@
 
 #include "platform/engine/devices.h"
 #include "platform/engine/gs_object.h"
+#include "platform/engine/input_capture.h"
 #include "platform/engine/platform_events.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/tools.h"
@@ -67,7 +68,9 @@ void CFrameLoop::AdvanceClock() {
 void CFrameLoop::RunFrame(IGame* game) {
   AdvanceClock();
   ++frames_;
+  engine::capture::BeforeInputDelivery();
   engine::input::DeliverPending();
+  engine::capture::AfterInputDelivery(game);
   engine::Platform().DeliverPending(game);
   RunStage(EFrameStage::Input);
   engine::Scheduler().RunDue(engine::Tools().GetTime());

@@ -283,6 +283,22 @@ class IGame : public virtual IGSObject {
   bool IsInNonInteractiveSequence() const;
   // A player profile was signed in (loaded); the game reads its settings.
   virtual void OnProfileSignedIn() {}
+
+  // Input recording and playback, and sound recording (input_capture.h).
+  // The level name is the recording's first line.
+  void EnableInputRecording(const char* file, float frameRate, const char* levelName);
+  // False (and nothing played) when the file does not read as a recording.
+  bool EnableInputPlaying(const char* file, float frameRate);
+  void StartSoundRecording(const char* file);
+  // The game's own integers in a recording: written while recording, read back
+  // in the same order during playback (0 once none are left, or outside one).
+  void WriteInputValue(int32_t value);
+  int32_t ReadInputValue();
+  // Once per input frame while the engine records or plays input.
+  virtual void OnInputRecord() {}
+  virtual void OnInputPlay() {}
+  // A screenshot was taken under this name; the game may note the camera.
+  virtual void WriteCameraPosition(const char* name) { (void)name; }
 };
 
 #pragma GCC visibility pop

@@ -81,7 +81,26 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   bool IsTimerFreezed() const { return timerFreezed_; }
   void SetTimerFreezed(bool freezed) { timerFreezed_ = freezed; }
 
+  // What the level's current view draws; nothing is drawn headless, so the
+  // switches are only kept (all on for a fresh level).
+  struct SViewRenderSwitches {
+    bool trees = true, grass = true, water = true, sky = true, fx = true, odeDebug = false;
+    bool terrain = true, tinyObjects = true, objects = true, simpleObjects = true;
+  };
+  void ViewRenderTrees(bool on) { viewRender_.trees = on; }
+  void ViewRenderGrass(bool on) { viewRender_.grass = on; }
+  void ViewRenderWater(bool on) { viewRender_.water = on; }
+  void ViewRenderSky(bool on) { viewRender_.sky = on; }
+  void FXEnable(bool on) { viewRender_.fx = on; }
+  void EnableODERender(bool on) { viewRender_.odeDebug = on; }
+  void ViewRenderTerrain(bool on) { viewRender_.terrain = on; }
+  void ViewRenderTinyObjects(bool on) { viewRender_.tinyObjects = on; }
+  void ViewRenderObjects(bool on) { viewRender_.objects = on; }
+  void EnableSimpleObjectsRendering(bool on) { viewRender_.simpleObjects = on; }
+  const SViewRenderSwitches& GetViewRenderSwitches() const { return viewRender_; }
+
  private:
+  SViewRenderSwitches viewRender_;
   std::string fileName_;
   bool uiShown_ = true;
   float timerSpeedUp_ = 1.0f;

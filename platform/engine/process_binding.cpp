@@ -14,6 +14,7 @@
 #include "platform/engine/noise_log.h"
 #include "platform/engine/game_requests.h"
 #include "platform/engine/gs_object.h"
+#include "platform/engine/input_capture.h"
 #include "platform/engine/main_loop.h"
 #include "platform/engine/mesh_description.h"
 #include "platform/engine/module_display.h"
@@ -180,6 +181,7 @@ void ResetEngine() {
   AnimationPlayer().Reset();
   Profiler().Reset();
   ResetGameRequests();
+  capture::ResetCapture();
   CountersSystem().Reset();
   ResetPresentationServices();
   HostCallLog().Clear();

@@ -550,6 +550,20 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
 
  private:
   std::wstring m_SpaceCheckDialogText;
+
+  // ---- Input capture, camera positions and cheat parameters (BrimelGameCapture.cpp).
+ public:
+  virtual void EnableCaptureTiming();
+  virtual void StartInputCapture();
+  virtual void StartSoundCapture();
+  void WriteCameraPosition(const char* name) override;
+  void ToggleFreeCamera() override;
+  void OnInputRecord() override;
+  void OnInputPlay() override;
+  void ApplyCheatMenuParams();
+  // 0 without a level; 2 when the menu is missing or inactive (the level
+  // pauses); 1 when the loading screen is current; 3 otherwise.
+  int PauseActiveGame(bool fromMenu);
 };
 
 extern BrimelGame* g_pBrimelGame;

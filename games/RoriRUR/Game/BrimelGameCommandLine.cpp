@@ -178,10 +178,12 @@ void BrimelGame::ParseCommandLine(char** arguments, int count) {
     }
     if (exact == "-ai" && next) debug.AIOpponents = ParseSwitchInt(next);
   }
-  if (!m_PlayInput) return;
-  const float rate = g_GameDeveloperState.RecordingFrameRate;
-  if (m_PlayToAvi) EnableAVIRecording(m_AviFile.c_str(), rate, !debug.AutoCodec);
-  if (m_PlayToScreenshots) EnableContinuousScreenshotRecording(debug.ScreenshotSeriesPrefix.c_str(), rate);
+  if (m_PlayInput) {
+    const float rate = g_GameDeveloperState.RecordingFrameRate;
+    if (m_PlayToAvi) EnableAVIRecording(m_AviFile.c_str(), rate, !debug.AutoCodec);
+    if (m_PlayToScreenshots) EnableContinuousScreenshotRecording(debug.ScreenshotSeriesPrefix.c_str(), rate);
+  }
+  EnableCaptureTiming();
 }
 
 bool BrimelGame::ReadDebugConfig(const ScriptRef& keyword) {

@@ -184,23 +184,33 @@ void BrimelGame::AcceptInvitation() {
     return;
   }
   if (IsNetGame()) {
+    // Nothing else may take the game back to the menu before the fade does.
+    GetLevelLoadState().returningToMenu = true;
     DeferScriptMethod("InvitationConfirmedFade");
     return;
   }
-  // Single player: the in-game menu of level loading takes over from here.
+  ShowInGameMenu();
   StartMainScreenJoinCountdown();
 }
 
 void BrimelGame::InvitationConfirmedFade() {
+  LevelLoadState& load = GetLevelLoadState();
+  load.returningToMenu = load.menuFadePending = false;
   StartMainScreenJoinCountdown();
-  if (g_BrimelGameState.activeGameModule) return;
+  if (g_BrimelGameState.activeGameModule) {
+    ReturnToMenu(0);
+    return;
+  }
   IMenuPlatformDialogs* menu = InvitesMenu();
   if (!menu) return;
   menu->CloseMessageWindow();
   menu->SwitchToMainMenuScreen();
 }
 
-void BrimelGame::ContinueInvitationAfterMpNotifcationShuttingDown() { StartMainScreenJoinCountdown(); }
+void BrimelGame::ContinueInvitationAfterMpNotifcationShuttingDown() {
+  ShowInGameMenu();
+  StartMainScreenJoinCountdown();
+}
 
 void BrimelGame::JoinInvitedSession() {
   if (!IsInviteReady()) return;

@@ -458,10 +458,10 @@ void BrimelGame::GoToMainMenu(bool afterFailure) {
 
 void BrimelGame::ShowInGameMenu() {
   if (!g_BrimelGameState.activeGameModule) return;
-  if (ILevelLoadMenu* menu = LevelLoadMenu()) {
-    menu->RefreshMenu();
-    menu->ShowInGameMenuScreen();
-  }
+  ILevelLoadMenu* menu = LevelLoadMenu();
+  if (menu) menu->RefreshMenu();
+  PauseActiveGame(true);
+  if (menu) menu->ShowInGameMenuScreen();
   SetLoadingScreenMode(0);
 }
 

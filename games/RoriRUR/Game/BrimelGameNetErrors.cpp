@@ -8,6 +8,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/FrontEndModules.h"
+#include "games/RoriRUR/Game/LevelLoadInterfaces.h"
 #include "games/RoriRUR/Game/PlatformDialogHosts.h"
 #include "platform/engine/level.h"
 #include "platform/engine/rtti.h"
@@ -272,6 +273,7 @@ void BrimelGame::OnNetworkCableUnplugged() {
     platform.EndNetworkGame();
     m_NetErrorActive = m_NetErrorDialogPending = m_ConnectionLostPending = false;
     ReportConnectionLost(true, !platform.IsOfflineMode(), false);
+    ReturnToMenu(0);
     if (g_BrimelGameState.activeGameModule) return;
     ShowPauseScreen(_PAUSE_WAIT);
     platform.LeaveSession();
@@ -386,8 +388,9 @@ void BrimelGame::ReturnToMenuAfterConnectionLoss() {
     if (IFadeControl* fade = NetErrorsFade()) fade->ResetFade();
     return;
   }
-  // Leaving a running network level for the menu belongs to level loading.
-  if (IsNetGame() && IsInviteWaiting()) ConfirmInvitation();
+  if (!IsNetGame()) return;
+  if (IsInviteWaiting()) ConfirmInvitation();
+  ReturnToMenu(0);
 }
 
 bool BrimelGame::HasSignedInProfileChanged(bool countForced) {
@@ -454,12 +457,14 @@ void BrimelGame::HandleProfileChange(bool withDialog) {
   m_ProfileChangePending = false;
   m_HandlingProfileChange = true;
   if (g_BrimelGameState.activeGameModule) {
-    // The in-game prompt and the way back to the menu belong to level loading
-    // and the race game; a network game pauses and lets the menu time out.
+    // A network game pauses and lets the menu time out; a single-player level
+    // shows the in-game menu, from where the player goes back to the menu.
     m_ProfileChangedDuringGame = true;
-    if (auto* module = dynamic_cast<IDashboardPausable*>(g_BrimelGameState.activeGameModule)) {
-      if (IsNetGame()) module->RequestPause(true);
+    if (!IsNetGame()) {
+      ShowInGameMenu();
+      return;
     }
+    if (auto* module = dynamic_cast<IDashboardPausable*>(g_BrimelGameState.activeGameModule)) module->RequestPause(true);
     return;
   }
   if (IsPauseScreenShown() || m_DashboardOpen) {
@@ -473,7 +478,9 @@ void BrimelGame::HandleProfileChange(bool withDialog) {
 }
 
 void BrimelGame::SwitchMenuOnUserStateChangedNoDialog() {
-  if (IsPauseScreenShown() || m_DashboardOpen) {
+  auto* loadMenu = dynamic_cast<ILevelLoadMenu*>(g_GameMenuModules.mainMenuModule);
+  const bool loadingScreenCurrent = loadMenu && loadMenu->GetCurrentLoadingScreen();
+  if (IsPauseScreenShown() || m_DashboardOpen || loadingScreenCurrent) {
     m_SwitchMenuOnUserStateChange = true;
     return;
   }

@@ -127,6 +127,18 @@ void BrimelGame::ForceProgressDialogTimeoutReset() { DeferScriptMethod("HandlePr
 // nothing of it to refresh when the storage changes.
 void BrimelGame::OnStorageDeviceChanged() {
   IMenuPlatformDialogs* menu = PlatformEventsMenu();
+  // A save being loaded from the device that went is lost: the load is
+  // abandoned for the in-game menu and the player is told.
+  if (PauseActiveGame(true) == 1 && !GetLevelLoadState().survivingName.empty()) {
+    auto* current = menu ? dynamic_cast<IMenuScreenPlatform*>(menu->GetCurrentMenuScreen()) : nullptr;
+    if (current && current->AcceptsClose()) {
+      current->CloseSelf();
+    } else {
+      ShowInGameMenu();
+    }
+    m_SaveLoadErrorPending = true;
+    return;
+  }
   if (menu && !menu->GetCurrentMenuScreen()) menu->CloseMessageWindow();
   auto* listener = dynamic_cast<ISaveStateListener*>(m_SaveStateListener);
   const bool activeSave = listener && listener->HasActiveSave();
@@ -165,7 +177,10 @@ void BrimelGame::OnSignInResult() {
   if (IMenuPlatformDialogs* menu = PlatformEventsMenu()) menu->OnSignInResult(0);
 }
 
-void BrimelGame::OnReadProfileError(bool full) { m_ProfileFull = full; }
+void BrimelGame::OnReadProfileError(bool full) {
+  if (!IsNetGame()) PauseActiveGame(false);
+  m_ProfileFull = full;
+}
 
 void BrimelGame::OnBlockInputProcessing() {
   if (IMenuPlatformDialogs* menu = PlatformEventsMenu()) menu->ReleaseCursor();

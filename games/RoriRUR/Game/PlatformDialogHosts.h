@@ -92,6 +92,8 @@ class IMenuScreenPlatform {
   // The screen deals with a sign-in change itself (the menu stays on it).
   virtual bool HandlesProfileChange() const { return false; }
   virtual void CloseSelf() {}
+  // The screen may be closed from outside (CloseSelf) when the game pauses.
+  virtual bool AcceptsClose() const { return false; }
   virtual bool IsVisible() const { return false; }
   virtual bool IsShowingBox(int boxKind) const { return (void)boxKind, false; }
   virtual void ShowBox(int boxKind, const std::wstring& text) { (void)boxKind, (void)text; }

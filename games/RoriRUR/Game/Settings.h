@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/qrv_string.h"
+#include "games/RoriRUR/Game/CaptureInterfaces.h"
 
 class InputSettings;
 
@@ -150,6 +151,8 @@ class Settings {
   int32_t m_DlcInstalledCount = 0;
   // Start-up waits for the profile store while this is set.
   bool m_WaitForProfile = false;
+  // What the cheat menu chose; not part of the stored profile.
+  CheatMenuParams m_CheatMenu;
 
  private:
   void BuildOptions(uint8_t (&block)[SettingsLayout::kOptionsSize]) const;

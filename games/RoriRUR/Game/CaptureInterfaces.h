@@ -1,0 +1,96 @@
+#pragma once
+// What the game's developer tools (input recording, camera positions, the
+// cheat menu) need of the level module, its player pawn and the AI. Those
+// classes come with their own code and take these interfaces as further
+// bases; the game asks for each with dynamic_cast and skips what is missing.
+
+#include <array>
+#include <string>
+
+#include "foundation/MathTypes.h"
+
+class IBaseCamera;
+class IGSObject;
+
+// The player pawn's own part of an input recording, once per input frame.
+class IPlayerInput {
+ public:
+  virtual ~IPlayerInput() = default;
+  virtual void RecordInput() = 0;
+  virtual void PlayInput() = 0;
+};
+
+// Where the player pawn looks.
+class IPlayerLook {
+ public:
+  virtual ~IPlayerLook() = default;
+  // Unit vector from the eye along the view.
+  virtual vec3 GetLookDirection() const = 0;
+  virtual vec3 GetEyePosition() const = 0;
+  virtual vec3 GetLookUpVector() const = 0;
+};
+
+// The player pawn's cheat switch.
+class IPlayerCheat {
+ public:
+  virtual ~IPlayerCheat() = default;
+  virtual void SetPlayerCheat(bool on) = 0;
+};
+
+// The pawn value that the cheat menu and the automatic survey raise to the
+// largest float (and the cheat menu lowers to 0 again).
+class IPawnSurveyValue {
+ public:
+  virtual ~IPawnSurveyValue() = default;
+  virtual void SetSurveyValue(float value) = 0;
+};
+
+// An AI character's cheat switch.
+class IAICheat {
+ public:
+  virtual ~IAICheat() = default;
+  virtual void SetAICheat(bool on) = 0;
+};
+
+// The level module as the developer tools see it.
+class IModuleCaptureView {
+ public:
+  virtual ~IModuleCaptureView() = default;
+  // The player's pawn, or null.
+  virtual IGSObject* GetPlayerPawn() const = 0;
+  // The camera of the module's view, or null.
+  virtual IBaseCamera* GetModuleViewCamera() const = 0;
+  // Keeps the flag and switches the water of the module's view.
+  virtual void SetRenderWater(bool on) = 0;
+  // Single player: the save the level came from (empty otherwise).
+  virtual std::string GetLoadedSaveName() const = 0;
+};
+
+// The level a game-start description names.
+class IInitInfoLevelName {
+ public:
+  virtual ~IInitInfoLevelName() = default;
+  virtual std::string GetLevelName() const = 0;
+};
+
+// The cheat menu's choices, kept with the settings and applied to a level
+// when it starts.
+struct CheatMenuParams {
+  bool aiCheat = false;
+  bool pawnSurveyValue = false;
+  bool pawnCheat = false;
+  bool weaponCheat = false;
+  bool renderTrees = true;
+  bool renderGrass = true;
+  bool renderWater = true;
+  bool renderSky = true;
+  bool fxEnabled = true;
+  bool odeRender = false;
+  bool renderTerrain = true;
+  bool renderTinyObjects = true;
+  bool renderObjects = true;
+  bool simpleObjectsRendering = true;
+};
+
+// The two switches the weapons' firing code reads; the cheat menu sets both.
+extern std::array<bool, 2> g_WeaponCheatFlags;
