@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/GameInputController.h"
 #include "games/RoriRUR/Game/RunningLevel.h"
 #include "platform/engine/level.h"
@@ -45,7 +46,7 @@ ForceFeedbackEffect Knock(int motor, float peak, float start) {
 
 CRTTI* FindRaceModeClass() {
   const char* name = KelvoForceFeedbackManager::kRaceModeClassName;
-  return g_pClassLookup ? g_pClassLookup->FindClass(name) : engine::rtti::FindClassByName(name);
+  return FindGameClass(name);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/IntroLogoGate.h"
 #include "games/RoriRUR/Game/SoundSystem.h"
 #include "race/Telemetry/TelemetryClient.h"
@@ -32,21 +33,6 @@ KelvoGame* g_pKelvoGame = nullptr;
 
 namespace {
 
-CRTTI* FindKelvoGameClass(const char* className) {
-  return g_pClassLookup ? g_pClassLookup->FindClass(className) : engine::rtti::FindClassByName(className);
-}
-
-// The intro destroys itself when it hands over to the menu, so it is looked
-// up among the live objects rather than trusted from a stored pointer.
-IGSObject* FindLiveKelvoObject(const char* className) {
-  CRTTI* record = FindKelvoGameClass(className);
-  if (!record) return nullptr;
-  for (IGSObject* object : engine::ObjectManager().GetObjects()) {
-    if (object->GetRTTI()->FromClass(record)) return object;
-  }
-  return nullptr;
-}
-
 // Entry modes the menu module's reset turns back into the plain main menu.
 bool IsResettableMenuStartState(int32_t state) {
   switch (state) {
@@ -60,7 +46,7 @@ bool IsResettableMenuStartState(int32_t state) {
 }  // namespace
 
 KelvoGame::KelvoGame() {
-  if (CRTTI* record = FindKelvoGameClass("MultiplayerServerSettings")) {
+  if (CRTTI* record = FindGameClass("MultiplayerServerSettings")) {
     m_ServerSettings = CreateObject(record, false, nullptr);
   }
   g_pKelvoGame = this;
@@ -83,7 +69,7 @@ void KelvoGame::OnCreate() {
   for (auto [slot, name] : {std::pair{&managers.statisticsManager, "KelvoStatisticsManager"},
                             std::pair{&managers.leaderboardHelper, "LeaderboardHelper"},
                             std::pair{&managers.leaderboardStatistics, "LeaderboardStatistics"}}) {
-    if (CRTTI* record = FindKelvoGameClass(name)) *slot = CreateObject(record, true, nullptr);
+    if (CRTTI* record = FindGameClass(name)) *slot = CreateObject(record, true, nullptr);
   }
 }
 
@@ -107,7 +93,7 @@ void KelvoGame::OnInitialize() {
 
 void KelvoGame::OnRendererInitialized() {
   if (IsGameInEditor() || !g_BrimelGameState.levelName.empty()) return;
-  CRTTI* record = FindKelvoGameClass(kIntroModuleClassName);
+  CRTTI* record = FindGameClass(kIntroModuleClassName);
   if (!record) return;
   auto* intro = dynamic_cast<ILevel*>(CreateObject(record, true, nullptr));
   g_BrimelGameState.introModule = intro;
@@ -118,14 +104,14 @@ void KelvoGame::OnRendererInitialized() {
 }
 
 IIntroLogoGate* KelvoGame::GetIntroLogoGate() {
-  return dynamic_cast<IIntroLogoGate*>(FindLiveKelvoObject(kIntroModuleClassName));
+  return dynamic_cast<IIntroLogoGate*>(FindLiveObjectOfClass(kIntroModuleClassName));
 }
 
 void KelvoGame::RunLevelOrMenu() {
   if (!g_BrimelGameState.levelName.empty()) CreateMenuModuleForCommandLineLevel();
   KelvoGameManagers& managers = g_KelvoManagers;
   if (!managers.everlastingModule) {
-    if (CRTTI* record = FindKelvoGameClass(kEverlastingModuleClassName)) {
+    if (CRTTI* record = FindGameClass(kEverlastingModuleClassName)) {
       managers.everlastingModule = dynamic_cast<ILevel*>(CreateObject(record, true, nullptr));
       if (managers.everlastingModule) managers.everlastingModule->Activate(true);
     }
@@ -136,7 +122,7 @@ void KelvoGame::RunLevelOrMenu() {
 void KelvoGame::CreateMenuModuleForCommandLineLevel() {
   ILevel*& menu = g_GameMenuModules.mainMenuModule;
   if (!menu) {
-    if (CRTTI* record = FindKelvoGameClass(GetMenuModuleClassName())) {
+    if (CRTTI* record = FindGameClass(GetMenuModuleClassName())) {
       menu = dynamic_cast<ILevel*>(CreateObject(record, true, nullptr));
     }
   }
@@ -168,7 +154,7 @@ void KelvoGame::CreateManagers() {
   // put the volumes back to the data's defaults.
   SoundSystemInit();
   KelvoGameManagers& managers = g_KelvoManagers;
-  if (CRTTI* record = FindKelvoGameClass("CAchievementsManager")) {
+  if (CRTTI* record = FindGameClass("CAchievementsManager")) {
     managers.achievementsManager = CreateObject(record, true, nullptr);
   }
   delete g_pSettings;

@@ -4,6 +4,7 @@
 #include "race/Game/KelvoGame.h"
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
 #include "platform/engine/level.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/rtti.h"
@@ -15,7 +16,7 @@ namespace {
 // Managers are made on the game object, so that the engine owns and frees
 // them like every other object of the game.
 IGSObject* CreateManagerByClass(const char* className) {
-  CRTTI* record = g_pClassLookup ? g_pClassLookup->FindClass(className) : engine::rtti::FindClassByName(className);
+  CRTTI* record = FindGameClass(className);
   if (!record || !g_pKelvoGame) return nullptr;
   return g_pKelvoGame->CreateObject(record, true, nullptr);
 }

@@ -9,6 +9,7 @@
 #include "foundation/ConfigScriptParser.h"
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/FrontEndModules.h"
 #include "games/RoriRUR/Game/GameInputController.h"
 #include "games/RoriRUR/Game/IntroLogoGate.h"
@@ -49,19 +50,6 @@ constexpr int kLogoSkipKeys[] = {57, 1, 28, 156};
 BrimelGame::SleepFunction& SleepHook() {
   static BrimelGame::SleepFunction sleep;
   return sleep;
-}
-
-CRTTI* FindBrimelClass(const char* className) {
-  return g_pClassLookup ? g_pClassLookup->FindClass(className) : engine::rtti::FindClassByName(className);
-}
-
-IGSObject* FindLiveObjectOfClass(const char* className) {
-  CRTTI* record = FindBrimelClass(className);
-  if (!record) return nullptr;
-  for (IGSObject* object : engine::ObjectManager().GetObjects()) {
-    if (object->GetRTTI()->FromClass(record)) return object;
-  }
-  return nullptr;
 }
 
 void DeleteEngineObject(IGSObject*& object) {
@@ -151,7 +139,7 @@ void BrimelGame::OnInitialize() {
   if (auto* controller = dynamic_cast<GameInputController*>(CreateObject(&GameInputController::s_RTTI, true, nullptr))) {
     controller->Enable();
   }
-  if (CRTTI* cheat = FindBrimelClass("Cheat")) {
+  if (CRTTI* cheat = FindGameClass("Cheat")) {
     m_Cheat = CreateObject(cheat, true, nullptr);
     if (m_Cheat) m_Cheat->SetName("");
   }
@@ -175,7 +163,7 @@ void BrimelGame::OnInitialize() {
     ReadDedicatedServerSettings();
     GoDedicated();
   }
-  if (CRTTI* listener = FindBrimelClass("SaveGameStateListener")) m_SaveStateListener = CreateObject(listener, true, nullptr);
+  if (CRTTI* listener = FindGameClass("SaveGameStateListener")) m_SaveStateListener = CreateObject(listener, true, nullptr);
   if (fs::exists("cheat_show_all_levels")) g_BrimelGameState.debug.ShowAllStoryMaps = true;
 }
 
@@ -193,7 +181,7 @@ void BrimelGame::WaitForProfile() {
 
 void BrimelGame::OnRendererInitialized() {
   if (IsGameInEditor() || !g_BrimelGameState.levelName.empty()) return;
-  CRTTI* record = FindBrimelClass(kIntroModuleClass);
+  CRTTI* record = FindGameClass(kIntroModuleClass);
   if (!record) return;
   auto* intro = dynamic_cast<ILevel*>(CreateObject(record, true, nullptr));
   g_BrimelGameState.introModule = intro;
@@ -285,7 +273,7 @@ void BrimelGame::CreateManagers() { CreateDuelChallengeManager(); }
 
 void BrimelGame::CreateSecretsManager() {
   if (m_SecretsManager || !AllowsSecretsManager()) return;
-  if (CRTTI* record = FindBrimelClass("SecretsManager")) m_SecretsManager = CreateObject(record, true, nullptr);
+  if (CRTTI* record = FindGameClass("SecretsManager")) m_SecretsManager = CreateObject(record, true, nullptr);
 }
 
 IGSObject* BrimelGame::GetSecretsManager(bool create) {
@@ -295,7 +283,7 @@ IGSObject* BrimelGame::GetSecretsManager(bool create) {
 
 void BrimelGame::CreateDuelChallengeManager() {
   if (m_DuelChallengeManager || !AllowsDuelChallengeManager()) return;
-  if (CRTTI* record = FindBrimelClass("DuelChallengeManager")) {
+  if (CRTTI* record = FindGameClass("DuelChallengeManager")) {
     m_DuelChallengeManager = CreateObject(record, true, nullptr);
   }
 }

@@ -9,6 +9,7 @@
 
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Level.h"
 #include "games/RoriRUR/Game/LevelLoadInterfaces.h"
@@ -37,10 +38,6 @@ constexpr const char* kLevelLoadModuleClass = "BrimelModule";
 constexpr int kLevelLoadBackgroundLevel = 1;
 constexpr int kLevelLoadBackgroundMenu = 2;
 
-CRTTI* FindLevelLoadClass(const char* className) {
-  return g_pClassLookup ? g_pClassLookup->FindClass(className) : engine::rtti::FindClassByName(className);
-}
-
 IGameInitInfo* LevelLoadInitInfo() { return dynamic_cast<IGameInitInfo*>(g_BrimelGameState.currentInitInfo); }
 
 IBrimelGameModule* LevelLoadActiveModule() { return dynamic_cast<IBrimelGameModule*>(g_BrimelGameState.activeGameModule); }
@@ -64,7 +61,7 @@ bool LevelLoadIsFreshStart(const IGameInitInfo* info) { return info && info->IsF
 
 // A single-player description, when the game has the class.
 IGSObject* LevelLoadCreateSingleInitInfo(BrimelGame& game) {
-  CRTTI* record = FindLevelLoadClass(kLevelLoadSingleInitInfoClass);
+  CRTTI* record = FindGameClass(kLevelLoadSingleInitInfoClass);
   return record ? game.CreateObject(record, false, nullptr) : nullptr;
 }
 
@@ -72,7 +69,7 @@ IGSObject* LevelLoadCreateSingleInitInfo(BrimelGame& game) {
 // once that is in the game; anything else the file made is not kept.
 ILevel* LevelLoadKeepModule(ILevel* module) {
   if (!module) return nullptr;
-  CRTTI* moduleClass = FindLevelLoadClass(kLevelLoadModuleClass);
+  CRTTI* moduleClass = FindGameClass(kLevelLoadModuleClass);
   if (dynamic_cast<Level*>(module) && (!moduleClass || module->GetRTTI()->FromClass(moduleClass))) return module;
   CrashLog("BrimelGame: '%s' is no level module; unloaded\n", module->GetRTTI()->GetClassNameA());
   engine::UnloadLevel(module);

@@ -6,6 +6,7 @@
 
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/GameFonts.h"
 #include "platform/engine/game_requests.h"
 #include "platform/engine/level.h"
@@ -21,12 +22,6 @@ bool g_bNetTimerToggleBlocked = false;
 Game* g_pCurrentGame = nullptr;
 
 namespace {
-
-// The free camera and the developer level come with the camera code; until
-// their classes are registered the game runs without them.
-CRTTI* FindGameClass(const char* className) {
-  return g_pClassLookup ? g_pClassLookup->FindClass(className) : engine::rtti::FindClassByName(className);
-}
 
 IGSObject* FindOrCreateDeveloperLevel(Game& game) {
   CRTTI* record = FindGameClass("DeveloperLevel");

@@ -1,6 +1,7 @@
 #include "games/RoriRUR/Game/GameWithMenu.h"
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/FrontEndModules.h"
 #include "games/RoriRUR/Game/GameFonts.h"
 #include "games/RoriRUR/Game/MainThread.h"
@@ -20,23 +21,6 @@ constexpr const char* kDashboardPcClassName = "DashboardPc";
 constexpr const char* kDashboardXboxClassName = "DashboardXbox";
 constexpr const char* kDashboardPs3ClassName = "DashboardPs3";
 
-// The front-end classes come with the menu code; a game without them runs
-// without its menus.
-CRTTI* FindMenuClass(const char* className) {
-  if (!className) return nullptr;
-  return g_pClassLookup ? g_pClassLookup->FindClass(className) : engine::rtti::FindClassByName(className);
-}
-
-// The live object of the class, if any.
-IGSObject* FindMenuObject(const char* className) {
-  CRTTI* record = FindMenuClass(className);
-  if (!record) return nullptr;
-  for (IGSObject* object : engine::ObjectManager().GetObjects()) {
-    if (object->GetRTTI()->FromClass(record)) return object;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 GameWithMenu::~GameWithMenu() {
@@ -53,25 +37,25 @@ const char* GameWithMenu::GetDashboardClassName() const {
 void GameWithMenu::CreateMenuModules() {
   GameMenuModules& modules = g_GameMenuModules;
   if (!modules.fadeOutModule) {
-    if (CRTTI* record = FindMenuClass(kFadeOutModuleClassName)) {
+    if (CRTTI* record = FindGameClass(kFadeOutModuleClassName)) {
       modules.fadeOutModule = dynamic_cast<ILevel*>(CreateObject(record, true, nullptr));
     }
   }
   if (!modules.mainMenuModule) {
-    if (CRTTI* record = FindMenuClass(GetMenuModuleClassName())) {
+    if (CRTTI* record = FindGameClass(GetMenuModuleClassName())) {
       modules.mainMenuModule = dynamic_cast<ILevel*>(CreateObject(record, true, nullptr));
     }
   }
   if (!modules.dashboard) CreateDashboard();
   if (!modules.backgroundLoadingModule && g_pObjectManager) {
-    if (CRTTI* record = FindMenuClass(kBackgroundLoadingModuleClassName)) {
+    if (CRTTI* record = FindGameClass(kBackgroundLoadingModuleClassName)) {
       modules.backgroundLoadingModule = dynamic_cast<ILevel*>(g_pObjectManager->CreateObject(record, nullptr));
     }
   }
 }
 
 void GameWithMenu::CreateDashboard() {
-  CRTTI* record = FindMenuClass(GetDashboardClassName());
+  CRTTI* record = FindGameClass(GetDashboardClassName());
   if (!record) return;
   IGSObject* object = CreateObject(record, true, nullptr);
   GameMenuModules& modules = g_GameMenuModules;
@@ -93,7 +77,7 @@ void GameWithMenu::ActivateMenu() {
   } else {
     QueueShowPauseScreen(kPauseLoadingMenu);
   }
-  if (auto* intro = dynamic_cast<IIntroEnd*>(FindMenuObject(kIntroModuleClassName))) intro->EndIntro();
+  if (auto* intro = dynamic_cast<IIntroEnd*>(FindLiveObjectOfClass(kIntroModuleClassName))) intro->EndIntro();
   GameMenuModules& modules = g_GameMenuModules;
   if (modules.mainMenuModule) modules.mainMenuModule->Activate(true);
   // A blink of the fade-out module stops rumble and drops half-handled input

@@ -1,6 +1,7 @@
 #include "games/RoriRUR/Game/Level.h"
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
 #include "games/GameEngine/KelvoScriptManager.h"
 #include "games/RoriRUR/Game/Game.h"
 #include "games/RoriRUR/Game/SaveHelpers.h"
@@ -83,10 +84,6 @@ void SetVolumeFactorOf(int pair, float value) {
   SetLevelPairChannels(pair, value * g_levelVolumeFactors.level[pair]);
 }
 
-CRTTI* FindLevelClass(const char* className) {
-  return g_pClassLookup ? g_pClassLookup->FindClass(className) : engine::rtti::FindClassByName(className);
-}
-
 IGSObject* FindLevelObject(int id) { return id && g_pObjectManager ? g_pObjectManager->FindObjectByID(id) : nullptr; }
 
 }  // namespace
@@ -136,7 +133,7 @@ void Level::OnCreate() {
     g_pTools->SetDefaultClipFar(m_CameraFar);
   }
   if (!GetDebugRenderer()) {
-    CRTTI* record = FindLevelClass("DebugRenderer");
+    CRTTI* record = FindGameClass("DebugRenderer");
     IGSObject* renderer = record ? CreateObject(record, true, nullptr) : nullptr;
     if (renderer) {
       renderer->ActivateOnModule();
@@ -151,7 +148,7 @@ void Level::OnCreateEditor() { InitODE(); }
 void Level::OnPostCreate() {
   SetMarks(SaveMarks::kSaveable);
   if (!createFireLightManager) return;
-  CRTTI* record = FindLevelClass("DynamicLightFireMan");
+  CRTTI* record = FindGameClass("DynamicLightFireMan");
   if (IGSObject* manager = record ? CreateObject(record, true, nullptr) : nullptr) SetFireLightManager(manager);
 }
 
@@ -245,7 +242,7 @@ void Level::Load(ISaveFile* file) {
   createFireLightManager = in->ReadBool();
   DeleteFireLightManager();
   if (createFireLightManager) {
-    CRTTI* record = FindLevelClass("DynamicLightFireMan");
+    CRTTI* record = FindGameClass("DynamicLightFireMan");
     SetFireLightManager(record ? CreateObject(record, true, nullptr) : nullptr);
   }
   for (float& factor : g_levelVolumeFactors.level) factor = in->ReadFloat();
