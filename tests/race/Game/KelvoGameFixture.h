@@ -25,21 +25,11 @@
 #include "platform/engine/tools.h"
 #include "platform/filesystem/fs.h"
 #include "race/Game/KelvoGame.h"
+#include "tests/support/StandInClassLookup.h"
 
 namespace kelvo_test {
 
-class KelvoClassLookup : public IClassLookup {
- public:
-  CRTTI* FindClass(const char* className) override {
-    const auto found = names.find(className);
-    if (found != names.end()) return found->second;
-    // Names the test did not serve stand for classes this build lacks.
-    return hideUnserved ? nullptr : engine::rtti::ClassLookup().FindClass(className);
-  }
-  CRTTI* FindClass(int classId) override { return engine::rtti::ClassLookup().FindClass(classId); }
-  std::map<std::string, CRTTI*> names;
-  bool hideUnserved = false;
-};
+using KelvoClassLookup = StandInClassLookup;
 
 class KelvoGameFixture : public ::testing::Test {
  protected:

@@ -25,6 +25,7 @@
 #include "platform/engine/save_manager.h"
 #include "platform/engine/tools.h"
 #include "platform/filesystem/fs.h"
+#include "tests/support/StandInClassLookup.h"
 
 namespace {
 
@@ -68,15 +69,7 @@ CRTTIGameScript<LlModule> LlModule::s_RTTI("LlTestModule", 0x2F6B1, &NoRTTIField
                                            ILevel::GetNativeClass());
 CRTTIGameScript<LlMenu> LlMenu::s_RTTI("LlTestMenu", 0x2F6B2, &NoRTTIFields, nullptr, ILevel::GetNativeClass());
 
-class LlClassLookup : public IClassLookup {
- public:
-  CRTTI* FindClass(const char* className) override {
-    auto found = names.find(className);
-    return found != names.end() ? found->second : engine::rtti::ClassLookup().FindClass(className);
-  }
-  CRTTI* FindClass(int classId) override { return engine::rtti::ClassLookup().FindClass(classId); }
-  std::map<std::string, CRTTI*> names;
-};
+using LlClassLookup = StandInClassLookup;
 
 class BrimelGameLevelLoadTest : public ::testing::Test {
  protected:

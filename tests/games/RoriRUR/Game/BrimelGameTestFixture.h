@@ -24,6 +24,7 @@
 #include "platform/engine/rtti.h"
 #include "platform/engine/tools.h"
 #include "platform/filesystem/fs.h"
+#include "tests/support/StandInClassLookup.h"
 
 namespace brimel_test {
 
@@ -40,16 +41,7 @@ class TestBrimelGame : public BrimelGame {
   using BrimelGame::m_WaitScreenFlags;
 };
 
-// Serves chosen class names from test stand-ins, the rest from the engine.
-class BrimelClassLookup : public IClassLookup {
- public:
-  CRTTI* FindClass(const char* className) override {
-    auto found = names.find(className);
-    return found != names.end() ? found->second : engine::rtti::ClassLookup().FindClass(className);
-  }
-  CRTTI* FindClass(int classId) override { return engine::rtti::ClassLookup().FindClass(classId); }
-  std::map<std::string, CRTTI*> names;
-};
+using BrimelClassLookup = StandInClassLookup;
 
 class BrimelTestSettings : public Settings {
  public:

@@ -21,6 +21,7 @@
 #include "platform/engine/object_manager.h"
 #include "platform/engine/process_binding.h"
 #include "platform/engine/tools.h"
+#include "tests/support/StandInClassLookup.h"
 
 extern "C" IScriptManager* InitializeGameScriptDLL();
 extern "C" void ShutdownGameScriptDLL();
@@ -121,17 +122,7 @@ CRTTIGameScript<GwmInternalDashboard> GwmInternalDashboard::s_RTTI("GwmTestInter
                                                                    &NoRTTIFields, nullptr);
 CRTTIGameScript<GwmNotADashboard> GwmNotADashboard::s_RTTI("GwmTestNotADashboard", 0x2F5A7, &NoRTTIFields, nullptr);
 
-// Serves the front-end class names from the stand-ins above and every other
-// name from the engine, as the engine would once the menu code is in.
-class GwmClassLookup : public IClassLookup {
- public:
-  CRTTI* FindClass(const char* className) override {
-    auto found = names.find(className);
-    return found != names.end() ? found->second : engine::rtti::ClassLookup().FindClass(className);
-  }
-  CRTTI* FindClass(int classId) override { return engine::rtti::ClassLookup().FindClass(classId); }
-  std::map<std::string, CRTTI*> names;
-};
+using GwmClassLookup = StandInClassLookup;
 
 // The game with the action layer's overlay operations recorded.
 class GwmGame : public GameWithMenu {
