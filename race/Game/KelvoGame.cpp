@@ -91,18 +91,6 @@ void KelvoGame::OnInitialize() {
   GetGarageDataManager();
 }
 
-void KelvoGame::OnRendererInitialized() {
-  if (IsGameInEditor() || !g_BrimelGameState.levelName.empty()) return;
-  CRTTI* record = FindGameClass(kIntroModuleClassName);
-  if (!record) return;
-  auto* intro = dynamic_cast<ILevel*>(CreateObject(record, true, nullptr));
-  g_BrimelGameState.introModule = intro;
-  if (!intro) return;
-  intro->Activate(true);
-  if (g_pTools) g_pTools->SwitchModuleDisplay(1, intro, true, 0, 0, 2);
-  if (const CRTTIVoidMethod* start = record->FindMethod("StartIntro")) start->Invoke(intro);
-}
-
 IIntroLogoGate* KelvoGame::GetIntroLogoGate() {
   return dynamic_cast<IIntroLogoGate*>(FindLiveObjectOfClass(kIntroModuleClassName));
 }

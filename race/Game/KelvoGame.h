@@ -105,7 +105,7 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   // ---- Start-up, managers and modules.
   void LoadConfiguration(char** arguments, int count) override;
   void OnInitialize() override;
-  void OnRendererInitialized() override;
+  const char* GetIntroModuleClassName() const override { return kIntroModuleClassName; }
   void CreateManagers() override;
   void RunLevelOrMenu() override;
   // Marks the menu for a level given at start-up before that level starts.

@@ -181,14 +181,15 @@ void BrimelGame::WaitForProfile() {
 
 void BrimelGame::OnRendererInitialized() {
   if (IsGameInEditor() || !g_BrimelGameState.levelName.empty()) return;
-  CRTTI* record = FindGameClass(kIntroModuleClass);
+  CheckFreeSpace(1, nullptr);
+  CRTTI* record = FindGameClass(GetIntroModuleClassName());
   if (!record) return;
   auto* intro = dynamic_cast<ILevel*>(CreateObject(record, true, nullptr));
   g_BrimelGameState.introModule = intro;
   if (!intro) return;
   intro->Activate(true);
   if (g_pTools) g_pTools->SwitchModuleDisplay(1, intro, true, 0, 0, 2);
-  if (const CRTTIVoidMethod* start = record->FindMethod("StartIntro")) start->Invoke(intro);
+  if (auto* gate = dynamic_cast<IIntroLogoGate*>(intro)) gate->Start();
 }
 
 void BrimelGame::RunLevelOrMenu() {

@@ -163,6 +163,8 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   void LoadConfiguration(char** arguments, int count) override;
   void OnInitialize() override;
   void OnRendererInitialized() override;
+  // The intro the renderer's start shows; the race game names its own.
+  virtual const char* GetIntroModuleClassName() const { return "IntroModule"; }
   void ParseCommandLine(char** arguments, int count) override;
   bool ReadDebugConfig(const ScriptRef& keyword) override;
   void ActivateMenu() override;

@@ -10,6 +10,10 @@ class IIntroLogoGate {
  public:
   virtual ~IIntroLogoGate() = default;
 
+  // The module's start once the renderer stands: the logo movie begins (or
+  // nothing does, without logos).
+  virtual void Start() = 0;
+
   // Guards the skip, key-wait and logo-playing flags below.
   virtual std::mutex& FlagLock() = 0;
   // With FlagLock held: registers the joystick-button request on the module

@@ -34,11 +34,10 @@ class KgIntro : public ILevel, public IIntroLogoGate {
   void RequestSkipLocked() override {}
   void WaitForLogoEnd() override {}
   void ContinueAfterStartUp() override {}
-  void Start() { g_kgEvents.push_back("intro start"); }
+  void Start() override { g_kgEvents.push_back("intro start"); }
   std::mutex lock;
 };
 CRTTIGameScript<KgIntro> KgIntro::s_RTTI("KgTestIntro", 0x2F7A1, &NoRTTIFields, nullptr, ILevel::GetNativeClass());
-const CRTTIVoidMethod s_kgIntroStart(&KgIntro::s_RTTI, "StartIntro", &ScriptMethod<KgIntro, &KgIntro::Start>);
 
 class KgMenu : public ILevel, public IMenuStartAction, public IMenuQuitQuestion {
  public:

@@ -17,6 +17,7 @@ namespace {
 
 class FakeIntro : public IIntroLogoGate {
  public:
+  void Start() override {}
   std::mutex& FlagLock() override { return lock; }
   void BeginKeyWaitLocked() override {}
   bool IsLogoPlayingLocked() const override { return logoPlaying; }

@@ -33,14 +33,13 @@ class BgIntro : public ILevel, public IIntroLogoGate, public IIntroLoadingText {
   void WaitForLogoEnd() override { g_bgIntroEvents.push_back("logo-end"); }
   void ContinueAfterStartUp() override { g_bgIntroEvents.push_back("continue"); }
   void SetLoadingInfoText(const char* text) override { g_bgIntroEvents.push_back(std::string("text ") + text); }
-  void Start() { g_bgIntroEvents.push_back("start"); }
+  void Start() override { g_bgIntroEvents.push_back("start"); }
 
   std::mutex lock;
   mutable int logoPolls = 0;
 };
 
 CRTTIGameScript<BgIntro> BgIntro::s_RTTI("BgTestIntro", 0x2F6A1, &NoRTTIFields, nullptr, ILevel::GetNativeClass());
-const CRTTIVoidMethod s_bgIntroStart(&BgIntro::s_RTTI, "StartIntro", &ScriptMethod<BgIntro, &BgIntro::Start>);
 
 class BrimelGameTest : public BrimelGameFixture {
  protected:
