@@ -201,3 +201,9 @@ bool CPhysicsBind::SetBodyParam(int param, int body, float value) {
   bodyParams_[static_cast<size_t>(body * kBodyParamCount + param)] = value;
   return true;
 }
+
+bool CPhysicsBind::SetBodyAngularVelocity(int body, const vec3& velocity) {
+  if (!HasBody(body)) return false;
+  dBodySetAngularVel(bodies_[body], velocity.x, velocity.y, velocity.z);
+  return true;
+}

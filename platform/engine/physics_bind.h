@@ -100,6 +100,7 @@ class CPhysicsBind {
   void CreateBody() { EnsureBody(); }
   // Angular velocity of a body; zero for a body that does not exist.
   vec3 GetBodyAngularVelocity(int body) const;
+  bool SetBodyAngularVelocity(int body, const vec3& velocity);
   // Indexed per-body parameters the contact code reads (damping and the
   // like); -1 for a body or index that does not exist. Setting answers false then.
   static constexpr int kBodyParamCount = 4;

@@ -305,9 +305,11 @@ void InvObject::Throw(ModelObject* formerHolder, int holsterKind, int handState)
   if (GetPhysicsType() != kInvHoldDroppedPhysics) SetDropPhysics(true);
   CPhysicsBind* bind = OdePhysicsBind();
   bind->SetBodyVelocity(0, velocity);
-  // The binding keeps only linear velocities; the spin is the body's own.
-  bind->SetMass(m_fMass > 0.0f ? m_fMass : CPhysicsBind::kDefaultMass);
-  (void)RandomFloatInRange(-kInvHoldThrowSpin, kInvHoldThrowSpin);
+  const float spinX = RandomFloatInRange(-kInvHoldThrowSpin, kInvHoldThrowSpin);
+  const float spinY = RandomFloatInRange(-kInvHoldThrowSpin, kInvHoldThrowSpin);
+  const float spinZ = RandomFloatInRange(-kInvHoldThrowSpin, kInvHoldThrowSpin);
+  bind->SetBodyAngularVelocity(0, vec3(spinX, spinY, spinZ));
+  if (m_fMass > 0.0f) bind->SetMass(m_fMass);
 }
 
 float InvObject::GetTimeToAnihilateThrownObjects() const {
