@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/InvObject.h"
 #include "games/RoriRUR/Game/Weapon.h"
 #include "platform/engine/level.h"
+#include "platform/engine/object_manager.h"
 #include "platform/engine/physics_bind.h"
 
 namespace {
