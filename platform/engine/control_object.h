@@ -147,6 +147,9 @@ class IControlObject {
                   int flags);
   // Releases every effect instance attached to the object (fx_manager.h).
   void DeleteAttachedFXes();
+  // The surface material traces report for this object (-1: none given).
+  int GetSurfaceMaterial() const { return surfaceMaterial_; }
+  void SetSurfaceMaterial(int material) { surfaceMaterial_ = material; }
 
  private:
   std::unique_ptr<CPhysicsBind> physics_;
@@ -171,6 +174,7 @@ class IControlObject {
   std::map<IControlObject*, int> interactions_;
   // Objects whose maps name this one, so that leaving reaches them.
   std::set<IControlObject*> namedBy_;
+  int surfaceMaterial_ = -1;
 };
 
 #pragma GCC visibility pop

@@ -19,6 +19,7 @@ void ResetHostServices() {
   protection::Reset();
   Devices().Reset();
   Sound().Reset();
+  ResetIdentifiers();
 }
 
 }  // namespace engine
