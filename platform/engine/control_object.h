@@ -147,6 +147,8 @@ class IControlObject {
                   int flags);
   // Releases every effect instance attached to the object (fx_manager.h).
   void DeleteAttachedFXes();
+  // Stops a sound AttachSound started (nothing for an unknown handle).
+  void DetachSound(int handle);
   // The surface material traces report for this object (-1: none given).
   int GetSurfaceMaterial() const { return surfaceMaterial_; }
   void SetSurfaceMaterial(int material) { surfaceMaterial_ = material; }

@@ -56,3 +56,7 @@ int IControlObject::AttachSound(const char* name, bool flat, float volume, float
 void IControlObject::DeleteAttachedFXes() {
   if (const IGSObject* self = GetGSObject()) engine::FXManager().ReleaseAttachedTo(self->GetID());
 }
+
+void IControlObject::DetachSound(int handle) {
+  if (handle != 0) engine::Sound().Stop(handle, 0.0f);
+}

@@ -64,6 +64,7 @@ void CPhysicsBind::ClearBodies() {
   }
   bodies_.clear();
   bodyFlags_.clear();
+  bodyParams_.clear();
 }
 
 void CPhysicsBind::MakeBodies(int count, const vec3& velocity) {
@@ -74,6 +75,7 @@ void CPhysicsBind::MakeBodies(int count, const vec3& velocity) {
     dBodySetLinearVel(body, velocity.x, velocity.y, velocity.z);
     bodies_.push_back(body);
     bodyFlags_.push_back(0);
+    bodyParams_.insert(bodyParams_.end(), kBodyParamCount, 0.0f);
     ++world.liveBodies_;
   }
   world.EnsureFrameHook();
@@ -182,4 +184,20 @@ void CPhysicsBind::SetDetailDistances(float far, float outside, float third) {
   detailFar_ = far;
   detailOutside_ = outside;
   detailThird_ = third;
+}
+
+vec3 CPhysicsBind::GetBodyAngularVelocity(int body) const {
+  if (!HasBody(body)) return vec3();
+  return PhysicsBodyVec3(dBodyGetAngularVel(bodies_[body]));
+}
+
+float CPhysicsBind::GetBodyParam(int param, int body) const {
+  if (!HasBody(body) || param < 0 || param >= kBodyParamCount) return -1.0f;
+  return bodyParams_[static_cast<size_t>(body * kBodyParamCount + param)];
+}
+
+bool CPhysicsBind::SetBodyParam(int param, int body, float value) {
+  if (!HasBody(body) || param < 0 || param >= kBodyParamCount) return false;
+  bodyParams_[static_cast<size_t>(body * kBodyParamCount + param)] = value;
+  return true;
 }

@@ -96,6 +96,21 @@ class CPhysicsBind {
   void AttachTo(CPhysicsBind* carrier) { carrier_ = carrier; }
   CPhysicsBind* GetCarrier() const { return carrier_; }
 
+  // Makes the object's own body when it has none (a single-body object's creation).
+  void CreateBody() { EnsureBody(); }
+  // Angular velocity of a body; zero for a body that does not exist.
+  vec3 GetBodyAngularVelocity(int body) const;
+  // Indexed per-body parameters the contact code reads (damping and the
+  // like); -1 for a body or index that does not exist. Setting answers false then.
+  static constexpr int kBodyParamCount = 4;
+  float GetBodyParam(int param, int body) const;
+  bool SetBodyParam(int param, int body, float value);
+  // The binding's two scalar coefficients (friction of its contacts).
+  float GetFirstCoefficient() const { return coefficients_[0]; }
+  void SetFirstCoefficient(float value) { coefficients_[0] = value; }
+  float GetSecondCoefficient() const { return coefficients_[1]; }
+  void SetSecondCoefficient(float value) { coefficients_[1] = value; }
+
  private:
   void EnsureBody();
   void ClearBodies();
@@ -117,6 +132,8 @@ class CPhysicsBind {
   float detailOutside_ = kDefaultDetailOutside;
   float detailThird_ = kDefaultDetailThird;
   CPhysicsBind* carrier_ = nullptr;
+  std::vector<float> bodyParams_;
+  float coefficients_[2] = {1.0f, 1.0f};
 };
 
 // The world every binding's bodies live in.

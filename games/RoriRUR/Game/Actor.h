@@ -206,6 +206,8 @@ class Actor : public TriggerObject,
   virtual IGSObject* GetHolder() const { return nullptr; }
   virtual bool IsReservedHolderQuery1() const { return false; }
   virtual bool IsReservedHolderQuery2() const { return false; }
+  // The object the actor carries in its arms; none unless a pawn says so.
+  virtual IControlObject* GetCarriedObject() const { return nullptr; }
   // Network acquisition.
   virtual void ResolveAcquisition();
   virtual void PublishAcquisition();

@@ -55,6 +55,8 @@ class GameObject : public virtual IGSObject, public ISaveGame, public IComparabl
   virtual bool IsModelObject() const { return false; }
   virtual bool IsTriggerObject() const { return false; }
   virtual bool IsLightObject() const { return false; }
+  // The player pawn answers true; props ask it of what hits them.
+  virtual bool IsPlayer() const { return false; }
 
   // Script method "Delete": hands the object to the engine's object manager.
   virtual void Delete();

@@ -1,0 +1,142 @@
+#include "games/RoriRUR/Game/ActorSinglePhysics.h"
+
+#include <cstdio>
+
+#include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/KelvoScriptManager.h"
+#include "games/RoriRUR/Game/SaveHelpers.h"
+#include "platform/engine/physics_bind.h"
+#include "platform/engine/save_chunks.h"
+
+CRTTIInterface IClutchable::s_RTTI("IClutchable");
+
+CRTTIGameScript<ActorSinglePhysics> ActorSinglePhysics::s_RTTI("ActorSinglePhysics", ActorSinglePhysics::kClassId,
+                                                               &ActorSinglePhysics::RegisterFields, &Actor::s_RTTI);
+
+void ActorSinglePhysics::RegisterFields() {
+  RTTIFields<ActorSinglePhysics> fields(s_RTTI);
+  fields.Interface(IClutchable::s_RTTI);
+  fields.String<qrv::string, &ActorSinglePhysics::m_sPhysicsScript>("m_sPhysicsScript",
+                                                                    "f:EDIT;e:BROWSE_FILE;c:PHYSICS;p:all;");
+  fields.EnumValue<EODESingleVolume>(&ActorSinglePhysics::m_eVolumeType, "m_eVolumeType", "f:EDIT;e:COMBO;c:PHYSICS;",
+                                     {{0, "EODESingleVolume::SPHERE", ""},
+                                      {1, "EODESingleVolume::BOX", ""},
+                                      {2, "EODESingleVolume::CAPSULE", ""},
+                                      {3, "EODESingleVolume::CYLINDER", ""},
+                                      {10, "EODESingleVolume::HAT", ""},
+                                      {11, "EODESingleVolume::BARREL", ""},
+                                      {12, "EODESingleVolume::PYRAMID", ""},
+                                      {13, "EODESingleVolume::FROM_MESH_HELPERS", ""},
+                                      {14, "EODESingleVolume::SIMPLE_CHAIR", ""}});
+  fields.Value<CRTTIFieldFloat>(&ActorSinglePhysics::m_fMass, "m_fMass", "f:EDIT;c:PHYSICS;");
+  fields.Value<CRTTIFieldVec3>(&ActorSinglePhysics::m_vMassTranslation, "m_vMassTranslation",
+                               "f:EDIT;e:ADVANCED;c:PHYSICS;");
+  fields.Value<CRTTIFieldBool>(&ActorSinglePhysics::m_bEnableOnStart, "m_bEnableOnStart",
+                               "f:EDIT;e:ADVANCED;c:PHYSICS;");
+  fields.Value<CRTTIFieldBool>(&ActorSinglePhysics::m_bWakeUpEnabled, "m_bWakeUpEnabled", "f:EDIT;c:PHYSICS;");
+}
+
+namespace {
+void AspStopSimulationEntry(CRTTIObject* object) {
+  if (auto* self = dynamic_cast<ActorSinglePhysics*>(object)) self->StopSimulation();
+}
+void AspDieEntry(CRTTIObject* object) {
+  if (auto* self = dynamic_cast<ActorSinglePhysics*>(object)) self->Die();
+}
+}  // namespace
+
+const CRTTIVoidMethod g_ActorSinglePhysicsDisableWakeUpMethod(&ActorSinglePhysics::s_RTTI, "DisableWakeUp",
+                                                              &AspStopSimulationEntry);
+const CRTTIVoidMethod g_ActorSinglePhysicsDieMethod(&ActorSinglePhysics::s_RTTI, "Die", &AspDieEntry);
+
+void ActorSinglePhysics::OnODECollision(const vec3& position, const vec3& normal, float speed, IControlObject* other,
+                                        int first, int second, int material, int third) {
+  (void)position, (void)normal, (void)speed, (void)other, (void)first, (void)second, (void)material, (void)third;
+}
+
+void ActorSinglePhysics::ApplyWakeUpEnabled() { OdePhysicsBind()->SetSwitch(0, m_bWakeUpEnabled); }
+
+void ActorSinglePhysics::CreatePhysics(bool now) {
+  SetPhysicsType(kPhysicsTypeSingle, m_sPhysicsScript.c_str(), now);
+  CPhysicsBind* bind = OdePhysicsBind();
+  bind->CreateBody();
+  if (m_fMass > 0.0f) bind->SetMass(m_fMass);
+  bind->SetCollisionCategory(categoryBits);
+  bind->SetCollisionMask(collideMask);
+  ApplyWakeUpEnabled();
+}
+
+void ActorSinglePhysics::CopyFrom(ActorSinglePhysics* source) {
+  if (!source) return;
+  m_sPhysicsScript = source->m_sPhysicsScript;
+  m_eVolumeType = source->m_eVolumeType;
+  m_fMass = source->m_fMass;
+  categoryBits = source->categoryBits;
+  collideMask = source->collideMask;
+}
+
+void ActorSinglePhysics::NotifyHolder() {
+  if (!carrier) return;
+  // The carrier hears of it through its guard on this object; the carry ends here.
+  EndCarry();
+}
+
+void ActorSinglePhysics::StopSimulation() {
+  m_bWakeUpEnabled = false;
+  ApplyWakeUpEnabled();
+}
+
+void ActorSinglePhysics::GetResourcesUsed(qrv::vector<qrv::string>& resources) const {
+  if (GetMeshName()[0] != '\0') resources.push_back(qrv::string(GetMeshName()));
+}
+
+bool ActorSinglePhysics::CanBeCarriedBy(IGSObject* candidate) const {
+  return candidate != nullptr && !IsDead() && (carrier == nullptr || carrier == candidate);
+}
+
+bool ActorSinglePhysics::BeginCarry(IGSObject* candidate) {
+  if (!CanBeCarriedBy(candidate)) return false;
+  carrier = candidate;
+  return true;
+}
+
+qrv::string ActorSinglePhysics::GetGrabInfo() const {
+  char text[96];
+  const CPhysicsBind* bind = HasPhysicsBind() ? const_cast<ActorSinglePhysics*>(this)->OdePhysicsBind() : nullptr;
+  if (!bind) return qrv::string("ASP: no body");
+  std::snprintf(text, sizeof(text), "ASP: bodies %d mass %.2f", bind->GetBodyCount(),
+                static_cast<double>(bind->GetMass()));
+  return qrv::string(text);
+}
+
+void ActorSinglePhysics::OnCreate() {
+  Actor::OnCreate();
+  ActivateOnModule();
+  ApplyWakeUpEnabled();
+}
+
+void ActorSinglePhysics::OnDestroy() {
+  carrier = nullptr;
+  Actor::OnDestroy();
+}
+
+void ActorSinglePhysics::OnGuardedObjectDestroy(IGSObject* object) {
+  if (object && object == carrier) carrier = nullptr;
+  Actor::OnGuardedObjectDestroy(object);
+}
+
+void ActorSinglePhysics::Save(ISaveFile* file) {
+  FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
+  if (!chunk) return;
+  Actor::Save(&chunk);
+  chunk.GetChunk()->WriteBool(m_bWakeUpEnabled);
+  SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(carrier));
+}
+
+void ActorSinglePhysics::Load(ISaveFile* file) {
+  FileChunk chunk(SgOpenChunk(file));
+  if (chunk.GetID() != kSaveChunkId) return;
+  Actor::Load(&chunk);
+  m_bWakeUpEnabled = chunk.GetChunk()->ReadBool();
+  carrier = dynamic_cast<IGSObject*>(SgLoadObjectRef(&chunk));
+}

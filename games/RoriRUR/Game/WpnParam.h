@@ -1,0 +1,73 @@
+#pragma once
+// The shared parameter components of weapons (logic, visual, AI, attack,
+// ammunition, effects). One component of a name (or, for the module's
+// defaults, of a class) serves every weapon of a level; weapons and
+// projectiles only point to them.
+
+#include <cstdint>
+
+#include "foundation/qrv_string.h"
+#include "foundation/qrv_vector.h"
+#include "games/RoriRUR/Game/GameObject.h"
+
+class ISGChunk;
+class WpnParam;
+class WeaponsParams;
+class FXDefsManager;
+class ScriptStatementIterator;
+
+// What a level module offers the weapon components: its effect definitions,
+// its default component of a class (made on first request) and its weapon
+// definitions database. The action framework's level module implements it.
+class IWpnParamModule {
+ public:
+  virtual ~IWpnParamModule() = default;
+  virtual FXDefsManager* GetFXDefsManager() = 0;
+  virtual WpnParam* GetParamOfClass(CRTTI* record) = 0;
+  // The component of that name in the database's parameter map; null without one.
+  virtual WpnParam* FindParam(const char* name) = 0;
+};
+
+class WpnParam : public GameObject {
+ public:
+  static constexpr int kClassId = 0x223F6;
+
+  static CRTTIGameScript<WpnParam> s_RTTI;
+
+  WpnParam() = default;
+  ~WpnParam() override;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  virtual void Init(IWpnParamModule* module, WeaponsParams* database);
+  virtual void Setup() { OnSetup(); }
+  virtual void OnSetup() {}
+  virtual void ReadParams(ScriptStatementIterator* statement) { (void)statement; }
+  virtual void OnCreated() {}
+  virtual void WriteParams() {}
+  virtual qrv::string GetParamGroupName() const { return qrv::string(); }
+
+  void OnCreate() override;
+  virtual void OnCreateEditor();
+  void OnDestroy() override;
+  virtual void OnDestroyEditor() { OnDestroy(); }
+  virtual void GetResourcesUsed(qrv::vector<qrv::string>& resources) const;
+
+  // A reference to a component in a save chunk: by name for database
+  // components, by class id for the module's defaults.
+  static void WriteReference(ISGChunk* chunk, const WpnParam* component);
+  static WpnParam* ReadReference(ISGChunk* chunk, IWpnParamModule* module);
+
+  IWpnParamModule* GetOwnerModule() const { return module; }
+  WeaponsParams* GetDatabase() const { return database; }
+  FXDefsManager* GetFXDefs() const { return fxDefs; }
+  // Only components made in the editor collect names.
+  qrv::vector<qrv::string>* GetResourceNames() const { return resourceNames; }
+
+ protected:
+  void NameAfterClass();
+
+  IWpnParamModule* module = nullptr;
+  WeaponsParams* database = nullptr;
+  FXDefsManager* fxDefs = nullptr;
+  qrv::vector<qrv::string>* resourceNames = nullptr;
+};
