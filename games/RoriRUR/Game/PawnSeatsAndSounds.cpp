@@ -194,7 +194,11 @@ void Pawn::UpdateGroundMaterial() {
     } else {
       m_GroundObject = nullptr;
     }
-    if (ProbeTrace(kPawnStaticTraceKind, from, to, false, material, nullptr)) m_GroundMaterial = material;
+    // The level's own geometry may carry no material; such a hit keeps the first answer.
+    material = -1;
+    if (ProbeTrace(kPawnStaticTraceKind, from, to, false, material, nullptr) && material != -1) {
+      m_GroundMaterial = material;
+    }
     if (m_GroundMaterial != -1) break;
     const ILevel* level = GetLevel();
     const float ground = level ? level->TerrainHeight(p.x, p.z) : 0.0f;
