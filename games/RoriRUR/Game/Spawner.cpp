@@ -4,6 +4,7 @@
 #include "games/RoriRUR/Game/Game.h"
 #include "games/RoriRUR/Game/Pawn.h"
 #include "games/RoriRUR/Game/SaveHelpers.h"
+#include "platform/engine/level.h"
 #include "platform/engine/tools.h"
 
 CRTTIGameScript<Spawner> Spawner::s_RTTI("Spawner", Spawner::kClassId, &Spawner::RegisterFields,
