@@ -158,6 +158,28 @@ class IModelObject {
   void ResetAnimState();
   int GetAnimLayer() const { return animLayer_; }
   double GetAnimStartTime() const { return animStart_; }
+  // The collision ellipsoid of a pick-up (radius, height, centre height);
+  // the object's box stays as it is.
+  void SetEllipsoidNoExtents(float radius, float height, float centre) {
+    ellipsoid_[0] = radius, ellipsoid_[1] = height, ellipsoid_[2] = centre;
+  }
+  float GetEllipsoidRadius() const { return ellipsoid_[0]; }
+  float GetEllipsoidHeight() const { return ellipsoid_[1]; }
+  float GetEllipsoidCentre() const { return ellipsoid_[2]; }
+  // Whether the mesh description has an animation of that name.
+  bool HasAnim(const char* name) const;
+  // Shows one frame of an animation as a still pose (nothing plays); false
+  // for an animation the mesh does not have. The pose shown, "" for none.
+  bool SetFrame(const char* name, float frame);
+  const char* GetPoseName() const { return pose_.c_str(); }
+  float GetPoseFrame() const { return poseFrame_; }
+
+ private:
+  float ellipsoid_[3] = {};
+  std::string pose_;
+  float poseFrame_ = 0.0f;
+
+ public:
   virtual void OnAnimEvent(const char* animation, const char* event) { (void)animation, (void)event; }
   virtual void OnAnimEnd(const char* animation) { (void)animation; }
 

@@ -140,3 +140,19 @@ void IModelObject::ResetAnimState() {
   animLayer_ = 0;
   StopAnim();
 }
+
+bool IModelObject::HasAnim(const char* name) const {
+  if (!name || !mesh_) return false;
+  for (const SMeshAnimation& anim : mesh_->animations) {
+    if (anim.name == name) return true;
+  }
+  return false;
+}
+
+bool IModelObject::SetFrame(const char* name, float frame) {
+  if (!HasAnim(name)) return false;
+  StopAnim();
+  pose_ = name;
+  poseFrame_ = frame;
+  return true;
+}

@@ -72,7 +72,7 @@ void BrimelASP::RegisterFields() {
                                   {1, "EASPCategory::TINY", ""},
                                   {2, "EASPCategory::TRANSPARENT_", ""},
                                   {3, "EASPCategory::FAMILY", ""}});
-  fields.Value<CRTTIFieldBool>(&BrimelASP::bAutoTransparentAfterBreak, "bAutoTransparentAfterBreak", "f:0;c:PHYSICS;")
+  fields.Value<CRTTIFieldBool>(&BrimelASP::bAutoTransparentAfterBreak, "bAutoTransparentAfterBreak", "c:PHYSICS;")
       .Compress<bool>(4, false, true, 2, "bool");
   fields.EnumValue<EASPTransparentAfterBreak>(&BrimelASP::eTransparentAfterBreak, "eTransparentAfterBreak",
                                               "f:EDIT;e:COMBO;c:PHYSICS;",

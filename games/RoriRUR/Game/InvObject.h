@@ -123,6 +123,7 @@ class InvObject : public BrimelASP,
   IGSObject* GetHolder() const override;
   virtual void HideForRespawn();
   virtual void ShowAfterRespawn();
+  bool IsInvObject() const override { return true; }
   virtual bool IsWeapon() const { return false; }
   virtual bool IsAmmo() const { return false; }
   virtual void SetHolder(ModelObject* pawn);

@@ -1,0 +1,268 @@
+#include "games/RoriRUR/Game/Weapon.h"
+
+#include <string>
+
+#include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/KelvoScriptManager.h"
+#include "games/RoriRUR/Game/SaveHelpers.h"
+#include "platform/engine/physics_bind.h"
+#include "platform/engine/save_chunks.h"
+
+CRTTIInterface ipar_WeaponParams::s_RTTI("ipar_WeaponParams");
+
+CRTTIAbstract<Weapon> Weapon::s_RTTI("Weapon", Weapon::kClassId, &Weapon::RegisterFields, &InvObjectInst::s_RTTI);
+
+namespace {
+constexpr const char* kWeaponReplicated = "f:S_NOTOWNER_REPLICATE|C_OWNER_REPLICATE;";
+constexpr const char* kWeaponNetSuffix = "Net";
+}  // namespace
+
+void Weapon::RegisterFields() {
+  RTTIFields<Weapon> fields(s_RTTI);
+  fields.Interface(ipar_WeaponParams::s_RTTI);
+  fields.Value<CRTTIFieldVec3>(&Weapon::m_ReplicatedPos, "m_ReplicatedPos", kWeaponReplicated);
+  fields.Value<CRTTIFieldVec4>(&Weapon::m_ReplicatedRotation, "m_ReplicatedRotation", kWeaponReplicated);
+  fields.Value<CRTTIFieldVec3>(&Weapon::m_ReplicatedLinearVel, "m_ReplicatedLinearVel", kWeaponReplicated);
+  fields.Value<CRTTIFieldBool>(&Weapon::m_bCanThrowAttack, "m_bCanThrowAttack", "f:EDIT;e:CHECKBOX;c:WEAPON;d:Can Throw;")
+      .Compress<bool>(4, false, true, 2, "bool");
+  fields.Value<CRTTIFieldFloat>(&Weapon::m_fThrowAttackMul, "m_fThrowAttackMul", "f:EDIT;e:ADVANCED;c:WEAPON;");
+}
+
+Weapon::Weapon() = default;
+
+qrv::string Weapon::GetWeaponName() const {
+  if (!weaponName.empty()) return weaponName;
+  return qrv::string(GetRTTI()->GetClassNameA());
+}
+
+CRTTI* Weapon::GetDefaultLogicClass() const { return engine::rtti::FindClassByName("WpnLogic"); }
+CRTTI* Weapon::GetDefaultVisualClass() const { return engine::rtti::FindClassByName("WpnVisual"); }
+CRTTI* Weapon::GetDefaultAIClass() const { return engine::rtti::FindClassByName("WpnAI"); }
+
+void Weapon::FindModule() { module = dynamic_cast<IWpnParamModule*>(GetLevel()); }
+
+WpnParam* Weapon::DefaultComponent(CRTTI* record) const {
+  return module && record ? module->GetParamOfClass(record) : nullptr;
+}
+
+WpnParam* Weapon::GetLogicComponent() const { return DefaultComponent(GetDefaultLogicClass()); }
+WpnParam* Weapon::GetVisualComponent() const { return DefaultComponent(GetDefaultVisualClass()); }
+WpnParam* Weapon::GetAIComponent() const { return DefaultComponent(GetDefaultAIClass()); }
+
+const IWpnLogicParams* Weapon::Logic() const { return dynamic_cast<const IWpnLogicParams*>(GetLogicComponent()); }
+const IWpnVisualParams* Weapon::Visual() const {
+  return dynamic_cast<const IWpnVisualParams*>(GetVisualComponent());
+}
+
+qrv::string Weapon::GetMeshFileName() const {
+  const IWpnVisualParams* visual = Visual();
+  return visual ? visual->GetMeshFileName() : qrv::string();
+}
+
+qrv::string Weapon::GetIconTextureName() const {
+  const IWpnVisualParams* visual = Visual();
+  return visual ? visual->GetIconTextureName() : qrv::string();
+}
+
+int Weapon::GetInvIndex() const {
+  const IWpnLogicParams* logic = Logic();
+  return logic ? logic->GetInvIndex() : -1;
+}
+
+int Weapon::GetWeaponAnimType() const {
+  const IWpnLogicParams* logic = Logic();
+  return logic ? logic->GetWeaponAnimType() : -1;
+}
+
+bool Weapon::IsSingleHanded() const {
+  const IWpnLogicParams* logic = Logic();
+  return logic && logic->IsSingleHanded();
+}
+
+float Weapon::GetSoundZTranslation() const {
+  const IWpnVisualParams* visual = Visual();
+  return visual ? visual->GetSoundZTranslation() : 0.0f;
+}
+
+int Weapon::GetWeaponType() const {
+  const IWpnLogicParams* logic = Logic();
+  return logic ? logic->GetWeaponType() : -1;
+}
+
+int Weapon::GetCost() const {
+  const IWpnLogicParams* logic = Logic();
+  return logic ? logic->GetCost() : 0;
+}
+
+bool Weapon::IsTakeUseType(int useType) const {
+  const IWpnLogicParams* logic = Logic();
+  return logic && logic->IsTakeUseType(useType);
+}
+
+int Weapon::GetQualityIcon() const {
+  const IWpnVisualParams* visual = Visual();
+  const int icon = visual ? visual->GetQualityIcon() : 1;
+  return (icon == 0 || icon == 2 || icon == 3) ? icon : 1;
+}
+
+bool Weapon::IsSameWeaponType(const Weapon* other) const {
+  return !other || other->GetWeaponType() == GetWeaponType();
+}
+
+void Weapon::UpdateDisplayName() {
+  std::string name = GetWeaponName().c_str();
+  const std::string suffix = kWeaponNetSuffix;
+  if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+    name.resize(name.size() - suffix.size());
+  displayName = qrv::string(("&Name_" + name + "&").c_str());
+}
+
+void Weapon::ApplyMesh() {
+  const qrv::string mesh = GetMeshFileName();
+  if (mesh.empty()) return;
+  const IWpnVisualParams* visual = Visual();
+  if (visual) {
+    qrv::string skin = visual->GetAmmoSkin();
+    if (skin.empty()) skin = visual->GetNoAmmoSkin();
+    if (!skin.empty()) SetSkinName(skin.c_str());
+  }
+  ChangeMesh(mesh.c_str(), this);
+}
+
+void Weapon::SaveExtents() {
+  savedExtentsMin = vec3();
+  savedExtentsMax = vec3();
+  const IWpnLogicParams* logic = Logic();
+  if (!logic) return;
+  const vec3 inflate = logic->GetExtentsInflate();
+  if (inflate.x == 0.0f && inflate.y == 0.0f && inflate.z == 0.0f) return;
+  GetMeshExtentsLocal(savedExtentsMin, savedExtentsMax);
+}
+
+void Weapon::RestoreExtents() {
+  const vec3 zero;
+  if (savedExtentsMin == zero && savedExtentsMax == zero) return;
+  SetBoxExtents(savedExtentsMin, savedExtentsMax);
+}
+
+void Weapon::InflateExtents() {
+  const IWpnLogicParams* logic = Logic();
+  const vec3 inflate = logic ? logic->GetExtentsInflate() : vec3();
+  SetBoxExtents(savedExtentsMin - inflate, savedExtentsMax + inflate);
+}
+
+void Weapon::CopyComponentParameters() {
+  const IWpnLogicParams* logic = Logic();
+  const IWpnVisualParams* visual = Visual();
+  if (logic) {
+    m_sPhysicsScript = logic->GetPhysicsScript();
+    m_fMass = logic->GetMass();
+    m_vMassTranslation = logic->GetMassTranslation();
+    m_fFlammability = logic->GetFlammability();
+    fDamageThreshold = logic->GetDamageThreshold();
+    fMaxHealth = logic->GetHealth();
+    fHealth = logic->GetHealth();
+    collideMask = logic->GetODECollideBits();
+    SetTraceCollType(logic->GetTraceCollisionType());
+    m_ActiveVisibleElementsParam = logic->GetActiveVisibleElementsParam();
+  }
+  if (visual) {
+    itemName = visual->GetIconTextureName();
+    bBurnWithFireFX = visual->GetBurnWithFireFX();
+  }
+  qualityValue = 0;
+  cost = 0;
+  UpdateDisplayName();
+}
+
+void Weapon::OnCreate() {
+  FindModule();
+  ApplyMesh();
+  CopyComponentParameters();
+  InvObject::OnCreate();
+  SetGSOFlags(1u);
+  ActivateOnModule();
+  ClearFlag(4);
+  SaveExtents();
+  if (const IWpnLogicParams* logic = Logic()) {
+    OdePhysicsBind()->SetCollisionMask(logic->GetODECollideBits());
+    SetTraceCollType(logic->GetTraceCollisionType());
+  }
+  UpdateDisplayName();
+}
+
+void Weapon::OnPostCreate() {
+  InvObjectInst::OnPostCreate();
+  if (g_pGame && g_pGame->IsNetGame()) ChangeNetOwner(GetNetOwner() < 0 ? 0 : GetNetOwner());
+}
+
+void Weapon::OnCreateEditor() {
+  FindModule();
+  ClearFlag(4);
+  ApplyMesh();
+  BrimelASP::OnCreateEditor();
+  PlayGroundPose();
+}
+
+void Weapon::OnGuardedObjectDestroy(IGSObject* object) {
+  if (object && object == static_cast<IGSObject*>(instigator)) instigator = nullptr;
+  if (object && object == static_cast<IGSObject*>(muzzleLight)) muzzleLight = nullptr;
+  InvObjectInst::OnGuardedObjectDestroy(object);
+}
+
+void Weapon::OnODECollision(const vec3& position, const vec3& normal, float speed, IControlObject* other, int first,
+                            int second, int material, int third) {
+  BrimelASP::OnODECollision(position, normal, speed, other, first, second, material, third);
+  lastCollisionMaterial = material;
+}
+
+void Weapon::SetWeaponDamageMultiplier(float multiplier) {
+  if (multiplier >= 0.0f) damageMultiplierOverride = multiplier;
+}
+
+void Weapon::Save(ISaveFile* file) {
+  InvObjectInst::Save(file);
+  FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
+  if (!chunk) return;
+  ISGChunk* out = chunk.GetChunk();
+  out->WriteString(weaponName.c_str());
+  SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(controller));
+  SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(carrier));
+  SgSaveObjectRef(&chunk, instigator);
+  out->WriteBool(inHand);
+  out->WriteFloat(attackTimer);
+  out->WriteBool(lastAttackKind);
+  out->WriteInt(lastAttackIndex);
+  SgSaveObjectRef(&chunk, muzzleLight);
+  out->WriteFloat(damageMultiplierOverride);
+  out->WriteFloat(rotatingAngle);
+  out->WriteInt(lastCollisionMaterial);
+  out->WriteFloat(lastAttackTime);
+}
+
+void Weapon::Load(ISaveFile* file) {
+  InvObjectInst::Load(file);
+  FileChunk chunk(SgOpenChunk(file));
+  if (chunk.GetID() != kSaveChunkId) return;
+  ISGChunk* in = chunk.GetChunk();
+  weaponName = qrv::string(in->ReadString().c_str());
+  controller = dynamic_cast<IWeaponController*>(SgLoadObjectRef(&chunk));
+  carrier = dynamic_cast<IWeaponHolder*>(SgLoadObjectRef(&chunk));
+  instigator = dynamic_cast<GameObject*>(SgLoadObjectRef(&chunk));
+  inHand = in->ReadBool();
+  attackTimer = in->ReadFloat();
+  lastAttackKind = in->ReadBool();
+  lastAttackIndex = in->ReadInt();
+  muzzleLight = dynamic_cast<GameObject*>(SgLoadObjectRef(&chunk));
+  damageMultiplierOverride = in->ReadFloat();
+  rotatingAngle = in->ReadFloat();
+  lastCollisionMaterial = in->ReadInt();
+  lastAttackTime = in->ReadFloat();
+  if (muzzleLight && GetScriptManager()) GetScriptManager()->AddGuardedPair(muzzleLight, this);
+}
+
+void Weapon::PostLoad() {
+  InvObject::PostLoad();
+  FindModule();
+  UpdateDisplayName();
+}

@@ -1,0 +1,68 @@
+#include "games/RoriRUR/Game/WpnParam.h"
+
+#include <string>
+
+#include "games/GameEngine/EngineServices.h"
+#include "platform/engine/save_chunks.h"
+
+CRTTIGameScript<WpnParam> WpnParam::s_RTTI("WpnParam", WpnParam::kClassId, &NoRTTIFields, &GameObject::s_RTTI);
+
+WpnParam::~WpnParam() { delete resourceNames; }
+
+void WpnParam::Init(IWpnParamModule* owner, WeaponsParams* params) {
+  module = owner;
+  database = params;
+  fxDefs = owner ? owner->GetFXDefsManager() : nullptr;
+}
+
+void WpnParam::NameAfterClass() {
+  if (GetName()[0] != '\0') return;
+  SetName(GetRTTI()->GetClassNameA());
+}
+
+void WpnParam::OnCreate() {
+  NameAfterClass();
+  OnCreated();
+  Setup();
+}
+
+void WpnParam::OnCreateEditor() {
+  NameAfterClass();
+  if (!resourceNames) resourceNames = new qrv::vector<qrv::string>;
+  Setup();
+}
+
+void WpnParam::OnDestroy() {
+  OnSetup();
+  delete resourceNames;
+  resourceNames = nullptr;
+}
+
+void WpnParam::GetResourcesUsed(qrv::vector<qrv::string>& resources) const {
+  if (!resourceNames) return;
+  for (const qrv::string& name : *resourceNames) resources.push_back(name);
+}
+
+void WpnParam::WriteReference(ISGChunk* chunk, const WpnParam* component) {
+  if (!chunk) return;
+  chunk->WriteBool(component != nullptr);
+  if (!component) return;
+  const bool byName = component->database != nullptr;
+  chunk->WriteBool(byName);
+  if (byName) {
+    chunk->WriteString(component->GetName());
+  } else {
+    chunk->WriteInt(component->GetRTTI()->GetClassId());
+  }
+}
+
+WpnParam* WpnParam::ReadReference(ISGChunk* chunk, IWpnParamModule* module) {
+  if (!chunk || !chunk->ReadBool()) return nullptr;
+  if (chunk->ReadBool()) {
+    const std::string name = chunk->ReadString();
+    return module ? module->FindParam(name.c_str()) : nullptr;
+  }
+  const int classId = chunk->ReadInt();
+  CRTTI* record = engine::rtti::FindClassById(classId);
+  return record && module ? module->GetParamOfClass(record) : nullptr;
+}

@@ -1,0 +1,82 @@
+#pragma once
+// A level that is a weapon-parameter module, parameter components that answer
+// the weapon's queries, and a creatable weapon, for the weapon tests.
+
+#include <map>
+#include <string>
+
+#include "SaveTestFixture.h"
+#include "games/RoriRUR/Game/Weapon.h"
+#include "games/RoriRUR/Game/WpnParam.h"
+
+namespace rorirur_test {
+
+class WpnTestLevel : public TestLevel, public IWpnParamModule {
+ public:
+  static CRTTIGameScript<WpnTestLevel> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  FXDefsManager* GetFXDefsManager() override { return nullptr; }
+  WpnParam* GetParamOfClass(CRTTI* record) override {
+    if (!record) return nullptr;
+    auto found = defaults.find(record);
+    if (found != defaults.end()) return found->second;
+    auto* component = dynamic_cast<WpnParam*>(CreateObject(record, true, record->GetClassNameA()));
+    if (!component) return nullptr;
+    component->Init(this, nullptr);
+    defaults[record] = component;
+    return component;
+  }
+  WpnParam* FindParam(const char* name) override {
+    auto found = named.find(name);
+    return found == named.end() ? nullptr : found->second;
+  }
+  std::map<CRTTI*, WpnParam*> defaults;
+  std::map<std::string, WpnParam*> named;
+};
+
+class WpnTestLogic : public WpnParam, public IWpnLogicParams {
+ public:
+  static CRTTIGameScript<WpnTestLogic> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  int GetWeaponType() const override { return 4; }
+  bool IsSingleHanded() const override { return true; }
+  int GetWeaponAnimType() const override { return 7; }
+  int GetInvIndex() const override { return 3; }
+  int GetCost() const override { return 120; }
+  bool IsTakeUseType(int useType) const override { return useType == 10 || useType == 8; }
+  qrv::string GetPhysicsScript() const override { return qrv::string("gun.scr"); }
+  float GetMass() const override { return 6.5f; }
+  vec3 GetMassTranslation() const override { return vec3(0, 0.5f, 0); }
+  float GetHealth() const override { return 250.0f; }
+  float GetFlammability() const override { return 0.1f; }
+  float GetDamageThreshold() const override { return 2.0f; }
+  uint32_t GetODECollideBits() const override { return 0x30; }
+  int GetTraceCollisionType() const override { return 2; }
+  qrv::string GetActiveVisibleElementsParam() const override { return qrv::string("-1,40,"); }
+  vec3 GetExtentsInflate() const override { return vec3(); }
+};
+
+class WpnTestVisual : public WpnParam, public IWpnVisualParams {
+ public:
+  static CRTTIGameScript<WpnTestVisual> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  qrv::string GetMeshFileName() const override { return qrv::string("item.msh"); }
+  qrv::string GetIconTextureName() const override { return qrv::string("rifle"); }
+  bool GetBurnWithFireFX() const override { return true; }
+  int GetQualityIcon() const override { return quality; }
+  float GetSoundZTranslation() const override { return 35.0f; }
+  qrv::string GetAmmoSkin() const override { return qrv::string("open"); }
+  qrv::string GetNoAmmoSkin() const override { return qrv::string(); }
+  bool IsAnimated() const override { return false; }
+  int quality = 0;
+};
+
+class WpnTestGun : public Weapon {
+ public:
+  static CRTTIGameScript<WpnTestGun> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  CRTTI* GetDefaultLogicClass() const override { return &WpnTestLogic::s_RTTI; }
+  CRTTI* GetDefaultVisualClass() const override { return &WpnTestVisual::s_RTTI; }
+};
+
+}  // namespace rorirur_test
