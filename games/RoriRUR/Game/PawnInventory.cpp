@@ -7,6 +7,7 @@
 #include "games/RoriRUR/Game/InvObject.h"
 #include "games/RoriRUR/Game/SaveHelpers.h"
 #include "games/RoriRUR/Game/SgController.h"
+#include "games/RoriRUR/Game/Weapon.h"
 #include "platform/engine/level.h"
 
 CRTTIGameScript<PawnInventory> PawnInventory::s_RTTI("PawnInventory", PawnInventory::kClassId, &NoRTTIFields,
@@ -25,9 +26,11 @@ bool InventoryTypeListed(const int (&types)[N], int type) {
   return std::find(std::begin(types), std::end(types), type) != std::end(types);
 }
 
-// Items answer the slot type they go into; below 0 they fit any slot.
+// A weapon goes into the slot type its logic names (none: any slot); other
+// items fit every slot.
 bool InventoryItemAcceptsSlot(const InvObject* item, int type) {
-  const int wanted = item->GetInventorySlot();
+  if (!item->IsWeapon()) return true;
+  const int wanted = static_cast<const Weapon*>(item)->GetInvIndex();
   return wanted < 0 || wanted == type;
 }
 
