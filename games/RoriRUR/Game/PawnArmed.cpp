@@ -113,6 +113,8 @@ IGSObject* PawnArmed::OnInvObjectRemoved(IGSObject* object) {
     if (m_Hands[hand] == weapon) m_Hands[hand] = nullptr;
     if (m_PreviousWeapon[hand] == weapon) m_PreviousWeapon[hand] = nullptr;
   }
+  // A weapon that leaves is no longer one to take in hand.
+  if (m_LastAddedWeapon == weapon) m_LastAddedWeapon = nullptr;
   return object;
 }
 

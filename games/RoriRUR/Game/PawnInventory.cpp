@@ -4,6 +4,7 @@
 
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/KelvoScriptManager.h"
 #include "games/RoriRUR/Game/InvObject.h"
 #include "games/RoriRUR/Game/SaveHelpers.h"
 #include "games/RoriRUR/Game/SgController.h"
@@ -49,6 +50,28 @@ void PawnInventory::ScheduleOn(InvObject* item, const char* method, float second
   if (!found) return;
   item->DisableCallMethod(found);
   item->CallMethodIn(found, seconds);
+}
+
+void PawnInventory::WatchItem(InvObject* item, bool watch) {
+  CKelvoScriptManager* scripts = GetScriptManager();
+  if (!scripts || !item) return;
+  if (watch) {
+    scripts->AddGuardedPair(item, this);
+  } else {
+    scripts->RemoveGuardedPair(item, this);
+  }
+}
+
+void PawnInventory::OnGuardedObjectDestroy(IGSObject* object) {
+  Pawn::OnGuardedObjectDestroy(object);
+  bool held = false;
+  for (SSlot& slot : m_Slots) {
+    if (slot.item && static_cast<IGSObject*>(slot.item) == object) {
+      slot.item = nullptr;
+      held = true;
+    }
+  }
+  if (held) OnInvObjectRemoved(object);
 }
 
 PawnInventory::SAmmo* PawnInventory::FindAmmo(int type) {
@@ -135,6 +158,7 @@ bool PawnInventory::AddItem(InvObject* item, int index, bool checkOnly) {
   if (item->UsesCapacity() && item->GetCapacitySize() > m_Capacity) return false;
   if (checkOnly) return true;
   slot->item = item;
+  WatchItem(item, true);
   InventorySetSlotType(item, slot->type);
   item->SetHolder(this);
   if (item->IsWeapon()) GiveAmmoToItem(item, true);
@@ -150,6 +174,7 @@ bool PawnInventory::RemoveItem(InvObject* item) {
   auto slot = std::find_if(m_Slots.begin(), m_Slots.end(), [item](const SSlot& s) { return s.item == item; });
   if (slot == m_Slots.end()) return false;
   slot->item = nullptr;
+  WatchItem(item, false);
   InventorySetSlotType(item, -1);
   item->OnRemovedFromInventory();
   if (!item->IsDead() && IsArmed()) {
@@ -350,6 +375,7 @@ void PawnInventory::Load(ISaveFile* file) {
   }
   const int slotCount = in->ReadInt();
   if (slotCount < 0 || slotCount * 8 > in->DataRemaining()) return;
+  for (const SSlot& old : m_Slots) WatchItem(old.item, false);
   m_Slots.clear();
   for (int i = 0; i < slotCount; ++i) {
     SSlot slot;
@@ -357,6 +383,7 @@ void PawnInventory::Load(ISaveFile* file) {
     auto* object = dynamic_cast<GameObject*>(SgLoadObjectRef(&chunk));
     // Only inventory objects go into slots.
     slot.item = object && object->GetRTTI()->FromClass("InvObject") ? static_cast<InvObject*>(object) : nullptr;
+    WatchItem(slot.item, true);
     m_Slots.push_back(slot);
   }
   m_SlotMode = in->ReadInt();

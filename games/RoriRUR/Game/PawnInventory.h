@@ -69,6 +69,8 @@ class PawnInventory : public Pawn, public IWeaponController {
   void OnCreate() override;
   void OnDestroy() override;
   void GetResourcesUsed(qrv::vector<qrv::string>& out) override;
+  // A carried item was deleted: its slot (and hand) forget it.
+  void OnGuardedObjectDestroy(IGSObject* object) override;
   // Chunk 1026 around Pawn's chunk 1006.
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
@@ -92,6 +94,8 @@ class PawnInventory : public Pawn, public IWeaponController {
   // The item's own placed part, for the engine calls on it.
   static IControlObject* Placed(InvObject* item);
   static void ScheduleOn(InvObject* item, const char* method, float seconds);
+  // The pawn watches what it carries, so a deleted item leaves no pointer behind.
+  void WatchItem(InvObject* item, bool watch);
 
   qrv::vector<SSlot> m_Slots;
   qrv::vector<SAmmo> m_Ammo;

@@ -10,9 +10,22 @@
 #include "games/RoriRUR/Game/DeveloperOptions.h"
 #include "games/RoriRUR/Game/PawnArmed.h"
 #include "games/RoriRUR/Game/PlayerBeingKelvo.h"
+#include "games/RoriRUR/Game/Weapon.h"
+#include "platform/engine/frame_loop.h"
 #include "platform/engine/mesh_description.h"
 
 namespace rorirur_test {
+
+// A weapon of a chosen kind.
+class PawnTestWeapon : public Weapon {
+ public:
+  static CRTTIGameScript<PawnTestWeapon> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  int GetWeaponType() const override { return kind; }
+  int kind = 1;
+};
+CRTTIGameScript<PawnTestWeapon> PawnTestWeapon::s_RTTI("PawnTestWeapon", 0x2F371, &NoRTTIFields, &Weapon::s_RTTI);
+
 namespace {
 
 class PawnInventoryTest : public SaveTest {
@@ -134,6 +147,138 @@ TEST_F(PawnInventoryTest, ARaceBeingTakesBodyPartDamageDiesAndSavesEveryClassLev
   EXPECT_EQ(being->GetAmmoCount(3), 42);
   EXPECT_FLOAT_EQ(being->fHealth, 70.0f);
   EXPECT_EQ(being->GetSlots().size(), 10u);
+}
+
+class PawnItemsTest : public PawnInventoryTest {
+ protected:
+  void SetUp() override {
+    PawnInventoryTest::SetUp();
+    MakeLevel();
+    pawn = MakeArmed("Holder");
+    other = MakeArmed("Other");
+  }
+  PawnArmed* MakeArmed(const char* name) {
+    auto* armed = Make<PawnArmed>(name);
+    armed->OnCreate();
+    return armed;
+  }
+  PawnTestWeapon* MakeWeapon(const char* name, int kind) {
+    auto* weapon = Make<PawnTestWeapon>(name);
+    weapon->kind = kind;
+    return weapon;
+  }
+  int SlotOf(const PawnInventory* holder, const InvObject* item) {
+    for (size_t i = 0; i < holder->GetSlots().size(); ++i) {
+      if (holder->GetSlots()[i].item == item) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  PawnArmed* pawn = nullptr;
+  PawnArmed* other = nullptr;
+};
+
+TEST_F(PawnItemsTest, ItemsAreCarriedTakenOverAndDropped) {
+  auto* item = Make<InvObjectInst>("Key");
+  EXPECT_TRUE(pawn->AddItem(item, -1, true));
+  EXPECT_EQ(SlotOf(pawn, item), -1);  // only checked
+  ASSERT_TRUE(pawn->AddItem(item, -1, false));
+  EXPECT_EQ(SlotOf(pawn, item), 0);
+  EXPECT_EQ(item->GetHolderModel(), pawn);
+  EXPECT_TRUE(pawn->AddItem(item, 3, false));  // already ours: nothing moves
+  EXPECT_EQ(SlotOf(pawn, item), 0);
+  EXPECT_FALSE(pawn->AddItem(Make<InvObjectInst>("Spare"), 10, false));  // no such slot
+
+  ASSERT_TRUE(other->AddItem(item, 2, false));
+  EXPECT_EQ(SlotOf(pawn, item), -1);
+  EXPECT_EQ(SlotOf(other, item), 2);
+  EXPECT_EQ(item->GetHolderModel(), other);
+  EXPECT_FALSE(pawn->RemoveItem(item));  // not ours
+  ASSERT_TRUE(other->RemoveItem(item));
+  EXPECT_EQ(SlotOf(other, item), -1);
+  EXPECT_EQ(item->GetHolderModel(), nullptr);
+  EXPECT_EQ(item->repl_nSlot, static_cast<char>(InvObject::kNoSlot));
+
+  // A carried weapon that is deleted leaves neither its slot nor its hand pointing at it.
+  PawnTestWeapon* gone = MakeWeapon("Gone", 1);
+  ASSERT_TRUE(pawn->AddItem(gone, -1, false));
+  pawn->PutWeaponInHand(gone, 0);
+  ASSERT_EQ(pawn->GetHandWeapon(0), gone);
+  engine::ObjectManager().DeleteObject(gone);
+  EXPECT_EQ(SlotOf(pawn, gone), -1);
+  EXPECT_EQ(pawn->GetHandWeapon(0), nullptr);
+}
+
+TEST_F(PawnItemsTest, AnAmmunitionPickupGivesWhatFitsAndKeepsTheRest) {
+  auto* pickup = Make<Ammo>("Box");
+  pickup->SetAmmoType(1);
+  pickup->SetAmmo(30);
+  pawn->AddAmmo(1, 90);
+  EXPECT_FALSE(pawn->AddItem(pickup, -1, false));  // absorbed, no slot taken
+  EXPECT_EQ(pawn->GetAmmoCount(1), 100);
+  EXPECT_EQ(pickup->GetAmount(), 20);
+  EXPECT_EQ(SlotOf(pawn, pickup), -1);
+  EXPECT_TRUE(pickup->IsActiveOnModule());  // still lies in the world
+}
+
+TEST_F(PawnItemsTest, HandsHoldOwnWeaponsAndRememberThePreviousKind) {
+  PawnTestWeapon* pistol = MakeWeapon("Pistol", 1);
+  PawnTestWeapon* pistol2 = MakeWeapon("Pistol2", 1);
+  PawnTestWeapon* rifle = MakeWeapon("Rifle", 2);
+  PawnTestWeapon* foreign = MakeWeapon("Foreign", 1);
+  for (Weapon* weapon : {static_cast<Weapon*>(pistol), static_cast<Weapon*>(pistol2), static_cast<Weapon*>(rifle)}) {
+    ASSERT_TRUE(pawn->AddItem(weapon, -1, false));
+  }
+  ASSERT_TRUE(other->AddItem(foreign, -1, false));
+
+  pawn->PutWeaponInHand(foreign, 1);
+  EXPECT_EQ(pawn->GetHandWeapon(1), nullptr);
+  EXPECT_EQ(pawn->m_HandState[1], -1);
+
+  pawn->PutWeaponInHand(pistol, 0);
+  pawn->PutWeaponInHand(rifle, 0);
+  EXPECT_EQ(pawn->GetPreviousWeapon(0), pistol);
+  pawn->PutWeaponInHand(pistol, 0);
+  pawn->PutWeaponInHand(pistol2, 0);  // same kind: the earlier previous weapon stays
+  EXPECT_EQ(pawn->GetHandWeapon(0), pistol2);
+  EXPECT_EQ(pawn->GetPreviousWeapon(0), rifle);
+  EXPECT_EQ(pawn->GetHandOfWeapon(pistol2), 0);
+
+  pawn->PutWeaponInHand(rifle, 1);
+  pawn->m_PreviousWeapon[1] = rifle;
+  EXPECT_FALSE(pawn->CanUseHand(1));
+  ASSERT_TRUE(pawn->RemoveItem(rifle));
+  EXPECT_EQ(pawn->GetHandWeapon(1), nullptr);
+  EXPECT_EQ(pawn->GetPreviousWeapon(1), nullptr);
+  EXPECT_EQ(pawn->GetPreviousWeapon(0), nullptr);
+}
+
+TEST_F(PawnItemsTest, OnlyTheLastWeaponAddedInAFrameIsTakenInHand) {
+  PawnTestWeapon* first = MakeWeapon("First", 1);
+  PawnTestWeapon* second = MakeWeapon("Second", 2);
+  ASSERT_TRUE(pawn->AddItem(first, -1, false) && pawn->AddItem(second, -1, false));
+  pawn->SetLastAddedWeapon(first);
+  pawn->SetLastAddedWeapon(second);
+  EXPECT_EQ(pawn->GetHandWeapon(0), nullptr);
+  engine::FrameLoop().RunFrames(2, nullptr);
+  EXPECT_EQ(pawn->GetHandWeapon(0), second);
+  EXPECT_EQ(pawn->GetPreviousWeapon(0), nullptr);
+}
+
+TEST_F(PawnItemsTest, SlotsAndHandsSurviveASave) {
+  PawnTestWeapon* rifle = MakeWeapon("Rifle", 2);
+  auto* key = Make<InvObjectInst>("Key");
+  ASSERT_TRUE(pawn->AddItem(rifle, -1, false) && pawn->AddItem(key, 5, false));
+  pawn->PutWeaponInHand(rifle, 0);
+  pawn->SetSlotMode(1);
+  SgMemory image;
+  ASSERT_EQ(SgController::GetInstance().SaveGame(level, "", &image, nullptr, L"", nullptr), SgResult::kOk);
+  pawn->PutWeaponInHand(nullptr, 0);
+  pawn->RemoveItem(key);
+  pawn->SetSlotMode(-1);
+  ASSERT_EQ(SgController::GetInstance().LoadGame("", &image, level, false, false), SgResult::kOk);
+  EXPECT_EQ(pawn->GetHandWeapon(0), rifle);
+  EXPECT_EQ(pawn->GetSlots()[5].item, key);
+  EXPECT_EQ(pawn->GetSlotMode(), 1);
 }
 
 }  // namespace
