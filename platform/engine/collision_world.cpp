@@ -253,6 +253,7 @@ bool CCollisionWorld::Trace(const ILevel& level, const vec3& from, vec3& to, uin
     *out = SCollision{};
     out->position = hit;
     out->object = search.bestTag->object;
+    out->material = out->object ? out->object->GetSurfaceMaterial() : -1;
     out->element = search.bestTag->element;
     out->simpleObjectId = search.bestTag->simpleObjectId;
     out->distance = static_cast<float>(search.best.depth);

@@ -36,6 +36,7 @@ struct SCollision {
   int simpleObjectId = 0;            // the simple object hit, 0 for none
   vec3 normal;
   bool water = false;                // the level's water surface was hit
+  int material = -1;                 // the surface material of the object hit, -1 for none
 };
 
 // A static box of the level file.

@@ -149,6 +149,9 @@ class IControlObject {
   void DeleteAttachedFXes();
   // Stops a sound AttachSound started (nothing for an unknown handle).
   void DetachSound(int handle);
+  // The surface material traces report for this object (-1: none given).
+  int GetSurfaceMaterial() const { return surfaceMaterial_; }
+  void SetSurfaceMaterial(int material) { surfaceMaterial_ = material; }
 
  private:
   std::unique_ptr<CPhysicsBind> physics_;
@@ -173,6 +176,7 @@ class IControlObject {
   std::map<IControlObject*, int> interactions_;
   // Objects whose maps name this one, so that leaving reaches them.
   std::set<IControlObject*> namedBy_;
+  int surfaceMaterial_ = -1;
 };
 
 #pragma GCC visibility pop

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/MathTypes.h"
 #include "platform/engine/rtti.h"
 
 #pragma GCC visibility push(default)
@@ -109,6 +110,10 @@ class IGSObject : public CRTTIObject {
   void StopWave(int handle);
   void SetWaveVolume(int handle, float volume);
   void StopSound(int handle, float fadeSeconds);
+  // A sound at a place in the world (gs_object_sound3d.cpp): the range and
+  // volume go with it; the third value rides along for the mixer we lack.
+  int PlaySound3D(const char* name, const vec3& position, float range, float volume, float value, float pitch,
+                  int flags);
 
   // Callbacks.
   // Input events asked for; answering true consumes the event.

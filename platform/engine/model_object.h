@@ -183,6 +183,15 @@ class IModelObject {
   virtual void OnAnimEvent(const char* animation, const char* event) { (void)animation, (void)event; }
   virtual void OnAnimEnd(const char* animation) { (void)animation; }
 
+  // Skeleton queries (model_object_bones.cpp). The world position of the
+  // joint of a bone id (the pivot of the element that is that bone); the
+  // zero vector when the mesh has no such bone.
+  vec3 GetBoneJointPos(int bone) const;
+  // The names of the elements that are skeleton bones, in element order.
+  std::vector<std::string> GetBoneElementNames() const;
+  // Half the scaled mesh extents along each axis (the zero vector without a mesh).
+  vec3 GetEllipsoid() const;
+
  private:
   friend class CAnimationPlayer;
   struct SCloth {

@@ -20,6 +20,7 @@ struct EffectRecord;
 
 #pragma GCC visibility push(default)
 
+class CRTTI;
 class IGSObject;
 class ISGChunk;
 
@@ -159,6 +160,10 @@ class ITools {
   // A millisecond tick. Headless, it is the engine clock in whole
   // milliseconds, so frame-rate measurements see the fixed step.
   virtual uint32_t GetTickCount() = 0;
+
+  // A new identifier for an object of the class: each class counts from 1
+  // on its own (tools_identifiers.cpp); 0 without a class.
+  virtual int NewIdentifier(const CRTTI* record) = 0;
 };
 
 class CTools final : public ITools {
@@ -250,6 +255,7 @@ class CTools final : public ITools {
   void SwitchModuleDisplay(int kind, IGSObject* module, bool show, int arg1, int arg2, int arg3) override;
   void SetGameSettingsMask(int mask) override { gameSettingsMask_ = mask; }
   uint32_t GetTickCount() override;
+  int NewIdentifier(const CRTTI* record) override;
 
   static constexpr uint8_t kDefaultStoredEngineByte = 9;
 
@@ -308,6 +314,8 @@ CTools& Tools();
 // Profiles, data protection, devices and sounds back to a fresh start (part
 // of ResetEngine; profile files and the key file stay).
 void ResetHostServices();
+// Every class's identifier count back to the start (part of ResetHostServices).
+void ResetIdentifiers();
 }
 
 #pragma GCC visibility pop

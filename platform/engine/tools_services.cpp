@@ -21,6 +21,7 @@ void ResetHostServices() {
   protection::Reset();
   Devices().Reset();
   Sound().Reset();
+  ResetIdentifiers();
 }
 
 }  // namespace engine

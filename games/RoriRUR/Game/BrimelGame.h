@@ -243,6 +243,11 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   void OnCreate() override;
   void OnDestroy() override;
 
+  // What the pawns read of the game: the corpse trace delay and the
+  // no-bleeding-after-death switch.
+  float GetCorpseTraceDelay() const { return m_CorpseTraceDelay; }
+  bool IsNoBleedingAfterDeath() const { return m_NoBleedingAfterDeath; }
+
  protected:
   void MarkLoadingFromMenu() override;
 

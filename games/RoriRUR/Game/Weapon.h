@@ -11,21 +11,8 @@
 #include "foundation/MathTypes.h"
 #include "foundation/qrv_string.h"
 #include "games/RoriRUR/Game/InvObjectItems.h"
+#include "games/RoriRUR/Game/WeaponController.h"
 #include "games/RoriRUR/Game/WpnParam.h"
-
-// The holder's weapon controller (aim points, barrel, sounds); the armed
-// pawns and the shooter implement it and give it its operations.
-class IWeaponController {
- public:
-  virtual ~IWeaponController() = default;
-};
-
-// The carrier of a weapon, which supplies its velocity.
-class IWeaponHolder {
- public:
-  virtual ~IWeaponHolder() = default;
-  virtual vec3 GetCarrierVelocity() const = 0;
-};
 
 // The values a weapon reads from its logic component; the logic component
 // classes implement it.

@@ -1,0 +1,6 @@
+#include "games/RoriRUR/Game/PlayerBeingKelvo.h"
+
+CRTTIGameScript<PlayerBeingKelvo> PlayerBeingKelvo::s_RTTI("PlayerBeingKelvo", PlayerBeingKelvo::kClassId,
+                                                           &PlayerBeingKelvo::RegisterFields, &PawnArmed::s_RTTI);
+
+void PlayerBeingKelvo::RegisterFields() { s_RTTI.SetFlags(kClassRecordFlag); }
