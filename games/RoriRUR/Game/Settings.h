@@ -13,6 +13,7 @@
 #include "foundation/qrv_string.h"
 
 class InputSettings;
+class IMapContentService;
 
 // The game object's side of the settings: when profile data may be read and
 // saved, and what the game keeps per profile. The game object implements it;
@@ -150,6 +151,12 @@ class Settings {
   int32_t m_DlcInstalledCount = 0;
   // Start-up waits for the profile store while this is set.
   bool m_WaitForProfile = false;
+  // History of the player's sessions, one step per AddSettingsCounter; the
+  // telemetry session carries it.
+  int32_t m_SessionCounter = 0;
+  // Map names by track and map id; installed with the game's content, null
+  // without it. Not owned.
+  IMapContentService* m_ContentService = nullptr;
 
  private:
   void BuildOptions(uint8_t (&block)[SettingsLayout::kOptionsSize]) const;
