@@ -17,6 +17,7 @@ class ISaveManager;
 class ISGChunk;
 class ICountersSystem;
 struct SpyEngineValues;
+struct SSaveDataUtilityContext;
 
 // Engine object flag: the level file created the object.
 inline constexpr uint32_t kGSOFlagLevelLoad = 0x1;
@@ -304,6 +305,11 @@ class IGame : public virtual IGSObject {
   virtual void OnInputPlay() {}
   // A screenshot was taken under this name; the game may note the camera.
   virtual void WriteCameraPosition(const char* name) { (void)name; }
+  // The engine's own build version, dotted ("1.0.0.1207").
+  std::string GetBuildVersion() const;
+  // The platform's save-data dialog is about to open for the record's
+  // operation kind; the game fills in what it shows (save_data_utility.h).
+  virtual void GetSaveDataUtilityContext(SSaveDataUtilityContext& context) { (void)context; }
 };
 
 #pragma GCC visibility pop

@@ -106,6 +106,19 @@ void CLevelMedia::MovieStopAll(bool flag) {
   LogLevelMedia("MovieStopAll");
 }
 
+void CLevelMedia::SetMovieNewXform(const char* name, const mtx43& xform, const char* node) {
+  if (!name || !*name) return;
+  const std::string nodeName = node ? node : "";
+  auto same = [&](const MoviePlacement& placement) { return placement.movie == name && placement.node == nodeName; };
+  const auto found = std::find_if(moviePlacements_.begin(), moviePlacements_.end(), same);
+  if (found != moviePlacements_.end()) {
+    found->xform = xform;
+  } else {
+    moviePlacements_.push_back({name, nodeName, xform});
+  }
+  LogLevelMedia(std::string("SetMovieNewXform ") + name + " " + nodeName);
+}
+
 void CLevelMedia::MovieSaveState(ISGChunk* chunk) const {
   if (!chunk) return;
   chunk->WriteString(movieName_.c_str());

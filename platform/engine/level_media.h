@@ -91,6 +91,17 @@ class CLevelMedia {
   // The playing movie (name and loop) into a save, and back.
   void MovieSaveState(ISGChunk* chunk) const;
   bool MovieLoadState(ISGChunk* chunk);
+  // Moves a movie of the level to a world transform; the second name is the
+  // movie's node the transform applies to (empty: the whole movie). The
+  // stand-in keeps the last placement of each movie; a movie without a name
+  // is not placed.
+  struct MoviePlacement {
+    std::string movie;
+    std::string node;
+    mtx43 xform;
+  };
+  void SetMovieNewXform(const char* name, const mtx43& xform, const char* node);
+  const std::vector<MoviePlacement>& GetMoviePlacements() const { return moviePlacements_; }
 
   // The sky's sun; the shadow direction is the renderer's.
   vec3 SkyGetSunDir() const { return sunDir_; }
@@ -174,6 +185,7 @@ class CLevelMedia {
   int movieView_ = -1;
   std::string movieName_;
   bool movieLoop_ = false;
+  std::vector<MoviePlacement> moviePlacements_;
   vec3 sunDir_{0.0f, 1.0f, 0.0f};
   vec3 sunShadowDir_{0.0f, 1.0f, 0.0f};
   bool skyExcluded_ = false;

@@ -235,6 +235,7 @@ void CPlatformService::Reset() {
   signInAnswer_ = true;
   changingStatus_ = false;
   ranked_ = false;
+  privateSession_ = false;
   storageReady_ = true;
   profileReadFailing_ = false;
   profileReadEnabled_ = true;

@@ -179,6 +179,9 @@ class CPlatformService {
   void SetUserChangingStatus(bool changing) { changingStatus_ = changing; }
   bool IsRankedGame() const { return ranked_; }
   void SetRankedGame(bool ranked) { ranked_ = ranked; }
+  // A private session: its players' presence shows no mode or track.
+  bool IsPrivateSession() const { return privateSession_; }
+  void SetPrivateSession(bool privateSession) { privateSession_ = privateSession; }
   bool IsProfileStorageReady() const { return storageReady_; }
   void SetProfileStorageReady(bool ready) { storageReady_ = ready; }
   bool IsProfileReadFailing() const { return profileReadFailing_; }
@@ -222,6 +225,7 @@ class CPlatformService {
   bool signInAnswer_ = true;
   bool changingStatus_ = false;
   bool ranked_ = false;
+  bool privateSession_ = false;
   bool storageReady_ = true;
   bool profileReadFailing_ = false;
   bool profileReadEnabled_ = true;

@@ -45,6 +45,16 @@ class CMemoryCollector final : public VardexSpy::IDataCollector {
     pending_ = 0;
     ++flushes_;
   }
+  void SetSession(int32_t sessionCounter, float hostTime, float levelTime, const char* build,
+                  const char* mapName) override {
+    std::lock_guard lock(mutex_);
+    session_.counter = sessionCounter;
+    session_.hostTime = hostTime;
+    session_.levelTime = levelTime;
+    session_.build = BoundedText(build);
+    session_.mapName = BoundedText(mapName);
+    ++sessions_;
+  }
 
   int EventCount() {
     std::lock_guard lock(mutex_);
@@ -85,6 +95,22 @@ class CMemoryCollector final : public VardexSpy::IDataCollector {
     std::lock_guard lock(mutex_);
     return port_;
   }
+  int SessionCount() {
+    std::lock_guard lock(mutex_);
+    return sessions_;
+  }
+  int CopySession(int32_t* counter, float* hostTime, float* levelTime, char* build, int buildCapacity,
+                  char* mapName, int mapCapacity) {
+    std::lock_guard lock(mutex_);
+    if (sessions_ == 0) return 0;
+    if (!CopyText(session_.build, build, buildCapacity) || !CopyText(session_.mapName, mapName, mapCapacity)) {
+      return -1;
+    }
+    if (counter) *counter = session_.counter;
+    if (hostTime) *hostTime = session_.hostTime;
+    if (levelTime) *levelTime = session_.levelTime;
+    return 1;
+  }
   void Reset() {
     std::lock_guard lock(mutex_);
     events_.clear();
@@ -92,10 +118,32 @@ class CMemoryCollector final : public VardexSpy::IDataCollector {
     host_.clear();
     port_ = 0;
     disabled_.reset();
+    session_ = Session{};
+    sessions_ = 0;
   }
 
  private:
   static constexpr int kTypeSlots = 64;
+  struct Session {
+    int32_t counter = 0;
+    float hostTime = 0.0f;
+    float levelTime = 0.0f;
+    std::string build;
+    std::string mapName;
+  };
+
+  static std::string BoundedText(const char* text) {
+    std::string bounded(text ? text : "");
+    if (bounded.size() > static_cast<size_t>(VardexSpy::kMaxSessionTextBytes)) {
+      bounded.resize(VardexSpy::kMaxSessionTextBytes);
+    }
+    return bounded;
+  }
+  static bool CopyText(const std::string& text, char* buffer, int capacity) {
+    if (!buffer || capacity <= static_cast<int>(text.size())) return false;
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return true;
+  }
 
   std::mutex mutex_;
   std::deque<std::vector<uint8_t>> events_;
@@ -105,6 +153,8 @@ class CMemoryCollector final : public VardexSpy::IDataCollector {
   std::string host_;
   int port_ = 0;
   std::bitset<kTypeSlots> disabled_;
+  Session session_;
+  int sessions_ = 0;
 };
 
 CMemoryCollector& Collector() {
@@ -131,6 +181,11 @@ int VardexSpyClient_GetHost(char* buffer, int capacity) {
   return Collector().CopyHost(buffer, capacity);
 }
 int VardexSpyClient_GetPort() { return Collector().Port(); }
+int VardexSpyClient_GetSessionCount() { return Collector().SessionCount(); }
+int VardexSpyClient_GetSession(int32_t* counter, float* hostTime, float* levelTime, char* build, int buildCapacity,
+                               char* mapName, int mapCapacity) {
+  return Collector().CopySession(counter, hostTime, levelTime, build, buildCapacity, mapName, mapCapacity);
+}
 void VardexSpyClient_Reset() { Collector().Reset(); }
 }
 #pragma GCC visibility pop

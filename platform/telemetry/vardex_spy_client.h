@@ -33,6 +33,12 @@ class IDataCollector {
   virtual bool IsEnabled(int eventType) = 0;
   virtual void Submit(const IEvent& event) = 0;
   virtual void Flush() = 0;
+  // The session later events belong to: the profile's session counter, the
+  // host and level clocks in seconds, the game's build text and the map in
+  // play. It replaces the previous one and, like the events, stays in the
+  // process. Nothing in it names the player.
+  virtual void SetSession(int32_t sessionCounter, float hostTime, float levelTime, const char* build,
+                          const char* mapName) = 0;
 
  protected:
   ~IDataCollector() = default;
@@ -47,6 +53,8 @@ inline constexpr const char* kClientLibraryFileName = "VardexSpyClient_rd.so";
 inline constexpr int kMaxStoredEvents = 4096;
 // Longest host name it remembers, in bytes.
 inline constexpr int kMaxHostBytes = 255;
+// Longest build text and map name of a session it remembers, in bytes.
+inline constexpr int kMaxSessionTextBytes = 255;
 
 }  // namespace VardexSpy
 
@@ -69,6 +77,12 @@ void VardexSpyClient_SetCategoryEnabled(int eventType, int enabled);
 // it does not fit) and port (0 until set).
 int VardexSpyClient_GetHost(char* buffer, int capacity);
 int VardexSpyClient_GetPort();
-// Forgets events, counts, host, port and category switches.
+// Sessions handed over so far, and the last one: answers 1 with the values
+// copied (texts with a terminator), 0 before the first, -1 when a text
+// buffer is too small or missing.
+int VardexSpyClient_GetSessionCount();
+int VardexSpyClient_GetSession(int32_t* counter, float* hostTime, float* levelTime, char* build, int buildCapacity,
+                               char* mapName, int mapCapacity);
+// Forgets events, counts, host, port, category switches and the session.
 void VardexSpyClient_Reset();
 }

@@ -24,6 +24,7 @@
 class ILevel;
 class IControlObject;
 class IMpFromSpManager;
+struct SSaveDataUtilityContext;
 
 // The process-wide objects the race game object creates. Every one is made
 // by class name: a build without the class runs without it, so every user
@@ -225,6 +226,31 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   // Breaks a dialog text into lines of about `width` characters at spaces;
   // a run without a space stays whole.
   static void WrapMessageText(std::wstring& text, int width);
+
+  // ---- Session report, presence, save-data dialog, gates, loading pictures
+  // and movies (KelvoGamePresence.cpp).
+  static constexpr int kPresenceContextMode = 0x8001;
+  static constexpr int kPresenceContextGameType = 0x800B;
+  static constexpr int kPresenceContextTrack = 4;
+  static constexpr int kPresenceContextNetMode = 5;
+  static constexpr int kPresenceContextSingleMode = 6;
+  static constexpr int kPresenceContextValue = 9;
+  void ReportSessionTelemetry() override;
+  void GetSaveDataUtilityContext(SSaveDataUtilityContext& context) override;
+  // 0 menus, 1 menus signed in, 2 single player, 3 network game, 4 a race
+  // with its own presence.
+  int GetPresenceMode() const;
+  void UpdateRichPresence() override;
+  void SetPresenceIdle() { SetPresenceModeContext(0); }
+  void SetPresenceMenu() { SetPresenceModeContext(1); }
+  void PrepareGatesAndShortcuts(const std::vector<IGSObject*>& objects) override;
+  void RefreshLoadingPictures(bool first, bool second) override;
+  void PlaceMovieAtPlayer(const char* movie, const char* node) override;
+
+ private:
+  static void SetPresenceModeContext(int mode);
+  int GetSinglePlayerPresenceValue() const;
+  static void UpdateFrameManagers(IGSObject* manager);
 
  private:
   void AskInvitationQuestion();

@@ -106,4 +106,7 @@ class IKelvoInstrumentedModule {
   virtual bool IsInstrumentationRunning() const = 0;
   virtual bool GetInstrumentationMode() const = 0;
   virtual bool ToggleInstrumentationMode() = 0;
+  // The module's create operation: an automatic (walkPoints) or manual
+  // measurement; false when none could be made.
+  virtual bool CreateInstrumentation(bool walkPoints) = 0;
 };

@@ -328,7 +328,9 @@ void KelvoGame::OnCreateInternetGame() {
 
 void KelvoGame::OnFrame() {
   BrimelGame::OnFrame();
+  UpdateFrameManagers(g_KelvoManagers.achievementsManager);
   if (m_InvitationPending && g_bIntroStartScreenDone) ReplayPendingInvitation();
+  UpdateFrameManagers(g_KelvoManagers.leaderboardStatistics);
   if (IMpFromSpManager* manager = FindMpFromSpManager()) manager->Update();
   if (m_InvitationQuestionPending) AskInvitationQuestion();
   if (m_RouteRecording) RecordRoute();

@@ -571,6 +571,28 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   // 0 without a level; 2 when the menu is missing or inactive (the level
   // pauses); 1 when the loading screen is current; 3 otherwise.
   int PauseActiveGame(bool fromMenu);
+
+  // ---- Session telemetry, level queries and presentation hooks (BrimelGameSession.cpp).
+ public:
+  virtual void ReportSessionTelemetry();
+  virtual void AddSettingsCounter(int value);
+  // The packed build number dotted, highest byte first; the engine's build
+  // version when the number is 0.
+  static std::string FormatBuildText(uint32_t packedBuild, const std::string& engineVersion);
+  // A content map name as the track lists show it for a race index.
+  static std::string AdjustTrackMapName(const std::string& name, int raceIndex);
+  virtual std::string GetTrackMapName(int track, int raceIndex) const;
+  virtual std::wstring BuildSaveDescription() const;
+  virtual int GetCurrentNetMapModeNumber() const;
+  virtual int GetCurrentLevelMapId() const;
+  virtual int GetCurrentLevelSortKey() const;
+  virtual bool IsKeyboardLayoutUsed() const;
+  // Hooks the race game answers; the framework itself reports no presence,
+  // has no gates, keeps no loading pictures and places no movies.
+  virtual void UpdateRichPresence() {}
+  virtual void PrepareGatesAndShortcuts(const std::vector<IGSObject*>& objects) { (void)objects; }
+  virtual void RefreshLoadingPictures(bool first, bool second) { (void)first, (void)second; }
+  virtual void PlaceMovieAtPlayer(const char* movie, const char* node) { (void)movie, (void)node; }
 };
 
 extern BrimelGame* g_pBrimelGame;

@@ -9,6 +9,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/FrontEndModules.h"
+#include "games/RoriRUR/Game/LevelContentInfo.h"
 #include "games/RoriRUR/Game/PlatformDialogHosts.h"
 #include "games/RoriRUR/Game/Settings.h"
 #include "platform/engine/game_requests.h"
@@ -47,11 +48,10 @@ int BrimelGame::MpModeIndexOfGameMode(int gameMode) {
   return kFrameUnknownModeIndex;
 }
 
-// The content service that names maps comes with the online services; a game
-// without it knows no map by id.
+// A game without the content service knows no map by id.
 std::string BrimelGame::LookUpMapName(int mapId) const {
-  (void)mapId;
-  return {};
+  if (!g_pSettings || !g_pSettings->m_ContentService) return {};
+  return g_pSettings->m_ContentService->GetMapName(mapId);
 }
 
 void BrimelGame::OnFrame() {

@@ -14,6 +14,7 @@
 #include "games/RoriRUR/Game/CaptureInterfaces.h"
 
 class InputSettings;
+class IMapContentService;
 
 // The game object's side of the settings: when profile data may be read and
 // saved, and what the game keeps per profile. The game object implements it;
@@ -153,6 +154,12 @@ class Settings {
   bool m_WaitForProfile = false;
   // What the cheat menu chose; not part of the stored profile.
   CheatMenuParams m_CheatMenu;
+  // History of the player's sessions, one step per AddSettingsCounter; the
+  // telemetry session carries it.
+  int32_t m_SessionCounter = 0;
+  // Map names by track and map id; installed with the game's content, null
+  // without it. Not owned.
+  IMapContentService* m_ContentService = nullptr;
 
  private:
   void BuildOptions(uint8_t (&block)[SettingsLayout::kOptionsSize]) const;

@@ -163,4 +163,30 @@ TEST_F(TelemetryClientLibraryTest, StoreKeepsTheNewestEventsWhenFull) {
   EXPECT_EQ(oldest.value, 3);
 }
 
+TEST_F(TelemetryClientLibraryTest, SessionIsKeptInTheProcessWithItsTextsBounded) {
+  int (*count)() = nullptr;
+  int (*get)(int32_t*, float*, float*, char*, int, char*, int) = nullptr;
+  Entry(count, "VardexSpyClient_GetSessionCount");
+  Entry(get, "VardexSpyClient_GetSession");
+  char build[300];
+  char map[300];
+  int32_t counter = 0;
+  float hostTime = 0.0f;
+  float levelTime = 0.0f;
+  EXPECT_EQ(get(&counter, &hostTime, &levelTime, build, sizeof build, map, sizeof map), 0);
+
+  const std::string longMap(400, 'm');
+  VardexSpy::GetLoadedCollector()->SetSession(7, 1.5f, 0.25f, "1.0.0.1207", longMap.c_str());
+  EXPECT_EQ(count(), 1);
+  ASSERT_EQ(get(&counter, &hostTime, &levelTime, build, sizeof build, map, sizeof map), 1);
+  EXPECT_EQ(counter, 7);
+  EXPECT_EQ(hostTime, 1.5f);
+  EXPECT_EQ(levelTime, 0.25f);
+  EXPECT_STREQ(build, "1.0.0.1207");
+  EXPECT_EQ(std::string(map), longMap.substr(0, VardexSpy::kMaxSessionTextBytes));
+  EXPECT_EQ(get(&counter, &hostTime, &levelTime, build, 4, map, sizeof map), -1);
+  reset();
+  EXPECT_EQ(count(), 0);
+}
+
 }  // namespace

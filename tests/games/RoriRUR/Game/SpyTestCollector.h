@@ -27,6 +27,16 @@ class RecordingCollector final : public VardexSpy::IDataCollector {
     sent.push_back({writer.Take(), flushes});
   }
   void Flush() override { ++flushes; }
+  struct Session {
+    int32_t counter = 0;
+    float hostTime = 0.0f;
+    float levelTime = 0.0f;
+    std::string build;
+    std::string mapName;
+  };
+  void SetSession(int32_t counter, float hostTime, float levelTime, const char* build, const char* mapName) override {
+    sessions.push_back({counter, hostTime, levelTime, build ? build : "", mapName ? mapName : ""});
+  }
 
   // The event types in the order they were submitted.
   std::vector<int32_t> Types() const {
@@ -49,6 +59,7 @@ class RecordingCollector final : public VardexSpy::IDataCollector {
   int port = 0;
   std::set<int> refused;
   std::vector<Sent> sent;
+  std::vector<Session> sessions;
   int flushes = 0;
 
  private:

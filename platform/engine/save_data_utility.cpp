@@ -1,0 +1,27 @@
+#include "platform/engine/save_data_utility.h"
+
+#include "platform/engine/gs_object.h"
+#include "platform/engine/tools.h"
+
+namespace {
+
+constexpr const char* kDefaultSaveDirectoryPrefix = "ZEPHYRIX00";
+
+std::string& SaveDirectoryPrefix() {
+  static std::string prefix = kDefaultSaveDirectoryPrefix;
+  return prefix;
+}
+
+}  // namespace
+
+namespace engine {
+
+std::string GetSaveDirectoryPrefix() { return SaveDirectoryPrefix(); }
+
+void SetSaveDirectoryPrefix(const std::string& prefix) {
+  SaveDirectoryPrefix() = prefix.empty() ? kDefaultSaveDirectoryPrefix : prefix;
+}
+
+}  // namespace engine
+
+std::string IGame::GetBuildVersion() const { return std::string("1.0.0.") + CTools::kBuildText; }
