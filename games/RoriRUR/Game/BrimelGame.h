@@ -492,6 +492,8 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
     bool lastLoadFailed = false;
     bool loadingScreenActive = false;
     int difficulty = 1;
+    // The engine tick the load began at (the load report's duration).
+    uint32_t startTick = 0;
   };
   static LevelLoadState& GetLevelLoadState();
   // Any thread: off the main thread each call goes whole to the main thread
@@ -576,6 +578,9 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
  public:
   virtual void ReportSessionTelemetry();
   virtual void AddSettingsCounter(int value);
+  // The finished load's report: map, build and times to the collector, and
+  // a load event with its duration.
+  void ReportLoadTelemetry();
   // The packed build number dotted, highest byte first; the engine's build
   // version when the number is 0.
   static std::string FormatBuildText(uint32_t packedBuild, const std::string& engineVersion);

@@ -122,6 +122,7 @@ void BrimelGame::BeginLevelLoad(const std::string& name, const SgMemory* memory)
   LoadAnimationPack();
   load.returningToMenu = load.menuFadePending = false;
   load.loadInProgress = true;
+  load.startTick = GetTickCount();
   OnLevelStateChanged();
   load.loadingName = load.loadingNameAfterFade = name;
   std::unique_ptr<SgMemory> image = memory && !memory->IsEmpty() ? std::make_unique<SgMemory>(*memory) : nullptr;
@@ -275,6 +276,8 @@ void BrimelGame::FinishLevelLoad(bool profileChanged, bool moduleFailed, bool re
   if (IBrimelGameModule* module = LevelLoadActiveModule()) module->ApplyModuleSettings();
   HidePauseScreen();
   if (ILevel* loading = g_GameMenuModules.backgroundLoadingModule) loading->Activate(true);
+  ReportSessionTelemetry();
+  ReportLoadTelemetry();
   load.lastLoadFailed = moduleFailed;
   LeaveFailedLevelLoad(moduleFailed, restoreFailed, failureHandled);
   NonInteractiveSequenceEnd();

@@ -95,6 +95,22 @@ void BrimelGame::ReportSessionTelemetry() {
   collector->SetSession(counter, hostTime, levelTime, build.c_str(), mapName.c_str());
 }
 
+void BrimelGame::ReportLoadTelemetry() {
+  ILevel* module = g_BrimelGameState.activeGameModule;
+  VardexSpy::IDataCollector* collector = VardexSpy::GetCollectorFor(VardexSpy::kEventLoad);
+  if (!collector || !module) return;
+  std::string mapName = "unknown";
+  if (const auto* map = dynamic_cast<const IModuleMapObject*>(module); map && map->HasMapObject()) {
+    mapName = map->GetMapName();
+  }
+  static VardexSpy::SEventLoad event;
+  event.Stamp(module);
+  event.levelName = mapName;
+  // Unsigned, so a tick that wrapped during the load still gives its length.
+  event.loadTime = static_cast<float>(GetTickCount() - GetLevelLoadState().startTick) * 0.001f;
+  VardexSpy::SendNow(*collector, event);
+}
+
 void BrimelGame::AddSettingsCounter(int value) {
   if (!g_pSettings) return;
   const IStatisticsScore* statistics = FindStatisticsScore();

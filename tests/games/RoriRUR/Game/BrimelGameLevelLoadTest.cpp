@@ -13,6 +13,7 @@
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Level.h"
 #include "games/RoriRUR/Game/LevelLoadInterfaces.h"
 #include "games/RoriRUR/Game/MainThread.h"
@@ -25,6 +26,7 @@
 #include "platform/engine/save_manager.h"
 #include "platform/engine/tools.h"
 #include "platform/filesystem/fs.h"
+#include "tests/games/RoriRUR/Game/SpyTestCollector.h"
 #include "tests/support/StandInClassLookup.h"
 
 namespace {
@@ -147,6 +149,32 @@ TEST_F(BrimelGameLevelLoadTest, CommandLineLevelLoadsTheSampleLevelHeadless) {
   EXPECT_FALSE(load.loadInProgress);
   EXPECT_TRUE(IsScriptCacheEnabled());
   EXPECT_EQ(engine::GameRequests().nonInteractiveDepth, 0);
+}
+
+TEST_F(BrimelGameLevelLoadTest, AFinishedLoadReportsItsSessionAndLoadOnlyWithTelemetryOn) {
+  spy_test::RecordingCollector collector;
+  VardexSpy::SetDataCollector(&collector);
+  char program[] = "Zephyrix";
+  char level[] = "-level";
+  char name[] = "Meadow";
+  char* arguments[] = {program, level, name};
+  game->ParseCommandLine(arguments, 3);
+
+  game->ActivateMenu();
+  EXPECT_TRUE(collector.sessions.empty());
+  EXPECT_TRUE(collector.sent.empty());
+
+  g_DeveloperOptions.VardexSpyEnable = true;
+  game->DestroyActiveGameModule(false);
+  BrimelGame::LoadLevel("", nullptr);
+  EXPECT_EQ(collector.sessions.size(), 1u);
+  VardexSpy::SEventLoad load;
+  ASSERT_TRUE(collector.Last(load));
+  EXPECT_EQ(load.levelName, "unknown");  // the sample level has no map object
+  EXPECT_EQ(load.reserved, 0);
+  EXPECT_GE(load.loadTime, 0.0f);
+  VardexSpy::SetDataCollector(nullptr);
+  g_DeveloperOptions = DeveloperOptions{};
 }
 
 TEST_F(BrimelGameLevelLoadTest, AFileWithoutALevelModuleLoadsNothingAndLeavesNothing) {
