@@ -21,12 +21,12 @@
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/RoriRUR/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/SgController.h"  // the load state owns a save image
 #include "platform/engine/platform_events.h"
 
 class ILevel;
 class IIntroLogoGate;
 class ICheckFreeSpaceOnHddCallback;
-struct SgMemory;
 struct NetServerInfo;
 
 // The overlay the loading module shows; values outside the list go on as

@@ -5,6 +5,8 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/KelvoScriptManager.h"
 #include "games/RoriRUR/Game/SaveHelpers.h"
+#include "games/RoriRUR/Game/WpnParam.h"
+#include "platform/engine/level.h"
 #include "platform/engine/physics_bind.h"
 #include "platform/engine/save_chunks.h"
 

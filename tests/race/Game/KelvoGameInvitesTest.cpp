@@ -7,6 +7,7 @@
 #include "KelvoGameFixture.h"
 #include "games/RoriRUR/Game/IntroGameLink.h"
 #include "games/RoriRUR/Game/MainThread.h"
+#include "platform/engine/level.h"
 #include "platform/engine/platform_events.h"
 #include "platform/engine/presentation_services.h"
 #include "platform/engine/scheduler.h"

@@ -12,6 +12,7 @@
 #include "games/RoriRUR/Game/LevelContentInfo.h"
 #include "games/RoriRUR/Game/LevelLoadInterfaces.h"
 #include "games/RoriRUR/Game/ModelObject.h"
+#include "platform/engine/level.h"
 #include "platform/engine/net_inprocess.h"
 #include "platform/engine/net_session.h"
 #include "platform/engine/platform_events.h"
