@@ -526,6 +526,8 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   void FinishLevelLoad(bool profileChanged, bool moduleFailed, bool restoreFailed);
   void LeaveFailedLevelLoad(bool moduleFailed, bool restoreFailed, bool failureHandled);
   void NetworkAfterModuleDestroyed(bool keepMenuState);
+  // No level left: the menu's main screen, refreshed, with the overlays down.
+  void ShowMainMenuScreen();
   std::mutex m_PostedLevelCallsLock;
   std::vector<std::function<void()>> m_PostedLevelCalls;
 

@@ -302,13 +302,7 @@ void BrimelGame::LeaveFailedLevelLoad(bool moduleFailed, bool restoreFailed, boo
     }
     return;
   }
-  LevelLoadSetBackground(kLevelLoadBackgroundMenu);
-  HidePauseScreen();
-  LevelLoadHideBackgroundLoading();
-  if (ILevelLoadMenu* menu = LevelLoadMenu()) {
-    menu->RefreshMenu();
-    menu->SwitchToMainMenuScreen();
-  }
+  ShowMainMenuScreen();
 }
 
 void BrimelGame::StartGameWithInitInfo(IGSObject* info, NetServerInfo* netGame) {
@@ -436,6 +430,16 @@ bool BrimelGame::FadeInEndAfterNetworkGameDestroyed() {
   return false;
 }
 
+void BrimelGame::ShowMainMenuScreen() {
+  LevelLoadSetBackground(kLevelLoadBackgroundMenu);
+  HidePauseScreen();
+  LevelLoadHideBackgroundLoading();
+  if (ILevelLoadMenu* menu = LevelLoadMenu()) {
+    menu->RefreshMenu();
+    menu->SwitchToMainMenuScreen();
+  }
+}
+
 void BrimelGame::GoToMainMenu(bool afterFailure) {
   (void)afterFailure;
   if (g_BrimelGameState.activeGameModule) {
@@ -447,13 +451,7 @@ void BrimelGame::GoToMainMenu(bool afterFailure) {
     }
     return;
   }
-  LevelLoadSetBackground(kLevelLoadBackgroundMenu);
-  HidePauseScreen();
-  LevelLoadHideBackgroundLoading();
-  if (ILevelLoadMenu* menu = LevelLoadMenu()) {
-    menu->RefreshMenu();
-    menu->SwitchToMainMenuScreen();
-  }
+  ShowMainMenuScreen();
 }
 
 void BrimelGame::ShowInGameMenu() {
