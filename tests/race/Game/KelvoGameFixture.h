@@ -26,6 +26,7 @@
 #include "platform/filesystem/fs.h"
 #include "race/Game/KelvoGame.h"
 #include "tests/support/StandInClassLookup.h"
+#include "tests/support/TestDataDir.h"
 
 namespace kelvo_test {
 
@@ -36,13 +37,7 @@ class KelvoGameFixture : public ::testing::Test {
   void SetUp() override {
     engine::ResetEngine();
     ResetProcessState();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zx_kelvo_game_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_ / "data");
-    ASSERT_TRUE(fs::init(dir_.string(), fs::kWriteModeEnabled, "out/cache", false, true));
-    ASSERT_TRUE(fs::add_source((dir_ / "data").string(), 2));
+    dir_ = test_support::MountTestDataDir("zx_kelvo_game", "data", 2);
     BindServices();
     BrimelGame::SetSleepFunction([](int) {});
   }
@@ -55,8 +50,7 @@ class KelvoGameFixture : public ::testing::Test {
     BrimelGame::SetSleepFunction(nullptr);
     ResetProcessState();
     engine::ResetEngine();
-    fs::shutdown();
-    std::filesystem::remove_all(dir_);
+    test_support::UnmountTestDataDir(dir_);
     g_pTools = nullptr;
     g_pObjectManager = nullptr;
     g_pClassLookup = nullptr;

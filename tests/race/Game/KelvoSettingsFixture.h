@@ -21,6 +21,7 @@
 #include "platform/engine/rtti.h"
 #include "platform/engine/tools.h"
 #include "platform/filesystem/fs.h"
+#include "tests/support/TestDataDir.h"
 
 namespace kelvo_test {
 
@@ -29,13 +30,7 @@ class KelvoSettingsTest : public ::testing::Test {
   void SetUp() override {
     engine::ResetEngine();
     ResetGlobals();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zx_kelvo_settings_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_ / "data");
-    ASSERT_TRUE(fs::init(dir_.string(), fs::kWriteModeEnabled, "out/cache", false, true));
-    ASSERT_TRUE(fs::add_source((dir_ / "data").string(), 2));
+    dir_ = test_support::MountTestDataDir("zx_kelvo_settings", "data", 2);
     g_pTools = &engine::Tools();
     g_pObjectManager = &engine::ObjectManager();
     g_pClassLookup = &engine::rtti::ClassLookup();
@@ -45,8 +40,7 @@ class KelvoSettingsTest : public ::testing::Test {
   void TearDown() override {
     ResetGlobals();
     engine::ResetEngine();
-    fs::shutdown();
-    std::filesystem::remove_all(dir_);
+    test_support::UnmountTestDataDir(dir_);
     g_pTools = nullptr;
     g_pObjectManager = nullptr;
     g_pClassLookup = nullptr;

@@ -26,6 +26,7 @@
 #include "platform/engine/ui_element.h"
 #include "platform/engine/ui_movie_window.h"
 #include "platform/filesystem/fs.h"
+#include "tests/support/TestDataDir.h"
 
 namespace intro_test {
 
@@ -58,19 +59,14 @@ class IntroTest : public ::testing::Test {
     g_IntroMovieNames = IntroMovieNames{};
     g_bIntroStartScreenDone = false;
     g_iMainMenuStartActionRequest = -1;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zx_intro_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    ASSERT_TRUE(fs::init(dir_.string(), fs::kWriteModeEnabled, "out/cache", false, true));
-    ASSERT_TRUE(fs::add_source(dir_.string(), 0));
+    dir_ = test_support::MountTestDataDir("zx_intro_test", "", 0);
     WriteFile("data/menu/scr/Intro.xui", kIntroLayout);
     ClearScriptCache();
   }
   void TearDown() override {
     engine::ResetEngine();
     ClearScriptCache();
-    fs::shutdown();
-    std::filesystem::remove_all(dir_);
+    test_support::UnmountTestDataDir(dir_);
     g_DeveloperOptions = DeveloperOptions{};
     g_IntroMovieNames = IntroMovieNames{};
     SgController::GetInstance().SetSaveManager(nullptr);
