@@ -10,6 +10,8 @@
 #include "games/RoriRUR/Game/InvObjectItems.h"
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/mesh_description.h"
+#include "platform/engine/net_inprocess.h"
+#include "platform/engine/net_session.h"
 #include "platform/engine/physics_bind.h"
 
 namespace rorirur_test {
@@ -321,6 +323,41 @@ TEST_F(InvObjectTest, HeldItemsAndAmmunitionSurviveASaveAndLoad) {
   // The restored holder is guarded again.
   pawn->Delete();
   EXPECT_EQ(item->GetHolder(), nullptr);
+}
+
+// Ammunition news (taken, new count) may come only from the server: a client
+// that sends it to the server changes nothing there.
+TEST_F(InvObjectTest, AmmunitionNewsFromAClientIsIgnoredByTheServer) {
+  CInProcessNetwork network;
+  auto serverLink = network.Listen("authority");
+  auto clientLink = network.Connect("authority");
+  CNetSession client;
+  ASSERT_TRUE(engine::Network().StartServer(serverLink.get()));
+  engine::Network().AttachToFrameLoop(engine::FrameLoop());
+  ASSERT_TRUE(client.StartClient(clientLink.get()));
+  engine::FrameLoop().RunFrame(nullptr);
+  client.Pump();
+  ASSERT_EQ(client.GetLocalOwnerID(), 1);
+
+  auto* box = MakeItem<Ammo>("Box");
+  box->SetAmmo(30);
+  const int netId = engine::Network().AssignNetID(box);
+  ASSERT_GT(netId, 0);
+  auto* copy = Make<Ammo>("BoxCopy", false);
+  copy->SetRole(2);
+  ASSERT_TRUE(client.RegisterNetObject(copy, netId, net::kServerOwnerID));
+
+  ASSERT_TRUE(client.MessageNew(copy, Ammo::kMessageAmmoCount));
+  client.GetMessageWriter().WriteInt32(999);
+  ASSERT_TRUE(client.SendToServer());
+  ASSERT_TRUE(client.MessageNew(copy, Ammo::kMessageAmmoGone));
+  ASSERT_TRUE(client.SendToServer());
+  engine::FrameLoop().RunFrame(nullptr);
+
+  EXPECT_EQ(box->GetAmount(), 30);
+  EXPECT_TRUE(box->IsWithinDistance(pawn, 1e9f)) << "the box must not have died";
+  client.Stop();
+  engine::Network().Reset();
 }
 
 }  // namespace
