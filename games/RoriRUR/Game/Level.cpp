@@ -3,8 +3,10 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/GameEngine/KelvoScriptManager.h"
+#include "games/RoriRUR/Game/AudioEffects.h"
 #include "games/RoriRUR/Game/Game.h"
 #include "games/RoriRUR/Game/SaveHelpers.h"
+#include "games/RoriRUR/Game/SoundSystem.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/save_chunks.h"
 #include "platform/engine/tools.h"
@@ -164,6 +166,9 @@ void Level::OnDestroy() {
 }
 
 void Level::OnActivate() {
+  // The active level owns the sound state; its effects and channels start
+  // from the defaults.
+  SoundOnLevelActivated(this);
   if (resumeSoundsOnActivation) {
     UnPauseLevelSounds();
     UnPauseLevelStreams();
@@ -174,6 +179,7 @@ void Level::OnActivate() {
 }
 
 void Level::OnDeactivate() {
+  if (SoundGetOwningLevel() == this) SoundOnLevelDeactivated();
   if (!silenceSoundsOnDeactivation) {
     ResetLevelFactors();
     return;

@@ -308,5 +308,25 @@ TEST_F(SoundSystemTest, SettingsVolumesReachTheSoundLayerThroughTheHook) {
   EXPECT_EQ(SoundGetSettingsVolume(kVehicleSfx), 20);
 }
 
+TEST_F(SoundSystemTest, TheActiveLevelOwnsTheSoundStateUntilItIsDeactivated) {
+  Level* first = LoadModule();
+  ASSERT_NE(first, nullptr);
+  auto* second = dynamic_cast<Level*>(engine::LoadLevel("Level", ZX_TEST_DATA_DIR "/levels/rorirur_level.lvl"));
+  ASSERT_NE(second, nullptr);
+  // Levels load active; the test starts from two inactive ones.
+  first->Activate(false);
+  second->Activate(false);
+  SoundSetOwningLevel(nullptr);
+  first->Activate(true);
+  EXPECT_EQ(SoundGetOwningLevel(), first);
+  second->Activate(true);
+  EXPECT_EQ(SoundGetOwningLevel(), second);
+  first->Activate(false);  // a level that no longer owns the state leaves it alone
+  EXPECT_EQ(SoundGetOwningLevel(), second);
+  second->Activate(false);
+  EXPECT_EQ(SoundGetOwningLevel(), nullptr);
+  engine::UnloadLevel(second);
+}
+
 }  // namespace
 }  // namespace sound_test
