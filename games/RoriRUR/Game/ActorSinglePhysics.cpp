@@ -5,7 +5,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/KelvoScriptManager.h"
 #include "games/RoriRUR/Game/SaveHelpers.h"
-#include "platform/engine/physics_bind.h"
+#include "platform/engine/ode_physics_bind.h"
 #include "platform/engine/save_chunks.h"
 
 CRTTIInterface IClutchable::s_RTTI("IClutchable");
@@ -58,7 +58,7 @@ void ActorSinglePhysics::ApplyWakeUpEnabled() { OdePhysicsBind()->SetSwitch(0, m
 
 void ActorSinglePhysics::CreatePhysics(bool now) {
   SetPhysicsType(kPhysicsTypeSingle, m_sPhysicsScript.c_str(), now);
-  CPhysicsBind* bind = OdePhysicsBind();
+  IOdePhysicsBind* bind = OdePhysicsBind();
   bind->CreateBody();
   if (m_fMass > 0.0f) bind->SetMass(m_fMass);
   bind->SetCollisionCategory(categoryBits);
@@ -102,7 +102,7 @@ bool ActorSinglePhysics::BeginCarry(IGSObject* candidate) {
 
 qrv::string ActorSinglePhysics::GetGrabInfo() const {
   char text[96];
-  const CPhysicsBind* bind = HasPhysicsBind() ? const_cast<ActorSinglePhysics*>(this)->OdePhysicsBind() : nullptr;
+  const IOdePhysicsBind* bind = HasPhysicsBind() ? const_cast<ActorSinglePhysics*>(this)->OdePhysicsBind() : nullptr;
   if (!bind) return qrv::string("ASP: no body");
   std::snprintf(text, sizeof(text), "ASP: bodies %d mass %.2f", bind->GetBodyCount(),
                 static_cast<double>(bind->GetMass()));

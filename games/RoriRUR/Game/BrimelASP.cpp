@@ -6,7 +6,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/BrimelActor.h"
 #include "games/RoriRUR/Game/LevelScript.h"
-#include "platform/engine/physics_bind.h"
+#include "platform/engine/ode_physics_bind.h"
 #include "platform/engine/scheduler.h"
 
 CRTTIGameScript<BrimelASP> BrimelASP::s_RTTI("BrimelASP", BrimelASP::kClassId, &BrimelASP::RegisterFields,
@@ -109,7 +109,7 @@ void BrimelASP::QueueOnFrameEnd(const CRTTIVoidMethod& method) {
 }
 
 float BrimelASP::Mass0() const {
-  const CPhysicsBind* bind = HasPhysicsBind() ? const_cast<BrimelASP*>(this)->OdePhysicsBind() : nullptr;
+  const IOdePhysicsBind* bind = HasPhysicsBind() ? const_cast<BrimelASP*>(this)->OdePhysicsBind() : nullptr;
   if (!bind || !bind->HasBody(0)) return 0.0f;
   return bind->GetMass() / static_cast<float>(bind->GetBodyCount());
 }
@@ -255,7 +255,7 @@ void BrimelASP::OnODECollision(const vec3& position, const vec3& normal, float s
 
 void BrimelASP::ApplyPhysicsOverrides() {
   if (!HasPhysicsBind()) return;
-  CPhysicsBind* bind = OdePhysicsBind();
+  IOdePhysicsBind* bind = OdePhysicsBind();
   if (!bind->HasBody(0)) return;
   if (pushSlide) {
     BrimelAspSaveOnce(savedPhysics[0], bind->GetBodyParam(2, 0));
@@ -287,7 +287,7 @@ void BrimelASP::ApplyPhysicsOverrides() {
 void BrimelASP::UpdatePushSound() {
   const float now = static_cast<float>(GetTime());
   const bool held = pushSound != 0 && now > pushSoundStart + kBrimelAspPushSoundHold;
-  CPhysicsBind* bind = HasPhysicsBind() ? OdePhysicsBind() : nullptr;
+  IOdePhysicsBind* bind = HasPhysicsBind() ? OdePhysicsBind() : nullptr;
   if (!bind || !bind->HasBody(0)) {
     if (held) StopPushSound();
     return;

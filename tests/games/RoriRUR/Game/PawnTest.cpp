@@ -13,7 +13,7 @@
 #include "platform/engine/base_camera.h"
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/mesh_description.h"
-#include "platform/engine/physics_bind.h"
+#include "platform/engine/ode_physics_bind.h"
 #include "platform/engine/sound_layer.h"
 
 namespace rorirur_test {
@@ -161,7 +161,7 @@ TEST_F(PawnTest, DeathRagdollsKeepsTheMotionAndReportsOnlyInProcess) {
   pawn->SetWorldPosition(vec3(10.0f, 0.0f, 20.0f));
   pawn->TakeDamage(500.0f, static_cast<int>(EDamageType::BLAST_SPECIAL), nullptr, vec3(), vec3(), -1);
   ASSERT_TRUE(pawn->IsDead());
-  CPhysicsBind* bind = pawn->OdePhysicsBind();
+  IOdePhysicsBind* bind = pawn->OdePhysicsBind();
   EXPECT_TRUE(bind->IsRagdoll());
   EXPECT_EQ(bind->GetRagdollBones().size(), 4u);
   EXPECT_EQ(pawn->GetPhysicsType(), 2);
