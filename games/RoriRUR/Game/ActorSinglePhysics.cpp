@@ -60,7 +60,8 @@ void ActorSinglePhysics::CreatePhysics(bool now) {
   SetPhysicsType(kPhysicsTypeSingle, m_sPhysicsScript.c_str(), now);
   IOdePhysicsBind* bind = OdePhysicsBind();
   bind->CreateBody();
-  if (m_fMass > 0.0f) bind->SetMass(m_fMass);
+  // The centre of mass sits where the object's description moves it.
+  bind->SetMass(m_fMass > 0.0f ? m_fMass : bind->GetMass(), vec3(1.0f, 1.0f, 1.0f), m_vMassTranslation);
   bind->SetCollisionCategory(categoryBits);
   bind->SetCollisionMask(collideMask);
   ApplyWakeUpEnabled();
@@ -113,6 +114,14 @@ void ActorSinglePhysics::OnCreate() {
   Actor::OnCreate();
   ActivateOnModule();
   ApplyWakeUpEnabled();
+}
+
+void ActorSinglePhysics::OnPostCreate() {
+  Actor::OnPostCreate();
+  // A body placed to be live from the start falls and collides from the first
+  // step; classes that place themselves have made theirs by now.
+  if (!m_bEnableOnStart || !m_bWakeUpEnabled || editorCreated) return;
+  if (!HasPhysicsBind() || OdePhysicsBind()->GetBodyCount() == 0) CreatePhysics(true);
 }
 
 void ActorSinglePhysics::OnDestroy() {

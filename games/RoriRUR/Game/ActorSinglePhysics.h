@@ -77,6 +77,7 @@ class ActorSinglePhysics : public Actor, public IClutchable {
   qrv::string GetGrabInfo() const override;
 
   void OnCreate() override;
+  void OnPostCreate() override;
   void OnDestroy() override;
   void OnGuardedObjectDestroy(IGSObject* object) override;
   // Chunk 145 around Actor's chunk: the wake-up switch and the carrier.
