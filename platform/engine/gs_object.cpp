@@ -1,4 +1,5 @@
 #include "platform/engine/gs_object.h"
+#include "platform/engine/physics_world.h"
 
 #include <utility>
 
@@ -86,3 +87,5 @@ bool IGSObject::SGLoad(ISGChunk* chunk) {
   active_ = active;
   return true;
 }
+
+IOdeManagerBind* IGSObject::OdeManagerBind() const { return &engine::PhysicsWorld(); }

@@ -149,4 +149,18 @@ class IOdePhysicsBind {
   virtual float GetStepTime() const = 0;
 };
 
+// The physics world of the level as the game sees it (IGSObject::OdeManagerBind).
+class IOdeManagerBind {
+ public:
+  virtual ~IOdeManagerBind() = default;
+  // Seconds of physics run so far: whole steps, the time base of the
+  // game's physics timers.
+  virtual double GetPhysicsTime() const = 0;
+  virtual float GetStepTime() const = 0;
+  // Gravity pulling down (cm/s^2).
+  virtual float GetGravity() const = 0;
+  // A line for the physics debug view (colour 0xAARRGGBB); the width rides along.
+  virtual void DrawDebugLine(const vec3& from, const vec3& to, uint32_t colour, float width) = 0;
+};
+
 #pragma GCC visibility pop

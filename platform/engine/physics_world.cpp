@@ -8,6 +8,7 @@
 #include "platform/engine/collision_geom.h"
 #include "platform/engine/collision_world.h"
 #include "platform/engine/control_object.h"
+#include "platform/engine/debug_draw.h"
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/level.h"
 #include "platform/engine/object_manager.h"
@@ -33,7 +34,7 @@ namespace {
 
 // The accumulator counts in double, so 1/60 s frames meet the step exactly
 // every six frames instead of drifting.
-constexpr double kWorldStep = 0.02;
+constexpr double kWorldStep = CPhysicsWorld::kWholeStep;
 constexpr double kWorldStepSlack = 1e-9;
 constexpr dReal kWorldErp = 0.2;
 constexpr dReal kWorldCfm = 1e-6;
@@ -202,6 +203,12 @@ dxWorld* CPhysicsWorld::GetWorld() {
   dWorldSetContactMaxCorrectingVel(world_, kWorldMaxCorrectingVelocity);
   dWorldSetQuickStepNumIterations(world_, kQuickStepIterations);
   return world_;
+}
+
+void CPhysicsWorld::DrawDebugLine(const vec3& from, const vec3& to, uint32_t colour, float width) {
+  (void)width;  // nothing is drawn headless; the line is recorded as asked
+  const auto channel = [colour](int shift) { return static_cast<float>((colour >> shift) & 0xffu) / 255.0f; };
+  engine::DebugDraw().DrawLine(from, to, vec4(channel(16), channel(8), channel(0), channel(24)));
 }
 
 void CPhysicsWorld::SetGravity(float gravity) {

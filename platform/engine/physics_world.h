@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "foundation/MathTypes.h"
+#include "platform/engine/ode_physics_bind.h"
 
 #pragma GCC visibility push(default)
 
@@ -40,9 +41,10 @@ struct SContactRecord {
   int mode = 0;
 };
 
-class CPhysicsWorld {
+class CPhysicsWorld : public IOdeManagerBind {
  public:
   static constexpr float kStepSeconds = 0.02f;
+  static constexpr double kWholeStep = 0.02;
   static constexpr float kDefaultGravity = 2280.0f;
   // A contact whose closing speed is above this asks the object it meets
   // (unless it is a ragdoll already) to become one.
@@ -55,11 +57,11 @@ class CPhysicsWorld {
   CPhysicsWorld();
   CPhysicsWorld(const CPhysicsWorld&) = delete;
   CPhysicsWorld& operator=(const CPhysicsWorld&) = delete;
-  ~CPhysicsWorld();
+  ~CPhysicsWorld() override;
 
   dxWorld* GetWorld();
   // Gravity pulls along -y (cm/s^2).
-  float GetGravity() const { return gravity_; }
+  float GetGravity() const override { return gravity_; }
   void SetGravity(float gravity);
 
   // A level starts: its gravity, ODE's own random generator (quickstep's
@@ -71,7 +73,9 @@ class CPhysicsWorld {
   // One step of the whole world.
   void Step();
   // Time of the physics world: whole steps run since the engine started.
-  double GetPhysicsTime() const { return static_cast<double>(steps_) * kStepSeconds; }
+  double GetPhysicsTime() const override { return static_cast<double>(steps_) * kWholeStep; }
+  float GetStepTime() const override { return kStepSeconds; }
+  void DrawDebugLine(const vec3& from, const vec3& to, uint32_t colour, float width) override;
   uint64_t GetStepCount() const { return steps_; }
   // True while the world moves objects after a step (they are not "moved by the game").
   bool IsApplyingBodies() const { return applying_; }

@@ -211,6 +211,7 @@ void BrimelASP::OnODECollision(const vec3& position, const vec3& normal, float s
   auto* otherGame = other ? dynamic_cast<GameObject*>(other) : nullptr;
   const bool otherIsPlayer = otherGame && otherGame->IsPlayer();
   const float now = static_cast<float>(GetTime());
+  const float physicsNow = static_cast<float>(OdeManagerBind()->GetPhysicsTime());
   const bool hasBody = Mass0() > 0.0f || (HasPhysicsBind() && OdePhysicsBind()->HasBody(0));
   if (speed > kBrimelAspLoudSpeed && (lastLoudImpact < 0.0f || now - lastLoudImpact > kBrimelAspLoudInterval) &&
       !otherIsPlayer) {
@@ -241,7 +242,7 @@ void BrimelASP::OnODECollision(const vec3& position, const vec3& normal, float s
   if (aOnCollision.empty()) return;
   const float mySpeed = hasBody ? OdePhysicsBind()->GetBodyVelocity(0).Length() : 0.0f;
   if (!(speed > fOnCollisionMinSpeed || mySpeed > fOnCollisionMinMySpeed)) return;
-  if (!(now > nextCollisionChain)) return;
+  if (!(physicsNow > nextCollisionChain)) return;
   if (!aOnCollisionActionObjects.empty()) {
     auto* otherControl = dynamic_cast<ControlObject*>(otherGame);
     if (!otherControl) return;
@@ -250,7 +251,7 @@ void BrimelASP::OnODECollision(const vec3& position, const vec3& normal, float s
       return;
   }
   QueueOnFrameEnd(g_BrimelASPInvokeOnCollisionMethod);
-  nextCollisionChain = now + fOnCollisionInterval;
+  nextCollisionChain = physicsNow + fOnCollisionInterval;
 }
 
 void BrimelASP::ApplyPhysicsOverrides() {
@@ -285,7 +286,7 @@ void BrimelASP::ApplyPhysicsOverrides() {
 }
 
 void BrimelASP::UpdatePushSound() {
-  const float now = static_cast<float>(GetTime());
+  const float now = static_cast<float>(OdeManagerBind()->GetPhysicsTime());
   const bool held = pushSound != 0 && now > pushSoundStart + kBrimelAspPushSoundHold;
   IOdePhysicsBind* bind = HasPhysicsBind() ? OdePhysicsBind() : nullptr;
   if (!bind || !bind->HasBody(0)) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "WorldTestClasses.h"
+#include "platform/engine/debug_draw.h"
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/level.h"
 #include "platform/engine/mesh_description.h"
@@ -238,6 +239,13 @@ TEST_F(PhysicsWorldTest, SpeedLimitsAngularCapAndDampingHoldEveryBody) {
   EXPECT_NEAR(f.GetBodyAngularVelocity(0).Length(), CPhysicsWorld::kMaxAngularSpeed, 1e-3f);
   EXPECT_NEAR(l.GetBodyVelocity(0).Length(), 100.0f, 1e-3f);
   EXPECT_NEAR(h.GetBodyVelocity(0).Length(), 0.0f, 1e-3f);
+  // The game's physics clock counts whole steps.
+  IOdeManagerBind* manager = level->OdeManagerBind();
+  EXPECT_DOUBLE_EQ(manager->GetPhysicsTime(), 0.02);
+  EXPECT_FLOAT_EQ(manager->GetStepTime(), 0.02f);
+  manager->DrawDebugLine(vec3(), vec3(0, 1, 0), 0xff00ff00u, 2.0f);
+  ASSERT_EQ(engine::DebugDraw().GetLines().size(), 1u);
+  EXPECT_EQ(engine::DebugDraw().GetLines()[0].color, vec4(0, 1, 0, 1));
 }
 
 TEST_F(PhysicsWorldTest, TerrainGivesHeightNormalAndSurfaceAndTheKeywordsAreChecked) {

@@ -41,6 +41,17 @@ CRTTIGameScript<PhysicsTestBell> PhysicsTestBell::s_RTTI("PhysicsTestBell", 0x2F
 const CRTTIVoidMethod g_PhysicsTestBellInvoke(&PhysicsTestBell::s_RTTI, "Invoke",
                                               &ScriptMethod<PhysicsTestBell, &PhysicsTestBell::Invoke>);
 
+// The player walking into things, strong enough to slide what he meets.
+class PhysicsTestWalker : public Actor, public ICreature {
+ public:
+  static CRTTIGameScript<PhysicsTestWalker> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool IsPlayer() const override { return true; }
+  float GetCreatureValue() const override { return 3.0f; }
+};
+CRTTIGameScript<PhysicsTestWalker> PhysicsTestWalker::s_RTTI("PhysicsTestWalker", 0x2FA52, &NoRTTIFields,
+                                                             &Actor::s_RTTI);
+
 namespace {
 
 constexpr const char* kStateFileVariable = "ZX_PHYSICS_STATE_FILE";
@@ -146,6 +157,30 @@ TEST_F(PhysicsWorldGameTest, ALandingCrateMakesItsImpactNoiseOnce) {
   // Its landing touched the part of the yard whose surface grid says 6.
   EXPECT_EQ(yard->TerrainSurface(-500.0f, 0.0f), 6);
   EXPECT_EQ(yard->TerrainSurface(500.0f, 0.0f), 8);
+}
+
+TEST_F(PhysicsWorldGameTest, TheWalkerSlidesTheCrateHeWalksIntoUntilHeStops) {
+  LoadYard(1.0 / 60.0);
+  auto* crate = Find<BrimelASP>("Crate");
+  auto* walker = Find<PhysicsTestWalker>("Walker");
+  ASSERT_TRUE(crate && walker);
+  RunSeconds(1.0);
+  EXPECT_FLOAT_EQ(crate->OdePhysicsBind()->GetFirstCoefficient(), 1.0f);
+  bool slid = false, sounded = false;
+  for (int frame = 0; frame < 90; ++frame) {
+    walker->SetWorldPosition(walker->GetWorldPosition() + vec3(2.0f, 0.0f, 0.0f));
+    engine::FrameLoop().RunFrames(1, booted);
+    // Sliding: lighter damping and a slippery first coefficient for the step.
+    slid = slid || (crate->OdePhysicsBind()->GetFirstCoefficient() == 0.2f &&
+                    crate->OdePhysicsBind()->GetBodyParam(0, 0) == 1.6f);
+    sounded = sounded || crate->GetPushSound() != 0;
+  }
+  EXPECT_TRUE(slid);
+  EXPECT_TRUE(sounded) << "the sliding crate scrapes over the ground";
+  EXPECT_GT(crate->GetWorldPosition().x, -480.0f) << "pushed along";
+  RunSeconds(1.0);
+  EXPECT_FLOAT_EQ(crate->OdePhysicsBind()->GetFirstCoefficient(), 1.0f) << "back to itself once left alone";
+  EXPECT_FLOAT_EQ(crate->OdePhysicsBind()->GetBodyParam(0, 0), 0.0f);
 }
 
 TEST_F(PhysicsWorldGameTest, AGuardHitHardByTheRamRingsTheBellAndFallsLimp) {
