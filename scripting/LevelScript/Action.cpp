@@ -96,9 +96,7 @@ void Action::OnCreate() {
 
 void Action::OnDestroy() {
   DisableCallMethods();
-  Condition* owned = cCondition;
-  cCondition = nullptr;
-  if (owned && g_pObjectManager) g_pObjectManager->DeleteObject(owned);
+  Condition::DeleteOwned(cCondition);
   GameObject::OnDestroy();
 }
 
@@ -145,9 +143,7 @@ void ActionChain::Run() {
 }
 
 void ActionChain::OnDestroy() {
-  Condition* owned = cCondition;
-  cCondition = nullptr;
-  if (owned && g_pObjectManager) g_pObjectManager->DeleteObject(owned);
+  Condition::DeleteOwned(cCondition);
   GameObject::OnDestroy();
 }
 

@@ -27,6 +27,24 @@ void Condition::RegisterFields() {
       .Compress<bool>(4, false, true, 2, "bool");
 }
 
+namespace {
+std::unordered_set<const Condition*>& LiveConditions() {
+  static std::unordered_set<const Condition*> live;
+  return live;
+}
+}  // namespace
+
+Condition::Condition() { LiveConditions().insert(this); }
+Condition::~Condition() { LiveConditions().erase(this); }
+
+void Condition::DeleteOwned(Condition*& owned) {
+  Condition* condition = owned;
+  owned = nullptr;
+  if (condition && LiveConditions().count(condition) != 0 && g_pObjectManager) {
+    g_pObjectManager->DeleteObject(condition);
+  }
+}
+
 bool Condition::EnterEvaluation() {
   if (!m_Evaluating) return m_Evaluating = true;
   CrashLog("[Condition] %s takes part in its own evaluation; answering false\n", GetName());
@@ -74,9 +92,7 @@ int Condition::GetTreeStatusEditor(Condition* root) {
 }
 
 void Condition::OnDestroy() {
-  Condition* owned = m_And;
-  m_And = nullptr;
-  if (owned && g_pObjectManager) g_pObjectManager->DeleteObject(owned);
+  DeleteOwned(m_And);
   GameObject::OnDestroy();
 }
 

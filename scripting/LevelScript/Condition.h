@@ -5,6 +5,7 @@
 // arrays of them.
 
 #include <string>
+#include <unordered_set>
 
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
@@ -18,6 +19,13 @@ class Condition : public GameObject {
   static CRTTIGameScript<Condition> s_RTTI;
   static void RegisterFields();
   CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  Condition();
+  ~Condition() override;
+  // Deletes a condition its holder owns and clears the reference. The engine
+  // may have deleted it already (a level unloads newest object first), so
+  // only a condition still alive is handed to the object manager.
+  static void DeleteOwned(Condition*& owned);
 
   // The question every holder asks; `context` is the object under test, or null.
   bool Evaluate(GameObject* context);

@@ -1,5 +1,7 @@
 #include "scripting/LevelScript/InstantAction.h"
 
+#include <unordered_set>
+
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Modules/IModuleHints.h"
 #include "platform/engine/level.h"
@@ -9,6 +11,22 @@ CRTTIAbstract<InstantAction> InstantAction::s_RTTI("InstantAction", InstantActio
                                                    &InstantAction::RegisterFields, &GameObject::s_RTTI);
 
 void InstantAction::RegisterFields() { s_RTTI.SetFlags(Action::kBaseClassFlag); }
+
+namespace {
+std::unordered_set<const InstantAction*>& LiveInstants() {
+  static std::unordered_set<const InstantAction*> live;
+  return live;
+}
+}  // namespace
+
+InstantAction::InstantAction() { LiveInstants().insert(this); }
+InstantAction::~InstantAction() { LiveInstants().erase(this); }
+
+void InstantAction::DeleteOwned(InstantAction*& owned) {
+  InstantAction* instant = owned;
+  owned = nullptr;
+  if (instant && LiveInstants().count(instant) != 0 && g_pObjectManager) g_pObjectManager->DeleteObject(instant);
+}
 
 // ---- act_InstantActions ----
 
@@ -33,11 +51,7 @@ void act_InstantActions::InvokeAction() {
 }
 
 void act_InstantActions::OnDestroy() {
-  for (InstantAction*& instant : aInstantActions) {
-    InstantAction* owned = instant;
-    instant = nullptr;
-    if (owned && g_pObjectManager) g_pObjectManager->DeleteObject(owned);
-  }
+  for (InstantAction*& instant : aInstantActions) InstantAction::DeleteOwned(instant);
   Action::OnDestroy();
 }
 

@@ -15,6 +15,11 @@ class InstantAction : public GameObject {
   static void RegisterFields();
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
+  InstantAction();
+  ~InstantAction() override;
+  // As for owned conditions: the engine may have deleted the instant first.
+  static void DeleteOwned(InstantAction*& owned);
+
   virtual void Execute() = 0;
   virtual void SetInstigator(GameObject* instigator) { m_Instigator = instigator; }
   GameObject* GetInstigator() const { return m_Instigator; }

@@ -7,16 +7,6 @@
 #include "scripting/LevelScript/Action.h"
 #include "scripting/LevelScript/Condition.h"
 
-namespace {
-
-void DeleteOwnedTriggerCondition(Condition*& condition) {
-  Condition* owned = condition;
-  condition = nullptr;
-  if (owned && g_pObjectManager) g_pObjectManager->DeleteObject(owned);
-}
-
-}  // namespace
-
 CRTTIGameScript<Trigger> Trigger::s_RTTI("Trigger", Trigger::kClassId, &Trigger::RegisterFields, &GameObject::s_RTTI);
 
 void Trigger::RegisterFields() {
@@ -75,7 +65,7 @@ void Trigger::Disable() {
 }
 
 void Trigger::OnDestroy() {
-  DeleteOwnedTriggerCondition(cCondition);
+  Condition::DeleteOwned(cCondition);
   GameObject::OnDestroy();
 }
 
@@ -185,7 +175,7 @@ void TriggerCyclic::Disable() {
 }
 
 void TriggerCyclic::OnDestroy() {
-  DeleteOwnedTriggerCondition(cEndCondition);
+  Condition::DeleteOwned(cEndCondition);
   GameObject::OnDestroy();
 }
 
