@@ -1,9 +1,10 @@
 #include "scripting/LevelScript/InstantAction.h"
 
+#include <string>
 #include <unordered_set>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/Modules/IModuleHints.h"
+#include "games/RoriRUR/Game/Modules/ModuleHints.h"
 #include "platform/engine/level.h"
 #include "platform/engine/object_manager.h"
 
@@ -78,10 +79,11 @@ void InstantHint::Execute() {
   if (m_Action == EInstantHint::None) return;
   auto* hints = dynamic_cast<IModuleHints*>(GetLevel());
   if (!hints) return;
+  const std::string text = m_HintText.c_str();
   if (m_Action == EInstantHint::Show) {
-    hints->ShowHint(m_HintText, m_HintTime, static_cast<int>(m_Pos), nullptr);
+    hints->ShowHint(text, m_HintTime, static_cast<int>(m_Pos), nullptr);
     return;
   }
   // A hint another source showed in the meantime stays on screen.
-  if (m_HintText.empty() || m_HintText == hints->GetCurrentHint()) hints->HideHint();
+  if (text.empty() || text == hints->GetHintText()) hints->ClearHint();
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "LevelScriptFixture.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
 
 namespace level_script_test {
 namespace {
@@ -38,8 +39,8 @@ TEST_F(InstantActionTest, TheListActionOwnsItsInstants) {
 TEST_F(InstantActionTest, HintsShowAndHideOnTheModuleUnlessAnotherHintTookOver) {
   ASSERT_TRUE(LoadLevel(L"object(\"InstantHint\", \"Hint\")\n"
                         L"object(\"act_InstantActions\", \"Now\") { ref(\"aInstantActions\", \"Hint\") }\n",
-                        "HintTestModule"));
-  auto* module = dynamic_cast<HintTestModule*>(level);
+                        "BrimelModule"));
+  auto* module = dynamic_cast<BrimelModule*>(level);
   auto* hint = Find<InstantHint>("Hint");
   ASSERT_TRUE(module && hint);
   const struct Case {
@@ -58,16 +59,16 @@ TEST_F(InstantActionTest, HintsShowAndHideOnTheModuleUnlessAnotherHintTookOver) 
       {EInstantHint::None, "&Hint_Brake&", 2.0f, "&Hint_Throttle&", "&Hint_Throttle&"},
   };
   for (const Case& c : cases) {
-    module->hint = c.shownBefore;
+    module->ShowHint(c.shownBefore, 1.0f, 0, nullptr);
     hint->m_Action = c.action;
     hint->m_HintText = c.text;
     hint->m_HintTime = c.time;
     hint->m_Pos = EHintPos::RightUpLower;
     RunActionChain(Actions({Find<Action>("Now")}));
-    EXPECT_STREQ(module->hint.c_str(), c.shownAfter) << static_cast<int>(c.action) << " " << c.text;
+    EXPECT_EQ(module->GetHintText(), c.shownAfter) << static_cast<int>(c.action) << " " << c.text;
     if (c.action == EInstantHint::Show && *c.text) {
-      EXPECT_EQ(module->duration, c.time < 0 ? 0.0f : c.time);
-      EXPECT_EQ(module->placement, 5);
+      EXPECT_EQ(module->GetHintTimeLeft(), c.time < 0 ? 0.0f : c.time);
+      EXPECT_EQ(module->GetHintKind(), 5);
     }
   }
 }

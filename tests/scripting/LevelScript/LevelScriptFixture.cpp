@@ -53,23 +53,6 @@ CRTTIGameScript<ScriptTestInstant> ScriptTestInstant::s_RTTI("ScriptTestInstant"
                                                              &InstantAction::s_RTTI);
 void ScriptTestInstant::Execute() { AddScriptEvent(*this, m_Instigator); }
 
-CRTTIGameScript<HintTestModule> HintTestModule::s_RTTI("HintTestModule", 0x2F9A5, &NoRTTIFields, &Level::s_RTTI);
-
-void HintTestModule::ShowHint(const qrv::string& text, float time, int where, const qrv::vector<qrv::string>*) {
-  if (text.empty()) {
-    HideHint();
-    return;
-  }
-  hint = text;
-  duration = time < 0.0f ? 0.0f : time;
-  placement = where;
-}
-
-void HintTestModule::HideHint() {
-  hint = qrv::string();
-  duration = 0.0f;
-}
-
 void LevelScriptTest::SetUp() {
   engine::ResetEngine();
   g_pTools = &engine::Tools();

@@ -10,7 +10,6 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Level.h"
-#include "games/RoriRUR/Game/Modules/IModuleHints.h"
 #include "games/RoriRUR/Game/SgController.h"
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/level.h"
@@ -81,20 +80,6 @@ class ScriptTestInstant : public InstantAction {
   static CRTTIGameScript<ScriptTestInstant> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   void Execute() override;
-};
-
-// A level module that keeps its hint as the HUD would show it.
-class HintTestModule : public Level, public IModuleHints {
- public:
-  static CRTTIGameScript<HintTestModule> s_RTTI;
-  CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void ShowHint(const qrv::string& text, float duration, int placement,
-                const qrv::vector<qrv::string>* parameters) override;
-  void HideHint() override;
-  const qrv::string& GetCurrentHint() const override { return hint; }
-  qrv::string hint;
-  float duration = -1.0f;
-  int placement = -1;
 };
 
 class LevelScriptTest : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LevelScriptFixture.h"
+#include "games/RoriRUR/Game/Modules/ModuleHints.h"
 #include "games/RoriRUR/Game/SgController.h"
 #include "platform/engine/main_loop.h"
 #include "tests/race/Game/KelvoGameFixture.h"
@@ -45,7 +46,7 @@ class LevelScriptGameTest : public kelvo_test::KelvoGameFixture {
   }
 
   void LoadLevelFile() {
-    module = engine::LoadLevel("Level", kLevelFile);
+    module = engine::LoadLevel("BrimelModule", kLevelFile);
     ASSERT_NE(module, nullptr);
   }
   void Run(double seconds) { engine::FrameLoop().RunSeconds(seconds, created); }
@@ -92,6 +93,9 @@ TEST_F(LevelScriptGameTest, TheLevelsTriggersConditionsAndChainsRunOnTheGamesClo
   EXPECT_EQ(Find<Trigger>("Go")->nTimes, 0);
   EXPECT_FALSE(Find<TriggerCyclic>("Pulse")->IsEnabled());
   EXPECT_EQ(Find<Action>("Start")->GetNext(), Find<Action>("Hold"));
+  auto* hints = dynamic_cast<IModuleHints*>(module);
+  ASSERT_NE(hints, nullptr);
+  EXPECT_EQ(hints->GetHintText(), "&Hint_Go&") << "the instants ran when the hold ended";
 }
 
 TEST_F(LevelScriptGameTest, ASaveMidChainRestoresEveryValueIntoAFreshLevel) {
