@@ -79,6 +79,14 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   // A frozen level timer stands still while the engine clock runs on (the
   // engine freezes it while it blocks the level, e.g. behind a load).
   bool IsTimerFreezed() const { return timerFreezed_; }
+  // Replication rates of the level's objects, in sends per second: the
+  // server's sends and the owners' sends (0: every frame).
+  void SetReplicationRates(float serverRate, float ownerRate) {
+    replicationRate_ = serverRate;
+    ownerReplicationRate_ = ownerRate;
+  }
+  float GetReplicationRate() const { return replicationRate_; }
+  float GetOwnerReplicationRate() const { return ownerReplicationRate_; }
   void SetTimerFreezed(bool freezed) { timerFreezed_ = freezed; }
 
   // What the level's current view draws; nothing is drawn headless, so the
@@ -106,6 +114,8 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   float timerSpeedUp_ = 1.0f;
   int resetCount_ = 0;
   bool timerFreezed_ = false;
+  float replicationRate_ = 0.0f;
+  float ownerReplicationRate_ = 0.0f;
 };
 
 namespace engine {
