@@ -3,6 +3,7 @@
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "platform/engine/net_message.h"
 #include "platform/engine/net_session.h"
+#include "platform/filesystem/fs_file.h"
 
 namespace gamemode_test {
 
@@ -16,6 +17,8 @@ CRTTIGameScript<TestConsoleCommands> TestConsoleCommands::s_RTTI("TestConsoleCom
 CRTTIGameScript<TestKicker> TestKicker::s_RTTI("TestKicker", 0x2F5A5, &NoRTTIFields, &GameObject::s_RTTI);
 CRTTIGameScript<TestTimedMode> TestTimedMode::s_RTTI("TestTimedMode", 0x2F5A6, &NoRTTIFields, &GameMode::s_RTTI);
 CRTTIGameScript<TestModule> TestModule::s_RTTI("TestGameModeModule", 0x2F5A7, &NoRTTIFields, ILevel::GetNativeClass());
+CRTTIGameScript<TestPlayerPawn> TestPlayerPawn::s_RTTI("TestPlayerPawn", 0x2F5A9, &NoRTTIFields, &Pawn::s_RTTI);
+CRTTINative<TestServerSettings> TestServerSettings::s_RTTI("TestServerSettings", 0x2F5AA, &NoRTTIFields, nullptr);
 CRTTINative<TestRunningInfo> TestRunningInfo::s_RTTI("TestRunningInfo", 0x2F5A8, &NoRTTIFields, nullptr);
 
 void TestNetPlayer::RegisterFields() {
@@ -157,6 +160,30 @@ void TestModule::Tick() {
     return;
   }
   gameMode->UpdateGame(GetTime(), GetTimeDelta());
+}
+
+void TestModule::OnLevelFailed(const std::wstring& text, float delay) {
+  events.push_back("failed " + std::string(text.begin(), text.end()) + " " + std::to_string(static_cast<int>(delay)));
+}
+
+void TestModule::OnLevelCompleted(const std::wstring& text, float delay) {
+  events.push_back("completed " + std::string(text.begin(), text.end()) + " " +
+                   std::to_string(static_cast<int>(delay)));
+}
+
+bool TestServerSettings::Load(const char* path) {
+  fs::file file;
+  if (!file.open(path, fs::kModeRead)) return false;
+  text.resize(static_cast<size_t>(file.length()));
+  text.resize(file.read(text.data(), text.size()));
+  return true;
+}
+
+bool TestServerSettings::Save(const char* path) {
+  fs::file file;
+  if (!file.open(path, fs::kModeWrite)) return false;
+  file.write(text.data(), text.size());
+  return file.close();
 }
 
 void UseTestClasses(GameMode::Classes& classes) {

@@ -13,6 +13,7 @@
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
+#include "games/RoriRUR/Game/Pawn.h"
 #include "platform/engine/level.h"
 
 class CNetSession;
@@ -178,6 +179,13 @@ class TestModule : public ILevel, public IGameModeModule {
   void ShowKickedText(const std::wstring& text) override { kickedText = text; }
   bool ShowsRespawnCountdown() const override { return true; }
   std::string GetCurrentNetMapName() const override { return "Quarry"; }
+  Pawn* GetModulePlayerPawn() const override { return playerPawn; }
+  bool RunEndOfLevel() override { return ++endings, true; }
+  void OnPlayerDeath() override { events.push_back("death"); }
+  void OnLevelFailed(const std::wstring& text, float delay) override;
+  void OnLevelCompleted(const std::wstring& text, float delay) override;
+  void ResumeLevel() override { events.push_back("resume"); }
+  void ShowPawnCamera(Pawn* pawn) override { cameraPawns.push_back(pawn); }
   // The mode's per-frame call, as the level modules make it.
   void Tick();
 
@@ -186,6 +194,40 @@ class TestModule : public ILevel, public IGameModeModule {
   std::vector<std::string> events;
   std::wstring kickedText;
   bool acceptScreens = true;
+  Pawn* playerPawn = nullptr;
+  int endings = 0;
+  std::vector<Pawn*> cameraPawns;
+};
+
+// A pawn that a player controls when `human` is set.
+class TestPlayerPawn : public Pawn {
+ public:
+  static CRTTIGameScript<TestPlayerPawn> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  IGSObject* GetPlayerInterface() const override { return human ? const_cast<TestPlayerPawn*>(this) : nullptr; }
+  bool human = true;
+};
+
+class TestFirstAid : public INetFirstAid {
+ public:
+  float GetAmount() const override { return amount; }
+  bool CanBeUsedBy(Actor* being) const override { return (void)being, true; }
+  bool IsUsed() const override { return used; }
+  void MarkUsed() override { used = true; }
+  float amount = 25.0f;
+  bool used = false;
+};
+
+// Server settings kept in a file of lines; "!Dedicated()" makes a dedicated host.
+class TestServerSettings : public CRTTIObject, public INetServerSettings {
+ public:
+  static CRTTINative<TestServerSettings> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool Load(const char* path) override;
+  bool Save(const char* path) override;
+  bool IsDedicated() const override { return text.find("!Dedicated()") != std::string::npos; }
+  std::wstring GetPassword() const override { return L"hunter2"; }
+  std::string text;
 };
 
 class TestRunningInfo : public CRTTIObject, public INetServerRunningInfo {
