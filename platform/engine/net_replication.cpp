@@ -399,7 +399,8 @@ void CNetSession::HandleFieldValues(int sender, CNetMessageReader& frame) {
 
 void CNetSession::ReplicateObject(int netId, NetObject& entry, IGSObject* object, double now) {
   const ILevel* level = object->GetLevel();
-  const float rate = level ? (role_ == ERole::Server ? level->GetReplicationRate() : level->GetOwnerReplicationRate()) : 0.0f;
+  // The server sends at the level's high rate, an owner at its low one.
+  const float rate = level ? (role_ == ERole::Server ? level->GetReplicationFreqHigh() : level->GetReplicationFreqLow()) : 0.0f;
   if (rate > 0.0f && entry.lastSentTime >= 0.0 && now - entry.lastSentTime < 1.0 / rate - 1e-9) return;
   object->OnReplicatePrepare();
   bool sent = false;

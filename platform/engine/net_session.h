@@ -139,7 +139,7 @@ class CNetSession {
   // S_NOTOWNER_REPLICATE to all but the owner; client: C_OWNER_REPLICATE of
   // the objects it owns, to the server) and the objects deleted since. Runs
   // at the end of every frame of the loop; at most as often as the object's
-  // level's first rate allows (server) or its second rate (client).
+  // level's high replication rate allows (server) or its low one (client).
   void Replicate();
   // Objects created here by CreateObjectNet or as their copies.
   bool IsNetCreated(const IGSObject* object) const;

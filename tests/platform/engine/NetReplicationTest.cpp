@@ -189,7 +189,7 @@ TEST_F(NetReplicationTest, OwnerFieldsComeOnlyFromTheOwnerAndTheServerRelaysThem
 }
 
 TEST_F(NetReplicationTest, TheLevelsRateSpacesTheServersSendsAndHostServicesAnswerAsScripted) {
-  serverLevel.SetReplicationRates(10.0f, 10.0f);
+  serverLevel.SetReplicationFreq(10.0f, 10.0f);
   engine::FrameLoop().SetStep(0.02);
   auto* player = dynamic_cast<NetReplicated*>(serverLevel.CreateObjectNet(&NetReplicated::s_RTTI, 0, "Player"));
   Step();

@@ -6,6 +6,7 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "platform/engine/level.h"
 #include "platform/engine/net_session.h"
@@ -234,6 +235,7 @@ void GameMode::BindLevelModule() {
     }
   }
   GameModesByInstance()[&engine::Network()] = this;
+  if (auto* module = dynamic_cast<BrimelModule*>(GetLevel())) module->SetCurrentGameMode(this);
   m_LevelModule = dynamic_cast<IGameModeModule*>(GetLevel());
   if (m_LevelModule) m_LevelModule->SetGameMode(this);
 }
@@ -259,7 +261,8 @@ void GameMode::InitGameMode() {
     InitClient();
   }
   if (ILevel* level = dynamic_cast<ILevel*>(GetLevel())) {
-    level->SetReplicationRates(m_ReplicationRates[0], m_ReplicationRates[1]);
+    level->SetReplicationFreq(std::min(m_ReplicationRates[0], m_ReplicationRates[1]),
+                              std::max(m_ReplicationRates[0], m_ReplicationRates[1]));
   }
   RegisterKeyRequest();
   if (g_pGame) {
@@ -407,6 +410,9 @@ void GameMode::OnDestroy() {
   CancelScriptMethod("ScheduledShutdownServer");
   DeleteAuxiliaries();
   if (m_LevelModule && m_LevelModule->GetGameMode() == this) m_LevelModule->SetGameMode(nullptr);
+  if (auto* module = dynamic_cast<BrimelModule*>(GetLevel()); module && module->GetCurrentGameMode() == this) {
+    module->SetCurrentGameMode(nullptr);
+  }
   m_LevelModule = nullptr;
   m_GameWinner = nullptr;
   if (m_ChatInputOpen) CloseChatInput();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/GameObject.h"
+#include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
 #include "games/RoriRUR/Game/Network/Session.h"
 
@@ -113,7 +114,8 @@ GameMode* CurrentGameMode();
 class GameMode : public GameObject,
                  public IGameMode,
                  public INetMessageManagerCallback,
-                 public IConsoleCommandCallback {
+                 public IConsoleCommandCallback,
+                 public IModuleGameModeStart {
  public:
   static constexpr int kClassId = 0x2242D;
   static CRTTIGameScript<GameMode> s_RTTI;
@@ -159,7 +161,7 @@ class GameMode : public GameObject,
   virtual bool HasFinalResultInfoScreen() const { return m_ScreenIds[5] != -1; }
   virtual void LoadModeScreens();
   virtual void BindLevelModule();
-  virtual void InitGameMode();
+  void InitGameMode() override;
   virtual void NetLevelLoaded();
   virtual void InitObjectsManager();
   virtual bool InitServer();
