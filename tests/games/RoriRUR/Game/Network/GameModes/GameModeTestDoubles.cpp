@@ -7,19 +7,19 @@
 
 namespace gamemode_test {
 
-CRTTIGameScript<TestNetPlayer> TestNetPlayer::s_RTTI("TestNetPlayer", 0x2F5A1, &TestNetPlayer::RegisterFields,
+CRTTIGameScript<TestNetPlayer> TestNetPlayer::s_RTTI("TestNetPlayer", 0x2FAC1, &TestNetPlayer::RegisterFields,
                                                      &GameObject::s_RTTI);
-CRTTINative<TestNotice> TestNotice::s_RTTI("TestNotice", 0x2F5A2, &NoRTTIFields, nullptr);
-CRTTIGameScript<TestNoticeManager> TestNoticeManager::s_RTTI("TestNoticeManager", 0x2F5A3, &NoRTTIFields,
+CRTTINative<TestNotice> TestNotice::s_RTTI("TestNotice", 0x2FAC2, &NoRTTIFields, nullptr);
+CRTTIGameScript<TestNoticeManager> TestNoticeManager::s_RTTI("TestNoticeManager", 0x2FAC3, &NoRTTIFields,
                                                              &GameObject::s_RTTI);
-CRTTIGameScript<TestConsoleCommands> TestConsoleCommands::s_RTTI("TestConsoleCommands", 0x2F5A4, &NoRTTIFields,
+CRTTIGameScript<TestConsoleCommands> TestConsoleCommands::s_RTTI("TestConsoleCommands", 0x2FAC4, &NoRTTIFields,
                                                                  &GameObject::s_RTTI);
-CRTTIGameScript<TestKicker> TestKicker::s_RTTI("TestKicker", 0x2F5A5, &NoRTTIFields, &GameObject::s_RTTI);
-CRTTIGameScript<TestTimedMode> TestTimedMode::s_RTTI("TestTimedMode", 0x2F5A6, &NoRTTIFields, &GameMode::s_RTTI);
-CRTTIGameScript<TestModule> TestModule::s_RTTI("TestGameModeModule", 0x2F5A7, &NoRTTIFields, ILevel::GetNativeClass());
-CRTTIGameScript<TestPlayerPawn> TestPlayerPawn::s_RTTI("TestPlayerPawn", 0x2F5A9, &NoRTTIFields, &Pawn::s_RTTI);
-CRTTINative<TestServerSettings> TestServerSettings::s_RTTI("TestServerSettings", 0x2F5AA, &NoRTTIFields, nullptr);
-CRTTINative<TestRunningInfo> TestRunningInfo::s_RTTI("TestRunningInfo", 0x2F5A8, &NoRTTIFields, nullptr);
+CRTTIGameScript<TestKicker> TestKicker::s_RTTI("TestKicker", 0x2FAC5, &NoRTTIFields, &GameObject::s_RTTI);
+CRTTIGameScript<TestTimedMode> TestTimedMode::s_RTTI("TestTimedMode", 0x2FAC6, &NoRTTIFields, &GameMode::s_RTTI);
+CRTTIGameScript<TestModule> TestModule::s_RTTI("TestGameModeModule", 0x2FAC7, &NoRTTIFields, ILevel::GetNativeClass());
+CRTTIGameScript<TestPlayerPawn> TestPlayerPawn::s_RTTI("TestPlayerPawn", 0x2FAC9, &NoRTTIFields, &Pawn::s_RTTI);
+CRTTINative<TestServerSettings> TestServerSettings::s_RTTI("TestServerSettings", 0x2FACA, &NoRTTIFields, nullptr);
+CRTTINative<TestRunningInfo> TestRunningInfo::s_RTTI("TestRunningInfo", 0x2FAC8, &NoRTTIFields, nullptr);
 
 void TestNetPlayer::RegisterFields() {
   RTTIFields<TestNetPlayer> f(s_RTTI);
