@@ -1,6 +1,7 @@
 #include "platform/engine/scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/gs_object.h"
@@ -22,14 +23,24 @@ void CRTTIVoidFunctor::Invoke() const {
   if (IsValid()) method_->Invoke(object_);
 }
 
-void CScheduler::CallIn(IGSObject* object, const CRTTIVoidMethod* method, double due) {
-  if (!object || !method) return;
+bool CScheduler::CallIn(IGSObject* object, const CRTTIVoidMethod* method, double due) {
+  if (!object || !method || !std::isfinite(due)) return false;
   calls_.emplace(Key{due, nextOrder_++}, Call{object, method, 0.0, false});
+  return true;
 }
 
-void CScheduler::CallEvery(IGSObject* object, const CRTTIVoidMethod* method, double firstDue, double period) {
-  if (!object || !method) return;
+bool CScheduler::CallEvery(IGSObject* object, const CRTTIVoidMethod* method, double firstDue, double period) {
+  if (!object || !method || !std::isfinite(firstDue) || !std::isfinite(period)) return false;
   calls_.emplace(Key{firstDue, nextOrder_++}, Call{object, method, period, true});
+  return true;
+}
+
+std::vector<SScheduledCall> CScheduler::GetCalls(const IGSObject* object) const {
+  std::vector<SScheduledCall> found;
+  for (const auto& [key, call] : calls_) {
+    if (call.object == object) found.push_back({call.method, key.first, call.period, call.repeating});
+  }
+  return found;
 }
 
 void CScheduler::Disable(const IGSObject* object, const CRTTIVoidMethod* method) {
@@ -182,10 +193,12 @@ void CancelDeferredWork(const IGSObject* object) {
 // ---- the IGSObject side ----------------------------------------------------
 
 void IGSObject::CallMethodIn(const CRTTIVoidMethod* method, float seconds) {
+  if (!std::isfinite(seconds)) return;
   engine::Scheduler().CallIn(this, method, GetTime() + static_cast<double>(std::max(seconds, 0.0f)));
 }
 
 void IGSObject::CallMethodEvery(const CRTTIVoidMethod* method, float period, float firstDelay) {
+  if (!std::isfinite(period) || !std::isfinite(firstDelay)) return;
   engine::Scheduler().CallEvery(this, method, GetTime() + static_cast<double>(std::max(firstDelay, 0.0f)),
                                 static_cast<double>(period));
 }

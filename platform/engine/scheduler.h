@@ -36,12 +36,23 @@ class CRTTIVoidFunctor {
   const CRTTIVoidMethod* method_ = nullptr;
 };
 
-// Calls by due time, then by the order they were scheduled.
+// One pending call of an object, as a save image keeps it.
+struct SScheduledCall {
+  const CRTTIVoidMethod* method = nullptr;
+  double due = 0.0;
+  double period = 0.0;
+  bool repeating = false;
+};
+
+// Calls by due time, then by the order they were scheduled. Times that are
+// not finite are refused: a NaN key would break the order of the whole queue.
 class CScheduler {
  public:
-  void CallIn(IGSObject* object, const CRTTIVoidMethod* method, double due);
+  bool CallIn(IGSObject* object, const CRTTIVoidMethod* method, double due);
   // A period of 0 or less runs the call once per frame.
-  void CallEvery(IGSObject* object, const CRTTIVoidMethod* method, double firstDue, double period);
+  bool CallEvery(IGSObject* object, const CRTTIVoidMethod* method, double firstDue, double period);
+  // The object's pending calls in the order they will run.
+  std::vector<SScheduledCall> GetCalls(const IGSObject* object) const;
   void Disable(const IGSObject* object, const CRTTIVoidMethod* method);
   void DisableAll(const IGSObject* object);
   // Runs every call due at `now` that was scheduled before this run began;
