@@ -154,8 +154,11 @@ void IControlObject::SaveEngineState(ISGChunk* chunk) const {
   chunk->WriteInt(physicsType_);
   chunk->WriteString(physicsScript_.c_str());
   chunk->WriteInt(surfaceMaterial_);
-  chunk->WriteBool(physics_ != nullptr);
-  if (physics_) physics_->SaveState(chunk);
+  // Only the engine's own binding has bodies to keep (tests may hand an
+  // object a recording binding instead).
+  const auto* bind = dynamic_cast<const CPhysicsBind*>(physics_.get());
+  chunk->WriteBool(bind != nullptr);
+  if (bind) bind->SaveState(chunk);
 }
 
 bool IControlObject::LoadEngineState(ISGChunk* chunk) {
@@ -169,7 +172,9 @@ bool IControlObject::LoadEngineState(ISGChunk* chunk) {
   physicsType_ = physicsType;
   physicsScript_ = std::move(physicsScript);
   surfaceMaterial_ = surface;
-  return !hasBind || OdePhysicsBind()->LoadState(chunk);
+  if (!hasBind) return true;
+  auto* bind = dynamic_cast<CPhysicsBind*>(OdePhysicsBind());
+  return bind && bind->LoadState(chunk);
 }
 
 // ---- model part
