@@ -250,8 +250,8 @@ ILevel* BuildLevel(const char* levelClassName, CWVParse& parser, const char* sou
   }
   load.level->SetLevelFileName(source);
   engine::HostCallLog().Add(std::string("LoadLevel ") + levelClassName + " " + load.source);
-  load.level->OnCreate();
-  for (IGSObject* object : load.objects) object->OnCreate();
+  load.level->RunCreateCallback();
+  for (IGSObject* object : load.objects) object->RunCreateCallback();
   for (IGSObject* object : load.objects) object->OnPostCreate();
   load.level->OnPostCreate();
   return load.level;

@@ -112,7 +112,23 @@ class CPhysicsBind {
   float GetSecondCoefficient() const { return coefficients_[1]; }
   void SetSecondCoefficient(float value) { coefficients_[1] = value; }
 
+  // The developer's hand (physics_grab.cpp): a grab holds the bodies by a
+  // world point; moving the held point carries every body along by the same
+  // amount and keeps them still while held, so a release drops them at rest.
+  bool Grab(const vec3& point);
+  void Release() { grabbed_ = false; }
+  // False, with nothing moved, while nothing is held.
+  bool MoveGrabTo(const vec3& point);
+  bool IsGrabbed() const { return grabbed_; }
+  // Where the held point is in the world (the zero vector while free).
+  vec3 GetGrabPoint() const;
+  // One line for the developer's overlay: bodies, mass, held point.
+  std::string GetGrabInfo() const;
+
  private:
+  bool grabbed_ = false;
+  vec3 grabOffset_;  // from body 0 to the held point
+
   void EnsureBody();
   void ClearBodies();
   void MakeBodies(int count, const vec3& velocity);
