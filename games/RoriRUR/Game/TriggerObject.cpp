@@ -6,6 +6,7 @@
 #include "foundation/TextUtils.h"
 #include "games/RoriRUR/Game/ExecutionInfo.h"
 #include "games/RoriRUR/Game/Level.h"
+#include "platform/engine/physics_bind.h"
 #include "platform/engine/rtti.h"
 
 CRTTIGameScript<TriggerObject> TriggerObject::s_RTTI("TriggerObject", TriggerObject::kClassId,
@@ -362,8 +363,8 @@ ExecutionInfo* TriggerObject::GetFirstStep(const qrv::vector<ExecutionInfo*>& li
 ExecutionInfo* TriggerObject::GetNextStep(const ExecutionInfo* step) const { return step ? step->next : nullptr; }
 
 void TriggerObject::Disappear(IGSObject* reference) {
-  // The engine keeps no physics binding for placed objects, so there is none
-  // to switch off before the group hides.
+  // A hidden trigger must not stay in the simulation; actors manage their own bodies.
+  if (IsActiveOnModule() && !IsActor()) OdePhysicsBind()->Enable(false);
   GroupObject::Disappear(reference);
   EnableRendering(false);
 }
