@@ -16,6 +16,7 @@ class ILevel;
 class ISaveManager;
 class ISGChunk;
 class ICountersSystem;
+class IClassWriter;
 struct SpyEngineValues;
 struct SSaveDataUtilityContext;
 
@@ -131,6 +132,8 @@ class IGSObject : public CRTTIObject {
   // Adds the bytes the object holds beyond its own size to the engine's
   // memory report (engine::CalcObjectsMemoryUsage sums every object).
   virtual void CalcMemoryUsage(size_t& bytes) const { (void)bytes; }
+  // Writes the engine's part of the object as one class block (class_writer.cpp).
+  void ClassWriterSave(IClassWriter* writer, bool root) const;
   // OnCreateEditor in the editor, OnCreate otherwise.
   void RunCreateCallback();
   // After every object of a level file got its OnCreate.

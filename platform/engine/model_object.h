@@ -245,6 +245,11 @@ class IModelObject {
   bool SetPivotPointFromElement(int element);
   vec3 GetPivotPoint() const { return pivotPoint_; }
 
+  // A sound that follows a mesh element (offset from its pivot); 0, with
+  // nothing started, for an element the mesh does not have.
+  int AttachSoundToElement(int element, const char* name, bool loop, float volume, float range, const vec3& offset,
+                           float pitch, int flags);
+
   // A looping clip started another turn; a blend into a clip ended.
   virtual void OnAnimCycle(const char* animation) { (void)animation; }
   virtual void OnAnimMorph(const char* animation) { (void)animation; }

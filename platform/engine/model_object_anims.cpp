@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/anim_player.h"
+#include "platform/engine/control_object.h"
 #include "platform/engine/mesh_description.h"
 #include "platform/engine/model_object.h"
 #include "platform/engine/tools.h"
@@ -53,4 +54,11 @@ bool IModelObject::SetPivotPointFromElement(int element) {
   if (!mesh_ || element < 0 || element >= static_cast<int>(mesh_->elements.size())) return false;
   pivotPoint_ = mesh_->elements[element].pivot;
   return true;
+}
+
+int IModelObject::AttachSoundToElement(int element, const char* name, bool loop, float volume, float range,
+                                       const vec3& offset, float pitch, int flags) {
+  IControlObject* self = GetControlObject();
+  if (!self || !mesh_ || element < 0 || element >= static_cast<int>(mesh_->elements.size())) return 0;
+  return self->AttachSoundLooping(name, loop, volume, range, mesh_->elements[element].pivot + offset, pitch, flags);
 }
