@@ -233,6 +233,8 @@ void Level::FreeCameraGrab() {
   FreeCameraRelease();
   clutchable->Grab(hit.position);
   heldObjectId = object->GetID();
+  // The held object moves in our post-update, which needs the frame handler.
+  RegisterFrameHandler(0);
   const vec3 from = GetViewPosition();
   const vec3 d(hit.position.x - from.x, hit.position.y - from.y, hit.position.z - from.z);
   holdDistance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
