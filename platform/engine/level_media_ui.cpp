@@ -71,6 +71,10 @@ bool CLevelMedia::IsUITextureLoaded(const char* name) const {
 
 void CLevelMedia::TimerStart() {
   timerStarted_ = true;
+  if (timerStopped_) {
+    RebaseLevelClock();
+    timerStopped_ = false;
+  }
   LogLevelMediaUI("TimerStart");
 }
 
