@@ -173,6 +173,12 @@ class IControlObject {
   // A sound that follows the object (the sound layer's attached start); its handle.
   int AttachSound(const char* name, bool flat, float volume, float range, const vec3& offset, float pitch,
                   int flags);
+  // A sound that follows the object at an offset, looping or not (the sound
+  // groups start theirs this way); its handle.
+  int AttachSoundLooping(const char* name, bool loop, float volume, float range, const vec3& offset, float pitch,
+                         int flags);
+  // A sound placed where the object is now (plus the offset); it stays there.
+  int PlaySound3DAt(const char* name, bool loop, float volume, float range, const vec3& offset, float pitch);
   // Releases every effect instance attached to the object (fx_manager.h).
   void DeleteAttachedFXes();
   // Stops a sound AttachSound started (nothing for an unknown handle).

@@ -18,6 +18,7 @@ class ILevel;
 class ISaveManager;
 class ISGChunk;
 class ICountersSystem;
+class IClassWriter;
 struct SpyEngineValues;
 struct SSaveDataUtilityContext;
 
@@ -138,6 +139,15 @@ class IGSObject : public CRTTIObject {
   virtual bool OnInputJoyPOV(int pad, int hat, int value) { return (void)pad, (void)hat, (void)value, false; }
   virtual bool OnInputJoyState(int pad, bool connected) { return (void)pad, (void)connected, false; }
   virtual void OnCreate() {}
+  // Instead of OnCreate while the game runs inside the level editor.
+  virtual void OnCreateEditor() {}
+  // Adds the bytes the object holds beyond its own size to the engine's
+  // memory report (engine::CalcObjectsMemoryUsage sums every object).
+  virtual void CalcMemoryUsage(size_t& bytes) const { (void)bytes; }
+  // Writes the engine's part of the object as one class block (class_writer.cpp).
+  void ClassWriterSave(IClassWriter* writer, bool root) const;
+  // OnCreateEditor in the editor, OnCreate otherwise.
+  void RunCreateCallback();
   // After every object of a level file got its OnCreate.
   virtual void OnPostCreate() {}
   virtual void OnDestroy() {}

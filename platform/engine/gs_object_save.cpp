@@ -194,6 +194,13 @@ void IModelObject::SaveEngineState(ISGChunk* chunk) const {
   chunk->WriteInt64(SaveMicros(engine::Tools().GetTime() - animStart_));
   chunk->WriteFloat(animSpeed_);
   chunk->WriteFloat(animLastTime_);
+  chunk->WriteBool(animLoop_);
+  chunk->WriteFloat(animRangeFrom_);
+  chunk->WriteFloat(animRangeTo_);
+  chunk->WriteString(animElement_.c_str());
+  chunk->WriteFloat(animMorphTime_);
+  chunk->WriteString(morphElement_.c_str());
+  chunk->WriteVec3(pivotPoint_);
 }
 
 bool IModelObject::LoadEngineState(ISGChunk* chunk) {
@@ -213,7 +220,18 @@ bool IModelObject::LoadEngineState(ISGChunk* chunk) {
   const bool sinceFits = SaveReadMicros(chunk, sinceStart);
   const float speed = chunk->ReadFloat();
   const float lastTime = chunk->ReadFloat();
+  const bool loop = chunk->ReadBool();
+  const float rangeFrom = chunk->ReadFloat();
+  const float rangeTo = chunk->ReadFloat();
+  std::string element = chunk->ReadString();
+  const float morphTime = chunk->ReadFloat();
+  std::string morphElement = chunk->ReadString();
+  const vec3 pivot = chunk->ReadVec3();
   if (chunk->Failed() || !sinceFits || !std::isfinite(poseFrame) || !std::isfinite(lastTime)) return false;
+  if (!std::isfinite(rangeFrom) || !std::isfinite(rangeTo) || !std::isfinite(morphTime) || !std::isfinite(pivot.x) ||
+      !std::isfinite(pivot.y) || !std::isfinite(pivot.z)) {
+    return false;
+  }
   if (!anim.empty() && !(speed > 0.0f && std::isfinite(speed))) return false;
 
   if (meshName != meshName_) {
@@ -227,6 +245,9 @@ bool IModelObject::LoadEngineState(ISGChunk* chunk) {
   hiddenElements_ = std::move(hidden);
   pose_ = std::move(pose);
   poseFrame_ = poseFrame;
+  morphElement_ = std::move(morphElement);
+  animMorphTime_ = morphTime;
+  pivotPoint_ = pivot;
   StopAnim();
   animLayer_ = layer;
   animStart_ = engine::Tools().GetTime() - sinceStart;
@@ -236,6 +257,10 @@ bool IModelObject::LoadEngineState(ISGChunk* chunk) {
   }
   animSpeed_ = speed;
   animLastTime_ = lastTime;
+  animLoop_ = loop;
+  animRangeFrom_ = rangeFrom;
+  animRangeTo_ = rangeTo;
+  animElement_ = std::move(element);
   engine::AnimationPlayer().Add(this);
   return true;
 }

@@ -260,9 +260,9 @@ ILevel* BuildLevel(const char* levelClassName, CWVParse& parser, const char* sou
   load.level->SetLevelFileName(source);
   engine::PhysicsWorld().BeginLevel(load.level->GetGravity());
   engine::HostCallLog().Add(std::string("LoadLevel ") + levelClassName + " " + load.source);
-  load.level->OnCreate();
+  load.level->RunCreateCallback();
   for (size_t i = 0; i < load.objects.size(); ++i) load.objects[i]->SetLevelFileIndex(static_cast<int>(i));
-  for (IGSObject* object : load.objects) object->OnCreate();
+  for (IGSObject* object : load.objects) object->RunCreateCallback();
   for (IGSObject* object : load.objects) object->OnPostCreate();
   load.level->OnPostCreate();
   return load.level;

@@ -127,7 +127,18 @@ class CPhysicsBind : public IOdePhysicsBind {
   // given default) and the angular cap.
   void ApplyDampingAndLimits(float seconds, float defaultLinearLimit, float angularCap);
 
+  // The developer's hand (physics_grab.cpp).
+  bool Grab(const vec3& point) override;
+  void Release() override { grabbed_ = false; }
+  bool MoveGrabTo(const vec3& point) override;
+  bool IsGrabbed() const override { return grabbed_; }
+  vec3 GetGrabPoint() const override;
+  std::string GetGrabInfo() const override;
+
  private:
+  bool grabbed_ = false;
+  vec3 grabOffset_;  // from body 0 to the held point
+
   void EnsureBody();
   void ClearBodies();
   void MakeBodies(const std::vector<vec3>& offsets, const vec3& velocity);
