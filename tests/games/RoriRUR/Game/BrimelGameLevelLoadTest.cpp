@@ -114,6 +114,9 @@ class BrimelGameLevelLoadTest : public ::testing::Test {
     std::ofstream(writeDir / "test_module.lvl") << "!module(s)\n!object(s, s)\nmodule(\"LlTestModule\")\n"
                                                    "object(\"GameObject\", \"Thing\") {\n}\n";
     g_BrimelGameState.levelName = "out/test_module.lvl";
+    // The level file is loaded as it stands, as in a game without the
+    // single-player start description.
+    lookup.names["GameInitInfoSingle"] = nullptr;
   }
   void AddMenu() {
     g_GameMenuModules.mainMenuModule =
