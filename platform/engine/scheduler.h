@@ -36,12 +36,18 @@ class CRTTIVoidFunctor {
   const CRTTIVoidMethod* method_ = nullptr;
 };
 
-// Calls by due time, then by the order they were scheduled.
+// Calls by due time, then by the order they were scheduled. A call keeps the
+// time of one clock: the engine's (clock 0) or the level time of the level
+// with that id, so a stopped or sped-up level timer holds or hurries it.
 class CScheduler {
  public:
-  void CallIn(IGSObject* object, const CRTTIVoidMethod* method, double due);
+  void CallIn(IGSObject* object, const CRTTIVoidMethod* method, double due, int clockLevelId = 0);
   // A period of 0 or less runs the call once per frame.
-  void CallEvery(IGSObject* object, const CRTTIVoidMethod* method, double firstDue, double period);
+  void CallEvery(IGSObject* object, const CRTTIVoidMethod* method, double firstDue, double period,
+                 int clockLevelId = 0);
+  // The time of a clock now: the level's time, or the engine's for 0 and for
+  // a level that is gone.
+  static double ClockTime(int clockLevelId, double engineNow);
   void Disable(const IGSObject* object, const CRTTIVoidMethod* method);
   void DisableAll(const IGSObject* object);
   // Runs every call due at `now` that was scheduled before this run began;
@@ -56,6 +62,7 @@ class CScheduler {
     const CRTTIVoidMethod* method;
     double period;
     bool repeating;
+    int clockLevelId;
   };
   using Key = std::pair<double, uint64_t>;  // due time, order scheduled
 
