@@ -19,7 +19,7 @@
 namespace levels_test {
 namespace {
 
-constexpr const char* kLevelFile = "!module(s)\n!object(s, s)\nmodule(\"Level\")\nobject(\"GameObject\", \"Thing\") {\n}\n";
+constexpr const char* kLevelFile = "!module(s)\n!object(s, s)\nmodule(\"BrimelModule\")\nobject(\"GameObject\", \"Thing\") {\n}\n";
 constexpr const char* kDescription =
     "!Title(s)\n!LevelMap(s)\n!MapId(i)\nTitle(\"M\")\nLevelMap(\"Data/Maps/m/m.exp\") {\n  MapId(5)\n}\n";
 constexpr const char* kSingleList =
