@@ -33,8 +33,13 @@ class NetLevelContent : public LevelContent {
   virtual void GetMapTitleText(std::string& out, bool shortForm) const;
   virtual void GetModeTitleText(std::string& out, bool shortForm) const;
   virtual const std::string& GetInGameMapTexture() const { return m_InGameMapTexture; }
-  virtual int32_t GetInGameMapNumber(int index) const { return m_InGameMapNumbers[static_cast<size_t>(index & 3)]; }
-  virtual float GetInGameMapExtent(int index) const { return m_InGameMapExtents[static_cast<size_t>(index & 1)]; }
+  // 0 for an index past the four numbers or the two extents.
+  virtual int32_t GetInGameMapNumber(int index) const {
+    return index >= 0 && index < 4 ? m_InGameMapNumbers[static_cast<size_t>(index)] : 0;
+  }
+  virtual float GetInGameMapExtent(int index) const {
+    return index >= 0 && index < 2 ? m_InGameMapExtents[static_cast<size_t>(index)] : 0.0f;
+  }
   virtual void CopyNetFields(const NetLevelContent& other);
 
   const std::string& GetDescriptionBackground() const override { return m_NetBackgroundPicture; }
