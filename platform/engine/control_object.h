@@ -77,6 +77,11 @@ class IControlObject {
   void SetLocalScale(const vec3& scale);
   vec3 PointLocalToWorld(const vec3& point) const;
   vec3 PointWorldToLocal(const vec3& point) const;
+  // The engine's state of the placed part in a save (gs_object_save.cpp):
+  // scale, physics type and script, surface and the rigid-body binding. The
+  // load changes nothing when the chunk failed.
+  void SaveEngineState(ISGChunk* chunk) const;
+  bool LoadEngineState(ISGChunk* chunk);
   // The local matrix as four vec3 rows into the chunk, and back.
   void SaveLocalMatrix(ISGChunk* chunk) const;
   void LoadLocalMatrix(ISGChunk* chunk);
@@ -168,6 +173,12 @@ class IControlObject {
   // A sound that follows the object (the sound layer's attached start); its handle.
   int AttachSound(const char* name, bool flat, float volume, float range, const vec3& offset, float pitch,
                   int flags);
+  // A sound that follows the object at an offset, looping or not (the sound
+  // groups start theirs this way); its handle.
+  int AttachSoundLooping(const char* name, bool loop, float volume, float range, const vec3& offset, float pitch,
+                         int flags);
+  // A sound placed where the object is now (plus the offset); it stays there.
+  int PlaySound3DAt(const char* name, bool loop, float volume, float range, const vec3& offset, float pitch);
   // Releases every effect instance attached to the object (fx_manager.h).
   void DeleteAttachedFXes();
   // Stops a sound AttachSound started (nothing for an unknown handle).

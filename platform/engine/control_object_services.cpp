@@ -61,6 +61,38 @@ int IControlObject::AttachSound(const char* name, bool flat, float volume, float
   return engine::Sound().Play(start);
 }
 
+int IControlObject::AttachSoundLooping(const char* name, bool loop, float volume, float range, const vec3& offset,
+                                       float pitch, int flags) {
+  const IGSObject* self = GetGSObject();
+  engine::sound::Start start;
+  start.kind = engine::sound::StartKind::kAttached;
+  start.objectId = self ? self->GetID() : 0;
+  start.name = name ? name : "";
+  start.loop = loop;
+  start.volume = volume;
+  start.range = range;
+  start.offset = {offset.x, offset.y, offset.z};
+  start.pitch = pitch;
+  start.flags = flags;
+  return engine::Sound().Play(start);
+}
+
+int IControlObject::PlaySound3DAt(const char* name, bool loop, float volume, float range, const vec3& offset,
+                                  float pitch) {
+  const IGSObject* self = GetGSObject();
+  const vec3 at = GetWorldPosition() + offset;
+  engine::sound::Start start;
+  start.kind = engine::sound::StartKind::k3D;
+  start.objectId = self ? self->GetID() : 0;
+  start.name = name ? name : "";
+  start.loop = loop;
+  start.volume = volume;
+  start.range = range;
+  start.offset = {at.x, at.y, at.z};
+  start.pitch = pitch;
+  return engine::Sound().Play(start);
+}
+
 void IControlObject::DeleteAttachedFXes() {
   if (const IGSObject* self = GetGSObject()) engine::FXManager().ReleaseAttachedTo(self->GetID());
 }

@@ -147,6 +147,19 @@ class IOdePhysicsBind {
 
   // Length of the physics step the hooks run in (seconds).
   virtual float GetStepTime() const = 0;
+
+  // The developer's hand: a grab holds the bodies by a world point; moving
+  // the held point carries every body along by the same amount and keeps
+  // them still while held, so a release drops them at rest. Moving answers
+  // false, with nothing moved, while nothing is held.
+  virtual bool Grab(const vec3& point) = 0;
+  virtual void Release() = 0;
+  virtual bool MoveGrabTo(const vec3& point) = 0;
+  virtual bool IsGrabbed() const = 0;
+  // Where the held point is in the world (the zero vector while free).
+  virtual vec3 GetGrabPoint() const = 0;
+  // One line for the developer's overlay: bodies, mass, held point.
+  virtual std::string GetGrabInfo() const = 0;
 };
 
 // The physics world of the level as the game sees it (IGSObject::OdeManagerBind).

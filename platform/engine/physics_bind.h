@@ -24,6 +24,7 @@
 #pragma GCC visibility push(default)
 
 struct dxBody;
+class ISGChunk;
 struct dxJoint;
 class IControlObject;
 
@@ -66,6 +67,12 @@ class CPhysicsBind : public IOdePhysicsBind {
 
   float GetSpeedLimit() const override { return speedLimit_; }
   void SetSpeedLimit(float speed) override { speedLimit_ = speed; }
+
+  // What the game set on the binding and each body's place, orientation,
+  // velocities and offset in a save (physics_bind_save.cpp). The load
+  // changes nothing when the chunk failed or a value is not finite.
+  void SaveState(ISGChunk* chunk) const;
+  bool LoadState(ISGChunk* chunk);
 
   bool EnableRagdoll(const std::vector<std::string>& bones) override;
   void DisableRagdoll() override;
@@ -120,7 +127,18 @@ class CPhysicsBind : public IOdePhysicsBind {
   // given default) and the angular cap.
   void ApplyDampingAndLimits(float seconds, float defaultLinearLimit, float angularCap);
 
+  // The developer's hand (physics_grab.cpp).
+  bool Grab(const vec3& point) override;
+  void Release() override { grabbed_ = false; }
+  bool MoveGrabTo(const vec3& point) override;
+  bool IsGrabbed() const override { return grabbed_; }
+  vec3 GetGrabPoint() const override;
+  std::string GetGrabInfo() const override;
+
  private:
+  bool grabbed_ = false;
+  vec3 grabOffset_;  // from body 0 to the held point
+
   void EnsureBody();
   void ClearBodies();
   void MakeBodies(const std::vector<vec3>& offsets, const vec3& velocity);

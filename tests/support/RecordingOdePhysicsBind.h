@@ -171,7 +171,25 @@ class RecordingOdePhysicsBind : public IOdePhysicsBind {
   IOdePhysicsBind* GetCarrier() const override { return carrier; }
   float GetStepTime() const override { return stepTime; }
 
+  // The hand holds whatever point it was given; moving it logs the move.
+  bool Grab(const vec3& point) override {
+    if (bodies.empty()) return false;
+    grabbed = true, grabPoint = point;
+    return Log("Grab", -1, point), true;
+  }
+  void Release() override { grabbed = false, Log("Release"); }
+  bool MoveGrabTo(const vec3& point) override {
+    if (!grabbed) return false;
+    grabPoint = point;
+    return Log("MoveGrabTo", -1, point), true;
+  }
+  bool IsGrabbed() const override { return grabbed; }
+  vec3 GetGrabPoint() const override { return grabbed ? grabPoint : vec3(); }
+  std::string GetGrabInfo() const override { return grabbed ? "held" : "free"; }
+
   bool enabled = true;
+  bool grabbed = false;
+  vec3 grabPoint;
   float mass = kDefaultMass;
   vec3 centreShift;
   float speedLimit = 0.0f;

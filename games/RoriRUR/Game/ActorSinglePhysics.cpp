@@ -8,14 +8,11 @@
 #include "platform/engine/ode_physics_bind.h"
 #include "platform/engine/save_chunks.h"
 
-CRTTIInterface IClutchable::s_RTTI("IClutchable");
-
 CRTTIGameScript<ActorSinglePhysics> ActorSinglePhysics::s_RTTI("ActorSinglePhysics", ActorSinglePhysics::kClassId,
                                                                &ActorSinglePhysics::RegisterFields, &Actor::s_RTTI);
 
 void ActorSinglePhysics::RegisterFields() {
   RTTIFields<ActorSinglePhysics> fields(s_RTTI);
-  fields.Interface(IClutchable::s_RTTI);
   fields.String<qrv::string, &ActorSinglePhysics::m_sPhysicsScript>("m_sPhysicsScript",
                                                                     "f:EDIT;e:BROWSE_FILE;c:PHYSICS;p:all;");
   fields.EnumValue<EODESingleVolume>(&ActorSinglePhysics::m_eVolumeType, "m_eVolumeType", "f:EDIT;e:COMBO;c:PHYSICS;",

@@ -14,14 +14,6 @@
 #include "foundation/qrv_vector.h"
 #include "games/RoriRUR/Game/Actor.h"
 
-// Objects the developer's free camera can hold; it shows their grab text.
-class IClutchable {
- public:
-  static CRTTIInterface s_RTTI;
-  virtual ~IClutchable() = default;
-  virtual qrv::string GetGrabInfo() const = 0;
-};
-
 enum class EODESingleVolume : int32_t {
   SPHERE = 0,
   BOX = 1,
@@ -34,7 +26,7 @@ enum class EODESingleVolume : int32_t {
   SIMPLE_CHAIR = 14,
 };
 
-class ActorSinglePhysics : public Actor, public IClutchable {
+class ActorSinglePhysics : public Actor {
  public:
   static constexpr int kClassId = 0x20045;
   static constexpr int kSaveChunkId = 145;
