@@ -73,7 +73,7 @@ void CPhysicsBind::MakeBodies(const std::vector<vec3>& offsets, const vec3& velo
     if (!enabled_) dBodyDisable(body);
   }
   // A ragdoll without a skeleton description holds its bones where they are:
-  // every bone is fixed to the first, so the pieces fall and tumble as one.
+  // every bone is fixed to the first, so the body falls and tumbles as one.
   for (size_t i = 1; i < bodies_.size(); ++i) {
     dxJoint* joint = dJointCreateFixed(world.GetWorld(), nullptr);
     dJointAttach(joint, bodies_[0], bodies_[i]);

@@ -128,7 +128,7 @@ TEST_F(PhysicsWorldGameTest, ADroppedCrateRestsOnTheGroundAlikeAtEveryFrameStep)
   vec3 rest[2];
   const double steps[2] = {1.0 / 60.0, 1.0 / 30.0};
   for (int i = 0; i < 2; ++i) {
-    LoadYard(steps[i]);
+    ASSERT_NO_FATAL_FAILURE(LoadYard(steps[i]));
     auto* crate = Find<BrimelASP>("Crate");
     ASSERT_NE(crate, nullptr);
     ASSERT_EQ(crate->OdePhysicsBind()->GetBodyCount(), 1) << "made live by its level file";
@@ -147,7 +147,7 @@ TEST_F(PhysicsWorldGameTest, ADroppedCrateRestsOnTheGroundAlikeAtEveryFrameStep)
 }
 
 TEST_F(PhysicsWorldGameTest, ALandingCrateMakesItsImpactNoiseOnce) {
-  LoadYard(1.0 / 60.0);
+  ASSERT_NO_FATAL_FAILURE(LoadYard(1.0 / 60.0));
   RunSeconds(0.3);
   EXPECT_EQ(NoisesOf("Crate"), 0) << "still in the air";
   RunSeconds(1.7);
@@ -158,7 +158,7 @@ TEST_F(PhysicsWorldGameTest, ALandingCrateMakesItsImpactNoiseOnce) {
 }
 
 TEST_F(PhysicsWorldGameTest, TheWalkerSlidesTheCrateHeWalksIntoUntilHeStops) {
-  LoadYard(1.0 / 60.0);
+  ASSERT_NO_FATAL_FAILURE(LoadYard(1.0 / 60.0));
   auto* crate = Find<BrimelASP>("Crate");
   auto* walker = Find<PhysicsTestWalker>("Walker");
   ASSERT_TRUE(crate && walker);
@@ -182,7 +182,7 @@ TEST_F(PhysicsWorldGameTest, TheWalkerSlidesTheCrateHeWalksIntoUntilHeStops) {
 }
 
 TEST_F(PhysicsWorldGameTest, AGuardHitHardByTheRamRingsTheBellAndFallsLimp) {
-  LoadYard(1.0 / 60.0);
+  ASSERT_NO_FATAL_FAILURE(LoadYard(1.0 / 60.0));
   auto* guard = Find<Pawn>("Guard");
   auto* bell = Find<PhysicsTestBell>("Bell");
   ASSERT_TRUE(guard && bell);
@@ -234,7 +234,7 @@ TEST_F(PhysicsWorldGameTest, DISABLED_WritesTheSceneStateForASecondProcess) {
 }
 
 TEST_F(PhysicsWorldGameTest, ContactsComeInObjectOrderAndTiesInTracesGoToTheFirstObject) {
-  LoadYard(1.0 / 60.0);
+  ASSERT_NO_FATAL_FAILURE(LoadYard(1.0 / 60.0));
   RunSeconds(2.0);
   const std::vector<SContactRecord>& contacts = engine::PhysicsWorld().GetLastContacts();
   ASSERT_FALSE(contacts.empty());
@@ -257,7 +257,7 @@ TEST_F(PhysicsWorldGameTest, ContactsComeInObjectOrderAndTiesInTracesGoToTheFirs
 }
 
 TEST_F(PhysicsWorldGameTest, TheContactTableSendsTheTranslatedModeAndCanSwitchContactsOff) {
-  LoadYard(1.0 / 60.0);
+  ASSERT_NO_FATAL_FAILURE(LoadYard(1.0 / 60.0));
   IOdePhysicsBind* crate = Find<BrimelASP>("Crate")->OdePhysicsBind();
   SContactParams params;
   params.mode = 408;
