@@ -1,5 +1,7 @@
 #include "platform/engine/level.h"
 
+#include "platform/engine/fx_manager.h"
+
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -257,6 +259,7 @@ ILevel* BuildLevel(const char* levelClassName, CWVParse& parser, const char* sou
   load.level->SetLevelFileName(source);
   engine::HostCallLog().Add(std::string("LoadLevel ") + levelClassName + " " + load.source);
   load.level->OnCreate();
+  for (size_t i = 0; i < load.objects.size(); ++i) load.objects[i]->SetLevelFileIndex(static_cast<int>(i));
   for (IGSObject* object : load.objects) object->OnCreate();
   for (IGSObject* object : load.objects) object->OnPostCreate();
   load.level->OnPostCreate();
@@ -330,6 +333,8 @@ void UnloadLevel(ILevel* level) {
 }
 
 }  // namespace engine
+
+CFXManager* ILevel::GetFXManager() const { return &engine::FXManager(); }
 
 int ILevel::GetNextIDValue() const { return engine::ObjectManager().GetNextIDValue(); }
 

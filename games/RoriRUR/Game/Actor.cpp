@@ -278,7 +278,8 @@ bool Actor::IsUsableBy(IUsingActor* player) {
     auto* control = dynamic_cast<IControlObject*>(player);
     if (!CanBeCarriedBy(control ? control->GetGSObject() : nullptr)) return false;
   }
-  if (IsProgressUse() && m_ExecutorWithProgress && m_ExecutorWithProgress != player) return false;
+  IUsingActor* user = GetProgressUser();
+  if (IsProgressUse() && user && user != player) return false;
   return bActiveTrigger && player != nullptr;
 }
 
