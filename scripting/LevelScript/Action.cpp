@@ -1,5 +1,7 @@
 #include "scripting/LevelScript/Action.h"
 
+#include <string>
+
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/SaveHelpers.h"

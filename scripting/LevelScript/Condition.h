@@ -4,9 +4,6 @@
 // m_And and negate the whole chain from itself on; cnd_AND and cnd_OR combine
 // arrays of them.
 
-#include <string>
-#include <unordered_set>
-
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
 #include "games/RoriRUR/Game/GameObject.h"
