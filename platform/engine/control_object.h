@@ -133,6 +133,7 @@ class IControlObject {
   // The flag this object holds for the other, -1 without an entry.
   int GetInteraction(const IControlObject* other) const;
   size_t GetInteractionCount() const { return interactions_.size(); }
+  const std::map<IControlObject*, int>& GetInteractionMap() const { return interactions_; }
   // Drops this object's own entries.
   void ClearInteractionMap();
   // Leaves the map altogether: its own entries and every entry naming it.

@@ -1,4 +1,5 @@
 #include "platform/engine/game_requests.h"
+#include "platform/engine/level_module_services.h"
 
 #include <strings.h>
 
@@ -246,10 +247,12 @@ uint32_t IGame::GetTickCount() const {
 }
 
 ILevel* IGame::LoadModule(const char* path, IGSObject* owner, const char* parameter, int number) {
-  (void)owner;
   LogRequest(std::string("IGame::LoadModule ") + (path ? path : "") + " " + (parameter ? parameter : "") + " " +
              std::to_string(number));
+  // The module's creation may ask who loads it.
+  engine::SetLoadingModuleOwner(owner);
   ILevel* module = engine::LoadModule(path);
+  engine::SetLoadingModuleOwner(nullptr);
   if (module) RequestState().loadedModules.push_back(path);
   return module;
 }

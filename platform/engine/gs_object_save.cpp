@@ -19,6 +19,7 @@
 #include "platform/engine/anim_player.h"
 #include "platform/engine/control_object.h"
 #include "platform/engine/gs_object.h"
+#include "platform/engine/level.h"
 #include "platform/engine/light_object.h"
 #include "platform/engine/mesh_description.h"
 #include "platform/engine/model_object.h"
@@ -57,14 +58,21 @@ const CRTTIVoidMethod* SaveFindMethod(const IGSObject& object, const std::string
   return record->FindMethod(name.c_str());
 }
 
+// A level's objects (and the level itself) schedule on the level's clock.
+const ILevel* SaveSchedulingLevelOf(const IGSObject& object) {
+  if (const auto* level = dynamic_cast<const ILevel*>(&object)) return level;
+  return object.GetLevel();
+}
+
 void SaveCalls(const IGSObject& object, ISGChunk* chunk) {
-  const double now = engine::Tools().GetTime();
+  const double engineNow = engine::Tools().GetTime();
   const std::vector<SScheduledCall> calls = engine::Scheduler().GetCalls(&object);
   chunk->WriteInt(static_cast<int32_t>(calls.size()));
   for (const SScheduledCall& call : calls) {
     CRTTI* owner = call.method->GetOwner();
     chunk->WriteString(owner ? owner->GetClassNameA() : "");
     chunk->WriteString(call.method->GetName());
+    const double now = CScheduler::ClockTime(call.clockLevelId, engineNow);
     chunk->WriteInt64(SaveMicros(call.due > now ? call.due - now : 0.0));
     chunk->WriteFloat(static_cast<float>(call.period));
     chunk->WriteBool(call.repeating);
@@ -93,12 +101,14 @@ bool LoadCalls(const IGSObject& object, ISGChunk* chunk, std::vector<SSavedCall>
 void RestoreCalls(IGSObject& object, const std::vector<SSavedCall>& calls) {
   CScheduler& scheduler = engine::Scheduler();
   scheduler.DisableAll(&object);
-  const double now = engine::Tools().GetTime();
+  const ILevel* level = SaveSchedulingLevelOf(object);
+  const double now = level ? level->GetLevelTime() : engine::Tools().GetTime();
+  const int clock = level ? level->GetID() : 0;
   for (const SSavedCall& call : calls) {
     if (call.repeating) {
-      scheduler.CallEvery(&object, call.method, now + call.left, call.period);
+      scheduler.CallEvery(&object, call.method, now + call.left, call.period, clock);
     } else {
-      scheduler.CallIn(&object, call.method, now + call.left);
+      scheduler.CallIn(&object, call.method, now + call.left, clock);
     }
   }
 }

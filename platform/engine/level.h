@@ -83,7 +83,31 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   // A frozen level timer stands still while the engine clock runs on (the
   // engine freezes it while it blocks the level, e.g. behind a load).
   bool IsTimerFreezed() const { return timerFreezed_; }
-  void SetTimerFreezed(bool freezed) { timerFreezed_ = freezed; }
+  void SetTimerFreezed(bool freezed);
+
+  // Services a level module asks of the engine when it comes to life (the
+  // stand-in logs each and keeps what a later question reads back).
+  void InitFXSystem();
+  void EnableIndoorLighting(bool enable);
+  bool IsIndoorLightingEnabled() const { return indoorLighting_; }
+  void SetReplicationFreq(float low, float high);
+  float GetReplicationFreqLow() const { return replicationLow_; }
+  float GetReplicationFreqHigh() const { return replicationHigh_; }
+  // The list of files the level used so far, into the log folder.
+  void DumpUsedFiles();
+  int GetUsedFilesDumpCount() const { return usedFilesDumps_; }
+  // Fog type of the level's sky (0 none).
+  int GetFogType() const { return fogType_; }
+  void SetFogType(int type) { fogType_ = type; }
+  // The counts of faces inside the box, one per face kind: terrain, static
+  // objects, simple objects, control objects. Headless there are no meshes,
+  // so each placed object of the kind inside the box counts one face.
+  void ExtractFaces(const vec3& min, const vec3& max, int counts[4]) const;
+  // The engine's map of which control objects interact, in a save (a chunk
+  // of its own).
+  static constexpr int kInteractionMapChunkId = 0x494D;
+  void NativeSGSaveInteractionMap(ISGChunk* chunk) const;
+  bool NativeSGLoadInteractionMap(ISGChunk* chunk);
 
   // What the level's current view draws; nothing is drawn headless, so the
   // switches are only kept (all on for a fresh level).
@@ -110,6 +134,11 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   float timerSpeedUp_ = 1.0f;
   int resetCount_ = 0;
   bool timerFreezed_ = false;
+  bool indoorLighting_ = true;
+  float replicationLow_ = 0.0f;
+  float replicationHigh_ = 0.0f;
+  int usedFilesDumps_ = 0;
+  int fogType_ = 0;
 };
 
 namespace engine {

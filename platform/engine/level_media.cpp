@@ -91,19 +91,31 @@ void CLevelMedia::ListenerOnViewActive(int view, bool follow) {
 
 bool CLevelMedia::MoviePlay(const char* name, bool loop, bool useLevelTrack, void* movie, float startTime,
                             float endTime, float speed, bool isIntro) {
-  (void)useLevelTrack, (void)movie, (void)startTime, (void)endTime, (void)speed, (void)isIntro;
+  (void)startTime, (void)endTime, (void)speed, (void)isIntro;
   if (!name || !*name) return false;
   movieName_ = name;
   movieLoop_ = loop;
+  playingMovie_ = movie;
+  playingOnLevelTrack_ = useLevelTrack;
   LogLevelMedia(std::string("MoviePlay ") + name);
+  OnMovieStarted(movie);
+  if (useLevelTrack) OnMovieViewChange(false);
   return true;
 }
 
 void CLevelMedia::MovieStopAll(bool flag) {
   (void)flag;
+  const bool wasPlaying = !movieName_.empty();
+  void* movie = playingMovie_;
+  const bool levelTrack = playingOnLevelTrack_;
   movieName_.clear();
   movieLoop_ = false;
+  playingMovie_ = nullptr;
+  playingOnLevelTrack_ = false;
   LogLevelMedia("MovieStopAll");
+  if (!wasPlaying) return;
+  if (levelTrack) OnMovieViewChange(true);
+  OnMovieEnded(movie);
 }
 
 void CLevelMedia::SetMovieNewXform(const char* name, const mtx43& xform, const char* node) {

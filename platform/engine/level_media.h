@@ -108,6 +108,9 @@ class CLevelMedia {
   void SkySetSunDir(const vec3& direction) { sunDir_ = direction; }
   void SkySetSunShadowDir(const vec3& direction);
   vec3 SkyGetSunShadowDir() const { return sunShadowDir_; }
+  // The sun's colour (the engine variable "vSunColor").
+  vec4 GetSunColor() const { return sunColor_; }
+  void SetSunColor(const vec4& color) { sunColor_ = color; }
   void SkyExcludeFromRaytrace(bool exclude) { skyExcluded_ = exclude; }
   bool IsSkyExcludedFromRaytrace() const { return skyExcluded_; }
 
@@ -156,6 +159,39 @@ class CLevelMedia {
   // The level timer runs from the first start.
   void TimerStart();
   bool IsTimerStarted() const { return timerStarted_; }
+  // The level's own clock. It follows the engine clock (scaled by the
+  // timer's speed-up) and stands still while the timer is stopped or frozen;
+  // calls that the level's objects schedule run on it.
+  double GetLevelTime() const;
+  void TimerStop();
+  bool IsTimerStopped() const { return timerStopped_; }
+  // The clock as a save left it (engine_state_save.cpp): it reads the time
+  // given from the engine's time now on, at its own speed, or stands.
+  double GetLevelClockScale() const { return clockScale_; }
+  void RestoreLevelClock(double levelTime, double scale, bool stopped);
+
+  // Sound categories of the level, paused by name.
+  void PauseSoundCategory(const char* name);
+  void UnPauseSoundCategory(const char* name);
+  bool IsSoundCategoryPaused(const char* name) const;
+  void MuteAllSounds();
+  void UnMuteAllSounds();
+  bool AreAllSoundsMuted() const { return allSoundsMuted_; }
+
+  // Level-track movies: their length (the stand-in's default unless a test
+  // sets one by name), whether level logic runs meanwhile and whether the
+  // views come back when they end.
+  float MovieGetLength(const char* name) const;
+  static void SetMovieLengthDirect(const char* name, float seconds);
+  void MovieEnableLevelLogic(bool enable);
+  bool IsMovieLevelLogicEnabled() const { return movieLevelLogic_; }
+  void MovieRestoreViews(bool restore);
+  bool GetMovieRestoreViews() const { return movieRestoreViews_; }
+  // The engine tells the level when a movie it plays starts and ends, and
+  // when the movie view of a level-track movie begins and ends.
+  virtual void OnMovieStarted(void* movie) { (void)movie; }
+  virtual void OnMovieEnded(void* movie) { (void)movie; }
+  virtual void OnMovieViewChange(bool ending) { (void)ending; }
   void Deactivate() { Activate(false); }
 
   // Physics and state of the level.
@@ -175,6 +211,13 @@ class CLevelMedia {
     int elementRootId = 0;  // by id: a reset of the engine may delete the elements first
   };
   void UnloadUIScreenElements(SScreen& screen);
+  void RebaseLevelClock();
+
+ protected:
+  // The speed-up and freezing that ILevel keeps scale this clock.
+  void SetLevelClockScale(double scale);
+
+ private:
 
   bool active_ = true;
   bool soundsMuted_ = false;
@@ -189,6 +232,7 @@ class CLevelMedia {
   vec3 sunDir_{0.0f, 1.0f, 0.0f};
   vec3 sunShadowDir_{0.0f, 1.0f, 0.0f};
   bool skyExcluded_ = false;
+  vec4 sunColor_{1.0f, 1.0f, 1.0f, 1.0f};
   bool uiManagerInitialised_ = false;
   bool renderFlag_ = false;
   std::vector<SScreen> screens_;
@@ -200,6 +244,18 @@ class CLevelMedia {
   vec4 spriteClearColor_{0.0f, 0.0f, 0.0f, 1.0f};
   bool spriteClearScreen_ = false;
   bool timerStarted_ = false;
+  // Level time = base + (engine time - engine base) * rate; rebased at every
+  // change of rate, so it never jumps.
+  double levelTimeBase_ = 0.0;
+  double engineTimeBase_ = 0.0;
+  double clockScale_ = 1.0;
+  bool timerStopped_ = false;
+  std::vector<std::string> pausedCategories_;
+  bool allSoundsMuted_ = false;
+  void* playingMovie_ = nullptr;
+  bool playingOnLevelTrack_ = false;
+  bool movieLevelLogic_ = true;
+  bool movieRestoreViews_ = false;
 };
 
 #pragma GCC visibility pop

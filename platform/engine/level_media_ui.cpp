@@ -71,5 +71,9 @@ bool CLevelMedia::IsUITextureLoaded(const char* name) const {
 
 void CLevelMedia::TimerStart() {
   timerStarted_ = true;
+  if (timerStopped_) {
+    RebaseLevelClock();
+    timerStopped_ = false;
+  }
   LogLevelMediaUI("TimerStart");
 }

@@ -11,6 +11,7 @@ void ILevel::ShowUIManager(bool show) {
 
 void ILevel::TimerSetSpeedUp(float speedUp) {
   timerSpeedUp_ = speedUp;
+  SetLevelClockScale(timerFreezed_ ? 0.0 : static_cast<double>(speedUp));
   engine::HostCallLog().Add("ILevel::TimerSetSpeedUp " + std::to_string(speedUp));
 }
 

@@ -19,6 +19,7 @@
 #include "platform/engine/mesh_description.h"
 #include "platform/engine/module_display.h"
 #include "platform/engine/save_manager.h"
+#include "platform/engine/level_module_services.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/host_call_log.h"
 #include "platform/engine/net_session.h"
@@ -191,6 +192,7 @@ void ResetEngine() {
   AnimationPlayer().Reset();
   Profiler().Reset();
   ResetGameRequests();
+  ResetLevelServices();
   capture::ResetCapture();
   CountersSystem().Reset();
   ResetPresentationServices();

@@ -5,6 +5,8 @@
 
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/gs_object.h"
+#include "platform/engine/level.h"
+#include "platform/engine/object_manager.h"
 #include "platform/engine/rtti.h"
 #include "platform/engine/tools.h"
 
@@ -23,24 +25,31 @@ void CRTTIVoidFunctor::Invoke() const {
   if (IsValid()) method_->Invoke(object_);
 }
 
-bool CScheduler::CallIn(IGSObject* object, const CRTTIVoidMethod* method, double due) {
+bool CScheduler::CallIn(IGSObject* object, const CRTTIVoidMethod* method, double due, int clockLevelId) {
   if (!object || !method || !std::isfinite(due)) return false;
-  calls_.emplace(Key{due, nextOrder_++}, Call{object, method, 0.0, false});
+  calls_.emplace(Key{due, nextOrder_++}, Call{object, method, 0.0, false, clockLevelId});
   return true;
 }
 
-bool CScheduler::CallEvery(IGSObject* object, const CRTTIVoidMethod* method, double firstDue, double period) {
+bool CScheduler::CallEvery(IGSObject* object, const CRTTIVoidMethod* method, double firstDue, double period,
+                           int clockLevelId) {
   if (!object || !method || !std::isfinite(firstDue) || !std::isfinite(period)) return false;
-  calls_.emplace(Key{firstDue, nextOrder_++}, Call{object, method, period, true});
+  calls_.emplace(Key{firstDue, nextOrder_++}, Call{object, method, period, true, clockLevelId});
   return true;
 }
 
 std::vector<SScheduledCall> CScheduler::GetCalls(const IGSObject* object) const {
   std::vector<SScheduledCall> found;
   for (const auto& [key, call] : calls_) {
-    if (call.object == object) found.push_back({call.method, key.first, call.period, call.repeating});
+    if (call.object == object) found.push_back({call.method, key.first, call.period, call.repeating, call.clockLevelId});
   }
   return found;
+}
+
+double CScheduler::ClockTime(int clockLevelId, double engineNow) {
+  if (clockLevelId == 0) return engineNow;
+  const auto* level = dynamic_cast<const ILevel*>(engine::ObjectManager().FindObjectByID(clockLevelId));
+  return level ? level->GetLevelTime() : engineNow;
 }
 
 void CScheduler::Disable(const IGSObject* object, const CRTTIVoidMethod* method) {
@@ -55,10 +64,10 @@ void CScheduler::DisableAll(const IGSObject* object) {
 
 void CScheduler::RunDue(double now) {
   const uint64_t firstNew = nextOrder_;
-  const double limit = now + kSchedulerDueTolerance;
   auto it = calls_.begin();
-  while (it != calls_.end() && it->first.first <= limit) {
-    if (it->first.second >= firstNew) {
+  while (it != calls_.end()) {
+    const double clockNow = ClockTime(it->second.clockLevelId, now);
+    if (it->first.second >= firstNew || it->first.first > clockNow + kSchedulerDueTolerance) {
       ++it;
       continue;
     }
@@ -69,7 +78,7 @@ void CScheduler::RunDue(double now) {
     if (call.repeating && call.period > 0.0) {
       calls_.emplace(Key{key.first + call.period, key.second}, call);
     } else if (call.repeating) {
-      calls_.emplace(Key{now, nextOrder_++}, call);
+      calls_.emplace(Key{clockNow, nextOrder_++}, call);
     }
     call.method->Invoke(call.object);
     // The call may have changed anything; look again from the front.
@@ -192,15 +201,30 @@ void CancelDeferredWork(const IGSObject* object) {
 
 // ---- the IGSObject side ----------------------------------------------------
 
+namespace {
+
+// A level's objects (and the level itself) schedule on the level's clock.
+const ILevel* SchedulingLevelOf(const IGSObject* object) {
+  if (const auto* level = dynamic_cast<const ILevel*>(object)) return level;
+  return object->GetLevel();
+}
+
+}  // namespace
+
 void IGSObject::CallMethodIn(const CRTTIVoidMethod* method, float seconds) {
   if (!std::isfinite(seconds)) return;
-  engine::Scheduler().CallIn(this, method, GetTime() + static_cast<double>(std::max(seconds, 0.0f)));
+  const ILevel* level = SchedulingLevelOf(this);
+  const double now = level ? level->GetLevelTime() : GetTime();
+  engine::Scheduler().CallIn(this, method, now + static_cast<double>(std::max(seconds, 0.0f)),
+                             level ? level->GetID() : 0);
 }
 
 void IGSObject::CallMethodEvery(const CRTTIVoidMethod* method, float period, float firstDelay) {
   if (!std::isfinite(period) || !std::isfinite(firstDelay)) return;
-  engine::Scheduler().CallEvery(this, method, GetTime() + static_cast<double>(std::max(firstDelay, 0.0f)),
-                                static_cast<double>(period));
+  const ILevel* level = SchedulingLevelOf(this);
+  const double now = level ? level->GetLevelTime() : GetTime();
+  engine::Scheduler().CallEvery(this, method, now + static_cast<double>(std::max(firstDelay, 0.0f)),
+                                static_cast<double>(period), level ? level->GetID() : 0);
 }
 
 void IGSObject::DisableCallMethod(const CRTTIVoidMethod* method) { engine::Scheduler().Disable(this, method); }

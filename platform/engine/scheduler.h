@@ -36,21 +36,30 @@ class CRTTIVoidFunctor {
   const CRTTIVoidMethod* method_ = nullptr;
 };
 
-// One pending call of an object, as a save image keeps it.
+// One pending call of an object, as a save image keeps it: its due time is
+// on the clock the call keeps (clockLevelId as in CScheduler).
 struct SScheduledCall {
   const CRTTIVoidMethod* method = nullptr;
   double due = 0.0;
   double period = 0.0;
   bool repeating = false;
+  int clockLevelId = 0;
 };
 
-// Calls by due time, then by the order they were scheduled. Times that are
-// not finite are refused: a NaN key would break the order of the whole queue.
+// Calls by due time, then by the order they were scheduled. A call keeps the
+// time of one clock: the engine's (clock 0) or the level time of the level
+// with that id, so a stopped or sped-up level timer holds or hurries it.
+// Times that are not finite are refused: a NaN key would break the order of
+// the whole queue.
 class CScheduler {
  public:
-  bool CallIn(IGSObject* object, const CRTTIVoidMethod* method, double due);
+  bool CallIn(IGSObject* object, const CRTTIVoidMethod* method, double due, int clockLevelId = 0);
   // A period of 0 or less runs the call once per frame.
-  bool CallEvery(IGSObject* object, const CRTTIVoidMethod* method, double firstDue, double period);
+  bool CallEvery(IGSObject* object, const CRTTIVoidMethod* method, double firstDue, double period,
+                 int clockLevelId = 0);
+  // The time of a clock now: the level's time, or the engine's for 0 and for
+  // a level that is gone.
+  static double ClockTime(int clockLevelId, double engineNow);
   // The object's pending calls in the order they will run.
   std::vector<SScheduledCall> GetCalls(const IGSObject* object) const;
   void Disable(const IGSObject* object, const CRTTIVoidMethod* method);
@@ -67,6 +76,7 @@ class CScheduler {
     const CRTTIVoidMethod* method;
     double period;
     bool repeating;
+    int clockLevelId;
   };
   using Key = std::pair<double, uint64_t>;  // due time, order scheduled
 

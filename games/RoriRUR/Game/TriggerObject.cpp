@@ -10,6 +10,7 @@
 #include "platform/engine/object_manager.h"
 #include "platform/engine/rtti.h"
 #include "platform/engine/rtti_field.h"
+#include "scripting/LevelScript/Action.h"
 
 CRTTIGameScript<TriggerObject> TriggerObject::s_RTTI("TriggerObject", TriggerObject::kClassId,
                                                      &TriggerObject::RegisterFields, &ModelObject::s_RTTI);
@@ -41,7 +42,7 @@ class TriggerProgressUserField final : public CRTTIFieldPtr {
 
 void TriggerObject::RegisterFields() {
   RTTIFields<TriggerObject> fields(s_RTTI);
-  CRTTI& actions = TriggerFieldTarget(FindActionClass());
+  CRTTI& actions = Action::s_RTTI;
   CRTTI& actors = TriggerFieldTarget(engine::rtti::FindClassByName("Actor"));
   fields.Interface(iact_EnableDisable::s_RTTI);
   fields.Value<CRTTIFieldBool>(&TriggerObject::bActiveTrigger, "bActiveTrigger",
@@ -50,10 +51,10 @@ void TriggerObject::RegisterFields() {
   fields.String<qrv::string, &TriggerObject::ActiveElement>("ActiveElement", "f:EDIT;e:EDIT|ADVANCED;c:TRIGGER;");
   fields.String<qrv::string, &TriggerObject::m_CustomTip>(
       "m_CustomTip", "f:EDIT;e:EDIT|ADVANCED;c:TRIGGER;d:Will override tip displayed from IconUse;");
-  fields.Pointers<ActionList, GameObject>(&TriggerObject::aOnExecute, actions, "aOnExecute",
+  fields.Pointers<ActionList, Action>(&TriggerObject::aOnExecute, actions, "aOnExecute",
                                           "f:EDIT;e:EXPANDABLE;c:TRIGGER;");
   fields.Value<CRTTIFieldInt>(&TriggerObject::nOnExecuteTimes, "nOnExecuteTimes", "f:EDIT;e:EDIT|ADVANCED;c:TRIGGER;");
-  fields.Pointers<ActionList, GameObject>(&TriggerObject::aOnStopExecute, actions, "aOnStopExecute",
+  fields.Pointers<ActionList, Action>(&TriggerObject::aOnStopExecute, actions, "aOnStopExecute",
                                           "f:EDIT;e:EXPANDABLE;c:TRIGGER;");
   fields.Value<CRTTIFieldInt>(&TriggerObject::nOnStopExecuteTimes, "nOnStopExecuteTimes",
                               "f:EDIT;e:EDIT|ADVANCED;c:TRIGGER;");

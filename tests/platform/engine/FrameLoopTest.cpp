@@ -189,3 +189,52 @@ TEST_F(FrameLoopTest, ClockMovesByTheFixedStepWithoutDrift) {
 
 }  // namespace
 }  // namespace engine_test
+
+namespace engine_test {
+namespace {
+
+class LevelClockTest : public FrameLoopTest {
+ protected:
+  RecorderLevel* MakeLevel() {
+    auto* level = dynamic_cast<RecorderLevel*>(engine::ObjectManager().CreateObject(&RecorderLevel::s_RTTI, "L"));
+    return level;
+  }
+  Recorder* MakeIn(ILevel* level, const char* name) {
+    Recorder* object = Make(name);
+    object->SetLevel(level);
+    return object;
+  }
+};
+
+TEST_F(LevelClockTest, CallsOfALevelsObjectsRunOnTheLevelTime) {
+  RecorderLevel* level = MakeLevel();
+  Recorder* inLevel = MakeIn(level, "in");
+  Recorder* outside = Make("out");
+  inLevel->CallMethodIn(&g_TickMethod, 0.5f);
+  outside->CallMethodIn(&g_TickMethod, 0.5f);
+  loop.RunFrames(6, nullptr);  // 0.1 s, then the timer stops for a second
+  level->TimerStop();
+  loop.RunSeconds(1.0, nullptr);
+  EXPECT_TRUE(inLevel->tickTimes.empty());  // held by the stopped timer
+  EXPECT_EQ(outside->tickTimes.size(), 1u);
+  EXPECT_NEAR(level->GetLevelTime(), 0.1, 1e-6);
+  level->TimerStart();
+  loop.RunSeconds(0.4, nullptr);
+  ASSERT_EQ(inLevel->tickTimes.size(), 1u);
+  EXPECT_NEAR(level->GetLevelTime(), 0.5, 1e-6);
+  // Sped up twice, a one-second delay of level time passes in half a second.
+  level->TimerSetSpeedUp(2.0f);
+  inLevel->CallMethodIn(&g_TickMethod, 1.0f);
+  loop.RunSeconds(0.45, nullptr);
+  EXPECT_EQ(inLevel->tickTimes.size(), 1u);
+  loop.RunSeconds(0.05, nullptr);
+  EXPECT_EQ(inLevel->tickTimes.size(), 2u);
+  // A frozen timer holds the level's repeating calls as well.
+  level->SetTimerFreezed(true);
+  inLevel->CallMethodEvery(&g_TickMethod, 0.1f, 0.1f);
+  loop.RunSeconds(1.0, nullptr);
+  EXPECT_EQ(inLevel->tickTimes.size(), 2u);
+}
+
+}  // namespace
+}  // namespace engine_test

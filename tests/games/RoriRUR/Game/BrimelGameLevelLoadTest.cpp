@@ -114,6 +114,8 @@ class BrimelGameLevelLoadTest : public ::testing::Test {
     std::ofstream(writeDir / "test_module.lvl") << "!module(s)\n!object(s, s)\nmodule(\"LlTestModule\")\n"
                                                    "object(\"GameObject\", \"Thing\") {\n}\n";
     g_BrimelGameState.levelName = "out/test_module.lvl";
+    // The test module stands in for the game's module class.
+    lookup.names["BrimelModule"] = &Level::s_RTTI;
   }
   void AddMenu() {
     g_GameMenuModules.mainMenuModule =

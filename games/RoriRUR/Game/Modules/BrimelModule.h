@@ -1,0 +1,467 @@
+#pragma once
+// The game module of a loaded level: the engine creates one per level by the
+// class name the level file names, and it lives as long as the level. Besides
+// choosing and owning the race's game mode it carries the framework's level
+// services: weather, footstep sounds, objectives, tips and hints, in-game
+// menus, movies and fades, effect slots, its save chunk and its precache list.
+// Managers of later areas (cameras, HUD, nature, ambient sounds, objectives,
+// missiles, weapon parameters) are created or found by class name; every use
+// tests them for null.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/MathTypes.h"
+#include "foundation/qrv_string.h"
+#include "games/RoriRUR/Game/CaptureInterfaces.h"
+#include "games/RoriRUR/Game/InputActions.h"
+#include "games/RoriRUR/Game/Level.h"
+#include "games/RoriRUR/Game/LevelContentInfo.h"
+#include "games/RoriRUR/Game/LevelLoadInterfaces.h"
+#include "games/RoriRUR/Game/Modules/ModuleHints.h"
+#include "games/RoriRUR/Game/Modules/ModulePlayerPosition.h"
+
+class Camera;
+class ControlObject;
+
+enum class ELevelDebrisFX : int { NONE = 0, FOREST = 1, MEDITERRENIAN = 2, DESERT = 3, MOUNTAINS = 4 };
+
+class BrimelModule : public Level,
+                     public IInputTarget,
+                     public IBrimelGameModule,
+                     public IModuleMapObject,
+                     public IModuleCaptureView,
+                     public IModuleHints,
+                     public IModulePlayerPosition {
+ public:
+  static constexpr int kClassId = 0x22135;
+  static constexpr int kSaveChunkId = 1001;
+  static constexpr int kHudSlotCount = 123;
+  static constexpr int kEffectSlotCount = 5;
+  static constexpr int kSurfaceCount = 20;
+  static constexpr int kStepKinds = 3;
+  static constexpr int kStepEntries = kSurfaceCount * kStepKinds;
+  // Level states of the movie and fade machine.
+  static constexpr int kStateNone = -1;
+  static constexpr int kStatePrepareToMission = 0;
+  static constexpr int kStateFadeScene = 1;
+  static constexpr int kStateIdle = 2;
+  static constexpr int kStateMovie = 3;
+  static constexpr const char* kPrecachedSoundsList = "Data/Sounds/PrecachedSounds.ini";
+
+  static CRTTIGameScript<BrimelModule> s_RTTI;
+  static void RegisterFields();
+
+  BrimelModule();
+  ~BrimelModule() override;
+
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  int GetClassId() const override { return CRTTIObject::GetClassId(); }
+
+  // ---- creation, frame, activation, destruction.
+  void OnCreate() override;
+  void OnPostCreate() override;
+  void OnDestroy() override;
+  void OnCreateEditor() override;
+  void OnFrame() override;
+  void OnPostUpdate() override;
+  virtual void OnPrecache();
+  void OnActivate() override;
+  void OnDeactivate() override;
+  void InitUI() override;
+  void RegisterUiElements() override;
+  void OnUIScreenPackageTaken() override;
+  virtual void UpdateFrame();
+  virtual void UpdateListenerPosition();
+  virtual bool IsActive() const { return m_Active; }
+  virtual bool IsActiveAgain() const { return m_Active; }
+  virtual void CreateFXDefsManager();
+  virtual void DeleteFXDefsManager();
+  virtual void CreateCamerasManager();
+  virtual void CreateHUDManager();
+  virtual void CreateForceFeedbackManager();
+  virtual void CreateNature();
+  virtual void CreateAmbientSoundManager();
+  virtual void CreateMissilesManager();
+  virtual IGSObject* GetFXDefsManager() const { return m_FXDefsManager; }
+  virtual IGSObject* GetLogsManager() const { return m_LogsManager; }
+  virtual IGSObject* GetCamerasManager() const { return m_CamerasManager; }
+  virtual IGSObject* GetMissilesManager() const { return m_MissilesManager; }
+  virtual IGSObject* GetNature() const { return m_Nature; }
+  virtual void SetLogsManager(IGSObject* manager) { m_LogsManager = manager; }
+  virtual void NetLevelLoaded();
+  virtual void DelayedRainSoundInit() {}
+  virtual void CallRegisterKeyRequest();
+  virtual void ReapplyEngineState();
+
+  // ---- the game mode.
+  virtual void CreateGameModeObject() { InitGameModeObject(); }
+  virtual void InitGameModeObject();
+  virtual void DestroyGameModeObject();
+  // Set and cleared by the game mode itself when it binds to its module.
+  void SetCurrentGameMode(IGSObject* mode) { m_GameMode = mode; }
+  IGSObject* GetCurrentGameMode() const { return m_GameMode; }
+
+  // ---- weather and sounds.
+  virtual void EnableRandomLightning(bool on);
+  virtual void RandomLightning();
+  virtual void StartLightning(float duration, float thunderDelay, float preDelay);
+  virtual void StartLightningCapped(float duration, float thunderDelay);
+  virtual void SchedulePreLightning(float until);
+  virtual void ExecPreLightning();
+  virtual void ExecLightning();
+  virtual void Flash(float duration);
+  virtual void LightningFlashOn();
+  virtual void DisableLightningFlash();
+  virtual void ShowLightningFlash();
+  virtual void DisableLightningFlashEffect();
+  virtual void ActivateThunder();
+  virtual void DeactivateThunder();
+  virtual void DeactivateLighting();
+  virtual qrv::string GetRandomThunderSound();
+  virtual bool IsLightningActive() const { return m_LightningActive; }
+  virtual void SetLightningActive(bool on) { m_LightningActive = on; }
+  virtual bool IsThunderActive() const { return m_ThunderActive; }
+  virtual void SetThunderActive(bool on) { m_ThunderActive = on; }
+  virtual void CreateLightningLight();
+  virtual void ReadSunColor();
+  virtual void DisableFog();
+  virtual void RestoreFog();
+  virtual void CountStepSounds();
+  virtual void CountHorseStepSounds();
+  virtual std::string GetStepSound(int surface, int kind, IGSObject* pawn);
+  virtual std::string GetHorseStepSound(int surface, int kind, IGSObject* horse);
+  virtual std::string GetSpurSound(IGSObject* rider);
+  virtual void StartAlarmMusic();
+  virtual void StopAlarmMusic();
+  virtual void SGReinitializeSoundEmitters();
+  virtual void ResetSoundState();
+  void PauseSoundCategories(int mask);
+  void ResumeSoundCategories(int mask);
+  virtual void AddProximityListener(IGSObject* listener) { m_ProximityListeners.push_back(listener); }
+  virtual void RemoveProximityListener(IGSObject* listener);
+  virtual void NotifyProximityListeners(const vec3& point);
+  void SetEffectSlot(int index, int id, float a, float b, bool firstLayer);
+  virtual void ApplyScreenEffect(int index);
+  virtual void ApplyScreenEffects();
+  const std::array<int, kStepEntries>& GetStepCounts() const { return m_StepCounts; }
+  const std::array<int, kStepEntries>& GetHorseStepCounts() const { return m_HorseStepCounts; }
+  int GetSpurCount() const { return m_SpurCount; }
+  // The name of a footstep table entry (surface × 3 + kind); "" for none.
+  static const char* GetStepTableName(int entry, bool horse);
+
+  // ---- objectives, tips and hints.
+  virtual IGSObject* GetObjectivesManager() const { return m_ObjectivesManager; }
+  virtual void CreateObjectivesManager();
+  virtual void DeleteObjectivesManager();
+  virtual void SetActiveObjective(const std::string& text, bool pressKey);
+  virtual void SetActiveObjectiveNull();
+  virtual const std::string& GetActiveObjective() const { return m_ActiveObjective; }
+  virtual bool TestAndMarkObjectiveSeen();
+  virtual void ClearActiveObjectiveIfSet();
+  virtual void SetTipObjectivesPressKey() { SetTipObjectives(1); }
+  virtual void PlayObjectiveTip();
+  virtual void SetTipObjectives(int kind);
+  virtual void ClearTipObjectives();
+  virtual int GetTipObjectives() const { return m_TipObjectives; }
+  virtual bool TrySetTipLogs(int kind);
+  virtual void TryToSetTipLogs();
+  virtual void SetTipLogs(int kind);
+  virtual void ClearTipLogs();
+  virtual int GetTipLogs() const { return m_TipLogs; }
+  virtual void SetLogEntry(const std::string& text, bool flag);
+  virtual void ClearLogEntry() { SetLogEntry("", false); }
+  virtual const std::string& GetLogEntry() const { return m_LogEntry; }
+  virtual bool IsLogEntryFlagged() const { return m_LogEntryFlag; }
+  virtual void ShowObjectivesMenu();
+  virtual void HideObjectives();
+  virtual void ShowHintScreen(IGSObject* hint);
+  virtual void HideHintScreen();
+  // IModuleHints.
+  void ShowHint(const std::string& text, float seconds, int kind,
+                const std::vector<std::wstring>* parameters) override;
+  void ClearHint() override;
+  const std::string& GetHintText() const override { return m_HintText; }
+  const std::vector<std::wstring>& GetHintParameters() const override { return m_HintParameters; }
+  float GetHintTimeLeft() const override { return m_HintTimeLeft; }
+  int GetHintKind() const override { return m_HintKind; }
+
+  // ---- menus and input.
+  virtual void ShowInGameBreakMenu(int menu, int param);
+  virtual void ShowInGameMenu(int menu) { ShowInGameBreakMenu(menu, 0); }
+  virtual void HideInGameBreakMenu();
+  virtual void ShowCheatMenu();
+  virtual bool CanProcessInput() const;
+  virtual bool IsInputBlocked() const { return m_InputBlocked; }
+  virtual void SetInputBlocked(bool blocked) { m_InputBlocked = blocked; }
+  virtual bool IsInputEnabled() const { return true; }
+  virtual bool IsMenuShown() const;
+  virtual void HandleInputAction(int action, float value);
+  virtual void ApplyObjectives();
+  virtual void RefreshControllerState();
+  virtual void PauseForSystemUi();
+  virtual void ResumeFromSystemUi();
+  bool HasObjectivesRequest() const { return m_ObjectivesRequest; }
+  // IInputTarget.
+  int GetInputGroup() const override { return 2; }
+  bool IsInputActive() override { return !IsMenuShown(); }
+  void OnInputAction(int action, float value) override;
+  void OnInputReleased() override;
+  void OnInputResetBegin() override { SetInputBlocked(true); }
+  void OnInputActionsReset() override { SetInputBlocked(false); }
+
+  // ---- movies, fades and subtitles.
+  virtual void SetLevelState(const char* name);
+  int GetLevelState() const { return m_LevelState; }
+  virtual void RunLevelStateAction();
+  virtual void BeginMovie();
+  virtual void StartMovieWithFade();
+  virtual void PlayCurrentMovie();
+  virtual void OnBlackScreenReached();
+  virtual void SetIdleState();
+  virtual void FadeOutMovieBeforeEnd();
+  virtual void SkipMovie();
+  virtual void StopMovie();
+  bool PlayMovie(IGSObject* movie) override;
+  void OnMovieStarted(void* movie) override;
+  void OnMovieEnded(void* movie) override;
+  void OnMovieViewChange(bool ending) override;
+  virtual void OnMovieFadeIn();
+  virtual void OnMovieFadeOut();
+  virtual void ShowMovieBackground(float time);
+  virtual void HideMovieBackground();
+  virtual void SetMovieBorder(bool show, float height, float time);
+  virtual bool IsMovieBackgroundShown() const { return m_BarsShown; }
+  virtual void FadeOpaque() { SetFadeOpacity(1.0f); }
+  virtual void SetFadeOpacity(float value);
+  virtual bool IsFadeVisible() const;
+  virtual void SetFadeVisible(bool visible);
+  virtual void FadeFromBlack(float time) { FadeFromBlackEx(time, true); }
+  virtual void FadeFromBlackEx(float time, bool notify);
+  virtual void FadeFromBlackQuiet(float time) { FadeFromBlackEx(time, false); }
+  virtual void FadeToBlack(float time) { FadeToBlackEx(time, true); }
+  virtual void FadeToBlackEx(float time, bool notify);
+  virtual void FadeToBlackQuiet(float time) { FadeToBlackEx(time, false); }
+  virtual void UpdateFade();
+  virtual bool IsFading() const;
+  virtual void OnFadeFromBlackDone();
+  virtual void OnFadeToBlackDone();
+  virtual void ShowInfoScreen(const std::string& text, const std::string& text2);
+  virtual void OnShowSubtitle(const char* text, int speaker, IGSObject* speakerObject);
+  virtual void OnHideSubtitle(int speaker);
+  virtual void ShowTextLine(const char* text) { OnShowSubtitle(text, -2, nullptr); }
+  virtual void HideTextLine() { OnHideSubtitle(-2); }
+  using CLevelWorld::SetViewCamera;
+  virtual void SetViewCamera(IBaseCamera* camera);
+  virtual IBaseCamera* GetMainCamera() const;
+  virtual vec3 GetOffsetToCamera(const vec3& point) const;
+  virtual float DistanceToCamera(const vec3& point) const;
+  virtual float DistanceToCameraSquared(const vec3& point) const;
+  float GetFadeOpacity() const { return m_FadeOpacity; }
+  float GetMovieBorderHeight() const { return m_MovieBorderHeight; }
+  IGSObject* GetCurrentMovie() const;
+  static int GetSubtitleMovieCount();
+  static void ResetSubtitleMovieCount();
+  int GetMainViewId() const { return m_MainView; }
+  // The subtitle lines the movie background shows, by speaker.
+  const std::vector<std::pair<std::string, int>>& GetSubtitleLines() const { return m_SubtitleLines; }
+
+  // ---- save chunk.
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
+  void PostLoad() override;
+  virtual void OnPostLoadState();
+
+  // ---- resources, registries, queries and debugging.
+  virtual void GetResourcesUsed(std::vector<std::string>& list);
+  virtual void SetHudSlotByte(int slot, uint8_t value);
+  virtual uint8_t GetHudSlotByte(int slot) const;
+  virtual qrv::string GetInGameMapName() const { return sInGameMap; }
+  virtual IGSObject* GetPlayer() const { return nullptr; }
+  vec3 GetPlayerPosition() override;
+  IGSObject* GetPlayerVehicleObject() override { return nullptr; }
+  virtual bool SetTimeSpeedUp(float factor);
+  virtual void TranslateKey(qrv::wstring& out, const char* key) const;
+  virtual void AutoDumpUsedFiles();
+  virtual void AutotestSchedule();
+  virtual void AutotestProc();
+  virtual void SendMissionStartEvent() { SendMissionEvent(0); }
+  virtual void SendMissionEndEvent() { SendMissionEvent(1); }
+  virtual void TakeScreenshot();
+  virtual void LevelBreak();
+  virtual void DumpCollision();
+  virtual void DeleteObject(IGSObject* object);
+  virtual void SetWaterRendering(bool on);
+  virtual void SetWaterLevel(float level);
+  virtual vec3 GetViewForward() const { return vec3(0.0f, 0.0f, 1.0f); }
+  virtual vec3 GetViewUp() const { return vec3(0.0f, 1.0f, 0.0f); }
+
+  // IBrimelGameModule.
+  void StartModule() override;
+  void ResumeModule() override;
+  void OnRestoreFailed(bool showMessage) override { (void)showMessage; }
+  void ShutdownModule(int how, int flags) override;
+  void LeaveModule() override;
+  void ApplyModuleSettings() override { ReapplyEngineState(); }
+  bool IsSinglePlayerModule() const override { return false; }
+  void SetLoadedSave(const char* name) override { m_LoadedSave = name ? name : ""; }
+  SgMemory* GetStartSaveMemory() override { return nullptr; }
+  // IModuleMapObject.
+  bool HasMapObject() const override { return !sInGameMap.empty(); }
+  std::string GetMapName() const override { return sInGameMap.c_str() ? sInGameMap.c_str() : ""; }
+  // IModuleCaptureView.
+  IGSObject* GetPlayerPawn() const override { return GetPlayer(); }
+  IBaseCamera* GetModuleViewCamera() const override { return GetMainCamera(); }
+  void SetRenderWater(bool on) override { SetWaterRendering(on); }
+  std::string GetLoadedSaveName() const override { return m_LoadedSave; }
+
+  // Read by tests and derived modules.
+  IGSObject* GetMenuModule() const { return m_MenuModule; }
+  IGSObject* GetFreeCamera() const;
+  bool IsBreakSet() const { return m_Break; }
+  float GetLastSpeedUp() const { return m_SpeedUp; }
+
+  // ---- registered fields.
+  qrv::string sInGameMap;
+  float fFliesMinTime = -1.0f;
+  float fFliesMaxTime = -1.0f;
+  int nMapMargin = 0;
+  float fTerrainError = 8.0f;
+  std::vector<ControlObject*> aClutchableObjects;
+  std::vector<GameObject*> cStartAction;
+  float m_fRainMinLightningDuration = 0.1f;
+  float m_fRainMaxLightningDuration = 0.5f;
+  float m_fRainMinLightningDelay = 10.0f;
+  float m_fRainMaxLightningDelay = 15.0f;
+  bool m_bRainLightningShowFlash = true;
+  float m_fRainMinThunderDelay = 0.0f;
+  float m_fRainMaxThunderDelay = 0.0f;
+  float m_fRainMinThunderVolume = 100.0f;
+  float m_fRainMaxThunderVolume = 100.0f;
+  qrv::string m_sRainThunderSound1 = "distant_thunder_st_00.wav";
+  qrv::string m_sRainThunderSound2 = "distant_thunder_st_01.wav";
+  qrv::string m_sRainThunderSound3 = "distant_thunder_st_00.wav";
+  qrv::string m_sRainThunderSound4 = "distant_thunder_st_01.wav";
+  GameObject* cNatureParams = nullptr;
+  ELevelDebrisFX m_DebrisFX = ELevelDebrisFX::NONE;
+  qrv::string m_TutorialInfo;
+
+ protected:
+  IGSObject* CreateChild(const char* className, bool activate);
+  void DeleteChild(IGSObject*& object);
+  void SendMissionEvent(int which);
+  IGSObject* FindMenuScreenOwner() const;
+  void OpenMenuModule(int screen, int param);
+  void CloseMenuModule(bool flag);
+
+  // Links.
+  IGSObject* m_MenuModule = nullptr;
+  IGSObject* m_InitInfo = nullptr;
+  IGSObject* m_GameMode = nullptr;
+  int m_GameModeId = 0;
+  int m_MainView = -1;
+  int m_FreeCameraId = 0;
+  vec3 m_ListenerPosition;
+  std::vector<IGSObject*> m_Barriers;
+  std::vector<IGSObject*> m_WaterCurrents;
+  std::vector<IGSObject*> m_AcousticRooms;
+  std::vector<IGSObject*> m_EventBoxes;
+  IGSObject* m_FXDefsManager = nullptr;
+  IGSObject* m_LogsManager = nullptr;
+  IGSObject* m_CamerasManager = nullptr;
+  IGSObject* m_HUDManager = nullptr;
+  IGSObject* m_ForceFeedbackManager = nullptr;
+  IGSObject* m_MissilesManager = nullptr;
+  IGSObject* m_Nature = nullptr;
+  IGSObject* m_AmbientSoundManager = nullptr;
+  IGSObject* m_SecondOwned = nullptr;
+  IGSObject* m_AlarmMusic = nullptr;
+  IGSObject* m_ReplacedMusic = nullptr;
+  bool m_Active = false;
+  std::string m_LoadedSave;
+
+  // Weather.
+  IGSObject* m_LightningLight = nullptr;
+  vec4 m_SunColor{-1.0f, -1.0f, -1.0f, -1.0f};
+  float m_FlashDuration = 0.1f;
+  bool m_LightningActive = false;
+  bool m_ThunderActive = false;
+  bool m_FlashShown = false;
+  int m_SavedFogType = -1;
+  std::array<int, kStepEntries> m_StepCounts{};
+  std::array<int, kStepEntries> m_HorseStepCounts{};
+  int m_SpurCount = 0;
+  std::vector<IGSObject*> m_ProximityListeners;
+  struct EffectSlot {
+    int id = 0;
+    float a = 0.0f;
+    float b = 1.0f;
+  };
+  std::array<std::array<EffectSlot, kEffectSlotCount>, 2> m_EffectSlots{};
+
+  // Objectives, tips, logs and hints.
+  IGSObject* m_ObjectivesManager = nullptr;
+  std::string m_ActiveObjective;
+  bool m_PressKey = false;
+  bool m_ObjectiveSeen = false;
+  std::string m_LogEntry;
+  bool m_LogEntryFlag = false;
+  int m_TipObjectives = 0;
+  int m_TipLogs = 0;
+  std::string m_HintText;
+  std::vector<std::wstring> m_HintParameters;
+  float m_HintTimeLeft = 0.0f;
+  int m_HintKind = 0;
+
+  // Menus and input.
+  bool m_UiShown = false;
+  bool m_UiFromObjectives = false;
+  bool m_InputBlocked = false;
+  bool m_MenuStoppedTimer = false;
+  bool m_MenuBusyAtSystemUi = false;
+  bool m_Break = false;
+  bool m_ObjectivesRequest = false;
+  double m_ObjectivesRequestTime = -1.0;
+
+  // Movies and fades.
+  int m_CurrentMovieId = 0;
+  int m_MovieBackgroundScreen = -1;
+  int m_FadeScreen = -1;
+  int m_LevelState = kStateNone;
+  bool m_MovieStartPending = false;
+  bool m_MovieEnding = false;
+  bool m_MovieViewActive = false;
+  bool m_MovieNotBreakable = true;
+  bool m_SubtitlesShown = false;
+  bool m_Fading = false;
+  bool m_FadingFromBlack = false;
+  bool m_FadingToBlack = false;
+  double m_FadeStart = 0.0;
+  float m_FadeDuration = 0.0f;
+  float m_FadeOpacity = 0.0f;
+  float m_FadeFourth = 0.01f;
+  bool m_FadeNotify = false;
+  bool m_FadeBusy = false;
+  bool m_BarsShown = false;
+  std::array<float, 3> m_BarValues{};
+  float m_MovieBorderHeight = 0.0f;
+  std::string m_InfoText;
+  std::string m_InfoText2;
+  std::string m_MovieBackgroundText;
+  std::vector<std::pair<std::string, int>> m_SubtitleLines;
+  int m_SubtitleSpeaker = -1;
+  bool m_WaterRendering = true;
+  float m_WaterLevel = 0.0f;
+
+  // Registries.
+  std::array<uint8_t, kHudSlotCount> m_HudSlots{};
+  std::vector<IGSObject*> m_OilSpills;
+  std::vector<IGSObject*> m_Explosives;
+  int m_ProfilerCounter = -1;
+  bool m_LastDumpRequest = false;
+  float m_SpeedUp = 1.0f;
+};
+
+extern const CRTTIVoidMethod g_BrimelModuleNetLevelLoadedMethod;

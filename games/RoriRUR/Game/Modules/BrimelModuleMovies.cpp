@@ -1,0 +1,355 @@
+// Movies, screen fades and subtitles of the level module: the level state
+// machine, the black fade screen and the movie background with its
+// letterbox bars and subtitle lines.
+
+#include <algorithm>
+#include <cmath>
+
+#include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/ForceFeedbackManager.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "games/RoriRUR/Game/Settings.h"
+#include "platform/engine/base_camera.h"
+#include "platform/engine/object_manager.h"
+#include "platform/engine/rtti_field.h"
+#include "platform/engine/tools.h"
+
+#define BRIMEL_MOVIES_METHOD(var, name) \
+  const CRTTIVoidMethod var(&BrimelModule::s_RTTI, #name, &ScriptMethod<BrimelModule, &BrimelModule::name>)
+BRIMEL_MOVIES_METHOD(g_BrimelModuleFadeOutMovieBeforeEndMethod, FadeOutMovieBeforeEnd);
+#undef BRIMEL_MOVIES_METHOD
+
+namespace {
+
+int g_SubtitleMovieCount = 0;
+constexpr uint32_t kFadeFromBlackReason = 8;
+constexpr uint32_t kFadeToBlackReason = 4;
+
+template <typename T>
+T MovieField(const IGSObject* movie, const char* name, T fallback) {
+  if (!movie) return fallback;
+  const auto* field = dynamic_cast<const CRTTIFieldTyped<T>*>(movie->GetRTTI()->FindField(name));
+  return field ? field->GetValue(const_cast<IGSObject*>(movie)) : fallback;
+}
+
+double FadeClock() { return engine::Tools().GetTime(); }
+
+}  // namespace
+
+int BrimelModule::GetSubtitleMovieCount() { return g_SubtitleMovieCount; }
+void BrimelModule::ResetSubtitleMovieCount() { g_SubtitleMovieCount = 0; }
+
+IGSObject* BrimelModule::GetCurrentMovie() const {
+  return m_CurrentMovieId ? engine::ObjectManager().FindObjectByID(m_CurrentMovieId) : nullptr;
+}
+
+// ---- level state machine ------------------------------------------------------------
+
+void BrimelModule::SetLevelState(const char* name) {
+  const std::string state = name ? name : "";
+  if (state == "PrepareToMission") m_LevelState = kStatePrepareToMission;
+  if (state == "FadeScene") m_LevelState = kStateFadeScene;
+  if (state == "Idle") m_LevelState = kStateIdle;
+  if (state == "MovieState") m_LevelState = kStateMovie;
+  RunLevelStateAction();
+}
+
+void BrimelModule::RunLevelStateAction() {
+  if (m_LevelState == kStateMovie) BeginMovie();
+  // State 0 opens the default inventory menu, which only derived modules have.
+}
+
+bool BrimelModule::PlayMovie(IGSObject* movie) {
+  if (!movie) return false;
+  if (!MovieField<bool>(movie, "bUseLevelTrack", false)) return Level::PlayMovie(movie);
+  m_CurrentMovieId = movie->GetID();
+  const bool noFades = MovieField<float>(movie, "fWorldFadeIn", 0.0f) == 0.0f &&
+                       MovieField<float>(movie, "fWorldFadeOut", 0.0f) == 0.0f &&
+                       MovieField<float>(movie, "fMovieFadeIn", 0.0f) == 0.0f &&
+                       MovieField<float>(movie, "fMovieFadeOut", 0.0f) == 0.0f;
+  if (noFades) {
+    PlayCurrentMovie();
+  } else {
+    SetLevelState("MovieState");
+  }
+  return true;
+}
+
+void BrimelModule::BeginMovie() {
+  IGSObject* movie = GetCurrentMovie();
+  if (!movie) return;
+  const float worldFadeOut = MovieField<float>(movie, "fWorldFadeOut", 0.0f);
+  if (worldFadeOut > 0.0f) {
+    m_MovieStartPending = true;
+    FadeToBlackQuiet(worldFadeOut);
+    return;
+  }
+  StartMovieWithFade();
+}
+
+void BrimelModule::OnBlackScreenReached() {
+  if (m_MovieStartPending) {
+    m_MovieStartPending = false;
+    StartMovieWithFade();
+  } else if (m_MovieEnding) {
+    MovieStopAll(false);
+    m_MovieEnding = false;
+  }
+}
+
+void BrimelModule::StartMovieWithFade() {
+  IGSObject* movie = GetCurrentMovie();
+  PlayCurrentMovie();
+  const float length = MovieGetLength(movie ? movie->GetName() : "");
+  FadeFromBlack(MovieField<float>(movie, "fMovieFadeIn", 0.0f));
+  const float fadeOut = MovieField<float>(movie, "fMovieFadeOut", 0.0f);
+  if (fadeOut > 0.0f) {
+    DisableCallMethod(&g_BrimelModuleFadeOutMovieBeforeEndMethod);
+    CallMethodIn(&g_BrimelModuleFadeOutMovieBeforeEndMethod, length - fadeOut);
+  }
+  m_MovieEnding = false;
+}
+
+void BrimelModule::PlayCurrentMovie() {
+  IGSObject* movie = GetCurrentMovie();
+  if (!movie) return;
+  m_MovieNotBreakable = !MovieField<bool>(movie, "bBreakable", false);
+  m_SubtitlesShown = !MovieField<bool>(movie, "bNoSubtitles", false);
+  MovieEnableLevelLogic(!MovieField<bool>(movie, "bFreezeGame", false));
+  MovieRestoreViews(true);
+  MoviePlay(movie->GetName(), MovieField<bool>(movie, "m_Loop", false), MovieField<bool>(movie, "bUseLevelTrack", false),
+            movie, MovieField<float>(movie, "fStartTime", 0.0f), MovieField<float>(movie, "fEndTime", 0.0f),
+            MovieField<float>(movie, "fSpeed", 1.0f), MovieField<bool>(movie, "bIsIntroMovie", false));
+}
+
+void BrimelModule::FadeOutMovieBeforeEnd() {
+  m_MovieEnding = true;
+  const float fadeOut = MovieField<float>(GetCurrentMovie(), "fMovieFadeOut", 0.0f);
+  if (fadeOut > 0.0f) FadeToBlack(fadeOut);
+}
+
+void BrimelModule::SkipMovie() {
+  IGSObject* movie = GetCurrentMovie();
+  if (!MovieIsPlaying() || m_MovieEnding || !movie) return;
+  if (m_LevelState == kStateMovie && MovieField<float>(movie, "fMovieFadeOut", 0.0f) > 0.0f) {
+    DisableCallMethod(&g_BrimelModuleFadeOutMovieBeforeEndMethod);
+    FadeOutMovieBeforeEnd();
+    return;
+  }
+  MovieStopAll(false);
+}
+
+void BrimelModule::StopMovie() {
+  if (MovieIsPlaying() && !m_MovieEnding && GetCurrentMovie()) MovieStopAll(false);
+}
+
+void BrimelModule::OnMovieStarted(void* movie) {
+  const bool current = movie && movie == GetCurrentMovie();
+  if (current) NotifyMovieBegin(static_cast<IGSObject*>(movie));
+  if (m_SubtitlesShown) ++g_SubtitleMovieCount;
+}
+
+void BrimelModule::OnMovieEnded(void* movie) {
+  IGSObject* current = GetCurrentMovie();
+  if (current && movie == current) {
+    NotifyMovieEnd(current);
+    if (m_MainView >= 0) ListenerOnViewActive(m_MainView, true);
+  }
+  if (m_SubtitlesShown && g_SubtitleMovieCount > 0) --g_SubtitleMovieCount;
+  if (current && movie == current) m_CurrentMovieId = 0;
+}
+
+void BrimelModule::OnMovieViewChange(bool ending) {
+  if (!ending) {
+    const float width = g_pGame ? static_cast<float>(g_pGame->GetScreenWidth()) : 0.0f;
+    const float height = g_pGame ? static_cast<float>(g_pGame->GetScreenHeight()) : 0.0f;
+    const float bars = (height - width * 0.5625f) / 2.0f;
+    if (GetUIScreen(m_MovieBackgroundScreen) && bars > 0.0f) SetMovieBorder(true, bars, 0.0f);
+    OnMovieFadeIn();
+    return;
+  }
+  SetMovieBorder(false, m_MovieBorderHeight, 0.0f);
+  OnMovieFadeOut();
+}
+
+void BrimelModule::OnMovieFadeIn() {
+  IGSObject* movie = GetCurrentMovie();
+  if (movie && !MovieField<bool>(movie, "bNoBlackBelts", false)) ShowMovieBackground(0.0f);
+  m_MovieViewActive = true;
+}
+
+void BrimelModule::OnMovieFadeOut() {
+  IGSObject* movie = GetCurrentMovie();
+  if (movie && !MovieField<bool>(movie, "bNoBlackBelts", false)) HideMovieBackground();
+  m_MovieViewActive = false;
+}
+
+// ---- movie background -------------------------------------------------------------------
+
+void BrimelModule::ShowMovieBackground(float time) {
+  (void)time;
+  m_BarsShown = true;
+  if (CUIElement* screen = GetUIScreen(m_MovieBackgroundScreen)) screen->SetVisible(true);
+}
+
+void BrimelModule::HideMovieBackground() {
+  m_BarsShown = false;
+  if (CUIElement* screen = GetUIScreen(m_MovieBackgroundScreen)) screen->SetVisible(false);
+}
+
+void BrimelModule::SetMovieBorder(bool show, float height, float time) {
+  m_MovieBorderHeight = height;
+  const float screenHeight = g_pGame ? static_cast<float>(g_pGame->GetScreenHeight()) : 0.0f;
+  m_BarValues = {height, screenHeight - height, time};
+  if (show) {
+    ShowMovieBackground(time);
+  } else {
+    HideMovieBackground();
+  }
+}
+
+// ---- fades --------------------------------------------------------------------------------
+
+void BrimelModule::SetFadeOpacity(float value) { m_FadeOpacity = value; }
+
+bool BrimelModule::IsFadeVisible() const {
+  const CUIElement* screen = GetUIScreen(m_FadeScreen);
+  return screen && screen->IsVisible();
+}
+
+void BrimelModule::SetFadeVisible(bool visible) {
+  if (CUIElement* screen = GetUIScreen(m_FadeScreen)) screen->SetVisible(visible);
+}
+
+void BrimelModule::FadeFromBlackEx(float time, bool notify) {
+  SetFadeOpacity(1.0f);
+  SetFadeVisible(true);
+  m_FadeStart = FadeClock();
+  m_FadeDuration = time;
+  m_Fading = true;
+  m_FadingFromBlack = true;
+  m_FadingToBlack = false;
+  m_FadeNotify = notify;
+  if (auto* feedback = dynamic_cast<ForceFeedbackManagerBase*>(m_ForceFeedbackManager)) {
+    feedback->Pause(kFadeFromBlackReason);
+  }
+  // A fade without length is over at once (its first update would divide by 0).
+  if (time <= 0.0f) UpdateFade();
+}
+
+void BrimelModule::FadeToBlackEx(float time, bool notify) {
+  SetFadeOpacity(0.0f);
+  SetFadeVisible(true);
+  m_FadeStart = FadeClock();
+  m_FadeDuration = time;
+  m_Fading = true;
+  m_FadingFromBlack = false;
+  m_FadingToBlack = true;
+  m_FadeNotify = notify;
+  if (auto* feedback = dynamic_cast<ForceFeedbackManagerBase*>(m_ForceFeedbackManager)) {
+    feedback->Pause(kFadeToBlackReason);
+  }
+  if (time <= 0.0f) UpdateFade();
+}
+
+bool BrimelModule::IsFading() const {
+  return m_LevelState == kStateFadeScene || m_LevelState == kStateMovie || m_Fading;
+}
+
+void BrimelModule::UpdateFade() {
+  if (!m_Fading) return;
+  const double elapsed = FadeClock() - m_FadeStart;
+  if (m_FadeDuration <= 0.0f || elapsed > m_FadeDuration) {
+    m_Fading = false;
+    if (m_FadingFromBlack) {
+      m_FadingFromBlack = false;
+      OnFadeFromBlackDone();
+      SetFadeOpacity(0.0f);
+      SetFadeVisible(false);
+    } else if (m_FadingToBlack) {
+      m_FadingToBlack = false;
+      OnFadeToBlackDone();
+      SetFadeOpacity(1.0f);
+    }
+    return;
+  }
+  const float part = static_cast<float>(elapsed / m_FadeDuration);
+  SetFadeOpacity(m_FadingFromBlack ? 1.0f - part : part);
+}
+
+void BrimelModule::OnFadeFromBlackDone() {
+  if (m_LevelState == kStateMovie) SetIdleState();
+  m_FadeBusy = false;
+  if (auto* feedback = dynamic_cast<ForceFeedbackManagerBase*>(m_ForceFeedbackManager)) {
+    feedback->Resume(kFadeFromBlackReason);
+  }
+}
+
+void BrimelModule::OnFadeToBlackDone() {
+  if (m_LevelState == kStateMovie) OnBlackScreenReached();
+  m_FadeBusy = false;
+  if (auto* feedback = dynamic_cast<ForceFeedbackManagerBase*>(m_ForceFeedbackManager)) {
+    feedback->Resume(kFadeToBlackReason);
+  }
+}
+
+void BrimelModule::SetIdleState() {
+  if (!GetCurrentMovie()) SetLevelState("Idle");
+}
+
+void BrimelModule::ShowInfoScreen(const std::string& text, const std::string& text2) {
+  m_InfoText = text;
+  m_InfoText2 = text2;
+  m_FadeBusy = true;
+  SetLevelState("ShowInfo");
+}
+
+// ---- subtitles ---------------------------------------------------------------------------------
+
+void BrimelModule::OnShowSubtitle(const char* text, int speaker, IGSObject* speakerObject) {
+  (void)speakerObject;
+  m_SubtitleSpeaker = speaker;
+  const std::string line = text ? text : "";
+  const bool option = g_pSettings && g_pSettings->m_Subtitles != 0;
+  if (!option || !m_SubtitlesShown || !GetUIScreen(m_MovieBackgroundScreen)) return;
+  std::string shown = line;
+  if (speaker != -2 && g_pTools) {
+    const qrv::wstring translated = g_pTools->TranslateText(line.c_str());
+    shown.clear();
+    for (const wchar_t* c = translated.c_str(); c && *c; ++c) shown.push_back(static_cast<char>(*c));
+  }
+  std::erase_if(m_SubtitleLines, [&](const auto& entry) { return entry.second == speaker; });
+  m_SubtitleLines.emplace_back(shown, speaker);
+}
+
+void BrimelModule::OnHideSubtitle(int speaker) {
+  m_SubtitleSpeaker = -1;
+  std::erase_if(m_SubtitleLines, [&](const auto& entry) { return entry.second == speaker; });
+}
+
+// ---- cameras -------------------------------------------------------------------------------------
+
+void BrimelModule::SetViewCamera(IBaseCamera* camera) {
+  if (m_MainView < 0 || FindView("Main") != m_MainView) {
+    m_MainView = AddView("Main", camera, 0.0f, 0.0f, 1.0f, 1.0f);
+    ListenerOnViewActive(m_MainView, true);
+    return;
+  }
+  CLevelWorld::SetViewCamera(m_MainView, camera);
+}
+
+IBaseCamera* BrimelModule::GetMainCamera() const { return m_MainView >= 0 ? GetViewCamera(m_MainView) : nullptr; }
+
+vec3 BrimelModule::GetOffsetToCamera(const vec3& point) const {
+  const IBaseCamera* camera = GetMainCamera();
+  const vec3 at = camera ? camera->GetPosition() : vec3();
+  return vec3(at.x - point.x, at.y - point.y, at.z - point.z);
+}
+
+float BrimelModule::DistanceToCamera(const vec3& point) const { return std::sqrt(DistanceToCameraSquared(point)); }
+
+float BrimelModule::DistanceToCameraSquared(const vec3& point) const {
+  const vec3 d = GetOffsetToCamera(point);
+  return d.x * d.x + d.y * d.y + d.z * d.z;
+}

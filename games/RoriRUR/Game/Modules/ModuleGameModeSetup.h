@@ -1,0 +1,115 @@
+#pragma once
+// What the level module's choice of the game mode needs of the race's other
+// areas: the selected race definition, the tournament's race records, the
+// network server description and the created mode's set-up operations. Those
+// classes come with the race game's own code and take these interfaces as
+// further bases (the race game installs its source once); the module asks
+// with dynamic_cast and skips whatever is missing.
+
+#include <string>
+
+#include "foundation/MathTypes.h"
+#include <vector>
+
+class IGSObject;
+
+// A tournament race record.
+class IModuleTournamentRace {
+ public:
+  virtual ~IModuleTournamentRace() = default;
+  virtual int GetGameMode() const = 0;
+  virtual int GetLoops() const = 0;
+  virtual int GetTimeMinutes() const = 0;
+  virtual int GetTimeSeconds() const = 0;
+  virtual int GetGates() const = 0;
+};
+
+// A race definition (the selected one is the race being played).
+class IModuleRaceInfo {
+ public:
+  virtual ~IModuleRaceInfo() = default;
+  virtual int GetGameMode() const = 0;
+  virtual void SetGameMode(int mode) = 0;
+  virtual const std::vector<std::string>& GetMutators() const = 0;
+  virtual const std::vector<std::string>& GetCandidateMutators() const = 0;
+  virtual int GetLoops() const = 0;
+  virtual void SetLoops(int loops) = 0;
+  virtual int GetLoopsMax() const = 0;
+  virtual void SetLoopsMax(int loops) = 0;
+  virtual int GetFlagHoldTime() const = 0;
+  // Null when the race belongs to no tournament race.
+  virtual const IModuleTournamentRace* GetTournamentRace() const = 0;
+};
+
+// The race game's side of the choice.
+class IModuleRaceSource {
+ public:
+  virtual ~IModuleRaceSource() = default;
+  // The selected race definition, or null.
+  virtual IModuleRaceInfo* GetRaceInfo() = 0;
+  // The selected one, made (empty) first when there is none.
+  virtual IModuleRaceInfo* GetCurrentRaceInfo() = 0;
+  // The tournament race of that name, or null.
+  virtual const IModuleTournamentRace* FindTournamentRace(const std::string& name) = 0;
+  // The network game-mode number of the current server description; -1
+  // without one.
+  virtual int GetNetGameModeNumber() = 0;
+  // The "Arena" start-up: the game logic's first race becomes an arena race
+  // with the logic's first car for every AI entry and is selected.
+  virtual void SelectStartupArenaRace() = 0;
+  // The race script path and race number of the network level being loaded;
+  // false without a network level description.
+  virtual bool GetNetLevelRace(std::string& scriptPath, int& raceNumber) = 0;
+};
+void SetModuleRaceSource(IModuleRaceSource* source);
+IModuleRaceSource* GetModuleRaceSource();
+
+// A created race mode's set-up.
+class IModuleRaceModeSetup {
+ public:
+  virtual ~IModuleRaceModeSetup() = default;
+  virtual void AddMutator(IGSObject* mutator) = 0;
+  virtual void SetLoopsToFinish(int laps) = 0;
+  virtual void SetTimeLimit(float seconds) = 0;
+  virtual void SetupEventGates(int gates) = 0;
+  // Only the flag mode keeps it.
+  virtual void SetHoldTimeToWin(float seconds) = 0;
+};
+
+// The generic game mode's start, called once the mode is configured.
+class IModuleGameModeStart {
+ public:
+  virtual ~IModuleGameModeStart() = default;
+  virtual void InitGameMode() = 0;
+};
+
+// The game initialisation info's current level description: its start
+// daytime (negative: the level keeps its own).
+class IInitInfoStartDaytime {
+ public:
+  virtual ~IInitInfoStartDaytime() = default;
+  virtual float GetStartDaytime() const = 0;
+};
+
+// A level object told of events near it (oil spills and the like).
+class IModuleProximityListener {
+ public:
+  virtual ~IModuleProximityListener() = default;
+  virtual void OnProximity(bool near, const vec3& point, bool first, bool second) = 0;
+};
+
+// The menu module's side of the in-game menus, hint and message screens.
+class IModuleMenuHost {
+ public:
+  virtual ~IModuleMenuHost() = default;
+  // A menu is shown (the menu module counts as busy).
+  virtual bool IsMenuShown() const = 0;
+  // The id the menu module registered for a screen file; -1 before that.
+  virtual int GetMenuScreenId(const char* screenFile) const = 0;
+  virtual void ShowMenuScreen(int screen, int param) = 0;
+  // A named screen with a text (an objective message: screen -1).
+  virtual void ShowMenuText(int screen, const std::string& text) = 0;
+  // Closes what it shows; deactivates now, or once it is no longer busy.
+  virtual void CloseMenu(bool flag) = 0;
+  virtual void SetMenuReason(int reason) = 0;
+};

@@ -1,0 +1,71 @@
+#pragma once
+// Engine services a level module calls besides its level: rendering one
+// frame on request, screenshots for save pictures, the network level's
+// loaded notice, the precached-sound lists, precaching, indexed screen
+// effects and the face extraction of the collision dump. Headless, each
+// request is recorded here (and in the host-call log) for tests to read.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "foundation/MathTypes.h"
+
+#pragma GCC visibility push(default)
+
+class IGSObject;
+
+struct LevelServiceRecord {
+  // Frames rendered on request, and how many of them had no level UI shown.
+  int framesRendered = 0;
+  int framesRenderedWithoutUI = 0;
+  struct Screenshot {
+    std::string path;
+    int width = 0;
+    int height = 0;
+  };
+  std::vector<Screenshot> screenshots;
+  int netLevelLoadedCount = 0;
+  std::vector<std::string> precachedSoundLists;  // loaded now, in load order
+  std::vector<float> precacheFactors;
+  struct IndexedEffect {
+    int index = 0;
+    int id = 0;
+    float a = 0.0f;
+    float b = 0.0f;
+  };
+  std::vector<IndexedEffect> indexedEffects;
+  struct FaceExtraction {
+    vec3 min;
+    vec3 max;
+    std::array<int, 4> counts{};
+  };
+  std::vector<FaceExtraction> faceExtractions;
+  int refreshCount = 0;
+};
+
+namespace engine {
+
+const LevelServiceRecord& LevelServices();
+void ResetLevelServices();
+// One frame now; counted without UI when no loaded level shows its UI.
+void RenderFrame();
+// Writes a picture of the given size (an uncompressed TGA header and black
+// pixels) through the file system, so it lands under the write directory.
+bool TakeScreenshot(const char* path, int width, int height);
+void NetLevelLoaded();
+void LoadPrecachedSounds(const char* listFile);
+void UnloadPrecachedSounds(const char* listFile);
+void Precache(float factor);
+void SetIndexedEffect(int index, int id, float a, float b);
+// The engine refreshes its input and device state.
+void Refresh();
+// The object that asked for the module being loaded now (IGame::LoadModule's
+// owner); null outside a module load.
+IGSObject* GetLoadingModuleOwner();
+void SetLoadingModuleOwner(IGSObject* owner);
+void RecordFaceExtraction(const vec3& min, const vec3& max, const std::array<int, 4>& counts);
+
+}  // namespace engine
+
+#pragma GCC visibility pop
