@@ -163,7 +163,6 @@ TEST_F(WorldLevelIntegrationTest, RunsFramesThenRestoresFromMemoryAndFromAFileIn
     engine::UnloadLevel(module);
     module = dynamic_cast<Level*>(engine::LoadLevel("Level", ZX_TEST_DATA_DIR "/levels/placed_world.lvl"));
     ASSERT_NE(module, nullptr);
-    SetWorldQueryObject(Find<ControlObject>("Post"));
   };
   const auto expectRestored = [&](const char* from) {
     SCOPED_TRACE(from);
@@ -172,6 +171,8 @@ TEST_F(WorldLevelIntegrationTest, RunsFramesThenRestoresFromMemoryAndFromAFileIn
     post = Find<ControlObject>("Post");
     lamp = Find<LightObject>("Lamp");
     ASSERT_TRUE(yard && crate && post && lamp);
+    // Kept by id, so chosen once the load gave the level's objects their saved ids.
+    SetWorldQueryObject(post);
     EXPECT_DOUBLE_EQ(engine::Tools().GetTime(), savedAt);
     EXPECT_EQ(ParentOf(crate), yard);
     EXPECT_EQ(ParentOf(lamp), post);
