@@ -11,6 +11,8 @@
 
 #pragma GCC visibility push(default)
 
+class IOdeManagerBind;
+
 class CRTTIVoidFunctor;
 class ILevel;
 class ISaveManager;
@@ -50,6 +52,8 @@ class IGSObject : public CRTTIObject {
   // it active on the module at once. Null for unknown, abstract or interface
   // classes and for classes that are not engine objects.
   IGSObject* CreateObject(CRTTI* record, bool activate, const char* name);
+  // The physics world the object's bodies live in (physics_world.h).
+  IOdeManagerBind* OdeManagerBind() const;
 
   void ActivateOnModule() { active_ = true; }
   void DeactivateOnModule() { active_ = false; }

@@ -19,7 +19,6 @@
 #include "platform/engine/anim_player.h"
 #include "platform/engine/control_object.h"
 #include "platform/engine/gs_object.h"
-#include "platform/engine/level.h"
 #include "platform/engine/light_object.h"
 #include "platform/engine/mesh_description.h"
 #include "platform/engine/model_object.h"
@@ -58,21 +57,15 @@ const CRTTIVoidMethod* SaveFindMethod(const IGSObject& object, const std::string
   return record->FindMethod(name.c_str());
 }
 
-// A level's objects (and the level itself) schedule on the level's clock.
-const ILevel* SaveSchedulingLevelOf(const IGSObject& object) {
-  if (const auto* level = dynamic_cast<const ILevel*>(&object)) return level;
-  return object.GetLevel();
-}
-
 void SaveCalls(const IGSObject& object, ISGChunk* chunk) {
   const double engineNow = engine::Tools().GetTime();
   const std::vector<SScheduledCall> calls = engine::Scheduler().GetCalls(&object);
   chunk->WriteInt(static_cast<int32_t>(calls.size()));
   for (const SScheduledCall& call : calls) {
+    const double now = CScheduler::ClockTime(call.clockLevelId, engineNow);
     CRTTI* owner = call.method->GetOwner();
     chunk->WriteString(owner ? owner->GetClassNameA() : "");
     chunk->WriteString(call.method->GetName());
-    const double now = CScheduler::ClockTime(call.clockLevelId, engineNow);
     chunk->WriteInt64(SaveMicros(call.due > now ? call.due - now : 0.0));
     chunk->WriteFloat(static_cast<float>(call.period));
     chunk->WriteBool(call.repeating);
@@ -101,9 +94,9 @@ bool LoadCalls(const IGSObject& object, ISGChunk* chunk, std::vector<SSavedCall>
 void RestoreCalls(IGSObject& object, const std::vector<SSavedCall>& calls) {
   CScheduler& scheduler = engine::Scheduler();
   scheduler.DisableAll(&object);
-  const ILevel* level = SaveSchedulingLevelOf(object);
-  const double now = level ? level->GetLevelTime() : engine::Tools().GetTime();
-  const int clock = level ? level->GetID() : 0;
+  // The time left is kept on the clock the object schedules on in this level.
+  const int clock = CScheduler::ClockOf(&object);
+  const double now = CScheduler::ClockTime(clock, engine::Tools().GetTime());
   for (const SSavedCall& call : calls) {
     if (call.repeating) {
       scheduler.CallEvery(&object, call.method, now + call.left, call.period, clock);
@@ -161,8 +154,11 @@ void IControlObject::SaveEngineState(ISGChunk* chunk) const {
   chunk->WriteInt(physicsType_);
   chunk->WriteString(physicsScript_.c_str());
   chunk->WriteInt(surfaceMaterial_);
-  chunk->WriteBool(physics_ != nullptr);
-  if (physics_) physics_->SaveState(chunk);
+  // Only the engine's own binding has bodies to keep (tests may hand an
+  // object a recording binding instead).
+  const auto* bind = dynamic_cast<const CPhysicsBind*>(physics_.get());
+  chunk->WriteBool(bind != nullptr);
+  if (bind) bind->SaveState(chunk);
 }
 
 bool IControlObject::LoadEngineState(ISGChunk* chunk) {
@@ -176,7 +172,9 @@ bool IControlObject::LoadEngineState(ISGChunk* chunk) {
   physicsType_ = physicsType;
   physicsScript_ = std::move(physicsScript);
   surfaceMaterial_ = surface;
-  return !hasBind || OdePhysicsBind()->LoadState(chunk);
+  if (!hasBind) return true;
+  auto* bind = dynamic_cast<CPhysicsBind*>(OdePhysicsBind());
+  return bind && bind->LoadState(chunk);
 }
 
 // ---- model part

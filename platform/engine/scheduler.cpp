@@ -38,18 +38,27 @@ bool CScheduler::CallEvery(IGSObject* object, const CRTTIVoidMethod* method, dou
   return true;
 }
 
-std::vector<SScheduledCall> CScheduler::GetCalls(const IGSObject* object) const {
-  std::vector<SScheduledCall> found;
-  for (const auto& [key, call] : calls_) {
-    if (call.object == object) found.push_back({call.method, key.first, call.period, call.repeating, call.clockLevelId});
-  }
-  return found;
-}
-
 double CScheduler::ClockTime(int clockLevelId, double engineNow) {
   if (clockLevelId == 0) return engineNow;
   const auto* level = dynamic_cast<const ILevel*>(engine::ObjectManager().FindObjectByID(clockLevelId));
   return level ? level->GetLevelTime() : engineNow;
+}
+
+int CScheduler::ClockOf(const IGSObject* object) {
+  if (!object) return 0;
+  if (const auto* level = dynamic_cast<const ILevel*>(object)) return level->GetID();
+  const ILevel* level = object->GetLevel();
+  return level ? level->GetID() : 0;
+}
+
+std::vector<SScheduledCall> CScheduler::GetCalls(const IGSObject* object) const {
+  std::vector<SScheduledCall> found;
+  for (const auto& [key, call] : calls_) {
+    if (call.object == object) {
+      found.push_back({call.method, key.first, call.period, call.repeating, call.clockLevelId});
+    }
+  }
+  return found;
 }
 
 void CScheduler::Disable(const IGSObject* object, const CRTTIVoidMethod* method) {
@@ -201,30 +210,19 @@ void CancelDeferredWork(const IGSObject* object) {
 
 // ---- the IGSObject side ----------------------------------------------------
 
-namespace {
-
-// A level's objects (and the level itself) schedule on the level's clock.
-const ILevel* SchedulingLevelOf(const IGSObject* object) {
-  if (const auto* level = dynamic_cast<const ILevel*>(object)) return level;
-  return object->GetLevel();
-}
-
-}  // namespace
-
 void IGSObject::CallMethodIn(const CRTTIVoidMethod* method, float seconds) {
   if (!std::isfinite(seconds)) return;
-  const ILevel* level = SchedulingLevelOf(this);
-  const double now = level ? level->GetLevelTime() : GetTime();
-  engine::Scheduler().CallIn(this, method, now + static_cast<double>(std::max(seconds, 0.0f)),
-                             level ? level->GetID() : 0);
+  const int clock = CScheduler::ClockOf(this);
+  const double now = CScheduler::ClockTime(clock, GetTime());
+  engine::Scheduler().CallIn(this, method, now + static_cast<double>(std::max(seconds, 0.0f)), clock);
 }
 
 void IGSObject::CallMethodEvery(const CRTTIVoidMethod* method, float period, float firstDelay) {
   if (!std::isfinite(period) || !std::isfinite(firstDelay)) return;
-  const ILevel* level = SchedulingLevelOf(this);
-  const double now = level ? level->GetLevelTime() : GetTime();
+  const int clock = CScheduler::ClockOf(this);
+  const double now = CScheduler::ClockTime(clock, GetTime());
   engine::Scheduler().CallEvery(this, method, now + static_cast<double>(std::max(firstDelay, 0.0f)),
-                                static_cast<double>(period), level ? level->GetID() : 0);
+                                static_cast<double>(period), clock);
 }
 
 void IGSObject::DisableCallMethod(const CRTTIVoidMethod* method) { engine::Scheduler().Disable(this, method); }

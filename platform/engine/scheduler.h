@@ -36,8 +36,8 @@ class CRTTIVoidFunctor {
   const CRTTIVoidMethod* method_ = nullptr;
 };
 
-// One pending call of an object, as a save image keeps it: its due time is
-// on the clock the call keeps (clockLevelId as in CScheduler).
+// One pending call of an object, as a save image keeps it. `due` is on the
+// call's own clock (see CScheduler).
 struct SScheduledCall {
   const CRTTIVoidMethod* method = nullptr;
   double due = 0.0;
@@ -60,6 +60,9 @@ class CScheduler {
   // The time of a clock now: the level's time, or the engine's for 0 and for
   // a level that is gone.
   static double ClockTime(int clockLevelId, double engineNow);
+  // The clock an object's own calls keep: its level's (a level keeps its
+  // own), or the engine's for an object outside any level.
+  static int ClockOf(const IGSObject* object);
   // The object's pending calls in the order they will run.
   std::vector<SScheduledCall> GetCalls(const IGSObject* object) const;
   void Disable(const IGSObject* object, const CRTTIVoidMethod* method);
