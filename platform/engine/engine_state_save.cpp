@@ -1,6 +1,8 @@
 // The engine's own state in a save image (the header's engine-state chunk):
 //   int64  the clock in whole microseconds
 //   bool   whether a level was saved; then
+//   int64  the level's clock in whole microseconds, float its speed, bool
+//          whether it stands
 //   int    count of the level's file objects alive at the save, and per
 //          object: int its place among the file's objects, int its id.
 // Ids are handed out as objects are made, so a level loaded afresh numbers its
@@ -25,6 +27,9 @@ namespace {
 struct SEngineState {
   int64_t clockMicros = 0;
   bool hasLevel = false;
+  int64_t levelClockMicros = 0;
+  float levelClockScale = 1.0f;
+  bool levelClockStopped = false;
   std::map<int, int> idOfFileIndex;
 };
 
@@ -35,6 +40,15 @@ bool ReadEngineState(ISGChunk* chunk, SEngineState& state) {
   if (!chunk) return false;
   state.clockMicros = chunk->ReadInt64();
   state.hasLevel = chunk->ReadBool();
+  if (state.hasLevel) {
+    state.levelClockMicros = chunk->ReadInt64();
+    state.levelClockScale = chunk->ReadFloat();
+    state.levelClockStopped = chunk->ReadBool();
+    const bool clockFits = state.levelClockMicros > -kEngineStateMaxMicros &&
+                           state.levelClockMicros < kEngineStateMaxMicros && std::isfinite(state.levelClockScale) &&
+                           state.levelClockScale >= 0.0f;
+    if (!clockFits) return false;
+  }
   const int count = state.hasLevel ? chunk->ReadCount(ESGValue::Int) : 0;
   std::set<int> ids;
   for (int i = 0; i < count && !chunk->Failed(); ++i) {
@@ -81,6 +95,9 @@ void CTools::SGSaveEngineState(ISGChunk* chunk, ILevel* level) {
   chunk->WriteInt64(std::llround(time_ * 1e6));
   chunk->WriteBool(level != nullptr);
   if (!level) return;
+  chunk->WriteInt64(std::llround(level->GetLevelTime() * 1e6));
+  chunk->WriteFloat(static_cast<float>(level->GetLevelClockScale()));
+  chunk->WriteBool(level->IsTimerStopped());
   const std::vector<IGSObject*> objects = LevelFileObjects(level);
   chunk->WriteInt(static_cast<int32_t>(objects.size()));
   for (IGSObject* object : objects) {
@@ -98,6 +115,9 @@ bool CTools::SGLoadEngineState(ISGChunk* chunk, ILevel* level) {
   SEngineState state;
   if (!ReadEngineState(chunk, state)) return false;
   time_ = static_cast<double>(state.clockMicros) / 1e6;
-  if (level && state.hasLevel) RestoreFileObjectIds(level, state.idOfFileIndex);
+  if (!level || !state.hasLevel) return true;
+  level->RestoreLevelClock(static_cast<double>(state.levelClockMicros) / 1e6, state.levelClockScale,
+                           state.levelClockStopped);
+  RestoreFileObjectIds(level, state.idOfFileIndex);
   return true;
 }

@@ -171,6 +171,10 @@ class CLevelMedia {
   double GetLevelTime() const;
   void TimerStop();
   bool IsTimerStopped() const { return timerStopped_; }
+  // The clock as a save left it (engine_state_save.cpp): it reads the time
+  // given from the engine's time now on, at its own speed, or stands.
+  double GetLevelClockScale() const { return clockScale_; }
+  void RestoreLevelClock(double levelTime, double scale, bool stopped);
 
   // Sound categories of the level, paused by name.
   void PauseSoundCategory(const char* name);

@@ -54,6 +54,13 @@ void CLevelMedia::TimerStop() {
   LogLevelService("ILevel::TimerStop");
 }
 
+void CLevelMedia::RestoreLevelClock(double levelTime, double scale, bool stopped) {
+  levelTimeBase_ = levelTime;
+  engineTimeBase_ = engine::Tools().GetTime();
+  clockScale_ = scale;
+  timerStopped_ = stopped;
+}
+
 void CLevelMedia::SetLevelClockScale(double scale) {
   RebaseLevelClock();
   clockScale_ = scale;

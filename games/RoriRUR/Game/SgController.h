@@ -154,12 +154,14 @@ class SgController {
   // What a header read does with the engine-state chunk.
   enum class EngineStateUse { kSkip, kCheck, kLoad };
   int ReadHeader(const SgMemory& image, ISgPreObject* preObject, SgLevelInfo* info, EngineStateUse engineState);
-  int CheckLoadHeader(const SgMemory& image, ILevel* loadLevel, bool wantCarryOver);
+  int CheckHeader(const SgMemory& image, ILevel* loadLevel, bool wantCarryOver);
   void PrepareLevel();
   void IndexLevelObjects();
   int ReadTables(const SgMemory& image);
   int ReadObjectTable(ISGChunk* tables);
   int ReadPlainTable(ISGChunk* tables);
+  // The objects of both tables, found or made (the tables are read first).
+  int CreateObjects();
   int CreateTableObjects();
   int CreatePlainObjects();
   int LoadRecords(const SgMemory& image, bool objectSweep);

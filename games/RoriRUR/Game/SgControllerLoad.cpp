@@ -81,7 +81,7 @@ int SgController::ReadHeader(const SgMemory& image, ISgPreObject* preObject, SgL
   return SgResult::kOk;
 }
 
-int SgController::CheckLoadHeader(const SgMemory& image, ILevel* loadLevel, bool wantCarryOver) {
+int SgController::CheckHeader(const SgMemory& image, ILevel* loadLevel, bool wantCarryOver) {
   SgLevelInfo info;
   // Carry-over loads leave the engine state alone, so only a normal load needs it sound.
   const EngineStateUse engineState = wantCarryOver ? EngineStateUse::kSkip : EngineStateUse::kCheck;
@@ -103,7 +103,7 @@ int SgController::LoadGame(const char* name, SgMemory* image, ILevel* loadLevel,
     return SgResult::kReadFailed;
   }
   // A foreign or damaged save is refused before anything in the level changes.
-  int result = CheckLoadHeader(source, loadLevel, carryOverMode);
+  int result = CheckHeader(source, loadLevel, carryOverMode);
   if (result == SgResult::kOk && !carryOverMode && saveFirst) result = SaveToWorkBuffer(loadLevel);
   if (result != SgResult::kOk) {
     if (manager) manager->EndLoad();
@@ -129,8 +129,7 @@ int SgController::RunLoad(const SgMemory& image) {
   }
   if (level->GetNextIDValue() < info.nextIDValue) level->SetNextIDValue(info.nextIDValue);
   IndexLevelObjects();
-  if (const int result = CreateTableObjects()) return result;
-  if (const int result = CreatePlainObjects()) return result;
+  if (const int result = CreateObjects()) return result;
   if (const int result = LoadRecords(image, false)) return result;
   if (const int result = LoadRecords(image, true)) return result;
   FinishLoad();
@@ -198,6 +197,11 @@ int SgController::ReadPlainTable(ISGChunk* tables) {
     plainTable.push_back({nullptr, SgFindClass(classId)});
   }
   return SgResult::kOk;
+}
+
+int SgController::CreateObjects() {
+  if (const int result = CreateTableObjects()) return result;
+  return CreatePlainObjects();
 }
 
 int SgController::CreateTableObjects() {

@@ -237,6 +237,9 @@ struct CraftedImage {
       state->WriteInt64(0);
       if (body != kEngineStateCut) {
         state->WriteBool(true);
+        state->WriteInt64(0);  // the level's clock, its speed, whether it stands
+        state->WriteFloat(1.0f);
+        state->WriteBool(false);
         state->WriteInt(body == kEngineStateTwoObjectsOneId ? 2 : 0);
         for (int index = 0; body == kEngineStateTwoObjectsOneId && index < 2; ++index) {
           state->WriteInt(index);

@@ -116,7 +116,7 @@ TEST_F(WorldLevelIntegrationTest, TracesAndGroundQueriesAnswerOnTheLevelsGeometr
   EXPECT_FALSE(RaytraceIgnoring({}, vec3(0, 4, 0), to, 0, &hit, 0, 255));
 }
 
-TEST_F(WorldLevelIntegrationTest, RunsFramesThenRestoresFromMemoryAndFromAFile) {
+TEST_F(WorldLevelIntegrationTest, RunsFramesThenRestoresFromMemoryAndFromAFileIntoTheLevelLoadedAgain) {
   const auto dir = std::filesystem::temp_directory_path() / ("zx_world_" + std::to_string(::getpid()));
   ASSERT_TRUE(fs::init(dir.string(), fs::kWriteModeEnabled, "out/cache", false, true));
   struct Cleanup {
@@ -127,13 +127,12 @@ TEST_F(WorldLevelIntegrationTest, RunsFramesThenRestoresFromMemoryAndFromAFile) 
     }
   } cleanup{dir};
 
-  auto* yard = Find<GroupObject>("Yard");
   auto* crate = Find<ModelObject>("Crate");
   auto* door = Find<TriggerObject>("Door");
   auto* post = Find<ControlObject>("Post");
   auto* lamp = Find<LightObject>("Lamp");
   auto* eye = Find<Camera>("Eye");
-  ASSERT_TRUE(yard && crate && door && post && lamp && eye);
+  ASSERT_TRUE(crate && door && post && lamp && eye);
   lamp->SetColor(vec3());
   lamp->SetColorFade(vec3(1, 0, 0), 2.0f);
   engine::FrameLoop().RunSeconds(0.5, nullptr);
@@ -155,27 +154,35 @@ TEST_F(WorldLevelIntegrationTest, RunsFramesThenRestoresFromMemoryAndFromAFile) 
   SgMemory image;
   ASSERT_EQ(controller.SaveGame(module, "", &image, nullptr, L"", nullptr), SgResult::kOk);
   ASSERT_EQ(controller.SaveGame(module, "yard", nullptr, nullptr, L"Yard", nullptr), SgResult::kOk);
+  const double savedAt = engine::Tools().GetTime();
+  engine::FrameLoop().RunSeconds(1.0, nullptr);
 
-  const auto scramble = [&] {
-    lamp->DetachFromParent();
-    crate->DetachFromParent();
-    crate->SetLocalPosition(vec3());
-    lamp->Enable();
-    lamp->colorProgress = 1.0f;
-    door->Enable();
-    eye->FromForwardUpPos(vec3(0, 0, 1), vec3(0, 1, 0), vec3());
-    module->SetVolumeFactor2(1.0f);
+  // As "load game" does: the file loaded afresh, then the save read into it.
+  const auto loadFresh = [&] {
+    SetWorldQueryObject(nullptr);
+    engine::UnloadLevel(module);
+    module = dynamic_cast<Level*>(engine::LoadLevel("Level", ZX_TEST_DATA_DIR "/levels/placed_world.lvl"));
+    ASSERT_NE(module, nullptr);
   };
   const auto expectRestored = [&](const char* from) {
     SCOPED_TRACE(from);
+    auto* yard = Find<GroupObject>("Yard");
+    crate = Find<ModelObject>("Crate");
+    post = Find<ControlObject>("Post");
+    lamp = Find<LightObject>("Lamp");
+    ASSERT_TRUE(yard && crate && post && lamp);
+    // Kept by id, so chosen once the load gave the level's objects their saved ids.
+    SetWorldQueryObject(post);
+    EXPECT_DOUBLE_EQ(engine::Tools().GetTime(), savedAt);
     EXPECT_EQ(ParentOf(crate), yard);
     EXPECT_EQ(ParentOf(lamp), post);
     EXPECT_EQ(crate->GetLocalPosition(), vec3(12, 0, 3));
     EXPECT_EQ(crate->GetWorldPosition(), vec3(2, 2, 3));
     EXPECT_EQ(lamp->GetWorldPosition(), vec3(0, 6, -20));
+    EXPECT_EQ(lamp->GetColor(), fadedColour);
     EXPECT_LT(lamp->colorProgress, 1.0f) << "the fade is still running";
-    EXPECT_FALSE(door->IsEnabled());
-    EXPECT_EQ(eye->GetPosition(), vec3(9, 8, 7));
+    EXPECT_FALSE(Find<TriggerObject>("Door")->IsEnabled());
+    EXPECT_EQ(Find<Camera>("Eye")->GetPosition(), vec3(9, 8, 7));
     EXPECT_FLOAT_EQ(module->GetVolumeFactor2(), 0.7f);
     EXPECT_STREQ(crate->m_sSkinName.c_str(), "oak");
     EXPECT_EQ(lamp->GetMaxDistance(), 120.0f);
@@ -187,14 +194,14 @@ TEST_F(WorldLevelIntegrationTest, RunsFramesThenRestoresFromMemoryAndFromAFile) 
     EXPECT_EQ(hit.object, static_cast<IControlObject*>(crate));
   };
 
-  scramble();
+  ASSERT_NO_FATAL_FAILURE(loadFresh());
   ASSERT_EQ(controller.LoadGame("", &image, module, false, false), SgResult::kOk);
   expectRestored("memory");
-  scramble();
+  ASSERT_NO_FATAL_FAILURE(loadFresh());
   ASSERT_EQ(controller.LoadGame("yard", nullptr, module, false, false), SgResult::kOk);
   expectRestored("file");
   engine::FrameLoop().RunSeconds(3.0, nullptr);
-  EXPECT_EQ(lamp->GetColor(), vec3(1, 0, 0)) << "the restored fade runs on to its end";
+  EXPECT_EQ(Find<LightObject>("Lamp")->GetColor(), vec3(1, 0, 0)) << "the restored fade runs on to its end";
 }
 
 // Placement lines that cannot be honoured fail the whole load.

@@ -1,22 +1,30 @@
 // A "load game" reads the save into the level file loaded afresh: everything
-// the objects were doing comes back there and goes on as it would have.
+// the objects were doing comes back there and goes on as it would have. The
+// race game runs as the engine boots it.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "SaveTestFixture.h"
 #include "games/RoriRUR/Game/ControlObject.h"
+#include "games/RoriRUR/Game/GameObject.h"
 #include "games/RoriRUR/Game/Level.h"
 #include "games/RoriRUR/Game/LightObject.h"
 #include "games/RoriRUR/Game/ModelObject.h"
+#include "games/RoriRUR/Game/SgController.h"
 #include "platform/engine/fx_manager.h"
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/mesh_description.h"
+#include "platform/engine/main_loop.h"
 #include "platform/engine/physics_bind.h"
+#include "platform/engine/save_manager.h"
+#include "tests/race/Game/KelvoGameFixture.h"
 
-namespace rorirur_test {
+extern "C" IScriptManager* InitializeGameScriptDLL();
+extern "C" void ShutdownGameScriptDLL();
+
+namespace kelvo_test {
 namespace {
 
 constexpr const char* kMovingWorld = ZX_TEST_DATA_DIR "/levels/moving_world.lvl";
@@ -30,18 +38,27 @@ struct FreshLevelSample {
   vec3 crateSpeed;
 };
 
-class SaveIntoFreshLevelTest : public SaveTest {
+class KelvoGameSaveLoadTest : public KelvoGameFixture {
  protected:
   void SetUp() override {
-    SaveTest::SetUp();
+    KelvoGameFixture::SetUp();
+    ASSERT_TRUE(InitializeGameScriptFn(&InitializeGameScriptDLL, &ShutdownGameScriptDLL));
+    created = CreateGame("KelvoGame", nullptr, 1, "");
+    ASSERT_NE(created, nullptr);
+    ASSERT_EQ(created->Initialize("--wd -nologos", 1, nullptr, 0, 0), 0);
+    SgController::GetInstance().SetSaveManager(&engine::SaveManager());
     engine::MeshLibrary().SetMeshFolder(ZX_TEST_DATA_DIR "/meshes");
     engine::FrameLoop().SetStep(0.05);
+    engine::FrameLoop().RunSeconds(0.5, created);  // the game's own objects stand first
     LoadFresh();
   }
   void TearDown() override {
     if (module) engine::UnloadLevel(module);
     module = nullptr;
-    SaveTest::TearDown();
+    SgController::GetInstance().SetSaveManager(nullptr);
+    if (created) created->TryQuit();
+    UninitializeGameScript();
+    KelvoGameFixture::TearDown();
   }
   // As "load game" does: the running level goes, the file is loaded again.
   void LoadFresh() {
@@ -65,7 +82,7 @@ class SaveIntoFreshLevelTest : public SaveTest {
   std::vector<FreshLevelSample> Run(int frames) {
     std::vector<FreshLevelSample> samples;
     for (int i = 0; i < frames; ++i) {
-      engine::FrameLoop().RunFrame(nullptr);
+      engine::FrameLoop().RunFrame(created);
       samples.push_back(Sample());
     }
     return samples;
@@ -79,10 +96,11 @@ class SaveIntoFreshLevelTest : public SaveTest {
     EXPECT_NEAR((a.crateSpeed - b.crateSpeed).Length(), 0.0f, 1e-4f);
   }
 
+  IGame* created = nullptr;
   Level* module = nullptr;
 };
 
-TEST_F(SaveIntoFreshLevelTest, AFadeAWalkAndASlideGoOnAfterALoadIntoTheLevelLoadedAgain) {
+TEST_F(KelvoGameSaveLoadTest, AFadeAWalkAndASlideGoOnAfterALoadIntoTheLevelLoadedAgain) {
   auto* lamp = Find<LightObject>("Lamp");
   auto* rider = Find<ModelObject>("Rider");
   auto* crate = Find<ModelObject>("Crate");
@@ -100,7 +118,7 @@ TEST_F(SaveIntoFreshLevelTest, AFadeAWalkAndASlideGoOnAfterALoadIntoTheLevelLoad
   body->SetMass(40.0f);
   ASSERT_TRUE(body->SetBodyVelocity(0, vec3(30, 0, -10)));
   ASSERT_TRUE(body->SetBodyAngularVelocity(0, vec3(0, 2, 0)));
-  engine::FrameLoop().RunSeconds(0.5, nullptr);
+  engine::FrameLoop().RunSeconds(0.5, created);
   const int lampId = lamp->GetID();
 
   SgMemory image;
@@ -137,7 +155,7 @@ TEST_F(SaveIntoFreshLevelTest, AFadeAWalkAndASlideGoOnAfterALoadIntoTheLevelLoad
   }
 }
 
-TEST_F(SaveIntoFreshLevelTest, ALevelObjectGoneAtTheSaveIsGoneAfterTheLoadAndEffectsDoNotOutliveIt) {
+TEST_F(KelvoGameSaveLoadTest, ALevelObjectGoneAtTheSaveIsGoneAfterTheLoadAndEffectsDoNotOutliveIt) {
   MarkSaveable();
   engine::ObjectManager().DeleteObject(Find<GameObject>("Crate"));
   SgMemory image;
@@ -153,4 +171,4 @@ TEST_F(SaveIntoFreshLevelTest, ALevelObjectGoneAtTheSaveIsGoneAfterTheLoadAndEff
 }
 
 }  // namespace
-}  // namespace rorirur_test
+}  // namespace kelvo_test
