@@ -160,6 +160,19 @@ TEST_F(KelvoWorldToolsTest, ModelHelpersTellTheLevelsObserverAndPlayTheClip) {
   SetMorphTimeOfRootElement(rider, 0.25f);
   EXPECT_EQ(rider->GetAnimMorphTime(), 0.25f);
 
+  // A model's clip files, or those of every live model of a class.
+  auto fileNames = [](const qrv::vector<qrv::string>& files) {
+    std::vector<std::string> names;
+    for (const qrv::string& file : files) names.emplace_back(file.c_str());
+    return names;
+  };
+  qrv::vector<qrv::string> files;
+  CollectAnimationFiles(rider, nullptr, "", files);
+  EXPECT_EQ(fileNames(files), (std::vector<std::string>{"rider_walk.anm", "rider_wave.anm"}));
+  files.clear();
+  CollectAnimationFiles(nullptr, &ModelObject::s_RTTI, "WAVE", files);
+  EXPECT_EQ(fileNames(files), (std::vector<std::string>{"rider_wave.anm"}));  // the crate has no clips
+
   // The crate turns about its lid and hangs from the rider's seat.
   AttachAtElementWithPivot(1, crate, rider, rider->GetElementID("oh_seat"));
   EXPECT_EQ(crate->GetPivotPoint(), vec3(0, 3, 0));
