@@ -15,8 +15,16 @@ CNoiseLog& NoiseLog() {
 
 }  // namespace engine
 
-CPhysicsBind* IControlObject::OdePhysicsBind() {
-  if (!physics_) physics_ = std::make_unique<CPhysicsBind>();
+void IControlObject::SetOdePhysicsBind(std::unique_ptr<IOdePhysicsBind> bind) { physics_ = std::move(bind); }
+
+bool IControlObject::TakeMovedByGame() {
+  const bool moved = movedByGame_;
+  movedByGame_ = false;
+  return moved;
+}
+
+IOdePhysicsBind* IControlObject::OdePhysicsBind() {
+  if (!physics_) physics_ = std::make_unique<CPhysicsBind>(this);
   return physics_.get();
 }
 

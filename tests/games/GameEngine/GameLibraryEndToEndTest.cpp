@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@
 namespace game_engine_test {
 namespace {
 
+// The engine loads game libraries by file name from the program's folder,
+// where the build puts them beside the tests.
+std::string LibraryFileName(const char* builtPath) { return std::filesystem::path(builtPath).filename().string(); }
+
 class GameLibraryEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override { engine::ResetEngine(); }
@@ -25,7 +30,7 @@ class GameLibraryEndToEndTest : public ::testing::Test {
 };
 
 TEST_F(GameLibraryEndToEndTest, TheGameLibraryBindsThroughItsExports) {
-  ASSERT_TRUE(InitializeGameScript(nullptr, ZX_GAME_LIBRARY_PATH, true));
+  ASSERT_TRUE(InitializeGameScript(nullptr, LibraryFileName(ZX_GAME_LIBRARY_PATH).c_str(), true));
   IScriptManager* manager = engine::GetScriptManager();
   ASSERT_NE(manager, nullptr);
   // The library's own instance, not the one linked into this program.
@@ -38,7 +43,7 @@ TEST_F(GameLibraryEndToEndTest, TheGameLibraryBindsThroughItsExports) {
 }
 
 TEST_F(GameLibraryEndToEndTest, TheEngineCreatesALibraryClassByName) {
-  ASSERT_TRUE(InitializeGameScript(nullptr, ZX_E2E_GAME_LIBRARY_PATH, true));
+  ASSERT_TRUE(InitializeGameScript(nullptr, LibraryFileName(ZX_E2E_GAME_LIBRARY_PATH).c_str(), true));
   IScriptManager* manager = engine::GetScriptManager();
   ASSERT_NE(manager, nullptr);
   CRTTI* record = engine::rtti::FindClassByName("E2ERaceMarshal");
@@ -68,7 +73,7 @@ TEST_F(GameLibraryEndToEndTest, TheEngineCreatesALibraryClassByName) {
 }
 
 TEST_F(GameLibraryEndToEndTest, TheToolsReachTheShippedClassesThroughTheirRegistrations) {
-  ASSERT_TRUE(InitializeGameScript(nullptr, ZX_GAME_LIBRARY_PATH, true));
+  ASSERT_TRUE(InitializeGameScript(nullptr, LibraryFileName(ZX_GAME_LIBRARY_PATH).c_str(), true));
   IScriptManager* manager = engine::GetScriptManager();
   ASSERT_NE(manager, nullptr);
   IGSObject* level = engine::ObjectManager().CreateObjectByClassName("Level", "Tools");

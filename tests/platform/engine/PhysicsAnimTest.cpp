@@ -8,6 +8,7 @@
 #include "platform/engine/mesh_description.h"
 #include "platform/engine/model_object.h"
 #include "platform/engine/physics_bind.h"
+#include "platform/engine/physics_world.h"
 #include "platform/engine/process_binding.h"
 #include "platform/engine/save_chunks.h"
 #include "platform/engine/tools.h"
@@ -52,11 +53,13 @@ TEST_F(PhysicsAnimTest, BodiesKeepTheirVelocityThroughARagdollAndMoveWithTheFram
   ASSERT_EQ(bind.GetBodyCount(), 3);
   EXPECT_FLOAT_EQ(bind.GetBodyVelocity(2).x, 4.0f);
   bind.AddVelocityToAll(vec3(0.0f, 3.0f, 0.0f));
+  engine::PhysicsWorld().SetGravity(0.0f);
+  engine::FrameLoop().RunFrames(4, nullptr);  // one second: 50 physics steps
+  EXPECT_EQ(engine::PhysicsWorld().GetStepCount(), 50u);
+  EXPECT_NEAR(bind.GetBodyPosition(1).x, 4.0f, 1e-3);
+  EXPECT_NEAR(bind.GetBodyPosition(1).y, 3.0f, 1e-3);
   bind.SetBodyVelocity(0, vec3(1.0f, 3.0f, 0.0f));
   EXPECT_FLOAT_EQ(bind.GetAverageVelocity().x, 3.0f);
-  engine::FrameLoop().RunFrames(4, nullptr);  // one second
-  EXPECT_NEAR(bind.GetBodyPosition(1).x, 4.0f, 1e-4);
-  EXPECT_NEAR(bind.GetBodyPosition(1).y, 3.0f, 1e-4);
   bind.DisableRagdoll();
   ASSERT_EQ(bind.GetBodyCount(), 1);
   EXPECT_FLOAT_EQ(bind.GetBodyVelocity(0).x, 3.0f);

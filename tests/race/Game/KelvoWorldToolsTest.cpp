@@ -112,7 +112,7 @@ TEST_F(KelvoWorldToolsTest, TheFreeCameraGrabsDragsAndDropsAModel) {
   EXPECT_TRUE(level->OnInputMouseButton(Level::kGrabMouseButton, true));
   ASSERT_EQ(level->GetHeldObject(), crate);
   EXPECT_NEAR(level->GetHoldDistance(), 49.0f, 1e-3f);
-  CPhysicsBind* bind = crate->OdePhysicsBind();
+  IOdePhysicsBind* bind = crate->OdePhysicsBind();
   ASSERT_TRUE(bind->IsGrabbed());
   EXPECT_NE(std::string(crate->GetGrabInfo().c_str()).find("held at"), std::string::npos);
 
