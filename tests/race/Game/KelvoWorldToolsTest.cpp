@@ -123,6 +123,12 @@ TEST_F(KelvoWorldToolsTest, TheFreeCameraGrabsDragsAndDropsAModel) {
   EXPECT_NEAR(held.x, 20.0f, 1e-3f);
   EXPECT_NEAR(held.y, 3.0f, 1e-3f);
   EXPECT_NEAR(held.z, 19.0f, 1e-3f);
+  // The crate goes along: held one unit in front of its front face.
+  EXPECT_NEAR(crate->GetWorldPosition().x, 20.0f, 1e-3f);
+  EXPECT_NEAR(crate->GetWorldPosition().z, 20.0f, 1e-3f);
+  engine::FrameLoop().RunFrame(created);
+  EXPECT_NEAR(crate->GetWorldPosition().x, 20.0f, 1e-3f);
+  EXPECT_NEAR(crate->GetWorldPosition().z, 20.0f, 1e-3f);
 
   EXPECT_TRUE(level->OnInputMouseButton(Level::kGrabMouseButton, false));
   EXPECT_FALSE(bind->IsGrabbed());
