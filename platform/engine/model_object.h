@@ -250,6 +250,9 @@ class IModelObject {
   bool SetPivotPointFromElement(int element);
   vec3 GetPivotPoint() const { return pivotPoint_; }
 
+  // The files of the mesh's clips ("<mesh base name>_<clip>.anm"), in clip
+  // order; with a filter only those whose file name contains it (any case).
+  std::vector<std::string> GetAnimationFiles(const char* filter) const;
   // A sound that follows a mesh element (offset from its pivot); 0, with
   // nothing started, for an element the mesh does not have.
   int AttachSoundToElement(int element, const char* name, bool loop, float volume, float range, const vec3& offset,

@@ -1,6 +1,9 @@
 // Clips played by id and frame range, blends and the pivot element.
 
 #include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
 
 #include "platform/engine/anim_player.h"
 #include "platform/engine/control_object.h"
@@ -61,4 +64,27 @@ int IModelObject::AttachSoundToElement(int element, const char* name, bool loop,
   IControlObject* self = GetControlObject();
   if (!self || !mesh_ || element < 0 || element >= static_cast<int>(mesh_->elements.size())) return 0;
   return self->AttachSoundLooping(name, loop, volume, range, mesh_->elements[element].pivot + offset, pitch, flags);
+}
+
+namespace {
+
+std::string AnimLowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> IModelObject::GetAnimationFiles(const char* filter) const {
+  std::vector<std::string> files;
+  if (!mesh_) return files;
+  const size_t slash = meshName_.find_last_of("/\\");
+  std::string base = slash == std::string::npos ? meshName_ : meshName_.substr(slash + 1);
+  if (const size_t dot = base.rfind('.'); dot != std::string::npos) base.resize(dot);
+  const std::string wanted = AnimLowered(filter ? filter : "");
+  for (const SMeshAnimation& anim : mesh_->animations) {
+    std::string file = base + "_" + anim.name + ".anm";
+    if (wanted.empty() || AnimLowered(file).find(wanted) != std::string::npos) files.push_back(std::move(file));
+  }
+  return files;
 }

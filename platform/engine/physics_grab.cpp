@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/engine/control_object.h"
 #include "platform/engine/physics_bind.h"
 
 namespace {
@@ -32,6 +33,9 @@ bool CPhysicsBind::MoveGrabTo(const vec3& point) {
     dBodySetLinearVel(body, 0, 0, 0);
     dBodySetAngularVel(body, 0, 0, 0);
   }
+  // The object goes with its bodies; otherwise the next step would put the
+  // bodies back where the object stands.
+  if (owner_) owner_->SetWorldMatrix(OwnerFrameFromBody());
   return true;
 }
 

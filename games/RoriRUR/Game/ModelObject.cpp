@@ -6,6 +6,7 @@
 #include <string>
 
 #include "games/RoriRUR/Game/Level.h"
+#include "platform/engine/object_manager.h"
 #include "platform/engine/physics_bind.h"
 #include "platform/engine/validator.h"
 
@@ -187,6 +188,18 @@ void AttachAtElementWithPivot(int pivotElement, ModelObject* child, ModelObject*
   if (!child || !parent) return;
   child->SetPivotPointFromElement(pivotElement);
   parent->AttachChildToMeshElement(child, parentElement, false);
+}
+
+void CollectAnimationFiles(ModelObject* model, CRTTI* record, const char* filter, qrv::vector<qrv::string>& files) {
+  if (model) {
+    for (const std::string& file : model->GetAnimationFiles(filter)) files.push_back(qrv::string(file.c_str()));
+    return;
+  }
+  if (!record) return;
+  for (IGSObject* object : engine::ObjectManager().GetObjects()) {
+    auto* found = dynamic_cast<ModelObject*>(object);
+    if (found && object->GetRTTI()->FromClass(record)) CollectAnimationFiles(found, nullptr, filter, files);
+  }
 }
 
 float GetAnimFrameCountByName(const char* animation, ModelObject* model) {

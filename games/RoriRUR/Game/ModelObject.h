@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/qrv_string.h"
+#include "foundation/qrv_vector.h"
 #include "games/RoriRUR/Game/ControlObject.h"
 #include "platform/engine/model_object.h"
 
@@ -113,6 +114,9 @@ bool ModelPlayAnimByName(ModelObject* model, const char* animation, const char* 
 void SetMorphTimeOfRootElement(ModelObject* model, float seconds);
 // The child turns about its own pivot element and hangs from the parent's element.
 void AttachAtElementWithPivot(int pivotElement, ModelObject* child, ModelObject* parent, int parentElement);
+// The animation files of a model, or, without one, of every live model of
+// the class; appended to `files`.
+void CollectAnimationFiles(ModelObject* model, CRTTI* record, const char* filter, qrv::vector<qrv::string>& files);
 // Frames between the clip's first and last frame (0 for an unknown clip).
 float GetAnimFrameCountByName(const char* animation, ModelObject* model);
 float GetAnimFrameCount(int animation, ModelObject* model);

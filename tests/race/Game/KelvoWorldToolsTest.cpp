@@ -123,6 +123,12 @@ TEST_F(KelvoWorldToolsTest, TheFreeCameraGrabsDragsAndDropsAModel) {
   EXPECT_NEAR(held.x, 20.0f, 1e-3f);
   EXPECT_NEAR(held.y, 3.0f, 1e-3f);
   EXPECT_NEAR(held.z, 19.0f, 1e-3f);
+  // The crate goes along: held one unit in front of its front face.
+  EXPECT_NEAR(crate->GetWorldPosition().x, 20.0f, 1e-3f);
+  EXPECT_NEAR(crate->GetWorldPosition().z, 20.0f, 1e-3f);
+  engine::FrameLoop().RunFrame(created);
+  EXPECT_NEAR(crate->GetWorldPosition().x, 20.0f, 1e-3f);
+  EXPECT_NEAR(crate->GetWorldPosition().z, 20.0f, 1e-3f);
 
   EXPECT_TRUE(level->OnInputMouseButton(Level::kGrabMouseButton, false));
   EXPECT_FALSE(bind->IsGrabbed());
@@ -159,6 +165,19 @@ TEST_F(KelvoWorldToolsTest, ModelHelpersTellTheLevelsObserverAndPlayTheClip) {
   EXPECT_EQ(level->recorder.heard.size(), 4u);
   SetMorphTimeOfRootElement(rider, 0.25f);
   EXPECT_EQ(rider->GetAnimMorphTime(), 0.25f);
+
+  // A model's clip files, or those of every live model of a class.
+  auto fileNames = [](const qrv::vector<qrv::string>& files) {
+    std::vector<std::string> names;
+    for (const qrv::string& file : files) names.emplace_back(file.c_str());
+    return names;
+  };
+  qrv::vector<qrv::string> files;
+  CollectAnimationFiles(rider, nullptr, "", files);
+  EXPECT_EQ(fileNames(files), (std::vector<std::string>{"rider_walk.anm", "rider_wave.anm"}));
+  files.clear();
+  CollectAnimationFiles(nullptr, &ModelObject::s_RTTI, "WAVE", files);
+  EXPECT_EQ(fileNames(files), (std::vector<std::string>{"rider_wave.anm"}));  // the crate has no clips
 
   // The crate turns about its lid and hangs from the rider's seat.
   AttachAtElementWithPivot(1, crate, rider, rider->GetElementID("oh_seat"));
