@@ -162,6 +162,10 @@ class TestTimedMode : public GameMode {
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   TestTimedMode();
   void UpdateServerState() override;
+  void StartGame() override { ++starts, GameMode::StartGame(); }
+  void FinishGame() override { ++finishes, GameMode::FinishGame(); }
+  int starts = 0;
+  int finishes = 0;
 };
 
 // The level module: keeps its mode, records screens and the level change,
@@ -206,6 +210,32 @@ class TestPlayerPawn : public Pawn {
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   IGSObject* GetPlayerInterface() const override { return human ? const_cast<TestPlayerPawn*>(this) : nullptr; }
   bool human = true;
+};
+
+// A pawn with a network part that records what the mode asks of it.
+class TestNetPawn : public TestPlayerPawn, public INetPawnPart {
+ public:
+  static CRTTIGameScript<TestNetPawn> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool NeedsNetUpdate(double now) override { return (void)now, true; }
+  void NetUpdate(double now) override { (void)now, log().push_back(GetName()); }
+  void OnNetEvent(int kind, IGSObject* cause) override {
+    (void)cause, log().push_back(std::string(GetName()) + " event " + std::to_string(kind));
+  }
+  static std::vector<std::string>& log() {
+    static std::vector<std::string> entries;
+    return entries;
+  }
+};
+
+class TestSpawnPoints : public GameObject, public ISpawnPointManager {
+ public:
+  static CRTTIGameScript<TestSpawnPoints> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void Collect(IGSObject* level) override;
+  const std::vector<IGSObject*>& GetSpawnPoints() const override { return points; }
+  IGSObject* Choose(IGSObject* pawn) override { return (void)pawn, points.empty() ? nullptr : points.back(); }
+  std::vector<IGSObject*> points;
 };
 
 class TestFirstAid : public INetFirstAid {
