@@ -77,6 +77,11 @@ class IControlObject {
   void SetLocalScale(const vec3& scale);
   vec3 PointLocalToWorld(const vec3& point) const;
   vec3 PointWorldToLocal(const vec3& point) const;
+  // The engine's state of the placed part in a save (gs_object_save.cpp):
+  // scale, physics type and script, surface and the rigid-body binding. The
+  // load changes nothing when the chunk failed.
+  void SaveEngineState(ISGChunk* chunk) const;
+  bool LoadEngineState(ISGChunk* chunk);
   // The local matrix as four vec3 rows into the chunk, and back.
   void SaveLocalMatrix(ISGChunk* chunk) const;
   void LoadLocalMatrix(ISGChunk* chunk);

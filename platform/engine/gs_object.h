@@ -82,11 +82,19 @@ class IGSObject : public CRTTIObject {
   void AssignNewID();
   // CreateObject under the given id when no live object holds it (else a new id).
   IGSObject* CreateObjectWithID(CRTTI* record, int id, bool activate, const char* name);
-  // The engine's own part of the object in a save: name, object flags and
-  // activation. SGLoad answers false when the chunk failed.
+  // The engine's own part of the object in a save (gs_object_save.cpp): name,
+  // object flags, activation, the pending CallMethodIn/CallMethodEvery calls
+  // (method, time left, period) and the state of the object's placed, model,
+  // light and rigid-body parts. SGLoad answers false when the chunk failed or
+  // holds a value no live object could have; the part where that happened
+  // keeps its state.
   virtual void SGSave(ISGChunk* chunk);
   virtual bool SGLoad(ISGChunk* chunk);
 
+  // Where the object stands among the objects its level file made (-1 when
+  // no level file made it).
+  int GetLevelFileIndex() const { return levelFileIndex_; }
+  void SetLevelFileIndex(int index) { levelFileIndex_ = index; }
   uint32_t GetGSOFlags() const { return gsoFlags_; }
   void SetGSOFlags(uint32_t flags) { gsoFlags_ |= flags; }
   void ClearGSOFlags(uint32_t flags) { gsoFlags_ &= ~flags; }
@@ -186,6 +194,7 @@ class IGSObject : public CRTTIObject {
   int guardCount_ = 0;
   uint32_t gsoFlags_ = 0;
   int privateOwnerId_ = 0;
+  int levelFileIndex_ = -1;
 };
 
 // The game object the engine drives (main_loop.cpp). The engine object part is

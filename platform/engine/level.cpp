@@ -1,5 +1,7 @@
 #include "platform/engine/level.h"
 
+#include "platform/engine/fx_manager.h"
+
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -179,6 +181,12 @@ bool CreateLevelObject(LevelLoad& load, const CWVPARSE_KEYWORD& keyword) {
 
 bool ResolveRefs(LevelLoad& load) {
   for (const PendingRef& ref : load.refs) {
+    // An empty name stands for an empty entry (a hole in a list, a cleared reference).
+    if (ref.target.empty()) {
+      if (auto* single = dynamic_cast<CRTTIFieldPtr*>(ref.field)) single->SetObject(ref.object, nullptr);
+      if (auto* container = dynamic_cast<CRTTIFieldPtrContainer*>(ref.field)) container->Append(ref.object, nullptr);
+      continue;
+    }
     IGSObject* target = load.level->GetObjectByName(ref.target.c_str());
     bool accepted = false;
     if (auto* single = dynamic_cast<CRTTIFieldPtr*>(ref.field)) {
@@ -251,6 +259,7 @@ ILevel* BuildLevel(const char* levelClassName, CWVParse& parser, const char* sou
   load.level->SetLevelFileName(source);
   engine::HostCallLog().Add(std::string("LoadLevel ") + levelClassName + " " + load.source);
   load.level->OnCreate();
+  for (size_t i = 0; i < load.objects.size(); ++i) load.objects[i]->SetLevelFileIndex(static_cast<int>(i));
   for (IGSObject* object : load.objects) object->OnCreate();
   for (IGSObject* object : load.objects) object->OnPostCreate();
   load.level->OnPostCreate();
@@ -324,6 +333,8 @@ void UnloadLevel(ILevel* level) {
 }
 
 }  // namespace engine
+
+CFXManager* ILevel::GetFXManager() const { return &engine::FXManager(); }
 
 int ILevel::GetNextIDValue() const { return engine::ObjectManager().GetNextIDValue(); }
 

@@ -125,6 +125,11 @@ class IModelObject {
   bool IsCollisionsElementEnabled(int element) const;
   // The skeleton bone the element is, -1 when it is none.
   int GetBoneIDFromMeshElem(int element) const;
+  // The engine's state of the model in a save (gs_object_save.cpp): mesh,
+  // skins, rendering, hidden elements, pose and the animation playing with
+  // how far it got. The load changes nothing when the chunk failed.
+  void SaveEngineState(ISGChunk* chunk) const;
+  bool LoadEngineState(ISGChunk* chunk);
   // The hidden elements into a chunk (count, names) and back; a damaged
   // count reads nothing.
   void SaveMeshElements(ISGChunk* chunk) const;

@@ -132,6 +132,17 @@ void CObjectManager::AssignNewID(IGSObject* object) {
   live_[object->id_] = object;
 }
 
+bool CObjectManager::MoveToID(IGSObject* object, int id) {
+  if (!object || id <= 0 || FindObjectByID(object->id_) != object) return false;
+  if (object->id_ == id) return true;
+  if (IGSObject* holder = FindObjectByID(id)) AssignNewID(holder);
+  live_.erase(object->id_);
+  object->id_ = id;
+  live_[id] = object;
+  if (nextId_ <= id) nextId_ = id + 1;
+  return true;
+}
+
 void CObjectManager::SetNextIDValue(int value) {
   const int lowest = live_.empty() ? 1 : live_.rbegin()->first + 1;
   nextId_ = value < lowest ? lowest : value;

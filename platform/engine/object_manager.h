@@ -41,6 +41,9 @@ class CObjectManager final : public IObjectManager {
   IGSObject* InstantiateWithID(CRTTI* record, const char* name, int id);
   // Moves a live object to the next free id.
   void AssignNewID(IGSObject* object);
+  // Moves a live object to the id; another holder of it moves to the next
+  // free id. False for an id of 0 or less or an object the manager lacks.
+  bool MoveToID(IGSObject* object, int id);
   int GetNextIDValue() const { return nextId_; }
   // Never below an id a live object holds.
   void SetNextIDValue(int value);

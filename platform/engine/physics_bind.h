@@ -22,6 +22,7 @@
 
 struct dxWorld;
 struct dxBody;
+class ISGChunk;
 
 class CPhysicsBind {
  public:
@@ -81,6 +82,11 @@ class CPhysicsBind {
   // Per-body flag bits (query kind, body index); false for a missing body.
   bool GetBodyFlag(int flag, int body) const;
   bool SetBodyFlag(int flag, int body, bool on);
+  // Everything above and each body's place, orientation and velocities in a
+  // save (physics_bind_save.cpp). The load changes nothing when the chunk
+  // failed or a value is not finite.
+  void SaveState(ISGChunk* chunk) const;
+  bool LoadState(ISGChunk* chunk);
   // Back to one body at rest, flags, switches and state cleared.
   void Reset();
   // A vector the game hands the binding (a dead object's last push).

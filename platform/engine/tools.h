@@ -23,6 +23,7 @@ struct EffectRecord;
 class CRTTI;
 class IGSObject;
 class ISGChunk;
+class ILevel;
 
 class ITools {
  public:
@@ -57,9 +58,14 @@ class ITools {
   virtual ISGChunk* SGCreateRootChunk(void* bytes, int length) = 0;
   virtual ISGChunk* SGOpenChunk(ISGChunk* parent) = 0;
   virtual ISGChunk* SGOpenRootChunk(int length, const void* bytes) = 0;
-  // The engine's own state in a save (the clock).
-  virtual void SGSaveEngineState(ISGChunk* chunk) = 0;
-  virtual bool SGLoadEngineState(ISGChunk* chunk) = 0;
+  // The engine's own state in a save (engine_state_save.cpp): the clock and
+  // which id each object the level's file made holds, so a save read into a
+  // freshly loaded level finds its objects there. The load answers false,
+  // changing nothing, for a damaged chunk; the check reads it the same way
+  // and changes nothing in any case.
+  virtual void SGSaveEngineState(ISGChunk* chunk, ILevel* level) = 0;
+  virtual bool SGLoadEngineState(ISGChunk* chunk, ILevel* level) = 0;
+  virtual bool SGCheckEngineState(ISGChunk* chunk) = 0;
   // The profile store (platform/engine/profile_store.h). The game names the
   // profile file, loads it for a user and polls the status while it loads:
   // 0 ready, 1 busy, 2 the last load failed.
@@ -192,8 +198,9 @@ class CTools final : public ITools {
   ISGChunk* SGCreateRootChunk(void* bytes, int length) override;
   ISGChunk* SGOpenChunk(ISGChunk* parent) override;
   ISGChunk* SGOpenRootChunk(int length, const void* bytes) override;
-  void SGSaveEngineState(ISGChunk* chunk) override;
-  bool SGLoadEngineState(ISGChunk* chunk) override;
+  void SGSaveEngineState(ISGChunk* chunk, ILevel* level) override;
+  bool SGLoadEngineState(ISGChunk* chunk, ILevel* level) override;
+  bool SGCheckEngineState(ISGChunk* chunk) override;
 
   void SetProfileFileName(const char* name) override;
   bool LoadProfile(int user) override;

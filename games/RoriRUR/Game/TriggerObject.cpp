@@ -6,7 +6,11 @@
 #include "foundation/TextUtils.h"
 #include "games/RoriRUR/Game/ExecutionInfo.h"
 #include "games/RoriRUR/Game/Level.h"
+#include "games/GameEngine/EngineServices.h"
+#include "platform/engine/object_manager.h"
 #include "platform/engine/rtti.h"
+#include "platform/engine/rtti_field.h"
+#include "scripting/LevelScript/Action.h"
 
 CRTTIGameScript<TriggerObject> TriggerObject::s_RTTI("TriggerObject", TriggerObject::kClassId,
                                                      &TriggerObject::RegisterFields, &ModelObject::s_RTTI);
@@ -18,11 +22,27 @@ namespace {
 // the classes of a full game have all registered.
 CRTTI& TriggerFieldTarget(CRTTI* record) { return record ? *record : GameObject::s_RTTI; }
 
+// The progress user as the engine sees the field: an object, though the
+// trigger keeps only its id.
+class TriggerProgressUserField final : public CRTTIFieldPtr {
+ public:
+  explicit TriggerProgressUserField(CRTTI* target) : CRTTIFieldPtr(target) {}
+  CRTTIObject* GetObject(const CRTTIObject* owner) const override {
+    const auto* trigger = dynamic_cast<const TriggerObject*>(owner);
+    return trigger ? dynamic_cast<CRTTIObject*>(trigger->GetProgressUser()) : nullptr;
+  }
+
+ protected:
+  void Store(CRTTIObject* owner, CRTTIObject* value) const override {
+    if (auto* trigger = dynamic_cast<TriggerObject*>(owner)) trigger->SetProgressUser(dynamic_cast<IUsingActor*>(value));
+  }
+};
+
 }  // namespace
 
 void TriggerObject::RegisterFields() {
   RTTIFields<TriggerObject> fields(s_RTTI);
-  CRTTI& actions = TriggerFieldTarget(FindActionClass());
+  CRTTI& actions = Action::s_RTTI;
   CRTTI& actors = TriggerFieldTarget(engine::rtti::FindClassByName("Actor"));
   fields.Interface(iact_EnableDisable::s_RTTI);
   fields.Value<CRTTIFieldBool>(&TriggerObject::bActiveTrigger, "bActiveTrigger",
@@ -31,10 +51,10 @@ void TriggerObject::RegisterFields() {
   fields.String<qrv::string, &TriggerObject::ActiveElement>("ActiveElement", "f:EDIT;e:EDIT|ADVANCED;c:TRIGGER;");
   fields.String<qrv::string, &TriggerObject::m_CustomTip>(
       "m_CustomTip", "f:EDIT;e:EDIT|ADVANCED;c:TRIGGER;d:Will override tip displayed from IconUse;");
-  fields.Pointers<ActionList, GameObject>(&TriggerObject::aOnExecute, actions, "aOnExecute",
+  fields.Pointers<ActionList, Action>(&TriggerObject::aOnExecute, actions, "aOnExecute",
                                           "f:EDIT;e:EXPANDABLE;c:TRIGGER;");
   fields.Value<CRTTIFieldInt>(&TriggerObject::nOnExecuteTimes, "nOnExecuteTimes", "f:EDIT;e:EDIT|ADVANCED;c:TRIGGER;");
-  fields.Pointers<ActionList, GameObject>(&TriggerObject::aOnStopExecute, actions, "aOnStopExecute",
+  fields.Pointers<ActionList, Action>(&TriggerObject::aOnStopExecute, actions, "aOnStopExecute",
                                           "f:EDIT;e:EXPANDABLE;c:TRIGGER;");
   fields.Value<CRTTIFieldInt>(&TriggerObject::nOnStopExecuteTimes, "nOnStopExecuteTimes",
                               "f:EDIT;e:EDIT|ADVANCED;c:TRIGGER;");
@@ -67,8 +87,7 @@ void TriggerObject::RegisterFields() {
   fields.Value<CRTTIFieldFloat>(&TriggerObject::m_ExecuteProgressTime, "m_ExecuteProgressTime",
                                 "f:EDIT|S_REPLICATE;e:EDIT|ADVANCED;c:TRIGGER_PROGRESS;d:Amount of time that player "
                                 "needs to hold 'use' to execute. Used only when m_ExecuteProgress = true;");
-  fields.Pointer<IUsingActor>(&TriggerObject::m_ExecutorWithProgress, actors, "m_ExecutorWithProgress",
-                              "f:S_REPLICATE;")
+  fields.Custom(new TriggerProgressUserField(&actors), "m_ExecutorWithProgress", "f:S_REPLICATE;")
       .Compress<int>(1, -1, 1000, 0, "int");
   fields.String<qrv::string, &TriggerObject::m_ActiveVisibleElementsParam>(
       "m_ActiveVisibleElementsParam",
@@ -76,6 +95,16 @@ void TriggerObject::RegisterFields() {
 }
 
 TriggerObject::~TriggerObject() { DeleteSteps(); }
+
+IUsingActor* TriggerObject::GetProgressUser() const {
+  IGSObject* user = progressUserId != 0 && g_pObjectManager ? g_pObjectManager->FindObjectByID(progressUserId) : nullptr;
+  return dynamic_cast<IUsingActor*>(user);
+}
+
+void TriggerObject::SetProgressUser(IUsingActor* user) {
+  const auto* object = dynamic_cast<const IGSObject*>(user);
+  progressUserId = object ? object->GetID() : 0;
+}
 
 void TriggerObject::DeleteSteps() {
   for (uint32_t i = 0; i < steps.size(); ++i) delete steps[i];
@@ -148,8 +177,8 @@ int TriggerObject::Use(IUsingActor* player, int type) {
   }
   if (IsProgressUse()) {
     if (!player) return type;
-    if (m_ExecutorWithProgress != player || player->GetUsedObject() != this) {
-      m_ExecutorWithProgress = player;
+    if (GetProgressUser() != player || player->GetUsedObject() != this) {
+      SetProgressUser(player);
       player->BeginUsing(this);
       return type;
     }
@@ -202,13 +231,15 @@ void TriggerObject::RunOnExecute(IUsingActor* player) {
 }
 
 bool TriggerObject::IsUsableBy(IUsingActor* player) {
-  if (IsProgressUse() && m_ExecutorWithProgress && m_ExecutorWithProgress != player) return false;
+  IUsingActor* user = GetProgressUser();
+  if (IsProgressUse() && user && user != player) return false;
   return bActiveTrigger;
 }
 
 float TriggerObject::GetUseProgress() const {
-  if (!m_ExecutorWithProgress) return -1.0f;
-  const float start = m_ExecutorWithProgress->GetUseStartTime();
+  IUsingActor* user = GetProgressUser();
+  if (!user) return -1.0f;
+  const float start = user->GetUseStartTime();
   if (!(start > -1.0f)) return -1.0f;
   // A use that takes no time is done as soon as it starts (0/0 would never finish it).
   if (!(m_ExecuteProgressTime > 0.0f)) return 1.0f;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "games/GameEngine/KelvoScriptManager.h"
 #include "platform/engine/gs_object.h"
 #include "platform/engine/object_manager.h"
@@ -13,6 +16,10 @@
 namespace game_engine_test {
 namespace {
 
+// The engine loads game libraries by file name from the program's folder,
+// where the build puts them beside the tests.
+std::string LibraryFileName(const char* builtPath) { return std::filesystem::path(builtPath).filename().string(); }
+
 class GameLibraryEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override { engine::ResetEngine(); }
@@ -20,7 +27,7 @@ class GameLibraryEndToEndTest : public ::testing::Test {
 };
 
 TEST_F(GameLibraryEndToEndTest, TheGameLibraryBindsThroughItsExports) {
-  ASSERT_TRUE(InitializeGameScript(nullptr, ZX_GAME_LIBRARY_PATH, true));
+  ASSERT_TRUE(InitializeGameScript(nullptr, LibraryFileName(ZX_GAME_LIBRARY_PATH).c_str(), true));
   IScriptManager* manager = engine::GetScriptManager();
   ASSERT_NE(manager, nullptr);
   // The library's own instance, not the one linked into this program.
@@ -33,7 +40,7 @@ TEST_F(GameLibraryEndToEndTest, TheGameLibraryBindsThroughItsExports) {
 }
 
 TEST_F(GameLibraryEndToEndTest, TheEngineCreatesALibraryClassByName) {
-  ASSERT_TRUE(InitializeGameScript(nullptr, ZX_E2E_GAME_LIBRARY_PATH, true));
+  ASSERT_TRUE(InitializeGameScript(nullptr, LibraryFileName(ZX_E2E_GAME_LIBRARY_PATH).c_str(), true));
   IScriptManager* manager = engine::GetScriptManager();
   ASSERT_NE(manager, nullptr);
   CRTTI* record = engine::rtti::FindClassByName("E2ERaceMarshal");

@@ -13,29 +13,22 @@
 #include "platform/engine/mesh_description.h"
 #include "platform/engine/net_inprocess.h"
 #include "platform/engine/net_session.h"
+#include "platform/engine/rtti_field.h"
 #include "platform/filesystem/crash_log.h"
+#include "scripting/LevelScript/Action.h"
 
 namespace rorirur_test {
 
-// A level-script action as level scripting registers one: a "m_Next" link and
-// an "Invoke" that runs the action and then the rest of its chain.
-class TestAction : public GameObject {
+// A level-script action that logs its name when its work runs.
+class TestAction : public Action {
  public:
   static CRTTIGameScript<TestAction> s_RTTI;
-  static void RegisterFields() {
-    RTTIFields<TestAction> fields(s_RTTI);
-    fields.Pointer<GameObject>(&TestAction::m_Next, GameObject::s_RTTI, "m_Next", "");
-  }
   CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void Invoke() {
-    Log().push_back(GetName());
-    if (m_Next) m_Next->FindMethod("Invoke")->Invoke(m_Next);
-  }
+  void InvokeAction() override { Log().push_back(GetName()); }
   static std::vector<std::string>& Log() {
     static std::vector<std::string> log;
     return log;
   }
-  GameObject* m_Next = nullptr;
 };
 
 // An actor that uses triggers, as the actor classes do.
@@ -59,9 +52,7 @@ class TestUser : public TriggerObject, public IUsingActor {
   std::vector<std::pair<TriggerObject*, ExecutionInfo*>> walked;
 };
 
-CRTTIGameScript<TestAction> TestAction::s_RTTI("TestAction", 0x2F311, &TestAction::RegisterFields,
-                                               &GameObject::s_RTTI);
-const CRTTIVoidMethod g_TestActionInvoke(&TestAction::s_RTTI, "Invoke", &ScriptMethod<TestAction, &TestAction::Invoke>);
+CRTTIGameScript<TestAction> TestAction::s_RTTI("TestAction", 0x2F311, &NoRTTIFields, &Action::s_RTTI);
 CRTTIGameScript<TestUser> TestUser::s_RTTI("TestTriggerUser", 0x2F312, &NoRTTIFields, &TriggerObject::s_RTTI);
 
 namespace {
@@ -328,6 +319,31 @@ TEST_F(TriggerObjectTest, ATimedUseRunsOnceTheKeyWasHeldLongEnoughAndIsHeldByOne
   chest->Use(second, 0);
   chest->Use(second, 0);
   EXPECT_EQ(TestAction::Log().size(), 2u);
+}
+
+TEST_F(TriggerObjectTest, ADeletedProgressUserFreesTheTriggerForEveryoneElse) {
+  MakeLevel();
+  TriggerObject* chest = MakeDoor(-1);
+  chest->m_ExecuteProgress = true;
+  auto* first = Make<TestUser>("First");
+  auto* second = Make<TestUser>("Second");
+  auto* field = dynamic_cast<CRTTIFieldPtr*>(TriggerObject::s_RTTI.FindField("m_ExecutorWithProgress"));
+  ASSERT_NE(field, nullptr);
+  chest->Use(first, 0);
+  ASSERT_FALSE(chest->IsUsableBy(second));
+  EXPECT_EQ(field->GetObject(chest), static_cast<CRTTIObject*>(first));
+
+  engine::ObjectManager().DeleteObject(first);
+  EXPECT_EQ(chest->GetProgressUser(), nullptr);
+  EXPECT_EQ(field->GetObject(chest), nullptr);
+  EXPECT_FLOAT_EQ(chest->GetUseProgress(), -1.0f);
+  EXPECT_TRUE(chest->IsUsableBy(second));
+  chest->Use(second, 0);
+  EXPECT_EQ(second->used, chest);
+  EXPECT_EQ(chest->GetProgressUser(), second);
+  // The field sets the user as replication would.
+  field->SetObject(chest, nullptr);
+  EXPECT_EQ(chest->GetProgressUser(), nullptr);
 }
 
 TEST_F(TriggerObjectTest, StepsAreLinkedAndWalkedWithTheDefaultUseWhereFlagged) {
