@@ -16,6 +16,7 @@ CRTTIInterface INetPawnPart::s_RTTI("INetPawnPart");
 CRTTIInterface ISpawnPointManager::s_RTTI("ISpawnPointManager");
 CRTTIInterface IHintManager::s_RTTI("IHintManager");
 CRTTIInterface INetTeamScore::s_RTTI("INetTeamScore");
+CRTTIInterface INetShout::s_RTTI("INetShout");
 
 namespace {
 INetServerRunningInfo* g_RunningServerInfo = nullptr;

@@ -201,6 +201,21 @@ class INetTeamScore {
   virtual void AddRoundsWon(int rounds) = 0;
 };
 
+// A pawn that can shout to the others.
+class INetShout {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~INetShout() = default;
+  virtual bool MayShout() const = 0;
+};
+
+// Told when the ranked statistics of a game were written (or need not be).
+class IRankedStatsListener {
+ public:
+  virtual ~IRankedStatsListener() = default;
+  virtual void OnRankedStatsWritten() = 0;
+};
+
 // The single-player hints.
 class IHintManager {
  public:

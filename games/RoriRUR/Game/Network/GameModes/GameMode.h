@@ -266,6 +266,15 @@ class GameMode : public GameObject,
   virtual bool IsNetSessionActive() const;
   virtual void CloseNetSession();
   static bool IsAtLeast(float value, float minimum) { return value >= minimum; }
+  virtual bool CanShout(Pawn* pawn) const;
+  // Ranked statistics: written by the platform when this game needs them,
+  // else the listener hears at once that there is nothing to wait for.
+  virtual void WriteRankedStats(IRankedStatsListener* listener);
+  virtual void DoWriteRankedStats();
+  // The platform finished writing them.
+  virtual void OnStatsWritten();
+  // The players sorted by their place value, best first.
+  virtual std::vector<INetPlayer*> BuildRankedStatsList() const;
   float GetSpareTime() const { return m_SpareTime; }
   void SetSpareFlag(bool on) { m_SpareFlag = on; }
 
@@ -502,6 +511,8 @@ class GameMode : public GameObject,
   std::array<std::string, 10> m_Sounds;
   std::wstring m_KickedText;
   ISpawnPointManager* m_SpawnPoints = nullptr;
+  IRankedStatsListener* m_StatsListener = nullptr;
+  bool m_StatsWritten = false;
   IHintManager* m_HintManager = nullptr;
   float m_SpareTime = 4.0f;
   bool m_SpareFlag = false;

@@ -138,3 +138,40 @@ void GameMode::ClearWinnerIfEquals(IGSObject* competitor) {
 bool GameMode::IsNetSessionActive() const { return engine::Network().Host().IsSessionOpen(); }
 
 void GameMode::CloseNetSession() { engine::Network().Host().EndSession(); }
+
+bool GameMode::CanShout(Pawn* pawn) const {
+  if (!m_ShoutAllowed || !IsNetworkGame() || !pawn) return false;
+  if (engine::Network().GetOwner(pawn) != engine::Network().GetLocalOwnerID()) return false;
+  const auto* shout = dynamic_cast<const INetShout*>(pawn);
+  return shout && shout->MayShout();
+}
+
+void GameMode::WriteRankedStats(IRankedStatsListener* listener) {
+  m_StatsListener = listener;
+  CNetHost& host = engine::Network().Host();
+  INetPlayer* local = session::GetLocalPlayer();
+  const bool needed = IsNetworkGame() && !host.IsLanGame() && m_Ranked && host.HasPlatformSession() &&
+                      !m_StatsWritten && local && local->IsRegisteredInArbitration();
+  if (needed) {
+    DoWriteRankedStats();
+    return;
+  }
+  if (m_StatsListener) m_StatsListener->OnRankedStatsWritten();
+}
+
+void GameMode::DoWriteRankedStats() {
+  // The platform writes them and answers through OnStatsWritten.
+  m_StatsWritten = true;
+  engine::Network().Host().Request("WriteRankedStats " + std::to_string(BuildRankedStatsList().size()));
+}
+
+void GameMode::OnStatsWritten() {
+  if (m_StatsListener) m_StatsListener->OnRankedStatsWritten();
+}
+
+std::vector<INetPlayer*> GameMode::BuildRankedStatsList() const {
+  std::vector<INetPlayer*> players = session::GetPlayerList();
+  std::stable_sort(players.begin(), players.end(),
+                   [](const INetPlayer* a, const INetPlayer* b) { return a->GetPlaceValue() < b->GetPlaceValue(); });
+  return players;
+}

@@ -322,6 +322,30 @@ TEST_F(GameModeNetworkTest, PawnsAreUpdatedLastFirstAtTheirIntervalAndSpawnPoint
   EXPECT_EQ(mode->ChooseSpawnPoint(first), spawnB);
 }
 
+TEST_F(GameModeNetworkTest, OnlyALocallyHeldShoutingPawnShoutsAndUnrankedGamesWriteNoStatistics) {
+  auto* own = dynamic_cast<TestShoutPawn*>(serverModule->CreateObjectNet(&TestShoutPawn::s_RTTI, 0, "Own"));
+  auto* remote = dynamic_cast<TestShoutPawn*>(serverModule->CreateObjectNet(&TestShoutPawn::s_RTTI, 1, "Remote"));
+  auto* mute = dynamic_cast<TestPlayerPawn*>(serverModule->CreateObjectNet(&TestPlayerPawn::s_RTTI, 0, "Mute"));
+  EXPECT_TRUE(mode->CanShout(own));
+  EXPECT_FALSE(mode->CanShout(remote));
+  EXPECT_FALSE(mode->CanShout(mute));
+
+  struct Listener : IRankedStatsListener {
+    void OnRankedStatsWritten() override { ++told; }
+    int told = 0;
+  } listener;
+  mode->WriteRankedStats(&listener);
+  EXPECT_EQ(listener.told, 1) << "an unranked game has nothing to write";
+  EXPECT_EQ(CountWith(engine::Network().Host().GetCalls(), "WriteRankedStats"), 0);
+  dynamic_cast<TestNetPlayer*>(session::FindNetPlayerByOwnerID(0))->place = 3;
+  dynamic_cast<TestNetPlayer*>(session::FindNetPlayerByOwnerID(1))->place = 2;
+  dynamic_cast<TestNetPlayer*>(session::FindNetPlayerByOwnerID(2))->place = 1;
+  const std::vector<INetPlayer*> ranked = mode->BuildRankedStatsList();
+  ASSERT_EQ(ranked.size(), 3u);
+  EXPECT_EQ(session::OwnerOf(ranked[0]), 2);
+  EXPECT_EQ(session::OwnerOf(ranked[2]), 0);
+}
+
 TEST_F(GameModeNetworkTest, KillReportsStreaksAndWarnings) {
   auto* victim = dynamic_cast<TestPlayerPawn*>(serverModule->CreateObject(&TestPlayerPawn::s_RTTI, true, "Victim"));
   auto* killer = dynamic_cast<TestPlayerPawn*>(serverModule->CreateObject(&TestPlayerPawn::s_RTTI, true, "Killer"));

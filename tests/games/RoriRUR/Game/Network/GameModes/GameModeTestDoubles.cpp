@@ -20,6 +20,7 @@ CRTTIGameScript<TestModule> TestModule::s_RTTI("TestGameModeModule", 0x2FAC7, &N
 CRTTIGameScript<TestPlayerPawn> TestPlayerPawn::s_RTTI("TestPlayerPawn", 0x2FAC9, &NoRTTIFields, &Pawn::s_RTTI);
 CRTTINative<TestServerSettings> TestServerSettings::s_RTTI("TestServerSettings", 0x2FACA, &NoRTTIFields, nullptr);
 CRTTIGameScript<TestNetPawn> TestNetPawn::s_RTTI("TestNetPawn", 0x2FACB, &NoRTTIFields, &TestPlayerPawn::s_RTTI);
+CRTTIGameScript<TestShoutPawn> TestShoutPawn::s_RTTI("TestShoutPawn", 0x2FACD, &NoRTTIFields, &TestPlayerPawn::s_RTTI);
 CRTTIGameScript<TestSpawnPoints> TestSpawnPoints::s_RTTI("TestSpawnPoints", 0x2FACC, &NoRTTIFields,
                                                          &GameObject::s_RTTI);
 CRTTINative<TestRunningInfo> TestRunningInfo::s_RTTI("TestRunningInfo", 0x2FAC8, &NoRTTIFields, nullptr);

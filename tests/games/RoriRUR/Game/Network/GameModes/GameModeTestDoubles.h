@@ -44,7 +44,7 @@ class TestNetPlayer : public GameObject, public INetPlayer {
   void SetSessionStarted(bool started) override { sessionStarted = started; }
   void RequestArbitration() override { ++arbitrationRequests; }
   float GetRespawnWait() const override { return respawnWait; }
-  int GetPlaceValue() const override { return 0; }
+  int GetPlaceValue() const override { return place; }
   void ClientUpdate() override { ++clientUpdates; }
   void SetTyping(bool typing) override { this->typing = typing; }
   void OnReplicateResolve() override;
@@ -63,6 +63,7 @@ class TestNetPlayer : public GameObject, public INetPlayer {
   int arbitrationRequests = 0;
   int clientUpdates = 0;
   bool typing = false;
+  int place = 0;
 };
 
 class TestNotice : public CRTTIObject, public INetNotice {
@@ -226,6 +227,13 @@ class TestNetPawn : public TestPlayerPawn, public INetPawnPart {
     static std::vector<std::string> entries;
     return entries;
   }
+};
+
+class TestShoutPawn : public TestPlayerPawn, public INetShout {
+ public:
+  static CRTTIGameScript<TestShoutPawn> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool MayShout() const override { return true; }
 };
 
 class TestSpawnPoints : public GameObject, public ISpawnPointManager {
