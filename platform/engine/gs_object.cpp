@@ -2,6 +2,7 @@
 
 #include "platform/engine/level.h"
 #include "platform/engine/object_manager.h"
+#include "platform/engine/physics_world.h"
 
 namespace {
 
@@ -64,3 +65,5 @@ IGSObject* IGSObject::CreateObjectWithID(CRTTI* record, int id, bool activate, c
   created->OnCreate();
   return created;
 }
+
+IOdeManagerBind* IGSObject::OdeManagerBind() const { return &engine::PhysicsWorld(); }

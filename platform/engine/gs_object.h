@@ -11,11 +11,14 @@
 
 #pragma GCC visibility push(default)
 
+class IOdeManagerBind;
+
 class CRTTIVoidFunctor;
 class ILevel;
 class ISaveManager;
 class ISGChunk;
 class ICountersSystem;
+class IClassWriter;
 struct SpyEngineValues;
 struct SSaveDataUtilityContext;
 
@@ -50,6 +53,8 @@ class IGSObject : public CRTTIObject {
   // it active on the module at once. Null for unknown, abstract or interface
   // classes and for classes that are not engine objects.
   IGSObject* CreateObject(CRTTI* record, bool activate, const char* name);
+  // The physics world the object's bodies live in (physics_world.h).
+  IOdeManagerBind* OdeManagerBind() const;
 
   void ActivateOnModule() { active_ = true; }
   void DeactivateOnModule() { active_ = false; }
@@ -134,6 +139,15 @@ class IGSObject : public CRTTIObject {
   virtual bool OnInputJoyPOV(int pad, int hat, int value) { return (void)pad, (void)hat, (void)value, false; }
   virtual bool OnInputJoyState(int pad, bool connected) { return (void)pad, (void)connected, false; }
   virtual void OnCreate() {}
+  // Instead of OnCreate while the game runs inside the level editor.
+  virtual void OnCreateEditor() {}
+  // Adds the bytes the object holds beyond its own size to the engine's
+  // memory report (engine::CalcObjectsMemoryUsage sums every object).
+  virtual void CalcMemoryUsage(size_t& bytes) const { (void)bytes; }
+  // Writes the engine's part of the object as one class block (class_writer.cpp).
+  void ClassWriterSave(IClassWriter* writer, bool root) const;
+  // OnCreateEditor in the editor, OnCreate otherwise.
+  void RunCreateCallback();
   // After every object of a level file got its OnCreate.
   virtual void OnPostCreate() {}
   virtual void OnDestroy() {}

@@ -154,8 +154,11 @@ void IControlObject::SaveEngineState(ISGChunk* chunk) const {
   chunk->WriteInt(physicsType_);
   chunk->WriteString(physicsScript_.c_str());
   chunk->WriteInt(surfaceMaterial_);
-  chunk->WriteBool(physics_ != nullptr);
-  if (physics_) physics_->SaveState(chunk);
+  // Only the engine's own binding has bodies to keep (tests may hand an
+  // object a recording binding instead).
+  const auto* bind = dynamic_cast<const CPhysicsBind*>(physics_.get());
+  chunk->WriteBool(bind != nullptr);
+  if (bind) bind->SaveState(chunk);
 }
 
 bool IControlObject::LoadEngineState(ISGChunk* chunk) {
@@ -169,7 +172,9 @@ bool IControlObject::LoadEngineState(ISGChunk* chunk) {
   physicsType_ = physicsType;
   physicsScript_ = std::move(physicsScript);
   surfaceMaterial_ = surface;
-  return !hasBind || OdePhysicsBind()->LoadState(chunk);
+  if (!hasBind) return true;
+  auto* bind = dynamic_cast<CPhysicsBind*>(OdePhysicsBind());
+  return bind && bind->LoadState(chunk);
 }
 
 // ---- model part
@@ -189,6 +194,13 @@ void IModelObject::SaveEngineState(ISGChunk* chunk) const {
   chunk->WriteInt64(SaveMicros(engine::Tools().GetTime() - animStart_));
   chunk->WriteFloat(animSpeed_);
   chunk->WriteFloat(animLastTime_);
+  chunk->WriteBool(animLoop_);
+  chunk->WriteFloat(animRangeFrom_);
+  chunk->WriteFloat(animRangeTo_);
+  chunk->WriteString(animElement_.c_str());
+  chunk->WriteFloat(animMorphTime_);
+  chunk->WriteString(morphElement_.c_str());
+  chunk->WriteVec3(pivotPoint_);
 }
 
 bool IModelObject::LoadEngineState(ISGChunk* chunk) {
@@ -208,7 +220,18 @@ bool IModelObject::LoadEngineState(ISGChunk* chunk) {
   const bool sinceFits = SaveReadMicros(chunk, sinceStart);
   const float speed = chunk->ReadFloat();
   const float lastTime = chunk->ReadFloat();
+  const bool loop = chunk->ReadBool();
+  const float rangeFrom = chunk->ReadFloat();
+  const float rangeTo = chunk->ReadFloat();
+  std::string element = chunk->ReadString();
+  const float morphTime = chunk->ReadFloat();
+  std::string morphElement = chunk->ReadString();
+  const vec3 pivot = chunk->ReadVec3();
   if (chunk->Failed() || !sinceFits || !std::isfinite(poseFrame) || !std::isfinite(lastTime)) return false;
+  if (!std::isfinite(rangeFrom) || !std::isfinite(rangeTo) || !std::isfinite(morphTime) || !std::isfinite(pivot.x) ||
+      !std::isfinite(pivot.y) || !std::isfinite(pivot.z)) {
+    return false;
+  }
   if (!anim.empty() && !(speed > 0.0f && std::isfinite(speed))) return false;
 
   if (meshName != meshName_) {
@@ -222,6 +245,9 @@ bool IModelObject::LoadEngineState(ISGChunk* chunk) {
   hiddenElements_ = std::move(hidden);
   pose_ = std::move(pose);
   poseFrame_ = poseFrame;
+  morphElement_ = std::move(morphElement);
+  animMorphTime_ = morphTime;
+  pivotPoint_ = pivot;
   StopAnim();
   animLayer_ = layer;
   animStart_ = engine::Tools().GetTime() - sinceStart;
@@ -231,6 +257,10 @@ bool IModelObject::LoadEngineState(ISGChunk* chunk) {
   }
   animSpeed_ = speed;
   animLastTime_ = lastTime;
+  animLoop_ = loop;
+  animRangeFrom_ = rangeFrom;
+  animRangeTo_ = rangeTo;
+  animElement_ = std::move(element);
   engine::AnimationPlayer().Add(this);
   return true;
 }

@@ -39,7 +39,7 @@ IGSObject* CObjectManager::Instantiate(CRTTI* record, const char* name) {
 
 IGSObject* CObjectManager::CreateObject(CRTTI* record, const char* name) {
   IGSObject* object = Instantiate(record, name);
-  if (object) object->OnCreate();
+  if (object) object->RunCreateCallback();
   return object;
 }
 

@@ -77,6 +77,8 @@ class CObjectManager final : public IObjectManager {
 
 namespace engine {
 CObjectManager& ObjectManager();
+// What every live object reports through IGSObject::CalcMemoryUsage, summed.
+size_t CalcObjectsMemoryUsage();
 }
 
 #pragma GCC visibility pop

@@ -18,6 +18,7 @@ struct SSavedBody {
   vec4 orientation{1.0f, 0.0f, 0.0f, 0.0f};  // w, x, y, z as the physics library keeps it
   vec3 linear;
   vec3 angular;
+  vec3 offset;
   uint32_t flags = 0;
   float params[CPhysicsBind::kBodyParamCount] = {};
 };
@@ -40,6 +41,7 @@ void CPhysicsBind::SaveState(ISGChunk* chunk) const {
   chunk->WriteFloat(detailThird_);
   chunk->WriteFloat(coefficients_[0]);
   chunk->WriteFloat(coefficients_[1]);
+  chunk->WriteFloat(speedLimit_);
   chunk->WriteBool(ragdoll_);
   chunk->WriteInt(static_cast<int32_t>(bones_.size()));
   for (const std::string& bone : bones_) chunk->WriteString(bone.c_str());
@@ -52,6 +54,7 @@ void CPhysicsBind::SaveState(ISGChunk* chunk) const {
     chunk->WriteVec3(vec3(static_cast<float>(q[1]), static_cast<float>(q[2]), static_cast<float>(q[3])));
     chunk->WriteVec3(GetBodyVelocity(i));
     chunk->WriteVec3(GetBodyAngularVelocity(i));
+    chunk->WriteVec3(offsets_[static_cast<size_t>(i)]);
     chunk->WriteInt(static_cast<int32_t>(bodyFlags_[static_cast<size_t>(i)]));
     for (int p = 0; p < kBodyParamCount; ++p) chunk->WriteFloat(GetBodyParam(p, i));
   }
@@ -69,6 +72,7 @@ bool CPhysicsBind::LoadState(ISGChunk* chunk) {
   const vec3 vector = chunk->ReadVec3();
   const float detail[3] = {chunk->ReadFloat(), chunk->ReadFloat(), chunk->ReadFloat()};
   const float coefficients[2] = {chunk->ReadFloat(), chunk->ReadFloat()};
+  const float speedLimit = chunk->ReadFloat();
   const bool ragdoll = chunk->ReadBool();
   std::vector<std::string> bones(static_cast<size_t>(chunk->ReadCount(ESGValue::String)));
   for (std::string& bone : bones) bone = chunk->ReadString();
@@ -80,17 +84,21 @@ bool CPhysicsBind::LoadState(ISGChunk* chunk) {
     body.orientation = vec4(body.orientation.x, xyz.x, xyz.y, xyz.z);
     body.linear = chunk->ReadVec3();
     body.angular = chunk->ReadVec3();
+    body.offset = chunk->ReadVec3();
     body.flags = static_cast<uint32_t>(chunk->ReadInt());
     for (float& param : body.params) param = chunk->ReadFloat();
     const vec4& q = body.orientation;
     if (!PhysicsSaveFinite(body.position) || !PhysicsSaveFinite(body.linear) || !PhysicsSaveFinite(body.angular) ||
+        !PhysicsSaveFinite(body.offset) ||
         !PhysicsSaveFinite(vec3(q.x, q.y, q.z)) || !std::isfinite(q.w)) {
       return false;
     }
   }
   // A ragdoll has one body per bone, anything else one body at most.
   const bool shapeFits = ragdoll ? saved.size() == bones.size() && !bones.empty() : saved.size() <= 1;
-  if (chunk->Failed() || !(mass > 0.0f) || !std::isfinite(mass) || !shapeFits) return false;
+  if (chunk->Failed() || !(mass > 0.0f) || !std::isfinite(mass) || !std::isfinite(speedLimit) || !shapeFits) {
+    return false;
+  }
 
   enabled_ = enabled;
   mass_ = mass;
@@ -102,13 +110,16 @@ bool CPhysicsBind::LoadState(ISGChunk* chunk) {
   SetDetailDistances(detail[0], detail[1], detail[2]);
   coefficients_[0] = coefficients[0];
   coefficients_[1] = coefficients[1];
+  speedLimit_ = speedLimit;
   ragdoll_ = ragdoll;
   bones_ = std::move(bones);
   if (saved.empty()) {
     ClearBodies();
     return true;
   }
-  MakeBodies(static_cast<int>(saved.size()), vec3());
+  std::vector<vec3> offsets;
+  for (const SSavedBody& from : saved) offsets.push_back(from.offset);
+  MakeBodies(offsets, vec3());
   for (size_t i = 0; i < saved.size(); ++i) {
     const SSavedBody& from = saved[i];
     dxBody* body = bodies_[i];

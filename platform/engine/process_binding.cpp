@@ -12,6 +12,7 @@
 #include "platform/engine/anim_player.h"
 #include "platform/engine/fx_manager.h"
 #include "platform/engine/noise_log.h"
+#include "platform/engine/physics_world.h"
 #include "platform/engine/game_requests.h"
 #include "platform/engine/gs_object.h"
 #include "platform/engine/input_capture.h"
@@ -197,6 +198,7 @@ void ResetEngine() {
   CountersSystem().Reset();
   ResetPresentationServices();
   HostCallLog().Clear();
+  PhysicsWorld().Reset();
 }
 
 }  // namespace engine

@@ -48,6 +48,11 @@ class ITools {
   virtual const char* GetBuildText() = 0;
   virtual const char* GetConfigurationText() = 0;
   virtual const char* GetLanguageCode() = 0;
+  // Adds the texts of a texts file (texts_table.h) to the running game's
+  // texts; false, adding nothing, when the file does not read.
+  virtual bool AddTextsFile(const char* path) = 0;
+  // The audio service loads an audio script (its sound definitions).
+  virtual void LoadAudioScript(const char* path) = 0;
 
   // The pieces of the text between any of the separator characters; runs of
   // separators give no empty pieces.
@@ -192,6 +197,8 @@ class CTools final : public ITools {
   const char* GetBuildText() override { return kBuildText; }
   const char* GetConfigurationText() override { return kConfigurationText; }
   const char* GetLanguageCode() override { return languageCode_.c_str(); }
+  bool AddTextsFile(const char* path) override;
+  void LoadAudioScript(const char* path) override;
   void SplitText(qrv::vector<qrv::wstring>& pieces, const wchar_t* text, const wchar_t* separators) override;
 
   ISGChunk* SGCreateChunk(ISGChunk* parent, int id) override;
@@ -277,6 +284,9 @@ class CTools final : public ITools {
   void AdvanceTime(float seconds);
   void SetLanguageCode(const char* code) { languageCode_ = code ? code : ""; }
   const std::vector<EffectCall>& GetEffectLog() const { return effectLog_; }
+  // Texts files added and audio scripts loaded, in the order asked.
+  const std::vector<std::string>& GetAddedTextsFiles() const { return addedTextsFiles_; }
+  const std::vector<std::string>& GetLoadedAudioScripts() const { return audioScripts_; }
   // Uses of a loaded handle, 0 once released or never loaded.
   int GetEffectUseCount(int handle) const;
   // Test seam: the answers of the three platform queries.
@@ -303,6 +313,8 @@ class CTools final : public ITools {
   std::string languageCode_;
   std::map<int, LoadedEffect> effects_;
   std::vector<EffectCall> effectLog_;
+  std::vector<std::string> addedTextsFiles_;
+  std::vector<std::string> audioScripts_;
   int nextEffectHandle_ = 1;
   float defaultFov_ = 60.0f;
   float defaultClipNear_ = 5.0f;

@@ -8,6 +8,7 @@
 #include "games/RoriRUR/Game/Level.h"
 #include "games/GameEngine/EngineServices.h"
 #include "platform/engine/object_manager.h"
+#include "platform/engine/ode_physics_bind.h"
 #include "platform/engine/rtti.h"
 #include "platform/engine/rtti_field.h"
 #include "scripting/LevelScript/Action.h"
@@ -393,8 +394,8 @@ ExecutionInfo* TriggerObject::GetFirstStep(const qrv::vector<ExecutionInfo*>& li
 ExecutionInfo* TriggerObject::GetNextStep(const ExecutionInfo* step) const { return step ? step->next : nullptr; }
 
 void TriggerObject::Disappear(IGSObject* reference) {
-  // The engine keeps no physics binding for placed objects, so there is none
-  // to switch off before the group hides.
+  // A hidden trigger must not stay in the simulation; actors manage their own bodies.
+  if (IsActiveOnModule() && !IsActor()) OdePhysicsBind()->Enable(false);
   GroupObject::Disappear(reference);
   EnableRendering(false);
 }

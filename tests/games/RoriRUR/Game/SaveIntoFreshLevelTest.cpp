@@ -58,7 +58,7 @@ class SaveIntoFreshLevelTest : public SaveTest {
     for (const char* name : {"Lamp", "Rider", "Crate"}) Find<GameObject>(name)->SetMarks(SaveMarks::kSaveable);
   }
   FreshLevelSample Sample() const {
-    CPhysicsBind* body = Find<ModelObject>("Crate")->OdePhysicsBind();
+    IOdePhysicsBind* body = Find<ModelObject>("Crate")->OdePhysicsBind();
     return {engine::Tools().GetTime(), Find<LightObject>("Lamp")->GetColor(), Find<ModelObject>("Rider")->GetAnimTime(),
             body->GetBodyPosition(0), body->GetBodyVelocity(0)};
   }
@@ -95,7 +95,7 @@ TEST_F(SaveIntoFreshLevelTest, AFadeAWalkAndASlideGoOnAfterALoadIntoTheLevelLoad
   rider->HideMeshElement("cape", true);
   ASSERT_TRUE(rider->PlayAnim("walk", 1.5f));
   crate->SetLocalScale(vec3(2, 2, 2));
-  CPhysicsBind* body = crate->OdePhysicsBind();
+  IOdePhysicsBind* body = crate->OdePhysicsBind();
   body->CreateBody();
   body->SetMass(40.0f);
   ASSERT_TRUE(body->SetBodyVelocity(0, vec3(30, 0, -10)));
