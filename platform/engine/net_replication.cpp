@@ -450,6 +450,13 @@ double CNetSession::GetTimeSinceServerData() const {
   return lastServerDataTime_ < 0.0 ? -1.0 : NetNow() - lastServerDataTime_;
 }
 
+bool CNetSession::DisconnectOwner(int ownerId) {
+  const int connection = role_ == ERole::Server ? ConnectionOfOwner(ownerId) : 0;
+  if (connection == 0) return false;
+  transport_->Disconnect(connection);
+  return true;
+}
+
 bool CNetSession::SendToOwners(const std::vector<int>& ownerIds) {
   const std::vector<uint8_t> frame = TakeOpenFrame();
   if (frame.empty() || role_ != ERole::Server) return false;

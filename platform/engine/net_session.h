@@ -150,6 +150,8 @@ class CNetSession {
   // Client: engine-clock seconds since the server last sent anything; 0 on
   // a server, -1 before anything came.
   double GetTimeSinceServerData() const;
+  // Server: closes the owner's connection (it leaves at the next pump).
+  bool DisconnectOwner(int ownerId);
   // Server: sends the open message to the clients of the owner ids.
   bool SendToOwners(const std::vector<int>& ownerIds);
 

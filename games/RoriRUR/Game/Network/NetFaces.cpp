@@ -12,6 +12,11 @@ CRTTIInterface IConsoleCommandsManager::s_RTTI("IConsoleCommandsManager");
 CRTTIInterface IAdminsManager::s_RTTI("IAdminsManager");
 CRTTIInterface INetPlayerKicker::s_RTTI("INetPlayerKicker");
 CRTTIInterface IGameObserver::s_RTTI("IGameObserver");
+CRTTIInterface INetPawnPart::s_RTTI("INetPawnPart");
+CRTTIInterface ISpawnPointManager::s_RTTI("ISpawnPointManager");
+CRTTIInterface IHintManager::s_RTTI("IHintManager");
+CRTTIInterface INetTeamScore::s_RTTI("INetTeamScore");
+CRTTIInterface INetShout::s_RTTI("INetShout");
 
 namespace {
 INetServerRunningInfo* g_RunningServerInfo = nullptr;

@@ -169,6 +169,64 @@ class IGameObserver {
   virtual void Refresh() = 0;
 };
 
+// A pawn's network part and its controller's frame steps, as the mode asks.
+class INetPawnPart {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~INetPawnPart() = default;
+  virtual bool NeedsNetUpdate(double now) = 0;
+  virtual void NetUpdate(double now) = 0;
+  // An event of another pawn; the part decides whether it concerns it.
+  virtual void OnNetEvent(int kind, IGSObject* cause) = 0;
+  virtual void BeforeFrame() {}
+  virtual void AfterFrame() {}
+};
+
+// The level's spawn points as the mode chooses among them.
+class ISpawnPointManager {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~ISpawnPointManager() = default;
+  virtual void Collect(IGSObject* level) = 0;
+  virtual const std::vector<IGSObject*>& GetSpawnPoints() const = 0;
+  virtual IGSObject* Choose(IGSObject* pawn) = 0;
+};
+
+// A team's scores (a team object of team games).
+class INetTeamScore {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~INetTeamScore() = default;
+  virtual void AddReward(float amount) = 0;
+  virtual void AddRoundsWon(int rounds) = 0;
+};
+
+// A pawn that can shout to the others.
+class INetShout {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~INetShout() = default;
+  virtual bool MayShout() const = 0;
+};
+
+// Told when the ranked statistics of a game were written (or need not be).
+class IRankedStatsListener {
+ public:
+  virtual ~IRankedStatsListener() = default;
+  virtual void OnRankedStatsWritten() = 0;
+};
+
+// The single-player hints.
+class IHintManager {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~IHintManager() = default;
+  virtual void Start() = 0;
+  virtual void StopShowingHints() = 0;
+  // The hint shown now, null when none.
+  virtual IGSObject* GetCurrentHint() const = 0;
+};
+
 // The running server's information, read by the game mode and the hosting.
 class INetServerRunningInfo {
  public:

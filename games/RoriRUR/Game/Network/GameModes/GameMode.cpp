@@ -134,6 +134,11 @@ GameMode* CurrentGameMode() {
 }
 
 namespace game_mode {
+std::vector<std::string>& NetWarningTextKeys() {
+  static auto* keys = new std::vector<std::string>;
+  return *keys;
+}
+
 const char* KickReasonKey(int mode) {
   switch (mode) {
     case 1:
@@ -395,6 +400,8 @@ void GameMode::DeleteAuxiliaries() {
   m_Observer = nullptr;
   m_Kicker = nullptr;
   m_Phantom = nullptr;
+  m_SpawnPoints = nullptr;
+  m_HintManager = nullptr;
 }
 
 bool GameMode::IsAuxiliaryLive(const CRTTIObject* object) const {

@@ -105,6 +105,9 @@ inline constexpr int kNoticeFromServer = 51;
 
 // The kick reason text of a kick mode.
 const char* KickReasonKey(int mode);
+// The network-warning text keys the menus fill in (24 entries, the last the
+// time-out text); empty until then.
+std::vector<std::string>& NetWarningTextKeys();
 }  // namespace game_mode
 
 // The mode of the running level of this engine instance; null when none.
@@ -133,6 +136,8 @@ class GameMode : public GameObject,
     std::string kicker = "NetPlayerKicker";
     std::string phantom = "NetPhantom";
     std::string objectManager = "NetObjectManager";
+    std::string spawnPoints = "SpawnPointManager";
+    std::string hints = "HintManager";
   };
 
   // What a new mode starts from; replicated copies take it too.
@@ -156,7 +161,12 @@ class GameMode : public GameObject,
 
   // ---- creation (GameMode.cpp) ----
   virtual const char* GetGameStateName() const;
+  virtual int GetSelectScreenId() const { return m_ScreenIds[0]; }
+  virtual int GetResultsScreenId() const { return m_ScreenIds[1]; }
+  virtual int GetInGameMenuScreenId() const { return m_ScreenIds[2]; }
+  virtual int GetPrepareScreenId() const { return m_ScreenIds[3]; }
   virtual int GetResultInfoScreenId() const { return m_ScreenIds[4]; }
+  virtual int GetExtraScreenId() const { return m_ScreenIds[6]; }
   virtual int GetFinalResultInfoScreenId() const;
   virtual bool HasFinalResultInfoScreen() const { return m_ScreenIds[5] != -1; }
   virtual void LoadModeScreens();
@@ -223,6 +233,50 @@ class GameMode : public GameObject,
   virtual void UpdateCountdownSounds();
   virtual void WriteMatchLog(int mode);
   virtual IGSObject* GetDrawWinner() const { return nullptr; }
+
+  // ---- pawn frames, spawning, damage, hints (GameModePawns.cpp) ----
+  virtual void UpdatePawnsBeforeFrame();
+  virtual void UpdatePawnsAfterFrame();
+  virtual void UpdatePawnsNetwork(double now, float delta);
+  // Gives the event to every pawn's network part but the cause's, last first.
+  void BroadcastToPawns(int kind, Pawn* cause);
+  virtual ISpawnPointManager* CreateSpawnPointManager();
+  ISpawnPointManager* GetSpawnPointManager() const { return m_SpawnPoints; }
+  virtual void GetSpawnPoints(std::vector<IGSObject*>& list) const;
+  virtual IGSObject* GetSpawnPoint(int index) const;
+  virtual int GetSpawnPointIndex(IGSObject* spawnPoint) const;
+  virtual IGSObject* ChooseSpawnPoint(Pawn* pawn);
+  virtual void RespawnPlayer(INetPlayer* player, int data) { (void)player, (void)data; }
+  virtual bool PickUpFirstAid(Actor* being, IGSObject* item, int data, bool checkOnly);
+  virtual void OnDamage(Pawn* victim, IGSObject* attacker, float damage);
+  virtual void OnPlayerDamaged(Pawn* victim, IGSObject* attacker, float damage);
+  virtual void RecordDamage(int victimId, int attackerId, float percent) { (void)victimId, (void)attackerId, (void)percent; }
+  virtual void NotifyWeaponHit(Pawn* pawn, IGSObject* object) { (void)pawn, (void)object; }
+  virtual void RefreshObserver();
+  virtual void RefreshInputController();
+  virtual void QuietPlayerHook();
+  virtual IHintManager* GetHintManager() const { return m_HintManager; }
+  virtual void CreateHintManager() {}
+  virtual IGSObject* GetHintQuery() const { return nullptr; }
+  virtual void AddScore(int kind, IGSObject* competitor, float amount);
+  virtual void ShowGameInfo(std::wstring& text) { text = ShowLobbyStatus(); }
+  virtual bool ModuleShowsRespawnCountdown() const;
+  virtual bool IsStartNotForced() const { return !m_StartForced; }
+  virtual void ClearWinnerIfEquals(IGSObject* competitor);
+  virtual bool IsNetSessionActive() const;
+  virtual void CloseNetSession();
+  static bool IsAtLeast(float value, float minimum) { return value >= minimum; }
+  virtual bool CanShout(Pawn* pawn) const;
+  // Ranked statistics: written by the platform when this game needs them,
+  // else the listener hears at once that there is nothing to wait for.
+  virtual void WriteRankedStats(IRankedStatsListener* listener);
+  virtual void DoWriteRankedStats();
+  // The platform finished writing them.
+  virtual void OnStatsWritten();
+  // The players sorted by their place value, best first.
+  virtual std::vector<INetPlayer*> BuildRankedStatsList() const;
+  float GetSpareTime() const { return m_SpareTime; }
+  void SetSpareFlag(bool on) { m_SpareFlag = on; }
 
   // ---- players, pawns, chat, kicks (GameModePlayers.cpp) ----
   virtual float GetAFKTime() const { return m_AFKTime; }
@@ -380,13 +434,15 @@ class GameMode : public GameObject,
   float Now() const { return static_cast<float>(GetTime()); }
   void CallScriptMethodIn(const char* name, float seconds);
   void CancelScriptMethod(const char* name);
-  void OnPingRequestMessage();
+  void AnswerPing();
   void OnGameOverMessage();
   void OnLevelChangeMessage();
   void OnNoticeMessage();
   void OnNoticeFromClient();
   void OnConsoleCommandMessage();
-  void OnConsoleReplyMessage(bool event);
+  void OnConsoleReplyMessage();
+  void OnConsoleEventMessage();
+  void ReadConsoleAnswer(bool event);
   void OnKickMessage();
   void OnTimeSyncRequestMessage();
   void OnPingAnswer();
@@ -454,4 +510,10 @@ class GameMode : public GameObject,
   int m_SelectionState = 0;
   std::array<std::string, 10> m_Sounds;
   std::wstring m_KickedText;
+  ISpawnPointManager* m_SpawnPoints = nullptr;
+  IRankedStatsListener* m_StatsListener = nullptr;
+  bool m_StatsWritten = false;
+  IHintManager* m_HintManager = nullptr;
+  float m_SpareTime = 4.0f;
+  bool m_SpareFlag = false;
 };

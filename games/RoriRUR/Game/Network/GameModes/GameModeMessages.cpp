@@ -55,7 +55,7 @@ void GameMode::OnMessage() {
   const bool onServer = net.GetRole() == CNetSession::ERole::Server;
   switch (id) {
     case game_mode::kMsgPingRequest:
-      if (onServer) return OnPingRequestMessage();
+      if (onServer) return AnswerPing();
       break;
     case game_mode::kMsgNoticeFromClient:
       if (onServer) return OnNoticeFromClient();
@@ -76,8 +76,10 @@ void GameMode::OnMessage() {
       if (fromServer) return OnNoticeMessage();
       break;
     case game_mode::kMsgConsoleReply:
+      if (fromServer) return OnConsoleReplyMessage();
+      break;
     case game_mode::kMsgConsoleEvent:
-      if (fromServer) return OnConsoleReplyMessage(id == game_mode::kMsgConsoleEvent);
+      if (fromServer) return OnConsoleEventMessage();
       break;
     case game_mode::kMsgKick:
       if (fromServer) return OnKickMessage();
@@ -184,7 +186,7 @@ void GameMode::SendTimeSyncRequest() {
 
 // ---- receiving ----
 
-void GameMode::OnPingRequestMessage() {
+void GameMode::AnswerPing() {
   CNetSession& net = engine::Network();
   float sent = 0.0f;
   MessageIn().ReadFloat(sent);
@@ -295,7 +297,11 @@ void GameMode::OnConsoleCommandMessage() {
   m_ConsoleCommands->ExecuteOnServer(command);
 }
 
-void GameMode::OnConsoleReplyMessage(bool event) {
+void GameMode::OnConsoleReplyMessage() { ReadConsoleAnswer(false); }
+
+void GameMode::OnConsoleEventMessage() { ReadConsoleAnswer(true); }
+
+void GameMode::ReadConsoleAnswer(bool event) {
   CNetSession& net = engine::Network();
   int32_t id = 0;
   MessageIn().ReadInt32(id);
@@ -372,8 +378,10 @@ void GameMode::ClearNetWarnings() {
 
 std::wstring GameMode::GetNetWarningText() const {
   if (!session::GetLocalPlayer() || m_NetWarningMsg < 0) return std::wstring();
+  const std::vector<std::string>& keys = game_mode::NetWarningTextKeys();
   const int index = std::min(m_NetWarningMsg, kNetWarningTexts - 1);
-  return TranslateKey(("&NetWarning_" + std::to_string(index) + "&").c_str()).c_str();
+  if (index >= static_cast<int>(keys.size())) return std::wstring();
+  return TranslateKey(keys[index].c_str()).c_str();
 }
 
 void GameMode::AnnounceKillsWithoutDeath(INetPlayer* player, int count) {

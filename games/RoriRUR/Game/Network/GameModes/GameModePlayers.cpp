@@ -7,6 +7,7 @@
 #include "foundation/Random.h"
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Actor.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "games/RoriRUR/Game/Pawn.h"
@@ -24,11 +25,12 @@ constexpr std::wstring_view kTeamChatPrefix = L"/TEAM ";
 void GameMode::OnClientConnected(int ownerId) {
   if (!IsNetworkGame() || engine::Network().GetRole() != CNetSession::ERole::Server) return;
   if (!m_JoiningAllowed) {
-    if (m_Kicker) m_Kicker->Disconnect(ownerId);
+    engine::Network().DisconnectOwner(ownerId);
     return;
   }
   if (m_State == game_mode::kPost || m_State == game_mode::kFinished) return;
-  if (INetPlayer* player = session::AssignPlayerSlot(ownerId)) AnnouncePlayerJoined(player);
+  INetPlayer* player = session::AssignPlayerSlot(ownerId);
+  if (player) AnnouncePlayerJoined(player);
 }
 
 void GameMode::OnHostLeftGame(int ownerId) {
@@ -48,7 +50,7 @@ void GameMode::AnnouncePlayerJoined(INetPlayer* player) {
     AnnounceNotice(*notice);
   }
   if (m_WelcomeNotice) SendNoticeToPlayer(*m_WelcomeNotice, session::OwnerOf(player));
-  if (m_Observer) m_Observer->Refresh();
+  RefreshObserver();
 }
 
 void GameMode::AnnouncePlayerLeft(INetPlayer* player) {
@@ -138,9 +140,7 @@ bool GameMode::CanRespawn(INetPlayer* player) const {
   return IsGameInProgress() && player && player->GetRespawnWait() <= 0.0f;
 }
 
-bool GameMode::IsRespawnCountdownShown() const {
-  return IsGameInProgress() && m_LevelModule && m_LevelModule->ShowsRespawnCountdown();
-}
+bool GameMode::IsRespawnCountdownShown() const { return IsGameInProgress() && ModuleShowsRespawnCountdown(); }
 
 int GameMode::ShowRespawnCountdown(float deathTime, float wait) {
   if (deathTime <= 0.0f || wait <= 0.0f || !IsRespawnCountdownShown() || m_LockResultsCounting) return -1;
@@ -314,12 +314,17 @@ void GameMode::RunConsoleCommand(IConsoleCommand* command) {
 void GameMode::OpenChatInput() {
   m_ChatInputOpen = true;
   if (INetPlayer* local = session::GetLocalPlayer()) local->SetTyping(true);
-  m_SavedInputState = IsActiveOnModule();
+  if (auto* module = dynamic_cast<BrimelModule*>(GetLevel())) {
+    m_SavedInputState = !module->IsInputBlocked();
+    module->SetInputBlocked(true);
+  }
 }
 
 void GameMode::CloseChatInput() {
   m_ChatInputOpen = false;
   if (INetPlayer* local = session::GetLocalPlayer()) local->SetTyping(false);
+  RefreshInputController();
+  if (auto* module = dynamic_cast<BrimelModule*>(GetLevel())) module->SetInputBlocked(!m_SavedInputState);
 }
 
 // ---- kicks ----

@@ -34,8 +34,17 @@ void GameModeSingle::OnBeingKilled(Pawn* victim, IGSObject* killer, IGSObject* o
   }
 }
 
+void GameModeSingle::CreateHintManager() {
+  if (m_HintManager) return;
+  m_HintManager = dynamic_cast<IHintManager*>(CreateAuxiliary(m_Classes.hints));
+  if (m_HintManager) m_HintManager->Start();
+}
+
+IGSObject* GameModeSingle::GetHintQuery() const { return m_HintManager ? m_HintManager->GetCurrentHint() : nullptr; }
+
 bool GameModeSingle::EndSingleGame() {
   m_LevelOver = true;
+  if (m_HintManager) m_HintManager->StopShowingHints();
   engine::Network().Host().Request("SingleGameEnded");
   return m_LevelModule ? m_LevelModule->RunEndOfLevel() : false;
 }

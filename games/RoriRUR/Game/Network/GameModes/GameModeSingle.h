@@ -25,6 +25,9 @@ class GameModeSingle : public GameMode {
   virtual bool IsLevelOver() const { return m_LevelOver; }
   virtual void ResumeLevel();
 
+  void CreateHintManager() override;
+  IGSObject* GetHintQuery() const override;
+
   virtual bool EndSingleGame();
   virtual void UpdateLevelProgress() {}
 

@@ -149,7 +149,6 @@ TEST_F(GameModeNetworkTest, SlotsPlayersAndJoinNoticesReachEveryMachine) {
 
 TEST_F(GameModeNetworkTest, AGameRunsThroughItsStatesOnEveryMachineAndChangesLevel) {
   info.mapName = "Quarry";
-  auto* timed = dynamic_cast<TestTimedMode*>(mode);
   EXPECT_EQ(mode->m_State, game_mode::kPre);
   EXPECT_EQ(a.mode()->m_State, game_mode::kPre);
   StepSeconds(1.0f);
@@ -169,7 +168,6 @@ TEST_F(GameModeNetworkTest, AGameRunsThroughItsStatesOnEveryMachineAndChangesLev
     EXPECT_EQ(CountWith(Notices(client->mode())->shown, "33 "), 1) << "the result notice crossed once";
     EXPECT_EQ(client->mode()->GetCustomRespawnText(), L"shown: Quarry") << "game over (61) reached the client";
   }
-  (void)timed;
 
   StepSeconds(2.5f);
   EXPECT_EQ(mode->m_State, game_mode::kFinished);
@@ -193,8 +191,12 @@ TEST_F(GameModeNetworkTest, AClientJoiningAFinishedGameRunsTheFinishOnceAndGetsN
   Step();
   auto* late = dynamic_cast<TestTimedMode*>(c.mode());
   ASSERT_NE(late, nullptr);
+  for (int i = 0; i < 5; ++i) Step();
   EXPECT_TRUE(late->IsGameFinishedFlag());
-  EXPECT_FLOAT_EQ(late->GetGameLength(), late->GetGameLength());
+  EXPECT_EQ(late->finishes, 1);
+  EXPECT_EQ(late->starts, 0);
+  EXPECT_EQ(dynamic_cast<TestTimedMode*>(a.mode())->starts, 1) << "A saw the start and the finish";
+  EXPECT_EQ(dynamic_cast<TestTimedMode*>(a.mode())->finishes, 1);
   EXPECT_EQ(session::FindNetPlayerByOwnerID(3), nullptr) << "no slot in a finished game";
   TestKicker* kicker = dynamic_cast<TestKicker*>(mode->GetPlayerKicker());
   ASSERT_NE(kicker, nullptr);
@@ -297,6 +299,101 @@ TEST_F(GameModeNetworkTest, APingIsAnsweredToTheRequesterOnly) {
   Step();
   EXPECT_GT(a.mode()->GetPing(), 0.0f);
   EXPECT_EQ(b.mode()->GetPing(), 0.0f) << "another client never takes A's time stamp as its ping";
+}
+
+TEST_F(GameModeNetworkTest, PawnsAreUpdatedLastFirstAtTheirIntervalAndSpawnPointsComeFromTheLevel) {
+  TestNetPawn::log().clear();
+  auto* first = dynamic_cast<TestNetPawn*>(serverModule->CreateObject(&TestNetPawn::s_RTTI, true, "First"));
+  auto* second = dynamic_cast<TestNetPawn*>(serverModule->CreateObject(&TestNetPawn::s_RTTI, true, "Second"));
+  mode->RegisterPawn(first);
+  mode->RegisterPawn(second);
+  mode->UpdatePawnsNetwork(1.0, 0.1f);
+  mode->UpdatePawnsNetwork(1.01, 0.01f);
+  mode->BroadcastToPawns(3, second);
+  EXPECT_EQ(TestNetPawn::log(), (std::vector<std::string>{"Second", "First", "First event 3"}))
+      << "last first, not again within 0.02 s, never to the cause";
+
+  IGSObject* spawnA = serverModule->CreateObject(&TestNetPlayer::s_RTTI, true, "SpawnA");
+  IGSObject* spawnB = serverModule->CreateObject(&TestNetPlayer::s_RTTI, true, "SpawnB");
+  ASSERT_NE(mode->CreateSpawnPointManager(), nullptr);
+  EXPECT_EQ(mode->GetSpawnPoint(1), spawnB);
+  EXPECT_EQ(mode->GetSpawnPoint(2), nullptr);
+  EXPECT_EQ(mode->GetSpawnPointIndex(spawnA), 0);
+  EXPECT_EQ(mode->ChooseSpawnPoint(first), spawnB);
+}
+
+TEST_F(GameModeNetworkTest, OnlyALocallyHeldShoutingPawnShoutsAndUnrankedGamesWriteNoStatistics) {
+  auto* own = dynamic_cast<TestShoutPawn*>(serverModule->CreateObjectNet(&TestShoutPawn::s_RTTI, 0, "Own"));
+  auto* remote = dynamic_cast<TestShoutPawn*>(serverModule->CreateObjectNet(&TestShoutPawn::s_RTTI, 1, "Remote"));
+  auto* mute = dynamic_cast<TestPlayerPawn*>(serverModule->CreateObjectNet(&TestPlayerPawn::s_RTTI, 0, "Mute"));
+  EXPECT_TRUE(mode->CanShout(own));
+  EXPECT_FALSE(mode->CanShout(remote));
+  EXPECT_FALSE(mode->CanShout(mute));
+
+  struct Listener : IRankedStatsListener {
+    void OnRankedStatsWritten() override { ++told; }
+    int told = 0;
+  } listener;
+  mode->WriteRankedStats(&listener);
+  EXPECT_EQ(listener.told, 1) << "an unranked game has nothing to write";
+  EXPECT_EQ(CountWith(engine::Network().Host().GetCalls(), "WriteRankedStats"), 0);
+  dynamic_cast<TestNetPlayer*>(session::FindNetPlayerByOwnerID(0))->place = 3;
+  dynamic_cast<TestNetPlayer*>(session::FindNetPlayerByOwnerID(1))->place = 2;
+  dynamic_cast<TestNetPlayer*>(session::FindNetPlayerByOwnerID(2))->place = 1;
+  const std::vector<INetPlayer*> ranked = mode->BuildRankedStatsList();
+  ASSERT_EQ(ranked.size(), 3u);
+  EXPECT_EQ(session::OwnerOf(ranked[0]), 2);
+  EXPECT_EQ(session::OwnerOf(ranked[2]), 0);
+}
+
+TEST_F(GameModeNetworkTest, KillReportsStreaksAndWarnings) {
+  auto* victim = dynamic_cast<TestPlayerPawn*>(serverModule->CreateObject(&TestPlayerPawn::s_RTTI, true, "Victim"));
+  auto* killer = dynamic_cast<TestPlayerPawn*>(serverModule->CreateObject(&TestPlayerPawn::s_RTTI, true, "Killer"));
+  IGSObject* rifle = serverModule->CreateObject(&TestNetPlayer::s_RTTI, true, "Rifle");
+  std::vector<std::string>& shown = Notices(mode)->shown;
+  shown.clear();
+  mode->OnBeingKilled(victim, killer, killer, rifle, 0);
+  mode->OnBeingKilled(victim, victim, victim, rifle, 0);
+  mode->OnBeingKilled(victim, killer, killer, nullptr, 0);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_NE(shown[0].find("hud_icon_idle_Rifle"), std::string::npos);
+  EXPECT_NE(shown[1].find("hud_gun_icon_selfkill"), std::string::npos) << "a self kill";
+  EXPECT_NE(shown[2].find("hud_gun_icon_selfkill"), std::string::npos) << "no weapon";
+  Step();
+  EXPECT_EQ(CountWith(Notices(a.mode())->shown, "16 "), 3) << "the died notices crossed";
+  shown.clear();
+  mode->AnnouncePlayerDied(1, 2, L"x", true, 300, 200);
+  EXPECT_EQ(shown.back(), "16 1 2 " + std::to_string(0x8000 | 255 | (127 << 8)) + " x");
+
+  // Kill streaks: 16 without death is the 12-kill announcement, 6 is none.
+  shown.clear();
+  INetPlayer* player = session::FindNetPlayerByOwnerID(1);
+  mode->AnnounceKillsWithoutDeath(player, 6);
+  EXPECT_TRUE(shown.empty());
+  mode->AnnounceKillsWithoutDeath(player, 16);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("&MP_PLAYER_KILLSWITHOUTDEATH_12&"), std::string::npos);
+  mode->AnnounceKillsInRow(session::GetLocalPlayer(), 3);
+  EXPECT_NE(shown.back().find("&MP_PLAYER_KILLSINROW_3&"), std::string::npos);
+
+  // Blocked notices are neither sent nor shown.
+  mode->SetNoticesBlocked(true);
+  mode->ChangeNick(1, L"Quiet");
+  mode->SetNoticesBlocked(false);
+  Step();
+  EXPECT_EQ(CountWith(Notices(a.mode())->shown, "15 "), 0);
+  EXPECT_EQ(CountWith(shown, "15 "), 0);
+
+  // A warning index past the table reads its last entry.
+  game_mode::NetWarningTextKeys().clear();
+  for (int i = 0; i < 24; ++i) game_mode::NetWarningTextKeys().push_back("&Warn" + std::to_string(i) + "&");
+  mode->SetNetWarning(0, 30);
+  EXPECT_EQ(mode->GetNetWarningText(), L"&Warn23&");
+  mode->SetNetWarning(1, 2);
+  EXPECT_EQ(mode->m_NetWarningMsgBlue, 2);
+  mode->ClearNetWarnings();
+  EXPECT_EQ(mode->GetNetWarningText(), L"");
+  game_mode::NetWarningTextKeys().clear();
 }
 
 }  // namespace

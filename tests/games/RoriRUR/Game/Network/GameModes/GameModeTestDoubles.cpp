@@ -19,6 +19,10 @@ CRTTIGameScript<TestTimedMode> TestTimedMode::s_RTTI("TestTimedMode", 0x2FAC6, &
 CRTTIGameScript<TestModule> TestModule::s_RTTI("TestGameModeModule", 0x2FAC7, &NoRTTIFields, ILevel::GetNativeClass());
 CRTTIGameScript<TestPlayerPawn> TestPlayerPawn::s_RTTI("TestPlayerPawn", 0x2FAC9, &NoRTTIFields, &Pawn::s_RTTI);
 CRTTINative<TestServerSettings> TestServerSettings::s_RTTI("TestServerSettings", 0x2FACA, &NoRTTIFields, nullptr);
+CRTTIGameScript<TestNetPawn> TestNetPawn::s_RTTI("TestNetPawn", 0x2FACB, &NoRTTIFields, &TestPlayerPawn::s_RTTI);
+CRTTIGameScript<TestShoutPawn> TestShoutPawn::s_RTTI("TestShoutPawn", 0x2FACD, &NoRTTIFields, &TestPlayerPawn::s_RTTI);
+CRTTIGameScript<TestSpawnPoints> TestSpawnPoints::s_RTTI("TestSpawnPoints", 0x2FACC, &NoRTTIFields,
+                                                         &GameObject::s_RTTI);
 CRTTINative<TestRunningInfo> TestRunningInfo::s_RTTI("TestRunningInfo", 0x2FAC8, &NoRTTIFields, nullptr);
 
 void TestNetPlayer::RegisterFields() {
@@ -186,7 +190,16 @@ bool TestServerSettings::Save(const char* path) {
   return file.close();
 }
 
+void TestSpawnPoints::Collect(IGSObject* level) {
+  auto* owner = dynamic_cast<ILevel*>(level);
+  if (!owner) return;
+  for (IGSObject* object : owner->GetObjects()) {
+    if (std::string(object->GetName()).rfind("Spawn", 0) == 0) points.push_back(object);
+  }
+}
+
 void UseTestClasses(GameMode::Classes& classes) {
+  classes.spawnPoints = "TestSpawnPoints";
   classes.player = "TestNetPlayer";
   classes.notice = "TestNotice";
   classes.noticeManager = "TestNoticeManager";

@@ -44,7 +44,7 @@ class TestNetPlayer : public GameObject, public INetPlayer {
   void SetSessionStarted(bool started) override { sessionStarted = started; }
   void RequestArbitration() override { ++arbitrationRequests; }
   float GetRespawnWait() const override { return respawnWait; }
-  int GetPlaceValue() const override { return 0; }
+  int GetPlaceValue() const override { return place; }
   void ClientUpdate() override { ++clientUpdates; }
   void SetTyping(bool typing) override { this->typing = typing; }
   void OnReplicateResolve() override;
@@ -63,6 +63,7 @@ class TestNetPlayer : public GameObject, public INetPlayer {
   int arbitrationRequests = 0;
   int clientUpdates = 0;
   bool typing = false;
+  int place = 0;
 };
 
 class TestNotice : public CRTTIObject, public INetNotice {
@@ -162,6 +163,10 @@ class TestTimedMode : public GameMode {
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   TestTimedMode();
   void UpdateServerState() override;
+  void StartGame() override { ++starts, GameMode::StartGame(); }
+  void FinishGame() override { ++finishes, GameMode::FinishGame(); }
+  int starts = 0;
+  int finishes = 0;
 };
 
 // The level module: keeps its mode, records screens and the level change,
@@ -206,6 +211,39 @@ class TestPlayerPawn : public Pawn {
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   IGSObject* GetPlayerInterface() const override { return human ? const_cast<TestPlayerPawn*>(this) : nullptr; }
   bool human = true;
+};
+
+// A pawn with a network part that records what the mode asks of it.
+class TestNetPawn : public TestPlayerPawn, public INetPawnPart {
+ public:
+  static CRTTIGameScript<TestNetPawn> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool NeedsNetUpdate(double now) override { return (void)now, true; }
+  void NetUpdate(double now) override { (void)now, log().push_back(GetName()); }
+  void OnNetEvent(int kind, IGSObject* cause) override {
+    (void)cause, log().push_back(std::string(GetName()) + " event " + std::to_string(kind));
+  }
+  static std::vector<std::string>& log() {
+    static std::vector<std::string> entries;
+    return entries;
+  }
+};
+
+class TestShoutPawn : public TestPlayerPawn, public INetShout {
+ public:
+  static CRTTIGameScript<TestShoutPawn> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool MayShout() const override { return true; }
+};
+
+class TestSpawnPoints : public GameObject, public ISpawnPointManager {
+ public:
+  static CRTTIGameScript<TestSpawnPoints> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void Collect(IGSObject* level) override;
+  const std::vector<IGSObject*>& GetSpawnPoints() const override { return points; }
+  IGSObject* Choose(IGSObject* pawn) override { return (void)pawn, points.empty() ? nullptr : points.back(); }
+  std::vector<IGSObject*> points;
 };
 
 class TestFirstAid : public INetFirstAid {

@@ -1,0 +1,177 @@
+// The mode's per-frame pawn work, spawning, damage reports and the smaller
+// services the framework's objects ask of it.
+#include <algorithm>
+
+#include "games/RoriRUR/Game/Actor.h"
+#include "games/RoriRUR/Game/GameInputController.h"
+#include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
+#include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
+#include "games/RoriRUR/Game/Pawn.h"
+#include "platform/engine/net_session.h"
+
+namespace {
+// Score kinds the base mode understands: a team's reward and its rounds won.
+constexpr int kScoreReward = 10;
+constexpr int kScoreRoundsWon = 11;
+constexpr int kScoreKindLast = 12;
+}  // namespace
+
+void GameMode::UpdatePawnsBeforeFrame() {
+  if (m_Stopped) return;
+  if (IsNetworkGame() && engine::Network().GetRole() == CNetSession::ERole::Server) {
+    UpdatePawnsNetwork(GetTime(), GetTimeDelta());
+  }
+  for (Pawn* pawn : m_Pawns) {
+    if (auto* part = dynamic_cast<INetPawnPart*>(pawn)) part->BeforeFrame();
+  }
+}
+
+void GameMode::UpdatePawnsAfterFrame() {
+  if (m_Stopped) return;
+  for (Pawn* pawn : m_Pawns) {
+    if (auto* part = dynamic_cast<INetPawnPart*>(pawn)) part->AfterFrame();
+  }
+  if (auto* phantom = dynamic_cast<INetPawnPart*>(m_Phantom)) phantom->AfterFrame();
+}
+
+void GameMode::UpdatePawnsNetwork(double now, float delta) {
+  (void)delta;
+  if (m_Stopped || m_SinglePlayer) return;
+  if (now - m_LastPawnUpdate <= m_PawnUpdateInterval) return;
+  for (auto it = m_Pawns.rbegin(); it != m_Pawns.rend(); ++it) {
+    auto* part = dynamic_cast<INetPawnPart*>(*it);
+    if (part && part->NeedsNetUpdate(now)) part->NetUpdate(now);
+  }
+  m_LastPawnUpdate = static_cast<float>(now);
+}
+
+void GameMode::BroadcastToPawns(int kind, Pawn* cause) {
+  for (auto it = m_Pawns.rbegin(); it != m_Pawns.rend(); ++it) {
+    if (*it == cause) continue;
+    if (auto* part = dynamic_cast<INetPawnPart*>(*it)) part->OnNetEvent(kind, cause);
+  }
+}
+
+ISpawnPointManager* GameMode::CreateSpawnPointManager() {
+  if (!m_SpawnPoints) {
+    m_SpawnPoints = dynamic_cast<ISpawnPointManager*>(CreateAuxiliary(m_Classes.spawnPoints));
+    if (m_SpawnPoints && IsNetworkGame() && IsServerSide()) m_SpawnPoints->Collect(GetLevel());
+  }
+  return m_SpawnPoints;
+}
+
+void GameMode::GetSpawnPoints(std::vector<IGSObject*>& list) const {
+  list.clear();
+  if (m_SpawnPoints) list = m_SpawnPoints->GetSpawnPoints();
+}
+
+IGSObject* GameMode::GetSpawnPoint(int index) const {
+  if (!m_SpawnPoints) return nullptr;
+  const std::vector<IGSObject*>& points = m_SpawnPoints->GetSpawnPoints();
+  return index >= 0 && index < static_cast<int>(points.size()) ? points[index] : nullptr;
+}
+
+int GameMode::GetSpawnPointIndex(IGSObject* spawnPoint) const {
+  if (!m_SpawnPoints) return -1;
+  const std::vector<IGSObject*>& points = m_SpawnPoints->GetSpawnPoints();
+  const auto found = std::find(points.begin(), points.end(), spawnPoint);
+  return found == points.end() ? -1 : static_cast<int>(found - points.begin());
+}
+
+IGSObject* GameMode::ChooseSpawnPoint(Pawn* pawn) { return m_SpawnPoints ? m_SpawnPoints->Choose(pawn) : nullptr; }
+
+bool GameMode::PickUpFirstAid(Actor* being, IGSObject* item, int data, bool checkOnly) {
+  (void)data;
+  auto* firstAid = dynamic_cast<INetFirstAid*>(item);
+  return firstAid && TryFirstAid(being, firstAid, checkOnly);
+}
+
+void GameMode::OnDamage(Pawn* victim, IGSObject* attacker, float damage) {
+  if (IsServerSide()) OnPlayerDamaged(victim, attacker, damage);
+  NotifyWeaponHit(victim, attacker);
+}
+
+void GameMode::OnPlayerDamaged(Pawn* victim, IGSObject* attacker, float damage) {
+  if (!victim) return;
+  const auto playerIdOf = [](IGSObject* object) {
+    const auto* pawn = dynamic_cast<Pawn*>(object);
+    IGSObject* player = pawn ? pawn->GetPlayerInterface() : nullptr;
+    return player ? player->GetNetID() : -1;
+  };
+  const float maximum = victim->fMaxHealth;
+  RecordDamage(playerIdOf(victim), playerIdOf(attacker), maximum > 0.0f ? damage / maximum * 100.0f : 0.0f);
+  RefreshObserver();
+}
+
+void GameMode::RefreshObserver() {
+  if (m_Observer) m_Observer->Refresh();
+}
+
+void GameMode::RefreshInputController() {
+  if (g_pGameInputController) g_pGameInputController->Reenable();
+}
+
+void GameMode::QuietPlayerHook() {
+  // Nothing is announced or counted while the hook runs; both come back after.
+  const bool blocked = m_NoticesBlocked;
+  const bool locked = m_LockResultsCounting;
+  m_NoticesBlocked = true;
+  m_LockResultsCounting = true;
+  m_NoticesBlocked = blocked;
+  m_LockResultsCounting = locked;
+}
+
+void GameMode::AddScore(int kind, IGSObject* competitor, float amount) {
+  if (!IsServerSide() || m_LockResultsCounting || !IsGameInProgress() || kind < 1 || kind > kScoreKindLast) return;
+  auto* team = dynamic_cast<INetTeamScore*>(competitor);
+  if (!team) return;
+  if (kind == kScoreReward) team->AddReward(amount);
+  if (kind == kScoreRoundsWon) team->AddRoundsWon(static_cast<int>(amount));
+}
+
+bool GameMode::ModuleShowsRespawnCountdown() const { return m_LevelModule && m_LevelModule->ShowsRespawnCountdown(); }
+
+void GameMode::ClearWinnerIfEquals(IGSObject* competitor) {
+  if (competitor && m_GameWinner == competitor) m_GameWinner = nullptr;
+}
+
+bool GameMode::IsNetSessionActive() const { return engine::Network().Host().IsSessionOpen(); }
+
+void GameMode::CloseNetSession() { engine::Network().Host().EndSession(); }
+
+bool GameMode::CanShout(Pawn* pawn) const {
+  if (!m_ShoutAllowed || !IsNetworkGame() || !pawn) return false;
+  if (engine::Network().GetOwner(pawn) != engine::Network().GetLocalOwnerID()) return false;
+  const auto* shout = dynamic_cast<const INetShout*>(pawn);
+  return shout && shout->MayShout();
+}
+
+void GameMode::WriteRankedStats(IRankedStatsListener* listener) {
+  m_StatsListener = listener;
+  CNetHost& host = engine::Network().Host();
+  INetPlayer* local = session::GetLocalPlayer();
+  const bool needed = IsNetworkGame() && !host.IsLanGame() && m_Ranked && host.HasPlatformSession() &&
+                      !m_StatsWritten && local && local->IsRegisteredInArbitration();
+  if (needed) {
+    DoWriteRankedStats();
+    return;
+  }
+  if (m_StatsListener) m_StatsListener->OnRankedStatsWritten();
+}
+
+void GameMode::DoWriteRankedStats() {
+  // The platform writes them and answers through OnStatsWritten.
+  m_StatsWritten = true;
+  engine::Network().Host().Request("WriteRankedStats " + std::to_string(BuildRankedStatsList().size()));
+}
+
+void GameMode::OnStatsWritten() {
+  if (m_StatsListener) m_StatsListener->OnRankedStatsWritten();
+}
+
+std::vector<INetPlayer*> GameMode::BuildRankedStatsList() const {
+  std::vector<INetPlayer*> players = session::GetPlayerList();
+  std::stable_sort(players.begin(), players.end(),
+                   [](const INetPlayer* a, const INetPlayer* b) { return a->GetPlaceValue() < b->GetPlaceValue(); });
+  return players;
+}
