@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/GameObject.h"
+#include "platform/engine/level.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "tests/support/StandInClassLookup.h"
 
@@ -21,7 +22,7 @@ class TestRaceMode : public GameObject, public IModuleRaceModeSetup, public IMod
  public:
   static CRTTIGameScript<TestRaceMode> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void OnCreate() override { ModuleTestLog().push_back("mode created"); }
+  void OnCreate() override;
   void OnDestroy() override { ModuleTestLog().push_back("mode destroyed"); }
   void AddMutator(IGSObject* mutator) override { mutators.push_back(mutator); }
   void SetLoopsToFinish(int value) override { laps = value; }
@@ -40,8 +41,36 @@ class TestModuleChild : public GameObject {
  public:
   static CRTTIGameScript<TestModuleChild> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void OnCreate() override { ModuleTestLog().push_back("child created"); }
+  void OnCreate() override;
   void OnDestroy() override { ModuleTestLog().push_back("child destroyed"); }
+};
+
+// A menu module that records what the level module asks of it.
+class TestMenuLevel : public ILevel, public IModuleMenuHost {
+ public:
+  static CRTTIGameScript<TestMenuLevel> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool IsMenuShown() const override { return shown; }
+  int GetMenuScreenId(const char* screenFile) const override {
+    const auto found = screens.find(screenFile ? screenFile : "");
+    return found != screens.end() ? found->second : -1;
+  }
+  void ShowMenuScreen(int screen, int param) override {
+    shown = true;
+    calls.push_back("show " + std::to_string(screen) + " " + std::to_string(param));
+  }
+  void ShowMenuText(int screen, const std::string& text) override {
+    shown = true;
+    calls.push_back("text " + std::to_string(screen) + " " + text);
+  }
+  void CloseMenu(bool flag) override {
+    shown = false;
+    calls.push_back(std::string("close ") + (flag ? "1" : "0"));
+  }
+  void SetMenuReason(int reason) override { calls.push_back("reason " + std::to_string(reason)); }
+  bool shown = false;
+  std::map<std::string, int> screens;
+  std::vector<std::string> calls;
 };
 
 // Notes every name asked for, so a test sees which class the module chose.
