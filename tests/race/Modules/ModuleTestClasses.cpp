@@ -28,4 +28,22 @@ CRTTIGameScript<TestModuleChild> TestModuleChild::s_RTTI("TestModuleChild", 0x2F
 CRTTIGameScript<TestMenuLevel> TestMenuLevel::s_RTTI("TestMenuLevel", 0x2F8A4, &NoRTTIFields, nullptr,
                                                      ILevel::GetNativeClass());
 
+CRTTIGameScript<TestProximityObject> TestProximityObject::s_RTTI("TestProximityObject", 0x2F8A5, &NoRTTIFields,
+                                                                 &ControlObject::s_RTTI);
+
+CRTTIGameScript<TestMovie> TestMovie::s_RTTI("TestMovie", 0x2F8A6, &TestMovie::RegisterFields, &GameObject::s_RTTI);
+void TestMovie::RegisterFields() {
+  RTTIFields<TestMovie> fields(s_RTTI);
+  fields.Value<CRTTIFieldBool>(&TestMovie::bUseLevelTrack, "bUseLevelTrack", "");
+  fields.Value<CRTTIFieldBool>(&TestMovie::bNoSubtitles, "bNoSubtitles", "");
+  fields.Value<CRTTIFieldBool>(&TestMovie::bNoBlackBelts, "bNoBlackBelts", "");
+  fields.Value<CRTTIFieldBool>(&TestMovie::bBreakable, "bBreakable", "");
+  fields.Value<CRTTIFieldBool>(&TestMovie::bFreezeGame, "bFreezeGame", "");
+  fields.Value<CRTTIFieldBool>(&TestMovie::m_Loop, "m_Loop", "");
+  fields.Value<CRTTIFieldFloat>(&TestMovie::fWorldFadeIn, "fWorldFadeIn", "");
+  fields.Value<CRTTIFieldFloat>(&TestMovie::fWorldFadeOut, "fWorldFadeOut", "");
+  fields.Value<CRTTIFieldFloat>(&TestMovie::fMovieFadeIn, "fMovieFadeIn", "");
+  fields.Value<CRTTIFieldFloat>(&TestMovie::fMovieFadeOut, "fMovieFadeOut", "");
+}
+
 }  // namespace kelvo_test

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/ControlObject.h"
 #include "games/RoriRUR/Game/GameObject.h"
 #include "platform/engine/level.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
@@ -43,6 +44,33 @@ class TestModuleChild : public GameObject {
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   void OnCreate() override;
   void OnDestroy() override { ModuleTestLog().push_back("child destroyed"); }
+};
+
+// A level object that hears of events near it.
+class TestProximityObject : public ControlObject, public IModuleProximityListener {
+ public:
+  static CRTTIGameScript<TestProximityObject> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void OnProximity(bool, const vec3&, bool, bool) override { ++notices; }
+  int notices = 0;
+};
+
+// A cut-scene with the settings the level module reads.
+class TestMovie : public GameObject {
+ public:
+  static CRTTIGameScript<TestMovie> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool bUseLevelTrack = true;
+  bool bNoSubtitles = false;
+  bool bNoBlackBelts = false;
+  bool bBreakable = true;
+  bool bFreezeGame = false;
+  bool m_Loop = false;
+  float fWorldFadeIn = 0.0f;
+  float fWorldFadeOut = 0.0f;
+  float fMovieFadeIn = 0.0f;
+  float fMovieFadeOut = 0.0f;
 };
 
 // A menu module that records what the level module asks of it.

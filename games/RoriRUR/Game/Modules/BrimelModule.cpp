@@ -134,6 +134,7 @@ void ApplyStartDaytime(BrimelModule& module, float daytime) {
 void BrimelModule::OnCreate() {
   IGSObject* creator = engine::GetLoadingModuleOwner();
   Level::OnCreate();
+  RegisterFrameHandler(1);
   if (auto* daytime = dynamic_cast<IInitInfoStartDaytime*>(g_BrimelGameState.currentInitInfo)) {
     ApplyStartDaytime(*this, daytime->GetStartDaytime());
   }
@@ -289,7 +290,6 @@ void BrimelModule::UpdateFrame() {
 
 void BrimelModule::OnPostUpdate() {
   Level::OnPostUpdate();
-  if (m_MenuModule) m_MenuModule->OnPostUpdate();
   if (m_CamerasManager) m_CamerasManager->OnPostUpdate();
   if (m_HUDManager) m_HUDManager->OnPostUpdate();
   if (m_MissilesManager) m_MissilesManager->OnPostUpdate();
