@@ -261,6 +261,7 @@ class BrimelModule : public Level,
   virtual float DistanceToCameraSquared(const vec3& point) const;
   float GetFadeOpacity() const { return m_FadeOpacity; }
   float GetMovieBorderHeight() const { return m_MovieBorderHeight; }
+  float GetBarValue(int index) const { return index >= 0 && index < 3 ? m_BarValues[index] : 0.0f; }
   IGSObject* GetCurrentMovie() const;
   static int GetSubtitleMovieCount();
   static void ResetSubtitleMovieCount();
