@@ -196,7 +196,7 @@ void BrimelModule::OnCreate() {
 
 void BrimelModule::OnPostCreate() {
   Level::OnPostCreate();
-  if (CRTTI* boxes = FindGameClass("sensor_EventsBox")) m_EventBoxes = GetObjectsOfClass(boxes);
+  CollectEventBoxes();
   if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_BrimelModuleDelayedRainSoundInitMethod));
   ReadSunColor();
 }
@@ -323,6 +323,7 @@ void BrimelModule::CallRegisterKeyRequest() { RegisterKeyRequest(0); }
 // ---- destruction ------------------------------------------------------------------
 
 void BrimelModule::OnDestroy() {
+  m_AutoAimingBinders.clear();
   if (g_pGameInputController) g_pGameInputController->RemoveListener(this);
   DestroyGameModeObject();
   DeleteObjectivesManager();
@@ -339,6 +340,7 @@ void BrimelModule::OnDestroy() {
   DeleteChild(m_ForceFeedbackManager);
   DeleteChild(m_MissilesManager);
   ResetSoundState();
+  ClearWeaponParams();
   if (g_BrimelGameState.activeGameModule == this) g_BrimelGameState.activeGameModule = nullptr;
   Level::OnDestroy();
   DeleteChild(m_Nature);

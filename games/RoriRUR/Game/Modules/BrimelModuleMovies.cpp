@@ -56,8 +56,8 @@ void BrimelModule::SetLevelState(const char* name) {
 }
 
 void BrimelModule::RunLevelStateAction() {
+  if (m_LevelState == kStatePrepareToMission) OpenDefaultInventoryMenu();
   if (m_LevelState == kStateMovie) BeginMovie();
-  // State 0 opens the default inventory menu, which only derived modules have.
 }
 
 bool BrimelModule::PlayMovie(IGSObject* movie) {

@@ -7,16 +7,14 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/ControlObject.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/SaveHelpers.h"
 #include "games/RoriRUR/Game/Settings.h"
 #include "platform/engine/save_chunks.h"
 #include "platform/filesystem/utf8.h"
 
-#define BRIMEL_SAVE_METHOD(var, name) \
-  const CRTTIVoidMethod var(&BrimelModule::s_RTTI, #name, &ScriptMethod<BrimelModule, &BrimelModule::name>)
-BRIMEL_SAVE_METHOD(g_BrimelModuleReinitEmittersAfterLoadMethod, SGReinitializeSoundEmitters);
-#undef BRIMEL_SAVE_METHOD
+extern const CRTTIVoidMethod g_BrimelModuleSGReinitializeSoundEmittersMethod;
 
 namespace {
 
@@ -296,7 +294,7 @@ void BrimelModule::PostLoad() {
 }
 
 void BrimelModule::OnPostLoadState() {
-  CallMethodIn(&g_BrimelModuleReinitEmittersAfterLoadMethod, 0.5f);
+  CallMethodIn(&g_BrimelModuleSGReinitializeSoundEmittersMethod, 0.5f);
   SetWaterRendering(m_WaterRendering);
   if (m_WaterLevel != 0.0f) SetWaterLevel(m_WaterLevel);
   if (m_BarsShown) {
