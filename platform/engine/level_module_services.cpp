@@ -199,13 +199,12 @@ void ResetLevelServices() {
 void RenderFrame() {
   LevelServiceRecord& record = LevelServiceState();
   ++record.framesRendered;
-  bool uiShown = false;
+  record.lastRenderUiLevels.clear();
   for (IGSObject* object : ObjectManager().GetObjects()) {
     const auto* level = dynamic_cast<const ILevel*>(object);
-    if (level && level->IsUIManagerShown()) uiShown = true;
+    if (level && level->IsUIManagerShown()) record.lastRenderUiLevels.push_back(level->GetID());
   }
-  if (!uiShown) ++record.framesRenderedWithoutUI;
-  LogLevelService(std::string("engine::RenderFrame ") + (uiShown ? "ui" : "no-ui"));
+  LogLevelService("engine::RenderFrame");
 }
 
 bool TakeScreenshot(const char* path, int width, int height) {

@@ -46,4 +46,13 @@ void TestMovie::RegisterFields() {
   fields.Value<CRTTIFieldFloat>(&TestMovie::fMovieFadeOut, "fMovieFadeOut", "");
 }
 
+CRTTIGameScript<TestWpnLogic> TestWpnLogic::s_RTTI("TestWpnLogic", 0x2F8A7, &NoRTTIFields, &WpnParam::s_RTTI);
+CRTTIGameScript<TestWpnAI> TestWpnAI::s_RTTI("TestWpnAI", 0x2F8A8, &NoRTTIFields, &WpnParam::s_RTTI);
+CRTTIGameScript<TestRoom> TestRoom::s_RTTI("TestRoom", 0x2F8A9, &TestRoom::RegisterFields, &ControlObject::s_RTTI);
+void TestRoom::RegisterFields() {
+  RTTIFields<TestRoom> fields(s_RTTI);
+  fields.Value<CRTTIFieldVec3>(&TestRoom::vMin, "vMin", "");
+  fields.Value<CRTTIFieldVec3>(&TestRoom::vMax, "vMax", "");
+}
+
 }  // namespace kelvo_test

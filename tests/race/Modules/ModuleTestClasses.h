@@ -10,6 +10,7 @@
 
 #include "games/RoriRUR/Game/ControlObject.h"
 #include "games/RoriRUR/Game/GameObject.h"
+#include "games/RoriRUR/Game/WpnParam.h"
 #include "platform/engine/level.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "tests/support/StandInClassLookup.h"
@@ -73,8 +74,35 @@ class TestMovie : public GameObject {
   float fMovieFadeOut = 0.0f;
 };
 
+// Weapon parameter kinds.
+class TestWpnLogic : public WpnParam {
+ public:
+  static CRTTIGameScript<TestWpnLogic> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+};
+class TestWpnAI : public WpnParam {
+ public:
+  static CRTTIGameScript<TestWpnAI> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+};
+
+// An acoustic room: a box of the level.
+class TestRoom : public ControlObject, public IModuleAcousticRoom {
+ public:
+  static CRTTIGameScript<TestRoom> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void GetWorldExtents(vec3& min, vec3& max) const override {
+    min = vMin;
+    max = vMax;
+  }
+  bool ContainsPoint(const vec3&) const override { return true; }
+  vec3 vMin;
+  vec3 vMax;
+};
+
 // A menu module that records what the level module asks of it.
-class TestMenuLevel : public ILevel, public IModuleMenuHost {
+class TestMenuLevel : public ILevel, public IModuleMenuHost, public IModuleMenuUi {
  public:
   static CRTTIGameScript<TestMenuLevel> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
@@ -96,6 +124,23 @@ class TestMenuLevel : public ILevel, public IModuleMenuHost {
     calls.push_back(std::string("close ") + (flag ? "1" : "0"));
   }
   void SetMenuReason(int reason) override { calls.push_back("reason " + std::to_string(reason)); }
+  void PrepareUiRequest(int request) override { calls.push_back("prepare " + std::to_string(request)); }
+  void SetMenuMode(int mode) override { calls.push_back("mode " + std::to_string(mode)); }
+  bool IsCurrentScreenVisible() const override { return currentVisible; }
+  void HandRequestToCurrentScreen(int request) override { calls.push_back("hand " + std::to_string(request)); }
+  void ShowRequestScreen(int request) override {
+    currentVisible = true;
+    calls.push_back("screen " + std::to_string(request));
+  }
+  void HideAllScreens() override {
+    currentVisible = false;
+    calls.push_back("hide all");
+  }
+  bool IsScreenVisible(int screen) const override { return currentVisible && screen == current; }
+  bool IsScreenVisibleAndIdle(int screen) const override { return IsScreenVisible(screen); }
+  int GetCurrentScreenId() const override { return current; }
+  bool currentVisible = false;
+  int current = -1;
   bool shown = false;
   std::map<std::string, int> screens;
   std::vector<std::string> calls;
