@@ -28,3 +28,4 @@ run_fuzzer() {
 run_fuzzer config_script_fuzz 4096 "$root/fuzz/corpus/config_script"
 run_fuzzer save_chunk_fuzz 4096 "$root/fuzz/corpus/save_chunk"
 run_fuzzer save_image_fuzz 8192
+run_fuzzer expression_fuzz 2048 "$root/fuzz/corpus/expression"

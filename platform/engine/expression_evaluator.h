@@ -17,4 +17,14 @@ struct SExpressionResult {
 using EvaluateExpressionFn = bool (*)(const char* text, SExpressionResult* result);
 inline constexpr const char* kEvaluateExpressionExport = "EngineEvaluateExpression";
 
+// Longest text and deepest nesting (brackets and prefix operators) it accepts.
+inline constexpr int kExpressionMaxLength = 1024;
+inline constexpr int kExpressionMaxDepth = 32;
+
+// The evaluator itself. Level data hand their texts to it, so it knows
+// numbers, brackets, arithmetic, comparisons and logic, and nothing that
+// could name, call or reach anything else. A text it cannot read, a division
+// by zero or a result that is not a finite number answers false.
+extern "C" bool EngineEvaluateExpression(const char* text, SExpressionResult* result);
+
 #pragma GCC visibility pop

@@ -136,6 +136,21 @@ class IGSObject : public CRTTIObject {
   virtual void OnMessage() {}
   // Opens a message to this object's copies on the other machines.
   bool MessageNew(int type) const;
+  // Replication (net_session.h): before the engine packs this object's
+  // replicated fields, and after it applied values that arrived.
+  virtual void OnReplicatePrepare() {}
+  virtual void OnReplicateResolve() {}
+  // Connections, told to every object with a network id of the session:
+  // a client connected (server), a client left (server; owner 0 when a
+  // client lost its server), this client joined its server, and a client's
+  // network failed for good (its server went away).
+  virtual void OnClientConnected(int ownerId) { (void)ownerId; }
+  virtual void OnHostLeftGame(int ownerId) { (void)ownerId; }
+  virtual void OnHostJoinGame(int ownerId) { (void)ownerId; }
+  virtual void OnCriticalNetworkError(int code) { (void)code; }
+  // Creates an object of the class in this object's level on every machine
+  // of the network game (net_session.h); null on a client or offline.
+  IGSObject* CreateObjectNet(CRTTI* record, int ownerId, const char* name);
   // A guarded object this object watches is being destroyed.
   virtual void OnGuardedObjectDestroy(IGSObject* object) { (void)object; }
   // Finishes an object created outside a level file: its OnPostCreate. The

@@ -179,6 +179,12 @@ bool CreateLevelObject(LevelLoad& load, const CWVPARSE_KEYWORD& keyword) {
 
 bool ResolveRefs(LevelLoad& load) {
   for (const PendingRef& ref : load.refs) {
+    // An empty name stands for an empty entry (a hole in a list, a cleared reference).
+    if (ref.target.empty()) {
+      if (auto* single = dynamic_cast<CRTTIFieldPtr*>(ref.field)) single->SetObject(ref.object, nullptr);
+      if (auto* container = dynamic_cast<CRTTIFieldPtrContainer*>(ref.field)) container->Append(ref.object, nullptr);
+      continue;
+    }
     IGSObject* target = load.level->GetObjectByName(ref.target.c_str());
     bool accepted = false;
     if (auto* single = dynamic_cast<CRTTIFieldPtr*>(ref.field)) {

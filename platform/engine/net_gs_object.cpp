@@ -1,5 +1,6 @@
 // The object and game operations that reach the network session.
 #include "platform/engine/gs_object.h"
+#include "platform/engine/level.h"
 #include "platform/engine/net_session.h"
 
 bool IGSObject::MessageNew(int type) const { return engine::Network().MessageNew(this, type); }
@@ -7,3 +8,9 @@ bool IGSObject::MessageNew(int type) const { return engine::Network().MessageNew
 bool IGame::IsNetGame() const { return engine::Network().IsNetGame(); }
 
 bool IGame::IsServer() const { return engine::Network().IsServer(); }
+
+IGSObject* IGSObject::CreateObjectNet(CRTTI* record, int ownerId, const char* name) {
+  ILevel* level = dynamic_cast<ILevel*>(this);
+  if (!level) level = GetLevel();
+  return engine::Network().CreateObjectNet(level, record, ownerId, name);
+}

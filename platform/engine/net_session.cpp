@@ -6,11 +6,14 @@
 #include "platform/engine/gs_object.h"
 #include "platform/engine/net_transport.h"
 #include "platform/engine/object_manager.h"
+#include "platform/engine/tools.h"
 
 namespace {
 
 constexpr uint8_t kNetKindObjectMessage = 1;
 constexpr uint8_t kNetKindWelcome = 2;
+constexpr uint8_t kNetKindCreatedFirst = 3;
+constexpr uint8_t kNetKindFieldsLast = 6;
 
 static_assert(net::kObjectMessageHeaderSize == 11);
 static_assert(net::kWelcomeMessageSize == 5);
@@ -74,6 +77,7 @@ void CNetSession::Stop() {
   nextNetId_ = 1;
   outgoing_ = Outgoing{};
   incoming_ = Incoming{};
+  lastServerDataTime_ = -1.0;
 }
 
 void CNetSession::Reset() {
@@ -81,6 +85,8 @@ void CNetSession::Reset() {
   Stop();
   dropped_ = 0;
   peerHandler_ = nullptr;
+  replicationLevel_ = nullptr;
+  host_.Reset();
 }
 
 int CNetSession::GetLocalOwnerID() const {
@@ -114,7 +120,7 @@ int CNetSession::AssignNetID(IGSObject* object, int ownerId) {
   if (role_ != ERole::Server || !object || FindNetObject(object)) return 0;
   if (ownerId != net::kServerOwnerID && ConnectionOfOwner(ownerId) == 0) return 0;
   const int netId = nextNetId_++;
-  netObjects_[netId] = NetObject{object->GetID(), ownerId};
+  netObjects_[netId] = MakeNetObject(object->GetID(), ownerId);
   object->SetNetID(netId);
   return netId;
 }
@@ -122,7 +128,7 @@ int CNetSession::AssignNetID(IGSObject* object, int ownerId) {
 bool CNetSession::RegisterNetObject(IGSObject* object, int netId, int ownerId) {
   if (role_ != ERole::Client || !object || netId <= 0 || ownerId < 0) return false;
   if (FindNetObject(object) || FindObjectByNetID(netId)) return false;
-  netObjects_[netId] = NetObject{object->GetID(), ownerId};
+  netObjects_[netId] = MakeNetObject(object->GetID(), ownerId);
   object->SetNetID(netId);
   return true;
 }
@@ -151,7 +157,18 @@ bool CNetSession::SetOwner(IGSObject* object, int ownerId) {
   if (!entry || ownerId < 0) return false;
   // The server hands objects only to itself or to a client that is there.
   if (role_ == ERole::Server && ownerId != net::kServerOwnerID && ConnectionOfOwner(ownerId) == 0) return false;
-  netObjects_[object->GetNetID()].ownerId = ownerId;
+  NetObject& changed = netObjects_[object->GetNetID()];
+  changed.ownerId = ownerId;
+  if (role_ == ERole::Server && changed.created) {
+    object->ChangeNetOwner(ownerId);
+    CNetMessageWriter frame;
+    frame.WriteUInt8(4);
+    frame.WriteInt32(object->GetNetID());
+    frame.WriteInt32(ownerId);
+    for (const auto& [connection, owner] : peers_) transport_->Send(connection, frame.GetBytes().data(), frame.GetSize());
+    // The new owner gets the whole state again, the others what it lacks.
+    for (auto& sent : changed.lastSent) sent.clear();
+  }
   return true;
 }
 
@@ -224,6 +241,8 @@ bool CNetSession::IsMessageFromOwnerOf(const IGSObject* object) const {
 
 void CNetSession::Pump() {
   if (!transport_) return;
+  // Whatever the delivered messages make objects do happens in this session.
+  engine::CNetworkScope scope(*this);
   std::vector<SNetEvent> events;
   transport_->Poll(events);
   for (const SNetEvent& event : events) {
@@ -264,7 +283,9 @@ void CNetSession::HandleConnected(int connection) {
   welcome.WriteUInt8(kNetKindWelcome);
   welcome.WriteInt32(owner);
   transport_->Send(connection, welcome.GetBytes().data(), welcome.GetSize());
+  SendKnownObjectsTo(connection);
   if (peerHandler_) peerHandler_(owner, true);
+  NotifyConnection(owner, true);
 }
 
 void CNetSession::HandleDisconnected(int connection) {
@@ -273,6 +294,7 @@ void CNetSession::HandleDisconnected(int connection) {
     serverConnection_ = 0;
     localOwnerId_ = net::kNoOwner;
     if (peerHandler_) peerHandler_(net::kServerOwnerID, false);
+    NotifyConnection(net::kServerOwnerID, false);
     return;
   }
   const auto found = peers_.find(connection);
@@ -280,6 +302,7 @@ void CNetSession::HandleDisconnected(int connection) {
   const int owner = found->second;
   peers_.erase(found);
   if (peerHandler_) peerHandler_(owner, false);
+  NotifyConnection(owner, false);
 }
 
 void CNetSession::HandleReceived(int connection, const std::vector<uint8_t>& bytes) {
@@ -294,11 +317,24 @@ void CNetSession::HandleReceived(int connection, const std::vector<uint8_t>& byt
     ++dropped_;
     return;
   }
+  if (sender == net::kServerOwnerID) lastServerDataTime_ = engine::Tools().GetTime();
   CNetMessageReader frame(bytes.data(), bytes.size());
   uint8_t kind = 0;
   frame.ReadUInt8(kind);
   if (kind == kNetKindObjectMessage) {
     HandleObjectMessage(sender, frame);
+    return;
+  }
+  if (kind >= kNetKindCreatedFirst && kind <= kNetKindFieldsLast) {
+    // Only the server announces objects, owners and their ends.
+    if (kind != kNetKindFieldsLast && sender != net::kServerOwnerID) {
+      ++dropped_;
+      return;
+    }
+    if (kind == 3) HandleCreated(frame);
+    if (kind == 4) HandleOwnerChanged(frame);
+    if (kind == 5) HandleGone(frame);
+    if (kind == kNetKindFieldsLast) HandleFieldValues(sender, frame);
     return;
   }
   if (kind != kNetKindWelcome || !HandleWelcome(connection, frame)) ++dropped_;
@@ -310,6 +346,7 @@ bool CNetSession::HandleWelcome(int connection, CNetMessageReader& frame) {
   frame.ReadInt32(owner);
   if (!frame.IsComplete() || owner <= net::kServerOwnerID) return false;
   localOwnerId_ = owner;
+  NotifyConnection(owner, true);
   return true;
 }
 
@@ -337,10 +374,15 @@ void CNetSession::AttachToFrameLoop(CFrameLoop& loop) {
   DetachFromFrameLoop();
   loop_ = &loop;
   loopHook_ = loop.AddStageHook(EFrameStage::Input, [this] { Pump(); });
+  replicateHook_ = loop.AddStageHook(EFrameStage::UITimelines, [this] { Replicate(); });
 }
 
 void CNetSession::DetachFromFrameLoop() {
-  if (loop_) loop_->RemoveStageHook(loopHook_);
+  if (loop_) {
+    loop_->RemoveStageHook(loopHook_);
+    loop_->RemoveStageHook(replicateHook_);
+  }
   loop_ = nullptr;
   loopHook_ = 0;
+  replicateHook_ = 0;
 }

@@ -15,10 +15,16 @@
 //
 // Wire form (little-endian), one message per transport packet, at most
 // net::kMaxMessageSize bytes:
-//   uint8 kind: 1 object message, 2 welcome (server to client)
+//   uint8 kind: 1 object message, 2 welcome (server to client), 3 object
+//               created, 4 owner changed, 5 object gone, 6 field values
 //   object message: int32 target network id, int32 message type,
 //                   uint16 payload size, the payload (exactly that size)
 //   welcome:        int32 the client's owner id (1 and up)
+//   created:        int32 network id, int32 owner id, text class, text name
+//   owner changed:  int32 network id, int32 owner id
+//   object gone:    int32 network id
+//   field values:   int32 network id, uint8 field set, the set's values in
+//                   the class's field order (net_replication.cpp)
 // A packet that is short, long, oversized or of another kind is dropped
 // whole, as is a message for an object this side does not know.
 
@@ -29,12 +35,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/net_host.h"
 #include "platform/engine/net_message.h"
 
 #pragma GCC visibility push(default)
 
 class CFrameLoop;
+class CRTTI;
 class IGSObject;
+class ILevel;
 class INetTransport;
 struct SNetEvent;
 
@@ -118,6 +127,32 @@ class CNetSession {
   void AttachToFrameLoop(CFrameLoop& loop);
   void DetachFromFrameLoop();
 
+  // ---- objects created over the network (net_replication.cpp) ----
+  // Server: creates the object of the class in the level, gives it a network
+  // id and the owner, and every client creates a copy of the same class
+  // under the same id and owner (clients joining later too). Null on a
+  // client, offline, for an unknown class or an owner that is not there.
+  IGSObject* CreateObjectNet(ILevel* level, CRTTI* record, int ownerId, const char* name);
+  // Client: the level the copies are created in.
+  void SetReplicationLevel(ILevel* level) { replicationLevel_ = level; }
+  // Sends the replicated fields that changed (server: S_REPLICATE to all,
+  // S_NOTOWNER_REPLICATE to all but the owner; client: C_OWNER_REPLICATE of
+  // the objects it owns, to the server) and the objects deleted since. Runs
+  // at the end of every frame of the loop; at most as often as the object's
+  // level's high replication rate allows (server) or its low one (client).
+  void Replicate();
+  // Objects created here by CreateObjectNet or as their copies.
+  bool IsNetCreated(const IGSObject* object) const;
+
+  // The host's services for this instance.
+  CNetHost& Host() { return host_; }
+  const CNetHost& Host() const { return host_; }
+  // Client: engine-clock seconds since the server last sent anything; 0 on
+  // a server, -1 before anything came.
+  double GetTimeSinceServerData() const;
+  // Server: sends the open message to the clients of the owner ids.
+  bool SendToOwners(const std::vector<int>& ownerIds);
+
   // Packets dropped as malformed or for unknown objects, since the start.
   uint64_t GetDroppedCount() const { return dropped_; }
 
@@ -126,9 +161,20 @@ class CNetSession {
 
  private:
   struct NetObject {
-    int objectId;
-    int ownerId;
+    int objectId = 0;
+    int ownerId = 0;
+    // Created by CreateObjectNet or as a copy of such an object.
+    bool created = false;
+    // What was last sent of each field set, and when.
+    std::vector<uint8_t> lastSent[4];
+    double lastSentTime = -1.0;
   };
+  static NetObject MakeNetObject(int objectId, int ownerId) {
+    NetObject entry;
+    entry.objectId = objectId;
+    entry.ownerId = ownerId;
+    return entry;
+  }
   struct Outgoing {
     bool open = false;
     int target = 0;
@@ -152,6 +198,16 @@ class CNetSession {
   // The finished frame of the open message (closing it); empty when spoilt.
   std::vector<uint8_t> TakeOpenFrame();
   int ConnectionOfOwner(int ownerId) const;
+  // net_replication.cpp
+  void HandleCreated(CNetMessageReader& frame);
+  void HandleOwnerChanged(CNetMessageReader& frame);
+  void HandleGone(CNetMessageReader& frame);
+  void HandleFieldValues(int sender, CNetMessageReader& frame);
+  void SendCreationTo(int connection, int netId, const NetObject& entry);
+  void SendKnownObjectsTo(int connection);
+  void SendFrameToAll(const std::vector<uint8_t>& frame, int exceptOwner);
+  void ReplicateObject(int netId, NetObject& entry, IGSObject* object, double now);
+  void NotifyConnection(int ownerId, bool connected);
   const NetObject* FindNetObject(const IGSObject* object) const;
 
   ERole role_ = ERole::Offline;
@@ -169,6 +225,10 @@ class CNetSession {
   PeerHandler peerHandler_;
   CFrameLoop* loop_ = nullptr;
   int loopHook_ = 0;
+  int replicateHook_ = 0;
+  ILevel* replicationLevel_ = nullptr;
+  CNetHost host_;
+  double lastServerDataTime_ = -1.0;
 };
 
 namespace engine {

@@ -9,6 +9,7 @@
 #include "platform/engine/net_session.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/physics_bind.h"
+#include "scripting/LevelScript/Action.h"
 
 CRTTIInterface ipar_DamageThreshold::s_RTTI("ipar_DamageThreshold");
 CRTTIInterface ipar_Health::s_RTTI("ipar_Health");
@@ -20,26 +21,19 @@ CRTTIGameScript<Actor> Actor::s_RTTI("Actor", Actor::kClassId, &Actor::RegisterF
 
 namespace {
 
-// Until level scripting registers its actions any game object may stand in
-// the action fields (as for the trigger's).
-CRTTI& ActorActionTarget() {
-  CRTTI* record = FindActionClass();
-  return record ? *record : GameObject::s_RTTI;
-}
-
 constexpr const char* kActorFieldsDescriptorDie = "f:EDIT;e:EXPANDABLE;c:ACTOR;d:Actions preformed when actor dies;";
 
 }  // namespace
 
 void Actor::RegisterFields() {
   RTTIFields<Actor> fields(s_RTTI);
-  CRTTI& actions = ActorActionTarget();
+  CRTTI& actions = Action::s_RTTI;
   fields.Interface(ipar_DamageThreshold::s_RTTI);
   fields.Interface(ipar_Health::s_RTTI);
   fields.Interface(ipar_Flammability::s_RTTI);
   fields.Interface(ipar_CanBurnOut::s_RTTI);
   fields.Interface(IPushable::s_RTTI);
-  fields.Pointers<ActionList, GameObject>(&Actor::aOnDie, actions, "aOnDie", kActorFieldsDescriptorDie);
+  fields.Pointers<ActionList, Action>(&Actor::aOnDie, actions, "aOnDie", kActorFieldsDescriptorDie);
   fields.Value<CRTTIFieldFloat>(&Actor::fHealth, "fHealth", "f:EDIT|S_REPLICATE;e:ADVANCED;c:ACTOR;")
       .Compress<float>(5, -1.0f, 10000.0f, 32000, "float");
   fields.Value<CRTTIFieldFloat>(&Actor::fDamageThreshold, "fDamageThreshold", "f:EDIT;e:ADVANCED;c:ACTOR;");
@@ -93,9 +87,9 @@ void Actor::RegisterFields() {
   fields.Value<CRTTIFieldBool>(&Actor::bBurnWithFireFX, "bBurnWithFireFX",
                                "f:EDIT;e:ADVANCED;c:FIRE;d:if actor is burning with fire fx;")
       .Compress<bool>(4, false, true, 2, "bool");
-  fields.Pointers<ActionList, GameObject>(&Actor::aOnStartBurning, actions, "aOnStartBurning",
+  fields.Pointers<ActionList, Action>(&Actor::aOnStartBurning, actions, "aOnStartBurning",
                                           "f:EDIT;e:EXPANDABLE|ADVANCED;c:FIRE;");
-  fields.Pointers<ActionList, GameObject>(&Actor::aOnStopBurning, actions, "aOnStopBurning",
+  fields.Pointers<ActionList, Action>(&Actor::aOnStopBurning, actions, "aOnStopBurning",
                                           "f:EDIT;e:EXPANDABLE|ADVANCED;c:FIRE;");
   fields.Value<CRTTIFieldFloat>(&Actor::fPLODFarDistance, "fPLODFarDistance",
                                 "f:EDIT;c:ACTOR;e:ADVANCED;d:defines PLOD 0 -> 1 switch distance [cm] (-1 takes "

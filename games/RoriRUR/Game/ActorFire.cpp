@@ -12,6 +12,7 @@
 #include "platform/engine/level.h"
 #include "platform/engine/net_session.h"
 #include "platform/engine/object_manager.h"
+#include "scripting/LevelScript/Action.h"
 
 namespace {
 

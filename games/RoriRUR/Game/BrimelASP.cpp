@@ -8,6 +8,7 @@
 #include "games/RoriRUR/Game/LevelScript.h"
 #include "platform/engine/physics_bind.h"
 #include "platform/engine/scheduler.h"
+#include "scripting/LevelScript/Action.h"
 
 CRTTIGameScript<BrimelASP> BrimelASP::s_RTTI("BrimelASP", BrimelASP::kClassId, &BrimelASP::RegisterFields,
                                              &ActorSinglePhysics::s_RTTI);
@@ -26,11 +27,6 @@ const CRTTIVoidMethod g_BrimelASPInvokeOnDamageFromPlayerMethod(
     &ScriptMethod<BrimelASP, &BrimelASP::InvokeOnDamageFromPlayerActionChain>);
 
 namespace {
-
-CRTTI& BrimelAspActionTarget() {
-  CRTTI* record = FindActionClass();
-  return record ? *record : GameObject::s_RTTI;
-}
 
 // Sliding sounds by ground material; heavier and lighter objects add a prefix.
 constexpr const char* kBrimelAspPushSounds[kMaterialTypeCount] = {
@@ -62,10 +58,10 @@ void BrimelAspSaveOnce(float& slot, float value) {
 
 void BrimelASP::RegisterFields() {
   RTTIFields<BrimelASP> fields(s_RTTI);
-  CRTTI& actions = BrimelAspActionTarget();
-  fields.Pointers<ActionList, GameObject>(&BrimelASP::aOnDamageFromPlayer, actions, "aOnDamageFromPlayer",
+  CRTTI& actions = Action::s_RTTI;
+  fields.Pointers<ActionList, Action>(&BrimelASP::aOnDamageFromPlayer, actions, "aOnDamageFromPlayer",
                                           "f:EDIT;e:EXPANDABLE;c:PHYSICS;d:Actions run when ASP got hit from player;");
-  fields.Pointers<ActionList, GameObject>(&BrimelASP::aOnDamageFromAI, actions, "aOnDamageFromAI",
+  fields.Pointers<ActionList, Action>(&BrimelASP::aOnDamageFromAI, actions, "aOnDamageFromAI",
                                           "f:EDIT;e:EXPANDABLE;c:PHYSICS;d:Actions run when ASP got hit from AI;");
   fields.EnumValue<EASPCategory>(&BrimelASP::eCategory, "eCategory", "f:EDIT;e:COMBO;c:PHYSICS;",
                                  {{0, "EASPCategory::NORMAL", ""},
@@ -84,7 +80,7 @@ void BrimelASP::RegisterFields() {
           &BrimelASP::bNoThrowing, "bNoThrowing",
           "f:EDIT;e:CHECKBOX;c:PHYSICS;d:disables throwing of object - throwing will look like put away;")
       .Compress<bool>(4, false, true, 2, "bool");
-  fields.Pointers<ActionList, GameObject>(&BrimelASP::aOnCollision, actions, "aOnCollision",
+  fields.Pointers<ActionList, Action>(&BrimelASP::aOnCollision, actions, "aOnCollision",
                                           "f:EDIT;e:EXPANDABLE|ADVANCED;c:PHYSICS;");
   fields.Pointers<qrv::vector<ControlObject*>, ControlObject>(&BrimelASP::aOnCollisionActionObjects,
                                                               ControlObject::s_RTTI, "aOnCollisionActionObjects",

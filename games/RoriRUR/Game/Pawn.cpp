@@ -12,6 +12,7 @@
 #include "platform/engine/net_session.h"
 #include "platform/engine/physics_bind.h"
 #include "platform/engine/scheduler.h"
+#include "scripting/LevelScript/Action.h"
 
 CRTTIInterface ipar_StepsNoise::s_RTTI("ipar_StepsNoise");
 CRTTIInterface ipar_CanBleed::s_RTTI("ipar_CanBleed");
@@ -20,11 +21,6 @@ CRTTIInterface ipar_DamageMultipliers::s_RTTI("ipar_DamageMultipliers");
 CRTTIGameScript<Pawn> Pawn::s_RTTI("Pawn", Pawn::kClassId, &Pawn::RegisterFields, &AnimActor::s_RTTI);
 
 namespace {
-
-CRTTI& PawnActionTarget() {
-  CRTTI* record = FindActionClass();
-  return record ? *record : GameObject::s_RTTI;
-}
 
 bool IsOfClass(const IGSObject* object, const char* className) {
   return object && object->GetRTTI() && object->GetRTTI()->FromClass(className);
@@ -73,7 +69,7 @@ void Pawn::RegisterFields() {
                               "f:EDIT;e:BROWSE_OBJECT|CONTEXT;c:PHYSICS;d:If set, can play action on collision with "
                               "this object;")
       .Compress<int>(1, -1, 1000, 0, "int");
-  fields.Pointers<ActionList, GameObject>(&Pawn::aOnCollisionWithObj, PawnActionTarget(), "aOnCollisionWithObj",
+  fields.Pointers<ActionList, Action>(&Pawn::aOnCollisionWithObj, Action::s_RTTI, "aOnCollisionWithObj",
                                           "f:EDIT;e:EXPANDABLE;c:PHYSICS;d:Actions run when is collision with "
                                           "m_CollisionObj;");
 }

@@ -14,6 +14,7 @@
 #include "platform/engine/physics_bind.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/tools.h"
+#include "scripting/LevelScript/Action.h"
 
 qrv::string Pawn::s_MaterialFXNames[Pawn::kMaterialFXCount];
 int Pawn::s_MaterialFXIds[Pawn::kMaterialFXCount * 2] = {};

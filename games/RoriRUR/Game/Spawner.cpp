@@ -6,6 +6,7 @@
 #include "games/RoriRUR/Game/SaveHelpers.h"
 #include "platform/engine/level.h"
 #include "platform/engine/tools.h"
+#include "scripting/LevelScript/Action.h"
 
 CRTTIGameScript<Spawner> Spawner::s_RTTI("Spawner", Spawner::kClassId, &Spawner::RegisterFields,
                                          &EditorRenderableObject::s_RTTI);
@@ -14,11 +15,6 @@ namespace {
 
 SpawnPositionCheck g_SpawnerPositionCheck = nullptr;
 
-CRTTI& SpawnerActionTarget() {
-  CRTTI* record = FindActionClass();
-  return record ? *record : GameObject::s_RTTI;
-}
-
 }  // namespace
 
 void SetSpawnPositionCheck(SpawnPositionCheck check) { g_SpawnerPositionCheck = check; }
@@ -26,12 +22,12 @@ SpawnPositionCheck GetSpawnPositionCheck() { return g_SpawnerPositionCheck; }
 
 void Spawner::RegisterFields() {
   RTTIFields<Spawner> fields(s_RTTI);
-  CRTTI& actions = SpawnerActionTarget();
+  CRTTI& actions = Action::s_RTTI;
   fields.Interface(iact_EnableDisable::s_RTTI);
-  fields.Pointers<ActionList, GameObject>(&Spawner::aOnSpawn, actions, "aOnSpawn",
+  fields.Pointers<ActionList, Action>(&Spawner::aOnSpawn, actions, "aOnSpawn",
                                           "f:EDIT;e:EXPANDABLE;c:SPAWNER;d:Actions preformed when spawner has "
                                           "spawned an AI;");
-  fields.Pointers<ActionList, GameObject>(&Spawner::aOnSpawnFailure, actions, "aOnSpawnFailure",
+  fields.Pointers<ActionList, Action>(&Spawner::aOnSpawnFailure, actions, "aOnSpawnFailure",
                                           "f:EDIT;e:EXPANDABLE;c:SPAWNER;d:Actions preformed when no AI were "
                                           "spawned;");
   fields.Value<CRTTIFieldBool>(&Spawner::bDisableOnSpawn, "bDisableOnSpawn", "f:EDIT;e:CHECKBOX;c:SPAWNER;")

@@ -7,6 +7,7 @@
 #include "games/RoriRUR/Game/ExecutionInfo.h"
 #include "games/RoriRUR/Game/Level.h"
 #include "platform/engine/rtti.h"
+#include "scripting/LevelScript/Action.h"
 
 CRTTIGameScript<TriggerObject> TriggerObject::s_RTTI("TriggerObject", TriggerObject::kClassId,
                                                      &TriggerObject::RegisterFields, &ModelObject::s_RTTI);
@@ -22,7 +23,7 @@ CRTTI& TriggerFieldTarget(CRTTI* record) { return record ? *record : GameObject:
 
 void TriggerObject::RegisterFields() {
   RTTIFields<TriggerObject> fields(s_RTTI);
-  CRTTI& actions = TriggerFieldTarget(FindActionClass());
+  CRTTI& actions = Action::s_RTTI;
   CRTTI& actors = TriggerFieldTarget(engine::rtti::FindClassByName("Actor"));
   fields.Interface(iact_EnableDisable::s_RTTI);
   fields.Value<CRTTIFieldBool>(&TriggerObject::bActiveTrigger, "bActiveTrigger",
@@ -31,10 +32,10 @@ void TriggerObject::RegisterFields() {
   fields.String<qrv::string, &TriggerObject::ActiveElement>("ActiveElement", "f:EDIT;e:EDIT|ADVANCED;c:TRIGGER;");
   fields.String<qrv::string, &TriggerObject::m_CustomTip>(
       "m_CustomTip", "f:EDIT;e:EDIT|ADVANCED;c:TRIGGER;d:Will override tip displayed from IconUse;");
-  fields.Pointers<ActionList, GameObject>(&TriggerObject::aOnExecute, actions, "aOnExecute",
+  fields.Pointers<ActionList, Action>(&TriggerObject::aOnExecute, actions, "aOnExecute",
                                           "f:EDIT;e:EXPANDABLE;c:TRIGGER;");
   fields.Value<CRTTIFieldInt>(&TriggerObject::nOnExecuteTimes, "nOnExecuteTimes", "f:EDIT;e:EDIT|ADVANCED;c:TRIGGER;");
-  fields.Pointers<ActionList, GameObject>(&TriggerObject::aOnStopExecute, actions, "aOnStopExecute",
+  fields.Pointers<ActionList, Action>(&TriggerObject::aOnStopExecute, actions, "aOnStopExecute",
                                           "f:EDIT;e:EXPANDABLE;c:TRIGGER;");
   fields.Value<CRTTIFieldInt>(&TriggerObject::nOnStopExecuteTimes, "nOnStopExecuteTimes",
                               "f:EDIT;e:EDIT|ADVANCED;c:TRIGGER;");

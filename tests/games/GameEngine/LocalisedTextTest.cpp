@@ -92,9 +92,11 @@ TEST_F(LocalisedTextTest, SlashArgument) {
   EXPECT_EQ(Text(GetSlashArgument(L"kick /Player2")), L"");
 }
 
-TEST_F(LocalisedTextTest, WithoutAnEvaluatorExpressionsAnswerZero) {
+// The engine's evaluator answers numbers; whatever it cannot read answers zero.
+TEST_F(LocalisedTextTest, ExpressionsAnswerTheEnginesNumberOrZero) {
   EvaluateExpression("1 + 2");
-  EXPECT_EQ(EvaluateExpressionFloat("1 + 2"), 0.0f);
+  EXPECT_EQ(EvaluateExpressionFloat("1 + 2"), 3.0f);
+  EXPECT_EQ(EvaluateExpressionFloat("1 +"), 0.0f);
   EXPECT_EQ(EvaluateExpressionFloat(nullptr), 0.0f);
 }
 

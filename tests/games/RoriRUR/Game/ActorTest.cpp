@@ -16,6 +16,7 @@
 #include "platform/engine/noise_log.h"
 #include "platform/engine/physics_bind.h"
 #include "platform/engine/sound_layer.h"
+#include "scripting/LevelScript/Action.h"
 
 namespace rorirur_test {
 
@@ -46,17 +47,14 @@ class TestFireEmitter : public GameObject, public IActorFireEmitter {
 CRTTIGameScript<TestFireEmitter> TestFireEmitter::s_RTTI("FireEmitter", 0x2F341, &NoRTTIFields, &GameObject::s_RTTI);
 
 // A level-script action that counts its runs.
-class ActorTestAction : public GameObject {
+class ActorTestAction : public Action {
  public:
   static CRTTIGameScript<ActorTestAction> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void Invoke() { ++runs; }
+  void InvokeAction() override { ++runs; }
   int runs = 0;
 };
-CRTTIGameScript<ActorTestAction> ActorTestAction::s_RTTI("ActorTestAction", 0x2F342, &NoRTTIFields,
-                                                         &GameObject::s_RTTI);
-const CRTTIVoidMethod g_ActorTestActionInvoke(&ActorTestAction::s_RTTI, "Invoke",
-                                              &ScriptMethod<ActorTestAction, &ActorTestAction::Invoke>);
+CRTTIGameScript<ActorTestAction> ActorTestAction::s_RTTI("ActorTestAction", 0x2F342, &NoRTTIFields, &Action::s_RTTI);
 
 namespace {
 

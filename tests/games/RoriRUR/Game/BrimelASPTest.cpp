@@ -11,6 +11,7 @@
 #include "platform/engine/mesh_description.h"
 #include "platform/engine/noise_log.h"
 #include "platform/engine/physics_bind.h"
+#include "scripting/LevelScript/Action.h"
 
 namespace rorirur_test {
 
@@ -41,16 +42,14 @@ class AspTestAI : public BrimelActor {
 };
 CRTTIGameScript<AspTestAI> AspTestAI::s_RTTI("AspTestAI", 0x2F5D2, &NoRTTIFields, &BrimelActor::s_RTTI);
 
-class AspTestAction : public GameObject {
+class AspTestAction : public Action {
  public:
   static CRTTIGameScript<AspTestAction> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void Invoke() { ++runs; }
+  void InvokeAction() override { ++runs; }
   int runs = 0;
 };
-CRTTIGameScript<AspTestAction> AspTestAction::s_RTTI("AspTestAction", 0x2F5D3, &NoRTTIFields, &GameObject::s_RTTI);
-const CRTTIVoidMethod g_AspTestActionInvoke(&AspTestAction::s_RTTI, "Invoke",
-                                            &ScriptMethod<AspTestAction, &AspTestAction::Invoke>);
+CRTTIGameScript<AspTestAction> AspTestAction::s_RTTI("AspTestAction", 0x2F5D3, &NoRTTIFields, &Action::s_RTTI);
 
 namespace {
 

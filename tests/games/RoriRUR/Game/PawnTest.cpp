@@ -15,6 +15,7 @@
 #include "platform/engine/mesh_description.h"
 #include "platform/engine/physics_bind.h"
 #include "platform/engine/sound_layer.h"
+#include "scripting/LevelScript/Action.h"
 
 namespace rorirur_test {
 
@@ -339,17 +340,15 @@ TEST_F(PawnTest, ASaveNestsThePawnChunkAndRestoresItsState) {
 
 // ---- spawners ----
 
-class SpawnerTestAction : public GameObject {
+class SpawnerTestAction : public Action {
  public:
   static CRTTIGameScript<SpawnerTestAction> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void Invoke() { ++runs; }
+  void InvokeAction() override { ++runs; }
   int runs = 0;
 };
 CRTTIGameScript<SpawnerTestAction> SpawnerTestAction::s_RTTI("SpawnerTestAction", 0x2F363, &NoRTTIFields,
-                                                             &GameObject::s_RTTI);
-const CRTTIVoidMethod g_SpawnerTestActionInvoke(&SpawnerTestAction::s_RTTI, "Invoke",
-                                                &ScriptMethod<SpawnerTestAction, &SpawnerTestAction::Invoke>);
+                                                             &Action::s_RTTI);
 
 TEST_F(PawnTest, SpawnersCountTheirSpawnsAndSwitchOff) {
   auto* action = Make<SpawnerTestAction>("Action");

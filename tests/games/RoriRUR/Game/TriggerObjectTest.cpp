@@ -14,28 +14,20 @@
 #include "platform/engine/net_inprocess.h"
 #include "platform/engine/net_session.h"
 #include "platform/filesystem/crash_log.h"
+#include "scripting/LevelScript/Action.h"
 
 namespace rorirur_test {
 
-// A level-script action as level scripting registers one: a "m_Next" link and
-// an "Invoke" that runs the action and then the rest of its chain.
-class TestAction : public GameObject {
+// A level-script action that logs its name when its work runs.
+class TestAction : public Action {
  public:
   static CRTTIGameScript<TestAction> s_RTTI;
-  static void RegisterFields() {
-    RTTIFields<TestAction> fields(s_RTTI);
-    fields.Pointer<GameObject>(&TestAction::m_Next, GameObject::s_RTTI, "m_Next", "");
-  }
   CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void Invoke() {
-    Log().push_back(GetName());
-    if (m_Next) m_Next->FindMethod("Invoke")->Invoke(m_Next);
-  }
+  void InvokeAction() override { Log().push_back(GetName()); }
   static std::vector<std::string>& Log() {
     static std::vector<std::string> log;
     return log;
   }
-  GameObject* m_Next = nullptr;
 };
 
 // An actor that uses triggers, as the actor classes do.
@@ -59,9 +51,7 @@ class TestUser : public TriggerObject, public IUsingActor {
   std::vector<std::pair<TriggerObject*, ExecutionInfo*>> walked;
 };
 
-CRTTIGameScript<TestAction> TestAction::s_RTTI("TestAction", 0x2F311, &TestAction::RegisterFields,
-                                               &GameObject::s_RTTI);
-const CRTTIVoidMethod g_TestActionInvoke(&TestAction::s_RTTI, "Invoke", &ScriptMethod<TestAction, &TestAction::Invoke>);
+CRTTIGameScript<TestAction> TestAction::s_RTTI("TestAction", 0x2F311, &NoRTTIFields, &Action::s_RTTI);
 CRTTIGameScript<TestUser> TestUser::s_RTTI("TestTriggerUser", 0x2F312, &NoRTTIFields, &TriggerObject::s_RTTI);
 
 namespace {

@@ -1,0 +1,457 @@
+#pragma once
+// The rules object of a game in a level: its states and intervals, its
+// players, pawns, chat and kicks, its network messages and notices. One runs
+// per level: the server's (or a single-player game's) decides, the clients'
+// copies follow the replicated fields and run each new state's entry action.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "games/RoriRUR/Game/GameObject.h"
+#include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
+#include "games/RoriRUR/Game/Network/NetFaces.h"
+#include "games/RoriRUR/Game/Network/Session.h"
+
+class Actor;
+class CRTTIVoidMethod;
+class IGameModeModule;
+class Pawn;
+class PawnArmed;
+
+// Called by a dying pawn.
+class IGameMode {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~IGameMode() = default;
+  virtual void OnBeingKilled(Pawn* victim, IGSObject* killer, IGSObject* owner, IGSObject* weapon, int flags) = 0;
+};
+
+// The console commands act on the game through this face.
+class IConsoleCommandCallback {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~IConsoleCommandCallback() = default;
+  virtual std::vector<INetPlayer*> GetPlayerList() = 0;
+  virtual int GetAdminLevel(int ownerId) = 0;
+  virtual bool IsServerStopping() = 0;
+  virtual void SendConsoleReply(IConsoleCommand* command) = 0;
+  virtual void SendConsoleEvent(IConsoleCommand* command) = 0;
+  virtual void ShowTextNotice(const std::wstring& text) = 0;
+  virtual void AdminSay(const std::wstring& text) = 0;
+  virtual void ScheduleServerShutdown() = 0;
+  virtual void KickWithReason(int ownerId, const std::wstring& text) = 0;
+  virtual bool NextMap() = 0;
+  virtual void ChangeNick(int ownerId, const std::wstring& nick) = 0;
+  virtual void Kill(int ownerId) = 0;
+  virtual void Kick(int ownerId, const std::wstring& text) = 0;
+  virtual int AdminLogin(const std::wstring& name, const std::wstring& password, int ownerId) = 0;
+  virtual int AdminLogout(int ownerId) = 0;
+};
+
+// A first-aid item as the mode uses it.
+class INetFirstAid {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~INetFirstAid() = default;
+  // Percent of the being's maximum health.
+  virtual float GetAmount() const = 0;
+  virtual bool CanBeUsedBy(Actor* being) const = 0;
+  virtual bool IsUsed() const = 0;
+  virtual void MarkUsed() = 0;
+};
+
+namespace game_mode {
+// Game states (m_State).
+inline constexpr int kUndefined = -1;
+inline constexpr int kPre = 0;
+inline constexpr int kInProgress = 1;
+inline constexpr int kPost = 2;
+inline constexpr int kFinished = 3;
+inline constexpr int kRankedArbitration = 4;
+inline constexpr int kRankedSession = 5;
+inline constexpr int kRankedTeamBalancing = 6;
+
+// Message ids of the mode's network messages.
+enum EMessage : int {
+  kMsgPingRequest = 60,
+  kMsgGameOver,
+  kMsgLevelChange,
+  kMsgNotice,
+  kMsgNoticeFromClient,
+  kMsgConsoleCommand,
+  kMsgConsoleReply,
+  kMsgConsoleEvent,
+  kMsgKick,
+  kMsgTimeSyncRequest,
+  kMsgTimeSyncAnswer,
+  kMsgPingAnswer,
+};
+
+// Notice types the mode builds or handles.
+inline constexpr int kNoticeText = 1;
+inline constexpr int kNoticeGameText = 2;
+inline constexpr int kNoticeJoined = 10;
+inline constexpr int kNoticeLeft = 11;
+inline constexpr int kNoticeNickChanged = 15;
+inline constexpr int kNoticeDied = 16;
+inline constexpr int kNoticeKicked = 19;
+inline constexpr int kNoticeKickedReason = 20;
+inline constexpr int kNoticeNextLevel = 22;
+inline constexpr int kNoticeChat = 31;
+inline constexpr int kNoticeGameFinished = 33;
+inline constexpr int kNoticeFromServer = 51;
+
+// The kick reason text of a kick mode.
+const char* KickReasonKey(int mode);
+}  // namespace game_mode
+
+// The mode of the running level of this engine instance; null when none.
+class GameMode;
+GameMode* CurrentGameMode();
+
+class GameMode : public GameObject,
+                 public IGameMode,
+                 public INetMessageManagerCallback,
+                 public IConsoleCommandCallback,
+                 public IModuleGameModeStart {
+ public:
+  static constexpr int kClassId = 0x2242D;
+  static CRTTIGameScript<GameMode> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  // Classes of the framework objects the mode creates.
+  struct Classes {
+    std::string player = "NetPlayer";
+    std::string observer = "GameObserver";
+    std::string notice = "NetMessage";
+    std::string noticeManager = "NetMessageManager";
+    std::string consoleCommands = "ConsoleCommandsManager";
+    std::string admins = "AdminsManager";
+    std::string kicker = "NetPlayerKicker";
+    std::string phantom = "NetPhantom";
+    std::string objectManager = "NetObjectManager";
+  };
+
+  // What a new mode starts from; replicated copies take it too.
+  static Classes& DefaultClasses();
+
+  GameMode();
+  ~GameMode() override;
+
+  // ---- engine notifications ----
+  void OnCreate() override;
+  void OnPostCreate() override;
+  void OnDestroy() override;
+  void OnFrame() override;
+  void OnReplicatePrepare() override;
+  void OnReplicateResolve() override;
+  void OnMessage() override;
+  void OnHostLeftGame(int ownerId) override;
+  void OnClientConnected(int ownerId) override;
+  bool OnInputKey(int key, bool pressed) override;
+  void GetResourcesUsed(std::vector<std::string>& resources) const;
+
+  // ---- creation (GameMode.cpp) ----
+  virtual const char* GetGameStateName() const;
+  virtual int GetResultInfoScreenId() const { return m_ScreenIds[4]; }
+  virtual int GetFinalResultInfoScreenId() const;
+  virtual bool HasFinalResultInfoScreen() const { return m_ScreenIds[5] != -1; }
+  virtual void LoadModeScreens();
+  virtual void BindLevelModule();
+  void InitGameMode() override;
+  virtual void NetLevelLoaded();
+  virtual void InitObjectsManager();
+  virtual bool InitServer();
+  virtual void InitClient();
+  virtual void CreateObserver();
+  virtual void CreatePhantom();
+  virtual void ApplyServerSettings();
+  virtual void ScheduledGameStartActions();
+  virtual void SetPlayersToStart(int players);
+  virtual void SetTimeLimit(int seconds) { (void)seconds; }
+  virtual void SetScoreLimit(int score) { (void)score; }
+  virtual void SetRespawnTimeSetting(int seconds) { (void)seconds; }
+
+  // ---- game flow (GameModeFlow.cpp) ----
+  virtual void UpdateGame(double time, float delta);
+  virtual void UpdateServerState();
+  virtual void ApplyReplicatedState();
+  virtual void UpdatePlayers();
+  virtual void UpdateLocalPlayer(INetPlayer* player) { (void)player; }
+  virtual bool HasPreIntervalPassed();
+  virtual bool HasPostIntervalPassed();
+  virtual bool IsRankedStartInProgress() const { return m_State >= 4 && m_State <= 6; }
+  virtual bool CheckTimeLimit();
+  virtual void StartGame();
+  virtual void AnnounceRankedMatchStarted();
+  virtual void FinishGame();
+  virtual void AnnounceResult();
+  virtual void ShowGameOver(bool nextLevel, const std::wstring& text);
+  virtual void EndGame();
+  virtual void CloseIngameScreen();
+  virtual void AnnounceLevelChange();
+  virtual void BeginLevelChange(bool hasNextMap, const std::string& mapName, float delay);
+  virtual bool IsGameInProgress() const { return m_State == game_mode::kInProgress; }
+  virtual bool IsGameRunning() const { return m_State == game_mode::kInProgress; }
+  virtual bool IsGameNotOver() const { return m_State != game_mode::kPost && m_State != game_mode::kFinished; }
+  virtual void CheckRankedStart();
+  virtual void StartRankedGamePre();
+  virtual bool HasArbitrationPassed();
+  virtual void BeginRankedSession();
+  virtual bool HasSessionStartPassed();
+  virtual void BeginTeamBalancing();
+  virtual float GetTeamBalancingDelay() const { return -1.0f; }
+  virtual void SetRankedWarning(bool on);
+  virtual void UpdateRankedWarning();
+  virtual std::wstring ShowLobbyStatus();
+  virtual bool ForceStartGame();
+  virtual bool CanForceStartGame() const;
+  virtual int GetPlayersToStart() const { return m_PlayersToStart; }
+  virtual int CountPlayers(bool readyOnly) const;
+  virtual int CountReadyPlayers() const { return CountPlayers(true); }
+  virtual bool IsPlayerReady(INetPlayer* player) const { return (void)player, false; }
+  virtual void StartWaitingPlayers();
+  virtual void StartWaitingPlayer(INetPlayer* player) { (void)player; }
+  virtual void ScheduledShutdownServer();
+  virtual void GoToNextMap() {}
+  virtual bool CanGoToNextMap() const;
+  virtual int GetPointsLimit() const { return -1; }
+  virtual std::wstring GetGameInfoText() const;
+  virtual void UpdateCountdownSounds();
+  virtual void WriteMatchLog(int mode);
+  virtual IGSObject* GetDrawWinner() const { return nullptr; }
+
+  // ---- players, pawns, chat, kicks (GameModePlayers.cpp) ----
+  virtual float GetAFKTime() const { return m_AFKTime; }
+  virtual void RemovePlayer(INetPlayer* player);
+  virtual void AnnouncePlayerJoined(INetPlayer* player);
+  virtual void AnnouncePlayerLeft(INetPlayer* player);
+  virtual void ResetPlayers();
+  virtual bool ShowSelectScreen(INetPlayer* player);
+  virtual bool ShowSelectScreenForLocalPlayer() { return ShowSelectScreen(session::GetLocalPlayer()); }
+  virtual bool IsJoinAllowed() const { return m_JoiningAllowed; }
+  virtual bool HasPawn(Pawn* pawn) const;
+  virtual void RegisterPawn(Pawn* pawn);
+  virtual void OnPawnRegistered(Pawn* pawn) { (void)pawn; }
+  virtual void DelayedNetOwnerShowPawnCamera();
+  virtual void UnregisterPawn(Pawn* pawn);
+  virtual Pawn* GetFirstPawn() const;
+  virtual Pawn* GetNextPawn(Pawn* pawn) const;
+  virtual Pawn* GetPreviousPawn(Pawn* pawn) const;
+  virtual bool CanRespawn(INetPlayer* player) const;
+  virtual float GetRespawnTime(INetPlayer* player) const { return (void)player, m_RespawnTime; }
+  virtual int ShowRespawnCountdown(float deathTime, float wait);
+  virtual float GetLocalRespawnWait() const;
+  virtual bool IsRespawnCountdownShown() const;
+  virtual std::wstring GetRespawnText() const;
+  virtual bool TryFirstAid(Actor* being, INetFirstAid* firstAid, bool checkOnly);
+  virtual float GetFirstAidRespawnTime(IGSObject* item) const;
+  virtual float RandomFirstAidRespawnTime(float minimum, float maximum) const;
+  void OnBeingKilled(Pawn* victim, IGSObject* killer, IGSObject* owner, IGSObject* weapon, int flags) override;
+  virtual void OnPlayerKilled(Pawn* victim, IGSObject* killer, IGSObject* owner, IGSObject* weapon, int flags);
+  virtual void AnnouncePlayerDied(int victimId, int killerId, const std::wstring& icon, bool flag, int count1,
+                                  int count2);
+  virtual void ChangePlayerNick(INetPlayer* player, const std::wstring& nick);
+  virtual bool ApplyNick(INetPlayer* player, const std::wstring& nick, bool announce);
+  virtual void AnnounceNickChange(INetPlayer* player, const std::wstring& oldNick);
+  virtual void HandleChatLine(const std::wstring& text, bool flag);
+  virtual void SendChat(const std::wstring& text, bool teamOnly);
+  virtual void RelayNotice(const INetNotice& notice, int senderOwnerId, bool flag);
+  virtual void RunConsoleCommandLine(const std::wstring& text);
+  virtual void RunConsoleCommand(IConsoleCommand* command);
+  virtual void OpenChatInput();
+  virtual void CloseChatInput();
+  virtual void KickPlayer(int ownerId, int mode, const std::wstring& text);
+  virtual void KickPlayerWithReason(int ownerId, const std::wstring& text) { KickPlayer(ownerId, -1, text); }
+  virtual void KickPlayerWithMode(int ownerId, int mode) { KickPlayer(ownerId, mode, std::wstring()); }
+  virtual void KillPlayer(INetPlayer* player, bool quiet, bool a, bool b) { (void)player, (void)quiet, (void)a, (void)b; }
+  INetPlayerKicker* GetPlayerKicker() const { return m_Kicker; }
+
+  // IConsoleCommandCallback
+  std::vector<INetPlayer*> GetPlayerList() override;
+  int GetAdminLevel(int ownerId) override;
+  bool IsServerStopping() override { return m_NoNextMap; }
+  void SendConsoleReply(IConsoleCommand* command) override;
+  void SendConsoleEvent(IConsoleCommand* command) override;
+  void ShowTextNotice(const std::wstring& text) override;
+  void AdminSay(const std::wstring& text) override;
+  void ScheduleServerShutdown() override;
+  void KickWithReason(int ownerId, const std::wstring& text) override { KickPlayerWithReason(ownerId, text); }
+  bool NextMap() override;
+  void ChangeNick(int ownerId, const std::wstring& nick) override;
+  void Kill(int ownerId) override;
+  void Kick(int ownerId, const std::wstring& text) override;
+  int AdminLogin(const std::wstring& name, const std::wstring& password, int ownerId) override;
+  int AdminLogout(int ownerId) override;
+
+  // ---- messages and notices (GameModeMessages.cpp) ----
+  std::unique_ptr<INetNotice> MakeNotice(int type) const;
+  virtual void SendNotice(const INetNotice& notice, int ownerId, int team);
+  void SendNoticeToAll(const INetNotice& notice) { SendNotice(notice, -1, -1); }
+  void SendNoticeToPlayer(const INetNotice& notice, int ownerId) { SendNotice(notice, ownerId, -1); }
+  void SendNoticeToTeam(const INetNotice& notice, int team) { SendNotice(notice, -1, team); }
+  virtual void SendNoticeToServer(const INetNotice& notice, int flag);
+  virtual void SendGameOver(bool nextLevel, const std::wstring& text);
+  virtual void SendLevelChange(bool hasNextMap, const std::string& mapName, float delay);
+  virtual void SendConsoleCommand(IConsoleCommand* command);
+  virtual void SendKickMessage(int ownerId, int mode, const std::wstring& text);
+  virtual void SendPingRequest();
+  virtual void SendTimeSyncRequest();
+  float GetPing() const { return m_Ping; }
+  virtual void AnnounceNotice(const INetNotice& notice);
+  virtual bool ShowNotice(const INetNotice& notice);
+  void ShowTextNoticeKey(const char* key);
+  void SetNoticesBlocked(bool on) { m_NoticesBlocked = on; }
+  bool AreNoticesBlocked() const { return m_NoticesBlocked; }
+  virtual void SetNetWarning(int kind, int index);
+  virtual void ClearNetWarnings();
+  virtual std::wstring GetNetWarningText() const;
+  virtual void AnnounceKillsWithoutDeath(INetPlayer* player, int count);
+  virtual void AnnounceKillsInRow(INetPlayer* player, int count);
+  virtual void ScheduleDisconnectTimeout(float seconds);
+  virtual void CancelDisconnectTimeout();
+  virtual void EnableDisconnectTimeout();
+
+  // INetMessageManagerCallback
+  void HudNotice1(int a, int b) override { (void)a, (void)b; }
+  void HudNotice2(int a, int b) override { (void)a, (void)b; }
+  void HudNotice3(int a, int b) override { (void)a, (void)b; }
+  INetPlayer* FindPlayerInterface(int netId) override;
+  double GetNoticeTime() const override { return GetTime(); }
+
+  // ---- accessors ----
+  IGameModeModule* GetLevelModule() const { return m_LevelModule; }
+  Classes& GetClasses() { return m_Classes; }
+  bool IsRanked() const { return m_Ranked; }
+  float GetGameLength() const { return m_GameLength; }
+  const std::wstring& GetCustomRespawnText() const { return m_CustomRespawnText; }
+  const std::wstring& GetRankedWarningText() const { return m_WarningText; }
+  bool IsLevelChangePending() const { return m_LevelChangePending; }
+  bool IsGameFinishedFlag() const { return m_GameFinished; }
+  bool IsNoNextMap() const { return m_NoNextMap; }
+  bool IsChatInputOpen() const { return m_ChatInputOpen; }
+  // What a kicked client was told.
+  const std::wstring& GetKickedText() const { return m_KickedText; }
+  const std::vector<Pawn*>& GetPawns() const { return m_Pawns; }
+  INetMessageManager* GetNoticeManager() const { return m_NoticeManager; }
+  IConsoleCommandsManager* GetConsoleCommands() const { return m_ConsoleCommands; }
+  IGameObserver* GetObserver() const { return m_Observer; }
+  // Sets m_State under the rule that a finished game is never reopened.
+  void SetState(int state);
+
+  // ---- registered fields ----
+  float m_TimeToAnihilateThrownObjects = -1.0f;
+  std::vector<GameObject*> aOnPlayerKilled;
+  std::vector<GameObject*> aOnPlayerSuicide;
+  std::vector<GameObject*> m_OnLevelStart;
+  std::vector<GameObject*> m_OnLevelStart_NonNetworkActions;
+  float m_GamePreInterval = 1.0f;
+  float m_GameInterval = -1.0f;
+  float m_GamePostInterval = 5.0f;
+  float m_RespawnTime = 6.0f;
+  bool m_FriendlyFire = false;
+  int m_State = game_mode::kPre;
+  float m_GameStartTime = 0.0f;
+  GameObject* m_GameWinner = nullptr;
+  bool m_ClientsMustWriteMatchStats = false;
+  bool m_UseFirstAid = false;
+  float m_MinFirstAidRespawnTime = 30.0f;
+  float m_MaxFirstAidRespawnTime = 40.0f;
+  bool m_RankingGameInProgress = false;
+  bool m_RankedWarning = false;
+  bool m_RankedWarningTerminate = false;
+  bool bAutoAimAllowed = true;
+  bool m_LockResultsCounting = false;
+  float m_AFKTime = 0.0f;
+  float m_RankedGameStartTime = 0.0f;
+  int m_PlayersToStart = 1;
+  int m_NetWarningMsg = -1;
+  int m_NetWarningMsgBlue = -1;
+  int m_NetWarningMsgRed = -1;
+
+ protected:
+  bool IsAuthority() const { return GetRole() >= kRoleAuthority; }
+  // The server of a network game (or the single process of a local game).
+  bool IsServerSide() const;
+  bool IsNetworkGame() const;
+  float Now() const { return static_cast<float>(GetTime()); }
+  void CallScriptMethodIn(const char* name, float seconds);
+  void CancelScriptMethod(const char* name);
+  void OnPingRequestMessage();
+  void OnGameOverMessage();
+  void OnLevelChangeMessage();
+  void OnNoticeMessage();
+  void OnNoticeFromClient();
+  void OnConsoleCommandMessage();
+  void OnConsoleReplyMessage(bool event);
+  void OnKickMessage();
+  void OnTimeSyncRequestMessage();
+  void OnPingAnswer();
+  bool IsMainMenuVisible() const { return false; }
+  void PlayCountdownSound(const char* sound);
+  // The framework objects the mode made; deleted with it unless gone before.
+  CRTTIObject* CreateAuxiliary(const std::string& className);
+  void DeleteAuxiliaries();
+  bool IsAuxiliaryLive(const CRTTIObject* object) const;
+  struct Auxiliary {
+    CRTTIObject* object;
+    int id;
+  };
+  std::vector<Auxiliary> m_Auxiliaries;
+
+  Classes m_Classes = DefaultClasses();
+  bool m_Ranked = false;
+  INetMessageManager* m_NoticeManager = nullptr;
+  IConsoleCommandsManager* m_ConsoleCommands = nullptr;
+  IAdminsManager* m_Admins = nullptr;
+  INetPlayerKicker* m_Kicker = nullptr;
+  IGameObserver* m_Observer = nullptr;
+  IGSObject* m_Phantom = nullptr;
+  IGSObject* m_ObjectManager = nullptr;
+  int m_LastAppliedState = -1;
+  IGameModeModule* m_LevelModule = nullptr;
+  std::vector<Pawn*> m_Pawns;
+  bool m_Stopped = false;
+  std::array<int, 7> m_ScreenIds{-1, -1, -1, -1, -1, -1, -1};
+  float m_ReplicationRates[2] = {50.0f, 12.5f};
+  float m_PreGameTimer = 0.0f;
+  float m_PostGameTimer = 0.0f;
+  float m_GameLength = -1.0f;
+  float m_RankedStartTimer = 0.0f;
+  float m_ArbitrationWait = 10.0f;
+  float m_RankedStartingStamp = 0.0f;
+  float m_RankedPreDelay = 2.0f;
+  float m_ArbitrationFirstCall = 0.0f;
+  float m_SessionFirstCall = 0.0f;
+  bool m_GameFinished = false;
+  bool m_LevelChangePending = false;
+  bool m_NoNextMap = false;
+  std::wstring m_CustomRespawnText;
+  bool m_Initialised = false;
+  Pawn* m_CameraPendingPawn = nullptr;
+  bool m_SinglePlayer = false;
+  float m_PawnUpdateInterval = 0.02f;
+  float m_LastPawnUpdate = 0.0f;
+  bool m_HudNoticesOn = true;
+  float m_Ping = 0.0f;
+  bool m_NoticesBlocked = false;
+  bool m_ChatInputOpen = false;
+  bool m_SavedInputState = true;
+  bool m_ShoutAllowed = true;
+  std::unique_ptr<INetNotice> m_WelcomeNotice;
+  bool m_StartForced = false;
+  bool m_ForcedNoticeSent = false;
+  float m_NotEnoughPlayersTimer = 0.0f;
+  bool m_LastShownWarning = false;
+  std::wstring m_WarningText;
+  float m_CountdownClock = 0.0f;
+  bool m_CountdownClockSet = false;
+  int m_PlayingCountdownSound = 0;
+  bool m_JoiningAllowed = true;
+  int m_SelectionState = 0;
+  std::array<std::string, 10> m_Sounds;
+  std::wstring m_KickedText;
+};

@@ -1,0 +1,168 @@
+#include "games/RoriRUR/Game/Network/Hosting.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "games/RoriRUR/Game/Network/NetFaces.h"
+#include "platform/engine/net_session.h"
+
+namespace hosting {
+namespace {
+
+constexpr const char* kServerSettingsFile = "Out/Profiles/ServerSettings.scr";
+constexpr const char* kDefaultServerSettingsFile = "Data/DefaultServerSettings.scr";
+// The description's fixed values: two sixteens and the port.
+constexpr int32_t kDescriptionSixteen = 16;
+
+// Game-kind codes by network game-mode number.
+constexpr int kGameKindCodes[] = {0, 1, 0, 2, 3, 0, 0};
+constexpr const char* kNetGameModeNames[] = {"simple", "stunt", "detonator", "freerace", "arena", "flag", "eliminator"};
+constexpr const char* kMutatorNames[] = {"BoostMadness", "Event", "NoCollisions", "ForceFPP"};
+
+const vec3 kDefaultTeamColour(0.8588f, 0.7961f, 0.6627f);
+
+std::vector<std::string>& RaceMutators() {
+  static auto* mutators = new std::vector<std::string>;
+  return *mutators;
+}
+
+void PutInt32(SessionDescription& bytes, size_t offset, int32_t value) {
+  const auto bits = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(bits >> (8 * i));
+}
+
+INetServerRunningInfo* CreateRunningInfo() {
+  CRTTIObject* object = CreateNetClassObject(Classes().runningInfo.c_str(), nullptr);
+  auto* info = dynamic_cast<INetServerRunningInfo*>(object);
+  if (!info) DeleteNetClassObject(object);
+  return info;
+}
+
+}  // namespace
+
+HostingClasses& Classes() {
+  static HostingClasses classes;
+  return classes;
+}
+
+void SetRaceMutators(const std::vector<std::string>& mutators) { RaceMutators() = mutators; }
+
+int GameKindCode(int netGameMode) {
+  if (netGameMode < 0 || netGameMode >= static_cast<int>(std::size(kGameKindCodes))) return -1;
+  return kGameKindCodes[netGameMode];
+}
+
+int NetGameModeFromName(const std::string& name) {
+  for (size_t i = 0; i < std::size(kNetGameModeNames); ++i) {
+    if (name == kNetGameModeNames[i]) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int MutatorFlags(const std::vector<std::string>& mutators) {
+  int flags = 0;
+  for (size_t bit = 0; bit < std::size(kMutatorNames); ++bit) {
+    if (std::find(mutators.begin(), mutators.end(), kMutatorNames[bit]) != mutators.end()) flags |= 1 << bit;
+  }
+  return flags;
+}
+
+void FillSessionDescription(SessionDescription& description, int publishArgument, const INetServerRunningInfo& info,
+                            const std::vector<std::string>& mutators, int sessionValue) {
+  description.fill(0);
+  PutInt32(description, 8, GameKindCode(info.GetNetGameMode()));
+  PutInt32(description, 12, publishArgument);
+  PutInt32(description, 16, publishArgument == 1 ? sessionValue : 0);
+  PutInt32(description, 20, info.GetTrackId());
+  PutInt32(description, 24, info.GetSecondLevelValue());
+  PutInt32(description, 28, MutatorFlags(mutators));
+  PutInt32(description, 32, kDescriptionSixteen);
+  PutInt32(description, 36, kDescriptionSixteen);
+  PutInt32(description, 40, kSessionPort);
+  PutInt32(description, 44, info.GetPlayerValue());
+  PutInt32(description, 48, -1);
+  // At most 32 bytes; a name of exactly 32 carries no terminator.
+  const std::string name = info.GetLevelDisplayName();
+  std::memcpy(description.data() + 52, name.data(), std::min(name.size(), kSessionNameSize));
+}
+
+bool HostNetGame(const std::string& levelName, bool onlineGame, bool startLevel, int publishArgument,
+                 const std::string& modeName) {
+  CRTTIObject* object = CreateNetClassObject(Classes().settings.c_str(), nullptr);
+  auto* settings = dynamic_cast<INetServerSettings*>(object);
+  bool dedicated = false;
+  std::wstring password;
+  if (settings) {
+    if (!settings->Load(kServerSettingsFile)) {
+      settings->Load(kDefaultServerSettingsFile);
+      settings->Save(kServerSettingsFile);
+    }
+    dedicated = settings->IsDedicated();
+    password = settings->GetPassword();
+  }
+  DeleteNetClassObject(object);
+  return StartHosting(levelName, modeName, onlineGame, startLevel, publishArgument, dedicated, password);
+}
+
+bool HostNetGameWithDefaults() { return HostNetGame(std::string(), true, true, 1, std::string()); }
+
+bool StartHosting(const std::string& levelName, const std::string& modeName, bool onlineGame, bool startLevel,
+                  int publishArgument, bool dedicated, const std::wstring& password) {
+  DestroyNetGameInitInfo();
+  INetServerRunningInfo* info = CreateRunningInfo();
+  if (!info) return false;
+  info->Setup(onlineGame, dedicated, password);
+  SetRunningServerInfo(info);
+  if (!levelName.empty() && !modeName.empty()) info->SetSingleLevel(levelName, NetGameModeFromName(modeName));
+  if (!PublishNetGame(publishArgument)) return false;
+  if (startLevel) StartNetGameLevel();
+  return true;
+}
+
+bool PublishNetGame(int publishArgument) {
+  INetServerRunningInfo* info = GetRunningServerInfo();
+  if (!info) return false;
+  info->RefreshFromDescription();
+  CNetHost& host = engine::Network().Host();
+  SessionDescription description{};
+  FillSessionDescription(description, publishArgument, *info, RaceMutators(), host.IsRankedGame() ? 1 : 0);
+  info->SetSessionDescription(description.data(), description.size());
+  host.Request("PublishArgument " + std::to_string(publishArgument));
+  if (!host.OpenSession(info->GetServerName(), kSessionPort, std::string())) return false;
+  if (!info->HasNetLevel()) return publishArgument == 0;
+  host.SetSessionMap(1, info->GetCurrentLevelName(), info->GetCurrentMapId());
+  return true;
+}
+
+bool StartNetGameLevel() {
+  INetServerRunningInfo* info = GetRunningServerInfo();
+  if (!info) return false;
+  CNetHost& host = engine::Network().Host();
+  if (engine::Network().IsServer()) host.SetSessionMap(2, info->GetCurrentLevelName(), info->GetCurrentMapId());
+  host.Request("LoadNetLevel " + info->GetCurrentLevelName());
+  return true;
+}
+
+void HostNextLevel() {
+  INetServerRunningInfo* info = GetRunningServerInfo();
+  if (!info || info->GetCurrentLevelIndex() < 0) return;
+  info->MoveToNextLevel();
+  if (PublishNetGame(1)) StartNetGameLevel();
+}
+
+void DestroyNetGameInitInfo() {
+  INetServerRunningInfo* info = GetRunningServerInfo();
+  engine::Network().Host().Request("EndNetworkGame");
+  SetRunningServerInfo(nullptr);
+  DeleteNetClassObject(dynamic_cast<CRTTIObject*>(info));
+}
+
+bool IsNetGameRunning() { return engine::Network().IsNetGame(); }
+
+void InitTeamRecord(TeamRecord& record) {
+  record.name.clear();
+  record.flag = false;
+  for (vec3& colour : record.colours) colour = kDefaultTeamColour;
+}
+
+}  // namespace hosting

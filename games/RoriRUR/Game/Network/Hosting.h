@@ -1,0 +1,57 @@
+#pragma once
+// Starting, restarting and ending the hosting of a network game: the server
+// settings, the running server information the game mode reads, the session
+// the host publishes and the load of the network level.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/MathTypes.h"
+
+class INetServerRunningInfo;
+
+namespace hosting {
+inline constexpr size_t kSessionDescriptionSize = 84;
+inline constexpr int kSessionPort = 10001;
+inline constexpr size_t kSessionNameSize = 32;
+using SessionDescription = std::array<uint8_t, kSessionDescriptionSize>;
+
+// Classes of the framework objects the hosting creates.
+struct HostingClasses {
+  std::string runningInfo = "NetServerRunningInfo";
+  std::string settings = "NetServerSettings";
+};
+HostingClasses& Classes();
+
+bool HostNetGame(const std::string& levelName, bool onlineGame, bool startLevel, int publishArgument,
+                 const std::string& modeName);
+bool HostNetGameWithDefaults();
+bool StartHosting(const std::string& levelName, const std::string& modeName, bool onlineGame, bool startLevel,
+                  int publishArgument, bool dedicated, const std::wstring& password);
+void HostNextLevel();
+void DestroyNetGameInitInfo();
+// The game-kind code of a network game-mode number; -1 outside the table.
+int GameKindCode(int netGameMode);
+// The mutator flags of a list of mutator names.
+int MutatorFlags(const std::vector<std::string>& mutators);
+void FillSessionDescription(SessionDescription& description, int publishArgument, const INetServerRunningInfo& info,
+                            const std::vector<std::string>& mutators, int sessionValue);
+bool PublishNetGame(int publishArgument);
+bool StartNetGameLevel();
+bool IsNetGameRunning();
+// The network game mode of a name (-1 when unknown).
+int NetGameModeFromName(const std::string& name);
+
+// A team record of the network level module.
+struct TeamRecord {
+  std::wstring name;
+  bool flag = false;
+  vec3 colours[3];
+};
+void InitTeamRecord(TeamRecord& record);
+
+// Tests and the race game: the mutators of the selected race.
+void SetRaceMutators(const std::vector<std::string>& mutators);
+}  // namespace hosting

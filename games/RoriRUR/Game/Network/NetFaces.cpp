@@ -1,0 +1,39 @@
+#include "games/RoriRUR/Game/Network/NetFaces.h"
+
+#include "games/GameEngine/GameClassLookup.h"
+#include "platform/engine/gs_object.h"
+#include "platform/engine/object_manager.h"
+
+CRTTIInterface INetPlayer::s_RTTI("INetPlayer");
+CRTTIInterface INetNotice::s_RTTI("INetNotice");
+CRTTIInterface INetMessageManagerCallback::s_RTTI("INetMessageManagerCallback");
+CRTTIInterface INetMessageManager::s_RTTI("INetMessageManager");
+CRTTIInterface IConsoleCommandsManager::s_RTTI("IConsoleCommandsManager");
+CRTTIInterface IAdminsManager::s_RTTI("IAdminsManager");
+CRTTIInterface INetPlayerKicker::s_RTTI("INetPlayerKicker");
+CRTTIInterface IGameObserver::s_RTTI("IGameObserver");
+
+namespace {
+INetServerRunningInfo* g_RunningServerInfo = nullptr;
+}  // namespace
+
+INetServerRunningInfo* GetRunningServerInfo() { return g_RunningServerInfo; }
+void SetRunningServerInfo(INetServerRunningInfo* info) { g_RunningServerInfo = info; }
+
+CRTTIObject* CreateNetClassObject(const char* className, IGSObject* creator) {
+  CRTTI* record = FindGameClass(className);
+  if (!record || record->IsInterface() || record->IsAbstract()) return nullptr;
+  if (creator && record->FromClassOrInterface(IGSObject::GetNativeClass())) {
+    return creator->CreateObject(record, true, className);
+  }
+  return record->CreateNativeInstance();
+}
+
+void DeleteNetClassObject(CRTTIObject* object) {
+  if (!object) return;
+  if (auto* engineObject = dynamic_cast<IGSObject*>(object)) {
+    engine::ObjectManager().DeleteObject(engineObject);
+    return;
+  }
+  delete object;
+}

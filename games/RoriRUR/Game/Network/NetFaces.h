@@ -1,0 +1,233 @@
+#pragma once
+// What the game mode and the session use of the multiplayer framework's
+// classes (network players, notices and their manager, console commands,
+// administrators, kicker, observer, running server information). Those
+// classes implement these faces; the mode creates them by class name and
+// tests each for null, so a game without them runs with fewer services.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "games/GameEngine/ClassRegistration.h"
+
+class CNetMessageReader;
+class CNetMessageWriter;
+class IGSObject;
+
+// The network player: one player slot of the server, replicated to every
+// client. Its owner id is the network owner of its object.
+class INetPlayer {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~INetPlayer() = default;
+
+  virtual int GetSlotIndex() const = 0;
+  virtual void SetSlotIndex(int index) = 0;
+  // 0 while the slot is free.
+  virtual int GetAcquisition() const = 0;
+  virtual int GetUseCounter() const = 0;
+  virtual void PrepareSlot() = 0;
+  // Server: the slot was given to its owner.
+  virtual void Acquired() = 0;
+  // Server: free again, owned by the server, used once more.
+  virtual void Release() = 0;
+
+  virtual std::wstring GetNick() const = 0;
+  virtual bool HasNick() const = 0;
+  virtual void SetNick(const std::wstring& nick, bool announce) = 0;
+  // 1 selecting; 4 and 6 are the player's own.
+  virtual int GetPlayerState() const = 0;
+  virtual void SetPlayerState(int state) = 0;
+  // A marked player is neither announced as leaving nor kicked.
+  virtual bool IsMarked() const = 0;
+  virtual bool IsRegisteredInArbitration() const = 0;
+  virtual bool IsSessionStarted() const = 0;
+  virtual void SetSessionStarted(bool started) = 0;
+  virtual void RequestArbitration() = 0;
+  // Seconds left before the player may respawn; 0 when over.
+  virtual float GetRespawnWait() const = 0;
+  virtual int GetPlaceValue() const = 0;
+  virtual void ClientUpdate() = 0;
+  virtual void SetTyping(bool typing) = 0;
+  // The object id of the player's team; -1 outside team games.
+  virtual int GetTeamId() const { return -1; }
+};
+
+// An on-screen notice of the network game: its type and its content. The
+// first and second player and the team are object ids, -1 for none.
+class INetNotice {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~INetNotice() = default;
+
+  virtual int GetType() const = 0;
+  virtual void SetType(int type) = 0;
+  virtual int GetFirstPlayer() const = 0;
+  virtual int GetSecondPlayer() const = 0;
+  virtual int GetTeam() const = 0;
+  virtual void SetPlayers(int first, int second, int team) = 0;
+  virtual std::wstring GetText() const = 0;
+  virtual std::wstring GetSecondText() const = 0;
+  virtual void SetTexts(const std::wstring& text, const std::wstring& second) = 0;
+  // The kick mode, the died notice's flags word.
+  virtual int GetValue() const = 0;
+  virtual void SetValue(int value) = 0;
+  virtual bool IsTeamOnly() const = 0;
+  virtual void SetTeamOnly(bool teamOnly) = 0;
+  virtual bool Write(CNetMessageWriter& out) const = 0;
+  virtual bool Read(CNetMessageReader& in) = 0;
+  // The text the notice shows once its ids are resolved; empty when it
+  // cannot be resolved.
+  virtual std::wstring Format(class INetMessageManagerCallback* callback) const = 0;
+};
+
+// The mode's face towards the notice manager.
+class INetMessageManagerCallback {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~INetMessageManagerCallback() = default;
+  virtual void HudNotice1(int a, int b) = 0;
+  virtual void HudNotice2(int a, int b) = 0;
+  virtual void HudNotice3(int a, int b) = 0;
+  virtual INetPlayer* FindPlayerInterface(int netId) = 0;
+  virtual int QueryZero() const { return 0; }
+  virtual double GetNoticeTime() const = 0;
+  virtual bool QueryFalse1() const { return false; }
+  virtual bool QueryFalse2() const { return false; }
+};
+
+class INetMessageManager {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~INetMessageManager() = default;
+  virtual void SetCallback(INetMessageManagerCallback* callback) = 0;
+  // Takes the notice into the queue; false when it was not taken.
+  virtual bool QueueNotice(const INetNotice& notice) = 0;
+};
+
+// A console command: its id, where it runs and its data, reply and event.
+class IConsoleCommand {
+ public:
+  virtual ~IConsoleCommand() = default;
+  virtual int GetId() const = 0;
+  virtual bool RunsOnServer() const = 0;
+  virtual bool ReplyToAll() const = 0;
+  // Owner id of the machine that issued it.
+  virtual int GetIssuer() const = 0;
+  virtual void SetIssuer(int ownerId) = 0;
+  virtual bool WriteData(CNetMessageWriter& out) const = 0;
+  virtual bool ReadData(CNetMessageReader& in) = 0;
+  virtual bool WriteReply(CNetMessageWriter& out) const = 0;
+  virtual bool ReadReply(CNetMessageReader& in) = 0;
+  virtual bool WriteEvent(CNetMessageWriter& out) const = 0;
+  virtual bool ReadEvent(CNetMessageReader& in) = 0;
+  virtual void OnSent() = 0;
+  virtual void ShowReply() = 0;
+  virtual void ShowEvent() = 0;
+};
+
+class IConsoleCommandCallback;
+
+class IConsoleCommandsManager {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~IConsoleCommandsManager() = default;
+  virtual void SetCallback(IConsoleCommandCallback* callback) = 0;
+  // The manager keeps the commands; null when the line names none.
+  virtual IConsoleCommand* Parse(const std::wstring& line) = 0;
+  // The command of the id, or the fallback command when `fallback` is set.
+  virtual IConsoleCommand* FindById(int id, bool fallback) = 0;
+  virtual void ExecuteOnServer(IConsoleCommand* command) = 0;
+  virtual void ExecuteLocally(IConsoleCommand* command) = 0;
+};
+
+class IAdminsManager {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~IAdminsManager() = default;
+  virtual int GetRights(int ownerId) = 0;
+  virtual int Login(const std::wstring& name, const std::wstring& password, int ownerId) = 0;
+  virtual int Logout(int ownerId) = 0;
+};
+
+class INetPlayerKicker {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~INetPlayerKicker() = default;
+  virtual void Disconnect(int ownerId) = 0;
+};
+
+class IGameMode;
+
+class IGameObserver {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~IGameObserver() = default;
+  virtual void SetGameMode(IGameMode* mode) = 0;
+  virtual void ObserveFrame(double time, float delta) = 0;
+  virtual void Refresh() = 0;
+};
+
+// The running server's information, read by the game mode and the hosting.
+class INetServerRunningInfo {
+ public:
+  static constexpr int kUnset = static_cast<int>(0x80000000u);
+  virtual ~INetServerRunningInfo() = default;
+  virtual int GetPlayerLimit() const = 0;
+  virtual bool IsDedicated() const = 0;
+  virtual bool IsOnline() const = 0;
+  virtual bool IsAutoAim() const = 0;
+  virtual bool IsFriendlyFireOff() const = 0;
+  virtual float GetAFKTime() const = 0;
+  // Each kUnset when the server leaves it to the mode.
+  virtual int GetTimeLimit() const = 0;
+  virtual int GetScoreLimit() const = 0;
+  virtual int GetRespawnTime() const = 0;
+  virtual int GetPlayersToStart() const = 0;
+  // The network level description's map name; empty without one.
+  virtual std::string GetMapName() const = 0;
+  virtual bool HasNetLevel() const = 0;
+
+  // Hosting: set up once created.
+  virtual void Setup(bool online, bool dedicated, const std::wstring& password) = 0;
+  // The description's level list becomes one level in one network mode.
+  virtual void SetSingleLevel(const std::string& levelName, int modeIndex) = 0;
+  virtual void RefreshFromDescription() = 0;
+  // Takes the session description; answers the online flag.
+  virtual bool SetSessionDescription(const uint8_t* bytes, size_t size) = 0;
+  virtual std::string GetServerName() const = 0;
+  // The current level of the description (-1 none), its name and map id.
+  virtual int GetCurrentLevelIndex() const = 0;
+  virtual std::string GetCurrentLevelName() const = 0;
+  virtual int GetCurrentMapId() const = 0;
+  virtual bool MoveToNextLevel() = 0;
+  // What the session description carries of the description.
+  virtual int GetNetGameMode() const = 0;
+  virtual int GetTrackId() const = 0;
+  virtual int GetSecondLevelValue() const = 0;
+  virtual int GetPlayerValue() const = 0;
+  virtual std::string GetLevelDisplayName() const = 0;
+};
+
+// The server settings of a hosted game; their file belongs to the framework.
+class INetServerSettings {
+ public:
+  virtual ~INetServerSettings() = default;
+  virtual bool Load(const char* path) = 0;
+  virtual bool Save(const char* path) = 0;
+  virtual bool IsDedicated() const = 0;
+  // Handed on unchanged; never logged or shown.
+  virtual std::wstring GetPassword() const = 0;
+};
+
+// The running information of the network game this process hosts or joined.
+INetServerRunningInfo* GetRunningServerInfo();
+void SetRunningServerInfo(INetServerRunningInfo* info);
+
+// Creates a reflected object of the named class: an engine object in the
+// level of `creator`, else a plain one. Null for an unknown class.
+CRTTIObject* CreateNetClassObject(const char* className, IGSObject* creator);
+// Deletes what CreateNetClassObject made (engine objects through the object
+// manager); null is fine.
+void DeleteNetClassObject(CRTTIObject* object);

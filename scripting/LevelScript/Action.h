@@ -1,0 +1,109 @@
+#pragma once
+// Actions: the steps of a level script. An action waits its delay, checks its
+// condition, does its own work and hands over to the next action of the list
+// that ran it. Lists are linked into chains when they are run; the chain then
+// advances by itself through the engine's timers.
+
+#include "games/RoriRUR/Game/GameObject.h"
+#include "games/RoriRUR/Game/LevelScript.h"
+
+class Condition;
+
+class Action : public GameObject {
+ public:
+  static constexpr int kClassId = 0x20010;
+  static constexpr int kSaveChunkId = 130;
+  // Set by the level-script bases on their class records.
+  static constexpr uint32_t kBaseClassFlag = 2;
+
+  static CRTTIGameScript<Action> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  virtual bool IsConditionMet();
+  // This action, then the rest of its chain.
+  virtual void Invoke();
+  virtual void InvokeIfConditionMet();
+  // The action's own work; a plain action has none.
+  virtual void InvokeAction() {}
+  virtual void InvokeActionWithDelay();
+  virtual void InvokeNext();
+  virtual void SetInstigator(GameObject* instigator) { m_Instigator = instigator; }
+
+  void OnCreate() override;
+  void OnDestroy() override;
+  // The editor's mark for one field, or for the whole object when `fieldName`
+  // is null: 0 good, 1 warning, 2 error.
+  virtual int GetStatusEditor(const char* fieldName);
+
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
+
+  Action* GetNext() const { return m_Next; }
+  GameObject* GetInstigator() const { return m_Instigator; }
+
+  float fDelay = 0.0f;
+  bool bDelayWaits = false;
+  Condition* cCondition = nullptr;
+
+ protected:
+  friend Action* LinkActionChain(const ActionList& actions);
+  Action* m_Next = nullptr;
+  ILevel* m_Level = nullptr;
+  GameObject* m_Instigator = nullptr;
+};
+
+// Runs a list: links each action to the next non-null one and invokes the
+// first. Returns once the first action was invoked (false when the list held
+// none); the rest follows on its own.
+bool RunActionChain(const ActionList& actions);
+// The same, every action of the list first handed the object that set it off.
+bool RunActionChainWithParam(const ActionList& actions, GameObject* instigator);
+
+// A named list that scripts run as a whole when its condition holds.
+class ActionChain : public GameObject {
+ public:
+  static constexpr int kClassId = 0x20015;
+  static CRTTIGameScript<ActionChain> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  virtual void Run();
+  void OnDestroy() override;
+
+  Condition* cCondition = nullptr;
+  ActionList aChain;
+};
+
+// An action that may hold its chain until its work is over: with bWait the
+// next action starts only when ActionFinished runs.
+class ActionWait : public Action {
+ public:
+  static constexpr int kClassId = 0x20016;
+  static CRTTIAbstract<ActionWait> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  void Invoke() override;
+  void InvokeIfConditionMet() override;
+  // Hands over after `seconds`; a negative time hands over at once.
+  virtual void FinishIn(float seconds);
+  virtual void ActionFinished();
+
+  bool bWait = false;
+};
+
+// Holds back the rest of its list by its delay plus a random extra.
+class act_Wait : public Action {
+ public:
+  static constexpr int kClassId = 0x2001C;
+  static CRTTIGameScript<act_Wait> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  void Invoke() override { InvokeIfConditionMet(); }
+  void InvokeIfConditionMet() override;
+  void InvokeAction() override;
+
+  float fRandomDelayAdd = 0.0f;
+};

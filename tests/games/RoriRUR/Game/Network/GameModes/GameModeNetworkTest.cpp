@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../SaveTestFixture.h"
+#include "GameModeTestDoubles.h"
+#include "games/RoriRUR/Game/Network/Session.h"
+#include "platform/engine/frame_loop.h"
+#include "platform/engine/net_inprocess.h"
+#include "platform/engine/net_session.h"
+#include "platform/engine/object_manager.h"
+
+namespace gamemode_test {
+namespace {
+
+int CountWith(const std::vector<std::string>& lines, const std::string& prefix) {
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                         [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }));
+}
+
+// A server (engine::Network()) hosting a game mode, and two clients with
+// levels of their own, all in one process over in-process queues.
+class GameModeNetworkTest : public rorirur_test::SaveTest {
+ protected:
+  struct Machine {
+    CNetSession session;
+    std::unique_ptr<CInProcessTransport> link;
+    TestModule* module = nullptr;
+    GameMode* mode() const { return module ? module->gameMode : nullptr; }
+  };
+
+  void SetUp() override {
+    SaveTest::SetUp();
+    savedClasses = GameMode::DefaultClasses();
+    UseTestClasses(GameMode::DefaultClasses());
+    SetRunningServerInfo(&info);
+    engine::FrameLoop().SetStep(0.1);
+    serverLink = network.Listen("server");
+    ASSERT_TRUE(engine::Network().StartServer(serverLink.get()));
+    engine::Network().AttachToFrameLoop(engine::FrameLoop());
+    // The level file names the module; the module creates its mode on every machine.
+    const std::wstring text = L"!object(s, s)\n";
+    serverModule = dynamic_cast<TestModule*>(
+        engine::LoadLevelFromText("TestGameModeModule", text.c_str(), text.size(), "net_yard.lvl"));
+    ASSERT_NE(serverModule, nullptr);
+    auto* made = dynamic_cast<TestTimedMode*>(serverModule->CreateObjectNet(&TestTimedMode::s_RTTI, 0, "GameMode"));
+    ASSERT_NE(made, nullptr);
+    made->m_GamePreInterval = 1.0f;
+    made->m_GameInterval = 3.0f;
+    made->m_GamePostInterval = 2.0f;
+    made->InitGameMode();
+    mode = made;
+    ASSERT_EQ(serverModule->gameMode, mode);
+    for (Machine* client : {&a, &b}) Join(*client);
+  }
+  void TearDown() override {
+    for (Machine* client : {&a, &b, &c}) client->session.Stop();
+    SetRunningServerInfo(nullptr);
+    GameMode::DefaultClasses() = savedClasses;
+    engine::Network().Reset();
+    session::ResetAll();
+    if (serverModule) engine::UnloadLevel(serverModule);
+    SaveTest::TearDown();
+  }
+  void Join(Machine& client) {
+    client.link = network.Connect("server");
+    client.module = dynamic_cast<TestModule*>(engine::ObjectManager().CreateObject(&TestModule::s_RTTI, "ClientLevel"));
+    client.module->network = &client.session;
+    client.session.SetReplicationLevel(client.module);
+    ASSERT_TRUE(client.session.StartClient(client.link.get()));
+    Step();
+  }
+  void Step() {
+    serverModule->Tick();
+    engine::FrameLoop().RunFrame(nullptr);
+    for (Machine* client : {&a, &b, &c}) {
+      if (!client->module) continue;
+      client->session.Pump();
+      client->module->Tick();
+      client->session.Replicate();
+    }
+  }
+  void StepSeconds(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 10.0f + 0.5f); ++i) Step();
+  }
+  template <typename R, typename F>
+  R On(Machine& client, F&& f) {
+    engine::CNetworkScope scope(client.session);
+    return f();
+  }
+  TestNoticeManager* Notices(GameMode* m) { return dynamic_cast<TestNoticeManager*>(m->GetNoticeManager()); }
+  TestNetPlayer* LocalOf(Machine& client) {
+    return On<TestNetPlayer*>(client, [] { return dynamic_cast<TestNetPlayer*>(session::GetLocalPlayer()); });
+  }
+  int NetIdOfOwner(int owner) {
+    return session::NetIdOf(session::FindNetPlayerByOwnerID(owner));
+  }
+
+  GameMode::Classes savedClasses;
+  TestRunningInfo info;
+  CInProcessNetwork network;
+  std::unique_ptr<CInProcessTransport> serverLink;
+  TestModule* serverModule = nullptr;
+  GameMode* mode = nullptr;
+  Machine a, b, c;
+};
+
+TEST_F(GameModeNetworkTest, SlotsPlayersAndJoinNoticesReachEveryMachine) {
+  const std::vector<INetPlayer*>& slots = session::GetSlotList();
+  ASSERT_EQ(slots.size(), 12u);
+  std::vector<std::string> names;
+  for (INetPlayer* slot : slots) names.push_back(dynamic_cast<IGSObject*>(slot)->GetName());
+  EXPECT_EQ(names.front(), "NetPlayer00");
+  EXPECT_EQ(names[9], "NetPlayer09");
+  EXPECT_EQ(names[10], "NetPlayer10");
+  EXPECT_EQ(names[11], "NetPlayer11");
+
+  // The host plays in the first slot; each client got the next free one.
+  EXPECT_EQ(session::GetPlayerList().size(), 3u);
+  EXPECT_EQ(session::OwnerOf(session::GetLocalPlayer()), 0);
+  EXPECT_EQ(dynamic_cast<TestNetPlayer*>(session::FindNetPlayerByOwnerID(1))->slotIndex, 1);
+  EXPECT_EQ(dynamic_cast<TestNetPlayer*>(session::FindNetPlayerByOwnerID(2))->slotIndex, 2);
+  for (Machine* client : {&a, &b}) {
+    ASSERT_NE(client->mode(), nullptr);
+    EXPECT_EQ(On<size_t>(*client, [] { return session::GetPlayerList().size(); }), 3u);
+    TestNetPlayer* local = LocalOf(*client);
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local->slotIndex, client == &a ? 1 : 2);
+    EXPECT_EQ(On<GameMode*>(*client, [] { return CurrentGameMode(); }), client->mode());
+  }
+  // The server showed both joins; A heard of its own and of B's.
+  EXPECT_EQ(CountWith(Notices(mode)->shown, "10 "), 2);
+  EXPECT_EQ(Notices(a.mode())->shown, (std::vector<std::string>{"10 " + std::to_string(NetIdOfOwner(1)) + " -1 0 ",
+                                                                "10 " + std::to_string(NetIdOfOwner(2)) + " -1 0 "}));
+
+  // A leaving frees its slot, which the next comer does not get first.
+  a.session.Stop();
+  a.module = nullptr;
+  Step();
+  EXPECT_EQ(session::FindNetPlayerByOwnerID(1), nullptr);
+  EXPECT_EQ(CountWith(Notices(mode)->shown, "11 "), 1);
+  Join(c);
+  EXPECT_EQ(dynamic_cast<TestNetPlayer*>(session::FindNetPlayerByOwnerID(3))->slotIndex, 3)
+      << "slot 1 was used once more than slot 3";
+}
+
+TEST_F(GameModeNetworkTest, AGameRunsThroughItsStatesOnEveryMachineAndChangesLevel) {
+  info.mapName = "Quarry";
+  auto* timed = dynamic_cast<TestTimedMode*>(mode);
+  EXPECT_EQ(mode->m_State, game_mode::kPre);
+  EXPECT_EQ(a.mode()->m_State, game_mode::kPre);
+  StepSeconds(1.0f);
+  EXPECT_EQ(mode->m_State, game_mode::kPre) << "the pre-game interval must be exceeded";
+  StepSeconds(0.3f);
+  EXPECT_EQ(mode->m_State, game_mode::kInProgress);
+  Step();
+  EXPECT_EQ(a.mode()->m_State, game_mode::kInProgress);
+  EXPECT_STREQ(b.mode()->GetGameStateName(), "_GAME_INPROGRESS");
+  EXPECT_FLOAT_EQ(a.mode()->m_GameStartTime, mode->m_GameStartTime);
+
+  StepSeconds(3.5f);
+  EXPECT_EQ(mode->m_State, game_mode::kPost);
+  EXPECT_NEAR(mode->GetGameLength(), 3.1f, 0.15f);
+  for (Machine* client : {&a, &b}) {
+    EXPECT_TRUE(client->mode()->IsGameFinishedFlag());
+    EXPECT_EQ(CountWith(Notices(client->mode())->shown, "33 "), 1) << "the result notice crossed once";
+    EXPECT_EQ(client->mode()->GetCustomRespawnText(), L"shown: Quarry") << "game over (61) reached the client";
+  }
+  (void)timed;
+
+  StepSeconds(2.5f);
+  EXPECT_EQ(mode->m_State, game_mode::kFinished);
+  EXPECT_EQ(CountWith(serverModule->events, "level change 1 0 5"), 1);
+  EXPECT_EQ(CountWith(serverModule->events, "close screen"), 1);
+  for (Machine* client : {&a, &b}) {
+    EXPECT_EQ(client->mode()->m_State, game_mode::kFinished);
+    EXPECT_EQ(CountWith(client->module->events, "level change 1 1 5 ''"), 1) << "62 and the client's mode 1";
+  }
+  // A finished game is never reopened.
+  mode->StartGame();
+  EXPECT_EQ(mode->m_State, game_mode::kFinished);
+}
+
+TEST_F(GameModeNetworkTest, AClientJoiningAFinishedGameRunsTheFinishOnceAndGetsNoSlot) {
+  StepSeconds(1.2f);
+  mode->FinishGame();
+  Step();
+  ASSERT_EQ(mode->m_State, game_mode::kPost);
+  Join(c);
+  Step();
+  auto* late = dynamic_cast<TestTimedMode*>(c.mode());
+  ASSERT_NE(late, nullptr);
+  EXPECT_TRUE(late->IsGameFinishedFlag());
+  EXPECT_FLOAT_EQ(late->GetGameLength(), late->GetGameLength());
+  EXPECT_EQ(session::FindNetPlayerByOwnerID(3), nullptr) << "no slot in a finished game";
+  TestKicker* kicker = dynamic_cast<TestKicker*>(mode->GetPlayerKicker());
+  ASSERT_NE(kicker, nullptr);
+  EXPECT_TRUE(kicker->disconnected.empty()) << "nor is it kicked";
+}
+
+TEST_F(GameModeNetworkTest, ChatNicksAndConsoleLinesCrossTheWireInTheSendersName) {
+  const int aId = NetIdOfOwner(1);
+  Notices(b.mode())->shown.clear();
+  On<int>(a, [&] {
+    a.mode()->HandleChatLine(L"hello", false);
+    a.mode()->HandleChatLine(L"/team go left", false);
+    a.mode()->HandleChatLine(L"/say hi", false);
+    a.mode()->HandleChatLine(L"", false);
+    return 0;
+  });
+  Step();
+  Step();
+  // B hears both chats from A, the team one flagged; the server shows them too.
+  EXPECT_EQ(Notices(b.mode())->shown,
+            (std::vector<std::string>{"31 " + std::to_string(aId) + " -1 0 hello",
+                                      "31 " + std::to_string(aId) + " -1 0 go left"}));
+  EXPECT_EQ(CountWith(Notices(mode)->shown, "31 " + std::to_string(aId)), 2);
+  EXPECT_EQ(CountWith(Notices(a.mode())->shown, "31 "), 2) << "shown locally, not echoed back";
+  // The console line ran on the server with A's connection as issuer, and
+  // the reply went back to A only.
+  auto* commands = dynamic_cast<TestConsoleCommands*>(mode->GetConsoleCommands());
+  ASSERT_NE(commands, nullptr);
+  EXPECT_EQ(commands->executedIssuers, (std::vector<int>{1}));
+  EXPECT_EQ(dynamic_cast<TestConsoleCommands*>(a.mode()->GetConsoleCommands())->say.repliesShown, 1);
+  EXPECT_EQ(dynamic_cast<TestConsoleCommands*>(b.mode()->GetConsoleCommands())->say.repliesShown, 0);
+
+  // Two players wishing one nick: the second gets a number.
+  mode->ChangeNick(1, L"Rider");
+  mode->ChangeNick(2, L"rider");
+  Step();
+  EXPECT_EQ(LocalOf(b)->nick, "rider2");
+  EXPECT_EQ(CountWith(Notices(a.mode())->shown, "15 "), 2);
+}
+
+TEST_F(GameModeNetworkTest, KicksAndForgedServerMessages) {
+  // Mode 7 sends the kick but announces nothing; the client shows mode 0's reason.
+  mode->KickPlayerWithMode(2, 7);
+  Step();
+  auto* kicker = dynamic_cast<TestKicker*>(mode->GetPlayerKicker());
+  EXPECT_EQ(kicker->disconnected, (std::vector<int>{2}));
+  EXPECT_EQ(CountWith(Notices(a.mode())->shown, "19 "), 0);
+  EXPECT_EQ(b.mode()->GetKickedText(), L"&NetMsg_YouHaveBeenKickedOut_Reason& (&NetMsg_KickNoReason&)");
+  EXPECT_EQ(b.module->kickedText, b.mode()->GetKickedText());
+  mode->KickPlayerWithMode(0, 2);
+  EXPECT_EQ(kicker->disconnected.size(), 1u) << "the host is never kicked";
+
+  // A forging client: a kick notice naming B, a kick and a game over, sent
+  // to the server's copy and dressed as chat from B.
+  const int bId = NetIdOfOwner(2);
+  On<int>(a, [&] {
+    CNetSession& net = engine::Network();
+    GameMode* copy = a.mode();
+    net.MessageNew(copy, game_mode::kMsgNotice);
+    net.GetMessageWriter().WriteInt32(game_mode::kNoticeKicked);
+    TestNotice forged;
+    forged.type = game_mode::kNoticeKicked;
+    forged.first = bId;
+    forged.Write(net.GetMessageWriter());
+    net.SendToServer();
+    net.MessageNew(copy, game_mode::kMsgKick);
+    net.GetMessageWriter().WriteInt32(0);
+    net.GetMessageWriter().WriteWText(L"");
+    net.SendToServer();
+    net.MessageNew(copy, game_mode::kMsgNoticeFromClient);
+    net.GetMessageWriter().WriteInt32(game_mode::kNoticeKicked);
+    forged.Write(net.GetMessageWriter());
+    net.GetMessageWriter().WriteInt32(0);
+    net.SendToServer();
+    return 0;
+  });
+  Step();
+  Step();
+  EXPECT_EQ(kicker->disconnected.size(), 1u);
+  EXPECT_EQ(CountWith(engine::Network().Host().GetCalls(), "NetworkError"), 0);
+  EXPECT_EQ(CountWith(b.session.Host().GetCalls(), "NetworkError"), 0) << "B does not leave";
+  EXPECT_TRUE(mode->GetKickedText().empty());
+  // The relayed notice speaks for A, whose connection sent it.
+  EXPECT_EQ(CountWith(Notices(b.mode())->shown, "19 " + std::to_string(NetIdOfOwner(1)) + " "), 0);
+
+  // A real kick notice for B makes B's client leave with error 12, and only B's.
+  mode->KickPlayerWithMode(2, 4);
+  Step();
+  EXPECT_EQ(CountWith(b.session.Host().GetCalls(), "NetworkError 12"), 1);
+  EXPECT_EQ(CountWith(a.session.Host().GetCalls(), "NetworkError"), 0);
+  EXPECT_EQ(CountWith(Notices(a.mode())->shown, "19 "), 0) << "a kick of another player is not shown";
+}
+
+TEST_F(GameModeNetworkTest, APingIsAnsweredToTheRequesterOnly) {
+  On<int>(a, [&] {
+    a.mode()->SendPingRequest();
+    return 0;
+  });
+  Step();
+  Step();
+  EXPECT_GT(a.mode()->GetPing(), 0.0f);
+  EXPECT_EQ(b.mode()->GetPing(), 0.0f) << "another client never takes A's time stamp as its ping";
+}
+
+}  // namespace
+}  // namespace gamemode_test

@@ -1,0 +1,187 @@
+// What the engine and the editor see of level scripting's classes: names, ids,
+// fields in order with their descriptors, replication compression (part of
+// the network format), enumeration names and script methods.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "LevelScriptFixture.h"
+
+namespace level_script_test {
+namespace {
+
+// "name|descriptor|compression" with the compression as "type,min,max,count" ("" for none).
+std::string DescribeField(const CRTTIField* field) {
+  std::ostringstream out;
+  out << field->GetName() << "|" << field->GetDescriptor() << "|";
+  if (auto* asInt = dynamic_cast<const CRTTIFieldCompressed<int>*>(field); asInt && asInt->IsCompressed()) {
+    out << asInt->GetCompressionType() << "," << asInt->GetCompressionMin() << "," << asInt->GetCompressionMax()
+        << "," << asInt->GetCompressionCount();
+  } else if (auto* asBool = dynamic_cast<const CRTTIFieldCompressed<bool>*>(field); asBool && asBool->IsCompressed()) {
+    out << asBool->GetCompressionType() << "," << asBool->GetCompressionMin() << "," << asBool->GetCompressionMax()
+        << "," << asBool->GetCompressionCount();
+  } else if (auto* asFloat = dynamic_cast<const CRTTIFieldCompressed<float>*>(field);
+             asFloat && asFloat->IsCompressed()) {
+    out << "float";
+  }
+  return out.str();
+}
+
+// The fields a class adds to its parent's.
+std::vector<std::string> OwnFields(const CRTTI& record) {
+  std::vector<std::string> own;
+  const std::vector<CRTTIField*> all = record.GetFields();
+  const size_t inherited = record.GetBaseClass() ? record.GetBaseClass()->GetFields().size() : 0;
+  for (size_t i = inherited; i < all.size(); ++i) own.push_back(DescribeField(all[i]));
+  return own;
+}
+
+constexpr const char* kRef = "1,-1,1000,0";
+constexpr const char* kFlag = "4,0,1,2";
+
+std::string Field(const char* name, const char* descriptor, const char* compression = "") {
+  return std::string(name) + "|" + descriptor + "|" + compression;
+}
+
+TEST(LevelScriptRegistrationTest, ClassesShowTheEngineTheirNamesIdsFieldsAndMethods) {
+  const std::string andDeprecated = "First evaluated condition (if null evaluates as true)<DEPRECATED>;";
+  const std::string orDeprecated = "Second evaluated condition (if null evaluates as true)<DEPRECATED>;";
+  const struct Case {
+    CRTTI* record;
+    const char* name;
+    int id;
+    CRTTI* parent;
+    bool baseFlag;
+    bool factory;
+    std::vector<std::string> fields;
+    std::vector<const char*> methods;
+  } cases[] = {
+      {&Action::s_RTTI, "Action", 0x20010, &GameObject::s_RTTI, true, true,
+       {Field("fDelay", "f:EDIT;e:CHECK_STATUS;d:Delay of condition evaluation and possible action execution;"),
+        Field("bDelayWaits", "f:EDIT;d:When set to true delay will stop any actions from next on action list;", kFlag),
+        Field("cCondition", "f:EDIT;d:If condition will be true action will be executed;", kRef)},
+       {"InvokeActionWithDelay", "InvokeAction", "Invoke", "InvokeNext"}},
+      {&ActionChain::s_RTTI, "ActionChain", 0x20015, &GameObject::s_RTTI, false, true,
+       {Field("cCondition", "f:EDIT;c:ACTION;d:Condition to start the action chain;", kRef),
+        Field("aChain", "f:EDIT;e:EXPANDABLE;c:ACTION;d:Actions to run;")},
+       {}},
+      {&ActionWait::s_RTTI, "ActionWait", 0x20016, &Action::s_RTTI, false, false,
+       {Field("bWait", "f:EDIT;d:When set to true next action will be wait for finish this action;", kFlag)},
+       {"ActionFinished", "Invoke"}},
+      {&act_Wait::s_RTTI, "act_Wait", 0x2001C, &Action::s_RTTI, false, true,
+       {Field("fRandomDelayAdd", "f:EDIT;d:Random time interval change (in plus);")},
+       {"InvokeAction"}},
+      {&Condition::s_RTTI, "Condition", 0x20011, &GameObject::s_RTTI, true, true,
+       {Field("m_And",
+              "f:EDIT;e:ADVANCED;d:Next evaluted condition. It's result is anded with current codition giving final "
+              "result.;n:and;",
+              kRef),
+        Field("bNegate",
+              "f:EDIT;e:CHECKBOX;d:Evaluation returns negated value of Condition (after evaluating 'and' condition "
+              "chain);",
+              kFlag)},
+       {}},
+      {&cnd_TRUE::s_RTTI, "cnd_TRUE", 0x20030, &Condition::s_RTTI, false, true, {}, {}},
+      {&cnd_FALSE::s_RTTI, "cnd_FALSE", 0x20032, &Condition::s_RTTI, false, true, {}, {}},
+      {&cnd_AND::s_RTTI, "cnd_AND", 0x20031, &Condition::s_RTTI, false, true,
+       {Field("condition1", ("f:EXPOSE;e:ADVANCED;d:" + andDeprecated).c_str(), kRef),
+        Field("condition2", ("f:EXPOSE;e:ADVANCED;d:" + orDeprecated).c_str(), kRef),
+        Field("aAND", "f:EDIT;e:EXPANDABLE;d:array of evaluated conditions(if null evaluates as true);")},
+       {}},
+      {&cnd_OR::s_RTTI, "cnd_OR", 0x20033, &Condition::s_RTTI, false, true,
+       {Field("condition1", ("f:EDIT;e:ADVANCED;d:" + andDeprecated).c_str(), kRef),
+        Field("condition2", ("f:EDIT;e:ADVANCED;d:" + orDeprecated).c_str(), kRef),
+        Field("aOR", "f:EDIT;e:EXPANDABLE;d:array of evaluated conditions(if null evaluates as true);")},
+       {}},
+      {&cnd_TimePassed::s_RTTI, "cnd_TimePassed", 0x20039, &Condition::s_RTTI, false, true,
+       {Field("fInterval", "f:EDIT;d:Time interval;"),
+        Field("fIntervalRandomAdd", "f:EDIT;d:Random time interval change (in plus);"),
+        Field("bRestartAfterTimePassed", "f:EDIT;d:Whether to restart the timer once the condition becomes true;",
+              kFlag)},
+       {}},
+      {&cnd_Expression::s_RTTI, "cnd_Expression", 0x20034, &Condition::s_RTTI, false, true,
+       {Field("sExpression", "f:EDIT;d:Boolean expression (must be true to satisfy condition);")},
+       {}},
+      {&Relation::s_RTTI, "Relation", 0x20017, &GameObject::s_RTTI, true, true, {}, {}},
+      {&Trigger::s_RTTI, "Trigger", 0x2001A, &GameObject::s_RTTI, false, true,
+       {Field("cCondition", "f:EDIT;c:TRIGGER;d:Condition for trigger execution;", kRef),
+        Field("aActions", "f:EDIT;e:EXPANDABLE;c:TRIGGER;"), Field("fCheckInterval", "f:EDIT;c:TRIGGER;"),
+        Field("nTimes", "f:EDIT;c:TRIGGER;"), Field("bEnabled", "f:EDIT;c:TRIGGER;", kFlag)},
+       {"Enable", "Check"}},
+      {&TriggerCyclic::s_RTTI, "TriggerCyclic", 0x2001B, &GameObject::s_RTTI, false, true,
+       {Field("bEnabled", "f:EDIT;e:CHECKBOX;c:TRIGGER;", kFlag), Field("fCheckInterval", "f:EDIT;e:EDIT;c:TRIGGER;"),
+        Field("aCyclicActions", "f:EDIT;e:EXPANDABLE;c:CYCLIC;"), Field("nCyclicTimes", "f:EDIT;e:EDIT;c:CYCLIC;"),
+        Field("cEndCondition", "f:EDIT;c:TRIGGER;", kRef), Field("aEndActions", "f:EDIT;e:EXPANDABLE;c:TRIGGER;"),
+        Field("fMinCycleTime", "f:EDIT;e:EDIT;c:CYCLIC;"), Field("fMaxCycleTime", "f:EDIT;e:EDIT;c:CYCLIC;")},
+       {"Enable", "Cycle", "Check"}},
+      {&InstantAction::s_RTTI, "InstantAction", 0x221B1, &GameObject::s_RTTI, true, false, {}, {}},
+      {&act_InstantActions::s_RTTI, "act_InstantActions", 0x22185, &Action::s_RTTI, false, true,
+       {Field("aInstantActions", "f:EDIT;e:EXPANDABLE;d:Instant actions to invoke;")},
+       {}},
+      {&InstantHint::s_RTTI, "InstantHint", 0x22419, &InstantAction::s_RTTI, false, true,
+       {Field("m_Action", "f:EDIT;d:action to invoke;"), Field("m_HintText", "f:EDIT;d:Hint text to show;"),
+        Field("m_HintTime", "f:EDIT;e:EDIT;d:Hint time (if el 0 time is unlimited);"),
+        Field("m_Pos", "f:EDIT;d:position of the hint on the screen;")},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_STREQ(c.record->GetClassNameA(), c.name);
+    EXPECT_EQ(c.record->GetClassId(), c.id);
+    EXPECT_EQ(engine::rtti::FindClassByName(c.name), c.record);
+    EXPECT_EQ(engine::rtti::FindClassById(c.id), c.record);
+    EXPECT_EQ(c.record->GetBaseClass(), c.parent);
+    std::unique_ptr<CRTTIObject> made(c.record->CreateInstance());
+    EXPECT_EQ(made != nullptr, c.factory);
+    if (made) {
+      EXPECT_EQ(made->GetRTTI(), c.record);
+    }
+    EXPECT_EQ(OwnFields(*c.record), c.fields);
+    // Set by the fields callback, which reading the fields has run.
+    EXPECT_EQ((c.record->GetFlags() & 2u) != 0, c.baseFlag);
+    for (const char* method : c.methods) {
+      const CRTTIVoidMethod* found = c.record->FindMethod(method);
+      ASSERT_NE(found, nullptr) << method;
+      EXPECT_STREQ(found->GetName(), method);
+    }
+  }
+  // Subclasses that rename the hand-over register their own entry.
+  EXPECT_EQ(act_Wait::s_RTTI.FindMethod("InvokeAction")->GetOwner(), &act_Wait::s_RTTI);
+  EXPECT_TRUE(Trigger::s_RTTI.IsImplementingInterface(&iact_EnableDisable::s_RTTI));
+  EXPECT_TRUE(TriggerCyclic::s_RTTI.IsImplementingInterface(&iact_EnableDisable::s_RTTI));
+}
+
+TEST(LevelScriptRegistrationTest, HintEnumerationsKeepTheirNamesAndValues) {
+  const auto names = [](const char* field) {
+    std::vector<std::string> listed;
+    const auto* info = dynamic_cast<const CEnumInfo*>(InstantHint::s_RTTI.FindField(field));
+    if (!info) return listed;
+    for (const CEnumInfo::Value& value : info->GetValues()) listed.push_back(std::to_string(value.value) + value.name);
+    return listed;
+  };
+  EXPECT_EQ(names("m_Action"),
+            (std::vector<std::string>{"0EInstantHint::Show", "1EInstantHint::Hide", "2EInstantHint::None"}));
+  EXPECT_EQ(names("m_Pos"), (std::vector<std::string>{"0EHintPos::Default", "1EHintPos::LeftUp", "2EHintPos::RightUp",
+                                                      "3EHintPos::LeftDown", "4EHintPos::RightDown",
+                                                      "5EHintPos::RightUpLower"}));
+  InstantHint fresh;
+  EXPECT_EQ(fresh.m_Action, EInstantHint::None);
+  EXPECT_EQ(fresh.m_Pos, EHintPos::Default);
+}
+
+// A reference typed to conditions refuses other objects, as level data rely on.
+TEST_F(LevelScriptTest, ReferencesHoldOnlyTheirClass) {
+  ASSERT_TRUE(LoadLevel(L"object(\"ScriptTestAction\", \"NotACondition\")\nobject(\"ScriptTestAction\", \"A\")\n"));
+  auto* field = dynamic_cast<CRTTIFieldPtr*>(Action::s_RTTI.FindField("cCondition"));
+  ASSERT_NE(field, nullptr);
+  auto* a = Find<Action>("A");
+  field->SetObject(a, Find<Action>("NotACondition"));
+  EXPECT_EQ(a->cCondition, nullptr);
+}
+
+}  // namespace
+}  // namespace level_script_test
