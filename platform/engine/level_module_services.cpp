@@ -185,6 +185,19 @@ bool ILevel::NativeSGLoadInteractionMap(ISGChunk* chunk) {
   return ok;
 }
 
+// ---- the game's side ----------------------------------------------------------
+
+namespace {
+int g_PerformanceTestResets = 0;
+}  // namespace
+
+void IGame::ResetPerformanceTest() {
+  ++g_PerformanceTestResets;
+  LogLevelService("IGame::ResetPerformanceTest");
+}
+
+int IGame::GetPerformanceTestResets() const { return g_PerformanceTestResets; }
+
 // ---- engine services ------------------------------------------------------------
 
 namespace engine {
@@ -194,6 +207,7 @@ const LevelServiceRecord& LevelServices() { return LevelServiceState(); }
 void ResetLevelServices() {
   LevelServiceState() = LevelServiceRecord();
   MovieLengths().clear();
+  g_PerformanceTestResets = 0;
 }
 
 void RenderFrame() {

@@ -198,6 +198,7 @@ void BrimelModule::OnPostCreate() {
   Level::OnPostCreate();
   CollectEventBoxes();
   if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_BrimelModuleDelayedRainSoundInitMethod));
+  if (g_pGame) g_pGame->ResetPerformanceTest();
   ReadSunColor();
 }
 
@@ -245,6 +246,7 @@ void BrimelModule::InitUI() {
   SetFadeVisible(false);
   m_FadeOpacity = 0.0f;
   CreateHUDManager();
+  if (g_pGame) g_pGame->OnInitGui();
 }
 
 void BrimelModule::RegisterUiElements() {
@@ -328,6 +330,7 @@ void BrimelModule::OnDestroy() {
   DestroyGameModeObject();
   DeleteObjectivesManager();
   DeleteChild(m_LightningLight);
+  if (g_pGame) g_pGame->OnReleaseGui();
   DeleteChild(m_HUDManager);
   engine::UnloadPrecachedSounds(kPrecachedSoundsList);
   if (IGSObject* camera = GetFreeCamera()) DeleteChild(camera);

@@ -108,6 +108,13 @@ class BrimelModule : public Level,
   // Set and cleared by the game mode itself when it binds to its module.
   void SetCurrentGameMode(IGSObject* mode) { m_GameMode = mode; }
   IGSObject* GetCurrentGameMode() const { return m_GameMode; }
+  virtual bool AskGameMode(int value);
+  virtual bool TellGameMode(int value);
+  virtual void ForwardToGameModeAndCameras(int value);
+  virtual void CamerasManagerHookA();
+  virtual void CamerasManagerHookB();
+  virtual void CamerasManagerHookC();
+  virtual void CamerasManagerHookD(int value);
 
   // ---- weather and sounds.
   virtual void EnableRandomLightning(bool on);
@@ -283,6 +290,9 @@ class BrimelModule : public Level,
   virtual void HideMovieBackground();
   virtual void SetMovieBorder(bool show, float height, float time);
   virtual bool IsMovieBackgroundShown() const { return m_BarsShown; }
+  virtual void ShowMovieText(bool show, const std::string& text);
+  virtual void ShowLogEntryText() { ShowMovieText(true, m_LogEntry); }
+  const std::string& GetMovieBackgroundText() const { return m_MovieBackgroundText; }
   virtual void FadeOpaque() { SetFadeOpacity(1.0f); }
   virtual void SetFadeOpacity(float value);
   virtual bool IsFadeVisible() const;

@@ -201,3 +201,43 @@ void BrimelModule::AddAutoAimingBinder(IGSObject* binder) {
 void BrimelModule::ResetCamera() {
   if (auto* camera = dynamic_cast<IBaseCamera*>(GetFreeCamera())) SetViewCamera(camera);
 }
+
+// ---- the game mode and the cameras ---------------------------------------------------------------
+
+namespace {
+
+IModuleCamerasHooks* CamerasHooksOf(IGSObject* manager) { return dynamic_cast<IModuleCamerasHooks*>(manager); }
+
+}  // namespace
+
+bool BrimelModule::AskGameMode(int value) {
+  auto* mode = dynamic_cast<IModuleGameModeValues*>(m_GameMode);
+  return mode && mode->AskValue(value);
+}
+
+bool BrimelModule::TellGameMode(int value) {
+  if (!m_GameMode) return false;
+  if (auto* mode = dynamic_cast<IModuleGameModeValues*>(m_GameMode)) mode->TellValue(value);
+  return true;
+}
+
+void BrimelModule::ForwardToGameModeAndCameras(int value) {
+  TellGameMode(value);
+  if (IModuleCamerasHooks* cameras = CamerasHooksOf(m_CamerasManager)) cameras->OnModuleValue(value);
+}
+
+void BrimelModule::CamerasManagerHookA() {
+  if (IModuleCamerasHooks* cameras = CamerasHooksOf(m_CamerasManager)) cameras->OnModuleHookA();
+}
+
+void BrimelModule::CamerasManagerHookB() {
+  if (IModuleCamerasHooks* cameras = CamerasHooksOf(m_CamerasManager)) cameras->OnModuleHookB();
+}
+
+void BrimelModule::CamerasManagerHookC() {
+  if (IModuleCamerasHooks* cameras = CamerasHooksOf(m_CamerasManager)) cameras->OnModuleHookC();
+}
+
+void BrimelModule::CamerasManagerHookD(int value) {
+  if (IModuleCamerasHooks* cameras = CamerasHooksOf(m_CamerasManager)) cameras->OnModuleHookD(value);
+}

@@ -203,3 +203,25 @@ class IModuleAIPause {
   virtual void PauseController() = 0;
   virtual void ResumeController() = 0;
 };
+
+// The game mode's answers to values the level forwards.
+class IModuleGameModeValues {
+ public:
+  virtual ~IModuleGameModeValues() = default;
+  virtual bool AskValue(int value) = 0;
+  virtual void TellValue(int value) = 0;
+};
+
+// The cameras manager's hooks the level module forwards to.
+class IModuleCamerasHooks {
+ public:
+  virtual ~IModuleCamerasHooks() = default;
+  virtual void OnModuleHookA() = 0;
+  virtual void OnModuleHookB() = 0;
+  virtual void OnModuleHookC() = 0;
+  virtual void OnModuleHookD(int value) = 0;
+  virtual void OnModuleValue(int value) = 0;
+  virtual void OnMenuOpened() = 0;
+  virtual void OnMenuClosed() = 0;
+  virtual void OnMovieBackgroundShown(float time) = 0;
+};
