@@ -345,6 +345,7 @@ void BrimelModule::OnDestroy() {
   ResetSoundState();
   ClearWeaponParams();
   if (g_BrimelGameState.activeGameModule == this) g_BrimelGameState.activeGameModule = nullptr;
+  DeleteAISearchCache();
   Level::OnDestroy();
   DeleteChild(m_Nature);
   DeleteChild(m_SecondOwned);

@@ -384,6 +384,10 @@ class BrimelModule : public Level,
   void AddAutoAimingBinder(IGSObject* binder);
   const std::vector<IGSObject*>& GetAutoAimingBinders() const { return m_AutoAimingBinders; }
   virtual void ResetCamera();
+  // The AI's search cache rides on the module (AI code attaches it); the
+  // module deletes it when it goes.
+  void SetAISearchCache(IGSObject* cache) { m_AISearchCache = cache; }
+  virtual void DeleteAISearchCache() { DeleteChild(m_AISearchCache); }
   virtual void SetStateValue(uint8_t value) { m_StateValue = value; }
   virtual uint8_t GetStateValue() const { return m_StateValue; }
   virtual bool IsLoadingScreenClosed() const { return true; }
@@ -583,6 +587,7 @@ class BrimelModule : public Level,
   std::map<std::string, std::map<CRTTI*, WpnParam*>> m_WeaponViews;
   std::vector<IGSObject*> m_AutoAimingBinders;
   uint8_t m_StateValue = 0;
+  IGSObject* m_AISearchCache = nullptr;
   std::array<uint8_t, kHudSlotCount> m_HudSlots{};
   std::vector<IGSObject*> m_OilSpills;
   std::vector<IGSObject*> m_Explosives;
