@@ -148,6 +148,17 @@ qrv::wstring ReplaceTextArgumentList(const qrv::wstring& textTemplate, const qrv
   return result;
 }
 
+qrv::wstring& ResultsRowTemplate() {
+  static qrv::wstring rowTemplate;
+  return rowTemplate;
+}
+
+qrv::wstring FillResultsRowTemplate(const qrv::vector<int>& values) {
+  qrv::wstring result = ResultsRowTemplate();
+  for (int value : values) result = ReplaceTextArgumentInt(result, value);
+  return result;
+}
+
 qrv::string ExtractFilePath(const qrv::string& path) {
   const std::string_view all = NarrowView(path);
   const size_t last = LastSeparator(all);

@@ -32,6 +32,11 @@ qrv::wstring ReplaceTextArgumentInt(const qrv::wstring& text, int value);
 qrv::wstring ReplaceTextArgumentInts2(const qrv::wstring& text, int a, int b);
 qrv::wstring ReplaceTextArgumentInts3(const qrv::wstring& text, int a, int b, int c);
 qrv::wstring ReplaceTextArgumentList(const qrv::wstring& textTemplate, const qrv::vector<qrv::wstring>& values);
+// The battle results menu's row template (numbered patterns 0 to 4 in its
+// column widths), process-wide; the menu builds it when it loads.
+qrv::wstring& ResultsRowTemplate();
+// The row template with one integer per pattern, in order.
+qrv::wstring FillResultsRowTemplate(const qrv::vector<int>& values);
 
 // Up to and including the last "/" or "\"; empty without one.
 qrv::string ExtractFilePath(const qrv::string& path);

@@ -90,6 +90,22 @@ class hash_map {
     return fresh->value;
   }
 
+  // Removes every node of the key and answers how many went.
+  uint32_t erase(const K& key) {
+    const uint32_t b = hash_bucket(key);
+    uint32_t removed = 0;
+    node* n = buckets_[b];
+    while (n != nullptr && n->bucket == b) {
+      node* next = n->next;
+      if (n->key == key) {
+        unlink(n, b);
+        ++removed;
+      }
+      n = next;
+    }
+    return removed;
+  }
+
   // Frees the nodes from the last one on; values that own something are the
   // owner's to release first (a pointer value is not deleted here).
   void clear() {
@@ -109,6 +125,14 @@ class hash_map {
   iterator end() const { return iterator(); }
 
  private:
+  void unlink(node* n, uint32_t b) {
+    if (buckets_[b] == n) buckets_[b] = (n->next != nullptr && n->next->bucket == b) ? n->next : nullptr;
+    (n->prev != nullptr ? n->prev->next : first_) = n->next;
+    (n->next != nullptr ? n->next->prev : last_) = n->prev;
+    delete n;
+    --count_;
+  }
+
   void take(hash_map& other) {
     first_ = std::exchange(other.first_, nullptr);
     last_ = std::exchange(other.last_, nullptr);

@@ -53,8 +53,15 @@ class map {
   };
 
   map() = default;
-  map(const map&) = delete;
-  map& operator=(const map&) = delete;
+  // A copy keeps the tree's shape and colours, node by node.
+  map(const map& other) : root_(copy_subtree(other.root_, nullptr)), count_(other.count_) {}
+  map& operator=(const map& other) {
+    if (&other == this) return *this;
+    clear();
+    root_ = copy_subtree(other.root_, nullptr);
+    count_ = other.count_;
+    return *this;
+  }
   map(map&& other) noexcept { take(other); }
   map& operator=(map&& other) noexcept {
     if (&other == this) return *this;
@@ -133,6 +140,14 @@ class map {
   const node* root() const { return static_cast<const node*>(root_); }
 
  private:
+  static detail::rb_link* copy_subtree(const detail::rb_link* l, detail::rb_link* parent) {
+    if (l == nullptr) return nullptr;
+    const node* from = static_cast<const node*>(l);
+    node* fresh = new node{{nullptr, parent, nullptr, from->red}, from->key, from->value};
+    fresh->left = copy_subtree(from->left, fresh);
+    fresh->right = copy_subtree(from->right, fresh);
+    return fresh;
+  }
   static void free_subtree(detail::rb_link* l) {
     while (l != nullptr) {
       free_subtree(l->right);
@@ -148,6 +163,31 @@ class map {
 
   detail::rb_link* root_ = nullptr;
   uint32_t count_ = 0;
+};
+
+// The ordered set of integers (and other keys): a map whose values are unused.
+template <typename K>
+class set {
+ public:
+  using iterator = typename map<K, unsigned char>::iterator;
+
+  // The key's position, and whether it was new.
+  std::pair<iterator, bool> insert(const K& key) {
+    const uint32_t before = keys_.size();
+    keys_[key] = 1;
+    return {keys_.find(key), keys_.size() != before};
+  }
+  iterator find(const K& key) const { return keys_.find(key); }
+  bool contains(const K& key) const { return !(keys_.find(key) == keys_.end()); }
+  iterator erase(iterator it) { return keys_.erase(it); }
+  void clear() { keys_.clear(); }
+  uint32_t size() const { return keys_.size(); }
+  bool empty() const { return keys_.empty(); }
+  iterator begin() const { return keys_.begin(); }
+  iterator end() const { return keys_.end(); }
+
+ private:
+  map<K, unsigned char> keys_;
 };
 
 }  // namespace qrv

@@ -44,6 +44,22 @@ class vector {
   void push_back(const T& value) { append(value); }
   void push_back(T&& value) { append(std::move(value)); }
 
+  // Everything moves up one place; the array grows by the usual rule.
+  void push_front(const T& value) {
+    T copy(value);  // the value may be one of our own elements
+    append(std::move(copy));
+    for (uint32_t i = count_ - 1; i > 0; --i) std::swap(items_[i], items_[i - 1]);
+  }
+
+  // New elements are copies of the fill value; shrinking only lowers the count.
+  void resize(uint32_t n, const T& fill) {
+    while (count_ > n) items_[--count_].~T();
+    if (n <= count_) return;
+    T copy(fill);
+    if (n > capacity_) reallocate(n);
+    for (; count_ < n; ++count_) ::new (static_cast<void*>(items_ + count_)) T(copy);
+  }
+
   // Replaces the array by one of exactly n elements; n = 0 frees it. Elements
   // past n are destroyed first.
   void reallocate(uint32_t n) {

@@ -182,6 +182,11 @@ class RTTIFields {
     return Add(new CRTTIFieldPtrContainerMember<Owner, Container, T>(member, &target), name, descriptor);
   }
 
+  // A field whose access the class writes itself; the record owns it.
+  RTTIRegisteredField Custom(CRTTIField* field, const char* name, const char* descriptor) {
+    return Add(field, name, descriptor);
+  }
+
   void Interface(CRTTI& interfaceRecord) { record_.AddInterface(&interfaceRecord); }
 
  private:

@@ -268,6 +268,14 @@ class DebugInfoTable : public IDebugInfoSource {
     return DebugClassBuilder<T>(*this, Record(name));
   }
 
+  // Classes known only at run time (the reflection records): by name, with
+  // members and functions already wrapped in their accessors.
+  size_t AddClassByName(const char* name) { return Record(name); }
+  void AddBaseByName(size_t index, const char* name, int32_t offset) { AddBase(index, name, offset); }
+  void AddMemberInfo(size_t index, DebugMemberInfo info) { Details(index).members.push_back(std::move(info)); }
+  void AddFunctionInfo(size_t index, DebugFunctionInfo info) { Details(index).functions.push_back(std::move(info)); }
+  bool HasClass(const std::string& name) const { return byName_.count(name) != 0; }
+
   // The table is compiled into the library: nothing to open, and the path
   // only names the source.
   bool Open(const std::string& path) override;
@@ -307,3 +315,11 @@ DebugClassDetails& DebugClassBuilder<T>::Details() {
 
 // The game library's own table, filled by the class registrations at start-up.
 DebugInfoTable& GameDebugInfoTable();
+
+class CRTTI;
+// Enters each class record (interfaces aside) with its parent as base, its
+// own registered fields as members and its script methods as functions, so
+// the developer tools reach every class the engine can create. Members are
+// read and written through the fields' typed accessors; the bridge hands
+// them the object's engine part.
+void FillDebugInfoFromRecords(DebugInfoTable& table, const std::vector<CRTTI*>& records);

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "foundation/Assert.h"
+#include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
 #include "platform/engine/gs_object.h"
 #include "platform/engine/rtti.h"
+#include "platform/engine/tools.h"
 #include "platform/filesystem/crash_log.h"
 
 ITools* g_pTools = nullptr;
@@ -24,6 +26,9 @@ constexpr uint32_t kGameObjectClassId = 0x20006;
 std::atomic<bool> g_unsupportedClassReported{false};
 
 ClassWriterConstructor g_gameObjectClassWriterConstructor = nullptr;
+
+// RandomSeed's clock: the engine's host time, once the engine has handed us its services.
+double EngineClockSeconds() { return g_pTools ? g_pTools->GetTime() : 0.0; }
 
 void ReportUnsupportedClassOnce() {
   if (g_unsupportedClassReported.exchange(true)) return;
@@ -57,6 +62,7 @@ void CKelvoScriptManager::Initialize(ITools* tools, IObjectManager* objectManage
   g_pTools = tools;
   g_pObjectManager = objectManager;
   g_pClassLookup = classLookup;
+  rnd::SetTimeSource(&EngineClockSeconds);
   // The objects of the old pairs are not ours to touch.
   guardedPairs.clear();
   if (!skipSymbols) InitializePDB(loadSymbolsNow);

@@ -95,6 +95,9 @@ void CKelvoScriptManager::InitializeXboxRTTI7() {
 void CKelvoScriptManager::InitializePDB(bool loadNow) {
   if (bridge) return;
   pdbPath = FindGameLibraryPDB();
+  // The table stands in for the debug-information file: every class the
+  // engine can create from this library, from its reflection record.
+  FillDebugInfoFromRecords(GameDebugInfoTable(), LibraryClassRecords());
   bridge = new NativeCallBridge(pdbPath.c_str(), GameDebugInfoTable());
   if (loadNow) bridge->Load();
 }

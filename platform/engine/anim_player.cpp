@@ -55,24 +55,40 @@ bool CAnimationPlayer::Advance(IModelObject& model, double now) {
   const std::string name = anim.name;
   const int index = model.animIndex_;
   const double started = model.animStart_;
+  // The played part of the clip: [rangeFrom, rangeTo] seconds into it.
+  const float rangeFrom = std::clamp(model.animRangeFrom_, 0.0f, anim.length);
+  const float rangeTo = model.animRangeTo_ < 0.0f ? anim.length : std::clamp(model.animRangeTo_, rangeFrom, anim.length);
+  const float length = rangeTo - rangeFrom;
+  const bool loop = model.animLoop_ && length > 0.0f;
   const float elapsed = static_cast<float>((now - started) * model.animSpeed_);
   // An event fires in the first update whose time has reached it: each
   // update covers (from, end], the first one also the start point itself.
-  const bool ends = !anim.loop && elapsed >= anim.length;
-  const float end = ends ? anim.length : elapsed;
+  const bool ends = !loop && elapsed >= length;
+  const float end = ends ? length : elapsed;
   const float from = model.animLastTime_;
-  const int lastTurn = anim.loop ? static_cast<int>(std::floor(end / anim.length)) : 0;
-  for (int turn = anim.loop ? static_cast<int>(std::floor(std::max(from, 0.0f) / anim.length)) : 0; turn <= lastTurn;
-       ++turn) {
+  const auto stillPlaying = [&] { return model.animIndex_ == index && model.animStart_ == started; };
+  const int firstTurn = loop ? static_cast<int>(std::floor(std::max(from, 0.0f) / length)) : 0;
+  const int lastTurn = loop ? static_cast<int>(std::floor(end / length)) : 0;
+  for (int turn = firstTurn; turn <= lastTurn; ++turn) {
+    if (turn > firstTurn) {
+      model.OnAnimCycle(name.c_str());
+      if (!stillPlaying()) return model.animIndex_ >= 0;
+    }
     for (const SMeshAnimEvent& event : anim.events) {
+      if (event.time < rangeFrom || event.time > rangeTo) continue;
       // On a loop an event at the very end is the next turn's start.
-      if (anim.loop && event.time >= anim.length) continue;
-      const float at = static_cast<float>(turn) * anim.length + event.time;
+      if (loop && event.time >= rangeTo) continue;
+      const float at = static_cast<float>(turn) * length + (event.time - rangeFrom);
       if (!(at > from || (from < 0.0f && at == 0.0f)) || at > end) continue;
       model.OnAnimEvent(name.c_str(), event.name.c_str());
       // The handler stopped or replaced this animation.
-      if (model.animIndex_ != index || model.animStart_ != started) return model.animIndex_ >= 0;
+      if (!stillPlaying()) return model.animIndex_ >= 0;
     }
+  }
+  // The blend into this animation is over.
+  if (model.animMorphTime_ > 0.0f && from < model.animMorphTime_ && end >= model.animMorphTime_) {
+    model.OnAnimMorph(name.c_str());
+    if (!stillPlaying()) return model.animIndex_ >= 0;
   }
   model.animLastTime_ = end;
   if (!ends) return true;

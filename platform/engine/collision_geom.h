@@ -2,9 +2,12 @@
 // Engine-internal: what a geom in a collision world stands for, and the
 // geoms a control object keeps. Only the engine's own files include this.
 
+#include <compare>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "foundation/MathTypes.h"
 
 struct dxGeom;
 class CCollisionWorld;
@@ -27,6 +30,21 @@ struct SControlGeoms {
   bool dirty = true;
   std::vector<std::unique_ptr<SGeomSlot>> slots;
 };
+
+// Where a geom stands in the fixed order of traces and contacts: the level's
+// own geometry first (terrain, then simple objects by id), then objects by
+// id and each object's geoms by index. Never by address.
+struct SGeomKey {
+  int object = 0;
+  int index = 0;
+  auto operator<=>(const SGeomKey&) const = default;
+};
+SGeomKey GeomKeyOf(const SGeomTag& tag);
+// Collision bits of a geom: an object's binding's, else those of the fixed world.
+uint32_t GeomCategoryOf(const SGeomTag& tag);
+uint32_t GeomMaskOf(const SGeomTag& tag);
+// Each side's category meets the other's mask.
+bool GeomsMayCollide(const SGeomTag& a, const SGeomTag& b);
 
 // Destroys the slots' geoms (which leave their space).
 void DestroyGeomSlots(std::vector<std::unique_ptr<SGeomSlot>>& slots);

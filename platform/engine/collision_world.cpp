@@ -9,6 +9,7 @@
 #include "platform/engine/control_object.h"
 #include "platform/engine/gs_object.h"
 #include "platform/engine/level.h"
+#include "platform/engine/ode_physics_bind.h"
 
 namespace {
 
@@ -19,13 +20,14 @@ struct TraceSearch {
   dGeomID ray;
   uint32_t flags;
   const IControlObject* ignored;
+  uint32_t mask;
   bool hit = false;
   dContactGeom best{};
   const SGeomTag* bestTag = nullptr;
 };
 
 bool TraceWants(const TraceSearch& search, const SGeomTag* tag) {
-  if (!tag) return false;
+  if (!tag || (GeomCategoryOf(*tag) & search.mask) == 0) return false;
   if (!tag->object) return (search.flags & kTraceStatic) != 0;
   if ((search.flags & kTraceControlObjects) == 0 || tag->object == search.ignored) return false;
   return tag->object->IsFlagSet(kControlFlagCollision);
@@ -39,7 +41,11 @@ void TraceNear(void* data, dGeomID a, dGeomID b) {
   dContactGeom contacts[CCollisionWorld::kMaxTraceContacts];
   const int count = dCollide(search.ray, other, CCollisionWorld::kMaxTraceContacts, contacts, sizeof(dContactGeom));
   for (int i = 0; i < count && i < CCollisionWorld::kMaxTraceContacts; ++i) {
-    if (search.hit && contacts[i].depth >= search.best.depth) continue;
+    // Equally near hits go to the first geom in the fixed order, however ODE met them.
+    if (search.hit && contacts[i].depth > search.best.depth) continue;
+    if (search.hit && contacts[i].depth == search.best.depth && !(GeomKeyOf(*tag) < GeomKeyOf(*search.bestTag))) {
+      continue;
+    }
     search.hit = true;
     search.best = contacts[i];
     search.bestTag = tag;
@@ -58,7 +64,35 @@ bool TerrainIsValid(const STerrain& terrain) {
   return std::all_of(terrain.heights.begin(), terrain.heights.end(), [](float h) { return std::isfinite(h); });
 }
 
+bool SurfaceIsValid(const STerrainSurface& surface) {
+  if (surface.cellsX < 1 || surface.cellsZ < 1 || surface.cellsX > CCollisionWorld::kMaxTerrainSamples ||
+      surface.cellsZ > CCollisionWorld::kMaxTerrainSamples) {
+    return false;
+  }
+  return surface.materials.size() == static_cast<size_t>(surface.cellsX) * static_cast<size_t>(surface.cellsZ);
+}
+
 }  // namespace
+
+SGeomKey GeomKeyOf(const SGeomTag& tag) {
+  if (!tag.object) return SGeomKey{0, tag.simpleObjectId};
+  const IGSObject* object = tag.object->GetGSObject();
+  return SGeomKey{object ? object->GetID() : 0, tag.element + 1};
+}
+
+uint32_t GeomCategoryOf(const SGeomTag& tag) {
+  if (!tag.object || !tag.object->HasPhysicsBind()) return kWorldCollisionCategory;
+  return tag.object->OdePhysicsBind()->GetCollisionCategory();
+}
+
+uint32_t GeomMaskOf(const SGeomTag& tag) {
+  if (!tag.object || !tag.object->HasPhysicsBind()) return kAllCollisionMask;
+  return tag.object->OdePhysicsBind()->GetCollisionMask();
+}
+
+bool GeomsMayCollide(const SGeomTag& a, const SGeomTag& b) {
+  return (GeomCategoryOf(a) & GeomMaskOf(b)) != 0 && (GeomCategoryOf(b) & GeomMaskOf(a)) != 0;
+}
 
 namespace engine::ode {
 
@@ -139,6 +173,7 @@ void CCollisionWorld::DropTerrain() {
   if (terrainData_) dGeomHeightfieldDataDestroy(static_cast<dHeightfieldDataID>(terrainData_));
   terrainData_ = nullptr;
   terrain_ = STerrain{};
+  surface_ = STerrainSurface{};
 }
 
 bool CCollisionWorld::SetTerrain(const STerrain& terrain) {
@@ -162,25 +197,64 @@ bool CCollisionWorld::SetTerrain(const STerrain& terrain) {
   return true;
 }
 
-float CCollisionWorld::TerrainHeight(float x, float z) const {
-  if (!terrainSlot_) return 0.0f;
+bool CCollisionWorld::TerrainCell(float x, float z, int& i, int& j, float& fx, float& fz) const {
+  if (!terrainSlot_) return false;
   const float cellX = terrain_.sizeX / static_cast<float>(terrain_.samplesX - 1);
   const float cellZ = terrain_.sizeZ / static_cast<float>(terrain_.samplesZ - 1);
   const float gx = (x - terrain_.origin.x) / cellX;
   const float gz = (z - terrain_.origin.z) / cellZ;
   if (!(gx >= 0.0f) || !(gz >= 0.0f) || gx > static_cast<float>(terrain_.samplesX - 1) ||
       gz > static_cast<float>(terrain_.samplesZ - 1)) {
-    return 0.0f;
+    return false;
   }
-  const int i = std::min(static_cast<int>(gx), terrain_.samplesX - 2);
-  const int j = std::min(static_cast<int>(gz), terrain_.samplesZ - 2);
-  const float fx = gx - static_cast<float>(i);
-  const float fz = gz - static_cast<float>(j);
+  i = std::min(static_cast<int>(gx), terrain_.samplesX - 2);
+  j = std::min(static_cast<int>(gz), terrain_.samplesZ - 2);
+  fx = gx - static_cast<float>(i);
+  fz = gz - static_cast<float>(j);
+  return true;
+}
+
+float CCollisionWorld::TerrainHeight(float x, float z) const {
+  float height = 0.0f;
+  vec3 normal;
+  return TerrainHeightNormal(x, z, height, normal) ? height : 0.0f;
+}
+
+bool CCollisionWorld::TerrainHeightNormal(float x, float z, float& height, vec3& normal) const {
+  height = 0.0f;
+  normal = vec3(0.0f, 1.0f, 0.0f);
+  int i = 0, j = 0;
+  float fx = 0.0f, fz = 0.0f;
+  if (!TerrainCell(x, z, i, j, fx, fz)) return false;
   const auto at = [this](int a, int b) { return terrain_.heights[static_cast<size_t>(b) * terrain_.samplesX + a]; };
   const float a = at(i, j), b = at(i + 1, j), c = at(i, j + 1), d = at(i + 1, j + 1);
+  const float cellX = terrain_.sizeX / static_cast<float>(terrain_.samplesX - 1);
+  const float cellZ = terrain_.sizeZ / static_cast<float>(terrain_.samplesZ - 1);
   // Same split as the heightfield's triangles: along the diagonal from b to c.
-  const float h = fx + fz <= 1.0f ? a + fx * (b - a) + fz * (c - a) : d + (1.0f - fx) * (c - d) + (1.0f - fz) * (b - d);
-  return terrain_.origin.y + h;
+  const bool lower = fx + fz <= 1.0f;
+  const float h = lower ? a + fx * (b - a) + fz * (c - a) : d + (1.0f - fx) * (c - d) + (1.0f - fz) * (b - d);
+  const float slopeX = (lower ? b - a : d - c) / cellX;
+  const float slopeZ = (lower ? c - a : d - b) / cellZ;
+  height = terrain_.origin.y + h;
+  normal = vec3(-slopeX, 1.0f, -slopeZ);
+  normal.Normalize();
+  return true;
+}
+
+bool CCollisionWorld::SetTerrainSurface(const STerrainSurface& surface) {
+  if (!terrainSlot_ || !SurfaceIsValid(surface)) return false;
+  surface_ = surface;
+  return true;
+}
+
+int CCollisionWorld::TerrainSurface(float x, float z) const {
+  if (!terrainSlot_ || surface_.materials.empty()) return kDefaultTerrainSurface;
+  const float u = (x - terrain_.origin.x) / terrain_.sizeX;
+  const float v = (z - terrain_.origin.z) / terrain_.sizeZ;
+  if (!(u >= 0.0f) || !(v >= 0.0f) || u > 1.0f || v > 1.0f) return kDefaultTerrainSurface;
+  const int i = std::min(static_cast<int>(u * static_cast<float>(surface_.cellsX)), surface_.cellsX - 1);
+  const int j = std::min(static_cast<int>(v * static_cast<float>(surface_.cellsZ)), surface_.cellsZ - 1);
+  return surface_.materials[static_cast<size_t>(j) * surface_.cellsX + i];
 }
 
 bool CCollisionWorld::AddSimpleObject(const SSimpleObject& object) {
@@ -209,18 +283,20 @@ uint32_t CCollisionWorld::GetSimpleObjectFlags(int id) const {
 }
 
 void CCollisionWorld::SyncControlObjects(const ILevel& level) {
-  // Objects may join or leave a level without telling anyone, so each trace
-  // looks at the level as it is; geoms are rebuilt only for objects that moved.
+  // Objects may join or leave a level without telling anyone, so each query
+  // looks at the level as it is; geoms are rebuilt only for objects that
+  // moved. Members come in id order, so geoms enter the space in that order.
   std::vector<IControlObject*> members;
   for (IGSObject* object : level.GetObjects()) {
     if (auto* control = dynamic_cast<IControlObject*>(object)) members.push_back(control);
   }
-  std::sort(members.begin(), members.end());
+  std::vector<IControlObject*> sorted = members;
+  std::sort(sorted.begin(), sorted.end());
   std::vector<IControlObject*> leavers;
   const int count = dSpaceGetNumGeoms(space_);
   for (int i = 0; i < count; ++i) {
     const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(dSpaceGetGeom(space_, i)));
-    if (tag && tag->object && !std::binary_search(members.begin(), members.end(), tag->object)) {
+    if (tag && tag->object && !std::binary_search(sorted.begin(), sorted.end(), tag->object)) {
       leavers.push_back(tag->object);
     }
   }
@@ -232,7 +308,7 @@ void CCollisionWorld::SyncControlObjects(const ILevel& level) {
 }
 
 bool CCollisionWorld::Trace(const ILevel& level, const vec3& from, vec3& to, uint32_t flags,
-                            const IControlObject* ignored, SCollision* out) {
+                            const IControlObject* ignored, SCollision* out, uint32_t mask) {
   const vec3 segment = to - from;
   const float length = segment.Length();
   if (!(length > 0.0f) || !std::isfinite(length)) return false;
@@ -241,7 +317,7 @@ bool CCollisionWorld::Trace(const ILevel& level, const vec3& from, vec3& to, uin
   engine::ode::Acquire();
   dGeomID ray = dCreateRay(nullptr, length);
   dGeomRaySet(ray, from.x, from.y, from.z, direction.x, direction.y, direction.z);
-  TraceSearch search{ray, flags, ignored};
+  TraceSearch search{ray, flags, ignored, mask};
   dSpaceCollide2(ray, reinterpret_cast<dGeomID>(space_), &search, &TraceNear);
   dGeomDestroy(ray);
   engine::ode::Release();
@@ -254,6 +330,10 @@ bool CCollisionWorld::Trace(const ILevel& level, const vec3& from, vec3& to, uin
     out->position = hit;
     out->object = search.bestTag->object;
     out->material = out->object ? out->object->GetSurfaceMaterial() : -1;
+    // The terrain names its surface only where the level gives a grid.
+    if (terrainSlot_ && search.bestTag == &terrainSlot_->tag && !surface_.materials.empty()) {
+      out->material = TerrainSurface(hit.x, hit.z);
+    }
     out->element = search.bestTag->element;
     out->simpleObjectId = search.bestTag->simpleObjectId;
     out->distance = static_cast<float>(search.best.depth);

@@ -26,6 +26,14 @@ struct dxGeom;
 
 inline constexpr uint32_t kTraceControlObjects = 0x1;
 inline constexpr uint32_t kTraceStatic = 0x2;
+// Collision category of everything fixed in a level: terrain, simple objects
+// and placed objects without a physics binding. Their mask is all bits.
+inline constexpr uint32_t kWorldCollisionCategory = 0x80000000u;
+inline constexpr uint32_t kAllCollisionMask = 0xffffffffu;
+// The surface material of the terrain where the level gives no grid.
+inline constexpr int kDefaultTerrainSurface = 6;
+// The surface material of simple objects and of objects that give none.
+inline constexpr int kDefaultSurface = 0;
 
 // What a trace hit.
 struct SCollision {
@@ -61,6 +69,14 @@ struct STerrain {
   std::vector<float> heights;
 };
 
+// Surface materials over the terrain: cellsX x cellsZ equal cells spanning
+// the terrain, rows along z.
+struct STerrainSurface {
+  int cellsX = 0;
+  int cellsZ = 0;
+  std::vector<int> materials;
+};
+
 namespace engine::ode {
 // The ODE library is started on first use and closed when the last user lets
 // go (worlds and geoms hold it).
@@ -90,6 +106,13 @@ class CCollisionWorld {
   const STerrain& GetTerrain() const { return terrain_; }
   // The terrain's height at (x, z); 0 outside the terrain or without one.
   float TerrainHeight(float x, float z) const;
+  // Height and unit normal of the terrain's triangle at (x, z); false (up,
+  // 0) outside the terrain or without one.
+  bool TerrainHeightNormal(float x, float z, float& height, vec3& normal) const;
+  // False (the old grid kept) without a terrain or for a grid that is not valid.
+  bool SetTerrainSurface(const STerrainSurface& surface);
+  // The surface material at (x, z): the grid's, else kDefaultTerrainSurface.
+  int TerrainSurface(float x, float z) const;
 
   // False for id 0, an id already used or a box whose min is above its max.
   bool AddSimpleObject(const SSimpleObject& object);
@@ -100,17 +123,22 @@ class CCollisionWorld {
   // The closest hit on the segment from `from` to `to` of what the flags ask
   // for, skipping `ignored`. On a hit `to` moves to the hit point and `out`
   // (optional) is filled. `level` brings the world's control objects up to date.
+  // Only geoms whose collision category meets `mask` are hit. Of hits equally
+  // near, the first in geom order (collision_geom.h) wins.
   bool Trace(const ILevel& level, const vec3& from, vec3& to, uint32_t flags, const IControlObject* ignored,
-             SCollision* out);
+             SCollision* out, uint32_t mask = kAllCollisionMask);
+  // Brings the geoms of the level's control objects up to date, in id order.
+  void SyncControlObjects(const ILevel& level);
 
  private:
-  void SyncControlObjects(const ILevel& level);
   void DropTerrain();
+  bool TerrainCell(float x, float z, int& i, int& j, float& fx, float& fz) const;
 
   dxSpace* space_ = nullptr;
   std::unique_ptr<SGeomSlot> terrainSlot_;
   void* terrainData_ = nullptr;
   STerrain terrain_;
+  STerrainSurface surface_;
   std::vector<SSimpleObject> simpleObjects_;
   std::vector<std::unique_ptr<SGeomSlot>> staticGeoms_;
 };

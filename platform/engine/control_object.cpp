@@ -1,6 +1,7 @@
 #include "platform/engine/control_object.h"
 
 #include "platform/engine/physics_bind.h"
+#include "platform/engine/physics_world.h"
 
 #include <ode/ode.h>
 
@@ -52,6 +53,7 @@ void IControlObject::SetFlags(uint32_t flags) { flags_ = flags; }
 
 void IControlObject::MarkMoved() {
   geoms_->dirty = true;
+  if (!engine::PhysicsWorld().IsApplyingBodies()) movedByGame_ = true;
   for (IControlObject* child : children_) child->MarkMoved();
 }
 

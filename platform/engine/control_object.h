@@ -27,7 +27,7 @@
 
 class CRTTI;
 class CCollisionWorld;
-class CPhysicsBind;
+class IOdePhysicsBind;
 class IGSObject;
 class ISGChunk;
 struct SControlGeoms;
@@ -77,6 +77,11 @@ class IControlObject {
   void SetLocalScale(const vec3& scale);
   vec3 PointLocalToWorld(const vec3& point) const;
   vec3 PointWorldToLocal(const vec3& point) const;
+  // The engine's state of the placed part in a save (gs_object_save.cpp):
+  // scale, physics type and script, surface and the rigid-body binding. The
+  // load changes nothing when the chunk failed.
+  void SaveEngineState(ISGChunk* chunk) const;
+  bool LoadEngineState(ISGChunk* chunk);
   // The local matrix as four vec3 rows into the chunk, and back.
   void SaveLocalMatrix(ISGChunk* chunk) const;
   void LoadLocalMatrix(ISGChunk* chunk);
@@ -134,9 +139,31 @@ class IControlObject {
   // Leaves the map altogether: its own entries and every entry naming it.
   void UnregisterInInteractionMap();
 
-  // The object's rigid-body binding (physics_bind.h), made on first use.
-  CPhysicsBind* OdePhysicsBind();
+  // The object's rigid-body binding (ode_physics_bind.h), the engine's own
+  // (physics_bind.h) made on first use.
+  IOdePhysicsBind* OdePhysicsBind();
   bool HasPhysicsBind() const { return physics_ != nullptr; }
+  // Hands the object another binding (a test's recording one); null drops it.
+  void SetOdePhysicsBind(std::unique_ptr<IOdePhysicsBind> bind);
+
+  // Physics-step hooks (physics_world.h), for objects whose binding has live
+  // bodies: before each step, for each contact point the object takes part
+  // in, and after each step. A collision gives the contact point, the normal
+  // pointing towards this object, the closing speed along it (cm/s), the
+  // other object (null for level geometry), a reserved 0, this object's geom
+  // index, the other side's surface material and the contact flags.
+  virtual void OnODEPreStep(float step) { (void)step; }
+  virtual void OnODECollision(const vec3& position, const vec3& normal, float speed, IControlObject* other,
+                              int first, int second, int material, int third) {
+    (void)position, (void)normal, (void)speed, (void)other, (void)first, (void)second, (void)material, (void)third;
+  }
+  virtual void OnODEPostUpdate() {}
+  // The engine asks an object met by a hard contact to fall limp; an object
+  // that can answers true.
+  virtual bool RequestRagdoll() { return false; }
+  // Whether the game moved the object since the physics world last looked
+  // (the world then brings the bodies along); clears the mark.
+  bool TakeMovedByGame();
   // The physics type that runs now: the set type while the binding is
   // enabled, 0 (none) while it is off.
   int GetWorkingPhysicsType() const;
@@ -146,6 +173,12 @@ class IControlObject {
   // A sound that follows the object (the sound layer's attached start); its handle.
   int AttachSound(const char* name, bool flat, float volume, float range, const vec3& offset, float pitch,
                   int flags);
+  // A sound that follows the object at an offset, looping or not (the sound
+  // groups start theirs this way); its handle.
+  int AttachSoundLooping(const char* name, bool loop, float volume, float range, const vec3& offset, float pitch,
+                         int flags);
+  // A sound placed where the object is now (plus the offset); it stays there.
+  int PlaySound3DAt(const char* name, bool loop, float volume, float range, const vec3& offset, float pitch);
   // Releases every effect instance attached to the object (fx_manager.h).
   void DeleteAttachedFXes();
   // Stops a sound AttachSound started (nothing for an unknown handle).
@@ -155,7 +188,8 @@ class IControlObject {
   void SetSurfaceMaterial(int material) { surfaceMaterial_ = material; }
 
  private:
-  std::unique_ptr<CPhysicsBind> physics_;
+  std::unique_ptr<IOdePhysicsBind> physics_;
+  bool movedByGame_ = true;
   void SetParent(IControlObject* parent, const char* elementName, bool keepWorld);
   // The parent's world frame the local matrix counts from.
   mtx43 GetParentFrame() const;

@@ -15,8 +15,16 @@ CNoiseLog& NoiseLog() {
 
 }  // namespace engine
 
-CPhysicsBind* IControlObject::OdePhysicsBind() {
-  if (!physics_) physics_ = std::make_unique<CPhysicsBind>();
+void IControlObject::SetOdePhysicsBind(std::unique_ptr<IOdePhysicsBind> bind) { physics_ = std::move(bind); }
+
+bool IControlObject::TakeMovedByGame() {
+  const bool moved = movedByGame_;
+  movedByGame_ = false;
+  return moved;
+}
+
+IOdePhysicsBind* IControlObject::OdePhysicsBind() {
+  if (!physics_) physics_ = std::make_unique<CPhysicsBind>(this);
   return physics_.get();
 }
 
@@ -50,6 +58,38 @@ int IControlObject::AttachSound(const char* name, bool flat, float volume, float
   start.offset = {offset.x, offset.y, offset.z};
   start.pitch = pitch;
   start.flags = flags;
+  return engine::Sound().Play(start);
+}
+
+int IControlObject::AttachSoundLooping(const char* name, bool loop, float volume, float range, const vec3& offset,
+                                       float pitch, int flags) {
+  const IGSObject* self = GetGSObject();
+  engine::sound::Start start;
+  start.kind = engine::sound::StartKind::kAttached;
+  start.objectId = self ? self->GetID() : 0;
+  start.name = name ? name : "";
+  start.loop = loop;
+  start.volume = volume;
+  start.range = range;
+  start.offset = {offset.x, offset.y, offset.z};
+  start.pitch = pitch;
+  start.flags = flags;
+  return engine::Sound().Play(start);
+}
+
+int IControlObject::PlaySound3DAt(const char* name, bool loop, float volume, float range, const vec3& offset,
+                                  float pitch) {
+  const IGSObject* self = GetGSObject();
+  const vec3 at = GetWorldPosition() + offset;
+  engine::sound::Start start;
+  start.kind = engine::sound::StartKind::k3D;
+  start.objectId = self ? self->GetID() : 0;
+  start.name = name ? name : "";
+  start.loop = loop;
+  start.volume = volume;
+  start.range = range;
+  start.offset = {at.x, at.y, at.z};
+  start.pitch = pitch;
   return engine::Sound().Play(start);
 }
 

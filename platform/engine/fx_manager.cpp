@@ -54,6 +54,11 @@ void CFXManager::SetPosition(int effect, const vec3& position, int word1, int wo
   ++record->positionSets;
 }
 
+void CFXManager::Clear() {
+  effects_.clear();
+  attached_.clear();
+}
+
 void CFXManager::Reset() {
   effects_.clear();
   nextEffect_ = 1;

@@ -33,6 +33,9 @@ class CFXManager {
   // Null for an effect that was never made or has been removed.
   const SEffect* FindEffect(int effect) const;
   int GetEffectCount() const { return static_cast<int>(effects_.size()); }
+  // Drops every effect and attached instance; handles are not reused, so one
+  // kept from before answers nothing.
+  void Clear();
   void Reset();
 
   // Effect instances attached to an object (by its id), made from an emitter

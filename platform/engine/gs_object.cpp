@@ -1,10 +1,8 @@
 #include "platform/engine/gs_object.h"
 
-#include <utility>
-
 #include "platform/engine/level.h"
 #include "platform/engine/object_manager.h"
-#include "platform/engine/save_chunks.h"
+#include "platform/engine/physics_world.h"
 
 namespace {
 
@@ -68,21 +66,4 @@ IGSObject* IGSObject::CreateObjectWithID(CRTTI* record, int id, bool activate, c
   return created;
 }
 
-void IGSObject::SGSave(ISGChunk* chunk) {
-  if (!chunk) return;
-  chunk->WriteString(name_.c_str());
-  chunk->WriteInt(static_cast<int32_t>(gsoFlags_));
-  chunk->WriteBool(active_);
-}
-
-bool IGSObject::SGLoad(ISGChunk* chunk) {
-  if (!chunk) return false;
-  std::string name = chunk->ReadString();
-  const auto flags = static_cast<uint32_t>(chunk->ReadInt());
-  const bool active = chunk->ReadBool();
-  if (chunk->Failed()) return false;
-  name_ = std::move(name);
-  gsoFlags_ = flags;
-  active_ = active;
-  return true;
-}
+IOdeManagerBind* IGSObject::OdeManagerBind() const { return &engine::PhysicsWorld(); }

@@ -11,11 +11,14 @@
 
 #pragma GCC visibility push(default)
 
+class IOdeManagerBind;
+
 class CRTTIVoidFunctor;
 class ILevel;
 class ISaveManager;
 class ISGChunk;
 class ICountersSystem;
+class IClassWriter;
 struct SpyEngineValues;
 struct SSaveDataUtilityContext;
 
@@ -50,6 +53,8 @@ class IGSObject : public CRTTIObject {
   // it active on the module at once. Null for unknown, abstract or interface
   // classes and for classes that are not engine objects.
   IGSObject* CreateObject(CRTTI* record, bool activate, const char* name);
+  // The physics world the object's bodies live in (physics_world.h).
+  IOdeManagerBind* OdeManagerBind() const;
 
   void ActivateOnModule() { active_ = true; }
   void DeactivateOnModule() { active_ = false; }
@@ -82,11 +87,19 @@ class IGSObject : public CRTTIObject {
   void AssignNewID();
   // CreateObject under the given id when no live object holds it (else a new id).
   IGSObject* CreateObjectWithID(CRTTI* record, int id, bool activate, const char* name);
-  // The engine's own part of the object in a save: name, object flags and
-  // activation. SGLoad answers false when the chunk failed.
+  // The engine's own part of the object in a save (gs_object_save.cpp): name,
+  // object flags, activation, the pending CallMethodIn/CallMethodEvery calls
+  // (method, time left, period) and the state of the object's placed, model,
+  // light and rigid-body parts. SGLoad answers false when the chunk failed or
+  // holds a value no live object could have; the part where that happened
+  // keeps its state.
   virtual void SGSave(ISGChunk* chunk);
   virtual bool SGLoad(ISGChunk* chunk);
 
+  // Where the object stands among the objects its level file made (-1 when
+  // no level file made it).
+  int GetLevelFileIndex() const { return levelFileIndex_; }
+  void SetLevelFileIndex(int index) { levelFileIndex_ = index; }
   uint32_t GetGSOFlags() const { return gsoFlags_; }
   void SetGSOFlags(uint32_t flags) { gsoFlags_ |= flags; }
   void ClearGSOFlags(uint32_t flags) { gsoFlags_ &= ~flags; }
@@ -126,6 +139,15 @@ class IGSObject : public CRTTIObject {
   virtual bool OnInputJoyPOV(int pad, int hat, int value) { return (void)pad, (void)hat, (void)value, false; }
   virtual bool OnInputJoyState(int pad, bool connected) { return (void)pad, (void)connected, false; }
   virtual void OnCreate() {}
+  // Instead of OnCreate while the game runs inside the level editor.
+  virtual void OnCreateEditor() {}
+  // Adds the bytes the object holds beyond its own size to the engine's
+  // memory report (engine::CalcObjectsMemoryUsage sums every object).
+  virtual void CalcMemoryUsage(size_t& bytes) const { (void)bytes; }
+  // Writes the engine's part of the object as one class block (class_writer.cpp).
+  void ClassWriterSave(IClassWriter* writer, bool root) const;
+  // OnCreateEditor in the editor, OnCreate otherwise.
+  void RunCreateCallback();
   // After every object of a level file got its OnCreate.
   virtual void OnPostCreate() {}
   virtual void OnDestroy() {}
@@ -186,6 +208,7 @@ class IGSObject : public CRTTIObject {
   int guardCount_ = 0;
   uint32_t gsoFlags_ = 0;
   int privateOwnerId_ = 0;
+  int levelFileIndex_ = -1;
 };
 
 // The game object the engine drives (main_loop.cpp). The engine object part is

@@ -1,7 +1,9 @@
 #pragma once
 // What the game asked of the engine's host services, in order, so a test can
-// assert "the engine was asked X, then Y".
+// assert "the engine was asked X, then Y". It keeps the newest entries only:
+// a long run (a fuzzer, a soak) must not grow it without bound.
 
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -12,8 +14,12 @@ class CHostCallLog {
  public:
   // The module display thread adds entries too (module_display.h); readers
   // look once it has stopped.
+  static constexpr size_t kCapacity = 8192;
+
   void Add(std::string entry) {
     std::lock_guard<std::mutex> lock(mutex_);
+    // The oldest half goes at once, so adding stays cheap on average.
+    if (entries_.size() >= kCapacity) entries_.erase(entries_.begin(), entries_.begin() + kCapacity / 2);
     entries_.push_back(std::move(entry));
   }
   const std::vector<std::string>& Entries() const { return entries_; }

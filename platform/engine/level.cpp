@@ -1,5 +1,7 @@
 #include "platform/engine/level.h"
 
+#include "platform/engine/fx_manager.h"
+
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -9,6 +11,7 @@
 #include "platform/engine/control_object.h"
 #include "platform/engine/host_call_log.h"
 #include "platform/engine/object_manager.h"
+#include "platform/engine/physics_world.h"
 #include "platform/engine/rtti_field.h"
 #include "platform/filesystem/crash_log.h"
 
@@ -261,9 +264,11 @@ ILevel* BuildLevel(const char* levelClassName, CWVParse& parser, const char* sou
     return nullptr;
   }
   load.level->SetLevelFileName(source);
+  engine::PhysicsWorld().BeginLevel(load.level->GetGravity());
   engine::HostCallLog().Add(std::string("LoadLevel ") + levelClassName + " " + load.source);
-  load.level->OnCreate();
-  for (IGSObject* object : load.objects) object->OnCreate();
+  load.level->RunCreateCallback();
+  for (size_t i = 0; i < load.objects.size(); ++i) load.objects[i]->SetLevelFileIndex(static_cast<int>(i));
+  for (IGSObject* object : load.objects) object->RunCreateCallback();
   for (IGSObject* object : load.objects) object->OnPostCreate();
   load.level->OnPostCreate();
   return load.level;
@@ -336,6 +341,8 @@ void UnloadLevel(ILevel* level) {
 }
 
 }  // namespace engine
+
+CFXManager* ILevel::GetFXManager() const { return &engine::FXManager(); }
 
 int ILevel::GetNextIDValue() const { return engine::ObjectManager().GetNextIDValue(); }
 

@@ -44,6 +44,8 @@
 
 #pragma GCC visibility push(default)
 
+class CFXManager;
+
 class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia {
  public:
   static CRTTI* GetNativeClass();
@@ -76,6 +78,8 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   // into it; the stand-in keeps only the count.
   virtual void ResetForLoad() { ++resetCount_; }
   int GetResetCount() const { return resetCount_; }
+  // The effect manager the level's effects live in (the engine has one).
+  CFXManager* GetFXManager() const;
   void SetLevelFileName(const char* name) { fileName_ = name ? name : ""; }
   // A frozen level timer stands still while the engine clock runs on (the
   // engine freezes it while it blocks the level, e.g. behind a load).

@@ -41,7 +41,13 @@ class CUIElement {
   // The child leaves this element; null outside the range.
   std::unique_ptr<CUIElement> DetachChild(int index);
 
+  // Engine UI elements shown on this element (labels and the like). They
+  // stay the object manager's: one deleted meanwhile simply drops out.
+  void AttachElement(const IUIElement* element);
+  std::vector<IUIElement*> GetAttachedElements() const;
+
  private:
+  std::vector<int> attachedIds_;
   std::string name_;
   bool screen_;
   bool visible_ = true;

@@ -77,3 +77,17 @@ void CLevelMedia::TimerStart() {
   }
   LogLevelMediaUI("TimerStart");
 }
+
+void CUIElement::AttachElement(const IUIElement* element) {
+  if (!element) return;
+  const int id = element->GetID();
+  if (std::find(attachedIds_.begin(), attachedIds_.end(), id) == attachedIds_.end()) attachedIds_.push_back(id);
+}
+
+std::vector<IUIElement*> CUIElement::GetAttachedElements() const {
+  std::vector<IUIElement*> elements;
+  for (int id : attachedIds_) {
+    if (auto* element = dynamic_cast<IUIElement*>(engine::ObjectManager().FindObjectByID(id))) elements.push_back(element);
+  }
+  return elements;
+}

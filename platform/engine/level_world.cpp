@@ -40,6 +40,21 @@ bool WorldFloat(const CWVPARSE_KEYWORD& keyword, int n, float& out) {
   return std::isfinite(out);
 }
 
+// Appends exactly `count` material numbers read from the text; false for anything else.
+bool ReadSurfaceRow(const std::string& text, int count, std::vector<int>& out) {
+  const char* p = text.c_str();
+  for (int i = 0; i < count; ++i) {
+    char* end = nullptr;
+    errno = 0;
+    const long material = std::strtol(p, &end, 10);
+    if (end == p || errno == ERANGE || material < 0 || material > 0xffff) return false;
+    out.push_back(static_cast<int>(material));
+    p = end;
+  }
+  while (*p == ' ' || *p == '\t') ++p;
+  return *p == '\0';
+}
+
 // Appends exactly `count` heights read from the text; false for anything else.
 bool ReadHeightRow(const std::string& text, int count, std::vector<float>& out) {
   const char* p = text.c_str();
@@ -67,6 +82,11 @@ bool CLevelWorld::Raytrace(uint8_t kind, SCollision* out, const vec3& from, vec3
                            const IControlObject* ignored, int word1, int word2) {
   (void)kind, (void)word1, (void)word2;
   return collision_->Trace(Level(), from, to, flags, ignored, out);
+}
+
+bool CLevelWorld::Raytrace(SCollision* out, const vec3& from, vec3& to, uint32_t collisionMask,
+                           const IControlObject* ignored, uint32_t flags) {
+  return collision_->Trace(Level(), from, to, flags, ignored, out, collisionMask);
 }
 
 bool CLevelWorld::Raytest(uint8_t kind, const vec3& from, const vec3& to, uint32_t flags,
@@ -171,8 +191,36 @@ bool CLevelWorld::ReadTerrainKeyword(const CWVPARSE_KEYWORD& keyword, const std:
   return true;
 }
 
+bool CLevelWorld::ReadSurfaceKeyword(const CWVPARSE_KEYWORD& keyword, const std::string& source) {
+  STerrainSurface surface;
+  if (!collision_->HasTerrain()) return WorldKeywordFail(source, "surface without a terrain before it");
+  if (!WorldInt(keyword, 0, surface.cellsX) || !WorldInt(keyword, 1, surface.cellsZ) || surface.cellsX < 1 ||
+      surface.cellsZ < 1 || surface.cellsX > CCollisionWorld::kMaxTerrainSamples ||
+      surface.cellsZ > CCollisionWorld::kMaxTerrainSamples) {
+    return WorldKeywordFail(source, "bad surface");
+  }
+  int rows = 0;
+  for (const CWVPARSE_KEYWORD* row = keyword.child; row; row = row->next) {
+    const auto* text = dynamic_cast<const CWVPARSE_STRING*>(row->Param(0));
+    if (std::strcmp(row->name, "row") != 0 || !text || rows >= surface.cellsZ ||
+        !ReadSurfaceRow(text->ansi, surface.cellsX, surface.materials)) {
+      return WorldKeywordFail(source, "bad surface row " + std::to_string(rows));
+    }
+    ++rows;
+  }
+  if (rows != surface.cellsZ || !collision_->SetTerrainSurface(surface)) {
+    return WorldKeywordFail(source, "surface wants " + std::to_string(surface.cellsZ) + " rows");
+  }
+  return true;
+}
+
 bool CLevelWorld::ReadWorldKeyword(const CWVPARSE_KEYWORD& keyword, const std::string& source) {
   if (std::strcmp(keyword.name, "terrain") == 0) return ReadTerrainKeyword(keyword, source);
+  if (std::strcmp(keyword.name, "surface") == 0) return ReadSurfaceKeyword(keyword, source);
+  if (std::strcmp(keyword.name, "gravity") == 0) {
+    if (!WorldFloat(keyword, 0, gravity_)) return WorldKeywordFail(source, "bad gravity");
+    return true;
+  }
   if (std::strcmp(keyword.name, "water") == 0) {
     float level = 0.0f;
     if (!WorldFloat(keyword, 0, level)) return WorldKeywordFail(source, "bad water");

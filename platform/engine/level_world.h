@@ -11,11 +11,19 @@
 //   !terrain(v3, f, f, i, i)    origin (min x, base height, min z), size x,
 //   !row(s)                     size z, samples x, samples z; then one row per
 //                               z step, each a text of samples-x heights
+//   !surface(i, i)              surface materials over the terrain (after it):
+//                               cells x, cells z; then one row per z cell,
+//                               each a text of cells-x material numbers
+//   !gravity(f)                 the physics world's gravity (cm/s^2, pulling
+//                               down) while the level runs; 2280 without it
 //   water(12.5)
 //   simple(7, 4, [-5, 0, -5], [5, 2, 5])
 //   terrain([-50, 0, -50], 100.0, 100.0, 3, 2) {
 //     row("0 1 0")
 //     row("0 2 0")
+//   }
+//   surface(2, 1) {
+//     row("6 8")
 //   }
 //
 // A bad value, a wrong count of rows or heights, or a second terrain fails the
@@ -48,6 +56,13 @@ class CLevelWorld {
   // Terrain.
   bool SetTerrain(const STerrain& terrain) { return collision_->SetTerrain(terrain); }
   float TerrainHeight(float x, float z) const { return collision_->TerrainHeight(x, z); }
+  // Height and unit normal of the terrain at (x, z); false outside it.
+  bool TerrainHeightNormal(float x, float z, float& height, vec3& normal) const {
+    return collision_->TerrainHeightNormal(x, z, height, normal);
+  }
+  int TerrainSurface(float x, float z) const { return collision_->TerrainSurface(x, z); }
+  // The physics world's gravity while the level runs (cm/s^2).
+  float GetGravity() const { return gravity_; }
 
   // Water: one flat level per level; below 0 there is none.
   float GetWaterLevel() const { return waterLevel_; }
@@ -71,6 +86,10 @@ class CLevelWorld {
                 const IControlObject* ignored, int word1, int word2);
   bool Raytest(uint8_t kind, const vec3& from, const vec3& to, uint32_t flags, const IControlObject* ignored,
                int word1, int word2);
+  // The physics code's trace: only geoms whose collision category meets the
+  // mask count (fixed level geometry has kWorldCollisionCategory).
+  bool Raytrace(SCollision* out, const vec3& from, vec3& to, uint32_t collisionMask, const IControlObject* ignored,
+                uint32_t flags);
 
   // Views: named screen rectangles (fractions of the screen) showing a
   // camera. The camera must be an engine object; a view keeps its id, so a
@@ -105,10 +124,12 @@ class CLevelWorld {
 
   const ILevel& Level() const;
   bool ReadTerrainKeyword(const CWVPARSE_KEYWORD& keyword, const std::string& source);
+  bool ReadSurfaceKeyword(const CWVPARSE_KEYWORD& keyword, const std::string& source);
 
   std::unique_ptr<CCollisionWorld> collision_;
   float waterLevel_ = -1.0f;
   float rainStrength_ = 0.0f;
+  float gravity_ = 2280.0f;
   vec3 simulationExtents_{40000.0f, 100000.0f, 40000.0f};
   std::vector<SView> views_;
 };

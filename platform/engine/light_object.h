@@ -8,6 +8,7 @@
 #pragma GCC visibility push(default)
 
 class CRTTI;
+class ISGChunk;
 
 class ILightObject {
  public:
@@ -22,6 +23,10 @@ class ILightObject {
   bool IsDynLightEnabled() const { return enabled_; }
   virtual void SetAlwaysVisible(bool visible) { alwaysVisible_ = visible; }
   bool IsAlwaysVisible() const { return alwaysVisible_; }
+  // Colour, reach and switches in a save (gs_object_save.cpp); the load
+  // changes nothing when the chunk failed.
+  void SaveEngineState(ISGChunk* chunk) const;
+  bool LoadEngineState(ISGChunk* chunk);
 
  private:
   vec3 color_{1.0f, 1.0f, 1.0f};

@@ -125,6 +125,11 @@ class IModelObject {
   bool IsCollisionsElementEnabled(int element) const;
   // The skeleton bone the element is, -1 when it is none.
   int GetBoneIDFromMeshElem(int element) const;
+  // The engine's state of the model in a save (gs_object_save.cpp): mesh,
+  // skins, rendering, hidden elements, pose and the animation playing with
+  // how far it got. The load changes nothing when the chunk failed.
+  void SaveEngineState(ISGChunk* chunk) const;
+  bool LoadEngineState(ISGChunk* chunk);
   // The hidden elements into a chunk (count, names) and back; a damaged
   // count reads nothing.
   void SaveMeshElements(ISGChunk* chunk) const;
@@ -209,6 +214,50 @@ class IModelObject {
   double animStart_ = -1.0;
   float animSpeed_ = 1.0f;
   float animLastTime_ = 0.0f;
+  // What PlayAnim asked for: looping, the part of the clip (seconds; a
+  // negative end plays to the clip's end) and the element it was given.
+  bool animLoop_ = false;
+  float animRangeFrom_ = 0.0f;
+  float animRangeTo_ = -1.0f;
+  std::string animElement_;
+  float animMorphTime_ = 0.0f;
+  std::string morphElement_;
+  vec3 pivotPoint_;
+
+ public:
+  // Clips by id and frame (model_object_anims.cpp). An id is the clip's
+  // place in the mesh description, -1 for none; frames count at
+  // kAnimFramesPerSecond from 0.
+  static constexpr float kAnimFramesPerSecond = 30.0f;
+  int GetAnimID(const char* name) const;
+  // -1 for an id the mesh does not have.
+  float GetFirstFrame(int id) const;
+  float GetLastFrame(int id) const;
+  // Plays frames start to end of the clip (end -1: to its last frame), on
+  // the named element ("" for the whole model), looping or not. False for
+  // an unknown id.
+  bool PlayAnim(int id, const char* element, bool loop, float startFrame, float endFrame);
+  bool PlayAnim(const char* name, const char* element, bool loop, float startFrame);
+  const char* GetAnimElement() const { return animElement_.c_str(); }
+  bool IsAnimLooping() const { return animIndex_ >= 0 && animLoop_; }
+  // The blend time into the next clip on an element ("" the root); OnAnimMorph
+  // reports the end of each blend.
+  void SetAnimMorphTime(const char* element, float seconds, bool enable, int mode);
+  float GetAnimMorphTime() const { return animMorphTime_; }
+  const char* GetMorphElement() const { return morphElement_.c_str(); }
+  // The model turns about the element's pivot from now on; false for an
+  // element the mesh does not have.
+  bool SetPivotPointFromElement(int element);
+  vec3 GetPivotPoint() const { return pivotPoint_; }
+
+  // A sound that follows a mesh element (offset from its pivot); 0, with
+  // nothing started, for an element the mesh does not have.
+  int AttachSoundToElement(int element, const char* name, bool loop, float volume, float range, const vec3& offset,
+                           float pitch, int flags);
+
+  // A looping clip started another turn; a blend into a clip ended.
+  virtual void OnAnimCycle(const char* animation) { (void)animation; }
+  virtual void OnAnimMorph(const char* animation) { (void)animation; }
 };
 
 #pragma GCC visibility pop

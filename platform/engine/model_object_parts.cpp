@@ -112,6 +112,10 @@ bool IModelObject::PlayAnim(const char* name, float speed) {
     animIndex_ = static_cast<int>(i);
     animStart_ = engine::Tools().GetTime();
     animSpeed_ = speed;
+    animLoop_ = mesh_->animations[i].loop;
+    animRangeFrom_ = 0.0f;
+    animRangeTo_ = -1.0f;
+    animElement_.clear();
     // Below 0 until the first update, which also fires the events at time 0.
     animLastTime_ = -1.0f;
     engine::AnimationPlayer().Add(this);

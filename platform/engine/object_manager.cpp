@@ -39,7 +39,7 @@ IGSObject* CObjectManager::Instantiate(CRTTI* record, const char* name) {
 
 IGSObject* CObjectManager::CreateObject(CRTTI* record, const char* name) {
   IGSObject* object = Instantiate(record, name);
-  if (object) object->OnCreate();
+  if (object) object->RunCreateCallback();
   return object;
 }
 
@@ -130,6 +130,17 @@ void CObjectManager::AssignNewID(IGSObject* object) {
   live_.erase(it);
   object->id_ = nextId_++;
   live_[object->id_] = object;
+}
+
+bool CObjectManager::MoveToID(IGSObject* object, int id) {
+  if (!object || id <= 0 || FindObjectByID(object->id_) != object) return false;
+  if (object->id_ == id) return true;
+  if (IGSObject* holder = FindObjectByID(id)) AssignNewID(holder);
+  live_.erase(object->id_);
+  object->id_ = id;
+  live_[id] = object;
+  if (nextId_ <= id) nextId_ = id + 1;
+  return true;
 }
 
 void CObjectManager::SetNextIDValue(int value) {

@@ -3,6 +3,7 @@
 // game class is deleted through its script manager's OnObjectDestroyed, so
 // its guarded pairs are resolved by the library that keeps them.
 
+#include <cstddef>
 #include <map>
 #include <unordered_set>
 #include <vector>
@@ -41,6 +42,9 @@ class CObjectManager final : public IObjectManager {
   IGSObject* InstantiateWithID(CRTTI* record, const char* name, int id);
   // Moves a live object to the next free id.
   void AssignNewID(IGSObject* object);
+  // Moves a live object to the id; another holder of it moves to the next
+  // free id. False for an id of 0 or less or an object the manager lacks.
+  bool MoveToID(IGSObject* object, int id);
   int GetNextIDValue() const { return nextId_; }
   // Never below an id a live object holds.
   void SetNextIDValue(int value);
@@ -74,6 +78,8 @@ class CObjectManager final : public IObjectManager {
 
 namespace engine {
 CObjectManager& ObjectManager();
+// What every live object reports through IGSObject::CalcMemoryUsage, summed.
+size_t CalcObjectsMemoryUsage();
 }
 
 #pragma GCC visibility pop

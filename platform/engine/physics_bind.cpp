@@ -2,81 +2,83 @@
 
 #include <ode/ode.h>
 
-#include "platform/engine/collision_world.h"
-#include "platform/engine/frame_loop.h"
+#include <algorithm>
+#include <cmath>
 
-namespace engine {
-
-CPhysicsWorld& PhysicsWorld() {
-  static CPhysicsWorld world;
-  return world;
-}
-
-}  // namespace engine
+#include "platform/engine/control_object.h"
+#include "platform/engine/mesh_description.h"
+#include "platform/engine/model_object.h"
+#include "platform/engine/physics_world.h"
 
 namespace {
 
-vec3 PhysicsBodyVec3(const dReal* v) {
+vec3 BindVec3(const dReal* v) {
   return vec3(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]));
 }
 
+// A body too small to have extents of its own gets this cube (cm).
+constexpr float kBindFallbackSide = 20.0f;
+
 }  // namespace
 
-CPhysicsWorld::CPhysicsWorld() = default;
-
-CPhysicsWorld::~CPhysicsWorld() {
-  // Bindings still alive at exit leak their bodies with the world; ODE frees both.
-  if (!world_) return;
-  dWorldDestroy(world_);
-  engine::ode::Release();
-}
-
-dxWorld* CPhysicsWorld::GetWorld() {
-  if (world_) return world_;
-  engine::ode::Acquire();
-  world_ = dWorldCreate();
-  dWorldSetGravity(world_, 0, 0, 0);
-  return world_;
-}
-
-void CPhysicsWorld::Step(float seconds) {
-  if (!world_ || seconds <= 0.0f || liveBodies_ == 0) return;
-  dWorldQuickStep(world_, seconds);
-}
-
-void CPhysicsWorld::EnsureFrameHook() {
-  CFrameLoop& loop = engine::FrameLoop();
-  if (hookHandle_ != 0 && loop.HasStageHook(hookHandle_)) return;
-  hookHandle_ = loop.AddStageHook(EFrameStage::PhysicsStep, [this] {
-    Step(static_cast<float>(engine::FrameLoop().GetStep()));
-  });
-}
-
-CPhysicsBind::CPhysicsBind() = default;
+CPhysicsBind::CPhysicsBind(IControlObject* owner) : owner_(owner) {}
 
 CPhysicsBind::~CPhysicsBind() { ClearBodies(); }
 
+void CPhysicsBind::Enable(bool enable) {
+  enabled_ = enable;
+  // A binding switched off holds its bodies still; they keep their motion for later.
+  for (dxBody* body : bodies_) {
+    if (enable) {
+      dBodyEnable(body);
+    } else {
+      dBodyDisable(body);
+    }
+  }
+}
+
 void CPhysicsBind::ClearBodies() {
   CPhysicsWorld& world = engine::PhysicsWorld();
+  for (dxJoint* joint : joints_) dJointDestroy(joint);
+  joints_.clear();
   for (dxBody* body : bodies_) {
     dBodyDestroy(body);
     --world.liveBodies_;
   }
   bodies_.clear();
+  offsets_.clear();
   bodyFlags_.clear();
   bodyParams_.clear();
 }
 
-void CPhysicsBind::MakeBodies(int count, const vec3& velocity) {
+mtx43 CPhysicsBind::OwnerFrame() const {
+  mtx43 frame = owner_ ? owner_->GetWorldMatrix() : mtx43{};
+  frame.Orthonormalize();
+  return frame;
+}
+
+void CPhysicsBind::MakeBodies(const std::vector<vec3>& offsets, const vec3& velocity) {
   ClearBodies();
   CPhysicsWorld& world = engine::PhysicsWorld();
-  for (int i = 0; i < count; ++i) {
-    dxBody* body = dBodyCreate(world.GetWorld());
-    dBodySetLinearVel(body, velocity.x, velocity.y, velocity.z);
-    bodies_.push_back(body);
+  for (size_t i = 0; i < offsets.size(); ++i) {
+    bodies_.push_back(dBodyCreate(world.GetWorld()));
+    offsets_.push_back(offsets[i]);
     bodyFlags_.push_back(0);
     bodyParams_.insert(bodyParams_.end(), kBodyParamCount, 0.0f);
     ++world.liveBodies_;
+  }
+  PlaceBodiesAtOwner();
+  for (dxBody* body : bodies_) {
+    dBodySetLinearVel(body, velocity.x, velocity.y, velocity.z);
+    if (!enabled_) dBodyDisable(body);
+  }
+  // A ragdoll without a skeleton description holds its bones where they are:
+  // every bone is fixed to the first, so the pieces fall and tumble as one.
+  for (size_t i = 1; i < bodies_.size(); ++i) {
+    dxJoint* joint = dJointCreateFixed(world.GetWorld(), nullptr);
+    dJointAttach(joint, bodies_[0], bodies_[i]);
+    dJointSetFixed(joint);
+    joints_.push_back(joint);
   }
   world.EnsureFrameHook();
   SpreadMass();
@@ -84,18 +86,74 @@ void CPhysicsBind::MakeBodies(int count, const vec3& velocity) {
 
 void CPhysicsBind::SpreadMass() {
   if (bodies_.empty()) return;
+  vec3 lo, hi;
+  if (owner_) owner_->GetMeshExtentsLocal(lo, hi);
+  vec3 side = hi - lo;
+  if (!(side.x > 0.0f) || !(side.y > 0.0f) || !(side.z > 0.0f)) side = vec3(kBindFallbackSide, kBindFallbackSide, kBindFallbackSide);
   dMass mass;
-  dMassSetSphereTotal(&mass, mass_ / static_cast<float>(bodies_.size()), 1.0);
+  dMassSetBoxTotal(&mass, mass_ / static_cast<float>(bodies_.size()), side.x, side.y, side.z);
+  mass.I[0] *= inertiaScale_.x;
+  mass.I[5] *= inertiaScale_.y;
+  mass.I[10] *= inertiaScale_.z;
   for (dxBody* body : bodies_) dBodySetMass(body, &mass);
 }
 
 void CPhysicsBind::EnsureBody() {
-  if (bodies_.empty()) MakeBodies(1, vec3());
+  if (bodies_.empty()) MakeBodies({centreShift_}, vec3());
+}
+
+void CPhysicsBind::PlaceBodiesAtOwner() {
+  const mtx43 frame = OwnerFrame();
+  dMatrix3 rotation{};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) rotation[i * 4 + j] = frame.m[j][i];
+  }
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    const vec3 p = frame.TransformPoint(offsets_[i]);
+    dBodySetPosition(bodies_[i], p.x, p.y, p.z);
+    dBodySetRotation(bodies_[i], rotation);
+  }
+}
+
+mtx43 CPhysicsBind::OwnerFrameFromBody() const {
+  mtx43 frame = GetBodyTransform(0);
+  const vec3 shift = offsets_.empty() ? vec3() : offsets_[0];
+  const vec3 origin = frame.GetRow(3) - (frame.GetRow(0) * shift.x + frame.GetRow(1) * shift.y + frame.GetRow(2) * shift.z);
+  frame.SetRow(3, origin);
+  return frame;
+}
+
+int CPhysicsBind::BodyOfElement(int element) const {
+  if (bodies_.empty()) return -1;
+  if (!ragdoll_ || element < 0 || !owner_) return 0;
+  const auto* model = dynamic_cast<const IModelObject*>(owner_);
+  const SMeshDescription* mesh = model ? model->GetMeshDescription() : nullptr;
+  if (!mesh || element >= static_cast<int>(mesh->elements.size())) return 0;
+  const auto it = std::find(bones_.begin(), bones_.end(), mesh->elements[element].name);
+  return it == bones_.end() ? 0 : static_cast<int>(it - bones_.begin());
+}
+
+std::vector<vec3> CPhysicsBind::RagdollOffsets(const std::vector<std::string>& bones) const {
+  const auto* model = dynamic_cast<const IModelObject*>(owner_);
+  const SMeshDescription* mesh = model ? model->GetMeshDescription() : nullptr;
+  const vec3 scale = owner_ ? owner_->GetLocalScale() : vec3(1.0f, 1.0f, 1.0f);
+  std::vector<vec3> offsets;
+  for (const std::string& bone : bones) {
+    vec3 offset = centreShift_;
+    const int element = mesh ? model->GetElementID(bone.c_str()) : -1;
+    if (element >= 0) {
+      const SMeshElement& e = mesh->elements[element];
+      const vec3 centre = (e.boxMin + e.boxMax) * 0.5f;
+      offset = vec3(centre.x * scale.x, centre.y * scale.y, centre.z * scale.z);
+    }
+    offsets.push_back(offset);
+  }
+  return offsets;
 }
 
 vec3 CPhysicsBind::GetBodyVelocity(int body) const {
   if (!HasBody(body)) return vec3();
-  return PhysicsBodyVec3(dBodyGetLinearVel(bodies_[body]));
+  return BindVec3(dBodyGetLinearVel(bodies_[body]));
 }
 
 bool CPhysicsBind::SetBodyVelocity(int body, const vec3& velocity) {
@@ -109,9 +167,22 @@ bool CPhysicsBind::AddBodyVelocity(int body, const vec3& velocity) {
   return SetBodyVelocity(body, GetBodyVelocity(body) + velocity);
 }
 
-vec3 CPhysicsBind::GetBodyPosition(int body) const {
+vec3 CPhysicsBind::GetBodyAngularVelocity(int body) const {
   if (!HasBody(body)) return vec3();
-  return PhysicsBodyVec3(dBodyGetPosition(bodies_[body]));
+  return BindVec3(dBodyGetAngularVel(bodies_[body]));
+}
+
+bool CPhysicsBind::SetBodyAngularVelocity(int body, const vec3& velocity) {
+  if (!HasBody(body)) return false;
+  dBodySetAngularVel(bodies_[body], velocity.x, velocity.y, velocity.z);
+  return true;
+}
+
+vec3 CPhysicsBind::GetBodyPointVelocity(int body, const vec3& point) const {
+  if (!HasBody(body)) return vec3();
+  dVector3 v;
+  dBodyGetPointVel(bodies_[body], point.x, point.y, point.z, v);
+  return BindVec3(v);
 }
 
 vec3 CPhysicsBind::GetAverageVelocity() const {
@@ -125,20 +196,97 @@ void CPhysicsBind::AddVelocityToAll(const vec3& velocity) {
   for (int i = 0; i < GetBodyCount(); ++i) AddBodyVelocity(i, velocity);
 }
 
+vec3 CPhysicsBind::GetBodyPosition(int body) const {
+  if (!HasBody(body)) return vec3();
+  return BindVec3(dBodyGetPosition(bodies_[body]));
+}
+
+bool CPhysicsBind::SetBodyPosition(int body, const vec3& position) {
+  if (!HasBody(body)) return false;
+  dBodySetPosition(bodies_[body], position.x, position.y, position.z);
+  return true;
+}
+
+mtx43 CPhysicsBind::GetBodyTransform(int body) const {
+  mtx43 frame;
+  if (!HasBody(body)) return frame;
+  // ODE turns column vectors: its columns are our axis rows.
+  const dReal* r = dBodyGetRotation(bodies_[body]);
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) frame.m[j][i] = static_cast<float>(r[i * 4 + j]);
+  }
+  frame.SetRow(3, GetBodyPosition(body));
+  return frame;
+}
+
+bool CPhysicsBind::SetBodyTransform(int body, const mtx43& transform) {
+  if (!HasBody(body)) return false;
+  mtx43 axes = transform;
+  axes.Orthonormalize();
+  dMatrix3 rotation{};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) rotation[i * 4 + j] = axes.m[j][i];
+  }
+  dBodySetRotation(bodies_[body], rotation);
+  return SetBodyPosition(body, transform.GetRow(3));
+}
+
+bool CPhysicsBind::AddBodyForce(int body, const vec3& force) {
+  if (!HasBody(body)) return false;
+  dBodyAddForce(bodies_[body], force.x, force.y, force.z);
+  return true;
+}
+
+bool CPhysicsBind::AddBodyForceAtPoint(int body, const vec3& force, const vec3& point) {
+  if (!HasBody(body)) return false;
+  dBodyAddForceAtPos(bodies_[body], force.x, force.y, force.z, point.x, point.y, point.z);
+  return true;
+}
+
+bool CPhysicsBind::AddBodyTorque(int body, const vec3& torque) {
+  if (!HasBody(body)) return false;
+  dBodyAddTorque(bodies_[body], torque.x, torque.y, torque.z);
+  return true;
+}
+
 bool CPhysicsBind::SetMass(float mass) {
-  if (!(mass > 0.0f)) return false;
+  if (!(mass > 0.0f) || !std::isfinite(mass)) return false;
   mass_ = mass;
   SpreadMass();
   return true;
+}
+
+bool CPhysicsBind::SetMass(float mass, const vec3& inertiaScale, const vec3& centreShift) {
+  if (!(inertiaScale.x > 0.0f) || !(inertiaScale.y > 0.0f) || !(inertiaScale.z > 0.0f)) return false;
+  if (!std::isfinite(centreShift.x) || !std::isfinite(centreShift.y) || !std::isfinite(centreShift.z)) return false;
+  if (!(mass > 0.0f) || !std::isfinite(mass)) return false;
+  inertiaScale_ = inertiaScale;
+  // The object stays put: only its own body moves to the new centre.
+  if (!ragdoll_ && !offsets_.empty()) {
+    const mtx43 frame = OwnerFrameFromBody();
+    offsets_[0] = centreShift;
+    const vec3 p = frame.TransformPoint(centreShift);
+    dBodySetPosition(bodies_[0], p.x, p.y, p.z);
+  }
+  centreShift_ = centreShift;
+  return SetMass(mass);
+}
+
+float CPhysicsBind::GetBodyMass(int body) const {
+  if (!HasBody(body)) return -1.0f;
+  dMass mass;
+  dBodyGetMass(bodies_[body], &mass);
+  return static_cast<float>(mass.mass);
 }
 
 bool CPhysicsBind::EnableRagdoll(const std::vector<std::string>& bones) {
   if (bones.empty()) return false;
   EnsureBody();
   const vec3 velocity = GetBodyVelocity(0);
+  const std::vector<vec3> offsets = RagdollOffsets(bones);
   bones_ = bones;
   ragdoll_ = true;
-  MakeBodies(static_cast<int>(bones.size()), velocity);
+  MakeBodies(offsets, velocity);
   return true;
 }
 
@@ -147,7 +295,20 @@ void CPhysicsBind::DisableRagdoll() {
   const vec3 velocity = GetAverageVelocity();
   ragdoll_ = false;
   bones_.clear();
-  MakeBodies(1, velocity);
+  MakeBodies({centreShift_}, velocity);
+}
+
+bool CPhysicsBind::SetContactParams(int surface, int body, const SContactParams& params) {
+  if (!HasBody(body)) return false;
+  contacts_[{surface, body}] = params;
+  return true;
+}
+
+bool CPhysicsBind::GetContactParams(int surface, int body, SContactParams& out) const {
+  const auto it = contacts_.find({surface, body});
+  if (it == contacts_.end()) return false;
+  out = it->second;
+  return true;
 }
 
 bool CPhysicsBind::GetSwitch(int index) const { return index >= 0 && index < kSwitchCount && switches_[index]; }
@@ -174,7 +335,7 @@ bool CPhysicsBind::SetBodyFlag(int flag, int body, bool on) {
 void CPhysicsBind::Reset() {
   ragdoll_ = false;
   bones_.clear();
-  MakeBodies(1, vec3());
+  MakeBodies({centreShift_}, vec3());
   for (bool& on : switches_) on = false;
   state_ = 0;
   vector_ = vec3();
@@ -184,11 +345,6 @@ void CPhysicsBind::SetDetailDistances(float far, float outside, float third) {
   detailFar_ = far;
   detailOutside_ = outside;
   detailThird_ = third;
-}
-
-vec3 CPhysicsBind::GetBodyAngularVelocity(int body) const {
-  if (!HasBody(body)) return vec3();
-  return PhysicsBodyVec3(dBodyGetAngularVel(bodies_[body]));
 }
 
 float CPhysicsBind::GetBodyParam(int param, int body) const {
@@ -202,8 +358,21 @@ bool CPhysicsBind::SetBodyParam(int param, int body, float value) {
   return true;
 }
 
-bool CPhysicsBind::SetBodyAngularVelocity(int body, const vec3& velocity) {
-  if (!HasBody(body)) return false;
-  dBodySetAngularVel(bodies_[body], velocity.x, velocity.y, velocity.z);
-  return true;
+float CPhysicsBind::GetStepTime() const { return CPhysicsWorld::kStepSeconds; }
+
+void CPhysicsBind::ApplyDampingAndLimits(float seconds, float defaultLinearLimit, float angularCap) {
+  const float limit = speedLimit_ > 0.0f ? speedLimit_ : defaultLinearLimit;
+  for (int i = 0; i < GetBodyCount(); ++i) {
+    // 1 / (1 + d t) stays stable for any damping, so a huge value simply holds the body.
+    const float linearDamping = std::max(0.0f, GetBodyParam(0, i));
+    const float angularDamping = std::max(0.0f, GetBodyParam(2, i));
+    vec3 v = GetBodyVelocity(i) * (1.0f / (1.0f + linearDamping * seconds));
+    vec3 w = GetBodyAngularVelocity(i) * (1.0f / (1.0f + angularDamping * seconds));
+    const float speed = v.Length();
+    if (limit > 0.0f && speed > limit) v = v * (limit / speed);
+    const float spin = w.Length();
+    if (angularCap > 0.0f && spin > angularCap) w = w * (angularCap / spin);
+    SetBodyVelocity(i, v);
+    SetBodyAngularVelocity(i, w);
+  }
 }

@@ -1,129 +1,165 @@
 #pragma once
-// The rigid-body binding of a placed object (IControlObject::OdePhysicsBind).
-// Its bodies are ODE bodies in the process-wide physics world: one body for
-// a plain object, one per bone while the object is a ragdoll. The binding
-// also keeps what the game sets on it and the engine would hand to the
-// renderer or the contact code: collision category and mask, switches, a
+// The engine's rigid-body binding of a placed object: its bodies are ODE
+// bodies in the process-wide physics world (physics_world.h). Besides the
+// bodies it keeps what the game sets on it for the contact code and the
+// renderer: collision category and mask, the contact table, switches, a
 // state word, per-body flags, the detail-switch distances and the body it
 // rides on (an actor sitting in a vehicle).
 //
-// The world is stepped by the frame loop's physics step with the frame's
-// time step. It has no gravity and no contacts of its own: contacts and
-// traces belong to the level's collision world (collision_world.h), so a
-// body here only carries its velocity, which is what the game reads back.
+// A body sits at the object's place moved by its offset (object space): the
+// centre shift for the object's own body, a bone's mesh element for a
+// ragdoll. ODE wants the centre of mass at the body's origin, so a shifted
+// centre moves the body and leaves the geometry where it was. Between
+// physics steps the object is the truth: when the game moves it, its bodies
+// follow at the next step; after a step the object follows body 0.
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "foundation/MathTypes.h"
+#include "platform/engine/ode_physics_bind.h"
 
 #pragma GCC visibility push(default)
 
-struct dxWorld;
 struct dxBody;
+class ISGChunk;
+struct dxJoint;
+class IControlObject;
 
-class CPhysicsBind {
+class CPhysicsBind : public IOdePhysicsBind {
  public:
-  // The detail-switch distances (cm) the engine uses when a placed object
-  // gives none of its own.
-  static constexpr float kDefaultDetailFar = 3000.0f;
-  static constexpr float kDefaultDetailOutside = 8000.0f;
-  static constexpr float kDefaultDetailThird = 20000.0f;
-  static constexpr float kDefaultMass = 1.0f;
-  static constexpr uint32_t kAllCollisionBits = 0xffffffffu;
-  static constexpr int kSwitchCount = 4;
-
-  CPhysicsBind();
+  explicit CPhysicsBind(IControlObject* owner = nullptr);
   CPhysicsBind(const CPhysicsBind&) = delete;
   CPhysicsBind& operator=(const CPhysicsBind&) = delete;
-  ~CPhysicsBind();
+  ~CPhysicsBind() override;
 
-  bool IsEnabled() const { return enabled_; }
-  void Enable(bool enable) { enabled_ = enable; }
+  bool IsEnabled() const override { return enabled_; }
+  void Enable(bool enable) override;
+  int GetBodyCount() const override { return static_cast<int>(bodies_.size()); }
+  void CreateBody() override { EnsureBody(); }
+  void Reset() override;
 
-  // Bodies: index 0 is the object's own body (created on first use).
-  int GetBodyCount() const { return static_cast<int>(bodies_.size()); }
-  bool HasBody(int body) const { return body >= 0 && body < GetBodyCount(); }
-  // The zero vector for a body that does not exist.
-  vec3 GetBodyVelocity(int body) const;
-  // False, with nothing changed, for a body that does not exist.
-  bool SetBodyVelocity(int body, const vec3& velocity);
-  bool AddBodyVelocity(int body, const vec3& velocity);
-  vec3 GetBodyPosition(int body) const;
-  // The mean velocity of all bodies; zero without bodies.
-  vec3 GetAverageVelocity() const;
-  // Adds the velocity to every body.
-  void AddVelocityToAll(const vec3& velocity);
+  vec3 GetBodyVelocity(int body) const override;
+  bool SetBodyVelocity(int body, const vec3& velocity) override;
+  bool AddBodyVelocity(int body, const vec3& velocity) override;
+  vec3 GetBodyAngularVelocity(int body) const override;
+  bool SetBodyAngularVelocity(int body, const vec3& velocity) override;
+  vec3 GetBodyPointVelocity(int body, const vec3& point) const override;
+  vec3 GetAverageVelocity() const override;
+  void AddVelocityToAll(const vec3& velocity) override;
 
-  // The binding's mass value (spread over the bodies); non-positive values
-  // are refused.
-  float GetMass() const { return mass_; }
-  bool SetMass(float mass);
+  vec3 GetBodyPosition(int body) const override;
+  bool SetBodyPosition(int body, const vec3& position) override;
+  mtx43 GetBodyTransform(int body) const override;
+  bool SetBodyTransform(int body, const mtx43& transform) override;
 
-  // Ragdoll: one body per named bone, each starting with the velocity the
-  // object's own body had. Off returns to the single body with the mean velocity.
-  bool EnableRagdoll(const std::vector<std::string>& bones);
-  void DisableRagdoll();
-  bool IsRagdoll() const { return ragdoll_; }
-  const std::vector<std::string>& GetRagdollBones() const { return bones_; }
+  bool AddBodyForce(int body, const vec3& force) override;
+  bool AddBodyForceAtPoint(int body, const vec3& force, const vec3& point) override;
+  bool AddBodyTorque(int body, const vec3& torque) override;
 
-  uint32_t GetCollisionCategory() const { return category_; }
-  void SetCollisionCategory(uint32_t bits) { category_ = bits; }
-  uint32_t GetCollisionMask() const { return mask_; }
-  void SetCollisionMask(uint32_t bits) { mask_ = bits; }
+  float GetMass() const override { return mass_; }
+  bool SetMass(float mass) override;
+  bool SetMass(float mass, const vec3& inertiaScale, const vec3& centreShift) override;
+  float GetBodyMass(int body) const override;
+  vec3 GetCentreShift() const override { return centreShift_; }
 
-  // Numbered switches the physics code reads (false outside the range).
-  bool GetSwitch(int index) const;
-  void SetSwitch(int index, bool on);
-  uint32_t GetState() const { return state_; }
-  void SetState(uint32_t state) { state_ = state; }
-  // Per-body flag bits (query kind, body index); false for a missing body.
-  bool GetBodyFlag(int flag, int body) const;
-  bool SetBodyFlag(int flag, int body, bool on);
-  // Back to one body at rest, flags, switches and state cleared.
-  void Reset();
-  // A vector the game hands the binding (a dead object's last push).
-  void SetVector(const vec3& value) { vector_ = value; }
-  vec3 GetVector() const { return vector_; }
+  float GetSpeedLimit() const override { return speedLimit_; }
+  void SetSpeedLimit(float speed) override { speedLimit_ = speed; }
 
-  void SetDetailDistances(float far, float outside, float third);
-  float GetDetailFar() const { return detailFar_; }
-  float GetDetailOutside() const { return detailOutside_; }
-  float GetDetailThird() const { return detailThird_; }
+  // What the game set on the binding and each body's place, orientation,
+  // velocities and offset in a save (physics_bind_save.cpp). The load
+  // changes nothing when the chunk failed or a value is not finite.
+  void SaveState(ISGChunk* chunk) const;
+  bool LoadState(ISGChunk* chunk);
 
-  // Riding on another binding's first body (none to get off).
-  void AttachTo(CPhysicsBind* carrier) { carrier_ = carrier; }
-  CPhysicsBind* GetCarrier() const { return carrier_; }
+  bool EnableRagdoll(const std::vector<std::string>& bones) override;
+  void DisableRagdoll() override;
+  bool IsRagdoll() const override { return ragdoll_; }
+  const std::vector<std::string>& GetRagdollBones() const override { return bones_; }
 
-  // Makes the object's own body when it has none (a single-body object's creation).
-  void CreateBody() { EnsureBody(); }
-  // Angular velocity of a body; zero for a body that does not exist.
-  vec3 GetBodyAngularVelocity(int body) const;
-  bool SetBodyAngularVelocity(int body, const vec3& velocity);
-  // Indexed per-body parameters the contact code reads (damping and the
-  // like); -1 for a body or index that does not exist. Setting answers false then.
-  static constexpr int kBodyParamCount = 4;
-  float GetBodyParam(int param, int body) const;
-  bool SetBodyParam(int param, int body, float value);
-  // The binding's two scalar coefficients (friction of its contacts).
-  float GetFirstCoefficient() const { return coefficients_[0]; }
-  void SetFirstCoefficient(float value) { coefficients_[0] = value; }
-  float GetSecondCoefficient() const { return coefficients_[1]; }
-  void SetSecondCoefficient(float value) { coefficients_[1] = value; }
+  uint32_t GetCollisionCategory() const override { return category_; }
+  void SetCollisionCategory(uint32_t bits) override { category_ = bits; }
+  uint32_t GetCollisionMask() const override { return mask_; }
+  void SetCollisionMask(uint32_t bits) override { mask_ = bits; }
+
+  bool SetContactParams(int surface, int body, const SContactParams& params) override;
+  bool GetContactParams(int surface, int body, SContactParams& out) const override;
+
+  bool GetSwitch(int index) const override;
+  void SetSwitch(int index, bool on) override;
+  uint32_t GetState() const override { return state_; }
+  void SetState(uint32_t state) override { state_ = state; }
+  bool GetBodyFlag(int flag, int body) const override;
+  bool SetBodyFlag(int flag, int body, bool on) override;
+  float GetBodyParam(int param, int body) const override;
+  bool SetBodyParam(int param, int body, float value) override;
+  float GetFirstCoefficient() const override { return coefficients_[0]; }
+  void SetFirstCoefficient(float value) override { coefficients_[0] = value; }
+  float GetSecondCoefficient() const override { return coefficients_[1]; }
+  void SetSecondCoefficient(float value) override { coefficients_[1] = value; }
+
+  void SetVector(const vec3& value) override { vector_ = value; }
+  vec3 GetVector() const override { return vector_; }
+
+  void SetDetailDistances(float far, float outside, float third) override;
+  float GetDetailFar() const override { return detailFar_; }
+  float GetDetailOutside() const override { return detailOutside_; }
+  float GetDetailThird() const override { return detailThird_; }
+
+  void AttachTo(IOdePhysicsBind* carrier) override { carrier_ = carrier; }
+  IOdePhysicsBind* GetCarrier() const override { return carrier_; }
+
+  float GetStepTime() const override;
+
+  // Engine side (the physics world and the collision code).
+  IControlObject* GetOwner() const { return owner_; }
+  dxBody* GetBodyHandle(int body) const { return HasBody(body) ? bodies_[body] : nullptr; }
+  // The body a mesh element's geometry belongs to: its bone's while a
+  // ragdoll, else body 0; -1 without bodies.
+  int BodyOfElement(int element) const;
+  // Moves the bodies to the owner's place, keeping their motion.
+  void PlaceBodiesAtOwner();
+  // The owner's world frame as body 0 has it now.
+  mtx43 OwnerFrameFromBody() const;
+  // Damping of the body parameters, then the linear limit (0 or less: the
+  // given default) and the angular cap.
+  void ApplyDampingAndLimits(float seconds, float defaultLinearLimit, float angularCap);
+
+  // The developer's hand (physics_grab.cpp).
+  bool Grab(const vec3& point) override;
+  void Release() override { grabbed_ = false; }
+  bool MoveGrabTo(const vec3& point) override;
+  bool IsGrabbed() const override { return grabbed_; }
+  vec3 GetGrabPoint() const override;
+  std::string GetGrabInfo() const override;
 
  private:
+  bool grabbed_ = false;
+  vec3 grabOffset_;  // from body 0 to the held point
+
   void EnsureBody();
   void ClearBodies();
-  void MakeBodies(int count, const vec3& velocity);
+  void MakeBodies(const std::vector<vec3>& offsets, const vec3& velocity);
   void SpreadMass();
+  std::vector<vec3> RagdollOffsets(const std::vector<std::string>& bones) const;
+  mtx43 OwnerFrame() const;
 
+  IControlObject* owner_ = nullptr;
   std::vector<dxBody*> bodies_;
+  std::vector<dxJoint*> joints_;
+  std::vector<vec3> offsets_;
   std::vector<uint32_t> bodyFlags_;
+  std::vector<float> bodyParams_;
   std::vector<std::string> bones_;
+  std::map<std::pair<int, int>, SContactParams> contacts_;
   bool ragdoll_ = false;
   bool enabled_ = true;
   float mass_ = kDefaultMass;
+  vec3 inertiaScale_{1.0f, 1.0f, 1.0f};
+  vec3 centreShift_;
+  float speedLimit_ = 0.0f;
   uint32_t category_ = 1;
   uint32_t mask_ = kAllCollisionBits;
   bool switches_[kSwitchCount] = {};
@@ -132,36 +168,8 @@ class CPhysicsBind {
   float detailFar_ = kDefaultDetailFar;
   float detailOutside_ = kDefaultDetailOutside;
   float detailThird_ = kDefaultDetailThird;
-  CPhysicsBind* carrier_ = nullptr;
-  std::vector<float> bodyParams_;
+  IOdePhysicsBind* carrier_ = nullptr;
   float coefficients_[2] = {1.0f, 1.0f};
 };
-
-// The world every binding's bodies live in.
-class CPhysicsWorld {
- public:
-  CPhysicsWorld();
-  CPhysicsWorld(const CPhysicsWorld&) = delete;
-  CPhysicsWorld& operator=(const CPhysicsWorld&) = delete;
-  ~CPhysicsWorld();
-
-  dxWorld* GetWorld();
-  // Moves every body by its velocity over the step (nothing for 0 or less).
-  void Step(float seconds);
-  // Puts the step into the frame loop's physics stage unless it is there
-  // (a reset of the frame loop drops it; each new body puts it back).
-  void EnsureFrameHook();
-  int GetLiveBodyCount() const { return liveBodies_; }
-
- private:
-  friend class CPhysicsBind;
-  dxWorld* world_ = nullptr;
-  int liveBodies_ = 0;
-  int hookHandle_ = 0;
-};
-
-namespace engine {
-CPhysicsWorld& PhysicsWorld();
-}
 
 #pragma GCC visibility pop

@@ -12,6 +12,7 @@
 #include "platform/engine/anim_player.h"
 #include "platform/engine/fx_manager.h"
 #include "platform/engine/noise_log.h"
+#include "platform/engine/physics_world.h"
 #include "platform/engine/game_requests.h"
 #include "platform/engine/gs_object.h"
 #include "platform/engine/input_capture.h"
@@ -64,8 +65,13 @@ bool BindEntries(InitializeGameScriptDLLFn initialize, ShutdownGameScriptDLLFn s
   return true;
 }
 
+// The game library comes only from the program's own folder: the name comes
+// from a configuration file, and a path there would run any library's code.
+bool IsPlainLibraryName(const std::string& name) {
+  return name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos && name != ".";
+}
+
 std::string ResolveGameLibraryPath(const std::string& name) {
-  if (name.find('/') != std::string::npos) return name;
   const std::filesystem::path folder = engine::ProgramFolder();
   if (std::filesystem::exists(folder / name)) return (folder / name).string();
   std::string stem = name;
@@ -81,6 +87,11 @@ bool InitializeGameScriptFn(InitializeGameScriptDLLFn initialize, ShutdownGameSc
 
 bool InitializeGameScript(void* /*instance*/, const char* libraryName, bool fastPDB) {
   if (!libraryName || !*libraryName || Binding().scriptManager) return false;
+  if (!IsPlainLibraryName(libraryName)) {
+    CrashLog("[InitializeGameScript] refused game library %s: only a file name in the program's folder is loaded\n",
+             libraryName);
+    return false;
+  }
   const std::string path = ResolveGameLibraryPath(libraryName);
   void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!library) {
@@ -187,6 +198,7 @@ void ResetEngine() {
   CountersSystem().Reset();
   ResetPresentationServices();
   HostCallLog().Clear();
+  PhysicsWorld().Reset();
 }
 
 }  // namespace engine

@@ -239,6 +239,14 @@ const CRTTIVoidMethod* CRTTI::FindMethod(const char* name) const {
   return native_ ? native_->FindMethod(name) : nullptr;
 }
 
+std::vector<const CRTTIVoidMethod*> CRTTI::GetOwnMethods() const {
+  std::vector<const CRTTIVoidMethod*> own;
+  for (const CRTTIVoidMethod* method : Registry().methods) {
+    if (method->GetOwner() == this) own.push_back(method);
+  }
+  return own;
+}
+
 CRTTIObject* CRTTI::CreateNativeInstance() { return factory_ ? factory_() : nullptr; }
 
 CRTTIObject* CRTTI::CreateInstance() { return factory_ ? factory_() : nullptr; }

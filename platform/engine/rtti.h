@@ -84,6 +84,8 @@ class CRTTI {
   std::vector<CRTTIField*> GetFields() const;
 
   virtual const CRTTIVoidMethod* FindMethod(const char* name) const;
+  // The script methods registered on this record itself, oldest first.
+  std::vector<const CRTTIVoidMethod*> GetOwnMethods() const;
 
   // Without a factory both answer null, as for interfaces and abstract bases.
   virtual CRTTIObject* CreateNativeInstance();

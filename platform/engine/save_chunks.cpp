@@ -339,17 +339,3 @@ ISGChunk* CTools::SGOpenChunk(ISGChunk* parent) { return engine::savechunks::Ope
 ISGChunk* CTools::SGOpenRootChunk(int length, const void* bytes) {
   return engine::savechunks::OpenRootChunk(length, bytes);
 }
-
-void CTools::SGSaveEngineState(ISGChunk* chunk) {
-  if (!chunk) return;
-  // Whole microseconds: the clock comes back exactly as a double would not in a float.
-  chunk->WriteInt64(static_cast<int64_t>(time_ * 1e6 + (time_ >= 0 ? 0.5 : -0.5)));
-}
-
-bool CTools::SGLoadEngineState(ISGChunk* chunk) {
-  if (!chunk) return false;
-  const int64_t micros = chunk->ReadInt64();
-  if (chunk->Failed()) return false;
-  time_ = static_cast<double>(micros) / 1e6;
-  return true;
-}

@@ -1,6 +1,7 @@
 #include "platform/engine/scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/gs_object.h"
@@ -24,21 +25,40 @@ void CRTTIVoidFunctor::Invoke() const {
   if (IsValid()) method_->Invoke(object_);
 }
 
-void CScheduler::CallIn(IGSObject* object, const CRTTIVoidMethod* method, double due, int clockLevelId) {
-  if (!object || !method) return;
+bool CScheduler::CallIn(IGSObject* object, const CRTTIVoidMethod* method, double due, int clockLevelId) {
+  if (!object || !method || !std::isfinite(due)) return false;
   calls_.emplace(Key{due, nextOrder_++}, Call{object, method, 0.0, false, clockLevelId});
+  return true;
 }
 
-void CScheduler::CallEvery(IGSObject* object, const CRTTIVoidMethod* method, double firstDue, double period,
+bool CScheduler::CallEvery(IGSObject* object, const CRTTIVoidMethod* method, double firstDue, double period,
                            int clockLevelId) {
-  if (!object || !method) return;
+  if (!object || !method || !std::isfinite(firstDue) || !std::isfinite(period)) return false;
   calls_.emplace(Key{firstDue, nextOrder_++}, Call{object, method, period, true, clockLevelId});
+  return true;
 }
 
 double CScheduler::ClockTime(int clockLevelId, double engineNow) {
   if (clockLevelId == 0) return engineNow;
   const auto* level = dynamic_cast<const ILevel*>(engine::ObjectManager().FindObjectByID(clockLevelId));
   return level ? level->GetLevelTime() : engineNow;
+}
+
+int CScheduler::ClockOf(const IGSObject* object) {
+  if (!object) return 0;
+  if (const auto* level = dynamic_cast<const ILevel*>(object)) return level->GetID();
+  const ILevel* level = object->GetLevel();
+  return level ? level->GetID() : 0;
+}
+
+std::vector<SScheduledCall> CScheduler::GetCalls(const IGSObject* object) const {
+  std::vector<SScheduledCall> found;
+  for (const auto& [key, call] : calls_) {
+    if (call.object == object) {
+      found.push_back({call.method, key.first, call.period, call.repeating, call.clockLevelId});
+    }
+  }
+  return found;
 }
 
 void CScheduler::Disable(const IGSObject* object, const CRTTIVoidMethod* method) {
@@ -190,28 +210,19 @@ void CancelDeferredWork(const IGSObject* object) {
 
 // ---- the IGSObject side ----------------------------------------------------
 
-namespace {
-
-// A level's objects (and the level itself) schedule on the level's clock.
-const ILevel* SchedulingLevelOf(const IGSObject* object) {
-  if (const auto* level = dynamic_cast<const ILevel*>(object)) return level;
-  return object->GetLevel();
-}
-
-}  // namespace
-
 void IGSObject::CallMethodIn(const CRTTIVoidMethod* method, float seconds) {
-  const ILevel* level = SchedulingLevelOf(this);
-  const double now = level ? level->GetLevelTime() : GetTime();
-  engine::Scheduler().CallIn(this, method, now + static_cast<double>(std::max(seconds, 0.0f)),
-                             level ? level->GetID() : 0);
+  if (!std::isfinite(seconds)) return;
+  const int clock = CScheduler::ClockOf(this);
+  const double now = CScheduler::ClockTime(clock, GetTime());
+  engine::Scheduler().CallIn(this, method, now + static_cast<double>(std::max(seconds, 0.0f)), clock);
 }
 
 void IGSObject::CallMethodEvery(const CRTTIVoidMethod* method, float period, float firstDelay) {
-  const ILevel* level = SchedulingLevelOf(this);
-  const double now = level ? level->GetLevelTime() : GetTime();
+  if (!std::isfinite(period) || !std::isfinite(firstDelay)) return;
+  const int clock = CScheduler::ClockOf(this);
+  const double now = CScheduler::ClockTime(clock, GetTime());
   engine::Scheduler().CallEvery(this, method, now + static_cast<double>(std::max(firstDelay, 0.0f)),
-                                static_cast<double>(period), level ? level->GetID() : 0);
+                                static_cast<double>(period), clock);
 }
 
 void IGSObject::DisableCallMethod(const CRTTIVoidMethod* method) { engine::Scheduler().Disable(this, method); }

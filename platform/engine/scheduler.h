@@ -36,18 +36,35 @@ class CRTTIVoidFunctor {
   const CRTTIVoidMethod* method_ = nullptr;
 };
 
+// One pending call of an object, as a save image keeps it. `due` is on the
+// call's own clock (see CScheduler).
+struct SScheduledCall {
+  const CRTTIVoidMethod* method = nullptr;
+  double due = 0.0;
+  double period = 0.0;
+  bool repeating = false;
+  int clockLevelId = 0;
+};
+
 // Calls by due time, then by the order they were scheduled. A call keeps the
 // time of one clock: the engine's (clock 0) or the level time of the level
 // with that id, so a stopped or sped-up level timer holds or hurries it.
+// Times that are not finite are refused: a NaN key would break the order of
+// the whole queue.
 class CScheduler {
  public:
-  void CallIn(IGSObject* object, const CRTTIVoidMethod* method, double due, int clockLevelId = 0);
+  bool CallIn(IGSObject* object, const CRTTIVoidMethod* method, double due, int clockLevelId = 0);
   // A period of 0 or less runs the call once per frame.
-  void CallEvery(IGSObject* object, const CRTTIVoidMethod* method, double firstDue, double period,
+  bool CallEvery(IGSObject* object, const CRTTIVoidMethod* method, double firstDue, double period,
                  int clockLevelId = 0);
   // The time of a clock now: the level's time, or the engine's for 0 and for
   // a level that is gone.
   static double ClockTime(int clockLevelId, double engineNow);
+  // The clock an object's own calls keep: its level's (a level keeps its
+  // own), or the engine's for an object outside any level.
+  static int ClockOf(const IGSObject* object);
+  // The object's pending calls in the order they will run.
+  std::vector<SScheduledCall> GetCalls(const IGSObject* object) const;
   void Disable(const IGSObject* object, const CRTTIVoidMethod* method);
   void DisableAll(const IGSObject* object);
   // Runs every call due at `now` that was scheduled before this run began;

@@ -18,6 +18,20 @@ qrv::wstring CTools::TranslateText(const char* text) {
   return qrv::wstring(translated.c_str());
 }
 
+bool CTools::AddTextsFile(const char* path) {
+  if (!path || !*path) return false;
+  engine::HostCallLog().Add(std::string("AddTextsFile ") + path);
+  if (!engine::texts::LoadTextsFile(texts_, path)) return false;
+  addedTextsFiles_.push_back(path);
+  return true;
+}
+
+void CTools::LoadAudioScript(const char* path) {
+  if (!path || !*path) return;
+  engine::HostCallLog().Add(std::string("LoadAudioScript ") + path);
+  audioScripts_.push_back(path);
+}
+
 void CTools::SplitText(qrv::vector<qrv::wstring>& pieces, const wchar_t* text, const wchar_t* separators) {
   pieces.clear();
   if (!text) return;
@@ -76,6 +90,8 @@ void CTools::Reset() {
   languageCode_.clear();
   effects_.clear();
   effectLog_.clear();
+  addedTextsFiles_.clear();
+  audioScripts_.clear();
   nextEffectHandle_ = 1;
   defaultFov_ = 60.0f;
   defaultClipNear_ = 5.0f;

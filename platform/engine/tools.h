@@ -23,6 +23,7 @@ struct EffectRecord;
 class CRTTI;
 class IGSObject;
 class ISGChunk;
+class ILevel;
 
 class ITools {
  public:
@@ -47,6 +48,11 @@ class ITools {
   virtual const char* GetBuildText() = 0;
   virtual const char* GetConfigurationText() = 0;
   virtual const char* GetLanguageCode() = 0;
+  // Adds the texts of a texts file (texts_table.h) to the running game's
+  // texts; false, adding nothing, when the file does not read.
+  virtual bool AddTextsFile(const char* path) = 0;
+  // The audio service loads an audio script (its sound definitions).
+  virtual void LoadAudioScript(const char* path) = 0;
 
   // The pieces of the text between any of the separator characters; runs of
   // separators give no empty pieces.
@@ -57,9 +63,14 @@ class ITools {
   virtual ISGChunk* SGCreateRootChunk(void* bytes, int length) = 0;
   virtual ISGChunk* SGOpenChunk(ISGChunk* parent) = 0;
   virtual ISGChunk* SGOpenRootChunk(int length, const void* bytes) = 0;
-  // The engine's own state in a save (the clock).
-  virtual void SGSaveEngineState(ISGChunk* chunk) = 0;
-  virtual bool SGLoadEngineState(ISGChunk* chunk) = 0;
+  // The engine's own state in a save (engine_state_save.cpp): the clock and
+  // which id each object the level's file made holds, so a save read into a
+  // freshly loaded level finds its objects there. The load answers false,
+  // changing nothing, for a damaged chunk; the check reads it the same way
+  // and changes nothing in any case.
+  virtual void SGSaveEngineState(ISGChunk* chunk, ILevel* level) = 0;
+  virtual bool SGLoadEngineState(ISGChunk* chunk, ILevel* level) = 0;
+  virtual bool SGCheckEngineState(ISGChunk* chunk) = 0;
   // The profile store (platform/engine/profile_store.h). The game names the
   // profile file, loads it for a user and polls the status while it loads:
   // 0 ready, 1 busy, 2 the last load failed.
@@ -186,14 +197,17 @@ class CTools final : public ITools {
   const char* GetBuildText() override { return kBuildText; }
   const char* GetConfigurationText() override { return kConfigurationText; }
   const char* GetLanguageCode() override { return languageCode_.c_str(); }
+  bool AddTextsFile(const char* path) override;
+  void LoadAudioScript(const char* path) override;
   void SplitText(qrv::vector<qrv::wstring>& pieces, const wchar_t* text, const wchar_t* separators) override;
 
   ISGChunk* SGCreateChunk(ISGChunk* parent, int id) override;
   ISGChunk* SGCreateRootChunk(void* bytes, int length) override;
   ISGChunk* SGOpenChunk(ISGChunk* parent) override;
   ISGChunk* SGOpenRootChunk(int length, const void* bytes) override;
-  void SGSaveEngineState(ISGChunk* chunk) override;
-  bool SGLoadEngineState(ISGChunk* chunk) override;
+  void SGSaveEngineState(ISGChunk* chunk, ILevel* level) override;
+  bool SGLoadEngineState(ISGChunk* chunk, ILevel* level) override;
+  bool SGCheckEngineState(ISGChunk* chunk) override;
 
   void SetProfileFileName(const char* name) override;
   bool LoadProfile(int user) override;
@@ -270,6 +284,9 @@ class CTools final : public ITools {
   void AdvanceTime(float seconds);
   void SetLanguageCode(const char* code) { languageCode_ = code ? code : ""; }
   const std::vector<EffectCall>& GetEffectLog() const { return effectLog_; }
+  // Texts files added and audio scripts loaded, in the order asked.
+  const std::vector<std::string>& GetAddedTextsFiles() const { return addedTextsFiles_; }
+  const std::vector<std::string>& GetLoadedAudioScripts() const { return audioScripts_; }
   // Uses of a loaded handle, 0 once released or never loaded.
   int GetEffectUseCount(int handle) const;
   // Test seam: the answers of the three platform queries.
@@ -296,6 +313,8 @@ class CTools final : public ITools {
   std::string languageCode_;
   std::map<int, LoadedEffect> effects_;
   std::vector<EffectCall> effectLog_;
+  std::vector<std::string> addedTextsFiles_;
+  std::vector<std::string> audioScripts_;
   int nextEffectHandle_ = 1;
   float defaultFov_ = 60.0f;
   float defaultClipNear_ = 5.0f;

@@ -4,10 +4,11 @@
 //
 // Paths accept "\" and "/", match names without regard to case (ASCII), and
 // drop a leading "/" or "./". A path whose first component is "out" (any case)
-// names the write directory. Reading resolves, in this order: the write
-// directory (so a file written under any name is read back under that name),
-// the sources from the newest to the oldest, and the operating system's path
-// (the current directory) as the last resort.
+// names the write directory, and only the write directory. Reading any other
+// path resolves, in this order: the sources from the newest to the oldest,
+// the operating system's path (the current directory), and last the write
+// directory, so a file the game wrote under another name is read back under
+// it while nothing the user drops there stands in for an installed file.
 //
 // Writing only ever lands under the write directory: a path starting with a
 // separator or a drive letter, or one whose ".." would climb out, is refused.

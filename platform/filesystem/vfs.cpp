@@ -88,11 +88,8 @@ FoundFile resolve_read(const VfsState& s, const std::string& path, int flags) {
   const std::string text = with_cache_dir(s, path, flags);
   const std::optional<detail::VirtualPath> vp = detail::parse_virtual(text);
   if (!vp || vp->parts.empty()) return {};
-  if (s.write_dir) {
-    FoundFile f = found_on_disk(detail::find_ci(*s.write_dir, vp->parts), *s.write_dir, "out/");
-    if (f.kind != FoundKind::kNone || vp->out) return f;
-  } else if (vp->out) {
-    return {};
+  if (vp->out) {
+    return s.write_dir ? found_on_disk(detail::find_ci(*s.write_dir, vp->parts), *s.write_dir, "out/") : FoundFile{};
   }
   const std::string key = detail::ascii_lower(detail::join_parts(vp->parts));
   for (const MountedSource& src : s.sources) {
@@ -106,7 +103,12 @@ FoundFile resolve_read(const VfsState& s, const std::string& path, int flags) {
     }
   }
   const stdfs::path os_root = os_lookup_root(text);
-  return found_on_disk(detail::find_ci(os_root, vp->parts), os_root, os_root == "/" ? "/" : "");
+  FoundFile installed = found_on_disk(detail::find_ci(os_root, vp->parts), os_root, os_root == "/" ? "/" : "");
+  if (installed.kind != FoundKind::kNone || !s.write_dir) return installed;
+  // The write directory is the user's to fill: past "out/" it only answers
+  // for names nothing installed has (what the game itself wrote there), so no
+  // file in it stands in for the configuration, a level or a script.
+  return found_on_disk(detail::find_ci(*s.write_dir, vp->parts), *s.write_dir, "out/");
 }
 
 // The operating-system path a write of path goes to, inside the write

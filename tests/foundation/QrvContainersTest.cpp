@@ -1,6 +1,7 @@
 #include "foundation/qrv_hash_map.h"
 #include "foundation/qrv_list.h"
 #include "foundation/qrv_map.h"
+#include "foundation/qrv_records.h"
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
 
@@ -333,6 +334,144 @@ TEST(QrvHashMap, EachBucketIsOneContiguousRunInInsertionOrder) {
   EXPECT_EQ(m.find(keys.front()), m.end());
   m[keys.front()] = 1;  // the buckets were reset, so the map works afresh
   EXPECT_EQ(m.find(keys.front())->value, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QrvVector, PushFrontAndResizeWithFill) {
+  qrv::vector<qrv::string> names;
+  names.push_back(qrv::string("b"));
+  names.push_front(qrv::string("a"));
+  names.push_front(names[1]);  // a copy of its own element
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_STREQ(names[0].c_str(), "b");
+  EXPECT_STREQ(names[1].c_str(), "a");
+  EXPECT_STREQ(names[2].c_str(), "b");
+
+  qrv::vector<uint8_t> bytes;
+  bytes.resize(5, 7);
+  ASSERT_EQ(bytes.size(), 5u);
+  for (uint8_t b : bytes) EXPECT_EQ(b, 7);
+  const uint32_t capacity = bytes.capacity();
+  bytes.resize(2, 9);
+  EXPECT_EQ(bytes.size(), 2u);
+  EXPECT_EQ(bytes.capacity(), capacity);  // shrinking only lowers the count
+  bytes.resize(4, 9);
+  EXPECT_EQ(bytes[1], 7);
+  EXPECT_EQ(bytes[2], 9);
+  EXPECT_EQ(bytes[3], 9);
+}
+
+TEST(QrvHashMap, EraseByKeyKeepsTheOtherRunsWhole) {
+  qrv::hash_map<uint32_t, int> m;
+  // 1, 256 and 0x10000 share bucket 1; 2 has its own.
+  for (uint32_t key : {1u, 256u, 2u, 0x10000u}) m[key] = static_cast<int>(key);
+  EXPECT_EQ(m.erase(1u), 1u);
+  EXPECT_EQ(m.erase(1u), 0u);
+  EXPECT_EQ(m.size(), 3u);
+  EXPECT_EQ(m.find(1u), m.end());
+  ASSERT_NE(m.find(256u), m.end());
+  EXPECT_EQ(m.find(256u)->value, 256);
+  EXPECT_EQ(m.erase(256u), 1u);
+  EXPECT_EQ(m.erase(2u), 1u);
+  // The bucket now starts at its last node, and a new key joins its run.
+  m[1u] = 11;
+  EXPECT_EQ(m.find(1u)->value, 11);
+  EXPECT_EQ(m.find(0x10000u)->value, 0x10000);
+  std::vector<uint32_t> keys;
+  for (const auto& n : m) keys.push_back(n.key);
+  EXPECT_EQ(keys, (std::vector<uint32_t>{0x10000u, 1u}));
+}
+
+TEST(QrvMap, CopyKeepsTheTreeAndIsIndependent) {
+  QrvIntMap m;
+  std::map<int, int> reference;
+  for (int i = 0; i < 200; ++i) {
+    m[i * 7 % 101] = i;
+    reference[i * 7 % 101] = i;
+  }
+  QrvIntMap copy(m);
+  QrvExpectValidTree(copy, reference);
+  copy[500] = 1;
+  copy.erase(copy.find(0));
+  QrvExpectValidTree(m, reference);
+  QrvIntMap assigned;
+  assigned[3] = 3;
+  assigned = m;
+  QrvExpectValidTree(assigned, reference);
+}
+
+TEST(QrvSet, InsertAnswersPositionAndWhetherItInserted) {
+  qrv::set<int> s;
+  auto [first, inserted] = s.insert(5);
+  EXPECT_TRUE(inserted);
+  EXPECT_EQ(first->key, 5);
+  EXPECT_TRUE(s.insert(-3).second);
+  auto [again, insertedAgain] = s.insert(5);
+  EXPECT_FALSE(insertedAgain);
+  EXPECT_EQ(again->key, 5);
+  EXPECT_EQ(s.size(), 2u);
+  std::vector<int> order;
+  for (const auto& n : s) order.push_back(n.key);
+  EXPECT_EQ(order, (std::vector<int>{-3, 5}));
+  EXPECT_TRUE(s.contains(-3));
+  EXPECT_FALSE(s.contains(4));
+}
+
+}  // namespace
+
+
+namespace {
+
+struct QrvCountedProbe : qrv::ref_counted {
+  explicit QrvCountedProbe(bool* gone) : gone_(gone) {}
+  ~QrvCountedProbe() override { *gone_ = true; }
+  bool* gone_;
+};
+
+TEST(QrvRecords, TheLastReleaseDeletesTheObject) {
+  bool gone = false;
+  auto* shared = new QrvCountedProbe(&gone);
+  shared->AddRef();
+  EXPECT_EQ(shared->Release(), 1);
+  EXPECT_FALSE(gone);
+  EXPECT_EQ(shared->Release(), 0);
+  EXPECT_TRUE(gone);
+}
+
+TEST(QrvRecords, HostMessageDefaultsKeepTheReservedWord) {
+  qrv::HostMessageRecord record;
+  record.header[1] = 9;
+  record.firstText[0] = 'x';
+  record.secondText[63] = 'y';
+  record.words[7] = 3;
+  record.scale = 2.0f;
+  record.flag = 1;
+  record.value = 4;
+  record.switches[1] = 1;
+  record.ids[2] = 5;
+  record.counts[0] = 6;
+  record.enabled = 0;
+  record.limits[1] = 8;
+  record.reserved = 0xABCD;
+  record.tail[2] = 7;
+  record.SetDefaults();
+  EXPECT_EQ(record.header[1], 0);
+  EXPECT_EQ(record.firstText[0], 0);
+  EXPECT_EQ(record.secondText[63], 0);
+  EXPECT_EQ(record.words[7], 0u);
+  EXPECT_EQ(record.scale, -1.0f);
+  EXPECT_EQ(record.flag, 0);
+  EXPECT_EQ(record.value, 0);
+  EXPECT_EQ(record.switches[1], 0);
+  for (int id : record.ids) EXPECT_EQ(id, -1);
+  EXPECT_EQ(record.counts[0], 0);
+  EXPECT_EQ(record.enabled, 1);
+  EXPECT_EQ(record.limits[1], 0);
+  EXPECT_EQ(record.reserved, 0xABCDu);
+  EXPECT_EQ(record.tail[2], 0);
 }
 
 }  // namespace

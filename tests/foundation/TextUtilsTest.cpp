@@ -42,6 +42,16 @@ TEST(TextUtilsTest, ReplaceTextArgument) {
   EXPECT_EQ(Text(ReplaceTextArgumentList(L"%0s-%1s-%2s", values)), L"a-b-%2s");
 }
 
+TEST(TextUtilsTest, FillResultsRowTemplateFillsTheNumberedColumnsInOrder) {
+  ResultsRowTemplate() = L"%4s|%0s  %1s %2s   %3s";
+  qrv::vector<int> values;
+  for (int v : {1, 22, -3, 400, 5}) values.push_back(v);
+  EXPECT_EQ(Text(FillResultsRowTemplate(values)), L"5|1  22 -3   400");
+  values.clear();
+  EXPECT_EQ(Text(FillResultsRowTemplate(values)), L"%4s|%0s  %1s %2s   %3s");
+  ResultsRowTemplate() = qrv::wstring();
+}
+
 TEST(TextUtilsTest, NumberTextsAreBoundedAndTerminated) {
   EXPECT_STREQ(Vec3ToString(vec3(1.0f, -2.5f, 0.125f)).c_str(), "[1.0000 -2.5000 0.1250]");
   EXPECT_STREQ(Vec2ToString(vec2(1.0f, 2.0f)).c_str(), "[1.0000 2.0000]");

@@ -8,7 +8,7 @@
 #include "games/RoriRUR/Game/SaveHelpers.h"
 #include "platform/engine/net_session.h"
 #include "platform/engine/object_manager.h"
-#include "platform/engine/physics_bind.h"
+#include "platform/engine/ode_physics_bind.h"
 #include "scripting/LevelScript/Action.h"
 
 CRTTIInterface ipar_DamageThreshold::s_RTTI("ipar_DamageThreshold");
@@ -134,10 +134,10 @@ void Actor::OnCreate() {
   ScheduleInitializeMPC();
   PreloadSharedClothDescriptions();
   LoadClothDescription(sMeshPartClothScript.c_str());
-  OdePhysicsBind()->SetDetailDistances(fPLODFarDistance < 0.0f ? CPhysicsBind::kDefaultDetailFar : fPLODFarDistance,
-                                       fPLODOutsideDistance < 0.0f ? CPhysicsBind::kDefaultDetailOutside
+  OdePhysicsBind()->SetDetailDistances(fPLODFarDistance < 0.0f ? IOdePhysicsBind::kDefaultDetailFar : fPLODFarDistance,
+                                       fPLODOutsideDistance < 0.0f ? IOdePhysicsBind::kDefaultDetailOutside
                                                                    : fPLODOutsideDistance,
-                                       CPhysicsBind::kDefaultDetailThird);
+                                       IOdePhysicsBind::kDefaultDetailThird);
   SetFlag(kActorControlFlag);
 }
 
@@ -278,7 +278,8 @@ bool Actor::IsUsableBy(IUsingActor* player) {
     auto* control = dynamic_cast<IControlObject*>(player);
     if (!CanBeCarriedBy(control ? control->GetGSObject() : nullptr)) return false;
   }
-  if (IsProgressUse() && m_ExecutorWithProgress && m_ExecutorWithProgress != player) return false;
+  IUsingActor* user = GetProgressUser();
+  if (IsProgressUse() && user && user != player) return false;
   return bActiveTrigger && player != nullptr;
 }
 

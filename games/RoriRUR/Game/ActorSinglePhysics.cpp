@@ -5,17 +5,14 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/KelvoScriptManager.h"
 #include "games/RoriRUR/Game/SaveHelpers.h"
-#include "platform/engine/physics_bind.h"
+#include "platform/engine/ode_physics_bind.h"
 #include "platform/engine/save_chunks.h"
-
-CRTTIInterface IClutchable::s_RTTI("IClutchable");
 
 CRTTIGameScript<ActorSinglePhysics> ActorSinglePhysics::s_RTTI("ActorSinglePhysics", ActorSinglePhysics::kClassId,
                                                                &ActorSinglePhysics::RegisterFields, &Actor::s_RTTI);
 
 void ActorSinglePhysics::RegisterFields() {
   RTTIFields<ActorSinglePhysics> fields(s_RTTI);
-  fields.Interface(IClutchable::s_RTTI);
   fields.String<qrv::string, &ActorSinglePhysics::m_sPhysicsScript>("m_sPhysicsScript",
                                                                     "f:EDIT;e:BROWSE_FILE;c:PHYSICS;p:all;");
   fields.EnumValue<EODESingleVolume>(&ActorSinglePhysics::m_eVolumeType, "m_eVolumeType", "f:EDIT;e:COMBO;c:PHYSICS;",
@@ -58,9 +55,10 @@ void ActorSinglePhysics::ApplyWakeUpEnabled() { OdePhysicsBind()->SetSwitch(0, m
 
 void ActorSinglePhysics::CreatePhysics(bool now) {
   SetPhysicsType(kPhysicsTypeSingle, m_sPhysicsScript.c_str(), now);
-  CPhysicsBind* bind = OdePhysicsBind();
+  IOdePhysicsBind* bind = OdePhysicsBind();
   bind->CreateBody();
-  if (m_fMass > 0.0f) bind->SetMass(m_fMass);
+  // The centre of mass sits where the object's description moves it.
+  bind->SetMass(m_fMass > 0.0f ? m_fMass : bind->GetMass(), vec3(1.0f, 1.0f, 1.0f), m_vMassTranslation);
   bind->SetCollisionCategory(categoryBits);
   bind->SetCollisionMask(collideMask);
   ApplyWakeUpEnabled();
@@ -102,7 +100,7 @@ bool ActorSinglePhysics::BeginCarry(IGSObject* candidate) {
 
 qrv::string ActorSinglePhysics::GetGrabInfo() const {
   char text[96];
-  const CPhysicsBind* bind = HasPhysicsBind() ? const_cast<ActorSinglePhysics*>(this)->OdePhysicsBind() : nullptr;
+  const IOdePhysicsBind* bind = HasPhysicsBind() ? const_cast<ActorSinglePhysics*>(this)->OdePhysicsBind() : nullptr;
   if (!bind) return qrv::string("ASP: no body");
   std::snprintf(text, sizeof(text), "ASP: bodies %d mass %.2f", bind->GetBodyCount(),
                 static_cast<double>(bind->GetMass()));
@@ -113,6 +111,14 @@ void ActorSinglePhysics::OnCreate() {
   Actor::OnCreate();
   ActivateOnModule();
   ApplyWakeUpEnabled();
+}
+
+void ActorSinglePhysics::OnPostCreate() {
+  Actor::OnPostCreate();
+  // A body placed to be live from the start falls and collides from the first
+  // step; classes that place themselves have made theirs by now.
+  if (!m_bEnableOnStart || !m_bWakeUpEnabled || editorCreated) return;
+  if (!HasPhysicsBind() || OdePhysicsBind()->GetBodyCount() == 0) CreatePhysics(true);
 }
 
 void ActorSinglePhysics::OnDestroy() {

@@ -14,14 +14,6 @@
 #include "foundation/qrv_vector.h"
 #include "games/RoriRUR/Game/Actor.h"
 
-// Objects the developer's free camera can hold; it shows their grab text.
-class IClutchable {
- public:
-  static CRTTIInterface s_RTTI;
-  virtual ~IClutchable() = default;
-  virtual qrv::string GetGrabInfo() const = 0;
-};
-
 enum class EODESingleVolume : int32_t {
   SPHERE = 0,
   BOX = 1,
@@ -34,7 +26,7 @@ enum class EODESingleVolume : int32_t {
   SIMPLE_CHAIR = 14,
 };
 
-class ActorSinglePhysics : public Actor, public IClutchable {
+class ActorSinglePhysics : public Actor {
  public:
   static constexpr int kClassId = 0x20045;
   static constexpr int kSaveChunkId = 145;
@@ -47,11 +39,11 @@ class ActorSinglePhysics : public Actor, public IClutchable {
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
   // Physics-step hooks of the body.
-  virtual void OnODEPreStep(float step) { (void)step; }
-  virtual void OnODEPostUpdate() {}
+  void OnODEPreStep(float step) override { (void)step; }
+  void OnODEPostUpdate() override {}
   // `other` may be null (static world); `material` is the contact's EMaterialType.
-  virtual void OnODECollision(const vec3& position, const vec3& normal, float speed, IControlObject* other,
-                              int first, int second, int material, int third);
+  void OnODECollision(const vec3& position, const vec3& normal, float speed, IControlObject* other, int first,
+                      int second, int material, int third) override;
   // Builds the body from the fields (physics type 4 with the script), with
   // the collision bits below; `now` is handed to the engine.
   virtual void CreatePhysics(bool now);
@@ -77,6 +69,7 @@ class ActorSinglePhysics : public Actor, public IClutchable {
   qrv::string GetGrabInfo() const override;
 
   void OnCreate() override;
+  void OnPostCreate() override;
   void OnDestroy() override;
   void OnGuardedObjectDestroy(IGSObject* object) override;
   // Chunk 145 around Actor's chunk: the wake-up switch and the carrier.

@@ -6,7 +6,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/BrimelActor.h"
 #include "games/RoriRUR/Game/LevelScript.h"
-#include "platform/engine/physics_bind.h"
+#include "platform/engine/ode_physics_bind.h"
 #include "platform/engine/scheduler.h"
 #include "scripting/LevelScript/Action.h"
 
@@ -105,7 +105,7 @@ void BrimelASP::QueueOnFrameEnd(const CRTTIVoidMethod& method) {
 }
 
 float BrimelASP::Mass0() const {
-  const CPhysicsBind* bind = HasPhysicsBind() ? const_cast<BrimelASP*>(this)->OdePhysicsBind() : nullptr;
+  const IOdePhysicsBind* bind = HasPhysicsBind() ? const_cast<BrimelASP*>(this)->OdePhysicsBind() : nullptr;
   if (!bind || !bind->HasBody(0)) return 0.0f;
   return bind->GetMass() / static_cast<float>(bind->GetBodyCount());
 }
@@ -207,6 +207,7 @@ void BrimelASP::OnODECollision(const vec3& position, const vec3& normal, float s
   auto* otherGame = other ? dynamic_cast<GameObject*>(other) : nullptr;
   const bool otherIsPlayer = otherGame && otherGame->IsPlayer();
   const float now = static_cast<float>(GetTime());
+  const float physicsNow = static_cast<float>(OdeManagerBind()->GetPhysicsTime());
   const bool hasBody = Mass0() > 0.0f || (HasPhysicsBind() && OdePhysicsBind()->HasBody(0));
   if (speed > kBrimelAspLoudSpeed && (lastLoudImpact < 0.0f || now - lastLoudImpact > kBrimelAspLoudInterval) &&
       !otherIsPlayer) {
@@ -237,7 +238,7 @@ void BrimelASP::OnODECollision(const vec3& position, const vec3& normal, float s
   if (aOnCollision.empty()) return;
   const float mySpeed = hasBody ? OdePhysicsBind()->GetBodyVelocity(0).Length() : 0.0f;
   if (!(speed > fOnCollisionMinSpeed || mySpeed > fOnCollisionMinMySpeed)) return;
-  if (!(now > nextCollisionChain)) return;
+  if (!(physicsNow > nextCollisionChain)) return;
   if (!aOnCollisionActionObjects.empty()) {
     auto* otherControl = dynamic_cast<ControlObject*>(otherGame);
     if (!otherControl) return;
@@ -246,12 +247,12 @@ void BrimelASP::OnODECollision(const vec3& position, const vec3& normal, float s
       return;
   }
   QueueOnFrameEnd(g_BrimelASPInvokeOnCollisionMethod);
-  nextCollisionChain = now + fOnCollisionInterval;
+  nextCollisionChain = physicsNow + fOnCollisionInterval;
 }
 
 void BrimelASP::ApplyPhysicsOverrides() {
   if (!HasPhysicsBind()) return;
-  CPhysicsBind* bind = OdePhysicsBind();
+  IOdePhysicsBind* bind = OdePhysicsBind();
   if (!bind->HasBody(0)) return;
   if (pushSlide) {
     BrimelAspSaveOnce(savedPhysics[0], bind->GetBodyParam(2, 0));
@@ -281,9 +282,9 @@ void BrimelASP::ApplyPhysicsOverrides() {
 }
 
 void BrimelASP::UpdatePushSound() {
-  const float now = static_cast<float>(GetTime());
+  const float now = static_cast<float>(OdeManagerBind()->GetPhysicsTime());
   const bool held = pushSound != 0 && now > pushSoundStart + kBrimelAspPushSoundHold;
-  CPhysicsBind* bind = HasPhysicsBind() ? OdePhysicsBind() : nullptr;
+  IOdePhysicsBind* bind = HasPhysicsBind() ? OdePhysicsBind() : nullptr;
   if (!bind || !bind->HasBody(0)) {
     if (held) StopPushSound();
     return;

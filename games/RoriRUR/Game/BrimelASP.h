@@ -87,7 +87,7 @@ class BrimelASP : public ActorSinglePhysics {
                     int element) override;
   void OnDestroy() override;
   // The editor made the object: also migrates the legacy transparency switch.
-  virtual void OnCreateEditor();
+  void OnCreateEditor() override;
   void GetResourcesUsed(qrv::vector<qrv::string>& resources) const override;
   void Disappear(IGSObject* reference) override;
 

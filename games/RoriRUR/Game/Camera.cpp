@@ -5,6 +5,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/ControlObject.h"
+#include "games/RoriRUR/Game/Level.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/ui_element.h"
 
@@ -137,6 +138,8 @@ void SimpleCamera::EndFade() {
 }
 
 void SimpleCamera::OnCreate() {
+  // Every camera of a level sees with the level's own field of view.
+  if (const auto* level = dynamic_cast<const Level*>(GetLevel())) fieldOfView = level->m_CameraFov;
   SetFOV(fieldOfView);
   RegisterFrameHandler(1);
 }

@@ -5,6 +5,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/GameFonts.h"
+#include "games/RoriRUR/Game/Level.h"
 #include "games/RoriRUR/Game/SaveHelpers.h"
 #include "platform/engine/base_camera.h"
 #include "platform/engine/model_object.h"
@@ -40,6 +41,7 @@ IUIText* ControlObject::CreateDebugText() {
   auto* label = dynamic_cast<IUIText*>(g_pObjectManager->CreateObject(IUIText::GetNativeClass(), ""));
   if (!label) return nullptr;
   label->MakePrivate(this);
+  if (CUIElement* package = GetUIScreenPackage(dynamic_cast<Level*>(GetLevel()))) package->AttachElement(label);
   label->SetFont(GameFontStyles::kDefaultFont);
   label->SetTextColor(vec4(1.0f, 1.0f, 0.8f, 1.0f));
   label->SetOutline(true);

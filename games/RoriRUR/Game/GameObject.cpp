@@ -7,10 +7,16 @@
 #include "games/GameEngine/KelvoScriptManager.h"
 #include "games/RoriRUR/Game/SaveHelpers.h"
 #include "games/RoriRUR/Game/SgController.h"
+#include "platform/engine/class_writer.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/tools.h"
 
 CRTTIInterface ISaveGame::s_RTTI("ISaveGame");
+
+void ISaveGame::ClassWriterSave(IClassWriter* writer, bool flag) const {
+  if (!writer) return;
+  writer->CloseClassBlock(writer->BeginClassBlock(kClassWriterId, sizeof(ISaveGame), flag ? 7 : 3, 1));
+}
 
 CRTTIGameScript<GameObject> GameObject::s_RTTI("GameObject", GameObject::kClassId, &GameObject::RegisterFields,
                                                nullptr, IGSObject::GetNativeClass());
@@ -67,6 +73,17 @@ int GameObject::Compare(const IComparable* other) const {
   if (!object) return 1;
   if (GetID() == object->GetID()) return 0;
   return GetID() < object->GetID() ? -1 : 1;
+}
+
+void GameObject::ClassWriterSave(IClassWriter* writer, bool flag) const {
+  if (!writer) return;
+  const int handle = writer->BeginClassBlock(kClassId, sizeof(GameObject), 0, flag ? 5 : 1);
+  IGSObject::ClassWriterSave(writer, false);
+  ISaveGame::ClassWriterSave(writer, false);
+  const uint8_t word[4] = {static_cast<uint8_t>(marks), static_cast<uint8_t>(marks >> 8),
+                           static_cast<uint8_t>(marks >> 16), static_cast<uint8_t>(marks >> 24)};
+  writer->WriteBlock(kMarksBlockType, word, sizeof(word));
+  writer->CloseClassBlock(handle);
 }
 
 void GameObject::Save(ISaveFile* file) {

@@ -65,6 +65,10 @@ class GameObject : public virtual IGSObject, public ISaveGame, public IComparabl
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
   void PostLoad() override {}
+  // The object as a class block: the engine's part, the save interface's,
+  // then the save marks.
+  void ClassWriterSave(IClassWriter* writer, bool flag) const override;
+  static constexpr uint32_t kMarksBlockType = 0x20090;
 
   // Orders by engine id; anything that is not a game object comes first.
   int Compare(const IComparable* other) const override;

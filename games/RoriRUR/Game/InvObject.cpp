@@ -7,7 +7,7 @@
 #include "games/GameEngine/KelvoScriptManager.h"
 #include "games/RoriRUR/Game/SaveHelpers.h"
 #include "platform/engine/level.h"
-#include "platform/engine/physics_bind.h"
+#include "platform/engine/ode_physics_bind.h"
 #include "platform/engine/save_chunks.h"
 
 CRTTIInterface IRespawnableObject::s_RTTI("IRespawnableObject");

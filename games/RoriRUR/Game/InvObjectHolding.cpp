@@ -11,7 +11,7 @@
 #include "games/RoriRUR/Game/Weapon.h"
 #include "platform/engine/level.h"
 #include "platform/engine/object_manager.h"
-#include "platform/engine/physics_bind.h"
+#include "platform/engine/ode_physics_bind.h"
 
 namespace {
 
@@ -216,7 +216,7 @@ void InvObject::PutIntoWorld(bool enablePhysics) {
 void InvObject::SetDropPhysics(bool enable) {
   if (!enable) ChangePhysicsType(0);
   SetPhysicsType(kInvHoldDroppedPhysics, m_sPhysicsScript.c_str(), true);
-  CPhysicsBind* bind = OdePhysicsBind();
+  IOdePhysicsBind* bind = OdePhysicsBind();
   bind->CreateBody();
   bind->Enable(enable);
 }
@@ -304,7 +304,7 @@ void InvObject::Throw(ModelObject* formerHolder, int holsterKind, int handState)
   if ((position.x == 0.0f && position.y == 0.0f && position.z == 0.0f) || toPawn.Length() > kInvHoldThrowReach)
     SetWorldPosition(inventory->GetThrowStartPosition());
   if (GetPhysicsType() != kInvHoldDroppedPhysics) SetDropPhysics(true);
-  CPhysicsBind* bind = OdePhysicsBind();
+  IOdePhysicsBind* bind = OdePhysicsBind();
   bind->SetBodyVelocity(0, velocity);
   const float spinX = RandomFloatInRange(-kInvHoldThrowSpin, kInvHoldThrowSpin);
   const float spinY = RandomFloatInRange(-kInvHoldThrowSpin, kInvHoldThrowSpin);

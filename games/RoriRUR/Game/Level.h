@@ -112,7 +112,9 @@ class Level : public ILevel, public GameObject {
   void OnCreate() override;
   void OnPostCreate() override;
   void OnDestroy() override;
-  virtual void OnCreateEditor();
+  void OnCreateEditor() override;
+  // Carries a held object along with the free camera.
+  void OnPostUpdate() override;
   bool OnInputMouseButton(int button, bool pressed) override;
   bool OnInputJoyAxis(int pad, int axis, float value) override;
   void OnGuardedObjectDestroy(IGSObject* object) override;

@@ -9,7 +9,9 @@
 #include "games/RoriRUR/Game/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Game.h"
 #include "games/RoriRUR/Game/Level.h"
+#include "games/RoriRUR/Game/ModelObject.h"
 #include "platform/engine/base_camera.h"
+#include "platform/engine/collision_world.h"
 #include "platform/engine/control_object.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/rtti_field.h"
@@ -200,11 +202,13 @@ bool Level::TraceFromView(SCollision& hit, vec3& end) {
   const vec3 from = GetViewPosition();
   const vec3 direction = GetViewDirection();
   end = vec3(from.x + direction.x * toolReach, from.y + direction.y * toolReach, from.z + direction.z * toolReach);
-  // The earlier kinds only shorten the ray; the last one decides.
-  Raytrace(17, &hit, from, end, 0, nullptr, 0, 0);
-  Raytrace(4, &hit, from, end, 0, nullptr, 0, 0);
+  // The earlier kinds only shorten the ray; the last one decides. The tools
+  // reach for what stands in the world: static geometry and placed objects.
+  constexpr uint32_t kToolTraceFlags = kTraceStatic | kTraceControlObjects;
+  Raytrace(17, &hit, from, end, kToolTraceFlags, nullptr, 0, 0);
+  Raytrace(4, &hit, from, end, kToolTraceFlags, nullptr, 0, 0);
   hit = SCollision{};
-  return Raytrace(2, &hit, from, end, 0, nullptr, 0, 0);
+  return Raytrace(2, &hit, from, end, kToolTraceFlags, nullptr, 0, 0);
 }
 
 bool Level::FreeCameraShoot() {
@@ -223,19 +227,33 @@ void Level::FreeCameraGrab() {
   SCollision hit;
   vec3 end;
   if (!TraceFromView(hit, end) || !hit.object) return;
-  CRTTI* clutchable = g_pClassLookup ? g_pClassLookup->FindClass("IClutchable") : nullptr;
   IGSObject* object = hit.object->GetGSObject();
-  if (!clutchable || !object || !object->GetRTTI()->FromClassOrInterface(clutchable)) return;
+  auto* clutchable = dynamic_cast<IClutchable*>(object);
+  if (!clutchable) return;
   FreeCameraRelease();
+  clutchable->Grab(hit.position);
   heldObjectId = object->GetID();
+  // The held object moves in our post-update, which needs the frame handler.
+  RegisterFrameHandler(0);
   const vec3 from = GetViewPosition();
   const vec3 d(hit.position.x - from.x, hit.position.y - from.y, hit.position.z - from.z);
   holdDistance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
 }
 
 void Level::FreeCameraRelease() {
+  if (auto* held = dynamic_cast<IClutchable*>(GetHeldObject())) held->Release();
   heldObjectId = 0;
   holdDistance = 0.0f;
+}
+
+void Level::OnPostUpdate() {
+  GameObject::OnPostUpdate();
+  auto* held = dynamic_cast<IClutchable*>(GetHeldObject());
+  if (!held || !CanUseFreeCameraTools()) return;
+  const vec3 from = GetViewPosition();
+  const vec3 direction = GetViewDirection();
+  held->MoveGrabTo(vec3(from.x + direction.x * holdDistance, from.y + direction.y * holdDistance,
+                        from.z + direction.z * holdDistance));
 }
 
 bool Level::OnInputMouseButton(int button, bool pressed) {

@@ -1,10 +1,15 @@
 #include "games/RoriRUR/Game/ModelObject.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <string>
 
+#include "games/RoriRUR/Game/Level.h"
+#include "platform/engine/physics_bind.h"
 #include "platform/engine/validator.h"
+
+CRTTIInterface IClutchable::s_RTTI("IClutchable");
 
 CRTTIGameScript<GroupObject> GroupObject::s_RTTI("GroupObject", GroupObject::kClassId, &NoRTTIFields,
                                                  &ControlObject::s_RTTI, IGroupObject::GetNativeClass());
@@ -13,6 +18,7 @@ CRTTIGameScript<ModelObject> ModelObject::s_RTTI("ModelObject", ModelObject::kCl
                                                  &GroupObject::s_RTTI, IModelObject::GetNativeClass());
 void ModelObject::RegisterFields() {
   RTTIFields<ModelObject> fields(s_RTTI);
+  fields.Interface(IClutchable::s_RTTI);
   fields.String<qrv::string, &ModelObject::m_sMeshName>("m_sMeshName", "");
   fields.String<qrv::string, &ModelObject::m_sSkinName>("m_sSkinName", "");
   fields.Value<CRTTIFieldBool>(&ModelObject::m_ForcedFallSurface, "m_ForcedFallSurface",
@@ -70,6 +76,26 @@ void ModelObject::OnCreate() {
   SetFlag(kModelControlFlag);
 }
 
+void ModelObject::OnCreateEditor() { EnableHierarchySerialization(false); }
+
+void ModelObject::CalcMemoryUsage(size_t& bytes) const {
+  // Each name's buffer and the allocator's header around it.
+  constexpr size_t kStringOverhead = 17;
+  for (const qrv::string* name : {&m_sMeshName, &m_sSkinName}) {
+    if (!name->empty()) bytes += name->length() + kStringOverhead;
+  }
+}
+
+void ModelObject::Grab(const vec3& point) { OdePhysicsBind()->Grab(point); }
+
+void ModelObject::Release() { OdePhysicsBind()->Release(); }
+
+void ModelObject::MoveGrabTo(const vec3& point) { OdePhysicsBind()->MoveGrabTo(point); }
+
+qrv::string ModelObject::GetGrabInfo() const {
+  return qrv::string(const_cast<ModelObject*>(this)->OdePhysicsBind()->GetGrabInfo().c_str());
+}
+
 vec3 ModelObject::GetReferencePosition(bool zero) const {
   if (zero) return vec3();
   vec3 minimum;
@@ -118,3 +144,53 @@ void ChangeMesh(const char* name, ModelObject* model) {
   model->SetMeshName(model->m_sMeshName.c_str());
   model->LoadMesh();
 }
+
+namespace {
+
+void NotifyAnimObserver(ModelObject* model, int animation, const char* element, bool loop, float start, float end) {
+  auto* level = dynamic_cast<Level*>(model->GetLevel());
+  auto* observer = level ? dynamic_cast<IAnimObserver*>(level->GetAnimObserver()) : nullptr;
+  if (observer) observer->OnModelPlayAnim(model, animation, element, loop, start, end);
+}
+
+float ModelAnimFrameSpan(ModelObject* model, int animation) {
+  if (!model || animation < 0) return 0.0f;
+  return std::fabs(model->GetLastFrame(animation) - model->GetFirstFrame(animation));
+}
+
+}  // namespace
+
+void ModelPlayAnimLooped(ModelObject* model, const char* element, int animation) {
+  ModelPlayAnim(model, animation, element, true, 0.0f, -1.0f);
+}
+
+void ModelPlayAnimDefaultRange(ModelObject* model, int animation, const char* element, bool loop) {
+  ModelPlayAnim(model, animation, element, loop, 0.0f, -1.0f);
+}
+
+bool ModelPlayAnim(ModelObject* model, int animation, const char* element, bool loop, float start, float end) {
+  if (!model) return false;
+  NotifyAnimObserver(model, animation, element, loop, start, end);
+  return model->PlayAnim(animation, element, loop, start, end);
+}
+
+bool ModelPlayAnimByName(ModelObject* model, const char* animation, const char* element) {
+  (void)element;  // by name the clip always plays on the whole model
+  return model && model->PlayAnim(animation, "", true, 0.0f);
+}
+
+void SetMorphTimeOfRootElement(ModelObject* model, float seconds) {
+  if (model) model->SetAnimMorphTime("", seconds, true, 1);
+}
+
+void AttachAtElementWithPivot(int pivotElement, ModelObject* child, ModelObject* parent, int parentElement) {
+  if (!child || !parent) return;
+  child->SetPivotPointFromElement(pivotElement);
+  parent->AttachChildToMeshElement(child, parentElement, false);
+}
+
+float GetAnimFrameCountByName(const char* animation, ModelObject* model) {
+  return model ? ModelAnimFrameSpan(model, model->GetAnimID(animation)) : 0.0f;
+}
+
+float GetAnimFrameCount(int animation, ModelObject* model) { return ModelAnimFrameSpan(model, animation); }

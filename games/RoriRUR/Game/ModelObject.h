@@ -9,6 +9,29 @@
 #include "games/RoriRUR/Game/ControlObject.h"
 #include "platform/engine/model_object.h"
 
+// Objects the developer's free camera can hold: it grabs them at a point,
+// drags the held point along and lets go.
+class IClutchable {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~IClutchable() = default;
+  virtual void Grab(const vec3& point) = 0;
+  virtual void Release() = 0;
+  virtual void MoveGrabTo(const vec3& point) = 0;
+  virtual qrv::string GetGrabInfo() const = 0;
+};
+
+class ModelObject;
+
+// A level's animation observer hears of every clip the model helpers start,
+// before it plays (a movie recorder keeps them).
+class IAnimObserver {
+ public:
+  virtual ~IAnimObserver() = default;
+  virtual void OnModelPlayAnim(ModelObject* model, int animation, const char* element, bool loop, float start,
+                               float end) = 0;
+};
+
 class GroupObject : public IGroupObject, public ControlObject {
  public:
   static constexpr int kClassId = 0x20009;
@@ -24,7 +47,7 @@ class GroupObject : public IGroupObject, public ControlObject {
   void ForwardToChildren(IGSObject* reference, bool appear);
 };
 
-class ModelObject : public IModelObject, public GroupObject {
+class ModelObject : public IModelObject, public GroupObject, public IClutchable {
  public:
   static constexpr int kClassId = 0x20008;
   static constexpr int kSaveChunkId = 120;
@@ -47,7 +70,16 @@ class ModelObject : public IModelObject, public GroupObject {
 
   void OnCreate() override;
   void OnDestroy() override {}
+  // The editor keeps the model's hierarchy out of the level file.
+  void OnCreateEditor() override;
+  void CalcMemoryUsage(size_t& bytes) const override;
   bool IsModelObject() const override { return true; }
+
+  // IClutchable over the object's rigid-body binding.
+  void Grab(const vec3& point) override;
+  void Release() override;
+  void MoveGrabTo(const vec3& point) override;
+  qrv::string GetGrabInfo() const override;
   // The centre of the mesh extents in the world.
   vec3 GetReferencePosition(bool zero) const override;
 
@@ -71,3 +103,16 @@ extern const CRTTIVoidMethod g_ModelObjectMovieStopUpdateMethod;
 void FindElementsByPrefix(const char* prefix, std::vector<int>& indices, ModelObject* model);
 // Takes the mesh as the model's mesh name and loads it.
 void ChangeMesh(const char* name, ModelObject* model);
+
+// Clip starts that tell the model's level's animation observer first.
+void ModelPlayAnimLooped(ModelObject* model, const char* element, int animation);
+void ModelPlayAnimDefaultRange(ModelObject* model, int animation, const char* element, bool loop);
+bool ModelPlayAnim(ModelObject* model, int animation, const char* element, bool loop, float start, float end);
+// By name on the whole model, looping from the first frame (no observer).
+bool ModelPlayAnimByName(ModelObject* model, const char* animation, const char* element);
+void SetMorphTimeOfRootElement(ModelObject* model, float seconds);
+// The child turns about its own pivot element and hangs from the parent's element.
+void AttachAtElementWithPivot(int pivotElement, ModelObject* child, ModelObject* parent, int parentElement);
+// Frames between the clip's first and last frame (0 for an unknown clip).
+float GetAnimFrameCountByName(const char* animation, ModelObject* model);
+float GetAnimFrameCount(int animation, ModelObject* model);

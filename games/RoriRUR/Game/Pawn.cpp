@@ -10,7 +10,7 @@
 #include "platform/engine/level.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/net_session.h"
-#include "platform/engine/physics_bind.h"
+#include "platform/engine/ode_physics_bind.h"
 #include "platform/engine/scheduler.h"
 #include "scripting/LevelScript/Action.h"
 
@@ -211,15 +211,15 @@ void Pawn::SetPush(const vec3& direction, float amount) {
   m_fPushAmount = amount;
 }
 
-void Pawn::OnPostUpdate() {
-  AnimActor::OnPostUpdate();
-  ApplyPush(GetTimeDelta());
+void Pawn::OnODEPostUpdate() {
+  AnimActor::OnODEPostUpdate();
+  ApplyPush(OdePhysicsBind()->GetStepTime());
 }
 
 void Pawn::ApplyPush(float seconds) {
   if (m_fPushAmount <= 0.0f) return;
   m_fPushAmount -= seconds;
-  CPhysicsBind* bind = OdePhysicsBind();
+  IOdePhysicsBind* bind = OdePhysicsBind();
   const int type = GetWorkingPhysicsType();
   if (type == 3) {
     vec3 v = m_PushDirection * seconds;
@@ -303,7 +303,7 @@ void Pawn::Die() {
 
 void Pawn::SetRagdollPhysics() {
   m_bRagdollPending = false;
-  CPhysicsBind* bind = OdePhysicsBind();
+  IOdePhysicsBind* bind = OdePhysicsBind();
   for (int i = 0; i < 3; ++i) bind->SetSwitch(i, false);
   bind->SetCollisionCategory(bind->GetCollisionCategory() & ~kPawnCollisionBit);
   bind->SetState(0x20);
@@ -323,7 +323,7 @@ void Pawn::SetRagdollPhysics() {
   if (m_bRagdollFinalize) {
     SetPhysicsType(0, "", false);
     bind->SetBodyFlag(1, 0, false);
-    bind->SetCollisionMask(CPhysicsBind::kAllCollisionBits & ~0x10u);
+    bind->SetCollisionMask(IOdePhysicsBind::kAllCollisionBits & ~0x10u);
   }
   if (!m_CollisionsAmongRagdolls) bind->SetCollisionMask(bind->GetCollisionMask() & ~kRagdollCollisionBits);
   if (m_bCorpseTraceOff) ClearCorpseTraceFlags();

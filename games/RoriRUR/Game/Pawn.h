@@ -188,12 +188,13 @@ class Pawn : public AnimActor, public ipar_StepsNoise, public ipar_CanBleed, pub
   void GetPositionAndAxes(vec3& position, vec3* forward, vec3* left) const override;
   int EnsurePushPhysics() override;
   void SetPush(const vec3& direction, float amount) override;
-  // The physics step ended (the engine's post-update).
-  void OnPostUpdate() override;
-  // A collision of the pawn's body with another object.
-  virtual void OnODECollision(IGSObject* other);
+  // The physics step ended: pushing runs with the step's time.
+  void OnODEPostUpdate() override;
+  // A contact of the pawn with another object runs the collision actions.
+  void OnODECollision(const vec3& position, const vec3& normal, float speed, IControlObject* other, int first,
+                      int second, int material, int third) override;
   // The control object's ragdoll request.
-  virtual bool RequestRagdoll() { return SetRagdollPhysics(), true; }
+  bool RequestRagdoll() override { return SetRagdollPhysics(), true; }
   // Chunk 1006 around AnimActor's chunk 1005.
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;

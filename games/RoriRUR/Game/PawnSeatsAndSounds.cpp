@@ -11,7 +11,7 @@
 #include "platform/engine/fx_manager.h"
 #include "platform/engine/level.h"
 #include "platform/engine/object_manager.h"
-#include "platform/engine/physics_bind.h"
+#include "platform/engine/ode_physics_bind.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/tools.h"
 #include "scripting/LevelScript/Action.h"
@@ -122,7 +122,7 @@ void Pawn::GetResourcesUsed(qrv::vector<qrv::string>& out) {
 // ---- seats ----
 
 bool Pawn::SitDown(IPawnSeat* seat) {
-  CPhysicsBind* bind = OdePhysicsBind();
+  IOdePhysicsBind* bind = OdePhysicsBind();
   m_bSavedPhysicsEnabled = bind->IsEnabled();
   bind->Enable(false);
   m_bSavedBodyFlag = bind->GetBodyFlag(3, 0);
@@ -141,7 +141,7 @@ bool Pawn::StandUp() {
   m_Seat = nullptr;
   DetachFromParent();
   SetLocalScale(m_SavedScale);
-  CPhysicsBind* bind = OdePhysicsBind();
+  IOdePhysicsBind* bind = OdePhysicsBind();
   bind->Enable(m_bSavedPhysicsEnabled);
   bind->SetBodyFlag(3, 0, m_bSavedBodyFlag);
   return true;
@@ -343,8 +343,12 @@ vec3 Pawn::GetEyeForward() const {
 
 // ---- collisions and use ----
 
-void Pawn::OnODECollision(IGSObject* other) {
-  if (other && m_CollisionObj && other == static_cast<IGSObject*>(m_CollisionObj)) RunActionChain(aOnCollisionWithObj);
+void Pawn::OnODECollision(const vec3& position, const vec3& normal, float speed, IControlObject* other, int first,
+                          int second, int material, int third) {
+  AnimActor::OnODECollision(position, normal, speed, other, first, second, material, third);
+  if (other && m_CollisionObj && other == static_cast<IControlObject*>(m_CollisionObj)) {
+    RunActionChain(aOnCollisionWithObj);
+  }
 }
 
 bool Pawn::HandleUse(IUsingActor* user, int type, bool queryOnly) {

@@ -8,10 +8,16 @@
 #include "platform/engine/save_chunks.h"
 #include "platform/engine/save_manager.h"
 
+class IClassWriter;
+
 class ISaveGame {
  public:
   static CRTTIInterface s_RTTI;
+  static constexpr uint32_t kClassWriterId = 0x2008F;
 
+  // The save interface's own class block in a class-writer image (empty:
+  // the interface holds no state of its own).
+  virtual void ClassWriterSave(IClassWriter* writer, bool flag) const;
   virtual ~ISaveGame() = default;
   // Game objects answer these through their primary base.
   virtual CRTTI* GetRTTI() const = 0;

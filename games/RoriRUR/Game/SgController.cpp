@@ -100,7 +100,7 @@ void SgController::WriteHeader(ISGChunk* root, ISgPreObject* preObject) {
     }
   }
   if (SgChunkPtr engineState = SgNewChunk(header.get(), SgChunk::kEngineState)) {
-    g_pTools->SGSaveEngineState(engineState.get());
+    g_pTools->SGSaveEngineState(engineState.get(), level);
   }
 }
 

@@ -151,7 +151,9 @@ class SgController {
   void EndSave();
 
   // Loading (SgControllerLoad.cpp).
-  int ReadHeader(const SgMemory& image, ISgPreObject* preObject, SgLevelInfo* info, bool engineState);
+  // What a header read does with the engine-state chunk.
+  enum class EngineStateUse { kSkip, kCheck, kLoad };
+  int ReadHeader(const SgMemory& image, ISgPreObject* preObject, SgLevelInfo* info, EngineStateUse engineState);
   int CheckLoadHeader(const SgMemory& image, ILevel* loadLevel, bool wantCarryOver);
   void PrepareLevel();
   void IndexLevelObjects();

@@ -7,6 +7,7 @@
 #include "games/RoriRUR/Game/ControlObject.h"
 #include "games/RoriRUR/Game/GameObject.h"
 #include "games/RoriRUR/Game/SgController.h"
+#include "platform/engine/fx_manager.h"
 #include "platform/engine/level.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/rtti.h"
@@ -47,7 +48,8 @@ int SgOpenBody(const SgMemory& image, SgLoadChunkPtr& root) {
 
 }  // namespace
 
-int SgController::ReadHeader(const SgMemory& image, ISgPreObject* preObject, SgLevelInfo* info, bool engineState) {
+int SgController::ReadHeader(const SgMemory& image, ISgPreObject* preObject, SgLevelInfo* info,
+                             EngineStateUse engineState) {
   SgLoadChunkPtr root;
   if (const int result = SgOpenImage(image, root)) return result;
   SgLoadChunkPtr header = SgOpenNext(root.get());
@@ -70,13 +72,20 @@ int SgController::ReadHeader(const SgMemory& image, ISgPreObject* preObject, SgL
   }
   SgLoadChunkPtr state = SgOpenNext(header.get());
   if (!state || state->GetID() != SgChunk::kEngineState) return SgResult::kBrokenChunks;
-  if (engineState && !g_pTools->SGLoadEngineState(state.get())) return SgResult::kBrokenChunks;
+  if (engineState == EngineStateUse::kCheck && !g_pTools->SGCheckEngineState(state.get())) {
+    return SgResult::kBrokenChunks;
+  }
+  if (engineState == EngineStateUse::kLoad && !g_pTools->SGLoadEngineState(state.get(), level)) {
+    return SgResult::kBrokenChunks;
+  }
   return SgResult::kOk;
 }
 
 int SgController::CheckLoadHeader(const SgMemory& image, ILevel* loadLevel, bool wantCarryOver) {
   SgLevelInfo info;
-  if (const int result = ReadHeader(image, nullptr, &info, false)) return result;
+  // Carry-over loads leave the engine state alone, so only a normal load needs it sound.
+  const EngineStateUse engineState = wantCarryOver ? EngineStateUse::kSkip : EngineStateUse::kCheck;
+  if (const int result = ReadHeader(image, nullptr, &info, engineState)) return result;
   if (info.carryOver != wantCarryOver) return SgResult::kCarryOverMismatch;
   if (info.saveVersion != loadLevel->GetSaveVersion()) return SgResult::kVersionMismatch;
   return SgResult::kOk;
@@ -114,7 +123,10 @@ int SgController::RunLoad(const SgMemory& image) {
   if (const int result = ReadTables(image)) return result;
   if (!carryOver) PrepareLevel();
   SgLevelInfo info;
-  if (const int result = ReadHeader(image, nullptr, &info, !carryOver)) return result;
+  if (const int result =
+          ReadHeader(image, nullptr, &info, carryOver ? EngineStateUse::kSkip : EngineStateUse::kLoad)) {
+    return result;
+  }
   if (level->GetNextIDValue() < info.nextIDValue) level->SetNextIDValue(info.nextIDValue);
   IndexLevelObjects();
   if (const int result = CreateTableObjects()) return result;
@@ -131,6 +143,8 @@ void SgController::PrepareLevel() {
   for (IGSObject* object : level->GetObjects()) {
     if (auto* placed = dynamic_cast<ControlObject*>(object)) placed->UnregisterInInteractionMap();
   }
+  // Effects belong to the moment that made them; the save's objects make their own again.
+  if (CFXManager* effects = level->GetFXManager()) effects->Clear();
 }
 
 void SgController::IndexLevelObjects() {
@@ -389,7 +403,7 @@ int SgController::ReadSaveHeader(SgMemory* image, const char* name, ISgPreObject
     manager->ReleaseMemoryImage();
   }
   state = kReadingHeader;
-  const int result = ReadHeader(source, preObject, info, false);
+  const int result = ReadHeader(source, preObject, info, EngineStateUse::kSkip);
   EndLoad();
   if (manager) manager->EndLoad();
   return result;
@@ -401,6 +415,6 @@ int SgController::CheckSaveImage(const uint8_t* bytes, int length, ISgPreObject*
   SgMemory image;
   image.Assign(bytes, length);
   SgLevelInfo info;
-  if (const int result = ReadHeader(image, preObject, &info, false)) return result;
+  if (const int result = ReadHeader(image, preObject, &info, EngineStateUse::kSkip)) return result;
   return info.saveVersion != kSgDescriptionSaveVersion ? SgResult::kBadHeader : SgResult::kOk;
 }

@@ -18,7 +18,9 @@
 #include "games/RoriRUR/Game/AudioEffects.h"
 #include "games/RoriRUR/Game/AudioFXBeing.h"
 #include "games/RoriRUR/Game/Level.h"
+#include "games/RoriRUR/Game/ModelObject.h"
 #include "games/RoriRUR/Game/Settings.h"
+#include "platform/engine/control_object.h"
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/gs_object.h"
 #include "platform/engine/object_manager.h"
@@ -494,6 +496,62 @@ int SoundPlayVehicle2DAt(IGSObject* object, const char* name, bool loop, float b
     baseVolume *= 1.0f - LinearStep(200.0f, g_SoundSettings.NoSoundDist, distance);
   }
   return SoundPlaySound2D(object, name, loop, baseVolume, kVehicleSfx, flags);
+}
+
+namespace {
+
+IControlObject* SoundControlPart(IGSObject* object) { return dynamic_cast<IControlObject*>(object); }
+
+bool SoundRefusedByLimit(IGSObject* object, int group) {
+  const auto* vehicle = dynamic_cast<const IVehicleSoundSetOwner*>(object);
+  if (!vehicle || !vehicle->HasVehicleSoundSet() || vehicle->IsPlayerSoundSet()) return false;
+  return group != kEngineSfx && SoundCountTracked() > kTrackedSoundLimit;
+}
+
+}  // namespace
+
+int SoundAttachToObjectLimited(int group, IGSObject* object, const char* name, bool loop, float baseVolume,
+                               float range, const vec3& offset) {
+  IControlObject* control = SoundControlPart(object);
+  if (!control || !IsSoundGroup(group) || SoundRefusedByLimit(object, group)) return 0;
+  float volume = baseVolume;
+  const SoundGroupRecord* record = SoundGetProperties(name, group, volume);
+  const int handle =
+      control->AttachSoundLooping(name, loop, GroupScaled(group, volume), range, offset, Group(group).pitch, 0);
+  Track(group, handle, baseVolume, 1.0f, record);
+  return handle;
+}
+
+int SoundAttachToObject(IGSObject* object, const char* name, bool loop, float baseVolume, float range, int flags,
+                        int group) {
+  IControlObject* control = SoundControlPart(object);
+  if (!control || !IsSoundGroup(group)) return 0;
+  float volume = baseVolume;
+  const SoundGroupRecord* record = SoundGetProperties(name, group, volume);
+  const int handle =
+      control->AttachSoundLooping(name, loop, GroupScaled(group, volume), range, vec3(), Group(group).pitch, flags);
+  Track(group, handle, baseVolume, 1.0f, record);
+  return handle;
+}
+
+int SoundAttachToModelObject(const char* name, ModelObject* model, bool loop, float range) {
+  if (!model || model->GetElementsNumber() <= 0) return 0;
+  float volume = 1.0f;
+  const SoundGroupRecord* record = SoundGetProperties(name, kEnvironmentSfx, volume);
+  const int handle = model->AttachSoundToElement(0, name, loop, GroupScaled(kEnvironmentSfx, volume), range, vec3(),
+                                                 Group(kEnvironmentSfx).pitch, 0);
+  Track(kEnvironmentSfx, handle, 1.0f, 1.0f, record);
+  return handle;
+}
+
+int SoundPlay3D(IGSObject* object, const char* name, bool loop, float baseVolume, float range, int group) {
+  IControlObject* control = SoundControlPart(object);
+  if (!control || !IsSoundGroup(group)) return 0;
+  float volume = baseVolume;
+  const SoundGroupRecord* record = SoundGetProperties(name, group, volume);
+  const int handle = control->PlaySound3DAt(name, loop, GroupScaled(group, volume), range, vec3(), 1.0f);
+  Track(group, handle, baseVolume, 1.0f, record);
+  return handle;
 }
 
 void SoundPlayExclusive(const char* name, IGSObject* object, bool queue) {

@@ -7,8 +7,21 @@
 
 #include <string>
 
+#include "foundation/MathTypes.h"
+
 class IGSObject;
 class Level;
+class ModelObject;
+
+// A vehicle with a sound set answers whether that set is the player's; the
+// tracked-sound limit spares the player's vehicle.
+class IVehicleSoundSetOwner {
+ public:
+  virtual ~IVehicleSoundSetOwner() = default;
+  // False when the vehicle has no sound set.
+  virtual bool HasVehicleSoundSet() const = 0;
+  virtual bool IsPlayerSoundSet() const = 0;
+};
 
 namespace SoundGroups {
 inline constexpr int kMaster = 0;
@@ -102,6 +115,20 @@ int SoundPlayWave2D(const char* wave, bool loop, float startOffset, float volume
 int SoundPlayEnvironment2D(const char* wave);
 int SoundPlayVehicle2DAt(IGSObject* object, const char* name, bool loop, float baseVolume, float x, float y, float z,
                          int flags);
+
+// More tracked sounds than this and a computer vehicle's attached sounds
+// (engine sounds aside) are refused.
+inline constexpr int kTrackedSoundLimit = 127;
+// Sounds that follow an object. The limited form refuses a start past the
+// tracked-sound limit for vehicles that are not the player's.
+int SoundAttachToObjectLimited(int group, IGSObject* object, const char* name, bool loop, float baseVolume,
+                               float range, const vec3& offset);
+int SoundAttachToObject(IGSObject* object, const char* name, bool loop, float baseVolume, float range, int flags,
+                        int group);
+// On element 0 of the model, in the environment group; 0 for a model without elements.
+int SoundAttachToModelObject(const char* name, ModelObject* model, bool loop, float range);
+// A sound left where the object is now.
+int SoundPlay3D(IGSObject* object, const char* name, bool loop, float baseVolume, float range, int group);
 
 // The exclusive 2D sound and the queue behind it.
 void SoundPlayExclusive(const char* name, IGSObject* object, bool queue);

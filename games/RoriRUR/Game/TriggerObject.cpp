@@ -6,7 +6,11 @@
 #include "foundation/TextUtils.h"
 #include "games/RoriRUR/Game/ExecutionInfo.h"
 #include "games/RoriRUR/Game/Level.h"
+#include "games/GameEngine/EngineServices.h"
+#include "platform/engine/object_manager.h"
+#include "platform/engine/ode_physics_bind.h"
 #include "platform/engine/rtti.h"
+#include "platform/engine/rtti_field.h"
 #include "scripting/LevelScript/Action.h"
 
 CRTTIGameScript<TriggerObject> TriggerObject::s_RTTI("TriggerObject", TriggerObject::kClassId,
@@ -18,6 +22,22 @@ namespace {
 // stand in those fields; the fields callback runs on first use, by which time
 // the classes of a full game have all registered.
 CRTTI& TriggerFieldTarget(CRTTI* record) { return record ? *record : GameObject::s_RTTI; }
+
+// The progress user as the engine sees the field: an object, though the
+// trigger keeps only its id.
+class TriggerProgressUserField final : public CRTTIFieldPtr {
+ public:
+  explicit TriggerProgressUserField(CRTTI* target) : CRTTIFieldPtr(target) {}
+  CRTTIObject* GetObject(const CRTTIObject* owner) const override {
+    const auto* trigger = dynamic_cast<const TriggerObject*>(owner);
+    return trigger ? dynamic_cast<CRTTIObject*>(trigger->GetProgressUser()) : nullptr;
+  }
+
+ protected:
+  void Store(CRTTIObject* owner, CRTTIObject* value) const override {
+    if (auto* trigger = dynamic_cast<TriggerObject*>(owner)) trigger->SetProgressUser(dynamic_cast<IUsingActor*>(value));
+  }
+};
 
 }  // namespace
 
@@ -68,8 +88,7 @@ void TriggerObject::RegisterFields() {
   fields.Value<CRTTIFieldFloat>(&TriggerObject::m_ExecuteProgressTime, "m_ExecuteProgressTime",
                                 "f:EDIT|S_REPLICATE;e:EDIT|ADVANCED;c:TRIGGER_PROGRESS;d:Amount of time that player "
                                 "needs to hold 'use' to execute. Used only when m_ExecuteProgress = true;");
-  fields.Pointer<IUsingActor>(&TriggerObject::m_ExecutorWithProgress, actors, "m_ExecutorWithProgress",
-                              "f:S_REPLICATE;")
+  fields.Custom(new TriggerProgressUserField(&actors), "m_ExecutorWithProgress", "f:S_REPLICATE;")
       .Compress<int>(1, -1, 1000, 0, "int");
   fields.String<qrv::string, &TriggerObject::m_ActiveVisibleElementsParam>(
       "m_ActiveVisibleElementsParam",
@@ -77,6 +96,16 @@ void TriggerObject::RegisterFields() {
 }
 
 TriggerObject::~TriggerObject() { DeleteSteps(); }
+
+IUsingActor* TriggerObject::GetProgressUser() const {
+  IGSObject* user = progressUserId != 0 && g_pObjectManager ? g_pObjectManager->FindObjectByID(progressUserId) : nullptr;
+  return dynamic_cast<IUsingActor*>(user);
+}
+
+void TriggerObject::SetProgressUser(IUsingActor* user) {
+  const auto* object = dynamic_cast<const IGSObject*>(user);
+  progressUserId = object ? object->GetID() : 0;
+}
 
 void TriggerObject::DeleteSteps() {
   for (uint32_t i = 0; i < steps.size(); ++i) delete steps[i];
@@ -149,8 +178,8 @@ int TriggerObject::Use(IUsingActor* player, int type) {
   }
   if (IsProgressUse()) {
     if (!player) return type;
-    if (m_ExecutorWithProgress != player || player->GetUsedObject() != this) {
-      m_ExecutorWithProgress = player;
+    if (GetProgressUser() != player || player->GetUsedObject() != this) {
+      SetProgressUser(player);
       player->BeginUsing(this);
       return type;
     }
@@ -203,13 +232,15 @@ void TriggerObject::RunOnExecute(IUsingActor* player) {
 }
 
 bool TriggerObject::IsUsableBy(IUsingActor* player) {
-  if (IsProgressUse() && m_ExecutorWithProgress && m_ExecutorWithProgress != player) return false;
+  IUsingActor* user = GetProgressUser();
+  if (IsProgressUse() && user && user != player) return false;
   return bActiveTrigger;
 }
 
 float TriggerObject::GetUseProgress() const {
-  if (!m_ExecutorWithProgress) return -1.0f;
-  const float start = m_ExecutorWithProgress->GetUseStartTime();
+  IUsingActor* user = GetProgressUser();
+  if (!user) return -1.0f;
+  const float start = user->GetUseStartTime();
   if (!(start > -1.0f)) return -1.0f;
   // A use that takes no time is done as soon as it starts (0/0 would never finish it).
   if (!(m_ExecuteProgressTime > 0.0f)) return 1.0f;
@@ -363,8 +394,8 @@ ExecutionInfo* TriggerObject::GetFirstStep(const qrv::vector<ExecutionInfo*>& li
 ExecutionInfo* TriggerObject::GetNextStep(const ExecutionInfo* step) const { return step ? step->next : nullptr; }
 
 void TriggerObject::Disappear(IGSObject* reference) {
-  // The engine keeps no physics binding for placed objects, so there is none
-  // to switch off before the group hides.
+  // A hidden trigger must not stay in the simulation; actors manage their own bodies.
+  if (IsActiveOnModule() && !IsActor()) OdePhysicsBind()->Enable(false);
   GroupObject::Disappear(reference);
   EnableRendering(false);
 }

@@ -145,7 +145,7 @@ class TriggerObject : public ModelObject, public iact_EnableDisable {
   virtual bool IsProgressUse() const { return m_ExecuteProgress; }
   // 0 to 1 while a timed use runs; -1 without one.
   virtual float GetUseProgress() const;
-  virtual void ClearProgressUser() { m_ExecutorWithProgress = nullptr; }
+  virtual void ClearProgressUser() { progressUserId = 0; }
 
   void OnCreate() override;
   void OnMessage() override;
@@ -165,7 +165,10 @@ class TriggerObject : public ModelObject, public iact_EnableDisable {
   const std::vector<int>& GetListedElements() const { return listedElements; }
   int GetActiveElement() const { return activeElement; }
   TriggerObject* GetUseProxy() const { return useProxy; }
-  IUsingActor* GetProgressUser() const { return m_ExecutorWithProgress; }
+  // The actor holding a timed use. Kept by id: a user deleted meanwhile
+  // reads as none, which frees the trigger for everyone else.
+  IUsingActor* GetProgressUser() const;
+  void SetProgressUser(IUsingActor* user);
 
   // Registered fields.
   bool bActiveTrigger = true;
@@ -179,7 +182,8 @@ class TriggerObject : public ModelObject, public iact_EnableDisable {
   EIconUse eIconUse = EIconUse::NONE;
   bool m_ExecuteProgress = false;
   float m_ExecuteProgressTime = 2.0f;
-  IUsingActor* m_ExecutorWithProgress = nullptr;
+  // Registered as "m_ExecutorWithProgress" (the progress user).
+  int progressUserId = 0;
   qrv::string m_ActiveVisibleElementsParam{"-1,20,"};
 
  protected:

@@ -110,7 +110,7 @@ void TriggerObject::Save(ISaveFile* file) {
   out->WriteInt(nOnStopExecuteTimes);
   out->WriteInt(currentUseType);
   SgSaveObjectRef(&chunk, useProxy);
-  SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(m_ExecutorWithProgress));
+  SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(GetProgressUser()));
   SaveVisibleElements(out);
 }
 
@@ -148,7 +148,7 @@ void TriggerObject::Load(ISaveFile* file) {
   nOnStopExecuteTimes = in->ReadInt();
   currentUseType = in->ReadInt();
   useProxy = dynamic_cast<TriggerObject*>(SgLoadObjectRef(&chunk));
-  m_ExecutorWithProgress = dynamic_cast<IUsingActor*>(SgLoadObjectRef(&chunk));
+  SetProgressUser(dynamic_cast<IUsingActor*>(SgLoadObjectRef(&chunk)));
   LoadVisibleElements(in);
 }
 

@@ -7,7 +7,7 @@
 #include "games/RoriRUR/Game/SaveHelpers.h"
 #include "games/RoriRUR/Game/WpnParam.h"
 #include "platform/engine/level.h"
-#include "platform/engine/physics_bind.h"
+#include "platform/engine/ode_physics_bind.h"
 #include "platform/engine/save_chunks.h"
 
 CRTTIInterface ipar_WeaponParams::s_RTTI("ipar_WeaponParams");

@@ -47,7 +47,7 @@ class WpnParam : public GameObject {
   virtual qrv::string GetParamGroupName() const { return qrv::string(); }
 
   void OnCreate() override;
-  virtual void OnCreateEditor();
+  void OnCreateEditor() override;
   void OnDestroy() override;
   virtual void OnDestroyEditor() { OnDestroy(); }
   virtual void GetResourcesUsed(qrv::vector<qrv::string>& resources) const;

@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "games/GameEngine/KelvoScriptManager.h"
 #include "platform/engine/gs_object.h"
+#include "platform/engine/level.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/process_binding.h"
 #include "platform/engine/rtti.h"
@@ -13,6 +19,10 @@
 namespace game_engine_test {
 namespace {
 
+// The engine loads game libraries by file name from the program's folder,
+// where the build puts them beside the tests.
+std::string LibraryFileName(const char* builtPath) { return std::filesystem::path(builtPath).filename().string(); }
+
 class GameLibraryEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override { engine::ResetEngine(); }
@@ -20,7 +30,7 @@ class GameLibraryEndToEndTest : public ::testing::Test {
 };
 
 TEST_F(GameLibraryEndToEndTest, TheGameLibraryBindsThroughItsExports) {
-  ASSERT_TRUE(InitializeGameScript(nullptr, ZX_GAME_LIBRARY_PATH, true));
+  ASSERT_TRUE(InitializeGameScript(nullptr, LibraryFileName(ZX_GAME_LIBRARY_PATH).c_str(), true));
   IScriptManager* manager = engine::GetScriptManager();
   ASSERT_NE(manager, nullptr);
   // The library's own instance, not the one linked into this program.
@@ -33,7 +43,7 @@ TEST_F(GameLibraryEndToEndTest, TheGameLibraryBindsThroughItsExports) {
 }
 
 TEST_F(GameLibraryEndToEndTest, TheEngineCreatesALibraryClassByName) {
-  ASSERT_TRUE(InitializeGameScript(nullptr, ZX_E2E_GAME_LIBRARY_PATH, true));
+  ASSERT_TRUE(InitializeGameScript(nullptr, LibraryFileName(ZX_E2E_GAME_LIBRARY_PATH).c_str(), true));
   IScriptManager* manager = engine::GetScriptManager();
   ASSERT_NE(manager, nullptr);
   CRTTI* record = engine::rtti::FindClassByName("E2ERaceMarshal");
@@ -60,6 +70,49 @@ TEST_F(GameLibraryEndToEndTest, TheEngineCreatesALibraryClassByName) {
   EXPECT_EQ(engine::ObjectManager().GetOwnedCount(), 0);
   UninitializeGameScript();
   EXPECT_EQ(engine::rtti::FindClassByName("E2ERaceMarshal"), nullptr);
+}
+
+TEST_F(GameLibraryEndToEndTest, TheToolsReachTheShippedClassesThroughTheirRegistrations) {
+  ASSERT_TRUE(InitializeGameScript(nullptr, LibraryFileName(ZX_GAME_LIBRARY_PATH).c_str(), true));
+  IScriptManager* manager = engine::GetScriptManager();
+  ASSERT_NE(manager, nullptr);
+  IGSObject* level = engine::ObjectManager().CreateObjectByClassName("Level", "Tools");
+  ASSERT_NE(level, nullptr);
+
+  std::vector<std::string> listed;
+  for (const char* prefix : {"m_Camera", "Mute"}) {
+    qrv::vector<qrv::string> names;
+    manager->ListClassMembers("Level", names, prefix, true, true);
+    for (const qrv::string& name : names) listed.emplace_back(name.c_str());
+  }
+  auto has = [&](const std::string& text) {
+    return std::any_of(listed.begin(), listed.end(),
+                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(has("m_CameraFov")) << ::testing::PrintToString(listed);
+  EXPECT_TRUE(has("MuteLevelSoundsAndStreams"));
+
+  EXPECT_EQ(std::stof(manager->GetMemberValue(level, "m_CameraFov").c_str()), 46.8f);
+  manager->SetMemberValue(level, "m_CameraFov", "60.5");
+  EXPECT_EQ(std::stof(manager->GetMemberValue(level, "m_CameraFov").c_str()), 60.5f);
+  EXPECT_STREQ(manager->GetMemberValue(level, "m_NoSuchField").c_str(), "No such member");
+  // A trigger answers for the fields its model base registers.
+  IGSObject* trigger = engine::ObjectManager().CreateObjectByClassName("TriggerObject", "Door");
+  ASSERT_NE(trigger, nullptr);
+  manager->SetMemberValue(trigger, "m_sSkinName", "oak");
+  EXPECT_STREQ(manager->GetMemberValue(trigger, "m_sSkinName").c_str(), "\"oak\"");
+  EXPECT_STREQ(manager->GetMemberValue(level, "m_sSkinName").c_str(), "No such member");
+  engine::ObjectManager().DeleteObject(trigger);
+
+  auto* media = dynamic_cast<ILevel*>(level);
+  ASSERT_NE(media, nullptr);
+  ASSERT_FALSE(media->AreLevelSoundsMuted());
+  EXPECT_EQ(manager->CallStaticFunction(level->GetRTTI(), "MuteLevelSoundsAndStreams", {}), nullptr);
+  manager->CallObjectFunction(level);
+  EXPECT_TRUE(media->AreLevelSoundsMuted());
+
+  engine::ObjectManager().DeleteObject(level);
+  UninitializeGameScript();
 }
 
 }  // namespace

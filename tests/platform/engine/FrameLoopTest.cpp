@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <memory>
+
 #include "FrameTestClasses.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/process_binding.h"
+#include "platform/engine/save_chunks.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/tools.h"
 
@@ -98,6 +102,58 @@ TEST_F(FrameLoopTest, DeletingAnObjectCancelsEverythingItHadPending) {
   loop.RunFrames(20, nullptr);
   EXPECT_EQ(FrameLog(), std::vector<std::string>{"tick b"});
   EXPECT_EQ(engine::Scheduler().GetPendingCount(), 0u);
+}
+
+TEST_F(FrameLoopTest, CallsWithTimesThatAreNotFiniteAreRefusedAndTheQueueKeepsItsOrder) {
+  Recorder* a = Make("a");
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  a->CallMethodIn(&g_TickMethod, nan);
+  a->CallMethodIn(&g_TickMethod, inf);
+  a->CallMethodIn(&g_TickMethod, -inf);
+  a->CallMethodEvery(&g_TickMethod, nan, 0.1f);
+  a->CallMethodEvery(&g_TickMethod, 0.1f, inf);
+  a->CallMethodEvery(&g_TickMethod, -inf, 0.0f);
+  a->CallMethodEveryMinMax(&g_TickMethod, 0.1f, inf, 0.0f);
+  EXPECT_EQ(engine::Scheduler().GetPendingCount(), 0u);
+  a->CallMethodIn(&g_TickMethod, 0.2f);
+  a->CallMethodIn(&g_AgainMethod, 0.1f);
+  FrameLog().clear();
+  loop.RunSeconds(0.3, nullptr);
+  EXPECT_EQ(FrameLog(), (std::vector<std::string>{"again a", "tick a", "tick a"}));
+}
+
+TEST_F(FrameLoopTest, PendingCallsTravelWithTheObjectThroughItsSaveState) {
+  Recorder* a = Make("a");
+  a->CallMethodIn(&g_TickMethod, 0.5f);
+  a->CallMethodEvery(&g_ChainMethod, 0.25f, 0.1f);
+  loop.RunSeconds(0.2, nullptr);
+  const double savedAt = engine::Tools().GetTime();
+  std::unique_ptr<ISGChunk> root(engine::savechunks::CreateGrowingRootChunk());
+  a->SGSave(root.get());
+  const std::vector<SScheduledCall> before = engine::Scheduler().GetCalls(a);
+  ASSERT_EQ(before.size(), 2u);
+  engine::ObjectManager().DeleteObject(a);
+
+  // Another object, another moment: the calls come back with their time left.
+  engine::Tools().SetTime(savedAt + 7.0);
+  Recorder* b = Make("b");
+  b->CallMethodIn(&g_AgainMethod, 0.05f);  // what the object had before the load goes
+  std::unique_ptr<ISGChunk> reader(
+      engine::savechunks::OpenRootChunk(root->GetSize(), engine::savechunks::GetRootBytes(root.get())));
+  ASSERT_TRUE(b->SGLoad(reader.get()));
+  const std::vector<SScheduledCall> after = engine::Scheduler().GetCalls(b);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i) {
+    EXPECT_EQ(after[i].method, before[i].method);
+    EXPECT_NEAR(after[i].due - 7.0, before[i].due, 1e-6);
+    EXPECT_EQ(after[i].period, before[i].period);
+    EXPECT_EQ(after[i].repeating, before[i].repeating);
+  }
+  EXPECT_STREQ(b->GetName(), "a");
+  loop.RunSeconds(0.4, nullptr);
+  ASSERT_FALSE(b->tickTimes.empty());
+  EXPECT_NEAR(b->tickTimes.front(), savedAt + 7.0 + (0.35 - savedAt), 1e-6) << "the chain's next turn, at 0.35 + 7";
 }
 
 TEST_F(FrameLoopTest, FrameEndQueueIsFifoAndPostsWhileDrainingWaitForTheNextFrame) {

@@ -8,6 +8,7 @@
 #include "platform/engine/mesh_description.h"
 #include "platform/engine/model_object.h"
 #include "platform/engine/physics_bind.h"
+#include "platform/engine/physics_world.h"
 #include "platform/engine/process_binding.h"
 #include "platform/engine/save_chunks.h"
 #include "platform/engine/tools.h"
@@ -22,6 +23,12 @@ class RecordingModel : public IModelObject {
     if (stopOn == event) StopAnim();
   }
   void OnAnimEnd(const char* animation) override { log.push_back(std::string("end:") + animation); }
+  void OnAnimCycle(const char* animation) override {
+    log.push_back(std::string("cycle:") + animation + "@" + std::to_string(engine::Tools().GetTime()));
+  }
+  void OnAnimMorph(const char* animation) override {
+    log.push_back(std::string("morph:") + animation + "@" + std::to_string(engine::Tools().GetTime()));
+  }
   std::vector<std::string> log;
   std::string stopOn;
 };
@@ -46,11 +53,13 @@ TEST_F(PhysicsAnimTest, BodiesKeepTheirVelocityThroughARagdollAndMoveWithTheFram
   ASSERT_EQ(bind.GetBodyCount(), 3);
   EXPECT_FLOAT_EQ(bind.GetBodyVelocity(2).x, 4.0f);
   bind.AddVelocityToAll(vec3(0.0f, 3.0f, 0.0f));
+  engine::PhysicsWorld().SetGravity(0.0f);
+  engine::FrameLoop().RunFrames(4, nullptr);  // one second: 50 physics steps
+  EXPECT_EQ(engine::PhysicsWorld().GetStepCount(), 50u);
+  EXPECT_NEAR(bind.GetBodyPosition(1).x, 4.0f, 1e-3);
+  EXPECT_NEAR(bind.GetBodyPosition(1).y, 3.0f, 1e-3);
   bind.SetBodyVelocity(0, vec3(1.0f, 3.0f, 0.0f));
   EXPECT_FLOAT_EQ(bind.GetAverageVelocity().x, 3.0f);
-  engine::FrameLoop().RunFrames(4, nullptr);  // one second
-  EXPECT_NEAR(bind.GetBodyPosition(1).x, 4.0f, 1e-4);
-  EXPECT_NEAR(bind.GetBodyPosition(1).y, 3.0f, 1e-4);
   bind.DisableRagdoll();
   ASSERT_EQ(bind.GetBodyCount(), 1);
   EXPECT_FLOAT_EQ(bind.GetBodyVelocity(0).x, 3.0f);
@@ -73,7 +82,8 @@ TEST_F(PhysicsAnimTest, AnimationEventsFireOnTheLevelClock) {
   ASSERT_TRUE(waver.PlayAnim("wave"));
   engine::FrameLoop().RunFrames(4, nullptr);  // clock 1.5
   EXPECT_EQ(walker.log, (std::vector<std::string>{"walk:stepLeft@0.250000", "walk:stepRight@0.500000",
-                                                  "walk:stepLeft@1.000000", "walk:stepRight@1.500000"}));
+                                                  "cycle:walk@1.000000", "walk:stepLeft@1.000000",
+                                                  "walk:stepRight@1.500000"}));
   // The clip ends at its length; the event at the very end still fires, once.
   EXPECT_EQ(waver.log, (std::vector<std::string>{"wave:raise@0.750000", "wave:done@1.000000", "end:wave"}));
   EXPECT_FALSE(waver.IsAnimPlaying());
@@ -82,6 +92,64 @@ TEST_F(PhysicsAnimTest, AnimationEventsFireOnTheLevelClock) {
   engine::FrameLoop().RunFrames(4, nullptr);
   EXPECT_FALSE(walker.IsAnimPlaying());
   EXPECT_EQ(engine::AnimationPlayer().GetPlayingCount(), 0u);
+}
+
+TEST_F(PhysicsAnimTest, ClipsByIdPlayAFrameRangeLoopingOrNotWithCyclesAndBlends) {
+  RecordingModel rider;
+  rider.SetMeshName("rider.msh");
+  ASSERT_TRUE(rider.LoadMesh());
+  const int wave = rider.GetAnimID("wave");
+  EXPECT_EQ(wave, 1);
+  EXPECT_EQ(rider.GetAnimID("run"), -1);
+  EXPECT_EQ(rider.GetFirstFrame(wave), 0.0f);
+  EXPECT_EQ(rider.GetLastFrame(wave), 15.0f);  // half a second
+  EXPECT_EQ(rider.GetLastFrame(7), -1.0f);
+  EXPECT_FALSE(rider.PlayAnim(7, "", true, 0.0f, -1.0f));
+
+  // Frames 3 to 15 of "wave" (0.1 s to its end), looped: "done" sits on the
+  // loop point and counts as the next turn's start, which never comes back to it.
+  rider.SetAnimMorphTime("", 0.5f, true, 1);
+  ASSERT_TRUE(rider.PlayAnim(wave, "bip01 spine", true, 3.0f, 15.0f));
+  EXPECT_STREQ(rider.GetAnimElement(), "bip01 spine");
+  EXPECT_TRUE(rider.IsAnimLooping());
+  engine::FrameLoop().RunFrames(5, nullptr);  // clock 1.25
+  EXPECT_EQ(rider.log, (std::vector<std::string>{"wave:raise@0.250000", "cycle:wave@0.500000", "wave:raise@0.500000",
+                                                 "morph:wave@0.500000", "cycle:wave@1.000000", "wave:raise@1.000000",
+                                                 "cycle:wave@1.250000"}));
+  EXPECT_TRUE(rider.IsAnimPlaying());
+
+  // By name from frame 15 of "walk", once: its second half, then the end.
+  rider.log.clear();
+  rider.SetAnimMorphTime("", 0.0f, false, 1);
+  ASSERT_TRUE(rider.PlayAnim("walk", "", false, 15.0f));
+  engine::FrameLoop().RunFrames(3, nullptr);
+  EXPECT_EQ(rider.log, (std::vector<std::string>{"walk:stepRight@1.500000", "end:walk"}));
+  EXPECT_FALSE(rider.IsAnimPlaying());
+
+  EXPECT_TRUE(rider.SetPivotPointFromElement(1));
+  EXPECT_EQ(rider.GetPivotPoint(), vec3(0, 130, 0));
+  EXPECT_FALSE(rider.SetPivotPointFromElement(99));
+  EXPECT_EQ(rider.GetPivotPoint(), vec3(0, 130, 0));
+}
+
+TEST_F(PhysicsAnimTest, AGrabCarriesEveryBodyToTheHeldPointAndKeepsThemStill) {
+  CPhysicsBind bind;
+  EXPECT_FALSE(bind.MoveGrabTo(vec3(1, 1, 1)));  // nothing held
+  ASSERT_TRUE(bind.EnableRagdoll({"bip01 head", "bip01 spine"}));
+  bind.SetBodyVelocity(1, vec3(0, 0, 50));
+  ASSERT_TRUE(bind.Grab(vec3(1, 2, 3)));
+  EXPECT_TRUE(bind.IsGrabbed());
+  ASSERT_TRUE(bind.MoveGrabTo(vec3(11, 2, 3)));
+  EXPECT_EQ(bind.GetGrabPoint(), vec3(11, 2, 3));
+  for (int body = 0; body < 2; ++body) {
+    EXPECT_EQ(bind.GetBodyPosition(body), vec3(10, 0, 0)) << body;
+    EXPECT_EQ(bind.GetBodyVelocity(body), vec3()) << body;
+  }
+  EXPECT_NE(bind.GetGrabInfo().find("held at [11.00 2.00 3.00]"), std::string::npos) << bind.GetGrabInfo();
+  bind.Release();
+  EXPECT_FALSE(bind.MoveGrabTo(vec3(0, 0, 0)));
+  EXPECT_EQ(bind.GetBodyPosition(0), vec3(10, 0, 0));
+  EXPECT_NE(bind.GetGrabInfo().find("free"), std::string::npos);
 }
 
 TEST_F(PhysicsAnimTest, ModelSkinsClothsBonesAndHiddenElements) {

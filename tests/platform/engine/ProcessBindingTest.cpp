@@ -85,5 +85,20 @@ TEST_F(ProcessBindingTest, LoadingANamedLibraryFailsCleanly) {
   EXPECT_EQ(engine::GetScriptManager(), nullptr);
 }
 
+TEST_F(ProcessBindingTest, AGameLibraryNamedWithAFolderIsRefusedUnloaded) {
+  // The game library itself, named by a path: still refused, so where it lies does not matter.
+  const std::string library = engine::ProgramFolder() + "/libZephyrix_x86.so";
+  for (const std::string& name :
+       {library, std::string("/tmp/x.so"), std::string("..\\x.dll"), std::string("sub/x.dll"), std::string(".."),
+        std::string("x..so")}) {
+    SCOPED_TRACE(name);
+    fs::crashlog::Capture capture;
+    EXPECT_FALSE(InitializeGameScript(nullptr, name.c_str(), true));
+    EXPECT_NE(capture.text().find("[InitializeGameScript] refused game library " + name), std::string::npos);
+    EXPECT_EQ(capture.text().find("cannot load"), std::string::npos) << "nothing was opened";
+    EXPECT_EQ(engine::GetScriptManager(), nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace engine_test

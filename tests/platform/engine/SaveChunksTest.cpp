@@ -140,10 +140,10 @@ TEST_F(SaveChunksTest, WritingPastTheBufferFailsAndDryRunsStoreNothing) {
 TEST_F(SaveChunksTest, EngineStateKeepsTheClock) {
   engine::Tools().SetTime(12.345678);
   Chunk root(engine::savechunks::CreateGrowingRootChunk());
-  engine::Tools().SGSaveEngineState(root.get());
+  engine::Tools().SGSaveEngineState(root.get(), nullptr);
   engine::Tools().SetTime(0.0);
   Chunk reader(engine::savechunks::OpenRootChunk(root->GetSize(), engine::savechunks::GetRootBytes(root.get())));
-  ASSERT_TRUE(engine::Tools().SGLoadEngineState(reader.get()));
+  ASSERT_TRUE(engine::Tools().SGLoadEngineState(reader.get(), nullptr));
   EXPECT_DOUBLE_EQ(engine::Tools().GetTime(), 12.345678);
 }
 

@@ -89,6 +89,16 @@ TEST_F(ToolsTest, EffectFilesAreSharedByPathAndLogged) {
   EXPECT_EQ(engine::HostCallLog().Entries().back(), "ReleaseEffectFile " + std::to_string(label));
 }
 
+TEST_F(ToolsTest, TheHostCallLogKeepsOnlyItsNewestEntriesInALongRun) {
+  const size_t calls = 3 * CHostCallLog::kCapacity + 5;
+  for (size_t i = 0; i < calls; ++i) tools.ReleaseEffectFile(static_cast<int>(i));
+  const auto& entries = engine::HostCallLog().Entries();
+  EXPECT_LE(entries.size(), CHostCallLog::kCapacity);
+  EXPECT_GE(entries.size(), CHostCallLog::kCapacity / 2);
+  EXPECT_EQ(entries.back(), "ReleaseEffectFile " + std::to_string(calls - 1));
+  EXPECT_EQ(entries.front(), "ReleaseEffectFile " + std::to_string(calls - entries.size())) << "oldest first, none lost between";
+}
+
 TEST_F(ToolsTest, BuildTextsAndLanguageCode) {
   EXPECT_STREQ(tools.GetBuildText(), "1207");
   EXPECT_STREQ(tools.GetConfigurationText(), "r");

@@ -104,6 +104,29 @@ TEST_F(VfsTest, OutNamesTheWriteDirectory) {
   EXPECT_TRUE(fs::exists("Out\\Cache\\animations/cowboy.aid"));
 }
 
+TEST_F(VfsTest, NoFileInTheWriteDirectoryStandsInForAnInstalledOne) {
+  const stdfs::path write_dir = init_write_dir();
+  write_bytes(root_ / "game" / "game.ini", "installed ini");
+  write_bytes(root_ / "game" / "Data" / "Levels" / "yard.lvl", "installed level");
+  fstest::make_pak(root_ / "game" / "data0.pak", {{"data/scripts/start.scr", "installed script"}});
+  ASSERT_TRUE(fs::add_source((root_ / "game").string(), 2));
+  ASSERT_TRUE(fs::add_source((root_ / "game" / "data0.pak").string(), 1));
+  // What a user (or anything running as the user) may drop into the write directory.
+  write_bytes(write_dir / "game.ini", "GameDLL(\"/tmp/x.so\")");
+  write_bytes(write_dir / "Data" / "Levels" / "yard.lvl", "planted level");
+  write_bytes(write_dir / "data" / "scripts" / "start.scr", "planted script");
+  write_bytes(write_dir / "notes.txt", "the game's own");
+
+  EXPECT_EQ(read_virtual("game.ini"), "installed ini");
+  EXPECT_EQ(read_virtual("Data/Levels/yard.lvl"), "installed level");
+  EXPECT_EQ(read_virtual("Data\\Scripts\\start.scr"), "installed script");
+  EXPECT_EQ(fs::root_path("game.ini"), "game.ini");
+  // Through "out/" the write directory answers for itself, and a name nothing
+  // installed has is what the game wrote there.
+  EXPECT_EQ(read_virtual("out/game.ini"), "GameDLL(\"/tmp/x.so\")");
+  EXPECT_EQ(read_virtual("notes.txt"), "the game's own");
+}
+
 TEST_F(VfsTest, WritesThatWouldLeaveTheWriteDirectoryAreRefused) {
   const stdfs::path write_dir = init_write_dir();
   for (const std::string path : {"out/../x.txt", "../x.txt", "out/a/../../x.txt", "/tmp/x.txt", "\\x.txt", "C:/x.txt",

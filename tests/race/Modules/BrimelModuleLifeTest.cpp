@@ -71,7 +71,7 @@ TEST_F(BrimelModuleLifeTest, StartDaytimeSetsTimeOfDayAndWeather) {
     auto* info = new InitInfoWithDaytime;
     info->daytime = c.daytime;
     g_BrimelGameState.currentInitInfo = info;
-    ILevel* level = engine::LoadModule("Data/Maps/Day/Day_StartProp.scr");
+    ILevel* level = engine::LoadModule("Data/Maps/Day/Day.exp");
     auto* module = dynamic_cast<BrimelModule*>(level);
     ASSERT_NE(module, nullptr);
     EXPECT_NEAR(module->m_InitialTime, c.time, 1e-5) << c.daytime;
@@ -90,7 +90,7 @@ TEST_F(BrimelModuleLifeTest, UsedFilesAreDumpedOnlyWithAnInterval) {
   EXPECT_EQ(module->GetUsedFilesDumpCount(), 0);
   engine::UnloadLevel(module);
   g_BrimelGameState.debug.AutoDumpUsedFilesInterval = 2.0f;
-  auto* again = dynamic_cast<BrimelModule*>(engine::LoadModule("Data/Maps/Dump/Dump_StartProp.scr"));
+  auto* again = dynamic_cast<BrimelModule*>(engine::LoadModule("Data/Maps/Dump/Dump.exp"));
   ASSERT_NE(again, nullptr);
   Seconds(4.5);
   // At 0, 2 and 4 seconds of level time.
@@ -134,7 +134,7 @@ TEST_F(BrimelModuleLifeTest, DestructionRemovesTheModeAndForgetsTheActiveModule)
 
 TEST_F(BrimelModuleLifeTest, DestroyingAModuleThatIsNotActiveLeavesTheActivePointer) {
   WriteLevel("One", "");
-  ILevel* level = engine::LoadModule("Data/Maps/One/One_StartProp.scr");
+  ILevel* level = engine::LoadModule("Data/Maps/One/One.exp");
   ASSERT_NE(dynamic_cast<BrimelModule*>(level), nullptr);
   auto* other = dynamic_cast<ILevel*>(engine::ObjectManager().CreateObject(&TestMenuLevel::s_RTTI, "Other"));
   g_BrimelGameState.activeGameModule = other;

@@ -129,11 +129,10 @@ TEST_F(BrimelModuleRegistriesTest, TheInGameUiIsRememberedHiddenAndRestored) {
 }
 
 TEST_F(BrimelModuleRegistriesTest, TheStartScriptAddsItsSpeechAndMusic) {
-  WriteDataFile("Data/Maps/Hub/Hub_StartProp_StartProp.scr",
-                "!LevelMap()\n!DescriptionWave(s)\n!DescriptionMusic(s)\n!GameCharacter()\n!AdditionalWave(s)\n"
-                "LevelMap() {\n  DescriptionWave(\"intro.wav\")\n  DescriptionMusic(\"\")\n"
-                "  GameCharacter() {\n    AdditionalWave(\"extra.wav\")\n  }\n}\n");
-  BrimelModule* module = Boot();
+  WriteLevel("Hub", "", "",
+             "  DescriptionWave(\"intro.wav\")\n  DescriptionMusic(\"\")\n"
+             "  GameCharacter() {\n    AdditionalWave(\"extra.wav\")\n  }\n");
+  BrimelModule* module = BootWithLevel("Hub");
   ASSERT_NE(module, nullptr);
   std::vector<std::string> list;
   module->GetResourcesUsed(list);

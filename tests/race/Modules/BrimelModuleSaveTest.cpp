@@ -4,6 +4,7 @@
 #include "games/RoriRUR/Game/SgController.h"
 #include "games/RoriRUR/Game/Settings.h"
 #include "platform/engine/game_requests.h"
+#include "platform/engine/level_module_services.h"
 #include "platform/engine/save_chunks.h"
 #include "platform/engine/save_manager.h"
 
@@ -18,7 +19,7 @@ class BrimelModuleSaveTest : public LevelModuleFixture {
     WriteLevel("Saved", "");
   }
   static BrimelModule* FreshModule() {
-    return dynamic_cast<BrimelModule*>(engine::LoadModule("Data/Maps/Saved/Saved_StartProp.scr"));
+    return dynamic_cast<BrimelModule*>(engine::LoadModule("Data/Maps/Saved/Saved.exp"));
   }
   static std::vector<IGSObject*> AddEmitters(BrimelModule* module, int count) {
     std::vector<IGSObject*> emitters;

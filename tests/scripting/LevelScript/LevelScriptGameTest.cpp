@@ -138,9 +138,8 @@ TEST_F(LevelScriptGameTest, ASaveMidChainRestoresEveryValueIntoAFreshLevel) {
 
 // The chain and the pulse go on from the load as if no save had happened:
 // pending waits and cycles come back with the save, and what the fresh level
-// would start by itself does not run a second time. Waits on the engine's
-// save images keeping each object's pending timers.
-TEST_F(LevelScriptGameTest, DISABLED_APendingChainGoesOnAfterTheLoad) {
+// would start by itself does not run a second time.
+TEST_F(LevelScriptGameTest, APendingChainGoesOnAfterTheLoad) {
   const double loaded = engine::Tools().GetTime();
   Run(3.0);
   ASSERT_EQ(TimesOf("Start", loaded), (std::vector<double>{1.75}));

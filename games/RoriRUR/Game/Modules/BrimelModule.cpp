@@ -80,6 +80,8 @@ void BrimelModule::RegisterFields() {
   fields.String<qrv::string, &BrimelModule::m_TutorialInfo>("m_TutorialInfo", "f:EDIT;e:EDIT|BROWSE_FILE;p:all;");
 }
 
+// Scheduled from the queries file as well: the declaration gives it external linkage.
+extern const CRTTIVoidMethod g_BrimelModuleAutotestProcMethod;
 #define BRIMEL_MODULE_METHOD(var, name) \
   const CRTTIVoidMethod var(&BrimelModule::s_RTTI, #name, &ScriptMethod<BrimelModule, &BrimelModule::name>)
 BRIMEL_MODULE_METHOD(g_BrimelModuleNetLevelLoadedMethod, NetLevelLoaded);

@@ -13,6 +13,7 @@
 #include "games/RoriRUR/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/VardexSpy.h"
+#include "platform/engine/control_object.h"
 #include "platform/engine/level_module_services.h"
 #include "platform/engine/tools.h"
 #include "platform/filesystem/fs_file.h"

@@ -14,7 +14,7 @@
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/mesh_description.h"
 #include "platform/engine/noise_log.h"
-#include "platform/engine/physics_bind.h"
+#include "platform/engine/ode_physics_bind.h"
 #include "platform/engine/sound_layer.h"
 #include "scripting/LevelScript/Action.h"
 

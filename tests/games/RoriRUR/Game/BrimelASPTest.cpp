@@ -10,7 +10,7 @@
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/mesh_description.h"
 #include "platform/engine/noise_log.h"
-#include "platform/engine/physics_bind.h"
+#include "platform/engine/ode_physics_bind.h"
 #include "scripting/LevelScript/Action.h"
 
 namespace rorirur_test {
@@ -176,7 +176,7 @@ TEST_F(BrimelASPTest, CollisionChainsRunOncePerIntervalAndOnlyForListedObjects) 
 TEST_F(BrimelASPTest, ThePlayerPushesLightObjectsIntoSlideOrBlockForOneStep) {
   BrimelASP* prop = MakeProp(10.0f);
   auto* player = Make<AspTestPlayer>("Player");
-  CPhysicsBind* bind = prop->OdePhysicsBind();
+  IOdePhysicsBind* bind = prop->OdePhysicsBind();
   bind->SetBodyParam(2, 0, 0.3f);
   bind->SetBodyParam(0, 0, 0.4f);
   bind->SetFirstCoefficient(0.8f);

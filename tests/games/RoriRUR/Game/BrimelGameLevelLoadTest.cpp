@@ -116,6 +116,9 @@ class BrimelGameLevelLoadTest : public ::testing::Test {
     g_BrimelGameState.levelName = "out/test_module.lvl";
     // The test module stands in for the game's module class.
     lookup.names["BrimelModule"] = &Level::s_RTTI;
+    // The level file is loaded as it stands, as in a game without the
+    // single-player start description.
+    lookup.names["GameInitInfoSingle"] = nullptr;
   }
   void AddMenu() {
     g_GameMenuModules.mainMenuModule =

@@ -12,7 +12,7 @@
 #include "platform/engine/mesh_description.h"
 #include "platform/engine/net_inprocess.h"
 #include "platform/engine/net_session.h"
-#include "platform/engine/physics_bind.h"
+#include "platform/engine/ode_physics_bind.h"
 
 namespace rorirur_test {
 

@@ -13,7 +13,8 @@
 #include "platform/engine/base_camera.h"
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/mesh_description.h"
-#include "platform/engine/physics_bind.h"
+#include "platform/engine/ode_physics_bind.h"
+#include "tests/support/RecordingOdePhysicsBind.h"
 #include "platform/engine/sound_layer.h"
 #include "scripting/LevelScript/Action.h"
 
@@ -162,7 +163,7 @@ TEST_F(PawnTest, DeathRagdollsKeepsTheMotionAndReportsOnlyInProcess) {
   pawn->SetWorldPosition(vec3(10.0f, 0.0f, 20.0f));
   pawn->TakeDamage(500.0f, static_cast<int>(EDamageType::BLAST_SPECIAL), nullptr, vec3(), vec3(), -1);
   ASSERT_TRUE(pawn->IsDead());
-  CPhysicsBind* bind = pawn->OdePhysicsBind();
+  IOdePhysicsBind* bind = pawn->OdePhysicsBind();
   EXPECT_TRUE(bind->IsRagdoll());
   EXPECT_EQ(bind->GetRagdollBones().size(), 4u);
   EXPECT_EQ(pawn->GetPhysicsType(), 2);
@@ -298,6 +299,37 @@ TEST_F(PawnTest, UseOfLivingAndDeadPawns) {
   pawn->fHealth = 0.0f;
   pawn->m_bNoCorpseUse = false;
   EXPECT_TRUE(pawn->IsUsableBy(nullptr));
+}
+
+TEST_F(PawnTest, PushesRunOnThePhysicsStepWithItsTime) {
+  Pawn* pawn = MakePawn("Guard");
+  auto owned = std::make_unique<RecordingOdePhysicsBind>();
+  RecordingOdePhysicsBind& bind = *owned;
+  bind.bodies.resize(1);
+  bind.bodies[0].velocity = vec3(0, 0, 3);
+  bind.mass = 2.0f;
+  bind.stepTime = 0.02f;
+  pawn->SetOdePhysicsBind(std::move(owned));
+  pawn->SetPhysicsType(3, "", false);
+  pawn->SetPush(vec3(100, 0, 0), 0.05f);
+  // The frame's own end moves nothing: pushes belong to the physics step.
+  pawn->OnPostUpdate();
+  EXPECT_TRUE(bind.log.empty());
+  pawn->OnODEPostUpdate();
+  pawn->OnODEPostUpdate();
+  pawn->OnODEPostUpdate();  // 0.05 s of push lasts three steps of 0.02 s
+  pawn->OnODEPostUpdate();
+  // Character body: (direction x step / mass) less the body's own velocity.
+  EXPECT_EQ(bind.log, (std::vector<std::string>{"SetBodyVelocity 0 [1.00 0.00 -3.00]",
+                                                 "SetBodyVelocity 0 [0.00 0.00 3.00]",
+                                                 "SetBodyVelocity 0 [1.00 0.00 -3.00]"}));
+  bind.log.clear();
+  pawn->SetPhysicsType(2, "", false);
+  bind.bodies.resize(4);
+  pawn->SetPush(vec3(0, 40, 0), 1.0f);
+  pawn->OnODEPostUpdate();
+  // Ragdoll: direction x step x 50 shared over the bodies.
+  EXPECT_EQ(bind.log, (std::vector<std::string>{"AddVelocityToAll -1 [0.00 10.00 0.00]"}));
 }
 
 TEST_F(PawnTest, ASaveNestsThePawnChunkAndRestoresItsState) {

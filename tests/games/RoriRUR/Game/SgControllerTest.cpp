@@ -208,7 +208,14 @@ namespace {
 
 // Images written by hand: the header of a normal save, then what the case needs.
 struct CraftedImage {
-  enum Body { kNoTables, kPlainClassUnknown, kUnknownRecordId, kPlainIndexOutOfRange };
+  enum Body {
+    kNoTables,
+    kPlainClassUnknown,
+    kUnknownRecordId,
+    kPlainIndexOutOfRange,
+    kEngineStateCut,
+    kEngineStateTwoObjectsOneId,
+  };
 
   static SgMemory Make(Body body) {
     std::unique_ptr<ISGChunk> root(engine::savechunks::CreateGrowingRootChunk());
@@ -228,6 +235,14 @@ struct CraftedImage {
       pre.reset();
       std::unique_ptr<ISGChunk> state(header->CreateChunk(SgChunk::kEngineState));
       state->WriteInt64(0);
+      if (body != kEngineStateCut) {
+        state->WriteBool(true);
+        state->WriteInt(body == kEngineStateTwoObjectsOneId ? 2 : 0);
+        for (int index = 0; body == kEngineStateTwoObjectsOneId && index < 2; ++index) {
+          state->WriteInt(index);
+          state->WriteInt(7);
+        }
+      }
     }
     if (body == kUnknownRecordId) Record(*root, SgChunk::kObjectRecord, 55);
     if (body == kPlainIndexOutOfRange) Record(*root, SgChunk::kPlainRecord, 3);
@@ -254,18 +269,30 @@ class SgControllerCraftedTest : public SaveTest {};
 
 TEST_F(SgControllerCraftedTest, BrokenStructureUnknownClassesAndBadRecordsFailTheLoad) {
   MakeLevel();
-  const std::pair<CraftedImage::Body, int> cases[] = {
-      {CraftedImage::kNoTables, SgResult::kBrokenChunks},
-      {CraftedImage::kPlainClassUnknown, SgResult::kPlainTable},
-      {CraftedImage::kUnknownRecordId, SgResult::kUnknownRecord},
-      {CraftedImage::kPlainIndexOutOfRange, SgResult::kBadPlainRecord},
+  struct Case {
+    CraftedImage::Body body;
+    int expected;
+    bool resetsLevel;  // found only once the level was reset for the load
   };
-  for (const auto& [body, expected] : cases) {
-    SgMemory image = CraftedImage::Make(body);
-    EXPECT_EQ(SgController::GetInstance().LoadGame("", &image, level, false, false), expected) << body;
+  const Case cases[] = {
+      {CraftedImage::kNoTables, SgResult::kBrokenChunks, false},
+      {CraftedImage::kPlainClassUnknown, SgResult::kPlainTable, true},
+      {CraftedImage::kUnknownRecordId, SgResult::kUnknownRecord, true},
+      {CraftedImage::kPlainIndexOutOfRange, SgResult::kBadPlainRecord, true},
+      {CraftedImage::kEngineStateCut, SgResult::kBrokenChunks, false},
+      {CraftedImage::kEngineStateTwoObjectsOneId, SgResult::kBrokenChunks, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    SgMemory image = CraftedImage::Make(c.body);
+    const int resets = level->GetResetCount();
+    engine::Tools().SetTime(4.0);
+    EXPECT_EQ(SgController::GetInstance().LoadGame("", &image, level, false, false), c.expected);
     EXPECT_EQ(SgController::GetInstance().GetState(), SgController::kIdle);
+    EXPECT_EQ(level->GetResetCount() - resets, c.resetsLevel ? 1 : 0);
+    // The crafted engine state holds clock 0: only a load past its checks sets it.
+    EXPECT_EQ(engine::Tools().GetTime(), c.resetsLevel ? 0.0 : 4.0);
   }
-  EXPECT_EQ(level->GetResetCount(), 3);  // a missing tables chunk is found before the reset
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/engine/mesh_description.h"
 #include "platform/engine/net_inprocess.h"
 #include "platform/engine/net_session.h"
+#include "platform/engine/rtti_field.h"
 #include "platform/filesystem/crash_log.h"
 #include "scripting/LevelScript/Action.h"
 
@@ -318,6 +319,31 @@ TEST_F(TriggerObjectTest, ATimedUseRunsOnceTheKeyWasHeldLongEnoughAndIsHeldByOne
   chest->Use(second, 0);
   chest->Use(second, 0);
   EXPECT_EQ(TestAction::Log().size(), 2u);
+}
+
+TEST_F(TriggerObjectTest, ADeletedProgressUserFreesTheTriggerForEveryoneElse) {
+  MakeLevel();
+  TriggerObject* chest = MakeDoor(-1);
+  chest->m_ExecuteProgress = true;
+  auto* first = Make<TestUser>("First");
+  auto* second = Make<TestUser>("Second");
+  auto* field = dynamic_cast<CRTTIFieldPtr*>(TriggerObject::s_RTTI.FindField("m_ExecutorWithProgress"));
+  ASSERT_NE(field, nullptr);
+  chest->Use(first, 0);
+  ASSERT_FALSE(chest->IsUsableBy(second));
+  EXPECT_EQ(field->GetObject(chest), static_cast<CRTTIObject*>(first));
+
+  engine::ObjectManager().DeleteObject(first);
+  EXPECT_EQ(chest->GetProgressUser(), nullptr);
+  EXPECT_EQ(field->GetObject(chest), nullptr);
+  EXPECT_FLOAT_EQ(chest->GetUseProgress(), -1.0f);
+  EXPECT_TRUE(chest->IsUsableBy(second));
+  chest->Use(second, 0);
+  EXPECT_EQ(second->used, chest);
+  EXPECT_EQ(chest->GetProgressUser(), second);
+  // The field sets the user as replication would.
+  field->SetObject(chest, nullptr);
+  EXPECT_EQ(chest->GetProgressUser(), nullptr);
 }
 
 TEST_F(TriggerObjectTest, StepsAreLinkedAndWalkedWithTheDefaultUseWhereFlagged) {

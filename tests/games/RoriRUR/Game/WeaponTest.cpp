@@ -6,7 +6,7 @@
 
 #include "WeaponTestFixture.h"
 #include "platform/engine/mesh_description.h"
-#include "platform/engine/physics_bind.h"
+#include "platform/engine/ode_physics_bind.h"
 
 namespace rorirur_test {
 namespace {

@@ -58,6 +58,13 @@ TEST_F(WorldLevelIntegrationTest, LoadsEveryPlacedClassWithItsFieldsAndHierarchy
   EXPECT_EQ(dynamic_cast<ModelObject*>(yard), nullptr) << "a plain group, not a model";
   ASSERT_NE(Find<Camera>("Eye"), nullptr);
   ASSERT_NE(Find<SimpleCamera>("Chase"), nullptr);
+  EXPECT_FLOAT_EQ(Find<SimpleCamera>("Chase")->GetFOV(), 46.8f) << "the level's field of view";
+  module->m_CameraFov = 70.0f;
+  auto* later = dynamic_cast<SimpleCamera*>(module->CreateObject(&SimpleCamera::s_RTTI, true, "Later"));
+  ASSERT_NE(later, nullptr);
+  EXPECT_FLOAT_EQ(later->GetFieldOfViewValue(), 70.0f);
+  EXPECT_FLOAT_EQ(later->GetFOV(), 70.0f);
+  engine::ObjectManager().DeleteObject(later);
   EXPECT_EQ(module->GetCameras().size(), 2u);
   EXPECT_EQ(module->GetLights().size(), 1u);
 

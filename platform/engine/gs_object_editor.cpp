@@ -1,0 +1,23 @@
+// Creation callbacks and the memory report over live objects.
+
+#include "platform/engine/game_requests.h"
+#include "platform/engine/gs_object.h"
+#include "platform/engine/object_manager.h"
+
+void IGSObject::RunCreateCallback() {
+  if (engine::GameRequests().inEditor) {
+    OnCreateEditor();
+  } else {
+    OnCreate();
+  }
+}
+
+namespace engine {
+
+size_t CalcObjectsMemoryUsage() {
+  size_t bytes = 0;
+  for (const IGSObject* object : ObjectManager().GetObjects()) object->CalcMemoryUsage(bytes);
+  return bytes;
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+// Clips played by id and frame range, blends and the pivot element.
+
+#include <algorithm>
+
+#include "platform/engine/anim_player.h"
+#include "platform/engine/control_object.h"
+#include "platform/engine/mesh_description.h"
+#include "platform/engine/model_object.h"
+#include "platform/engine/tools.h"
+
+int IModelObject::GetAnimID(const char* name) const {
+  if (!name || !mesh_) return -1;
+  for (size_t i = 0; i < mesh_->animations.size(); ++i) {
+    if (mesh_->animations[i].name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+float IModelObject::GetFirstFrame(int id) const {
+  if (!mesh_ || id < 0 || id >= static_cast<int>(mesh_->animations.size())) return -1.0f;
+  return 0.0f;
+}
+
+float IModelObject::GetLastFrame(int id) const {
+  if (!mesh_ || id < 0 || id >= static_cast<int>(mesh_->animations.size())) return -1.0f;
+  return mesh_->animations[id].length * kAnimFramesPerSecond;
+}
+
+bool IModelObject::PlayAnim(int id, const char* element, bool loop, float startFrame, float endFrame) {
+  if (!mesh_ || id < 0 || id >= static_cast<int>(mesh_->animations.size())) return false;
+  animIndex_ = id;
+  animStart_ = engine::Tools().GetTime();
+  animSpeed_ = 1.0f;
+  animLoop_ = loop;
+  animRangeFrom_ = std::max(startFrame, 0.0f) / kAnimFramesPerSecond;
+  animRangeTo_ = endFrame < 0.0f ? -1.0f : endFrame / kAnimFramesPerSecond;
+  animElement_ = element ? element : "";
+  animLastTime_ = -1.0f;
+  engine::AnimationPlayer().Add(this);
+  return true;
+}
+
+bool IModelObject::PlayAnim(const char* name, const char* element, bool loop, float startFrame) {
+  return PlayAnim(GetAnimID(name), element, loop, startFrame, -1.0f);
+}
+
+void IModelObject::SetAnimMorphTime(const char* element, float seconds, bool enable, int mode) {
+  (void)mode;  // how the blend curves is the renderer's
+  morphElement_ = element ? element : "";
+  animMorphTime_ = enable ? std::max(seconds, 0.0f) : 0.0f;
+}
+
+bool IModelObject::SetPivotPointFromElement(int element) {
+  if (!mesh_ || element < 0 || element >= static_cast<int>(mesh_->elements.size())) return false;
+  pivotPoint_ = mesh_->elements[element].pivot;
+  return true;
+}
+
+int IModelObject::AttachSoundToElement(int element, const char* name, bool loop, float volume, float range,
+                                       const vec3& offset, float pitch, int flags) {
+  IControlObject* self = GetControlObject();
+  if (!self || !mesh_ || element < 0 || element >= static_cast<int>(mesh_->elements.size())) return 0;
+  return self->AttachSoundLooping(name, loop, volume, range, mesh_->elements[element].pivot + offset, pitch, flags);
+}

@@ -1,0 +1,53 @@
+// The developer's free-camera hand on a rigid-body binding.
+
+#include <ode/ode.h>
+
+#include <cstdio>
+
+#include "platform/engine/physics_bind.h"
+
+namespace {
+
+vec3 GrabBodyPosition(dxBody* body) {
+  const dReal* p = dBodyGetPosition(body);
+  return vec3(static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2]));
+}
+
+}  // namespace
+
+bool CPhysicsBind::Grab(const vec3& point) {
+  EnsureBody();
+  if (bodies_.empty()) return false;
+  grabOffset_ = point - GrabBodyPosition(bodies_[0]);
+  grabbed_ = true;
+  return true;
+}
+
+bool CPhysicsBind::MoveGrabTo(const vec3& point) {
+  if (!grabbed_ || bodies_.empty()) return false;
+  const vec3 shift = point - GetGrabPoint();
+  for (dxBody* body : bodies_) {
+    const vec3 at = GrabBodyPosition(body) + shift;
+    dBodySetPosition(body, at.x, at.y, at.z);
+    dBodySetLinearVel(body, 0, 0, 0);
+    dBodySetAngularVel(body, 0, 0, 0);
+  }
+  return true;
+}
+
+vec3 CPhysicsBind::GetGrabPoint() const {
+  if (!grabbed_ || bodies_.empty()) return vec3();
+  return GrabBodyPosition(bodies_[0]) + grabOffset_;
+}
+
+std::string CPhysicsBind::GetGrabInfo() const {
+  char text[160];
+  if (!grabbed_) {
+    std::snprintf(text, sizeof(text), "bodies %d, mass %.2f, free", GetBodyCount(), mass_);
+  } else {
+    const vec3 at = GetGrabPoint();
+    std::snprintf(text, sizeof(text), "bodies %d, mass %.2f, held at [%.2f %.2f %.2f]", GetBodyCount(), mass_, at.x,
+                  at.y, at.z);
+  }
+  return text;
+}

@@ -1,0 +1,338 @@
+#include "platform/engine/physics_world.h"
+
+#include <ode/ode.h>
+
+#include <algorithm>
+#include <tuple>
+
+#include "platform/engine/collision_geom.h"
+#include "platform/engine/collision_world.h"
+#include "platform/engine/control_object.h"
+#include "platform/engine/debug_draw.h"
+#include "platform/engine/frame_loop.h"
+#include "platform/engine/level.h"
+#include "platform/engine/object_manager.h"
+#include "platform/engine/physics_bind.h"
+#include "platform/engine/physics_ode_mapping.h"
+
+namespace engine {
+
+CPhysicsWorld& PhysicsWorld() {
+  static CPhysicsWorld world;
+  return world;
+}
+
+}  // namespace engine
+
+struct CPhysicsWorld::SLive {
+  int id = 0;
+  IControlObject* object = nullptr;
+  CPhysicsBind* bind = nullptr;
+};
+
+namespace {
+
+// The accumulator counts in double, so 1/60 s frames meet the step exactly
+// every six frames instead of drifting.
+constexpr double kWorldStep = CPhysicsWorld::kWholeStep;
+constexpr double kWorldStepSlack = 1e-9;
+constexpr dReal kWorldErp = 0.2;
+constexpr dReal kWorldCfm = 1e-6;
+// Overlap allowed before contacts push back (cm): resting bodies stay in touch.
+constexpr dReal kWorldSurfaceLayer = 0.1;
+// How fast contacts push overlapping bodies apart (cm/s).
+constexpr dReal kWorldMaxCorrectingVelocity = 200.0;
+
+// A physics-only view of one geom of a level.
+struct SWorldGeom {
+  dGeomID geom = nullptr;
+  const SGeomTag* tag = nullptr;
+  SGeomKey key;
+};
+
+struct SWorldPair {
+  SWorldGeom a;
+  SWorldGeom b;
+};
+
+// One contact point as both objects hear of it.
+struct SWorldHit {
+  int idA = 0;
+  int idB = 0;
+  vec3 position;
+  vec3 normal;  // from b towards a
+  float strength = 0.0f;
+  int geomA = -1;
+  int geomB = -1;
+  int surfaceA = 0;
+  int surfaceB = 0;
+  bool bodyA = false;
+  bool bodyB = false;
+};
+
+vec3 WorldVec(const dReal* v) { return vec3(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])); }
+
+// The live binding behind a geom, or null for fixed geometry.
+CPhysicsBind* LiveBindOf(const SGeomTag& tag) {
+  if (!tag.object || !tag.object->HasPhysicsBind()) return nullptr;
+  auto* bind = dynamic_cast<CPhysicsBind*>(tag.object->OdePhysicsBind());
+  if (!bind || !bind->IsEnabled() || bind->GetBodyCount() == 0) return nullptr;
+  return bind;
+}
+
+dBodyID BodyOf(const SGeomTag& tag, int* index) {
+  CPhysicsBind* bind = LiveBindOf(tag);
+  if (index) *index = -1;
+  if (!bind) return nullptr;
+  const int body = bind->BodyOfElement(tag.element);
+  if (index) *index = body;
+  return bind->GetBodyHandle(body);
+}
+
+int SurfaceOf(const SGeomTag& tag, const CCollisionWorld& world, const vec3& at) {
+  if (tag.object) return tag.object->GetSurfaceMaterial() >= 0 ? tag.object->GetSurfaceMaterial() : kDefaultSurface;
+  if (tag.simpleObjectId != 0) return kDefaultSurface;
+  return world.TerrainSurface(at.x, at.z);
+}
+
+void CollectNear(void* data, dGeomID a, dGeomID b) {
+  auto& pairs = *static_cast<std::vector<SWorldPair>*>(data);
+  const auto* tagA = static_cast<const SGeomTag*>(dGeomGetData(a));
+  const auto* tagB = static_cast<const SGeomTag*>(dGeomGetData(b));
+  if (!tagA || !tagB) return;
+  if (tagA->object && tagA->object == tagB->object) return;
+  for (const SGeomTag* tag : {tagA, tagB}) {
+    if (tag->object && !tag->object->IsFlagSet(kControlFlagCollision)) return;
+  }
+  if (!LiveBindOf(*tagA) && !LiveBindOf(*tagB)) return;
+  if (!GeomsMayCollide(*tagA, *tagB)) return;
+  SWorldPair pair{{a, tagA, GeomKeyOf(*tagA)}, {b, tagB, GeomKeyOf(*tagB)}};
+  if (pair.b.key < pair.a.key) std::swap(pair.a, pair.b);
+  pairs.push_back(pair);
+}
+
+// What the pair's contacts get: an entry of either side's contact table
+// (the first side's wins), else our default; each binding's coefficients
+// scale the friction.
+bool ContactSurfaceOf(const SWorldPair& pair, int surfaceA, int surfaceB, engine::physics::SOdeContactSurface& out) {
+  SContactParams params;
+  bool found = false;
+  int bodyIndexA = -1, bodyIndexB = -1;
+  BodyOf(*pair.a.tag, &bodyIndexA);
+  BodyOf(*pair.b.tag, &bodyIndexB);
+  CPhysicsBind* bindA = LiveBindOf(*pair.a.tag);
+  CPhysicsBind* bindB = LiveBindOf(*pair.b.tag);
+  if (bindA) found = bindA->GetContactParams(surfaceB, bodyIndexA, params);
+  if (!found && bindB) found = bindB->GetContactParams(surfaceA, bodyIndexB, params);
+  if (found && !params.enabled) return false;
+  out = found ? engine::physics::ContactSurfaceFromGame(params) : engine::physics::DefaultContactSurface();
+  for (CPhysicsBind* bind : {bindA, bindB}) {
+    if (!bind) continue;
+    out.mu *= bind->GetFirstCoefficient();
+    out.mu2 *= bind->GetSecondCoefficient();
+  }
+  return true;
+}
+
+dContact MakeOdeContact(const engine::physics::SOdeContactSurface& s, const dContactGeom& geom) {
+  dContact contact{};
+  contact.surface.mode = s.mode;
+  contact.surface.mu = s.mu;
+  contact.surface.mu2 = s.mu2;
+  contact.surface.bounce = s.bounce;
+  contact.surface.bounce_vel = s.bounceVelocity;
+  contact.surface.soft_erp = s.softErp;
+  contact.surface.soft_cfm = s.softCfm;
+  contact.surface.slip1 = s.slip1;
+  contact.surface.slip2 = s.slip2;
+  contact.geom = geom;
+  return contact;
+}
+
+IControlObject* LiveObject(int id) {
+  return dynamic_cast<IControlObject*>(engine::ObjectManager().FindObjectByID(id));
+}
+
+// Both objects of each contact point hear of it, first by pair order; then
+// each object met harder than the threshold is asked, once, to fall limp.
+void DispatchWorldHits(const std::vector<SWorldHit>& hits) {
+  std::vector<int> asked;
+  for (const SWorldHit& hit : hits) {
+    IControlObject* a = hit.idA ? LiveObject(hit.idA) : nullptr;
+    IControlObject* b = hit.idB ? LiveObject(hit.idB) : nullptr;
+    if (a) a->OnODECollision(hit.position, hit.normal, hit.strength, b, 0, hit.geomA, hit.surfaceB,
+                             hit.bodyB ? 0 : kContactFlagFixedOther);
+    // The first hook may have taken either object away.
+    a = hit.idA ? LiveObject(hit.idA) : nullptr;
+    b = hit.idB ? LiveObject(hit.idB) : nullptr;
+    if (b) b->OnODECollision(hit.position, -hit.normal, hit.strength, a, 0, hit.geomB, hit.surfaceA,
+                             hit.bodyA ? 0 : kContactFlagFixedOther);
+    if (!(hit.strength > CPhysicsWorld::kRagdollContactSpeed)) continue;
+    for (int id : {hit.idA, hit.idB}) {
+      if (id != 0 && std::find(asked.begin(), asked.end(), id) == asked.end()) asked.push_back(id);
+    }
+  }
+  for (int id : asked) {
+    IControlObject* object = LiveObject(id);
+    if (!object || (object->HasPhysicsBind() && object->OdePhysicsBind()->IsRagdoll())) continue;
+    object->RequestRagdoll();
+  }
+}
+
+}  // namespace
+
+CPhysicsWorld::CPhysicsWorld() = default;
+
+CPhysicsWorld::~CPhysicsWorld() {
+  // Bindings still alive at exit leak their bodies with the world; ODE frees both.
+  if (!world_) return;
+  if (contactGroup_) dJointGroupDestroy(contactGroup_);
+  dWorldDestroy(world_);
+  engine::ode::Release();
+}
+
+dxWorld* CPhysicsWorld::GetWorld() {
+  if (world_) return world_;
+  engine::ode::Acquire();
+  world_ = dWorldCreate();
+  contactGroup_ = dJointGroupCreate(0);
+  dWorldSetGravity(world_, 0, -gravity_, 0);
+  dWorldSetERP(world_, kWorldErp);
+  dWorldSetCFM(world_, kWorldCfm);
+  dWorldSetContactSurfaceLayer(world_, kWorldSurfaceLayer);
+  dWorldSetContactMaxCorrectingVel(world_, kWorldMaxCorrectingVelocity);
+  dWorldSetQuickStepNumIterations(world_, kQuickStepIterations);
+  return world_;
+}
+
+void CPhysicsWorld::DrawDebugLine(const vec3& from, const vec3& to, uint32_t colour, float width) {
+  (void)width;  // nothing is drawn headless; the line is recorded as asked
+  const auto channel = [colour](int shift) { return static_cast<float>((colour >> shift) & 0xffu) / 255.0f; };
+  engine::DebugDraw().DrawLine(from, to, vec4(channel(16), channel(8), channel(0), channel(24)));
+}
+
+void CPhysicsWorld::SetGravity(float gravity) {
+  gravity_ = gravity;
+  if (world_) dWorldSetGravity(world_, 0, -gravity_, 0);
+}
+
+void CPhysicsWorld::BeginLevel(float gravity) {
+  SetGravity(gravity);
+  dRandSetSeed(0);
+  pending_ = 0.0;
+  EnsureFrameHook();
+}
+
+void CPhysicsWorld::Reset() {
+  SetGravity(kDefaultGravity);
+  dRandSetSeed(0);
+  pending_ = 0.0;
+  steps_ = 0;
+  lastContacts_.clear();
+}
+
+void CPhysicsWorld::EnsureFrameHook() {
+  CFrameLoop& loop = engine::FrameLoop();
+  if (hookHandle_ != 0 && loop.HasStageHook(hookHandle_)) return;
+  hookHandle_ = loop.AddStageHook(EFrameStage::PhysicsStep, [this] { AdvanceFrame(engine::FrameLoop().GetStep()); });
+}
+
+void CPhysicsWorld::AdvanceFrame(double seconds) {
+  if (!(seconds > 0.0)) return;
+  pending_ += seconds;
+  while (pending_ + kWorldStepSlack >= kWorldStep) {
+    pending_ -= kWorldStep;
+    Step();
+  }
+  if (pending_ < 0.0) pending_ = 0.0;
+}
+
+std::vector<CPhysicsWorld::SLive> CPhysicsWorld::CollectLive() const {
+  std::vector<SLive> live;
+  for (IGSObject* object : engine::ObjectManager().GetObjects()) {
+    auto* control = dynamic_cast<IControlObject*>(object);
+    if (!control || !control->HasPhysicsBind()) continue;
+    auto* bind = dynamic_cast<CPhysicsBind*>(control->OdePhysicsBind());
+    if (!bind || !bind->IsEnabled() || bind->GetBodyCount() == 0) continue;
+    live.push_back(SLive{object->GetID(), control, bind});
+  }
+  return live;
+}
+
+void CPhysicsWorld::Step() {
+  ++steps_;
+  lastContacts_.clear();
+  std::vector<SLive> live = CollectLive();
+  for (const SLive& entry : live) {
+    if (entry.object->TakeMovedByGame()) entry.bind->PlaceBodiesAtOwner();
+  }
+  for (const SLive& entry : live) {
+    if (IControlObject* object = LiveObject(entry.id)) object->OnODEPreStep(kStepSeconds);
+  }
+  std::vector<ILevel*> levels;
+  for (IGSObject* object : engine::ObjectManager().GetObjects()) {
+    if (auto* level = dynamic_cast<ILevel*>(object)) levels.push_back(level);
+  }
+  for (ILevel* level : levels) CollideLevel(*level);
+  if (world_) {
+    dWorldQuickStep(world_, kStepSeconds);
+    dJointGroupEmpty(contactGroup_);
+  }
+  // Hooks may have made or dropped bodies: look again.
+  live = CollectLive();
+  for (const SLive& entry : live) entry.bind->ApplyDampingAndLimits(kStepSeconds, kDefaultSpeedLimit, kMaxAngularSpeed);
+  FollowBodies(live);
+  for (const SLive& entry : live) {
+    if (IControlObject* object = LiveObject(entry.id)) object->OnODEPostUpdate();
+  }
+}
+
+void CPhysicsWorld::FollowBodies(const std::vector<SLive>& live) {
+  applying_ = true;
+  for (const SLive& entry : live) {
+    if (entry.bind->GetOwner() == entry.object) entry.object->SetWorldMatrix(entry.bind->OwnerFrameFromBody());
+  }
+  applying_ = false;
+}
+
+void CPhysicsWorld::CollideLevel(ILevel& level) {
+  CCollisionWorld& collision = level.GetCollisionWorld();
+  collision.SyncControlObjects(level);
+  std::vector<SWorldPair> pairs;
+  dSpaceCollide(collision.GetSpace(), &pairs, &CollectNear);
+  std::sort(pairs.begin(), pairs.end(),
+            [](const SWorldPair& x, const SWorldPair& y) { return std::tie(x.a.key, x.b.key) < std::tie(y.a.key, y.b.key); });
+  std::vector<SWorldHit> hits;
+  dContactGeom contacts[kMaxContactsPerPair];
+  for (const SWorldPair& pair : pairs) {
+    const int count = dCollide(pair.a.geom, pair.b.geom, kMaxContactsPerPair, contacts, sizeof(dContactGeom));
+    dBodyID bodyA = BodyOf(*pair.a.tag, nullptr);
+    dBodyID bodyB = BodyOf(*pair.b.tag, nullptr);
+    for (int i = 0; i < count; ++i) {
+      const vec3 at = WorldVec(contacts[i].pos);
+      SWorldHit hit;
+      hit.surfaceA = SurfaceOf(*pair.a.tag, collision, at);
+      hit.surfaceB = SurfaceOf(*pair.b.tag, collision, at);
+      engine::physics::SOdeContactSurface surface;
+      if (!ContactSurfaceOf(pair, hit.surfaceA, hit.surfaceB, surface)) continue;
+      const dContact contact = MakeOdeContact(surface, contacts[i]);
+      dJointID joint = dJointCreateContact(world_, contactGroup_, &contact);
+      dJointAttach(joint, bodyA, bodyB);
+      lastContacts_.push_back(SContactRecord{pair.a.key.object, pair.b.key.object, surface.mode});
+      hit.position = at;
+      hit.normal = WorldVec(contacts[i].normal);
+      dVector3 va{0, 0, 0}, vb{0, 0, 0};
+      if (bodyA) dBodyGetPointVel(bodyA, contacts[i].pos[0], contacts[i].pos[1], contacts[i].pos[2], va);
+      if (bodyB) dBodyGetPointVel(bodyB, contacts[i].pos[0], contacts[i].pos[1], contacts[i].pos[2], vb);
+      hit.strength = Dot(WorldVec(vb) - WorldVec(va), hit.normal);
+      hit.idA = pair.a.key.object;
+      hit.idB = pair.b.key.object;
+      hit.geomA = std::max(pair.a.tag->element, 0);
+      hit.geomB = std::max(pair.b.tag->element, 0);
+      hit.bodyA = bodyA != nullptr;
+      hit.bodyB = bodyB != nullptr;
+      if (pair.a.tag->object || pair.b.tag->object) hits.push_back(hit);
+    }
+  }
+  DispatchWorldHits(hits);
+}

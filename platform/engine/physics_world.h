@@ -1,0 +1,114 @@
+#pragma once
+// The rigid-body world: one ODE world for every binding's bodies, stepped by
+// the frame loop's physics stage with a fixed step, as many times as the
+// frame's game time needs (1/60 s frames: 0 or 1 step, 1/30 s frames: 1 or
+// 2), so a run does not depend on the frame step. Each step, in this order:
+//   1. bodies of objects the game moved since the last step go to them;
+//   2. OnODEPreStep(step) of every object with live physics, by object id;
+//   3. each level's geoms collide (object id, then geom index; never by
+//      address), one contact joint per contact with the contact table's
+//      parameters; OnODECollision to both objects of each contact point, and
+//      the ragdoll request to an object met harder than kRagdollContactSpeed;
+//   4. dWorldQuickStep, then body damping, the speed limit and the
+//      angular-speed cap;
+//   5. every object follows its body 0, then OnODEPostUpdate, by object id.
+// Objects with live physics: those whose binding is enabled and has bodies.
+// Everything else in a level (terrain, simple objects, placed objects with
+// the collision flag) is fixed geometry their bodies meet.
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/MathTypes.h"
+#include "platform/engine/ode_physics_bind.h"
+
+#pragma GCC visibility push(default)
+
+struct dxWorld;
+struct dxJointGroup;
+class CPhysicsBind;
+class ILevel;
+
+// The last argument of OnODECollision: the other side is fixed geometry
+// (terrain, a simple object, an object without live physics).
+inline constexpr int kContactFlagFixedOther = 0x1;
+
+// A contact joint of the last step: the two objects by id (0 for the level's
+// own geometry), in pair order, and the ODE contact mode it got.
+struct SContactRecord {
+  int objectA = 0;
+  int objectB = 0;
+  int mode = 0;
+};
+
+class CPhysicsWorld : public IOdeManagerBind {
+ public:
+  static constexpr float kStepSeconds = 0.02f;
+  static constexpr double kWholeStep = 0.02;
+  static constexpr float kDefaultGravity = 2280.0f;
+  // A contact whose closing speed is above this asks the object it meets
+  // (unless it is a ragdoll already) to become one.
+  static constexpr float kRagdollContactSpeed = 500.0f;
+  static constexpr float kDefaultSpeedLimit = 20000.0f;
+  static constexpr float kMaxAngularSpeed = 100.0f;
+  static constexpr int kMaxContactsPerPair = 8;
+  static constexpr int kQuickStepIterations = 20;
+
+  CPhysicsWorld();
+  CPhysicsWorld(const CPhysicsWorld&) = delete;
+  CPhysicsWorld& operator=(const CPhysicsWorld&) = delete;
+  ~CPhysicsWorld() override;
+
+  dxWorld* GetWorld();
+  // Gravity pulls along -y (cm/s^2).
+  float GetGravity() const override { return gravity_; }
+  void SetGravity(float gravity);
+
+  // A level starts: its gravity, ODE's own random generator (quickstep's
+  // constraint order) back to its seed, and the step phase back to zero, so
+  // a level runs the same every time it is loaded.
+  void BeginLevel(float gravity);
+  // Runs the steps the frame's time needs (the frame loop's physics stage).
+  void AdvanceFrame(double seconds);
+  // One step of the whole world.
+  void Step();
+  // Time of the physics world: whole steps run since the engine started.
+  double GetPhysicsTime() const override { return static_cast<double>(steps_) * kWholeStep; }
+  float GetStepTime() const override { return kStepSeconds; }
+  void DrawDebugLine(const vec3& from, const vec3& to, uint32_t colour, float width) override;
+  uint64_t GetStepCount() const { return steps_; }
+  // True while the world moves objects after a step (they are not "moved by the game").
+  bool IsApplyingBodies() const { return applying_; }
+  // Contact joints made in the last step, in the order they were made.
+  const std::vector<SContactRecord>& GetLastContacts() const { return lastContacts_; }
+
+  // Puts the frame step into the frame loop's physics stage unless it is there
+  // (a reset of the frame loop drops it; each new body puts it back).
+  void EnsureFrameHook();
+  int GetLiveBodyCount() const { return liveBodies_; }
+  // Back to a fresh start (engine reset): gravity, time, phase, generator.
+  void Reset();
+
+ private:
+  friend class CPhysicsBind;
+  struct SLive;
+  std::vector<SLive> CollectLive() const;
+  void CollideLevel(ILevel& level);
+  void FollowBodies(const std::vector<SLive>& live);
+
+  dxWorld* world_ = nullptr;
+  dxJointGroup* contactGroup_ = nullptr;
+  int liveBodies_ = 0;
+  int hookHandle_ = 0;
+  float gravity_ = kDefaultGravity;
+  double pending_ = 0.0;
+  uint64_t steps_ = 0;
+  bool applying_ = false;
+  std::vector<SContactRecord> lastContacts_;
+};
+
+namespace engine {
+CPhysicsWorld& PhysicsWorld();
+}
+
+#pragma GCC visibility pop

@@ -1,0 +1,307 @@
+#include "platform/engine/physics_world.h"
+
+#include <gtest/gtest.h>
+
+#include <ode/ode.h>
+
+#include <string>
+#include <vector>
+
+#include "WorldTestClasses.h"
+#include "platform/engine/debug_draw.h"
+#include "platform/engine/frame_loop.h"
+#include "platform/engine/level.h"
+#include "platform/engine/mesh_description.h"
+#include "platform/engine/physics_bind.h"
+#include "platform/engine/physics_ode_mapping.h"
+#include "platform/engine/process_binding.h"
+
+namespace engine_test {
+namespace {
+
+TEST(PhysicsOdeMappingTest, ContactModesAreReadInTheGameLayout) {
+  struct Case {
+    int game;
+    int ode;
+  } cases[] = {
+      {408, dContactSoftERP | dContactSoftCFM | dContactSlip1 | dContactSlip2},
+      {0x001, dContactMu2},
+      {0x002, dContactFDir1},
+      {0x004, dContactBounce},
+      {0x020, dContactMotion1},
+      {0x040, dContactMotion2},
+      {0x080, dContactSlip1},
+      {0x100, dContactSlip2},
+      {0x3000, dContactApprox1_1 | dContactApprox1_2},
+      {0x400, 0},  // no such flag in the game's layout
+      {0, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine::physics::ContactModeFromGame(c.game), c.ode) << c.game;
+  EXPECT_EQ(engine::physics::ContactModeFromGame(408), 0x318);
+  // The table entry's values reach the contact as they stand.
+  SContactParams params;
+  params.mode = 408, params.friction = 3.0f, params.friction2 = 4.0f, params.softness = 0.35f, params.slip = 1e-5f;
+  const engine::physics::SOdeContactSurface s = engine::physics::ContactSurfaceFromGame(params);
+  EXPECT_EQ(s.mode, 0x318);
+  EXPECT_EQ(s.mu, 3.0f);
+  EXPECT_EQ(s.mu2, 4.0f);
+  EXPECT_EQ(s.softErp, 0.35f);
+  EXPECT_EQ(s.slip1, 1e-5f);
+  EXPECT_EQ(s.slip2, 1e-5f);
+}
+
+TEST(PhysicsOdeMappingTest, JointParametersAreTranslatedByName) {
+  struct Case {
+    int game;
+    int ode;
+    const char* name;
+  } cases[] = {
+      {0, dParamLoStop, "LoStop"},
+      {2, dParamVel, "Vel"},
+      {3, dParamFMax, "FMax"},
+      {9, dParamSuspensionERP, "SuspensionERP"},
+      {10, dParamSuspensionCFM, "SuspensionCFM"},
+      {11, dParamERP, "ERP"},
+      {0x103, dParamFMax2, "FMax"},
+      {512, dParamLoStop3, "LoStop"},
+      {513, dParamHiStop3, "HiStop"},
+      {515, dParamFMax3, "FMax"},
+      {12, -1, nullptr},
+      {0x300, -1, nullptr},
+      {-1, -1, nullptr},
+      {0x10000, -1, nullptr},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(engine::physics::JointParamFromGame(c.game), c.ode) << c.game;
+    const char* name = engine::physics::GameJointParamName(c.game);
+    EXPECT_EQ(name ? std::string(name) : "", c.name ? std::string(c.name) : "") << c.game;
+  }
+  EXPECT_EQ(engine::physics::JointParamFromGame(9), 11);
+  EXPECT_EQ(engine::physics::JointParamFromGame(515), 517);
+}
+
+// A placed box that writes its physics hooks into a shared log.
+class HookBox : public TestPlaced {
+ public:
+  HookBox(std::vector<std::string>& log, const char* name) : log_(log), name_(name) {}
+  void OnODEPreStep(float step) override { log_.push_back(name_ + " pre " + std::to_string(step)); }
+  void OnODECollision(const vec3&, const vec3& normal, float speed, IControlObject* other, int, int geom,
+                      int material, int flags) override {
+    if (speed > 1.0f) {
+      log_.push_back(name_ + " hit " + (other ? "object" : "level") + " up " + std::to_string(normal.y > 0.9f) +
+                     " geom " + std::to_string(geom) + " material " + std::to_string(material) + " flags " +
+                     std::to_string(flags));
+    }
+  }
+  void OnODEPostUpdate() override { log_.push_back(name_ + " post"); }
+  bool RequestRagdoll() override { return ++ragdollRequests, false; }
+  int ragdollRequests = 0;
+
+ private:
+  std::vector<std::string>& log_;
+  std::string name_;
+};
+
+class PhysicsWorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::ResetEngine();
+    engine::MeshLibrary().SetMeshFolder(ZX_TEST_DATA_DIR "/meshes");
+    // A flat floor at 0 that grows to 8 towards +z (world.lvl has a slope).
+    level = engine::LoadLevel("RecorderLevel", ZX_TEST_DATA_DIR "/levels/world.lvl");
+    ASSERT_NE(level, nullptr);
+  }
+  void TearDown() override { engine::ResetEngine(); }
+  // A box with a live body, 2 x half wide.
+  CPhysicsBind& Live(TestPlaced& object, const vec3& position, float half = 1.0f) {
+    object.SetLevel(level);
+    object.SetBoxExtents(vec3(-half, -half, -half), vec3(half, half, half));
+    object.SetLocalPosition(position);
+    auto& bind = static_cast<CPhysicsBind&>(*object.OdePhysicsBind());
+    bind.CreateBody();
+    return bind;
+  }
+  static void Frames(int count) { engine::FrameLoop().RunFrames(count, nullptr); }
+
+  ILevel* level = nullptr;
+};
+
+TEST_F(PhysicsWorldTest, HooksRunInObjectOrderAroundEachStepAndContactsReachBothSides) {
+  std::vector<std::string> log;
+  HookBox low(log, "low"), high(log, "high");
+  // Off the terrain: the fixed box is all there is to land on.
+  Live(low, vec3(30, 1.0f, 30));
+  low.OdePhysicsBind()->Enable(false);
+  low.SetSurfaceMaterial(11);
+  Live(high, vec3(30, 3.1f, 30)).SetBodyVelocity(0, vec3(0, -30, 0));
+  Frames(1);  // 1/60 s: no step yet
+  EXPECT_TRUE(log.empty());
+  Frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"high pre 0.020000", "high post"})) << "the fixed box has no live physics";
+  bool landed = false;
+  for (int i = 0; i < 30 && !landed; ++i) {
+    log.clear();
+    Frames(1);
+    landed = log.size() > 2;
+  }
+  ASSERT_TRUE(landed);
+  EXPECT_EQ(log.front(), "high pre 0.020000");
+  EXPECT_EQ(log.back(), "high post");
+  // Each contact point reaches the lower object first, then the other, each
+  // with the normal towards itself and the other's surface.
+  ASSERT_EQ(log.size() % 2, 0u);
+  for (size_t i = 1; i + 1 < log.size(); i += 2) {
+    EXPECT_EQ(log[i], "low hit object up 0 geom 0 material 0 flags 0");
+    EXPECT_EQ(log[i + 1], "high hit object up 1 geom 0 material 11 flags 1");
+  }
+  // A soft meeting asks nobody to fall limp.
+  EXPECT_EQ(low.ragdollRequests, 0);
+  EXPECT_EQ(high.ragdollRequests, 0);
+}
+
+TEST_F(PhysicsWorldTest, AHardMeetingAsksBothLiveSidesForARagdollOnce) {
+  std::vector<std::string> log;
+  HookBox a(log, "a"), b(log, "b");
+  engine::PhysicsWorld().SetGravity(0.0f);
+  Live(a, vec3(0, 60, 30), 20.0f).SetBodyVelocity(0, vec3(300, 0, 0));
+  Live(b, vec3(45, 60, 30), 20.0f).SetBodyVelocity(0, vec3(-300, 0, 0));
+  Frames(12);
+  EXPECT_EQ(a.ragdollRequests, 1);
+  EXPECT_EQ(b.ragdollRequests, 1);
+}
+
+TEST_F(PhysicsWorldTest, TheGameMovingAnObjectCarriesItsBodyAlong) {
+  TestPlaced box;
+  CPhysicsBind& bind = Live(box, vec3(30, 50, 30));
+  engine::PhysicsWorld().SetGravity(0.0f);
+  bind.SetBodyVelocity(0, vec3(100, 0, 0));
+  Frames(6);  // 0.1 s
+  EXPECT_NEAR(box.GetWorldPosition().x, 40.0f, 1e-3f) << "the object follows its body";
+  box.SetWorldPosition(vec3(-30, 50, 30));
+  Frames(6);
+  EXPECT_NEAR(box.GetWorldPosition().x, -20.0f, 1e-3f) << "the body went where the game put the object";
+  EXPECT_NEAR(bind.GetBodyVelocity(0).x, 100.0f, 1e-3f);
+  // A binding switched off holds its body still.
+  bind.Enable(false);
+  Frames(6);
+  EXPECT_NEAR(box.GetWorldPosition().x, -20.0f, 1e-3f);
+}
+
+TEST_F(PhysicsWorldTest, MassShiftsTheCentreScalesTheInertiaAndForcesActAtPoints) {
+  TestPlaced shifted, plain, heavy;
+  engine::PhysicsWorld().SetGravity(0.0f);
+  CPhysicsBind& s = Live(shifted, vec3(30, 50, 30));
+  ASSERT_TRUE(s.SetMass(2.0f, vec3(1, 1, 1), vec3(0, 5, 0)));
+  EXPECT_EQ(s.GetBodyPosition(0), vec3(30, 55, 30)) << "the body sits at the centre of mass";
+  EXPECT_EQ(shifted.GetWorldPosition(), vec3(30, 50, 30)) << "the object stays where it was";
+  EXPECT_FLOAT_EQ(s.GetBodyMass(0), 2.0f);
+  EXPECT_FALSE(s.SetMass(2.0f, vec3(0, 1, 1), vec3()));
+  EXPECT_FALSE(s.SetMass(-1.0f, vec3(1, 1, 1), vec3()));
+  // Half a turn about the shifted centre carries the origin 10 cm up.
+  s.SetBodyAngularVelocity(0, vec3(0, 0, 3.14159265f));
+  Frames(60);
+  EXPECT_NEAR(shifted.GetWorldPosition().y, 60.0f, 0.05f);
+  EXPECT_NEAR(shifted.GetUpVector().y, -1.0f, 1e-3f);
+
+  CPhysicsBind& p = Live(plain, vec3(-30, 50, 30));
+  CPhysicsBind& h = Live(heavy, vec3(-30, 50, -30));
+  h.SetMass(1.0f, vec3(4, 4, 4), vec3());
+  p.AddBodyTorque(0, vec3(0, 100, 0));
+  h.AddBodyTorque(0, vec3(0, 100, 0));
+  // A push off the centre turns the body as well as moving it.
+  p.AddBodyForceAtPoint(0, vec3(0, 50, 0), vec3(-29, 50, 30));
+  Frames(2);  // one step
+  EXPECT_NEAR(p.GetBodyAngularVelocity(0).y / h.GetBodyAngularVelocity(0).y, 4.0f, 1e-3f);
+  EXPECT_GT(p.GetBodyAngularVelocity(0).z, 0.0f);
+  EXPECT_NEAR(p.GetBodyVelocity(0).y, 50.0f * 0.02f, 1e-4f);
+  const vec3 spin = p.GetBodyAngularVelocity(0);
+  const vec3 speed = p.GetBodyVelocity(0);
+  Frames(2);
+  EXPECT_NEAR((p.GetBodyAngularVelocity(0) - spin).Length(), 0.0f, 1e-5f) << "forces last one step";
+  EXPECT_NEAR((p.GetBodyVelocity(0) - speed).Length(), 0.0f, 1e-5f);
+  EXPECT_NEAR((p.GetBodyPointVelocity(0, p.GetBodyPosition(0)) - p.GetBodyVelocity(0)).Length(), 0.0f, 1e-3f);
+}
+
+TEST_F(PhysicsWorldTest, SpeedLimitsAngularCapAndDampingHoldEveryBody) {
+  TestPlaced fast, limited, held;
+  engine::PhysicsWorld().SetGravity(0.0f);
+  CPhysicsBind& f = Live(fast, vec3(-30, 50, 0));
+  CPhysicsBind& l = Live(limited, vec3(0, 50, 0));
+  CPhysicsBind& h = Live(held, vec3(30, 50, 0));
+  f.SetBodyVelocity(0, vec3(0, 0, 90000));
+  f.SetBodyAngularVelocity(0, vec3(0, 500, 0));
+  l.SetSpeedLimit(100.0f);
+  l.SetBodyVelocity(0, vec3(0, 0, 300));
+  h.SetBodyVelocity(0, vec3(0, 0, 300));
+  ASSERT_TRUE(h.SetBodyParam(0, 0, 1e10f));
+  Frames(2);
+  EXPECT_NEAR(f.GetBodyVelocity(0).Length(), CPhysicsWorld::kDefaultSpeedLimit, 1.0f);
+  EXPECT_NEAR(f.GetBodyAngularVelocity(0).Length(), CPhysicsWorld::kMaxAngularSpeed, 1e-3f);
+  EXPECT_NEAR(l.GetBodyVelocity(0).Length(), 100.0f, 1e-3f);
+  EXPECT_NEAR(h.GetBodyVelocity(0).Length(), 0.0f, 1e-3f);
+  // The game's physics clock counts whole steps.
+  IOdeManagerBind* manager = level->OdeManagerBind();
+  EXPECT_DOUBLE_EQ(manager->GetPhysicsTime(), 0.02);
+  EXPECT_FLOAT_EQ(manager->GetStepTime(), 0.02f);
+  manager->DrawDebugLine(vec3(), vec3(0, 1, 0), 0xff00ff00u, 2.0f);
+  ASSERT_EQ(engine::DebugDraw().GetLines().size(), 1u);
+  EXPECT_EQ(engine::DebugDraw().GetLines()[0].color, vec4(0, 1, 0, 1));
+}
+
+TEST_F(PhysicsWorldTest, TerrainGivesHeightNormalAndSurfaceAndTheKeywordsAreChecked) {
+  struct Case {
+    float x, z, height;
+    vec3 normal;
+  } cases[] = {
+      // world.lvl: rows "0 0 0", "0 4 0", "2 8 2" on a 20 x 20 grid from -10.
+      {-7.5f, -7.5f, 0.0f, vec3(0, 1, 0)},
+      {2.5f, -5.0f, 2.0f, vec3(0.0f, 0.9284767f, -0.3713907f)},
+      {-5.0f, 2.5f, 2.5f, vec3(-0.3651484f, 0.9128709f, -0.1825742f)},
+      {-2.5f, 5.0f, 4.5f, vec3(-0.4866643f, 0.8111071f, -0.3244428f)},  // upper triangle
+  };
+  for (const Case& c : cases) {
+    float height = 0.0f;
+    vec3 normal;
+    ASSERT_TRUE(level->TerrainHeightNormal(c.x, c.z, height, normal)) << c.x << "," << c.z;
+    EXPECT_NEAR(height, c.height, 1e-4f) << c.x << "," << c.z;
+    EXPECT_NEAR(Dot(normal, c.normal), 1.0f, 1e-5f) << c.x << "," << c.z;
+    EXPECT_FLOAT_EQ(height, level->TerrainHeight(c.x, c.z));
+  }
+  float height = 1.0f;
+  vec3 normal;
+  EXPECT_FALSE(level->TerrainHeightNormal(50, 0, height, normal));
+  EXPECT_EQ(normal, vec3(0, 1, 0));
+  EXPECT_EQ(level->TerrainSurface(0, 0), kDefaultTerrainSurface) << "no grid";
+
+  const std::wstring head = L"!terrain(v3, f, f, i, i)\n!row(s)\n!surface(i, i)\n!gravity(f)\n";
+  const std::wstring terrain = L"terrain([0, 0, 0], 10.0, 10.0, 2, 2) { row(\"0 0\") row(\"0 0\") }\n";
+  const std::wstring good = head + terrain + L"surface(2, 1) { row(\"3 17\") }\ngravity(981.0)\n";
+  ILevel* other = engine::LoadLevelFromText("RecorderLevel", good.c_str(), good.size(), "good.lvl");
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->TerrainSurface(2, 5), 3);
+  EXPECT_EQ(other->TerrainSurface(7, 5), 17);
+  EXPECT_EQ(other->TerrainSurface(70, 5), kDefaultTerrainSurface);
+  EXPECT_FLOAT_EQ(engine::PhysicsWorld().GetGravity(), 981.0f) << "the level's own gravity";
+  SCollision hit;
+  vec3 to(7, -5, 5);
+  ASSERT_TRUE(other->Raytrace(10, &hit, vec3(7, 5, 5), to, 3, nullptr, 0, 0));
+  EXPECT_EQ(hit.material, 17) << "a trace names the surface where a grid is given";
+  engine::UnloadLevel(other);
+
+  const std::wstring bad[] = {
+      L"surface(1, 1) { row(\"6\") }",  // no terrain before it
+      terrain + L"surface(2, 1) { row(\"6\") }",
+      terrain + L"surface(1, 2) { row(\"6\") }",
+      terrain + L"surface(1, 1) { row(\"-6\") }",
+      terrain + L"surface(0, 1) { }",
+      terrain + L"gravity(\"down\")",
+  };
+  for (const std::wstring& body : bad) {
+    const std::wstring text = head + body;
+    EXPECT_EQ(engine::LoadLevelFromText("RecorderLevel", text.c_str(), text.size(), "bad.lvl"), nullptr)
+        << std::string(body.begin(), body.end());
+  }
+}
+
+}  // namespace
+}  // namespace engine_test
