@@ -288,6 +288,13 @@ class IGame : public virtual IGSObject {
   // closed; a headless PC never shows one.
   virtual void OnSystemUIOpened() {}
   virtual void OnSystemUIClosed() {}
+  // A level module built or dropped its UI: the game sets up (or releases)
+  // what it draws over levels.
+  virtual void OnInitGui() {}
+  virtual void OnReleaseGui() {}
+  // The engine starts its frame-time measurement afresh.
+  void ResetPerformanceTest();
+  int GetPerformanceTestResets() const;
   // The engine's render counters (counters_system.h).
   ICountersSystem* GetCountersSystem();
   // Fills the engine's own measurements into a performance report.

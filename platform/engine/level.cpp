@@ -216,8 +216,14 @@ bool AttachParents(LevelLoad& load) {
 
 bool FillLevel(LevelLoad& load, const CWVPARSE_KEYWORD* root) {
   for (const CWVPARSE_KEYWORD* keyword = root; keyword; keyword = keyword->next) {
-    // The module's class was taken before the level object was made.
-    if (std::strcmp(keyword->name, "module") == 0) continue;
+    // The module's class was taken before the level object was made; the
+    // keyword's block holds the module's own field values.
+    if (std::strcmp(keyword->name, "module") == 0) {
+      for (const CWVPARSE_KEYWORD* field = keyword->child; field; field = field->next) {
+        if (!ApplyFieldKeyword(load, load.level, *field)) return false;
+      }
+      continue;
+    }
     if (std::strcmp(keyword->name, "object") != 0) {
       if (!load.level->ReadWorldKeyword(*keyword, load.source)) return false;
       continue;

@@ -16,7 +16,8 @@
 //                     on a container field each ref appends one
 //   !position(v3)     local position of a placed object (IControlObject)
 //   !module(s)        the class of the level module (a class derived from
-//                     ILevel); only files loaded as modules need it
+//                     ILevel); only files loaded as modules need it. Its
+//                     block sets the module's own fields, as an object's does
 //   !parent(s)        attaches a placed object under another placed object
 //                     of the file; its position is then relative to it
 //   object("Crate", "Crate01") {

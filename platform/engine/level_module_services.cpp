@@ -192,6 +192,19 @@ bool ILevel::NativeSGLoadInteractionMap(ISGChunk* chunk) {
   return ok;
 }
 
+// ---- the game's side ----------------------------------------------------------
+
+namespace {
+int g_PerformanceTestResets = 0;
+}  // namespace
+
+void IGame::ResetPerformanceTest() {
+  ++g_PerformanceTestResets;
+  LogLevelService("IGame::ResetPerformanceTest");
+}
+
+int IGame::GetPerformanceTestResets() const { return g_PerformanceTestResets; }
+
 // ---- engine services ------------------------------------------------------------
 
 namespace engine {
@@ -201,18 +214,18 @@ const LevelServiceRecord& LevelServices() { return LevelServiceState(); }
 void ResetLevelServices() {
   LevelServiceState() = LevelServiceRecord();
   MovieLengths().clear();
+  g_PerformanceTestResets = 0;
 }
 
 void RenderFrame() {
   LevelServiceRecord& record = LevelServiceState();
   ++record.framesRendered;
-  bool uiShown = false;
+  record.lastRenderUiLevels.clear();
   for (IGSObject* object : ObjectManager().GetObjects()) {
     const auto* level = dynamic_cast<const ILevel*>(object);
-    if (level && level->IsUIManagerShown()) uiShown = true;
+    if (level && level->IsUIManagerShown()) record.lastRenderUiLevels.push_back(level->GetID());
   }
-  if (!uiShown) ++record.framesRenderedWithoutUI;
-  LogLevelService(std::string("engine::RenderFrame ") + (uiShown ? "ui" : "no-ui"));
+  LogLevelService("engine::RenderFrame");
 }
 
 bool TakeScreenshot(const char* path, int width, int height) {

@@ -16,9 +16,10 @@
 class IGSObject;
 
 struct LevelServiceRecord {
-  // Frames rendered on request, and how many of them had no level UI shown.
+  // Frames rendered on request, and for the last one the ids of the levels
+  // whose UI was shown in it.
   int framesRendered = 0;
-  int framesRenderedWithoutUI = 0;
+  std::vector<int> lastRenderUiLevels;
   struct Screenshot {
     std::string path;
     int width = 0;
@@ -48,7 +49,7 @@ namespace engine {
 
 const LevelServiceRecord& LevelServices();
 void ResetLevelServices();
-// One frame now; counted without UI when no loaded level shows its UI.
+// One frame now, with the UI of every level that shows its UI.
 void RenderFrame();
 // Writes a picture of the given size (an uncompressed TGA header and black
 // pixels) through the file system, so it lands under the write directory.

@@ -3,6 +3,7 @@
 // game class is deleted through its script manager's OnObjectDestroyed, so
 // its guarded pairs are resolved by the library that keeps them.
 
+#include <cstddef>
 #include <map>
 #include <unordered_set>
 #include <vector>

@@ -136,6 +136,7 @@ void ApplyStartDaytime(BrimelModule& module, float daytime) {
 void BrimelModule::OnCreate() {
   IGSObject* creator = engine::GetLoadingModuleOwner();
   Level::OnCreate();
+  RegisterFrameHandler(1);
   if (auto* daytime = dynamic_cast<IInitInfoStartDaytime*>(g_BrimelGameState.currentInitInfo)) {
     ApplyStartDaytime(*this, daytime->GetStartDaytime());
   }
@@ -197,8 +198,9 @@ void BrimelModule::OnCreate() {
 
 void BrimelModule::OnPostCreate() {
   Level::OnPostCreate();
-  if (CRTTI* boxes = FindGameClass("sensor_EventsBox")) m_EventBoxes = GetObjectsOfClass(boxes);
+  CollectEventBoxes();
   if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_BrimelModuleDelayedRainSoundInitMethod));
+  if (g_pGame) g_pGame->ResetPerformanceTest();
   ReadSunColor();
 }
 
@@ -246,6 +248,7 @@ void BrimelModule::InitUI() {
   SetFadeVisible(false);
   m_FadeOpacity = 0.0f;
   CreateHUDManager();
+  if (g_pGame) g_pGame->OnInitGui();
 }
 
 void BrimelModule::RegisterUiElements() {
@@ -291,7 +294,6 @@ void BrimelModule::UpdateFrame() {
 
 void BrimelModule::OnPostUpdate() {
   Level::OnPostUpdate();
-  if (m_MenuModule) m_MenuModule->OnPostUpdate();
   if (m_CamerasManager) m_CamerasManager->OnPostUpdate();
   if (m_HUDManager) m_HUDManager->OnPostUpdate();
   if (m_MissilesManager) m_MissilesManager->OnPostUpdate();
@@ -325,10 +327,12 @@ void BrimelModule::CallRegisterKeyRequest() { RegisterKeyRequest(0); }
 // ---- destruction ------------------------------------------------------------------
 
 void BrimelModule::OnDestroy() {
+  m_AutoAimingBinders.clear();
   if (g_pGameInputController) g_pGameInputController->RemoveListener(this);
   DestroyGameModeObject();
   DeleteObjectivesManager();
   DeleteChild(m_LightningLight);
+  if (g_pGame) g_pGame->OnReleaseGui();
   DeleteChild(m_HUDManager);
   engine::UnloadPrecachedSounds(kPrecachedSoundsList);
   if (IGSObject* camera = GetFreeCamera()) DeleteChild(camera);
@@ -341,7 +345,9 @@ void BrimelModule::OnDestroy() {
   DeleteChild(m_ForceFeedbackManager);
   DeleteChild(m_MissilesManager);
   ResetSoundState();
+  ClearWeaponParams();
   if (g_BrimelGameState.activeGameModule == this) g_BrimelGameState.activeGameModule = nullptr;
+  DeleteAISearchCache();
   Level::OnDestroy();
   DeleteChild(m_Nature);
   DeleteChild(m_SecondOwned);

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,10 @@
 #include "games/RoriRUR/Game/Level.h"
 #include "games/RoriRUR/Game/LevelContentInfo.h"
 #include "games/RoriRUR/Game/LevelLoadInterfaces.h"
+#include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Modules/ModuleHints.h"
 #include "games/RoriRUR/Game/Modules/ModulePlayerPosition.h"
+#include "games/RoriRUR/Game/WpnParam.h"
 
 class Camera;
 class ControlObject;
@@ -34,7 +37,9 @@ class BrimelModule : public Level,
                      public IModuleMapObject,
                      public IModuleCaptureView,
                      public IModuleHints,
-                     public IModulePlayerPosition {
+                     public IModulePlayerPosition,
+                     public IObjectivesManagerOwner,
+                     public IWpnParamModule {
  public:
   static constexpr int kClassId = 0x22135;
   static constexpr int kSaveChunkId = 1001;
@@ -103,6 +108,13 @@ class BrimelModule : public Level,
   // Set and cleared by the game mode itself when it binds to its module.
   void SetCurrentGameMode(IGSObject* mode) { m_GameMode = mode; }
   IGSObject* GetCurrentGameMode() const { return m_GameMode; }
+  virtual bool AskGameMode(int value);
+  virtual bool TellGameMode(int value);
+  virtual void ForwardToGameModeAndCameras(int value);
+  virtual void CamerasManagerHookA();
+  virtual void CamerasManagerHookB();
+  virtual void CamerasManagerHookC();
+  virtual void CamerasManagerHookD(int value);
 
   // ---- weather and sounds.
   virtual void EnableRandomLightning(bool on);
@@ -179,6 +191,14 @@ class BrimelModule : public Level,
   virtual void HideObjectives();
   virtual void ShowHintScreen(IGSObject* hint);
   virtual void HideHintScreen();
+  virtual int QueryObjectives(int value);
+  virtual void ForwardToObjectives(IGSObject* object);
+  virtual void OnObjectiveChanged(IGSObject* objective, bool silent);
+  virtual void ShowObjectiveMessage(const std::string& text);
+  // IObjectivesManagerOwner.
+  void ObjectiveChanged(IGSObject* objective) override { OnObjectiveChanged(objective, false); }
+  void ObjectiveTip() override { PlayObjectiveTip(); }
+  IGSObject* GetOwnerModule() override { return this; }
   // IModuleHints.
   void ShowHint(const std::string& text, float seconds, int kind,
                 const std::vector<std::wstring>* parameters) override;
@@ -204,6 +224,42 @@ class BrimelModule : public Level,
   virtual void PauseForSystemUi();
   virtual void ResumeFromSystemUi();
   bool HasObjectivesRequest() const { return m_ObjectivesRequest; }
+  virtual void ShowInGameMenuDefault(int param) { ShowInGameBreakMenu(-1, param); }
+  virtual void ShowAIDebugMenu();
+  virtual void ApplyShowAIDebugMenu();
+  virtual void ShowActionsMenu();
+  virtual void ShowIngameDialogMenu();
+  virtual void ShowLogsMenu();
+  virtual void ShowInGameUi(int request, bool fromObjectives, bool remember);
+  virtual void HideInGameUi(bool flag, bool forget);
+  virtual void RestoreInGameUi();
+  bool IsInGameMenuShown() const;
+  bool IsInGameMenuScreen(int screen) const;
+  virtual bool IsMenuScreenVisible(int screen) const;
+  virtual bool IsMenuScreenVisibleAndIdle(int screen) const;
+  virtual void HideFadeOutWindow() { RefreshControllerState(); }
+  virtual void OnInputLost(bool flag);
+  virtual void TryToApplyIngameMenu();
+  virtual void TryToApplyIngameMenuEx(bool apply);
+  virtual bool ClearMenuRequest() { return true; }
+  virtual IModulePadState* GetPadState(int index) const;
+  virtual bool IsPadButtonDown(bool bothPads, int button) const;
+  virtual void SetControllersFlag(bool flag);
+  virtual void ClearControllersFlag() { SetControllersFlag(false); }
+  virtual bool GetControllersFlag() const { return m_ControllersFlag; }
+  virtual void OpenDefaultInventoryMenu() { OpenInventoryMenu("BrimelInventoryMenu"); }
+  virtual void OpenDefaultInventoryMenuAgain() { OpenDefaultInventoryMenu(); }
+  virtual void OpenInventoryMenu(const std::string& name) { SetInventoryMenu(name, true); }
+  virtual void SetInventoryMenu(const std::string& name, bool flag);
+  virtual void ClearInventoryMenu();
+  virtual void ClearInventoryMenuAgain() { ClearInventoryMenu(); }
+  // Empty here: the derived modules have an inventory, a PDA and belts.
+  virtual void InventoryMenu() {}
+  virtual void ReturnFromMenu() {}
+  virtual void TogglePDA() {}
+  virtual void UpdateBeltPos() {}
+  const std::string& GetInventoryMenuName() const { return m_InventoryMenu; }
+  bool IsInGameUiRemembered() const { return m_UiRequest >= 0; }
   // IInputTarget.
   int GetInputGroup() const override { return 2; }
   bool IsInputActive() override { return !IsMenuShown(); }
@@ -234,6 +290,9 @@ class BrimelModule : public Level,
   virtual void HideMovieBackground();
   virtual void SetMovieBorder(bool show, float height, float time);
   virtual bool IsMovieBackgroundShown() const { return m_BarsShown; }
+  virtual void ShowMovieText(bool show, const std::string& text);
+  virtual void ShowLogEntryText() { ShowMovieText(true, m_LogEntry); }
+  const std::string& GetMovieBackgroundText() const { return m_MovieBackgroundText; }
   virtual void FadeOpaque() { SetFadeOpacity(1.0f); }
   virtual void SetFadeOpacity(float value);
   virtual bool IsFadeVisible() const;
@@ -261,6 +320,7 @@ class BrimelModule : public Level,
   virtual float DistanceToCameraSquared(const vec3& point) const;
   float GetFadeOpacity() const { return m_FadeOpacity; }
   float GetMovieBorderHeight() const { return m_MovieBorderHeight; }
+  float GetBarValue(int index) const { return index >= 0 && index < 3 ? m_BarValues[index] : 0.0f; }
   IGSObject* GetCurrentMovie() const;
   static int GetSubtitleMovieCount();
   static void ResetSubtitleMovieCount();
@@ -297,6 +357,64 @@ class BrimelModule : public Level,
   virtual void SetWaterLevel(float level);
   virtual vec3 GetViewForward() const { return vec3(0.0f, 0.0f, 1.0f); }
   virtual vec3 GetViewUp() const { return vec3(0.0f, 1.0f, 0.0f); }
+
+  // ---- registries: weapon parameters, event boxes, clutchables, rooms, AI.
+  virtual WpnParam* GetWeaponParam(CRTTI* record);
+  virtual WpnParam* GetWeaponLogic(CRTTI* record) { return GetWeaponView(record, "WpnLogic"); }
+  virtual WpnParam* GetWeaponVisual(CRTTI* record) { return GetWeaponView(record, "WpnVisual"); }
+  virtual WpnParam* GetWeaponAttack(CRTTI* record) { return GetWeaponView(record, "WpnAttack"); }
+  virtual WpnParam* GetWeaponAmmo(CRTTI* record) { return GetWeaponView(record, "WpnAmmo"); }
+  virtual WpnParam* GetWeaponAI(CRTTI* record) { return GetWeaponView(record, "WpnAI"); }
+  virtual WpnParam* CreateWeaponParam(CRTTI* record);
+  virtual void ClearWeaponParams();
+  virtual void OnDestroyWeaponParams();
+  // IWpnParamModule. The effect definitions are the FXDefsManager's, which
+  // reaches weapons once its class is in the game.
+  FXDefsManager* GetFXDefsManager() override { return nullptr; }
+  WpnParam* GetParamOfClass(CRTTI* record) override { return GetWeaponParam(record); }
+  WpnParam* FindParam(const char* name) override;
+  virtual void CollectEventBoxes();
+  virtual void EventBoxesEnter(IGSObject* object);
+  virtual void EventBoxesLeave(IGSObject* object);
+  virtual void ApplyClutchableInteractions(IGSObject* object);
+  virtual IGSObject* FindAcousticRoom(const vec3& point) const;
+  virtual void PauseAllAI();
+  virtual void ResumeAllAI();
+  virtual void ResetRaceCarPhysics();
+  void AddAutoAimingBinder(IGSObject* binder);
+  const std::vector<IGSObject*>& GetAutoAimingBinders() const { return m_AutoAimingBinders; }
+  virtual void ResetCamera();
+  // The AI's search cache rides on the module (AI code attaches it); the
+  // module deletes it when it goes.
+  void SetAISearchCache(IGSObject* cache) { m_AISearchCache = cache; }
+  virtual void DeleteAISearchCache() { DeleteChild(m_AISearchCache); }
+  virtual void SetStateValue(uint8_t value) { m_StateValue = value; }
+  virtual uint8_t GetStateValue() const { return m_StateValue; }
+  virtual bool IsLoadingScreenClosed() const { return true; }
+  // What this class answers for the derived modules' bullet time, duels and
+  // lasso: none of them here.
+  virtual IGSObject* GetBulletTime() const { return nullptr; }
+  virtual void StartBulletTime() {}
+  virtual bool IsBulletTimeChanged() const { return false; }
+  virtual void StopBulletTime() {}
+  virtual void CancelBulletTime() {}
+  virtual float GetBulletTimeFactor() const { return 1.0f; }
+  virtual float GetBulletTimeScale() const { return 1.0f; }
+  virtual float GetBulletTimeLeft() const { return -1.0f; }
+  virtual IGSObject* GetActiveDuel() const { return nullptr; }
+  virtual void StartDuel() {}
+  virtual void FireDuel() {}
+  virtual void EndDuel() {}
+  virtual void StartDuelSequence() {}
+  virtual void PrepareDuel() {}
+  virtual void ClearBulletTimeStartValue() {}
+  virtual void RingDuelBell() {}
+  virtual bool IsNoDuel() const { return true; }
+  virtual bool IsDuelActive() const { return false; }
+  virtual bool IsDuelPreparing() const { return false; }
+  virtual bool IsDuelReady() const { return false; }
+  virtual bool IsDuelFired() const { return false; }
+  virtual void SetLassoTarget(IGSObject* target) { (void)target; }
 
   // IBrimelGameModule.
   void StartModule() override;
@@ -352,6 +470,7 @@ class BrimelModule : public Level,
   IGSObject* CreateChild(const char* className, bool activate);
   void DeleteChild(IGSObject*& object);
   void SendMissionEvent(int which);
+  WpnParam* GetWeaponView(CRTTI* record, const char* viewClass);
   IGSObject* FindMenuScreenOwner() const;
   void OpenMenuModule(int screen, int param);
   void CloseMenuModule(bool flag);
@@ -421,6 +540,14 @@ class BrimelModule : public Level,
   bool m_InputBlocked = false;
   bool m_MenuStoppedTimer = false;
   bool m_MenuBusyAtSystemUi = false;
+  // The remembered in-game UI request (CurrentIngameUiInfo): -1 for none.
+  int m_UiRequest = -1;
+  bool m_UiRequestFromObjectives = false;
+  bool m_MenuRequest = false;
+  bool m_ControllersFlag = false;
+  bool m_MenuRetry = false;
+  std::string m_InventoryMenu;
+  bool m_InventoryMenuFlag = false;
   bool m_Break = false;
   bool m_ObjectivesRequest = false;
   double m_ObjectivesRequestTime = -1.0;
@@ -456,6 +583,11 @@ class BrimelModule : public Level,
   float m_WaterLevel = 0.0f;
 
   // Registries.
+  std::map<CRTTI*, WpnParam*> m_WeaponParams;
+  std::map<std::string, std::map<CRTTI*, WpnParam*>> m_WeaponViews;
+  std::vector<IGSObject*> m_AutoAimingBinders;
+  uint8_t m_StateValue = 0;
+  IGSObject* m_AISearchCache = nullptr;
   std::array<uint8_t, kHudSlotCount> m_HudSlots{};
   std::vector<IGSObject*> m_OilSpills;
   std::vector<IGSObject*> m_Explosives;

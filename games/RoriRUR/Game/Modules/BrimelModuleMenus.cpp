@@ -46,12 +46,14 @@ void BrimelModule::ShowInGameBreakMenu(int menu, int param) {
   if (auto* level = dynamic_cast<ILevel*>(g_GameMenuModules.mainMenuModule)) level->Activate(true);
   // This module's own test whether a menu may stop the timer says no; the
   // derived modules decide for themselves.
+  if (auto* cameras = dynamic_cast<IModuleCamerasHooks*>(m_CamerasManager)) cameras->OnMenuOpened();
 }
 
 void BrimelModule::HideInGameBreakMenu() {
   IModuleMenuHost* host = MenusHost();
   if (!host) return;
   host->CloseMenu(false);
+  if (auto* cameras = dynamic_cast<IModuleCamerasHooks*>(m_CamerasManager)) cameras->OnMenuClosed();
   RefreshControllerState();
 }
 
@@ -111,4 +113,163 @@ void BrimelModule::ResumeFromSystemUi() {
   if (!m_MenuBusyAtSystemUi) host->CloseMenu(false);
   UnMuteAllSounds();
   TimerStart();
+}
+
+// ---- menu shortcuts -------------------------------------------------------------------
+
+extern const CRTTIVoidMethod g_BrimelModuleShowAIDebugMenuMethod;
+extern const CRTTIVoidMethod g_BrimelModuleShowActionsMenuMethod;
+extern const CRTTIVoidMethod g_BrimelModuleShowLogsMenuMethod;
+extern const CRTTIVoidMethod g_BrimelModuleTryToApplyIngameMenuMethod;
+extern const CRTTIVoidMethod g_BrimelModuleInventoryMenuMethod;
+const CRTTIVoidMethod g_BrimelModuleShowAIDebugMenuMethod(
+    &BrimelModule::s_RTTI, "ShowAIDebugMenu", &ScriptMethod<BrimelModule, &BrimelModule::ShowAIDebugMenu>);
+const CRTTIVoidMethod g_BrimelModuleShowActionsMenuMethod(
+    &BrimelModule::s_RTTI, "ShowActionsMenu", &ScriptMethod<BrimelModule, &BrimelModule::ShowActionsMenu>);
+const CRTTIVoidMethod g_BrimelModuleShowLogsMenuMethod(&BrimelModule::s_RTTI, "ShowLogsMenu",
+                                                       &ScriptMethod<BrimelModule, &BrimelModule::ShowLogsMenu>);
+const CRTTIVoidMethod g_BrimelModuleTryToApplyIngameMenuMethod(
+    &BrimelModule::s_RTTI, "TryToApplyIngameMenu", &ScriptMethod<BrimelModule, &BrimelModule::TryToApplyIngameMenu>);
+const CRTTIVoidMethod g_BrimelModuleInventoryMenuMethod(&BrimelModule::s_RTTI, "InventoryMenu",
+                                                        &ScriptMethod<BrimelModule, &BrimelModule::InventoryMenu>);
+const CRTTIVoidMethod g_BrimelModuleTogglePDAMethod(&BrimelModule::s_RTTI, "TogglePDA",
+                                                    &ScriptMethod<BrimelModule, &BrimelModule::TogglePDA>);
+const CRTTIVoidMethod g_BrimelModuleReturnFromMenuMethod(&BrimelModule::s_RTTI, "ReturnFromMenu",
+                                                         &ScriptMethod<BrimelModule, &BrimelModule::ReturnFromMenu>);
+const CRTTIVoidMethod g_BrimelModuleUpdateBeltPosMethod(&BrimelModule::s_RTTI, "UpdateBeltPos",
+                                                        &ScriptMethod<BrimelModule, &BrimelModule::UpdateBeltPos>);
+const CRTTIVoidMethod g_BrimelModuleHideFadeOutWindowMethod(
+    &BrimelModule::s_RTTI, "HideFadeOutWindow", &ScriptMethod<BrimelModule, &BrimelModule::HideFadeOutWindow>);
+
+namespace {
+
+int MenuScreenOf(const char* file) {
+  const IModuleMenuHost* host = MenusHost();
+  return host ? host->GetMenuScreenId(file) : -1;
+}
+
+IModuleMenuUi* MenusUi() { return dynamic_cast<IModuleMenuUi*>(g_GameMenuModules.mainMenuModule); }
+
+}  // namespace
+
+void BrimelModule::ShowAIDebugMenu() { ShowInGameMenu(MenuScreenOf("MenuAIDebug.xui")); }
+void BrimelModule::ShowActionsMenu() { ShowInGameMenu(MenuScreenOf("MenuActions.xui")); }
+void BrimelModule::ShowIngameDialogMenu() { ShowInGameMenu(MenuScreenOf("MenuIngameDialog.xui")); }
+
+void BrimelModule::ShowLogsMenu() {
+  if (m_TipLogs == 1) ClearTipLogs();
+  ShowInGameMenu(MenuScreenOf("MenuLogs.xui"));
+}
+
+void BrimelModule::ApplyShowAIDebugMenu() {
+  if (!CanProcessInput() || !g_pGame) return;
+  g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_BrimelModuleShowAIDebugMenuMethod));
+  engine::Refresh();
+}
+
+// ---- the in-game UI ------------------------------------------------------------------------
+
+void BrimelModule::ShowInGameUi(int request, bool fromObjectives, bool remember) {
+  IModuleMenuUi* ui = MenusUi();
+  if (ui) ui->PrepareUiRequest(request);
+  if (fromObjectives) m_UiFromObjectives = true;
+  if (!ui) return;
+  if (remember) {
+    m_UiRequest = request;
+    m_UiRequestFromObjectives = fromObjectives;
+  }
+  ui->SetMenuMode(2);
+  if (ui->IsCurrentScreenVisible()) {
+    ui->HandRequestToCurrentScreen(request);
+  } else {
+    ui->ShowRequestScreen(request);
+  }
+  if (!m_UiShown) {
+    if (auto* level = dynamic_cast<ILevel*>(g_GameMenuModules.mainMenuModule)) level->Activate(true);
+  }
+  m_UiShown = true;
+}
+
+void BrimelModule::HideInGameUi(bool flag, bool forget) {
+  m_MenuRequest = false;
+  if (forget) m_UiRequest = -1;
+  if (!m_UiShown) return;
+  m_UiFromObjectives = false;
+  IModuleMenuHost* host = MenusHost();
+  if (!host) return;
+  host->CloseMenu(flag);
+  if (IModuleMenuUi* ui = MenusUi()) ui->HideAllScreens();
+  m_UiShown = false;
+  RefreshControllerState();
+}
+
+void BrimelModule::RestoreInGameUi() {
+  if (m_UiRequest >= 0) ShowInGameUi(m_UiRequest, m_UiRequestFromObjectives, true);
+}
+
+bool BrimelModule::IsInGameMenuShown() const { return g_GameMenuModules.mainMenuModule && m_UiShown; }
+
+bool BrimelModule::IsInGameMenuScreen(int screen) const {
+  const IModuleMenuUi* ui = MenusUi();
+  return IsInGameMenuShown() && ui && ui->GetCurrentScreenId() == screen;
+}
+
+bool BrimelModule::IsMenuScreenVisible(int screen) const {
+  const IModuleMenuUi* ui = MenusUi();
+  return ui && ui->IsScreenVisible(screen);
+}
+
+bool BrimelModule::IsMenuScreenVisibleAndIdle(int screen) const {
+  const IModuleMenuUi* ui = MenusUi();
+  return ui && ui->IsScreenVisibleAndIdle(screen);
+}
+
+// ---- pads, menu requests and the inventory ----------------------------------------------------
+
+void BrimelModule::OnInputLost(bool flag) {
+  if (!flag && g_pGameInputController) g_pGameInputController->ResetAllActions();
+}
+
+IModulePadState* BrimelModule::GetPadState(int index) const {
+  auto* pads = dynamic_cast<IModulePadStates*>(g_GameMenuModules.fadeOutModule);
+  return pads ? pads->GetPadState(index) : nullptr;
+}
+
+bool BrimelModule::IsPadButtonDown(bool bothPads, int button) const {
+  const IModulePadState* second = GetPadState(1);
+  if (second && second->IsButtonDown(button)) return true;
+  const IModulePadState* first = bothPads ? GetPadState(0) : nullptr;
+  return first && first->IsButtonDown(button);
+}
+
+void BrimelModule::SetControllersFlag(bool flag) {
+  m_ControllersFlag = flag;
+  for (int index : {0, 1}) {
+    if (IModulePadState* pad = GetPadState(index)) pad->SetControllersFlag(flag);
+  }
+}
+
+void BrimelModule::TryToApplyIngameMenu() {
+  DisableCallMethod(&g_BrimelModuleTryToApplyIngameMenuMethod);
+  if (IsPadButtonDown(true, 1) || !ClearMenuRequest()) {
+    m_MenuRetry = true;
+    CallMethodIn(&g_BrimelModuleTryToApplyIngameMenuMethod, 0.0f);
+  }
+}
+
+void BrimelModule::TryToApplyIngameMenuEx(bool apply) {
+  m_MenuRetry = false;
+  DisableCallMethod(&g_BrimelModuleTryToApplyIngameMenuMethod);
+  if (apply) TryToApplyIngameMenu();
+}
+
+void BrimelModule::SetInventoryMenu(const std::string& name, bool flag) {
+  m_InventoryMenu = name;
+  m_InventoryMenuFlag = flag;
+  CallMethodIn(&g_BrimelModuleInventoryMenuMethod, 0.02f);
+}
+
+void BrimelModule::ClearInventoryMenu() {
+  m_InventoryMenu.clear();
+  CallMethodIn(&g_BrimelModuleInventoryMenuMethod, 0.02f);
 }

@@ -56,8 +56,8 @@ void BrimelModule::SetLevelState(const char* name) {
 }
 
 void BrimelModule::RunLevelStateAction() {
+  if (m_LevelState == kStatePrepareToMission) OpenDefaultInventoryMenu();
   if (m_LevelState == kStateMovie) BeginMovie();
-  // State 0 opens the default inventory menu, which only derived modules have.
 }
 
 bool BrimelModule::PlayMovie(IGSObject* movie) {
@@ -188,9 +188,13 @@ void BrimelModule::OnMovieFadeOut() {
 // ---- movie background -------------------------------------------------------------------
 
 void BrimelModule::ShowMovieBackground(float time) {
-  (void)time;
   m_BarsShown = true;
   if (CUIElement* screen = GetUIScreen(m_MovieBackgroundScreen)) screen->SetVisible(true);
+  if (auto* cameras = dynamic_cast<IModuleCamerasHooks*>(m_CamerasManager)) cameras->OnMovieBackgroundShown(time);
+}
+
+void BrimelModule::ShowMovieText(bool show, const std::string& text) {
+  m_MovieBackgroundText = show ? text : std::string();
 }
 
 void BrimelModule::HideMovieBackground() {

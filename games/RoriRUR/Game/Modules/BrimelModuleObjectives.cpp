@@ -31,7 +31,9 @@ IModuleMenuHost* ObjectivesMenuHost() { return dynamic_cast<IModuleMenuHost*>(g_
 }  // namespace
 
 void BrimelModule::CreateObjectivesManager() {
-  if (!m_ObjectivesManager) m_ObjectivesManager = CreateChild("ObjectivesManager", true);
+  if (m_ObjectivesManager) return;
+  m_ObjectivesManager = CreateChild("ObjectivesManager", true);
+  if (auto* manager = dynamic_cast<IModuleObjectivesManager*>(m_ObjectivesManager)) manager->SetOwner(this);
 }
 
 void BrimelModule::DeleteObjectivesManager() { DeleteChild(m_ObjectivesManager); }

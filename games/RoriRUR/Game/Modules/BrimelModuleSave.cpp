@@ -14,10 +14,7 @@
 #include "platform/engine/save_chunks.h"
 #include "platform/filesystem/utf8.h"
 
-#define BRIMEL_SAVE_METHOD(var, name) \
-  const CRTTIVoidMethod var(&BrimelModule::s_RTTI, #name, &ScriptMethod<BrimelModule, &BrimelModule::name>)
-BRIMEL_SAVE_METHOD(g_BrimelModuleReinitEmittersAfterLoadMethod, SGReinitializeSoundEmitters);
-#undef BRIMEL_SAVE_METHOD
+extern const CRTTIVoidMethod g_BrimelModuleSGReinitializeSoundEmittersMethod;
 
 namespace {
 
@@ -297,7 +294,7 @@ void BrimelModule::PostLoad() {
 }
 
 void BrimelModule::OnPostLoadState() {
-  CallMethodIn(&g_BrimelModuleReinitEmittersAfterLoadMethod, 0.5f);
+  CallMethodIn(&g_BrimelModuleSGReinitializeSoundEmittersMethod, 0.5f);
   SetWaterRendering(m_WaterRendering);
   if (m_WaterLevel != 0.0f) SetWaterLevel(m_WaterLevel);
   if (m_BarsShown) {

@@ -18,6 +18,7 @@
 #include "platform/engine/object_manager.h"
 #include "platform/filesystem/fs.h"
 
+extern const CRTTIVoidMethod g_BrimelModuleSGReinitializeSoundEmittersMethod;
 #define BRIMEL_SOUND_METHOD(var, name) \
   const CRTTIVoidMethod var(&BrimelModule::s_RTTI, #name, &ScriptMethod<BrimelModule, &BrimelModule::name>)
 BRIMEL_SOUND_METHOD(g_BrimelModuleRandomLightningMethod, RandomLightning);

@@ -113,3 +113,115 @@ class IModuleMenuHost {
   virtual void CloseMenu(bool flag) = 0;
   virtual void SetMenuReason(int reason) = 0;
 };
+
+// The menu module's in-game UI: requests handed to its screens.
+class IModuleMenuUi {
+ public:
+  virtual ~IModuleMenuUi() = default;
+  virtual void PrepareUiRequest(int request) = 0;
+  virtual void SetMenuMode(int mode) = 0;
+  virtual bool IsCurrentScreenVisible() const = 0;
+  // The current screen takes the request (integer data -1).
+  virtual void HandRequestToCurrentScreen(int request) = 0;
+  // The request shown as a screen of its own (integer data -1).
+  virtual void ShowRequestScreen(int request) = 0;
+  virtual void HideAllScreens() = 0;
+  virtual bool IsScreenVisible(int screen) const = 0;
+  virtual bool IsScreenVisibleAndIdle(int screen) const = 0;
+  virtual int GetCurrentScreenId() const = 0;
+};
+
+// A pad's state as the fade-out module keeps it.
+class IModulePadState {
+ public:
+  virtual ~IModulePadState() = default;
+  virtual bool IsButtonDown(int button) const = 0;
+  virtual void SetControllersFlag(bool flag) = 0;
+};
+// The fade-out module's two pad states (index 0 and 1).
+class IModulePadStates {
+ public:
+  virtual ~IModulePadStates() = default;
+  virtual IModulePadState* GetPadState(int index) = 0;
+};
+
+// An objective the objectives manager reports as changed.
+class IModuleObjective {
+ public:
+  virtual ~IModuleObjective() = default;
+  virtual bool WantsMessageScreen() const = 0;
+  virtual std::string GetObjectiveText() const = 0;
+  virtual bool GetPressKey() const = 0;
+};
+
+// The level module as the owner of the objectives manager.
+class IObjectivesManagerOwner {
+ public:
+  virtual ~IObjectivesManagerOwner() = default;
+  virtual void ObjectiveChanged(IGSObject* objective) = 0;
+  virtual void ObjectiveTip() = 0;
+  virtual IGSObject* GetOwnerModule() = 0;
+};
+
+// The objectives manager's side.
+class IModuleObjectivesManager {
+ public:
+  virtual ~IModuleObjectivesManager() = default;
+  virtual void SetOwner(IObjectivesManagerOwner* owner) = 0;
+  virtual int QueryObjectives(int value) = 0;
+  virtual void TakeObject(IGSObject* object) = 0;
+};
+
+// Level objects the module finds each other through.
+class IModuleEventBox {
+ public:
+  virtual ~IModuleEventBox() = default;
+  virtual bool AcceptsObject(IGSObject* object) const = 0;
+  virtual void OnObjectEnter(IGSObject* object) = 0;
+  virtual void OnObjectLeave(IGSObject* object) = 0;
+};
+
+class IModuleAcousticRoom {
+ public:
+  virtual ~IModuleAcousticRoom() = default;
+  virtual void GetWorldExtents(vec3& min, vec3& max) const = 0;
+  virtual bool ContainsPoint(const vec3& point) const = 0;
+};
+
+class IModuleClutchable {
+ public:
+  virtual ~IModuleClutchable() = default;
+  virtual bool IsUsable() const = 0;
+  virtual bool IsExcluded() const = 0;
+  virtual void SetInteractionFlag(bool on) = 0;
+};
+
+// AI characters paused and resumed all at once.
+class IModuleAIPause {
+ public:
+  virtual ~IModuleAIPause() = default;
+  virtual void PauseController() = 0;
+  virtual void ResumeController() = 0;
+};
+
+// The game mode's answers to values the level forwards.
+class IModuleGameModeValues {
+ public:
+  virtual ~IModuleGameModeValues() = default;
+  virtual bool AskValue(int value) = 0;
+  virtual void TellValue(int value) = 0;
+};
+
+// The cameras manager's hooks the level module forwards to.
+class IModuleCamerasHooks {
+ public:
+  virtual ~IModuleCamerasHooks() = default;
+  virtual void OnModuleHookA() = 0;
+  virtual void OnModuleHookB() = 0;
+  virtual void OnModuleHookC() = 0;
+  virtual void OnModuleHookD(int value) = 0;
+  virtual void OnModuleValue(int value) = 0;
+  virtual void OnMenuOpened() = 0;
+  virtual void OnMenuClosed() = 0;
+  virtual void OnMovieBackgroundShown(float time) = 0;
+};

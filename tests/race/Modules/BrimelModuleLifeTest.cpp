@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "LevelModuleFixture.h"
+#include "games/RoriRUR/Game/GameWithMenu.h"
+#include "platform/engine/host_call_log.h"
+#include "platform/engine/level_module_services.h"
+
+namespace kelvo_test {
+namespace {
+
+class InitInfoWithDaytime : public GameObject, public IInitInfoStartDaytime {
+ public:
+  static CRTTIGameScript<InitInfoWithDaytime> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  float GetStartDaytime() const override { return daytime; }
+  float daytime = -1.0f;
+};
+CRTTIGameScript<InitInfoWithDaytime> InitInfoWithDaytime::s_RTTI("TestInitInfoDaytime", 0x2F8A3, &NoRTTIFields,
+                                                                 &GameObject::s_RTTI);
+
+class BrimelModuleLifeTest : public LevelModuleFixture {
+ protected:
+  // Position of the first host-call entry starting with the text; -1 if none.
+  static int At(const std::string& text, int from = 0) {
+    const auto& entries = engine::HostCallLog().Entries();
+    for (size_t i = static_cast<size_t>(from); i < entries.size(); ++i) {
+      if (entries[i].rfind(text, 0) == 0) return static_cast<int>(i);
+    }
+    return -1;
+  }
+};
+
+TEST_F(BrimelModuleLifeTest, CreationRunsItsStepsInOrderWithTheModeInTheMiddle) {
+  ServeRaceModes();
+  names.names["CamerasManager"] = &TestModuleChild::s_RTTI;
+  names.names["Nature"] = &TestModuleChild::s_RTTI;
+  WriteLevel("Order", "");
+  BrimelModule* module = BootWithLevel("Order");
+  ASSERT_NE(module, nullptr);
+  const int load = At("LoadLevel BrimelModule");
+  ASSERT_GE(load, 0);
+  const int cameras = At("test: child created", load);
+  const int timer = At("ILevel::TimerStart", load);
+  const int sounds = At("engine::LoadPrecachedSounds Data/Sounds/PrecachedSounds.ini", load);
+  const int fx = At("ILevel::InitFXSystem", load);
+  const int indoor = At("ILevel::EnableIndoorLighting 0", load);
+  const int mode = At("test: mode created", load);
+  const int nature = At("test: child created", mode);
+  EXPECT_LT(cameras, timer);
+  EXPECT_LT(timer, sounds);
+  EXPECT_LT(sounds, fx);
+  EXPECT_LT(fx, indoor);
+  EXPECT_LT(indoor, mode);
+  EXPECT_GT(nature, mode);
+  EXPECT_EQ(g_BrimelGameState.activeGameModule, module);
+  EXPECT_EQ(module->GetMenuModule(), nullptr);  // the game object loaded it
+  // The key request is registered on the next update.
+  EXPECT_EQ(At("ILevel::DumpUsedFiles"), -1);
+}
+
+TEST_F(BrimelModuleLifeTest, StartDaytimeSetsTimeOfDayAndWeather) {
+  const struct {
+    float daytime;
+    float time;
+    float weather;
+  } cases[] = {{-1.0f, 0.33f, 0.0f}, {0.0f, 0.75f, 0.0f}, {1.0f, 0.625f, 1.0f}, {0.65f, 0.61875f, 0.475f}};
+  for (const auto& c : cases) {
+    WriteLevel("Day", "");
+    auto* info = new InitInfoWithDaytime;
+    info->daytime = c.daytime;
+    g_BrimelGameState.currentInitInfo = info;
+    ILevel* level = engine::LoadModule("Data/Maps/Day/Day.exp");
+    auto* module = dynamic_cast<BrimelModule*>(level);
+    ASSERT_NE(module, nullptr);
+    EXPECT_NEAR(module->m_InitialTime, c.time, 1e-5) << c.daytime;
+    EXPECT_NEAR(module->m_InitialWeather, c.weather, 1e-5) << c.daytime;
+    engine::UnloadLevel(level);
+    g_BrimelGameState.currentInitInfo = nullptr;
+    delete info;
+  }
+}
+
+TEST_F(BrimelModuleLifeTest, UsedFilesAreDumpedOnlyWithAnInterval) {
+  WriteLevel("Dump", "");
+  BrimelModule* module = BootWithLevel("Dump");
+  ASSERT_NE(module, nullptr);
+  Seconds(5.0);
+  EXPECT_EQ(module->GetUsedFilesDumpCount(), 0);
+  engine::UnloadLevel(module);
+  g_BrimelGameState.debug.AutoDumpUsedFilesInterval = 2.0f;
+  auto* again = dynamic_cast<BrimelModule*>(engine::LoadModule("Data/Maps/Dump/Dump.exp"));
+  ASSERT_NE(again, nullptr);
+  Seconds(4.5);
+  // At 0, 2 and 4 seconds of level time.
+  EXPECT_EQ(again->GetUsedFilesDumpCount(), 3);
+  engine::UnloadLevel(again);
+}
+
+TEST_F(BrimelModuleLifeTest, ActivationIsIdempotentAndDeactivationWakesTheMenuThatLoadedTheLevel) {
+  WriteLevel("Active", "");
+  auto* menu = dynamic_cast<ILevel*>(engine::ObjectManager().CreateObject(&TestMenuLevel::s_RTTI, "Menu"));
+  g_GameMenuModules.mainMenuModule = menu;
+  BrimelModule* module = BootWithLevel("Active");
+  ASSERT_NE(module, nullptr);
+  menu->Activate(false);
+  module->Activate(false);
+  const int refreshes = engine::LevelServices().refreshCount;
+  module->Activate(true);
+  module->Activate(true);
+  EXPECT_TRUE(module->IsActive());
+  EXPECT_EQ(engine::LevelServices().refreshCount, refreshes + 1);
+  module->Activate(false);
+  EXPECT_FALSE(module->IsActive());
+  EXPECT_EQ(module->GetMenuModule(), menu);
+  EXPECT_TRUE(menu->IsActive());
+  g_GameMenuModules.mainMenuModule = nullptr;
+  engine::ObjectManager().DeleteObject(menu);
+}
+
+TEST_F(BrimelModuleLifeTest, DestructionRemovesTheModeAndForgetsTheActiveModule) {
+  ServeRaceModes();
+  WriteLevel("Gone", "");
+  BrimelModule* module = BootWithLevel("Gone");
+  ASSERT_NE(module, nullptr);
+  ASSERT_NE(Mode(), nullptr);
+  EXPECT_EQ(engine::LevelServices().precachedSoundLists.size(), 1u);
+  engine::UnloadLevel(module);
+  EXPECT_EQ(g_BrimelGameState.activeGameModule, nullptr);
+  EXPECT_EQ(std::count(ModuleTestLog().begin(), ModuleTestLog().end(), "mode destroyed"), 1);
+  EXPECT_TRUE(engine::LevelServices().precachedSoundLists.empty());
+}
+
+TEST_F(BrimelModuleLifeTest, DestroyingAModuleThatIsNotActiveLeavesTheActivePointer) {
+  WriteLevel("One", "");
+  ILevel* level = engine::LoadModule("Data/Maps/One/One.exp");
+  ASSERT_NE(dynamic_cast<BrimelModule*>(level), nullptr);
+  auto* other = dynamic_cast<ILevel*>(engine::ObjectManager().CreateObject(&TestMenuLevel::s_RTTI, "Other"));
+  g_BrimelGameState.activeGameModule = other;
+  engine::UnloadLevel(level);
+  EXPECT_EQ(g_BrimelGameState.activeGameModule, other);
+  g_BrimelGameState.activeGameModule = nullptr;
+  engine::ObjectManager().DeleteObject(other);
+}
+
+}  // namespace
+}  // namespace kelvo_test

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "LevelModuleFixture.h"
+#include "platform/engine/game_requests.h"
+
+namespace kelvo_test {
+namespace {
+
+class BrimelModuleMoviesTest : public LevelModuleFixture {
+ protected:
+  void SetUp() override {
+    LevelModuleFixture::SetUp();
+    names.names["Movie"] = &TestMovie::s_RTTI;
+    BrimelModule::ResetSubtitleMovieCount();
+  }
+  BrimelModule* Boot() {
+    WriteLevel("Cinema", "");
+    return BootWithLevel("Cinema");
+  }
+  static TestMovie* MakeMovie(BrimelModule* module, const char* name) {
+    return dynamic_cast<TestMovie*>(module->CreateObject(&TestMovie::s_RTTI, true, name));
+  }
+};
+
+TEST_F(BrimelModuleMoviesTest, ALevelTrackMovieWithoutFadesPlaysAtOnceWithLetterboxBars) {
+  engine::SetScreenSizeDirect(1024, 1024);
+  BrimelModule* module = Boot();
+  ASSERT_NE(module, nullptr);
+  TestMovie* movie = MakeMovie(module, "Square");
+  ASSERT_TRUE(module->PlayMovie(movie));
+  EXPECT_EQ(module->GetPlayingMovie(), "Square");
+  EXPECT_FALSE(module->IsFadeVisible());
+  EXPECT_FLOAT_EQ(module->GetMovieBorderHeight(), 224.0f);
+  EXPECT_TRUE(module->IsMovieBackgroundShown());
+  module->StopMovie();
+  EXPECT_FALSE(module->MovieIsPlaying());
+  EXPECT_FALSE(module->IsMovieBackgroundShown());
+  EXPECT_EQ(module->GetCurrentMovie(), nullptr);
+
+  // 720 - 1280 × 0.5625 = 0: no bars are set for a wide screen.
+  engine::SetScreenSizeDirect(1280, 720);
+  module->SetMovieBorder(false, 0.0f, 0.0f);
+  module->PlayMovie(MakeMovie(module, "Wide"));
+  EXPECT_FLOAT_EQ(module->GetMovieBorderHeight(), 0.0f);
+}
+
+TEST_F(BrimelModuleMoviesTest, AMovieFadesOutBeforeItsEndAndStopsOnceTheScreenIsBlack) {
+  BrimelModule* module = Boot();
+  ASSERT_NE(module, nullptr);
+  TestMovie* movie = MakeMovie(module, "Ten");
+  movie->fMovieFadeIn = 0.5f;
+  movie->fMovieFadeOut = 2.0f;
+  CLevelMedia::SetMovieLengthDirect("Ten", 10.0f);
+  module->PlayMovie(movie);
+  EXPECT_EQ(module->GetLevelState(), BrimelModule::kStateMovie);
+  EXPECT_TRUE(module->MovieIsPlaying());
+  EXPECT_FLOAT_EQ(module->GetFadeOpacity(), 1.0f);  // fading in from black
+  Seconds(7.9);
+  EXPECT_FLOAT_EQ(module->GetFadeOpacity(), 0.0f);
+  Seconds(0.2);
+  EXPECT_GT(module->GetFadeOpacity(), 0.0f);
+  EXPECT_TRUE(module->MovieIsPlaying());
+  Seconds(2.0);
+  EXPECT_FALSE(module->MovieIsPlaying());
+  EXPECT_FLOAT_EQ(module->GetFadeOpacity(), 1.0f);
+}
+
+TEST_F(BrimelModuleMoviesTest, AWorldFadeOutStartsTheMovieOnlyOnABlackScreen) {
+  BrimelModule* module = Boot();
+  ASSERT_NE(module, nullptr);
+  TestMovie* movie = MakeMovie(module, "Later");
+  movie->fWorldFadeOut = 1.5f;
+  module->PlayMovie(movie);
+  Seconds(1.4);
+  EXPECT_FALSE(module->MovieIsPlaying());
+  EXPECT_GT(module->GetFadeOpacity(), 0.9f);
+  Seconds(0.2);
+  EXPECT_TRUE(module->MovieIsPlaying());
+}
+
+TEST_F(BrimelModuleMoviesTest, AFadeWithoutLengthEndsAtOnce) {
+  BrimelModule* module = Boot();
+  ASSERT_NE(module, nullptr);
+  module->FadeToBlack(0.0f);
+  EXPECT_FALSE(module->IsFading());
+  EXPECT_FLOAT_EQ(module->GetFadeOpacity(), 1.0f);
+  module->FadeFromBlack(0.0f);
+  Frames(1);
+  EXPECT_FALSE(std::isnan(module->GetFadeOpacity()));
+  EXPECT_FLOAT_EQ(module->GetFadeOpacity(), 0.0f);
+  EXPECT_FALSE(module->IsFadeVisible());
+}
+
+TEST_F(BrimelModuleMoviesTest, SkippingWithoutAFadeOutStopsTheMovieAtOnce) {
+  BrimelModule* module = Boot();
+  ASSERT_NE(module, nullptr);
+  TestMovie* movie = MakeMovie(module, "Skip");
+  movie->fMovieFadeIn = 0.5f;
+  module->PlayMovie(movie);
+  ASSERT_TRUE(module->MovieIsPlaying());
+  module->SkipMovie();
+  EXPECT_FALSE(module->MovieIsPlaying());
+}
+
+TEST_F(BrimelModuleMoviesTest, OverlappingSubtitleMoviesCountDownToZeroOnlyAfterTheSecond) {
+  BrimelModule* module = Boot();
+  ASSERT_NE(module, nullptr);
+  TestMovie* first = MakeMovie(module, "First");
+  module->PlayMovie(first);
+  TestMovie* second = MakeMovie(module, "Second");
+  second->bUseLevelTrack = false;
+  // The engine reports both as they start and end.
+  module->OnMovieStarted(second);
+  EXPECT_EQ(BrimelModule::GetSubtitleMovieCount(), 2);
+  module->StopMovie();
+  EXPECT_EQ(BrimelModule::GetSubtitleMovieCount(), 1);
+  module->OnMovieEnded(second);
+  EXPECT_EQ(BrimelModule::GetSubtitleMovieCount(), 0);
+  module->OnMovieEnded(second);
+  EXPECT_EQ(BrimelModule::GetSubtitleMovieCount(), 0);
+}
+
+}  // namespace
+}  // namespace kelvo_test

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include "LevelModuleFixture.h"
+#include "games/RoriRUR/Game/DeveloperOptions.h"
+#include "games/RoriRUR/Game/GameWithMenu.h"
+#include "platform/engine/level_module_services.h"
+#include "platform/engine/scheduler.h"
+
+namespace kelvo_test {
+namespace {
+
+class BrimelModuleServicesTest : public LevelModuleFixture {
+ protected:
+  BrimelModule* Boot(const std::string& fields = "") {
+    WriteLevel("Rain", fields);
+    return BootWithLevel("Rain");
+  }
+  static bool Flashing(BrimelModule* module) { return module->GetSunColor().x == 10.0f; }
+};
+
+TEST_F(BrimelModuleServicesTest, LightningRunsOnTheLevelTimerAndThunderWaitsForThePreDelay) {
+  BrimelModule* module = Boot();
+  ASSERT_NE(module, nullptr);
+  // Thunder delay 0 and pre-delay 1.2: the thunder comes at 1.2 s of level time.
+  module->StartLightning(0.1f, 0.0f, 1.2f);
+  module->TimerStop();
+  Seconds(3.0);
+  EXPECT_FALSE(module->IsThunderActive());
+  module->TimerStart();
+  Seconds(1.15);
+  EXPECT_FALSE(module->IsThunderActive());
+  Seconds(0.1);
+  EXPECT_TRUE(module->IsThunderActive());
+  Seconds(3.1);
+  EXPECT_FALSE(module->IsThunderActive());
+}
+
+TEST_F(BrimelModuleServicesTest, ShortPreDelaysHaveNoPreFlashAndFlashOffLeavesOnlyThunder) {
+  BrimelModule* module = Boot();
+  ASSERT_NE(module, nullptr);
+  Frames(2);
+  const size_t before = engine::Scheduler().GetPendingCount();
+  module->StartLightning(0.1f, 0.0f, 0.15f);
+  // The main flash, its end of lighting and the thunder: no pre-flash.
+  EXPECT_EQ(engine::Scheduler().GetPendingCount(), before + 3);
+  Seconds(0.2);
+  EXPECT_TRUE(Flashing(module));
+  Seconds(1.0);
+  EXPECT_FALSE(Flashing(module));
+
+  module->m_bRainLightningShowFlash = false;
+  module->StartLightning(0.1f, 0.5f, 0.0f);
+  bool flashed = false;
+  for (int i = 0; i < 40; ++i) {
+    Frames(1);
+    flashed = flashed || Flashing(module);
+  }
+  EXPECT_FALSE(flashed);
+  EXPECT_TRUE(module->IsThunderActive());
+}
+
+TEST_F(BrimelModuleServicesTest, FootstepCountsFindTheHighestVariantAndNamesFollowTheTable) {
+  for (const char* file : {"StepWater0.wav", "StepWater1.wav", "StepWater3.wav"}) {
+    WriteDataFile(std::string("Data/Sounds/Pawn/Steps/") + file, "x");
+  }
+  BrimelModule* module = Boot();
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(module->GetStepCounts()[3 * 3 + 1], 4);
+  EXPECT_EQ(module->GetStepCounts()[0], 0);
+  const std::string water = module->GetStepSound(3, 1, nullptr);
+  EXPECT_EQ(water.rfind("Data/Sounds/Pawn/Steps/StepWater", 0), 0u);
+  EXPECT_EQ(water.size(), std::string("Data/Sounds/Pawn/Steps/StepWater0.wav").size());
+  for (int surface : {-1, 14, 20}) EXPECT_EQ(module->GetStepSound(surface, 0, nullptr), "") << surface;
+  std::vector<std::string> resources;
+  module->GetResourcesUsed(resources);
+  const std::vector<std::string> head = {"Mission_Objective.wav", "Data/Sounds/AI/AI_alarmed_sfx.wav", "Hint.wav"};
+  ASSERT_GE(resources.size(), 3u + 12u + 10u);
+  EXPECT_EQ(std::vector<std::string>(resources.begin(), resources.begin() + 3), head);
+  // Each of the three StepWater entries lists variants 0..3.
+  EXPECT_EQ(std::count(resources.begin(), resources.end(), "Data/Sounds/Pawn/Steps/StepWater2.wav"), 3);
+  EXPECT_EQ(resources.back(), "sky_f.dds");
+}
+
+TEST_F(BrimelModuleServicesTest, FogComesBackOnlyWhileNothingElseChangedIt) {
+  BrimelModule* module = Boot();
+  ASSERT_NE(module, nullptr);
+  module->SetFogType(2);
+  module->DisableFog();
+  EXPECT_EQ(module->GetFogType(), 0);
+  module->SetFogType(3);
+  module->RestoreFog();
+  EXPECT_EQ(module->GetFogType(), 3);
+  module->SetFogType(0);
+  module->RestoreFog();
+  EXPECT_EQ(module->GetFogType(), 2);
+}
+
+TEST_F(BrimelModuleServicesTest, ProximityListenersHearOnlyWithin150Units) {
+  BrimelModule* module = Boot();
+  ASSERT_NE(module, nullptr);
+  auto* near = dynamic_cast<TestProximityObject*>(module->CreateObject(&TestProximityObject::s_RTTI, true, "near"));
+  auto* far = dynamic_cast<TestProximityObject*>(module->CreateObject(&TestProximityObject::s_RTTI, true, "far"));
+  ASSERT_TRUE(near && far);
+  near->SetWorldPosition(vec3(149.0f, 0.0f, 0.0f));
+  far->SetWorldPosition(vec3(150.0f, 0.0f, 0.0f));
+  module->AddProximityListener(near);
+  module->AddProximityListener(far);
+  module->NotifyProximityListeners(vec3());
+  EXPECT_EQ(near->notices, 1);
+  EXPECT_EQ(far->notices, 0);
+  module->RemoveProximityListener(near);
+  module->NotifyProximityListeners(vec3());
+  EXPECT_EQ(near->notices, 1);
+}
+
+TEST_F(BrimelModuleServicesTest, EffectSlotsPreferTheSecondLayerAndIgnoreSlotsPastFour) {
+  BrimelModule* module = Boot();
+  ASSERT_NE(module, nullptr);
+  module->SetEffectSlot(1, 7, 0.5f, 0.25f, true);
+  EXPECT_EQ(engine::LevelServices().indexedEffects.back().id, 7);
+  module->SetEffectSlot(1, 9, 1.0f, 2.0f, false);
+  EXPECT_EQ(engine::LevelServices().indexedEffects.back().id, 9);
+  const size_t count = engine::LevelServices().indexedEffects.size();
+  module->SetEffectSlot(5, 3, 0.0f, 0.0f, true);
+  EXPECT_EQ(engine::LevelServices().indexedEffects.size(), count);
+}
+
+TEST_F(BrimelModuleServicesTest, HintsCountDownInFramesAndANegativeTimeStaysUntilCleared) {
+  BrimelModule* module = Boot();
+  ASSERT_NE(module, nullptr);
+  const std::vector<std::wstring> parameters = {L"3"};
+  ShowHint("&HINT_BOOST&", module, 2.0f, 1, &parameters);
+  EXPECT_EQ(module->GetHintText(), "&HINT_BOOST&");
+  EXPECT_EQ(module->GetHintParameters(), parameters);
+  Seconds(1.9);
+  EXPECT_EQ(module->GetHintText(), "&HINT_BOOST&");
+  Seconds(0.2);
+  EXPECT_EQ(module->GetHintText(), "");
+  EXPECT_TRUE(module->GetHintParameters().empty());
+  ShowHint("&HINT_STAY&", module, -1.0f, 2, nullptr);
+  Seconds(30.0);
+  EXPECT_EQ(module->GetHintText(), "&HINT_STAY&");
+  ShowHint("", module, 5.0f, 0, nullptr);
+  EXPECT_EQ(module->GetHintText(), "");
+  ShowHint("&HINT_AGAIN&", module, -1.0f, 2, nullptr);
+  ClearHint(module);
+  EXPECT_EQ(module->GetHintText(), "");
+}
+
+TEST_F(BrimelModuleServicesTest, ObjectivesClearFiveSecondsAfterTheLastAndTipsRetry) {
+  BrimelModule* module = Boot();
+  ASSERT_NE(module, nullptr);
+  module->SetActiveObjective("&OBJ_A&", false);
+  Seconds(3.0);
+  module->SetActiveObjective("&OBJ_B&", true);
+  Seconds(4.9);
+  EXPECT_EQ(module->GetActiveObjective(), "&OBJ_B&");
+  Seconds(0.2);
+  EXPECT_EQ(module->GetActiveObjective(), "");
+  // The press-key flag brings the press-key tip a second later.
+  Seconds(1.0);
+  EXPECT_EQ(module->GetTipObjectives(), 1);
+  module->TryToSetTipLogs();
+  EXPECT_EQ(module->GetTipLogs(), 0);
+  Seconds(5.1);  // the objective tip has gone; the retry takes
+  EXPECT_EQ(module->GetTipObjectives(), 0);
+  EXPECT_EQ(module->GetTipLogs(), 1);
+}
+
+TEST_F(BrimelModuleServicesTest, MenusAndInputNeedTheMenuModuleTheDeveloperKeysAndFreeInput) {
+  auto* menu = dynamic_cast<TestMenuLevel*>(engine::ObjectManager().CreateObject(&TestMenuLevel::s_RTTI, "Menu"));
+  g_GameMenuModules.mainMenuModule = menu;
+  BrimelModule* module = Boot();
+  ASSERT_NE(module, nullptr);
+  // Before the menu registered its screens nothing is shown.
+  module->ShowObjectivesMenu();
+  module->HandleInputAction(39, 1.0f);
+  Frames(1);
+  EXPECT_TRUE(menu->calls.empty());
+  menu->screens["MenuCheat.xui"] = 4;
+  module->HandleInputAction(39, 1.0f);
+  Frames(1);
+  EXPECT_TRUE(menu->calls.empty());  // developer keys off
+  g_DeveloperOptions.UseDeveloperKeys = true;
+  module->HandleInputAction(39, 1.0f);
+  Frames(1);
+  EXPECT_EQ(menu->calls, (std::vector<std::string>{"show 4 0", "reason -1"}));
+  EXPECT_TRUE(module->IsMenuShown());
+  module->HideInGameBreakMenu();
+  EXPECT_FALSE(module->IsMenuShown());
+  // The objectives request: remembered with free input, ignored while blocked.
+  module->OnInputResetBegin();
+  module->HandleInputAction(33, 1.0f);
+  EXPECT_FALSE(module->HasObjectivesRequest());
+  module->OnInputActionsReset();
+  module->HandleInputAction(33, 1.0f);
+  EXPECT_TRUE(module->HasObjectivesRequest());
+  module->HandleInputAction(33, 0.0f);
+  EXPECT_FALSE(module->HasObjectivesRequest());
+  // The hint screen stops the level and pauses speech and the default sounds.
+  menu->screens["MenuHint.xui"] = 6;
+  module->ShowHintScreen(nullptr);
+  EXPECT_TRUE(module->IsTimerStopped());
+  for (const char* category : {"Default", "SoundPlayer", "Speech", "SpeechPlayer"}) {
+    EXPECT_TRUE(module->IsSoundCategoryPaused(category)) << category;
+  }
+  EXPECT_FALSE(module->IsSoundCategoryPaused("Effect"));
+  module->HideHintScreen();
+  EXPECT_FALSE(module->IsTimerStopped());
+  EXPECT_FALSE(module->IsSoundCategoryPaused("Speech"));
+  g_DeveloperOptions.UseDeveloperKeys = false;
+  g_GameMenuModules.mainMenuModule = nullptr;
+}
+
+}  // namespace
+}  // namespace kelvo_test

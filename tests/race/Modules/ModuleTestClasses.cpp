@@ -1,0 +1,58 @@
+#include "ModuleTestClasses.h"
+
+#include "platform/engine/host_call_log.h"
+
+namespace kelvo_test {
+
+std::vector<std::string>& ModuleTestLog() {
+  static std::vector<std::string> log;
+  return log;
+}
+
+// Both note their creation in the host-call log too, so a test sees where
+// it fell among the engine requests.
+void TestRaceMode::OnCreate() {
+  ModuleTestLog().push_back("mode created");
+  engine::HostCallLog().Add("test: mode created");
+}
+
+void TestModuleChild::OnCreate() {
+  ModuleTestLog().push_back("child created");
+  engine::HostCallLog().Add("test: child created");
+}
+
+CRTTIGameScript<TestRaceMode> TestRaceMode::s_RTTI("TestRaceMode", 0x2F8A1, &NoRTTIFields, &GameObject::s_RTTI);
+CRTTIGameScript<TestModuleChild> TestModuleChild::s_RTTI("TestModuleChild", 0x2F8A2, &NoRTTIFields,
+                                                         &GameObject::s_RTTI);
+
+CRTTIGameScript<TestMenuLevel> TestMenuLevel::s_RTTI("TestMenuLevel", 0x2F8A4, &NoRTTIFields, nullptr,
+                                                     ILevel::GetNativeClass());
+
+CRTTIGameScript<TestProximityObject> TestProximityObject::s_RTTI("TestProximityObject", 0x2F8A5, &NoRTTIFields,
+                                                                 &ControlObject::s_RTTI);
+
+CRTTIGameScript<TestMovie> TestMovie::s_RTTI("TestMovie", 0x2F8A6, &TestMovie::RegisterFields, &GameObject::s_RTTI);
+void TestMovie::RegisterFields() {
+  RTTIFields<TestMovie> fields(s_RTTI);
+  fields.Value<CRTTIFieldBool>(&TestMovie::bUseLevelTrack, "bUseLevelTrack", "");
+  fields.Value<CRTTIFieldBool>(&TestMovie::bNoSubtitles, "bNoSubtitles", "");
+  fields.Value<CRTTIFieldBool>(&TestMovie::bNoBlackBelts, "bNoBlackBelts", "");
+  fields.Value<CRTTIFieldBool>(&TestMovie::bBreakable, "bBreakable", "");
+  fields.Value<CRTTIFieldBool>(&TestMovie::bFreezeGame, "bFreezeGame", "");
+  fields.Value<CRTTIFieldBool>(&TestMovie::m_Loop, "m_Loop", "");
+  fields.Value<CRTTIFieldFloat>(&TestMovie::fWorldFadeIn, "fWorldFadeIn", "");
+  fields.Value<CRTTIFieldFloat>(&TestMovie::fWorldFadeOut, "fWorldFadeOut", "");
+  fields.Value<CRTTIFieldFloat>(&TestMovie::fMovieFadeIn, "fMovieFadeIn", "");
+  fields.Value<CRTTIFieldFloat>(&TestMovie::fMovieFadeOut, "fMovieFadeOut", "");
+}
+
+CRTTIGameScript<TestWpnLogic> TestWpnLogic::s_RTTI("TestWpnLogic", 0x2F8A7, &NoRTTIFields, &WpnParam::s_RTTI);
+CRTTIGameScript<TestWpnAI> TestWpnAI::s_RTTI("TestWpnAI", 0x2F8A8, &NoRTTIFields, &WpnParam::s_RTTI);
+CRTTIGameScript<TestRoom> TestRoom::s_RTTI("TestRoom", 0x2F8A9, &TestRoom::RegisterFields, &ControlObject::s_RTTI);
+void TestRoom::RegisterFields() {
+  RTTIFields<TestRoom> fields(s_RTTI);
+  fields.Value<CRTTIFieldVec3>(&TestRoom::vMin, "vMin", "");
+  fields.Value<CRTTIFieldVec3>(&TestRoom::vMax, "vMax", "");
+}
+
+}  // namespace kelvo_test
