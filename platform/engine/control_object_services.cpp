@@ -46,51 +46,43 @@ void IControlObject::MakeNoise(float loudness, int type, float radius, const vec
   engine::NoiseLog().Add(noise);
 }
 
-int IControlObject::AttachSound(const char* name, bool flat, float volume, float range, const vec3& offset,
-                                float pitch, int flags) {
-  const IGSObject* self = GetGSObject();
+namespace {
+
+// One sound an object starts; the offset is from the object, or the world
+// place for a 3D sound.
+int PlayControlObjectSound(const IGSObject* self, engine::sound::StartKind kind, const char* name, bool loop,
+                           float volume, float range, const vec3& offset, float pitch, int flags) {
   engine::sound::Start start;
-  start.kind = flat ? engine::sound::StartKind::k2D : engine::sound::StartKind::kAttached;
+  start.kind = kind;
   start.objectId = self ? self->GetID() : 0;
   start.name = name ? name : "";
+  start.loop = loop;
   start.volume = volume;
   start.range = range;
   start.offset = {offset.x, offset.y, offset.z};
   start.pitch = pitch;
   start.flags = flags;
   return engine::Sound().Play(start);
+}
+
+}  // namespace
+
+int IControlObject::AttachSound(const char* name, bool flat, float volume, float range, const vec3& offset,
+                                float pitch, int flags) {
+  const auto kind = flat ? engine::sound::StartKind::k2D : engine::sound::StartKind::kAttached;
+  return PlayControlObjectSound(GetGSObject(), kind, name, false, volume, range, offset, pitch, flags);
 }
 
 int IControlObject::AttachSoundLooping(const char* name, bool loop, float volume, float range, const vec3& offset,
                                        float pitch, int flags) {
-  const IGSObject* self = GetGSObject();
-  engine::sound::Start start;
-  start.kind = engine::sound::StartKind::kAttached;
-  start.objectId = self ? self->GetID() : 0;
-  start.name = name ? name : "";
-  start.loop = loop;
-  start.volume = volume;
-  start.range = range;
-  start.offset = {offset.x, offset.y, offset.z};
-  start.pitch = pitch;
-  start.flags = flags;
-  return engine::Sound().Play(start);
+  return PlayControlObjectSound(GetGSObject(), engine::sound::StartKind::kAttached, name, loop, volume, range, offset,
+                                pitch, flags);
 }
 
 int IControlObject::PlaySound3DAt(const char* name, bool loop, float volume, float range, const vec3& offset,
                                   float pitch) {
-  const IGSObject* self = GetGSObject();
-  const vec3 at = GetWorldPosition() + offset;
-  engine::sound::Start start;
-  start.kind = engine::sound::StartKind::k3D;
-  start.objectId = self ? self->GetID() : 0;
-  start.name = name ? name : "";
-  start.loop = loop;
-  start.volume = volume;
-  start.range = range;
-  start.offset = {at.x, at.y, at.z};
-  start.pitch = pitch;
-  return engine::Sound().Play(start);
+  return PlayControlObjectSound(GetGSObject(), engine::sound::StartKind::k3D, name, loop, volume, range,
+                                GetWorldPosition() + offset, pitch, 0);
 }
 
 void IControlObject::DeleteAttachedFXes() {
