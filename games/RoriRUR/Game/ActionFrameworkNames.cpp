@@ -37,20 +37,19 @@ const char* ActionSavePrefix(int saveKind) {
   }
 }
 
-// The path's file name when the file exists and the name is one of the list's.
-bool ActionFindFileNameInList(const char* path) {
-  if (!fs::exists(path)) return false;
+}  // namespace
+
+int FindFileNameInList(const char* path, const char* const* names, int count) {
+  if (!path || !*path || !names || !fs::exists(path)) return -1;
   const char* name = path;
   for (const char* p = path; *p; ++p) {
     if (*p == '/' || *p == '\\') name = p + 1;
   }
-  for (const char* story : kActionStoryLevels) {
-    if (strcasecmp(story, name) == 0) return true;
+  for (int i = 0; i < count; ++i) {
+    if (names[i] && strcasecmp(names[i], name) == 0) return i;
   }
-  return false;
+  return -1;
 }
-
-}  // namespace
 
 qrv::string GetDifficultyLevelKey(int level) {
   switch (level) {
@@ -105,7 +104,8 @@ int GetLevelKind(const char* levelPath) {
   if (!levelPath) levelPath = "";
   if (std::strstr(levelPath, "Data/MapsExtra/")) return 2;
   if (!g_DeveloperOptions.UseDeveloperKeys) return 1;
-  return ActionFindFileNameInList(levelPath) ? 1 : 3;
+  constexpr int kStoryLevelCount = static_cast<int>(sizeof(kActionStoryLevels) / sizeof(kActionStoryLevels[0]));
+  return FindFileNameInList(levelPath, kActionStoryLevels, kStoryLevelCount) >= 0 ? 1 : 3;
 }
 
 qrv::string GetAutosaveName(int saveKind) {

@@ -5,6 +5,10 @@
 
 #include "foundation/qrv_string.h"
 
+// The index of the path's file name (after the last "/" or "\") among the
+// names, letter case ignored; -1 for an empty path, a file that does not
+// exist or a name the list does not hold.
+int FindFileNameInList(const char* path, const char* const* names, int count);
 qrv::string GetDifficultyLevelKey(int level);
 int AmmoTypeFromName(const char* className);
 // The texture of the ping; empty (no icon) below 0.

@@ -12,16 +12,13 @@ CRTTIGameScript<DebugRenderer> DebugRenderer::s_RTTI("DebugRenderer", DebugRende
 
 DebugRenderer* g_pDebugRenderer = nullptr;
 
-namespace {
+int DebugRendererIdBase = 0;
 
-int g_debugRendererIdBase = 0;
+namespace {
 
 bool IsZeroVector(const vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 
 }  // namespace
-
-int DebugRenderer::GetIdBase() { return g_debugRendererIdBase; }
-void DebugRenderer::SetIdBase(int base) { g_debugRendererIdBase = base; }
 
 void DebugRenderer::BaseData::ApplyColour(const vec4& value) {
   if (value.x == 0.0f && value.y == 0.0f && value.z == 0.0f && value.w == 0.0f) return;
@@ -34,7 +31,7 @@ DebugRenderer::~DebugRenderer() {
 
 void DebugRenderer::OnCreate() {
   ClearMarks(SaveMarks::kSaveable);
-  lastId = g_debugRendererIdBase;
+  lastId = DebugRendererIdBase;
   RegisterFrameHandler(0);
 }
 
@@ -46,7 +43,7 @@ void DebugRenderer::OnPostUpdate() {
   }
 }
 
-bool DebugRenderer::IsStaleId(int id) const { return id <= g_debugRendererIdBase || id > lastId; }
+bool DebugRenderer::IsStaleId(int id) const { return id <= DebugRendererIdBase || id > lastId; }
 
 DebugRenderer::BaseData* DebugRenderer::FindItem(int id) const {
   auto it = items.find(id);
@@ -158,7 +155,7 @@ bool DebugRenderer::RemoveItem(int& id) {
 }
 
 void DebugRenderer::Clear() {
-  g_debugRendererIdBase = lastId;
+  DebugRendererIdBase = lastId;
   items.clear();
 }
 

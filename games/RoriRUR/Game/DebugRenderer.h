@@ -118,10 +118,6 @@ class DebugRenderer : public GameObject {
   // Null for an id that names no item.
   BaseData* FindItem(int id) const;
 
-  // The last id of the previous renderer.
-  static int GetIdBase();
-  static void SetIdBase(int base);
-
  private:
   // The item under the id, made when there is none; null when the id names
   // an item of another kind.
@@ -136,3 +132,6 @@ class DebugRenderer : public GameObject {
 
 // The level's renderer, which every subsystem draws through; null between levels.
 extern DebugRenderer* g_pDebugRenderer;
+// The last id the previous renderer handed out: a new renderer numbers after
+// it, so an id a caller kept from an earlier level reads as stale.
+extern int DebugRendererIdBase;

@@ -108,6 +108,10 @@ class Game : public IGame, public GameObject {
   virtual void SetTimersSpeedUp(float speedUp);
   virtual void LoadFonts();
   void RemoveFonts() { IGame::RemoveFonts(); }
+  // The playing-sound listing (developer key "ShowPlayingSounds") belongs to
+  // the games that own a sound layer; the base game keeps no sounds to list.
+  virtual void RefreshPlayingSounds() {}
+  virtual void DumpPlayingSounds() {}
   virtual void ToggleEngineDebugSwitch();
   virtual void RunConsoleCommands();
   // One keyword of the developer file; false for a key it does not know.

@@ -21,14 +21,14 @@ class DebugRendererTest : public SaveTest {
   void SetUp() override {
     SaveTest::SetUp();
     DebugText::ResetSharedState();
-    DebugRenderer::SetIdBase(0);
+    DebugRendererIdBase = 0;
     MakeLevel();
     renderer = NewRenderer();
   }
   void TearDown() override {
     SaveTest::TearDown();
     DebugText::ResetSharedState();
-    DebugRenderer::SetIdBase(0);
+    DebugRendererIdBase = 0;
   }
   DebugRenderer* NewRenderer() {
     return dynamic_cast<DebugRenderer*>(level->CreateObject(&DebugRenderer::s_RTTI, true, "Debug"));
@@ -39,7 +39,7 @@ class DebugRendererTest : public SaveTest {
 };
 
 TEST_F(DebugRendererTest, IdsContinueAcrossRenderersAndOldOnesAreStale) {
-  DebugRenderer::SetIdBase(40);
+  DebugRendererIdBase = 40;
   DebugRenderer* fresh = NewRenderer();
   int id = 0;
   ASSERT_TRUE(fresh->AddLine(id, vec3(1, 0, 0), vec3(2, 0, 0), kRed));
@@ -49,7 +49,7 @@ TEST_F(DebugRendererTest, IdsContinueAcrossRenderersAndOldOnesAreStale) {
   EXPECT_EQ(minusOne, 42);
 
   fresh->Clear();
-  EXPECT_EQ(DebugRenderer::GetIdBase(), 42);
+  EXPECT_EQ(DebugRendererIdBase, 42);
   EXPECT_EQ(fresh->GetItemCount(), 0);
   int kept = 41;
   ASSERT_TRUE(fresh->AddLine(kept, vec3(1, 0, 0), vec3(2, 0, 0), kRed));
@@ -192,7 +192,7 @@ TEST_F(DebugRendererTest, ALevelFileMakesOneAndUnloadingTakesItsLabelsAlong) {
   engine::UnloadLevel(level);  // labels go first, then the renderer clears its items
   level = nullptr;
   EXPECT_EQ(DebugText::GetSharedUseCount(), 0);
-  EXPECT_EQ(DebugRenderer::GetIdBase(), 1);
+  EXPECT_EQ(DebugRendererIdBase, 1);
 }
 
 }  // namespace

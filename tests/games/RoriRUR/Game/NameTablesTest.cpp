@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -59,6 +63,36 @@ TEST(ActionFrameworkNamesTest, SaveFileNamesAndLevelKinds) {
   // A story name whose file is missing is a developer level.
   EXPECT_EQ(GetLevelKind("Data/Maps/Battle.exp"), 3);
   g_DeveloperOptions.UseDeveloperKeys = developerKeys;
+}
+
+TEST(ActionFrameworkNamesTest, FindFileNameInListNeedsAnExistingFileAndIgnoresCase) {
+  const std::string folder = ::testing::TempDir() + "/zx_names_" + std::to_string(::getpid());
+  std::filesystem::create_directories(folder);
+  const std::string battle = folder + "/BATTLE.exp";
+  std::ofstream(battle) << "level";
+  constexpr const char* kNames[] = {"Intro.exp", "Battle.exp", "battle.exp"};
+  struct Case {
+    std::string path;
+    int count;
+    int index;
+  };
+  for (const Case& c : {Case{battle, 3, 1},                 // first match wins, case ignored
+                        {folder + "\\BATTLE.exp", 3, 1},   // a Windows separator ends the folder too
+                        {battle, 1, -1},                    // the count bounds the search
+                        {folder + "/Intro.exp", 3, -1},     // listed, but the file is missing
+                        {folder + "/Other.exp", 3, -1},
+                        {"", 3, -1}}) {
+    EXPECT_EQ(FindFileNameInList(c.path.c_str(), kNames, c.count), c.index) << c.path << " " << c.count;
+  }
+  EXPECT_EQ(FindFileNameInList(nullptr, kNames, 3), -1);
+
+  // Developer levels: a story level's existing file makes it a story level.
+  const bool developerKeys = g_DeveloperOptions.UseDeveloperKeys;
+  g_DeveloperOptions.UseDeveloperKeys = true;
+  EXPECT_EQ(GetLevelKind(battle.c_str()), 1);
+  EXPECT_EQ(GetLevelKind((folder + "/Other.exp").c_str()), 3);
+  g_DeveloperOptions.UseDeveloperKeys = developerKeys;
+  std::filesystem::remove_all(folder);
 }
 
 TEST(GameActionNamesTest, TheTableIsSearchedByExactNameInOrder) {
