@@ -179,7 +179,7 @@ void sensor_ArenaGate::OnDestroy() {
 
 void sensor_ArenaGate::FireEnter(GameObject* object) {
   ITrackRaceMode* mode = GetRaceMode();
-  if (!mode || !object || mode->GetLocalRacer() != static_cast<IGSObject*>(object)) return;
+  if (!IsPlayerVehicle(mode, object)) return;
   sensor_Track::FireEnter(object);
   m_Reached = true;
   mode->OnArenaGatePassed(object, this);

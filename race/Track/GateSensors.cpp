@@ -51,7 +51,7 @@ void ReadGateChallengeSettings(GateChallengeSettings& settings) {
 
 // The local player's racer, as the race mode names it; null for anything else.
 ITrackRacer* AsLocalRacer(const ITrackRaceMode* mode, GameObject* object) {
-  if (!mode || !object || mode->GetLocalRacer() != static_cast<IGSObject*>(object)) return nullptr;
+  if (!IsPlayerVehicle(mode, object)) return nullptr;
   return dynamic_cast<ITrackRacer*>(object);
 }
 
@@ -269,7 +269,7 @@ void sensor_BoostFeat::FireEnter(GameObject* object) {
     if (until > 0.0f && until > now) return;
     racer->SetSensorCooldown(this, now + kStuntRepeatSeconds);
   }
-  if (type == track_faces::kModeFreeRaceMultiplayer && vehicle != mode->GetLocalRacer()) return;
+  if (type == track_faces::kModeFreeRaceMultiplayer && !IsPlayerVehicle(mode, vehicle)) return;
   if (m_SensorType != LANDING_ZONE || racer->IsAI()) {
     Grant(vehicle, *racer);
   } else if (racer->IsAirborne()) {
@@ -305,7 +305,7 @@ void sensor_BoostFeat::Grant(IGSObject* vehicle, ITrackRacer& racer) {
     auto* manager = mode ? dynamic_cast<ITrackBoostFeatManager*>(mode->GetBoostFeatManager()) : nullptr;
     if (manager) manager->InvokeFeat(racer.GetBoostFeatClient(), m_FeatId, -1.0f);
   }
-  if (mode && vehicle == mode->GetLocalRacer() && m_FeatId == kFeatPro) racer.CountAirborneGate();
+  if (IsPlayerVehicle(mode, vehicle) && m_FeatId == kFeatPro) racer.CountAirborneGate();
 }
 
 void sensor_BoostFeat::Check() {

@@ -128,3 +128,7 @@ class ITrackBoostFeatUnlocks {
 ITrackRaceMode* FindTrackRaceMode(const IGSObject* object);
 // The level's replay while it plays back a race.
 bool IsReplayPlayingBack();
+// Whether the object is the local player's racer in that race.
+inline bool IsPlayerVehicle(const ITrackRaceMode* mode, const IGSObject* object) {
+  return mode && object && mode->GetLocalRacer() == object;
+}
