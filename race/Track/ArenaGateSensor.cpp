@@ -30,6 +30,7 @@ struct ArenaSharedState {
   LightObject* light = nullptr;
   ModelObject* marker = nullptr;
   ModelObject* arrow = nullptr;
+  int arrowId = 0;
   vec4 markerColour{255.0f, 0.0f, 0.0f, 1.0f};
   vec3 gatePosition;
 };
@@ -138,6 +139,7 @@ void sensor_ArenaGate::PrepareSharedMarkers() {
   if (shared.marker) shared.markerColour = shared.marker->GetMeshAttribute(0);
   shared.arrow = dynamic_cast<ModelObject*>(CreateObject(markerClass, false, nullptr));
   if (!shared.arrow) return;
+  shared.arrowId = shared.arrow->GetID();
   shared.arrow->SetMeshName(kArrowMesh);
   shared.arrow->LoadMesh();
   shared.arrow->ChangePhysicsType(0);
@@ -171,7 +173,8 @@ void sensor_ArenaGate::OnDestroy() {
   ArenaSharedState& shared = ArenaShared();
   shared.light = nullptr;
   shared.marker = nullptr;
-  if (shared.arrow) engine::ObjectManager().DeleteObject(shared.arrow);
+  // The level may have taken the arrow down first: it is found by its id.
+  if (shared.arrow) engine::ObjectManager().DeleteObject(engine::ObjectManager().FindObjectByID(shared.arrowId));
   shared.arrow = nullptr;
   shared.prepared = false;
   sensor_TrackBox::OnDestroy();

@@ -104,6 +104,7 @@ void sensor_Gate::OnCreate() {
     const GateChallengeSettings& settings = GetSettings();
     m_Model = dynamic_cast<ModelObject*>(CreateObject(&ModelObject::s_RTTI, false, nullptr));
     if (m_Model) {
+      m_ModelId = m_Model->GetID();
       m_Model->SetMeshName(settings.collectableMeshName.c_str());
       m_Model->LoadMesh();
       m_Model->EnableRendering(true);
@@ -130,7 +131,8 @@ void sensor_Gate::OnCreate() {
 }
 
 void sensor_Gate::OnDestroy() {
-  if (m_Model) engine::ObjectManager().DeleteObject(m_Model);
+  // The level may have taken the model down first: it is found by its id.
+  if (m_Model) engine::ObjectManager().DeleteObject(engine::ObjectManager().FindObjectByID(m_ModelId));
   m_Model = nullptr;
   m_Active = false;
   sensor_TrackBoxWithAI::OnDestroy();

@@ -57,6 +57,7 @@ class sensor_Gate : public sensor_TrackBoxWithAI {
   void PlayCollectSound();
 
   ModelObject* m_Model = nullptr;
+  int m_ModelId = 0;
   bool m_Active = false;
 };
 

@@ -144,6 +144,13 @@ TEST_F(GateSensorsTest, GatesGrantTheProFeatAndCountJumpsWhileAForcedBoostOnlyAd
   EXPECT_EQ(CountLogged("feat 10 to Bot own time"), 1u) << "outside stunt challenges the AI earns feats too";
   EXPECT_EQ(player->airborneGates, 1);
   EXPECT_EQ(bot->airborneGates, 0) << "only the player's jumps are counted";
+  // In a time attack the ghost's passes earn nothing.
+  RaceMode()->modeType = track_faces::kModeTimeAttack;
+  RaceMode()->ghostName = "Bot";
+  MoveAndRun(bot, vec3(-9000, 0, 0));
+  MoveAndRun(bot, vec3(0, 0, 300));
+  EXPECT_EQ(CountLogged("feat 10 to Bot own time"), 1u);
+  EXPECT_TRUE(Find<sensor_BoostFeat>("Ring")->IsSlotInside(1)) << "seen, and ignored";
 
   auto* boost = Find<sensor_BoostFeat>("Boost");
   EXPECT_EQ(boost->GetFeatId(), sensor_BoostFeat::kFeatNone);

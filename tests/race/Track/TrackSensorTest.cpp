@@ -6,6 +6,7 @@
 #include "games/RoriRUR/Game/SgController.h"
 #include "platform/engine/rtti.h"
 #include "platform/engine/save_manager.h"
+#include "platform/engine/scheduler.h"
 #include "race/Track/TrackSensor.h"
 
 namespace track_test {
@@ -56,6 +57,14 @@ TEST_F(TrackSensorTest, TheRadiusComesFromTheLargerOfTheFlatScalesAndTheInitList
   EXPECT_FLOAT_EQ(wide->GetRadius(), 500.0f);
   EXPECT_FLOAT_EQ(wide->GetRadiusSquared(), 250000.0f);
   EXPECT_FLOAT_EQ(tall->GetRadius(), 100.0f) << "the height never counts";
+  // Both check every 0.1 s, each from its own random start.
+  const std::vector<SScheduledCall> wideCalls = engine::Scheduler().GetCalls(wide);
+  const std::vector<SScheduledCall> tallCalls = engine::Scheduler().GetCalls(tall);
+  ASSERT_EQ(wideCalls.size(), 1u);
+  ASSERT_EQ(tallCalls.size(), 1u);
+  EXPECT_TRUE(wideCalls[0].repeating);
+  EXPECT_DOUBLE_EQ(wideCalls[0].period, tallCalls[0].period);
+  EXPECT_NE(wideCalls[0].due, tallCalls[0].due);
   EXPECT_EQ(CountLogged("Init by nobody"), 1u);
   Seconds(1.0);
   EXPECT_EQ(CountLogged("Init by nobody"), 1u) << "only when the sensor went live";
@@ -95,6 +104,7 @@ TEST_F(TrackSensorTest, BudgetsCountRunsOfNonEmptyListsAndASpentSensorStopsCheck
   MoveAndRun(player, vec3(0, 0, 0));
   EXPECT_EQ(CountLogged("Enter1 by nobody"), 1u);
   EXPECT_FALSE(once->HasLeft()) << "stopped: the leave was never seen";
+  EXPECT_TRUE(engine::Scheduler().GetCalls(once).empty());
 
   // An empty enter list: the flag turns, the budget stays, the leave list keeps it going.
   MoveAndRun(player, vec3(10000, 0, 0));
@@ -110,6 +120,8 @@ TEST_F(TrackSensorTest, BudgetsCountRunsOfNonEmptyListsAndASpentSensorStopsCheck
   MoveAndRun(player, vec3(20000, 0, 0));
   EXPECT_FALSE(nothing->HasEntered());
   EXPECT_FALSE(nothing->IsInside());
+  EXPECT_TRUE(engine::Scheduler().GetCalls(nothing).empty());
+  EXPECT_EQ(engine::Scheduler().GetCalls(emptyEnter).size(), 1u);
 }
 
 TEST_F(TrackSensorTest, AnEnterActionThatSwitchesTheSensorOffEndsThatCheckBeforeTheInsideFlagIsSet) {
@@ -122,6 +134,7 @@ TEST_F(TrackSensorTest, AnEnterActionThatSwitchesTheSensorOffEndsThatCheckBefore
   EXPECT_EQ(CountLogged("Off4 by nobody"), 1u);
   EXPECT_FALSE(sensor->IsEnabled());
   EXPECT_FALSE(sensor->IsInside());
+  EXPECT_EQ(engine::Scheduler().GetCalls(sensor).size(), 1u) << "switched off, still scheduled";
   // Switched on again while the player is still there, it sees a new entry.
   sensor->Enable();
   Seconds(0.3);
