@@ -177,9 +177,11 @@ bool sensor_TrackCylinder::IsPointInside(const vec3& point) {
 }
 
 bool sensor_TrackCylinder::IsWithinHeight(float height) const {
+  // Only exactly -1 means no limit; a NaN height meets no limit.
   const bool hasMax = fMaxHeight != -1.0f;
   const bool hasMin = fMinHeight != -1.0f;
-  if (hasMax && height > fMaxHeight) return false;
-  if (hasMin && height < fMinHeight) return false;
+  if (hasMax && hasMin) return fMinHeight <= height && height <= fMaxHeight;
+  if (hasMax) return height <= fMaxHeight;
+  if (hasMin) return height >= fMinHeight;
   return true;
 }
