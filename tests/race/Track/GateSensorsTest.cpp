@@ -6,6 +6,7 @@
 #include "TrackSensorFixture.h"
 #include "games/RoriRUR/Game/ModelObject.h"
 #include "platform/engine/sound_layer.h"
+#include "platform/filesystem/fs.h"
 #include "race/Game/KelvoGame.h"
 
 namespace track_test {
@@ -264,6 +265,26 @@ TEST_F(GateSensorsTest, AHiddenFeatModelComesBackOnceThePlayerHasLeftNearbyAndTh
   MoveAndRun(player, vec3(0, 0, 0));
   MoveAndRun(player, vec3(3000, 0, 0), 3.0);
   EXPECT_FALSE(token->IsRenderable());
+}
+
+}  // namespace
+}  // namespace track_test
+
+namespace track_test {
+namespace {
+
+// The settings files the game ships.
+TEST_F(GateSensorsTest, TheBundledGateAndArenaSettingsRead) {
+  ASSERT_TRUE(fs::add_source(ZX_TEST_DATA_DIR "/../../data/Zephyrix", 2));
+  const GateChallengeSettings& gates = sensor_Gate::GetSettings();
+  EXPECT_EQ(gates.collectSounds.size(), 3u);
+  EXPECT_FLOAT_EQ(gates.collectableRadius, 170.0f);
+  EXPECT_FLOAT_EQ(gates.comboModeTime, 2.0f);
+  EXPECT_EQ(gates.collectableScale, vec3(5, 5, 5));
+  const ArenaGateSettings& arena = sensor_ArenaGate::GetSettings();
+  EXPECT_EQ(arena.meshName, "ArenaGateMarker");
+  EXPECT_EQ(arena.lightName, "ArenaGateLight");
+  EXPECT_FLOAT_EQ(arena.lightScale, 4.0f);
 }
 
 }  // namespace
