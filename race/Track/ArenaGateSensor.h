@@ -4,6 +4,7 @@
 // objects (the level's marker model and light, and an arrow made here) that
 // the arena mode moves from gate to gate.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ class sensor_ArenaGate : public sensor_TrackBox {
 
   sensor_ArenaGate* m_NextGate = nullptr;
   bool m_FirstGate = false;
+  // Written by the arena modes when they re-link the chain; never saved.
+  uint8_t m_LastGateMark = 0;
+  int32_t m_GateIndex = 0;
 
  private:
   void PrepareSharedMarkers();
