@@ -70,18 +70,21 @@ class RiderLevelTest : public kelvo_test::KelvoGameFixture {
     KelvoGameFixture::TearDown();
   }
 
-  // Loads (or reloads) the level; the rider sits at `position`.
-  AnimGraphTestRider* LoadRiderLevel(const char* position = "[0, 0, 0]") {
+  // Loads (or reloads) the level with these objects (level-file text).
+  ILevel* LoadLevelObjects(const std::string& objects) {
     if (level) engine::UnloadLevel(level);
-    level = nullptr;
-    WriteDataFile("levels/rider.lvl", std::string("!object(s, s)\n!text(s, s)\n!position(v3)\n"
-                                                  "object(\"AnimGraphTestRider\", \"Rider\") {\n"
-                                                  "  text(\"m_sMeshName\", \"quad_male_01.msh\")\n"
-                                                  "  position(") +
-                                          position + ")\n}\n");
+    WriteDataFile("levels/rider.lvl", "!object(s, s)\n!text(s, s)\n!ref(s, s)\n!position(v3)\n" + objects);
     engine::FrameLoop().SetStep(1.0 / 60.0);
     level = engine::LoadLevel("Level", (dir_ / "data" / "levels" / "rider.lvl").string().c_str());
-    if (!level) return nullptr;
+    return level;
+  }
+  // A level of one animated rider model at `position`.
+  AnimGraphTestRider* LoadRiderLevel(const char* position = "[0, 0, 0]") {
+    if (!LoadLevelObjects(std::string("object(\"AnimGraphTestRider\", \"Rider\") {\n"
+                                      "  text(\"m_sMeshName\", \"quad_male_01.msh\")\n  position(") +
+                          position + ")\n}\n")) {
+      return nullptr;
+    }
     return dynamic_cast<AnimGraphTestRider*>(level->GetObjectByName("Rider"));
   }
   void RunSeconds(double seconds) { engine::FrameLoop().RunSeconds(seconds, booted); }
