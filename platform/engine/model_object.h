@@ -298,6 +298,13 @@ class IModelObject {
   // False for an element the mesh does not have.
   bool SetElementWorldMatrix(int element, const mtx43& world);
 
+  // Distances at which the mesh gives way to its coarser levels of detail;
+  // the stand-in draws nothing and only keeps them. Levels outside
+  // [0, kLodLevels) are ignored and read as 0.
+  static constexpr int kLodLevels = 4;
+  void SetLodDistance(int level, float distance);
+  float GetLodDistance(int level) const;
+
  private:
   bool animBlendIn_ = false;
   bool animPaused_ = false;
@@ -305,6 +312,7 @@ class IModelObject {
   int animEndedIndex_ = -1;
   float animEndedTime_ = 0.0f;
   std::map<int, mtx43> elementPoses_;
+  float lodDistances_[kLodLevels] = {};
 };
 
 #pragma GCC visibility pop

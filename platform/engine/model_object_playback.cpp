@@ -1,5 +1,5 @@
-// Clips played by id with repeat counts, speed, pause and frame queries, and
-// element poses set by the game.
+// Clips played by id with repeat counts, speed, pause and frame queries,
+// element poses set by the game, and level-of-detail distances.
 
 #include <cmath>
 
@@ -96,4 +96,12 @@ bool IModelObject::SetElementWorldMatrix(int element, const mtx43& world) {
   local *= inverse;
   elementPoses_[element] = local;
   return true;
+}
+
+void IModelObject::SetLodDistance(int level, float distance) {
+  if (level >= 0 && level < kLodLevels) lodDistances_[level] = distance;
+}
+
+float IModelObject::GetLodDistance(int level) const {
+  return level >= 0 && level < kLodLevels ? lodDistances_[level] : 0.0f;
 }

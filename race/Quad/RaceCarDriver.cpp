@@ -1,5 +1,6 @@
 #include "race/Quad/RaceCarDriver.h"
 
+#include "foundation/ScriptCache.h"
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/RoriRUR/Game/SaveHelpers.h"
 #include "platform/engine/save_chunks.h"
@@ -35,6 +36,26 @@ void RaceCarDriver::OnCreate() {
   m_AnimGraph->SetModel(this);
   m_AnimGraph->Clear();
   m_AnimGraph->Load(kAnimScript);
+  SetupLodDistances();
+}
+
+void RaceCarDriver::SetupLodDistances() {
+  IDriverVehicle* vehicle = GetVehicle();
+  if (!vehicle || !vehicle->HasRaceGameMode()) return;
+  if (vehicle->IsLocalPlayerVehicle()) {
+    SetLodDistance(0, kPlayerLodDistance);
+    SetLodDistance(1, kPlayerLodDistance);
+    return;
+  }
+  SetLodDistance(0, kLod0Distance);
+  SetLodDistance(1, kLod1Distance);
+  ScriptRef script = LoadScript(kLodDistancesScript);
+  for (ScriptRef keyword = script; keyword; keyword = keyword.Next()) {
+    if (!keyword.IsKeyword("SetLodDistance")) continue;
+    const CWVPARSE_PARAM* level = keyword.Get()->Param(1);
+    SetLodDistance(level && level->kind == CWVPARSE_KIND_INT ? keyword.GetInt(1) : 0, keyword.GetFloat(0));
+  }
+  script.Release();
 }
 
 void RaceCarDriver::OnDestroy() {

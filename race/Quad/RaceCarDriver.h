@@ -26,6 +26,11 @@ class RaceCarDriver : public ModelObject {
   // Control flag a seated rider carries; engine flag 4 is cleared on seating.
   static constexpr uint32_t kSeatedCollisionFlag = 0x10000000;
   static constexpr uint32_t kEngineFlag4 = 4;
+  static constexpr const char* kLodDistancesScript = "DriverAndQuadLODDistances.scr";
+  // The player's own rider never coarsens; others do from these distances.
+  static constexpr float kPlayerLodDistance = 10000.0f;
+  static constexpr float kLod0Distance = 375.0f;
+  static constexpr float kLod1Distance = 500.0f;
 
   static CRTTIGameScript<RaceCarDriver> s_RTTI;
   static void RegisterFields();
@@ -63,6 +68,7 @@ class RaceCarDriver : public ModelObject {
   int m_UpdateCounter = 0;
 
  private:
+  void SetupLodDistances();
   // The pose while the start is counted down; false when not counting.
   bool SelectCountdownPose();
 

@@ -19,7 +19,7 @@ class DriverTestQuad : public ModelObject, public IDriverVehicle {
   static CRTTIGameScript<DriverTestQuad> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
-  bool IsLocalPlayerVehicle() const override { return true; }
+  bool IsLocalPlayerVehicle() const override { return m_LocalPlayer; }
   bool IsAIDriven() const override { return false; }
   bool IsVehicleDead() const override { return dead; }
   bool IsVehicleActive() const override { return active; }
@@ -28,12 +28,18 @@ class DriverTestQuad : public ModelObject, public IDriverVehicle {
   bool IsCountingDown() const override { return countingDown; }
   float GetCountdownLength() const override { return countdownLength; }
 
+  static void RegisterFields() {
+    RTTIFields<DriverTestQuad> fields(s_RTTI);
+    fields.Value<CRTTIFieldBool>(&DriverTestQuad::m_LocalPlayer, "m_LocalPlayer", "f:EDIT;");
+  }
+
+  bool m_LocalPlayer = true;
   bool dead = false;
   bool active = true;
   bool countingDown = false;
   float countdownLength = 5.0f;
 };
-CRTTIGameScript<DriverTestQuad> DriverTestQuad::s_RTTI("DriverTestQuad", 0x2FC32, &NoRTTIFields,
+CRTTIGameScript<DriverTestQuad> DriverTestQuad::s_RTTI("DriverTestQuad", 0x2FC32, &DriverTestQuad::RegisterFields,
                                                        &ModelObject::s_RTTI);
 
 namespace {
@@ -58,9 +64,10 @@ class RaceCarDriverTest : public RiderLevelTest {
     RiderLevelTest::TearDown();
   }
   // A quad at (500, 0, 0) and its rider standing at the origin.
-  void LoadQuadLevel(const char* quadMesh) {
-    ASSERT_NE(LoadLevelObjects(std::string("object(\"DriverTestQuad\", \"Quad\") {\n  text(\"m_sMeshName\", \"") +
-                               quadMesh +
+  void LoadQuadLevel(const char* quadMesh, bool localPlayer = true) {
+    ASSERT_NE(LoadLevelObjects(std::string("!bool(s, i)\nobject(\"DriverTestQuad\", \"Quad\") {\n") +
+                               "  bool(\"m_LocalPlayer\", " + (localPlayer ? "1" : "0") + ")\n" +
+                               "  text(\"m_sMeshName\", \"" + quadMesh +
                                "\")\n  position([500, 0, 0])\n}\n"
                                "object(\"RaceCarDriver\", \"Driver\") {\n"
                                "  text(\"m_sMeshName\", \"quad_male_01.msh\")\n  ref(\"m_Car\", \"Quad\")\n}\n"),
@@ -110,6 +117,16 @@ TEST_F(RaceCarDriverTest, WithoutASeatTheRiderStaysWhereItStandsAndIsSeatedAgain
   driver->ClearFlag(RaceCarDriver::kSeatedCollisionFlag);
   RunSeconds(0.05);
   EXPECT_FALSE(driver->IsFlagSet(RaceCarDriver::kSeatedCollisionFlag));
+}
+
+TEST_F(RaceCarDriverTest, ThePlayersRiderKeepsItsDetailOthersCoarsenAtTheDistancesOfTheLodFile) {
+  ASSERT_NO_FATAL_FAILURE(LoadQuadLevel("test_quad.msh", true));
+  EXPECT_EQ(driver->GetLodDistance(0), 10000.0f);
+  EXPECT_EQ(driver->GetLodDistance(1), 10000.0f);
+  // The sample file: 450 for level 0, 700 for level 1.
+  ASSERT_NO_FATAL_FAILURE(LoadQuadLevel("test_quad.msh", false));
+  EXPECT_EQ(driver->GetLodDistance(0), 450.0f);
+  EXPECT_EQ(driver->GetLodDistance(1), 700.0f);
 }
 
 TEST_F(RaceCarDriverTest, TheCountdownShowsTheIdlePoseUntilTheStartPoseIsDue) {
