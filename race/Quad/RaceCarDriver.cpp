@@ -1,5 +1,7 @@
 #include "race/Quad/RaceCarDriver.h"
 
+#include <algorithm>
+
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/RoriRUR/Game/SaveHelpers.h"
@@ -20,6 +22,8 @@ namespace {
 
 // The mesh attribute the rider's tint colours.
 constexpr int kDriverTintAttribute = 3;
+// The part of a pose that blends into the next one.
+constexpr float kLandingBlendOut = 0.4f;
 
 }  // namespace
 
@@ -99,6 +103,26 @@ void RaceCarDriver::RequestAnimState(int id, bool restart, bool immediate) {
   }
   // The current state is on its way to another one: ask for it again.
   if (current->m_CurrentGroup && current->m_CurrentGroup->m_TargetState != id) m_AnimGraph->SetState(id, 3, false);
+}
+
+void RaceCarDriver::PlayLandingAnim(int type) {
+  const int id = type == 1 ? kStateBadLanding01 : type == 2 ? kStateBadLanding03 : kStateGoodLanding;
+  const DriverAnimState* current = m_AnimGraph ? m_AnimGraph->GetCurrentState() : nullptr;
+  // A state still on its way to another one is not where the rider is.
+  const bool leaving = current && current->m_CurrentGroup && current->m_CurrentGroup->m_TargetState != current->m_Id;
+  if (m_AnimGraph && (!current || current->m_Id != id || leaving)) m_AnimGraph->SetState(id, 3, false);
+  m_LandingPoseEnd = GetTime() + GetRemainingStateTime();
+}
+
+float RaceCarDriver::GetRemainingStateTime() const {
+  const DriverAnimState* current = m_AnimGraph ? m_AnimGraph->GetCurrentState() : nullptr;
+  if (!current) return 0.0f;
+  for (const auto& group : current->m_Groups) {
+    if (group->m_TargetState != current->m_Id || group->m_Links.empty()) continue;
+    const float length = GetAnimLength(group->m_Links.front()->m_Animation.c_str());
+    return std::max(length - kLandingBlendOut, 0.0f);
+  }
+  return 0.0f;
 }
 
 int RaceCarDriver::GetAnimStateId() const {

@@ -22,6 +22,9 @@ class RaceCarDriver : public ModelObject {
   static constexpr float kStartPoseLead = 2.83f;
   static constexpr int kStatePrepareToStart = 34;
   static constexpr int kStateFrontIdle = 35;
+  static constexpr int kStateGoodLanding = 15;
+  static constexpr int kStateBadLanding01 = 16;
+  static constexpr int kStateBadLanding03 = 17;
   static constexpr int kNoState = DriverAnimGraph::kUndefinedState;
   // Control flag a seated rider carries; engine flag 4 is cleared on seating.
   static constexpr uint32_t kSeatedCollisionFlag = 0x10000000;
@@ -46,6 +49,12 @@ class RaceCarDriver : public ModelObject {
   virtual void ApplyTint();
 
   void AttachToVehicle();
+  // Landing poses: 1 the first bad landing, 2 the other bad one, anything
+  // else the good one.
+  void PlayLandingAnim(int type);
+  // What is left of the current state's own animation, less its blend out.
+  float GetRemainingStateTime() const;
+  double GetLandingPoseEnd() const { return m_LandingPoseEnd; }
   void RequestAnimState(int id, bool restart, bool immediate);
   int GetAnimStateId() const;
 
@@ -75,4 +84,5 @@ class RaceCarDriver : public ModelObject {
   std::unique_ptr<DriverAnimGraph> m_AnimGraph;
   bool m_Seated = false;
   double m_CountdownPoseStart = 0.0;
+  double m_LandingPoseEnd = -1.0;
 };

@@ -129,6 +129,29 @@ TEST_F(RaceCarDriverTest, ThePlayersRiderKeepsItsDetailOthersCoarsenAtTheDistanc
   EXPECT_EQ(driver->GetLodDistance(1), 700.0f);
 }
 
+TEST_F(RaceCarDriverTest, LandingsPlayTheirPoseAndHoldItForItsLengthLessTheBlend) {
+  ASSERT_NO_FATAL_FAILURE(LoadQuadLevel("test_quad.msh"));
+  RunSeconds(0.1);
+  struct Landing {
+    int type, state;
+    const char* clip;
+    float length;
+  };
+  for (const Landing& landing : {Landing{1, 16, "landing_bad_01", 1.2f}, Landing{2, 17, "landing_bad_03", 1.4f},
+                                 Landing{0, 15, "landing_good_01", 0.6f}}) {
+    const double now = driver->GetTime();
+    driver->PlayLandingAnim(landing.type);
+    EXPECT_EQ(driver->GetAnimStateId(), landing.state);
+    EXPECT_EQ(std::string(driver->GetAnimName()), landing.clip);
+    EXPECT_NEAR(driver->GetLandingPoseEnd() - now, landing.length - 0.4f, 1e-4);
+    RunSeconds(0.1);
+  }
+  // Asked again while it shows: the pose is not started over.
+  const double started = driver->GetAnimStartTime();
+  driver->PlayLandingAnim(0);
+  EXPECT_EQ(driver->GetAnimStartTime(), started);
+}
+
 TEST_F(RaceCarDriverTest, TheCountdownShowsTheIdlePoseUntilTheStartPoseIsDue) {
   ASSERT_NO_FATAL_FAILURE(LoadQuadLevel("test_quad.msh"));
   quad->active = false;
