@@ -9,6 +9,7 @@
 // parts; the engine reaches those through a cross cast.
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -261,6 +262,32 @@ class IModelObject {
   // A looping clip started another turn; a blend into a clip ended.
   virtual void OnAnimCycle(const char* animation) { (void)animation; }
   virtual void OnAnimMorph(const char* animation) { (void)animation; }
+
+  // Element poses (model_object_pose.cpp): each element's frame relative to
+  // the model (rows left, up, forward, position), at first the model's axes
+  // at the element's pivot. Nothing is drawn: the pose is only kept. Every
+  // setter answers false, changing nothing, for an element the mesh lacks.
+  mtx43 GetElementLocalMatrix(int element) const;
+  bool SetElementLocalPos(int element, const vec3& position);
+  // The element's axes from up and forward (made unit and square), placed at the position.
+  bool FromUpForwardPosElementLocal(int element, const vec3& up, const vec3& forward, const vec3& position);
+  // Turns the element about an axis of its own frame by degrees.
+  bool RotateElement(int element, const vec3& axis, float degrees);
+  // A still frame of a clip shown on one element (the flag rides along);
+  // false for a clip or element the mesh lacks.
+  bool SetFrame(int animation, float frame, int element, bool flag);
+  // The clip and frame an element shows still; -1 and 0 when none.
+  int GetElementFrameAnim(int element) const;
+  float GetElementFrame(int element) const;
+
+ private:
+  struct SElementFrame {
+    int animation = -1;
+    float frame = 0.0f;
+  };
+  bool HasElement(int element) const { return element >= 0 && element < GetElementsNumber(); }
+  std::map<int, mtx43> elementPoses_;
+  std::map<int, SElementFrame> elementFrames_;
 };
 
 #pragma GCC visibility pop
