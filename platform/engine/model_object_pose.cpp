@@ -36,8 +36,7 @@ bool IModelObject::RotateElement(int element, const vec3& axis, float degrees) {
   const float length = axis.Length();
   if (!(length > 0.0f)) return true;
   mtx43 local = GetElementLocalMatrix(element);
-  constexpr float kRadiansPerDegree = 3.14159265358979323846f / 180.0f;
-  local.RotateAxis(axis * (1.0f / length), degrees * kRadiansPerDegree);
+  local.RotateAxis(axis * (1.0f / length), degrees);
   elementPoses_[element] = local;
   return true;
 }
