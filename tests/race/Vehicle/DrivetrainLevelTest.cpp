@@ -14,6 +14,7 @@
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/mesh_description.h"
 #include "platform/engine/save_manager.h"
+#include "platform/engine/sound_layer.h"
 #include "race/Vehicle/CurveManager.h"
 #include "race/Vehicle/Engine.h"
 #include "race/Vehicle/Gearbox.h"
@@ -151,6 +152,35 @@ TEST_F(DrivetrainLevelTest, WithTheAcceleratorReleasedFirstGearComesAsSoonAsTheE
   ASSERT_GT(engagedAt, 0);
   EXPECT_GT(samples[static_cast<size_t>(engagedAt)].rpm, 1001.0f);
   EXPECT_LT(samples[static_cast<size_t>(engagedAt)].rpm, 1200.0f);
+}
+
+TEST_F(DrivetrainLevelTest, TheIgnitionSoundsOnceAndTheEngineCatchesThreeQuartersIntoIt) {
+  auto* engine = Find<Engine>("QuadEngine");
+  auto* gearbox = Find<Gearbox>("QuadGearbox");
+  engine::Sound().SetSoundLength(2.0);
+  engine->SwitchOff();
+  FullThrottle();
+  Run(150);  // past the first ignition sound's length on the physics clock
+  EXPECT_EQ(gearbox->GetGear(), Gearbox::kNeutral) << "a gearbox does nothing while its engine is off";
+  auto ignitions = [] {
+    int count = 0;
+    for (const std::string& line : engine::Sound().GetLog()) {
+      count += line.find(Engine::kIgnitionSound) != std::string::npos ? 1 : 0;
+    }
+    return count;
+  };
+  engine->StartIgnition(true);
+  EXPECT_EQ(ignitions(), 0) << "a quiet start plays nothing";
+  engine->StartIgnition(false);
+  Run(30);
+  engine->StartIgnition(false);
+  EXPECT_EQ(ignitions(), 1) << "a second try within the sound's length is not heard";
+  EXPECT_TRUE(engine->IsOff());
+  Run(62);  // 1.5 s after the sound started
+  EXPECT_FALSE(engine->IsOff()) << "the scheduled Ignition switched it on";
+  EXPECT_EQ(engine->GetIdleRPM(), 1000.0f);
+  Run(120);
+  EXPECT_NE(gearbox->GetGear(), Gearbox::kNeutral) << "and the quad drives off";
 }
 
 TEST_F(DrivetrainLevelTest, ASavedDrivetrainGoesOnAlikeInTheLevelLoadedAgain) {
