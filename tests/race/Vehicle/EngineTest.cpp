@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
+
+#include "foundation/Random.h"
 
 #include "tests/race/Vehicle/DrivetrainFixture.h"
 
@@ -124,6 +127,31 @@ TEST_F(EngineTest, BoostPressureRisesWithRevsAndReportsItsReleaseAfterAPeak) {
   const float before = engine->GetPressure();
   engine->UpdatePressure(1.0f);
   EXPECT_EQ(engine->GetPressure(), before) << "idle without the car's flag";
+}
+
+TEST_F(EngineTest, TheJitteredSpeedDrawsFromTheSharedStreamWithinAThousandRpmAndTheLimits) {
+  engine->SetRPM(5000.0f);
+  for (uint64_t state : {0x1234ULL, 0xBEEF0000ULL, 0xFFFFFFFFFFFFULL}) {
+    rnd::SetState(state);
+    const auto r = static_cast<int>(rnd::Step(state) >> 17);
+    engine->UpdateJitteredSpeed();
+    const float expected = 5000.0f + static_cast<float>(r % 2000) - 1000.0f;
+    EXPECT_NEAR(engine->GetJitteredSpeed() * 30.0f / 3.14159265f, expected, 0.05f) << state;
+  }
+  engine->SetRPM(10000.0f);
+  for (int i = 0; i < 20; ++i) {
+    engine->UpdateJitteredSpeed();
+    EXPECT_LE(engine->GetJitteredSpeed(), engine->GetAngularSpeed() + 1e-3f);
+  }
+}
+
+TEST_F(EngineTest, TheTemperatureRisesWithRevsAndFallsWithTheAirStream) {
+  engine->SetRPM(10000.0f);
+  engine->UpdateTemperature(60.0f, 0.0f, 0.0f);
+  EXPECT_FLOAT_EQ(engine->GetTemperature(), 40.0f) << "a minute at the maximum, no air";
+  engine->SetRPM(1000.0f);
+  engine->UpdateTemperature(60.0f, 0.0f, 500.0f);
+  EXPECT_FLOAT_EQ(engine->GetTemperature(), 40.0f + 20.0f - 10.0f) << "the cooling is capped at 10";
 }
 
 }  // namespace

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <vector>
+
+#include "foundation/Assert.h"
+#include "foundation/Random.h"
 
 #include "tests/race/Vehicle/DrivetrainFixture.h"
 
@@ -192,6 +197,46 @@ TEST_F(GearboxTest, TheManualGearboxReportsALabouringEngineOnceASecond) {
   StepPhysics(1);
   gearbox->Update(car.get());
   EXPECT_EQ(car->luggingCalls, 1);
+}
+
+TEST_F(GearboxTest, SelectingAGearTakesTheNextEnabledOneAndAFiveSpeedPresetNeedsSevenRatios) {
+  gearbox->SetGearsNum(5);
+  gearbox->SetGearEnabled(2, false);
+  gearbox->SelectGear(2);
+  EXPECT_EQ(gearbox->GetGear(), 3);
+  gearbox->SelectGear(6);
+  EXPECT_EQ(gearbox->GetGear(), 3) << "beyond the gear count: nothing";
+  gearbox->SetGearEnabled(4, false);
+  gearbox->SetGearEnabled(5, false);
+  gearbox->SelectGear(4);
+  EXPECT_EQ(gearbox->GetGear(), 3) << "no enabled gear from there up: nothing";
+
+  const float seven[7] = {-3.0f, 0.0f, 3.0f, 2.0f, 1.5f, 1.2f, 1.0f};
+  gearbox->SetFiveSpeedRatios(6, seven);
+  EXPECT_NE(std::string(assertion::LastReport()).find("count == 7"), std::string::npos);
+  gearbox->SetGearsNum(5);
+  EXPECT_EQ(gearbox->GetRatio(2), 3.304f) << "a short preset is refused";
+  gearbox->SetFiveSpeedRatios(7, seven);
+  gearbox->SetGearsNum(5);
+  EXPECT_EQ(gearbox->GetRatio(6), 1.0f);
+}
+
+TEST_F(GearboxTest, ARandomGearFromSecondToSixthIsDisabled) {
+  std::set<int> drawn;
+  for (int seed = 1; seed <= 40; ++seed) {
+    Gearbox fresh;
+    for (int gear = 1; gear <= 6; ++gear) fresh.SetGearEnabled(gear, true);
+    RandomSetSeed(seed);
+    fresh.DisableRandomGear();
+    int disabled = 0;
+    for (int gear = 1; gear <= 6; ++gear) {
+      if (fresh.IsGearEnabled(gear)) continue;
+      ++disabled;
+      drawn.insert(gear);
+    }
+    EXPECT_EQ(disabled, 1) << seed;
+  }
+  EXPECT_EQ(drawn, (std::set<int>{2, 3, 4, 5, 6}));
 }
 
 }  // namespace
