@@ -159,7 +159,7 @@ TEST_F(CurveTest, AnInvertedRangeEndsReadingUnsortedAndTheCurvesBeforeItStay) {
 
 TEST_F(CurveTest, ARecordTheReaderCannotUseEndsReadingWithOneLogLineAndKeepsTheEarlierCurves) {
   std::vector<uint8_t> cut = Record("cut", kLine);
-  cut.resize(cut.size() - 3);
+  for (int i = 0; i < 3; ++i) cut.pop_back();
   std::vector<uint8_t> cutName = {1, 0x00, 0x09, 'c', 'u'};
   // A cut record ends the file; the others have a good record after them.
   struct Case {
