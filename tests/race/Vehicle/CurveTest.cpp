@@ -204,6 +204,29 @@ TEST_F(CurveTest, TheFileIsReadOnceUnderTheNameSetBeforeTheManagerExists) {
   EXPECT_EQ(CurveManager::Get()->GetCurve("offroad"), nullptr);
 }
 
+TEST_F(CurveTest, TheListTakesACurveOnceAndResamplesEveryCurveByItsOwnCount) {
+  CurveManager* manager = Load(Record("read", kLine, 4));
+  auto* added = new CurveSpline;
+  added->SetName("Added");
+  manager->Add(added);
+  manager->Add(added);
+  manager->Add(nullptr);
+  ASSERT_EQ(manager->GetCount(), 2);
+  EXPECT_EQ(manager->IndexOf("added"), 1);
+  EXPECT_EQ(manager->GetAt(2), nullptr);
+  EXPECT_EQ(manager->GetAt(-1), nullptr);
+  EXPECT_TRUE(added->GetTable().empty()) << "nothing to look up before sampling";
+  manager->GetCurve("read")->SetSampleCount(6);
+  manager->ResampleAll();
+  EXPECT_EQ(added->GetTable().size(), 10u) << "a new spline's own count";
+  EXPECT_EQ(manager->GetCurve("read")->GetTable().size(), 6u);
+  EXPECT_EQ(manager->GetCurves().size(), 2u);
+  manager->RemoveAt(5);
+  manager->RemoveAt(1);
+  EXPECT_EQ(manager->GetCount(), 1);
+  delete added;  // the list no longer owns it
+}
+
 TEST_F(CurveTest, TheSplineIsACatmullRomCurveClampedAtItsEnds) {
   CurveSpline line;
   for (int i = 0; i < 3; ++i) line.RemovePoint(0);
