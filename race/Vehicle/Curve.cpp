@@ -36,9 +36,14 @@ float Curve::GetTableValue(float x) const {
   if (!(m_fMinX < x) || n < 2) return m_afTable[0];
   if (!(x < m_fMaxX)) return m_afTable[static_cast<uint32_t>(n - 1)];
   const float p = (x - m_fMinX) * static_cast<float>(n - 1) / (m_fMaxX - m_fMinX);
-  int32_t k = static_cast<int32_t>(p);
-  if (k > n - 2) k = n - 2;
-  if (k < 0) k = 0;
+  // Truncated toward zero and held to the table; a range too wide for a
+  // float gives no position worth converting.
+  int32_t k = 0;
+  if (p >= static_cast<float>(n - 2)) {
+    k = n - 2;
+  } else if (p > 0.0f) {
+    k = static_cast<int32_t>(p);
+  }
   const float w = p - static_cast<float>(k);
   return (1.0f - w) * m_afTable[static_cast<uint32_t>(k)] + w * m_afTable[static_cast<uint32_t>(k + 1)];
 }
