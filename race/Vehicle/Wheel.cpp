@@ -115,9 +115,10 @@ void Wheel::UpdateVisual(float spinAngle, float steeringAngle, float compression
   }
   if (m_iBrakeElement >= 0) mesh->RotateElement(m_iBrakeElement, vec3(0.0f, 1.0f, 0.0f), steeringAngle);
   if (m_iBrakeDiscElement >= 0) mesh->RotateElement(m_iBrakeDiscElement, vec3(1.0f, 0.0f, 0.0f), spinAngle);
+  // Body 0 is the chassis and a negative handle none: only a wheel body moves the hook.
   auto* placed = dynamic_cast<IControlObject*>(m_pCar);
   const int body = GetBody();
-  if (m_iHookElement >= 0 && placed && placed->HasPhysicsBind() && body != 0) {
+  if (m_iHookElement >= 0 && placed && placed->HasPhysicsBind() && body > 0) {
     mesh->SetElementLocalPos(m_iHookElement, placed->OdePhysicsBind()->GetBodyPosition(body));
   }
 }
