@@ -29,3 +29,4 @@ run_fuzzer config_script_fuzz 4096 "$root/fuzz/corpus/config_script"
 run_fuzzer save_chunk_fuzz 4096 "$root/fuzz/corpus/save_chunk"
 run_fuzzer save_image_fuzz 8192
 run_fuzzer expression_fuzz 2048 "$root/fuzz/corpus/expression"
+run_fuzzer curve_file_fuzz 8192 "$root/fuzz/corpus/curve_file"

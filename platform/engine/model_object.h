@@ -305,6 +305,24 @@ class IModelObject {
   void SetLodDistance(int level, float distance);
   float GetLodDistance(int level) const;
 
+
+  // Element poses (model_object_pose.cpp): each element's frame relative to
+  // the model (rows left, up, forward, position), at first the model's axes
+  // at the element's pivot. Nothing is drawn: the pose is only kept. Every
+  // setter answers false, changing nothing, for an element the mesh lacks.
+  mtx43 GetElementLocalMatrix(int element) const;
+  bool SetElementLocalPos(int element, const vec3& position);
+  // The element's axes from up and forward (made unit and square), placed at the position.
+  bool FromUpForwardPosElementLocal(int element, const vec3& up, const vec3& forward, const vec3& position);
+  // Turns the element about an axis of its own frame by degrees.
+  bool RotateElement(int element, const vec3& axis, float degrees);
+  // A still frame of a clip shown on one element (the flag rides along);
+  // false for a clip or element the mesh lacks.
+  bool SetFrame(int animation, float frame, int element, bool flag);
+  // The clip and frame an element shows still; -1 and 0 when none.
+  int GetElementFrameAnim(int element) const;
+  float GetElementFrame(int element) const;
+
  private:
   bool animBlendIn_ = false;
   bool animPaused_ = false;
@@ -313,6 +331,12 @@ class IModelObject {
   float animEndedTime_ = 0.0f;
   std::map<int, mtx43> elementPoses_;
   float lodDistances_[kLodLevels] = {};
+  struct SElementFrame {
+    int animation = -1;
+    float frame = 0.0f;
+  };
+  bool HasElement(int element) const { return element >= 0 && element < GetElementsNumber(); }
+  std::map<int, SElementFrame> elementFrames_;
 };
 
 #pragma GCC visibility pop

@@ -1,0 +1,61 @@
+// Element poses and still frames shown on single elements.
+
+#include <cmath>
+
+#include "platform/engine/mesh_description.h"
+#include "platform/engine/model_object.h"
+
+mtx43 IModelObject::GetElementLocalMatrix(int element) const {
+  mtx43 local;
+  if (!HasElement(element)) return local;
+  const auto pose = elementPoses_.find(element);
+  if (pose != elementPoses_.end()) return pose->second;
+  local.SetRow(3, GetMeshDescription()->elements[static_cast<size_t>(element)].pivot);
+  return local;
+}
+
+bool IModelObject::SetElementLocalPos(int element, const vec3& position) {
+  if (!HasElement(element)) return false;
+  mtx43 local = GetElementLocalMatrix(element);
+  local.SetRow(3, position);
+  elementPoses_[element] = local;
+  return true;
+}
+
+bool IModelObject::FromUpForwardPosElementLocal(int element, const vec3& up, const vec3& forward,
+                                                const vec3& position) {
+  if (!HasElement(element)) return false;
+  mtx43 local;
+  local.SetFromDirectionUp(forward, up, position);
+  elementPoses_[element] = local;
+  return true;
+}
+
+bool IModelObject::RotateElement(int element, const vec3& axis, float degrees) {
+  if (!HasElement(element)) return false;
+  const float length = axis.Length();
+  if (!(length > 0.0f)) return true;
+  mtx43 local = GetElementLocalMatrix(element);
+  local.RotateAxis(axis * (1.0f / length), degrees);
+  elementPoses_[element] = local;
+  return true;
+}
+
+bool IModelObject::SetFrame(int animation, float frame, int element, bool flag) {
+  (void)flag;  // how the frame blends is the renderer's
+  const SMeshDescription* mesh = GetMeshDescription();
+  if (!mesh || animation < 0 || animation >= static_cast<int>(mesh->animations.size())) return false;
+  if (!HasElement(element)) return false;
+  elementFrames_[element] = {animation, frame};
+  return true;
+}
+
+int IModelObject::GetElementFrameAnim(int element) const {
+  const auto shown = elementFrames_.find(element);
+  return shown == elementFrames_.end() ? -1 : shown->second.animation;
+}
+
+float IModelObject::GetElementFrame(int element) const {
+  const auto shown = elementFrames_.find(element);
+  return shown == elementFrames_.end() ? 0.0f : shown->second.frame;
+}

@@ -1,0 +1,193 @@
+#include "race/Vehicle/CurveManager.h"
+
+#include <memory>
+#include <string>
+
+#include "platform/filesystem/crash_log.h"
+#include "platform/filesystem/fs_file.h"
+#include "race/Vehicle/Curve.h"
+#include "race/Vehicle/CurveFile.h"
+
+namespace curve_manager_state {
+
+// The list owns its curves for the life of the process.
+struct Store {
+  ~Store() { Clear(); }
+  void Clear() {
+    for (Curve* curve : curves) delete curve;
+    curves.destroy();
+  }
+  qrv::vector<Curve*> curves;
+  qrv::string fileName{CurveManager::kDefaultCurveFile};
+  std::unique_ptr<CurveManager> manager;
+};
+
+Store& GetStore() {
+  static Store store;
+  return store;
+}
+
+unsigned char FoldAscii(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
+}
+
+int CompareFolded(const qrv::string& a, const qrv::string& b) {
+  const char* x = a.c_str();
+  const char* y = b.c_str();
+  for (;; ++x, ++y) {
+    const unsigned char cx = FoldAscii(*x);
+    const unsigned char cy = FoldAscii(*y);
+    if (cx != cy) return cx < cy ? -1 : 1;
+    if (cx == 0) return 0;
+  }
+}
+
+// One record's fixed part into the curve; false for a cut record.
+bool ReadRecordHead(curve_file::Reader& reader, Curve& curve, uint16_t& sampleCount) {
+  uint16_t nameLength = 0;
+  std::string name;
+  float range[4] = {};
+  if (!reader.ReadU16(nameLength) || !reader.ReadText(name, nameLength) || !reader.ReadU16(sampleCount)) {
+    return false;
+  }
+  for (float& value : range) {
+    if (!reader.ReadFloat(value)) return false;
+  }
+  curve.SetName(name.c_str());
+  curve.SetSampleCount(sampleCount);
+  curve.SetRange(range[0], range[1], range[2], range[3]);
+  return true;
+}
+
+}  // namespace curve_manager_state
+
+using curve_manager_state::GetStore;
+
+CurveManager::CurveManager() = default;
+
+CurveManager* CurveManager::Get() {
+  auto& store = GetStore();
+  if (!store.manager) {
+    store.manager.reset(new CurveManager);
+    store.manager->ReadCurveFile();
+  }
+  return store.manager.get();
+}
+
+CurveManager* CurveManager::Peek() { return GetStore().manager.get(); }
+
+void CurveManager::SetCurveFileName(const char* name) {
+  // The file is read once, when the manager is made; a later name would only
+  // mislead whoever reads it back.
+  if (GetStore().manager) return;
+  GetStore().fileName = name ? name : "";
+}
+
+const char* CurveManager::GetCurveFileName() { return GetStore().fileName.c_str(); }
+
+void CurveManager::ResetForTests() {
+  auto& store = GetStore();
+  store.manager.reset();
+  store.Clear();
+  store.fileName = kDefaultCurveFile;
+}
+
+void CurveManager::ReadCurveFile() {
+  fs::file file;
+  if (!file.open(GetStore().fileName.c_str(), fs::kModeRead)) return;
+  const bool complete = ReadRecords(file, file.length(), GetStore().curves);
+  file.close();
+  if (complete) SortByName(GetStore().curves);
+}
+
+bool CurveManager::ReadRecords(fs::ifile& in, uint64_t length, qrv::vector<Curve*>& out) {
+  curve_file::Reader reader(in, length);
+  while (!reader.AtEnd()) {
+    const int index = static_cast<int>(out.size());
+    uint8_t type = 0;
+    reader.ReadU8(type);
+    if (type != Curve::kTypeSpline) {
+      CrashLog("CurveManager: curve record %d has type %d; reading stops there\n", index, type);
+      return true;
+    }
+    auto curve = std::make_unique<CurveSpline>();
+    uint16_t sampleCount = 0;
+    if (!curve_manager_state::ReadRecordHead(reader, *curve, sampleCount)) {
+      CrashLog("CurveManager: curve record %d is cut short; reading stops there\n", index);
+      return true;
+    }
+    if (curve->GetMaxX() < curve->GetMinX() || curve->GetMaxY() < curve->GetMinY()) return false;
+    // The look-up interpolates between two neighbours: fewer samples would
+    // read past the table.
+    if (sampleCount < 2) {
+      CrashLog("CurveManager: curve '%s' has %d samples; reading stops there\n", curve->GetName().c_str(),
+               sampleCount);
+      return true;
+    }
+    if (!curve->Load(reader)) {
+      CrashLog("CurveManager: curve '%s' has no points or is cut short; reading stops there\n",
+               curve->GetName().c_str());
+      return true;
+    }
+    Curve* added = curve.release();
+    out.push_back(added);
+    added->Sample(sampleCount);
+  }
+  return true;
+}
+
+void CurveManager::SortByName(qrv::vector<Curve*>& curves) {
+  const uint32_t count = curves.size();
+  for (uint32_t i = 0; i + 1 < count; ++i) {
+    for (uint32_t j = i + 1; j < count; ++j) {
+      if (curve_manager_state::CompareFolded(curves[i]->GetName(), curves[j]->GetName()) > 0) {
+        Curve* held = curves[i];
+        curves[i] = curves[j];
+        curves[j] = held;
+      }
+    }
+  }
+}
+
+Curve* CurveManager::GetCurve(const char* name) const { return GetAt(IndexOf(name)); }
+
+int CurveManager::IndexOf(const char* name) const {
+  if (!name) return -1;
+  const qrv::string wanted(name);
+  const auto& curves = GetStore().curves;
+  for (uint32_t i = 0; i < curves.size(); ++i) {
+    if (curve_manager_state::CompareFolded(curves[i]->GetName(), wanted) == 0) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+Curve* CurveManager::GetAt(int index) const {
+  const auto& curves = GetStore().curves;
+  if (index < 0 || index >= static_cast<int>(curves.size())) return nullptr;
+  return curves[static_cast<uint32_t>(index)];
+}
+
+int CurveManager::GetCount() const { return static_cast<int>(GetStore().curves.size()); }
+
+void CurveManager::Add(Curve* curve) {
+  if (!curve) return;
+  auto& curves = GetStore().curves;
+  for (Curve* listed : curves) {
+    if (listed == curve) return;
+  }
+  curves.push_back(curve);
+}
+
+void CurveManager::RemoveAt(int index) {
+  auto& curves = GetStore().curves;
+  if (index < 0 || index >= static_cast<int>(curves.size())) return;
+  // The entry leaves the list; whoever still holds the curve keeps it alive.
+  curves.remove_at(static_cast<uint32_t>(index));
+}
+
+void CurveManager::ResampleAll() {
+  for (Curve* curve : GetStore().curves) curve->Sample(curve->GetSampleCount());
+}
+
+qrv::vector<Curve*> CurveManager::GetCurves() const { return GetStore().curves; }
