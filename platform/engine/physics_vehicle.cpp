@@ -86,6 +86,18 @@ bool ParseVehicleDescription(CWVParse& parser, const char* source, SVehicleDescr
 
 namespace engine {
 
+vec3 VehicleChassisCentre(const SVehicleDescription& desc) {
+  vec3 sum;
+  float volume = 0.0f;
+  for (const SVehicleBox& box : desc.boxes) {
+    const vec3 side = box.boxMax - box.boxMin;
+    const float part = side.x * side.y * side.z;
+    sum += (box.boxMin + box.boxMax) * (0.5f * part);
+    volume += part;
+  }
+  return volume > 0.0f ? sum * (1.0f / volume) : vec3();
+}
+
 std::string VehicleDescriptionPath(const char* name) {
   const std::string given = name ? name : "";
   if (given.find_first_of("/\\") != std::string::npos) return given;

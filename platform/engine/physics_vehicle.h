@@ -57,6 +57,9 @@ inline constexpr const char* kVehicleDescriptionFolder = "Data/Physics/Vehicle/"
 std::string VehicleDescriptionPath(const char* name);
 // False (with a crash-log line naming the file) when the description fails.
 bool LoadVehicleDescription(const char* name, SVehicleDescription& out);
+// Where the chassis boxes put the chassis's centre of mass (object space),
+// each box weighing its share by volume.
+vec3 VehicleChassisCentre(const SVehicleDescription& desc);
 bool LoadVehicleDescriptionFromText(const wchar_t* text, size_t count, const char* sourceName,
                                     SVehicleDescription& out);
 

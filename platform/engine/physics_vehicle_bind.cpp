@@ -30,17 +30,6 @@ float RigBoxVolume(const SVehicleBox& box) {
   return side.x * side.y * side.z;
 }
 
-// The chassis boxes' common centre of mass (object space), boxes weighed by volume.
-vec3 RigChassisCentre(const SVehicleDescription& desc) {
-  vec3 sum;
-  float volume = 0.0f;
-  for (const SVehicleBox& box : desc.boxes) {
-    sum += RigBoxCentre(box) * RigBoxVolume(box);
-    volume += RigBoxVolume(box);
-  }
-  return volume > 0.0f ? sum * (1.0f / volume) : vec3();
-}
-
 void RigSetSuspension(dJointID joint, float erp, float cfm) {
   if (!joint) return;
   dJointSetHinge2Param(joint, dParamSuspensionERP, erp);
@@ -56,7 +45,7 @@ bool CPhysicsBind::CreateVehicle(const char* script) {
   bones_.clear();
   vehicle_ = std::make_unique<SVehicleRig>();
   vehicle_->script = script ? script : "";
-  vehicle_->chassisCentre = RigChassisCentre(desc);
+  vehicle_->chassisCentre = engine::VehicleChassisCentre(desc);
   for (SVehicleWheelRig& wheel : vehicle_->wheels) {
     wheel.erp = desc.suspensionErp;
     wheel.cfm = desc.suspensionCfm;
