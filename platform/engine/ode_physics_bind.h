@@ -52,7 +52,8 @@ class IOdePhysicsBind {
   bool HasBody(int body) const { return body >= 0 && body < GetBodyCount(); }
   // Makes the object's own body when it has none, at the object's place.
   virtual void CreateBody() = 0;
-  // Back to one body at rest, flags, switches and state cleared.
+  // Back to one body at rest (a vehicle: the whole vehicle at rest with
+  // every wheel on), flags, switches and state cleared.
   virtual void Reset() = 0;
 
   // Motion of one body.

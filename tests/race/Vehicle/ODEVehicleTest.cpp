@@ -253,6 +253,36 @@ TEST_F(ODEVehicleTest, ABrokenWheelRollsAwayAndComesBackToItsHub) {
   EXPECT_FALSE(Bind()->SetWheelState(1, 2));
 }
 
+TEST_F(ODEVehicleTest, TheChassisMassAndItsCentreShiftDecideWhichWheelsCarryMore) {
+  quad->CreatePhysics();
+  ASSERT_TRUE(Bind()->SetMass(300.0f));
+  EXPECT_FLOAT_EQ(Bind()->GetBodyMass(0), 300.0f) << "the binding's mass is the chassis's";
+  EXPECT_FLOAT_EQ(Bind()->GetBodyMass(Bind()->GetWheelBody(0)), car.wheels[0].mass);
+  RunSeconds(3.0);
+  ExpectStandingOnFourWheels();
+
+  // The centre of mass 20 cm towards the front: the front wheels take more.
+  ASSERT_TRUE(Bind()->SetMass(250.0f, vec3(1, 1, 1), vec3(0, 0, 20)));
+  EXPECT_EQ(Bind()->GetCentreShift(), vec3(0, 0, 20));
+  RunSeconds(3.0);
+  EXPECT_GT(Load(0), 1.3f * Load(2));
+  EXPECT_GT(Load(1), 1.3f * Load(3));
+  EXPECT_NEAR(Load(0) + Load(1) + Load(2) + Load(3), (250.0f + car.riderMass) * engine::PhysicsWorld().GetGravity(),
+              0.02f * 4.0f * QuarterWeight()) << "all of the sprung weight, shared differently";
+  EXPECT_FALSE(Bind()->EnableRagdoll({"Hook_Wheel_FL"})) << "a vehicle does not fall limp";
+
+  ASSERT_TRUE(Bind()->SetWheelState(2, 1));
+  RunSeconds(0.5);
+  Bind()->Reset();
+  EXPECT_TRUE(Bind()->IsVehicle());
+  EXPECT_EQ(Bind()->GetBodyCount(), 6);
+  EXPECT_EQ(Bind()->GetWheelState(2), 0) << "a reset puts every wheel back on";
+  EXPECT_EQ(Bind()->GetCentreShift(), vec3(0, 0, 20)) << "and keeps the mass as set";
+  RunSeconds(3.0);
+  for (int i = 0; i < 4; ++i) EXPECT_NE(Bind()->GetWheelContactPoint(i), vec3()) << i;
+  EXPECT_GT(Load(1), 1.3f * Load(3));
+}
+
 TEST_F(ODEVehicleTest, TheSameDropGivesTheSameBitsTwice) {
   const auto scene = [this]() {
     quad->SetWorldPosition(vec3(0, 80, 0));
