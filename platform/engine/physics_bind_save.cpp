@@ -27,6 +27,26 @@ struct SSavedBody {
 
 bool PhysicsSaveFinite(const vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// The vehicle part of a save, read whole before anything changes; a
+// binding that was no vehicle leaves `rig` empty.
+bool ReadSavedVehicle(ISGChunk* chunk, std::unique_ptr<SVehicleRig>& rig) {
+  if (!chunk->ReadBool()) return !chunk->Failed();
+  rig = std::make_unique<SVehicleRig>();
+  rig->script = chunk->ReadString();
+  for (SVehicleWheelRig& wheel : rig->wheels) {
+    wheel.state = chunk->ReadInt();
+    wheel.erp = chunk->ReadFloat();
+    wheel.cfm = chunk->ReadFloat();
+    if ((wheel.state != 0 && wheel.state != 1) || !(wheel.erp > 0.0f) || wheel.erp > 1.0f || !(wheel.cfm >= 0.0f) ||
+        !std::isfinite(wheel.cfm)) {
+      return false;
+    }
+  }
+  if (chunk->Failed() || !engine::LoadVehicleDescription(rig->script.c_str(), rig->desc)) return false;
+  rig->chassisCentre = engine::VehicleChassisCentre(rig->desc);
+  return true;
+}
+
 }  // namespace
 
 void CPhysicsBind::SaveState(ISGChunk* chunk) const {
@@ -110,22 +130,8 @@ bool CPhysicsBind::LoadState(ISGChunk* chunk) {
       return false;
     }
   }
-  const bool vehicle = chunk->ReadBool();
   std::unique_ptr<SVehicleRig> rig;
-  if (vehicle) {
-    rig = std::make_unique<SVehicleRig>();
-    rig->script = chunk->ReadString();
-    for (SVehicleWheelRig& wheel : rig->wheels) {
-      wheel.state = chunk->ReadInt();
-      wheel.erp = chunk->ReadFloat();
-      wheel.cfm = chunk->ReadFloat();
-      if ((wheel.state != 0 && wheel.state != 1) || !(wheel.erp > 0.0f) || wheel.erp > 1.0f || !(wheel.cfm >= 0.0f) ||
-          !std::isfinite(wheel.cfm)) {
-        return false;
-      }
-    }
-    if (chunk->Failed() || !engine::LoadVehicleDescription(rig->script.c_str(), rig->desc)) return false;
-  }
+  if (!ReadSavedVehicle(chunk, rig)) return false;
   // A ragdoll has one body per bone, a vehicle the bodies its description
   // makes, anything else one body at most.
   bool shapeFits = ragdoll ? saved.size() == bones.size() && !bones.empty() : saved.size() <= 1;
@@ -157,7 +163,6 @@ bool CPhysicsBind::LoadState(ISGChunk* chunk) {
     vehicle_ = std::move(rig);
     // The chassis's offset is its boxes' centre plus the shift, so the saved
     // offset gives the shift back.
-    vehicle_->chassisCentre = engine::VehicleChassisCentre(vehicle_->desc);
     centreShift_ = saved.front().offset - vehicle_->chassisCentre;
     MakeVehicleBodies(vec3());
   } else {

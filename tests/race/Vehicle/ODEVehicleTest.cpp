@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,8 +20,10 @@
 #include "games/RoriRUR/Game/SgController.h"
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/level.h"
+#include "platform/engine/physics_bind.h"
 #include "platform/engine/physics_vehicle.h"
 #include "platform/engine/physics_world.h"
+#include "platform/engine/save_chunks.h"
 #include "platform/engine/save_manager.h"
 #include "platform/filesystem/crash_log.h"
 #include "tests/race/Game/KelvoGameFixture.h"
@@ -329,6 +332,45 @@ TEST_F(ODEVehicleTest, AMovingCarWithABrokenWheelGoesOnAfterALoadIntoTheLevelLoa
   RunSeconds(1.0);
   EXPECT_GT(quad->GetWorldPosition().z, 200.0f) << "rolling on from where it was";
   EXPECT_EQ(Bind()->GetWheelContactPoint(3), vec3());
+}
+
+TEST_F(ODEVehicleTest, AVehicleSaveThatCannotBeBuiltAgainChangesNothing) {
+  WriteDataFile("Data/Physics/Vehicle/Gone.phx",
+                "!chassis(f)\n!box(v3, v3)\n!wheel(v3, f, f)\nchassis(100.0)\nbox([-50, 30, -80], [50, 60, 80])\n"
+                "wheel([60, 25, 60], 25.0, 10.0)\nwheel([-60, 25, 60], 25.0, 10.0)\n"
+                "wheel([60, 25, -60], 25.0, 10.0)\nwheel([-60, 25, -60], 25.0, 10.0)\n");
+  auto* trolley = dynamic_cast<VehicleTestCar*>(yard->GetObjectByName("Trolley"));
+  ASSERT_NE(trolley, nullptr);
+  trolley->m_sPhysicsScript = "Gone.phx";
+  trolley->CreatePhysics();
+  quad->CreatePhysics();
+  RunSeconds(0.5);
+  auto* saved = dynamic_cast<CPhysicsBind*>(trolley->OdePhysicsBind());
+  auto* target = dynamic_cast<CPhysicsBind*>(Bind());
+  ASSERT_TRUE(saved && target && saved->IsVehicle());
+  std::unique_ptr<ISGChunk> root(engine::savechunks::CreateGrowingRootChunk());
+  saved->SaveState(root.get());
+  const vec3 before = target->GetBodyPosition(0);
+
+  // Cut short: the last wheel's values are missing.
+  std::unique_ptr<ISGChunk> cut(
+      engine::savechunks::OpenRootChunk(root->GetSize() - 4, engine::savechunks::GetRootBytes(root.get())));
+  EXPECT_FALSE(target->LoadState(cut.get()));
+  // Whole, it loads while its description is there, and not once it is gone.
+  const auto open = [&root]() {
+    return std::unique_ptr<ISGChunk>(
+        engine::savechunks::OpenRootChunk(root->GetSize(), engine::savechunks::GetRootBytes(root.get())));
+  };
+  auto* plain = dynamic_cast<CPhysicsBind*>(dynamic_cast<ODEVehicle*>(yard->GetObjectByName("Plain"))->OdePhysicsBind());
+  ASSERT_TRUE(plain->LoadState(open().get()));
+  EXPECT_FLOAT_EQ(plain->GetMass(), 100.0f);
+  EXPECT_EQ(plain->GetBodyPosition(0), saved->GetBodyPosition(0));
+  std::filesystem::remove(dir_ / "data" / "Data/Physics/Vehicle/Gone.phx");
+  ClearScriptCache();
+  EXPECT_FALSE(target->LoadState(open().get()));
+  EXPECT_EQ(target->GetBodyCount(), 6) << "still the car it was";
+  EXPECT_EQ(target->GetBodyPosition(0), before);
+  EXPECT_FLOAT_EQ(target->GetMass(), car.chassisMass);
 }
 
 TEST_F(ODEVehicleTest, AMissingDescriptionLeavesTheObjectWithoutVehicleAndSaysSo) {
