@@ -43,7 +43,7 @@ void CPhysicsBind::ClearBodies() {
   for (dxJoint* joint : joints_) dJointDestroy(joint);
   joints_.clear();
   if (vehicle_) {
-    for (SVehicleWheelRig& wheel : vehicle_->wheels) wheel.joint = nullptr;
+    for (SVehicleWheelRig& wheel : vehicle_->wheels) wheel.joint = wheel.stop = nullptr;
     vehicle_->riderJoint = nullptr;
   }
   for (dxBody* body : bodies_) {

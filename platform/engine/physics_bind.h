@@ -173,6 +173,9 @@ class CPhysicsBind : public IOdePhysicsBind {
   // The world's contact phase: forget the wheels' contacts, then hear of
   // each contact point of a body (normal towards the body).
   void BeginContacts();
+  // Before the world steps: the ends of the suspension travel engage where
+  // a hub would pass them.
+  void PrepareStep(float seconds);
   void NoteContact(int body, const vec3& position, const vec3& normal, float depth);
   // The vehicle's geoms in a collision world, riding on their bodies; false
   // when the binding is not a vehicle (the owner then builds its own).

@@ -145,8 +145,19 @@ void CPhysicsBind::JoinVehicleBodies() {
     RigSetSuspension(wheel.joint, wheel.erp, wheel.cfm);
     dJointSetFeedback(wheel.joint, &wheel.feedback);
     wheel.feedback = dJointFeedback{};
-    if (wheel.state == 1) dJointDisable(wheel.joint);
     joints_.push_back(wheel.joint);
+    wheel.stop = dJointCreateLMotor(world, nullptr);
+    dJointAttach(wheel.stop, bodies_[0], body);
+    dJointSetLMotorNumAxes(wheel.stop, 1);
+    dJointSetLMotorAxis(wheel.stop, 0, 1, up.x, up.y, up.z);
+    dJointSetLMotorParam(wheel.stop, dParamFMax, 0);
+    dJointSetFeedback(wheel.stop, &wheel.stopFeedback);
+    wheel.stopFeedback = dJointFeedback{};
+    joints_.push_back(wheel.stop);
+    if (wheel.state == 1) {
+      dJointDisable(wheel.joint);
+      dJointDisable(wheel.stop);
+    }
   }
   if (vehicle_->desc.hasRider) {
     vehicle_->riderJoint = dJointCreateFixed(world, nullptr);
@@ -205,6 +216,40 @@ bool CPhysicsBind::MakeVehicleGeoms(CCollisionWorld& world, std::vector<std::uni
   return true;
 }
 
+void CPhysicsBind::PrepareStep(float seconds) {
+  if (!vehicle_ || bodies_.empty() || !(seconds > 0.0f)) return;
+  const float travel = vehicle_->desc.suspensionTravel;
+  const mtx43 chassis = GetBodyTransform(0);
+  const vec3 up = chassis.GetRow(1);
+  for (int i = 0; i < kVehicleWheelCount; ++i) {
+    SVehicleWheelRig& wheel = vehicle_->wheels[i];
+    const int body = SVehicleRig::kFirstWheelBody + i;
+    wheel.stopFeedback = dJointFeedback{};
+    if (!wheel.stop || wheel.state == 1) continue;
+    const vec3 rest = chassis.TransformPoint(offsets_[static_cast<size_t>(body)] - offsets_[0]);
+    const vec3 at = GetBodyPosition(body);
+    // Rise: how far the hub is pressed up into the chassis; its rate, how fast.
+    const float rise = Dot(at - rest, up);
+    const float rate = Dot(GetBodyVelocity(body) - GetBodyPointVelocity(0, at), up);
+    const float next = rise + rate * seconds;
+    float target = 0.0f;
+    bool engage = false;
+    if (next > travel) {
+      engage = true;
+      target = (travel - rise) / seconds;
+    } else if (next < -travel) {
+      engage = true;
+      target = (-travel - rise) / seconds;
+    }
+    // The motor holds the speed of the chassis's centre minus the hub's
+    // along the axis, with any force it takes: a hard stop whose push both
+    // bodies feel. The chassis's turning adds to the hub's rate.
+    const float turning = Dot(GetBodyPointVelocity(0, at) - GetBodyVelocity(0), up);
+    dJointSetLMotorParam(wheel.stop, dParamFMax, engage ? dInfinity : 0);
+    dJointSetLMotorParam(wheel.stop, dParamVel, turning - target);
+  }
+}
+
 void CPhysicsBind::LimitWheelTravel() {
   if (!vehicle_ || bodies_.empty()) return;
   const float travel = vehicle_->desc.suspensionTravel;
@@ -238,7 +283,9 @@ vec3 CPhysicsBind::GetWheelContactNormal(int wheel) const {
 void CPhysicsBind::GetWheelSuspensionForce(int wheel, vec3& force, int mode) const {
   (void)mode;  // the joint's feedback is all there is to tell
   if (!IsWheel(wheel) || vehicle_->wheels[wheel].state == 1 || !vehicle_->wheels[wheel].joint) return;
-  force = RigVec3(vehicle_->wheels[wheel].feedback.f1);
+  // The spring's share and, at the end of the travel, the stop's.
+  const SVehicleWheelRig& rig = vehicle_->wheels[wheel];
+  force = RigVec3(rig.feedback.f1) + RigVec3(rig.stopFeedback.f1);
 }
 
 float CPhysicsBind::GetWheelAngularVelocity(int wheel) const {
@@ -293,6 +340,7 @@ bool CPhysicsBind::SetWheelState(int wheel, int state) {
   if (!rig.joint) return true;
   if (state == 1) {
     dJointDisable(rig.joint);
+    if (rig.stop) dJointDisable(rig.stop);
     rig.touched = false;
     rig.contactPoint = rig.contactNormal = vec3();
     return true;
@@ -305,7 +353,9 @@ bool CPhysicsBind::SetWheelState(int wheel, int state) {
   SetBodyVelocity(body, GetBodyPointVelocity(0, frame.GetRow(3)));
   SetBodyAngularVelocity(body, GetBodyAngularVelocity(0));
   rig.feedback = dJointFeedback{};
+  rig.stopFeedback = dJointFeedback{};
   dJointEnable(rig.joint);
+  if (rig.stop) dJointEnable(rig.stop);
   return true;
 }
 

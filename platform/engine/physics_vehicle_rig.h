@@ -14,6 +14,10 @@
 struct SVehicleWheelRig {
   dJointID joint = nullptr;
   dJointFeedback feedback{};
+  // The end of the travel: a motor along the suspension axis, engaged only
+  // for the steps in which the hub would pass it.
+  dJointID stop = nullptr;
+  dJointFeedback stopFeedback{};
   int state = 0;  // 1 while broken off
   float erp = 0.0f;
   float cfm = 0.0f;

@@ -275,6 +275,7 @@ void CPhysicsWorld::Step() {
   }
   for (const SLive& entry : live) entry.bind->BeginContacts();
   for (ILevel* level : levels) CollideLevel(*level);
+  for (const SLive& entry : live) entry.bind->PrepareStep(kStepSeconds);
   if (world_) {
     dWorldQuickStep(world_, kStepSeconds);
     dJointGroupEmpty(contactGroup_);

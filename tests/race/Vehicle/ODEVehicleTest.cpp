@@ -197,14 +197,31 @@ TEST_F(ODEVehicleTest, ACarDroppedOnFlatGroundSettlesOnFourWheelsEachCarryingIts
 TEST_F(ODEVehicleTest, ACarDroppedFromHighUpStopsItsWheelsAtTheEndOfTheirTravel) {
   quad->SetWorldPosition(vec3(0, 300, 0));
   quad->CreatePhysics();
+  // From rest in the air to rest on the ground, the suspension (springs and
+  // the stops at the end of their travel) carries exactly the sprung
+  // weight's impulse: nothing else holds the chassis and the rider up.
   float deepest = 0.0f;
-  for (int frame = 0; frame < 180; ++frame) {
+  double impulse = 0.0;
+  uint64_t steps = engine::PhysicsWorld().GetStepCount();
+  const uint64_t first = steps;
+  for (int frame = 0; frame < 240; ++frame) {
     engine::FrameLoop().RunFrames(1, booted);
-    for (int i = 0; i < 4; ++i) deepest = std::max(deepest, HubRise(i));
+    if (engine::PhysicsWorld().GetStepCount() == steps) continue;
+    steps = engine::PhysicsWorld().GetStepCount();
+    for (int i = 0; i < 4; ++i) {
+      deepest = std::max(deepest, HubRise(i));
+      vec3 force;
+      Bind()->GetWheelSuspensionForce(i, force, 0);
+      impulse += static_cast<double>(force.y) * CPhysicsWorld::kStepSeconds;
+    }
   }
   // Unstopped, the springs would give far more than the travel on landing.
   EXPECT_NEAR(deepest, car.suspensionTravel, 1.0f);
   ExpectStandingOnFourWheels();
+  const double sprung = Bind()->GetBodyMass(0) + Bind()->GetBodyMass(5);
+  const double weight = sprung * engine::PhysicsWorld().GetGravity() * static_cast<double>(steps - first) *
+                        CPhysicsWorld::kStepSeconds;
+  EXPECT_NEAR(impulse, weight, 0.03 * weight);
 }
 
 TEST_F(ODEVehicleTest, APushedCarRollsOnItsWheelsAndDrivenRearWheelsPushItForward) {
