@@ -212,6 +212,15 @@ void IControlObject::SetPhysicsType(int type, const char* physicsScript, bool no
   (void)now;  // the stand-in applies the type at once either way
   physicsType_ = type;
   physicsScript_ = physicsScript ? physicsScript : "";
+  if (type != kPhysicsTypeVehicle) {
+    if (auto* bind = dynamic_cast<CPhysicsBind*>(physics_.get())) bind->DropVehicle();
+    return;
+  }
+  auto* bind = dynamic_cast<CPhysicsBind*>(OdePhysicsBind());
+  // Whether the description could be read is the engine's business: the
+  // crash log says so and the object keeps the bodies it had.
+  if (bind && !bind->CreateVehicle(physicsScript_.c_str())) return;
+  OnPhysicsCreated();
 }
 
 void IControlObject::TakeDamage(float amount, int damageType, IGSObject* attacker, const vec3& point,
@@ -230,6 +239,10 @@ void IControlObject::SyncCollision(CCollisionWorld* world) {
   ForgetCollision();
   geoms_->world = world;
   geoms_->dirty = false;
+  // A vehicle's geoms ride on its bodies, which the binding knows.
+  if (auto* bind = dynamic_cast<CPhysicsBind*>(physics_.get()); bind && bind->MakeVehicleGeoms(*world, geoms_->slots)) {
+    return;
+  }
   const mtx43 transform = GetWorldMatrix();
   const auto addBox = [&](const vec3& lo, const vec3& hi, int element) {
     const vec3 a = ScaledPoint(lo, scale_);

@@ -102,6 +102,9 @@ class IControlObject {
   // The axis-aligned box around the eight transformed corners.
   void GetMeshExtentsInWorld(vec3& minimum, vec3& maximum) const;
 
+  // Type 6 builds the vehicle its script describes (physics_vehicle.h) and
+  // then calls OnPhysicsCreated; any other type drops a vehicle.
+  static constexpr int kPhysicsTypeVehicle = 6;
   void SetPhysicsType(int type, const char* physicsScript, bool now);
   int GetPhysicsType() const { return physicsType_; }
   const char* GetPhysicsScript() const { return physicsScript_.c_str(); }
@@ -158,6 +161,8 @@ class IControlObject {
     (void)position, (void)normal, (void)speed, (void)other, (void)first, (void)second, (void)material, (void)third;
   }
   virtual void OnODEPostUpdate() {}
+  // The engine built the bodies of a vehicle (physics type 6).
+  virtual void OnPhysicsCreated() {}
   // The engine asks an object met by a hard contact to fall limp; an object
   // that can answers true.
   virtual bool RequestRagdoll() { return false; }

@@ -52,7 +52,8 @@ class IOdePhysicsBind {
   bool HasBody(int body) const { return body >= 0 && body < GetBodyCount(); }
   // Makes the object's own body when it has none, at the object's place.
   virtual void CreateBody() = 0;
-  // Back to one body at rest, flags, switches and state cleared.
+  // Back to one body at rest (a vehicle: the whole vehicle at rest with
+  // every wheel on), flags, switches and state cleared.
   virtual void Reset() = 0;
 
   // Motion of one body.
@@ -160,6 +161,80 @@ class IOdePhysicsBind {
   virtual vec3 GetGrabPoint() const = 0;
   // One line for the developer's overlay: bodies, mass, held point.
   virtual std::string GetGrabInfo() const = 0;
+
+  // Vehicle physics (physics type 6, built from a ".phx" description). Body
+  // numbers: 0 the chassis, 1..4 the wheels in wheel order (front left,
+  // front right, rear left, rear right), the rider proxy last. Each wheel
+  // hangs on the chassis by a hinge-2 joint numbered like the wheel. A
+  // binding that is not a vehicle answers -1 for handles, zero vectors and
+  // false for setters.
+  static constexpr int kVehicleWheelCount = 4;
+  virtual bool IsVehicle() const = 0;
+  virtual int GetChassisBody() const = 0;
+  virtual int GetWheelBody(int wheel) const = 0;
+  virtual int GetWheelJoint(int wheel) const = 0;
+
+  // Unit axes of a body in world space (rows of its frame).
+  vec3 GetBodyUpAxis(int body) const { return UnitRow(body, 1); }
+  vec3 GetBodyForwardAxis(int body) const { return UnitRow(body, 2); }
+  vec3 GetBodyLinearVelocity(int body) const { return GetBodyVelocity(body); }
+
+  // Where the wheel touched the ground in the last step (the deepest point),
+  // the zero vector when it touched nothing; the normal points from the
+  // ground to the wheel, and is the zero vector without contact.
+  virtual vec3 GetWheelContactPoint(int wheel) const = 0;
+  virtual vec3 GetWheelContactNormal(int wheel) const = 0;
+  // The force the wheel's suspension put on the chassis in the last step
+  // (the joint's feedback). `force` comes in with the caller's start value
+  // and is left alone for a wheel that has no joint; `mode` is recorded.
+  virtual void GetWheelSuspensionForce(int wheel, vec3& force, int mode) const = 0;
+  // Spin of the wheel body about its axle (rad/s, positive rolls forward),
+  // and a torque about that axle for the coming step.
+  virtual float GetWheelAngularVelocity(int wheel) const = 0;
+  virtual bool SetWheelAngularVelocity(int wheel, float spin) = 0;
+  virtual bool AddWheelTorque(int wheel, float torque) = 0;
+  // Suspension of one wheel: error reduction and constraint-force mixing.
+  virtual bool SetWheelSuspensionERP(int wheel, float erp) = 0;
+  virtual bool SetWheelSuspensionCFM(int wheel, float cfm) = 0;
+  virtual float GetWheelSuspensionERP(int wheel) const = 0;
+  virtual float GetWheelSuspensionCFM(int wheel) const = 0;
+  // State 1 breaks the wheel off (its joint goes, the body rolls free);
+  // 0 hangs it back where it belongs, at rest relative to the chassis.
+  virtual bool SetWheelState(int wheel, int state) = 0;
+  virtual int GetWheelState(int wheel) const = 0;
+
+  // Settings the game hands over whose effect is the physics' own; the
+  // stand-in keeps them as given (GetVehicleValue) for tests and debug text.
+  virtual void SetJointParamEnabled(int param, int joint, int flag) = 0;
+  virtual void SetJointParamValue(int param, int joint, float value) = 0;
+  virtual void SetJointParamValue2(int param, int joint, float value) = 0;
+  virtual void SetJointParamLimitA(int param, int joint, float value) = 0;
+  virtual void SetJointParamLimitB(int param, int joint, float value) = 0;
+  virtual void SetBuiltInControls(float a, float b, float c, float d) = 0;
+  virtual void SetVehicleTuning(float a, float b, float c) = 0;
+  virtual void SetStabilityDamping(float value) = 0;
+  virtual void SetRolloverDamping(float value) = 0;
+  virtual void SetAirborneDamping(float value) = 0;
+  virtual void SetVehicleSetting(float value) = 0;
+  virtual void SetupOptionA(int value) = 0;
+  virtual void SetupOptionB(int value) = 0;
+  // The last values a setting above got, by its name and its leading
+  // numbers ("SetJointParamValue 3 1"); empty when it never got any.
+  virtual std::vector<float> GetVehicleValue(const std::string& key) const = 0;
+
+  // The chassis's collide mask is the binding's collision mask.
+  void SetCollideMask(uint32_t bits) { SetCollisionMask(bits); }
+  uint32_t GetCollideMask() const { return GetCollisionMask(); }
+
+  // Appends the binding's own lines to the developer's debug text.
+  virtual void AppendDebugText(std::string& text) const = 0;
+
+ private:
+  vec3 UnitRow(int body, int row) const {
+    vec3 axis = GetBodyTransform(body).GetRow(row);
+    if (axis.Length() > 1e-6f) axis.Normalize();
+    return axis;
+  }
 };
 
 // The physics world of the level as the game sees it (IGSObject::OdeManagerBind).

@@ -8,6 +8,7 @@
 #include "platform/engine/control_object.h"
 #include "platform/engine/mesh_description.h"
 #include "platform/engine/model_object.h"
+#include "platform/engine/physics_vehicle_rig.h"
 #include "platform/engine/physics_world.h"
 
 namespace {
@@ -41,6 +42,10 @@ void CPhysicsBind::ClearBodies() {
   CPhysicsWorld& world = engine::PhysicsWorld();
   for (dxJoint* joint : joints_) dJointDestroy(joint);
   joints_.clear();
+  if (vehicle_) {
+    for (SVehicleWheelRig& wheel : vehicle_->wheels) wheel.joint = wheel.stop = nullptr;
+    vehicle_->riderJoint = nullptr;
+  }
   for (dxBody* body : bodies_) {
     dBodyDestroy(body);
     --world.liveBodies_;
@@ -86,6 +91,7 @@ void CPhysicsBind::MakeBodies(const std::vector<vec3>& offsets, const vec3& velo
 
 void CPhysicsBind::SpreadMass() {
   if (bodies_.empty()) return;
+  if (vehicle_) return SpreadVehicleMass();
   vec3 lo, hi;
   if (owner_) owner_->GetMeshExtentsLocal(lo, hi);
   vec3 side = hi - lo;
@@ -99,7 +105,9 @@ void CPhysicsBind::SpreadMass() {
 }
 
 void CPhysicsBind::EnsureBody() {
-  if (bodies_.empty()) MakeBodies({centreShift_}, vec3());
+  if (!bodies_.empty()) return;
+  if (vehicle_) return MakeVehicleBodies(vec3());
+  MakeBodies({centreShift_}, vec3());
 }
 
 void CPhysicsBind::PlaceBodiesAtOwner() {
@@ -109,6 +117,9 @@ void CPhysicsBind::PlaceBodiesAtOwner() {
     for (int j = 0; j < 3; ++j) rotation[i * 4 + j] = frame.m[j][i];
   }
   for (size_t i = 0; i < bodies_.size(); ++i) {
+    // A wheel broken off the vehicle lies where it fell.
+    const int wheel = static_cast<int>(i) - SVehicleRig::kFirstWheelBody;
+    if (IsWheel(wheel) && vehicle_->wheels[wheel].state == 1 && vehicle_->wheels[wheel].joint) continue;
     const vec3 p = frame.TransformPoint(offsets_[i]);
     dBodySetPosition(bodies_[i], p.x, p.y, p.z);
     dBodySetRotation(bodies_[i], rotation);
@@ -125,6 +136,10 @@ mtx43 CPhysicsBind::OwnerFrameFromBody() const {
 
 int CPhysicsBind::BodyOfElement(int element) const {
   if (bodies_.empty()) return -1;
+  if (vehicle_) {
+    const bool known = element >= 0 && element < static_cast<int>(vehicle_->geomBodies.size());
+    return known ? vehicle_->geomBodies[static_cast<size_t>(element)] : 0;
+  }
   if (!ragdoll_ || element < 0 || !owner_) return 0;
   const auto* model = dynamic_cast<const IModelObject*>(owner_);
   const SMeshDescription* mesh = model ? model->GetMeshDescription() : nullptr;
@@ -261,6 +276,16 @@ bool CPhysicsBind::SetMass(float mass, const vec3& inertiaScale, const vec3& cen
   if (!std::isfinite(centreShift.x) || !std::isfinite(centreShift.y) || !std::isfinite(centreShift.z)) return false;
   if (!(mass > 0.0f) || !std::isfinite(mass)) return false;
   inertiaScale_ = inertiaScale;
+  if (vehicle_ && !bodies_.empty()) {
+    // The joints hold the chassis where it was built: a new centre builds the
+    // vehicle again where the object stands, moving on as it moved.
+    const vec3 velocity = GetBodyVelocity(0);
+    if (owner_) owner_->SetWorldMatrix(OwnerFrameFromBody());
+    centreShift_ = centreShift;
+    mass_ = mass;
+    MakeVehicleBodies(velocity);
+    return true;
+  }
   // The object stays put: only its own body moves to the new centre.
   if (!ragdoll_ && !offsets_.empty()) {
     const mtx43 frame = OwnerFrameFromBody();
@@ -280,7 +305,7 @@ float CPhysicsBind::GetBodyMass(int body) const {
 }
 
 bool CPhysicsBind::EnableRagdoll(const std::vector<std::string>& bones) {
-  if (bones.empty()) return false;
+  if (bones.empty() || vehicle_) return false;
   EnsureBody();
   const vec3 velocity = GetBodyVelocity(0);
   const std::vector<vec3> offsets = RagdollOffsets(bones);
@@ -335,7 +360,12 @@ bool CPhysicsBind::SetBodyFlag(int flag, int body, bool on) {
 void CPhysicsBind::Reset() {
   ragdoll_ = false;
   bones_.clear();
-  MakeBodies({centreShift_}, vec3());
+  if (vehicle_) {
+    for (SVehicleWheelRig& wheel : vehicle_->wheels) wheel.state = 0;
+    MakeVehicleBodies(vec3());
+  } else {
+    MakeBodies({centreShift_}, vec3());
+  }
   for (bool& on : switches_) on = false;
   state_ = 0;
   vector_ = vec3();
@@ -362,6 +392,7 @@ float CPhysicsBind::GetStepTime() const { return CPhysicsWorld::kStepSeconds; }
 
 void CPhysicsBind::ApplyDampingAndLimits(float seconds, float defaultLinearLimit, float angularCap) {
   const float limit = speedLimit_ > 0.0f ? speedLimit_ : defaultLinearLimit;
+  LimitWheelTravel();
   for (int i = 0; i < GetBodyCount(); ++i) {
     // 1 / (1 + d t) stays stable for any damping, so a huge value simply holds the body.
     const float linearDamping = std::max(0.0f, GetBodyParam(0, i));
@@ -371,7 +402,9 @@ void CPhysicsBind::ApplyDampingAndLimits(float seconds, float defaultLinearLimit
     const float speed = v.Length();
     if (limit > 0.0f && speed > limit) v = v * (limit / speed);
     const float spin = w.Length();
-    if (angularCap > 0.0f && spin > angularCap) w = w * (angularCap / spin);
+    // Wheels spin faster than anything tumbles: the cap is for tumbling.
+    const bool wheel = IsWheel(i - SVehicleRig::kFirstWheelBody);
+    if (angularCap > 0.0f && spin > angularCap && !wheel) w = w * (angularCap / spin);
     SetBodyVelocity(i, v);
     SetBodyAngularVelocity(i, w);
   }

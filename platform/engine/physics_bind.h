@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,9 @@ struct dxBody;
 class ISGChunk;
 struct dxJoint;
 class IControlObject;
+class CCollisionWorld;
+struct SGeomSlot;
+struct SVehicleRig;
 
 class CPhysicsBind : public IOdePhysicsBind {
  public:
@@ -127,6 +131,56 @@ class CPhysicsBind : public IOdePhysicsBind {
   // given default) and the angular cap.
   void ApplyDampingAndLimits(float seconds, float defaultLinearLimit, float angularCap);
 
+  // Vehicle physics (physics_vehicle_bind.cpp).
+  bool IsVehicle() const override { return vehicle_ != nullptr; }
+  int GetChassisBody() const override { return vehicle_ ? 0 : -1; }
+  int GetWheelBody(int wheel) const override { return IsWheel(wheel) ? wheel + 1 : -1; }
+  int GetWheelJoint(int wheel) const override { return IsWheel(wheel) ? wheel : -1; }
+  vec3 GetWheelContactPoint(int wheel) const override;
+  vec3 GetWheelContactNormal(int wheel) const override;
+  void GetWheelSuspensionForce(int wheel, vec3& force, int mode) const override;
+  float GetWheelAngularVelocity(int wheel) const override;
+  bool SetWheelAngularVelocity(int wheel, float spin) override;
+  bool AddWheelTorque(int wheel, float torque) override;
+  bool SetWheelSuspensionERP(int wheel, float erp) override;
+  bool SetWheelSuspensionCFM(int wheel, float cfm) override;
+  float GetWheelSuspensionERP(int wheel) const override;
+  float GetWheelSuspensionCFM(int wheel) const override;
+  bool SetWheelState(int wheel, int state) override;
+  int GetWheelState(int wheel) const override;
+  void SetJointParamEnabled(int param, int joint, int flag) override;
+  void SetJointParamValue(int param, int joint, float value) override;
+  void SetJointParamValue2(int param, int joint, float value) override;
+  void SetJointParamLimitA(int param, int joint, float value) override;
+  void SetJointParamLimitB(int param, int joint, float value) override;
+  void SetBuiltInControls(float a, float b, float c, float d) override;
+  void SetVehicleTuning(float a, float b, float c) override;
+  void SetStabilityDamping(float value) override;
+  void SetRolloverDamping(float value) override;
+  void SetAirborneDamping(float value) override;
+  void SetVehicleSetting(float value) override;
+  void SetupOptionA(int value) override;
+  void SetupOptionB(int value) override;
+  std::vector<float> GetVehicleValue(const std::string& key) const override;
+  void AppendDebugText(std::string& text) const override;
+
+  // Engine side of the vehicle. Building reads the description (a bare name
+  // under the vehicle folder) and puts the vehicle at the owner's place at
+  // rest; a description that fails leaves the binding as it was and answers
+  // false. Dropping goes back to no bodies.
+  bool CreateVehicle(const char* script);
+  void DropVehicle();
+  // The world's contact phase: forget the wheels' contacts, then hear of
+  // each contact point of a body (normal towards the body).
+  void BeginContacts();
+  // Before the world steps: the ends of the suspension travel engage where
+  // a hub would pass them.
+  void PrepareStep(float seconds);
+  void NoteContact(int body, const vec3& position, const vec3& normal, float depth);
+  // The vehicle's geoms in a collision world, riding on their bodies; false
+  // when the binding is not a vehicle (the owner then builds its own).
+  bool MakeVehicleGeoms(CCollisionWorld& world, std::vector<std::unique_ptr<SGeomSlot>>& slots);
+
   // The developer's hand (physics_grab.cpp).
   bool Grab(const vec3& point) override;
   void Release() override { grabbed_ = false; }
@@ -139,6 +193,13 @@ class CPhysicsBind : public IOdePhysicsBind {
   bool grabbed_ = false;
   vec3 grabOffset_;  // from body 0 to the held point
 
+  bool IsWheel(int wheel) const { return vehicle_ && wheel >= 0 && wheel < kVehicleWheelCount; }
+  void Keep(const std::string& key, std::vector<float> values);
+  void MakeVehicleBodies(const vec3& velocity);
+  void SpreadVehicleMass();
+  void JoinVehicleBodies();
+  void LimitWheelTravel();
+  void SaveVehicleState(ISGChunk* chunk) const;
   void EnsureBody();
   void ClearBodies();
   void MakeBodies(const std::vector<vec3>& offsets, const vec3& velocity);
@@ -170,6 +231,7 @@ class CPhysicsBind : public IOdePhysicsBind {
   float detailThird_ = kDefaultDetailThird;
   IOdePhysicsBind* carrier_ = nullptr;
   float coefficients_[2] = {1.0f, 1.0f};
+  std::unique_ptr<SVehicleRig> vehicle_;
 };
 
 #pragma GCC visibility pop

@@ -5,10 +5,12 @@
 #include <ode/ode.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine/physics_bind.h"
+#include "platform/engine/physics_vehicle_rig.h"
 #include "platform/engine/save_chunks.h"
 
 namespace {
@@ -24,6 +26,26 @@ struct SSavedBody {
 };
 
 bool PhysicsSaveFinite(const vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// The vehicle part of a save, read whole before anything changes; a
+// binding that was no vehicle leaves `rig` empty.
+bool ReadSavedVehicle(ISGChunk* chunk, std::unique_ptr<SVehicleRig>& rig) {
+  if (!chunk->ReadBool()) return !chunk->Failed();
+  rig = std::make_unique<SVehicleRig>();
+  rig->script = chunk->ReadString();
+  for (SVehicleWheelRig& wheel : rig->wheels) {
+    wheel.state = chunk->ReadInt();
+    wheel.erp = chunk->ReadFloat();
+    wheel.cfm = chunk->ReadFloat();
+    if ((wheel.state != 0 && wheel.state != 1) || !(wheel.erp > 0.0f) || wheel.erp > 1.0f || !(wheel.cfm >= 0.0f) ||
+        !std::isfinite(wheel.cfm)) {
+      return false;
+    }
+  }
+  if (chunk->Failed() || !engine::LoadVehicleDescription(rig->script.c_str(), rig->desc)) return false;
+  rig->chassisCentre = engine::VehicleChassisCentre(rig->desc);
+  return true;
+}
 
 }  // namespace
 
@@ -57,6 +79,20 @@ void CPhysicsBind::SaveState(ISGChunk* chunk) const {
     chunk->WriteVec3(offsets_[static_cast<size_t>(i)]);
     chunk->WriteInt(static_cast<int32_t>(bodyFlags_[static_cast<size_t>(i)]));
     for (int p = 0; p < kBodyParamCount; ++p) chunk->WriteFloat(GetBodyParam(p, i));
+  }
+  SaveVehicleState(chunk);
+}
+
+// A vehicle is built again from its description at load, so the save holds
+// its name and what the game changed on the wheels since.
+void CPhysicsBind::SaveVehicleState(ISGChunk* chunk) const {
+  chunk->WriteBool(vehicle_ != nullptr);
+  if (!vehicle_) return;
+  chunk->WriteString(vehicle_->script.c_str());
+  for (const SVehicleWheelRig& wheel : vehicle_->wheels) {
+    chunk->WriteInt(wheel.state);
+    chunk->WriteFloat(wheel.erp);
+    chunk->WriteFloat(wheel.cfm);
   }
 }
 
@@ -94,8 +130,12 @@ bool CPhysicsBind::LoadState(ISGChunk* chunk) {
       return false;
     }
   }
-  // A ragdoll has one body per bone, anything else one body at most.
-  const bool shapeFits = ragdoll ? saved.size() == bones.size() && !bones.empty() : saved.size() <= 1;
+  std::unique_ptr<SVehicleRig> rig;
+  if (!ReadSavedVehicle(chunk, rig)) return false;
+  // A ragdoll has one body per bone, a vehicle the bodies its description
+  // makes, anything else one body at most.
+  bool shapeFits = ragdoll ? saved.size() == bones.size() && !bones.empty() : saved.size() <= 1;
+  if (rig) shapeFits = !ragdoll && saved.size() == static_cast<size_t>(rig->BodyCount());
   if (chunk->Failed() || !(mass > 0.0f) || !std::isfinite(mass) || !std::isfinite(speedLimit) || !shapeFits) {
     return false;
   }
@@ -115,11 +155,22 @@ bool CPhysicsBind::LoadState(ISGChunk* chunk) {
   bones_ = std::move(bones);
   if (saved.empty()) {
     ClearBodies();
+    vehicle_.reset();
     return true;
   }
-  std::vector<vec3> offsets;
-  for (const SSavedBody& from : saved) offsets.push_back(from.offset);
-  MakeBodies(offsets, vec3());
+  if (rig) {
+    ClearBodies();
+    vehicle_ = std::move(rig);
+    // The chassis's offset is its boxes' centre plus the shift, so the saved
+    // offset gives the shift back.
+    centreShift_ = saved.front().offset - vehicle_->chassisCentre;
+    MakeVehicleBodies(vec3());
+  } else {
+    vehicle_.reset();
+    std::vector<vec3> offsets;
+    for (const SSavedBody& from : saved) offsets.push_back(from.offset);
+    MakeBodies(offsets, vec3());
+  }
   for (size_t i = 0; i < saved.size(); ++i) {
     const SSavedBody& from = saved[i];
     dxBody* body = bodies_[i];

@@ -273,7 +273,9 @@ void CPhysicsWorld::Step() {
   for (IGSObject* object : engine::ObjectManager().GetObjects()) {
     if (auto* level = dynamic_cast<ILevel*>(object)) levels.push_back(level);
   }
+  for (const SLive& entry : live) entry.bind->BeginContacts();
   for (ILevel* level : levels) CollideLevel(*level);
+  for (const SLive& entry : live) entry.bind->PrepareStep(kStepSeconds);
   if (world_) {
     dWorldQuickStep(world_, kStepSeconds);
     dJointGroupEmpty(contactGroup_);
@@ -306,8 +308,11 @@ void CPhysicsWorld::CollideLevel(ILevel& level) {
   dContactGeom contacts[kMaxContactsPerPair];
   for (const SWorldPair& pair : pairs) {
     const int count = dCollide(pair.a.geom, pair.b.geom, kMaxContactsPerPair, contacts, sizeof(dContactGeom));
-    dBodyID bodyA = BodyOf(*pair.a.tag, nullptr);
-    dBodyID bodyB = BodyOf(*pair.b.tag, nullptr);
+    int indexA = -1, indexB = -1;
+    dBodyID bodyA = BodyOf(*pair.a.tag, &indexA);
+    dBodyID bodyB = BodyOf(*pair.b.tag, &indexB);
+    CPhysicsBind* bindA = bodyA ? LiveBindOf(*pair.a.tag) : nullptr;
+    CPhysicsBind* bindB = bodyB ? LiveBindOf(*pair.b.tag) : nullptr;
     for (int i = 0; i < count; ++i) {
       const vec3 at = WorldVec(contacts[i].pos);
       SWorldHit hit;
@@ -321,6 +326,9 @@ void CPhysicsWorld::CollideLevel(ILevel& level) {
       lastContacts_.push_back(SContactRecord{pair.a.key.object, pair.b.key.object, surface.mode});
       hit.position = at;
       hit.normal = WorldVec(contacts[i].normal);
+      const float depth = static_cast<float>(contacts[i].depth);
+      if (bindA) bindA->NoteContact(indexA, at, hit.normal, depth);
+      if (bindB) bindB->NoteContact(indexB, at, -hit.normal, depth);
       dVector3 va{0, 0, 0}, vb{0, 0, 0};
       if (bodyA) dBodyGetPointVel(bodyA, contacts[i].pos[0], contacts[i].pos[1], contacts[i].pos[2], va);
       if (bodyB) dBodyGetPointVel(bodyB, contacts[i].pos[0], contacts[i].pos[1], contacts[i].pos[2], vb);

@@ -187,6 +187,69 @@ class RecordingOdePhysicsBind : public IOdePhysicsBind {
   vec3 GetGrabPoint() const override { return grabbed ? grabPoint : vec3(); }
   std::string GetGrabInfo() const override { return grabbed ? "held" : "free"; }
 
+  // A scripted vehicle: `wheels` answers the wheel queries; handles follow
+  // the engine's numbering (chassis 0, wheels 1..4) while `vehicle` is set.
+  struct SWheel {
+    vec3 contactPoint;
+    vec3 contactNormal;
+    vec3 suspensionForce;
+    float spin = 0.0f;
+    float erp = 0.0f;
+    float cfm = 0.0f;
+    int state = 0;
+  };
+  bool vehicle = false;
+  SWheel wheels[kVehicleWheelCount];
+  std::string debugText;
+
+  bool IsVehicle() const override { return vehicle; }
+  int GetChassisBody() const override { return vehicle ? 0 : -1; }
+  int GetWheelBody(int i) const override { return IsWheel(i) ? i + 1 : -1; }
+  int GetWheelJoint(int i) const override { return IsWheel(i) ? i : -1; }
+  vec3 GetWheelContactPoint(int i) const override { return IsWheel(i) ? wheels[i].contactPoint : vec3(); }
+  vec3 GetWheelContactNormal(int i) const override { return IsWheel(i) ? wheels[i].contactNormal : vec3(); }
+  void GetWheelSuspensionForce(int i, vec3& force, int mode) const override {
+    if (IsWheel(i)) force = wheels[i].suspensionForce;
+    const_cast<RecordingOdePhysicsBind*>(this)->Log("GetWheelSuspensionForce", i, vec3(float(mode), 0, 0));
+  }
+  float GetWheelAngularVelocity(int i) const override { return IsWheel(i) ? wheels[i].spin : 0.0f; }
+  bool SetWheelAngularVelocity(int i, float w) override {
+    if (!IsWheel(i)) return false;
+    wheels[i].spin = w;
+    return Log("SetWheelAngularVelocity", i, vec3(w, 0, 0)), true;
+  }
+  bool AddWheelTorque(int i, float t) override { return IsWheel(i) && (Log("AddWheelTorque", i, vec3(t, 0, 0)), true); }
+  bool SetWheelSuspensionERP(int i, float x) override { return SetWheel(i, &SWheel::erp, x, "SetWheelSuspensionERP"); }
+  bool SetWheelSuspensionCFM(int i, float x) override { return SetWheel(i, &SWheel::cfm, x, "SetWheelSuspensionCFM"); }
+  float GetWheelSuspensionERP(int i) const override { return IsWheel(i) ? wheels[i].erp : -1.0f; }
+  float GetWheelSuspensionCFM(int i) const override { return IsWheel(i) ? wheels[i].cfm : -1.0f; }
+  bool SetWheelState(int i, int state) override {
+    if (!IsWheel(i)) return false;
+    wheels[i].state = state;
+    return Log("SetWheelState", i, vec3(float(state), 0, 0)), true;
+  }
+  int GetWheelState(int i) const override { return IsWheel(i) ? wheels[i].state : -1; }
+
+  void SetJointParamEnabled(int p, int j, int f) override { Keep("SetJointParamEnabled", {p, j}, {float(f)}); }
+  void SetJointParamValue(int p, int j, float x) override { Keep("SetJointParamValue", {p, j}, {x}); }
+  void SetJointParamValue2(int p, int j, float x) override { Keep("SetJointParamValue2", {p, j}, {x}); }
+  void SetJointParamLimitA(int p, int j, float x) override { Keep("SetJointParamLimitA", {p, j}, {x}); }
+  void SetJointParamLimitB(int p, int j, float x) override { Keep("SetJointParamLimitB", {p, j}, {x}); }
+  void SetBuiltInControls(float a, float b, float c, float d) override { Keep("SetBuiltInControls", {}, {a, b, c, d}); }
+  void SetVehicleTuning(float a, float b, float c) override { Keep("SetVehicleTuning", {}, {a, b, c}); }
+  void SetStabilityDamping(float x) override { Keep("SetStabilityDamping", {}, {x}); }
+  void SetRolloverDamping(float x) override { Keep("SetRolloverDamping", {}, {x}); }
+  void SetAirborneDamping(float x) override { Keep("SetAirborneDamping", {}, {x}); }
+  void SetVehicleSetting(float x) override { Keep("SetVehicleSetting", {}, {x}); }
+  void SetupOptionA(int x) override { Keep("SetupOptionA", {}, {float(x)}); }
+  void SetupOptionB(int x) override { Keep("SetupOptionB", {}, {float(x)}); }
+  std::vector<float> GetVehicleValue(const std::string& key) const override {
+    const auto it = values.find(key);
+    return it == values.end() ? std::vector<float>{} : it->second;
+  }
+  void AppendDebugText(std::string& text) const override { text += debugText; }
+  std::map<std::string, std::vector<float>> values;
+
   bool enabled = true;
   bool grabbed = false;
   vec3 grabPoint;
@@ -222,6 +285,25 @@ class RecordingOdePhysicsBind : public IOdePhysicsBind {
     if (!HasBody(body)) return false;
     bodies[body].*member = value;
     return Log(name, body, value), true;
+  }
+  bool IsWheel(int i) const { return vehicle && i >= 0 && i < kVehicleWheelCount; }
+  bool SetWheel(int i, float SWheel::*member, float value, const char* name) {
+    if (!IsWheel(i)) return false;
+    wheels[i].*member = value;
+    return Log(name, i, vec3(value, 0, 0)), true;
+  }
+  // Logged as "SetVehicleTuning [15 1 1]" and kept under "SetVehicleTuning".
+  void Keep(const std::string& name, const std::vector<int>& numbers, const std::vector<float>& given) {
+    std::string key = name;
+    for (int n : numbers) key += " " + std::to_string(n);
+    values[key] = given;
+    std::string line = key + " [";
+    for (size_t i = 0; i < given.size(); ++i) {
+      char text[32];
+      std::snprintf(text, sizeof(text), i ? " %g" : "%g", given[i]);
+      line += text;
+    }
+    log.push_back(line + "]");
   }
   bool Act(int body, const char* name, const vec3& v, const vec3* w = nullptr) {
     if (!HasBody(body)) return false;
