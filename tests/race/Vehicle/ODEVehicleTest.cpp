@@ -55,7 +55,7 @@ class VehicleTestCar : public ODEVehicle {
   float lastStep = 0.0f;
   float rearTorque = 0.0f;
 };
-CRTTIGameScript<VehicleTestCar> VehicleTestCar::s_RTTI("VehicleTestCar", 0x2FA61, &NoRTTIFields, &ODEVehicle::s_RTTI);
+CRTTIGameScript<VehicleTestCar> VehicleTestCar::s_RTTI("VehicleTestCar", 0x2FA6E, &NoRTTIFields, &ODEVehicle::s_RTTI);
 
 namespace {
 
