@@ -11,6 +11,7 @@
 #include "platform/engine/level.h"
 #include "platform/engine/object_manager.h"
 #include "platform/filesystem/crash_log.h"
+#include "race/Game/KelvoGame.h"
 #include "race/GameModes/Mutators.h"
 
 CRTTIGameScript<GameModeKelvo> GameModeKelvo::s_RTTI("GameModeKelvo", GameModeKelvo::kClassId,
@@ -180,9 +181,11 @@ void GameModeKelvo::OnDestroy() {
   RemoveAllMutators();
   if (m_FeatManager) m_FeatManager->UnregisterListener(this);
   // Racers the level already took with it are dropped without a word.
-  const auto gone = [](IRaceModeRacer* racer) {
-    IGSObject* object = racer ? racer->GetRacerObject() : nullptr;
-    return !object || engine::ObjectManager().FindObjectByID(object->GetID()) != object;
+  const auto gone = [this](IRaceModeRacer* racer) {
+    const auto found = m_RacerObjects.find(racer);
+    if (found == m_RacerObjects.end()) return true;
+    const auto [object, id] = found->second;
+    return engine::ObjectManager().FindObjectByID(id) != object;
   };
   std::erase_if(m_Racers, gone);
   std::erase_if(m_AllRacers, gone);
@@ -216,7 +219,7 @@ IRaceModeRaceInfo* GameModeKelvo::GetSelectedRaceDetails() const {
 }
 
 IRaceStatistics* GameModeKelvo::GetStatistics() const {
-  return dynamic_cast<IRaceStatistics*>(FindLiveObjectOfClass(m_RaceClasses.statistics.c_str()));
+  return dynamic_cast<IRaceStatistics*>(g_KelvoManagers.statisticsManager);
 }
 
 IRaceReplay* GameModeKelvo::GetReplay() const {

@@ -6,6 +6,7 @@
 // and changes behaviour only through its virtual operations.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -68,9 +69,7 @@ class GameModeKelvo : public GameMode,
     std::string pathManager = "TarskPathManager";
     std::string aiManager = "TarskAIManager";
     std::string featManager = "BoostFeatManager";
-    std::string statistics = "KelvoStatisticsManager";
     std::string replay = "Replay";
-    std::string tournament = "TournamentManager";
     std::string seriesMemory = "RaceSeriesMemory";
     std::string tutorialPanel = "HUDKelvoTutorial";
     std::string parkingSpot = "ParkingSpot";
@@ -360,6 +359,9 @@ class GameModeKelvo : public GameMode,
   IRaceModeRacer* m_ViewedRacer = nullptr;
   std::vector<IRaceModeRacer*> m_Racers;
   std::vector<IRaceModeRacer*> m_AllRacers;
+  // Each racer's engine object and id, so racers the level took with it
+  // are known without touching them.
+  std::map<const IRaceModeRacer*, std::pair<IGSObject*, int>> m_RacerObjects;
   std::vector<std::pair<const IRaceModeRacer*, Spawner*>> m_RacerSpawners;
   std::vector<Spawner*> m_Spawners;
   std::vector<IGSObject*> m_ParkingSpots;

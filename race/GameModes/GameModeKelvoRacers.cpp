@@ -82,6 +82,8 @@ void GameModeKelvo::AddRacer(IRaceModeRacer* racer) {
   racer->SetPlace(-1);
   m_Racers.push_back(racer);
   m_AllRacers.push_back(racer);
+  IGSObject* object = racer->GetRacerObject();
+  m_RacerObjects[racer] = {object, object ? object->GetID() : 0};
   OnRacerAdded(racer);
 }
 
@@ -110,6 +112,7 @@ void GameModeKelvo::RemoveRacer(IRaceModeRacer* racer) {
     list->pop_back();
   }
   std::erase_if(m_RacerSpawners, [racer](const auto& entry) { return entry.first == racer; });
+  m_RacerObjects.erase(racer);
   UpdatePlaces(true);
 }
 

@@ -5,6 +5,7 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Settings.h"
 #include "platform/filesystem/crash_log.h"
+#include "race/Game/KelvoGame.h"
 
 CRTTIGameScript<GameModeKelvoSimpleRace> GameModeKelvoSimpleRace::s_RTTI("GameModeKelvoSimpleRace",
                                                                          GameModeKelvoSimpleRace::kClassId,
@@ -133,7 +134,7 @@ void GameModeKelvoSimpleRace::OnRaceEnd() {
       m_Results.forcedFinish = true;
     }
     if (!m_ResultsRecorded) {
-      auto* tournament = dynamic_cast<IRaceTournament*>(FindLiveObjectOfClass(m_RaceClasses.tournament.c_str()));
+      auto* tournament = dynamic_cast<IRaceTournament*>(KelvoGame::GetTournamentManager());
       if (m_ForcedFinish) {
         m_StoredResults = RaceResults{};
       } else {
@@ -154,7 +155,7 @@ void GameModeKelvoSimpleRace::Load(ISaveFile* file) {
   m_ForcedRaceFinishCountdown = false;
   IRaceModeRaceInfo* details = GetSelectedRaceDetails();
   if (m_ResultsRecorded && details && details->IsTournamentEvent()) {
-    auto* tournament = dynamic_cast<IRaceTournament*>(FindLiveObjectOfClass(m_RaceClasses.tournament.c_str()));
+    auto* tournament = dynamic_cast<IRaceTournament*>(KelvoGame::GetTournamentManager());
     if (tournament) tournament->ResetEvent(m_StoredResults, dynamic_cast<IGSObject*>(GetSelectedRace()));
   }
   m_ResultsRecorded = false;
