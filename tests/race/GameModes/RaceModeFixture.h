@@ -42,10 +42,22 @@ class RaceModeFixture : public LevelModuleFixture {
   }
 
   // Boots the level; the module makes the race mode and its racers.
-  GameModeKelvoSimpleRace* BootRace(int spawners = 10, const std::string& extra = "", const std::string& fields = "") {
-    WriteLevel("Track", fields, Spawners(spawners) + extra);
-    if (!BootWithLevel("Track")) return nullptr;
+  GameModeKelvoSimpleRace* BootRace(int spawners = 10, const std::string& extra = "",
+                                    const std::string& switches = "") {
+    WriteLevel("Track", "", Spawners(spawners) + extra);
+    EXPECT_TRUE(InitializeGameScriptFn(&InitializeGameScriptDLL, &ShutdownGameScriptDLL));
+    BindServices();
+    g_pClassLookup = &names;
+    booted = CreateGame("KelvoGame", nullptr, 1, "");
+    if (!booted) return nullptr;
+    EXPECT_EQ(booted->Initialize(("--wd -level Track" + switches).c_str(), 1, nullptr, 0, 0), 0);
+    Frames(1);
     return dynamic_cast<GameModeKelvoSimpleRace*>(CurrentRaceMode());
+  }
+  // A flat terrain from (0, 0) to (size, size) at height 0.
+  static std::string FlatTerrain(float size) {
+    return "!terrain(v3, f, f, i, i)\n!row(s)\nterrain([0, 0, 0], " + std::to_string(size) + ", " +
+           std::to_string(size) + ", 2, 2) {\n  row(\"0 0\")\n  row(\"0 0\")\n}\n";
   }
 
   template <typename T>
