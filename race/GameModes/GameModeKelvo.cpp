@@ -178,7 +178,9 @@ void GameModeKelvo::CollectZones() {
 
 void GameModeKelvo::OnDestroy() {
   if (g_pGameInputController) g_pGameInputController->RemoveListener(this);
+  const std::vector<MutatorBase*> mutators = m_Mutators;
   RemoveAllMutators();
+  for (MutatorBase* mutator : mutators) engine::ObjectManager().DeleteObject(mutator);
   if (m_FeatManager) m_FeatManager->UnregisterListener(this);
   // Racers the level already took with it are dropped without a word.
   const auto gone = [this](IRaceModeRacer* racer) {
@@ -316,6 +318,19 @@ void GameModeKelvo::Load(ISaveFile* file) {
   FileChunk chunk(SgOpenChunk(file));
   if (chunk.GetID() != kSaveChunkId) return;
   GameObject::Load(&chunk);
+  // A level loaded again has made its own race mode with its racers; the
+  // save's record goes to that one, and the copy the load made leaves.
+  GameModeKelvo* target = CurrentRaceMode();
+  if (!target || target == this || target->GetLevel() != GetLevel() || !target->m_InitialisedRace) {
+    RaceModeAfterLoad();
+    return;
+  }
+  target->SetMarks(SaveMarks::kRestored);
+  target->RaceModeAfterLoad();
+  if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_GameObjectDeleteMethod));
+}
+
+void GameModeKelvo::RaceModeAfterLoad() {
   for (IRaceModeRacer* racer : m_Racers) racer->OnAfterLoad();
   RegisterFrameHandler(0x2000000);
   RegisterKeyRequest();

@@ -97,6 +97,8 @@ class GameModeKelvo : public GameMode,
   void InitGameMode() override;
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
+  // What a load does to the race, on the race mode of the level.
+  virtual void RaceModeAfterLoad();
 
   // ---- set-up the level module calls ----
   void AddMutator(IGSObject* mutator) override;
@@ -374,6 +376,7 @@ class GameModeKelvo : public GameMode,
   std::vector<FeatEvent> m_FeatQueue;
   std::vector<int> m_CommentatorFeats;
   bool m_FeatSoundScheduled = false;
+  bool m_FeatQueueScheduled = false;
   float m_FeatTickAccumulator = 0.0f;
   float m_AchievementTickAccumulator = 0.0f;
   float m_UnscaledRaceTime = 0.0f;

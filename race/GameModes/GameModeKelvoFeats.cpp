@@ -22,10 +22,12 @@ bool IsStuntWithReaction(int feat) { return feat == 4 || feat == 18 || feat == 1
 void GameModeKelvo::OnFeat(IRaceModeRacer* racer, int feat, int value, bool combo, bool showCombo) {
   if (!racer || racer != GetViewedRacer()) return;
   m_FeatQueue.push_back(FeatEvent{feat, value, combo, showCombo, racer});
-  ProcessFeatQueue();
+  // While the queue is paced by its timer, a new feat waits its turn.
+  if (!m_FeatQueueScheduled) ProcessFeatQueue();
 }
 
 void GameModeKelvo::ProcessFeatQueue() {
+  m_FeatQueueScheduled = false;
   if (m_FeatQueue.empty()) return;
   auto* panel = dynamic_cast<IRaceFeatPanel*>(FindLiveObjectOfClass(m_RaceClasses.featPanel.c_str()));
   // Without the panel the feats wait for it.
@@ -45,7 +47,9 @@ void GameModeKelvo::ProcessFeatQueue() {
     }
     if ((m_FeatQueue.empty() || !m_FeatQueue.front().combo) && m_FeatManager) m_FeatManager->ComboEnded();
   }
-  if (!m_FeatQueue.empty()) ScheduleMethod("ProcessFeatQueue", kFeatQueueInterval);
+  if (m_FeatQueue.empty()) return;
+  ScheduleMethod("ProcessFeatQueue", kFeatQueueInterval);
+  m_FeatQueueScheduled = true;
 }
 
 void GameModeKelvo::PlayBoostfeatSound() {

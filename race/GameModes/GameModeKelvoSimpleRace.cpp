@@ -148,8 +148,8 @@ void GameModeKelvoSimpleRace::OnRaceEnd() {
   m_ForcedRaceFinishCountdown = false;
 }
 
-void GameModeKelvoSimpleRace::Load(ISaveFile* file) {
-  GameModeKelvo::Load(file);
+void GameModeKelvoSimpleRace::RaceModeAfterLoad() {
+  GameModeKelvo::RaceModeAfterLoad();
   m_TimeLeftToForcedRaceFinish = m_ForcedRaceFinishLength;
   m_LoadedFromSave = true;
   m_ForcedRaceFinishCountdown = false;

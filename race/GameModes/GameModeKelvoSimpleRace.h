@@ -24,7 +24,7 @@ class GameModeKelvoSimpleRace : public GameModeKelvo {
   void OnRaceEnd() override;
   void OnPostUpdate() override;
   void OnFeat(IRaceModeRacer* racer, int feat, int value, bool combo, bool showCombo) override;
-  void Load(ISaveFile* file) override;
+  void RaceModeAfterLoad() override;
 
   virtual void BuildResults();
   virtual bool IsAlternativeResultScreen() const { return false; }

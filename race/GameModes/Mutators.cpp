@@ -26,8 +26,21 @@ namespace {
 constexpr float kFreeRaceScoreCap = 1800.0f;
 }  // namespace
 
-void MutatorBoostMadness::OnPostUpdate() {
+namespace {
+// A mutator works only while the race mode holds it.
+GameModeKelvo* HoldingMode(const MutatorBase* mutator) {
   GameModeKelvo* mode = CurrentRaceMode();
+  return mode && mode->IndexOfMutator(mutator) >= 0 ? mode : nullptr;
+}
+}  // namespace
+
+void MutatorBase::OnDestroy() {
+  if (GameModeKelvo* mode = HoldingMode(this)) mode->RemoveMutator(this);
+  GameObject::OnDestroy();
+}
+
+void MutatorBoostMadness::OnPostUpdate() {
+  GameModeKelvo* mode = HoldingMode(this);
   if (!mode) return;
   // The racer clamps the amount to its capacity, so any capacity of 1 or
   // more keeps the tank full.
@@ -35,7 +48,7 @@ void MutatorBoostMadness::OnPostUpdate() {
 }
 
 void MutatorNoBoost::OnPostUpdate() {
-  GameModeKelvo* mode = CurrentRaceMode();
+  GameModeKelvo* mode = HoldingMode(this);
   if (!mode) return;
   for (IRaceModeRacer* racer : mode->GetRacers()) racer->SetNitroFraction(0.0f);
 }

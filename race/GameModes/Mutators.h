@@ -31,6 +31,8 @@ class MutatorBase : public GameObject {
   // A game message of the network race nobody else took; true when consumed.
   virtual bool OnNetMessage(int type) { return (void)type, false; }
   virtual void OnRestart() {}
+  // A mutator the level deletes first leaves its race mode's list.
+  void OnDestroy() override;
 
  private:
   int m_Reserved = 0;
