@@ -13,6 +13,7 @@
 #include "games/RoriRUR/Game/InputActions.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
+#include "race/Game/KelvoForceFeedbackManager.h"
 #include "race/Game/KelvoGameHooks.h"
 #include "race/GameModes/RaceModeFaces.h"
 
@@ -53,7 +54,8 @@ class GameModeKelvo : public GameMode,
                       public IBoostFeatListener,
                       public IInputTarget,
                       public IModuleRaceModeSetup,
-                      public IKelvoRaceMode {
+                      public IKelvoRaceMode,
+                      public IRumbleHold {
  public:
   static constexpr int kClassId = 0x28112;
   static constexpr int kSaveChunkId = 1269;
@@ -255,8 +257,21 @@ class GameModeKelvo : public GameMode,
   void FadeOutAndStartReplayPlayback();
   void StartReplayPlayback();
   virtual void EnterPause();
-  void ResumePause();
   bool IsPaused() const { return m_Paused; }
+  // The level outcomes of the generic mode mean a pause in a race.
+  virtual void FailLevel(int reason, float time);
+  virtual void FinishLevel(int reason, float time);
+  virtual bool IsLevelOver() const { return m_Paused; }
+  virtual void ResumeLevel();
+  // Rumble waits while the race is paused.
+  bool IsRumbleHeld() const override { return m_Paused; }
+  virtual void OnNotEnoughPlayers(bool flag) { (void)flag; }
+  virtual float GetTimeGap(IRaceModeRacer* racer, IRaceModeRacer* other) const { return (void)racer, (void)other, 0.0f; }
+  virtual int GetRacerCountAgain() const { return GetRacerCount(); }
+  virtual float GetRaceTimeAgain() const { return GetRaceTime(); }
+  void StopReplayRecordingAgain() { StopReplayRecording(); }
+  // The level's race HUD manager; null without one.
+  IGSObject* GetHUDManager() const;
 
   // ---- clocks and state queries ----
   float GetRaceTime() const { return m_AccumulatedRaceTime; }
@@ -299,7 +314,7 @@ class GameModeKelvo : public GameMode,
   IControlObject* GetPlayerVehicle() const override;
   void SetNetworkErrorCode(int code) override { m_NetworkErrorCode = code; }
   void EndNetworkRace(int reason) override { (void)reason; }
-  void ClearOnlineFlag() override {}
+  void ClearOnlineFlag() override { m_OnlineFlag = false; }
   void ToggleVehiclesDebugDraw() override { m_VehiclesDebugDraw = !m_VehiclesDebugDraw; }
 
   // ---- registered fields ----
@@ -356,6 +371,7 @@ class GameModeKelvo : public GameMode,
   bool m_DeveloperRespawns = false;
   bool m_VehiclesDebugDraw = false;
   int m_NetworkErrorCode = 0;
+  bool m_OnlineFlag = false;
   std::vector<MutatorBase*> m_Mutators;
   IRaceModeRacer* m_LocalRacer = nullptr;
   IRaceModeRacer* m_ViewedRacer = nullptr;

@@ -2,7 +2,9 @@
 // the pause of a race.
 #include <algorithm>
 
+#include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "platform/engine/devices.h"
 #include "race/GameModes/GameModeKelvo.h"
 
@@ -127,6 +129,25 @@ void GameModeKelvo::StartReplayPlayback() { SimulateAITimes(); }
 
 // ---- pause ----
 
-void GameModeKelvo::EnterPause() { m_Paused = true; }
+void GameModeKelvo::EnterPause() {
+  m_Paused = true;
+}
 
-void GameModeKelvo::ResumePause() { m_Paused = false; }
+void GameModeKelvo::FailLevel(int reason, float time) {
+  (void)reason, (void)time;
+  if (m_Paused) return;
+  EnterPause();
+}
+
+void GameModeKelvo::FinishLevel(int reason, float time) {
+  (void)reason, (void)time;
+  if (m_Paused) return;
+  EnterPause();
+}
+
+void GameModeKelvo::ResumeLevel() {
+  m_Paused = false;
+  if (m_LevelModule) m_LevelModule->ResumeLevel();
+}
+
+IGSObject* GameModeKelvo::GetHUDManager() const { return FindLiveObjectOfClass("HUDManagerKelvo"); }

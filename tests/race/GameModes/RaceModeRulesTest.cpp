@@ -151,6 +151,23 @@ TEST_F(RaceModeRulesTest, AStateIsEnteredOnceAndTheRaceEndsOnce) {
   EXPECT_TRUE(player->controlsFrozen);
 }
 
+TEST_F(RaceModeRulesTest, ALevelOutcomePausesTheRaceWhichHoldsRespawnsAndRumble) {
+  GameModeKelvoSimpleRace* mode = BootRace();
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  IRaceModeRacer* player = mode->GetLocalRacer();
+  const IRumbleHold* hold = mode;
+  EXPECT_TRUE(mode->IsRespawnAllowedFor(player));
+  EXPECT_FALSE(hold->IsRumbleHeld());
+  mode->FailLevel(0, 0.0f);
+  EXPECT_TRUE(mode->IsLevelOver());
+  EXPECT_FALSE(mode->IsRespawnAllowedFor(player));
+  EXPECT_TRUE(hold->IsRumbleHeld());
+  mode->ResumeLevel();
+  EXPECT_FALSE(mode->IsLevelOver());
+  EXPECT_TRUE(mode->IsRespawnAllowedFor(player));
+}
+
 class RaceModeRespawnTest : public RaceModeFixture {
  protected:
   GameModeKelvoSimpleRace* BootRespawnRace(const std::string& switches = "") {
