@@ -132,6 +132,51 @@ TEST_F(RaceModeRulesTest, TheGridGivesNineToThePlayerAndNoTwoRacersOneSpawner) {
   EXPECT_NE(mode->GetRacer(11), nullptr);
 }
 
+TEST_F(RaceModeRulesTest, ParkingSpotsAreNumberedByNameAndNeverChosenBehind) {
+  GameModeKelvoSimpleRace* mode = BootRace();
+  ASSERT_NE(mode, nullptr);
+  const auto spot = [](const char* name, const vec3& at) {
+    auto* made = dynamic_cast<TestParkingSpot*>(Module()->CreateObject(&TestParkingSpot::s_RTTI, true, name));
+    made->SetWorldPosition(at);
+    return made;
+  };
+  TestParkingSpot* behind = spot("Spot12", vec3(0, 0, -100));
+  TestParkingSpot* ahead = spot("Spot07", vec3(0, 0, 500));
+  TestParkingSpot* aside = spot("Spot01", vec3(400, 0, 300));
+  TestParkingSpot* near = spot("Spot02", vec3(0, 0, 50));
+  mode->CollectParkingSpots();
+  EXPECT_EQ(behind->index, 11);
+  EXPECT_EQ(ahead->index, 6);
+  TestRacer* car = Make<TestRacer>(Module());
+  car->FromUpForwardPos(vec3(0, 1, 0), vec3(0, 0, 1), vec3(0, 0, 0));
+  // Straight ahead scores its whole distance; 53 degrees off (cos 0.6) a third of it.
+  EXPECT_EQ(mode->FindParkingSpotAhead(car), ahead);
+  EXPECT_EQ(mode->FindNearestFreeParkingSpot(0, 0, 0), near);
+  ahead->taken = true;
+  near->taken = true;
+  EXPECT_EQ(mode->FindParkingSpotAhead(car), aside);
+  aside->taken = true;
+  EXPECT_EQ(mode->FindParkingSpotAhead(car), nullptr) << "the spot behind is never chosen";
+  EXPECT_EQ(mode->FindNearestFreeParkingSpot(0, 0, 0), behind);
+}
+
+TEST_F(RaceModeRulesTest, TheFinishEstimateAddsTheGapToTheLeaderEvenWhenItIsNegative) {
+  GameModeKelvoSimpleRace* mode = BootRace();
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  Seconds(10.0);
+  TestRacer* leader = Racer(mode->GetRacers().front());
+  TestRacer* other = Racer(mode->GetRacers().back());
+  leader->controller.distance = 0.5f * 300000.0f;
+  other->controller.distance = 0.6f * 300000.0f;
+  const float now = mode->GetRaceTime();
+  // 0.1 of the race is 3 laps x 100000 units x 0.1 at 0.00036 s per unit.
+  EXPECT_NEAR(mode->EstimateFinishTime(leader, other), now - 10.8f, 0.01f);
+  other->controller.distance = 0.4f * 300000.0f;
+  EXPECT_NEAR(mode->EstimateFinishTime(leader, other), now + std::min(now, 10.8f), 0.01f);
+  EXPECT_FLOAT_EQ(mode->EstimateFinishTime(nullptr, other), 7.0f);
+}
+
 TEST_F(RaceModeRulesTest, AStateIsEnteredOnceAndTheRaceEndsOnce) {
   GameModeKelvoSimpleRace* mode = BootRace();
   ASSERT_NE(mode, nullptr);

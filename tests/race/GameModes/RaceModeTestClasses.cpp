@@ -62,6 +62,9 @@ CRTTIGameScript<TestTournament> TestTournament::s_RTTI("TestTournament", 0x7E100
 CRTTIGameScript<TestSeriesMemory> TestSeriesMemory::s_RTTI("TestSeriesMemory", 0x7E1009, &NoRTTIFields,
                                                            &GameObject::s_RTTI);
 
+CRTTIGameScript<TestParkingSpot> TestParkingSpot::s_RTTI("TestParkingSpot", 0x7E100A, &NoRTTIFields,
+                                                         &ControlObject::s_RTTI);
+
 void TestRacer::OnCreate() {
   ControlObject::OnCreate();
   RegisterFrameHandler(0x2000000);

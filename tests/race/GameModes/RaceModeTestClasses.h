@@ -217,6 +217,16 @@ class TestSeriesMemory : public GameObject, public IRaceSeriesMemory {
   int ended = 0;
 };
 
+class TestParkingSpot : public ControlObject, public IRaceParkingSpot {
+ public:
+  static CRTTIGameScript<TestParkingSpot> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool IsTaken() const override { return taken; }
+  void SetSpotIndex(int value) override { index = value; }
+  bool taken = false;
+  int index = -1;
+};
+
 // A race definition with the details the race modes read.
 class TestFullRaceInfo : public TestRaceInfo, public IRaceModeRaceInfo {
  public:

@@ -3,11 +3,13 @@
 // results.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "RaceModeFixture.h"
+#include "platform/engine/sound_layer.h"
 
 namespace kelvo_test {
 namespace {
@@ -85,6 +87,14 @@ TEST_F(SimpleRaceScenarioTest, ARaceRunsFromPreparationToResultsWithTheLastAITim
   EXPECT_EQ(stats->values["RACES_FINISHED"], 1.0f);
   EXPECT_EQ(stats->values.count("RACES_WON"), 0u);
   EXPECT_EQ(player->raceEnds, 1);
+  // Only the player's laps are heard.
+  const auto& sounds = engine::Sound().GetLog();
+  const auto heard = [&sounds](const char* name) {
+    return std::count_if(sounds.begin(), sounds.end(),
+                         [name](const std::string& line) { return line.find(name) != std::string::npos; });
+  };
+  EXPECT_EQ(heard("next_lap.wav"), 2);
+  EXPECT_EQ(heard("finish_race_horns.wav"), 1);
 
   mode->BuildResults();
   const RaceResults& results = mode->GetResults();
