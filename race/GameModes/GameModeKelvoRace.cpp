@@ -123,6 +123,8 @@ void GameModeKelvo::UpdatePlaces(bool reset) {
 }
 
 void GameModeKelvo::UpdatePlacesNoReset() {
+  // A card shown without pausing the race stops the mode's own timers.
+  if (m_TimersFrozen) return;
   UpdatePlaces(false);
   OnPlacesUpdated();
 }

@@ -97,6 +97,7 @@ bool GameModeKelvo::IsRespawnAllowedFor(IRaceModeRacer* racer) const {
 }
 
 void GameModeKelvo::UpdateRespawns() {
+  if (m_TimersFrozen) return;
   IRaceReplay* replay = GetReplay();
   const bool playingBack = replay && replay->GetReplayMode() == 2;
   if (!IsRacing() && !IsRaceFinished() && !playingBack) return;

@@ -152,6 +152,27 @@ TEST_F(SimpleRaceScenarioTest, WhenNobodyFinishesTheCountdownStartsAt540AndAllFi
   EXPECT_EQ(finishes, 4);
 }
 
+TEST_F(SimpleRaceScenarioTest, ARestartedRaceRunsAgainFromItsGrid) {
+  std::vector<int> states;
+  GameModeKelvoSimpleRace* mode =
+      RunRace({kTotal / 190.0f, kTotal / 180.0f, kTotal / 195.0f, 0.9f * kTotal / 196.0f}, states);
+  ASSERT_NE(mode, nullptr);
+  ASSERT_TRUE(mode->IsRaceFinished());
+  TestRacer* player = Racer(mode->GetLocalRacer());
+  mode->ResetForRestart();
+  EXPECT_EQ(player->finishTime, 0.0f);
+  EXPECT_EQ(player->controller.laps, 0);
+  RaceTestLog().clear();
+  RunToStart(mode);
+  EXPECT_EQ(player->respawns.back(), race_mode::kRespawnReset) << "back to the start";
+  for (int i = 0; i < 60 * 300 && !mode->IsRaceFinished(); ++i) Frames(1);
+  ASSERT_TRUE(mode->IsRaceFinished());
+  EXPECT_NEAR(player->finishTime, 190.0f, 2 * kFrame);
+  EXPECT_EQ(player->GetPlace(), 1);
+  EXPECT_EQ(stats->values["RACES_FINISHED"], 2.0f);
+  EXPECT_EQ(stats->values["RACES_SECOND"], 2.0f);
+}
+
 TEST_F(SimpleRaceScenarioTest, TwoRunsOfOneRaceGiveTheSameEvents) {
   const Speeds speeds = {kTotal / 190.0f, kTotal / 180.0f, kTotal / 195.0f, 0.9f * kTotal / 196.0f};
   std::vector<int> states;
