@@ -256,6 +256,8 @@ class GameModeKelvo : public GameMode,
   void StopReplayRecording();
   void FadeOutAndStartReplayPlayback();
   void StartReplayPlayback();
+  // Every frame: feeds a recording, and starts a finished playback over.
+  void UpdateReplayPlayback();
   virtual void EnterPause();
   bool IsPaused() const { return m_Paused; }
   // The level outcomes of the generic mode mean a pause in a race.

@@ -119,9 +119,7 @@ void GameModeKelvo::OnFrame() {
     }
   }
   UpdateHUD();
-  if (IRaceReplay* replay = GetReplay(); replay && replay->GetReplayMode() == 1) {
-    replay->UpdateReplay(m_LocalReplayTime);
-  }
+  UpdateReplayPlayback();
 }
 
 void GameModeKelvo::OnPostUpdate() {

@@ -125,7 +125,28 @@ void GameModeKelvo::StopReplayRecording() {
 
 void GameModeKelvo::FadeOutAndStartReplayPlayback() { SimulateAITimes(); }
 
-void GameModeKelvo::StartReplayPlayback() { SimulateAITimes(); }
+void GameModeKelvo::StartReplayPlayback() {
+  SimulateAITimes();
+  IRaceReplay* replay = GetReplay();
+  if (!replay) return;
+  replay->SetPlaybackSpeed(1.0f);
+  replay->SetPaused(false);
+  replay->StartPlayback();
+}
+
+void GameModeKelvo::UpdateReplayPlayback() {
+  IRaceReplay* replay = GetReplay();
+  if (!replay) return;
+  if (replay->GetReplayMode() == 1 && !(m_LocalRacer && m_LocalRacer->HasFinished())) {
+    replay->UpdateReplay(m_LocalReplayTime);
+    return;
+  }
+  if (replay->GetReplayMode() != 2 || replay->GetCurrentTime() < replay->GetEndTime()) return;
+  // At its end the replay starts over.
+  replay->SetPlaybackSpeed(1.0f);
+  replay->Rewind();
+  replay->SetPaused(false);
+}
 
 // ---- pause ----
 

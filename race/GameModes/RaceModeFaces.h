@@ -184,6 +184,13 @@ class IRaceReplay {
   virtual void StartRecording(float time) = 0;
   virtual void StopRecording(float time) = 0;
   virtual void UpdateReplay(float time) { (void)time; }
+  virtual void StartPlayback() = 0;
+  virtual void SetPaused(bool paused) = 0;
+  virtual void SetPlaybackSpeed(float speed) = 0;
+  virtual void Rewind() = 0;
+  // Playback position and length, seconds.
+  virtual float GetCurrentTime() const = 0;
+  virtual float GetEndTime() const = 0;
 };
 
 // The race-definition details the race modes read beyond the level module's.

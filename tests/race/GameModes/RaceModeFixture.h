@@ -23,7 +23,8 @@ class RaceModeFixture : public LevelModuleFixture {
         {"KelvoStatisticsManager", &TestStatistics::s_RTTI}, {"BoostFeatManager", &TestFeatManager::s_RTTI},
         {"HUDKelvoBoostFeat", &TestFeatPanel::s_RTTI}, {"HUDKelvoTutorial", &TestTutorialPanel::s_RTTI},
         {"TournamentManager", &TestTournament::s_RTTI}, {"RaceSeriesMemory", &TestSeriesMemory::s_RTTI},
-        {"CarInfo", &TestModuleChild::s_RTTI},       {"ParkingSpot", &TestParkingSpot::s_RTTI}};
+        {"CarInfo", &TestModuleChild::s_RTTI},       {"ParkingSpot", &TestParkingSpot::s_RTTI},
+        {"Replay", &TestReplay::s_RTTI}};
     for (const auto& [name, record] : served) names.names[name] = record;
   }
   void TearDown() override {

@@ -202,6 +202,30 @@ TEST_F(RaceModeServicesTest, DeveloperKeysNeedTheDebugSwitchButEnterAlwaysCloses
   EXPECT_EQ(mode->GetRaceState(), race_mode::kFinishing);
 }
 
+TEST_F(RaceModeServicesTest, TheReplayRecordsFromTheCountdownToThePlayersFinishAndPlaysOverAndOver) {
+  GameModeKelvoSimpleRace* mode = BootRace();
+  ASSERT_NE(mode, nullptr);
+  TestReplay* replay = Make<TestReplay>(Module());
+  TestRacer* player = Racer(mode->GetLocalRacer());
+  player->speed = 300000.0f / 5.0f;
+  for (int i = 0; i < 3; ++i) AI(mode, i)->speed = 100.0f;
+  RunToStart(mode);
+  EXPECT_EQ(replay->mode, 1) << "recording since the countdown ended";
+  Seconds(6.0);
+  ASSERT_TRUE(player->HasFinished());
+  EXPECT_EQ(replay->mode, 0) << "the player's finish ends the recording";
+  EXPECT_GT(replay->updates, 250);
+  EXPECT_NEAR(replay->endTime, player->finishTime, 0.6f);
+  mode->StartReplayPlayback();
+  EXPECT_TRUE(mode->IsRaceFinished()) << "the others' times were estimated first";
+  EXPECT_EQ(replay->mode, 2);
+  EXPECT_FALSE(replay->paused);
+  EXPECT_EQ(replay->speed, 1.0f);
+  Seconds(replay->endTime + 0.5f);
+  EXPECT_EQ(replay->rewinds, 1);
+  EXPECT_EQ(replay->mode, 2) << "it plays on from the start";
+}
+
 TEST_F(RaceModeServicesTest, ARaceSavedWhileRunningLoadsIntoAFreshLevelBackAtItsStart) {
   GameModeKelvoSimpleRace* mode = BootRace();
   ASSERT_NE(mode, nullptr);

@@ -65,6 +65,8 @@ CRTTIGameScript<TestSeriesMemory> TestSeriesMemory::s_RTTI("TestSeriesMemory", 0
 CRTTIGameScript<TestParkingSpot> TestParkingSpot::s_RTTI("TestParkingSpot", 0x7E100A, &NoRTTIFields,
                                                          &ControlObject::s_RTTI);
 
+CRTTIGameScript<TestReplay> TestReplay::s_RTTI("TestReplay", 0x7E100B, &NoRTTIFields, &GameObject::s_RTTI);
+
 void TestRacer::OnCreate() {
   ControlObject::OnCreate();
   RegisterFrameHandler(0x2000000);

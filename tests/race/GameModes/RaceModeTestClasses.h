@@ -217,6 +217,42 @@ class TestSeriesMemory : public GameObject, public IRaceSeriesMemory {
   int ended = 0;
 };
 
+class TestReplay : public GameObject, public IRaceReplay {
+ public:
+  static CRTTIGameScript<TestReplay> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  int GetReplayMode() const override { return mode; }
+  void StartRecording(float time) override {
+    mode = 1;
+    startedAt = time;
+  }
+  void StopRecording(float time) override {
+    mode = 0;
+    endTime = time - startedAt;
+  }
+  void UpdateReplay(float) override { ++updates; }
+  void StartPlayback() override {
+    mode = 2;
+    current = 0.0f;
+  }
+  void SetPaused(bool on) override { paused = on; }
+  void SetPlaybackSpeed(float value) override { speed = value; }
+  void Rewind() override {
+    current = 0.0f;
+    ++rewinds;
+  }
+  float GetCurrentTime() const override { return current; }
+  float GetEndTime() const override { return endTime; }
+  void OnCreate() override { RegisterFrameHandler(0x2000000); }
+  void OnFrame() override {
+    if (mode == 2 && !paused) current += speed * GetTimeDelta();
+  }
+  int mode = 0;
+  float startedAt = 0.0f, endTime = 0.0f, current = 0.0f, speed = 0.0f;
+  bool paused = true;
+  int updates = 0, rewinds = 0;
+};
+
 class TestParkingSpot : public ControlObject, public IRaceParkingSpot {
  public:
   static CRTTIGameScript<TestParkingSpot> s_RTTI;
