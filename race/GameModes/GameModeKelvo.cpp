@@ -178,6 +178,10 @@ void GameModeKelvo::CollectZones() {
 
 void GameModeKelvo::OnDestroy() {
   if (g_pGameInputController) g_pGameInputController->RemoveListener(this);
+  // Managers the engine already deleted are forgotten, not called.
+  if (!IsAuxiliaryLive(m_FeatManagerObject)) m_FeatManager = nullptr;
+  if (!IsAuxiliaryLive(m_PathManagerObject)) m_PathManager = nullptr;
+  if (!IsAuxiliaryLive(m_AIManagerObject)) m_AIManager = nullptr;
   const std::vector<MutatorBase*> mutators = m_Mutators;
   RemoveAllMutators();
   for (MutatorBase* mutator : mutators) engine::ObjectManager().DeleteObject(mutator);
