@@ -38,6 +38,7 @@
 // level remains.
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <cstdint>
 #include <string>
@@ -50,6 +51,22 @@
 #pragma GCC visibility push(default)
 
 class CFXManager;
+
+// A value per cell over the ground plane, loaded from a level's map file:
+//
+//   !valuemap(f, f, i, i)   size x, size z, cells x, cells z; cells cover
+//   !row(s)                 (0, 0) .. (size x, size z), one row per z cell,
+//                           each a text of cells-x values 0..255
+//   valuemap(4000.0, 2000.0, 2, 1) {
+//     row("1 5")
+//   }
+struct STerrainValueMap {
+  float sizeX = 0.0f;
+  float sizeZ = 0.0f;
+  int cellsX = 0;
+  int cellsZ = 0;
+  std::vector<uint8_t> values;
+};
 
 class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia {
  public:
@@ -90,6 +107,17 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   // engine freezes it while it blocks the level, e.g. behind a load).
   bool IsTimerFreezed() const { return timerFreezed_; }
   void SetTimerFreezed(bool freezed);
+
+  // Terrain value maps: the id of the map read from the file (0 when the
+  // file is missing or not a valid map); the value at (x, z), 0 outside the
+  // map or for an unknown id; releasing drops the map.
+  int InitTerrainMap(const char* path);
+  int GetTerrainMapValue(int id, float x, float z) const;
+  void ReleaseTerrainMap(int id);
+  // The terrain's extent along x and z from its origin; 0 without terrain.
+  float GetTerrainSizeX() const;
+  float GetTerrainSizeZ() const;
+  bool HasTerrain() const;
 
   // Services a level module asks of the engine when it comes to life (the
   // stand-in logs each and keeps what a later question reads back).
@@ -145,6 +173,8 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   float replicationHigh_ = 0.0f;
   int usedFilesDumps_ = 0;
   int fogType_ = 0;
+  std::map<int, STerrainValueMap> terrainMaps_;
+  int nextTerrainMap_ = 1;
 };
 
 namespace engine {

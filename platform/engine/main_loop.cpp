@@ -27,6 +27,7 @@ struct MainLoopState {
   // LoadConfiguration may keep the argument pointers; they live here.
   std::vector<std::string> argumentTexts;
   std::vector<char*> arguments;
+  std::string commandLine;
 };
 
 MainLoopState& LoopState() {
@@ -102,6 +103,7 @@ int IGame::Initialize(const char* commandLine, int /*showCommand*/, void* /*icon
   }
   engine::SetEngineSwitches(switches);
   state.argumentTexts = tokens;
+  state.commandLine = std::string(" ") + (commandLine ? commandLine : "");
   state.arguments.clear();
   for (std::string& text : state.argumentTexts) state.arguments.push_back(text.data());
   state.arguments.push_back(nullptr);
@@ -135,6 +137,8 @@ bool IGame::TryQuit() {
 ISaveManager* IGame::GetSaveManager() { return &engine::SaveManager(); }
 
 namespace engine {
+
+const std::string& GetCommandLineText() { return LoopState().commandLine; }
 
 bool PeekEngineMessage(EngineMessage& message) {
   const MainLoopState& state = LoopState();

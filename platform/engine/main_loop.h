@@ -58,6 +58,9 @@ bool ParseEngineSwitches(const std::vector<std::string>& tokens, EngineSwitches&
 std::vector<std::string> SplitCommandLine(const char* commandLine);
 void SetEngineSwitches(const EngineSwitches& switches);
 const EngineSwitches& GetEngineSwitches();
+// The whole command line the game was started with, a blank before it so that
+// a switch is found as " -name"; empty before the game starts.
+const std::string& GetCommandLineText();
 
 bool IsSplashscreenShown();
 // The message queue, splash state, switches and frame limits back to a fresh start.

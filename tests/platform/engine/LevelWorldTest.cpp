@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "FrameTestClasses.h"
@@ -195,6 +199,47 @@ TEST(DebugDrawTest, RecordsLinesAndRotatesAboutAnAxis) {
   EXPECT_EQ(CDebugDraw::RotateVectorAxis(vec3(1, 2, 3), vec3(), 45.0f), vec3(1, 2, 3));
   engine::ResetEngine();
   EXPECT_TRUE(engine::DebugDraw().GetLines().empty());
+}
+
+}  // namespace
+}  // namespace engine_test
+
+namespace engine_test {
+namespace {
+
+TEST_F(LevelWorldTest, ATerrainValueMapAnswersPerCellAndABadFileGivesNoMap) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("zx_value_map_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto write = [&dir](const std::string& name, const std::string& text) {
+    std::ofstream((dir / name).string()) << text;
+    return (dir / name).string();
+  };
+  const std::string header = "!valuemap(f, f, i, i)\n!row(s)\n";
+  const std::string good = write("good.srf", header + "valuemap(200.0, 100.0, 2, 2) {\n  row(\"0 1\")\n  row(\"5 255\")\n}\n");
+  const int id = level->InitTerrainMap(good.c_str());
+  ASSERT_NE(id, 0);
+  const struct {
+    float x, z;
+    int value;
+  } cells[] = {{0, 0, 0}, {150, 10, 1}, {10, 60, 5}, {199.9f, 99.9f, 255}, {200, 50, 0}, {-1, 50, 0}, {50, 100, 0}};
+  for (const auto& cell : cells) EXPECT_EQ(level->GetTerrainMapValue(id, cell.x, cell.z), cell.value) << cell.x;
+  EXPECT_EQ(level->GetTerrainMapValue(id + 1, 150, 10), 0) << "an unknown id";
+  level->ReleaseTerrainMap(id);
+  EXPECT_EQ(level->GetTerrainMapValue(id, 150, 10), 0);
+
+  const std::string bad[] = {
+      header + "valuemap(200.0, 100.0, 2, 2) {\n  row(\"0 1\")\n}\n",               // a row short
+      header + "valuemap(200.0, 100.0, 2, 1) {\n  row(\"0 256\")\n}\n",             // a value too big
+      header + "valuemap(200.0, 100.0, 2, 1) {\n  row(\"0 1 1\")\n}\n",             // a value too many
+      header + "valuemap(0.0, 100.0, 1, 1) {\n  row(\"1\")\n}\n",                   // no size
+      header + "valuemap(200.0, 100.0, 5000, 1) {\n  row(\"1\")\n}\n",              // too many cells
+  };
+  for (size_t i = 0; i < std::size(bad); ++i) {
+    EXPECT_EQ(level->InitTerrainMap(write("bad" + std::to_string(i) + ".srf", bad[i]).c_str()), 0) << i;
+  }
+  EXPECT_EQ(level->InitTerrainMap((dir / "missing.srf").string().c_str()), 0);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

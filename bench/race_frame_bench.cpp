@@ -1,0 +1,172 @@
+// A race frame with twelve racers: the game booted through the engine, a
+// level with its start grid, racers that drive at their own pace; every
+// iteration is one engine frame (places and respawns every 0.1 s, the feat
+// manager's tick, the race clock).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/ControlObject.h"
+#include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
+#include "platform/engine/frame_loop.h"
+#include "platform/engine/gs_object.h"
+#include "platform/engine/object_manager.h"
+#include "platform/engine/process_binding.h"
+#include "platform/engine/rtti.h"
+#include "platform/engine/tools.h"
+#include "platform/filesystem/fs.h"
+#include "race/GameModes/GameModeKelvoSimpleRace.h"
+
+extern "C" IScriptManager* InitializeGameScriptDLL();
+extern "C" void ShutdownGameScriptDLL();
+
+namespace {
+
+class BenchController : public IRaceModeController {
+ public:
+  float GetRaceProgress() const override { return distance / 300000.0f; }
+  int GetLapCount() const override { return static_cast<int>(distance / 100000.0f); }
+  void FinishRace() override {}
+  void ResetController() override { distance = 0.0f; }
+  float distance = 0.0f;
+};
+
+// A racer that creeps along its line, so the places keep changing.
+class BenchRacer : public ControlObject, public IRaceModeRacer {
+ public:
+  static CRTTIGameScript<BenchRacer> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void OnCreate() override {
+    ControlObject::OnCreate();
+    RegisterFrameHandler(0x2000000);
+  }
+  void OnFrame() override {
+    GameModeKelvo* mode = CurrentRaceMode();
+    if (mode && mode->IsRacing()) controller.distance += speed * GetTimeDelta();
+  }
+  IGSObject* GetRacerObject() override { return this; }
+  IControlObject* GetRacerBody() override { return this; }
+  float GetFinishTime() const override { return 0.0f; }
+  void SetFinishTime(float) override {}
+  bool IsFinishedMarked() const override { return false; }
+  void SetFinishedMark(bool) override {}
+  bool IsTimeSimulated() const override { return false; }
+  void SetTimeSimulated(bool) override {}
+  int GetPlace() const override { return place; }
+  void SetPlace(int value) override { place = value; }
+  void Respawn(int, bool, bool) override {}
+  void SetRespawnAllowed(bool) override {}
+  bool IsRespawnAllowed() const override { return false; }
+  float GetGridValue() const override { return 0.0f; }
+  void SetControlsFrozen(bool) override {}
+  void SetControlsEnabled(bool) override {}
+  float GetScore() const override { return 0.0f; }
+  void SetScore(float) override {}
+  std::wstring GetRacerName() const override { return L"bench"; }
+  void SetRacerName(const std::wstring&) override {}
+  bool IsAIRacer() const override { return aiIndex >= 0; }
+  IRaceModeController* GetController() override { return &controller; }
+  void SetRacerCollisions(bool) override {}
+  void SetUpRacer(IGSObject*, int, int, int index) override {
+    aiIndex = index;
+    speed = 50.0f + 7.0f * static_cast<float>((index * 5 + 3) % 11);
+  }
+  BenchController controller;
+  int place = -1;
+  int aiIndex = -1;
+  float speed = 60.0f;
+};
+CRTTIGameScript<BenchRacer> BenchRacer::s_RTTI("BenchRacer", 0x7E2001, &NoRTTIFields, &ControlObject::s_RTTI);
+
+class BenchRaceInfo : public IModuleRaceInfo, public IRaceModeRaceInfo {
+ public:
+  int GetGameMode() const override { return 0; }
+  void SetGameMode(int) override {}
+  const std::vector<std::string>& GetMutators() const override { return none; }
+  const std::vector<std::string>& GetCandidateMutators() const override { return none; }
+  int GetLoops() const override { return 3; }
+  void SetLoops(int) override {}
+  int GetLoopsMax() const override { return 3; }
+  void SetLoopsMax(int) override {}
+  int GetFlagHoldTime() const override { return 0; }
+  const IModuleTournamentRace* GetTournamentRace() const override { return nullptr; }
+  std::string GetRaceName() const override { return "bench"; }
+  int GetOpponentCount() const override { return 11; }
+  bool IsTournamentEvent() const override { return false; }
+  std::vector<std::string> none;
+};
+
+class BenchRaceSource : public IModuleRaceSource {
+ public:
+  IModuleRaceInfo* GetRaceInfo() override { return &race; }
+  IModuleRaceInfo* GetCurrentRaceInfo() override { return &race; }
+  const IModuleTournamentRace* FindTournamentRace(const std::string&) override { return nullptr; }
+  int GetNetGameModeNumber() override { return -1; }
+  void SelectStartupArenaRace() override {}
+  bool GetNetLevelRace(std::string&, int&) override { return false; }
+  BenchRaceInfo race;
+};
+
+class BenchLookup : public IClassLookup {
+ public:
+  CRTTI* FindClass(const char* className) override {
+    const std::string name = className ? className : "";
+    if (name == "RaceCarQuad" || name == "TarskAI") return &BenchRacer::s_RTTI;
+    if (name == "CarInfo") return &GameObject::s_RTTI;
+    return engine::rtti::ClassLookup().FindClass(className);
+  }
+  CRTTI* FindClass(int classId) override { return engine::rtti::ClassLookup().FindClass(classId); }
+};
+
+void BM_RaceFrameTwelveRacers(benchmark::State& state) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("zx_race_bench_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "data/Data/Maps/Bench");
+  std::string level =
+      "!module(s)\n!object(s, s)\n!int(s, i)\n!position(v3)\nmodule(\"BrimelModule\") {\n}\n";
+  for (int i = 0; i < 13; ++i) {
+    level += "object(\"Spawner\", \"Start" + std::to_string(i) + "\") {\n  int(\"m_SpawnerID\", " + std::to_string(i) +
+             ")\n  position([" + std::to_string(1000 + 10 * i) + ", 0, 1000])\n}\n";
+  }
+  std::ofstream(dir / "data/Data/Maps/Bench/Bench.exp") << level;
+  std::ofstream(dir / "data/Data/Maps/Bench/Bench_StartProp.scr")
+      << "!Title(s)\n!Index(i)\n!LevelMap(s)\n!MapId(i)\n!SubmapId(i)\nTitle(\"Bench\")\nIndex(1)\n"
+         "LevelMap(\"Data/Maps/Bench/Bench.exp\") {\n  MapId(1)\n  SubmapId(0)\n}\n";
+  fs::init(dir.string(), fs::kWriteModeEnabled, "out/cache", false, true);
+  fs::add_source((dir / "data").string(), 2);
+  BenchRaceSource source;
+  SetModuleRaceSource(&source);
+  BenchLookup lookup;
+  InitializeGameScriptFn(&InitializeGameScriptDLL, &ShutdownGameScriptDLL);
+  g_pTools = &engine::Tools();
+  g_pObjectManager = &engine::ObjectManager();
+  g_pClassLookup = &lookup;
+  IGame* game = CreateGame("KelvoGame", nullptr, 1, "");
+  if (game) game->Initialize("--wd -level Bench", 1, nullptr, 0, 0);
+  engine::FrameLoop().RunFrames(1, game);
+  GameModeKelvo* mode = CurrentRaceMode();
+  if (!mode || mode->GetRacerCount() != 12) {
+    state.SkipWithError(("the race did not start with twelve racers: " + std::to_string(mode ? mode->GetRacerCount() : -1)).c_str());
+  } else {
+    mode->SetTimeLimit(1.0e9f);
+    mode->StartPreparing();
+    mode->NotifyOnPreparingEnd();
+    engine::FrameLoop().RunFrames(60, game);
+    mode->StartRace();
+    for (auto _ : state) engine::FrameLoop().RunFrames(1, game);
+    state.counters["racers"] = static_cast<double>(mode->GetRacerCount());
+  }
+  UninitializeGameScript();
+  SetModuleRaceSource(nullptr);
+  g_pClassLookup = nullptr;
+  fs::shutdown();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_RaceFrameTwelveRacers)->Unit(benchmark::kNanosecond);
+
+}  // namespace

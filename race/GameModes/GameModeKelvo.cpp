@@ -1,0 +1,347 @@
+// The race mode's registration, creation, initialisation and destruction,
+// its mutator list and its save chunk.
+#include "race/GameModes/GameModeKelvo.h"
+
+#include <algorithm>
+
+#include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/GameInputController.h"
+#include "games/RoriRUR/Game/Network/NetFaces.h"
+#include "platform/engine/level.h"
+#include "platform/engine/object_manager.h"
+#include "platform/filesystem/crash_log.h"
+#include "race/Game/KelvoGame.h"
+#include "race/GameModes/Mutators.h"
+
+CRTTIGameScript<GameModeKelvo> GameModeKelvo::s_RTTI("GameModeKelvo", GameModeKelvo::kClassId,
+                                                     &GameModeKelvo::RegisterFields, &GameMode::s_RTTI);
+
+void GameModeKelvo::RegisterFields() {
+  RTTIFields<GameModeKelvo> f(s_RTTI);
+  constexpr const char* kReplicate = "f:S_REPLICATE;";
+  f.Value<CRTTIFieldUChar>(&GameModeKelvo::m_ReplicatedRaceState, "m_ReplicatedRaceState", kReplicate);
+  f.Value<CRTTIFieldFloat>(&GameModeKelvo::m_AccumulatedRaceTime, "m_AccumulatedRaceTime", kReplicate);
+  f.Value<CRTTIFieldFloat>(&GameModeKelvo::m_RaceStartTime, "m_RaceStartTime", kReplicate);
+  f.Value<CRTTIFieldFloat>(&GameModeKelvo::m_RaceFinishTime, "m_RaceFinishTime", kReplicate);
+  f.Value<CRTTIFieldFloat>(&GameModeKelvo::m_RaceEndTime, "m_RaceEndTime", kReplicate);
+  f.Value<CRTTIFieldInt>(&GameModeKelvo::m_LoopsToFinish, "m_LoopsToFinish", kReplicate);
+  f.Value<CRTTIFieldInt>(&GameModeKelvo::m_ReplicatedPingProbingTimeLeft, "m_ReplicatedPingProbingTimeLeft",
+                         kReplicate);
+  f.Value<CRTTIFieldUInt64>(&GameModeKelvo::m_ReplicatedMaplistFlags, "m_ReplicatedMaplistFlags", kReplicate);
+}
+
+namespace {
+template <void (GameModeKelvo::*Method)()>
+CRTTIVoidMethod KelvoMethod(const char* name) {
+  return CRTTIVoidMethod(&GameModeKelvo::s_RTTI, name, &ScriptMethod<GameModeKelvo, Method>);
+}
+
+void GameModeKelvoNothing(CRTTIObject*) {}
+}  // namespace
+
+const CRTTIVoidMethod g_KelvoProcessFeatQueue = KelvoMethod<&GameModeKelvo::ProcessFeatQueue>("ProcessFeatQueue");
+const CRTTIVoidMethod g_KelvoStartCountdown = KelvoMethod<&GameModeKelvo::StartCountdown>("StartCountdown");
+const CRTTIVoidMethod g_KelvoHideBoostfeatEffect =
+    KelvoMethod<&GameModeKelvo::HideBoostfeatEffect>("HideBoostfeatEffect");
+const CRTTIVoidMethod g_KelvoShowTutorialPre =
+    KelvoMethod<&GameModeKelvo::ShowTutorialPreCountdownInfo>("ShowTutorialPreCountdownInfo");
+const CRTTIVoidMethod g_KelvoSimulateAITimes = KelvoMethod<&GameModeKelvo::SimulateAITimes>("SimulateAITimes");
+const CRTTIVoidMethod g_KelvoNotifyOnCountdownEnd =
+    KelvoMethod<&GameModeKelvo::NotifyOnCountdownEnd>("NotifyOnCountdownEnd");
+const CRTTIVoidMethod g_KelvoNotifyOnPreparingEnd =
+    KelvoMethod<&GameModeKelvo::NotifyOnPreparingEnd>("NotifyOnPreparingEnd");
+const CRTTIVoidMethod g_KelvoFadeOutAndStartReplay =
+    KelvoMethod<&GameModeKelvo::FadeOutAndStartReplayPlayback>("FadeOutAndStartReplayPlayback");
+const CRTTIVoidMethod g_KelvoStartReplayPlayback =
+    KelvoMethod<&GameModeKelvo::StartReplayPlayback>("StartReplayPlayback");
+const CRTTIVoidMethod g_KelvoStopReplayRecording =
+    KelvoMethod<&GameModeKelvo::StopReplayRecording>("StopReplayRecording");
+const CRTTIVoidMethod g_KelvoUpdateRespawns = KelvoMethod<&GameModeKelvo::UpdateRespawns>("UpdateRespawns");
+const CRTTIVoidMethod g_KelvoUpdatePlacesNoReset =
+    KelvoMethod<&GameModeKelvo::UpdatePlacesNoReset>("UpdatePlacesNoReset");
+const CRTTIVoidMethod g_KelvoPlayBoostfeatSound =
+    KelvoMethod<&GameModeKelvo::PlayBoostfeatSound>("PlayBoostfeatSound");
+const CRTTIVoidMethod g_KelvoOnActionTutorialOk =
+    KelvoMethod<&GameModeKelvo::OnActionTutorialOk>("OnActionTutorialOk");
+const CRTTIVoidMethod g_KelvoPlayCommentatorStart =
+    KelvoMethod<&GameModeKelvo::PlayCommentatorStartSound>("PlayCommentatorStartSound");
+const CRTTIVoidMethod g_KelvoPlayStartRaceHorns =
+    KelvoMethod<&GameModeKelvo::PlayStartRaceHorns>("PlayStartRaceHorns");
+// Network lobby and ping methods run only in network races; a single-player
+// race has nothing for them to do.
+const CRTTIVoidMethod g_KelvoCheckPing(&GameModeKelvo::s_RTTI, "CheckPing", &GameModeKelvoNothing);
+const CRTTIVoidMethod g_KelvoUpdateClientsList(&GameModeKelvo::s_RTTI, "UpdateClientsList", &GameModeKelvoNothing);
+const CRTTIVoidMethod g_KelvoStartLobbyCountdown(&GameModeKelvo::s_RTTI, "StartLobbyCountdown",
+                                                 &GameModeKelvoNothing);
+const CRTTIVoidMethod g_KelvoCheckClients(&GameModeKelvo::s_RTTI, "CheckClients", &GameModeKelvoNothing);
+const CRTTIVoidMethod g_KelvoCheckControllerConnection(&GameModeKelvo::s_RTTI, "CheckControllerConnection",
+                                                       &GameModeKelvoNothing);
+const CRTTIVoidMethod g_KelvoDefferedNextLevel(&GameModeKelvo::s_RTTI, "DefferedNextLevelAfterRaceEnd",
+                                               &GameModeKelvoNothing);
+
+namespace {
+GameModeKelvo* g_CurrentRaceMode = nullptr;
+
+constexpr const char* kRaceStateNames[] = {"IDLE",    "PREPARING", "COUNTDOWN", "FINAL_COUNTDOWN_RACE_IN_PROGRESS",
+                                           "FINAL COUNTDOWN", "RUNNING", "FINISHING", "FINISHED"};
+// Classes of the level's zones, in the order the mode keeps their lists.
+constexpr const char* kZoneClasses[] = {"HillCollider", "LandingField", "NoAutoPressure", "RaceCarSpecialParamsZone",
+                                        "NoFallZone"};
+}  // namespace
+
+GameModeKelvo* CurrentRaceMode() { return g_CurrentRaceMode; }
+
+namespace race_mode {
+const char* RaceStateName(int state) {
+  return state >= 0 && state < static_cast<int>(std::size(kRaceStateNames)) ? kRaceStateNames[state] : "???";
+}
+}  // namespace race_mode
+
+GameModeKelvo::RaceClasses& GameModeKelvo::DefaultRaceClasses() {
+  static RaceClasses classes;
+  return classes;
+}
+
+GameModeKelvo::GameModeKelvo() { m_Zones.resize(std::size(kZoneClasses)); }
+
+GameModeKelvo::~GameModeKelvo() {
+  if (g_CurrentRaceMode == this) g_CurrentRaceMode = nullptr;
+}
+
+void GameModeKelvo::OnCreate() {
+  GameMode::OnCreate();
+  if (g_pGameInputController) g_pGameInputController->AddListener(this);
+  // Unlike the generic mode, a race goes into saves with its level.
+  SetMarks(SaveMarks::kSaveable);
+  m_TutorialPause = false;
+  m_FinalCountdownByFade = false;
+  m_CardWasVisible = false;
+  m_FadeFrozen = false;
+  CallMethodEvery(&g_KelvoUpdateRespawns, 0.1f, 0.1f);
+  CallMethodEvery(&g_KelvoUpdatePlacesNoReset, 0.1f, 0.1f);
+  CreatePathManager();
+  // The engine has no separate activation notice: the mode is active once made.
+  RegisterFrameHandler(0x2000000);
+  RegisterKeyRequest();
+  RegisterJoyButtonRequest();
+  RegisterJoyAxisRequest();
+}
+
+void GameModeKelvo::InitGameMode() {
+  if (m_InitialisedRace) return;
+  g_CurrentRaceMode = this;
+  if (IsNetworkGame()) {
+    GameMode::InitGameMode();
+  } else {
+    BindLevelModule();
+    CreateObserver();
+  }
+  ReadTutorialTable();
+  m_FeatManagerObject = dynamic_cast<IGSObject*>(CreateAuxiliary(m_RaceClasses.featManager));
+  m_FeatManager = dynamic_cast<IRaceBoostFeatManager*>(m_FeatManagerObject);
+  if (m_FeatManager) m_FeatManager->RegisterListener(this);
+  ReadRespawnSettings();
+  LoadRoadMap();
+  CollectZones();
+  CollectSpawners();
+  CollectParkingSpots();
+  // The AI manager comes first: it builds the opponents' vehicles.
+  if (!IsNetworkGame()) {
+    m_AIManagerObject = dynamic_cast<IGSObject*>(CreateAuxiliary(m_RaceClasses.aiManager));
+    m_AIManager = dynamic_cast<IRaceAIManager*>(m_AIManagerObject);
+    if (m_AIManager) m_AIManager->SetUpFromRace(dynamic_cast<IGSObject*>(GetSelectedRace()));
+  }
+  InitVehicles();
+  if (!IsNetworkGame()) {
+    IModuleRaceInfo* race = GetSelectedRace();
+    const auto& names = race ? race->GetMutators() : std::vector<std::string>{};
+    if (std::find(names.begin(), names.end(), "NoCollisions") != names.end()) {
+      for (IRaceModeRacer* racer : m_Racers) {
+        if (!IsPlayerVehicle(racer)) racer->SetRacerCollisions(false);
+      }
+    }
+  }
+  m_BoostMadness = HasMutatorNamed("BoostMadness");
+  m_InitialisedRace = true;
+}
+
+void GameModeKelvo::CollectZones() {
+  ILevel* level = GetLevel();
+  for (size_t i = 0; i < std::size(kZoneClasses); ++i) {
+    m_Zones[i].clear();
+    CRTTI* record = FindGameClass(kZoneClasses[i]);
+    if (!level || !record) continue;
+    m_Zones[i] = level->GetObjectsOfClass(record);
+  }
+}
+
+void GameModeKelvo::OnDestroy() {
+  if (g_pGameInputController) g_pGameInputController->RemoveListener(this);
+  // Managers the engine already deleted are forgotten, not called.
+  if (!IsAuxiliaryLive(m_FeatManagerObject)) m_FeatManager = nullptr;
+  if (!IsAuxiliaryLive(m_PathManagerObject)) m_PathManager = nullptr;
+  if (!IsAuxiliaryLive(m_AIManagerObject)) m_AIManager = nullptr;
+  const std::vector<MutatorBase*> mutators = m_Mutators;
+  RemoveAllMutators();
+  for (MutatorBase* mutator : mutators) engine::ObjectManager().DeleteObject(mutator);
+  if (m_FeatManager) m_FeatManager->UnregisterListener(this);
+  // Racers the level already took with it are dropped without a word.
+  const auto gone = [this](IRaceModeRacer* racer) {
+    const auto found = m_RacerObjects.find(racer);
+    if (found == m_RacerObjects.end()) return true;
+    const auto [object, id] = found->second;
+    return engine::ObjectManager().FindObjectByID(id) != object;
+  };
+  std::erase_if(m_Racers, gone);
+  std::erase_if(m_AllRacers, gone);
+  if (m_LocalRacer && gone(m_LocalRacer)) m_LocalRacer = nullptr;
+  RemoveAllRacers();
+  ReleaseRoadMap();
+  UnregisterFrameHandler();
+  UnregisterKeyRequest();
+  UnregisterJoyButtonRequest();
+  UnregisterJoyAxisRequest();
+  GameMode::OnDestroy();
+  m_FeatManager = nullptr;
+  m_PathManager = nullptr;
+  m_AIManager = nullptr;
+  m_ScreenFade = 1.0f;
+  if (g_CurrentRaceMode == this) g_CurrentRaceMode = nullptr;
+}
+
+IGSObject* GameModeKelvo::FindOrCreate(const std::string& className) {
+  if (IGSObject* found = FindLiveObjectOfClass(className.c_str())) return found;
+  return dynamic_cast<IGSObject*>(CreateAuxiliary(className));
+}
+
+IModuleRaceInfo* GameModeKelvo::GetSelectedRace() const {
+  IModuleRaceSource* source = GetModuleRaceSource();
+  return source ? source->GetRaceInfo() : nullptr;
+}
+
+IRaceModeRaceInfo* GameModeKelvo::GetSelectedRaceDetails() const {
+  return dynamic_cast<IRaceModeRaceInfo*>(GetSelectedRace());
+}
+
+IRaceStatistics* GameModeKelvo::GetStatistics() const {
+  return dynamic_cast<IRaceStatistics*>(g_KelvoManagers.statisticsManager);
+}
+
+IRaceReplay* GameModeKelvo::GetReplay() const {
+  return dynamic_cast<IRaceReplay*>(FindLiveObjectOfClass(m_RaceClasses.replay.c_str()));
+}
+
+IRaceTutorialPanel* GameModeKelvo::GetTutorialPanel() const {
+  return dynamic_cast<IRaceTutorialPanel*>(FindLiveObjectOfClass(m_RaceClasses.tutorialPanel.c_str()));
+}
+
+IControlObject* GameModeKelvo::GetPlayerVehicle() const {
+  return m_LocalRacer ? m_LocalRacer->GetRacerBody() : nullptr;
+}
+
+std::string GameModeKelvo::GetStatisticsMapName() const {
+  if (IsNetworkGame()) return GetMapName();
+  IRaceModeRaceInfo* details = GetSelectedRaceDetails();
+  return details ? details->GetRaceName() : std::string();
+}
+
+int GameModeKelvo::GetStatisticsModeByte() const {
+  if (IsNetworkGame()) return GetGameModeType();
+  IModuleRaceInfo* race = GetSelectedRace();
+  return race ? race->GetGameMode() : GetGameModeType();
+}
+
+// ---- mutators ----
+
+void GameModeKelvo::AddMutator(IGSObject* mutator) { AddMutatorObject(dynamic_cast<MutatorBase*>(mutator)); }
+
+bool GameModeKelvo::AddMutatorObject(MutatorBase* mutator) {
+  if (!mutator || IndexOfMutator(mutator) >= 0) return false;
+  if (dynamic_cast<MutatorForceFPP*>(mutator)) m_ForceFPP = true;
+  m_Mutators.push_back(mutator);
+  mutator->OnAttached();
+  return true;
+}
+
+void GameModeKelvo::RemoveMutator(MutatorBase* mutator) {
+  const int index = IndexOfMutator(mutator);
+  if (index < 0) return;
+  mutator->OnDetached();
+  m_Mutators[static_cast<size_t>(index)] = m_Mutators.back();
+  m_Mutators.pop_back();
+}
+
+void GameModeKelvo::RemoveAllMutators() {
+  for (MutatorBase* mutator : m_Mutators) mutator->OnDetached();
+  m_Mutators.clear();
+}
+
+void GameModeKelvo::ActivateMutators() {
+  for (MutatorBase* mutator : m_Mutators) {
+    if (!mutator->IsActiveOnModule()) mutator->ActivateOnModule();
+  }
+}
+
+bool GameModeKelvo::HasMutatorNamed(const char* name) const {
+  if (!name) return false;
+  return std::any_of(m_Mutators.begin(), m_Mutators.end(),
+                     [name](const MutatorBase* mutator) { return mutator->GetName() == name; });
+}
+
+int GameModeKelvo::IndexOfMutator(const MutatorBase* mutator) const {
+  const auto found = std::find(m_Mutators.begin(), m_Mutators.end(), mutator);
+  return found == m_Mutators.end() ? -1 : static_cast<int>(found - m_Mutators.begin());
+}
+
+void GameModeKelvo::NotifyMutators(void (MutatorBase::*hook)()) {
+  // A hook may change the list; the copy keeps the walk sound.
+  const std::vector<MutatorBase*> mutators = m_Mutators;
+  for (MutatorBase* mutator : mutators) (mutator->*hook)();
+}
+
+std::string GameModeKelvo::BuildMutatorKey() const {
+  if (m_Mutators.empty()) return "None";
+  std::vector<std::string> names;
+  for (const MutatorBase* mutator : m_Mutators) names.push_back(mutator->GetName());
+  std::sort(names.begin(), names.end());
+  std::string key;
+  for (const std::string& name : names) key += "M_" + name;
+  return key;
+}
+
+// ---- save chunk ----
+
+void GameModeKelvo::Save(ISaveFile* file) {
+  FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
+  if (!chunk) return;
+  GameObject::Save(&chunk);
+}
+
+void GameModeKelvo::Load(ISaveFile* file) {
+  FileChunk chunk(SgOpenChunk(file));
+  if (chunk.GetID() != kSaveChunkId) return;
+  GameObject::Load(&chunk);
+  // A level loaded again has made its own race mode with its racers; the
+  // save's record goes to that one, and the copy the load made leaves.
+  GameModeKelvo* target = CurrentRaceMode();
+  if (!target || target == this || target->GetLevel() != GetLevel() || !target->m_InitialisedRace) {
+    RaceModeAfterLoad();
+    return;
+  }
+  target->SetMarks(SaveMarks::kRestored);
+  target->RaceModeAfterLoad();
+  if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_GameObjectDeleteMethod));
+}
+
+void GameModeKelvo::RaceModeAfterLoad() {
+  for (IRaceModeRacer* racer : m_Racers) racer->OnAfterLoad();
+  RegisterFrameHandler(0x2000000);
+  RegisterKeyRequest();
+  RegisterJoyButtonRequest();
+  RegisterJoyAxisRequest();
+  FlushDistanceStatistics();
+  // The race starts over from its preparation after a load.
+  SetRaceState(race_mode::kIdle);
+  ResetRaceClocks();
+}

@@ -1,0 +1,431 @@
+#pragma once
+// The rules object of every race: the race's state machine and clocks, its
+// racers with their grid, laps, finishes and places, the respawn rules, the
+// boost-feat queue, the tutorial card and its fade, camera targets, input,
+// developer keys and the race's save chunk. Every race mode derives from it
+// and changes behaviour only through its virtual operations.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "games/RoriRUR/Game/InputActions.h"
+#include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
+#include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
+#include "race/Game/KelvoForceFeedbackManager.h"
+#include "race/Game/KelvoGameHooks.h"
+#include "race/GameModes/RaceModeFaces.h"
+
+class GameModeKelvo;
+class MutatorBase;
+class Spawner;
+
+// The race mode of the running level; null when none.
+GameModeKelvo* CurrentRaceMode();
+
+namespace race_mode {
+// m_RaceState values.
+enum ERaceState : int {
+  kIdle = 0,
+  kPreparing = 1,
+  kCountdown = 2,
+  kFinalCountdownInProgress = 3,
+  kFinalCountdown = 4,
+  kRunning = 5,
+  kFinishing = 6,
+  kFinished = 7,
+};
+const char* RaceStateName(int state);
+// The finish time a racer gets when the race must end at once, before its
+// index in the place list.
+inline constexpr float kSimulatedFinishTime = 212400.0f;
+// Mode type ids the running race modes report.
+inline constexpr int kModeStuntChallenge = 2;
+inline constexpr int kModeTimeChallenge = 3;
+inline constexpr int kModeFreeRace = 4;
+inline constexpr int kModeTimeAttack = 5;
+inline constexpr int kModeArena = 8;
+inline constexpr int kModeEliminator = 9;
+inline constexpr int kModeEliminatorMultiplayer = 10;
+}  // namespace race_mode
+
+class GameModeKelvo : public GameMode,
+                      public IBoostFeatListener,
+                      public IInputTarget,
+                      public IModuleRaceModeSetup,
+                      public IKelvoRaceMode,
+                      public IRumbleHold {
+ public:
+  static constexpr int kClassId = 0x28112;
+  static constexpr int kSaveChunkId = 1269;
+  static CRTTIGameScript<GameModeKelvo> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  // The classes the mode creates; racers are a test seam.
+  struct RaceClasses {
+    std::string playerRacer = "RaceCarQuad";
+    std::string aiRacer = "TarskAI";
+    std::string carInfo = "CarInfo";
+    std::string pathManager = "TarskPathManager";
+    std::string aiManager = "TarskAIManager";
+    std::string featManager = "BoostFeatManager";
+    std::string replay = "Replay";
+    std::string seriesMemory = "RaceSeriesMemory";
+    std::string tutorialPanel = "HUDKelvoTutorial";
+    std::string parkingSpot = "ParkingSpot";
+    std::string featPanel = "HUDKelvoBoostFeat";
+  };
+  static RaceClasses& DefaultRaceClasses();
+
+  struct FeatEvent {
+    int feat = 0;
+    int value = 0;
+    bool combo = false;
+    bool showCombo = false;
+    IRaceModeRacer* racer = nullptr;
+  };
+  struct TutorialEntry {
+    std::string name, icon, title, text;
+  };
+
+  GameModeKelvo();
+  ~GameModeKelvo() override;
+
+  // ---- engine and generic mode (GameModeKelvo.cpp) ----
+  void OnCreate() override;
+  void OnDestroy() override;
+  void InitGameMode() override;
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
+  // What a load does to the race, on the race mode of the level.
+  virtual void RaceModeAfterLoad();
+
+  // ---- set-up the level module calls ----
+  void AddMutator(IGSObject* mutator) override;
+  void SetLoopsToFinish(int laps) override;
+  void SetTimeLimit(float seconds) override { m_GameInterval = seconds; }
+  void SetupEventGates(int gates) override { (void)gates; }
+  void SetHoldTimeToWin(float seconds) override { (void)seconds; }
+
+  // ---- mutators ----
+  virtual void ActivateMutators();
+  virtual bool AddMutatorObject(MutatorBase* mutator);
+  virtual void RemoveMutator(MutatorBase* mutator);
+  virtual void RemoveAllMutators();
+  virtual bool HasMutatorNamed(const char* name) const;
+  virtual int IndexOfMutator(const MutatorBase* mutator) const;
+  const std::vector<MutatorBase*>& GetMutators() const { return m_Mutators; }
+  std::string BuildMutatorKey() const;
+
+  // ---- race flow (GameModeKelvoFlow.cpp) ----
+  void SetRaceState(int state);
+  int GetRaceState() const { return m_RaceState; }
+  virtual bool IsMultiLap() const { return m_LoopsToFinish > 1; }
+  virtual void StartPreparing();
+  virtual void NotifyOnPreparingEnd();
+  virtual void NetStartFinalCountdown() {}
+  virtual void StartFinalCountdown(bool showCountdownHud);
+  virtual void StartRace();
+  virtual void StartCountdown();
+  virtual void NotifyOnCountdownEnd();
+  virtual void OnRaceStart();
+  virtual void ResetRaceClocks();
+  virtual void ResetForRestart();
+  virtual bool AutoEndsPreparing() const { return true; }
+  void OnFrame() override;
+  void OnPostUpdate() override;
+  void PlayCommentatorStartSound();
+  void PlayStartRaceHorns();
+
+  // ---- laps, finishes, places (GameModeKelvoRace.cpp) ----
+  virtual void OnRacerLap(IRaceModeRacer* racer);
+  virtual void OnRacerFinished(IRaceModeRacer* racer, float time);
+  virtual void UpdatePlaces(bool reset);
+  virtual void OnPlacesUpdated() {}
+  void UpdatePlacesNoReset();
+  virtual void SimulateAITimes();
+  virtual float EstimateFinishTime(IRaceModeRacer* reference, IRaceModeRacer* racer);
+  virtual void EndRace();
+  virtual void OnRaceEnd();
+  virtual void AfterLocalFinish();
+  virtual void UploadRaceStatistic(int kind);
+  void RecordBestJump(float value);
+  int GetRacerLapCount(IRaceModeRacer* racer) const;
+  float GetRacerProgress(IRaceModeRacer* racer) const;
+  // Every racer without the finished mark finishes now with a simulated time.
+  void FinishUnfinishedRacers();
+  // The ranking: true when a goes before b.
+  static bool RanksBefore(IRaceModeRacer* a, IRaceModeRacer* b, const GameModeKelvo* mode);
+  static void SortRacers(std::vector<IRaceModeRacer*>& racers, const GameModeKelvo* mode);
+
+  // ---- racers, grid (GameModeKelvoRacers.cpp) ----
+  virtual void InitVehicles();
+  virtual IRaceModeRacer* CreateRacer(IGSObject* carInfo, int driver, bool isAI, IGSObject* netPlayer, int aiIndex);
+  virtual void AddRacer(IRaceModeRacer* racer);
+  virtual void RemoveRacer(IRaceModeRacer* racer);
+  virtual void RemoveAllRacers();
+  bool HasRacer(const IRaceModeRacer* racer) const;
+  virtual int GetRacerCount() const { return static_cast<int>(m_Racers.size()); }
+  virtual IRaceModeRacer* GetRacer(int index) const { return GetRacerOrNull(index); }
+  IRaceModeRacer* GetRacerInAddOrder(int index) const;
+  virtual IRaceModeRacer* GetRacerOrNull(int index) const;
+  IRaceModeRacer* GetLocalRacer() const { return m_LocalRacer; }
+  float GetLocalRacerScore() const { return m_LocalRacer ? m_LocalRacer->GetScore() : 0.0f; }
+  void SetLocalRacer(IRaceModeRacer* racer);
+  bool IsPlayerVehicle(const IRaceModeRacer* racer) const { return racer && racer == m_LocalRacer; }
+  const std::vector<IRaceModeRacer*>& GetRacers() const { return m_Racers; }
+  virtual void OnRacerAdded(IRaceModeRacer* racer);
+  virtual void OnRacerRemoved(IRaceModeRacer* racer);
+  virtual void OnRacerRemovedHook(IRaceModeRacer* racer) { (void)racer; }
+  virtual void CollectSpawners();
+  virtual void CollectParkingSpots();
+  virtual void AssignStartSpawners();
+  virtual void AssignSpawnerByIndex(IRaceModeRacer* racer, int index);
+  Spawner* GetSpawnerByNumber(int number) const;
+  virtual void PlaceRacerAtSpawner(IRaceModeRacer* racer);
+  Spawner* GetRacerSpawner(const IRaceModeRacer* racer) const;
+  const std::vector<Spawner*>& GetSpawners() const { return m_Spawners; }
+  IGSObject* FindNearestFreeParkingSpot(float x, float y, float z) const;
+  IGSObject* FindParkingSpotAhead(IControlObject* object) const;
+  std::wstring GetLocalPlayerName() const;
+  IRacePathManager* CreatePathManager();
+  IRacePathManager* GetPathManager();
+  IRaceAIManager* GetAIManager() const { return m_AIManager; }
+  virtual void SetRacerCollisions(bool enabled, bool force);
+  bool AreRacerCollisionsEnabled() const { return m_RacerCollisions; }
+  bool IsNearOtherRacer(IRaceModeRacer* racer) const;
+
+  // ---- respawns (GameModeKelvoRespawns.cpp) ----
+  void UpdateRespawns();
+  bool IsRespawnAllowedFor(IRaceModeRacer* racer) const;
+  void SetRespawnsEnabled(bool enabled) { m_RespawnsEnabled = enabled; }
+  bool AreRespawnsEnabled() const { return m_RespawnsEnabled; }
+  virtual float GetRespawnMinDelay() const { return m_Respawn.minDelay; }
+  float GetRespawnPenaltyPerMetre(bool isAI) const;
+  virtual void LoadRoadMap();
+  virtual void ReleaseRoadMap();
+  int GetRoadMapId() const { return m_RoadMapId; }
+  void ReadRespawnSettings();
+  struct RespawnTuning {
+    float mpMaxDelay = 5.0f, spMaxDelay = 5.0f, minDelay = 2.0f, penaltyPerMetre = 0.05f;
+    float aiPenaltyPerMetre = 0.05f, delayMul = 1.0f, delayMin = 0.0f, delayMax = 3.0f, delayAdd = 1.0f;
+  };
+  const RespawnTuning& GetRespawnTuning() const { return m_Respawn; }
+  bool AreDeveloperRespawnsOn() const { return m_DeveloperRespawns; }
+  static float GetPostRespawnVelocity();
+
+  // ---- feats (GameModeKelvoFeats.cpp) ----
+  void OnFeat(IRaceModeRacer* racer, int feat, int value, bool combo, bool showCombo) override;
+  void OnFeatScored(IRaceModeRacer* racer, int feat, float score, int points) override;
+  void ProcessFeatQueue();
+  void PlayBoostfeatSound();
+  void HideBoostfeatEffect();
+  void OnRacerSensor(IRaceModeRacer* racer, IGSObject* sensor);
+  void OnRacerBadgeEvent(IRaceModeRacer* racer, int kind);
+  virtual void OnRacerEvent(IRaceModeRacer* racer, int event);
+  bool IsLeadingRacer(IRaceModeRacer* racer) const;
+  IRaceBoostFeatManager* GetBoostFeatManager() const { return m_FeatManager; }
+  int GetFeatPointsTotal() const { return m_FeatPointsTotal; }
+  size_t GetFeatQueueSize() const { return m_FeatQueue.size(); }
+
+  // ---- HUD, tutorial, fade (GameModeKelvoHud.cpp) ----
+  virtual void UpdateHUD();
+  void ShowTutorialPreCountdownInfo();
+  void ShowTutorialInfo(bool pause, const std::string& name, IGSObject* action, int value);
+  void OnActionTutorialOk();
+  void ReadTutorialTable();
+  const std::vector<TutorialEntry>& GetTutorialTable() const { return m_Tutorials; }
+  // The text with each "@" and letter replaced by the key of its action.
+  static std::wstring ReplaceKeyMarkers(const std::wstring& text, bool gamepad);
+  void UpdateScreenFade(float step);
+  float GetScreenFade() const { return m_ScreenFade; }
+  bool IsTutorialPaused() const { return m_TutorialPause; }
+
+  // ---- camera, input, keys, pause (GameModeKelvoInput.cpp) ----
+  IRaceModeRacer* GetViewedRacer() const;
+  bool IsViewedRacer(const IRaceModeRacer* racer) const;
+  void SetViewedRacer(IRaceModeRacer* racer) { m_ViewedRacer = racer; }
+  void FocusCameraOnLocalRacer();
+  void CycleCameraTargetNext() { CycleCameraTarget(true); }
+  void CycleCameraTargetPrevious() { CycleCameraTarget(false); }
+  int GetInputGroup() const override { return 0; }
+  void OnInputAction(int action, float value) override;
+  bool OnInputKey(int key, bool pressed) override;
+  void StopReplayRecording();
+  void FadeOutAndStartReplayPlayback();
+  void StartReplayPlayback();
+  // Every frame: feeds a recording, and starts a finished playback over.
+  void UpdateReplayPlayback();
+  virtual void EnterPause();
+  bool IsPaused() const { return m_Paused; }
+  // The level outcomes of the generic mode mean a pause in a race.
+  virtual void FailLevel(int reason, float time);
+  virtual void FinishLevel(int reason, float time);
+  virtual bool IsLevelOver() const { return m_Paused; }
+  virtual void ResumeLevel();
+  // Rumble waits while the race is paused.
+  bool IsRumbleHeld() const override { return m_Paused; }
+  virtual void OnNotEnoughPlayers(bool flag) { (void)flag; }
+  virtual float GetTimeGap(IRaceModeRacer* racer, IRaceModeRacer* other) const { return (void)racer, (void)other, 0.0f; }
+  virtual int GetRacerCountAgain() const { return GetRacerCount(); }
+  virtual float GetRaceTimeAgain() const { return GetRaceTime(); }
+  void StopReplayRecordingAgain() { StopReplayRecording(); }
+  // The level's race HUD manager; null without one.
+  IGSObject* GetHUDManager() const;
+
+  // ---- clocks and state queries ----
+  float GetRaceTime() const { return m_AccumulatedRaceTime; }
+  virtual void AddRaceTime(float seconds) { m_AccumulatedRaceTime += seconds; }
+  float GetFinishTime() const { return m_RaceFinishTime; }
+  float GetRaceStartTime() const { return m_RaceStartTime; }
+  float GetRaceDuration() const { return m_RaceEndTime - m_RaceStartTime; }
+  float GetRaceStep() const { return m_RaceStep; }
+  bool IsBeforeStart() const { return m_RaceState >= 0 && m_RaceState <= 4; }
+  bool IsCountingDown() const { return m_RaceState >= 2 && m_RaceState <= 4; }
+  bool IsInFinalCountdown() const { return m_RaceState == 3 || m_RaceState == 4; }
+  bool IsRacing() const { return m_RaceState == 5 || m_RaceState == 6; }
+  bool IsFinishing() const { return m_RaceState == 6; }
+  bool IsRaceFinished() const { return m_RaceState == 7; }
+  int GetLoopsToFinish() const { return m_LoopsToFinish; }
+  int GetGameModeType() const { return m_GameModeType; }
+  bool IsSpectating() const { return m_Spectating; }
+  virtual float GetRaceTimeLimit() const { return 600.0f; }
+  virtual bool IsEliminated(IRaceModeRacer* racer) const { return (void)racer, false; }
+  virtual int GetEliminatedCount() const { return 0; }
+  virtual int GetGateCount() const { return -1; }
+  virtual void OnArenaGatePassed(IRaceModeRacer* racer, IGSObject* gate) { (void)racer, (void)gate; }
+  virtual void OnGateCollected() {}
+  virtual void OnRacerPathEvent(IRaceModeRacer* racer, IGSObject* pathPoint) { (void)racer, (void)pathPoint; }
+  virtual void OnRacerRespawn(IRaceModeRacer* racer, bool flag) { (void)racer, (void)flag; }
+  virtual void OnRacerDied(IRaceModeRacer* racer) { (void)racer; }
+  virtual void OnCameraTargetChanged(IGSObject* car) { (void)car; }
+  virtual float GetRacerModeScore(IRaceModeRacer* racer) const { return (void)racer, 0.0f; }
+  virtual std::string GetMapName() const { return std::string(); }
+  // The race definition's name (the statistics map) and its mode byte.
+  std::string GetStatisticsMapName() const;
+  int GetStatisticsModeByte() const;
+  bool IsRaceFinishForced() const { return m_ForcedFinish; }
+  bool IsRestarted() const { return m_Restarted; }
+  bool IsCountdownStarted() const { return m_CountdownStarted; }
+  // The first race of a tournament event (event points start from nothing).
+  bool IsFirstEventRace() const;
+
+  // IKelvoRaceMode
+  IControlObject* GetPlayerVehicle() const override;
+  void SetNetworkErrorCode(int code) override { m_NetworkErrorCode = code; }
+  void EndNetworkRace(int reason) override { (void)reason; }
+  void ClearOnlineFlag() override { m_OnlineFlag = false; }
+  void ToggleVehiclesDebugDraw() override { m_VehiclesDebugDraw = !m_VehiclesDebugDraw; }
+
+  // ---- registered fields ----
+  uint8_t m_ReplicatedRaceState = 0;
+  float m_AccumulatedRaceTime = 0.0f;
+  float m_RaceStartTime = 0.0f;
+  float m_RaceFinishTime = 0.0f;
+  float m_RaceEndTime = 0.0f;
+  int m_LoopsToFinish = 3;
+  int m_ReplicatedPingProbingTimeLeft = 0;
+  uint64_t m_ReplicatedMaplistFlags = 0;
+
+ protected:
+  // The race definition being played, or null.
+  IModuleRaceInfo* GetSelectedRace() const;
+  IRaceModeRaceInfo* GetSelectedRaceDetails() const;
+  IRaceStatistics* GetStatistics() const;
+  IRaceReplay* GetReplay() const;
+  IGSObject* FindOrCreate(const std::string& className);
+  IRaceTutorialPanel* GetTutorialPanel() const;
+  void ScheduleMethod(const char* name, float seconds) { CallScriptMethodIn(name, seconds); }
+  void StopMethod(const char* name) { CancelScriptMethod(name); }
+  void PlayRaceSound(const char* name);
+  void CollectZones();
+  void UpdateDistanceStatistics();
+  void ResetDistanceStatistics();
+  void FlushDistanceStatistics();
+  void WriteLocalRaceStatistics();
+  void CycleCameraTarget(bool next);
+  bool RunDeveloperKey(int key);
+  void NotifyMutators(void (MutatorBase::*hook)());
+
+  RaceClasses m_RaceClasses = DefaultRaceClasses();
+  int m_GameModeType = -1;
+  int m_RaceState = race_mode::kIdle;
+  bool m_RaceEnded = false;
+  bool m_Preparation = true;
+  bool m_ResetPlayerDamage = false;
+  bool m_Restarted = false;
+  bool m_CountdownStarted = false;
+  bool m_InitialisedRace = false;
+  bool m_ForcedFinish = false;
+  bool m_Spectating = false;
+  bool m_Paused = false;
+  bool m_ExcludedFromBestTimes = false;
+  bool m_FadePending = false;
+  bool m_ResultsShown = false;
+  bool m_CommentatorGetReady = false;
+  bool m_AllFinishedCheck = false;
+  bool m_BoostMadness = false;
+  bool m_ForceFPP = false;
+  bool m_RacerCollisions = true;
+  bool m_RespawnsEnabled = true;
+  bool m_DeveloperRespawns = false;
+  bool m_VehiclesDebugDraw = false;
+  int m_NetworkErrorCode = 0;
+  bool m_OnlineFlag = false;
+  std::vector<MutatorBase*> m_Mutators;
+  IRaceModeRacer* m_LocalRacer = nullptr;
+  IRaceModeRacer* m_ViewedRacer = nullptr;
+  std::vector<IRaceModeRacer*> m_Racers;
+  std::vector<IRaceModeRacer*> m_AllRacers;
+  // Each racer's engine object and id, so racers the level took with it
+  // are known without touching them.
+  std::map<const IRaceModeRacer*, std::pair<IGSObject*, int>> m_RacerObjects;
+  std::vector<std::pair<const IRaceModeRacer*, Spawner*>> m_RacerSpawners;
+  std::vector<Spawner*> m_Spawners;
+  std::vector<IGSObject*> m_ParkingSpots;
+  std::vector<std::vector<IGSObject*>> m_Zones;
+  int m_RoadMapId = 0;
+  RespawnTuning m_Respawn;
+  IRaceBoostFeatManager* m_FeatManager = nullptr;
+  IGSObject* m_FeatManagerObject = nullptr;
+  int m_FeatPointsTotal = 0;
+  std::vector<FeatEvent> m_FeatQueue;
+  std::vector<int> m_CommentatorFeats;
+  bool m_FeatSoundScheduled = false;
+  bool m_FeatQueueScheduled = false;
+  float m_FeatTickAccumulator = 0.0f;
+  float m_AchievementTickAccumulator = 0.0f;
+  float m_UnscaledRaceTime = 0.0f;
+  float m_LocalReplayTime = 0.0f;
+  float m_RaceStep = 0.0f;
+  IRacePathManager* m_PathManager = nullptr;
+  IGSObject* m_PathManagerObject = nullptr;
+  IRaceAIManager* m_AIManager = nullptr;
+  IGSObject* m_AIManagerObject = nullptr;
+  // Tutorial card and screen fade.
+  std::vector<TutorialEntry> m_Tutorials;
+  bool m_TutorialPause = false;
+  bool m_FinalCountdownByFade = false;
+  bool m_CardWasVisible = false;
+  bool m_FadeFrozen = false;
+  bool m_TimersFrozen = false;
+  float m_ScreenFade = 1.0f;
+  float m_FadeTimer = 0.0f;
+  float m_SpectatingTimer = 0.0f;
+  // The blue boost screen effect: its level, and -1 while it does not run.
+  float m_BlueBoostLevel = 0.0f;
+  float m_BlueBoostTime = -1.0f;
+  // The end-of-race countdown the simple race runs.
+  bool m_ForcedRaceFinishCountdown = false;
+  float m_TimeLeftToForcedRaceFinish = 60.0f;
+  float m_ForcedRaceFinishLength = 60.0f;
+  // Distance statistics of the local racer.
+  struct DistanceStats {
+    int total = 0, air = 0, ground = 0, jump = 0;
+    float time = 0.0f, airTime = 0.0f, lastSampleTime = 0.0f;
+    vec3 lastPosition;
+    bool respawning = false, wasInAir = false;
+  } m_Distance;
+};

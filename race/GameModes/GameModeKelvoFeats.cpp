@@ -1,0 +1,119 @@
+// Boost feats of the followed racer: the queue shown on the HUD, their
+// sounds, their statistics; sensor and badge events of the player.
+#include <algorithm>
+#include <cctype>
+
+#include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Settings.h"
+#include "race/GameModes/GameModeKelvo.h"
+
+namespace {
+// Feat id that takes a queue slot but shows and plays nothing.
+constexpr int kSilentFeat = 22;
+// The commentator never speaks this feat.
+constexpr int kNoCommentatorFeat = 10;
+constexpr float kFeatQueueInterval = 0.1f;
+constexpr float kFeatSoundDelay = 0.2f;
+constexpr int kFeatSoundGroup = 6;
+
+bool IsStuntWithReaction(int feat) { return feat == 4 || feat == 18 || feat == 19 || feat == 20; }
+}  // namespace
+
+void GameModeKelvo::OnFeat(IRaceModeRacer* racer, int feat, int value, bool combo, bool showCombo) {
+  if (!racer || racer != GetViewedRacer()) return;
+  m_FeatQueue.push_back(FeatEvent{feat, value, combo, showCombo, racer});
+  // While the queue is paced by its timer, a new feat waits its turn.
+  if (!m_FeatQueueScheduled) ProcessFeatQueue();
+}
+
+void GameModeKelvo::ProcessFeatQueue() {
+  m_FeatQueueScheduled = false;
+  if (m_FeatQueue.empty()) return;
+  auto* panel = dynamic_cast<IRaceFeatPanel*>(FindLiveObjectOfClass(m_RaceClasses.featPanel.c_str()));
+  // Without the panel the feats wait for it.
+  if (!panel) return;
+  const FeatEvent event = m_FeatQueue.front();
+  m_FeatQueue.erase(m_FeatQueue.begin());
+  if (event.feat != kSilentFeat) {
+    m_CommentatorFeats.push_back(event.feat);
+    panel->ShowFeat(event.feat, event.value);
+    if (event.showCombo) panel->AddComboValue(event.value, "&Hud_BoostFeatCombo_Header&");
+    panel->ShowPanel();
+    if (m_FeatSoundScheduled) {
+      PlayBoostfeatSound();
+    } else {
+      ScheduleMethod("PlayBoostfeatSound", kFeatSoundDelay);
+      m_FeatSoundScheduled = true;
+    }
+    if ((m_FeatQueue.empty() || !m_FeatQueue.front().combo) && m_FeatManager) m_FeatManager->ComboEnded();
+  }
+  if (m_FeatQueue.empty()) return;
+  ScheduleMethod("ProcessFeatQueue", kFeatQueueInterval);
+  m_FeatQueueScheduled = true;
+}
+
+void GameModeKelvo::PlayBoostfeatSound() {
+  if (m_CommentatorFeats.empty()) return;
+  const int feat = m_CommentatorFeats.front();
+  m_CommentatorFeats.erase(m_CommentatorFeats.begin());
+  if (feat == kSilentFeat || !m_FeatManager) return;
+  const std::string sound = m_FeatManager->GetFeatSoundName(feat) + "_end.wav";
+  PlaySound2D(sound.c_str(), false, 1.0f, 0.0f, 0.0f, kFeatSoundGroup);
+  if (!g_bAnnouncerOn || feat == kNoCommentatorFeat) return;
+  std::string line = "commentator_" + m_FeatManager->GetFeatCommentatorName(feat) + ".wav";
+  std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
+  PlaySound2D(line.c_str(), false, 1.0f, 0.0f, 0.0f, kFeatSoundGroup);
+}
+
+void GameModeKelvo::HideBoostfeatEffect() {
+  m_BlueBoostLevel = 0.0f;
+  m_BlueBoostTime = -1.0f;
+}
+
+void GameModeKelvo::OnFeatScored(IRaceModeRacer* racer, int feat, float score, int points) {
+  if (!racer) return;
+  if (IRaceModeController* controller = racer->GetController()) controller->OnFeatScored(feat, score);
+  IRaceStatistics* statistics = GetStatistics();
+  if (racer == GetViewedRacer()) {
+    if (score > 0.0f) racer->SetScore(racer->GetScore() + score);
+    if (!racer->HasFinished() && IsPlayerVehicle(racer) && statistics) {
+      statistics->AddStatistic("BOOSTFEATS", 1.0f);
+      statistics->AddStatistic("STUNT_POINTS", static_cast<float>(points));
+    }
+  }
+  if (!IsPlayerVehicle(racer)) return;
+  m_FeatPointsTotal += points;
+  if (IsStuntWithReaction(feat) || feat == 6) {
+    if (statistics) statistics->AddStatistic("STUNTS", 1.0f);
+    if (IsStuntWithReaction(feat)) racer->OnStuntReaction();
+  }
+}
+
+void GameModeKelvo::OnRacerSensor(IRaceModeRacer* racer, IGSObject* sensor) {
+  (void)sensor;
+  if (!IsPlayerVehicle(racer)) return;
+}
+
+void GameModeKelvo::OnRacerBadgeEvent(IRaceModeRacer* racer, int kind) {
+  if (!IsPlayerVehicle(racer)) return;
+  IRaceStatistics* statistics = GetStatistics();
+  if (!statistics) return;
+  if (kind == 2) statistics->AddStatistic("LANDING_ZONE", 1.0f);
+  if (kind == 0 || kind == 1 || kind == 3) statistics->AddStatistic("GATES", 1.0f);
+}
+
+void GameModeKelvo::OnRacerEvent(IRaceModeRacer* racer, int event) { (void)racer, (void)event; }
+
+bool GameModeKelvo::IsLeadingRacer(IRaceModeRacer* racer) const {
+  IRaceModeRacer* leader = nullptr;
+  float best = 0.0f;
+  for (IRaceModeRacer* each : m_Racers) {
+    if (!each->GetController()) continue;
+    const float progress = GetRacerProgress(each);
+    if (progress > best) {
+      best = progress;
+      leader = each;
+    }
+  }
+  return racer && racer == leader;
+}

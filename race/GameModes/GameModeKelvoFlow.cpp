@@ -1,0 +1,190 @@
+// The race's state machine: preparation, countdowns, start, the race clock
+// and the restart.
+#include <algorithm>
+
+#include "games/RoriRUR/Game/Settings.h"
+#include "platform/engine/level.h"
+#include "race/GameModes/GameModeKelvo.h"
+#include "race/GameModes/Mutators.h"
+
+namespace {
+// The fade's real-time step never jumps further than this.
+constexpr float kMaxFadeStep = 0.1f;
+// The boost-feat manager ticks at this rate.
+constexpr float kFeatTickPeriod = 1.0f / 15.0f;
+// Sound group of the race's own sounds.
+constexpr int kRaceSoundGroup = 6;
+}  // namespace
+
+void GameModeKelvo::PlayRaceSound(const char* name) { PlaySound2D(name, false, 1.0f, 0.0f, 0.0f, kRaceSoundGroup); }
+
+void GameModeKelvo::SetRaceState(int state) {
+  if (state == m_RaceState) return;
+  const bool wasPreparing = m_RaceState == race_mode::kPreparing;
+  const bool wasCountingDown = IsCountingDown();
+  m_RaceState = state;
+  m_ReplicatedRaceState = static_cast<uint8_t>(state);
+  if (state == race_mode::kFinished) OnRaceEnd();
+  if (wasCountingDown == IsCountingDown() && wasPreparing == (state == race_mode::kPreparing)) return;
+  const bool frozen = IsBeforeStart();
+  if (IsNetworkGame()) {
+    if (m_LocalRacer) m_LocalRacer->SetControlsFrozen(frozen);
+    return;
+  }
+  for (IRaceModeRacer* racer : m_Racers) racer->SetControlsFrozen(frozen);
+}
+
+void GameModeKelvo::StartPreparing() {
+  m_CountdownStarted = false;
+  m_Preparation = true;
+  SetRaceState(race_mode::kPreparing);
+  for (IRaceModeRacer* racer : m_Racers) racer->Respawn(race_mode::kRespawnReset, false, false);
+  if (!IsNetworkGame() && AutoEndsPreparing()) NotifyOnPreparingEnd();
+}
+
+void GameModeKelvo::NotifyOnPreparingEnd() {
+  if (m_RaceState != race_mode::kPreparing) return;
+  ActivateMutators();
+  NotifyMutators(&MutatorBase::OnPreparingEnd);
+  // Network servers wait for their clients; that belongs to the network modes.
+  if (IsNetworkGame()) return;
+  StartCountdown();
+}
+
+void GameModeKelvo::StartCountdown() {
+  m_CountdownStarted = true;
+  if (IsNetworkGame() && !IsServerSide()) return;
+  SetRaceState(race_mode::kCountdown);
+  UpdatePlaces(false);
+  NotifyOnCountdownEnd();
+}
+
+void GameModeKelvo::NotifyOnCountdownEnd() {
+  NotifyMutators(&MutatorBase::OnCountdownEnd);
+  if (!IsNetworkGame()) {
+    IRaceReplay* replay = GetReplay();
+    if (replay && replay->GetReplayMode() != 2) replay->StartRecording(m_LocalReplayTime);
+    if (!m_Restarted) {
+      // The first race of the level waits for the mode's tutorial card; the
+      // fade that follows it starts the final countdown.
+      ShowTutorialPreCountdownInfo();
+      return;
+    }
+  }
+  if (!IsNetworkGame() || IsServerSide()) StartFinalCountdown(true);
+}
+
+void GameModeKelvo::StartFinalCountdown(bool showCountdownHud) {
+  (void)showCountdownHud;
+  m_ResetPlayerDamage = true;
+  SetRaceState(race_mode::kFinalCountdown);
+  for (IRaceModeRacer* racer : m_Racers) racer->SetControlsEnabled(true);
+}
+
+void GameModeKelvo::StartRace() {
+  if (IsNetworkGame() && IsServerSide() && m_RaceState != race_mode::kFinalCountdown) return;
+  NotifyMutators(&MutatorBase::OnRaceStart);
+  if (!IsNetworkGame() || IsServerSide()) {
+    SetRaceState(race_mode::kRunning);
+    m_AccumulatedRaceTime = 0.0f;
+    m_LocalReplayTime = 0.0f;
+    m_UnscaledRaceTime = 0.0f;
+  }
+  OnRaceStart();
+  ResetDistanceStatistics();
+}
+
+void GameModeKelvo::OnRaceStart() {
+  m_AllFinishedCheck = false;
+  m_ResultsShown = false;
+  for (IRaceModeRacer* racer : m_Racers) racer->OnRaceStart();
+  m_FeatPointsTotal = 0;
+  if (m_AIManager) m_AIManager->StartAI();
+  if (m_FeatManager) m_FeatManager->StartFeats();
+}
+
+void GameModeKelvo::PlayCommentatorStartSound() {
+  PlayRaceSound(m_CommentatorGetReady ? "commentator_get_ready.wav" : "commentator_start_ready.wav");
+}
+
+void GameModeKelvo::PlayStartRaceHorns() { PlayRaceSound("start_race_horns.wav"); }
+
+void GameModeKelvo::OnFrame() {
+  GameMode::OnFrame();
+  if (!m_Spectating && m_FeatManager) {
+    m_FeatTickAccumulator += GetTimeDelta();
+    while (m_FeatTickAccumulator >= kFeatTickPeriod) {
+      m_FeatTickAccumulator -= kFeatTickPeriod;
+      m_FeatManager->Tick();
+    }
+  }
+  UpdateHUD();
+  UpdateReplayPlayback();
+}
+
+void GameModeKelvo::OnPostUpdate() {
+  const float delta = GetTimeDelta();
+  m_RaceStep = 0.0f;
+  if (m_RaceState == 3 || IsRacing()) {
+    m_RaceStep = std::max(delta, 0.0f);
+    m_AccumulatedRaceTime += m_RaceStep;
+    m_UnscaledRaceTime += delta;
+    if (!m_LocalRacer || !m_LocalRacer->HasFinished()) m_LocalReplayTime += m_RaceStep;
+  }
+  if (m_CardWasVisible || m_TutorialPause) UpdateScreenFade(std::min(delta, kMaxFadeStep));
+  UpdateDistanceStatistics();
+  if (IsRacing() && m_AIManager) m_AIManager->UpdateAI();
+  if (m_AllFinishedCheck && IsFinishing() && (!IsNetworkGame() || IsServerSide())) {
+    const bool allFinished =
+        std::all_of(m_Racers.begin(), m_Racers.end(), [](IRaceModeRacer* racer) { return racer->HasFinished(); });
+    if (allFinished) EndRace();
+  }
+}
+
+void GameModeKelvo::ResetRaceClocks() {
+  if (m_FeatManager) m_FeatManager->ResetFeats();
+  m_AccumulatedRaceTime = 0.0f;
+  m_UnscaledRaceTime = 0.0f;
+  m_LocalReplayTime = 0.0f;
+  m_RaceStartTime = 0.0f;
+  m_RaceFinishTime = 0.0f;
+  m_RaceEndTime = 0.0f;
+  m_FeatTickAccumulator = 0.0f;
+  m_AchievementTickAccumulator = 0.0f;
+  for (IRaceModeRacer* racer : m_Racers) racer->SetFinishedMark(false);
+}
+
+void GameModeKelvo::ResetForRestart() {
+  m_ResetPlayerDamage = false;
+  if (m_Restarted) return;
+  m_Spectating = false;
+  m_ExcludedFromBestTimes = false;
+  m_FeatQueue.clear();
+  NotifyMutators(&MutatorBase::OnRestart);
+  for (IRaceModeRacer* racer : m_Racers) {
+    racer->SetScore(0.0f);
+    racer->ClearLapTimer();
+    racer->SetFinishedMark(false);
+    racer->SetTimeSimulated(false);
+    racer->SetFinishTime(0.0f);
+  }
+  m_Preparation = true;
+  m_Restarted = true;
+  m_RaceEnded = false;
+  m_ForcedFinish = false;
+  for (const char* method : {"FadeOutAndStartReplayPlayback", "StopReplayRecording", "NotifyOnPreparingEnd",
+                             "PlayCommentatorStartSound", "PlayStartRaceHorns", "SimulateAITimes"}) {
+    StopMethod(method);
+  }
+  m_FadePending = false;
+  ResetDistanceStatistics();
+  if (m_AIManager) m_AIManager->ResetAI();
+  if (m_PathManager) m_PathManager->ResetPath();
+  for (IRaceModeRacer* racer : m_Racers) {
+    if (IRaceModeController* controller = racer->GetController()) controller->ResetController();
+  }
+  m_TutorialPause = false;
+  m_FinalCountdownByFade = false;
+  m_CommentatorFeats.clear();
+  m_CommentatorGetReady = true;
+}

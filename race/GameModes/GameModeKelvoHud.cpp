@@ -1,0 +1,151 @@
+// Tutorial cards and the screen fade around them.
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "foundation/ScriptCache.h"
+#include "games/RoriRUR/Game/GameInputController.h"
+#include "race/Game/GameModeTypeNames.h"
+#include "race/GameModes/GameModeKelvo.h"
+
+namespace {
+constexpr const char* kTutorialFile = "Tutorial_Info.scr";
+// The card closes by itself after this long when it pauses the race.
+constexpr float kTutorialAutoClose = 5.0f;
+// The picture comes back only after this long.
+constexpr float kFadeInDelay = 0.3f;
+
+std::string UpperText(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
+}
+
+std::string KeywordText(const CWVPARSE_KEYWORD& keyword) {
+  const auto* text = dynamic_cast<const CWVPARSE_STRING*>(keyword.Param(0));
+  return text ? UpperText(text->ansi) : std::string();
+}
+
+// The action behind a marker letter and its alternative (-1 for none).
+std::pair<int, int> MarkerActions(wchar_t letter) {
+  switch (letter) {
+    case L'S':
+      return {4, 5};
+    case L'A':
+      return {0, -1};
+    case L'D':
+      return {1, -1};
+    case L'P':
+      return {3, 2};
+    case L'L':
+      return {2, -1};
+    case L'U':
+      return {3, -1};
+    case L'E':
+      return {2, -1};
+    case L'B':
+      return {7, -1};
+    case L'M':
+      return {17, -1};
+    default:
+      return {255, -1};
+  }
+}
+}  // namespace
+
+void GameModeKelvo::ReadTutorialTable() {
+  m_Tutorials.clear();
+  std::unique_ptr<CWVPARSE_KEYWORD> list = ParseScriptFileToList(kTutorialFile);
+  for (const CWVPARSE_KEYWORD* keyword = list.get(); keyword; keyword = keyword->next) {
+    if (strcasecmp(keyword->name, "Info") != 0) continue;
+    TutorialEntry entry;
+    entry.name = KeywordText(*keyword);
+    for (const CWVPARSE_KEYWORD* child = keyword->child; child; child = child->next) {
+      if (strcasecmp(child->name, "IconName") == 0) entry.icon = KeywordText(*child);
+      if (strcasecmp(child->name, "InfoTitle") == 0) entry.title = KeywordText(*child);
+      if (strcasecmp(child->name, "InfoText") == 0) entry.text = KeywordText(*child);
+    }
+    m_Tutorials.push_back(std::move(entry));
+  }
+}
+
+void GameModeKelvo::ShowTutorialPreCountdownInfo() {
+  const char* modeName = m_GameModeType == race_mode::kModeTimeAttack ? "GhostChallenge" : GameModeTypeName(m_GameModeType);
+  if (std::strcmp(modeName, "UNKNOWN") == 0) {
+    // No card to wait for: the race goes on to its final countdown.
+    m_TutorialPause = true;
+    return;
+  }
+  ShowTutorialInfo(true, std::string("tutorial_") + modeName, nullptr, 0);
+}
+
+std::wstring GameModeKelvo::ReplaceKeyMarkers(const std::wstring& text, bool gamepad) {
+  std::wstring out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    // Only "@" and a letter is a marker; an "@" at the end stays as it is.
+    if (text[i] != L'@' || i + 1 >= text.size()) {
+      out += text[i];
+      continue;
+    }
+    const wchar_t letter = text[++i];
+    const auto [action, alternative] = MarkerActions(letter);
+    std::wstring key = GetInputActionKeyName(action, g_pGameInputController, false);
+    if (gamepad && (letter == L'L' || letter == L'U') && !key.empty()) key = key.substr(0, 1);
+    if (alternative >= 0) {
+      const std::wstring other = GetInputActionKeyName(alternative, g_pGameInputController, false);
+      if (!other.empty() && other != L"???") key += L" / " + other;
+    }
+    out += key;
+  }
+  return out;
+}
+
+void GameModeKelvo::ShowTutorialInfo(bool pause, const std::string& name, IGSObject* action, int value) {
+  (void)action, (void)value;
+  m_TutorialPause = pause;
+  const std::string wanted = UpperText(name);
+  const auto found = std::find_if(m_Tutorials.begin(), m_Tutorials.end(),
+                                  [&wanted](const TutorialEntry& entry) { return entry.name == wanted; });
+  if (found == m_Tutorials.end() || found->text.empty()) return;
+  IRaceTutorialPanel* panel = GetTutorialPanel();
+  if (!panel) return;
+  const std::wstring key(found->text.begin(), found->text.end());
+  panel->OpenCard(found->title, found->icon, ReplaceKeyMarkers(key, false));
+  if (pause) {
+    ScheduleMethod("OnActionTutorialOk", kTutorialAutoClose);
+  } else {
+    m_TimersFrozen = true;
+  }
+}
+
+void GameModeKelvo::OnActionTutorialOk() {
+  StopMethod("OnActionTutorialOk");
+  if (IRaceTutorialPanel* panel = GetTutorialPanel()) panel->CloseCard();
+  if (!m_TutorialPause) m_TimersFrozen = false;
+}
+
+void GameModeKelvo::UpdateScreenFade(float step) {
+  IRaceTutorialPanel* panel = GetTutorialPanel();
+  const bool cardVisible = panel && panel->IsCardVisible();
+  if (cardVisible) m_CardWasVisible = true;
+  m_FadeTimer += step;
+  if (m_FadeFrozen) return;
+  if (cardVisible && !m_TutorialPause) {
+    m_ScreenFade = std::max(m_ScreenFade - step * (m_ScreenFade * 6.0f + 0.003f) * 1.15f, 0.0f);
+    return;
+  }
+  if (m_FadeTimer <= kFadeInDelay) return;
+  m_ScreenFade = std::min(m_ScreenFade + step * 0.6f * 1.15f, 1.0f);
+  if (m_ScreenFade < 1.0f) return;
+  if (!cardVisible) m_CardWasVisible = false;
+  if (m_TutorialPause && !m_FinalCountdownByFade) {
+    m_FinalCountdownByFade = true;
+    m_TutorialPause = false;
+    StartFinalCountdown(true);
+  }
+}
+
+void GameModeKelvo::UpdateHUD() {
+  if (m_Spectating) m_SpectatingTimer += GetTimeDelta();
+}

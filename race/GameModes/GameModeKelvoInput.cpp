@@ -1,0 +1,174 @@
+// Camera targets, the player's input actions, developer keys, replays and
+// the pause of a race.
+#include <algorithm>
+
+#include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
+#include "platform/engine/devices.h"
+#include "race/GameModes/GameModeKelvo.h"
+
+namespace {
+// DirectInput scan codes of the keys the race mode answers.
+constexpr int kKeyEnter = 0x1C;
+constexpr int kKeyPadEnter = 0x9C;
+constexpr int kKey3 = 0x04;
+constexpr int kKey4 = 0x05;
+constexpr int kKeyK = 0x25;
+constexpr int kKeyL = 0x26;
+constexpr int kKeyX = 0x2D;
+constexpr int kKeyF3 = 0x3D;
+constexpr int kKeySpace = 0x39;
+
+// Input actions.
+constexpr int kActionCameraPrevious = 4;
+constexpr int kActionCameraNext = 5;
+constexpr int kActionTutorialOk = 18;
+}  // namespace
+
+IRaceModeRacer* GameModeKelvo::GetViewedRacer() const { return HasRacer(m_ViewedRacer) ? m_ViewedRacer : nullptr; }
+
+bool GameModeKelvo::IsViewedRacer(const IRaceModeRacer* racer) const {
+  return racer && racer == GetViewedRacer();
+}
+
+void GameModeKelvo::FocusCameraOnLocalRacer() {
+  if (!m_Racers.empty()) m_ViewedRacer = m_LocalRacer;
+}
+
+void GameModeKelvo::CycleCameraTarget(bool next) {
+  if (m_Racers.empty()) return;
+  IRaceModeRacer* current = GetViewedRacer();
+  if (current) current->SetCameraFollowed(false);
+  const auto unfinished = std::count_if(m_Racers.begin(), m_Racers.end(),
+                                        [](IRaceModeRacer* racer) { return !racer->HasFinished(); });
+  if (unfinished < 2) {
+    if (current) current->SetCameraFollowed(true);
+    return;
+  }
+  IRaceModeRacer* target = nullptr;
+  if (!current) {
+    target = *std::find_if(m_Racers.begin(), m_Racers.end(), [](IRaceModeRacer* racer) { return !racer->HasFinished(); });
+  } else {
+    const int count = static_cast<int>(m_Racers.size());
+    const int start = static_cast<int>(std::find(m_Racers.begin(), m_Racers.end(), current) - m_Racers.begin());
+    for (int step = 1; step <= count && !target; ++step) {
+      const int index = ((start + (next ? step : -step)) % count + count) % count;
+      IRaceModeRacer* candidate = m_Racers[static_cast<size_t>(index)];
+      if (!candidate->HasFinished()) target = candidate;
+    }
+  }
+  if (!target) return;
+  m_ViewedRacer = target;
+  target->SetCameraFollowed(true);
+}
+
+void GameModeKelvo::OnInputAction(int action, float value) {
+  const bool pressed = value > 0.0f;
+  if ((action == kActionCameraPrevious || action == kActionCameraNext) && m_Spectating && pressed) {
+    CycleCameraTarget(action == kActionCameraNext);
+    return;
+  }
+  if (action == kActionTutorialOk && pressed) OnActionTutorialOk();
+}
+
+bool GameModeKelvo::OnInputKey(int key, bool pressed) {
+  if (!pressed) return false;
+  if (key == kKeyEnter || key == kKeyPadEnter) {
+    IRaceTutorialPanel* panel = GetTutorialPanel();
+    if (!panel || !panel->IsCardVisible()) return false;
+    panel->CloseCard();
+    if (!m_TutorialPause) m_TimersFrozen = false;
+    return true;
+  }
+  if (!g_DeveloperOptions.EnableDebugKeys) return false;
+  return RunDeveloperKey(key);
+}
+
+bool GameModeKelvo::RunDeveloperKey(int key) {
+  switch (key) {
+    case kKey3:
+    case kKey4: {
+      if (!m_LocalRacer || (key == kKey4 && m_Racers.size() < 2)) return false;
+      if (IRaceModeController* controller = m_LocalRacer->GetController()) controller->FinishRace();
+      OnRacerFinished(m_LocalRacer, -1.0f);
+      return true;
+    }
+    case kKeyK:
+      if (m_LocalRacer) m_LocalRacer->Respawn(race_mode::kRespawnUser, false, false);
+      return true;
+    case kKeyL:
+    case kKeyX:
+      for (IRaceModeRacer* racer : m_Racers) {
+        if (racer != m_LocalRacer) {
+          racer->Respawn(key == kKeyL ? race_mode::kRespawnUser : race_mode::kRespawnDamage, false, false);
+        }
+      }
+      return true;
+    case kKeyF3:
+      SetRacerCollisions(!m_RacerCollisions, false);
+      return true;
+    case kKeySpace:
+      if (m_AIManager) m_AIManager->SetAIEnabled(!m_AIManager->IsAIEnabled());
+      return true;
+    default:
+      return GameMode::OnInputKey(key, true);
+  }
+}
+
+// ---- replays ----
+
+void GameModeKelvo::StopReplayRecording() {
+  IRaceReplay* replay = GetReplay();
+  if (replay && replay->GetReplayMode() == 1) replay->StopRecording(m_LocalReplayTime);
+}
+
+void GameModeKelvo::FadeOutAndStartReplayPlayback() { SimulateAITimes(); }
+
+void GameModeKelvo::StartReplayPlayback() {
+  SimulateAITimes();
+  IRaceReplay* replay = GetReplay();
+  if (!replay) return;
+  replay->SetPlaybackSpeed(1.0f);
+  replay->SetPaused(false);
+  replay->StartPlayback();
+}
+
+void GameModeKelvo::UpdateReplayPlayback() {
+  IRaceReplay* replay = GetReplay();
+  if (!replay) return;
+  if (replay->GetReplayMode() == 1 && !(m_LocalRacer && m_LocalRacer->HasFinished())) {
+    replay->UpdateReplay(m_LocalReplayTime);
+    return;
+  }
+  if (replay->GetReplayMode() != 2 || replay->GetCurrentTime() < replay->GetEndTime()) return;
+  // At its end the replay starts over.
+  replay->SetPlaybackSpeed(1.0f);
+  replay->Rewind();
+  replay->SetPaused(false);
+}
+
+// ---- pause ----
+
+void GameModeKelvo::EnterPause() {
+  m_Paused = true;
+}
+
+void GameModeKelvo::FailLevel(int reason, float time) {
+  (void)reason, (void)time;
+  if (m_Paused) return;
+  EnterPause();
+}
+
+void GameModeKelvo::FinishLevel(int reason, float time) {
+  (void)reason, (void)time;
+  if (m_Paused) return;
+  EnterPause();
+}
+
+void GameModeKelvo::ResumeLevel() {
+  m_Paused = false;
+  if (m_LevelModule) m_LevelModule->ResumeLevel();
+}
+
+IGSObject* GameModeKelvo::GetHUDManager() const { return FindLiveObjectOfClass("HUDManagerKelvo"); }

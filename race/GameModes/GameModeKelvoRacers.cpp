@@ -1,0 +1,322 @@
+// The racers: the path manager, the player's vehicle and the AI opponents,
+// the start grid and the racer list.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/GameInputController.h"
+#include "games/RoriRUR/Game/Network/NetFaces.h"
+#include "games/RoriRUR/Game/Settings.h"
+#include "games/RoriRUR/Game/Spawner.h"
+#include "platform/engine/collision_world.h"
+#include "platform/engine/control_object.h"
+#include "platform/engine/level.h"
+#include "race/GameModes/GameModeKelvo.h"
+#include "race/GameModes/Mutators.h"
+#include "scripting/LevelScript/Action.h"
+
+namespace {
+constexpr int kPlayerSpawnerNumber = 9;
+constexpr int kTenthRacerSpawnerNumber = 10;
+// Placement above the ground at a spawner.
+constexpr float kDefaultRideHeight = 150.0f;
+constexpr float kPlacementLift = 50.0f;
+constexpr float kPlacementTraceUp = 250.0f;
+constexpr float kPlacementTraceDown = 15000.0f;
+constexpr float kPlacementMissLift = 800.0f;
+// Another racer closer than this keeps collisions off.
+constexpr float kNearRacerDistance = 250.0f;
+}  // namespace
+
+IRacePathManager* GameModeKelvo::CreatePathManager() {
+  m_PathManagerObject = dynamic_cast<IGSObject*>(CreateAuxiliary(m_RaceClasses.pathManager));
+  m_PathManager = dynamic_cast<IRacePathManager*>(m_PathManagerObject);
+  if (m_PathManager) m_PathManager->LinkPathPoints();
+  return m_PathManager;
+}
+
+IRacePathManager* GameModeKelvo::GetPathManager() { return m_PathManager ? m_PathManager : CreatePathManager(); }
+
+IRaceModeRacer* GameModeKelvo::CreateRacer(IGSObject* carInfo, int driver, bool isAI, IGSObject* netPlayer,
+                                           int aiIndex) {
+  (void)netPlayer;
+  if (!carInfo) return nullptr;
+  if (IsNetworkGame() && !IsBeforeStart() && m_GameModeType != race_mode::kModeFreeRace) return nullptr;
+  CRTTI* record = FindGameClass((isAI ? m_RaceClasses.aiRacer : m_RaceClasses.playerRacer).c_str());
+  IGSObject* object = record ? CreateObject(record, true, nullptr) : nullptr;
+  auto* racer = dynamic_cast<IRaceModeRacer*>(object);
+  if (!racer) return nullptr;
+  racer->SetUpRacer(carInfo, driver, m_GameModeType, isAI ? aiIndex : -1);
+  return racer;
+}
+
+void GameModeKelvo::InitVehicles() {
+  if (IsNetworkGame()) return;
+  IGSObject* carInfo = FindOrCreate(m_RaceClasses.carInfo);
+  if (IRaceModeRacer* player = CreateRacer(carInfo, 0, false, nullptr, -1)) {
+    AddRacer(player);
+    SetLocalRacer(player);
+    player->SetRacerName(GetLocalPlayerName());
+  }
+  IRaceModeRaceInfo* details = GetSelectedRaceDetails();
+  if (details) {
+    const int spawners = static_cast<int>(m_Spawners.size());
+    for (int i = 0; i < details->GetOpponentCount() && i + 1 < spawners; ++i) {
+      IGSObject* vehicle = m_AIManager ? m_AIManager->BuildOpponentCarInfo(i) : carInfo;
+      if (IRaceModeRacer* ai = CreateRacer(vehicle ? vehicle : carInfo, -1, true, nullptr, i)) AddRacer(ai);
+    }
+  }
+  AssignStartSpawners();
+  for (IRaceModeRacer* racer : m_Racers) {
+    PlaceRacerAtSpawner(racer);
+    racer->OnPlaced();
+  }
+}
+
+void GameModeKelvo::AddRacer(IRaceModeRacer* racer) {
+  if (!racer || HasRacer(racer)) return;
+  racer->SetScore(0.0f);
+  racer->ClearLapTimer();
+  racer->SetFinishedMark(false);
+  racer->SetPlace(-1);
+  m_Racers.push_back(racer);
+  m_AllRacers.push_back(racer);
+  IGSObject* object = racer->GetRacerObject();
+  m_RacerObjects[racer] = {object, object ? object->GetID() : 0};
+  OnRacerAdded(racer);
+}
+
+void GameModeKelvo::OnRacerAdded(IRaceModeRacer* racer) {
+  const std::vector<MutatorBase*> mutators = m_Mutators;
+  for (MutatorBase* mutator : mutators) mutator->OnRacerAdded(racer);
+  if (m_FeatManager) m_FeatManager->AddRacer(racer);
+}
+
+void GameModeKelvo::OnRacerRemoved(IRaceModeRacer* racer) {
+  const std::vector<MutatorBase*> mutators = m_Mutators;
+  for (MutatorBase* mutator : mutators) mutator->OnRacerRemoved(racer);
+  if (m_FeatManager) m_FeatManager->RemoveRacer(racer);
+  if (m_ViewedRacer == racer) m_ViewedRacer = nullptr;
+}
+
+void GameModeKelvo::RemoveRacer(IRaceModeRacer* racer) {
+  if (!HasRacer(racer)) return;
+  OnRacerRemoved(racer);
+  OnRacerRemovedHook(racer);
+  if (racer == m_LocalRacer) SetLocalRacer(nullptr);
+  for (auto* list : {&m_Racers, &m_AllRacers}) {
+    const auto found = std::find(list->begin(), list->end(), racer);
+    if (found == list->end()) continue;
+    *found = list->back();
+    list->pop_back();
+  }
+  std::erase_if(m_RacerSpawners, [racer](const auto& entry) { return entry.first == racer; });
+  m_RacerObjects.erase(racer);
+  UpdatePlaces(true);
+}
+
+void GameModeKelvo::RemoveAllRacers() {
+  while (!m_Racers.empty()) RemoveRacer(m_Racers.back());
+  m_AllRacers.clear();
+}
+
+bool GameModeKelvo::HasRacer(const IRaceModeRacer* racer) const {
+  return racer && std::find(m_Racers.begin(), m_Racers.end(), racer) != m_Racers.end();
+}
+
+IRaceModeRacer* GameModeKelvo::GetRacerOrNull(int index) const {
+  if (index < 0 || index >= static_cast<int>(m_Racers.size())) return nullptr;
+  return m_Racers[static_cast<size_t>(index)];
+}
+
+IRaceModeRacer* GameModeKelvo::GetRacerInAddOrder(int index) const {
+  if (index < 0 || index >= static_cast<int>(m_AllRacers.size())) return nullptr;
+  return m_AllRacers[static_cast<size_t>(index)];
+}
+
+void GameModeKelvo::SetLocalRacer(IRaceModeRacer* racer) {
+  if (racer == m_LocalRacer) return;
+  if (m_LocalRacer) m_LocalRacer->UnregisterRacerInput();
+  m_LocalRacer = nullptr;
+  if (!racer || !HasRacer(racer)) return;
+  m_LocalRacer = racer;
+  racer->RegisterRacerInput();
+  m_ViewedRacer = racer;
+  racer->OnLocalPlayerSetUp();
+}
+
+std::wstring GameModeKelvo::GetLocalPlayerName() const {
+  if (g_pSettings) {
+    const std::wstring profile = g_pSettings->GetProfileNameW();
+    if (!profile.empty()) return profile;
+    if (!g_pSettings->m_NetNick.empty()) return g_pSettings->m_NetNick;
+  }
+  if (const char* user = std::getenv("USER"); user && *user) {
+    std::string name = user;
+    const size_t slash = name.find_last_of("/\\");
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    const size_t dot = name.find('.');
+    if (dot != std::string::npos) name.erase(dot);
+    if (!name.empty()) return std::wstring(name.begin(), name.end());
+  }
+  return L"&YOU&";
+}
+
+// ---- spawners and parking spots ----
+
+void GameModeKelvo::CollectSpawners() {
+  m_Spawners.clear();
+  ILevel* level = GetLevel();
+  if (!level) return;
+  for (IGSObject* object : level->GetObjectsOfClass(&Spawner::s_RTTI)) {
+    if (auto* spawner = dynamic_cast<Spawner*>(object)) m_Spawners.push_back(spawner);
+  }
+}
+
+Spawner* GameModeKelvo::GetSpawnerByNumber(int number) const {
+  for (Spawner* spawner : m_Spawners) {
+    if (spawner->m_SpawnerID == number) return spawner;
+  }
+  return nullptr;
+}
+
+Spawner* GameModeKelvo::GetRacerSpawner(const IRaceModeRacer* racer) const {
+  for (const auto& [owner, spawner] : m_RacerSpawners) {
+    if (owner == racer) return spawner;
+  }
+  return nullptr;
+}
+
+void GameModeKelvo::AssignSpawnerByIndex(IRaceModeRacer* racer, int index) {
+  // An index outside the list gives no spawner rather than a wild one.
+  Spawner* spawner =
+      index >= 0 && index < static_cast<int>(m_Spawners.size()) ? m_Spawners[static_cast<size_t>(index)] : nullptr;
+  std::erase_if(m_RacerSpawners, [racer](const auto& entry) { return entry.first == racer; });
+  if (spawner) m_RacerSpawners.emplace_back(racer, spawner);
+}
+
+void GameModeKelvo::AssignStartSpawners() {
+  std::vector<IRaceModeRacer*> grid = m_Racers;
+  std::stable_sort(grid.begin(), grid.end(),
+                   [](IRaceModeRacer* a, IRaceModeRacer* b) { return a->GetGridValue() > b->GetGridValue(); });
+  m_RacerSpawners.clear();
+  for (size_t i = 0; i < grid.size(); ++i) {
+    const int index = static_cast<int>(i);
+    // Number 9 is the player's; from the eleventh racer on each takes the
+    // number after its index, so no two racers share spawner 10.
+    int number = index;
+    if (IsPlayerVehicle(grid[i])) {
+      number = kPlayerSpawnerNumber;
+    } else if (index == 9) {
+      number = kTenthRacerSpawnerNumber;
+    } else if (index > 9) {
+      number = index + 1;
+    }
+    Spawner* spawner = GetSpawnerByNumber(number);
+    if (!spawner && grid.size() == 1) spawner = GetSpawnerByNumber(index);
+    if (spawner) m_RacerSpawners.emplace_back(grid[i], spawner);
+  }
+}
+
+void GameModeKelvo::PlaceRacerAtSpawner(IRaceModeRacer* racer) {
+  Spawner* spawner = GetRacerSpawner(racer);
+  IControlObject* body = racer ? racer->GetRacerBody() : nullptr;
+  if (!spawner || !body) return;
+  const float ride = racer->GetRideHeight();
+  const float height = (ride > 0.0f ? ride : kDefaultRideHeight) + kPlacementLift;
+  const vec3 start = spawner->GetWorldPosition() + vec3(kPlacementLift, kPlacementLift, kPlacementLift);
+  const vec3 up = spawner->GetUpVector();
+  vec3 position = start + up * kPlacementMissLift;
+  if (ILevel* level = GetLevel()) {
+    vec3 to = start - up * kPlacementTraceDown;
+    if (level->Raytrace(0, nullptr, start + up * kPlacementTraceUp, to, kTraceControlObjects | kTraceStatic, body, 0,
+                        0)) {
+      position = to + up * height;
+    }
+  }
+  mtx43 world = spawner->GetWorldMatrix();
+  world.SetRow(3, position);
+  body->SetWorldMatrix(world);
+  RunActionChainWithParam(spawner->GetOnSpawnActions(), dynamic_cast<GameObject*>(racer->GetRacerObject()));
+}
+
+void GameModeKelvo::CollectParkingSpots() {
+  m_ParkingSpots.clear();
+  CRTTI* record = FindGameClass(m_RaceClasses.parkingSpot.c_str());
+  if (!GetLevel() || !record) return;
+  for (IGSObject* spot : GetLevel()->GetObjectsOfClass(record)) {
+    m_ParkingSpots.push_back(spot);
+    auto* parking = dynamic_cast<IRaceParkingSpot*>(spot);
+    const std::string name = spot->GetName();
+    if (!parking || name.size() < 2) continue;
+    // Spots are numbered from 1 by the last two characters of their name.
+    parking->SetSpotIndex(std::atoi(name.substr(name.size() - 2).c_str()) - 1);
+  }
+}
+
+namespace {
+bool IsSpotFree(IGSObject* spot) {
+  auto* parking = dynamic_cast<IRaceParkingSpot*>(spot);
+  return parking && !parking->IsTaken();
+}
+}  // namespace
+
+IGSObject* GameModeKelvo::FindNearestFreeParkingSpot(float x, float y, float z) const {
+  IGSObject* best = nullptr;
+  float bestDistance = 3.4028235e38f;
+  for (IGSObject* spot : m_ParkingSpots) {
+    auto* body = dynamic_cast<IControlObject*>(spot);
+    if (!body || !IsSpotFree(spot)) continue;
+    const float distance = (body->GetWorldPosition() - vec3(x, y, z)).Length();
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = spot;
+    }
+  }
+  return best;
+}
+
+IGSObject* GameModeKelvo::FindParkingSpotAhead(IControlObject* object) const {
+  if (!object) return nullptr;
+  IGSObject* best = nullptr;
+  float bestScore = 0.0f;
+  const vec3 from = object->GetWorldPosition();
+  const vec3 forward = object->GetForwardVector();
+  for (IGSObject* spot : m_ParkingSpots) {
+    auto* body = dynamic_cast<IControlObject*>(spot);
+    if (!body || !IsSpotFree(spot)) continue;
+    vec3 direction = body->GetWorldPosition() - from;
+    const float distance = direction.Length();
+    if (distance > 0.000001f) direction = direction * (1.0f / distance);
+    const float cosine = forward.x * direction.x + forward.y * direction.y + forward.z * direction.z;
+    const float f = std::clamp((0.8f - cosine) / 0.3f, 0.0f, 1.0f);
+    const float score = distance * (1.0f - f);
+    if (score > bestScore) {
+      bestScore = score;
+      best = spot;
+    }
+  }
+  return best;
+}
+
+// ---- collisions between racers ----
+
+void GameModeKelvo::SetRacerCollisions(bool enabled, bool force) {
+  const bool changed = enabled != m_RacerCollisions;
+  m_RacerCollisions = enabled;
+  if (!changed && !force) return;
+  for (IRaceModeRacer* racer : m_Racers) racer->SetRacerCollisions(enabled);
+}
+
+bool GameModeKelvo::IsNearOtherRacer(IRaceModeRacer* racer) const {
+  IControlObject* body = racer ? racer->GetRacerBody() : nullptr;
+  if (!body) return false;
+  for (IRaceModeRacer* other : m_Racers) {
+    IControlObject* otherBody = other == racer ? nullptr : other->GetRacerBody();
+    if (otherBody && (otherBody->GetWorldPosition() - body->GetWorldPosition()).Length() < kNearRacerDistance) {
+      return true;
+    }
+  }
+  return false;
+}

@@ -1,0 +1,162 @@
+#include "race/GameModes/GameModeKelvoSimpleRace.h"
+
+#include <algorithm>
+
+#include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Settings.h"
+#include "platform/filesystem/crash_log.h"
+#include "race/Game/KelvoGame.h"
+
+CRTTIGameScript<GameModeKelvoSimpleRace> GameModeKelvoSimpleRace::s_RTTI("GameModeKelvoSimpleRace",
+                                                                         GameModeKelvoSimpleRace::kClassId,
+                                                                         &GameModeKelvoSimpleRace::RegisterFields,
+                                                                         &GameModeKelvo::s_RTTI);
+
+void GameModeKelvoSimpleRace::RegisterFields() {
+  RTTIFields<GameModeKelvoSimpleRace> f(s_RTTI);
+  using Self = GameModeKelvoSimpleRace;
+  f.Value<CRTTIFieldFloat>(static_cast<float Self::*>(&Self::m_TimeLeftToForcedRaceFinish),
+                           "m_TimeLeftToForcedRaceFinish", "f:S_REPLICATE;");
+  f.Value<CRTTIFieldBool>(static_cast<bool Self::*>(&Self::m_ForcedRaceFinishCountdown), "m_ForcedRaceFinishCountdown",
+                          "f:S_REPLICATE;")
+      .Compress<bool>(4, false, true, 2, "bool");
+}
+
+namespace {
+
+std::string NarrowName(const std::wstring& wide) {
+  std::string narrow;
+  for (wchar_t c : wide) narrow += c < 0x80 ? static_cast<char>(c) : '?';
+  return narrow;
+}
+}  // namespace
+
+GameModeKelvoSimpleRace::GameModeKelvoSimpleRace() {
+  CrashLog("GameModeKelvoSimpleRace Created!\n");
+  m_GameModeType = 0;
+  m_ForcedRaceFinishLength = 60.0f;
+  m_TimeLeftToForcedRaceFinish = 60.0f;
+  m_GameInterval = 600.0f;
+  IModuleRaceInfo* race = GetSelectedRace();
+  auto* series = dynamic_cast<IRaceSeriesMemory*>(FindLiveObjectOfClass(m_RaceClasses.seriesMemory.c_str()));
+  if (race && series) series->Remember(race->GetGameMode(), race->GetMutators());
+}
+
+void GameModeKelvoSimpleRace::StartPreparing() {
+  if (!IsNetworkGame() || IsServerSide()) SetRaceState(race_mode::kPreparing);
+  m_CountdownStarted = false;
+  m_Preparation = true;
+  for (IRaceModeRacer* racer : m_Racers) racer->Respawn(race_mode::kRespawnReset, false, false);
+  if (IsNetworkGame()) return;
+  ScheduleMethod("PlayCommentatorStartSound", m_Restarted ? 0.5f : 1.0f);
+  PlayStartRaceHorns();
+  // The level script ends the preparation of a simple race.
+  m_Restarted = false;
+}
+
+void GameModeKelvoSimpleRace::StartCountdown() {
+  GameModeKelvo::StartCountdown();
+  m_TimeLeftToForcedRaceFinish = m_ForcedRaceFinishLength;
+  m_ResultsRecorded = false;
+  m_ForcedRaceFinishCountdown = false;
+}
+
+void GameModeKelvoSimpleRace::OnRacerFinished(IRaceModeRacer* racer, float time) {
+  GameModeKelvo::OnRacerFinished(racer, time);
+  if (IsRaceFinished()) return;
+  if (IsNetworkGame()) {
+    m_ForcedRaceFinishCountdown = true;
+    return;
+  }
+  if (m_GameModeType == race_mode::kModeTimeAttack || m_GameModeType == race_mode::kModeEliminator) return;
+  const bool aiLeft = std::any_of(m_Racers.begin(), m_Racers.end(), [](IRaceModeRacer* each) {
+    return each->IsAIRacer() && !each->HasFinished();
+  });
+  if (!aiLeft) m_ForcedRaceFinishCountdown = true;
+}
+
+void GameModeKelvoSimpleRace::AfterLocalFinish() {
+  if (m_LocalRacer && m_Preparation) UploadRaceStatistic(1);
+  GameModeKelvo::AfterLocalFinish();
+}
+
+void GameModeKelvoSimpleRace::OnPostUpdate() {
+  if (!IsNetworkGame() && GetRaceTime() >= GetCountdownStartFactor() * m_GameInterval && !IsRaceFinished()) {
+    m_ForcedRaceFinishCountdown = true;
+  }
+  if (m_GameModeType != race_mode::kModeTimeChallenge) UpdateForcedFinishCountdown();
+  GameModeKelvo::OnPostUpdate();
+}
+
+void GameModeKelvoSimpleRace::UpdateForcedFinishCountdown() {
+  if (!m_ForcedRaceFinishCountdown || IsRaceFinished() || !IsRacing()) return;
+  if (m_TimeLeftToForcedRaceFinish <= 0.0f) return;
+  m_TimeLeftToForcedRaceFinish -= m_RaceStep;
+  if (m_TimeLeftToForcedRaceFinish >= 0.0f) return;
+  m_ForcedFinish = true;
+  FinishUnfinishedRacers();
+}
+
+void GameModeKelvoSimpleRace::OnFeat(IRaceModeRacer* racer, int feat, int value, bool combo, bool showCombo) {
+  if (IsPlayerVehicle(racer) && feat >= 0 && feat < kFeatKinds) ++m_FeatCounts[static_cast<size_t>(feat)];
+  GameModeKelvo::OnFeat(racer, feat, value, combo, showCombo);
+}
+
+int GameModeKelvoSimpleRace::GetFeatCount(int kind) const {
+  return kind >= 0 && kind < kFeatKinds ? m_FeatCounts[static_cast<size_t>(kind)] : 0;
+}
+
+void GameModeKelvoSimpleRace::BuildResults() {
+  m_Results = RaceResults{};
+  for (IRaceModeRacer* racer : m_Racers) {
+    m_Results.entries.push_back(RaceResults::Entry{NarrowName(racer->GetRacerName()), racer->GetPlace()});
+  }
+  std::stable_sort(m_Results.entries.begin(), m_Results.entries.end(),
+                   [](const RaceResults::Entry& a, const RaceResults::Entry& b) { return a.place < b.place; });
+  m_Results.localName = NarrowName(m_LocalRacer ? m_LocalRacer->GetRacerName() : GetLocalPlayerName());
+  const int difficulty = g_pSettings ? g_pSettings->m_Difficulty : 0;
+  m_Results.difficulty = difficulty >= 0 && difficulty <= 2 ? difficulty : 0;
+}
+
+void GameModeKelvoSimpleRace::EndRaceSeries() {
+  if (!GetSelectedRace()) return;
+  auto* series = dynamic_cast<IRaceSeriesMemory*>(FindLiveObjectOfClass(m_RaceClasses.seriesMemory.c_str()));
+  if (series) series->EndSeries();
+}
+
+void GameModeKelvoSimpleRace::OnRaceEnd() {
+  UpdatePlaces(false);
+  IRaceModeRaceInfo* details = GetSelectedRaceDetails();
+  if (details && details->IsTournamentEvent() && !IsNetworkGame()) {
+    BuildResults();
+    if (m_ForcedFinish) {
+      EndRaceSeries();
+      m_Results.forcedFinish = true;
+    }
+    if (!m_ResultsRecorded) {
+      auto* tournament = dynamic_cast<IRaceTournament*>(KelvoGame::GetTournamentManager());
+      if (m_ForcedFinish) {
+        m_StoredResults = RaceResults{};
+      } else {
+        m_StoredResults = m_Results;
+        if (tournament) tournament->RecordEventResults(m_StoredResults, dynamic_cast<IGSObject*>(GetSelectedRace()));
+      }
+      m_ResultsRecorded = true;
+    }
+  }
+  GameModeKelvo::OnRaceEnd();
+  m_ForcedRaceFinishCountdown = false;
+}
+
+void GameModeKelvoSimpleRace::RaceModeAfterLoad() {
+  GameModeKelvo::RaceModeAfterLoad();
+  m_TimeLeftToForcedRaceFinish = m_ForcedRaceFinishLength;
+  m_LoadedFromSave = true;
+  m_ForcedRaceFinishCountdown = false;
+  IRaceModeRaceInfo* details = GetSelectedRaceDetails();
+  if (m_ResultsRecorded && details && details->IsTournamentEvent()) {
+    auto* tournament = dynamic_cast<IRaceTournament*>(KelvoGame::GetTournamentManager());
+    if (tournament) tournament->ResetEvent(m_StoredResults, dynamic_cast<IGSObject*>(GetSelectedRace()));
+  }
+  m_ResultsRecorded = false;
+}

@@ -1,0 +1,254 @@
+#pragma once
+// What the race modes need of the classes around a race: the racer's
+// vehicle, its controller, and the managers for statistics, AI, the racing
+// line, boost feats, replays and tournaments. Those classes come with their
+// own areas and take these interfaces as further bases; the race mode
+// creates or finds them by class name and skips whatever is missing.
+
+#include <string>
+#include <vector>
+
+#include "foundation/MathTypes.h"
+
+class IControlObject;
+class IGSObject;
+class IRaceModeRacer;
+
+namespace race_mode {
+// Respawn reasons the race mode asks for.
+inline constexpr int kRespawnUser = 4;
+inline constexpr int kRespawnOutOfTrack = 6;
+inline constexpr int kRespawnDamage = 8;
+inline constexpr int kRespawnReset = 19;
+}  // namespace race_mode
+
+// A racer's vehicle controller: keeps its laps and its progress.
+class IRaceModeController {
+ public:
+  virtual ~IRaceModeController() = default;
+  // The fraction of the whole race driven; 1.0 = race completed.
+  virtual float GetRaceProgress() const = 0;
+  virtual int GetLapCount() const = 0;
+  // Finishes the racer now (the controller reports it to the race mode).
+  virtual void FinishRace() = 0;
+  virtual void ResetController() = 0;
+  virtual void OnFeatScored(int feat, float score) { (void)feat, (void)score; }
+};
+
+// A racer as the race modes see it.
+class IRaceModeRacer {
+ public:
+  virtual ~IRaceModeRacer() = default;
+  // The racer's engine object and its placed part.
+  virtual IGSObject* GetRacerObject() = 0;
+  virtual IControlObject* GetRacerBody() = 0;
+
+  // Finish: finished means a finish time above 0.
+  virtual float GetFinishTime() const = 0;
+  virtual void SetFinishTime(float seconds) = 0;
+  bool HasFinished() const { return GetFinishTime() > 0.0f; }
+  virtual bool IsFinishedMarked() const = 0;
+  virtual void SetFinishedMark(bool on) = 0;
+  virtual bool IsTimeSimulated() const = 0;
+  virtual void SetTimeSimulated(bool on) = 0;
+  // The racer's results do not count (a network player's mark).
+  virtual bool AreResultsNotCounted() const { return false; }
+  virtual bool IsOutOfRace() const { return false; }
+
+  // Place: 0 first, -1 none.
+  virtual int GetPlace() const = 0;
+  virtual void SetPlace(int place) = 0;
+  virtual bool ArePlacesFrozen() const { return false; }
+
+  // Respawns.
+  virtual void Respawn(int reason, bool flagA, bool flagB) = 0;
+  virtual void SetRespawnAllowed(bool allowed) = 0;
+  virtual bool IsRespawnAllowed() const = 0;
+  virtual bool IsInRespawnState() const { return false; }
+  virtual float GetTimeWithoutProgress() const { return 0.0f; }
+  virtual float GetNoProgressThreshold() const { return 0.0f; }
+  virtual bool IsInAir() const { return false; }
+
+  // Grid and state.
+  virtual float GetGridValue() const = 0;
+  // 0 or less: none.
+  virtual float GetRideHeight() const { return 0.0f; }
+  virtual void SetControlsFrozen(bool frozen) = 0;
+  virtual void SetControlsEnabled(bool enabled) = 0;
+  virtual float GetScore() const = 0;
+  virtual void SetScore(float score) = 0;
+  virtual void ClearLapTimer() {}
+  virtual std::wstring GetRacerName() const = 0;
+  virtual void SetRacerName(const std::wstring& name) = 0;
+  virtual bool IsAIRacer() const = 0;
+  virtual IRaceModeController* GetController() = 0;
+  // The collision switch towards other racers.
+  virtual void SetRacerCollisions(bool enabled) = 0;
+  virtual void SetNitroFraction(float fraction) { (void)fraction; }
+  virtual float GetNitroCapacity() const { return 1.0f; }
+  virtual bool IsCameraFollowed() const { return false; }
+  virtual void SetCameraFollowed(bool on) { (void)on; }
+
+  // Set-up by the race mode at creation.
+  virtual void SetUpRacer(IGSObject* carInfo, int driver, int modeType, int aiIndex) = 0;
+  virtual void SetRacerOption(int value) { (void)value; }
+  virtual void RegisterRacerInput() {}
+  virtual void UnregisterRacerInput() {}
+
+  // Hooks.
+  virtual void OnRaceStart() {}
+  virtual void OnRaceEnd() {}
+  virtual void OnPlaced() {}
+  virtual void OnAfterLoad() {}
+  virtual void OnFinishReaction() {}
+  virtual void OnLocalPlayerSetUp() {}
+  virtual void OnStuntReaction() {}
+};
+
+// The statistics manager (statistics by name).
+class IRaceStatistics {
+ public:
+  virtual ~IRaceStatistics() = default;
+  virtual float GetStatistic(const char* name) const = 0;
+  // Adds to the statistic (its aggregation decides what "adds" means).
+  virtual void AddStatistic(const char* name, float amount) = 0;
+  virtual void SetStatistic(const char* name, float value) = 0;
+  // A statistic of one map and mode byte.
+  virtual void SetMapStatistic(const std::string& map, int mode, const char* name, float value) = 0;
+};
+
+// The racing line of the level.
+class IRacePathManager {
+ public:
+  virtual ~IRacePathManager() = default;
+  virtual void LinkPathPoints() = 0;
+  // World units of one lap.
+  virtual float GetLapLength() const = 0;
+  virtual void ResetPath() {}
+};
+
+// The AI riders' manager.
+class IRaceAIManager {
+ public:
+  virtual ~IRaceAIManager() = default;
+  virtual void SetUpFromRace(IGSObject* raceInfo) { (void)raceInfo; }
+  // The vehicle of opponent i of the race definition; null for none.
+  virtual IGSObject* BuildOpponentCarInfo(int index) = 0;
+  virtual void StartAI() = 0;
+  virtual void StopAI() = 0;
+  virtual void ResetAI() {}
+  virtual void UpdateAI() {}
+  virtual bool IsAIEnabled() const { return true; }
+  virtual void SetAIEnabled(bool on) { (void)on; }
+};
+
+// Reports of the boost-feat manager.
+class IBoostFeatListener {
+ public:
+  virtual ~IBoostFeatListener() = default;
+  virtual void OnFeat(IRaceModeRacer* racer, int feat, int value, bool combo, bool showCombo) = 0;
+  virtual void OnFeatScored(IRaceModeRacer* racer, int feat, float score, int points) = 0;
+};
+
+class IRaceBoostFeatManager {
+ public:
+  virtual ~IRaceBoostFeatManager() = default;
+  virtual void RegisterListener(IBoostFeatListener* listener) = 0;
+  virtual void UnregisterListener(IBoostFeatListener* listener) = 0;
+  virtual void AddRacer(IRaceModeRacer* racer) = 0;
+  virtual void RemoveRacer(IRaceModeRacer* racer) = 0;
+  virtual void Tick() = 0;
+  virtual void ResetFeats() = 0;
+  virtual void StartFeats() = 0;
+  virtual void StopFeats() = 0;
+  virtual void ComboEnded() {}
+  // The feat's sound name and commentator name from the feat name table.
+  virtual std::string GetFeatSoundName(int feat) const = 0;
+  virtual std::string GetFeatCommentatorName(int feat) const = 0;
+};
+
+// The HUD's feat panel.
+class IRaceFeatPanel {
+ public:
+  virtual ~IRaceFeatPanel() = default;
+  virtual void ShowFeat(int feat, int value) = 0;
+  virtual void AddComboValue(int value, const char* headerKey) = 0;
+  virtual void ShowPanel() = 0;
+};
+
+// The race replay: mode 0 idle, 1 recording, 2 playing back.
+class IRaceReplay {
+ public:
+  virtual ~IRaceReplay() = default;
+  virtual int GetReplayMode() const = 0;
+  virtual void StartRecording(float time) = 0;
+  virtual void StopRecording(float time) = 0;
+  virtual void UpdateReplay(float time) { (void)time; }
+  virtual void StartPlayback() = 0;
+  virtual void SetPaused(bool paused) = 0;
+  virtual void SetPlaybackSpeed(float speed) = 0;
+  virtual void Rewind() = 0;
+  // Playback position and length, seconds.
+  virtual float GetCurrentTime() const = 0;
+  virtual float GetEndTime() const = 0;
+};
+
+// The race-definition details the race modes read beyond the level module's.
+class IRaceModeRaceInfo {
+ public:
+  virtual ~IRaceModeRaceInfo() = default;
+  virtual std::string GetRaceName() const = 0;
+  virtual int GetOpponentCount() const = 0;
+  virtual bool IsTournamentEvent() const = 0;
+  // How many races of its event were run before this one.
+  virtual int GetEventRaceCounter() const { return 0; }
+  virtual bool IsUnranked() const { return false; }
+  virtual int GetRouteIndex() const { return 0; }
+};
+
+// The race results a simple race builds for the result screens.
+struct RaceResults {
+  struct Entry {
+    std::string name;
+    int place = -1;
+  };
+  std::vector<Entry> entries;
+  std::string localName;
+  bool forcedFinish = false;
+  int difficulty = 0;
+  int stars = 0;
+};
+
+// The tournament progress.
+class IRaceTournament {
+ public:
+  virtual ~IRaceTournament() = default;
+  virtual void RecordEventResults(const RaceResults& results, IGSObject* raceInfo) = 0;
+  virtual void ResetEvent(const RaceResults& results, IGSObject* raceInfo) = 0;
+};
+
+// The series of races chosen in the map menu.
+class IRaceSeriesMemory {
+ public:
+  virtual ~IRaceSeriesMemory() = default;
+  virtual void Remember(int raceType, const std::vector<std::string>& mutators) = 0;
+  // The series ends: index 0, map and mutator lists emptied.
+  virtual void EndSeries() = 0;
+};
+
+// A parking place for finished racers.
+class IRaceParkingSpot {
+ public:
+  virtual ~IRaceParkingSpot() = default;
+  virtual bool IsTaken() const = 0;
+  virtual void SetSpotIndex(int index) = 0;
+};
+
+// The HUD's tutorial card.
+class IRaceTutorialPanel {
+ public:
+  virtual ~IRaceTutorialPanel() = default;
+  virtual void OpenCard(const std::string& title, const std::string& icon, const std::wstring& text) = 0;
+  virtual void CloseCard() = 0;
+  virtual bool IsCardVisible() const = 0;
+};

@@ -1,0 +1,264 @@
+// Around the race: mutators, boost feats, the tutorial card with its fade,
+// developer keys and the race's save chunk, each in a booted race level.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "RaceModeFixture.h"
+#include "games/RoriRUR/Game/DeveloperOptions.h"
+#include "games/RoriRUR/Game/GameInputController.h"
+#include "games/RoriRUR/Game/SgController.h"
+#include "platform/engine/sound_layer.h"
+#include "race/GameModes/Mutators.h"
+
+namespace kelvo_test {
+namespace {
+
+class RaceModeServicesTest : public RaceModeFixture {
+ protected:
+  void SetUp() override {
+    RaceModeFixture::SetUp();
+    mutators::GetEventPoints() = mutators::EventPoints{};
+    g_DeveloperOptions.EnableDebugKeys = false;
+  }
+  void TearDown() override {
+    g_DeveloperOptions.EnableDebugKeys = false;
+    RaceModeFixture::TearDown();
+  }
+  static int CountSounds(const std::string& name) {
+    const auto& log = engine::Sound().GetLog();
+    return static_cast<int>(
+        std::count_if(log.begin(), log.end(), [&name](const std::string& line) { return line.find(name) != std::string::npos; }));
+  }
+};
+
+TEST_F(RaceModeServicesTest, TheLevelsMutatorsChangeNitroAndCollisionsAndNameTheKey) {
+  source.race.mutators = {"NoCollisions", "NoBoost", "ForceFPP"};
+  GameModeKelvoSimpleRace* mode = BootRace();
+  ASSERT_NE(mode, nullptr);
+  ASSERT_EQ(mode->GetMutators().size(), 3u);
+  EXPECT_EQ(mode->BuildMutatorKey(), "M_ForceFPPM_NoBoostM_NoCollisions");
+  EXPECT_TRUE(mode->HasMutatorNamed("NoBoost"));
+  EXPECT_FALSE(mode->HasMutatorNamed("noboost"));
+  EXPECT_FALSE(mode->AddMutatorObject(mode->GetMutators()[0])) << "already attached";
+  EXPECT_EQ(mode->GetMutators().size(), 3u);
+  RunToStart(mode);
+  Frames(2);
+  for (IRaceModeRacer* racer : mode->GetRacers()) {
+    EXPECT_FALSE(Racer(racer)->collisions);
+    EXPECT_EQ(Racer(racer)->nitro, 0.0f);
+  }
+  // A racer joining after the start passes through the others too.
+  TestRacer* late = Make<TestRacer>(Module());
+  mode->AddRacer(late);
+  EXPECT_FALSE(late->collisions);
+  mode->RemoveAllMutators();
+  EXPECT_EQ(mode->BuildMutatorKey(), "None");
+  EXPECT_TRUE(late->collisions) << "detaching switches collisions back on";
+}
+
+TEST_F(RaceModeServicesTest, ClientsCreateFiveMutatorsByNameAndBoostMadnessKeepsTheTankFull) {
+  source.race.mutators = {"BoostMadness"};
+  GameModeKelvoSimpleRace* mode = BootRace();
+  ASSERT_NE(mode, nullptr);
+  const std::pair<const char*, const CRTTI*> cases[] = {
+      {"BoostMadness", &MutatorBoostMadness::s_RTTI}, {"NoBoost", &MutatorNoBoost::s_RTTI},
+      {"NoCollisions", &MutatorNoCollisions::s_RTTI}, {"Event", &MutatorEvent::s_RTTI},
+      {"ForceFPP", &MutatorForceFPP::s_RTTI},         {"FreeRace", nullptr},
+      {"Base", nullptr},                               {"noboost", nullptr}};
+  for (const auto& [name, record] : cases) {
+    MutatorBase* made = mutators::CreateMutatorByName(Module(), name);
+    EXPECT_EQ(made ? made->GetRTTI() : nullptr, record) << name;
+  }
+  EXPECT_FLOAT_EQ(mode->GetRespawnPenaltyPerMetre(true), 0.05f * 0.77f);
+  EXPECT_FLOAT_EQ(mode->GetRespawnPenaltyPerMetre(false), 0.05f);
+  Frames(1);
+  for (IRaceModeRacer* racer : mode->GetRacers()) EXPECT_EQ(Racer(racer)->nitro, 1.0f);
+}
+
+TEST_F(RaceModeServicesTest, EventPointsFallByPlaceAndARestartRestoresTheTotals) {
+  source.race.mutators = {"Event"};
+  GameModeKelvoSimpleRace* mode = BootRace();
+  ASSERT_NE(mode, nullptr);
+  auto* event = dynamic_cast<MutatorEvent*>(mode->GetMutators().at(0));
+  ASSERT_NE(event, nullptr);
+  TestRacer* probe = Make<TestRacer>(Module());
+  const std::pair<int, float> points[] = {{0, 1000}, {1, 900}, {2, 800}, {9, 100}, {10, 0}, {11, 0}, {15, 0}};
+  for (const auto& [place, expected] : points) {
+    probe->place = place;
+    EXPECT_FLOAT_EQ(event->GetRacePointsFor(probe), expected) << place;
+  }
+  TestRacer* player = Racer(mode->GetLocalRacer());
+  event->SetTotalPoints(player, 500.0f);
+  RunToStart(mode);
+  EXPECT_FLOAT_EQ(event->GetStartPoints(player), 500.0f);
+  mode->UpdatePlaces(false);
+  const int place = player->place;
+  mode->EndRace();
+  EXPECT_FLOAT_EQ(event->GetTotalPoints(player), 500.0f + 1000.0f - 100.0f * static_cast<float>(place));
+  mode->ResetForRestart();
+  EXPECT_FLOAT_EQ(event->GetTotalPoints(player), 500.0f);
+}
+
+TEST_F(RaceModeServicesTest, FeatsOfTheFollowedRacerShowATenthApartWithTheirSoundsAndStatistics) {
+  GameModeKelvoSimpleRace* mode = BootRace();
+  ASSERT_NE(mode, nullptr);
+  auto* stats = dynamic_cast<TestStatistics*>(g_KelvoManagers.statisticsManager);
+  ASSERT_NE(stats, nullptr);
+  RunToStart(mode);
+  TestRacer* player = Racer(mode->GetLocalRacer());
+  TestRacer* other = AI(mode, 0);
+  mode->OnFeat(other, 3, 100, false, false);
+  EXPECT_EQ(mode->GetFeatQueueSize(), 0u) << "not the followed racer";
+  // Without the HUD's feat panel the feats wait.
+  mode->OnFeat(player, 3, 100, false, false);
+  EXPECT_EQ(mode->GetFeatQueueSize(), 1u);
+  Make<TestFeatPanel>(Module());
+  RaceTestLog().clear();
+  mode->OnFeat(player, 22, 0, false, false);
+  mode->OnFeat(player, 5, 50, false, false);
+  Seconds(0.5);
+  std::vector<float> shown;
+  for (const std::string& line : RaceTestLog()) {
+    if (line.find("feat shown") != std::string::npos) shown.push_back(std::stof(line));
+  }
+  ASSERT_EQ(shown.size(), 2u) << "feat 22 takes a slot but shows nothing";
+  EXPECT_NEAR(shown[1] - shown[0], 0.2f, 0.03f);
+  EXPECT_EQ(CountSounds("feat3_end.wav"), 1);
+  EXPECT_EQ(CountSounds("feat5_end.wav"), 1);
+  EXPECT_EQ(CountSounds("feat22"), 0);
+  EXPECT_EQ(mode->GetFeatCount(3), 1);
+
+  mode->OnFeatScored(other, 4, 30.0f, 7);
+  EXPECT_EQ(stats->values.count("BOOSTFEATS"), 0u);
+  mode->OnFeatScored(player, 4, 30.0f, 7);
+  EXPECT_EQ(stats->values["BOOSTFEATS"], 1.0f);
+  EXPECT_EQ(stats->values["STUNT_POINTS"], 7.0f);
+  EXPECT_EQ(stats->values["STUNTS"], 1.0f);
+  EXPECT_EQ(mode->GetFeatPointsTotal(), 7);
+  EXPECT_FLOAT_EQ(player->score, 30.0f);
+}
+
+TEST_F(RaceModeServicesTest, TheTutorialCardOpensWithItsKeysAndItsFadeStartsTheFinalCountdown) {
+  WriteDataFile("Tutorial_Info.scr",
+                "!Info(s)\n!IconName(s)\n!InfoTitle(s)\n!InfoText(s)\nInfo(\"tutorial_SimpleRace\") {\n"
+                "  IconName(\"icon_race\")\n  InfoTitle(\"&Tut_Title&\")\n  InfoText(\"&press @a to go@\")\n}\n");
+  GameModeKelvoSimpleRace* mode = BootRace();
+  ASSERT_NE(mode, nullptr);
+  ASSERT_EQ(mode->GetTutorialTable().size(), 1u);
+  EXPECT_EQ(mode->GetTutorialTable()[0].name, "TUTORIAL_SIMPLERACE");
+  TestTutorialPanel* card = Make<TestTutorialPanel>(Module());
+  mode->StartPreparing();
+  mode->NotifyOnPreparingEnd();
+  EXPECT_EQ(mode->GetRaceState(), race_mode::kCountdown);
+  EXPECT_TRUE(card->visible);
+  EXPECT_EQ(card->shownTitle, "&TUT_TITLE&");
+  const std::wstring keyA = GetInputActionKeyName(0, g_pGameInputController, false);
+  EXPECT_EQ(card->text, L"&PRESS " + keyA + L" TO GO@");
+  Seconds(0.2);
+  EXPECT_EQ(mode->GetRaceState(), race_mode::kCountdown) << "the fade waits 0.3 s";
+  Seconds(0.3);
+  EXPECT_EQ(mode->GetRaceState(), race_mode::kFinalCountdown);
+  Seconds(5.0);
+  EXPECT_FALSE(card->visible) << "a pausing card closes by itself";
+}
+
+TEST_F(RaceModeServicesTest, KeyMarkersNameTheBoundKeysOfTheirActions) {
+  GameModeKelvoSimpleRace* mode = BootRace();
+  ASSERT_NE(mode, nullptr);
+  const auto key = [](int action) { return GetInputActionKeyName(action, g_pGameInputController, false); };
+  const auto pair = [&key](int action, int alternative) {
+    const std::wstring other = key(alternative);
+    return other.empty() || other == L"???" ? key(action) : key(action) + L" / " + other;
+  };
+  const std::pair<const wchar_t*, std::wstring> cases[] = {
+      {L"@S", pair(4, 5)}, {L"@A", key(0)},   {L"@D", key(1)},  {L"@P", pair(3, 2)}, {L"@L", key(2)},
+      {L"@U", key(3)},     {L"@E", key(2)},   {L"@B", key(7)},  {L"@M", key(17)},    {L"@Q", key(255)},
+      {L"end@", L"end@"},  {L"@", L"@"},      {L"no marks", L"no marks"}};
+  for (const auto& [text, expected] : cases) EXPECT_EQ(GameModeKelvo::ReplaceKeyMarkers(text, false), expected) << text;
+}
+
+TEST_F(RaceModeServicesTest, DeveloperKeysNeedTheDebugSwitchButEnterAlwaysClosesTheCard) {
+  GameModeKelvoSimpleRace* mode = BootRace();
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  Frames(2);
+  TestRacer* player = Racer(mode->GetLocalRacer());
+  player->respawns.clear();
+  constexpr int kKeyK = 0x25, kKey3 = 0x04, kKeyEnter = 0x1C;
+  EXPECT_FALSE(mode->OnInputKey(kKeyK, true));
+  EXPECT_TRUE(player->respawns.empty());
+  TestTutorialPanel* card = Make<TestTutorialPanel>(Module());
+  card->visible = true;
+  EXPECT_TRUE(mode->OnInputKey(kKeyEnter, true));
+  EXPECT_FALSE(card->visible);
+  g_DeveloperOptions.EnableDebugKeys = true;
+  EXPECT_TRUE(mode->OnInputKey(kKeyK, true));
+  EXPECT_EQ(player->respawns, std::vector<int>{race_mode::kRespawnUser});
+  EXPECT_TRUE(mode->OnInputKey(kKey3, true));
+  EXPECT_TRUE(player->HasFinished());
+  EXPECT_EQ(mode->GetRaceState(), race_mode::kFinishing);
+}
+
+TEST_F(RaceModeServicesTest, TheReplayRecordsFromTheCountdownToThePlayersFinishAndPlaysOverAndOver) {
+  GameModeKelvoSimpleRace* mode = BootRace();
+  ASSERT_NE(mode, nullptr);
+  TestReplay* replay = Make<TestReplay>(Module());
+  TestRacer* player = Racer(mode->GetLocalRacer());
+  player->speed = 300000.0f / 5.0f;
+  for (int i = 0; i < 3; ++i) AI(mode, i)->speed = 100.0f;
+  RunToStart(mode);
+  EXPECT_EQ(replay->mode, 1) << "recording since the countdown ended";
+  Seconds(6.0);
+  ASSERT_TRUE(player->HasFinished());
+  EXPECT_EQ(replay->mode, 0) << "the player's finish ends the recording";
+  EXPECT_GT(replay->updates, 250);
+  EXPECT_NEAR(replay->endTime, player->finishTime, 0.6f);
+  mode->StartReplayPlayback();
+  EXPECT_TRUE(mode->IsRaceFinished()) << "the others' times were estimated first";
+  EXPECT_EQ(replay->mode, 2);
+  EXPECT_FALSE(replay->paused);
+  EXPECT_EQ(replay->speed, 1.0f);
+  Seconds(replay->endTime + 0.5f);
+  EXPECT_EQ(replay->rewinds, 1);
+  EXPECT_EQ(replay->mode, 2) << "it plays on from the start";
+}
+
+TEST_F(RaceModeServicesTest, ARaceSavedWhileRunningLoadsIntoAFreshLevelBackAtItsStart) {
+  GameModeKelvoSimpleRace* mode = BootRace();
+  ASSERT_NE(mode, nullptr);
+  Racer(mode->GetLocalRacer())->speed = 1000.0f;
+  RunToStart(mode);
+  Seconds(3.0);
+  ASSERT_GT(mode->GetRaceTime(), 2.9f);
+  SgController::GetInstance().SetSaveManager(&engine::SaveManager());
+  SgMemory image;
+  ASSERT_EQ(SgController::GetInstance().SaveGame(Module(), "", &image, nullptr, L"", nullptr), SgResult::kOk);
+  engine::UnloadLevel(Module());
+  ASSERT_EQ(CurrentRaceMode(), nullptr);
+
+  auto* fresh = dynamic_cast<BrimelModule*>(engine::LoadModule("Data/Maps/Track/Track.exp"));
+  ASSERT_NE(fresh, nullptr);
+  ASSERT_EQ(SgController::GetInstance().LoadGame("", &image, fresh, false, false), SgResult::kOk);
+  auto* loaded = dynamic_cast<GameModeKelvoSimpleRace*>(CurrentRaceMode());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetRaceState(), race_mode::kIdle);
+  EXPECT_EQ(loaded->GetRaceTime(), 0.0f);
+  EXPECT_TRUE(loaded->WasLoadedFromSave());
+  EXPECT_FLOAT_EQ(loaded->GetTimeLeftToForcedFinish(), 60.0f);
+  Frames(1);
+  EXPECT_EQ(fresh->GetObjectsOfClass(&GameModeKelvo::s_RTTI).size(), 1u) << "the load's copy is gone";
+  EXPECT_EQ(CurrentRaceMode(), loaded);
+  for (IRaceModeRacer* racer : loaded->GetRacers()) EXPECT_GE(Racer(racer)->afterLoads, 1);
+  // The loaded race runs again from its preparation.
+  RunToStart(loaded);
+  EXPECT_EQ(loaded->GetRaceState(), race_mode::kRunning);
+  Seconds(1.0);
+  EXPECT_NEAR(loaded->GetRaceTime(), 1.0f, 0.05f);
+  engine::UnloadLevel(fresh);
+}
+
+}  // namespace
+}  // namespace kelvo_test

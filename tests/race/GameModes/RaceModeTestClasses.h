@@ -1,0 +1,293 @@
+#pragma once
+// Test doubles for what the race mode reaches by class name before those
+// areas are in the game: racers that drive a straight race at a set speed
+// with a controller that counts laps as the real one will, and recording
+// managers for statistics, the racing line, the AI, feats, the tutorial card,
+// tournaments and the race series.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "games/RoriRUR/Game/ControlObject.h"
+#include "games/RoriRUR/Game/GameObject.h"
+#include "race/GameModes/RaceModeFaces.h"
+#include "tests/race/Modules/ModuleTestClasses.h"
+
+namespace kelvo_test {
+
+// Every event of the doubles, with the race time.
+std::vector<std::string>& RaceTestLog();
+void LogRaceEvent(const std::string& text);
+
+class TestRacer;
+
+// Counts laps like the racing line: a lap point every lap length, counted
+// only inside the lap window, and the finish at the race's lap count.
+class TestController : public IRaceModeController {
+ public:
+  float GetRaceProgress() const override;
+  int GetLapCount() const override { return laps; }
+  void FinishRace() override { finished = true; }
+  void ResetController() override {
+    laps = 0;
+    distance = 0.0f;
+    finished = false;
+  }
+  void Advance(float units);
+  TestRacer* owner = nullptr;
+  float lapLength = 100000.0f;
+  int laps = 0;
+  float distance = 0.0f;
+  bool finished = false;
+};
+
+class TestRacer : public ControlObject, public IRaceModeRacer {
+ public:
+  static CRTTIGameScript<TestRacer> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  TestRacer() { controller.owner = this; }
+  void OnCreate() override;
+  void OnFrame() override;
+
+  IGSObject* GetRacerObject() override { return this; }
+  IControlObject* GetRacerBody() override { return this; }
+  float GetFinishTime() const override { return finishTime; }
+  void SetFinishTime(float seconds) override;
+  bool IsFinishedMarked() const override { return finishedMark; }
+  void SetFinishedMark(bool on) override { finishedMark = on; }
+  bool IsTimeSimulated() const override { return simulated; }
+  void SetTimeSimulated(bool on) override { simulated = on; }
+  bool AreResultsNotCounted() const override { return notCounted; }
+  int GetPlace() const override { return place; }
+  void SetPlace(int value) override { place = value; }
+  void Respawn(int reason, bool, bool) override;
+  void SetRespawnAllowed(bool allowed) override { respawnAllowed = allowed; }
+  bool IsRespawnAllowed() const override { return respawnAllowed; }
+  float GetTimeWithoutProgress() const override { return noProgress; }
+  float GetNoProgressThreshold() const override { return noProgressThreshold; }
+  bool IsInAir() const override { return inAir; }
+  float GetGridValue() const override { return grid; }
+  float GetRideHeight() const override { return rideHeight; }
+  void SetControlsFrozen(bool frozen) override { controlsFrozen = frozen; }
+  void SetControlsEnabled(bool enabled) override { controlsEnabled = enabled; }
+  float GetScore() const override { return score; }
+  void SetScore(float value) override { score = value; }
+  std::wstring GetRacerName() const override { return name; }
+  void SetRacerName(const std::wstring& value) override { name = value; }
+  bool IsAIRacer() const override { return ai; }
+  IRaceModeController* GetController() override { return &controller; }
+  void SetRacerCollisions(bool enabled) override { collisions = enabled; }
+  void SetNitroFraction(float fraction) override { nitro = std::min(std::max(fraction, 0.0f), 1.0f); }
+  void SetUpRacer(IGSObject* carInfo, int driver, int modeType, int aiIndex) override;
+  void OnRaceEnd() override { ++raceEnds; }
+  void OnAfterLoad() override { ++afterLoads; }
+
+  TestController controller;
+  // World units per second while the race runs.
+  float speed = 0.0f;
+  float finishTime = 0.0f;
+  bool finishedMark = false;
+  bool simulated = false;
+  bool notCounted = false;
+  int place = -1;
+  bool respawnAllowed = false;
+  float noProgress = 0.0f;
+  float noProgressThreshold = 0.0f;
+  bool inAir = false;
+  float grid = 0.0f;
+  float rideHeight = 0.0f;
+  bool controlsFrozen = false;
+  bool controlsEnabled = false;
+  float score = 0.0f;
+  std::wstring name;
+  bool ai = false;
+  int aiIndex = -1;
+  bool collisions = true;
+  float nitro = 0.5f;
+  int raceEnds = 0;
+  int afterLoads = 0;
+  std::vector<int> respawns;
+};
+
+class TestStatistics : public GameObject, public IRaceStatistics {
+ public:
+  static CRTTIGameScript<TestStatistics> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  float GetStatistic(const char* name) const override {
+    const auto found = values.find(name);
+    return found == values.end() ? 0.0f : found->second;
+  }
+  void AddStatistic(const char* name, float amount) override { values[name] += amount; }
+  void SetStatistic(const char* name, float value) override { values[name] = value; }
+  void SetMapStatistic(const std::string& map, int mode, const char* name, float value) override {
+    mapValues[map + "/" + std::to_string(mode) + "/" + name] = value;
+  }
+  std::map<std::string, float> values;
+  std::map<std::string, float> mapValues;
+};
+
+class TestPathManager : public GameObject, public IRacePathManager {
+ public:
+  static CRTTIGameScript<TestPathManager> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void LinkPathPoints() override { ++links; }
+  float GetLapLength() const override { return 100000.0f; }
+  int links = 0;
+};
+
+class TestAIManager : public GameObject, public IRaceAIManager {
+ public:
+  static CRTTIGameScript<TestAIManager> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  IGSObject* BuildOpponentCarInfo(int) override { return nullptr; }
+  void StartAI() override { LogRaceEvent("ai start"); }
+  void StopAI() override { LogRaceEvent("ai stop"); }
+  bool IsAIEnabled() const override { return enabled; }
+  void SetAIEnabled(bool on) override { enabled = on; }
+  bool enabled = true;
+};
+
+class TestFeatManager : public GameObject, public IRaceBoostFeatManager {
+ public:
+  static CRTTIGameScript<TestFeatManager> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void RegisterListener(IBoostFeatListener* value) override { listener = value; }
+  void UnregisterListener(IBoostFeatListener*) override { listener = nullptr; }
+  void AddRacer(IRaceModeRacer*) override { ++racers; }
+  void RemoveRacer(IRaceModeRacer*) override { --racers; }
+  void Tick() override { ++ticks; }
+  void ResetFeats() override {}
+  void StartFeats() override {}
+  void StopFeats() override {}
+  std::string GetFeatSoundName(int feat) const override { return "feat" + std::to_string(feat); }
+  std::string GetFeatCommentatorName(int feat) const override { return "Feat" + std::to_string(feat); }
+  IBoostFeatListener* listener = nullptr;
+  int racers = 0;
+  int ticks = 0;
+};
+
+class TestFeatPanel : public GameObject, public IRaceFeatPanel {
+ public:
+  static CRTTIGameScript<TestFeatPanel> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void ShowFeat(int feat, int value) override;
+  void AddComboValue(int value, const char*) override { combo += value; }
+  void ShowPanel() override {}
+  int combo = 0;
+};
+
+class TestTutorialPanel : public GameObject, public IRaceTutorialPanel {
+ public:
+  static CRTTIGameScript<TestTutorialPanel> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void OpenCard(const std::string& title, const std::string&, const std::wstring& value) override {
+    visible = true;
+    shownTitle = title;
+    text = value;
+  }
+  void CloseCard() override { visible = false; }
+  bool IsCardVisible() const override { return visible; }
+  bool visible = false;
+  std::string shownTitle;
+  std::wstring text;
+};
+
+class TestTournament : public GameObject, public IRaceTournament {
+ public:
+  static CRTTIGameScript<TestTournament> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void RecordEventResults(const RaceResults& results, IGSObject*) override { recorded.push_back(results); }
+  void ResetEvent(const RaceResults& results, IGSObject*) override { resets.push_back(results); }
+  std::vector<RaceResults> recorded;
+  std::vector<RaceResults> resets;
+};
+
+class TestSeriesMemory : public GameObject, public IRaceSeriesMemory {
+ public:
+  static CRTTIGameScript<TestSeriesMemory> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void Remember(int type, const std::vector<std::string>& names) override {
+    raceType = type;
+    mutators = names;
+  }
+  void EndSeries() override { ++ended; }
+  int raceType = -1;
+  std::vector<std::string> mutators;
+  int ended = 0;
+};
+
+class TestReplay : public GameObject, public IRaceReplay {
+ public:
+  static CRTTIGameScript<TestReplay> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  int GetReplayMode() const override { return mode; }
+  void StartRecording(float time) override {
+    mode = 1;
+    startedAt = time;
+  }
+  void StopRecording(float time) override {
+    mode = 0;
+    endTime = time - startedAt;
+  }
+  void UpdateReplay(float) override { ++updates; }
+  void StartPlayback() override {
+    mode = 2;
+    current = 0.0f;
+  }
+  void SetPaused(bool on) override { paused = on; }
+  void SetPlaybackSpeed(float value) override { speed = value; }
+  void Rewind() override {
+    current = 0.0f;
+    ++rewinds;
+  }
+  float GetCurrentTime() const override { return current; }
+  float GetEndTime() const override { return endTime; }
+  void OnCreate() override { RegisterFrameHandler(0x2000000); }
+  void OnFrame() override {
+    if (mode == 2 && !paused) current += speed * GetTimeDelta();
+  }
+  int mode = 0;
+  float startedAt = 0.0f, endTime = 0.0f, current = 0.0f, speed = 0.0f;
+  bool paused = true;
+  int updates = 0, rewinds = 0;
+};
+
+class TestParkingSpot : public ControlObject, public IRaceParkingSpot {
+ public:
+  static CRTTIGameScript<TestParkingSpot> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool IsTaken() const override { return taken; }
+  void SetSpotIndex(int value) override { index = value; }
+  bool taken = false;
+  int index = -1;
+};
+
+// A race definition with the details the race modes read.
+class TestFullRaceInfo : public TestRaceInfo, public IRaceModeRaceInfo {
+ public:
+  std::string GetRaceName() const override { return raceName; }
+  int GetOpponentCount() const override { return opponents; }
+  bool IsTournamentEvent() const override { return tournamentEvent; }
+  bool IsUnranked() const override { return unranked; }
+  int GetEventRaceCounter() const override { return eventCounter; }
+  std::string raceName = "track_01";
+  int opponents = 3;
+  bool tournamentEvent = false;
+  bool unranked = false;
+  int eventCounter = 0;
+};
+
+class TestFullRaceSource : public IModuleRaceSource {
+ public:
+  IModuleRaceInfo* GetRaceInfo() override { return selected ? &race : nullptr; }
+  IModuleRaceInfo* GetCurrentRaceInfo() override { return &race; }
+  const IModuleTournamentRace* FindTournamentRace(const std::string&) override { return nullptr; }
+  int GetNetGameModeNumber() override { return -1; }
+  void SelectStartupArenaRace() override {}
+  bool GetNetLevelRace(std::string&, int&) override { return false; }
+  TestFullRaceInfo race;
+  bool selected = true;
+};
+
+}  // namespace kelvo_test
