@@ -233,6 +233,7 @@ void CPlatformService::Reset() {
   boxes_.clear();
   boxOpen_ = holdBoxes_ = busy_ = answerGiven_ = false;
   mpFromSpAnswer_ = true;
+  ratingRestricted_ = chatRestricted_ = false;
   givenAnswer_ = 0;
   answers_.clear();
   signedIn_.fill(false);

@@ -189,6 +189,12 @@ class CPlatformService {
   void SetRankedGame(bool ranked) { ranked_ = ranked; }
   // A private session: its players' presence shows no mode or track.
   bool IsPrivateSession() const { return privateSession_; }
+  // Parental controls of the signed-in player: online play refused by the
+  // content rating, or voice and text chat refused.
+  bool IsRatingRestricted() const { return ratingRestricted_; }
+  void SetRatingRestricted(bool restricted) { ratingRestricted_ = restricted; }
+  bool IsChatRestricted() const { return chatRestricted_; }
+  void SetChatRestricted(bool restricted) { chatRestricted_ = restricted; }
   void SetPrivateSession(bool privateSession) { privateSession_ = privateSession; }
   bool IsProfileStorageReady() const { return storageReady_; }
   void SetProfileStorageReady(bool ready) { storageReady_ = ready; }
@@ -243,6 +249,8 @@ class CPlatformService {
   bool profileReadFailing_ = false;
   bool profileReadEnabled_ = true;
   bool mpFromSpAnswer_ = true;
+  bool ratingRestricted_ = false;
+  bool chatRestricted_ = false;
 };
 
 namespace engine {

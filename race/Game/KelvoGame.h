@@ -211,6 +211,9 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   // Script methods.
   void OnCreateInternetGame();
   void ShowParentalMessage();
+  // Online play is open to the player: no rating restriction, and with
+  // needChat no chat restriction either.
+  bool HasOnlinePermission(bool needChat) const;
   void ForceReloadMpFromSpManager();
 
   // ---- Debug route, developer keys and preload list (KelvoGameDebug.cpp).

@@ -163,6 +163,9 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   virtual const char* GetIntroModuleClassName() const { return "IntroModule"; }
   void ParseCommandLine(char** arguments, int count) override;
   bool ReadDebugConfig(const ScriptRef& keyword) override;
+  // One keyword of the developer file: the framework's options first, then
+  // the game's and the engine's.
+  virtual bool ReadDebugOptions(const ScriptRef& keyword);
   void ActivateMenu() override;
   virtual bool IsOwnUIClassId(int classId) const;
   bool IsReservedUIClassId(int classId) override { return IsOwnUIClassId(classId); }
@@ -204,6 +207,10 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   virtual void CreateDuelChallengeManager();
   virtual IGSObject* GetDuelChallengeManager(bool create);
   virtual bool AllowsSecretsManager() const { return true; }
+  // Where saves can go: the hard disk always, a memory unit never on a PC.
+  virtual bool CanSaveToHardDisk() const { return true; }
+  virtual bool CanSaveToMemoryUnit() const { return false; }
+  virtual int CountSaveTargets() const { return (CanSaveToHardDisk() ? 1 : 0) + (CanSaveToMemoryUnit() ? 1 : 0); }
   virtual bool AllowsDuelChallengeManager() const { return true; }
   virtual uint32_t GetLastFrameTick() const { return m_LastFrameTickMs; }
   virtual uint32_t GetFrameTimeMs() const { return m_FrameTimeMs; }

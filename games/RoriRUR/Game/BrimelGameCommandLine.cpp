@@ -165,7 +165,9 @@ void BrimelGame::ParseCommandLine(char** arguments, int count) {
   EnableCaptureTiming();
 }
 
-bool BrimelGame::ReadDebugConfig(const ScriptRef& keyword) {
+bool BrimelGame::ReadDebugConfig(const ScriptRef& keyword) { return ReadDebugOptions(keyword); }
+
+bool BrimelGame::ReadDebugOptions(const ScriptRef& keyword) {
   if (!keyword) return false;
   const bool first = ReadDebugOptionFirstGroup(keyword);
   if (ReadDebugOptionSecondGroup(keyword)) return true;

@@ -65,3 +65,11 @@ class IUIResourceSource {
   virtual ~IUIResourceSource() = default;
   virtual void GatherUIResources(std::vector<std::string>& list, int kind) = 0;
 };
+
+// The menu module's screens that stand over a running level (pause, dialogs,
+// loading) and take the input while they show.
+class IMenuBlockingScreens {
+ public:
+  virtual ~IMenuBlockingScreens() = default;
+  virtual bool IsBlockingScreenShown() const = 0;
+};

@@ -10,15 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/FrontEndModules.h"
+#include "games/RoriRUR/Game/GameInputController.h"
 #include "games/RoriRUR/Game/InputSettings.h"
 #include "games/RoriRUR/Game/Level.h"
 #include "games/RoriRUR/Game/LevelLoadInterfaces.h"
 #include "games/RoriRUR/Game/Levels/GameInitInfo.h"
 #include "games/RoriRUR/Game/Levels/LevelContent.h"
 #include "games/RoriRUR/Game/Levels/LevelsManager.h"
+#include "games/RoriRUR/Game/PlatformDialogHosts.h"
+#include "games/RoriRUR/Game/RunningLevel.h"
 #include "games/RoriRUR/Game/Settings.h"
 #include "games/RoriRUR/Game/SoundSystem.h"
 #include "platform/engine/frame_loop.h"
+#include "platform/engine/game_requests.h"
 #include "platform/engine/host_call_log.h"
 #include "platform/engine/level.h"
 #include "platform/engine/main_loop.h"
@@ -59,6 +64,30 @@ class KwRace : public GameObject, public IKelvoRaceDefinition {
   int mode = 0;
 };
 CRTTIGameScript<KwRace> KwRace::s_RTTI("KwTestRace", 0x2FB1A, &NoRTTIFields, &GameObject::s_RTTI);
+
+// The race menu as the platform dialogs see it: it remembers the last dialog.
+class KwMenu : public Level, public IMenuPlatformDialogs, public IMenuBlockingScreens, public IUIResourceSource {
+ public:
+  bool IsBlockingScreenShown() const override { return blocking; }
+  void Refresh() override { ++refreshes; }
+  void GatherUIResources(std::vector<std::string>& list, int kind) override {
+    list.push_back("menu_" + std::to_string(kind) + ".xui");
+    list.push_back("shared.xui");
+  }
+  bool blocking = false;
+  int refreshes = 0;
+  static CRTTIGameScript<KwMenu> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool ShowYesNoDialog(int, const std::wstring& title, const std::wstring& text, IGSObject*, const CRTTIVoidMethod*,
+                       const CRTTIVoidMethod*, const CRTTIVoidMethod*) override {
+    lastTitle = title;
+    lastText = text;
+    return true;
+  }
+  std::wstring lastTitle;
+  std::wstring lastText;
+};
+CRTTIGameScript<KwMenu> KwMenu::s_RTTI("KwTestMenu", 0x2FB1B, &NoRTTIFields, &Level::s_RTTI, ILevel::GetNativeClass());
 
 bool HostWasAsked(const std::string& entry) {
   const std::vector<std::string>& entries = engine::HostCallLog().Entries();
@@ -389,6 +418,107 @@ TEST_F(KelvoGameWiringTest, SpeechPacksOfTheLanguageReplaceThePreviousOnes) {
   made.SetSpeechLanguage("De");
   EXPECT_FALSE(fs::exists("hello.txt")) << "the previous language's pack is gone";
   EXPECT_TRUE(fs::exists("hallo.txt"));
+}
+
+TEST_F(KelvoGameWiringTest, ParentalControlsNameTheRestrictionAndCloseOnlinePlay) {
+  lookup.names["KelvoMenu"] = &KwMenu::s_RTTI;
+  IGame* created = Boot("--wd -nologos");
+  ASSERT_NE(created, nullptr);
+  engine::FrameLoop().RunFrames(3, created);
+  auto* menu = dynamic_cast<KwMenu*>(g_GameMenuModules.mainMenuModule);
+  ASSERT_NE(menu, nullptr);
+  KelvoGame& made = *g_pKelvoGame;
+  const CRTTIVoidMethod* show = made.GetRTTI()->FindMethod("ShowParentalMessage");
+  ASSERT_NE(show, nullptr);
+  struct Case {
+    bool rating;
+    bool chat;
+    const wchar_t* text;
+    const wchar_t* title;
+    bool online;
+    bool onlineWithChat;
+  };
+  for (const Case& c : {Case{false, false, L"&Dlg_ChatRestriction_Info&", L"", true, true},
+                        Case{false, true, L"&Dlg_ChatRestriction_Info&", L"", true, false},
+                        Case{true, false, L"&Dlg_RatingRestriction_Info&", L"&InviteError_Title&", false, false}}) {
+    SCOPED_TRACE(c.rating);
+    engine::Platform().SetRatingRestricted(c.rating);
+    engine::Platform().SetChatRestricted(c.chat);
+    created->CallOnFrameEnd(CRTTIVoidFunctor(static_cast<IGSObject*>(&made), show));
+    engine::FrameLoop().RunFrames(1, created);
+    EXPECT_EQ(menu->lastText, c.text);
+    EXPECT_EQ(menu->lastTitle, c.title);
+    EXPECT_EQ(made.HasOnlinePermission(false), c.online);
+    EXPECT_EQ(made.HasOnlinePermission(true), c.onlineWithChat);
+  }
+}
+
+TEST_F(KelvoGameWiringTest, PlayerInputWaitsWhileAMenuScreenStandsOverTheLevel) {
+  lookup.names["KelvoMenu"] = &KwMenu::s_RTTI;
+  IGame* created = Boot("--wd -nologos");
+  ASSERT_NE(created, nullptr);
+  engine::FrameLoop().RunFrames(3, created);
+  auto* menu = dynamic_cast<KwMenu*>(g_GameMenuModules.mainMenuModule);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NE(g_pGameInputController, nullptr);
+  EXPECT_FALSE(g_pGameInputController->IsInputAllowed()) << "no level runs";
+  ILevel* level = engine::LoadLevel("Level", ZX_TEST_DATA_DIR "/levels/world.lvl");
+  ASSERT_NE(level, nullptr);
+  g_RunningLevel.level = level;  // as the level module does when it starts
+  struct Case {
+    bool blocking;
+    bool levelTakesInput;
+    bool allowed;
+  };
+  for (const Case& c : {Case{false, true, true}, Case{true, true, false}, Case{false, false, false}}) {
+    menu->blocking = c.blocking;
+    g_RunningLevel.acceptsPlayerInput = c.levelTakesInput;
+    EXPECT_EQ(g_pGameInputController->IsInputAllowed(), c.allowed) << c.blocking << c.levelTakesInput;
+  }
+  g_RunningLevel = RunningLevelState{};
+  engine::UnloadLevel(level);
+}
+
+TEST_F(KelvoGameWiringTest, TheMenuHearsAConfigurationReloadAndListsItsUIFilesOnce) {
+  lookup.names["KelvoMenu"] = &KwMenu::s_RTTI;
+  IGame* created = Boot("--wd -nologos");
+  ASSERT_NE(created, nullptr);
+  engine::FrameLoop().RunFrames(3, created);
+  auto* menu = dynamic_cast<KwMenu*>(g_GameMenuModules.mainMenuModule);
+  ASSERT_NE(menu, nullptr);
+  const int before = menu->refreshes;
+  RaisePlatformEvent(engine::platform::EventKind::kReloadConfigurationAndNotify);
+  engine::FrameLoop().RunFrames(1, created);
+  EXPECT_EQ(menu->refreshes, before + 1);
+
+  std::vector<std::string> files{"shared.xui"};
+  g_pKelvoGame->GatherUIResources(files, 2);
+  EXPECT_EQ(files, (std::vector<std::string>{"shared.xui", "menu_2.xui"}));
+  files.clear();
+  g_pKelvoGame->GatherUIResources(files, 4);
+  EXPECT_TRUE(files.empty()) << "no such kind";
+}
+
+TEST_F(KelvoGameWiringTest, SafeModeStartsTheEngineFromItsPlainestSettings) {
+  IGame* created = Boot("--wd -safemode");
+  ASSERT_NE(created, nullptr);
+  const std::vector<int>& pushed = engine::GameRequests().defaultConfiguration;
+  ASSERT_EQ(pushed.size(), 27u);
+  EXPECT_EQ(pushed[0], 1024);
+  EXPECT_EQ(pushed[1], 768);
+  EXPECT_EQ(pushed[18], 44100);
+  ASSERT_NE(Restart(), nullptr);
+  EXPECT_TRUE(engine::GameRequests().defaultConfiguration.empty()) << "a normal start keeps the player's settings";
+}
+
+TEST_F(KelvoGameWiringTest, TheProfileSaveFitsOnlyForASignedInPlayerWithRoom) {
+  IGame* created = Boot();
+  ASSERT_NE(created, nullptr);
+  engine::FrameLoop().RunFrames(2, created);
+  engine::Platform().SetSignedIn(0, false);
+  EXPECT_EQ(g_pKelvoGame->ProfileSpaceCheck(false), -1);
+  engine::Platform().SetSignedIn(0, true);
+  EXPECT_EQ(g_pKelvoGame->ProfileSpaceCheck(false), 1);
 }
 
 // The bundled data, as "make run" starts it.
