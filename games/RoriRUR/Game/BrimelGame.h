@@ -452,6 +452,8 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   // ---- Network errors, sign-in changes and invitations.
  public:
   static const char* NetworkErrorTextKey(int code);
+  // The menu's prompt that the signed-in profile changed during a level.
+  static constexpr int kProfileChangedMenuBox = 48;
   void OnNetworkError(int code, const char* text) override;
   virtual void HandleNetworkError();
   virtual bool ResetNetworkErrorState(bool alsoDialog);

@@ -18,10 +18,13 @@
 #include "games/RoriRUR/Game/Level.h"
 #include "games/RoriRUR/Game/LevelLoadInterfaces.h"
 #include "games/RoriRUR/Game/MainThread.h"
+#include "games/RoriRUR/Game/Network/Hosting.h"
+#include "games/RoriRUR/Game/PlatformDialogHosts.h"
 #include "games/RoriRUR/Game/Settings.h"
 #include "games/RoriRUR/Game/SgController.h"
 #include "platform/engine/level.h"
 #include "platform/engine/object_manager.h"
+#include "platform/engine/platform_events.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/tools.h"
 #include "platform/filesystem/crash_log.h"
@@ -407,6 +410,7 @@ void BrimelGame::DestroyActiveGameModule(bool keepMenuState) {
     LevelLoadSetBackground(kLevelLoadBackgroundLevel);
   }
   NetworkAfterModuleDestroyed(keepMenuState);
+  ResetNetworkErrorState(false);
   OnLevelStateChanged();
   if (!keepMenuState) {
     LevelLoadSetBackground(kLevelLoadBackgroundMenu);
@@ -415,10 +419,27 @@ void BrimelGame::DestroyActiveGameModule(bool keepMenuState) {
   if (const CRTTIVoidMethod* mark = GetRTTI()->FindMethod("MarkNetworkDestroyed")) {
     CallOnFrameEnd(CRTTIVoidFunctor(static_cast<IGSObject*>(this), mark));
   }
+  if (auto* fade = dynamic_cast<IFadeControl*>(g_GameMenuModules.fadeOutModule)) fade->ResetFade();
 }
 
 void BrimelGame::NetworkAfterModuleDestroyed(bool keepMenuState) {
-  if (keepMenuState || !IsNetGame()) return;
+  CPlatformService& platform = engine::Platform();
+  if (keepMenuState || !IsNetGame()) {
+    // A single-player level hosted for others (multiplayer from single
+    // player) leaves its session with the level.
+    if (!IsNetGame() && IsServer()) {
+      platform.LeaveSession();
+      platform.EndNetworkGame();
+    }
+    return;
+  }
+  if (platform.IsOnline()) {
+    platform.EndNetworkGame();
+  } else {
+    platform.CloseConnection(true);
+  }
+  platform.MarkNetworkDestroyed();
+  hosting::DestroyNetGameInitInfo();
   GetLevelLoadState().menuFadePending = false;
 }
 

@@ -70,6 +70,11 @@ class KwMenu : public Level, public IMenuPlatformDialogs, public IMenuBlockingSc
  public:
   bool IsBlockingScreenShown() const override { return blocking; }
   void Refresh() override { ++refreshes; }
+  bool ShowMenuBox(int box) override {
+    boxes.push_back(box);
+    return true;
+  }
+  std::vector<int> boxes;
   void GatherUIResources(std::vector<std::string>& list, int kind) override {
     list.push_back("menu_" + std::to_string(kind) + ".xui");
     list.push_back("shared.xui");
@@ -519,6 +524,24 @@ TEST_F(KelvoGameWiringTest, TheProfileSaveFitsOnlyForASignedInPlayerWithRoom) {
   EXPECT_EQ(g_pKelvoGame->ProfileSpaceCheck(false), -1);
   engine::Platform().SetSignedIn(0, true);
   EXPECT_EQ(g_pKelvoGame->ProfileSpaceCheck(false), 1);
+}
+
+TEST_F(KelvoGameWiringTest, AProfileChangeDuringALevelIsExplainedByTheMenusPrompt) {
+  lookup.names["KelvoMenu"] = &KwMenu::s_RTTI;
+  IGame* created = Boot("--wd -nologos");
+  ASSERT_NE(created, nullptr);
+  engine::FrameLoop().RunFrames(3, created);
+  auto* menu = dynamic_cast<KwMenu*>(g_GameMenuModules.mainMenuModule);
+  ASSERT_NE(menu, nullptr);
+  ILevel* level = engine::LoadLevel("Level", ZX_TEST_DATA_DIR "/levels/world.lvl");
+  ASSERT_NE(level, nullptr);
+  KelvoGame& made = *g_pKelvoGame;
+  made.SetActiveGameModule(level);
+  made.HandleProfileChange(false);
+  EXPECT_TRUE(menu->boxes.empty()) << "without the dialog the in-game menu takes over";
+  made.HandleProfileChange(true);
+  EXPECT_EQ(menu->boxes, std::vector<int>{48});
+  made.SetActiveGameModule(nullptr);
 }
 
 // The bundled data, as "make run" starts it.
