@@ -558,6 +558,10 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   // The race being set up ("RaceInfo", made on the game on first use); null
   // when the build has no such record.
   IGSObject* GetCurrentRaceInfo();
+  // The menu's 3D background: loaded on demand behind the wait overlay, and
+  // never while a level given at start-up runs.
+  ILevel* EnsureMenuSceneModule();
+  void LoadMenuSceneModule();
 
   // ---- Level files and random skins (BrimelGameLevelFiles.cpp).
   // A mesh of the level and the skins one of them is dressed in at random.

@@ -17,12 +17,15 @@
 #include "games/RoriRUR/Game/Levels/LevelContent.h"
 #include "platform/engine/level.h"
 #include "platform/engine/model_object.h"
+#include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 
 namespace {
 
 constexpr const char* kRandomSkinFile = "SelectionRandomSkin.scr";
 constexpr const char* kDebugLevelListPath = "data/LevelsSingle.scr";
+constexpr const char* kMenuScenePath = "Kelvo/Data/Maps/menu_scene_level/menu_scene_level.map";
+constexpr const char* kMenuSceneClass = "KelvoMenuScene3DModule";
 
 std::string LevelFilesLower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -141,4 +144,26 @@ IGSObject* BrimelGame::GetCurrentRaceInfo() {
   if (m_CurrentRaceInfo) return m_CurrentRaceInfo;
   if (CRTTI* record = FindGameClass("RaceInfo")) m_CurrentRaceInfo = CreateObject(record, true, nullptr);
   return m_CurrentRaceInfo;
+}
+
+ILevel* BrimelGame::EnsureMenuSceneModule() {
+  if (g_BrimelGameState.menuScene3DModule) return g_BrimelGameState.menuScene3DModule;
+  const bool overlay = !IsBackgroundRender();
+  if (overlay) ShowPauseScreen(_PAUSE_WAIT);
+  LoadMenuSceneModule();
+  if (overlay) HidePauseScreen();
+  return g_BrimelGameState.menuScene3DModule;
+}
+
+void BrimelGame::LoadMenuSceneModule() {
+  if (!g_BrimelGameState.levelName.empty() || g_BrimelGameState.menuScene3DModule) return;
+  ILevel* scene = LoadModule(kMenuScenePath, this, "", 0);
+  if (!scene) return;
+  CRTTI* sceneClass = FindGameClass(kMenuSceneClass);
+  if (!sceneClass || !scene->GetRTTI()->FromClass(sceneClass)) {
+    CrashLog("BrimelGame: '%s' is no menu scene; unloaded\n", kMenuScenePath);
+    engine::UnloadLevel(scene);
+    return;
+  }
+  g_BrimelGameState.menuScene3DModule = scene;
 }

@@ -94,6 +94,14 @@ class KwMenu : public Level, public IMenuPlatformDialogs, public IMenuBlockingSc
 };
 CRTTIGameScript<KwMenu> KwMenu::s_RTTI("KwTestMenu", 0x2FB1B, &NoRTTIFields, &Level::s_RTTI, ILevel::GetNativeClass());
 
+// The menu's 3D background level.
+class KwScene : public Level {
+ public:
+  static CRTTIGameScript<KwScene> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+};
+CRTTIGameScript<KwScene> KwScene::s_RTTI("KwTestScene", 0x2FB1C, &NoRTTIFields, &Level::s_RTTI, ILevel::GetNativeClass());
+
 bool HostWasAsked(const std::string& entry) {
   const std::vector<std::string>& entries = engine::HostCallLog().Entries();
   return std::find(entries.begin(), entries.end(), entry) != entries.end();
@@ -542,6 +550,24 @@ TEST_F(KelvoGameWiringTest, AProfileChangeDuringALevelIsExplainedByTheMenusPromp
   made.HandleProfileChange(true);
   EXPECT_EQ(menu->boxes, std::vector<int>{48});
   made.SetActiveGameModule(nullptr);
+}
+
+TEST_F(KelvoGameWiringTest, TheMenuSceneLoadsOnDemandAndNeverOverAStartUpLevel) {
+  lookup.names["KelvoMenuScene3DModule"] = &KwScene::s_RTTI;
+  WriteDataFile("Kelvo/Data/Maps/menu_scene_level/menu_scene_level.map", "!module(s)\nmodule(\"KwTestScene\")\n");
+  IGame* created = Boot();
+  ASSERT_NE(created, nullptr);
+  engine::FrameLoop().RunFrames(2, created);
+  KelvoGame& made = *g_pKelvoGame;
+  g_BrimelGameState.levelName = "Data/Maps/Meadow/Meadow_StartProp.scr";
+  EXPECT_EQ(made.EnsureMenuSceneModule(), nullptr);
+  g_BrimelGameState.levelName.clear();
+  ILevel* scene = made.EnsureMenuSceneModule();
+  ASSERT_NE(dynamic_cast<KwScene*>(scene), nullptr);
+  EXPECT_EQ(made.EnsureMenuSceneModule(), scene) << "loaded once";
+  EXPECT_FALSE(BrimelGame::IsPauseScreenShown()) << "the wait overlay went with the load";
+  engine::UnloadLevel(scene);
+  g_BrimelGameState.menuScene3DModule = nullptr;
 }
 
 // The bundled data, as "make run" starts it.
