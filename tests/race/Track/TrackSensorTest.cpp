@@ -2,6 +2,8 @@
 // the booted race game and checked by the engine's timer as the racers move.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "TrackSensorFixture.h"
 #include "games/RoriRUR/Game/SgController.h"
 #include "platform/engine/rtti.h"
