@@ -255,6 +255,8 @@ TEST_F(BrimelGameLevelLoadTest, ASaveRestoresIntoTheFreshModuleAndStartsIt) {
 TEST_F(BrimelGameLevelLoadTest, AFailedRestoreLeavesNoHalfRestoredLevelBehind) {
   UseTestModuleLevel();
   AddMenu();
+  // The way back to the main menu opens once the intro has handed over.
+  g_BrimelGameState.introFinished = true;
   BrimelGame::LoadLevel("no_such_save", nullptr);
   BrimelGame::LoadLevelAfterFade();
 
