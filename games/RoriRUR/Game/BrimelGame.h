@@ -198,6 +198,7 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   virtual std::string GetLevelPath(const std::string& level) const;
   virtual const char* GetTempSaveName() const { return "tempsave"; }
   virtual void SetSavingAllowed(bool allowed) { m_SavingAllowed = allowed; }
+  bool IsSavingAllowed() const { return m_SavingAllowed; }
   virtual int GetSignInChangeCount() const { return m_SignInChangeCount; }
   virtual bool IsSignInChangePending() const { return m_ProfileChangePending; }
   virtual bool IsHandlingSignInChange() const { return m_HandlingProfileChange; }
@@ -445,6 +446,7 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   virtual bool IsInviteeSignedIn() const;
   virtual bool IsProfileUiAvailable() const;
   int GetLastUnhandledNetError() const { return m_LastUnhandledNetError; }
+  int GetNetErrorCode() const { return m_NetErrorCode; }
   const std::string& GetNetErrorText() const { return m_NetErrorText; }
   void OnInviteAccepted(const uint8_t* session, int userIndex) override;
   void OnInviteRejected(int reason) override;
