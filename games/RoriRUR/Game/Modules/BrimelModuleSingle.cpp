@@ -247,7 +247,7 @@ void BrimelModuleSingle::OnPostCreate() {
   ApplyPlayerVisibilityFlags();
   if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_BrimelModuleSingleRefreshSecretsOnLevelMethod));
   ReadGameInEditorScript();
-  if (m_Player) AddUniqueListedObject(m_Player);
+  if (GetPlayer()) AddUniqueListedObject(GetPlayer());
 }
 
 void BrimelModuleSingle::OnLevelStarted() {
@@ -325,7 +325,7 @@ void BrimelModuleSingle::OnDestroy() {
   m_NewAIs.clear();
   m_StairsBoxes.clear();
   DeleteAutoAimingBinders();
-  m_Player = nullptr;
+  m_PlayerId = 0;
 }
 
 void BrimelModuleSingle::OnFrame() {
@@ -352,7 +352,7 @@ void BrimelModuleSingle::OnActivate() {
   m_ActivationTick = g_pTools ? g_pTools->GetTickCount() : 0;
   TimerStart();
   if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_BrimelModuleCallRegisterKeyRequestMethod));
-  if (!m_Player || IsGameplayBlocked()) {
+  if (!GetPlayer() || IsGameplayBlocked()) {
     TimerStop();
   } else if (IModulePlayerPawn* player = PlayerPawn()) {
     player->SetPaused(false);
@@ -411,15 +411,19 @@ void BrimelModuleSingle::CreateGameModeObject() {
   BrimelModule::CreateGameModeObject();
 }
 
-void BrimelModuleSingle::SetPlayer(IGSObject* player) { m_Player = player; }
+IGSObject* BrimelModuleSingle::GetPlayer() const {
+  return m_PlayerId ? engine::ObjectManager().FindObjectByID(m_PlayerId) : nullptr;
+}
+
+void BrimelModuleSingle::SetPlayer(IGSObject* player) { m_PlayerId = player ? player->GetID() : 0; }
 
 bool BrimelModuleSingle::TellGameModeObject(IGSObject* object) {
   auto* pawn = dynamic_cast<IModulePlayerPawn*>(object);
-  if (pawn && pawn->IsThePlayer()) m_Player = object;
+  if (pawn && pawn->IsThePlayer()) m_PlayerId = object->GetID();
   return m_GameMode != nullptr;
 }
 
-IModulePlayerPawn* BrimelModuleSingle::PlayerPawn() const { return dynamic_cast<IModulePlayerPawn*>(m_Player); }
+IModulePlayerPawn* BrimelModuleSingle::PlayerPawn() const { return dynamic_cast<IModulePlayerPawn*>(GetPlayer()); }
 
 bool BrimelModuleSingle::IsPlayerControllerActive() const {
   IModulePlayerPawn* player = PlayerPawn();

@@ -91,7 +91,8 @@ class BrimelModuleSingle : public BrimelModule, public ICheckFreeSpaceOnHddCallb
 
   // ---- the player.
   virtual void SetPlayer(IGSObject* player);
-  IGSObject* GetPlayer() const override { return m_Player; }
+  // By id: a load may replace the player's object.
+  IGSObject* GetPlayer() const override;
   // Remembers an object that reports itself as the player, then hands it to
   // the game mode; false without a game mode.
   virtual bool TellGameModeObject(IGSObject* object);
@@ -367,7 +368,7 @@ class BrimelModuleSingle : public BrimelModule, public ICheckFreeSpaceOnHddCallb
   float m_MenuDelay = 1.0f;
 
   // Gameplay services.
-  IGSObject* m_Player = nullptr;
+  int m_PlayerId = 0;
   IGSObject* m_AuxActor = nullptr;
   IGSObject* m_BulletTime = nullptr;
   IGSObject* m_CountdownTimer = nullptr;

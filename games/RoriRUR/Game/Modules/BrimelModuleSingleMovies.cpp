@@ -220,7 +220,7 @@ void BrimelModuleSingle::ResetTimeSpeed() { TimerSetSpeedUp(1.0f); }
 bool BrimelModuleSingle::IsGameplayBlocked() const {
   IModuleSingleGameMode* mode = SingleGameMode();
   if (mode && mode->IsInEndState()) return true;
-  return m_Player != nullptr && !IsPlayerControllerActive();
+  return GetPlayer() != nullptr && !IsPlayerControllerActive();
 }
 
 bool BrimelModuleSingle::HasGameModeResult() const {

@@ -421,7 +421,7 @@ void BrimelModuleSingle::PostLoad() {
   ApplyPlayerVisibilityFlags();
   DeleteAutoAimingBinders();
   CreateAutoAimingBinders();
-  if (m_Player) AddUniqueListedObject(m_Player);
+  if (GetPlayer()) AddUniqueListedObject(GetPlayer());
   m_LoadingFlags |= 2;
   m_YesNoDialog = nullptr;
   m_YesNoDialogOpen = false;
