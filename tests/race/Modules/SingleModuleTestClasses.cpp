@@ -1,10 +1,17 @@
 #include "SingleModuleTestClasses.h"
 
+#include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
+
 namespace kelvo_test {
 
 std::vector<std::string>& SingleTestLog() {
   static std::vector<std::string> log;
   return log;
+}
+
+void TestPlayerPawn::OnPostCreate() {
+  ControlObject::OnPostCreate();
+  if (auto* module = dynamic_cast<BrimelModuleSingle*>(GetLevel())) module->TellGameModeObject(this);
 }
 
 void TestKelvoMode::OnCreate() { SingleTestLog().push_back("mode: created"); }

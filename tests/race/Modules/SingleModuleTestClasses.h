@@ -69,6 +69,8 @@ class TestPlayerPawn : public ControlObject, public IModulePlayerPawn, public IM
  public:
   static CRTTIGameScript<TestPlayerPawn> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
+  // A pawn tells its level module that it is the player.
+  void OnPostCreate() override;
   IModulePlayerController* GetModuleController() const override {
     return const_cast<TestPlayerPawn*>(this);
   }

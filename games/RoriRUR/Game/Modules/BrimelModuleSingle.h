@@ -345,6 +345,8 @@ class BrimelModuleSingle : public BrimelModule, public ICheckFreeSpaceOnHddCallb
   bool m_SaveAllowed = true;
   bool m_LoadFailed = false;
   float m_LastLoadTime = -1.0f;
+  // The game time at which a save was last loaded into this level.
+  double m_LoadGameTime = -1.0;
   bool m_ModuleFlag = false;
   bool m_ModuleFlagBit = false;
 

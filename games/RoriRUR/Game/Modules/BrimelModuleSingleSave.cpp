@@ -172,7 +172,11 @@ void BrimelModuleSingle::SaveGame(int kind, bool levelStart, int value) {
     PauseSoundCategories(kSoundMaskSave);
     engine::Refresh();
   }
-  if (game && !game->IsSavingAllowed()) name.clear();
+  // A save that cannot reach storage keeps no picture either.
+  if (game && !game->IsSavingAllowed()) {
+    if (!name.empty()) DeleteSavePictures(name);
+    name.clear();
+  }
   m_PendingSave = PendingSave{name, target, description, this, levelStart, value, tick};
   if (!name.empty() && game) {
     game->CheckFreeSpace(2, this);
@@ -188,7 +192,10 @@ void BrimelModuleSingle::OnCheckFreeSpaceOnHddResult(bool success, int32_t resul
 }
 
 void BrimelModuleSingle::OnFreeSpaceChecked(bool enough) {
-  if (!enough) m_PendingSave.name.clear();
+  if (!enough && !m_PendingSave.name.empty()) {
+    DeleteSavePictures(m_PendingSave.name);
+    m_PendingSave.name.clear();
+  }
   PerformQuickSave();
 }
 
@@ -247,7 +254,7 @@ void BrimelModuleSingle::QuickLoadSaveOnFrameEnd() {
   m_QuickRequest = kRequestNone;
   // A request made in the frame that loaded the level belongs to the level
   // that was replaced.
-  if (g_pGame && static_cast<float>(g_pGame->GetGameTime()) == SgController::GetInstance().GetLoadTimeStamp()) return;
+  if (g_pGame && g_pGame->GetGameTime() == m_LoadGameTime) return;
   engine::HostInterruptionNotice();
   if (g_pGameInputController) g_pGameInputController->Reenable();
   // The load may replace this level: nothing of the module is touched after it.
@@ -427,4 +434,5 @@ void BrimelModuleSingle::PostLoad() {
   m_YesNoDialogOpen = false;
   if (CRTTI* fake = FindGameClass("FakeTarget")) m_FakeTargets = GetObjectsOfClass(fake);
   m_LastLoadTime = static_cast<float>(GetLevelTime());
+  m_LoadGameTime = g_pGame ? g_pGame->GetGameTime() : -1.0;
 }
