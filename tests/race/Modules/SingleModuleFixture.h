@@ -34,6 +34,12 @@ class SingleModuleFixture : public LevelModuleFixture {
     BootWithLevel(name);
     SgController::GetInstance().SetSaveManager(&engine::SaveManager());
     FinishFade();
+    // The loading screen's fade-out ends by starting the level (the engine
+    // loaded it as active already, so it is switched off and on).
+    if (BrimelModuleSingle* module = Single(); module && !module->IsActive()) {
+      module->Activate(false);
+      module->Activate(true);
+    }
     return Single();
   }
   static TestMainMenu* Menu() { return dynamic_cast<TestMainMenu*>(g_GameMenuModules.mainMenuModule); }

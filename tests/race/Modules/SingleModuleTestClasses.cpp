@@ -14,7 +14,11 @@ void TestPlayerPawn::OnPostCreate() {
   if (auto* module = dynamic_cast<BrimelModuleSingle*>(GetLevel())) module->TellGameModeObject(this);
 }
 
-void TestKelvoMode::OnCreate() { SingleTestLog().push_back("mode: created"); }
+// A mode binds itself to the module that created it.
+void TestKelvoMode::OnCreate() {
+  SingleTestLog().push_back("mode: created");
+  if (auto* module = dynamic_cast<BrimelModule*>(GetLevel())) module->SetCurrentGameMode(this);
+}
 
 IGSObject* TestKelvoMode::CreateRacerVehicle(CarInfo*) {
   ILevel* level = GetLevel();
@@ -30,6 +34,7 @@ CRTTIGameScript<TestSandboxVehicle> TestSandboxVehicle::s_RTTI("TestSandboxVehic
                                                                &ControlObject::s_RTTI);
 CRTTIGameScript<TestDestroyable> TestDestroyable::s_RTTI("TestDestroyable", 0x2F8C5, &NoRTTIFields,
                                                          &GameObject::s_RTTI);
+CRTTIGameScript<TestAimable> TestAimable::s_RTTI("TestAimable", 0x2F8C7, &NoRTTIFields, &ControlObject::s_RTTI);
 CRTTIGameScript<TestHumanAI> TestHumanAI::s_RTTI("TestHumanAI", 0x2F8C6, &NoRTTIFields, &GameObject::s_RTTI);
 
 }  // namespace kelvo_test

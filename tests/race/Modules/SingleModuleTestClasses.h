@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/ControlObject.h"
 #include "games/RoriRUR/Game/GameObject.h"
 #include "games/RoriRUR/Game/LevelLoadInterfaces.h"
+#include "games/RoriRUR/Game/Modules/AutoAiming.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Modules/ModuleSingleLinks.h"
 #include "platform/engine/level.h"
@@ -150,6 +151,22 @@ class TestHumanAI : public GameObject, public IModuleHealth {
   float GetMaxHealth() const override { return maxHealth; }
   float health = 100.0f;
   float maxHealth = 100.0f;
+};
+
+// An object that answers the aim itself: it needs no binder.
+class TestAimable : public ControlObject, public IAutoAiming {
+ public:
+  static CRTTIGameScript<TestAimable> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  vec3 GetAimPoint() const override { return vec3(); }
+  vec3 GetSecondaryAimPoint() const override { return vec3(); }
+  float GetAimSizeNear() const override { return 1.0f; }
+  float GetAimSizeFar() const override { return 1.0f; }
+  float GetAimSizeNear2() const override { return 1.0f; }
+  float GetAimSizeFar2() const override { return 1.0f; }
+  bool IsAimableStrict() const override { return true; }
+  bool IsAimable() const override { return true; }
+  IGSObject* GetAimObject() const override { return nullptr; }
 };
 
 }  // namespace kelvo_test
