@@ -66,7 +66,14 @@ struct RandomSkinEntry {
   std::vector<std::string> skins;
 };
 
-// The file lists, per level, meshes with the skins their vehicles draw from:
+// The level's own name: its file name without folder and extension.
+std::string LevelBaseName(const std::string& path) {
+  std::string name = path.substr(path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);
+  return name.substr(0, name.find('.'));
+}
+
+// The file lists, per level (by its lower-case base name), meshes with the
+// skins their vehicles draw from:
 //   Level("meadow") { Mesh("buggy.msh") { Skin("red") Skin("blue") } }
 std::vector<RandomSkinEntry> ReadRandomSkins(const std::string& levelName) {
   std::vector<RandomSkinEntry> entries;
@@ -282,7 +289,7 @@ void KelvoModuleSingle::AddRandomSkinResources(std::vector<std::string>& list, c
   CrashLog("%s\n", line.c_str());
   CrashLog("KelvoModuleSingle::GetResourcesUsed() RandomSkinResources START\n\n");
   CrashLog("levelName: %s\n levelName: %s\n\n", lower.c_str(), levelName.c_str());
-  for (const RandomSkinEntry& entry : ReadRandomSkins(lower)) {
+  for (const RandomSkinEntry& entry : ReadRandomSkins(LevelBaseName(lower))) {
     if (entry.mesh.empty()) continue;
     std::string skins = "default";
     for (const std::string& skin : entry.skins) skins += "," + skin;

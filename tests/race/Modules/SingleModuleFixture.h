@@ -5,6 +5,7 @@
 // test ends its fade.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "SingleModuleTestClasses.h"
@@ -33,6 +34,7 @@ class SingleModuleFixture : public LevelModuleFixture {
   BrimelModuleSingle* BootSingle(const std::string& name) {
     BootWithLevel(name);
     SgController::GetInstance().SetSaveManager(&engine::SaveManager());
+    if (loadHook) loadHook();
     FinishFade();
     // The loading screen's fade-out ends by starting the level (the engine
     // loaded it as active already, so it is switched off and on).
@@ -57,6 +59,8 @@ class SingleModuleFixture : public LevelModuleFixture {
     WriteLevel(name, moduleFields, "object(\"TestPlayerPawn\", \"Player\") {\n}\n" + objects, "", moduleClass);
   }
   static TestPlayerPawn* Player(ILevel* level) { return dynamic_cast<TestPlayerPawn*>(level->GetObjectByName("Player")); }
+  // Runs once the game stands, before the loading screen's fade ends.
+  std::function<void()> loadHook;
   // Copies the bundled game data into the test's data folder.
   void CopyBundledData() {
     std::filesystem::copy(ZX_TEST_DATA_DIR "/../../data/Zephyrix", dir_ / "data",

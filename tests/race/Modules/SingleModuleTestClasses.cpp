@@ -18,6 +18,7 @@ void TestPlayerPawn::OnPostCreate() {
 void TestKelvoMode::OnCreate() {
   SingleTestLog().push_back("mode: created");
   if (auto* module = dynamic_cast<BrimelModule*>(GetLevel())) module->SetCurrentGameMode(this);
+  if (ILevel* level = GetLevel()) playerVehicle = level->CreateObject(&TestSandboxVehicle::s_RTTI, true, "PlayerVehicle");
 }
 
 IGSObject* TestKelvoMode::CreateRacerVehicle(CarInfo*) {
