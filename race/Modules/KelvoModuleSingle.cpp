@@ -21,6 +21,7 @@
 #include "platform/engine/base_camera.h"
 #include "platform/engine/control_object.h"
 #include "platform/engine/host_readiness.h"
+#include "platform/engine/object_manager.h"
 #include "platform/engine/scheduler.h"
 #include "platform/filesystem/crash_log.h"
 
@@ -253,7 +254,8 @@ void KelvoModuleSingle::UpdateStrongWindAreas() {
   const vec3 eye = camera->GetPosition();
   m_NearestStrongWindArea = nullptr;
   float nearest = kStrongWindRange;
-  for (IGSObject* area : m_StrongWindAreas) {
+  for (const int id : m_StrongWindAreas) {
+    IGSObject* area = engine::ObjectManager().FindObjectByID(id);
     auto* control = dynamic_cast<IControlObject*>(area);
     if (!control) continue;
     const float distance = (control->GetWorldPosition() - eye).Length();

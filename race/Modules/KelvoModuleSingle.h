@@ -62,7 +62,9 @@ class KelvoModuleSingle : public BrimelModuleSingle {
 
   // Strong-wind areas add themselves when they are created; the module never
   // removes them.
-  void AddStrongWindArea(IGSObject* area) { m_StrongWindAreas.push_back(area); }
+  void AddStrongWindArea(IGSObject* area) {
+    if (area) m_StrongWindAreas.push_back(area->GetID());
+  }
   IGSObject* GetNearestStrongWindArea() const { return m_NearestStrongWindArea; }
   IGSObject* GetAreaManager() const { return m_AreaManager; }
   IGSObject* GetReplay() const { return m_Replay; }
@@ -76,7 +78,8 @@ class KelvoModuleSingle : public BrimelModuleSingle {
   // replaced mesh entries).
   void AddRandomSkinResources(std::vector<std::string>& list, const std::string& levelName);
 
-  std::vector<IGSObject*> m_StrongWindAreas;
+  // By id: a load may replace the areas' objects.
+  std::vector<int> m_StrongWindAreas;
   IGSObject* m_NearestStrongWindArea = nullptr;
   IGSObject* m_AreaManager = nullptr;
   IGSObject* m_Replay = nullptr;

@@ -103,6 +103,11 @@ TEST_F(KelvoModuleSingleRaceTest, RestartBringsBackTheLevelStartAndQuickLoadTheQ
 }
 
 TEST_F(KelvoModuleSingleRaceTest, TwoRunsGiveTheSameSaveImage) {
+  // The first boot of a process makes the game's process-wide objects, which
+  // outlive the engine's reset and take the first ids: both runs come after it.
+  RunToQuickSave();
+  TearDown();
+  SetUp();
   const std::vector<uint8_t> first = RunToQuickSave();
   ASSERT_FALSE(first.empty());
   TearDown();

@@ -166,13 +166,14 @@ TEST_F(KelvoModulesTest, RandomSkinsReplaceEveryEntryOfTheirMeshAndAreLogged) {
 
 TEST_F(KelvoModulesTest, TheBundledNetworkTrackLoadsOnTheNetworkRaceModule) {
   CopyBundledData();
-  BootWithLevel("Quarry");
+  ASSERT_NE(BootSingle("Meadow"), nullptr);
+  // The network track replaces the running level, as the engine loads it.
   auto* module = dynamic_cast<KelvoModuleNet*>(engine::LoadModule("Data/Maps/Quarry/Quarry.exp"));
   ASSERT_NE(module, nullptr);
   EXPECT_NE(module->GetObjectByName("Checkpoint"), nullptr);
   EXPECT_EQ(module->GetHudSlotByte(0), 0);
   EXPECT_EQ(module->ClassifySurface(vec3(0.0f, 10.0f, 0.0f), 4), 4);
-  engine::UnloadLevel(module);
+  EXPECT_EQ(Module(), module);
 }
 
 }  // namespace

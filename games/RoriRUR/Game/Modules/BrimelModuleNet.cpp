@@ -138,8 +138,10 @@ void BrimelModuleNet::OnDestroy() {
   DeleteChild(m_ConnectionStatus);
   DeleteChild(m_PrecacheNet);
   DeleteChild(m_WeaponsParams);
-  if (IGSObject* camera = dynamic_cast<IGSObject*>(m_SpectatorCamera)) DeleteChild(camera);
-  m_SpectatorCamera = nullptr;
+  if (IGSObject* camera = m_SpectatorCameraId ? engine::ObjectManager().FindObjectByID(m_SpectatorCameraId) : nullptr) {
+    DeleteChild(camera);
+  }
+  m_SpectatorCameraId = 0;
   m_NetGameMode = nullptr;
 }
 
@@ -190,9 +192,16 @@ void BrimelModuleNet::ReportServerStatus(int kind) const {
 
 // ---- the spectator camera --------------------------------------------------------------
 
+IBaseCamera* BrimelModuleNet::GetSpectatorCamera() const {
+  IGSObject* camera = m_SpectatorCameraId ? engine::ObjectManager().FindObjectByID(m_SpectatorCameraId) : nullptr;
+  return dynamic_cast<IBaseCamera*>(camera);
+}
+
 void BrimelModuleNet::CreateSpectatorCamera() {
-  m_SpectatorCamera = dynamic_cast<IBaseCamera*>(CreateChild("SpectateCamera", true));
-  if (!m_SpectatorCamera) return;
+  IGSObject* created = CreateChild("SpectateCamera", true);
+  auto* spectator = dynamic_cast<IBaseCamera*>(created);
+  if (!spectator) return;
+  m_SpectatorCameraId = created->GetID();
   IControlObject* anchor = nullptr;
   bool raise = false;
   for (const char* className : {"SpectateCameraPositioner", "SpawnPoint"}) {
@@ -210,20 +219,22 @@ void BrimelModuleNet::CreateSpectatorCamera() {
     m_LastSpectatorVectors[2] = matrix.GetRow(3);
     if (raise) m_LastSpectatorVectors[2].y += kSpectatorRaise;
   }
-  m_SpectatorCamera->FromForwardUpPos(m_LastSpectatorVectors[0], m_LastSpectatorVectors[1], m_LastSpectatorVectors[2]);
-  SetViewCamera(m_SpectatorCamera);
+  spectator->FromForwardUpPos(m_LastSpectatorVectors[0], m_LastSpectatorVectors[1], m_LastSpectatorVectors[2]);
+  SetViewCamera(spectator);
 }
 
 void BrimelModuleNet::ResetCamera() {
-  if (m_SpectatorCamera) SetViewCamera(m_SpectatorCamera);
+  if (IBaseCamera* spectator = GetSpectatorCamera()) SetViewCamera(spectator);
 }
 
 vec3 BrimelModuleNet::GetViewForward() const {
-  return m_SpectatorCamera ? m_SpectatorCamera->GetForwardVector() : vec3(0.0f, 0.0f, 1.0f);
+  IBaseCamera* spectator = GetSpectatorCamera();
+  return spectator ? spectator->GetForwardVector() : vec3(0.0f, 0.0f, 1.0f);
 }
 
 vec3 BrimelModuleNet::GetViewUp() const {
-  return m_SpectatorCamera ? m_SpectatorCamera->GetUpVector() : vec3(0.0f, 1.0f, 0.0f);
+  IBaseCamera* spectator = GetSpectatorCamera();
+  return spectator ? spectator->GetUpVector() : vec3(0.0f, 1.0f, 0.0f);
 }
 
 // ---- the network's state -------------------------------------------------------------------

@@ -16,6 +16,12 @@
 
 class GameMode;
 
+namespace net_precache {
+// The track-group file of a level: the level path from its last "/" (kept)
+// up to its last ".", then ".trk".
+std::string TrackGroupFileName(const std::string& levelPath);
+}  // namespace net_precache
+
 // Callbacks of the network time compensator and the connection status
 // manager that clients create.
 class INetTimeCompensatorCallback {
@@ -86,7 +92,7 @@ class BrimelModuleNet : public BrimelModule,
   virtual std::wstring GetNetLevelDisplayName() const;
   virtual int GetNetMapId() const;
   virtual void CreateSpectatorCamera();
-  IBaseCamera* GetSpectatorCamera() const { return m_SpectatorCamera; }
+  IBaseCamera* GetSpectatorCamera() const;
   virtual void PrecacheNetEffects();
 
   // ---- the network's state.
@@ -163,7 +169,8 @@ class BrimelModuleNet : public BrimelModule,
   IGSObject* m_TimeCompensator = nullptr;
   IGSObject* m_ConnectionStatus = nullptr;
   IGSObject* m_PrecacheNet = nullptr;
-  IBaseCamera* m_SpectatorCamera = nullptr;
+  // By id: the level's unload deletes the camera before the module.
+  int m_SpectatorCameraId = 0;
   IGSObject* m_WeaponsParams = nullptr;
   GameMode* m_NetGameMode = nullptr;
   int m_StateA = kOnline;
