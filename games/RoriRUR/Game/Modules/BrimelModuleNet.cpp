@@ -246,6 +246,22 @@ void BrimelModuleNet::OnCriticalNetworkError(int kind) {
   }
 }
 
+void BrimelModuleNet::OnReplicationLocked() {
+  if (auto* menu = dynamic_cast<IModuleNetMenuEvents*>(m_MenuModule)) menu->OnReplicationLocked();
+}
+
+void BrimelModuleNet::OnReplicationUnlocked() {
+  if (auto* menu = dynamic_cast<IModuleNetMenuEvents*>(m_MenuModule)) menu->OnReplicationUnlocked();
+}
+
+void BrimelModuleNet::OnHostJoinGame(int ownerId) {
+  if (auto* menu = dynamic_cast<IModuleNetMenuEvents*>(m_MenuModule)) menu->OnHostJoinGame(ownerId);
+}
+
+void BrimelModuleNet::OnHostLeftGame(int ownerId) {
+  if (auto* menu = dynamic_cast<IModuleNetMenuEvents*>(m_MenuModule)) menu->OnHostLeftGame(ownerId);
+}
+
 void BrimelModuleNet::OnDisconnected(int value, bool close) {
   (void)value;
   m_StateA |= kDisconnected;

@@ -38,6 +38,16 @@ class IConnectionStatusManagerCallback {
   virtual void OnNetworkEnded() = 0;
 };
 
+// The menu module's side of the network level's notices.
+class IModuleNetMenuEvents {
+ public:
+  virtual ~IModuleNetMenuEvents() = default;
+  virtual void OnReplicationLocked() {}
+  virtual void OnReplicationUnlocked() {}
+  virtual void OnHostJoinGame(int ownerId) { (void)ownerId; }
+  virtual void OnHostLeftGame(int ownerId) { (void)ownerId; }
+};
+
 // The weapon resources a network level lists, when it has a weapons table.
 class IModuleWeaponsParams {
  public:
@@ -80,6 +90,10 @@ class BrimelModuleNet : public BrimelModule,
   void OnPrecache() override { CreateFXDefsManager(); }
   void GetResourcesUsed(std::vector<std::string>& list) override;
   void OnCriticalNetworkError(int kind) override;
+  virtual void OnReplicationLocked();
+  virtual void OnReplicationUnlocked();
+  void OnHostJoinGame(int ownerId) override;
+  void OnHostLeftGame(int ownerId) override;
   void CreateGameModeObject() override;
   void DestroyGameModeObject() override;
   void CreateHUDManager() override;
@@ -131,6 +145,7 @@ class BrimelModuleNet : public BrimelModule,
 
   // ---- input, scoreboard and the game-mode menu.
   void HandleInputAction(int action, float value) override;
+  virtual void OnControllerStateChanged(bool on) { TryToApplyIngameMenuEx(on); }
   bool ClearMenuRequest() override;
   virtual void GameModeMenuAction();
   virtual void ApplyNetChangeTeam();

@@ -34,7 +34,7 @@ void BrimelModuleNet::HandleInputAction(int action, float value) {
   switch (action) {
     case kNetActionMenu:
     case kNetActionMenuAlternate:
-      if (pressed) ClearMenuRequest();
+      if (pressed) OnControllerStateChanged(true);
       return;
     case kNetActionMenuHeld:
     case kNetActionMenuHeldAlternate:

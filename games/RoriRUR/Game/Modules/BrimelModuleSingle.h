@@ -87,6 +87,8 @@ class BrimelModuleSingle : public BrimelModule, public ICheckFreeSpaceOnHddCallb
   bool IsLoadingScreenClosed() const override { return (m_LoadingFlags & 1) != 0; }
   bool IsActiveAgain() const override { return IsActive(); }
   int GetLoadingFlags() const { return m_LoadingFlags; }
+  // The objects of the module's level.
+  std::vector<IGSObject*> GetObjectList() const { return GetObjects(); }
   double GetCreationTime() const { return m_CreationTime; }
 
   // ---- the player.
@@ -324,6 +326,8 @@ class BrimelModuleSingle : public BrimelModule, public ICheckFreeSpaceOnHddCallb
   void DeleteSavePictures(const std::string& name);
   std::string NextQuickSaveName() const;
   void WaitForHostReady(uint32_t startTick);
+  // The engine's output buffer while a save is taken.
+  static void SetOutBufferEnabled(bool enabled);
   void ShowPause(int reason);
   void HidePause();
   IModuleSingleGameMode* SingleGameMode() const;

@@ -140,6 +140,10 @@ void BrimelModuleSingle::WaitForHostReady(uint32_t startTick) {
   }
 }
 
+void BrimelModuleSingle::SetOutBufferEnabled(bool enabled) {
+  if (g_pGame) g_pGame->SetEngineVariable(kOutBufferVariable, enabled ? 1 : 0);
+}
+
 void BrimelModuleSingle::SaveGame(int kind, bool levelStart, int value) {
   auto* game = dynamic_cast<BrimelGame*>(g_pGame);
   if (game && game->HasSignedInProfileChanged(true)) return;
@@ -147,7 +151,7 @@ void BrimelModuleSingle::SaveGame(int kind, bool levelStart, int value) {
   // for it that would then stay on.
   if (!m_MenuModule) return;
   const EngineVariable outBuffer = engine::GetEngineVariable(kOutBufferVariable);
-  if (g_pGame) g_pGame->SetEngineVariable(kOutBufferVariable, 1);
+  SetOutBufferEnabled(true);
   const uint32_t tick = g_pTools ? g_pTools->GetTickCount() : 0;
   if (ForceFeedbackManagerBase* feedback = SaveFeedback(m_ForceFeedbackManager)) feedback->Pause(kFeedbackSaveReason);
   TimerStop();
