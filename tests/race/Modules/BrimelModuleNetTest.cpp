@@ -98,6 +98,21 @@ TEST_F(BrimelModuleNetTest, ALevelEndWhileTheFinishedScreenIsBusyRunsASecondAfte
   EXPECT_EQ(module->GetReturnedCode(), 0);
 }
 
+TEST_F(BrimelModuleNetTest, TheFinishedScreenOfAGameNotKeptStopsAndShutsTheNetworkDown) {
+  StartServer();
+  BrimelModuleNet* module = BootNet();
+  ASSERT_NE(module, nullptr);
+  BrimelModuleNet::CloseNetGame(module, false, 2, -1.0f);
+  module->ShowLevelFinishedMenu();
+  EXPECT_FALSE(HostWasAsked("StopNetwork 1"));
+  Seconds(0.2);
+  const std::vector<std::string>& calls = engine::Network().Host().GetCalls();
+  const auto stop = std::find(calls.begin(), calls.end(), "StopNetwork 1");
+  ASSERT_NE(stop, calls.end());
+  EXPECT_NE(std::find(stop, calls.end(), "ShutdownNetwork"), calls.end()) << "after the stop";
+  EXPECT_FALSE(engine::Network().IsNetGame());
+}
+
 TEST_F(BrimelModuleNetTest, CriticalErrorsReachTheGameOnlyWhileTheNetworkRuns) {
   BrimelModuleNet* module = BootNet();
   ASSERT_NE(module, nullptr);

@@ -8,6 +8,7 @@
 #include "SingleModuleFixture.h"
 #include "games/RoriRUR/Game/SaveGame.h"
 #include "platform/engine/host_call_log.h"
+#include "platform/engine/host_readiness.h"
 #include "platform/engine/level_module_services.h"
 #include "platform/engine/save_chunks.h"
 #include "platform/engine/tools.h"
@@ -145,6 +146,19 @@ TEST_F(BrimelModuleSingleSaveTest, WithoutStorageTheSaveStaysInMemoryAndStillLoa
   Frames(1);
   FinishFade();
   EXPECT_EQ(module->GetQuestText(), "&Q_Kept&");
+}
+
+TEST_F(BrimelModuleSingleSaveTest, AHostThatNeverGetsReadyHoldsTheSaveForBoundedPollsOnly) {
+  BrimelModuleSingle* module = Boot();
+  ASSERT_NE(module, nullptr);
+  const std::vector<uint8_t> before = Memory(module);
+  engine::ScriptHostReady({false});
+  const int polls = engine::GetHostReadyPolls();
+  module->RequestQuickSave();
+  Frames(1);
+  EXPECT_NE(Memory(module), before) << "the save completes all the same";
+  EXPECT_GE(engine::GetHostReadyPolls() - polls, 500);
+  EXPECT_LE(engine::GetHostReadyPolls() - polls, 501);
 }
 
 TEST_F(BrimelModuleSingleSaveTest, TheChunkComesBackInAFreshlyLoadedLevelAndOtherIdsReadNothing) {

@@ -93,6 +93,51 @@ TEST_F(BrimelModuleSingleTest, TheEditorScriptPlacesThePlayerAndSetsImmunityOnly
   EXPECT_EQ(player->immunity, std::numeric_limits<float>::max());
 }
 
+TEST_F(BrimelModuleSingleTest, SkippingAMovieFastForwardsItBehindAFadeUnlessItMayNotBeSkipped) {
+  BrimelModuleSingle* module = Boot();
+  ASSERT_NE(module, nullptr);
+  auto* movie = dynamic_cast<TestSkipMovie*>(module->CreateObject(&TestSkipMovie::s_RTTI, true, "intro"));
+
+  // A movie that may not be skipped ends at once, without a fade.
+  movie->skippable = false;
+  module->BeginSkippableMovie(movie);
+  module->RequestMovieSkip();
+  EXPECT_FALSE(module->IsSkippableMoviePlaying());
+  EXPECT_FALSE(module->IsFading());
+  EXPECT_FLOAT_EQ(module->GetTimerSpeedUp(), 1.0f);
+
+  // Factor 20: the picture fades out over 0.5 s, then the movie runs fast
+  // with nothing rendered; its actions run once it ends and the fade comes back.
+  movie->skippable = true;
+  module->BeginSkippableMovie(movie);
+  module->RequestMovieSkip();
+  EXPECT_TRUE(module->IsFading());
+  EXPECT_FALSE(module->SetTimeSpeedUp(2.0f)) << "no other speed-up while a skip is asked for";
+  Seconds(0.6);
+  EXPECT_FLOAT_EQ(module->GetTimerSpeedUp(), 20.0f);
+  EXPECT_FALSE(module->GetViewRenderSwitches().fx);
+  SingleTestLog().clear();
+  module->EndSkippableMovie();
+  EXPECT_EQ(SingleTestLog(), std::vector<std::string>{"movie: skip actions"});
+  EXPECT_FLOAT_EQ(module->GetTimerSpeedUp(), 1.0f);
+  EXPECT_TRUE(module->GetViewRenderSwitches().fx);
+  EXPECT_TRUE(module->IsFading()) << "the picture fades back in";
+  EXPECT_FLOAT_EQ(module->GetFadeOpacity(), 1.0f);
+  Seconds(0.25);
+  EXPECT_NEAR(module->GetFadeOpacity(), 0.5f, 0.05f);
+  Seconds(0.35);
+  EXPECT_FLOAT_EQ(module->GetFadeOpacity(), 0.0f) << "back over 0.5 s";
+
+  // With the no-fade bit the skip starts at the frame's end and rendering stays on.
+  module->SetNoFadeOnSkip(true);
+  module->BeginSkippableMovie(movie);
+  module->RequestMovieSkip();
+  EXPECT_FALSE(module->IsFading());
+  Frames(1);
+  EXPECT_FLOAT_EQ(module->GetTimerSpeedUp(), 20.0f);
+  EXPECT_TRUE(module->GetViewRenderSwitches().fx);
+}
+
 TEST_F(BrimelModuleSingleTest, CommonEffectsArePrecachedOnce) {
   BrimelModuleSingle* module = Boot();
   ASSERT_NE(module, nullptr);

@@ -35,6 +35,7 @@ CRTTIGameScript<TestSandboxVehicle> TestSandboxVehicle::s_RTTI("TestSandboxVehic
                                                                &ControlObject::s_RTTI);
 CRTTIGameScript<TestDestroyable> TestDestroyable::s_RTTI("TestDestroyable", 0x2F8C5, &NoRTTIFields,
                                                          &GameObject::s_RTTI);
+CRTTIGameScript<TestSkipMovie> TestSkipMovie::s_RTTI("TestSkipMovie", 0x2F8C8, &NoRTTIFields, &GameObject::s_RTTI);
 CRTTIGameScript<TestAimable> TestAimable::s_RTTI("TestAimable", 0x2F8C7, &NoRTTIFields, &ControlObject::s_RTTI);
 CRTTIGameScript<TestHumanAI> TestHumanAI::s_RTTI("TestHumanAI", 0x2F8C6, &NoRTTIFields, &GameObject::s_RTTI);
 

@@ -153,6 +153,18 @@ class TestHumanAI : public GameObject, public IModuleHealth {
   float maxHealth = 100.0f;
 };
 
+// A level movie the player may skip (or not).
+class TestSkipMovie : public GameObject, public IModuleSkippableMovie {
+ public:
+  static CRTTIGameScript<TestSkipMovie> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool MayBeSkipped() const override { return skippable; }
+  float GetFastForwardFactor() const override { return factor; }
+  void RunSkipActions() override { SingleTestLog().push_back("movie: skip actions"); }
+  bool skippable = true;
+  float factor = 20.0f;
+};
+
 // An object that answers the aim itself: it needs no binder.
 class TestAimable : public ControlObject, public IAutoAiming {
  public:

@@ -169,6 +169,8 @@ class BrimelModuleSingle : public BrimelModule, public ICheckFreeSpaceOnHddCallb
   virtual void EndSkippableMovie();
   virtual bool IsSkippableMoviePlaying() const { return m_SkippableMovie != nullptr; }
   virtual bool IsMovieSkipRequested() const { return m_SkipRequested; }
+  // Skipping then neither fades nor stops rendering.
+  void SetNoFadeOnSkip(bool on) { m_NoFadeOnSkip = on; }
   virtual void LeaveMovieSkipMode(bool keepMuted);
   virtual void SetMovieSkipMode(bool on);
   virtual bool GetSkipFadeScreen() const;
