@@ -78,6 +78,8 @@ void BrimelModuleSingle::RequestMovieSkip() {
   if (!m_SkippableMovie) return;
   IModuleSkippableMovie* settings = SkipSettings(m_SkippableMovie);
   if (settings && !settings->MayBeSkipped()) {
+    // It ends at once: nothing was faded out, so nothing fades back in.
+    m_SkipRequested = false;
     EndSkippableMovie();
     return;
   }
