@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -136,6 +137,44 @@ TEST_F(BrimelModuleSingleTest, SkippingAMovieFastForwardsItBehindAFadeUnlessItMa
   Frames(1);
   EXPECT_FLOAT_EQ(module->GetTimerSpeedUp(), 20.0f);
   EXPECT_TRUE(module->GetViewRenderSwitches().fx);
+}
+
+TEST_F(BrimelModuleSingleTest, MissionSuccessEndsTheLevelAfterItsFadeUnlessItIsTheFinalLevel) {
+  const struct {
+    bool editor;
+    bool finalLevel;
+    bool endsAtOnce;
+    const char* text;
+  } cases[] = {{false, false, false, "&WELL_DONE&"}, {false, true, true, "&WELL_DONE&"}, {true, true, false, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.editor) + std::to_string(c.finalLevel));
+    BrimelModuleSingle* module = Boot(c.finalLevel ? "  bool(\"bFinalLevel\", 1)\n" : "");
+    ASSERT_NE(module, nullptr);
+    IGame::SetGameInEditor(c.editor);
+    ASSERT_FALSE(module->IsTimerStopped());
+    module->OnMissionSuccess("&WELL_DONE&", 2.0f);
+    EXPECT_EQ(module->GetMissionEndText(), c.text);
+    EXPECT_EQ(module->IsTimerStopped(), c.endsAtOnce);
+    Seconds(2.1);
+    EXPECT_TRUE(module->IsTimerStopped()) << "the level has ended";
+    IGame::SetGameInEditor(false);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(BrimelModuleSingleTest, ThePlayersDeathShowsTheMissionEndScreen) {
+  BrimelModuleSingle* module = Boot();
+  ASSERT_NE(module, nullptr);
+  Menu()->screens["MenuMissionEnd.xui"] = 12;
+  module->OnPlayerDied();
+  EXPECT_EQ(module->GetLevelState(), BrimelModuleSingle::kStateFadeSceneAfterDeath);
+  EXPECT_TRUE(module->IsFading());
+  const std::vector<std::string>& log = SingleTestLog();
+  EXPECT_NE(std::find(log.begin(), log.end(), "menu: text 12 &MissionEnd_FailureTitle&\n&MissionEnd_PlayerDeadComment&"),
+            log.end());
+  ASSERT_FALSE(Menu()->reasons.empty());
+  EXPECT_EQ(Menu()->reasons.back(), -1);
 }
 
 TEST_F(BrimelModuleSingleTest, CommonEffectsArePrecachedOnce) {
