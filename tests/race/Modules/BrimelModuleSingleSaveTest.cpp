@@ -169,6 +169,7 @@ TEST_F(BrimelModuleSingleSaveTest, TheChunkComesBackInAFreshlyLoadedLevelAndOthe
   module->StartDuelWith(nullptr);
   module->OnDuelFadeOutEnd();
   IGSObject* listed = module->GetObjectByName("Player");
+  const int listedId = listed ? listed->GetID() : -1;
   SgMemory image;
   ASSERT_EQ(SgController::GetInstance().SaveGame(module, "", &image, nullptr, L"", nullptr), SgResult::kOk);
   engine::UnloadLevel(module);
@@ -183,7 +184,7 @@ TEST_F(BrimelModuleSingleSaveTest, TheChunkComesBackInAFreshlyLoadedLevelAndOthe
   EXPECT_TRUE(fresh->m_ShowGatlingHint);
   EXPECT_EQ(fresh->GetDuelState(), BrimelModuleSingle::kDuelPreparing);
   ASSERT_EQ(fresh->GetListedObjects().size(), 1u);
-  EXPECT_EQ(fresh->GetListedObjects()[0]->GetID(), listed ? listed->GetID() : -1);
+  EXPECT_EQ(fresh->GetListedObjects()[0]->GetID(), listedId);
   EXPECT_TRUE(fresh->WasRecentlyLoaded());
 
   // A chunk of another id is not the module's: nothing is read.
