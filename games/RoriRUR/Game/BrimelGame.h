@@ -476,6 +476,7 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   virtual bool IsInviteeSignedIn() const;
   virtual bool IsProfileUiAvailable() const;
   int GetLastUnhandledNetError() const { return m_LastUnhandledNetError; }
+  int GetNetErrorCode() const { return m_NetErrorCode; }
   const std::string& GetNetErrorText() const { return m_NetErrorText; }
   void OnInviteAccepted(const uint8_t* session, int userIndex) override;
   void OnInviteRejected(int reason) override;
