@@ -1,0 +1,18 @@
+#include "race/Cameras/CameraHooks.h"
+
+#include "games/GameEngine/GameClassLookup.h"
+#include "platform/engine/gs_object.h"
+#include "platform/engine/level.h"
+
+namespace camera_hooks {
+
+ICameraRaceMode* FindRaceMode() { return dynamic_cast<ICameraRaceMode*>(FindLiveObjectOfClass(kRaceModeClassName)); }
+ICameraReplay* FindReplay() { return dynamic_cast<ICameraReplay*>(FindLiveObjectOfClass(kReplayClassName)); }
+ICameraHUD* FindHUD() { return dynamic_cast<ICameraHUD*>(FindLiveObjectOfClass(kHUDManagerClassName)); }
+
+bool IsLevelFrozen(const IGSObject* object) {
+  const ILevel* level = object ? object->GetLevel() : nullptr;
+  return level && level->IsTimerFreezed();
+}
+
+}  // namespace camera_hooks
