@@ -1,6 +1,8 @@
 #include "race/Cameras/CameraHooks.h"
 
+#include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "platform/engine/object_manager.h"
 #include "platform/engine/gs_object.h"
 #include "platform/engine/level.h"
 
@@ -9,6 +11,10 @@ namespace camera_hooks {
 ICameraRaceMode* FindRaceMode() { return dynamic_cast<ICameraRaceMode*>(FindLiveObjectOfClass(kRaceModeClassName)); }
 ICameraReplay* FindReplay() { return dynamic_cast<ICameraReplay*>(FindLiveObjectOfClass(kReplayClassName)); }
 ICameraHUD* FindHUD() { return dynamic_cast<ICameraHUD*>(FindLiveObjectOfClass(kHUDManagerClassName)); }
+
+bool IsLive(const IGSObject* object, int id) {
+  return object && g_pObjectManager && g_pObjectManager->FindObjectByID(id) == object;
+}
 
 bool IsLevelFrozen(const IGSObject* object) {
   const ILevel* level = object ? object->GetLevel() : nullptr;

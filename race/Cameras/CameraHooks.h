@@ -128,6 +128,10 @@ namespace camera_hooks {
 ICameraRaceMode* FindRaceMode();
 ICameraReplay* FindReplay();
 ICameraHUD* FindHUD();
+// An object kept by pointer and id that the engine may have deleted since
+// (a level deletes its objects newest first): the pointer only while the id
+// still names it.
+bool IsLive(const IGSObject* object, int id);
 // A frozen level timer stops the cinematic drifts and the orbit.
 bool IsLevelFrozen(const IGSObject* object);
 }  // namespace camera_hooks

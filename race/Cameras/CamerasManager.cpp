@@ -42,7 +42,12 @@ SimpleCamera* CamerasManager::CreateCamera(const char* className) {
 
 void CamerasManager::OnCreate() {
   GameObject::OnCreate();
-  for (const char* name : CameraClassNames()) m_Cameras.push_back(CreateCamera(name));
+  for (const char* name : CameraClassNames()) {
+    SimpleCamera* camera = CreateCamera(name);
+    m_Cameras.push_back(camera);
+    m_CameraObjects.push_back(camera);
+    m_CameraIds.push_back(camera ? camera->GetID() : 0);
+  }
 }
 
 void CamerasManager::OnFrame() {
@@ -60,6 +65,7 @@ void CamerasManager::ReleaseBeing(IGSObject* being) {
 
 void CamerasManager::DeactivateCamera() {
   m_Flags &= static_cast<uint8_t>(~kFlagDeactivate);
+  const bool wasActive = m_ActiveIndex >= 0;
   if (SimpleCamera* camera = GetActiveCamera()) {
     if (auto* being = dynamic_cast<BeingCamera*>(camera)) being->SetBeing(nullptr, nullptr);
     camera->DeactivateOnModule();
@@ -67,8 +73,10 @@ void CamerasManager::DeactivateCamera() {
   }
   m_ActiveIndex = -1;
   m_ViewedBeing = nullptr;
+  // With nothing shown there is nothing to hand back; a level on its way out
+  // may already have deleted its own helpers.
   BrimelModule* module = Module();
-  if (!module) return;
+  if (!module || !wasActive) return;
   if (auto* fallback = dynamic_cast<IBaseCamera*>(module->GetFreeCamera())) module->SetViewCamera(fallback);
   if (auto* rumble = dynamic_cast<CForceFeedbackManager*>(module->GetForceFeedbackManager())) rumble->SetOwner(nullptr);
 }
@@ -100,21 +108,25 @@ void CamerasManager::ForwardHUDHook7() {
 }
 
 void CamerasManager::RefreshAllCameras() {
-  for (SimpleCamera* camera : m_Cameras) {
-    if (camera) camera->HUDHook1();
+  for (int i = 0; i < GetCameraCount(); ++i) {
+    if (SimpleCamera* camera = GetCamera(i)) camera->HUDHook1();
   }
 }
 
 SimpleCamera* CamerasManager::GetCamera(int number) const {
-  return number >= 0 && number < GetCameraCount() ? m_Cameras[static_cast<size_t>(number)] : nullptr;
+  if (number < 0 || number >= GetCameraCount()) return nullptr;
+  const auto i = static_cast<size_t>(number);
+  return camera_hooks::IsLive(m_CameraObjects[i], m_CameraIds[i]) ? m_Cameras[i] : nullptr;
 }
 
 void CamerasManager::DeleteCameras() {
   DeactivateCamera();
-  for (SimpleCamera* camera : m_Cameras) {
-    if (camera && g_pObjectManager) g_pObjectManager->DeleteObject(camera);
+  for (int i = 0; i < GetCameraCount(); ++i) {
+    if (SimpleCamera* camera = GetCamera(i); camera && g_pObjectManager) g_pObjectManager->DeleteObject(camera);
   }
   m_Cameras.clear();
+  m_CameraIds.clear();
+  m_CameraObjects.clear();
 }
 
 void CamerasManager::ActivateCamera(int number, IGSObject* being) {
@@ -169,8 +181,8 @@ void CamerasManagerKelvo::OnPostUpdate() {
 }
 
 void CamerasManagerKelvo::DeleteCameras() {
-  if (g_RaceCamera == GetCamera(kRaceCameraNumber)) g_RaceCamera = nullptr;
-  if (g_SecondRaceCamera == GetCamera(kSecondRaceCameraNumber)) g_SecondRaceCamera = nullptr;
+  g_RaceCamera = nullptr;
+  g_SecondRaceCamera = nullptr;
   CamerasManager::DeleteCameras();
 }
 

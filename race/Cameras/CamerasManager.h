@@ -54,6 +54,10 @@ class CamerasManager : public GameObject {
   BrimelModule* Module() const;
 
   std::vector<SimpleCamera*> m_Cameras;
+  // Engine identities taken while each camera lived: a camera the level has
+  // deleted is compared, never read.
+  std::vector<const IGSObject*> m_CameraObjects;
+  std::vector<int> m_CameraIds;
   int m_ActiveIndex = -1;
   IGSObject* m_ViewedBeing = nullptr;
   uint8_t m_Flags = 0;

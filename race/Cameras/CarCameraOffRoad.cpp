@@ -66,6 +66,14 @@ void CarCameraOffRoad::ResetSplatParameters() {
 
 float CarCameraOffRoad::FrameStep() const { return m_FrameTime > 0.0f ? m_FrameTime : GetTimeDelta(); }
 
+ModelObject* CarCameraOffRoad::LiveCameraBody() const {
+  return camera_hooks::IsLive(m_CameraBodyObject, m_CameraBodyId) ? m_CameraBody : nullptr;
+}
+
+ModelObject* CarCameraOffRoad::LiveSpecialCameraRig() const {
+  return camera_hooks::IsLive(m_SpecialCameraRigObject, m_SpecialCameraRigId) ? m_SpecialCameraRig : nullptr;
+}
+
 bool CarCameraOffRoad::IsTargetQuad() const {
   const ICameraTarget* vehicle = TargetVehicle();
   return vehicle && vehicle->GetVehicleType() == 0;
@@ -297,9 +305,9 @@ void CarCameraOffRoad::AttachToTarget() {
   Update();
   HideFlash();
   if (m_View != 9) {
-    if (m_CameraBody) {
-      m_CameraBody->SetPhysicsType(0, nullptr, true);
-      m_CameraBody->SetWorldPosition(vec3());
+    if (ModelObject* body = LiveCameraBody()) {
+      body->SetPhysicsType(0, nullptr, true);
+      body->SetWorldPosition(vec3());
     }
     RestoreCrashEffects();
     m_Cinematic.viewTime = m_Cinematic.lastRaytraceTime = m_Cinematic.lastSeenTime = 0.0f;
@@ -378,9 +386,9 @@ void CarCameraOffRoad::OnDestroy() {
   m_Shakes.reset();
   m_OscillatingKicks.reset();
   m_PushKicks.reset();
-  if (m_CameraBody && g_pObjectManager) g_pObjectManager->DeleteObject(m_CameraBody);
+  if (ModelObject* body = LiveCameraBody(); body && g_pObjectManager) g_pObjectManager->DeleteObject(body);
   m_CameraBody = nullptr;
-  if (m_SpecialCameraRig && g_pObjectManager) g_pObjectManager->DeleteObject(m_SpecialCameraRig);
+  if (ModelObject* rig = LiveSpecialCameraRig(); rig && g_pObjectManager) g_pObjectManager->DeleteObject(rig);
   m_SpecialCameraRig = nullptr;
 }
 

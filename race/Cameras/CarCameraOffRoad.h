@@ -207,6 +207,8 @@ class CarCameraOffRoad : public CarCamera {
   float m_SpeedShakeTimer = 0.0f;
   int m_SpecialCamera = 0;
   ModelObject* m_SpecialCameraRig = nullptr;
+  const IGSObject* m_SpecialCameraRigObject = nullptr;
+  int m_SpecialCameraRigId = 0;
   std::vector<std::pair<int, int>> m_SpecialCameraElements;
   bool m_LandingShakeStarted = false;
   int m_LandingShakeAnim = -1;
@@ -236,6 +238,8 @@ class CarCameraOffRoad : public CarCamera {
   int m_IntroSound = 0;
   CinematicState m_Cinematic;
   ModelObject* m_CameraBody = nullptr;
+  const IGSObject* m_CameraBodyObject = nullptr;
+  int m_CameraBodyId = 0;
   float m_OrbitYaw = 100.0f, m_OrbitHeight = 100.0f, m_OrbitDistance = 500.0f;
   float m_OrbitYawInput = 0.0f, m_OrbitHeightInput = 0.0f, m_OrbitDistanceInput = 0.0f;
   float m_OrbitYawSpeed = 0.5f, m_OrbitHeightSpeed = 0.5f, m_OrbitDistanceSpeed = 0.5f;
@@ -296,6 +300,9 @@ class CarCameraOffRoad : public CarCamera {
   void ResetSplatParameters();
   void ReadOrbitSpeeds();
   bool IsTargetQuad() const;
+  // The helper models while the level has not deleted them.
+  ModelObject* LiveCameraBody() const;
+  ModelObject* LiveSpecialCameraRig() const;
 };
 
 // What the engine's radial blur range was before the first race camera.

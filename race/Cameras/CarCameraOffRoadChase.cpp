@@ -52,10 +52,13 @@ void CarCameraOffRoad::GetTargetPosition(vec3& out) {
 }
 
 void CarCameraOffRoad::EnsureSpecialCameraRig() {
-  if (m_SpecialCameraRig) return;
+  if (LiveSpecialCameraRig()) return;
+  m_SpecialCameraElements.clear();
   CRTTI* record = FindGameClass("ModelObject");
   m_SpecialCameraRig = record ? dynamic_cast<ModelObject*>(CreateObject(record, true, nullptr)) : nullptr;
   if (!m_SpecialCameraRig) return;
+  m_SpecialCameraRigId = m_SpecialCameraRig->GetID();
+  m_SpecialCameraRigObject = m_SpecialCameraRig;
   m_SpecialCameraRig->SetMeshName("cameras.msh");
   m_SpecialCameraRig->LoadMesh();
   m_SpecialCameraRig->ClearFlag(4);

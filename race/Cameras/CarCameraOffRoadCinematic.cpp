@@ -202,10 +202,12 @@ void CarCameraOffRoad::PlaceCameraBody(const vec3& position) {
 }
 
 void CarCameraOffRoad::StartRoadside() {
-  if (!m_CameraBody) {
+  if (!LiveCameraBody()) {
     CRTTI* record = FindGameClass("ModelObject");
     m_CameraBody = record ? dynamic_cast<ModelObject*>(CreateObject(record, true, nullptr)) : nullptr;
     if (m_CameraBody) {
+      m_CameraBodyId = m_CameraBody->GetID();
+      m_CameraBodyObject = m_CameraBody;
       m_CameraBody->SetMeshName("bbox.msh");
       m_CameraBody->LoadMesh();
       m_CameraBody->SetLocalScale(vec3(80, 80, 80));
