@@ -64,7 +64,7 @@ struct CinematicState {
   float viewTime = 0.0f;
   float lastRaytraceTime = 0.0f;
   float lastSeenTime = 0.0f;
-  IGSObject* pathPoint = nullptr;
+  ICameraPathPoint* pathPoint = nullptr;
   bool effectsActive = false;
   float savedGlowThreshold = -1.0f;
   float savedGlowFactor = -1.0f;
@@ -88,6 +88,8 @@ class CarCameraOffRoad : public CarCamera {
   ~CarCameraOffRoad() override;
 
   // ---- views and parameters.
+  // The chase camera's own frame does not run: LateUpdate is this camera's.
+  void OnPostUpdate() override {}
   void LateUpdate() override;
   void Update() override;
   void SetView(int view) override;

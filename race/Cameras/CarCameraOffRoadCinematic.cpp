@@ -150,7 +150,7 @@ void CarCameraOffRoad::StartFlyBy() {
   }
   ICameraPathPoint* passed = m_ViewedCar->GetPassedPathPoint();
   ICameraPathPoint* target = m_ViewedCar->GetTargetPathPoint();
-  m_Cinematic.pathPoint = dynamic_cast<IGSObject*>(target);
+  m_Cinematic.pathPoint = target;
   IControlObject* control = TargetControl();
   if (passed && target && control) {
     vec3 foot;
@@ -167,12 +167,12 @@ void CarCameraOffRoad::StepFlyBy() {
   if (!m_ViewedCar || !control) return;
   const vec3 car = control->GetWorldPosition();
   if ((car - m_Cinematic.position).Length() > 50000.0f) ReturnToRaceView();
-  auto* point = dynamic_cast<ICameraPathPoint*>(m_Cinematic.pathPoint);
+  ICameraPathPoint* point = m_Cinematic.pathPoint;
   if (point) {
     const vec3 d = cam::Normalized(car - point->GetPathPosition());
     if (Dot(d, Cross(point->GetSideVector(), point->GetPathUpVector())) < 0.0f) {
       point = point->GetNextPathPoint();
-      m_Cinematic.pathPoint = dynamic_cast<IGSObject*>(point);
+      m_Cinematic.pathPoint = point;
     }
   }
   ICameraPathPoint* next = point ? point->GetNextPathPoint() : nullptr;
