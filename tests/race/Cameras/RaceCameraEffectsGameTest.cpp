@@ -149,7 +149,7 @@ TEST_F(RaceCameraEffectsGameTest, TheCrashViewRunsItsBlurScheduleAndRestoresTheG
   CTools& tools = engine::Tools();
   tools.SetPostProcessFloat("f_glow_threshold", 0.7f);
   tools.SetPostProcessFloat("f_glow_factor", 0.3f);
-  const float schedule[12] = {0, 5, 0, 0, 0, 0, 1, 2, 0.5f, 1, 3, 0.2f};
+  const float schedule[12] = {0, 10, 0, 0, 0, 0, 1, 2, 0.5f, 1, 3, 0.2f};
   std::copy(schedule, schedule + 12, quad->crash);
   camera->SetView(10);
   Frames(1);
