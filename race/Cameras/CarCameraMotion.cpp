@@ -60,10 +60,12 @@ void CarCamera::UpdateWatchdog() {
     const bool holds = timer.condition ? (this->*timer.condition)() : !IsTargetInView();
     *timer.time = holds ? *timer.time + m_FrameTime : 0.0f;
   }
+  // The timer restarts before the switch: the next view's set-up decides
+  // whether it keeps watching, so a view without a watchdog stays put.
   for (const Timer& timer : timers) {
     if (*timer.time > kWatchdogLimit) {
-      SwitchToNextView();
       *timer.time = 0.0f;
+      SwitchToNextView();
     }
   }
 }

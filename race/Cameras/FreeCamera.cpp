@@ -359,6 +359,11 @@ bool FreeCamera::TraceView(float length, vec3& hit) const {
   return true;
 }
 
+void FreeCamera::OnCreate() {
+  Camera::OnCreate();
+  RegisterFrameHandler(1);
+}
+
 void FreeCamera::OnFrame() {
   Camera::OnFrame();
   if (!m_DofOn) return;

@@ -40,6 +40,7 @@ class FreeCamera : public Camera {
   // Refuses a name that would leave the screenshot folder.
   virtual bool LoadScreenshotPose(const char* name);
 
+  void OnCreate() override;
   void OnFrame() override;
   void OnPostUpdate() override;
   bool OnInputKey(int key, bool down) override;

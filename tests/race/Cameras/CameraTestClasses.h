@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/CaptureInterfaces.h"
 #include "games/RoriRUR/Game/GameObject.h"
 #include "games/RoriRUR/Game/ModelObject.h"
 #include "race/Cameras/CameraHooks.h"
@@ -77,6 +78,26 @@ class TestCameraQuad : public ModelObject, public ICameraTarget {
   ICameraPathPoint* passed = nullptr;
   ICameraPathPoint* target = nullptr;
   float crash[12] = {-1, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0};
+};
+
+// A pawn the player cameras can show: it looks from its eye along its
+// direction, zooms, and (unlike every being of the game so far) lets the
+// cameras manager show it.
+class TestCameraPawn : public ModelObject, public IPlayerLook, public IPlayerZoom, public ICameraBeing {
+ public:
+  static CRTTIGameScript<TestCameraPawn> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  vec3 GetLookDirection() const override { return look; }
+  vec3 GetEyePosition() const override { return GetWorldPosition() + vec3(0, 170, 0); }
+  vec3 GetLookUpVector() const override { return vec3(0, 1, 0); }
+  float GetExplicitFOV() const override { return explicitFov; }
+  float GetZoomFactor() const override { return zoom; }
+  bool IsViewableBeing() const override { return viewable; }
+
+  vec3 look{0, 0, 1};
+  float explicitFov = 0.0f, zoom = 1.0f;
+  bool viewable = true;
 };
 
 class TestCameraRaceMode : public GameObject, public ICameraRaceMode {
