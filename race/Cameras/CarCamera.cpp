@@ -148,6 +148,8 @@ void CarCamera::OnCreate() {
   SetFOV(m_FOV);
   for (CamStateParams*& record : m_ViewParams) record = new CamStateParams();
   SetClipPlanes(GetNearClip(), 100000.0f);
+  // The view records a vehicle tuned go into saves with the camera.
+  SetMarks(SaveMarks::kSaveable);
 }
 
 void CarCamera::OnDestroy() {

@@ -362,6 +362,7 @@ bool FreeCamera::TraceView(float length, vec3& hit) const {
 void FreeCamera::OnCreate() {
   Camera::OnCreate();
   RegisterFrameHandler(1);
+  SetMarks(SaveMarks::kSaveable);
 }
 
 void FreeCamera::OnFrame() {
