@@ -107,8 +107,9 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   bool IsVarlistVariableModifiedByMovie(const char* name) const;
   void SetVarlistVariableModifiedByMovie(const char* name, bool held);
   // Where the fog starts and where it is full, in world units.
-  float GetFogNear() const { return fogNear_; }
-  float GetFogFar() const { return fogFar_; }
+  int FogGetType() const { return fogType_; }
+  float FogGetNear() const { return fogNear_; }
+  float FogGetFar() const { return fogFar_; }
   void SetFogRange(float nearDistance, float farDistance) { fogNear_ = nearDistance, fogFar_ = farDistance; }
   // The counts of faces inside the box, one per face kind: terrain, static
   // objects, simple objects, control objects. Headless there are no meshes,

@@ -422,7 +422,7 @@ void TPPCamera::Update() {
   const vec3 side = cam::Normalized(Cross(direction, up));
   direction = cam::Rotate(direction, m_Pitch, side);
   direction = cam::Rotate(direction, m_Yaw, up);
-  const vec3 offset = body ? body->PointLocalToWorld(m_LocalOffset) - body->GetWorldPosition() : m_LocalOffset;
+  const vec3 offset = body ? body->VectorLocalToWorld(m_LocalOffset) : m_LocalOffset;
   FromForwardUpPos(direction, up, position + offset + direction * m_Distance);
   UpdateFOV();
   UpdateBlend();

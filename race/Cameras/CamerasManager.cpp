@@ -6,6 +6,7 @@
 #include "games/RoriRUR/Game/ForceFeedbackManager.h"
 #include "games/RoriRUR/Game/Game.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "games/RoriRUR/Game/SaveHelpers.h"
 #include "platform/engine/object_manager.h"
 #include "race/Cameras/BeingCameras.h"
 #include "race/Cameras/CameraHooks.h"
@@ -35,19 +36,46 @@ SimpleCamera* CamerasManager::CreateCamera(const char* className) {
   if (!camera) return nullptr;
   camera->DeactivateOnModule();
   if (const auto* level = dynamic_cast<const Level*>(GetLevel())) {
-    camera->SetClipPlanes(camera->GetNearClip(), level->m_CameraFar);
+    camera->SetClipFar(level->m_CameraFar);
   }
   return camera;
 }
 
 void CamerasManager::OnCreate() {
   GameObject::OnCreate();
-  for (const char* name : CameraClassNames()) {
-    SimpleCamera* camera = CreateCamera(name);
-    m_Cameras.push_back(camera);
-    m_CameraObjects.push_back(camera);
-    m_CameraIds.push_back(camera ? camera->GetID() : 0);
-  }
+  SetMarks(SaveMarks::kSaveable);
+  for (const char* name : CameraClassNames()) KeepCamera(CreateCamera(name));
+}
+
+void CamerasManager::KeepCamera(SimpleCamera* camera) {
+  m_Cameras.push_back(camera);
+  m_CameraObjects.push_back(camera);
+  m_CameraIds.push_back(camera ? camera->GetID() : 0);
+}
+
+void CamerasManager::Save(ISaveFile* file) {
+  FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
+  if (!chunk) return;
+  GameObject::Save(&chunk);
+  chunk.GetChunk()->WriteInt(GetCameraCount());
+  for (int i = 0; i < GetCameraCount(); ++i) SgSaveObjectRef(&chunk, GetCamera(i));
+}
+
+void CamerasManager::Load(ISaveFile* file) {
+  FileChunk chunk(SgOpenChunk(file));
+  if (chunk.GetID() != kSaveChunkId) return;
+  GameObject::Load(&chunk);
+  constexpr int kMostCameras = 64;
+  const int count = chunk.GetChunk()->ReadInt();
+  if (count < 0 || count > kMostCameras) return;
+  // The cameras this manager made before the load are the loader's to
+  // delete; from now on the numbers name the restored ones.
+  m_Cameras.clear();
+  m_CameraObjects.clear();
+  m_CameraIds.clear();
+  m_ActiveIndex = -1;
+  m_ViewedBeing = nullptr;
+  for (int i = 0; i < count; ++i) KeepCamera(dynamic_cast<SimpleCamera*>(SgLoadObjectRef(&chunk)));
 }
 
 void CamerasManager::OnFrame() {
@@ -144,6 +172,7 @@ void CamerasManager::ActivateCamera(int number, IGSObject* being) {
   camera->OnActivate();
   if (!module) return;
   module->SetViewCamera(camera);
+  camera->ForceFrame();
   if (auto* rumble = dynamic_cast<CForceFeedbackManager*>(module->GetForceFeedbackManager())) rumble->SetOwner(being);
 }
 
@@ -169,6 +198,10 @@ CarCameraOffRoad* CamerasManagerKelvo::GetSecondRaceCamera() { return g_SecondRa
 
 void CamerasManagerKelvo::OnCreate() {
   CamerasManager::OnCreate();
+  Publish();
+}
+
+void CamerasManagerKelvo::Publish() {
   g_RaceCamera = dynamic_cast<CarCameraOffRoad*>(GetCamera(kRaceCameraNumber));
   g_SecondRaceCamera = dynamic_cast<CarCameraOffRoad*>(GetCamera(kSecondRaceCameraNumber));
 }

@@ -20,6 +20,11 @@ class CamerasManager : public GameObject {
 
   void OnCreate() override;
   void OnDestroy() override { DeleteCameras(); }
+  // The numbered cameras go with the manager into a save, so that after a
+  // load the numbers name the cameras the save restored.
+  static constexpr int kSaveChunkId = 125;
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
   void OnFrame() override;
   // The level module calls it after its own post-update: the active camera's
   // per-frame work.
@@ -51,6 +56,7 @@ class CamerasManager : public GameObject {
   // The camera classes in the order of their numbers.
   virtual std::vector<const char*> CameraClassNames() const;
   SimpleCamera* CreateCamera(const char* className);
+  void KeepCamera(SimpleCamera* camera);
   BrimelModule* Module() const;
 
   std::vector<SimpleCamera*> m_Cameras;
@@ -81,6 +87,8 @@ class CamerasManagerKelvo : public CamerasManager {
   // The race camera also runs its frame while it is the level's view camera.
   void OnPostUpdate() override;
   void DeleteCameras() override;
+  // A load brings other camera objects: the race pointers follow them.
+  void PostLoad() override { Publish(); }
   void ActivateByIndex(int flag) override { SetViewCamera(flag); }
   // Gives the level's main view the race camera; a non-zero flag or the
   // developer's free camera leave the view alone.
@@ -88,4 +96,5 @@ class CamerasManagerKelvo : public CamerasManager {
 
  protected:
   std::vector<const char*> CameraClassNames() const override;
+  void Publish();
 };

@@ -147,7 +147,7 @@ void CarCamera::OnCreate() {
   fieldOfView = m_FOV;
   SetFOV(m_FOV);
   for (CamStateParams*& record : m_ViewParams) record = new CamStateParams();
-  SetClipPlanes(GetNearClip(), 100000.0f);
+  SetClipFar(100000.0f);
   // The view records a vehicle tuned go into saves with the camera.
   SetMarks(SaveMarks::kSaveable);
 }
@@ -198,11 +198,14 @@ void CarCamera::Update() {
 }
 
 void CarCamera::RunViewSetup(int view) {
-  if (view >= 4 && view <= 9) {
-    SetupAttachedView(view);
-  } else {
-    SetupChaseView(view);
-  }
+  using Setup = void (CarCamera::*)();
+  static constexpr Setup kSetups[kViewCount] = {
+      &CarCamera::SetupBackCam1,      &CarCamera::SetupBackCam2,     &CarCamera::SetupOrbitCam,
+      &CarCamera::SetupHelicopterCam, &CarCamera::SetupBonnetCam,    &CarCamera::SetupFrontBumperCam,
+      &CarCamera::SetupDriverCam,     &CarCamera::SetupInsideSpyCam1, &CarCamera::SetupInsideSpyCam2,
+      &CarCamera::SetupWheelCam,      &CarCamera::SetupForCam,       &CarCamera::SetupForCam2,
+      &CarCamera::SetupBackRear,      &CarCamera::SetupWheelRear,    &CarCamera::SetupFrontRear};
+  (this->*kSetups[view])();
   OnPostUpdate();
 }
 

@@ -123,6 +123,22 @@ class CarCamera : public SimpleCamera {
   virtual void GetTargetForward(vec3& out);
   virtual void GetDriverPosition(vec3& out);
   virtual void GetWheelPosition(vec3& out);
+  // The set-up of each view (its values in the view table).
+  virtual void SetupBackCam1() { SetupChaseView(0); }
+  virtual void SetupBackCam2() { SetupChaseView(1); }
+  virtual void SetupOrbitCam() { SetupChaseView(2); }
+  virtual void SetupHelicopterCam() { SetupChaseView(3); }
+  virtual void SetupBonnetCam() { SetupAttachedView(4); }
+  virtual void SetupFrontBumperCam() { SetupAttachedView(5); }
+  virtual void SetupDriverCam() { SetupAttachedView(6); }
+  virtual void SetupInsideSpyCam1() { SetupAttachedView(7); }
+  virtual void SetupInsideSpyCam2() { SetupAttachedView(8); }
+  virtual void SetupWheelCam() { SetupAttachedView(9); }
+  virtual void SetupForCam() { SetupChaseView(10); }
+  virtual void SetupForCam2() { SetupChaseView(11); }
+  virtual void SetupBackRear() { SetupChaseView(12); }
+  virtual void SetupWheelRear() { SetupChaseView(13); }
+  virtual void SetupFrontRear() { SetupChaseView(14); }
   virtual void SetupTopView();
   virtual bool ShowsExteriorEffects() const { return true; }
 

@@ -84,9 +84,9 @@ bool CarCamera::IsTargetBeyondFog() {
   IControlObject* control = TargetControl();
   const ILevel* level = GetLevel();
   if (!control || !level) return true;
-  if (level->GetFogType() == 0) return false;
+  if (level->FogGetType() == 0) return false;
   const float distance = (control->GetWorldPosition() - GetPosition()).Length();
-  return distance > level->GetFogNear() + (level->GetFogFar() - level->GetFogNear()) * 0.8f;
+  return distance > level->FogGetNear() + (level->FogGetFar() - level->FogGetNear()) * 0.8f;
 }
 
 void CarCamera::ResetHeading() {

@@ -93,9 +93,7 @@ void CarCameraOffRoad::SpecialCameraPose(IControlObject* control) {
     return element >= 0 ? m_SpecialCameraRig->PointWorldToLocal(m_SpecialCameraRig->GetElementWorldMatrix(element).GetRow(3))
                         : vec3();
   };
-  const auto toWorld = [control](const vec3& v) {
-    return control->PointLocalToWorld(v) - control->GetWorldPosition();
-  };
+  const auto toWorld = [control](const vec3& v) { return control->VectorLocalToWorld(v); };
   const vec3 ps = toWorld(local(pair.first));
   const vec3 pt = toWorld(local(pair.second));
   if (m_SpecialCameraFOV.size() >= static_cast<size_t>(m_SpecialCamera)) {

@@ -20,11 +20,13 @@ CRTTIGameScript<FreeCamera> FreeCamera::s_RTTI("FreeCamera", FreeCamera::kClassI
 
 namespace {
 
+// DirectInput key codes.
 enum FreeCameraKey {
-  kFcMinus = 12, kFcEquals = 13, kFcQ = 16, kFcW = 17, kFcP = 25, kFcLBracket = 26, kFcRBracket = 27,
-  kFcLControl = 29, kFcA = 30, kFcS = 31, kFcD = 32, kFcJ = 36, kFcK = 37, kFcLShift = 42, kFcComma = 51,
-  kFcRShift = 54, kFcLMenu = 56, kFcDecimal = 83, kFcColon = 146, kFcRControl = 157, kFcRMenu = 184,
-  kFcUp = 200, kFcPrior = 201, kFcLeft = 203, kFcRight = 205, kFcDown = 208, kFcNext = 209, kFcT = 20
+  DIK_MINUS = 12, DIK_EQUALS = 13, DIK_Q = 16, DIK_W = 17, DIK_E = 18, DIK_T = 20, DIK_U = 22, DIK_P = 25,
+  DIK_LBRACKET = 26, DIK_RBRACKET = 27, DIK_LCONTROL = 29, DIK_A = 30, DIK_S = 31, DIK_D = 32, DIK_G = 34,
+  DIK_H = 35, DIK_J = 36, DIK_K = 37, DIK_LSHIFT = 42, DIK_C = 46, DIK_B = 48, DIK_N = 49, DIK_COMMA = 51,
+  DIK_RSHIFT = 54, DIK_LMENU = 56, DIK_DECIMAL = 83, DIK_COLON = 146, DIK_RCONTROL = 157, DIK_RMENU = 184,
+  DIK_UP = 200, DIK_PRIOR = 201, DIK_LEFT = 203, DIK_RIGHT = 205, DIK_DOWN = 208, DIK_NEXT = 209
 };
 constexpr int kFcActorClassId = 0x20002;
 constexpr float kFcTraceLength = 10000000.0f;
@@ -208,69 +210,69 @@ void FreeCamera::ToggleSelectionMode(int key) {
     return;
   }
   SelectInFrustum({kFcActorClassId});
-  if (key != kFcP && !m_Selected) {
+  if (key != DIK_P && !m_Selected) {
     ClearSelection();
     m_SelectionMode = false;
   }
 }
 
 void FreeCamera::PressMovementKey(int key) {
-  const bool alt = IsHeld(kFcLMenu) || IsHeld(kFcRMenu);
+  const bool alt = IsHeld(DIK_LMENU) || IsHeld(DIK_RMENU);
   if (ShiftHeld()) {
-    if (key == kFcW || key == kFcUp) m_CruiseForward -= m_CruiseStep;
-    if (key == kFcS || key == kFcDown) m_CruiseForward += m_CruiseStep;
-    if (key == kFcA || key == kFcLeft) m_CruiseSide -= m_CruiseStep;
-    if (key == kFcD || key == kFcRight) m_CruiseSide += m_CruiseStep;
-    if (key == kFcPrior) m_CruiseUp += m_CruiseStep;
-    if (key == kFcNext) m_CruiseUp -= m_CruiseStep;
-    if (key == kFcDecimal) m_CruiseForward = m_CruiseSide = m_CruiseUp = 0.0f;
-  } else if (IsHeld(kFcLControl)) {
-    if (key == kFcW || key == kFcUp) m_TurnRatePitch += m_TurnStep;
-    if (key == kFcA || key == kFcLeft) m_TurnRateYaw += m_TurnStep;
-    if (key == kFcS || key == kFcDown) m_TurnRatePitch -= m_TurnStep;
-    if (key == kFcD || key == kFcRight) m_TurnRateYaw -= m_TurnStep;
-    if (key == kFcDecimal) m_TurnRatePitch = m_TurnRateYaw = 0.0f;
+    if (key == DIK_W || key == DIK_UP) m_CruiseForward -= m_CruiseStep;
+    if (key == DIK_S || key == DIK_DOWN) m_CruiseForward += m_CruiseStep;
+    if (key == DIK_A || key == DIK_LEFT) m_CruiseSide -= m_CruiseStep;
+    if (key == DIK_D || key == DIK_RIGHT) m_CruiseSide += m_CruiseStep;
+    if (key == DIK_PRIOR) m_CruiseUp += m_CruiseStep;
+    if (key == DIK_NEXT) m_CruiseUp -= m_CruiseStep;
+    if (key == DIK_DECIMAL) m_CruiseForward = m_CruiseSide = m_CruiseUp = 0.0f;
+  } else if (IsHeld(DIK_LCONTROL)) {
+    if (key == DIK_W || key == DIK_UP) m_TurnRatePitch += m_TurnStep;
+    if (key == DIK_A || key == DIK_LEFT) m_TurnRateYaw += m_TurnStep;
+    if (key == DIK_S || key == DIK_DOWN) m_TurnRatePitch -= m_TurnStep;
+    if (key == DIK_D || key == DIK_RIGHT) m_TurnRateYaw -= m_TurnStep;
+    if (key == DIK_DECIMAL) m_TurnRatePitch = m_TurnRateYaw = 0.0f;
   } else {
-    if ((key == kFcW || key == kFcUp) && !alt) m_MoveForward = -8;
-    if (key == kFcS || key == kFcDown) m_MoveForward = 8;
-    if ((key == kFcA || key == kFcLeft) && !alt) m_MoveSide = -8;
-    if (key == kFcD || key == kFcRight) m_MoveSide = 8;
-    if (key == kFcPrior) m_MoveUp = 8;
-    if (key == kFcNext) m_MoveUp = -8;
+    if ((key == DIK_W || key == DIK_UP) && !alt) m_MoveForward = -8;
+    if (key == DIK_S || key == DIK_DOWN) m_MoveForward = 8;
+    if ((key == DIK_A || key == DIK_LEFT) && !alt) m_MoveSide = -8;
+    if (key == DIK_D || key == DIK_RIGHT) m_MoveSide = 8;
+    if (key == DIK_PRIOR) m_MoveUp = 8;
+    if (key == DIK_NEXT) m_MoveUp = -8;
   }
-  if (key == kFcMinus) m_FovInput = -1;
-  if (key == kFcEquals) m_FovInput = 1;
-  if (key == kFcComma) m_Speed *= 2.0f;
-  if (key == kFcColon) m_Speed *= 0.5f;
-  if (alt && key == kFcUp) m_Roll = 0.0f;
-  if (alt && key == kFcLeft) m_RollInput = 1;
-  if (alt && key == kFcRight) m_RollInput = -1;
+  if (key == DIK_MINUS) m_FovInput = -1;
+  if (key == DIK_EQUALS) m_FovInput = 1;
+  if (key == DIK_COMMA) m_Speed *= 2.0f;
+  if (key == DIK_COLON) m_Speed *= 0.5f;
+  if (alt && key == DIK_UP) m_Roll = 0.0f;
+  if (alt && key == DIK_LEFT) m_RollInput = 1;
+  if (alt && key == DIK_RIGHT) m_RollInput = -1;
 }
 
 void FreeCamera::ReleaseMovementKey(int key) {
   if (ShiftHeld()) return;
-  if (key == kFcMinus || key == kFcEquals) m_FovInput = 0;
-  if (key == kFcW || key == kFcS || key == kFcUp || key == kFcDown) m_MoveForward = 0;
-  if (key == kFcA || key == kFcD || key == kFcLeft || key == kFcRight) m_MoveSide = 0, m_RollInput = 0;
-  if (key == kFcPrior || key == kFcNext) m_MoveUp = 0;
+  if (key == DIK_MINUS || key == DIK_EQUALS) m_FovInput = 0;
+  if (key == DIK_W || key == DIK_S || key == DIK_UP || key == DIK_DOWN) m_MoveForward = 0;
+  if (key == DIK_A || key == DIK_D || key == DIK_LEFT || key == DIK_RIGHT) m_MoveSide = 0, m_RollInput = 0;
+  if (key == DIK_PRIOR || key == DIK_NEXT) m_MoveUp = 0;
 }
 
 bool FreeCamera::OnInputKey(int key, bool down) {
   switch (key) {
-    case kFcQ:
+    case DIK_Q:
       if (down) ToggleDepthOfField();
       break;
-    case kFcT: m_TraceOn = down; return false;
-    case kFcP: case kFcJ: case kFcK:
+    case DIK_T: m_TraceOn = down; return false;
+    case DIK_P: case DIK_J: case DIK_K:
       if (down) ToggleSelectionMode(key);
       return false;
-    case kFcLBracket: case kFcRBracket:
-      if (down && m_SelectionMode) key == kFcLBracket ? SelectPrevious() : SelectNext();
+    case DIK_LBRACKET: case DIK_RBRACKET:
+      if (down && m_SelectionMode) key == DIK_LBRACKET ? SelectPrevious() : SelectNext();
       return false;
-    case kFcLShift: m_ModifierLShift = down; break;
-    case kFcRShift: m_ModifierRShift = down; break;
-    case kFcRControl: m_ModifierRCtrl[0] = m_ModifierRCtrl[1] = down; break;
-    case kFcRMenu: m_ModifierRAlt[0] = m_ModifierRAlt[1] = down; break;
+    case DIK_LSHIFT: m_ModifierLShift = down; break;
+    case DIK_RSHIFT: m_ModifierRShift = down; break;
+    case DIK_RCONTROL: m_ModifierRCtrl[0] = m_ModifierRCtrl[1] = down; break;
+    case DIK_RMENU: m_ModifierRAlt[0] = m_ModifierRAlt[1] = down; break;
     default: break;
   }
   if (down) {
@@ -317,8 +319,8 @@ void FreeCamera::OnPostUpdate() {
   m_LastClock = t;
   if (t == 0.0f) return;
   float k = 1.0f;
-  if (IsHeld(kFcRControl)) k *= 0.1f;
-  if (IsHeld(kFcRMenu)) k *= 0.1f;
+  if (IsHeld(DIK_RCONTROL)) k *= 0.1f;
+  if (IsHeld(DIK_RMENU)) k *= 0.1f;
   vec3 forward = GetForwardVector();
   const vec3 left = GetLeftVector();
   const vec3 up = GetUpVector();
@@ -378,7 +380,7 @@ void FreeCamera::OnActivate() {
   if (!m_InputSuspended) RegisterInput();
   m_MoveForward = m_MoveSide = m_MoveUp = 0;
   m_MouseSide = m_MouseUp = 0.0f;
-  SetClipPlanes(GetNearClip(), 10000000.0f);
+  SetClipFar(10000000.0f);
 }
 
 void FreeCamera::OnDeactivate() {

@@ -60,6 +60,7 @@ TEST_F(CameraFamilyGameTest, ACinematicViewMovesOnAfterTwoSecondsBeyondTheFog) {
   ASSERT_TRUE(BootRace());
   Module()->SetFogType(1);
   Module()->SetFogRange(100.0f, 200.0f);
+  ASSERT_EQ(Module()->FogGetType(), 1);
   auto* chase = Create<CarCamera>("CarCamera");
   ASSERT_NE(chase, nullptr);
   chase->SetTarget(quad);
@@ -96,6 +97,7 @@ TEST_F(CameraFamilyGameTest, TheManagerShowsOnlyViewableBeingsAndWrapsItsCameraN
   manager->ActivateCamera(0, pawn);
   ASSERT_EQ(manager->GetActiveIndex(), 0);
   EXPECT_EQ(module->GetMainCamera(), manager->GetCamera(0));
+  EXPECT_EQ(manager->GetCamera(0)->GetForcedFrameCount(), 1) << "the shown camera takes its pose at once";
   EXPECT_EQ(dynamic_cast<FPPCamera*>(manager->GetCamera(0))->GetBeing(), pawn);
   manager->ActivateCamera(9, pawn);
   EXPECT_EQ(manager->GetActiveIndex(), 0) << "an invalid number keeps the active camera";
@@ -116,6 +118,7 @@ TEST_F(CameraFamilyGameTest, TheManagerShowsOnlyViewableBeingsAndWrapsItsCameraN
   manager->SetViewCamera(0);
   EXPECT_EQ(module->GetMainCamera(), camera);
   EXPECT_EQ(module->FindView("Main"), module->GetMainViewId()) << "one main view";
+  EXPECT_FALSE(module->AreViewUnderwaterEffectsEnabled(module->GetMainViewId()));
   g_GameDeveloperState.freeCameraSwitchedIn = true;
   manager->ActivateCamera(0, pawn);
   manager->SetViewCamera(0);

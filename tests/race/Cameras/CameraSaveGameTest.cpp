@@ -56,6 +56,11 @@ TEST_F(CameraSaveGameTest, ViewRecordsAndFreeCameraStateComeBackInAFreshLevel) {
 
   freshCamera = CamerasManagerKelvo::GetRaceCamera();
   ASSERT_NE(freshCamera, nullptr);
+  auto* freshManager = dynamic_cast<CamerasManagerKelvo*>(fresh->GetCamerasManager());
+  ASSERT_NE(freshManager, nullptr);
+  EXPECT_EQ(freshManager->GetCamera(CamerasManagerKelvo::kRaceCameraNumber), freshCamera)
+      << "the manager's numbers and the race pointer name the restored camera";
+  EXPECT_EQ(freshManager->GetCameraCount(), 7);
   const CamStateParams* loaded = freshCamera->GetViewParams(0);
   EXPECT_TRUE(loaded->Loaded);
   EXPECT_EQ(loaded->Offset, vec3(1, 150, 420));
