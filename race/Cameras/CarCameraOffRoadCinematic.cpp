@@ -9,6 +9,7 @@
 
 #include "foundation/MathHelpers.h"
 #include "foundation/Random.h"
+#include "foundation/SharedHelpers.h"
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
@@ -170,7 +171,11 @@ void CarCameraOffRoad::StepFlyBy() {
   ICameraPathPoint* point = m_Cinematic.pathPoint;
   if (point) {
     const vec3 d = cam::Normalized(car - point->GetPathPosition());
-    if (Dot(d, Cross(point->GetSideVector(), point->GetPathUpVector())) < 0.0f) {
+    // The racing line's side-by-up product, in the game's own operand order
+    // (CrossProduct(side, up) is up x side), points back along the line.
+    vec3 back;
+    CrossProduct(back, point->GetSideVector(), point->GetPathUpVector());
+    if (Dot(d, back) < 0.0f) {
       point = point->GetNextPathPoint();
       m_Cinematic.pathPoint = point;
     }

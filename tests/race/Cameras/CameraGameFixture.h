@@ -50,6 +50,8 @@ class CameraGameFixture : public kelvo_test::LevelModuleFixture {
       line[i].next = i + 1 < line.size() ? &line[i + 1] : nullptr;
     }
     if (quad) quad->passed = &line[0], quad->target = &line[1];
+    // A camera's first frame spans the whole clock so far; the race is past it.
+    Frames(2);
     return module;
   }
 
