@@ -198,14 +198,24 @@ void CarCamera::Update() {
 }
 
 void CarCamera::RunViewSetup(int view) {
-  using Setup = void (CarCamera::*)();
-  static constexpr Setup kSetups[kViewCount] = {
-      &CarCamera::SetupBackCam1,      &CarCamera::SetupBackCam2,     &CarCamera::SetupOrbitCam,
-      &CarCamera::SetupHelicopterCam, &CarCamera::SetupBonnetCam,    &CarCamera::SetupFrontBumperCam,
-      &CarCamera::SetupDriverCam,     &CarCamera::SetupInsideSpyCam1, &CarCamera::SetupInsideSpyCam2,
-      &CarCamera::SetupWheelCam,      &CarCamera::SetupForCam,       &CarCamera::SetupForCam2,
-      &CarCamera::SetupBackRear,      &CarCamera::SetupWheelRear,    &CarCamera::SetupFrontRear};
-  (this->*kSetups[view])();
+  switch (view) {
+    case 0: SetupBackCam1(); break;
+    case 1: SetupBackCam2(); break;
+    case 2: SetupOrbitCam(); break;
+    case 3: SetupHelicopterCam(); break;
+    case 4: SetupBonnetCam(); break;
+    case 5: SetupFrontBumperCam(); break;
+    case 6: SetupDriverCam(); break;
+    case 7: SetupInsideSpyCam1(); break;
+    case 8: SetupInsideSpyCam2(); break;
+    case 9: SetupWheelCam(); break;
+    case 10: SetupForCam(); break;
+    case 11: SetupForCam2(); break;
+    case 12: SetupBackRear(); break;
+    case 13: SetupWheelRear(); break;
+    case 14: SetupFrontRear(); break;
+    default: return;
+  }
   OnPostUpdate();
 }
 

@@ -358,25 +358,25 @@ void CarCameraOffRoad::FocusOnObject(IControlObject* object) {
   SetView(11);
 }
 
-void CarCameraOffRoad::AddImpactShake(float x, float y, float z, float interval) {
+CameraShake* CarCameraOffRoad::AddImpact(const vec3& impact, float distance, float interval) {
   if (!m_Shakes) m_Shakes = std::make_unique<CameraShakeList>();
-  vec3 v(x, y, z);
-  if (m_View == 13) v *= 0.5f;
-  m_Shakes->Add()->InitFromStrength(100.0f, v.Length(), interval);
+  // Seen from the rider's own eyes an impact shakes half as hard.
+  const vec3 v = m_View == 13 ? impact * 0.5f : impact;
+  CameraShake* shake = m_Shakes->Add();
+  shake->InitFromStrength(distance, v.Length(), interval);
+  return shake;
+}
+
+void CarCameraOffRoad::AddImpactShake(float x, float y, float z, float interval) {
+  AddImpact(vec3(x, y, z), 100.0f, interval);
 }
 
 void CarCameraOffRoad::AddImpactShakeWeighted(float x, float y, float z, const vec3& weights, float interval) {
-  AddImpactShake(x, y, z, interval);
-  CameraShake& shake = const_cast<CameraShake&>(m_Shakes->GetShakes().back());
-  shake.m_Weights[3] = weights.x, shake.m_Weights[4] = weights.y, shake.m_Weights[5] = weights.z;
+  CameraShake* shake = AddImpact(vec3(x, y, z), 100.0f, interval);
+  shake->m_Weights[3] = weights.x, shake->m_Weights[4] = weights.y, shake->m_Weights[5] = weights.z;
 }
 
-void CarCameraOffRoad::AddLightImpactShake(float x, float y, float z) {
-  if (!m_Shakes) m_Shakes = std::make_unique<CameraShakeList>();
-  vec3 v(x, y, z);
-  if (m_View == 13) v *= 0.5f;
-  m_Shakes->Add()->InitFromStrength(60.0f, v.Length(), 0.1f);
-}
+void CarCameraOffRoad::AddLightImpactShake(float x, float y, float z) { AddImpact(vec3(x, y, z), 60.0f, 0.1f); }
 
 void CarCameraOffRoad::OnDestroy() {
   CarCamera::OnDestroy();

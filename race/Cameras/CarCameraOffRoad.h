@@ -270,6 +270,7 @@ class CarCameraOffRoad : public CarCamera {
   void RefreshRider();
   void ApplyParameterKey(const ScriptRef& key);
   void RunShakesAndKicks();
+  CameraShake* AddImpact(const vec3& impact, float distance, float interval);
   void RunViewBlend();
   void SetPose(const vec3& forward, const vec3& up, const vec3& position) { FromForwardUpPos(forward, up, position); }
   void UpdateChaseStep();

@@ -263,6 +263,10 @@ bool FreeCamera::OnInputKey(int key, bool down) {
       if (down) ToggleDepthOfField();
       break;
     case DIK_T: m_TraceOn = down; return false;
+    case DIK_C:
+      m_ShowCoarseBox = down;
+      down ? RefreshCoarseBoxes() : ClearCoarseBoxes();
+      break;
     case DIK_P: case DIK_J: case DIK_K:
       if (down) ToggleSelectionMode(key);
       return false;
@@ -346,6 +350,7 @@ void FreeCamera::OnPostUpdate() {
   }
   m_Fov = std::clamp(m_Fov + m_FovInput * dt * 20.0f, kMinFov, kMaxFov);
   SetFOV(m_Fov);
+  if (m_ShowCoarseBox) RefreshCoarseBoxes();
   UpdateHighlight();
   if (m_FollowModel) m_FollowOffset = GetPosition() - FreeCameraModelPosition(m_FollowModel);
 }
@@ -367,6 +372,32 @@ void FreeCamera::OnCreate() {
   SetMarks(SaveMarks::kSaveable);
 }
 
+ModelObject* FreeCamera::ModelUnderCrosshair() const {
+  ILevel* level = GetLevel();
+  if (!level) return nullptr;
+  SCollision collision;
+  const vec3 from = GetPosition();
+  vec3 to = from - GetForwardVector() * 10000.0f;
+  if (!level->Raytrace(0, &collision, from, to, 14, nullptr, 0, 0)) return nullptr;
+  return dynamic_cast<ModelObject*>(collision.object);
+}
+
+void FreeCamera::ClearCoarseBoxes() {
+  for (int id : m_CoarseBoxIds) {
+    auto* model = g_pObjectManager ? dynamic_cast<ModelObject*>(g_pObjectManager->FindObjectByID(id)) : nullptr;
+    if (model && model != m_Highlighted) model->ShowCoarseBox(false);
+  }
+  m_CoarseBoxIds.clear();
+}
+
+void FreeCamera::RefreshCoarseBoxes() {
+  ClearCoarseBoxes();
+  ModelObject* model = ModelUnderCrosshair();
+  if (!model) return;
+  model->ShowCoarseBox(true);
+  m_CoarseBoxIds.push_back(model->GetID());
+}
+
 void FreeCamera::OnFrame() {
   Camera::OnFrame();
   if (!m_DofOn) return;
@@ -385,6 +416,7 @@ void FreeCamera::OnActivate() {
 
 void FreeCamera::OnDeactivate() {
   UnregisterInput();
+  ClearCoarseBoxes();
   Unhighlight();
 }
 

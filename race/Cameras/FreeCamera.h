@@ -75,6 +75,9 @@ class FreeCamera : public Camera {
   bool m_DofOn = false;
   float m_DofDistance = 0.0f, m_DofNear = 0.5f, m_DofFar = 1.5f, m_DofPower = 1.0f;
   bool m_TraceOn = false;
+  // DIK_C held: the coarse box of the model under the crosshair is lit.
+  bool m_ShowCoarseBox = false;
+  std::vector<int> m_CoarseBoxIds;
   bool m_ModifierLShift = false, m_ModifierRShift = false;
   bool m_ModifierRCtrl[2] = {false, false};
   bool m_ModifierRAlt[2] = {false, false};
@@ -89,5 +92,8 @@ class FreeCamera : public Camera {
   void RegisterInput();
   void UnregisterInput();
   bool TraceView(float length, vec3& hit) const;
+  ModelObject* ModelUnderCrosshair() const;
+  void RefreshCoarseBoxes();
+  void ClearCoarseBoxes();
   void Turn(const vec3& axis, float degrees);
 };

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <cmath>
 #include <string>
 
@@ -199,6 +201,49 @@ TEST_F(RaceCameraEffectsGameTest, FixedViewsHoldDriftAndTurnTowardTheSlowMotionP
   camera->m_FixedPosition = camera->m_FixedLookAt = vec3(10, 500, 10);
   camera->SetView(5);
   EXPECT_EQ(camera->GetForwardVector(), vec3(0, 0, 1));
+}
+
+}  // namespace
+}  // namespace camera_test
+
+namespace camera_test {
+namespace {
+
+class BundledCameraDataGameTest : public CameraGameFixture {
+ protected:
+  void CopyBundled(const std::string& path) {
+    std::ifstream in(std::string(ZX_TEST_DATA_DIR) + "/../../data/Zephyrix/" + path, std::ios::binary);
+    ASSERT_TRUE(in.good()) << path;
+    std::stringstream text;
+    text << in.rdbuf();
+    WriteDataFile(path, text.str());
+  }
+};
+
+TEST_F(BundledCameraDataGameTest, TheGamesCameraFilesReadIntoTheRaceCamera) {
+  for (const char* path : {"Data/Camera/GameCameraManager.scr", "NitroEffectsParams.scr", "IntroCamera.scr",
+                           "Data/Meshes/cameras.mdesc"}) {
+    CopyBundled(path);
+  }
+  ASSERT_TRUE(BootRace());
+  camera->SetTarget(quad);
+  EXPECT_EQ(camera->m_SpecialCameraFOV, (std::vector<float>{75.0f, 60.0f, 90.0f}));
+  EXPECT_NEAR(camera->m_MidSpeed, 2000.0f, 0.01f);
+  EXPECT_NEAR(camera->m_MaxSpeed, 5000.0f, 0.01f);
+  EXPECT_TRUE(camera->m_RadialBlur.enabled);
+  EXPECT_EQ(camera->m_RadialBlur.samples, 10);
+  EXPECT_EQ(camera->m_NitroKick.mode, 1);
+  EXPECT_EQ(camera->m_NitroKickFullStrength, 5.0f);
+  EXPECT_EQ(camera->m_SpecialCameraElements.size(), 3u) << "cam01 to cam03; cam03 has no target element";
+  EXPECT_EQ(camera->m_SpecialCameraElements.back().second, -1);
+
+  camera->SelectSpecialCamera(3852);
+  Frames(1);
+  EXPECT_FLOAT_EQ(camera->GetFOV(), 75.0f) << "special camera 1 takes its own field of view";
+  const vec3 eye = camera->GetPosition() - quad->GetWorldPosition();
+  EXPECT_NEAR((eye - vec3(250, 120, -300)).Length(), 0.0f, 1.0f) << "its eye rides fixed to the quad";
+  camera->SelectSpecialCamera(3000);
+  EXPECT_EQ(camera->m_SpecialCamera, 0);
 }
 
 }  // namespace
