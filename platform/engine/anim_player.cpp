@@ -45,12 +45,19 @@ void CAnimationPlayer::Update(double now) {
   }
 }
 
+void CAnimationPlayer::UpdateModel(IModelObject* model, double now) {
+  if (!model || !IsPlaying(model)) return;
+  if (!Advance(*model, now)) Remove(model);
+}
+
 bool CAnimationPlayer::Advance(IModelObject& model, double now) {
   const SMeshDescription* mesh = model.GetMeshDescription();
   if (!mesh || model.animIndex_ < 0 || model.animIndex_ >= static_cast<int>(mesh->animations.size())) {
     model.animIndex_ = -1;
     return false;
   }
+  // A paused clip stays where it is; resuming moves its start instead.
+  if (model.animPaused_) return true;
   const SMeshAnimation& anim = mesh->animations[model.animIndex_];
   const std::string name = anim.name;
   const int index = model.animIndex_;
@@ -93,6 +100,8 @@ bool CAnimationPlayer::Advance(IModelObject& model, double now) {
   model.animLastTime_ = end;
   if (!ends) return true;
   model.animIndex_ = -1;
+  model.animEndedIndex_ = index;
+  model.animEndedTime_ = rangeFrom + end;
   model.OnAnimEnd(name.c_str());
   return model.animIndex_ >= 0;
 }

@@ -21,6 +21,8 @@ class CAnimationPlayer {
   size_t GetPlayingCount() const { return models_.size(); }
   // Moves every model to the clock time `now`.
   void Update(double now);
+  // Moves one model now (nothing when it plays nothing).
+  void UpdateModel(IModelObject* model, double now);
   // Puts the update into the frame loop's object stage unless it is there
   // (a reset of the frame loop drops it; each Add puts it back).
   void EnsureFrameHook();

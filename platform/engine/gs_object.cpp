@@ -40,7 +40,19 @@ IGSObject* IGSObject::CreateObject(CRTTI* record, bool activate, const char* nam
   created->SetLevel(LevelOfCreator(this));
   if (activate) created->ActivateOnModule();
   created->OnCreate();
+  created->FinishActivationSetup(false);
   return created;
+}
+
+void IGSObject::ActivateOnModule() {
+  const bool wasActive = active_;
+  active_ = true;
+  if (!wasActive && activationTold_) OnActivateOnModule();
+}
+
+void IGSObject::FinishActivationSetup(bool tellNow) {
+  activationTold_ = true;
+  if (tellNow && active_) OnActivateOnModule();
 }
 
 CRTTI* IGame::GetNativeClass() {
@@ -63,6 +75,7 @@ IGSObject* IGSObject::CreateObjectWithID(CRTTI* record, int id, bool activate, c
   created->SetLevel(LevelOfCreator(this));
   if (activate) created->ActivateOnModule();
   created->OnCreate();
+  created->FinishActivationSetup(false);
   return created;
 }
 

@@ -56,7 +56,9 @@ class IGSObject : public CRTTIObject {
   // The physics world the object's bodies live in (physics_world.h).
   IOdeManagerBind* OdeManagerBind() const;
 
-  void ActivateOnModule() { active_ = true; }
+  // An object that was not active hears of its activation through
+  // OnActivateOnModule, once its creation is over.
+  void ActivateOnModule();
   void DeactivateOnModule() { active_ = false; }
   bool IsActiveOnModule() const { return active_; }
 
@@ -150,6 +152,13 @@ class IGSObject : public CRTTIObject {
   void RunCreateCallback();
   // After every object of a level file got its OnCreate.
   virtual void OnPostCreate() {}
+  // The object became active on its module: an object of a level file that
+  // is still active once every object of the file had its OnPostCreate, and
+  // any created object each time it goes from inactive to active.
+  virtual void OnActivateOnModule() {}
+  // Ends the object's creation: from here on activations are told
+  // (level.cpp, CreateObject); `tellNow` tells an active object at once.
+  void FinishActivationSetup(bool tellNow);
   virtual void OnDestroy() {}
   virtual void OnFrame() {}
   virtual void OnPostUpdate() {}
@@ -205,6 +214,7 @@ class IGSObject : public CRTTIObject {
   int netId_ = 0;
   int role_ = kRoleAuthority;
   bool active_ = false;
+  bool activationTold_ = false;
   int guardCount_ = 0;
   uint32_t gsoFlags_ = 0;
   int privateOwnerId_ = 0;

@@ -140,7 +140,9 @@ bool ApplyFieldKeyword(LevelLoad& load, IGSObject* object, const CWVPARSE_KEYWOR
 // kind; false when the keyword is neither.
 bool ApplyPlacementKeyword(LevelLoad& load, IGSObject* object, const CWVPARSE_KEYWORD& keyword, bool& ok) {
   const bool position = std::strcmp(keyword.name, "position") == 0;
-  if (!position && std::strcmp(keyword.name, "parent") != 0) return false;
+  const bool scale = std::strcmp(keyword.name, "scale") == 0;
+  const bool forward = std::strcmp(keyword.name, "forward") == 0;
+  if (!position && !scale && !forward && std::strcmp(keyword.name, "parent") != 0) return false;
   auto* placed = dynamic_cast<IControlObject*>(object);
   const std::string what = std::string(keyword.name) + " of " + object->GetName();
   ok = false;
@@ -148,10 +150,15 @@ bool ApplyPlacementKeyword(LevelLoad& load, IGSObject* object, const CWVPARSE_KE
     LevelLoadFail(load, what + ": not a placed object");
     return true;
   }
-  if (position) {
+  if (position || scale || forward) {
     const auto* v = dynamic_cast<const CWVPARSE_VEC3*>(keyword.Param(0));
-    if (v) placed->SetLocalPosition(vec3(v->value[0], v->value[1], v->value[2]));
-    ok = v || LevelLoadFail(load, "bad value for " + what);
+    if (!v) return LevelLoadFail(load, "bad value for " + what), true;
+    const vec3 value(v->value[0], v->value[1], v->value[2]);
+    if (position) placed->SetLocalPosition(value);
+    if (scale) placed->SetLocalScale(value);
+    // Placed objects stand upright; the forward direction turns them about y.
+    if (forward) placed->FromUpForwardPos(vec3(0, 1, 0), value, placed->GetLocalPosition());
+    ok = true;
     return true;
   }
   const char* parent = LevelParamText(keyword, 0);
@@ -169,6 +176,9 @@ bool CreateLevelObject(LevelLoad& load, const CWVPARSE_KEYWORD& keyword) {
   load.objects.push_back(object);
   object->SetLevel(load.level);
   object->SetGSOFlags(kGSOFlagLevelLoad);
+  // Placed objects stand in the level from the start; one that does not want
+  // to be seen deactivates itself while it is created.
+  object->ActivateOnModule();
   for (const CWVPARSE_KEYWORD* field = keyword.child; field; field = field->next) {
     bool placed = false;
     if (ApplyPlacementKeyword(load, object, *field, placed)) {
@@ -271,6 +281,7 @@ ILevel* BuildLevel(const char* levelClassName, CWVParse& parser, const char* sou
   for (IGSObject* object : load.objects) object->RunCreateCallback();
   for (IGSObject* object : load.objects) object->OnPostCreate();
   load.level->OnPostCreate();
+  for (IGSObject* object : load.objects) object->FinishActivationSetup(true);
   return load.level;
 }
 

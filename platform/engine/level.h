@@ -15,6 +15,9 @@
 //   !ref(s, s)        object fields by the name of another object of the file;
 //                     on a container field each ref appends one
 //   !position(v3)     local position of a placed object (IControlObject)
+//   !scale(v3)        its local scale
+//   !forward(v3)      its forward direction, the object kept upright (put it
+//                     after the position)
 //   !module(s)        the class of the level module (a class derived from
 //                     ILevel); only files loaded as modules need it. Its
 //                     block sets the module's own fields, as an object's does
@@ -28,6 +31,8 @@
 // Objects get their ids in file order. Fields are set through the classes'
 // typed field accessors; once every object stands with its fields, each gets
 // OnCreate and then OnPostCreate, in file order, and carries kGSOFlagLevelLoad.
+// Objects stand active from their creation; those still active after the
+// last OnPostCreate then get OnActivateOnModule, in file order.
 // A file that does not parse, an unknown class or field, a value of the wrong
 // kind or range, or an unresolved ref fails the whole load: nothing of the
 // level remains.

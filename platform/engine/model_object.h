@@ -9,6 +9,7 @@
 // parts; the engine reaches those through a cross cast.
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -265,6 +266,57 @@ class IModelObject {
   // A looping clip started another turn; a blend into a clip ended.
   virtual void OnAnimCycle(const char* animation) { (void)animation; }
   virtual void OnAnimMorph(const char* animation) { (void)animation; }
+
+  // Playback by id as character controllers drive it
+  // (model_object_playback.cpp). Element 0 stands for the whole model (the
+  // "" of the name forms); any other element index for that element.
+  int GetAnimID(int element, const char* name) const;
+  // A negative repeat count loops until replaced; any other plays the clip
+  // once. `blendIn` is the renderer's; the stand-in only remembers it.
+  bool PlayAnim(int id, int repeatCount, bool blendIn, float startFrame, float endFrame);
+  bool GetAnimBlendIn() const { return animBlendIn_; }
+  void SetAnimMorphTime(int element, float seconds, bool enable, int mode);
+  // Changes the speed of the clip playing if it is `id`, keeping its place.
+  void SetAnimSpeed(int id, float speed, bool keepPlace);
+  float GetAnimSpeed() const { return animSpeed_; }
+  // Seconds; -1 for a clip the mesh does not have.
+  float GetAnimLength(const char* name) const;
+  // Frames per second of a clip; 0 for an unknown id.
+  float GetAnimFreq(int id) const;
+  // The frame the clip has reached as of the last animation update: the
+  // one playing, or the one that ended last (its final frame). -1 for any
+  // other id, and for a clip started but not yet updated.
+  float GetAnimFrame(int id) const;
+  // Whether a clip (`id`, or any with -1) plays on the element.
+  bool IsPlayingAnimOnElement(int element, int id) const;
+  // A paused clip keeps its place and fires nothing until resumed.
+  void PauseAnim(int element, bool paused, bool keepPlace);
+  bool IsAnimPaused() const { return animPaused_; }
+  // Brings this model's animation up to the clock now, outside the frame's
+  // animation stage.
+  void UpdateAnimations();
+
+  // Element poses set by the game (arm solvers and the like). A pose is
+  // kept relative to the model, so it moves with it until set again.
+  vec3 GetElementWorldPos(int element) const;
+  // False for an element the mesh does not have.
+  bool SetElementWorldMatrix(int element, const mtx43& world);
+
+  // Distances at which the mesh gives way to its coarser levels of detail;
+  // the stand-in draws nothing and only keeps them. Levels outside
+  // [0, kLodLevels) are ignored and read as 0.
+  static constexpr int kLodLevels = 4;
+  void SetLodDistance(int level, float distance);
+  float GetLodDistance(int level) const;
+
+ private:
+  bool animBlendIn_ = false;
+  bool animPaused_ = false;
+  float animPausedAt_ = 0.0f;
+  int animEndedIndex_ = -1;
+  float animEndedTime_ = 0.0f;
+  std::map<int, mtx43> elementPoses_;
+  float lodDistances_[kLodLevels] = {};
 };
 
 #pragma GCC visibility pop

@@ -39,6 +39,8 @@ bool IModelObject::PlayAnim(int id, const char* element, bool loop, float startF
   animRangeTo_ = endFrame < 0.0f ? -1.0f : endFrame / kAnimFramesPerSecond;
   animElement_ = element ? element : "";
   animLastTime_ = -1.0f;
+  animPaused_ = false;
+  animEndedIndex_ = -1;
   engine::AnimationPlayer().Add(this);
   return true;
 }

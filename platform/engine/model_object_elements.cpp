@@ -8,6 +8,11 @@ mtx43 IModelObject::GetElementWorldMatrix(int element) const {
   const IControlObject* control = GetControlObject();
   mtx43 world = control ? control->GetWorldMatrix() : mtx43();
   if (element < 0 || element >= GetElementsNumber() || !control) return world;
+  if (auto pose = elementPoses_.find(element); pose != elementPoses_.end()) {
+    mtx43 posed = pose->second;
+    posed *= world;
+    return posed;
+  }
   const vec3 pivot = GetMeshDescription()->elements[static_cast<size_t>(element)].pivot;
   const vec3 scale = control->GetLocalScale();
   // The pivot sits in the mesh's own (scaled) space, as children hang on it.

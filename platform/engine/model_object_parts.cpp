@@ -118,6 +118,8 @@ bool IModelObject::PlayAnim(const char* name, float speed) {
     animElement_.clear();
     // Below 0 until the first update, which also fires the events at time 0.
     animLastTime_ = -1.0f;
+    animPaused_ = false;
+    animEndedIndex_ = -1;
     engine::AnimationPlayer().Add(this);
     return true;
   }
@@ -136,6 +138,7 @@ const char* IModelObject::GetAnimName() const {
 
 float IModelObject::GetAnimTime() const {
   if (animIndex_ < 0) return -1.0f;
+  if (animPaused_) return animPausedAt_;
   return static_cast<float>((engine::Tools().GetTime() - animStart_) * animSpeed_);
 }
 

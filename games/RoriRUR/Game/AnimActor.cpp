@@ -14,8 +14,8 @@ ISpeechLevelModule* AnimActor::GetSpeechModule() const { return dynamic_cast<ISp
 
 void AnimActor::OnCreate() {
   BrimelActor::OnCreate();
-  // The stand-in engine tells no object when a module activates it; an actor
-  // made active takes its frame handler at once.
+  // An actor created active is not told of that activation: it takes its
+  // frame handler at once.
   if (IsActiveOnModule()) OnActivateOnModule();
 }
 

@@ -1,5 +1,6 @@
 #include "games/RoriRUR/Game/Level.h"
 
+#include "foundation/RuntimeRand.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/GameEngine/KelvoScriptManager.h"
@@ -143,6 +144,10 @@ void Level::OnCreate() {
     }
   }
   ResetLevelFactors();
+  // A level read from its file starts its run here, before its objects are
+  // created: their animation choices then repeat from run to run. Modules
+  // made without a file (the everlasting one) leave the stream alone.
+  if (*GetLevelFileName()) RuntimeSRand(kRuntimeRandStartSeed);
 }
 
 void Level::OnCreateEditor() { InitODE(); }

@@ -5,12 +5,40 @@
 #include <string>
 
 #include "FrameTestClasses.h"
+#include "platform/engine/control_object.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/process_binding.h"
 #include "platform/filesystem/crash_log.h"
 
 namespace engine_test {
 namespace {
+
+// Notes when it hears it went live; with nCount -1 it hides itself as it is created.
+class ActivationRecorder : public Recorder {
+ public:
+  static CRTTI s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void OnCreate() override {
+    Recorder::OnCreate();
+    if (nCount == -1) DeactivateOnModule();
+  }
+  void OnActivateOnModule() override { FrameLog().push_back(std::string("activate ") + GetName()); }
+};
+
+CRTTIObject* CreateActivationRecorder() { return new ActivationRecorder; }
+CRTTI ActivationRecorder::s_RTTI("ActivationRecorder", 0x2F1F1, nullptr, &Recorder::s_RTTI, nullptr, nullptr, false,
+                                 false, static_cast<int>(sizeof(ActivationRecorder)), &CreateActivationRecorder);
+
+// A placed object of a level file.
+class PlacedProbe : public IControlObject, public IGSObject {
+ public:
+  static CRTTI s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+};
+
+CRTTIObject* CreatePlacedProbe() { return new PlacedProbe; }
+CRTTI PlacedProbe::s_RTTI("PlacedProbe", 0x2F1F2, nullptr, nullptr, IControlObject::GetNativeClass(), nullptr, false,
+                          false, static_cast<int>(sizeof(PlacedProbe)), &CreatePlacedProbe);
 
 class LevelTest : public ::testing::Test {
  protected:
@@ -46,6 +74,54 @@ TEST_F(LevelTest, LoadsObjectsWithFieldsAndIdsInFileOrderThenCreatesThem) {
   EXPECT_EQ(FrameLog(), expected);
   engine::UnloadLevel(level);
   EXPECT_EQ(engine::ObjectManager().GetOwnedCount(), 0);
+}
+
+TEST_F(LevelTest, PlacedObjectsGoLiveAfterEveryPostCreateUnlessTheyHidThemselves) {
+  const std::wstring text =
+      L"!object(s, s)\n!int(s, i)\n"
+      L"object(\"ActivationRecorder\", \"Shown\")\n"
+      L"object(\"ActivationRecorder\", \"Hidden\") {\n  int(\"nCount\", -1)\n}\n";
+  ILevel* level = engine::LoadLevelFromText("RecorderLevel", text.c_str(), text.size(), "live.lvl");
+  ASSERT_NE(level, nullptr);
+  const std::vector<std::string> expected = {"create Shown", "create Hidden", "postcreate Shown", "postcreate Hidden",
+                                             "activate Shown"};
+  EXPECT_EQ(FrameLog(), expected);
+  IGSObject* shown = level->GetObjectByName("Shown");
+  IGSObject* hidden = level->GetObjectByName("Hidden");
+  EXPECT_TRUE(shown->IsActiveOnModule());
+  EXPECT_FALSE(hidden->IsActiveOnModule());
+  FrameLog().clear();
+  // Told at each change from inactive to active, never for one already active.
+  hidden->ActivateOnModule();
+  hidden->ActivateOnModule();
+  shown->DeactivateOnModule();
+  shown->ActivateOnModule();
+  EXPECT_EQ(FrameLog(), (std::vector<std::string>{"activate Hidden", "activate Shown"}));
+  // Made active by its creator: it knows already; a later activation is told.
+  FrameLog().clear();
+  IGSObject* made = shown->CreateObject(&ActivationRecorder::s_RTTI, true, "Made");
+  ASSERT_NE(made, nullptr);
+  made->DeactivateOnModule();
+  made->ActivateOnModule();
+  EXPECT_EQ(FrameLog(), (std::vector<std::string>{"create Made", "activate Made"}));
+  engine::UnloadLevel(level);
+}
+
+TEST_F(LevelTest, PlacedObjectsTakeScaleAndAnUprightForwardFromTheFile) {
+  const std::wstring text =
+      L"!object(s, s)\n!position(v3)\n!scale(v3)\n!forward(v3)\n"
+      L"object(\"PlacedProbe\", \"Turned\") {\n  position([10, 0, 5])\n  forward([1, 0, 0])\n  scale([2, 3, 4])\n}\n";
+  ILevel* level = engine::LoadLevelFromText("RecorderLevel", text.c_str(), text.size(), "placed.lvl");
+  ASSERT_NE(level, nullptr);
+  auto* turned = dynamic_cast<IControlObject*>(level->GetObjectByName("Turned"));
+  ASSERT_NE(turned, nullptr);
+  EXPECT_EQ(turned->GetLocalScale(), vec3(2, 3, 4));
+  EXPECT_EQ(turned->GetWorldPosition(), vec3(10, 0, 5)) << "turning keeps the place";
+  EXPECT_NEAR(turned->GetForwardVector().x, 1.0f, 1e-6f);
+  EXPECT_NEAR(turned->GetUpVector().y, 1.0f, 1e-6f);
+  engine::UnloadLevel(level);
+  const std::wstring bad = L"!object(s, s)\n!scale(s)\nobject(\"PlacedProbe\", \"x\") {\n  scale(\"big\")\n}\n";
+  EXPECT_EQ(engine::LoadLevelFromText("RecorderLevel", bad.c_str(), bad.size(), "bad.lvl"), nullptr);
 }
 
 TEST_F(LevelTest, AnyBadPartFailsTheWholeLoadAndLeavesNothing) {

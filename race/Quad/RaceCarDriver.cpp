@@ -1,0 +1,196 @@
+#include "race/Quad/RaceCarDriver.h"
+
+#include <algorithm>
+
+#include "foundation/ScriptCache.h"
+#include "games/GameEngine/ClassRegistration.h"
+#include "games/RoriRUR/Game/SaveHelpers.h"
+#include "platform/engine/save_chunks.h"
+#include "race/Quad/DriverVehicle.h"
+
+CRTTIGameScript<RaceCarDriver> RaceCarDriver::s_RTTI("RaceCarDriver", RaceCarDriver::kClassId,
+                                                     &RaceCarDriver::RegisterFields, &ModelObject::s_RTTI);
+
+void RaceCarDriver::RegisterFields() {
+  RTTIFields<RaceCarDriver> fields(s_RTTI);
+  fields.Pointer<ModelObject>(&RaceCarDriver::m_Car, ModelObject::s_RTTI, "m_Car",
+                              "f:EDIT;e:BROWSE_OBJECT|CONTEXT;c:OFFROAD;d:Race Car;")
+      .Compress<int>(1, -1, 1000, 0, "int");
+}
+
+namespace {
+
+// The mesh attribute the rider's tint colours.
+constexpr int kDriverTintAttribute = 3;
+// The part of a pose that blends into the next one.
+constexpr float kLandingBlendOut = 0.4f;
+
+}  // namespace
+
+IDriverVehicle* RaceCarDriver::GetVehicle() const { return dynamic_cast<IDriverVehicle*>(m_Car); }
+
+void RaceCarDriver::OnCreate() {
+  ModelObject::OnCreate();
+  // Only a vehicle a rider can ride is kept.
+  if (!GetVehicle()) m_Car = nullptr;
+  ApplyTint();
+  RegisterFrameHandler(1);
+  ClearFlag(kEngineFlag4);
+  if (!m_AnimGraph) m_AnimGraph = std::make_unique<DriverAnimGraph>();
+  m_AnimGraph->SetModel(this);
+  m_AnimGraph->Clear();
+  m_AnimGraph->Load(kAnimScript);
+  SetupLodDistances();
+}
+
+void RaceCarDriver::SetupLodDistances() {
+  IDriverVehicle* vehicle = GetVehicle();
+  if (!vehicle || !vehicle->HasRaceGameMode()) return;
+  if (vehicle->IsLocalPlayerVehicle()) {
+    SetLodDistance(0, kPlayerLodDistance);
+    SetLodDistance(1, kPlayerLodDistance);
+    return;
+  }
+  SetLodDistance(0, kLod0Distance);
+  SetLodDistance(1, kLod1Distance);
+  ScriptRef script = LoadScript(kLodDistancesScript);
+  for (ScriptRef keyword = script; keyword; keyword = keyword.Next()) {
+    if (!keyword.IsKeyword("SetLodDistance")) continue;
+    const CWVPARSE_PARAM* level = keyword.Get()->Param(1);
+    SetLodDistance(level && level->kind == CWVPARSE_KIND_INT ? keyword.GetInt(1) : 0, keyword.GetFloat(0));
+  }
+  script.Release();
+}
+
+void RaceCarDriver::OnDestroy() {
+  if (m_AnimGraph) m_AnimGraph->Clear();
+  m_AnimGraph.reset();
+  ModelObject::OnDestroy();
+}
+
+void RaceCarDriver::ApplyTint() { SetMeshAttribute(kDriverTintAttribute, m_Tint); }
+
+void RaceCarDriver::AttachToVehicle() {
+  if (!m_Car) return;
+  m_Seated = true;
+  const int seat = m_Car->GetElementID(kSeatElement);
+  if (seat >= 0) {
+    SetPhysicsType(0, "", true);
+    m_Car->AttachChildToMeshElement(this, seat, false);
+    SetLocalMatrix(mtx43().SetIdentity());
+  }
+  SetFlag(kSeatedCollisionFlag);
+  ClearFlag(kEngineFlag4);
+}
+
+void RaceCarDriver::OnFrame() {
+  IDriverVehicle* vehicle = GetVehicle();
+  if (!vehicle || !vehicle->IsVehicleActive()) return;
+  if (!m_Seated) AttachToVehicle();
+  // A rider left behind (no seat to sit on, or thrown off by a teleport)
+  // tries again.
+  const vec3 apart = GetWorldPosition() - m_Car->GetWorldPosition();
+  if (!vehicle->IsVehicleDead() && Dot(apart, apart) > kReseatDistanceSq) AttachToVehicle();
+  ClearFlag(kEngineFlag4);
+}
+
+void RaceCarDriver::RequestAnimState(int id, bool restart, bool immediate) {
+  if (!m_AnimGraph) return;
+  const DriverAnimState* current = m_AnimGraph->GetCurrentState();
+  if (!current || current->m_Id != id || restart) {
+    m_AnimGraph->SetState(id, immediate ? 2 : 3, restart);
+    return;
+  }
+  // The current state is on its way to another one: ask for it again.
+  if (current->m_CurrentGroup && current->m_CurrentGroup->m_TargetState != id) m_AnimGraph->SetState(id, 3, false);
+}
+
+void RaceCarDriver::PlayLandingAnim(int type) {
+  const int id = type == 1 ? kStateBadLanding01 : type == 2 ? kStateBadLanding03 : kStateGoodLanding;
+  const DriverAnimState* current = m_AnimGraph ? m_AnimGraph->GetCurrentState() : nullptr;
+  // A state still on its way to another one is not where the rider is.
+  const bool leaving = current && current->m_CurrentGroup && current->m_CurrentGroup->m_TargetState != current->m_Id;
+  if (m_AnimGraph && (!current || current->m_Id != id || leaving)) m_AnimGraph->SetState(id, 3, false);
+  m_LandingPoseEnd = GetTime() + GetRemainingStateTime();
+}
+
+float RaceCarDriver::GetRemainingStateTime() const {
+  const DriverAnimState* current = m_AnimGraph ? m_AnimGraph->GetCurrentState() : nullptr;
+  if (!current) return 0.0f;
+  for (const auto& group : current->m_Groups) {
+    if (group->m_TargetState != current->m_Id || group->m_Links.empty()) continue;
+    const float length = GetAnimLength(group->m_Links.front()->m_Animation.c_str());
+    return std::max(length - kLandingBlendOut, 0.0f);
+  }
+  return 0.0f;
+}
+
+int RaceCarDriver::GetAnimStateId() const {
+  const DriverAnimState* current = m_AnimGraph ? m_AnimGraph->GetCurrentState() : nullptr;
+  return current ? current->m_Id : kNoState;
+}
+
+bool RaceCarDriver::SelectCountdownPose() {
+  IDriverVehicle* vehicle = GetVehicle();
+  if (!vehicle || !vehicle->HasRaceGameMode()) return false;
+  if (!vehicle->IsCountingDown()) {
+    m_CountdownPoseStart = 0.0;
+    return false;
+  }
+  const double now = GetTime();
+  if (m_CountdownPoseStart == 0.0) m_CountdownPoseStart = now;
+  const bool idle = now - m_CountdownPoseStart < vehicle->GetCountdownLength() - kStartPoseLead;
+  RequestAnimState(idle ? kStateFrontIdle : kStatePrepareToStart, false, false);
+  return true;
+}
+
+void RaceCarDriver::OnPostUpdate() {
+  ++m_UpdateCounter;
+  IDriverVehicle* vehicle = GetVehicle();
+  if (!vehicle || !m_AnimGraph) return;
+  if (!vehicle->IsVehicleActive() && !vehicle->IsBeforeRunning()) {
+    if (!m_AnimGraph->IsPaused()) m_AnimGraph->Pause();
+    return;
+  }
+  m_AnimGraph->Resume();
+  SelectCountdownPose();
+  m_AnimGraph->UpdateAll(GetTimeDelta());
+}
+
+void RaceCarDriver::Save(ISaveFile* file) {
+  FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
+  if (!chunk) return;
+  ModelObject::Save(&chunk);
+  ISGChunk* out = chunk.GetChunk();
+  out->WriteFloat(m_PersistedA);
+  out->WriteBool(m_PersistedB);
+  out->WriteFloat(m_PersistedC);
+  out->WriteBool(m_PersistedD);
+  out->WriteFloat(m_PersistedE);
+  for (float part : {m_Tint.x, m_Tint.y, m_Tint.z, m_Tint.w}) out->WriteFloat(part);
+  out->WriteVec3(m_SmoothedSteer);
+  out->WriteVec3(m_SmoothedPressure);
+  out->WriteVec3(m_SmoothedThird);
+  out->WriteInt(m_UpdateCounter);
+}
+
+void RaceCarDriver::Load(ISaveFile* file) {
+  FileChunk chunk(SgOpenChunk(file));
+  if (chunk.GetID() != kSaveChunkId) return;
+  ModelObject::Load(&chunk);
+  ISGChunk* in = chunk.GetChunk();
+  m_PersistedA = in->ReadFloat();
+  m_PersistedB = in->ReadBool();
+  m_PersistedC = in->ReadFloat();
+  m_PersistedD = in->ReadBool();
+  m_PersistedE = in->ReadFloat();
+  m_Tint.x = in->ReadFloat();
+  m_Tint.y = in->ReadFloat();
+  m_Tint.z = in->ReadFloat();
+  m_Tint.w = in->ReadFloat();
+  m_SmoothedSteer = in->ReadVec3();
+  m_SmoothedPressure = in->ReadVec3();
+  m_SmoothedThird = in->ReadVec3();
+  m_UpdateCounter = in->ReadInt();
+  ApplyTint();
+}
