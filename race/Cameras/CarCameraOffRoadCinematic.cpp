@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "foundation/MathHelpers.h"
 #include "foundation/Random.h"
+#include "foundation/RuntimeRand.h"
 #include "foundation/SharedHelpers.h"
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
@@ -262,8 +262,8 @@ void CarCameraOffRoad::StepRoadside() {
     }
   }
   if (distance > 800.0f) {
-    const float b = static_cast<float>(std::rand() % 50);
-    const float a = static_cast<float>(std::rand() % 50);
+    const float b = static_cast<float>(RuntimeRand() % 50);
+    const float a = static_cast<float>(RuntimeRand() % 50);
     PlaceCameraBody(car + vec3(a, 300, b));
   }
 }
