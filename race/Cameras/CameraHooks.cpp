@@ -16,6 +16,14 @@ bool IsLive(const IGSObject* object, int id) {
   return object && g_pObjectManager && g_pObjectManager->FindObjectByID(id) == object;
 }
 
+IGSObject* LiveInLevel(const ILevel* level, IGSObject* object) {
+  if (!level || !object) return nullptr;
+  for (IGSObject* live : level->GetObjects()) {
+    if (live == object) return object;
+  }
+  return nullptr;
+}
+
 bool IsLevelFrozen(const IGSObject* object) {
   const ILevel* level = object ? object->GetLevel() : nullptr;
   return level && level->IsTimerFreezed();

@@ -132,6 +132,9 @@ ICameraHUD* FindHUD();
 // (a level deletes its objects newest first): the pointer only while the id
 // still names it.
 bool IsLive(const IGSObject* object, int id);
+// The object a level keeps a plain pointer to, or null once the engine has
+// deleted it (compared with the level's live objects, never read).
+IGSObject* LiveInLevel(const ILevel* level, IGSObject* object);
 // A frozen level timer stops the cinematic drifts and the orbit.
 bool IsLevelFrozen(const IGSObject* object);
 }  // namespace camera_hooks

@@ -5,6 +5,7 @@
 #include "foundation/Random.h"
 #include "games/RoriRUR/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "race/Cameras/CameraHooks.h"
 #include "race/Game/KelvoForceFeedbackManager.h"
 
 namespace {
@@ -14,7 +15,8 @@ constexpr float kShakeTimeEpsilon = 0.0001f;
 void PlayShakeRumble(float duration, float strength) {
   auto* module = dynamic_cast<BrimelModule*>(g_BrimelGameState.activeGameModule);
   if (!module) return;
-  auto* rumble = dynamic_cast<KelvoForceFeedbackManager*>(module->GetForceFeedbackManager());
+  auto* rumble =
+      dynamic_cast<KelvoForceFeedbackManager*>(camera_hooks::LiveInLevel(module, module->GetForceFeedbackManager()));
   if (!rumble) return;
   rumble->PlayRumble(0.0625f * duration, duration, 0.15625f * duration, std::clamp(strength, 0.001f, 1.0f));
 }

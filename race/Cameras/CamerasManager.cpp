@@ -106,7 +106,8 @@ void CamerasManager::DeactivateCamera() {
   BrimelModule* module = Module();
   if (!module || !wasActive) return;
   if (auto* fallback = dynamic_cast<IBaseCamera*>(module->GetFreeCamera())) module->SetViewCamera(fallback);
-  if (auto* rumble = dynamic_cast<CForceFeedbackManager*>(module->GetForceFeedbackManager())) rumble->SetOwner(nullptr);
+  IGSObject* feedback = camera_hooks::LiveInLevel(module, module->GetForceFeedbackManager());
+  if (auto* rumble = dynamic_cast<CForceFeedbackManager*>(feedback)) rumble->SetOwner(nullptr);
 }
 
 void CamerasManager::ForwardHUDHook1(int value) {
@@ -173,7 +174,8 @@ void CamerasManager::ActivateCamera(int number, IGSObject* being) {
   if (!module) return;
   module->SetViewCamera(camera);
   camera->ForceFrame();
-  if (auto* rumble = dynamic_cast<CForceFeedbackManager*>(module->GetForceFeedbackManager())) rumble->SetOwner(being);
+  IGSObject* feedback = camera_hooks::LiveInLevel(module, module->GetForceFeedbackManager());
+  if (auto* rumble = dynamic_cast<CForceFeedbackManager*>(feedback)) rumble->SetOwner(being);
 }
 
 void CamerasManager::ActivateNextCamera() {
