@@ -33,3 +33,17 @@ void ILevel::AcquireObjectModule(IGSObject* object) {
   object->SetLevel(this);
   engine::HostCallLog().Add("ILevel::AcquireObjectModule " + std::to_string(object->GetID()));
 }
+
+bool ILevel::IsVarlistVariableModifiedByMovie(const char* name) const {
+  const std::string key = name ? name : "";
+  for (const std::string& held : movieHeldVariables_) {
+    if (held == key) return true;
+  }
+  return false;
+}
+
+void ILevel::SetVarlistVariableModifiedByMovie(const char* name, bool held) {
+  const std::string key = name ? name : "";
+  std::erase(movieHeldVariables_, key);
+  if (held) movieHeldVariables_.push_back(key);
+}

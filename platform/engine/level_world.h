@@ -105,6 +105,9 @@ class CLevelWorld {
   bool SetViewCamera(int view, IBaseCamera* camera);
   // -1 when no view bears the name.
   int FindView(const char* name) const;
+  // Whether the view draws the underwater effects (on for a new view).
+  void EnableViewUnderwaterEffects(int view, bool enable);
+  bool AreViewUnderwaterEffectsEnabled(int view) const;
 
   // Objects of the level that are lights or cameras, in id order.
   std::vector<ILightObject*> GetLights() const;
@@ -123,6 +126,7 @@ class CLevelWorld {
     int cameraId = 0;
     float x = 0.0f, y = 0.0f, width = 1.0f, height = 1.0f;
     bool used = false;
+    bool underwater = true;
   };
 
   const ILevel& Level() const;

@@ -103,6 +103,9 @@ void CTools::Reset() {
   displayedModule_ = nullptr;
   displayedModuleKind_ = 0;
   gameSettingsMask_ = 0;
+  postProcess_.clear();
+  postProcessLog_.clear();
+  hitScreenEffectsAllowed_ = true;
   playerDataFolder_.clear();
   animationFolder_.clear();
 }

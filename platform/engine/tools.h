@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/MathTypes.h"
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
 #include "platform/engine/texts_table.h"
@@ -181,6 +182,21 @@ class ITools {
   // A new identifier for an object of the class: each class counts from 1
   // on its own (tools_identifiers.cpp); 0 without a class.
   virtual int NewIdentifier(const CRTTI* record) = 0;
+
+  // Named renderer post-process parameters (tools_postprocess.cpp). Headless
+  // nothing consumes them: the values are kept, so a read answers the last
+  // write (0 for a name never written).
+  virtual void SetPostProcessFloat(const char* name, float value) = 0;
+  virtual void SetPostProcessInt(const char* name, int value) = 0;
+  virtual void SetPostProcessVector(const char* name, const vec4& value) = 0;
+  virtual float GetPostProcessFloat(const char* name) = 0;
+  virtual int GetPostProcessInt(const char* name) = 0;
+  virtual vec4 GetPostProcessVector(const char* name) = 0;
+  // The player's setting that allows the hit, shoot, splat and damage
+  // screen effects (on unless switched off).
+  virtual bool AreHitScreenEffectsAllowed() = 0;
+  // The vector turned by the angle (degrees) about the axis, right-handed.
+  virtual vec3 RotateVectorAroundAxis(const vec3& vector, float degrees, const vec3& axis) = 0;
 };
 
 class CTools final : public ITools {
@@ -279,6 +295,14 @@ class CTools final : public ITools {
   void SetGameSettingsMask(int mask) override { gameSettingsMask_ = mask; }
   uint32_t GetTickCount() override;
   int NewIdentifier(const CRTTI* record) override;
+  void SetPostProcessFloat(const char* name, float value) override;
+  void SetPostProcessInt(const char* name, int value) override;
+  void SetPostProcessVector(const char* name, const vec4& value) override;
+  float GetPostProcessFloat(const char* name) override;
+  int GetPostProcessInt(const char* name) override;
+  vec4 GetPostProcessVector(const char* name) override;
+  bool AreHitScreenEffectsAllowed() override { return hitScreenEffectsAllowed_; }
+  vec3 RotateVectorAroundAxis(const vec3& vector, float degrees, const vec3& axis) override;
 
   static constexpr uint8_t kDefaultStoredEngineByte = 9;
 
@@ -307,6 +331,11 @@ class CTools final : public ITools {
   int GetDisplayedModuleKind() const { return displayedModuleKind_; }
   // The mask the game handed over last, 0 before it did.
   int GetGameSettingsMask() const { return gameSettingsMask_; }
+  // Test seam: the player's screen-effect setting.
+  void SetHitScreenEffectsAllowed(bool allowed) { hitScreenEffectsAllowed_ = allowed; }
+  // Every post-process write so far, in order ("name=value").
+  const std::vector<std::string>& GetPostProcessLog() const { return postProcessLog_; }
+  bool HasPostProcessValue(const char* name) const;
   // Texts, clock, language, effect files, platform and display back to a fresh start.
   void Reset();
 
@@ -336,6 +365,9 @@ class CTools final : public ITools {
   IGSObject* displayedModule_ = nullptr;
   int displayedModuleKind_ = 0;
   int gameSettingsMask_ = 0;
+  std::map<std::string, vec4> postProcess_;
+  std::vector<std::string> postProcessLog_;
+  bool hitScreenEffectsAllowed_ = true;
 };
 
 namespace engine {

@@ -30,6 +30,7 @@
 #include "platform/engine/mesh_description.h"
 #include "platform/engine/model_object.h"
 #include "platform/engine/platform_events.h"
+#include "platform/engine/scheduler.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/KelvoGameHooks.h"
 #include "tests/race/Game/KelvoGameFixture.h"

@@ -93,6 +93,7 @@ class BrimelModule : public Level,
   virtual IGSObject* GetFXDefsManager() const { return m_FXDefsManager; }
   virtual IGSObject* GetLogsManager() const { return m_LogsManager; }
   virtual IGSObject* GetCamerasManager() const { return m_CamerasManager; }
+  IGSObject* GetForceFeedbackManager() const { return m_ForceFeedbackManager; }
   virtual IGSObject* GetMissilesManager() const { return m_MissilesManager; }
   virtual IGSObject* GetNature() const { return m_Nature; }
   virtual void SetLogsManager(IGSObject* manager) { m_LogsManager = manager; }
