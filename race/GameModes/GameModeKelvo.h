@@ -15,6 +15,7 @@
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "race/Game/KelvoForceFeedbackManager.h"
 #include "race/Game/KelvoGameHooks.h"
+#include "race/GameModes/GameModeKelvoTrackLink.h"
 #include "race/GameModes/RaceModeFaces.h"
 
 class GameModeKelvo;
@@ -296,6 +297,11 @@ class GameModeKelvo : public GameMode,
   virtual int GetEliminatedCount() const { return 0; }
   virtual int GetGateCount() const { return -1; }
   virtual void OnArenaGatePassed(IRaceModeRacer* racer, IGSObject* gate) { (void)racer, (void)gate; }
+  // Whether the racer is a recorded ghost rather than a rider (the time
+  // attack drives one).
+  virtual bool IsGhostRacer(const IRaceModeRacer* racer) const { return (void)racer, false; }
+  // The race as the track sensors see it.
+  ITrackRaceMode* GetTrackRaceMode() { return &m_TrackLink; }
   virtual void OnGateCollected() {}
   virtual void OnRacerPathEvent(IRaceModeRacer* racer, IGSObject* pathPoint) { (void)racer, (void)pathPoint; }
   virtual void OnRacerRespawn(IRaceModeRacer* racer, bool flag) { (void)racer, (void)flag; }
@@ -352,6 +358,7 @@ class GameModeKelvo : public GameMode,
   RaceClasses m_RaceClasses = DefaultRaceClasses();
   int m_GameModeType = -1;
   int m_RaceState = race_mode::kIdle;
+  GameModeKelvoTrackLink m_TrackLink{*this};
   bool m_RaceEnded = false;
   bool m_Preparation = true;
   bool m_ResetPlayerDamage = false;

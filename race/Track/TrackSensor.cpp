@@ -8,6 +8,7 @@
 #include "games/RoriRUR/Game/Modules/ModulePlayerPosition.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/SaveHelpers.h"
+#include "race/GameModes/GameModeKelvo.h"
 #include "platform/engine/level.h"
 #include "scripting/LevelScript/Action.h"
 
@@ -39,10 +40,12 @@ const CRTTIVoidMethod g_TrackSensorCheckMethod(&sensor_Track::s_RTTI, "Check",
 
 ITrackRaceMode* FindTrackRaceMode(const IGSObject* object) {
   auto* module = object ? dynamic_cast<BrimelModule*>(object->GetLevel()) : nullptr;
-  if (module) {
-    if (auto* mode = dynamic_cast<ITrackRaceMode*>(module->GetCurrentGameMode())) return mode;
-  }
-  return dynamic_cast<ITrackRaceMode*>(CurrentGameMode());
+  IGSObject* mode = module ? module->GetCurrentGameMode() : nullptr;
+  if (!dynamic_cast<ITrackRaceMode*>(mode) && !dynamic_cast<GameModeKelvo*>(mode)) mode = CurrentGameMode();
+  // The race game's own mode answers through its link; other modes (tests)
+  // may speak the sensors' interface themselves.
+  if (auto* race = dynamic_cast<GameModeKelvo*>(mode)) return race->GetTrackRaceMode();
+  return dynamic_cast<ITrackRaceMode*>(mode);
 }
 
 bool IsReplayPlayingBack() {
