@@ -88,6 +88,8 @@ class IRaceModeRacer {
   virtual float GetNitroCapacity() const { return 1.0f; }
   virtual bool IsCameraFollowed() const { return false; }
   virtual void SetCameraFollowed(bool on) { (void)on; }
+  virtual void SetModelRendered(bool on) { (void)on; }
+  virtual bool IsDead() const { return false; }
 
   // Set-up by the race mode at creation.
   virtual void SetUpRacer(IGSObject* carInfo, int driver, int modeType, int aiIndex) = 0;
@@ -140,6 +142,8 @@ class IRaceAIManager {
   virtual void UpdateAI() {}
   virtual bool IsAIEnabled() const { return true; }
   virtual void SetAIEnabled(bool on) { (void)on; }
+  // The local player's place as the AI last saw it; -1 when unknown.
+  virtual int GetPlayerPlace() const { return -1; }
 };
 
 // Reports of the boost-feat manager.

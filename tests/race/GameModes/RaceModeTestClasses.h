@@ -81,6 +81,7 @@ class TestRacer : public ControlObject, public IRaceModeRacer {
   void SetNitroFraction(float fraction) override { nitro = std::min(std::max(fraction, 0.0f), 1.0f); }
   void SetUpRacer(IGSObject* carInfo, int driver, int modeType, int aiIndex) override;
   void OnRaceEnd() override { ++raceEnds; }
+  void SetModelRendered(bool on) override { rendered = on; }
   void OnAfterLoad() override { ++afterLoads; }
 
   TestController controller;
@@ -107,6 +108,7 @@ class TestRacer : public ControlObject, public IRaceModeRacer {
   float nitro = 0.5f;
   int raceEnds = 0;
   int afterLoads = 0;
+  bool rendered = true;
   std::vector<int> respawns;
 };
 
@@ -145,7 +147,9 @@ class TestAIManager : public GameObject, public IRaceAIManager {
   void StopAI() override { LogRaceEvent("ai stop"); }
   bool IsAIEnabled() const override { return enabled; }
   void SetAIEnabled(bool on) override { enabled = on; }
+  int GetPlayerPlace() const override { return playerPlace; }
   bool enabled = true;
+  int playerPlace = -1;
 };
 
 class TestFeatManager : public GameObject, public IRaceBoostFeatManager {
