@@ -96,7 +96,7 @@ void TarskPathManager::InitAllPathPoints() {
     } else {
       // A respawn point above no ground stays where the designer put it;
       // the log tells them which one.
-      CrashLog("%s position error!", point->GetName());
+      CrashLog("%s position error!\n", point->GetName());
     }
   }
 }
