@@ -7,6 +7,7 @@
 #include "games/RoriRUR/Game/DeveloperOptions.h"
 #include "platform/engine/level.h"
 #include "platform/filesystem/crash_log.h"
+#include "race/AI/PowerPlayArea.h"
 #include "race/AI/TarskPathPoint.h"
 
 CRTTIGameScript<TarskPathManager> TarskPathManager::s_RTTI("TarskPathManager", TarskPathManager::kClassId,
@@ -72,6 +73,7 @@ void TarskPathManager::Clear() {
   m_OpenRoute.clear();
   m_Start = nullptr;
   m_Finish = nullptr;
+  m_PowerPlayBranches.clear();
   m_RenderMode = 0;
   m_LabelEffect = -1;
 }
@@ -136,7 +138,68 @@ void TarskPathManager::Init() {
     return;
   }
   ComputeRoutes();
+  BuildPowerPlayBranches();
   ComputeSideVectors();
+}
+
+bool TarskPathManager::CollectBranch(TarskPathPoint* inside, TarskPowerPlayBranch& branch) const {
+  branch.points.clear();
+  if (inside->m_Next.size() != 1) return false;
+  TarskPathPoint* first = nullptr;
+  TarskPathPoint* current = inside;
+  // Back to the fork: the first point that does not have exactly one successor.
+  while (current->m_Next.size() == 1) {
+    first = current;
+    if (current->m_Prev.empty()) return false;
+    current = current->m_Prev.front();
+    if (current == inside) return false;
+  }
+  branch.fork = current;
+  branch.points.push_back(first);
+  // On to the join: the first point with several predecessors.
+  for (;;) {
+    TarskPathPoint* last = branch.points.back();
+    if (last->m_Prev.size() > 1) {
+      branch.points.pop_back();
+      branch.join = last;
+      return true;
+    }
+    if (last->m_Prev.empty() || last->m_Next.empty() || !last->m_Next.front() ||
+        branch.points.size() > m_PathPoints.size()) {
+      branch.points.clear();
+      return false;
+    }
+    branch.points.push_back(last->m_Next.front());
+  }
+}
+
+void TarskPathManager::BuildPowerPlayBranches() {
+  ILevel* level = GetLevel();
+  if (!level) return;
+  for (IGSObject* object : level->GetObjectsOfClass(&PowerPlayArea::s_RTTI)) {
+    auto* area = dynamic_cast<PowerPlayArea*>(object);
+    if (!area) continue;
+    TarskPowerPlayBranch& branch = m_PowerPlayBranches[area];
+    branch = TarskPowerPlayBranch{};
+    for (TarskPathPoint* point : m_PathPoints) {
+      if (area->Contains(point->GetWorldPosition()) && CollectBranch(point, branch)) break;
+    }
+  }
+  for (auto& [area, branch] : m_PowerPlayBranches) SetAreaClosed(area, true);
+}
+
+void TarskPathManager::SetAreaClosed(PowerPlayArea* area, bool closed) {
+  const auto found = m_PowerPlayBranches.find(area);
+  if (found == m_PowerPlayBranches.end()) return;
+  for (TarskPathPoint* point : found->second.points) {
+    point->m_Closed = closed;
+    point->m_BlockAI = false;
+  }
+}
+
+void TarskPathManager::ResetPathBlocks() {
+  for (TarskPathPoint* point : m_PathPoints) point->m_BlockAI = point->m_SavedBlockAI;
+  for (auto& [area, branch] : m_PowerPlayBranches) SetAreaClosed(area, true);
 }
 
 void TarskPathManager::ComputeRoutes() {

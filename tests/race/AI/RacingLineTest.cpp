@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/filesystem/crash_log.h"
+#include "race/AI/PowerPlayArea.h"
 #include "race/AI/TarskPathManager.h"
 #include "race/AI/TarskPathPoint.h"
 #include "tests/race/Track/TrackSensorFixture.h"
@@ -168,6 +169,47 @@ TEST_F(RacingLineTest, RespawnPenaltyFollowsRespawnsScript) {
             "[TarskPathPoint] Respawn penalty for point: Far World position [0.0000 0.0000 0.0000] distance: "
             "300.00[m] time: 5.00[s];");
   ResetRespawnPenaltySettings();
+}
+
+TEST_F(RacingLineTest, PowerPlayAreaClosesItsBranchUntilOpenedAndResetClosesItAgain) {
+  TarskPathManager* manager = BootLine(
+      PathPointText("TarskCheckPoint", "Start", 0, 0, {"Fork"}, kStart) +
+      PathPointText("TarskPathPoint", "Fork", 1000, 0, {"Long", "Cut1"}) +
+      PathPointText("TarskPathPoint", "Cut1", 2000, 0, {"Cut2"},
+                    "  bool(\"m_CanRespawn\", 0)\n  bool(\"m_BlockAI\", 1)\n") +
+      PathPointText("TarskPathPoint", "Cut2", 2500, 0, {"Join"}) +
+      PathPointText("TarskPathPoint", "Long", 2000, 2000, {"Join"},
+                    "  bool(\"m_CanRespawn\", 0)\n  bool(\"m_BlockAI\", 1)\n") +
+      PathPointText("TarskPathPoint", "Join", 3000, 0, {"Finish"}) +
+      PathPointText("TarskCheckPoint", "Finish", 4000, 0, {}, kFinish) +
+      "object(\"PowerPlayArea\", \"Shortcut\") {\n  position([2000, 0, 0])\n}\n"
+      "object(\"PowerPlayArea\", \"Empty\") {\n  position([9000, 0, 9000])\n}\n");
+  ASSERT_NE(manager, nullptr);
+  auto* area = Find<PowerPlayArea>("Shortcut");
+  ASSERT_NE(area, nullptr);
+  const auto closed = [] {
+    return std::vector<bool>{Point("Fork")->m_Closed, Point("Cut1")->m_Closed, Point("Cut2")->m_Closed,
+                             Point("Join")->m_Closed, Point("Long")->m_Closed};
+  };
+  EXPECT_EQ(closed(), (std::vector<bool>{false, true, true, false, false}));
+  EXPECT_EQ(manager->m_PowerPlayBranches.at(area).fork, Point("Fork"));
+  EXPECT_EQ(manager->m_PowerPlayBranches.at(area).join, Point("Join"));
+  EXPECT_TRUE(manager->m_PowerPlayBranches.at(Find<PowerPlayArea>("Empty")).points.empty());
+  // Closed for everyone: a racer is sent down the long way.
+  for (int draw = 0; draw < 10; ++draw) EXPECT_EQ(Point("Fork")->GetNextPathPoint(nullptr, false), Point("Long"));
+  EXPECT_FALSE(Point("Cut1")->m_BlockAI);
+  manager->SetAreaClosed(area, false);
+  EXPECT_EQ(closed(), (std::vector<bool>(5, false)));
+  EXPECT_FALSE(Point("Cut1")->m_BlockAI);
+  manager->SetAreaClosed(Find<PowerPlayArea>("Empty"), true);
+  EXPECT_FALSE(Point("Cut1")->m_Closed);
+  // A reset restores the loaded AI blocks off the branches; closing the
+  // branch again clears them on it.
+  Point("Long")->m_BlockAI = false;
+  manager->ResetPath();
+  EXPECT_EQ(closed(), (std::vector<bool>{false, true, true, false, false}));
+  EXPECT_TRUE(Point("Long")->m_BlockAI);
+  EXPECT_FALSE(Point("Cut1")->m_BlockAI);
 }
 
 }  // namespace
