@@ -51,6 +51,8 @@ struct vec3 {
   static vec3 FromAnglesDeg(float yaw, float pitch);
   static vec3 FromYawDeg(float yaw);
   static vec3 InterpolateDirection(const vec3& from, const vec3& to, float t);
+  // out = a * (1 - t) + b * t (foundation/SharedHelpers.cpp); returns out.
+  static vec3& Lerp(vec3& out, const vec3& a, const vec3& b, float t);
 };
 
 constexpr vec3 operator*(float s, const vec3& v) { return v * s; }

@@ -264,6 +264,17 @@ string_base<C> string_base<C>::to_lower_copy() const {
 }
 
 template <typename C>
+uint32_t string_base<C>::hash() const {
+  uint32_t h = 0x100001u;
+  for (uint32_t i = 0; i < length_; ++i) {
+    // Bytes enter as signed 8-bit values, as the engine's own hash takes them.
+    const auto byte = static_cast<signed char>(static_cast<unsigned char>(data_[i] & 0xFF));
+    h = (h * 33u) ^ static_cast<uint32_t>(static_cast<int32_t>(byte));
+  }
+  return h;
+}
+
+template <typename C>
 const C* string_base<C>::c_str() const {
   return data_ != nullptr ? data_ : kQrvEmptyText<C>;
 }

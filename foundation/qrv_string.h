@@ -46,6 +46,8 @@ class string_base {
 
   void to_lower();
   string_base to_lower_copy() const;
+  // From 0x100001, h = h * 33 XOR each byte taken as a signed 8-bit value.
+  uint32_t hash() const;
 
   const C* c_str() const;
   uint32_t length() const { return length_; }

@@ -35,6 +35,11 @@ class IBaseCamera {
   void SetFOV(float degrees) { fov_ = degrees; }
   float GetFOV() const { return fov_; }
   void SetClipPlanes(float nearPlane, float farPlane);
+  void SetClipFar(float farPlane) { far_ = farPlane; }
+  // The camera's pose is taken up at once instead of at the next drawn frame;
+  // headless only counted.
+  void ForceFrame() { ++forcedFrames_; }
+  int GetForcedFrameCount() const { return forcedFrames_; }
   float GetNearClip() const { return near_; }
   float GetFarClip() const { return far_; }
   // The screen size the camera projects to (pixels); sizes of 0 or less are refused.
@@ -55,6 +60,7 @@ class IBaseCamera {
   float far_ = 40000.0f;
   float width_ = 1280.0f;
   float height_ = 720.0f;
+  int forcedFrames_ = 0;
 };
 
 #pragma GCC visibility pop

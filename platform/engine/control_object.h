@@ -77,6 +77,8 @@ class IControlObject {
   void SetLocalScale(const vec3& scale);
   vec3 PointLocalToWorld(const vec3& point) const;
   vec3 PointWorldToLocal(const vec3& point) const;
+  // A direction (no translation) from the object's frame into the world.
+  vec3 VectorLocalToWorld(const vec3& vector) const { return PointLocalToWorld(vector) - GetWorldPosition(); }
   // The engine's state of the placed part in a save (gs_object_save.cpp):
   // scale, physics type and script, surface and the rigid-body binding. The
   // load changes nothing when the chunk failed.

@@ -82,6 +82,11 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
 
   // The level's views and their cameras are the world's (level_world.h).
   void ShowUIManager(bool show);
+  // Forgets the buttons and hover the UI tree last saw of the mouse (input
+  // was blocked, so their release will never arrive). Headless, it is logged.
+  void ClearUIMouseState();
+  // Ends at once every sound that an object of this level plays.
+  void DeleteAllSounds();
   bool IsUIManagerShown() const { return uiShown_; }
   void TimerSetSpeedUp(float speedUp);
   float GetTimerSpeedUp() const { return timerSpeedUp_; }
@@ -133,6 +138,17 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   // Fog type of the level's sky (0 none).
   int GetFogType() const { return fogType_; }
   void SetFogType(int type) { fogType_ = type; }
+  // The camera level movies take their reference from (null for none).
+  void MovieSetRefCamera(class IBaseCamera* camera) { movieRefCamera_ = camera; }
+  class IBaseCamera* GetMovieRefCamera() const { return movieRefCamera_; }
+  // Renderer variables a running movie holds; the game leaves them alone.
+  bool IsVarlistVariableModifiedByMovie(const char* name) const;
+  void SetVarlistVariableModifiedByMovie(const char* name, bool held);
+  // Where the fog starts and where it is full, in world units.
+  int FogGetType() const { return fogType_; }
+  float FogGetNear() const { return fogNear_; }
+  float FogGetFar() const { return fogFar_; }
+  void SetFogRange(float nearDistance, float farDistance) { fogNear_ = nearDistance, fogFar_ = farDistance; }
   // The counts of faces inside the box, one per face kind: terrain, static
   // objects, simple objects, control objects. Headless there are no meshes,
   // so each placed object of the kind inside the box counts one face.
@@ -175,6 +191,10 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   int fogType_ = 0;
   std::map<int, STerrainValueMap> terrainMaps_;
   int nextTerrainMap_ = 1;
+  class IBaseCamera* movieRefCamera_ = nullptr;
+  std::vector<std::string> movieHeldVariables_;
+  float fogNear_ = 0.0f;
+  float fogFar_ = 0.0f;
 };
 
 namespace engine {
@@ -188,6 +208,8 @@ ILevel* LoadLevelFromText(const char* levelClassName, const wchar_t* text, size_
 ILevel* LoadModule(const char* path);
 // Deletes the level's objects, newest first, then the level.
 void UnloadLevel(ILevel* level);
+// The file of the last level that loaded whole; empty before the first.
+const std::string& GetLastLoadedLevelFile();
 
 }  // namespace engine
 

@@ -3,11 +3,24 @@
 #include "platform/engine/host_call_log.h"
 #include "platform/engine/level.h"
 #include "platform/engine/object_manager.h"
+#include "platform/engine/sound_layer.h"
 
 void ILevel::ShowUIManager(bool show) {
   uiShown_ = show;
   engine::HostCallLog().Add(std::string("ILevel::ShowUIManager ") + (show ? "1" : "0"));
 }
+
+void ILevel::DeleteAllSounds() {
+  CSoundLayer& sounds = engine::Sound();
+  for (int handle : sounds.GetPlayingHandles()) {
+    const engine::sound::Start* start = sounds.GetStart(handle);
+    IGSObject* owner = start && start->objectId ? engine::ObjectManager().FindObjectByID(start->objectId) : nullptr;
+    if (owner && owner->GetLevel() == this) sounds.Stop(handle, 0.0f);
+  }
+  engine::HostCallLog().Add("ILevel::DeleteAllSounds");
+}
+
+void ILevel::ClearUIMouseState() { engine::HostCallLog().Add("ILevel::ClearUIMouseState"); }
 
 void ILevel::TimerSetSpeedUp(float speedUp) {
   timerSpeedUp_ = speedUp;
@@ -19,4 +32,18 @@ void ILevel::AcquireObjectModule(IGSObject* object) {
   if (!object || object == this) return;
   object->SetLevel(this);
   engine::HostCallLog().Add("ILevel::AcquireObjectModule " + std::to_string(object->GetID()));
+}
+
+bool ILevel::IsVarlistVariableModifiedByMovie(const char* name) const {
+  const std::string key = name ? name : "";
+  for (const std::string& held : movieHeldVariables_) {
+    if (held == key) return true;
+  }
+  return false;
+}
+
+void ILevel::SetVarlistVariableModifiedByMovie(const char* name, bool held) {
+  const std::string key = name ? name : "";
+  std::erase(movieHeldVariables_, key);
+  if (held) movieHeldVariables_.push_back(key);
 }

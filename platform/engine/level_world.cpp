@@ -151,6 +151,14 @@ int CLevelWorld::FindView(const char* name) const {
   return -1;
 }
 
+void CLevelWorld::EnableViewUnderwaterEffects(int view, bool enable) {
+  if (view >= 0 && view < static_cast<int>(views_.size()) && views_[view].used) views_[view].underwater = enable;
+}
+
+bool CLevelWorld::AreViewUnderwaterEffectsEnabled(int view) const {
+  return view >= 0 && view < static_cast<int>(views_.size()) && views_[view].used && views_[view].underwater;
+}
+
 std::vector<ILightObject*> CLevelWorld::GetLights() const {
   std::vector<ILightObject*> lights;
   for (IGSObject* object : Level().GetObjects()) {

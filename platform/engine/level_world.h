@@ -61,6 +61,9 @@ class CLevelWorld {
     return collision_->TerrainHeightNormal(x, z, height, normal);
   }
   int TerrainSurface(float x, float z) const { return collision_->TerrainSurface(x, z); }
+  // The terrain type at (x, z) that ground classification asks for: the
+  // type grid of the level's terrain is its surface grid.
+  int GetTerrainType(float x, float z) const { return TerrainSurface(x, z); }
   // The physics world's gravity while the level runs (cm/s^2).
   float GetGravity() const { return gravity_; }
 
@@ -102,6 +105,9 @@ class CLevelWorld {
   bool SetViewCamera(int view, IBaseCamera* camera);
   // -1 when no view bears the name.
   int FindView(const char* name) const;
+  // Whether the view draws the underwater effects (on for a new view).
+  void EnableViewUnderwaterEffects(int view, bool enable);
+  bool AreViewUnderwaterEffectsEnabled(int view) const;
 
   // Objects of the level that are lights or cameras, in id order.
   std::vector<ILightObject*> GetLights() const;
@@ -120,6 +126,7 @@ class CLevelWorld {
     int cameraId = 0;
     float x = 0.0f, y = 0.0f, width = 1.0f, height = 1.0f;
     bool used = false;
+    bool underwater = true;
   };
 
   const ILevel& Level() const;

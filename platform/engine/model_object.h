@@ -118,6 +118,9 @@ class IModelObject {
 
   bool IsRenderable() const { return rendering_; }
   void ShowCoarseBox(bool show) { coarseBox_ = show; }
+  // Drawn over everything else (a vehicle seen from inside); only kept headless.
+  void SetAlwaysOnTop(bool onTop) { alwaysOnTop_ = onTop; }
+  bool IsAlwaysOnTop() const { return alwaysOnTop_; }
   bool IsCoarseBoxShown() const { return coarseBox_; }
   // False for an index outside the elements.
   bool IsElementHidden(int element) const;
@@ -207,6 +210,7 @@ class IModelObject {
     bool used = false;
   };
   std::string appliedSkin_;
+  bool alwaysOnTop_ = false;
   bool coarseBox_ = false;
   std::set<int> collisionsOff_;
   std::vector<SCloth> cloths_;

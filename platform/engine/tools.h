@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "foundation/MathTypes.h"
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
 #include "platform/engine/texts_table.h"
@@ -48,6 +50,11 @@ class ITools {
   virtual const char* GetBuildText() = 0;
   virtual const char* GetConfigurationText() = 0;
   virtual const char* GetLanguageCode() = 0;
+  // The folder the game's data archives and folders sit in, ending in "/"
+  // (empty: the working directory).
+  virtual std::string GetDataDirectory() = 0;
+  // Names of the installed downloadable-content packages, in install order.
+  virtual void ListInstalledContent(std::vector<std::wstring>& out) = 0;
   // Adds the texts of a texts file (texts_table.h) to the running game's
   // texts; false, adding nothing, when the file does not read.
   virtual bool AddTextsFile(const char* path) = 0;
@@ -175,6 +182,21 @@ class ITools {
   // A new identifier for an object of the class: each class counts from 1
   // on its own (tools_identifiers.cpp); 0 without a class.
   virtual int NewIdentifier(const CRTTI* record) = 0;
+
+  // Named renderer post-process parameters (tools_postprocess.cpp). Headless
+  // nothing consumes them: the values are kept, so a read answers the last
+  // write (0 for a name never written).
+  virtual void SetPostProcessFloat(const char* name, float value) = 0;
+  virtual void SetPostProcessInt(const char* name, int value) = 0;
+  virtual void SetPostProcessVector(const char* name, const vec4& value) = 0;
+  virtual float GetPostProcessFloat(const char* name) = 0;
+  virtual int GetPostProcessInt(const char* name) = 0;
+  virtual vec4 GetPostProcessVector(const char* name) = 0;
+  // The player's setting that allows the hit, shoot, splat and damage
+  // screen effects (on unless switched off).
+  virtual bool AreHitScreenEffectsAllowed() = 0;
+  // The vector turned by the angle (degrees) about the axis, right-handed.
+  virtual vec3 RotateVectorAroundAxis(const vec3& vector, float degrees, const vec3& axis) = 0;
 };
 
 class CTools final : public ITools {
@@ -197,6 +219,9 @@ class CTools final : public ITools {
   const char* GetBuildText() override { return kBuildText; }
   const char* GetConfigurationText() override { return kConfigurationText; }
   const char* GetLanguageCode() override { return languageCode_.c_str(); }
+  std::string GetDataDirectory() override;
+  void ListInstalledContent(std::vector<std::wstring>& out) override { out = installedContent_; }
+  void SetInstalledContent(std::vector<std::wstring> names) { installedContent_ = std::move(names); }
   bool AddTextsFile(const char* path) override;
   void LoadAudioScript(const char* path) override;
   void SplitText(qrv::vector<qrv::wstring>& pieces, const wchar_t* text, const wchar_t* separators) override;
@@ -270,6 +295,14 @@ class CTools final : public ITools {
   void SetGameSettingsMask(int mask) override { gameSettingsMask_ = mask; }
   uint32_t GetTickCount() override;
   int NewIdentifier(const CRTTI* record) override;
+  void SetPostProcessFloat(const char* name, float value) override;
+  void SetPostProcessInt(const char* name, int value) override;
+  void SetPostProcessVector(const char* name, const vec4& value) override;
+  float GetPostProcessFloat(const char* name) override;
+  int GetPostProcessInt(const char* name) override;
+  vec4 GetPostProcessVector(const char* name) override;
+  bool AreHitScreenEffectsAllowed() override { return hitScreenEffectsAllowed_; }
+  vec3 RotateVectorAroundAxis(const vec3& vector, float degrees, const vec3& axis) override;
 
   static constexpr uint8_t kDefaultStoredEngineByte = 9;
 
@@ -298,6 +331,11 @@ class CTools final : public ITools {
   int GetDisplayedModuleKind() const { return displayedModuleKind_; }
   // The mask the game handed over last, 0 before it did.
   int GetGameSettingsMask() const { return gameSettingsMask_; }
+  // Test seam: the player's screen-effect setting.
+  void SetHitScreenEffectsAllowed(bool allowed) { hitScreenEffectsAllowed_ = allowed; }
+  // Every post-process write so far, in order ("name=value").
+  const std::vector<std::string>& GetPostProcessLog() const { return postProcessLog_; }
+  bool HasPostProcessValue(const char* name) const;
   // Texts, clock, language, effect files, platform and display back to a fresh start.
   void Reset();
 
@@ -320,12 +358,16 @@ class CTools final : public ITools {
   float defaultClipNear_ = 5.0f;
   float defaultClipFar_ = 40000.0f;
   uint8_t storedEngineByte_ = kDefaultStoredEngineByte;
+  std::vector<std::wstring> installedContent_;
   std::string playerDataFolder_;
   std::string animationFolder_;
   bool platform_[3] = {false, false, false};
   IGSObject* displayedModule_ = nullptr;
   int displayedModuleKind_ = 0;
   int gameSettingsMask_ = 0;
+  std::map<std::string, vec4> postProcess_;
+  std::vector<std::string> postProcessLog_;
+  bool hitScreenEffectsAllowed_ = true;
 };
 
 namespace engine {

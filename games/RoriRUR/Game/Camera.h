@@ -69,6 +69,22 @@ class SimpleCamera : public Camera {
   virtual void HideFlash();
   virtual void StartFade(float time, bool fromOpaque, bool hideWhenFaded);
   virtual void EndFade();
+  // The per-frame camera work a cameras manager runs once the level module's
+  // post-update is done; nothing in a plain camera.
+  virtual void LateUpdate() {}
+  // The HUD's requests that a cameras manager forwards to its active camera;
+  // only cameras that drive a HUD answer them.
+  virtual void HUDHook1() {}
+  virtual void HUDHook2(int value) { (void)value; }
+  virtual void HUDHook3(int value) { (void)value; }
+  virtual void HUDHook4(int value) { (void)value; }
+  virtual void HUDHook5() {}
+  virtual void HUDHook6() {}
+  virtual void HUDHook7() {}
+  virtual void HUDHook8() {}
+  // Whether a cut-scene's end may blend into this camera, and the blend.
+  virtual bool IsBlendReady() const { return false; }
+  virtual void StartBlendFrom(IBaseCamera* camera) { (void)camera; }
 
   void OnActivate() override { active = true; }
   void OnCreate() override;

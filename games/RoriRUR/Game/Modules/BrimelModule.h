@@ -93,6 +93,7 @@ class BrimelModule : public Level,
   virtual IGSObject* GetFXDefsManager() const { return m_FXDefsManager; }
   virtual IGSObject* GetLogsManager() const { return m_LogsManager; }
   virtual IGSObject* GetCamerasManager() const { return m_CamerasManager; }
+  IGSObject* GetForceFeedbackManager() const { return m_ForceFeedbackManager; }
   virtual IGSObject* GetMissilesManager() const { return m_MissilesManager; }
   virtual IGSObject* GetNature() const { return m_Nature; }
   virtual void SetLogsManager(IGSObject* manager) { m_LogsManager = manager; }
@@ -383,6 +384,9 @@ class BrimelModule : public Level,
   virtual void ResetRaceCarPhysics();
   void AddAutoAimingBinder(IGSObject* binder);
   const std::vector<IGSObject*>& GetAutoAimingBinders() const { return m_AutoAimingBinders; }
+  // Level objects that should attract the player's aim; null entries allowed.
+  void AddAutoAimingCandidate(IGSObject* object) { m_AutoAimingCandidates.push_back(object); }
+  const std::vector<IGSObject*>& GetAutoAimingCandidates() const { return m_AutoAimingCandidates; }
   virtual void ResetCamera();
   // The AI's search cache rides on the module (AI code attaches it); the
   // module deletes it when it goes.
@@ -586,6 +590,7 @@ class BrimelModule : public Level,
   std::map<CRTTI*, WpnParam*> m_WeaponParams;
   std::map<std::string, std::map<CRTTI*, WpnParam*>> m_WeaponViews;
   std::vector<IGSObject*> m_AutoAimingBinders;
+  std::vector<IGSObject*> m_AutoAimingCandidates;
   uint8_t m_StateValue = 0;
   IGSObject* m_AISearchCache = nullptr;
   std::array<uint8_t, kHudSlotCount> m_HudSlots{};

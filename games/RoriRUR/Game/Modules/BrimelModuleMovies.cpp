@@ -337,6 +337,7 @@ void BrimelModule::OnHideSubtitle(int speaker) {
 void BrimelModule::SetViewCamera(IBaseCamera* camera) {
   if (m_MainView < 0 || FindView("Main") != m_MainView) {
     m_MainView = AddView("Main", camera, 0.0f, 0.0f, 1.0f, 1.0f);
+    EnableViewUnderwaterEffects(m_MainView, false);
     ListenerOnViewActive(m_MainView, true);
     return;
   }

@@ -15,6 +15,9 @@
 #include "race/Game/NetGameModeNames.h"
 #include "tests/race/Game/KelvoGameFixture.h"
 
+extern "C" IScriptManager* InitializeGameScriptDLL();
+extern "C" void ShutdownGameScriptDLL();
+
 namespace kelvo_test {
 namespace {
 

@@ -1,0 +1,55 @@
+#include "foundation/SharedHelpers.h"
+
+#include <cctype>
+
+void Clamp(float& value, float min, float max) {
+  if (value < min) {
+    value = min;
+  } else if (value > max) {
+    value = max;
+  }
+}
+
+float Min(float a, float b) { return a < b ? a : b; }
+
+void CrossProduct(vec3& out, const vec3& a, const vec3& b) {
+  const vec3 result(b.y * a.z - b.z * a.y, b.z * a.x - b.x * a.z, b.x * a.y - b.y * a.x);
+  out = result;
+}
+
+void TransformPoint(vec3& point, const mtx43& transform) { point = transform.TransformPoint(point); }
+
+vec3& vec3::Lerp(vec3& out, const vec3& a, const vec3& b, float t) {
+  out = vec3(a.x * (1.0f - t) + b.x * t, a.y * (1.0f - t) + b.y * t, a.z * (1.0f - t) + b.z * t);
+  return out;
+}
+
+int ParseIdAfterColon(const qrv::string& text) {
+  const uint32_t colon = text.find(":");
+  if (colon == qrv::npos) return -1;
+  const char* p = text.c_str() + colon + 1;
+  while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  long long value = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    value = value * 10 + (*p - '0');
+    if (value > 0x7FFFFFFFLL) value = 0x80000000LL;  // saturate instead of overflowing
+  }
+  if (negative) value = -value;
+  if (value > 0x7FFFFFFFLL) value = 0x7FFFFFFFLL;
+  return static_cast<int>(value);
+}
+
+qrv::string& StripAfterColon(qrv::string& out, const qrv::string& text) {
+  const uint32_t colon = text.find(":");
+  out = colon == qrv::npos ? text : text.substr(0, colon);
+  return out;
+}
+
+uint32_t FindText(const qrv::vector<qrv::string>& texts, const qrv::string& text) {
+  for (uint32_t i = 0; i < texts.size(); ++i) {
+    if (texts[i] == text) return i;
+  }
+  return texts.size();
+}

@@ -1,0 +1,470 @@
+#include "race/Cameras/FreeCamera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "foundation/ScriptCache.h"
+#include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/ModelObject.h"
+#include "games/RoriRUR/Game/SaveHelpers.h"
+#include "platform/engine/level.h"
+#include "platform/engine/object_manager.h"
+#include "platform/engine/physics_bind.h"
+#include "platform/engine/rtti.h"
+#include "platform/engine/tools.h"
+#include "platform/filesystem/crash_log.h"
+#include "race/Cameras/CameraMath.h"
+
+CRTTIGameScript<FreeCamera> FreeCamera::s_RTTI("FreeCamera", FreeCamera::kClassId, &NoRTTIFields, &Camera::s_RTTI);
+
+namespace {
+
+// DirectInput key codes.
+enum FreeCameraKey {
+  DIK_MINUS = 12, DIK_EQUALS = 13, DIK_Q = 16, DIK_W = 17, DIK_E = 18, DIK_T = 20, DIK_U = 22, DIK_P = 25,
+  DIK_LBRACKET = 26, DIK_RBRACKET = 27, DIK_LCONTROL = 29, DIK_A = 30, DIK_S = 31, DIK_D = 32, DIK_G = 34,
+  DIK_H = 35, DIK_J = 36, DIK_K = 37, DIK_LSHIFT = 42, DIK_C = 46, DIK_B = 48, DIK_N = 49, DIK_COMMA = 51,
+  DIK_RSHIFT = 54, DIK_LMENU = 56, DIK_DECIMAL = 83, DIK_COLON = 146, DIK_RCONTROL = 157, DIK_RMENU = 184,
+  DIK_UP = 200, DIK_PRIOR = 201, DIK_LEFT = 203, DIK_RIGHT = 205, DIK_DOWN = 208, DIK_NEXT = 209
+};
+constexpr int kFcActorClassId = 0x20002;
+constexpr float kFcTraceLength = 10000000.0f;
+
+FreeCamera* g_FreeCameraInstance = nullptr;
+
+void FreeCameraPostProcess(const char* name, float value) {
+  if (g_pTools) g_pTools->SetPostProcessFloat(name, value);
+}
+
+vec3 FreeCameraModelPosition(ModelObject* model) {
+  IOdePhysicsBind* body = model->OdePhysicsBind();
+  return body && body->GetBodyCount() > 0 ? body->GetBodyPosition(0) : model->GetWorldPosition();
+}
+
+}  // namespace
+
+bool FreeCamera::IsHeld(int key) const { return g_pTools && g_pTools->IsKeyDown(key); }
+
+void FreeCamera::SetFollowElement(const char* name) {
+  m_FollowElementName = name ? name : "";
+  ResolveFollowElement();
+}
+
+void FreeCamera::ResolveFollowElement() {
+  m_FollowElement = m_FollowModel && !m_FollowElementName.empty()
+                        ? m_FollowModel->GetElementID(m_FollowElementName.c_str())
+                        : -1;
+}
+
+FreeCamera* FreeCamera::GetInstance(ILevel* module) {
+  if (g_FreeCameraInstance && g_pObjectManager && g_pObjectManager->FindObjectByID(g_FreeCameraInstance->GetID()) == g_FreeCameraInstance) {
+    return g_FreeCameraInstance;
+  }
+  g_FreeCameraInstance = module ? dynamic_cast<FreeCamera*>(module->CreateObject(&s_RTTI, true, "FreeCamera")) : nullptr;
+  return g_FreeCameraInstance;
+}
+
+void FreeCamera::CopyFromCamera(IBaseCamera* camera) {
+  if (!camera) return;
+  FromForwardUpPos(camera->GetForwardVector(), camera->GetUpVector(), camera->GetPosition());
+  m_Fov = camera->GetFOV();
+  SetFOV(m_Fov);
+}
+
+void FreeCamera::RegisterInput() {
+  RegisterKeyRequest();
+  RegisterMouseButtonRequest();
+  RegisterMouseAxisRequest();
+  RegisterJoyButtonRequest();
+  RegisterJoyAxisRequest();
+}
+
+void FreeCamera::UnregisterInput() {
+  UnregisterKeyRequest();
+  UnregisterMouseButtonRequest();
+  UnregisterMouseAxisRequest();
+  UnregisterJoyButtonRequest();
+  UnregisterJoyAxisRequest();
+}
+
+void FreeCamera::SuspendInput() {
+  m_InputSuspended = true;
+  UnregisterInput();
+}
+
+void FreeCamera::ResumeInput() {
+  m_InputSuspended = false;
+  RegisterInput();
+}
+
+void FreeCamera::SetPosition(float x, float y, float z) { IBaseCamera::SetPosition(vec3(x, y, z)); }
+
+void FreeCamera::LevelView() {
+  vec3 forward = GetForwardVector();
+  forward.y = 0.0f;
+  FromForwardUpPos(forward, vec3(0, 1, 0), GetPosition());
+}
+
+void FreeCamera::SelectInFrustum(const std::vector<int>& classIds) {
+  m_Selection.clear();
+  const vec3 eye = GetPosition();
+  const vec3 view = -GetForwardVector();
+  const float halfAngle = GetFOV() * 0.5f * 0.017453292f;
+  if (ILevel* level = GetLevel()) {
+    for (IGSObject* object : level->GetObjects()) {
+      auto* model = dynamic_cast<ModelObject*>(object);
+      if (!model || object == static_cast<IGSObject*>(this)) continue;
+      const bool listed = std::any_of(classIds.begin(), classIds.end(),
+                                      [object](int id) { return object->GetRTTI()->FromClass(id); });
+      const vec3 to = model->GetWorldPosition() - eye;
+      const float distance = to.Length();
+      if (!listed || distance > GetFarClip() || distance <= 0.0f) continue;
+      if (std::acos(std::clamp(Dot(to * (1.0f / distance), view), -1.0f, 1.0f)) <= halfAngle) m_Selection.push_back(model);
+    }
+  }
+  m_SelectionIndex = 0;
+  SelectCurrent();
+}
+
+void FreeCamera::ClearSelection() {
+  m_SelectionIndex = 0;
+  m_Selection.clear();
+  SelectCurrent();
+  m_FollowModel = nullptr;
+  m_FollowOffset = vec3();
+}
+
+void FreeCamera::SelectCurrent() {
+  const bool inRange = m_SelectionIndex >= 0 && m_SelectionIndex < static_cast<int>(m_Selection.size());
+  m_Selected = m_FollowModel = inRange ? m_Selection[static_cast<size_t>(m_SelectionIndex)] : nullptr;
+  ResolveFollowElement();
+  Highlight();
+}
+
+void FreeCamera::Highlight() {
+  Unhighlight();
+  if (!m_Selected) return;
+  m_Selected->ShowCoarseBox(true);
+  m_Highlighted = m_Selected;
+  m_HighlightTime = static_cast<float>(GetTime());
+}
+
+void FreeCamera::Unhighlight() {
+  if (m_Highlighted) m_Highlighted->ShowCoarseBox(false);
+  m_Highlighted = nullptr;
+}
+
+void FreeCamera::UpdateHighlight() {
+  if (m_Highlighted && static_cast<float>(GetTime()) - m_HighlightTime > 1.0f) Unhighlight();
+}
+
+void FreeCamera::SelectPrevious() {
+  if (--m_SelectionIndex < 0) m_SelectionIndex = static_cast<int>(m_Selection.size()) - 1;
+  SelectCurrent();
+}
+
+void FreeCamera::SelectNext() {
+  if (++m_SelectionIndex >= static_cast<int>(m_Selection.size())) m_SelectionIndex = 0;
+  SelectCurrent();
+}
+
+bool FreeCamera::LoadScreenshotPose(const char* name) {
+  const std::string text = name ? name : "";
+  // The name becomes part of a path: it must stay inside the screenshot folder.
+  if (text.empty() || text.find('/') != std::string::npos || text.find('\\') != std::string::npos ||
+      text.find("..") != std::string::npos) {
+    CrashLog("FreeCamera: screenshot name refused: %s\n", text.c_str());
+    return false;
+  }
+  ScriptRef script = LoadScript(("Screenshots/" + text + ".tga.scr").c_str());
+  if (!script) return false;
+  vec3 position = GetPosition();
+  vec3 forward = GetForwardVector();
+  for (ScriptRef k = script; k; k = k.Next()) {
+    const vec3 value(k.GetFloat(0), k.GetFloat(1), k.GetFloat(2));
+    if (k.IsKeyword("CameraPos")) position = value;
+    if (k.IsKeyword("CameraFwd")) forward = -value;
+  }
+  script.Release();
+  FromForwardUpPos(forward, vec3(0, 1, 0), position);
+  return true;
+}
+
+void FreeCamera::ToggleDepthOfField() {
+  m_DofOn = !m_DofOn;
+  if (!m_DofOn) {
+    FreeCameraPostProcess("fDOFPower", 0.0f);
+    return;
+  }
+  FreeCameraPostProcess("fDOFPower", m_DofPower);
+  FreeCameraPostProcess("fDOFDistance", m_DofDistance);
+  FreeCameraPostProcess("fDOFNearDistance", m_DofNear);
+  FreeCameraPostProcess("fDOFFarDistance", m_DofFar);
+}
+
+void FreeCamera::ToggleSelectionMode(int key) {
+  m_SelectionMode = !m_SelectionMode;
+  if (!m_SelectionMode) {
+    ClearSelection();
+    return;
+  }
+  SelectInFrustum({kFcActorClassId});
+  if (key != DIK_P && !m_Selected) {
+    ClearSelection();
+    m_SelectionMode = false;
+  }
+}
+
+void FreeCamera::PressMovementKey(int key) {
+  const bool alt = IsHeld(DIK_LMENU) || IsHeld(DIK_RMENU);
+  if (ShiftHeld()) {
+    if (key == DIK_W || key == DIK_UP) m_CruiseForward -= m_CruiseStep;
+    if (key == DIK_S || key == DIK_DOWN) m_CruiseForward += m_CruiseStep;
+    if (key == DIK_A || key == DIK_LEFT) m_CruiseSide -= m_CruiseStep;
+    if (key == DIK_D || key == DIK_RIGHT) m_CruiseSide += m_CruiseStep;
+    if (key == DIK_PRIOR) m_CruiseUp += m_CruiseStep;
+    if (key == DIK_NEXT) m_CruiseUp -= m_CruiseStep;
+    if (key == DIK_DECIMAL) m_CruiseForward = m_CruiseSide = m_CruiseUp = 0.0f;
+  } else if (IsHeld(DIK_LCONTROL)) {
+    if (key == DIK_W || key == DIK_UP) m_TurnRatePitch += m_TurnStep;
+    if (key == DIK_A || key == DIK_LEFT) m_TurnRateYaw += m_TurnStep;
+    if (key == DIK_S || key == DIK_DOWN) m_TurnRatePitch -= m_TurnStep;
+    if (key == DIK_D || key == DIK_RIGHT) m_TurnRateYaw -= m_TurnStep;
+    if (key == DIK_DECIMAL) m_TurnRatePitch = m_TurnRateYaw = 0.0f;
+  } else {
+    if ((key == DIK_W || key == DIK_UP) && !alt) m_MoveForward = -8;
+    if (key == DIK_S || key == DIK_DOWN) m_MoveForward = 8;
+    if ((key == DIK_A || key == DIK_LEFT) && !alt) m_MoveSide = -8;
+    if (key == DIK_D || key == DIK_RIGHT) m_MoveSide = 8;
+    if (key == DIK_PRIOR) m_MoveUp = 8;
+    if (key == DIK_NEXT) m_MoveUp = -8;
+  }
+  if (key == DIK_MINUS) m_FovInput = -1;
+  if (key == DIK_EQUALS) m_FovInput = 1;
+  if (key == DIK_COMMA) m_Speed *= 2.0f;
+  if (key == DIK_COLON) m_Speed *= 0.5f;
+  if (alt && key == DIK_UP) m_Roll = 0.0f;
+  if (alt && key == DIK_LEFT) m_RollInput = 1;
+  if (alt && key == DIK_RIGHT) m_RollInput = -1;
+}
+
+void FreeCamera::ReleaseMovementKey(int key) {
+  if (ShiftHeld()) return;
+  if (key == DIK_MINUS || key == DIK_EQUALS) m_FovInput = 0;
+  if (key == DIK_W || key == DIK_S || key == DIK_UP || key == DIK_DOWN) m_MoveForward = 0;
+  if (key == DIK_A || key == DIK_D || key == DIK_LEFT || key == DIK_RIGHT) m_MoveSide = 0, m_RollInput = 0;
+  if (key == DIK_PRIOR || key == DIK_NEXT) m_MoveUp = 0;
+}
+
+bool FreeCamera::OnInputKey(int key, bool down) {
+  switch (key) {
+    case DIK_Q:
+      if (down) ToggleDepthOfField();
+      break;
+    case DIK_T: m_TraceOn = down; return false;
+    case DIK_C:
+      m_ShowCoarseBox = down;
+      down ? RefreshCoarseBoxes() : ClearCoarseBoxes();
+      break;
+    case DIK_P: case DIK_J: case DIK_K:
+      if (down) ToggleSelectionMode(key);
+      return false;
+    case DIK_LBRACKET: case DIK_RBRACKET:
+      if (down && m_SelectionMode) key == DIK_LBRACKET ? SelectPrevious() : SelectNext();
+      return false;
+    case DIK_LSHIFT: m_ModifierLShift = down; break;
+    case DIK_RSHIFT: m_ModifierRShift = down; break;
+    case DIK_RCONTROL: m_ModifierRCtrl[0] = m_ModifierRCtrl[1] = down; break;
+    case DIK_RMENU: m_ModifierRAlt[0] = m_ModifierRAlt[1] = down; break;
+    default: break;
+  }
+  if (down) {
+    PressMovementKey(key);
+  } else {
+    ReleaseMovementKey(key);
+  }
+  return false;
+}
+
+bool FreeCamera::OnInputMouseAxis(int axis, float value) {
+  const float amount = value * m_MouseSensitivity;
+  if (axis == 0) m_MouseMoves ? void(m_MouseSide = amount * 0.5f) : void(m_YawAccum += amount);
+  if (axis == 1) m_MouseMoves ? void(m_MouseUp = amount * 0.5f) : void(m_PitchAccum += amount);
+  if (axis == 2) FromForwardUpPos(GetForwardVector(), vec3(0, 1, 0), GetPosition() + GetForwardVector() * value);
+  return false;
+}
+
+bool FreeCamera::OnInputJoyAxis(int, int axis, float value) {
+  if (std::fabs(value) < 0.5f) value = 0.0f;
+  switch (axis) {
+    case 0: m_MoveSide = static_cast<int>(value * m_JoySpeed * 8.0f); break;
+    case 1: m_MoveForward = static_cast<int>(value * m_JoySpeed * -8.0f); break;
+    case 2: m_JoySpeed = value + 1.0f; break;
+    case 3: m_JoyYawRate = static_cast<int>(value * m_JoySpeed * -50.0f); break;
+    case 4: m_JoyPitchRate = static_cast<int>(value * m_JoySpeed * 50.0f); break;
+    default: break;
+  }
+  return false;
+}
+
+void FreeCamera::Turn(const vec3& axis, float degrees) {
+  mtx43 m = GetMatrix();
+  m.RotateAxis(axis, degrees);
+  SetMatrix(m);
+}
+
+void FreeCamera::OnPostUpdate() {
+  vec3 eye = GetPosition();
+  const bool following = m_FollowModel && m_FollowOffset != vec3();
+  if (following) eye = FreeCameraModelPosition(m_FollowModel) + m_FollowOffset;
+  const float t = static_cast<float>(g_pTools ? g_pTools->GetTime() : GetTime());
+  const float dt = t - m_LastClock;
+  m_LastClock = t;
+  if (t == 0.0f) return;
+  float k = 1.0f;
+  if (IsHeld(DIK_RCONTROL)) k *= 0.1f;
+  if (IsHeld(DIK_RMENU)) k *= 0.1f;
+  vec3 forward = GetForwardVector();
+  const vec3 left = GetLeftVector();
+  const vec3 up = GetUpVector();
+  eye += forward * (m_MoveForward * m_Speed * k * dt) + left * ((m_MoveSide + m_MouseSide) * m_Speed * k * dt) +
+         up * ((m_MoveUp + m_MouseUp) * m_Speed * k * dt) +
+         (forward * m_CruiseForward + left * m_CruiseSide + up * m_CruiseUp) * dt;
+  m_MouseSide = m_MouseUp = 0.0f;
+  if (m_FollowModel) {
+    const vec3 looked = m_FollowElement >= 0 ? m_FollowModel->GetElementWorldMatrix(m_FollowElement).GetRow(3)
+                                              : m_FollowModel->GetWorldPosition();
+    forward = eye - looked - m_LookOffset;
+  }
+  FromForwardUpPos(forward, vec3(0, 1, 0), eye);
+  if (!m_FollowModel) {
+    m_Roll += m_RollInput * dt * 20.0f;
+    if (m_Roll != 0.0f) Turn(vec3(0, 0, 1), m_Roll);
+    m_YawAccum += m_JoyYawRate * dt * 20.0f;
+    m_PitchAccum += m_JoyPitchRate * dt * 20.0f;
+    if (m_YawAccum != 0.0f) Turn(vec3(0, 1, 0), 0.1f * m_YawAccum), m_YawAccum = 0.0f;
+    if (m_PitchAccum != 0.0f) Turn(vec3(1, 0, 0), 0.1f * m_PitchAccum), m_PitchAccum = 0.0f;
+    if (m_TurnRateYaw != 0.0f) Turn(vec3(0, 1, 0), m_TurnRateYaw);
+    if (m_TurnRatePitch != 0.0f) Turn(vec3(1, 0, 0), m_TurnRatePitch);
+  }
+  m_Fov = std::clamp(m_Fov + m_FovInput * dt * 20.0f, kMinFov, kMaxFov);
+  SetFOV(m_Fov);
+  if (m_ShowCoarseBox) RefreshCoarseBoxes();
+  UpdateHighlight();
+  if (m_FollowModel) m_FollowOffset = GetPosition() - FreeCameraModelPosition(m_FollowModel);
+}
+
+bool FreeCamera::TraceView(float length, vec3& hit) const {
+  ILevel* level = GetLevel();
+  if (!level) return false;
+  SCollision collision;
+  const vec3 from = GetPosition();
+  vec3 to = from - GetForwardVector() * length;
+  if (!level->Raytrace(0, &collision, from, to, 17, nullptr, 0, 0)) return false;
+  hit = collision.position;
+  return true;
+}
+
+void FreeCamera::OnCreate() {
+  Camera::OnCreate();
+  RegisterFrameHandler(1);
+  SetMarks(SaveMarks::kSaveable);
+}
+
+ModelObject* FreeCamera::ModelUnderCrosshair() const {
+  ILevel* level = GetLevel();
+  if (!level) return nullptr;
+  SCollision collision;
+  const vec3 from = GetPosition();
+  vec3 to = from - GetForwardVector() * 10000.0f;
+  if (!level->Raytrace(0, &collision, from, to, 14, nullptr, 0, 0)) return nullptr;
+  return dynamic_cast<ModelObject*>(collision.object);
+}
+
+void FreeCamera::ClearCoarseBoxes() {
+  for (int id : m_CoarseBoxIds) {
+    auto* model = g_pObjectManager ? dynamic_cast<ModelObject*>(g_pObjectManager->FindObjectByID(id)) : nullptr;
+    if (model && model != m_Highlighted) model->ShowCoarseBox(false);
+  }
+  m_CoarseBoxIds.clear();
+}
+
+void FreeCamera::RefreshCoarseBoxes() {
+  ClearCoarseBoxes();
+  ModelObject* model = ModelUnderCrosshair();
+  if (!model) return;
+  model->ShowCoarseBox(true);
+  m_CoarseBoxIds.push_back(model->GetID());
+}
+
+void FreeCamera::OnFrame() {
+  Camera::OnFrame();
+  if (!m_DofOn) return;
+  vec3 hit;
+  if (!TraceView(kFcTraceLength, hit)) return;
+  m_DofDistance = (hit - GetPosition()).Length();
+  FreeCameraPostProcess("fDOFDistance", m_DofDistance);
+}
+
+void FreeCamera::OnActivate() {
+  if (!m_InputSuspended) RegisterInput();
+  m_MoveForward = m_MoveSide = m_MoveUp = 0;
+  m_MouseSide = m_MouseUp = 0.0f;
+  SetClipFar(10000000.0f);
+}
+
+void FreeCamera::OnDeactivate() {
+  UnregisterInput();
+  ClearCoarseBoxes();
+  Unhighlight();
+}
+
+void FreeCamera::OnDestroy() {
+  Unhighlight();
+  if (g_FreeCameraInstance == this) g_FreeCameraInstance = nullptr;
+  Camera::OnDestroy();
+}
+
+void FreeCamera::Save(ISaveFile* file) {
+  FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
+  if (!chunk) return;
+  ISGChunk* c = chunk.GetChunk();
+  SgSaveObjectRef(&chunk, m_FollowModel);
+  for (int value : {m_MoveForward, m_MoveSide, m_MoveUp}) c->WriteInt(value);
+  c->WriteFloat(m_MouseSide);
+  c->WriteFloat(m_MouseUp);
+  c->WriteInt(m_RollInput);
+  c->WriteInt(m_FovInput);
+  for (float value : {m_YawAccum, m_PitchAccum, m_Roll, m_Speed, m_Fov, m_MouseSensitivity, m_CruiseSide,
+                      m_CruiseForward, m_CruiseStep, m_TurnRatePitch, m_TurnRateYaw, m_TurnStep}) {
+    c->WriteFloat(value);
+  }
+  c->WriteVec3(m_FollowOffset);
+  for (bool value : {m_ModifierLShift, m_ModifierRShift, m_ModifierRCtrl[0], m_ModifierRCtrl[1], m_ModifierRAlt[0],
+                     m_ModifierRAlt[1]}) {
+    c->WriteByte(value ? 1 : 0);
+  }
+}
+
+void FreeCamera::Load(ISaveFile* file) {
+  FileChunk chunk(SgOpenChunk(file));
+  if (chunk.GetID() != kSaveChunkId) return;
+  ISGChunk* c = chunk.GetChunk();
+  m_FollowModel = dynamic_cast<ModelObject*>(SgLoadObjectRef(&chunk));
+  for (int* value : {&m_MoveForward, &m_MoveSide, &m_MoveUp}) *value = c->ReadInt();
+  m_MouseSide = c->ReadFloat();
+  m_MouseUp = c->ReadFloat();
+  m_RollInput = c->ReadInt();
+  m_FovInput = c->ReadInt();
+  for (float* value : {&m_YawAccum, &m_PitchAccum, &m_Roll, &m_Speed, &m_Fov, &m_MouseSensitivity, &m_CruiseSide,
+                       &m_CruiseForward, &m_CruiseStep, &m_TurnRatePitch, &m_TurnRateYaw, &m_TurnStep}) {
+    *value = c->ReadFloat();
+  }
+  m_FollowOffset = c->ReadVec3();
+  for (bool* value : {&m_ModifierLShift, &m_ModifierRShift, &m_ModifierRCtrl[0], &m_ModifierRCtrl[1],
+                      &m_ModifierRAlt[0], &m_ModifierRAlt[1]}) {
+    *value = c->ReadByte() != 0;
+  }
+  ResolveFollowElement();
+}
