@@ -18,19 +18,10 @@
 #include "platform/engine/process_binding.h"
 #include "platform/engine/rtti.h"
 #include "platform/engine/tools.h"
+#include "race/AI/TarskPathPoint.h"
 #include "tests/games/RoriRUR/Game/SpyTestCollector.h"
 
 namespace {
-
-// Stands in for the racing line's path points until the track objects
-// register the real class under this name.
-class SurveyPathPoint : public ControlObject {
- public:
-  static CRTTIGameScript<SurveyPathPoint> s_RTTI;
-  CRTTI* GetRTTI() const override { return &s_RTTI; }
-};
-CRTTIGameScript<SurveyPathPoint> SurveyPathPoint::s_RTTI("TarskPathPoint", 0x2F6C1, &NoRTTIFields,
-                                                         &ControlObject::s_RTTI);
 
 class SurveyLevel : public ILevel, public IInstrumentedModule {
  public:
@@ -124,7 +115,7 @@ TEST_F(InstrumentationTest, SurveyWithoutPathPointsAnnouncesNothingToWalk) {
 TEST_F(InstrumentationTest, SurveyWalksEveryPointInEightDirectionsWithTheFreeCamera) {
   const vec3 placed[] = {{100, 5, 0}, {0, 0, 300}};
   for (const vec3& at : placed) {
-    auto* point = dynamic_cast<SurveyPathPoint*>(level->CreateObject(&SurveyPathPoint::s_RTTI, true, "P"));
+    auto* point = dynamic_cast<TarskPathPoint*>(level->CreateObject(&TarskPathPoint::s_RTTI, true, "P"));
     point->SetWorldPosition(at);
   }
   SurveyCamera freeCamera;

@@ -1,0 +1,270 @@
+#include "race/AI/TarskPathManager.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+
+#include "games/RoriRUR/Game/DeveloperOptions.h"
+#include "platform/engine/level.h"
+#include "platform/filesystem/crash_log.h"
+#include "race/AI/PowerPlayArea.h"
+#include "race/AI/TarskPathPoint.h"
+
+CRTTIGameScript<TarskPathManager> TarskPathManager::s_RTTI("TarskPathManager", TarskPathManager::kClassId,
+                                                           &NoRTTIFields, &GameObject::s_RTTI);
+
+const CRTTIVoidMethod g_TarskPathManagerInitMethod(&TarskPathManager::s_RTTI, "Init",
+                                                   &ScriptMethod<TarskPathManager, &TarskPathManager::Init>);
+
+namespace tarsk_route {
+
+float Distance(const TarskPathPoint* a, const TarskPathPoint* b) {
+  return (a->GetWorldPosition() - b->GetWorldPosition()).Length();
+}
+
+float RouteLength(const std::vector<TarskPathPoint*>& route) {
+  float length = 0.0f;
+  for (size_t i = 1; i < route.size(); ++i) length += Distance(route[i - 1], route[i]);
+  return length;
+}
+
+struct Node {
+  TarskPathPoint* parent = nullptr;
+  float cost = 0.0f;
+};
+
+// Uniform-cost search over every point reachable from `from` (successors
+// when forward, predecessors otherwise). `open` skips closed and AI-blocked
+// points. Returns the settled cost of each reached point.
+std::map<TarskPathPoint*, Node> Search(TarskPathPoint* from, bool forward, bool open) {
+  std::map<TarskPathPoint*, Node> settled;
+  std::vector<std::pair<TarskPathPoint*, Node>> frontier{{from, Node{}}};
+  while (!frontier.empty()) {
+    auto best = std::min_element(frontier.begin(), frontier.end(),
+                                 [](const auto& a, const auto& b) { return a.second.cost < b.second.cost; });
+    const auto [point, node] = *best;
+    frontier.erase(best);
+    if (settled.count(point)) continue;
+    settled[point] = node;
+    for (TarskPathPoint* next : forward ? point->m_Next : point->m_Prev) {
+      if (!next || settled.count(next)) continue;
+      if (open && (next->m_Closed || next->m_BlockAI)) continue;
+      frontier.push_back({next, Node{point, node.cost + Distance(point, next)}});
+    }
+  }
+  return settled;
+}
+
+std::vector<TarskPathPoint*> ReadRoute(const std::map<TarskPathPoint*, Node>& settled, TarskPathPoint* to) {
+  std::vector<TarskPathPoint*> route;
+  if (!settled.count(to)) return route;
+  for (TarskPathPoint* point = to; point; point = settled.at(point).parent) route.push_back(point);
+  std::reverse(route.begin(), route.end());
+  return route;
+}
+
+}  // namespace tarsk_route
+
+void TarskPathManager::Clear() {
+  m_ShortestRouteLength = 0.0f;
+  m_OpenRouteLength = 0.0f;
+  m_PathPoints.clear();
+  m_ShortestRoute.clear();
+  m_OpenRoute.clear();
+  m_Start = nullptr;
+  m_Finish = nullptr;
+  m_PowerPlayBranches.clear();
+  m_RenderMode = 0;
+  m_LabelEffect = -1;
+}
+
+IGSObject* TarskPathManager::GetPathPoint(int index) const {
+  return index >= 0 && index < GetPathPointCount() ? m_PathPoints[static_cast<size_t>(index)] : nullptr;
+}
+
+void TarskPathManager::InitAllPathPoints() {
+  ILevel* level = GetLevel();
+  if (!level) return;
+  for (IGSObject* object : level->GetObjectsOfClass(&TarskPathPoint::s_RTTI)) {
+    auto* point = dynamic_cast<TarskPathPoint*>(object);
+    if (!point) continue;
+    m_PathPoints.push_back(point);
+    if (!point->m_CanRespawn) continue;
+    const vec3 position = point->GetWorldPosition();
+    vec3 end = position - vec3(0.0f, 300.0f, 0.0f);
+    SCollision hit;
+    if (level->Raytrace(255, &hit, position + vec3(0.0f, 300.0f, 0.0f), end, 41, point, 0, 768)) {
+      point->SetWorldPosition(end);
+    } else {
+      // A respawn point above no ground stays where the designer put it;
+      // the log tells them which one.
+      CrashLog("%s position error!\n", point->GetName());
+    }
+  }
+}
+
+void TarskPathManager::InitPrevsPathPoints() {
+  for (TarskPathPoint* point : m_PathPoints) {
+    for (TarskPathPoint* next : point->m_Next) {
+      if (next && std::find(next->m_Prev.begin(), next->m_Prev.end(), point) == next->m_Prev.end()) {
+        next->m_Prev.push_back(point);
+      }
+    }
+  }
+}
+
+void TarskPathManager::FindEnds() {
+  for (TarskPathPoint* point : m_PathPoints) {
+    if (point->IsStartPoint()) m_Start = point;
+    if (point->IsFinishPoint()) m_Finish = point;
+    if (m_Start && m_Finish) break;
+  }
+}
+
+void TarskPathManager::Init() {
+  Clear();
+  InitAllPathPoints();
+  InitPrevsPathPoints();
+  FindEnds();
+  if (m_Start && m_Finish && m_Start != m_Finish) {
+    // A lap always runs start -> ... -> finish -> start.
+    if (std::find(m_Start->m_Prev.begin(), m_Start->m_Prev.end(), m_Finish) == m_Start->m_Prev.end())
+      m_Start->m_Prev.push_back(m_Finish);
+    if (std::find(m_Finish->m_Next.begin(), m_Finish->m_Next.end(), m_Start) == m_Finish->m_Next.end())
+      m_Finish->m_Next.push_back(m_Start);
+  }
+  if (!m_Start || !m_Finish) {
+    Clear();
+    return;
+  }
+  ComputeRoutes();
+  BuildPowerPlayBranches();
+  ComputeSideVectors();
+}
+
+bool TarskPathManager::CollectBranch(TarskPathPoint* inside, TarskPowerPlayBranch& branch) const {
+  branch.points.clear();
+  if (inside->m_Next.size() != 1) return false;
+  TarskPathPoint* first = nullptr;
+  TarskPathPoint* current = inside;
+  // Back to the fork: the first point that does not have exactly one successor.
+  while (current->m_Next.size() == 1) {
+    first = current;
+    if (current->m_Prev.empty()) return false;
+    current = current->m_Prev.front();
+    if (current == inside) return false;
+  }
+  branch.fork = current;
+  branch.points.push_back(first);
+  // On to the join: the first point with several predecessors.
+  for (;;) {
+    TarskPathPoint* last = branch.points.back();
+    if (last->m_Prev.size() > 1) {
+      branch.points.pop_back();
+      branch.join = last;
+      return true;
+    }
+    if (last->m_Prev.empty() || last->m_Next.empty() || !last->m_Next.front() ||
+        branch.points.size() > m_PathPoints.size()) {
+      branch.points.clear();
+      return false;
+    }
+    branch.points.push_back(last->m_Next.front());
+  }
+}
+
+void TarskPathManager::BuildPowerPlayBranches() {
+  ILevel* level = GetLevel();
+  if (!level) return;
+  for (IGSObject* object : level->GetObjectsOfClass(&PowerPlayArea::s_RTTI)) {
+    auto* area = dynamic_cast<PowerPlayArea*>(object);
+    if (!area) continue;
+    TarskPowerPlayBranch& branch = m_PowerPlayBranches[area];
+    branch = TarskPowerPlayBranch{};
+    for (TarskPathPoint* point : m_PathPoints) {
+      if (area->Contains(point->GetWorldPosition()) && CollectBranch(point, branch)) break;
+    }
+  }
+  for (auto& [area, branch] : m_PowerPlayBranches) SetAreaClosed(area, true);
+}
+
+void TarskPathManager::SetAreaClosed(PowerPlayArea* area, bool closed) {
+  const auto found = m_PowerPlayBranches.find(area);
+  if (found == m_PowerPlayBranches.end()) return;
+  for (TarskPathPoint* point : found->second.points) {
+    point->m_Closed = closed;
+    point->m_BlockAI = false;
+  }
+}
+
+void TarskPathManager::ResetPathBlocks() {
+  for (TarskPathPoint* point : m_PathPoints) point->m_BlockAI = point->m_SavedBlockAI;
+  for (auto& [area, branch] : m_PowerPlayBranches) SetAreaClosed(area, true);
+}
+
+void TarskPathManager::ComputeRoutes() {
+  const auto fromStart = tarsk_route::Search(m_Start, true, false);
+  for (const auto& [point, node] : fromStart) point->m_DistFromStart = node.cost;
+  m_ShortestRoute = tarsk_route::ReadRoute(fromStart, m_Finish);
+  m_ShortestRouteLength = tarsk_route::RouteLength(m_ShortestRoute);
+  for (TarskPathPoint* point : m_ShortestRoute) point->m_OnShortestRoute = true;
+  m_OpenRoute = tarsk_route::ReadRoute(tarsk_route::Search(m_Start, true, true), m_Finish);
+  m_OpenRouteLength = tarsk_route::RouteLength(m_OpenRoute);
+  for (const auto& [point, node] : tarsk_route::Search(m_Finish, false, false)) point->m_DistToFinish = node.cost;
+  ComputePathFractions();
+}
+
+void TarskPathManager::ComputePathFractions() {
+  m_Start->m_PathFraction = 0.0f;
+  if (m_Finish != m_Start) m_Finish->m_PathFraction = 1.0f;
+  std::vector<TarskPathPoint*> work;
+  for (TarskPathPoint* next : m_Start->m_Next) {
+    if (!next) continue;
+    next->m_PathFraction = next->m_DistFromStart / (next->m_DistToFinish + next->m_DistFromStart);
+    work.push_back(next);
+  }
+  while (!work.empty()) {
+    std::stable_sort(work.begin(), work.end(),
+                     [](const TarskPathPoint* a, const TarskPathPoint* b) { return a->m_PathFraction > b->m_PathFraction; });
+    TarskPathPoint* point = work.front();
+    work.erase(work.begin());
+    if (point == m_Finish) continue;
+    for (TarskPathPoint* next : point->m_Next) {
+      if (!next) continue;
+      const float d = tarsk_route::Distance(point, next);
+      const float c = point->m_PathFraction + (1.0f - point->m_PathFraction) * d / (d + next->m_DistToFinish);
+      if (c > next->m_PathFraction) {
+        next->m_PathFraction = c;
+        work.push_back(next);
+      }
+    }
+  }
+}
+
+void TarskPathManager::ComputeSideVectors() {
+  for (TarskPathPoint* point : m_PathPoints) {
+    for (TarskPathPoint* next : point->m_Next) {
+      if (!next) continue;
+      const TarskPathPoint* from = point->m_Prev.empty() ? point : point->m_Prev.front();
+      vec3 direction = next->GetWorldPosition() - from->GetWorldPosition();
+      if (direction.Length() > 1e-6f) direction.Normalize();
+      vec3 side = Cross(direction, vec3(0.0f, 1.0f, 0.0f));
+      side.y = 0.0f;
+      if (side.Length() > 1e-6f) side.Normalize();
+      point->m_Side = side;
+    }
+  }
+}
+
+TarskPathPoint* TarskPathManager::FindNearestPathPoint(const vec3& position) const {
+  TarskPathPoint* nearest = nullptr;
+  float best = std::numeric_limits<float>::max();
+  for (TarskPathPoint* point : m_PathPoints) {
+    const float distance = (point->GetWorldPosition() - position).Length();
+    if (distance < best) {
+      best = distance;
+      nearest = point;
+    }
+  }
+  return nearest;
+}
