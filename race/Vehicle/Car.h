@@ -114,7 +114,7 @@ class Car : public ODEVehicle, public IDrivetrainCar {
   int m_ahWheelJoint[4] = {0, 0, 0, 0};
   bool m_bInitDone = false;
   qrv::string m_sWheelMesh;
-  float m_fStabilityGrounded = 0.0f;
+  float m_fStabilityGrounded = 5.0f;
   float m_fBrakeScale = 1.25f;
   float m_fBrakeBalance = 0.5f;
   float m_fWheelSpeed = 0.0f;
@@ -138,7 +138,92 @@ class Car : public ODEVehicle, public IDrivetrainCar {
   float m_afDiffBias[8] = {1, 1, 1, 1, 1, 0.2f, 100000.0f, 0.001f};
   bool m_bAttachSpinning = true;
 
+  // Chunk 155 after the actor's chunk: references, then the fields in order.
+  static constexpr int kSaveChunkId = 155;
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
+
+  // Saved state the physics step and the camera keep.
+  int m_iReserved = 0;
+  float m_fSteerOutput = 0.0f;
+  float m_fEngineLoadScale = 1.0f;
+  bool m_abWheelBroken[4] = {false, false, false, false};
+  float m_fStabilityAirborne = 3.0f;
+  float m_fStabilityCurrent = 5.0f;
+  float m_fDownForce = 40.0f;
+  float m_fAnalogSteerKeyBlend = 1.0f;
+  float m_fSteerAngle = 0.0f;
+  float m_fSteerKeyTime = -1.0f;
+  float m_fStabilityTimer = -1.0f;
+  float m_fAverageSlipSpeed = 0.0f;
+  float m_fSteerInput = 0.0f;
+  bool m_bSteerLeftHeld = false;
+  bool m_bSteerRightHeld = false;
+  float m_fSteer = 0.0f;
+  bool m_bStoppedInNeutral = false;
+  float m_afWheelLoad[4] = {0, 0, 0, 0};
+  float m_fLongGrip = 1.0f;
+  float m_fLatGrip = 1.0f;
+  float m_fBrakeBase = 0.66f;
+  float m_fMaxSteerLeft = 1.0f;
+  float m_fMaxSteerRight = 1.0f;
+  float m_afFiltered[4] = {0, 0, 0, 0};
+  vec3 m_avWheelForceAvg[4];
+  bool m_bAirborne = false;
+  bool m_bWasAirborne = false;
+  float m_fAirborneTime = 0.0f;
+  vec3 m_vLiftOffPosition;
+  bool m_bLiftOffPositionKnown = false;
+  float m_fLiftOffTime = 0.0f;
+  float m_fLandingTime = 0.0f;
+  bool m_bDigitalTurnHelp = true;
+  float m_fLastSteerRight = 0.0f;
+  float m_fLastSteerLeft = 0.0f;
+  bool m_bSteerReversal = false;
+  int m_iWheelsContactFlag = 0;
+  float m_fYawSteerGain = -0.06f;
+  float m_fYawDamping = 0.92f;
+  float m_fYawRateLimit = 1.2f;
+  bool m_bYawLimitEnabled = true;
+  float m_fReservedHalf = 0.5f;
+  IGSObject* m_pCamera = nullptr;
+  int m_iOwnViewId = -1;
+  int m_iPrevViewId = -1;
+  IGSObject* m_pPrevViewLevel = nullptr;
+  float m_fRollingResistanceScale = 1.0f;
+  float m_fVehicleSetting = 0.0f;
+  float m_fWheelbase = 0.0f;
+  float m_fTrack = 0.0f;
+  float m_fRideHeightRatio = 0.78f;
+  float m_fRideHeight = 0.0f;
+  bool m_bAllWheelsTouched = true;
+  float m_fJointLock = 0.0f;
+  vec3 m_vAngularVelocityDeg;
+  float m_fYawCheckTime = -1.0f;
+  float m_fYawAccelLimit = 50.0f;
+  float m_fYawAccelLimitAirborne = 50.0f;
+  float m_fYawAccelLimitGrounded = 50.0f;
+  bool m_bUprightDamping = false;
+  vec3 m_avSuspensionQuery[4];
+  float m_afWheelBodyForwardSpeed[4] = {0, 0, 0, 0};
+  bool m_bTorqueLimiter = true;
+  float m_fTorqueLimiter = 1.0f;
+  float m_fLimiterBounceRange = 200.0f;
+  float m_fLimiterBounceValue = 0.0f;
+  float m_fLimiterBounceDir = -1.0f;
+  float m_fAtLimitSince = 0.0f;
+  bool m_bAtLimit = false;
+  vec3 m_avWheelSideCorrection[4];
+  vec3 m_vChassisVelocity;
+  vec3 m_vSideCorrectionSum;
+  bool m_ShowNameLabel = false;
+  vec3 m_vLiftOffForward;
+  // The last suspension force the post-update looked at, kept for debugging.
+  static vec3 s_vLastSuspensionDebug;
+
  private:
+  template <typename IO>
+  bool TransferFields(IO& io);
   // Ids of the wheels, the engine and the gearbox this car created.
   int m_aiOwnedIds[6] = {0, 0, 0, 0, 0, 0};
 };

@@ -12,6 +12,7 @@
 #include "platform/engine/level.h"
 #include "platform/engine/physics_world.h"
 #include "platform/engine/save_manager.h"
+#include "games/RoriRUR/Game/SaveGame.h"
 #include "race/Vehicle/Engine.h"
 #include "race/Vehicle/Gearbox.h"
 #include "race/Vehicle/Wheel.h"
@@ -130,6 +131,46 @@ TEST_F(CarTest, SettingsMapTheirRangeAndIgnoreValuesOutsideIt) {
 
   qrv::string name;
   EXPECT_STREQ(car->GetCarName(name).c_str(), "quad01");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CarTest, ASavedCarReadsBackIntoTheLevelLoadedAgain) {
+  car->CreatePhysics();
+  RunSeconds(0.5);
+  car->SetMarks(SaveMarks::kSaveable);
+  car->Accelerate(0.6f, true);
+  car->SetBrakeStrengthSetting(0.0f);
+  car->SetDifferentialMode(0);
+  car->SetDriveSplit(0.25f);
+  car->SetAirDragScale(1.5f);
+  car->m_iReserved = 0x1234;
+  SgMemory image;
+  ASSERT_EQ(SgController::GetInstance().SaveGame(yard, "", &image, nullptr, L"", nullptr), SgResult::kOk);
+
+  engine::UnloadLevel(yard);
+  yard = engine::LoadLevel("Level", kCarYard);
+  ASSERT_NE(yard, nullptr);
+  car = dynamic_cast<Car*>(yard->GetObjectByName("Quad"));
+  ASSERT_NE(car, nullptr);
+  car->CreatePhysics();
+  EXPECT_FLOAT_EQ(car->GetThrottle(), 0.0f);
+  ASSERT_EQ(SgController::GetInstance().LoadGame("", &image, yard, false, false), SgResult::kOk);
+
+  EXPECT_FLOAT_EQ(car->GetThrottle(), 0.6f);
+  EXPECT_FLOAT_EQ(car->m_fBrakeScale, 0.75f);
+  EXPECT_EQ(car->m_iDifferentialMode, 0);
+  EXPECT_FLOAT_EQ(car->m_afDiffBias[2], 0.3f);
+  EXPECT_FLOAT_EQ(car->GetDriveSplit(), 0.25f);
+  EXPECT_FLOAT_EQ(car->m_fAirDragScale, 1.5f);
+  EXPECT_EQ(car->m_iReserved, 0x34) << "only the low byte of the reserved word is kept";
+  EXPECT_EQ(car->m_iWheelsTouching, 4);
+  EXPECT_TRUE(car->m_bInitDone);
+  EXPECT_NE(car->GetEngine(), nullptr);
+  EXPECT_NE(car->GetGearbox(), nullptr);
+  for (int i = 0; i < 4; ++i) EXPECT_NE(car->GetWheel(i), nullptr) << i;
 }
 
 }  // namespace
