@@ -66,6 +66,8 @@ bool EngineX86Binding::PeekMessage(LauncherMessage* message) {
 // has nobody to go to.
 void EngineX86Binding::DispatchMessage(const LauncherMessage& /*message*/) {}
 
+std::string EngineX86Binding::RunSummary() { return engine::RunSummary(); }
+
 bool FileSystemBinding::Init(const std::string& write_directory, int write_mode, const std::string& cache_folder,
                              bool read_membuffer, bool create_dirs) {
   return fs::init(write_directory, write_mode, cache_folder, read_membuffer, create_dirs);

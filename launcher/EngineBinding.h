@@ -24,6 +24,7 @@ class EngineX86Binding final : public ILauncherEngine {
   void DeleteSaves(const std::string& write_directory) override;
   bool PeekMessage(LauncherMessage* message) override;
   void DispatchMessage(const LauncherMessage& message) override;
+  std::string RunSummary() override;
 
  private:
   IGame* game_ = nullptr;  // the engine owns it between CreateGame and DestroyGame

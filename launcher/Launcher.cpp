@@ -1,6 +1,7 @@
 #include "launcher/Launcher.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <strings.h>
 
@@ -151,7 +152,14 @@ int LauncherRun::RunGame() {
     return kExitGameFailed;
   }
   if (engine_.InitializeGame(command_line_, show_command_) != 0) return kExitGameFailed;
-  return MessageLoop();
+  const int code = MessageLoop();
+  const std::string summary = engine_.RunSummary();
+  if (!summary.empty()) {
+    std::printf("%.*s run ended: %s\n", static_cast<int>(kDisplayName.size()), kDisplayName.data(),
+                summary.c_str());
+    std::fflush(stdout);
+  }
+  return code;
 }
 
 // Frames run whenever the queue is empty; the loop never sleeps.

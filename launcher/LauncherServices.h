@@ -41,6 +41,10 @@ class ILauncherEngine {
   // Takes the next message without waiting; false when the queue is empty.
   virtual bool PeekMessage(LauncherMessage* message) = 0;
   virtual void DispatchMessage(const LauncherMessage& message) = 0;
+
+  // One line on how the game's run went, for the terminal; empty when the
+  // engine has nothing to say.
+  virtual std::string RunSummary() { return {}; }
 };
 
 class ILauncherFileSystem {

@@ -116,6 +116,11 @@ void IGame::SetSafeMode(bool safeMode) {
   LogRequest(std::string("IGame::SetSafeMode ") + (safeMode ? "1" : "0"));
 }
 
+void IGame::PushDefaultConfiguration(const std::vector<int>& values) {
+  RequestState().defaultConfiguration = values;
+  LogRequest("IGame::PushDefaultConfiguration " + std::to_string(values.size()));
+}
+
 void IGame::DebugDisableHyperThreading() {
   RequestState().hyperThreadingDisabled = true;
   LogRequest("IGame::DebugDisableHyperThreading");

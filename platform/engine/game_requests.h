@@ -55,6 +55,9 @@ struct GameRequestState {
   float constantGrain = 0.0f;
   int screenshotSlices = 0;
   bool safeMode = false;
+  // The display, sound and detail settings the game pushed as its defaults
+  // (width, height, then the rest in the game's order).
+  std::vector<int> defaultConfiguration;
   bool hyperThreadingDisabled = false;
   bool timersStopped = false;
   bool renderDebugVis = false;

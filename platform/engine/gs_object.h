@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/MathTypes.h"
 #include "platform/engine/rtti.h"
@@ -269,6 +270,10 @@ class IGame : public virtual IGSObject {
   void EnableConstantGrain(float frameRate);
   void SetScreenshotSlices(int slices);
   void SetSafeMode(bool safeMode);
+  // The game's default engine configuration, asked for once the command line
+  // is read; the values go to the engine's setters in order.
+  virtual void SetDefaultEngineConfiguration() {}
+  void PushDefaultConfiguration(const std::vector<int>& values);
   void DebugDisableHyperThreading();
   void TimersStart();
   void TimersStop();
@@ -302,6 +307,12 @@ class IGame : public virtual IGSObject {
   // what it draws over levels.
   virtual void OnInitGui() {}
   virtual void OnReleaseGui() {}
+  // The engine shows its loading screen; the start-up's free-space check;
+  // what the running session plays (-1 when the game cannot say).
+  virtual void OnShowLoadScreen() {}
+  virtual void InitialCheckHddSpace() {}
+  virtual int GetCurrentGameModeType() { return -1; }
+  virtual int GetCurrentlyLoadingTrack() { return -1; }
   // The engine starts its frame-time measurement afresh.
   void ResetPerformanceTest();
   int GetPerformanceTestResets() const;

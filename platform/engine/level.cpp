@@ -9,6 +9,7 @@
 #include "foundation/ConfigScriptParser.h"
 #include "foundation/MathTypes.h"
 #include "platform/engine/control_object.h"
+#include "platform/engine/gs_object.h"
 #include "platform/engine/host_call_log.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/physics_world.h"
@@ -171,6 +172,11 @@ bool CreateLevelObject(LevelLoad& load, const CWVPARSE_KEYWORD& keyword) {
   const char* className = LevelParamText(keyword, 0);
   const char* name = LevelParamText(keyword, 1);
   CRTTI* record = className ? engine::rtti::FindClassByName(className) : nullptr;
+  // The process has one game and the engine made it; a second one built from
+  // a level file would take over every pointer the running game set up.
+  if (record && record->FromClass(IGame::GetNativeClass())) {
+    return LevelLoadFail(load, std::string("class ") + className + " is a game and cannot be placed in a level");
+  }
   IGSObject* object = record ? engine::ObjectManager().Instantiate(record, name) : nullptr;
   if (!object) return LevelLoadFail(load, std::string("cannot create class ") + (className ? className : "?"));
   load.objects.push_back(object);
@@ -251,6 +257,11 @@ const char* ModuleClassOf(const CWVPARSE_KEYWORD* root) {
   return nullptr;
 }
 
+std::string& LastLoadedLevelFile() {
+  static std::string file;
+  return file;
+}
+
 ILevel* BuildLevel(const char* levelClassName, CWVParse& parser, const char* source) {
   LevelLoad load;
   load.source = source ? source : "";
@@ -274,6 +285,7 @@ ILevel* BuildLevel(const char* levelClassName, CWVParse& parser, const char* sou
     return nullptr;
   }
   load.level->SetLevelFileName(source);
+  LastLoadedLevelFile() = load.source;
   engine::PhysicsWorld().BeginLevel(load.level->GetGravity());
   engine::HostCallLog().Add(std::string("LoadLevel ") + levelClassName + " " + load.source);
   load.level->RunCreateCallback();
@@ -286,6 +298,8 @@ ILevel* BuildLevel(const char* levelClassName, CWVParse& parser, const char* sou
 }
 
 }  // namespace
+
+const std::string& engine::GetLastLoadedLevelFile() { return LastLoadedLevelFile(); }
 
 CRTTI* ILevel::GetNativeClass() {
   static CRTTI record("ILevel", kLevelClassId, nullptr, IGSObject::GetNativeClass(), nullptr, nullptr, false, true,

@@ -82,6 +82,11 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
 
   // The level's views and their cameras are the world's (level_world.h).
   void ShowUIManager(bool show);
+  // Forgets the buttons and hover the UI tree last saw of the mouse (input
+  // was blocked, so their release will never arrive). Headless, it is logged.
+  void ClearUIMouseState();
+  // Ends at once every sound that an object of this level plays.
+  void DeleteAllSounds();
   bool IsUIManagerShown() const { return uiShown_; }
   void TimerSetSpeedUp(float speedUp);
   float GetTimerSpeedUp() const { return timerSpeedUp_; }
@@ -188,6 +193,8 @@ ILevel* LoadLevelFromText(const char* levelClassName, const wchar_t* text, size_
 ILevel* LoadModule(const char* path);
 // Deletes the level's objects, newest first, then the level.
 void UnloadLevel(ILevel* level);
+// The file of the last level that loaded whole; empty before the first.
+const std::string& GetLastLoadedLevelFile();
 
 }  // namespace engine
 

@@ -3,11 +3,24 @@
 #include "platform/engine/host_call_log.h"
 #include "platform/engine/level.h"
 #include "platform/engine/object_manager.h"
+#include "platform/engine/sound_layer.h"
 
 void ILevel::ShowUIManager(bool show) {
   uiShown_ = show;
   engine::HostCallLog().Add(std::string("ILevel::ShowUIManager ") + (show ? "1" : "0"));
 }
+
+void ILevel::DeleteAllSounds() {
+  CSoundLayer& sounds = engine::Sound();
+  for (int handle : sounds.GetPlayingHandles()) {
+    const engine::sound::Start* start = sounds.GetStart(handle);
+    IGSObject* owner = start && start->objectId ? engine::ObjectManager().FindObjectByID(start->objectId) : nullptr;
+    if (owner && owner->GetLevel() == this) sounds.Stop(handle, 0.0f);
+  }
+  engine::HostCallLog().Add("ILevel::DeleteAllSounds");
+}
+
+void ILevel::ClearUIMouseState() { engine::HostCallLog().Add("ILevel::ClearUIMouseState"); }
 
 void ILevel::TimerSetSpeedUp(float speedUp) {
   timerSpeedUp_ = speedUp;

@@ -61,6 +61,9 @@ class CLevelWorld {
     return collision_->TerrainHeightNormal(x, z, height, normal);
   }
   int TerrainSurface(float x, float z) const { return collision_->TerrainSurface(x, z); }
+  // The terrain type at (x, z) that ground classification asks for: the
+  // type grid of the level's terrain is its surface grid.
+  int GetTerrainType(float x, float z) const { return TerrainSurface(x, z); }
   // The physics world's gravity while the level runs (cm/s^2).
   float GetGravity() const { return gravity_; }
 

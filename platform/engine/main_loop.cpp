@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/gs_object.h"
 #include "platform/engine/host_call_log.h"
+#include "platform/engine/level.h"
 #include "platform/engine/save_manager.h"
 #include "platform/engine/tools.h"
 #include "platform/filesystem/crash_log.h"
@@ -110,6 +112,7 @@ int IGame::Initialize(const char* commandLine, int /*showCommand*/, void* /*icon
   engine::HostCallLog().Add("IGame::Initialize");
   OnCreate();
   LoadConfiguration(state.arguments.data(), static_cast<int>(state.argumentTexts.size()));
+  SetDefaultEngineConfiguration();
   OnInitialize();
   OnRendererInitialized();
   return 0;
@@ -203,6 +206,16 @@ void SetEngineSwitches(const EngineSwitches& switches) {
 const EngineSwitches& GetEngineSwitches() { return LoopState().switches; }
 
 bool IsSplashscreenShown() { return LoopState().splashShown; }
+
+std::string RunSummary() {
+  const std::string& level = GetLastLoadedLevelFile();
+  const std::string log = fs::crashlog::path();
+  char clock[64];
+  std::snprintf(clock, sizeof(clock), "%.3f", Tools().GetTime());
+  return "level " + (level.empty() ? std::string("(none)") : level) + ", " +
+         std::to_string(FrameLoop().GetFrameCount() - LoopState().firstFrame) + " frames, " + clock +
+         " s of game time, crash log " + (log.empty() ? std::string("(standard error)") : log);
+}
 
 void ResetMainLoop() {
   MainLoopState& state = LoopState();

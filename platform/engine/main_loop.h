@@ -63,6 +63,9 @@ const EngineSwitches& GetEngineSwitches();
 const std::string& GetCommandLineText();
 
 bool IsSplashscreenShown();
+// One line on how the run went: the last level loaded, frames run, the game
+// clock and where the crash log is.
+std::string RunSummary();
 // The message queue, splash state, switches and frame limits back to a fresh start.
 void ResetMainLoop();
 

@@ -39,6 +39,9 @@ class CNetHost {
   // Any other request or status report, recorded as given.
   void Request(const std::string& what) { calls_.push_back(what); }
   void ReportServerStatus(const std::string& status) { calls_.push_back("ServerStatus " + status); }
+  // The network service stops (with the game's argument), then shuts down.
+  void StopNetwork(int how) { calls_.push_back("StopNetwork " + std::to_string(how)); }
+  void ShutdownNetwork() { calls_.push_back("ShutdownNetwork"); }
   const std::vector<std::string>& GetCalls() const { return calls_; }
   void ClearCalls() { calls_.clear(); }
 

@@ -53,6 +53,7 @@ void DispatchPlatformEvent(IPlatformEvents& sink, const Event& event) {
     case EventKind::kNoStorageDevice: return sink.OnNoStorageDevice();
     case EventKind::kProfileStorageFull: return sink.OnProfileStorageFull();
     case EventKind::kProfileDamaged: return sink.OnProfileDamaged();
+    case EventKind::kReloadConfigurationAndNotify: return sink.ReloadConfigurationAndNotify();
   }
 }
 
@@ -197,6 +198,13 @@ void CPlatformService::EndNetworkGame() { Log("platform: end network game"); }
 
 void CPlatformService::MarkNetworkDestroyed() { Log("platform: network destroyed"); }
 
+bool CPlatformService::OpenMpFromSpSession() {
+  Log(std::string("platform: open mp-from-sp session ") + (mpFromSpAnswer_ ? "accepted" : "refused"));
+  return mpFromSpAnswer_;
+}
+
+void CPlatformService::StartMpFromSpSession() { Log("platform: start mp-from-sp session"); }
+
 void CPlatformService::ReselectStorageDevice() { Log("platform: select storage device"); }
 
 void CPlatformService::SetProfileReadEnabled(bool enabled) {
@@ -224,6 +232,8 @@ void CPlatformService::Reset() {
   pending_.clear();
   boxes_.clear();
   boxOpen_ = holdBoxes_ = busy_ = answerGiven_ = false;
+  mpFromSpAnswer_ = true;
+  ratingRestricted_ = chatRestricted_ = false;
   givenAnswer_ = 0;
   answers_.clear();
   signedIn_.fill(false);

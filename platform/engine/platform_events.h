@@ -36,6 +36,10 @@ namespace engine::platform {
 inline constexpr int kUserCount = 4;
 // Bytes of the server description an invitation carries.
 inline constexpr size_t kSessionRecordSize = 432;
+// Fields of that record the game reads, little-endian 32-bit: the record's
+// kind and the content packs the server requires (bit n: pack n).
+inline constexpr size_t kSessionRecordKindOffset = 0;
+inline constexpr size_t kSessionRequiredContentOffset = 4;
 
 enum class EventKind {
   kStorageDeviceChanged,
@@ -63,6 +67,7 @@ enum class EventKind {
   kNoStorageDevice,
   kProfileStorageFull,
   kProfileDamaged,
+  kReloadConfigurationAndNotify,
 };
 
 struct Event {
@@ -119,6 +124,9 @@ class IPlatformEvents {
   virtual void OnNoStorageDevice() {}
   virtual void OnProfileStorageFull() {}
   virtual void OnProfileDamaged() {}
+  // Profiles or installed content may have changed: the game reads its
+  // configuration again and tells its menus.
+  virtual void ReloadConfigurationAndNotify() {}
 };
 
 // An object that opened a platform message box hears its answer here.
@@ -181,6 +189,12 @@ class CPlatformService {
   void SetRankedGame(bool ranked) { ranked_ = ranked; }
   // A private session: its players' presence shows no mode or track.
   bool IsPrivateSession() const { return privateSession_; }
+  // Parental controls of the signed-in player: online play refused by the
+  // content rating, or voice and text chat refused.
+  bool IsRatingRestricted() const { return ratingRestricted_; }
+  void SetRatingRestricted(bool restricted) { ratingRestricted_ = restricted; }
+  bool IsChatRestricted() const { return chatRestricted_; }
+  void SetChatRestricted(bool restricted) { chatRestricted_ = restricted; }
   void SetPrivateSession(bool privateSession) { privateSession_ = privateSession; }
   bool IsProfileStorageReady() const { return storageReady_; }
   void SetProfileStorageReady(bool ready) { storageReady_ = ready; }
@@ -199,6 +213,11 @@ class CPlatformService {
   // Joins the server the record describes; false for a record of another size.
   bool JoinServer(const std::vector<uint8_t>& session, bool flag, int value);
   void SetSessionProfile(const std::wstring& nickName, int statistic1, int statistic2, int ranking);
+  // Multiplayer from single player: the platform is asked to open the
+  // session (true when it accepts; a test may refuse) and later to start it.
+  bool OpenMpFromSpSession();
+  void SetMpFromSpSessionAnswer(bool accept) { mpFromSpAnswer_ = accept; }
+  void StartMpFromSpSession();
 
   void Reset();
 
@@ -229,6 +248,9 @@ class CPlatformService {
   bool storageReady_ = true;
   bool profileReadFailing_ = false;
   bool profileReadEnabled_ = true;
+  bool mpFromSpAnswer_ = true;
+  bool ratingRestricted_ = false;
+  bool chatRestricted_ = false;
 };
 
 namespace engine {

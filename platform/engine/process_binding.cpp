@@ -20,6 +20,7 @@
 #include "platform/engine/mesh_description.h"
 #include "platform/engine/module_display.h"
 #include "platform/engine/save_manager.h"
+#include "platform/engine/host_readiness.h"
 #include "platform/engine/level_module_services.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/host_call_log.h"
@@ -194,6 +195,7 @@ void ResetEngine() {
   Profiler().Reset();
   ResetGameRequests();
   ResetLevelServices();
+  ResetHostReadiness();
   capture::ResetCapture();
   CountersSystem().Reset();
   ResetPresentationServices();

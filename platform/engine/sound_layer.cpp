@@ -128,6 +128,14 @@ int CSoundLayer::CountPlaying() const {
   return count;
 }
 
+std::vector<int> CSoundLayer::GetPlayingHandles() const {
+  std::vector<int> handles;
+  for (const auto& entry : sounds_) {
+    if (IsKnown(entry.first)) handles.push_back(entry.first);
+  }
+  return handles;
+}
+
 void CSoundLayer::SetChannelVolume(int channel, float volume) {
   Log("ChannelVolume %d %g", channel, static_cast<double>(volume));
   if (IsSoundChannel(channel)) channelVolumes_[static_cast<size_t>(channel)] = volume;

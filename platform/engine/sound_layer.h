@@ -77,6 +77,8 @@ class CSoundLayer {
   // What started the handle, or null (also after the sound ended).
   const Start* GetStart(int handle) const;
   int CountPlaying() const;
+  // The handles of the sounds playing now, oldest first.
+  std::vector<int> GetPlayingHandles() const;
 
   void SetChannelVolume(int channel, float volume);
   float GetChannelVolume(int channel) const;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/engine/host_call_log.h"
+#include "platform/engine/process_binding.h"
 
 namespace engine {
 
@@ -88,6 +89,7 @@ void CTools::Reset() {
   time_ = 0.0;
   delta_ = 0.0f;
   languageCode_.clear();
+  installedContent_.clear();
   effects_.clear();
   effectLog_.clear();
   addedTextsFiles_.clear();
@@ -109,4 +111,11 @@ void CTools::SetAnimationFolders(const char* playerFolder, const char* animation
   playerDataFolder_ = playerFolder ? playerFolder : "";
   animationFolder_ = animationFolder ? animationFolder : "";
   engine::HostCallLog().Add("SetAnimationFolders " + playerDataFolder_ + " " + animationFolder_);
+}
+
+// The product folder the launcher named when it created the game; the
+// launcher runs the game from the folder that holds it.
+std::string CTools::GetDataDirectory() {
+  const std::string& product = engine::GetProductFolder();
+  return product.empty() ? std::string() : product + "/";
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/qrv_string.h"
@@ -48,6 +49,11 @@ class ITools {
   virtual const char* GetBuildText() = 0;
   virtual const char* GetConfigurationText() = 0;
   virtual const char* GetLanguageCode() = 0;
+  // The folder the game's data archives and folders sit in, ending in "/"
+  // (empty: the working directory).
+  virtual std::string GetDataDirectory() = 0;
+  // Names of the installed downloadable-content packages, in install order.
+  virtual void ListInstalledContent(std::vector<std::wstring>& out) = 0;
   // Adds the texts of a texts file (texts_table.h) to the running game's
   // texts; false, adding nothing, when the file does not read.
   virtual bool AddTextsFile(const char* path) = 0;
@@ -197,6 +203,9 @@ class CTools final : public ITools {
   const char* GetBuildText() override { return kBuildText; }
   const char* GetConfigurationText() override { return kConfigurationText; }
   const char* GetLanguageCode() override { return languageCode_.c_str(); }
+  std::string GetDataDirectory() override;
+  void ListInstalledContent(std::vector<std::wstring>& out) override { out = installedContent_; }
+  void SetInstalledContent(std::vector<std::wstring> names) { installedContent_ = std::move(names); }
   bool AddTextsFile(const char* path) override;
   void LoadAudioScript(const char* path) override;
   void SplitText(qrv::vector<qrv::wstring>& pieces, const wchar_t* text, const wchar_t* separators) override;
@@ -320,6 +329,7 @@ class CTools final : public ITools {
   float defaultClipNear_ = 5.0f;
   float defaultClipFar_ = 40000.0f;
   uint8_t storedEngineByte_ = kDefaultStoredEngineByte;
+  std::vector<std::wstring> installedContent_;
   std::string playerDataFolder_;
   std::string animationFolder_;
   bool platform_[3] = {false, false, false};

@@ -48,6 +48,9 @@ void write_locked(CrashLogState& s, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), s.file);
   // The log exists to be read after a crash: nothing may wait in a buffer.
   std::fflush(s.file);
+  // The headless game has no window to show trouble in: whoever runs it
+  // reads the same lines on the terminal.
+  std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
 void write(std::string_view text) {

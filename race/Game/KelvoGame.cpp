@@ -8,6 +8,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/IntroLogoGate.h"
+#include "games/RoriRUR/Game/LevelLoadInterfaces.h"
 #include "games/RoriRUR/Game/SoundSystem.h"
 #include "race/Telemetry/TelemetryClient.h"
 #include "platform/engine/level.h"
@@ -85,6 +86,11 @@ void KelvoGame::LoadTelemetryClient() {
 }
 
 void KelvoGame::OnInitialize() {
+  // The race always has a single-player description to start from.
+  auto* info = dynamic_cast<IGameInitInfo*>(g_BrimelGameState.currentInitInfo);
+  if (!info || info->IsNetGameInitInfo()) {
+    if (CRTTI* record = FindGameClass("GameInitInfoSingle")) SetCurrentGameInitInfo(CreateObject(record, false, nullptr));
+  }
   BrimelGame::OnInitialize();
   GetTournamentManager();
   GetExperienceManager();
@@ -93,6 +99,16 @@ void KelvoGame::OnInitialize() {
 
 IIntroLogoGate* KelvoGame::GetIntroLogoGate() {
   return dynamic_cast<IIntroLogoGate*>(FindLiveObjectOfClass(kIntroModuleClassName));
+}
+
+void KelvoGame::MirrorDifficulty(int difficulty) {
+  auto* info = dynamic_cast<IGameInitInfo*>(g_BrimelGameState.currentInitInfo);
+  if (info && !info->IsNetGameInitInfo()) info->SetDifficulty(difficulty);
+}
+
+bool KelvoGame::DeferFullSettingsLoad() {
+  m_FullSettingsLoadPending = true;
+  return true;
 }
 
 void KelvoGame::RunLevelOrMenu() {
@@ -134,7 +150,10 @@ bool KelvoGame::TryQuit() {
   return false;
 }
 
-void KelvoGame::OnProfileSignedIn() { ReloadConfiguration(false); }
+void KelvoGame::OnProfileSignedIn() {
+  BrimelGame::OnProfileSignedIn();
+  RefreshCommonMenu();
+}
 
 void KelvoGame::CreateManagers() {
   // The sound tables come first: the settings made below set the player's

@@ -143,12 +143,27 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   virtual bool IsTrackAvailable(const char* trackName, int variant, int modeIndex) const;
   virtual bool IsTrackAvailableForMode(const char* trackName, int variant, int gameModeType) const;
   virtual bool IsContentFeatureAvailable(int group, int kind) const;
+  // The content packs the session being set up needs (bit n: pack n).
+  virtual uint32_t GetRequiredContentMask();
+  // IGame: what the running session plays, and the start-up's space check.
+  int GetCurrentGameModeType() override;
+  int GetCurrentlyLoadingTrack() override;
+  void InitialCheckHddSpace() override { CheckFreeSpace(1, nullptr); }
+  void OnShowLoadScreen() override {}
 
   // ISettingsGame: the managers' per-profile data.
   void OnProfileLoaded(bool hadProfile) override;
   void SaveProfileData() override;
+  // ISettingsGame: a change outside a level is saved by the game's frame; a
+  // profile other than the signed-in one is never written.
+  using BrimelGame::HasSignedInProfileChanged;
+  bool HasSignedInProfileChanged() override { return BrimelGame::HasSignedInProfileChanged(false); }
+  void SetSavePending(bool pending) override { SetSettingsSaveRequest(pending); }
+  void SetSpeechLanguage(const char* code) override { BrimelGame::SetSpeechLanguage(code); }
+  void MirrorDifficulty(int difficulty) override;
   // ISettingsKelvoGame.
   IIntroLogoGate* GetIntroLogoGate() override;
+  bool DeferFullSettingsLoad() override;
 
   // GameObject part.
   void OnCreate() override;
@@ -196,6 +211,9 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   // Script methods.
   void OnCreateInternetGame();
   void ShowParentalMessage();
+  // Online play is open to the player: no rating restriction, and with
+  // needChat no chat restriction either.
+  bool HasOnlinePermission(bool needChat) const;
   void ForceReloadMpFromSpManager();
 
   // ---- Debug route, developer keys and preload list (KelvoGameDebug.cpp).

@@ -20,7 +20,33 @@ inline constexpr const char* kNetModuleClassName = "BrimelModuleNet";
 inline constexpr const char* kGarageMenuClassName = "KelvoGarageMenu";
 inline constexpr const char* kCommonMenuClassName = "KelvoCommonMenu";
 inline constexpr const char* kForegroundScreenClassName = "MenuForeground";
+inline constexpr const char* kRaceModeTypeClassName = "GameModeKelvo";
 }  // namespace kelvo_hooks
+
+// A race definition (the progression's "RaceInfo" record): which track it
+// runs and under which game-mode index.
+class IKelvoRaceDefinition {
+ public:
+  virtual ~IKelvoRaceDefinition() = default;
+  virtual int GetTrackId() const = 0;
+  virtual int GetGameModeIndex() const = 0;
+};
+
+// What a race mode says of its own type (0..6; see the mode-type names).
+class IKelvoRaceModeType {
+ public:
+  virtual ~IKelvoRaceModeType() = default;
+  virtual int GetGameModeType() const = 0;
+};
+
+// The settings' multiplayer track list (the session's chosen tracks).
+class IKelvoMultiplayerTracks {
+ public:
+  virtual ~IKelvoMultiplayerTracks() = default;
+  virtual int GetTrackCount() const = 0;
+  virtual const char* GetTrackName(int index) const = 0;
+  virtual int GetTrackVariant(int index) const = 0;
+};
 
 // The race mode of the running level ("GameModeKelvo").
 class IKelvoRaceMode {

@@ -29,6 +29,14 @@ constexpr int kInvitesInternetMenuStartState = 6;
 constexpr int32_t kInvitesInternetServerValues[IMultiplayerServerSettings::kValueCount] = {1, 5, 1, 2, 1};
 constexpr const char* kInvitesWarningTitle = "&MenuDlg_WarningTitle&";
 constexpr const char* kInvitesChatRestrictionText = "&Dlg_ChatRestriction_Info&";
+constexpr const char* kInvitesRatingRestrictionText = "&Dlg_RatingRestriction_Info&";
+constexpr const char* kInvitesErrorTitle = "&InviteError_Title&";
+
+std::wstring InvitesText(const char* key) {
+  if (!g_pTools) return std::wstring(key, key + std::strlen(key));
+  const qrv::wstring translated = g_pTools->TranslateText(key);
+  return std::wstring(translated.c_str(), translated.length());
+}
 
 CRTTI* InvitesFindClass(const char* className) {
   return g_pClassLookup ? g_pClassLookup->FindClass(className) : engine::rtti::FindClassByName(className);
@@ -113,6 +121,8 @@ void KelvoGame::OnInviteAccepted(const uint8_t* session, int userIndex) {
     }
     RefreshCommonMenu();
     if (garage) return;
+    // The running level waits behind the menu while the invitation is taken.
+    if (!g_GameMenuModules.mainMenuModule->IsActiveOnModule()) PauseActiveGame(false);
   }
   OnInvitationConfirmed();
 }
@@ -264,12 +274,17 @@ void KelvoGame::ShowParentalMessage() {
   // An information only: nobody answers it.
   auto* menu = dynamic_cast<IMenuPlatformDialogs*>(g_GameMenuModules.mainMenuModule);
   if (!menu) return;
-  std::wstring text(kInvitesChatRestrictionText, kInvitesChatRestrictionText + std::strlen(kInvitesChatRestrictionText));
-  if (g_pTools) {
-    const qrv::wstring translated = g_pTools->TranslateText(kInvitesChatRestrictionText);
-    text.assign(translated.c_str(), translated.length());
-  }
-  menu->ShowYesNoDialog(kInvitesInfoDialogType, L"", text, this, nullptr, nullptr, nullptr);
+  const bool rating = engine::Platform().IsRatingRestricted();
+  const char* textKey = rating ? kInvitesRatingRestrictionText : kInvitesChatRestrictionText;
+  const char* titleKey = rating ? kInvitesErrorTitle : "";
+  menu->ShowYesNoDialog(kInvitesInfoDialogType, InvitesText(titleKey), InvitesText(textKey), this, nullptr, nullptr,
+                        nullptr);
+}
+
+bool KelvoGame::HasOnlinePermission(bool needChat) const {
+  const CPlatformService& platform = engine::Platform();
+  if (platform.IsRatingRestricted()) return false;
+  return !(needChat && platform.IsChatRestricted());
 }
 
 void KelvoGame::RefreshCommonMenu() {

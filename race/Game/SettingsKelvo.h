@@ -47,6 +47,8 @@ class SettingsKelvo final : public Settings {
   void OnRegionHook(int leaderboardId) override;
   // The id of the leaderboard with that name, or -1.
   int FindRegionByName(std::string leaderboardName) override;
+  void SetNetPlayerSelection(int selection) override { m_NetPlayerSelection = selection; }
+  int GetNetPlayerSelection() const override { return m_NetPlayerSelection; }
 
   void SetKelvoGame(ISettingsKelvoGame* game) { m_KelvoGame = game; }
   void SetNetPlayer(NetPlayer* player) { m_NetPlayer = player; }

@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/Network/NetFaces.h"
 #include "platform/engine/level.h"
 #include "platform/engine/object_manager.h"
+#include "platform/engine/scheduler.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/Mutators.h"

@@ -43,6 +43,8 @@ void ContinueIntroEntry(CRTTIObject* object) {
 const CRTTIVoidMethod s_BrimelContinueIntro(nullptr, "ContinueAfterStartUp", &ContinueIntroEntry);
 
 constexpr const char* kIntroModuleClass = "IntroModule";
+constexpr int kFreeCameraClassNewAI = 0x22140;
+constexpr int kFreeCameraClassProp = 0x223E1;
 // DirectInput scan codes that end the wait for the logo: space, escape,
 // return and keypad enter.
 constexpr int kLogoSkipKeys[] = {57, 1, 28, 156};
@@ -134,6 +136,9 @@ void BrimelGame::LoadAnimationPack() {
 void BrimelGame::OnInitialize() {
   g_BrimelGameState.startupBegun = true;
   game_thread::RecordMainThread();
+  // The free camera looks through the AI and these props when it picks.
+  g_GameDeveloperState.freeCameraClassIds = {kFreeCameraClassNewAI, kFreeCameraClassProp};
+  if (g_pTools) g_pTools->LoadAudioScript("AudioData.scr");
   LoadGameTexts();
   CreateManagers();
   if (auto* controller = dynamic_cast<GameInputController*>(CreateObject(&GameInputController::s_RTTI, true, nullptr))) {
@@ -306,6 +311,10 @@ void BrimelGame::OnDestroy() {
   DeleteEngineObject(m_DuelChallengeManager);
   DeleteEngineObject(m_SaveStateListener);
   for (const char* pack : {"Animations.rpack", "AnimationIDs.rpack"}) FreePack(fs::full_path(pack).c_str());
+  m_DebugLevelList.Release();
+  m_DebugLevelList = ScriptRef();
+  m_DebugLevelListRead = false;
+  DeleteEngineObject(m_CurrentRaceInfo);
   m_DevTimes.reset();
   g_BrimelGameState.introModule = nullptr;
 }

@@ -66,10 +66,6 @@ struct BrimelDebugFlags {
   bool ShowIntroScreens = false;
   bool NoPrecacheUI = false;
   bool EnableEasyAchievements = false;
-  // Forced controls preset (keyboard on, preset index); off unless forced.
-  bool ForceControlsPreset = false;
-  bool ForceControlsKeyboard = false;
-  int ForceControlsPresetIndex = 0;
   bool EnableAllDuels = false;
   bool EnableTestDuels = false;
   bool ShowAllStoryMaps = false;
@@ -167,6 +163,9 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   virtual const char* GetIntroModuleClassName() const { return "IntroModule"; }
   void ParseCommandLine(char** arguments, int count) override;
   bool ReadDebugConfig(const ScriptRef& keyword) override;
+  // One keyword of the developer file: the framework's options first, then
+  // the game's and the engine's.
+  virtual bool ReadDebugOptions(const ScriptRef& keyword);
   void ActivateMenu() override;
   virtual bool IsOwnUIClassId(int classId) const;
   bool IsReservedUIClassId(int classId) override { return IsOwnUIClassId(classId); }
@@ -208,6 +207,10 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   virtual void CreateDuelChallengeManager();
   virtual IGSObject* GetDuelChallengeManager(bool create);
   virtual bool AllowsSecretsManager() const { return true; }
+  // Where saves can go: the hard disk always, a memory unit never on a PC.
+  virtual bool CanSaveToHardDisk() const { return true; }
+  virtual bool CanSaveToMemoryUnit() const { return false; }
+  virtual int CountSaveTargets() const { return (CanSaveToHardDisk() ? 1 : 0) + (CanSaveToMemoryUnit() ? 1 : 0); }
   virtual bool AllowsDuelChallengeManager() const { return true; }
   virtual uint32_t GetLastFrameTick() const { return m_LastFrameTickMs; }
   virtual uint32_t GetFrameTimeMs() const { return m_FrameTimeMs; }
@@ -385,6 +388,27 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   virtual void CancelSettingsSave() { m_SettingsSaveRequested = false; }
   virtual void SetSettingsSaveRequest(bool request) { m_SettingsSaveRequested = request; }
   virtual void HandleProgressDialogTimeoutReset();
+  // Speech packs of the language: "Speech<code>.pak" and the folder
+  // "Speech<code>/Data" in the data directory replace the previous ones.
+  virtual void SetSpeechLanguage(const char* code);
+  virtual bool IsSavingAllowed() const;
+  // The UI files of the front end of a kind (0-3), each once.
+  virtual void GatherUIResources(std::vector<std::string>& list, int kind);
+  // Profile and configuration events of the platform.
+  void ReloadConfigurationAndNotify() override;
+  void OnProfileChangedReload() override;
+  void OnProfileSignedIn() override;
+  // Multiplayer from single player: the session is asked for, then started
+  // once its parameters are set.
+  void StartMpFromSpGame();
+  void OnMpFromSpsessionParamsModified() override;
+  virtual void StartMpFromSpGameAfterParamsModified();
+  // Told before a network game starts (true) or after it failed to; the race
+  // game prepares its online state here.
+  virtual void OnNetworkGameStarting(bool starting) { (void)starting; }
+  // The race game's manager of multiplayer from single player takes its
+  // restart; the framework has none.
+  virtual void RestartMpFromSpManager() {}
   // Mode index of a requested game-mode number; 8 for a number outside the table.
   static int MpModeIndexOfGameMode(int gameMode);
   virtual std::string LookUpMapName(int mapId) const;
@@ -408,6 +432,11 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
 
  protected:
   uint32_t m_ContentCorruptedRetryTick = 0;
+  // A full settings load waits here while the logo plays; the frame runs it.
+  bool m_FullSettingsLoadPending = false;
+  // A profile was loaded since start-up (a later change reloads the settings).
+  bool m_ProfileLoaded = false;
+  std::string m_SpeechPack;
   bool m_ProfileResetDone = false;
   // The platform event reached a handler off the main thread: it is queued
   // again for the main thread and the handler must return.
@@ -423,6 +452,8 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   // ---- Network errors, sign-in changes and invitations.
  public:
   static const char* NetworkErrorTextKey(int code);
+  // The menu's prompt that the signed-in profile changed during a level.
+  static constexpr int kProfileChangedMenuBox = 48;
   void OnNetworkError(int code, const char* text) override;
   virtual void HandleNetworkError();
   virtual bool ResetNetworkErrorState(bool alsoDialog);
@@ -445,6 +476,7 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   virtual bool IsInviteeSignedIn() const;
   virtual bool IsProfileUiAvailable() const;
   int GetLastUnhandledNetError() const { return m_LastUnhandledNetError; }
+  int GetNetErrorCode() const { return m_NetErrorCode; }
   const std::string& GetNetErrorText() const { return m_NetErrorText; }
   void OnInviteAccepted(const uint8_t* session, int userIndex) override;
   void OnInviteRejected(int reason) override;
@@ -506,15 +538,57 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   void SetActiveGameModule(ILevel* module);
   void DestroyActiveGameModule(bool keepMenuState);
   void ReturnToMenu(int reason);
-  virtual void GoToMainMenu(bool afterFailure);
+  // The reason the main menu is told why the player is back (1: a level
+  // could not be restored).
+  static constexpr int kReturnAfterFailedLoad = 1;
+  virtual void GoToMainMenu(int reason);
   void ShowInGameMenu();
   bool FadeInEndAfterNetworkGameDestroyed();
   virtual void StartCommandLineLevel();
+  // The level cannot start: the message box that names the map it needs,
+  // and the main menu.
+  void RefuseUnavailableLevel(const std::string& mapName);
+  void ShowRequiredMapMessage(const std::string& mapName);
+  // "Meadow" of "Data/Maps/Meadow/Meadow_StartProp.scr".
+  static std::string LevelNameOfStartPath(const std::string& path);
   void SaveSettingsNow();
   // Script method: runs what other threads handed to the main thread.
   void RunPostedLevelCalls();
   // Told whenever the loading state or the active module changes.
   virtual void OnLevelStateChanged() {}
+  // The race being set up ("RaceInfo", made on the game on first use); null
+  // when the build has no such record.
+  IGSObject* GetCurrentRaceInfo();
+  // The menu's 3D background: loaded on demand behind the wait overlay, and
+  // never while a level given at start-up runs.
+  ILevel* EnsureMenuSceneModule();
+  void LoadMenuSceneModule();
+
+  // ---- Level files and random skins (BrimelGameLevelFiles.cpp).
+  // A mesh of the level and the skins one of them is dressed in at random.
+  struct RandomSkinEntry {
+    std::string mesh;
+    std::vector<std::string> skins;
+  };
+  // Every "*_StartProp.scr" under the folder goes into the current level list.
+  virtual void AddLevelsFromFolder(const char* folder);
+  // A "<name>.map" becomes the level "<name>_StartProp.scr" of a new
+  // single-player description.
+  virtual void PrepareLevelFromMapFile(const char* file);
+  // "data/LevelsSingle.scr", parsed on the first call and kept until OnDestroy.
+  const ScriptRef& GetDebugLevelList();
+  void ReadRandomSkins(const char* file, const std::string& mapName, bool ignoreSuffix);
+  void ApplyRandomSkins();
+  const std::vector<RandomSkinEntry>& GetRandomSkins() const { return m_RandomSkins; }
+  // The game-logic name of the level whose start file the path names; empty
+  // when the logic has none.
+  std::string GetLevelMapName(const std::string& path);
+  // The level object of the game logic whose map file is that (lower case,
+  // without ".scr"); the framework keeps no game logic.
+  virtual std::string FindLogicLevelName(const std::string& mapFile) { return (void)mapFile, std::string(); }
+  // Told after random skins dressed the level's objects; the race game
+  // builds its gate markers from the same list.
+  virtual void OnLevelObjectsDressed(const std::vector<IGSObject*>& objects) { (void)objects; }
 
  private:
   void PostToMainThread(std::function<void()> call);
@@ -528,6 +602,11 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   void NetworkAfterModuleDestroyed(bool keepMenuState);
   // No level left: the menu's main screen, refreshed, with the overlays down.
   void ShowMainMenuScreen();
+  void DressLevelWithRandomSkins();
+  std::vector<RandomSkinEntry> m_RandomSkins;
+  IGSObject* m_CurrentRaceInfo = nullptr;
+  ScriptRef m_DebugLevelList;
+  bool m_DebugLevelListRead = false;
   std::mutex m_PostedLevelCallsLock;
   std::vector<std::function<void()>> m_PostedLevelCalls;
 
@@ -550,6 +629,9 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   virtual uint64_t GetSaveGameSpace();
   virtual uint64_t GetUserSpace(int userIndex) { return (void)userIndex, 0; }
   virtual uint64_t GetProfileSpace();
+  // Whether the profile's save fits: 1 yes, 0 no, -1 without a signed-in
+  // player. The write directory is the only device on a PC.
+  int32_t ProfileSpaceCheck(bool toDevice);
   // The two factors of the save-game room; a game with save slots gives them.
   virtual uint64_t GetSaveGameSlotBytes() { return 0; }
   virtual uint64_t GetSaveGameSlotCount() { return 0; }

@@ -10,29 +10,12 @@
 
 #include "foundation/ScriptCache.h"
 #include "games/RoriRUR/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Settings.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 
 namespace {
-
-constexpr size_t kProfileNameChars = 15;
-constexpr const char* kProfileExtension = ".pro";
-constexpr const char* kProfileNameSpecials = "_~!@#$^()-+={}[]";
-
-bool IsProfileNameChar(char c) {
-  const unsigned char u = static_cast<unsigned char>(c);
-  if (c == ' ' || (u < 0x80 && std::isalnum(u))) return true;
-  return c != '\0' && std::strchr(kProfileNameSpecials, c) != nullptr;
-}
-
-// Every character outside the allowed set becomes "_"; the name becomes a file name.
-std::string SanitizeProfileChars(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) {
-    if (!IsProfileNameChar(c)) c = '_';
-  }
-  return out;
-}
 
 // The integer of a switch's value; out-of-range values clamp instead of
 // overflowing.
@@ -94,15 +77,11 @@ constexpr BrimelFlagOption kSecondGroupFlags[] = {
 
 }  // namespace
 
+// The settings own the rule: a cut user name suspends saving, and the editor
+// has a profile of its own.
 std::string BrimelGame::MakeProfileFileName(const char* systemUserName) const {
   const std::string& override = g_BrimelGameState.profileNameOverride;
-  if (!override.empty()) {
-    std::string name = SanitizeProfileChars(override);
-    return m_Dedicated ? name + kProfileExtension : name;
-  }
-  if (!systemUserName || !*systemUserName) return "default.pro";
-  const std::string_view user(systemUserName);
-  return SanitizeProfileChars(user.substr(0, kProfileNameChars)) + kProfileExtension;
+  return profile_names::ChooseProfileFileName(override.c_str(), systemUserName, IsGameInEditor());
 }
 
 std::string BrimelGame::GetLevelPath(const std::string& level) const {
@@ -186,7 +165,9 @@ void BrimelGame::ParseCommandLine(char** arguments, int count) {
   EnableCaptureTiming();
 }
 
-bool BrimelGame::ReadDebugConfig(const ScriptRef& keyword) {
+bool BrimelGame::ReadDebugConfig(const ScriptRef& keyword) { return ReadDebugOptions(keyword); }
+
+bool BrimelGame::ReadDebugOptions(const ScriptRef& keyword) {
   if (!keyword) return false;
   const bool first = ReadDebugOptionFirstGroup(keyword);
   if (ReadDebugOptionSecondGroup(keyword)) return true;
@@ -234,13 +215,10 @@ bool BrimelGame::ReadDebugOptionSecondGroup(const ScriptRef& keyword) {
   }
   if (keyword.IsKeyword("EasyAchievements")) return true;
   if (keyword.IsKeyword("ForceControlsPreset")) {
-    constexpr int kPresetOfChoice[] = {0, 1, 5};
+    // The input settings read the choice where every developer option lives;
+    // they turn it into the preset pair when they reset to their defaults.
     const int choice = keyword.GetInt(0);
-    if (choice >= 0 && choice <= 2) {
-      debug.ForceControlsPreset = true;
-      debug.ForceControlsKeyboard = choice != 0;
-      debug.ForceControlsPresetIndex = kPresetOfChoice[choice];
-    }
+    if (choice >= 0 && choice <= 2) g_DeveloperOptions.ForceControlsPreset = choice;
     return true;
   }
   if (keyword.IsKeyword("SaveGPAInfo")) {

@@ -82,6 +82,10 @@ void BrimelGame::OnFrame() {
   if (m_LoadingInfoChanged) RefreshLoadingInfo();
   if (m_DashboardPausePending) PauseForDashboard();
   if (m_ContentCorruptedRetryTick != 0 && tick > m_ContentCorruptedRetryTick) OnContentCorrupted();
+  if (m_FullSettingsLoadPending) {
+    m_FullSettingsLoadPending = false;
+    if (g_pSettings) g_pSettings->LoadSettings(true);
+  }
   if (m_ConnectionLostDialogFailed) {
     m_ConnectionLostDialogFailed =
         !ShowMessageBox(1, 0, kNetErrorTitle, "&NetError_ConnToXboxLiveHasBeenLost&", 1);
@@ -114,8 +118,10 @@ void BrimelGame::ShowStoragePrompts() {
       m_LevelLoadErrorPending = false;
     }
   }
-  // The free-space side of the retry belongs to the free-space checks.
-  if (m_ProfileSaveRetry && engine::Platform().IsProfileStorageReady()) m_ProfileSaveRetry = false;
+  if (m_ProfileSaveRetry &&
+      (engine::Platform().IsProfileStorageReady() || ProfileSpaceCheck(m_ProfileSaveToDevice) > 0)) {
+    m_ProfileSaveRetry = false;
+  }
   if (m_StorageRemovedPending) {
     if (IsInNetworkGame() || IsInviteReady()) {
       m_StorageRemovedPending = false;

@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/FreeSpaceCheck.h"
 #include "platform/engine/main_loop.h"
 #include "platform/engine/scheduler.h"
+#include "platform/engine/platform_events.h"
 #include "platform/engine/storage_space.h"
 #include "platform/engine/tools.h"
 #include "platform/filesystem/crash_log.h"
@@ -168,6 +169,13 @@ void BrimelGame::OnDeleteSaveGameUtilityFinished() {
 void BrimelGame::OnHideDeleteSavegameUtility() { RunFreeSpaceCheck(); }
 
 uint64_t BrimelGame::GetFreeSpace() { return engine::StorageSpace().GetFreeBytes(); }
+
+int32_t BrimelGame::ProfileSpaceCheck(bool toDevice) {
+  (void)toDevice;
+  if (!engine::Platform().IsSignedIn(0)) return -1;
+  const uint64_t size = GetSaveGameSpace() * 1024;
+  return engine::StorageSpace().GetFreeBytes() >= size ? 1 : 0;
+}
 
 uint64_t BrimelGame::GetRequiredSpace(int mask, bool& partial) {
   uint64_t needed = 0;

@@ -4,9 +4,13 @@
 // the main thread, since a level half-built on one thread while the main
 // thread runs the old one cannot be made safe bit by bit.
 
+#include <strings.h>
+
 #include <cstdint>
+#include <string_view>
 #include <utility>
 
+#include "foundation/ConfigScriptParser.h"
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
@@ -14,11 +18,15 @@
 #include "games/RoriRUR/Game/Level.h"
 #include "games/RoriRUR/Game/LevelLoadInterfaces.h"
 #include "games/RoriRUR/Game/MainThread.h"
+#include "games/RoriRUR/Game/Network/Hosting.h"
+#include "games/RoriRUR/Game/PlatformDialogHosts.h"
 #include "games/RoriRUR/Game/Settings.h"
 #include "games/RoriRUR/Game/SgController.h"
 #include "platform/engine/level.h"
 #include "platform/engine/object_manager.h"
+#include "platform/engine/platform_events.h"
 #include "platform/engine/scheduler.h"
+#include "platform/engine/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 
@@ -222,10 +230,17 @@ void BrimelGame::LoadLevelAfterFade() {
     moduleFailed = !module;
     game->SetActiveGameModule(module);
   }
-  bool restoreFailed = false;
-  if (!name.empty() || (image && !image->IsEmpty())) restoreFailed = !game->RestoreIntoModule(name, image.get(), local);
+  // A save of one profile is never read into the game of another: the
+  // sign-in handling takes over from here.
+  const bool profileChanged = game->HasSignedInProfileChanged(true);
+  bool restoreFailed = profileChanged;
+  if (profileChanged) {
+    game->m_ProfileChangePending = true;
+  } else if (!name.empty() || (image && !image->IsEmpty())) {
+    restoreFailed = !game->RestoreIntoModule(name, image.get(), local);
+  }
   if (!restoreFailed) load.survivingName.clear();
-  game->FinishLevelLoad(false, moduleFailed, restoreFailed);
+  game->FinishLevelLoad(profileChanged, moduleFailed, restoreFailed);
 }
 
 bool BrimelGame::RestoreIntoModule(const std::string& name, SgMemory* image, const SgMemory& local) {
@@ -233,6 +248,7 @@ bool BrimelGame::RestoreIntoModule(const std::string& name, SgMemory* image, con
   ILevel* active = g_BrimelGameState.activeGameModule;
   IBrimelGameModule* module = LevelLoadActiveModule();
   SgMemory restoreImage = image ? *image : SgMemory{};
+  if (active) active->DeleteAllSounds();
   if (module && module->IsSinglePlayerModule()) {
     module->SetLoadedSave(name.c_str());
     if (restoreImage.IsEmpty()) {
@@ -247,6 +263,7 @@ bool BrimelGame::RestoreIntoModule(const std::string& name, SgMemory* image, con
   if (!module) return result == SgResult::kOk;
   if (result != SgResult::kOk) {
     module->OnRestoreFailed(true);
+    if (active) active->TimerStop();
     return false;
   }
   module->StartModule();
@@ -256,8 +273,8 @@ bool BrimelGame::RestoreIntoModule(const std::string& name, SgMemory* image, con
 void BrimelGame::FinishLevelLoad(bool profileChanged, bool moduleFailed, bool restoreFailed) {
   LevelLoadState& load = GetLevelLoadState();
   ILevelLoadingScreen* screen = LevelLoadScreen();
-  bool failureHandled = false;
-  if (restoreFailed && screen) {
+  bool failureHandled = profileChanged;
+  if (restoreFailed && !failureHandled && screen) {
     screen->OnLevelLoadFailed(true);
     failureHandled = true;
   }
@@ -271,6 +288,7 @@ void BrimelGame::FinishLevelLoad(bool profileChanged, bool moduleFailed, bool re
   }
   load.loadingName.clear();
   load.newLevel = load.netLoad = false;
+  DressLevelWithRandomSkins();
   load.loadInProgress = false;
   OnLevelStateChanged();
   if (IBrimelGameModule* module = LevelLoadActiveModule()) module->ApplyModuleSettings();
@@ -279,7 +297,9 @@ void BrimelGame::FinishLevelLoad(bool profileChanged, bool moduleFailed, bool re
   ReportSessionTelemetry();
   ReportLoadTelemetry();
   load.lastLoadFailed = moduleFailed;
-  LeaveFailedLevelLoad(moduleFailed, restoreFailed, failureHandled);
+  // Nothing was restored after a profile change; the level stays for the
+  // sign-in handling to decide about.
+  LeaveFailedLevelLoad(moduleFailed, restoreFailed && !profileChanged, failureHandled);
   NonInteractiveSequenceEnd();
 }
 
@@ -288,7 +308,7 @@ void BrimelGame::LeaveFailedLevelLoad(bool moduleFailed, bool restoreFailed, boo
     // A level restored halfway is in no state to play on: it goes, and the
     // player is back at the menu (or at the loading screen's failure notice).
     if (g_BrimelGameState.activeGameModule) DestroyActiveGameModule(false);
-    if (!failureHandled) GoToMainMenu(true);
+    if (!failureHandled) GoToMainMenu(kReturnAfterFailedLoad);
     return;
   }
   if (!moduleFailed) return;
@@ -319,18 +339,35 @@ void BrimelGame::StartGameWithInitInfo(IGSObject* info, NetServerInfo* netGame) 
     if (menu) menu->RefreshMenu();
     LoadLevel("", nullptr);
   } else {
-    LevelLoadSetBackground(kLevelLoadBackgroundMenu);
-    HidePauseScreen();
-    LevelLoadHideBackgroundLoading();
-    const std::string missing = description ? description->GetRequiredMapName() : std::string();
-    CrashLog("%s: %s%s.exp\n", "&MenuSaveLoad_DlgTitle_Error&", "&DlgText_RequiredMap& ", missing.c_str());
-    if (menu) menu->SwitchToMainMenuScreen();
-    if (ILevel* mainMenu = g_GameMenuModules.mainMenuModule) mainMenu->Activate(true);
+    RefuseUnavailableLevel(description ? description->GetRequiredMapName() : std::string());
   }
   if (IsScriptCacheEnabled()) {
     ClearScriptCache();
     EnableScriptCache(false);
   }
+}
+
+void BrimelGame::RefuseUnavailableLevel(const std::string& mapName) {
+  LevelLoadSetBackground(kLevelLoadBackgroundMenu);
+  HidePauseScreen();
+  LevelLoadHideBackgroundLoading();
+  ShowRequiredMapMessage(mapName);
+  if (ILevelLoadMenu* menu = LevelLoadMenu()) menu->SwitchToMainMenuScreen();
+  if (ILevel* mainMenu = g_GameMenuModules.mainMenuModule) mainMenu->Activate(true);
+}
+
+void BrimelGame::ShowRequiredMapMessage(const std::string& mapName) {
+  constexpr const char* kTitleKey = "&MenuSaveLoad_DlgTitle_Error&";
+  const std::string textKeys = "&DlgText_RequiredMap& " + mapName + ".exp";
+  ShowMessageBox(0, 0, kTitleKey, textKeys.c_str(), 0);
+  // Whoever started the headless game from a terminal sees no box.
+  std::string title = kTitleKey;
+  std::string text = textKeys;
+  if (g_pTools) {
+    title = ScriptWideToAnsi(std::wstring(g_pTools->TranslateText(kTitleKey).c_str()));
+    text = ScriptWideToAnsi(std::wstring(g_pTools->TranslateText(textKeys.c_str()).c_str()));
+  }
+  CrashLog("%s: %s\n", title.c_str(), text.c_str());
 }
 
 void BrimelGame::SetCurrentGameInitInfo(IGSObject* info) {
@@ -373,6 +410,7 @@ void BrimelGame::DestroyActiveGameModule(bool keepMenuState) {
     LevelLoadSetBackground(kLevelLoadBackgroundLevel);
   }
   NetworkAfterModuleDestroyed(keepMenuState);
+  ResetNetworkErrorState(false);
   OnLevelStateChanged();
   if (!keepMenuState) {
     LevelLoadSetBackground(kLevelLoadBackgroundMenu);
@@ -381,10 +419,27 @@ void BrimelGame::DestroyActiveGameModule(bool keepMenuState) {
   if (const CRTTIVoidMethod* mark = GetRTTI()->FindMethod("MarkNetworkDestroyed")) {
     CallOnFrameEnd(CRTTIVoidFunctor(static_cast<IGSObject*>(this), mark));
   }
+  if (auto* fade = dynamic_cast<IFadeControl*>(g_GameMenuModules.fadeOutModule)) fade->ResetFade();
 }
 
 void BrimelGame::NetworkAfterModuleDestroyed(bool keepMenuState) {
-  if (keepMenuState || !IsNetGame()) return;
+  CPlatformService& platform = engine::Platform();
+  if (keepMenuState || !IsNetGame()) {
+    // A single-player level hosted for others (multiplayer from single
+    // player) leaves its session with the level.
+    if (!IsNetGame() && IsServer()) {
+      platform.LeaveSession();
+      platform.EndNetworkGame();
+    }
+    return;
+  }
+  if (platform.IsOnline()) {
+    platform.EndNetworkGame();
+  } else {
+    platform.CloseConnection(true);
+  }
+  platform.MarkNetworkDestroyed();
+  hosting::DestroyNetGameInitInfo();
   GetLevelLoadState().menuFadePending = false;
 }
 
@@ -440,8 +495,10 @@ void BrimelGame::ShowMainMenuScreen() {
   }
 }
 
-void BrimelGame::GoToMainMenu(bool afterFailure) {
-  (void)afterFailure;
+void BrimelGame::GoToMainMenu(int reason) {
+  // Before the intro has handed over there is no menu to go back to.
+  if (!g_BrimelGameState.introFinished) return;
+  if (ILevelLoadMenu* menu = LevelLoadMenu()) menu->SetReturnReason(reason);
   if (g_BrimelGameState.activeGameModule) {
     ShowPauseScreen(_PAUSE_WAIT);
     if (IsNetGame()) {
@@ -468,11 +525,27 @@ void BrimelGame::StartCommandLineLevel() {
   if (state.levelName.empty() || state.debug.AutostartServer) return;
   IGSObject* info = LevelLoadCreateSingleInitInfo(*this);
   auto* description = dynamic_cast<IGameInitInfo*>(info);
-  if (description && fs::exists(state.levelName)) {
-    description->SetLevel(state.levelName.c_str(), state.levelSelection.c_str());
-  }
+  const bool exists = fs::exists(state.levelName);
+  if (description && exists) description->SetLevel(state.levelName.c_str(), state.levelSelection.c_str());
   SetCurrentGameInitInfo(info);
+  // A level that is not there would only fail its load behind the loading
+  // screen; the player is told which map is missing and stays in the menu.
+  if (!exists) {
+    RefuseUnavailableLevel(LevelNameOfStartPath(state.levelName));
+    return;
+  }
   LoadLevel("", nullptr);
+}
+
+std::string BrimelGame::LevelNameOfStartPath(const std::string& path) {
+  constexpr std::string_view kSuffix = "_startprop.scr";
+  const size_t slash = path.find_last_of("/\\");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.size() >= kSuffix.size() &&
+      strcasecmp(name.c_str() + name.size() - kSuffix.size(), kSuffix.data()) == 0) {
+    name.resize(name.size() - kSuffix.size());
+  }
+  return name;
 }
 
 void BrimelGame::SaveSettingsNow() {

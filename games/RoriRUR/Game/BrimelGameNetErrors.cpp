@@ -453,14 +453,16 @@ void BrimelGame::HandleXSignInUserStateChanged() {
 }
 
 void BrimelGame::HandleProfileChange(bool withDialog) {
-  (void)withDialog;
   m_ProfileChangePending = false;
   m_HandlingProfileChange = true;
   if (g_BrimelGameState.activeGameModule) {
     // A network game pauses and lets the menu time out; a single-player level
-    // shows the in-game menu, from where the player goes back to the menu.
+    // tells the player why with the menu's own prompt, or shows the in-game
+    // menu, from where the player goes back to the menu.
     m_ProfileChangedDuringGame = true;
     if (!IsNetGame()) {
+      IMenuPlatformDialogs* menu = NetErrorsMenu();
+      if (withDialog && menu && menu->ShowMenuBox(kProfileChangedMenuBox)) return;
       ShowInGameMenu();
       return;
     }

@@ -184,6 +184,7 @@ void BrimelGame::OnReadProfileError(bool full) {
 
 void BrimelGame::OnBlockInputProcessing() {
   if (IMenuPlatformDialogs* menu = PlatformEventsMenu()) menu->ReleaseCursor();
+  if (ILevel* menu = g_GameMenuModules.mainMenuModule) menu->ClearUIMouseState();
 }
 
 void BrimelGame::OnLoadMultiplayerMap(int mapId, int track, int gameMode, int extra) {

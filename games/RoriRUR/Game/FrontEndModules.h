@@ -4,6 +4,9 @@
 // class that offers one of these derives from the interface, and the game
 // asks for it with dynamic_cast, so a missing module is simply skipped.
 
+#include <string>
+#include <vector>
+
 class IGSObject;
 
 // The pause and loading overlay of the background loading module.
@@ -53,4 +56,20 @@ class ILoadingScreenMode {
  public:
   virtual ~ILoadingScreenMode() = default;
   virtual void SetLoadingScreenMode(int mode) = 0;
+};
+
+// A front-end module's UI files (layouts, textures) of a kind, for the
+// engine's precache list; kind 0 is what start-up shows.
+class IUIResourceSource {
+ public:
+  virtual ~IUIResourceSource() = default;
+  virtual void GatherUIResources(std::vector<std::string>& list, int kind) = 0;
+};
+
+// The menu module's screens that stand over a running level (pause, dialogs,
+// loading) and take the input while they show.
+class IMenuBlockingScreens {
+ public:
+  virtual ~IMenuBlockingScreens() = default;
+  virtual bool IsBlockingScreenShown() const = 0;
 };

@@ -184,3 +184,11 @@ void Game::ToggleEngineDebugSwitch() {
   const EngineVariable current = engine::GetEngineVariable("DebugSwitch");
   SetEngineVariable("DebugSwitch", current.intValue != 0 ? 0 : 1);
 }
+
+void Game::SetDefaultEngineConfiguration() {
+  if (!g_GameDeveloperState.safeMode) return;
+  // Resolution first, then colour depth, detail levels, texture and sound
+  // settings (44100 Hz), in the engine's setter order.
+  PushDefaultConfiguration({1024, 768, 32, 0, 32, 3, 3, 3, 2, 2, 128, 1, 1, 512, 3, 1, 3, 4, 44100, 32, 2, 0, 1, 1,
+                            40, 40, 40});
+}

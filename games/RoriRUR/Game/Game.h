@@ -25,6 +25,8 @@ struct GameDeveloperState {
   bool screenshotsRunning = false;
   bool timersStopped = false;
   IGSObject* freeCamera = nullptr;
+  // Classes whose objects the free camera may pick.
+  std::vector<int> freeCameraClassIds;
   ILevel* freeCameraLevel = nullptr;
   int freeCameraViewIndex = -1;
   IGSObject* replacedCamera = nullptr;
@@ -82,6 +84,8 @@ class Game : public IGame, public GameObject {
   void ReloadConfigurationRequest() override { ReloadConfiguration(false); }
   float GetProperFontScale(const char* name, int size, bool allowScaling) override;
   bool IsReservedUIClassId(int classId) override;
+  // In safe mode the engine starts from the plainest settings that run.
+  void SetDefaultEngineConfiguration() override;
 
   // GameObject part.
   void OnDestroy() override;

@@ -4,10 +4,13 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/DeveloperOptions.h"
+#include "games/RoriRUR/Game/FrontEndModules.h"
 #include "games/RoriRUR/Game/Game.h"
+#include "games/RoriRUR/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/InputSettings.h"
 #include "games/RoriRUR/Game/RunningLevel.h"
 #include "games/RoriRUR/Game/Settings.h"
+#include "games/RoriRUR/Game/SgController.h"
 #include "platform/engine/tools.h"
 
 CRTTIGameScript<GameInputController> GameInputController::s_RTTI("GameInputController", GameInputController::kClassId,
@@ -66,8 +69,15 @@ void GameInputController::UnregisterInputRequests() {
 
 bool GameInputController::IsInputAllowed() const {
   if (g_pTools && g_pTools->IsInputBlocked()) return false;
-  // The menu screens hold input back through Disable; the level decides the rest.
-  return IsLevelRunning() && g_RunningLevel.acceptsPlayerInput;
+  ILevel* menu = g_GameMenuModules.mainMenuModule;
+  if (!menu) return IsLevelRunning();
+  if (!IsLevelRunning() || !g_RunningLevel.acceptsPlayerInput) return false;
+  // A screen over the level, or a save being written or read, keeps the
+  // player's hands off the level until it is gone.
+  if (const auto* screens = dynamic_cast<const IMenuBlockingScreens*>(menu); screens && screens->IsBlockingScreenShown()) {
+    return false;
+  }
+  return SgController::GetInstance().GetState() == SgController::kIdle;
 }
 
 bool GameInputController::UsesKeyboardLayout() const {

@@ -28,6 +28,8 @@ class IGameInitInfo {
   virtual std::string GetResourceName() const = 0;
   // The level list takes the level file and the selection, and is rebuilt.
   virtual void SetLevel(const char* levelPath, const char* selection) = 0;
+  // One more level file at the end of the list.
+  virtual void AddLevel(const char* levelPath) = 0;
   // The description became the current one.
   virtual void OnMadeCurrent() = 0;
 };
@@ -47,6 +49,16 @@ class IBrimelGameModule {
   // Single player: the save the module came from, and its own start image.
   virtual void SetLoadedSave(const char* name) = 0;
   virtual SgMemory* GetStartSaveMemory() = 0;
+};
+
+// What a single-player module tells the game about saving: whether a player
+// runs in it, and whether it is in a state that no save may interrupt (its
+// own save block, a blocking sequence, or a checkpoint it still waits for).
+class ISaveGateModule {
+ public:
+  virtual ~ISaveGateModule() = default;
+  virtual bool HasSavingPlayer() const = 0;
+  virtual bool IsInSaveBlockingState() const = 0;
 };
 
 // The menu's loading screen.

@@ -74,6 +74,9 @@ class IMenuPlatformDialogs {
   virtual void CloseDialog() {}
   virtual void ClearDialogState() {}
   virtual void ShowPendingDialogAgain() {}
+  // One of the menu's own prompts by number; false when it has none such or
+  // cannot show it now.
+  virtual bool ShowMenuBox(int box) { return (void)box, false; }
 };
 
 // A screen of the menu, as the platform dialogs see it.

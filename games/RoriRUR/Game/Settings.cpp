@@ -3,15 +3,19 @@
 
 #include "games/RoriRUR/Game/Settings.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/DefaultSettings.h"
 #include "games/RoriRUR/Game/DeveloperOptions.h"
 #include "games/RoriRUR/Game/GameInputController.h"
 #include "games/RoriRUR/Game/InputSettings.h"
+#include "games/RoriRUR/Game/Levels/LevelsManager.h"
 #include "games/RoriRUR/Game/RunningLevel.h"
 #include "platform/engine/tools.h"
 #include "platform/filesystem/fs.h"
@@ -28,6 +32,11 @@ namespace {
 constexpr const char* kSpeechFolder = "Kelvo";
 constexpr int kStoryLevelCount = 17;
 constexpr int kMaxUserNameChars = 15;
+// The framework's extra maps and the story progress that opens each (none
+// opens by progress).
+constexpr const char* kExtraMapNames[] = {"ToDoRealExtraMapName.exp", "ToDoRealExtraMapName2.exp",
+                                          "ToDoRealExtraMapName3.exp"};
+constexpr int kExtraMapThresholds[] = {2147483647, 2147483647, 2147483647};
 
 std::wstring LocalisedText(const char* key) {
   if (!g_pTools) return std::wstring();
@@ -203,12 +212,70 @@ void Settings::SetStoryProgress(int index) {
 
 bool Settings::RefreshProgress(int flags, int ignored) {
   (void)ignored;
-  if (flags == 3 && m_StoryProgress > kStoryLevelCount - 1 && !m_StoryCompletedNotified) {
-    m_StoryCompletedNotified = 1;
-    MarkDirty();
+  if (flags == 3) {
+    if (m_StoryProgress > kStoryLevelCount - 1 && !m_StoryCompletedNotified) {
+      m_StoryCompletedNotified = 1;
+      MarkDirty();
+    }
+    const int extras = CountExtras();
+    if (extras != m_ExtrasCount) {
+      m_ExtrasCount = extras;
+      MarkDirty();
+    }
   }
-  // The race game has no story levels, extras or secrets to announce.
-  return false;
+  std::vector<std::wstring> news;
+  return CollectNews(news, true, flags);
+}
+
+int Settings::CountExtras() const {
+  int open = 0;
+  for (int threshold : kExtraMapThresholds) open += m_StoryProgress >= threshold ? 1 : 0;
+  std::vector<std::string> names(std::begin(kExtraMapNames), std::end(kExtraMapNames));
+  return open + CountNewExtraLevels(names);
+}
+
+bool Settings::IsExtraOpen(const std::string& name) const {
+  for (size_t i = 0; i < std::size(kExtraMapNames); ++i) {
+    if (strcasecmp(name.c_str(), kExtraMapNames[i]) == 0) return m_StoryProgress >= kExtraMapThresholds[i];
+  }
+  return true;
+}
+
+bool Settings::CollectNews(std::vector<std::wstring>& list, bool commit, int flags) {
+  list.clear();
+  if (flags & 1) {
+    INewSecretsCounter* secrets = m_Game ? m_Game->GetNewSecretsCounter() : nullptr;
+    const int newSecrets = secrets ? secrets->CountNewSecrets(commit) : 0;
+    if (newSecrets > 0) {
+      list.push_back(LocalisedText(newSecrets == 1 ? "&MenuEpisodeStatistics_NewSecret&"
+                                                   : "&MenuEpisodeStatistics_NewSecrets&"));
+    }
+    const int extras = CountExtras();
+    if (extras > m_ExtrasCount) {
+      const bool one = extras == m_ExtrasCount + 1;
+      if (commit) {
+        m_ExtrasCount = extras;
+        MarkDirty();
+      }
+      list.push_back(LocalisedText(one ? "&MenuEpisodeStatistics_NewExtraMap&" : "&MenuEpisodeStatistics_NewExtraMaps&"));
+    }
+  }
+  if (!list.empty() && commit) MarkDirty();
+  return !list.empty();
+}
+
+void Settings::CollectDlcNames() {
+  if (!g_pTools) return;
+  std::vector<std::wstring> installed;
+  g_pTools->ListInstalledContent(installed);
+  for (const std::wstring& name : installed) {
+    if (std::find(m_DlcNames.begin(), m_DlcNames.end(), name) == m_DlcNames.end()) m_DlcNames.push_back(name);
+  }
+}
+
+void Settings::SetRegion(int32_t value) {
+  m_Region = value;
+  MarkDirty();
 }
 
 bool Settings::TakeTutorialAnnouncement(bool commit) {

@@ -15,6 +15,7 @@
 
 class InputSettings;
 class IMapContentService;
+class INewSecretsCounter;
 
 // The game object's side of the settings: when profile data may be read and
 // saved, and what the game keeps per profile. The game object implements it;
@@ -34,6 +35,18 @@ class ISettingsGame {
   virtual void SaveProfileData() {}
   virtual void OnProfileLoaded(bool storedSettingsFound) { (void)storedSettingsFound; }
   virtual void SetSpeechLanguage(const char* code) { (void)code; }
+  // The loaded difficulty, for the single-player game description.
+  virtual void MirrorDifficulty(int difficulty) { (void)difficulty; }
+  // The game's secrets object, when it keeps one.
+  virtual INewSecretsCounter* GetNewSecretsCounter() { return nullptr; }
+};
+
+// The game's secrets, as the news of the settings count them.
+class INewSecretsCounter {
+ public:
+  virtual ~INewSecretsCounter() = default;
+  // Secrets found since the last commit; commit forgets them as news.
+  virtual int CountNewSecrets(bool commit) = 0;
 };
 
 // The sound layer's side: it takes the group volumes (levels 0..40) and
@@ -96,6 +109,17 @@ class Settings {
   void SetItemOwned(int n, bool on);
   void ClearNewItems();
   void SetStoryProgress(int index);
+  // Extras open to the player: extra maps whose story threshold is reached,
+  // and the extra-mission levels found on disk.
+  int CountExtras() const;
+  bool IsExtraOpen(const std::string& name) const;
+  // The news since the last collection, as localised lines; commit stores
+  // the new counts. Flag 1: secrets and extras.
+  bool CollectNews(std::vector<std::wstring>& list, bool commit, int flags);
+  // Every installed content package not known yet is added to m_DlcNames.
+  void CollectDlcNames();
+  // The packed leaderboard region; marks the settings dirty.
+  void SetRegion(int32_t value);
   bool TakeTutorialAnnouncement(bool commit);
   // Sets the change mark; outside a level the game saves at its next chance.
   void MarkDirty();
@@ -137,6 +161,7 @@ class Settings {
   uint8_t m_StoryCompletedSeen = 0;
   uint8_t m_StoryCompletedNotified = 0;
   int32_t m_ExtrasCount = 0;
+  int32_t m_ExtrasCountShown = 0;
   int32_t m_DlcCount = 0;
   uint8_t m_FirstLoad = 1;
   uint8_t m_GammaConfirmed = 1;
@@ -150,6 +175,9 @@ class Settings {
   uint8_t m_MpFromSpOptionSet = 0;
   uint8_t m_MpFromSpOption = 1;
   int32_t m_DlcInstalledCount = 0;
+  std::vector<std::wstring> m_DlcNames;
+  // Kept for the derived settings' network player slot.
+  int32_t m_NetPlayerSelection = -1;
   // Start-up waits for the profile store while this is set.
   bool m_WaitForProfile = false;
   // What the cheat menu chose; not part of the stored profile.

@@ -291,6 +291,7 @@ void Settings::LoadSettings(bool full) {
   if (m_MpFromSpOptionSet == 0) m_MpFromSpOptionSet = m_MpFromSpOption = 1;
   if (m_InputSettings) m_InputSettings->SetAxisFactorLevel(stored >= 0 ? block[2] : 5);
   g_Difficulty = m_Difficulty;
+  if (m_Game) m_Game->MirrorDifficulty(m_Difficulty);
   ReadNamedValues(full, readGamerName);
   if (m_Game) m_Game->LoadProfileData(full);
   ReadInputBindings(full);

@@ -119,6 +119,8 @@ class SgController {
   int GetState() const { return state; }
   bool IsCarryOver() const { return carryOver; }
   float GetTimeStamp() const { return timeStamp; }
+  // The game time of the last load (-1 before any).
+  float GetLoadTimeStamp() const { return loadTimeStamp; }
   // The save manager used; by default the game's.
   void SetSaveManager(ISaveManager* manager) { saveManagerOverride = manager; }
   ISaveManager* GetSaveManager();
@@ -177,6 +179,7 @@ class SgController {
   int state = kIdle;
   bool carryOver = false;
   float timeStamp = -1.0f;
+  float loadTimeStamp = -1.0f;
   ILevel* level = nullptr;
   bool deletingStale = false;
   // By id too: deleting one stale object may delete another.

@@ -95,6 +95,7 @@ int SgController::LoadGame(const char* name, SgMemory* image, ILevel* loadLevel,
   if (!loadLevel) return SgResult::kNoLevel;
   if (!g_pTools) return SgResult::kReadFailed;
   StampTime();
+  loadTimeStamp = timeStamp;
   SgMemory localImage;
   SgMemory& source = image ? *image : localImage;
   ISaveManager* manager = GetSaveManager();

@@ -16,6 +16,7 @@
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/DeveloperOptions.h"
 #include "games/RoriRUR/Game/MainThread.h"
 #include "games/RoriRUR/Game/Settings.h"
 #include "platform/engine/game_requests.h"
@@ -69,6 +70,7 @@ class KelvoGameFixture : public ::testing::Test {
     g_BrimelGameState = BrimelGameState{};
     g_KelvoManagers = KelvoGameManagers{};
     g_KelvoLogic = KelvoLogicState{};
+    g_DeveloperOptions = DeveloperOptions{};
     BrimelGame::ResetPauseQueue();
     game_thread::ForgetMainThread();
     ClearScriptCache();

@@ -104,6 +104,7 @@ class KpInitInfo : public IGSObject, public IGameInitInfo, public IInitInfoLevel
   std::string GetRequiredMapName() const override { return {}; }
   std::string GetResourceName() const override { return {}; }
   void SetLevel(const char*, const char*) override {}
+  void AddLevel(const char*) override {}
   void OnMadeCurrent() override {}
   const ILevelContent* GetLevelContent() const override { return this; }
   std::string GetLocationNameKey(int) const override { return {}; }

@@ -36,10 +36,10 @@ class LevelModuleFixture : public KelvoGameFixture {
   // A level "Data/Maps/<name>/<name>_StartProp.scr" naming the module class,
   // with the module's field lines and further objects.
   void WriteLevel(const std::string& name, const std::string& moduleFields, const std::string& objects = "",
-                  const std::string& descriptionExtra = "") {
+                  const std::string& descriptionExtra = "", const std::string& moduleClass = "BrimelModule") {
     const std::string level = "Data/Maps/" + name + "/" + name + ".exp";
     WriteDataFile(level, "!module(s)\n!object(s, s)\n!float(s, f)\n!int(s, i)\n!bool(s, i)\n!text(s, s)\n"
-                         "!position(v3)\nmodule(\"BrimelModule\") {\n" +
+                         "!position(v3)\nmodule(\"" + moduleClass + "\") {\n" +
                              moduleFields + "}\n" + objects);
     WriteDataFile("Data/Maps/" + name + "/" + name + "_StartProp.scr",
                   "!Title(s)\n!Index(i)\n!LevelMap(s)\n!MapId(i)\n!SubmapId(i)\n!DescriptionWave(s)\n"

@@ -137,6 +137,10 @@ std::string GameInitInfoSingle::GetRequiredMapName() const {
 
 std::string GameInitInfoSingle::GetResourceName() const { return GetRequiredMapName(); }
 
+void GameInitInfoSingle::AddLevel(const char* levelPath) {
+  if (m_Levels && levelPath) m_Levels->Load(levelPath, true, "", 0);
+}
+
 void GameInitInfoSingle::SetLevel(const char* levelPath, const char* selection) {
   if (!m_Levels || !levelPath) return;
   m_Levels->Load(levelPath, false, selection ? selection : "", 0);

@@ -99,6 +99,7 @@ class GameInitInfoSingle : public GameInitInfo,
   std::string GetRequiredMapName() const override;
   std::string GetResourceName() const override;
   void SetLevel(const char* levelPath, const char* selection) override;
+  void AddLevel(const char* levelPath) override;
   void OnMadeCurrent() override {}
 
   // IInitInfoLevelContent and IInitInfoLevelName.

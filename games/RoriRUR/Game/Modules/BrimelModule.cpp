@@ -82,6 +82,7 @@ void BrimelModule::RegisterFields() {
 
 // Scheduled from the queries file as well: the declaration gives it external linkage.
 extern const CRTTIVoidMethod g_BrimelModuleAutotestProcMethod;
+extern const CRTTIVoidMethod g_BrimelModuleCallRegisterKeyRequestMethod;
 #define BRIMEL_MODULE_METHOD(var, name) \
   const CRTTIVoidMethod var(&BrimelModule::s_RTTI, #name, &ScriptMethod<BrimelModule, &BrimelModule::name>)
 BRIMEL_MODULE_METHOD(g_BrimelModuleNetLevelLoadedMethod, NetLevelLoaded);

@@ -383,6 +383,9 @@ class BrimelModule : public Level,
   virtual void ResetRaceCarPhysics();
   void AddAutoAimingBinder(IGSObject* binder);
   const std::vector<IGSObject*>& GetAutoAimingBinders() const { return m_AutoAimingBinders; }
+  // Level objects that should attract the player's aim; null entries allowed.
+  void AddAutoAimingCandidate(IGSObject* object) { m_AutoAimingCandidates.push_back(object); }
+  const std::vector<IGSObject*>& GetAutoAimingCandidates() const { return m_AutoAimingCandidates; }
   virtual void ResetCamera();
   // The AI's search cache rides on the module (AI code attaches it); the
   // module deletes it when it goes.
@@ -586,6 +589,7 @@ class BrimelModule : public Level,
   std::map<CRTTI*, WpnParam*> m_WeaponParams;
   std::map<std::string, std::map<CRTTI*, WpnParam*>> m_WeaponViews;
   std::vector<IGSObject*> m_AutoAimingBinders;
+  std::vector<IGSObject*> m_AutoAimingCandidates;
   uint8_t m_StateValue = 0;
   IGSObject* m_AISearchCache = nullptr;
   std::array<uint8_t, kHudSlotCount> m_HudSlots{};

@@ -88,6 +88,10 @@ class BrimelGameLevelLoadTest : public ::testing::Test {
     writeDir = std::filesystem::temp_directory_path() / ("zx_levelload_" + std::to_string(::getpid()));
     ASSERT_TRUE(fs::init(writeDir.string(), fs::kWriteModeEnabled, "out/cache", false, true));
     ASSERT_TRUE(fs::add_source(ZX_TEST_DATA_DIR "/../../data/Zephyrix", 2));
+    // The bundled levels run on the race game's modules, which this program
+    // lacks: a level of the framework's own module stands beside them.
+    WritePlainLevel();
+    ASSERT_TRUE(fs::add_source((writeDir / "plain").string(), 2));
     game_thread::RecordMainThread();
     game = std::make_unique<BrimelGame>();
   }
@@ -129,6 +133,17 @@ class BrimelGameLevelLoadTest : public ::testing::Test {
     return std::find(g_llEvents.begin(), g_llEvents.end(), event) != g_llEvents.end();
   }
 
+  void WritePlainLevel() const {
+    const std::filesystem::path folder = writeDir / "plain" / "Data" / "Maps" / "Plain";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Plain.exp") << "!module(s)\n!object(s, s)\n!position(v3)\nmodule(\"BrimelModule\")\n"
+                                           "object(\"ControlObject\", \"StartGate\") {\n  position([0, 0, 10])\n}\n"
+                                           "object(\"ControlObject\", \"FinishGate\") {\n  position([0, 0, 250])\n}\n"
+                                           "object(\"GameObject\", \"Marker\") {\n}\n";
+    std::ofstream(folder / "Plain_StartProp.scr") << "!Title(s)\n!LevelMap(s)\n!MapId(i)\nTitle(\"Plain\")\n"
+                                                     "LevelMap(\"Data/Maps/Plain/Plain.exp\") {\n  MapId(1)\n}\n";
+  }
+
   LlClassLookup lookup;
   std::filesystem::path writeDir;
   std::unique_ptr<BrimelGame> game;
@@ -137,10 +152,10 @@ class BrimelGameLevelLoadTest : public ::testing::Test {
 TEST_F(BrimelGameLevelLoadTest, CommandLineLevelLoadsTheSampleLevelHeadless) {
   char program[] = "Zephyrix";
   char level[] = "-level";
-  char name[] = "Meadow";
+  char name[] = "Plain";
   char* arguments[] = {program, level, name};
   game->ParseCommandLine(arguments, 3);
-  ASSERT_EQ(g_BrimelGameState.levelName, "Data/Maps/Meadow/Meadow_StartProp.scr");
+  ASSERT_EQ(g_BrimelGameState.levelName, "Data/Maps/Plain/Plain_StartProp.scr");
 
   game->ActivateMenu();
 
@@ -161,7 +176,7 @@ TEST_F(BrimelGameLevelLoadTest, AFinishedLoadReportsItsSessionAndLoadOnlyWithTel
   VardexSpy::SetDataCollector(&collector);
   char program[] = "Zephyrix";
   char level[] = "-level";
-  char name[] = "Meadow";
+  char name[] = "Plain";
   char* arguments[] = {program, level, name};
   game->ParseCommandLine(arguments, 3);
 
@@ -255,6 +270,8 @@ TEST_F(BrimelGameLevelLoadTest, ASaveRestoresIntoTheFreshModuleAndStartsIt) {
 TEST_F(BrimelGameLevelLoadTest, AFailedRestoreLeavesNoHalfRestoredLevelBehind) {
   UseTestModuleLevel();
   AddMenu();
+  // The way back to the main menu opens once the intro has handed over.
+  g_BrimelGameState.introFinished = true;
   BrimelGame::LoadLevel("no_such_save", nullptr);
   BrimelGame::LoadLevelAfterFade();
 

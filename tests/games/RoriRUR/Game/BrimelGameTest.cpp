@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BrimelGameTestFixture.h"
+#include "games/RoriRUR/Game/DeveloperOptions.h"
 #include "games/RoriRUR/Game/IntroLogoGate.h"
 #include "platform/engine/devices.h"
 #include "platform/engine/frame_loop.h"
@@ -85,7 +86,7 @@ TEST_F(BrimelGameTest, ProfileFileNameKeepsOnlyAllowedCharacters) {
       {"", "a~!@#$^()-+={}[]_", false, "a~!@#$^()-+={}[.pro"},
       {"", nullptr, false, "default.pro"},
       {"", "", true, "default.pro"},
-      {"../../etc/passwd", "user", false, "______etc_passwd"},
+      {"../../etc/passwd", "user", false, "______etc_passwd.pro"},
       {"bb", "user", true, "bb.pro"},
   };
   TestBrimelGame& made = MakeGame();
@@ -94,6 +95,8 @@ TEST_F(BrimelGameTest, ProfileFileNameKeepsOnlyAllowedCharacters) {
     made.m_Dedicated = c.dedicated;
     EXPECT_EQ(made.MakeProfileFileName(c.user), c.expected) << (c.user ? c.user : "(none)");
   }
+  EXPECT_TRUE(g_bSettingsSaveSuspended) << "the cut user name suspends saving";
+  g_bSettingsSaveSuspended = false;
 }
 
 TEST_F(BrimelGameTest, CommandLineSwitches) {
@@ -154,12 +157,12 @@ TEST_F(BrimelGameTest, DeveloperFileOptionsNeedTheDeveloperKeys) {
   const BrimelGameState& state = g_BrimelGameState;
   EXPECT_TRUE(state.debug.AutostartServer);
   EXPECT_EQ(state.gameModeName, "duel");
-  EXPECT_TRUE(state.debug.ForceControlsKeyboard);
-  EXPECT_EQ(state.debug.ForceControlsPresetIndex, 5);
+  EXPECT_EQ(g_DeveloperOptions.ForceControlsPreset, 2);
+  g_DeveloperOptions = DeveloperOptions{};
   EXPECT_TRUE(g_bNoMenu);
   g_bNoMenu = false;
   // The override becomes a file name too.
-  EXPECT_EQ(made.MakeProfileFileName("user"), "dev_one");
+  EXPECT_EQ(made.MakeProfileFileName("user"), "dev_one.pro");
 
   fs::crashlog::Capture log;
   made.RunConsoleCommands();

@@ -19,11 +19,12 @@ CRTTIInterface IConsoleCommandCallback::s_RTTI("IConsoleCommandCallback");
 CRTTIInterface INetFirstAid::s_RTTI("INetFirstAid");
 CRTTIInterface IGameModeModule::s_RTTI("IGameModeModule");
 
-namespace {
 // Faces the connection-status manager and the time compensator call back
-// through; the level module implements them.
+// through; the network level module implements them.
 CRTTIInterface g_ConnectionStatusManagerCallback("IConnectionStatusManagerCallback");
 CRTTIInterface g_NetTimeCompensatorCallback("INetTimeCompensatorCallback");
+
+namespace {
 
 std::map<const CNetSession*, GameMode*>& GameModesByInstance() {
   static auto* modes = new std::map<const CNetSession*, GameMode*>;

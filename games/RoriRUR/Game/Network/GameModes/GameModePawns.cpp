@@ -7,6 +7,7 @@
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "games/RoriRUR/Game/Pawn.h"
+#include "platform/engine/level.h"
 #include "platform/engine/net_session.h"
 
 namespace {

@@ -1,0 +1,117 @@
+// Services of the framework's game object that other parts of the game ask
+// for by name: the speech packs of a language, the gate of quick and
+// automatic saving, the profile events and multiplayer from single player.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/FrontEndModules.h"
+#include "games/RoriRUR/Game/LevelLoadInterfaces.h"
+#include "games/RoriRUR/Game/PlatformDialogHosts.h"
+#include "games/RoriRUR/Game/Settings.h"
+#include "platform/engine/level.h"
+#include "platform/engine/platform_events.h"
+#include "platform/engine/tools.h"
+#include "platform/filesystem/fs.h"
+
+namespace {
+
+// Sources are mounted by type; speech lives beside the other data.
+constexpr int kSpeechArchiveSource = 1;
+constexpr int kSpeechFolderSource = 7;
+
+// The platform queries of a personal computer: neither console answers.
+bool ServicesOnPersonalComputer() { return !g_pTools || (!g_pTools->IsXboxPlatform() && !g_pTools->IsPs3Platform()); }
+bool ServicesNotXbox() { return !g_pTools || !g_pTools->IsXboxPlatform(); }
+
+IMenuPlatformDialogs* ServicesMenu() { return dynamic_cast<IMenuPlatformDialogs*>(g_GameMenuModules.mainMenuModule); }
+
+const CRTTIVoidMethod s_BrimelStartMpFromSpGame(&BrimelGame::s_RTTI, "StartMpFromSpGame",
+                                                &ScriptMethod<BrimelGame, &BrimelGame::StartMpFromSpGame>);
+const CRTTIVoidMethod s_BrimelStartMpFromSpGameAfterParamsModified(
+    &BrimelGame::s_RTTI, "StartMpFromSpGameAfterParamsModified",
+    &ScriptMethod<BrimelGame, &BrimelGame::StartMpFromSpGameAfterParamsModified>);
+
+}  // namespace
+
+void BrimelGame::SetSpeechLanguage(const char* code) {
+  const std::string directory = g_pTools ? g_pTools->GetDataDirectory() : std::string();
+  if (!m_SpeechPack.empty()) {
+    fs::rem_source(directory + m_SpeechPack + ".pak");
+    fs::rem_source(directory + m_SpeechPack + "/Data");
+  }
+  m_SpeechPack = std::string("Speech") + (code ? code : "");
+  fs::add_source(directory + m_SpeechPack + ".pak", kSpeechArchiveSource);
+  fs::add_source(directory + m_SpeechPack + "/Data", kSpeechFolderSource);
+}
+
+bool BrimelGame::IsSavingAllowed() const {
+  const auto* module = dynamic_cast<const ISaveGateModule*>(g_BrimelGameState.activeGameModule);
+  if (!module || !module->HasSavingPlayer()) return m_SavingAllowed;
+  return m_SavingAllowed && !module->IsInSaveBlockingState();
+}
+
+void BrimelGame::ReloadConfigurationAndNotify() {
+  ReloadConfiguration(false);
+  if (IMenuPlatformDialogs* menu = ServicesMenu()) menu->Refresh();
+}
+
+void BrimelGame::OnProfileChangedReload() {
+  // Another profile: its settings replace the ones in memory, and a profile
+  // read that fails from here on is retried rather than switched off.
+  if (ServicesOnPersonalComputer() || !m_ProfileLoaded) {
+    if (g_pSettings) g_pSettings->LoadSettings(true);
+    m_ProfileResetDone = true;
+  }
+  m_ProfileLoaded = true;
+  RefreshMenuProfile();
+  ReportSessionTelemetry();
+}
+
+void BrimelGame::OnProfileSignedIn() {
+  ReloadConfiguration(false);
+  if (!ServicesNotXbox()) return;
+  if (g_pSettings) g_pSettings->LoadSettings(false);
+  RefreshMenuProfile();
+  ReportSessionTelemetry();
+}
+
+void BrimelGame::StartMpFromSpGame() {
+  if (ILevel* menu = g_GameMenuModules.mainMenuModule; menu && !menu->IsActive()) menu->Activate(true);
+  OnNetworkGameStarting(true);
+  if (engine::Platform().OpenMpFromSpSession()) OnMpFromSpsessionParamsModified();
+}
+
+void BrimelGame::OnMpFromSpsessionParamsModified() { DeferScriptMethod("StartMpFromSpGameAfterParamsModified"); }
+
+void BrimelGame::StartMpFromSpGameAfterParamsModified() {
+  RestartMpFromSpManager();
+  engine::Platform().StartMpFromSpSession();
+}
+
+void BrimelGame::GatherUIResources(std::vector<std::string>& list, int kind) {
+  if (kind < 0 || kind > 3) return;
+  CreateMenuModules();
+  auto gather = [&](IGSObject* module) {
+    if (auto* source = dynamic_cast<IUIResourceSource*>(module)) source->GatherUIResources(list, kind);
+  };
+  if (kind == 0) {
+    gather(g_GameMenuModules.backgroundLoadingModule);
+    if (!g_BrimelGameState.introModule) {
+      if (CRTTI* record = FindGameClass(GetIntroModuleClassName())) {
+        g_BrimelGameState.introModule = dynamic_cast<ILevel*>(CreateObject(record, true, nullptr));
+      }
+    }
+    gather(g_BrimelGameState.introModule);
+  }
+  gather(g_GameMenuModules.mainMenuModule);
+  std::vector<std::string> unique;
+  for (std::string& name : list) {
+    if (std::find(unique.begin(), unique.end(), name) == unique.end()) unique.push_back(std::move(name));
+  }
+  list = std::move(unique);
+}

@@ -1,0 +1,415 @@
+// The network level module: its registration, life cycle, the closing of a
+// network game and the end of the level.
+
+#include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
+
+#include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
+#include "platform/engine/base_camera.h"
+#include "platform/engine/control_object.h"
+#include "platform/engine/host_call_log.h"
+#include "platform/engine/host_readiness.h"
+#include "platform/engine/level.h"
+#include "platform/engine/net_session.h"
+#include "platform/engine/object_manager.h"
+#include "platform/engine/scheduler.h"
+#include "platform/engine/tools.h"
+
+// The game mode's records of the two callback interfaces (it names them too).
+extern CRTTIInterface g_ConnectionStatusManagerCallback;
+extern CRTTIInterface g_NetTimeCompensatorCallback;
+
+CRTTIGameScript<BrimelModuleNet> BrimelModuleNet::s_RTTI("BrimelModuleNet", BrimelModuleNet::kClassId,
+                                                         &BrimelModuleNet::RegisterFields, &BrimelModule::s_RTTI);
+
+void BrimelModuleNet::RegisterFields() {
+  RTTIFields<BrimelModuleNet> fields(s_RTTI);
+  fields.Interface(g_NetTimeCompensatorCallback);
+  fields.Interface(g_ConnectionStatusManagerCallback);
+}
+
+namespace {
+void NetModuleDestroyNetwork(CRTTIObject*) { BrimelModuleNet::DestroyNetwork(); }
+}  // namespace
+
+#define NET_MODULE_METHOD(name)                                                                        \
+  extern const CRTTIVoidMethod g_BrimelModuleNet##name##Method;                                        \
+  const CRTTIVoidMethod g_BrimelModuleNet##name##Method(&BrimelModuleNet::s_RTTI, #name,               \
+                                                        &ScriptMethod<BrimelModuleNet, &BrimelModuleNet::name>)
+NET_MODULE_METHOD(LevelBreak);
+NET_MODULE_METHOD(LevelEnd);
+NET_MODULE_METHOD(LevelEndFade);
+NET_MODULE_METHOD(OnPrecacheNetEnd);
+NET_MODULE_METHOD(CloseNetGameWithErrorMessage);
+NET_MODULE_METHOD(ApplyNetChangeTeam);
+NET_MODULE_METHOD(ApplyNetChangeTeamDo);
+NET_MODULE_METHOD(ShowLevelFinishedMenu);
+NET_MODULE_METHOD(HideNewUpgradesInfo);
+#undef NET_MODULE_METHOD
+extern const CRTTIVoidMethod g_BrimelModuleNetDestroyNetworkMethod;
+const CRTTIVoidMethod g_BrimelModuleNetDestroyNetworkMethod(&BrimelModuleNet::s_RTTI, "DestroyNetwork",
+                                                            &NetModuleDestroyNetwork);
+
+namespace {
+
+constexpr const char* kPlayerNameEffect = "Data/Fx/Player/PlayerName.fx";
+constexpr float kClientCompensationPeriod = 10.0f;
+constexpr float kDeferredEndDelay = 1.0f;
+
+int g_NetModulesUsingNameEffect = 0;
+int g_PlayerNameEffect = 0;
+bool g_NetLevelRunning = false;
+bool g_ReturnedFromNetGame = false;
+
+// Close codes by reason: 0 → 4, 1 → 5, 3..7 → 7, others 0.
+int CloseCodeOfReason(int reason) {
+  if (reason == 0) return 4;
+  if (reason == 1) return 5;
+  if (reason >= 3 && reason <= 7) return 7;
+  return 0;
+}
+
+std::wstring TranslatedNetText(const char* key) {
+  if (!g_pTools) return {};
+  const qrv::wstring text = g_pTools->TranslateText(key);
+  return text.c_str() ? std::wstring(text.c_str()) : std::wstring();
+}
+
+std::wstring CloseMessageOfReason(int reason, const std::wstring& text) {
+  switch (reason) {
+    case 2:
+      return TranslatedNetText("&NetMsg_GameOver_$&");
+    case 4:
+      return TranslatedNetText("&NetMsg_ServerHasBeenClosed&");
+    case 5:
+      return TranslatedNetText("&NetMsg_ServerHasBeenClosedRanked&");
+    case 7:
+      return text;
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+BrimelModuleNet::BrimelModuleNet() = default;
+
+BrimelModuleNet::~BrimelModuleNet() = default;
+
+// ---- life cycle ----------------------------------------------------------------------
+
+void BrimelModuleNet::OnCreate() {
+  g_NetLevelRunning = true;
+  BrimelModule::OnCreate();
+  CreateObjectivesManager();
+  if (engine::Network().GetRole() == CNetSession::ERole::Client) {
+    m_TimeCompensator = CreateChild("NetTimeCompensator", true);
+    m_ConnectionStatus = CreateChild("ConnectionStatusManager", true);
+    m_TimeCompensationPeriod = kClientCompensationPeriod;
+  }
+  RegisterKeyRequest(0);
+  RegisterJoyButtonRequest(0);
+  engine::Refresh();
+  CreateSpectatorCamera();
+  PrecacheNetEffects();
+  if (g_NetModulesUsingNameEffect++ == 0 && g_pTools) g_PlayerNameEffect = g_pTools->LoadEffectFile(kPlayerNameEffect);
+  engine::SetRenderVector("v_highlight", vec4(1.0f, 1.0f, 0.0f, 1.0f));
+  g_ReturnedFromNetGame = false;
+}
+
+void BrimelModuleNet::OnPostCreate() {
+  BrimelModule::OnPostCreate();
+  if ((m_PrecacheNet = CreateChild("PrecacheNet", true)) != nullptr) m_PrecacheNet->ActivateOnModule();
+  CreateAmbientSoundManager();
+  if (IsServerSide()) ReportServerStatus(2);
+}
+
+void BrimelModuleNet::OnDestroy() {
+  if (--g_NetModulesUsingNameEffect <= 0) {
+    g_NetModulesUsingNameEffect = 0;
+    if (g_pTools && g_PlayerNameEffect) g_pTools->ReleaseEffectFile(g_PlayerNameEffect);
+    g_PlayerNameEffect = 0;
+  }
+  g_NetLevelRunning = false;
+  BrimelModule::OnDestroy();
+  DeleteChild(m_TimeCompensator);
+  DeleteChild(m_ConnectionStatus);
+  DeleteChild(m_PrecacheNet);
+  DeleteChild(m_WeaponsParams);
+  if (IGSObject* camera = m_SpectatorCameraId ? engine::ObjectManager().FindObjectByID(m_SpectatorCameraId) : nullptr) {
+    DeleteChild(camera);
+  }
+  m_SpectatorCameraId = 0;
+  m_NetGameMode = nullptr;
+}
+
+void BrimelModuleNet::OnFrame() {
+  if (!GetMainCamera()) ResetCamera();
+  BrimelModule::OnFrame();
+}
+
+void BrimelModuleNet::CreateGameModeObject() {
+  LoadModeObjects();
+  InitGameModeObject();
+}
+
+void BrimelModuleNet::DestroyGameModeObject() {
+  if (!IsServerSide()) return;
+  BrimelModule::DestroyGameModeObject();
+  m_NetGameMode = nullptr;
+}
+
+void BrimelModuleNet::CreateHUDManager() {
+  if (!m_HUDManager) m_HUDManager = CreateChild("HUDNetManager", true);
+}
+
+void BrimelModuleNet::CreateWeaponsParams() {
+  if (!m_WeaponsParams) m_WeaponsParams = CreateChild("WeaponsParams", true);
+}
+
+void BrimelModuleNet::LoadModeObjects() {}
+
+std::string BrimelModuleNet::GetNetMapPath() const { return GetLevelFileName(); }
+
+std::wstring BrimelModuleNet::GetNetLevelDisplayName() const { return {}; }
+
+int BrimelModuleNet::GetNetMapId() const { return -1; }
+
+void BrimelModuleNet::SetGameMode(GameMode* mode) { m_NetGameMode = mode; }
+
+GameMode* BrimelModuleNet::ActiveMode() const {
+  return m_NetGameMode ? m_NetGameMode : dynamic_cast<GameMode*>(m_GameMode);
+}
+
+bool BrimelModuleNet::IsServerSide() const { return engine::Network().GetRole() == CNetSession::ERole::Server; }
+
+void BrimelModuleNet::ReportServerStatus(int kind) const {
+  engine::Network().Host().ReportServerStatus(std::to_string(kind) + " " + GetNetMapPath() + " " +
+                                              std::to_string(GetNetMapId()));
+}
+
+// ---- the spectator camera --------------------------------------------------------------
+
+IBaseCamera* BrimelModuleNet::GetSpectatorCamera() const {
+  IGSObject* camera = m_SpectatorCameraId ? engine::ObjectManager().FindObjectByID(m_SpectatorCameraId) : nullptr;
+  return dynamic_cast<IBaseCamera*>(camera);
+}
+
+void BrimelModuleNet::CreateSpectatorCamera() {
+  IGSObject* created = CreateChild("SpectateCamera", true);
+  auto* spectator = dynamic_cast<IBaseCamera*>(created);
+  if (!spectator) return;
+  m_SpectatorCameraId = created->GetID();
+  IControlObject* anchor = nullptr;
+  bool raise = false;
+  for (const char* className : {"SpectateCameraPositioner", "SpawnPoint"}) {
+    CRTTI* record = FindGameClass(className);
+    const std::vector<IGSObject*> found = record ? GetObjectsOfClass(record) : std::vector<IGSObject*>{};
+    if (found.empty()) continue;
+    anchor = dynamic_cast<IControlObject*>(found.front());
+    raise = std::string(className) == "SpawnPoint";
+    break;
+  }
+  if (anchor) {
+    const mtx43 matrix = anchor->GetWorldMatrix();
+    m_LastSpectatorVectors[0] = matrix.GetRow(2);
+    m_LastSpectatorVectors[1] = matrix.GetRow(1);
+    m_LastSpectatorVectors[2] = matrix.GetRow(3);
+    if (raise) m_LastSpectatorVectors[2].y += kSpectatorRaise;
+  }
+  spectator->FromForwardUpPos(m_LastSpectatorVectors[0], m_LastSpectatorVectors[1], m_LastSpectatorVectors[2]);
+  SetViewCamera(spectator);
+}
+
+void BrimelModuleNet::ResetCamera() {
+  if (IBaseCamera* spectator = GetSpectatorCamera()) SetViewCamera(spectator);
+}
+
+vec3 BrimelModuleNet::GetViewForward() const {
+  IBaseCamera* spectator = GetSpectatorCamera();
+  return spectator ? spectator->GetForwardVector() : vec3(0.0f, 0.0f, 1.0f);
+}
+
+vec3 BrimelModuleNet::GetViewUp() const {
+  IBaseCamera* spectator = GetSpectatorCamera();
+  return spectator ? spectator->GetUpVector() : vec3(0.0f, 1.0f, 0.0f);
+}
+
+// ---- the network's state -------------------------------------------------------------------
+
+void BrimelModuleNet::OnCriticalNetworkError(int kind) {
+  if (!engine::Network().IsNetGame() || BrimelGame::GetLevelLoadState().returningToMenu) return;
+  if (auto* game = dynamic_cast<BrimelGame*>(g_pGame)) {
+    game->OnNetworkError(kind == 1 ? 13 : 21, "[BrimelModuleNet::OnCriticalNetworkError]");
+  }
+}
+
+void BrimelModuleNet::OnReplicationLocked() {
+  if (auto* menu = dynamic_cast<IModuleNetMenuEvents*>(m_MenuModule)) menu->OnReplicationLocked();
+}
+
+void BrimelModuleNet::OnReplicationUnlocked() {
+  if (auto* menu = dynamic_cast<IModuleNetMenuEvents*>(m_MenuModule)) menu->OnReplicationUnlocked();
+}
+
+void BrimelModuleNet::OnHostJoinGame(int ownerId) {
+  if (auto* menu = dynamic_cast<IModuleNetMenuEvents*>(m_MenuModule)) menu->OnHostJoinGame(ownerId);
+}
+
+void BrimelModuleNet::OnHostLeftGame(int ownerId) {
+  if (auto* menu = dynamic_cast<IModuleNetMenuEvents*>(m_MenuModule)) menu->OnHostLeftGame(ownerId);
+}
+
+void BrimelModuleNet::OnDisconnected(int value, bool close) {
+  (void)value;
+  m_StateA |= kDisconnected;
+  m_StateA &= ~kOnline;
+  if (close) CloseNetGame(this, false, 3, -1.0f);
+}
+
+void BrimelModuleNet::OnNetworkEnded() {
+  m_StateA |= kEnded;
+  if (!(m_StateA & kOnline)) return;
+  m_StateA &= ~kOnline;
+  engine::Network().Host().Request("GameEnded");
+}
+
+void BrimelModuleNet::OnNetworkClosed() {
+  if (IsServerSide()) {
+    ReportServerStatus(5);
+    engine::Network().Host().Request("LeaveGame");
+    return;
+  }
+  OnNetworkEnded();
+  StopTimeCompensator();
+  if (m_ConnectionStatus) m_ConnectionStatus->DeactivateOnModule();
+}
+
+void BrimelModuleNet::StopTimeCompensator() {
+  if (m_TimeCompensator) m_TimeCompensator->DeactivateOnModule();
+}
+
+void BrimelModuleNet::StartTimeCompensator() {
+  if (m_TimeCompensator) m_TimeCompensator->ActivateOnModule();
+}
+
+void BrimelModuleNet::OnTimeRequest() {}
+
+void BrimelModuleNet::FillStatus(int& latencyMs, int& second) {
+  latencyMs = engine::Network().Host().GetLatency(0);
+  second = 0;
+}
+
+void BrimelModuleNet::SetConnectionProblem(bool problem) {
+  if (problem) {
+    m_StateB |= 1;
+  } else {
+    m_StateB &= ~1;
+  }
+}
+
+// ---- closing ----------------------------------------------------------------------------------
+
+void BrimelModuleNet::CloseNetGame(BrimelModuleNet* module, bool keep, int reason, float delay) {
+  CloseNetGameWithText(module, keep, reason, delay, std::wstring());
+}
+
+void BrimelModuleNet::CloseNetGameWithText(BrimelModuleNet* module, bool keep, int reason, float delay,
+                                           const std::wstring& text) {
+  if (!module) return;
+  module->m_StateB |= 2;
+  module->m_CloseCode = CloseCodeOfReason(reason);
+  module->m_CloseKeep = keep;
+  if (module->IsServerSide()) module->ReportServerStatus(module->m_CloseCode == 4 ? 3 : 4);
+  module->m_CloseMessage = CloseMessageOfReason(reason, text);
+  if (delay > -1.0f) module->CallMethodIn(&g_BrimelModuleNetLevelEndMethod, delay);
+}
+
+void BrimelModuleNet::DestroyNetwork() {
+  CNetHost& host = engine::Network().Host();
+  host.StopNetwork(1);
+  host.ShutdownNetwork();
+  engine::Network().Stop();
+}
+
+void BrimelModuleNet::CloseWithServerMessage(const std::wstring& text) {
+  m_StateA |= kClosingWithServerMessage;
+  if (m_ConnectionStatus) m_ConnectionStatus->DeactivateOnModule();
+  ShowWideNotice(text);
+  CloseNetGameWithText(this, false, 7, 6.0f, text);
+}
+
+void BrimelModuleNet::ShowLevelFinishedMenu() {
+  if (!m_CloseKeep) CallMethodIn(&g_BrimelModuleNetDestroyNetworkMethod, 0.1f);
+  GameMode* mode = ActiveMode();
+  if (!mode) {
+    LevelEnd();
+    return;
+  }
+  if (m_LevelFinishedBusy) {
+    m_DeferredLevelFinished = 1;
+    return;
+  }
+  ShowInGameUi(mode->GetExtraScreenId(), true, true);
+}
+
+void BrimelModuleNet::LevelEnd() {
+  if (m_LevelFinishedBusy && !IsDisconnected()) {
+    m_DeferredLevelEnd = 1;
+    return;
+  }
+  FadeToBlack(1.0f);
+  CallMethodIn(&g_BrimelModuleNetLevelEndFadeMethod, 1.0f);
+}
+
+void BrimelModuleNet::SetLevelFinishedBusy(bool busy) {
+  m_LevelFinishedBusy = busy ? 1 : 0;
+  if (busy) return;
+  if (m_DeferredLevelEnd) CallMethodIn(&g_BrimelModuleNetLevelEndMethod, kDeferredEndDelay);
+  if (m_DeferredLevelFinished) CallMethodIn(&g_BrimelModuleNetShowLevelFinishedMenuMethod, kDeferredEndDelay);
+  m_DeferredLevelEnd = m_DeferredLevelFinished = 0;
+}
+
+void BrimelModuleNet::LevelEndFade() { ReturnToMenuWithCode(m_CloseCode); }
+
+void BrimelModuleNet::ReturnToMenuWithCode(int code) {
+  m_ReturnedCode = code;
+  if (auto* game = dynamic_cast<BrimelGame*>(g_pGame)) {
+    game->ReturnToMenu(code);
+    game->ShowPauseScreenOnAnyThread(_PAUSE_WAIT);
+  }
+  g_ReturnedFromNetGame = true;
+}
+
+void BrimelModuleNet::LevelBreak() {
+  if (IsScoreboardShown()) SetScoreboardShown(false);
+  UnregisterKeyRequest();
+  MuteLevelSoundsAndStreams();
+  if (IsInGameMenuShown()) HideInGameUi(true, false);
+  m_Break = true;
+  if (auto* menu = dynamic_cast<ILevel*>(m_MenuModule)) menu->Activate(true);
+}
+
+void BrimelModuleNet::ReturnFromMenu() {
+  m_Break = false;
+  RegisterKeyRequest(0);
+  engine::Refresh();
+  RefreshControllerState();
+  UnMuteLevelSounds();
+  UnMuteLevelStreams();
+  RestoreInGameUi();
+  if (IsClosing() && !m_CloseMessage.empty()) ShowLevelFinishedMenu();
+}
+
+void BrimelModuleNet::OnPrecacheNetEnd() {
+  engine::HostCallLog().Add("engine::PrecacheEnded");
+  m_Ready = true;
+  HoldRender();
+}
+
+void BrimelModuleNet::HoldRender() {
+  m_RenderHold = 1;
+  RestoreInGameUi();
+}

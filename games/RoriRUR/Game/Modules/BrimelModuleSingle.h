@@ -1,0 +1,418 @@
+#pragma once
+// The level module of a level played by one local player. On top of the
+// framework's level module it keeps the level in memory to start it again
+// (the level-start copy and the last quick save), lets movies be skipped,
+// ends missions, opens the in-game menus, and carries the single-player
+// services the level's objects reach through it: bullet time, the duel, the
+// countdown timer, queued explosions, the human AI list and the aim helpers.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "games/RoriRUR/Game/FreeSpaceCheck.h"
+#include "games/RoriRUR/Game/LevelScript.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "games/RoriRUR/Game/Modules/ModuleSingleLinks.h"
+#include "games/RoriRUR/Game/SgController.h"
+#include "scripting/LevelScript/Action.h"
+
+class IAutoAiming;
+
+class BrimelModuleSingle : public BrimelModule, public ICheckFreeSpaceOnHddCallback {
+ public:
+  static constexpr int kClassId = 0x22136;
+  static constexpr int kSaveChunkId = 1002;
+  static constexpr const char* kSavePicture = "Out/save.tga";
+  static constexpr const char* kDuelBell = "power_bell.wav";
+  static constexpr const char* kSecretFoundSound = "WUQ2_SecretFound.ogg";
+  static constexpr const char* kGameInEditorScript = "GameInEditor.scr";
+  // Quick requests, by rank.
+  static constexpr int kRequestNone = 0;
+  static constexpr int kRequestQuickSave = 1;
+  static constexpr int kRequestDuelSave = 2;
+  static constexpr int kRequestAutoSave = 3;
+  static constexpr int kRequestQuickLoad = 5;
+  static constexpr int kRequestQuickLoadAfterFailure = 6;
+  // The level state after the player's death or a failed mission.
+  static constexpr int kStateFadeSceneAfterDeath = 5;
+  // Duel states.
+  static constexpr int kDuelStarted = 0;
+  static constexpr int kDuelPreparing = 1;
+  static constexpr int kDuelReady = 2;
+  static constexpr int kDuelFired = 3;
+  static constexpr int kDuelNone = 4;
+  static constexpr int kRagdollRingSize = 20;
+  static constexpr int kCrateRingSize = 400;
+
+  static CRTTIGameScript<BrimelModuleSingle> s_RTTI;
+  // The level stage a developer start runs (-1 none), and the game-wide
+  // magic-ammunition switch the editor script sets.
+  static int s_DebugStartIndex;
+  static bool s_MagicAmmo;
+  // What one level hands the next.
+  static SgMemory s_CarryOverMemory;
+  static void RegisterFields();
+
+  BrimelModuleSingle();
+  ~BrimelModuleSingle() override;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  int GetClassId() const override { return CRTTIObject::GetClassId(); }
+
+  // ---- life cycle.
+  void OnCreate() override;
+  void OnPostCreate() override;
+  void OnDestroy() override;
+  void OnFrame() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
+  void RegisterUiElements() override;
+  void OnUIScreenPackageTaken() override;
+  void UpdateFrame() override;
+  void CreateGameModeObject() override;
+  void GetResourcesUsed(std::vector<std::string>& list) override;
+  virtual void PrecacheCommonEffects();
+  virtual void ApplyPlayerVisibilityFlags() {}
+  virtual void RefreshSecretsOnLevel();
+  virtual void ResetSpawnPoints();
+  virtual void ResetDialogs();
+  virtual void ApplyLevelEntryTime();
+  virtual void OnLevelStarted();
+  virtual void StartDebugLevelAction();
+  virtual void ReadGameInEditorScript();
+  virtual void TakeLevelScreenshot();
+  virtual void TakeLevelPreviewScreenshot();
+  virtual bool IsBlackLoadingVisible() const;
+  bool IsLoadingScreenClosed() const override { return (m_LoadingFlags & 1) != 0; }
+  bool IsActiveAgain() const override { return IsActive(); }
+  int GetLoadingFlags() const { return m_LoadingFlags; }
+  // The objects of the module's level.
+  std::vector<IGSObject*> GetObjectList() const { return GetObjects(); }
+  double GetCreationTime() const { return m_CreationTime; }
+
+  // ---- the player.
+  virtual void SetPlayer(IGSObject* player);
+  // By id: a load may replace the player's object.
+  IGSObject* GetPlayer() const override;
+  // Remembers an object that reports itself as the player, then hands it to
+  // the game mode; false without a game mode.
+  virtual bool TellGameModeObject(IGSObject* object);
+  virtual bool IsPlayerControllerActive() const;
+
+  // ---- input.
+  void HandleInputAction(int action, float value) override;
+  bool OnInputKey(int key, bool pressed) override;
+  virtual bool HandleDebugFunctionKey(int key, bool pressed);
+  virtual bool IsDebugKeyAllowed(bool pressed) const;
+  virtual void OnQuickLoadAction();
+  virtual void OnQuickSaveAction();
+  virtual void OnSkipMovieAction();
+  virtual void OnMissionEndAction();
+  virtual void OnMissionContinueAction();
+  virtual void OnMissionRestartAction();
+
+  // ---- in-game menus, logs, cheats and the yes/no dialog.
+  virtual bool CanOpenIngameMenu(bool force) const;
+  bool ClearMenuRequest() override { return ClearMenuRequestEx(false); }
+  virtual bool ClearMenuRequestEx(bool force);
+  virtual void ApplyIngameMenuOnFrameEnd();
+  virtual void ApplyForcedIngameMenuOnFrameEnd();
+  virtual void ApplyLogs();
+  virtual void ShowLogsMenuOnFrameEnd();
+  void ApplyObjectives() override;
+  virtual void ApplyCheatMenu();
+  virtual void ApplyActionsMenu();
+  void ReturnFromMenu() override;
+  void RestoreInGameUi() override;
+  virtual void OpenYesNoDialog(IGSObject* dialog);
+  virtual IGSObject* GetYesNoDialog() const { return m_YesNoDialog; }
+  virtual bool IsYesNoDialogOpen() const { return m_YesNoDialogOpen; }
+  virtual void OnYesFromYesNoDialog();
+  virtual void OnNoFromYesNoDialog();
+  virtual void OnEscFromYesNoDialog();
+
+  // ---- restart, quick save and level-start memory.
+  SgMemory* GetStartSaveMemory() override;
+  bool IsSinglePlayerModule() const override { return true; }
+  void StartModule() override;
+  void OnRestoreFailed(bool showMessage) override;
+  virtual SgMemory& GetStartSaveBackup();
+  virtual void RestoreStartSaveFromBackup();
+  virtual void PerformQuickLoad();
+  virtual void RestartLevelFromStart();
+  virtual void SaveGame(int kind, bool levelStart, int value);
+  virtual void PerformQuickSave();
+  virtual void OnFreeSpaceChecked(bool enough);
+  void OnCheckFreeSpaceOnHddResult(bool success, int32_t result) override;
+  virtual void QuickLoadSaveOnFrameEnd();
+  virtual void QuickSaveForDuel();
+  void RequestQuickSave();
+  void RequestAutoSave();
+  void RequestQuickLoad();
+  void RequestQuickLoadAfterFailure();
+  virtual bool CanSave() const;
+  virtual bool CanQuickSave() const;
+  int GetQuickRequest() const { return m_QuickRequest; }
+  bool IsRestarting() const { return m_Restarting != 0; }
+  bool IsSaveAllowed() const { return m_SaveAllowed; }
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
+  void PostLoad() override;
+
+  // ---- movies, mission end and leaving the level.
+  virtual void BeginSkippableMovie(IGSObject* movie);
+  virtual void SkipMovieInfoShow();
+  virtual void HideSkipMovieInfo();
+  virtual void RequestMovieSkip();
+  virtual void OnSkipMovieFadeOutEnd();
+  virtual void EndSkippableMovie();
+  virtual bool IsSkippableMoviePlaying() const { return m_SkippableMovie != nullptr; }
+  virtual bool IsMovieSkipRequested() const { return m_SkipRequested; }
+  // Skipping then neither fades nor stops rendering.
+  void SetNoFadeOnSkip(bool on) { m_NoFadeOnSkip = on; }
+  virtual void LeaveMovieSkipMode(bool keepMuted);
+  virtual void SetMovieSkipMode(bool on);
+  virtual bool GetSkipFadeScreen() const;
+  virtual void StopMovieBoundObjects();
+  virtual void ClearMovieBoundObjects() { m_MovieBoundObjects.clear(); }
+  virtual void AddMovieBoundObject(IGSObject* object);
+  void OnMovieEnded(void* movie) override;
+  void OnMovieFadeIn() override;
+  void OnMovieFadeOut() override;
+  bool SetTimeSpeedUp(float factor) override;
+  void SetControllersFlag(bool flag) override;
+  void SetLevelState(const char* name) override;
+  void RunLevelStateAction() override;
+  void OnFadeToBlackDone() override;
+  bool IsFading() const override;
+  virtual void ApplyLevelMenuDelay();
+  virtual void ResetTimeSpeed();
+  virtual bool IsGameplayBlocked() const;
+  virtual bool HasGameModeResult() const;
+  virtual void ClearGameModeEndState();
+  virtual std::string GetMissionEndText() const { return m_MissionEndText; }
+  virtual void ShowMissionEnd(const std::string& title, const std::string& text);
+  virtual void HideMissionEnd();
+  virtual bool IsMissionEndScreenVisible() const;
+  virtual bool IsHintScreenVisible() const;
+  virtual bool IsMovieBackgroundBusy() const;
+  virtual void OnPlayerDied();
+  virtual void OnMissionFailed(const std::string& text);
+  virtual void OnMissionSuccess(const std::string& text, float delay);
+  virtual void OnLevelFinishedHandler();
+  virtual void CallMissionFailedHumanKilled();
+  virtual void FreezeForMissionEnd();
+  virtual void DisableTimeHandlers();
+  virtual void CallTimerStop();
+  virtual void DelayedMenuLevelFinishedActivate();
+  virtual void DelayedMissionContinue();
+  virtual void DelayedOnMissionEndMute();
+  virtual void StopMissionEndMute();
+  virtual void LevelEnd();
+  virtual void LevelEndFade();
+  void LevelBreak() override;
+  virtual void LevelBreakQuickLoadWarning();
+  virtual void DelayedLevelBreak();
+  virtual void DelayedLevelBreakQuickLoadWarning();
+  virtual void SaveMidLevelState();
+  virtual bool RestoreMidLevelState();
+  bool IsLevelRunning() const { return m_LevelRunning; }
+  int GetMenuReason() const { return m_MenuReason; }
+  int GetMissionEndBits() const { return m_MissionEndBits; }
+
+  // ---- gameplay services.
+  IGSObject* GetBulletTime() const override { return m_BulletTime; }
+  void StartBulletTime() override;
+  bool IsBulletTimeChanged() const override;
+  void StopBulletTime() override;
+  void CancelBulletTime() override;
+  void StartDuel() override;
+  virtual void StartDuelWith(IGSObject* starter);
+  void PrepareDuel() override;
+  void StartDuelSequence() override;
+  void FireDuel() override;
+  void EndDuel() override;
+  void RingDuelBell() override;
+  virtual void OnDuelPrepareFade();
+  virtual void OnDuelFadeOutEnd();
+  virtual void OnDuelFadeInEnd();
+  virtual void OnDuelTimer();
+  virtual void DuelDelayedSGUpdate();
+  bool IsNoDuel() const override { return m_DuelState == kDuelNone; }
+  bool IsDuelActive() const override { return m_DuelState != kDuelNone && m_DuelState >= 0; }
+  bool IsDuelPreparing() const override { return IsDuelActive() && m_DuelState > kDuelStarted; }
+  bool IsDuelReady() const override { return IsDuelActive() && m_DuelState > kDuelPreparing; }
+  bool IsDuelFired() const override { return IsDuelActive() && m_DuelState > kDuelReady; }
+  virtual float GetDuelTimeLeft() const;
+  virtual void CheckLoadDuelChallengeMode();
+  virtual void CheckInitDuelChallengeMode();
+  virtual std::vector<std::string> GetDuelChallengeObjects() const;
+  int GetDuelState() const { return m_DuelState; }
+  void SetDuelFadeTime(float seconds) { m_DuelFadeTime = seconds; }
+  virtual void QueueDestroyableExplosion(IGSObject* object);
+  virtual void RunQueuedExplosions();
+  virtual void CollectHumanAIs();
+  virtual void AddHumanAI(IGSObject* ai);
+  virtual void RemoveHumanAI(IGSObject* ai);
+  virtual void ClearHumanAIs() { m_HumanAIs.clear(); }
+  virtual int GetHumanAICount() const { return static_cast<int>(m_HumanAIs.size()); }
+  // The human AI under the crosshair: `underCrosshair` is what the player's
+  // trigger interface names within the aim range (null for none).
+  virtual IGSObject* GetAimedHumanAI(IGSObject* underCrosshair);
+  static float GetHealthPercent(IGSObject* object);
+  virtual void RefreshHumanAISight() {}
+  virtual void SetLassoTarget(IGSObject* target) override;
+  IGSObject* GetLassoTarget() const { return m_LassoTarget; }
+  virtual void DelayedSGUpdate();
+  virtual void AddUniqueListedObject(IGSObject* object);
+  virtual void RemoveListedObject(IGSObject* object);
+  virtual void ResetListedObjects();
+  const std::vector<IGSObject*>& GetListedObjects() const { return m_ListedObjects; }
+  virtual void ReinitSoundEmitters();
+  virtual void RemoveFlyingBullets();
+  virtual void StartAbandonQuestAction() { RunActionChain(m_QuestAbandonAction); }
+  virtual void SetQuestText(const std::string& text) { m_QuestText = text; }
+  const std::string& GetQuestText() const { return m_QuestText; }
+  virtual void RunCountdownFinishedActions() { RunActionChain(cOnFinishCountdownTimer); }
+  virtual bool WasRecentlyLoaded() const;
+  virtual IGSObject* GetDialogCharacter(IGSObject* character);
+  virtual std::string SpawnObjectByClassName(const char* className, const char* mesh);
+  virtual void SpawnObject(const char* className, const char* mesh);
+  virtual void SpawnRagdollTest();
+  virtual void SpawnTestCrate();
+  virtual void PlaceInFrontOfCamera(IGSObject* object, float forward, float up);
+  virtual vec3 GetCameraPosition() const;
+  virtual vec3 GetCameraBackward() const;
+  virtual vec3 GetCameraUp() const;
+  virtual vec3 GetCameraLeft() const;
+  virtual void StartPhysicsMovieRecording();
+  virtual void PlayPhysicsMovie();
+
+  // ---- auto-aiming binders.
+  class AutoAimingBinder;
+  virtual void CreateAutoAimingBinders();
+  virtual void DeleteAutoAimingBinders();
+  const std::vector<AutoAimingBinder*>& GetOwnedAutoAimingBinders() const { return m_Binders; }
+
+  // ---- registered fields.
+  bool bUseLevelLightsForPlayerVisibility = false;
+  bool bSunLightInfluenceAIPerception = true;
+  bool bFinalLevel = false;
+  qrv::string sLevelName;
+  int nLockerItemsChance = 50;
+  std::vector<GameObject*> aLevelStages;
+  ActionList aOnF1, aOnF2, aOnF3, aOnF4, aOnF5, aOnF6, aOnF7, aOnF8, aOnF9, aOnF10, aOnF11, aOnF12;
+  ActionList aOnPlayerTransportedOutOfMission;
+  int nMaxDestroyableExplosionsPerFrame = 8;
+  ActionList cOnFinishCountdownTimer;
+  bool bUseLevelVisBarriersForPlayerVisibility = false;
+  bool bTrainingLevel = false;
+  bool m_ShowGatlingHint = true;
+  bool m_ShowBowHint = true;
+  ActionList m_QuestAbandonAction;
+
+ protected:
+  struct PendingSave {
+    std::string name;
+    SgMemory* memory = nullptr;
+    std::wstring description;
+    ILevel* level = nullptr;
+    bool levelStart = false;
+    int value = 0;
+    uint32_t tick = 0;
+  };
+  void RefreshStartSaveBackup();
+  bool CanQuickRequest(int request) const;
+  void StoreQuickRequest(int request);
+  void DeleteSavePictures(const std::string& name);
+  std::string NextQuickSaveName() const;
+  void WaitForHostReady(uint32_t startTick);
+  // The engine's output buffer while a save is taken.
+  static void SetOutBufferEnabled(bool enabled);
+  void ShowPause(int reason);
+  void HidePause();
+  IModuleSingleGameMode* SingleGameMode() const;
+  IModulePlayerPawn* PlayerPawn() const;
+  IModuleMenuHost* MainMenuHost() const;
+  bool IsMainMenuBusy() const;
+  void RunFunctionKeyActions(int index);
+  void ApplyDelayedLevelBreak(int reason);
+  void SaveListRefs(ISaveFile* file, const std::vector<IGSObject*>& objects);
+  std::vector<IGSObject*> LoadListRefs(ISaveFile* file);
+
+  // Save and restart state.
+  SgMemory m_StartSaveMemory;
+  SgMemory m_StartSaveBackup;
+  bool m_StartSaveBackupStale = false;
+  PendingSave m_PendingSave;
+  int m_QuickRequest = kRequestNone;
+  uint8_t m_Restarting = 0;
+  bool m_SaveAllowed = true;
+  bool m_LoadFailed = false;
+  float m_LastLoadTime = -1.0f;
+  // The game time at which a save was last loaded into this level.
+  double m_LoadGameTime = -1.0;
+  bool m_ModuleFlag = false;
+  bool m_ModuleFlagBit = false;
+
+  // Movies and mission end.
+  IGSObject* m_SkippableMovie = nullptr;
+  bool m_SkipRequested = false;
+  bool m_SecondMovieBit = false;
+  bool m_NoFadeOnSkip = false;
+  std::vector<IGSObject*> m_MovieBoundObjects;
+  bool m_LevelRunning = false;
+  bool m_MovieRunning = false;
+  std::string m_MissionEndText;
+  int m_MissionEndBits = 0;
+  int m_MenuReason = 0;
+  IGSObject* m_YesNoDialog = nullptr;
+  bool m_YesNoDialogOpen = false;
+  bool m_TimerStopOnDialog = true;
+  bool m_ReturnFromMenu = false;
+  int m_BlackLoadingScreen = -1;
+  uint32_t m_ActivationTick = 0;
+  float m_MenuDelay = 1.0f;
+
+  // Gameplay services.
+  int m_PlayerId = 0;
+  IGSObject* m_AuxActor = nullptr;
+  IGSObject* m_BulletTime = nullptr;
+  IGSObject* m_CountdownTimer = nullptr;
+  IGSObject* m_TransportSystem = nullptr;
+  IGSObject* m_TeamScreamManager = nullptr;
+  IGSObject* m_GamePlayAnalyzer = nullptr;
+  IGSObject* m_LassoHint = nullptr;
+  bool m_BulletTimeFlag = false;
+  int m_DuelState = kDuelNone;
+  IGSObject* m_DuelStarter = nullptr;
+  float m_DuelFadeTime = 0.0f;
+  float m_DuelTimeLeft = 0.0f;
+  bool m_DuelChallenge = false;
+  std::vector<IGSObject*> m_ExplosionQueue;
+  std::vector<IGSObject*> m_HumanAIs;
+  IGSObject* m_AimedHumanAI = nullptr;
+  double m_AimedTime = 0.0;
+  float m_AimHoldTime = 0.75f;
+  float m_AimRange = 4000.0f;
+  std::vector<IGSObject*> m_DialogCharacters;
+  IGSObject* m_LassoTarget = nullptr;
+  double m_LassoChangeTime = 0.0;
+  bool m_LassoTimeSet = false;
+  std::vector<IGSObject*> m_ListedObjects;
+  std::vector<IGSObject*> m_AppearingObjects;
+  std::vector<IGSObject*> m_StairsBoxes;
+  std::vector<IGSObject*> m_FakeTargets;
+  std::vector<IGSObject*> m_NewAIs;
+  std::string m_QuestText;
+  std::vector<IGSObject*> m_RagdollRing;
+  std::vector<IGSObject*> m_CrateRing;
+  int m_RagdollNext = 0;
+  int m_CrateNext = 0;
+  IGSObject* m_PhysicsMovie = nullptr;
+  float m_PhysicsMovieStrength = 8000000.0f;
+  double m_CreationTime = 0.0;
+  int m_LoadingFlags = 3;
+  std::vector<AutoAimingBinder*> m_Binders;
+};

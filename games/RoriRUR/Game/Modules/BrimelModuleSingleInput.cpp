@@ -1,0 +1,250 @@
+// Input of a single-player level: the game actions the module takes, the
+// developer's function keys, and the in-game menus, logs, cheat menus and
+// yes/no dialog those actions open.
+
+#include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Game.h"
+#include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
+#include "platform/engine/host_readiness.h"
+#include "platform/engine/scheduler.h"
+#include "platform/engine/tools.h"
+#include "scripting/LevelScript/Action.h"
+
+extern const CRTTIVoidMethod g_BrimelModuleSingleApplyIngameMenuOnFrameEndMethod;
+extern const CRTTIVoidMethod g_BrimelModuleSingleApplyForcedIngameMenuOnFrameEndMethod;
+extern const CRTTIVoidMethod g_BrimelModuleSingleShowLogsMenuOnFrameEndMethod;
+
+namespace {
+
+// The game's action numbers the module takes.
+constexpr int kActionIngameMenu = 17;
+constexpr int kActionIngameMenuAlternate = 20;
+constexpr int kActionLogs = 34;
+constexpr int kActionQuickLoad = 36;
+constexpr int kActionQuickSave = 37;
+constexpr int kActionCheat = 39;
+constexpr int kActionSkipMovie = 56;
+constexpr int kActionMissionContinue = 57;
+constexpr int kActionMissionEnd = 58;
+constexpr int kActionMissionRestart = 59;
+
+constexpr int kKeyF1 = 59;
+constexpr int kKeyF10 = 68;
+constexpr int kKeyF11 = 87;
+constexpr int kKeyF12 = 88;
+
+bool SingleKeyDown(int code) { return g_pTools && g_pTools->IsKeyDown(code); }
+bool SingleCtrlHeld() { return SingleKeyDown(29) || SingleKeyDown(157); }
+bool SingleAltHeld() { return SingleKeyDown(56) || SingleKeyDown(184); }
+bool SingleShiftHeld() { return SingleKeyDown(42) || SingleKeyDown(54); }
+
+void QueueOnFrameEnd(BrimelModuleSingle* module, const CRTTIVoidMethod& method) {
+  if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(module, &method));
+}
+
+}  // namespace
+
+// ---- actions ------------------------------------------------------------------------
+
+void BrimelModuleSingle::HandleInputAction(int action, float value) {
+  const bool pressed = value > 0.5f;
+  switch (action) {
+    case kActionIngameMenu:
+    case kActionIngameMenuAlternate: {
+      IModuleSingleGameMode* mode = SingleGameMode();
+      if (!pressed || !mode || !mode->MayOpenIngameMenu()) return;
+      const ILevel* mainMenu = g_GameMenuModules.mainMenuModule;
+      if (mode->IngameMenuNeedsMainMenuInactive() && mainMenu && mainMenu->IsActive()) return;
+      ClearMenuRequestEx(false);
+      return;
+    }
+    case kActionLogs:
+      if (pressed) ApplyLogs();
+      return;
+    case kActionQuickLoad:
+      if (pressed && !m_FadeBusy) OnQuickLoadAction();
+      return;
+    case kActionQuickSave:
+      if (pressed && !m_FadeBusy) OnQuickSaveAction();
+      return;
+    case kActionCheat:
+      if (!pressed || !g_DeveloperOptions.UseDeveloperKeys) return;
+      if (SingleAltHeld()) {
+        ApplyShowAIDebugMenu();
+      } else if (SingleCtrlHeld() && g_DeveloperOptions.UseDeveloperCheats) {
+        ApplyActionsMenu();
+      } else {
+        ApplyCheatMenu();
+      }
+      return;
+    case kActionSkipMovie:
+      if (pressed) OnSkipMovieAction();
+      return;
+    case kActionMissionContinue:
+      if (pressed) OnMissionContinueAction();
+      return;
+    case kActionMissionEnd:
+      if (pressed) OnMissionEndAction();
+      return;
+    case kActionMissionRestart:
+      if (pressed) OnMissionRestartAction();
+      return;
+    default:
+      BrimelModule::HandleInputAction(action, value);
+  }
+}
+
+// ---- keys -----------------------------------------------------------------------------
+
+bool BrimelModuleSingle::OnInputKey(int key, bool pressed) {
+  IGSObject* freeCamera = GetFreeCamera();
+  if (key == kKeyF1 && pressed && freeCamera && GetMainCamera() == dynamic_cast<IBaseCamera*>(freeCamera) &&
+      (SingleCtrlHeld() || !g_DeveloperOptions.UseFKeysWithCtrl)) {
+    if (IModulePlayerPawn* player = PlayerPawn()) {
+      vec3 forward = GetViewDirection();
+      forward = vec3(-forward.x, 0.0f, -forward.z);
+      if (forward.Length() > 0.0f) forward = forward * (1.0f / forward.Length());
+      player->PlaceAt(GetViewPosition(), forward);
+    }
+    return true;
+  }
+  if (!g_DeveloperOptions.EnableDebugKeys) return false;
+  if (HandleDebugFunctionKey(key, pressed)) return true;
+  return IsDebugKeyAllowed(pressed);
+}
+
+bool BrimelModuleSingle::IsDebugKeyAllowed(bool pressed) const { return pressed && g_DeveloperOptions.UseDeveloperKeys; }
+
+bool BrimelModuleSingle::HandleDebugFunctionKey(int key, bool pressed) {
+  if (!pressed || !SingleShiftHeld() || !g_DeveloperOptions.UseDeveloperCheats) return false;
+  if (g_DeveloperOptions.UseFKeysWithCtrl && !SingleCtrlHeld()) return false;
+  int index = -1;
+  if (key >= kKeyF1 && key <= kKeyF10) index = key - kKeyF1;
+  if (key == kKeyF11) index = 10;
+  if (key == kKeyF12) index = 11;
+  if (index < 0) return false;
+  RunFunctionKeyActions(index);
+  return true;
+}
+
+void BrimelModuleSingle::RunFunctionKeyActions(int index) {
+  ActionList* lists[] = {&aOnF1, &aOnF2, &aOnF3, &aOnF4,  &aOnF5,  &aOnF6,
+                         &aOnF7, &aOnF8, &aOnF9, &aOnF10, &aOnF11, &aOnF12};
+  if (index >= 0 && index < 12) RunActionChain(*lists[index]);
+}
+
+// ---- the in-game menu -----------------------------------------------------------------
+
+bool BrimelModuleSingle::CanOpenIngameMenu(bool force) const {
+  if (IsGameplayBlocked() || IsMissionEndScreenVisible() || IsHintScreenVisible()) return false;
+  if (IsMovieBackgroundShown() || IsSkippableMoviePlaying()) return false;
+  if (!force && IsPadButtonDown(true, 0)) return false;
+  return m_QuickRequest == kRequestNone;
+}
+
+bool BrimelModuleSingle::ClearMenuRequestEx(bool force) {
+  if (!CanProcessInput() && !force) return false;
+  if (CanOpenIngameMenu(force)) {
+    QueueOnFrameEnd(this, force ? g_BrimelModuleSingleApplyForcedIngameMenuOnFrameEndMethod
+                                : g_BrimelModuleSingleApplyIngameMenuOnFrameEndMethod);
+  } else if (force) {
+    QueueOnFrameEnd(this, g_BrimelModuleSingleApplyForcedIngameMenuOnFrameEndMethod);
+  }
+  m_MenuRequest = true;
+  m_ObjectivesRequestTime = -1.0;
+  m_ObjectivesRequest = false;
+  m_UiShown = false;
+  return true;
+}
+
+void BrimelModuleSingle::ApplyIngameMenuOnFrameEnd() {
+  m_MenuRequest = false;
+  if (m_QuickRequest != kRequestNone) return;
+  if (CanOpenIngameMenu(false)) {
+    LevelBreak();
+    return;
+  }
+  auto* menu = dynamic_cast<IModuleMainMenuState*>(g_GameMenuModules.mainMenuModule);
+  if (menu && menu->IsInOverlayState()) {
+    menu->LeaveOverlayState();
+    if (IsSkippableMoviePlaying()) RequestMovieSkip();
+  }
+}
+
+void BrimelModuleSingle::ApplyForcedIngameMenuOnFrameEnd() {
+  ApplyIngameMenuOnFrameEnd();
+  m_MenuRequest = false;
+}
+
+void BrimelModuleSingle::ReturnFromMenu() {
+  m_ReturnFromMenu = true;
+  RegisterKeyRequest(0);
+  RefreshControllerState();
+  BrimelModule::ReturnFromMenu();
+}
+
+void BrimelModuleSingle::RestoreInGameUi() {
+  if (m_YesNoDialogOpen) {
+    if (m_TimerStopOnDialog) TimerStop();
+    ShowIngameDialogMenu();
+    return;
+  }
+  BrimelModule::RestoreInGameUi();
+}
+
+// ---- logs, objectives and cheat menus ----------------------------------------------------
+
+void BrimelModuleSingle::ApplyLogs() {
+  if (!CanProcessInput() || IsGameplayBlocked() || IsMovieBackgroundBusy() || IsMovieBackgroundShown()) return;
+  if (IsSkippableMoviePlaying() || m_QuickRequest != kRequestNone) return;
+  QueueOnFrameEnd(this, g_BrimelModuleSingleShowLogsMenuOnFrameEndMethod);
+  engine::HostInterruptionNotice();
+}
+
+void BrimelModuleSingle::ShowLogsMenuOnFrameEnd() {
+  if (m_QuickRequest == kRequestNone) ShowLogsMenu();
+}
+
+void BrimelModuleSingle::ApplyObjectives() {
+  if (!CanProcessInput() || IsGameplayBlocked() || IsMovieBackgroundBusy() || IsMovieBackgroundShown()) return;
+  if (IsSkippableMoviePlaying() || m_QuickRequest != kRequestNone) return;
+  m_ObjectivesRequestTime = GetLevelTime();
+  m_ObjectivesRequest = true;
+  engine::HostInterruptionNotice();
+}
+
+void BrimelModuleSingle::ApplyCheatMenu() {
+  if (!CanProcessInput() || IsGameplayBlocked()) return;
+  ShowCheatMenu();
+  engine::HostInterruptionNotice();
+}
+
+void BrimelModuleSingle::ApplyActionsMenu() {
+  if (!CanProcessInput() || IsGameplayBlocked()) return;
+  ShowActionsMenu();
+  engine::HostInterruptionNotice();
+}
+
+// ---- the yes/no dialog ----------------------------------------------------------------------
+
+void BrimelModuleSingle::OpenYesNoDialog(IGSObject* dialog) {
+  m_YesNoDialog = dialog;
+  ShowIngameDialogMenu();
+  m_YesNoDialogOpen = true;
+}
+
+void BrimelModuleSingle::OnYesFromYesNoDialog() {
+  if (auto* dialog = dynamic_cast<IModuleYesNoDialog*>(m_YesNoDialog)) dialog->OnYes();
+  m_YesNoDialogOpen = false;
+  m_YesNoDialog = nullptr;
+}
+
+void BrimelModuleSingle::OnNoFromYesNoDialog() {
+  if (auto* dialog = dynamic_cast<IModuleYesNoDialog*>(m_YesNoDialog)) dialog->OnNo();
+  m_YesNoDialogOpen = false;
+  m_YesNoDialog = nullptr;
+}
+
+void BrimelModuleSingle::OnEscFromYesNoDialog() { ClearMenuRequestEx(false); }

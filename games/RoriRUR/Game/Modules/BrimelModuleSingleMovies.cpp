@@ -1,0 +1,434 @@
+// Skippable movies, the end of a mission and the ways out of a
+// single-player level: level break, level end and the return to the menu.
+// Fades of the HUD layers end in their callbacks after their time; the
+// module schedules those calls itself.
+
+#include <algorithm>
+
+#include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/GameInputController.h"
+#include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
+#include "platform/engine/host_readiness.h"
+#include "platform/engine/level_module_services.h"
+#include "platform/engine/scheduler.h"
+#include "platform/engine/ui_element.h"
+
+extern const CRTTIVoidMethod g_BrimelModuleSingleSkipMovieInfoShowMethod;
+extern const CRTTIVoidMethod g_BrimelModuleSingleOnSkipMovieFadeOutEndMethod;
+extern const CRTTIVoidMethod g_BrimelModuleSingleLevelEndMethod;
+extern const CRTTIVoidMethod g_BrimelModuleSingleLevelEndFadeMethod;
+extern const CRTTIVoidMethod g_BrimelModuleSingleCallTimerStopMethod;
+extern const CRTTIVoidMethod g_BrimelModuleSingleDisableTimeHandlersMethod;
+extern const CRTTIVoidMethod g_BrimelModuleSingleDelayedMissionContinueMethod;
+extern const CRTTIVoidMethod g_BrimelModuleSingleDelayedMenuLevelFinishedActivateMethod;
+extern const CRTTIVoidMethod g_BrimelModuleSingleDelayedOnMissionEndMuteMethod;
+extern const CRTTIVoidMethod g_BrimelModuleSingleDelayedLevelBreakMethod;
+extern const CRTTIVoidMethod g_BrimelModuleSingleDelayedLevelBreakQuickLoadWarningMethod;
+
+namespace {
+
+constexpr float kSkipInfoDelay = 1.5f;
+constexpr float kSkipFadeTime = 0.5f;
+constexpr float kDefaultFastForward = 50.0f;
+constexpr int kSoundMaskMissionEnd = 3;
+constexpr const char* kSingleMissionEndScreen = "MenuMissionEnd.xui";
+constexpr const char* kSingleHintScreen = "MenuHint.xui";
+constexpr const char* kSingleMainMenuScreen = "MenuMain.xui";
+// Menu reasons the level hands its menu module.
+constexpr int kReasonMissionEnd = -1;
+constexpr int kReasonLevelEnd = 0;
+constexpr int kReasonLevelBreak = 1;
+constexpr int kReasonLevelFinished = 3;
+constexpr int kReasonQuickLoadWarning = 8;
+
+IModuleSkippableMovie* SkipSettings(IGSObject* movie) { return dynamic_cast<IModuleSkippableMovie*>(movie); }
+
+}  // namespace
+
+// ---- skippable movies ----------------------------------------------------------------
+
+void BrimelModuleSingle::BeginSkippableMovie(IGSObject* movie) {
+  m_SkippableMovie = movie;
+  m_SkipRequested = false;
+  CallMethodIn(&g_BrimelModuleSingleSkipMovieInfoShowMethod, kSkipInfoDelay);
+}
+
+void BrimelModuleSingle::SkipMovieInfoShow() {
+  if (!GetUIScreen(m_MovieBackgroundScreen)) return;
+  ShowMovieText(true, "&X_SKIP_MOVIE_INFO&");
+}
+
+void BrimelModuleSingle::HideSkipMovieInfo() {
+  if (GetUIScreen(m_MovieBackgroundScreen)) ShowMovieText(false, "");
+}
+
+bool BrimelModuleSingle::GetSkipFadeScreen() const { return GetUIScreen(m_FadeScreen) != nullptr; }
+
+void BrimelModuleSingle::OnSkipMovieAction() {
+  if (!CanProcessInput() || IsGameplayBlocked() || IsMissionEndScreenVisible() || IsHintScreenVisible()) return;
+  if (IsMovieBackgroundBusy() && !IsSkippableMoviePlaying()) return;
+  if (IsSkippableMoviePlaying()) RequestMovieSkip();
+}
+
+void BrimelModuleSingle::RequestMovieSkip() {
+  HideSkipMovieInfo();
+  m_SkipRequested = true;
+  if (!m_SkippableMovie) return;
+  IModuleSkippableMovie* settings = SkipSettings(m_SkippableMovie);
+  if (settings && !settings->MayBeSkipped()) {
+    // It ends at once: nothing was faded out, so nothing fades back in.
+    m_SkipRequested = false;
+    EndSkippableMovie();
+    return;
+  }
+  if (!GetSkipFadeScreen() || m_NoFadeOnSkip) {
+    if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_BrimelModuleSingleOnSkipMovieFadeOutEndMethod));
+    return;
+  }
+  FadeToBlackQuiet(kSkipFadeTime);
+  CallMethodIn(&g_BrimelModuleSingleOnSkipMovieFadeOutEndMethod, kSkipFadeTime);
+}
+
+void BrimelModuleSingle::OnSkipMovieFadeOutEnd() {
+  for (int i = 0; i < 3; ++i) engine::Refresh();
+  IModuleSkippableMovie* settings = SkipSettings(m_SkippableMovie);
+  if (settings && settings->ShowsPleaseWaitAfterSkip()) ShowPause(_PAUSE_PLEASE_WAIT);
+  SetMovieSkipMode(true);
+}
+
+void BrimelModuleSingle::SetMovieSkipMode(bool on) {
+  if (on) {
+    MuteLevelSounds();
+    MuteLevelStreams();
+    if (!m_NoFadeOnSkip) FXEnable(false);
+    IModuleSkippableMovie* settings = SkipSettings(m_SkippableMovie);
+    const float factor = m_SkippableMovie ? (settings ? settings->GetFastForwardFactor() : kDefaultFastForward)
+                                          : kDefaultFastForward;
+    TimerSetSpeedUp(factor);
+    return;
+  }
+  TimerSetSpeedUp(1.0f);
+  FXEnable(true);
+  UnMuteLevelStreams();
+  UnMuteLevelSounds();
+}
+
+void BrimelModuleSingle::EndSkippableMovie() {
+  HidePause();
+  if (m_SkipRequested) {
+    StopMovieBoundObjects();
+    SetMovieSkipMode(false);
+    FadeFromBlackQuiet(kSkipFadeTime);
+    if (IModuleSkippableMovie* settings = SkipSettings(m_SkippableMovie)) settings->RunSkipActions();
+    m_SkipRequested = false;
+  } else {
+    m_MovieBoundObjects.clear();
+  }
+  HideSkipMovieInfo();
+  m_SkippableMovie = nullptr;
+  auto* menu = dynamic_cast<IModuleMainMenuState*>(g_GameMenuModules.mainMenuModule);
+  if (menu && menu->IsInOverlayState()) menu->LeaveOverlayState();
+}
+
+void BrimelModuleSingle::LeaveMovieSkipMode(bool keepMuted) {
+  HideSkipMovieInfo();
+  m_MovieBoundObjects.clear();
+  m_SkipRequested = false;
+  m_SkippableMovie = nullptr;
+  SetFadeVisible(false);
+  if (GetTimerSpeedUp() > 1.0f) TimerSetSpeedUp(1.0f);
+  FXEnable(true);
+  if (!keepMuted) {
+    UnMuteLevelStreams();
+    UnMuteLevelSounds();
+  }
+}
+
+void BrimelModuleSingle::StopMovieBoundObjects() {
+  for (IGSObject* object : m_MovieBoundObjects) {
+    if (auto* bound = dynamic_cast<IModuleMovieBound*>(object)) bound->StopForMovieSkip();
+  }
+  m_MovieBoundObjects.clear();
+}
+
+void BrimelModuleSingle::AddMovieBoundObject(IGSObject* object) {
+  if (object && IsSkippableMoviePlaying()) m_MovieBoundObjects.push_back(object);
+}
+
+bool BrimelModuleSingle::SetTimeSpeedUp(float factor) {
+  if (m_SkipRequested) return false;
+  return BrimelModule::SetTimeSpeedUp(factor);
+}
+
+void BrimelModuleSingle::SetControllersFlag(bool flag) {
+  BrimelModule::SetControllersFlag(flag);
+  EndSkippableMovie();
+}
+
+void BrimelModuleSingle::OnMovieEnded(void* movie) { BrimelModule::OnMovieEnded(movie); }
+
+void BrimelModuleSingle::OnMovieFadeIn() {
+  BrimelModule::OnMovieFadeIn();
+  RemoveFlyingBullets();
+  m_MovieRunning = true;
+  m_LevelRunning = false;
+  if (IModulePlayerPawn* player = PlayerPawn()) player->SetFrozen(true);
+}
+
+void BrimelModuleSingle::OnMovieFadeOut() {
+  BrimelModule::OnMovieFadeOut();
+  m_MovieRunning = false;
+  m_LevelRunning = true;
+  if (IModulePlayerPawn* player = PlayerPawn()) player->SetFrozen(false);
+}
+
+// ---- the level state after a death --------------------------------------------------------
+
+void BrimelModuleSingle::SetLevelState(const char* name) {
+  if (name && std::string(name) == "FadeSceneAfterDeath") {
+    m_LevelState = kStateFadeSceneAfterDeath;
+    RunLevelStateAction();
+    return;
+  }
+  BrimelModule::SetLevelState(name);
+}
+
+void BrimelModuleSingle::RunLevelStateAction() {
+  if (m_LevelState == kStateFadeSceneAfterDeath) {
+    ApplyLevelMenuDelay();
+    return;
+  }
+  BrimelModule::RunLevelStateAction();
+}
+
+// The scene fades out over the menu delay while the mission-end screen is up.
+void BrimelModuleSingle::ApplyLevelMenuDelay() { FadeToBlack(m_MenuDelay); }
+
+void BrimelModuleSingle::OnFadeToBlackDone() {
+  if (m_LevelState == kStateFadeSceneAfterDeath) ResetTimeSpeed();
+  BrimelModule::OnFadeToBlackDone();
+}
+
+bool BrimelModuleSingle::IsFading() const {
+  return m_LevelState == kStateFadeSceneAfterDeath || BrimelModule::IsFading();
+}
+
+void BrimelModuleSingle::ResetTimeSpeed() { TimerSetSpeedUp(1.0f); }
+
+// ---- mission end ----------------------------------------------------------------------------
+
+bool BrimelModuleSingle::IsGameplayBlocked() const {
+  IModuleSingleGameMode* mode = SingleGameMode();
+  if (mode && mode->IsInEndState()) return true;
+  return GetPlayer() != nullptr && !IsPlayerControllerActive();
+}
+
+bool BrimelModuleSingle::HasGameModeResult() const {
+  IModuleSingleGameMode* mode = SingleGameMode();
+  return mode && mode->HasGameModeResult();
+}
+
+void BrimelModuleSingle::ClearGameModeEndState() {
+  if (IModuleSingleGameMode* mode = SingleGameMode()) mode->ClearEndState();
+}
+
+bool BrimelModuleSingle::IsMissionEndScreenVisible() const {
+  IModuleMenuHost* host = MainMenuHost();
+  return host && IsMenuScreenVisible(host->GetMenuScreenId(kSingleMissionEndScreen));
+}
+
+bool BrimelModuleSingle::IsHintScreenVisible() const {
+  IModuleMenuHost* host = MainMenuHost();
+  return host && IsMenuScreenVisible(host->GetMenuScreenId(kSingleHintScreen));
+}
+
+bool BrimelModuleSingle::IsMovieBackgroundBusy() const { return m_MovieRunning && IsMovieBackgroundShown(); }
+
+void BrimelModuleSingle::ShowMissionEnd(const std::string& title, const std::string& text) {
+  m_MissionEndBits &= ~2;
+  IModuleMenuHost* host = MainMenuHost();
+  if (!host || host->IsMenuShown()) return;
+  StopMovie();
+  DisableLightningFlash();
+  host->ShowMenuText(host->GetMenuScreenId(kSingleMissionEndScreen), title + "\n" + text);
+  m_MenuReason = kReasonMissionEnd;
+  if (auto* menu = dynamic_cast<IModuleMenuHost*>(m_MenuModule)) menu->SetMenuReason(kReasonMissionEnd);
+  g_GameMenuModules.mainMenuModule->Activate(true);
+}
+
+void BrimelModuleSingle::HideMissionEnd() {
+  m_MissionEndBits &= ~2;
+  IModuleMenuHost* host = MainMenuHost();
+  if (host && IsMissionEndScreenVisible()) host->CloseMenu(true);
+}
+
+void BrimelModuleSingle::OnPlayerDied() {
+  SetLevelState("FadeSceneAfterDeath");
+  ShowMissionEnd("&MissionEnd_FailureTitle&", "&MissionEnd_PlayerDeadComment&");
+}
+
+void BrimelModuleSingle::OnMissionFailed(const std::string& text) {
+  SetLevelState("FadeSceneAfterDeath");
+  ShowMissionEnd("&MissionEnd_FailureTitle&", text);
+}
+
+void BrimelModuleSingle::OnMissionSuccess(const std::string& text, float delay) {
+  const bool inEditor = g_pGame && g_pGame->IsGameInEditor();
+  if (!inEditor) {
+    m_MissionEndText = text;
+    if (bFinalLevel) {
+      LevelEnd();
+      return;
+    }
+  }
+  CallMethodIn(&g_BrimelModuleSingleLevelEndMethod, delay);
+}
+
+void BrimelModuleSingle::CallMissionFailedHumanKilled() {
+  if (IModuleSingleGameMode* mode = SingleGameMode()) mode->OnMissionFailed("&MF_HumanKilled&", 2.0f);
+}
+
+void BrimelModuleSingle::OnMissionEndAction() {
+  if (!CanProcessInput() || !IsMissionEndScreenVisible() || (m_MissionEndBits & 2)) return;
+  ClearControllersFlag();
+  LevelEnd();
+  m_MissionEndBits |= 2;
+}
+
+void BrimelModuleSingle::OnMissionContinueAction() {
+  if (!CanProcessInput() || !IsMissionEndScreenVisible() || (m_MissionEndBits & 2)) return;
+  ClearControllersFlag();
+  CallMethodIn(&g_BrimelModuleSingleDelayedMissionContinueMethod, 1.0f);
+  engine::HostInterruptionNotice();
+  m_MissionEndBits |= 2;
+}
+
+void BrimelModuleSingle::OnMissionRestartAction() { (void)CanProcessInput(); }
+
+void BrimelModuleSingle::DelayedMissionContinue() {
+  ShowPause(_PAUSE_WAIT);
+  Activate(false);
+  PerformQuickLoad();
+  HideMissionEnd();
+}
+
+void BrimelModuleSingle::DelayedOnMissionEndMute() {
+  MuteLevelSounds();
+  MuteLevelStreams();
+  ResumeSoundCategories(kSoundMaskMissionEnd);
+}
+
+void BrimelModuleSingle::StopMissionEndMute() {
+  DisableCallMethod(&g_BrimelModuleSingleDelayedOnMissionEndMuteMethod);
+  UnMuteLevelSounds();
+  UnMuteLevelStreams();
+}
+
+void BrimelModuleSingle::FreezeForMissionEnd() {
+  CallMethodIn(&g_BrimelModuleSingleCallTimerStopMethod, HasGameModeResult() ? 3.5f : 1.0f);
+  CallMethodIn(&g_BrimelModuleSingleDisableTimeHandlersMethod, 1.0f);
+  if (IModulePlayerPawn* player = PlayerPawn()) player->SetFrozen(true);
+}
+
+void BrimelModuleSingle::DisableTimeHandlers() {
+  for (IGSObject* object : GetObjects()) {
+    if (dynamic_cast<GameObject*>(object) && object != this) object->DisableCallMethods();
+  }
+}
+
+void BrimelModuleSingle::CallTimerStop() { TimerStop(); }
+
+void BrimelModuleSingle::OnLevelFinishedHandler() {
+  if (IsInGameMenuShown()) HideInGameUi(true, true);
+  const bool result = HasGameModeResult();
+  if (result) {
+    PauseSoundCategories(kSoundMaskMissionEnd);
+  } else {
+    MuteLevelSounds();
+    MuteLevelStreams();
+  }
+  if (result) {
+    if (IModulePlayerPawn* player = PlayerPawn()) player->OnLevelFinished();
+  }
+  FreezeForMissionEnd();
+}
+
+void BrimelModuleSingle::DelayedMenuLevelFinishedActivate() {
+  ShowPause(_PAUSE_WAIT);
+  SaveMidLevelState();
+  FreezeForMissionEnd();
+  m_MenuReason = kReasonLevelFinished;
+  if (auto* menu = dynamic_cast<IModuleMenuHost*>(m_MenuModule)) menu->SetMenuReason(kReasonLevelFinished);
+  if (auto* menu = dynamic_cast<ILevel*>(m_MenuModule)) menu->Activate(true);
+}
+
+void BrimelModuleSingle::LevelEnd() {
+  StopMovie();
+  DisableLightningFlash();
+  TimerStop();
+  if (m_MenuModule) {
+    if (HasGameModeResult()) {
+      Activate(false);
+      if (auto* menu = dynamic_cast<ILevel*>(m_MenuModule)) menu->Activate(true);
+      return;
+    }
+    CallMethodIn(&g_BrimelModuleSingleLevelEndFadeMethod, 1.0f);
+  }
+  engine::HostLevelChangeNotice();
+  ResumeSoundCategories(kSoundMaskMissionEnd);
+}
+
+void BrimelModuleSingle::LevelEndFade() {
+  engine::HostLevelChangeNotice();
+  TimerStop();
+  m_MenuReason = kReasonLevelEnd;
+  if (auto* menu = dynamic_cast<IModuleMenuHost*>(m_MenuModule)) {
+    menu->SetMenuReason(kReasonLevelEnd);
+    menu->ShowMenuScreen(menu->GetMenuScreenId(kSingleMainMenuScreen), 0);
+  }
+  Activate(false);
+  if (auto* menu = dynamic_cast<ILevel*>(m_MenuModule)) menu->Activate(true);
+}
+
+// ---- level break ------------------------------------------------------------------------------
+
+void BrimelModuleSingle::LevelBreak() {
+  if (!m_LevelRunning || !m_MenuModule) return;
+  m_Break = true;
+  m_ObjectivesRequest = false;
+  m_ObjectivesRequestTime = -1.0;
+  TakeLevelScreenshot();
+  UnregisterKeyRequest();
+  DelayedLevelBreak();
+}
+
+void BrimelModuleSingle::LevelBreakQuickLoadWarning() {
+  if (!m_LevelRunning || !m_MenuModule) return;
+  UnregisterKeyRequest();
+  DelayedLevelBreakQuickLoadWarning();
+}
+
+void BrimelModuleSingle::DelayedLevelBreak() { ApplyDelayedLevelBreak(kReasonLevelBreak); }
+
+void BrimelModuleSingle::DelayedLevelBreakQuickLoadWarning() { ApplyDelayedLevelBreak(kReasonQuickLoadWarning); }
+
+void BrimelModuleSingle::ApplyDelayedLevelBreak(int reason) {
+  engine::HostInterruptionNotice();
+  m_MenuReason = reason;
+  if (auto* menu = dynamic_cast<IModuleMenuHost*>(m_MenuModule)) menu->SetMenuReason(reason);
+  Activate(false);
+  if (auto* menu = dynamic_cast<ILevel*>(m_MenuModule)) menu->Activate(true);
+}
+
+// ---- carry-over between levels ------------------------------------------------------------------
+
+// Race levels carry no armed pawns from one level into the next: the
+// carry-over memory stays empty, so there is nothing to keep or restore.
+void BrimelModuleSingle::SaveMidLevelState() { s_CarryOverMemory.Free(); }
+
+bool BrimelModuleSingle::RestoreMidLevelState() {
+  s_CarryOverMemory.Free();
+  return false;
+}

@@ -1,0 +1,442 @@
+// Restart and quick save of a single-player level. The level keeps two save
+// images in memory: the restart point (the level start, replaced by every
+// quick or automatic save) and a copy of the level start taken lazily the
+// first time it is read. Quick requests wait for the end of the frame; the
+// highest-ranking request of a frame wins.
+
+#include <algorithm>
+#include <cstring>
+
+#include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/ForceFeedbackManager.h"
+#include "games/RoriRUR/Game/GameInputController.h"
+#include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
+#include "games/RoriRUR/Game/SaveHelpers.h"
+#include "platform/engine/game_requests.h"
+#include "platform/engine/host_readiness.h"
+#include "platform/engine/level_module_services.h"
+#include "platform/engine/profiler.h"
+#include "platform/engine/save_chunks.h"
+#include "platform/engine/scheduler.h"
+#include "platform/filesystem/fs.h"
+
+extern const CRTTIVoidMethod g_BrimelModuleSingleQuickLoadSaveOnFrameEndMethod;
+extern const CRTTIVoidMethod g_BrimelModuleSingleDuelDelayedSGUpdateMethod;
+extern const CRTTIVoidMethod g_BrimelModuleSingleDelayedSGUpdateMethod;
+extern const CRTTIVoidMethod g_BrimelModuleSingleRefreshSecretsOnLevelMethod;
+extern const CRTTIVoidMethod g_BrimelModuleCallRegisterKeyRequestMethod;
+
+namespace {
+
+// Headless the host's tick is the frame clock and stands still inside a
+// frame, so the wait for the host is bounded by polls, one a millisecond.
+constexpr int kHostReadyPollLimit = 500;
+constexpr int kSoundMaskSave = 7;
+constexpr uint32_t kFeedbackSaveReason = 32;
+constexpr const char* kOutBufferVariable = "i_out_buffer_on";
+constexpr const char* kQuickSavePrefix = "quicksave_";
+constexpr const char* kLevelSingletons[] = {"CalcManager",     "GridManager",     "NoiseManager",
+                                            "TransportSystem", "TacticalAdvisor", "TeamScreamManager"};
+
+ForceFeedbackManagerBase* SaveFeedback(IGSObject* manager) { return dynamic_cast<ForceFeedbackManagerBase*>(manager); }
+
+// A save name becomes a file under the write directory: nothing that could
+// lead the picture out of it is taken.
+bool IsPlainSaveName(const std::string& name) {
+  return !name.empty() && name.find_first_of("/\\:") == std::string::npos && name.find("..") == std::string::npos;
+}
+
+IGSObject* FirstOfClass(const ILevel& level, const char* className) {
+  CRTTI* record = FindGameClass(className);
+  if (!record) return nullptr;
+  const std::vector<IGSObject*> found = level.GetObjectsOfClass(record);
+  return found.empty() ? nullptr : found.front();
+}
+
+ISaveGame* AsSaveable(IGSObject* object) { return dynamic_cast<ISaveGame*>(object); }
+
+IGSObject* LoadRef(ISaveFile* file) { return dynamic_cast<IGSObject*>(SgLoadObjectRef(file)); }
+
+}  // namespace
+
+// ---- the two memories ----------------------------------------------------------------
+
+void BrimelModuleSingle::RefreshStartSaveBackup() {
+  if (!m_StartSaveBackupStale) return;
+  m_StartSaveBackup = m_StartSaveMemory;
+  m_StartSaveBackupStale = false;
+}
+
+SgMemory* BrimelModuleSingle::GetStartSaveMemory() {
+  RefreshStartSaveBackup();
+  return &m_StartSaveMemory;
+}
+
+SgMemory& BrimelModuleSingle::GetStartSaveBackup() {
+  RefreshStartSaveBackup();
+  return m_StartSaveBackup;
+}
+
+void BrimelModuleSingle::RestoreStartSaveFromBackup() {
+  RefreshStartSaveBackup();
+  m_StartSaveMemory = m_StartSaveBackup;
+}
+
+void BrimelModuleSingle::RestartLevelFromStart() {
+  if (GetStartSaveBackup().IsEmpty()) return;
+  RestoreStartSaveFromBackup();
+  PerformQuickLoad();
+}
+
+void BrimelModuleSingle::PerformQuickLoad() {
+  if (m_StartSaveMemory.IsEmpty()) return;
+  if (ILevel* menu = g_GameMenuModules.mainMenuModule) menu->Activate(false);
+  m_Restarting = 1;
+  engine::HostLevelChangeNotice();
+  if (IsActive()) {
+    Activate(false);
+    Activate(true);
+  }
+  PauseLevelSounds();
+  PauseLevelStreams();
+  RefreshStartSaveBackup();
+  if (auto* menu = dynamic_cast<ILevel*>(m_MenuModule)) menu->Activate(true);
+  // The memory names the level it holds: its header goes into the game's
+  // description first, so the load knows it is this level again and reads
+  // the memory into it.
+  if (auto* description = dynamic_cast<ISgPreObject*>(g_BrimelGameState.currentInitInfo)) {
+    SgController::GetInstance().ReadSaveHeader(&m_StartSaveMemory, "", description, nullptr);
+  }
+  BrimelGame::LoadLevel("", &m_StartSaveMemory);
+}
+
+// ---- saving ------------------------------------------------------------------------------
+
+std::string BrimelModuleSingle::NextQuickSaveName() const {
+  for (int slot = 0;; ++slot) {
+    const std::string name = kQuickSavePrefix + std::to_string(slot);
+    if (!SgQuerySave(name.c_str())) return name;
+  }
+}
+
+void BrimelModuleSingle::DeleteSavePictures(const std::string& name) {
+  if (IsPlainSaveName(name)) fs::rem_file("Out/" + name + ".tga");
+  fs::rem_file(kSavePicture);
+}
+
+void BrimelModuleSingle::ShowPause(int reason) {
+  if (auto* game = dynamic_cast<BrimelGame*>(g_pGame)) game->ShowPauseScreenOnAnyThread(reason);
+}
+
+void BrimelModuleSingle::HidePause() {
+  if (auto* game = dynamic_cast<BrimelGame*>(g_pGame)) game->HidePauseScreenOnAnyThread();
+}
+
+void BrimelModuleSingle::WaitForHostReady(uint32_t startTick) {
+  for (int poll = 0; poll < kHostReadyPollLimit && !engine::IsHostReady(); ++poll) {
+    if (g_pTools && g_pTools->GetTickCount() - startTick >= static_cast<uint32_t>(kHostReadyPollLimit)) return;
+  }
+}
+
+void BrimelModuleSingle::SetOutBufferEnabled(bool enabled) {
+  if (g_pGame) g_pGame->SetEngineVariable(kOutBufferVariable, enabled ? 1 : 0);
+}
+
+void BrimelModuleSingle::SaveGame(int kind, bool levelStart, int value) {
+  auto* game = dynamic_cast<BrimelGame*>(g_pGame);
+  if (game && game->HasSignedInProfileChanged(true)) return;
+  // Without the menu module the save is dropped; nothing is switched on
+  // for it that would then stay on.
+  if (!m_MenuModule) return;
+  const EngineVariable outBuffer = engine::GetEngineVariable(kOutBufferVariable);
+  SetOutBufferEnabled(true);
+  const uint32_t tick = g_pTools ? g_pTools->GetTickCount() : 0;
+  if (ForceFeedbackManagerBase* feedback = SaveFeedback(m_ForceFeedbackManager)) feedback->Pause(kFeedbackSaveReason);
+  TimerStop();
+  m_SaveAllowed = true;
+  std::string name;
+  std::wstring description;
+  SgMemory* target = GetStartSaveMemory();
+  if (kind == 0 && levelStart) target = &GetStartSaveBackup();
+  if (kind != 0 && game) description = game->BuildSaveDescription();
+  if (kind == 2) name = NextQuickSaveName();
+  const bool busy = IsMainMenuBusy();
+  engine::Refresh();
+  if (kind == 0 || levelStart || busy) {
+    DeleteSavePictures(name);
+  } else {
+    TakeLevelScreenshot();
+    if (IsPlainSaveName(name)) SgCopySaveScreenshot(("Out/" + name + ".tga").c_str());
+  }
+  if (!levelStart) ShowPause(_PAUSE_SAVEGAME);
+  if (m_ForceFeedbackManager && !engine::IsHostReady()) WaitForHostReady(tick);
+  if (!levelStart) {
+    PauseSoundCategories(kSoundMaskSave);
+    engine::Refresh();
+  }
+  // A save that cannot reach storage keeps no picture either.
+  if (game && !game->IsSavingAllowed()) {
+    if (!name.empty()) DeleteSavePictures(name);
+    name.clear();
+  }
+  m_PendingSave = PendingSave{name, target, description, this, levelStart, value, tick};
+  if (!name.empty() && game) {
+    game->CheckFreeSpace(2, this);
+  } else {
+    PerformQuickSave();
+  }
+  engine::SetEngineVariableDirect(kOutBufferVariable, outBuffer);
+}
+
+void BrimelModuleSingle::OnCheckFreeSpaceOnHddResult(bool success, int32_t result) {
+  (void)result;
+  OnFreeSpaceChecked(success);
+}
+
+void BrimelModuleSingle::OnFreeSpaceChecked(bool enough) {
+  if (!enough && !m_PendingSave.name.empty()) {
+    DeleteSavePictures(m_PendingSave.name);
+    m_PendingSave.name.clear();
+  }
+  PerformQuickSave();
+}
+
+void BrimelModuleSingle::PerformQuickSave() {
+  static const int counter = engine::Profiler().RegisterCounter("[BrimelModuleSingle::PerformQuickSave]");
+  engine::Profiler().OpenSection(counter);
+  if (m_PendingSave.memory) {
+    auto* preObject = dynamic_cast<ISgPreObject*>(m_InitInfo);
+    SgController::GetInstance().SaveGame(this, m_PendingSave.name.c_str(), m_PendingSave.memory, preObject,
+                                         m_PendingSave.description.c_str(), nullptr);
+  }
+  if (m_PendingSave.levelStart && m_PendingSave.memory == &m_StartSaveMemory) m_StartSaveBackupStale = true;
+  if (!m_PendingSave.levelStart) {
+    ResumeSoundCategories(kSoundMaskSave);
+    HidePause();
+  }
+  if (ForceFeedbackManagerBase* feedback = SaveFeedback(m_ForceFeedbackManager)) feedback->Resume(kFeedbackSaveReason);
+  TimerStart();
+  m_PendingSave = PendingSave{};
+  engine::Profiler().CloseSection(counter);
+}
+
+// ---- requests ----------------------------------------------------------------------------
+
+bool BrimelModuleSingle::CanQuickRequest(int request) const { return m_QuickRequest < request; }
+
+void BrimelModuleSingle::StoreQuickRequest(int request) {
+  if (m_QuickRequest == kRequestNone && g_pGame) {
+    g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_BrimelModuleSingleQuickLoadSaveOnFrameEndMethod));
+  }
+  m_QuickRequest = request;
+}
+
+void BrimelModuleSingle::RequestQuickSave() {
+  if (CanSave() && CanQuickRequest(kRequestQuickSave)) StoreQuickRequest(kRequestQuickSave);
+}
+
+void BrimelModuleSingle::RequestAutoSave() {
+  if (CanSave() && CanQuickRequest(kRequestAutoSave)) StoreQuickRequest(kRequestAutoSave);
+}
+
+void BrimelModuleSingle::RequestQuickLoad() {
+  if (CanQuickRequest(kRequestQuickLoad)) StoreQuickRequest(kRequestQuickLoad);
+}
+
+void BrimelModuleSingle::RequestQuickLoadAfterFailure() {
+  if (CanQuickRequest(kRequestQuickLoadAfterFailure)) StoreQuickRequest(kRequestQuickLoadAfterFailure);
+}
+
+void BrimelModuleSingle::QuickSaveForDuel() {
+  if (CanQuickRequest(kRequestDuelSave)) StoreQuickRequest(kRequestDuelSave);
+}
+
+void BrimelModuleSingle::QuickLoadSaveOnFrameEnd() {
+  const int request = m_QuickRequest;
+  m_QuickRequest = kRequestNone;
+  // A request made in the frame that loaded the level belongs to the level
+  // that was replaced.
+  if (g_pGame && g_pGame->GetGameTime() == m_LoadGameTime) return;
+  engine::HostInterruptionNotice();
+  if (g_pGameInputController) g_pGameInputController->Reenable();
+  // The load may replace this level: nothing of the module is touched after it.
+  switch (request) {
+    case kRequestQuickSave:
+      SaveGame(2, false, 0);
+      break;
+    case kRequestDuelSave:
+    case kRequestAutoSave:
+      SaveGame(m_DuelChallenge ? 0 : 1, false, 0);
+      break;
+    case kRequestQuickLoad:
+      PerformQuickLoad();
+      break;
+    case kRequestQuickLoadAfterFailure:
+      ShowPause(_PAUSE_WAIT);
+      Activate(false);
+      HideMissionEnd();
+      ClearGameModeEndState();
+      PerformQuickLoad();
+      break;
+    default:
+      break;
+  }
+}
+
+bool BrimelModuleSingle::CanSave() const {
+  if (IsGameplayBlocked() || IsSkippableMoviePlaying() || IsMovieBackgroundBusy()) return false;
+  if (!IsPlayerControllerActive() || m_YesNoDialogOpen) return false;
+  IModulePlayerPawn* player = PlayerPawn();
+  return player->GetModuleController()->MaySave();
+}
+
+bool BrimelModuleSingle::CanQuickSave() const {
+  if (!CanSave()) return false;
+  return PlayerPawn()->GetModuleController()->MayQuickSave();
+}
+
+void BrimelModuleSingle::OnQuickSaveAction() {
+  auto* game = dynamic_cast<BrimelGame*>(g_pGame);
+  if (CanProcessInput() && game && game->IsSavingAllowed() && CanQuickSave()) RequestQuickSave();
+}
+
+void BrimelModuleSingle::OnQuickLoadAction() {
+  if (!CanProcessInput() || !dynamic_cast<BrimelGame*>(g_pGame) || m_StartSaveMemory.IsEmpty()) return;
+  if (IsMissionEndScreenVisible()) {
+    RequestQuickLoadAfterFailure();
+  } else {
+    RequestQuickLoad();
+  }
+}
+
+// ---- after a load ----------------------------------------------------------------------------
+
+void BrimelModuleSingle::StartModule() {
+  const bool inEditor = g_pGame && g_pGame->IsGameInEditor();
+  auto* menu = dynamic_cast<IModuleMainMenuState*>(g_GameMenuModules.mainMenuModule);
+  if (!inEditor && menu && menu->TakeWriteAfterLoad() && IsPlainSaveName(m_LoadedSave)) {
+    auto* game = dynamic_cast<BrimelGame*>(g_pGame);
+    const std::wstring description = game ? game->BuildSaveDescription() : std::wstring();
+    DeleteSavePictures(m_LoadedSave);
+    SgController::GetInstance().SaveMemoryAsGame(GetStartSaveBackup(), m_LoadedSave.c_str(), description.c_str());
+  }
+  BrimelModule::StartModule();
+}
+
+void BrimelModuleSingle::OnRestoreFailed(bool showMessage) {
+  BrimelModule::OnRestoreFailed(showMessage);
+  m_LoadFailed = true;
+  TimerStop();
+}
+
+// ---- the save chunk ------------------------------------------------------------------------------
+
+void BrimelModuleSingle::SaveListRefs(ISaveFile* file, const std::vector<IGSObject*>& objects) {
+  SgChunkOf(file)->WriteInt(static_cast<int32_t>(objects.size()));
+  for (IGSObject* object : objects) SgSaveObjectRef(file, AsSaveable(object));
+}
+
+std::vector<IGSObject*> BrimelModuleSingle::LoadListRefs(ISaveFile* file) {
+  std::vector<IGSObject*> objects;
+  const int count = SgChunkOf(file)->ReadCount(ESGValue::ObjectRef);
+  for (int i = 0; i < count; ++i) {
+    if (IGSObject* object = LoadRef(file)) objects.push_back(object);
+  }
+  return objects;
+}
+
+void BrimelModuleSingle::Save(ISaveFile* file) {
+  FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
+  if (!chunk) return;
+  BrimelModule::Save(&chunk);
+  ISGChunk* out = chunk.GetChunk();
+  out->WriteBool(m_ModuleFlag);
+  out->WriteFloat(static_cast<float>(m_CreationTime));
+  out->WriteInt(-1);
+  out->WriteInt(-1);
+  for (const char* singleton : kLevelSingletons) SgSaveObjectRef(&chunk, AsSaveable(FirstOfClass(*this, singleton)));
+  SgSaveObjectRef(&chunk, AsSaveable(m_BulletTime));
+  out->WriteInt(m_DuelState);
+  out->WriteFloat(m_DuelTimeLeft);
+  out->WriteFloat(m_DuelFadeTime);
+  out->WriteBool(m_AlarmMusic != nullptr);
+  if (m_AlarmMusic) SgSaveObjectRef(&chunk, AsSaveable(m_AlarmMusic));
+  SgSaveObjectRef(&chunk, AsSaveable(m_CountdownTimer));
+  out->WriteString(m_QuestText.c_str());
+  out->WriteFloat(m_LastLoadTime);
+  SaveListRefs(&chunk, m_HumanAIs);
+  SgSaveObjectRef(&chunk, AsSaveable(m_AimedHumanAI));
+  out->WriteFloat(static_cast<float>(m_AimedTime));
+  out->WriteBool(m_SaveAllowed);
+  SaveListRefs(&chunk, m_NewAIs);
+  SaveListRefs(&chunk, m_ListedObjects);
+  for (bool flag : {m_BulletTimeFlag, m_ShowGatlingHint, m_ShowBowHint, m_ModuleFlagBit, m_SecondMovieBit}) {
+    out->WriteBool(flag);
+  }
+}
+
+void BrimelModuleSingle::Load(ISaveFile* file) {
+  FileChunk chunk(SgOpenChunk(file));
+  if (chunk.GetID() != kSaveChunkId) return;
+  BrimelModule::Load(&chunk);
+  ISGChunk* in = chunk.GetChunk();
+  m_ModuleFlag = in->ReadBool();
+  m_CreationTime = in->ReadFloat();
+  in->ReadInt();
+  in->ReadInt();
+  for (const char* singleton : kLevelSingletons) {
+    IGSObject* loaded = LoadRef(&chunk);
+    if (std::strcmp(singleton, "TransportSystem") == 0) m_TransportSystem = loaded;
+    if (std::strcmp(singleton, "TeamScreamManager") == 0) m_TeamScreamManager = loaded;
+  }
+  m_BulletTime = LoadRef(&chunk);
+  m_DuelState = in->ReadInt();
+  m_DuelTimeLeft = in->ReadFloat();
+  m_DuelFadeTime = in->ReadFloat();
+  IGSObject* music = in->ReadBool() ? LoadRef(&chunk) : nullptr;
+  if (m_AlarmMusic && m_AlarmMusic != music) m_AlarmMusic->DeactivateOnModule();
+  m_AlarmMusic = music;
+  m_CountdownTimer = LoadRef(&chunk);
+  m_QuestText = in->ReadString();
+  m_LastLoadTime = in->ReadFloat();
+  m_HumanAIs = LoadListRefs(&chunk);
+  m_AimedHumanAI = LoadRef(&chunk);
+  m_AimedTime = in->ReadFloat();
+  m_SaveAllowed = in->ReadBool();
+  m_NewAIs = LoadListRefs(&chunk);
+  m_ListedObjects = LoadListRefs(&chunk);
+  m_BulletTimeFlag = in->ReadBool();
+  m_ShowGatlingHint = in->ReadBool();
+  m_ShowBowHint = in->ReadBool();
+  m_ModuleFlagBit = in->ReadBool();
+  m_SecondMovieBit = in->ReadBool();
+  if (m_DuelState < kDuelStarted || m_DuelState > kDuelNone) m_DuelState = kDuelNone;
+}
+
+void BrimelModuleSingle::PostLoad() {
+  if (IsGameplayBlocked()) {
+    ClearGameModeEndState();
+    ReinitSoundEmitters();
+  }
+  BrimelModule::PostLoad();
+  CallMethodIn(&g_BrimelModuleSingleDuelDelayedSGUpdateMethod, 0.0f);
+  CallMethodIn(&g_BrimelModuleCallRegisterKeyRequestMethod, 0.0f);
+  if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_BrimelModuleSingleDelayedSGUpdateMethod));
+  engine::HostInterruptionNotice();
+  RefreshControllerState();
+  m_ExplosionQueue.clear();
+  LeaveMovieSkipMode(true);
+  if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_BrimelModuleSingleRefreshSecretsOnLevelMethod));
+  ApplyPlayerVisibilityFlags();
+  DeleteAutoAimingBinders();
+  CreateAutoAimingBinders();
+  if (GetPlayer()) AddUniqueListedObject(GetPlayer());
+  m_LoadingFlags |= 2;
+  m_YesNoDialog = nullptr;
+  m_YesNoDialogOpen = false;
+  if (CRTTI* fake = FindGameClass("FakeTarget")) m_FakeTargets = GetObjectsOfClass(fake);
+  m_LastLoadTime = static_cast<float>(GetLevelTime());
+  m_LoadGameTime = g_pGame ? g_pGame->GetGameTime() : -1.0;
+}

@@ -1,0 +1,376 @@
+// The single-player services the level's objects reach through the module:
+// bullet time, the duel, queued explosions of destroyable objects, the human
+// AI list and the one under the crosshair, the lasso hint, listed objects,
+// developer spawning, and the auto-aiming binders.
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/Random.h"
+#include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Modules/BrimelModuleSingleAutoAiming.h"
+#include "platform/engine/base_camera.h"
+#include "platform/engine/control_object.h"
+#include "platform/engine/object_manager.h"
+#include "platform/engine/scheduler.h"
+#include "scripting/LevelScript/Action.h"
+
+CRTTIInterface IAutoAiming::s_RTTI("IAutoAiming");
+
+namespace {
+void RegisterAutoAimingBinderFields() { BrimelModuleSingle::AutoAimingBinder::s_RTTI.AddInterface(&IAutoAiming::s_RTTI); }
+}  // namespace
+
+CRTTIGameScript<BrimelModuleSingle::AutoAimingBinder> BrimelModuleSingle::AutoAimingBinder::s_RTTI(
+    "BrimelModuleSingle::AutoAimingBinder", BrimelModuleSingle::AutoAimingBinder::kClassId,
+    &RegisterAutoAimingBinderFields, nullptr, IGSObject::GetNativeClass());
+
+extern const CRTTIVoidMethod g_BrimelModuleSingleOnDuelFadeInEndMethod;
+extern const CRTTIVoidMethod g_BrimelModuleSingleQuickSaveForDuelMethod;
+
+namespace {
+
+constexpr float kLassoChangeInterval = 2.0f;
+constexpr float kRecentLoadWindow = 120.0f;
+constexpr float kSpawnDistance = 400.0f;
+
+bool IsListed(const std::vector<IGSObject*>& list, const IGSObject* object) {
+  return std::find(list.begin(), list.end(), object) != list.end();
+}
+
+void RemoveFromList(std::vector<IGSObject*>& list, const IGSObject* object) {
+  list.erase(std::remove(list.begin(), list.end(), object), list.end());
+}
+
+}  // namespace
+
+// ---- bullet time ------------------------------------------------------------------------
+
+void BrimelModuleSingle::StartBulletTime() {
+  if (m_BulletTime) m_BulletTime->ActivateOnModule();
+}
+
+bool BrimelModuleSingle::IsBulletTimeChanged() const {
+  if (!m_BulletTime) return false;
+  return m_BulletTime->IsActiveOnModule() || m_BulletTimeFlag;
+}
+
+void BrimelModuleSingle::StopBulletTime() {
+  m_BulletTimeFlag = false;
+  if (m_BulletTime) m_BulletTime->DeactivateOnModule();
+}
+
+void BrimelModuleSingle::CancelBulletTime() { StopBulletTime(); }
+
+// ---- the duel ------------------------------------------------------------------------------
+
+void BrimelModuleSingle::StartDuel() { StartDuelWith(m_DuelStarter); }
+
+void BrimelModuleSingle::StartDuelWith(IGSObject* starter) {
+  if (IsDuelActive()) return;
+  m_DuelStarter = starter;
+  m_DuelTimeLeft = 0.0f;
+  m_DuelState = kDuelStarted;
+}
+
+void BrimelModuleSingle::PrepareDuel() { OnDuelPrepareFade(); }
+
+void BrimelModuleSingle::StartDuelSequence() {
+  StopBulletTime();
+  OnDuelFadeOutEnd();
+}
+
+void BrimelModuleSingle::OnDuelFadeOutEnd() {
+  if (m_DuelState == kDuelStarted) m_DuelState = kDuelPreparing;
+}
+
+void BrimelModuleSingle::OnDuelPrepareFade() {
+  if (IsDuelActive() && m_DuelFadeTime > 0.0f) CallMethodIn(&g_BrimelModuleSingleOnDuelFadeInEndMethod, m_DuelFadeTime);
+}
+
+void BrimelModuleSingle::OnDuelFadeInEnd() {
+  if (m_DuelState != kDuelPreparing) return;
+  m_DuelState = kDuelReady;
+  ClearBulletTimeStartValue();
+}
+
+void BrimelModuleSingle::OnDuelTimer() {
+  if (m_DuelState != kDuelReady) return;
+  m_DuelState = kDuelFired;
+  RingDuelBell();
+}
+
+void BrimelModuleSingle::FireDuel() {
+  if (IsDuelActive()) OnDuelTimer();
+}
+
+void BrimelModuleSingle::EndDuel() {
+  if (IsNoDuel()) return;
+  m_DuelState = kDuelNone;
+  m_DuelStarter = nullptr;
+}
+
+void BrimelModuleSingle::RingDuelBell() {
+  if (m_CountdownTimer) m_CountdownTimer->DeactivateOnModule();
+  PlaySound2D(kDuelBell, false, 1.0f, 0.0f, 0.0f, 6);
+}
+
+float BrimelModuleSingle::GetDuelTimeLeft() const { return std::max(m_DuelTimeLeft, 0.0f); }
+
+void BrimelModuleSingle::DuelDelayedSGUpdate() {
+  if (m_DuelState == kDuelStarted) m_DuelState = kDuelPreparing;
+  if (m_DuelState == kDuelPreparing) OnDuelPrepareFade();
+}
+
+void BrimelModuleSingle::CheckLoadDuelChallengeMode() {}
+
+void BrimelModuleSingle::CheckInitDuelChallengeMode() {
+  if (!m_DuelChallenge) return;
+  CRTTI* starterClass = FindGameClass("DuelStarter");
+  const std::vector<IGSObject*> starters = starterClass ? GetObjectsOfClass(starterClass) : std::vector<IGSObject*>{};
+  if (starters.empty()) {
+    m_DuelChallenge = false;
+    return;
+  }
+  StartDuelWith(starters.front());
+  if (IModuleSingleGameMode* mode = SingleGameMode()) mode->OnDuelChallengeStarted();
+}
+
+std::vector<std::string> BrimelModuleSingle::GetDuelChallengeObjects() const { return {}; }
+
+// ---- explosions ---------------------------------------------------------------------------------
+
+void BrimelModuleSingle::QueueDestroyableExplosion(IGSObject* object) {
+  if (object) m_ExplosionQueue.push_back(object);
+}
+
+void BrimelModuleSingle::RunQueuedExplosions() {
+  // Too many at once would stall the frame: the generator picks which go.
+  while (static_cast<int>(m_ExplosionQueue.size()) > std::max(nMaxDestroyableExplosionsPerFrame, 0)) {
+    const int index = RandomInt(static_cast<int32_t>(m_ExplosionQueue.size()));
+    m_ExplosionQueue.erase(m_ExplosionQueue.begin() + index);
+  }
+  std::vector<IGSObject*> queue;
+  queue.swap(m_ExplosionQueue);
+  for (IGSObject* object : queue) {
+    if (auto* destroyable = dynamic_cast<IModuleDestroyable*>(object)) destroyable->ExplodeQueued();
+  }
+}
+
+// ---- human AI ---------------------------------------------------------------------------------------
+
+void BrimelModuleSingle::CollectHumanAIs() {
+  m_HumanAIs.clear();
+  CRTTI* record = FindGameClass("NewAIHuman");
+  if (!record) return;
+  for (IGSObject* ai : GetObjectsOfClass(record)) AddHumanAI(ai);
+}
+
+void BrimelModuleSingle::AddHumanAI(IGSObject* ai) {
+  if (ai && !IsListed(m_HumanAIs, ai)) m_HumanAIs.push_back(ai);
+}
+
+void BrimelModuleSingle::RemoveHumanAI(IGSObject* ai) {
+  RemoveFromList(m_HumanAIs, ai);
+  if (m_AimedHumanAI == ai) m_AimedHumanAI = nullptr;
+}
+
+IGSObject* BrimelModuleSingle::GetAimedHumanAI(IGSObject* underCrosshair) {
+  if (m_HumanAIs.empty()) {
+    m_AimedHumanAI = nullptr;
+    return nullptr;
+  }
+  if (!underCrosshair) return nullptr;
+  const auto* aimed = dynamic_cast<const GameObject*>(underCrosshair);
+  if (IsListed(m_HumanAIs, underCrosshair) && aimed && aimed->IsNewAI()) {
+    m_AimedHumanAI = underCrosshair;
+    m_AimedTime = GetLevelTime();
+    return underCrosshair;
+  }
+  if (m_AimedHumanAI && GetLevelTime() <= m_AimedTime + m_AimHoldTime && IsListed(m_HumanAIs, m_AimedHumanAI)) {
+    return m_AimedHumanAI;
+  }
+  m_AimedHumanAI = nullptr;
+  return nullptr;
+}
+
+float BrimelModuleSingle::GetHealthPercent(IGSObject* object) {
+  const auto* health = dynamic_cast<const IModuleHealth*>(object);
+  if (!health || health->GetHealth() <= 0.0f) return -1.0f;
+  if (health->GetMaxHealth() <= 0.0f) return 100.0f;
+  return std::clamp(health->GetHealth() / health->GetMaxHealth() * 100.0f, 0.0f, 100.0f);
+}
+
+// ---- the lasso hint ----------------------------------------------------------------------------------
+
+void BrimelModuleSingle::SetLassoTarget(IGSObject* target) {
+  if (target == m_LassoTarget) return;
+  const double now = GetLevelTime();
+  if (!m_LassoTimeSet) {
+    m_LassoTimeSet = true;
+    m_LassoChangeTime = now;
+  }
+  if (target) {
+    if (now - m_LassoChangeTime <= kLassoChangeInterval) return;
+    m_LassoChangeTime = now;
+  }
+  m_LassoTarget = target;
+  if (m_LassoHint) target ? m_LassoHint->ActivateOnModule() : m_LassoHint->DeactivateOnModule();
+}
+
+void BrimelModuleSingle::DelayedSGUpdate() {
+  m_LassoTarget = nullptr;
+  m_LassoTimeSet = false;
+  m_LassoChangeTime = 0.0;
+  if (m_LassoHint) m_LassoHint->DeactivateOnModule();
+  if (CUIElement* black = GetUIScreen(m_BlackLoadingScreen)) black->SetVisible(false);
+  m_Restarting = 0;
+}
+
+// ---- listed objects, secrets and the level's own objects ---------------------------------------------
+
+void BrimelModuleSingle::AddUniqueListedObject(IGSObject* object) {
+  if (object && !IsListed(m_ListedObjects, object)) m_ListedObjects.push_back(object);
+}
+
+void BrimelModuleSingle::RemoveListedObject(IGSObject* object) { RemoveFromList(m_ListedObjects, object); }
+
+void BrimelModuleSingle::ResetListedObjects() {
+  for (IGSObject* object : m_AppearingObjects) {
+    if (object) object->DeactivateOnModule();
+  }
+}
+
+void BrimelModuleSingle::ReinitSoundEmitters() { SGReinitializeSoundEmitters(); }
+
+void BrimelModuleSingle::RemoveFlyingBullets() {
+  CRTTI* record = FindGameClass("Bullet");
+  if (!record) return;
+  for (IGSObject* bullet : GetObjectsOfClass(record)) engine::ObjectManager().DeleteObject(bullet);
+}
+
+bool BrimelModuleSingle::WasRecentlyLoaded() const {
+  return m_LastLoadTime > 0.0f && GetLevelTime() - m_LastLoadTime < kRecentLoadWindow;
+}
+
+IGSObject* BrimelModuleSingle::GetDialogCharacter(IGSObject* character) {
+  if (!character) return nullptr;
+  for (IGSObject* known : m_DialogCharacters) {
+    if (known->GetRTTI() == character->GetRTTI() && known->GetID() == character->GetID()) return known;
+  }
+  return character;
+}
+
+// ---- developer tools -------------------------------------------------------------------------------------
+
+vec3 BrimelModuleSingle::GetCameraPosition() const {
+  IBaseCamera* camera = GetMainCamera();
+  return camera ? camera->GetPosition() : vec3();
+}
+
+vec3 BrimelModuleSingle::GetCameraBackward() const {
+  IBaseCamera* camera = GetMainCamera();
+  return camera ? camera->GetForwardVector() * -1.0f : vec3();
+}
+
+vec3 BrimelModuleSingle::GetCameraUp() const {
+  IBaseCamera* camera = GetMainCamera();
+  return camera ? camera->GetUpVector() : vec3();
+}
+
+vec3 BrimelModuleSingle::GetCameraLeft() const {
+  IBaseCamera* camera = GetMainCamera();
+  return camera ? camera->GetLeftVector() : vec3();
+}
+
+void BrimelModuleSingle::PlaceInFrontOfCamera(IGSObject* object, float forward, float up) {
+  auto* control = dynamic_cast<IControlObject*>(object);
+  IBaseCamera* camera = GetMainCamera();
+  if (!control || !camera) return;
+  control->SetWorldPosition(camera->GetPosition() + camera->GetForwardVector() * forward + camera->GetUpVector() * up);
+}
+
+std::string BrimelModuleSingle::SpawnObjectByClassName(const char* className, const char* mesh) {
+  CRTTI* record = className ? FindGameClass(className) : nullptr;
+  if (!record) return "Incorrect class name!";
+  IGSObject* object = CreateObject(record, true, nullptr);
+  if (!object) return "Incorrect class name!";
+  (void)mesh;
+  PlaceInFrontOfCamera(object, -kSpawnDistance, 0.0f);
+  return std::string("Object of class <") + className + "> spawned!\n";
+}
+
+void BrimelModuleSingle::SpawnObject(const char* className, const char* mesh) {
+  (void)SpawnObjectByClassName(className, mesh);
+}
+
+void BrimelModuleSingle::SpawnRagdollTest() {
+  IGSObject*& slot = m_RagdollRing[m_RagdollNext];
+  DeleteChild(slot);
+  slot = CreateChild("RagdollTest", true);
+  PlaceInFrontOfCamera(slot, 300.0f, -50.0f);
+  m_RagdollNext = (m_RagdollNext + 1) % kRagdollRingSize;
+}
+
+void BrimelModuleSingle::SpawnTestCrate() {
+  IGSObject*& slot = m_CrateRing[m_CrateNext];
+  DeleteChild(slot);
+  slot = CreateChild("ActorSinglePhysics", true);
+  PlaceInFrontOfCamera(slot, 1000.0f, -50.0f);
+  m_CrateNext = (m_CrateNext + 1) % kCrateRingSize;
+}
+
+void BrimelModuleSingle::StartPhysicsMovieRecording() {
+  if (!m_PhysicsMovie) m_PhysicsMovie = CreateChild("PhysicsMovie", true);
+}
+
+void BrimelModuleSingle::PlayPhysicsMovie() {
+  if (m_PhysicsMovie) m_PhysicsMovie->ActivateOnModule();
+}
+
+// ---- auto-aiming binders ------------------------------------------------------------------------------------
+
+vec3 BrimelModuleSingle::AutoAimingBinder::GetAimPoint() const {
+  if (!m_Wrapped) return vec3();
+  vec3 minimum, maximum;
+  m_Wrapped->GetMeshExtentsInWorld(minimum, maximum);
+  return (minimum + maximum) * 0.5f;
+}
+
+float BrimelModuleSingle::AutoAimingBinder::Diagonal() const {
+  if (!m_Wrapped) return 0.0f;
+  vec3 minimum, maximum;
+  m_Wrapped->GetMeshExtentsLocal(minimum, maximum);
+  return (maximum - minimum).Length();
+}
+
+bool BrimelModuleSingle::AutoAimingBinder::IsAimableStrict() const {
+  IGSObject* object = GetAimObject();
+  return object && object->IsActiveOnModule();
+}
+
+IGSObject* BrimelModuleSingle::AutoAimingBinder::GetAimObject() const {
+  return m_Wrapped ? m_Wrapped->GetGSObject() : nullptr;
+}
+
+void BrimelModuleSingle::CreateAutoAimingBinders() {
+  for (IGSObject* candidate : GetAutoAimingCandidates()) {
+    if (!candidate || dynamic_cast<IAutoAiming*>(candidate)) continue;
+    // Owned by this module, never by a level: the level's unload must not
+    // delete them under the module.
+    auto* binder = new AutoAimingBinder;
+    binder->SetWrapped(dynamic_cast<IControlObject*>(candidate));
+    if (binder->GetWrapped()) {
+      if (auto* owner = dynamic_cast<BrimelModule*>(candidate->GetLevel())) owner->AddAutoAimingBinder(binder);
+    }
+    m_Binders.push_back(binder);
+  }
+}
+
+void BrimelModuleSingle::DeleteAutoAimingBinders() {
+  std::vector<AutoAimingBinder*> binders;
+  binders.swap(m_Binders);
+  m_AutoAimingBinders.clear();
+  for (AutoAimingBinder* binder : binders) delete binder;
+}

@@ -1,0 +1,107 @@
+// See host_readiness.h.
+
+#include "platform/engine/host_readiness.h"
+
+#include <cstdio>
+#include <algorithm>
+#include <map>
+
+#include "platform/engine/host_call_log.h"
+#include "platform/filesystem/fs.h"
+
+namespace {
+
+struct HostReadinessState {
+  std::vector<bool> scripted;
+  size_t next = 0;
+  int polls = 0;
+  std::map<std::string, float> floats;
+  std::map<std::string, vec4> vectors;
+};
+
+HostReadinessState& ReadinessState() {
+  static HostReadinessState state;
+  return state;
+}
+
+constexpr int kMaxFileVariants = 100;
+
+std::string VariantName(const std::string& pattern, int index) {
+  const size_t at = pattern.find("XX");
+  if (at == std::string::npos || index < 0 || index >= kMaxFileVariants) return {};
+  char digits[3];
+  std::snprintf(digits, sizeof(digits), "%02d", index);
+  std::string name = pattern;
+  name.replace(at, 2, digits);
+  return name;
+}
+
+}  // namespace
+
+namespace engine {
+
+bool IsHostReady() {
+  HostReadinessState& state = ReadinessState();
+  ++state.polls;
+  if (state.scripted.empty()) return true;
+  const bool answer = state.scripted[std::min(state.next, state.scripted.size() - 1)];
+  if (state.next < state.scripted.size()) ++state.next;
+  return answer;
+}
+
+void ScriptHostReady(const std::vector<bool>& answers) {
+  ReadinessState().scripted = answers;
+  ReadinessState().next = 0;
+}
+
+int GetHostReadyPolls() { return ReadinessState().polls; }
+
+void HostInterruptionNotice() { HostCallLog().Add("engine::InterruptionNotice"); }
+
+void HostLevelChangeNotice() { HostCallLog().Add("engine::LevelChangeNotice"); }
+
+void SetRenderVariable(const char* name, float value) {
+  if (!name) return;
+  ReadinessState().floats[name] = value;
+  HostCallLog().Add("engine::SetRenderVariable " + std::string(name) + " " + std::to_string(value));
+}
+
+void SetRenderVector(const char* name, const vec4& value) {
+  if (!name) return;
+  ReadinessState().vectors[name] = value;
+  HostCallLog().Add("engine::SetRenderVector " + std::string(name));
+}
+
+bool GetRenderVariable(const char* name, float& value) {
+  const auto found = ReadinessState().floats.find(name ? name : "");
+  if (found == ReadinessState().floats.end()) return false;
+  value = found->second;
+  return true;
+}
+
+bool GetRenderVector(const char* name, vec4& value) {
+  const auto found = ReadinessState().vectors.find(name ? name : "");
+  if (found == ReadinessState().vectors.end()) return false;
+  value = found->second;
+  return true;
+}
+
+int CountFileVariants(const char* pattern) {
+  const std::string text = pattern ? pattern : "";
+  int count = 0;
+  while (count < kMaxFileVariants) {
+    const std::string name = VariantName(text, count);
+    if (name.empty() || !fs::exists(name)) break;
+    ++count;
+  }
+  return count;
+}
+
+std::string GetFileVariantName(const char* pattern, int index) {
+  const std::string text = pattern ? pattern : "";
+  return index < CountFileVariants(pattern) ? VariantName(text, index) : std::string();
+}
+
+void ResetHostReadiness() { ReadinessState() = HostReadinessState(); }
+
+}  // namespace engine

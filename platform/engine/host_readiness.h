@@ -1,0 +1,44 @@
+#pragma once
+// Host services a level module polls or notifies while it saves, skips
+// movies or publishes render values: the host's readiness (headless it is
+// always ready unless a test scripts otherwise), the interruption and
+// level-change notices, named render variables, and the numbered variants
+// of a file-name pattern with "XX". Each request is recorded in the
+// host-call log.
+
+#include <string>
+#include <vector>
+
+#include "foundation/MathTypes.h"
+
+#pragma GCC visibility push(default)
+
+namespace engine {
+
+// Answers true unless a test scripted answers: then each poll takes the next
+// scripted answer, and the last one holds once they run out.
+bool IsHostReady();
+void ScriptHostReady(const std::vector<bool>& answers);
+int GetHostReadyPolls();
+
+void HostInterruptionNotice();
+void HostLevelChangeNotice();
+
+// Named render variables (floats and four-component vectors); false when
+// the name was never set.
+void SetRenderVariable(const char* name, float value);
+void SetRenderVector(const char* name, const vec4& value);
+bool GetRenderVariable(const char* name, float& value);
+bool GetRenderVector(const char* name, vec4& value);
+
+// "XX" in the pattern stands for two digits: the variants are the files that
+// exist for 00, 01, ... up to the first missing one. The n-th name is empty
+// outside that range or for a pattern without "XX".
+int CountFileVariants(const char* pattern);
+std::string GetFileVariantName(const char* pattern, int index);
+
+void ResetHostReadiness();
+
+}  // namespace engine
+
+#pragma GCC visibility pop

@@ -1,0 +1,143 @@
+// The network race module: the race game's managers on the network module,
+// the area manager told to the race mode, the side-change menu and the
+// level break of a network race, and its resource list.
+
+#include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Modules/ModuleSingleLinks.h"
+#include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
+#include "platform/engine/control_object.h"
+#include "platform/engine/host_readiness.h"
+#include "platform/engine/scheduler.h"
+#include "race/Modules/KelvoModuleSingle.h"
+
+CRTTIGameScript<KelvoModuleNet> KelvoModuleNet::s_RTTI("KelvoModuleNet", KelvoModuleNet::kClassId, &NoRTTIFields,
+                                                       &BrimelModuleNet::s_RTTI);
+
+extern const CRTTIVoidMethod g_BrimelModuleNetApplyNetChangeTeamMethod;
+extern const CRTTIVoidMethod g_BrimelModuleNetApplyNetChangeTeamDoMethod;
+
+namespace {
+
+const char* const kKelvoNetResources[] = {"people_crowd_01.ogg",
+                                          "menu_audio_examplefx_vehicle.wav",
+                                          "menu_audio_examplefx_environment.wav",
+                                          "Curvbluelight.dds",
+                                          "Curvclear.dds",
+                                          "Curveyellow.dds",
+                                          "Curvgreen.dds",
+                                          "Curvpurple.dds",
+                                          "Curvred.dds"};
+
+bool IsKelvoNetMode(IGSObject* object) {
+  CRTTI* record = FindGameClass("GameModeKelvo");
+  return object && record && object->GetRTTI()->FromClass(record);
+}
+
+}  // namespace
+
+void KelvoModuleNet::OnCreate() {
+  BrimelModuleNet::OnCreate();
+  m_HudSlots[0] = 0;
+  CreateAreaManagerAndNotify();
+}
+
+void KelvoModuleNet::CreateAreaManagerAndNotify() {
+  if (!m_AreaManager) m_AreaManager = CreateChild("AreaManager", true);
+  m_RaceGameMode = IsKelvoNetMode(m_GameMode);
+  if (IModuleRaceGameMode* mode = RaceGameMode(); mode && m_RaceGameMode) mode->OnLevelReady();
+}
+
+void KelvoModuleNet::OnPostCreate() {
+  BrimelModuleNet::OnPostCreate();
+  ActionList start;
+  for (GameObject* action : cStartAction) start.push_back(dynamic_cast<Action*>(action));
+  RunActionChain(start);
+}
+
+void KelvoModuleNet::OnDestroy() {
+  BrimelModuleNet::OnDestroy();
+  m_AreaManager = nullptr;
+  m_Replay = nullptr;
+}
+
+IModuleRaceGameMode* KelvoModuleNet::RaceGameMode() const { return dynamic_cast<IModuleRaceGameMode*>(m_GameMode); }
+
+void KelvoModuleNet::CreateCamerasManager() {
+  if (!m_CamerasManager) m_CamerasManager = CreateChild("CamerasManagerKelvo", true);
+}
+
+void KelvoModuleNet::CreateHUDManager() {
+  if (!m_HUDManager) m_HUDManager = CreateChild("HUDManagerKelvo", true);
+}
+
+void KelvoModuleNet::CreateForceFeedbackManager() {
+  if (!m_ForceFeedbackManager) m_ForceFeedbackManager = CreateChild("KelvoForceFeedbackManager", true);
+}
+
+void KelvoModuleNet::CreateModuleScreens() {
+  m_MovieBackgroundScreen = RegisterUIScreen("data\\menu\\scr\\MovieBackground.xui", 1, "UIGameMovieBackgroundDI",
+                                             "MovieBackground", 0);
+  LoadUIScreen(m_MovieBackgroundScreen);
+  m_FadeScreen = RegisterUIScreen("data\\menu\\scr\\Fade.xui", 2, "UIScreen", "Fade", 0);
+  LoadUIScreen(m_FadeScreen);
+  SetFadeVisible(true);
+  SetFadeOpacity(0.0f);
+}
+
+int KelvoModuleNet::ClassifySurface(const vec3& position, int materialIndex) const {
+  return kelvo_surface::ClassifySurface(*this, position, materialIndex);
+}
+
+void KelvoModuleNet::OnMovieStarted(void* movie) {
+  BrimelModuleNet::OnMovieStarted(movie);
+  IGSObject* current = GetCurrentMovie();
+  if (IModuleRaceGameMode* mode = RaceGameMode(); mode && current && current == movie) {
+    mode->OnModuleMovieStarted(current);
+  }
+}
+
+void KelvoModuleNet::OnMovieEnded(void* movie) {
+  IGSObject* current = GetCurrentMovie();
+  if (IModuleRaceGameMode* mode = RaceGameMode(); mode && current && current == movie) {
+    mode->OnModuleMovieEnded(current);
+  }
+  BrimelModuleNet::OnMovieEnded(movie);
+}
+
+IGSObject* KelvoModuleNet::GetPlayerVehicleObject() {
+  IModuleRaceGameMode* mode = RaceGameMode();
+  return mode ? mode->GetPlayerVehicle() : nullptr;
+}
+
+vec3 KelvoModuleNet::GetPlayerPosition() {
+  auto* vehicle = dynamic_cast<IControlObject*>(GetPlayerVehicleObject());
+  return vehicle ? vehicle->GetWorldPosition() : vec3();
+}
+
+// The in-game menu of a network race is the change of sides.
+bool KelvoModuleNet::ClearMenuRequest() {
+  if (m_MenuRequest) return true;
+  if (!CanProcessInput()) return false;
+  if (GameMode* mode = ActiveMode()) {
+    if (IsMenuScreenVisible(mode->GetSelectScreenId()) || IsMenuScreenVisible(mode->GetResultsScreenId())) {
+      return false;
+    }
+  }
+  engine::HostInterruptionNotice();
+  if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_BrimelModuleNetApplyNetChangeTeamMethod));
+  return true;
+}
+
+void KelvoModuleNet::LevelBreak() {
+  MuteLevelSoundsAndStreams();
+  if (IsInGameMenuShown()) HideInGameUi(true, false);
+  if (auto* menu = dynamic_cast<IModuleMenuHost*>(m_MenuModule)) menu->SetMenuReason(1);
+  m_Break = true;
+  Activate(false);
+}
+
+void KelvoModuleNet::GetResourcesUsed(std::vector<std::string>& list) {
+  BrimelModuleNet::GetResourcesUsed(list);
+  list.insert(list.end(), std::begin(kKelvoNetResources), std::end(kKelvoNetResources));
+}

@@ -1,0 +1,193 @@
+// The network level module on a level loaded by the race game: closing a
+// network game, the end of the level, critical errors, the spectator
+// camera, the scoreboard action and the precache list.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "games/RoriRUR/Game/Camera.h"
+#include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
+#include "platform/engine/base_camera.h"
+#include "platform/engine/net_inprocess.h"
+#include "platform/engine/net_session.h"
+#include "race/Modules/KelvoModuleSingle.h"
+#include "tests/race/Modules/LevelModuleFixture.h"
+
+namespace kelvo_test {
+namespace {
+
+class BrimelModuleNetTest : public LevelModuleFixture {
+ protected:
+  void TearDown() override {
+    engine::Network().Stop();
+    LevelModuleFixture::TearDown();
+  }
+  void StartServer() {
+    serverLink = network.Listen("server");
+    ASSERT_TRUE(engine::Network().StartServer(serverLink.get()));
+  }
+  BrimelModuleNet* BootNet(const std::string& objects = "", const char* moduleClass = "KelvoModuleNet") {
+    WriteLevel("Arena", "", objects, "", moduleClass);
+    BootWithLevel("Arena");
+    return dynamic_cast<BrimelModuleNet*>(Module());
+  }
+  static bool HostWasAsked(const std::string& call) {
+    const std::vector<std::string>& calls = engine::Network().Host().GetCalls();
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+  }
+  CInProcessNetwork network;
+  std::unique_ptr<CInProcessTransport> serverLink;
+};
+
+TEST_F(BrimelModuleNetTest, ClosingSetsTheCodeTheServerReportAndTheMessageByReason) {
+  StartServer();
+  const struct {
+    int reason;
+    int code;
+    int serverKind;
+    std::wstring message;
+  } cases[] = {{0, 4, 3, L""},
+               {1, 5, 4, L""},
+               {2, 0, 4, L"&NetMsg_GameOver_$&"},
+               {3, 7, 4, L""},
+               {4, 7, 4, L"&NetMsg_ServerHasBeenClosed&"},
+               {7, 7, 4, L"Bye"}};
+  BrimelModuleNet* module = BootNet();
+  ASSERT_NE(module, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    engine::Network().Host().ClearCalls();
+    BrimelModuleNet::CloseNetGameWithText(module, true, c.reason, -1.0f, L"Bye");
+    EXPECT_TRUE(module->IsClosing());
+    EXPECT_EQ(module->GetCloseCode(), c.code);
+    EXPECT_EQ(module->GetCloseMessage(), c.message);
+    EXPECT_TRUE(HostWasAsked("ServerStatus " + std::to_string(c.serverKind) + " Data/Maps/Arena/Arena.exp -1"));
+  }
+}
+
+TEST_F(BrimelModuleNetTest, ADelayOfMinusOneClosesWithoutEndingTheLevelAndZeroEndsItThroughTheFade) {
+  BrimelModuleNet* module = BootNet();
+  ASSERT_NE(module, nullptr);
+  BrimelModuleNet::CloseNetGame(module, true, 0, -1.0f);
+  Seconds(3.0);
+  EXPECT_EQ(module->GetReturnedCode(), -1);
+  BrimelModuleNet::CloseNetGame(module, true, 0, 0.0f);
+  Seconds(0.5);
+  EXPECT_EQ(module->GetReturnedCode(), -1) << "the fade out takes its second";
+  Seconds(1.0);
+  EXPECT_EQ(module->GetReturnedCode(), 4);
+}
+
+TEST_F(BrimelModuleNetTest, ALevelEndWhileTheFinishedScreenIsBusyRunsASecondAfterItIsFree) {
+  BrimelModuleNet* module = BootNet();
+  ASSERT_NE(module, nullptr);
+  module->SetLevelFinishedBusy(true);
+  module->LevelEnd();
+  Seconds(3.0);
+  EXPECT_EQ(module->GetReturnedCode(), -1);
+  module->SetLevelFinishedBusy(false);
+  Seconds(0.9);
+  EXPECT_FALSE(module->IsFading()) << "not yet: the level end waits its second";
+  Seconds(0.2);
+  EXPECT_TRUE(module->IsFading());
+  Seconds(1.0);
+  EXPECT_EQ(module->GetReturnedCode(), 0);
+}
+
+TEST_F(BrimelModuleNetTest, TheFinishedScreenOfAGameNotKeptStopsAndShutsTheNetworkDown) {
+  StartServer();
+  BrimelModuleNet* module = BootNet();
+  ASSERT_NE(module, nullptr);
+  BrimelModuleNet::CloseNetGame(module, false, 2, -1.0f);
+  module->ShowLevelFinishedMenu();
+  EXPECT_FALSE(HostWasAsked("StopNetwork 1"));
+  Seconds(0.2);
+  const std::vector<std::string>& calls = engine::Network().Host().GetCalls();
+  const auto stop = std::find(calls.begin(), calls.end(), "StopNetwork 1");
+  ASSERT_NE(stop, calls.end());
+  EXPECT_NE(std::find(stop, calls.end(), "ShutdownNetwork"), calls.end()) << "after the stop";
+  EXPECT_FALSE(engine::Network().IsNetGame());
+}
+
+TEST_F(BrimelModuleNetTest, CriticalErrorsReachTheGameOnlyWhileTheNetworkRuns) {
+  BrimelModuleNet* module = BootNet();
+  ASSERT_NE(module, nullptr);
+  const int before = g_pBrimelGame->GetNetErrorCode();
+  module->OnCriticalNetworkError(1);
+  EXPECT_EQ(g_pBrimelGame->GetNetErrorCode(), before) << "offline there is no network to fail";
+  StartServer();
+  for (const auto& [kind, code] : {std::pair{1, 13}, std::pair{2, 21}}) {
+    module->OnCriticalNetworkError(kind);
+    EXPECT_EQ(g_pBrimelGame->GetNetErrorCode(), code) << kind;
+    Frames(1);
+  }
+}
+
+TEST_F(BrimelModuleNetTest, TheSpectatorCameraStands160AboveTheFirstSpawnPoint) {
+  names.names["SpectateCamera"] = &Camera::s_RTTI;
+  names.names["SpawnPoint"] = &ControlObject::s_RTTI;
+  BrimelModuleNet* module = BootNet("object(\"ControlObject\", \"Spawn\") {\n  position([100, 20, 300])\n}\n"
+                                    "object(\"ControlObject\", \"Spawn2\") {\n  position([-100, 0, 0])\n}\n");
+  ASSERT_NE(module, nullptr);
+  IBaseCamera* camera = module->GetSpectatorCamera();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(camera->GetPosition(), vec3(100.0f, 180.0f, 300.0f));
+  EXPECT_EQ(module->GetMainCamera(), camera);
+}
+
+TEST_F(BrimelModuleNetTest, TheScoreboardActionShowsThenHidesTheScoreboard) {
+  names.names["GameModeKelvoSimpleRaceMultiplayer"] = &GameMode::s_RTTI;
+  StartServer();
+  BrimelModuleNet* module = BootNet();
+  ASSERT_NE(module, nullptr);
+  ASSERT_NE(module->GetGameMode(), nullptr) << "the generic mode binds to the module";
+  module->HandleInputAction(43, 1.0f);
+  EXPECT_TRUE(module->IsScoreboardShown());
+  module->HandleInputAction(43, 0.0f);
+  EXPECT_TRUE(module->IsScoreboardShown()) << "a release changes nothing";
+  module->HandleInputAction(43, 1.0f);
+  EXPECT_FALSE(module->IsScoreboardShown());
+}
+
+TEST_F(BrimelModuleNetTest, ThePrecacheListNamesEverythingInOrderAndKeepsDuplicates) {
+  WriteDataFile("Arena.trk", "!Group(s)\n!InGameMap(s)\nGroup(\"a\") {\n  InGameMap(\"map_a.dds\")\n"
+                             "  InGameMap(\"map_b.dds\")\n}\nGroup(\"b\") {\n}\n");
+  WriteDataFile("gun_moving_00.wav", "x");
+  WriteDataFile("gun_moving_01.wav", "x");
+  BrimelModuleNet* module = BootNet("", "BrimelModuleNet");
+  ASSERT_NE(module, nullptr);
+  std::vector<std::string> base;
+  module->BrimelModule::GetResourcesUsed(base);
+  std::vector<std::string> list;
+  module->GetResourcesUsed(list);
+  ASSERT_GE(list.size(), base.size() + 32 + 109);
+  const std::vector<std::string> shared(list.begin() + static_cast<long>(base.size()),
+                                        list.begin() + static_cast<long>(base.size()) + 32);
+  EXPECT_EQ(shared.front(), "WUQ2_MultiP_Won_01.ogg");
+  EXPECT_EQ(shared[4], "") << "the two empty HUD names are kept";
+  EXPECT_EQ(shared[7], "Data/Sounds/Net/Msg/Default");
+  EXPECT_EQ(shared.back(), "reward.wav");
+  EXPECT_EQ(list[base.size() + 32], "data/sounds/explosion/dynamite_explosion_new.wav");
+  EXPECT_EQ(list[base.size() + 32 + 108], "data/sounds/pawn/steps/stepwood3.wav");
+  EXPECT_EQ(std::count(list.begin(), list.end(), "Dace_Heart_Beat.wav"), 2);
+  EXPECT_EQ(std::count(list.begin(), list.end(), "MPPlayer1_Hit_7.wav"), 1);
+  EXPECT_EQ(std::count(list.begin(), list.end(), "MPPlayer2_Hit_7.wav"), 0);
+  EXPECT_TRUE(std::none_of(list.begin(), list.end(), [](const std::string& name) { return name.rfind("Weapon", 0) == 0; }))
+      << "without a weapons table no weapon is listed";
+  const std::vector<std::string> tail(list.begin() + static_cast<long>(base.size()) + 32 + 109, list.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"map_a.dds", "map_b.dds", "gun_moving_00.wav", "gun_moving_01.wav"}));
+}
+
+TEST(NetPrecacheTrackGroupTest, TheTrackGroupFileKeepsTheLastSlash) {
+  const std::pair<const char*, const char*> cases[] = {{"Data/Maps/arena_01/arena_01.exp", "/arena_01.trk"},
+                                                       {"arena_02.exp", "arena_02.trk"},
+                                                       {"Data/Maps/a.b/track.v2.exp", "/track.v2.trk"}};
+  for (const auto& [path, file] : cases) EXPECT_EQ(net_precache::TrackGroupFileName(path), file) << path;
+}
+
+}  // namespace
+}  // namespace kelvo_test

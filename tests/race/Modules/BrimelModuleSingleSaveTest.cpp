@@ -1,0 +1,233 @@
+// Quick requests, saves and the single-player module's save chunk, on a
+// level loaded from the menu.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "SingleModuleFixture.h"
+#include "games/RoriRUR/Game/SaveGame.h"
+#include "platform/engine/host_call_log.h"
+#include "platform/engine/host_readiness.h"
+#include "platform/engine/level_module_services.h"
+#include "platform/engine/save_chunks.h"
+#include "platform/engine/tools.h"
+#include "platform/filesystem/fs.h"
+
+namespace kelvo_test {
+namespace {
+
+class BrimelModuleSingleSaveTest : public SingleModuleFixture {
+ protected:
+  void SetUp() override {
+    SingleModuleFixture::SetUp();
+    WriteSingleLevel("Solo", "BrimelModuleSingle");
+  }
+  BrimelModuleSingle* Boot() {
+    BrimelModuleSingle* module = BootSingle("Solo");
+    EXPECT_NE(module, nullptr);
+    EXPECT_NE(module ? module->GetPlayer() : nullptr, nullptr) << "the player told the module";
+    return module;
+  }
+  static std::vector<uint8_t> Memory(BrimelModuleSingle* module) { return module->GetStartSaveMemory()->bytes; }
+  static std::vector<uint8_t> ImageOf(ISGChunk* root) {
+    return std::vector<uint8_t>(engine::savechunks::GetRootBytes(root),
+                                engine::savechunks::GetRootBytes(root) + root->GetSize());
+  }
+};
+
+TEST_F(BrimelModuleSingleSaveTest, TheHighestRequestOfAFrameWinsAndRunsOnceAtItsEnd) {
+  BrimelModuleSingle* module = Boot();
+  ASSERT_NE(module, nullptr);
+  using Request = void (BrimelModuleSingle::*)();
+  const Request save = &BrimelModuleSingle::RequestQuickSave;
+  const Request autoSave = &BrimelModuleSingle::RequestAutoSave;
+  const Request load = &BrimelModuleSingle::RequestQuickLoad;
+  const Request failure = &BrimelModuleSingle::RequestQuickLoadAfterFailure;
+  const Request duel = &BrimelModuleSingle::QuickSaveForDuel;
+  const struct {
+    std::vector<Request> requests;
+    int kept;
+  } cases[] = {
+      {{save, save}, 1},   {{save, autoSave}, 3}, {{autoSave, save}, 3}, {{autoSave, duel}, 3},
+      {{duel, save}, 2},   {{load, autoSave}, 5}, {{save, save, load}, 5}, {{failure, load}, 6},
+  };
+  for (const auto& c : cases) {
+    for (Request request : c.requests) (module->*request)();
+    EXPECT_EQ(module->GetQuickRequest(), c.kept);
+    // Carried out here, so the frame's own queued call finds nothing left.
+    module->BrimelModuleSingle::QuickLoadSaveOnFrameEnd();
+    EXPECT_EQ(module->GetQuickRequest(), 0);
+    FinishFade();
+    Frames(1);
+    FinishFade();
+  }
+}
+
+TEST_F(BrimelModuleSingleSaveTest, TwoQuickSavesAndAQuickLoadInOneFrameLoad) {
+  BrimelModuleSingle* module = Boot();
+  ASSERT_NE(module, nullptr);
+  const std::vector<uint8_t> levelStart = Memory(module);
+  module->RequestQuickSave();
+  module->RequestQuickSave();
+  module->RequestQuickLoad();
+  Frames(1);
+  EXPECT_TRUE(module->IsRestarting()) << "the load ran";
+  EXPECT_EQ(Memory(module), levelStart) << "and no save was taken";
+  EXPECT_FALSE(SgQuerySave("quicksave_0"));
+}
+
+TEST_F(BrimelModuleSingleSaveTest, ARequestInTheFrameOfALoadIsDropped) {
+  BrimelModuleSingle* module = Boot();
+  ASSERT_NE(module, nullptr);
+  module->RestartLevelFromStart();
+  Frames(1);
+  FinishFade();
+  const std::vector<uint8_t> loaded = Memory(module);
+  // Still the frame of the load: the request belongs to the level replaced.
+  module->RequestQuickSave();
+  module->BrimelModuleSingle::QuickLoadSaveOnFrameEnd();
+  EXPECT_EQ(module->GetQuickRequest(), 0);
+  EXPECT_EQ(Memory(module), loaded);
+  // A frame later the same request is carried out.
+  Frames(1);
+  module->RequestQuickSave();
+  Frames(1);
+  EXPECT_NE(Memory(module), loaded);
+}
+
+TEST_F(BrimelModuleSingleSaveTest, WithoutTheMenuModuleNothingIsSavedAndRestartDoesNothing) {
+  names.names.erase("KelvoMenu");
+  names.names.erase("MainMenuModule");
+  BrimelModuleSingle* module = BootWithLevel("Solo") ? Single() : nullptr;
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(module->GetMenuModule(), nullptr);
+  EXPECT_TRUE(module->GetStartSaveMemory()->IsEmpty()) << "the level-start save is dropped";
+  const uint32_t calls = static_cast<uint32_t>(engine::HostCallLog().Entries().size());
+  module->RestartLevelFromStart();
+  module->PerformQuickLoad();
+  EXPECT_FALSE(module->IsRestarting());
+  EXPECT_FALSE(BrimelGame::GetLevelLoadState().loadInProgress);
+  EXPECT_EQ(engine::HostCallLog().Entries().size(), calls) << "nothing was asked of the engine";
+}
+
+TEST_F(BrimelModuleSingleSaveTest, AQuickSaveStoresItsPictureUnlessTheBusyScreenIsUp) {
+  for (const bool busy : {false, true}) {
+    SCOPED_TRACE(busy ? "busy" : "idle");
+    BrimelModuleSingle* module = Boot();
+    ASSERT_NE(module, nullptr);
+    ASSERT_TRUE(engine::TakeScreenshot("Out/save.tga", 4, 4));
+    Menu()->busy = busy;
+    const std::vector<uint8_t> before = Memory(module);
+    module->RequestQuickSave();
+    Frames(1);
+    EXPECT_NE(Memory(module), before) << "the memory copy is always taken";
+    EXPECT_TRUE(SgQuerySave("quicksave_0"));
+    EXPECT_EQ(fs::exists("Out/quicksave_0.tga"), !busy);
+    EXPECT_EQ(fs::exists("Out/save.tga"), !busy) << "the busy screen leaves no picture behind";
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(BrimelModuleSingleSaveTest, WithoutStorageTheSaveStaysInMemoryAndStillLoads) {
+  BrimelModuleSingle* module = Boot();
+  ASSERT_NE(module, nullptr);
+  g_pBrimelGame->SetSavingAllowed(false);
+  module->SetQuestText("&Q_Kept&");
+  const std::vector<uint8_t> before = Memory(module);
+  module->RequestQuickSave();
+  Frames(1);
+  EXPECT_NE(Memory(module), before);
+  EXPECT_FALSE(SgQuerySave("quicksave_0"));
+  EXPECT_FALSE(fs::exists("Out/quicksave_0.tga"));
+  module->SetQuestText("&Q_Lost&");
+  module->PerformQuickLoad();
+  Frames(1);
+  FinishFade();
+  EXPECT_EQ(module->GetQuestText(), "&Q_Kept&");
+}
+
+TEST_F(BrimelModuleSingleSaveTest, AHostThatNeverGetsReadyHoldsTheSaveForBoundedPollsOnly) {
+  BrimelModuleSingle* module = Boot();
+  ASSERT_NE(module, nullptr);
+  const std::vector<uint8_t> before = Memory(module);
+  engine::ScriptHostReady({false});
+  const int polls = engine::GetHostReadyPolls();
+  module->RequestQuickSave();
+  Frames(1);
+  EXPECT_NE(Memory(module), before) << "the save completes all the same";
+  EXPECT_GE(engine::GetHostReadyPolls() - polls, 500);
+  EXPECT_LE(engine::GetHostReadyPolls() - polls, 501);
+}
+
+TEST_F(BrimelModuleSingleSaveTest, TheChunkComesBackInAFreshlyLoadedLevelAndOtherIdsReadNothing) {
+  BrimelModuleSingle* module = Boot();
+  ASSERT_NE(module, nullptr);
+  module->SetQuestText("&Q_Bridge&");
+  module->m_ShowBowHint = false;
+  module->StartDuelWith(nullptr);
+  module->OnDuelFadeOutEnd();
+  IGSObject* listed = module->GetObjectByName("Player");
+  const int listedId = listed ? listed->GetID() : -1;
+  SgMemory image;
+  ASSERT_EQ(SgController::GetInstance().SaveGame(module, "", &image, nullptr, L"", nullptr), SgResult::kOk);
+  engine::UnloadLevel(module);
+  g_BrimelGameState.activeGameModule = nullptr;
+
+  auto* fresh = dynamic_cast<BrimelModuleSingle*>(engine::LoadModule("Data/Maps/Solo/Solo.exp"));
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->GetQuestText(), "");
+  ASSERT_EQ(SgController::GetInstance().LoadGame("", &image, fresh, false, false), SgResult::kOk);
+  EXPECT_EQ(fresh->GetQuestText(), "&Q_Bridge&");
+  EXPECT_FALSE(fresh->m_ShowBowHint);
+  EXPECT_TRUE(fresh->m_ShowGatlingHint);
+  EXPECT_EQ(fresh->GetDuelState(), BrimelModuleSingle::kDuelPreparing);
+  ASSERT_EQ(fresh->GetListedObjects().size(), 1u);
+  EXPECT_EQ(fresh->GetListedObjects()[0]->GetID(), listedId);
+  EXPECT_TRUE(fresh->WasRecentlyLoaded());
+
+  // A chunk of another id is not the module's: nothing is read.
+  ISGChunk* root = engine::savechunks::CreateGrowingRootChunk();
+  FileChunk file(root);
+  ISGChunk* other = root->CreateChunk(1001);
+  other->WriteString("the base module's");
+  delete other;
+  const std::vector<uint8_t> bytes = ImageOf(root);
+  FileChunk in(engine::Tools().SGOpenRootChunk(static_cast<int>(bytes.size()), bytes.data()));
+  fresh->Load(&in);
+  EXPECT_EQ(fresh->GetQuestText(), "&Q_Bridge&");
+  engine::UnloadLevel(fresh);
+}
+
+TEST_F(BrimelModuleSingleSaveTest, AListCountBeyondTheBytesLeftReadsNoObjects) {
+  BrimelModuleSingle* module = Boot();
+  ASSERT_NE(module, nullptr);
+  ISGChunk* root = engine::savechunks::CreateGrowingRootChunk();
+  FileChunk file(root);
+  ISGChunk* chunk = root->CreateChunk(BrimelModuleSingle::kSaveChunkId);
+  ISGChunk* base = chunk->CreateChunk(5);  // not the base module's: it reads nothing of it
+  delete base;
+  chunk->WriteBool(false);
+  chunk->WriteFloat(0.0f);
+  chunk->WriteInt(-1);
+  chunk->WriteInt(-1);
+  // Object references read nothing outside a load of the controller.
+  chunk->WriteInt(BrimelModuleSingle::kDuelNone);
+  chunk->WriteFloat(0.0f);
+  chunk->WriteFloat(0.0f);
+  chunk->WriteBool(false);
+  chunk->WriteString("&Q_Short&");
+  chunk->WriteFloat(0.0f);
+  chunk->WriteInt(1000000);  // human AIs the image does not hold
+  delete chunk;
+  const std::vector<uint8_t> bytes = ImageOf(root);
+  FileChunk in(engine::Tools().SGOpenRootChunk(static_cast<int>(bytes.size()), bytes.data()));
+  module->Load(&in);
+  EXPECT_EQ(module->GetQuestText(), "&Q_Short&");
+  EXPECT_EQ(module->GetHumanAICount(), 0);
+  EXPECT_TRUE(module->GetListedObjects().empty());
+}
+
+}  // namespace
+}  // namespace kelvo_test
