@@ -57,6 +57,12 @@ class IControlObject {
   // True when every given bit is set.
   bool IsFlagSet(uint32_t bits) const { return (flags_ & bits) == bits; }
 
+  // Collision flags: bits the game keeps about how the object collides; the
+  // stand-in's contacts do not read them.
+  uint32_t GetCollFlags() const { return collFlags_; }
+  void SetCollFlags(uint32_t bits) { collFlags_ |= bits; }
+  void ClearCollFlags(uint32_t bits) { collFlags_ &= ~bits; }
+
   // Transforms.
   const mtx43& GetLocalMatrix() const { return local_; }
   void SetLocalMatrix(const mtx43& local);
@@ -207,6 +213,7 @@ class IControlObject {
   mtx43 local_;
   vec3 scale_{1.0f, 1.0f, 1.0f};
   uint32_t flags_ = kControlFlagCollision;
+  uint32_t collFlags_ = 0xffffffffu;
   IControlObject* parent_ = nullptr;
   std::string parentElement_;
   std::vector<IControlObject*> children_;
