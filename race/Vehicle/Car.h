@@ -435,9 +435,11 @@ class Car : public ODEVehicle, public IDrivetrainCar {
   static float s_afSharedSteerTuning[4];
   static float s_afSurfaceTable[13];
 
- private:
-  template <typename IO>
-  bool TransferFields(IO& io);
+  // Test seam: forgets the shared slip-curve tables (their curves belong to
+  // the curve manager, which tests drop between runs).
+  static void ResetSlipCurveTables();
+
+ protected:
   // Each is one item of the pre-step, in the step's order.
   void BreakDamagedWheels();
   void ChooseDownForce();
@@ -450,6 +452,10 @@ class Car : public ODEVehicle, public IDrivetrainCar {
   bool WheelInContact(int i, float now) const;
   float PhysicsNow();
   static bool InEditor();
+
+ private:
+  template <typename IO>
+  bool TransferFields(IO& io);
   // The curve of that name, or a flat neutral one (said once in the crash
   // log) when the curve file lacks it.
   static Curve* RequiredCurve(const char* name);

@@ -23,6 +23,11 @@
 Curve* g_apSlipLatCurves[13] = {};
 Curve* g_apSlipLongCurves[13] = {};
 
+void Car::ResetSlipCurveTables() {
+  std::fill(std::begin(g_apSlipLatCurves), std::end(g_apSlipLatCurves), nullptr);
+  std::fill(std::begin(g_apSlipLongCurves), std::end(g_apSlipLongCurves), nullptr);
+}
+
 namespace car_controls {
 
 constexpr int kTarmacSurfaces[3] = {1, 7, 10};
@@ -52,7 +57,7 @@ Curve* Car::RequiredCurve(const char* name) {
   CurveManager* manager = CurveManager::Get();
   if (!manager) return nullptr;
   if (Curve* curve = manager->GetCurve(name)) return curve;
-  CrashLog("Car: the curve file has no curve \"%s\"; a flat curve of 1 stands in for it", name);
+  CrashLog("Car: the curve file has no curve \"%s\"; a flat curve of 1 stands in for it\n", name);
   auto* flat = new CurveSpline();
   for (int i = 0; i < 3; ++i) flat->RemovePoint(0);
   flat->AddPoint(0.0f, 1.0f);
