@@ -181,6 +181,22 @@ TEST_F(CarPhysicsTest, APlainCarOnlyFollowsItsContactsAndHeadings) {
   EXPECT_NEAR(ForwardSpeed(), 0.0f, 5.0f);
 }
 
+TEST_F(CarPhysicsTest, ArcadeHandlingLoadsTheNormalSlipCurvesFirstThenReplacesOnlyTarmac) {
+  car->m_bArcadeHandling = true;
+  car->CreatePhysics();
+  CurveManager* curves = CurveManager::Get();
+  for (int s = 0; s < 13; ++s) {
+    const bool tarmac = s == 1 || s == 7 || s == 10;
+    SCOPED_TRACE(s);
+    EXPECT_EQ(g_apSlipLatCurves[s], curves->GetCurve(tarmac ? "tarmac_slip_ratio_lat_arcade" : "loose_slip_ratio_lat"));
+    EXPECT_EQ(g_apSlipLongCurves[s], curves->GetCurve(tarmac ? "tarmac_slip_ratio_long_arcade" : "loose_slip_ratio_long"));
+  }
+  EXPECT_EQ(car->m_pCurveSlipLatByLongTarmac, curves->GetCurve("tarmac_slip_ratio_lat_by_long_modifier_arcade"));
+  EXPECT_EQ(car->m_pCurveSlipBySpeedTarmac, curves->GetCurve("tarmac_slip_by_speed_modifier"));
+  RunSeconds(0.5);
+  EXPECT_EQ(car->m_iWheelsTouching, 4) << "the loose ground under the wheels has its curves";
+}
+
 // The step's rules on a binding that simulates nothing: the car's wheels are
 // the real ones, their bodies and contacts what the test says.
 class CarStepRulesTest : public CarPhysicsTest {
