@@ -1,13 +1,10 @@
-// The car's steering, throttle, differentials and the engine speed it shows:
-// the parts of the physics step that shape the rider's requests before the
-// tyres see them.
+// The car's steering, throttle and differentials: the parts of the physics
+// step that shape the rider's requests before the tyres see them.
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 
-#include "foundation/MathHelpers.h"
-#include "foundation/Random.h"
 #include "games/RoriRUR/Game/SurfaceTables.h"
 #include "platform/engine/ode_physics_bind.h"
 #include "platform/engine/tools.h"
@@ -27,9 +24,6 @@ constexpr float kCentringRate[2][2] = {{1.2f, 2.5f}, {1.2f, 1.4f}};
 constexpr float kCounterSteerRate[2][2] = {{3.0f, 2.5f}, {2.0f, 4.0f}};
 constexpr float kLooseSlideCorrection = 0.25f;
 constexpr float kLooseSlideRateReduction = 0.8f;
-constexpr float kLimiterTolerance = 10.0f;
-constexpr float kLimiterHold = 0.4f;
-constexpr float kLimiterStep = 70.0f;
 
 float Value(const Curve* curve, float x) { return curve ? curve->GetValue(x) : 1.0f; }
 
@@ -269,54 +263,4 @@ float Car::GetSlideFactor() {
   if (n == 0 || m < 100.0f) return 0.3f;
   if (m >= 800.0f) return 0.05f;
   return 0.3f - (m - 100.0f) / 700.0f * 0.25f;
-}
-
-// Near the top of the range the shown engine speed bounces off the limiter
-// rather than sitting flat at the maximum.
-float Car::DisplayEngineSpeed() {
-  const float r = m_fEngineSpeedPeak;
-  if (!m_pEngine) return r;
-  const bool limitGear = m_pGearbox && (m_pGearbox->IsManual() || m_pGearbox->IsNeutral());
-  const float maximum = m_pEngine->GetMaxRPM();
-  const bool near = std::fabs(r - maximum) < car_drive::kLimiterTolerance;
-  if (!m_bTorqueLimiter) {
-    const float now = PhysicsNow();
-    if (near) {
-      if (!m_bAtLimit) m_fAtLimitSince = now;
-      m_bAtLimit = true;
-    } else {
-      m_bAtLimit = false;
-    }
-    const bool held = m_bAtLimit && now - m_fAtLimitSince > car_drive::kLimiterHold;
-    if (!held && !limitGear) return r;
-  } else if (!limitGear) {
-    return r;
-  }
-  if (!near) return r;
-  if (m_fLimiterBounceValue <= 0.0f) m_fLimiterBounceValue = maximum;
-  if (m_fLimiterBounceDir < 0.0f) {
-    m_fLimiterBounceValue -= car_drive::kLimiterStep;
-    if (m_fLimiterBounceValue <= maximum - m_fLimiterBounceRange) {
-      m_fLimiterBounceValue = maximum - m_fLimiterBounceRange;
-      m_fLimiterBounceDir = 1.0f;
-    }
-  } else {
-    m_fLimiterBounceValue += car_drive::kLimiterStep;
-    if (m_fLimiterBounceValue >= maximum) {
-      m_fLimiterBounceValue = maximum;
-      m_fLimiterBounceDir = -1.0f;
-      m_fLimiterBounceRange = RandomFloatInRange(400.0f, 800.0f);
-    }
-  }
-  return m_fLimiterBounceValue;
-}
-
-float Car::DisplayEngineSpeedScaled(float& load) {
-  (void)load;
-  const float a = DisplayEngineSpeed();
-  if (!m_pEngine) return a;
-  const float maximum = m_pEngine->GetMaxRPM();
-  if (maximum == 0.0f) return a;
-  const float f = LinearStep(1000.0f, maximum, a);
-  return ((m_pEngine->GetAuxRPM() / maximum - 1.0f) * f + 1.0f) * a;
 }

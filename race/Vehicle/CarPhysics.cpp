@@ -337,13 +337,6 @@ void Car::UpdateContactState() {
   m_fAirborneTime = now;
 }
 
-vec3 Car::GetWheelGroundVelocity(int i) {
-  if (!GetWheel(i)) return vec3();
-  const vec3 v = OdePhysicsBind()->GetBodyLinearVelocity(m_ahWheelBody[i]);
-  const vec3 up = GetUpVector();
-  return v - up * Dot(v, up);
-}
-
 void Car::UpdateWheelDirections(float dt) {
   const vec3 forward = GetForwardVector();
   const vec3 left = GetLeftVector();
