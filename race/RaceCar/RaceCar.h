@@ -564,6 +564,7 @@ class RaceCar : public Car,
 
  private:
   void ResolveThrottle(bool controllable);
+  void ResolveThrottleRequest(bool controllable);
   void ResolveSteering(bool controllable);
   void ApplyDeadRule();
   void ReadCarBlock(ScriptRef block);

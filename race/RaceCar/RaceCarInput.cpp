@@ -58,10 +58,17 @@ float RaceCar::ApplyInputCurve(float value) {
 void RaceCar::ApplyDeadRule() {
   if (!IsDead()) return;
   ThrottleAmount = 0.0f;
+  m_DriveInput = 0.0f;
   ReleaseThrottle(true);
 }
 
 void RaceCar::ResolveThrottle(bool controllable) {
+  ResolveThrottleRequest(controllable);
+  // The post-update drives the engine with what the rider asks for now.
+  m_DriveInput = ThrottleAmount;
+}
+
+void RaceCar::ResolveThrottleRequest(bool controllable) {
   const float f = ForwardInput, b = BackwardInput;
   if (b <= f) {
     if (f > 0.0f && controllable) {
