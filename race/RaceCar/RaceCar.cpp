@@ -13,7 +13,7 @@
 #include "race/Vehicle/CurveManager.h"
 #include "race/Vehicle/Wheel.h"
 
-CRTTIGameScript<RaceCar> RaceCar::s_RTTI("RaceCar", RaceCar::kClassId, &RaceCar::RegisterFields, &Car::s_RTTI);
+CRTTIGameScript<RaceCar> RaceCar::s_RTTI("RaceCar", RaceCar::kClassId, &RaceCar::RegisterFields, &CarWithSounds::s_RTTI);
 CRTTIInterface IControllableVehicle::s_RTTI("IControllableVehicle");
 
 void RaceCar::RegisterFields() {
@@ -91,7 +91,7 @@ bool RaceCar::IsLocalPlayerCar() const {
 
 void RaceCar::OnCreate() {
   m_Crashed = false;
-  Car::OnCreate();
+  CarWithSounds::OnCreate();
   if (CRTTI* nick = FindGameClass("FXCarNick")) m_CarNick = CreateObject(nick, true, nullptr);
   if (m_CarNick) SetDriverName(m_DriverDisplayName);
   m_BodyElement = GetElementID("body");
@@ -113,7 +113,7 @@ void RaceCar::OnCreate() {
 }
 
 void RaceCar::OnPostCreate() {
-  Car::OnPostCreate();
+  CarWithSounds::OnPostCreate();
   HideBodyElements();
   m_StartPosition = GetWorldPosition();
   m_PreviousPosition = m_StartPosition;
@@ -133,7 +133,7 @@ void RaceCar::OnDestroy() {
   for (IGSObject*& light : m_EerieLightObjects) release(light);
   m_EerieLightObjects.clear();
   if (GameModeKelvo* mode = GetRaceMode()) mode->RemoveRacer(this);
-  Car::OnDestroy();
+  CarWithSounds::OnDestroy();
 }
 
 void RaceCar::HideBodyElements() {
@@ -258,7 +258,7 @@ void RaceCar::CreateWheels() {
 void RaceCar::AttachWheel(Wheel* wheel) { Car::AttachWheel(wheel); }
 
 void RaceCar::CreatePhysics() {
-  Car::CreatePhysics();
+  CarWithSounds::CreatePhysics();
   m_fRideHeight -= 140.0f;
 }
 

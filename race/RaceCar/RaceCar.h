@@ -17,7 +17,7 @@
 #include "race/Quad/DriverVehicle.h"
 #include "race/RaceCar/RaceCarParams.h"
 #include "race/Track/TrackRaceFaces.h"
-#include "race/Vehicle/Car.h"
+#include "race/Vehicle/CarWithSounds.h"
 
 class Curve;
 class GameModeKelvo;
@@ -47,7 +47,7 @@ class RaceCar;
 bool IsRacerFinished(RaceCar* car);
 int GetRacerPoints(RaceCar* car);
 
-class RaceCar : public Car,
+class RaceCar : public CarWithSounds,
                 public IControllableVehicle,
                 public IAreaClient,
                 public IInputTarget,
@@ -89,6 +89,8 @@ class RaceCar : public Car,
   float GetDriveInput() override;
   float GetSpeedKmh() override;
   bool IsAI() override { return m_RacerKind == kRacerKindAI; }
+  bool CanPlayIgnitionSound() override;
+  float UpdateSoundLoad() override;
   bool SimulatesPhysics() override { return true; }
   void SetInputBlocked(bool b) override { m_InputBlocked = b; }
   void OnODEPreStep(float dt) override;
@@ -238,7 +240,9 @@ class RaceCar : public Car,
   virtual void SetNetPlayer(IGSObject* record) { (void)record; }                       // 186
   virtual void CreateAuxBody();                                                        // 187
   virtual void CreateVehicleController();                                              // 188
-  virtual void UpdateWheelEffects() {}                                                 // 189
+  // The wheels' own smoke is the quad's; the car's wheel-effect step only
+  // runs the exhaust.
+  void UpdateWheelEffects() override { UpdateExhaustEmitters(); }                       // 189
   virtual void ReservedHook190(int value) { (void)value; }                             // 190
   virtual float GetReservedValue191() { return -1.0f; }                                // 191
   virtual void ReservedHook194() {}                                                    // 194

@@ -17,6 +17,7 @@
 #include "race/Quad/RaceCarDriver.h"
 #include "race/Quad/WheelOffRoad.h"
 #include "race/RaceCar/RaceCar.h"
+#include "race/Vehicle/Engine.h"
 #include "race/Vehicle/Gearbox.h"
 #include "race/Vehicle/Wheel.h"
 
@@ -302,3 +303,25 @@ bool RaceCar::IsCountingDown() const {
 }
 
 float RaceCar::GetCountdownLength() const { return 3.0f; }
+
+// ---- sounds ----
+
+bool RaceCar::CanPlayIgnitionSound() {
+  const GameModeKelvo* mode = GetRaceMode();
+  return mode && !mode->IsRacing();
+}
+
+float RaceCar::UpdateSoundLoad() {
+  if (m_pGearbox && m_pGearbox->IsNeutral()) {
+    float target = 0.0f;
+    if (GetDriveInput() != 0.0f) {
+      target = m_pGearbox->IsManual() || !m_pGearbox->IsReverseGear() ? GetThrottle() : GetBrake();
+    }
+    m_fSoundLoad = Approach(target, m_fSoundLoad, 0.1f, 0.05f);
+    return m_fSoundLoad;
+  }
+  m_fSoundLoad = m_pEngine ? m_pEngine->GetLoad() : 0.0f;
+  if (m_fSoundLoad < ThrottleAmount) m_fSoundLoad = ThrottleAmount;
+  if (IsNitroActive()) m_fSoundLoad = 1.0f;
+  return m_fSoundLoad;
+}

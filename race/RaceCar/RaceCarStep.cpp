@@ -252,7 +252,7 @@ void RaceCar::DampYawWhenStraight() {
 // ---- post-update ----
 
 void RaceCar::OnODEPostUpdate() {
-  Car::OnODEPostUpdate();
+  CarWithSounds::OnODEPostUpdate();
   if (!SimulatesPhysics()) return;
   m_ModeMarkPrev = m_ModeMark;
   m_ModeMark = false;
