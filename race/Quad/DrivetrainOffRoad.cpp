@@ -14,6 +14,7 @@
 
 CRTTIGameScript<EngineOffRoad> EngineOffRoad::s_RTTI("EngineOffRoad", EngineOffRoad::kClassId, &NoRTTIFields,
                                                      &Engine::s_RTTI);
+CRTTIInterface ICarPart::s_RTTI("ICarPart");
 CRTTIGameScript<GearboxOffRoad> GearboxOffRoad::s_RTTI("GearboxOffRoad", GearboxOffRoad::kClassId, &NoRTTIFields,
                                                        &Gearbox::s_RTTI);
 

@@ -10,6 +10,14 @@
 
 class Curve;
 
+// A part of a car, as the engine's class records know it; no class takes it
+// as a base.
+class ICarPart {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~ICarPart() = default;
+};
+
 class EngineOffRoad : public Engine {
  public:
   static constexpr int kClassId = 164086;

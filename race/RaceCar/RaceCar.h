@@ -96,14 +96,16 @@ class RaceCar : public CarWithSounds,
   void OnODEPreStep(float dt) override;
   void OnODEPostUpdate() override;
   virtual void LoadCurves();
-  virtual int GetVehicleType() const { return m_VehicleType; }
+  // The race car's own tyre forces, in place of the car's.
+  virtual void UpdateWheels();
+  virtual int GetVehicleType() { return m_VehicleType; }
   virtual bool IsInPlay();
   virtual bool IsSteeringInvertible() { return m_bAirborne && m_ContactSettled; }
   virtual bool IsSteeringInverted() { return m_StuntState == 4; }
   virtual float GetSteerInput() { return IsDead() ? 0.0f : m_fSteerInput; }
   virtual float GetGroundTime() { return m_GroundTimeRun; }
   virtual bool IsBackflipHeld() { return BackflipHeld; }
-  virtual bool IsNitroActive() const { return m_NitroEngaged; }
+  virtual bool IsNitroActive() { return m_NitroEngaged; }
   // The torque factor the off-road engine applies while the nitro burns.
   virtual float GetNitroTorqueFactor() const { return TorqueMod; }
   // Whether this machine owns the vehicle: always without a network player.
@@ -580,7 +582,6 @@ class RaceCar : public CarWithSounds,
   void ApplyForcedSteering();
   void UpdateUpsideDown();
   void ApplyAccelerator();
-  void UpdateWheelsForces();
   void ApplyEngineDrive();
   void BuildDisplayName();
   void CreateHeadlights();

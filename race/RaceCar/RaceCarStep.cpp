@@ -46,7 +46,7 @@ void RaceCar::OnODEPreStep(float dt) {
   if (IsInPlay()) UpdateWheelSurfaces();
   if (IsInPlay()) UpdateDifficultSurfaces(dt);
   Car::OnODEPreStep(dt);
-  UpdateWheelsForces();
+  UpdateWheels();
   UpdateUpsideDown();
   if (HasPhysicsBind() &&
       static_cast<float>(OdeManagerBind()->GetPhysicsTime()) - m_LastContactTime > race_car_step::kSettleTime) {
@@ -133,7 +133,7 @@ void RaceCar::ApplyAccelerator() {
 
 // ---- tyre forces ----
 
-void RaceCar::UpdateWheelsForces() {
+void RaceCar::UpdateWheels() {
   if (!HasPhysicsBind()) return;
   IOdePhysicsBind* bind = OdePhysicsBind();
   const mtx43 body = bind->GetBodyTransform(m_hChassisBody);

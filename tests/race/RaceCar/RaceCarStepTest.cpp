@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "race/Quad/DrivetrainOffRoad.h"
+#include "race/Vehicle/Curve.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"
 #include "tests/support/RecordingOdePhysicsBind.h"
 
@@ -120,6 +122,29 @@ TEST_F(RaceCarStepTest, WithoutTheCarsForceStepTheWheelsArePushedAlong) {
   car->OnODEPreStep(0.02f);
   EXPECT_GT(Count("AddBodyForce 1"), withForces);
   EXPECT_GT(Count("AddBodyForce 4"), 0);
+}
+
+TEST_F(RaceCarStepTest, SlidingSapsTheDriveFromAThirdAtATenthThrottleToAllFromThreeTenths) {
+  ASSERT_NE(BootOnRecording(), nullptr);
+  auto* engine = dynamic_cast<EngineOffRoad*>(car->GetEngine());
+  ASSERT_NE(engine, nullptr);
+  ASSERT_NE(engine->GetSlideCoeffCurve(), nullptr);
+  // Straight sideways: the shipped curve answers 0.5 there.
+  recording->bodies[0].velocity = recording->bodies[0].transform.GetRow(0) * 500.0f;
+  const float full = engine->GetSlideCoeffCurve()->GetValue(1.0f);
+  struct Case {
+    float throttle, factor;
+  };
+  for (const Case& c : {Case{0.1f, 1.0f + (full - 1.0f) / 3.0f}, Case{0.3f, full}, Case{0.8f, full},
+                        Case{0.0f, 1.0f}}) {
+    car->m_fThrottle = c.throttle;
+    engine->UpdateSlideFactor();
+    EXPECT_NEAR(engine->GetSlideFactor(), c.factor, 1e-4f) << c.throttle;
+  }
+  car->m_Crashed = true;
+  car->m_fThrottle = 1.0f;
+  engine->UpdateSlideFactor();
+  EXPECT_FLOAT_EQ(engine->GetSlideFactor(), 1.0f);
 }
 
 }  // namespace
