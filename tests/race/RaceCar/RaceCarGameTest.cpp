@@ -55,6 +55,16 @@ constexpr const char* kSurfaces =
 
 class RaceCarGameTest : public RaceCarFixture {};
 
+// A race car another machine owns: its wheels follow the replicated steering.
+class TestRemoteRaceCar : public RaceCar {
+ public:
+  static CRTTIGameScript<TestRemoteRaceCar> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool IsNetOwner() override { return false; }
+};
+CRTTIGameScript<TestRemoteRaceCar> TestRemoteRaceCar::s_RTTI("TestRemoteRaceCar", 0x2FB61, &NoRTTIFields,
+                                                             &RaceCar::s_RTTI);
+
 TEST_F(RaceCarGameTest, RacersAreRaceCarsOnTheOffRoadDrivetrainAndAnswerTheRace) {
   GameModeKelvoSimpleRace* mode = Boot();
   ASSERT_NE(mode, nullptr);
@@ -265,6 +275,27 @@ TEST_F(RaceCarGameTest, LeftWheelsSitHalfTurnedAndRecordTheirAnglesOnceTheRaceRu
   EXPECT_FLOAT_EQ(left->GetRotationAngle(), 30.0f);
   EXPECT_FLOAT_EQ(left->GetSteerAngle(), 12.0f);
   EXPECT_TRUE(left->IsFlagSet(0x8000));
+
+  // The left-hand wheels are turned half round, the right-hand ones are not.
+  const vec3 leftAxis = car->GetWheel(0)->GetWorldMatrix().GetRow(0);
+  const vec3 rightAxis = car->GetWheel(1)->GetWorldMatrix().GetRow(0);
+  EXPECT_NEAR(Dot(leftAxis, rightAxis), -1.0f, 1e-4f);
+  EXPECT_NEAR(Dot(car->GetWheel(2)->GetWorldMatrix().GetRow(0), car->GetWheel(3)->GetWorldMatrix().GetRow(0)), -1.0f,
+              1e-4f);
+
+  // On another machine's car each frame closes ten frame times of the gap
+  // to the replicated steering.
+  auto* remote = dynamic_cast<RaceCar*>(Module()->CreateObject(&TestRemoteRaceCar::s_RTTI, true, nullptr));
+  ASSERT_NE(remote, nullptr);
+  auto* wheel = dynamic_cast<WheelOffRoad*>(remote->GetWheel(1));
+  ASSERT_NE(wheel, nullptr);
+  engine::FrameLoop().SetStep(0.05);
+  Frames(1);
+  remote->m_fSteerInput = 1.0f;
+  wheel->UpdateVisual(10.0f, 5.0f, 0.0f);
+  EXPECT_NEAR(wheel->GetSteerAngle(), -15.0f, 1e-3f);
+  wheel->UpdateVisual(10.0f, 5.0f, 0.0f);
+  EXPECT_NEAR(wheel->GetSteerAngle(), -22.5f, 1e-3f);
 }
 
 }  // namespace
