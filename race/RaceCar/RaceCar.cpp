@@ -10,7 +10,9 @@
 #include "race/Quad/DrivetrainOffRoad.h"
 #include "race/Quad/RaceCarDriver.h"
 #include "race/Quad/WheelOffRoad.h"
+#include "race/Quad/DriverAnimGraph.h"
 #include "race/Vehicle/CurveManager.h"
+#include "race/Vehicle/EngineSoundsQX.h"
 #include "race/Vehicle/Wheel.h"
 
 CRTTIGameScript<RaceCar> RaceCar::s_RTTI("RaceCar", RaceCar::kClassId, &RaceCar::RegisterFields, &CarWithSounds::s_RTTI);
@@ -32,7 +34,16 @@ void DetachWheelsEntry(CRTTIObject* object) {
 void UpdatePhysicsParamsEntry(CRTTIObject* object) {
   auto* car = dynamic_cast<RaceCar*>(object);
   if (!car || car->m_IsGhostCar) return;
-  (void)car->GetChassisSpeed();
+  (void)car->GetCameraDistance();
+}
+// A new model drops the rider's pose: put it back into the state it was in.
+void RestoreAnimationEntry(CRTTIObject* object) {
+  auto* car = dynamic_cast<RaceCar*>(object);
+  auto* rider = car ? dynamic_cast<RaceCarDriver*>(car->GetDriver()) : nullptr;
+  DriverAnimGraph* graph = rider ? rider->GetAnimGraph() : nullptr;
+  if (!graph) return;
+  const int state = rider->GetAnimStateId();
+  graph->SetState(state != RaceCarDriver::kNoState ? state : 0x47, 2, true);
 }
 }  // namespace race_car_methods
 
@@ -40,6 +51,8 @@ const CRTTIVoidMethod g_RaceCarDetachWheelsMethod(&RaceCar::s_RTTI, "DetachWheel
                                                   &race_car_methods::DetachWheelsEntry);
 const CRTTIVoidMethod g_RaceCarUpdatePhysicsParamsMethod(&RaceCar::s_RTTI, "UpdatePhysicsParams",
                                                          &race_car_methods::UpdatePhysicsParamsEntry);
+const CRTTIVoidMethod g_RaceCarRestoreAnimationMethod(&RaceCar::s_RTTI, "RestoreAimationAfterChangeModel",
+                                                      &race_car_methods::RestoreAnimationEntry);
 
 namespace race_car_names {
 // Display names the AI racers ride under.
@@ -92,7 +105,7 @@ bool RaceCar::IsLocalPlayerCar() const {
 void RaceCar::OnCreate() {
   m_Crashed = false;
   CarWithSounds::OnCreate();
-  if (CRTTI* nick = FindGameClass("FXCarNick")) m_CarNick = CreateObject(nick, true, nullptr);
+  m_CarNick = CreateOwnedObject(FindGameClass("FXCarNick"));
   if (m_CarNick) SetDriverName(m_DriverDisplayName);
   m_BodyElement = GetElementID("body");
   if (m_BodyElement >= 0) {
@@ -101,8 +114,9 @@ void RaceCar::OnCreate() {
     m_BodyElementMatrix = GetElementWorldMatrix(m_BodyElement);
     m_BodyElementMatrix *= worldInverse;
   }
+  SetEngineSoundSuppressed(false);
+  if (GetEngineSounds()) GetEngineSounds()->SetVolume(0.0f);
   CreatePhysics();
-  if (HasPhysicsBind()) OdePhysicsBind()->SetSwitch(0, false);
   if (GameModeKelvo* mode = GetRaceMode()) mode->AddRacer(this);
   RegisterKeyRequest(0);
   RegisterInput();
@@ -122,18 +136,35 @@ void RaceCar::OnPostCreate() {
 void RaceCar::OnDestroy() {
   UnregisterInput();
   UnregisterKeyRequest();
-  auto& manager = engine::ObjectManager();
-  // Objects the car made in the level go with it; each may have gone first.
-  const auto release = [&manager](IGSObject*& object) {
-    if (object && manager.FindObjectByID(object->GetID()) == object) manager.DeleteObject(object);
-    object = nullptr;
-  };
-  release(m_CarNick);
-  release(m_VehicleController);
-  for (IGSObject*& light : m_EerieLightObjects) release(light);
+  // Objects the car made in the level go with it. Each is found by the id
+  // it was made under: a level going away may have deleted it first.
+  for (int id : m_OwnedObjectIds) DeleteOwnedObject(id);
+  m_OwnedObjectIds.clear();
+  DeleteOwnedObject(m_VehicleControllerId);
+  m_VehicleControllerId = 0;
+  for (int& id : m_OwnedPartIds) {
+    DeleteOwnedObject(id);
+    id = 0;
+  }
+  m_CarNick = nullptr;
+  m_VehicleController = nullptr;
   m_EerieLightObjects.clear();
+  m_pEngine = nullptr;
+  m_pGearbox = nullptr;
+  for (Wheel*& wheel : m_apWheels) wheel = nullptr;
   if (GameModeKelvo* mode = GetRaceMode()) mode->RemoveRacer(this);
   CarWithSounds::OnDestroy();
+}
+
+void RaceCar::DeleteOwnedObject(int id) {
+  auto& manager = engine::ObjectManager();
+  if (IGSObject* object = id > 0 ? manager.FindObjectByID(id) : nullptr) manager.DeleteObject(object);
+}
+
+IGSObject* RaceCar::CreateOwnedObject(CRTTI* record) {
+  IGSObject* object = record ? CreateObject(record, true, nullptr) : nullptr;
+  if (object) m_OwnedObjectIds.push_back(object->GetID());
+  return object;
 }
 
 void RaceCar::HideBodyElements() {
@@ -162,13 +193,9 @@ void RaceCar::SetArcadeHandling(bool on) {
 }
 
 void RaceCar::CreateVehicleController() {
-  if (m_VehicleController) {
-    auto& manager = engine::ObjectManager();
-    if (manager.FindObjectByID(m_VehicleController->GetID()) == m_VehicleController) {
-      manager.DeleteObject(m_VehicleController);
-    }
-    m_VehicleController = nullptr;
-  }
+  DeleteOwnedObject(m_VehicleControllerId);
+  m_VehicleController = nullptr;
+  m_VehicleControllerId = 0;
   const char* className = "TarskVehicleController";
   if (IsAI()) {
     const GameModeKelvo* mode = GetRaceMode();
@@ -179,9 +206,10 @@ void RaceCar::CreateVehicleController() {
                             : "TarskAIController";
   }
   CRTTI* record = FindGameClass(className);
-  if (!record) return;
-  m_VehicleController = CreateObject(record, true, nullptr);
-  if (m_VehicleController) m_VehicleController->ActivateOnModule();
+  m_VehicleController = record ? CreateObject(record, true, nullptr) : nullptr;
+  if (!m_VehicleController) return;
+  m_VehicleControllerId = m_VehicleController->GetID();
+  m_VehicleController->ActivateOnModule();
 }
 
 IRaceModeController* RaceCar::GetController() { return dynamic_cast<IRaceModeController*>(m_VehicleController); }
@@ -235,11 +263,13 @@ void RaceCar::Reset() { Car::Reset(); }
 void RaceCar::CreateEngine() {
   m_pEngine = dynamic_cast<Engine*>(CreateObject(&EngineOffRoad::s_RTTI, true, nullptr));
   if (m_pEngine) m_pEngine->SetCar(this);
+  m_OwnedPartIds[4] = m_pEngine ? m_pEngine->GetID() : 0;
 }
 
 void RaceCar::CreateGearbox() {
   m_pGearbox = dynamic_cast<Gearbox*>(CreateObject(&GearboxOffRoad::s_RTTI, true, nullptr));
   if (m_pGearbox) m_pGearbox->SetCar(this);
+  m_OwnedPartIds[5] = m_pGearbox ? m_pGearbox->GetID() : 0;
 }
 
 void RaceCar::CreateWheels() {
@@ -251,6 +281,7 @@ void RaceCar::CreateWheels() {
     wheel->SetIndex(i);
     wheel->InitObject(this);
     m_apWheels[i] = wheel;
+    m_OwnedPartIds[i] = wheel->GetID();
     wheel->AttachToCar(this);
   }
 }

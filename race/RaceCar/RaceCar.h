@@ -564,6 +564,11 @@ class RaceCar : public CarWithSounds,
   };
   RespawnRequest m_RespawnRequest;
   bool m_RespawnPending = false;
+  // Ids of the wheels (0 .. 3), the engine and the gearbox this car made.
+  int m_OwnedPartIds[6] = {0, 0, 0, 0, 0, 0};
+  // Ids of the other objects it made in the level (label, lights).
+  std::vector<int> m_OwnedObjectIds;
+  int m_VehicleControllerId = 0;
   int m_TakedownCount = 0;
   int m_TakenDownCount = 0;
   float m_TakenDownTime = 0.0f;
@@ -584,6 +589,8 @@ class RaceCar : public CarWithSounds,
   void ApplyAccelerator();
   void ApplyEngineDrive();
   void BuildDisplayName();
+  static void DeleteOwnedObject(int id);
+  IGSObject* CreateOwnedObject(CRTTI* record);
   void CreateHeadlights();
   void CreateEerieLights();
 };

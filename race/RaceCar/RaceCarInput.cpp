@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "games/GameEngine/EngineServices.h"
+#include "platform/engine/ode_physics_bind.h"
+#include "platform/engine/tools.h"
 #include "race/Game/KelvoForceFeedbackManager.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/RaceCar.h"
@@ -151,7 +153,14 @@ void RaceCar::OnInputAction(int action, float value) {
       RespawnHeld = value > 0.5f;
       if (m_RespawnKeyFlag && value > 0.5f) Respawn(race_mode::kRespawnUser, false, false);
       return;
-    case 9:
+    case 9: {
+      const GameModeKelvo* mode = GetRaceMode();
+      if (value > 0.5f && mode && mode->IsViewedRacer(this) && !WasRespawnedRecently() && !finished &&
+          mode->IsRacing() && !IsReplayPlayingBack() && m_ManualRespawnAllowed) {
+        Respawn(race_mode::kRespawnUser, false, false);
+      }
+      return;
+    }
     case 24:
     case 25:
     case 26:
@@ -176,4 +185,34 @@ void RaceCar::OnInputAction(int action, float value) {
 
 void RaceCar::BlowUp() { Respawn(race_mode::kRespawnDamage, true, true); }
 
-void RaceCar::HandleDeveloperKey(int key, bool pressed, int third) { (void)key, (void)pressed, (void)third; }
+namespace race_car_keys {
+// Keyboard scan codes of the developer keys.
+constexpr int kU = 0x16, kE = 0x12, kSemicolon = 0x27, kBracketLeft = 0x1A, kBracketRight = 0x1B;
+constexpr int kComma = 0x33, kPeriod = 0x34, kSlowMotionKey = 145;
+constexpr int kLeftCtrl = 0x1D, kRightCtrl = 0x9D, kLeftAlt = 0x38, kRightAlt = 0xB8, kLeftShift = 0x2A,
+              kRightShift = 0x36;
+bool Down(int a, int b) { return g_pTools && (g_pTools->IsKeyDown(a) || g_pTools->IsKeyDown(b)); }
+}  // namespace race_car_keys
+
+// Developer keys of the car's tuning session; the rest of the set needs the
+// car's skins, sounds and air helpers.
+void RaceCar::HandleDeveloperKey(int key, bool pressed, int third) {
+  using namespace race_car_keys;
+  (void)third;
+  if (!pressed) return;
+  const bool ctrl = Down(kLeftCtrl, kRightCtrl), alt = Down(kLeftAlt, kRightAlt), shift = Down(kLeftShift, kRightShift);
+  IOdePhysicsBind* bind = HasPhysicsBind() ? OdePhysicsBind() : nullptr;
+  if (key == kU && !ctrl && !alt && !shift) {
+    if (bind) bind->AddBodyForce(m_hChassisBody, vec3(0.0f, 100000000.0f, 0.0f));
+  } else if (key == kE && ctrl && !alt && !shift) {
+    Respawn(race_mode::kRespawnReset, false, false);
+  } else if (key == kSemicolon) {
+    AddPowerPlayLevel(1, false);
+  } else if (bind && (key == kBracketLeft || key == kSlowMotionKey || key == kBracketRight)) {
+    const float step = key == kBracketRight ? 0.025f : -0.025f;
+    for (int i = 0; i < 4; ++i) bind->SetWheelSuspensionERP(i, bind->GetWheelSuspensionERP(i) + step);
+  } else if (bind && (key == kComma || key == kPeriod)) {
+    const float step = key == kPeriod ? 0.0001f : -0.0001f;
+    for (int i = 0; i < 4; ++i) bind->SetWheelSuspensionCFM(i, bind->GetWheelSuspensionCFM(i) + step);
+  }
+}

@@ -395,6 +395,7 @@ int RaceCar::CountWheelsOnGround() {
 
 void RaceCar::CreateEerieLights() {
   m_EerieLights = EerieLightLists{};
+  for (IGSObject* light : m_EerieLightObjects) DeleteOwnedObject(light->GetID());
   m_EerieLightObjects.clear();
   ScriptRef root = LoadScript(kEerieLightsFile);
   for (ScriptRef key = root; key; key = key.Next()) {
@@ -407,7 +408,7 @@ void RaceCar::CreateEerieLights() {
   }
   root.Release();
   for (size_t j = 0; j < m_EerieLights.lights.size(); ++j) {
-    auto* light = dynamic_cast<LightObject*>(CreateObject(&LightObject::s_RTTI, true, nullptr));
+    auto* light = dynamic_cast<LightObject*>(CreateOwnedObject(&LightObject::s_RTTI));
     if (!light) continue;
     const vec4& entry = m_EerieLights.lights[j];
     // A light without its own colour or scale shines white at unit size.

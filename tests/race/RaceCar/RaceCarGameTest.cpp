@@ -12,6 +12,7 @@
 #include "platform/engine/mesh_description.h"
 #include "platform/engine/ode_physics_bind.h"
 #include "platform/engine/tools.h"
+#include "foundation/ScriptCache.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Quad/DrivetrainOffRoad.h"
 #include "race/Quad/WheelOffRoad.h"
@@ -161,6 +162,20 @@ TEST_F(RaceCarGameTest, TheCarOfTheLevelReadsItsParameterFile) {
   EXPECT_FLOAT_EQ(car->m_CollisionAreas[0].position.z, 200.0f);
   EXPECT_FLOAT_EQ(car->m_CollisionAreas[0].color.w, 1.0f);
 
+  // The vehicle parameters are read once for the whole process.
+  const char* collisions = "Data/Logic/VehicleParams/RaceCarQuad_Collisions.scr";
+  WriteDataFile(collisions,
+                "!BarrierSpeedLimit(f)\n!EvaluationFunction(s)\n!FallFactor(f)\n"
+                "BarrierSpeedLimit(36.0)\nEvaluationFunction(\"pow\")\nFallFactor(700.0)\n");
+  ReadVehicleParamsFile("RaceCarQuad_Collisions.scr");
+  EXPECT_NEAR(GetVehicleParams().BarrierSpeedLimit, 1000.0f, 0.01f);
+  EXPECT_FLOAT_EQ(GetVehicleParams().EvaluationFunction(0.5f), 0.5f);
+  EXPECT_FLOAT_EQ(GetVehicleParams().FallFactor, 700.0f);
+  WriteDataFile(collisions, "!FallFactor(f)\nFallFactor(1.0)\n");
+  ClearScriptCache();
+  ReadVehicleParamsFile("RaceCarQuad_Collisions.scr");
+  EXPECT_FLOAT_EQ(GetVehicleParams().FallFactor, 700.0f);
+
   // The same file read by a computer rider.
   car->SetUpRacer(nullptr, -1, 0, 0);
   car->ParseCarParams();
@@ -220,6 +235,14 @@ TEST_F(RaceCarGameTest, InputActionsBecomeThrottleBrakeAndSteering) {
   EXPECT_FLOAT_EQ(car->m_fThrottle, 0.0f);
   EXPECT_FLOAT_EQ(car->PressureDownInput, 0.5f);
   EXPECT_FLOAT_EQ(car->PressureInput, 0.0f);
+
+  // Developer keys: the power-play level and the wheels' suspension softness.
+  const int level = car->m_PowerPlayLevel;
+  car->HandleDeveloperKey(0x27, true, 0);
+  EXPECT_EQ(car->m_PowerPlayLevel, level + 1);
+  const float cfm = car->OdePhysicsBind()->GetWheelSuspensionCFM(2);
+  car->HandleDeveloperKey(0x34, true, 0);
+  EXPECT_NEAR(car->OdePhysicsBind()->GetWheelSuspensionCFM(2), cfm + 0.0001f, 1e-7f);
 
   struct CurveCase {
     int mode;
