@@ -128,7 +128,7 @@ TEST_F(KelvoModulesTest, TheSandboxLaysOutOneVehicleACarBesideTheTrackAndSwitche
     module->OnInputJoyButton(0, KelvoModuleSandbox::kSwitchButton, true);
     const int next = cars > 1 ? 1 : 0;
     EXPECT_EQ(module->GetActiveVehicleIndex(), next);
-    EXPECT_EQ(mode->GetPlayerVehicle(), vehicles[next]);
+    EXPECT_EQ(mode->playerVehicle, vehicles[next]);
     auto* active = dynamic_cast<TestSandboxVehicle*>(vehicles[next]);
     EXPECT_EQ(active->vehicleState, 19);
     EXPECT_FLOAT_EQ(active->respawn[2], 7.5f);

@@ -106,7 +106,7 @@ class TestKelvoMode : public GameObject, public IModuleSingleGameMode, public IM
   bool HasGameModeResult() const override { return false; }
   bool IsInEndState() const override { return false; }
   void ClearEndState() override {}
-  IGSObject* GetPlayerVehicle() const override { return playerVehicle; }
+  IControlObject* GetPlayerVehicle() const override { return dynamic_cast<IControlObject*>(playerVehicle); }
   void SetPlayerVehicle(IGSObject* vehicle) override { playerVehicle = vehicle; }
   void OnLevelReady() override { SingleTestLog().push_back("mode: level ready"); }
   IGSObject* CreateRacerVehicle(CarInfo* car) override;
