@@ -86,7 +86,9 @@ class TestPlayerPawn : public ControlObject, public IModulePlayerPawn, public IM
   bool IsControllerActive() const override { return active; }
   bool MaySave() const override { return maySave; }
   bool MayQuickSave() const override { return mayQuickSave; }
+  IGSObject* GetOperatedObject() const override { return operated; }
 
+  IGSObject* operated = nullptr;
   float immunity = 0.0f;
   vec3 placedAt;
   vec3 placedFacing;

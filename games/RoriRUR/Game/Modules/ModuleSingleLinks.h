@@ -83,6 +83,8 @@ class IModulePlayerPawn {
   virtual void SetFrozen(bool frozen) { (void)frozen; }
   virtual void SetPaused(bool paused) { (void)paused; }
   virtual void OnLevelFinished() {}
+  // The object the pawn operates (a mounted cannon, say); null on foot.
+  virtual IGSObject* GetOperatedObject() const { return nullptr; }
 };
 
 // Health of a character, for the aim's health readout.
