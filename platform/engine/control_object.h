@@ -73,6 +73,9 @@ class IControlObject {
   void SetLocalPosition(const vec3& position);
   vec3 GetWorldPosition() const { return GetWorldMatrix().GetRow(3); }
   void SetWorldPosition(const vec3& position);
+  // Moves by `move`, stopping where the path first meets the level's objects
+  // or geometry (this object aside); true when something stopped it.
+  bool MoveByEllipsoidPure(const vec3& move);
   // Unit axes in world space.
   vec3 GetLeftVector() const;
   vec3 GetUpVector() const;

@@ -12,6 +12,7 @@
 
 #include "games/RoriRUR/Game/InputActions.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
+#include "games/RoriRUR/Game/Modules/ModuleSingleLinks.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "race/Game/KelvoForceFeedbackManager.h"
 #include "race/Game/KelvoGameHooks.h"
@@ -56,7 +57,9 @@ class GameModeKelvo : public GameMode,
                       public IInputTarget,
                       public IModuleRaceModeSetup,
                       public IKelvoRaceMode,
-                      public IRumbleHold {
+                      public IRumbleHold,
+                      public IModuleSingleGameMode,
+                      public IModuleRaceGameMode {
  public:
   static constexpr int kClassId = 0x28112;
   static constexpr int kSaveChunkId = 1269;
@@ -318,8 +321,16 @@ class GameModeKelvo : public GameMode,
   // The first race of a tournament event (event points start from nothing).
   bool IsFirstEventRace() const;
 
-  // IKelvoRaceMode
+  // IKelvoRaceMode, and the race level modules' question for the same vehicle
   IControlObject* GetPlayerVehicle() const override;
+
+  // ---- the single-player level module's questions (GameModeKelvoModuleLink.cpp) ----
+  bool MayOpenIngameMenu() const override;
+  bool HasGameModeResult() const override;
+  bool IsInEndState() const override;
+  void ClearEndState() override;
+  void OnMissionFailed(const std::string& text, float delay) override;
+  void SetPlayerVehicle(IGSObject* vehicle) override;
   void SetNetworkErrorCode(int code) override { m_NetworkErrorCode = code; }
   void EndNetworkRace(int reason) override { (void)reason; }
   void ClearOnlineFlag() override { m_OnlineFlag = false; }
