@@ -198,8 +198,8 @@ void GameModeKelvoTimeChallenge::StopWarningSound() {
 
 void GameModeKelvoTimeChallenge::OnDeactivateModule() {
   if (m_WarningSound < 0 || !g_pTools || !g_pTools->IsSoundPlaying(m_WarningSound)) return;
-  // Where it stood counts from the offset it started at.
-  m_SavedWarningPosition += g_pTools->GetSoundPosition(m_WarningSound);
+  // The engine tells the place in the wave; the start adds the offset again.
+  m_SavedWarningPosition = std::max(g_pTools->GetSoundPosition(m_WarningSound) - time_challenge::kWarningOffset, 0.0f);
   StopSound(m_WarningSound, 0.0f);
   m_WarningSound = -1;
 }
