@@ -11,6 +11,7 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/sound_layer.h"
+#include "platform/filesystem/fs.h"
 #include "race/GameModes/GameModeKelvoTimeChallenge.h"
 
 namespace kelvo_test {
@@ -233,6 +234,21 @@ TEST_F(TimeChallengeScenarioTest, RunningOutInATournamentEventEndsTheSeriesAndAR
   EXPECT_EQ(series->seriesIndex, 1);
   EXPECT_TRUE(source.race.tournamentEvent);
   EXPECT_FLOAT_EQ(mode->GetTimeLeft(), 2.0f);
+}
+
+TEST_F(TimeChallengeScenarioTest, TheQuarrysTimesFileGivesEveryLapItsTimes) {
+  ASSERT_TRUE(fs::add_source(ZX_TEST_DATA_DIR "/../../data/Zephyrix", 2));
+  source.race.modeScriptPath = "Data/Maps/Quarry/Quarry_race_00_tc.scr";
+  source.race.mode = 3;
+  auto* mode = dynamic_cast<GameModeKelvoTimeChallenge*>(BootRace(10));
+  ASSERT_NE(mode, nullptr);
+  EXPECT_FLOAT_EQ(mode->GetTwoStarThreshold(), 8.0f);
+  EXPECT_FLOAT_EQ(mode->GetThreeStarThreshold(), 16.0f);
+  const auto& times = mode->GetCheckpointTimes();
+  ASSERT_EQ(times.count("Checkpoint@3"), 1u);
+  EXPECT_EQ(times.at("Checkpoint@3"), (std::vector<float>{14.0f, 12.0f, 11.0f}));
+  EXPECT_EQ(times.at("FinishGate@0"), (std::vector<float>{9.0f, 8.0f, 7.0f}));
+  EXPECT_EQ(times.at("StartGate@0"), std::vector<float>{25.0f});
 }
 
 TEST_F(TimeChallengeScenarioTest, TwoRunsGiveTheSameEvents) {
