@@ -4,6 +4,7 @@
 // ends the challenge at the limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,9 @@ TEST_F(GateChallengeScenarioTest, TheCountdownCoversTheLastSecondsOfTheLimitAndT
   ASSERT_NE(mode, nullptr);
   EXPECT_EQ(mode->GetRaceTimeCaption(), "&HUD_REPLAY_TIME_GATE_CHALLENGE&");
   EXPECT_EQ(mode->GetReplayTimeCaption(), "&HUD_RACE_TIME_GATE_CHALLENGE&");
+  std::vector<std::string> resources;
+  mode->GetResourcesUsed(resources);
+  EXPECT_NE(std::find(resources.begin(), resources.end(), "tick.wav"), resources.end());
   RunToStart(mode);
   EXPECT_TRUE(Racer(mode->GetLocalRacer())->simulated) << "the finish alone does not rank";
   Frames(60 * 144 + 54);

@@ -253,6 +253,19 @@ TEST_F(TimeAttackScenarioTest, WithTheGhostStoreTheRunIsKeptInMemoryForTheNextRa
   EXPECT_NEAR(mode->GetGhostTime(), 30.0f, 0.15f);
 }
 
+TEST_F(TimeAttackScenarioTest, TheDevelopersForcedGhostGoesToTheWriteDirectory) {
+  g_DeveloperOptions.ForceGhostSave = true;
+  GameModeKelvoTimeAttack* mode = Boot(2);
+  ASSERT_NE(mode, nullptr);
+  Ride(mode, 20.0f);
+  ASSERT_TRUE(mode->IsRaceFinished());
+  const std::vector<std::string> forced = fs::search("out", "ForcedGhost*.rpl");
+  ASSERT_EQ(forced.size(), 1u);
+  std::vector<float> frames;
+  EXPECT_TRUE(TestGhost::Decode(ReadFile(forced[0]), frames));
+  EXPECT_EQ(frames, dynamic_cast<TestGhost*>(mode->GetRecorder())->frames);
+}
+
 TEST_F(TimeAttackScenarioTest, TwoRunsGiveTheSameEvents) {
   std::vector<std::string> logs[2];
   for (auto& log : logs) {

@@ -3,6 +3,7 @@
 // checkpoint adds, the warning, running out of time and the stars.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,31 @@ TEST_F(TimeChallengeScenarioTest, TheQuarrysTimesFileGivesEveryLapItsTimes) {
   EXPECT_EQ(times.at("Checkpoint@3"), (std::vector<float>{14.0f, 12.0f, 11.0f}));
   EXPECT_EQ(times.at("FinishGate@0"), (std::vector<float>{9.0f, 8.0f, 7.0f}));
   EXPECT_EQ(times.at("StartGate@0"), std::vector<float>{25.0f});
+}
+
+TEST_F(TimeChallengeScenarioTest, TheDevelopersCheckpointReportGoesToTheWriteDirectory) {
+  g_DeveloperOptions.ExportCheckpointTimes = true;
+  GameModeKelvoTimeChallenge* mode = Boot(kTwoLaps, true, 1);
+  ASSERT_NE(mode, nullptr);
+  Racer(mode->GetLocalRacer())->speed = 100000.0f / 20.0f;
+  RunToStart(mode);
+  Frames(60 * 5);
+  Reach(mode, "cp_start");
+  Frames(60 * 5);
+  Reach(mode, "cp_03");
+  for (int i = 0; i < 60 * 30 && !mode->IsRaceFinished(); ++i) Frames(1);
+  ASSERT_TRUE(mode->IsRaceFinished());
+  const std::vector<std::string> reports = fs::search("out", "TC_CP_Report_track_03_*.txt");
+  ASSERT_EQ(reports.size(), 1u);
+  const auto text = fs::load_wide_string(reports[0]);
+  ASSERT_TRUE(text.has_value());
+  const std::string report(text->begin(), text->end());
+  char expected[256];
+  std::snprintf(expected, sizeof expected,
+                "Map: track_03.scr FileName: track_03_times.scr\ncp_start@1 t: %.4f dt: 0.0000\ncp_03@1 t: %.4f dt: %.4f\n",
+                mode->GetReachedCheckpoints().at("cp_start@1"), mode->GetReachedCheckpoints().at("cp_03@1"),
+                mode->GetReachedCheckpoints().at("cp_03@1") - mode->GetReachedCheckpoints().at("cp_start@1"));
+  EXPECT_EQ(report, expected);
 }
 
 TEST_F(TimeChallengeScenarioTest, TwoRunsGiveTheSameEvents) {
