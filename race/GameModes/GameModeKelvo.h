@@ -320,6 +320,13 @@ class GameModeKelvo : public GameMode,
   bool IsCountdownStarted() const { return m_CountdownStarted; }
   // The first race of a tournament event (event points start from nothing).
   bool IsFirstEventRace() const;
+  // The HUD timer's caption keys for a race and for replay playback.
+  const std::string& GetRaceTimeCaption() const { return m_RaceTimeCaption; }
+  const std::string& GetReplayTimeCaption() const { return m_ReplayTimeCaption; }
+  void SetTimeCaptions(const std::string& race, const std::string& replay) {
+    m_RaceTimeCaption = race;
+    m_ReplayTimeCaption = replay;
+  }
 
   // IKelvoRaceMode, and the race level modules' question for the same vehicle
   IControlObject* GetPlayerVehicle() const override;
@@ -446,4 +453,6 @@ class GameModeKelvo : public GameMode,
     vec3 lastPosition;
     bool respawning = false, wasInAir = false;
   } m_Distance;
+  std::string m_RaceTimeCaption = "&HUD_RACE_TIME&";
+  std::string m_ReplayTimeCaption = "&HUD_REPLAY_TIME&";
 };
