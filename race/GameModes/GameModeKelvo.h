@@ -318,6 +318,14 @@ class GameModeKelvo : public GameMode,
   // The first race of a tournament event (event points start from nothing).
   bool IsFirstEventRace() const;
 
+  // The HUD race timer's captions, for the race and for replay playback.
+  void SetHUDTimeCaptions(const std::string& race, const std::string& replay) {
+    m_RaceTimeCaption = race;
+    m_ReplayTimeCaption = replay;
+  }
+  const std::string& GetRaceTimeCaption() const { return m_RaceTimeCaption; }
+  const std::string& GetReplayTimeCaption() const { return m_ReplayTimeCaption; }
+
   // IKelvoRaceMode
   IControlObject* GetPlayerVehicle() const override;
   void SetNetworkErrorCode(int code) override { m_NetworkErrorCode = code; }
@@ -435,4 +443,6 @@ class GameModeKelvo : public GameMode,
     vec3 lastPosition;
     bool respawning = false, wasInAir = false;
   } m_Distance;
+  std::string m_RaceTimeCaption = "&HUD_RACE_TIME&";
+  std::string m_ReplayTimeCaption = "&HUD_REPLAY_TIME&";
 };

@@ -208,6 +208,8 @@ class IRaceModeRaceInfo {
   virtual int GetEventRaceCounter() const { return 0; }
   virtual bool IsUnranked() const { return false; }
   virtual int GetRouteIndex() const { return 0; }
+  // The stunt challenge's points lost per second once the first racer is home.
+  virtual float GetPointDrain() const { return 5.0f; }
 };
 
 // The race results a simple race builds for the result screens.

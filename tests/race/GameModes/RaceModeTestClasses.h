@@ -275,7 +275,9 @@ class TestFullRaceInfo : public TestRaceInfo, public IRaceModeRaceInfo {
   bool IsTournamentEvent() const override { return tournamentEvent; }
   bool IsUnranked() const override { return unranked; }
   int GetEventRaceCounter() const override { return eventCounter; }
+  float GetPointDrain() const override { return pointDrain; }
   std::string raceName = "track_01";
+  float pointDrain = 5.0f;
   int opponents = 3;
   bool tournamentEvent = false;
   bool unranked = false;
