@@ -15,7 +15,6 @@
 namespace kelvo_test {
 namespace {
 
-constexpr float kTick = 1.0f / 60.0f;
 
 class StuntChallengeScenarioTest : public ModeScenarioFixture {
  protected:
