@@ -182,6 +182,16 @@ TEST_F(DetonatorScenarioTest, ThePlayersWeightInTheLotteryIsItsProbabilityAgains
   }
 }
 
+TEST_F(DetonatorScenarioTest, ALoneRacerWithoutWeightStillDrawsItsBomb) {
+  // One racer and a weight below 0.01 leave nothing to take a remainder by.
+  GameModeKelvoDetonator* mode = Boot("SPBombProbability(0.0)\nInitialCooldown(0.5)\n", 0);
+  ASSERT_NE(mode, nullptr);
+  ASSERT_EQ(mode->GetRacerCount(), 1);
+  RunToStart(mode);
+  Frames(60);
+  EXPECT_EQ(mode->GetCarriers(), std::vector<IRaceModeRacer*>{mode->GetLocalRacer()});
+}
+
 TEST_F(DetonatorScenarioTest, AWarnedBombComesAfterItsDelayUnlessARespawnOrFinishCancelsIt) {
   GameModeKelvoDetonator* mode = Boot("DelayBombAndShowWarning(2.0)\nInitialCooldown(1000.0)\n");
   ASSERT_NE(mode, nullptr);
