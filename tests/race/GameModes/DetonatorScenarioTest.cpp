@@ -100,6 +100,10 @@ TEST_F(DetonatorScenarioTest, BombsFollowTheRacersStillRacing) {
     EXPECT_EQ(mode->GetRacersStillRacing(), 9 - finishes[step]);
     EXPECT_EQ(mode->GetBombsInPlay(), bombs[step]);
   }
+  const std::wstring status = mode->BuildRaceStatusLine();
+  EXPECT_EQ(std::count(status.begin(), status.end(), L'F'), 4) << std::string(status.begin(), status.end());
+  EXPECT_NE(status.find(L">O<"), std::wstring::npos);
+  EXPECT_EQ(lines->lines[2], status);
   // A second report of a finish counts nothing more.
   mode->OnRacerFinished(AI(mode, 0), -1.0f);
   EXPECT_EQ(mode->GetRacersStillRacing(), 5);
