@@ -223,6 +223,8 @@ class IRaceModeRaceInfo {
   // challenges); empty when the race has none.
   virtual std::string GetModeScriptPath() const { return std::string(); }
   virtual void SetTournamentEvent(bool on) { (void)on; }
+  // The stunt challenge's points lost per second once the first racer is home.
+  virtual float GetPointDrain() const { return 5.0f; }
 };
 
 // The race results a simple race builds for the result screens.

@@ -308,6 +308,8 @@ class TestFullRaceInfo : public TestRaceInfo, public IRaceModeRaceInfo {
   int ghostKind = 2;
   int difficultyValue = 0;
   std::string modeScriptPath;
+  float GetPointDrain() const override { return pointDrain; }
+  float pointDrain = 5.0f;
   int opponents = 3;
   bool tournamentEvent = false;
   bool unranked = false;
