@@ -25,6 +25,16 @@ namespace engine {
 
 namespace {
 CNetSession* g_scopedNetSession = nullptr;
+
+// Client levels and the sessions they replicate into.
+std::map<const ILevel*, CNetSession*>& LevelSessions() {
+  static auto* sessions = new std::map<const ILevel*, CNetSession*>;
+  return *sessions;
+}
+
+void ForgetLevelsOf(const CNetSession* session) {
+  std::erase_if(LevelSessions(), [session](const auto& entry) { return entry.second == session; });
+}
 }  // namespace
 
 CNetSession& Network() {
@@ -39,9 +49,27 @@ CNetworkScope::CNetworkScope(CNetSession& session) : outer_(g_scopedNetSession) 
 
 CNetworkScope::~CNetworkScope() { g_scopedNetSession = outer_; }
 
+CNetSession* NetworkOfObject(const IGSObject* object) {
+  if (!object || LevelSessions().empty()) return nullptr;
+  const auto found = LevelSessions().find(object->GetLevel());
+  return found == LevelSessions().end() ? nullptr : found->second;
+}
+
+CObjectNetworkScope::CObjectNetworkScope(const IGSObject* object) : outer_(g_scopedNetSession) {
+  if (CNetSession* session = NetworkOfObject(object)) {
+    g_scopedNetSession = session;
+    entered_ = true;
+  }
+}
+
+CObjectNetworkScope::~CObjectNetworkScope() {
+  if (entered_) g_scopedNetSession = outer_;
+}
+
 }  // namespace engine
 
 CNetSession::~CNetSession() {
+  engine::ForgetLevelsOf(this);
   DetachFromFrameLoop();
   Stop();
 }
@@ -86,7 +114,14 @@ void CNetSession::Reset() {
   dropped_ = 0;
   peerHandler_ = nullptr;
   replicationLevel_ = nullptr;
+  engine::ForgetLevelsOf(this);
   host_.Reset();
+}
+
+void CNetSession::SetReplicationLevel(ILevel* level) {
+  engine::ForgetLevelsOf(this);
+  replicationLevel_ = level;
+  if (level) engine::LevelSessions()[level] = this;
 }
 
 int CNetSession::GetLocalOwnerID() const {

@@ -134,7 +134,9 @@ class CNetSession {
   // client, offline, for an unknown class or an owner that is not there.
   IGSObject* CreateObjectNet(ILevel* level, CRTTI* record, int ownerId, const char* name);
   // Client: the level the copies are created in.
-  void SetReplicationLevel(ILevel* level) { replicationLevel_ = level; }
+  // Work for the objects of that level (their frames, timers and end-of-frame
+  // calls) runs in this session, as it would on the client's own engine.
+  void SetReplicationLevel(ILevel* level);
   // Sends the replicated fields that changed (server: S_REPLICATE to all,
   // S_NOTOWNER_REPLICATE to all but the owner; client: C_OWNER_REPLICATE of
   // the objects it owns, to the server) and the objects deleted since. Runs
@@ -250,6 +252,26 @@ class CNetworkScope {
 
  private:
   CNetSession* outer_;
+};
+}  // namespace engine
+
+namespace engine {
+// The session whose replication level holds the object; null when none does
+// (the object belongs to this process's own instance).
+CNetSession* NetworkOfObject(const IGSObject* object);
+
+// Enters the object's session for the engine's calls on it (none for an
+// object of this process's own instance).
+class CObjectNetworkScope {
+ public:
+  explicit CObjectNetworkScope(const IGSObject* object);
+  CObjectNetworkScope(const CObjectNetworkScope&) = delete;
+  CObjectNetworkScope& operator=(const CObjectNetworkScope&) = delete;
+  ~CObjectNetworkScope();
+
+ private:
+  CNetSession* outer_ = nullptr;
+  bool entered_ = false;
 };
 }  // namespace engine
 
