@@ -380,6 +380,8 @@ class GameModeKelvo : public GameMode,
   bool HasPreIntervalPassed() override;
   bool CheckTimeLimit() override;
   bool HasPostIntervalPassed() override;
+  // A racer is ready once its player said so in the lobby.
+  bool IsPlayerReady(INetPlayer* player) const override;
   void FinishGame() override;
   void BindLevelModule() override;
   int GetResultInfoScreenId() const override;

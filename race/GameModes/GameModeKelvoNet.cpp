@@ -237,6 +237,11 @@ bool GameModeKelvo::AreClientsReady() {
   return false;
 }
 
+bool GameModeKelvo::IsPlayerReady(INetPlayer* player) const {
+  auto* record = dynamic_cast<IRaceNetPlayer*>(player);
+  return record && record->IsReadyToRace();
+}
+
 void GameModeKelvo::CheckClients() {
   if (!AreClientsReady()) return;
   StopMethod("CheckClients");

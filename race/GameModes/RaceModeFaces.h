@@ -105,6 +105,11 @@ class IRaceModeRacer {
   virtual void OnFinishReaction() {}
   virtual void OnLocalPlayerSetUp() {}
   virtual void OnStuntReaction() {}
+  // A takedown between two racers, told to both.
+  virtual void OnTakedownDealt(IRaceModeRacer* victim) { (void)victim; }
+  virtual void OnTakenDown(IRaceModeRacer* by) { (void)by; }
+  // The racer crashes at its next update.
+  virtual void SetPendingCrash(bool on) { (void)on; }
 };
 
 // The statistics manager (statistics by name).
