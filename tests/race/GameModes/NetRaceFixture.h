@@ -31,7 +31,9 @@ class NetRaceFixture : public RaceModeFixture {
   void SetUp() override {
     RaceModeFixture::SetUp();
     names.names["NetPlayer"] = &TestRaceNetPlayer::s_RTTI;
-    serverLink = std::make_unique<RecordingTransport>(network.Listen("server"), &serverLog);
+    serverLog.clear();
+    network = std::make_unique<CInProcessNetwork>();
+    serverLink = std::make_unique<RecordingTransport>(network->Listen("server"), &serverLog);
     ASSERT_TRUE(engine::Network().StartServer(serverLink.get()));
     engine::Network().AttachToFrameLoop(engine::FrameLoop());
   }
@@ -44,6 +46,8 @@ class NetRaceFixture : public RaceModeFixture {
     RaceModeFixture::TearDown();
     clients.clear();
     session::ResetAll();
+    serverLink.reset();
+    network.reset();
   }
 
   // Boots the game as the server of the quarry track.
@@ -68,7 +72,7 @@ class NetRaceFixture : public RaceModeFixture {
   Client& Join(bool pumpedByFrames = true) {
     clients.push_back(std::make_unique<Client>());
     Client& client = *clients.back();
-    client.link = std::make_unique<RecordingTransport>(network.Connect("server"), &client.log);
+    client.link = std::make_unique<RecordingTransport>(network->Connect("server"), &client.log);
     client.level = dynamic_cast<NetRaceClientLevel*>(
         engine::ObjectManager().CreateObject(&NetRaceClientLevel::s_RTTI, "ClientLevel"));
     client.session.SetReplicationLevel(client.level);
@@ -114,6 +118,29 @@ class NetRaceFixture : public RaceModeFixture {
       On(*client, [&] { GiveRacers(CurrentRaceMode(), client->level, speed); });
     }
   }
+  // The racer of the owner drives at the speed on every machine.
+  void SetSpeed(int owner, float speed) {
+    const auto set = [&] {
+      TestRaceNetPlayer* record = Record(session::FindNetPlayerByOwnerID(owner));
+      if (auto* racer = record ? dynamic_cast<TestRacer*>(record->vehicle) : nullptr) racer->speed = speed;
+    };
+    set();
+    for (auto& client : clients) On(*client, set);
+  }
+  TestRacer* RacerOf(Client& client, int owner) {
+    return On(client, [&] {
+      TestRaceNetPlayer* record = Record(session::FindNetPlayerByOwnerID(owner));
+      return record ? dynamic_cast<TestRacer*>(record->vehicle) : nullptr;
+    });
+  }
+  // Runs the race to its start on every machine.
+  void StartRaceEverywhere(GameModeKelvo* server) {
+    PrepareEverywhere(server);
+    RunUntil([&] { return server->GetRaceState() == race_mode::kFinalCountdown; });
+    Frames(2);
+    server->StartRace();
+    Frames(2);
+  }
   // The level's actions on every machine, then the server's wait for the
   // clients' readiness and the synchronised start.
   void PrepareEverywhere(GameModeKelvo* server) {
@@ -125,7 +152,7 @@ class NetRaceFixture : public RaceModeFixture {
     for (int i = 0; i < maxFrames && !done(); ++i) Frames(1);
   }
 
-  CInProcessNetwork network;
+  std::unique_ptr<CInProcessNetwork> network;
   std::unique_ptr<INetTransport> serverLink;
   std::vector<std::string> serverLog;
   std::vector<std::unique_ptr<Client>> clients;
