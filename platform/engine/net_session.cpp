@@ -14,6 +14,7 @@ constexpr uint8_t kNetKindObjectMessage = 1;
 constexpr uint8_t kNetKindWelcome = 2;
 constexpr uint8_t kNetKindCreatedFirst = 3;
 constexpr uint8_t kNetKindFieldsLast = 6;
+constexpr uint8_t kNetKindKeepAlive = 7;
 
 static_assert(net::kObjectMessageHeaderSize == 11);
 static_assert(net::kWelcomeMessageSize == 5);
@@ -106,6 +107,7 @@ void CNetSession::Stop() {
   outgoing_ = Outgoing{};
   incoming_ = Incoming{};
   lastServerDataTime_ = -1.0;
+  lastKeepAliveTime_ = -1.0;
 }
 
 void CNetSession::Reset() {
@@ -372,7 +374,16 @@ void CNetSession::HandleReceived(int connection, const std::vector<uint8_t>& byt
     if (kind == kNetKindFieldsLast) HandleFieldValues(sender, frame);
     return;
   }
+  // A keep-alive only says the server is there (noted above).
+  if (kind == kNetKindKeepAlive && sender == net::kServerOwnerID && frame.IsComplete()) return;
   if (kind != kNetKindWelcome || !HandleWelcome(connection, frame)) ++dropped_;
+}
+
+void CNetSession::SendKeepAlive(double now) {
+  if (role_ != ERole::Server || now - lastKeepAliveTime_ < net::kKeepAliveInterval) return;
+  lastKeepAliveTime_ = now;
+  const uint8_t frame[1] = {kNetKindKeepAlive};
+  for (const auto& [connection, owner] : peers_) transport_->Send(connection, frame, sizeof(frame));
 }
 
 bool CNetSession::HandleWelcome(int connection, CNetMessageReader& frame) {

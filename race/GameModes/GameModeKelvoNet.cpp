@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "games/RoriRUR/Game/Settings.h"
@@ -345,7 +346,9 @@ void GameModeKelvo::OnHostLeftGame(int ownerId) {
       return;
     }
     if (m_LevelChangeStarted) return;
-    if (auto* events = dynamic_cast<IPlatformEvents*>(g_pGame)) events->OnNetworkError(0, "");
+    if (auto* module = dynamic_cast<BrimelModuleNet*>(GetLevel())) {
+      BrimelModuleNet::CloseNetGameWithText(module, false, 0, 0.0f, std::wstring());
+    }
     StopMethod("DefferedNextLevelAfterRaceEnd");
     m_NextLevelAllowed = false;
     OnNotEnoughPlayers(false);

@@ -35,7 +35,6 @@ constexpr float kMaxStartDelay = 2.0f;
 constexpr float kServerSilenceLimit = 5.0f;
 constexpr float kOutOfTimeFinish = 3540.0f;
 constexpr float kEndOfRaceCountdown = 60.0f;
-constexpr int kConnectionInRaceLevel = 23;
 constexpr int kNetErrorServerTimeout = 9;
 constexpr int kButtonCameraPrevious = 0xF0C;
 constexpr int kButtonCameraNext = 0xF0D;
@@ -253,18 +252,21 @@ void GameModeKelvoSimpleRaceMultiplayer::ReportTakedown(IRaceModeRacer* first, I
 // ---- frame ----
 
 void GameModeKelvoSimpleRaceMultiplayer::UpdateServerSilence() {
+  // The engine counts the time since the server's last data; a client that
+  // has heard from its server once gives up after five silent seconds.
   const double silence = engine::Network().GetTimeSinceServerData();
-  if (silence >= 0.0) m_ServerContact = true;
   const bool client = IsNetworkGame() && !IsServerSide();
-  if (!client || IsRanked() || silence >= 0.0 || engine::Network().GetLocalOwnerID() < 0) {
+  if (!client || IsRanked() || silence < 0.0) {
     m_ServerSilence = 0.0f;
     return;
   }
-  (void)kConnectionInRaceLevel;
-  m_ServerSilence += GetTimeDelta();
-  if (m_ServerSilence <= kServerSilenceLimit || !m_ServerContact) return;
+  m_ServerSilence = static_cast<float>(silence);
+  if (m_ServerSilence <= kServerSilenceLimit) {
+    m_ServerContact = true;
+    return;
+  }
+  if (!m_ServerContact) return;
   m_ServerContact = false;
-  m_ServerSilence = 0.0f;
   if (auto* events = dynamic_cast<IPlatformEvents*>(g_pGame)) {
     events->OnNetworkError(kNetErrorServerTimeout, "&NetError_Client_ServerTimeout&");
   }
@@ -441,7 +443,6 @@ void GameModeKelvoSimpleRaceMultiplayer::OnTakedownMessage() {
   // The takedown is reported by the machine of the racer taken down.
   const int sender = SrmpSender();
   if (sender != second && sender != net::kServerOwnerID) return;
-  if (!GetLocalNetRecord()) return;
   IRaceModeRacer* a = FindRacerOfOwner(first);
   IRaceModeRacer* b = FindRacerOfOwner(second);
   if (!a || !b || a == b) return;
@@ -449,6 +450,7 @@ void GameModeKelvoSimpleRaceMultiplayer::OnTakedownMessage() {
     SrmpOut().WriteInt32(first), SrmpOut().WriteInt32(second), SrmpOut().WriteInt32(flag);
     net.SendToAllBut(sender);
   }
+  if (!GetLocalNetRecord()) return;
   a->OnTakedownDealt(b);
   b->OnTakenDown(a);
   if (!b->IsDead()) b->SetPendingCrash(true);

@@ -57,6 +57,7 @@ bool RecordingTransport::Send(int connection, const uint8_t* bytes, size_t size)
     const int type = bytes[5] | (bytes[6] << 8) | (bytes[7] << 16) | (bytes[8] << 24);
     log_->push_back(std::to_string(type) + " to " + std::to_string(connection));
   }
+  if (muted) return true;
   return inner_->Send(connection, bytes, size);
 }
 

@@ -114,6 +114,8 @@ class RecordingTransport : public INetTransport {
   bool Send(int connection, const uint8_t* bytes, size_t size) override;
   void Poll(std::vector<SNetEvent>& events) override { inner_->Poll(events); }
   void Disconnect(int connection) override { inner_->Disconnect(connection); }
+  // A muted endpoint's sends are lost.
+  bool muted = false;
 
  private:
   std::unique_ptr<INetTransport> inner_;
