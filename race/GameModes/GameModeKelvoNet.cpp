@@ -8,6 +8,7 @@
 // its sender, whatever id the answer carries.
 #include <algorithm>
 
+#include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"

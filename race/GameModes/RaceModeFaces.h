@@ -110,6 +110,11 @@ class IRaceModeRacer {
   virtual void OnTakenDown(IRaceModeRacer* by) { (void)by; }
   // The racer crashes at its next update.
   virtual void SetPendingCrash(bool on) { (void)on; }
+  // Nitro and throttle limits a mode puts on a racer (the flag carrier's).
+  virtual void SetNitroAllowed(bool allowed) { (void)allowed; }
+  virtual void SetThrottleReduction(float fraction) { (void)fraction; }
+  // The reason of the respawn under way; 0 when none.
+  virtual int GetRespawnReasonInProgress() const { return 0; }
 };
 
 // The statistics manager (statistics by name).

@@ -28,8 +28,16 @@ class NetRaceFixture : public RaceModeFixture {
     std::vector<std::string> log;
   };
 
+  // The server description's network game mode.
+  struct NetModeSource : TestFullRaceSource {
+    int GetNetGameModeNumber() override { return netMode; }
+    int netMode = -1;
+  };
+
   void SetUp() override {
     RaceModeFixture::SetUp();
+    netSource = NetModeSource{};
+    SetModuleRaceSource(&netSource);
     names.names["NetPlayer"] = &TestRaceNetPlayer::s_RTTI;
     serverLog.clear();
     network = std::make_unique<CInProcessNetwork>();
@@ -102,7 +110,7 @@ class NetRaceFixture : public RaceModeFixture {
     for (INetPlayer* player : session::GetPlayerList()) {
       TestRaceNetPlayer* record = Record(player);
       if (!record || record->vehicle) continue;
-      auto* racer = dynamic_cast<TestRacer*>(level->CreateObject(&TestRacer::s_RTTI, true, nullptr));
+      auto* racer = dynamic_cast<TestRacer*>(level->CreateObject(racerClass, true, nullptr));
       racer->speed = speed;
       racer->name = player->GetNick();
       record->vehicle = racer;
@@ -153,6 +161,8 @@ class NetRaceFixture : public RaceModeFixture {
   }
 
   std::unique_ptr<CInProcessNetwork> network;
+  NetModeSource netSource;
+  CRTTI* racerClass = &TestRacer::s_RTTI;
   std::unique_ptr<INetTransport> serverLink;
   std::vector<std::string> serverLog;
   std::vector<std::unique_ptr<Client>> clients;

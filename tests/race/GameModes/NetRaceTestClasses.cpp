@@ -9,6 +9,7 @@ namespace kelvo_test {
 
 CRTTIGameScript<TestRaceNetPlayer> TestRaceNetPlayer::s_RTTI("TestRaceNetPlayer", 0x2FD01,
                                                              &TestRaceNetPlayer::RegisterFields, &GameObject::s_RTTI);
+CRTTIGameScript<TestFlagRacer> TestFlagRacer::s_RTTI("TestFlagRacer", 0x2FD03, &NoRTTIFields, &TestRacer::s_RTTI);
 CRTTIGameScript<NetRaceClientLevel> NetRaceClientLevel::s_RTTI("NetRaceClientLevel", 0x2FD02, &NoRTTIFields, nullptr,
                                                                ILevel::GetNativeClass());
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RaceModeTestClasses.h"
 #include "games/RoriRUR/Game/GameObject.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
 #include "platform/engine/level.h"
@@ -97,6 +98,19 @@ class TestRaceNetPlayer : public GameObject, public INetPlayer, public IRaceNetP
   int m_PassedGates = 0;
   int m_CurrentGate = 0;
   float m_FlagTime = 0.0f;
+};
+
+// A racer that keeps what the flag mode puts on it.
+class TestFlagRacer : public TestRacer {
+ public:
+  static CRTTIGameScript<TestFlagRacer> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void SetNitroAllowed(bool allowed) override { nitroAllowed = allowed; }
+  void SetThrottleReduction(float fraction) override { throttleReduction = fraction; }
+  int GetRespawnReasonInProgress() const override { return respawnReason; }
+  bool nitroAllowed = true;
+  float throttleReduction = 0.0f;
+  int respawnReason = 0;
 };
 
 // The level a client machine replicates the server's objects into.
