@@ -107,6 +107,16 @@ class IRaceModeRacer {
   virtual void OnStuntReaction() {}
   // The rider's animation starts over (a ghost whose playback starts).
   virtual void RestartRiderAnimation() {}
+  // A takedown between two racers, told to both.
+  virtual void OnTakedownDealt(IRaceModeRacer* victim) { (void)victim; }
+  virtual void OnTakenDown(IRaceModeRacer* by) { (void)by; }
+  // The racer crashes at its next update.
+  virtual void SetPendingCrash(bool on) { (void)on; }
+  // Nitro and throttle limits a mode puts on a racer (the flag carrier's).
+  virtual void SetNitroAllowed(bool allowed) { (void)allowed; }
+  virtual void SetThrottleReduction(float fraction) { (void)fraction; }
+  // The reason of the respawn under way; 0 when none.
+  virtual int GetRespawnReasonInProgress() const { return 0; }
 };
 
 // The statistics manager (statistics by name).
