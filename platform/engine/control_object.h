@@ -194,6 +194,12 @@ class IControlObject {
   void DeleteAttachedFXes();
   // Stops a sound AttachSound started (nothing for an unknown handle).
   void DetachSound(int handle);
+  // Starts a sound of the object again; false when the engine no longer
+  // knows the handle (a stopped sound is forgotten), true while it plays.
+  bool StartSound(int handle);
+  bool SoundIsPlaying(int handle) const;
+  // The file's length in seconds.
+  float GetSoundDuration(const char* name) const;
   // The surface material traces report for this object (-1: none given).
   int GetSurfaceMaterial() const { return surfaceMaterial_; }
   void SetSurfaceMaterial(int material) { surfaceMaterial_ = material; }

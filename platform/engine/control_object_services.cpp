@@ -92,3 +92,12 @@ void IControlObject::DeleteAttachedFXes() {
 void IControlObject::DetachSound(int handle) {
   if (handle != 0) engine::Sound().Stop(handle, 0.0f);
 }
+
+bool IControlObject::StartSound(int handle) { return handle != 0 && engine::Sound().IsPlaying(handle); }
+
+bool IControlObject::SoundIsPlaying(int handle) const { return handle != 0 && engine::Sound().IsPlaying(handle); }
+
+float IControlObject::GetSoundDuration(const char* name) const {
+  if (!name || !*name) return 0.0f;
+  return static_cast<float>(engine::Sound().GetSoundLength(name));
+}

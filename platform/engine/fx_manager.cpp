@@ -57,6 +57,7 @@ void CFXManager::SetPosition(int effect, const vec3& position, int word1, int wo
 void CFXManager::Clear() {
   effects_.clear();
   attached_.clear();
+  tracks_.clear();
 }
 
 void CFXManager::Reset() {
@@ -64,12 +65,22 @@ void CFXManager::Reset() {
   nextEffect_ = 1;
   attached_.clear();
   nextAttached_ = 1;
+  tracks_.clear();
+  nextTrack_ = 1;
 }
 
 int CFXManager::CreateAttached(int objectId, int emitterId, int particleId) {
+  return CreateAttachedOnElement(objectId, -1, emitterId, particleId);
+}
+
+int CFXManager::CreateAttachedOnElement(int objectId, int element, int emitterId, int particleId) {
   if (emitterId == 0 || particleId == 0) return 0;
   const int handle = nextAttached_++;
-  attached_[handle] = SAttached{objectId, emitterId, particleId, true};
+  SAttached& record = attached_[handle];
+  record.objectId = objectId;
+  record.emitterId = emitterId;
+  record.particleId = particleId;
+  record.element = element;
   return handle;
 }
 
@@ -92,5 +103,102 @@ const CFXManager::SAttached* CFXManager::FindAttached(int handle) const {
 int CFXManager::CountAttachedTo(int objectId) const {
   int count = 0;
   for (const auto& entry : attached_) count += entry.second.objectId == objectId ? 1 : 0;
+  return count;
+}
+
+namespace {
+
+template <typename Map>
+auto* FxManagerFind(Map& map, int key) {
+  auto it = map.find(key);
+  return it == map.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+void CFXManager::PlaceAttached(int handle, const vec3& position, const vec3& direction, const vec3& up) {
+  SAttached* record = FxManagerFind(attached_, handle);
+  if (!record) return;
+  record->position = position;
+  record->direction = direction;
+  record->up = up;
+  ++record->placements;
+}
+
+void CFXManager::SetAttachedSizes(int handle, float first, float second) {
+  if (SAttached* record = FxManagerFind(attached_, handle)) {
+    record->sizes[0] = first;
+    record->sizes[1] = second;
+  }
+}
+
+void CFXManager::SetAttachedEmissionRate(int handle, float rate) {
+  if (SAttached* record = FxManagerFind(attached_, handle)) record->emissionRate = rate;
+}
+
+void CFXManager::SetAttachedScale(int handle, const vec3& scale) {
+  if (SAttached* record = FxManagerFind(attached_, handle)) record->scale = scale;
+}
+
+void CFXManager::SetAttachedParameter(int handle, float value) {
+  if (SAttached* record = FxManagerFind(attached_, handle)) record->parameter = value;
+}
+
+void CFXManager::ResetAttached(int handle) {
+  if (SAttached* record = FxManagerFind(attached_, handle)) ++record->resets;
+}
+
+void CFXManager::ResetAttachedTo(int objectId) {
+  for (auto& entry : attached_) {
+    if (entry.second.objectId == objectId) ++entry.second.resets;
+  }
+}
+
+int CFXManager::CreateTrack(const char* texture, int segments, int fade) {
+  const int track = nextTrack_++;
+  STrack& record = tracks_[track];
+  record.texture = texture ? texture : "";
+  record.segments = segments;
+  record.fade = fade;
+  return track;
+}
+
+void CFXManager::SetTrackWidths(int track, float first, float second, float third) {
+  if (STrack* record = FxManagerFind(tracks_, track)) {
+    record->widths[0] = first;
+    record->widths[1] = second;
+    record->widths[2] = third;
+  }
+}
+
+void CFXManager::SetTrackColour(int track, float red, float green, float blue, float alpha) {
+  if (STrack* record = FxManagerFind(tracks_, track)) {
+    const float colour[4] = {red, green, blue, alpha};
+    for (int i = 0; i < 4; ++i) record->colour[i] = colour[i];
+  }
+}
+
+void CFXManager::AppendTrackPoint(int track, const vec3& position, int material) {
+  STrack* record = FxManagerFind(tracks_, track);
+  if (!record || record->ended) return;
+  STrackPoint point;
+  point.position = position;
+  point.material = material;
+  for (int i = 0; i < 4; ++i) point.colour[i] = record->colour[i];
+  record->points.push_back(point);
+}
+
+void CFXManager::EndTrack(int track) {
+  if (STrack* record = FxManagerFind(tracks_, track)) record->ended = true;
+}
+
+const CFXManager::STrack* CFXManager::FindTrack(int track) const {
+  auto it = tracks_.find(track);
+  return it == tracks_.end() ? nullptr : &it->second;
+}
+
+int CFXManager::CountOpenTracks() const {
+  int count = 0;
+  for (const auto& entry : tracks_) count += entry.second.ended ? 0 : 1;
   return count;
 }

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "foundation/MathTypes.h"
 
@@ -46,13 +47,62 @@ class CFXManager {
     int emitterId = 0;
     int particleId = 0;
     bool enabled = true;
+    int element = -1;  // the object's mesh element, -1 for the object as a whole
+    // Placement in the object's frame, as last asked.
+    vec3 position;
+    vec3 direction;
+    vec3 up;
+    int placements = 0;
+    float sizes[2] = {1.0f, 1.0f};
+    float emissionRate = 1.0f;
+    vec3 scale{1.0f, 1.0f, 1.0f};
+    float parameter = 0.0f;
+    int resets = 0;
   };
   int CreateAttached(int objectId, int emitterId, int particleId);
+  int CreateAttachedOnElement(int objectId, int element, int emitterId, int particleId);
   void EnableAttached(int handle, bool enable);
+  void PlaceAttached(int handle, const vec3& position, const vec3& direction, const vec3& up);
+  void SetAttachedSizes(int handle, float first, float second);
+  void SetAttachedEmissionRate(int handle, float rate);
+  void SetAttachedScale(int handle, const vec3& scale);
+  void SetAttachedParameter(int handle, float value);
+  // Starts the instance's emission over (the particles it has out vanish).
+  void ResetAttached(int handle);
+  // Every instance attached to the object starts over.
+  void ResetAttachedTo(int objectId);
   void ReleaseAttached(int handle);
   void ReleaseAttachedTo(int objectId);
   const SAttached* FindAttached(int handle) const;
   int CountAttachedTo(int objectId) const;
+
+  // Tyre tracks: textured strips laid on the ground point by point. A track
+  // that ended stays on the ground (it is kept for the tests) but takes no
+  // more points.
+  struct STrackPoint {
+    vec3 position;
+    float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    int material = -1;  // of the surface the point lies on, -1 for none
+  };
+  struct STrack {
+    std::string texture;
+    int segments = 0;
+    int fade = 0;
+    float widths[3] = {0.0f, 0.0f, 0.0f};
+    float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    std::vector<STrackPoint> points;
+    bool ended = false;
+  };
+  // A new track; its id is never 0 nor -1, and never reused until Reset.
+  int CreateTrack(const char* texture, int segments, int fade);
+  void SetTrackWidths(int track, float first, float second, float third);
+  // The colour the next appended points take.
+  void SetTrackColour(int track, float red, float green, float blue, float alpha);
+  void AppendTrackPoint(int track, const vec3& position, int material);
+  void EndTrack(int track);
+  const STrack* FindTrack(int track) const;
+  int GetTrackCount() const { return static_cast<int>(tracks_.size()); }
+  int CountOpenTracks() const;
 
  private:
   SEffect* Find(int effect);
@@ -61,6 +111,8 @@ class CFXManager {
   int nextEffect_ = 1;
   std::map<int, SAttached> attached_;
   int nextAttached_ = 1;
+  std::map<int, STrack> tracks_;
+  int nextTrack_ = 1;
 };
 
 namespace engine {

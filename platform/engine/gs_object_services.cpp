@@ -84,12 +84,12 @@ void IGSObject::CallMethodEveryMinMax(const CRTTIVoidMethod* method, float minPe
 float IGSObject::GetWaveDuration(int handle) const {
   const engine::sound::Start* start = engine::Sound().GetStart(handle);
   if (!start) return 0.0f;
-  return static_cast<float>(engine::Sound().GetSoundLength());
+  return static_cast<float>(engine::Sound().GetSoundLength(start->name));
 }
 
 float IGSObject::GetWaveDuration(const char* wave) const {
   if (!wave || !*wave) return 0.0f;
-  return static_cast<float>(engine::Sound().GetSoundLength());
+  return static_cast<float>(engine::Sound().GetSoundLength(wave));
 }
 
 int64_t IGSObject::GetPlayingWavePos(int handle) const {
@@ -98,7 +98,8 @@ int64_t IGSObject::GetPlayingWavePos(int handle) const {
 }
 
 int64_t IGSObject::GetPlayingWaveLen(int handle) const {
-  if (!engine::Sound().IsKnown(handle)) return 0;
-  return static_cast<int64_t>(engine::Sound().GetSoundLength() * 1000.0 + 0.5);
+  const engine::sound::Start* start = engine::Sound().GetStart(handle);
+  if (!start) return 0;
+  return static_cast<int64_t>(engine::Sound().GetSoundLength(start->name) * 1000.0 + 0.5);
 }
 

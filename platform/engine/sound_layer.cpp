@@ -1,6 +1,7 @@
 #include "platform/engine/sound_layer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <limits>
@@ -61,7 +62,7 @@ int CSoundLayer::Play(const Start& start) {
   playing.start = start;
   playing.startTime = now;
   playing.endTime = start.loop ? std::numeric_limits<double>::infinity()
-                               : now + soundSeconds_ - static_cast<double>(start.startOffset);
+                               : now + GetSoundLength(start.name) - static_cast<double>(start.startOffset);
   playing.volume = start.volume;
   playing.pitch = start.pitch;
   sounds_[handle] = std::move(playing);
@@ -176,5 +177,36 @@ void CSoundLayer::Reset() {
   voiceChatVolume_ = 1.0f;
   musicEnabled_ = true;
   soundSeconds_ = engine::sound::kDefaultSoundSeconds;
+  fileSeconds_.clear();
   log_.clear();
+}
+
+namespace {
+
+std::string SoundLayerFileKey(const std::string& name) {
+  std::string key = name;
+  for (char& c : key) c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return key;
+}
+
+}  // namespace
+
+void CSoundLayer::SetSoundLength(const std::string& name, double seconds) {
+  if (seconds <= 0.0) {
+    fileSeconds_.erase(SoundLayerFileKey(name));
+    return;
+  }
+  fileSeconds_[SoundLayerFileKey(name)] = seconds;
+}
+
+double CSoundLayer::GetSoundLength(const std::string& name) const {
+  auto it = fileSeconds_.find(SoundLayerFileKey(name));
+  return it == fileSeconds_.end() ? soundSeconds_ : it->second;
+}
+
+void CSoundLayer::ResetSoundEffect(int handle) { Log("SoundEffectReset %d", handle); }
+
+void CSoundLayer::SetSoundEffect(int handle, float first, float second, float third) {
+  Log("SoundEffect %d %g %g %g", handle, static_cast<double>(first), static_cast<double>(second),
+      static_cast<double>(third));
 }

@@ -91,9 +91,17 @@ class CSoundLayer {
   bool IsMusicEnabled() const { return musicEnabled_; }
   void SetMusicEnabled(bool enabled) { musicEnabled_ = enabled; }
 
-  // Length of every sound that does not loop.
+  // Length of every sound that does not loop and has no length of its own.
   void SetSoundLength(double seconds) { soundSeconds_ = seconds; }
   double GetSoundLength() const { return soundSeconds_; }
+  // A file's own length (names compare without regard to case or slash
+  // direction, as the file system finds them); 0 or less forgets it.
+  void SetSoundLength(const std::string& name, double seconds);
+  double GetSoundLength(const std::string& name) const;
+  // The sound's effect settings, as a mixer's effect unit would take them:
+  // a reset clears them, a set replaces them.
+  void ResetSoundEffect(int handle);
+  void SetSoundEffect(int handle, float first, float second, float third);
 
   const std::vector<std::string>& GetLog() const { return log_; }
   void ClearLog() { log_.clear(); }
@@ -120,6 +128,7 @@ class CSoundLayer {
   float voiceChatVolume_ = 1.0f;
   bool musicEnabled_ = true;
   double soundSeconds_ = engine::sound::kDefaultSoundSeconds;
+  std::map<std::string, double> fileSeconds_;
   std::vector<std::string> log_;
 };
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/MathHelpers.h"
+#include "foundation/Random.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/ode_physics_bind.h"
 #include "race/Vehicle/Engine.h"
@@ -259,4 +261,60 @@ qrv::string& Car::GetCarName(qrv::string& out) {
   if (ext != std::string::npos) name.erase(ext);
   out = qrv::string(name.c_str());
   return out;
+}
+
+vec3 Car::GetWheelGroundVelocity(int i) {
+  const int body = GetWheelBodyHandle(i);
+  if (!GetWheel(i) || body == 0) return vec3();
+  const vec3 v = OdePhysicsBind()->GetBodyLinearVelocity(body);
+  const vec3 up = GetUpVector();
+  return v - up * Dot(v, up);
+}
+
+int Car::GetGear() { return m_pGearbox ? m_pGearbox->GetGear() : Gearbox::kNeutral; }
+
+float Car::DisplayEngineSpeed() {
+  const float r = m_fEngineSpeedPeak;
+  if (!m_pEngine) return r;
+  const bool limitGear = m_pGearbox && (m_pGearbox->IsManual() || m_pGearbox->IsNeutral());
+  const float max = m_pEngine->GetMaxRPM();
+  const bool nearMax = std::fabs(r - max) < 10.0f;
+  if (!m_bTorqueLimiter) {
+    const IOdeManagerBind* manager = OdeManagerBind();
+    const float now = manager ? static_cast<float>(manager->GetPhysicsTime()) : 0.0f;
+    if (nearMax) {
+      if (!m_bAtLimit) m_fAtLimitSince = now;
+      m_bAtLimit = true;
+    } else {
+      m_bAtLimit = false;
+    }
+    if (!(m_bAtLimit && now - m_fAtLimitSince > 0.4f) && !limitGear) return r;
+  } else if (!limitGear) {
+    return r;
+  }
+  if (!nearMax) return r;
+  if (m_fLimiterBounceDir < 0.0f) {
+    m_fLimiterBounceValue -= 70.0f;
+    if (m_fLimiterBounceValue <= max - m_fLimiterBounceRange) {
+      m_fLimiterBounceValue = max - m_fLimiterBounceRange;
+      m_fLimiterBounceDir = 1.0f;
+    }
+  } else {
+    m_fLimiterBounceValue += 70.0f;
+    if (m_fLimiterBounceValue >= max) {
+      m_fLimiterBounceValue = max;
+      m_fLimiterBounceDir = -1.0f;
+      m_fLimiterBounceRange = RandomFloatInRange(400.0f, 800.0f);
+    }
+  }
+  return m_fLimiterBounceValue;
+}
+
+float Car::DisplayEngineSpeedScaled(float& load) {
+  (void)load;
+  const float a = DisplayEngineSpeed();
+  if (!m_pEngine) return a;
+  const float max = m_pEngine->GetMaxRPM();
+  const float f = LinearStep(1000.0f, max, a);
+  return ((m_pEngine->GetAuxRPM() / max - 1.0f) * f + 1.0f) * a;
 }

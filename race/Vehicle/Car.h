@@ -99,6 +99,16 @@ class Car : public ODEVehicle, public IDrivetrainCar {
   virtual Wheel* GetWheel(int i) { return i >= 0 && i < 4 ? m_apWheels[i] : nullptr; }
   int GetWheelBodyHandle(int index) override { return index >= 0 && index < 4 ? m_ahWheelBody[index] : 0; }
   int GetWheelJointHandle(int index) override { return index >= 0 && index < 4 ? m_ahWheelJoint[index] : 0; }
+  // Hooks the effects and sounds layers build on.
+  virtual IGSObject* GetCamera() { return m_pCamera; }
+  virtual vec3 GetWheelGroundVelocity(int i);
+  virtual void UpdateWheelSpeeds() {}
+  virtual int GetGear();
+  virtual void RequestEffectsReset() {}
+  virtual bool IsInPlay() { return true; }
+  // The engine speed to show and to sound, with the rev-limiter bounce.
+  virtual float DisplayEngineSpeed();
+  virtual float DisplayEngineSpeedScaled(float& load);
 
   bool m_bArcadeHandling = false;
   bool m_bHandlingFlag = true;
