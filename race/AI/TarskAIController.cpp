@@ -120,6 +120,7 @@ void TarskAIController::UpdateControls() {
   if (m_PathManager) TarskVehicleController::UpdateControls();
   if (!m_PathManager) return;
   ComputeAimPoint(m_AimPoint);
+  AvoidPlayer();
   if (IsContactRecent()) SteerAwayFromContact();
   UpdateSteering();
   UpdateNitro();
@@ -474,6 +475,56 @@ void TarskAIController::AvoidContactRacer(const vec3& direction, IGSObject* othe
   const float w = m_TargetPoint ? std::max(0.0f, m_TargetPoint->m_PathWidth * 0.5f - m_VehicleWidth) : 0.0f;
   m_LaneTarget = std::clamp(a, -w, w);
   m_LaneOffset = m_LaneTarget;
+}
+
+void TarskAIController::AvoidPlayer() {
+  m_AvoidOffset = 0.0f;
+  TarskAIManager* manager = tarsk_ai::AIManager();
+  IRaceModeRacer* player = manager ? manager->GetPlayerVehicle() : nullptr;
+  IControlObject* own = GetVehicleBody();
+  IControlObject* theirs = player ? player->GetRacerBody() : nullptr;
+  auto* playerDriven = dynamic_cast<ITarskDrivenVehicle*>(player);
+  if (!own || !theirs || !playerDriven || !m_Driven) return;
+  const vec3 p = theirs->GetWorldPosition();
+  const vec3 q = own->GetWorldPosition();
+  vec3 v = p - q;
+  const float distance = v.Length();
+  if (distance > 4000.0f) return;
+  v.Normalize();
+  const vec3 ownVelocity = m_Driven->GetLinearVelocity();
+  const vec3 closing = playerDriven->GetLinearVelocity() - ownVelocity;
+  const float k = Dot(closing, v);
+  // Only a player coming up from behind, not yet alongside, and closing in.
+  if (Dot(ownVelocity, v) < 0.0f) return;
+  if (Dot(own->GetForwardVector(), p + theirs->GetForwardVector() * 200.0f - q) < 0.0f) return;
+  if (k > 100.0f) return;
+  const float t = distance / k;
+  if (!(t < 2.0f)) return;
+  const vec3 predicted = q + closing * t;
+  const float miss = DistancePointToLine(predicted, p, q);
+  if (!(miss < 300.0f)) return;
+  const float h = Dot(theirs->GetLeftVector(), v);
+  if (h * m_LaneTarget < 0.0f) {
+    m_LaneSide = -m_LaneSide;
+    m_LaneTarget = -m_LaneTarget;
+  } else {
+    const float side = static_cast<float>(Sign(h));
+    m_AvoidOffset = side * (400.0f - side * miss);
+  }
+}
+
+void TarskAIController::OnBoostFeat(int type, float reward) {
+  if (type != 8 && type != 10 && type != 11) return;
+  TarskAIManager* manager = tarsk_ai::AIManager();
+  IRaceModeRacer* player = manager ? manager->GetPlayerVehicle() : nullptr;
+  if (player && manager->GetPlayerDistance(player, m_Vehicle) < 4000.0f) ForceNitro(reward);
+}
+
+void TarskAIController::ForceNitro(float fraction) {
+  if (!m_Driven || !m_Vehicle || m_Driven->IsAirborne() || IsNoPhysics()) return;
+  m_Vehicle->SetNitroFraction(fraction);
+  m_Driven->SetNitroInput(true);
+  m_NitroRequested = true;
 }
 
 float TarskAIController::GetDistanceSinceStart() const {

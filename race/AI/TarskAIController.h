@@ -46,6 +46,8 @@ class TarskAIController : public TarskVehicleController {
   void OnTargetPointReached() override;
   // The finish drive is the AI's own speed control.
   void DriveToFinishTarget() override {}
+  // A feat near the player may be rewarded with nitro.
+  void OnBoostFeat(int type, float reward) override;
 
   // Flips the preferred side now and then (every 4 s).
   void CheckTrackSide();
@@ -53,6 +55,10 @@ class TarskAIController : public TarskVehicleController {
   float GetBranchPreference(const TarskPathPoint* point) const;
   // A bump into another racer: a human racer pushes this one aside.
   void AvoidContactRacer(const vec3& direction, IGSObject* other, float contactSpeed);
+  // Moves aside when the player is about to run into this racer.
+  void AvoidPlayer();
+  // Fills the nitro to `fraction` and burns it.
+  void ForceNitro(float fraction);
   float GetDistanceSinceStart() const;
   float GetAverageSpeedSinceStart() const;
 

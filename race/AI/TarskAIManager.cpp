@@ -142,7 +142,7 @@ void TarskAIManager::CollectRacers() {
   GameModeKelvo* mode = CurrentRaceMode();
   if (!mode) return;
   for (IRaceModeRacer* racer : mode->GetRacers()) {
-    if (dynamic_cast<ITarskAIRacer*>(racer)) m_Racers[racer] = 0;
+    if (racer->IsAIRacer() && dynamic_cast<ITarskAIRacer*>(racer)) m_Racers[racer] = 0;
   }
 }
 
