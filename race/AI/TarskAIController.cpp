@@ -8,7 +8,10 @@
 #include "foundation/Random.h"
 #include "games/RoriRUR/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/DebugRenderer.h"
+#include "games/RoriRUR/Game/ControlObject.h"
+#include "platform/engine/collision_world.h"
 #include "platform/engine/control_object.h"
+#include "platform/engine/level.h"
 #include "race/AI/TarskAIManager.h"
 #include "race/AI/TarskAIVehicle.h"
 #include "race/AI/TarskPathManager.h"
@@ -75,7 +78,7 @@ void TarskAIController::Reset() {
   m_Route.clear();
   m_NoPhysicsSpeed = 0.0f;
   if (m_AI) m_AI->SetForwardLean(true);
-  m_Mode = 0;
+  if (m_Mode == 1) LeaveNoPhysics(false);
   TarskVehicleController::Reset();
   ChooseLaneTarget();
   m_LaneSide = RandomFloatInRange(0.0f, 1.0f) < 0.5f ? -1 : 1;
@@ -131,7 +134,111 @@ void TarskAIController::UpdateControls() {
 void TarskAIController::OnPostUpdate() {
   TarskVehicleController::OnPostUpdate();
   if (m_AI && m_AI->IsVanished()) return;
+  if (m_Mode == 0) {
+    if (ShouldUseNoPhysics()) EnterNoPhysics();
+  } else {
+    UpdateNoPhysics();
+    TarskVehicleController::UpdateProgress();
+    if (!ShouldUseNoPhysics()) LeaveNoPhysics(true);
+  }
   SmoothLaneOffset();
+}
+
+void TarskAIController::EnterNoPhysics() {
+  IControlObject* body = GetVehicleBody();
+  if (!m_AI || !m_Driven || !body || m_Mode != 0) return;
+  m_ParkedPosition = body->GetWorldPosition();
+  body->SetWorldPosition(m_ParkedPosition + vec3(0.0f, 10000.0f, 0.0f));
+  m_Mode = 1;
+  m_SavedPhysicsType = body->GetWorkingPhysicsType();
+  m_Driven->SetPhysicsEnabled(false);
+  if (auto* object = dynamic_cast<ControlObject*>(body)) object->ChangePhysicsType(0);
+  m_Driven->SetShown(false);
+  m_ModeTime = static_cast<float>(GetTime());
+}
+
+void TarskAIController::LeaveNoPhysics(bool place) {
+  if (!m_AI || !m_Driven || m_Mode != 1) return;
+  if (place) PlaceOnPath(m_ParkedPosition, m_NoPhysicsSpeed);
+  m_Driven->SetPhysicsEnabled(true);
+  m_ModeTime = static_cast<float>(GetTime());
+  m_Mode = 0;
+  m_Driven->SetShown(true);
+}
+
+void TarskAIController::UpdateNoPhysics() {
+  if (!m_AI || m_AI->IsVanished() || !m_TargetPoint || !m_PassedPoint) return;
+  UpdateSpeed();
+  m_NoPhysicsSpeed = m_DesiredSpeed * 27.777779f;
+  const vec3 passed = m_PassedPoint->GetWorldPosition();
+  const vec3 segment = m_TargetPoint->GetWorldPosition() - passed;
+  const float length = segment.Length();
+  const vec3 direction = tarsk_ai::Unit(segment);
+  vec3 next = m_PathPosition + direction * (GetTimeDelta() * m_NoPhysicsSpeed);
+  if (length < (next - passed).Length() || length == 0.0f) {
+    // Past the target: the overshoot carries into the next segment.
+    const float overshoot = (next - passed).Length() - length;
+    OnTargetPointReached();
+    const vec3 from = m_PassedPoint->GetWorldPosition();
+    next = from;
+    if (m_TargetPoint) next += tarsk_ai::Unit(m_TargetPoint->GetWorldPosition() - from) * overshoot;
+  }
+  m_PathPosition = next;
+  if (m_TargetPoint) {
+    const vec3 across = Cross(direction, m_TargetPoint->m_Side);
+    if (Dot(across, across) > 0.1f && length > 0.0f) m_ParkedPosition = next;
+  }
+}
+
+namespace tarsk_ai {
+
+// The ground under `position` within 6 m up or down, when the trace hits.
+bool GroundAt(IGSObject* tracer, IControlObject* ignored, const vec3& position, vec3& ground) {
+  ILevel* level = tracer->GetLevel();
+  if (!level) return false;
+  SCollision hit;
+  vec3 end = position - vec3(0.0f, 600.0f, 0.0f);
+  const uint32_t flags = 41u | kTraceControlObjects | kTraceStatic;
+  if (!level->Raytrace(255, &hit, position + vec3(0.0f, 600.0f, 0.0f), end, flags, ignored, 0, 768)) return false;
+  ground = end;
+  return true;
+}
+
+}  // namespace tarsk_ai
+
+void TarskAIController::PlaceOnPath(vec3 position, float speed) {
+  IControlObject* body = GetVehicleBody();
+  if (!body || !m_Driven) return;
+  if (!m_TargetPoint || !m_PassedPoint) {
+    body->FromUpForwardPos(vec3(0.0f, 1.0f, 0.0f), vec3(0.0f, 0.0f, 1.0f), position);
+    m_Driven->RestorePhysics(m_SavedPhysicsType, body->GetForwardVector() * speed);
+    return;
+  }
+  const vec3 along = tarsk_ai::Unit(m_TargetPoint->GetWorldPosition() - m_PassedPoint->GetWorldPosition());
+  vec3 forward = along;
+  vec3 up = m_TargetPoint->GetUpVector();
+  if (m_TargetPoint->m_CanRespawn && m_PassedPoint->m_CanRespawn) {
+    vec3 ground;
+    if (tarsk_ai::GroundAt(this, body, position, ground) && ground.y > position.y) position.y = ground.y;
+    vec3 ahead, behind;
+    if (tarsk_ai::GroundAt(this, body, position + along * 100.0f, ahead) &&
+        tarsk_ai::GroundAt(this, body, position - along * 100.0f, behind)) {
+      forward = tarsk_ai::Unit(ahead - behind);
+      vec3 across = Cross(forward, vec3(0.0f, 1.0f, 0.0f));
+      across.y = 0.0f;
+      across = tarsk_ai::Unit(across);
+      vec3 left, right;
+      if (tarsk_ai::GroundAt(this, body, position + across * 100.0f, left) &&
+          tarsk_ai::GroundAt(this, body, position - across * 100.0f, right)) {
+        up = tarsk_ai::Unit(Cross(tarsk_ai::Unit(left - right), forward));
+      }
+    }
+  } else {
+    // Off the respawnable stretch the racer comes back at race pace.
+    speed = 4166.667f;
+  }
+  body->FromUpForwardPos(up, forward, position + vec3(0.0f, 50.0f, 0.0f));
+  m_Driven->RestorePhysics(m_SavedPhysicsType, body->GetForwardVector() * speed);
 }
 
 TarskPathPoint* TarskAIController::NextOnRoute(size_t index, TarskPathPoint* after) {

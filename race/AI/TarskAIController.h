@@ -59,6 +59,14 @@ class TarskAIController : public TarskVehicleController {
   void AvoidPlayer();
   // Fills the nitro to `fraction` and burns it.
   void ForceNitro(float fraction);
+  // Far from the player a racer leaves the physics, hidden above the track,
+  // and moves along the line; near again it is put back on the ground.
+  void EnterNoPhysics();
+  void LeaveNoPhysics(bool place);
+  virtual void UpdateNoPhysics();
+  // Puts the racer on the ground at `position`, along the line, moving at
+  // `speed` (cm/s).
+  void PlaceOnPath(vec3 position, float speed);
   float GetDistanceSinceStart() const;
   float GetAverageSpeedSinceStart() const;
 

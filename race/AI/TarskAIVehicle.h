@@ -32,6 +32,13 @@ class ITarskDrivenVehicle {
   virtual vec3 GetLinearVelocity() const = 0;
   // Where the racer would be put back on the track.
   virtual vec3 GetRespawnPosition() const = 0;
+  // Parking outside the physics: the rigid bodies stop or run again.
+  virtual void SetPhysicsEnabled(bool enabled) = 0;
+  // Whether the quad and its rider are drawn; changing it refreshes them.
+  virtual bool IsShown() const = 0;
+  virtual void SetShown(bool shown) = 0;
+  // Restores the quad's physics of that type and sets the chassis moving.
+  virtual void RestorePhysics(int physicsType, const vec3& chassisVelocity) = 0;
 };
 
 class ITarskAIRacer {

@@ -163,6 +163,39 @@ TEST_F(AIControllerTest, ParksFarFromThePlayerAndNeverTheRival) {
   EXPECT_FALSE(rivalController->ShouldUseNoPhysics());
 }
 
+TEST_F(AIControllerTest, AParkedRacerMovesAlongTheLineAndComesBackOnTheGround) {
+  TarskAIController* controller = Boot(1);
+  ASSERT_NE(controller, nullptr);
+  TarskPathPoint* start = controller->m_PassedPoint;
+  TarskPathPoint* first = controller->GetTargetPoint();
+  ASSERT_TRUE(start && first);
+  Place(ai, start->GetWorldPosition());
+  controller->UpdatePathPosition();
+  controller->EnterNoPhysics();
+  EXPECT_TRUE(controller->IsNoPhysics());
+  EXPECT_FALSE(ai->physicsEnabled);
+  EXPECT_FALSE(ai->shown);
+  EXPECT_NEAR(ai->GetWorldPosition().y, 10000.0f, 1.0f) << "hidden high above the track";
+  // One second at 72 km/h: 20 m along the line, past the first point.
+  controller->m_ForcedSpeed = 72.0f;
+  const float step = controller->GetTimeDelta();
+  ASSERT_GT(step, 0.0f);
+  const int steps = static_cast<int>(std::lround(1.0f / step));
+  for (int i = 0; i < steps; ++i) controller->UpdateNoPhysics();
+  EXPECT_EQ(controller->m_PassedPoint, first);
+  const float beyond = (first->GetWorldPosition() - start->GetWorldPosition()).Length();
+  EXPECT_NEAR((controller->m_PathPosition - first->GetWorldPosition()).Length(), 2000.0f - beyond, 1.0f);
+  EXPECT_EQ(controller->m_ParkedPosition, controller->m_PathPosition);
+  controller->LeaveNoPhysics(true);
+  EXPECT_FALSE(controller->IsNoPhysics());
+  EXPECT_TRUE(ai->physicsEnabled);
+  EXPECT_TRUE(ai->shown);
+  const vec3 placed = ai->GetWorldPosition() - controller->m_ParkedPosition;
+  EXPECT_NEAR(placed.Length(), 50.0f, 1.0f) << "put down just above the ground where it was";
+  EXPECT_NEAR(ai->GetUpVector().y, 1.0f, 1e-4f);
+  EXPECT_NEAR(ai->restoredVelocity.z, 2000.0f, 1.0f) << "moving on along the line at its pace";
+}
+
 TEST_F(AIControllerTest, ReachingAPointTakesTheNextFromItsRouteAndCountsLaps) {
   TarskAIController* controller = Boot(1);
   ASSERT_NE(controller, nullptr);

@@ -112,7 +112,9 @@ void TestLineRacer::OnPostUpdate() {
   ControlObject::OnPostUpdate();
   GameModeKelvo* mode = CurrentRaceMode();
   if (!GetController() || !mode) return;
-  if (mode->IsRacing() && !controlsFrozen) Drive(GetTimeDelta());
+  // A parked quad is left alone; its controller moves it along the line.
+  if (controller->IsNoPhysics()) return;
+  if (mode->IsRacing() && !controlsFrozen && physicsEnabled) Drive(GetTimeDelta());
   // The race car measures and drives its racer after the physics step.
   controller->UpdateControls();
   vec3 off = GetWorldPosition() - controller->m_PathPosition;

@@ -73,6 +73,14 @@ class TestLineRacer : public ControlObject, public IRaceModeRacer, public ITarsk
   void SetEngineMaxRPM(float limit) override { maxRPM = limit; }
   vec3 GetLinearVelocity() const override { return GetForwardVector() * speed; }
   vec3 GetRespawnPosition() const override { return GetWorldPosition(); }
+  void SetPhysicsEnabled(bool enabled) override { physicsEnabled = enabled; }
+  bool IsShown() const override { return shown; }
+  void SetShown(bool value) override { shown = value; }
+  void RestorePhysics(int type, const vec3& velocity) override {
+    restoredType = type;
+    restoredVelocity = velocity;
+    speed = velocity.Length();
+  }
 
   // ITarskAIRacer
   float GetDifficulty() const override { return difficulty; }
@@ -93,6 +101,9 @@ class TestLineRacer : public ControlObject, public IRaceModeRacer, public ITarsk
   float cruise = 0.0f;
   float throttle = 0.0f, brake = 0.0f, steer = 0.0f, pressure = 0.0f, nitro = 0.0f, maxRPM = 0.0f;
   bool handbrake = false, nitroInput = false, airborne = false, forwardLean = false;
+  bool physicsEnabled = true, shown = true;
+  int restoredType = -1;
+  vec3 restoredVelocity{0.0f, 0.0f, 0.0f};
   float difficulty = 1.0f;
   std::string presetName;
   float finishTime = 0.0f;
