@@ -88,6 +88,10 @@ class IControlObject {
   vec3 PointWorldToLocal(const vec3& point) const;
   // A direction (no translation) from the object's frame into the world.
   vec3 VectorLocalToWorld(const vec3& vector) const { return PointLocalToWorld(vector) - GetWorldPosition(); }
+  // A direction from the world into the object's frame.
+  vec3 VectorWorldToLocal(const vec3& vector) const {
+    return PointWorldToLocal(GetWorldPosition() + vector) - PointWorldToLocal(GetWorldPosition());
+  }
   // The engine's state of the placed part in a save (gs_object_save.cpp):
   // scale, physics type and script, surface and the rigid-body binding. The
   // load changes nothing when the chunk failed.

@@ -160,6 +160,8 @@ class IRaceAIManager {
   virtual void SetAIEnabled(bool on) { (void)on; }
   // The local player's place as the AI last saw it; -1 when unknown.
   virtual int GetPlayerPlace() const { return -1; }
+  // The level clock when the AI's race started; 0 before the first start.
+  virtual float GetStartTime() const { return 0.0f; }
 };
 
 // Reports of the boost-feat manager.
@@ -283,6 +285,8 @@ class IRaceParkingSpot {
   virtual ~IRaceParkingSpot() = default;
   virtual bool IsTaken() const = 0;
   virtual void SetSpotIndex(int index) = 0;
+  // The racer that reserved the spot; null frees it.
+  virtual void SetSpotOwner(IGSObject* owner) = 0;
 };
 
 // The HUD's tutorial card.

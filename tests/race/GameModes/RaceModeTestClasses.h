@@ -287,6 +287,11 @@ class TestParkingSpot : public ControlObject, public IRaceParkingSpot {
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   bool IsTaken() const override { return taken; }
   void SetSpotIndex(int value) override { index = value; }
+  void SetSpotOwner(IGSObject* value) override {
+    owner = value;
+    taken = value != nullptr;
+  }
+  IGSObject* owner = nullptr;
   bool taken = false;
   int index = -1;
 };
