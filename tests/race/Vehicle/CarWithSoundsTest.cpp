@@ -23,53 +23,12 @@
 #include "race/Vehicle/EngineSoundsQX.h"
 #include "race/Vehicle/Gearbox.h"
 #include "race/Vehicle/Wheel.h"
-#include "tests/race/Game/KelvoGameFixture.h"
-
-extern "C" IScriptManager* InitializeGameScriptDLL();
-extern "C" void ShutdownGameScriptDLL();
+#include "tests/race/Vehicle/SoundCarFixture.h"
 
 namespace car_sounds_test {
 namespace {
 
-constexpr const char* kSoundYard = ZX_TEST_DATA_DIR "/levels/sound_car_yard.lvl";
-
-class CarWithSoundsTest : public kelvo_test::KelvoGameFixture {
- protected:
-  void SetUp() override {
-    KelvoGameFixture::SetUp();
-    CarWithFX::ResetSharedFXDefsForTests();
-    EngineSoundsQX::ResetFakeRPMParamsForTests();
-    ASSERT_TRUE(fs::add_source(ZX_TEST_DATA_DIR "/../../data/Zephyrix", 2));
-    ASSERT_TRUE(InitializeGameScriptFn(&InitializeGameScriptDLL, &ShutdownGameScriptDLL));
-    booted = CreateGame("KelvoGame", nullptr, 1, "");
-    ASSERT_NE(booted, nullptr);
-    ASSERT_EQ(booted->Initialize("--wd -frames 2", 1, nullptr, 0, 0), 0);
-    SgController::GetInstance().SetSaveManager(&engine::SaveManager());
-    engine::FrameLoop().SetStep(1.0 / 60.0);
-    LoadYard();
-  }
-  void TearDown() override {
-    if (yard) engine::UnloadLevel(yard);
-    SgController::GetInstance().SetSaveManager(nullptr);
-    UninitializeGameScript();
-    CarWithFX::ResetSharedFXDefsForTests();
-    EngineSoundsQX::ResetFakeRPMParamsForTests();
-    KelvoGameFixture::TearDown();
-  }
-  void LoadYard() {
-    if (yard) engine::UnloadLevel(yard);
-    yard = engine::LoadLevel("Level", kSoundYard);
-    ASSERT_NE(yard, nullptr);
-    car = dynamic_cast<CarWithSounds*>(yard->GetObjectByName("Quad"));
-    ASSERT_NE(car, nullptr);
-    car->CreatePhysics();
-  }
-  void RunSeconds(double seconds) { engine::FrameLoop().RunSeconds(seconds, booted); }
-
-  IGame* booted = nullptr;
-  ILevel* yard = nullptr;
-  CarWithSounds* car = nullptr;
-};
+using CarWithSoundsTest = SoundCarFixture;
 
 TEST_F(CarWithSoundsTest, TheClassesAreRegisteredUnderTheirNamesIdsAndBases) {
   struct ClassCase {

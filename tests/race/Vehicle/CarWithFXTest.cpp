@@ -1,0 +1,216 @@
+// The car's effects as the game runs them: tyre tracks laid through the
+// engine's effect manager, the shared effect definitions, sparks that time
+// out on the engine clock, the exhaust and the developer's forced surface.
+
+#include "race/Vehicle/CarWithFX.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/engine/fx_manager.h"
+#include "platform/engine/host_call_log.h"
+#include "platform/engine/tools.h"
+#include "platform/filesystem/crash_log.h"
+#include "race/Vehicle/Engine.h"
+#include "race/Vehicle/Wheel.h"
+#include "tests/race/Vehicle/SoundCarFixture.h"
+
+namespace car_sounds_test {
+namespace {
+
+class CarWithFXTest : public SoundCarFixture {
+ protected:
+  void SetUp() override {
+    SoundCarFixture::SetUp();
+    RunSeconds(0.5);  // settled on its wheels
+  }
+  Wheel* W(int i) const { return car->GetWheel(i); }
+  // The wheel as the physics step leaves it: on the ground, slipping.
+  void Slip(int i, int surface, float longSlip, float latSlip) {
+    W(i)->m_iSurface = surface;
+    W(i)->m_fLongSlipSpeed = longSlip;
+    W(i)->m_fLatSlipSpeed = latSlip;
+  }
+  void StopAllSlip() {
+    for (int i = 0; i < 4; ++i) Slip(i, 1, 0.0f, 0.0f);
+  }
+  const CFXManager::STrack* Track(int wheel) const { return engine::FXManager().FindTrack(car->m_hTrack[wheel]); }
+  static float LastAlpha(const CFXManager::STrack* track) { return track->points.back().colour[3]; }
+};
+
+TEST_F(CarWithFXTest, SlippingWheelsLayTracksWhoseIntensityFollowsTheSlipPastTheSurfaceThreshold) {
+  car->m_bTracksOff = false;
+  StopAllSlip();
+  struct TrackCase {
+    int surface;
+    float longSlip;
+    float latSlip;
+    bool tracks;
+    float intensity;  // of the second point; the first is always drawn at 1
+    const char* texture;
+  };
+  const TrackCase cases[] = {
+      {8, 280.0f, 0.0f, true, (280.0f - 140.0f) / 420.0f, "t_trace_Sand.dds"},
+      {8, -700.0f, 0.0f, true, 1.0f, "t_trace_Sand.dds"},
+      {1, 0.0f, 600.0f, true, (600.0f - 540.0f) / 1620.0f, "t_trace_Asphalt.dds"},
+      {12, 150.0f, 0.0f, true, 50.0f / 300.0f, "t_trace_Gravel.dds"},
+      {1, 180.0f, 0.0f, false, 0.0f, ""},
+      {6, 5000.0f, 5000.0f, false, 0.0f, ""},
+      {20, 9000.0f, 0.0f, false, 0.0f, ""},
+  };
+  for (const TrackCase& c : cases) {
+    SCOPED_TRACE(c.surface);
+    car->EndTyreTracks();
+    Slip(2, c.surface, c.longSlip, c.latSlip);
+    car->UpdateTyreTracks();
+    car->UpdateTyreTracks();
+    if (!c.tracks) {
+      EXPECT_EQ(car->m_hTrack[2], -1);
+      continue;
+    }
+    const CFXManager::STrack* track = Track(2);
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->texture, c.texture);
+    EXPECT_EQ(track->segments, 8);
+    EXPECT_EQ(track->fade, 4);
+    EXPECT_FLOAT_EQ(track->widths[0], W(2)->GetWidth() * 0.7f);
+    ASSERT_EQ(track->points.size(), 2u);
+    EXPECT_FLOAT_EQ(track->points[0].colour[3], 1.0f);
+    EXPECT_NEAR(LastAlpha(track), c.intensity, 1e-5f);
+    // The point lies on the ground beside the wheel, 5 above it.
+    EXPECT_NEAR(track->points[1].position.y, 5.0f, 0.5f);
+    EXPECT_EQ(car->m_hTrack[0], -1) << "a wheel that does not slip lays nothing";
+  }
+}
+
+TEST_F(CarWithFXTest, ANewSurfaceEndsTheTrackAndAnAirborneCarLaysNone) {
+  car->m_bTracksOff = false;
+  StopAllSlip();
+  Slip(0, 1, 400.0f, 0.0f);
+  car->UpdateTyreTracks();
+  const int asphalt = car->m_hTrack[0];
+  ASSERT_NE(asphalt, -1);
+  Slip(0, 3, 400.0f, 0.0f);
+  car->UpdateTyreTracks();
+  EXPECT_TRUE(engine::FXManager().FindTrack(asphalt)->ended);
+  ASSERT_NE(car->m_hTrack[0], asphalt);
+  EXPECT_EQ(Track(0)->texture, "t_trace_Snow.dds");
+  EXPECT_FLOAT_EQ(LastAlpha(Track(0)), 1.0f) << "a new track starts at full intensity";
+
+  const int snow = car->m_hTrack[0];
+  car->m_bAirborne = true;
+  car->UpdateTyreTracks();
+  EXPECT_TRUE(engine::FXManager().FindTrack(snow)->ended);
+  EXPECT_EQ(car->m_hTrack[0], -1);
+  EXPECT_EQ(engine::FXManager().CountOpenTracks(), 0);
+
+  car->m_bTracksOff = true;
+  car->m_bAirborne = false;
+  const int before = engine::FXManager().GetTrackCount();
+  car->UpdateTyreTracks();
+  EXPECT_EQ(engine::FXManager().GetTrackCount(), before) << "tracks stay off until a derived car asks for them";
+}
+
+TEST_F(CarWithFXTest, MissingTrackTexturesAreLoggedOnceForEachTableEntryAtTheFirstTrackUpdate) {
+  fs::crashlog::Capture capture;
+  car->m_bTracksOff = false;
+  StopAllSlip();
+  car->UpdateTyreTracks();
+  car->UpdateTyreTracks();
+  int snow = 0;
+  int all = 0;
+  for (const std::string& line : capture.lines()) {
+    if (line.find("Nie potrafie znalezc domyslnej tekstury sladow ") != 0) continue;
+    ++all;
+    snow += line.find("t_trace_Snow.dds") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(all, 13);
+  EXPECT_EQ(snow, 6);
+}
+
+TEST_F(CarWithFXTest, DeepSnowTracksFollowTheWheelsOnSnow) {
+  car->m_bSnowTracksOff = false;
+  for (int i = 0; i < 4; ++i) W(i)->m_iSurface = i < 2 ? CarWithFX::kSnowSurface : 1;
+  car->UpdateSnowTracks();
+  ASSERT_NE(car->m_hSnowTrack[0], -1);
+  EXPECT_EQ(engine::FXManager().FindTrack(car->m_hSnowTrack[0])->texture, CarWithFX::kSnowTrackTexture);
+  EXPECT_EQ(car->m_hSnowTrack[2], -1);
+  car->EndTyreTracks();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(car->m_hSnowTrack[i], -1);
+}
+
+TEST_F(CarWithFXTest, TheSharedDefinitionsLiveFromTheFirstCarToTheLast) {
+  const int exhaust = CarWithFX::GetEmitterFXDef("ExhaustSmoke");
+  ASSERT_NE(exhaust, 0);
+  auto* second = dynamic_cast<CarWithFX*>(car->CreateObject(&CarWithFX::s_RTTI, true, "Second"));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(CarWithFX::GetSharedFXDefUsers(), 2);
+  auto released = [] {
+    int count = 0;
+    for (const auto& call : engine::Tools().GetEffectLog()) count += call.load ? 0 : 1;
+    return count;
+  };
+  const int releasedBefore = released();
+  engine::ObjectManager().DeleteObject(second);
+  EXPECT_EQ(CarWithFX::GetSharedFXDefUsers(), 1);
+  EXPECT_EQ(released(), releasedBefore) << "one car still uses them";
+  engine::ObjectManager().DeleteObject(car);
+  car = nullptr;
+  EXPECT_EQ(CarWithFX::GetSharedFXDefUsers(), 0);
+  EXPECT_EQ(released(), releasedBefore + 8) << "exhaust, blow-fire, fire and blow-smoke pairs";
+}
+
+TEST_F(CarWithFXTest, SparksStayOnWhileShownAndGoOffTheHoldTimeAfterTheLast) {
+  CarWithFX::SetSparkFXDefs(CarWithFX::GetEmitterFXDef("Spark"), CarWithFX::GetParticleFXDef("Spark"));
+  car->ShowSparks(car->GetWorldPosition(), vec3(0.0f, 0.0f, 1.0f));
+  ASSERT_NE(car->m_hSparks, 0);
+  const CFXManager::SAttached* sparks = engine::FXManager().FindAttached(car->m_hSparks);
+  ASSERT_NE(sparks, nullptr);
+  for (int i = 0; i < 5; ++i) {
+    RunSeconds(0.1);
+    EXPECT_TRUE(sparks->enabled) << i;
+    car->ShowSparks(car->GetWorldPosition(), vec3(0.0f, 0.0f, 1.0f));
+  }
+  RunSeconds(0.15);
+  EXPECT_TRUE(sparks->enabled);
+  RunSeconds(0.1);
+  EXPECT_FALSE(sparks->enabled) << "0.2 s after the last shower";
+}
+
+TEST_F(CarWithFXTest, TheFireSetComesAndGoesWithTheCar) {
+  car->StartFire();
+  EXPECT_TRUE(car->m_bFireOn);
+  for (int effect : {car->m_hBlowFire, car->m_hFire, car->m_hBlowSmoke}) {
+    ASSERT_NE(engine::FXManager().FindAttached(effect), nullptr);
+    EXPECT_EQ(engine::FXManager().FindAttached(effect)->objectId, car->GetID());
+  }
+  const int fire = car->m_hFire;
+  car->StopFire();
+  EXPECT_FALSE(car->m_bFireOn);
+  EXPECT_EQ(engine::FXManager().FindAttached(fire), nullptr);
+}
+
+TEST_F(CarWithFXTest, TheForcedSurfaceCyclesThroughTheThirteenAndNone) {
+  EXPECT_EQ(car->m_nForcedSurface, -1);
+  car->CycleForcedSurface(true);
+  EXPECT_EQ(car->m_nForcedSurface, 12);
+  car->CycleForcedSurface(false);
+  EXPECT_EQ(car->m_nForcedSurface, -1);
+  car->CycleForcedSurface(false);
+  EXPECT_EQ(car->m_nForcedSurface, 0);
+}
+
+TEST_F(CarWithFXTest, HidingTheCarHidesItsEffects) {
+  auto* iappear = dynamic_cast<iact_Appear*>(car);
+  ASSERT_NE(iappear, nullptr);
+  iappear->Disappear(nullptr);
+  EXPECT_TRUE(car->m_bEffectsHidden);
+  EXPECT_FALSE(car->m_bWheelSpinEffectsOn);
+  iappear->Appear(nullptr);
+  EXPECT_FALSE(car->m_bEffectsHidden);
+  EXPECT_TRUE(car->m_bRearSpeedEffectsOn);
+}
+
+}  // namespace
+}  // namespace car_sounds_test
