@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/engine/fx_manager.h"
-#include "platform/engine/host_call_log.h"
+#include "platform/engine/mesh_description.h"
 #include "platform/engine/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Vehicle/Engine.h"
@@ -210,6 +210,45 @@ TEST_F(CarWithFXTest, HidingTheCarHidesItsEffects) {
   iappear->Appear(nullptr);
   EXPECT_FALSE(car->m_bEffectsHidden);
   EXPECT_TRUE(car->m_bRearSpeedEffectsOn);
+}
+
+
+TEST_F(CarWithFXTest, ExhaustSmokeShowsOnlyWhileTheEngineRunsTheCarIsSlowAndThePipesAreDry) {
+  engine::MeshLibrary().SetMeshFolder(ZX_TEST_DATA_DIR "/meshes");
+  LoadYard(ZX_TEST_DATA_DIR "/levels/exhaust_car_yard.lvl");
+  RunSeconds(0.5);
+  ASSERT_GE(car->m_nExhaustElement1, 0);
+  ASSERT_GE(car->m_nExhaustElement2, 0);
+  const CFXManager::SAttached* pipes[2] = {engine::FXManager().FindAttached(car->m_hExhaust1),
+                                           engine::FXManager().FindAttached(car->m_hExhaust2)};
+  for (const CFXManager::SAttached* pipe : pipes) {
+    ASSERT_NE(pipe, nullptr);
+    EXPECT_FLOAT_EQ(pipe->parameter, 100.0f);
+  }
+  EXPECT_EQ(pipes[0]->element, car->m_nExhaustElement1);
+  EXPECT_FALSE(pipes[0]->enabled) << "made switched off";
+
+  car->GetEngine()->SwitchOff();  // a running engine never idles below 1000
+  car->GetEngine()->SetRPM(900.0f);
+  car->UpdateExhaustSmoke();
+  EXPECT_FALSE(pipes[0]->enabled);
+  car->GetEngine()->SwitchOn();
+  car->GetEngine()->SetRPM(4000.0f);
+  car->UpdateExhaustSmoke();
+  for (const CFXManager::SAttached* pipe : pipes) {
+    EXPECT_TRUE(pipe->enabled);
+    EXPECT_FLOAT_EQ(pipe->sizes[0], 0.5f * 0.85f + 0.15f) << "t = 0.5 half-way up the RPM range";
+    EXPECT_FLOAT_EQ(pipe->emissionRate, 0.5f * 0.9f + 0.1f);
+  }
+  yard->SetWaterLevel(200.0f);
+  car->UpdateExhaustSmoke();
+  EXPECT_FALSE(pipes[0]->enabled) << "the pipes are under water";
+  yard->SetWaterLevel(-1.0f);
+  car->UpdateExhaustSmoke();
+  EXPECT_TRUE(pipes[1]->enabled);
+  car->SetEffectsEnabled(false);
+  car->UpdateExhaustSmoke();
+  EXPECT_FALSE(pipes[1]->enabled) << "a hidden car shows no smoke";
 }
 
 }  // namespace

@@ -45,9 +45,9 @@ class SoundCarFixture : public kelvo_test::KelvoGameFixture {
     EngineSoundsQX::ResetFakeRPMParamsForTests();
     KelvoGameFixture::TearDown();
   }
-  void LoadYard() {
+  void LoadYard(const char* path = kSoundYard) {
     if (yard) engine::UnloadLevel(yard);
-    yard = engine::LoadLevel("Level", kSoundYard);
+    yard = engine::LoadLevel("Level", path);
     ASSERT_NE(yard, nullptr);
     car = dynamic_cast<CarWithSounds*>(yard->GetObjectByName("Quad"));
     ASSERT_NE(car, nullptr);
