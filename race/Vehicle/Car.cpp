@@ -264,9 +264,8 @@ qrv::string& Car::GetCarName(qrv::string& out) {
 }
 
 vec3 Car::GetWheelGroundVelocity(int i) {
-  const int body = GetWheelBodyHandle(i);
-  if (!GetWheel(i) || body == 0) return vec3();
-  const vec3 v = OdePhysicsBind()->GetBodyLinearVelocity(body);
+  if (!GetWheel(i)) return vec3();
+  const vec3 v = OdePhysicsBind()->GetBodyLinearVelocity(GetWheelBodyHandle(i));
   const vec3 up = GetUpVector();
   return v - up * Dot(v, up);
 }

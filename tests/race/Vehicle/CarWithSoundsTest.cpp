@@ -14,6 +14,7 @@
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/fx_manager.h"
 #include "platform/engine/level.h"
+#include "platform/engine/ode_physics_bind.h"
 #include "platform/engine/physics_world.h"
 #include "platform/engine/save_manager.h"
 #include "platform/engine/sound_layer.h"
@@ -278,6 +279,42 @@ TEST_F(CarWithSoundsTest, TheCarSoundsPlayOnTheCarOnceTheyHaveTheirOwner) {
   engine::ObjectManager().DeleteObject(car);
   car = nullptr;
   EXPECT_NE(engine::ObjectManager().FindObjectByID(id), nullptr);
+}
+
+
+TEST_F(CarWithSoundsTest, WaterWavesSoundBySpeedAndAtLeastAFifthOfASecondApart) {
+  WriteDataFile("Data/Sounds/collision/Car/WaterWave_00.wav", "wave");
+  RunSeconds(0.2);
+  IOdePhysicsBind* bind = car->OdePhysicsBind();
+  auto waves = [] {
+    int count = 0;
+    float volume = 0.0f;
+    for (int handle : engine::Sound().GetPlayingHandles()) {
+      const auto* start = engine::Sound().GetStart(handle);
+      if (start && start->name.find("WaterWave_00.wav") != std::string::npos) {
+        ++count;
+        volume = start->volume;
+      }
+    }
+    return std::pair{count, volume};
+  };
+  ASSERT_TRUE(bind->SetBodyVelocity(car->m_hChassisBody, vec3(0.0f, 0.0f, 400.0f)));
+  car->PlayWaterWaveSound();
+  EXPECT_EQ(waves().first, 0) << "about 0.18 at 400: too quiet";
+  ASSERT_TRUE(bind->SetBodyVelocity(car->m_hChassisBody, vec3(0.0f, 0.0f, 950.0f)));
+  car->PlayWaterWaveSound();
+  ASSERT_EQ(waves().first, 1);
+  EXPECT_NEAR(waves().second, 1.0f, 1e-3f);
+  car->PlayWaterWaveSound();
+  EXPECT_EQ(waves().first, 1) << "the next wave waits 0.22 s of physics time";
+  car->m_bSoundsBlocked = true;
+  RunSeconds(0.3);
+  ASSERT_TRUE(bind->SetBodyVelocity(car->m_hChassisBody, vec3(0.0f, 0.0f, 950.0f)));
+  car->PlayWaterWaveSound();
+  EXPECT_EQ(waves().first, 1) << "blocked car sounds";
+  car->m_bSoundsBlocked = false;
+  car->PlayWaterWaveSound();
+  EXPECT_EQ(waves().first, 2);
 }
 
 }  // namespace
