@@ -10,6 +10,7 @@
 
 #include "platform/engine/fx_manager.h"
 #include "platform/engine/mesh_description.h"
+#include "platform/engine/ode_physics_bind.h"
 #include "platform/engine/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Vehicle/Engine.h"
@@ -249,6 +250,40 @@ TEST_F(CarWithFXTest, ExhaustSmokeShowsOnlyWhileTheEngineRunsTheCarIsSlowAndTheP
   car->SetEffectsEnabled(false);
   car->UpdateExhaustSmoke();
   EXPECT_FALSE(pipes[1]->enabled) << "a hidden car shows no smoke";
+}
+
+
+TEST_F(CarWithFXTest, WheelSpeedsComeFromTheWheelBodiesAndWheelEffectsNeedDefinitions) {
+  IOdePhysicsBind* bind = car->OdePhysicsBind();
+  const vec3 forward = car->GetForwardVector();
+  const vec3 left = car->GetLeftVector();
+  for (int i = 0; i < 4; ++i) {
+    const vec3 v = forward * (i < 2 ? 1000.0f : 600.0f) + left * (i == 0 ? 300.0f : -100.0f);
+    ASSERT_TRUE(bind->SetBodyVelocity(car->GetWheelBodyHandle(i), v)) << i;
+    W(i)->m_vHeading = forward;
+    W(i)->SetRollingSpeed(400.0f * static_cast<float>(i));
+  }
+  car->UpdateWheelSpeeds();
+  EXPECT_NEAR(car->GetFrontWheelSpeed(), 1000.0f, 1.0f);
+  EXPECT_NEAR(car->m_fFrontWheelSideSpeed, (300.0f + 100.0f) / 2.0f, 1.0f) << "sideways speeds count by size";
+  EXPECT_NEAR(car->GetWheelSpeed(), (0.0f + 400.0f + 800.0f + 1200.0f) * 0.25f, 1e-3f);
+  EXPECT_NEAR(W(0)->m_fHeadingVelocityLength, 1000.0f, 1.0f);
+  EXPECT_NEAR(W(0)->m_fCrossVelocityLength, 300.0f, 1.0f);
+
+  car->UpdateWheelEffectsForVelocity(forward * 2000.0f);
+  EXPECT_NEAR(car->GetFrontWheelSpeed(), 2000.0f, 1e-2f);
+  EXPECT_EQ(car->m_nEffectFrame, 0) << "the rear wheels were looked at at once";
+  for (int i = 0; i < 4; ++i) {
+    W(i)->m_fLongSlipSpeed = 5000.0f;
+    W(i)->m_fLatSlipSpeed = 5000.0f;
+    W(i)->m_iContactMaterial = CarWithFX::kGroundMaterial;
+    W(i)->m_vContactPoint = car->GetWorldPosition() + vec3(10.0f, -20.0f, 10.0f);
+  }
+  const int before = engine::FXManager().CountAttachedTo(car->GetID());
+  car->RefreshWheelEffects();
+  EXPECT_TRUE(car->IsWheelSpinning(1));
+  EXPECT_EQ(engine::FXManager().CountAttachedTo(car->GetID()), before) << "no surface has effect definitions";
+  EXPECT_EQ(car->m_aWheelSpinCurrent[1], 0);
 }
 
 }  // namespace

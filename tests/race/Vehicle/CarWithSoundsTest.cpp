@@ -106,6 +106,9 @@ TEST_F(CarWithSoundsTest, ASavedCarReadsBackIntoTheLevelLoadedAgain) {
   car->m_nSoundDetail = 1;
   car->m_fCameraDistance = 4321.0f;
   car->LoadEngineSounds("bmx", false);
+  car->m_pCarSounds->SetOwner(car);
+  car->m_pCarSounds->m_fLoopVolume = 0.4f;
+  car->m_pCarSounds->m_nRoadSurface = 5;
   car->Accelerate(0.6f, true);
   SgMemory image;
   ASSERT_EQ(SgController::GetInstance().SaveGame(yard, "", &image, nullptr, L"", nullptr), SgResult::kOk);
@@ -126,6 +129,9 @@ TEST_F(CarWithSoundsTest, ASavedCarReadsBackIntoTheLevelLoadedAgain) {
   ASSERT_NE(car->GetEngineSounds(), nullptr);
   ASSERT_NE(car->m_pCarSounds, nullptr);
   EXPECT_EQ(car->GetEngineSounds()->m_pOwner, car);
+  EXPECT_EQ(car->m_pCarSounds->m_pCar, car);
+  EXPECT_FLOAT_EQ(car->m_pCarSounds->m_fLoopVolume, 0.4f);
+  EXPECT_EQ(car->m_pCarSounds->m_nRoadSurface, 5);
   EXPECT_EQ(CarWithFX::GetSharedFXDefUsers(), 1) << "the load took the shared effects afresh, once";
   RunSeconds(0.5);
   EXPECT_EQ(car->m_iWheelsTouching, 4);
