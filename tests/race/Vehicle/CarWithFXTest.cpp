@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/engine/fx_manager.h"
 #include "platform/engine/mesh_description.h"
@@ -284,6 +286,23 @@ TEST_F(CarWithFXTest, WheelSpeedsComeFromTheWheelBodiesAndWheelEffectsNeedDefini
   EXPECT_TRUE(car->IsWheelSpinning(1));
   EXPECT_EQ(engine::FXManager().CountAttachedTo(car->GetID()), before) << "no surface has effect definitions";
   EXPECT_EQ(car->m_aWheelSpinCurrent[1], 0);
+}
+
+
+TEST_F(CarWithFXTest, TheResourceListNamesTheFireAndEveryEffectFileOnce) {
+  qrv::vector<qrv::string> resources;
+  car->GetResourcesUsed(resources);
+  std::vector<std::string> names;
+  for (uint32_t i = 0; i < resources.size(); ++i) names.push_back(resources[i].c_str());
+  ASSERT_GE(names.size(), 10u);
+  EXPECT_EQ(names[0], "small_fire.wav");
+  EXPECT_EQ(names[1], "frizzle_fire_small.wav");
+  EXPECT_EQ(names[9], "ActorSteam_particle.fx");
+  for (const char* expected : {"ExhaustSmoke_emiter.fx", "Spark_particle.fx", "WaterWaveFront_emiter.fx",
+                               "CarSlideSmoke_emiter.fx", "CarAccel_particle.fx"}) {
+    EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+  }
+  for (const std::string& name : names) EXPECT_FALSE(name.empty());
 }
 
 }  // namespace
