@@ -10,6 +10,7 @@
 #include "platform/engine/collision_geom.h"
 #include "platform/engine/collision_world.h"
 #include "platform/engine/gs_object.h"
+#include "platform/engine/level.h"
 #include "platform/engine/mesh_description.h"
 #include "platform/engine/model_object.h"
 #include "platform/engine/save_chunks.h"
@@ -267,4 +268,15 @@ void IControlObject::SyncCollision(CCollisionWorld* world) {
   vec3 lo, hi;
   GetUnscaledExtents(lo, hi);
   addBox(lo, hi, -1);
+}
+
+bool IControlObject::MoveByEllipsoidPure(const vec3& move) {
+  const vec3 from = GetWorldPosition();
+  vec3 to = from + move;
+  IGSObject* self = GetGSObject();
+  ILevel* level = self ? self->GetLevel() : nullptr;
+  const bool stopped =
+      level && level->Raytrace(0, nullptr, from, to, kTraceControlObjects | kTraceStatic, this, 0, 0);
+  SetWorldPosition(to);
+  return stopped;
 }

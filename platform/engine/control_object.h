@@ -57,6 +57,12 @@ class IControlObject {
   // True when every given bit is set.
   bool IsFlagSet(uint32_t bits) const { return (flags_ & bits) == bits; }
 
+  // Collision flags: bits the game keeps about how the object collides; the
+  // stand-in's contacts do not read them.
+  uint32_t GetCollFlags() const { return collFlags_; }
+  void SetCollFlags(uint32_t bits) { collFlags_ |= bits; }
+  void ClearCollFlags(uint32_t bits) { collFlags_ &= ~bits; }
+
   // Transforms.
   const mtx43& GetLocalMatrix() const { return local_; }
   void SetLocalMatrix(const mtx43& local);
@@ -67,6 +73,9 @@ class IControlObject {
   void SetLocalPosition(const vec3& position);
   vec3 GetWorldPosition() const { return GetWorldMatrix().GetRow(3); }
   void SetWorldPosition(const vec3& position);
+  // Moves by `move`, stopping where the path first meets the level's objects
+  // or geometry (this object aside); true when something stopped it.
+  bool MoveByEllipsoidPure(const vec3& move);
   // Unit axes in world space.
   vec3 GetLeftVector() const;
   vec3 GetUpVector() const;
@@ -79,6 +88,10 @@ class IControlObject {
   vec3 PointWorldToLocal(const vec3& point) const;
   // A direction (no translation) from the object's frame into the world.
   vec3 VectorLocalToWorld(const vec3& vector) const { return PointLocalToWorld(vector) - GetWorldPosition(); }
+  // A direction from the world into the object's frame.
+  vec3 VectorWorldToLocal(const vec3& vector) const {
+    return PointWorldToLocal(GetWorldPosition() + vector) - PointWorldToLocal(GetWorldPosition());
+  }
   // The engine's state of the placed part in a save (gs_object_save.cpp):
   // scale, physics type and script, surface and the rigid-body binding. The
   // load changes nothing when the chunk failed.
@@ -213,6 +226,7 @@ class IControlObject {
   mtx43 local_;
   vec3 scale_{1.0f, 1.0f, 1.0f};
   uint32_t flags_ = kControlFlagCollision;
+  uint32_t collFlags_ = 0xffffffffu;
   IControlObject* parent_ = nullptr;
   std::string parentElement_;
   std::vector<IControlObject*> children_;

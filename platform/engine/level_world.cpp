@@ -120,6 +120,16 @@ bool CLevelWorld::RemoveView(int view) {
   return true;
 }
 
+bool CLevelWorld::SetViewActive(int view, bool active) {
+  if (view < 0 || view >= static_cast<int>(views_.size()) || !views_[view].used) return false;
+  views_[view].active = active;
+  return true;
+}
+
+bool CLevelWorld::IsViewActive(int view) const {
+  return view >= 0 && view < static_cast<int>(views_.size()) && views_[view].used && views_[view].active;
+}
+
 int CLevelWorld::GetViewCount() const {
   int count = 0;
   for (const SView& view : views_) count += view.used ? 1 : 0;

@@ -105,6 +105,11 @@ class CLevelWorld {
   bool SetViewCamera(int view, IBaseCamera* camera);
   // -1 when no view bears the name.
   int FindView(const char* name) const;
+  // A view draws only while active; a new view starts active. False for an
+  // unknown view.
+  bool ActivateView(int view) { return SetViewActive(view, true); }
+  bool DeactivateView(int view) { return SetViewActive(view, false); }
+  bool IsViewActive(int view) const;
   // Whether the view draws the underwater effects (on for a new view).
   void EnableViewUnderwaterEffects(int view, bool enable);
   bool AreViewUnderwaterEffectsEnabled(int view) const;
@@ -127,7 +132,9 @@ class CLevelWorld {
     float x = 0.0f, y = 0.0f, width = 1.0f, height = 1.0f;
     bool used = false;
     bool underwater = true;
+    bool active = true;
   };
+  bool SetViewActive(int view, bool active);
 
   const ILevel& Level() const;
   bool ReadTerrainKeyword(const CWVPARSE_KEYWORD& keyword, const std::string& source);

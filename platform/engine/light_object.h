@@ -23,6 +23,10 @@ class ILightObject {
   bool IsDynLightEnabled() const { return enabled_; }
   virtual void SetAlwaysVisible(bool visible) { alwaysVisible_ = visible; }
   bool IsAlwaysVisible() const { return alwaysVisible_; }
+  float GetIntensity() const { return intensity_; }
+  void SetIntensity(float intensity) { intensity_ = intensity; }
+  int GetLightType() const { return lightType_; }
+  void SetLightType(int type) { lightType_ = type; }
   // Colour, reach and switches in a save (gs_object_save.cpp); the load
   // changes nothing when the chunk failed.
   void SaveEngineState(ISGChunk* chunk) const;
@@ -33,6 +37,8 @@ class ILightObject {
   float maxDistance_ = 650000.0f;
   bool enabled_ = true;
   bool alwaysVisible_ = false;
+  float intensity_ = 1.0f;
+  int lightType_ = 0;
 };
 
 #pragma GCC visibility pop

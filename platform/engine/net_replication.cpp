@@ -435,6 +435,7 @@ void CNetSession::Replicate() {
     }
     if (entry.created) ReplicateObject(netId, entry, object, now);
   }
+  SendKeepAlive(now);
   for (int netId : gone) {
     netObjects_.erase(netId);
     if (role_ != ERole::Server) continue;

@@ -14,6 +14,7 @@ constexpr uint8_t kNetKindObjectMessage = 1;
 constexpr uint8_t kNetKindWelcome = 2;
 constexpr uint8_t kNetKindCreatedFirst = 3;
 constexpr uint8_t kNetKindFieldsLast = 6;
+constexpr uint8_t kNetKindKeepAlive = 7;
 
 static_assert(net::kObjectMessageHeaderSize == 11);
 static_assert(net::kWelcomeMessageSize == 5);
@@ -25,6 +26,16 @@ namespace engine {
 
 namespace {
 CNetSession* g_scopedNetSession = nullptr;
+
+// Client levels and the sessions they replicate into.
+std::map<const ILevel*, CNetSession*>& LevelSessions() {
+  static auto* sessions = new std::map<const ILevel*, CNetSession*>;
+  return *sessions;
+}
+
+void ForgetLevelsOf(const CNetSession* session) {
+  std::erase_if(LevelSessions(), [session](const auto& entry) { return entry.second == session; });
+}
 }  // namespace
 
 CNetSession& Network() {
@@ -39,9 +50,27 @@ CNetworkScope::CNetworkScope(CNetSession& session) : outer_(g_scopedNetSession) 
 
 CNetworkScope::~CNetworkScope() { g_scopedNetSession = outer_; }
 
+CNetSession* NetworkOfObject(const IGSObject* object) {
+  if (!object || LevelSessions().empty()) return nullptr;
+  const auto found = LevelSessions().find(object->GetLevel());
+  return found == LevelSessions().end() ? nullptr : found->second;
+}
+
+CObjectNetworkScope::CObjectNetworkScope(const IGSObject* object) : outer_(g_scopedNetSession) {
+  if (CNetSession* session = NetworkOfObject(object)) {
+    g_scopedNetSession = session;
+    entered_ = true;
+  }
+}
+
+CObjectNetworkScope::~CObjectNetworkScope() {
+  if (entered_) g_scopedNetSession = outer_;
+}
+
 }  // namespace engine
 
 CNetSession::~CNetSession() {
+  engine::ForgetLevelsOf(this);
   DetachFromFrameLoop();
   Stop();
 }
@@ -78,6 +107,7 @@ void CNetSession::Stop() {
   outgoing_ = Outgoing{};
   incoming_ = Incoming{};
   lastServerDataTime_ = -1.0;
+  lastKeepAliveTime_ = -1.0;
 }
 
 void CNetSession::Reset() {
@@ -86,7 +116,14 @@ void CNetSession::Reset() {
   dropped_ = 0;
   peerHandler_ = nullptr;
   replicationLevel_ = nullptr;
+  engine::ForgetLevelsOf(this);
   host_.Reset();
+}
+
+void CNetSession::SetReplicationLevel(ILevel* level) {
+  engine::ForgetLevelsOf(this);
+  replicationLevel_ = level;
+  if (level) engine::LevelSessions()[level] = this;
 }
 
 int CNetSession::GetLocalOwnerID() const {
@@ -337,7 +374,16 @@ void CNetSession::HandleReceived(int connection, const std::vector<uint8_t>& byt
     if (kind == kNetKindFieldsLast) HandleFieldValues(sender, frame);
     return;
   }
+  // A keep-alive only says the server is there (noted above).
+  if (kind == kNetKindKeepAlive && sender == net::kServerOwnerID && frame.IsComplete()) return;
   if (kind != kNetKindWelcome || !HandleWelcome(connection, frame)) ++dropped_;
+}
+
+void CNetSession::SendKeepAlive(double now) {
+  if (role_ != ERole::Server || now - lastKeepAliveTime_ < net::kKeepAliveInterval) return;
+  lastKeepAliveTime_ = now;
+  const uint8_t frame[1] = {kNetKindKeepAlive};
+  for (const auto& [connection, owner] : peers_) transport_->Send(connection, frame, sizeof(frame));
 }
 
 bool CNetSession::HandleWelcome(int connection, CNetMessageReader& frame) {

@@ -16,7 +16,8 @@
 // Wire form (little-endian), one message per transport packet, at most
 // net::kMaxMessageSize bytes:
 //   uint8 kind: 1 object message, 2 welcome (server to client), 3 object
-//               created, 4 owner changed, 5 object gone, 6 field values
+//               created, 4 owner changed, 5 object gone, 6 field values,
+//               7 keep-alive
 //   object message: int32 target network id, int32 message type,
 //                   uint16 payload size, the payload (exactly that size)
 //   welcome:        int32 the client's owner id (1 and up)
@@ -25,6 +26,8 @@
 //   object gone:    int32 network id
 //   field values:   int32 network id, uint8 field set, the set's values in
 //                   the class's field order (net_replication.cpp)
+//   keep-alive:     nothing (server to client, once a second, so that a
+//                   client can tell a quiet server from a lost one)
 // A packet that is short, long, oversized or of another kind is dropped
 // whole, as is a message for an object this side does not know.
 
@@ -53,6 +56,8 @@ inline constexpr int kNoOwner = -1;
 inline constexpr size_t kObjectMessageHeaderSize = 1 + 4 + 4 + 2;
 inline constexpr size_t kWelcomeMessageSize = 1 + 4;
 inline constexpr size_t kMaxPayloadSize = kMaxMessageSize - kObjectMessageHeaderSize;
+// Seconds between the server's keep-alives.
+inline constexpr double kKeepAliveInterval = 1.0;
 }  // namespace net
 
 class CNetSession {
@@ -134,7 +139,9 @@ class CNetSession {
   // client, offline, for an unknown class or an owner that is not there.
   IGSObject* CreateObjectNet(ILevel* level, CRTTI* record, int ownerId, const char* name);
   // Client: the level the copies are created in.
-  void SetReplicationLevel(ILevel* level) { replicationLevel_ = level; }
+  // Work for the objects of that level (their frames, timers and end-of-frame
+  // calls) runs in this session, as it would on the client's own engine.
+  void SetReplicationLevel(ILevel* level);
   // Sends the replicated fields that changed (server: S_REPLICATE to all,
   // S_NOTOWNER_REPLICATE to all but the owner; client: C_OWNER_REPLICATE of
   // the objects it owns, to the server) and the objects deleted since. Runs
@@ -210,6 +217,7 @@ class CNetSession {
   void SendFrameToAll(const std::vector<uint8_t>& frame, int exceptOwner);
   void ReplicateObject(int netId, NetObject& entry, IGSObject* object, double now);
   void NotifyConnection(int ownerId, bool connected);
+  void SendKeepAlive(double now);
   const NetObject* FindNetObject(const IGSObject* object) const;
 
   ERole role_ = ERole::Offline;
@@ -231,6 +239,7 @@ class CNetSession {
   ILevel* replicationLevel_ = nullptr;
   CNetHost host_;
   double lastServerDataTime_ = -1.0;
+  double lastKeepAliveTime_ = -1.0;
 };
 
 namespace engine {
@@ -250,6 +259,26 @@ class CNetworkScope {
 
  private:
   CNetSession* outer_;
+};
+}  // namespace engine
+
+namespace engine {
+// The session whose replication level holds the object; null when none does
+// (the object belongs to this process's own instance).
+CNetSession* NetworkOfObject(const IGSObject* object);
+
+// Enters the object's session for the engine's calls on it (none for an
+// object of this process's own instance).
+class CObjectNetworkScope {
+ public:
+  explicit CObjectNetworkScope(const IGSObject* object);
+  CObjectNetworkScope(const CObjectNetworkScope&) = delete;
+  CObjectNetworkScope& operator=(const CObjectNetworkScope&) = delete;
+  ~CObjectNetworkScope();
+
+ private:
+  CNetSession* outer_ = nullptr;
+  bool entered_ = false;
 };
 }  // namespace engine
 

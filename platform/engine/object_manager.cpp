@@ -5,6 +5,7 @@
 #include "platform/engine/gs_object.h"
 #include "platform/engine/host_call_log.h"
 #include "platform/engine/module_display.h"
+#include "platform/engine/net_session.h"
 #include "platform/engine/rtti.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/script_manager.h"
@@ -59,7 +60,11 @@ void CObjectManager::DeleteObject(IGSObject* object) {
   engine::HostCallLog().Add(std::string("DeleteObject ") + object->GetClassNameA() + " " + object->GetName());
   // No display frame may run into an object on its way out.
   engine::ModuleDisplay().Forget(object);
-  object->OnDestroy();
+  {
+    // An in-process client's object leaves within its own instance.
+    engine::CObjectNetworkScope scope(object);
+    object->OnDestroy();
+  }
   Unregister(object);
   if (IScriptManager* scriptManager = ScriptManagerFor(object)) {
     scriptManager->OnObjectDestroyed(object);

@@ -6,6 +6,7 @@
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/gs_object.h"
 #include "platform/engine/level.h"
+#include "platform/engine/net_session.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/rtti.h"
 #include "platform/engine/tools.h"
@@ -89,7 +90,10 @@ void CScheduler::RunDue(double now) {
     } else if (call.repeating) {
       calls_.emplace(Key{clockNow, nextOrder_++}, call);
     }
-    call.method->Invoke(call.object);
+    {
+      engine::CObjectNetworkScope scope(call.object);
+      call.method->Invoke(call.object);
+    }
     // The call may have changed anything; look again from the front.
     it = calls_.begin();
   }
@@ -131,6 +135,7 @@ void CFrameEndQueue::Drain() {
   // Entries run without the lock: they may post for the next frame.
   for (size_t i = 0; i < draining_.size(); ++i) {
     const CRTTIVoidFunctor entry = draining_[i];
+    engine::CObjectNetworkScope scope(entry.GetObject());
     entry.Invoke();
   }
   draining_.clear();
@@ -176,10 +181,14 @@ bool CFrameHandlers::IsCurrent(const Handler& handler) const {
 void CFrameHandlers::Run() {
   const std::vector<Handler> snapshot = handlers_;
   for (const Handler& handler : snapshot) {
-    if (IsCurrent(handler)) handler.object->OnFrame();
+    if (!IsCurrent(handler)) continue;
+    engine::CObjectNetworkScope scope(handler.object);
+    handler.object->OnFrame();
   }
   for (const Handler& handler : snapshot) {
-    if (IsCurrent(handler)) handler.object->OnPostUpdate();
+    if (!IsCurrent(handler)) continue;
+    engine::CObjectNetworkScope scope(handler.object);
+    handler.object->OnPostUpdate();
   }
 }
 

@@ -106,6 +106,8 @@ void CTools::Reset() {
   postProcess_.clear();
   postProcessLog_.clear();
   hitScreenEffectsAllowed_ = true;
+  tweaks_.clear();
+  nextTweakHandle_ = 1;
   playerDataFolder_.clear();
   animationFolder_.clear();
 }

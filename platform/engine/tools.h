@@ -197,6 +197,13 @@ class ITools {
   virtual bool AreHitScreenEffectsAllowed() = 0;
   // The vector turned by the angle (degrees) about the axis, right-handed.
   virtual vec3 RotateVectorAroundAxis(const vec3& vector, float degrees, const vec3& axis) = 0;
+
+  // Developer tweak values: named floats in groups that a developer panel
+  // shows and edits. A handle is 0 for none; a released handle is dead.
+  virtual int CreateTweakValue(const char* group, const char* name) = 0;
+  virtual void ReleaseTweakValue(int handle) = 0;
+  virtual void SetTweakValue(int handle, float value) = 0;
+  virtual float GetTweakValue(int handle) = 0;
 };
 
 class CTools final : public ITools {
@@ -303,6 +310,10 @@ class CTools final : public ITools {
   vec4 GetPostProcessVector(const char* name) override;
   bool AreHitScreenEffectsAllowed() override { return hitScreenEffectsAllowed_; }
   vec3 RotateVectorAroundAxis(const vec3& vector, float degrees, const vec3& axis) override;
+  int CreateTweakValue(const char* group, const char* name) override;
+  void ReleaseTweakValue(int handle) override;
+  void SetTweakValue(int handle, float value) override;
+  float GetTweakValue(int handle) override;
 
   static constexpr uint8_t kDefaultStoredEngineByte = 9;
 
@@ -336,6 +347,9 @@ class CTools final : public ITools {
   // Every post-process write so far, in order ("name=value").
   const std::vector<std::string>& GetPostProcessLog() const { return postProcessLog_; }
   bool HasPostProcessValue(const char* name) const;
+  // The live tweak value of that group and name; 0 for none.
+  int FindTweakValue(const char* group, const char* name) const;
+  int GetTweakValueCount() const { return static_cast<int>(tweaks_.size()); }
   // Texts, clock, language, effect files, platform and display back to a fresh start.
   void Reset();
 
@@ -368,6 +382,12 @@ class CTools final : public ITools {
   std::map<std::string, vec4> postProcess_;
   std::vector<std::string> postProcessLog_;
   bool hitScreenEffectsAllowed_ = true;
+  struct TweakValue {
+    std::string group, name;
+    float value = 0.0f;
+  };
+  std::map<int, TweakValue> tweaks_;
+  int nextTweakHandle_ = 1;
 };
 
 namespace engine {

@@ -1,4 +1,5 @@
-// Post-process parameters the renderer would read each frame, and the vector
+// Post-process parameters the renderer would read each frame, the developer
+// tweak values, and the vector
 // rotation the game's cameras turn with.
 
 #include <cmath>
@@ -53,4 +54,29 @@ vec3 CTools::RotateVectorAroundAxis(const vec3& vector, float degrees, const vec
   return {static_cast<float>(vector.x * c + kxv.x * s + k.x * kv * (1.0 - c)),
           static_cast<float>(vector.y * c + kxv.y * s + k.y * kv * (1.0 - c)),
           static_cast<float>(vector.z * c + kxv.z * s + k.z * kv * (1.0 - c))};
+}
+
+int CTools::CreateTweakValue(const char* group, const char* name) {
+  const int handle = nextTweakHandle_++;
+  tweaks_[handle] = TweakValue{group ? group : "", name ? name : "", 0.0f};
+  return handle;
+}
+
+void CTools::ReleaseTweakValue(int handle) { tweaks_.erase(handle); }
+
+void CTools::SetTweakValue(int handle, float value) {
+  const auto found = tweaks_.find(handle);
+  if (found != tweaks_.end()) found->second.value = value;
+}
+
+float CTools::GetTweakValue(int handle) {
+  const auto found = tweaks_.find(handle);
+  return found == tweaks_.end() ? 0.0f : found->second.value;
+}
+
+int CTools::FindTweakValue(const char* group, const char* name) const {
+  for (const auto& [handle, tweak] : tweaks_) {
+    if (tweak.group == (group ? group : "") && tweak.name == (name ? name : "")) return handle;
+  }
+  return 0;
 }

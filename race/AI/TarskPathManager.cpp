@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <type_traits>
 
 #include "games/RoriRUR/Game/DeveloperOptions.h"
+#include "platform/engine/collision_world.h"
 #include "platform/engine/level.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/AI/PowerPlayArea.h"
 #include "race/AI/TarskPathPoint.h"
+#include "race/AI/TarskPathPointAverage.h"
 
 CRTTIGameScript<TarskPathManager> TarskPathManager::s_RTTI("TarskPathManager", TarskPathManager::kClassId,
                                                            &NoRTTIFields, &GameObject::s_RTTI);
@@ -18,7 +21,8 @@ const CRTTIVoidMethod g_TarskPathManagerInitMethod(&TarskPathManager::s_RTTI, "I
 
 namespace tarsk_route {
 
-float Distance(const TarskPathPoint* a, const TarskPathPoint* b) {
+template <typename Point>
+float Distance(const Point* a, const Point* b) {
   return (a->GetWorldPosition() - b->GetWorldPosition()).Length();
 }
 
@@ -28,17 +32,19 @@ float RouteLength(const std::vector<TarskPathPoint*>& route) {
   return length;
 }
 
+template <typename Point>
 struct Node {
-  TarskPathPoint* parent = nullptr;
+  Point* parent = nullptr;
   float cost = 0.0f;
 };
 
 // Uniform-cost search over every point reachable from `from` (successors
 // when forward, predecessors otherwise). `open` skips closed and AI-blocked
 // points. Returns the settled cost of each reached point.
-std::map<TarskPathPoint*, Node> Search(TarskPathPoint* from, bool forward, bool open) {
-  std::map<TarskPathPoint*, Node> settled;
-  std::vector<std::pair<TarskPathPoint*, Node>> frontier{{from, Node{}}};
+template <typename Point>
+std::map<Point*, Node<Point>> Search(Point* from, bool forward, bool open) {
+  std::map<Point*, Node<Point>> settled;
+  std::vector<std::pair<Point*, Node<Point>>> frontier{{from, Node<Point>{}}};
   while (!frontier.empty()) {
     auto best = std::min_element(frontier.begin(), frontier.end(),
                                  [](const auto& a, const auto& b) { return a.second.cost < b.second.cost; });
@@ -46,16 +52,19 @@ std::map<TarskPathPoint*, Node> Search(TarskPathPoint* from, bool forward, bool 
     frontier.erase(best);
     if (settled.count(point)) continue;
     settled[point] = node;
-    for (TarskPathPoint* next : forward ? point->m_Next : point->m_Prev) {
+    for (Point* next : forward ? point->m_Next : point->m_Prev) {
       if (!next || settled.count(next)) continue;
-      if (open && (next->m_Closed || next->m_BlockAI)) continue;
-      frontier.push_back({next, Node{point, node.cost + Distance(point, next)}});
+      if constexpr (std::is_same_v<Point, TarskPathPoint>) {
+        if (open && (next->m_Closed || next->m_BlockAI)) continue;
+      }
+      frontier.push_back({next, Node<Point>{point, node.cost + Distance(point, next)}});
     }
   }
   return settled;
 }
 
-std::vector<TarskPathPoint*> ReadRoute(const std::map<TarskPathPoint*, Node>& settled, TarskPathPoint* to) {
+std::vector<TarskPathPoint*> ReadRoute(const std::map<TarskPathPoint*, Node<TarskPathPoint>>& settled,
+                                       TarskPathPoint* to) {
   std::vector<TarskPathPoint*> route;
   if (!settled.count(to)) return route;
   for (TarskPathPoint* point = to; point; point = settled.at(point).parent) route.push_back(point);
@@ -63,16 +72,56 @@ std::vector<TarskPathPoint*> ReadRoute(const std::map<TarskPathPoint*, Node>& se
   return route;
 }
 
+template <typename Point>
+void LinkBack(std::vector<Point*>& points) {
+  for (Point* point : points) {
+    for (Point* next : point->m_Next) {
+      if (next && std::find(next->m_Prev.begin(), next->m_Prev.end(), point) == next->m_Prev.end()) {
+        next->m_Prev.push_back(point);
+      }
+    }
+  }
+}
+
+// A lap always runs start -> ... -> finish -> start.
+template <typename Point>
+void CloseLoop(Point* start, Point* finish) {
+  if (!start || !finish || start == finish) return;
+  if (std::find(start->m_Prev.begin(), start->m_Prev.end(), finish) == start->m_Prev.end())
+    start->m_Prev.push_back(finish);
+  if (std::find(finish->m_Next.begin(), finish->m_Next.end(), start) == finish->m_Next.end())
+    finish->m_Next.push_back(start);
+}
+
+// The last successor decides. The racing line lies flat; the averaged line
+// turns about each point's own up vector.
+template <typename Point>
+void ComputeSide(Point* point, bool flat) {
+  for (Point* next : point->m_Next) {
+    if (!next) continue;
+    const Point* from = point->m_Prev.empty() ? point : point->m_Prev.front();
+    vec3 direction = next->GetWorldPosition() - from->GetWorldPosition();
+    if (direction.Length() > 1e-6f) direction.Normalize();
+    vec3 side = Cross(direction, flat ? vec3(0.0f, 1.0f, 0.0f) : point->GetUpVector());
+    if (flat) side.y = 0.0f;
+    if (side.Length() > 1e-6f) side.Normalize();
+    point->m_Side = side;
+  }
+}
+
 }  // namespace tarsk_route
 
 void TarskPathManager::Clear() {
   m_ShortestRouteLength = 0.0f;
   m_OpenRouteLength = 0.0f;
+  m_AveragePoints.clear();
   m_PathPoints.clear();
   m_ShortestRoute.clear();
   m_OpenRoute.clear();
   m_Start = nullptr;
   m_Finish = nullptr;
+  m_AverageStart = nullptr;
+  m_AverageFinish = nullptr;
   m_PowerPlayBranches.clear();
   m_RenderMode = 0;
   m_LabelEffect = -1;
@@ -93,7 +142,9 @@ void TarskPathManager::InitAllPathPoints() {
     const vec3 position = point->GetWorldPosition();
     vec3 end = position - vec3(0.0f, 300.0f, 0.0f);
     SCollision hit;
-    if (level->Raytrace(255, &hit, position + vec3(0.0f, 300.0f, 0.0f), end, 41, point, 0, 768)) {
+    // The engine's trace sees the ground only when asked for static geometry.
+    const uint32_t flags = 41u | kTraceControlObjects | kTraceStatic;
+    if (level->Raytrace(255, &hit, position + vec3(0.0f, 300.0f, 0.0f), end, flags, point, 0, 768)) {
       point->SetWorldPosition(end);
     } else {
       // A respawn point above no ground stays where the designer put it;
@@ -104,12 +155,25 @@ void TarskPathManager::InitAllPathPoints() {
 }
 
 void TarskPathManager::InitPrevsPathPoints() {
-  for (TarskPathPoint* point : m_PathPoints) {
-    for (TarskPathPoint* next : point->m_Next) {
-      if (next && std::find(next->m_Prev.begin(), next->m_Prev.end(), point) == next->m_Prev.end()) {
-        next->m_Prev.push_back(point);
-      }
-    }
+  tarsk_route::LinkBack(m_PathPoints);
+  tarsk_route::LinkBack(m_AveragePoints);
+}
+
+void TarskPathManager::InitAveragePoints() {
+  ILevel* level = GetLevel();
+  if (!level) return;
+  float highest = -std::numeric_limits<float>::max();
+  for (IGSObject* object : level->GetObjectsOfClass(&TarskPathPointAverage::s_RTTI)) {
+    auto* point = dynamic_cast<TarskPathPointAverage*>(object);
+    if (!point) continue;
+    m_AveragePoints.push_back(point);
+    highest = std::max(highest, point->GetWorldPosition().y);
+  }
+  // The averaged line is followed flat, at the height of its highest point.
+  for (TarskPathPointAverage* point : m_AveragePoints) {
+    vec3 position = point->GetWorldPosition();
+    position.y = highest;
+    point->SetWorldPosition(position);
   }
 }
 
@@ -119,20 +183,21 @@ void TarskPathManager::FindEnds() {
     if (point->IsFinishPoint()) m_Finish = point;
     if (m_Start && m_Finish) break;
   }
+  for (TarskPathPointAverage* point : m_AveragePoints) {
+    if (point->IsStartPoint()) m_AverageStart = point;
+    if (point->IsFinishPoint()) m_AverageFinish = point;
+    if (m_AverageStart && m_AverageFinish) break;
+  }
 }
 
 void TarskPathManager::Init() {
   Clear();
+  InitAveragePoints();
   InitAllPathPoints();
   InitPrevsPathPoints();
   FindEnds();
-  if (m_Start && m_Finish && m_Start != m_Finish) {
-    // A lap always runs start -> ... -> finish -> start.
-    if (std::find(m_Start->m_Prev.begin(), m_Start->m_Prev.end(), m_Finish) == m_Start->m_Prev.end())
-      m_Start->m_Prev.push_back(m_Finish);
-    if (std::find(m_Finish->m_Next.begin(), m_Finish->m_Next.end(), m_Start) == m_Finish->m_Next.end())
-      m_Finish->m_Next.push_back(m_Start);
-  }
+  tarsk_route::CloseLoop(m_Start, m_Finish);
+  tarsk_route::CloseLoop(m_AverageStart, m_AverageFinish);
   if (!m_Start || !m_Finish) {
     Clear();
     return;
@@ -211,6 +276,12 @@ void TarskPathManager::ComputeRoutes() {
   m_OpenRoute = tarsk_route::ReadRoute(tarsk_route::Search(m_Start, true, true), m_Finish);
   m_OpenRouteLength = tarsk_route::RouteLength(m_OpenRoute);
   for (const auto& [point, node] : tarsk_route::Search(m_Finish, false, false)) point->m_DistToFinish = node.cost;
+  if (m_AverageStart && m_AverageFinish) {
+    for (const auto& [point, node] : tarsk_route::Search(m_AverageStart, true, false))
+      point->m_DistFromStart = node.cost;
+    for (const auto& [point, node] : tarsk_route::Search(m_AverageFinish, false, false))
+      point->m_DistToFinish = node.cost;
+  }
   ComputePathFractions();
 }
 
@@ -242,18 +313,8 @@ void TarskPathManager::ComputePathFractions() {
 }
 
 void TarskPathManager::ComputeSideVectors() {
-  for (TarskPathPoint* point : m_PathPoints) {
-    for (TarskPathPoint* next : point->m_Next) {
-      if (!next) continue;
-      const TarskPathPoint* from = point->m_Prev.empty() ? point : point->m_Prev.front();
-      vec3 direction = next->GetWorldPosition() - from->GetWorldPosition();
-      if (direction.Length() > 1e-6f) direction.Normalize();
-      vec3 side = Cross(direction, vec3(0.0f, 1.0f, 0.0f));
-      side.y = 0.0f;
-      if (side.Length() > 1e-6f) side.Normalize();
-      point->m_Side = side;
-    }
-  }
+  for (TarskPathPoint* point : m_PathPoints) tarsk_route::ComputeSide(point, true);
+  for (TarskPathPointAverage* point : m_AveragePoints) tarsk_route::ComputeSide(point, false);
 }
 
 TarskPathPoint* TarskPathManager::FindNearestPathPoint(const vec3& position) const {

@@ -12,6 +12,7 @@
 
 class PowerPlayArea;
 class TarskPathPoint;
+class TarskPathPointAverage;
 
 // The points of one power-play shortcut, between its fork and its join.
 struct TarskPowerPlayBranch {
@@ -48,6 +49,7 @@ class TarskPathManager : public GameObject, public IRacePathManager, public ITra
 
   int m_LabelEffect = -1;
   int m_RenderMode = 0;
+  std::vector<TarskPathPointAverage*> m_AveragePoints;
   std::vector<TarskPathPoint*> m_PathPoints;
   std::vector<TarskPathPoint*> m_ShortestRoute;
   std::vector<TarskPathPoint*> m_OpenRoute;
@@ -55,9 +57,12 @@ class TarskPathManager : public GameObject, public IRacePathManager, public ITra
   float m_OpenRouteLength = 0.0f;
   TarskPathPoint* m_Start = nullptr;
   TarskPathPoint* m_Finish = nullptr;
+  TarskPathPointAverage* m_AverageStart = nullptr;
+  TarskPathPointAverage* m_AverageFinish = nullptr;
   std::map<PowerPlayArea*, TarskPowerPlayBranch> m_PowerPlayBranches;
 
  private:
+  void InitAveragePoints();
   void FindEnds();
   void ComputeRoutes();
   void ComputePathFractions();

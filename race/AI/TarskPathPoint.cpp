@@ -6,6 +6,8 @@
 
 #include "foundation/Random.h"
 #include "foundation/ScriptCache.h"
+#include "race/AI/TarskAIController.h"
+#include "race/GameModes/GameModeKelvo.h"
 #include "race/Track/TrackRaceFaces.h"
 
 // ---- TarskPathPoint ----
@@ -43,14 +45,37 @@ void TarskPathPoint::OnCreate() {
   m_SavedBlockAI = m_BlockAI;
 }
 
+namespace tarsk_path {
+
+bool IsAIVehicle(IGSObject* vehicle) {
+  if (const auto* racer = dynamic_cast<const IRaceModeRacer*>(vehicle)) return racer->IsAIRacer();
+  const auto* racer = dynamic_cast<const ITrackRacer*>(vehicle);
+  return racer && racer->IsAI();
+}
+
+TarskVehicleController* ControllerOf(IGSObject* vehicle) {
+  auto* racer = dynamic_cast<IRaceModeRacer*>(vehicle);
+  return racer ? dynamic_cast<TarskVehicleController*>(racer->GetController()) : nullptr;
+}
+
+// The racing line's users first make sure the race has its path manager.
+void EnsurePathManager() {
+  if (GameModeKelvo* mode = CurrentRaceMode()) mode->GetPathManager();
+}
+
+}  // namespace tarsk_path
+
 bool TarskPathPoint::IsBlockedFor(IGSObject* vehicle) const {
   if (!vehicle) return m_Closed;
-  const auto* racer = dynamic_cast<const ITrackRacer*>(vehicle);
-  if (racer && racer->IsAI() && m_BlockAI) return true;
+  if (tarsk_path::IsAIVehicle(vehicle) && m_BlockAI) return true;
+  // A racer already inside a closed branch may drive on through it.
+  const TarskVehicleController* controller = tarsk_path::ControllerOf(vehicle);
+  if (controller && controller->GetTargetPoint() && controller->GetTargetPoint()->m_Closed) return false;
   return m_Closed;
 }
 
 TarskPathPoint* TarskPathPoint::GetShortestRouteSuccessor(IGSObject* vehicle) const {
+  tarsk_path::EnsurePathManager();
   for (TarskPathPoint* next : m_Next) {
     if (next && next->m_OnShortestRoute && !next->IsBlockedFor(vehicle)) return next;
   }
@@ -58,9 +83,17 @@ TarskPathPoint* TarskPathPoint::GetShortestRouteSuccessor(IGSObject* vehicle) co
 }
 
 TarskPathPoint* TarskPathPoint::GetNextPathPoint(IGSObject* vehicle, bool any) const {
+  tarsk_path::EnsurePathManager();
   if (m_Next.empty()) return nullptr;
   const auto count = static_cast<int32_t>(m_Next.size());
   if (any) return m_Next[RandomInt(count)];
+  const auto* ai = dynamic_cast<const TarskAIController*>(tarsk_path::ControllerOf(vehicle));
+  if (ai && tarsk_path::IsAIVehicle(vehicle)) {
+    const float draw = RandomFloatInRange(0.0f, 1.0f);
+    if (ai->GetBranchPreference(this) > draw) {
+      if (TarskPathPoint* shortest = GetShortestRouteSuccessor(vehicle)) return shortest;
+    }
+  }
   std::vector<TarskPathPoint*> open;
   for (TarskPathPoint* next : m_Next) {
     if (!next || !next->IsBlockedFor(vehicle)) open.push_back(next);
@@ -70,6 +103,7 @@ TarskPathPoint* TarskPathPoint::GetNextPathPoint(IGSObject* vehicle, bool any) c
 }
 
 TarskPathPoint* TarskPathPoint::GetPrevPathPoint() const {
+  tarsk_path::EnsurePathManager();
   if (m_Prev.empty()) return nullptr;
   std::vector<TarskPathPoint*> open;
   for (TarskPathPoint* prev : m_Prev) {

@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/GameInputController.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
 #include "platform/engine/level.h"
+#include "platform/engine/net_session.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/scheduler.h"
 #include "platform/filesystem/crash_log.h"
@@ -71,18 +72,27 @@ const CRTTIVoidMethod g_KelvoPlayStartRaceHorns =
     KelvoMethod<&GameModeKelvo::PlayStartRaceHorns>("PlayStartRaceHorns");
 // Network lobby and ping methods run only in network races; a single-player
 // race has nothing for them to do.
-const CRTTIVoidMethod g_KelvoCheckPing(&GameModeKelvo::s_RTTI, "CheckPing", &GameModeKelvoNothing);
-const CRTTIVoidMethod g_KelvoUpdateClientsList(&GameModeKelvo::s_RTTI, "UpdateClientsList", &GameModeKelvoNothing);
+const CRTTIVoidMethod g_KelvoCheckPing = KelvoMethod<&GameModeKelvo::CheckPing>("CheckPing");
+const CRTTIVoidMethod g_KelvoUpdateClientsList = KelvoMethod<&GameModeKelvo::UpdateClientsList>("UpdateClientsList");
 const CRTTIVoidMethod g_KelvoStartLobbyCountdown(&GameModeKelvo::s_RTTI, "StartLobbyCountdown",
                                                  &GameModeKelvoNothing);
-const CRTTIVoidMethod g_KelvoCheckClients(&GameModeKelvo::s_RTTI, "CheckClients", &GameModeKelvoNothing);
+const CRTTIVoidMethod g_KelvoCheckClients = KelvoMethod<&GameModeKelvo::CheckClients>("CheckClients");
 const CRTTIVoidMethod g_KelvoCheckControllerConnection(&GameModeKelvo::s_RTTI, "CheckControllerConnection",
                                                        &GameModeKelvoNothing);
 const CRTTIVoidMethod g_KelvoDefferedNextLevel(&GameModeKelvo::s_RTTI, "DefferedNextLevelAfterRaceEnd",
                                                &GameModeKelvoNothing);
 
 namespace {
-GameModeKelvo* g_CurrentRaceMode = nullptr;
+// Each engine instance of the process (a server and its in-process clients)
+// runs its own race.
+std::map<const CNetSession*, GameModeKelvo*>& RaceModesByInstance() {
+  static auto* modes = new std::map<const CNetSession*, GameModeKelvo*>;
+  return *modes;
+}
+
+void ForgetRaceMode(const GameModeKelvo* mode) {
+  std::erase_if(RaceModesByInstance(), [mode](const auto& entry) { return entry.second == mode; });
+}
 
 constexpr const char* kRaceStateNames[] = {"IDLE",    "PREPARING", "COUNTDOWN", "FINAL_COUNTDOWN_RACE_IN_PROGRESS",
                                            "FINAL COUNTDOWN", "RUNNING", "FINISHING", "FINISHED"};
@@ -91,7 +101,11 @@ constexpr const char* kZoneClasses[] = {"HillCollider", "LandingField", "NoAutoP
                                         "NoFallZone"};
 }  // namespace
 
-GameModeKelvo* CurrentRaceMode() { return g_CurrentRaceMode; }
+GameModeKelvo* CurrentRaceMode() {
+  const auto& modes = RaceModesByInstance();
+  const auto found = modes.find(&engine::Network());
+  return found == modes.end() ? nullptr : found->second;
+}
 
 namespace race_mode {
 const char* RaceStateName(int state) {
@@ -106,9 +120,7 @@ GameModeKelvo::RaceClasses& GameModeKelvo::DefaultRaceClasses() {
 
 GameModeKelvo::GameModeKelvo() { m_Zones.resize(std::size(kZoneClasses)); }
 
-GameModeKelvo::~GameModeKelvo() {
-  if (g_CurrentRaceMode == this) g_CurrentRaceMode = nullptr;
-}
+GameModeKelvo::~GameModeKelvo() { ForgetRaceMode(this); }
 
 void GameModeKelvo::OnCreate() {
   GameMode::OnCreate();
@@ -131,7 +143,7 @@ void GameModeKelvo::OnCreate() {
 
 void GameModeKelvo::InitGameMode() {
   if (m_InitialisedRace) return;
-  g_CurrentRaceMode = this;
+  RaceModesByInstance()[&engine::Network()] = this;
   if (IsNetworkGame()) {
     GameMode::InitGameMode();
   } else {
@@ -154,6 +166,7 @@ void GameModeKelvo::InitGameMode() {
     if (m_AIManager) m_AIManager->SetUpFromRace(dynamic_cast<IGSObject*>(GetSelectedRace()));
   }
   InitVehicles();
+  if (IsNetworkGame() && IsServerSide()) CallMethodEvery(&g_KelvoUpdateClientsList, 2.0f, 2.0f);
   if (!IsNetworkGame()) {
     IModuleRaceInfo* race = GetSelectedRace();
     const auto& names = race ? race->GetMutators() : std::vector<std::string>{};
@@ -208,7 +221,7 @@ void GameModeKelvo::OnDestroy() {
   m_PathManager = nullptr;
   m_AIManager = nullptr;
   m_ScreenFade = 1.0f;
-  if (g_CurrentRaceMode == this) g_CurrentRaceMode = nullptr;
+  ForgetRaceMode(this);
 }
 
 IGSObject* GameModeKelvo::FindOrCreate(const std::string& className) {

@@ -12,11 +12,13 @@
 
 #include "games/RoriRUR/Game/InputActions.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
+#include "games/RoriRUR/Game/Modules/ModuleSingleLinks.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "race/Game/KelvoForceFeedbackManager.h"
 #include "race/Game/KelvoGameHooks.h"
 #include "race/GameModes/GameModeKelvoTrackLink.h"
 #include "race/GameModes/RaceModeFaces.h"
+#include "race/GameModes/RaceNetPlayer.h"
 
 class GameModeKelvo;
 class MutatorBase;
@@ -49,6 +51,49 @@ inline constexpr int kModeTimeAttack = 5;
 inline constexpr int kModeArena = 8;
 inline constexpr int kModeEliminator = 9;
 inline constexpr int kModeEliminatorMultiplayer = 10;
+inline constexpr int kModeFlag = 6;
+// The race modes' network messages.
+enum ENetMessage : int {
+  kMsgStartCountdown = 79,
+  kMsgFinalCountdownNow = 80,
+  kMsgStartRace = 81,
+  kMsgRaceEnd = 82,
+  kMsgFeatShown = 83,
+  kMsgRacerEvent = 85,
+  kMsgBoostFeat = 89,
+  kMsgAskMutators = 90,
+  kMsgMutator = 91,
+  kMsgAskMapPath = 92,
+  kMsgLapStarted = 93,
+  kMsgMapPath = 94,
+  kMsgAskFreeRaceState = 95,
+  kMsgFreeRaceState = 96,
+  kMsgResetBestLap = 97,
+  kMsgLapCompleted = 98,
+  kMsgSimulatedFinish = 99,
+  kMsgClientList = 103,
+  kMsgTakedown = 104,
+  kMsgPingProbe = 105,
+  kMsgPingProbeAnswer = 106,
+  kMsgStartFinalCountdown = 107,
+  kMsgGiveFlag = 109,
+  kMsgDropFlag = 110,
+};
+// One entry of the lobby's client list.
+struct ClientRecord {
+  std::wstring name;
+  uint8_t kind = 255;
+  int32_t bestTime = -1;
+  int32_t rank = -1;
+  uint8_t ready = 0;
+  uint64_t playerId = 0;
+};
+inline constexpr int kClientListRecords = 12;
+// Names of the players who left, for the multiplayer menus.
+std::vector<std::wstring>& PlayersWhoLeft();
+// The rotation's map indices, five bits each from the lowest up; 0 when the
+// rotation cannot be encoded.
+uint64_t EncodeMapRotation(const std::vector<std::string>& rotation, const std::vector<std::string>& mapList);
 }  // namespace race_mode
 
 class GameModeKelvo : public GameMode,
@@ -56,7 +101,9 @@ class GameModeKelvo : public GameMode,
                       public IInputTarget,
                       public IModuleRaceModeSetup,
                       public IKelvoRaceMode,
-                      public IRumbleHold {
+                      public IRumbleHold,
+                      public IModuleSingleGameMode,
+                      public IModuleRaceGameMode {
  public:
   static constexpr int kClassId = 0x28112;
   static constexpr int kSaveChunkId = 1269;
@@ -126,7 +173,7 @@ class GameModeKelvo : public GameMode,
   virtual bool IsMultiLap() const { return m_LoopsToFinish > 1; }
   virtual void StartPreparing();
   virtual void NotifyOnPreparingEnd();
-  virtual void NetStartFinalCountdown() {}
+  virtual void NetStartFinalCountdown(bool showCountdownHud) { (void)showCountdownHud; }
   virtual void StartFinalCountdown(bool showCountdownHud);
   virtual void StartRace();
   virtual void StartCountdown();
@@ -317,13 +364,70 @@ class GameModeKelvo : public GameMode,
   bool IsCountdownStarted() const { return m_CountdownStarted; }
   // The first race of a tournament event (event points start from nothing).
   bool IsFirstEventRace() const;
+  // The HUD timer's caption keys for a race and for replay playback.
+  const std::string& GetRaceTimeCaption() const { return m_RaceTimeCaption; }
+  const std::string& GetReplayTimeCaption() const { return m_ReplayTimeCaption; }
+  void SetTimeCaptions(const std::string& race, const std::string& replay) {
+    m_RaceTimeCaption = race;
+    m_ReplayTimeCaption = replay;
+  }
 
-  // IKelvoRaceMode
+  // IKelvoRaceMode, and the race level modules' question for the same vehicle
   IControlObject* GetPlayerVehicle() const override;
+
+  // ---- the single-player level module's questions (GameModeKelvoModuleLink.cpp) ----
+  bool MayOpenIngameMenu() const override;
+  bool HasGameModeResult() const override;
+  bool IsInEndState() const override;
+  void ClearEndState() override;
+  void OnMissionFailed(const std::string& text, float delay) override;
+  void SetPlayerVehicle(IGSObject* vehicle) override;
   void SetNetworkErrorCode(int code) override { m_NetworkErrorCode = code; }
   void EndNetworkRace(int reason) override { (void)reason; }
   void ClearOnlineFlag() override { m_OnlineFlag = false; }
   void ToggleVehiclesDebugDraw() override { m_VehiclesDebugDraw = !m_VehiclesDebugDraw; }
+
+  // ---- network race (GameModeKelvoNet.cpp) ----
+  void OnMessage() override;
+  void OnReplicatePrepare() override;
+  void OnReplicateResolve() override;
+  void OnHostLeftGame(int ownerId) override;
+  bool InitServer() override;
+  void RemovePlayer(INetPlayer* player) override;
+  void UpdateLocalPlayer(INetPlayer* player) override;
+  bool HasPreIntervalPassed() override;
+  bool CheckTimeLimit() override;
+  bool HasPostIntervalPassed() override;
+  // A racer is ready once its player said so in the lobby.
+  bool IsPlayerReady(INetPlayer* player) const override;
+  void FinishGame() override;
+  void BindLevelModule() override;
+  int GetResultInfoScreenId() const override;
+  void DelayedNetOwnerShowPawnCamera() override;
+  void CheckPing();
+  int GetPingProbingTimeLeft();
+  bool IsPingProbingDone() const { return m_Probe.done; }
+  uint32_t GetMaxPing() const { return m_Probe.highest; }
+  void UpdateClientsList();
+  void CheckClients();
+  bool AreClientsReady();
+  void RemoveDisconnectedRacers();
+  virtual bool IsLocalNetPlayerInLobby() const;
+  virtual void SelectDefaultVehicle(INetPlayer* player);
+  void StartSpectating();
+  void StopSpectating();
+  bool CanSpectate() const;
+  void SetRoundOverRequested() { m_RoundOverRequested = true; }
+  bool IsLevelChangeStarted() const { return m_LevelChangeStarted; }
+  bool IsNextLevelAllowed() const { return m_NextLevelAllowed; }
+  const std::vector<race_mode::ClientRecord>& GetClientList() const { return m_ClientList; }
+  // The network record of a racer, of the local player, and a racer's owner.
+  IRaceNetPlayer* GetNetRecord(const IRaceModeRacer* racer) const;
+  static IRaceNetPlayer* GetLocalNetRecord();
+  static int OwnerOfRecord(const IRaceNetPlayer* record);
+  IRaceModeRacer* FindRacerOfOwner(int ownerId) const;
+  // Opens a message of this mode; false when it cannot go out.
+  bool OpenRaceMessage(int type) const;
 
   // ---- registered fields ----
   uint8_t m_ReplicatedRaceState = 0;
@@ -344,6 +448,9 @@ class GameModeKelvo : public GameMode,
   IGSObject* FindOrCreate(const std::string& className);
   IRaceTutorialPanel* GetTutorialPanel() const;
   void ScheduleMethod(const char* name, float seconds) { CallScriptMethodIn(name, seconds); }
+  void CallScriptMethodEvery(const char* name, float seconds) {
+    if (const CRTTIVoidMethod* method = FindMethod(name)) CallMethodEvery(method, seconds, seconds);
+  }
   void StopMethod(const char* name) { CancelScriptMethod(name); }
   void PlayRaceSound(const char* name);
   void CollectZones();
@@ -428,6 +535,27 @@ class GameModeKelvo : public GameMode,
   bool m_ForcedRaceFinishCountdown = false;
   float m_TimeLeftToForcedRaceFinish = 60.0f;
   float m_ForcedRaceFinishLength = 60.0f;
+  // Network race.
+  struct PingProbe {
+    int number = 0;
+    uint32_t highest = 0;
+    double lastProbeMs = 0.0;
+    double startMs = 0.0;
+    std::map<int, uint32_t> answers;
+    double durationMs = 60000.0;
+    bool done = false;
+  } m_Probe;
+  std::vector<race_mode::ClientRecord> m_ClientList;
+  int m_SentCounts[4] = {-1, -1, -1, -1};
+  bool m_DeferredStart = false;
+  bool m_LevelChangeStarted = false;
+  bool m_NextLevelAllowed = false;
+  bool m_RoundOverRequested = false;
+  bool m_JoinPending = false;
+  bool m_CheckClientsRunning = false;
+  int m_LastLocalNetState = -1;
+  float m_PreIntervalStart = -1.0f;
+  float m_TimeLimitStart = -1.0f;
   // Distance statistics of the local racer.
   struct DistanceStats {
     int total = 0, air = 0, ground = 0, jump = 0;
@@ -435,4 +563,6 @@ class GameModeKelvo : public GameMode,
     vec3 lastPosition;
     bool respawning = false, wasInAir = false;
   } m_Distance;
+  std::string m_RaceTimeCaption = "&HUD_RACE_TIME&";
+  std::string m_ReplayTimeCaption = "&HUD_REPLAY_TIME&";
 };

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "games/RoriRUR/Game/Settings.h"
+#include "games/RoriRUR/Game/Network/Session.h"
 #include "platform/engine/level.h"
+#include "platform/engine/net_session.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/Mutators.h"
 
@@ -46,14 +48,30 @@ void GameModeKelvo::NotifyOnPreparingEnd() {
   if (m_RaceState != race_mode::kPreparing) return;
   ActivateMutators();
   NotifyMutators(&MutatorBase::OnPreparingEnd);
-  // Network servers wait for their clients; that belongs to the network modes.
-  if (IsNetworkGame()) return;
+  // A client waits for the server's word.
+  if (IsNetworkGame() && !IsServerSide()) return;
+  if (IsNetworkGame()) {
+    if (!AreClientsReady()) {
+      if (!m_CheckClientsRunning) CallScriptMethodEvery("CheckClients", 0.5f);
+      m_CheckClientsRunning = true;
+      return;
+    }
+    StopMethod("CheckClients");
+    m_CheckClientsRunning = false;
+    if (OpenRaceMessage(race_mode::kMsgStartCountdown)) engine::Network().SendToAll();
+  }
+  INetPlayer* local = session::GetLocalPlayer();
+  auto* record = dynamic_cast<IRaceNetPlayer*>(local);
+  if (record && local->GetPlayerState() == race_net::kStateWaiting && record->HasSelectedVehicle()) {
+    local->SetPlayerState(race_net::kStateRacing);
+  }
   StartCountdown();
 }
 
 void GameModeKelvo::StartCountdown() {
   m_CountdownStarted = true;
-  if (IsNetworkGame() && !IsServerSide()) return;
+  StopMethod("CheckClients");
+  m_CheckClientsRunning = false;
   SetRaceState(race_mode::kCountdown);
   UpdatePlaces(false);
   NotifyOnCountdownEnd();
@@ -75,14 +93,25 @@ void GameModeKelvo::NotifyOnCountdownEnd() {
 }
 
 void GameModeKelvo::StartFinalCountdown(bool showCountdownHud) {
-  (void)showCountdownHud;
+  if (IsNetworkGame() && IsServerSide() && m_DeferredStart) {
+    NetStartFinalCountdown(showCountdownHud);
+    return;
+  }
   m_ResetPlayerDamage = true;
   SetRaceState(race_mode::kFinalCountdown);
   for (IRaceModeRacer* racer : m_Racers) racer->SetControlsEnabled(true);
+  INetPlayer* local = session::GetLocalPlayer();
+  auto* record = dynamic_cast<IRaceNetPlayer*>(local);
+  if (record && record->HasSelectedVehicle() && local->GetPlayerState() != race_net::kStateSpectator) {
+    local->SetPlayerState(race_net::kStateRacing);
+  }
 }
 
 void GameModeKelvo::StartRace() {
-  if (IsNetworkGame() && IsServerSide() && m_RaceState != race_mode::kFinalCountdown) return;
+  if (IsNetworkGame() && IsServerSide()) {
+    if (m_RaceState != race_mode::kFinalCountdown) return;
+    if (OpenRaceMessage(race_mode::kMsgStartRace)) engine::Network().SendToAll();
+  }
   NotifyMutators(&MutatorBase::OnRaceStart);
   if (!IsNetworkGame() || IsServerSide()) {
     SetRaceState(race_mode::kRunning);

@@ -84,7 +84,8 @@ void GameModeKelvoSimpleRace::OnPostUpdate() {
   if (!IsNetworkGame() && GetRaceTime() >= GetCountdownStartFactor() * m_GameInterval && !IsRaceFinished()) {
     m_ForcedRaceFinishCountdown = true;
   }
-  if (m_GameModeType != race_mode::kModeTimeChallenge) UpdateForcedFinishCountdown();
+  // The network modes run their own end-of-race countdown.
+  if (!IsNetworkGame() && m_GameModeType != race_mode::kModeTimeChallenge) UpdateForcedFinishCountdown();
   GameModeKelvo::OnPostUpdate();
 }
 

@@ -50,3 +50,8 @@ IGSObject* GameModeKelvoTrackLink::GetBoostFeatManager() const {
 }
 
 IGSObject* GameModeKelvoTrackLink::CreatePathManager() { return dynamic_cast<IGSObject*>(m_Mode.CreatePathManager()); }
+
+void GameModeKelvoTrackLink::OnGateCollected(sensor_Gate* gate) {
+  (void)gate;
+  m_Mode.OnGateCollected();
+}

@@ -9,7 +9,7 @@
 class GameModeKelvo;
 class IRaceModeRacer;
 
-class GameModeKelvoTrackLink final : public ITrackRaceMode {
+class GameModeKelvoTrackLink final : public ITrackRaceMode, public ITrackGateChallenge {
  public:
   explicit GameModeKelvoTrackLink(GameModeKelvo& mode) : m_Mode(mode) {}
 
@@ -24,6 +24,8 @@ class GameModeKelvoTrackLink final : public ITrackRaceMode {
   void OnRacerBadgeEvent(IGSObject* racer, int sensorType) override;
   IGSObject* GetBoostFeatManager() const override;
   IGSObject* CreatePathManager() override;
+  // Every race hears of collected gates; only the gate challenge counts them.
+  void OnGateCollected(sensor_Gate* gate) override;
 
  private:
   // The race's record of the racer whose engine object this is; null for an

@@ -105,6 +105,18 @@ class IRaceModeRacer {
   virtual void OnFinishReaction() {}
   virtual void OnLocalPlayerSetUp() {}
   virtual void OnStuntReaction() {}
+  // The rider's animation starts over (a ghost whose playback starts).
+  virtual void RestartRiderAnimation() {}
+  // A takedown between two racers, told to both.
+  virtual void OnTakedownDealt(IRaceModeRacer* victim) { (void)victim; }
+  virtual void OnTakenDown(IRaceModeRacer* by) { (void)by; }
+  // The racer crashes at its next update.
+  virtual void SetPendingCrash(bool on) { (void)on; }
+  // Nitro and throttle limits a mode puts on a racer (the flag carrier's).
+  virtual void SetNitroAllowed(bool allowed) { (void)allowed; }
+  virtual void SetThrottleReduction(float fraction) { (void)fraction; }
+  // The reason of the respawn under way; 0 when none.
+  virtual int GetRespawnReasonInProgress() const { return 0; }
 };
 
 // The statistics manager (statistics by name).
@@ -117,6 +129,10 @@ class IRaceStatistics {
   virtual void SetStatistic(const char* name, float value) = 0;
   // A statistic of one map and mode byte.
   virtual void SetMapStatistic(const std::string& map, int mode, const char* name, float value) = 0;
+  // A statistic of one map and mode byte; 0 when none is stored.
+  virtual float GetMapStatistic(const std::string& map, int mode, const char* name) const {
+    return (void)map, (void)mode, (void)name, 0.0f;
+  }
 };
 
 // The racing line of the level.
@@ -144,6 +160,8 @@ class IRaceAIManager {
   virtual void SetAIEnabled(bool on) { (void)on; }
   // The local player's place as the AI last saw it; -1 when unknown.
   virtual int GetPlayerPlace() const { return -1; }
+  // The level clock when the AI's race started; 0 before the first start.
+  virtual float GetStartTime() const { return 0.0f; }
 };
 
 // Reports of the boost-feat manager.
@@ -208,6 +226,17 @@ class IRaceModeRaceInfo {
   virtual int GetEventRaceCounter() const { return 0; }
   virtual bool IsUnranked() const { return false; }
   virtual int GetRouteIndex() const { return 0; }
+  // Which ghost a time attack plays: 0 the track's, 1 the challenge's, 2
+  // the player's best, 3 or more none.
+  virtual int GetGhostKind() const { return 2; }
+  virtual void SetGhostKind(int kind) { (void)kind; }
+  virtual int GetDifficultyValue() const { return 0; }
+  // The start script with the mode's own extension ("_tc.scr" for time
+  // challenges); empty when the race has none.
+  virtual std::string GetModeScriptPath() const { return std::string(); }
+  virtual void SetTournamentEvent(bool on) { (void)on; }
+  // The stunt challenge's points lost per second once the first racer is home.
+  virtual float GetPointDrain() const { return 5.0f; }
 };
 
 // The race results a simple race builds for the result screens.
@@ -238,6 +267,16 @@ class IRaceSeriesMemory {
   virtual void Remember(int raceType, const std::vector<std::string>& mutators) = 0;
   // The series ends: index 0, map and mutator lists emptied.
   virtual void EndSeries() = 0;
+  // The whole series, to put back later.
+  struct Snapshot {
+    int seriesIndex = 0;
+    int raceType = -1;
+    std::vector<std::string> maps;
+    std::vector<std::string> mutators;
+    std::vector<float> values;
+  };
+  virtual Snapshot TakeSnapshot() const { return Snapshot{}; }
+  virtual void RestoreSnapshot(const Snapshot& snapshot) { (void)snapshot; }
 };
 
 // A parking place for finished racers.
@@ -246,6 +285,8 @@ class IRaceParkingSpot {
   virtual ~IRaceParkingSpot() = default;
   virtual bool IsTaken() const = 0;
   virtual void SetSpotIndex(int index) = 0;
+  // The racer that reserved the spot; null frees it.
+  virtual void SetSpotOwner(IGSObject* owner) = 0;
 };
 
 // The HUD's tutorial card.

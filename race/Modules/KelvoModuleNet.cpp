@@ -107,11 +107,12 @@ void KelvoModuleNet::OnMovieEnded(void* movie) {
 
 IGSObject* KelvoModuleNet::GetPlayerVehicleObject() {
   IModuleRaceGameMode* mode = RaceGameMode();
-  return mode ? mode->GetPlayerVehicle() : nullptr;
+  return mode ? dynamic_cast<IGSObject*>(mode->GetPlayerVehicle()) : nullptr;
 }
 
 vec3 KelvoModuleNet::GetPlayerPosition() {
-  auto* vehicle = dynamic_cast<IControlObject*>(GetPlayerVehicleObject());
+  IModuleRaceGameMode* mode = RaceGameMode();
+  IControlObject* vehicle = mode ? mode->GetPlayerVehicle() : nullptr;
   return vehicle ? vehicle->GetWorldPosition() : vec3();
 }
 

@@ -3,6 +3,8 @@
 // player between them.
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Modules/ModuleSingleLinks.h"
+#include "platform/engine/control_object.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Game/KelvoLogicRecord.h"
 #include "race/Modules/KelvoModuleSingle.h"
@@ -30,7 +32,7 @@ void KelvoModuleSandbox::OnCreate() {
   KelvoModuleSingle::OnCreate();
   m_SandboxVehicles.clear();
   IModuleRaceGameMode* mode = RaceGameMode();
-  if (mode) m_SandboxVehicles.push_back(mode->GetPlayerVehicle());
+  if (mode) m_SandboxVehicles.push_back(dynamic_cast<IGSObject*>(mode->GetPlayerVehicle()));
   m_ActiveVehicle = 0;
   if (IKelvoLogicRecord* logic = mode ? SandboxLogic() : nullptr) {
     for (int car = 1; car < logic->GetCarCount(); ++car) {

@@ -238,11 +238,12 @@ void KelvoModuleSingle::StopCutsceneMovie() {
 
 IGSObject* KelvoModuleSingle::GetPlayerVehicleObject() {
   IModuleRaceGameMode* mode = RaceGameMode();
-  return mode ? mode->GetPlayerVehicle() : nullptr;
+  return mode ? dynamic_cast<IGSObject*>(mode->GetPlayerVehicle()) : nullptr;
 }
 
 vec3 KelvoModuleSingle::GetPlayerPosition() {
-  auto* vehicle = dynamic_cast<IControlObject*>(GetPlayerVehicleObject());
+  IModuleRaceGameMode* mode = RaceGameMode();
+  IControlObject* vehicle = mode ? mode->GetPlayerVehicle() : nullptr;
   return vehicle ? vehicle->GetWorldPosition() : vec3();
 }
 

@@ -59,6 +59,8 @@ class sensor_ArenaGate : public sensor_TrackBox {
 
   bool IsMarkerShown() const { return m_MarkerShown; }
   bool IsReached() const { return m_Reached; }
+  // A new race: the gate waits to be driven through again.
+  void ClearReached() { m_Reached = false; }
   IGSObject* GetLinkedCheckpoint() const { return m_LinkedCheckpoint; }
 
   sensor_ArenaGate* m_NextGate = nullptr;

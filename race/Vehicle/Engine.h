@@ -99,7 +99,7 @@ class Engine : public GameObject {
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
 
- private:
+ protected:
   float NormalisedSpeed() const;
   float TorqueShape() const;
   bool HasCurves() const;

@@ -96,7 +96,7 @@ class Gearbox : public GameObject {
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
 
- private:
+ protected:
   static int Slot(int gear) { return gear + 1; }
   static bool InTable(int gear) { return gear >= kReverse && gear <= kMaxForwardGears; }
   float RatioOf(int gear) const { return InTable(gear) ? m_afRatios[Slot(gear)] : 0.0f; }

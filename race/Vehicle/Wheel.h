@@ -72,6 +72,11 @@ class Wheel : public ModelObject {
   virtual void Integrate(float dt);
   virtual void Reset();
   virtual void AdvanceSpin(float angle, bool predicted);
+  // The wheel's own turn as drawn (degrees about its axle, steering, unused).
+  virtual void SetVisualRotation(const vec3& degrees) { m_vVisualRotation = degrees; }
+  virtual vec3 GetVisualRotation() const { return m_vVisualRotation; }
+  // The wheel's spin angle as the car's visual update keeps it (degrees).
+  float m_fVisualAngle = 0.0f;
 
   IDrivetrainCar* GetCar() const { return m_pCar; }
   float GetDamage() const { return m_fDamage; }
@@ -144,4 +149,5 @@ class Wheel : public ModelObject {
   vec3 m_vMeshMax;
   float m_fSpinRate = 0.0f;
   float m_fLastValue = -1.0f;
+  vec3 m_vVisualRotation;
 };

@@ -5,6 +5,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/KelvoScriptManager.h"
 #include "games/RoriRUR/Game/SaveHelpers.h"
+#include "platform/engine/host_readiness.h"
 #include "platform/engine/ode_physics_bind.h"
 #include "platform/engine/save_chunks.h"
 
@@ -82,6 +83,34 @@ void ActorSinglePhysics::NotifyHolder() {
 void ActorSinglePhysics::StopSimulation() {
   m_bWakeUpEnabled = false;
   ApplyWakeUpEnabled();
+}
+
+namespace {
+
+constexpr const char* kAspWoodTumble = "scratching_joint_wood_XX.wav";
+constexpr const char* kAspMetalTumble = "scratching_joint_metal_XX.wav";
+// Tumble sounds by contact material 0..18: none on soft or liquid ground.
+const char* const kAspTumbleSounds[19] = {
+    "",           "",           "",           "",           "",           kAspWoodTumble, kAspWoodTumble,
+    kAspWoodTumble, kAspWoodTumble, kAspWoodTumble, kAspWoodTumble, kAspWoodTumble, kAspMetalTumble, kAspMetalTumble,
+    kAspMetalTumble, kAspMetalTumble, kAspMetalTumble, kAspMetalTumble, ""};
+const char* const kAspBreakSounds[] = {"break_single_XX.wav", "break_small_XX.wav", "break_big_XX.wav"};
+
+void AddAspSoundVariants(const char* pattern, std::vector<std::string>& list) {
+  const int variants = engine::CountFileVariants(pattern);
+  for (int i = 0; i < variants; ++i) {
+    std::string name = engine::GetFileVariantName(pattern, i);
+    if (!name.empty()) list.push_back(std::move(name));
+  }
+}
+
+}  // namespace
+
+void ActorSinglePhysics::AddSoundVariantResources(std::vector<std::string>& list) {
+  for (const char* pattern : kAspTumbleSounds) {
+    if (*pattern) AddAspSoundVariants(pattern, list);
+  }
+  for (const char* pattern : kAspBreakSounds) AddAspSoundVariants(pattern, list);
 }
 
 void ActorSinglePhysics::GetResourcesUsed(qrv::vector<qrv::string>& resources) const {

@@ -57,6 +57,9 @@ class ActorSinglePhysics : public Actor {
   virtual float GetChunkDelay() const { return 0.0f; }
   // Names of the files the object needs (level precaching).
   virtual void GetResourcesUsed(qrv::vector<qrv::string>& resources) const;
+  // Every existing numbered variant of the tumble sounds (by contact
+  // material) and of the break sounds these actors play.
+  static void AddSoundVariantResources(std::vector<std::string>& list);
   // Physics off for good (script method "DisableWakeUp").
   virtual void StopSimulation();
 

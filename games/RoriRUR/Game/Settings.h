@@ -172,6 +172,9 @@ class Settings {
   int32_t m_MpGameOption = 5;
   int32_t m_MpPrivateServer = 0;
   int32_t m_FreeRaceMinutes = 8;
+  // The multiplayer maps by name, and the server's rotation of them.
+  std::vector<std::string> m_MultiplayerMaps;
+  std::vector<std::string> m_MapRotation;
   uint8_t m_MpFromSpOptionSet = 0;
   uint8_t m_MpFromSpOption = 1;
   int32_t m_DlcInstalledCount = 0;

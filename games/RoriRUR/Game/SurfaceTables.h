@@ -66,3 +66,13 @@ qrv::string PickSoundVariant(const char* pattern);
 // The pattern with "_XX." replaced by the number in at least two digits and
 // cut at its first "?"; empty for a name without "_XX.".
 qrv::string MakeNumberedName(const char* pattern, int number);
+
+// The grip of a tyre on a surface: the base times the surface's lateral or
+// longitudinal factor (arcade or normal column), reduced by the percentage of
+// the surface and tyre index; a tyre index above 20 takes the factor alone.
+inline float LatGrip(bool arcade, int tyreIndex, int surface, float base) {
+  return SurfaceBlendFactor(arcade, tyreIndex, surface, base);
+}
+inline float LongGrip(bool arcade, int tyreIndex, int surface, float base) {
+  return SurfaceScaleFactor(arcade, tyreIndex, surface, base);
+}

@@ -11,21 +11,27 @@
 
 namespace kelvo_test {
 
+// The race's neighbours, served by test doubles under the class names the
+// race mode asks for.
+inline void ServeRaceNeighbours(RecordingLookup& names) {
+  const std::pair<const char*, CRTTI*> served[] = {
+      {"RaceCarQuad", &TestRacer::s_RTTI},          {"TarskAI", &TestRacer::s_RTTI},
+      {"TarskPathManager", &TestPathManager::s_RTTI}, {"TarskAIManager", &TestAIManager::s_RTTI},
+      {"KelvoStatisticsManager", &TestStatistics::s_RTTI}, {"BoostFeatManager", &TestFeatManager::s_RTTI},
+      {"HUDKelvoBoostFeat", &TestFeatPanel::s_RTTI}, {"HUDKelvoTutorial", &TestTutorialPanel::s_RTTI},
+      {"TournamentManager", &TestTournament::s_RTTI}, {"RaceSeriesMemory", &TestSeriesMemory::s_RTTI},
+      {"CarInfo", &TestModuleChild::s_RTTI},       {"ParkingSpot", &TestParkingSpot::s_RTTI},
+      {"Replay", &TestReplay::s_RTTI}};
+  for (const auto& [name, record] : served) names.names[name] = record;
+}
+
 class RaceModeFixture : public LevelModuleFixture {
  protected:
   void SetUp() override {
     LevelModuleFixture::SetUp();
     RaceTestLog().clear();
     SetModuleRaceSource(&source);
-    const std::pair<const char*, CRTTI*> served[] = {
-        {"RaceCarQuad", &TestRacer::s_RTTI},          {"TarskAI", &TestRacer::s_RTTI},
-        {"TarskPathManager", &TestPathManager::s_RTTI}, {"TarskAIManager", &TestAIManager::s_RTTI},
-        {"KelvoStatisticsManager", &TestStatistics::s_RTTI}, {"BoostFeatManager", &TestFeatManager::s_RTTI},
-        {"HUDKelvoBoostFeat", &TestFeatPanel::s_RTTI}, {"HUDKelvoTutorial", &TestTutorialPanel::s_RTTI},
-        {"TournamentManager", &TestTournament::s_RTTI}, {"RaceSeriesMemory", &TestSeriesMemory::s_RTTI},
-        {"CarInfo", &TestModuleChild::s_RTTI},       {"ParkingSpot", &TestParkingSpot::s_RTTI},
-        {"Replay", &TestReplay::s_RTTI}};
-    for (const auto& [name, record] : served) names.names[name] = record;
+    ServeRaceNeighbours(names);
   }
   void TearDown() override {
     SetModuleRaceSource(nullptr);

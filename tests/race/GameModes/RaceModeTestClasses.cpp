@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/engine/level.h"
+#include "race/AI/TarskPathPoint.h"
 #include "race/GameModes/GameModeKelvo.h"
 
 namespace kelvo_test {
@@ -92,6 +94,18 @@ void TestRacer::SetUpRacer(IGSObject*, int, int, int index) {
 void TestRacer::SetFinishTime(float seconds) {
   finishTime = seconds;
   if (seconds > 0.0f) LogRaceEvent("finish " + RacerLabel(this) + " " + std::to_string(seconds));
+}
+
+int TestPathManager::GetPathPointCount() const {
+  ILevel* level = GetLevel();
+  return level ? static_cast<int>(level->GetObjectsOfClass(&TarskPathPoint::s_RTTI).size()) : 0;
+}
+
+IGSObject* TestPathManager::GetPathPoint(int index) const {
+  ILevel* level = GetLevel();
+  if (!level || index < 0) return nullptr;
+  const auto points = level->GetObjectsOfClass(&TarskPathPoint::s_RTTI);
+  return index < static_cast<int>(points.size()) ? points[static_cast<size_t>(index)] : nullptr;
 }
 
 void TestFeatPanel::ShowFeat(int feat, int value) {

@@ -12,6 +12,7 @@
 #include "games/RoriRUR/Game/ControlObject.h"
 #include "games/RoriRUR/Game/GameObject.h"
 #include "race/GameModes/RaceModeFaces.h"
+#include "race/Track/TrackRaceFaces.h"
 #include "tests/race/Modules/ModuleTestClasses.h"
 
 namespace kelvo_test {
@@ -125,16 +126,23 @@ class TestStatistics : public GameObject, public IRaceStatistics {
   void SetMapStatistic(const std::string& map, int mode, const char* name, float value) override {
     mapValues[map + "/" + std::to_string(mode) + "/" + name] = value;
   }
+  float GetMapStatistic(const std::string& map, int mode, const char* name) const override {
+    const auto found = mapValues.find(map + "/" + std::to_string(mode) + "/" + name);
+    return found == mapValues.end() ? 0.0f : found->second;
+  }
   std::map<std::string, float> values;
   std::map<std::string, float> mapValues;
 };
 
-class TestPathManager : public GameObject, public IRacePathManager {
+// Lists the level's racing-line points as they are, without linking them.
+class TestPathManager : public GameObject, public IRacePathManager, public ITrackPathManager {
  public:
   static CRTTIGameScript<TestPathManager> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   void LinkPathPoints() override { ++links; }
   float GetLapLength() const override { return 100000.0f; }
+  int GetPathPointCount() const override;
+  IGSObject* GetPathPoint(int index) const override;
   int links = 0;
 };
 
@@ -215,10 +223,26 @@ class TestSeriesMemory : public GameObject, public IRaceSeriesMemory {
     raceType = type;
     mutators = names;
   }
-  void EndSeries() override { ++ended; }
+  void EndSeries() override {
+    ++ended;
+    seriesIndex = 0;
+    maps.clear();
+    mutators.clear();
+  }
+  Snapshot TakeSnapshot() const override { return Snapshot{seriesIndex, raceType, maps, mutators, {}}; }
+  void RestoreSnapshot(const Snapshot& snapshot) override {
+    ++restored;
+    seriesIndex = snapshot.seriesIndex;
+    raceType = snapshot.raceType;
+    maps = snapshot.maps;
+    mutators = snapshot.mutators;
+  }
   int raceType = -1;
+  int seriesIndex = 0;
+  std::vector<std::string> maps;
   std::vector<std::string> mutators;
   int ended = 0;
+  int restored = 0;
 };
 
 class TestReplay : public GameObject, public IRaceReplay {
@@ -263,6 +287,11 @@ class TestParkingSpot : public ControlObject, public IRaceParkingSpot {
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   bool IsTaken() const override { return taken; }
   void SetSpotIndex(int value) override { index = value; }
+  void SetSpotOwner(IGSObject* value) override {
+    owner = value;
+    taken = value != nullptr;
+  }
+  IGSObject* owner = nullptr;
   bool taken = false;
   int index = -1;
 };
@@ -275,7 +304,17 @@ class TestFullRaceInfo : public TestRaceInfo, public IRaceModeRaceInfo {
   bool IsTournamentEvent() const override { return tournamentEvent; }
   bool IsUnranked() const override { return unranked; }
   int GetEventRaceCounter() const override { return eventCounter; }
+  int GetGhostKind() const override { return ghostKind; }
+  void SetGhostKind(int kind) override { ghostKind = kind; }
+  int GetDifficultyValue() const override { return difficultyValue; }
+  std::string GetModeScriptPath() const override { return modeScriptPath; }
+  void SetTournamentEvent(bool on) override { tournamentEvent = on; }
   std::string raceName = "track_01";
+  int ghostKind = 2;
+  int difficultyValue = 0;
+  std::string modeScriptPath;
+  float GetPointDrain() const override { return pointDrain; }
+  float pointDrain = 5.0f;
   int opponents = 3;
   bool tournamentEvent = false;
   bool unranked = false;

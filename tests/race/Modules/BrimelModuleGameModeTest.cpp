@@ -61,6 +61,8 @@ TEST_F(BrimelModuleGameModeTest, TheLevelsCreationMakesOneModeWithTheRacesLapsAn
 TEST_F(BrimelModuleGameModeTest, AModeClassNotInTheGameFallsThroughToTheSimpleRace) {
   names.names["GameModeKelvoSimpleRace"] = &TestRaceMode::s_RTTI;
   names.names["GameModeKelvo"] = &TestRaceMode::s_RTTI;
+  // A build without the time attack.
+  names.names["GameModeKelvoTimeAttack"] = nullptr;
   source.selected = true;
   source.race.mode = 12;
   BrimelModule* module = BootWithLevel("Track");

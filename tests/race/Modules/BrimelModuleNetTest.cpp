@@ -11,6 +11,7 @@
 
 #include "games/RoriRUR/Game/Camera.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
+#include "games/RoriRUR/Game/Weapons/SoundFileSet.h"
 #include "platform/engine/base_camera.h"
 #include "platform/engine/net_inprocess.h"
 #include "platform/engine/net_session.h"
@@ -156,8 +157,18 @@ TEST_F(BrimelModuleNetTest, TheScoreboardActionShowsThenHidesTheScoreboard) {
 TEST_F(BrimelModuleNetTest, ThePrecacheListNamesEverythingInOrderAndKeepsDuplicates) {
   WriteDataFile("Arena.trk", "!Group(s)\n!InGameMap(s)\nGroup(\"a\") {\n  InGameMap(\"map_a.dds\")\n"
                              "  InGameMap(\"map_b.dds\")\n}\nGroup(\"b\") {\n}\n");
-  WriteDataFile("gun_moving_00.wav", "x");
-  WriteDataFile("gun_moving_01.wav", "x");
+  for (const char* file : {"gun_moving_00.wav", "gun_moving_01.wav", "scratching_joint_wood_00.wav", "break_big_00.wav",
+                           "break_big_01.wav", "Sounds/Weapons/rifle_shot_00.wav", "Sounds/Weapons/rifle_shot_01.wav",
+                           "Sounds/Weapons/rifle_reload_00.wav", "Sounds/Weapons/rifle_empty_00.wav",
+                           "Sounds/Bow/twang_00.wav", "Sounds/Bow/string.wav", "DuckOut_00.wav",
+                           "WaterRings_L_emiter.fx"}) {
+    WriteDataFile(file, "x");
+  }
+  // A weapon sound with empty base names takes the whole folder for them.
+  WriteDataFile("WeaponSoundsDef.scr",
+                "!WeaponSound(s, s, s, s, s)\nWeaponSound(\"rifle\", \"Sounds/Weapons\", \"rifle_shot\", "
+                "\"rifle_reload\", \"rifle_empty\")\nWeaponSound(\"bow\", \"Sounds/Bow\", \"twang\", \"\", \"\")\n");
+  SoundFileSetRef::ClearSharedSets();
   BrimelModuleNet* module = BootNet("", "BrimelModuleNet");
   ASSERT_NE(module, nullptr);
   std::vector<std::string> base;
@@ -179,7 +190,20 @@ TEST_F(BrimelModuleNetTest, ThePrecacheListNamesEverythingInOrderAndKeepsDuplica
   EXPECT_TRUE(std::none_of(list.begin(), list.end(), [](const std::string& name) { return name.rfind("Weapon", 0) == 0; }))
       << "without a weapons table no weapon is listed";
   const std::vector<std::string> tail(list.begin() + static_cast<long>(base.size()) + 32 + 109, list.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"map_a.dds", "map_b.dds", "gun_moving_00.wav", "gun_moving_01.wav"}));
+  const std::string wood = "scratching_joint_wood_00.wav";
+  const std::vector<std::string> expected = {
+      // The tumble sound of each of the seven wooden materials, then the break sounds.
+      wood, wood, wood, wood, wood, wood, wood, "break_big_00.wav", "break_big_01.wav",
+      "map_a.dds", "map_b.dds",
+      "Sounds/Weapons/rifle_shot_00.wav", "Sounds/Weapons/rifle_shot_01.wav", "Sounds/Weapons/rifle_empty_00.wav",
+      "Sounds/Weapons/rifle_reload_00.wav", "Sounds/Bow/twang_00.wav", "Sounds/Bow/string.wav",
+      "Sounds/Bow/twang_00.wav", "Sounds/Bow/string.wav", "Sounds/Bow/twang_00.wav",
+      // Hint ids 29 to 31 all name the duck-out sound.
+      "DuckOut_00.wav", "DuckOut_00.wav", "DuckOut_00.wav",
+      "gun_moving_00.wav", "gun_moving_01.wav",
+      "WaterRings_L_emiter.fx", "WaterRings_particle.fx", "OneWaterRing_emiter.fx", "OneWaterRing_particle.fx",
+      "HorseWater_emiter.fx", "HorseWater_particle.fx"};
+  EXPECT_EQ(tail, expected);
 }
 
 TEST(NetPrecacheTrackGroupTest, TheTrackGroupFileKeepsTheLastSlash) {

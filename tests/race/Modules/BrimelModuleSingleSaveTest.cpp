@@ -17,6 +17,26 @@
 namespace kelvo_test {
 namespace {
 
+// A level object that counts the post-loads it is given.
+class TestPostLoadCounter : public GameObject {
+ public:
+  static CRTTIGameScript<TestPostLoadCounter> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void PostLoad() override { ++postLoads; }
+  int postLoads = 0;
+};
+CRTTIGameScript<TestPostLoadCounter> TestPostLoadCounter::s_RTTI("TestPostLoadCounter", 0x7E10F2, &NoRTTIFields,
+                                                                 &GameObject::s_RTTI);
+class TestCannonCounter : public GameObject {
+ public:
+  static CRTTIGameScript<TestCannonCounter> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void PostLoad() override { ++postLoads; }
+  int postLoads = 0;
+};
+CRTTIGameScript<TestCannonCounter> TestCannonCounter::s_RTTI("TestCannonCounter", 0x7E10F3, &NoRTTIFields,
+                                                             &GameObject::s_RTTI);
+
 class BrimelModuleSingleSaveTest : public SingleModuleFixture {
  protected:
   void SetUp() override {
@@ -227,6 +247,40 @@ TEST_F(BrimelModuleSingleSaveTest, AListCountBeyondTheBytesLeftReadsNoObjects) {
   EXPECT_EQ(module->GetQuestText(), "&Q_Short&");
   EXPECT_EQ(module->GetHumanAICount(), 0);
   EXPECT_TRUE(module->GetListedObjects().empty());
+}
+
+TEST_F(BrimelModuleSingleSaveTest, ALoadFinishesTheOperatedCannonAndTheLevelsManagersAfterTheModule) {
+  names.names["StationaryCannon"] = &TestCannonCounter::s_RTTI;
+  names.names["CalcManager"] = &TestPostLoadCounter::s_RTTI;
+  BrimelModuleSingle* module = Boot();
+  ASSERT_NE(module, nullptr);
+  auto* player = Player(module);
+  ASSERT_NE(player, nullptr);
+  // Made while the level runs: the save holds the manager only through the
+  // module's reference to it, and the cannon not at all.
+  auto* cannon = dynamic_cast<TestCannonCounter*>(module->CreateObject(&TestCannonCounter::s_RTTI, true, "Cannon"));
+  auto* calc = dynamic_cast<TestPostLoadCounter*>(module->CreateObject(&TestPostLoadCounter::s_RTTI, true, "Calc"));
+  auto* crate = dynamic_cast<TestPostLoadCounter*>(module->CreateObject(&TestPostLoadCounter::s_RTTI, true, "Crate"));
+  ASSERT_TRUE(cannon && calc && crate);
+  const auto quickSaveAndLoad = [&] {
+    module->HandleInputAction(37, 1.0f);
+    Frames(1);
+    module->HandleInputAction(36, 1.0f);
+    Frames(1);
+    FinishFade();
+    Frames(1);
+  };
+  player->operated = cannon;
+  quickSaveAndLoad();
+  EXPECT_EQ(cannon->postLoads, 1) << "the cannon the player operates";
+  EXPECT_EQ(calc->postLoads, 2) << "the load's own and the module's, for the first object of the class";
+  EXPECT_EQ(crate->postLoads, 0);
+  // A player at an object that is no cannon, or on foot: the cannon is left alone.
+  for (IGSObject* operated : {static_cast<IGSObject*>(crate), static_cast<IGSObject*>(nullptr)}) {
+    player->operated = operated;
+    quickSaveAndLoad();
+  }
+  EXPECT_EQ(cannon->postLoads, 1);
 }
 
 }  // namespace

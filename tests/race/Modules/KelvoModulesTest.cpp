@@ -73,6 +73,33 @@ TEST_F(KelvoModulesTest, GroundClassesFollowTheTerrainAndMaterialTablesAndWaterW
   EXPECT_EQ(module->ClassifySurface(vec3(1050.0f, 30.0f, 50.0f)), 1) << "a point above the water";
 }
 
+TEST_F(KelvoModulesTest, ASpawnedObjectLandsOnTheGroundBehindTheCameraOrFallsItsFullDrop) {
+  auto* module = Boot<KelvoModuleSingle>(
+      "KelvoModuleSingle", "terrain([0, 40, 0], 4000.0, 4000.0, 2, 2) {\n  row(\"0 0\")\n  row(\"0 0\")\n}\n");
+  ASSERT_NE(module, nullptr);
+  IBaseCamera* camera = module->GetMainCamera();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(module->SpawnObjectByClassName("NoSuchClass", ""), "Incorrect class name!");
+  // Over the terrain the drop ends on it; beside it the object falls the whole 2000.
+  const struct {
+    vec3 eye;
+    float expectedY;
+  } cases[] = {{vec3(2000.0f, 500.0f, 2000.0f), 40.0f}, {vec3(-9000.0f, 500.0f, -9000.0f), -1500.0f}};
+  for (const auto& c : cases) {
+    camera->SetPosition(c.eye);
+    const size_t before = module->GetObjectsOfClass(&ControlObject::s_RTTI).size();
+    EXPECT_EQ(module->SpawnObjectByClassName("ControlObject", "crate.msh"), "Object of class <ControlObject> spawned!\n");
+    const std::vector<IGSObject*> objects = module->GetObjectsOfClass(&ControlObject::s_RTTI);
+    ASSERT_EQ(objects.size(), before + 1);
+    auto* spawned = dynamic_cast<ControlObject*>(objects.back());
+    ASSERT_NE(spawned, nullptr);
+    const vec3 behind = c.eye - camera->GetForwardVector() * 400.0f;
+    EXPECT_NEAR(spawned->GetWorldPosition().x, behind.x, 0.01f);
+    EXPECT_NEAR(spawned->GetWorldPosition().z, behind.z, 0.01f);
+    EXPECT_NEAR(spawned->GetWorldPosition().y, c.expectedY, 1.0f);
+  }
+}
+
 TEST_F(KelvoModulesTest, OnlyAStrongWindAreaWithin20000IsPublished) {
   auto* module = Boot<KelvoModuleSingle>("KelvoModuleSingle");
   ASSERT_NE(module, nullptr);
@@ -128,7 +155,7 @@ TEST_F(KelvoModulesTest, TheSandboxLaysOutOneVehicleACarBesideTheTrackAndSwitche
     module->OnInputJoyButton(0, KelvoModuleSandbox::kSwitchButton, true);
     const int next = cars > 1 ? 1 : 0;
     EXPECT_EQ(module->GetActiveVehicleIndex(), next);
-    EXPECT_EQ(mode->GetPlayerVehicle(), vehicles[next]);
+    EXPECT_EQ(mode->playerVehicle, vehicles[next]);
     auto* active = dynamic_cast<TestSandboxVehicle*>(vehicles[next]);
     EXPECT_EQ(active->vehicleState, 19);
     EXPECT_FLOAT_EQ(active->respawn[2], 7.5f);

@@ -55,10 +55,12 @@ class LevelModuleFixture : public KelvoGameFixture {
     g_pClassLookup = &names;
     booted = CreateGame("KelvoGame", nullptr, 1, "");
     if (!booted) return nullptr;
-    EXPECT_EQ(booted->Initialize(("--wd -level " + name).c_str(), 1, nullptr, 0, 0), 0);
+    EXPECT_EQ(booted->Initialize(("--wd " + levelSwitch + " " + name).c_str(), 1, nullptr, 0, 0), 0);
     Frames(1);
     return Module();
   }
+  // The command-line switch that names the level (with any switches before it).
+  std::string levelSwitch = "-level";
 
   static BrimelModule* Module() { return dynamic_cast<BrimelModule*>(g_BrimelGameState.activeGameModule); }
   void Frames(int count) { engine::FrameLoop().RunFrames(count, booted); }

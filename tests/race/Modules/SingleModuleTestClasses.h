@@ -86,7 +86,9 @@ class TestPlayerPawn : public ControlObject, public IModulePlayerPawn, public IM
   bool IsControllerActive() const override { return active; }
   bool MaySave() const override { return maySave; }
   bool MayQuickSave() const override { return mayQuickSave; }
+  IGSObject* GetOperatedObject() const override { return operated; }
 
+  IGSObject* operated = nullptr;
   float immunity = 0.0f;
   vec3 placedAt;
   vec3 placedFacing;
@@ -106,7 +108,7 @@ class TestKelvoMode : public GameObject, public IModuleSingleGameMode, public IM
   bool HasGameModeResult() const override { return false; }
   bool IsInEndState() const override { return false; }
   void ClearEndState() override {}
-  IGSObject* GetPlayerVehicle() const override { return playerVehicle; }
+  IControlObject* GetPlayerVehicle() const override { return dynamic_cast<IControlObject*>(playerVehicle); }
   void SetPlayerVehicle(IGSObject* vehicle) override { playerVehicle = vehicle; }
   void OnLevelReady() override { SingleTestLog().push_back("mode: level ready"); }
   IGSObject* CreateRacerVehicle(CarInfo* car) override;

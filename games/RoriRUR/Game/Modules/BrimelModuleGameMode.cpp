@@ -105,6 +105,14 @@ IGSObject* CreateModeChild(BrimelModule& module, const char* className) {
   return record ? module.CreateObject(record, true, nullptr) : nullptr;
 }
 
+// The server's mode of a network game is copied to every client.
+IGSObject* CreateNetModeChild(BrimelModule& module, const char* className) {
+  CRTTI* record = className ? FindGameClass(className) : nullptr;
+  if (!record) return nullptr;
+  if (IGSObject* made = module.CreateObjectNet(record, 0, nullptr)) return made;
+  return module.CreateObject(record, true, nullptr);
+}
+
 void AttachMutatorByName(BrimelModule& module, IModuleRaceModeSetup& mode, const std::string& name) {
   for (const MutatorName& entry : kMutators) {
     if (name != entry.name) continue;
@@ -192,7 +200,7 @@ void BrimelModule::InitGameModeObject() {
   if (!created && netGame) {
     const int number = source ? source->GetNetGameModeNumber() : -1;
     const char* className = ModeClassOf(kNetModes, std::size(kNetModes), number);
-    created = CreateModeChild(*this, className ? className : kNetDefaultMode);
+    created = CreateNetModeChild(*this, className ? className : kNetDefaultMode);
     SetUpNetworkRace(*this, created, source);
   } else if (!created) {
     const bool arena = g_BrimelGameState.gameModeName == "Arena";

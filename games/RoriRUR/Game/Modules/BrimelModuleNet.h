@@ -20,6 +20,9 @@ namespace net_precache {
 // The track-group file of a level: the level path from its last "/" (kept)
 // up to its last ".", then ".trk".
 std::string TrackGroupFileName(const std::string& levelPath);
+// The weapon sounds of "WeaponSoundsDef.scr" and the movement sounds of hints.
+void AddWeaponSounds(std::vector<std::string>& list);
+void AddHintMovementSounds(std::vector<std::string>& list);
 }  // namespace net_precache
 
 // Callbacks of the network time compensator and the connection status

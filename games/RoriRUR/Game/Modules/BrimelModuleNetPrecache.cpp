@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "foundation/ScriptCache.h"
+#include "games/RoriRUR/Game/ActorSinglePhysics.h"
 #include "games/RoriRUR/Game/GamePrecache.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
+#include "games/RoriRUR/Game/Weapons/SoundFileSet.h"
+#include "games/RoriRUR/Game/World/EffectFileNames.h"
 #include "platform/engine/host_readiness.h"
 
 namespace {
@@ -95,6 +98,24 @@ void AddFootsteps(std::vector<std::string>& list) {
   }
 }
 
+// Movement sounds hints may play, by hint-sound id, in the order listed.
+constexpr int kNetHintSoundIds[] = {28, 29, 30, 31, 36, 35, 34, 32, 33};
+
+void AddSoundSet(const std::string& folder, const std::string& baseName, std::vector<std::string>& list) {
+  SoundFileSetRef set;
+  SoundFileSetRef::Set(folder, set, baseName);
+  SoundFileSetRef::AddFileNames(list, set);
+}
+
+void AddGunMovingVariants(std::vector<std::string>& list) {
+  const char* const gunMoving = "gun_moving_XX.wav";
+  const int variants = engine::CountFileVariants(gunMoving);
+  for (int i = 0; i < variants; ++i) {
+    const std::string name = engine::GetFileVariantName(gunMoving, i);
+    if (!name.empty()) list.push_back(name);
+  }
+}
+
 }  // namespace
 
 namespace net_precache {
@@ -120,6 +141,22 @@ void AddInGameMaps(const std::string& levelPath, std::vector<std::string>& list)
   script.Release();
 }
 
+// Each weapon sound names a folder (parameter 1) and three base names: the
+// sets of parameters 2, 4 and 3, in that order.
+void AddWeaponSounds(std::vector<std::string>& list) {
+  ScriptRef script = LoadScript("WeaponSoundsDef.scr");
+  for (ScriptRef sound = script; sound; sound = sound.Next()) {
+    if (!sound.IsKeyword("WeaponSound")) continue;
+    const std::string folder = sound.GetString(1).c_str();
+    for (const int base : {2, 4, 3}) AddSoundSet(folder, sound.GetString(base).c_str(), list);
+  }
+  script.Release();
+}
+
+void AddHintMovementSounds(std::vector<std::string>& list) {
+  for (const int id : kNetHintSoundIds) AddSoundSet("", GetHintSoundName(id), list);
+}
+
 }  // namespace net_precache
 
 void BrimelModuleNet::PrecacheNetEffects() {
@@ -139,11 +176,10 @@ void BrimelModuleNet::GetResourcesUsed(std::vector<std::string>& list) {
   if (auto* weapons = dynamic_cast<IModuleWeaponsParams*>(m_WeaponsParams)) {
     for (const char* weapon : kNetWeaponClasses) weapons->GetWeaponResources(weapon, list);
   }
+  ActorSinglePhysics::AddSoundVariantResources(list);
   net_precache::AddInGameMaps(GetLevelFileName(), list);
-  const char* const gunMoving = "gun_moving_XX.wav";
-  const int variants = engine::CountFileVariants(gunMoving);
-  for (int i = 0; i < variants; ++i) {
-    const std::string name = engine::GetFileVariantName(gunMoving, i);
-    if (!name.empty()) list.push_back(name);
-  }
+  net_precache::AddWeaponSounds(list);
+  net_precache::AddHintMovementSounds(list);
+  AddGunMovingVariants(list);
+  AddWaterEffectResources(list);
 }

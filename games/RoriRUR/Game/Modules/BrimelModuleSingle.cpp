@@ -251,6 +251,13 @@ void BrimelModuleSingle::OnPostCreate() {
 }
 
 void BrimelModuleSingle::OnLevelStarted() {
+  // A recorded or played-back run captures every level it starts, from the
+  // level's first frame.
+  if (auto* game = dynamic_cast<BrimelGame*>(g_pGame)) {
+    game->StartInputCapture();
+    game->StartSoundCapture();
+    if (g_BrimelGameState.debug.LoadCheatMenuParamsOnLevelStart) game->ApplyCheatMenuParams();
+  }
   m_LevelRunning = true;
   const bool continuing = !BrimelGame::GetLevelLoadState().loadingNameAfterFade.empty();
   ApplyLevelEntryTime();

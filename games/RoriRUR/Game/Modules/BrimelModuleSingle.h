@@ -334,6 +334,7 @@ class BrimelModuleSingle : public BrimelModule, public ICheckFreeSpaceOnHddCallb
   void HidePause();
   IModuleSingleGameMode* SingleGameMode() const;
   IModulePlayerPawn* PlayerPawn() const;
+  void PostLoadOperatedCannon();
   IModuleMenuHost* MainMenuHost() const;
   bool IsMainMenuBusy() const;
   void RunFunctionKeyActions(int index);

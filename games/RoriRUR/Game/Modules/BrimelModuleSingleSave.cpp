@@ -57,6 +57,9 @@ IGSObject* FirstOfClass(const ILevel& level, const char* className) {
 
 ISaveGame* AsSaveable(IGSObject* object) { return dynamic_cast<ISaveGame*>(object); }
 
+// The level's managers whose state a load finishes after the module's own.
+constexpr const char* kPostLoadManagers[] = {"CalcManager", "GridManager", "NoiseManager", "TacticalAdvisor"};
+
 IGSObject* LoadRef(ISaveFile* file) { return dynamic_cast<IGSObject*>(SgLoadObjectRef(file)); }
 
 }  // namespace
@@ -415,6 +418,16 @@ void BrimelModuleSingle::Load(ISaveFile* file) {
   if (m_DuelState < kDuelStarted || m_DuelState > kDuelNone) m_DuelState = kDuelNone;
 }
 
+// A player loaded at a mounted cannon takes it up again once the cannon has
+// its own state back.
+void BrimelModuleSingle::PostLoadOperatedCannon() {
+  IModulePlayerPawn* pawn = PlayerPawn();
+  IGSObject* operated = pawn ? pawn->GetOperatedObject() : nullptr;
+  CRTTI* cannon = FindGameClass("StationaryCannon");
+  if (!operated || !cannon || !operated->GetRTTI()->FromClass(cannon)) return;
+  if (ISaveGame* loaded = AsSaveable(operated)) loaded->PostLoad();
+}
+
 void BrimelModuleSingle::PostLoad() {
   if (IsGameplayBlocked()) {
     ClearGameModeEndState();
@@ -422,6 +435,11 @@ void BrimelModuleSingle::PostLoad() {
   }
   BrimelModule::PostLoad();
   CallMethodIn(&g_BrimelModuleSingleDuelDelayedSGUpdateMethod, 0.0f);
+  PostLoadOperatedCannon();
+  for (const char* manager : kPostLoadManagers) {
+    if (ISaveGame* loaded = AsSaveable(FirstOfClass(*this, manager))) loaded->PostLoad();
+  }
+  if (ISaveGame* screams = AsSaveable(m_TeamScreamManager)) screams->PostLoad();
   CallMethodIn(&g_BrimelModuleCallRegisterKeyRequestMethod, 0.0f);
   if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_BrimelModuleSingleDelayedSGUpdateMethod));
   engine::HostInterruptionNotice();

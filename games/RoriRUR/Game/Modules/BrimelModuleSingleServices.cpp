@@ -12,6 +12,7 @@
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingleAutoAiming.h"
 #include "platform/engine/base_camera.h"
 #include "platform/engine/control_object.h"
+#include "platform/engine/model_object.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/scheduler.h"
 #include "scripting/LevelScript/Action.h"
@@ -34,6 +35,7 @@ namespace {
 constexpr float kLassoChangeInterval = 2.0f;
 constexpr float kRecentLoadWindow = 120.0f;
 constexpr float kSpawnDistance = 400.0f;
+constexpr float kSpawnDropDistance = 2000.0f;
 
 bool IsListed(const std::vector<IGSObject*>& list, const IGSObject* object) {
   return std::find(list.begin(), list.end(), object) != list.end();
@@ -296,8 +298,13 @@ std::string BrimelModuleSingle::SpawnObjectByClassName(const char* className, co
   if (!record) return "Incorrect class name!";
   IGSObject* object = CreateObject(record, true, nullptr);
   if (!object) return "Incorrect class name!";
-  (void)mesh;
+  auto* model = dynamic_cast<IModelObject*>(object);
+  if (model && mesh && *mesh) model->SetMeshName(mesh);
   PlaceInFrontOfCamera(object, -kSpawnDistance, 0.0f);
+  // Dropped onto whatever lies below, so it does not hang in the air.
+  if (auto* placed = dynamic_cast<IControlObject*>(object)) {
+    placed->MoveByEllipsoidPure(vec3(0.0f, -kSpawnDropDistance, 0.0f));
+  }
   return std::string("Object of class <") + className + "> spawned!\n";
 }
 

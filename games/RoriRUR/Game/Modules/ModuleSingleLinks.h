@@ -11,6 +11,7 @@
 #include "foundation/MathTypes.h"
 
 class CarInfo;
+class IControlObject;
 class IGSObject;
 
 // The race mode's answers to the single-player module.
@@ -36,7 +37,10 @@ class IModuleRaceGameMode {
   virtual ~IModuleRaceGameMode() = default;
   virtual void OnModuleMovieStarted(IGSObject* movie) { (void)movie; }
   virtual void OnModuleMovieEnded(IGSObject* movie) { (void)movie; }
-  virtual IGSObject* GetPlayerVehicle() const = 0;
+  // The local player's vehicle (the race's own query, one answer for all
+  // who ask); null when there is none.
+  virtual IControlObject* GetPlayerVehicle() const = 0;
+  // The vehicle the player rides from now on; null leaves the player on foot.
   virtual void SetPlayerVehicle(IGSObject* vehicle) = 0;
   virtual void OnLevelReady() {}
   // A racer vehicle of the car definition, placed by the mode; null when
@@ -79,6 +83,8 @@ class IModulePlayerPawn {
   virtual void SetFrozen(bool frozen) { (void)frozen; }
   virtual void SetPaused(bool paused) { (void)paused; }
   virtual void OnLevelFinished() {}
+  // The object the pawn operates (a mounted cannon, say); null on foot.
+  virtual IGSObject* GetOperatedObject() const { return nullptr; }
 };
 
 // Health of a character, for the aim's health readout.

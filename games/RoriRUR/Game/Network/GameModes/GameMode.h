@@ -157,7 +157,7 @@ class GameMode : public GameObject,
   void OnHostLeftGame(int ownerId) override;
   void OnClientConnected(int ownerId) override;
   bool OnInputKey(int key, bool pressed) override;
-  void GetResourcesUsed(std::vector<std::string>& resources) const;
+  virtual void GetResourcesUsed(std::vector<std::string>& resources) const;
 
   // ---- creation (GameMode.cpp) ----
   virtual const char* GetGameStateName() const;

@@ -1,0 +1,49 @@
+#include "games/RoriRUR/Game/Weapons/SoundFileSet.h"
+
+#include <map>
+#include <memory>
+
+#include "platform/filesystem/fs.h"
+
+namespace {
+
+// Keyed by the folder and base name as given: a set is searched for once.
+std::map<std::string, std::unique_ptr<SoundFileSet>>& SharedSoundSets() {
+  static std::map<std::string, std::unique_ptr<SoundFileSet>> sets;
+  return sets;
+}
+
+struct HintSoundName {
+  int id;
+  const char* name;
+};
+constexpr HintSoundName kHintSoundNames[] = {{28, "DuckIn"},     {29, "DuckOut"},    {30, "DuckOut"},
+                                             {31, "DuckOut"},    {32, "CoverSlow"},  {33, "CoverFast"},
+                                             {34, "WalkAtWall"}, {35, "WallEnd"},    {36, "WallStart"}};
+
+}  // namespace
+
+void SoundFileSetRef::Set(const std::string& folder, SoundFileSetRef& ref, const std::string& baseName) {
+  std::unique_ptr<SoundFileSet>& set = SharedSoundSets()[folder + "|" + baseName];
+  if (!set) {
+    set = std::make_unique<SoundFileSet>();
+    set->files = fs::search(folder, baseName + "*");
+  }
+  ref.m_Set = set.get();
+}
+
+void SoundFileSetRef::AddFileNames(std::vector<std::string>& list, const SoundFileSetRef& ref) {
+  if (!ref.m_Set) return;
+  for (const std::string& file : ref.m_Set->files) {
+    if (!file.empty()) list.push_back(file);
+  }
+}
+
+void SoundFileSetRef::ClearSharedSets() { SharedSoundSets().clear(); }
+
+std::string GetHintSoundName(int id) {
+  for (const HintSoundName& entry : kHintSoundNames) {
+    if (entry.id == id) return entry.name;
+  }
+  return std::string();
+}

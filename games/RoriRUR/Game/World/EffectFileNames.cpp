@@ -1,0 +1,34 @@
+#include "games/RoriRUR/Game/World/EffectFileNames.h"
+
+#include "platform/filesystem/fs.h"
+
+namespace {
+const char* const kWaterEffects[] = {"WaterRings", "OneWaterRing", "HorseWater"};
+}  // namespace
+
+std::string ResolveFxName(const std::string& base, const std::string& suffix, const std::string& variant) {
+  if (base.empty() || suffix.empty()) return std::string();
+  if (!variant.empty()) {
+    const std::string lowVariant = base + "_" + variant + "_L" + suffix;
+    if (fs::exists(lowVariant)) return lowVariant;
+  }
+  const std::string low = base + "_L" + suffix;
+  if (fs::exists(low)) return low;
+  if (!variant.empty()) {
+    const std::string withVariant = base + "_" + variant + suffix;
+    if (fs::exists(withVariant)) return withVariant;
+  }
+  return base + suffix;
+}
+
+std::string GetParticleFxName(const std::string& base) { return ResolveFxName(base, "_particle.fx", ""); }
+std::string GetEmiterFxName(const std::string& base) { return ResolveFxName(base, "_emiter.fx", ""); }
+std::string GetSequenceFxName(const std::string& base) { return ResolveFxName(base, "_sequence.fx", ""); }
+std::string GetTraceFxName(const std::string& base) { return ResolveFxName(base, "_trace.fx", ""); }
+
+void AddWaterEffectResources(std::vector<std::string>& list) {
+  for (const char* effect : kWaterEffects) {
+    list.push_back(GetEmiterFxName(effect));
+    list.push_back(GetParticleFxName(effect));
+  }
+}

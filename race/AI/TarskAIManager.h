@@ -1,0 +1,131 @@
+#pragma once
+// The one object per race that tunes the AI riders: it reads the presets of
+// "GameAi.scr", gives every AI racer its skill and speed window, turns the
+// race's reference time into the pace the AI aims for, and keeps the field
+// together while the race runs (the rival's handicap, the pack behind it).
+
+#include <array>
+#include <map>
+#include <string>
+
+#include "games/RoriRUR/Game/GameObject.h"
+#include "race/GameModes/RaceModeFaces.h"
+
+class GameModeKelvo;
+class TarskAIController;
+class TarskPathManager;
+class TarskVehicleController;
+
+// One preset of "GameAi.scr".
+struct TarskAIPreset {
+  std::string name;
+  float maxSpeed = 140.0f;
+  float minSpeed = 100.0f;
+  std::array<float, 3> difficulty{0.3f, 0.5f, 0.6f};
+  std::array<float, 3> stuntSkill{0.3f, 0.5f, 0.6f};
+  std::array<float, 3> referenceTimeMult{1.15f, 1.05f, 1.0f};
+  // Car tuning t0..t8: 0 takes a modifier's low value, 1 its high one.
+  std::array<float, 9> carTuning{0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f};
+  int maxPlaceAdvance = 8;
+  float maxPlaceAdvanceValue = 1.0f;
+  float handicapMult = 1.0f;
+  float timeDifferencePerKM = 1.0f;
+  bool useHandicap = true;
+};
+
+// The race definition as the AI manager reads it.
+class ITarskAIRaceInfo {
+ public:
+  // The race's own values per difficulty level, when it has them.
+  struct Record {
+    std::array<float, 3> fixedReferenceTime{0.0f, 0.0f, 0.0f};
+    std::array<float, 3> referenceTimeMult{1.0f, 1.0f, 1.0f};
+    float timeStep = 0.0f;
+    int stepCount = 0;
+  };
+  virtual ~ITarskAIRaceInfo() = default;
+  // Empty: the race type's preset.
+  virtual std::string GetAIPresetName() const = 0;
+  // 0 easy, 1 medium, 2 hard.
+  virtual int GetDifficultyLevel() const = 0;
+  virtual float GetBaseReferenceTime() const = 0;
+  // Seconds for the level, 0 or less when none.
+  virtual float GetFixedReferenceTime(int level) const = 0;
+  virtual float GetReferenceTimeFactor() const = 0;
+  // Null when the race has no record of its own.
+  virtual const Record* GetAIRecord() const = 0;
+};
+
+class TarskAIManager : public GameObject, public IRaceAIManager {
+ public:
+  static constexpr int kClassId = 164242;
+  static constexpr int kSaveChunkId = 1267;
+  static constexpr const char* kPresetFile = "GameAi.scr";
+  static CRTTIGameScript<TarskAIManager> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  // The preset of that name, else "default" (built in when the file has none).
+  static const TarskAIPreset& FindPreset(const std::string& name);
+  // Forgets the presets read, so the next look-up reads the file again.
+  static void ResetPresets();
+  // The preset name a race plays with.
+  static std::string PresetNameFor(const std::string& racePreset, int raceType);
+
+  void SetupForRace(IGSObject* race);
+  void SetupPresetsForRace(IGSObject* race);
+  void ReapplyPresets();
+  void ComputeReferenceTime(IGSObject* race);
+  void SetReferenceTimes();
+  void StartRace();
+  void Update();
+  void OnRaceEnd();
+  void UpdateRival();
+  bool ShouldRivalHold();
+  void UpdatePack();
+
+  IRaceModeRacer* GetPlayerVehicle() const;
+  // The AI racer the handicap steers: first, or second while the player leads.
+  IRaceModeRacer* GetRivalAI() const;
+  float GetPlayerDistance(IRaceModeRacer* a, IRaceModeRacer* b) const;
+  // A race-fraction difference in centimetres.
+  float FractionToDistance(float fraction, IRaceModeRacer* racer, IRaceModeRacer* other) const;
+  // How far (cm) the racer is ahead of the player, within half a lap.
+  float GetPlayerPathDistance(IRaceModeRacer* racer) const;
+  float GetRemainingDistance(IRaceModeRacer* racer) const;
+
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
+  void PostLoad() override;
+
+  // IRaceAIManager
+  void SetUpFromRace(IGSObject* raceInfo) override { SetupForRace(raceInfo); }
+  IGSObject* BuildOpponentCarInfo(int index) override;
+  void StartAI() override { StartRace(); }
+  void StopAI() override { OnRaceEnd(); }
+  void UpdateAI() override { Update(); }
+  bool IsAIEnabled() const override { return m_Enabled; }
+  void SetAIEnabled(bool on) override { m_Enabled = on; }
+  int GetPlayerPlace() const override { return m_PlayerPlace; }
+  float GetStartTime() const override { return m_StartTime; }
+
+  int m_PlayerPlace = 9;
+  float m_StartTime = 0.0f;
+  bool m_Enabled = false;
+  bool m_PresetsApplied = false;
+  std::string m_PresetName;
+  int m_StuntTarget = 0;
+  float m_ReferenceTime = -1.0f;
+  float m_RefTimeStep = 0.0f;
+  int m_MaxRefTimeSteps = 0;
+  std::map<IRaceModeRacer*, int> m_Racers;
+  int m_NonPodiumStreak = 0;
+
+ private:
+  static TarskAIController* ControllerOf(IRaceModeRacer* racer);
+  static TarskVehicleController* AnyControllerOf(IRaceModeRacer* racer);
+  // The AI racer at place `index` with its AI controller; null otherwise.
+  static TarskAIController* AIControllerAtPlace(GameModeKelvo* mode, int index);
+  void CollectRacers();
+  float RaceLength() const;
+  IGSObject* m_Race = nullptr;
+};

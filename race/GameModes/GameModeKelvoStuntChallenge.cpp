@@ -1,0 +1,190 @@
+#include "race/GameModes/GameModeKelvoStuntChallenge.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
+#include "platform/filesystem/crash_log.h"
+#include "race/GameModes/ModeWidgetFaces.h"
+
+CRTTIGameScript<GameModeKelvoStuntChallenge> GameModeKelvoStuntChallenge::s_RTTI(
+    "GameModeKelvoStuntChallenge", GameModeKelvoStuntChallenge::kClassId, &GameModeKelvoStuntChallenge::RegisterFields,
+    &GameModeKelvoSimpleRace::s_RTTI);
+
+namespace {
+constexpr const char* kPointLostSound = "overtake_opponent.wav";
+constexpr int kPointLostSoundGroup = 3;
+constexpr float kPointLostVolume = 0.3f;
+// Every third whole point lost is heard.
+constexpr int kPointLostSoundEvery = 3;
+
+int StuntWholePoints(float score) { return static_cast<int>(std::floor(score)); }
+}  // namespace
+
+GameModeKelvoStuntChallenge::GameModeKelvoStuntChallenge() {
+  CrashLog("GameModeKelvoStuntChallenge Created!\n");
+  m_GameModeType = race_mode::kModeStuntChallenge;
+  if (IRaceModeRaceInfo* details = GetSelectedRaceDetails()) m_PointDrain = details->GetPointDrain();
+}
+
+IRaceScoreWidget* GameModeKelvoStuntChallenge::GetScoreWidget() const {
+  return dynamic_cast<IRaceScoreWidget*>(FindLiveObjectOfClass(mode_widgets::kScoreWidget));
+}
+
+void GameModeKelvoStuntChallenge::StartPreparing() {
+  GameModeKelvoSimpleRace::StartPreparing();
+  m_FirstFinisher = nullptr;
+  for (IRaceModeRacer* racer : m_Racers) racer->SetScore(0.0f);
+  if (IRaceScoreWidget* widget = GetScoreWidget()) {
+    widget->ResetScore();
+    widget->HideScore();
+  }
+}
+
+void GameModeKelvoStuntChallenge::StartRace() {
+  GameModeKelvo::StartRace();
+  if (IRaceScoreWidget* widget = GetScoreWidget()) widget->ShowScore();
+}
+
+void GameModeKelvoStuntChallenge::ResetForRestart() {
+  GameModeKelvo::ResetForRestart();
+  m_FirstFinisher = nullptr;
+  for (IRaceModeRacer* racer : m_Racers) racer->SetScore(0.0f);
+}
+
+bool GameModeKelvoStuntChallenge::ScoresBefore(IRaceModeRacer* a, IRaceModeRacer* b) const {
+  if (IsRaceFinished()) {
+    // A racer whose finish was only estimated ran out of time: it goes last.
+    const bool aOut = a->IsTimeSimulated();
+    const bool bOut = b->IsTimeSimulated();
+    if (aOut != bOut) return bOut;
+  }
+  if (a->GetScore() != b->GetScore()) return a->GetScore() > b->GetScore();
+  // On equal points the rider is ahead of the AI.
+  return !a->IsAIRacer();
+}
+
+void GameModeKelvoStuntChallenge::UpdatePlaces(bool reset) {
+  (void)reset;
+  std::stable_sort(m_Racers.begin(), m_Racers.end(),
+                   [this](IRaceModeRacer* a, IRaceModeRacer* b) { return ScoresBefore(a, b); });
+  for (size_t i = 0; i < m_Racers.size(); ++i) m_Racers[i]->SetPlace(static_cast<int>(i));
+}
+
+int GameModeKelvoStuntChallenge::GetProgressPlace() {
+  GameModeKelvo::UpdatePlaces(false);
+  IRaceModeRacer* viewed = GetViewedRacer();
+  if (!viewed) return 0;
+  const int place = viewed->GetPlace();
+  UpdatePlaces(false);
+  return place;
+}
+
+float GameModeKelvoStuntChallenge::GetScoreLead() const {
+  if (m_Racers.size() < 2) return 0.0f;
+  IRaceModeRacer* viewed = GetViewedRacer();
+  const float own = viewed ? viewed->GetScore() : 0.0f;
+  IRaceModeRacer* best = m_Racers[0] == viewed ? m_Racers[1] : m_Racers[0];
+  return own - best->GetScore();
+}
+
+void GameModeKelvoStuntChallenge::OnRacerFinished(IRaceModeRacer* racer, float time) {
+  GameModeKelvoSimpleRace::OnRacerFinished(racer, time);
+  if (!m_FirstFinisher && racer) m_FirstFinisher = racer;
+}
+
+void GameModeKelvoStuntChallenge::AddRaceTime(float seconds) {
+  GameModeKelvoSimpleRace::AddRaceTime(seconds);
+  if (!IsFinishing()) return;
+  // No floor here: the next frame's drain brings a negative score back to 0.
+  for (IRaceModeRacer* racer : m_Racers) {
+    if (racer == m_FirstFinisher || racer->HasFinished()) continue;
+    racer->SetScore(racer->GetScore() - seconds * m_PointDrain);
+  }
+}
+
+void GameModeKelvoStuntChallenge::ShowViewedScore() {
+  IRaceModeRacer* viewed = GetViewedRacer();
+  IRaceScoreWidget* widget = viewed ? GetScoreWidget() : nullptr;
+  if (widget) widget->SetScore(StuntWholePoints(viewed->GetScore()), viewed->GetPlace() + 1);
+}
+
+void GameModeKelvoStuntChallenge::OnFeatScored(IRaceModeRacer* racer, int feat, float score, int points) {
+  GameModeKelvoSimpleRace::OnFeatScored(racer, feat, score, points);
+  if (!racer || racer->HasFinished()) return;
+  racer->SetScore(racer->GetScore() + static_cast<float>(points));
+  if (racer == GetViewedRacer()) ShowViewedScore();
+}
+
+void GameModeKelvoStuntChallenge::SimulateAITimes() {
+  IRaceModeRacer* reference = nullptr;
+  for (IRaceModeRacer* racer : m_Racers) {
+    if (racer->HasFinished()) reference = racer;
+  }
+  if (!reference) reference = m_LocalRacer;
+  const std::vector<IRaceModeRacer*> racers = m_Racers;
+  for (IRaceModeRacer* racer : racers) {
+    if (racer->HasFinished()) continue;
+    const float t = EstimateFinishTime(reference, racer);
+    const float lost = (t - GetRaceTime()) * m_PointDrain * kSimulatedDrainShare;
+    racer->SetScore(std::max(0.0f, racer->GetScore() - lost));
+    OnRacerFinished(racer, t);
+    reference = racer;
+  }
+}
+
+void GameModeKelvoStuntChallenge::AfterLocalFinish() {
+  if (m_LocalRacer && m_Preparation) UploadRaceStatistic(2);
+  GameModeKelvoSimpleRace::AfterLocalFinish();
+}
+
+void GameModeKelvoStuntChallenge::OnRaceEnd() {
+  GameModeKelvoSimpleRace::OnRaceEnd();
+  if (IRaceScoreWidget* widget = GetScoreWidget()) widget->HideScore();
+}
+
+void GameModeKelvoStuntChallenge::OnRacerAdded(IRaceModeRacer* racer) {
+  GameModeKelvoSimpleRace::OnRacerAdded(racer);
+  auto* output = dynamic_cast<IRacePointsOutput*>(FindLiveObjectOfClass(mode_widgets::kPointsOutputWidget));
+  if (output) output->AddRacer(racer);
+}
+
+void GameModeKelvoStuntChallenge::OnRacerRemoved(IRaceModeRacer* racer) {
+  GameModeKelvoSimpleRace::OnRacerRemoved(racer);
+  auto* output = dynamic_cast<IRacePointsOutput*>(FindLiveObjectOfClass(mode_widgets::kPointsOutputWidget));
+  if (output) output->RemoveRacer(racer);
+}
+
+void GameModeKelvoStuntChallenge::UpdateHUD() {
+  GameModeKelvoSimpleRace::UpdateHUD();
+  if (!GetHUDManager() || (g_pGame && g_pGame->IsGameInEditor())) return;
+  if (IRaceScoreWidget* widget = GetScoreWidget()) widget->UpdateScore(GetRaceTime());
+  if (auto* timer = dynamic_cast<IRaceToggledWidget*>(FindLiveObjectOfClass(mode_widgets::kRaceTimerWidget))) {
+    if (IsSpectating() && !timer->IsShown()) timer->Show();
+    if (!IsSpectating()) timer->Hide();
+  }
+  auto* warning = dynamic_cast<IRaceRefreshedWidget*>(FindLiveObjectOfClass(mode_widgets::kStuntWarningWidget));
+  if (warning) warning->Refresh();
+}
+
+void GameModeKelvoStuntChallenge::DrainScores(float seconds) {
+  for (IRaceModeRacer* racer : m_Racers) {
+    if (racer == m_FirstFinisher || racer->HasFinished()) continue;
+    const float old = racer->GetScore();
+    const float drained = std::max(old - m_PointDrain * seconds, 0.0f);
+    racer->SetScore(drained);
+    const int whole = StuntWholePoints(old);
+    if (drained >= static_cast<float>(whole) || !IsPlayerVehicle(racer)) continue;
+    ++m_PointsLost;
+    if (whole % kPointLostSoundEvery == 0) {
+      PlaySound2D(kPointLostSound, false, kPointLostVolume, 0.0f, 0.0f, kPointLostSoundGroup);
+    }
+  }
+}
+
+void GameModeKelvoStuntChallenge::OnPostUpdate() {
+  GameModeKelvoSimpleRace::OnPostUpdate();
+  ShowViewedScore();
+  if (IsFinishing()) DrainScores(m_RaceStep);
+}

@@ -1,0 +1,108 @@
+#pragma once
+// What the stunt, arena and bomb races need of the HUD widgets, the bomb
+// models and the experience badges. Those classes come with the HUD and
+// progression areas and take these interfaces as further bases; the race
+// modes find them by class name and skip whatever is missing.
+
+#include <string>
+
+class IGSObject;
+class IRaceModeRacer;
+
+namespace mode_widgets {
+inline constexpr const char* kScoreWidget = "HUDKelvoSCScore";
+inline constexpr const char* kPointsOutputWidget = "HUDKelvoSCPointsOutput";
+inline constexpr const char* kStuntWarningWidget = "HUDKelvoStuntWarningInfo";
+inline constexpr const char* kRaceTimerWidget = "HUDKelvoDragTimer";
+inline constexpr const char* kDetonatorWidget = "HUDKelvoDetonator";
+inline constexpr const char* kBombIconWidget = "HUDKelvoBombSkip";
+inline constexpr const char* kBombVisuals = "BombVisuals";
+inline constexpr const char* kExperienceManager = "ExperienceManager";
+}  // namespace mode_widgets
+
+// The stunt score: a shown value that runs towards its target.
+class IRaceScoreWidget {
+ public:
+  virtual ~IRaceScoreWidget() = default;
+  // Whole points and the place counted from 1; a place of -1 keeps the shown one.
+  virtual void SetScore(int points, int place) = 0;
+  // Moves the shown score towards the target (given the race time).
+  virtual void UpdateScore(float raceTime) = 0;
+  virtual void ResetScore() = 0;
+  virtual void ShowScore() = 0;
+  virtual void HideScore() = 0;
+};
+
+// The list of racers whose points fly out of their vehicles.
+class IRacePointsOutput {
+ public:
+  virtual ~IRacePointsOutput() = default;
+  virtual void AddRacer(IRaceModeRacer* racer) = 0;
+  virtual void RemoveRacer(IRaceModeRacer* racer) = 0;
+};
+
+// A widget refreshed every frame (the stunt warning).
+class IRaceRefreshedWidget {
+ public:
+  virtual ~IRaceRefreshedWidget() = default;
+  virtual void Refresh() = 0;
+};
+
+// A widget that is only shown or hidden (the race timer).
+class IRaceToggledWidget {
+ public:
+  virtual ~IRaceToggledWidget() = default;
+  virtual bool IsShown() const = 0;
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+};
+
+// The HUD manager's arena pointer and the panel shown at the start.
+class IRaceArenaHud {
+ public:
+  virtual ~IRaceArenaHud() = default;
+  virtual void ShowArenaPointer() = 0;
+  virtual void HideArenaPointer() = 0;
+  // The pointer's success group plays its "Show" frame.
+  virtual void PlayArenaPointerSuccess() = 0;
+  // Screen position (clamped to the view) and distance in metres of the target.
+  virtual void SetArenaPointerTarget(float screenX, float screenY, float metres) = 0;
+  virtual void HideStartPanel() = 0;
+};
+
+// The bomb race's text lines.
+class IRaceDetonatorWidget {
+ public:
+  virtual ~IRaceDetonatorWidget() = default;
+  virtual void ShowLine(int line, const std::wstring& text) = 0;
+  virtual void HideLine(int line) = 0;
+};
+
+// The bomb icon: state 0..4 with a flag, and its pulse 0..1.
+class IRaceBombIcon {
+ public:
+  virtual ~IRaceBombIcon() = default;
+  virtual void SetBombState(int state, bool flag) = 0;
+  virtual void SetPulse(float pulse) = 0;
+  virtual void HideIcon() = 0;
+};
+
+// One bomb model and fuse sound per carrier.
+class IRaceBombVisuals {
+ public:
+  virtual ~IRaceBombVisuals() = default;
+  // Ignored when the racer has one already.
+  virtual void AddBomb(IGSObject* racer, bool localPlayer) = 0;
+  virtual void RemoveBomb(IGSObject* racer) = 0;
+  virtual void RemoveAllBombs(bool detachSounds) = 0;
+  virtual void UpdateBomb(IGSObject* racer, float fuseLeft, float fuseTime) = 0;
+  virtual bool HasBomb(const IGSObject* racer) const = 0;
+};
+
+// The experience badges as the bomb race reaches them.
+class IRaceExperienceBadges {
+ public:
+  virtual ~IRaceExperienceBadges() = default;
+  // The level's player was thrown back by a bomb.
+  virtual void OnPlayerBombed() = 0;
+};

@@ -1,0 +1,353 @@
+#include "race/RaceCar/RaceCar.h"
+
+#include <algorithm>
+#include <array>
+
+#include "games/GameEngine/GameClassLookup.h"
+#include "platform/engine/object_manager.h"
+#include "platform/engine/ode_physics_bind.h"
+#include "race/GameModes/GameModeKelvo.h"
+#include "race/Quad/DrivetrainOffRoad.h"
+#include "race/Quad/RaceCarDriver.h"
+#include "race/Quad/WheelOffRoad.h"
+#include "race/Quad/DriverAnimGraph.h"
+#include "race/Vehicle/CurveManager.h"
+#include "race/Vehicle/EngineSoundsQX.h"
+#include "race/Vehicle/Wheel.h"
+
+CRTTIGameScript<RaceCar> RaceCar::s_RTTI("RaceCar", RaceCar::kClassId, &RaceCar::RegisterFields, &CarWithSounds::s_RTTI);
+CRTTIInterface IControllableVehicle::s_RTTI("IControllableVehicle");
+
+void RaceCar::RegisterFields() {
+  RTTIFields<RaceCar> fields(s_RTTI);
+  fields.Interface(IControllableVehicle::s_RTTI);
+  fields.EnumValue(&RaceCar::m_VehicleType, "m_VehicleType", "f:EDIT;c:VEHICLE TYPE;d:Vehicle type;",
+                   {{EOffroadVehicleType_QUAD, "EOffroadVehicleType::QUAD", ""}});
+  fields.Value<CRTTIFieldFloat>(&RaceCar::m_CrashDiffSpeed, "m_CrashDiffSpeed", "f:EDIT;");
+}
+
+namespace race_car_methods {
+void DetachWheelsEntry(CRTTIObject* object) {
+  if (auto* car = dynamic_cast<RaceCar*>(object)) car->DetachWheels();
+}
+// Keeps the camera-distance class fresh for cars the camera may turn to.
+void UpdatePhysicsParamsEntry(CRTTIObject* object) {
+  auto* car = dynamic_cast<RaceCar*>(object);
+  if (!car || car->m_IsGhostCar) return;
+  (void)car->GetCameraDistance();
+}
+// A new model drops the rider's pose: put it back into the state it was in.
+void RestoreAnimationEntry(CRTTIObject* object) {
+  auto* car = dynamic_cast<RaceCar*>(object);
+  auto* rider = car ? dynamic_cast<RaceCarDriver*>(car->GetDriver()) : nullptr;
+  DriverAnimGraph* graph = rider ? rider->GetAnimGraph() : nullptr;
+  if (!graph) return;
+  const int state = rider->GetAnimStateId();
+  graph->SetState(state != RaceCarDriver::kNoState ? state : 0x47, 2, true);
+}
+}  // namespace race_car_methods
+
+const CRTTIVoidMethod g_RaceCarDetachWheelsMethod(&RaceCar::s_RTTI, "DetachWheels",
+                                                  &race_car_methods::DetachWheelsEntry);
+const CRTTIVoidMethod g_RaceCarUpdatePhysicsParamsMethod(&RaceCar::s_RTTI, "UpdatePhysicsParams",
+                                                         &race_car_methods::UpdatePhysicsParamsEntry);
+const CRTTIVoidMethod g_RaceCarRestoreAnimationMethod(&RaceCar::s_RTTI, "RestoreAimationAfterChangeModel",
+                                                      &race_car_methods::RestoreAnimationEntry);
+
+namespace race_car_names {
+// Display names the AI racers ride under.
+const std::array<const wchar_t*, 10> kAIDriverNames = {L"Marek Dziadosz", L"Tomas Wirth",    L"Lena Castell",
+                                                       L"Pavel Okrent",   L"Iris Vandame",   L"Owen Hatterly",
+                                                       L"Nina Sorvald",   L"Ruben Alcaide",  L"Greta Lindqvist",
+                                                       L"Kazimir Ostrow"};
+constexpr const char* kHiddenElements[] = {"Top", "Bottom", "GlassFront", "testbox"};
+constexpr const char* kDupaElement = "dupa";
+}  // namespace race_car_names
+
+RaceCar::RaceCar() {
+  m_fDownForce = 20.0f;
+  m_fYawSteerGain = -0.03f;
+  m_fYawDamping = 0.97f;
+  m_fYawRateLimit = 1.2f;
+  m_sPhysicsScript = kOffRoadPhysicsScript;
+  m_HandlebarsLocal.SetIdentity();
+  BuildDisplayName();
+}
+
+RaceCar::~RaceCar() = default;
+
+void RaceCar::BuildDisplayName() {
+  std::vector<std::wstring> names(race_car_names::kAIDriverNames.begin(), race_car_names::kAIDriverNames.end());
+  GameModeKelvo* mode = CurrentRaceMode();
+  if (mode) {
+    const auto own = std::find(names.begin(), names.end(), mode->GetLocalPlayerName());
+    if (own != names.end()) names.erase(own);
+  }
+  m_RacerIndex = mode ? mode->GetRacerCount() : 0;
+  const size_t index = m_RacerIndex >= 0 && static_cast<size_t>(m_RacerIndex) < names.size() ? m_RacerIndex : 0;
+  SetDriverName(names[index]);
+}
+
+void RaceCar::SetDriverName(const std::wstring& name) {
+  m_DriverDisplayName = name;
+  if (!m_CarNick) return;
+  const std::string narrow(name.begin(), name.end());
+  m_CarNick->SetName(narrow.c_str());
+}
+
+GameModeKelvo* RaceCar::GetRaceMode() const { return CurrentRaceMode(); }
+
+bool RaceCar::IsLocalPlayerCar() const {
+  const GameModeKelvo* mode = GetRaceMode();
+  return mode && mode->IsPlayerVehicle(this);
+}
+
+void RaceCar::OnCreate() {
+  m_Crashed = false;
+  CarWithSounds::OnCreate();
+  m_CarNick = CreateOwnedObject(FindGameClass("FXCarNick"));
+  if (m_CarNick) SetDriverName(m_DriverDisplayName);
+  m_BodyElement = GetElementID("body");
+  if (m_BodyElement >= 0) {
+    mtx43 worldInverse;
+    GetWorldMatrix().GetInverse(worldInverse);
+    m_BodyElementMatrix = GetElementWorldMatrix(m_BodyElement);
+    m_BodyElementMatrix *= worldInverse;
+  }
+  SetEngineSoundSuppressed(false);
+  if (GetEngineSounds()) GetEngineSounds()->SetVolume(0.0f);
+  CreatePhysics();
+  if (GameModeKelvo* mode = GetRaceMode()) mode->AddRacer(this);
+  RegisterKeyRequest(0);
+  RegisterInput();
+  if (!IsAI()) CreateEerieLights();
+  m_TestboxElement = GetElementID("testbox");
+  CreateVehicleController();
+  LoadDifficultSurfaces();
+}
+
+void RaceCar::OnPostCreate() {
+  CarWithSounds::OnPostCreate();
+  HideBodyElements();
+  m_StartPosition = GetWorldPosition();
+  m_PreviousPosition = m_StartPosition;
+}
+
+void RaceCar::OnDestroy() {
+  UnregisterInput();
+  UnregisterKeyRequest();
+  // Objects the car made in the level go with it. Each is found by the id
+  // it was made under: a level going away may have deleted it first.
+  for (int id : m_OwnedObjectIds) DeleteOwnedObject(id);
+  m_OwnedObjectIds.clear();
+  DeleteOwnedObject(m_VehicleControllerId);
+  m_VehicleControllerId = 0;
+  for (int& id : m_OwnedPartIds) {
+    DeleteOwnedObject(id);
+    id = 0;
+  }
+  m_CarNick = nullptr;
+  m_VehicleController = nullptr;
+  m_EerieLightObjects.clear();
+  m_pEngine = nullptr;
+  m_pGearbox = nullptr;
+  for (Wheel*& wheel : m_apWheels) wheel = nullptr;
+  if (GameModeKelvo* mode = GetRaceMode()) mode->RemoveRacer(this);
+  CarWithSounds::OnDestroy();
+}
+
+void RaceCar::DeleteOwnedObject(int id) {
+  auto& manager = engine::ObjectManager();
+  if (IGSObject* object = id > 0 ? manager.FindObjectByID(id) : nullptr) manager.DeleteObject(object);
+}
+
+IGSObject* RaceCar::CreateOwnedObject(CRTTI* record) {
+  IGSObject* object = record ? CreateObject(record, true, nullptr) : nullptr;
+  if (object) m_OwnedObjectIds.push_back(object->GetID());
+  return object;
+}
+
+void RaceCar::HideBodyElements() {
+  for (const char* name : race_car_names::kHiddenElements) HideMeshElement(name, true);
+  if (GetElementID(race_car_names::kDupaElement) >= 0) HideMeshElement(race_car_names::kDupaElement, true);
+}
+
+bool RaceCar::WasRespawnedRecently() {
+  return m_RespawnTime > 0.0f && static_cast<float>(GetTime()) < m_RespawnTime + 2.5f;
+}
+
+void RaceCar::SetupHandlebars(const char* name) {
+  m_HandlebarsElement = GetElementID(name);
+  m_BodyElement = GetElementID("body");
+  if (m_HandlebarsElement < 0) return;
+  mtx43 bodyInverse;
+  GetElementWorldMatrix(m_BodyElement).GetInverse(bodyInverse);
+  m_HandlebarsLocal = GetElementWorldMatrix(m_HandlebarsElement);
+  m_HandlebarsLocal *= bodyInverse;
+}
+
+void RaceCar::SetArcadeHandling(bool on) {
+  m_bArcadeHandling = on;
+  m_fDownForce = on ? 40.0f : 20.0f;
+  m_fStabilityCurrent = on ? 2.0f : 15.0f;
+}
+
+void RaceCar::CreateVehicleController() {
+  DeleteOwnedObject(m_VehicleControllerId);
+  m_VehicleController = nullptr;
+  m_VehicleControllerId = 0;
+  const char* className = "TarskVehicleController";
+  if (IsAI()) {
+    const GameModeKelvo* mode = GetRaceMode();
+    const int type = mode ? mode->GetGameModeType() : 0;
+    className = type == 1   ? "TarskAIControllerDET"
+                : type == 2 ? "TarskAIControllerSCH"
+                : type == 8 ? "TarskAIControllerArena"
+                            : "TarskAIController";
+  }
+  CRTTI* record = FindGameClass(className);
+  m_VehicleController = record ? CreateObject(record, true, nullptr) : nullptr;
+  if (!m_VehicleController) return;
+  m_VehicleControllerId = m_VehicleController->GetID();
+  m_VehicleController->ActivateOnModule();
+}
+
+IRaceModeController* RaceCar::GetController() { return dynamic_cast<IRaceModeController*>(m_VehicleController); }
+
+void RaceCar::Init() {
+  m_NitroAllowed = true;
+  m_NitroRequested[0] = m_NitroRequested[1] = false;
+  qrv::string name;
+  GetCarName(name);
+  m_sWheelMesh = qrv::string((std::string(name.c_str()) + "_wheel.msh").c_str());
+  SetArcadeHandling(true);
+  m_bArcadeHandling = false;
+  CurveManager::SetCurveFileName(kOffRoadCurveFile);
+  Car::Init();
+  SetupHandlebars(m_HandlebarsName.c_str());
+  Reset();
+  SetWheelsTyreIndex(20);
+  if (m_pGearbox) {
+    m_pGearbox->SetGearsNum(6);
+    m_pGearbox->SetGearRatio(0.4f);
+  }
+  if (m_pEngine) {
+    m_pEngine->SetMaxRPM(9000.0f);
+    m_pEngine->SetPower(200.0f);
+  }
+  if (m_pGearbox) m_pGearbox->Init();
+  m_fLongGrip = 1.5f;
+  m_fLatGrip = 1.1f;
+  SetDriveSplit(0.6f);
+  m_fRollingResistanceScale = 10.0f;
+  m_fYawSteerGain = -0.03f;
+  if (HasPhysicsBind()) OdePhysicsBind()->SetVehicleSetting(30.0f);
+  SetTractionTorqueMod(0.85f);
+  LoadCurves();
+  ParseCarParams();
+  LoadVehicleParams();
+  ApplyTuningSetup();
+  for (int i = 0; i < 4; ++i) {
+    if (m_apWheels[i]) m_apWheels[i]->SetSuspensionAnim(m_SuspensionNames[0].c_str(), -4.0f, 20.0f, 4, 28);
+  }
+  if (HasPhysicsBind()) {
+    for (int i = 0; i < 4; ++i) {
+      OdePhysicsBind()->SetWheelSuspensionERP(i, SuspensionERP);
+      OdePhysicsBind()->SetWheelSuspensionCFM(i, SuspensionCFM);
+    }
+  }
+}
+
+void RaceCar::Reset() { Car::Reset(); }
+
+void RaceCar::CreateEngine() {
+  m_pEngine = dynamic_cast<Engine*>(CreateObject(&EngineOffRoad::s_RTTI, true, nullptr));
+  if (m_pEngine) m_pEngine->SetCar(this);
+  m_OwnedPartIds[4] = m_pEngine ? m_pEngine->GetID() : 0;
+}
+
+void RaceCar::CreateGearbox() {
+  m_pGearbox = dynamic_cast<Gearbox*>(CreateObject(&GearboxOffRoad::s_RTTI, true, nullptr));
+  if (m_pGearbox) m_pGearbox->SetCar(this);
+  m_OwnedPartIds[5] = m_pGearbox ? m_pGearbox->GetID() : 0;
+}
+
+void RaceCar::CreateWheels() {
+  for (int i = 0; i < 4; ++i) {
+    auto* wheel = dynamic_cast<WheelOffRoad*>(CreateObject(&WheelOffRoad::s_RTTI, false, nullptr));
+    if (!wheel) continue;
+    wheel->SetMeshName(m_sWheelMesh.c_str());
+    wheel->LoadMesh();
+    wheel->SetIndex(i);
+    wheel->InitObject(this);
+    m_apWheels[i] = wheel;
+    m_OwnedPartIds[i] = wheel->GetID();
+    wheel->AttachToCar(this);
+  }
+}
+
+void RaceCar::AttachWheel(Wheel* wheel) { Car::AttachWheel(wheel); }
+
+void RaceCar::CreatePhysics() {
+  CarWithSounds::CreatePhysics();
+  m_fRideHeight -= 140.0f;
+}
+
+void RaceCar::PrepareForStart() {
+  m_HitTime = 0.0f;
+  m_LastHitter = nullptr;
+  DisableCallMethods();
+  if (IsLocalPlayerCar()) {
+    if (const CRTTIVoidMethod* sounds = s_RTTI.FindMethod("UpdateWheelSounds")) CallMethodEvery(sounds, 0.1f, 0.1f);
+  } else {
+    CallMethodEvery(&g_RaceCarUpdatePhysicsParamsMethod, 1.0f, 1.0f);
+  }
+  SetAmbientDebrisActive(true);
+  m_Nitro = 0.0f;
+  if (IRaceModeController* controller = GetController()) controller->ResetController();
+  if (IsLocalPlayerCar()) AddPowerPlayLevel(0, true);
+  m_FinishTime = 0.0f;
+}
+
+// Lap entries are kept for the network host's results only.
+void RaceCar::RecordLapEntry() {}
+
+void RaceCar::SetAmbientDebrisActive(bool on) {
+  // The level's debris emitter exists only where the level's environment
+  // names one; without it there is nothing to switch.
+  if (!on) m_AmbientDebrisEmitter = 0;
+}
+
+void RaceCar::SetUpRacer(IGSObject* carInfo, int driver, int modeType, int aiIndex) {
+  (void)carInfo, (void)driver, (void)modeType;
+  m_RacerKind = aiIndex >= 0 ? kRacerKindAI : kRacerKindPlayer;
+  CreateVehicleController();
+}
+
+void RaceCar::Respawn(int reason, bool wreckFirst, bool explode) {
+  if (m_RespawnPending) return;
+  m_RespawnRequest = RespawnRequest{reason, wreckFirst, explode};
+  m_RespawnPending = reason != race_mode::kRespawnReset;
+}
+
+void RaceCar::AddPowerPlayLevel(int amount, bool set) { m_PowerPlayLevel = set ? amount : m_PowerPlayLevel + amount; }
+
+void RaceCar::OnTakenDown(RaceCar* hitter, int kind) {
+  (void)hitter, (void)kind;
+  ++m_TakenDownCount;
+  m_TakenDownTime = static_cast<float>(GetTime());
+}
+
+void RaceCar::ResetForRace() {
+  m_HitTime = 0.0f;
+  m_LastHitter = nullptr;
+  m_HitFlag = false;
+  m_Nitro = 0.0f;
+  SetFinishTime(0.0f);
+  SetRaceRecordIndex(0);
+  if (!m_IsGhostCar) Respawn(race_mode::kRespawnReset, false, false);
+  if (IsLocalPlayerCar()) AddPowerPlayLevel(0, true);
+  if (IRaceModeController* controller = GetController()) controller->ResetController();
+  m_InPlay = true;
+  LoadVehicleParams();
+}

@@ -1,0 +1,596 @@
+#pragma once
+// The racing vehicle: the car with its effects and sounds, plus the race.
+// It reads its handling from its parameter files, turns the rider's input
+// actions into the car's throttle, brake and steering, adds its own driving
+// model to the car's physics step, and answers the race mode, the track
+// sensors, the rider and the cameras. The quad and the AI racer derive from
+// it, so every racer in a race is one of these.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/MathTypes.h"
+#include "foundation/qrv_string.h"
+#include "games/RoriRUR/Game/InputActions.h"
+#include "race/GameModes/RaceModeFaces.h"
+#include "race/Quad/DriverVehicle.h"
+#include "race/RaceCar/RaceCarParams.h"
+#include "race/Track/TrackRaceFaces.h"
+#include "race/Vehicle/CarWithSounds.h"
+
+class Curve;
+class GameModeKelvo;
+class LightObject;
+class RaceCarDriver;
+
+enum EOffroadVehicleType : int32_t { EOffroadVehicleType_None = -1, EOffroadVehicleType_QUAD = 0 };
+
+// The controllable-vehicle part the level's scripts see.
+class IControllableVehicle {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~IControllableVehicle() = default;
+  virtual bool IsControllableVehicle() const { return true; }
+  virtual float GetControllableValue() const { return 0.0f; }
+};
+
+// The level's area manager reports entering and leaving its areas.
+class IAreaClient {
+ public:
+  virtual ~IAreaClient() = default;
+  virtual void OnAreaEntered(IGSObject* area) { (void)area; }
+  virtual void OnAreaLeft(IGSObject* area) { (void)area; }
+};
+
+class RaceCar;
+bool IsRacerFinished(RaceCar* car);
+int GetRacerPoints(RaceCar* car);
+
+class RaceCar : public CarWithSounds,
+                public IControllableVehicle,
+                public IAreaClient,
+                public IInputTarget,
+                public IRaceModeRacer,
+                public ITrackRacer,
+                public IDriverVehicle {
+ public:
+  static constexpr int kClassId = 0x280EF;
+  static constexpr const char* kOffRoadPhysicsScript = "Data/Physics/Vehicle/CarOffRoad.phx";
+  static constexpr const char* kOffRoadCurveFile = "Data\\curve_offroad.dat";
+  static constexpr int kRacerKindPlayer = 0;
+  static constexpr int kRacerKindAI = 1;
+
+  // Input-curve modes of the analog axes.
+  enum InputCurveMode : int { kCurveDirect, kCurveSquare, kCurveCubic, kCurveSqrt, kCurveTan, kCurveSin, kCurvePow };
+
+  static CRTTIGameScript<RaceCar> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  RaceCar();
+  ~RaceCar() override;
+
+  // ---- engine notifications (RaceCar.cpp) ----
+  void OnCreate() override;
+  void OnPostCreate() override;
+  void OnDestroy() override;
+
+  // ---- the car's operations it replaces ----
+  void Reset() override;
+  void Init() override;
+  void CreateWheels() override;
+  void CreateGearbox() override;
+  void CreateEngine() override;
+  void CreatePhysics() override;
+  void AttachWheel(Wheel* wheel) override;
+  float GetThrottle() override;
+  float GetBrake() override;
+  float GetDriveInput() override;
+  float GetSpeedKmh() override;
+  bool IsAI() override { return m_RacerKind == kRacerKindAI; }
+  bool CanPlayIgnitionSound() override;
+  float UpdateSoundLoad() override;
+  bool SimulatesPhysics() override { return true; }
+  void SetInputBlocked(bool b) override { m_InputBlocked = b; }
+  void OnODEPreStep(float dt) override;
+  void OnODEPostUpdate() override;
+  virtual void LoadCurves();
+  // The race car's own tyre forces, in place of the car's.
+  virtual void UpdateWheels();
+  virtual int GetVehicleType() { return m_VehicleType; }
+  virtual bool IsInPlay();
+  virtual bool IsSteeringInvertible() { return m_bAirborne && m_ContactSettled; }
+  virtual bool IsSteeringInverted() { return m_StuntState == 4; }
+  virtual float GetSteerInput() { return IsDead() ? 0.0f : m_fSteerInput; }
+  virtual float GetGroundTime() { return m_GroundTimeRun; }
+  virtual bool IsBackflipHeld() { return BackflipHeld; }
+  virtual bool IsNitroActive() { return m_NitroEngaged; }
+  // The torque factor the off-road engine applies while the nitro burns.
+  virtual float GetNitroTorqueFactor() const { return TorqueMod; }
+  // Whether this machine owns the vehicle: always without a network player.
+  virtual bool IsNetOwner() { return true; }
+  virtual bool IsControlled();
+  bool IsCrashed() const { return m_Crashed; }
+
+  // ---- the race car's own operations, in their slot order ----
+  virtual float ApplyInputCurve(float value);                                           // 1
+  virtual void OnTakedownDone(RaceCar* victim, int kind) { (void)victim, (void)kind, ++m_TakedownCount; }  // 3
+  virtual void OnTakenDown(RaceCar* hitter, int kind);                                // 4
+  virtual void HideBodyElements();                                                     // 10
+  virtual bool WasRespawnedRecently();                                                 // 11
+  virtual std::wstring GetDriverDisplayName() const { return m_DriverDisplayName; }    // 12
+  virtual void CreateDriver();                                                         // 13
+  virtual float GetMeshHalfExtent();                                                   // 14
+  virtual vec3 GetPositionB() { return GetWorldPosition(); }                           // 15
+  virtual IGSObject* GetReservedObject16() { return nullptr; }                         // 16
+  virtual void SetExternalRef(void* ref) { m_ExternalRef = ref; }                      // 17
+  virtual void* GetExternalRef() { return m_ExternalRef; }                             // 18
+  virtual void ForceSteering(float time, float amount);                                // 19
+  virtual void SetRaceRecordIndex(int index) { m_RaceRecordIndex = index; }            // 20
+  virtual int GetRaceRecordIndex() { return m_RaceRecordIndex; }                       // 21
+  void SetFinishTime(float time) override;                                             // 22
+  float GetFinishTime() const override;                                                // 23
+  virtual void SetWheelSetting(float x);                                               // 25
+  virtual void ApplyWheelSetting(int wheel, float value) { (void)wheel, (void)value; }  // 26
+  virtual float GetWheelSettingLow() { return m_WheelSettingValues[0]; }               // 27
+  virtual float GetWheelSettingHigh() { return m_WheelSettingValues[1]; }              // 28
+  virtual float GetWheelSettingExtra() { return m_WheelSettingValues[2]; }             // 29
+  virtual float GetReservedValue30() { return -1.0f; }                                 // 30
+  virtual float GetReservedValue31() { return -1.0f; }                                 // 31
+  virtual void UpdateImpactIntensity();                                                // 32
+  virtual void OnImpactIntensity(const vec3& point, float value) { (void)point, (void)value; }  // 33
+  virtual float GetLatGrip() { return m_fLatGrip; }                                    // 34
+  virtual float GetLongGrip() { return m_fLongGrip; }                                  // 35
+  virtual mtx43 GetHandGripMatrix(bool left);                                          // 36
+  virtual void SetupHandlebars(const char* name);                                      // 37
+  virtual void ReservedHook38() {}                                                     // 38
+  virtual void UpdateBodyAngles();                                                     // 40
+  virtual void ResetForRace();                                                         // 41
+  virtual void SetupJointGroup(int group, int joint, float x, float value);            // 42
+  virtual void SetupSuspensionJoints();                                                // 43
+  virtual void UpdateWheelSurfaces();                                                  // 44
+  virtual IGSObject* GetReservedObject45() { return nullptr; }                         // 45
+  virtual void SetArcadeHandling(bool on);                                             // 46
+  virtual void ParseCarParams();                                                       // 47
+  virtual void LoadVehicleParams() {}                                                  // 48
+  virtual float GetReservedValue49() { return 0.0f; }                                  // 49
+  virtual void ApplyTuningSetup();                                                     // 50
+  virtual void ApplyEngineTuning(float a, float b) { (void)a, (void)b; }               // 51
+  virtual void ResetEngineTuning() { m_EngineTuning = 0.0f; }                          // 52
+  virtual void ApplyDisplacement(float displacement);                                  // 53
+  virtual void SetTractionTorqueMod(float value) { m_TractionTorqueMod = value; }      // 54
+  virtual float GetLeanInput() { return IsDead() ? 0.0f : m_LeanInput; }               // 55
+  virtual void SetLeanInput(float x) { m_LeanInput = x; }                              // 56
+  virtual void UpdateAirControl(float dt);                                             // 57
+  virtual void OnAirborneStepMiddle() {}                                               // 58
+  virtual void OnAirborneStepStartHook() {}                                            // 59
+  virtual void OnAirborneStepStart() { OnAirborneStepStartHook(); }                    // 60
+  virtual void OnAirborneStepEnd() {}                                                  // 61
+  virtual void OnAfterContactStep() {}                                                 // 62
+  virtual void ReservedHook63(int value) { (void)value; }                              // 63
+  virtual void ReservedHook64() {}                                                     // 64
+  virtual void OnGroundedStep() {}                                                     // 65
+  virtual void ReservedHook66() {}                                                     // 66
+  virtual float GetTorqueMod() { return TorqueMod; }                                   // 67
+  virtual void UpdateExhaustEmitters() {}                                              // 68
+  virtual void RefreshSpeedKmh();                                                      // 69
+  virtual void ReservedHook70() {}                                                     // 70
+  virtual void OnPreStepEnd() {}                                                       // 71
+  virtual void GetZeroPair(float& a, float& b) { a = b = 0.0f; }                       // 72
+  virtual void SetUnreadFlagA(bool b) { m_UnreadFlags[0] = b; }                        // 74
+  virtual void DetachWheels();                                                         // 75
+  virtual void ApplyGroundAdhesion();                                                  // 76
+  virtual void SetAdhesionScale(float x) { m_AdhesionScale = x; }                      // 77
+  virtual float GetAdhesionScale() { return m_AdhesionScale; }                         // 78
+  virtual void SetUnreadFlagB(bool b) { m_UnreadFlags[1] = b; }                        // 79
+  virtual float GetMeanWheelHeadingSide();                                             // 80
+  virtual int CountWheelsOnGround();                                                   // 81
+  virtual void DampYawWhenStraight();                                                  // 82
+  virtual void OnDriveApplied(int value) { (void)value; }                              // 83
+  virtual void ReservedHook84(int value) { (void)value; }                              // 84
+  virtual void FinishRace(float time);                                                 // 85
+  virtual int GetTerrainSurface(float x, float y, float z);                            // 86
+  virtual float GetReservedValue90() { return 0.0f; }                                  // 90
+  virtual void UpdateCoverTest();                                                      // 93
+  virtual void RegisterInput();                                                        // 94
+  virtual void UnregisterInput();                                                      // 95
+  virtual void OnHitByRacer(RaceCar* other, int contact, vec3* point, float strength);  // 96
+  virtual void ReservedHook98(int a, int b, int c, int d, int e, int f) { (void)a, (void)b, (void)c, (void)d, (void)e, (void)f; }  // 98
+  virtual void SetGhostMode(bool on, bool restoreSkin);                                // 99
+  virtual bool IsGhostMode() { return m_GhostMode; }                                   // 100
+  virtual void ReservedHook103() {}                                                    // 103
+  virtual bool SetCarCollisions(bool on);                                              // 105
+  virtual void HandleDeveloperKey(int key, bool pressed, int third);                   // 106
+  virtual void ReservedHook107(int a, int b, int c) { (void)a, (void)b, (void)c; }     // 107
+  virtual void ReservedHook108(int a, int b, int c) { (void)a, (void)b, (void)c; }     // 108
+  virtual void ReservedHook109(int a) { (void)a; }                                     // 109
+  virtual float GetZeroValue(float a, float b, float c) { return (void)a, (void)b, (void)c, 0.0f; }  // 110
+  virtual float GetReservedValue111(float a) { return (void)a, 0.0f; }                 // 111
+  virtual bool GetReservedQuery112() { return false; }                                 // 112
+  virtual void ReservedHook113() {}                                                    // 113
+  virtual IGSObject* GetDriver() { return m_Driver; }                                  // 114
+  virtual float GetAdhesionStrength() { return m_AdhesionStrength; }                   // 116
+  virtual void SetRespawnHeightOffset(float x) { RespawnHeightOffset = x; }            // 117
+  virtual float GetRespawnHeightOffset() { return RespawnHeightOffset; }               // 118
+  virtual void BlowUp();                                                               // 119
+  virtual void LoadDifficultSurfaces();                                                // 120
+  virtual void EnterDifficultSurface(int index);                                       // 121
+  virtual void UpdateDifficultSurfaces(float dt);                                      // 122
+  virtual void LeaveDifficultSurface(int index);                                       // 123
+  virtual void UpdateRoughSurface();                                                   // 124
+  virtual void SetRoughShakeStrength(float x) { m_RoughShakeStrength = x; }            // 125
+  virtual bool GetManualRespawnAllowed() { return m_ManualRespawnAllowed; }            // 127
+  virtual bool GetRespawnKeyFlag() { return m_RespawnKeyFlag; }                        // 128
+  virtual void SetRespawnKeyFlag(bool b) { m_RespawnKeyFlag = b; }                     // 129
+  virtual void ReservedHook131() {}                                                    // 131
+  void Respawn(int reason, bool wreckFirst, bool explode) override;                    // 132
+  virtual void SetShowNameLabel(bool b) { m_ShowNameLabel = b; }                       // 140
+  virtual void SetAmbientDebrisActive(bool on);                                        // 141
+  virtual void SetStoredValue144(int value) { m_StoredValue144 = value; }              // 144
+  virtual void UpdateAmbientDebris();                                                  // 145
+  virtual void CreditTakedown();                                                       // 146
+  virtual void ClearFeatFlag(bool b) { (void)b, m_FeatFlag = false; }                  // 152
+  virtual void PrepareForStart();                                                      // 155
+  virtual void RecordLapEntry();                                                       // 156
+  virtual vec3 GetVelocity();                                                          // 160
+  virtual float GetInAirEffectTimer() { return m_InAirEffectTimer; }                   // 161
+  virtual bool GetStoredFlag172() { return m_StoredFlag172; }                          // 172
+  virtual void ReservedHook173() {}                                                    // 173
+  virtual bool GetReservedQuery180() { return false; }                                 // 180
+  virtual IGSObject* GetNetPlayer() { return nullptr; }                                // 185
+  virtual void SetNetPlayer(IGSObject* record) { (void)record; }                       // 186
+  virtual void CreateAuxBody();                                                        // 187
+  virtual void CreateVehicleController();                                              // 188
+  // The wheels' own smoke is the quad's; the car's wheel-effect step only
+  // runs the exhaust.
+  void UpdateWheelEffects() override { UpdateExhaustEmitters(); }                       // 189
+  virtual void ReservedHook190(int value) { (void)value; }                             // 190
+  virtual float GetReservedValue191() { return -1.0f; }                                // 191
+  virtual void ReservedHook194() {}                                                    // 194
+  virtual bool IsWhipWithFlag() { return IsSteeringInverted() && m_StoredFlag196; }    // 196
+  virtual bool GetStoredFlag197() { return m_StoredFlag197; }                          // 197
+  virtual bool GetStoredFlag198() { return m_StoredFlag198; }                          // 198
+  virtual bool GetReservedQuery199() { return false; }                                 // 199
+  virtual void ReservedHook200() {}                                                    // 200
+  virtual float GetReservedValue201() { return 0.0f; }                                 // 201
+  virtual float GetReservedValue202() { return 0.0f; }                                 // 202
+  virtual void ReservedHook203(int value) { (void)value; }                             // 203
+  virtual void ReservedHook204() {}                                                    // 204
+  virtual void ReservedHook205() {}                                                    // 205
+
+  // ---- non-virtual helpers ----
+  float GetAirPitchFactor();
+  // The racer's display name; the name label follows it.
+  void SetDriverName(const std::wstring& name);
+  // The race mode of the level this car is in; null outside a race.
+  GameModeKelvo* GetRaceMode() const;
+  bool IsLocalPlayerCar() const;
+  // The level's race force-feedback manager; null without one.
+  IGSObject* GetForceFeedbackManager() const;
+  float PredictGroundClearance(float t);
+  void SnapToTopGear();
+  // Boost-feat sensor records.
+  int AddPendingSensorSlot(sensor_Track* sensor);
+  bool IsPendingSensor(const sensor_Track* sensor) const;
+
+  // ---- IControllableVehicle / IInputTarget ----
+  int GetInputGroup() const override { return 0; }
+  bool IsInputActive() override;
+  void OnInputAction(int action, float value) override;
+  bool IsControllable();
+
+  // ---- IRaceModeRacer ----
+  IGSObject* GetRacerObject() override { return this; }
+  IControlObject* GetRacerBody() override { return this; }
+  bool IsFinishedMarked() const override { return m_Finished; }
+  void SetFinishedMark(bool on) override { m_Finished = on; }
+  bool IsTimeSimulated() const override { return m_TimeSimulated; }
+  void SetTimeSimulated(bool on) override { m_TimeSimulated = on; }
+  int GetPlace() const override { return m_Place; }
+  void SetPlace(int place) override { m_Place = place; }
+  void SetRespawnAllowed(bool allowed) override { m_ManualRespawnAllowed = allowed; }
+  bool IsRespawnAllowed() const override { return m_ManualRespawnAllowed; }
+  bool IsInAir() const override { return m_bAirborne; }
+  float GetGridValue() const override { return 0.0f; }
+  float GetRideHeight() const override { return m_fRideHeight; }
+  void SetControlsFrozen(bool frozen) override { m_InputBlocked = frozen; }
+  void SetControlsEnabled(bool enabled) override { m_InputBlocked = !enabled; }
+  float GetScore() const override { return m_Score; }
+  void SetScore(float score) override { m_Score = score; }
+  std::wstring GetRacerName() const override { return m_DriverDisplayName; }
+  void SetRacerName(const std::wstring& name) override { SetDriverName(name); }
+  bool IsAIRacer() const override { return m_RacerKind == kRacerKindAI; }
+  IRaceModeController* GetController() override;
+  void SetRacerCollisions(bool enabled) override { SetCarCollisions(enabled); }
+  bool IsDead() const override { return Actor::IsDead(); }
+  void SetUpRacer(IGSObject* carInfo, int driver, int modeType, int aiIndex) override;
+  void RegisterRacerInput() override { RegisterInput(); }
+  void UnregisterRacerInput() override { UnregisterInput(); }
+
+  // ---- ITrackRacer ----
+  bool IsAI() const override { return m_RacerKind == kRacerKindAI; }
+  bool IsAirborne() const override { return m_bAirborne; }
+  void CountAirborneGate() override { ++m_AirborneGates; }
+  void AddPendingSensor(sensor_Track* sensor) override { AddPendingSensorSlot(sensor); }
+  void RemovePendingSensor(sensor_Track* sensor) override;
+  vec3 GetPreviousPosition() const override { return m_PreviousPosition; }
+  float GetSensorCooldown(const sensor_Track* sensor) const override;
+  void SetSensorCooldown(sensor_Track* sensor, float time) override;
+  void AddForcedBoostTime(float seconds) override { m_FreeBoostTime += seconds; }
+  void AddPowerPlayLevel(int amount, bool set) override;
+  bool IsSkillAvailable(int skill) const override { return (void)skill, true; }
+  bool IsBoostFeatAvailable(int feat) const override { return (void)feat, true; }
+  IGSObject* GetBoostFeatClient() const override { return const_cast<RaceCar*>(this); }
+
+  // ---- IDriverVehicle ----
+  bool IsLocalPlayerVehicle() const override { return IsLocalPlayerCar(); }
+  bool IsAIDriven() const override { return m_RacerKind == kRacerKindAI; }
+  bool IsVehicleDead() const override { return Actor::IsDead(); }
+  bool IsVehicleActive() const override { return m_InPlay; }
+  bool HasRaceGameMode() const override { return GetRaceMode() != nullptr; }
+  bool IsBeforeRunning() const override;
+  bool IsCountingDown() const override;
+  float GetCountdownLength() const override;
+
+  // ---- registered fields ----
+  EOffroadVehicleType m_VehicleType = EOffroadVehicleType_None;
+  float m_CrashDiffSpeed = 1500.0f;
+
+  // ---- life-cycle and shared fields ----
+  IGSObject* m_CarNick = nullptr;
+  IGSObject* m_VehicleController = nullptr;
+  IGSObject* m_ReflectorLights[2] = {nullptr, nullptr};
+  vec3 m_ReflectorColour{1.0f, 1.0f, 1.0f};
+  int m_BodyElement = -1;
+  mtx43 m_BodyElementMatrix;
+  qrv::string m_HandlebarsName{"handlebars"};
+  int m_HandlebarsElement = -1;
+  mtx43 m_HandlebarsLocal;
+  int m_TestboxElement = -1;
+  qrv::string m_SuspensionNames[2] = {qrv::string("zawieszenie"), qrv::string("zawieszenie")};
+  qrv::string m_SuspensionJointNames[2] = {qrv::string("zawieszenie_joint"), qrv::string("zawieszenie_joint")};
+  qrv::string m_PipeFireFx{"off_pipefire_trial"};
+  int m_AmbientDebrisEmitter = 0;
+  vec3 m_StartPosition;
+  bool m_InPlay = true;
+  std::wstring m_DriverDisplayName;
+  int m_RacerIndex = 0;
+  int m_RacerKind = kRacerKindPlayer;
+  float m_RespawnTime = 0.0f;
+  IGSObject* m_Driver = nullptr;
+  bool m_Crashed = false;
+  int m_StuntState = 0;
+  float m_GroundTimeRun = 10000.0f;
+  bool m_InputBlocked = false;
+
+  // ---- driving model (RaceCarStep.cpp) ----
+  float m_AirSpeedCapRate = 0.3f;
+  float m_AirSpeedCapKmh = 125.0f;
+  float m_GroundBoostTimer = 0.0f;
+  float m_AcceleratorTimer = 0.0f;
+  vec3 m_AcceleratorAccel;
+  float m_ForcedSteerTime = 0.0f;
+  float m_ForcedSteerAmount = 0.0f;
+  float m_ForcedSteerTimePrev = -1.0f;
+  float m_InputSteerLeft = 0.0f;
+  float m_InputSteerRight = 0.0f;
+  float m_LeanInput = 0.0f;
+  bool m_PhysicsHeld = false;
+  float m_HeldControlA = 0.0f;
+  float m_HeldControlB = 0.0f;
+  float m_UpsideDownTime = 0.0f;
+  bool m_ContactSettled = true;
+  float m_LastContactTime = 0.0f;
+  float m_FlightTime = 0.0f;
+  float m_LastFlightTime = 0.0f;
+  float m_AirPitchRate = 0.0f;
+  float m_AirYawRate = 0.0f;
+  float m_AirRollStep = 1.0f;
+  float m_BodyPitchDeg = 0.0f;
+  float m_BodyHeadingDeg = 0.0f;
+  float m_AirRollSum = 0.0f;
+  float m_AirTurnRate = 1.0f;
+  float m_AirLeanGain = 0.25f;
+  float m_AirPitchFactorGain = 1.2f;
+  float m_AirLeanDecayBase = 3.5f;
+  float m_AirGravityPitchBase = 1.0f;
+  float m_AirNoseDownGain = 0.7f;
+  float m_LatSlipSmooth = 0.0f;
+  float m_DriveSkew = 0.0f;
+  float m_SlideDriveGain = 1.0f;
+  float m_HitTime = 0.0f;
+  RaceCar* m_LastHitter = nullptr;
+  bool m_HitFlag = false;
+  float m_TakedownWindow = 3.0f;
+  bool m_ModeMark = false;
+  bool m_ModeMarkPrev = false;
+  bool m_ImpactPending = false;
+  bool m_ImpactSoft = false;
+  vec3 m_ImpactPoint;
+  vec3 m_ImpactVelocity;
+  float m_ImpactValue = 0.0f;
+  float m_ImpactDecay = 0.4f;
+  float m_SoftImpactScale = 0.025f;
+  float m_DriveInput = 0.0f;
+  // Nitro state the boost logic keeps; the step and the engine read it.
+  float m_Nitro = 0.0f;
+  bool m_NitroEngaged = false;
+  bool m_NitroAllowed = true;
+  bool m_NitroRequested[2] = {false, false};
+  float m_FreeBoostTime = 0.0f;
+  float m_ThrottleGlow = 0.0f;
+  Curve* m_SlideCoeffCurve = nullptr;
+  Curve* m_MaxAngVelYCurve = nullptr;
+  Curve* m_DriftPowerTransferCurve = nullptr;
+  Curve* m_DriveGlueCurve = nullptr;
+
+  // ---- input and controls (RaceCarInput.cpp) ----
+  float ForwardInput = 0.0f;
+  float BackwardInput = 0.0f;
+  float PressureDownInput = 0.0f;
+  float PressureUpInput = 0.0f;
+  float PressureInput = 0.0f;
+  float TurnLeftInput = 0.0f;
+  float TurnRightInput = 0.0f;
+  float ThrottleAmount = 0.0f;
+  bool BoostHeld = false;
+  bool BoostSecondFlag = false;
+  bool BoostPressed = false;
+  bool RespawnHeld = false;
+  bool BackflipHeld = false;
+  bool FreestyleFlipHeld = false;
+  bool LeftFreestyleFlipHeld = false;
+  bool RightFreestyleFlipHeld = false;
+  int TrickSelection = 36;
+  float Action37Value = 0.0f;
+  int m_InputCurveMode = kCurveDirect;
+  float m_InputCurveExponent = 3.0f;
+
+  // ---- parameter files (RaceCarParams.cpp) ----
+  float CrashShakeAmplitude = 100.0f;
+  float CrashShakeRadius = 15.0f;
+  float CrashShakeSpeed = 40.0f;
+  float CrashShakeTime = 1.0f;
+  float CrashSlomoFactor = 0.2f;
+  float CrashFOVBarrier = 0.2f;
+  float CrashFOVTimeMultiplier = 5.0f;
+  float CrashShakeTimeMultiplier = 5.0f;
+  float RespawnHeightOffset = 0.0f;
+  float TorqueMod = 1.0f;
+  float RegCoef = 0.0f;
+  float m_NitroRegeneration = 0.0f;
+  float UseCoef = 0.01f;
+  float SpeedModByTurn = 0.0f;
+  std::vector<CollisionArea> m_CollisionAreas;
+  float Power = 180.0f;
+  float m_BasePower = 180.0f;
+  float NitroPower = 384.0f;
+  float m_MaxRPMSetting = 9000.0f;
+  float Displacement = 0.0f;
+  float m_TractionTorqueMod = 0.85f;
+  float SuspensionERP = 0.15f;
+  float SuspensionCFM = 0.0002f;
+  float SetMaxBump = 0.0f;
+  float MinTimeToNextBump = 0.1f;
+  float MaxTimeToNextBump = 0.2f;
+  float VisSuspensionLength = 100.0f;
+  float SuspensionAnimYMax = 100.0f;
+  float SuspensionAnimYMin = -100.0f;
+  float VisWheelRadius = 100.0f;
+  float m_EngineSport = 0.0f;
+  float m_LatGripFront = 1.0f;
+  float m_LatGripRear = 1.0f;
+  float TempomatSpeed = 130.0f;
+  float m_BaseTempomatSpeed = 130.0f;
+  qrv::string m_FlightSoundName;
+  float m_FlightSoundLow = 120.0f;
+  float m_FlightSoundHigh = 160.0f;
+  float m_FlightSoundVolume = 0.5f;
+  float m_CameraShakeAmplitude = 0.0f;
+  float m_CameraShakeDistance = 0.0f;
+  float TurnSpeedGroundDev = 0.0f;
+  float TurnSpeedAirDev = 0.0f;
+  float AccelDevMax = 0.0f;
+  float AccelDevMin = 0.0f;
+  float BoostAccelDev = 0.0f;
+  float m_GroundSteerFactor = 1.0f;
+  float m_AirSteerFactor = 1.0f;
+  float m_AccelFactor = 1.0f;
+  float m_BoostAccelFactor = 1.0f;
+  float BaseCapacity = 2.0f;
+  float BaseCapacityOffset = 0.5f;
+  float BaseRegeneration = 0.0006f;
+  float BaseRegenerationOffset = 0.0004f;
+  float MaxAirRotation = 0.4f;
+  bool SlidingEnabled = false;
+  float PullMul = 0.0f, PushMul = 0.0f, SlideMul = 0.0f, AirTurnMul = 0.0f, AccelMul = 0.0f;
+  float GroundTurnMul = 0.0f, AirSlowDownMul = 0.0f, LandingPenaltyMul = 0.0f, JumpStrengthMul = 0.0f;
+  float MinSpeedToAllowManualRespawn = -100.0f;
+  float m_EngineTuning = 0.0f;
+  DifficultSurface m_DifficultSurfaces[kDifficultSurfaceCount];
+  float m_RumbleStrength = 100.0f;
+  float m_RoughShakeStrength = 0.05f;
+  EerieLightLists m_EerieLights;
+  std::vector<IGSObject*> m_EerieLightObjects;
+  // The tuning set-up the creator hands over: seven step indices, -1 unset.
+  int m_TuningSetup[7] = {-1, -1, -1, -1, -1, -1, -1};
+  bool m_HasTuningSetup = false;
+  // The player's selected vehicle ratings the deviations combine with.
+  VehicleRatings m_SelectedRatings;
+
+  // ---- race-state queries (RaceCarQueries.cpp) ----
+  bool m_GhostMode = false;
+  bool m_SkinLocked = false;
+  bool m_IsGhostCar = false;
+  float m_FinishTime = 0.0f;
+  bool m_Finished = false;
+  float m_SpeedKmhCache = 0.0f;
+  bool m_SpeedKmhDirty = true;
+  float m_AdhesionStrength = 200.0f;
+  float m_AdhesionScale = 1.0f;
+  bool m_Covered = false;
+  uint8_t m_CoverKind = 0;
+  sensor_Track* m_PendingSensors[4] = {nullptr, nullptr, nullptr, nullptr};
+  struct SensorCooldown {
+    sensor_Track* sensor = nullptr;
+    float endTime = -1.0f;
+  };
+  SensorCooldown m_SensorCooldowns[4];
+  int m_SensorCooldownWrite = 0;
+  int m_AuxBody = 0;
+  float m_WheelSetting = 0.5f;
+  float m_WheelSettingValues[3] = {0.0f, 0.0f, 0.0f};
+  void* m_ExternalRef = nullptr;
+  int m_RaceRecordIndex = 0;
+  bool m_UnreadFlags[2] = {false, false};
+  bool m_ManualRespawnAllowed = true;
+  bool m_RespawnKeyFlag = false;
+  bool m_FeatFlag = false;
+  int m_StoredValue144 = 0;
+  float m_InAirEffectTimer = 0.0f;
+  bool m_StoredFlag172 = false, m_StoredFlag196 = false, m_StoredFlag197 = false, m_StoredFlag198 = false;
+  bool m_TimeSimulated = false;
+  int m_Place = -1;
+  float m_Score = 0.0f;
+  int m_AirborneGates = 0;
+  int m_PowerPlayLevel = 0;
+  vec3 m_PreviousPosition;
+  // The respawn the race rules asked for last; their respawn code serves it.
+  struct RespawnRequest {
+    int reason = -1;
+    bool wreckFirst = false;
+    bool explode = false;
+  };
+  RespawnRequest m_RespawnRequest;
+  bool m_RespawnPending = false;
+  // Ids of the wheels (0 .. 3), the engine and the gearbox this car made.
+  int m_OwnedPartIds[6] = {0, 0, 0, 0, 0, 0};
+  // Ids of the other objects it made in the level (label, lights).
+  std::vector<int> m_OwnedObjectIds;
+  int m_VehicleControllerId = 0;
+  int m_TakedownCount = 0;
+  int m_TakenDownCount = 0;
+  float m_TakenDownTime = 0.0f;
+
+ private:
+  void ResolveThrottle(bool controllable);
+  void ResolveThrottleRequest(bool controllable);
+  void ResolveSteering(bool controllable);
+  void ApplyDeadRule();
+  void ReadCarBlock(ScriptRef block);
+  bool ReadCarKey(ScriptRef key);
+  void ReadRatingKey(ScriptRef key);
+  void ReadNitroBlock(ScriptRef block);
+  void ParseCollisionArea(ScriptRef block);
+  void ApplyAirSpeedCap();
+  void ApplyForcedSteering();
+  void UpdateUpsideDown();
+  void ApplyAccelerator();
+  void ApplyEngineDrive();
+  void BuildDisplayName();
+  static void DeleteOwnedObject(int id);
+  IGSObject* CreateOwnedObject(CRTTI* record);
+  void CreateHeadlights();
+  void CreateEerieLights();
+};

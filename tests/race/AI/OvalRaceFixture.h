@@ -1,0 +1,86 @@
+#pragma once
+// The bundled Oval booted through the game on the race game's single-player
+// module, with a simple race of the given laps and opponents. The racers are
+// line-following doubles carrying the real racing controllers; the racing
+// line, the path manager and the AI manager are the game's own.
+
+#include <filesystem>
+#include <string>
+
+#include "LineRacerTestClasses.h"
+#include "foundation/Random.h"
+#include "race/AI/TarskAIController.h"
+#include "race/AI/TarskAIManager.h"
+#include "race/AI/TarskPathManager.h"
+#include "race/AI/TarskPathPoint.h"
+#include "tests/race/GameModes/RaceModeTestClasses.h"
+#include "tests/race/Modules/SingleModuleFixture.h"
+
+namespace ai_test {
+
+class OvalRaceFixture : public kelvo_test::SingleModuleFixture {
+ protected:
+  void SetUp() override {
+    SingleModuleFixture::SetUp();
+    TarskAIManager::ResetPresets();
+    const std::pair<const char*, CRTTI*> served[] = {
+        {"RaceCarQuad", &TestLineRacer::s_RTTI},
+        {"TarskAI", &TestLineRacer::s_RTTI},
+        {"GameModeKelvoSimpleRace", &TestRecordingRace::s_RTTI},
+        {"KelvoStatisticsManager", &kelvo_test::TestStatistics::s_RTTI},
+        {"BoostFeatManager", &kelvo_test::TestFeatManager::s_RTTI},
+        {"HUDKelvoBoostFeat", &kelvo_test::TestFeatPanel::s_RTTI},
+        {"HUDKelvoTutorial", &kelvo_test::TestTutorialPanel::s_RTTI},
+        {"TournamentManager", &kelvo_test::TestTournament::s_RTTI},
+        {"RaceSeriesMemory", &kelvo_test::TestSeriesMemory::s_RTTI},
+        {"CarInfo", &kelvo_test::TestModuleChild::s_RTTI},
+        {"ParkingSpot", &kelvo_test::TestParkingSpot::s_RTTI},
+        {"Replay", &kelvo_test::TestReplay::s_RTTI}};
+    for (const auto& [name, record] : served) names.names[name] = record;
+  }
+  void TearDown() override {
+    SetModuleRaceSource(nullptr);
+    TarskAIManager::ResetPresets();
+    SingleModuleFixture::TearDown();
+  }
+
+  // Boots the Oval with a race of `laps` laps against `opponents` AI racers.
+  TestRecordingRace* BootOval(int laps, int opponents) {
+    CopyBundledData();
+    source.race.loops = laps;
+    source.race.opponents = opponents;
+    SetModuleRaceSource(&source);
+    BootSingle("Oval");
+    return dynamic_cast<TestRecordingRace*>(CurrentRaceMode());
+  }
+  static TarskPathManager* Path(GameModeKelvo* mode) {
+    return mode ? dynamic_cast<TarskPathManager*>(mode->GetPathManager()) : nullptr;
+  }
+  static TestLineRacer* Racer(IRaceModeRacer* racer) { return dynamic_cast<TestLineRacer*>(racer); }
+  static TestLineRacer* AI(GameModeKelvo* mode, int index) {
+    for (IRaceModeRacer* racer : mode->GetRacers()) {
+      if (Racer(racer) && Racer(racer)->aiIndex == index) return Racer(racer);
+    }
+    return nullptr;
+  }
+  // What the level script will do: preparation, countdown, the start.
+  void RunToStart(GameModeKelvo* mode) {
+    mode->StartPreparing();
+    mode->NotifyOnPreparingEnd();
+    for (int i = 0; i < 120 && mode->GetRaceState() != race_mode::kFinalCountdown; ++i) Frames(1);
+    mode->StartRace();
+  }
+  // Steps the race at 0.02 s until every racer finished or `seconds` passed.
+  void RunRace(GameModeKelvo* mode, float seconds) {
+    const int frames = static_cast<int>(seconds / 0.02f);
+    for (int i = 0; i < frames; ++i) {
+      Frames(1);
+      const auto& racers = mode->GetRacers();
+      if (std::all_of(racers.begin(), racers.end(), [](IRaceModeRacer* r) { return r->HasFinished(); })) return;
+    }
+  }
+
+  kelvo_test::TestFullRaceSource source;
+};
+
+}  // namespace ai_test

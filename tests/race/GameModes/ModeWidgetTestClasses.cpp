@@ -1,0 +1,64 @@
+#include "ModeWidgetTestClasses.h"
+
+#include <algorithm>
+
+#include "RaceModeTestClasses.h"
+
+namespace kelvo_test {
+
+CRTTIGameScript<TestScoreWidget> TestScoreWidget::s_RTTI("TestScoreWidget", 0x7E1101, &NoRTTIFields,
+                                                         &GameObject::s_RTTI);
+CRTTIGameScript<TestPointsOutput> TestPointsOutput::s_RTTI("TestPointsOutput", 0x7E1102, &NoRTTIFields,
+                                                           &GameObject::s_RTTI);
+CRTTIGameScript<TestToggledWidget> TestToggledWidget::s_RTTI("TestToggledWidget", 0x7E1103, &NoRTTIFields,
+                                                             &GameObject::s_RTTI);
+CRTTIGameScript<TestArenaHud> TestArenaHud::s_RTTI("TestArenaHud", 0x7E1104, &NoRTTIFields, &GameObject::s_RTTI);
+CRTTIGameScript<TestDetonatorWidget> TestDetonatorWidget::s_RTTI("TestDetonatorWidget", 0x7E1105, &NoRTTIFields,
+                                                                 &GameObject::s_RTTI);
+CRTTIGameScript<TestBombIcon> TestBombIcon::s_RTTI("TestBombIcon", 0x7E1106, &NoRTTIFields, &GameObject::s_RTTI);
+CRTTIGameScript<TestBombVisuals> TestBombVisuals::s_RTTI("TestBombVisuals", 0x7E1107, &NoRTTIFields,
+                                                         &GameObject::s_RTTI);
+CRTTIGameScript<TestExperienceBadges> TestExperienceBadges::s_RTTI("TestExperienceBadges", 0x7E1108, &NoRTTIFields,
+                                                                   &GameObject::s_RTTI);
+
+namespace {
+std::string NarrowLabel(const std::wstring& text) {
+  std::string narrow;
+  for (wchar_t c : text) narrow += c < 0x80 ? static_cast<char>(c) : '?';
+  return narrow;
+}
+}  // namespace
+
+void TestScoreWidget::SetScore(int value, int place) {
+  points = value;
+  if (place >= 0) shownPlace = place;
+}
+
+void TestPointsOutput::RemoveRacer(IRaceModeRacer* racer) {
+  racers.erase(std::remove(racers.begin(), racers.end(), racer), racers.end());
+}
+
+void TestDetonatorWidget::ShowLine(int line, const std::wstring& text) {
+  const auto found = lines.find(line);
+  if (line == 4) messages.push_back(text);
+  if (found != lines.end() && found->second == text) return;
+  lines[line] = text;
+  // The status line changes often; the others are the race's story.
+  if (line != 2) LogRaceEvent("line " + std::to_string(line) + " " + NarrowLabel(text));
+}
+
+void TestDetonatorWidget::HideLine(int line) { lines.erase(line); }
+
+void TestBombVisuals::AddBomb(IGSObject* racer, bool localPlayer) {
+  if (bombs.count(racer)) return;
+  bombs[racer] = localPlayer;
+}
+
+void TestBombVisuals::RemoveBomb(IGSObject* racer) { bombs.erase(racer); }
+
+void TestExperienceBadges::OnPlayerBombed() {
+  ++bombed;
+  LogRaceEvent("player bombed");
+}
+
+}  // namespace kelvo_test

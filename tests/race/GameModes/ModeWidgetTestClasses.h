@@ -1,0 +1,116 @@
+#pragma once
+// Test doubles for the HUD widgets, bomb models and experience badges the
+// stunt, arena and bomb races reach by class name: each records what it was
+// asked, and logs it to the race's event log.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "games/RoriRUR/Game/GameObject.h"
+#include "race/GameModes/ModeWidgetFaces.h"
+
+namespace kelvo_test {
+
+class TestScoreWidget : public GameObject, public IRaceScoreWidget {
+ public:
+  static CRTTIGameScript<TestScoreWidget> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void SetScore(int value, int place) override;
+  void UpdateScore(float) override { ++updates; }
+  void ResetScore() override { ++resets; }
+  void ShowScore() override { visible = true; }
+  void HideScore() override { visible = false; }
+  int points = -1;
+  int shownPlace = -1;
+  int updates = 0;
+  int resets = 0;
+  bool visible = false;
+};
+
+class TestPointsOutput : public GameObject, public IRacePointsOutput {
+ public:
+  static CRTTIGameScript<TestPointsOutput> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void AddRacer(IRaceModeRacer* racer) override { racers.push_back(racer); }
+  void RemoveRacer(IRaceModeRacer* racer) override;
+  std::vector<IRaceModeRacer*> racers;
+};
+
+class TestToggledWidget : public GameObject, public IRaceToggledWidget, public IRaceRefreshedWidget {
+ public:
+  static CRTTIGameScript<TestToggledWidget> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool IsShown() const override { return shown; }
+  void Show() override { shown = true; }
+  void Hide() override { shown = false; }
+  void Refresh() override { ++refreshes; }
+  bool shown = false;
+  int refreshes = 0;
+};
+
+class TestArenaHud : public GameObject, public IRaceArenaHud {
+ public:
+  static CRTTIGameScript<TestArenaHud> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void ShowArenaPointer() override { pointerShown = true; }
+  void HideArenaPointer() override { pointerShown = false; }
+  void PlayArenaPointerSuccess() override { ++successes; }
+  void SetArenaPointerTarget(float x, float y, float m) override {
+    screenX = x;
+    screenY = y;
+    metres = m;
+  }
+  void HideStartPanel() override { panelHidden = true; }
+  bool pointerShown = false;
+  bool panelHidden = false;
+  int successes = 0;
+  float screenX = -1.0f, screenY = -1.0f, metres = -1.0f;
+};
+
+class TestDetonatorWidget : public GameObject, public IRaceDetonatorWidget {
+ public:
+  static CRTTIGameScript<TestDetonatorWidget> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void ShowLine(int line, const std::wstring& text) override;
+  void HideLine(int line) override;
+  // The text of each line shown now.
+  std::map<int, std::wstring> lines;
+  // Every text ever shown on line 4 (the announcements).
+  std::vector<std::wstring> messages;
+};
+
+class TestBombIcon : public GameObject, public IRaceBombIcon {
+ public:
+  static CRTTIGameScript<TestBombIcon> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void SetBombState(int value, bool) override { states.push_back(value); }
+  void SetPulse(float value) override { pulse = value; }
+  void HideIcon() override { ++hides; }
+  std::vector<int> states;
+  float pulse = -1.0f;
+  int hides = 0;
+};
+
+class TestBombVisuals : public GameObject, public IRaceBombVisuals {
+ public:
+  static CRTTIGameScript<TestBombVisuals> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void AddBomb(IGSObject* racer, bool localPlayer) override;
+  void RemoveBomb(IGSObject* racer) override;
+  void RemoveAllBombs(bool) override { bombs.clear(); }
+  void UpdateBomb(IGSObject*, float, float) override { ++updates; }
+  bool HasBomb(const IGSObject* racer) const override { return bombs.count(racer) != 0; }
+  std::map<const IGSObject*, bool> bombs;
+  int updates = 0;
+};
+
+class TestExperienceBadges : public GameObject, public IRaceExperienceBadges {
+ public:
+  static CRTTIGameScript<TestExperienceBadges> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void OnPlayerBombed() override;
+  int bombed = 0;
+};
+
+}  // namespace kelvo_test

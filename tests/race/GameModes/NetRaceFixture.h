@@ -1,0 +1,171 @@
+#pragma once
+// A network race on the bundled quarry track: the race game booted through
+// the engine as the server of an in-process network, and client machines
+// that join it, each replicating the server's objects into a level of its
+// own. The network players are doubles that keep the race record.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "NetRaceTestClasses.h"
+#include "RaceModeFixture.h"
+#include "games/RoriRUR/Game/Network/Session.h"
+#include "platform/engine/net_inprocess.h"
+#include "platform/engine/net_session.h"
+#include "platform/engine/object_manager.h"
+#include "race/GameModes/GameModeKelvoSimpleRaceMultiplayer.h"
+
+namespace kelvo_test {
+
+class NetRaceFixture : public RaceModeFixture {
+ protected:
+  struct Client {
+    CNetSession session;
+    std::unique_ptr<INetTransport> link;
+    NetRaceClientLevel* level = nullptr;
+    std::vector<std::string> log;
+  };
+
+  // The server description's network game mode.
+  struct NetModeSource : TestFullRaceSource {
+    int GetNetGameModeNumber() override { return netMode; }
+    int netMode = -1;
+  };
+
+  void SetUp() override {
+    RaceModeFixture::SetUp();
+    netSource = NetModeSource{};
+    SetModuleRaceSource(&netSource);
+    names.names["NetPlayer"] = &TestRaceNetPlayer::s_RTTI;
+    serverLog.clear();
+    network = std::make_unique<CInProcessNetwork>();
+    serverLink = std::make_unique<RecordingTransport>(network->Listen("server"), &serverLog);
+    ASSERT_TRUE(engine::Network().StartServer(serverLink.get()));
+    engine::Network().AttachToFrameLoop(engine::FrameLoop());
+  }
+  void TearDown() override {
+    for (auto& client : clients) {
+      client->session.DetachFromFrameLoop();
+      client->session.Stop();
+    }
+    engine::Network().Stop();
+    RaceModeFixture::TearDown();
+    clients.clear();
+    session::ResetAll();
+    serverLink.reset();
+    network.reset();
+  }
+
+  // Boots the game as the server of the quarry track.
+  GameModeKelvoSimpleRaceMultiplayer* BootQuarry() {
+    std::filesystem::create_directories(dir_ / "data/Data/Maps/Quarry");
+    std::filesystem::copy(ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/Maps/Quarry", dir_ / "data/Data/Maps/Quarry",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    WriteDataFile("Data/Maps/Quarry/Quarry_StartProp.scr",
+                  "!Title(s)\n!Index(i)\n!LevelMap(s)\n!MapId(i)\n!SubmapId(i)\nTitle(\"Quarry\")\nIndex(1)\n"
+                  "LevelMap(\"Data/Maps/Quarry/Quarry.exp\") {\n  MapId(1)\n  SubmapId(0)\n}\n");
+    EXPECT_TRUE(InitializeGameScriptFn(&InitializeGameScriptDLL, &ShutdownGameScriptDLL));
+    BindServices();
+    g_pClassLookup = &names;
+    booted = CreateGame("KelvoGame", nullptr, 1, "");
+    if (!booted) return nullptr;
+    EXPECT_EQ(booted->Initialize("--wd -level Quarry", 1, nullptr, 0, 0), 0);
+    Frames(1);
+    return dynamic_cast<GameModeKelvoSimpleRaceMultiplayer*>(CurrentRaceMode());
+  }
+
+  // A client machine joins over the in-process network.
+  Client& Join(bool pumpedByFrames = true) {
+    clients.push_back(std::make_unique<Client>());
+    Client& client = *clients.back();
+    client.link = std::make_unique<RecordingTransport>(network->Connect("server"), &client.log);
+    client.level = dynamic_cast<NetRaceClientLevel*>(
+        engine::ObjectManager().CreateObject(&NetRaceClientLevel::s_RTTI, "ClientLevel"));
+    client.session.SetReplicationLevel(client.level);
+    EXPECT_TRUE(client.session.StartClient(client.link.get()));
+    if (pumpedByFrames) client.session.AttachToFrameLoop(engine::FrameLoop());
+    Frames(3);
+    return client;
+  }
+
+  template <typename F>
+  auto On(Client& client, F&& f) {
+    engine::CNetworkScope scope(client.session);
+    return f();
+  }
+  GameModeKelvoSimpleRaceMultiplayer* ModeOf(Client& client) {
+    return On(client, [] { return dynamic_cast<GameModeKelvoSimpleRaceMultiplayer*>(CurrentRaceMode()); });
+  }
+  static TestRaceNetPlayer* Record(INetPlayer* player) { return dynamic_cast<TestRaceNetPlayer*>(player); }
+  TestRaceNetPlayer* LocalOf(Client& client) {
+    return On(client, [] { return Record(session::GetLocalPlayer()); });
+  }
+  TestRaceNetPlayer* ServerRecordOf(int owner) { return Record(session::FindNetPlayerByOwnerID(owner)); }
+
+  // Every player gets a racer on the current machine, driving at the speed;
+  // the local player's is the machine's own racer.
+  void GiveRacers(GameModeKelvo* mode, IGSObject* level, float speed) {
+    for (INetPlayer* player : session::GetPlayerList()) {
+      TestRaceNetPlayer* record = Record(player);
+      if (!record || record->vehicle) continue;
+      auto* racer = dynamic_cast<TestRacer*>(level->CreateObject(racerClass, true, nullptr));
+      racer->speed = speed;
+      racer->name = player->GetNick();
+      record->vehicle = racer;
+      record->selectedVehicle = 0;
+      record->ready = true;
+      mode->AddRacer(racer);
+      if (player == session::GetLocalPlayer()) mode->SetLocalRacer(racer);
+    }
+  }
+  void GiveRacersEverywhere(GameModeKelvo* server, float speed) {
+    GiveRacers(server, server->GetLevel(), speed);
+    for (auto& client : clients) {
+      On(*client, [&] { GiveRacers(CurrentRaceMode(), client->level, speed); });
+    }
+  }
+  // The racer of the owner drives at the speed on every machine.
+  void SetSpeed(int owner, float speed) {
+    const auto set = [&] {
+      TestRaceNetPlayer* record = Record(session::FindNetPlayerByOwnerID(owner));
+      if (auto* racer = record ? dynamic_cast<TestRacer*>(record->vehicle) : nullptr) racer->speed = speed;
+    };
+    set();
+    for (auto& client : clients) On(*client, set);
+  }
+  TestRacer* RacerOf(Client& client, int owner) {
+    return On(client, [&] {
+      TestRaceNetPlayer* record = Record(session::FindNetPlayerByOwnerID(owner));
+      return record ? dynamic_cast<TestRacer*>(record->vehicle) : nullptr;
+    });
+  }
+  // Runs the race to its start on every machine.
+  void StartRaceEverywhere(GameModeKelvo* server) {
+    PrepareEverywhere(server);
+    RunUntil([&] { return server->GetRaceState() == race_mode::kFinalCountdown; });
+    Frames(2);
+    server->StartRace();
+    Frames(2);
+  }
+  // The level's actions on every machine, then the server's wait for the
+  // clients' readiness and the synchronised start.
+  void PrepareEverywhere(GameModeKelvo* server) {
+    server->StartPreparing();
+    for (auto& client : clients) On(*client, [] { CurrentRaceMode()->StartPreparing(); });
+    server->NotifyOnPreparingEnd();
+  }
+  void RunUntil(const std::function<bool()>& done, int maxFrames = 3000) {
+    for (int i = 0; i < maxFrames && !done(); ++i) Frames(1);
+  }
+
+  std::unique_ptr<CInProcessNetwork> network;
+  NetModeSource netSource;
+  CRTTI* racerClass = &TestRacer::s_RTTI;
+  std::unique_ptr<INetTransport> serverLink;
+  std::vector<std::string> serverLog;
+  std::vector<std::unique_ptr<Client>> clients;
+};
+
+}  // namespace kelvo_test

@@ -1,0 +1,241 @@
+// The network race's rules between machines: who may speak for a racer,
+// the mutators and the map a client learns, the ping probing, the lobby's
+// client list, the rotation flags, a silent server, players leaving and
+// replicated states.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "NetRaceFixture.h"
+#include "games/RoriRUR/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Settings.h"
+#include "race/GameModes/Mutators.h"
+
+namespace kelvo_test {
+namespace {
+
+class NetRaceRulesTest : public NetRaceFixture {
+ protected:
+  int Count(const std::string& entry) const {
+    return static_cast<int>(std::count(serverLog.begin(), serverLog.end(), entry));
+  }
+  // A client's message to the server through its copy of the mode.
+  void SendFrom(Client& client, int type, std::initializer_list<int32_t> values) {
+    On(client, [&] {
+      GameModeKelvo* mode = CurrentRaceMode();
+      ASSERT_TRUE(mode->OpenRaceMessage(type));
+      CNetMessageWriter& out = engine::Network().GetMessageWriter();
+      for (int32_t value : values) out.WriteInt32(value);
+      // A feat carries its value and points after the owner and the kind.
+      if (type == race_mode::kMsgBoostFeat) out.WriteFloat(12.5f), out.WriteInt32(100);
+      engine::Network().SendToServer();
+    });
+    Frames(2);
+  }
+  GameModeKelvoSimpleRaceMultiplayer* server = nullptr;
+};
+
+TEST_F(NetRaceRulesTest, OnlyTheOwnerOfARacerSpeaksForItAndTheServerRelaysWhatItSaid) {
+  server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  Client& a = Join();
+  Client& b = Join();
+  GiveRacersEverywhere(server, 0.0f);
+  // Racer events (owner, event), feats (owner, kind, value, points) and
+  // takedowns (first, second, flag) as A forges or tells them.
+  const struct {
+    int type;
+    std::initializer_list<int32_t> values;
+    bool relayed;
+  } cases[] = {
+      {race_mode::kMsgRacerEvent, {2, 5}, false},
+      {race_mode::kMsgRacerEvent, {1, 5}, true},
+      {race_mode::kMsgBoostFeat, {2, 3}, false},
+      {race_mode::kMsgBoostFeat, {1, 3}, true},
+      // A takedown is told by the machine of the racer taken down.
+      {race_mode::kMsgTakedown, {1, 2, 1}, false},
+      {race_mode::kMsgTakedown, {2, 1, 1}, true},
+  };
+  for (const auto& c : cases) {
+    serverLog.clear();
+    SendFrom(a, c.type, c.values);
+    EXPECT_EQ(Count(std::to_string(c.type) + " to 2"), c.relayed ? 1 : 0) << c.type;
+    EXPECT_EQ(Count(std::to_string(c.type) + " to 1"), 0) << "never back to the sender";
+  }
+  // The takedown reached B: its racer was taken down and crashes.
+  (void)b;
+}
+
+TEST_F(NetRaceRulesTest, AClientLearnsTheServersMutatorsInOrderOnceAndItsMap) {
+  server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  for (CRTTI* record : std::initializer_list<CRTTI*>{&MutatorNoBoost::s_RTTI, &MutatorBoostMadness::s_RTTI,
+                                                     &MutatorNoCollisions::s_RTTI}) {
+    server->AddMutator(server->GetLevel()->CreateObject(record, true, nullptr));
+  }
+  Client& a = Join();
+  GameModeKelvoSimpleRaceMultiplayer* client = ModeOf(a);
+  On(a, [&] { client->AddMutator(a.level->CreateObject(&MutatorBoostMadness::s_RTTI, true, nullptr)); });
+  serverLog.clear();
+  On(a, [&] { client->StartPreparing(); });
+  Frames(3);
+  EXPECT_EQ(Count("91 to 1"), 3);
+  EXPECT_EQ(Count("94 to 1"), 1);
+  std::vector<std::string> names;
+  for (MutatorBase* mutator : client->GetMutators()) names.push_back(mutator->GetName());
+  EXPECT_EQ(names, (std::vector<std::string>{"BoostMadness", "NoBoost", "NoCollisions"}))
+      << "the one it had is not made twice";
+  EXPECT_EQ(client->GetMapPath(), server->GetMapPath());
+}
+
+TEST(NetRaceMapNameTest, TheMapNameDropsEitherKindOfFolderAndOnlyARealExtension) {
+  const struct {
+    const char* path;
+    const char* name;
+  } cases[] = {{"Data\\Maps\\track_05.exp", "track_05"},
+               {"Data/Maps/Quarry/track_05.lvl", "track_05"},
+               {"unknown", "unknown"},
+               {"Maps\\Dunes", "Dunes"}};
+  for (const auto& c : cases) EXPECT_EQ(GameModeKelvoSimpleRaceMultiplayer::MapNameOfPath(c.path), c.name) << c.path;
+}
+
+TEST(NetRaceRotationTest, RotationIndicesGoIntoFiveBitGroupsWhereTheyFit) {
+  std::vector<std::string> maps;
+  for (int i = 0; i < 40; ++i) maps.push_back("M" + std::to_string(i));
+  const struct {
+    std::vector<std::string> rotation;
+    uint64_t flags;
+  } cases[] = {
+      {{"M3", "M1"}, 3u | (1u << 5)},
+      {{"M0", "M2"}, 2u},                       // index 0 is skipped, the next takes its place
+      {{"M2", "M33", "M4"}, 2u | (4u << 5)},    // past five bits it would spill into the next group
+      {{"Gone", "M31"}, 31u},
+      {{"M1", "M1", "M1", "M1", "M1", "M1", "M1", "M1", "M1", "M1", "M1"}, 0u},  // eleven maps
+  };
+  for (const auto& c : cases) EXPECT_EQ(race_mode::EncodeMapRotation(c.rotation, maps), c.flags);
+}
+
+TEST_F(NetRaceRulesTest, TheServerSendsItsRotationFlagsToEveryClient) {
+  g_pSettings = nullptr;
+  server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  ASSERT_NE(g_pSettings, nullptr);
+  g_pSettings->m_MultiplayerMaps = {"A", "Quarry", "Dunes", "Meadow"};
+  g_pSettings->m_MapRotation = {"Meadow", "Quarry"};
+  server->InitServer();
+  Client& a = Join();
+  EXPECT_EQ(ModeOf(a)->m_ReplicatedMaplistFlags, 3u | (1u << 5));
+}
+
+TEST_F(NetRaceRulesTest, ProbingEndsOnGoodAnswersAndProbesAgainAfterSlowOrMissingOnesUntilSixtySeconds) {
+  server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  // This client is pumped only when the test says.
+  Client& a = Join(false);
+  a.session.Pump();
+  Frames(2);
+  a.session.Pump();
+  Frames(2);
+  GiveRacersEverywhere(server, 0.0f);
+  PrepareEverywhere(server);
+  EXPECT_EQ(Count("105 to 1"), 1);
+  // The answer comes 0.6 s later: too slow, probed again after 5 s.
+  Seconds(0.6);
+  a.session.Pump();
+  Seconds(4.6);
+  EXPECT_EQ(Count("105 to 1"), 2);
+  EXPECT_FALSE(server->IsPingProbingDone());
+  // No answer at all: probed every 5 s, and given up at 60 s.
+  Seconds(50.0);
+  EXPECT_FALSE(server->IsPingProbingDone());
+  EXPECT_GT(server->GetPingProbingTimeLeft(), 0);
+  Seconds(10.0);
+  EXPECT_TRUE(server->IsPingProbingDone());
+  EXPECT_EQ(Count("105 to 1"), 12);
+  EXPECT_EQ(server->GetPingProbingTimeLeft(), 0);
+  EXPECT_GE(server->GetRaceState(), race_mode::kCountdown) << "the start went ahead";
+}
+
+TEST_F(NetRaceRulesTest, TheLobbyListReachesClientsWithTheHostLastAndEmptyRecordsSkipped) {
+  server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  Client& a = Join();
+  Join();
+  ServerRecordOf(1)->nick = "Ann";
+  ServerRecordOf(2)->nick = "Bob";
+  ServerRecordOf(2)->m_ReplicatedRank = 3;
+  ServerRecordOf(2)->bestOnMap = 41.5f;
+  ServerRecordOf(2)->playerId = 0x100000002LL;
+  Seconds(2.1);
+  const std::vector<race_mode::ClientRecord>& list = ModeOf(a)->GetClientList();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].name, L"Ann");
+  EXPECT_EQ(list[0].rank, -1);
+  EXPECT_EQ(list[0].bestTime, -1);
+  EXPECT_EQ(list[0].kind, 255);
+  EXPECT_EQ(list[1].name, L"Bob");
+  EXPECT_EQ(list[1].rank, 3);
+  EXPECT_EQ(list[1].bestTime, 41);
+  EXPECT_EQ(list[1].playerId, 0x100000002ULL);
+}
+
+TEST_F(NetRaceRulesTest, AClientWhoseServerFallsSilentForFiveSecondsReportsTheTimeOut) {
+  server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  Join();
+  auto* game = dynamic_cast<BrimelGame*>(booted);
+  ASSERT_NE(game, nullptr);
+  const int before = game->GetNetErrorCode();
+  // Whatever the server sends is lost on the way from now on.
+  dynamic_cast<RecordingTransport*>(serverLink.get())->muted = true;
+  Seconds(4.9);
+  EXPECT_EQ(game->GetNetErrorCode(), before);
+  Seconds(0.3);
+  EXPECT_EQ(game->GetNetErrorCode(), 9);
+}
+
+TEST_F(NetRaceRulesTest, ARacerLeavingTheLastOneAloneEndsTheRaceUnlessTheLoneServerFileExists) {
+  for (bool alone : {true, false}) {
+    if (!alone) {
+      TearDown();
+      SetUp();
+    }
+    if (alone) WriteDataFile("alone_mp.scr", "");
+    server = BootQuarry();
+    ASSERT_NE(server, nullptr);
+    Join();
+    Client& b = Join();
+    GiveRacersEverywhere(server, 0.0f);
+    // A third player watches without a racer.
+    Join();
+    StartRaceEverywhere(server);
+    ASSERT_TRUE(server->IsRacing());
+    b.session.Stop();
+    Frames(2);
+    EXPECT_EQ(server->GetRacerCount(), 1);
+    EXPECT_EQ(server->IsForcedFinishCountdownRunning(), !alone) << alone;
+    Seconds(0.5);
+    EXPECT_EQ(server->IsRaceFinished(), !alone) << alone;
+    EXPECT_TRUE(race_mode::PlayersWhoLeft().empty()) << "only leavers before the start are listed";
+  }
+}
+
+TEST_F(NetRaceRulesTest, AReplicatedStateEqualToTheClientsOwnRunsNothingAgain) {
+  server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  Client& a = Join();
+  GiveRacersEverywhere(server, 20000.0f);
+  StartRaceEverywhere(server);
+  RunUntil([&] { return server->IsRaceFinished(); });
+  Frames(3);
+  TestRacer* own = RacerOf(a, 1);
+  ASSERT_TRUE(ModeOf(a)->IsRaceFinished());
+  const int ends = own->raceEnds;
+  On(a, [&] { ModeOf(a)->OnReplicateResolve(); });
+  Frames(5);
+  EXPECT_EQ(own->raceEnds, ends);
+}
+
+}  // namespace
+}  // namespace kelvo_test

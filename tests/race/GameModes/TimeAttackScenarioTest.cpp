@@ -1,0 +1,285 @@
+// Time attacks booted through the engine: the player rides one lap alone,
+// the run is recorded, and a faster run becomes the best ghost that the next
+// time attack on the track plays.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ChallengeTestClasses.h"
+#include "RaceModeFixture.h"
+#include "platform/filesystem/fs.h"
+#include "platform/filesystem/fs_file.h"
+#include "race/GameModes/GameModeKelvoTimeAttack.h"
+
+namespace kelvo_test {
+namespace {
+
+constexpr float kAttackTick = 1.0f / 60.0f;
+constexpr const char* kBestGhost = "out/Replay/UsrBest/anna_track_02.rpl";
+
+class TimeAttackScenarioTest : public RaceModeFixture {
+ protected:
+  void SetUp() override {
+    RaceModeFixture::SetUp();
+    GhostRecords() = TestGhostRecords{};
+    const std::pair<const char*, CRTTI*> served[] = {
+        {"GhostHelper", &TestGhost::s_RTTI},           {"HUDManagerKelvo", &TestHudManager::s_RTTI},
+        {"HUDKelvoRank", &TestRankWidget::s_RTTI},       {"HUDKelvoCompetitorsGhost", &TestGhostWidget::s_RTTI},
+        {"CAchievementsManager", &TestAchievements::s_RTTI}};
+    for (const auto& [name, record] : served) names.names[name] = record;
+    // The file path of the best ghost, not the in-memory store.
+    g_DeveloperOptions.UseGhostManager = false;
+  }
+
+  GameModeKelvoTimeAttack* Boot(int ghostKind, const std::wstring& profile = L"anna") {
+    source.race.mode = 5;
+    source.race.opponents = 0;
+    source.race.loops = 1;
+    source.race.raceName = "track_02.scr";
+    source.race.ghostKind = ghostKind;
+    auto* mode = dynamic_cast<GameModeKelvoTimeAttack*>(BootRace(10));
+    if (!mode) return nullptr;
+    if (g_pSettings) g_pSettings->m_GamerName = profile;
+    rank = Make<TestRankWidget>(Module());
+    ghostPanel = Make<TestGhostWidget>(Module());
+    Make<TestHudManager>(Module());
+    return mode;
+  }
+  // One lap in the given time.
+  void Ride(GameModeKelvoTimeAttack* mode, float seconds) {
+    Racer(mode->GetLocalRacer())->speed = 100000.0f / seconds;
+    RunToStart(mode);
+    for (int i = 0; i < static_cast<int>((seconds + 5.0f) * 60.0f) && !mode->IsRaceFinished(); ++i) Frames(1);
+  }
+  static std::vector<uint8_t> ReadFile(const std::string& path) {
+    fs::file in;
+    if (!in.open(path, fs::kModeRead)) return {};
+    std::vector<uint8_t> bytes(static_cast<size_t>(in.length()));
+    in.read(bytes.data(), bytes.size());
+    return bytes;
+  }
+  static void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    fs::file out;
+    ASSERT_TRUE(out.open(path, fs::kModeWrite));
+    out.write(bytes.data(), bytes.size());
+    ASSERT_TRUE(out.close());
+  }
+  // Frames come at least one sampling period apart, and a frame later at most.
+  static void ExpectTenAMinuteSampling(const std::vector<float>& frames) {
+    for (size_t i = 1; i < frames.size(); ++i) {
+      const float apart = frames[i] - frames[i - 1];
+      ASSERT_GE(apart, 0.1f - 1e-3f) << i;
+      ASSERT_LE(apart, 0.1f + kAttackTick + 1e-3f) << i;
+    }
+  }
+  // Ends the level as leaving it does: the mode goes with it.
+  void LeaveLevel() {
+    UninitializeGameScript();
+    booted = nullptr;
+  }
+
+  TestRankWidget* rank = nullptr;
+  TestGhostWidget* ghostPanel = nullptr;
+};
+
+TEST_F(TimeAttackScenarioTest, EachGhostKindLoadsItsFile) {
+  struct Case {
+    int kind;
+    std::wstring profile;
+    const char* path;
+  };
+  const Case cases[] = {{0, L"anna", "Data/Replay/track_02.rpl"},
+                        {1, L"anna", "Data/Replay/chl_track_02.rpl"},
+                        {2, L"anna", "out/Replay/UsrBest/anna_track_02.rpl"},
+                        // A name never leads out of the best-ghost folder.
+                        {2, L"../../x", "out/Replay/UsrBest/______x_track_02.rpl"},
+                        {3, L"anna", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    GameModeKelvoTimeAttack* mode = Boot(c.kind, c.profile);
+    ASSERT_NE(mode, nullptr);
+    mode->StartPreparing();
+    if (c.path) {
+      ASSERT_EQ(GhostRecords().loads.size(), 1u);
+      EXPECT_EQ(GhostRecords().loads[0], c.path);
+    } else {
+      EXPECT_TRUE(GhostRecords().loads.empty());
+      EXPECT_EQ(mode->GetGhostPlayer(), nullptr);
+    }
+    TearDown();
+    SetUp();
+  }
+  // Without a profile name the best ghost carries the race name alone.
+  EXPECT_EQ(GameModeKelvoTimeAttack::GhostFilePath(2, "track_02", ""), "out/Replay/UsrBest/track_02.rpl");
+}
+
+TEST_F(TimeAttackScenarioTest, AFirstRunBecomesTheBestGhostThatTheNextRaceRidesAgainst) {
+  GameModeKelvoTimeAttack* mode = Boot(0);
+  ASSERT_NE(mode, nullptr);
+  EXPECT_EQ(mode->GetGameModeType(), 5);
+  Ride(mode, 30.0f);
+  // No stock ghost on disk: the race had no ghost, and its widgets stayed hidden.
+  EXPECT_EQ(mode->GetGhostTime(), 1e8f);
+  EXPECT_EQ(mode->GetGhostGap(), 0.0f);
+  EXPECT_FALSE(ghostPanel->visible);
+  EXPECT_GT(ghostPanel->changes, 0);
+  EXPECT_FALSE(rank->visible);
+  ASSERT_TRUE(mode->IsRaceFinished()) << "the player's finish ends the race";
+  const float first = Racer(mode->GetLocalRacer())->finishTime;
+  EXPECT_NEAR(first, 30.0f, 2 * kAttackTick);
+  EXPECT_EQ(source.race.ghostKind, 2);
+  EXPECT_TRUE(mode->HasPendingBestGhost());
+  EXPECT_EQ(mode->GetBestGhostPath(), kBestGhost);
+  // Ten frames a second of riding, and the upload of the best time.
+  auto* recorder = dynamic_cast<TestGhost*>(mode->GetRecorder());
+  ASSERT_NE(recorder, nullptr);
+  EXPECT_GT(recorder->frames.size(), 250u);
+  ExpectTenAMinuteSampling(recorder->frames);
+  EXPECT_FALSE(fs::exists(kBestGhost)) << "written when the level ends";
+  LeaveLevel();
+  const std::vector<uint8_t> ghost = ReadFile(kBestGhost);
+  ASSERT_FALSE(ghost.empty());
+
+  TearDown();
+  SetUp();
+  WriteFile(kBestGhost, ghost);
+  mode = Boot(2);
+  ASSERT_NE(mode, nullptr);
+  Racer(mode->GetLocalRacer())->speed = 100000.0f / 25.0f;
+  RunToStart(mode);
+  EXPECT_EQ(GhostRecords().loads, std::vector<std::string>{kBestGhost});
+  const float ghostTime = mode->GetGhostTime();
+  EXPECT_NEAR(ghostTime, first, 0.15f);
+  IRaceModeRacer* ghostRacer = mode->GetGhostPlayer()->GetGhostRacer();
+  ASSERT_NE(ghostRacer, nullptr);
+  EXPECT_TRUE(mode->IsGhostRacer(ghostRacer));
+  EXPECT_FALSE(mode->IsGhostRacer(mode->GetLocalRacer()));
+  Frames(60);
+  EXPECT_TRUE(ghostPanel->visible) << "shown while racing against a ghost";
+  EXPECT_GT(ghostPanel->refreshes, 0);
+  // Player and ghost level: the gap is the share of the lap between them.
+  Racer(mode->GetLocalRacer())->controller.distance = 20000.0f;
+  Racer(ghostRacer)->controller.distance = 30000.0f;
+  EXPECT_NEAR(mode->GetGhostGap(), ghostTime * 0.1f, 1e-3f);
+  for (int i = 0; i < 60 * 30 && !mode->IsRaceFinished(); ++i) Frames(1);
+  ASSERT_TRUE(mode->IsRaceFinished());
+  // The player was faster: the ghost-beaten event, and the ghost keeps its own time.
+  auto* achievements = dynamic_cast<TestAchievements*>(g_KelvoManagers.achievementsManager);
+  ASSERT_NE(achievements, nullptr);
+  EXPECT_EQ(achievements->beaten, std::vector<int>{2});
+  EXPECT_EQ(Racer(ghostRacer)->finishTime, 0.0f) << "the race ended before the ghost's time";
+}
+
+TEST_F(TimeAttackScenarioTest, OnlyARunFasterThanTheTracksBestReplacesTheBestGhost) {
+  struct Case {
+    float storedBest;  // seconds; 0 = none
+    float ride;
+    bool replaced;
+  };
+  const Case cases[] = {{0.0f, 30.0f, true}, {40.0f, 30.0f, true}, {20.0f, 30.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.storedBest);
+    GameModeKelvoTimeAttack* mode = Boot(2);
+    ASSERT_NE(mode, nullptr);
+    auto* statistics = dynamic_cast<TestStatistics*>(g_KelvoManagers.statisticsManager);
+    ASSERT_NE(statistics, nullptr);
+    statistics->SetMapStatistic("track_02.scr", 255, "BEST_TIME", c.storedBest * 100.0f);
+    Ride(mode, c.ride);
+    ASSERT_TRUE(mode->IsRaceFinished());
+    EXPECT_EQ(mode->HasPendingBestGhost(), c.replaced);
+    // The upload still records this run.
+    EXPECT_NEAR(statistics->GetMapStatistic("track_02.scr", 255, "BEST_TIME"), c.ride * 100.0f, 2.0f);
+    LeaveLevel();
+    EXPECT_EQ(fs::exists(kBestGhost), c.replaced);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(TimeAttackScenarioTest, TheGhostFinishesAtItsRecordedTimeAndTwelveMinutesRecordSevenThousandTwoHundredFrames) {
+  GameModeKelvoTimeAttack* mode = Boot(2);
+  ASSERT_NE(mode, nullptr);
+  mode->StartPreparing();
+  TearDown();
+  SetUp();
+  WriteFile(kBestGhost, TestGhost::Encode({0.1f, 5.0f, 10.0f}));
+  mode = Boot(2);
+  ASSERT_NE(mode, nullptr);
+  // A limit past twelve minutes, as a level may set.
+  mode->SetTimeLimit(1000.0f);
+  Racer(mode->GetLocalRacer())->speed = 100000.0f / 800.0f;
+  RunToStart(mode);
+  IRaceModeRacer* ghostRacer = mode->GetGhostPlayer()->GetGhostRacer();
+  ASSERT_NE(ghostRacer, nullptr);
+  Frames(60 * 10 + 30);
+  EXPECT_FLOAT_EQ(Racer(ghostRacer)->finishTime, 10.0f);
+  EXPECT_FALSE(mode->IsRaceFinished()) << "only the player's finish ends the race";
+  Frames(60 * 710);
+  auto* recorder = dynamic_cast<TestGhost*>(mode->GetRecorder());
+  ASSERT_NE(recorder, nullptr);
+  EXPECT_NEAR(mode->GetRaceTime(), 720.5f, 0.5f);
+  // Twelve minutes fit the room the recording was given.
+  EXPECT_GT(recorder->frames.size(), 6000u);
+  EXPECT_LE(recorder->frames.size(), static_cast<size_t>(race_challenge::kGhostReservedFrames));
+  ExpectTenAMinuteSampling(recorder->frames);
+  // The developer rewind puts the recording and the clock back.
+  g_DeveloperOptions.SandsOfTime = true;
+  mode->OnInputKey(57, true);
+  EXPECT_NEAR(mode->GetRaceTime(), 710.5f, 0.5f);
+  EXPECT_LE(recorder->frames.back(), mode->GetRaceTime());
+  EXPECT_EQ(GhostRecords().rewinds, 1);
+}
+
+TEST_F(TimeAttackScenarioTest, WithTheGhostStoreTheRunIsKeptInMemoryForTheNextRace) {
+  g_DeveloperOptions.UseGhostManager = true;
+  GameModeKelvoTimeAttack* mode = Boot(0);
+  ASSERT_NE(mode, nullptr);
+  Ride(mode, 30.0f);
+  ASSERT_EQ(GhostRecords().store.count("track_02"), 1u);
+  EXPECT_EQ(source.race.ghostKind, 2);
+  EXPECT_FALSE(mode->HasPendingBestGhost());
+  LeaveLevel();
+  EXPECT_FALSE(fs::exists(kBestGhost));
+  const auto stored = GhostRecords().store;
+  TearDown();
+  SetUp();
+  GhostRecords().store = stored;
+  g_DeveloperOptions.UseGhostManager = true;
+  mode = Boot(2);
+  ASSERT_NE(mode, nullptr);
+  mode->StartPreparing();
+  EXPECT_TRUE(GhostRecords().loads.empty()) << "the stored run, not a file";
+  EXPECT_NEAR(mode->GetGhostTime(), 30.0f, 0.15f);
+}
+
+TEST_F(TimeAttackScenarioTest, TheDevelopersForcedGhostGoesToTheWriteDirectory) {
+  g_DeveloperOptions.ForceGhostSave = true;
+  GameModeKelvoTimeAttack* mode = Boot(2);
+  ASSERT_NE(mode, nullptr);
+  Ride(mode, 20.0f);
+  ASSERT_TRUE(mode->IsRaceFinished());
+  const std::vector<std::string> forced = fs::search("out", "ForcedGhost*.rpl");
+  ASSERT_EQ(forced.size(), 1u);
+  std::vector<float> frames;
+  EXPECT_TRUE(TestGhost::Decode(ReadFile(forced[0]), frames));
+  EXPECT_EQ(frames, dynamic_cast<TestGhost*>(mode->GetRecorder())->frames);
+}
+
+TEST_F(TimeAttackScenarioTest, TwoRunsGiveTheSameEvents) {
+  std::vector<std::string> logs[2];
+  for (auto& log : logs) {
+    GameModeKelvoTimeAttack* mode = Boot(0);
+    ASSERT_NE(mode, nullptr);
+    Ride(mode, 30.0f);
+    LeaveLevel();
+    log = RaceTestLog();
+    TearDown();
+    SetUp();
+  }
+  EXPECT_GT(logs[0].size(), 3u);
+  EXPECT_EQ(logs[0], logs[1]);
+}
+
+}  // namespace
+}  // namespace kelvo_test

@@ -1,0 +1,214 @@
+// The bundled Meadow level started from the menu: the race game's
+// single-player module makes the simple race, which answers the module's
+// questions (the in-game menu, the result, the player's vehicle) and runs
+// from its preparation to its results; a restart brings back the grid, and a
+// quick load the race as it was when saved.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "SingleModuleFixture.h"
+#include "platform/engine/input_capture.h"
+#include "race/Modules/KelvoModuleSingle.h"
+#include "tests/race/GameModes/RaceModeFixture.h"
+
+namespace kelvo_test {
+namespace {
+
+constexpr float kLap = 100000.0f;
+
+// The player's racer goes into saves with its level, as the race's quad does.
+class TestSavedRacer : public TestRacer {
+ public:
+  static CRTTIGameScript<TestSavedRacer> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void OnCreate() override {
+    TestRacer::OnCreate();
+    SetMarks(SaveMarks::kSaveable);
+  }
+};
+CRTTIGameScript<TestSavedRacer> TestSavedRacer::s_RTTI("TestSavedRacer", 0x7E10F1, &NoRTTIFields, &TestRacer::s_RTTI);
+
+class KelvoModuleSingleRaceRunTest : public SingleModuleFixture {
+ protected:
+  void SetUp() override {
+    SingleModuleFixture::SetUp();
+    RaceTestLog().clear();
+    source.race.loops = 3;
+    source.race.opponents = 3;
+    SetModuleRaceSource(&source);
+    ServeRaceNeighbours(names);
+    names.names["RaceCarQuad"] = &TestSavedRacer::s_RTTI;
+  }
+  void TearDown() override {
+    SetModuleRaceSource(nullptr);
+    SingleModuleFixture::TearDown();
+  }
+
+  KelvoModuleSingle* BootMeadow() {
+    CopyBundledData();
+    return dynamic_cast<KelvoModuleSingle*>(BootSingle("Meadow"));
+  }
+  static GameModeKelvoSimpleRace* Race() { return dynamic_cast<GameModeKelvoSimpleRace*>(CurrentRaceMode()); }
+  static TestRacer* Racer(IRaceModeRacer* racer) { return dynamic_cast<TestRacer*>(racer); }
+  static TestRacer* Local() { return Race() ? Racer(Race()->GetLocalRacer()) : nullptr; }
+
+  // The player's laps take 30 s, each AI's a few seconds more.
+  static void SetSpeeds(GameModeKelvo* mode) {
+    for (IRaceModeRacer* each : mode->GetRacers()) {
+      TestRacer* racer = Racer(each);
+      racer->speed = racer->ai ? kLap / (32.0f + 2.0f * static_cast<float>(racer->aiIndex)) : kLap / 30.0f;
+    }
+  }
+  // What the level script does: preparation, countdown, the start once the
+  // final countdown runs.
+  void StartRace(GameModeKelvo* mode) {
+    mode->StartPreparing();
+    mode->NotifyOnPreparingEnd();
+    for (int i = 0; i < 120 && mode->GetRaceState() != race_mode::kFinalCountdown; ++i) Frames(1);
+    mode->StartRace();
+  }
+  void RunToResults(GameModeKelvo* mode) {
+    for (int i = 0; i < 60 * 200 && !mode->IsRaceFinished(); ++i) Frames(1);
+  }
+  // The save permission comes from the player's controller.
+  void AddPlayer(KelvoModuleSingle* module) {
+    auto* player = dynamic_cast<TestPlayerPawn*>(module->CreateObject(&TestPlayerPawn::s_RTTI, true, "Player"));
+    module->TellGameModeObject(player);
+  }
+  void EndReload() {
+    Frames(1);
+    FinishFade();
+    Frames(1);
+  }
+
+  TestFullRaceSource source;
+};
+
+TEST_F(KelvoModuleSingleRaceRunTest, TheRaceRunsInTheModuleFromItsPreparationToItsResults) {
+  KelvoModuleSingle* module = BootMeadow();
+  ASSERT_NE(module, nullptr);
+  GameModeKelvoSimpleRace* mode = Race();
+  ASSERT_NE(mode, nullptr) << "Meadow's module makes the simple race";
+  EXPECT_EQ(module->GetCurrentGameMode(), mode);
+  ASSERT_EQ(mode->GetRacerCount(), 4) << "the player and three AI racers on Meadow's grid";
+  TestRacer* player = Local();
+  ASSERT_NE(player, nullptr);
+
+  // The module reports the local racer as the player, for sensors and the game.
+  EXPECT_EQ(module->GetPlayerVehicleObject(), player);
+  EXPECT_EQ(module->GetPlayerPosition(), player->GetWorldPosition());
+  EXPECT_GT(module->GetPlayerPosition().x, 40.0f) << "the player starts on spawner 9";
+  player->SetWorldPosition(vec3(3.0f, 4.0f, 5.0f));
+  EXPECT_EQ(module->GetPlayerPosition(), vec3(3.0f, 4.0f, 5.0f));
+
+  SetSpeeds(mode);
+  StartRace(mode);
+  EXPECT_EQ(mode->GetRaceState(), race_mode::kRunning);
+  EXPECT_FALSE(module->HasGameModeResult());
+  RunToResults(mode);
+  ASSERT_TRUE(mode->IsRaceFinished());
+  EXPECT_TRUE(module->HasGameModeResult()) << "the finished race is the level's result";
+  EXPECT_FALSE(module->IsGameplayBlocked());
+  EXPECT_NEAR(player->finishTime, 90.0f, 0.1f);
+  EXPECT_EQ(player->GetPlace(), 0);
+  for (IRaceModeRacer* racer : mode->GetRacers()) {
+    if (Racer(racer)->ai) {
+      EXPECT_EQ(racer->GetPlace(), Racer(racer)->aiIndex + 1);
+    }
+  }
+
+  // A level outcome pauses the race: game play is blocked until a load clears it.
+  mode->FailLevel(0, 0.0f);
+  EXPECT_TRUE(module->IsGameplayBlocked());
+  module->ClearGameModeEndState();
+  EXPECT_FALSE(module->IsGameplayBlocked());
+
+  // The race lets the in-game menu open: the level breaks to the menu.
+  module->HandleInputAction(17, 1.0f);
+  Frames(1);
+  EXPECT_EQ(module->GetMenuReason(), 1);
+  EXPECT_FALSE(module->IsActive());
+}
+
+TEST_F(KelvoModuleSingleRaceRunTest, AQuickLoadBringsBackTheRaceAsSavedAndARestartTheGrid) {
+  KelvoModuleSingle* module = BootMeadow();
+  ASSERT_NE(module, nullptr);
+  ASSERT_NE(Race(), nullptr);
+  const vec3 grid = module->GetPlayerPosition();
+  AddPlayer(module);
+  SetSpeeds(Race());
+  StartRace(Race());
+  Seconds(20.0);
+  // Mid-race the player has left the grid; the quick save keeps it there.
+  Local()->SetWorldPosition(vec3(0.0f, 0.0f, 120.0f));
+  module->HandleInputAction(37, 1.0f);
+  Frames(1);
+  ASSERT_EQ(module->GetQuickRequest(), 0);
+  const double savedAt = module->GetLevelTime();
+
+  // Quick load: the state the player saved mid-race, the race idle again.
+  Local()->SetWorldPosition(vec3(0.0f, 0.0f, 200.0f));
+  Seconds(1.0);
+  module->HandleInputAction(36, 1.0f);
+  Frames(1);
+  EndReload();
+  ASSERT_EQ(Single(), module) << "the level is loaded again in place";
+  ASSERT_NE(Race(), nullptr);
+  EXPECT_EQ(module->GetCurrentGameMode(), Race()) << "the module speaks to the loaded race";
+  EXPECT_EQ(module->GetObjectsOfClass(&GameModeKelvo::s_RTTI).size(), 1u) << "the load's copy is gone";
+  EXPECT_EQ(Race()->GetRacerCount(), 4);
+  EXPECT_EQ(Race()->GetRaceState(), race_mode::kIdle);
+  EXPECT_EQ(module->GetPlayerVehicleObject(), Local());
+  EXPECT_EQ(module->GetPlayerPosition(), vec3(0.0f, 0.0f, 120.0f));
+  EXPECT_NEAR(module->GetLevelTime(), savedAt, 0.1);
+  for (IRaceModeRacer* racer : Race()->GetRacers()) EXPECT_GE(Racer(racer)->afterLoads, 1);
+
+  // The loaded race runs again to its results inside the module.
+  SetSpeeds(Race());
+  StartRace(Race());
+  RunToResults(Race());
+  EXPECT_TRUE(Race()->IsRaceFinished());
+  EXPECT_TRUE(module->HasGameModeResult());
+
+  // Restart: the level start, with the player back on the grid.
+  module->RestartLevelFromStart();
+  EndReload();
+  ASSERT_EQ(Single(), module);
+  ASSERT_NE(Race(), nullptr);
+  EXPECT_EQ(module->GetCurrentGameMode(), Race());
+  EXPECT_EQ(Race()->GetRaceState(), race_mode::kIdle);
+  EXPECT_FALSE(module->HasGameModeResult());
+  EXPECT_EQ(module->GetPlayerPosition(), grid);
+  EXPECT_LT(module->GetLevelTime(), 1.0);
+}
+
+TEST_F(KelvoModuleSingleRaceRunTest, ARecordedRunCapturesInputAndSoundFromTheLevelsStart) {
+  const struct {
+    const char* switches;
+    engine::capture::Mode mode;
+    bool sound;
+  } cases[] = {{"-level", engine::capture::Mode::kNone, false},
+               {"-record", engine::capture::Mode::kRecording, false},
+               {"-recsound -record", engine::capture::Mode::kRecording, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.switches);
+    levelSwitch = c.switches;
+    ASSERT_NE(BootMeadow(), nullptr);
+    const engine::capture::CaptureState& capture = engine::capture::Capture();
+    EXPECT_EQ(capture.mode, c.mode);
+    EXPECT_EQ(capture.soundRecording, c.sound);
+    if (c.mode == engine::capture::Mode::kRecording) {
+      EXPECT_EQ(capture.levelName, "Data/Maps/Meadow/Meadow_StartProp.scr") << "the file names its level";
+      const int before = capture.frames;
+      Frames(3);
+      EXPECT_EQ(capture.frames, before + 3) << "every frame of the level is recorded";
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
+}  // namespace
+}  // namespace kelvo_test
