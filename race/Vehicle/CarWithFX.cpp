@@ -11,6 +11,7 @@
 #include "platform/engine/ode_physics_bind.h"
 #include "platform/engine/tools.h"
 #include "platform/filesystem/fs.h"
+#include "race/Cameras/CarCamera.h"
 #include "race/Vehicle/Engine.h"
 #include "race/Vehicle/Wheel.h"
 
@@ -230,9 +231,8 @@ void CarWithFX::ResetEffects() {
 }
 
 bool CarWithFX::AreEffectsVisible() {
-  // Only the chase camera can tell whether the car is in view; until the
-  // car has one, nothing hides it.
-  return true;
+  const auto* camera = dynamic_cast<const CarCamera*>(GetCamera());
+  return !camera || camera->ShowsExteriorEffects();
 }
 
 // ---- wheel speeds and wheel effects ----
