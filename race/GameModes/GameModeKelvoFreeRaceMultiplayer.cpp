@@ -38,7 +38,6 @@ constexpr float kFieldWithoutLaps = 1e14f;
 constexpr float kNoRacerScore = 1e17f;
 constexpr float kTimeLimitReached = 1e10f;
 constexpr float kShortestLap = 5.0f;
-constexpr uint32_t kRumbleLapEnd = 2;
 
 CNetMessageWriter& FreeOut() { return engine::Network().GetMessageWriter(); }
 bool FreeOnServer() { return engine::Network().GetRole() == CNetSession::ERole::Server; }
@@ -133,7 +132,7 @@ void GameModeKelvoFreeRaceMultiplayer::OnRacerLap(IRaceModeRacer* racer) {
   if (m_LocalRacer) m_LocalRacer->SetControlsFrozen(true);
   auto* module = dynamic_cast<BrimelModule*>(GetLevel());
   if (auto* rumble = module ? dynamic_cast<ForceFeedbackManagerBase*>(module->GetForceFeedbackManager()) : nullptr) {
-    rumble->Pause(kRumbleLapEnd);
+    rumble->Pause(race_mode::kRumbleLapEnd);
   }
   m_LapEnd = true;
   IRaceStatistics* statistics = GetStatistics();
