@@ -6,19 +6,19 @@
 
 namespace kelvo_test {
 
-CRTTIGameScript<TestScoreWidget> TestScoreWidget::s_RTTI("TestScoreWidget", 0x7E1101, &NoRTTIFields,
+CRTTIGameScript<TestScoreWidget> TestScoreWidget::s_RTTI("TestScoreWidget", 0x7E1201, &NoRTTIFields,
                                                          &GameObject::s_RTTI);
-CRTTIGameScript<TestPointsOutput> TestPointsOutput::s_RTTI("TestPointsOutput", 0x7E1102, &NoRTTIFields,
+CRTTIGameScript<TestPointsOutput> TestPointsOutput::s_RTTI("TestPointsOutput", 0x7E1202, &NoRTTIFields,
                                                            &GameObject::s_RTTI);
-CRTTIGameScript<TestToggledWidget> TestToggledWidget::s_RTTI("TestToggledWidget", 0x7E1103, &NoRTTIFields,
+CRTTIGameScript<TestToggledWidget> TestToggledWidget::s_RTTI("TestToggledWidget", 0x7E1203, &NoRTTIFields,
                                                              &GameObject::s_RTTI);
-CRTTIGameScript<TestArenaHud> TestArenaHud::s_RTTI("TestArenaHud", 0x7E1104, &NoRTTIFields, &GameObject::s_RTTI);
-CRTTIGameScript<TestDetonatorWidget> TestDetonatorWidget::s_RTTI("TestDetonatorWidget", 0x7E1105, &NoRTTIFields,
+CRTTIGameScript<TestArenaHud> TestArenaHud::s_RTTI("TestArenaHud", 0x7E1204, &NoRTTIFields, &GameObject::s_RTTI);
+CRTTIGameScript<TestDetonatorWidget> TestDetonatorWidget::s_RTTI("TestDetonatorWidget", 0x7E1205, &NoRTTIFields,
                                                                  &GameObject::s_RTTI);
-CRTTIGameScript<TestBombIcon> TestBombIcon::s_RTTI("TestBombIcon", 0x7E1106, &NoRTTIFields, &GameObject::s_RTTI);
-CRTTIGameScript<TestBombVisuals> TestBombVisuals::s_RTTI("TestBombVisuals", 0x7E1107, &NoRTTIFields,
+CRTTIGameScript<TestBombIcon> TestBombIcon::s_RTTI("TestBombIcon", 0x7E1206, &NoRTTIFields, &GameObject::s_RTTI);
+CRTTIGameScript<TestBombVisuals> TestBombVisuals::s_RTTI("TestBombVisuals", 0x7E1207, &NoRTTIFields,
                                                          &GameObject::s_RTTI);
-CRTTIGameScript<TestExperienceBadges> TestExperienceBadges::s_RTTI("TestExperienceBadges", 0x7E1108, &NoRTTIFields,
+CRTTIGameScript<TestExperienceBadges> TestExperienceBadges::s_RTTI("TestExperienceBadges", 0x7E1208, &NoRTTIFields,
                                                                    &GameObject::s_RTTI);
 
 namespace {
