@@ -524,8 +524,9 @@ float Car::FilterValue(int i, float x) {
 }
 
 vec3 Car::GetWheelGroundVelocity(int i) {
-  if (!GetWheel(i)) return vec3();
-  const vec3 v = OdePhysicsBind()->GetBodyLinearVelocity(GetWheelBodyHandle(i));
+  const int body = GetWheelBodyHandle(i);
+  if (!GetWheel(i) || body == 0) return vec3();
+  const vec3 v = OdePhysicsBind()->GetBodyLinearVelocity(body);
   const vec3 up = GetUpVector();
   return v - up * Dot(v, up);
 }

@@ -186,6 +186,21 @@ void CarWithFX::OnActivateOnModule() {
   RegisterFrameHandler(0x2200000);
 }
 
+void CarWithFX::OnPostUpdate() {
+  Car::OnPostUpdate();
+  if (!IsInPlay()) return;
+  if (!(g_pGame && g_pGame->IsGameInEditor())) UpdateWheelVisuals();
+  UpdateSteerInput();
+}
+
+void CarWithFX::PlaceOnGround(const vec3& position, const vec3& forward) {
+  Car::PlaceOnGround(position, forward);
+  if (!m_bResetOnPlace) return;
+  ResetEffects();
+  UpdateWaterEffects();
+  m_bResetOnPlace = false;
+}
+
 void CarWithFX::OnODEPostUpdate() {
   Car::OnODEPostUpdate();
   if (g_pGame && g_pGame->IsGameInEditor()) return;

@@ -20,7 +20,6 @@
 #include "platform/engine/sound_layer.h"
 #include "platform/engine/tools.h"
 #include "games/RoriRUR/Game/SoundSystem.h"
-#include "games/RoriRUR/Game/SurfaceTables.h"
 #include "race/Cameras/CarCamera.h"
 #include "race/Vehicle/CarSounds.h"
 #include "race/Vehicle/Engine.h"
@@ -257,11 +256,10 @@ TEST_F(CarWithSoundsTest, TheCarSoundsPlayOnTheCarOnceTheyHaveTheirOwner) {
   EXPECT_EQ(sounds->m_hNitro, 0);
   EXPECT_FALSE(engine::Sound().IsPlaying(nitro));
 
-  const std::string road = GetRoadSoundName(3).c_str();
-  ASSERT_FALSE(road.empty());
   sounds->SetRoadLoop(0.5f, false, 3);
   ASSERT_NE(sounds->m_hRoadLoop, 0);
-  EXPECT_EQ(engine::Sound().GetStart(sounds->m_hRoadLoop)->name, road);
+  EXPECT_NE(engine::Sound().GetStart(sounds->m_hRoadLoop)->name.find("road_gravel"), std::string::npos)
+      << "gravel's road sound";
   EXPECT_TRUE(engine::Sound().GetStart(sounds->m_hRoadLoop)->loop);
   EXPECT_FLOAT_EQ(engine::Sound().GetVolume(sounds->m_hRoadLoop), 0.5f);
   const int loop = sounds->m_hRoadLoop;
@@ -321,6 +319,21 @@ TEST_F(CarWithSoundsTest, WaterWavesSoundBySpeedAndAtLeastAFifthOfASecondApart) 
   car->m_bSoundsBlocked = false;
   car->PlayWaterWaveSound();
   EXPECT_EQ(waves().first, 2);
+
+  // Placed back on the ground after a reset was asked for, a car standing in
+  // water makes a wave once.
+  RunSeconds(0.3);
+  yard->SetWaterLevel(100.0f);
+  car->RequestEffectsReset();
+  for (int i = 0; i < 4; ++i) car->GetWheel(i)->m_iSurface = i == 3 ? CarWithFX::kWaterSurface : 1;
+  ASSERT_TRUE(bind->SetBodyVelocity(car->m_hChassisBody, vec3(0.0f, 0.0f, 950.0f)));
+  car->PlaceOnGround(car->GetWorldPosition(), car->GetForwardVector());
+  EXPECT_FALSE(car->m_bResetOnPlace);
+  EXPECT_EQ(waves().first, 3);
+  RunSeconds(0.3);
+  ASSERT_TRUE(bind->SetBodyVelocity(car->m_hChassisBody, vec3(0.0f, 0.0f, 950.0f)));
+  car->PlaceOnGround(car->GetWorldPosition(), car->GetForwardVector());
+  EXPECT_EQ(waves().first, 3) << "without a reset asked for, placing makes no wave";
 }
 
 }  // namespace
