@@ -302,6 +302,7 @@ void RaceCar::ApplyTuningSetup() {
 }
 
 void RaceCar::LoadCurves() {
+  Car::LoadCurves();
   CurveManager* curves = CurveManager::Get();
   if (!curves) return;
   m_SlideCoeffCurve = curves->GetCurve(EngineOffRoad::kSlideCurveName);
