@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "platform/engine/ode_physics_bind.h"
 #include "race/RaceCar/CarAccelerator.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"
 
@@ -104,6 +105,21 @@ TEST_F(CarAcceleratorTest, ZoneCreatedAfterTheFirstQueryIsFound) {
   late->SetWorldPosition(vec3(3000.0f, 0.0f, 3000.0f));
   const vec3 found = CarAccelerator::ComputeAcceleration(vec3(3000.0f, 0.0f, 3000.0f), v, false);
   EXPECT_NEAR(std::sqrt(Dot(found, found)), 621.5f, 0.5f);
+}
+
+TEST_F(CarAcceleratorTest, ARaceCarMovingThroughAZoneIsPushedOnItsPhysicsSteps) {
+  const std::string all = "  int(\"m_CarAcceleratorTarget\", 0)\n  float(\"m_Radius\", 4000.0)\n";
+  GameModeKelvoSimpleRace* mode = BootWithZones(ZoneText("Wide", 2200.0f, 2000.0f, all));
+  ASSERT_NE(mode, nullptr);
+  RaceCar* car = Player(mode);
+  ASSERT_NE(car, nullptr);
+  ASSERT_TRUE(car->HasPhysicsBind());
+  for (int i = 0; i < 5; ++i) {
+    car->OdePhysicsBind()->SetBodyVelocity(car->m_hChassisBody, vec3(kUnitsPer100Kmh, 0.0f, 0.0f));
+    Frames(1);
+  }
+  EXPECT_GT(Dot(car->m_AcceleratorAccel, car->m_AcceleratorAccel), 1.0f);
+  EXPECT_GT(car->m_AcceleratorTimer, 2.5f);
 }
 
 }  // namespace
