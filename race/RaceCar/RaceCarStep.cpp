@@ -10,6 +10,7 @@
 #include "race/Game/KelvoForceFeedbackManager.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/RaceCar.h"
+#include "race/RaceCar/CarAccelerator.h"
 #include "race/Vehicle/Engine.h"
 #include "race/Vehicle/Gearbox.h"
 #include "race/Vehicle/Wheel.h"
@@ -127,6 +128,9 @@ void RaceCar::UpdateUpsideDown() {
 void RaceCar::ApplyAccelerator() {
   // The level's accelerator zones push through their own objects; with none
   // near, the car gets no push.
+  m_AcceleratorAccel = CarAccelerator::ComputeAcceleration(
+      GetWorldPosition(), HasPhysicsBind() ? OdePhysicsBind()->GetBodyVelocity(m_hChassisBody) : vec3(0.0f, 0.0f, 0.0f),
+      IsAI());
   const vec3 a = m_AcceleratorAccel;
   if (Dot(a, a) > 1.0f) m_AcceleratorTimer = 3.0f;
   if (HasPhysicsBind() && Dot(a, a) > 0.0f) {

@@ -1,3 +1,5 @@
 #include "games/RoriRUR/Game/LevelScript.h"
 
 CRTTIInterface iact_EnableDisable::s_RTTI("iact_EnableDisable");
+CRTTIInterface iact_StartStop::s_RTTI("iact_StartStop");
+CRTTIInterface iact_Invoke::s_RTTI("iact_Invoke");

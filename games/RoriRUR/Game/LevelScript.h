@@ -18,5 +18,23 @@ class iact_EnableDisable {
   virtual bool IsEnabled() const = 0;
 };
 
+// Scripts start, stop or toggle an object through this interface.
+class iact_StartStop {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~iact_StartStop() = default;
+  virtual void Start() = 0;
+  virtual void Stop() = 0;
+  virtual void Toggle() = 0;
+};
+
+// Scripts poke an object through this interface; what it does is the object's.
+class iact_Invoke {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~iact_Invoke() = default;
+  virtual void Invoke() = 0;
+};
+
 // An action list as objects register it ("f:EDIT;e:EXPANDABLE;..."); entries may be null.
 using ActionList = qrv::vector<Action*>;
