@@ -267,15 +267,24 @@ void TarskPathManager::ResetPathBlocks() {
   for (auto& [area, branch] : m_PowerPlayBranches) SetAreaClosed(area, true);
 }
 
+void TarskPathManager::FindRoute(TarskPathPoint* from, TarskPathPoint* to, bool forward,
+                                 std::vector<TarskPathPoint*>* route) {
+  const auto settled = tarsk_route::Search(from, forward, false);
+  for (const auto& [point, node] : settled) (forward ? point->m_DistFromStart : point->m_DistToFinish) = node.cost;
+  if (route) *route = tarsk_route::ReadRoute(settled, to);
+}
+
+void TarskPathManager::FindOpenRoute(TarskPathPoint* from, TarskPathPoint* to, std::vector<TarskPathPoint*>& route) {
+  route = tarsk_route::ReadRoute(tarsk_route::Search(from, true, true), to);
+}
+
 void TarskPathManager::ComputeRoutes() {
-  const auto fromStart = tarsk_route::Search(m_Start, true, false);
-  for (const auto& [point, node] : fromStart) point->m_DistFromStart = node.cost;
-  m_ShortestRoute = tarsk_route::ReadRoute(fromStart, m_Finish);
+  FindRoute(m_Start, m_Finish, true, &m_ShortestRoute);
   m_ShortestRouteLength = tarsk_route::RouteLength(m_ShortestRoute);
   for (TarskPathPoint* point : m_ShortestRoute) point->m_OnShortestRoute = true;
-  m_OpenRoute = tarsk_route::ReadRoute(tarsk_route::Search(m_Start, true, true), m_Finish);
+  FindOpenRoute(m_Start, m_Finish, m_OpenRoute);
   m_OpenRouteLength = tarsk_route::RouteLength(m_OpenRoute);
-  for (const auto& [point, node] : tarsk_route::Search(m_Finish, false, false)) point->m_DistToFinish = node.cost;
+  FindRoute(m_Finish, m_Start, false, nullptr);
   if (m_AverageStart && m_AverageFinish) {
     for (const auto& [point, node] : tarsk_route::Search(m_AverageStart, true, false))
       point->m_DistFromStart = node.cost;

@@ -62,6 +62,12 @@ class TarskPathManager : public GameObject, public IRacePathManager, public ITra
   std::map<PowerPlayArea*, TarskPowerPlayBranch> m_PowerPlayBranches;
 
  private:
+  // Settles every point reachable from `from` (forward along successors,
+  // else back along predecessors), writing its distance from the start or
+  // to the finish, and reads the route to `to` when one is asked for.
+  void FindRoute(TarskPathPoint* from, TarskPathPoint* to, bool forward, std::vector<TarskPathPoint*>* route);
+  // The shortest way forward that avoids closed and AI-blocked points.
+  void FindOpenRoute(TarskPathPoint* from, TarskPathPoint* to, std::vector<TarskPathPoint*>& route);
   void InitAveragePoints();
   void FindEnds();
   void ComputeRoutes();

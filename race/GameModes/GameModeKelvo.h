@@ -52,6 +52,8 @@ inline constexpr int kModeArena = 8;
 inline constexpr int kModeEliminator = 9;
 inline constexpr int kModeEliminatorMultiplayer = 10;
 inline constexpr int kModeFlag = 6;
+// The rumble channel a network lap end pauses and the next start resumes.
+inline constexpr uint32_t kRumbleLapEnd = 2;
 // The race modes' network messages.
 enum ENetMessage : int {
   kMsgStartCountdown = 79,

@@ -40,7 +40,6 @@ constexpr float kEndOfRaceCountdown = 60.0f;
 constexpr int kNetErrorServerTimeout = 9;
 constexpr int kButtonCameraPrevious = 0xF0C;
 constexpr int kButtonCameraNext = 0xF0D;
-constexpr uint32_t kRumbleLapEnd = 2;
 
 CNetMessageWriter& SrmpOut() { return engine::Network().GetMessageWriter(); }
 CNetMessageReader& SrmpIn() { return engine::Network().GetMessageReader(); }
@@ -148,7 +147,7 @@ void GameModeKelvoSimpleRaceMultiplayer::StartFinalCountdown(bool showCountdownH
   auto* module = dynamic_cast<BrimelModule*>(GetLevel());
   if (m_LocalRacer && module) {
     if (auto* rumble = dynamic_cast<ForceFeedbackManagerBase*>(module->GetForceFeedbackManager())) {
-      rumble->Resume(kRumbleLapEnd);
+      rumble->Resume(race_mode::kRumbleLapEnd);
     }
   }
 }

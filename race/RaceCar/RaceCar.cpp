@@ -243,7 +243,6 @@ void RaceCar::Init() {
   m_fYawSteerGain = -0.03f;
   if (HasPhysicsBind()) OdePhysicsBind()->SetVehicleSetting(30.0f);
   SetTractionTorqueMod(0.85f);
-  LoadCurves();
   ParseCarParams();
   LoadVehicleParams();
   ApplyTuningSetup();

@@ -95,17 +95,17 @@ class RaceCar : public CarWithSounds,
   void SetInputBlocked(bool b) override { m_InputBlocked = b; }
   void OnODEPreStep(float dt) override;
   void OnODEPostUpdate() override;
-  virtual void LoadCurves();
+  void LoadCurves() override;
   // The race car's own tyre forces, in place of the car's.
-  virtual void UpdateWheels();
-  virtual int GetVehicleType() { return m_VehicleType; }
+  void UpdateWheels() override;
+  int GetVehicleType() override { return m_VehicleType; }
   virtual bool IsInPlay();
   virtual bool IsSteeringInvertible() { return m_bAirborne && m_ContactSettled; }
   virtual bool IsSteeringInverted() { return m_StuntState == 4; }
   virtual float GetSteerInput() { return IsDead() ? 0.0f : m_fSteerInput; }
   virtual float GetGroundTime() { return m_GroundTimeRun; }
   virtual bool IsBackflipHeld() { return BackflipHeld; }
-  virtual bool IsNitroActive() { return m_NitroEngaged; }
+  bool IsNitroActive() override { return m_NitroEngaged; }
   // The torque factor the off-road engine applies while the nitro burns.
   virtual float GetNitroTorqueFactor() const { return TorqueMod; }
   // Whether this machine owns the vehicle: always without a network player.

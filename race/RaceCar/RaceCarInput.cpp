@@ -95,24 +95,24 @@ void RaceCar::ResolveThrottleRequest(bool controllable) {
 void RaceCar::ResolveSteering(bool controllable) {
   const float l = TurnLeftInput, r = TurnRightInput;
   const auto clearSteering = [this] {
-    m_fSteer = 0.0f;
+    m_fSteerTarget = 0.0f;
     m_bSteerLeftHeld = m_bSteerRightHeld = false;
   };
   if (l <= r) {
     if (r > 0.0f && controllable) {
-      m_bSteerLeftHeld = false;
-      m_fSteerInput = r;
-      m_bSteerRightHeld = true;
+      ReleaseSteerLeft();
+      SteerRight(r);
     } else {
+      ReleaseSteerRight();
       clearSteering();
     }
   }
   if (l >= r) {
     if (l > 0.0f && controllable) {
-      m_bSteerRightHeld = false;
-      m_fSteerInput = -l;
-      m_bSteerLeftHeld = true;
+      ReleaseSteerRight();
+      SteerLeft(l);
     } else {
+      ReleaseSteerLeft();
       clearSteering();
     }
   }

@@ -302,6 +302,7 @@ void RaceCar::ApplyTuningSetup() {
 }
 
 void RaceCar::LoadCurves() {
+  Car::LoadCurves();
   CurveManager* curves = CurveManager::Get();
   if (!curves) return;
   m_SlideCoeffCurve = curves->GetCurve(EngineOffRoad::kSlideCurveName);
@@ -365,15 +366,15 @@ void RaceCar::UpdateDifficultSurfaces(float dt) {
   const vec3 p = GetWorldPosition();
   const int terrain = GetTerrainSurface(p.x, p.y, p.z);
   int chosen = -1;
-  if (terrain == kTerrainRespawnOptional || terrain == kTerrainDirt) chosen = kSurfaceSand;
-  if (terrain == kTerrainWater) chosen = kSurfaceWater;
-  if (terrain == kTerrainMud) chosen = kSurfaceMud;
+  if (terrain == kTerrainRespawnOptional || terrain == kTerrainDirt) chosen = kDifficultSand;
+  if (terrain == kTerrainWater) chosen = kDifficultWater;
+  if (terrain == kTerrainMud) chosen = kDifficultMud;
   for (int i = 0; i < kDifficultSurfaceCount; ++i) {
     if (i == chosen && !m_DifficultSurfaces[i].active) EnterDifficultSurface(i);
     if (i != chosen && m_DifficultSurfaces[i].active) LeaveDifficultSurface(i);
     const DifficultSurface& surface = m_DifficultSurfaces[i];
     if (!surface.active || GetSpeedKmh() < surface.TargetSpeedKMH) continue;
-    if (i == kSurfaceRough) {
+    if (i == kDifficultRough) {
       UpdateRoughSurface();
       if (PressureDownInput > 0.0f) continue;
     }

@@ -27,10 +27,10 @@ struct DifficultSurface {
   bool active = false;
 };
 inline constexpr int kDifficultSurfaceCount = 4;
-inline constexpr int kSurfaceWater = 0;
-inline constexpr int kSurfaceSand = 1;
-inline constexpr int kSurfaceRough = 2;
-inline constexpr int kSurfaceMud = 3;
+inline constexpr int kDifficultWater = 0;
+inline constexpr int kDifficultSand = 1;
+inline constexpr int kDifficultRough = 2;
+inline constexpr int kDifficultMud = 3;
 inline constexpr const char* kDifficultSurfaceNames[kDifficultSurfaceCount] = {"Water", "Sand", "Rough", "Mud"};
 inline constexpr const char* kDifficultSurfacesFile = "DifficultSurfaces.scr";
 inline constexpr const char* kEerieLightsFile = "EerieLights.scr";

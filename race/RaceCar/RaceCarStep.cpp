@@ -46,7 +46,6 @@ void RaceCar::OnODEPreStep(float dt) {
   if (IsInPlay()) UpdateWheelSurfaces();
   if (IsInPlay()) UpdateDifficultSurfaces(dt);
   Car::OnODEPreStep(dt);
-  UpdateWheels();
   UpdateUpsideDown();
   if (HasPhysicsBind() &&
       static_cast<float>(OdeManagerBind()->GetPhysicsTime()) - m_LastContactTime > race_car_step::kSettleTime) {
@@ -103,7 +102,11 @@ void RaceCar::ApplyForcedSteering() {
   }
   if (m_ForcedSteerTime > 0.0f) {
     const float amount = std::fabs(m_ForcedSteerAmount);
-    m_fSteerInput = m_ForcedSteerAmount > 0.0f ? -amount : amount;
+    if (m_ForcedSteerAmount > 0.0f) {
+      SteerLeft(amount);
+    } else {
+      SteerRight(amount);
+    }
   }
   m_ForcedSteerTimePrev = m_ForcedSteerTime;
 }

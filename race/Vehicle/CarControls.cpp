@@ -11,6 +11,7 @@
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "platform/engine/level.h"
+#include "platform/engine/object_manager.h"
 #include "platform/engine/ode_physics_bind.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Cameras/CarCamera.h"
@@ -280,7 +281,10 @@ void Car::ActivateCarView(ILevel* level, int viewId) {
 
 void Car::DeactivateCarView() {
   if (m_iPrevViewId == -1) return;
-  if (auto* camera = dynamic_cast<CarCamera*>(m_pCamera)) camera->SetView(0);
+  // A level going away may have deleted the camera first: trust it only
+  // while the engine still holds it under its id.
+  IGSObject* live = m_iCameraId > 0 ? engine::ObjectManager().FindObjectByID(m_iCameraId) : nullptr;
+  if (auto* camera = live == m_pCamera ? dynamic_cast<CarCamera*>(live) : nullptr) camera->SetView(0);
   if (auto* level = dynamic_cast<ILevel*>(m_pPrevViewLevel)) {
     level->ListenerOnViewActive(m_iPrevViewId, true);
     level->ActivateView(m_iPrevViewId);

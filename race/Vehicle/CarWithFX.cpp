@@ -11,6 +11,7 @@
 #include "platform/engine/ode_physics_bind.h"
 #include "platform/engine/tools.h"
 #include "platform/filesystem/fs.h"
+#include "race/Cameras/CarCamera.h"
 #include "race/Vehicle/Engine.h"
 #include "race/Vehicle/Wheel.h"
 
@@ -185,6 +186,21 @@ void CarWithFX::OnActivateOnModule() {
   RegisterFrameHandler(0x2200000);
 }
 
+void CarWithFX::OnPostUpdate() {
+  Car::OnPostUpdate();
+  if (!IsInPlay()) return;
+  if (!(g_pGame && g_pGame->IsGameInEditor())) UpdateWheelVisuals();
+  UpdateSteerInput();
+}
+
+void CarWithFX::PlaceOnGround(const vec3& position, const vec3& forward) {
+  Car::PlaceOnGround(position, forward);
+  if (!m_bResetOnPlace) return;
+  ResetEffects();
+  UpdateWaterEffects();
+  m_bResetOnPlace = false;
+}
+
 void CarWithFX::OnODEPostUpdate() {
   Car::OnODEPostUpdate();
   if (g_pGame && g_pGame->IsGameInEditor()) return;
@@ -230,9 +246,8 @@ void CarWithFX::ResetEffects() {
 }
 
 bool CarWithFX::AreEffectsVisible() {
-  // Only the chase camera can tell whether the car is in view; until the
-  // car has one, nothing hides it.
-  return true;
+  const auto* camera = dynamic_cast<const CarCamera*>(GetCamera());
+  return !camera || camera->ShowsExteriorEffects();
 }
 
 // ---- wheel speeds and wheel effects ----

@@ -80,10 +80,13 @@ class CarWithFX : public Car {
   // Car.
   void UpdateWheelSpeeds() override;
   void RequestEffectsReset() override { m_bResetOnPlace = true; }
+  // A reset asked for before is done once the car stands on the ground.
+  void PlaceOnGround(const vec3& position, const vec3& forward) override;
   void CreatePhysics() override;
   // Game object.
   void OnCreate() override;
   void OnDestroy() override;
+  void OnPostUpdate() override;
   void OnActivateOnModule() override;
   void OnODEPostUpdate() override;
   void Appear(IGSObject* reference) override;

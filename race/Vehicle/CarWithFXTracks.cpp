@@ -6,6 +6,7 @@
 
 #include "foundation/MathHelpers.h"
 #include "games/RoriRUR/Game/SurfaceTables.h"
+#include "games/RoriRUR/Game/World/FireResources.h"
 #include "platform/engine/collision_world.h"
 #include "platform/engine/fx_manager.h"
 #include "platform/engine/level.h"
@@ -222,6 +223,7 @@ void CarWithFX::GetResourcesUsed(qrv::vector<qrv::string>& resources) const {
       if (!file.empty()) resources.push_back(file);
     }
   };
+  AddFireResources(resources);
   for (const char* name : {"ExhaustSmoke", "Spark", "BlowCarFire", "CarFire", "BlowCarSmoke", "WaterRings",
                            "WaterWaveFront"}) {
     add(name, 0);

@@ -206,8 +206,7 @@ void CarWithSounds::PlayWheelSpinSound(int wheel, const char* file, float volume
 }
 
 void CarWithSounds::PlayWaterWaveSound() {
-  const int body = m_hChassisBody;
-  const vec3 v = body != 0 ? OdePhysicsBind()->GetBodyLinearVelocity(body) : vec3();
+  const vec3 v = HasPhysicsBind() ? OdePhysicsBind()->GetBodyLinearVelocity(m_hChassisBody) : vec3();
   const float speed = v.Length();
   const float volume = std::min(speed * speed * 1.1080332e-6f, 1.0f);
   if (volume < 0.2f || AreCarSoundsBlocked()) return;

@@ -52,8 +52,11 @@ class CarWithSounds : public CarWithFX {
   virtual bool SetSoundsEnabled(bool on) { return m_bSoundsMuted = !on; }
   virtual bool CanPlayIgnitionSound() { return true; }
 
-  // What the engine sounds ask as "is the engine sound suppressed".
+  // The engine sounds ask whether the engine sound is suppressed through the
+  // car's handling-flag query, which this layer answers with its own flag.
   bool IsHandlingFlagClear() override { return m_bEngineSoundSuppressed; }
+  bool IsEngineSoundSuppressed() { return IsHandlingFlagClear(); }
+  bool AreGearShiftSoundsBlocked() { return AreCarSoundsBlocked(); }
   void UpdateWheelEffects() override;
   void PlayWaterWaveSound() override;
   void OnCreate() override;

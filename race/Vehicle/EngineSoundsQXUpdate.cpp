@@ -37,8 +37,7 @@ void EngineSoundsQX::FrameUpdate(float dt, int unused) {
 void EngineSoundsQX::UpdateIgnition() {
   Engine* engine = m_pOwner ? m_pOwner->GetEngine() : nullptr;
   if (!engine) return;
-  // The car answers "engine sound suppressed" through this query.
-  const bool suppressed = m_pOwner->IsHandlingFlagClear();
+  const bool suppressed = m_pOwner->IsEngineSoundSuppressed();
   if (engine->IsOff() && !suppressed && !m_pOwner->AreSoundsMuted()) {
     engine->SwitchOn();
     if (m_pOwner->CanPlayIgnitionSound() && !m_sIgnitionSound.empty()) {
@@ -105,7 +104,7 @@ void EngineSoundsQX::UpdateSounds() {
 bool EngineSoundsQX::SilenceIfInactive() {
   if (!m_pOwner) return false;
   const Engine* engine = m_pOwner->GetEngine();
-  const bool inactive = m_pOwner->IsHandlingFlagClear() || m_pOwner->AreSoundsMuted() || (engine && engine->IsOff());
+  const bool inactive = m_pOwner->IsEngineSoundSuppressed() || m_pOwner->AreSoundsMuted() || (engine && engine->IsOff());
   if (!inactive) return false;
   for (XFaderRowQX* row : AllRows()) {
     if (row) row->Stop();
@@ -114,7 +113,7 @@ bool EngineSoundsQX::SilenceIfInactive() {
 }
 
 void EngineSoundsQX::PlayGearShiftSound(int gear) {
-  if (!m_pOwner || m_pOwner->AreCarSoundsBlocked() || !m_pOwner->AreGearShiftSoundsEnabled() || gear == m_nLastGear) {
+  if (!m_pOwner || m_pOwner->AreGearShiftSoundsBlocked() || !m_pOwner->AreGearShiftSoundsEnabled() || gear == m_nLastGear) {
     return;
   }
   const bool up = (gear > 0 && m_nLastGear < gear) || (gear == -1 && m_nLastGear == 0);

@@ -11,6 +11,7 @@
 #include "race/AI/PowerPlayArea.h"
 #include "race/AI/TarskPathManager.h"
 #include "race/AI/TarskPathPoint.h"
+#include "race/AI/TarskPathPointAverage.h"
 #include "tests/race/Track/TrackSensorFixture.h"
 
 namespace {
@@ -210,6 +211,41 @@ TEST_F(RacingLineTest, PowerPlayAreaClosesItsBranchUntilOpenedAndResetClosesItAg
   EXPECT_EQ(closed(), (std::vector<bool>{false, true, true, false, false}));
   EXPECT_TRUE(Point("Long")->m_BlockAI);
   EXPECT_FALSE(Point("Cut1")->m_BlockAI);
+}
+
+TEST_F(RacingLineTest, AveragedLineLiesFlatClosesItsLoopAndKnowsItsLaps) {
+  const auto averaged = [](const char* name, float x, float y, const char* next, const std::string& extra) {
+    std::string text = std::string("object(\"TarskPathPointAverage\", \"") + name + "\") {\n  position([" +
+                       std::to_string(x) + ", " + std::to_string(y) + ", 0])\n" + extra;
+    if (next) text += std::string("  ref(\"m_Next\", \"") + next + "\")\n";
+    return text + "}\n";
+  };
+  TarskPathManager* manager =
+      BootLine(PathPointText("TarskCheckPoint", "Start", 0, 0, {"A"}, kStart) +
+               PathPointText("TarskPathPoint", "A", 500, 0, {"Finish"}) +
+               PathPointText("TarskCheckPoint", "Finish", 1000, 0, {}, kFinish) +
+               averaged("AvStart", 0, 0, "AvMid", "  bool(\"m_StartPoint\", 1)\n") +
+               averaged("AvMid", 500, 200, "AvFinish", "  bool(\"m_Loop2\", 0)\n") +
+               averaged("AvFinish", 1000, 100, nullptr, "  bool(\"m_FinishPoint\", 1)\n"));
+  ASSERT_NE(manager, nullptr);
+  auto* start = Find<TarskPathPointAverage>("AvStart");
+  auto* mid = Find<TarskPathPointAverage>("AvMid");
+  auto* finish = Find<TarskPathPointAverage>("AvFinish");
+  ASSERT_TRUE(start && mid && finish);
+  EXPECT_EQ(manager->m_AveragePoints.size(), 3u);
+  EXPECT_EQ(manager->m_AverageStart, start);
+  EXPECT_EQ(manager->m_AverageFinish, finish);
+  for (const TarskPathPointAverage* point : {start, mid, finish}) {
+    EXPECT_FLOAT_EQ(point->GetWorldPosition().y, 200.0f) << point->GetName() << " at the highest point's height";
+  }
+  EXPECT_EQ(finish->m_Next, std::vector<TarskPathPointAverage*>{start});
+  EXPECT_EQ(start->m_Prev, std::vector<TarskPathPointAverage*>{finish});
+  EXPECT_NEAR(mid->m_DistFromStart, 500.0f, 1e-2f);
+  EXPECT_NEAR(mid->m_DistToFinish, 500.0f, 1e-2f);
+  EXPECT_NEAR(std::fabs(mid->m_Side.z), 1.0f, 1e-5f) << "across the averaged line";
+  EXPECT_TRUE(mid->IsOnLap(1));
+  EXPECT_FALSE(mid->IsOnLap(2));
+  EXPECT_FALSE(mid->IsOnLap(6)) << "no lap past the fifth";
 }
 
 }  // namespace

@@ -13,20 +13,20 @@ TestGhostRecords& GhostRecords() {
   return records;
 }
 
-CRTTIGameScript<TestGhost> TestGhost::s_RTTI("TestGhost", 0x7E1101, &NoRTTIFields, &GameObject::s_RTTI);
-CRTTIGameScript<TestHudManager> TestHudManager::s_RTTI("TestHudManager", 0x7E1102, &NoRTTIFields,
+CRTTIGameScript<TestGhost> TestGhost::s_RTTI("TestGhost", 0x7E1A01, &NoRTTIFields, &GameObject::s_RTTI);
+CRTTIGameScript<TestHudManager> TestHudManager::s_RTTI("TestHudManager", 0x7E1A02, &NoRTTIFields,
                                                        &GameObject::s_RTTI);
-CRTTIGameScript<TestRankWidget> TestRankWidget::s_RTTI("TestRankWidget", 0x7E1103, &NoRTTIFields,
+CRTTIGameScript<TestRankWidget> TestRankWidget::s_RTTI("TestRankWidget", 0x7E1A03, &NoRTTIFields,
                                                        &GameObject::s_RTTI);
-CRTTIGameScript<TestGhostWidget> TestGhostWidget::s_RTTI("TestGhostWidget", 0x7E1104, &NoRTTIFields,
+CRTTIGameScript<TestGhostWidget> TestGhostWidget::s_RTTI("TestGhostWidget", 0x7E1A04, &NoRTTIFields,
                                                          &GameObject::s_RTTI);
-CRTTIGameScript<TestTimeGainWidget> TestTimeGainWidget::s_RTTI("TestTimeGainWidget", 0x7E1105, &NoRTTIFields,
+CRTTIGameScript<TestTimeGainWidget> TestTimeGainWidget::s_RTTI("TestTimeGainWidget", 0x7E1A05, &NoRTTIFields,
                                                                &GameObject::s_RTTI);
-CRTTIGameScript<TestTimeLeftWidget> TestTimeLeftWidget::s_RTTI("TestTimeLeftWidget", 0x7E1106, &NoRTTIFields,
+CRTTIGameScript<TestTimeLeftWidget> TestTimeLeftWidget::s_RTTI("TestTimeLeftWidget", 0x7E1A06, &NoRTTIFields,
                                                                &GameObject::s_RTTI);
-CRTTIGameScript<TestComboWidget> TestComboWidget::s_RTTI("TestComboWidget", 0x7E1107, &NoRTTIFields,
+CRTTIGameScript<TestComboWidget> TestComboWidget::s_RTTI("TestComboWidget", 0x7E1A07, &NoRTTIFields,
                                                          &GameObject::s_RTTI);
-CRTTIGameScript<TestAchievements> TestAchievements::s_RTTI("TestAchievements", 0x7E1108, &NoRTTIFields,
+CRTTIGameScript<TestAchievements> TestAchievements::s_RTTI("TestAchievements", 0x7E1A08, &NoRTTIFields,
                                                            &GameObject::s_RTTI);
 
 std::vector<uint8_t> TestGhost::Encode(const std::vector<float>& times) {

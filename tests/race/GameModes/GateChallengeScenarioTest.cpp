@@ -35,7 +35,7 @@ class TestGateRacer : public TestRacer, public ITrackRacer {
   bool IsBoostFeatAvailable(int) const override { return false; }
   IGSObject* GetBoostFeatClient() const override { return nullptr; }
 };
-CRTTIGameScript<TestGateRacer> TestGateRacer::s_RTTI("TestGateRacer", 0x7E1120, &NoRTTIFields, &TestRacer::s_RTTI);
+CRTTIGameScript<TestGateRacer> TestGateRacer::s_RTTI("TestGateRacer", 0x7E1A20, &NoRTTIFields, &TestRacer::s_RTTI);
 
 namespace {
 

@@ -191,10 +191,10 @@ TEST_F(RaceCarGameTest, DifficultSurfacesRefuseZeroesAndSandSapsThePowerOnce) {
   RaceCar* car = Player(mode);
   ASSERT_NE(car, nullptr);
   // Records start at the block defaults; a zero multiplier or time delta is refused.
-  EXPECT_FLOAT_EQ(car->m_DifficultSurfaces[kSurfaceSand].EnginePowerMul, 0.5f);
-  EXPECT_FLOAT_EQ(car->m_DifficultSurfaces[kSurfaceSand].SlowingTimeDelta, 1.0f);
-  EXPECT_FLOAT_EQ(car->m_DifficultSurfaces[kSurfaceMud].EnginePowerMul, 1.0f);
-  EXPECT_FLOAT_EQ(car->m_DifficultSurfaces[kSurfaceWater].SlowingTimeDelta, 1.0f);
+  EXPECT_FLOAT_EQ(car->m_DifficultSurfaces[kDifficultSand].EnginePowerMul, 0.5f);
+  EXPECT_FLOAT_EQ(car->m_DifficultSurfaces[kDifficultSand].SlowingTimeDelta, 1.0f);
+  EXPECT_FLOAT_EQ(car->m_DifficultSurfaces[kDifficultMud].EnginePowerMul, 1.0f);
+  EXPECT_FLOAT_EQ(car->m_DifficultSurfaces[kDifficultWater].SlowingTimeDelta, 1.0f);
   EXPECT_NE(log.text().find("surface \"Mud\" refused"), std::string::npos);
   EXPECT_NE(log.text().find("surface \"Water\" refused"), std::string::npos);
 
@@ -202,9 +202,9 @@ TEST_F(RaceCarGameTest, DifficultSurfacesRefuseZeroesAndSandSapsThePowerOnce) {
   const float before = car->Power;
   car->UpdateDifficultSurfaces(0.02f);
   car->UpdateDifficultSurfaces(0.02f);
-  EXPECT_TRUE(car->m_DifficultSurfaces[kSurfaceSand].active);
+  EXPECT_TRUE(car->m_DifficultSurfaces[kDifficultSand].active);
   EXPECT_FLOAT_EQ(car->Power, before * 0.5f);
-  car->LeaveDifficultSurface(kSurfaceSand);
+  car->LeaveDifficultSurface(kDifficultSand);
   EXPECT_FLOAT_EQ(car->Power, before);
   EXPECT_EQ(car->GetTerrainSurface(0.0f, 0.0f, 0.0f), kTerrainDirt);
 }

@@ -38,7 +38,15 @@ class RaceCarStepTest : public RaceCarFixture {
     return car;
   }
   // A flight right after a ground boost, away from any accelerator push.
+  // Wheels off the ground long enough that the car's contact update keeps
+  // the car airborne.
+  void LiftWheels() {
+    for (int i = 0; i < 4; ++i) {
+      if (Wheel* wheel = car->GetWheel(i)) wheel->m_fAirTime = 1.0f;
+    }
+  }
   void Fly(const vec3& velocity) {
+    LiftWheels();
     car->m_bAirborne = true;
     car->m_ContactSettled = true;
     car->m_LastContactTime = -10.0f;
@@ -96,6 +104,7 @@ TEST_F(RaceCarStepTest, OnItsBackTheCarAsksForADamageRespawnAfter150Steps) {
   mtx43 upsideDown = car->GetWorldMatrix();
   upsideDown.RotateZ(180.0f);
   car->SetWorldMatrix(upsideDown);
+  LiftWheels();
   car->m_bAirborne = true;
   for (int step = 0; step < 149; ++step) {
     // The body keeps touching: the car never settles.

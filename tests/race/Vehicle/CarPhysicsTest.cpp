@@ -341,6 +341,20 @@ TEST_F(CarStepRulesTest, SteeringMovesTowardItsTargetAndNeverPastIt) {
   EXPECT_FLOAT_EQ(car->m_fSteer, -0.5f);
 }
 
+// Surface numbers are grouped as they stand, whatever scheme filled them in:
+// the race car keeps its own terrain codes in the wheel's surface field.
+TEST_F(CarStepRulesTest, TarmacIsSurfaceOneSevenAndTenAndTheYawLimitFollowsIt) {
+  for (int s = -1; s <= 13; ++s) EXPECT_EQ(Car::IsTarmacGroup(s), s == 1 || s == 7 || s == 10) << s;
+  bind->bodies[0].angularVelocity = vec3(0, 2, 0);
+  for (int surface : {7, 2}) {
+    car->GetWheel(0)->m_iSurface = surface;
+    car->GetWheel(1)->m_iSurface = 3;
+    car->m_fYawCheckTime = -1.0f;
+    car->LimitYawAcceleration();
+    EXPECT_EQ(car->m_fYawCheckTime != -1.0f, surface == 7) << surface;
+  }
+}
+
 TEST_F(CarStepRulesTest, RearDriveGivesTheFrontWheelsNoTorque) {
   car->SetDriveSplit(0.0f);
   car->SetEngineMaxRPM(7500.0f);
