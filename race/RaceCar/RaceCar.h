@@ -259,6 +259,14 @@ class RaceCar : public CarWithSounds,
   virtual void ReservedHook204() {}                                                    // 204
   virtual void ReservedHook205() {}                                                    // 205
 
+  // ---- saved games (RaceCarSave.cpp) ----
+  static constexpr int kRaceCarSaveChunkId = 1261;
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
+  template <typename IO>
+  void TransferRaceCarRecord(IO& io);
+  float& SaveBlockValue(int index);
+
   // ---- non-virtual helpers ----
   float GetAirPitchFactor();
   // The racer's display name; the name label follows it.
@@ -572,6 +580,26 @@ class RaceCar : public CarWithSounds,
   int m_TakedownCount = 0;
   int m_TakenDownCount = 0;
   float m_TakenDownTime = 0.0f;
+
+  // ---- saved-game state (RaceCarSave.cpp) ----
+  // The last place the car stood on valid ground; the respawn sets it.
+  vec3 m_LastValidGroundPos;
+  vec3 m_LastValidGroundForward;
+  RaceCar* m_LinkedRaceCar = nullptr;
+  // Objects of other areas of the game, known here only by class name.
+  IGSObject* m_HillCollider = nullptr;
+  IGSObject* m_PowerPlaySensor = nullptr;
+  // Values the record keeps in place for the quad and for state of the
+  // car's model that nothing here reads; they round-trip unchanged.
+  struct SaveCarried {
+    float f[160] = {};
+    bool b[48] = {};
+    int i[16] = {};
+    vec3 v[40];
+    float block[35] = {};
+    uint8_t bytes16[12] = {};
+  };
+  SaveCarried m_SaveCarried;
 
  private:
   void ResolveThrottle(bool controllable);

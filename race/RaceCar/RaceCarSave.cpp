@@ -1,0 +1,315 @@
+// The race car's saved-game record. It has no version: one walk over the
+// fields serves saving and loading, so the order read is the order written.
+// Loading first reads the whole record aside and only then applies it, so a
+// cut or damaged chunk leaves the car as it was.
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "foundation/qrv_string.h"
+#include "games/RoriRUR/Game/SaveGame.h"
+#include "games/RoriRUR/Game/SaveHelpers.h"
+#include "race/RaceCar/RaceCar.h"
+
+namespace race_car_save {
+
+// Values the record holds beyond the largest carried array are not ours to
+// keep; they read and write through one scratch slot.
+template <typename T, int N>
+T& Slot(T (&values)[N], int& next, T& scratch) {
+  if (next >= N) return scratch;
+  return values[next++];
+}
+
+struct Carried {
+  explicit Carried(RaceCar::SaveCarried& carried) : c(carried) {}
+  RaceCar::SaveCarried& c;
+  int nf = 0, nb = 0, ni = 0, nv = 0, nk = 0;
+  float sf = 0.0f;
+  bool sb = false;
+  int si = 0;
+  vec3 sv;
+  float& F() { return Slot(c.f, nf, sf); }
+  bool& B() { return Slot(c.b, nb, sb); }
+  int& I() { return Slot(c.i, ni, si); }
+  vec3& V() { return Slot(c.v, nv, sv); }
+};
+
+bool IsOfClass(IGSObject* object, const char* className) {
+  return object && object->GetRTTI() && object->GetRTTI()->FromClass(className);
+}
+
+class Writer {
+ public:
+  explicit Writer(FileChunk& chunk) : chunk_(chunk), data_(chunk.GetChunk()) {}
+  void F(float& v) { data_->WriteFloat(v); }
+  void I(int& v) { data_->WriteInt(v); }
+  void B(bool& v) { data_->WriteBool(v); }
+  void V(vec3& v) { data_->WriteVec3(v); }
+  void S(std::wstring& v) { data_->WriteString(ToAnsiString(v.c_str()).c_str()); }
+  void Bytes(uint8_t* bytes, int size) {
+    data_->WriteInt(size);
+    for (int i = 0; i < size; ++i) data_->WriteByte(bytes[i]);
+  }
+  template <typename T>
+  void Ref(T*& object, const char* className) {
+    (void)className;
+    SgSaveObjectRef(&chunk_, dynamic_cast<ISaveGame*>(object));
+  }
+
+ private:
+  FileChunk& chunk_;
+  ISGChunk* data_;
+};
+
+// Reads every value of the record into queues without touching the car.
+class Stager {
+ public:
+  explicit Stager(FileChunk& chunk) : chunk_(chunk), data_(chunk.GetChunk()) {}
+  void F(float&) { floats.push_back(data_->ReadFloat()); }
+  void I(int&) { ints.push_back(data_->ReadInt()); }
+  void B(bool&) { bools.push_back(data_->ReadBool()); }
+  void V(vec3&) { vecs.push_back(data_->ReadVec3()); }
+  void S(std::wstring&) {
+    const std::string text = data_->ReadString();
+    strings.push_back(std::wstring(ToWideString(text.c_str()).c_str()));
+  }
+  // The stored count is consumed whole; at most our size is kept.
+  void Bytes(uint8_t*, int size) {
+    const int count = data_->ReadInt();
+    if (count < 0 || count > data_->DataRemaining()) {
+      bad_ = true;
+      count_ok_.push_back({});
+      return;
+    }
+    std::vector<uint8_t> kept;
+    for (int i = 0; i < count; ++i) {
+      const uint8_t byte = data_->ReadByte();
+      if (i < size) kept.push_back(byte);
+    }
+    count_ok_.push_back(std::move(kept));
+  }
+  template <typename T>
+  void Ref(T*&, const char* className) {
+    IGSObject* object = dynamic_cast<IGSObject*>(SgLoadObjectRef(&chunk_));
+    refs.push_back(IsOfClass(object, className) ? object : nullptr);
+  }
+  bool Ok() const { return !bad_ && !data_->Failed(); }
+
+  std::deque<float> floats;
+  std::deque<int> ints;
+  std::deque<bool> bools;
+  std::deque<vec3> vecs;
+  std::deque<std::wstring> strings;
+  std::deque<std::vector<uint8_t>> count_ok_;
+  std::deque<IGSObject*> refs;
+
+ private:
+  FileChunk& chunk_;
+  ISGChunk* data_;
+  bool bad_ = false;
+};
+
+// Puts the staged values into the fields, in the same walk.
+class Applier {
+ public:
+  explicit Applier(Stager& staged) : s_(staged) {}
+  void F(float& v) { v = Pop(s_.floats); }
+  void I(int& v) { v = Pop(s_.ints); }
+  void B(bool& v) { v = Pop(s_.bools); }
+  void V(vec3& v) { v = Pop(s_.vecs); }
+  void S(std::wstring& v) { v = Pop(s_.strings); }
+  void Bytes(uint8_t* bytes, int size) {
+    const std::vector<uint8_t> kept = Pop(s_.count_ok_);
+    for (int i = 0; i < size && i < static_cast<int>(kept.size()); ++i) bytes[i] = kept[static_cast<size_t>(i)];
+  }
+  template <typename T>
+  void Ref(T*& object, const char*) {
+    object = dynamic_cast<T*>(Pop(s_.refs));
+  }
+
+ private:
+  template <typename Q>
+  static typename Q::value_type Pop(Q& queue) {
+    if (queue.empty()) return {};
+    auto value = queue.front();
+    queue.pop_front();
+    return value;
+  }
+  Stager& s_;
+};
+
+void PutFloat(uint8_t* bytes, float value) {
+  const uint32_t bits = std::bit_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
+}
+
+float GetFloat(const uint8_t* bytes) {
+  uint32_t bits = 0;
+  for (int i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+  return std::bit_cast<float>(bits);
+}
+
+template <typename IO>
+void Floats(IO& io, Carried& c, int count) {
+  for (int i = 0; i < count; ++i) io.F(c.F());
+}
+template <typename IO>
+void Bools(IO& io, Carried& c, int count) {
+  for (int i = 0; i < count; ++i) io.B(c.B());
+}
+template <typename IO>
+void Ints(IO& io, Carried& c, int count) {
+  for (int i = 0; i < count; ++i) io.I(c.I());
+}
+template <typename IO>
+void Vecs(IO& io, Carried& c, int count) {
+  for (int i = 0; i < count; ++i) io.V(c.V());
+}
+// Three floats saved as one vector.
+template <typename IO>
+void Triple(IO& io, float& x, float& y, float& z) {
+  vec3 v{x, y, z};
+  io.V(v);
+  x = v.x, y = v.y, z = v.z;
+}
+
+}  // namespace race_car_save
+
+// Block B: a run of 35 floats, some of which have names elsewhere in the car.
+float& RaceCar::SaveBlockValue(int index) {
+  if (index >= 27 && index <= 29) return m_WheelSettingValues[index - 27];
+  if (index == 30) return m_RespawnTime;
+  return m_SaveCarried.block[(index - 1 + 35) % 35];
+}
+
+template <typename IO>
+void RaceCar::TransferRaceCarRecord(IO& io) {
+  using namespace race_car_save;
+  Carried c(m_SaveCarried);
+  SaveCarried& k = m_SaveCarried;
+  io.F(c.F());                                                        // 1
+  vec3 groundPos = m_LastValidGroundPos, groundForward = m_LastValidGroundForward;
+  io.V(groundPos), io.V(groundForward);                               // 2: read back and dropped
+  Vecs(io, c, 1), Bools(io, c, 2), Floats(io, c, 1);                  // 3, 4
+  for (int i = 0; i < 20; ++i) io.F(i == 10 ? m_EngineTuning : c.F());  // 5
+  Floats(io, c, 8);                                                   // 6
+  io.B(m_GhostMode), io.F(m_WheelSetting);                            // 7, 8
+  Floats(io, c, 2);                                                   // 9
+  io.B(m_ModeMark), io.B(m_ModeMarkPrev);                             // 10
+  for (int i = 1; i <= 35; ++i) io.F(SaveBlockValue(i));              // 11
+  vec3& repeated13 = c.V();
+  Floats(io, c, 1), io.V(repeated13), Bools(io, c, 1);                // 12 - 14
+  io.I(m_iWheelsTouching), io.I(m_iWheelsContactFlag);                // 15
+  io.B(m_bAirborne), io.F(m_fSteer);                                  // 16, 17
+  Bools(io, c, 2), Floats(io, c, 3);                                  // 18, 19
+  for (int i = 27; i <= 29; ++i) io.F(SaveBlockValue(i));             // 20
+  Floats(io, c, 3), io.F(m_fDownForce), io.V(repeated13);             // 21 - 23
+  Floats(io, c, 1), io.I(m_iWheelsContactFlag), Ints(io, c, 1);       // 24 - 26
+  Floats(io, c, 6), io.B(m_NitroRequested[0]);                        // 27, 28
+  Floats(io, c, 10), Bools(io, c, 1), io.B(m_bArcadeHandling);        // 29 - 32
+  Vecs(io, c, 2), Bools(io, c, 1), Floats(io, c, 5), Bools(io, c, 3); // 33 - 36
+  Floats(io, c, 1), Vecs(io, c, 3), Floats(io, c, 2);                 // 37 - 39
+  io.F(m_fSteerInput), io.F(m_fSteerAngle), io.F(m_fSteerKeyTime);    // 40
+  Bools(io, c, 1), Floats(io, c, 2), Bools(io, c, 1), Ints(io, c, 1); // 41 - 44
+  Bools(io, c, 1), Floats(io, c, 1), Bools(io, c, 1);                 // 45, 46
+  Floats(io, c, 4), Bools(io, c, 1);                                  // 47
+  for (int i = 31; i <= 35; ++i) io.F(SaveBlockValue(i));             // 48
+  io.B(m_ImpactPending), io.V(m_ImpactPoint), io.V(m_ImpactVelocity), Vecs(io, c, 1);  // 49, 50
+  Floats(io, c, 1), io.F(m_SoftImpactScale), io.B(m_ImpactSoft);      // 51, 52
+  io.F(m_ImpactDecay), io.F(m_ImpactValue);                           // 53
+  io.B(m_ModeMark), io.B(m_ModeMarkPrev);                             // 54
+  for (int i = 1; i <= 26; ++i) io.F(SaveBlockValue(i));
+  Floats(io, c, 1), io.B(m_ContactSettled);                           // 55, 56
+  int vehicleType = m_VehicleType;
+  io.I(vehicleType);                                                  // 57
+  m_VehicleType = static_cast<EOffroadVehicleType>(vehicleType);
+  io.F(SuspensionERP), io.F(SuspensionCFM), Floats(io, c, 1);         // 58
+  io.B(m_ShowNameLabel);                                              // 59
+  io.F(SetMaxBump), io.F(MinTimeToNextBump), io.F(MaxTimeToNextBump), io.F(VisSuspensionLength);  // 60
+  Bools(io, c, 1);                                                    // 61
+  io.F(SuspensionAnimYMax), io.F(SuspensionAnimYMin), io.F(VisWheelRadius);  // 62
+  Vecs(io, c, 1), io.F(m_Nitro), io.F(m_NitroRegeneration), io.F(UseCoef);  // 63, 64
+  io.S(m_DriverDisplayName), io.B(m_UnreadFlags[0]), io.F(m_AdhesionScale);  // 65 - 67
+  Bools(io, c, 1), Floats(io, c, 7), io.B(m_UnreadFlags[1]);          // 68 - 70
+  Floats(io, c, 2), Bools(io, c, 1), Floats(io, c, 2);                // 71 - 73
+  io.F(m_DriveSkew), io.B(m_bApplyForces), io.F(m_SlideDriveGain);    // 74 - 76
+  float& repeated77 = c.F();
+  io.F(repeated77), io.F(repeated77);                                 // 77
+  Vecs(io, c, 1), Floats(io, c, 2), io.F(m_FlightTime);               // 78, 79
+  Bools(io, c, 1), Ints(io, c, 4);                                    // 80, 81
+  Bools(io, c, 1), Floats(io, c, 2), Vecs(io, c, 2), Floats(io, c, 1);  // 82 - 84
+  io.F(m_AirTurnRate), io.F(m_LatSlipSmooth), io.F(m_LeanInput);      // 85 - 87
+  Triple(io, m_AirPitchRate, m_AirYawRate, m_AirRollStep);            // 88
+  Triple(io, m_BodyPitchDeg, m_BodyHeadingDeg, m_AirRollSum);         // 89
+  Bools(io, c, 1), io.F(m_AirPitchFactorGain), Floats(io, c, 2);      // 90 - 92
+  io.F(m_AirLeanGain), io.F(m_AirLeanDecayBase), Bools(io, c, 1);     // 93 - 95
+  io.F(m_AirGravityPitchBase), Floats(io, c, 3), io.F(m_ThrottleGlow);  // 96 - 99
+  io.B(m_Crashed), Vecs(io, c, 1);                                    // 100, 101
+  io.B(m_Covered), Bools(io, c, 3);                                   // 102
+  io.Ref(m_LinkedRaceCar, "RaceCar");                                 // 103
+  Floats(io, c, 1), io.F(m_AirNoseDownGain), Vecs(io, c, 3);          // 104 - 107
+  Floats(io, c, 3), Bools(io, c, 1);                                  // 108, 109
+  uint8_t state[16];
+  PutFloat(state, m_fCameraDistance);
+  std::memcpy(state + 4, k.bytes16, sizeof(k.bytes16));
+  io.Bytes(state, 16);                                                // 110
+  m_fCameraDistance = GetFloat(state);
+  std::memcpy(k.bytes16, state + 4, sizeof(k.bytes16));
+  Floats(io, c, 1), io.B(m_PhysicsHeld), Bools(io, c, 1);             // 111, 112
+  io.F(m_HeldControlA), io.F(m_HeldControlB), Vecs(io, c, 2);         // 113, 114
+  Bools(io, c, 1), Floats(io, c, 1), Vecs(io, c, 1);                  // 115 - 117
+  io.B(m_ManualRespawnAllowed), io.B(m_RespawnKeyFlag), Ints(io, c, 1);  // 118, 119
+  uint8_t handlebars[64];
+  for (int row = 0; row < 4; ++row) {
+    const vec3 v = m_HandlebarsLocal.GetRow(row);
+    const float cells[4] = {v.x, v.y, v.z, row == 3 ? 1.0f : 0.0f};
+    for (int col = 0; col < 4; ++col) PutFloat(handlebars + (row * 4 + col) * 4, cells[col]);
+  }
+  io.Bytes(handlebars, 64);                                           // 120
+  for (int row = 0; row < 4; ++row) {
+    const uint8_t* cells = handlebars + row * 16;
+    m_HandlebarsLocal.SetRow(row, vec3{GetFloat(cells), GetFloat(cells + 4), GetFloat(cells + 8)});
+  }
+  Floats(io, c, 1), io.F(m_LastContactTime), io.F(m_UpsideDownTime);  // 121, 122
+  // The curves stay those of set-up; only whether each was found is kept.
+  for (Curve* curve : {m_SlideCoeffCurve, m_MaxAngVelYCurve, m_DriftPowerTransferCurve}) {
+    uint8_t reference[4] = {static_cast<uint8_t>(curve ? 1 : 0), 0, 0, 0};
+    io.Bytes(reference, 4);                                           // 123
+  }
+  io.F(TempomatSpeed), io.F(m_DriveInput), io.F(TorqueMod);           // 124 - 126
+  Ints(io, c, 1), Bools(io, c, 1);                                    // 127, 128
+  io.Ref(m_HillCollider, "HillCollider");                             // 129
+  io.F(SpeedModByTurn), Bools(io, c, 1), Floats(io, c, 2);            // 130 - 132
+  Vecs(io, c, 2), Ints(io, c, 1), Vecs(io, c, 2), Ints(io, c, 1);     // 133, 134
+  Bools(io, c, 1), Floats(io, c, 4), Bools(io, c, 2), Floats(io, c, 5);  // 135 - 137
+  io.B(m_IsGhostCar), Floats(io, c, 5), io.B(m_SkinLocked);           // 138 - 141
+  Bools(io, c, 1), Floats(io, c, 2), Ints(io, c, 1), Floats(io, c, 1);  // 142 - 144
+  io.Ref(m_PowerPlaySensor, "sensor_PowerPlay");                      // 145
+  io.I(m_PowerPlayLevel), Floats(io, c, 1), Ints(io, c, 2);           // 146 - 148
+  Floats(io, c, 1), Bools(io, c, 1), Floats(io, c, 4), Bools(io, c, 1);  // 149 - 153
+  io.F(m_LastFlightTime);                                             // 154
+}
+
+void RaceCar::Save(ISaveFile* file) {
+  FileChunk chunk(SgCreateChunk(file, kRaceCarSaveChunkId));
+  if (!chunk) return;
+  CarWithSounds::Save(&chunk);
+  race_car_save::Writer writer(chunk);
+  TransferRaceCarRecord(writer);
+}
+
+void RaceCar::Load(ISaveFile* file) {
+  FileChunk chunk(SgOpenChunk(file));
+  if (chunk.GetID() != kRaceCarSaveChunkId) return;
+  CarWithSounds::Load(&chunk);
+  race_car_save::Stager staged(chunk);
+  TransferRaceCarRecord(staged);
+  if (!staged.Ok()) return;
+  race_car_save::Applier applier(staged);
+  TransferRaceCarRecord(applier);
+}

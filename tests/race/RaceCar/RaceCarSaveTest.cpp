@@ -1,0 +1,143 @@
+// The race car's saved-game record as the game runs it: the race game booted
+// by class name on a written level, frames stepped, the level's race car saved
+// and read back into another race car of the level.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "games/RoriRUR/Game/Level.h"
+#include "games/RoriRUR/Game/SaveGame.h"
+#include "games/RoriRUR/Game/SaveHelpers.h"
+#include "games/RoriRUR/Game/SgController.h"
+#include "platform/engine/frame_loop.h"
+#include "platform/engine/level.h"
+#include "platform/engine/mesh_description.h"
+#include "platform/engine/save_manager.h"
+#include "platform/engine/tools.h"
+#include "race/RaceCar/RaceCar.h"
+#include "race/Vehicle/CarWithFX.h"
+#include "race/Vehicle/EngineSoundsQX.h"
+#include "tests/race/RaceCar/RaceCarFixture.h"
+
+extern "C" IScriptManager* InitializeGameScriptDLL();
+extern "C" void ShutdownGameScriptDLL();
+
+namespace race_car_save_test {
+namespace {
+
+class RaceCarSaveTest : public kelvo_test::RaceCarFixture {
+ protected:
+  void SetUp() override {
+    RaceCarFixture::SetUp();
+    mode = Boot();
+    ASSERT_NE(mode, nullptr);
+    car = Yard();
+    ASSERT_NE(car, nullptr);
+    other = Player(mode);
+    ASSERT_NE(other, nullptr);
+  }
+  void RunSeconds(double seconds) { Frames(static_cast<int>(seconds * 60.0)); }
+  std::vector<uint8_t> SaveCar() {
+    std::vector<uint8_t> buffer(1 << 16);
+    FileChunk root(engine::Tools().SGCreateRootChunk(buffer.data(), static_cast<int>(buffer.size())));
+    car->Save(&root);
+    buffer.resize(static_cast<size_t>(root.GetChunk()->GetSize()));
+    return buffer;
+  }
+  static void LoadInto(RaceCar* target, std::vector<uint8_t>& buffer) {
+    FileChunk root(engine::Tools().SGOpenRootChunk(static_cast<int>(buffer.size()), buffer.data()));
+    target->Load(&root);
+  }
+  void LoadCar(std::vector<uint8_t>& buffer) { LoadInto(car, buffer); }
+
+  GameModeKelvoSimpleRace* mode = nullptr;
+  RaceCar* car = nullptr;
+  RaceCar* other = nullptr;
+};
+
+TEST_F(RaceCarSaveTest, TheRecordFollowsTheSoundChunkInsideItsOwn) {
+  RunSeconds(0.2);
+  std::vector<uint8_t> buffer = SaveCar();
+  FileChunk root(engine::Tools().SGOpenRootChunk(static_cast<int>(buffer.size()), buffer.data()));
+  FileChunk own(SgOpenChunk(&root));
+  ASSERT_EQ(own.GetID(), 1261);
+  FileChunk sounds(SgOpenChunk(&own));
+  EXPECT_EQ(sounds.GetID(), 154);
+  ISGChunk* data = own.GetChunk();
+  EXPECT_FLOAT_EQ(data->ReadFloat(), 0.0f) << "the record starts right after the sound chunk";
+  EXPECT_FALSE(data->Failed());
+}
+
+TEST_F(RaceCarSaveTest, ASavedRaceCarReadsBackIntoTheLevelLoadedAgain) {
+  RunSeconds(0.5);
+  car->m_GhostMode = true;
+  car->m_Nitro = 0.75f;
+  car->m_PhysicsHeld = true;
+  car->m_HeldControlA = 0.3f;
+  car->m_FlightTime = 1.25f;
+  car->m_ImpactPending = true;
+  car->m_ImpactPoint = vec3{1.0f, 2.0f, 3.0f};
+  car->m_DriverDisplayName = L"Zo\u00eb";
+  car->m_RespawnTime = 12.5f;
+  car->m_WheelSettingValues[1] = 0.4f;
+  car->m_fCameraDistance = 4321.0f;
+  car->m_AirPitchRate = 0.5f, car->m_AirRollSum = -2.0f;
+  car->m_PowerPlayLevel = 3;
+  car->m_SkinLocked = true;
+  car->m_LastFlightTime = 2.5f;
+  car->m_SaveCarried.f[5] = 9.0f;
+  car->m_LastValidGroundPos = vec3{7.0f, 7.0f, 7.0f};
+  std::vector<uint8_t> image = SaveCar();
+  other->m_LastValidGroundPos = vec3{-1.0f, 0.0f, 0.0f};
+  LoadInto(other, image);
+  car = other;
+  EXPECT_TRUE(car->m_GhostMode);
+  EXPECT_FLOAT_EQ(car->m_Nitro, 0.75f);
+  EXPECT_TRUE(car->m_PhysicsHeld);
+  EXPECT_FLOAT_EQ(car->m_HeldControlA, 0.3f);
+  EXPECT_FLOAT_EQ(car->m_FlightTime, 1.25f);
+  EXPECT_TRUE(car->m_ImpactPending);
+  EXPECT_FLOAT_EQ(car->m_ImpactPoint.y, 2.0f);
+  EXPECT_EQ(car->m_DriverDisplayName, L"Zo\u00eb");
+  EXPECT_FLOAT_EQ(car->m_RespawnTime, 12.5f);
+  EXPECT_FLOAT_EQ(car->m_WheelSettingValues[1], 0.4f);
+  EXPECT_FLOAT_EQ(car->m_fCameraDistance, 4321.0f);
+  EXPECT_FLOAT_EQ(car->m_AirPitchRate, 0.5f);
+  EXPECT_FLOAT_EQ(car->m_AirRollSum, -2.0f);
+  EXPECT_EQ(car->m_PowerPlayLevel, 3);
+  EXPECT_TRUE(car->m_SkinLocked);
+  EXPECT_FLOAT_EQ(car->m_LastFlightTime, 2.5f);
+  EXPECT_FLOAT_EQ(car->m_SaveCarried.f[5], 9.0f);
+  EXPECT_FLOAT_EQ(car->m_LastValidGroundPos.x, -1.0f) << "the last ground position is read and dropped";
+  EXPECT_EQ(car->m_LinkedRaceCar, nullptr);
+  EXPECT_EQ(car->m_HillCollider, nullptr);
+  EXPECT_EQ(car->m_PowerPlaySensor, nullptr);
+  RunSeconds(0.2);
+}
+
+TEST_F(RaceCarSaveTest, ACutOrForeignChunkLeavesTheCarAsItWas) {
+  car->m_Nitro = 0.5f;
+  std::vector<uint8_t> whole = SaveCar();
+  car->m_Nitro = 0.25f;
+  std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<long>(whole.size()) - 40);
+  LoadCar(cut);
+  EXPECT_FLOAT_EQ(car->m_Nitro, 0.25f);
+
+  std::vector<uint8_t> foreign(1 << 12);
+  {
+    FileChunk root(engine::Tools().SGCreateRootChunk(foreign.data(), static_cast<int>(foreign.size())));
+    FileChunk other(SgCreateChunk(&root, 1262));
+    other.GetChunk()->WriteFloat(1.0f);
+    foreign.resize(static_cast<size_t>(root.GetChunk()->GetSize()));
+  }
+  LoadCar(foreign);
+  EXPECT_FLOAT_EQ(car->m_Nitro, 0.25f);
+
+  LoadCar(whole);
+  EXPECT_FLOAT_EQ(car->m_Nitro, 0.5f);
+}
+
+}  // namespace
+}  // namespace race_car_save_test
