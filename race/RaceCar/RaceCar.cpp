@@ -142,16 +142,9 @@ void RaceCar::OnDestroy() {
   m_OwnedObjectIds.clear();
   DeleteOwnedObject(m_VehicleControllerId);
   m_VehicleControllerId = 0;
-  for (int& id : m_OwnedPartIds) {
-    DeleteOwnedObject(id);
-    id = 0;
-  }
   m_CarNick = nullptr;
   m_VehicleController = nullptr;
   m_EerieLightObjects.clear();
-  m_pEngine = nullptr;
-  m_pGearbox = nullptr;
-  for (Wheel*& wheel : m_apWheels) wheel = nullptr;
   if (GameModeKelvo* mode = GetRaceMode()) mode->RemoveRacer(this);
   CarWithSounds::OnDestroy();
 }
@@ -259,31 +252,11 @@ void RaceCar::Init() {
 
 void RaceCar::Reset() { Car::Reset(); }
 
-void RaceCar::CreateEngine() {
-  m_pEngine = dynamic_cast<Engine*>(CreateObject(&EngineOffRoad::s_RTTI, true, nullptr));
-  if (m_pEngine) m_pEngine->SetCar(this);
-  m_OwnedPartIds[4] = m_pEngine ? m_pEngine->GetID() : 0;
-}
+void RaceCar::CreateEngine() { CreateEngineOf(&EngineOffRoad::s_RTTI); }
 
-void RaceCar::CreateGearbox() {
-  m_pGearbox = dynamic_cast<Gearbox*>(CreateObject(&GearboxOffRoad::s_RTTI, true, nullptr));
-  if (m_pGearbox) m_pGearbox->SetCar(this);
-  m_OwnedPartIds[5] = m_pGearbox ? m_pGearbox->GetID() : 0;
-}
+void RaceCar::CreateGearbox() { CreateGearboxOf(&GearboxOffRoad::s_RTTI); }
 
-void RaceCar::CreateWheels() {
-  for (int i = 0; i < 4; ++i) {
-    auto* wheel = dynamic_cast<WheelOffRoad*>(CreateObject(&WheelOffRoad::s_RTTI, false, nullptr));
-    if (!wheel) continue;
-    wheel->SetMeshName(m_sWheelMesh.c_str());
-    wheel->LoadMesh();
-    wheel->SetIndex(i);
-    wheel->InitObject(this);
-    m_apWheels[i] = wheel;
-    m_OwnedPartIds[i] = wheel->GetID();
-    wheel->AttachToCar(this);
-  }
-}
+void RaceCar::CreateWheels() { CreateWheelsOf(&WheelOffRoad::s_RTTI); }
 
 void RaceCar::AttachWheel(Wheel* wheel) { Car::AttachWheel(wheel); }
 

@@ -573,7 +573,6 @@ class RaceCar : public CarWithSounds,
   RespawnRequest m_RespawnRequest;
   bool m_RespawnPending = false;
   // Ids of the wheels (0 .. 3), the engine and the gearbox this car made.
-  int m_OwnedPartIds[6] = {0, 0, 0, 0, 0, 0};
   // Ids of the other objects it made in the level (label, lights).
   std::vector<int> m_OwnedObjectIds;
   int m_VehicleControllerId = 0;

@@ -143,21 +143,29 @@ void Car::Init() {
   Reset();
 }
 
-void Car::CreateEngine() {
-  m_pEngine = dynamic_cast<Engine*>(CreateObject(&Engine::s_RTTI, true, nullptr));
+void Car::CreateEngine() { CreateEngineOf(&Engine::s_RTTI); }
+
+void Car::CreateGearbox() { CreateGearboxOf(&Gearbox::s_RTTI); }
+
+void Car::CreateWheels() { CreateWheelsOf(&Wheel::s_RTTI); }
+
+// Derived cars pick their own engine, gearbox and wheel classes; the car
+// still owns what is made here and hands it back in OnDestroy.
+void Car::CreateEngineOf(CRTTI* engineClass) {
+  m_pEngine = dynamic_cast<Engine*>(CreateObject(engineClass, true, nullptr));
   if (m_pEngine) m_pEngine->SetCar(this);
   m_aiOwnedIds[4] = m_pEngine ? m_pEngine->GetID() : 0;
 }
 
-void Car::CreateGearbox() {
-  m_pGearbox = dynamic_cast<Gearbox*>(CreateObject(&Gearbox::s_RTTI, true, nullptr));
+void Car::CreateGearboxOf(CRTTI* gearboxClass) {
+  m_pGearbox = dynamic_cast<Gearbox*>(CreateObject(gearboxClass, true, nullptr));
   if (m_pGearbox) m_pGearbox->SetCar(this);
   m_aiOwnedIds[5] = m_pGearbox ? m_pGearbox->GetID() : 0;
 }
 
-void Car::CreateWheels() {
+void Car::CreateWheelsOf(CRTTI* wheelClass) {
   for (int i = 0; i < 4; ++i) {
-    auto* wheel = dynamic_cast<Wheel*>(CreateObject(&Wheel::s_RTTI, false, nullptr));
+    auto* wheel = dynamic_cast<Wheel*>(CreateObject(wheelClass, false, nullptr));
     if (!wheel) continue;
     wheel->SetMeshName(m_sWheelMesh.c_str());
     wheel->LoadMesh();

@@ -453,6 +453,12 @@ class Car : public ODEVehicle, public IDrivetrainCar {
   float PhysicsNow();
   static bool InEditor();
 
+ protected:
+  // The parts of the classes a derived car picks, owned by this car.
+  void CreateEngineOf(CRTTI* engineClass);
+  void CreateGearboxOf(CRTTI* gearboxClass);
+  void CreateWheelsOf(CRTTI* wheelClass);
+
  private:
   template <typename IO>
   bool TransferFields(IO& io);
