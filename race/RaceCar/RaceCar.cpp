@@ -205,7 +205,14 @@ void RaceCar::CreateVehicleController() {
   m_VehicleController->ActivateOnModule();
 }
 
-IRaceModeController* RaceCar::GetController() { return dynamic_cast<IRaceModeController*>(m_VehicleController); }
+IRaceModeController* RaceCar::GetController() {
+  // A level going away may delete the controller before the race mode ranks
+  // its racers for the last time: only a controller still alive is asked.
+  IGSObject* live =
+      m_VehicleControllerId > 0 ? engine::ObjectManager().FindObjectByID(m_VehicleControllerId) : nullptr;
+  if (!live || live != static_cast<IGSObject*>(m_VehicleController)) return nullptr;
+  return dynamic_cast<IRaceModeController*>(live);
+}
 
 void RaceCar::Init() {
   m_NitroAllowed = true;
