@@ -16,6 +16,9 @@ struct ScriptCacheState {
   std::recursive_mutex lock;
   // Keys are the paths exactly as given; a failed parse is kept as none.
   qrv::map<qrv::string_base<char>, CWVPARSE_KEYWORD*> entries;
+  // A run that ends with the cache still switched on hands back the
+  // cache's references, so trees nobody else holds go with it.
+  ~ScriptCacheState();
 };
 
 // Built on first use (thread-safe static initialisation), freed at exit.
@@ -33,6 +36,10 @@ void AddScriptReference(CWVPARSE_KEYWORD* root) {
 
 void DropScriptReference(CWVPARSE_KEYWORD* root) {
   if (root && --root->refCount <= 0) delete root;
+}
+
+ScriptCacheState::~ScriptCacheState() {
+  for (auto it = entries.begin(); it != entries.end(); ++it) DropScriptReference(it->value);
 }
 
 template <typename Parse>
