@@ -55,6 +55,11 @@ IGSObject*& RaceCarNetHighlighter() {
   return highlighter;
 }
 
+int& RaceCarNetHighlighterId() {
+  static int id = 0;
+  return id;
+}
+
 bool RaceCarNetState::IsFinite() const {
   for (const auto& row : transform.m) {
     for (float value : row) {
@@ -83,13 +88,17 @@ void RaceCarNet::OnCreate() {
 }
 
 void RaceCarNet::OnDestroy() {
+  // Each goes by the id it was made under: a level going away may have
+  // deleted it first.
   auto& manager = engine::ObjectManager();
-  if (m_Phantom) manager.DeleteObject(m_Phantom);
+  if (IGSObject* phantom = m_PhantomId > 0 ? manager.FindObjectByID(m_PhantomId) : nullptr) manager.DeleteObject(phantom);
   m_Phantom = nullptr;
-  if (IGSObject*& highlighter = RaceCarNetHighlighter()) {
+  m_PhantomId = 0;
+  if (IGSObject* highlighter = RaceCarNetHighlighterId() > 0 ? manager.FindObjectByID(RaceCarNetHighlighterId()) : nullptr) {
     manager.DeleteObject(highlighter);
-    highlighter = nullptr;
   }
+  RaceCarNetHighlighter() = nullptr;
+  RaceCarNetHighlighterId() = 0;
   RaceCar::OnDestroy();
 }
 
@@ -110,6 +119,7 @@ void RaceCarNet::CreateHighlighter() {
   CRTTI* record = FindGameClass("DebugHighlighter");
   highlighter = record ? CreateObject(record, false, nullptr) : nullptr;
   if (!highlighter) return;
+  RaceCarNetHighlighterId() = highlighter->GetID();
   highlighter->ActivateOnModule();
   if (auto* placed = dynamic_cast<IControlObject*>(highlighter)) {
     placed->FromUpForwardPos(vec3(0.0f, 1.0f, 0.0f), GetForwardVector(), GetWorldPosition());
@@ -121,6 +131,7 @@ void RaceCarNet::TogglePhantom() {
   if (!m_Phantom) {
     CRTTI* record = FindGameClass("CarPhantom");
     m_Phantom = record ? CreateObject(record, true, nullptr) : nullptr;
+    m_PhantomId = m_Phantom ? m_Phantom->GetID() : 0;
     if (auto* phantom = dynamic_cast<IRaceCarPhantom*>(m_Phantom)) phantom->InitFromVehicle(this);
     return;
   }

@@ -117,6 +117,7 @@ class RaceCarNet : public RaceCar {
   uint32_t m_StoredCategory = 0;
   uint32_t m_StoredMask = 0;
   bool m_CollisionsStored = false;
+  int m_PhantomId = 0;
 
  private:
   void SendRaceEvent(int type, const void* value, bool isFloat);
@@ -126,3 +127,4 @@ class RaceCarNet : public RaceCar {
 
 // The developer highlighter all race cars share; null until first used.
 IGSObject*& RaceCarNetHighlighter();
+int& RaceCarNetHighlighterId();

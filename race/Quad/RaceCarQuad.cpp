@@ -69,6 +69,8 @@ void RaceCarQuad::OnCreate() {
   m_LeanForce = 1.0f;
   m_DownforceValue = 1750.0f;
   m_AirYawFactor = 1.0f;
+  CreateDriver();
+  m_RiderId = GetDriver() ? GetDriver()->GetID() : 0;
   for (Wheel* wheel : m_apWheels) {
     if (wheel) wheel->SetBoxExtents(vec3(-1.0f, -1.0f, -1.0f) * race_car_quad::kWheelExtent,
                                     vec3(1.0f, 1.0f, 1.0f) * race_car_quad::kWheelExtent);
@@ -81,6 +83,7 @@ void RaceCarQuad::OnCreate() {
   m_BodyTiltApplied = false;
   SetFlag(kControlFlags);
   SnapshotRestPose();
+  CreateEffectHelpers();
   m_StartTime = static_cast<float>(GetTime());
 }
 
@@ -128,8 +131,62 @@ void RaceCarQuad::OnFrame() {
 }
 
 void RaceCarQuad::OnDestroy() {
+  DeleteEffectHelpers();
   m_SteerHistory.clear();
   RaceCarNet::OnDestroy();
+}
+
+// The collision effects serve every quad, the wind only a rider's own quad.
+void RaceCarQuad::CreateEffectHelpers() {
+  CRTTI* collision = FindGameClass("CarCollisionFXHelper");
+  m_CollisionFX = collision ? CreateObject(collision, true, nullptr) : nullptr;
+  CRTTI* wind = IsAI() ? nullptr : FindGameClass("CarWindFXHelper");
+  m_WindFX = wind ? CreateObject(wind, true, nullptr) : nullptr;
+  m_CollisionFXId = m_CollisionFX ? m_CollisionFX->GetID() : 0;
+  m_WindFXId = m_WindFX ? m_WindFX->GetID() : 0;
+}
+
+void RaceCarQuad::DeleteEffectHelpers() {
+  auto& manager = engine::ObjectManager();
+  // The level may have taken them away first: each goes only while alive.
+  auto release = [&manager](IGSObject* object) {
+    if (IGSObject* live = object ? manager.FindObjectByID(object->GetID()) : nullptr) manager.DeleteObject(live);
+  };
+  release(m_RiderId > 0 ? manager.FindObjectByID(m_RiderId) : nullptr);
+  m_Driver = nullptr;
+  m_RiderId = 0;
+  for (int id : {m_CollisionFXId, m_WindFXId}) release(id > 0 ? manager.FindObjectByID(id) : nullptr);
+  m_CollisionFX = m_WindFX = nullptr;
+  m_CollisionFXId = m_WindFXId = 0;
+}
+
+IControlObject* RaceCarQuad::DeadRider() {
+  return IsDead() ? dynamic_cast<IControlObject*>(GetDriver()) : nullptr;
+}
+
+vec3& RaceCarQuad::GetForward(vec3& out) {
+  IControlObject* rider = DeadRider();
+  return out = rider ? rider->GetForwardVector() : GetForwardVector();
+}
+
+vec3& RaceCarQuad::GetUp(vec3& out) {
+  IControlObject* rider = DeadRider();
+  return out = rider ? rider->GetUpVector() : GetUpVector();
+}
+
+vec3& RaceCarQuad::GetLeft(vec3& out) {
+  IControlObject* rider = DeadRider();
+  return out = rider ? rider->GetLeftVector() : GetLeftVector();
+}
+
+vec3& RaceCarQuad::GetVelocity(vec3& out) {
+  if (DeadRider()) return out = vec3();
+  return out = HasPhysicsBind() ? OdePhysicsBind()->GetBodyVelocity(m_hChassisBody) : vec3();
+}
+
+vec3& RaceCarQuad::GetPositionB(vec3& out) {
+  IControlObject* rider = DeadRider();
+  return out = rider ? rider->GetWorldPosition() : GetWorldPosition();
 }
 
 // ---- parameter files ----
@@ -140,7 +197,7 @@ void RaceCarQuad::ParseCarParams() {
   m_FallTilt = 0.6f;
   ReadQuadParams();
   RaceCarNet::ParseCarParams();
-  ReadVehicleParamsFile(kCollisionsFile);
+  ParseCollisionParams(kCollisionsFile);
   ReadTestMods();
 }
 
@@ -179,6 +236,8 @@ void RaceCarQuad::ReadTestMods() {
   root.Release();
 }
 
+void RaceCarQuad::ParseCollisionParams(const char* fileName) { ReadVehicleParamsFile(fileName); }
+
 void RaceCarQuad::SetGarageStats(const float stats[kGarageStatCount], bool vehicleKind) {
   std::copy(stats, stats + kGarageStatCount, m_GarageStats);
   m_HasGarageStats = true;
@@ -205,6 +264,8 @@ void RaceCarQuad::LoadVehicleParams() {
       m_Traction = Modifier(key, s[4]);
     } else if (key.IsKeyword("NitroCapacity")) {
       m_NitroCapacity = Modifier(key, s[5]);
+      // The game's settings hold no boost capacity of their own: the base is 1.
+      m_RaceNitroCapacity = GetNitroCapacityModifier();
     } else if (key.IsKeyword("AirTurn")) {
       m_AirTurn = Modifier(key, s[7]);
     } else if (key.IsKeyword("TrickEffectiveness")) {

@@ -63,6 +63,34 @@ class RaceCarQuad : public RaceCarNet {
   // game's garage hands them over, the defaults stand without one.
   void SetGarageStats(const float stats[kGarageStatCount], bool vehicleKind);
   bool GetVehicleKind() const { return m_VehicleKind; }
+  virtual void ParseCollisionParams(const char* fileName);
+  float GetNitroCapacity() const override { return m_RaceNitroCapacity; }
+
+  // ---- tuning setters and member queries ----
+  virtual void SetHardImpactSoundSpeed(float x) { m_HardImpactSoundSpeed = x; }
+  virtual void SetScrapeSoundSpeed(float x) { m_ScrapeSoundSpeed = x; }
+  virtual void SetBreakSpeed(float x) { m_BreakSpeed = x; }
+  virtual void SetBreakSpeedSpare(float x) { m_BreakSpeedSpare = x; }
+  virtual void SetImpactFXSpeed(float x) { m_ImpactFXSpeed = x; }
+  virtual void SetImpactFXScale(float x) { m_ImpactFXScale = x; }
+  virtual float GetAISpeedFactor() const { return m_AISpeedFactorA; }
+  virtual float GetNitroAcceleration() const { return m_NitroAcceleration[0]; }
+  virtual float GetAirTurn() const { return m_AirTurn; }
+  virtual float GetNitroCapacityModifier() const { return m_NitroCapacity; }
+  virtual float GetCrashDurability() const { return m_CrashDurability; }
+  virtual float GetMaxSpeed() const { return m_MaxSpeed; }
+  virtual float GetMaxNitroSpeed() const { return m_MaxNitroSpeed; }
+  virtual float GetAcceleration() const { return m_Acceleration[0]; }
+  virtual float GetTraction() const { return m_Traction; }
+
+  // ---- camera queries: a wrecked quad's camera follows its rider ----
+  using RaceCarNet::GetPositionB;
+  using RaceCarNet::GetVelocity;
+  vec3& GetForward(vec3& out) override;
+  vec3& GetUp(vec3& out) override;
+  vec3& GetLeft(vec3& out) override;
+  vec3& GetVelocity(vec3& out) override;
+  vec3& GetPositionB(vec3& out) override;
 
   // ---- physics pre-step (RaceCarQuadStep.cpp) ----
   void OnODEPreStep(float step) override;
@@ -111,6 +139,16 @@ class RaceCarQuad : public RaceCarNet {
   float m_BreakSpeedSpare = 2.0f;
   float m_ImpactFXSpeed = 40.0f;
   float m_ImpactFXScale = 2.0f;
+  float m_HardImpactSoundSpeed = 0.0f;
+  float m_ScrapeSoundSpeed = 0.0f;
+  // The collision and wind effect objects of later areas; null without them.
+  IGSObject* m_CollisionFX = nullptr;
+  IGSObject* m_WindFX = nullptr;
+  int m_RiderId = 0;
+  int m_CollisionFXId = 0;
+  int m_WindFXId = 0;
+  float m_BalanceTimer = 0.0f;
+  float m_WheelieTime = 0.0f;
   float m_CameraLiftTimer = -0.35f;
   float m_CameraLift = 100.0f;
   vec3 m_BodyOffset;
@@ -152,6 +190,8 @@ class RaceCarQuad : public RaceCarNet {
   float m_TrickEffectiveness = 1.0f;
   float m_MaxSpeed = 1.0f;
   float m_MaxNitroSpeed = 1.0f;
+  // The race car's nitro capacity the modifier sets.
+  float m_RaceNitroCapacity = 1.0f;
   // ---- 19. slider parameters ----
   float m_SlidingTime = 4.0f;
   float m_SliderTime = 1.6f;
@@ -232,6 +272,9 @@ class RaceCarQuad : public RaceCarNet {
 
  protected:
   void SnapshotRestPose();
+  void CreateEffectHelpers();
+  void DeleteEffectHelpers();
+  IControlObject* DeadRider();
   void ApplyCollisionCategories();
   void ReadQuadParams();
   void ReadTestMods();

@@ -188,3 +188,24 @@ TEST_F(RaceCarQuadRulesTest, TheQuadsParameterFilesSetItsFallSliderAndHandlingMo
 
 }  // namespace
 }  // namespace kelvo_test
+
+namespace kelvo_test {
+namespace {
+
+TEST_F(RaceCarQuadRulesTest, AWreckedQuadsCameraFollowsItsRider) {
+  ASSERT_NE(BootQuad(), nullptr);
+  auto* rider = dynamic_cast<IControlObject*>(harness->GetDriver());
+  ASSERT_NE(rider, nullptr);
+  Drive(30, 1.0f);
+  rider->FromUpForwardPos(vec3(0.0f, 1.0f, 0.0f), vec3(1.0f, 0.0f, 0.0f), harness->GetWorldPosition() + vec3(0, 0, 300));
+  vec3 out;
+  EXPECT_NEAR((harness->GetForward(out) - harness->GetForwardVector()).Length(), 0.0f, 1e-4f);
+  EXPECT_GT(harness->GetVelocity(out).Length(), 1.0f);
+  harness->Die();
+  EXPECT_NEAR((harness->GetForward(out) - vec3(1.0f, 0.0f, 0.0f)).Length(), 0.0f, 1e-4f);
+  EXPECT_NEAR((harness->GetPositionB(out) - rider->GetWorldPosition()).Length(), 0.0f, 1e-3f);
+  EXPECT_EQ(harness->GetVelocity(out), vec3());
+}
+
+}  // namespace
+}  // namespace kelvo_test
