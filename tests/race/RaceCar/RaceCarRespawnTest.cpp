@@ -154,14 +154,34 @@ TEST_F(RaceCarRespawnTest, AnAIRacersDelayStaysWithinTheModesBounds) {
   StartRace();
   RaceCar* ai = FirstAI();
   ASSERT_NE(ai, nullptr);
+  auto* controller = dynamic_cast<TarskVehicleController*>(ai->GetController());
+  ASSERT_NE(controller, nullptr);
   const GameModeKelvo::RespawnTuning& tuning = mode->GetRespawnTuning();
-  // Nothing of the line is skipped: the delay is the addend, raised to the
-  // least delay.
-  const double expected = std::max(tuning.delayMin, std::min(tuning.delayAdd, tuning.delayMax + tuning.delayAdd));
-  ai->Respawn(kRespawnReason_OUTOFTRACK, false, false);
-  ASSERT_EQ(ai->m_RespawnReason, kRespawnReason_OUTOFTRACK);
-  EXPECT_NEAR(SecondsToRespawn(ai, 10.0), expected, 0.05);
-  EXPECT_TRUE(ai->IsGhostMode());
+  // A line that zig-zags across the track with no respawn point for 72 m.
+  std::vector<TarskPathPoint*> zigzag;
+  for (int i = 0; i < 10; ++i) {
+    zigzag.push_back(MakePoint(vec3(i % 2 ? 9000.0f : 1000.0f, 0.0f, 1000.0f + 100.0f * i), i == 9));
+    ASSERT_NE(zigzag.back(), nullptr);
+    if (i > 0) Link(zigzag[i - 1], zigzag[i]);
+  }
+  struct Case {
+    const char* what;
+    TarskPathPoint* start;
+    double delay;
+  };
+  // Nothing skipped: the addend, raised to the least delay; far along the
+  // line: the penalty, lowered to the range plus the addend.
+  const Case cases[] = {
+      {"nothing skipped", nullptr, std::max(tuning.delayMin, tuning.delayAdd)},
+      {"far along the line", zigzag.front(), tuning.delayMax + tuning.delayAdd}};
+  for (const Case& c : cases) {
+    controller->m_TargetPoint = c.start;
+    ai->Respawn(kRespawnReason_OUTOFTRACK, false, false);
+    ASSERT_EQ(ai->m_RespawnReason, kRespawnReason_OUTOFTRACK) << c.what;
+    EXPECT_NEAR(SecondsToRespawn(ai, 12.0), c.delay, 0.05) << c.what;
+    EXPECT_TRUE(ai->IsGhostMode()) << c.what;
+    Seconds(3.0);
+  }
 }
 
 TEST_F(RaceCarRespawnTest, ACarOnItsRoofComesBackUprightAtItsLastValidPlace) {
