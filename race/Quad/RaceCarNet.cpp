@@ -174,9 +174,8 @@ void RaceCarNet::Die() {
 }
 
 void RaceCarNet::RespawnAt(const vec3& point, const vec3& forward) {
-  m_RespawnPoint = point;
-  m_RespawnForward = forward;
-  Respawn(race_mode::kRespawnReset, false, false);
+  RaceCar::RespawnAt(point, forward);
+  // The owner's state starts crossing once the race has placed the racer.
   if (IsNetOwner()) m_ReplicatePhysics = true;
 }
 

@@ -12,6 +12,7 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "race/RaceCar/RaceCarParams.h"
+#include "race/RaceCar/RespawnReason.h"
 #include "race/Vehicle/Wheel.h"
 
 namespace quad_step {
@@ -164,7 +165,7 @@ void RaceCarQuad::DoBarrierWork(float step) {
   m_LastBarrierTime = static_cast<float>(GetTime());
   if (std::fabs(Dot(GetUpVector(), n)) > std::cos(5.0f * 0.017453292f)) {
     CreditTakedown();
-    Respawn(race_mode::kRespawnBarrier, true, false);
+    Respawn(kRespawnReason_BARRIER, true, false);
   }
   vec3 v = bind->GetBodyVelocity(m_hChassisBody);
   float s = v.Length();

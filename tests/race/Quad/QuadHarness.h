@@ -39,6 +39,9 @@ class QuadHarness : public RaceCarFixture {
       auto* candidate = dynamic_cast<RaceCarQuad*>(object);
       if (candidate && candidate != Player(mode)) harness = candidate;
     }
+    // Flat ground has no racing line to make progress along: the race's
+    // no-progress respawn stays out of the harness.
+    if (harness) harness->m_NoProgressEnabled = false;
     return harness;
   }
   // The harness quad ridden by a computer rider, the race running.
