@@ -267,6 +267,7 @@ class RaceCar : public CarWithSounds,
   static constexpr int kRaceCarSaveChunkId = 1261;
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
+  void LoadRaceCarRecord(ISaveFile* file);
   template <typename IO>
   void TransferRaceCarRecord(IO& io);
   float& SaveBlockValue(int index);
@@ -702,6 +703,17 @@ class RaceCar : public CarWithSounds,
   vec3 m_LastValidGroundPos;
   vec3 m_LastValidGroundForward;
   RaceCar* m_LinkedRaceCar = nullptr;
+  // Nitro used per physics step while boosting (the quad's parameters
+  // overwrite it); flight bookkeeping of the boost feats.
+  float m_NitroConsumption = 0.01f;
+  float m_GroundTime = 0.0f;
+  float m_AirTime = 0.0f;
+  float m_LastAirTime = 0.0f;
+  // The respawn rules' pitch terms; the bias drops to 0 once the car is made.
+  float m_RespawnPitchOffset = 10.0f;
+  float m_RespawnPitchBias = -7.0f;
+  // Physics time the speed was last set along the car's motion.
+  float m_SpeedSetTime = 0.0f;
   // Objects of other areas of the game, known here only by class name.
   IGSObject* m_HillCollider = nullptr;
   IGSObject* m_PowerPlaySensor = nullptr;
