@@ -94,7 +94,7 @@ void RaceCar::InitFXDefs() {
   m_ExhaustElements[0] = GetElementID(kExhaustElement1);
   m_ExhaustElements[1] = GetElementID(kExhaustElement2);
   for (int i = 0; i < 2; ++i) {
-    if (m_ExhaustEmitters[i] != 0 || m_ExhaustElements[i] <= 0) continue;
+    if (m_ExhaustEmitters[i] != 0 || m_ExhaustElements[i] < 0) continue;
     m_ExhaustEmitters[i] = fx.CreateAttachedOnElement(GetID(), m_ExhaustElements[i], m_ExhaustEmitterId,
                                                       m_ExhaustParticleId);
     fx.EnableAttached(m_ExhaustEmitters[i], false);
