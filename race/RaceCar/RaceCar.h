@@ -586,6 +586,8 @@ class RaceCar : public CarWithSounds,
   float m_TakenDownTime = 0.0f;
 
   // ---- effects, skins and the frame update (RaceCarFX.cpp) ----
+  // The racer's name, as the name label shows it.
+  qrv::string& GetDisplayName(qrv::string& out) override;
   void OnFrame() override;
   void OnPostUpdate() override;
   void InitFXDefs() override;

@@ -17,6 +17,7 @@
 #include "platform/engine/model_object.h"
 #include "race/AI/TarskVehicleController.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/RaceCar/FXCarNick.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Vehicle/Wheel.h"
 
@@ -116,6 +117,8 @@ void RaceCar::InitFXDefs() {
   SetAmbientDebrisActive(true);
 }
 
+qrv::string& RaceCar::GetDisplayName(qrv::string& out) { return out = ToAnsiString(m_DriverDisplayName.c_str()); }
+
 // ---- the frame ----
 
 bool RaceCar::IsBraking() { return m_FreeBoostTime > 0.0f ? false : CarWithSounds::IsBraking(); }
@@ -170,6 +173,7 @@ void RaceCar::OnPostUpdate() {
       m_InCameraView = camera->IsInFrustum(GetElementWorldMatrix(m_TestboxElement).GetRow(3), GetMeshHalfExtent());
     }
   }
+  if (auto* label = dynamic_cast<FXPlayer*>(m_CarNick)) label->Update(false);
   // The controller measures its racer every frame, in play or not; it is
   // asked only while the level still holds it.
   if (GetController()) {

@@ -13,6 +13,7 @@
 #include "platform/engine/fx_manager.h"
 #include "platform/engine/level.h"
 #include "race/AI/TarskVehicleController.h"
+#include "race/RaceCar/FXCarNick.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Vehicle/Wheel.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"
@@ -253,6 +254,67 @@ TEST_F(RaceCarFXTest, PartSlotsSkipSlotThirteenAndNoSlotAndTakeTheFirstWithAMesh
   EXPECT_TRUE(car->m_Parts.empty());
   EXPECT_EQ(car->m_SkinName, "default");
   Frames(2);
+}
+
+TEST_F(RaceCarFXTest, TheNameLabelShowsOnlyWhenSwitchedOnAndFollowsTheCar) {
+  mode = Boot();
+  ASSERT_NE(mode, nullptr);
+  RaceCar* car = Yard();
+  ASSERT_NE(car, nullptr);
+  auto* label = dynamic_cast<FXCarNick*>(car->m_CarNick);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetCar(), car);
+  Frames(3);
+  EXPECT_FALSE(label->IsShown()) << "the switch is off until someone sets it";
+  EXPECT_EQ(label->GetEffect(), 0);
+
+  car->SetDriverName(L"Zo\u00eb");
+  car->SetShowNameLabel(true);
+  Frames(1);
+  ASSERT_TRUE(label->IsShown());
+  const CFXManager::SEffect* effect = engine::FXManager().FindEffect(label->GetEffect());
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(effect->text, L"Zo\u00eb");
+  EXPECT_FLOAT_EQ(effect->colour[1], 1.0f);
+  EXPECT_FLOAT_EQ(effect->colour[0], 0.0f);
+  EXPECT_FLOAT_EQ(effect->scale.y, 0.5f);
+  EXPECT_FLOAT_EQ(effect->value, 0.5f);
+  const vec3 above = car->GetWorldPosition() + car->GetUpVector() * 180.0f;
+  EXPECT_NEAR((effect->position - above).Length(), 0.0f, 1e-3f);
+  EXPECT_EQ(FXPlayerNick::GetDefinitionUses(), 1);
+
+  const int shownEffect = label->GetEffect();
+  car->SetShowNameLabel(false);
+  Frames(1);
+  EXPECT_FALSE(label->IsShown());
+  EXPECT_EQ(engine::FXManager().FindEffect(shownEffect), nullptr);
+  EXPECT_EQ(FXPlayerNick::GetDefinitionUses(), 0);
+
+  car->SetDriverName(L"");
+  car->SetShowNameLabel(true);
+  Frames(1);
+  ASSERT_TRUE(label->IsShown());
+  effect = engine::FXManager().FindEffect(label->GetEffect());
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(effect->textSets, 0) << "an empty name sets no text";
+  EXPECT_EQ(effect->colourSets, 0);
+  EXPECT_EQ(effect->positionSets, 1) << "the label still follows the car";
+}
+
+TEST_F(RaceCarFXTest, AnAILabelNeverShows) {
+  mode = Boot();
+  ASSERT_NE(mode, nullptr);
+  RaceCar* car = Yard();
+  ASSERT_NE(car, nullptr);
+  auto* label = dynamic_cast<FXAINick*>(Module()->CreateObject(&FXAINick::s_RTTI, true, nullptr));
+  ASSERT_NE(label, nullptr);
+  label->SetCar(car);
+  car->SetShowNameLabel(true);
+  label->Update(true);
+  Frames(2);
+  label->Update(false);
+  EXPECT_FALSE(label->IsShown());
+  EXPECT_EQ(label->GetEffect(), 0);
 }
 
 }  // namespace
