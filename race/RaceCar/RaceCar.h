@@ -6,6 +6,7 @@
 // sensors, the rider and the cameras. The quad and the AI racer derive from
 // it, so every racer in a race is one of these.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -699,6 +700,21 @@ class RaceCar : public CarWithSounds,
   std::string m_SkinName;
   std::vector<IGSObject*> m_DetachedParts;
   bool m_RiderSwapEnabled = false;
+
+  // ---- resource list (RaceCarResources.cpp) ----
+  // What the garage data lists, for the resource list.
+  struct GarageResources {
+    struct Driver {
+      std::string strings[9];  // the driver line's strings in parameter order
+    };
+    std::vector<Driver> drivers;
+    std::vector<std::string> paintJobSkins;
+    std::vector<std::array<std::string, 2>> slotMeshes;  // each slot's "InGameMesh" pair
+    std::vector<int> vehicleBaseMeshes;                  // each vehicle's index into baseMeshes
+    std::vector<std::string> baseMeshes;
+  };
+  void GetResourcesUsed(qrv::vector<qrv::string>& resources) const override;
+  static void AppendGarageResources(const GarageResources& garage, qrv::vector<qrv::string>& resources);
 
   // ---- saved-game state (RaceCarSave.cpp) ----
   // The last place the car stood on valid ground; the respawn sets it.
