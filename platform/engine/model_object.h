@@ -315,7 +315,11 @@ class IModelObject {
   // at the element's pivot. Nothing is drawn: the pose is only kept. Every
   // setter answers false, changing nothing, for an element the mesh lacks.
   mtx43 GetElementLocalMatrix(int element) const;
+  bool SetElementLocalMatrix(int element, const mtx43& local);
   bool SetElementLocalPos(int element, const vec3& position);
+  // The world box around the element's mesh box as the model stands; false
+  // for an element the mesh lacks.
+  bool GetElementExtentsInWorld(int element, vec3& minimum, vec3& maximum) const;
   // The element's axes from up and forward (made unit and square), placed at the position.
   bool FromUpForwardPosElementLocal(int element, const vec3& up, const vec3& forward, const vec3& position);
   // Turns the element about an axis of its own frame by degrees.

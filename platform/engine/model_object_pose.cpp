@@ -1,7 +1,9 @@
 // Element poses and still frames shown on single elements.
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/engine/control_object.h"
 #include "platform/engine/mesh_description.h"
 #include "platform/engine/model_object.h"
 
@@ -12,6 +14,29 @@ mtx43 IModelObject::GetElementLocalMatrix(int element) const {
   if (pose != elementPoses_.end()) return pose->second;
   local.SetRow(3, GetMeshDescription()->elements[static_cast<size_t>(element)].pivot);
   return local;
+}
+
+bool IModelObject::SetElementLocalMatrix(int element, const mtx43& local) {
+  if (!HasElement(element)) return false;
+  elementPoses_[element] = local;
+  return true;
+}
+
+bool IModelObject::GetElementExtentsInWorld(int element, vec3& minimum, vec3& maximum) const {
+  if (!HasElement(element)) return false;
+  const SMeshElement& box = GetMeshDescription()->elements[static_cast<size_t>(element)];
+  const IControlObject* control = GetControlObject();
+  const mtx43 world = control ? control->GetWorldMatrix() : mtx43();
+  for (int corner = 0; corner < 8; ++corner) {
+    const vec3 local((corner & 1) ? box.boxMax.x : box.boxMin.x, (corner & 2) ? box.boxMax.y : box.boxMin.y,
+                     (corner & 4) ? box.boxMax.z : box.boxMin.z);
+    const vec3 point = world.TransformPoint(local);
+    minimum = corner == 0 ? point : vec3(std::min(minimum.x, point.x), std::min(minimum.y, point.y),
+                                         std::min(minimum.z, point.z));
+    maximum = corner == 0 ? point : vec3(std::max(maximum.x, point.x), std::max(maximum.y, point.y),
+                                         std::max(maximum.z, point.z));
+  }
+  return true;
 }
 
 bool IModelObject::SetElementLocalPos(int element, const vec3& position) {

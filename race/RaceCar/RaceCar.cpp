@@ -13,6 +13,7 @@
 #include "race/Quad/RaceCarDriver.h"
 #include "race/Quad/WheelOffRoad.h"
 #include "race/Quad/DriverAnimGraph.h"
+#include "race/RaceCar/FXCarNick.h"
 #include "race/Vehicle/CurveManager.h"
 #include "race/Vehicle/EngineSoundsQX.h"
 #include "race/Vehicle/Wheel.h"
@@ -108,6 +109,7 @@ void RaceCar::OnCreate() {
   m_Crashed = false;
   CarWithSounds::OnCreate();
   m_CarNick = CreateOwnedObject(FindGameClass("FXCarNick"));
+  if (auto* nick = dynamic_cast<FXCarNick*>(m_CarNick)) nick->SetCar(this);
   if (m_CarNick) SetDriverName(m_DriverDisplayName);
   // A race car never falls asleep, however still it stands.
   if (HasPhysicsBind()) OdePhysicsBind()->SetSleepThresholds(1e10f, 1e10f, 0.0f);

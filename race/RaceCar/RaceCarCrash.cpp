@@ -257,10 +257,9 @@ void RaceCar::UpdateCrashFeedback() {
 
 void RaceCar::AdvanceCrashTimers(float dt) { m_HardHitTimer = std::max(0.0f, m_HardHitTimer - dt); }
 
-void RaceCar::OnPostUpdate() {
-  CarWithSounds::OnPostUpdate();
-  if (!IsInPlay()) return;
-  const float dt = GetTimeDelta();
+// The crash and respawn part of the car's frame (the frame runs it once the
+// car is in play).
+void RaceCar::UpdateCrashFrame(float dt) {
   AdvanceCrashTimers(dt);
   if (m_GhostMode && !WasRespawnedRecently()) SetGhostMode(false, true);
   if (m_SlowMotion) m_SlowMotion->Update(dt);

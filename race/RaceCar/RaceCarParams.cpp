@@ -21,6 +21,7 @@
 #include "race/Vehicle/Engine.h"
 #include "race/Vehicle/Wheel.h"
 #include "race/Vehicle/Gearbox.h"
+#include "race/Vehicle/Wheel.h"
 
 namespace race_car_params {
 
