@@ -277,6 +277,11 @@ class RaceCar : public CarWithSounds,
   bool IsCameraTarget();
   // Input actions 26 and 28 look around in the first-person view.
   void SetFppLook(int action, float value);
+  // Part meshes waiting for their delayed destruction, by id.
+  void RemovePendingPart(IGSObject* part);
+  std::vector<int> m_PendingPartIds;
+  // Set while the quad breaks apart: its part meshes fly on their own.
+  bool m_BreakApart = false;
 
   // ---- non-virtual helpers ----
   float GetAirPitchFactor();

@@ -2,6 +2,7 @@
 // through, the headlights, the level's ambient debris around the viewed car
 // and the cover test against the race's covering objects.
 
+#include <algorithm>
 #include <cmath>
 
 #include "games/RoriRUR/Game/BrimelGame.h"
@@ -139,4 +140,10 @@ void RaceCar::UpdateCoverTest() {
     m_Covered = true;
     m_CoverKind = cover.kind;
   }
+}
+
+void RaceCar::RemovePendingPart(IGSObject* part) {
+  if (!part) return;
+  const int id = part->GetID();
+  m_PendingPartIds.erase(std::remove(m_PendingPartIds.begin(), m_PendingPartIds.end(), id), m_PendingPartIds.end());
 }
