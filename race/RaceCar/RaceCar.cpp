@@ -4,6 +4,8 @@
 #include <array>
 
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "games/RoriRUR/Game/SoundSystem.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/ode_physics_bind.h"
 #include "race/GameModes/GameModeKelvo.h"
@@ -127,6 +129,13 @@ void RaceCar::OnCreate() {
   m_TestboxElement = GetElementID("testbox");
   CreateVehicleController();
   LoadDifficultSurfaces();
+  m_SlowMotion = std::make_unique<SlowMotionFX>(-1.0f, 10.0f, 0.001f, 0.001f, 5.0f,
+                                                dynamic_cast<BrimelModule*>(GetLevel()), SoundGetFilterAmount());
+  m_SlowMotion->SetOwner(this);
+  StartCrashDetectors();
+  // A racer the race mode makes is active from its creation and never hears
+  // of an activation: it takes its frame updates here.
+  if (IsActiveOnModule()) RegisterFrameHandler(0x2200000);
 }
 
 void RaceCar::OnPostCreate() {
@@ -135,6 +144,8 @@ void RaceCar::OnPostCreate() {
   if (HasPhysicsBind()) OdePhysicsBind()->SetUpdatePriority(IsAI() ? 8192 : 4096);
   m_StartPosition = GetWorldPosition();
   m_PreviousPosition = m_StartPosition;
+  m_LastValidGroundPos = m_StartPosition;
+  m_LastValidGroundForward = GetForwardVector();
 }
 
 void RaceCar::OnDestroy() {
@@ -149,6 +160,8 @@ void RaceCar::OnDestroy() {
   m_CarNick = nullptr;
   m_VehicleController = nullptr;
   m_EerieLightObjects.clear();
+  if (m_SlowMotion) m_SlowMotion->Reset();
+  m_SlowMotion.reset();
   if (GameModeKelvo* mode = GetRaceMode()) mode->RemoveRacer(this);
   CarWithSounds::OnDestroy();
 }
@@ -285,6 +298,7 @@ void RaceCar::PrepareForStart() {
   m_HitTime = 0.0f;
   m_LastHitter = nullptr;
   DisableCallMethods();
+  StartCrashDetectors();
   if (IsLocalPlayerCar()) {
     if (const CRTTIVoidMethod* sounds = s_RTTI.FindMethod("UpdateWheelSounds")) CallMethodEvery(sounds, 0.1f, 0.1f);
   } else {
@@ -308,12 +322,6 @@ void RaceCar::SetUpRacer(IGSObject* carInfo, int driver, int modeType, int aiInd
   // priority follows the kind it gives them.
   if (HasPhysicsBind()) OdePhysicsBind()->SetUpdatePriority(IsAI() ? 8192 : 4096);
   CreateVehicleController();
-}
-
-void RaceCar::Respawn(int reason, bool wreckFirst, bool explode) {
-  if (m_RespawnPending) return;
-  m_RespawnRequest = RespawnRequest{reason, wreckFirst, explode};
-  m_RespawnPending = reason != race_mode::kRespawnReset;
 }
 
 void RaceCar::AddPowerPlayLevel(int amount, bool set) { m_PowerPlayLevel = set ? amount : m_PowerPlayLevel + amount; }
