@@ -48,16 +48,7 @@ void CarPhantom::PlaceRotated(const vec4& rotation, const vec3& position) {
   SetWorldMatrix(world);
 }
 
-CarPhantom* CarPhantom::TogglePhantom(ModelObject* vehicle, CarPhantom* phantom) {
-  if (phantom) {
-    phantom->EnableRendering(!phantom->IsRenderingEnabled());
-    return phantom;
-  }
-  if (!vehicle) return nullptr;
-  auto* made = dynamic_cast<CarPhantom*>(vehicle->CreateObject(&CarPhantom::s_RTTI, false, nullptr));
-  if (made) made->InitFromVehicle(vehicle);
-  return made;
-}
+void CarPhantom::InitFromVehicle(RaceCarNet* vehicle) { InitFromVehicle(static_cast<ModelObject*>(vehicle)); }
 
 void StrongWindArea::OnCreate() {
   EditorRenderableObject::OnCreate();

@@ -7,8 +7,9 @@
 
 #include "games/RoriRUR/Game/ControlObject.h"
 #include "games/RoriRUR/Game/ModelObject.h"
+#include "race/Quad/RaceCarNet.h"
 
-class CarPhantom : public ModelObject {
+class CarPhantom : public ModelObject, public IRaceCarPhantom {
  public:
   static constexpr int kClassId = 0x2812C;
   static CRTTIGameScript<CarPhantom> s_RTTI;
@@ -16,13 +17,10 @@ class CarPhantom : public ModelObject {
 
   virtual void SetMeshNameString(const char* name) { m_MeshNameString = name ? name : ""; }
   virtual void InitFromVehicle(ModelObject* vehicle);
+  void InitFromVehicle(RaceCarNet* vehicle) override;
   virtual void PlaceFacing(const vec3& direction, const vec3& position);
   virtual void PlaceRotated(const vec4& rotation, const vec3& position);
   const std::string& GetMeshNameString() const { return m_MeshNameString; }
-
-  // The developer's phantom key: the first press makes the vehicle's
-  // phantom, later ones hide and show it. Answers the phantom.
-  static CarPhantom* TogglePhantom(ModelObject* vehicle, CarPhantom* phantom);
 
  private:
   std::string m_MeshNameString;

@@ -13,7 +13,9 @@
 #include "platform/engine/ode_physics_bind.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Parts/CarPartMesh.h"
+#include "games/RoriRUR/Game/DeveloperOptions.h"
 #include "race/Parts/CarPhantom.h"
+#include "race/Quad/RaceCarNet.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"
 
 namespace kelvo_test {
@@ -32,6 +34,17 @@ class TestGarageData : public GameObject, public IPartMeshRegistry {
 };
 CRTTIGameScript<TestGarageData> TestGarageData::s_RTTI("TestGarageData", 0x2FB72, &NoRTTIFields,
                                                        &GameObject::s_RTTI);
+
+// A networked quad this machine does not own.
+class TestReplicaQuad : public RaceCarNet {
+ public:
+  static CRTTIGameScript<TestReplicaQuad> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool IsNetOwner() override { return false; }
+  using RaceCarNet::m_Phantom;
+};
+CRTTIGameScript<TestReplicaQuad> TestReplicaQuad::s_RTTI("TestReplicaQuad", 0x2FB73, &NoRTTIFields,
+                                                         &RaceCarNet::s_RTTI);
 
 class CarPartMeshTest : public RaceCarFixture {
  protected:
@@ -188,21 +201,28 @@ TEST_F(CarPartMeshTest, PartsOfOtherRacersTakeTheSharedDetailDistances) {
 }
 
 TEST_F(CarPartMeshTest, ThreePhantomKeyPressesMakeOnePhantomHideItAndShowIt) {
+  names.names["CarPhantom"] = &CarPhantom::s_RTTI;
   ASSERT_NE(Boot(), nullptr);
-  RaceCar* car = Yard();
+  auto* car = dynamic_cast<TestReplicaQuad*>(Module()->CreateObject(&TestReplicaQuad::s_RTTI, true, nullptr));
   ASSERT_NE(car, nullptr);
+  car->SetMeshName("quad.msh");
+  const bool keys = g_DeveloperOptions.EnableDebugKeys;
+  g_DeveloperOptions.EnableDebugKeys = true;
   const size_t before = Module()->GetObjects().size();
-  CarPhantom* phantom = CarPhantom::TogglePhantom(car, nullptr);
+  car->TogglePhantom();
+  auto* phantom = dynamic_cast<CarPhantom*>(car->m_Phantom);
   ASSERT_NE(phantom, nullptr);
-  EXPECT_STREQ(phantom->GetMeshName(), car->GetMeshName());
-  EXPECT_EQ(phantom->GetMeshNameString(), car->GetMeshName());
+  EXPECT_STREQ(phantom->GetMeshName(), "quad.msh");
+  EXPECT_EQ(phantom->GetMeshNameString(), "quad.msh");
   EXPECT_EQ(phantom->GetWorldMatrix(), car->GetWorldMatrix());
   EXPECT_TRUE(phantom->IsRenderingEnabled());
-  EXPECT_EQ(CarPhantom::TogglePhantom(car, phantom), phantom);
+  car->TogglePhantom();
   EXPECT_FALSE(phantom->IsRenderingEnabled());
-  EXPECT_EQ(CarPhantom::TogglePhantom(car, phantom), phantom);
+  car->TogglePhantom();
   EXPECT_TRUE(phantom->IsRenderingEnabled());
+  EXPECT_EQ(car->m_Phantom, phantom);
   EXPECT_EQ(Module()->GetObjects().size(), before + 1);
+  g_DeveloperOptions.EnableDebugKeys = keys;
 
   // Facing a direction keeps it upright; straight up still gives a square frame.
   phantom->PlaceFacing(vec3(0.0f, 0.0f, 1.0f), vec3(1.0f, 2.0f, 3.0f));
