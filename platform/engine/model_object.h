@@ -86,6 +86,9 @@ class IModelObject {
   // them); false for a name the mesh does not have.
   bool HideMeshElement(const char* name, bool hide);
   bool IsMeshElementHidden(const char* name) const;
+  // Whether the segment crosses the model's box (its mesh extents in its own
+  // frame); false for a model not placed in the world.
+  bool RaytestMe(const vec3& from, const vec3& to) const;
   // Level movies: whether one of them moves this model, and whether its
   // movie may still move it. The level's movie player sets the first.
   bool IsObjectOnSomeMovie() const { return onMovie_; }

@@ -91,6 +91,11 @@ class CarCamera : public SimpleCamera {
   virtual int GetView() const { return m_View; }
   virtual void SetTarget(IGSObject* model) { m_Target = model; }
   virtual IGSObject* GetTarget() const { return m_Target; }
+  // Where the rider looks in the first-person view, as the pad asks.
+  void SetFppLookVertical(float value) { m_FppLookVertical = value; }
+  void SetFppLookHorizontal(float value) { m_FppLookHorizontal = value; }
+  float GetFppLookVertical() const { return m_FppLookVertical; }
+  float GetFppLookHorizontal() const { return m_FppLookHorizontal; }
   virtual void SetFOVAndTop();
   virtual bool GroundHeight(vec3& point, float margin);
   virtual void FollowTarget();
@@ -156,6 +161,7 @@ class CarCamera : public SimpleCamera {
   float m_VelocityWeight = 0.25f, m_TurnGain = 0.003f, m_TurnSoftAngle = 0.0f, m_MaxTurnRate = 150.0f;
   float m_LookHeight = 180.0f, m_Height = 0.0f, m_Distance = 440.0f;
   int m_View = 0;
+  float m_FppLookVertical = 0.0f, m_FppLookHorizontal = 0.0f;
   float m_Turn = 0.0f, m_Tilt = 0.0f, m_TuneTilt = 0.0f, m_TuneTurn = 0.0f;
   int m_ObstacleIterations = 8;
   float m_LastObstacleCheck = -1.0f;

@@ -324,6 +324,16 @@ class GameModeKelvo : public GameMode,
   void StopReplayRecordingAgain() { StopReplayRecording(); }
   // The level's race HUD manager; null without one.
   IGSObject* GetHUDManager() const;
+  // Model objects that roof the track over (tunnels, bridges) with the kind
+  // of cover each gives; racers test whether one is above them.
+  struct CoverObject {
+    int id = 0;
+    uint8_t kind = 0;
+  };
+  void AddCoverObject(IGSObject* object, uint8_t kind) {
+    if (object) m_CoverObjects.push_back(CoverObject{object->GetID(), kind});
+  }
+  const std::vector<CoverObject>& GetCoverObjects() const { return m_CoverObjects; }
 
   // ---- clocks and state queries ----
   float GetRaceTime() const { return m_AccumulatedRaceTime; }
@@ -442,6 +452,7 @@ class GameModeKelvo : public GameMode,
   uint64_t m_ReplicatedMaplistFlags = 0;
 
  protected:
+  std::vector<CoverObject> m_CoverObjects;
   // The race definition being played, or null.
   IModuleRaceInfo* GetSelectedRace() const;
   IRaceModeRaceInfo* GetSelectedRaceDetails() const;

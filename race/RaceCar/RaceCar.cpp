@@ -126,6 +126,7 @@ void RaceCar::OnCreate() {
   if (GameModeKelvo* mode = GetRaceMode()) mode->AddRacer(this);
   RegisterKeyRequest(0);
   RegisterInput();
+  CreateHeadlights();
   if (!IsAI()) CreateEerieLights();
   m_TestboxElement = GetElementID("testbox");
   CreateVehicleController();
@@ -315,11 +316,6 @@ void RaceCar::PrepareForStart() {
 // Lap entries are kept for the network host's results only.
 void RaceCar::RecordLapEntry() {}
 
-void RaceCar::SetAmbientDebrisActive(bool on) {
-  // The level's debris emitter exists only where the level's environment
-  // names one; without it there is nothing to switch.
-  if (!on) m_AmbientDebrisEmitter = 0;
-}
 
 void RaceCar::SetUpRacer(IGSObject* carInfo, int driver, int modeType, int aiIndex) {
   (void)carInfo, (void)driver, (void)modeType;

@@ -52,6 +52,9 @@ class IAreaClient {
 };
 
 class RaceCar;
+class IBaseCamera;
+// The camera the player looks through: the current module's main view.
+IBaseCamera* GetCurrentBaseCamera();
 bool IsRacerFinished(RaceCar* car);
 namespace race_car_net {
 // Whether the game runs a network session.
@@ -359,6 +362,19 @@ class RaceCar : public CarWithSounds,
   void TransferRaceCarRecord(IO& io);
   float& SaveBlockValue(int index);
 
+  // ---- the world around the car (RaceCarWorld.cpp) ----
+  // The current game camera; the race car's camera is always it.
+  IGSObject* GetCamera() override;
+  // Whether the current camera follows this car.
+  bool IsCameraTarget();
+  // Input actions 26 and 28 look around in the first-person view.
+  void SetFppLook(int action, float value);
+  // Part meshes waiting for their delayed destruction, by id.
+  void RemovePendingPart(IGSObject* part);
+  std::vector<int> m_PendingPartIds;
+  // Set while the quad breaks apart: its part meshes fly on their own.
+  bool m_BreakApart = false;
+
   // ---- non-virtual helpers ----
   float GetAirPitchFactor();
   // The racer's display name; the name label follows it.
@@ -452,6 +468,9 @@ class RaceCar : public CarWithSounds,
   qrv::string m_SuspensionJointNames[2] = {qrv::string("zawieszenie_joint"), qrv::string("zawieszenie_joint")};
   qrv::string m_PipeFireFx{"off_pipefire_trial"};
   int m_AmbientDebrisEmitter = 0;
+  // The level's ambient debris emitter and particle definitions (0: none).
+  int m_LevelEmitterId = 0;
+  int m_LevelParticleId = 0;
   vec3 m_StartPosition;
   bool m_InPlay = true;
   std::wstring m_DriverDisplayName;

@@ -161,11 +161,13 @@ void RaceCar::OnInputAction(int action, float value) {
       }
       return;
     }
+    case 26:
+    case 28:
+      SetFppLook(action, value);
+      return;
     case 24:
     case 25:
-    case 26:
     case 27:
-    case 28:
     case 29:
       return;
     case 22: BackflipHeld = value != 0.0f; break;

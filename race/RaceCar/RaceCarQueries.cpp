@@ -118,7 +118,6 @@ void RaceCar::ApplyGroundAdhesion() {
 }
 
 // The race mode keeps no covering objects of its own: nothing covers the car.
-void RaceCar::UpdateCoverTest() { m_Covered = false; }
 
 // ---- ghost mode and collisions ----
 
@@ -267,7 +266,6 @@ float RaceCar::GetMeshHalfExtent() {
 
 void RaceCar::CreateAuxBody() {}
 
-void RaceCar::UpdateAmbientDebris() {}
 
 void RaceCar::SnapToTopGear() {
   if (!HasPhysicsBind()) return;

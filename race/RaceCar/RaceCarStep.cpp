@@ -34,15 +34,6 @@ void RaceCar::ForceSteering(float time, float amount) {
 void RaceCar::OnODEPreStep(float dt) {
   if (!SimulatesPhysics()) {
     if (IsInPlay()) UpdateWheelSurfaces();
-    // A car another machine drives must not push the wheels of ours around.
-    if (HasPhysicsBind()) {
-      IOdePhysicsBind* bind = OdePhysicsBind();
-      for (int i = 0; i < 4; ++i) {
-        const int geom = bind->GetWheelGeom(i);
-        if (geom == IOdePhysicsBind::kNoGeom) continue;
-        bind->SetGeomCollideFlags(geom, bind->GetGeomCollideFlags(geom) & bind->GetCollideMask() & ~0x8000u);
-      }
-    }
     Car::OnODEPreStep(dt);
     return;
   }

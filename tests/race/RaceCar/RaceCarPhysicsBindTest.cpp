@@ -1,7 +1,6 @@
 // What the race car hands the engine's rigid-body binding when the race game
 // makes it: sleep, update priority, the wheels' collide bits and the
-// suspension joints' parameters, and a car another machine simulates keeping
-// its wheels out of the contacts it must not make.
+// suspension joints' parameters.
 
 #include <gtest/gtest.h>
 
@@ -16,16 +15,6 @@ namespace kelvo_test {
 namespace {
 
 class RaceCarPhysicsBindTest : public RaceCarFixture {};
-
-// A race car whose physics another machine runs.
-class TestReplicaRaceCar : public RaceCar {
- public:
-  static CRTTIGameScript<TestReplicaRaceCar> s_RTTI;
-  CRTTI* GetRTTI() const override { return &s_RTTI; }
-  bool SimulatesPhysics() override { return false; }
-};
-CRTTIGameScript<TestReplicaRaceCar> TestReplicaRaceCar::s_RTTI("TestReplicaRaceCar", 0x2FB71, &NoRTTIFields,
-                                                               &RaceCar::s_RTTI);
 
 std::string Key(const char* name, int a, int b) { return std::string(name) + " " + std::to_string(a) + " " + std::to_string(b); }
 
@@ -70,20 +59,6 @@ TEST_F(RaceCarPhysicsBindTest, TheRaceCarNeverSleepsRunsByItsKindAndSetsItsWheel
       EXPECT_EQ(bind->GetVehicleValue(Key("SetJointParamEnabled", group, joint)), std::vector<float>{0.0f});
     }
   }
-}
-
-TEST_F(RaceCarPhysicsBindTest, ACarAnotherMachineSimulatesDropsTheWheelBitOutsideItsMask) {
-  ASSERT_NE(Boot(), nullptr);
-  auto* replica = dynamic_cast<RaceCar*>(Module()->CreateObject(&TestReplicaRaceCar::s_RTTI, true, nullptr));
-  ASSERT_NE(replica, nullptr);
-  IOdePhysicsBind* bind = replica->OdePhysicsBind();
-  ASSERT_TRUE(bind->IsVehicle());
-  bind->SetCollisionCategory(0x8003u);
-  bind->SetCollideMask(0xFFFF0001u);
-  Frames(3);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(bind->GetGeomCollideFlags(bind->GetWheelGeom(i)), 0x0001u) << i;
-  // The chassis keeps the binding's own bits.
-  EXPECT_EQ(bind->GetGeomCollideFlags(0), 0x8003u);
 }
 
 }  // namespace
