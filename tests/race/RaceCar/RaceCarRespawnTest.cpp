@@ -210,6 +210,26 @@ TEST_F(RaceCarRespawnTest, ACarOnItsRoofComesBackUprightAtItsLastValidPlace) {
   EXPECT_EQ(car->m_CrashRespawnCount, 1);
 }
 
+TEST_F(RaceCarRespawnTest, AParkedCarIgnoresRequestsUntilARespawnAtAPlaceBringsItBackUpright) {
+  RaceCar* car = BootPlayer();
+  ASSERT_NE(car, nullptr);
+  StartRace();
+  car->ParkBelowTerrain(true);
+  EXPECT_TRUE(car->IsParkedBelowTerrain());
+  EXPECT_NEAR(car->GetWorldPosition().y, -5000.0f, 0.01f);
+  car->Respawn(kRespawnReason_USER, false, false);
+  Frames(1);
+  EXPECT_EQ(car->m_RespawnReason, kRespawnReason_NONE);
+  // A place handed over with its up vector upside down.
+  car->RespawnAt(0.5f, 0.0f, vec3(0.0f, -1.0f, 0.0f), vec3(1.0f, 0.0f, 0.0f), vec3(4000.0f, 80.0f, 4000.0f));
+  EXPECT_EQ(car->m_RespawnReason, kRespawnReason_NITRO);
+  EXPECT_NEAR(SecondsToRespawn(car, 2.0), 0.5, 0.05);
+  EXPECT_FALSE(car->IsParkedBelowTerrain());
+  EXPECT_NEAR(vec3::DistanceXZ(car->GetWorldPosition(), vec3(4000.0f, 0.0f, 4000.0f)), 0.0f, 1.0f);
+  EXPECT_GT(car->GetUpVector().y, 0.99f);
+  EXPECT_GT(car->GetForwardVector().x, 0.99f);
+}
+
 TEST_F(RaceCarRespawnTest, TheStuckDetectorRespawnsAPushingCarThatDoesNotMove) {
   RaceCar* player = BootPlayer();
   ASSERT_NE(player, nullptr);
