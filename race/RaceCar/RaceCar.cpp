@@ -109,6 +109,8 @@ void RaceCar::OnCreate() {
   CarWithSounds::OnCreate();
   m_CarNick = CreateOwnedObject(FindGameClass("FXCarNick"));
   if (m_CarNick) SetDriverName(m_DriverDisplayName);
+  // A race car never falls asleep, however still it stands.
+  if (HasPhysicsBind()) OdePhysicsBind()->SetSleepThresholds(1e10f, 1e10f, 0.0f);
   m_BodyElement = GetElementID("body");
   if (m_BodyElement >= 0) {
     mtx43 worldInverse;
@@ -138,6 +140,7 @@ void RaceCar::OnCreate() {
 void RaceCar::OnPostCreate() {
   CarWithSounds::OnPostCreate();
   HideBodyElements();
+  if (HasPhysicsBind()) OdePhysicsBind()->SetUpdatePriority(IsAI() ? 8192 : 4096);
   m_StartPosition = GetWorldPosition();
   m_PreviousPosition = m_StartPosition;
   m_LastValidGroundPos = m_StartPosition;
@@ -267,6 +270,11 @@ void RaceCar::Init() {
       OdePhysicsBind()->SetWheelSuspensionERP(i, SuspensionERP);
       OdePhysicsBind()->SetWheelSuspensionCFM(i, SuspensionCFM);
     }
+    for (int i = 0; i < 4; ++i) {
+      const int geom = OdePhysicsBind()->GetWheelGeom(i);
+      OdePhysicsBind()->SetGeomCollideBits(geom, 256, 1);
+      OdePhysicsBind()->SetGeomCollideBits(geom, 257, 2);
+    }
   }
 }
 
@@ -314,6 +322,9 @@ void RaceCar::SetAmbientDebrisActive(bool on) {
 void RaceCar::SetUpRacer(IGSObject* carInfo, int driver, int modeType, int aiIndex) {
   (void)carInfo, (void)driver, (void)modeType;
   m_RacerKind = aiIndex >= 0 ? kRacerKindAI : kRacerKindPlayer;
+  // The race mode makes its racers at run time, after any post-create: the
+  // priority follows the kind it gives them.
+  if (HasPhysicsBind()) OdePhysicsBind()->SetUpdatePriority(IsAI() ? 8192 : 4096);
   CreateVehicleController();
 }
 
