@@ -163,9 +163,7 @@ void RaceCarNet::Die() {
 }
 
 void RaceCarNet::RespawnAt(const vec3& point, const vec3& forward) {
-  m_RespawnPoint = point;
-  m_RespawnForward = forward;
-  Respawn(race_mode::kRespawnReset, false, false);
+  RaceCar::RespawnAt(point, forward);
   if (IsNetOwner()) m_ReplicatePhysics = true;
 }
 

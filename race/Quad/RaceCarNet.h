@@ -80,7 +80,8 @@ class RaceCarNet : public RaceCar {
   bool IsNetOwner() override;
   IGSObject* GetNetPlayer() override { return m_NetPlayer; }
   void SetNetPlayer(IGSObject* record) override { m_NetPlayer = record; }
-  virtual void RespawnAt(const vec3& point, const vec3& forward);
+  using RaceCar::RespawnAt;
+  void RespawnAt(const vec3& point, const vec3& forward) override;
   virtual void SetFinishTimeLocal(float time) { RaceCar::SetFinishTime(time); }
   virtual bool CheckNetPlayer();
   // Clear and put back the collision bits of the chassis and wheel bodies.
@@ -107,8 +108,6 @@ class RaceCarNet : public RaceCar {
   bool m_WasFar = false;
   // Whether the owner hands its state over; set once the race placed it.
   bool m_ReplicatePhysics = false;
-  vec3 m_RespawnPoint;
-  vec3 m_RespawnForward{0.0f, 0.0f, 1.0f};
 
  protected:
   IRaceCarNetRecord* GetNetRecord() const;
