@@ -173,9 +173,6 @@ class IOdePhysicsBind {
   virtual int GetChassisBody() const = 0;
   virtual int GetWheelBody(int wheel) const = 0;
   virtual int GetWheelJoint(int wheel) const = 0;
-  // The body a collision geometry rides on, by the geometry index that
-  // OnODECollision hands over; -1 when there is no such geometry.
-  virtual int GetElementBody(int element) const = 0;
 
   // Unit axes of a body in world space (rows of its frame).
   vec3 GetBodyUpAxis(int body) const { return UnitRow(body, 1); }

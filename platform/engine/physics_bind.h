@@ -135,7 +135,6 @@ class CPhysicsBind : public IOdePhysicsBind {
   bool IsVehicle() const override { return vehicle_ != nullptr; }
   int GetChassisBody() const override { return vehicle_ ? 0 : -1; }
   int GetWheelBody(int wheel) const override { return IsWheel(wheel) ? wheel + 1 : -1; }
-  int GetElementBody(int element) const override { return BodyOfElement(element); }
   int GetWheelJoint(int wheel) const override { return IsWheel(wheel) ? wheel : -1; }
   vec3 GetWheelContactPoint(int wheel) const override;
   vec3 GetWheelContactNormal(int wheel) const override;

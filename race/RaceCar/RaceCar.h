@@ -720,7 +720,6 @@ class RaceCar : public CarWithSounds,
   int m_TrailEmitter = 0;
   int m_SparkEmitterId = 0, m_SparkParticleId = 0;
   int m_AirEmitterDef = 0, m_AirParticleDef = 0, m_AirParticleDefCopy = 0;
-  int m_LevelEmitterId = 0, m_LevelParticleId = 0;
   int m_WheelTrails[4] = {0, 0, 0, 0};
   int m_WheelTrailElements[4] = {-1, -1, -1, -1};
   vec3 m_WheelTrailPoints[4];

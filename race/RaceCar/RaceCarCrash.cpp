@@ -65,9 +65,8 @@ void RaceCar::OnODECollision(const vec3& position, const vec3& normal, float spe
 // The wheel whose geometry took the contact; -1 for the chassis.
 int RaceCar::ContactSlotOfGeom(int geom) {
   if (!HasPhysicsBind()) return -1;
-  const int body = OdePhysicsBind()->GetElementBody(geom);
   for (int i = 0; i < 4; ++i) {
-    if (GetWheel(i) && body > 0 && m_ahWheelBody[i] == body) return i;
+    if (GetWheel(i) && OdePhysicsBind()->GetWheelGeom(i) == geom) return i;
   }
   return -1;
 }
@@ -144,8 +143,12 @@ void RaceCar::UpdateNoProgress() {
   if (!m_NoProgressEnabled) return;
   GameModeKelvo* mode = GetRaceMode();
   const bool pressing = m_fThrottle > kInputThreshold || m_fBrake > kInputThreshold || m_NoProgress;
-  const bool runs = mode && !IsDead() && IsInPlay() && mode->IsRacing() && pressing && !WasRespawnedRecently() &&
-                    !HasFinished();
+  // Progress is measured along the racing line: off any line it never
+  // changes, which says nothing about the rider.
+  TarskVehicleController* controller = GetTarskController();
+  const bool onLine = controller && controller->m_TargetPoint;
+  const bool runs = mode && onLine && !IsDead() && IsInPlay() && mode->IsRacing() && pressing &&
+                    !WasRespawnedRecently() && !HasFinished();
   if (!runs) {
     m_NoProgress = false;
     m_NoProgressTimer = m_ProgressChange = 0.0f;

@@ -241,8 +241,9 @@ void RaceCar::TransferRaceCarRecord(IO& io) {
   float& repeated77 = c.F();
   io.F(repeated77), io.F(repeated77);                                 // 77
   Vecs(io, c, 1), Floats(io, c, 2), io.F(m_FlightTime);               // 78, 79
-  Bools(io, c, 1), Ints(io, c, 4);                                    // 80, 81
-  Bools(io, c, 1), Floats(io, c, 2), Vecs(io, c, 2), Floats(io, c, 1);  // 82 - 84
+  io.B(m_PostRespawnFlag), Ints(io, c, 4);                            // 80, 81
+  io.B(m_Stuck), io.F(m_StuckTimer), io.F(m_StuckDistance), io.V(m_StuckLastPosition);  // 82
+  Vecs(io, c, 1), Floats(io, c, 1);                                   // 83, 84
   io.F(m_AirTurnRate), io.F(m_LatSlipSmooth), io.F(m_LeanInput);      // 85 - 87
   Triple(io, m_AirPitchRate, m_AirYawRate, m_AirRollStep);            // 88
   Triple(io, m_BodyPitchDeg, m_BodyHeadingDeg, m_AirRollSum);         // 89
@@ -285,8 +286,9 @@ void RaceCar::TransferRaceCarRecord(IO& io) {
   io.F(TempomatSpeed), io.F(m_DriveInput), io.F(TorqueMod);           // 124 - 126
   Ints(io, c, 1), Bools(io, c, 1);                                    // 127, 128
   io.Ref(m_HillCollider, "HillCollider");                             // 129
-  io.F(SpeedModByTurn), Bools(io, c, 1), Floats(io, c, 2);            // 130 - 132
-  Vecs(io, c, 2), Ints(io, c, 1), Vecs(io, c, 2), Ints(io, c, 1);     // 133, 134
+  io.F(SpeedModByTurn), io.B(m_WaterShake), Floats(io, c, 2);         // 130 - 132
+  io.V(m_RespawnPosition), io.V(m_RespawnForward), io.I(m_RespawnReason), io.V(m_RespawnUp);  // 133
+  Vecs(io, c, 1), Ints(io, c, 1);                                     // 133, 134
   Bools(io, c, 1), io.F(m_InAirEffectTimer);                          // 135
   io.F(m_FrameAirTime), io.F(m_FrameLastAirTime), io.F(m_FrameGroundTime);  // 136
   io.B(m_WheelsOnGround), io.B(m_JustLanded);

@@ -205,7 +205,6 @@ class RecordingOdePhysicsBind : public IOdePhysicsBind {
   bool IsVehicle() const override { return vehicle; }
   int GetChassisBody() const override { return vehicle ? 0 : -1; }
   int GetWheelBody(int i) const override { return IsWheel(i) ? i + 1 : -1; }
-  int GetElementBody(int element) const override { return element >= 0 && element < GetBodyCount() ? element : -1; }
   int GetWheelJoint(int i) const override { return IsWheel(i) ? i : -1; }
   vec3 GetWheelContactPoint(int i) const override { return IsWheel(i) ? wheels[i].contactPoint : vec3(); }
   vec3 GetWheelContactNormal(int i) const override { return IsWheel(i) ? wheels[i].contactNormal : vec3(); }

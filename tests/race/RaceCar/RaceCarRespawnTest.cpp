@@ -210,6 +210,26 @@ TEST_F(RaceCarRespawnTest, ACarOnItsRoofComesBackUprightAtItsLastValidPlace) {
   EXPECT_EQ(car->m_CrashRespawnCount, 1);
 }
 
+TEST_F(RaceCarRespawnTest, AParkedCarIgnoresRequestsUntilARespawnAtAPlaceBringsItBackUpright) {
+  RaceCar* car = BootPlayer();
+  ASSERT_NE(car, nullptr);
+  StartRace();
+  car->ParkBelowTerrain(true);
+  EXPECT_TRUE(car->IsParkedBelowTerrain());
+  EXPECT_NEAR(car->GetWorldPosition().y, -5000.0f, 0.01f);
+  car->Respawn(kRespawnReason_USER, false, false);
+  Frames(1);
+  EXPECT_EQ(car->m_RespawnReason, kRespawnReason_NONE);
+  // A place handed over with its up vector upside down.
+  car->RespawnAt(0.5f, 0.0f, vec3(0.0f, -1.0f, 0.0f), vec3(1.0f, 0.0f, 0.0f), vec3(4000.0f, 80.0f, 4000.0f));
+  EXPECT_EQ(car->m_RespawnReason, kRespawnReason_NITRO);
+  EXPECT_NEAR(SecondsToRespawn(car, 2.0), 0.5, 0.05);
+  EXPECT_FALSE(car->IsParkedBelowTerrain());
+  EXPECT_NEAR(vec3::DistanceXZ(car->GetWorldPosition(), vec3(4000.0f, 0.0f, 4000.0f)), 0.0f, 1.0f);
+  EXPECT_GT(car->GetUpVector().y, 0.99f);
+  EXPECT_GT(car->GetForwardVector().x, 0.99f);
+}
+
 TEST_F(RaceCarRespawnTest, TheStuckDetectorRespawnsAPushingCarThatDoesNotMove) {
   RaceCar* player = BootPlayer();
   ASSERT_NE(player, nullptr);
@@ -260,9 +280,21 @@ TEST_F(RaceCarRespawnTest, ACarThatMovesWithoutProgressIsRespawnedAfterThreeSeco
   RaceCar* car = BootPlayer();
   ASSERT_NE(car, nullptr);
   StartRace();
+  auto* controller = dynamic_cast<TarskVehicleController*>(car->GetController());
+  ASSERT_NE(controller, nullptr);
+  TarskPathPoint* point = MakePoint(vec3(9000.0f, 0.0f, 9000.0f), true);
+  ASSERT_NE(point, nullptr);
   Hold(car);
+  // Off the racing line nothing is measured.
+  for (int frame = 0; frame < 60 * 4; ++frame) {
+    car->m_fThrottle = 1.0f;
+    car->SetWorldPosition(car->GetWorldPosition() + vec3(10.0f, 0.0f, 0.0f));
+    Frames(1);
+  }
+  EXPECT_EQ(car->m_RespawnReason, kRespawnReason_NONE);
   double firstLook = -1.0, askedAfter = -1.0;
   for (int frame = 1; frame <= 60 * 5 && askedAfter < 0.0; ++frame) {
+    controller->m_TargetPoint = point;
     car->m_fThrottle = 1.0f;
     car->SetWorldPosition(car->GetWorldPosition() + vec3(10.0f, 0.0f, 0.0f));
     Frames(1);
@@ -370,13 +402,9 @@ TEST_F(RaceCarRespawnTest, ContactsWithRaceCarsGoToTheWheelThatTookThem) {
   RaceCar* other = FirstAI();
   ASSERT_NE(other, nullptr);
   Frames(10);
-  IOdePhysicsBind* bind = car->OdePhysicsBind();
-  // The geometry riding on the rear-left wheel, as the physics reports it.
-  int wheelGeom = -1;
-  for (int geom = 0; geom < 32 && wheelGeom < 0; ++geom) {
-    if (bind->GetElementBody(geom) == car->m_ahWheelBody[2]) wheelGeom = geom;
-  }
-  ASSERT_GE(wheelGeom, 0);
+  // The geometry of the rear-left wheel, as the physics numbers it.
+  const int wheelGeom = car->OdePhysicsBind()->GetWheelGeom(2);
+  ASSERT_GT(wheelGeom, 0);
   const float now = static_cast<float>(car->OdeManagerBind()->GetPhysicsTime());
   car->OnODECollision(vec3(), vec3(0.0f, 1.0f, 0.0f), 100.0f, other, 0, wheelGeom, 6, 0);
   EXPECT_EQ(car->m_ContactSlots[2].car, other);

@@ -97,6 +97,11 @@ TEST_F(RaceCarSaveTest, ASavedRaceCarReadsBackIntoTheLevelLoadedAgain) {
   car->m_LastFlightTime = 2.5f;
   car->m_SaveCarried.f[5] = 9.0f;
   car->m_LastValidGroundPos = vec3{7.0f, 7.0f, 7.0f};
+  // A respawn under way and the detectors' state come back with the car.
+  car->m_Stuck = true, car->m_StuckTimer = 0.6f, car->m_StuckLastPosition = vec3{4.0f, 5.0f, 6.0f};
+  car->m_RespawnReason = kRespawnReason_DAMAGE;
+  car->m_RespawnPosition = vec3{100.0f, 50.0f, 200.0f}, car->m_RespawnUp = vec3{0.0f, 0.0f, 1.0f};
+  car->m_PostRespawnFlag = true, car->m_WaterShake = true;
   const int id = car->GetID();
   SgController::GetInstance().SetSaveManager(&engine::SaveManager());
   SgMemory image;
@@ -140,6 +145,14 @@ TEST_F(RaceCarSaveTest, ASavedRaceCarReadsBackIntoTheLevelLoadedAgain) {
   EXPECT_FLOAT_EQ(car->m_SpeedSetTime, 8.0f);
   EXPECT_FLOAT_EQ(car->m_LastFlightTime, 2.5f);
   EXPECT_FLOAT_EQ(car->m_SaveCarried.f[5], 9.0f);
+  EXPECT_TRUE(car->m_Stuck);
+  EXPECT_FLOAT_EQ(car->m_StuckTimer, 0.6f);
+  EXPECT_FLOAT_EQ(car->m_StuckLastPosition.z, 6.0f);
+  EXPECT_EQ(car->m_RespawnReason, kRespawnReason_DAMAGE);
+  EXPECT_FLOAT_EQ(car->m_RespawnPosition.z, 200.0f);
+  EXPECT_FLOAT_EQ(car->m_RespawnUp.z, 1.0f);
+  EXPECT_TRUE(car->m_PostRespawnFlag);
+  EXPECT_TRUE(car->m_WaterShake);
   EXPECT_FLOAT_EQ(car->m_LastValidGroundPos.x, -1.0f) << "the last ground position is read and dropped";
   EXPECT_EQ(car->m_LinkedRaceCar, nullptr);
   EXPECT_EQ(car->m_HillCollider, nullptr);

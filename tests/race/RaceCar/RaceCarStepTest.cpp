@@ -10,6 +10,7 @@
 
 #include "race/Quad/DrivetrainOffRoad.h"
 #include "race/Vehicle/Curve.h"
+#include "race/Vehicle/Wheel.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"
 #include "tests/support/RecordingOdePhysicsBind.h"
 
