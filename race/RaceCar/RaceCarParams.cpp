@@ -19,6 +19,7 @@
 #include "race/Vehicle/CurveManager.h"
 #include "race/Vehicle/Engine.h"
 #include "race/Vehicle/Gearbox.h"
+#include "platform/engine/level.h"
 
 namespace race_car_params {
 

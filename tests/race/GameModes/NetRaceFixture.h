@@ -5,6 +5,8 @@
 // own. The network players are doubles that keep the race record.
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +68,9 @@ class NetRaceFixture : public RaceModeFixture {
     WriteDataFile("Data/Maps/Quarry/Quarry_StartProp.scr",
                   "!Title(s)\n!Index(i)\n!LevelMap(s)\n!MapId(i)\n!SubmapId(i)\nTitle(\"Quarry\")\nIndex(1)\n"
                   "LevelMap(\"Data/Maps/Quarry/Quarry.exp\") {\n  MapId(1)\n  SubmapId(0)\n}\n");
+    if (!extraLevelObjects.empty()) {
+      std::ofstream(dir_ / "data/Data/Maps/Quarry/Quarry.exp", std::ios::app) << extraLevelObjects;
+    }
     EXPECT_TRUE(InitializeGameScriptFn(&InitializeGameScriptDLL, &ShutdownGameScriptDLL));
     BindServices();
     g_pClassLookup = &names;
@@ -84,6 +89,7 @@ class NetRaceFixture : public RaceModeFixture {
     client.level = dynamic_cast<NetRaceClientLevel*>(
         engine::ObjectManager().CreateObject(&NetRaceClientLevel::s_RTTI, "ClientLevel"));
     client.session.SetReplicationLevel(client.level);
+    if (prepareClientLevel) prepareClientLevel(client);
     EXPECT_TRUE(client.session.StartClient(client.link.get()));
     if (pumpedByFrames) client.session.AttachToFrameLoop(engine::FrameLoop());
     Frames(3);
@@ -161,6 +167,10 @@ class NetRaceFixture : public RaceModeFixture {
   }
 
   std::unique_ptr<CInProcessNetwork> network;
+  // Objects the server's level file gets beyond the bundled track's.
+  std::string extraLevelObjects;
+  // Runs on a joining machine's level before the server's objects arrive.
+  std::function<void(Client&)> prepareClientLevel;
   NetModeSource netSource;
   CRTTI* racerClass = &TestRacer::s_RTTI;
   std::unique_ptr<INetTransport> serverLink;
