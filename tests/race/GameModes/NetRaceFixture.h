@@ -14,6 +14,7 @@
 #include "NetRaceTestClasses.h"
 #include "RaceModeFixture.h"
 #include "games/RoriRUR/Game/Network/Session.h"
+#include "platform/engine/net_enet.h"
 #include "platform/engine/net_inprocess.h"
 #include "platform/engine/net_session.h"
 #include "platform/engine/object_manager.h"
@@ -43,7 +44,14 @@ class NetRaceFixture : public RaceModeFixture {
     names.names["NetPlayer"] = &TestRaceNetPlayer::s_RTTI;
     serverLog.clear();
     network = std::make_unique<CInProcessNetwork>();
-    serverLink = std::make_unique<RecordingTransport>(network->Listen("server"), &serverLog);
+    if (overEnet) {
+      std::unique_ptr<CEnetTransport> link = CEnetTransport::Listen(0, 8);
+      ASSERT_NE(link, nullptr);
+      enetPort = link->GetPort();
+      serverLink = std::make_unique<RecordingTransport>(std::move(link), &serverLog);
+    } else {
+      serverLink = std::make_unique<RecordingTransport>(network->Listen("server"), &serverLog);
+    }
     ASSERT_TRUE(engine::Network().StartServer(serverLink.get()));
     engine::Network().AttachToFrameLoop(engine::FrameLoop());
   }
@@ -81,11 +89,18 @@ class NetRaceFixture : public RaceModeFixture {
     return dynamic_cast<GameModeKelvoSimpleRaceMultiplayer*>(CurrentRaceMode());
   }
 
-  // A client machine joins over the in-process network.
+  // A client machine joins over the in-process network, or over UDP on the
+  // loopback address.
   Client& Join(bool pumpedByFrames = true) {
     clients.push_back(std::make_unique<Client>());
     Client& client = *clients.back();
-    client.link = std::make_unique<RecordingTransport>(network->Connect("server"), &client.log);
+    std::unique_ptr<INetTransport> link;
+    if (overEnet) {
+      link = CEnetTransport::Connect(enetPort);
+    } else {
+      link = network->Connect("server");
+    }
+    client.link = std::make_unique<RecordingTransport>(std::move(link), &client.log);
     client.level = dynamic_cast<NetRaceClientLevel*>(
         engine::ObjectManager().CreateObject(&NetRaceClientLevel::s_RTTI, "ClientLevel"));
     client.session.SetReplicationLevel(client.level);
@@ -93,6 +108,8 @@ class NetRaceFixture : public RaceModeFixture {
     EXPECT_TRUE(client.session.StartClient(client.link.get()));
     if (pumpedByFrames) client.session.AttachToFrameLoop(engine::FrameLoop());
     Frames(3);
+    // Over UDP the answer comes at some later frame.
+    if (overEnet) RunUntil([&] { return ModeOf(client) && LocalOf(client); }, 5000);
     return client;
   }
 
@@ -167,6 +184,9 @@ class NetRaceFixture : public RaceModeFixture {
   }
 
   std::unique_ptr<CInProcessNetwork> network;
+  // Set before SetUp: the machines talk ENet over 127.0.0.1.
+  bool overEnet = false;
+  uint16_t enetPort = 0;
   // Objects the server's level file gets beyond the bundled track's.
   std::string extraLevelObjects;
   // Runs on a joining machine's level before the server's objects arrive.
