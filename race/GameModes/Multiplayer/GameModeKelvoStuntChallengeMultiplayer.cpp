@@ -172,7 +172,7 @@ void GameModeKelvoStuntChallengeMultiplayer::UpdateHUD() {
   IRaceScoreWidget* widget = GetScoreWidget();
   if (widget) {
     widget->UpdateScore(GetRaceTime());
-    // The widget keeps no visibility of its own to ask; showing again is harmless.
+    // The score widget answers no visibility; showing a shown score changes nothing.
     if (IsRacing()) widget->ShowScore();
   }
   if (auto* timer = dynamic_cast<IRaceToggledWidget*>(FindLiveObjectOfClass(mode_widgets::kRaceTimerWidget))) {

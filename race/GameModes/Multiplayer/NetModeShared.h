@@ -8,7 +8,7 @@
 namespace net_modes {
 // The in-game results screen of the simple race; -1 while the menus are not up.
 int SimpleRaceResultScreenId();
-// Opens the object's message of the type, writes the ints and sends it to
-// every client; false when the message could not be opened.
+// Writes the ints into the message the caller opened and sends it to every
+// client; false, sending nothing, when it could not be opened.
 bool SendIntsToAll(bool opened, std::initializer_list<int32_t> values);
 }  // namespace net_modes

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "NetArenaGates.h"
 #include "NetRaceFixture.h"
 #include "race/GameModes/Multiplayer/GameModeKelvoArenaMultiplayer.h"
 #include "race/Track/ArenaGateSensor.h"
@@ -14,34 +15,13 @@
 namespace kelvo_test {
 namespace {
 
-constexpr const char* kGateNames[] = {"F", "A", "B", "C", "D", "E", "L"};
-
 class NetArenaRaceTest : public NetRaceFixture {
  protected:
   void SetUp() override {
     NetRaceFixture::SetUp();
     netSource.netMode = 4;
-    std::string level = "!bool(s, i)\n!ref(s, s)\n";
-    for (size_t i = 0; i < 7; ++i) {
-      level += std::string("object(\"sensor_ArenaGate\", \"") + kGateNames[i] + "\") {\n  position([" +
-               std::to_string(i * 3000) + ", 0, 5000])\n";
-      if (i == 0) level += "  bool(\"m_FirstGate\", 1)\n";
-      if (i < 6) level += std::string("  ref(\"m_NextGate\", \"") + kGateNames[i + 1] + "\")\n";
-      level += "}\n";
-    }
-    extraLevelObjects = level;
-    // A client's level holds the same gates before the race mode arrives.
-    prepareClientLevel = [](Client& client) {
-      std::vector<sensor_ArenaGate*> gates;
-      for (size_t i = 0; i < 7; ++i) {
-        auto* gate = dynamic_cast<sensor_ArenaGate*>(
-            client.level->CreateObject(&sensor_ArenaGate::s_RTTI, true, kGateNames[i]));
-        gate->SetWorldPosition(vec3(static_cast<float>(i * 3000), 0.0f, 5000.0f));
-        gates.push_back(gate);
-      }
-      gates.front()->m_FirstGate = true;
-      for (size_t i = 0; i + 1 < gates.size(); ++i) gates[i]->m_NextGate = gates[i + 1];
-    };
+    extraLevelObjects = ArenaGateLevelObjects();
+    prepareClientLevel = [](Client& client) { MakeClientArenaGates(client.level); };
   }
   static std::string Order(const std::vector<sensor_ArenaGate*>& gates) {
     std::string order;
