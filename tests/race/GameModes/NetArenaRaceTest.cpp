@@ -37,6 +37,13 @@ TEST_F(NetArenaRaceTest, ASeedShufflesOnlyTheMiddleOfTheChainAndEveryPeerGetsThe
   auto* server = dynamic_cast<GameModeKelvoArenaMultiplayer*>(BootQuarry());
   ASSERT_NE(server, nullptr);
   ASSERT_EQ(server->GetGateCount(), 7);
+  // Another boot of the same server draws the same seed.
+  const int32_t seed = server->GetSeed();
+  TearDown();
+  SetUp();
+  server = dynamic_cast<GameModeKelvoArenaMultiplayer*>(BootQuarry());
+  ASSERT_NE(server, nullptr);
+  EXPECT_EQ(server->GetSeed(), seed);
   std::vector<sensor_ArenaGate*> gates = server->GetGates();
   std::sort(gates.begin(), gates.end(), [](sensor_ArenaGate* x, sensor_ArenaGate* y) {
     const std::string order = "FABCDEL";

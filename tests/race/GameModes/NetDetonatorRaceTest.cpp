@@ -117,5 +117,30 @@ TEST_F(NetDetonatorRaceTest, OnlyTheCarriersOwnFeatPassesItsBombToTheNearestFree
   EXPECT_FALSE(ClientSeesBomb(*a, 1));
 }
 
+TEST_F(NetDetonatorRaceTest, TwoInProcessRunsHandTheBombsToTheSameRacersWithTheSameMessages) {
+  std::vector<std::vector<size_t>> carriers;
+  std::vector<std::vector<std::string>> logs;
+  for (int run = 0; run < 2; ++run) {
+    if (run == 1) {
+      TearDown();
+      SetUp();
+    }
+    ASSERT_NE(Boot(), nullptr);
+    const std::vector<IRaceModeRacer*> racers = server->GetRacers();
+    RunUntil([&] { return Carriers() > 0; });
+    Frames(3);
+    std::vector<size_t> indices;
+    for (IRaceModeRacer* racer : server->GetCarriers()) {
+      indices.push_back(static_cast<size_t>(std::find(racers.begin(), racers.end(), racer) - racers.begin()));
+    }
+    std::sort(indices.begin(), indices.end());
+    carriers.push_back(indices);
+    logs.push_back(serverLog);
+  }
+  EXPECT_EQ(carriers[0].size(), 6u);
+  EXPECT_EQ(carriers[0], carriers[1]);
+  EXPECT_EQ(logs[0], logs[1]);
+}
+
 }  // namespace
 }  // namespace kelvo_test
