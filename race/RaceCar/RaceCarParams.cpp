@@ -9,6 +9,7 @@
 
 #include "games/RoriRUR/Game/LightObject.h"
 #include "foundation/Random.h"
+#include "platform/engine/level.h"
 #include "platform/engine/ode_physics_bind.h"
 #include "race/Game/KelvoForceFeedbackManager.h"
 #include "platform/filesystem/crash_log.h"
@@ -18,6 +19,7 @@
 #include "race/RaceCar/RaceCar.h"
 #include "race/Vehicle/CurveManager.h"
 #include "race/Vehicle/Engine.h"
+#include "race/Vehicle/Wheel.h"
 #include "race/Vehicle/Gearbox.h"
 #include "platform/engine/level.h"
 
