@@ -38,6 +38,8 @@ constexpr float kFieldWithoutLaps = 1e14f;
 constexpr float kNoRacerScore = 1e17f;
 constexpr float kTimeLimitReached = 1e10f;
 constexpr float kShortestLap = 5.0f;
+constexpr int kActionRestartLap = 6;
+constexpr int kActionJoinRace = 11;
 
 CNetMessageWriter& FreeOut() { return engine::Network().GetMessageWriter(); }
 bool FreeOnServer() { return engine::Network().GetRole() == CNetSession::ERole::Server; }
@@ -168,6 +170,44 @@ void GameModeKelvoFreeRaceMultiplayer::EndLapResults() {
   }
   INetPlayer* local = session::GetLocalPlayer();
   if (local && IsRacing()) local->SetPlayerState(race_net::kStateRacing);
+}
+
+// ---- input ----
+
+void GameModeKelvoFreeRaceMultiplayer::RestartLap() {
+  auto* module = dynamic_cast<BrimelModule*>(GetLevel());
+  auto* rumble = module ? dynamic_cast<ForceFeedbackManagerBase*>(module->GetForceFeedbackManager()) : nullptr;
+  // A lap end in progress puts the player back at the start anyway.
+  if (rumble && (rumble->GetPauseMask() & race_mode::kRumbleLapEnd)) return;
+  IRaceNetPlayer* local = GetLocalNetRecord();
+  IRaceModeRacer* vehicle = local ? local->GetRaceVehicle() : nullptr;
+  if (!vehicle || vehicle->IsDead() || vehicle->IsOutOfRace()) return;
+  if (IRaceModeController* controller = vehicle->GetController()) controller->ResetController();
+  vehicle->Respawn(race_mode::kRespawnReset, false, false);
+  m_FinalCountdownStarted = false;
+  m_WaitingForLapStart = true;
+  SetRaceState(race_mode::kFinalCountdownInProgress);
+}
+
+void GameModeKelvoFreeRaceMultiplayer::OnInputAction(int action, float value) {
+  if (value > 0.0f && action == kActionRestartLap && IsRacing()) {
+    RestartLap();
+    return;
+  }
+  const bool waiting = m_RaceState == race_mode::kIdle || m_RaceState == race_mode::kPreparing;
+  if (!waiting) {
+    GameModeKelvoSimpleRaceMultiplayer::OnInputAction(action, value);
+    return;
+  }
+  if (action != kActionJoinRace || value <= 0.0f) {
+    GameModeKelvoSimpleRaceMultiplayer::OnInputAction(action, value);
+    return;
+  }
+  IRaceNetPlayer* local = GetLocalNetRecord();
+  auto* module = dynamic_cast<BrimelModule*>(GetLevel());
+  if (!local || !local->GetRaceVehicle() || (module && module->IsMenuShown())) return;
+  SetRaceState(race_mode::kPreparing);
+  NotifyOnPreparingEnd();
 }
 
 // ---- joining ----

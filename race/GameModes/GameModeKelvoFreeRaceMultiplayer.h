@@ -31,6 +31,7 @@ class GameModeKelvoFreeRaceMultiplayer : public GameModeKelvoSimpleRaceMultiplay
   bool IsFreeRaceSpectating() const override { return m_LapResultsShown; }
   void OnPostUpdate() override;
   void OnMessage() override;
+  void OnInputAction(int action, float value) override;
   void OnReplicatePrepare() override;
   void OnReplicateResolve() override;
 
@@ -58,6 +59,8 @@ class GameModeKelvoFreeRaceMultiplayer : public GameModeKelvoSimpleRaceMultiplay
   // A client tells the server about its own player's laps.
   void TellServer(int type);
   void UpdateTimeLimit();
+  // The player drops its lap and waits at the start for a countdown of its own.
+  void RestartLap();
 
   float m_FieldBestLap = 1e14f;
   float m_TimeLimit = 480.0f;

@@ -18,6 +18,7 @@ inline constexpr const char* kDetonatorWidget = "HUDKelvoDetonator";
 inline constexpr const char* kBombIconWidget = "HUDKelvoBombSkip";
 inline constexpr const char* kBombVisuals = "BombVisuals";
 inline constexpr const char* kExperienceManager = "ExperienceManager";
+inline constexpr const char* kTimeLeftWidget = "HUDKelvoFETimeLeft";
 }  // namespace mode_widgets
 
 // The stunt score: a shown value that runs towards its target.
@@ -29,6 +30,8 @@ class IRaceScoreWidget {
   // Moves the shown score towards the target (given the race time).
   virtual void UpdateScore(float raceTime) = 0;
   virtual void ResetScore() = 0;
+  // The shown score and its target both jump to the points at once.
+  virtual void JumpToScore(int points) = 0;
   virtual void ShowScore() = 0;
   virtual void HideScore() = 0;
 };
@@ -55,6 +58,16 @@ class IRaceToggledWidget {
   virtual bool IsShown() const = 0;
   virtual void Show() = 0;
   virtual void Hide() = 0;
+};
+
+// The eliminator's countdown on the time-left panel: the seconds left and
+// whether the racer in danger is somebody else.
+class IRaceDangerTimer {
+ public:
+  virtual ~IRaceDangerTimer() = default;
+  virtual void SetDangerTime(float seconds, bool someoneElse) = 0;
+  virtual void ShowTimer() = 0;
+  virtual void HideTimer() = 0;
 };
 
 // The HUD manager's arena pointer and the panel shown at the start.

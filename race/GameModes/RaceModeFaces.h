@@ -20,6 +20,7 @@ inline constexpr int kRespawnUser = 4;
 inline constexpr int kRespawnOutOfTrack = 6;
 inline constexpr int kRespawnDamage = 8;
 inline constexpr int kRespawnBarrier = 17;
+inline constexpr int kRespawnDetonation = 9;
 inline constexpr int kRespawnReset = 19;
 }  // namespace race_mode
 

@@ -19,12 +19,14 @@ class TestScoreWidget : public GameObject, public IRaceScoreWidget {
   void SetScore(int value, int place) override;
   void UpdateScore(float) override { ++updates; }
   void ResetScore() override { ++resets; }
+  void JumpToScore(int value) override { points = jumpedTo = value; }
   void ShowScore() override { visible = true; }
   void HideScore() override { visible = false; }
   int points = -1;
   int shownPlace = -1;
   int updates = 0;
   int resets = 0;
+  int jumpedTo = -1;
   bool visible = false;
 };
 

@@ -126,5 +126,37 @@ TEST_F(NetFreeRaceTest, APlayerJoiningARunningRaceCountsDownOnItsOwnWhileTheServ
   EXPECT_FLOAT_EQ(ServerRecordOf(2)->m_BestTime, race_net::kNoBestLap);
 }
 
+TEST_F(NetFreeRaceTest, TheRestartLapActionPutsOnlyThatPlayerBackToItsOwnCountdown) {
+  ASSERT_NE(Boot(), nullptr);
+  Client& a = Join();
+  auto* client = dynamic_cast<GameModeKelvoFreeRaceMultiplayer*>(ModeOf(a));
+  ASSERT_NE(client, nullptr);
+  GiveRacersEverywhere(server, 0.0f);
+  // Action 11 before the race: the player asks to race.
+  On(a, [&] { client->OnInputAction(11, 1.0f); });
+  EXPECT_EQ(client->GetRaceState(), race_mode::kPreparing);
+  StartRaceEverywhere(server);
+  ASSERT_EQ(client->GetRaceState(), race_mode::kRunning);
+  Seconds(2.0);
+  TestRacer* racer = RacerOf(a, 1);
+  racer->controller.distance = 500.0f;
+  On(a, [&] { client->OnInputAction(6, 0.0f); });
+  EXPECT_EQ(client->GetRaceState(), race_mode::kRunning) << "a release does nothing";
+  const size_t respawnsBefore = racer->respawns.size();
+  On(a, [&] { client->OnInputAction(6, 1.0f); });
+  EXPECT_EQ(client->GetRaceState(), race_mode::kFinalCountdownInProgress);
+  EXPECT_TRUE(client->IsWaitingForLapStart());
+  ASSERT_EQ(racer->respawns.size(), respawnsBefore + 1);
+  EXPECT_EQ(racer->respawns.back(), race_mode::kRespawnReset);
+  EXPECT_FLOAT_EQ(racer->controller.distance, 0.0f);
+  Frames(2);
+  EXPECT_EQ(server->GetRaceState(), race_mode::kRunning) << "the others drive on";
+  // The level's start action ends the player's own countdown: a new lap.
+  On(a, [&] { client->StartRace(); });
+  Frames(3);
+  EXPECT_EQ(client->GetRaceState(), race_mode::kRunning);
+  EXPECT_NEAR(ServerRecordOf(1)->m_LastLapStartTime, server->GetRaceTime(), 0.1f);
+}
+
 }  // namespace
 }  // namespace kelvo_test

@@ -5,6 +5,8 @@
 // own. The network players are doubles that keep the race record.
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "NetRaceTestClasses.h"
 #include "RaceModeFixture.h"
 #include "games/RoriRUR/Game/Network/Session.h"
+#include "platform/engine/net_enet.h"
 #include "platform/engine/net_inprocess.h"
 #include "platform/engine/net_session.h"
 #include "platform/engine/object_manager.h"
@@ -41,7 +44,14 @@ class NetRaceFixture : public RaceModeFixture {
     names.names["NetPlayer"] = &TestRaceNetPlayer::s_RTTI;
     serverLog.clear();
     network = std::make_unique<CInProcessNetwork>();
-    serverLink = std::make_unique<RecordingTransport>(network->Listen("server"), &serverLog);
+    if (overEnet) {
+      std::unique_ptr<CEnetTransport> link = CEnetTransport::Listen(0, 8);
+      ASSERT_NE(link, nullptr);
+      enetPort = link->GetPort();
+      serverLink = std::make_unique<RecordingTransport>(std::move(link), &serverLog);
+    } else {
+      serverLink = std::make_unique<RecordingTransport>(network->Listen("server"), &serverLog);
+    }
     ASSERT_TRUE(engine::Network().StartServer(serverLink.get()));
     engine::Network().AttachToFrameLoop(engine::FrameLoop());
   }
@@ -66,6 +76,9 @@ class NetRaceFixture : public RaceModeFixture {
     WriteDataFile("Data/Maps/Quarry/Quarry_StartProp.scr",
                   "!Title(s)\n!Index(i)\n!LevelMap(s)\n!MapId(i)\n!SubmapId(i)\nTitle(\"Quarry\")\nIndex(1)\n"
                   "LevelMap(\"Data/Maps/Quarry/Quarry.exp\") {\n  MapId(1)\n  SubmapId(0)\n}\n");
+    if (!extraLevelObjects.empty()) {
+      std::ofstream(dir_ / "data/Data/Maps/Quarry/Quarry.exp", std::ios::app) << extraLevelObjects;
+    }
     EXPECT_TRUE(InitializeGameScriptFn(&InitializeGameScriptDLL, &ShutdownGameScriptDLL));
     BindServices();
     g_pClassLookup = &names;
@@ -76,17 +89,27 @@ class NetRaceFixture : public RaceModeFixture {
     return dynamic_cast<GameModeKelvoSimpleRaceMultiplayer*>(CurrentRaceMode());
   }
 
-  // A client machine joins over the in-process network.
+  // A client machine joins over the in-process network, or over UDP on the
+  // loopback address.
   Client& Join(bool pumpedByFrames = true) {
     clients.push_back(std::make_unique<Client>());
     Client& client = *clients.back();
-    client.link = std::make_unique<RecordingTransport>(network->Connect("server"), &client.log);
+    std::unique_ptr<INetTransport> link;
+    if (overEnet) {
+      link = CEnetTransport::Connect(enetPort);
+    } else {
+      link = network->Connect("server");
+    }
+    client.link = std::make_unique<RecordingTransport>(std::move(link), &client.log);
     client.level = dynamic_cast<NetRaceClientLevel*>(
         engine::ObjectManager().CreateObject(&NetRaceClientLevel::s_RTTI, "ClientLevel"));
     client.session.SetReplicationLevel(client.level);
+    if (prepareClientLevel) prepareClientLevel(client);
     EXPECT_TRUE(client.session.StartClient(client.link.get()));
     if (pumpedByFrames) client.session.AttachToFrameLoop(engine::FrameLoop());
     Frames(3);
+    // Over UDP the answer comes at some later frame.
+    if (overEnet) RunUntil([&] { return ModeOf(client) && LocalOf(client); }, 5000);
     return client;
   }
 
@@ -161,6 +184,13 @@ class NetRaceFixture : public RaceModeFixture {
   }
 
   std::unique_ptr<CInProcessNetwork> network;
+  // Set before SetUp: the machines talk ENet over 127.0.0.1.
+  bool overEnet = false;
+  uint16_t enetPort = 0;
+  // Objects the server's level file gets beyond the bundled track's.
+  std::string extraLevelObjects;
+  // Runs on a joining machine's level before the server's objects arrive.
+  std::function<void(Client&)> prepareClientLevel;
   NetModeSource netSource;
   CRTTI* racerClass = &TestRacer::s_RTTI;
   std::unique_ptr<INetTransport> serverLink;

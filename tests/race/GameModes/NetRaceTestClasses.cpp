@@ -26,8 +26,10 @@ void TestRaceNetPlayer::RegisterFields() {
   f.Value<CRTTIFieldFloat>(&TestRaceNetPlayer::m_LastLapStartTime, "m_LastLapStartTime", kReplicate);
   f.Value<CRTTIFieldBool>(&TestRaceNetPlayer::m_RanOutOfTime, "m_RanOutOfTime", kReplicate);
   f.Value<CRTTIFieldFloat>(&TestRaceNetPlayer::m_Points, "m_Points", kReplicate);
-  f.Value<CRTTIFieldInt>(&TestRaceNetPlayer::m_PassedGates, "m_PassedGates", kReplicate);
-  f.Value<CRTTIFieldInt>(&TestRaceNetPlayer::m_CurrentGate, "m_CurrentGate", kReplicate);
+  // The owner's machine counts its own gates.
+  constexpr const char* kOwnerReplicate = "f:S_NOTOWNER_REPLICATE|C_OWNER_REPLICATE;";
+  f.Value<CRTTIFieldInt>(&TestRaceNetPlayer::m_PassedGates, "m_PassedGates", kOwnerReplicate);
+  f.Value<CRTTIFieldInt>(&TestRaceNetPlayer::m_CurrentGate, "m_CurrentGate", kOwnerReplicate);
   f.Value<CRTTIFieldFloat>(&TestRaceNetPlayer::m_FlagTime, "m_FlagTime", kReplicate);
 }
 

@@ -1,0 +1,355 @@
+// A network race server's frame: the game booted through the engine as the
+// server of an in-process network, eleven client machines joined, twelve
+// racers driving at their own pace, and the race mode's and the players'
+// replicated fields sent every frame. Each iteration is one server frame;
+// the clients read what they were sent between measured frames.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/ControlObject.h"
+#include "games/RoriRUR/Game/GameObject.h"
+#include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
+#include "games/RoriRUR/Game/Network/NetFaces.h"
+#include "games/RoriRUR/Game/Network/Session.h"
+#include "platform/engine/frame_loop.h"
+#include "platform/engine/level.h"
+#include "platform/engine/net_inprocess.h"
+#include "platform/engine/net_session.h"
+#include "platform/engine/object_manager.h"
+#include "platform/engine/process_binding.h"
+#include "platform/engine/rtti.h"
+#include "platform/engine/rtti_field.h"
+#include "platform/engine/tools.h"
+#include "platform/filesystem/fs.h"
+#include "race/GameModes/GameModeKelvoSimpleRaceMultiplayer.h"
+#include "race/GameModes/RaceNetPlayer.h"
+
+extern "C" IScriptManager* InitializeGameScriptDLL();
+extern "C" void ShutdownGameScriptDLL();
+
+namespace {
+
+constexpr int kClients = 11;
+constexpr int kRacers = 12;
+// Client machines read their queues this often, outside the measurement.
+constexpr int kClientPumpEvery = 16;
+
+class NetBenchController : public IRaceModeController {
+ public:
+  float GetRaceProgress() const override { return distance / 1.0e9f; }
+  int GetLapCount() const override { return 0; }
+  void FinishRace() override {}
+  void ResetController() override { distance = 0.0f; }
+  float distance = 0.0f;
+};
+
+class NetBenchRacer : public ControlObject, public IRaceModeRacer {
+ public:
+  static CRTTIGameScript<NetBenchRacer> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void OnCreate() override {
+    ControlObject::OnCreate();
+    RegisterFrameHandler(0x2000000);
+  }
+  void OnFrame() override {
+    GameModeKelvo* mode = CurrentRaceMode();
+    if (mode && mode->IsRacing()) controller.distance += speed * GetTimeDelta();
+  }
+  IGSObject* GetRacerObject() override { return this; }
+  IControlObject* GetRacerBody() override { return this; }
+  float GetFinishTime() const override { return 0.0f; }
+  void SetFinishTime(float) override {}
+  bool IsFinishedMarked() const override { return false; }
+  void SetFinishedMark(bool) override {}
+  bool IsTimeSimulated() const override { return false; }
+  void SetTimeSimulated(bool) override {}
+  int GetPlace() const override { return place; }
+  void SetPlace(int value) override { place = value; }
+  void Respawn(int, bool, bool) override {}
+  void SetRespawnAllowed(bool) override {}
+  bool IsRespawnAllowed() const override { return false; }
+  float GetGridValue() const override { return 0.0f; }
+  void SetControlsFrozen(bool) override {}
+  void SetControlsEnabled(bool) override {}
+  float GetScore() const override { return 0.0f; }
+  void SetScore(float) override {}
+  std::wstring GetRacerName() const override { return L"bench"; }
+  void SetRacerName(const std::wstring&) override {}
+  bool IsAIRacer() const override { return false; }
+  IRaceModeController* GetController() override { return &controller; }
+  void SetRacerCollisions(bool) override {}
+  void SetUpRacer(IGSObject*, int, int, int) override {}
+  NetBenchController controller;
+  int place = -1;
+  float speed = 60.0f;
+};
+CRTTIGameScript<NetBenchRacer> NetBenchRacer::s_RTTI("NetBenchRacer", 0x7E2011, &NoRTTIFields, &ControlObject::s_RTTI);
+
+// A network player that keeps the race record as replicated fields.
+class NetBenchPlayer : public GameObject, public INetPlayer, public IRaceNetPlayer {
+ public:
+  static CRTTIGameScript<NetBenchPlayer> s_RTTI;
+  static void RegisterFields() {
+    RTTIFields<NetBenchPlayer> f(s_RTTI);
+    constexpr const char* kReplicate = "f:S_REPLICATE;";
+    f.Interface(INetPlayer::s_RTTI);
+    f.Value<CRTTIFieldInt>(&NetBenchPlayer::slotIndex, "slotIndex", kReplicate);
+    f.Value<CRTTIFieldInt>(&NetBenchPlayer::acquisition, "acquisition", kReplicate);
+    f.Value<CRTTIFieldInt>(&NetBenchPlayer::useCounter, "useCounter", kReplicate);
+    f.Value<CRTTIFieldInt>(&NetBenchPlayer::rank, "m_ReplicatedRank", kReplicate);
+    f.Value<CRTTIFieldFloat>(&NetBenchPlayer::bestTime, "m_BestTime", kReplicate);
+    f.Value<CRTTIFieldFloat>(&NetBenchPlayer::lapStart, "m_LastLapStartTime", kReplicate);
+    f.Value<CRTTIFieldBool>(&NetBenchPlayer::ranOut, "m_RanOutOfTime", kReplicate);
+    f.Value<CRTTIFieldFloat>(&NetBenchPlayer::points, "m_Points", kReplicate);
+    f.Value<CRTTIFieldInt>(&NetBenchPlayer::passedGates, "m_PassedGates", kReplicate);
+    f.Value<CRTTIFieldInt>(&NetBenchPlayer::currentGate, "m_CurrentGate", kReplicate);
+    f.Value<CRTTIFieldFloat>(&NetBenchPlayer::flagTime, "m_FlagTime", kReplicate);
+  }
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  int GetSlotIndex() const override { return slotIndex; }
+  void SetSlotIndex(int index) override { slotIndex = index; }
+  int GetAcquisition() const override { return acquisition; }
+  int GetUseCounter() const override { return useCounter; }
+  void PrepareSlot() override {}
+  void Acquired() override {
+    acquisition = useCounter;
+    session::AddPlayer(this);
+  }
+  void Release() override {
+    session::RemovePlayer(this);
+    acquisition = 0;
+    ++useCounter;
+  }
+  std::wstring GetNick() const override { return L"bench"; }
+  bool HasNick() const override { return true; }
+  void SetNick(const std::wstring&, bool) override {}
+  int GetPlayerState() const override { return playerState; }
+  void SetPlayerState(int state) override { playerState = state; }
+  bool IsMarked() const override { return false; }
+  bool IsRegisteredInArbitration() const override { return false; }
+  bool IsSessionStarted() const override { return false; }
+  void SetSessionStarted(bool) override {}
+  void RequestArbitration() override {}
+  float GetRespawnWait() const override { return 0.0f; }
+  int GetPlaceValue() const override { return 0; }
+  void ClientUpdate() override {}
+  void SetTyping(bool) override {}
+  void OnReplicateResolve() override {
+    const std::vector<INetPlayer*>& players = session::GetPlayerList();
+    const bool listed = std::find(players.begin(), players.end(), this) != players.end();
+    if (acquisition != 0 && !listed) session::AddPlayer(this);
+  }
+  void OnDestroy() override { session::RemoveNetPlayer(this); }
+
+  IRaceModeRacer* GetRaceVehicle() const override { return vehicle; }
+  bool HasSelectedVehicle() const override { return vehicle != nullptr; }
+  void SelectVehicle(int) override {}
+  int GetVehicleKind() const override { return 0; }
+  bool IsReadyToRace() const override { return vehicle != nullptr; }
+  int64_t GetPlayerId() const override { return 0; }
+  float GetBestTimeOnMap() const override { return -1.0f; }
+  int GetReplicatedRank() const override { return rank; }
+  float GetBestTime() const override { return bestTime; }
+  void SetBestTime(float seconds) override { bestTime = seconds; }
+  float GetLastLapStartTime() const override { return lapStart; }
+  void SetLastLapStartTime(float seconds) override { lapStart = seconds; }
+  bool HasRanOutOfTime() const override { return ranOut; }
+  void SetRanOutOfTime(bool on) override { ranOut = on; }
+  float GetPoints() const override { return points; }
+  void SetPoints(float value) override { points = value; }
+  int GetPassedGates() const override { return passedGates; }
+  void SetPassedGates(int gates) override { passedGates = gates; }
+  int GetCurrentGate() const override { return currentGate; }
+  void SetCurrentGate(int gate) override { currentGate = gate; }
+  float GetFlagTime() const override { return flagTime; }
+  void SetFlagTime(float seconds) override { flagTime = seconds; }
+  bool IsRaceFinished() const override { return false; }
+  void SetRaceFinished(bool) override {}
+  void SetResultsNotCounted(bool) override {}
+  bool IsWritingStats() const override { return false; }
+
+  int slotIndex = -1;
+  int acquisition = 0;
+  int useCounter = 1;
+  int playerState = 0;
+  int rank = -1;
+  float bestTime = race_net::kNoBestLap;
+  float lapStart = 0.0f;
+  bool ranOut = false;
+  float points = 0.0f;
+  int passedGates = 0;
+  int currentGate = 0;
+  float flagTime = 0.0f;
+  IRaceModeRacer* vehicle = nullptr;
+};
+CRTTIGameScript<NetBenchPlayer> NetBenchPlayer::s_RTTI("NetBenchPlayer", 0x7E2012, &NetBenchPlayer::RegisterFields,
+                                                       &GameObject::s_RTTI);
+
+class NetBenchClientLevel : public ILevel {
+ public:
+  static CRTTIGameScript<NetBenchClientLevel> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+};
+CRTTIGameScript<NetBenchClientLevel> NetBenchClientLevel::s_RTTI("NetBenchClientLevel", 0x7E2013, &NoRTTIFields,
+                                                                 nullptr, ILevel::GetNativeClass());
+
+class NetBenchRaceInfo : public IModuleRaceInfo, public IRaceModeRaceInfo {
+ public:
+  int GetGameMode() const override { return 0; }
+  void SetGameMode(int) override {}
+  const std::vector<std::string>& GetMutators() const override { return none; }
+  const std::vector<std::string>& GetCandidateMutators() const override { return none; }
+  int GetLoops() const override { return 3; }
+  void SetLoops(int) override {}
+  int GetLoopsMax() const override { return 3; }
+  void SetLoopsMax(int) override {}
+  int GetFlagHoldTime() const override { return 0; }
+  const IModuleTournamentRace* GetTournamentRace() const override { return nullptr; }
+  std::string GetRaceName() const override { return "bench"; }
+  int GetOpponentCount() const override { return 0; }
+  bool IsTournamentEvent() const override { return false; }
+  std::vector<std::string> none;
+};
+
+class NetBenchRaceSource : public IModuleRaceSource {
+ public:
+  IModuleRaceInfo* GetRaceInfo() override { return &race; }
+  IModuleRaceInfo* GetCurrentRaceInfo() override { return &race; }
+  const IModuleTournamentRace* FindTournamentRace(const std::string&) override { return nullptr; }
+  int GetNetGameModeNumber() override { return 0; }
+  void SelectStartupArenaRace() override {}
+  bool GetNetLevelRace(std::string&, int&) override { return false; }
+  NetBenchRaceInfo race;
+};
+
+class NetBenchLookup : public IClassLookup {
+ public:
+  CRTTI* FindClass(const char* className) override {
+    const std::string name = className ? className : "";
+    if (name == "RaceCarQuad" || name == "TarskAI") return &NetBenchRacer::s_RTTI;
+    if (name == "NetPlayer") return &NetBenchPlayer::s_RTTI;
+    if (name == "CarInfo") return &GameObject::s_RTTI;
+    return engine::rtti::ClassLookup().FindClass(className);
+  }
+  CRTTI* FindClass(int classId) override { return engine::rtti::ClassLookup().FindClass(classId); }
+};
+
+struct NetBenchClient {
+  std::unique_ptr<INetTransport> link;
+  CNetSession session;
+};
+
+std::filesystem::path WriteNetBenchLevel() {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("zx_net_bench_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "data/Data/Maps/NetBench");
+  std::string level = "!module(s)\n!object(s, s)\n!int(s, i)\n!position(v3)\nmodule(\"KelvoModuleNet\")\n";
+  for (int i = 0; i < kRacers + 1; ++i) {
+    level += "object(\"Spawner\", \"Start" + std::to_string(i) + "\") {\n  int(\"m_SpawnerID\", " + std::to_string(i) +
+             ")\n  position([" + std::to_string(1000 + 40 * i) + ", 0, 1000])\n}\n";
+  }
+  std::ofstream(dir / "data/Data/Maps/NetBench/NetBench.exp") << level;
+  std::ofstream(dir / "data/Data/Maps/NetBench/NetBench_StartProp.scr")
+      << "!Title(s)\n!Index(i)\n!LevelMap(s)\n!MapId(i)\n!SubmapId(i)\nTitle(\"NetBench\")\nIndex(1)\n"
+         "LevelMap(\"Data/Maps/NetBench/NetBench.exp\") {\n  MapId(1)\n  SubmapId(0)\n}\n";
+  return dir;
+}
+
+// Every player gets a racer; the server's own racers fill the field to twelve.
+void GiveNetBenchRacers(GameModeKelvo* mode) {
+  int index = 0;
+  const auto add = [&](NetBenchPlayer* player) {
+    auto* racer = dynamic_cast<NetBenchRacer*>(mode->GetLevel()->CreateObject(&NetBenchRacer::s_RTTI, true, nullptr));
+    racer->speed = 50.0f + 7.0f * static_cast<float>((index++ * 5 + 3) % 11);
+    if (player) player->vehicle = racer;
+    mode->AddRacer(racer);
+  };
+  for (INetPlayer* player : session::GetPlayerList()) {
+    if (auto* bench = dynamic_cast<NetBenchPlayer*>(player); bench && !bench->vehicle) add(bench);
+  }
+  while (mode->GetRacerCount() < kRacers) add(nullptr);
+}
+
+void BM_NetRaceServerFrameTwelveRacers(benchmark::State& state) {
+  const std::filesystem::path dir = WriteNetBenchLevel();
+  fs::init(dir.string(), fs::kWriteModeEnabled, "out/cache", false, true);
+  fs::add_source((dir / "data").string(), 2);
+  NetBenchRaceSource source;
+  SetModuleRaceSource(&source);
+  NetBenchLookup lookup;
+  InitializeGameScriptFn(&InitializeGameScriptDLL, &ShutdownGameScriptDLL);
+  g_pTools = &engine::Tools();
+  g_pObjectManager = &engine::ObjectManager();
+  g_pClassLookup = &lookup;
+  CInProcessNetwork network;
+  std::unique_ptr<INetTransport> serverLink = network.Listen("server");
+  engine::Network().StartServer(serverLink.get());
+  engine::Network().AttachToFrameLoop(engine::FrameLoop());
+  IGame* game = CreateGame("KelvoGame", nullptr, 1, "");
+  if (game) game->Initialize("--wd -level NetBench", 1, nullptr, 0, 0);
+  engine::FrameLoop().RunFrames(1, game);
+  std::vector<std::unique_ptr<NetBenchClient>> clients;
+  const auto pumpClients = [&] {
+    for (auto& client : clients) client->session.Pump();
+  };
+  for (int i = 0; i < kClients; ++i) {
+    clients.push_back(std::make_unique<NetBenchClient>());
+    NetBenchClient& client = *clients.back();
+    client.link = network.Connect("server");
+    auto* level = dynamic_cast<ILevel*>(engine::ObjectManager().CreateObject(&NetBenchClientLevel::s_RTTI, "ClientLevel"));
+    client.session.SetReplicationLevel(level);
+    client.session.StartClient(client.link.get());
+    for (int frame = 0; frame < 3; ++frame) {
+      engine::FrameLoop().RunFrames(1, game);
+      pumpClients();
+    }
+  }
+  auto* mode = dynamic_cast<GameModeKelvoSimpleRaceMultiplayer*>(CurrentRaceMode());
+  if (!mode || static_cast<int>(session::GetPlayerList().size()) < kClients) {
+    state.SkipWithError("the network race did not start with its clients");
+  } else {
+    GiveNetBenchRacers(mode);
+    mode->SetTimeLimit(1.0e9f);
+    mode->StartPreparing();
+    mode->NotifyOnPreparingEnd();
+    for (int frame = 0; frame < 600 && !mode->IsInFinalCountdown() && mode->GetRaceState() != race_mode::kFinalCountdown;
+         ++frame) {
+      engine::FrameLoop().RunFrames(1, game);
+      pumpClients();
+    }
+    mode->StartRace();
+    int sincePump = 0;
+    for (auto _ : state) {
+      engine::FrameLoop().RunFrames(1, game);
+      if (++sincePump < kClientPumpEvery) continue;
+      sincePump = 0;
+      state.PauseTiming();
+      pumpClients();
+      state.ResumeTiming();
+    }
+    state.counters["racers"] = static_cast<double>(mode->GetRacerCount());
+    state.counters["clients"] = static_cast<double>(clients.size());
+    state.counters["racing"] = mode->IsRacing() ? 1.0 : 0.0;
+  }
+  for (auto& client : clients) client->session.Stop();
+  engine::Network().DetachFromFrameLoop();
+  engine::Network().Stop();
+  UninitializeGameScript();
+  session::ResetAll();
+  SetModuleRaceSource(nullptr);
+  g_pClassLookup = nullptr;
+  fs::shutdown();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_NetRaceServerFrameTwelveRacers)->Unit(benchmark::kNanosecond);
+
+}  // namespace

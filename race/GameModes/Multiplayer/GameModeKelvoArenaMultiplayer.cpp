@@ -1,0 +1,389 @@
+// The seed is answered to whoever asks, never to a payload's claim, and a
+// client takes a seed from the server alone.
+#include "race/GameModes/Multiplayer/GameModeKelvoArenaMultiplayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/Random.h"
+#include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Network/Session.h"
+#include "platform/engine/base_camera.h"
+#include "platform/engine/control_object.h"
+#include "platform/engine/level.h"
+#include "platform/engine/net_session.h"
+#include "platform/filesystem/crash_log.h"
+#include "race/GameModes/ModeWidgetFaces.h"
+#include "race/Track/ArenaGateSensor.h"
+
+CRTTIGameScript<GameModeKelvoArenaMultiplayer> GameModeKelvoArenaMultiplayer::s_RTTI(
+    "GameModeKelvoArenaMultiplayer", GameModeKelvoArenaMultiplayer::kClassId,
+    &GameModeKelvoArenaMultiplayer::RegisterFields, &GameModeKelvoSimpleRaceMultiplayer::s_RTTI);
+
+namespace arena_net {
+constexpr const char* kGateSound = "time_left.wav";
+constexpr int kGateSoundGroup = 3;
+constexpr float kMetresPerUnit = 0.01f;
+constexpr float kGapSecondsPerUnit = 0.00039169606f;
+constexpr int32_t kSeedModulus = 0x7FFFFFFF;
+constexpr size_t kStableSortLimit = 32;
+
+float HorizontalDistance(const vec3& a, const vec3& b) {
+  const float dx = a.x - b.x;
+  const float dz = a.z - b.z;
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+IControlObject* BodyOf(const IRaceModeRacer* racer) {
+  return racer ? const_cast<IRaceModeRacer*>(racer)->GetRacerBody() : nullptr;
+}
+}  // namespace arena_net
+
+GameModeKelvoArenaMultiplayer::GameModeKelvoArenaMultiplayer() {
+  CrashLog("GameModeKelvoArenaMultiplayer Created!\n");
+  m_GameModeType = race_mode::kModeArena;
+}
+
+// ---- the gate chain ----
+
+void GameModeKelvoArenaMultiplayer::ShuffleGates(std::vector<sensor_ArenaGate*>& gates, int32_t seed) {
+  uint64_t state = rnd::SeedState(seed);
+  const auto draw = [&state] {
+    state = rnd::Step(state);
+    return static_cast<int32_t>((state >> 17) & 0x7FFFFFFF);
+  };
+  const int n = static_cast<int>(gates.size());
+  for (int i = n - 4; i >= 1; --i) {
+    const int j = draw() % (i + 1);
+    std::swap(gates[static_cast<size_t>(1 + i)], gates[static_cast<size_t>(1 + j)]);
+  }
+}
+
+void GameModeKelvoArenaMultiplayer::RelinkGates(const std::vector<sensor_ArenaGate*>& gates) {
+  if (gates.empty()) return;
+  for (size_t i = 1; i < gates.size(); ++i) {
+    gates[i - 1]->m_NextGate = gates[i];
+    gates[i - 1]->m_LastGateMark = 0;
+  }
+  gates.back()->m_NextGate = nullptr;
+  gates.back()->m_LastGateMark = 1;
+  int32_t index = 0;
+  for (sensor_ArenaGate* gate = gates.front(); gate && index < static_cast<int32_t>(gates.size());
+       gate = gate->m_NextGate) {
+    gate->m_GateIndex = index++;
+  }
+}
+
+void GameModeKelvoArenaMultiplayer::CollectGates() {
+  m_FirstGate = nullptr;
+  m_LastGate = nullptr;
+  m_Gates.clear();
+  std::vector<sensor_ArenaGate*> middle;
+  ILevel* level = GetLevel();
+  if (!level) return;
+  for (IGSObject* object : level->GetObjectsOfClass(&sensor_ArenaGate::s_RTTI)) {
+    auto* gate = dynamic_cast<sensor_ArenaGate*>(object);
+    if (!gate) continue;
+    if (gate->m_FirstGate) {
+      m_FirstGate = gate;
+    } else if (gate->m_NextGate) {
+      middle.push_back(gate);
+    } else {
+      m_LastGate = gate;
+    }
+  }
+  if (!m_FirstGate || !m_LastGate) return;
+  m_Gates.push_back(m_FirstGate);
+  m_Gates.insert(m_Gates.end(), middle.begin(), middle.end());
+  m_Gates.push_back(m_LastGate);
+}
+
+void GameModeKelvoArenaMultiplayer::ComputeDistancesToEnd() {
+  const size_t n = m_Gates.size();
+  m_DistancesToEnd.assign(n, 0.0f);
+  for (size_t i = n; i-- > 1;) {
+    const float leg = arena_net::HorizontalDistance(m_Gates[i - 1]->GetLocalPosition(), m_Gates[i]->GetLocalPosition());
+    m_DistancesToEnd[i - 1] = m_DistancesToEnd[i] + leg;
+  }
+}
+
+void GameModeKelvoArenaMultiplayer::OnCreate() {
+  GameModeKelvoSimpleRaceMultiplayer::OnCreate();
+  CollectGates();
+  if (!m_Gates.empty()) {
+    if (IsServerSide()) {
+      m_Seed = RandomInt(arena_net::kSeedModulus);
+      ShuffleGates(m_Gates, m_Seed);
+      if (IsNetworkGame() && OpenRaceMessage(kMsgGateSeed)) {
+        engine::Network().GetMessageWriter().WriteInt32(m_Seed);
+        engine::Network().SendToAll();
+      }
+    }
+    // A client drives the collected order until its seed arrives.
+    RelinkGates(m_Gates);
+  }
+  ComputeDistancesToEnd();
+}
+
+sensor_ArenaGate* GameModeKelvoArenaMultiplayer::GetPreviousGate(const sensor_ArenaGate* gate) const {
+  const auto found = std::find(m_Gates.begin(), m_Gates.end(), gate);
+  if (found == m_Gates.end() || found == m_Gates.begin()) return nullptr;
+  return *(found - 1);
+}
+
+// ---- the racers' gates ----
+
+bool GameModeKelvoArenaMultiplayer::IsLocallyControlled(const IRaceModeRacer* racer) const {
+  IRaceNetPlayer* record = GetNetRecord(racer);
+  IRaceNetPlayer* local = GetLocalNetRecord();
+  if (!record) return !IsNetworkGame() || IsServerSide();
+  return local && OwnerOfRecord(record) == OwnerOfRecord(local);
+}
+
+int GameModeKelvoArenaMultiplayer::GetRacerGateCount(const IRaceModeRacer* racer) const {
+  const auto found = m_RacerGates.find(racer);
+  return found == m_RacerGates.end() ? 0 : found->second.passed;
+}
+
+void GameModeKelvoArenaMultiplayer::SetRacerGateCount(IRaceModeRacer* racer, int count) {
+  if (!racer) return;
+  m_RacerGates[racer].passed = count;
+  IRaceNetPlayer* record = GetNetRecord(racer);
+  if (record && IsLocallyControlled(racer)) record->SetPassedGates(count);
+}
+
+sensor_ArenaGate* GameModeKelvoArenaMultiplayer::GetRacerTargetGate(const IRaceModeRacer* racer) const {
+  const auto found = m_RacerGates.find(racer);
+  return found == m_RacerGates.end() ? nullptr : found->second.target;
+}
+
+void GameModeKelvoArenaMultiplayer::SetRacerTargetGate(IRaceModeRacer* racer, sensor_ArenaGate* gate) {
+  if (!racer) return;
+  RacerGates& gates = m_RacerGates[racer];
+  if (IsPlayerVehicle(racer)) {
+    if (gates.target) gates.target->HideMarker();
+    if (gate) gate->ShowMarker();
+  }
+  gates.target = gate;
+  IRaceNetPlayer* record = GetNetRecord(racer);
+  if (gate && record && IsLocallyControlled(racer)) record->SetCurrentGate(gate->m_GateIndex);
+}
+
+void GameModeKelvoArenaMultiplayer::ResetRacerGates() {
+  for (IRaceModeRacer* racer : m_Racers) {
+    m_RacerGates[racer].passed = 0;
+    if (IRaceNetPlayer* record = GetNetRecord(racer)) record->SetPassedGates(0);
+  }
+}
+
+// ---- race flow ----
+
+void GameModeKelvoArenaMultiplayer::StartPreparing() {
+  GameModeKelvoSimpleRaceMultiplayer::StartPreparing();
+  sensor_ArenaGate::HideAllMarkers();
+  IRaceNetPlayer* local = GetLocalNetRecord();
+  if (!IsServerSide() && m_Seed < 0 && local && OpenRaceMessage(kMsgGateSeed)) {
+    engine::Network().GetMessageWriter().WriteInt32(OwnerOfRecord(local));
+    engine::Network().SendToServer();
+  }
+  SetTimeCaptions("&HUD_RACE_TIME_ARENA_RACE&", "&HUD_REPLAY_TIME_GATE_CHALLENGE&");
+}
+
+void GameModeKelvoArenaMultiplayer::OnRaceStart() {
+  GameModeKelvoSimpleRaceMultiplayer::OnRaceStart();
+  if (m_FirstGate && m_LocalRacer) SetRacerTargetGate(m_LocalRacer, m_FirstGate);
+  ResetRacerGates();
+  if (auto* hud = dynamic_cast<IRaceArenaHud*>(GetHUDManager())) {
+    hud->ShowArenaPointer();
+    hud->HideStartPanel();
+  }
+  for (sensor_ArenaGate* gate : m_Gates) gate->ClearReached();
+}
+
+void GameModeKelvoArenaMultiplayer::ResetForRestart() {
+  sensor_ArenaGate::HideAllMarkers();
+  GameModeKelvoSimpleRaceMultiplayer::ResetForRestart();
+  ResetRacerGates();
+}
+
+void GameModeKelvoArenaMultiplayer::OnArenaGatePassed(IRaceModeRacer* racer, IGSObject* object) {
+  auto* gate = dynamic_cast<sensor_ArenaGate*>(object);
+  if (!IsPlayerVehicle(racer) || !gate || gate != GetRacerTargetGate(racer)) return;
+  SetRacerGateCount(racer, GetRacerGateCount(racer) + 1);
+  PlaySound2D(arena_net::kGateSound, false, 1.0f, 0.0f, 0.0f, arena_net::kGateSoundGroup);
+  if (gate->m_NextGate) {
+    if (auto* hud = dynamic_cast<IRaceArenaHud*>(GetHUDManager())) hud->PlayArenaPointerSuccess();
+    SetRacerTargetGate(racer, gate->m_NextGate);
+    return;
+  }
+  // The controller reports the finish to the race itself.
+  if (IRaceModeController* controller = racer->GetController()) controller->FinishRace();
+}
+
+bool GameModeKelvoArenaMultiplayer::OnInputKey(int key, bool pressed) {
+  if (!pressed || key != kDebugPassGateKey || !g_DeveloperOptions.EnableDebugKeys || !m_LocalRacer) {
+    return GameModeKelvoSimpleRaceMultiplayer::OnInputKey(key, pressed);
+  }
+  OnArenaGatePassed(m_LocalRacer, GetRacerTargetGate(m_LocalRacer));
+  return true;
+}
+
+// ---- places and distances ----
+
+float GameModeKelvoArenaMultiplayer::GetDistanceToEnd(IRaceModeRacer* racer) const {
+  const int next = GetRacerGateCount(racer);
+  if (next < 0) return 0.0f;
+  if (next >= GetGateCount() || next >= static_cast<int>(m_DistancesToEnd.size())) return 1.0f;
+  IControlObject* body = arena_net::BodyOf(racer);
+  const vec3 position = body ? body->GetLocalPosition() : vec3();
+  const size_t i = static_cast<size_t>(next);
+  return arena_net::HorizontalDistance(position, m_Gates[i]->GetLocalPosition()) + m_DistancesToEnd[i];
+}
+
+float GameModeKelvoArenaMultiplayer::DistanceToTargetGate(const IRaceModeRacer* racer) const {
+  sensor_ArenaGate* target = GetRacerTargetGate(racer);
+  IControlObject* body = arena_net::BodyOf(racer);
+  if (!target || !body || GetRacerGateCount(racer) >= GetGateCount()) return -1.0f;
+  return (target->GetWorldPosition() - body->GetWorldPosition()).Length();
+}
+
+bool GameModeKelvoArenaMultiplayer::ArenaRanksBefore(IRaceModeRacer* a, IRaceModeRacer* b) const {
+  const auto done = [this](IRaceModeRacer* racer) {
+    IRaceNetPlayer* record = GetNetRecord(racer);
+    return racer->HasFinished() && !racer->IsTimeSimulated() && !(record && record->HasRanOutOfTime());
+  };
+  const bool aDone = done(a);
+  const bool bDone = done(b);
+  if (aDone && bDone) return b->GetFinishTime() > a->GetFinishTime();
+  if (aDone != bDone) return aDone;
+  const int aGates = GetRacerGateCount(a);
+  const int bGates = GetRacerGateCount(b);
+  if (aGates != bGates) return aGates > bGates;
+  return DistanceToTargetGate(b) > DistanceToTargetGate(a);
+}
+
+void GameModeKelvoArenaMultiplayer::UpdatePlaces(bool reset) {
+  (void)reset;
+  const auto before = [this](IRaceModeRacer* a, IRaceModeRacer* b) { return ArenaRanksBefore(a, b); };
+  if (m_Racers.size() <= arena_net::kStableSortLimit) {
+    std::stable_sort(m_Racers.begin(), m_Racers.end(), before);
+  } else {
+    std::sort(m_Racers.begin(), m_Racers.end(), before);
+  }
+  for (size_t i = 0; i < m_Racers.size(); ++i) m_Racers[i]->SetPlace(static_cast<int>(i));
+}
+
+float GameModeKelvoArenaMultiplayer::GetTimeGap(IRaceModeRacer* racer, IRaceModeRacer* other) const {
+  const float now = GetRaceTime();
+  const bool racerDone = racer && racer->HasFinished();
+  const bool otherDone = other && other->HasFinished();
+  const float c = otherDone ? now - other->GetFinishTime() : 0.0f;
+  const float e = racerDone ? now - racer->GetFinishTime() : 0.0f;
+  if (racerDone && otherDone) return c - e;
+  return c - e + (GetDistanceToEnd(racer) - GetDistanceToEnd(other)) * arena_net::kGapSecondsPerUnit;
+}
+
+float GameModeKelvoArenaMultiplayer::EstimateFinishTime(IRaceModeRacer* reference, IRaceModeRacer* racer) {
+  (void)reference, (void)racer;
+  return 0.0f;
+}
+
+// ---- frame ----
+
+bool GameModeKelvoArenaMultiplayer::SyncGateCounts() {
+  const int gateCount = GetGateCount();
+  for (IRaceModeRacer* racer : m_Racers) {
+    IRaceNetPlayer* record = GetNetRecord(racer);
+    if (!record) return false;
+    if (IsLocallyControlled(racer)) {
+      record->SetPassedGates(GetRacerGateCount(racer));
+      continue;
+    }
+    m_RacerGates[racer].passed = record->GetPassedGates();
+    // A chain without gates finishes nobody.
+    if (IsServerSide() && gateCount > 0 && record->GetPassedGates() >= gateCount && !racer->HasFinished()) {
+      OnRacerFinished(racer, -1.0f);
+    }
+  }
+  return true;
+}
+
+void GameModeKelvoArenaMultiplayer::UpdateGateArrow() {
+  ILevel* level = GetLevel();
+  IBaseCamera* camera = level ? level->GetViewCamera(0) : nullptr;
+  IRaceModeRacer* racer = m_LocalRacer;
+  if (m_Spectating) {
+    racer = GetViewedRacer();
+    IRaceNetPlayer* record = GetNetRecord(racer);
+    if (!record) return;
+    const int index = record->GetCurrentGate();
+    for (sensor_ArenaGate* gate : m_Gates) gate->HideMarker();
+    if (index >= 0 && index < GetGateCount()) {
+      sensor_ArenaGate* gate = m_Gates[static_cast<size_t>(index)];
+      gate->ShowMarker();
+      m_RacerGates[racer].target = gate;
+    }
+  }
+  sensor_ArenaGate* target = camera && racer ? GetRacerTargetGate(racer) : nullptr;
+  if (!target || !target->m_NextGate) return;
+  sensor_ArenaGate::UpdateArrow(camera, target->GetWorldPosition(), target->m_NextGate->GetWorldPosition());
+}
+
+void GameModeKelvoArenaMultiplayer::OnPostUpdate() {
+  GameModeKelvoSimpleRaceMultiplayer::OnPostUpdate();
+  if (!SyncGateCounts()) return;
+  UpdateGateArrow();
+}
+
+void GameModeKelvoArenaMultiplayer::UpdateHUD() {
+  GameModeKelvoSimpleRaceMultiplayer::UpdateHUD();
+  auto* hud = dynamic_cast<IRaceArenaHud*>(GetHUDManager());
+  ILevel* level = GetLevel();
+  IRaceModeRacer* viewed = GetViewedRacer();
+  if (!hud || !level || !viewed) return;
+  IBaseCamera* camera = level->GetViewCamera(0);
+  sensor_ArenaGate* target = GetRacerTargetGate(viewed);
+  IControlObject* body = viewed->GetRacerBody();
+  if (!camera || !target || !body) return;
+  const vec3 screen = camera->PointToScreenClampToFrustum(target->GetWorldPosition());
+  const float metres = (target->GetWorldPosition() - body->GetWorldPosition()).Length() * arena_net::kMetresPerUnit;
+  hud->SetArenaPointerTarget(screen.x, screen.y, metres);
+  if (!viewed->IsDead() && IsRacing()) {
+    hud->ShowArenaPointer();
+  } else {
+    hud->HideArenaPointer();
+  }
+}
+
+// ---- messages ----
+
+void GameModeKelvoArenaMultiplayer::OnMessage() {
+  if (engine::Network().GetMessageType() != kMsgGateSeed) {
+    GameModeKelvoSimpleRaceMultiplayer::OnMessage();
+    return;
+  }
+  OnSeedMessage();
+}
+
+void GameModeKelvoArenaMultiplayer::OnSeedMessage() {
+  CNetSession& net = engine::Network();
+  int32_t value = 0;
+  net.GetMessageReader().ReadInt32(value);
+  if (!net.EndMessageRead()) return;
+  const int sender = net.GetMessageSender();
+  if (IsServerSide()) {
+    // The asker's id in the payload is not trusted: the answer goes to the sender.
+    if (m_Seed < 0 || !OpenRaceMessage(kMsgGateSeed)) return;
+    net.GetMessageWriter().WriteInt32(m_Seed);
+    net.SendToClient(sender);
+    return;
+  }
+  if (sender != net::kServerOwnerID || value < 0) return;
+  const bool first = m_Seed < 0;
+  m_Seed = value;
+  if (!first || m_Gates.empty()) return;
+  ShuffleGates(m_Gates, m_Seed);
+  RelinkGates(m_Gates);
+  ComputeDistancesToEnd();
+}

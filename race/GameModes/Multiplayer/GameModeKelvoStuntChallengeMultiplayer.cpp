@@ -1,0 +1,225 @@
+#include "race/GameModes/Multiplayer/GameModeKelvoStuntChallengeMultiplayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
+#include "platform/engine/net_session.h"
+#include "platform/filesystem/crash_log.h"
+#include "race/GameModes/ModeWidgetFaces.h"
+
+CRTTIGameScript<GameModeKelvoStuntChallengeMultiplayer> GameModeKelvoStuntChallengeMultiplayer::s_RTTI(
+    "GameModeKelvoStuntChallengeMultiplayer", GameModeKelvoStuntChallengeMultiplayer::kClassId,
+    &GameModeKelvoStuntChallengeMultiplayer::RegisterFields, &GameModeKelvoSimpleRaceMultiplayer::s_RTTI);
+
+namespace stunt_net {
+constexpr const char* kPointLostSound = "overtake_opponent.wav";
+constexpr int kPointLostSoundGroup = 3;
+constexpr float kPointLostVolume = 0.3f;
+constexpr int kPointLostSoundEvery = 3;
+constexpr int kKeepPlace = -1;
+
+int WholePoints(float score) { return static_cast<int>(std::floor(score)); }
+}  // namespace stunt_net
+
+GameModeKelvoStuntChallengeMultiplayer::GameModeKelvoStuntChallengeMultiplayer() {
+  CrashLog("GameModeKelvoStuntChallengeMultiplayer Created!\n");
+  m_GameModeType = race_mode::kModeStuntChallenge;
+  if (IRaceModeRaceInfo* details = GetSelectedRaceDetails()) m_PointDrain = details->GetPointDrain();
+}
+
+IRaceScoreWidget* GameModeKelvoStuntChallengeMultiplayer::GetScoreWidget() const {
+  return dynamic_cast<IRaceScoreWidget*>(FindLiveObjectOfClass(mode_widgets::kScoreWidget));
+}
+
+void GameModeKelvoStuntChallengeMultiplayer::StartPreparing() {
+  GameModeKelvoSimpleRaceMultiplayer::StartPreparing();
+  m_FirstFinisher = nullptr;
+  for (IRaceModeRacer* racer : m_Racers) {
+    racer->SetScore(0.0f);
+    if (IRaceNetPlayer* record = GetNetRecord(racer)) record->SetPoints(0.0f);
+  }
+  if (IRaceScoreWidget* widget = GetScoreWidget()) {
+    widget->SetScore(0, stunt_net::kKeepPlace);
+    widget->HideScore();
+  }
+}
+
+void GameModeKelvoStuntChallengeMultiplayer::StartRace() { GameModeKelvo::StartRace(); }
+
+void GameModeKelvoStuntChallengeMultiplayer::ResetForRestart() {
+  GameModeKelvo::ResetForRestart();
+  m_FirstFinisher = nullptr;
+  for (IRaceModeRacer* racer : m_Racers) racer->SetScore(0.0f);
+}
+
+bool GameModeKelvoStuntChallengeMultiplayer::ScoresBefore(IRaceModeRacer* a, IRaceModeRacer* b) const {
+  if (IsRaceFinished()) {
+    const auto outOfTime = [this](IRaceModeRacer* racer) {
+      IRaceNetPlayer* record = GetNetRecord(racer);
+      return racer->IsTimeSimulated() || (record && record->HasRanOutOfTime());
+    };
+    const bool aOut = outOfTime(a);
+    const bool bOut = outOfTime(b);
+    if (aOut != bOut) return bOut;
+  }
+  if (a->GetScore() != b->GetScore()) return a->GetScore() > b->GetScore();
+  return GetRacerProgress(a) > GetRacerProgress(b);
+}
+
+void GameModeKelvoStuntChallengeMultiplayer::UpdatePlaces(bool reset) {
+  (void)reset;
+  std::stable_sort(m_Racers.begin(), m_Racers.end(),
+                   [this](IRaceModeRacer* a, IRaceModeRacer* b) { return ScoresBefore(a, b); });
+  for (size_t i = 0; i < m_Racers.size(); ++i) m_Racers[i]->SetPlace(static_cast<int>(i));
+}
+
+int GameModeKelvoStuntChallengeMultiplayer::GetProgressPlace() {
+  GameModeKelvo::UpdatePlaces(false);
+  IRaceModeRacer* viewed = GetViewedRacer();
+  if (!viewed) return 0;
+  const int place = viewed->GetPlace();
+  UpdatePlaces(false);
+  return place;
+}
+
+float GameModeKelvoStuntChallengeMultiplayer::GetScoreLead() const {
+  if (m_Racers.size() < 2) return 0.0f;
+  IRaceModeRacer* viewed = GetViewedRacer();
+  const float own = viewed ? viewed->GetScore() : 0.0f;
+  IRaceModeRacer* best = m_Racers[0] == viewed ? m_Racers[1] : m_Racers[0];
+  return own - best->GetScore();
+}
+
+void GameModeKelvoStuntChallengeMultiplayer::OnRacerFinished(IRaceModeRacer* racer, float time) {
+  GameModeKelvoSimpleRaceMultiplayer::OnRacerFinished(racer, time);
+  if (!racer) return;
+  if (!m_FirstFinisher) m_FirstFinisher = racer;
+  if (racer->GetScore() == 0.0f) racer->SetScore(kLeastFinishScore);
+}
+
+void GameModeKelvoStuntChallengeMultiplayer::ShowViewedScore(int place) {
+  IRaceModeRacer* viewed = GetViewedRacer();
+  IRaceScoreWidget* widget = viewed ? GetScoreWidget() : nullptr;
+  if (widget) widget->SetScore(stunt_net::WholePoints(viewed->GetScore()), place);
+}
+
+void GameModeKelvoStuntChallengeMultiplayer::RelayBoostFeat(IRaceModeRacer* racer, int kind, float value,
+                                                             int points) {
+  GameModeKelvoSimpleRaceMultiplayer::RelayBoostFeat(racer, kind, value, points);
+  if (!racer) return;
+  if (IsServerSide() && !racer->HasFinished()) racer->SetScore(racer->GetScore() + value * m_StuntPointsPerUnit);
+  if (racer == GetViewedRacer()) ShowViewedScore(stunt_net::kKeepPlace);
+}
+
+void GameModeKelvoStuntChallengeMultiplayer::SimulateAITimes() {
+  IRaceModeRacer* reference = nullptr;
+  for (IRaceModeRacer* racer : m_Racers) {
+    if (racer->HasFinished()) reference = racer;
+  }
+  if (!reference) reference = m_LocalRacer;
+  const bool authority = !IsNetworkGame() || IsServerSide();
+  const std::vector<IRaceModeRacer*> racers = m_Racers;
+  for (IRaceModeRacer* racer : racers) {
+    if (racer->HasFinished()) continue;
+    const float t = EstimateFinishTime(reference, racer);
+    IRaceNetPlayer* record = GetNetRecord(racer);
+    if (IsServerSide()) {
+      racer->SetScore(std::max(0.0f, racer->GetScore() - (t - GetRaceTime()) * m_PointDrain));
+      if (record) record->SetPoints(racer->GetScore());
+    }
+    if (authority) {
+      OnRacerFinished(racer, t);
+      if (IsNetworkGame() && record && OpenRaceMessage(race_mode::kMsgSimulatedFinish)) {
+        engine::Network().GetMessageWriter().WriteInt32(OwnerOfRecord(record));
+        engine::Network().GetMessageWriter().WriteFloat(t);
+        engine::Network().SendToAll();
+      }
+    }
+    reference = racer;
+  }
+}
+
+void GameModeKelvoStuntChallengeMultiplayer::AfterLocalFinish() {
+  if (m_LocalRacer && m_Preparation) {
+    UploadRaceStatistic(2);
+    UploadRaceStatistic(1);
+  }
+  GameModeKelvoSimpleRaceMultiplayer::AfterLocalFinish();
+}
+
+void GameModeKelvoStuntChallengeMultiplayer::OnRaceEnd() {
+  GameModeKelvoSimpleRaceMultiplayer::OnRaceEnd();
+  if (IRaceScoreWidget* widget = GetScoreWidget()) widget->HideScore();
+}
+
+void GameModeKelvoStuntChallengeMultiplayer::OnRacerAdded(IRaceModeRacer* racer) {
+  GameModeKelvoSimpleRaceMultiplayer::OnRacerAdded(racer);
+  auto* output = dynamic_cast<IRacePointsOutput*>(FindLiveObjectOfClass(mode_widgets::kPointsOutputWidget));
+  if (output) output->AddRacer(racer);
+}
+
+void GameModeKelvoStuntChallengeMultiplayer::OnRacerRemoved(IRaceModeRacer* racer) {
+  GameModeKelvoSimpleRaceMultiplayer::OnRacerRemoved(racer);
+  auto* output = dynamic_cast<IRacePointsOutput*>(FindLiveObjectOfClass(mode_widgets::kPointsOutputWidget));
+  if (output) output->RemoveRacer(racer);
+}
+
+void GameModeKelvoStuntChallengeMultiplayer::UpdateHUD() {
+  GameModeKelvoSimpleRaceMultiplayer::UpdateHUD();
+  if (!GetHUDManager() || (g_pGame && g_pGame->IsGameInEditor())) return;
+  IRaceScoreWidget* widget = GetScoreWidget();
+  if (widget) {
+    widget->UpdateScore(GetRaceTime());
+    // The score widget answers no visibility; showing a shown score changes nothing.
+    if (IsRacing()) widget->ShowScore();
+  }
+  if (auto* timer = dynamic_cast<IRaceToggledWidget*>(FindLiveObjectOfClass(mode_widgets::kRaceTimerWidget))) {
+    if (IsSpectating() && !timer->IsShown()) timer->Show();
+    if (!IsSpectating()) timer->Hide();
+  }
+  auto* warning = dynamic_cast<IRaceRefreshedWidget*>(FindLiveObjectOfClass(mode_widgets::kStuntWarningWidget));
+  if (warning) warning->Refresh();
+}
+
+void GameModeKelvoStuntChallengeMultiplayer::DrainScore(IRaceModeRacer* racer, float seconds) {
+  if (racer == m_FirstFinisher || racer->HasFinished()) return;
+  const float old = racer->GetScore();
+  const float drained = std::max(old - m_PointDrain * seconds, 0.0f);
+  racer->SetScore(drained);
+  const int whole = stunt_net::WholePoints(old);
+  if (drained >= static_cast<float>(whole) || !IsPlayerVehicle(racer)) return;
+  ++m_PointsLost;
+  if (whole % stunt_net::kPointLostSoundEvery == 0) {
+    PlaySound2D(stunt_net::kPointLostSound, false, stunt_net::kPointLostVolume, 0.0f, 0.0f,
+                stunt_net::kPointLostSoundGroup);
+  }
+}
+
+void GameModeKelvoStuntChallengeMultiplayer::SyncScores() {
+  const bool server = IsServerSide();
+  for (IRaceModeRacer* racer : m_Racers) {
+    IRaceNetPlayer* record = GetNetRecord(racer);
+    if (!record) continue;
+    if (!server) {
+      racer->SetScore(record->GetPoints());
+      continue;
+    }
+    if (IsFinishing()) DrainScore(racer, m_RaceStep);
+    record->SetPoints(racer->GetScore());
+  }
+}
+
+void GameModeKelvoStuntChallengeMultiplayer::OnPostUpdate() {
+  GameModeKelvoSimpleRaceMultiplayer::OnPostUpdate();
+  if (IRaceModeRacer* viewed = GetViewedRacer()) ShowViewedScore(viewed->GetPlace() + 1);
+  SyncScores();
+}
+
+void GameModeKelvoStuntChallengeMultiplayer::OnCameraTargetChanged(IGSObject* car) {
+  auto* racer = dynamic_cast<IRaceModeRacer*>(car);
+  CRTTI* quad = FindGameClass(m_RaceClasses.playerRacer.c_str());
+  if (!racer || !quad || !car->GetRTTI()->FromClass(quad) || !GetHUDManager()) return;
+  if (IRaceScoreWidget* widget = GetScoreWidget()) widget->JumpToScore(stunt_net::WholePoints(racer->GetScore()));
+}
