@@ -71,6 +71,9 @@ RaceCar::RaceCar() {
   m_fYawRateLimit = 1.2f;
   m_sPhysicsScript = kOffRoadPhysicsScript;
   m_HandlebarsLocal.SetIdentity();
+  m_SoundPlayer = std::make_unique<CarSoundsHelper>();
+  m_SoundPlayer->SetOwner(this);
+  m_Cheer.car = this;
   BuildDisplayName();
 }
 
