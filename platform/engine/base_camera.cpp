@@ -70,3 +70,17 @@ vec3 IBaseCamera::PointToScreenClampToFrustum(const vec3& point) const {
   const float sy = height_ * 0.5f - y / depth * pixels;
   return vec3(std::clamp(sx, 0.0f, width_), std::clamp(sy, 0.0f, height_), depth);
 }
+
+bool IBaseCamera::IsInFrustum(const vec3& centre, float radius) const {
+  const vec3 offset = centre - GetPosition();
+  const float depth = Dot(offset, GetForwardVector());
+  if (depth + radius < near_ || depth - radius > far_) return false;
+  const float halfTan = std::tan(std::clamp(fov_, 1.0f, 179.0f) * 0.5f * kCameraDegreesToRadians);
+  const float aspect = height_ > 0.0f ? width_ / height_ : 1.0f;
+  const float reach = std::max(depth, 0.0f);
+  // The sphere's radius widens the cone by its slant, which a plain sum
+  // overestimates a little: a near miss may count as seen, never the other way.
+  const float slant = radius * std::sqrt(1.0f + halfTan * halfTan * std::max(aspect * aspect, 1.0f));
+  return std::fabs(Dot(offset, GetUpVector())) <= reach * halfTan + slant &&
+         std::fabs(Dot(offset, GetLeftVector())) <= reach * halfTan * aspect + slant;
+}

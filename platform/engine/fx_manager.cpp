@@ -54,6 +54,22 @@ void CFXManager::SetPosition(int effect, const vec3& position, int word1, int wo
   ++record->positionSets;
 }
 
+void CFXManager::SetScale(int effect, const vec3& scale) {
+  SEffect* record = Find(effect);
+  if (!record) return;
+  record->scale = scale;
+  ++record->scaleSets;
+}
+
+void CFXManager::SetValue(int effect, float value) {
+  SEffect* record = Find(effect);
+  if (!record) return;
+  record->value = value;
+  ++record->valueSets;
+}
+
+// Templates outlive a level's effects: they belong to whoever loaded them
+// and are released by them.
 void CFXManager::Clear() {
   effects_.clear();
   attached_.clear();
@@ -67,6 +83,11 @@ void CFXManager::Reset() {
   nextAttached_ = 1;
   tracks_.clear();
   nextTrack_ = 1;
+  templates_.clear();
+  nextTemplate_ = 1;
+  wheelTrails_ = true;
+  trailFocus_ = vec3();
+  trailFocusSets_ = 0;
 }
 
 int CFXManager::CreateAttached(int objectId, int emitterId, int particleId) {

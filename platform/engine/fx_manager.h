@@ -18,9 +18,13 @@ class CFXManager {
     std::wstring text;
     float colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     vec3 position;
+    vec3 scale{1.0f, 1.0f, 1.0f};
+    float value = 0.0f;  // the single setting effects use for their strength
     int textSets = 0;
     int colourSets = 0;
     int positionSets = 0;
+    int scaleSets = 0;
+    int valueSets = 0;
   };
 
   // A new effect of the loaded file; 0 for file handle 0. The three words and
@@ -30,6 +34,8 @@ class CFXManager {
   void SetText(int effect, const wchar_t* text);
   void SetColour(int effect, float red, float green, float blue, float alpha);
   void SetPosition(int effect, const vec3& position, int word1, int word2);
+  void SetScale(int effect, const vec3& scale);
+  void SetValue(int effect, float value);
 
   // Null for an effect that was never made or has been removed.
   const SEffect* FindEffect(int effect) const;
@@ -58,6 +64,21 @@ class CFXManager {
     vec3 scale{1.0f, 1.0f, 1.0f};
     float parameter = 0.0f;
     int resets = 0;
+    // Instances of a sequence template carry its handle (the two ids are
+    // then 0); the position is relative to the parent object, or in the
+    // world for an instance without one.
+    int sequenceId = 0;
+    bool emitting = true;
+    int emitStarts = 0;  // off-to-on changes of the emit switch
+    float importance = 0.0f;
+    std::map<std::string, float> values;  // named settings ("rate", "speed", ...) as last set
+    struct SStripPiece {
+      vec3 left;
+      vec3 right;
+      float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+      bool broken = false;  // the piece starts a new strip
+    };
+    std::vector<SStripPiece> strip;
   };
   int CreateAttached(int objectId, int emitterId, int particleId);
   int CreateAttachedOnElement(int objectId, int element, int emitterId, int particleId);
@@ -75,6 +96,53 @@ class CFXManager {
   void ReleaseAttachedTo(int objectId);
   const SAttached* FindAttached(int handle) const;
   int CountAttachedTo(int objectId) const;
+  // The emit switch: an enabled instance emits only while it is on.
+  void SetAttachedEmitting(int handle, bool emit);
+  // Particles less important than this are left out first under load.
+  void SetAttachedImportance(int handle, float threshold);
+  void SetAttachedValue(int handle, const char* name, float value);
+  // Moves the instance, relative to its parent; its direction stays.
+  void SetAttachedPosition(int handle, const vec3& position);
+  // The next piece of a strip emitter (wheel trails).
+  void AddAttachedStripPiece(int handle, const vec3& left, const vec3& right, const float* colour, bool broken);
+
+  // Effect templates: emitter, particle and sequence definitions read from
+  // effect files, looked for as named and then under "Data/Fx/". A file the
+  // file system does not hold loads as 0, so a missing effect never shows
+  // and never fails. Loading a path again answers the same handle and
+  // counts one more use; the last release forgets the template.
+  struct STemplate {
+    std::string path;
+    int uses = 0;
+    float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    int colourSets = 0;
+    std::map<std::string, float> values;  // named settings ("angle", "intensity", ...) as last set
+  };
+  int LoadTemplate(const char* path);
+  void ReleaseTemplate(int handle);
+  // The colour every instance made from the template is tinted with.
+  void SetTemplateColour(int handle, const float* rgba);
+  void SetTemplateValue(int handle, const char* name, float value);
+  const STemplate* FindTemplate(int handle) const;
+  // The handle a path is loaded under, 0 when it is not.
+  int FindTemplateHandle(const char* path) const;
+  int GetTemplateCount() const { return static_cast<int>(templates_.size()); }
+  // An instance of a sequence template, parented to the object (0: none) at
+  // a position relative to it (null: at the parent's origin); it starts
+  // enabled and emitting. 0 for a template that is not loaded.
+  int CreateSequence(int templateHandle, int parentId, const vec3* position);
+  // A sequence played once at a world point. The stand-in keeps the
+  // instance until it is released, so tests can see it was played.
+  int PlaySequenceAt(int templateHandle, const vec3& position);
+  int CountInstancesOf(int templateHandle) const;
+
+  // The wheel-trail switch (on unless switched off) and the point trails are
+  // kept around, the local player's vehicle.
+  void SetWheelTrailsEnabled(bool on) { wheelTrails_ = on; }
+  bool GetWheelTrailsEnabled() const { return wheelTrails_; }
+  void SetTrailFocus(const vec3& position) { trailFocus_ = position; ++trailFocusSets_; }
+  const vec3& GetTrailFocus() const { return trailFocus_; }
+  int GetTrailFocusSets() const { return trailFocusSets_; }
 
   // Tyre tracks: textured strips laid on the ground point by point. A track
   // that ended stays on the ground (it is kept for the tests) but takes no
@@ -113,6 +181,11 @@ class CFXManager {
   int nextAttached_ = 1;
   std::map<int, STrack> tracks_;
   int nextTrack_ = 1;
+  std::map<int, STemplate> templates_;
+  int nextTemplate_ = 1;
+  bool wheelTrails_ = true;
+  vec3 trailFocus_;
+  int trailFocusSets_ = 0;
 };
 
 namespace engine {

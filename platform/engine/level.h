@@ -192,6 +192,7 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   std::map<int, STerrainValueMap> terrainMaps_;
   int nextTerrainMap_ = 1;
   class IBaseCamera* movieRefCamera_ = nullptr;
+
   std::vector<std::string> movieHeldVariables_;
   float fogNear_ = 0.0f;
   float fogFar_ = 0.0f;

@@ -205,8 +205,21 @@ class CLevelMedia {
   void NativeUpdateState();
   bool LoadObjectsSelection(const char* name);
   void PushGrass();
+  // Bends the grass of a layer away from a sphere (x, y, z, radius); the
+  // stand-in draws no grass and keeps the last push and a count.
+  void PushGrass(int layer, const vec4& sphere) {
+    lastGrassPush_ = sphere;
+    lastGrassLayer_ = layer;
+    ++grassPushes_;
+  }
+  const vec4& GetLastGrassPush() const { return lastGrassPush_; }
+  int GetLastGrassLayer() const { return lastGrassLayer_; }
+  int GetGrassPushCount() const { return grassPushes_; }
 
  private:
+  vec4 lastGrassPush_;
+  int lastGrassLayer_ = -1;
+  int grassPushes_ = 0;
   struct SScreen {
     std::string name;
     std::string layoutPath;

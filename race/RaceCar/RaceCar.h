@@ -13,6 +13,7 @@
 
 #include "foundation/MathTypes.h"
 #include "foundation/qrv_string.h"
+#include "foundation/qrv_vector.h"
 #include "games/RoriRUR/Game/InputActions.h"
 #include "race/GameModes/RaceModeFaces.h"
 #include "race/Quad/DriverVehicle.h"
@@ -25,6 +26,7 @@ class Curve;
 class GameModeKelvo;
 class LightObject;
 class RaceCarDriver;
+class IModelObject;
 
 enum EOffroadVehicleType : int32_t { EOffroadVehicleType_None = -1, EOffroadVehicleType_QUAD = 0 };
 
@@ -47,6 +49,8 @@ class IAreaClient {
 
 class RaceCar;
 bool IsRacerFinished(RaceCar* car);
+// The wheel-trail effect files, for a resource list.
+void AddWheelTrailResources(qrv::vector<qrv::string>& list);
 int GetRacerPoints(RaceCar* car);
 
 class RaceCar : public CarWithSounds,
@@ -265,6 +269,7 @@ class RaceCar : public CarWithSounds,
   static constexpr int kRaceCarSaveChunkId = 1261;
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
+  void LoadRaceCarRecord(ISaveFile* file);
   template <typename IO>
   void TransferRaceCarRecord(IO& io);
   float& SaveBlockValue(int index);
@@ -582,11 +587,135 @@ class RaceCar : public CarWithSounds,
   int m_TakenDownCount = 0;
   float m_TakenDownTime = 0.0f;
 
+  // ---- effects, skins and the frame update (RaceCarFX.cpp) ----
+  void OnFrame() override;
+  void OnPostUpdate() override;
+  void InitFXDefs() override;
+  bool IsBraking() override;
+  virtual bool UpdateGroundContact();
+  virtual void UpdateGrassPush();
+  virtual bool ApplySkin(const char* name);
+  virtual bool EnsureGhostSkin();
+  virtual void ApplyGhostSkinToRider();
+  virtual void RefreshRiderSkin();
+  virtual vec4 GetGhostColour();
+  virtual void ApplyGhostColour();
+  virtual void CreateWheelTrails();
+  virtual void DestroyWheelTrails();
+  virtual void UpdateWheelTrails();
+  virtual void MarkNearestRacers();
+  bool IsGhostApplied() const { return m_GhostApplied; }
+  // The model object of the rider's mesh, null without a rider.
+  IModelObject* GetRiderMesh();
+  // Forgets the process-wide effect state between tests.
+  static void ResetSharedFXStateForTests();
+  static constexpr const char* kCrashSequenceFile = "CarCrash_sequence.fx";
+  static constexpr const char* kExplosionSequenceFile = "INTDynamiteExplosion_sequence.fx";
+  static constexpr const char* kWheelTrailFile = "WheelTrail.fx";
+  static constexpr int kWheelTrailSlot = 12;
+
+  int m_CrashSequenceFX = 0;
+  int m_ExhaustEmitterId = 0, m_ExhaustParticleId = 0;
+  int m_ExhaustEmitters[2] = {0, 0};
+  int m_ExhaustElements[2] = {-1, -1};
+  int m_TrailEmitterId = 0, m_TrailParticleId = 0;
+  int m_TrailEmitter = 0;
+  int m_SparkEmitterId = 0, m_SparkParticleId = 0;
+  int m_AirEmitterDef = 0, m_AirParticleDef = 0, m_AirParticleDefCopy = 0;
+  int m_LevelEmitterId = 0, m_LevelParticleId = 0;
+  int m_WheelTrails[4] = {0, 0, 0, 0};
+  int m_WheelTrailElements[4] = {-1, -1, -1, -1};
+  vec3 m_WheelTrailPoints[4];
+  bool m_WheelTrailBroken[4] = {false, false, false, false};
+  bool m_Wrecked = false;
+  float m_CameraDistance = 0.0f;
+  bool m_InCameraView = false;
+  float m_NitroEffectTime = 0.0f;
+  float m_NitroScreenFade = 0.0f;
+  float m_DeathFade = 0.0f;
+  bool m_WheelsOnGround = false;
+  bool m_JustLanded = false;
+  float m_FrameAirTime = 0.0f;
+  float m_FrameLastAirTime = 0.0f;
+  float m_FrameGroundTime = 0.0f;
+  float m_AirTimeRun = 0.0f;
+  float m_BrakeHeldTime = 0.0f;
+  vec4 m_GrassPushPoint;
+  bool m_GhostApplied = false;
+  bool m_GhostSkinTried = false;
+  // Set for the four racers nearest the view camera: only they make wheel smoke.
+  bool m_NearCamera = false;
+  int m_FrameCounter = 0;
+  float m_RiderReseatTimer = 0.0f;
+
+  // ---- rider seat, part slots and part meshes (RaceCarParts.cpp) ----
+  static constexpr int kPartSlotCount = 14;
+  struct PartRecord {
+    IGSObject* part = nullptr;
+    vec4 colour;
+    bool ownSkin = false;
+    int garageId = -1;  // the part's index in the garage's part list
+  };
+  // The body element each part is mounted on.
+  struct PartMount {
+    IGSObject* part = nullptr;
+    std::string element;
+  };
+  // What the garage data says of one part, in garage order.
+  struct GaragePart {
+    int slot = -1;
+    std::string mountElement;
+    std::string meshes[2];  // in-game mesh per vehicle base mesh
+    std::vector<std::string> variantElements;
+    bool hasPaintJob = false;
+    bool userCanChangeColour = false;
+    int installedVariant = -1;
+    uint32_t installedColour = 0;  // 0xRRGGBB
+  };
+  struct GarageSetup {
+    std::vector<GaragePart> parts;
+    int baseMesh = 0;
+    std::string paintJobSkin{"default"};
+  };
+  // The slot each garage part goes into, or -1: slots 0..12 only, the first
+  // part with a mesh for the base mesh takes a slot.
+  static std::vector<int> ChooseSlotParts(const GarageSetup& setup);
+  // The paint of an installed 24-bit colour, opaque.
+  static vec4 PaintColour(uint32_t rgb);
+  // The garage data hands its set-up over; the quad's creation runs both.
+  virtual void InstallSlots(const GarageSetup& setup);
+  virtual void ApplyPartPaint(const GarageSetup& setup);
+  static void AttachPartMesh(IGSObject* part, RaceCar* vehicle);
+  virtual void ReattachParts();
+  virtual void ShowAttachments();
+  virtual void HideAttachments();
+  virtual void SetPartsVisible(bool visible);
+  virtual void CollectPartIds(std::vector<int>& ids);
+  virtual void RemoveDetachedPart(IGSObject* object);
+  virtual void DeleteDetachedParts();
+  IGSObject* m_PartSlots[kPartSlotCount] = {};
+  std::vector<PartRecord> m_Parts;
+  std::vector<PartMount> m_PartMounts;
+  std::string m_SkinName;
+  std::vector<IGSObject*> m_DetachedParts;
+  bool m_RiderSwapEnabled = false;
+
   // ---- saved-game state (RaceCarSave.cpp) ----
   // The last place the car stood on valid ground; the respawn sets it.
   vec3 m_LastValidGroundPos;
   vec3 m_LastValidGroundForward;
   RaceCar* m_LinkedRaceCar = nullptr;
+  // Nitro used per physics step while boosting (the quad's parameters
+  // overwrite it); flight bookkeeping of the boost feats.
+  float m_NitroConsumption = 0.01f;
+  float m_GroundTime = 0.0f;
+  float m_AirTime = 0.0f;
+  float m_LastAirTime = 0.0f;
+  // The respawn rules' pitch terms; the bias drops to 0 once the car is made.
+  float m_RespawnPitchOffset = 10.0f;
+  float m_RespawnPitchBias = -7.0f;
+  // Physics time the speed was last set along the car's motion.
+  float m_SpeedSetTime = 0.0f;
   // Objects of other areas of the game, known here only by class name.
   IGSObject* m_HillCollider = nullptr;
   IGSObject* m_PowerPlaySensor = nullptr;

@@ -199,7 +199,7 @@ void RaceCar::TransferRaceCarRecord(IO& io) {
   for (int i = 0; i < 20; ++i) io.F(i == 10 ? m_EngineTuning : c.F());  // 5
   Floats(io, c, 8);                                                   // 6
   io.B(m_GhostMode), io.F(m_WheelSetting);                            // 7, 8
-  Floats(io, c, 2);                                                   // 9
+  io.F(m_fDownForce), io.F(m_fStabilityCurrent);                      // 9
   io.B(m_ModeMark), io.B(m_ModeMarkPrev);                             // 10
   for (int i = 1; i <= 35; ++i) io.F(SaveBlockValue(i));              // 11
   vec3& repeated13 = c.V();
@@ -233,7 +233,7 @@ void RaceCar::TransferRaceCarRecord(IO& io) {
   io.F(SetMaxBump), io.F(MinTimeToNextBump), io.F(MaxTimeToNextBump), io.F(VisSuspensionLength);  // 60
   Bools(io, c, 1);                                                    // 61
   io.F(SuspensionAnimYMax), io.F(SuspensionAnimYMin), io.F(VisWheelRadius);  // 62
-  Vecs(io, c, 1), io.F(m_Nitro), io.F(m_NitroRegeneration), io.F(UseCoef);  // 63, 64
+  Vecs(io, c, 1), io.F(m_Nitro), io.F(m_NitroRegeneration), io.F(m_NitroConsumption);  // 63, 64
   io.S(m_DriverDisplayName), io.B(m_UnreadFlags[0]), io.F(m_AdhesionScale);  // 65 - 67
   Bools(io, c, 1), Floats(io, c, 7), io.B(m_UnreadFlags[1]);          // 68 - 70
   Floats(io, c, 2), Bools(io, c, 1), Floats(io, c, 2);                // 71 - 73
@@ -248,17 +248,18 @@ void RaceCar::TransferRaceCarRecord(IO& io) {
   Triple(io, m_BodyPitchDeg, m_BodyHeadingDeg, m_AirRollSum);         // 89
   Bools(io, c, 1), io.F(m_AirPitchFactorGain), Floats(io, c, 2);      // 90 - 92
   io.F(m_AirLeanGain), io.F(m_AirLeanDecayBase), Bools(io, c, 1);     // 93 - 95
-  io.F(m_AirGravityPitchBase), Floats(io, c, 3), io.F(m_ThrottleGlow);  // 96 - 99
-  io.B(m_Crashed), Vecs(io, c, 1);                                    // 100, 101
+  io.F(m_AirGravityPitchBase), io.F(m_RespawnPitchOffset), io.F(m_RespawnPitchBias);  // 96, 97
+  Floats(io, c, 1), io.F(m_ThrottleGlow);                             // 98, 99
+  io.B(m_Wrecked), Vecs(io, c, 1);                                    // 100, 101
   io.B(m_Covered), Bools(io, c, 3);                                   // 102
   io.Ref(m_LinkedRaceCar, "RaceCar");                                 // 103
   Floats(io, c, 1), io.F(m_AirNoseDownGain), Vecs(io, c, 3);          // 104 - 107
-  Floats(io, c, 3), Bools(io, c, 1);                                  // 108, 109
+  io.F(m_GroundTime), io.F(m_AirTime), io.F(m_LastAirTime), Bools(io, c, 1);  // 108, 109
   uint8_t state[16];
-  PutFloat(state, m_fCameraDistance);
+  PutFloat(state, m_CameraDistance);
   std::memcpy(state + 4, k.bytes16, sizeof(k.bytes16));
   io.Bytes(state, 16);                                                // 110
-  m_fCameraDistance = GetFloat(state);
+  m_CameraDistance = GetFloat(state);
   std::memcpy(k.bytes16, state + 4, sizeof(k.bytes16));
   Floats(io, c, 1), io.B(m_PhysicsHeld), Bools(io, c, 1);             // 111, 112
   io.F(m_HeldControlA), io.F(m_HeldControlB), Vecs(io, c, 2);         // 113, 114
@@ -286,12 +287,16 @@ void RaceCar::TransferRaceCarRecord(IO& io) {
   io.Ref(m_HillCollider, "HillCollider");                             // 129
   io.F(SpeedModByTurn), Bools(io, c, 1), Floats(io, c, 2);            // 130 - 132
   Vecs(io, c, 2), Ints(io, c, 1), Vecs(io, c, 2), Ints(io, c, 1);     // 133, 134
-  Bools(io, c, 1), Floats(io, c, 4), Bools(io, c, 2), Floats(io, c, 5);  // 135 - 137
+  Bools(io, c, 1), io.F(m_InAirEffectTimer);                          // 135
+  io.F(m_FrameAirTime), io.F(m_FrameLastAirTime), io.F(m_FrameGroundTime);  // 136
+  io.B(m_WheelsOnGround), io.B(m_JustLanded);
+  io.F(m_AirTimeRun), io.F(m_GroundTimeRun), io.F(m_BrakeHeldTime), Floats(io, c, 1);
+  Floats(io, c, 1);                                                   // 137
   io.B(m_IsGhostCar), Floats(io, c, 5), io.B(m_SkinLocked);           // 138 - 141
-  Bools(io, c, 1), Floats(io, c, 2), Ints(io, c, 1), Floats(io, c, 1);  // 142 - 144
+  Bools(io, c, 1), Floats(io, c, 2), io.I(m_FrameCounter), io.F(m_RiderReseatTimer);  // 142 - 144
   io.Ref(m_PowerPlaySensor, "sensor_PowerPlay");                      // 145
   io.I(m_PowerPlayLevel), Floats(io, c, 1), Ints(io, c, 2);           // 146 - 148
-  Floats(io, c, 1), Bools(io, c, 1), Floats(io, c, 4), Bools(io, c, 1);  // 149 - 153
+  Floats(io, c, 1), Bools(io, c, 1), Floats(io, c, 3), io.F(m_SpeedSetTime), Bools(io, c, 1);  // 149 - 153
   io.F(m_LastFlightTime);                                             // 154
 }
 
@@ -304,6 +309,13 @@ void RaceCar::Save(ISaveFile* file) {
 }
 
 void RaceCar::Load(ISaveFile* file) {
+  LoadRaceCarRecord(file);
+  // Pieces that broke off belong to the game that was left: whatever the
+  // chunk held, none of them survives a load.
+  DeleteDetachedParts();
+}
+
+void RaceCar::LoadRaceCarRecord(ISaveFile* file) {
   FileChunk chunk(SgOpenChunk(file));
   if (chunk.GetID() != kRaceCarSaveChunkId) return;
   CarWithSounds::Load(&chunk);

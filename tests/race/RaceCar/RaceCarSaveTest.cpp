@@ -72,8 +72,10 @@ TEST_F(RaceCarSaveTest, TheRecordFollowsTheSoundChunkInsideItsOwn) {
 
 TEST_F(RaceCarSaveTest, ASavedRaceCarReadsBackIntoTheLevelLoadedAgain) {
   RunSeconds(0.5);
+  car->SetMarks(SaveMarks::kSaveable);
   car->m_GhostMode = true;
   car->m_Nitro = 0.75f;
+  car->m_NitroConsumption = 0.02f;
   car->m_PhysicsHeld = true;
   car->m_HeldControlA = 0.3f;
   car->m_FlightTime = 1.25f;
@@ -82,19 +84,39 @@ TEST_F(RaceCarSaveTest, ASavedRaceCarReadsBackIntoTheLevelLoadedAgain) {
   car->m_DriverDisplayName = L"Zo\u00eb";
   car->m_RespawnTime = 12.5f;
   car->m_WheelSettingValues[1] = 0.4f;
-  car->m_fCameraDistance = 4321.0f;
+  car->m_CameraDistance = 4321.0f;
   car->m_AirPitchRate = 0.5f, car->m_AirRollSum = -2.0f;
   car->m_PowerPlayLevel = 3;
   car->m_SkinLocked = true;
+  car->m_Wrecked = true;
+  car->m_GroundTime = 0.25f, car->m_AirTime = 0.5f, car->m_LastAirTime = 0.75f;
+  car->m_RespawnPitchBias = 3.0f;
+  car->m_BrakeHeldTime = 0.6f;
+  car->m_FrameCounter = 77;
+  car->m_SpeedSetTime = 8.0f;
   car->m_LastFlightTime = 2.5f;
   car->m_SaveCarried.f[5] = 9.0f;
   car->m_LastValidGroundPos = vec3{7.0f, 7.0f, 7.0f};
-  std::vector<uint8_t> image = SaveCar();
-  other->m_LastValidGroundPos = vec3{-1.0f, 0.0f, 0.0f};
-  LoadInto(other, image);
-  car = other;
+  const int id = car->GetID();
+  SgController::GetInstance().SetSaveManager(&engine::SaveManager());
+  SgMemory image;
+  ASSERT_EQ(SgController::GetInstance().SaveGame(Module(), "", &image, nullptr, L"", nullptr), SgResult::kOk);
+
+  engine::UnloadLevel(Module());
+  ILevel* fresh = engine::LoadModule("Data/Maps/Track/Track.exp");
+  ASSERT_NE(fresh, nullptr);
+  car = Yard();
+  ASSERT_NE(car, nullptr);
+  ASSERT_FALSE(car->m_GhostMode);
+  car->m_LastValidGroundPos = vec3{-1.0f, 0.0f, 0.0f};
+  ASSERT_EQ(SgController::GetInstance().LoadGame("", &image, fresh, false, false), SgResult::kOk);
+  car = dynamic_cast<RaceCar*>(fresh->GetObjectByID(id));
+  ASSERT_NE(car, nullptr) << "the save gives the level's car its id back";
+  ASSERT_EQ(car, Yard());
+
   EXPECT_TRUE(car->m_GhostMode);
   EXPECT_FLOAT_EQ(car->m_Nitro, 0.75f);
+  EXPECT_FLOAT_EQ(car->m_NitroConsumption, 0.02f);
   EXPECT_TRUE(car->m_PhysicsHeld);
   EXPECT_FLOAT_EQ(car->m_HeldControlA, 0.3f);
   EXPECT_FLOAT_EQ(car->m_FlightTime, 1.25f);
@@ -103,18 +125,29 @@ TEST_F(RaceCarSaveTest, ASavedRaceCarReadsBackIntoTheLevelLoadedAgain) {
   EXPECT_EQ(car->m_DriverDisplayName, L"Zo\u00eb");
   EXPECT_FLOAT_EQ(car->m_RespawnTime, 12.5f);
   EXPECT_FLOAT_EQ(car->m_WheelSettingValues[1], 0.4f);
-  EXPECT_FLOAT_EQ(car->m_fCameraDistance, 4321.0f);
+  EXPECT_FLOAT_EQ(car->m_CameraDistance, 4321.0f);
   EXPECT_FLOAT_EQ(car->m_AirPitchRate, 0.5f);
   EXPECT_FLOAT_EQ(car->m_AirRollSum, -2.0f);
   EXPECT_EQ(car->m_PowerPlayLevel, 3);
   EXPECT_TRUE(car->m_SkinLocked);
+  EXPECT_TRUE(car->m_Wrecked);
+  EXPECT_FLOAT_EQ(car->m_GroundTime, 0.25f);
+  EXPECT_FLOAT_EQ(car->m_AirTime, 0.5f);
+  EXPECT_FLOAT_EQ(car->m_LastAirTime, 0.75f);
+  EXPECT_FLOAT_EQ(car->m_RespawnPitchBias, 3.0f);
+  EXPECT_FLOAT_EQ(car->m_BrakeHeldTime, 0.6f);
+  EXPECT_EQ(car->m_FrameCounter, 77);
+  EXPECT_FLOAT_EQ(car->m_SpeedSetTime, 8.0f);
   EXPECT_FLOAT_EQ(car->m_LastFlightTime, 2.5f);
   EXPECT_FLOAT_EQ(car->m_SaveCarried.f[5], 9.0f);
   EXPECT_FLOAT_EQ(car->m_LastValidGroundPos.x, -1.0f) << "the last ground position is read and dropped";
   EXPECT_EQ(car->m_LinkedRaceCar, nullptr);
   EXPECT_EQ(car->m_HillCollider, nullptr);
   EXPECT_EQ(car->m_PowerPlaySensor, nullptr);
+  EXPECT_TRUE(car->m_DetachedParts.empty());
   RunSeconds(0.2);
+  engine::UnloadLevel(fresh);
+  SgController::GetInstance().SetSaveManager(nullptr);
 }
 
 TEST_F(RaceCarSaveTest, ACutOrForeignChunkLeavesTheCarAsItWas) {

@@ -1,0 +1,166 @@
+// The race car's garage parts: one mesh object per garage slot, mounted on a
+// named element of the body and painted from the player's set-up. The part
+// mesh class belongs to the rider and visuals; it is made by class name, so
+// a game without it builds a car with no parts.
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "games/GameEngine/GameClassLookup.h"
+#include "platform/engine/control_object.h"
+#include "platform/engine/model_object.h"
+#include "platform/engine/object_manager.h"
+#include "race/RaceCar/RaceCar.h"
+
+namespace race_car_parts {
+
+constexpr int kInstallableSlots = 13;  // slot 13 exists but is never filled
+constexpr float kColourScale = 0.003921569f;
+
+IModelObject* Model(IGSObject* object) { return dynamic_cast<IModelObject*>(object); }
+IControlObject* Control(IGSObject* object) { return dynamic_cast<IControlObject*>(object); }
+
+const std::string& MeshFor(const RaceCar::GaragePart& part, int baseMesh) {
+  return part.meshes[baseMesh >= 0 && baseMesh < 2 ? baseMesh : 0];
+}
+
+}  // namespace race_car_parts
+
+std::vector<int> RaceCar::ChooseSlotParts(const GarageSetup& setup) {
+  std::vector<int> chosen(setup.parts.size(), -1);
+  bool filled[kPartSlotCount] = {};
+  for (size_t i = 0; i < setup.parts.size(); ++i) {
+    const GaragePart& part = setup.parts[i];
+    if (part.slot < 0 || part.slot >= race_car_parts::kInstallableSlots || filled[part.slot]) continue;
+    if (race_car_parts::MeshFor(part, setup.baseMesh).empty()) continue;
+    filled[part.slot] = true;
+    chosen[i] = part.slot;
+  }
+  return chosen;
+}
+
+vec4 RaceCar::PaintColour(uint32_t rgb) {
+  return vec4(static_cast<float>((rgb >> 16) & 0xFF) * race_car_parts::kColourScale,
+              static_cast<float>((rgb >> 8) & 0xFF) * race_car_parts::kColourScale,
+              static_cast<float>(rgb & 0xFF) * race_car_parts::kColourScale, 1.0f);
+}
+
+void RaceCar::InstallSlots(const GarageSetup& setup) {
+  CRTTI* record = FindGameClass("CarPartMesh");
+  const std::vector<int> chosen = ChooseSlotParts(setup);
+  for (size_t i = 0; record && i < setup.parts.size(); ++i) {
+    const GaragePart& part = setup.parts[i];
+    if (chosen[i] < 0 || m_PartSlots[chosen[i]]) continue;
+    if (GetElementID(part.mountElement.c_str()) < 0) continue;
+    IGSObject* object = CreateObject(record, false, nullptr);
+    IModelObject* model = race_car_parts::Model(object);
+    if (!model) {
+      if (object) engine::ObjectManager().DeleteObject(object);
+      continue;
+    }
+    model->SetMeshName(race_car_parts::MeshFor(part, setup.baseMesh).c_str());
+    model->LoadMesh();
+    object->ActivateOnModule();
+    model->EnableRendering(true);
+    m_OwnedObjectIds.push_back(object->GetID());
+    m_PartMounts.push_back({object, part.mountElement});
+    AttachPartMesh(object, this);
+    m_PartSlots[chosen[i]] = object;
+  }
+}
+
+void RaceCar::ApplyPartPaint(const GarageSetup& setup) {
+  m_SkinName = m_IsGhostCar ? "ghost" : setup.paintJobSkin;
+  std::transform(m_SkinName.begin(), m_SkinName.end(), m_SkinName.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  int namings[kPartSlotCount] = {};
+  bool hasPaint[kPartSlotCount] = {};
+  int garageIds[kPartSlotCount];
+  std::fill(std::begin(garageIds), std::end(garageIds), -1);
+  for (const GaragePart& part : setup.parts) {
+    if (part.slot >= 0 && part.slot < kPartSlotCount) ++namings[part.slot];
+  }
+  for (size_t index = 0; index < setup.parts.size(); ++index) {
+    const GaragePart& part = setup.parts[index];
+    if (part.slot < 0 || part.slot >= kPartSlotCount || !m_PartSlots[part.slot]) continue;
+    IModelObject* model = race_car_parts::Model(m_PartSlots[part.slot]);
+    hasPaint[part.slot] = part.hasPaintJob;
+    if (garageIds[part.slot] < 0) garageIds[part.slot] = static_cast<int>(index);
+    const int v = part.installedVariant;
+    if (!model || v < 0 || v >= static_cast<int>(part.variantElements.size())) continue;
+    if (model->GetElementID(part.variantElements[static_cast<size_t>(v)].c_str()) < 0) continue;
+    bool paint = !(part.hasPaintJob && m_SkinName != "default");
+    if (namings[part.slot] > 1) paint = paint && part.userCanChangeColour;
+    if (part.hasPaintJob || m_IsGhostCar) {
+      model->SetSkinName(setup.paintJobSkin.c_str());
+      model->SetSkin();
+      if (m_IsGhostCar) {
+        for (int i = 0; i < 4; ++i) model->SetMeshAttribute(i, GetGhostColour());
+      }
+    }
+    if (paint && !m_IsGhostCar) {
+      for (int i = 0; i < 4; ++i) model->SetMeshAttribute(i, PaintColour(part.installedColour));
+    }
+  }
+  m_Parts.clear();
+  for (int slot = 0; slot < kPartSlotCount; ++slot) {
+    IModelObject* model = race_car_parts::Model(m_PartSlots[slot]);
+    if (!model) continue;
+    m_Parts.push_back({m_PartSlots[slot], model->GetMeshAttribute(0), hasPaint[slot], garageIds[slot]});
+    model->EnableRendering(true);
+  }
+}
+
+void RaceCar::AttachPartMesh(IGSObject* part, RaceCar* vehicle) {
+  IModelObject* model = race_car_parts::Model(part);
+  IControlObject* control = race_car_parts::Control(part);
+  if (!model || !control || !vehicle) return;
+  std::string mount;
+  for (const PartMount& entry : vehicle->m_PartMounts) {
+    if (entry.part == part) mount = entry.element;
+  }
+  const int vehicleElement = vehicle->GetElementID(mount.c_str());
+  const int partElement = model->GetElementID(mount.c_str());
+  control->SetWorldMatrix(vehicle->GetWorldMatrix());
+  if (mount.empty() || partElement < 0 || vehicleElement < 0) return;
+  vehicle->AttachChildToMeshElement(control, vehicleElement, true);
+}
+
+void RaceCar::ReattachParts() {
+  for (const PartRecord& record : m_Parts) AttachPartMesh(record.part, this);
+}
+
+void RaceCar::ShowAttachments() {
+  for (const PartRecord& record : m_Parts) {
+    if (IModelObject* model = race_car_parts::Model(record.part)) model->EnableRendering(true);
+  }
+}
+
+void RaceCar::HideAttachments() {
+  for (const PartRecord& record : m_Parts) {
+    if (IModelObject* model = race_car_parts::Model(record.part)) model->EnableRendering(false);
+  }
+}
+
+void RaceCar::SetPartsVisible(bool visible) {
+  for (const PartRecord& record : m_Parts) {
+    if (IModelObject* model = race_car_parts::Model(record.part)) model->EnableRendering(visible);
+  }
+  if (IModelObject* rider = GetRiderMesh()) rider->EnableRendering(visible);
+}
+
+void RaceCar::CollectPartIds(std::vector<int>& ids) {
+  for (const PartRecord& record : m_Parts) ids.push_back(record.garageId);
+}
+
+void RaceCar::RemoveDetachedPart(IGSObject* object) { std::erase(m_DetachedParts, object); }
+
+void RaceCar::DeleteDetachedParts() {
+  for (IGSObject* object : m_DetachedParts) {
+    if (object) engine::ObjectManager().DeleteObject(object);
+  }
+  m_DetachedParts.clear();
+}
