@@ -66,6 +66,8 @@ class RaceCarDriver : public ModelObject {
   bool IsSeated() const { return m_Seated; }
 
   ModelObject* m_Car = nullptr;
+  // Set while the rider wants the in-air streaks around the view.
+  bool m_AirborneEffect = false;
 
   // Kept for the vehicle and stored with the rider.
   float m_PersistedA = 0.0f;

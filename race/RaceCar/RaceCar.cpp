@@ -133,10 +133,18 @@ void RaceCar::OnPostCreate() {
   CarWithSounds::OnPostCreate();
   HideBodyElements();
   m_StartPosition = GetWorldPosition();
+  const bool local = !IsAI();
+  m_WheelSmoke.Init(this, local);
+  m_LandingFX.car = this;
+  m_LandingFX.carKind = local ? "quad_player" : "quad_ai";
+  m_LandingFX.LoadTranslation();
+  m_LandingFX.LoadSequences();
   m_PreviousPosition = m_StartPosition;
 }
 
 void RaceCar::OnDestroy() {
+  m_WheelSmoke.Release();
+  m_LandingFX.Release();
   UnregisterInput();
   UnregisterKeyRequest();
   // Objects the car made in the level go with it. Each is found by the id

@@ -18,6 +18,8 @@
 #include "race/GameModes/RaceModeFaces.h"
 #include "race/Quad/DriverVehicle.h"
 #include "race/RaceCar/CarSoundsHelper.h"
+#include "race/RaceCar/RaceCarFXHelpers.h"
+#include "race/RaceCar/WheelSmokeFX.h"
 #include "race/RaceCar/RaceCarParams.h"
 #include "race/Track/TrackRaceFaces.h"
 #include "race/Vehicle/CarWithSounds.h"
@@ -818,11 +820,19 @@ class RaceCar : public CarWithSounds,
   float m_BoostStrength = 0.0f;
   bool m_NitroSoundOn = false;
   int m_NitroSoundHandle = 0;
-  // Frame timers of the frame update.
-  bool m_WheelsOnGround = false;
-  float m_FrameAirTime = 0.0f;
-  float m_FrameLastAirTime = 0.0f;
-  float m_FrameGroundTime = 0.0f;
+  // ---- wheel smoke and landing effects (WheelSmokeFX.cpp, RaceCarFXHelpers.cpp) ----
+  WheelSmokeFX m_WheelSmoke;
+  LandingFX m_LandingFX;
+  // Landing sequences play only once this reaches 1; the respawn drops it.
+  float m_LandingEffectGate = 0.0f;
+  // Seconds since a hard contact counted down; while negative only wheels on
+  // open ground smoke.
+  float m_HardHitTimer = 0.0f;
+  // The quad allows smoke only near the car the view follows.
+  bool m_SmokePermission = true;
+  // What a replay recorded of the car, for the start dust of a played-back car.
+  float m_RecordedSpeedKmh = 0.0f;
+  bool m_RecordedReversing = false;
   // Whether any car's jump is playing the wind now (one car at a time).
   static bool s_JumpSoundPlaying;
 

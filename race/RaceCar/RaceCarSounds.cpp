@@ -45,10 +45,16 @@ namespace race_car_methods {
 void UpdateWheelSoundsEntry(CRTTIObject* object) {
   if (auto* car = dynamic_cast<RaceCar*>(object)) car->UpdateWheelSounds();
 }
+// The start dust that outlived its stop is cleared once its time is up.
+void CleanupStartingWheelFxEntry(CRTTIObject* object) {
+  if (auto* car = dynamic_cast<RaceCar*>(object)) car->m_WheelSmoke.CleanupStartingWheelFx(false);
+}
 }  // namespace race_car_methods
 
 const CRTTIVoidMethod g_RaceCarUpdateWheelSoundsMethod(&RaceCar::s_RTTI, "UpdateWheelSounds",
                                                        &race_car_methods::UpdateWheelSoundsEntry);
+const CRTTIVoidMethod g_RaceCarCleanupStartingWheelFxMethod(&RaceCar::s_RTTI, "CleanupStartingWheelFx",
+                                                            &race_car_methods::CleanupStartingWheelFxEntry);
 
 // ---- the simulated engine speed ----
 

@@ -127,6 +127,7 @@ void RaceCar::PlayImpactSounds(const ImpactContact& contact) {
   const auto terrainAt = [this](const vec3& q) { return GetTerrainSurface(q.x, q.y, q.z); };
   if (m_FrameGroundTime < 0.25f && m_FrameLastAirTime > 0.25f) {
     const int terrain = terrainAt(contact.point);
+    if (contact.landing) m_LandingFX.Trigger(terrain, material);
     if (m_ImpactTimers[kImpactTimerLanding] > 0.1f) {
       const int category = s > m_HardLandingSpeedKmh * kKmhToUnits ? CSC_LAND_HARD : CSC_LAND;
       sounds.PlayTypedSound(category, terrain, -1, volume, false, false);
