@@ -190,6 +190,8 @@ void SetUpInvisibleHelper(ModelObject* helper) {
   helper->ChangePhysicsType(0);
   helper->SetFlag(0x40);
   helper->ActivateOnModule();
+  // Both helpers follow something every frame until they are done.
+  helper->RegisterFrameHandler(1);
   helper->EnableRendering(false);
   helper->SetMeshName("bbox.MSH");
   helper->LoadMesh();
