@@ -4,6 +4,8 @@
 #include <array>
 
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "games/RoriRUR/Game/SoundSystem.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/ode_physics_bind.h"
 #include "race/GameModes/GameModeKelvo.h"
@@ -110,6 +112,8 @@ void RaceCar::OnCreate() {
   CarWithSounds::OnCreate();
   m_CarNick = CreateOwnedObject(FindGameClass("FXCarNick"));
   if (m_CarNick) SetDriverName(m_DriverDisplayName);
+  // A race car never falls asleep, however still it stands.
+  if (HasPhysicsBind()) OdePhysicsBind()->SetSleepThresholds(1e10f, 1e10f, 0.0f);
   m_BodyElement = GetElementID("body");
   if (m_BodyElement >= 0) {
     mtx43 worldInverse;
@@ -127,11 +131,19 @@ void RaceCar::OnCreate() {
   m_TestboxElement = GetElementID("testbox");
   CreateVehicleController();
   LoadDifficultSurfaces();
+  m_SlowMotion = std::make_unique<SlowMotionFX>(-1.0f, 10.0f, 0.001f, 0.001f, 5.0f,
+                                                dynamic_cast<BrimelModule*>(GetLevel()), SoundGetFilterAmount());
+  m_SlowMotion->SetOwner(this);
+  StartCrashDetectors();
+  // A racer the race mode makes is active from its creation and never hears
+  // of an activation: it takes its frame updates here.
+  if (IsActiveOnModule()) RegisterFrameHandler(0x2200000);
 }
 
 void RaceCar::OnPostCreate() {
   CarWithSounds::OnPostCreate();
   HideBodyElements();
+  if (HasPhysicsBind()) OdePhysicsBind()->SetUpdatePriority(IsAI() ? 8192 : 4096);
   m_StartPosition = GetWorldPosition();
   const bool local = !IsAI();
   m_WheelSmoke.Init(this, local);
@@ -140,6 +152,8 @@ void RaceCar::OnPostCreate() {
   m_LandingFX.LoadTranslation();
   m_LandingFX.LoadSequences();
   m_PreviousPosition = m_StartPosition;
+  m_LastValidGroundPos = m_StartPosition;
+  m_LastValidGroundForward = GetForwardVector();
 }
 
 void RaceCar::OnDestroy() {
@@ -156,6 +170,8 @@ void RaceCar::OnDestroy() {
   m_CarNick = nullptr;
   m_VehicleController = nullptr;
   m_EerieLightObjects.clear();
+  if (m_SlowMotion) m_SlowMotion->Reset();
+  m_SlowMotion.reset();
   if (GameModeKelvo* mode = GetRaceMode()) mode->RemoveRacer(this);
   CarWithSounds::OnDestroy();
 }
@@ -265,6 +281,11 @@ void RaceCar::Init() {
       OdePhysicsBind()->SetWheelSuspensionERP(i, SuspensionERP);
       OdePhysicsBind()->SetWheelSuspensionCFM(i, SuspensionCFM);
     }
+    for (int i = 0; i < 4; ++i) {
+      const int geom = OdePhysicsBind()->GetWheelGeom(i);
+      OdePhysicsBind()->SetGeomCollideBits(geom, 256, 1);
+      OdePhysicsBind()->SetGeomCollideBits(geom, 257, 2);
+    }
   }
 }
 
@@ -287,6 +308,7 @@ void RaceCar::PrepareForStart() {
   m_HitTime = 0.0f;
   m_LastHitter = nullptr;
   DisableCallMethods();
+  StartCrashDetectors();
   if (IsLocalPlayerCar()) {
     if (const CRTTIVoidMethod* sounds = s_RTTI.FindMethod("UpdateWheelSounds")) CallMethodEvery(sounds, 0.1f, 0.1f);
   } else {
@@ -311,13 +333,10 @@ void RaceCar::SetAmbientDebrisActive(bool on) {
 void RaceCar::SetUpRacer(IGSObject* carInfo, int driver, int modeType, int aiIndex) {
   (void)carInfo, (void)driver, (void)modeType;
   m_RacerKind = aiIndex >= 0 ? kRacerKindAI : kRacerKindPlayer;
+  // The race mode makes its racers at run time, after any post-create: the
+  // priority follows the kind it gives them.
+  if (HasPhysicsBind()) OdePhysicsBind()->SetUpdatePriority(IsAI() ? 8192 : 4096);
   CreateVehicleController();
-}
-
-void RaceCar::Respawn(int reason, bool wreckFirst, bool explode) {
-  if (m_RespawnPending) return;
-  m_RespawnRequest = RespawnRequest{reason, wreckFirst, explode};
-  m_RespawnPending = reason != race_mode::kRespawnReset;
 }
 
 void RaceCar::AddPowerPlayLevel(int amount, bool set) { m_PowerPlayLevel = set ? amount : m_PowerPlayLevel + amount; }

@@ -205,6 +205,7 @@ void RaceCar::OnPostUpdate() {
     }
   }
   if (m_IsGhostCar) EnsureGhostSkin();
+  UpdateCrashState();
   UpdateJumpSounds();
   ++m_FrameCounter;
   m_PreviousPosition = GetWorldPosition();

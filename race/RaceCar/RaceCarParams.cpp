@@ -19,6 +19,7 @@
 #include "race/RaceCar/RaceCar.h"
 #include "race/Vehicle/CurveManager.h"
 #include "race/Vehicle/Engine.h"
+#include "race/Vehicle/Wheel.h"
 #include "race/Vehicle/Gearbox.h"
 #include "race/Vehicle/Wheel.h"
 

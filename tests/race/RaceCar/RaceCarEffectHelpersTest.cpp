@@ -51,7 +51,7 @@ class TestWindSource : public ModelObject, public IWindForceSource {
   vec3 GetWindForce() const override { return wind; }
   vec3 wind;
 };
-CRTTIGameScript<TestWindSource> TestWindSource::s_RTTI("TestWindSource", 0x2FB71, &NoRTTIFields, &ModelObject::s_RTTI);
+CRTTIGameScript<TestWindSource> TestWindSource::s_RTTI("TestWindSource", 0x2FC9E, &NoRTTIFields, &ModelObject::s_RTTI);
 
 // Every wheel on the ground on one surface and contact material.
 void StandOn(RaceCar* car, int surface, int material = 6) {

@@ -262,7 +262,9 @@ TEST_F(RaceCarSoundsTest, TheBoostRaisesTheEngineNoteBy1500) {
 TEST_F(RaceCarSoundsTest, AJumpStartsTheWindOnceAndLandingStopsItAfterAFade) {
   BootCars();
   engine::Sound().ClearLog();
-  // The flight and the wheels' contacts as the physics step reports them.
+  // The flight and the wheels' contacts as the physics step reports them;
+  // the car stands out of play so the frame leaves the sounds to the test.
+  player->m_InPlay = false;
   const auto frame = [this](float flight) {
     Frames(1);
     player->m_FlightTime = flight;
