@@ -85,6 +85,7 @@ void CFXManager::Reset() {
   nextTrack_ = 1;
   templates_.clear();
   nextTemplate_ = 1;
+  templateRequests_.clear();
   wheelTrails_ = true;
   trailFocus_ = vec3();
   trailFocusSets_ = 0;

@@ -127,6 +127,9 @@ class CFXManager {
   // The handle a path is loaded under, 0 when it is not.
   int FindTemplateHandle(const char* path) const;
   int GetTemplateCount() const { return static_cast<int>(templates_.size()); }
+  // Every path a load asked for, found or not, in the order asked.
+  const std::vector<std::string>& GetTemplateRequests() const { return templateRequests_; }
+  void ClearTemplateRequests() { templateRequests_.clear(); }
   // An instance of a sequence template, parented to the object (0: none) at
   // a position relative to it (null: at the parent's origin); it starts
   // enabled and emitting. 0 for a template that is not loaded.
@@ -183,6 +186,7 @@ class CFXManager {
   int nextTrack_ = 1;
   std::map<int, STemplate> templates_;
   int nextTemplate_ = 1;
+  std::vector<std::string> templateRequests_;
   bool wheelTrails_ = true;
   vec3 trailFocus_;
   int trailFocusSets_ = 0;

@@ -24,6 +24,7 @@ auto* FindIn(Map& map, int key) {
 
 int CFXManager::LoadTemplate(const char* path) {
   const std::string name = path ? path : "";
+  templateRequests_.push_back(name);
   if (const int loaded = FindTemplateHandle(name.c_str())) {
     ++templates_[loaded].uses;
     return loaded;

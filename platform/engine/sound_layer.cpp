@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/engine/tools.h"
+#include "platform/filesystem/fs.h"
 
 namespace engine {
 
@@ -208,6 +209,12 @@ void CSoundLayer::SetSoundLength(const std::string& name, double seconds) {
 double CSoundLayer::GetSoundLength(const std::string& name) const {
   auto it = fileSeconds_.find(SoundLayerFileKey(name));
   return it == fileSeconds_.end() ? soundSeconds_ : it->second;
+}
+
+bool CSoundLayer::SoundFileExists(const std::string& name) {
+  const bool found = !name.empty() && (fs::exists(name) || fs::exists("Data/Sounds/" + name));
+  Log("SoundExists %s %d", name.c_str(), found ? 1 : 0);
+  return found;
 }
 
 void CSoundLayer::ResetSoundEffect(int handle) { Log("SoundEffectReset %d", handle); }

@@ -101,6 +101,11 @@ class CSoundLayer {
   // direction, as the file system finds them); 0 or less forgets it.
   void SetSoundLength(const std::string& name, double seconds);
   double GetSoundLength(const std::string& name) const;
+  // Whether the engine would find a sound of that name: the file as named,
+  // or under the engine's sound folder "Data/Sounds/". Every question is
+  // logged ("SoundExists <name> <0|1>").
+  bool SoundFileExists(const std::string& name);
+
   // The sound's effect settings, as a mixer's effect unit would take them:
   // a reset clears them, a set replaces them.
   void ResetSoundEffect(int handle);

@@ -41,6 +41,10 @@ void RaceCarDriver::OnCreate() {
   m_AnimGraph->Clear();
   m_AnimGraph->Load(kAnimScript);
   SetupLodDistances();
+  m_Voice = std::make_unique<DriverSoundsHelper>();
+  m_Voice->SetOwner(this);
+  m_Voice->SetBaseName("player");
+  m_Voice->Load();
 }
 
 void RaceCarDriver::SetupLodDistances() {
@@ -63,6 +67,8 @@ void RaceCarDriver::SetupLodDistances() {
 }
 
 void RaceCarDriver::OnDestroy() {
+  if (m_Voice) m_Voice->StopAllDefault();
+  m_Voice.reset();
   if (m_AnimGraph) m_AnimGraph->Clear();
   m_AnimGraph.reset();
   ModelObject::OnDestroy();

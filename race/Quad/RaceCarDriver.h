@@ -7,6 +7,7 @@
 #include "foundation/MathTypes.h"
 #include "games/RoriRUR/Game/ModelObject.h"
 #include "race/Quad/DriverAnimGraph.h"
+#include "race/RaceCar/DriverSoundsHelper.h"
 
 class IDriverVehicle;
 
@@ -59,10 +60,14 @@ class RaceCarDriver : public ModelObject {
   int GetAnimStateId() const;
 
   DriverAnimGraph* GetAnimGraph() const { return m_AnimGraph.get(); }
+  // The rider's voice; null before creation and after destruction.
+  DriverSoundsHelper* GetVoice() const { return m_Voice.get(); }
   IDriverVehicle* GetVehicle() const;
   bool IsSeated() const { return m_Seated; }
 
   ModelObject* m_Car = nullptr;
+  // Set while the rider wants the in-air streaks around the view.
+  bool m_AirborneEffect = false;
 
   // Kept for the vehicle and stored with the rider.
   float m_PersistedA = 0.0f;
@@ -82,6 +87,7 @@ class RaceCarDriver : public ModelObject {
   bool SelectCountdownPose();
 
   std::unique_ptr<DriverAnimGraph> m_AnimGraph;
+  std::unique_ptr<DriverSoundsHelper> m_Voice;
   bool m_Seated = false;
   double m_CountdownPoseStart = 0.0;
   double m_LandingPoseEnd = -1.0;

@@ -74,6 +74,9 @@ RaceCar::RaceCar() {
   m_fYawRateLimit = 1.2f;
   m_sPhysicsScript = kOffRoadPhysicsScript;
   m_HandlebarsLocal.SetIdentity();
+  m_SoundPlayer = std::make_unique<CarSoundsHelper>();
+  m_SoundPlayer->SetOwner(this);
+  m_Cheer.car = this;
   BuildDisplayName();
 }
 
@@ -145,12 +148,20 @@ void RaceCar::OnPostCreate() {
   HideBodyElements();
   if (HasPhysicsBind()) OdePhysicsBind()->SetUpdatePriority(IsAI() ? 8192 : 4096);
   m_StartPosition = GetWorldPosition();
+  const bool local = !IsAI();
+  m_WheelSmoke.Init(this, local);
+  m_LandingFX.car = this;
+  m_LandingFX.carKind = local ? "quad_player" : "quad_ai";
+  m_LandingFX.LoadTranslation();
+  m_LandingFX.LoadSequences();
   m_PreviousPosition = m_StartPosition;
   m_LastValidGroundPos = m_StartPosition;
   m_LastValidGroundForward = GetForwardVector();
 }
 
 void RaceCar::OnDestroy() {
+  m_WheelSmoke.Release();
+  m_LandingFX.Release();
   UnregisterInput();
   UnregisterKeyRequest();
   // Objects the car made in the level go with it. Each is found by the id

@@ -18,6 +18,9 @@
 #include "games/RoriRUR/Game/InputActions.h"
 #include "race/GameModes/RaceModeFaces.h"
 #include "race/Quad/DriverVehicle.h"
+#include "race/RaceCar/CarSoundsHelper.h"
+#include "race/RaceCar/RaceCarFXHelpers.h"
+#include "race/RaceCar/WheelSmokeFX.h"
 #include "race/RaceCar/RaceCarParams.h"
 #include "race/RaceCar/RespawnReason.h"
 #include "race/RaceCar/SlowMotionFX.h"
@@ -842,6 +845,106 @@ class RaceCar : public CarWithSounds,
     uint8_t bytes16[12] = {};
   };
   SaveCarried m_SaveCarried;
+
+  // ---- sounds (RaceCarSounds.cpp) ----
+  // The rider's cheering: which variant played last, and when.
+  struct CheerRecord {
+    RaceCar* car = nullptr;
+    int lastVariant = -1;
+    float lastPlayTime = -1000.0f;
+    int eventType = -1;
+    float eventStartTime = 0.0f;
+    bool played = false;
+    int count = 0;
+  };
+  // Indices of the impact re-trigger timers.
+  enum ImpactTimer : int { kImpactTimerLanding, kImpactTimerSurface, kImpactTimerTerrain, kImpactTimerCarHit,
+                           kImpactTimerCount };
+  // Who asked for an impact sound, and with what.
+  struct ImpactContact {
+    vec3 point;
+    vec3 normal;
+    vec3 speed;
+    int material = 0;
+    bool carHit = false;
+    bool ownMaterial = false;
+    bool landing = false;
+  };
+  float DisplayEngineSpeedScaled(float& load) override;
+  virtual float UpdateFakeRPM();
+  virtual void PlayGearShiftSound();
+  virtual void SetupSounds();                                                          // 39
+  virtual void UpdateWheelSounds();                                                    // 157
+  virtual void SetWheelSoundData(int count, const float* values, int* handles);        // 158
+  virtual float GetAirTime() { return m_FlightTime; }                                  // 159
+  void SetNitroSoundOn(bool on) override { SetNitroSound(on); }
+  virtual void SetNitroSound(bool on);
+  virtual void SetDestroySound(bool on);
+  virtual void PlayLandSound();                                                        // 182
+  virtual int GetMainSurface();                                                        // 165
+  virtual void UpdateSurfaceSounds(bool useStoredSpeed);                               // 166
+  virtual void PlayImpactSounds(const ImpactContact& contact);                         // 148
+  // The wind of a jump: started after a quarter second of flight, faded and
+  // stopped once the car is down again.
+  void UpdateJumpSounds();
+  void PlayCheer(CheerRecord& cheer);
+  void PlayLetdown(CheerRecord& cheer);
+  void CheerAfterDelay(RaceCar* car);
+  void CheerOnEvent(int eventType, CheerRecord& cheer, float time);
+  void CheerOnLanding(CheerRecord& cheer, float time);
+  CarSoundsHelper* GetSoundPlayer() const { return m_SoundPlayer.get(); }
+  // Advances the impact re-trigger timers by physics time.
+  void AdvanceImpactTimers(float dt);
+
+  std::unique_ptr<CarSoundsHelper> m_SoundPlayer;
+  float m_FakeRPM = 0.0f;
+  int m_FakeGear = 1;
+  float m_TimeInGear = 0.0f;
+  float m_LastStillTime = 0.0f;
+  float m_RPMBeforeLanding = 0.0f;
+  bool m_WasReversing = false;
+  float m_PreviousThrottle = 0.0f;
+  float m_SoftSurfaceTime = 0.0f;
+  int m_RollSurface = 0;
+  float m_RollSwitchTime = 0.0f;
+  RateLimitedFloat m_RideVolume;
+  RateLimitedFloat m_TurnVolume;
+  int m_RevBlipSound = 0;
+  int m_JumpWindSound = 0;
+  int m_AfterJumpWindSound = 0;
+  float m_JumpTime = 0.0f;
+  bool m_JumpLanded = true;
+  CheerRecord m_Cheer;
+  float m_ImpactTimers[kImpactTimerCount] = {10.0f, 10.0f, 10.0f, 10.0f};
+  bool m_LandedSound = false;
+  // The speed the quad stores with each collision, for the surface sounds.
+  float m_StoredCollisionSpeed = 0.0f;
+  // The quad's own speeds (km/h) above which a landing counts as hard and a
+  // contact makes a collision sound.
+  float m_HardLandingSpeedKmh = 40.0f;
+  float m_CollisionSpeedKmh = 20.0f;
+  // The black screen of a respawn is up: no impact sounds.
+  bool m_BlackScreen = false;
+  int m_WheelSoundCount = 0;
+  const float* m_WheelSoundValues = nullptr;
+  int* m_WheelSoundHandles = nullptr;
+  float m_BumpShakeStrength = 0.0f;
+  float m_BumpShakeDuration = 0.0f;
+  float m_BoostStrength = 0.0f;
+  bool m_NitroSoundOn = false;
+  int m_NitroSoundHandle = 0;
+  // ---- wheel smoke and landing effects (WheelSmokeFX.cpp, RaceCarFXHelpers.cpp) ----
+  WheelSmokeFX m_WheelSmoke;
+  LandingFX m_LandingFX;
+  // Landing sequences play only once this reaches 1; the respawn drops it.
+  float m_LandingEffectGate = 0.0f;
+  // The quad allows smoke only near the car the view follows.
+  bool m_SmokePermission = true;
+  // What a replay recorded of the car, for the start dust of a played-back car.
+  float m_RecordedSpeedKmh = 0.0f;
+  bool m_RecordedReversing = false;
+  // Whether any car's jump is playing the wind now (one car at a time).
+  static bool s_JumpSoundPlaying;
 
  private:
   void ResolveThrottle(bool controllable);

@@ -19,6 +19,7 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/FXCarNick.h"
 #include "race/RaceCar/RaceCar.h"
+#include "race/Track/TrackRaceFaces.h"
 #include "race/Vehicle/Wheel.h"
 
 namespace race_car_fx {
@@ -185,8 +186,13 @@ void RaceCar::OnPostUpdate() {
   }
   if (m_NitroEngaged && !m_bAirborne) m_GroundBoostTimer = 1.0f;
   MarkNearestRacers();
+  if (!m_IsGhostCar) {
+    m_LandingFX.Update();
+    if (!IsReplayPlayingBack()) m_WheelSmoke.UpdateWheelEffects(GetSpeedKmh(), false);
+  }
   if (m_RiderReseatTimer > 0.0f) m_RiderReseatTimer = std::max(0.0f, m_RiderReseatTimer - dt);
   CarWithFX::OnPostUpdate();
+  if (!m_IsGhostCar) UpdateSurfaceSounds(true);
   UpdateAmbientDebris();
   GameModeKelvo* mode = GetRaceMode();
   const bool viewed = mode && mode->IsViewedRacer(this);
@@ -204,6 +210,7 @@ void RaceCar::OnPostUpdate() {
   }
   if (m_IsGhostCar) EnsureGhostSkin();
   UpdateCrashFrame(dt);
+  UpdateJumpSounds();
   ++m_FrameCounter;
   m_PreviousPosition = GetWorldPosition();
   if (IsGhostApplied()) ApplyGhostColour();
@@ -229,6 +236,7 @@ void RaceCar::MarkNearestRacers() {
     if (!car) continue;
     if (!car->IsInPlay()) {
       car->m_NearCamera = false;
+      car->m_WheelSmoke.m_SmokeAllowed = false;
       continue;
     }
     racers.push_back({car, (car->GetWorldPosition() - camera->GetPosition()).Length()});
@@ -237,7 +245,10 @@ void RaceCar::MarkNearestRacers() {
   // flicker between frames.
   std::stable_sort(racers.begin(), racers.end(),
                    [](const Measured& a, const Measured& b) { return a.distance < b.distance; });
-  for (size_t i = 0; i < racers.size(); ++i) racers[i].car->m_NearCamera = i < race_car_fx::kSmokingRacers;
+  for (size_t i = 0; i < racers.size(); ++i) {
+    racers[i].car->m_NearCamera = i < race_car_fx::kSmokingRacers;
+    racers[i].car->m_WheelSmoke.m_SmokeAllowed = racers[i].car->m_NearCamera;
+  }
 }
 
 // ---- skins ----

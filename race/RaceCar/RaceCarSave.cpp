@@ -315,6 +315,11 @@ void RaceCar::Load(ISaveFile* file) {
   // Pieces that broke off belong to the game that was left: whatever the
   // chunk held, none of them survives a load.
   DeleteDetachedParts();
+  // The effects a loaded car shows come from this game's files again.
+  m_WheelSmoke.ReloadAfterLoad();
+  m_LandingFX.Release();
+  m_LandingFX.LoadTranslation();
+  m_LandingFX.LoadSequences();
 }
 
 void RaceCar::LoadRaceCarRecord(ISaveFile* file) {

@@ -125,6 +125,8 @@ void CarWithSounds::SetEngineSounds2D(bool on) {
   if (m_pEngineSounds) m_pEngineSounds->m_b2DSound = on;
 }
 
+bool CarWithSounds::IsPlayerSoundSet() const { return m_pEngineSounds && m_pEngineSounds->m_b2DSound; }
+
 float CarWithSounds::GetEngineSoundRange() { return m_pEngineSounds ? m_pEngineSounds->m_fSoundRange : 0.0f; }
 
 // ---- load and throttle levels ----

@@ -6,12 +6,13 @@
 
 #include "foundation/MathTypes.h"
 #include "foundation/qrv_string.h"
+#include "games/RoriRUR/Game/SoundSystem.h"
 #include "race/Vehicle/CarWithFX.h"
 
 class CarSounds;
 class EngineSoundsQX;
 
-class CarWithSounds : public CarWithFX {
+class CarWithSounds : public CarWithFX, public IVehicleSoundSetOwner {
  public:
   static constexpr int kClassId = 0x20085;
   static constexpr int kSaveChunkId = 154;
@@ -55,6 +56,9 @@ class CarWithSounds : public CarWithFX {
   // The engine sounds ask whether the engine sound is suppressed through the
   // car's handling-flag query, which this layer answers with its own flag.
   bool IsHandlingFlagClear() override { return m_bEngineSoundSuppressed; }
+  // The tracked-sound limit spares the player's set: the one playing flat.
+  bool HasVehicleSoundSet() const override { return m_pEngineSounds != nullptr; }
+  bool IsPlayerSoundSet() const override;
   bool IsEngineSoundSuppressed() { return IsHandlingFlagClear(); }
   bool AreGearShiftSoundsBlocked() { return AreCarSoundsBlocked(); }
   void UpdateWheelEffects() override;

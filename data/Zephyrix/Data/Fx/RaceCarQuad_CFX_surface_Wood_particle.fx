@@ -1,0 +1,1 @@
+// RaceCarQuad_CFX_surface_Wood_particle.fx: an effect the headless engine does not draw

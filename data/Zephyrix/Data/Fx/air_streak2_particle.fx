@@ -1,0 +1,1 @@
+// air_streak2_particle.fx: an effect the headless engine does not draw

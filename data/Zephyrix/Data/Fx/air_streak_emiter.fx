@@ -1,0 +1,1 @@
+// air_streak_emiter.fx: an effect the headless engine does not draw

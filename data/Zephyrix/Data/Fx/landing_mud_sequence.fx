@@ -1,0 +1,1 @@
+// landing_mud_sequence.fx: an effect the headless engine does not draw
