@@ -128,6 +128,17 @@ class CarCameraOffRoad : public CarCamera {
 
   // ---- screen effects.
   void StartWaterSplat(float strength, float lifeTime, float spread, float shape, bool keepWaterLayer);
+  // The speed shake a level script sets by the racer's speed.
+  struct ScriptSpeedShake {
+    float amplitude = 0.0f;
+    float startTime = 0.0f;
+    float lifeTime = 0.0f;
+  };
+  void SetScriptSpeedShake(float amplitude, float startTime, float lifeTime) {
+    m_ScriptSpeedShake = {amplitude, startTime, lifeTime};
+  }
+  const ScriptSpeedShake& GetScriptSpeedShake() const { return m_ScriptSpeedShake; }
+  bool IsWaterSplatRequested() const { return m_WaterSplatRequest; }
   void UpdateMudSplat();
   void UpdateWaterSplat();
   void UpdateRadialBlur(float step, ICameraTarget* vehicle);
@@ -207,6 +218,7 @@ class CarCameraOffRoad : public CarCamera {
   float m_Fov = 70.0f, m_RollGain = 0.0f, m_RollRate = 3.0f, m_Roll = 0.0f;
   vec3 m_SmoothedUp{0, 1, 0}, m_LastEye, m_LastForward, m_LastUp, m_EyeToLookAt, m_LastVehicleVelocity;
   float m_SpeedShakeTimer = 0.0f;
+  ScriptSpeedShake m_ScriptSpeedShake;
   int m_SpecialCamera = 0;
   ModelObject* m_SpecialCameraRig = nullptr;
   const IGSObject* m_SpecialCameraRigObject = nullptr;

@@ -241,6 +241,12 @@ IGSObject* KelvoModuleSingle::GetPlayerVehicleObject() {
   return mode ? dynamic_cast<IGSObject*>(mode->GetPlayerVehicle()) : nullptr;
 }
 
+bool KelvoModuleSingle::HasPlayer() const {
+  if (BrimelModuleSingle::HasPlayer()) return true;
+  IModuleRaceGameMode* mode = RaceGameMode();
+  return mode && mode->GetPlayerVehicle();
+}
+
 vec3 KelvoModuleSingle::GetPlayerPosition() {
   IModuleRaceGameMode* mode = RaceGameMode();
   IControlObject* vehicle = mode ? mode->GetPlayerVehicle() : nullptr;

@@ -51,6 +51,8 @@ class KelvoModuleSingle : public BrimelModuleSingle {
   void GetResourcesUsed(std::vector<std::string>& list) override;
   vec3 GetPlayerPosition() override;
   IGSObject* GetPlayerVehicleObject() override;
+  // A race is played from its player vehicle; no pawn stands in it.
+  bool HasPlayer() const override;
 
   virtual void CreateModuleScreens();
   virtual void CreateAreaManagerAndReplay();

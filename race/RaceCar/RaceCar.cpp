@@ -337,7 +337,9 @@ void RaceCar::SetUpRacer(IGSObject* carInfo, int driver, int modeType, int aiInd
   CreateVehicleController();
 }
 
-void RaceCar::AddPowerPlayLevel(int amount, bool set) { m_PowerPlayLevel = set ? amount : m_PowerPlayLevel + amount; }
+void RaceCar::AddPowerPlayLevel(int amount, bool set) {
+  m_PowerPlayLevel = std::clamp(set ? amount : m_PowerPlayLevel + amount, 0, 3);
+}
 
 void RaceCar::OnTakenDown(RaceCar* hitter, int kind) {
   (void)hitter, (void)kind;

@@ -63,12 +63,11 @@ class OvalRaceFixture : public kelvo_test::SingleModuleFixture {
     }
     return nullptr;
   }
-  // What the level script will do: preparation, countdown, the start.
+  // The loading screen begins the preparation; the Oval's level script
+  // ends it, holds through the countdown and starts the race.
   void RunToStart(GameModeKelvo* mode) {
     mode->StartPreparing();
-    mode->NotifyOnPreparingEnd();
-    for (int i = 0; i < 120 && mode->GetRaceState() != race_mode::kFinalCountdown; ++i) Frames(1);
-    mode->StartRace();
+    for (int i = 0; i < 600 && !mode->IsRacing(); ++i) Frames(1);
   }
   // Steps the race at 0.02 s until every racer finished or `seconds` passed.
   void RunRace(GameModeKelvo* mode, float seconds) {

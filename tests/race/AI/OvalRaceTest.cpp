@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "OvalRaceFixture.h"
+#include "scripting/LevelScript/Trigger.h"
 #include "platform/engine/frame_loop.h"
 
 namespace ai_test {
@@ -137,6 +138,37 @@ TEST_F(OvalRaceTest, OneAIRacerDrivesTwoLapsAndFinishes) {
   EXPECT_TRUE(ai->upright);
   EXPECT_LT(ai->widest, 1200.0f) << "it kept to the track";
   EXPECT_GT(ai->finishTime, 0.0f);
+}
+
+TEST_F(OvalRaceTest, TheLevelScriptRunsTheRaceFromPreparationAndShowsTheLastLapOnce) {
+  TestRecordingRace* mode = BootOval(2, 1);
+  ASSERT_NE(mode, nullptr);
+  Racer(mode->GetLocalRacer())->cruise = 1500.0f;
+  mode->StartPreparing();
+  std::vector<int> states{mode->GetRaceState()};
+  int lastLapShows = 0;
+  std::string hint;
+  for (int i = 0; i < 20000 && mode->GetRaceState() != race_mode::kFinished; ++i) {
+    Frames(1);
+    if (mode->GetRaceState() != states.back()) states.push_back(mode->GetRaceState());
+    const std::string& shown = Module()->GetHintText();
+    if (shown != hint && shown == "&Hint_LastLap&") ++lastLapShows;
+    hint = shown;
+  }
+  EXPECT_EQ(states, (std::vector<int>{race_mode::kPreparing, race_mode::kCountdown, race_mode::kFinalCountdown,
+                                      race_mode::kRunning, race_mode::kFinishing, race_mode::kFinished}));
+  EXPECT_EQ(lastLapShows, 1);
+}
+
+TEST_F(OvalRaceTest, WithoutItsStartScriptTheRaceStaysPreparing) {
+  TestRecordingRace* mode = BootOval(2, 1);
+  ASSERT_NE(mode, nullptr);
+  auto* start = dynamic_cast<Trigger*>(Module()->GetObjectByName("RaceStart"));
+  ASSERT_NE(start, nullptr);
+  start->Disable();
+  mode->StartPreparing();
+  Frames(500);
+  EXPECT_EQ(mode->GetRaceState(), race_mode::kPreparing);
 }
 
 TEST_F(OvalRaceTest, EightAIRacersFinishInAStrictOrderAndTheRaceRepeats) {

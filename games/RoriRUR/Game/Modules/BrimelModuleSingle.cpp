@@ -359,7 +359,7 @@ void BrimelModuleSingle::OnActivate() {
   m_ActivationTick = g_pTools ? g_pTools->GetTickCount() : 0;
   TimerStart();
   if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_BrimelModuleCallRegisterKeyRequestMethod));
-  if (!GetPlayer() || IsGameplayBlocked()) {
+  if (!HasPlayer() || IsGameplayBlocked()) {
     TimerStop();
   } else if (IModulePlayerPawn* player = PlayerPawn()) {
     player->SetPaused(false);

@@ -95,6 +95,8 @@ class BrimelModuleSingle : public BrimelModule, public ICheckFreeSpaceOnHddCallb
   virtual void SetPlayer(IGSObject* player);
   // By id: a load may replace the player's object.
   IGSObject* GetPlayer() const override;
+  // Whether someone plays the level: without anyone its clock stays stopped.
+  virtual bool HasPlayer() const { return GetPlayer() != nullptr; }
   // Remembers an object that reports itself as the player, then hands it to
   // the game mode; false without a game mode.
   virtual bool TellGameModeObject(IGSObject* object);

@@ -1,0 +1,68 @@
+#pragma once
+// What the race's own level-script vocabulary needs of parts of the game that
+// come with their own code: the slow-motion controller of the level module,
+// the race HUD's hints, the power-play sensor and the game logic's answers
+// on the selected race. Those classes implement these interfaces; the script
+// objects reach them through the objects that hold them and ask with
+// dynamic_cast, so a game without one of them skips the step.
+
+class IGSObject;
+class RaceInfo;
+
+// The level module's slow-motion controller.
+class IRaceSlowMotion {
+ public:
+  virtual ~IRaceSlowMotion() = default;
+  virtual void Configure(float factor, float durationInit, float durationStart, float duration, float durationStop,
+                         float durationBreak, float timeBetween) = 0;
+  // Lets the next start happen at once.
+  virtual void ResetCooldown() = 0;
+  virtual void Start() = 0;
+};
+
+// The race HUD manager's hints component.
+class IRaceHudHintsOwner {
+ public:
+  virtual ~IRaceHudHintsOwner() = default;
+  // An IRaceHudHints, or null.
+  virtual IGSObject* GetHintsComponent() const = 0;
+};
+
+class IRaceHudHints {
+ public:
+  virtual ~IRaceHudHints() = default;
+  // Adds or removes the hint id in the HUD's list of active hints.
+  virtual void SetHintActive(int hint, bool on) = 0;
+};
+
+// A power-play zone that tracks one racer's run at a time.
+class IRacePowerPlaySensor {
+ public:
+  virtual ~IRacePowerPlaySensor() = default;
+  // Ends the current run when `racer` is the one being tracked.
+  virtual void OnRacerFinishedPowerPlay(IGSObject* racer) = 0;
+};
+
+// The current game-logic record's answers on the selected race and the
+// player's set-up.
+class IRaceScriptLogic {
+ public:
+  virtual ~IRaceScriptLogic() = default;
+  // The race definition's "TrackNum" (0 when the definition has none).
+  virtual int GetTrackNum(const RaceInfo* race) const = 0;
+  // The tournament entry the race was started from has "IsTutorial" set.
+  virtual bool IsTutorialRace(const RaceInfo* race) const = 0;
+  // The tournament menu started the race in its mode 0.
+  virtual bool IsTournamentStart(const RaceInfo* race) const = 0;
+  virtual bool IsBoostFeatUnlocked(int feat) const = 0;
+  // The rider chosen in the player's vehicle set-up is of driver kind 1.
+  virtual bool IsPlayerDriverKind1() const = 0;
+};
+
+// A rider that carries a second model beside its own (its shadow caster).
+class IRaceRiderModels {
+ public:
+  virtual ~IRaceRiderModels() = default;
+  // Null when the rider has none.
+  virtual IGSObject* GetSecondModel() const = 0;
+};
