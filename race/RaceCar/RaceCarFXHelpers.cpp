@@ -124,6 +124,7 @@ void LandingFX::LoadTranslation() {
     if (static_cast<size_t>(index) >= sequenceNames.size()) sequenceNames.resize(static_cast<size_t>(index) + 1);
     sequenceNames[static_cast<size_t>(index)] = line.GetString(1).c_str();
   }
+  root.Release();
 }
 
 void LandingFX::LoadSequences() {

@@ -63,6 +63,7 @@ void LoadSmokeColorMaps() {
       for (int k = 0; k < 4; ++k) shared.maps.back().colours[index][k] = line.GetFloat(k + 1);
     }
   }
+  root.Release();
 }
 
 const std::vector<SmokeColorMap>& GetSmokeColorMaps() { return wheel_smoke::State().maps; }
@@ -103,6 +104,7 @@ void WheelSmokeFX::LoadTranslation(const std::string& carKind) {
       slot.countBand[0] = line.GetFloat(1), slot.countBand[1] = line.GetFloat(2);
     }
   }
+  root.Release();
 }
 
 const SmokeColorMap* WheelSmokeFX::ChooseColorMap() const {
