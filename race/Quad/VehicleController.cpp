@@ -10,6 +10,7 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/GameModeKelvoArena.h"
 #include "race/Quad/VehicleSensor.h"
+#include "race/Track/ArenaGateSensor.h"
 #include "race/Quad/VehicleWaypoint.h"
 #include "race/RaceCar/RaceCar.h"
 
@@ -43,9 +44,9 @@ namespace {
 
 // The arena gate the arena mode gave the vehicle as its target; null
 // outside the arena.
-IGSObject* TargetGateOf(RaceCar* vehicle) {
+sensor_ArenaGate* TargetGateOf(RaceCar* vehicle) {
   auto* arena = dynamic_cast<GameModeKelvoArena*>(CurrentRaceMode());
-  return arena && vehicle ? reinterpret_cast<IGSObject*>(arena->GetRacerTargetGate(vehicle)) : nullptr;
+  return arena && vehicle ? arena->GetRacerTargetGate(vehicle) : nullptr;
 }
 
 }  // namespace
@@ -198,8 +199,8 @@ void VehicleControllerLine::Update() {
 }
 
 bool VehicleControllerLine::IsTargetGate(const VehicleWaypoint* waypoint) const {
-  IGSObject* gate = TargetGateOf(m_Vehicle);
-  return gate && waypoint && reinterpret_cast<IGSObject*>(waypoint->m_ArenaGate) == gate;
+  const sensor_ArenaGate* gate = TargetGateOf(m_Vehicle);
+  return gate && waypoint && waypoint->m_ArenaGate == gate;
 }
 
 const std::vector<VehicleWaypoint*>& VehicleControllerLine::Directions(const VehicleWaypoint* waypoint,
