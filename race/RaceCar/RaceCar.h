@@ -153,6 +153,8 @@ class RaceCar : public CarWithSounds,
   virtual void UpdateWheelSurfaces();                                                  // 44
   virtual IGSObject* GetReservedObject45() { return nullptr; }                         // 45
   virtual void SetArcadeHandling(bool on);                                             // 46
+  // The sliding handling of the car's grip; the quad's grip tells the two apart.
+  virtual void SetSlidingHandling(bool on) { (void)on; }
   virtual void ParseCarParams();                                                       // 47
   virtual void LoadVehicleParams() {}                                                  // 48
   virtual float GetReservedValue49() { return 0.0f; }                                  // 49
