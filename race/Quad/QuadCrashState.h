@@ -6,6 +6,8 @@
 #include "foundation/MathTypes.h"
 #include "race/Quad/QuadContact.h"
 
+class IGSObject;
+
 namespace quad_fall {
 // How the quad is falling over; kNone when it is not.
 constexpr int kBackward = 0;
@@ -19,18 +21,28 @@ struct QuadContactState {
   QuadContactList contacts;
   vec3 lastContactNormal;
   bool onTerrain = false;
-  // Side barriers.
-  bool barrierContact = false;
-  vec3 barrierNormal;
+  // Upright-contact flags: cleared by a contact from below the quad's side.
+  bool uprightContact[2] = {true, true};
+  bool contactThisStep = false;
+  bool contactLastStep = false;
+  float frontalHitThreshold = 0.7f;
+  bool frontalHit = false;
+  // Side barriers (the flag, normal and time are the pre-step's).
   vec3 barrierPosition;
-  float lastBarrierTime = -1.0f;
   int barrierHits = 0;
+  float barrierReferenceTime = 0.0f;
+  // The level's no-fall zone the quad is in; its thresholds replace the
+  // lying-over ones.
+  IGSObject* noFallZone = nullptr;
+  float damageEffect = 0.0f;
+  float landingTime = 0.0f;
+  bool airFlag = false;
+  float groundContactTime = 0.0f;
+  bool bodyLanding = false;
   // A fall the next contact handling turns into a respawn.
   vec3 fallVelocity;
   int fallType = quad_fall::kNone;
-  // The yaw kick of an obstacle hit, which the pre-step applies and decays.
-  float impactSpin = 0.0f;
-  float impactSpinTime = -1.0f;
+  // The last obstacle impact the rider's quad bounced off.
   float impactTime = -1000.0f;
   // Physics time until which a head-on bounce keeps the drive off.
   float bounceDeadline = 0.0f;
@@ -52,6 +64,9 @@ struct QuadCrashState {
   float heavyCrashCooldown = 0.0f;
   float thirdCooldown = 0.0f;
   float contactSurfaceRefresh = 0.0f;
+  // Respawn guards of the race car: no crash while immune or locked.
+  float crashImmunityTime = 0.0f;
+  bool respawnLock = false;
   // Bad landing.
   float airAccumulator = 0.0f;
   bool accumulatedThisFlight = true;

@@ -82,6 +82,8 @@ void RaceCarQuad::OnCreate() {
   SetFlag(kControlFlags);
   SnapshotRestPose();
   m_StartTime = static_cast<float>(GetTime());
+  // Every quad starts driven by its rider through a normal controller.
+  ResetVehicleController();
 }
 
 void RaceCarQuad::SnapshotRestPose() {

@@ -9,6 +9,7 @@
 
 #include "foundation/MathTypes.h"
 #include "games/RoriRUR/Game/GameObject.h"
+#include "race/Quad/RaceCarQuad.h"
 
 class RaceCar;
 class VehicleWaypoint;
@@ -31,7 +32,7 @@ constexpr int kRouteNoBetter = 500;
 float HeadingDifference(const vec3& position, const vec3& forward, const vec3& target);
 }  // namespace vehicle_control
 
-class VehicleController : public GameObject {
+class VehicleController : public GameObject, public IVehicleInputController {
  public:
   static constexpr int kClassId = 0x28166;
   static CRTTIAbstract<VehicleController> s_RTTI;
@@ -44,7 +45,7 @@ class VehicleController : public GameObject {
   virtual void DisableInput();
   virtual void ReservedHook6() {}
   // Answers true when the input is left to the vehicle.
-  virtual bool HandleJoyAxis(int device, int axis, float value, bool flag);
+  bool HandleJoyAxis(int device, int axis, float value, bool flag) override;
   virtual bool HandleKey(int key, bool pressed, int extra);
   virtual float GetSteerValue() { return 0.0f; }
   virtual VehicleWaypoint* FindNearestWaypoint();
