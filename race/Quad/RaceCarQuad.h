@@ -289,6 +289,33 @@ class RaceCarQuad : public RaceCarNet {
   };
   DifficultEntry m_DifficultEntries[kDifficultSurfaceCount];
 
+  // ---- save record (RaceCarQuadSave.cpp) ----
+  static constexpr int kSaveChunkId = 1263;
+  static constexpr int kContactTableSize = 32;
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
+  template <typename IO>
+  void TransferQuadRecord(IO& io);
+  // The race car's per-contact tables the respawn clears.
+  struct ContactTables {
+    float time[kContactTableSize] = {};
+    vec3 point[kContactTableSize];
+    bool active[kContactTableSize] = {};
+    bool wheel[kContactTableSize] = {};
+    float strength[kContactTableSize] = {};
+    bool handled[kContactTableSize] = {};
+  };
+  ContactTables m_ContactTables;
+  float m_EngineSoundRPM = 1000.0f;
+  // Values the record keeps in place for state nothing here reads.
+  struct QuadSaveCarried {
+    bool b[8] = {};
+    float f[48] = {};
+    int i[4] = {};
+    vec3 v[2];
+  };
+  QuadSaveCarried m_QuadSaveCarried;
+
  private:
   // Collision callback parts.
   bool CheckContactCrashes(const vec3& normal, IControlObject* other, int material);

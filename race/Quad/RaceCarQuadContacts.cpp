@@ -11,7 +11,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "games/RoriRUR/Game/RunningLevel.h"
+#include "games/RoriRUR/Game/BrimelGame.h"
 #include "platform/engine/debug_draw.h"
 #include "race/Quad/RaceCarDriver.h"
 #include "games/RoriRUR/Game/DeveloperOptions.h"
@@ -99,7 +99,7 @@ void RaceCarQuad::AddContact(const vec3& position, const vec3& normal, float str
 
 void RaceCarQuad::OnODECollision(const vec3& position, const vec3& normal, float strength, IControlObject* other,
                                  int reserved, int geometry, int material, int flags) {
-  if (!IsLevelRunning() || IsBeforeRunning()) return;
+  if (!g_BrimelGameState.activeGameModule || IsBeforeRunning()) return;
   const vec3 up = GetUpVector();
   if (other && -Dot(up, normal) < 0.7f) m_Contact.uprightContact[0] = false;
   m_Contact.lastContactNormal = normal;

@@ -299,12 +299,14 @@ void RaceCarQuad::OnPostRespawn() {
   m_fDownForceFewWheels = 20.0f;
   m_WheelieTime = 0.0f;
   m_Contact.fallType = quad_fall::kNone;
+  m_ContactTables = ContactTables{};
   m_Crash.edgeHangTime = -1.0f;
   m_DriveInput = m_ForwardValue;
   if (m_EngineRestart) {
     m_EngineRestart = false;
     if (Engine* engine = GetEngine()) engine->Reset();
   }
+  m_EngineSoundRPM = 1000.0f;
   SnapshotRestPose();
   m_Crash.accumulatedThisFlight = m_Crash.accumulatorReset = m_Crash.landingRecordLock = true;
   m_Crash.airAccumulator = 0.0f;
