@@ -10,6 +10,7 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "race/Vehicle/Curve.h"
+#include "race/Vehicle/Gearbox.h"
 #include "race/Vehicle/Wheel.h"
 
 namespace quad_grip {
@@ -194,9 +195,12 @@ void RaceCarQuad::UpdateWheels() {
     } else {
       wheel->SetForceVector(vec3());
     }
+    // The car's force step hands the wheel's force to its body.
+    AccumulateWheelForce(i, wheel->GetForce());
   }
   if (m_iWheelsContactFlag > 0) m_fAverageSlipSpeed /= static_cast<float>(m_iWheelsContactFlag);
-  if (m_PressureAssist) return;
+  // In neutral (before the start, for one) nothing drives the wheels.
+  if (m_PressureAssist || !m_pGearbox || m_pGearbox->GetGear() == 0) return;
   const float chassisMass = bind->GetBodyMass(m_hChassisBody);
   const vec3 f = GetForwardVector(), l = GetLeftVector();
   const vec3 drive = f - l * (0.5f * m_YawDemand);

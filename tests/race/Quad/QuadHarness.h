@@ -32,8 +32,8 @@ class QuadHarness : public RaceCarFixture {
     source.race.opponents = 0;
     const std::string spawner = "object(\"Spawner\", \"Start0\") {\n  int(\"m_SpawnerID\", 0)\n"
                                 "  position([2000, 0, 2000])\n}\n";
-    const std::string quad = "object(\"RaceCarQuad\", \"Harness\") {\n  position([10000, 0, 5000])\n}\n";
-    mode = BootRace(0, FlatTerrain(40000.0f) + spawner + quad + extra);
+    const std::string quad = "object(\"RaceCarQuad\", \"Harness\") {\n  position([50000, 0, 5000])\n}\n";
+    mode = BootRace(0, FlatTerrain(100000.0f) + spawner + quad + extra);
     if (!mode) return nullptr;
     for (IGSObject* object : Module()->GetObjects()) {
       auto* candidate = dynamic_cast<RaceCarQuad*>(object);

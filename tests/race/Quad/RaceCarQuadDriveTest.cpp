@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/race/Quad/QuadHarness.h"
 
 namespace kelvo_test {
@@ -28,7 +30,7 @@ TEST_F(RaceCarQuadDriveTest, QuadsOfTheLevelAndTheRaceAreMadeByClassWithTheirPhy
   EXPECT_STREQ(harness->m_sPhysicsScript.c_str(), RaceCarQuad::kAIPhysicsFile);
   EXPECT_EQ(Bind()->GetCollisionCategory(), RaceCarQuad::kCategoryAI);
   EXPECT_EQ(Bind()->GetCollisionMask(), ~RaceCarQuad::kMaskAI);
-  EXPECT_NEAR(harness->GetWorldPosition().x, 10000.0f, 1.0f);
+  EXPECT_NEAR(harness->GetWorldPosition().x, 50000.0f, 1.0f);
 }
 
 TEST_F(RaceCarQuadDriveTest, TheQuadSettlesOnItsFourWheels) {
@@ -52,6 +54,69 @@ TEST_F(RaceCarQuadDriveTest, TheQuadSettlesOnItsFourWheels) {
     Bind()->GetWheelSuspensionForce(i, force, 0);
     EXPECT_NEAR(force.Length(), share, share * 0.3f) << i;
   }
+}
+
+TEST_F(RaceCarQuadDriveTest, FullThrottleReachesAHundredInFiveAndAHalfSecondsAndIsHeldAtTheTopSpeed) {
+  ASSERT_NE(BootAIQuad(), nullptr);
+  Drive(60, 0.0f);
+  ASSERT_EQ(harness->GetGearbox()->GetGear(), 0);
+  Drive(30, 1.0f);
+  EXPECT_GE(harness->GetGearbox()->GetGear(), 1);
+  Drive(300, 1.0f);
+  EXPECT_GT(SpeedKmh(), 100.0f);
+  float highest = 0.0f;
+  for (int i = 0; i < 600; ++i) {
+    Drive(1, 1.0f);
+    highest = std::max(highest, SpeedKmh());
+  }
+  EXPECT_GT(SpeedKmh(), 120.0f);
+  EXPECT_LT(highest, 135.0f);
+  // Pushed well past the limit, the cap draws it back and it stays there.
+  Bind()->SetBodyVelocity(harness->m_hChassisBody, harness->GetForwardVector() * (160.0f * kKmhToCms));
+  Drive(60, 1.0f);
+  EXPECT_NEAR(SpeedKmh(), 130.0f, 3.0f);
+}
+
+TEST_F(RaceCarQuadDriveTest, BrakingFromAHundredStopsWithinTwentyFiveMetres) {
+  ASSERT_NE(BootAIQuad(), nullptr);
+  Drive(60, 0.0f);
+  for (int i = 0; i < 900 && SpeedKmh() < 100.0f; ++i) Drive(1, 1.0f);
+  ASSERT_GE(SpeedKmh(), 100.0f);
+  const vec3 start = harness->GetWorldPosition();
+  const vec3 forward = harness->GetForwardVector();
+  int frames = 0;
+  while (frames < 600 && Dot(Velocity(), forward) > 10.0f) {
+    Drive(1, 0.0f, 1.0f);
+    ++frames;
+  }
+  EXPECT_LT(frames, 600);
+  EXPECT_LT((harness->GetWorldPosition() - start).Length(), 2500.0f);
+}
+
+TEST_F(RaceCarQuadDriveTest, HalfSteeringTurnsTheQuadItsWayOnATightCircle) {
+  ASSERT_NE(BootAIQuad(), nullptr);
+  Drive(60, 0.0f);
+  Drive(120, 1.0f);
+  // Steering right (positive) turns clockwise seen from above: a negative
+  // rate about the up axis.
+  for (const float steer : {0.5f, -0.5f}) {
+    Drive(90, 0.3f, 0.0f, steer);
+    const float yaw = Dot(Bind()->GetBodyAngularVelocity(harness->m_hChassisBody), harness->GetUpVector());
+    EXPECT_LT(yaw * steer, 0.0f) << steer;
+    const float radius = Velocity().Length() / std::fabs(yaw);
+    EXPECT_GT(radius, 300.0f) << steer;
+    EXPECT_LT(radius, 2000.0f) << steer;
+  }
+}
+
+TEST_F(RaceCarQuadDriveTest, BeforeTheStartTheQuadStaysInNeutralAndStill) {
+  ASSERT_NE(BootAIQuad(race_mode::kFinalCountdownInProgress), nullptr);
+  Drive(60, 0.0f);
+  const vec3 start = harness->GetWorldPosition();
+  Drive(120, 1.0f);
+  EXPECT_EQ(harness->GetGearbox()->GetGear(), 0);
+  EXPECT_LT(SpeedKmh(), 1.0f);
+  EXPECT_LT((harness->GetWorldPosition() - start).Length(), 5.0f);
 }
 
 }  // namespace
