@@ -153,6 +153,9 @@ bool VehicleControllerNormal::HandleKey(int key, bool pressed, int extra) {
 void VehicleControllerLine::Start(IGSObject* sensor) {
   (void)sensor;
   m_SampleTimer = 0.0f;
+  // No distance sampled yet: a waypoint further off than the delta must not
+  // count as already passed on the first update.
+  m_LastDistance = -1.0f;
   m_Current = m_Previous = nullptr;
   m_Current = m_Vehicle ? FindNearestWaypointTo(m_Vehicle->GetWorldPosition()) : nullptr;
   m_First = m_Current;

@@ -10,6 +10,7 @@
 
 #include "platform/engine/object_manager.h"
 #include "race/GameModes/GameModeKelvoArena.h"
+#include "race/Quad/RaceCarQuad.h"
 #include "race/Quad/VehicleController.h"
 #include "race/Quad/VehicleSensor.h"
 #include "race/Quad/VehicleWaypoint.h"
@@ -30,6 +31,11 @@ std::string Waypoint(const std::string& name, float x, float z, const std::vecto
 
 class VehicleControllerGameTest : public RaceCarFixture {
  protected:
+  void SetUp() override {
+    RaceCarFixture::SetUp();
+    names.names["RaceCarQuad"] = &RaceCarQuad::s_RTTI;
+    names.names["TarskAI"] = &RaceCarQuad::s_RTTI;
+  }
   // The race on flat ground, the player's grid around (2000 .. 3200, 2000).
   GameModeKelvoSimpleRace* BootWith(const std::string& objects, int modeType = 0) {
     source.race.loops = 1;
@@ -107,6 +113,40 @@ TEST_F(VehicleControllerGameTest, TheSensorHandsThePlayerALineControllerAndOnlyA
   EXPECT_EQ(normal->GetControllerType(), vehicle_control::kNormal);
   EXPECT_EQ(normal->GetVehicle(), player);
   EXPECT_EQ(engine::ObjectManager().FindObjectByID(lineId), nullptr);
+}
+
+TEST_F(VehicleControllerGameTest, UnderTheLineControllerTheRidersActionsAreItsAndItDrivesOnlyInTheRace) {
+  GameModeKelvoSimpleRace* mode = BootWith(Waypoint("Ahead", 2000, 9000, {}));
+  ASSERT_NE(mode, nullptr);
+  auto* quad = dynamic_cast<RaceCarQuad*>(Player(mode));
+  ASSERT_NE(quad, nullptr);
+  // Every quad starts with a normal controller, which leaves the actions to it.
+  VehicleController* normal = quad->GetDriveController();
+  ASSERT_NE(normal, nullptr);
+  EXPECT_EQ(normal->GetControllerType(), vehicle_control::kNormal);
+  quad->OnInputAction(0, 0.6f);
+  EXPECT_FLOAT_EQ(quad->ForwardInput, 0.6f);
+  quad->OnInputAction(0, 0.0f);
+
+  auto* line = dynamic_cast<VehicleControllerLine*>(quad->SetVehicleController(vehicle_control::kLine, nullptr, true));
+  ASSERT_NE(line, nullptr);
+  quad->OnInputAction(0, 0.4f);
+  quad->OnInputAction(1, 0.1f);
+  quad->OnInputAction(5, 0.7f);
+  EXPECT_FLOAT_EQ(line->GetThrottle(), 0.4f);
+  EXPECT_FLOAT_EQ(line->GetBrake(), 0.1f);
+  EXPECT_FLOAT_EQ(line->GetSteerValue(), 0.7f);
+  EXPECT_FLOAT_EQ(quad->ForwardInput, 0.0f) << "the action never reached the quad";
+  // Before the race runs the controller is not updated: the quad stays idle.
+  mode->SetRaceState(3);
+  Seconds(0.5);
+  EXPECT_FLOAT_EQ(quad->m_fThrottle, 0.0f);
+  mode->SetRaceState(race_mode::kRunning);
+  Seconds(0.5);
+  EXPECT_NEAR(quad->m_fThrottle, 0.3f, 0.01f) << "throttle minus brake, from the controller's own update";
+  // A waypoint far off is driven to, not taken as passed on the first update.
+  EXPECT_EQ(line->GetCurrentWaypoint(), Named<VehicleWaypoint>("Ahead"));
+  EXPECT_EQ(line->GetPreviousWaypoint(), nullptr);
 }
 
 TEST_F(VehicleControllerGameTest, AKindThatMakesNothingLeavesTheCarWithoutAController) {
