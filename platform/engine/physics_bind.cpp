@@ -280,6 +280,8 @@ bool CPhysicsBind::SetMass(float mass, const vec3& inertiaScale, const vec3& cen
     // The joints hold the chassis where it was built: a new centre builds the
     // vehicle again where the object stands, moving on as it moved.
     const vec3 velocity = GetBodyVelocity(0);
+    // A move the world has not yet handed to the bodies wins over them.
+    if (owner_ && owner_->TakeMovedByGame()) PlaceBodiesAtOwner();
     if (owner_) owner_->SetWorldMatrix(OwnerFrameFromBody());
     centreShift_ = centreShift;
     mass_ = mass;

@@ -66,6 +66,8 @@ struct SWorldHit {
   int geomB = -1;
   int surfaceA = 0;
   int surfaceB = 0;
+  uint32_t surfaceFlagsA = 0;
+  uint32_t surfaceFlagsB = 0;
   bool bodyA = false;
   bool bodyB = false;
 };
@@ -93,6 +95,15 @@ int SurfaceOf(const SGeomTag& tag, const CCollisionWorld& world, const vec3& at)
   if (tag.object) return tag.object->GetSurfaceMaterial() >= 0 ? tag.object->GetSurfaceMaterial() : kDefaultSurface;
   if (tag.simpleObjectId != 0) return kDefaultSurface;
   return world.TerrainSurface(at.x, at.z);
+}
+
+// A simple object's own flags are its surface flags; other geometry has none.
+uint32_t SurfaceFlagsOf(const SGeomTag& tag, const CCollisionWorld& world) {
+  return tag.simpleObjectId != 0 ? world.GetSimpleObjectFlags(tag.simpleObjectId) & kContactSurfaceFlagMask : 0u;
+}
+
+int ContactFlagsOf(bool otherHasBody, uint32_t otherSurfaceFlags) {
+  return static_cast<int>((otherHasBody ? 0u : static_cast<uint32_t>(kContactFlagFixedOther)) | otherSurfaceFlags);
 }
 
 void CollectNear(void* data, dGeomID a, dGeomID b) {
@@ -161,12 +172,12 @@ void DispatchWorldHits(const std::vector<SWorldHit>& hits) {
     IControlObject* a = hit.idA ? LiveObject(hit.idA) : nullptr;
     IControlObject* b = hit.idB ? LiveObject(hit.idB) : nullptr;
     if (a) a->OnODECollision(hit.position, hit.normal, hit.strength, b, 0, hit.geomA, hit.surfaceB,
-                             hit.bodyB ? 0 : kContactFlagFixedOther);
+                             ContactFlagsOf(hit.bodyB, hit.surfaceFlagsB));
     // The first hook may have taken either object away.
     a = hit.idA ? LiveObject(hit.idA) : nullptr;
     b = hit.idB ? LiveObject(hit.idB) : nullptr;
     if (b) b->OnODECollision(hit.position, -hit.normal, hit.strength, a, 0, hit.geomB, hit.surfaceA,
-                             hit.bodyA ? 0 : kContactFlagFixedOther);
+                             ContactFlagsOf(hit.bodyA, hit.surfaceFlagsA));
     if (!(hit.strength > CPhysicsWorld::kRagdollContactSpeed)) continue;
     for (int id : {hit.idA, hit.idB}) {
       if (id != 0 && std::find(asked.begin(), asked.end(), id) == asked.end()) asked.push_back(id);
@@ -321,6 +332,8 @@ void CPhysicsWorld::CollideLevel(ILevel& level) {
       SWorldHit hit;
       hit.surfaceA = SurfaceOf(*pair.a.tag, collision, at);
       hit.surfaceB = SurfaceOf(*pair.b.tag, collision, at);
+      hit.surfaceFlagsA = SurfaceFlagsOf(*pair.a.tag, collision);
+      hit.surfaceFlagsB = SurfaceFlagsOf(*pair.b.tag, collision);
       engine::physics::SOdeContactSurface surface;
       if (!ContactSurfaceOf(pair, hit.surfaceA, hit.surfaceB, surface)) continue;
       const dContact contact = MakeOdeContact(surface, contacts[i]);

@@ -32,6 +32,9 @@ class ILevel;
 // The last argument of OnODECollision: the other side is fixed geometry
 // (terrain, a simple object, an object without live physics).
 inline constexpr int kContactFlagFixedOther = 0x1;
+// The other side's surface flags ride in the same argument: a simple
+// object's flags within this mask (respawn, destroy and no-ride surfaces).
+inline constexpr uint32_t kContactSurfaceFlagMask = 0xFFFFFF00u;
 
 // A contact joint of the last step: the two objects by id (0 for the level's
 // own geometry), in pair order, and the ODE contact mode it got.

@@ -264,6 +264,9 @@ class GameModeKelvo : public GameMode,
   };
   const RespawnTuning& GetRespawnTuning() const { return m_Respawn; }
   bool AreDeveloperRespawnsOn() const { return m_DeveloperRespawns; }
+  // Whether touching a surface marked for respawns puts a racer back.
+  bool IsRespawnSurfaceOn() const { return m_RespawnSurface; }
+  void SetRespawnSurfaceOn(bool on) { m_RespawnSurface = on; }
   static float GetPostRespawnVelocity();
 
   // ---- feats (GameModeKelvoFeats.cpp) ----
@@ -498,6 +501,7 @@ class GameModeKelvo : public GameMode,
   bool m_RacerCollisions = true;
   bool m_RespawnsEnabled = true;
   bool m_DeveloperRespawns = false;
+  bool m_RespawnSurface = false;
   bool m_VehiclesDebugDraw = false;
   int m_NetworkErrorCode = 0;
   bool m_OnlineFlag = false;

@@ -169,6 +169,15 @@ void RaceCarNet::SetFinishTime(float time) {
 
 void RaceCarNet::Die() {
   RaceCar::Die();
+  SendDeath();
+}
+
+void RaceCarNet::Wreck(bool explode) {
+  RaceCar::Wreck(explode);
+  SendDeath();
+}
+
+void RaceCarNet::SendDeath() {
   const uint8_t dead = IsDead() ? 1 : 0;
   SendRaceEvent(kMsgDeath, &dead, false);
 }

@@ -73,6 +73,8 @@ class RaceCarNet : public RaceCar {
   void OnODEPreStep(float step) override;
   bool OnInputKey(int key, bool pressed) override;
   void Die() override;
+  // A race car's wreck is its death in a race: the others hear of it too.
+  void Wreck(bool explode) override;
 
   // ---- the race car's operations it overrides ----
   std::wstring GetRacerName() const override;
@@ -120,6 +122,7 @@ class RaceCarNet : public RaceCar {
 
  private:
   void SendRaceEvent(int type, const void* value, bool isFloat);
+  void SendDeath();
   void SteerTowardReceivedOrientation(bool snap);
   void SteerTowardReceivedPosition(bool snap);
 };

@@ -85,6 +85,8 @@ void RaceCarQuad::OnCreate() {
   SnapshotRestPose();
   CreateEffectHelpers();
   m_StartTime = static_cast<float>(GetTime());
+  // Every quad starts driven by its rider through a normal controller.
+  ResetVehicleController();
 }
 
 void RaceCarQuad::SnapshotRestPose() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/MathTypes.h"
+#include "race/Quad/QuadCrashState.h"
 #include "race/Quad/RaceCarNet.h"
 
 // The controller that may take a quad's driving input before the rider's
@@ -269,6 +270,114 @@ class RaceCarQuad : public RaceCarNet {
   float m_LandingAssistStart = -1.0f;
   float m_LastLandingTime = -10.0f;
   float m_StartTime = 0.0f;
+
+  // ---- collision callback (RaceCarQuadContacts.cpp) ----
+  void OnODECollision(const vec3& position, const vec3& normal, float strength, IControlObject* other, int reserved,
+                      int geometry, int material, int flags) override;
+  virtual void OnRacerContact(RaceCar* other, const vec3& position, const vec3& normal, float strength);
+  void AddContact(const vec3& position, const vec3& normal, float strength, int geometry, int slot, int material,
+                  uint32_t flags);
+  // The wheel (0 .. 3) whose body took the contact; -1 for the chassis.
+  int GetContactSlot(int geometry) const;
+  // Fall velocity and fall type from how the quad lies now.
+  void SetForceFall(const char* reason);
+
+  // ---- contact handling, crash rating and death (RaceCarQuadCrash.cpp) ----
+  void HandleCollision();
+  void CheckCrash(const QuadContact* contact, float impact, float landingImpact);
+  int GetCrashRating(bool strict);
+  float ImpactValue(const QuadContact& contact, bool landing);
+  bool IsHangingOnEdge();
+  void Die() override { Die(false); }
+  // The quad's death rules; a race car's wreck goes through them too.
+  virtual void Die(bool explode);
+  void Wreck(bool explode) override { Die(explode); }
+  virtual void UpdateForceFallFromModelObjects();
+  // Refused while a respawn is pending; with `die` the quad dies at once.
+  bool RequestRespawn(int reason, bool die, bool dieArgument);
+
+  // ---- post-update, landings, respawn (RaceCarQuadPostUpdate.cpp) ----
+  void OnODEPostUpdate() override;
+  void UpdateBadLanding();
+  static int GetLandingRating(const float (&thresholds)[3], float a1, float a2);
+  bool AllWheelsLandedTogether();
+  float GetDrivePower();
+  float GetNitroDrivePower();
+  void ResetForRace() override;
+  // What the race car's respawn leaves for the quad to put right.
+  void OnPostRespawn() override;
+  void EnterDifficultSurface(int index) override;
+  void LeaveDifficultSurface(int index) override;
+
+  QuadContactState m_Contact;
+  QuadCrashState m_Crash;
+  float m_InOdeTimeOnGround = 0.0f;
+  float m_AirTime = 0.0f;
+  float m_LastFlightTimeQuad = 0.0f;
+  float m_LastPhysicsTime = -1.0f;
+  // The race mode holds the quad still before the start.
+  bool m_StartHold = false;
+  bool m_PositionHold = false;
+  bool m_OwnerHold = false;
+  bool m_EngineRestart = false;
+  float m_NitroBlend = 0.0f;
+  float m_LastNitroUse = 0.0f;
+  float m_ArenaPowerBonus = 0.0f;
+  struct DifficultEntry {
+    float powerFactor = 1.0f;
+    float handlingFactor = 1.0f;
+    bool inside = false;
+  };
+  DifficultEntry m_DifficultEntries[kDifficultSurfaceCount];
+
+  // ---- save record (RaceCarQuadSave.cpp) ----
+  static constexpr int kSaveChunkId = 1263;
+  static constexpr int kContactTableSize = 32;
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
+  template <typename IO>
+  void TransferQuadRecord(IO& io);
+  // The race car's per-contact tables the respawn clears.
+  struct ContactTables {
+    float time[kContactTableSize] = {};
+    vec3 point[kContactTableSize];
+    bool active[kContactTableSize] = {};
+    bool wheel[kContactTableSize] = {};
+    float strength[kContactTableSize] = {};
+    bool handled[kContactTableSize] = {};
+  };
+  ContactTables m_ContactTables;
+  float m_EngineSoundRPM = 1000.0f;
+  // Values the record keeps in place for state nothing here reads.
+  struct QuadSaveCarried {
+    bool b[8] = {};
+    float f[48] = {};
+    int i[4] = {};
+    vec3 v[2];
+  };
+  QuadSaveCarried m_QuadSaveCarried;
+
+ private:
+  // Collision callback parts.
+  bool CheckContactCrashes(const vec3& normal, IControlObject* other, int material);
+  void CheckLyingOver(bool trick);
+  void CheckForcedFallSurface(IControlObject* other);
+  bool NoteSideBarrier(const vec3& position, IControlObject* other);
+  void NoteContactSlot(int slot, int material, uint32_t flags, IControlObject* barrier, const vec3& normal);
+  void TouchDown();
+  void ObstacleImpact(const vec3& position, const vec3& normal, IControlObject* other);
+  bool IsHeadOn(const vec3& position, bool sameTimeBarrier);
+  // Contact handling parts.
+  bool HandleContactSurface(const QuadContact& record);
+  void UpdateLandingRecord(float best, float direction, float tilt);
+  void SearchForcedFallSurface();
+  // Post-update parts.
+  void UpdateAirAndGroundTimes(float dt);
+  void HoldOrSnapshot();
+  void CapAirSpeed();
+  void DriveEngine();
+  void UpdateNitroAmount();
+  void RateLanding(float ratio);
 
  protected:
   void SnapshotRestPose();

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/DeveloperOptions.h"
 #include "platform/engine/ode_physics_bind.h"
 #include "platform/engine/tools.h"
 #include "race/Quad/RaceCarQuad.h"
+#include "race/Quad/VehicleController.h"
 #include "race/Vehicle/Wheel.h"
 
 namespace quad_input {
@@ -22,9 +24,7 @@ constexpr float kTiltDone = 0.03f;
 constexpr float kTiltTimeout = 0.5f;
 }  // namespace quad_input
 
-IVehicleInputController* RaceCarQuad::GetInputController() {
-  return dynamic_cast<IVehicleInputController*>(m_VehicleController);
-}
+IVehicleInputController* RaceCarQuad::GetInputController() { return GetDriveController(); }
 
 void RaceCarQuad::UpdateSteerResponse(float x) {
   const float b = std::clamp(std::fabs(x) - 0.1f, 0.0f, 1.0f);

@@ -46,6 +46,7 @@ void RaceCarQuad::OnODEPreStep(float step) {
   if (!HasPhysicsBind()) return;
   IOdePhysicsBind* bind = OdePhysicsBind();
   if (!IsNetOwner()) {
+    m_Contact.contacts.clear();
     bind->SetupOptionA(1);
     bind->SetupOptionB(0);
     RaceCar::OnODEPreStep(step);
@@ -53,6 +54,12 @@ void RaceCarQuad::OnODEPreStep(float step) {
     return;
   }
   UpdateVelocityHistory(bind->GetBodyVelocity(m_hChassisBody));
+  // Contacts of quads far from the camera and out of play are not worth rating.
+  if (IsControlled() || GetCameraDistance() < quad_step::kCamDistanceForContacts) {
+    HandleCollision();
+  } else {
+    m_Contact.contacts.clear();
+  }
   vec3 v = bind->GetBodyVelocity(m_hChassisBody);
   m_vChassisVelocity = v;
   const vec3 d = quad_step::Normalised(v);

@@ -170,6 +170,9 @@ void RaceCar::OnDestroy() {
   m_OwnedObjectIds.clear();
   DeleteOwnedObject(m_VehicleControllerId);
   m_VehicleControllerId = 0;
+  DeleteOwnedObject(m_DriveControllerId);
+  m_DriveControllerId = 0;
+  m_DriveController = nullptr;
   m_CarNick = nullptr;
   m_VehicleController = nullptr;
   m_EerieLightObjects.clear();

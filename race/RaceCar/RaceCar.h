@@ -34,6 +34,7 @@ class RaceCarDriver;
 class TarskPathPoint;
 class TarskVehicleController;
 class IModelObject;
+class VehicleController;
 
 enum EOffroadVehicleType : int32_t { EOffroadVehicleType_None = -1, EOffroadVehicleType_QUAD = 0 };
 
@@ -264,6 +265,12 @@ class RaceCar : public CarWithSounds,
   virtual void SetNetPlayer(IGSObject* record) { (void)record; }                       // 186
   virtual void CreateAuxBody();                                                        // 187
   virtual void CreateVehicleController();                                              // 188
+  // The controller that may take the driving over (RaceCarDriveController.cpp).
+  virtual void ResetVehicleController();                                               // 153
+  // Kinds other than normal (0) and line (2) leave the car without one.
+  virtual VehicleController* SetVehicleController(int kind, IGSObject* target, bool deleteOld);  // 154
+  // The drive controller while the level still holds it.
+  VehicleController* GetDriveController() const;
   // The wheels' own smoke is the quad's; the car's wheel-effect step only
   // runs the exhaust.
   void UpdateWheelEffects() override { UpdateExhaustEmitters(); }                       // 189
@@ -682,6 +689,9 @@ class RaceCar : public CarWithSounds,
   // Ids of the other objects it made in the level (label, lights).
   std::vector<int> m_OwnedObjectIds;
   int m_VehicleControllerId = 0;
+  // Distinct from the race controller above: normal or line driving.
+  VehicleController* m_DriveController = nullptr;
+  int m_DriveControllerId = 0;
   int m_TakedownCount = 0;
   int m_TakenDownCount = 0;
   float m_TakenDownTime = 0.0f;

@@ -73,6 +73,8 @@ TEST_F(RaceCarQuadRulesTest, TheTopSpeedIsTheModifiedBaseAndTheExcessGoesAtEight
   harness->m_RacerKind = RaceCar::kRacerKindAI;
   harness->m_NitroEngaged = false;
   harness->m_MaxSpeed = 1.0f;
+  // A quad dies only while the race runs.
+  mode->SetRaceState(race_mode::kRunning);
   harness->Die();
   bind->bodies[0].velocity = vec3(0.0f, 0.0f, 200.0f * kKmhToCms);
   harness->OnODEPreStep(1.0f / 60.0f);
@@ -193,7 +195,7 @@ namespace kelvo_test {
 namespace {
 
 TEST_F(RaceCarQuadRulesTest, AWreckedQuadsCameraFollowsItsRider) {
-  ASSERT_NE(BootQuad(), nullptr);
+  ASSERT_NE(BootAIQuad(), nullptr);
   auto* rider = dynamic_cast<IControlObject*>(harness->GetDriver());
   ASSERT_NE(rider, nullptr);
   Drive(30, 1.0f);

@@ -1,0 +1,60 @@
+#pragma once
+// One contact of a quad's bodies as the collision callback records it for
+// the contact handling after the step, with the surface it touched. The
+// record is 60 bytes in saved games and keeps that layout.
+
+#include <cstdint>
+
+#include "foundation/MathTypes.h"
+#include "foundation/qrv_vector.h"
+
+enum class EMaterialType : int32_t {
+  UNKNOWN = 0,
+  FLEXIBLE = 1,
+  FIRE = 2,
+  WATER = 3,
+  SNOW = 4,
+  GRASS = 5,
+  GROUND = 6,
+  MUD = 7,
+  GRAVEL = 8,
+  FLESH = 9,
+  RUBBER = 10,
+  WOOD = 11,
+  PLASTIC = 12,
+  PLEXIGLASS = 13,
+  GLASS = 14,
+  ICE = 15,
+  METAL = 16,
+  STONE = 17,
+  NORIDE = 18,
+};
+
+namespace FSurfaceFlags {
+constexpr uint32_t RESPAWN = 0x800;
+constexpr uint32_t DESTROY = 0x1000;
+constexpr uint32_t NO_RIDE = 0x2000;
+}  // namespace FSurfaceFlags
+
+struct QuadContact {
+  static constexpr int kRecordSize = 60;
+  static constexpr int kChassisSlot = -1;
+
+  int32_t geometry = 0;
+  bool isWheel = false;
+  bool geometryFlag = false;
+  bool notWheel = false;
+  int32_t slot = kChassisSlot;
+  vec3 position;
+  vec3 normal;
+  vec3 velocity;
+  float strength = 0.0f;
+  int32_t material = 0;
+  uint32_t flags = 0;
+
+  // The saved form, little-endian, padding byte 7 zero.
+  void ToBytes(uint8_t (&bytes)[kRecordSize]) const;
+  static QuadContact FromBytes(const uint8_t (&bytes)[kRecordSize]);
+};
+
+using QuadContactList = qrv::vector<QuadContact>;

@@ -1,0 +1,162 @@
+// The quad's saved-game record (chunk 1263): the race car's own record
+// nested first, then the quad's state in a fixed order. One walk over the
+// fields serves saving and loading; a load reads the whole record aside
+// first, so a cut or damaged chunk leaves the quad as it was.
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "games/RoriRUR/Game/SaveGame.h"
+#include "games/RoriRUR/Game/SaveHelpers.h"
+#include "race/Quad/RaceCarQuad.h"
+
+namespace quad_save {
+
+// Contact tables always hold this many entries; anything else is not ours.
+constexpr int kTableEntries = 32;
+// A saved contact list longer than this is damaged.
+constexpr int kMaxSavedContacts = 1024;
+
+class Writer {
+ public:
+  explicit Writer(ISGChunk* data) : data_(data) {}
+  void F(float& v) { data_->WriteFloat(v); }
+  void I(int& v) { data_->WriteInt(v); }
+  void B(bool& v) { data_->WriteBool(v); }
+  void V(vec3& v) { data_->WriteVec3(v); }
+  void Count(int count, int) { data_->WriteInt(count); }
+  void Contacts(QuadContactList& contacts) {
+    data_->WriteInt(static_cast<int>(contacts.size()));
+    for (const QuadContact& contact : contacts) {
+      uint8_t bytes[QuadContact::kRecordSize];
+      contact.ToBytes(bytes);
+      data_->WriteInt(QuadContact::kRecordSize);
+      for (uint8_t byte : bytes) data_->WriteByte(byte);
+    }
+  }
+
+ private:
+  ISGChunk* data_;
+};
+
+// Reads every value into queues without touching the quad.
+class Stager {
+ public:
+  explicit Stager(ISGChunk* data) : data_(data) {}
+  void F(float&) { floats.push_back(data_->ReadFloat()); }
+  void I(int&) { ints.push_back(data_->ReadInt()); }
+  void B(bool&) { bools.push_back(data_->ReadBool()); }
+  void V(vec3&) { vecs.push_back(data_->ReadVec3()); }
+  // A table count other than the table's size is a damaged record.
+  void Count(int, int expected) {
+    if (data_->ReadInt() != expected) bad_ = true;
+  }
+  void Contacts(QuadContactList&) {
+    const int count = data_->ReadInt();
+    const int bytesEach = 4 + QuadContact::kRecordSize;
+    if (count < 0 || count > kMaxSavedContacts || count > data_->DataRemaining() / bytesEach) {
+      bad_ = true;
+      return;
+    }
+    for (int i = 0; i < count && !bad_; ++i) {
+      if (data_->ReadInt() != QuadContact::kRecordSize) {
+        bad_ = true;
+        return;
+      }
+      uint8_t bytes[QuadContact::kRecordSize];
+      for (uint8_t& byte : bytes) byte = data_->ReadByte();
+      contacts.push_back(QuadContact::FromBytes(bytes));
+    }
+  }
+  bool Ok() const { return !bad_ && !data_->Failed(); }
+
+  std::deque<float> floats;
+  std::deque<int> ints;
+  std::deque<bool> bools;
+  std::deque<vec3> vecs;
+  QuadContactList contacts;
+
+ private:
+  ISGChunk* data_;
+  bool bad_ = false;
+};
+
+class Applier {
+ public:
+  explicit Applier(Stager& staged) : s_(staged) {}
+  void F(float& v) { v = Pop(s_.floats); }
+  void I(int& v) { v = Pop(s_.ints); }
+  void B(bool& v) { v = Pop(s_.bools); }
+  void V(vec3& v) { v = Pop(s_.vecs); }
+  void Count(int, int) {}
+  void Contacts(QuadContactList& contacts) { contacts = s_.contacts; }
+
+ private:
+  template <typename Q>
+  static typename Q::value_type Pop(Q& queue) {
+    if (queue.empty()) return {};
+    auto value = queue.front();
+    queue.pop_front();
+    return value;
+  }
+  Stager& s_;
+};
+
+}  // namespace quad_save
+
+template <typename IO>
+void RaceCarQuad::TransferQuadRecord(IO& io) {
+  QuadSaveCarried& k = m_QuadSaveCarried;
+  io.B(k.b[0]), io.V(m_PrevStepVelocity), io.F(k.f[0]);                               // 2
+  io.F(m_CameraLiftTimer), io.F(m_CameraLift), io.V(m_BodyOffset), io.B(m_BodyTiltApplied);
+  io.B(k.b[1]), io.V(m_Contact.fallVelocity), io.I(m_Contact.fallType), io.B(k.b[2]), io.B(k.b[3]);  // 3
+  ContactTables& t = m_ContactTables;                                                  // 4
+  io.Count(kContactTableSize, kContactTableSize);
+  for (float& v : t.time) io.F(v);
+  io.Count(kContactTableSize, kContactTableSize);
+  for (vec3& v : t.point) io.V(v);
+  io.Count(kContactTableSize, kContactTableSize);
+  for (bool& v : t.active) io.B(v);
+  io.Count(kContactTableSize, kContactTableSize);
+  for (bool& v : t.wheel) io.B(v);
+  io.Count(kContactTableSize, kContactTableSize);
+  for (float& v : t.strength) io.F(v);
+  io.Count(kContactTableSize, kContactTableSize);
+  for (bool& v : t.handled) io.B(v);
+  io.I(k.i[0]), io.Contacts(m_Contact.contacts);                                      // 5
+  io.Count(4, 4);                                                                      // 6
+  for (vec3& v : m_WheelRestPosition) io.V(v);
+  io.F(k.f[1]), io.F(m_SteerResponse), io.F(k.f[2]), io.F(k.f[3]), io.B(k.b[4]);      // 7
+  io.F(m_EngineSoundRPM), io.B(k.b[5]), io.B(m_EngineRestart);
+  for (int i = 0; i < 20; ++i) io.F(k.f[4 + i]), io.F(k.f[24 + i]);                   // 8
+  io.I(k.i[1]);
+  io.F(m_SwingFactor), io.F(m_SwingTime);                                              // 9
+  io.F(m_SlideLastHard), io.F(m_SlideLastSoft), io.F(m_SlideStart), io.B(m_SlideFirst), io.B(m_SlideFirstStep);
+  io.F(m_SlideLastSteer), io.F(m_SlideFlickTime), io.F(m_SlideHeldSteer), io.F(m_SlideAccumulator);
+  io.I(m_SlideMode), io.F(m_SlideUpdateTime), io.F(m_SlideYawAssist);
+  io.B(m_TiltActive), io.F(m_TiltStart);                                               // 10
+  io.I(k.i[2]), io.V(k.v[0]), io.F(k.f[44]), io.I(k.i[3]), io.F(m_WreckSlideFactor), io.V(k.v[1]);
+  for (vec3& v : m_VelocityHistory) io.V(v);                                           // 11
+  io.F(m_Crash.perfectLandingTime), io.B(m_BarrierContact), io.F(m_LastBarrierTime);   // 12
+  io.F(m_LandingAssistStart), io.F(m_LandingVelocityTime);
+}
+
+void RaceCarQuad::Save(ISaveFile* file) {
+  FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
+  if (!chunk) return;
+  RaceCarNet::Save(&chunk);
+  quad_save::Writer writer(chunk.GetChunk());
+  TransferQuadRecord(writer);
+}
+
+void RaceCarQuad::Load(ISaveFile* file) {
+  FileChunk chunk(SgOpenChunk(file));
+  if (chunk.GetID() != kSaveChunkId) return;
+  RaceCarNet::Load(&chunk);
+  quad_save::Stager staged(chunk.GetChunk());
+  TransferQuadRecord(staged);
+  if (!staged.Ok()) return;
+  quad_save::Applier applier(staged);
+  TransferQuadRecord(applier);
+}
