@@ -72,6 +72,7 @@ RaceCar::RaceCar() {
   m_sPhysicsScript = kOffRoadPhysicsScript;
   m_HandlebarsLocal.SetIdentity();
   BuildDisplayName();
+  ApplyNitroDefaults();
 }
 
 RaceCar::~RaceCar() = default;
@@ -298,8 +299,10 @@ void RaceCar::SetAmbientDebrisActive(bool on) {
 }
 
 void RaceCar::SetUpRacer(IGSObject* carInfo, int driver, int modeType, int aiIndex) {
-  (void)carInfo, (void)driver, (void)modeType;
+  (void)driver, (void)modeType;
   m_RacerKind = aiIndex >= 0 ? kRacerKindAI : kRacerKindPlayer;
+  m_SelectedCarInfoId = carInfo && m_RacerKind == kRacerKindPlayer ? carInfo->GetID() : 0;
+  ApplyNitroDefaults();
   CreateVehicleController();
 }
 
@@ -309,19 +312,11 @@ void RaceCar::Respawn(int reason, bool wreckFirst, bool explode) {
   m_RespawnPending = reason != race_mode::kRespawnReset;
 }
 
-void RaceCar::AddPowerPlayLevel(int amount, bool set) { m_PowerPlayLevel = set ? amount : m_PowerPlayLevel + amount; }
-
-void RaceCar::OnTakenDown(RaceCar* hitter, int kind) {
-  (void)hitter, (void)kind;
-  ++m_TakenDownCount;
-  m_TakenDownTime = static_cast<float>(GetTime());
-}
-
 void RaceCar::ResetForRace() {
   m_HitTime = 0.0f;
   m_LastHitter = nullptr;
   m_HitFlag = false;
-  m_Nitro = 0.0f;
+  ApplyNitroDefaults();
   SetFinishTime(0.0f);
   SetRaceRecordIndex(0);
   if (!m_IsGhostCar) Respawn(race_mode::kRespawnReset, false, false);
