@@ -157,29 +157,16 @@ void GearboxOffRoad::Update(IDrivetrainCar* car) {
     m_iGear = kNeutral;
     return;
   }
-  float signal = car->GetDriveInput();
-  // A manual rider in gear brakes by pulling the box down, as an automatic does.
-  if (!IsAutomatic() && m_iGear > 0 && car->GetThrottle() < car->GetBrake()) signal = -car->GetBrake();
-  const float slipSum = car->GetTotalLongSlip();
-  const float speedKmh = car->GetSpeedKmh();
-  const float wheelRadius = car->GetAverageWheelRadius();
-  const float omega = wheelRadius != 0.0f ? car->GetWheelSpeed() / wheelRadius : 0.0f;
-  const float t = static_cast<float>(PhysicsTime());
-  if (IsManual()) UpdateLuggingCheck(car, t, speedKmh, wheelRadius);
-  const float d = t - m_fShiftStart;
-  UpdateShiftProgress(d);
-  if (d < m_fShiftDuration) return;
-  const float rpm = car->GetEngineSpeed();
-  if (IsManual()) {
-    if (m_iGear != 1 && m_iGear != 2 && m_iGear != kReverse) return;
-    if (std::fabs(LowGearSpeed(car, wheelRadius)) > speedKmh && signal == 0.0f) m_fShiftProgress = 0.0f;
-    return;
-  }
-  if (!m_bShiftingEnabled) return;
-  DecideOffRoad(car, t, rpm, omega, signal, slipSum, speedKmh, wheelRadius);
+  Gearbox::Update(car);
 }
 
-void GearboxOffRoad::DecideOffRoad(IDrivetrainCar* car, float t, float rpm, float omega, float signal,
+float GearboxOffRoad::DriveSignal(IDrivetrainCar* car) const {
+  // A manual rider in gear brakes by pulling the box down, as an automatic does.
+  if (!IsAutomatic() && m_iGear > 0 && car->GetThrottle() < car->GetBrake()) return -car->GetBrake();
+  return car->GetDriveInput();
+}
+
+void GearboxOffRoad::DecideShift(IDrivetrainCar* car, float t, float rpm, float omega, float signal,
                                    float slipSum, float speedKmh, float wheelRadius) {
   const float launch = LaunchDuration(car);
   Engine* engine = car->GetEngine();

@@ -71,8 +71,9 @@ class GearboxOffRoad : public Gearbox {
   // Whether the race mode lets the box leave neutral now.
   static bool IsRaceDriving();
   void PublishTweaks();
-  void DecideOffRoad(IDrivetrainCar* car, float t, float rpm, float omega, float signal, float slipSum,
-                     float speedKmh, float wheelRadius);
+  float DriveSignal(IDrivetrainCar* car) const override;
+  void DecideShift(IDrivetrainCar* car, float t, float rpm, float omega, float signal, float slipSum,
+                   float speedKmh, float wheelRadius) override;
 
   float m_QuadRatios[kGearSlots] = {};
   int m_TweakHandles[kGearSlots] = {};

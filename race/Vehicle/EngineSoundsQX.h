@@ -29,6 +29,8 @@ class XFaderEvaluatorQX : public CRTTIObject, public ISaveGame {
   int GetClassId() const override { return CRTTIObject::GetClassId(); }
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
+  template <class IO>
+  void Fields(IO& io);
 
   virtual void SetVolume(float v) { m_fVolume = v; }
   virtual float GetVolume() { return m_fVolume; }
@@ -66,6 +68,8 @@ class XFaderQX : public XFaderEvaluatorQX {
   ~XFaderQX() override;
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
+  template <class IO>
+  void Fields(IO& io);
 
   virtual void AttachSound();
   virtual void SetSoundEffect(int preset);
@@ -136,6 +140,8 @@ class XFaderModifierQX : public CRTTIObject, public ISaveGame {
   int GetClassId() const override { return CRTTIObject::GetClassId(); }
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
+  template <class IO>
+  void Fields(IO& io);
 
   float m_fMinRPM = 0.0f;
   float m_fMaxRPM = 0.0f;
@@ -155,6 +161,8 @@ class XFaderWhineModifierQX : public CRTTIObject, public ISaveGame {
   int GetClassId() const override { return CRTTIObject::GetClassId(); }
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
+  template <class IO>
+  void Fields(IO& io);
 
   float m_fMinRPM = 0.0f;
   float m_fMaxRPM = 0.0f;

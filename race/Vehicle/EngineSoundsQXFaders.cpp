@@ -99,23 +99,25 @@ float XFaderAdvancedPitchQX::GetPitchAt(float x) {
   return span == 0.0f ? m_fPitchRPM : m_fPitchRPM + x / span;
 }
 
+// Save and load walk one field list, so the two cannot drift apart.
+template <class IO>
+void XFaderEvaluatorQX::Fields(IO& io) {
+  io.B(m_bNoFadeIn);
+  io.F(m_fFadeInStart);
+  io.F(m_fFadeInMid);
+  io.B(m_bNoFadeOut);
+  for (float* f : {&m_fFadeOutMid, &m_fFadeOutEnd, &m_fVolume, &m_fPitchRPM}) io.F(*f);
+}
+
 void XFaderEvaluatorQX::Save(ISaveFile* file) {
   xfader::SaveChunk(file, kSaveChunkId, [this](FileChunk&, vehicle_save::Writer& io) {
-    io.B(m_bNoFadeIn);
-    io.F(m_fFadeInStart);
-    io.F(m_fFadeInMid);
-    io.B(m_bNoFadeOut);
-    for (float* f : {&m_fFadeOutMid, &m_fFadeOutEnd, &m_fVolume, &m_fPitchRPM}) io.F(*f);
+    Fields(io);
   });
 }
 
 void XFaderEvaluatorQX::Load(ISaveFile* file) {
   xfader::LoadChunk(file, kSaveChunkId, [this](FileChunk&, vehicle_save::Reader& io) {
-    io.B(m_bNoFadeIn);
-    io.F(m_fFadeInStart);
-    io.F(m_fFadeInMid);
-    io.B(m_bNoFadeOut);
-    for (float* f : {&m_fFadeOutMid, &m_fFadeOutEnd, &m_fVolume, &m_fPitchRPM}) io.F(*f);
+    Fields(io);
   });
 }
 
@@ -177,27 +179,27 @@ void XFaderQX::Update(float rpm, float rowVolume) {
   SoundSetPitch(xfader::kEngineGroup, m_hSound, pitch);
 }
 
+template <class IO>
+void XFaderQX::Fields(IO& io) {
+  io.S(m_sSoundFile);
+  io.I(m_hSound);
+  io.S(m_sName);
+  for (float* f : {&m_fSoundRange, &m_fOutsideWeight, &m_fInsideWeight}) io.F(*f);
+  io.R(m_pOwner);
+  io.V(m_vSoundPos);
+}
+
 void XFaderQX::Save(ISaveFile* file) {
   xfader::SaveChunk(file, kSaveChunkId, [this](FileChunk& chunk, vehicle_save::Writer& io) {
     XFaderEvaluatorQX::Save(&chunk);
-    io.S(m_sSoundFile);
-    io.I(m_hSound);
-    io.S(m_sName);
-    for (float* f : {&m_fSoundRange, &m_fOutsideWeight, &m_fInsideWeight}) io.F(*f);
-    io.R(m_pOwner);
-    io.V(m_vSoundPos);
+    Fields(io);
   });
 }
 
 void XFaderQX::Load(ISaveFile* file) {
   xfader::LoadChunk(file, kSaveChunkId, [this](FileChunk& chunk, vehicle_save::Reader& io) {
     XFaderEvaluatorQX::Load(&chunk);
-    io.S(m_sSoundFile);
-    io.I(m_hSound);
-    io.S(m_sName);
-    for (float* f : {&m_fSoundRange, &m_fOutsideWeight, &m_fInsideWeight}) io.F(*f);
-    io.R(m_pOwner);
-    io.V(m_vSoundPos);
+    Fields(io);
   });
 }
 
@@ -285,26 +287,36 @@ void XFaderRowQX::Load(ISaveFile* file) {
 
 // ---- modifiers ----
 
+template <class IO>
+void XFaderModifierQX::Fields(IO& io) {
+  for (float* f : {&m_fMinRPM, &m_fMaxRPM, &m_fCenterVolumeScale, &m_fRightVolumeScale, &m_fRPMScale}) io.F(*f);
+}
+
 void XFaderModifierQX::Save(ISaveFile* file) {
   xfader::SaveChunk(file, kSaveChunkId, [this](FileChunk&, vehicle_save::Writer& io) {
-    for (float* f : {&m_fMinRPM, &m_fMaxRPM, &m_fCenterVolumeScale, &m_fRightVolumeScale, &m_fRPMScale}) io.F(*f);
+    Fields(io);
   });
 }
 
 void XFaderModifierQX::Load(ISaveFile* file) {
   xfader::LoadChunk(file, kSaveChunkId, [this](FileChunk&, vehicle_save::Reader& io) {
-    for (float* f : {&m_fMinRPM, &m_fMaxRPM, &m_fCenterVolumeScale, &m_fRightVolumeScale, &m_fRPMScale}) io.F(*f);
+    Fields(io);
   });
+}
+
+template <class IO>
+void XFaderWhineModifierQX::Fields(IO& io) {
+  for (float* f : {&m_fMinRPM, &m_fMaxRPM, &m_fVolumeScale}) io.F(*f);
 }
 
 void XFaderWhineModifierQX::Save(ISaveFile* file) {
   xfader::SaveChunk(file, kSaveChunkId, [this](FileChunk&, vehicle_save::Writer& io) {
-    for (float* f : {&m_fMinRPM, &m_fMaxRPM, &m_fVolumeScale}) io.F(*f);
+    Fields(io);
   });
 }
 
 void XFaderWhineModifierQX::Load(ISaveFile* file) {
   xfader::LoadChunk(file, kSaveChunkId, [this](FileChunk&, vehicle_save::Reader& io) {
-    for (float* f : {&m_fMinRPM, &m_fMaxRPM, &m_fVolumeScale}) io.F(*f);
+    Fields(io);
   });
 }

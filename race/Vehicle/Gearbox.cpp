@@ -333,7 +333,7 @@ void Gearbox::Update(IDrivetrainCar* car) {
   if (!car) return;
   Engine* engine = car->GetEngine();
   if (engine && engine->IsOff()) return;
-  const float accelerator = car->GetDriveInput();
+  const float accelerator = DriveSignal(car);
   const float slipSum = car->GetTotalLongSlip();
   const float speedKmh = car->GetSpeedKmh();
   const float wheelRadius = car->GetAverageWheelRadius();
@@ -353,8 +353,10 @@ void Gearbox::Update(IDrivetrainCar* car) {
     return;
   }
   if (!m_bShiftingEnabled) return;
-  DecideAutomatic(car, t, rpm, omega, accelerator, slipSum, speedKmh, wheelRadius);
+  DecideShift(car, t, rpm, omega, accelerator, slipSum, speedKmh, wheelRadius);
 }
+
+float Gearbox::DriveSignal(IDrivetrainCar* car) const { return car->GetDriveInput(); }
 
 void Gearbox::DecideAutomatic(IDrivetrainCar* car, float t, float rpm, float omega, float accelerator,
                               float slipSum, float speedKmh, float wheelRadius) {

@@ -111,6 +111,13 @@ class Gearbox : public GameObject {
   void UpdateLuggingCheck(IDrivetrainCar* car, float t, float speedKmh, float wheelRadius);
   void DecideAutomatic(IDrivetrainCar* car, float t, float rpm, float omega, float accelerator, float slipSum,
                        float speedKmh, float wheelRadius);
+  // The signal the shift decision reads; a box may fold the brake into it.
+  virtual float DriveSignal(IDrivetrainCar* car) const;
+  // The automatic decision, taken once no shift is under way.
+  virtual void DecideShift(IDrivetrainCar* car, float t, float rpm, float omega, float signal, float slipSum,
+                           float speedKmh, float wheelRadius) {
+    DecideAutomatic(car, t, rpm, omega, signal, slipSum, speedKmh, wheelRadius);
+  }
   void SaveState(ISGChunk* chunk);
   void LoadState(ISaveFile* file, ISGChunk* chunk);
 
