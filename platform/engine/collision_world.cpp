@@ -82,7 +82,7 @@ SGeomKey GeomKeyOf(const SGeomTag& tag) {
 
 uint32_t GeomCategoryOf(const SGeomTag& tag) {
   if (!tag.object || !tag.object->HasPhysicsBind()) return kWorldCollisionCategory;
-  return tag.object->OdePhysicsBind()->GetCollisionCategory();
+  return tag.object->OdePhysicsBind()->GetGeomCollideFlags(tag.element);
 }
 
 uint32_t GeomMaskOf(const SGeomTag& tag) {

@@ -173,6 +173,9 @@ class IOdePhysicsBind {
   virtual int GetChassisBody() const = 0;
   virtual int GetWheelBody(int wheel) const = 0;
   virtual int GetWheelJoint(int wheel) const = 0;
+  // The body a collision geometry rides on, by the geometry index that
+  // OnODECollision hands over; -1 when there is no such geometry.
+  virtual int GetElementBody(int element) const = 0;
 
   // Unit axes of a body in world space (rows of its frame).
   vec3 GetBodyUpAxis(int body) const { return UnitRow(body, 1); }
@@ -218,9 +221,39 @@ class IOdePhysicsBind {
   virtual void SetVehicleSetting(float value) = 0;
   virtual void SetupOptionA(int value) = 0;
   virtual void SetupOptionB(int value) = 0;
+  virtual void SetJointParamMode(int param, int joint, int mode) = 0;
+  virtual void SetJointParamErp(int param, int joint, float value) = 0;
+  virtual void SetJointParamCfm(int param, int joint, float value) = 0;
+  // Collide bits of one geometry (a kind and its bits), kept like the
+  // settings above under "SetGeomCollideBits <geom> <kind>".
+  virtual bool SetGeomCollideBits(int geom, int kind, uint32_t bits) = 0;
   // The last values a setting above got, by its name and its leading
   // numbers ("SetJointParamValue 3 1"); empty when it never got any.
   virtual std::vector<float> GetVehicleValue(const std::string& key) const = 0;
+
+  // Geometries are numbered per binding: a vehicle's chassis boxes, then its
+  // wheels, then the rider; any other object's by mesh element, -1 for its
+  // single box. GetWheelGeom answers -2 for a wheel that has none. A
+  // geometry's collide flags are its category bits: the binding's category
+  // until set.
+  static constexpr int kNoGeom = -2;
+  virtual int GetWheelGeom(int wheel) const = 0;
+  virtual uint32_t GetGeomCollideFlags(int geom) const = 0;
+  virtual bool SetGeomCollideFlags(int geom, uint32_t flags) = 0;
+
+  // Sleep: the world may put a body to sleep once its linear (cm/s) and
+  // angular (rad/s) speeds stay below the thresholds for the time. The
+  // stand-in world keeps every body awake, so the values are only kept.
+  virtual void SetSleepThresholds(float linear, float angular, float time) = 0;
+  virtual vec3 GetSleepThresholds() const = 0;
+  // The world runs the bindings' hooks by update priority, lower first, then
+  // by object id.
+  virtual void SetUpdatePriority(int priority) = 0;
+  virtual int GetUpdatePriority() const = 0;
+
+  // Rotation rate of a body (rad/s, world axes).
+  vec3 GetBodyTurnRate(int body) const { return GetBodyAngularVelocity(body); }
+  bool SetBodyLinearVelocity(int body, const vec3& velocity) { return SetBodyVelocity(body, velocity); }
 
   // The chassis's collide mask is the binding's collision mask.
   void SetCollideMask(uint32_t bits) { SetCollisionMask(bits); }

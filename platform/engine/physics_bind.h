@@ -135,6 +135,7 @@ class CPhysicsBind : public IOdePhysicsBind {
   bool IsVehicle() const override { return vehicle_ != nullptr; }
   int GetChassisBody() const override { return vehicle_ ? 0 : -1; }
   int GetWheelBody(int wheel) const override { return IsWheel(wheel) ? wheel + 1 : -1; }
+  int GetElementBody(int element) const override { return BodyOfElement(element); }
   int GetWheelJoint(int wheel) const override { return IsWheel(wheel) ? wheel : -1; }
   vec3 GetWheelContactPoint(int wheel) const override;
   vec3 GetWheelContactNormal(int wheel) const override;
@@ -161,6 +162,19 @@ class CPhysicsBind : public IOdePhysicsBind {
   void SetVehicleSetting(float value) override;
   void SetupOptionA(int value) override;
   void SetupOptionB(int value) override;
+  void SetJointParamMode(int param, int joint, int mode) override;
+  void SetJointParamErp(int param, int joint, float value) override;
+  void SetJointParamCfm(int param, int joint, float value) override;
+  bool SetGeomCollideBits(int geom, int kind, uint32_t bits) override;
+  int GetWheelGeom(int wheel) const override;
+  uint32_t GetGeomCollideFlags(int geom) const override;
+  bool SetGeomCollideFlags(int geom, uint32_t flags) override;
+  void SetSleepThresholds(float linear, float angular, float time) override {
+    sleepThresholds_ = vec3(linear, angular, time);
+  }
+  vec3 GetSleepThresholds() const override { return sleepThresholds_; }
+  void SetUpdatePriority(int priority) override { updatePriority_ = priority; }
+  int GetUpdatePriority() const override { return updatePriority_; }
   std::vector<float> GetVehicleValue(const std::string& key) const override;
   void AppendDebugText(std::string& text) const override;
 
@@ -232,6 +246,9 @@ class CPhysicsBind : public IOdePhysicsBind {
   IOdePhysicsBind* carrier_ = nullptr;
   float coefficients_[2] = {1.0f, 1.0f};
   std::unique_ptr<SVehicleRig> vehicle_;
+  std::map<int, uint32_t> geomFlags_;
+  vec3 sleepThresholds_;
+  int updatePriority_ = 0;
 };
 
 #pragma GCC visibility pop

@@ -388,6 +388,36 @@ void CPhysicsBind::SetAirborneDamping(float value) { Keep("SetAirborneDamping", 
 void CPhysicsBind::SetVehicleSetting(float value) { Keep("SetVehicleSetting", {value}); }
 void CPhysicsBind::SetupOptionA(int value) { Keep("SetupOptionA", {static_cast<float>(value)}); }
 void CPhysicsBind::SetupOptionB(int value) { Keep("SetupOptionB", {static_cast<float>(value)}); }
+void CPhysicsBind::SetJointParamMode(int param, int joint, int mode) {
+  Keep("SetJointParamMode " + std::to_string(param) + " " + std::to_string(joint), {static_cast<float>(mode)});
+}
+void CPhysicsBind::SetJointParamErp(int param, int joint, float value) {
+  Keep("SetJointParamErp " + std::to_string(param) + " " + std::to_string(joint), {value});
+}
+void CPhysicsBind::SetJointParamCfm(int param, int joint, float value) {
+  Keep("SetJointParamCfm " + std::to_string(param) + " " + std::to_string(joint), {value});
+}
+bool CPhysicsBind::SetGeomCollideBits(int geom, int kind, uint32_t bits) {
+  if (geom <= kNoGeom || !vehicle_) return false;
+  Keep("SetGeomCollideBits " + std::to_string(geom) + " " + std::to_string(kind), {static_cast<float>(bits)});
+  return true;
+}
+
+int CPhysicsBind::GetWheelGeom(int wheel) const {
+  if (!IsWheel(wheel)) return kNoGeom;
+  return static_cast<int>(vehicle_->desc.boxes.size()) + wheel;
+}
+
+uint32_t CPhysicsBind::GetGeomCollideFlags(int geom) const {
+  const auto it = geomFlags_.find(geom);
+  return it == geomFlags_.end() ? category_ : it->second;
+}
+
+bool CPhysicsBind::SetGeomCollideFlags(int geom, uint32_t flags) {
+  if (geom <= kNoGeom) return false;
+  geomFlags_[geom] = flags;
+  return true;
+}
 
 std::vector<float> CPhysicsBind::GetVehicleValue(const std::string& key) const {
   if (!vehicle_) return {};

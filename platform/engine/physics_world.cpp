@@ -256,6 +256,9 @@ std::vector<CPhysicsWorld::SLive> CPhysicsWorld::CollectLive() const {
     if (!bind || !bind->IsEnabled() || bind->GetBodyCount() == 0) continue;
     live.push_back(SLive{object->GetID(), control, bind});
   }
+  std::stable_sort(live.begin(), live.end(), [](const SLive& a, const SLive& b) {
+    return a.bind->GetUpdatePriority() < b.bind->GetUpdatePriority();
+  });
   return live;
 }
 

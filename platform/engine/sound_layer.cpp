@@ -168,8 +168,14 @@ void CSoundLayer::SetVoiceChatVolume(float volume) {
   voiceChatVolume_ = volume;
 }
 
+void CSoundLayer::SetOutputHighCut(float cutoffHz) {
+  outputHighCut_ = cutoffHz > 0.0f ? cutoffHz : 0.0f;
+  Log("OutputHighCut %g", static_cast<double>(outputHighCut_));
+}
+
 void CSoundLayer::Reset() {
   sounds_.clear();
+  outputHighCut_ = 0.0f;
   nextHandle_ = 1;
   channelVolumes_.fill(1.0f);
   for (auto& chain : channelEffects_) chain.clear();

@@ -90,6 +90,9 @@ class CSoundLayer {
   float GetVoiceChatVolume() const { return voiceChatVolume_; }
   bool IsMusicEnabled() const { return musicEnabled_; }
   void SetMusicEnabled(bool enabled) { musicEnabled_ = enabled; }
+  // The high-cut filter of the whole output: its cut-off in Hz, 0 for off.
+  void SetOutputHighCut(float cutoffHz);
+  float GetOutputHighCut() const { return outputHighCut_; }
 
   // Length of every sound that does not loop and has no length of its own.
   void SetSoundLength(double seconds) { soundSeconds_ = seconds; }
@@ -127,6 +130,7 @@ class CSoundLayer {
   float musicVolume_ = 1.0f;
   float voiceChatVolume_ = 1.0f;
   bool musicEnabled_ = true;
+  float outputHighCut_ = 0.0f;
   double soundSeconds_ = engine::sound::kDefaultSoundSeconds;
   std::map<std::string, double> fileSeconds_;
   std::vector<std::string> log_;

@@ -143,6 +143,8 @@ class ITools {
   virtual void SetMusicVolume(float volume) = 0;
   virtual void SetVoiceChatVolume(float volume) = 0;
   virtual bool IsMusicEnabled() = 0;
+  // The output's high-cut filter cut-off in Hz; 0 switches it off.
+  virtual void SetSoundOutputHighCut(float cutoffHz) = 0;
 
   // Defaults of new cameras, set by the level.
   virtual void SetDefaultFOV(float degrees) = 0;
@@ -286,6 +288,7 @@ class CTools final : public ITools {
   void SetMusicVolume(float volume) override;
   void SetVoiceChatVolume(float volume) override;
   bool IsMusicEnabled() override;
+  void SetSoundOutputHighCut(float cutoffHz) override;
   void SetDefaultFOV(float degrees) override { defaultFov_ = degrees; }
   void SetDefaultClipNear(float distance) override { defaultClipNear_ = distance; }
   void SetDefaultClipFar(float distance) override { defaultClipFar_ = distance; }

@@ -174,4 +174,5 @@ void CTools::SetChannelEffects(int channel, const engine::sound::EffectRecord* r
 
 void CTools::SetMusicVolume(float volume) { engine::Sound().SetMusicVolume(volume); }
 void CTools::SetVoiceChatVolume(float volume) { engine::Sound().SetVoiceChatVolume(volume); }
+void CTools::SetSoundOutputHighCut(float cutoffHz) { engine::Sound().SetOutputHighCut(cutoffHz); }
 bool CTools::IsMusicEnabled() { return engine::Sound().IsMusicEnabled(); }

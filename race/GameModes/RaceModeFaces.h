@@ -19,6 +19,7 @@ namespace race_mode {
 inline constexpr int kRespawnUser = 4;
 inline constexpr int kRespawnOutOfTrack = 6;
 inline constexpr int kRespawnDamage = 8;
+inline constexpr int kRespawnBarrier = 17;
 inline constexpr int kRespawnReset = 19;
 }  // namespace race_mode
 

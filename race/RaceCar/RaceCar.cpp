@@ -4,6 +4,8 @@
 #include <array>
 
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "games/RoriRUR/Game/SoundSystem.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/ode_physics_bind.h"
 #include "race/GameModes/GameModeKelvo.h"
@@ -108,6 +110,8 @@ void RaceCar::OnCreate() {
   CarWithSounds::OnCreate();
   m_CarNick = CreateOwnedObject(FindGameClass("FXCarNick"));
   if (m_CarNick) SetDriverName(m_DriverDisplayName);
+  // A race car never falls asleep, however still it stands.
+  if (HasPhysicsBind()) OdePhysicsBind()->SetSleepThresholds(1e10f, 1e10f, 0.0f);
   m_BodyElement = GetElementID("body");
   if (m_BodyElement >= 0) {
     mtx43 worldInverse;
@@ -125,13 +129,23 @@ void RaceCar::OnCreate() {
   m_TestboxElement = GetElementID("testbox");
   CreateVehicleController();
   LoadDifficultSurfaces();
+  m_SlowMotion = std::make_unique<SlowMotionFX>(-1.0f, 10.0f, 0.001f, 0.001f, 5.0f,
+                                                dynamic_cast<BrimelModule*>(GetLevel()), SoundGetFilterAmount());
+  m_SlowMotion->SetOwner(this);
+  StartCrashDetectors();
+  // A racer the race mode makes is active from its creation and never hears
+  // of an activation: it takes its frame updates here.
+  if (IsActiveOnModule()) RegisterFrameHandler(0x2200000);
 }
 
 void RaceCar::OnPostCreate() {
   CarWithSounds::OnPostCreate();
   HideBodyElements();
+  if (HasPhysicsBind()) OdePhysicsBind()->SetUpdatePriority(IsAI() ? 8192 : 4096);
   m_StartPosition = GetWorldPosition();
   m_PreviousPosition = m_StartPosition;
+  m_LastValidGroundPos = m_StartPosition;
+  m_LastValidGroundForward = GetForwardVector();
 }
 
 void RaceCar::OnDestroy() {
@@ -146,6 +160,8 @@ void RaceCar::OnDestroy() {
   m_CarNick = nullptr;
   m_VehicleController = nullptr;
   m_EerieLightObjects.clear();
+  if (m_SlowMotion) m_SlowMotion->Reset();
+  m_SlowMotion.reset();
   if (GameModeKelvo* mode = GetRaceMode()) mode->RemoveRacer(this);
   CarWithSounds::OnDestroy();
 }
@@ -255,6 +271,11 @@ void RaceCar::Init() {
       OdePhysicsBind()->SetWheelSuspensionERP(i, SuspensionERP);
       OdePhysicsBind()->SetWheelSuspensionCFM(i, SuspensionCFM);
     }
+    for (int i = 0; i < 4; ++i) {
+      const int geom = OdePhysicsBind()->GetWheelGeom(i);
+      OdePhysicsBind()->SetGeomCollideBits(geom, 256, 1);
+      OdePhysicsBind()->SetGeomCollideBits(geom, 257, 2);
+    }
   }
 }
 
@@ -277,6 +298,7 @@ void RaceCar::PrepareForStart() {
   m_HitTime = 0.0f;
   m_LastHitter = nullptr;
   DisableCallMethods();
+  StartCrashDetectors();
   if (IsLocalPlayerCar()) {
     if (const CRTTIVoidMethod* sounds = s_RTTI.FindMethod("UpdateWheelSounds")) CallMethodEvery(sounds, 0.1f, 0.1f);
   } else {
@@ -303,13 +325,10 @@ void RaceCar::SetUpRacer(IGSObject* carInfo, int driver, int modeType, int aiInd
   m_RacerKind = aiIndex >= 0 ? kRacerKindAI : kRacerKindPlayer;
   m_SelectedCarInfoId = carInfo && m_RacerKind == kRacerKindPlayer ? carInfo->GetID() : 0;
   ApplyNitroDefaults();
+  // The race mode makes its racers at run time, after any post-create: the
+  // priority follows the kind it gives them.
+  if (HasPhysicsBind()) OdePhysicsBind()->SetUpdatePriority(IsAI() ? 8192 : 4096);
   CreateVehicleController();
-}
-
-void RaceCar::Respawn(int reason, bool wreckFirst, bool explode) {
-  if (m_RespawnPending) return;
-  m_RespawnRequest = RespawnRequest{reason, wreckFirst, explode};
-  m_RespawnPending = reason != race_mode::kRespawnReset;
 }
 
 void RaceCar::ResetForRace() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <unordered_map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "race/Quad/DriverVehicle.h"
 #include "race/RaceCar/BoostFeatClient.h"
 #include "race/RaceCar/RaceCarParams.h"
+#include "race/RaceCar/RespawnReason.h"
+#include "race/RaceCar/SlowMotionFX.h"
 #include "race/Track/TrackRaceFaces.h"
 #include "race/Vehicle/CarWithSounds.h"
 
@@ -26,6 +29,8 @@ class Curve;
 class GameModeKelvo;
 class LightObject;
 class RaceCarDriver;
+class TarskPathPoint;
+class TarskVehicleController;
 
 enum EOffroadVehicleType : int32_t { EOffroadVehicleType_None = -1, EOffroadVehicleType_QUAD = 0 };
 
@@ -48,6 +53,10 @@ class IAreaClient {
 
 class RaceCar;
 bool IsRacerFinished(RaceCar* car);
+namespace race_car_net {
+// Whether the game runs a network session.
+bool InNetworkGame();
+}  // namespace race_car_net
 int GetRacerPoints(RaceCar* car);
 
 class RaceCar : public CarWithSounds,
@@ -156,6 +165,8 @@ class RaceCar : public CarWithSounds,
   virtual void UpdateWheelSurfaces();                                                  // 44
   virtual IGSObject* GetReservedObject45() { return nullptr; }                         // 45
   virtual void SetArcadeHandling(bool on);                                             // 46
+  // The sliding handling of the car's grip; the quad's grip tells the two apart.
+  virtual void SetSlidingHandling(bool on) { (void)on; }
   virtual void ParseCarParams();                                                       // 47
   virtual void LoadVehicleParams() {}                                                  // 48
   virtual float GetReservedValue49() { return 0.0f; }                                  // 49
@@ -264,7 +275,8 @@ class RaceCar : public CarWithSounds,
   virtual void ReservedHook205() {}                                                    // 205
 
   // ---- nitro, boost feats, stunts, power play (RaceCarNitro.cpp, RaceCarFeats.cpp) ----
-  void OnPostUpdate() override;
+  // The boost, stunt, zone and area rules of a frame, from the post-update.
+  void UpdateBoostFrame(float frameTime);
   void SetNitroFraction(float fraction) override;
   void AddNitroFraction(float fraction);
   float GetNitro() const;
@@ -386,9 +398,6 @@ class RaceCar : public CarWithSounds,
   void SetSpeedAlongMotion();
   bool GetSkinLocked() const { return m_SkinLocked; }
   bool IsGhostApplied() const { return m_GhostApplied; }
-  // The last racer this car touched in each contact slot (four wheels, then
-  // the body), with the physics time of the touch.
-  void NoteContactCar(int slot, RaceCar* other, float physicsTime);
 
   // The parameters the zones the car stands in impose.
   struct ZoneParam {
@@ -416,16 +425,85 @@ class RaceCar : public CarWithSounds,
   bool m_Destroyed = false;
   bool m_InExplosionPool = false;
   bool m_GhostApplied = false;
-  struct ContactCar {
-    RaceCar* car = nullptr;
-    float time = -1.0f;
-  };
-  ContactCar m_ContactCars[5];
   float m_RespawnPitchOffset = 10.0f;
   float m_RespawnPitchBias = -7.0f;
   std::vector<int> m_RacerIds;
   int m_AirFrames = 0;
   float m_SpeedSetTime = 0.0f;
+  // ---- crash, death and respawn (RaceCarRespawn.cpp, RaceCarCrash.cpp) ----
+  void OnODECollision(const vec3& position, const vec3& normal, float speed, IControlObject* other, int first,
+                      int second, int material, int third) override;
+  void OnPostUpdate() override;
+  void OnPlaced() override;
+  virtual void Wreck(bool explode);                                                    // 73
+  virtual void UpdateStuck();                                                          // 87
+  virtual void UpdateNoProgress();                                                     // 88
+  virtual void UpdateWrongWay();                                                       // 89
+  virtual void PlaceAtLastValidPosition();                                             // 91
+  virtual void Revive();                                                               // 92
+  virtual bool IsWrongWayShown();                                                      // 101
+  virtual bool IsStuckShown();                                                         // 102
+  virtual void SetManualRespawnAllowed(bool allowed) { m_ManualRespawnAllowed = allowed; }  // 126
+  virtual bool CanRespawnByRule();                                                     // 130
+  virtual void RespawnAt(float delay, float distance, const vec3& up, const vec3& forward,
+                         const vec3& position);                                        // 133
+  // A network replica's RESET: the given place becomes the last valid one.
+  virtual void RespawnAt(const vec3& position, const vec3& forward);
+  virtual void OnPostRespawn();                                                        // 134
+  virtual void ComputeRespawnPlacement();                                              // 135
+  virtual void UpdateCrashFeedback();                                                  // 169
+  virtual void ParkBelowTerrain(bool move);                                            // 183
+  bool IsInRespawnState() const override { return m_RespawnReason != kRespawnReason_NONE; }
+  int GetRespawnReasonInProgress() const override { return m_RespawnReason; }
+  bool HasExploded() const { return m_Exploded; }
+  bool IsParkedBelowTerrain() const { return m_ParkedBelowTerrain; }
+  SlowMotionFX* GetSlowMotion() { return m_SlowMotion.get(); }
+
+  // Respawn state; cleared by OnPostRespawn.
+  int m_RespawnReason = kRespawnReason_NONE;
+  vec3 m_RespawnPosition;
+  vec3 m_RespawnForward;
+  vec3 m_RespawnUp{0.0f, 1.0f, 0.0f};
+  bool m_RespawnFitted = false;
+  TarskPathPoint* m_RespawnPathPoint = nullptr;
+  float m_RespawnDistance = 0.0f;
+  vec3 m_LastPlacementPosition;
+  vec3 m_LastPlacementForward;
+  int m_CrashRespawnCount = 0;
+  bool m_PostRespawnFlag = false;
+  float m_LandingTimer = 0.0f;
+  int m_ContactStateCounter = 0;
+  // Contacts with other race cars: one slot per wheel, then one for the rest.
+  struct ContactSlot {
+    RaceCar* car = nullptr;
+    float time = 0.0f;
+  };
+  static constexpr int kContactSlotCount = 5;
+  ContactSlot m_ContactSlots[kContactSlotCount];
+  // Crash feedback of the viewed car.
+  float m_HardHitTimer = 0.0f;
+  float m_DirtTimer = 0.0f;
+  float m_DirtAccumulator = 0.0f;
+  bool m_WaterShake = false;
+  // Detectors.
+  float m_StuckTimer = 0.0f;
+  float m_StuckDistance = 0.0f;
+  vec3 m_StuckLastPosition;
+  bool m_Stuck = false;
+  bool m_NoProgressEnabled = true;
+  bool m_NoProgress = false;
+  float m_NoProgressTimer = 0.0f;
+  float m_ProgressChange = 0.0f;
+  float m_LastProgress = 0.0f;
+  TarskPathPoint* m_NearestPathPoint = nullptr;
+  float m_WrongWayTimer = 0.0f;
+  // When the warning last held; below 0 while it never did since a reset.
+  float m_WrongWayStamp = -1.0f;
+  // Death, black screen, parking.
+  bool m_Exploded = false;
+  float m_RespawnTimeScale = 10.0f;
+  bool m_ParkedBelowTerrain = false;
+  std::unique_ptr<SlowMotionFX> m_SlowMotion;
 
   // ---- saved games (RaceCarSave.cpp) ----
   static constexpr int kRaceCarSaveChunkId = 1261;
@@ -730,14 +808,6 @@ class RaceCar : public CarWithSounds,
   int m_AirborneGates = 0;
   int m_PowerPlayLevel = 0;
   vec3 m_PreviousPosition;
-  // The respawn the race rules asked for last; their respawn code serves it.
-  struct RespawnRequest {
-    int reason = -1;
-    bool wreckFirst = false;
-    bool explode = false;
-  };
-  RespawnRequest m_RespawnRequest;
-  bool m_RespawnPending = false;
   // Ids of the wheels (0 .. 3), the engine and the gearbox this car made.
   // Ids of the other objects it made in the level (label, lights).
   std::vector<int> m_OwnedObjectIds;
@@ -786,4 +856,16 @@ class RaceCar : public CarWithSounds,
   IGSObject* CreateOwnedObject(CRTTI* record);
   void CreateHeadlights();
   void CreateEerieLights();
+  // Crash and respawn helpers (RaceCarRespawn.cpp, RaceCarCrash.cpp).
+  TarskVehicleController* GetTarskController();
+  float ComputeRespawnDelay(GameModeKelvo* mode);
+  void PlaceOnRacingLine(TarskVehicleController* controller);
+  void FitRespawnGround(vec3& position, vec3& forward, vec3& up, float span);
+  void ResetAfterRespawn(GameModeKelvo* mode, int reason);
+  void ResetPhysicsAfterRespawn();
+  void ReapplyHeldSteering();
+  void ClearRespawnState();
+  int ContactSlotOfGeom(int geom);
+  void StartCrashDetectors();
+  void AdvanceCrashTimers(float dt);
 };

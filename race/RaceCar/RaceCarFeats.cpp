@@ -57,7 +57,7 @@ bool RaceCar::AreRearWheelsOnGround() {
 bool RaceCar::IsBoostFeatClientActive() {
   const GameModeKelvo* mode = GetRaceMode();
   const bool racing = mode && mode->IsRacing();
-  return (!m_RespawnPending && racing) || m_FeatOverride;
+  return (m_RespawnReason == kRespawnReason_NONE && racing) || m_FeatOverride;
 }
 
 void RaceCar::UpdateBoostFeats(IBoostFeatManagerCalls* manager, float timeStep) {

@@ -160,9 +160,7 @@ void RaceCar::UpdateNitroHeldTime() {
   if (!m_bAirborne && mode) m_NitroHeldTime += mode->GetRaceStep();
 }
 
-void RaceCar::OnPostUpdate() {
-  CarWithSounds::OnPostUpdate();
-  const float frameTime = GetTimeDelta();
+void RaceCar::UpdateBoostFrame(float frameTime) {
   UpdateNitroRequest(frameTime);
   UpdateNitroHeldTime();
   UpdateStunts(frameTime);

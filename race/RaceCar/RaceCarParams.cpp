@@ -9,6 +9,7 @@
 
 #include "games/RoriRUR/Game/LightObject.h"
 #include "foundation/Random.h"
+#include "platform/engine/level.h"
 #include "platform/engine/ode_physics_bind.h"
 #include "race/Game/KelvoForceFeedbackManager.h"
 #include "platform/filesystem/crash_log.h"

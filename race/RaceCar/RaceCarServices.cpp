@@ -52,11 +52,6 @@ void RaceCar::OnTakenDown(RaceCar* hitter, int kind) {
   if (hitter) m_TakenDownBy[hitter] = m_TakenDownTime;
 }
 
-void RaceCar::NoteContactCar(int slot, RaceCar* other, float physicsTime) {
-  if (slot < 0 || slot >= 5) slot = 4;
-  m_ContactCars[slot] = ContactCar{other, physicsTime};
-}
-
 void RaceCar::CheckTakedown() {
   GameModeKelvo* mode = GetRaceMode();
   if (!mode || mode->GetGameModeType() == race_mode::kModeFlag || IsDead() || !HasPhysicsBind()) return;
@@ -67,10 +62,10 @@ void RaceCar::CheckTakedown() {
     if (!other || other == this || other->IsDead() || (IsAI() && other->IsAI())) continue;
     if (!(other->m_FlightTime > 0.5f) || other->m_FlightTime < m_FlightTime) continue;
     bool landed = false;
-    for (int slot = 0; slot < 5 && !landed; ++slot) {
-      const ContactCar& contact = other->m_ContactCars[slot];
+    for (int slot = 0; slot < kContactSlotCount && !landed; ++slot) {
+      const ContactSlot& contact = other->m_ContactSlots[slot];
       if (contact.car != this || now - contact.time > 0.2f) continue;
-      if (slot < 4) {
+      if (slot < kContactSlotCount - 1) {
         landed = true;
       } else {
         vec3 up = other->GetWorldPosition() - GetWorldPosition();

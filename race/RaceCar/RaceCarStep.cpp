@@ -34,6 +34,15 @@ void RaceCar::ForceSteering(float time, float amount) {
 void RaceCar::OnODEPreStep(float dt) {
   if (!SimulatesPhysics()) {
     if (IsInPlay()) UpdateWheelSurfaces();
+    // A car another machine drives must not push the wheels of ours around.
+    if (HasPhysicsBind()) {
+      IOdePhysicsBind* bind = OdePhysicsBind();
+      for (int i = 0; i < 4; ++i) {
+        const int geom = bind->GetWheelGeom(i);
+        if (geom == IOdePhysicsBind::kNoGeom) continue;
+        bind->SetGeomCollideFlags(geom, bind->GetGeomCollideFlags(geom) & bind->GetCollideMask() & ~0x8000u);
+      }
+    }
     Car::OnODEPreStep(dt);
     return;
   }
@@ -90,7 +99,7 @@ void RaceCar::ApplyAirSpeedCap() {
   if (!(speed > cap)) return;
   const float slowed = std::max(cap, speed - (speed - cap) * m_AirSpeedCapRate);
   v.Normalize();
-  bind->SetBodyVelocity(m_hChassisBody, v * slowed);
+  bind->SetBodyLinearVelocity(m_hChassisBody, v * slowed);
 }
 
 void RaceCar::ApplyForcedSteering() {
@@ -217,8 +226,8 @@ void RaceCar::UpdateAirControl(float dt) {
   const float ta = std::min(3.0f * m_FlightTime, 1.0f);
   mtx43 turn;
   turn.SetRotationY(-s);
-  bind->SetBodyVelocity(m_hChassisBody, turn.TransformPoint(bind->GetBodyVelocity(m_hChassisBody)));
-  const float y = bind->GetBodyAngularVelocity(m_hChassisBody).y;
+  bind->SetBodyLinearVelocity(m_hChassisBody, turn.TransformPoint(bind->GetBodyLinearVelocity(m_hChassisBody)));
+  const float y = bind->GetBodyTurnRate(m_hChassisBody).y;
   // Steering against the turn rolls thirty times harder than with it.
   const float r = (y > 0.0f && s < 0.0f) || (y <= 0.0f && s > 0.0f) ? s * 0.15f : s * 0.005f;
   m_AirYawRate -= s * m_AirTurnRate * ta * 0.0825f;
@@ -317,9 +326,12 @@ void RaceCar::SetupJointGroup(int group, int joint, float x, float value) {
     return;
   }
   bind->SetJointParamEnabled(group, joint, 0);
+  bind->SetJointParamMode(group, joint, 408);
   bind->SetJointParamValue(group, joint, 0.0f);
   bind->SetJointParamLimitA(group, joint, 1e7f);
   bind->SetJointParamLimitB(group, joint, 1e7f);
+  bind->SetJointParamErp(group, joint, 0.35f);
+  bind->SetJointParamCfm(group, joint, 0.00001f);
 }
 
 // ---- contacts with other racers ----

@@ -205,6 +205,7 @@ class RecordingOdePhysicsBind : public IOdePhysicsBind {
   bool IsVehicle() const override { return vehicle; }
   int GetChassisBody() const override { return vehicle ? 0 : -1; }
   int GetWheelBody(int i) const override { return IsWheel(i) ? i + 1 : -1; }
+  int GetElementBody(int element) const override { return element >= 0 && element < GetBodyCount() ? element : -1; }
   int GetWheelJoint(int i) const override { return IsWheel(i) ? i : -1; }
   vec3 GetWheelContactPoint(int i) const override { return IsWheel(i) ? wheels[i].contactPoint : vec3(); }
   vec3 GetWheelContactNormal(int i) const override { return IsWheel(i) ? wheels[i].contactNormal : vec3(); }
@@ -243,6 +244,32 @@ class RecordingOdePhysicsBind : public IOdePhysicsBind {
   void SetVehicleSetting(float x) override { Keep("SetVehicleSetting", {}, {x}); }
   void SetupOptionA(int x) override { Keep("SetupOptionA", {}, {float(x)}); }
   void SetupOptionB(int x) override { Keep("SetupOptionB", {}, {float(x)}); }
+  void SetJointParamMode(int p, int j, int m) override { Keep("SetJointParamMode", {p, j}, {float(m)}); }
+  void SetJointParamErp(int p, int j, float x) override { Keep("SetJointParamErp", {p, j}, {x}); }
+  void SetJointParamCfm(int p, int j, float x) override { Keep("SetJointParamCfm", {p, j}, {x}); }
+  bool SetGeomCollideBits(int g, int kind, uint32_t bits) override {
+    return g > kNoGeom && (Keep("SetGeomCollideBits", {g, kind}, {float(bits)}), true);
+  }
+  // Wheel geometries follow one chassis box.
+  int GetWheelGeom(int i) const override { return IsWheel(i) ? 1 + i : kNoGeom; }
+  uint32_t GetGeomCollideFlags(int g) const override {
+    const auto it = geomFlags.find(g);
+    return it == geomFlags.end() ? category : it->second;
+  }
+  bool SetGeomCollideFlags(int g, uint32_t flags) override {
+    if (g <= kNoGeom) return false;
+    geomFlags[g] = flags;
+    return Log("SetGeomCollideFlags", g, vec3(float(flags), 0, 0)), true;
+  }
+  void SetSleepThresholds(float a, float b, float c) override { Keep("SetSleepThresholds", {}, {a, b, c}); }
+  vec3 GetSleepThresholds() const override {
+    const std::vector<float> v = GetVehicleValue("SetSleepThresholds");
+    return v.size() == 3 ? vec3(v[0], v[1], v[2]) : vec3();
+  }
+  void SetUpdatePriority(int p) override { updatePriority = p, Log("SetUpdatePriority", p); }
+  int GetUpdatePriority() const override { return updatePriority; }
+  std::map<int, uint32_t> geomFlags;
+  int updatePriority = 0;
   std::vector<float> GetVehicleValue(const std::string& key) const override {
     const auto it = values.find(key);
     return it == values.end() ? std::vector<float>{} : it->second;

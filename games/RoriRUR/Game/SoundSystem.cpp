@@ -62,6 +62,7 @@ struct SoundSystemState {
   bool fading = false;
   bool muted = false;
   float duck = 1.0f;
+  float filterAmount = 0.0f;
   Level* owner = nullptr;
   bool exclusiveOn = false;
   int exclusiveHandle = 0;
@@ -139,6 +140,7 @@ void ResetGroups() {
   state.fading = false;
   state.muted = false;
   state.duck = 1.0f;
+  state.filterAmount = 0.0f;
   state.exclusiveHandle = 0;
   state.exclusiveQueue.clear();
 }
@@ -380,6 +382,17 @@ void SoundSetGroupPitch(int group, float factor) {
   for (const auto& [handle, entry] : g.tracked) EngineSetPitch(handle, factor * entry.pitchFactor);
   g.pitch = factor;
 }
+
+void SoundSetFilterAmount(float amount) {
+  // The cut-off falls from the top of the audible output to 1000 Hz.
+  constexpr float kOpenCutoff = 48000.0f, kClosedCutoff = 1000.0f;
+  amount = std::clamp(amount, 0.0f, 1.0f);
+  SoundState().filterAmount = amount;
+  if (!g_pTools) return;
+  g_pTools->SetSoundOutputHighCut(amount > 0.0f ? kOpenCutoff + (kClosedCutoff - kOpenCutoff) * amount : 0.0f);
+}
+
+float SoundGetFilterAmount() { return SoundState().filterAmount; }
 
 void SoundSetVolumeScaled(int group, int handle, float baseVolume, float factor) {
   if (!IsSoundGroup(group) || !EngineKnows(handle)) return;

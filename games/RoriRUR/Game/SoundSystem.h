@@ -92,6 +92,10 @@ void SoundSetGroupPitch(int group, float factor);
 void SoundSetVolume(int group, int handle, float baseVolume);
 void SoundSetVolumeScaled(int group, int handle, float baseVolume, float factor);
 void SoundSetPitch(int group, int handle, float factor);
+// The high-cut filter of the whole output, 0 (off) .. 1 (cut-off at 1000 Hz);
+// the amount is remembered and can be read back.
+void SoundSetFilterAmount(float amount);
+float SoundGetFilterAmount();
 // The settings' side: keeps the level (0..40) and sets the group to level × 0.025.
 void SoundSetSettingsVolume(int group, int level);
 const SoundGroupRecord* SoundGetProperties(const char* name, int group, float& baseVolume);

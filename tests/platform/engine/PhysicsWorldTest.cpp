@@ -159,6 +159,42 @@ TEST_F(PhysicsWorldTest, HooksRunInObjectOrderAroundEachStepAndContactsReachBoth
   EXPECT_EQ(high.ragdollRequests, 0);
 }
 
+TEST_F(PhysicsWorldTest, UpdatePriorityOrdersTheHooksAndAGeomsOwnFlagsDecideItsContacts) {
+  std::vector<std::string> log;
+  HookBox early(log, "early"), late(log, "late");
+  Live(late, vec3(10, 50, 10));
+  CPhysicsBind& first = Live(early, vec3(20, 50, 20));
+  // Made later, but first in line: the lower priority runs first.
+  first.SetUpdatePriority(-1);
+  Frames(2);
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[0], "early pre 0.020000");
+  EXPECT_EQ(log[1], "late pre 0.020000");
+  EXPECT_EQ(first.GetUpdatePriority(), -1);
+  EXPECT_EQ(first.GetSleepThresholds(), vec3());
+  first.SetSleepThresholds(1e10f, 1e10f, 0.0f);
+  EXPECT_EQ(first.GetSleepThresholds(), vec3(1e10f, 1e10f, 0.0f));
+
+  // A box falling on a fixed one, its only geom in category bits the fixed
+  // box's mask leaves out: it passes through without a contact.
+  HookBox low(log, "low"), high(log, "high");
+  Live(low, vec3(30, 1.0f, 30)).Enable(false);
+  CPhysicsBind& falling = Live(high, vec3(30, 3.1f, 30));
+  falling.SetBodyVelocity(0, vec3(0, -30, 0));
+  EXPECT_EQ(falling.GetGeomCollideFlags(-1), falling.GetCollisionCategory());
+  low.OdePhysicsBind()->SetCollisionMask(~0x4u);
+  ASSERT_TRUE(falling.SetGeomCollideFlags(-1, 0x4u));
+  EXPECT_FALSE(falling.SetGeomCollideFlags(IOdePhysicsBind::kNoGeom, 0x4u));
+  bool hit = false;
+  for (int i = 0; i < 30; ++i) {
+    log.clear();
+    Frames(1);
+    for (const std::string& line : log) hit = hit || line.find("hit object") != std::string::npos;
+  }
+  EXPECT_FALSE(hit);
+  EXPECT_LT(falling.GetBodyPosition(0).y, 0.0f) << "it fell through";
+}
+
 TEST_F(PhysicsWorldTest, AHardMeetingAsksBothLiveSidesForARagdollOnce) {
   std::vector<std::string> log;
   HookBox a(log, "a"), b(log, "b");

@@ -146,7 +146,7 @@ TEST_F(RaceCarFeatsTest, SnailWheelieAndBoostManiacReachTheFeatManager) {
   EXPECT_FLOAT_EQ(manager->lastDuration, -1.0f);
   EXPECT_FLOAT_EQ(car->m_NitroHeldTime, 0.0f);
   // Pending respawns keep the racer out of feats.
-  car->m_RespawnPending = true;
+  car->m_RespawnReason = kRespawnReason_STUCK;
   EXPECT_FALSE(car->IsBoostFeatClientActive());
   car->m_FeatOverride = true;
   EXPECT_TRUE(car->IsBoostFeatClientActive());
@@ -166,24 +166,23 @@ TEST_F(RaceCarFeatsTest, LandingOnARacerTakesItDownOnlyWithAFreshContact) {
 
   // An old contact does not count.
   ai->m_FlightTime = 0.8f;
-  ai->NoteContactCar(1, player, now - 0.5f);
+  ai->m_ContactSlots[1] = RaceCar::ContactSlot{player, now - 0.5f};
   player->CheckTakedown();
-  EXPECT_FALSE(ai->m_RespawnPending);
+  EXPECT_EQ(ai->m_RespawnReason, kRespawnReason_NONE);
   // The player landed on by a computer rider: the rider crashes.
-  ai->NoteContactCar(1, player, now);
+  ai->m_ContactSlots[1] = RaceCar::ContactSlot{player, now};
   player->CheckTakedown();
-  EXPECT_TRUE(ai->m_RespawnPending);
-  EXPECT_EQ(ai->m_RespawnRequest.reason, race_mode::kRespawnDamage);
-  EXPECT_FALSE(player->m_RespawnPending);
+  EXPECT_EQ(ai->m_RespawnReason, kRespawnReason_DAMAGE);
+  EXPECT_EQ(player->m_RespawnReason, kRespawnReason_NONE);
 
   // Any other pair: the one landed on is taken down and crashes.
   player->m_FlightTime = 0.8f;
-  player->NoteContactCar(2, yard, now);
+  player->m_ContactSlots[2] = RaceCar::ContactSlot{yard, now};
   yard->CheckTakedown();
   EXPECT_EQ(player->m_TakedownCount, 1);
   EXPECT_EQ(yard->m_TakenDownCount, 1);
   EXPECT_EQ(yard->m_TakenDownBy.count(player), 1u);
-  EXPECT_TRUE(yard->m_RespawnPending);
+  EXPECT_EQ(yard->m_RespawnReason, kRespawnReason_DAMAGE);
   // No one takes itself down.
   yard->OnTakenDown(yard, 0);
   EXPECT_EQ(yard->m_TakenDownCount, 1);

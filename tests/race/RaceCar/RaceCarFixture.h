@@ -19,6 +19,8 @@ class RaceCarFixture : public RaceModeFixture {
   void SetUp() override {
     RaceModeFixture::SetUp();
     ASSERT_TRUE(fs::add_source(ZX_TEST_DATA_DIR "/../../data/Zephyrix", 2));
+    // A file the test writes stands in for the shipped one of the same name.
+    ASSERT_TRUE(fs::add_source((dir_ / "data").string(), 2));
     names.names["RaceCarQuad"] = &RaceCar::s_RTTI;
     names.names["TarskAI"] = &RaceCar::s_RTTI;
     engine::MeshLibrary().SetMeshFolder(ZX_TEST_DATA_DIR "/meshes");

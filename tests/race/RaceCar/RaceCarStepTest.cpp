@@ -112,10 +112,10 @@ TEST_F(RaceCarStepTest, OnItsBackTheCarAsksForADamageRespawnAfter150Steps) {
     car->m_ContactSettled = false;
     car->OnODEPreStep(step % 2 ? 0.01f : 0.05f);
   }
-  EXPECT_EQ(car->m_RespawnRequest.reason, -1);
+  EXPECT_EQ(car->m_RespawnReason, kRespawnReason_NONE);
   car->m_ContactSettled = false;
   car->OnODEPreStep(0.03f);
-  EXPECT_EQ(car->m_RespawnRequest.reason, race_mode::kRespawnDamage);
+  EXPECT_EQ(car->m_RespawnReason, kRespawnReason_DAMAGE);
   EXPECT_FLOAT_EQ(car->m_UpsideDownTime, 0.0f);
 }
 

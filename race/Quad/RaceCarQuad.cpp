@@ -1,0 +1,221 @@
+#include "race/Quad/RaceCarQuad.h"
+
+#include <algorithm>
+
+#include "foundation/ScriptCache.h"
+#include "games/GameEngine/GameClassLookup.h"
+#include "platform/engine/object_manager.h"
+#include "platform/engine/ode_physics_bind.h"
+#include "race/RaceCar/RaceCarParams.h"
+#include "race/Vehicle/Gearbox.h"
+#include "race/Vehicle/Wheel.h"
+
+CRTTIGameScript<RaceCarQuad> RaceCarQuad::s_RTTI("RaceCarQuad", RaceCarQuad::kClassId, &NoRTTIFields,
+                                                 &RaceCarNet::s_RTTI);
+
+namespace race_car_quad {
+// The quad's wheels stand out of the model's own box; they keep a box big
+// enough for any wheel.
+constexpr float kWheelExtent = 200.0f;
+// Gears the quad never shifts into.
+constexpr int kLockedGears[] = {4, 5};
+
+void StopStartingWheelFxEntry(CRTTIObject* object) {
+  if (auto* quad = dynamic_cast<RaceCarQuad*>(object)) quad->SetAmbientDebrisActive(false);
+}
+
+// 1 + lo + (hi - lo) x: a handling modifier from a garage statistic.
+float Modifier(ScriptRef key, float x) {
+  const float lo = key.GetFloat(0), hi = key.GetFloat(1);
+  return 1.0f + lo + (hi - lo) * x;
+}
+}  // namespace race_car_quad
+
+const CRTTIVoidMethod g_RaceCarQuadCleanupStartingWheelFx(&RaceCarQuad::s_RTTI, "CleanupStartingWheelFx",
+                                                          &race_car_quad::StopStartingWheelFxEntry);
+
+RaceCarQuad::RaceCarQuad() { m_VehicleType = EOffroadVehicleType_QUAD; }
+
+qrv::string& RaceCarQuad::GetCarName(qrv::string& out) {
+  out = qrv::string("quad");
+  return out;
+}
+
+// ---- creation ----
+
+void RaceCarQuad::CreatePhysics() {
+  m_sPhysicsScript = IsAI() ? kAIPhysicsFile : kPlayerPhysicsFile;
+  RaceCar::CreatePhysics();
+}
+
+void RaceCarQuad::OnPhysicsCreated() {
+  RaceCarNet::OnPhysicsCreated();
+  ApplyCollisionCategories();
+  SetupSuspensionJoints();
+}
+
+void RaceCarQuad::ApplyCollisionCategories() {
+  if (!HasPhysicsBind()) return;
+  OdePhysicsBind()->SetCollisionCategory(IsAI() ? kCategoryAI : kCategoryHuman);
+}
+
+void RaceCarQuad::OnCreate() {
+  m_CameraLift = 100.0f;
+  m_CameraLiftTimer = -0.35f;
+  m_BodyOffset = vec3();
+  m_SteerResponse = 1.1f;
+  m_PressurePush = 0.0035f;
+  RaceCarNet::OnCreate();
+  m_LeanForce = 1.0f;
+  m_DownforceValue = 1750.0f;
+  m_AirYawFactor = 1.0f;
+  for (Wheel* wheel : m_apWheels) {
+    if (wheel) wheel->SetBoxExtents(vec3(-1.0f, -1.0f, -1.0f) * race_car_quad::kWheelExtent,
+                                    vec3(1.0f, 1.0f, 1.0f) * race_car_quad::kWheelExtent);
+  }
+  m_ObstacleSpeedFactor = 0.5f;
+  m_ObstacleSpeedLimit = 140.0f;
+  if (Gearbox* gearbox = GetGearbox()) {
+    for (int gear : race_car_quad::kLockedGears) gearbox->SetGearEnabled(gear, false);
+  }
+  m_BodyTiltApplied = false;
+  SetFlag(kControlFlags);
+  SnapshotRestPose();
+  m_StartTime = static_cast<float>(GetTime());
+}
+
+void RaceCarQuad::SnapshotRestPose() {
+  if (!HasPhysicsBind()) return;
+  IOdePhysicsBind* bind = OdePhysicsBind();
+  m_ChassisRestPosition = bind->GetBodyPosition(m_hChassisBody);
+  m_ChassisRestTransform = bind->GetBodyTransform(m_hChassisBody);
+  for (int i = 0; i < 4; ++i) {
+    if (!m_apWheels[i]) continue;
+    m_WheelRestPosition[i] = bind->GetBodyPosition(m_ahWheelBody[i]);
+    m_WheelRestTransform[i] = bind->GetBodyTransform(m_ahWheelBody[i]);
+    m_WheelRestValue[i] = PointWorldToLocal(m_WheelRestPosition[i]).y;
+  }
+  m_SnapshotScale = 20.0f;
+}
+
+void RaceCarQuad::OnPostCreate() {
+  RaceCarNet::OnPostCreate();
+  if (HasPhysicsBind()) OdePhysicsBind()->SetCollisionMask(MeetMask(IsAI()));
+}
+
+void RaceCarQuad::Init() {
+  RaceCarNet::Init();
+  // The quad puts far less of its wheel spin into traction than other cars.
+  SetTractionTorqueMod(0.2f);
+}
+
+void RaceCarQuad::SetUpRacer(IGSObject* carInfo, int driver, int modeType, int aiIndex) {
+  const bool wasAI = IsAI();
+  RaceCarNet::SetUpRacer(carInfo, driver, modeType, aiIndex);
+  if (wasAI == IsAI() || !HasPhysicsBind()) return;
+  // The race hands out who rides the quad after its creation: the other
+  // kind of rider gets its own physics file and collision categories.
+  const mtx43 placed = GetWorldMatrix();
+  CreatePhysics();
+  SetWorldMatrix(placed);
+  OdePhysicsBind()->SetCollisionMask(MeetMask(IsAI()));
+  SnapshotRestPose();
+}
+
+void RaceCarQuad::OnFrame() {
+  RaceCarNet::OnFrame();
+  m_CameraLiftTimer = std::max(m_CameraLiftTimer - static_cast<float>(GetTimeDelta()), -0.35f);
+}
+
+void RaceCarQuad::OnDestroy() {
+  m_SteerHistory.clear();
+  RaceCarNet::OnDestroy();
+}
+
+// ---- parameter files ----
+
+void RaceCarQuad::ParseCarParams() {
+  m_FallHeight = 125.0f;
+  m_FallTime = 2.0f;
+  m_FallTilt = 0.6f;
+  ReadQuadParams();
+  RaceCarNet::ParseCarParams();
+  ReadVehicleParamsFile(kCollisionsFile);
+  ReadTestMods();
+}
+
+void RaceCarQuad::ReadQuadParams() {
+  ScriptRef root = LoadScript(kParamsFile);
+  for (ScriptRef top = root; top; top = top.Next()) {
+    if (!top.IsKeyword("Car")) continue;
+    for (ScriptRef key = top.Child(); key; key = key.Next()) {
+      if (key.IsKeyword("UpdateFalling")) {
+        m_FallHeight = key.GetFloat(0);
+        m_FallTime = key.GetFloat(1);
+        m_FallTilt = key.GetFloat(2);
+      } else if (key.IsKeyword("SlidingTime")) {
+        m_SlidingTime = key.GetFloat(0);
+      } else if (key.IsKeyword("SliderTime")) {
+        m_SliderTime = key.GetFloat(0);
+      } else if (key.IsKeyword("SliderCooldown")) {
+        m_SliderCooldown = key.GetFloat(0);
+      } else if (key.IsKeyword("SliderMinAngle")) {
+        m_SliderMinAngle = key.GetFloat(0);
+      }
+    }
+  }
+  root.Release();
+}
+
+void RaceCarQuad::ReadTestMods() {
+  ScriptRef root = LoadScript(kTestModsFile);
+  m_TestMods = static_cast<bool>(root);
+  for (ScriptRef key = root; key; key = key.Next()) {
+    if (key.IsKeyword("SpeedMul")) m_SpeedMul = key.GetFloat(0);
+    if (key.IsKeyword("FovMinSpeed")) m_FovMinSpeed = key.GetFloat(0);
+    if (key.IsKeyword("FovMidSpeed")) m_FovMidSpeed = key.GetFloat(0);
+    if (key.IsKeyword("FovMaxSpeed")) m_FovMaxSpeed = key.GetFloat(0);
+  }
+  root.Release();
+}
+
+void RaceCarQuad::SetGarageStats(const float stats[kGarageStatCount], bool vehicleKind) {
+  std::copy(stats, stats + kGarageStatCount, m_GarageStats);
+  m_HasGarageStats = true;
+  m_VehicleKind = vehicleKind;
+}
+
+void RaceCarQuad::LoadVehicleParams() {
+  ScriptRef root = LoadScript(kParamModsFile);
+  if (!root) return;
+  const float* s = m_GarageStats;
+  using race_car_quad::Modifier;
+  for (ScriptRef key = root; key; key = key.Next()) {
+    if (key.IsKeyword("Acceleration") || key.IsKeyword("NitroAcceleration")) {
+      const float x = key.IsKeyword("Acceleration") ? s[0] : s[1];
+      float* out = key.IsKeyword("Acceleration") ? m_Acceleration : m_NitroAcceleration;
+      out[0] = Modifier(key, x);
+      out[1] = Modifier(key, std::min(x, 0.0f));
+      out[2] = Modifier(key, std::max(x, 1.0f));
+    } else if (key.IsKeyword("MaxSpeed")) {
+      m_MaxSpeed = Modifier(key, s[2]);
+    } else if (key.IsKeyword("MaxNitroSpeed")) {
+      m_MaxNitroSpeed = Modifier(key, s[3]);
+    } else if (key.IsKeyword("Traction")) {
+      m_Traction = Modifier(key, s[4]);
+    } else if (key.IsKeyword("NitroCapacity")) {
+      m_NitroCapacity = Modifier(key, s[5]);
+    } else if (key.IsKeyword("AirTurn")) {
+      m_AirTurn = Modifier(key, s[7]);
+    } else if (key.IsKeyword("TrickEffectiveness")) {
+      m_TrickEffectiveness = Modifier(key, s[8]);
+    } else if (key.IsKeyword("CrashDurability")) {
+      m_CrashDurability = 1.0f + key.GetFloat(0);
+    }
+  }
+  root.Release();
+  if (m_TestMods) {
+    m_MaxSpeed *= m_SpeedMul;
+    m_Acceleration[0] *= m_SpeedMul;
+  }
+}

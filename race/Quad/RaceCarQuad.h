@@ -1,0 +1,260 @@
+#pragma once
+// The quad bike every racer rides: the networked race car specialised for an
+// off-road quad. It picks the physics file of a player or an AI quad, reads
+// the quad's parameter files, turns the garage statistics into handling
+// modifiers, and shapes the rigid-body motion every physics step: the top
+// speed, the ground hold, grip and sliding, the yaw control, the weight
+// shift, the rider's input and the tilt assist.
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/MathTypes.h"
+#include "race/Quad/RaceCarNet.h"
+
+// The controller that may take a quad's driving input before the rider's
+// own input reaches the race car; it answers whether the input goes on.
+class IVehicleInputController {
+ public:
+  virtual ~IVehicleInputController() = default;
+  virtual bool HandleJoyAxis(int device, int axis, float value, bool flag) = 0;
+};
+
+class RaceCarQuad : public RaceCarNet {
+ public:
+  static constexpr int kClassId = 0x2810A;
+  static constexpr const char* kAIPhysicsFile = "QuadOffRoad_ai.phx";
+  static constexpr const char* kPlayerPhysicsFile = "QuadOffRoad_player.phx";
+  static constexpr const char* kParamsFile = "quad_params.scr";
+  static constexpr const char* kTestModsFile = "quad_test_mods.scr";
+  static constexpr const char* kParamModsFile = "quad_param_mods.scr";
+  static constexpr const char* kCollisionsFile = "RaceCarQuad_Collisions.scr";
+  // Collision categories of the quad's bodies, and the categories they pass
+  // through (their own kind's); the physics mask is what they do meet.
+  static constexpr uint32_t kCategoryHuman = 0x1000;
+  static constexpr uint32_t kCategoryAI = 0x2000;
+  static constexpr uint32_t kMaskHuman = 0x21000;
+  static constexpr uint32_t kMaskAI = 0x42000;
+  static constexpr uint32_t kControlFlags = 0xb8000;
+  static constexpr uint32_t MeetMask(bool ai) { return ~(ai ? kMaskAI : kMaskHuman); }
+  // Vehicle-controller channels of the driving input.
+  static constexpr int kChannelSteer = 0, kChannelPressure = 1, kChannelBrake = 2, kChannelThrottle = 5,
+                       kChannelNone = 255;
+  static constexpr int kGarageStatCount = 9;
+
+  static CRTTIGameScript<RaceCarQuad> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  RaceCarQuad();
+
+  // ---- creation (RaceCarQuad.cpp) ----
+  void OnCreate() override;
+  void OnPostCreate() override;
+  void OnDestroy() override;
+  void OnPhysicsCreated() override;
+  void CreatePhysics() override;
+  void Init() override;
+  void OnFrame() override;
+  qrv::string& GetCarName(qrv::string& out) override;
+  void SetUpRacer(IGSObject* carInfo, int driver, int modeType, int aiIndex) override;
+  void ParseCarParams() override;
+  void LoadVehicleParams() override;
+  // The garage statistics the handling modifiers are made from; the race
+  // game's garage hands them over, the defaults stand without one.
+  void SetGarageStats(const float stats[kGarageStatCount], bool vehicleKind);
+  bool GetVehicleKind() const { return m_VehicleKind; }
+
+  // ---- physics pre-step (RaceCarQuadStep.cpp) ----
+  void OnODEPreStep(float step) override;
+  // The top speed in cm/s the cap holds the quad to now.
+  float GetSpeedLimit();
+
+  // ---- grip, sliding and chassis forces (RaceCarQuadGrip.cpp) ----
+  void UpdateWheels() override;
+  void ApplyYawHelp() override;
+  void ApplyGroundAdhesion() override;
+  void ApplyAirDrag() override;
+  void LimitYawAcceleration() override;
+  void SetupSuspensionJoints() override;
+  void OnAfterContactStep() override;
+  void SetSlidingHandling(bool on) override;
+  virtual float GetLateralGripExponent(float speed);
+  virtual float GetSlideGrip(float speed, float throttle, int wheel);
+  virtual void SetContactSurface(int surface, int body, float friction, float value);
+  virtual void ApplyPressure();
+  // Rear wheels only on the ground, front wheels up: the stunt rules' test.
+  virtual bool IsSlidingOnRearWheels();
+
+  // ---- input, steering swing and tilt assist (RaceCarQuadInput.cpp) ----
+  void OnInputAction(int action, float value) override;
+  bool OnDigitalInput(int action, bool pressed) override;
+  bool OnAnalogInput(int action, float value) override;
+  bool OnInputKey(int key, bool pressed) override;
+  void StartTilt(int kind);
+  void UpdateTilt();
+  void WheelRighting();
+  // How far a wheel's hub stands above its rest place, in suspension travels.
+  float GetSuspensionValue(int i);
+  static constexpr float kSuspensionTravel = 30.0f;
+  // The controller that takes the driving input first; null for none.
+  virtual IVehicleInputController* GetInputController();
+
+  // ---- 1. input ----
+  float m_SteerLeftValue = 0.0f;
+  float m_SteerRightValue = 0.0f;
+  float m_ForwardValue = 0.0f;
+  // ---- 2. pre-step memory ----
+  vec3 m_PrevStepVelocity;
+  vec3 m_VelocityHistory[5];
+  // ---- 3. contact tuning ----
+  float m_BreakSpeed = 20.0f;
+  float m_BreakSpeedSpare = 2.0f;
+  float m_ImpactFXSpeed = 40.0f;
+  float m_ImpactFXScale = 2.0f;
+  float m_CameraLiftTimer = -0.35f;
+  float m_CameraLift = 100.0f;
+  vec3 m_BodyOffset;
+  bool m_BodyTiltApplied = false;
+  float m_ObstacleSpeedFactor = 0.5f;
+  float m_ObstacleSpeedLimit = 140.0f;
+  // ---- 8. force-fall parameters ----
+  float m_FallHeight = 125.0f;
+  float m_FallTime = 2.0f;
+  float m_FallTilt = 0.6f;
+  // ---- 10. steering response ----
+  float m_SteerResponse = 1.1f;
+  float m_SwingFactor = 1.0f;
+  float m_SwingTime = 0.0f;
+  std::vector<float> m_SteerHistory;
+  float m_GripScale = 1.0f;
+  // ---- 12. creation snapshot ----
+  vec3 m_ChassisRestPosition;
+  mtx43 m_ChassisRestTransform;
+  vec3 m_WheelRestPosition[4];
+  mtx43 m_WheelRestTransform[4];
+  // Each hub's height at rest in the chassis's own frame.
+  float m_WheelRestValue[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  float m_SnapshotScale = 20.0f;
+  // ---- 17. sliding ----
+  float m_SlideLastHard = 0.0f;
+  float m_SlideLastSoft = 0.0f;
+  float m_SlideStart = -1.0f;
+  bool m_SlideFirst = false;
+  // ---- 18. handling modifiers ----
+  float m_AISpeedFactorA = 130.0f;
+  float m_AISpeedFactorB = 160.0f;
+  float m_Acceleration[3] = {1.0f, 1.0f, 1.0f};
+  float m_NitroAcceleration[3] = {1.0f, 1.0f, 1.0f};
+  float m_AirTurn = 1.0f;
+  float m_Traction = 1.0f;
+  float m_NitroCapacity = 1.0f;
+  float m_CrashDurability = 1.0f;
+  float m_TrickEffectiveness = 1.0f;
+  float m_MaxSpeed = 1.0f;
+  float m_MaxNitroSpeed = 1.0f;
+  // ---- 19. slider parameters ----
+  float m_SlidingTime = 4.0f;
+  float m_SliderTime = 1.6f;
+  float m_SliderCooldown = 3.0f;
+  float m_SliderMinAngle = 12.0f;
+  // ---- 20. air and slide grip ----
+  float m_AirYaw = 0.0f;
+  float m_SideGrip = 0.65f;
+  float m_SlideGripHigh = 0.62f;
+  float m_SlideGripLow = 0.9f;
+  float m_SlideFlickGrip = 0.0f;
+  float m_SlideGrip = 0.0f;
+  float m_SlideRearFactor = 1.0f;
+  float m_SlideDelay = 0.25f;
+  float m_SlideFlickWindow = 0.4f;
+  float m_SlideLastSteer = 0.0f;
+  float m_SlideFlickTime = 0.0f;
+  bool m_SlideFirstStep = true;
+  int m_SlideMode = 0;
+  float m_SlideHeldSteer = 0.0f;
+  float m_SlideAccumulator = 0.0f;
+  float m_SlideUpdateTime = 0.0f;
+  float m_SlideYawAssist = 0.0f;
+  // ---- 22. tilt assist ----
+  mtx43 m_TiltTarget;
+  bool m_TiltActive = false;
+  float m_TiltStart = 0.0f;
+  bool m_WheelRightingEnabled = true;
+  // ---- 24. test modifiers ----
+  bool m_TestMods = false;
+  float m_SpeedMul = 1.0f;
+  float m_FovMinSpeed = 0.0f;
+  float m_FovMidSpeed = 0.0f;
+  float m_FovMaxSpeed = 0.0f;
+  float m_WreckSlideFactor = 0.5f;
+  // ---- 28. ----
+  bool m_VehicleKind = false;
+
+  // ---- race-car values the quad's handling keeps ----
+  float m_PressurePush = 0.0035f;
+  float m_LeanForce = 1.0f;
+  float m_DownforceValue = 1750.0f;
+  // The race options switch the quad's downforce on; without them it stands on its own weight.
+  bool m_DownforceOn = false;
+  float m_DownforceScale = 1.0f;
+  float m_AirYawFactor = 1.0f;
+  float m_PitchBoost = 1.0f;
+  float m_PitchBoostStore = 0.0f;
+  float m_LiftValue = 0.0f;
+  float m_PressureMemory = 0.0f;
+  bool m_PressureAssist = false;
+  float m_PressForce = 0.0f;
+  float m_YawDemand = 0.0f;
+  float m_SmoothedSteer = 0.0f;
+  float m_SteerStrength = 0.0f;
+  vec3 m_HeadingMemory{0.0f, 0.0f, 1.0f};
+  float m_LastGroundTime = 0.0f;
+  float m_TopSpeedBonus = 0.0f;
+  // Second contact values of the surfaces 0, 6, 2, 1, 3 and 4.
+  float m_ContactSurfaceValues[6] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+  float m_ArenaDrag = 0.0f;
+  // Physics time of the last crash; the drive grip stays full for 2 s after.
+  float m_CrashTime = -10.0f;
+  bool m_StartSpeedRequest = false;
+  float m_StartSpeedKmh = 0.0f;
+  // ---- state the pre-step shares with the contact handling ----
+  bool m_BarrierContact = false;
+  vec3 m_BarrierNormal;
+  float m_LastBarrierTime = -10.0f;
+  float m_LastHardImpactTime = -10.0f;
+  float m_AirSpin = 0.0f;
+  float m_AirSpinTime = 0.0f;
+  vec3 m_LandingVelocity;
+  float m_LandingVelocityTime = 0.0f;
+  float m_LandingAssistStart = -1.0f;
+  float m_LastLandingTime = -10.0f;
+  float m_StartTime = 0.0f;
+
+ protected:
+  void SnapshotRestPose();
+  void ApplyCollisionCategories();
+  void ReadQuadParams();
+  void ReadTestMods();
+  float m_GarageStats[kGarageStatCount] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+  bool m_HasGarageStats = false;
+
+ private:
+  // Pre-step parts.
+  void UpdateVelocityHistory(const vec3& v);
+  void BalanceOnFrontWheels(float step);
+  vec3 CapTopSpeed(const vec3& d, float s, float step);
+  vec3 HoldOnGround(vec3 v);
+  void DampReversal(vec3 v);
+  void HoldPlayerYaw();
+  void DoBarrierWork(float step);
+  void DecayAirSpin();
+  void KeepLandingSpeed();
+  bool AcceleratorPushes() const;
+  int CountWheelContacts() const;
+  bool WheelTouches(int i) const;
+  float PlayerSlideGrip(float base);
+  float AISlideGrip(float base);
+  void ApplyTyreForce(int i, const vec3& v, float k, bool rearTest);
+  void SwingTest(float value);
+  void UpdateSteerResponse(float x);
+};
