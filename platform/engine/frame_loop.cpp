@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "platform/engine/debug_draw.h"
 #include "platform/engine/devices.h"
+#include "platform/engine/game_requests.h"
 #include "platform/engine/gs_object.h"
 #include "platform/engine/input_capture.h"
+#include "platform/engine/object_manager.h"
 #include "platform/engine/platform_events.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/tools.h"
@@ -68,6 +71,8 @@ void CFrameLoop::AdvanceClock() {
 void CFrameLoop::RunFrame(IGame* game) {
   AdvanceClock();
   ++frames_;
+  // Debug lines live for one frame: the recorder holds the last frame's.
+  engine::DebugDraw().Clear();
   engine::capture::BeforeInputDelivery();
   engine::input::DeliverPending();
   engine::capture::AfterInputDelivery(game);
@@ -80,6 +85,9 @@ void CFrameLoop::RunFrame(IGame* game) {
   if (game && !engine::FrameHandlers().IsRegistered(game)) game->OnFrame();
   engine::FrameHandlers().Run();
   RunStage(EFrameStage::ObjectUpdates);
+  if (engine::GameRequests().renderDebugVis) {
+    for (IGSObject* object : engine::ObjectManager().GetObjects()) object->OnRenderVis();
+  }
   RunStage(EFrameStage::UITimelines);
   engine::FrameEndQueue().Drain();
 }

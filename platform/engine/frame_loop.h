@@ -8,11 +8,14 @@
 //      PhysicsStep, PhysicsPostUpdate)
 //   4. object updates: the game's OnFrame, then the frame handlers' OnFrame,
 //      then their OnPostUpdate              (then stage hooks, ObjectUpdates)
+//   4b. while the game asked for debug visualisation (IGame::SetRenderDebugVis),
+//      OnRenderVis of every live object, in id order
 //   5. UI timelines                         (stage hooks, UITimelines)
 //   6. the CallOnFrameEnd queue, FIFO; calls posted while it drains run at
 //      the end of the next frame
 // The clock moves by one fixed step at the start of a frame, so everything in
-// a frame sees the same time. Subsystems that live in later layers (input,
+// a frame sees the same time; the debug lines of the frame before are dropped
+// then too. Subsystems that live in later layers (input,
 // physics, UI) fill their stage through a hook.
 
 #include <cstdint>

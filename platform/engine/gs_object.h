@@ -163,6 +163,8 @@ class IGSObject : public CRTTIObject {
   virtual void OnDestroy() {}
   virtual void OnFrame() {}
   virtual void OnPostUpdate() {}
+  // Debug drawing for this frame, while the game asked for visualisation.
+  virtual void OnRenderVis() {}
   // A network message for this object; read it through engine::Network()
   // (net_session.h) before acting on it.
   virtual void OnMessage() {}

@@ -56,6 +56,7 @@ class TarskVehicleController : public GameObject, public IRaceModeController {
 
   // IRaceModeController
   float GetRaceProgress() const override { return m_Progress; }
+  float GetLapProgress() const override { return m_LapProgress; }
   int GetLapCount() const override { return m_LapsDone; }
   void FinishRace() override { Finish(); }
   void ResetController() override { Reset(); }

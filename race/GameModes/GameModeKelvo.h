@@ -280,6 +280,24 @@ class GameModeKelvo : public GameMode,
   virtual void OnRacerEvent(IRaceModeRacer* racer, int event);
   bool IsLeadingRacer(IRaceModeRacer* racer) const;
   IRaceBoostFeatManager* GetBoostFeatManager() const { return m_FeatManager; }
+  IRaceStatistics* GetRaceStatistics() const { return GetStatistics(); }
+  // The level's zones of one kind, in the order of the zone classes; the
+  // parameter zones are kind 3.
+  static constexpr int kParamsZoneKind = 3;
+  const std::vector<IGSObject*>& GetZoneObjects(int kind) const {
+    static const std::vector<IGSObject*> none;
+    return kind >= 0 && static_cast<size_t>(kind) < m_Zones.size() ? m_Zones[kind] : none;
+  }
+  size_t GetZoneKindCount() const { return m_Zones.size(); }
+  // A racer passed a fifth of its lap: the free race shows the split.
+  virtual void OnRacerSplitTime(IRaceModeRacer* racer, int mark, float best, float time) {
+    (void)racer, (void)mark, (void)best, (void)time;
+  }
+  // The selected race is an event of the career.
+  bool IsTournamentEventRace() const {
+    const IRaceModeRaceInfo* details = GetSelectedRaceDetails();
+    return details && details->IsTournamentEvent();
+  }
   int GetFeatPointsTotal() const { return m_FeatPointsTotal; }
   size_t GetFeatQueueSize() const { return m_FeatQueue.size(); }
 

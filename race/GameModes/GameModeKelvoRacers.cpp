@@ -44,10 +44,13 @@ IRaceModeRacer* GameModeKelvo::CreateRacer(IGSObject* carInfo, int driver, bool 
   if (!carInfo) return nullptr;
   if (IsNetworkGame() && !IsBeforeStart() && m_GameModeType != race_mode::kModeFreeRace) return nullptr;
   CRTTI* record = FindGameClass((isAI ? m_RaceClasses.aiRacer : m_RaceClasses.playerRacer).c_str());
-  IGSObject* object = record ? CreateObject(record, true, nullptr) : nullptr;
+  IGSObject* object = record ? CreateObject(record, false, nullptr) : nullptr;
   auto* racer = dynamic_cast<IRaceModeRacer*>(object);
   if (!racer) return nullptr;
   racer->SetUpRacer(carInfo, driver, m_GameModeType, isAI ? aiIndex : -1);
+  // Activated once set up, so the racer hears of it and joins the frame
+  // updates; made active at once it would never be told.
+  object->ActivateOnModule();
   return racer;
 }
 

@@ -31,6 +31,8 @@ class IRaceModeController {
   // The fraction of the whole race driven; 1.0 = race completed.
   virtual float GetRaceProgress() const = 0;
   virtual int GetLapCount() const = 0;
+  // The fraction of the current lap driven, 0 .. 1.
+  virtual float GetLapProgress() const { return 0.0f; }
   // Finishes the racer now (the controller reports it to the race mode).
   virtual void FinishRace() = 0;
   virtual void ResetController() = 0;

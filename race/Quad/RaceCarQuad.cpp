@@ -265,9 +265,9 @@ void RaceCarQuad::LoadVehicleParams() {
     } else if (key.IsKeyword("Traction")) {
       m_Traction = Modifier(key, s[4]);
     } else if (key.IsKeyword("NitroCapacity")) {
-      m_NitroCapacity = Modifier(key, s[5]);
+      m_NitroCapacityModifier = Modifier(key, s[5]);
       // The game's settings hold no boost capacity of their own: the base is 1.
-      m_RaceNitroCapacity = GetNitroCapacityModifier();
+      m_NitroCapacity = GetNitroCapacityModifier();
     } else if (key.IsKeyword("AirTurn")) {
       m_AirTurn = Modifier(key, s[7]);
     } else if (key.IsKeyword("TrickEffectiveness")) {

@@ -65,7 +65,6 @@ class RaceCarQuad : public RaceCarNet {
   void SetGarageStats(const float stats[kGarageStatCount], bool vehicleKind);
   bool GetVehicleKind() const { return m_VehicleKind; }
   virtual void ParseCollisionParams(const char* fileName);
-  float GetNitroCapacity() const override { return m_RaceNitroCapacity; }
 
   // ---- tuning setters and member queries ----
   virtual void SetHardImpactSoundSpeed(float x) { m_HardImpactSoundSpeed = x; }
@@ -77,7 +76,7 @@ class RaceCarQuad : public RaceCarNet {
   virtual float GetAISpeedFactor() const { return m_AISpeedFactorA; }
   virtual float GetNitroAcceleration() const { return m_NitroAcceleration[0]; }
   virtual float GetAirTurn() const { return m_AirTurn; }
-  virtual float GetNitroCapacityModifier() const { return m_NitroCapacity; }
+  virtual float GetNitroCapacityModifier() const { return m_NitroCapacityModifier; }
   virtual float GetCrashDurability() const { return m_CrashDurability; }
   virtual float GetMaxSpeed() const { return m_MaxSpeed; }
   virtual float GetMaxNitroSpeed() const { return m_MaxNitroSpeed; }
@@ -186,13 +185,11 @@ class RaceCarQuad : public RaceCarNet {
   float m_NitroAcceleration[3] = {1.0f, 1.0f, 1.0f};
   float m_AirTurn = 1.0f;
   float m_Traction = 1.0f;
-  float m_NitroCapacity = 1.0f;
+  float m_NitroCapacityModifier = 1.0f;
   float m_CrashDurability = 1.0f;
   float m_TrickEffectiveness = 1.0f;
   float m_MaxSpeed = 1.0f;
   float m_MaxNitroSpeed = 1.0f;
-  // The race car's nitro capacity the modifier sets.
-  float m_RaceNitroCapacity = 1.0f;
   // ---- 19. slider parameters ----
   float m_SlidingTime = 4.0f;
   float m_SliderTime = 1.6f;

@@ -176,7 +176,7 @@ void RaceCarQuad::UpdateNitroAmount() {
     c = 2.0f * m_NitroRegeneration;
   }
   const float before = m_Nitro;
-  m_Nitro = std::clamp(m_Nitro + c, 0.0f, BaseCapacity);
+  m_Nitro = std::clamp(m_Nitro + c, 0.0f, m_NitroCapacity);
   if (m_Nitro < before) m_LastNitroUse = static_cast<float>(GetTime());
 }
 
@@ -273,7 +273,7 @@ void RaceCarQuad::RateLanding(float ratio) {
   (void)ratio;
   auto* rider = dynamic_cast<RaceCarDriver*>(GetDriver());
   if (rating == 0) {
-    m_Nitro = std::min(BaseCapacity, m_Nitro + 0.1f * BaseCapacity);
+    m_Nitro = std::min(m_NitroCapacity, m_Nitro + 0.1f * m_NitroCapacity);
   } else if (rating == 1) {
     if (rider) rider->PlayLandingAnim(0);
   } else if (rating == 2) {

@@ -34,7 +34,7 @@ class CarAccelerator : public EditorRenderableObject, public iact_StartStop, pub
 
   // Debug drawing: three circles of the zone's radius, blue for FORCE, red
   // for MAGNET.
-  void OnRenderVis();
+  void OnRenderVis() override;
 
   // The acceleration (units/s²) the first qualifying zone gives a car at
   // `position` moving at `velocity`; zero when none applies.

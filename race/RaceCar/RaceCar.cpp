@@ -78,6 +78,7 @@ RaceCar::RaceCar() {
   m_SoundPlayer->SetOwner(this);
   m_Cheer.car = this;
   BuildDisplayName();
+  ApplyNitroDefaults();
 }
 
 RaceCar::~RaceCar() = default;
@@ -332,29 +333,21 @@ void RaceCar::RecordLapEntry() {}
 
 
 void RaceCar::SetUpRacer(IGSObject* carInfo, int driver, int modeType, int aiIndex) {
-  (void)carInfo, (void)driver, (void)modeType;
+  (void)driver, (void)modeType;
   m_RacerKind = aiIndex >= 0 ? kRacerKindAI : kRacerKindPlayer;
+  m_SelectedCarInfoId = carInfo && m_RacerKind == kRacerKindPlayer ? carInfo->GetID() : 0;
+  ApplyNitroDefaults();
   // The race mode makes its racers at run time, after any post-create: the
   // priority follows the kind it gives them.
   if (HasPhysicsBind()) OdePhysicsBind()->SetUpdatePriority(IsAI() ? 8192 : 4096);
   CreateVehicleController();
 }
 
-void RaceCar::AddPowerPlayLevel(int amount, bool set) {
-  m_PowerPlayLevel = std::clamp(set ? amount : m_PowerPlayLevel + amount, 0, 3);
-}
-
-void RaceCar::OnTakenDown(RaceCar* hitter, int kind) {
-  (void)hitter, (void)kind;
-  ++m_TakenDownCount;
-  m_TakenDownTime = static_cast<float>(GetTime());
-}
-
 void RaceCar::ResetForRace() {
   m_HitTime = 0.0f;
   m_LastHitter = nullptr;
   m_HitFlag = false;
-  m_Nitro = 0.0f;
+  ApplyNitroDefaults();
   SetFinishTime(0.0f);
   SetRaceRecordIndex(0);
   if (!m_IsGhostCar) Respawn(race_mode::kRespawnReset, false, false);

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "race/RaceCar/CarSoundsHelper.h"
 #include "race/RaceCar/RaceCarFXHelpers.h"
 #include "race/RaceCar/WheelSmokeFX.h"
+#include "race/RaceCar/BoostFeatClient.h"
 #include "race/RaceCar/RaceCarParams.h"
 #include "race/RaceCar/RespawnReason.h"
 #include "race/RaceCar/SlowMotionFX.h"
@@ -74,7 +77,8 @@ class RaceCar : public CarWithSounds,
                 public IInputTarget,
                 public IRaceModeRacer,
                 public ITrackRacer,
-                public IDriverVehicle {
+                public IDriverVehicle,
+                public IBoostFeatClientEx {
  public:
   static constexpr int kClassId = 0x280EF;
   static constexpr const char* kOffRoadPhysicsScript = "Data/Physics/Vehicle/CarOffRoad.phx";
@@ -126,7 +130,7 @@ class RaceCar : public CarWithSounds,
   virtual float GetSteerInput() { return IsDead() ? 0.0f : m_fSteerInput; }
   virtual float GetGroundTime() { return m_GroundTimeRun; }
   virtual bool IsBackflipHeld() { return BackflipHeld; }
-  bool IsNitroActive() override { return m_NitroEngaged; }
+  bool IsNitroActive() override;
   // The torque factor the off-road engine applies while the nitro burns.
   virtual float GetNitroTorqueFactor() const { return TorqueMod; }
   // Whether this machine owns the vehicle: always without a network player.
@@ -136,7 +140,7 @@ class RaceCar : public CarWithSounds,
 
   // ---- the race car's own operations, in their slot order ----
   virtual float ApplyInputCurve(float value);                                           // 1
-  virtual void OnTakedownDone(RaceCar* victim, int kind) { (void)victim, (void)kind, ++m_TakedownCount; }  // 3
+  virtual void OnTakedownDone(RaceCar* victim, int kind);                              // 3
   virtual void OnTakenDown(RaceCar* hitter, int kind);                                // 4
   virtual void HideBodyElements();                                                     // 10
   virtual bool WasRespawnedRecently();                                                 // 11
@@ -288,6 +292,149 @@ class RaceCar : public CarWithSounds,
   virtual void ReservedHook204() {}                                                    // 204
   virtual void ReservedHook205() {}                                                    // 205
 
+  // ---- nitro, boost feats, stunts, power play (RaceCarNitro.cpp, RaceCarFeats.cpp) ----
+  // The boost, stunt, zone and area rules of a frame, from the post-update.
+  void UpdateBoostFrame(float frameTime);
+  void SetNitroFraction(float fraction) override;
+  void AddNitroFraction(float fraction);
+  float GetNitro() const;
+  float GetNitroCapacity() const override;
+  void SetNitroAllowed(bool allowed) override { m_NitroAllowed = allowed; }
+  virtual void SetNitroEngaged(bool want);
+  virtual void PlayBoostKick(float duration);
+  // Capacity, regeneration and use before the parameter files speak.
+  void ApplyNitroDefaults();
+  void ApplyNitroFileRates();
+  void UpdateNitroRequest(float frameTime);
+  void UpdateNitroGauge();
+  void UpdateNitroHeldTime();
+  virtual void DetectTouchFeats(IBoostFeatManagerCalls* manager, float timeStep);
+  virtual void DetectMoreTouchFeats(IBoostFeatManagerCalls* manager, float timeStep) { (void)manager, (void)timeStep; }
+  virtual void CheckBoostManiac();
+  virtual bool AreFrontWheelsOnGround();
+  virtual bool AreRearWheelsOnGround();
+  bool IsBoostFeatClientActive() override;
+  void UpdateBoostFeats(IBoostFeatManagerCalls* manager, float timeStep) override;
+  virtual void StartBackFlip();
+  virtual void StartFrontFlip();
+  virtual void StartFreestyleFlip(bool variant);
+  virtual void StartWhip(bool side);
+  virtual void ResetStunt();
+  virtual void CheckStuntCompletion();
+  virtual bool IsBackFlipDone();
+  virtual bool IsFrontFlipDone();
+  virtual void CompleteBackFlip();
+  virtual void CompleteFrontFlip();
+  virtual void CompleteFreestyleFlip();
+  // The quad's reward for a finished stunt.
+  virtual void OnStuntReward(int stunt) { (void)stunt; }
+  void UpdateStunts(float frameTime);
+  int GetPowerPlayLevel() const;
+  void SetGateCount(int count);
+  int GetGateCount() const;
+  float GetDistanceToNextGate() const;
+  // The network record's replicated values, in a network game when the car has one.
+  IRacerReplicatedValues* GetReplicatedValues() const;
+  bool IsNetworkRace() const;
+  // A career event is being played, and its unlock flags.
+  bool IsCareerEventPlayed() const;
+  static ICareerUnlocks* GetCareerUnlocks();
+
+  float m_NitroCapacity = 1.0f;
+  float m_NitroCapacityBase = 2.0f;
+  float m_NitroCapacityPerLevel = 0.5f;
+  float m_NitroRegenerationBase = 0.0006f;
+  float m_NitroRegenerationPerLevel = 0.0004f;
+  float m_NitroKick = 0.0f;
+  float m_NitroCooldown = 0.0f;
+  float m_NitroHeldTime = 0.0f;
+  // The parameter file's nitro block, applied again after the defaults.
+  bool m_NitroRegFromFile = false;
+  bool m_NitroUseFromFile = false;
+  // The player's selected vehicle record, by object id; 0 for none.
+  int m_SelectedCarInfoId = 0;
+  int m_GateCount = 0;
+  int m_CompletedStunt = 0;
+  bool m_StuntBoosted = false;
+  int m_BackFlipCount = 0;
+  int m_FrontFlipCount = 0;
+  int m_FreestyleFlipCount = 0;
+  vec3 m_LastGroundPosition;
+  float m_WheelieTime = 0.0f;
+  bool m_FeatOverride = false;
+  // The stunt's working values; the quad's stunt physics moves them.
+  struct StuntWork {
+    float rotation = 0.0f;
+    float turnRate = 0.0f;
+    float time = 0.0f;
+    float airTime = 0.0f;
+    float progress = 0.0f;
+    bool progressFlag = false;
+    bool contactFlag = false;
+    bool variant = false;
+    bool side = false;
+    vec3 referenceA;
+    vec3 referenceB;
+  };
+  StuntWork m_Stunt;
+  // Seconds on the ground since the last landing, for counting stunts.
+  float m_SinceLanding = 0.0f;
+
+  // ---- race services, zones, split times, controllers (RaceCarServices.cpp, RaceCarZones.cpp) ----
+  void UpdateZones(float frameTime);
+  void UpdateAreas(float frameTime);
+  void SetZoneString(const std::string& name, const std::string& value);
+  void SetZoneFloat(const std::string& name, float value);
+  void SetZoneInt(const std::string& name, int value);
+  void SetZoneObject(const std::string& name, IGSObject* value);
+  virtual void CheckTakedown();
+  void UpdateSplitTimes(float raceTime);
+  void SetGhostCar(bool on);
+  bool IsGhostCar() const { return m_IsGhostCar; }
+  // Whether the car may blow up now: at most three other cars at a time.
+  bool QueueExplosion();
+  void RemoveFromExplodingPool();
+  static int GetExplodingPoolCount();
+  static void ResetExplodingPool();
+  float GetRespawnValue() const;
+  bool IsOnSurface(int code) const;
+  int GetGroundSurface() const;
+  int GetContactSlot(const IGSObject* wheel) const;
+  void OnHitByPlayer(RaceCar* other, const vec3& contactDirection, const vec3& contactSpeed);
+  void ShakeCamera(float strength);
+  void ApplyVelocityKick(float x, float y, float z, float scale);
+  bool IsCameraCar();
+  void AddRacerId(int id);
+  void RemoveRacerId(int id);
+  bool CountAirFrame();
+  void SetSpeedAlongMotion();
+  bool GetSkinLocked() const { return m_SkinLocked; }
+
+  // The parameters the zones the car stands in impose.
+  struct ZoneParam {
+    std::string name;
+    int kind = 0;
+    float floatValue = 0.0f;
+    int intValue = 0;
+    std::string stringValue;
+    IGSObject* objectValue = nullptr;
+    bool active = false;
+  };
+  std::unordered_map<std::string, ZoneParam> m_ZoneParams;
+  float m_ZoneTimer = 0.0f;
+  float m_ZoneInterval = 0.5f;
+  float m_AreaTimer = 0.0f;
+  bool m_InArea = false;
+  float m_AreaValues[3] = {0.0f, 0.0f, 0.0f};
+  std::unordered_map<const RaceCar*, float> m_TakenDownBy;
+  float m_SplitTimes[5] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+  float m_BestSplitTimes[5] = {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
+  float m_LastLapProgress = 0.0f;
+  bool m_ExplosionQueued = false;
+  bool m_Destroyed = false;
+  bool m_InExplosionPool = false;
+  std::vector<int> m_RacerIds;
+  int m_AirFrames = 0;
   // ---- crash, death and respawn (RaceCarRespawn.cpp, RaceCarCrash.cpp) ----
   void OnODECollision(const vec3& position, const vec3& normal, float speed, IControlObject* other, int first,
                       int second, int material, int third) override;
@@ -445,8 +592,10 @@ class RaceCar : public CarWithSounds,
   void SetSensorCooldown(sensor_Track* sensor, float time) override;
   void AddForcedBoostTime(float seconds) override { m_FreeBoostTime += seconds; }
   void AddPowerPlayLevel(int amount, bool set) override;
-  bool IsSkillAvailable(int skill) const override { return (void)skill, true; }
-  bool IsBoostFeatAvailable(int feat) const override { return (void)feat, true; }
+  bool IsSkillAvailable(int skill) const override { return ::IsSkillAvailable(const_cast<RaceCar*>(this), skill); }
+  bool IsBoostFeatAvailable(int feat) const override {
+    return ::IsBoostFeatAvailable(const_cast<RaceCar*>(this), feat);
+  }
   IGSObject* GetBoostFeatClient() const override { return const_cast<RaceCar*>(this); }
 
   // ---- IDriverVehicle ----
@@ -545,7 +694,7 @@ class RaceCar : public CarWithSounds,
   // Nitro state the boost logic keeps; the step and the engine read it.
   float m_Nitro = 0.0f;
   bool m_NitroEngaged = false;
-  bool m_NitroAllowed = true;
+  bool m_NitroAllowed = false;
   bool m_NitroRequested[2] = {false, false};
   float m_FreeBoostTime = 0.0f;
   float m_ThrottleGlow = 0.0f;
@@ -627,10 +776,6 @@ class RaceCar : public CarWithSounds,
   float m_AirSteerFactor = 1.0f;
   float m_AccelFactor = 1.0f;
   float m_BoostAccelFactor = 1.0f;
-  float BaseCapacity = 2.0f;
-  float BaseCapacityOffset = 0.5f;
-  float BaseRegeneration = 0.0006f;
-  float BaseRegenerationOffset = 0.0004f;
   float MaxAirRotation = 0.4f;
   bool SlidingEnabled = false;
   float PullMul = 0.0f, PushMul = 0.0f, SlideMul = 0.0f, AirTurnMul = 0.0f, AccelMul = 0.0f;

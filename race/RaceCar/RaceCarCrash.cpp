@@ -270,4 +270,5 @@ void RaceCar::UpdateCrashFrame(float dt) {
   GameModeKelvo* mode = GetRaceMode();
   if (mode && mode->IsPlayerVehicle(this) && mode->GetGameModeType() != race_mode::kModeArena) UpdateWrongWay();
   if (IsStuckShown() && m_RespawnReason != kRespawnReason_STUCK) Respawn(kRespawnReason_STUCK, false, false);
+  UpdateBoostFrame(dt);
 }

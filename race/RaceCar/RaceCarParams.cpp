@@ -20,6 +20,7 @@
 #include "race/Vehicle/CurveManager.h"
 #include "race/Vehicle/Engine.h"
 #include "race/Vehicle/Wheel.h"
+#include "platform/engine/level.h"
 #include "race/Vehicle/Gearbox.h"
 #include "race/Vehicle/Wheel.h"
 
@@ -66,10 +67,10 @@ constexpr FloatKey kMultiplierKeys[] = {
 };
 // Nitro base values a computer rider never takes from the file.
 constexpr FloatKey kPlayerOnlyKeys[] = {
-    {"BaseCapacity", &RaceCar::BaseCapacity},
-    {"BaseCapacityOffset", &RaceCar::BaseCapacityOffset},
-    {"BaseRegeneration", &RaceCar::BaseRegeneration},
-    {"BaseRegenerationOffset", &RaceCar::BaseRegenerationOffset},
+    {"BaseCapacity", &RaceCar::m_NitroCapacityBase},
+    {"BaseCapacityOffset", &RaceCar::m_NitroCapacityPerLevel},
+    {"BaseRegeneration", &RaceCar::m_NitroRegenerationBase},
+    {"BaseRegenerationOffset", &RaceCar::m_NitroRegenerationPerLevel},
 };
 
 template <size_t N>
@@ -242,12 +243,22 @@ void RaceCar::ReadNitroBlock(ScriptRef key) {
     if (key.IsKeyword("TorqueMod")) {
       TorqueMod = key.GetFloat(0);
     } else if (key.IsKeyword("RegCoef")) {
-      RegCoef = m_NitroRegeneration = key.GetFloat(0);
-      m_NitroRegeneration *= IsAI() ? 1.65f : m_SelectedRatings.NitroAcceleration + 0.5f;
+      RegCoef = key.GetFloat(0);
+      m_NitroRegFromFile = true;
     } else if (key.IsKeyword("UseCoef")) {
       UseCoef = key.GetFloat(0);
+      m_NitroUseFromFile = true;
     }
   }
+  ApplyNitroFileRates();
+}
+
+// The file's rates win over the gauge defaults, whenever those are set again.
+void RaceCar::ApplyNitroFileRates() {
+  if (m_NitroRegFromFile) {
+    m_NitroRegeneration = RegCoef * (IsAI() ? 1.65f : m_SelectedRatings.NitroAcceleration + 0.5f);
+  }
+  if (m_NitroUseFromFile) m_NitroConsumption = UseCoef;
   // A computer rider never regenerates faster than half its use.
   if (IsAI() && m_NitroRegeneration > UseCoef * 0.5f) m_NitroRegeneration = UseCoef * 0.5f;
 }

@@ -70,6 +70,7 @@ void RaceCar::OnODEPreStep(float dt) {
     if (!IsDead()) OnGroundedStep();
     UpdateBodyAngles();
   }
+  CheckTakedown();
   OnAfterContactStep();
   if (!IsDead()) ApplyGroundAdhesion();
   const GameModeKelvo* mode = GetRaceMode();
@@ -265,6 +266,8 @@ void RaceCar::OnODEPostUpdate() {
   m_ModeMark = false;
   if (m_ImpactPending) UpdateImpactIntensity();
   ApplyEngineDrive();
+  UpdateNitroGauge();
+  CheckBoostManiac();
   m_ThrottleGlow = std::clamp(m_ThrottleGlow + (IsNitroActive() ? 0.06f : -0.03f), 0.0f, 1.0f);
   m_SpeedKmhDirty = true;
 }

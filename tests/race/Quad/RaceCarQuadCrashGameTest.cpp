@@ -175,6 +175,7 @@ TEST_F(RaceCarQuadCrashGameTest, TheRevLimitFollowsTheGearAndTheNitro) {
     harness->GetGearbox()->SetGearDirect(c.gear);
     harness->GetEngine()->SetMaxRPM(c.from);
     harness->m_NitroEngaged = c.nitro;
+    harness->m_Nitro = harness->m_NitroCapacity;
     harness->m_DriveInput = 1.0f;
     harness->OnODEPostUpdate();
     EXPECT_FLOAT_EQ(harness->GetEngine()->GetMaxRPM(), c.limit) << c.gear << " " << c.nitro << " " << c.from;

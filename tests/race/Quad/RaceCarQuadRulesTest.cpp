@@ -44,6 +44,8 @@ class RaceCarQuadRulesTest : public QuadHarness {
 
 TEST_F(RaceCarQuadRulesTest, TheTopSpeedIsTheModifiedBaseAndTheExcessGoesAtEightTimesTheStep) {
   ASSERT_NE(BootQuad(), nullptr);
+  // The boost burns only in a running race and with nitro in the gauge.
+  mode->SetRaceState(race_mode::kRunning);
   RecordingOdePhysicsBind* bind = Record();
   struct Case {
     const char* what;
@@ -61,6 +63,7 @@ TEST_F(RaceCarQuadRulesTest, TheTopSpeedIsTheModifiedBaseAndTheExcessGoesAtEight
   for (const Case& c : cases) {
     harness->m_RacerKind = c.ai ? RaceCar::kRacerKindAI : RaceCar::kRacerKindPlayer;
     harness->m_NitroEngaged = c.nitro;
+    harness->m_Nitro = harness->m_NitroCapacity;
     harness->m_MaxSpeed = c.maxSpeed;
     const float acceleration[3] = {0.5f, 0.0f, 1.0f};
     std::copy(acceleration, acceleration + 3, harness->m_Acceleration);

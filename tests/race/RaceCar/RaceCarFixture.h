@@ -38,7 +38,7 @@ class RaceCarFixture : public RaceModeFixture {
   }
   // Spawners far enough apart for the quads, on flat ground, and one race
   // car of the level file standing away from the grid.
-  GameModeKelvoSimpleRace* Boot(int opponents = 1) {
+  GameModeKelvoSimpleRace* Boot(int opponents = 1, const std::string& extra = "") {
     source.race.loops = 1;
     source.race.opponents = opponents;
     std::string spawners;
@@ -48,7 +48,7 @@ class RaceCarFixture : public RaceModeFixture {
     }
     const std::string yard =
         "object(\"RaceCar\", \"Yard\") {\n  text(\"m_sMeshName\", \"quad.msh\")\n  position([6000, 0, 6000])\n}\n";
-    return BootRace(0, FlatTerrain(10000.0f) + spawners + yard);
+    return BootRace(0, FlatTerrain(10000.0f) + spawners + yard + extra);
   }
   // The level's own car: the one on the quad mesh.
   RaceCar* Yard() const {

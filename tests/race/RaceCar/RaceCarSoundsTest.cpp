@@ -244,8 +244,11 @@ TEST_F(RaceCarSoundsTest, CheersNeverRepeatAVariantAndLetdownsAreTheFirstTwo) {
 TEST_F(RaceCarSoundsTest, TheBoostRaisesTheEngineNoteBy1500) {
   BootCars();
   ASSERT_GT(EngineSoundsQX::GetFakeRPMParam(0, 2), 0.0f) << "the player's sound set brings its fake-RPM values";
+  // The boost burns only in a running race and with nitro in the gauge.
+  mode->SetRaceState(race_mode::kRunning);
   const auto settle = [this](bool boost) {
     player->m_NitroEngaged = boost;
+    player->m_Nitro = player->m_NitroCapacity;
     player->m_fThrottle = 0.5f;
     player->m_fBrake = 0.0f;
     player->m_WheelsOnGround = false;
