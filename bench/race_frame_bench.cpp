@@ -21,65 +21,26 @@
 #include "platform/engine/tools.h"
 #include "platform/filesystem/fs.h"
 #include "race/GameModes/GameModeKelvoSimpleRace.h"
+#include "bench/bench_racer.h"
 
 extern "C" IScriptManager* InitializeGameScriptDLL();
 extern "C" void ShutdownGameScriptDLL();
 
 namespace {
 
-class BenchController : public IRaceModeController {
+// A racer that creeps along its line, so the places keep changing; AI racers
+// get their speeds from their grid index.
+class BenchRacer : public bench::CreepingRacer {
  public:
-  float GetRaceProgress() const override { return distance / 300000.0f; }
-  int GetLapCount() const override { return static_cast<int>(distance / 100000.0f); }
-  void FinishRace() override {}
-  void ResetController() override { distance = 0.0f; }
-  float distance = 0.0f;
-};
-
-// A racer that creeps along its line, so the places keep changing.
-class BenchRacer : public ControlObject, public IRaceModeRacer {
- public:
+  BenchRacer() : CreepingRacer(300000.0f, 100000.0f) {}
   static CRTTIGameScript<BenchRacer> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void OnCreate() override {
-    ControlObject::OnCreate();
-    RegisterFrameHandler(0x2000000);
-  }
-  void OnFrame() override {
-    GameModeKelvo* mode = CurrentRaceMode();
-    if (mode && mode->IsRacing()) controller.distance += speed * GetTimeDelta();
-  }
-  IGSObject* GetRacerObject() override { return this; }
-  IControlObject* GetRacerBody() override { return this; }
-  float GetFinishTime() const override { return 0.0f; }
-  void SetFinishTime(float) override {}
-  bool IsFinishedMarked() const override { return false; }
-  void SetFinishedMark(bool) override {}
-  bool IsTimeSimulated() const override { return false; }
-  void SetTimeSimulated(bool) override {}
-  int GetPlace() const override { return place; }
-  void SetPlace(int value) override { place = value; }
-  void Respawn(int, bool, bool) override {}
-  void SetRespawnAllowed(bool) override {}
-  bool IsRespawnAllowed() const override { return false; }
-  float GetGridValue() const override { return 0.0f; }
-  void SetControlsFrozen(bool) override {}
-  void SetControlsEnabled(bool) override {}
-  float GetScore() const override { return 0.0f; }
-  void SetScore(float) override {}
-  std::wstring GetRacerName() const override { return L"bench"; }
-  void SetRacerName(const std::wstring&) override {}
   bool IsAIRacer() const override { return aiIndex >= 0; }
-  IRaceModeController* GetController() override { return &controller; }
-  void SetRacerCollisions(bool) override {}
   void SetUpRacer(IGSObject*, int, int, int index) override {
     aiIndex = index;
     speed = 50.0f + 7.0f * static_cast<float>((index * 5 + 3) % 11);
   }
-  BenchController controller;
-  int place = -1;
   int aiIndex = -1;
-  float speed = 60.0f;
 };
 CRTTIGameScript<BenchRacer> BenchRacer::s_RTTI("BenchRacer", 0x7E2001, &NoRTTIFields, &ControlObject::s_RTTI);
 

@@ -31,6 +31,7 @@
 #include "platform/filesystem/fs.h"
 #include "race/GameModes/GameModeKelvoSimpleRaceMultiplayer.h"
 #include "race/GameModes/RaceNetPlayer.h"
+#include "bench/bench_racer.h"
 
 extern "C" IScriptManager* InitializeGameScriptDLL();
 extern "C" void ShutdownGameScriptDLL();
@@ -42,54 +43,12 @@ constexpr int kRacers = 12;
 // Client machines read their queues this often, outside the measurement.
 constexpr int kClientPumpEvery = 16;
 
-class NetBenchController : public IRaceModeController {
+// Racers that never complete a lap, so the race runs as long as the bench.
+class NetBenchRacer : public bench::CreepingRacer {
  public:
-  float GetRaceProgress() const override { return distance / 1.0e9f; }
-  int GetLapCount() const override { return 0; }
-  void FinishRace() override {}
-  void ResetController() override { distance = 0.0f; }
-  float distance = 0.0f;
-};
-
-class NetBenchRacer : public ControlObject, public IRaceModeRacer {
- public:
+  NetBenchRacer() : CreepingRacer(1.0e9f, 0.0f) {}
   static CRTTIGameScript<NetBenchRacer> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void OnCreate() override {
-    ControlObject::OnCreate();
-    RegisterFrameHandler(0x2000000);
-  }
-  void OnFrame() override {
-    GameModeKelvo* mode = CurrentRaceMode();
-    if (mode && mode->IsRacing()) controller.distance += speed * GetTimeDelta();
-  }
-  IGSObject* GetRacerObject() override { return this; }
-  IControlObject* GetRacerBody() override { return this; }
-  float GetFinishTime() const override { return 0.0f; }
-  void SetFinishTime(float) override {}
-  bool IsFinishedMarked() const override { return false; }
-  void SetFinishedMark(bool) override {}
-  bool IsTimeSimulated() const override { return false; }
-  void SetTimeSimulated(bool) override {}
-  int GetPlace() const override { return place; }
-  void SetPlace(int value) override { place = value; }
-  void Respawn(int, bool, bool) override {}
-  void SetRespawnAllowed(bool) override {}
-  bool IsRespawnAllowed() const override { return false; }
-  float GetGridValue() const override { return 0.0f; }
-  void SetControlsFrozen(bool) override {}
-  void SetControlsEnabled(bool) override {}
-  float GetScore() const override { return 0.0f; }
-  void SetScore(float) override {}
-  std::wstring GetRacerName() const override { return L"bench"; }
-  void SetRacerName(const std::wstring&) override {}
-  bool IsAIRacer() const override { return false; }
-  IRaceModeController* GetController() override { return &controller; }
-  void SetRacerCollisions(bool) override {}
-  void SetUpRacer(IGSObject*, int, int, int) override {}
-  NetBenchController controller;
-  int place = -1;
-  float speed = 60.0f;
 };
 CRTTIGameScript<NetBenchRacer> NetBenchRacer::s_RTTI("NetBenchRacer", 0x7E2011, &NoRTTIFields, &ControlObject::s_RTTI);
 

@@ -151,6 +151,9 @@ class CWVParse {
   bool ReadVec(CWVPARSE_PARAM& param, float* values, int count);
   bool ReadStringLiteral(CWVPARSE_STRING& param);
   bool ReadConstantName(char (&word)[CWVPARSE_KEYWORD::kNameSize], const CWVPARSE_PARAM*& constant);
+  // A value written as a named constant of the parameter's own kind.
+  template <class Param>
+  bool ReadNamedConstant(Param& param, const char* typeName);
   const CWVPARSE_PARAM* FindConstant(const char* name) const;
   bool NoResolver(const char* name);
 

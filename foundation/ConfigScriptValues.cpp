@@ -60,6 +60,24 @@ bool CWVParse::ReadValue(CWVPARSE_PARAM* param) {
   }
 }
 
+template <class Param>
+bool CWVParse::ReadNamedConstant(Param& param, const char* typeName) {
+  char name[CWVPARSE_KEYWORD::kNameSize];
+  const CWVPARSE_PARAM* constant = nullptr;
+  if (!ReadConstantName(name, constant)) return false;
+  if (!constant) {
+    ReportError("WARNING unknown const name '%s'", name);
+    param.value = {};
+    return true;
+  }
+  if (constant->kind != param.kind) {
+    ReportError("'%s' const type != '%s'", name, typeName);
+    return false;
+  }
+  param.value = static_cast<const Param*>(constant)->value;
+  return true;
+}
+
 bool CWVParse::ReadInt(CWVPARSE_INT& param) {
   char name[CWVPARSE_KEYWORD::kNameSize];
   wchar_t c = Get();
@@ -93,19 +111,7 @@ bool CWVParse::ReadInt(CWVPARSE_INT& param) {
     ReportError("expected number");
     return false;
   }
-  const CWVPARSE_PARAM* constant = nullptr;
-  if (!ReadConstantName(name, constant)) return false;
-  if (!constant) {
-    ReportError("WARNING unknown const name '%s'", name);
-    param.value = 0;
-    return true;
-  }
-  if (constant->kind != CWVPARSE_KIND_INT) {
-    ReportError("'%s' const type != 'int'", name);
-    return false;
-  }
-  param.value = static_cast<const CWVPARSE_INT*>(constant)->value;
-  return true;
+  return ReadNamedConstant(param, "int");
 }
 
 bool CWVParse::ReadFloat(CWVPARSE_FLOAT& param) {
@@ -164,19 +170,7 @@ bool CWVParse::ReadFloat(CWVPARSE_FLOAT& param) {
     ReportError("expected number");
     return false;
   }
-  const CWVPARSE_PARAM* constant = nullptr;
-  if (!ReadConstantName(name, constant)) return false;
-  if (!constant) {
-    ReportError("WARNING unknown const name '%s'", name);
-    param.value = 0.0f;
-    return true;
-  }
-  if (constant->kind != CWVPARSE_KIND_FLOAT) {
-    ReportError("'%s' const type != 'float'", name);
-    return false;
-  }
-  param.value = static_cast<const CWVPARSE_FLOAT*>(constant)->value;
-  return true;
+  return ReadNamedConstant(param, "float");
 }
 
 bool CWVParse::ReadString(CWVPARSE_STRING& param) {

@@ -9,6 +9,7 @@
 #include "platform/engine/level.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/GameModes/ModeWidgetFaces.h"
+#include "race/GameModes/RacerRanking.h"
 #include "race/Track/ArenaGateSensor.h"
 
 CRTTIGameScript<GameModeKelvoArena> GameModeKelvoArena::s_RTTI("GameModeKelvoArena", GameModeKelvoArena::kClassId,
@@ -23,15 +24,6 @@ constexpr float kArenaMetresPerUnit = 0.01f;
 // Above this many racers the ranking gives equal racers no order.
 constexpr size_t kArenaStableSortLimit = 32;
 
-float ArenaHorizontalDistance(const vec3& a, const vec3& b) {
-  const float dx = a.x - b.x;
-  const float dz = a.z - b.z;
-  return std::sqrt(dx * dx + dz * dz);
-}
-
-IControlObject* ArenaRacerBody(const IRaceModeRacer* racer) {
-  return racer ? const_cast<IRaceModeRacer*>(racer)->GetRacerBody() : nullptr;
-}
 }  // namespace
 
 GameModeKelvoArena::GameModeKelvoArena() {
@@ -64,12 +56,7 @@ void GameModeKelvoArena::CollectGates() {
 }
 
 void GameModeKelvoArena::ComputeDistancesToEnd() {
-  const size_t n = m_Gates.size();
-  m_DistancesToEnd.assign(n, 0.0f);
-  for (size_t i = n; i-- > 1;) {
-    const float leg = ArenaHorizontalDistance(m_Gates[i - 1]->GetLocalPosition(), m_Gates[i]->GetLocalPosition());
-    m_DistancesToEnd[i - 1] = m_DistancesToEnd[i] + leg;
-  }
+  m_DistancesToEnd = racer_ranking::ChainDistancesToEnd(m_Gates);
 }
 
 int GameModeKelvoArena::GetRacerGateCount(const IRaceModeRacer* racer) const {
@@ -136,13 +123,7 @@ void GameModeKelvoArena::OnArenaGatePassed(IRaceModeRacer* racer, IGSObject* obj
 }
 
 float GameModeKelvoArena::GetDistanceToEnd(IRaceModeRacer* racer) const {
-  const int next = GetRacerGateCount(racer);
-  if (next < 0) return 0.0f;
-  if (next >= m_GateCount || next >= static_cast<int>(m_DistancesToEnd.size())) return 1.0f;
-  IControlObject* body = ArenaRacerBody(racer);
-  const vec3 position = body ? body->GetLocalPosition() : vec3();
-  const size_t i = static_cast<size_t>(next);
-  return ArenaHorizontalDistance(position, m_Gates[i]->GetLocalPosition()) + m_DistancesToEnd[i];
+  return racer_ranking::DistanceToChainEnd(racer, GetRacerGateCount(racer), m_GateCount, m_Gates, m_DistancesToEnd);
 }
 
 float GameModeKelvoArena::GetArenaProgress(IRaceModeRacer* racer) {
@@ -155,10 +136,7 @@ float GameModeKelvoArena::GetArenaProgress(IRaceModeRacer* racer) {
 }
 
 float GameModeKelvoArena::DistanceToTargetGate(const IRaceModeRacer* racer) const {
-  sensor_ArenaGate* target = GetRacerTargetGate(racer);
-  IControlObject* body = ArenaRacerBody(racer);
-  if (!target || !body || GetRacerGateCount(racer) >= m_GateCount) return -1.0f;
-  return (target->GetWorldPosition() - body->GetWorldPosition()).Length();
+  return racer_ranking::DistanceToGate(GetRacerTargetGate(racer), racer, GetRacerGateCount(racer) >= m_GateCount);
 }
 
 bool GameModeKelvoArena::ArenaRanksBefore(IRaceModeRacer* a, IRaceModeRacer* b) const {
@@ -175,22 +153,12 @@ bool GameModeKelvoArena::ArenaRanksBefore(IRaceModeRacer* a, IRaceModeRacer* b) 
 void GameModeKelvoArena::UpdatePlaces(bool reset) {
   (void)reset;
   const auto before = [this](IRaceModeRacer* a, IRaceModeRacer* b) { return ArenaRanksBefore(a, b); };
-  if (m_Racers.size() <= kArenaStableSortLimit) {
-    std::stable_sort(m_Racers.begin(), m_Racers.end(), before);
-  } else {
-    std::sort(m_Racers.begin(), m_Racers.end(), before);
-  }
-  for (size_t i = 0; i < m_Racers.size(); ++i) m_Racers[i]->SetPlace(static_cast<int>(i));
+  racer_ranking::RankRacers(m_Racers, before, kArenaStableSortLimit);
 }
 
 float GameModeKelvoArena::GetTimeGap(IRaceModeRacer* racer, IRaceModeRacer* other) const {
-  const float now = GetRaceTime();
-  const bool racerDone = racer && racer->HasFinished();
-  const bool otherDone = other && other->HasFinished();
-  const float c = otherDone ? now - other->GetFinishTime() : 0.0f;
-  const float e = racerDone ? now - racer->GetFinishTime() : 0.0f;
-  if (racerDone && otherDone) return c - e;
-  return c - e + (GetDistanceToEnd(racer) - GetDistanceToEnd(other)) * kGapSecondsPerUnit;
+  return racer_ranking::TimeGap(GetRaceTime(), racer, other, GetDistanceToEnd(racer), GetDistanceToEnd(other),
+                                kGapSecondsPerUnit);
 }
 
 float GameModeKelvoArena::EstimateFinishTime(IRaceModeRacer* reference, IRaceModeRacer* racer) {

@@ -7,6 +7,7 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/GameModes/ModeWidgetFaces.h"
+#include "race/GameModes/RacerRanking.h"
 
 CRTTIGameScript<GameModeKelvoStuntChallenge> GameModeKelvoStuntChallenge::s_RTTI(
     "GameModeKelvoStuntChallenge", GameModeKelvoStuntChallenge::kClassId, &GameModeKelvoStuntChallenge::RegisterFields,
@@ -67,9 +68,7 @@ bool GameModeKelvoStuntChallenge::ScoresBefore(IRaceModeRacer* a, IRaceModeRacer
 
 void GameModeKelvoStuntChallenge::UpdatePlaces(bool reset) {
   (void)reset;
-  std::stable_sort(m_Racers.begin(), m_Racers.end(),
-                   [this](IRaceModeRacer* a, IRaceModeRacer* b) { return ScoresBefore(a, b); });
-  for (size_t i = 0; i < m_Racers.size(); ++i) m_Racers[i]->SetPlace(static_cast<int>(i));
+  racer_ranking::RankRacers(m_Racers, [this](IRaceModeRacer* a, IRaceModeRacer* b) { return ScoresBefore(a, b); });
 }
 
 int GameModeKelvoStuntChallenge::GetProgressPlace() {
@@ -82,11 +81,7 @@ int GameModeKelvoStuntChallenge::GetProgressPlace() {
 }
 
 float GameModeKelvoStuntChallenge::GetScoreLead() const {
-  if (m_Racers.size() < 2) return 0.0f;
-  IRaceModeRacer* viewed = GetViewedRacer();
-  const float own = viewed ? viewed->GetScore() : 0.0f;
-  IRaceModeRacer* best = m_Racers[0] == viewed ? m_Racers[1] : m_Racers[0];
-  return own - best->GetScore();
+  return racer_ranking::ScoreLead(m_Racers, GetViewedRacer());
 }
 
 void GameModeKelvoStuntChallenge::OnRacerFinished(IRaceModeRacer* racer, float time) {

@@ -15,6 +15,7 @@
 #include "platform/engine/net_session.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/GameModes/ModeWidgetFaces.h"
+#include "race/GameModes/RacerRanking.h"
 #include "race/Track/ArenaGateSensor.h"
 
 CRTTIGameScript<GameModeKelvoArenaMultiplayer> GameModeKelvoArenaMultiplayer::s_RTTI(
@@ -29,15 +30,6 @@ constexpr float kGapSecondsPerUnit = 0.00039169606f;
 constexpr int32_t kSeedModulus = 0x7FFFFFFF;
 constexpr size_t kStableSortLimit = 32;
 
-float HorizontalDistance(const vec3& a, const vec3& b) {
-  const float dx = a.x - b.x;
-  const float dz = a.z - b.z;
-  return std::sqrt(dx * dx + dz * dz);
-}
-
-IControlObject* BodyOf(const IRaceModeRacer* racer) {
-  return racer ? const_cast<IRaceModeRacer*>(racer)->GetRacerBody() : nullptr;
-}
 }  // namespace arena_net
 
 GameModeKelvoArenaMultiplayer::GameModeKelvoArenaMultiplayer() {
@@ -100,12 +92,7 @@ void GameModeKelvoArenaMultiplayer::CollectGates() {
 }
 
 void GameModeKelvoArenaMultiplayer::ComputeDistancesToEnd() {
-  const size_t n = m_Gates.size();
-  m_DistancesToEnd.assign(n, 0.0f);
-  for (size_t i = n; i-- > 1;) {
-    const float leg = arena_net::HorizontalDistance(m_Gates[i - 1]->GetLocalPosition(), m_Gates[i]->GetLocalPosition());
-    m_DistancesToEnd[i - 1] = m_DistancesToEnd[i] + leg;
-  }
+  m_DistancesToEnd = racer_ranking::ChainDistancesToEnd(m_Gates);
 }
 
 void GameModeKelvoArenaMultiplayer::OnCreate() {
@@ -232,20 +219,12 @@ bool GameModeKelvoArenaMultiplayer::OnInputKey(int key, bool pressed) {
 // ---- places and distances ----
 
 float GameModeKelvoArenaMultiplayer::GetDistanceToEnd(IRaceModeRacer* racer) const {
-  const int next = GetRacerGateCount(racer);
-  if (next < 0) return 0.0f;
-  if (next >= GetGateCount() || next >= static_cast<int>(m_DistancesToEnd.size())) return 1.0f;
-  IControlObject* body = arena_net::BodyOf(racer);
-  const vec3 position = body ? body->GetLocalPosition() : vec3();
-  const size_t i = static_cast<size_t>(next);
-  return arena_net::HorizontalDistance(position, m_Gates[i]->GetLocalPosition()) + m_DistancesToEnd[i];
+  return racer_ranking::DistanceToChainEnd(racer, GetRacerGateCount(racer), GetGateCount(), m_Gates,
+                                          m_DistancesToEnd);
 }
 
 float GameModeKelvoArenaMultiplayer::DistanceToTargetGate(const IRaceModeRacer* racer) const {
-  sensor_ArenaGate* target = GetRacerTargetGate(racer);
-  IControlObject* body = arena_net::BodyOf(racer);
-  if (!target || !body || GetRacerGateCount(racer) >= GetGateCount()) return -1.0f;
-  return (target->GetWorldPosition() - body->GetWorldPosition()).Length();
+  return racer_ranking::DistanceToGate(GetRacerTargetGate(racer), racer, GetRacerGateCount(racer) >= GetGateCount());
 }
 
 bool GameModeKelvoArenaMultiplayer::ArenaRanksBefore(IRaceModeRacer* a, IRaceModeRacer* b) const {
@@ -266,22 +245,12 @@ bool GameModeKelvoArenaMultiplayer::ArenaRanksBefore(IRaceModeRacer* a, IRaceMod
 void GameModeKelvoArenaMultiplayer::UpdatePlaces(bool reset) {
   (void)reset;
   const auto before = [this](IRaceModeRacer* a, IRaceModeRacer* b) { return ArenaRanksBefore(a, b); };
-  if (m_Racers.size() <= arena_net::kStableSortLimit) {
-    std::stable_sort(m_Racers.begin(), m_Racers.end(), before);
-  } else {
-    std::sort(m_Racers.begin(), m_Racers.end(), before);
-  }
-  for (size_t i = 0; i < m_Racers.size(); ++i) m_Racers[i]->SetPlace(static_cast<int>(i));
+  racer_ranking::RankRacers(m_Racers, before, arena_net::kStableSortLimit);
 }
 
 float GameModeKelvoArenaMultiplayer::GetTimeGap(IRaceModeRacer* racer, IRaceModeRacer* other) const {
-  const float now = GetRaceTime();
-  const bool racerDone = racer && racer->HasFinished();
-  const bool otherDone = other && other->HasFinished();
-  const float c = otherDone ? now - other->GetFinishTime() : 0.0f;
-  const float e = racerDone ? now - racer->GetFinishTime() : 0.0f;
-  if (racerDone && otherDone) return c - e;
-  return c - e + (GetDistanceToEnd(racer) - GetDistanceToEnd(other)) * arena_net::kGapSecondsPerUnit;
+  return racer_ranking::TimeGap(GetRaceTime(), racer, other, GetDistanceToEnd(racer), GetDistanceToEnd(other),
+                                arena_net::kGapSecondsPerUnit);
 }
 
 float GameModeKelvoArenaMultiplayer::EstimateFinishTime(IRaceModeRacer* reference, IRaceModeRacer* racer) {

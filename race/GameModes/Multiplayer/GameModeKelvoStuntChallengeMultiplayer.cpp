@@ -8,6 +8,7 @@
 #include "platform/engine/net_session.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/GameModes/ModeWidgetFaces.h"
+#include "race/GameModes/RacerRanking.h"
 
 CRTTIGameScript<GameModeKelvoStuntChallengeMultiplayer> GameModeKelvoStuntChallengeMultiplayer::s_RTTI(
     "GameModeKelvoStuntChallengeMultiplayer", GameModeKelvoStuntChallengeMultiplayer::kClassId,
@@ -70,9 +71,7 @@ bool GameModeKelvoStuntChallengeMultiplayer::ScoresBefore(IRaceModeRacer* a, IRa
 
 void GameModeKelvoStuntChallengeMultiplayer::UpdatePlaces(bool reset) {
   (void)reset;
-  std::stable_sort(m_Racers.begin(), m_Racers.end(),
-                   [this](IRaceModeRacer* a, IRaceModeRacer* b) { return ScoresBefore(a, b); });
-  for (size_t i = 0; i < m_Racers.size(); ++i) m_Racers[i]->SetPlace(static_cast<int>(i));
+  racer_ranking::RankRacers(m_Racers, [this](IRaceModeRacer* a, IRaceModeRacer* b) { return ScoresBefore(a, b); });
 }
 
 int GameModeKelvoStuntChallengeMultiplayer::GetProgressPlace() {
@@ -85,11 +84,7 @@ int GameModeKelvoStuntChallengeMultiplayer::GetProgressPlace() {
 }
 
 float GameModeKelvoStuntChallengeMultiplayer::GetScoreLead() const {
-  if (m_Racers.size() < 2) return 0.0f;
-  IRaceModeRacer* viewed = GetViewedRacer();
-  const float own = viewed ? viewed->GetScore() : 0.0f;
-  IRaceModeRacer* best = m_Racers[0] == viewed ? m_Racers[1] : m_Racers[0];
-  return own - best->GetScore();
+  return racer_ranking::ScoreLead(m_Racers, GetViewedRacer());
 }
 
 void GameModeKelvoStuntChallengeMultiplayer::OnRacerFinished(IRaceModeRacer* racer, float time) {
