@@ -11,6 +11,7 @@
 #include "platform/engine/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/GameModes/ModeWidgetFaces.h"
+#include "race/GameModes/RacerTimers.h"
 
 CRTTIGameScript<GameModeKelvoDetonator> GameModeKelvoDetonator::s_RTTI("GameModeKelvoDetonator",
                                                                        GameModeKelvoDetonator::kClassId,
@@ -155,13 +156,7 @@ void GameModeKelvoDetonator::PlantBomb(IRaceModeRacer* racer) {
 }
 
 void GameModeKelvoDetonator::RemoveBomb(IRaceModeRacer* racer) {
-  const auto found = std::find(m_Carriers.begin(), m_Carriers.end(), racer);
-  if (found == m_Carriers.end()) return;
-  const size_t index = static_cast<size_t>(found - m_Carriers.begin());
-  m_Carriers[index] = m_Carriers.back();
-  m_Fuses[index] = m_Fuses.back();
-  m_Carriers.pop_back();
-  m_Fuses.pop_back();
+  if (!racer_timers::Remove(m_Carriers, m_Fuses, racer)) return;
   if (IRaceBombVisuals* visuals = GetBombVisuals()) visuals->RemoveBomb(racer->GetRacerObject());
   if (IsPlayerVehicle(racer)) {
     if (IRaceBombIcon* icon = GetBombIcon()) icon->HideIcon();
@@ -169,12 +164,11 @@ void GameModeKelvoDetonator::RemoveBomb(IRaceModeRacer* racer) {
 }
 
 bool GameModeKelvoDetonator::HasBomb(const IRaceModeRacer* racer) const {
-  return std::find(m_Carriers.begin(), m_Carriers.end(), racer) != m_Carriers.end();
+  return racer_timers::Has(m_Carriers, racer);
 }
 
 float GameModeKelvoDetonator::GetFuseLeft(const IRaceModeRacer* racer) const {
-  const auto found = std::find(m_Carriers.begin(), m_Carriers.end(), racer);
-  return found == m_Carriers.end() ? 0.0f : m_Fuses[static_cast<size_t>(found - m_Carriers.begin())];
+  return racer_timers::Left(m_Carriers, m_Fuses, racer);
 }
 
 // ---- protection and pending bombs ----
@@ -182,32 +176,19 @@ float GameModeKelvoDetonator::GetFuseLeft(const IRaceModeRacer* racer) const {
 void GameModeKelvoDetonator::SetProtection(IRaceModeRacer* racer, float seconds) {
   if (!racer) return;
   const float time = seconds <= 0.0f ? m_Tuning.protectionTime : seconds;
-  const auto found = std::find(m_Protected.begin(), m_Protected.end(), racer);
-  if (found != m_Protected.end()) {
-    m_ProtectionLeft[static_cast<size_t>(found - m_Protected.begin())] = time;
-    return;
-  }
-  m_Protected.push_back(racer);
-  m_ProtectionLeft.push_back(time);
+  racer_timers::Set(m_Protected, m_ProtectionLeft, racer, time);
 }
 
 bool GameModeKelvoDetonator::IsProtected(const IRaceModeRacer* racer) const {
-  return std::find(m_Protected.begin(), m_Protected.end(), racer) != m_Protected.end();
+  return racer_timers::Has(m_Protected, racer);
 }
 
 void GameModeKelvoDetonator::RemoveProtection(IRaceModeRacer* racer) {
-  const auto found = std::find(m_Protected.begin(), m_Protected.end(), racer);
-  if (found == m_Protected.end()) return;
-  const size_t index = static_cast<size_t>(found - m_Protected.begin());
-  m_Protected[index] = m_Protected.back();
-  m_ProtectionLeft[index] = m_ProtectionLeft.back();
-  m_Protected.pop_back();
-  m_ProtectionLeft.pop_back();
+  if (!racer_timers::Remove(m_Protected, m_ProtectionLeft, racer)) return;
 }
 
 float GameModeKelvoDetonator::GetProtectionLeft(const IRaceModeRacer* racer) const {
-  const auto found = std::find(m_Protected.begin(), m_Protected.end(), racer);
-  return found == m_Protected.end() ? 0.0f : m_ProtectionLeft[static_cast<size_t>(found - m_Protected.begin())];
+  return racer_timers::Left(m_Protected, m_ProtectionLeft, racer);
 }
 
 bool GameModeKelvoDetonator::IsBombPending(const IRaceModeRacer* racer) const {

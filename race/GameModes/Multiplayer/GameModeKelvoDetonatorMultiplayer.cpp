@@ -14,6 +14,7 @@
 #include "platform/engine/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/GameModes/ModeWidgetFaces.h"
+#include "race/GameModes/RacerTimers.h"
 #include "race/GameModes/Multiplayer/NetModeShared.h"
 
 CRTTIGameScript<GameModeKelvoDetonatorMultiplayer> GameModeKelvoDetonatorMultiplayer::s_RTTI(
@@ -122,13 +123,7 @@ void GameModeKelvoDetonatorMultiplayer::GiveBombToRandomRacer() {
 }
 
 void GameModeKelvoDetonatorMultiplayer::RemoveBomb(IRaceModeRacer* racer) {
-  const auto found = std::find(m_Carriers.begin(), m_Carriers.end(), racer);
-  if (found == m_Carriers.end()) return;
-  const size_t index = static_cast<size_t>(found - m_Carriers.begin());
-  m_Carriers[index] = m_Carriers.back();
-  m_Fuses[index] = m_Fuses.back();
-  m_Carriers.pop_back();
-  m_Fuses.pop_back();
+  if (!racer_timers::Remove(m_Carriers, m_Fuses, racer)) return;
   IRaceNetPlayer* record = GetNetRecord(racer);
   if (!record) return;
   if (IRaceBombVisuals* visuals = GetBombVisuals()) visuals->RemoveBomb(racer->GetRacerObject());
@@ -136,12 +131,11 @@ void GameModeKelvoDetonatorMultiplayer::RemoveBomb(IRaceModeRacer* racer) {
 }
 
 bool GameModeKelvoDetonatorMultiplayer::HasBomb(const IRaceModeRacer* racer) const {
-  return std::find(m_Carriers.begin(), m_Carriers.end(), racer) != m_Carriers.end();
+  return racer_timers::Has(m_Carriers, racer);
 }
 
 float GameModeKelvoDetonatorMultiplayer::GetFuseLeft(const IRaceModeRacer* racer) const {
-  const auto found = std::find(m_Carriers.begin(), m_Carriers.end(), racer);
-  return found == m_Carriers.end() ? 0.0f : m_Fuses[static_cast<size_t>(found - m_Carriers.begin())];
+  return racer_timers::Left(m_Carriers, m_Fuses, racer);
 }
 
 IRaceModeRacer* GameModeKelvoDetonatorMultiplayer::GiveBombToNearest(float x, float y, float z) {
@@ -180,27 +174,15 @@ void GameModeKelvoDetonatorMultiplayer::ShowBombPassed(IRaceModeRacer* from, IRa
 
 void GameModeKelvoDetonatorMultiplayer::SetProtection(IRaceModeRacer* racer) {
   if (!racer) return;
-  const auto found = std::find(m_Protected.begin(), m_Protected.end(), racer);
-  if (found != m_Protected.end()) {
-    m_ProtectionLeft[static_cast<size_t>(found - m_Protected.begin())] = kProtectionTime;
-    return;
-  }
-  m_Protected.push_back(racer);
-  m_ProtectionLeft.push_back(kProtectionTime);
+  racer_timers::Set(m_Protected, m_ProtectionLeft, racer, kProtectionTime);
 }
 
 bool GameModeKelvoDetonatorMultiplayer::IsProtected(const IRaceModeRacer* racer) const {
-  return std::find(m_Protected.begin(), m_Protected.end(), racer) != m_Protected.end();
+  return racer_timers::Has(m_Protected, racer);
 }
 
 void GameModeKelvoDetonatorMultiplayer::RemoveProtection(IRaceModeRacer* racer) {
-  const auto found = std::find(m_Protected.begin(), m_Protected.end(), racer);
-  if (found == m_Protected.end()) return;
-  const size_t index = static_cast<size_t>(found - m_Protected.begin());
-  m_Protected[index] = m_Protected.back();
-  m_ProtectionLeft[index] = m_ProtectionLeft.back();
-  m_Protected.pop_back();
-  m_ProtectionLeft.pop_back();
+  if (!racer_timers::Remove(m_Protected, m_ProtectionLeft, racer)) return;
 }
 
 void GameModeKelvoDetonatorMultiplayer::RunProtections(float step) {
