@@ -1,0 +1,230 @@
+// AI riders on real quads racing the bundled Oval through the game: the
+// race mode makes the player's quad and the AI's quads by class name, the
+// quads run on the physics, and the AI's controllers ride them round.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "OvalRaceFixture.h"
+#include "platform/engine/frame_loop.h"
+#include "platform/engine/mesh_description.h"
+#include "race/AI/TarskAI.h"
+#include "race/AI/TarskAIController.h"
+#include "race/RaceCar/RespawnReason.h"
+#include "race/Vehicle/CurveManager.h"
+#include "race/Vehicle/Engine.h"
+#include "race/Vehicle/Gearbox.h"
+
+namespace ai_test {
+namespace {
+
+class OvalQuadRaceTest : public OvalRaceFixture {
+ protected:
+  void SetUp() override {
+    OvalRaceFixture::SetUp();
+    // The real quads: the race car of the player and the AI racer.
+    names.names.erase("RaceCarQuad");
+    names.names.erase("TarskAI");
+    engine::MeshLibrary().SetMeshFolder(ZX_TEST_DATA_DIR "/meshes");
+    ResetQuadTables();
+    engine::FrameLoop().SetStep(0.02);
+  }
+  void TearDown() override {
+    OvalRaceFixture::TearDown();
+    ResetQuadTables();
+  }
+  static void ResetQuadTables() {
+    CurveManager::ResetForTests();
+    Gearbox::ResetSharedTables();
+    Engine::ResetSharedThrottle();
+  }
+  static std::vector<TarskAI*> AIQuads(GameModeKelvo* mode) {
+    std::vector<TarskAI*> quads;
+    for (IRaceModeRacer* racer : mode->GetRacers()) {
+      if (auto* quad = dynamic_cast<TarskAI*>(racer)) quads.push_back(quad);
+    }
+    return quads;
+  }
+  // What a race leaves to compare: per AI quad its lap times and finish
+  // time (as the race clock read them), the final order, the respawns.
+  struct Outcome {
+    std::vector<std::vector<float>> lapTimes;
+    std::vector<float> finishTimes;
+    std::vector<int> order;
+    std::vector<int> respawns;
+    std::vector<int> parkings;
+    float lowestUp = 1.0f;
+  };
+  // Steps the race until every AI quad finished or `seconds` passed,
+  // noting laps, respawns, parkings and how far each quad ever tipped.
+  Outcome RunAIRace(GameModeKelvo* mode, float seconds) {
+    const std::vector<TarskAI*> quads = AIQuads(mode);
+    Outcome outcome;
+    outcome.lapTimes.resize(quads.size());
+    outcome.respawns.assign(quads.size(), 0);
+    outcome.parkings.assign(quads.size(), 0);
+    std::vector<bool> respawning(quads.size(), false), parked(quads.size(), false);
+    const int frames = static_cast<int>(seconds / 0.02f);
+    for (int i = 0; i < frames; ++i) {
+      Frames(1);
+      bool all = true;
+      for (size_t q = 0; q < quads.size(); ++q) {
+        TarskAIController* controller = quads[q]->GetAIController();
+        if (!controller) continue;
+        if (static_cast<int>(outcome.lapTimes[q].size()) < controller->m_LapsDone) {
+          outcome.lapTimes[q].push_back(mode->GetRaceTime());
+        }
+        const bool now = quads[q]->m_RespawnReason != kRespawnReason_NONE;
+        if (now && !respawning[q]) ++outcome.respawns[q];
+        respawning[q] = now;
+        if (controller->IsNoPhysics() && !parked[q]) ++outcome.parkings[q];
+        parked[q] = controller->IsNoPhysics();
+        if (!controller->IsNoPhysics() && !now) outcome.lowestUp = std::min(outcome.lowestUp, quads[q]->GetUpVector().y);
+        all = all && quads[q]->HasFinished();
+      }
+      if (all) break;
+    }
+    for (TarskAI* quad : quads) outcome.finishTimes.push_back(quad->GetFinishTime());
+    mode->UpdatePlaces(false);
+    for (int place = 0; place < mode->GetRacerCount(); ++place) {
+      const auto found = std::find(quads.begin(), quads.end(), dynamic_cast<TarskAI*>(mode->GetRacer(place)));
+      if (found != quads.end()) outcome.order.push_back(static_cast<int>(found - quads.begin()));
+    }
+    return outcome;
+  }
+  // A whole two-lap race of `opponents` AI quads from a fresh level with
+  // both random sources reset: the game's here, the physics' by the level's
+  // new physics world.
+  Outcome RaceOnce(int opponents) {
+    RandomSetSeed(1);
+    TestRecordingRace* mode = BootOval(2, opponents);
+    if (!mode) return {};
+    RunToStart(mode);
+    if (!mode->IsRacing()) return {};
+    return RunAIRace(mode, 300.0f);
+  }
+  static void Report(const Outcome& outcome) {
+    for (size_t q = 0; q < outcome.finishTimes.size(); ++q) {
+      std::printf("AI quad %zu: finish %.3f s, respawns %d, parked %d times\n", q, outcome.finishTimes[q],
+                  outcome.respawns[q], outcome.parkings[q]);
+    }
+  }
+};
+
+TEST_F(OvalQuadRaceTest, OneAIQuadRidesTwoLapsAndFinishes) {
+  TestRecordingRace* mode = BootOval(2, 1);
+  ASSERT_NE(mode, nullptr);
+  const std::vector<TarskAI*> quads = AIQuads(mode);
+  ASSERT_EQ(quads.size(), 1u) << "the race makes its AI racer as a real AI quad";
+  TarskAI* ai = quads[0];
+  ASSERT_NE(ai->GetAIController(), nullptr);
+  EXPECT_EQ(ai->m_Controller, ai->GetAIController());
+  ASSERT_NE(dynamic_cast<RaceCarQuad*>(mode->GetLocalRacer()), nullptr);
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  const Outcome outcome = RunAIRace(mode, 120.0f);
+  std::vector<std::string> aiEvents;
+  for (const std::string& event : mode->events) {
+    if (event.find("ai") != std::string::npos) aiEvents.push_back(event);
+  }
+  EXPECT_EQ(aiEvents, (std::vector<std::string>{"lap ai", "lap ai", "finish ai"}));
+  EXPECT_EQ(ai->GetAIController()->m_LapsDone, 2);
+  EXPECT_FLOAT_EQ(ai->GetAIController()->m_Progress, 1.0f);
+  EXPECT_EQ(outcome.respawns[0], 0) << "no respawn";
+  EXPECT_EQ(outcome.parkings[0], 0) << "the player's rival is never parked";
+  EXPECT_GT(outcome.lowestUp, 0.9f) << "it stayed upright all the way";
+  ASSERT_EQ(outcome.lapTimes[0].size(), 2u);
+  EXPECT_LT(outcome.lapTimes[0][0], outcome.lapTimes[0][1]);
+  EXPECT_GT(ai->GetFinishTime(), 0.0f);
+  Report(outcome);
+}
+
+TEST_F(OvalQuadRaceTest, EightAIQuadsFinishInAStrictOrder) {
+  const Outcome outcome = RaceOnce(8);
+  ASSERT_EQ(outcome.finishTimes.size(), 8u);
+  Report(outcome);
+  for (size_t q = 0; q < 8; ++q) {
+    EXPECT_GT(outcome.finishTimes[q], 0.0f) << "AI quad " << q << " finished";
+    EXPECT_EQ(outcome.lapTimes[q].size(), 2u) << "AI quad " << q;
+  }
+  std::vector<float> sorted = outcome.finishTimes;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_TRUE(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) << "no two quads tie";
+  ASSERT_EQ(outcome.order.size(), 8u);
+  for (size_t place = 1; place < outcome.order.size(); ++place) {
+    EXPECT_LT(outcome.finishTimes[outcome.order[place - 1]], outcome.finishTimes[outcome.order[place]])
+        << "the places follow the finish times";
+  }
+}
+
+// The bits of every lap time, finish time and place of a race, as a second
+// process sends them back.
+std::vector<uint32_t> Fingerprint(const std::vector<std::vector<float>>& laps, const std::vector<float>& finish,
+                                  const std::vector<int>& order) {
+  std::vector<uint32_t> bits;
+  auto add = [&](float x) {
+    uint32_t b;
+    std::memcpy(&b, &x, sizeof b);
+    bits.push_back(b);
+  };
+  for (const auto& quad : laps) {
+    for (float t : quad) add(t);
+  }
+  for (float t : finish) add(t);
+  for (int place : order) bits.push_back(static_cast<uint32_t>(place));
+  return bits;
+}
+
+TEST_F(OvalQuadRaceTest, TheSameRaceRepeatsBitForBitInThisProcessAndAnother) {
+  // The second process starts from this one as it stands now and runs the
+  // race on its own; its result comes back through a pipe.
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  std::fflush(stdout);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipeEnds[0]);
+    const Outcome outcome = RaceOnce(8);
+    const std::vector<uint32_t> bits = Fingerprint(outcome.lapTimes, outcome.finishTimes, outcome.order);
+    const uint32_t count = static_cast<uint32_t>(bits.size());
+    ssize_t written = write(pipeEnds[1], &count, sizeof count);
+    if (count) written += write(pipeEnds[1], bits.data(), bits.size() * sizeof(uint32_t));
+    _exit(written == static_cast<ssize_t>((bits.size() + 1) * sizeof(uint32_t)) ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  const Outcome first = RaceOnce(8);
+  TearDown();
+  SetUp();
+  const Outcome second = RaceOnce(8);
+  std::vector<uint32_t> other;
+  uint32_t count = 0;
+  if (read(pipeEnds[0], &count, sizeof count) == sizeof count && count < 100000) {
+    other.resize(count);
+    size_t got = 0;
+    while (got < count * sizeof(uint32_t)) {
+      const ssize_t n = read(pipeEnds[0], reinterpret_cast<char*>(other.data()) + got, count * sizeof(uint32_t) - got);
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+  }
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(first.finishTimes.size(), 8u);
+  const std::vector<uint32_t> mine = Fingerprint(first.lapTimes, first.finishTimes, first.order);
+  EXPECT_EQ(Fingerprint(second.lapTimes, second.finishTimes, second.order), mine) << "again in this process";
+  EXPECT_EQ(other, mine) << "in a second process";
+}
+
+}  // namespace
+}  // namespace ai_test
