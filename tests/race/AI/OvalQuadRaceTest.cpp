@@ -18,7 +18,9 @@
 #include "platform/engine/mesh_description.h"
 #include "race/AI/TarskAI.h"
 #include "race/AI/TarskAIController.h"
+#include "race/RaceCar/CarSoundsHelper.h"
 #include "race/RaceCar/RespawnReason.h"
+#include "platform/engine/fx_manager.h"
 #include "race/Vehicle/CurveManager.h"
 #include "race/Vehicle/Engine.h"
 #include "race/Vehicle/Gearbox.h"
@@ -145,6 +147,54 @@ TEST_F(OvalQuadRaceTest, OneAIQuadRidesTwoLapsAndFinishes) {
   EXPECT_LT(outcome.lapTimes[0][0], outcome.lapTimes[0][1]);
   EXPECT_GT(ai->GetFinishTime(), 0.0f);
   Report(outcome);
+}
+
+TEST_F(OvalQuadRaceTest, TheAIRacersOwnRules) {
+  TestRecordingRace* mode = BootOval(2, 1);
+  ASSERT_NE(mode, nullptr);
+  TarskAI* ai = AIQuads(mode).at(0);
+  TarskAIController* controller = ai->GetAIController();
+  ASSERT_NE(controller, nullptr);
+  // Skill is clamped to [0, 1].
+  for (const auto& [asked, kept] : {std::pair{1.3f, 1.0f}, std::pair{-0.2f, 0.0f}, std::pair{0.4f, 0.4f}}) {
+    ai->SetDifficulty(asked);
+    EXPECT_FLOAT_EQ(ai->GetDifficulty(), kept) << asked;
+  }
+  // A preset sets the controller's speed window and the quad's top-speed
+  // factors above its maximum.
+  const TarskAIPreset& preset = TarskAIManager::FindPreset("default");
+  ai->ApplyPreset("default");
+  EXPECT_EQ(std::string(ai->m_PresetName.c_str()), "default");
+  EXPECT_FLOAT_EQ(controller->GetMaxSpeed(), preset.maxSpeed);
+  EXPECT_FLOAT_EQ(controller->GetMinSpeed(), preset.minSpeed);
+  EXPECT_FLOAT_EQ(ai->m_AISpeedFactorA, preset.maxSpeed + 30.0f);
+  EXPECT_FLOAT_EQ(ai->m_AISpeedFactorB, preset.maxSpeed + 60.0f);
+  // Right after a collision sound the AI's crash durability is nothing; it
+  // is whole again 1.5 s later.
+  Frames(10);
+  CarSoundsHelper::s_LastCarHitTime = static_cast<float>(ai->GetTime());
+  EXPECT_FLOAT_EQ(ai->GetCrashDurabilityMod(), 0.0f);
+  Frames(static_cast<int>(1.5f / 0.02f) + 1);
+  EXPECT_FLOAT_EQ(ai->GetCrashDurabilityMod(), ai->RaceCarQuad::GetCrashDurabilityMod());
+  // The AI's steering goes through the quad's own controls.
+  ITarskDrivenVehicle* driven = ai;
+  EXPECT_GT(driven->SteerRight(0.6f), 0.0f);
+  driven->ReleaseRight();
+  driven->Accelerate(1.0f, true);
+  EXPECT_GT(ai->GetThrottle(), 0.0f);
+  // Vanishing for a respawn: the effect plays where it stood, the quad goes
+  // to the origin, and the respawn's end brings it back.
+  ASSERT_GT(ai->m_VanishFX, 0) << "the vanish effect is loaded on creation";
+  const vec3 before = ai->GetWorldPosition();
+  ai->Vanish();
+  EXPECT_TRUE(ai->IsVanished());
+  const CFXManager::SAttached* played = engine::FXManager().FindAttached(ai->m_VanishFXInstance);
+  ASSERT_NE(played, nullptr);
+  EXPECT_NEAR((played->position - before).Length(), 0.0f, 1.0f);
+  EXPECT_NEAR(ai->GetWorldPosition().Length(), 0.0f, 1.0f);
+  ai->OnPostRespawn();
+  EXPECT_FALSE(ai->IsVanished());
+  EXPECT_FALSE(ai->m_ForwardLean);
 }
 
 TEST_F(OvalQuadRaceTest, EightAIQuadsFinishInAStrictOrder) {
