@@ -197,6 +197,36 @@ TEST_F(OvalQuadRaceTest, TheAIRacersOwnRules) {
   EXPECT_FALSE(ai->m_ForwardLean);
 }
 
+TEST_F(OvalQuadRaceTest, AJumpAheadPlacesTheQuadFurtherAlongItsLineAndDebugLabelsFollowIt) {
+  TestRecordingRace* mode = BootOval(2, 1);
+  ASSERT_NE(mode, nullptr);
+  TarskAI* ai = AIQuads(mode).at(0);
+  TarskAIController* controller = ai->GetAIController();
+  ASSERT_NE(controller, nullptr);
+  RunToStart(mode);
+  Frames(100);
+  const float progress = controller->m_Progress;
+  const vec3 before = ai->GetWorldPosition();
+  ai->JumpAhead(3000.0f);
+  Frames(1);
+  // Up the straight: 30 m further on, on the ground, and its progress with it.
+  EXPECT_NEAR(ai->GetWorldPosition().z - before.z, 3000.0f, 300.0f);
+  EXPECT_NEAR(controller->m_Progress - progress, 3000.0f / (2.0f * Path(mode)->m_OpenRouteLength), 0.01f);
+  EXPECT_GT(ai->GetUpVector().y, 0.9f);
+  // The controller's three labels over the quad, the first naming its mode.
+  WriteDataFile("Data/Fx/PlayerName.fx", "// the label effect\n");
+  controller->SetShowDebugInfo(true);
+  Frames(1);
+  for (int label : controller->m_DebugLabels) EXPECT_NE(engine::FXManager().FindEffect(label), nullptr);
+  const CFXManager::SEffect* first = engine::FXManager().FindEffect(controller->m_DebugLabels[0]);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->text, L"NORMAL");
+  const int kept = controller->m_DebugLabels[0];
+  controller->SetShowDebugInfo(false);
+  EXPECT_EQ(engine::FXManager().FindEffect(kept), nullptr);
+  EXPECT_EQ(controller->m_DebugLabels[0], -1);
+}
+
 TEST_F(OvalQuadRaceTest, EightAIQuadsFinishInAStrictOrder) {
   const Outcome outcome = RaceOnce(8);
   ASSERT_EQ(outcome.finishTimes.size(), 8u);
