@@ -62,6 +62,8 @@ class OvalQuadRaceTest : public OvalRaceFixture {
     std::vector<float> finishTimes;
     std::vector<int> order;
     std::vector<int> respawns;
+    // Per quad, the respawns' reasons and race times, as reported.
+    std::vector<std::string> respawnNotes;
     std::vector<int> parkings;
     float lowestUp = 1.0f;
   };
@@ -73,6 +75,7 @@ class OvalQuadRaceTest : public OvalRaceFixture {
     outcome.lapTimes.resize(quads.size());
     outcome.respawns.assign(quads.size(), 0);
     outcome.parkings.assign(quads.size(), 0);
+    outcome.respawnNotes.resize(quads.size());
     std::vector<bool> respawning(quads.size(), false), parked(quads.size(), false);
     const int frames = static_cast<int>(seconds / 0.02f);
     for (int i = 0; i < frames; ++i) {
@@ -85,7 +88,11 @@ class OvalQuadRaceTest : public OvalRaceFixture {
           outcome.lapTimes[q].push_back(mode->GetRaceTime());
         }
         const bool now = quads[q]->m_RespawnReason != kRespawnReason_NONE;
-        if (now && !respawning[q]) ++outcome.respawns[q];
+        if (now && !respawning[q]) {
+          ++outcome.respawns[q];
+          outcome.respawnNotes[q] += " reason " + std::to_string(quads[q]->m_RespawnReason) + " at " +
+                                     std::to_string(mode->GetRaceTime()) + " s;";
+        }
         respawning[q] = now;
         if (controller->IsNoPhysics() && !parked[q]) ++outcome.parkings[q];
         parked[q] = controller->IsNoPhysics();
@@ -115,8 +122,8 @@ class OvalQuadRaceTest : public OvalRaceFixture {
   }
   static void Report(const Outcome& outcome) {
     for (size_t q = 0; q < outcome.finishTimes.size(); ++q) {
-      std::printf("AI quad %zu: finish %.3f s, respawns %d, parked %d times\n", q, outcome.finishTimes[q],
-                  outcome.respawns[q], outcome.parkings[q]);
+      std::printf("AI quad %zu: finish %.3f s, respawns %d (%s), parked %d times\n", q, outcome.finishTimes[q],
+                  outcome.respawns[q], outcome.respawnNotes[q].c_str(), outcome.parkings[q]);
     }
   }
 };
