@@ -61,20 +61,30 @@ void CarDriverParams::Load() {
     if (key.IsKeyword("MaxAISpeed")) {
       m_MaxAISpeed = FloatParam(key);
     } else if (key.IsKeyword("ReferenceSpeed")) {
-      AddReferenceSpeed(FloatParam(key));
-      for (ScriptRef child = key.Child(); child; child = child.Next()) {
-        if (child.IsKeyword("BrakeTime")) AddBrakeTime(FloatParam(child));
-        else if (child.IsKeyword("BrakeLength")) AddBrakeLength(FloatParam(child));
-        else if (child.IsKeyword("AccelerateTime")) AddAccelerateTime(FloatParam(child));
-      }
+      ParseReferenceSpeed(key);
     } else if (key.IsKeyword("ReferenceTurnAngle")) {
-      AddReferenceTurnAngle(FloatParam(key));
-      for (ScriptRef child = key.Child(); child; child = child.Next()) {
-        if (child.IsKeyword("SpeedAtTurn")) AddSpeedAtTurn(FloatParam(child));
-      }
+      ParseReferenceTurnAngle(key);
     }
   }
   root.Release();
+}
+
+void CarDriverParams::ParseReferenceSpeed(ScriptRef key) {
+  using car_driver_params::FloatParam;
+  AddReferenceSpeed(FloatParam(key));
+  for (ScriptRef child = key.Child(); child; child = child.Next()) {
+    if (child.IsKeyword("BrakeTime")) AddBrakeTime(FloatParam(child));
+    else if (child.IsKeyword("BrakeLength")) AddBrakeLength(FloatParam(child));
+    else if (child.IsKeyword("AccelerateTime")) AddAccelerateTime(FloatParam(child));
+  }
+}
+
+void CarDriverParams::ParseReferenceTurnAngle(ScriptRef key) {
+  using car_driver_params::FloatParam;
+  AddReferenceTurnAngle(FloatParam(key));
+  for (ScriptRef child = key.Child(); child; child = child.Next()) {
+    if (child.IsKeyword("SpeedAtTurn")) AddSpeedAtTurn(FloatParam(child));
+  }
 }
 
 bool CarDriverParams::Save() {

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "foundation/ScriptCache.h"
+
 class CarDriverParams {
  public:
   static constexpr const char* kFileName = "CarDriverParams.scr";
@@ -13,6 +15,10 @@ class CarDriverParams {
   virtual ~CarDriverParams() = default;
   virtual void SetDefaults();
   virtual void Load();
+  // One keyword with its child block: a reference speed with its brake and
+  // acceleration values, or a turn angle with its speed.
+  virtual void ParseReferenceSpeed(ScriptRef key);
+  virtual void ParseReferenceTurnAngle(ScriptRef key);
   virtual void AddReferenceSpeed(float x) { m_ReferenceSpeeds.push_back(x); }
   virtual void AddBrakeTime(float x) { m_BrakeTimes.push_back(x); }
   virtual void AddBrakeLength(float x) { m_BrakeLengths.push_back(x); }

@@ -129,6 +129,7 @@ void TarskAIController::UpdateControls() {
   UpdateNitro();
   UpdatePitch();
   UpdateSpeed();
+  TryBackflip();
 }
 
 void TarskAIController::OnPostUpdate() {
@@ -142,6 +143,7 @@ void TarskAIController::OnPostUpdate() {
     if (!ShouldUseNoPhysics()) LeaveNoPhysics(true);
   }
   SmoothLaneOffset();
+  if (m_ShowDebugInfo) UpdateDebugLabels();
 }
 
 void TarskAIController::EnterNoPhysics() {

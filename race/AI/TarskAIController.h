@@ -17,6 +17,7 @@ class TarskAIController : public TarskVehicleController {
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
   void OnCreate() override;
+  void OnDestroy() override;
   void OnPostUpdate() override;
 
   // The AI's own steps, in the order the frame runs them.
@@ -68,6 +69,13 @@ class TarskAIController : public TarskVehicleController {
   // `speed` (cm/s).
   void PlaceOnPath(vec3 position, float speed);
   float GetDistanceSinceStart() const;
+  // Moves the racer `distance` further along its line, placed on the ground.
+  void JumpAhead(float distance);
+  float AdvanceAlongPath(float distance);
+  // Over the racer at a point marked for it, a back flip now and then.
+  void TryBackflip();
+  void SetShowDebugInfo(bool on);
+  void UpdateDebugLabels();
   float GetAverageSpeedSinceStart() const;
 
   IGSObject* m_LastContactRacer = nullptr;
@@ -101,6 +109,9 @@ class TarskAIController : public TarskVehicleController {
   float m_PaceJitter = 0.0f;
   float m_JumpStep = 100.0f;
   float m_StartDistance = 0.0f;
+  int m_DebugLabels[3] = {-1, -1, -1};
+  int m_DebugLabelFX = -1;
+  bool m_ShowDebugInfo = false;
 
  protected:
   ITarskDrivenVehicle* Driven() const { return m_Driven; }

@@ -13,11 +13,15 @@ class ITarskDrivenVehicle {
   virtual void Accelerate(float amount, bool releaseBrake) = 0;
   virtual void Brake(float amount, bool releaseThrottle) = 0;
   virtual void SetHandbrake(bool on) = 0;
-  virtual void SteerLeft(float amount) = 0;
-  virtual void SteerRight(float amount) = 0;
+  // Both answer the steering input the vehicle took.
+  virtual float SteerLeft(float amount) = 0;
+  virtual float SteerRight(float amount) = 0;
   virtual void ReleaseLeft() = 0;
   virtual void ReleaseRight() = 0;
   virtual void SetNitroInput(bool on) = 0;
+  // Starts a back flip; the trick state reads 1 while one runs.
+  virtual void StartBackFlip() = 0;
+  virtual int GetTrickState() const = 0;
   // Pitch input: -1 full pull back, 1 full push forward.
   virtual void SetPressure(float value) = 0;
   // km/h.

@@ -1,6 +1,7 @@
 #include "race/Cameras/CameraShake.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/Random.h"
 #include "games/RoriRUR/Game/BrimelGame.h"

@@ -82,6 +82,10 @@ class RaceCarQuad : public RaceCarNet {
   virtual float GetMaxNitroSpeed() const { return m_MaxNitroSpeed; }
   virtual float GetAcceleration() const { return m_Acceleration[0]; }
   virtual float GetTraction() const { return m_Traction; }
+  // The handling modifiers the physics step uses; an AI racer bends them.
+  virtual float GetAccelerationMod() { return m_Acceleration[0]; }
+  virtual float GetTractionMod() { return m_Traction; }
+  virtual float GetCrashDurabilityMod() { return m_CrashDurability; }
 
   // ---- camera queries: a wrecked quad's camera follows its rider ----
   using RaceCarNet::GetPositionB;

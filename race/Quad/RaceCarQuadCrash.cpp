@@ -152,7 +152,7 @@ void RaceCarQuad::HandleCollision() {
     }
   }
   UpdateLandingRecord(best, stepDirection, stepTilt);
-  const float crashValue = candidateValue * (2.0f - m_CrashDurability);
+  const float crashValue = candidateValue * (2.0f - GetCrashDurabilityMod());
   if (IsLocalPlayerCar() && crashValue > 100.0f) {
     m_Contact.damageEffect = std::min(1.0f, m_Contact.damageEffect + crashValue * 0.005f);
   }

@@ -68,7 +68,7 @@ float RaceCarQuad::AISlideGrip(float base) {
     m_SlideFirstStep = false;
     m_SlideMode = IsNitroActive() ? 1 : 2;
   }
-  const float x = (1.0f - std::min(steer * 0.175f, 0.2f)) * m_Traction * m_SideGrip * m_GripScale;
+  const float x = (1.0f - std::min(steer * 0.175f, 0.2f)) * GetTractionMod() * m_SideGrip * m_GripScale;
   if (!IsNitroActive()) {
     m_SlideMode = 0;
     return x;
@@ -113,7 +113,7 @@ float RaceCarQuad::PlayerSlideGrip(float base) {
   } else {
     m_SlideAccumulator = std::max(m_SlideAccumulator - (std::fabs(s) > 0.9f ? 6.0f : 3.0f) * dt, 0.0f);
   }
-  const float x = m_Traction * m_SideGrip * m_GripScale * 0.8f;
+  const float x = GetTractionMod() * m_SideGrip * m_GripScale * 0.8f;
   const float w = MapRangeClamped(1.0f, IsNitroActive() ? 1.3f : 3.0f, m_SlideAccumulator, 1.0f, 2.0f);
   m_SlideYawAssist = MapRangeClamped(0.2f, -0.2f, s, -1.0f, 1.0f) * w;
   m_SlideUpdateTime = now;
@@ -160,7 +160,7 @@ float RaceCarQuad::GetSlideGrip(float speed, float throttle, int wheel) {
     m_SlideMode = 0;
     m_SlideFirstStep = true;
   }
-  float r = m_Traction * m_GripScale * f;
+  float r = GetTractionMod() * m_GripScale * f;
   if (wheel >= 2) r *= MapRangeClamped(1.0f, m_SlideRearFactor, speed, 10.0f, 15.0f);
   return r;
 }

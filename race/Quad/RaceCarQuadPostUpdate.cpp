@@ -126,7 +126,7 @@ void RaceCarQuad::CapAirSpeed() {
 float RaceCarQuad::GetDrivePower() {
   const GameModeKelvo* mode = GetRaceMode();
   const float bonus = mode && mode->GetGameModeType() == 8 ? m_ArenaPowerBonus : 0.0f;
-  return m_Acceleration[0] * (Power + 500.0f * bonus);
+  return GetAccelerationMod() * (Power + 500.0f * bonus);
 }
 
 float RaceCarQuad::GetNitroDrivePower() {

@@ -8,6 +8,7 @@
 #include "games/RoriRUR/Game/SoundSystem.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/ode_physics_bind.h"
+#include "race/AI/TarskVehicleController.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Quad/DrivetrainOffRoad.h"
 #include "race/Quad/RaceCarDriver.h"
@@ -237,6 +238,7 @@ void RaceCar::CreateVehicleController() {
   if (!m_VehicleController) return;
   m_VehicleControllerId = m_VehicleController->GetID();
   m_VehicleController->ActivateOnModule();
+  if (auto* controller = dynamic_cast<TarskVehicleController*>(m_VehicleController)) controller->SetVehicle(this);
 }
 
 IRaceModeController* RaceCar::GetController() {

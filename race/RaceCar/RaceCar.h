@@ -455,6 +455,8 @@ class RaceCar : public CarWithSounds,
   // A network replica's RESET: the given place becomes the last valid one.
   virtual void RespawnAt(const vec3& position, const vec3& forward);
   virtual void OnPostRespawn();                                                        // 134
+  // The AI racer hides while it waits for its respawn; other cars stay.
+  virtual void Vanish() {}
   virtual void ComputeRespawnPlacement();                                              // 135
   virtual void UpdateCrashFeedback();                                                  // 169
   virtual void ParkBelowTerrain(bool move);                                            // 183

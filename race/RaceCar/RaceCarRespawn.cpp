@@ -88,6 +88,7 @@ void RaceCar::Respawn(int reason, bool wreckFirst, bool explode) {
   if (wreckFirst) Wreck(explode);
   if (const CRTTIVoidMethod* show = s_RTTI.FindMethod("ShowBlackScreenAndSpeedUpTime")) DisableCallMethod(show);
   ComputeRespawnPlacement();
+  if (IsAI() && !race_car_net::InNetworkGame()) Vanish();
   const float delay = ComputeRespawnDelay(mode);
   CallMethodIn(&g_RaceCarOnPostRespawnMethod, delay);
 }

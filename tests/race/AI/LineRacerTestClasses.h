@@ -60,11 +60,13 @@ class TestLineRacer : public ControlObject, public IRaceModeRacer, public ITarsk
   void Accelerate(float amount, bool releaseBrake) override;
   void Brake(float amount, bool releaseThrottle) override;
   void SetHandbrake(bool on) override { handbrake = on; }
-  void SteerLeft(float amount) override { steer = -amount; }
-  void SteerRight(float amount) override { steer = amount; }
+  float SteerLeft(float amount) override { return steer = -amount; }
+  float SteerRight(float amount) override { return steer = amount; }
   void ReleaseLeft() override { steer = steer < 0.0f ? 0.0f : steer; }
   void ReleaseRight() override { steer = steer > 0.0f ? 0.0f : steer; }
   void SetNitroInput(bool on) override { nitroInput = on; }
+  void StartBackFlip() override { trickState = 1; }
+  int GetTrickState() const override { return trickState; }
   void SetPressure(float value) override { pressure = value; }
   float GetSpeed() const override { return speed * 0.036f; }
   bool IsAirborne() const override { return airborne; }
@@ -103,6 +105,7 @@ class TestLineRacer : public ControlObject, public IRaceModeRacer, public ITarsk
   bool handbrake = false, nitroInput = false, airborne = false, forwardLean = false;
   bool physicsEnabled = true, shown = true;
   int restoredType = -1;
+  int trickState = 0;
   vec3 restoredVelocity{0.0f, 0.0f, 0.0f};
   float difficulty = 1.0f;
   std::string presetName;

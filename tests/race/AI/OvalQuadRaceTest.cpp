@@ -1,0 +1,317 @@
+// AI riders on real quads racing the bundled Oval through the game: the
+// race mode makes the player's quad and the AI's quads by class name, the
+// quads run on the physics, and the AI's controllers ride them round.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "OvalRaceFixture.h"
+#include "platform/engine/frame_loop.h"
+#include "platform/engine/mesh_description.h"
+#include "race/AI/TarskAI.h"
+#include "race/AI/TarskAIController.h"
+#include "race/RaceCar/CarSoundsHelper.h"
+#include "race/RaceCar/RespawnReason.h"
+#include "platform/engine/fx_manager.h"
+#include "race/Vehicle/CurveManager.h"
+#include "race/Vehicle/Engine.h"
+#include "race/Vehicle/Gearbox.h"
+
+namespace ai_test {
+namespace {
+
+class OvalQuadRaceTest : public OvalRaceFixture {
+ protected:
+  void SetUp() override {
+    OvalRaceFixture::SetUp();
+    // The real quads: the race car of the player and the AI racer.
+    names.names.erase("RaceCarQuad");
+    names.names.erase("TarskAI");
+    engine::MeshLibrary().SetMeshFolder(ZX_TEST_DATA_DIR "/meshes");
+    ResetQuadTables();
+    engine::FrameLoop().SetStep(0.02);
+  }
+  void TearDown() override {
+    OvalRaceFixture::TearDown();
+    ResetQuadTables();
+  }
+  static void ResetQuadTables() {
+    CurveManager::ResetForTests();
+    Gearbox::ResetSharedTables();
+    Engine::ResetSharedThrottle();
+  }
+  static std::vector<TarskAI*> AIQuads(GameModeKelvo* mode) {
+    std::vector<TarskAI*> quads;
+    for (IRaceModeRacer* racer : mode->GetRacers()) {
+      if (auto* quad = dynamic_cast<TarskAI*>(racer)) quads.push_back(quad);
+    }
+    return quads;
+  }
+  // What a race leaves to compare: per AI quad its lap times and finish
+  // time (as the race clock read them), the final order, the respawns.
+  struct Outcome {
+    std::vector<std::vector<float>> lapTimes;
+    std::vector<float> finishTimes;
+    std::vector<int> order;
+    std::vector<int> respawns;
+    // Per quad, the respawns' reasons and race times, as reported.
+    std::vector<std::string> respawnNotes;
+    std::vector<int> parkings;
+    float lowestUp = 1.0f;
+  };
+  // Steps the race until every AI quad finished or `seconds` passed,
+  // noting laps, respawns, parkings and how far each quad ever tipped.
+  Outcome RunAIRace(GameModeKelvo* mode, float seconds) {
+    const std::vector<TarskAI*> quads = AIQuads(mode);
+    Outcome outcome;
+    outcome.lapTimes.resize(quads.size());
+    outcome.respawns.assign(quads.size(), 0);
+    outcome.parkings.assign(quads.size(), 0);
+    outcome.respawnNotes.resize(quads.size());
+    std::vector<bool> respawning(quads.size(), false), parked(quads.size(), false);
+    const int frames = static_cast<int>(seconds / 0.02f);
+    for (int i = 0; i < frames; ++i) {
+      Frames(1);
+      bool all = true;
+      for (size_t q = 0; q < quads.size(); ++q) {
+        TarskAIController* controller = quads[q]->GetAIController();
+        if (!controller) continue;
+        if (static_cast<int>(outcome.lapTimes[q].size()) < controller->m_LapsDone) {
+          outcome.lapTimes[q].push_back(mode->GetRaceTime());
+        }
+        const bool now = quads[q]->m_RespawnReason != kRespawnReason_NONE;
+        if (now && !respawning[q]) {
+          ++outcome.respawns[q];
+          outcome.respawnNotes[q] += " reason " + std::to_string(quads[q]->m_RespawnReason) + " at " +
+                                     std::to_string(mode->GetRaceTime()) + " s;";
+        }
+        respawning[q] = now;
+        if (controller->IsNoPhysics() && !parked[q]) ++outcome.parkings[q];
+        parked[q] = controller->IsNoPhysics();
+        if (!controller->IsNoPhysics() && !now) outcome.lowestUp = std::min(outcome.lowestUp, quads[q]->GetUpVector().y);
+        all = all && quads[q]->HasFinished();
+      }
+      if (all) break;
+    }
+    for (TarskAI* quad : quads) outcome.finishTimes.push_back(quad->GetFinishTime());
+    mode->UpdatePlaces(false);
+    for (int place = 0; place < mode->GetRacerCount(); ++place) {
+      const auto found = std::find(quads.begin(), quads.end(), dynamic_cast<TarskAI*>(mode->GetRacer(place)));
+      if (found != quads.end()) outcome.order.push_back(static_cast<int>(found - quads.begin()));
+    }
+    return outcome;
+  }
+  // A whole two-lap race of `opponents` AI quads from a fresh level with
+  // both random sources reset: the game's here, the physics' by the level's
+  // new physics world.
+  Outcome RaceOnce(int opponents) {
+    RandomSetSeed(1);
+    TestRecordingRace* mode = BootOval(2, opponents);
+    if (!mode) return {};
+    RunToStart(mode);
+    if (!mode->IsRacing()) return {};
+    return RunAIRace(mode, 300.0f);
+  }
+  static void Report(const Outcome& outcome) {
+    for (size_t q = 0; q < outcome.finishTimes.size(); ++q) {
+      std::printf("AI quad %zu: finish %.3f s, respawns %d (%s), parked %d times\n", q, outcome.finishTimes[q],
+                  outcome.respawns[q], outcome.respawnNotes[q].c_str(), outcome.parkings[q]);
+    }
+  }
+};
+
+TEST_F(OvalQuadRaceTest, OneAIQuadRidesTwoLapsAndFinishes) {
+  TestRecordingRace* mode = BootOval(2, 1);
+  ASSERT_NE(mode, nullptr);
+  const std::vector<TarskAI*> quads = AIQuads(mode);
+  ASSERT_EQ(quads.size(), 1u) << "the race makes its AI racer as a real AI quad";
+  TarskAI* ai = quads[0];
+  ASSERT_NE(ai->GetAIController(), nullptr);
+  EXPECT_EQ(ai->m_Controller, ai->GetAIController());
+  ASSERT_NE(dynamic_cast<RaceCarQuad*>(mode->GetLocalRacer()), nullptr);
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  const Outcome outcome = RunAIRace(mode, 120.0f);
+  std::vector<std::string> aiEvents;
+  for (const std::string& event : mode->events) {
+    if (event.find("ai") != std::string::npos) aiEvents.push_back(event);
+  }
+  EXPECT_EQ(aiEvents, (std::vector<std::string>{"lap ai", "lap ai", "finish ai"}));
+  EXPECT_EQ(ai->GetAIController()->m_LapsDone, 2);
+  EXPECT_FLOAT_EQ(ai->GetAIController()->m_Progress, 1.0f);
+  EXPECT_EQ(outcome.respawns[0], 0) << "no respawn";
+  EXPECT_EQ(outcome.parkings[0], 0) << "the player's rival is never parked";
+  EXPECT_GT(outcome.lowestUp, 0.9f) << "it stayed upright all the way";
+  ASSERT_EQ(outcome.lapTimes[0].size(), 2u);
+  EXPECT_LT(outcome.lapTimes[0][0], outcome.lapTimes[0][1]);
+  EXPECT_GT(ai->GetFinishTime(), 0.0f);
+  Report(outcome);
+}
+
+TEST_F(OvalQuadRaceTest, TheAIRacersOwnRules) {
+  TestRecordingRace* mode = BootOval(2, 1);
+  ASSERT_NE(mode, nullptr);
+  TarskAI* ai = AIQuads(mode).at(0);
+  TarskAIController* controller = ai->GetAIController();
+  ASSERT_NE(controller, nullptr);
+  // Skill is clamped to [0, 1].
+  for (const auto& [asked, kept] : {std::pair{1.3f, 1.0f}, std::pair{-0.2f, 0.0f}, std::pair{0.4f, 0.4f}}) {
+    ai->SetDifficulty(asked);
+    EXPECT_FLOAT_EQ(ai->GetDifficulty(), kept) << asked;
+  }
+  // A preset sets the controller's speed window and the quad's top-speed
+  // factors above its maximum.
+  const TarskAIPreset& preset = TarskAIManager::FindPreset("default");
+  ai->ApplyPreset("default");
+  EXPECT_EQ(std::string(ai->m_PresetName.c_str()), "default");
+  EXPECT_FLOAT_EQ(controller->GetMaxSpeed(), preset.maxSpeed);
+  EXPECT_FLOAT_EQ(controller->GetMinSpeed(), preset.minSpeed);
+  EXPECT_FLOAT_EQ(ai->m_AISpeedFactorA, preset.maxSpeed + 30.0f);
+  EXPECT_FLOAT_EQ(ai->m_AISpeedFactorB, preset.maxSpeed + 60.0f);
+  // Right after a collision sound the AI's crash durability is nothing; it
+  // is whole again 1.5 s later.
+  Frames(10);
+  CarSoundsHelper::s_LastCarHitTime = static_cast<float>(ai->GetTime());
+  EXPECT_FLOAT_EQ(ai->GetCrashDurabilityMod(), 0.0f);
+  Frames(static_cast<int>(1.5f / 0.02f) + 1);
+  EXPECT_FLOAT_EQ(ai->GetCrashDurabilityMod(), ai->RaceCarQuad::GetCrashDurabilityMod());
+  // The AI's steering goes through the quad's own controls.
+  ITarskDrivenVehicle* driven = ai;
+  EXPECT_GT(driven->SteerRight(0.6f), 0.0f);
+  driven->ReleaseRight();
+  driven->Accelerate(1.0f, true);
+  EXPECT_GT(ai->GetThrottle(), 0.0f);
+  // Vanishing for a respawn: the effect plays where it stood, the quad goes
+  // to the origin, and the respawn's end brings it back.
+  ASSERT_GT(ai->m_VanishFX, 0) << "the vanish effect is loaded on creation";
+  const vec3 before = ai->GetWorldPosition();
+  ai->Vanish();
+  EXPECT_TRUE(ai->IsVanished());
+  const CFXManager::SAttached* played = engine::FXManager().FindAttached(ai->m_VanishFXInstance);
+  ASSERT_NE(played, nullptr);
+  EXPECT_NEAR((played->position - before).Length(), 0.0f, 1.0f);
+  EXPECT_NEAR(ai->GetWorldPosition().Length(), 0.0f, 1.0f);
+  ai->OnPostRespawn();
+  EXPECT_FALSE(ai->IsVanished());
+  EXPECT_FALSE(ai->m_ForwardLean);
+}
+
+TEST_F(OvalQuadRaceTest, AJumpAheadPlacesTheQuadFurtherAlongItsLineAndDebugLabelsFollowIt) {
+  TestRecordingRace* mode = BootOval(2, 1);
+  ASSERT_NE(mode, nullptr);
+  TarskAI* ai = AIQuads(mode).at(0);
+  TarskAIController* controller = ai->GetAIController();
+  ASSERT_NE(controller, nullptr);
+  RunToStart(mode);
+  Frames(100);
+  const float progress = controller->m_Progress;
+  const vec3 before = ai->GetWorldPosition();
+  ai->JumpAhead(3000.0f);
+  Frames(1);
+  // Up the straight: 30 m further on, on the ground, and its progress with it.
+  EXPECT_NEAR(ai->GetWorldPosition().z - before.z, 3000.0f, 300.0f);
+  EXPECT_NEAR(controller->m_Progress - progress, 3000.0f / (2.0f * Path(mode)->m_OpenRouteLength), 0.01f);
+  EXPECT_GT(ai->GetUpVector().y, 0.9f);
+  // The controller's three labels over the quad, the first naming its mode.
+  WriteDataFile("Data/Fx/PlayerName.fx", "// the label effect\n");
+  controller->SetShowDebugInfo(true);
+  Frames(1);
+  for (int label : controller->m_DebugLabels) EXPECT_NE(engine::FXManager().FindEffect(label), nullptr);
+  const CFXManager::SEffect* first = engine::FXManager().FindEffect(controller->m_DebugLabels[0]);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->text, L"NORMAL");
+  const int kept = controller->m_DebugLabels[0];
+  controller->SetShowDebugInfo(false);
+  EXPECT_EQ(engine::FXManager().FindEffect(kept), nullptr);
+  EXPECT_EQ(controller->m_DebugLabels[0], -1);
+}
+
+TEST_F(OvalQuadRaceTest, EightAIQuadsFinishInAStrictOrder) {
+  const Outcome outcome = RaceOnce(8);
+  ASSERT_EQ(outcome.finishTimes.size(), 8u);
+  Report(outcome);
+  for (size_t q = 0; q < 8; ++q) {
+    EXPECT_GT(outcome.finishTimes[q], 0.0f) << "AI quad " << q << " finished";
+    EXPECT_EQ(outcome.lapTimes[q].size(), 2u) << "AI quad " << q;
+  }
+  std::vector<float> sorted = outcome.finishTimes;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_TRUE(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) << "no two quads tie";
+  ASSERT_EQ(outcome.order.size(), 8u);
+  for (size_t place = 1; place < outcome.order.size(); ++place) {
+    EXPECT_LT(outcome.finishTimes[outcome.order[place - 1]], outcome.finishTimes[outcome.order[place]])
+        << "the places follow the finish times";
+  }
+}
+
+// The bits of every lap time, finish time and place of a race, as a second
+// process sends them back.
+std::vector<uint32_t> Fingerprint(const std::vector<std::vector<float>>& laps, const std::vector<float>& finish,
+                                  const std::vector<int>& order) {
+  std::vector<uint32_t> bits;
+  auto add = [&](float x) {
+    uint32_t b;
+    std::memcpy(&b, &x, sizeof b);
+    bits.push_back(b);
+  };
+  for (const auto& quad : laps) {
+    for (float t : quad) add(t);
+  }
+  for (float t : finish) add(t);
+  for (int place : order) bits.push_back(static_cast<uint32_t>(place));
+  return bits;
+}
+
+TEST_F(OvalQuadRaceTest, TheSameRaceRepeatsBitForBitInThisProcessAndAnother) {
+  // The second process starts from this one as it stands now and runs the
+  // race on its own; its result comes back through a pipe.
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  std::fflush(stdout);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipeEnds[0]);
+    const Outcome outcome = RaceOnce(8);
+    const std::vector<uint32_t> bits = Fingerprint(outcome.lapTimes, outcome.finishTimes, outcome.order);
+    const uint32_t count = static_cast<uint32_t>(bits.size());
+    ssize_t written = write(pipeEnds[1], &count, sizeof count);
+    if (count) written += write(pipeEnds[1], bits.data(), bits.size() * sizeof(uint32_t));
+    _exit(written == static_cast<ssize_t>((bits.size() + 1) * sizeof(uint32_t)) ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  const Outcome first = RaceOnce(8);
+  TearDown();
+  SetUp();
+  const Outcome second = RaceOnce(8);
+  std::vector<uint32_t> other;
+  uint32_t count = 0;
+  if (read(pipeEnds[0], &count, sizeof count) == sizeof count && count < 100000) {
+    other.resize(count);
+    size_t got = 0;
+    while (got < count * sizeof(uint32_t)) {
+      const ssize_t n = read(pipeEnds[0], reinterpret_cast<char*>(other.data()) + got, count * sizeof(uint32_t) - got);
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+  }
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(first.finishTimes.size(), 8u);
+  const std::vector<uint32_t> mine = Fingerprint(first.lapTimes, first.finishTimes, first.order);
+  EXPECT_EQ(Fingerprint(second.lapTimes, second.finishTimes, second.order), mine) << "again in this process";
+  EXPECT_EQ(other, mine) << "in a second process";
+}
+
+}  // namespace
+}  // namespace ai_test
