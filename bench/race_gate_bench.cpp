@@ -202,21 +202,15 @@ void BM_TrackBoxWithAICheckTwelveRacers(benchmark::State& state) {
     state.SkipWithError("the race did not start with twelve racers and its gate");
     return;
   }
-  int frame = 0;
-  for (auto _ : state) {
-    // The racers move on now and then, so entries and exits keep happening.
-    if (++frame % 8 == 0) {
-      state.PauseTiming();
-      race.Frame();
-      state.ResumeTiming();
-    }
-    gate->Check();
-  }
+  // Four seconds on, the racers are spread round the circle; each check
+  // tests all twelve.
+  for (int i = 0; i < 240; ++i) race.Frame();
+  for (auto _ : state) gate->Check();
 }
 BENCHMARK(BM_TrackBoxWithAICheckTwelveRacers)->Unit(benchmark::kNanosecond);
 
 // Game seconds per wall-clock second of a twelve-racer race, with the given
-// number of gates.
+// number of gates (the rate is taken over wall-clock time).
 void BM_RaceRealTimeFactorWithGates(benchmark::State& state) {
   GateBenchRace race(static_cast<int>(state.range(0)));
   if (!race.Ready()) {
@@ -226,6 +220,6 @@ void BM_RaceRealTimeFactorWithGates(benchmark::State& state) {
   for (auto _ : state) race.Frame();
   state.counters["realtime_factor"] = benchmark::Counter(kStep, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_RaceRealTimeFactorWithGates)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaceRealTimeFactorWithGates)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
