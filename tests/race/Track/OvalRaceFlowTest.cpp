@@ -130,6 +130,11 @@ TEST_F(OvalRaceFlowTest, TheOvalsGatesSpanTheLapWithinTheTestedRangeAndEachRunsI
 }
 
 TEST_F(OvalRaceFlowTest, TheLevelScriptRunsTheWholeRaceThroughEveryGateAndTheRaceRepeatsBitForBit) {
+  // The first game booted in a process hands out a few more object ids than
+  // later boots, and object ids are in the save: both races follow a boot.
+  ASSERT_NE(BootOval(kLaps, kOpponents), nullptr);
+  TearDown();
+  SetUp();
   const Outcome first = RaceOnce();
   EXPECT_EQ(first.states, (std::vector<int>{race_mode::kPreparing, race_mode::kCountdown,
                                             race_mode::kFinalCountdown, race_mode::kRunning,
