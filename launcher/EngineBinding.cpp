@@ -67,6 +67,7 @@ bool EngineX86Binding::PeekMessage(LauncherMessage* message) {
 void EngineX86Binding::DispatchMessage(const LauncherMessage& /*message*/) {}
 
 std::string EngineX86Binding::RunSummary() { return engine::RunSummary(); }
+std::string EngineX86Binding::RunReport() { return engine::RunReport(); }
 
 bool FileSystemBinding::Init(const std::string& write_directory, int write_mode, const std::string& cache_folder,
                              bool read_membuffer, bool create_dirs) {

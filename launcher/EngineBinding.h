@@ -25,6 +25,7 @@ class EngineX86Binding final : public ILauncherEngine {
   bool PeekMessage(LauncherMessage* message) override;
   void DispatchMessage(const LauncherMessage& message) override;
   std::string RunSummary() override;
+  std::string RunReport() override;
 
  private:
   IGame* game_ = nullptr;  // the engine owns it between CreateGame and DestroyGame

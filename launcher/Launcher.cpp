@@ -153,6 +153,8 @@ int LauncherRun::RunGame() {
   }
   if (engine_.InitializeGame(command_line_, show_command_) != 0) return kExitGameFailed;
   const int code = MessageLoop();
+  const std::string report = engine_.RunReport();
+  if (!report.empty()) std::fputs(report.c_str(), stdout);
   const std::string summary = engine_.RunSummary();
   if (!summary.empty()) {
     std::printf("%.*s run ended: %s\n", static_cast<int>(kDisplayName.size()), kDisplayName.data(),

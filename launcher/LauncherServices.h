@@ -45,6 +45,8 @@ class ILauncherEngine {
   // One line on how the game's run went, for the terminal; empty when the
   // engine has nothing to say.
   virtual std::string RunSummary() { return {}; }
+  // The game's closing lines, printed before the summary.
+  virtual std::string RunReport() { return {}; }
 };
 
 class ILauncherFileSystem {

@@ -30,6 +30,7 @@ struct MainLoopState {
   std::vector<std::string> argumentTexts;
   std::vector<char*> arguments;
   std::string commandLine;
+  engine::RunReporter reporter = nullptr;
 };
 
 MainLoopState& LoopState() {
@@ -215,6 +216,13 @@ std::string RunSummary() {
   return "level " + (level.empty() ? std::string("(none)") : level) + ", " +
          std::to_string(FrameLoop().GetFrameCount() - LoopState().firstFrame) + " frames, " + clock +
          " s of game time, crash log " + (log.empty() ? std::string("(standard error)") : log);
+}
+
+void SetRunReporter(RunReporter reporter) { LoopState().reporter = reporter; }
+RunReporter GetRunReporter() { return LoopState().reporter; }
+std::string RunReport() {
+  const RunReporter reporter = LoopState().reporter;
+  return reporter ? reporter() : std::string();
 }
 
 void ResetMainLoop() {

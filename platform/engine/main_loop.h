@@ -66,6 +66,13 @@ bool IsSplashscreenShown();
 // One line on how the run went: the last level loaded, frames run, the game
 // clock and where the crash log is.
 std::string RunSummary();
+// The game's own closing lines (a race's results), asked for once the run is
+// over and while the game still stands; empty without a reporter. The game
+// takes its reporter away before it goes.
+using RunReporter = std::string (*)();
+void SetRunReporter(RunReporter reporter);
+RunReporter GetRunReporter();
+std::string RunReport();
 // The message queue, splash state, switches and frame limits back to a fresh start.
 void ResetMainLoop();
 

@@ -10,7 +10,9 @@
 #include "games/RoriRUR/Game/IntroLogoGate.h"
 #include "games/RoriRUR/Game/LevelLoadInterfaces.h"
 #include "games/RoriRUR/Game/SoundSystem.h"
+#include "race/Game/RaceResultsReport.h"
 #include "race/Telemetry/TelemetryClient.h"
+#include "platform/engine/main_loop.h"
 #include "platform/engine/level.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/rtti.h"
@@ -56,6 +58,7 @@ KelvoGame::KelvoGame() {
 
 KelvoGame::~KelvoGame() {
   if (g_pKelvoGame == this) g_pKelvoGame = nullptr;
+  if (engine::GetRunReporter() == &race_results::ReportCurrentRace) engine::SetRunReporter(nullptr);
 }
 
 bool KelvoGame::IsOwnUIClassId(int classId) const {
@@ -65,6 +68,8 @@ bool KelvoGame::IsOwnUIClassId(int classId) const {
 
 void KelvoGame::OnCreate() {
   BrimelGame::OnCreate();
+  // A headless race run ends with the race's standings.
+  engine::SetRunReporter(&race_results::ReportCurrentRace);
   m_MenuStartState = 0;
   KelvoGameManagers& managers = g_KelvoManagers;
   for (auto [slot, name] : {std::pair{&managers.statisticsManager, "KelvoStatisticsManager"},

@@ -6,9 +6,12 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/engine/net_inprocess.h"
+#include "platform/engine/net_session.h"
 #include "platform/engine/ode_physics_bind.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/sound_layer.h"
@@ -124,6 +127,26 @@ TEST_F(RaceFlowScriptTest, TheCountdownWaitsForThePreparationWithOneRetryAndTheR
   for (int i = 0; i < 400 && mode->GetRaceState() != race_mode::kFinalCountdown; ++i) Frames(1);
   start->Execute();
   EXPECT_TRUE(mode->IsRacing());
+}
+
+TEST_F(RaceFlowScriptTest, InANetworkGameTheCountdownLeavesThePreparationToTheServerAndStopsRetrying) {
+  GameModeKelvoSimpleRace* mode = Boot();
+  ASSERT_NE(mode, nullptr);
+  CInProcessNetwork network;
+  std::unique_ptr<CInProcessTransport> link = network.Listen("server");
+  ASSERT_TRUE(engine::Network().StartServer(link.get()));
+  struct StopNetwork {
+    ~StopNetwork() { engine::Network().Stop(); }
+  } stop;
+  auto* countdown = Place<InstantStartCountdown>();
+  countdown->Execute();
+  Frames(130);  // past one retry: the race still waits for its preparation
+  EXPECT_EQ(PendingCalls(countdown), 1u) << "it keeps retrying every two seconds";
+  mode->StartPreparing();
+  ASSERT_EQ(mode->GetRaceState(), race_mode::kPreparing);
+  Frames(130);
+  EXPECT_EQ(mode->GetRaceState(), race_mode::kPreparing) << "the countdown is the server's to start";
+  EXPECT_EQ(PendingCalls(countdown), 0u) << "no retry once the race prepares";
 }
 
 TEST_F(RaceFlowScriptTest, BlockingThePathBlocksFirstAndTouchesOnlyItsOwnFlag) {

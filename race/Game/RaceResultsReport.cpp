@@ -1,0 +1,68 @@
+#include "race/Game/RaceResultsReport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "foundation/ConfigScriptParser.h"
+#include "race/GameModes/GameModeKelvo.h"
+#include "race/GameModes/RaceModeFaces.h"
+
+namespace race_results {
+namespace {
+
+struct Row {
+  int place = -1;
+  int joined = 0;
+  std::string name;
+  int laps = 0;
+  float time = 0.0f;
+};
+
+std::vector<Row> CollectRows(const GameModeKelvo& mode) {
+  std::vector<Row> rows;
+  int joined = 0;
+  for (IRaceModeRacer* racer : mode.GetRacers()) {
+    if (!racer) continue;
+    Row row;
+    row.place = racer->GetPlace();
+    row.joined = joined++;
+    row.name = ScriptWideToAnsi(racer->GetRacerName());
+    const IRaceModeController* controller = racer->GetController();
+    row.laps = controller ? std::max(controller->GetLapCount(), 0) : 0;
+    row.time = racer->GetFinishTime();
+    rows.push_back(std::move(row));
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    const bool aPlaced = a.place >= 0, bPlaced = b.place >= 0;
+    if (aPlaced != bPlaced) return aPlaced;
+    return aPlaced ? a.place < b.place : a.joined < b.joined;
+  });
+  return rows;
+}
+
+}  // namespace
+
+std::string FormatResults(const GameModeKelvo& mode) {
+  const std::vector<Row> rows = CollectRows(mode);
+  char line[160];
+  std::snprintf(line, sizeof(line), "Race results: %d laps, %zu racers%s\n", mode.GetLoopsToFinish(), rows.size(),
+                mode.IsRaceFinished() ? "" : " (race not over)");
+  std::string text = line;
+  text += "place  racer                 laps      time\n";
+  for (const Row& row : rows) {
+    const std::string place = row.place >= 0 ? std::to_string(row.place + 1) : "-";
+    char time[32] = "-";
+    if (row.time > 0.0f) std::snprintf(time, sizeof(time), "%.3f", static_cast<double>(row.time));
+    std::snprintf(line, sizeof(line), "%5s  %-20.20s  %4d  %8s\n", place.c_str(), row.name.c_str(), row.laps, time);
+    text += line;
+  }
+  return text;
+}
+
+std::string ReportCurrentRace() {
+  const GameModeKelvo* mode = CurrentRaceMode();
+  return mode ? FormatResults(*mode) : std::string();
+}
+
+}  // namespace race_results
