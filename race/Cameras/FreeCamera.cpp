@@ -433,17 +433,6 @@ void FreeCamera::OnPostUpdate() {
   if (m_FollowModel) m_FollowOffset = GetPosition() - FreeCameraModelPosition(m_FollowModel);
 }
 
-bool FreeCamera::TraceView(float length, vec3& hit) const {
-  ILevel* level = GetLevel();
-  if (!level) return false;
-  SCollision collision;
-  const vec3 from = GetPosition();
-  vec3 to = from - GetForwardVector() * length;
-  if (!level->Raytrace(0, &collision, from, to, 17, nullptr, 0, 0)) return false;
-  hit = collision.position;
-  return true;
-}
-
 void FreeCamera::OnCreate() {
   Camera::OnCreate();
   RegisterFrameHandler(1);

@@ -127,7 +127,6 @@ class FreeCamera : public Camera {
   void ToggleSelectionMode(int key);
   void RegisterInput();
   void UnregisterInput();
-  bool TraceView(float length, vec3& hit) const;
   ModelObject* ModelUnderCrosshair() const;
   void RefreshCoarseBoxes();
   void ClearCoarseBoxes();
