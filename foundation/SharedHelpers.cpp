@@ -53,3 +53,11 @@ uint32_t FindText(const qrv::vector<qrv::string>& texts, const qrv::string& text
   }
   return texts.size();
 }
+
+int WrapIndex(int index, int count, bool wraps) {
+  if (count <= 0) return -1;
+  if (index >= 0 && index < count) return index;
+  const bool below = index < 0;
+  if (wraps) return below ? count - 1 : 0;
+  return below ? 0 : count - 1;
+}

@@ -26,3 +26,8 @@ qrv::string& StripAfterColon(qrv::string& out, const qrv::string& text);
 
 // Index of the first equal text, or the count when there is none.
 uint32_t FindText(const qrv::vector<qrv::string>& texts, const qrv::string& text);
+
+// The index a list of `count` items moves to: unchanged inside [0, count);
+// past either end it wraps round when the list wraps, else it stops at that
+// end. An empty list has no index (-1).
+int WrapIndex(int index, int count, bool wraps);

@@ -29,7 +29,7 @@ struct TraceSearch {
 bool TraceWants(const TraceSearch& search, const SGeomTag* tag) {
   if (!tag || (GeomCategoryOf(*tag) & search.mask) == 0) return false;
   if (!tag->object) return (search.flags & kTraceStatic) != 0;
-  if ((search.flags & kTraceControlObjects) == 0 || tag->object == search.ignored) return false;
+  if ((search.flags & (kTraceControlObjects | kTraceObjectBoxes)) == 0 || tag->object == search.ignored) return false;
   return tag->object->IsFlagSet(kControlFlagCollision);
 }
 

@@ -26,6 +26,9 @@ struct dxGeom;
 
 inline constexpr uint32_t kTraceControlObjects = 0x1;
 inline constexpr uint32_t kTraceStatic = 0x2;
+// The game's pick traces (coarse boxes, element boxes, hulls) meet control
+// objects through their boxes: to the stand-in, another way of asking for them.
+inline constexpr uint32_t kTraceObjectBoxes = 0x4;
 // Collision category of everything fixed in a level: terrain, simple objects
 // and placed objects without a physics binding. Their mask is all bits.
 inline constexpr uint32_t kWorldCollisionCategory = 0x80000000u;

@@ -74,6 +74,7 @@ void CFXManager::Clear() {
   effects_.clear();
   attached_.clear();
   tracks_.clear();
+  decals_.clear();
 }
 
 void CFXManager::Reset() {
@@ -83,6 +84,8 @@ void CFXManager::Reset() {
   nextAttached_ = 1;
   tracks_.clear();
   nextTrack_ = 1;
+  decals_.clear();
+  nextDecal_ = 1;
   templates_.clear();
   nextTemplate_ = 1;
   templateRequests_.clear();
@@ -174,6 +177,33 @@ void CFXManager::ResetAttachedTo(int objectId) {
   for (auto& entry : attached_) {
     if (entry.second.objectId == objectId) ++entry.second.resets;
   }
+}
+
+int CFXManager::CreateDecal(const char* texture, float width, float height, const float parameters[3],
+                            const float colour[4]) {
+  const int decal = nextDecal_++;
+  SDecal& record = decals_[decal];
+  record.texture = texture ? texture : "";
+  record.width = width;
+  record.height = height;
+  for (int i = 0; i < 3; ++i) record.parameters[i] = parameters ? parameters[i] : 0.0f;
+  for (int i = 0; i < 4; ++i) record.colour[i] = colour ? colour[i] : 1.0f;
+  return decal;
+}
+
+void CFXManager::PlaceDecal(int decal, const vec3& position, const vec3& normal) {
+  if (SDecal* record = FxManagerFind(decals_, decal)) {
+    record->position = position;
+    record->normal = normal;
+    ++record->placements;
+  }
+}
+
+void CFXManager::RemoveDecal(int decal) { decals_.erase(decal); }
+
+const CFXManager::SDecal* CFXManager::FindDecal(int decal) const {
+  const auto found = decals_.find(decal);
+  return found == decals_.end() ? nullptr : &found->second;
 }
 
 int CFXManager::CreateTrack(const char* texture, int segments, int fade) {

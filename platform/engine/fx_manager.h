@@ -175,6 +175,24 @@ class CFXManager {
   int GetTrackCount() const { return static_cast<int>(tracks_.size()); }
   int CountOpenTracks() const;
 
+  // Decals: a textured quad laid at a point, facing along a normal. Ids are
+  // never 0 nor -1, and never reused until Reset.
+  struct SDecal {
+    std::string texture;
+    float width = 0.0f, height = 0.0f;
+    float parameters[3] = {0.0f, 0.0f, 0.0f};
+    float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    vec3 position;
+    vec3 normal;
+    int placements = 0;
+  };
+  int CreateDecal(const char* texture, float width, float height, const float parameters[3], const float colour[4]);
+  void PlaceDecal(int decal, const vec3& position, const vec3& normal);
+  void RemoveDecal(int decal);
+  // Null for a decal never made or removed.
+  const SDecal* FindDecal(int decal) const;
+  int GetDecalCount() const { return static_cast<int>(decals_.size()); }
+
  private:
   SEffect* Find(int effect);
 
@@ -184,6 +202,8 @@ class CFXManager {
   int nextAttached_ = 1;
   std::map<int, STrack> tracks_;
   int nextTrack_ = 1;
+  std::map<int, SDecal> decals_;
+  int nextDecal_ = 1;
   std::map<int, STemplate> templates_;
   int nextTemplate_ = 1;
   std::vector<std::string> templateRequests_;

@@ -31,6 +31,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,9 @@ class CLevelWorld {
   bool AddSimpleObject(const SSimpleObject& object) { return collision_->AddSimpleObject(object); }
   const std::vector<SSimpleObject>& GetSimpleObjects() const { return collision_->GetSimpleObjects(); }
   uint32_t GetSimpleObjectFlags(int id) const { return collision_->GetSimpleObjectFlags(id); }
+  // The debug highlight of a simple object, only kept headless.
+  void HighlightSimpleObject(int id, bool on) { on ? void(highlightedSimple_.insert(id)) : void(highlightedSimple_.erase(id)); }
+  bool IsSimpleObjectHighlighted(int id) const { return highlightedSimple_.count(id) != 0; }
 
   // Traces over the level's collision world (see collision_world.h for the
   // flags). `kind` and the two words ride along for the game; the stand-in
@@ -142,6 +146,7 @@ class CLevelWorld {
 
   std::unique_ptr<CCollisionWorld> collision_;
   float waterLevel_ = -1.0f;
+  std::set<int> highlightedSimple_;
   float rainStrength_ = 0.0f;
   float gravity_ = 2280.0f;
   vec3 simulationExtents_{40000.0f, 100000.0f, 40000.0f};

@@ -125,6 +125,14 @@ class IModelObject {
   void SetAlwaysOnTop(bool onTop) { alwaysOnTop_ = onTop; }
   bool IsAlwaysOnTop() const { return alwaysOnTop_; }
   bool IsCoarseBoxShown() const { return coarseBox_; }
+  // Debug displays, only kept headless: the boxes of the elements (-1 all of
+  // them) and the collision hull.
+  void ShowElementBoxes(bool show, int element) { elementBoxes_ = show, elementBoxShown_ = show ? element : -1; }
+  bool AreElementBoxesShown() const { return elementBoxes_; }
+  // The one element whose box is lit, -1 for all of them.
+  int GetShownElementBox() const { return elementBoxShown_; }
+  void ShowCollisionHull(bool show) { collisionHull_ = show; }
+  bool IsCollisionHullShown() const { return collisionHull_; }
   // False for an index outside the elements.
   bool IsElementHidden(int element) const;
   // Per-element collisions (all on at first); false outside the elements.
@@ -215,6 +223,9 @@ class IModelObject {
   std::string appliedSkin_;
   bool alwaysOnTop_ = false;
   bool coarseBox_ = false;
+  bool elementBoxes_ = false;
+  int elementBoxShown_ = -1;
+  bool collisionHull_ = false;
   std::set<int> collisionsOff_;
   std::vector<SCloth> cloths_;
   int animIndex_ = -1;

@@ -5,6 +5,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Level.h"
+#include "games/RoriRUR/Game/Pawn.h"
 #include "platform/engine/control_object.h"
 #include "platform/engine/level.h"
 #include "platform/engine/tools.h"
@@ -30,7 +31,7 @@ namespace {
 struct FirstPersonEffects {
   int clearCountdown = 0;
   float clearStamp = 0.0f;
-  IPawnEffectState* source = nullptr;
+  IPlayer* source = nullptr;
 };
 FirstPersonEffects g_FirstPersonEffects;
 
@@ -157,7 +158,10 @@ FPPCameraViewNetPlayer::FPPCameraViewNetPlayer() {
 void FPPCamera::ResetSharedPostEffectState() { g_FirstPersonEffects = FirstPersonEffects{}; }
 int FPPCamera::GetClearCountdown() { return g_FirstPersonEffects.clearCountdown; }
 
-IPawnEffectState* FPPCamera::EffectState() const { return dynamic_cast<IPawnEffectState*>(m_Being); }
+IPlayer* FPPCamera::EffectState() const {
+  const auto* pawn = dynamic_cast<const Pawn*>(m_Being);
+  return pawn ? dynamic_cast<IPlayer*>(pawn->GetPlayerInterface()) : nullptr;
+}
 
 void FPPCamera::SetPostEffect(const char* name, float value) const {
   if (!g_pTools) return;
@@ -226,12 +230,12 @@ void FPPCamera::Update() {
   vec3 position = m_Look->GetEyePosition();
   vec3 direction = -m_Look->GetLookDirection();
   vec3 up = m_Look->GetLookUpVector();
-  if (IPawnEffectState* state = EffectState(); state && state->GetShakeList()) {
+  if (IPlayer* state = EffectState(); state && state->GetShakeList()) {
     state->GetShakeList()->ApplyAll(position, direction, up, static_cast<float>(GetTime()), GetTimeDelta());
   }
   FromForwardUpPos(direction, up, position);
   UpdatePostEffects();
-  if (IPawnEffectState* state = EffectState(); state && g_pTools) {
+  if (IPlayer* state = EffectState(); state && g_pTools) {
     g_pTools->SetPostProcessVector("v_highlight", state->GetHighlightColour());
   }
   UpdateFOV();
@@ -241,7 +245,7 @@ void FPPCamera::Update() {
 void FPPCamera::UpdatePostEffects() {
   FirstPersonEffects& shared = g_FirstPersonEffects;
   if (shared.clearCountdown == 0) SetPostEffect("f_splat_clear", 0.0f), SetPostEffect("f_player_shoot_clear", 0.0f);
-  IPawnEffectState* state = EffectState();
+  IPlayer* state = EffectState();
   if (!state) return;
   for (const PostEffectParameter& p : m_PostEffects) {
     if (HeldByMovie(p.name)) continue;
@@ -307,23 +311,23 @@ void FPPCamera::NotifyHUD(IGSObject* being, IGSObject* previous, IGSObject*) {
 }
 
 void FPPCamera::AddShake(float duration, float amplitude, float rumbleStrength) {
-  IPawnEffectState* state = EffectState();
+  IPlayer* state = EffectState();
   if (m_Look && state && state->GetShakeList()) state->GetShakeList()->AddShake(amplitude, duration, rumbleStrength);
 }
 
 void FPPCamera::AddShakeEx(float duration, float amplitude, float rumbleStrength, int, bool withRumble, float interval) {
-  IPawnEffectState* state = EffectState();
+  IPlayer* state = EffectState();
   if (!m_Look || !state || !state->GetShakeList()) return;
   state->GetShakeList()->Add()->Init(amplitude, duration, rumbleStrength, interval, withRumble);
 }
 
 void FPPCamera::AddLoopedShake(float amplitude, float interval, bool) {
-  IPawnEffectState* state = EffectState();
+  IPlayer* state = EffectState();
   if (m_Look && state && state->GetShakeList()) state->GetShakeList()->Add()->InitLooped(amplitude, interval);
 }
 
 void FPPCamera::StopLoopedShakes() {
-  IPawnEffectState* state = EffectState();
+  IPlayer* state = EffectState();
   if (m_Look && state && state->GetShakeList()) state->GetShakeList()->RemoveFinished();
 }
 

@@ -14,11 +14,11 @@
 
 class CameraShakeList;
 
-// What a pawn's effect state gives the first-person camera; pawns that have
-// one implement it.
-class IPawnEffectState {
+// The player interface of a being, which the pawn hands out through its
+// player-interface query: what its effect state gives the first-person camera.
+class IPlayer {
  public:
-  virtual ~IPawnEffectState() = default;
+  virtual ~IPlayer() = default;
   // False when the state has no value for the name.
   virtual bool GetEffectValue(const char* name, float& value) const = 0;
   virtual vec4 GetHighlightColour() const = 0;
@@ -114,7 +114,7 @@ class FPPCamera : public BeingCamera {
   bool m_HUDShown = true;
 
  protected:
-  IPawnEffectState* EffectState() const;
+  IPlayer* EffectState() const;
   void SetPostEffect(const char* name, float value) const;
   void ClearSplat();
   void HighlightOff();

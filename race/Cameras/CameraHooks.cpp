@@ -1,5 +1,10 @@
 #include "race/Cameras/CameraHooks.h"
 
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "platform/engine/object_manager.h"
@@ -27,6 +32,43 @@ IGSObject* LiveInLevel(const ILevel* level, IGSObject* object) {
 bool IsLevelFrozen(const IGSObject* object) {
   const ILevel* level = object ? object->GetLevel() : nullptr;
   return level && level->IsTimerFreezed();
+}
+
+namespace {
+std::vector<CameraTargetViewFactory>& ViewFactories() {
+  static std::vector<CameraTargetViewFactory> factories;
+  return factories;
+}
+// Views by object id, each with the object it was made for.
+std::map<int, std::pair<IGSObject*, std::unique_ptr<ICameraTarget>>>& TargetViews() {
+  static std::map<int, std::pair<IGSObject*, std::unique_ptr<ICameraTarget>>> views;
+  return views;
+}
+}  // namespace
+
+void AddCameraTargetViewFactory(CameraTargetViewFactory factory) {
+  if (factory) ViewFactories().push_back(factory);
+}
+
+ICameraTarget* AsCameraTarget(IGSObject* object) {
+  if (!object) return nullptr;
+  if (auto* target = dynamic_cast<ICameraTarget*>(object)) return target;
+  auto& views = TargetViews();
+  // Views of objects the engine has deleted go, so a reused id gets its own.
+  for (auto it = views.begin(); it != views.end();) {
+    it = IsLive(it->second.first, it->first) ? std::next(it) : views.erase(it);
+  }
+  const auto found = views.find(object->GetID());
+  if (found != views.end() && found->second.first == object) return found->second.second.get();
+  for (CameraTargetViewFactory factory : ViewFactories()) {
+    if (ICameraTarget* view = factory(object)) {
+      auto& slot = views[object->GetID()];
+      slot.first = object;
+      slot.second.reset(view);
+      return view;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace camera_hooks

@@ -137,6 +137,14 @@ bool IsLive(const IGSObject* object, int id);
 IGSObject* LiveInLevel(const ILevel* level, IGSObject* object);
 // A frozen level timer stops the cinematic drifts and the orbit.
 bool IsLevelFrozen(const IGSObject* object);
+
+// Vehicles whose class does not implement ICameraTarget itself are seen
+// through a view object that their own area makes for them. The view is kept
+// while the object lives and is made again for a new object.
+using CameraTargetViewFactory = ICameraTarget* (*)(IGSObject* object);
+void AddCameraTargetViewFactory(CameraTargetViewFactory factory);
+// The object as a camera target: itself, or its view; null for neither.
+ICameraTarget* AsCameraTarget(IGSObject* object);
 }  // namespace camera_hooks
 
 // The zoom of a being a player camera looks through (the pawn's look

@@ -127,7 +127,7 @@ void CamStateParams::Load(ISaveFile* file) {
 }
 
 IControlObject* CarCamera::TargetControl() const { return dynamic_cast<IControlObject*>(m_Target); }
-ICameraTarget* CarCamera::TargetVehicle() const { return dynamic_cast<ICameraTarget*>(m_Target); }
+ICameraTarget* CarCamera::TargetVehicle() const { return camera_hooks::AsCameraTarget(m_Target); }
 
 vec3 CarCamera::TargetChassisVelocity() const {
   if (const ICameraTarget* vehicle = TargetVehicle()) return vehicle->GetChassisVelocity();

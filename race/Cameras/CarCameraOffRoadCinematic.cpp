@@ -84,10 +84,10 @@ void CarCameraOffRoad::IntroStateMachine() {
 }
 
 void CarCameraOffRoad::ChooseIntroShot() {
-  auto* racer = m_IntroRacer < static_cast<int>(m_IntroRacers.size())
-                    ? dynamic_cast<ICameraTarget*>(m_IntroRacers[static_cast<size_t>(m_IntroRacer)])
-                    : nullptr;
-  auto* racerControl = racer ? dynamic_cast<IControlObject*>(racer) : nullptr;
+  IGSObject* racerObject =
+      m_IntroRacer < static_cast<int>(m_IntroRacers.size()) ? m_IntroRacers[static_cast<size_t>(m_IntroRacer)] : nullptr;
+  ICameraTarget* racer = camera_hooks::AsCameraTarget(racerObject);
+  auto* racerControl = dynamic_cast<IControlObject*>(racerObject);
   if (!racer || !racerControl || !racer->HasRider()) {
     ++m_IntroRacer;
     m_IntroState = m_IntroRacer < static_cast<int>(m_IntroRacers.size()) ? 0 : 4;

@@ -129,7 +129,7 @@ void CarCameraOffRoad::StepSlowMotion() {
 void CarCameraOffRoad::SetTarget(IGSObject* model) {
   if (model && !m_Target) m_RememberedView = 0;
   m_Target = model;
-  m_ViewedCar = dynamic_cast<ICameraTarget*>(model);
+  m_ViewedCar = camera_hooks::AsCameraTarget(model);
   ICameraRaceMode* mode = camera_hooks::FindRaceMode();
   if (model) {
     m_RememberedView = 0;

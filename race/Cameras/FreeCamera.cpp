@@ -1,18 +1,25 @@
 #include "race/Cameras/FreeCamera.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Actor.h"
+#include "games/RoriRUR/Game/ControlObject.h"
 #include "games/RoriRUR/Game/ModelObject.h"
 #include "games/RoriRUR/Game/SaveHelpers.h"
 #include "platform/engine/level.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/physics_bind.h"
 #include "platform/engine/rtti.h"
+#include "platform/engine/fx_manager.h"
 #include "platform/engine/tools.h"
+#include "platform/engine/ui_element.h"
+#include "platform/engine/ui_level.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Cameras/CameraMath.h"
 
@@ -30,8 +37,42 @@ enum FreeCameraKey {
 };
 constexpr int kFcActorClassId = 0x20002;
 constexpr float kFcTraceLength = 10000000.0f;
+constexpr float kFcPickLength = 10000.0f;
+// The keyboard scan code of the key the Windows virtual key VK_NONCONVERT names.
+constexpr int kFcNoConvertScanCode = 0x7B;
+constexpr int kFcInfoFlagN = 1 << 1;
+constexpr int kFcInfoFlagB = 1 << 2;
 
 FreeCamera* g_FreeCameraInstance = nullptr;
+int g_FreeCameraInfoLevelId = 0;
+
+// A laser pointer in the owner's level (the owner is a level, or an object in
+// one), activated there; null when the game has no laser pointer class.
+IGSObject* CreateLaserPointer(IGSObject* owner, float range) {
+  ILevel* level = dynamic_cast<ILevel*>(owner);
+  if (!level && owner) level = owner->GetLevel();
+  CRTTI* record = FindGameClass("LaserPointer");
+  if (!level || !record) return nullptr;
+  IGSObject* pointer = level->CreateObject(record, true, "");
+  // The beam's length belongs to the pointer class, which is set up by the
+  // length it is given; without that class only the object exists.
+  (void)range;
+  return pointer;
+}
+
+IUIText* DebugLabel(int id) {
+  return g_pObjectManager ? dynamic_cast<IUIText*>(g_pObjectManager->FindObjectByID(id)) : nullptr;
+}
+
+bool FcNameIs(const char* name, const char* wanted) {
+  if (!name) return false;
+  for (; *name && *wanted; ++name, ++wanted) {
+    if (std::tolower(static_cast<unsigned char>(*name)) != std::tolower(static_cast<unsigned char>(*wanted))) {
+      return false;
+    }
+  }
+  return *name == *wanted;
+}
 
 void FreeCameraPostProcess(const char* name, float value) {
   if (g_pTools) g_pTools->SetPostProcessFloat(name, value);
@@ -267,6 +308,39 @@ bool FreeCamera::OnInputKey(int key, bool down) {
       m_ShowCoarseBox = down;
       down ? RefreshCoarseBoxes() : ClearCoarseBoxes();
       break;
+    case DIK_E:
+      m_ShowElementBoxes = down;
+      down ? RefreshElementBoxes() : ClearElementBoxes();
+      if (down) return false;
+      break;
+    case DIK_G:
+      if (!down) break;
+      m_ShowHulls = !m_ShowHulls;
+      m_ShowHulls ? RefreshHulls() : ClearHulls();
+      return false;
+    case DIK_H:
+      if (!down) break;
+      HasLaser() ? ReleaseLaser() : CreateLaser();
+      return false;
+    case DIK_U: {
+      SCollision hit;
+      if (NearestViewHit(kFcPickLength, {14}, hit)) {
+        if (auto* actor = dynamic_cast<Actor*>(hit.object)) actor->StartBurning(1, 1, hit.element);
+      }
+      return false;
+    }
+    case DIK_B: case DIK_N: {
+      const int bit = key == DIK_B ? kFcInfoFlagB : kFcInfoFlagN;
+      if (down) {
+        m_InfoFlags |= bit;
+        ShowObjectInfo(true, m_InfoFlags);
+      } else {
+        HideInfoTexts();
+        m_InfoFlags &= ~bit;
+        ShowObjectInfo(false, m_InfoFlags);
+      }
+      return false;
+    }
     case DIK_P: case DIK_J: case DIK_K:
       if (down) ToggleSelectionMode(key);
       return false;
@@ -350,20 +424,13 @@ void FreeCamera::OnPostUpdate() {
   }
   m_Fov = std::clamp(m_Fov + m_FovInput * dt * 20.0f, kMinFov, kMaxFov);
   SetFOV(m_Fov);
+  UpdateLaser();
+  RefreshInfo();
   if (m_ShowCoarseBox) RefreshCoarseBoxes();
+  if (m_ShowElementBoxes) RefreshElementBoxes();
+  if (m_ShowHulls) RefreshHulls();
   UpdateHighlight();
   if (m_FollowModel) m_FollowOffset = GetPosition() - FreeCameraModelPosition(m_FollowModel);
-}
-
-bool FreeCamera::TraceView(float length, vec3& hit) const {
-  ILevel* level = GetLevel();
-  if (!level) return false;
-  SCollision collision;
-  const vec3 from = GetPosition();
-  vec3 to = from - GetForwardVector() * length;
-  if (!level->Raytrace(0, &collision, from, to, 17, nullptr, 0, 0)) return false;
-  hit = collision.position;
-  return true;
 }
 
 void FreeCamera::OnCreate() {
@@ -400,27 +467,285 @@ void FreeCamera::RefreshCoarseBoxes() {
 
 void FreeCamera::OnFrame() {
   Camera::OnFrame();
-  if (!m_DofOn) return;
-  vec3 hit;
-  if (!TraceView(kFcTraceLength, hit)) return;
-  m_DofDistance = (hit - GetPosition()).Length();
+  if (m_DofOn) UpdateDepthOfField();
+  UpdateTraceDecal();
+}
+
+bool FreeCamera::NearestViewHit(float length, std::initializer_list<uint32_t> masks, SCollision& hit) const {
+  ILevel* level = GetLevel();
+  if (!level) return false;
+  const vec3 from = GetPosition();
+  bool found = false;
+  for (uint32_t mask : masks) {
+    SCollision collision;
+    vec3 to = from - GetForwardVector() * length;
+    if (!level->Raytrace(0, &collision, from, to, mask, nullptr, 0, 0)) continue;
+    collision.distance = (collision.position - from).Length();
+    if (!found || collision.distance < hit.distance) hit = collision, found = true;
+  }
+  return found;
+}
+
+void FreeCamera::UpdateDepthOfField() {
+  SCollision hit;
+  // Nothing under the crosshair keeps the last focus.
+  if (!NearestViewHit(kFcTraceLength, {17, 4, 2}, hit)) return;
+  m_DofDistance = hit.distance;
   FreeCameraPostProcess("fDOFDistance", m_DofDistance);
+}
+
+void FreeCamera::UpdateTraceDecal() {
+  SCollision hit;
+  CFXManager& effects = engine::FXManager();
+  if (!m_TraceOn || !NearestViewHit(kFcTraceLength, {1, 16, 4, 2}, hit)) {
+    if (m_TraceDecal != -1) effects.RemoveDecal(m_TraceDecal);
+    m_TraceDecal = -1;
+    return;
+  }
+  if (m_TraceDecal == -1 || !effects.FindDecal(m_TraceDecal)) {
+    const float parameters[3] = {10.0f, 10.0f, 10.0f};
+    const float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    m_TraceDecal = effects.CreateDecal(kTraceDecalTexture, 8.0f, 4.0f, parameters, colour);
+  }
+  effects.PlaceDecal(m_TraceDecal, hit.position, GetForwardVector());
+}
+
+short FreeCamera::GetKeyState(int virtualKey) {
+  // The engine's keyboard is the only one there is; it answers by scan code.
+  const int scanCode = virtualKey == VK_NONCONVERT ? kFcNoConvertScanCode : -1;
+  return scanCode >= 0 && g_pTools && g_pTools->IsKeyDown(scanCode) ? static_cast<short>(0x8000) : 0;
+}
+
+ILevel* FreeCamera::GetInfoLevel(ILevel* module) {
+  if (g_FreeCameraInfoLevelId != 0 && g_pObjectManager) {
+    if (auto* level = dynamic_cast<ILevel*>(g_pObjectManager->FindObjectByID(g_FreeCameraInfoLevelId))) return level;
+  }
+  g_FreeCameraInfoLevelId = 0;
+  if (!module) return nullptr;
+  auto* level = dynamic_cast<ILevel*>(module->CreateObject(CUILevel::GetNativeClass(), true, "FreeCameraInfo"));
+  if (!level) return nullptr;
+  level->InitUIManager();
+  level->ShowUIManager(true);
+  g_FreeCameraInfoLevelId = level->GetID();
+  return level;
+}
+
+void FreeCamera::HideInfoTexts() {
+  if (g_pObjectManager) {
+    for (IGSObject* object : engine::ObjectManager().GetObjects()) {
+      auto* text = dynamic_cast<IUIText*>(object);
+      if (text && FcNameIs(object->GetName(), kInfoTextName)) text->Hide();
+    }
+  }
+  for (const auto& entry : m_DebugTextIds) {
+    if (IUIText* label = DebugLabel(entry.second)) label->Hide();
+  }
+}
+
+void FreeCamera::ShowObjectInfo(bool show, int flags) {
+  m_InfoShown = show ? flags : 0;
+  if (!show) {
+    HideInfoTexts();
+    return;
+  }
+  std::vector<ControlObject*> objects;
+  if (GetKeyState(VK_NONCONVERT) & 0x8000) {
+    SCollision hit;
+    if (NearestViewHit(m_InfoRadius, {14}, hit)) {
+      if (auto* object = dynamic_cast<ControlObject*>(hit.object)) objects.push_back(object);
+    }
+  } else if (ILevel* level = GetLevel()) {
+    const vec3 eye = GetPosition();
+    for (IGSObject* candidate : level->GetObjects()) {
+      auto* object = dynamic_cast<ControlObject*>(candidate);
+      if (object && (object->GetWorldPosition() - eye).Length() <= m_InfoRadius) objects.push_back(object);
+    }
+  }
+  for (ControlObject* object : objects) {
+    auto cached = std::find_if(m_DebugTextIds.begin(), m_DebugTextIds.end(),
+                               [object](const auto& entry) { return entry.first == object->GetID(); });
+    if (cached == m_DebugTextIds.end() || !DebugLabel(cached->second)) {
+      IUIText* label = object->CreateDebugText();
+      if (!label) continue;
+      if (cached != m_DebugTextIds.end()) m_DebugTextIds.erase(cached);
+      m_DebugTextIds.emplace_back(object->GetID(), label->GetID());
+      cached = m_DebugTextIds.end() - 1;
+    }
+    object->UpdateDebugText(DebugLabel(cached->second), true, (flags & kFcInfoFlagB) != 0, this);
+  }
+}
+
+void FreeCamera::RefreshInfo() {
+  const vec3 position = GetPosition();
+  const vec3 forward = GetForwardVector();
+  if (m_InfoFlags == m_InfoShown && position == m_InfoPosition && forward == m_InfoForward) return;
+  if (m_InfoShown != 0) ShowObjectInfo(false, m_InfoShown);
+  if (m_InfoFlags != 0) ShowObjectInfo(true, m_InfoFlags);
+  m_InfoPosition = position;
+  m_InfoForward = forward;
+}
+
+IGSObject* FreeCamera::LiveLaserPointer() const {
+  if (!m_LaserPointer || !g_pObjectManager) return nullptr;
+  return g_pObjectManager->FindObjectByID(m_LaserPointerId) == m_LaserPointer ? m_LaserPointer : nullptr;
+}
+
+void FreeCamera::SetLaserOwner(IGSObject* owner) {
+  m_LaserOwner = owner;
+  owner ? CreateLaser() : ReleaseLaser();
+}
+
+void FreeCamera::CreateLaser() {
+  if (!m_LaserOwner || LiveLaserPointer()) return;
+  m_LaserPointer = CreateLaserPointer(m_LaserOwner, m_LaserRange);
+  m_LaserPointerId = m_LaserPointer ? m_LaserPointer->GetID() : 0;
+}
+
+void FreeCamera::ReleaseLaser() {
+  if (IGSObject* pointer = LiveLaserPointer()) g_pObjectManager->DeleteObject(pointer);
+  m_LaserPointer = nullptr;
+  m_LaserPointerId = 0;
+  m_AimName.clear();
+}
+
+bool FreeCamera::HasLaser() const { return m_LaserOwner && LiveLaserPointer(); }
+
+void FreeCamera::GetAimPoint(vec3& out) {
+  const vec3 eye = GetPosition();
+  out = eye - GetForwardVector() * m_LaserRange;
+  ILevel* level = GetLevel();
+  if (!level) return;
+  SCollision hit;
+  bool found = false;
+  for (uint32_t mask : {17u, 4u, 2u}) {
+    SCollision collision;
+    vec3 to = out;
+    if (!level->Raytrace(0, &collision, eye, to, mask, nullptr, 0, 0)) continue;
+    out = collision.position;
+    hit = collision, found = true;
+    if (mask == 2u) {
+      const auto* named = dynamic_cast<const IGSObject*>(collision.object);
+      m_AimName = named ? named->GetName() : "";
+    }
+  }
+  const vec3 n = hit.normal;
+  if (!found || !(std::fabs(n.x) > 0.1f || std::fabs(n.y) > 0.1f || std::fabs(n.z) > 0.1f)) return;
+  IOdeManagerBind* physics = OdeManagerBind();
+  if (!physics) return;
+  float fade = 1.0f;
+  for (int i = 0; i < 10; ++i, fade -= 0.1f) {
+    const float green = std::max(0.0f, 1.0f - static_cast<float>(i) / 14.0f);
+    const uint32_t colour = 0xff000000u | (static_cast<uint32_t>(fade * 255.0f) << 16) |
+                            (static_cast<uint32_t>(green * 255.0f) << 8);
+    physics->DrawDebugLine(out + n * static_cast<float>(i), out + n * static_cast<float>(i + 1), colour, 1.0f);
+  }
+  vec3 across = Cross(n, std::fabs(n.y) < 0.9f ? vec3(0, 1, 0) : vec3(1, 0, 0));
+  across.Normalize();
+  physics->DrawDebugLine(out, out + across * 1.5f, 0xffffffffu, 1.0f);
+  physics->DrawDebugLine(out, out - across * 1.5f, 0xffffffffu, 1.0f);
+}
+
+void FreeCamera::UpdateLaser() {
+  IGSObject* pointer = LiveLaserPointer();
+  auto* laser = dynamic_cast<IControlObject*>(pointer);
+  if (!laser) return;
+  const double ownerTime = m_LaserOwner ? m_LaserOwner->GetTime() : GetTime();
+  const float bob1 = std::sin(static_cast<float>(ownerTime) * 5.0f) * m_LaserBobA;
+  const float bob2 = std::sin(static_cast<float>(ownerTime) + 0.2f) * m_LaserBobB;
+  const vec3 up = GetUpVector();
+  const vec3 position = GetPosition() + up * m_LaserDrop + GetLeftVector() * bob1 + up * bob2 +
+                        GetForwardVector() * m_LaserAhead;
+  vec3 aim;
+  GetAimPoint(aim);
+  vec3 forward = aim - position;
+  forward.Normalize();
+  laser->FromUpForwardPos(up, forward, position);
+}
+
+bool FreeCamera::PickAtCrosshair(bool keepOffset) {
+  if (!m_LaserOwner) return false;
+  m_FollowOffset = vec3();
+  // The world in front limits the pick: only a model nearer than it counts.
+  SCollision world;
+  const float limit = NearestViewHit(kFcPickLength, {2}, world) ? world.distance : kFcPickLength;
+  SCollision hit;
+  if (!NearestViewHit(kFcPickLength, {17, 4}, hit) || hit.distance >= limit) return false;
+  auto* model = dynamic_cast<ModelObject*>(hit.object);
+  if (!model) return false;
+  m_Selected = m_FollowModel = model;
+  m_FollowElement = hit.element;
+  Highlight();
+  if (keepOffset) m_FollowOffset = GetPosition() - model->GetWorldPosition();
+  return true;
+}
+
+void FreeCamera::ClearElementBoxes() {
+  for (int id : m_ElementBoxIds) {
+    auto* model = g_pObjectManager ? dynamic_cast<ModelObject*>(g_pObjectManager->FindObjectByID(id)) : nullptr;
+    if (model) model->ShowElementBoxes(false, -1);
+  }
+  m_ElementBoxIds.clear();
+}
+
+void FreeCamera::RefreshElementBoxes() {
+  ClearElementBoxes();
+  SCollision hit;
+  auto* model = NearestViewHit(kFcPickLength, {14}, hit) ? dynamic_cast<ModelObject*>(hit.object) : nullptr;
+  if (!model) return;
+  // With a Shift key only the element hit, else every element of the model.
+  model->ShowElementBoxes(true, ShiftHeld() ? hit.element : -1);
+  m_ElementBoxIds.push_back(model->GetID());
+}
+
+void FreeCamera::ClearHulls() {
+  for (int id : m_HullIds) {
+    auto* model = g_pObjectManager ? dynamic_cast<ModelObject*>(g_pObjectManager->FindObjectByID(id)) : nullptr;
+    if (model) model->ShowCollisionHull(false);
+  }
+  m_HullIds.clear();
+  if (ILevel* level = GetLevel()) {
+    for (int id : m_SimpleObjectIds) level->HighlightSimpleObject(id, false);
+  }
+  m_SimpleObjectIds.clear();
+}
+
+void FreeCamera::RefreshHulls() {
+  ClearHulls();
+  SCollision hit;
+  if (!NearestViewHit(kFcPickLength, {6}, hit)) return;
+  if (auto* model = dynamic_cast<ModelObject*>(hit.object)) {
+    model->ShowCollisionHull(true);
+    m_HullIds.push_back(model->GetID());
+  }
+  if (hit.simpleObjectId != 0 && GetLevel()) {
+    GetLevel()->HighlightSimpleObject(hit.simpleObjectId, true);
+    m_SimpleObjectIds.push_back(hit.simpleObjectId);
+  }
 }
 
 void FreeCamera::OnActivate() {
   if (!m_InputSuspended) RegisterInput();
   m_MoveForward = m_MoveSide = m_MoveUp = 0;
   m_MouseSide = m_MouseUp = 0.0f;
+  ReleaseLaser();
+  m_LaserOwner = nullptr;
   SetClipFar(10000000.0f);
+  if (ILevel* info = GetInfoLevel(GetLevel())) info->ActivateOnModule(), info->ShowUIManager(true);
 }
 
 void FreeCamera::OnDeactivate() {
   UnregisterInput();
   ClearCoarseBoxes();
+  ClearElementBoxes();
+  ClearHulls();
   Unhighlight();
+  ReleaseLaser();
+  if (ILevel* info = GetInfoLevel(nullptr)) info->DeactivateOnModule(), info->ShowUIManager(false);
 }
 
 void FreeCamera::OnDestroy() {
+  ReleaseLaser();
+  HideInfoTexts();
   Unhighlight();
   if (g_FreeCameraInstance == this) g_FreeCameraInstance = nullptr;
   Camera::OnDestroy();

@@ -4,12 +4,16 @@
 // models in view, depth of field with automatic focus, and the pose stored
 // beside a screenshot. Its state goes into saves.
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "games/RoriRUR/Game/Camera.h"
+#include "platform/engine/collision_world.h"
 
 class ModelObject;
+class IUIText;
 
 class FreeCamera : public Camera {
  public:
@@ -17,6 +21,11 @@ class FreeCamera : public Camera {
   static constexpr int kSaveChunkId = 124;
   static constexpr float kMinFov = 0.1f;
   static constexpr float kMaxFov = 175.0f;
+  // The Windows virtual key that narrows the info display to the object
+  // under the crosshair.
+  static constexpr int VK_NONCONVERT = 0x1D;
+  static constexpr const char* kInfoTextName = "ObjectNameWindow";
+  static constexpr const char* kTraceDecalTexture = "t_trace_Snow.dds";
   static CRTTIGameScript<FreeCamera> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
@@ -39,6 +48,19 @@ class FreeCamera : public Camera {
   virtual void SelectNext();
   // Refuses a name that would leave the screenshot folder.
   virtual bool LoadScreenshotPose(const char* name);
+  virtual void RefreshInfo();
+  virtual void ShowObjectInfo(bool show, int flags);
+  virtual void SetLaserOwner(IGSObject* owner);
+  virtual void CreateLaser();
+  virtual void UpdateLaser();
+  virtual void ReleaseLaser();
+  virtual bool HasLaser() const;
+  virtual void GetAimPoint(vec3& out);
+  virtual bool PickAtCrosshair(bool keepOffset);
+  // The UI level hosting the info texts, made once in the given module.
+  static ILevel* GetInfoLevel(ILevel* module);
+  // The Windows key-state query: the high bit set while the key is down.
+  static short GetKeyState(int virtualKey);
 
   void OnCreate() override;
   void OnFrame() override;
@@ -78,6 +100,20 @@ class FreeCamera : public Camera {
   // DIK_C held: the coarse box of the model under the crosshair is lit.
   bool m_ShowCoarseBox = false;
   std::vector<int> m_CoarseBoxIds;
+  bool m_ShowElementBoxes = false, m_ShowHulls = false;
+  std::vector<int> m_ElementBoxIds, m_HullIds, m_SimpleObjectIds;
+  // Each object's debug label, made once for the info display: (object id, label id).
+  std::vector<std::pair<int, int>> m_DebugTextIds;
+  int m_InfoFlags = 0, m_InfoShown = 0;
+  vec3 m_InfoPosition, m_InfoForward;
+  float m_InfoRadius = 1500.0f;
+  IGSObject* m_LaserOwner = nullptr;
+  IGSObject* m_LaserPointer = nullptr;
+  int m_LaserPointerId = 0;
+  float m_LaserRange = 15000.0f, m_LaserDrop = -5.0f, m_LaserAhead = -10.0f;
+  float m_LaserBobA = 0.2f, m_LaserBobB = 0.0f;
+  std::string m_AimName;
+  int m_TraceDecal = -1;
   bool m_ModifierLShift = false, m_ModifierRShift = false;
   bool m_ModifierRCtrl[2] = {false, false};
   bool m_ModifierRAlt[2] = {false, false};
@@ -91,9 +127,18 @@ class FreeCamera : public Camera {
   void ToggleSelectionMode(int key);
   void RegisterInput();
   void UnregisterInput();
-  bool TraceView(float length, vec3& hit) const;
   ModelObject* ModelUnderCrosshair() const;
   void RefreshCoarseBoxes();
   void ClearCoarseBoxes();
   void Turn(const vec3& axis, float degrees);
+  // The nearest hit of a view trace over the given masks, false for none.
+  bool NearestViewHit(float length, std::initializer_list<uint32_t> masks, SCollision& hit) const;
+  IGSObject* LiveLaserPointer() const;
+  void RefreshElementBoxes();
+  void ClearElementBoxes();
+  void RefreshHulls();
+  void ClearHulls();
+  void HideInfoTexts();
+  void UpdateDepthOfField();
+  void UpdateTraceDecal();
 };

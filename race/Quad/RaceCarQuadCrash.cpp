@@ -260,7 +260,7 @@ void RaceCarQuad::Die(bool explode) {
   if (HasPhysicsBind()) {
     OdePhysicsBind()->SetMass(params.PhysicsMass, params.PhysicsMassScale, params.PhysicsMassShift);
   }
-  if (auto* camera = quad_crash::ViewCamera(); camera && camera->GetViewedCar() == dynamic_cast<ICameraTarget*>(this)) {
+  if (auto* camera = quad_crash::ViewCamera(); camera && camera->GetViewedCar() == camera_hooks::AsCameraTarget(this)) {
     const int reason = m_RespawnReason;
     if (reason == kRespawnReason_USER || reason == kRespawnReason_OUTOFTRACK ||
         reason == kRespawnReason_ONEDGEHANG) {

@@ -87,6 +87,23 @@ TEST(SharedHelpersTest, TheIdAndNameHalvesOfAColonText) {
   EXPECT_EQ(FindText(texts, qrv::string("b")), 2u);
 }
 
+TEST(SharedHelpersTest, AListIndexPastAnEndWrapsOrStopsAndAnEmptyListHasNone) {
+  struct Case {
+    int index, count;
+    bool wraps;
+    int expected;
+  };
+  const Case cases[] = {
+      {0, 3, false, 0}, {2, 3, true, 2},                    // inside: unchanged
+      {3, 3, true, 0},  {-1, 3, true, 2},  {7, 3, true, 0},  // wrapping list
+      {3, 3, false, 2}, {-1, 3, false, 0}, {-9, 3, false, 0},  // stopping list
+      {0, 0, true, -1}, {0, 0, false, -1}, {-1, 0, false, -1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(WrapIndex(c.index, c.count, c.wraps), c.expected)
+        << "index " << c.index << " of " << c.count << (c.wraps ? " wrapping" : " stopping");
+  }
+}
+
 TEST(SharedHelpersTest, SortPartitionsOnlyPastThirtyTwoElementsAndReverseSwapsEnds) {
   for (int count : {0, 1, 2, 32, 33, 200}) {
     std::vector<int> values(static_cast<size_t>(count));

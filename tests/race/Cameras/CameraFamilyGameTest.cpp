@@ -9,6 +9,7 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game.h"
 #include "platform/engine/level.h"
+#include "platform/engine/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Cameras/BeingCameras.h"
 #include "race/Cameras/CameraParachute.h"
@@ -155,6 +156,31 @@ TEST_F(CameraFamilyGameTest, TheFirstPersonCameraZoomsThroughThePawnsEyesAndTheT
   tpp->OnInputKey(29, false);
   tpp->OnInputKey(17, true);
   EXPECT_FALSE(tpp->m_MoveUp) << "releasing Ctrl stops a held arrow at the next key";
+}
+
+TEST_F(CameraFamilyGameTest, ThePlayerInterfaceOfThePawnDrivesTheFirstPersonPostEffectsWithinTheirLimits) {
+  ASSERT_TRUE(BootRace());
+  auto* fpp = dynamic_cast<FPPCamera*>(manager->GetCamera(0));
+  ASSERT_NE(fpp, nullptr);
+  ASSERT_NE(g_pTools, nullptr);
+  // A pawn without a player interface leaves the pawn's values out.
+  TestCameraPawn* plain = Pawn();
+  manager->ActivateCamera(0, plain);
+  g_pTools->SetPostProcessFloat("fmotionblur_power", 0.5f);
+  Frames(1);
+  EXPECT_EQ(g_pTools->GetPostProcessFloat("fmotionblur_power"), 0.5f);
+
+  auto* player = Create<CameraPlayerPawn>("CameraPlayerPawn");
+  ASSERT_NE(player, nullptr);
+  player->effects["fmotionblur_power"] = 1.5f;
+  player->effects["fplayerblur"] = -2.0f;
+  player->highlight = vec4(0.25f, 0.5f, 0.75f, 1.0f);
+  manager->ActivateCamera(0, player);
+  Frames(1);
+  EXPECT_FLOAT_EQ(g_pTools->GetPostProcessFloat("fmotionblur_power"), 0.99f) << "held to its maximum";
+  EXPECT_EQ(g_pTools->GetPostProcessFloat("fplayerblur"), 0.0f) << "held to its minimum";
+  EXPECT_FLOAT_EQ(g_pTools->GetPostProcessFloat("fplayerscope_power"), 0.0f) << "the default for a missing value";
+  EXPECT_EQ(g_pTools->GetPostProcessVector("v_highlight"), vec4(0.25f, 0.5f, 0.75f, 1.0f));
 }
 
 TEST_F(CameraFamilyGameTest, TheParachuteCameraSwingsRoundFastThenCreepsAndKeepsAboveTheGround) {

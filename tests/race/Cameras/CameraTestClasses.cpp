@@ -7,6 +7,7 @@ namespace camera_test {
 
 CRTTIGameScript<TestCameraQuad> TestCameraQuad::s_RTTI("TestCameraQuad", 0x2F9C1, &NoRTTIFields, &ModelObject::s_RTTI);
 CRTTIGameScript<TestCameraPawn> TestCameraPawn::s_RTTI("TestCameraPawn", 0x2F9C4, &NoRTTIFields, &ModelObject::s_RTTI);
+CRTTIGameScript<CameraPlayerPawn> CameraPlayerPawn::s_RTTI("CameraPlayerPawn", 0x2F9C5, &NoRTTIFields, &Pawn::s_RTTI);
 CRTTIGameScript<TestCameraRaceMode> TestCameraRaceMode::s_RTTI("TestCameraRaceMode", 0x2F9C2, &NoRTTIFields,
                                                                &GameObject::s_RTTI);
 CRTTIGameScript<TestCameraReplay> TestCameraReplay::s_RTTI("TestCameraReplay", 0x2F9C3, &NoRTTIFields,

@@ -3,12 +3,15 @@
 // quad the test drives frame by frame, a race mode and a replay. They are
 // placed in real level files and found by the class names the cameras ask.
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "games/RoriRUR/Game/CaptureInterfaces.h"
 #include "games/RoriRUR/Game/GameObject.h"
 #include "games/RoriRUR/Game/ModelObject.h"
+#include "games/RoriRUR/Game/Pawn.h"
+#include "race/Cameras/BeingCameras.h"
 #include "race/Cameras/CameraHooks.h"
 
 namespace camera_test {
@@ -98,6 +101,34 @@ class TestCameraPawn : public ModelObject, public IPlayerLook, public IPlayerZoo
   vec3 look{0, 0, 1};
   float explicitFov = 0.0f, zoom = 1.0f;
   bool viewable = true;
+};
+
+// A pawn that, unlike every pawn of the game so far, hands out a player
+// interface: its effect state drives the first-person post effects.
+class CameraPlayerPawn : public Pawn, public IPlayerLook, public IPlayerZoom, public ICameraBeing, public IPlayer {
+ public:
+  static CRTTIGameScript<CameraPlayerPawn> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  IGSObject* GetPlayerInterface() const override { return const_cast<CameraPlayerPawn*>(this); }
+  vec3 GetLookDirection() const override { return vec3(0, 0, 1); }
+  vec3 GetEyePosition() const override { return GetWorldPosition() + vec3(0, 170, 0); }
+  vec3 GetLookUpVector() const override { return vec3(0, 1, 0); }
+  float GetExplicitFOV() const override { return 0.0f; }
+  float GetZoomFactor() const override { return 1.0f; }
+  bool IsViewableBeing() const override { return true; }
+  bool GetEffectValue(const char* name, float& value) const override {
+    const auto found = effects.find(name);
+    if (found == effects.end()) return false;
+    value = found->second;
+    return true;
+  }
+  vec4 GetHighlightColour() const override { return highlight; }
+  bool WantsSplatReset() const override { return false; }
+  CameraShakeList* GetShakeList() override { return nullptr; }
+
+  std::map<std::string, float> effects;
+  vec4 highlight;
 };
 
 class TestCameraRaceMode : public GameObject, public ICameraRaceMode {

@@ -1,0 +1,84 @@
+// The race follow camera behind a real quad: the bundled Oval booted on the
+// race game's single-player module with real quads as the racers, the
+// camera manager made by the module, the race run frame by frame.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "race/Cameras/CamerasManager.h"
+#include "race/Cameras/CarCameraOffRoad.h"
+#include "race/Game/KelvoForceFeedbackManager.h"
+#include "race/Quad/RaceCarQuad.h"
+#include "tests/race/AI/OvalRaceFixture.h"
+
+namespace camera_test {
+namespace {
+
+bool Finite(const vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+class RaceCameraOvalGameTest : public ai_test::OvalRaceFixture {
+ protected:
+  void SetUp() override {
+    OvalRaceFixture::SetUp();
+    names.names["RaceCarQuad"] = &RaceCarQuad::s_RTTI;
+    names.names["TarskAI"] = &RaceCarQuad::s_RTTI;
+    names.names["CamerasManager"] = &CamerasManagerKelvo::s_RTTI;
+    names.names["CForceFeedbackManager"] = &KelvoForceFeedbackManager::s_RTTI;
+  }
+};
+
+TEST_F(RaceCameraOvalGameTest, TheChaseFollowsARealQuadRidingOffAcrossTheOvalWithAFinitePoseEveryFrame) {
+  ai_test::TestRecordingRace* mode = BootOval(1, 1);
+  ASSERT_NE(mode, nullptr);
+  CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
+  ASSERT_NE(camera, nullptr) << "the module's camera manager made the race camera";
+  RaceCarQuad* ai = nullptr;
+  for (IRaceModeRacer* racer : mode->GetRacers()) {
+    if (auto* quad = dynamic_cast<RaceCarQuad*>(racer); quad && racer->IsAIRacer()) ai = quad;
+  }
+  ASSERT_NE(ai, nullptr);
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  BrimelModuleSingle* module = Single();
+  ASSERT_NE(module, nullptr);
+  auto* manager = dynamic_cast<CamerasManagerKelvo*>(module->GetCamerasManager());
+  ASSERT_NE(manager, nullptr);
+  // The race is seen through the race camera, as the race's start shows it.
+  manager->SetViewCamera(0);
+  ASSERT_EQ(module->GetMainCamera(), camera);
+  camera->SetTarget(ai);
+  EXPECT_NE(camera->GetViewedCar(), nullptr) << "the quad is seen through its camera view";
+
+  const vec3 start = ai->GetWorldPosition();
+  float travelled = 0.0f, nearest = 1e9f, farthest = 0.0f;
+  vec3 last = start;
+  int behind = 0;
+  // Full throttle straight ahead leaves the Oval's ground after some 7 s.
+  constexpr int kFrames = 400;
+  for (int frame = 1; frame <= kFrames; ++frame) {
+    // Throttle held as a rider would hold it, set again before every frame.
+    ai->Accelerate(1.0f, true);
+    Frames(1);
+    const vec3 eye = camera->GetPosition();
+    ASSERT_TRUE(Finite(eye) && Finite(camera->GetForwardVector()) && std::isfinite(camera->GetFOV()))
+        << "frame " << frame;
+    const vec3 at = ai->GetWorldPosition();
+    travelled += (at - last).Length();
+    last = at;
+    const float distance = (at - eye).Length();
+    if (frame > 60) {
+      nearest = std::min(nearest, distance), farthest = std::max(farthest, distance);
+      if (Dot(at - eye, ai->GetForwardVector()) > 0.0f) ++behind;
+    }
+  }
+  EXPECT_GT(travelled, 3000.0f) << "the quad rode off";
+  EXPECT_GT(nearest, 50.0f);
+  EXPECT_LT(farthest, 2000.0f) << "the chase keeps up";
+  EXPECT_GT(behind, (kFrames - 60) * 8 / 10) << "and hangs behind the quad";
+  EXPECT_EQ(camera->GetRaceView(), 0);
+}
+
+}  // namespace
+}  // namespace camera_test
