@@ -7,6 +7,8 @@
 #include "games/RoriRUR/Game/SaveHelpers.h"
 #include "platform/engine/save_chunks.h"
 #include "race/Quad/DriverVehicle.h"
+#include "race/RaceCar/RaceCar.h"
+#include "race/Track/TrackRaceFaces.h"
 
 CRTTIGameScript<RaceCarDriver> RaceCarDriver::s_RTTI("RaceCarDriver", RaceCarDriver::kClassId,
                                                      &RaceCarDriver::RegisterFields, &ModelObject::s_RTTI);
@@ -45,6 +47,9 @@ void RaceCarDriver::OnCreate() {
   m_Voice->SetOwner(this);
   m_Voice->SetBaseName("player");
   m_Voice->Load();
+  static constexpr const char* kArmBoneNames[6] = {"Bip001 R Forearm", "Bip001 R UpperArm", "Bip001 R Hand",
+                                                   "Bip001 L Forearm", "Bip001 L UpperArm", "Bip001 L Hand"};
+  for (int i = 0; i < 6; ++i) m_ArmBones[i] = GetElementID(kArmBoneNames[i]);
 }
 
 void RaceCarDriver::SetupLodDistances() {
@@ -150,17 +155,51 @@ bool RaceCarDriver::SelectCountdownPose() {
   return true;
 }
 
+// Riders far from the camera pose themselves less often.
+static int UpdateInterval(float cameraDistance) {
+  if (cameraDistance > 4000.0f) return 30;
+  if (cameraDistance > 2000.0f) return 20;
+  if (cameraDistance > 1000.0f) return 10;
+  return 1;
+}
+
 void RaceCarDriver::OnPostUpdate() {
   ++m_UpdateCounter;
   IDriverVehicle* vehicle = GetVehicle();
   if (!vehicle || !m_AnimGraph) return;
-  if (!vehicle->IsVehicleActive() && !vehicle->IsBeforeRunning()) {
+  const bool replay = IsReplayPlayingBack();
+  m_VehicleActivePrev = m_VehicleActive;
+  m_VehicleActive = vehicle->IsVehicleActive();
+  auto* car = dynamic_cast<RaceCar*>(m_Car);
+  if (!m_VehicleActive && !replay && !vehicle->IsBeforeRunning()) {
     if (!m_AnimGraph->IsPaused()) m_AnimGraph->Pause();
     return;
   }
-  m_AnimGraph->Resume();
-  SelectCountdownPose();
+  const int interval = car ? UpdateInterval(car->m_CameraDistance) : 1;
+  if (m_UpdateCounter % interval != 0 && !replay && m_VehicleActivePrev) return;
+  if (car && vehicle->IsAIDriven()) {
+    if (car->m_CameraDistance < GetLodDistance(0)) ClearFlag(kEngineFlag4);
+    else SetFlag(kEngineFlag4);
+  }
+  if (m_Seated && !vehicle->IsLocalPlayerVehicle()) {
+    const int seat = m_Car->GetElementID(kSeatElement);
+    if (seat >= 0) {
+      SetPhysicsType(0, "", true);
+      m_Car->AttachChildToMeshElement(this, seat, false);
+      SetLocalMatrix(mtx43().SetIdentity());
+    }
+  }
+  m_ArmIKWeight = 1.0f;
+  if (vehicle->IsLocalPlayerVehicle() || !IsFlagSet(kEngineFlag4)) {
+    m_AnimGraph->Resume();
+    if (car) UpdateAnimation();
+    else SelectCountdownPose();
+  }
   m_AnimGraph->UpdateAll(GetTimeDelta());
+  if (interval != 1) return;
+  if (!vehicle->IsAIDriven()) SwaySpine();
+  AlignPelvis();
+  UpdateArms();
 }
 
 void RaceCarDriver::Save(ISaveFile* file) {
