@@ -5,6 +5,7 @@
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/RoriRUR/Game/SaveHelpers.h"
+#include "platform/engine/ode_physics_bind.h"
 #include "platform/engine/save_chunks.h"
 #include "race/Quad/DriverVehicle.h"
 #include "race/RaceCar/RaceCar.h"
@@ -32,6 +33,8 @@ constexpr float kLandingBlendOut = 0.4f;
 IDriverVehicle* RaceCarDriver::GetVehicle() const { return dynamic_cast<IDriverVehicle*>(m_Car); }
 
 void RaceCarDriver::OnCreate() {
+  // A rider made by its quad brings no mesh of its own: it wears the default.
+  if (m_sMeshName.empty() && !*GetMeshName()) m_sMeshName = m_MeshName.c_str();
   ModelObject::OnCreate();
   // Only a vehicle a rider can ride is kept.
   if (!GetVehicle()) m_Car = nullptr;
@@ -95,6 +98,10 @@ void RaceCarDriver::AttachToVehicle() {
 }
 
 void RaceCarDriver::OnFrame() {
+  // A seated rider has no bodies and so no physics steps of its own: the
+  // voice pause is counted here then.
+  IOdePhysicsBind* bind = OdePhysicsBind();
+  if (!bind || bind->GetBodyCount() == 0) m_SoundTimer += GetTimeDelta();
   IDriverVehicle* vehicle = GetVehicle();
   if (!vehicle || !vehicle->IsVehicleActive()) return;
   if (!m_Seated) AttachToVehicle();

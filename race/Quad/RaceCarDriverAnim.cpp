@@ -375,7 +375,7 @@ void RaceCarDriver::AlignPelvis() {
   const vec3 axis = m_Car->GetForwardVector();
   mtx43 world = GetElementWorldMatrix(pelvis);
   const vec3 position = world.GetRow(3);
-  world.RotateAxisWorld(axis, degrees * 0.017453292f);
+  world.RotateAxisWorld(axis, degrees);
   world.SetRow(3, position);
   SetElementWorldMatrix(pelvis, world);
 }

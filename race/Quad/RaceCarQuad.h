@@ -360,6 +360,7 @@ class RaceCarQuad : public RaceCarNet {
   BodyBounce m_BodyBounce;
   SliderProgress m_Slider;
   mtx43 m_TestboxRest;
+  bool m_TestboxRestKept = false;
   mtx43 m_SavedPhysicsXform;
   bool m_VisualXformSet = false;
   float m_SlideLean = 0.0f;
@@ -373,6 +374,8 @@ class RaceCarQuad : public RaceCarNet {
   int m_SuspensionCalls = 0;
   int m_SuspensionUpdates = 0;
   int m_SliderFeats = 0;
+  // Impact effects chosen, played or not (the effect object may be missing).
+  int m_ImpactEffects = 0;
 
   // ---- save record (RaceCarQuadSave.cpp) ----
   static constexpr int kSaveChunkId = 1263;

@@ -95,7 +95,6 @@ void RaceCarQuad::BindVisualElements() {
   const Element swing = Find(SlotMesh(*this, kSlotRearSuspension), "Shocks_anim1");
   const Element hub = Find(wheels, "BwheelRL");
   if (swing && hub) m_RearShockVector = VectorWorldToLocal(hub.World().GetRow(3) - swing.World().GetRow(3));
-  if (m_TestboxElement >= 0) m_TestboxRest = GetElementLocalMatrix(m_TestboxElement);
 }
 
 // ---- suspension ----
@@ -167,7 +166,7 @@ bool RaceCarQuad::UpdateFrontArm(int wheel, const char* pivotName, const char* a
   const float steer = offRoad ? offRoad->GetSteerAngle() : 0.0f;
   if (knuckle) {
     mtx43 k = knuckle.World();
-    k.RotateAxisWorld(GetUpVector(), steer * 0.017453292f);
+    k.RotateAxisWorld(GetUpVector(), steer);
     k.SetRow(3, armPosition + along);
     knuckle.Set(k);
   }
@@ -209,7 +208,8 @@ void RaceCarQuad::UpdateRearSuspension() {
 
 void RaceCarQuad::UpdateBodyBounce() {
   if (IsAI() || m_TestboxElement < 0) return;
-  if (!m_VisualElementsBound) m_TestboxRest = GetElementLocalMatrix(m_TestboxElement);
+  if (!m_TestboxRestKept) m_TestboxRest = GetElementLocalMatrix(m_TestboxElement);
+  m_TestboxRestKept = true;
   const float now = static_cast<float>(GetTime());
   BodyBounce& b = m_BodyBounce;
   if (m_bAirborne && b.offset < 0.1f) {
@@ -244,7 +244,7 @@ void RaceCarQuad::UpdateHandlebar() {
   const Element bar = Find(SlotMesh(*this, kSlotHandlebar), "Bhandlebar_anim1");
   if (!bar) return;
   mtx43 pose = bar.mesh->GetElementLocalMatrix(bar.id);
-  pose.RotateX(angle * 0.017453292f);
+  pose.RotateX(angle);
   bar.mesh->SetElementLocalMatrix(bar.id, pose);
 }
 
@@ -278,7 +278,9 @@ void RaceCarQuad::UpdateSlideLean() {
   if (u < 0.1f) v *= 1.0f - (0.1f - u) * 10.0f;
   if (s < 0.0f) v = -v;
   float r = 5.0f;
-  if (m_bAirborne || GetSpeedKmh() < 85.0f) v = 0.0f, r = 1.0f;
+  const float speedKmh =
+      HasPhysicsBind() ? OdePhysicsBind()->GetBodyVelocity(m_hChassisBody).Length() * kCmsToKmh : 0.0f;
+  if (m_bAirborne || speedKmh < 85.0f) v = 0.0f, r = 1.0f;
   if (u == 0.0f) r = 1.0f;
   m_SlideLean += std::clamp((v - m_SlideLean) * r, -30.0f, 30.0f) * dt;
   const float drawn = m_SlideLean * ((1.0f - h) * 1.25f + h * 1.8f);
@@ -287,7 +289,7 @@ void RaceCarQuad::UpdateSlideLean() {
   mtx43 pose = GetWorldMatrix();
   const vec3 forward = GetForwardVector();
   const vec3 position = pose.GetRow(3);
-  pose.RotateAxisWorld(GetUpVector(), drawn * 0.017453292f);
+  pose.RotateAxisWorld(GetUpVector(), drawn);
   pose.Orthonormalize();
   const vec3 turned = pose.GetRow(2);
   pose.SetRow(3, position + (turned - forward) * pivot);
@@ -341,14 +343,14 @@ void RaceCarQuad::OnImpactEffect(const vec3& position, float value, float speed,
         feedback->PlayImpactRumble(speed * kCmsToKmh);
       }
     }
-    if (fx && !onGround && surface >= 0 && surface < kSurfaceEffectCount) {
-      fx->PlaySurfaceEffect(surface, position, value, m_ImpactFXScale);
+    if (!onGround && surface >= 0 && surface < kSurfaceEffectCount) {
+      ++m_ImpactEffects;
+      if (fx) fx->PlaySurfaceEffect(surface, position, value, m_ImpactFXScale);
     }
   }
-  if (IsDead() && speed > 138.88889f) {
-    if (fx && !onGround && surface >= 0 && surface < kSurfaceEffectCount) {
-      fx->PlaySurfaceEffect(surface, position, value, m_ImpactFXScale);
-    }
+  if (IsDead() && speed > 138.88889f && !onGround && surface >= 0 && surface < kSurfaceEffectCount) {
+    ++m_ImpactEffects;
+    if (fx) fx->PlaySurfaceEffect(surface, position, value, m_ImpactFXScale);
   }
 }
 
