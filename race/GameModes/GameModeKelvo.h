@@ -499,6 +499,10 @@ class GameModeKelvo : public GameMode,
   RaceClasses m_RaceClasses = DefaultRaceClasses();
   int m_GameModeType = -1;
   int m_RaceState = race_mode::kIdle;
+ public:
+  // Every finisher takes the losing pose while it is set.
+  bool m_LossFlag = false;
+ protected:
   GameModeKelvoTrackLink m_TrackLink{*this};
   bool m_RaceEnded = false;
   bool m_Preparation = true;

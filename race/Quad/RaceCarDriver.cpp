@@ -5,8 +5,11 @@
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/RoriRUR/Game/SaveHelpers.h"
+#include "platform/engine/ode_physics_bind.h"
 #include "platform/engine/save_chunks.h"
 #include "race/Quad/DriverVehicle.h"
+#include "race/RaceCar/RaceCar.h"
+#include "race/Track/TrackRaceFaces.h"
 
 CRTTIGameScript<RaceCarDriver> RaceCarDriver::s_RTTI("RaceCarDriver", RaceCarDriver::kClassId,
                                                      &RaceCarDriver::RegisterFields, &ModelObject::s_RTTI);
@@ -30,6 +33,8 @@ constexpr float kLandingBlendOut = 0.4f;
 IDriverVehicle* RaceCarDriver::GetVehicle() const { return dynamic_cast<IDriverVehicle*>(m_Car); }
 
 void RaceCarDriver::OnCreate() {
+  // A rider made by its quad brings no mesh of its own: it wears the default.
+  if (m_sMeshName.empty() && !*GetMeshName()) m_sMeshName = m_MeshName.c_str();
   ModelObject::OnCreate();
   // Only a vehicle a rider can ride is kept.
   if (!GetVehicle()) m_Car = nullptr;
@@ -45,6 +50,9 @@ void RaceCarDriver::OnCreate() {
   m_Voice->SetOwner(this);
   m_Voice->SetBaseName("player");
   m_Voice->Load();
+  static constexpr const char* kArmBoneNames[6] = {"Bip001 R Forearm", "Bip001 R UpperArm", "Bip001 R Hand",
+                                                   "Bip001 L Forearm", "Bip001 L UpperArm", "Bip001 L Hand"};
+  for (int i = 0; i < 6; ++i) m_ArmBones[i] = GetElementID(kArmBoneNames[i]);
 }
 
 void RaceCarDriver::SetupLodDistances() {
@@ -90,6 +98,10 @@ void RaceCarDriver::AttachToVehicle() {
 }
 
 void RaceCarDriver::OnFrame() {
+  // A seated rider has no bodies and so no physics steps of its own: the
+  // voice pause is counted here then.
+  IOdePhysicsBind* bind = OdePhysicsBind();
+  if (!bind || bind->GetBodyCount() == 0) m_SoundTimer += GetTimeDelta();
   IDriverVehicle* vehicle = GetVehicle();
   if (!vehicle || !vehicle->IsVehicleActive()) return;
   if (!m_Seated) AttachToVehicle();
@@ -150,17 +162,51 @@ bool RaceCarDriver::SelectCountdownPose() {
   return true;
 }
 
+// Riders far from the camera pose themselves less often.
+static int UpdateInterval(float cameraDistance) {
+  if (cameraDistance > 4000.0f) return 30;
+  if (cameraDistance > 2000.0f) return 20;
+  if (cameraDistance > 1000.0f) return 10;
+  return 1;
+}
+
 void RaceCarDriver::OnPostUpdate() {
   ++m_UpdateCounter;
   IDriverVehicle* vehicle = GetVehicle();
   if (!vehicle || !m_AnimGraph) return;
-  if (!vehicle->IsVehicleActive() && !vehicle->IsBeforeRunning()) {
+  const bool replay = IsReplayPlayingBack();
+  m_VehicleActivePrev = m_VehicleActive;
+  m_VehicleActive = vehicle->IsVehicleActive();
+  auto* car = dynamic_cast<RaceCar*>(m_Car);
+  if (!m_VehicleActive && !replay && !vehicle->IsBeforeRunning()) {
     if (!m_AnimGraph->IsPaused()) m_AnimGraph->Pause();
     return;
   }
-  m_AnimGraph->Resume();
-  SelectCountdownPose();
+  const int interval = car ? UpdateInterval(car->m_CameraDistance) : 1;
+  if (m_UpdateCounter % interval != 0 && !replay && m_VehicleActivePrev) return;
+  if (car && vehicle->IsAIDriven()) {
+    if (car->m_CameraDistance < GetLodDistance(0)) ClearFlag(kEngineFlag4);
+    else SetFlag(kEngineFlag4);
+  }
+  if (m_Seated && !vehicle->IsLocalPlayerVehicle()) {
+    const int seat = m_Car->GetElementID(kSeatElement);
+    if (seat >= 0) {
+      SetPhysicsType(0, "", true);
+      m_Car->AttachChildToMeshElement(this, seat, false);
+      SetLocalMatrix(mtx43().SetIdentity());
+    }
+  }
+  m_ArmIKWeight = 1.0f;
+  if (vehicle->IsLocalPlayerVehicle() || !IsFlagSet(kEngineFlag4)) {
+    m_AnimGraph->Resume();
+    if (car) UpdateAnimation();
+    else SelectCountdownPose();
+  }
   m_AnimGraph->UpdateAll(GetTimeDelta());
+  if (interval != 1) return;
+  if (!vehicle->IsAIDriven()) SwaySpine();
+  AlignPelvis();
+  UpdateArms();
 }
 
 void RaceCarDriver::Save(ISaveFile* file) {

@@ -3,6 +3,7 @@
 // its animation graph, saved and restored with the game.
 
 #include <memory>
+#include <string>
 
 #include "foundation/MathTypes.h"
 #include "games/RoriRUR/Game/ModelObject.h"
@@ -48,6 +49,59 @@ class RaceCarDriver : public ModelObject {
   void Load(ISaveFile* file) override;
 
   virtual void ApplyTint();
+  virtual void SetScale(float s);
+  // The animated transform of a bone, scaled by the rider's scale; false
+  // without an output or when the engine has no such bone or clip.
+  virtual bool GetAnimXform(int bone, int anim, float time, mtx43* out);
+  virtual bool GetAnimXform(const char* bone, int anim, float time, mtx43* out);
+  virtual bool GetAnimXform(int bone, const char* anim, float time, mtx43* out);
+  virtual bool GetAnimXform(const char* bone, const char* anim, float time, mtx43* out);
+  virtual void StartDisappearCheck();
+  virtual void ResetPose();
+  // Side 0 the right arm (grip "RHD"), side 1 the left ("LHD").
+  virtual void SolveArmIK(int upperArm, int forearm, int hand, int side);
+  virtual void SolveArmIKByName(const char* upperArm, const char* forearm, const char* hand, int side);
+  virtual vec3 GetRagdollCenter();
+  virtual vec3 GetRagdollVelocity();
+  virtual void SetSimplePhysics();
+  virtual void PreparePhysics();
+  virtual void SwitchToRagdoll();
+  virtual void SetRagdollVelocity(const vec3& v, bool absolute);
+  virtual void UpdatePhysicsParams() {}
+  virtual void SetMeshAndSkin(const char* mesh, const char* skin);
+  virtual void RestoreColorPreset();
+  // Voices: 0 "WOW", 1 "happy_voice", 2 "BUU".
+  virtual void PlayRiderSound(int id);
+  virtual void RestoreSkin();
+
+  void InitAnims() { ClearFlag(kEngineFlag4); }
+  void OnODEPreStep(float step) override { m_SoundTimer += step; }
+  void OnODECollision(const vec3& position, const vec3& normal, float strength, IControlObject* other, int reserved,
+                      int geometry, int material, int flags) override;
+  void DetachFromVehicle();
+  void DisappearAfterDeathCheck();
+  // The rider's reaction to a push on its vehicle: a lean of the spine.
+  void OnVehicleCollision(const vec3& impulse, float scale);
+  void RefreshAnimation();
+  void UpdateAnimation();
+  void UpdateLeanInputs(float steer, float pressure, float step);
+  void SelectAnimState(bool inAir, bool braking, bool boosting, float speed);
+  void SwaySpine();
+  void AlignPelvis();
+  void UpdateArms();
+  vec3 GetSwayAccumulator() const { return m_SwayAccumulator; }
+  vec3 GetSmoothedSway() const { return m_SmoothedSway; }
+  float GetRearContactTime() const { return m_RearContactTime; }
+  float GetSoundTimer() const { return m_SoundTimer; }
+  float GetLean() const { return m_Lean; }
+  const char* GetRiderSkinName() const { return m_SkinName.c_str(); }
+  const char* GetRiderMeshName() const { return m_MeshName.c_str(); }
+  static const CRTTIVoidMethod s_DisappearAfterDeathCheck;
+  static const CRTTIVoidMethod s_UpdatePhysicsParams;
+  static const CRTTIVoidMethod s_RestoreColorPreset;
+  static constexpr const char* kLocalRagdollScript = "HumanEXT.scr";
+  static constexpr const char* kOtherRagdollScript = "HumanSimple.phx";
+  static constexpr uint32_t kRagdollCollisionMask = 0xFFF98FFFu;
 
   void AttachToVehicle();
   // Landing poses: 1 the first bad landing, 2 the other bad one, anything
@@ -80,15 +134,50 @@ class RaceCarDriver : public ModelObject {
   vec3 m_SmoothedPressure;
   vec3 m_SmoothedThird;
   int m_UpdateCounter = 0;
+  // Written by the quad's input handling.
+  float m_SteerLeftInput = 0.0f;
+  float m_SteerRightInput = 0.0f;
+  bool m_RightArmIK = true;
+  bool m_LeftArmIK = true;
+  vec4 m_SavedAttributes[3] = {{1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
 
  private:
   void SetupLodDistances();
   // The pose while the start is counted down; false when not counting.
   bool SelectCountdownPose();
 
+  // State choice parts (RaceCarDriverAnim.cpp).
+  bool SelectEarlyState();
+  int SelectGroundBase();
+  int SelectAirBase();
+  int SelectRacingState(bool inAir, bool braking, bool boosting, float speed, int base);
+  int SelectFinishState() const;
+  int FindOvertakingCandidate();
+
   std::unique_ptr<DriverAnimGraph> m_AnimGraph;
   std::unique_ptr<DriverSoundsHelper> m_Voice;
   bool m_Seated = false;
   double m_CountdownPoseStart = 0.0;
   double m_LandingPoseEnd = -1.0;
+  double m_BalancePoseEnd = -1.0;
+  double m_LastBackFlip = -1.0;
+  double m_LastFrontFlip = -1.0;
+  float m_BackwardTimer = 0.0f;
+  float m_LeanTimer = 0.0f;
+  float m_RearContactTime = 0.0f;
+  float m_PoseHoldTimer = 0.0f;
+  float m_Scale = 1.0f;
+  vec3 m_SwayAccumulator;
+  vec3 m_SmoothedSway;
+  float m_ArmIKWeight = 1.0f;
+  float m_SoundTimer = 0.0f;
+  float m_Lean = 0.0f;
+  int m_PreviousPlace = 0;
+  bool m_VehicleActive = true;
+  bool m_VehicleActivePrev = true;
+  std::string m_SkinName{"Default"};
+  std::string m_MeshName{"quad_male_01.MSH"};
+  std::string m_ColorPresetName{"Default"};
+  // Right upper arm, forearm, hand, then the left ones.
+  int m_ArmBones[6] = {-1, -1, -1, -1, -1, -1};
 };

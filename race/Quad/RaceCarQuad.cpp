@@ -129,6 +129,9 @@ void RaceCarQuad::SetUpRacer(IGSObject* carInfo, int driver, int modeType, int a
 
 void RaceCarQuad::OnFrame() {
   RaceCarNet::OnFrame();
+  UpdateSuspensionVisuals();
+  UpdateBodyBounce();
+  UpdateHandlebar();
   m_CameraLiftTimer = std::max(m_CameraLiftTimer - static_cast<float>(GetTimeDelta()), -0.35f);
 }
 

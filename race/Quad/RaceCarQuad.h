@@ -331,6 +331,56 @@ class RaceCarQuad : public RaceCarNet {
   };
   DifficultEntry m_DifficultEntries[kDifficultSurfaceCount];
 
+  // ---- drawn suspension, body motion, slide lean, effects (RaceCarQuadVisuals.cpp) ----
+  // An arm of that rest vector reaching the height, kept within 0.99 of its length.
+  static vec3 SolveArmVector(const vec3& arm, float height);
+  bool IsReplayPlaying();
+  // Every how many calls the suspension is drawn, by the camera distance.
+  int SuspensionInterval() const;
+  void UpdateSuspensionVisuals();
+  void UpdateBodyBounce();
+  void UpdateSlideLean();
+  void UpdateHandlebar();
+  void SetWorldXformNoPhysicsUpdate(const mtx43& world);
+  virtual void OnImpactEffect(const vec3& position, float value, float speed, IControlObject* other, int surface,
+                              RaceCar* otherCar);
+  void UpdateBalanceReaction(float step);
+  void UpdateLandingReaction();
+  void BindVisualElements();
+  struct BodyBounce {
+    float start = 0.0f;
+    float length = 0.0f;
+    float amplitude = 0.0f;
+    float offset = 0.0f;
+  };
+  struct SliderProgress {
+    float blend = 0.0f;
+    float brakeTime = -1.0f;
+    float progress = 0.0f;
+    float cooldownEnd = -1.0f;
+    float fourWheelTime = -1.0f;
+    float slideStart = 0.0f;
+  };
+  BodyBounce m_BodyBounce;
+  SliderProgress m_Slider;
+  mtx43 m_TestboxRest;
+  bool m_TestboxRestKept = false;
+  mtx43 m_SavedPhysicsXform;
+  bool m_VisualXformSet = false;
+  float m_SlideLean = 0.0f;
+  float m_SlideLeanDrawn = 0.0f;
+  float m_HandlebarAngle = 0.0f;
+  float m_WheelsMeshHeight = 0.0f;
+  vec3 m_FrontArmVector[2];
+  vec3 m_FrontArmSolution[2];
+  vec3 m_RearShockVector;
+  bool m_VisualElementsBound = false;
+  int m_SuspensionCalls = 0;
+  int m_SuspensionUpdates = 0;
+  int m_SliderFeats = 0;
+  // Impact effects chosen, played or not (the effect object may be missing).
+  int m_ImpactEffects = 0;
+
   // ---- save record (RaceCarQuadSave.cpp) ----
   static constexpr int kSaveChunkId = 1263;
   static constexpr int kContactTableSize = 32;
@@ -359,6 +409,10 @@ class RaceCarQuad : public RaceCarNet {
   QuadSaveCarried m_QuadSaveCarried;
 
  private:
+  bool UpdateFrontArm(int wheel, const char* pivotName, const char* armName, const char* knuckleName,
+                      const char* wheelName);
+  void UpdateRearSuspension();
+  void UpdateSliderFeat(float drawn, float steer, float now, float dt);
   // Collision callback parts.
   bool CheckContactCrashes(const vec3& normal, IControlObject* other, int material);
   void CheckLyingOver(bool trick);

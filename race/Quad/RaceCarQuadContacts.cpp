@@ -116,6 +116,7 @@ void RaceCarQuad::OnODECollision(const vec3& position, const vec3& normal, float
   const bool sideBarrier = NoteSideBarrier(position, other);
   if ((otherCar && otherCar->IsGhostMode()) || (otherCar && IsGhostMode())) return;
   RaceCarNet::OnODECollision(position, normal, strength, other, reserved, geometry, material, flags);
+  OnImpactEffect(position, strength, strength, other, material, otherCar);
   if (otherCar && !IsDead()) OnRacerContact(otherCar, position, normal, strength);
   if (isTree) m_Contact.damageEffect = 0.0f;
   const int slot = GetContactSlot(geometry);

@@ -47,6 +47,8 @@ void RaceCarQuad::OnODEPostUpdate() {
   GameModeKelvo* mode = GetRaceMode();
   const bool running = mode && mode->IsRacing();
   if (IsNetOwner() && running) UpdateBadLanding();
+  UpdateBalanceReaction(dt);
+  UpdateLandingReaction();
   if (IsAirborne()) m_Crash.landingRecordLock = false;
   CarWithSounds::OnODEPostUpdate();
   // The race mode keeps every racer on its springs until the start.

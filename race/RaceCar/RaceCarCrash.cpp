@@ -11,6 +11,7 @@
 #include "race/AI/TarskPathPoint.h"
 #include "race/AI/TarskVehicleController.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/Quad/RaceCarDriver.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Vehicle/Wheel.h"
 
@@ -60,6 +61,7 @@ void RaceCar::OnODECollision(const vec3& position, const vec3& normal, float spe
     entry.time = HasPhysicsBind() ? static_cast<float>(OdeManagerBind()->GetPhysicsTime()) : 0.0f;
   }
   if (third & race_car_crash::kHardContactFlag) m_HardHitTimer = race_car_crash::kHardHitTime;
+  if (auto* rider = dynamic_cast<RaceCarDriver*>(m_Driver)) rider->OnVehicleCollision(normal, speed);
 }
 
 // The wheel whose geometry took the contact; -1 for the chassis.

@@ -91,6 +91,19 @@ void CarCollisionFXHelper::StopInstance(int& instance) {
   instance = 0;
 }
 
+void CarCollisionFXHelper::PlaySurfaceEffect(int material, const vec3& position, float value, float scale) {
+  if (material < 0 || material >= kMaterialCount) return;
+  const TemplatePair& pair = m_MaterialTemplates[static_cast<size_t>(material)];
+  CFXManager& fx = engine::FXManager();
+  const int handle = fx.CreateAttached(GetID(), pair.emitter, pair.particle);
+  ++m_ImpactEffectsPlayed;
+  if (handle <= 0) return;
+  fx.PlaceAttached(handle, position, vec3(0.0f, 1.0f, 0.0f), vec3(0.0f, 0.0f, 1.0f));
+  fx.SetAttachedParameter(handle, value);
+  fx.SetAttachedScale(handle, vec3(scale, scale, scale));
+  fx.SetAttachedEmitting(handle, true);
+}
+
 void CarCollisionFXHelper::StopEffectA() { StopInstance(m_EffectAInstance); }
 void CarCollisionFXHelper::StopEffectB() { StopInstance(m_EffectBInstance); }
 

@@ -40,6 +40,9 @@ class CarCollisionFXHelper : public GameObject {
   virtual void ReleaseTemplates();
   virtual void OnCollision2(float a, float b, float c, float d) { (void)a, (void)b, (void)c, (void)d; }
   virtual void OnCollision3(float a, float b, float c, float d) { (void)a, (void)b, (void)c, (void)d; }
+  // A one-off impact effect of a surface material (0 .. 19) at a point.
+  virtual void PlaySurfaceEffect(int material, const vec3& position, float value, float scale);
+  int m_ImpactEffectsPlayed = 0;
 
   // The emitter and particle file names of an effect, from the prefix.
   static std::pair<std::string, std::string> FileNames(const std::string& stem);

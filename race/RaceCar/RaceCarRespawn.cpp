@@ -251,7 +251,10 @@ void RaceCar::ResetAfterRespawn(GameModeKelvo* mode, int reason) {
   Reset();
   dead = false;
   m_Crashed = false;
-  if (auto* rider = dynamic_cast<RaceCarDriver*>(m_Driver)) rider->AttachToVehicle();
+  if (auto* rider = dynamic_cast<RaceCarDriver*>(m_Driver)) {
+    rider->AttachToVehicle();
+    rider->ResetPose();
+  }
   m_ContactStateCounter = 5;
   ResetPhysicsAfterRespawn();
   RequestEffectsReset();

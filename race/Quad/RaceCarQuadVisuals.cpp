@@ -1,0 +1,376 @@
+// What the quad looks like beyond its physics: the suspension arms reaching
+// the ground, the bouncing body, the drift pose with its "SLIDER" feat and
+// the handlebar; the impact effects and the rider's small reactions.
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/Random.h"
+#include "platform/engine/collision_world.h"
+#include "platform/engine/fx_manager.h"
+#include "platform/engine/level.h"
+#include "platform/engine/model_object.h"
+#include "platform/engine/ode_physics_bind.h"
+#include "race/Game/KelvoForceFeedbackManager.h"
+#include "race/GameModes/GameModeKelvo.h"
+#include "race/Quad/RaceCarDriver.h"
+#include "race/Quad/RaceCarQuad.h"
+#include "race/Quad/WheelOffRoad.h"
+#include "race/RaceCar/DriverSoundsHelper.h"
+#include "race/RaceCar/RaceCarFXHelpers.h"
+#include "race/Track/TrackRaceFaces.h"
+#include "race/Vehicle/Wheel.h"
+
+namespace quad_visuals {
+
+constexpr float kKmhToCms = 27.777779f;
+constexpr float kCmsToKmh = 0.036f;
+constexpr int kSurfaceUnknown = 0;
+constexpr int kSurfaceGround = 6;
+constexpr int kSurfaceEffectCount = 20;
+constexpr int kSlotFrame = 3, kSlotSuspension = 5, kSlotRearSuspension = 6, kSlotHandlebar = 7, kSlotWheels = 12;
+constexpr uint32_t kTraceFlags = 1 | 8 | 32;
+constexpr int kSliderFeat = 11;
+constexpr float kFrontRadiusShare = 0.46f;
+
+IModelObject* SlotMesh(RaceCarQuad& quad, int slot) { return dynamic_cast<IModelObject*>(quad.m_PartSlots[slot]); }
+
+struct Element {
+  IModelObject* mesh = nullptr;
+  int id = -1;
+  explicit operator bool() const { return mesh && id >= 0; }
+  mtx43 World() const { return mesh->GetElementWorldMatrix(id); }
+  void Set(const mtx43& world) const { mesh->SetElementWorldMatrix(id, world); }
+};
+
+Element Find(IModelObject* mesh, const char* name) { return {mesh, mesh ? mesh->GetElementID(name) : -1}; }
+
+bool HasNaN(const vec3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); }
+
+// The ground under a wheel: where a wheel of that radius rests, traced along
+// the quad's up axis; the centre itself when nothing is hit.
+vec3 WheelGroundPoint(RaceCarQuad& quad, const vec3& centre, float radius) {
+  ILevel* level = quad.GetLevel();
+  const vec3 up = quad.GetUpVector();
+  vec3 to = centre - up * (radius + 20.0f);
+  SCollision hit;
+  if (!level || !level->Raytrace(255, &hit, centre + up * 30.0f, to, kTraceControlObjects | kTraceStatic, &quad, 0, 0)) {
+    return centre;
+  }
+  return hit.position + up * radius;
+}
+
+}  // namespace quad_visuals
+
+using namespace quad_visuals;
+
+vec3 RaceCarQuad::SolveArmVector(const vec3& arm, float height) {
+  const float length = arm.Length();
+  const float y = std::clamp(height, -0.99f * length, 0.99f * length);
+  const float rest = std::sqrt(std::max(length * length - y * y, 0.0f));
+  const float horizontal = std::sqrt(arm.x * arm.x + arm.z * arm.z);
+  if (std::fabs(arm.z) < 1e-6f) return vec3(rest, y, 0.0f);
+  if (horizontal < 1e-6f) return vec3(rest, y, 0.0f);
+  return vec3(arm.x / horizontal * rest, y, arm.z / horizontal * rest);
+}
+
+bool RaceCarQuad::IsReplayPlaying() { return IsReplayPlayingBack(); }
+
+// The rest shapes the drawn suspension starts from, once the part meshes hang
+// on the quad.
+void RaceCarQuad::BindVisualElements() {
+  if (m_VisualElementsBound) return;
+  IModelObject* suspension = SlotMesh(*this, kSlotSuspension);
+  IModelObject* wheels = SlotMesh(*this, kSlotWheels);
+  if (!suspension || !wheels) return;
+  m_VisualElementsBound = true;
+  vec3 lo, hi;
+  if (auto* control = dynamic_cast<IControlObject*>(wheels)) control->GetMeshExtentsLocal(lo, hi);
+  m_WheelsMeshHeight = hi.y - lo.y;
+  const char* arms[2][2] = {{"ShocksArm_FL_b", "ShocksArm_FL_c"}, {"ShocksArm_FR_b", "ShocksArm_FR_c"}};
+  for (int i = 0; i < 2; ++i) {
+    const Element arm = Find(suspension, arms[i][0]), knuckle = Find(suspension, arms[i][1]);
+    if (arm && knuckle) m_FrontArmVector[i] = VectorWorldToLocal(knuckle.World().GetRow(3) - arm.World().GetRow(3));
+  }
+  const Element swing = Find(SlotMesh(*this, kSlotRearSuspension), "Shocks_anim1");
+  const Element hub = Find(wheels, "BwheelRL");
+  if (swing && hub) m_RearShockVector = VectorWorldToLocal(hub.World().GetRow(3) - swing.World().GetRow(3));
+}
+
+// ---- suspension ----
+
+int RaceCarQuad::SuspensionInterval() const {
+  const float d = m_CameraDistance;
+  return d > 4000.0f ? 30 : d > 2000.0f ? 15 : d > 1000.0f ? 5 : 1;
+}
+
+void RaceCarQuad::UpdateSuspensionVisuals() {
+  if (!IsControlled() || m_Wrecked) return;
+  ++m_SuspensionCalls;
+  if (m_SuspensionCalls % SuspensionInterval() != 0) return;
+  ++m_SuspensionUpdates;
+  BindVisualElements();
+  if (SlidingEnabled && !IsReplayPlaying() && !IsAI()) UpdateSlideLean();
+  // The ground traces see only the world: racers, riders and wheels step
+  // out of them for the while.
+  std::vector<IControlObject*> hidden;
+  if (GameModeKelvo* mode = GetRaceMode()) {
+    for (IRaceModeRacer* racer : mode->GetRacers()) {
+      auto* car = dynamic_cast<RaceCar*>(racer);
+      if (!car) continue;
+      hidden.push_back(car);
+      if (auto* rider = dynamic_cast<IControlObject*>(car->GetDriver())) hidden.push_back(rider);
+      for (int i = 0; i < 4; ++i) {
+        if (auto* wheel = dynamic_cast<IControlObject*>(car->GetWheel(i))) hidden.push_back(wheel);
+      }
+    }
+  }
+  for (IControlObject* object : hidden) object->ClearFlag(kTraceFlags);
+  if (UpdateFrontArm(0, "ShocksArm_FL_a", "ShocksArm_FL_b", "ShocksArm_FL_c", "BwheelFL") &&
+      UpdateFrontArm(1, "ShocksArm_FR_a", "ShocksArm_FR_b", "ShocksArm_FR_c", "BwheelFR")) {
+    UpdateRearSuspension();
+  }
+  for (IControlObject* object : hidden) object->SetFlag(kTraceFlags);
+}
+
+// False when the arm has no sound solution: the rest waits for next frame.
+bool RaceCarQuad::UpdateFrontArm(int wheel, const char* pivotName, const char* armName, const char* knuckleName,
+                                 const char* wheelName) {
+  IModelObject* suspension = SlotMesh(*this, kSlotSuspension);
+  IModelObject* wheels = SlotMesh(*this, kSlotWheels);
+  const Element pivot = Find(suspension, pivotName), arm = Find(suspension, armName);
+  const Element knuckle = Find(suspension, knuckleName), hub = Find(wheels, wheelName);
+  if (!arm) return true;
+  const float radius = m_WheelsMeshHeight * kFrontRadiusShare;
+  const vec3 centre = hub ? hub.World().GetRow(3) : arm.World().GetRow(3);
+  const vec3 ground = WheelGroundPoint(*this, centre, radius);
+  const vec3 target = VectorWorldToLocal(ground - vec3(0.0f, 7.0f, 0.0f) - arm.World().GetRow(3));
+  const vec3 restArm = m_FrontArmVector[wheel];
+  const vec3 solved = SolveArmVector(restArm, target.y);
+  if (HasNaN(solved)) return false;
+  m_FrontArmSolution[wheel] = solved;
+  vec3 along = VectorLocalToWorld(solved);
+  const vec3 armPosition = arm.World().GetRow(3);
+  mtx43 pose = arm.World();
+  vec3 first = along;
+  first.Normalize();
+  const vec3 third = pose.GetRow(2);
+  pose.SetRow(0, first);
+  pose.SetRow(1, Cross(third, first));
+  arm.Set(pose);
+  if (pivot) {
+    pose.SetRow(3, pivot.World().GetRow(3));
+    pivot.Set(pose);
+  }
+  auto* offRoad = dynamic_cast<WheelOffRoad*>(GetWheel(wheel));
+  const float steer = offRoad ? offRoad->GetSteerAngle() : 0.0f;
+  if (knuckle) {
+    mtx43 k = knuckle.World();
+    k.RotateAxisWorld(GetUpVector(), steer);
+    k.SetRow(3, armPosition + along);
+    knuckle.Set(k);
+  }
+  if (hub && knuckle) {
+    mtx43 h = hub.World();
+    const vec3 position = h.GetRow(3);
+    const vec3 k = knuckle.World().GetRow(3);
+    h.SetRow(3, vec3(k.x, std::min(k.y, position.y + 8.0f), k.z));
+    hub.Set(h);
+  }
+  return true;
+}
+
+void RaceCarQuad::UpdateRearSuspension() {
+  IModelObject* rear = SlotMesh(*this, kSlotRearSuspension);
+  const Element swing = Find(rear, "Shocks_anim1");
+  if (!swing) return;
+  const float radius = m_WheelsMeshHeight * 0.45f;
+  float lowest = 1e30f;
+  for (int i = 2; i < 4; ++i) {
+    Wheel* wheel = GetWheel(i);
+    const vec3 centre = wheel ? wheel->GetWorldPosition() : swing.World().GetRow(3);
+    const vec3 ground = WheelGroundPoint(*this, centre, radius) - vec3(0.0f, 7.0f, 0.0f);
+    lowest = std::min(lowest, VectorWorldToLocal(ground - swing.World().GetRow(3)).y);
+  }
+  const vec3 solved = SolveArmVector(m_RearShockVector, lowest);
+  if (HasNaN(solved)) return;
+  vec3 third = VectorLocalToWorld(solved);
+  third.Normalize();
+  mtx43 pose = swing.World();
+  const vec3 first = pose.GetRow(0);
+  pose.SetRow(2, third);
+  pose.SetRow(1, Cross(third, first));
+  swing.Set(pose);
+  if (const Element frame = Find(SlotMesh(*this, kSlotFrame), "Bframe_engine_anim1")) frame.Set(pose);
+}
+
+// ---- body motion ----
+
+void RaceCarQuad::UpdateBodyBounce() {
+  if (IsAI() || m_TestboxElement < 0) return;
+  if (!m_TestboxRestKept) m_TestboxRest = GetElementLocalMatrix(m_TestboxElement);
+  m_TestboxRestKept = true;
+  const float now = static_cast<float>(GetTime());
+  BodyBounce& b = m_BodyBounce;
+  if (m_bAirborne && b.offset < 0.1f) {
+    b.offset = 0.0f;
+  } else {
+    float t = now - b.start;
+    if (!(t < b.length)) {
+      b.start = now;
+      b.length = RandomFloatInRange(0.0f, 0.4f) + 0.3f;
+      b.amplitude = IsSlidingOnRearWheels() ? 0.0f : RandomFloatInRange(0.0f, 15.0f);
+      t = 0.0f;
+    }
+    const float d = b.length;
+    const float k = b.amplitude / ((d / 2.0f) * (d / 2.0f - d));
+    const float m = t * (t - d) * k;
+    const float speed = HasPhysicsBind() ? OdePhysicsBind()->GetBodyVelocity(m_hChassisBody).Length() : 0.0f;
+    const float l = speed < 400.0f ? 0.0f : std::clamp((speed - 400.0f) * 0.0025f, 0.0f, 1.0f);
+    b.offset = std::max(m, 0.0f) * l;
+  }
+  mtx43 pose = m_TestboxRest;
+  pose.SetRow(3, pose.GetRow(3) - VectorWorldToLocal(GetUpVector()) * b.offset);
+  SetElementLocalMatrix(m_TestboxElement, pose);
+}
+
+void RaceCarQuad::UpdateHandlebar() {
+  if (m_Wrecked || !IsControlled()) return;
+  auto* wheel = dynamic_cast<WheelOffRoad*>(GetWheel(0));
+  float angle = wheel ? wheel->GetSteerAngle() : 0.0f;
+  if (IsAI()) angle *= 5.0f;
+  angle = m_Finished ? 0.0f : std::clamp(angle, -30.0f, 30.0f);
+  m_HandlebarAngle = angle;
+  const Element bar = Find(SlotMesh(*this, kSlotHandlebar), "Bhandlebar_anim1");
+  if (!bar) return;
+  mtx43 pose = bar.mesh->GetElementLocalMatrix(bar.id);
+  pose.RotateX(angle);
+  bar.mesh->SetElementLocalMatrix(bar.id, pose);
+}
+
+// The drawn pose only: the bodies stay where the physics has them, and the
+// next step puts the quad back there.
+void RaceCarQuad::SetWorldXformNoPhysicsUpdate(const mtx43& world) {
+  const bool movedBefore = TakeMovedByGame();
+  SetWorldMatrix(world);
+  if (!movedBefore) TakeMovedByGame();
+}
+
+void RaceCarQuad::UpdateSlideLean() {
+  if (!IsNetOwner()) return;
+  // Last frame's drawn pose is taken back before the physics pose is read.
+  if (m_VisualXformSet) SetWorldXformNoPhysicsUpdate(m_SavedPhysicsXform);
+  m_SavedPhysicsXform = GetWorldMatrix();
+  m_VisualXformSet = true;
+  const float s = GetSteerInput();
+  const float now = static_cast<float>(GetTime());
+  const float dt = GetTimeDelta();
+  SliderProgress& p = m_Slider;
+  const float x = CountWheelsOnGround() == 0 ? now : m_SlideLastSoft;
+  p.slideStart = std::max(std::min(p.slideStart, now), x);
+  if (BackwardInput > 0.5f) p.brakeTime = now;
+  p.blend = std::clamp(p.blend + dt * (now - p.brakeTime <= 0.25f ? 2.0f : -0.3f), 0.0f, 1.0f);
+  const float h = p.blend;
+  const float pivot = (1.0f - h) * 150.0f - h * 50.0f;
+  const float u = std::clamp((now - p.slideStart - 0.05f) / m_SlidingTime, 0.0f, 1.0f);
+  float v = -25.0f * std::sin(3.1415927f * u);
+  if (u > 0.8f) v *= 1.0f - (u - 0.8f) * 5.0f;
+  if (u < 0.1f) v *= 1.0f - (0.1f - u) * 10.0f;
+  if (s < 0.0f) v = -v;
+  float r = 5.0f;
+  const float speedKmh =
+      HasPhysicsBind() ? OdePhysicsBind()->GetBodyVelocity(m_hChassisBody).Length() * kCmsToKmh : 0.0f;
+  if (m_bAirborne || speedKmh < 85.0f) v = 0.0f, r = 1.0f;
+  if (u == 0.0f) r = 1.0f;
+  m_SlideLean += std::clamp((v - m_SlideLean) * r, -30.0f, 30.0f) * dt;
+  const float drawn = m_SlideLean * ((1.0f - h) * 1.25f + h * 1.8f);
+  m_SlideLeanDrawn = drawn;
+  UpdateSliderFeat(drawn, s, now, dt);
+  mtx43 pose = GetWorldMatrix();
+  const vec3 forward = GetForwardVector();
+  const vec3 position = pose.GetRow(3);
+  pose.RotateAxisWorld(GetUpVector(), drawn);
+  pose.Orthonormalize();
+  const vec3 turned = pose.GetRow(2);
+  pose.SetRow(3, position + (turned - forward) * pivot);
+  SetWorldXformNoPhysicsUpdate(pose);
+}
+
+void RaceCarQuad::UpdateSliderFeat(float drawn, float steer, float now, float dt) {
+  SliderProgress& p = m_Slider;
+  auto reset = [&p, now]() {
+    if (p.progress > 0.0f) p.cooldownEnd = now + 1.0f;
+    p.progress = 0.0f;
+  };
+  const float q = ((steer < 0.0f) == (Action37Value > 0.0f)) ? std::fabs(Action37Value) + 1.0f : 1.0f;
+  if (std::fabs(drawn) < m_SliderMinAngle || (now < p.cooldownEnd && now > p.cooldownEnd - 10.0f)) {
+    reset();
+    return;
+  }
+  p.progress += m_TrickEffectiveness * q * dt;
+  const int onGround = CountWheelsOnGround();
+  if (onGround == 4) p.fourWheelTime = now;
+  else if (onGround == 0) p.fourWheelTime = -1.0f;
+  if (now - m_SlideLastHard > 0.25f || now - p.fourWheelTime > 0.1f) {
+    reset();
+    return;
+  }
+  if (p.progress <= m_SliderTime) return;
+  if (GameModeKelvo* mode = GetRaceMode()) {
+    if (auto* feats = dynamic_cast<ITrackBoostFeatManager*>(mode->GetBoostFeatManager())) {
+      feats->InvokeFeat(GetBoostFeatClient(), kSliderFeat, -1.0f);
+    }
+  }
+  ++m_SliderFeats;
+  p.progress = 0.0f;
+  p.cooldownEnd = now + m_SliderCooldown;
+}
+
+// ---- effects and reactions ----
+
+void RaceCarQuad::OnImpactEffect(const vec3& position, float value, float speed, IControlObject* other, int surface,
+                                 RaceCar* otherCar) {
+  if (otherCar) return;
+  if (other && m_RiderId > 0 && dynamic_cast<IGSObject*>(other) && dynamic_cast<IGSObject*>(other)->GetID() == m_RiderId) {
+    return;
+  }
+  auto* fx = dynamic_cast<CarCollisionFXHelper*>(m_CollisionFX);
+  const bool onGround = !other && surface == kSurfaceGround;
+  const float limit = m_ImpactFXSpeed * kKmhToCms;
+  if (speed > limit || (surface == kSurfaceUnknown && speed > m_ImpactFXSpeed * 5.555556f)) {
+    if (IsLocalPlayerCar()) {
+      if (auto* feedback = dynamic_cast<KelvoForceFeedbackManager*>(GetForceFeedbackManager())) {
+        feedback->PlayImpactRumble(speed * kCmsToKmh);
+      }
+    }
+    if (!onGround && surface >= 0 && surface < kSurfaceEffectCount) {
+      ++m_ImpactEffects;
+      if (fx) fx->PlaySurfaceEffect(surface, position, value, m_ImpactFXScale);
+    }
+  }
+  if (IsDead() && speed > 138.88889f && !onGround && surface >= 0 && surface < kSurfaceEffectCount) {
+    ++m_ImpactEffects;
+    if (fx) fx->PlaySurfaceEffect(surface, position, value, m_ImpactFXScale);
+  }
+}
+
+void RaceCarQuad::UpdateBalanceReaction(float step) {
+  if (!IsLocalPlayerCar() || CountWheelsOnGround() == 0 || m_FrameGroundTime <= 0.0f || IsDead()) return;
+  const float angle = std::acos(std::clamp(Dot(GetLeftVector(), vec3(0.0f, 1.0f, 0.0f)), -1.0f, 1.0f)) * 57.29578f;
+  const bool tilted = angle < 60.0f || angle > 120.0f;
+  m_BalanceTimer = GetSpeedKmh() >= 30.0f && tilted ? m_BalanceTimer + step : 0.0f;
+  if (m_BalanceTimer <= 0.5f) return;
+  m_BalanceTimer = 0.0f;
+  if (RandomInt(0x7fff) % 2 != 0) return;
+  if (auto* rider = dynamic_cast<RaceCarDriver*>(GetDriver())) rider->PlayRiderSound(DriverSoundsHelper::kHappyVoice);
+}
+
+void RaceCarQuad::UpdateLandingReaction() {
+  if (!IsLocalPlayerCar()) return;
+  auto* rider = dynamic_cast<RaceCarDriver*>(GetDriver());
+  const float sinceTouchDown = m_FrameGroundTime;
+  if (m_LastFlightTime > 2.0f && sinceTouchDown > 0.0f && sinceTouchDown < 0.11f && CountWheelsOnGround() > 0 &&
+      rider && !IsDead()) {
+    rider->PlayRiderSound(DriverSoundsHelper::kWow);
+  }
+}

@@ -1,0 +1,132 @@
+// The rider the quad makes for itself, on a booted race level: its sway from
+// pushes on the quad, its finishing pose, its voice and its ragdoll.
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/ode_physics_bind.h"
+#include "race/Quad/RaceCarDriver.h"
+#include "tests/race/Quad/QuadHarness.h"
+#include "tests/race/Quad/QuadMeshFolder.h"
+
+namespace kelvo_test {
+namespace {
+
+class RaceCarDriverGameTest : public QuadHarness {
+ protected:
+  void SetUp() override {
+    QuadHarness::SetUp();
+    UseQuadMeshFolder(dir_ / "meshes");
+  }
+  RaceCarDriver* Rider() const { return dynamic_cast<RaceCarDriver*>(harness->GetDriver()); }
+  // Frames until the rider has felt both rear wheels on the ground that long.
+  bool SettleRearWheels(float seconds) {
+    for (int i = 0; i < 600 && Rider()->GetRearContactTime() < seconds; ++i) {
+      Frames(1);
+      // A far camera thins the rider's choices out; here each frame has one.
+      Rider()->UpdateAnimation();
+    }
+    return Rider()->GetRearContactTime() >= seconds;
+  }
+};
+
+TEST_F(RaceCarDriverGameTest, OnlyFlatPushesOfAtLeastAHundredSwayTheRiderAndOnlyOnceSettled) {
+  ASSERT_NE(BootAIQuad(), nullptr);
+  harness->m_RacerKind = RaceCar::kRacerKindPlayer;
+  RaceCarDriver* rider = Rider();
+  ASSERT_NE(rider, nullptr);
+  const vec3 left = harness->GetLeftVector();
+  const vec3 up = harness->GetUpVector();
+  // Straight after the start the rear wheels have not been down long enough.
+  rider->OnVehicleCollision(left, 500.0f);
+  EXPECT_EQ(rider->GetSwayAccumulator().Length(), 0.0f);
+  ASSERT_TRUE(SettleRearWheels(0.75f));
+  struct Case {
+    vec3 impulse;
+    float scale;
+    bool sways;
+  } cases[] = {
+      {up, 500.0f, false},                         // straight up
+      {up * 3.0f + left, 500.0f, false},           // mostly vertical
+      {left, 90.0f, false},                        // too weak once scaled
+      {left, 300.0f, true},
+  };
+  for (const Case& c : cases) {
+    const vec3 before = rider->GetSwayAccumulator();
+    rider->OnVehicleCollision(c.impulse, c.scale);
+    const vec3 grown = rider->GetSwayAccumulator() - before;
+    if (c.sways) EXPECT_NEAR(grown.x, 0.7f * 300.0f, 1e-2f);
+    else EXPECT_EQ(grown.Length(), 0.0f);
+  }
+}
+
+TEST_F(RaceCarDriverGameTest, FinishersInTheFirstThreeWinTheRestLose) {
+  ASSERT_NE(BootQuad(), nullptr);
+  Frames(30);
+  RaceCarDriver* rider = Rider();
+  ASSERT_NE(rider, nullptr);
+  harness->m_Finished = true;
+  harness->m_FinishTime = 60.0f;
+  struct Case {
+    int place;
+    bool lost;
+    int state;
+  } cases[] = {{0, false, 36}, {2, false, 36}, {3, false, 37}, {1, true, 37}};
+  for (const Case& c : cases) {
+    harness->SetPlace(c.place);
+    mode->m_LossFlag = c.lost;
+    rider->SelectAnimState(false, false, false, 0.0f);
+    EXPECT_EQ(rider->GetAnimStateId(), c.state) << "place " << c.place;
+  }
+}
+
+TEST_F(RaceCarDriverGameTest, TheVoiceWaitsHalfASecondBetweenCallsAndFallsSilentWithTheQuad) {
+  ASSERT_NE(BootAIQuad(), nullptr);
+  RaceCarDriver* rider = Rider();
+  ASSERT_NE(rider, nullptr);
+  Frames(60);
+  ASSERT_GT(rider->GetSoundTimer(), 0.5f);
+  rider->PlayRiderSound(0);
+  EXPECT_EQ(rider->GetSoundTimer(), 0.0f);
+  Frames(12);
+  const float waited = rider->GetSoundTimer();
+  ASSERT_GT(waited, 0.0f);
+  ASSERT_LE(waited, 0.5f);
+  rider->PlayRiderSound(1);
+  EXPECT_EQ(rider->GetSoundTimer(), waited);
+  Frames(60);
+  harness->Die(false);
+  const float dead = rider->GetSoundTimer();
+  rider->PlayRiderSound(2);
+  EXPECT_EQ(rider->GetSoundTimer(), dead);
+}
+
+TEST_F(RaceCarDriverGameTest, ALooseRiderFallsAsOneBodyPerBoneAndTakesItsVelocity) {
+  ASSERT_NE(BootAIQuad(), nullptr);
+  RaceCarDriver* rider = Rider();
+  ASSERT_NE(rider, nullptr);
+  Frames(10);
+  // Seated it has no bodies: its centre is where it sits.
+  EXPECT_EQ(rider->GetRagdollVelocity().Length(), 0.0f);
+  rider->DetachFromVehicle();
+  EXPECT_FALSE(rider->IsSeated());
+  EXPECT_EQ(rider->GetPhysicsType(), 2);
+  EXPECT_STREQ(rider->GetPhysicsScript(), RaceCarDriver::kOtherRagdollScript);
+  IOdePhysicsBind* bind = rider->OdePhysicsBind();
+  ASSERT_NE(bind, nullptr);
+  EXPECT_EQ(bind->GetBodyCount(), static_cast<int>(rider->GetBoneElementNames().size()));
+  EXPECT_EQ(bind->GetCollisionMask(), RaceCarDriver::kRagdollCollisionMask);
+  // The quad and its loose rider pass through each other.
+  EXPECT_EQ(harness->GetInteraction(rider), 1);
+
+  rider->SetRagdollVelocity(vec3(0.0f, 0.0f, 300.0f), true);
+  EXPECT_NEAR(rider->GetRagdollVelocity().z, 300.0f, 1e-3f);
+  rider->SetRagdollVelocity(vec3(100.0f, 0.0f, 0.0f), false);
+  EXPECT_NEAR(rider->GetRagdollVelocity().x, 100.0f, 1e-3f);
+  vec3 mean;
+  for (int i = 0; i < bind->GetBodyCount(); ++i) mean += bind->GetBodyPosition(i);
+  mean = mean * (1.0f / static_cast<float>(bind->GetBodyCount()));
+  EXPECT_NEAR((rider->GetRagdollCenter() - mean).Length(), 0.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace kelvo_test
