@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/SoundSystem.h"
 #include "platform/engine/collision_world.h"
 #include "platform/engine/level.h"
+#include "platform/engine/level_world.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/ode_physics_bind.h"
 #include "race/Cameras/CarCameraOffRoad.h"
@@ -25,6 +26,7 @@ constexpr float kValidPosPeriod = 0.2f;
 constexpr float kGroundCheckValue = 0.02f;
 constexpr float kGroundReach = 300.0f;
 constexpr float kNoGround = 10000.0f;
+constexpr uint8_t kAllGroups = 255;
 constexpr uint32_t kGroundTraceMask = 41;
 constexpr uint32_t kGroundTraceFlags = 768;
 constexpr float kZoneSoundInterval = 5.0f;
@@ -144,11 +146,11 @@ void RaceCar::MeasureGroundDistances() {
   ILevel* level = GetLevel();
   const vec3 down(0.0f, -1.0f, 0.0f);
   const auto probe = [&](int wheelIndex, SCollision& hit) {
-    Wheel* wheel = GetWheel(wheelIndex);
-    if (!level || !wheel) return false;
-    const vec3 from = wheel->GetWorldPosition();
+    if (!level || !GetWheel(wheelIndex) || !HasPhysicsBind()) return false;
+    // The wheel objects ride along in the physics; its body is where the wheel is.
+    const vec3 from = OdePhysicsBind()->GetBodyPosition(m_ahWheelBody[wheelIndex]);
     vec3 to = from + down * kGroundReach;
-    return level->Raytrace(255, &hit, from, to, kTraceControlObjects | kTraceStatic, this, kGroundTraceMask,
+    return level->Raytrace(kAllGroups, &hit, from, to, kTraceControlObjects | kTraceStatic, this, kGroundTraceMask,
                            kGroundTraceFlags);
   };
   SCollision hit;
