@@ -13,6 +13,8 @@
 #include "platform/engine/object_manager.h"
 #include "platform/engine/ode_physics_bind.h"
 #include "platform/engine/sound_layer.h"
+#include "race/Cameras/CamerasManager.h"
+#include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Game/KelvoGameHooks.h"
 #include "race/Track/TrackSensor.h"
@@ -396,6 +398,35 @@ TEST_F(RaceCarTimeControlTest, TheRiderAnswersTheOnlineOfferOnlyWhileADecisionIs
   manager->mainState = IMpFromSpManager::kStateDecisionB;
   car->OnInputAction(24, 1.0f);
   EXPECT_EQ(manager->decisions, (std::vector<int>{4, 4}));
+}
+
+TEST_F(RaceCarTimeControlTest, CrashShakesReachTheRaceCameraAlongTheCarsMotion) {
+  names.names["CamerasManager"] = &CamerasManagerKelvo::s_RTTI;
+  names.names["CamerasManagerKelvo"] = &CamerasManagerKelvo::s_RTTI;
+  RaceCar* car = BootPlayer();
+  ASSERT_NE(car, nullptr);
+  StartRace();
+  CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
+  ASSERT_NE(camera, nullptr);
+  Module()->SetViewCamera(camera);
+  camera->SetTarget(car);
+  ASSERT_EQ(car->GetCamera(), dynamic_cast<IGSObject*>(camera));
+  const auto count = [&] { return camera->m_Shakes ? camera->m_Shakes->GetCount() : 0u; };
+  const unsigned before = count();
+  car->OdePhysicsBind()->SetBodyVelocity(car->m_hChassisBody, vec3(0.0f, 0.0f, 1000.0f));
+  // A timed crash shake turns by the clamped strength times the spin.
+  car->StartCrashCameraShake(2.0f, 1.5f, 0.25f);
+  ASSERT_EQ(count(), before + 1);
+  const CameraShake& rotating = camera->m_Shakes->GetShakes().back();
+  EXPECT_FLOAT_EQ(rotating.m_Weights[3], 0.25f);
+  EXPECT_FLOAT_EQ(rotating.m_Weights[5], 0.25f);
+  car->StartCrashCameraShake(0.5f, 0.0f, 4.0f);
+  ASSERT_EQ(count(), before + 2);
+  EXPECT_FLOAT_EQ(camera->m_Shakes->GetShakes().back().m_Weights[3], 1.0f);
+  // Without the race camera nothing shakes.
+  Module()->SetViewCamera(static_cast<IBaseCamera*>(nullptr));
+  car->StartCrashCameraShake(1.0f, 1.0f, 1.0f);
+  EXPECT_EQ(count(), before + 2);
 }
 
 }  // namespace
