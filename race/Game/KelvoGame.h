@@ -194,6 +194,8 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   virtual bool IsMpFromSpSystemInMPMode();
   // Created by class on first call; null when the build lacks the class.
   virtual IMpFromSpManager* GetMpFromSpManager();
+  // The manager when one exists; never makes one.
+  IMpFromSpManager* FindMpFromSpManager() const;
   virtual int GetMpFromSpOption();
   virtual void ResumeMpFromSpDecision();
   virtual void ShowChatRestrictionMessage();
@@ -273,7 +275,6 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
  private:
   void AskInvitationQuestion();
   void ReplayPendingInvitation();
-  IMpFromSpManager* FindMpFromSpManager() const;
   void StopMpFromSpManager(bool reload);
 
   std::unique_ptr<SessionRecord> m_ServerDescription;

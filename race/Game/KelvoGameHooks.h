@@ -76,7 +76,10 @@ class IMpFromSpManager {
   virtual void SetReloadFlag(bool reload) = 0;
   virtual void OnNetworkEvent(int code) = 0;
   virtual void DecisionStep() = 0;
-  virtual void TakeDecision(int decision) = 0;
+  // 1 accepts, 4 leaves, anything else declines.
+  virtual void OnDecision(int decision) = 0;
+  // A decision was taken and waits to be carried out.
+  virtual bool IsDecisionPending() const = 0;
   virtual void NotEnoughPlayersStep() = 0;
   virtual void SetGameMode(int mode) = 0;
   virtual void Update() = 0;

@@ -263,7 +263,7 @@ int KelvoGame::GetMpFromSpOption() {
 
 void KelvoGame::ResumeMpFromSpDecision() {
   IMpFromSpManager* manager = FindMpFromSpManager();
-  if (manager && manager->IsWaitingForDecision()) manager->TakeDecision(1);
+  if (manager && manager->IsWaitingForDecision()) manager->OnDecision(1);
 }
 
 void KelvoGame::ShowChatRestrictionMessage() {
@@ -315,7 +315,7 @@ void KelvoGame::OnDashboardMessageBoxResult(int boxKind, int result) {
       if (result == 0) {
         ResumeMpFromSpDecision();
       } else if (IMpFromSpManager* manager = FindMpFromSpManager(); manager && manager->IsWaitingForDecision()) {
-        manager->TakeDecision(0);
+        manager->OnDecision(0);
       }
       break;
     case kChatRestrictionBoxKind:

@@ -267,6 +267,9 @@ class GameModeKelvo : public GameMode,
   // Whether touching a surface marked for respawns puts a racer back.
   bool IsRespawnSurfaceOn() const { return m_RespawnSurface; }
   void SetRespawnSurfaceOn(bool on) { m_RespawnSurface = on; }
+  // While set no car respawns and every car shows the black screen.
+  bool IsRespawnOverride() const { return m_RespawnOverride; }
+  void SetRespawnOverride(bool on) { m_RespawnOverride = on; }
   static float GetPostRespawnVelocity();
 
   // ---- feats (GameModeKelvoFeats.cpp) ----
@@ -524,6 +527,7 @@ class GameModeKelvo : public GameMode,
   bool m_RespawnsEnabled = true;
   bool m_DeveloperRespawns = false;
   bool m_RespawnSurface = false;
+  bool m_RespawnOverride = false;
   bool m_VehiclesDebugDraw = false;
   int m_NetworkErrorCode = 0;
   bool m_OnlineFlag = false;

@@ -25,6 +25,7 @@
 #include "race/RaceCar/WheelSmokeFX.h"
 #include "race/RaceCar/BoostFeatClient.h"
 #include "race/RaceCar/RaceCarParams.h"
+#include "race/RaceCar/RaceCarServiceFaces.h"
 #include "race/RaceCar/RespawnReason.h"
 #include "race/RaceCar/SlowMotionFX.h"
 #include "race/Track/TrackRaceFaces.h"
@@ -61,7 +62,7 @@ class IAreaClient {
 class RaceCar;
 class IBaseCamera;
 // The camera the player looks through: the current module's main view.
-IBaseCamera* GetCurrentBaseCamera();
+IBaseCamera* g_CurrentBaseCamera();
 bool IsRacerFinished(RaceCar* car);
 namespace race_car_net {
 // Whether the game runs a network session.
@@ -486,7 +487,7 @@ class RaceCar : public CarWithSounds,
     float time = 0.0f;
   };
   static constexpr int kContactSlotCount = 5;
-  ContactSlot m_ContactSlots[kContactSlotCount];
+  ContactSlot m_ContactCars[kContactSlotCount];
   // Crash feedback of the viewed car.
   float m_HardHitTimer = 0.0f;
   float m_DirtTimer = 0.0f;
@@ -511,6 +512,46 @@ class RaceCar : public CarWithSounds,
   float m_RespawnTimeScale = 10.0f;
   bool m_ParkedBelowTerrain = false;
   std::unique_ptr<SlowMotionFX> m_SlowMotion;
+
+  // ---- black screen, time control, shakes, air helpers, collide flags (RaceCarTimeControl.cpp) ----
+  virtual void SetBlackScreen(bool show, float timeScale, float extra);                // 177
+  virtual void ShowBlackScreenAndSpeedUpTime();                                        // 178
+  virtual void HideBlackScreenAndSlowDownTime();                                       // 179
+  void ControlTime();
+  virtual void UpdateValidPosOnGround();                                               // 168
+  virtual void DeleteAirHelpers();                                                     // 171
+  void StartCrashCameraShake(float strength, float duration, float spin);
+  void StartBadLandingShake(float strength, const vec3& position);
+  void MeasureGroundDistances();
+  void SetCurrentSensor(sensor_Track* sensor);
+  void OnSpecialZone(IGSObject* zone);
+  void SaveCollideFlags();
+  void SaveWheelCollideFlags();
+  void RestoreCollideFlags();
+  void ClearCollideFlags();
+  // The network player record (NetPlayerKelvo) in a network game; null
+  // without one.
+  IRacerNetRecord* GetNetRecord();
+  // The race HUD's respawn screen; null without a HUD.
+  IRaceRespawnHud* GetRespawnHud() const;
+
+  // The car's in-air effect objects (CarInAirFXHelper).
+  std::vector<IGSObject*> m_AirHelpers;
+  // Where the car last stood on valid ground, three times over; the third
+  // follows the living car.
+  vec3 m_ValidGroundPositions[3];
+  struct GroundDistances {
+    float first = 10000.0f;
+    float second = 10000.0f;
+    vec3 hitPoint;
+  };
+  GroundDistances m_GroundDistances;
+  float m_GroundCheckValue = 0.0f;
+  std::vector<uint32_t> m_SavedCollideFlags;
+  std::vector<uint32_t> m_SavedWheelCollideFlags;
+  sensor_Track* m_CurrentSensor = nullptr;
+  IGSObject* m_SpecialZone = nullptr;
+  float m_SpecialZoneSoundTime = -1000.0f;
 
   // ---- saved games (RaceCarSave.cpp) ----
   static constexpr int kRaceCarSaveChunkId = 1261;
@@ -639,6 +680,9 @@ class RaceCar : public CarWithSounds,
   int m_RacerKind = kRacerKindPlayer;
   float m_RespawnTime = 0.0f;
   IGSObject* m_Driver = nullptr;
+  // The garage's rider definition; chosen once by CreateDriver.
+  const DriverDefinition* m_DriverDefinition = nullptr;
+  static const DriverDefinition* ChooseDriverDefinition(bool ai);
   bool m_Crashed = false;
   int m_StuntState = 0;
   float m_GroundTimeRun = 10000.0f;

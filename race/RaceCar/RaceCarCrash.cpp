@@ -10,6 +10,7 @@
 #include "platform/engine/ode_physics_bind.h"
 #include "race/AI/TarskPathPoint.h"
 #include "race/AI/TarskVehicleController.h"
+#include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Quad/RaceCarDriver.h"
 #include "race/RaceCar/RaceCar.h"
@@ -47,6 +48,9 @@ const CRTTIVoidMethod g_RaceCarUpdateStuckMethod(&RaceCar::s_RTTI, "UpdateStuck"
 
 void RaceCar::StartCrashDetectors() {
   CallMethodEvery(&g_RaceCarUpdateStuckMethod, race_car_crash::kDetectorPeriod, race_car_crash::kDetectorPeriod);
+  if (const CRTTIVoidMethod* validPos = s_RTTI.FindMethod("UpdateValidPosOnGround")) {
+    CallMethodEvery(validPos, race_car_crash::kDetectorPeriod, race_car_crash::kDetectorPeriod);
+  }
 }
 
 // ---- contacts ----
@@ -56,7 +60,7 @@ void RaceCar::OnODECollision(const vec3& position, const vec3& normal, float spe
   CarWithSounds::OnODECollision(position, normal, speed, other, first, second, material, third);
   if (auto* car = dynamic_cast<RaceCar*>(other)) {
     const int slot = ContactSlotOfGeom(second);
-    ContactSlot& entry = m_ContactSlots[slot >= 0 ? slot : kContactSlotCount - 1];
+    ContactSlot& entry = m_ContactCars[slot >= 0 ? slot : kContactSlotCount - 1];
     entry.car = car;
     entry.time = HasPhysicsBind() ? static_cast<float>(OdeManagerBind()->GetPhysicsTime()) : 0.0f;
   }
@@ -85,6 +89,7 @@ void RaceCar::Wreck(bool explode) {
     }
   }
   SetAmbientDebrisActive(false);
+  if (mode->IsPlayerVehicle(this)) DeleteAirHelpers();
   dead = true;
   Actor::OnDeath();
   mode->OnRacerDied(this);
@@ -257,7 +262,16 @@ void RaceCar::UpdateCrashFeedback() {
   }
   m_DirtTimer -= dt;
   if (m_DirtTimer < -1.0f) m_DirtAccumulator = -0.1f;
-  m_WaterShake = water && m_FlightTime < 0.1f && GetSpeedKmh() > 5.0f;
+  // The water splat runs while the car rides through water and once more to
+  // end it when the car leaves.
+  auto* camera = dynamic_cast<CarCameraOffRoad*>(GetCamera());
+  if (water && m_FlightTime < 0.1f && GetSpeedKmh() > 5.0f) {
+    if (camera) camera->StartWaterSplat(1.0f, 1.0f, 1.0f, 0.0f, true);
+    m_WaterShake = true;
+  } else if (m_WaterShake) {
+    if (camera) camera->StartWaterSplat(1.0f, 1.0f, 1.0f, 0.0f, true);
+    m_WaterShake = false;
+  }
 }
 
 void RaceCar::AdvanceCrashTimers(float dt) { m_HardHitTimer = std::max(0.0f, m_HardHitTimer - dt); }

@@ -9,6 +9,8 @@
 #include "platform/engine/ode_physics_bind.h"
 #include "platform/engine/tools.h"
 #include "race/Game/KelvoForceFeedbackManager.h"
+#include "race/Game/KelvoGame.h"
+#include "race/Game/KelvoGameHooks.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/RaceCar.h"
 
@@ -118,6 +120,19 @@ void RaceCar::ResolveSteering(bool controllable) {
   }
 }
 
+namespace race_car_input {
+// The rider's answer to the offer of an online race while the manager waits.
+void DecideToContinueOnline() {
+  // The rider's own answer to the offer.
+  constexpr int kDecisionFromRider = 4;
+  auto* game = dynamic_cast<KelvoGame*>(g_pGame);
+  IMpFromSpManager* manager = game ? game->FindMpFromSpManager() : nullptr;
+  if (manager && manager->IsWaitingForDecision() && !manager->IsDecisionPending()) {
+    manager->OnDecision(kDecisionFromRider);
+  }
+}
+}  // namespace race_car_input
+
 void RaceCar::OnInputAction(int action, float value) {
   const bool controllable = IsControllable();
   const bool finished = HasFinished();
@@ -166,6 +181,8 @@ void RaceCar::OnInputAction(int action, float value) {
       SetFppLook(action, value);
       return;
     case 24:
+      if (controllable && value != 0.0f) race_car_input::DecideToContinueOnline();
+      return;
     case 25:
     case 27:
     case 29:

@@ -434,7 +434,7 @@ void RaceCar::CreateEerieLights() {
     light->SetLocalScale(scale);
     light->SetColor(vec3(color.x, color.y, color.z));
     light->SetIntensity(entry.w);
-    light->SetLightType(4);
+    light->SetLightType(ELightType_Eerie);
     m_EerieLightObjects.push_back(light);
   }
 }

@@ -9,6 +9,9 @@
 #include "foundation/MathTypes.h"
 #include "foundation/ScriptCache.h"
 
+// The engine light kinds the race car's lights take.
+enum ELightType : int { ELightType_Eerie = 4, ELightType_Headlight = 5 };
+
 struct CollisionArea {
   std::string name;
   vec3 position;

@@ -8,11 +8,13 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "foundation/Random.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "platform/engine/level.h"
 #include "platform/engine/level_world.h"
 #include "platform/engine/ode_physics_bind.h"
 #include "race/Game/KelvoForceFeedbackManager.h"
+#include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Quad/RaceCarDriver.h"
 #include "race/Quad/WheelOffRoad.h"
@@ -146,6 +148,7 @@ bool RaceCar::SetCarCollisions(bool on) {
     mask &= ~race_car_queries::kCarCollisionBits;
   }
   bind->SetCollisionMask(mask);
+  if (!SimulatesPhysics()) SaveCollideFlags();
   return true;
 }
 
@@ -177,10 +180,37 @@ int GetRacerPoints(RaceCar* car) {
 
 // ---- the rider ----
 
+// AI racers take the riders nobody rides yet, at random; the player rides the
+// selected one, the first when the selection is locked.
+const DriverDefinition* RaceCar::ChooseDriverDefinition(bool ai) {
+  auto* garage = dynamic_cast<IGarageDrivers*>(KelvoGame::GetGarageDataManager());
+  if (!garage || garage->GetDriverDefinitionCount() <= 0) return nullptr;
+  if (ai) {
+    std::vector<int>& free = garage->GetDriversNotGivenOut();
+    if (free.empty()) return garage->GetDriverDefinition(RandomInt(garage->GetDriverDefinitionCount()));
+    const size_t pick = static_cast<size_t>(RandomInt(static_cast<int>(free.size())));
+    const int index = free[pick];
+    free[pick] = free.back();
+    free.pop_back();
+    return garage->GetDriverDefinition(index);
+  }
+  const DriverDefinition* selected = garage->GetDriverDefinition(garage->GetSelectedDriver());
+  if (!selected || !selected->IsAvailable()) {
+    garage->SetSelectedDriver(0);
+    selected = garage->GetDriverDefinition(0);
+  }
+  return selected;
+}
+
 void RaceCar::CreateDriver() {
   CRTTI* record = FindGameClass("RaceCarDriver");
   auto* driver = record ? dynamic_cast<RaceCarDriver*>(CreateObject(record, false, nullptr)) : nullptr;
   if (!driver) return;
+  if (!m_DriverDefinition) m_DriverDefinition = ChooseDriverDefinition(IsAI());
+  if (m_DriverDefinition) {
+    driver->SetMeshName((IsAI() ? m_DriverDefinition->aiMesh : m_DriverDefinition->playerMesh).c_str());
+    driver->SetSkinName(m_DriverDefinition->skin.c_str());
+  }
   driver->m_Car = this;
   driver->InitObject(nullptr);
   driver->AttachToVehicle();

@@ -62,8 +62,9 @@ TarskVehicleController* RaceCar::GetTarskController() {
 }
 
 void RaceCar::Respawn(int reason, bool wreckFirst, bool explode) {
+  m_NitroKick = 0.0f;
   GameModeKelvo* mode = GetRaceMode();
-  if (!mode) return;
+  if (!mode || mode->IsRespawnOverride()) return;
   const bool viewed = mode->IsViewedRacer(this);
   if (m_IsGhostCar || m_ParkedBelowTerrain) return;
   if (reason == kRespawnReason_RESET) {
@@ -85,12 +86,19 @@ void RaceCar::Respawn(int reason, bool wreckFirst, bool explode) {
       return;
     }
   }
+  IRaceRespawnHud* hud = GetRespawnHud();
+  if (hud) hud->ResetFirstScreenShake();
   if (wreckFirst) Wreck(explode);
   if (const CRTTIVoidMethod* show = s_RTTI.FindMethod("ShowBlackScreenAndSpeedUpTime")) DisableCallMethod(show);
+  if (hud && hud->IsRespawnElementShown()) hud->HideRespawnElement();
   ComputeRespawnPlacement();
   if (IsAI() && !race_car_net::InNetworkGame()) Vanish();
   const float delay = ComputeRespawnDelay(mode);
+  SetBlackScreen(true, delay, 0.0f);
   CallMethodIn(&g_RaceCarOnPostRespawnMethod, delay);
+  if (IRacerNetRecord* record = IsAI() ? nullptr : GetNetRecord()) {
+    record->SendRespawn(delay, m_RespawnDistance, m_RespawnUp, m_RespawnForward, m_RespawnPosition);
+  }
 }
 
 float RaceCar::ComputeRespawnDelay(GameModeKelvo* mode) {
@@ -108,6 +116,7 @@ void RaceCar::RespawnAt(float delay, float distance, const vec3& up, const vec3&
   m_RespawnUp = up;
   m_RespawnDistance = distance;
   m_RespawnReason = kRespawnReason_NITRO;
+  SetBlackScreen(true, delay, 0.0f);
   CallMethodIn(&g_RaceCarOnPostRespawnMethod, delay);
 }
 
@@ -225,7 +234,7 @@ void RaceCar::OnPostRespawn() {
     const float reference = (GetVehicleType() == 5 ? 130.0f : 100.0f) * race_car_respawn::kKmhToCms;
     mode->AddRaceTime(m_RespawnDistance / reference);
   }
-  for (ContactSlot& slot : m_ContactSlots) slot = ContactSlot{};
+  for (ContactSlot& slot : m_ContactCars) slot = ContactSlot{};
   if (const CRTTIVoidMethod* show = s_RTTI.FindMethod("ShowBlackScreenAndSpeedUpTime")) DisableCallMethod(show);
   SetAmbientDebrisActive(false);
   if (race_car_respawn::IsZero(m_RespawnPosition) || reason == kRespawnReason_RESET) ComputeRespawnPlacement();
@@ -237,11 +246,13 @@ void RaceCar::OnPostRespawn() {
       reason <= kRespawnReason_DAMAGE) {
     ++m_CrashRespawnCount;
   }
+  if (mode->IsPlayerVehicle(this)) DeleteAirHelpers();
   ResetAfterRespawn(mode, reason);
 }
 
 void RaceCar::ResetAfterRespawn(GameModeKelvo* mode, int reason) {
   m_StartPosition = m_RespawnPosition;
+  for (vec3& position : m_ValidGroundPositions) position = m_RespawnPosition;
   m_Stuck = false;
   m_StuckTimer = 0.0f;
   m_StuckDistance = 0.0f;
@@ -270,6 +281,7 @@ void RaceCar::ResetAfterRespawn(GameModeKelvo* mode, int reason) {
   RestoreSkin();
   m_ParkedBelowTerrain = false;
   ReapplyHeldSteering();
+  SetBlackScreen(false, 1.0f, 0.0f);
   if (!IsInPlay()) ReservedHook173();
   m_PreviousPosition = GetWorldPosition();
   if (g_pGame) g_pGame->SetEngineVariable("TimeScale", 1.0f);

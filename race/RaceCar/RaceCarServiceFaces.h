@@ -5,6 +5,7 @@
 // them through the race mode or by class name and skips what is missing.
 
 #include <string>
+#include <vector>
 
 #include "foundation/MathTypes.h"
 
@@ -35,3 +36,73 @@ class IRaceSpecialArea {
   virtual float GetAreaValue(int index) const = 0;
 };
 
+
+// A track zone that offers a shortcut (kind 0) or a recharge (kind 1).
+class IRaceSpecialZone {
+ public:
+  virtual ~IRaceSpecialZone() = default;
+  virtual int GetZoneKind() const = 0;
+};
+
+// A sensor that hears when it becomes, or stops being, a racer's current one.
+class IRaceCurrentSensor {
+ public:
+  virtual ~IRaceCurrentSensor() = default;
+  virtual void OnCurrentSensorEnter(RaceCar* car) = 0;
+  virtual void OnCurrentSensorLeave(RaceCar* car) = 0;
+  virtual int GetSensorIndex() const = 0;
+};
+
+// The race HUD's respawn screen: the fade to black and the first screen's
+// shake.
+class IRaceRespawnHud {
+ public:
+  virtual ~IRaceRespawnHud() = default;
+  virtual bool HasRespawnElement() const = 0;
+  virtual bool IsRespawnElementShown() const = 0;
+  virtual void ShowRespawnElement(float timeScale, float fade) = 0;
+  virtual void HideRespawnElement() = 0;
+  virtual void ResetFirstScreenShake() = 0;
+};
+
+namespace race_car_net {
+inline constexpr const char* kNetPlayerClassName = "NetPlayerKelvo";
+}  // namespace race_car_net
+
+// What the car tells its network player record (NetPlayerKelvo) beyond the
+// replicated values.
+class IRacerNetRecord {
+ public:
+  virtual ~IRacerNetRecord() = default;
+  virtual void SetBlackScreenShown(bool shown) = 0;
+  virtual void SetCurrentSensorIndex(int index) = 0;
+  virtual void SendRespawn(float delay, float distance, const vec3& up, const vec3& forward, const vec3& position) = 0;
+};
+
+// A definition of the garage data that the player may or may not have
+// unlocked.
+class VehicleDefinition {
+ public:
+  virtual ~VehicleDefinition() = default;
+  virtual bool IsAvailable() const = 0;
+};
+
+// A rider of the garage data: meshes for the player and the AI, and a skin.
+class DriverDefinition : public VehicleDefinition {
+ public:
+  std::string playerMesh;
+  std::string aiMesh;
+  std::string skin;
+};
+
+// The garage data's riders (GarageDataManager): all of them, the ones not
+// given to an AI racer yet (by index), and the player's selection.
+class IGarageDrivers {
+ public:
+  virtual ~IGarageDrivers() = default;
+  virtual int GetDriverDefinitionCount() const = 0;
+  virtual const DriverDefinition* GetDriverDefinition(int index) const = 0;
+  virtual std::vector<int>& GetDriversNotGivenOut() = 0;
+  virtual int GetSelectedDriver() const = 0;
+  virtual void SetSelectedDriver(int index) = 0;
+};

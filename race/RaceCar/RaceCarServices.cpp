@@ -63,7 +63,7 @@ void RaceCar::CheckTakedown() {
     if (!(other->m_FlightTime > 0.5f) || other->m_FlightTime < m_FlightTime) continue;
     bool landed = false;
     for (int slot = 0; slot < kContactSlotCount && !landed; ++slot) {
-      const ContactSlot& contact = other->m_ContactSlots[slot];
+      const ContactSlot& contact = other->m_ContactCars[slot];
       if (contact.car != this || now - contact.time > 0.2f) continue;
       if (slot < kContactSlotCount - 1) {
         landed = true;

@@ -20,13 +20,12 @@ constexpr int kFirstPersonView = 13;
 // How long the headlight cones reach along their local y axis, halved.
 constexpr float kHeadlightLength = 1500.0f;
 constexpr uint32_t kHeadlightFlag = 0x100000;
-constexpr int kHeadlightType = 5;
 constexpr float kCoverProbeDepth = 40000.0f;
 
 // The current camera while it shows the first-person view; the race camera
 // keeps a view of its own.
 CarCamera* FirstPersonCamera() {
-  auto* camera = dynamic_cast<CarCamera*>(GetCurrentBaseCamera());
+  auto* camera = dynamic_cast<CarCamera*>(g_CurrentBaseCamera());
   if (!camera) return nullptr;
   const auto* race = dynamic_cast<const CarCameraOffRoad*>(camera);
   const int view = race ? race->GetRaceView() : camera->GetView();
@@ -35,7 +34,7 @@ CarCamera* FirstPersonCamera() {
 
 void SetFppCameraEntry(CRTTIObject* object) {
   (void)object;
-  if (auto* camera = dynamic_cast<CarCamera*>(GetCurrentBaseCamera())) camera->SetView(kFirstPersonView);
+  if (auto* camera = dynamic_cast<CarCamera*>(g_CurrentBaseCamera())) camera->SetView(kFirstPersonView);
 }
 
 float DebrisStrength(float kmh) {
@@ -49,15 +48,15 @@ float DebrisStrength(float kmh) {
 const CRTTIVoidMethod g_RaceCarSetFppCameraMethod(&RaceCar::s_RTTI, "SetFppCamera",
                                                   &race_car_world::SetFppCameraEntry);
 
-IBaseCamera* GetCurrentBaseCamera() {
+IBaseCamera* g_CurrentBaseCamera() {
   auto* module = dynamic_cast<BrimelModule*>(g_BrimelGameState.activeGameModule);
   return module ? module->GetMainCamera() : nullptr;
 }
 
-IGSObject* RaceCar::GetCamera() { return dynamic_cast<IGSObject*>(GetCurrentBaseCamera()); }
+IGSObject* RaceCar::GetCamera() { return dynamic_cast<IGSObject*>(g_CurrentBaseCamera()); }
 
 bool RaceCar::IsCameraTarget() {
-  const auto* camera = dynamic_cast<const CarCamera*>(GetCurrentBaseCamera());
+  const auto* camera = dynamic_cast<const CarCamera*>(g_CurrentBaseCamera());
   return camera && camera->GetTarget() == static_cast<IGSObject*>(this);
 }
 
@@ -76,7 +75,7 @@ void RaceCar::CreateHeadlights() {
   for (int i = 0; i < 2; ++i) {
     auto* light = dynamic_cast<LightObject*>(CreateOwnedObject(&LightObject::s_RTTI));
     if (!light) continue;
-    light->SetLightType(race_car_world::kHeadlightType);
+    light->SetLightType(ELightType_Headlight);
     light->SetFlag(race_car_world::kHeadlightFlag);
     light->SetColor(m_ReflectorColour);
     light->SetIntensity(0.0f);

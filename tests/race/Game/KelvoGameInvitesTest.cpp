@@ -44,7 +44,8 @@ class KiManager : public GameObject, public IMpFromSpManager {
   void SetReloadFlag(bool) override { g_kiEvents.push_back("mgr reload flag"); }
   void OnNetworkEvent(int code) override { g_kiEvents.push_back("mgr net " + std::to_string(code)); }
   void DecisionStep() override { g_kiEvents.push_back("mgr decision step"); }
-  void TakeDecision(int decision) override { g_kiEvents.push_back("mgr decide " + std::to_string(decision)); }
+  void OnDecision(int decision) override { g_kiEvents.push_back("mgr decide " + std::to_string(decision)); }
+  bool IsDecisionPending() const override { return false; }
   void NotEnoughPlayersStep() override {}
   void SetGameMode(int) override {}
   void Update() override {}

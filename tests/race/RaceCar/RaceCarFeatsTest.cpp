@@ -166,18 +166,18 @@ TEST_F(RaceCarFeatsTest, LandingOnARacerTakesItDownOnlyWithAFreshContact) {
 
   // An old contact does not count.
   ai->m_FlightTime = 0.8f;
-  ai->m_ContactSlots[1] = RaceCar::ContactSlot{player, now - 0.5f};
+  ai->m_ContactCars[1] = RaceCar::ContactSlot{player, now - 0.5f};
   player->CheckTakedown();
   EXPECT_EQ(ai->m_RespawnReason, kRespawnReason_NONE);
   // The player landed on by a computer rider: the rider crashes.
-  ai->m_ContactSlots[1] = RaceCar::ContactSlot{player, now};
+  ai->m_ContactCars[1] = RaceCar::ContactSlot{player, now};
   player->CheckTakedown();
   EXPECT_EQ(ai->m_RespawnReason, kRespawnReason_DAMAGE);
   EXPECT_EQ(player->m_RespawnReason, kRespawnReason_NONE);
 
   // Any other pair: the one landed on is taken down and crashes.
   player->m_FlightTime = 0.8f;
-  player->m_ContactSlots[2] = RaceCar::ContactSlot{yard, now};
+  player->m_ContactCars[2] = RaceCar::ContactSlot{yard, now};
   yard->CheckTakedown();
   EXPECT_EQ(player->m_TakedownCount, 1);
   EXPECT_EQ(yard->m_TakenDownCount, 1);

@@ -407,10 +407,10 @@ TEST_F(RaceCarRespawnTest, ContactsWithRaceCarsGoToTheWheelThatTookThem) {
   ASSERT_GT(wheelGeom, 0);
   const float now = static_cast<float>(car->OdeManagerBind()->GetPhysicsTime());
   car->OnODECollision(vec3(), vec3(0.0f, 1.0f, 0.0f), 100.0f, other, 0, wheelGeom, 6, 0);
-  EXPECT_EQ(car->m_ContactSlots[2].car, other);
-  EXPECT_FLOAT_EQ(car->m_ContactSlots[2].time, now);
+  EXPECT_EQ(car->m_ContactCars[2].car, other);
+  EXPECT_FLOAT_EQ(car->m_ContactCars[2].time, now);
   car->OnODECollision(vec3(), vec3(0.0f, 1.0f, 0.0f), 100.0f, other, 0, 0, 6, 0);
-  EXPECT_EQ(car->m_ContactSlots[4].car, other);
+  EXPECT_EQ(car->m_ContactCars[4].car, other);
   EXPECT_FLOAT_EQ(car->m_HardHitTimer, 0.0f);
   // A hard contact with anything starts the hard-hit time.
   car->OnODECollision(vec3(), vec3(0.0f, 1.0f, 0.0f), 100.0f, nullptr, 0, 0, 6, 0x4000);
@@ -419,8 +419,8 @@ TEST_F(RaceCarRespawnTest, ContactsWithRaceCarsGoToTheWheelThatTookThem) {
   EXPECT_NEAR(car->m_HardHitTimer, 2.0f, 0.02f);
   // A respawn forgets the contacts.
   car->Respawn(kRespawnReason_RESET, false, false);
-  EXPECT_EQ(car->m_ContactSlots[2].car, nullptr);
-  EXPECT_EQ(car->m_ContactSlots[4].car, nullptr);
+  EXPECT_EQ(car->m_ContactCars[2].car, nullptr);
+  EXPECT_EQ(car->m_ContactCars[4].car, nullptr);
 }
 
 TEST_F(RaceCarRespawnTest, SlowMotionSlowsTheLevelAndTheSoundsAndRestoresThem) {

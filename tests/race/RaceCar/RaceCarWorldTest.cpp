@@ -59,7 +59,7 @@ TEST_F(RaceCarWorldTest, TheFirstPersonViewComesByScriptAndTheLookActionsOnlyAct
   ASSERT_NE(player, nullptr);
   CarCameraOffRoad* race = ViewThroughRaceCamera(player);
   ASSERT_NE(race, nullptr);
-  EXPECT_EQ(GetCurrentBaseCamera(), race);
+  EXPECT_EQ(g_CurrentBaseCamera(), race);
   EXPECT_EQ(player->GetCamera(), dynamic_cast<IGSObject*>(race));
   // Outside the first-person view the look actions change nothing.
   player->OnInputAction(26, 0.5f);
@@ -88,7 +88,7 @@ TEST_F(RaceCarWorldTest, SetFppCameraWithoutACurrentCameraDoesNothing) {
   RaceCar* car = Yard();
   ASSERT_NE(car, nullptr);
   Module()->SetViewCamera(static_cast<IBaseCamera*>(nullptr));
-  ASSERT_EQ(GetCurrentBaseCamera(), nullptr);
+  ASSERT_EQ(g_CurrentBaseCamera(), nullptr);
   car->GetRTTI()->FindMethod("SetFppCamera")->Invoke(car);
   EXPECT_EQ(car->GetCamera(), nullptr);
 }
