@@ -376,6 +376,7 @@ class RaceCarQuad : public RaceCarNet {
   void ResetForRace() override;
   // The quad's models, bodies and rider follow whether it is simulated.
   virtual void OnControlChanged();
+  bool m_WasControlled = true;
   // What the race car's respawn leaves for the quad to put right.
   void OnPostRespawn() override;
   void EnterDifficultSurface(int index) override;

@@ -330,6 +330,7 @@ void RaceCarQuad::ResetForRace() {
 
 void RaceCarQuad::OnControlChanged() {
   const bool active = IsControlled();
+  m_WasControlled = active;
   if (HasPhysicsBind()) {
     IOdePhysicsBind* bind = OdePhysicsBind();
     const uint32_t category = bind->GetCollisionCategory();

@@ -483,9 +483,10 @@ void RaceCarQuad::UpdateWheelie(float dt) {
 // ---- the frame's post-update ----
 
 void RaceCarQuad::OnPostUpdate() {
-  const bool controlled = IsControlled();
+  // Whatever took the quad in or out of play since the last frame, the
+  // race car's own update included, its models and bodies follow.
   RaceCarNet::OnPostUpdate();
-  if (IsControlled() != controlled) OnControlChanged();
+  if (IsControlled() != m_WasControlled) OnControlChanged();
   if (!IsControlled() && !g_BrimelGameState.debug.NOAIOptimization) return;
   if (!IsDead() && IsControlled()) UpdateForceFallFromModelObjects();
   m_BodyTiltApplied = false;

@@ -140,5 +140,87 @@ TEST_F(RaceCarQuadStuntsTest, AComputerRiderPullsNoStuntsAndFliesLevel) {
   EXPECT_LT(f, 0.35f);
 }
 
+TEST_F(RaceCarQuadStuntsTest, TheNewestStuntIsReportedOnceInFrontBackWhipFreestyleOrder) {
+  ASSERT_TRUE(BootAndLift());
+  ASSERT_NE(feats, nullptr);
+  struct Case {
+    int front, back, whip, freestyle;
+    int feat;  // -1: nothing reported
+  };
+  // Each row adds to the counters of the row before.
+  const Case cases[] = {{0, 1, 0, 0, BACK_FLIP}, {0, 1, 0, 0, -1},        {1, 2, 1, 1, FRONT_FLIP},
+                        {1, 2, 2, 2, WHIP},      {1, 2, 2, 3, FREESTYLE_FLIP}, {1, 2, 2, 3, -1}};
+  for (const Case& c : cases) {
+    feats->invoked.clear();
+    harness->m_FrontFlipCount = c.front;
+    harness->m_BackFlipCount = c.back;
+    harness->m_WhipCount = c.whip;
+    harness->m_FreestyleFlipCount = c.freestyle;
+    harness->m_Stunt.rotation = 2.0f;
+    harness->UpdateFlipFeats();
+    if (c.feat < 0) {
+      EXPECT_TRUE(feats->invoked.empty()) << c.front << c.back << c.whip << c.freestyle;
+    } else {
+      ASSERT_EQ(feats->invoked.size(), 1u) << c.feat;
+      EXPECT_EQ(feats->invoked[0], c.feat);
+    }
+    EXPECT_FLOAT_EQ(harness->m_Stunt.rotation, 0.0f);
+  }
+}
+
+TEST_F(RaceCarQuadStuntsTest, CombosOfStuntsReportByTheirCount) {
+  ASSERT_TRUE(BootAndLift());
+  ASSERT_NE(feats, nullptr);
+  struct Case {
+    int front, back, whip, freestyle, fifth;
+    bool open;
+    int feat;  // -1: nothing reported
+  };
+  const Case cases[] = {
+      {1, 0, 0, 0, 0, true, -1},
+      {1, 1, 0, 0, 0, true, TRICK_COMBO_X2},
+      {1, 1, 0, 0, 0, false, -1},
+      {2, 1, 0, 0, 0, true, TRICK_COMBO_X3},
+      {1, 1, 1, 1, 0, true, MULTI_TRICK_COMBO},
+      {1, 1, 1, 0, 1, true, MULTI_TRICK_COMBO},
+      // Four kinds but one of them twice: a plain combo of five.
+      {2, 1, 1, 1, 0, true, TRICK_COMBO_X3},
+  };
+  for (const Case& c : cases) {
+    feats->invoked.clear();
+    harness->m_FrontFlipCount = c.front;
+    harness->m_BackFlipCount = c.back;
+    harness->m_WhipCount = c.whip;
+    harness->m_FreestyleFlipCount = c.freestyle;
+    harness->m_FifthTrickCount = c.fifth;
+    harness->m_ComboOpen = c.open;
+    harness->ReportTrickCombo();
+    if (c.feat < 0) {
+      EXPECT_TRUE(feats->invoked.empty()) << c.front << c.back << c.whip << c.freestyle << c.fifth;
+    } else {
+      ASSERT_EQ(feats->invoked.size(), 1u) << c.feat;
+      EXPECT_EQ(feats->invoked[0], c.feat);
+    }
+  }
+}
+
+TEST_F(RaceCarQuadStuntsTest, AQuadTakenOutOfPlayIsHiddenAndLeftOutOfCollisionsUntilItIsBack) {
+  ASSERT_TRUE(BootQuad());
+  mode->SetRaceState(race_mode::kRunning);
+  Frames(10);
+  ASSERT_TRUE(harness->IsControlled());
+  EXPECT_TRUE(harness->IsRenderable());
+  harness->m_InPlay = false;
+  Frames(1);
+  EXPECT_FALSE(harness->IsRenderable());
+  EXPECT_EQ(Bind()->GetCollisionCategory() & RaceCarQuad::kCategoryControlled, 0u);
+  EXPECT_FALSE(harness->IsFlagSet(RaceCarQuad::kVisibleFlags));
+  harness->m_InPlay = true;
+  Frames(1);
+  EXPECT_TRUE(harness->IsRenderable());
+  EXPECT_NE(Bind()->GetCollisionCategory() & RaceCarQuad::kCategoryControlled, 0u);
+  EXPECT_TRUE(harness->IsFlagSet(RaceCarQuad::kVisibleFlags));
+}
+
 }  // namespace
 }  // namespace kelvo_test
