@@ -47,13 +47,13 @@ class RaceCarQuadStuntsTest : public QuadHarness {
   }
   // The harness quad settled in a running race, then lifted 25 m: about a
   // second and a half of flight.
-  bool BootAndLift() {
+  bool BootAndLift(float height = 2500.0f) {
     if (!BootQuad()) return false;
     mode->SetRaceState(race_mode::kRunning);
     Drive(60, 0.0f);
     feats = dynamic_cast<TestQuadFeatCalls*>(mode->GetBoostFeatManager());
     mtx43 high = harness->GetWorldMatrix();
-    high.SetRow(3, high.GetRow(3) + vec3(0.0f, 2500.0f, 0.0f));
+    high.SetRow(3, high.GetRow(3) + vec3(0.0f, height, 0.0f));
     harness->SetWorldMatrix(high);
     // Clear of the ground long enough for the air rules to take over.
     for (int i = 0; i < 30 && !harness->IsSteeringInvertible(); ++i) Frames(1);
@@ -116,6 +116,28 @@ TEST_F(RaceCarQuadStuntsTest, AWhipHeldThreeQuartersOfASecondReportsOnceAndRetur
   EXPECT_TRUE(harness->m_WhipReturning);
   for (int i = 0; i < 40 && harness->IsWhipping(); ++i) Hold(1, false, 0.0f, 0.0f);
   EXPECT_FALSE(harness->IsWhipping());
+}
+
+TEST_F(RaceCarQuadStuntsTest, AFreestyleFlipByTheSteeringRunsItsCourseAndReportsOnce) {
+  // A hundred physics steps of progress need a long fall.
+  ASSERT_TRUE(BootAndLift(7000.0f));
+  ASSERT_NE(feats, nullptr);
+  harness->FreestyleFlipHeld = true;
+  Hold(3, false, 0.5f, 0.0f);
+  EXPECT_EQ(harness->m_StuntState, 0) << "half steering picks no side";
+  Hold(3, false, -1.0f, 0.0f);
+  ASSERT_EQ(harness->m_StuntState, 3);
+  EXPECT_FALSE(harness->m_Stunt.variant);
+  harness->FreestyleFlipHeld = false;
+  int frames = 0;
+  while (harness->m_StuntState == 3 && frames < 200 && harness->IsSteeringInvertible()) {
+    Hold(1, false, 0.0f, 0.0f);
+    ++frames;
+  }
+  EXPECT_EQ(harness->m_StuntState, 0);
+  EXPECT_EQ(harness->m_FreestyleFlipCount, 1);
+  EXPECT_EQ(feats->Count(FREESTYLE_FLIP), 1);
+  EXPECT_FLOAT_EQ(harness->m_Stunt.turnRate, 0.0f);
 }
 
 TEST_F(RaceCarQuadStuntsTest, AComputerRiderPullsNoStuntsAndFliesLevel) {
