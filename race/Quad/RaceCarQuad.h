@@ -7,6 +7,7 @@
 // shift, the rider's input and the tilt assist.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "foundation/MathTypes.h"
@@ -20,6 +21,26 @@ class IVehicleInputController {
   virtual ~IVehicleInputController() = default;
   virtual bool HandleJoyAxis(int device, int axis, float value, bool flag) = 0;
 };
+
+// What the quad asks of a power-play ring at the race start; the rings take
+// this face as a further base.
+class IQuadPowerPlayRing {
+ public:
+  virtual ~IQuadPowerPlayRing() = default;
+  virtual std::string GetRingSkinName() const = 0;
+  // Off, inactive and not drawn.
+  virtual void SwitchRingOff() = 0;
+};
+
+// The achievements the quad's stunts earn; the achievements manager takes
+// this face as a further base.
+class IQuadAchievements {
+ public:
+  virtual ~IQuadAchievements() = default;
+  virtual void ReportAchievement(int id) = 0;
+};
+
+class IBoostFeatManagerCalls;
 
 class RaceCarQuad : public RaceCarNet {
  public:
@@ -37,6 +58,9 @@ class RaceCarQuad : public RaceCarNet {
   static constexpr uint32_t kMaskHuman = 0x21000;
   static constexpr uint32_t kMaskAI = 0x42000;
   static constexpr uint32_t kControlFlags = 0xb8000;
+  // The chassis category of a simulated racer, and the flags of a drawn one.
+  static constexpr uint32_t kCategoryControlled = 0x4000;
+  static constexpr uint32_t kVisibleFlags = 0x18000;
   static constexpr uint32_t MeetMask(bool ai) { return ~(ai ? kMaskAI : kMaskHuman); }
   // Vehicle-controller channels of the driving input.
   static constexpr int kChannelSteer = 0, kChannelPressure = 1, kChannelBrake = 2, kChannelThrottle = 5,
@@ -130,6 +154,55 @@ class RaceCarQuad : public RaceCarNet {
   static constexpr float kSuspensionTravel = 30.0f;
   // The controller that takes the driving input first; null for none.
   virtual IVehicleInputController* GetInputController();
+
+  // ---- stunts and the air (RaceCarQuadStunts.cpp) ----
+  static constexpr int kNoFeat = 22;
+  void OnAirborneStepStart() override;
+  void UpdateAirControl(float dt) override;
+  void OnStuntReward(int stunt) override;
+  void PrepareForStart() override;
+  void OnPostUpdate() override;
+  virtual void AirAttitude();
+  virtual void AirControl(float step);
+  virtual void UpdateWheelie(float dt);
+  virtual bool IsPushingForward();
+  virtual bool IsPullingBack();
+  virtual bool IsPullingBackLight();
+  virtual bool IsWheelieAvailable();
+  virtual bool IsFastRun();
+  virtual void UpdateFlipFeats();
+  virtual void ReportTrickCombo();
+  virtual void PrepareRaceFeatures();
+  bool IsWhipping() const { return m_StuntState == 4; }
+  // Whether a human rider may pull the stunt whose boost feat is given.
+  bool IsTrickAvailable(int feat);
+  // Whips counted, and the four stunt counters at the last report (front,
+  // back, whip, freestyle).
+  int m_WhipCount = 0;
+  int m_ReportedTricks[4] = {0, 0, 0, 0};
+  int m_FifthTrickCount = 0;
+  // A combo is reported only while the race car keeps the combo open.
+  bool m_ComboOpen = true;
+  bool m_WhipReturning = false;
+  bool m_WhipWide = false;
+  float m_WhipSpin = 0.0f;
+  vec3 m_FrontFlipUp;
+  vec3 m_AirAttitudeAxes[3];
+  // How far the nose may point up or down (forward axis y) for the flips to
+  // count and the air pitch to push on.
+  float m_TrickLevelLimit = 0.5f;
+  float m_ArenaTurnBonus = 0.0f;
+  // The wheelie controller.
+  float m_WheelieError = 0.0f;
+  float m_WheelieIntegral = 0.0f;
+  float m_WheelieResetTime = 0.0f;
+  bool m_WheelieFailed = false;
+  // The ground under the front-left and rear-left wheels, looked at every
+  // 0.02 s while a wheelie is held.
+  float m_GroundProbeTimer = 0.0f;
+  float m_GroundProbeDistance[2] = {10000.0f, 10000.0f};
+  vec3 m_GroundNormal{0.0f, 1.0f, 0.0f};
+  void ProbeGround();
 
   // ---- 1. input ----
   float m_SteerLeftValue = 0.0f;
@@ -305,6 +378,9 @@ class RaceCarQuad : public RaceCarNet {
   float GetDrivePower();
   float GetNitroDrivePower();
   void ResetForRace() override;
+  // The quad's models, bodies and rider follow whether it is simulated.
+  virtual void OnControlChanged();
+  bool m_WasControlled = true;
   // What the race car's respawn leaves for the quad to put right.
   void OnPostRespawn() override;
   void EnterDifficultSurface(int index) override;
@@ -464,4 +540,14 @@ class RaceCarQuad : public RaceCarNet {
   void ApplyTyreForce(int i, const vec3& v, float k, bool rearTest);
   void SwingTest(float value);
   void UpdateSteerResponse(float x);
+  // Stunt parts.
+  void AirSteer();
+  void BackFlipStep(float step);
+  void FrontFlipStep(float step);
+  void FreestyleFlipStep(float step);
+  void WhipStep(float step);
+  void EndTrick();
+  float SetPitchRate(float rate);
+  IBoostFeatManagerCalls* GetFeatManager() const;
+  void ResetWheelieController();
 };

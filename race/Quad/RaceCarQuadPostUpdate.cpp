@@ -12,6 +12,7 @@
 #include "games/RoriRUR/Game/DeveloperOptions.h"
 #include "platform/engine/collision_world.h"
 #include "platform/engine/level.h"
+#include "platform/engine/model_object.h"
 #include "platform/engine/ode_physics_bind.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/GameModes/GameModeKelvo.h"
@@ -326,4 +327,28 @@ void RaceCarQuad::ResetForRace() {
   RaceCarNet::ResetForRace();
   m_EngineRestart = true;
   GetQuadCrashRecord().lastCrashPhysicsTime = 0.0f;
+  OnControlChanged();
+}
+
+void RaceCarQuad::OnControlChanged() {
+  const bool active = IsControlled();
+  m_WasControlled = active;
+  if (HasPhysicsBind()) {
+    IOdePhysicsBind* bind = OdePhysicsBind();
+    const uint32_t category = bind->GetCollisionCategory();
+    bind->SetCollisionCategory(active ? category | kCategoryControlled : category & ~kCategoryControlled);
+  }
+  // A parked racer is neither drawn nor met; its rider goes with it.
+  EnableRendering(active);
+  if (auto* rider = dynamic_cast<IModelObject*>(GetDriver())) rider->EnableRendering(active);
+  if (auto* rider = dynamic_cast<IControlObject*>(GetDriver())) {
+    if (active) rider->SetFlag(kVisibleFlags);
+    else rider->ClearFlag(kVisibleFlags);
+  }
+  if (active) {
+    SetFlag(kVisibleFlags);
+  } else {
+    ClearFlag(kVisibleFlags);
+    m_WheelSmoke.StopStartingWheelFx();
+  }
 }

@@ -74,6 +74,7 @@ void RaceCarQuad::OnODEPreStep(float step) {
   }
   m_PrevStepVelocity = bind->GetBodyVelocity(m_hChassisBody);
   RaceCar::OnODEPreStep(step);
+  if (!dead && IsWheelieAvailable()) UpdateWheelie(step);
   if (m_SwingFactor != 0.0f && static_cast<float>(GetTime()) - m_SwingTime > 1.0f) m_SwingFactor = 1.0f;
   if (IsLocalPlayerCar()) HoldPlayerYaw();
   if (m_BarrierContact && !dead) DoBarrierWork(step);

@@ -1,0 +1,248 @@
+// The quad's stunts in flight, on the real race level: the harness quad is
+// lifted high above the flat ground and dropped, and what its rider holds
+// while it falls decides which stunt starts and what the race's boost-feat
+// manager hears of it.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "race/RaceCar/BoostFeatClient.h"
+#include "tests/race/GameModes/RaceModeTestClasses.h"
+#include "tests/race/Quad/QuadHarness.h"
+
+namespace kelvo_test {
+
+class TestQuadFeatCalls : public TestFeatManager, public IBoostFeatManagerCalls {
+ public:
+  static CRTTIGameScript<TestQuadFeatCalls> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void TouchFeat(IGSObject*, int) override {}
+  void RestartRepeatTimer(int) override {}
+  void InvokeFeat(IGSObject* client, int feat, float duration) override {
+    if (client) invoked.push_back(feat);
+    lastDuration = duration;
+  }
+  float GetFeatTime(int) const override { return 100.0f; }
+  float GetFeatMinSpeed(int) const override { return 1000.0f; }
+  float GetFeatMaxSpeed(int) const override { return 1000.0f; }
+  int Count(int feat) const {
+    int n = 0;
+    for (int f : invoked) n += f == feat ? 1 : 0;
+    return n;
+  }
+  std::vector<int> invoked;
+  float lastDuration = 0.0f;
+};
+CRTTIGameScript<TestQuadFeatCalls> TestQuadFeatCalls::s_RTTI("TestQuadFeatCalls", 0x2FC71, &NoRTTIFields,
+                                                             &TestFeatManager::s_RTTI);
+
+namespace {
+
+class RaceCarQuadStuntsTest : public QuadHarness {
+ protected:
+  void SetUp() override {
+    QuadHarness::SetUp();
+    names.names["BoostFeatManager"] = &TestQuadFeatCalls::s_RTTI;
+  }
+  // The harness quad settled in a running race, then lifted 25 m: about a
+  // second and a half of flight.
+  bool BootAndLift(float height = 2500.0f) {
+    if (!BootQuad()) return false;
+    mode->SetRaceState(race_mode::kRunning);
+    Drive(60, 0.0f);
+    feats = dynamic_cast<TestQuadFeatCalls*>(mode->GetBoostFeatManager());
+    mtx43 high = harness->GetWorldMatrix();
+    high.SetRow(3, high.GetRow(3) + vec3(0.0f, height, 0.0f));
+    harness->SetWorldMatrix(high);
+    // Clear of the ground long enough for the air rules to take over.
+    for (int i = 0; i < 30 && !harness->IsSteeringInvertible(); ++i) Frames(1);
+    return harness->IsSteeringInvertible();
+  }
+  // Frames with the stunt button, steering and weight shift held.
+  void Hold(int frames, bool trick, float steer, float pressure) {
+    for (int i = 0; i < frames; ++i) {
+      harness->BackflipHeld = trick;
+      harness->SetSteerInput(steer);
+      harness->SetLeanInput(pressure);
+      Frames(1);
+    }
+  }
+
+  TestQuadFeatCalls* feats = nullptr;
+};
+
+TEST_F(RaceCarQuadStuntsTest, ABackFlipNeedsTheStuntButtonAndAPullOfAtLeastPointSix) {
+  struct Case {
+    bool trick;
+    float pressure;
+    int state;
+  };
+  const Case cases[] = {{true, -0.6f, 1}, {true, -0.59f, 0}, {false, -1.0f, 0}, {true, 0.6f, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pressure);
+    ASSERT_TRUE(BootAndLift());
+    Hold(3, c.trick, 0.0f, c.pressure);
+    EXPECT_EQ(harness->m_StuntState, c.state);
+    if (c.state == 1) {
+      // The flip turns the quad over about its own left axis, and the turn counts.
+      Hold(20, true, 0.0f, c.pressure);
+      EXPECT_GT(harness->m_Stunt.rotation, 0.3f);
+      EXPECT_LT(harness->m_Stunt.turnRate, -1.0f);
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(RaceCarQuadStuntsTest, AWhipHeldThreeQuartersOfASecondReportsOnceAndReturns) {
+  ASSERT_TRUE(BootAndLift());
+  ASSERT_NE(feats, nullptr);
+  Hold(1, true, 1.0f, 0.0f);
+  ASSERT_TRUE(harness->IsWhipping());
+  // 0.7 s: not yet.
+  Hold(41, true, 1.0f, 0.0f);
+  EXPECT_EQ(feats->Count(WHIP), 0);
+  // Past 0.75 s it counts once, and holding on counts nothing more.
+  Hold(10, true, 1.0f, 0.0f);
+  EXPECT_EQ(feats->Count(WHIP), 1);
+  EXPECT_EQ(harness->m_WhipCount, 1);
+  EXPECT_FLOAT_EQ(feats->lastDuration, -1.0f);
+  Hold(20, true, 1.0f, 0.0f);
+  EXPECT_EQ(feats->Count(WHIP), 1);
+  EXPECT_EQ(feats->invoked.size(), 1u);
+  // Letting go swings the quad back and the whip ends.
+  Hold(1, false, 0.0f, 0.0f);
+  EXPECT_TRUE(harness->m_WhipReturning);
+  for (int i = 0; i < 40 && harness->IsWhipping(); ++i) Hold(1, false, 0.0f, 0.0f);
+  EXPECT_FALSE(harness->IsWhipping());
+}
+
+TEST_F(RaceCarQuadStuntsTest, AFreestyleFlipByTheSteeringRunsItsCourseAndReportsOnce) {
+  // A hundred physics steps of progress need a long fall.
+  ASSERT_TRUE(BootAndLift(7000.0f));
+  ASSERT_NE(feats, nullptr);
+  harness->FreestyleFlipHeld = true;
+  Hold(3, false, 0.5f, 0.0f);
+  EXPECT_EQ(harness->m_StuntState, 0) << "half steering picks no side";
+  Hold(3, false, -1.0f, 0.0f);
+  ASSERT_EQ(harness->m_StuntState, 3);
+  EXPECT_FALSE(harness->m_Stunt.variant);
+  harness->FreestyleFlipHeld = false;
+  int frames = 0;
+  while (harness->m_StuntState == 3 && frames < 200 && harness->IsSteeringInvertible()) {
+    Hold(1, false, 0.0f, 0.0f);
+    ++frames;
+  }
+  EXPECT_EQ(harness->m_StuntState, 0);
+  EXPECT_EQ(harness->m_FreestyleFlipCount, 1);
+  EXPECT_EQ(feats->Count(FREESTYLE_FLIP), 1);
+  EXPECT_FLOAT_EQ(harness->m_Stunt.turnRate, 0.0f);
+}
+
+TEST_F(RaceCarQuadStuntsTest, AComputerRiderPullsNoStuntsAndFliesLevel) {
+  ASSERT_TRUE(BootQuad());
+  harness->SetUpRacer(nullptr, -1, 0, 0);
+  ASSERT_TRUE(harness->IsAI());
+  mode->SetRaceState(race_mode::kRunning);
+  Drive(60, 0.0f);
+  mtx43 high = harness->GetWorldMatrix();
+  high.SetRow(3, high.GetRow(3) + vec3(0.0f, 2500.0f, 0.0f));
+  harness->SetWorldMatrix(high);
+  for (int i = 0; i < 40; ++i) {
+    harness->BackflipHeld = true;
+    harness->SetLeanInput(-1.0f);
+    harness->SetSteerInput(1.0f);
+    Frames(1);
+  }
+  EXPECT_EQ(harness->m_StuntState, 0);
+  // Its nose is eased into the band of a calm jump, a little up.
+  const float f = harness->GetForwardVector().y;
+  EXPECT_GT(f, 0.0f);
+  EXPECT_LT(f, 0.35f);
+}
+
+TEST_F(RaceCarQuadStuntsTest, TheNewestStuntIsReportedOnceInFrontBackWhipFreestyleOrder) {
+  ASSERT_TRUE(BootAndLift());
+  ASSERT_NE(feats, nullptr);
+  struct Case {
+    int front, back, whip, freestyle;
+    int feat;  // -1: nothing reported
+  };
+  // Each row adds to the counters of the row before.
+  const Case cases[] = {{0, 1, 0, 0, BACK_FLIP}, {0, 1, 0, 0, -1},        {1, 2, 1, 1, FRONT_FLIP},
+                        {1, 2, 2, 2, WHIP},      {1, 2, 2, 3, FREESTYLE_FLIP}, {1, 2, 2, 3, -1}};
+  for (const Case& c : cases) {
+    feats->invoked.clear();
+    harness->m_FrontFlipCount = c.front;
+    harness->m_BackFlipCount = c.back;
+    harness->m_WhipCount = c.whip;
+    harness->m_FreestyleFlipCount = c.freestyle;
+    harness->m_Stunt.rotation = 2.0f;
+    harness->UpdateFlipFeats();
+    if (c.feat < 0) {
+      EXPECT_TRUE(feats->invoked.empty()) << c.front << c.back << c.whip << c.freestyle;
+    } else {
+      ASSERT_EQ(feats->invoked.size(), 1u) << c.feat;
+      EXPECT_EQ(feats->invoked[0], c.feat);
+    }
+    EXPECT_FLOAT_EQ(harness->m_Stunt.rotation, 0.0f);
+  }
+}
+
+TEST_F(RaceCarQuadStuntsTest, CombosOfStuntsReportByTheirCount) {
+  ASSERT_TRUE(BootAndLift());
+  ASSERT_NE(feats, nullptr);
+  struct Case {
+    int front, back, whip, freestyle, fifth;
+    bool open;
+    int feat;  // -1: nothing reported
+  };
+  const Case cases[] = {
+      {1, 0, 0, 0, 0, true, -1},
+      {1, 1, 0, 0, 0, true, TRICK_COMBO_X2},
+      {1, 1, 0, 0, 0, false, -1},
+      {2, 1, 0, 0, 0, true, TRICK_COMBO_X3},
+      {1, 1, 1, 1, 0, true, MULTI_TRICK_COMBO},
+      {1, 1, 1, 0, 1, true, MULTI_TRICK_COMBO},
+      // Four kinds but one of them twice: a plain combo of five.
+      {2, 1, 1, 1, 0, true, TRICK_COMBO_X3},
+  };
+  for (const Case& c : cases) {
+    feats->invoked.clear();
+    harness->m_FrontFlipCount = c.front;
+    harness->m_BackFlipCount = c.back;
+    harness->m_WhipCount = c.whip;
+    harness->m_FreestyleFlipCount = c.freestyle;
+    harness->m_FifthTrickCount = c.fifth;
+    harness->m_ComboOpen = c.open;
+    harness->ReportTrickCombo();
+    if (c.feat < 0) {
+      EXPECT_TRUE(feats->invoked.empty()) << c.front << c.back << c.whip << c.freestyle << c.fifth;
+    } else {
+      ASSERT_EQ(feats->invoked.size(), 1u) << c.feat;
+      EXPECT_EQ(feats->invoked[0], c.feat);
+    }
+  }
+}
+
+TEST_F(RaceCarQuadStuntsTest, AQuadTakenOutOfPlayIsHiddenAndLeftOutOfCollisionsUntilItIsBack) {
+  ASSERT_TRUE(BootQuad());
+  mode->SetRaceState(race_mode::kRunning);
+  Frames(10);
+  ASSERT_TRUE(harness->IsControlled());
+  EXPECT_TRUE(harness->IsRenderable());
+  harness->m_InPlay = false;
+  Frames(1);
+  EXPECT_FALSE(harness->IsRenderable());
+  EXPECT_EQ(Bind()->GetCollisionCategory() & RaceCarQuad::kCategoryControlled, 0u);
+  EXPECT_FALSE(harness->IsFlagSet(RaceCarQuad::kVisibleFlags));
+  harness->m_InPlay = true;
+  Frames(1);
+  EXPECT_TRUE(harness->IsRenderable());
+  EXPECT_NE(Bind()->GetCollisionCategory() & RaceCarQuad::kCategoryControlled, 0u);
+  EXPECT_TRUE(harness->IsFlagSet(RaceCarQuad::kVisibleFlags));
+}
+
+}  // namespace
+}  // namespace kelvo_test
