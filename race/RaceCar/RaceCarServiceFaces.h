@@ -35,3 +35,11 @@ class IRaceSpecialArea {
   virtual float GetAreaValue(int index) const = 0;
 };
 
+
+// A roadside point that plays a fly-by when a fast car passes it.
+class ISpeedSoundObject {
+ public:
+  static constexpr const char* kClassName = "SpeedSoundObject";
+  virtual ~ISpeedSoundObject() = default;
+  virtual void Start(IGSObject* vehicle) = 0;
+};
