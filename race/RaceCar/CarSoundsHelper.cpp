@@ -155,7 +155,7 @@ int CarSoundsHelper::AttachToCar(const std::string& file, float volume, bool loo
 
 int CarSoundsHelper::FlatAtCar(const std::string& file, float volume, bool loop) const {
   const vec3 p = m_Owner->GetWorldPosition();
-  return SoundPlayVehicle2DAt(m_Owner, file.c_str(), loop, volume, p.x, p.y, p.z, 0);
+  return SoundPlay2DAtPosition(m_Owner, file.c_str(), p, loop, volume);
 }
 
 bool CarSoundsHelper::IsHandlePlaying(int handle) const { return handle != 0 && m_Owner && m_Owner->SoundIsPlaying(handle); }
@@ -362,8 +362,8 @@ void CarSoundsHelper::SetLayerVolumes(int category, float a, float b, int group)
 
 void CarSoundsHelper::SetLayerBaseVolumes(int category, float a, float b) {
   if (!InRange(category)) return;
-  if (m_Layers[category].a != 0) SoundSetPitch(car_sounds_helper::kOwnGroup, m_Layers[category].a, a);
-  if (m_Layers[category].b != 0) SoundSetPitch(car_sounds_helper::kOwnGroup, m_Layers[category].b, b);
+  if (m_Layers[category].a != 0) SoundSetFrequencyFactor(car_sounds_helper::kOwnGroup, m_Layers[category].a, a);
+  if (m_Layers[category].b != 0) SoundSetFrequencyFactor(car_sounds_helper::kOwnGroup, m_Layers[category].b, b);
 }
 
 bool CarSoundsHelper::IsCategoryPlaying(int category) const {

@@ -178,6 +178,10 @@ void RaceCar::OnDestroy() {
   m_CarNick = nullptr;
   m_VehicleController = nullptr;
   m_EerieLightObjects.clear();
+  // The helpers follow this car every frame: they cannot outlive it.
+  DeleteAirHelpers();
+  m_ShadowMesh = nullptr;
+  m_RiderMesh = nullptr;
   if (m_SlowMotion) m_SlowMotion->Reset();
   m_SlowMotion.reset();
   if (GameModeKelvo* mode = GetRaceMode()) mode->RemoveRacer(this);

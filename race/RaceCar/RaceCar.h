@@ -71,6 +71,9 @@ bool InNetworkGame();
 // The wheel-trail effect files, for a resource list.
 void AddWheelTrailResources(qrv::vector<qrv::string>& list);
 int GetRacerPoints(RaceCar* car);
+// Sets v to (x, y, z), then its height to h (within 0.99 of its length)
+// while the horizontal part shrinks or grows so that the length stays.
+void SetHeightKeepLength(vec3& v, float x, float y, float z, float h);
 
 class RaceCar : public CarWithSounds,
                 public IControllableVehicle,
@@ -519,7 +522,6 @@ class RaceCar : public CarWithSounds,
   virtual void HideBlackScreenAndSlowDownTime();                                       // 179
   void ControlTime();
   virtual void UpdateValidPosOnGround();                                               // 168
-  virtual void DeleteAirHelpers();                                                     // 171
   void StartCrashCameraShake(float strength, float duration, float spin);
   void StartBadLandingShake(float strength, const vec3& position);
   void MeasureGroundDistances();
@@ -535,8 +537,6 @@ class RaceCar : public CarWithSounds,
   // The race HUD's respawn screen; null without a HUD.
   IRaceRespawnHud* GetRespawnHud() const;
 
-  // The car's in-air effect objects (CarInAirFXHelper).
-  std::vector<IGSObject*> m_AirHelpers;
   // Where the car last stood on valid ground, three times over; the third
   // follows the living car.
   vec3 m_ValidGroundPositions[3];
@@ -994,12 +994,49 @@ class RaceCar : public CarWithSounds,
   virtual void CollectPartIds(std::vector<int>& ids);
   virtual void RemoveDetachedPart(IGSObject* object);
   virtual void DeleteDetachedParts();
+  // Distances 0 and 1 of every part move out of reach: parts never coarsen.
+  virtual void SetPartsLodDistance();
+  static constexpr const char* kShadowMeshName = "atv_default_shadow.msh";
+  virtual void CreateShadowMesh();
+  // The ground under one suspension probe, for the quad's suspension.
+  // `point` is the probe's rest point; the trace runs along the car's up
+  // axis through the transform's position.
+  virtual vec3 ProbeGround(const vec3& point, const mtx43& transform, float length, int probe, bool& hit);
+  // The rider's dress of one garage driver, as the garage data hands it over.
+  struct GarageDriver {
+    std::string playerMesh;
+    std::string aiMesh;
+    std::string skin;
+    std::string fppMesh;
+    std::string fppSkin;
+    bool available = true;
+  };
+  void SetGarageDrivers(const std::vector<GarageDriver>& drivers, int selected);
+  virtual void SetRiderModel(bool firstPerson);
+  virtual void SeatRiderForView();
+  // False while the rider may not be swapped.
+  virtual bool SwitchToFirstPersonView();
+  virtual void ResetDriverForCamera();
+  virtual void SetTppCamera();
   IGSObject* m_PartSlots[kPartSlotCount] = {};
   std::vector<PartRecord> m_Parts;
+  IGSObject* m_ShadowMesh = nullptr;
+  // Per probe, the distance the last ground probe found.
+  std::vector<float> m_SuspensionProbeLengths;
+  std::vector<GarageDriver> m_GarageDrivers;
+  int m_SelectedDriver = 0;
+  // The rider's model, while the car has a rider.
+  IModelObject* m_RiderMesh = nullptr;
   std::vector<PartMount> m_PartMounts;
   std::string m_SkinName;
   std::vector<IGSObject*> m_DetachedParts;
   bool m_RiderSwapEnabled = false;
+
+  // ---- in-air streaks around the view (RaceCarAirHelpers.cpp) ----
+  virtual void AddAirHelper();                                                         // 162
+  virtual void AddAirHelperVariant();                                                  // 163
+  virtual void DeleteAirHelpers();                                                     // 171
+  std::vector<IGSObject*> m_AirHelpers;
 
   // ---- resource list (RaceCarResources.cpp) ----
   // What the garage data lists, for the resource list.
@@ -1075,6 +1112,10 @@ class RaceCar : public CarWithSounds,
   virtual float UpdateFakeRPM();
   virtual void PlayGearShiftSound();
   virtual void SetupSounds();                                                          // 39
+  // Wakes the roadside fly-by sound objects near a fast car.
+  virtual void UpdateSoundFX();
+  static constexpr float kFlyBySpeedKmh = 30.0f;
+  static constexpr float kFlyByReach = 1000.0f;
   virtual void UpdateWheelSounds();                                                    // 157
   virtual void SetWheelSoundData(int count, const float* values, int* handles);        // 158
   virtual float GetAirTime() { return m_FlightTime; }                                  // 159

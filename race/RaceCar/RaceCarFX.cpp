@@ -268,7 +268,8 @@ vec4 RaceCar::GetGhostColour() {
   return vec4(a, a, a, a);
 }
 
-IModelObject* RaceCar::GetRiderMesh() { return dynamic_cast<IModelObject*>(GetDriver()); }
+// The quad forgets its rider when it deletes it; the mesh goes with it.
+IModelObject* RaceCar::GetRiderMesh() { return GetDriver() ? m_RiderMesh : nullptr; }
 
 bool RaceCar::ApplySkin(const char* name) {
   if (m_SkinLocked) return false;

@@ -207,14 +207,14 @@ void RaceCar::BlowUp() { Respawn(race_mode::kRespawnDamage, true, true); }
 namespace race_car_keys {
 // Keyboard scan codes of the developer keys.
 constexpr int kU = 0x16, kE = 0x12, kSemicolon = 0x27, kBracketLeft = 0x1A, kBracketRight = 0x1B;
-constexpr int kComma = 0x33, kPeriod = 0x34, kSlowMotionKey = 145;
+constexpr int kComma = 0x33, kPeriod = 0x34, kSlowMotionKey = 145, kZ = 0x2C, kX = 0x2D;
 constexpr int kLeftCtrl = 0x1D, kRightCtrl = 0x9D, kLeftAlt = 0x38, kRightAlt = 0xB8, kLeftShift = 0x2A,
               kRightShift = 0x36;
 bool Down(int a, int b) { return g_pTools && (g_pTools->IsKeyDown(a) || g_pTools->IsKeyDown(b)); }
 }  // namespace race_car_keys
 
 // Developer keys of the car's tuning session; the rest of the set needs the
-// car's skins, sounds and air helpers.
+// car's skins and sounds.
 void RaceCar::HandleDeveloperKey(int key, bool pressed, int third) {
   using namespace race_car_keys;
   (void)third;
@@ -227,6 +227,10 @@ void RaceCar::HandleDeveloperKey(int key, bool pressed, int third) {
     Respawn(race_mode::kRespawnReset, false, false);
   } else if (key == kSemicolon) {
     AddPowerPlayLevel(1, false);
+  } else if (key == kZ) {
+    AddAirHelperVariant();
+  } else if (key == kX) {
+    AddAirHelper();
   } else if (bind && (key == kBracketLeft || key == kSlowMotionKey || key == kBracketRight)) {
     const float step = key == kBracketRight ? 0.025f : -0.025f;
     for (int i = 0; i < 4; ++i) bind->SetWheelSuspensionERP(i, bind->GetWheelSuspensionERP(i) + step);

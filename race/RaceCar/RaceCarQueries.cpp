@@ -216,6 +216,7 @@ void RaceCar::CreateDriver() {
   driver->AttachToVehicle();
   driver->ActivateOnModule();
   m_Driver = driver;
+  m_RiderMesh = driver;
 }
 
 void RaceCar::DetachWheels() {

@@ -106,3 +106,11 @@ class IGarageDrivers {
   virtual int GetSelectedDriver() const = 0;
   virtual void SetSelectedDriver(int index) = 0;
 };
+
+// A roadside point that plays a fly-by when a fast car passes it.
+class ISpeedSoundObject {
+ public:
+  static constexpr const char* kClassName = "SpeedSoundObject";
+  virtual ~ISpeedSoundObject() = default;
+  virtual void Start(IGSObject* vehicle) = 0;
+};

@@ -16,6 +16,9 @@
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/RaceCar.h"
+#include "race/RaceCar/RaceCarServiceFaces.h"
+#include "games/GameEngine/GameClassLookup.h"
+#include "platform/engine/level.h"
 #include "race/Track/TrackRaceFaces.h"
 #include "race/Vehicle/CarSounds.h"
 #include "race/Vehicle/EngineSoundsQX.h"
@@ -55,6 +58,15 @@ const CRTTIVoidMethod g_RaceCarUpdateWheelSoundsMethod(&RaceCar::s_RTTI, "Update
                                                        &race_car_methods::UpdateWheelSoundsEntry);
 const CRTTIVoidMethod g_RaceCarCleanupStartingWheelFxMethod(&RaceCar::s_RTTI, "CleanupStartingWheelFx",
                                                             &race_car_methods::CleanupStartingWheelFxEntry);
+
+namespace race_car_methods {
+void UpdateSoundFXEntry(CRTTIObject* object) {
+  if (auto* car = dynamic_cast<RaceCar*>(object)) car->UpdateSoundFX();
+}
+}  // namespace race_car_methods
+
+const CRTTIVoidMethod g_RaceCarUpdateSoundFXMethod(&RaceCar::s_RTTI, "UpdateSoundFX",
+                                                   &race_car_methods::UpdateSoundFXEntry);
 
 // ---- the simulated engine speed ----
 
@@ -183,6 +195,7 @@ void RaceCar::SetupSounds() {
     if (engineSounds) engineSounds->SetVolume(1.0f);
     SetEngineSounds2D(true);
     SetEngineSoundPitchFactor(1.0f);
+    CallMethodEvery(&g_RaceCarUpdateSoundFXMethod, 0.1f, 0.1f);
   } else {
     SetEngineSoundPitchFactor(RandomFloatInRange(0.8f, 1.1f));
     if (engineSounds) engineSounds->SetVolume(1.0f);
@@ -190,6 +203,22 @@ void RaceCar::SetupSounds() {
   }
   LoadEngineSounds(m_sEngineSoundSet.c_str(), false);
   if (m_pCarSounds) m_pCarSounds->SetOwner(this);
+}
+
+// The roadside objects that play a fly-by; they come with the track's
+// props and are found by class name.
+void RaceCar::UpdateSoundFX() {
+  if (GetSpeedKmh() < kFlyBySpeedKmh) return;
+  CRTTI* record = FindGameClass(ISpeedSoundObject::kClassName);
+  ILevel* level = GetLevel();
+  if (!record || !level) return;
+  const vec3 here = GetWorldPosition();
+  for (IGSObject* object : level->GetObjectsOfClass(record)) {
+    auto* target = dynamic_cast<ISpeedSoundObject*>(object);
+    auto* placed = dynamic_cast<IControlObject*>(object);
+    if (!target || !placed || (placed->GetWorldPosition() - here).Length() > kFlyByReach) continue;
+    target->Start(this);
+  }
 }
 
 // ---- the wind of a jump ----

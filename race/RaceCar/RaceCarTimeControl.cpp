@@ -103,18 +103,11 @@ void RaceCar::ControlTime() {
   if (g_pGame) g_pGame->SetEngineVariable("TimeScale", m_RespawnTimeScale);
 }
 
-// ---- valid ground, air helpers ----
+// ---- valid ground ----
 
 void RaceCar::UpdateValidPosOnGround() {
   for (vec3& position : m_ValidGroundPositions) position = m_LastValidGroundPos;
   if (!IsDead()) m_ValidGroundPositions[2] = GetWorldPosition();
-}
-
-void RaceCar::DeleteAirHelpers() {
-  for (IGSObject* helper : m_AirHelpers) {
-    if (helper && g_pObjectManager) g_pObjectManager->DeleteObject(helper);
-  }
-  m_AirHelpers.clear();
 }
 
 // ---- camera shakes ----

@@ -408,14 +408,16 @@ void SoundSetVolumeScaled(int group, int handle, float baseVolume, float factor)
 
 void SoundSetVolume(int group, int handle, float baseVolume) { SoundSetVolumeScaled(group, handle, baseVolume, 1.0f); }
 
-void SoundSetPitch(int group, int handle, float factor) {
+void SoundSetFrequencyFactor(int group, int handle, float value) {
   if (!IsSoundGroup(group)) return;
   auto& tracked = Group(group).tracked;
   auto it = tracked.find(handle);
   if (it == tracked.end()) return;
-  it->second.pitchFactor = factor;
-  EngineSetPitch(handle, factor * Group(group).pitch);
+  it->second.pitchFactor = value;
+  EngineSetPitch(handle, value * Group(group).pitch);
 }
+
+void SoundSetPitch(int group, int handle, float factor) { SoundSetFrequencyFactor(group, handle, factor); }
 
 void SoundSetSettingsVolume(int group, int level) {
   if (!IsSoundGroup(group)) return;
@@ -500,15 +502,22 @@ int SoundPlayEnvironment2D(const char* wave) {
   return handle;
 }
 
-int SoundPlayVehicle2DAt(IGSObject* object, const char* name, bool loop, float baseVolume, float x, float y, float z,
-                         int flags) {
+namespace {
+float HeardFrom(const vec3& position, float baseVolume) {
   const Level* owner = SoundState().owner;
   const vec3 view = owner ? owner->GetViewPosition() : vec3();
-  if (view.x != 0.0f || view.y != 0.0f || view.z != 0.0f) {
-    const float distance = (vec3(x, y, z) - view).Length();
-    baseVolume *= 1.0f - LinearStep(200.0f, g_SoundSettings.NoSoundDist, distance);
-  }
-  return SoundPlaySound2D(object, name, loop, baseVolume, kVehicleSfx, flags);
+  if (view.x == 0.0f && view.y == 0.0f && view.z == 0.0f) return baseVolume;
+  return baseVolume * (1.0f - LinearStep(200.0f, g_SoundSettings.NoSoundDist, (position - view).Length()));
+}
+}  // namespace
+
+int SoundPlay2DAtPosition(IGSObject* object, const char* name, const vec3& position, bool loop, float baseVolume) {
+  return SoundPlaySound2D(object, name, loop, HeardFrom(position, baseVolume), kVehicleSfx, 0);
+}
+
+int SoundPlayVehicle2DAt(IGSObject* object, const char* name, bool loop, float baseVolume, float x, float y, float z,
+                         int flags) {
+  return SoundPlaySound2D(object, name, loop, HeardFrom(vec3(x, y, z), baseVolume), kVehicleSfx, flags);
 }
 
 namespace {

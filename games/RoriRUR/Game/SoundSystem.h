@@ -91,6 +91,9 @@ void SoundSetGroupVolume(int group, float volume, bool keepBase);
 void SoundSetGroupPitch(int group, float factor);
 void SoundSetVolume(int group, int handle, float baseVolume);
 void SoundSetVolumeScaled(int group, int handle, float baseVolume, float factor);
+// For a sound tracked in the group: keeps the value and plays the sound at
+// the value times the group's pitch factor. An untracked handle is left alone.
+void SoundSetFrequencyFactor(int group, int handle, float value);
 void SoundSetPitch(int group, int handle, float factor);
 // The high-cut filter of the whole output, 0 (off) .. 1 (cut-off at 1000 Hz);
 // the amount is remembered and can be read back.
@@ -117,6 +120,10 @@ int SoundPlaySound2D(IGSObject* object, const char* name, bool loop, float baseV
 // pitch replace the caller's once the wave runs.
 int SoundPlayWave2D(const char* wave, bool loop, float startOffset, float volume, float pitch, int flags, int group);
 int SoundPlayEnvironment2D(const char* wave);
+// A flat vehicle sound heard from a point: quieter with the listener's
+// distance from it (200 to the sound range); a listener at the origin hears
+// it unscaled.
+int SoundPlay2DAtPosition(IGSObject* object, const char* name, const vec3& position, bool loop, float baseVolume);
 int SoundPlayVehicle2DAt(IGSObject* object, const char* name, bool loop, float baseVolume, float x, float y, float z,
                          int flags);
 

@@ -183,7 +183,12 @@ TEST_F(AudioEffectsTest, VehicleSoundsFadeWithDistanceFromTheView) {
   const int far = SoundPlayVehicle2DAt(audioLevel, "Engine", true, 1.0f, 100.0f, 0.0f, 20000.0f, 0);
   EXPECT_FLOAT_EQ(engine::Sound().GetVolume(half), 0.25f);  // 0.5 × VehicleSfx multiplier 0.5
   EXPECT_FLOAT_EQ(engine::Sound().GetVolume(far), 0.0f);
+  const int point = SoundPlay2DAtPosition(audioLevel, "Engine", vec3(100.0f, 0.0f, 5100.0f), true, 1.0f);
+  EXPECT_FLOAT_EQ(engine::Sound().GetVolume(point), 0.25f);
+  EXPECT_NE(SoundFindTracked(SoundGroups::kVehicleSfx, point), nullptr);
   audioLevel->view = vec3();
+  const int origin = SoundPlay2DAtPosition(audioLevel, "Engine", vec3(100.0f, 0.0f, 20000.0f), true, 1.0f);
+  EXPECT_FLOAT_EQ(engine::Sound().GetVolume(origin), 0.5f) << "a listener at the origin hears it unscaled";
   const int anywhere = SoundPlayVehicle2DAt(audioLevel, "Engine", true, 1.0f, 100.0f, 0.0f, 20000.0f, 0);
   EXPECT_FLOAT_EQ(engine::Sound().GetVolume(anywhere), 0.5f);
 }

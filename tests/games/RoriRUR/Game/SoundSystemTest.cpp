@@ -184,6 +184,13 @@ TEST_F(SoundSystemTest, GroupVolumesRescaleTrackedSoundsWithTheMaster) {
   EXPECT_FLOAT_EQ(SoundGetGroupPitch(kVehicleSfx), 10.0f);
   SoundSetPitch(kVehicleSfx, vehicle, 0.5f);
   EXPECT_FLOAT_EQ(engine::Sound().GetPitch(vehicle), 5.0f);
+  SoundSetFrequencyFactor(kVehicleSfx, vehicle, 0.25f);
+  EXPECT_FLOAT_EQ(SoundFindTracked(kVehicleSfx, vehicle)->pitchFactor, 0.25f);
+  EXPECT_FLOAT_EQ(engine::Sound().GetPitch(vehicle), 2.5f);
+  // Tracked in another group only: left alone.
+  SoundSetFrequencyFactor(kMenuSfx, vehicle, 0.75f);
+  EXPECT_FLOAT_EQ(engine::Sound().GetPitch(vehicle), 2.5f);
+  EXPECT_FLOAT_EQ(SoundFindTracked(kVehicleSfx, vehicle)->pitchFactor, 0.25f);
 }
 
 TEST_F(SoundSystemTest, EndedSoundsAreForgottenOnceASecondOfLevelTime) {
