@@ -1,6 +1,7 @@
 #include "race/GameModes/GameModeKelvoTimeAttack.h"
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
 #include "games/RoriRUR/Game/Settings.h"

@@ -10,6 +10,7 @@
 #include "foundation/MathHelpers.h"
 #include "foundation/Random.h"
 #include "foundation/RuntimeRand.h"
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/SoundSystem.h"
 #include "platform/engine/sound_layer.h"
 #include "race/Cameras/CamerasManager.h"

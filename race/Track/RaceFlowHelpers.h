@@ -2,6 +2,7 @@
 // Shared lookups of the race's script vocabulary: the game kind, the racers
 // of the running race as race cars and the game logic's answers.
 
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"

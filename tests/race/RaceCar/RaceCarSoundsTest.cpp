@@ -16,6 +16,7 @@
 #include "race/RaceCar/CarSoundsHelper.h"
 #include "race/RaceCar/DriverSoundsHelper.h"
 #include "race/Vehicle/EngineSoundsQX.h"
+#include "race/Vehicle/Wheel.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"
 
 namespace kelvo_test {
