@@ -96,8 +96,8 @@ void TarskAI::CreateVehicleController() {
 
 void TarskAI::PrepareForStart() {
   m_RacerKind = kRacerKindAI;
+  // The race car's preparation starts the AI controller.
   RaceCarQuad::PrepareForStart();
-  if (TarskAIController* controller = GetAIController()) controller->Start();
 }
 
 // ---- presets and skill ----

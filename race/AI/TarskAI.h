@@ -38,7 +38,6 @@ class TarskAI : public RaceCarQuad, public ITarskDrivenVehicle, public ITarskAIR
   // ---- race car and quad hooks ----
   void CreateVehicleController() override;
   void PrepareForStart() override;
-  void OnRaceStart() override { PrepareForStart(); }
   void Vanish() override;
   void OnPostRespawn() override;
   void OnRacerContact(RaceCar* other, const vec3& position, const vec3& normal, float strength) override;

@@ -320,16 +320,22 @@ void RaceCar::CreatePhysics() {
 void RaceCar::PrepareForStart() {
   m_HitTime = 0.0f;
   m_LastHitter = nullptr;
-  DisableCallMethods();
-  StartCrashDetectors();
+  // Only the car's own timer is started over: the detectors and the sound
+  // checks scheduled at creation keep running through the start.
+  const CRTTIVoidMethod* sounds = s_RTTI.FindMethod("UpdateWheelSounds");
+  if (sounds) DisableCallMethod(sounds);
+  DisableCallMethod(&g_RaceCarUpdatePhysicsParamsMethod);
   if (IsLocalPlayerCar()) {
-    if (const CRTTIVoidMethod* sounds = s_RTTI.FindMethod("UpdateWheelSounds")) CallMethodEvery(sounds, 0.1f, 0.1f);
+    if (sounds) CallMethodEvery(sounds, 0.1f, 0.1f);
   } else {
     CallMethodEvery(&g_RaceCarUpdatePhysicsParamsMethod, 1.0f, 1.0f);
   }
   SetAmbientDebrisActive(true);
   m_Nitro = 0.0f;
-  if (IRaceModeController* controller = GetController()) controller->ResetController();
+  // The racing controller starts over from the line's start: without it a
+  // player's car would count no progress and no laps.
+  if (auto* controller = dynamic_cast<TarskVehicleController*>(GetController())) controller->Start();
+  else if (IRaceModeController* other = GetController()) other->ResetController();
   if (IsLocalPlayerCar()) AddPowerPlayLevel(0, true);
   m_FinishTime = 0.0f;
 }

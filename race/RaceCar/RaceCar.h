@@ -263,6 +263,8 @@ class RaceCar : public CarWithSounds,
   virtual void CreditTakedown();                                                       // 146
   virtual void ClearFeatFlag(bool b) { (void)b, m_FeatFlag = false; }                  // 152
   virtual void PrepareForStart();                                                      // 155
+  // The race mode's start of the race prepares every racer for it.
+  void OnRaceStart() override { PrepareForStart(); }
   virtual void RecordLapEntry();                                                       // 156
   virtual vec3 GetVelocity();                                                          // 160
   virtual float GetInAirEffectTimer() { return m_InAirEffectTimer; }                   // 161

@@ -16,6 +16,7 @@
 #include "OvalRaceFixture.h"
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/mesh_description.h"
+#include "platform/engine/scheduler.h"
 #include "race/AI/TarskAI.h"
 #include "race/AI/TarskAIController.h"
 #include "race/RaceCar/CarSoundsHelper.h"
@@ -154,6 +155,42 @@ TEST_F(OvalQuadRaceTest, OneAIQuadRidesTwoLapsAndFinishes) {
   EXPECT_LT(outcome.lapTimes[0][0], outcome.lapTimes[0][1]);
   EXPECT_GT(ai->GetFinishTime(), 0.0f);
   Report(outcome);
+}
+
+TEST_F(OvalQuadRaceTest, ThePlayersQuadIsPreparedAtTheStartAndCountsItsProgress) {
+  TestRecordingRace* mode = BootOval(2, 1);
+  ASSERT_NE(mode, nullptr);
+  auto* player = dynamic_cast<RaceCarQuad*>(mode->GetLocalRacer());
+  ASSERT_NE(player, nullptr);
+  auto* controller = dynamic_cast<TarskVehicleController*>(player->GetController());
+  ASSERT_NE(controller, nullptr) << "the player's quad has its racing controller";
+  EXPECT_EQ(dynamic_cast<TarskAIController*>(controller), nullptr);
+  TarskAI* ai = AIQuads(mode).at(0);
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  // The start prepared both: the player's controller runs from the line's
+  // start like the AI's, and the player's car takes the player's timers.
+  EXPECT_NE(controller->m_PathManager, nullptr);
+  EXPECT_NE(controller->GetTargetPoint(), nullptr);
+  EXPECT_NE(ai->GetAIController()->m_PathManager, nullptr);
+  EXPECT_TRUE(ai->IsAI());
+  auto scheduled = [](IGSObject* object, const char* name) {
+    const std::vector<SScheduledCall> calls = engine::Scheduler().GetCalls(object);
+    return std::any_of(calls.begin(), calls.end(),
+                       [&](const SScheduledCall& call) { return call.method && call.method->GetName() == std::string(name); });
+  };
+  EXPECT_TRUE(scheduled(player, "UpdateWheelSounds"));
+  EXPECT_FALSE(scheduled(player, "UpdatePhysicsParams"));
+  EXPECT_TRUE(scheduled(ai, "UpdatePhysicsParams"));
+  EXPECT_FALSE(scheduled(ai, "UpdateWheelSounds"));
+  // Ridden up the straight, the player's progress along the race grows.
+  const float before = controller->GetRaceProgress();
+  for (int i = 0; i < 150; ++i) {
+    player->Accelerate(1.0f, true);
+    Frames(1);
+  }
+  EXPECT_GT(controller->GetRaceProgress(), before + 0.02f);
+  EXPECT_GT(mode->GetRacerProgress(player), 0.02f);
 }
 
 TEST_F(OvalQuadRaceTest, TheAIRacersOwnRules) {
