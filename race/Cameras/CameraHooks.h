@@ -70,6 +70,9 @@ class ICameraTarget {
   // The rider goes back to his seat for the chase view.
   virtual void ReseatRiderForCamera() = 0;
   virtual float GetRecordedSpeed() const = 0;
+  // An object the vehicle carries that takes the chase over; none for the
+  // race quads.
+  virtual IGSObject* GetAttachedObject() const { return nullptr; }
   // The racing controller's last passed and next target points (null when
   // the vehicle has no controller on a racing line).
   virtual ICameraPathPoint* GetPassedPathPoint() const = 0;

@@ -36,6 +36,8 @@ void ResetChaseLag() { g_ChaseLag = vec3(); }
 
 void CarCameraOffRoad::ApplyChaseDefaults() {
   m_BumpPower[0] = m_BumpPower[1] = 1.0f;
+  // A vehicle carrying an attached object keeps the chase it was given.
+  if (const ICameraTarget* vehicle = TargetVehicle(); vehicle && vehicle->GetAttachedObject()) return;
   m_SpeedFOV[0] = 70, m_SpeedFOV[1] = 90, m_SpeedFOV[2] = 110;
   m_FovBoostMax = 85.0f, m_FovBoostRampUp = 4.0f, m_FovBoostRampDown = 1.5f;
   m_MidSpeed = 2000.0f, m_MaxSpeed = 5000.0f;

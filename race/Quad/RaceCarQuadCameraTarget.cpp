@@ -63,6 +63,7 @@ class RaceCarQuadCameraTarget final : public ICameraTarget {
   bool SwitchToFirstPersonView() override { return false; }
   void ReseatRiderForCamera() override {}
   float GetRecordedSpeed() const override { return m_Quad->m_RecordedSpeedKmh; }
+  IGSObject* GetAttachedObject() const override { return m_Quad->GetAttachedObject(); }
   ICameraPathPoint* GetPassedPathPoint() const override { return nullptr; }
   ICameraPathPoint* GetTargetPathPoint() const override { return nullptr; }
   void GetCrashPostProcess(float glow[6], float motionBlur[6]) const override {

@@ -1186,6 +1186,8 @@ class RaceCar : public CarWithSounds,
   bool m_SmokePermission = true;
   // What a replay recorded of the car, for the start dust of a played-back car.
   float m_RecordedSpeedKmh = 0.0f;
+  // An object the car carries; the race cars carry none.
+  virtual IGSObject* GetAttachedObject() const { return nullptr; }
   bool m_RecordedReversing = false;
   // Whether any car's jump is playing the wind now (one car at a time).
   static bool s_JumpSoundPlaying;

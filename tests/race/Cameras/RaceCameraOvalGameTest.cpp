@@ -13,6 +13,16 @@
 #include "race/Quad/RaceCarQuad.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 
+// A quad that carries an object, as no race quad does.
+class CarryingQuad : public RaceCarQuad {
+ public:
+  static CRTTIGameScript<CarryingQuad> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  IGSObject* GetAttachedObject() const override { return carried; }
+  IGSObject* carried = nullptr;
+};
+CRTTIGameScript<CarryingQuad> CarryingQuad::s_RTTI("CarryingQuad", 0x2FCB1, &NoRTTIFields, &RaceCarQuad::s_RTTI);
+
 namespace camera_test {
 namespace {
 
@@ -78,6 +88,43 @@ TEST_F(RaceCameraOvalGameTest, TheChaseFollowsARealQuadRidingOffAcrossTheOvalWit
   EXPECT_LT(farthest, 2000.0f) << "the chase keeps up";
   EXPECT_GT(behind, (kFrames - 60) * 8 / 10) << "and hangs behind the quad";
   EXPECT_EQ(camera->GetRaceView(), 0);
+}
+
+TEST_F(RaceCameraOvalGameTest, TheChaseDefaultsSpareAVehicleCarryingAnObjectAllButTheBumpPower) {
+  names.names["TarskAI"] = &CarryingQuad::s_RTTI;
+  ai_test::TestRecordingRace* mode = BootOval(1, 1);
+  ASSERT_NE(mode, nullptr);
+  CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
+  ASSERT_NE(camera, nullptr);
+  auto* player = dynamic_cast<RaceCarQuad*>(mode->GetLocalRacer());
+  CarryingQuad* carrier = nullptr;
+  for (IRaceModeRacer* racer : mode->GetRacers()) {
+    if (auto* quad = dynamic_cast<CarryingQuad*>(racer)) carrier = quad;
+  }
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(carrier, nullptr);
+  EXPECT_EQ(player->GetAttachedObject(), nullptr) << "the race quads carry nothing";
+  carrier->carried = player;
+  auto scramble = [camera] {
+    camera->m_BumpPower[0] = camera->m_BumpPower[1] = 7.0f;
+    camera->m_SpeedFOV[2] = 7.0f;
+    camera->m_MaxSpeed = 7.0f;
+    camera->m_UpBias = vec3(7.0f, 7.0f, 7.0f);
+  };
+  struct Case {
+    RaceCarQuad* target;
+    bool chaseSet;
+  };
+  for (const Case& c : {Case{player, true}, Case{carrier, false}}) {
+    camera->SetTarget(c.target);
+    scramble();
+    camera->ApplyChaseDefaults();
+    EXPECT_FLOAT_EQ(camera->m_BumpPower[0], 1.0f);
+    EXPECT_FLOAT_EQ(camera->m_BumpPower[1], 1.0f);
+    EXPECT_FLOAT_EQ(camera->m_SpeedFOV[2], c.chaseSet ? 110.0f : 7.0f) << c.chaseSet;
+    EXPECT_FLOAT_EQ(camera->m_MaxSpeed, c.chaseSet ? 5000.0f : 7.0f) << c.chaseSet;
+    EXPECT_FLOAT_EQ(camera->m_UpBias.y, c.chaseSet ? 1.0f : 7.0f) << c.chaseSet;
+  }
 }
 
 }  // namespace
