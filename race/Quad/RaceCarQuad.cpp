@@ -66,6 +66,8 @@ void RaceCarQuad::OnCreate() {
   m_SteerResponse = 1.1f;
   m_PressurePush = 0.0035f;
   RaceCarNet::OnCreate();
+  // The shadow rides on the body, which the race car's creation has built.
+  CreateShadowMesh();
   m_LeanForce = 1.0f;
   m_DownforceValue = 1750.0f;
   m_AirYawFactor = 1.0f;

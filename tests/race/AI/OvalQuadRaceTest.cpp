@@ -16,7 +16,9 @@
 #include "OvalRaceFixture.h"
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/mesh_description.h"
+#include "platform/engine/object_manager.h"
 #include "platform/engine/scheduler.h"
+#include "games/RoriRUR/Game/ModelObject.h"
 #include "race/AI/TarskAI.h"
 #include "race/AI/TarskAIController.h"
 #include "race/RaceCar/CarSoundsHelper.h"
@@ -183,6 +185,14 @@ TEST_F(OvalQuadRaceTest, ThePlayersQuadIsPreparedAtTheStartAndCountsItsProgress)
   EXPECT_FALSE(scheduled(player, "UpdatePhysicsParams"));
   EXPECT_TRUE(scheduled(ai, "UpdatePhysicsParams"));
   EXPECT_FALSE(scheduled(ai, "UpdateWheelSounds"));
+  // Each quad was created with its own shadow, drawn with it.
+  for (RaceCar* quad : {static_cast<RaceCar*>(player), static_cast<RaceCar*>(ai)}) {
+    auto* shadow = dynamic_cast<ModelObject*>(quad->m_ShadowMesh);
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(std::string(shadow->GetMeshName()), "atv_default_shadow.msh");
+    EXPECT_EQ(engine::ObjectManager().FindObjectByID(shadow->GetID()), shadow);
+  }
+  EXPECT_NE(player->m_ShadowMesh, ai->m_ShadowMesh);
   // Ridden up the straight, the player's progress along the race grows.
   const float before = controller->GetRaceProgress();
   for (int i = 0; i < 150; ++i) {
