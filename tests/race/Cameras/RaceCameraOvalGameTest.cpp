@@ -7,10 +7,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/frame_loop.h"
+#include "platform/engine/mesh_description.h"
+#include "race/AI/TarskAI.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Game/KelvoForceFeedbackManager.h"
 #include "race/Quad/RaceCarQuad.h"
+#include "race/Vehicle/CurveManager.h"
+#include "race/Vehicle/Engine.h"
+#include "race/Vehicle/Gearbox.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 
 // A quad that carries an object, as no race quad does.
@@ -125,6 +131,72 @@ TEST_F(RaceCameraOvalGameTest, TheChaseDefaultsSpareAVehicleCarryingAnObjectAllB
     EXPECT_FLOAT_EQ(camera->m_MaxSpeed, c.chaseSet ? 5000.0f : 7.0f) << c.chaseSet;
     EXPECT_FLOAT_EQ(camera->m_UpBias.y, c.chaseSet ? 1.0f : 7.0f) << c.chaseSet;
   }
+}
+
+// The same race with the real AI rider on the real quad: nothing but its own
+// controller rides it round.
+class RaceCameraAIOvalTest : public RaceCameraOvalGameTest {
+ protected:
+  void SetUp() override {
+    RaceCameraOvalGameTest::SetUp();
+    names.names.erase("RaceCarQuad");
+    names.names.erase("TarskAI");
+    engine::MeshLibrary().SetMeshFolder(ZX_TEST_DATA_DIR "/meshes");
+    ResetQuadTables();
+    engine::FrameLoop().SetStep(0.02);
+  }
+  void TearDown() override {
+    RaceCameraOvalGameTest::TearDown();
+    ResetQuadTables();
+  }
+  static void ResetQuadTables() {
+    CurveManager::ResetForTests();
+    Gearbox::ResetSharedTables();
+    Engine::ResetSharedThrottle();
+  }
+};
+
+TEST_F(RaceCameraAIOvalTest, TheChaseFollowsAnAIQuadRoundTheOvalWithAFinitePoseEveryFrame) {
+  ai_test::TestRecordingRace* mode = BootOval(1, 1);
+  ASSERT_NE(mode, nullptr);
+  CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
+  ASSERT_NE(camera, nullptr);
+  TarskAI* ai = nullptr;
+  for (IRaceModeRacer* racer : mode->GetRacers()) {
+    if (auto* quad = dynamic_cast<TarskAI*>(racer)) ai = quad;
+  }
+  ASSERT_NE(ai, nullptr) << "the race made its rival as a real AI quad";
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  auto* manager = dynamic_cast<CamerasManagerKelvo*>(Single()->GetCamerasManager());
+  ASSERT_NE(manager, nullptr);
+  manager->SetViewCamera(0);
+  camera->SetTarget(ai);
+
+  float nearest = 1e9f, farthest = 0.0f;
+  float leftmost = 1e9f, rightmost = -1e9f, lowest = 1e9f, highest = -1e9f;
+  int frame = 0;
+  // A lap of the Oval takes the AI some 15 s; a minute is ample.
+  for (; frame < 3000 && !ai->HasFinished(); ++frame) {
+    Frames(1);
+    const vec3 eye = camera->GetPosition();
+    ASSERT_TRUE(Finite(eye) && Finite(camera->GetForwardVector()) && std::isfinite(camera->GetFOV()))
+        << "frame " << frame;
+    const vec3 at = ai->GetWorldPosition();
+    leftmost = std::min(leftmost, at.x), rightmost = std::max(rightmost, at.x);
+    lowest = std::min(lowest, at.z), highest = std::max(highest, at.z);
+    if (frame > 60) {
+      const float distance = (at - eye).Length();
+      nearest = std::min(nearest, distance), farthest = std::max(farthest, distance);
+    }
+  }
+  EXPECT_TRUE(ai->HasFinished()) << "the AI rode its lap round the Oval in " << frame << " frames";
+  // Round the whole Oval: both straights and both bends were ridden.
+  EXPECT_GT(rightmost - leftmost, 5000.0f);
+  EXPECT_GT(highest - lowest, 5000.0f);
+  EXPECT_GT(nearest, 50.0f);
+  EXPECT_LT(farthest, 2000.0f) << "the chase kept up through the bends";
+  EXPECT_EQ(camera->GetRaceView(), 0);
 }
 
 }  // namespace
