@@ -183,14 +183,6 @@ class RaceCarQuad : public RaceCarNet {
   int m_FifthTrickCount = 0;
   // A combo is reported only while the race car keeps the combo open.
   bool m_ComboOpen = true;
-  // The stunts since the quad last stood on its four wheels form a combo:
-  // weighed once a wheel is down after a new stunt was reported, closed
-  // after half a second on all four, dropped by a crash.
-  bool m_ComboEvaluated = true;
-  int m_ComboBase[5] = {0, 0, 0, 0, 0};
-  float m_ComboGroundTime = 0.0f;
-  void UpdateTrickCombo(float frameTime);
-  void DiscardTrickCombo();
   bool m_WhipReturning = false;
   bool m_WhipWide = false;
   float m_WhipSpin = 0.0f;

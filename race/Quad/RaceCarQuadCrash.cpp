@@ -256,8 +256,6 @@ void RaceCarQuad::Die(bool explode) {
   const int state = mode ? mode->GetRaceState() : -1;
   if (m_Crash.crashImmunityTime > 0.0f || (state != 5 && state != 6 && state != 7)) return;
   m_Crashed = true;
-  // A crash ends the combo unpaid.
-  DiscardTrickCombo();
   const VehicleParams& params = GetVehicleParams();
   if (HasPhysicsBind()) {
     OdePhysicsBind()->SetMass(params.PhysicsMass, params.PhysicsMassScale, params.PhysicsMassShift);

@@ -17,9 +17,7 @@
 #include "platform/engine/ode_physics_bind.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
-#include "race/Quad/RaceCarDriver.h"
 #include "race/Quad/RaceCarQuad.h"
-#include "race/RaceCar/DriverSoundsHelper.h"
 #include "race/Vehicle/Wheel.h"
 
 namespace quad_stunts {
@@ -339,21 +337,17 @@ void RaceCarQuad::UpdateFlipFeats() {
     }
   }
   if (feat != kNoFeat) {
-    m_ComboEvaluated = false;
     if (IBoostFeatManagerCalls* manager = GetFeatManager()) manager->InvokeFeat(this, feat, -1.0f);
   }
   m_Stunt.rotation = 0.0f;
 }
 
 void RaceCarQuad::ReportTrickCombo() {
-  // Counted from the start of this combo: the counters run over the race.
-  const int all[5] = {m_FrontFlipCount - m_ComboBase[0], m_BackFlipCount - m_ComboBase[1],
-                      m_WhipCount - m_ComboBase[2], m_FreestyleFlipCount - m_ComboBase[3],
-                      m_FifthTrickCount - m_ComboBase[4]};
-  const int e = all[0] + all[1] + all[2] + all[3];
+  const int e = m_FrontFlipCount + m_BackFlipCount + m_WhipCount + m_FreestyleFlipCount;
+  const int all[5] = {m_FrontFlipCount, m_BackFlipCount, m_WhipCount, m_FreestyleFlipCount, m_FifthTrickCount};
   const bool eachOnce = std::all_of(std::begin(all), std::end(all), [](int n) { return n < 2; });
   int feat = kNoFeat;
-  if (e + all[4] > 3 && eachOnce) {
+  if (e + m_FifthTrickCount > 3 && eachOnce) {
     const bool single = !IsNetworkRace() && IsLocalPlayerCar();
     if (!single || ::IsBoostFeatAvailable(this, MULTI_TRICK_COMBO)) feat = MULTI_TRICK_COMBO;
   }
@@ -361,29 +355,7 @@ void RaceCarQuad::ReportTrickCombo() {
     if (e < 2 || !m_ComboOpen) return;
     feat = e == 2 ? TRICK_COMBO_X2 : TRICK_COMBO_X3;
   }
-  if (auto* rider = dynamic_cast<RaceCarDriver*>(GetDriver())) rider->PlayRiderSound(DriverSoundsHelper::kHappyVoice);
   if (IBoostFeatManagerCalls* manager = GetFeatManager()) manager->InvokeFeat(this, feat, -1.0f);
-}
-
-void RaceCarQuad::UpdateTrickCombo(float frameTime) {
-  const int wheels = CountWheelsOnGround();
-  if (wheels > 0 && !m_ComboEvaluated) {
-    ReportTrickCombo();
-    m_ComboEvaluated = true;
-  }
-  // Closed a frame after the half second on four wheels, so that a flip the
-  // race car counts at that half second still joins the combo it ends.
-  if (m_ComboGroundTime > 0.5f) DiscardTrickCombo();
-  m_ComboGroundTime = wheels == 4 ? m_ComboGroundTime + frameTime : 0.0f;
-}
-
-void RaceCarQuad::DiscardTrickCombo() {
-  m_ComboEvaluated = true;
-  m_ComboBase[0] = m_FrontFlipCount;
-  m_ComboBase[1] = m_BackFlipCount;
-  m_ComboBase[2] = m_WhipCount;
-  m_ComboBase[3] = m_FreestyleFlipCount;
-  m_ComboBase[4] = m_FifthTrickCount;
 }
 
 // ---- race set-up ----
@@ -516,7 +488,6 @@ void RaceCarQuad::OnPostUpdate() {
   RaceCarNet::OnPostUpdate();
   if (IsControlled() != m_WasControlled) OnControlChanged();
   if (!IsControlled() && !g_BrimelGameState.debug.NOAIOptimization) return;
-  UpdateTrickCombo(GetTimeDelta());
   if (!IsDead() && IsControlled()) UpdateForceFallFromModelObjects();
   m_BodyTiltApplied = false;
   m_CameraLiftTimer = std::max(m_CameraLiftTimer - GetTimeDelta(), -0.35f);

@@ -226,42 +226,6 @@ TEST_F(RaceCarQuadStuntsTest, CombosOfStuntsReportByTheirCount) {
   }
 }
 
-TEST_F(RaceCarQuadStuntsTest, ALandingAfterTwoWhipsReportsTheComboOnceAndTheNextJumpStartsAfresh) {
-  ASSERT_TRUE(BootAndLift(9000.0f));
-  ASSERT_NE(feats, nullptr);
-  // Two whips in one flight, each swung out, counted and swung back.
-  for (int whip = 0; whip < 2; ++whip) {
-    Hold(52, true, 1.0f, 0.0f);
-    ASSERT_EQ(harness->m_WhipCount, whip + 1);
-    for (int i = 0; i < 60 && harness->IsWhipping(); ++i) Hold(1, false, 0.0f, 0.0f);
-    ASSERT_FALSE(harness->IsWhipping());
-  }
-  ASSERT_TRUE(harness->IsSteeringInvertible()) << "still in the air";
-  EXPECT_EQ(feats->Count(TRICK_COMBO_X2), 0);
-  for (int i = 0; i < 300 && harness->CountWheelsOnGround() == 0; ++i) Hold(1, false, 0.0f, 0.0f);
-  ASSERT_GT(harness->CountWheelsOnGround(), 0);
-  Hold(1, false, 0.0f, 0.0f);
-  EXPECT_EQ(feats->Count(TRICK_COMBO_X2), 1);
-  // Standing on: nothing more.
-  Hold(60, false, 0.0f, 0.0f);
-  EXPECT_EQ(feats->Count(TRICK_COMBO_X2), 1);
-  // A later jump with a single whip is no combo, the whips before it closed.
-  feats->invoked.clear();
-  mtx43 high = harness->GetWorldMatrix();
-  high.SetRow(3, high.GetRow(3) + vec3(0.0f, 2500.0f, 0.0f));
-  harness->SetWorldMatrix(high);
-  for (int i = 0; i < 30 && !harness->IsSteeringInvertible(); ++i) Hold(1, false, 0.0f, 0.0f);
-  ASSERT_TRUE(harness->IsSteeringInvertible());
-  // One more whip counted in the air, as the whip counts it.
-  ++harness->m_WhipCount;
-  harness->UpdateFlipFeats();
-  for (int i = 0; i < 300 && harness->CountWheelsOnGround() == 0; ++i) Hold(1, false, 0.0f, 0.0f);
-  Hold(60, false, 0.0f, 0.0f);
-  EXPECT_EQ(feats->Count(WHIP), 1);
-  EXPECT_EQ(feats->Count(TRICK_COMBO_X2), 0);
-  EXPECT_EQ(feats->Count(TRICK_COMBO_X3), 0);
-}
-
 TEST_F(RaceCarQuadStuntsTest, AQuadTakenOutOfPlayIsHiddenAndLeftOutOfCollisionsUntilItIsBack) {
   ASSERT_TRUE(BootQuad());
   mode->SetRaceState(race_mode::kRunning);
