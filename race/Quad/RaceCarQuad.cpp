@@ -135,6 +135,7 @@ void RaceCarQuad::OnFrame() {
   UpdateBodyBounce();
   UpdateHandlebar();
   m_CameraLiftTimer = std::max(m_CameraLiftTimer - static_cast<float>(GetTimeDelta()), -0.35f);
+  if (IsControlled()) UpdatePendingNoCollision();
 }
 
 void RaceCarQuad::OnDestroy() {

@@ -457,6 +457,21 @@ class RaceCarQuad : public RaceCarNet {
   // Impact effects chosen, played or not (the effect object may be missing).
   int m_ImpactEffects = 0;
 
+  // ---- no-collision mode (RaceCarQuadNoCollision.cpp) ----
+  // The bits a racer in no-collision mode passes through: every quad's
+  // chassis, wheels and riders.
+  static constexpr uint32_t kNoCollisionFlags = 0x63000;
+  static constexpr uint32_t kQuadCategories = 0x3000;
+  static constexpr uint32_t kRiderCategories = 0x60000;
+  // On: the quad passes through the other racers and they through it.
+  // False, with nothing changed, while the race mode sees it overlap another.
+  virtual bool SetNoCollisionMode(bool on);
+  // Asked for again each frame past the first second until it holds.
+  void UpdatePendingNoCollision();
+  bool m_PendingNoCollision = false;
+  // The pass-through bits the no-collision switch has set.
+  uint32_t m_NoCollisionFlags = 0;
+
   // ---- save record (RaceCarQuadSave.cpp) ----
   static constexpr int kSaveChunkId = 1263;
   static constexpr int kContactTableSize = 32;
