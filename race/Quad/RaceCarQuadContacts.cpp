@@ -174,7 +174,7 @@ bool RaceCarQuad::CheckContactCrashes(const vec3& normal, IControlObject* other,
   }
   if (-Dot(up, normal) < 0.72f) m_Contact.uprightContact[1] = false;
   m_Contact.contactThisStep = true;
-  if (dynamic_cast<RaceCar*>(other) == this) return false;
+  if (other && other == static_cast<IControlObject*>(this)) return false;
   const vec3 local = VectorWorldToLocal(normal);
   if (local.z > m_Contact.frontalHitThreshold) m_Contact.frontalHit = true;
   const bool trick = quad_contacts::IsOfClass(other, "EvoTrickObject");
