@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <unordered_map>
 
 #include "platform/engine/collision_geom.h"
 #include "platform/engine/collision_world.h"
@@ -43,10 +44,25 @@ constexpr dReal kWorldSurfaceLayer = 0.1;
 // How fast contacts push overlapping bodies apart (cm/s).
 constexpr dReal kWorldMaxCorrectingVelocity = 200.0;
 
+// What a geom stands for during one collision pass: nothing the game runs
+// can change it between the broad phase and the contacts, so it is worked
+// out once per geom instead of once per pair or per contact point.
+struct SGeomFacts {
+  SGeomKey key;
+  CPhysicsBind* bind = nullptr;  // live binding, or null for fixed geometry
+  dBodyID body = nullptr;
+  int bodyIndex = -1;
+  IGSObject* gsObject = nullptr;
+  bool collides = true;  // the owner takes part in collisions
+  uint32_t category = 0;
+  uint32_t mask = 0;
+};
+
 // A physics-only view of one geom of a level.
 struct SWorldGeom {
   dGeomID geom = nullptr;
   const SGeomTag* tag = nullptr;
+  const SGeomFacts* facts = nullptr;
   SGeomKey key;
 };
 
@@ -70,6 +86,12 @@ struct SWorldHit {
   uint32_t surfaceFlagsB = 0;
   bool bodyA = false;
   bool bodyB = false;
+  // The objects as they stood when the contact was made, to skip the type
+  // check while the id still finds the same object.
+  IGSObject* gsA = nullptr;
+  IGSObject* gsB = nullptr;
+  IControlObject* controlA = nullptr;
+  IControlObject* controlB = nullptr;
 };
 
 vec3 WorldVec(const dReal* v) { return vec3(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])); }
@@ -106,20 +128,39 @@ int ContactFlagsOf(bool otherHasBody, uint32_t otherSurfaceFlags) {
   return static_cast<int>((otherHasBody ? 0u : static_cast<uint32_t>(kContactFlagFixedOther)) | otherSurfaceFlags);
 }
 
+struct SNearSearch {
+  std::vector<SWorldPair> pairs;
+  std::unordered_map<const SGeomTag*, SGeomFacts> facts;
+};
+
+const SGeomFacts& FactsOf(SNearSearch& search, const SGeomTag& tag) {
+  auto [it, added] = search.facts.try_emplace(&tag);
+  SGeomFacts& facts = it->second;
+  if (!added) return facts;
+  facts.key = GeomKeyOf(tag);
+  facts.bind = LiveBindOf(tag);
+  facts.body = BodyOf(tag, &facts.bodyIndex);
+  facts.gsObject = tag.object ? tag.object->GetGSObject() : nullptr;
+  facts.collides = !tag.object || tag.object->IsFlagSet(kControlFlagCollision);
+  facts.category = GeomCategoryOf(tag);
+  facts.mask = GeomMaskOf(tag);
+  return facts;
+}
+
 void CollectNear(void* data, dGeomID a, dGeomID b) {
-  auto& pairs = *static_cast<std::vector<SWorldPair>*>(data);
+  auto& search = *static_cast<SNearSearch*>(data);
   const auto* tagA = static_cast<const SGeomTag*>(dGeomGetData(a));
   const auto* tagB = static_cast<const SGeomTag*>(dGeomGetData(b));
   if (!tagA || !tagB) return;
   if (tagA->object && tagA->object == tagB->object) return;
-  for (const SGeomTag* tag : {tagA, tagB}) {
-    if (tag->object && !tag->object->IsFlagSet(kControlFlagCollision)) return;
-  }
-  if (!LiveBindOf(*tagA) && !LiveBindOf(*tagB)) return;
-  if (!GeomsMayCollide(*tagA, *tagB)) return;
-  SWorldPair pair{{a, tagA, GeomKeyOf(*tagA)}, {b, tagB, GeomKeyOf(*tagB)}};
+  const SGeomFacts& factsA = FactsOf(search, *tagA);
+  const SGeomFacts& factsB = FactsOf(search, *tagB);
+  if (!factsA.collides || !factsB.collides) return;
+  if (!factsA.bind && !factsB.bind) return;
+  if ((factsA.category & factsB.mask) == 0 || (factsB.category & factsA.mask) == 0) return;
+  SWorldPair pair{{a, tagA, &factsA, factsA.key}, {b, tagB, &factsB, factsB.key}};
   if (pair.b.key < pair.a.key) std::swap(pair.a, pair.b);
-  pairs.push_back(pair);
+  search.pairs.push_back(pair);
 }
 
 // What the pair's contacts get: an entry of either side's contact table
@@ -128,13 +169,10 @@ void CollectNear(void* data, dGeomID a, dGeomID b) {
 bool ContactSurfaceOf(const SWorldPair& pair, int surfaceA, int surfaceB, engine::physics::SOdeContactSurface& out) {
   SContactParams params;
   bool found = false;
-  int bodyIndexA = -1, bodyIndexB = -1;
-  BodyOf(*pair.a.tag, &bodyIndexA);
-  BodyOf(*pair.b.tag, &bodyIndexB);
-  CPhysicsBind* bindA = LiveBindOf(*pair.a.tag);
-  CPhysicsBind* bindB = LiveBindOf(*pair.b.tag);
-  if (bindA) found = bindA->GetContactParams(surfaceB, bodyIndexA, params);
-  if (!found && bindB) found = bindB->GetContactParams(surfaceA, bodyIndexB, params);
+  CPhysicsBind* bindA = pair.a.facts->bind;
+  CPhysicsBind* bindB = pair.b.facts->bind;
+  if (bindA) found = bindA->GetContactParams(surfaceB, pair.a.facts->bodyIndex, params);
+  if (!found && bindB) found = bindB->GetContactParams(surfaceA, pair.b.facts->bodyIndex, params);
   if (found && !params.enabled) return false;
   out = found ? engine::physics::ContactSurfaceFromGame(params) : engine::physics::DefaultContactSurface();
   for (CPhysicsBind* bind : {bindA, bindB}) {
@@ -164,18 +202,26 @@ IControlObject* LiveObject(int id) {
   return dynamic_cast<IControlObject*>(engine::ObjectManager().FindObjectByID(id));
 }
 
+// The live object of an id, trusting the pairing made with the contact while
+// the id still finds that same object.
+IControlObject* LiveObject(int id, IGSObject* known, IControlObject* control) {
+  IGSObject* found = engine::ObjectManager().FindObjectByID(id);
+  if (found && found == known && control) return control;
+  return dynamic_cast<IControlObject*>(found);
+}
+
 // Both objects of each contact point hear of it, first by pair order; then
 // each object met harder than the threshold is asked, once, to fall limp.
 void DispatchWorldHits(const std::vector<SWorldHit>& hits) {
   std::vector<int> asked;
   for (const SWorldHit& hit : hits) {
-    IControlObject* a = hit.idA ? LiveObject(hit.idA) : nullptr;
-    IControlObject* b = hit.idB ? LiveObject(hit.idB) : nullptr;
+    IControlObject* a = hit.idA ? LiveObject(hit.idA, hit.gsA, hit.controlA) : nullptr;
+    IControlObject* b = hit.idB ? LiveObject(hit.idB, hit.gsB, hit.controlB) : nullptr;
     if (a) a->OnODECollision(hit.position, hit.normal, hit.strength, b, 0, hit.geomA, hit.surfaceB,
                              ContactFlagsOf(hit.bodyB, hit.surfaceFlagsB));
     // The first hook may have taken either object away.
-    a = hit.idA ? LiveObject(hit.idA) : nullptr;
-    b = hit.idB ? LiveObject(hit.idB) : nullptr;
+    a = hit.idA ? LiveObject(hit.idA, hit.gsA, hit.controlA) : nullptr;
+    b = hit.idB ? LiveObject(hit.idB, hit.gsB, hit.controlB) : nullptr;
     if (b) b->OnODECollision(hit.position, -hit.normal, hit.strength, a, 0, hit.geomB, hit.surfaceA,
                              ContactFlagsOf(hit.bodyA, hit.surfaceFlagsA));
     if (!(hit.strength > CPhysicsWorld::kRagdollContactSpeed)) continue;
@@ -314,19 +360,20 @@ void CPhysicsWorld::FollowBodies(const std::vector<SLive>& live) {
 void CPhysicsWorld::CollideLevel(ILevel& level) {
   CCollisionWorld& collision = level.GetCollisionWorld();
   collision.SyncControlObjects(level);
-  std::vector<SWorldPair> pairs;
-  dSpaceCollide(collision.GetSpace(), &pairs, &CollectNear);
+  SNearSearch search;
+  dSpaceCollide(collision.GetSpace(), &search, &CollectNear);
+  std::vector<SWorldPair>& pairs = search.pairs;
   std::sort(pairs.begin(), pairs.end(),
             [](const SWorldPair& x, const SWorldPair& y) { return std::tie(x.a.key, x.b.key) < std::tie(y.a.key, y.b.key); });
   std::vector<SWorldHit> hits;
   dContactGeom contacts[kMaxContactsPerPair];
   for (const SWorldPair& pair : pairs) {
     const int count = dCollide(pair.a.geom, pair.b.geom, kMaxContactsPerPair, contacts, sizeof(dContactGeom));
-    int indexA = -1, indexB = -1;
-    dBodyID bodyA = BodyOf(*pair.a.tag, &indexA);
-    dBodyID bodyB = BodyOf(*pair.b.tag, &indexB);
-    CPhysicsBind* bindA = bodyA ? LiveBindOf(*pair.a.tag) : nullptr;
-    CPhysicsBind* bindB = bodyB ? LiveBindOf(*pair.b.tag) : nullptr;
+    const int indexA = pair.a.facts->bodyIndex, indexB = pair.b.facts->bodyIndex;
+    dBodyID bodyA = pair.a.facts->body;
+    dBodyID bodyB = pair.b.facts->body;
+    CPhysicsBind* bindA = bodyA ? pair.a.facts->bind : nullptr;
+    CPhysicsBind* bindB = bodyB ? pair.b.facts->bind : nullptr;
     for (int i = 0; i < count; ++i) {
       const vec3 at = WorldVec(contacts[i].pos);
       SWorldHit hit;
@@ -355,6 +402,10 @@ void CPhysicsWorld::CollideLevel(ILevel& level) {
       hit.geomB = std::max(pair.b.tag->element, 0);
       hit.bodyA = bodyA != nullptr;
       hit.bodyB = bodyB != nullptr;
+      hit.gsA = pair.a.facts->gsObject;
+      hit.gsB = pair.b.facts->gsObject;
+      hit.controlA = pair.a.tag->object;
+      hit.controlB = pair.b.tag->object;
       if (pair.a.tag->object || pair.b.tag->object) hits.push_back(hit);
     }
   }

@@ -32,7 +32,31 @@ void DieInfo(const std::string& line) {
   if (g_DeveloperOptions.DieInfo) CrashLog("%s", line.c_str());
 }
 
+// The object one contact callback is about, its type looked up once for the
+// several class checks the callback makes.
+struct SKnownOther {
+  IControlObject* other = nullptr;
+  const CRTTI* rtti = nullptr;
+};
+SKnownOther g_knownOther;
+
+class KnownOtherScope {
+ public:
+  explicit KnownOtherScope(IControlObject* other) : saved_(g_knownOther) {
+    const auto* object = dynamic_cast<const IGSObject*>(other);
+    g_knownOther = SKnownOther{other, object ? object->GetRTTI() : nullptr};
+  }
+  ~KnownOtherScope() { g_knownOther = saved_; }
+  KnownOtherScope(const KnownOtherScope&) = delete;
+  KnownOtherScope& operator=(const KnownOtherScope&) = delete;
+
+ private:
+  SKnownOther saved_;
+};
+
 bool IsOfClass(IControlObject* other, const char* className) {
+  if (!other) return false;
+  if (other == g_knownOther.other) return g_knownOther.rtti && g_knownOther.rtti->FromClass(className);
   const auto* object = dynamic_cast<const IGSObject*>(other);
   return object && object->GetRTTI() && object->GetRTTI()->FromClass(className);
 }
@@ -100,6 +124,7 @@ void RaceCarQuad::AddContact(const vec3& position, const vec3& normal, float str
 void RaceCarQuad::OnODECollision(const vec3& position, const vec3& normal, float strength, IControlObject* other,
                                  int reserved, int geometry, int material, int flags) {
   if (!g_BrimelGameState.activeGameModule || IsBeforeRunning()) return;
+  const quad_contacts::KnownOtherScope known(other);
   const vec3 up = GetUpVector();
   if (other && -Dot(up, normal) < 0.7f) m_Contact.uprightContact[0] = false;
   m_Contact.lastContactNormal = normal;
@@ -149,7 +174,7 @@ bool RaceCarQuad::CheckContactCrashes(const vec3& normal, IControlObject* other,
   }
   if (-Dot(up, normal) < 0.72f) m_Contact.uprightContact[1] = false;
   m_Contact.contactThisStep = true;
-  if (dynamic_cast<RaceCar*>(other) == this) return false;
+  if (other && other == static_cast<IControlObject*>(this)) return false;
   const vec3 local = VectorWorldToLocal(normal);
   if (local.z > m_Contact.frontalHitThreshold) m_Contact.frontalHit = true;
   const bool trick = quad_contacts::IsOfClass(other, "EvoTrickObject");
