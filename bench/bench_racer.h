@@ -4,8 +4,11 @@
 // race mode's questions with fixed values.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "games/RoriRUR/Game/ControlObject.h"
+#include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/RaceModeFaces.h"
 
@@ -64,6 +67,50 @@ class CreepingRacer : public ControlObject, public IRaceModeRacer {
   BenchController controller;
   int place = -1;
   float speed = 60.0f;
+};
+
+// The race a bench runs: `loops` laps against `opponents` AI racers.
+class BenchRaceInfo : public IModuleRaceInfo, public IRaceModeRaceInfo {
+ public:
+  BenchRaceInfo(std::string name, int loops, int opponents)
+      : name_(std::move(name)), loops_(loops), opponents_(opponents) {}
+  int GetGameMode() const override { return 0; }
+  void SetGameMode(int) override {}
+  const std::vector<std::string>& GetMutators() const override { return none_; }
+  const std::vector<std::string>& GetCandidateMutators() const override { return none_; }
+  int GetLoops() const override { return loops_; }
+  void SetLoops(int) override {}
+  int GetLoopsMax() const override { return loops_; }
+  void SetLoopsMax(int) override {}
+  int GetFlagHoldTime() const override { return 0; }
+  const IModuleTournamentRace* GetTournamentRace() const override { return nullptr; }
+  std::string GetRaceName() const override { return name_; }
+  int GetOpponentCount() const override { return opponents_; }
+  bool IsTournamentEvent() const override { return false; }
+
+ private:
+  std::string name_;
+  int loops_;
+  int opponents_;
+  std::vector<std::string> none_;
+};
+
+// Hands the module the bench's race; `netMode` is the network game-mode
+// number (-1 outside a network game).
+class BenchRaceSource : public IModuleRaceSource {
+ public:
+  BenchRaceSource(std::string name, int loops, int opponents, int netMode = -1)
+      : race(std::move(name), loops, opponents), netMode_(netMode) {}
+  IModuleRaceInfo* GetRaceInfo() override { return &race; }
+  IModuleRaceInfo* GetCurrentRaceInfo() override { return &race; }
+  const IModuleTournamentRace* FindTournamentRace(const std::string&) override { return nullptr; }
+  int GetNetGameModeNumber() override { return netMode_; }
+  void SelectStartupArenaRace() override {}
+  bool GetNetLevelRace(std::string&, int&) override { return false; }
+  BenchRaceInfo race;
+
+ private:
+  int netMode_;
 };
 
 }  // namespace bench

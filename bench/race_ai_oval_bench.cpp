@@ -22,42 +22,14 @@
 #include "platform/filesystem/fs.h"
 #include "race/GameModes/GameModeKelvoSimpleRace.h"
 
+#include "bench/bench_racer.h"
+
 extern "C" IScriptManager* InitializeGameScriptDLL();
 extern "C" void ShutdownGameScriptDLL();
 
 namespace {
 
 constexpr double kFrameStep = 0.02;
-
-class OvalRaceInfo : public IModuleRaceInfo, public IRaceModeRaceInfo {
- public:
-  int GetGameMode() const override { return 0; }
-  void SetGameMode(int) override {}
-  const std::vector<std::string>& GetMutators() const override { return none; }
-  const std::vector<std::string>& GetCandidateMutators() const override { return none; }
-  // Laps enough that nobody finishes while the bench runs.
-  int GetLoops() const override { return 500; }
-  void SetLoops(int) override {}
-  int GetLoopsMax() const override { return 500; }
-  void SetLoopsMax(int) override {}
-  int GetFlagHoldTime() const override { return 0; }
-  const IModuleTournamentRace* GetTournamentRace() const override { return nullptr; }
-  std::string GetRaceName() const override { return "oval"; }
-  int GetOpponentCount() const override { return 8; }
-  bool IsTournamentEvent() const override { return false; }
-  std::vector<std::string> none;
-};
-
-class OvalRaceSource : public IModuleRaceSource {
- public:
-  IModuleRaceInfo* GetRaceInfo() override { return &race; }
-  IModuleRaceInfo* GetCurrentRaceInfo() override { return &race; }
-  const IModuleTournamentRace* FindTournamentRace(const std::string&) override { return nullptr; }
-  int GetNetGameModeNumber() override { return -1; }
-  void SelectStartupArenaRace() override {}
-  bool GetNetLevelRace(std::string&, int&) override { return false; }
-  OvalRaceInfo race;
-};
 
 // The game's car records come with the garage, not built here: a plain
 // object stands in for the one the race hands its quads.
@@ -96,7 +68,8 @@ void BM_OvalEightAIQuads(benchmark::State& state) {
   fs::add_source(ZX_BENCH_DATA_DIR, 2);
   fs::add_source((dir / "data").string(), 2);
   engine::MeshLibrary().SetMeshFolder(ZX_BENCH_MESH_DIR);
-  OvalRaceSource source;
+  // Laps enough that nobody finishes while the bench runs.
+  bench::BenchRaceSource source{"oval", 500, 8};
   SetModuleRaceSource(&source);
   InitializeGameScriptFn(&InitializeGameScriptDLL, &ShutdownGameScriptDLL);
   g_pTools = &engine::Tools();

@@ -44,35 +44,6 @@ class BenchRacer : public bench::CreepingRacer {
 };
 CRTTIGameScript<BenchRacer> BenchRacer::s_RTTI("BenchRacer", 0x7E2001, &NoRTTIFields, &ControlObject::s_RTTI);
 
-class BenchRaceInfo : public IModuleRaceInfo, public IRaceModeRaceInfo {
- public:
-  int GetGameMode() const override { return 0; }
-  void SetGameMode(int) override {}
-  const std::vector<std::string>& GetMutators() const override { return none; }
-  const std::vector<std::string>& GetCandidateMutators() const override { return none; }
-  int GetLoops() const override { return 3; }
-  void SetLoops(int) override {}
-  int GetLoopsMax() const override { return 3; }
-  void SetLoopsMax(int) override {}
-  int GetFlagHoldTime() const override { return 0; }
-  const IModuleTournamentRace* GetTournamentRace() const override { return nullptr; }
-  std::string GetRaceName() const override { return "bench"; }
-  int GetOpponentCount() const override { return 11; }
-  bool IsTournamentEvent() const override { return false; }
-  std::vector<std::string> none;
-};
-
-class BenchRaceSource : public IModuleRaceSource {
- public:
-  IModuleRaceInfo* GetRaceInfo() override { return &race; }
-  IModuleRaceInfo* GetCurrentRaceInfo() override { return &race; }
-  const IModuleTournamentRace* FindTournamentRace(const std::string&) override { return nullptr; }
-  int GetNetGameModeNumber() override { return -1; }
-  void SelectStartupArenaRace() override {}
-  bool GetNetLevelRace(std::string&, int&) override { return false; }
-  BenchRaceInfo race;
-};
-
 class BenchLookup : public IClassLookup {
  public:
   CRTTI* FindClass(const char* className) override {
@@ -100,7 +71,7 @@ void BM_RaceFrameTwelveRacers(benchmark::State& state) {
          "LevelMap(\"Data/Maps/Bench/Bench.exp\") {\n  MapId(1)\n  SubmapId(0)\n}\n";
   fs::init(dir.string(), fs::kWriteModeEnabled, "out/cache", false, true);
   fs::add_source((dir / "data").string(), 2);
-  BenchRaceSource source;
+  bench::BenchRaceSource source{"bench", 3, 11};
   SetModuleRaceSource(&source);
   BenchLookup lookup;
   InitializeGameScriptFn(&InitializeGameScriptDLL, &ShutdownGameScriptDLL);

@@ -23,6 +23,8 @@
 #include "race/GameModes/GameModeKelvoSimpleRace.h"
 #include "race/Track/TrackSensorBox.h"
 
+#include "bench/bench_racer.h"
+
 extern "C" IScriptManager* InitializeGameScriptDLL();
 extern "C" void ShutdownGameScriptDLL();
 
@@ -31,92 +33,29 @@ namespace {
 constexpr float kCircleRadius = 6000.0f;  // cm
 constexpr double kStep = 1.0 / 60.0;
 
-class GateBenchController : public IRaceModeController {
- public:
-  float GetRaceProgress() const override { return 0.0f; }
-  int GetLapCount() const override { return 0; }
-  void FinishRace() override {}
-  void ResetController() override {}
-};
-
 // A racer that circles the centre at its own pace, through the gates.
-class GateBenchRacer : public ControlObject, public IRaceModeRacer {
+class GateBenchRacer : public bench::CreepingRacer {
  public:
+  GateBenchRacer() : CreepingRacer(1.0e9f, 0.0f) {}
   static CRTTIGameScript<GateBenchRacer> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void OnCreate() override {
-    ControlObject::OnCreate();
-    RegisterFrameHandler(0x2000000);
-  }
   void OnFrame() override {
     angle += rate * GetTimeDelta();
     SetWorldPosition(vec3(kCircleRadius * std::cos(angle), 0.0f, kCircleRadius * std::sin(angle)));
   }
-  IGSObject* GetRacerObject() override { return this; }
-  IControlObject* GetRacerBody() override { return this; }
-  float GetFinishTime() const override { return 0.0f; }
-  void SetFinishTime(float) override {}
-  bool IsFinishedMarked() const override { return false; }
-  void SetFinishedMark(bool) override {}
-  bool IsTimeSimulated() const override { return false; }
-  void SetTimeSimulated(bool) override {}
-  int GetPlace() const override { return place; }
-  void SetPlace(int value) override { place = value; }
-  void Respawn(int, bool, bool) override {}
-  void SetRespawnAllowed(bool) override {}
-  bool IsRespawnAllowed() const override { return false; }
-  float GetGridValue() const override { return 0.0f; }
-  void SetControlsFrozen(bool) override {}
-  void SetControlsEnabled(bool) override {}
-  float GetScore() const override { return 0.0f; }
-  void SetScore(float) override {}
   std::wstring GetRacerName() const override { return L"gate bench"; }
-  void SetRacerName(const std::wstring&) override {}
   bool IsAIRacer() const override { return aiIndex >= 0; }
-  IRaceModeController* GetController() override { return &controller; }
-  void SetRacerCollisions(bool) override {}
   void SetUpRacer(IGSObject*, int, int, int index) override {
     aiIndex = index;
     angle = 0.5f * static_cast<float>(index + 1);
     rate = 0.4f + 0.03f * static_cast<float>(index + 1);
   }
-  GateBenchController controller;
-  int place = -1;
   int aiIndex = -1;
   float angle = 0.0f;
   float rate = 0.4f;
 };
 CRTTIGameScript<GateBenchRacer> GateBenchRacer::s_RTTI("GateBenchRacer", 0x7E2101, &NoRTTIFields,
                                                        &ControlObject::s_RTTI);
-
-class GateBenchRaceInfo : public IModuleRaceInfo, public IRaceModeRaceInfo {
- public:
-  int GetGameMode() const override { return 0; }
-  void SetGameMode(int) override {}
-  const std::vector<std::string>& GetMutators() const override { return none; }
-  const std::vector<std::string>& GetCandidateMutators() const override { return none; }
-  int GetLoops() const override { return 3; }
-  void SetLoops(int) override {}
-  int GetLoopsMax() const override { return 3; }
-  void SetLoopsMax(int) override {}
-  int GetFlagHoldTime() const override { return 0; }
-  const IModuleTournamentRace* GetTournamentRace() const override { return nullptr; }
-  std::string GetRaceName() const override { return "gates"; }
-  int GetOpponentCount() const override { return 11; }
-  bool IsTournamentEvent() const override { return false; }
-  std::vector<std::string> none;
-};
-
-class GateBenchRaceSource : public IModuleRaceSource {
- public:
-  IModuleRaceInfo* GetRaceInfo() override { return &race; }
-  IModuleRaceInfo* GetCurrentRaceInfo() override { return &race; }
-  const IModuleTournamentRace* FindTournamentRace(const std::string&) override { return nullptr; }
-  int GetNetGameModeNumber() override { return -1; }
-  void SelectStartupArenaRace() override {}
-  bool GetNetLevelRace(std::string&, int&) override { return false; }
-  GateBenchRaceInfo race;
-};
 
 class GateBenchLookup : public IClassLookup {
  public:
@@ -189,7 +128,7 @@ class GateBenchRace {
 
  private:
   std::filesystem::path dir_;
-  GateBenchRaceSource source_;
+  bench::BenchRaceSource source_{"gates", 3, 11};
   GateBenchLookup lookup_;
   IGame* game_ = nullptr;
   GameModeKelvo* mode_ = nullptr;

@@ -161,35 +161,6 @@ class NetBenchClientLevel : public ILevel {
 CRTTIGameScript<NetBenchClientLevel> NetBenchClientLevel::s_RTTI("NetBenchClientLevel", 0x7E2013, &NoRTTIFields,
                                                                  nullptr, ILevel::GetNativeClass());
 
-class NetBenchRaceInfo : public IModuleRaceInfo, public IRaceModeRaceInfo {
- public:
-  int GetGameMode() const override { return 0; }
-  void SetGameMode(int) override {}
-  const std::vector<std::string>& GetMutators() const override { return none; }
-  const std::vector<std::string>& GetCandidateMutators() const override { return none; }
-  int GetLoops() const override { return 3; }
-  void SetLoops(int) override {}
-  int GetLoopsMax() const override { return 3; }
-  void SetLoopsMax(int) override {}
-  int GetFlagHoldTime() const override { return 0; }
-  const IModuleTournamentRace* GetTournamentRace() const override { return nullptr; }
-  std::string GetRaceName() const override { return "bench"; }
-  int GetOpponentCount() const override { return 0; }
-  bool IsTournamentEvent() const override { return false; }
-  std::vector<std::string> none;
-};
-
-class NetBenchRaceSource : public IModuleRaceSource {
- public:
-  IModuleRaceInfo* GetRaceInfo() override { return &race; }
-  IModuleRaceInfo* GetCurrentRaceInfo() override { return &race; }
-  const IModuleTournamentRace* FindTournamentRace(const std::string&) override { return nullptr; }
-  int GetNetGameModeNumber() override { return 0; }
-  void SelectStartupArenaRace() override {}
-  bool GetNetLevelRace(std::string&, int&) override { return false; }
-  NetBenchRaceInfo race;
-};
-
 class NetBenchLookup : public IClassLookup {
  public:
   CRTTI* FindClass(const char* className) override {
@@ -242,7 +213,7 @@ void BM_NetRaceServerFrameTwelveRacers(benchmark::State& state) {
   const std::filesystem::path dir = WriteNetBenchLevel();
   fs::init(dir.string(), fs::kWriteModeEnabled, "out/cache", false, true);
   fs::add_source((dir / "data").string(), 2);
-  NetBenchRaceSource source;
+  bench::BenchRaceSource source{"bench", 3, 0, 0};
   SetModuleRaceSource(&source);
   NetBenchLookup lookup;
   InitializeGameScriptFn(&InitializeGameScriptDLL, &ShutdownGameScriptDLL);

@@ -35,21 +35,7 @@ class OvalQuadRaceTest : public OvalRaceFixture {
  protected:
   void SetUp() override {
     OvalRaceFixture::SetUp();
-    // The real quads: the race car of the player and the AI racer.
-    names.names.erase("RaceCarQuad");
-    names.names.erase("TarskAI");
-    engine::MeshLibrary().SetMeshFolder(ZX_TEST_DATA_DIR "/meshes");
-    ResetQuadTables();
-    engine::FrameLoop().SetStep(0.02);
-  }
-  void TearDown() override {
-    OvalRaceFixture::TearDown();
-    ResetQuadTables();
-  }
-  static void ResetQuadTables() {
-    CurveManager::ResetForTests();
-    Gearbox::ResetSharedTables();
-    Engine::ResetSharedThrottle();
+    UseRealQuads();
   }
   static std::vector<TarskAI*> AIQuads(GameModeKelvo* mode) {
     std::vector<TarskAI*> quads;

@@ -9,10 +9,15 @@
 
 #include "LineRacerTestClasses.h"
 #include "foundation/Random.h"
+#include "platform/engine/frame_loop.h"
+#include "platform/engine/mesh_description.h"
 #include "race/AI/TarskAIController.h"
 #include "race/AI/TarskAIManager.h"
 #include "race/AI/TarskPathManager.h"
 #include "race/AI/TarskPathPoint.h"
+#include "race/Vehicle/CurveManager.h"
+#include "race/Vehicle/Engine.h"
+#include "race/Vehicle/Gearbox.h"
 #include "tests/race/GameModes/RaceModeTestClasses.h"
 #include "tests/race/Modules/SingleModuleFixture.h"
 
@@ -42,6 +47,24 @@ class OvalRaceFixture : public kelvo_test::SingleModuleFixture {
     SetModuleRaceSource(nullptr);
     TarskAIManager::ResetPresets();
     SingleModuleFixture::TearDown();
+    if (realQuads) ResetQuadTables();
+  }
+
+  // Races on the game's own quads: the player's race car and the AI racer
+  // are the real classes, on the test meshes, with physics at 0.02 s.
+  void UseRealQuads() {
+    names.names.erase("RaceCarQuad");
+    names.names.erase("TarskAI");
+    engine::MeshLibrary().SetMeshFolder(ZX_TEST_DATA_DIR "/meshes");
+    ResetQuadTables();
+    engine::FrameLoop().SetStep(0.02);
+    realQuads = true;
+  }
+  // The vehicles' shared tables outlive a level; each race starts them anew.
+  static void ResetQuadTables() {
+    CurveManager::ResetForTests();
+    Gearbox::ResetSharedTables();
+    Engine::ResetSharedThrottle();
   }
 
   // Boots the Oval with a race of `laps` laps against `opponents` AI racers.
@@ -80,6 +103,7 @@ class OvalRaceFixture : public kelvo_test::SingleModuleFixture {
   }
 
   kelvo_test::TestFullRaceSource source;
+  bool realQuads = false;
 };
 
 }  // namespace ai_test

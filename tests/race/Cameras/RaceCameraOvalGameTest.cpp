@@ -7,16 +7,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/mesh_description.h"
 #include "race/AI/TarskAI.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Game/KelvoForceFeedbackManager.h"
 #include "race/Quad/RaceCarQuad.h"
-#include "race/Vehicle/CurveManager.h"
-#include "race/Vehicle/Engine.h"
-#include "race/Vehicle/Gearbox.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 
 // A quad that carries an object, as no race quad does.
@@ -139,20 +134,7 @@ class RaceCameraAIOvalTest : public RaceCameraOvalGameTest {
  protected:
   void SetUp() override {
     RaceCameraOvalGameTest::SetUp();
-    names.names.erase("RaceCarQuad");
-    names.names.erase("TarskAI");
-    engine::MeshLibrary().SetMeshFolder(ZX_TEST_DATA_DIR "/meshes");
-    ResetQuadTables();
-    engine::FrameLoop().SetStep(0.02);
-  }
-  void TearDown() override {
-    RaceCameraOvalGameTest::TearDown();
-    ResetQuadTables();
-  }
-  static void ResetQuadTables() {
-    CurveManager::ResetForTests();
-    Gearbox::ResetSharedTables();
-    Engine::ResetSharedThrottle();
+    UseRealQuads();
   }
 };
 
