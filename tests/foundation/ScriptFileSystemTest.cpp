@@ -2,6 +2,7 @@
 // case-insensitively and with either separator, includes follow the includer's
 // folder inside the mounted source.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -16,8 +17,8 @@ namespace {
 class ScriptFileSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    write_dir_ = std::filesystem::temp_directory_path() /
-                 ("zx_script_fs_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    // One folder per process: ctest runs these tests side by side.
+    write_dir_ = std::filesystem::temp_directory_path() / ("zx_script_fs_" + std::to_string(::getpid()));
     ASSERT_TRUE(fs::init(write_dir_.string(), 1, "out/cache", false, true));
     ASSERT_TRUE(fs::add_source(std::string(ZX_TEST_DATA_DIR) + "/scripts", 7));
   }
