@@ -13,27 +13,17 @@
 #include "platform/engine/sound_layer.h"
 #include "race/GameModes/GameModeKelvoGateChallenge.h"
 #include "race/Track/GateSensors.h"
+#include "tests/race/Track/PassiveTrackRacer.h"
 
 namespace kelvo_test {
 
 // The player's quad as the gate sensors see it.
-class TestGateRacer : public TestRacer, public ITrackRacer {
+class TestGateRacer : public track_test::PassiveTrackRacer<TestRacer> {
  public:
   static CRTTIGameScript<TestGateRacer> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   bool IsAI() const override { return ai; }
   bool IsAirborne() const override { return false; }
-  void CountAirborneGate() override {}
-  void AddPendingSensor(sensor_Track*) override {}
-  void RemovePendingSensor(sensor_Track*) override {}
-  vec3 GetPreviousPosition() const override { return GetWorldPosition(); }
-  float GetSensorCooldown(const sensor_Track*) const override { return 0.0f; }
-  void SetSensorCooldown(sensor_Track*, float) override {}
-  void AddForcedBoostTime(float) override {}
-  void AddPowerPlayLevel(int, bool) override {}
-  bool IsSkillAvailable(int) const override { return false; }
-  bool IsBoostFeatAvailable(int) const override { return false; }
-  IGSObject* GetBoostFeatClient() const override { return nullptr; }
 };
 CRTTIGameScript<TestGateRacer> TestGateRacer::s_RTTI("TestGateRacer", 0x7E1A20, &NoRTTIFields, &TestRacer::s_RTTI);
 

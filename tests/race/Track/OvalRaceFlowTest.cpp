@@ -14,30 +14,20 @@
 #include "race/Game/RaceResultsReport.h"
 #include "race/Track/GateSensors.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Track/PassiveTrackRacer.h"
 
 namespace ai_test {
 namespace {
 
 // A line racer the track sensors take for a racer: it has no boost feats,
 // skills or jumps of its own.
-class GateLineRacer : public TestLineRacer, public ITrackRacer {
+class GateLineRacer : public track_test::PassiveTrackRacer<TestLineRacer> {
  public:
   static CRTTIGameScript<GateLineRacer> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
   bool IsAI() const override { return ai; }
   bool IsAirborne() const override { return airborne; }
-  void CountAirborneGate() override {}
-  void AddPendingSensor(sensor_Track*) override {}
-  void RemovePendingSensor(sensor_Track*) override {}
-  vec3 GetPreviousPosition() const override { return GetWorldPosition(); }
-  float GetSensorCooldown(const sensor_Track*) const override { return 0.0f; }
-  void SetSensorCooldown(sensor_Track*, float) override {}
-  void AddForcedBoostTime(float) override {}
-  void AddPowerPlayLevel(int, bool) override {}
-  bool IsSkillAvailable(int) const override { return false; }
-  bool IsBoostFeatAvailable(int) const override { return false; }
-  IGSObject* GetBoostFeatClient() const override { return nullptr; }
 };
 CRTTIGameScript<GateLineRacer> GateLineRacer::s_RTTI("GateLineRacer", 0x7E35A1, &NoRTTIFields,
                                                      &TestLineRacer::s_RTTI);
