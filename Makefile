@@ -3,7 +3,7 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 # A fresh clone in another folder still hits the compiler cache.
 export CCACHE_BASEDIR := $(CURDIR)
-RUN_ARGS ?= -frames 120
+RUN_ARGS ?= -seconds 180 -level Oval
 
 .PHONY: all deps build build-asan run test test-release test-asan bench clean
 

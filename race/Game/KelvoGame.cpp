@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/IntroLogoGate.h"
 #include "games/RoriRUR/Game/LevelLoadInterfaces.h"
 #include "games/RoriRUR/Game/SoundSystem.h"
+#include "race/Game/KelvoRaceSource.h"
 #include "race/Game/RaceResultsReport.h"
 #include "race/Telemetry/TelemetryClient.h"
 #include "platform/engine/main_loop.h"
@@ -59,6 +60,7 @@ KelvoGame::KelvoGame() {
 KelvoGame::~KelvoGame() {
   if (g_pKelvoGame == this) g_pKelvoGame = nullptr;
   if (engine::GetRunReporter() == &race_results::ReportCurrentRace) engine::SetRunReporter(nullptr);
+  if (GetModuleRaceSource() == &KelvoRaceSource::Instance()) SetModuleRaceSource(nullptr);
 }
 
 bool KelvoGame::IsOwnUIClassId(int classId) const {
@@ -70,6 +72,9 @@ void KelvoGame::OnCreate() {
   BrimelGame::OnCreate();
   // A headless race run ends with the race's standings.
   engine::SetRunReporter(&race_results::ReportCurrentRace);
+  // The level module and the race modes read the races through it; one
+  // already installed (a test's) stays.
+  if (!GetModuleRaceSource()) SetModuleRaceSource(&KelvoRaceSource::Instance());
   m_MenuStartState = 0;
   KelvoGameManagers& managers = g_KelvoManagers;
   for (auto [slot, name] : {std::pair{&managers.statisticsManager, "KelvoStatisticsManager"},
@@ -142,6 +147,13 @@ void KelvoGame::StartCommandLineLevel() {
   const bool startsLevel = g_GameMenuModules.mainMenuModule && !g_BrimelGameState.levelName.empty() &&
                            !g_BrimelGameState.debug.AutostartServer;
   if (startsLevel) m_MenuStartState = kMenuStartStateCommandLineLevel;
+  // No menu chose a race for a level given at start-up: it runs the race
+  // being set up as it stands.
+  const bool netGame = g_pGame && g_pGame->IsNetGame();
+  if (!g_BrimelGameState.levelName.empty() && !g_BrimelGameState.debug.AutostartServer && !netGame &&
+      !g_KelvoLogic.currentRace) {
+    g_KelvoLogic.currentRace = KelvoRaceSource::GetGameRace();
+  }
   BrimelGame::StartCommandLineLevel();
 }
 
@@ -179,6 +191,9 @@ void KelvoGame::CreateManagers() {
 }
 
 void KelvoGame::OnDestroy() {
+  // The selected race is the game's own or one of the logic's, and both go now.
+  g_KelvoLogic.currentRace = nullptr;
+  if (GetModuleRaceSource() == &KelvoRaceSource::Instance()) SetModuleRaceSource(nullptr);
   BrimelGame::OnDestroy();
   DeleteLogic();
   DestroyManagers();

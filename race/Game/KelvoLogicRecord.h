@@ -17,6 +17,9 @@ class IKelvoLogicRecord {
   virtual void CreateCarSlots() = 0;
   virtual int GetCarCount() const = 0;
   virtual CarInfo* GetCar(int index) const = 0;
+  // The race definitions in reading order.
+  virtual int GetRaceCount() const { return 0; }
+  virtual RaceInfo* GetRace(int index) const { return (void)index, nullptr; }
   // The content-pack index of the race (0: base game), -1 when the record
   // has no race of that name and variant.
   virtual int FindRaceContentIndex(const char* trackName, int variant) const = 0;

@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/SoundSystem.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Game/KelvoForceFeedbackManager.h"
+#include "race/Progression/RaceInfo.h"
 #include "race/Track/RaceFlowHelpers.h"
 
 namespace {
@@ -87,8 +88,7 @@ int cnd_TrackNum::CurrentTrackNumber() {
     return info ? info->GetTrackId() : -1;
   }
   const RaceInfo* race = race_flow::SelectedSingleRace();
-  const IRaceScriptLogic* logic = race_flow::ScriptLogic();
-  return race && logic ? logic->GetTrackNum(race) : -1;
+  return race ? race->m_TrackNum : -1;
 }
 
 bool cnd_TrackNum::Test() {

@@ -48,8 +48,6 @@ class IRacePowerPlaySensor {
 class IRaceScriptLogic {
  public:
   virtual ~IRaceScriptLogic() = default;
-  // The race definition's "TrackNum" (0 when the definition has none).
-  virtual int GetTrackNum(const RaceInfo* race) const = 0;
   // The tournament entry the race was started from has "IsTutorial" set.
   virtual bool IsTutorialRace(const RaceInfo* race) const = 0;
   // The tournament menu started the race in its mode 0.

@@ -21,6 +21,7 @@
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Game/KelvoForceFeedbackManager.h"
 #include "race/Game/KelvoGame.h"
+#include "race/Progression/RaceInfo.h"
 #include "race/Track/RaceConditions.h"
 #include "race/Track/RaceScriptFaces.h"
 #include "race/Track/RaceFlowScript.h"
@@ -39,12 +40,12 @@ class ScriptLogicRecord : public IKelvoLogicRecord, public IRaceScriptLogic {
   int GetCarCount() const override { return 0; }
   CarInfo* GetCar(int) const override { return nullptr; }
   int FindRaceContentIndex(const char*, int) const override { return -1; }
-  int GetTrackNum(const RaceInfo*) const override { return track; }
   bool IsTutorialRace(const RaceInfo*) const override { return tutorial; }
   bool IsTournamentStart(const RaceInfo*) const override { return tournament; }
   bool IsBoostFeatUnlocked(int feat) const override { return feat == unlockedFeat; }
   bool IsPlayerDriverKind1() const override { return driverKind1; }
-  int track = 0;
+  // The selected race; its "TrackNum" is the definition's own.
+  RaceInfo race;
   bool tutorial = true;
   bool tournament = true;
   int unlockedFeat = -1;
@@ -67,7 +68,7 @@ struct CareerScope {
   explicit CareerScope(ScriptLogicRecord* record) {
     g_KelvoLogic.logic = {record};
     g_KelvoLogic.currentLogicIndex = 0;
-    g_KelvoLogic.currentRace = reinterpret_cast<RaceInfo*>(record);
+    g_KelvoLogic.currentRace = &record->race;
   }
   ~CareerScope() {
     g_KelvoLogic.logic.clear();
@@ -294,6 +295,13 @@ TEST_F(RaceFlowScriptTest, TrackNumberAndTutorialsFollowTheSelectedRace) {
   GameModeKelvoSimpleRace* mode = Boot();
   ASSERT_NE(mode, nullptr);
   auto* track = Place<cnd_TrackNum>();
+  // A level given at start-up races the game's race being set up (track 0).
+  ASSERT_NE(g_KelvoLogic.currentRace, nullptr);
+  EXPECT_EQ(track->Evaluate(nullptr), track->m_Track0);
+  track->m_Track0 = !track->m_Track0;
+  EXPECT_EQ(track->Evaluate(nullptr), track->m_Track0);
+  track->m_Track0 = true;
+  g_KelvoLogic.currentRace = nullptr;
   EXPECT_FALSE(track->Evaluate(nullptr)) << "no race selected";
   ScriptLogicRecord career;
   CareerScope scope(&career);
@@ -303,7 +311,7 @@ TEST_F(RaceFlowScriptTest, TrackNumberAndTutorialsFollowTheSelectedRace) {
     bool expected;
   } cases[] = {{3, false}, {4, true}, {0, true}, {9, true}, {12, false}, {-1, false}};
   for (const auto& c : cases) {
-    career.track = c.number;
+    career.race.m_TrackNum = c.number;
     EXPECT_EQ(track->Evaluate(nullptr), c.expected) << c.number;
   }
 

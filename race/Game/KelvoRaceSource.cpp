@@ -1,0 +1,55 @@
+#include "race/Game/KelvoRaceSource.h"
+
+#include "games/RoriRUR/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/LevelContentInfo.h"
+#include "games/RoriRUR/Game/LevelLoadInterfaces.h"
+#include "race/Game/KelvoGame.h"
+#include "race/Game/Levels/NetLevelContent.h"
+#include "race/Progression/RaceInfo.h"
+
+namespace {
+constexpr int kStartupArenaGameMode = 8;
+}  // namespace
+
+KelvoRaceSource& KelvoRaceSource::Instance() {
+  static KelvoRaceSource source;
+  return source;
+}
+
+RaceInfo* KelvoRaceSource::GetGameRace() {
+  return g_pKelvoGame ? dynamic_cast<RaceInfo*>(g_pKelvoGame->GetCurrentRaceInfo()) : nullptr;
+}
+
+IModuleRaceInfo* KelvoRaceSource::GetRaceInfo() { return g_KelvoLogic.currentRace; }
+
+IModuleRaceInfo* KelvoRaceSource::GetCurrentRaceInfo() {
+  if (!g_KelvoLogic.currentRace) g_KelvoLogic.currentRace = GetGameRace();
+  return g_KelvoLogic.currentRace;
+}
+
+const IModuleTournamentRace* KelvoRaceSource::FindTournamentRace(const std::string& name) {
+  auto* races = dynamic_cast<IKelvoTournamentRaces*>(KelvoGame::GetTournamentManager());
+  return races ? races->FindRaceByName(name, -1) : nullptr;
+}
+
+void KelvoRaceSource::SelectStartupArenaRace() {
+  IKelvoLogicRecord* logic = KelvoGame::GetKelvoLogic();
+  RaceInfo* race = logic && logic->GetRaceCount() > 0 ? logic->GetRace(0) : nullptr;
+  if (!race) return;
+  race->SetGameMode(kStartupArenaGameMode);
+  CarInfo* firstCar = logic->GetCarCount() > 0 ? logic->GetCar(0) : nullptr;
+  for (AiCarEntry& entry : race->m_AiCars) entry.car = firstCar;
+  g_KelvoLogic.currentRace = race;
+}
+
+bool KelvoRaceSource::GetNetLevelRace(std::string& scriptPath, int& raceNumber) {
+  IGSObject* info = g_BrimelGameState.currentInitInfo;
+  const auto* kind = dynamic_cast<const IGameInitInfo*>(info);
+  const auto* levels = dynamic_cast<const IInitInfoLevelContent*>(info);
+  if (!kind || !kind->IsNetGameInitInfo() || !levels) return false;
+  const auto* content = dynamic_cast<const NetLevelContent*>(levels->GetLevelContent());
+  if (!content) return false;
+  scriptPath = content->m_RaceScriptPath;
+  raceNumber = content->m_RaceNumber;
+  return true;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The race game's side of the level module's game-mode choice: the race the
+// player selected, the race being set up, the tournament's race records and
+// the network level's race. The game installs the one instance at its start.
+
+#include <string>
+
+#include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
+
+class RaceInfo;
+
+// The tournament data's race records, found by name.
+class IKelvoTournamentRaces {
+ public:
+  virtual ~IKelvoTournamentRaces() = default;
+  // The record of that name in that game mode (-1: any); null when none.
+  virtual const IModuleTournamentRace* FindRaceByName(const std::string& name, int gameMode) = 0;
+};
+
+class KelvoRaceSource : public IModuleRaceSource {
+ public:
+  static KelvoRaceSource& Instance();
+
+  // The selected race definition, or null.
+  IModuleRaceInfo* GetRaceInfo() override;
+  // The selected race; without one the game's race being set up (made on
+  // first use) becomes the selected one.
+  IModuleRaceInfo* GetCurrentRaceInfo() override;
+  const IModuleTournamentRace* FindTournamentRace(const std::string& name) override;
+  // The game keeps no server description of its own yet: always -1.
+  int GetNetGameModeNumber() override { return -1; }
+  void SelectStartupArenaRace() override;
+  bool GetNetLevelRace(std::string& scriptPath, int& raceNumber) override;
+
+  // The game's race being set up, made on first use; null when the build
+  // has no race definitions or there is no game.
+  static RaceInfo* GetGameRace();
+};

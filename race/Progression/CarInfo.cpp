@@ -1,0 +1,50 @@
+#include "race/Progression/CarInfo.h"
+
+CRTTIGameScript<CarInfo> CarInfo::s_RTTI("CarInfo", CarInfo::kClassId, &NoRTTIFields, &GameObject::s_RTTI);
+
+namespace {
+
+std::string CarText(const ScriptRef& keyword, int n) {
+  const qrv::string text = keyword.GetString(n);
+  return std::string(text.c_str(), text.length());
+}
+
+}  // namespace
+
+int VehicleClassFromName(const std::string& upperName) {
+  static constexpr const char* kClassNames[] = {"MTX", "QUAD"};
+  for (int i = 0; i < 2; ++i) {
+    if (upperName == kClassNames[i]) return i;
+  }
+  return -1;
+}
+
+void CarInfo::Read(IKelvoLogicRecord* logic, ScriptRef keyword) {
+  (void)logic;
+  SetName(CarText(keyword, 0).c_str());
+  m_VehicleClass = 0;
+  for (ScriptRef child = keyword.Child(); child; child = child.Next()) {
+    if (child.IsKeyword("IconTexture")) {
+      m_IconTexture = CarText(child, 0);
+    } else if (child.IsKeyword("TitleTexture")) {
+      m_TitleTexture = CarText(child, 0);
+    } else if (child.IsKeyword("InfoTag")) {
+      m_InfoTag = CarText(child, 0);
+    } else if (child.IsKeyword("TuneParam")) {
+      m_TuneParams.push_back({CarText(child, 0), child.GetFloat(1)});
+    }
+  }
+}
+
+void CarInfo::CopyFrom(const CarInfo& other) {
+  if (&other == this) return;
+  m_VehicleClass = other.m_VehicleClass;
+  m_SecondInteger = other.m_SecondInteger;
+  m_Statistics = other.m_Statistics;
+  m_IconTexture = other.m_IconTexture;
+  m_TitleTexture = other.m_TitleTexture;
+  m_TuneParams = other.m_TuneParams;
+  m_InfoTag = other.m_InfoTag;
+  m_Setup = other.m_Setup;
+  m_Slots = other.m_Slots;
+}
