@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "OvalRaceFixture.h"
+#include "games/GameEngine/EngineServices.h"
+#include "platform/engine/tools.h"
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/mesh_description.h"
 #include "platform/engine/object_manager.h"
@@ -453,6 +455,81 @@ TEST_F(AIPlaceLabelTest, LabelsFollowTheNearestRacersAndTheirPlaces) {
   EXPECT_EQ(manager->m_Racers[first].aim, 1.0f);
   manager->ShowPlaceLabel(mode->GetLocalRacer());
   EXPECT_EQ(manager->m_Racers.count(mode->GetLocalRacer()), 0u) << "the player has no label";
+}
+
+// The race modes' own AI rules on real quads.
+class AIModeRuleQuadTest : public OvalQuadRaceTest {};
+
+TEST_F(AIModeRuleQuadTest, StuntChallengeAIQuadsEarnStuntPointsWhileTheyRace) {
+  source.race.mode = 2;
+  CopyBundledData();
+  source.race.loops = 2;
+  source.race.opponents = 3;
+  SetModuleRaceSource(&source);
+  BootSingle("Oval");
+  GameModeKelvo* mode = CurrentRaceMode();
+  ASSERT_NE(mode, nullptr);
+  ASSERT_EQ(mode->GetGameModeType(), 2);
+  const std::vector<TarskAI*> quads = AIQuads(mode);
+  ASSERT_EQ(quads.size(), 3u);
+  for (TarskAI* quad : quads) {
+    EXPECT_NE(dynamic_cast<TarskAIControllerSCH*>(quad->GetAIController()), nullptr)
+        << "the race car made the stunt challenge's AI controller";
+  }
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  auto* manager = dynamic_cast<TarskAIManager*>(mode->GetAIManager());
+  ASSERT_NE(manager, nullptr);
+  const float start = static_cast<float>(g_pTools->GetTime());
+  int earning = 0;
+  for (int frame = 0; frame < 1500; ++frame) {
+    Frames(1);
+    // In the stunt challenge no place label is ever aimed at.
+    for (const auto& [racer, label] : manager->m_Racers) {
+      ASSERT_EQ(label.aim, 0.0f);
+    }
+  }
+  for (TarskAI* quad : quads) {
+    auto* controller = dynamic_cast<TarskAIControllerSCH*>(quad->GetAIController());
+    ASSERT_NE(controller, nullptr);
+    if (controller->m_LastStuntTime > start + 5.0f) {
+      ++earning;
+      EXPECT_GT(quad->GetScore(), 0.0f) << "a success raised the score";
+    }
+  }
+  EXPECT_GT(earning, 0) << "30 s into the race the AI quads have earned stunt points";
+}
+
+TEST_F(AIModeRuleQuadTest, ArenaAICountsEachGateOnce) {
+  TestRecordingRace* mode = BootOval(2, 1);
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  TarskAI* ai = AIQuads(mode).at(0);
+  auto* arena = dynamic_cast<TarskAIControllerArena*>(
+      Module()->CreateObject(&TarskAIControllerArena::s_RTTI, false, nullptr));
+  ASSERT_NE(arena, nullptr);
+  arena->SetVehicle(ai);
+  arena->Start();
+  TarskPathManager* path = Path(mode);
+  // The Oval's start and finish checkpoints serve as the arena's gates.
+  std::vector<TarskPathPoint*> checkpoints, plain;
+  for (TarskPathPoint* point : path->m_PathPoints) (point->IsCheckPoint() ? checkpoints : plain).push_back(point);
+  ASSERT_EQ(checkpoints.size(), 2u);
+  ASSERT_FALSE(plain.empty());
+  TarskPathPoint* gate = checkpoints[0];
+  TarskPathPoint* other = checkpoints[1];
+  gate->m_ArenaGate = other->m_ArenaGate = true;
+  const int before = ai->GetGateCount();
+  for (TarskPathPoint* reached : {gate, gate, other, plain[0]}) {
+    arena->SetTargetPoint(reached);
+    arena->OnTargetPointReached();
+  }
+  EXPECT_EQ(ai->GetGateCount(), before + 2) << "the same gate twice counts once; a plain point not at all";
+  EXPECT_EQ(arena->m_GatesPassed, (std::vector<TarskPathPoint*>{gate, other}));
+  arena->Start();
+  EXPECT_TRUE(arena->m_GatesPassed.empty()) << "a new start forgets the gates";
+  gate->m_ArenaGate = other->m_ArenaGate = false;
+  engine::ObjectManager().DeleteObject(arena);
 }
 
 }  // namespace
