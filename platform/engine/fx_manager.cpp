@@ -19,6 +19,13 @@ int CFXManager::CreateEffect(int fileHandle, int word1, int word2, int word3, in
 
 void CFXManager::RemoveEffect(int effect) { effects_.erase(effect); }
 
+void CFXManager::SetVisible(int effect, bool visible) {
+  if (SEffect* found = Find(effect)) {
+    found->visible = visible;
+    ++found->visibleSets;
+  }
+}
+
 CFXManager::SEffect* CFXManager::Find(int effect) {
   auto it = effects_.find(effect);
   return it == effects_.end() ? nullptr : &it->second;

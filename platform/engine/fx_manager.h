@@ -20,6 +20,8 @@ class CFXManager {
     vec3 position;
     vec3 scale{1.0f, 1.0f, 1.0f};
     float value = 0.0f;  // the single setting effects use for their strength
+    bool visible = true;
+    int visibleSets = 0;
     int textSets = 0;
     int colourSets = 0;
     int positionSets = 0;
@@ -36,6 +38,8 @@ class CFXManager {
   void SetPosition(int effect, const vec3& position, int word1, int word2);
   void SetScale(int effect, const vec3& scale);
   void SetValue(int effect, float value);
+  // Shows or hides the effect; it keeps its state while hidden.
+  void SetVisible(int effect, bool visible);
 
   // Null for an effect that was never made or has been removed.
   const SEffect* FindEffect(int effect) const;

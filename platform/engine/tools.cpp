@@ -1,5 +1,6 @@
 #include "platform/engine/tools.h"
 
+#include <cstdio>
 #include <string_view>
 
 #include "platform/engine/host_call_log.h"
@@ -50,6 +51,12 @@ void CTools::SplitText(qrv::vector<qrv::wstring>& pieces, const wchar_t* text, c
 void CTools::AdvanceTime(float seconds) {
   time_ += seconds;
   delta_ = seconds;
+}
+
+void CTools::ShowDeveloperMessage(const char* text, float red, float green, float blue) {
+  char colour[64];
+  std::snprintf(colour, sizeof(colour), " (%g, %g, %g)", red, green, blue);
+  engine::HostCallLog().Add(std::string("DeveloperMessage ") + (text ? text : "") + colour);
 }
 
 int CTools::LoadEffectFile(const char* path) {

@@ -33,6 +33,10 @@ class ITools {
 
   // The UTF-8 text with every "&Key&" translated; unknown keys stay as written.
   virtual qrv::wstring TranslateText(const char* text) = 0;
+  // A developer message on screen in a colour (0 .. 1 per channel).
+  virtual void ShowDeveloperMessage(const char* text, float red, float green, float blue) {
+    (void)text, (void)red, (void)green, (void)blue;
+  }
 
   // The engine clock in seconds; it moves only when the engine steps it.
   virtual double GetTime() = 0;
@@ -221,6 +225,8 @@ class CTools final : public ITools {
   static constexpr const char* kConfigurationText = "r";
 
   qrv::wstring TranslateText(const char* text) override;
+  // The stand-in shows nothing: the host call log keeps each message.
+  void ShowDeveloperMessage(const char* text, float red, float green, float blue) override;
   double GetTime() override { return time_; }
   float GetTimeDelta() override { return delta_; }
   int LoadEffectFile(const char* path) override;

@@ -62,6 +62,8 @@ class TarskAI : public RaceCarQuad, public ITarskDrivenVehicle, public ITarskAIR
   void ApplyPreset(const std::string& name) override;
   bool IsVanished() const override { return m_Vanished; }
   void SetForwardLean(bool on) override { m_ForwardLean = on; }
+  float GetBoostFeatSkill() const override { return m_BoostFeatSkill; }
+  float GetStuntSkill() const override { return m_StuntSkill; }
 
   // ITarskDrivenVehicle: the AI drives through the quad's own controls.
   void Accelerate(float amount, bool releaseBrake) override { RaceCarQuad::Accelerate(amount, releaseBrake); }

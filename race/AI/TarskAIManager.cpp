@@ -2,16 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwctype>
+#include <vector>
 
 #include "foundation/MathHelpers.h"
 #include "foundation/Random.h"
+#include "games/GameEngine/EngineServices.h"
 #include "foundation/ScriptCache.h"
 #include "games/RoriRUR/Game/BrimelGame.h"
 #include "platform/engine/control_object.h"
+#include "platform/engine/fx_manager.h"
+#include "platform/engine/tools.h"
 #include "race/AI/TarskAIController.h"
+#include "race/AI/TarskAIControllerVariants.h"
 #include "race/AI/TarskAIVehicle.h"
 #include "race/AI/TarskPathManager.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/RaceCar/RaceCar.h"
 
 CRTTIGameScript<TarskAIManager> TarskAIManager::s_RTTI("TarskAIManager", TarskAIManager::kClassId, &NoRTTIFields,
                                                        &GameObject::s_RTTI);
@@ -138,11 +145,12 @@ float TarskAIManager::RaceLength() const {
 }
 
 void TarskAIManager::CollectRacers() {
+  DestroyPlaceLabels();
   m_Racers.clear();
   GameModeKelvo* mode = CurrentRaceMode();
   if (!mode) return;
   for (IRaceModeRacer* racer : mode->GetRacers()) {
-    if (racer->IsAIRacer() && dynamic_cast<ITarskAIRacer*>(racer)) m_Racers[racer] = 0;
+    if (racer->IsAIRacer() && dynamic_cast<ITarskAIRacer*>(racer)) m_Racers[racer] = PlaceLabel{};
   }
 }
 
@@ -152,6 +160,7 @@ void TarskAIManager::SetupForRace(IGSObject* race) {
   if (type != 0 && type != 1 && type != 2 && type != 8 && type != 9) return;
   m_Race = race;
   if (tarsk_ai_presets::Presets().empty()) tarsk_ai_presets::LoadPresets();
+  if (m_PlaceLabelFX <= 0 && g_pTools) m_PlaceLabelFX = g_pTools->LoadEffectFile(kPlaceLabelFile);
   CollectRacers();
   SetupPresetsForRace(race);
   if (g_BrimelGameState.debug.DisableAIManager) {
@@ -171,6 +180,7 @@ void TarskAIManager::SetupPresetsForRace(IGSObject* race) {
     if (ControllerOf(racer)) dynamic_cast<ITarskAIRacer*>(racer)->ApplyPreset(m_PresetName);
   }
   ComputeReferenceTime(race);
+  CreatePlaceLabels();
   m_PresetsApplied = true;
 }
 
@@ -238,11 +248,13 @@ void TarskAIManager::StartRace() {
   if (m_Racers.empty()) {
     CollectRacers();
     if (!m_PresetsApplied) SetupPresetsForRace(m_Race);
+    else CreatePlaceLabels();
   }
   ReapplyPresets();
   IRaceModeRacer* player = GetPlayerVehicle();
   m_PlayerPlace = player ? player->GetPlace() : m_PlayerPlace;
   m_StartTime = static_cast<float>(GetTime());
+  for (const auto& [racer, label] : m_Racers) ShowPlaceLabel(racer);
   for (const auto& [racer, label] : m_Racers) {
     if (TarskAIController* controller = ControllerOf(racer)) controller->m_PaceJitter = RandomFloatInRange(-0.01f, 0.01f);
   }
@@ -322,6 +334,7 @@ void TarskAIManager::Update() {
     controller->m_CatchUpBoost = 2.5f;
     controller->m_PlayerDistance = FractionToDistance(controller->m_Progress - playerProgress, racer, player);
   }
+  UpdatePlaceLabels();
 }
 
 void TarskAIManager::UpdateRival() {
@@ -430,9 +443,130 @@ void TarskAIManager::Save(ISaveFile* file) {
 void TarskAIManager::Load(ISaveFile* file) {
   FileChunk chunk(SgOpenChunk(file));
   if (chunk.GetID() == kSaveChunkId) GameObject::Load(&chunk);
+  DestroyPlaceLabels();
   m_Racers.clear();
 }
 
 void TarskAIManager::PostLoad() {
   SetupForRace(m_Race);
+}
+
+void TarskAIManager::OnDestroy() {
+  DestroyPlaceLabels();
+  if (m_PlaceLabelFX > 0 && g_pTools) g_pTools->ReleaseEffectFile(m_PlaceLabelFX);
+  m_PlaceLabelFX = 0;
+  DisableCallMethods();
+  GameObject::OnDestroy();
+}
+
+// ---- place labels ----
+
+uint32_t TarskAIManager::PackColor(const vec3& rgb) {
+  const auto channel = [](float value) {
+    return static_cast<uint32_t>(std::clamp(static_cast<int>(value * 255.0f), 0, 255));
+  };
+  return 0xFF000000u | channel(rgb.x) << 16 | channel(rgb.y) << 8 | channel(rgb.z);
+}
+
+void TarskAIManager::CreatePlaceLabels() {
+  if (m_PlaceLabelFX < 1) return;
+  CFXManager& fx = engine::FXManager();
+  for (auto& [racer, label] : m_Racers) {
+    if (label.effect) continue;
+    IGSObject* object = racer->GetRacerObject();
+    const int id = object ? object->GetID() : 0;
+    label = PlaceLabel{};
+    label.effect = fx.CreateEffect(m_PlaceLabelFX, id, 0, 0, -1);
+    if (!label.effect) continue;
+    fx.SetPosition(label.effect, vec3(0.0f, 250.0f, 0.0f), id, 0);
+    fx.SetVisible(label.effect, false);
+  }
+}
+
+void TarskAIManager::DestroyPlaceLabels() {
+  CFXManager& fx = engine::FXManager();
+  for (auto& [racer, label] : m_Racers) {
+    if (label.effect) fx.RemoveEffect(label.effect);
+    label.effect = 0;
+  }
+}
+
+void TarskAIManager::ShowPlaceLabel(IRaceModeRacer* racer) {
+  const auto found = m_Racers.find(racer);
+  if (found == m_Racers.end() || !found->second.effect) return;
+  found->second.aim = 1.0f;
+  found->second.time = static_cast<float>(GetTime());
+}
+
+void TarskAIManager::HidePlaceLabel(IRaceModeRacer* racer) {
+  const auto found = m_Racers.find(racer);
+  if (found == m_Racers.end() || !found->second.effect) return;
+  found->second.aim = 0.0f;
+  found->second.time = static_cast<float>(GetTime());
+}
+
+namespace tarsk_ai_labels {
+
+// "1st", "2nd", ... in the player's language, lower-cased.
+std::wstring PlaceText(int place) {
+  static constexpr const char* kSuffixes[] = {
+      "&MInGameAcomplishments_PostNumber_1&", "&MInGameAcomplishments_PostNumber_2&",
+      "&MInGameAcomplishments_PostNumber_3&", "&MInGameAcomplishments_PostNumber_4&"};
+  const std::string key = std::to_string(place + 1) + kSuffixes[std::clamp(place, 0, 3)];
+  std::wstring text;
+  if (g_pTools) {
+    const qrv::wstring translated = g_pTools->TranslateText(key.c_str());
+    text.assign(translated.c_str());
+  } else {
+    text.assign(key.begin(), key.end());
+  }
+  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+  return text;
+}
+
+}  // namespace tarsk_ai_labels
+
+void TarskAIManager::UpdatePlaceLabels() {
+  GameModeKelvo* mode = CurrentRaceMode();
+  const float now = static_cast<float>(GetTime());
+  if (!mode || !GetPlayerVehicle() || m_StartTime == 0.0f || now < m_StartTime) return;
+  CFXManager& fx = engine::FXManager();
+  // The labelled AI racers in the view, nearest the camera first.
+  std::vector<RaceCar*> inView;
+  for (const auto& [racer, label] : m_Racers) {
+    auto* car = dynamic_cast<RaceCar*>(racer);
+    if (label.effect && car && car->m_InCameraView) inView.push_back(car);
+  }
+  std::stable_sort(inView.begin(), inView.end(),
+                   [](const RaceCar* a, const RaceCar* b) { return a->m_CameraDistance < b->m_CameraDistance; });
+  if (inView.size() > 2) inView.resize(2);
+  const bool stunts = mode->GetGameModeType() == 2;
+  const float step = GetTimeDelta() * 2.0f;
+  for (auto& [racer, label] : m_Racers) {
+    if (!label.effect) continue;
+    TarskAIController* controller = ControllerOf(racer);
+    const bool parked = controller && controller->m_Mode == 1;
+    const bool near = std::find(inView.begin(), inView.end(), dynamic_cast<RaceCar*>(racer)) != inView.end();
+    const float aim = parked || stunts || !near ? 0.0f : 1.0f;
+    if (aim != label.aim) {
+      label.aim = aim;
+      label.time = now;
+    }
+    if (label.alpha != label.aim) {
+      label.alpha = std::clamp(label.alpha + (label.aim > 0.0f ? step : -step), 0.0f, 1.0f);
+      fx.SetColour(label.effect, 0.9f, 0.9f, 0.9f, label.alpha);
+      fx.SetVisible(label.effect, label.alpha > 0.0f);
+    }
+    const int place = racer->GetPlace();
+    if (place != label.place) {
+      fx.SetText(label.effect, tarsk_ai_labels::PlaceText(place).c_str());
+      label.place = place;
+    }
+  }
+}
+
+void TarskAIManager::ShowAllRacers() {
+  for (const auto& [racer, label] : m_Racers) {
+    if (auto* car = dynamic_cast<RaceCar*>(racer)) car->SetPartsVisible(true);
+  }
 }

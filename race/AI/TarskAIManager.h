@@ -5,6 +5,7 @@
 // together while the race runs (the rival's handicap, the pack behind it).
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -61,6 +62,7 @@ class TarskAIManager : public GameObject, public IRaceAIManager {
   static constexpr int kClassId = 164242;
   static constexpr int kSaveChunkId = 1267;
   static constexpr const char* kPresetFile = "GameAi.scr";
+  static constexpr const char* kPlaceLabelFile = "AIPlace.fx";
   static CRTTIGameScript<TarskAIManager> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
@@ -83,6 +85,23 @@ class TarskAIManager : public GameObject, public IRaceAIManager {
   bool ShouldRivalHold();
   void UpdatePack();
 
+  // Place labels ("1st", "2nd") over the two AI racers nearest the camera.
+  struct PlaceLabel {
+    int effect = 0;
+    int place = -1;
+    float alpha = 0.0f;
+    float aim = 0.0f;
+    float time = -1.0f;
+  };
+  void CreatePlaceLabels();
+  void ShowPlaceLabel(IRaceModeRacer* racer);
+  void HidePlaceLabel(IRaceModeRacer* racer);
+  void UpdatePlaceLabels();
+  // Before a replay plays: every AI racer's parts and rider are drawn again.
+  void ShowAllRacers();
+  // Red, green and blue (0 .. 1) as 0xAARRGGBB with alpha 255.
+  static uint32_t PackColor(const vec3& rgb);
+
   IRaceModeRacer* GetPlayerVehicle() const;
   // The AI racer the handicap steers: first, or second while the player leads.
   IRaceModeRacer* GetRivalAI() const;
@@ -96,6 +115,7 @@ class TarskAIManager : public GameObject, public IRaceAIManager {
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
   void PostLoad() override;
+  void OnDestroy() override;
 
   // IRaceAIManager
   void SetUpFromRace(IGSObject* raceInfo) override { SetupForRace(raceInfo); }
@@ -117,8 +137,9 @@ class TarskAIManager : public GameObject, public IRaceAIManager {
   float m_ReferenceTime = -1.0f;
   float m_RefTimeStep = 0.0f;
   int m_MaxRefTimeSteps = 0;
-  std::map<IRaceModeRacer*, int> m_Racers;
+  std::map<IRaceModeRacer*, PlaceLabel> m_Racers;
   int m_NonPodiumStreak = 0;
+  int m_PlaceLabelFX = 0;
 
  private:
   static TarskAIController* ControllerOf(IRaceModeRacer* racer);
@@ -126,6 +147,7 @@ class TarskAIManager : public GameObject, public IRaceAIManager {
   // The AI racer at place `index` with its AI controller; null otherwise.
   static TarskAIController* AIControllerAtPlace(GameModeKelvo* mode, int index);
   void CollectRacers();
+  void DestroyPlaceLabels();
   float RaceLength() const;
   IGSObject* m_Race = nullptr;
 };

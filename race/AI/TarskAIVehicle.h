@@ -55,4 +55,8 @@ class ITarskAIRacer {
   // Hidden while it waits for its respawn.
   virtual bool IsVanished() const = 0;
   virtual void SetForwardLean(bool on) = 0;
+  // The mode rules' skills, 0 .. 1: how soon it pulls a boost feat with the
+  // detonator, how soon it earns stunt points in the stunt challenge.
+  virtual float GetBoostFeatSkill() const { return 1.0f; }
+  virtual float GetStuntSkill() const { return 1.0f; }
 };

@@ -3,9 +3,18 @@
 // player.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "OvalRaceFixture.h"
+#include "platform/engine/host_call_log.h"
+#include "platform/engine/object_manager.h"
+#include "race/AI/TarskAIControllerVariants.h"
+#include "race/GameModes/GameModeKelvoDetonator.h"
+#include "race/RaceCar/BoostFeatClient.h"
 
 namespace ai_test {
 namespace {
@@ -220,6 +229,189 @@ TEST_F(AIControllerTest, ReachingAPointTakesTheNextFromItsRouteAndCountsLaps) {
   controller->OnTargetPointReached();
   EXPECT_EQ(controller->m_LapsDone, 1);
   EXPECT_EQ(controller->GetTargetPoint(), path->m_Start);
+}
+
+// ---- the race modes' AI controllers ----
+
+// The detonator race whose carriers the test chooses.
+class TestDetonatorRace : public GameModeKelvoDetonator {
+ public:
+  static CRTTIGameScript<TestDetonatorRace> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool HasBomb(const IRaceModeRacer* racer) const override { return carriers.count(racer) > 0; }
+  std::set<const IRaceModeRacer*> carriers;
+};
+CRTTIGameScript<TestDetonatorRace> TestDetonatorRace::s_RTTI("TestDetonatorRace", 0x7E3104, &NoRTTIFields,
+                                                             &GameModeKelvoDetonator::s_RTTI);
+
+// A boost-feat manager that notes the feats it is asked to perform.
+class TestAIFeatCalls : public kelvo_test::TestFeatManager, public IBoostFeatManagerCalls {
+ public:
+  static CRTTIGameScript<TestAIFeatCalls> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void TouchFeat(IGSObject*, int) override {}
+  void RestartRepeatTimer(int) override {}
+  void InvokeFeat(IGSObject* client, int feat, float duration) override {
+    invoked.push_back(feat);
+    clients.push_back(client);
+    durations.push_back(duration);
+  }
+  float GetFeatTime(int) const override { return 1.0f; }
+  float GetFeatMinSpeed(int) const override { return 0.0f; }
+  float GetFeatMaxSpeed(int) const override { return 1000.0f; }
+  std::vector<int> invoked;
+  std::vector<IGSObject*> clients;
+  std::vector<float> durations;
+};
+CRTTIGameScript<TestAIFeatCalls> TestAIFeatCalls::s_RTTI("TestAIFeatCalls", 0x7E3105, &NoRTTIFields,
+                                                     &kelvo_test::TestFeatManager::s_RTTI);
+
+class AIVariantTest : public AIControllerTest {
+ protected:
+  // A mode rule's controller of its own on the first AI racer; the racer
+  // keeps the plain controller the race gave it.
+  template <class Variant>
+  Variant* Variant_() {
+    auto* variant = dynamic_cast<Variant*>(Module()->CreateObject(&Variant::s_RTTI, false, nullptr));
+    if (variant) variant->SetVehicle(ai);
+    return variant;
+  }
+  float Now() const { return static_cast<float>(g_pTools->GetTime()); }
+};
+
+TEST_F(AIVariantTest, TheDetonatorCarrierPullsFeatsOnlyFarFromThePlayer) {
+  names.names["GameModeKelvoDetonator"] = &TestDetonatorRace::s_RTTI;
+  names.names["BoostFeatManager"] = &TestAIFeatCalls::s_RTTI;
+  source.race.mode = 1;
+  CopyBundledData();
+  source.race.loops = 2;
+  source.race.opponents = 1;
+  SetModuleRaceSource(&source);
+  BootSingle("Oval");
+  auto* detonator = dynamic_cast<TestDetonatorRace*>(CurrentRaceMode());
+  ASSERT_NE(detonator, nullptr);
+  RunToStart(detonator);
+  ai = AI(detonator, 0);
+  ASSERT_NE(ai, nullptr);
+  auto* feats = dynamic_cast<TestAIFeatCalls*>(detonator->GetBoostFeatManager());
+  ASSERT_NE(feats, nullptr);
+  auto* controller = Variant_<TarskAIControllerDET>();
+  ASSERT_NE(controller, nullptr);
+  controller->Start();
+  // Boost-feat skill 1: a feat 10 s after the last one, at most half the time.
+  EXPECT_FLOAT_EQ(controller->m_FeatInterval, 10.0f);
+  EXPECT_FLOAT_EQ(controller->m_FeatChanceMax, 0.5f);
+  EXPECT_FLOAT_EQ(controller->m_LastFeatTime, Now());
+  detonator->carriers.insert(ai);
+  struct Case {
+    float playerDistance;  // cm the racer leads the player by
+    float sinceLastFeat;
+    bool carrier;
+    int lowest, highest;  // feats in 400 checks
+  };
+  const Case cases[] = {{3000.0f, 10.0f, true, 0, 0},     {5999.0f, 10.0f, true, 0, 0},
+                        {-999.0f, 10.0f, true, 0, 0},     {7000.0f, 10.0f, false, 0, 0},
+                        {7000.0f, 10.0f, true, 160, 240}, {-1000.0f, 10.0f, true, 160, 240},
+                        {6000.0f, 0.0f, true, 0, 0},      {6000.0f, 2.5f, true, 60, 140}};
+  for (const Case& c : cases) {
+    if (c.carrier) detonator->carriers.insert(ai);
+    else detonator->carriers.erase(ai);
+    feats->invoked.clear();
+    controller->m_FeatChance = 0.0f;
+    for (int check = 0; check < 400; ++check) {
+      controller->m_PlayerDistance = c.playerDistance;
+      controller->m_LastFeatTime = Now() - c.sinceLastFeat;
+      controller->m_FeatPending = false;
+      controller->CheckBoostfeats();
+    }
+    const int performed = static_cast<int>(feats->invoked.size());
+    EXPECT_GE(performed, c.lowest) << c.playerDistance << " cm ahead, " << c.sinceLastFeat << " s";
+    EXPECT_LE(performed, c.highest) << c.playerDistance << " cm ahead, " << c.sinceLastFeat << " s";
+    if (c.highest == 0) {
+      EXPECT_FLOAT_EQ(controller->m_FeatChance, 0.0f) << "nothing is weighed " << c.playerDistance << " cm ahead";
+    }
+  }
+  // Each feat is one of types 4 to 9, for this racer, of its own length.
+  ASSERT_FALSE(feats->invoked.empty());
+  EXPECT_GE(*std::min_element(feats->invoked.begin(), feats->invoked.end()), 4);
+  EXPECT_LE(*std::max_element(feats->invoked.begin(), feats->invoked.end()), 9);
+  EXPECT_EQ(feats->clients.front(), static_cast<IGSObject*>(ai));
+  EXPECT_FLOAT_EQ(feats->durations.front(), -1.0f);
+  const auto& log = engine::HostCallLog().Entries();
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& entry) {
+    return entry.rfind("DeveloperMessage AI boostfeat!", 0) == 0 && entry.find("(1, 1, 1)") != std::string::npos;
+  }));
+  // The feat it caused itself earns it no nitro; one it did not, near the
+  // player, does.
+  player = Racer(detonator->GetLocalRacer());
+  ASSERT_NE(player, nullptr);
+  Place(ai, player->GetWorldPosition() + vec3(300, 0, 0));
+  for (const bool pending : {true, false}) {
+    ai->nitroInput = false;
+    controller->m_FeatPending = pending;
+    controller->m_FeatChance = 0.4f;
+    controller->m_LastFeatTime = 0.0f;
+    controller->OnBoostFeat(8, 0.5f);
+    EXPECT_EQ(ai->nitroInput, !pending) << (pending ? "its own feat" : "a feat it did not cause");
+    EXPECT_FALSE(controller->m_FeatPending);
+    EXPECT_FLOAT_EQ(controller->m_FeatChance, 0.0f);
+    EXPECT_FLOAT_EQ(controller->m_LastFeatTime, Now());
+  }
+  engine::ObjectManager().DeleteObject(controller);
+}
+
+TEST_F(AIVariantTest, TheStuntChallengeAIEarnsPointsInStepsOfFive) {
+  ASSERT_NE(Boot(1), nullptr);
+  auto* controller = Variant_<TarskAIControllerSCH>();
+  ASSERT_NE(controller, nullptr);
+  controller->Start();
+  EXPECT_FLOAT_EQ(controller->m_StuntTime, 20.0f) << "stunt skill 1";
+  EXPECT_FLOAT_EQ(controller->m_LastStuntTime, Now());
+  EXPECT_FLOAT_EQ(controller->m_PointsPerSecond, 1.0f);
+  controller->m_StartDistance = 0.0f;
+  controller->m_Progress = 0.1f;
+  struct Case {
+    float since;
+    bool finished;
+    int lowest, highest;  // successes in 400 checks
+  };
+  // 12 s after its last success: chance 12 / 20 per check, 37 + 12 -> 45.
+  for (const Case& c : {Case{12.0f, false, 200, 280}, Case{4.9f, false, 0, 0}, Case{12.0f, true, 0, 0}}) {
+    ai->finishedMark = c.finished;
+    int successes = 0;
+    for (int check = 0; check < 400; ++check) {
+      ai->score = 37.0f;
+      controller->m_LastStuntTime = Now() - c.since;
+      controller->CheckBoostfeats();
+      if (ai->score != 37.0f) {
+        ++successes;
+        EXPECT_FLOAT_EQ(ai->score, 45.0f);
+        EXPECT_FLOAT_EQ(controller->m_LastStuntTime, Now());
+      }
+    }
+    EXPECT_GE(successes, c.lowest) << c.since << " s" << (c.finished ? ", finished" : "");
+    EXPECT_LE(successes, c.highest) << c.since << " s" << (c.finished ? ", finished" : "");
+    if (c.since >= 5.0f) {
+      EXPECT_FLOAT_EQ(controller->m_StuntChance, 0.6f);
+    }
+  }
+  ai->finishedMark = false;
+  // Nothing before the racer has moved off its start.
+  controller->m_Progress = 0.0f;
+  ai->score = 37.0f;
+  controller->m_StuntChance = 0.0f;
+  for (int check = 0; check < 50; ++check) {
+    controller->m_LastStuntTime = Now() - 19.0f;
+    controller->CheckBoostfeats();
+  }
+  EXPECT_FLOAT_EQ(ai->score, 37.0f);
+  EXPECT_FLOAT_EQ(controller->m_StuntChance, 0.0f);
+  // A feat starts the wait over.
+  controller->m_StuntChance = 0.5f;
+  controller->OnBoostFeat(4, 0.0f);
+  EXPECT_FLOAT_EQ(controller->m_StuntChance, 0.0f);
+  EXPECT_FLOAT_EQ(controller->m_LastStuntTime, Now());
+  engine::ObjectManager().DeleteObject(controller);
 }
 
 }  // namespace

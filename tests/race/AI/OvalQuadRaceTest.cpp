@@ -10,10 +10,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "OvalRaceFixture.h"
+#include "games/GameEngine/EngineServices.h"
+#include "platform/engine/tools.h"
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/mesh_description.h"
 #include "platform/engine/object_manager.h"
@@ -21,6 +24,8 @@
 #include "games/RoriRUR/Game/ModelObject.h"
 #include "race/AI/TarskAI.h"
 #include "race/AI/TarskAIController.h"
+#include "race/AI/TarskAIControllerVariants.h"
+#include "race/AI/TarskAIManager.h"
 #include "race/RaceCar/CarSoundsHelper.h"
 #include "race/RaceCar/RespawnReason.h"
 #include "platform/engine/fx_manager.h"
@@ -344,6 +349,187 @@ TEST_F(OvalQuadRaceTest, TheSameRaceRepeatsBitForBitInThisProcessAndAnother) {
   const std::vector<uint32_t> mine = Fingerprint(first.lapTimes, first.finishTimes, first.order);
   EXPECT_EQ(Fingerprint(second.lapTimes, second.finishTimes, second.order), mine) << "again in this process";
   EXPECT_EQ(other, mine) << "in a second process";
+}
+
+// The AI manager's place labels: one per AI racer, over the two labelled
+// racers nearest the camera, fading in and out, telling each racer's place.
+class AIPlaceLabelTest : public OvalRaceFixture {
+ protected:
+  void SetUp() override {
+    OvalRaceFixture::SetUp();
+    UseRealQuads();
+  }
+  static TarskAIManager* Manager(GameModeKelvo* mode) {
+    return dynamic_cast<TarskAIManager*>(mode->GetAIManager());
+  }
+  static const CFXManager::SEffect* Label(TarskAIManager* manager, IRaceModeRacer* racer) {
+    const auto found = manager->m_Racers.find(racer);
+    return found == manager->m_Racers.end() ? nullptr : engine::FXManager().FindEffect(found->second.effect);
+  }
+};
+
+TEST_F(AIPlaceLabelTest, PackColorPutsRedGreenBlueUnderAFullAlpha) {
+  struct Case {
+    vec3 rgb;
+    uint32_t packed;
+  };
+  const Case cases[] = {{vec3(1.0f, 1.0f, 1.0f), 0xFFFFFFFFu},
+                        {vec3(0.0f, 0.0f, 0.0f), 0xFF000000u},
+                        {vec3(1.0f, 0.0f, 0.0f), 0xFFFF0000u},
+                        {vec3(0.0f, 1.0f, 0.0f), 0xFF00FF00u},
+                        {vec3(0.0f, 0.0f, 1.0f), 0xFF0000FFu},
+                        {vec3(0.5f, 0.25f, 0.1f), 0xFF7F3F19u},
+                        {vec3(2.0f, -1.0f, 1.5f), 0xFFFF00FFu}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(TarskAIManager::PackColor(c.rgb), c.packed) << c.rgb.x << " " << c.rgb.y << " " << c.rgb.z;
+  }
+}
+
+TEST_F(AIPlaceLabelTest, LabelsFollowTheNearestRacersAndTheirPlaces) {
+  TestRecordingRace* mode = BootOval(2, 4);
+  ASSERT_NE(mode, nullptr);
+  TarskAIManager* manager = Manager(mode);
+  ASSERT_NE(manager, nullptr);
+  ASSERT_GT(manager->m_PlaceLabelFX, 0) << "\"AIPlace.fx\" is loaded with the race";
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  ASSERT_EQ(manager->m_Racers.size(), 4u);
+  // Every AI racer has a label riding 250 above it, made hidden.
+  for (const auto& [racer, label] : manager->m_Racers) {
+    const CFXManager::SEffect* effect = Label(manager, racer);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->fileHandle, manager->m_PlaceLabelFX);
+    EXPECT_EQ(effect->position, vec3(0.0f, 250.0f, 0.0f));
+    EXPECT_GE(effect->visibleSets, 1);
+    // The test meshes carry no view test box, so the race cars never
+    // measure the view: all of them count as in view here.
+    dynamic_cast<RaceCar*>(racer)->m_InCameraView = true;
+  }
+  int fullyShown = 0, fadedOut = 0, placeChanges = 0;
+  std::map<IRaceModeRacer*, int> lastPlace;
+  for (int frame = 0; frame < 1500; ++frame) {
+    Frames(1);
+    std::vector<std::pair<float, IRaceModeRacer*>> byDistance;
+    for (const auto& [racer, label] : manager->m_Racers) {
+      byDistance.emplace_back(dynamic_cast<RaceCar*>(racer)->m_CameraDistance, racer);
+    }
+    std::sort(byDistance.begin(), byDistance.end());
+    const bool clearCut = byDistance[2].first - byDistance[1].first > 300.0f;
+    int aimed = 0;
+    for (const auto& [racer, label] : manager->m_Racers) {
+      const CFXManager::SEffect* effect = Label(manager, racer);
+      ASSERT_NE(effect, nullptr);
+      const bool nearest = racer == byDistance[0].second || racer == byDistance[1].second;
+      if (clearCut) {
+        EXPECT_EQ(label.aim, nearest ? 1.0f : 0.0f) << "frame " << frame;
+      }
+      aimed += label.aim > 0.0f ? 1 : 0;
+      EXPECT_FLOAT_EQ(effect->colour[3], label.alpha);
+      if (effect->colourSets > 0) {
+        EXPECT_FLOAT_EQ(effect->colour[0], 0.9f);
+      }
+      EXPECT_EQ(effect->visible, label.alpha > 0.0f);
+      // The place as the race ranks it, "1st", "2nd", ... (the key itself
+      // where no translation is loaded), lower-cased.
+      const int place = racer->GetPlace();
+      const std::string key = std::to_string(place + 1) + "&mingameacomplishments_postnumber_" +
+                              std::to_string(std::min(place, 3) + 1) + "&";
+      EXPECT_EQ(effect->text, std::wstring(key.begin(), key.end())) << "frame " << frame;
+      EXPECT_EQ(label.place, place);
+      if (lastPlace.count(racer) && lastPlace[racer] != place) ++placeChanges;
+      lastPlace[racer] = place;
+      if (label.alpha == 1.0f) ++fullyShown;
+      if (label.alpha == 0.0f && label.time > manager->m_StartTime) ++fadedOut;
+    }
+    EXPECT_LE(aimed, 2) << "only the two nearest are labelled";
+  }
+  EXPECT_GT(fullyShown, 0) << "labels faded in";
+  EXPECT_GT(fadedOut, 0) << "and out again as the racers moved";
+  EXPECT_GT(placeChanges, 0) << "the racers changed places and their labels followed";
+  // A parked racer or a hidden label aims at 0; a racer without a label has
+  // nothing to show.
+  IRaceModeRacer* first = manager->m_Racers.begin()->first;
+  manager->HidePlaceLabel(first);
+  EXPECT_EQ(manager->m_Racers[first].aim, 0.0f);
+  manager->ShowPlaceLabel(first);
+  EXPECT_EQ(manager->m_Racers[first].aim, 1.0f);
+  manager->ShowPlaceLabel(mode->GetLocalRacer());
+  EXPECT_EQ(manager->m_Racers.count(mode->GetLocalRacer()), 0u) << "the player has no label";
+}
+
+// The race modes' own AI rules on real quads.
+class AIModeRuleQuadTest : public OvalQuadRaceTest {};
+
+TEST_F(AIModeRuleQuadTest, StuntChallengeAIQuadsEarnStuntPointsWhileTheyRace) {
+  source.race.mode = 2;
+  CopyBundledData();
+  source.race.loops = 2;
+  source.race.opponents = 3;
+  SetModuleRaceSource(&source);
+  BootSingle("Oval");
+  GameModeKelvo* mode = CurrentRaceMode();
+  ASSERT_NE(mode, nullptr);
+  ASSERT_EQ(mode->GetGameModeType(), 2);
+  const std::vector<TarskAI*> quads = AIQuads(mode);
+  ASSERT_EQ(quads.size(), 3u);
+  for (TarskAI* quad : quads) {
+    EXPECT_NE(dynamic_cast<TarskAIControllerSCH*>(quad->GetAIController()), nullptr)
+        << "the race car made the stunt challenge's AI controller";
+  }
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  auto* manager = dynamic_cast<TarskAIManager*>(mode->GetAIManager());
+  ASSERT_NE(manager, nullptr);
+  const float start = static_cast<float>(g_pTools->GetTime());
+  int earning = 0;
+  for (int frame = 0; frame < 1500; ++frame) {
+    Frames(1);
+    // In the stunt challenge no place label is ever aimed at.
+    for (const auto& [racer, label] : manager->m_Racers) {
+      ASSERT_EQ(label.aim, 0.0f);
+    }
+  }
+  for (TarskAI* quad : quads) {
+    auto* controller = dynamic_cast<TarskAIControllerSCH*>(quad->GetAIController());
+    ASSERT_NE(controller, nullptr);
+    if (controller->m_LastStuntTime > start + 5.0f) {
+      ++earning;
+      EXPECT_GT(quad->GetScore(), 0.0f) << "a success raised the score";
+    }
+  }
+  EXPECT_GT(earning, 0) << "30 s into the race the AI quads have earned stunt points";
+}
+
+TEST_F(AIModeRuleQuadTest, ArenaAICountsEachGateOnce) {
+  TestRecordingRace* mode = BootOval(2, 1);
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  TarskAI* ai = AIQuads(mode).at(0);
+  auto* arena = dynamic_cast<TarskAIControllerArena*>(
+      Module()->CreateObject(&TarskAIControllerArena::s_RTTI, false, nullptr));
+  ASSERT_NE(arena, nullptr);
+  arena->SetVehicle(ai);
+  arena->Start();
+  TarskPathManager* path = Path(mode);
+  // The Oval's start and finish checkpoints serve as the arena's gates.
+  std::vector<TarskPathPoint*> checkpoints, plain;
+  for (TarskPathPoint* point : path->m_PathPoints) (point->IsCheckPoint() ? checkpoints : plain).push_back(point);
+  ASSERT_EQ(checkpoints.size(), 2u);
+  ASSERT_FALSE(plain.empty());
+  TarskPathPoint* gate = checkpoints[0];
+  TarskPathPoint* other = checkpoints[1];
+  gate->m_ArenaGate = other->m_ArenaGate = true;
+  const int before = ai->GetGateCount();
+  for (TarskPathPoint* reached : {gate, gate, other, plain[0]}) {
+    arena->SetTargetPoint(reached);
+    arena->OnTargetPointReached();
+  }
+  EXPECT_EQ(ai->GetGateCount(), before + 2) << "the same gate twice counts once; a plain point not at all";
+  EXPECT_EQ(arena->m_GatesPassed, (std::vector<TarskPathPoint*>{gate, other}));
+  arena->Start();
+  EXPECT_TRUE(arena->m_GatesPassed.empty()) << "a new start forgets the gates";
+  gate->m_ArenaGate = other->m_ArenaGate = false;
+  engine::ObjectManager().DeleteObject(arena);
 }
 
 }  // namespace
