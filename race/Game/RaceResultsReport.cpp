@@ -17,6 +17,8 @@ struct Row {
   std::string name;
   int laps = 0;
   float time = 0.0f;
+  // Finished by the race's forced end: its time is the mode's stand-in.
+  bool simulated = false;
 };
 
 std::vector<Row> CollectRows(const GameModeKelvo& mode) {
@@ -31,6 +33,7 @@ std::vector<Row> CollectRows(const GameModeKelvo& mode) {
     const IRaceModeController* controller = racer->GetController();
     row.laps = controller ? std::max(controller->GetLapCount(), 0) : 0;
     row.time = racer->GetFinishTime();
+    row.simulated = racer->IsTimeSimulated();
     rows.push_back(std::move(row));
   }
   std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
@@ -53,7 +56,9 @@ std::string FormatResults(const GameModeKelvo& mode) {
   for (const Row& row : rows) {
     const std::string place = row.place >= 0 ? std::to_string(row.place + 1) : "-";
     char time[32] = "-";
-    if (row.time > 0.0f) std::snprintf(time, sizeof(time), "%.3f", static_cast<double>(row.time));
+    if (row.simulated)
+      std::snprintf(time, sizeof(time), "DNF");
+    else if (row.time > 0.0f) std::snprintf(time, sizeof(time), "%.3f", static_cast<double>(row.time));
     std::snprintf(line, sizeof(line), "%5s  %-20.20s  %4d  %8s\n", place.c_str(), row.name.c_str(), row.laps, time);
     text += line;
   }
