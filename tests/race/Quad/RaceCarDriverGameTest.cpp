@@ -128,5 +128,16 @@ TEST_F(RaceCarDriverGameTest, ALooseRiderFallsAsOneBodyPerBoneAndTakesItsVelocit
   EXPECT_NEAR((rider->GetRagdollCenter() - mean).Length(), 0.0f, 1e-3f);
 }
 
+// The rider takes its countdown poses only in the final count (race states
+// 3 and 4), not while the race merely counts down to it (state 2).
+TEST_F(RaceCarDriverGameTest, TheRiderCountsDownOnlyInTheFinalCount) {
+  ASSERT_NE(BootQuad(), nullptr);
+  for (int state = race_mode::kIdle; state <= race_mode::kFinished; ++state) {
+    mode->SetRaceState(state);
+    const bool final = state == race_mode::kFinalCountdownInProgress || state == race_mode::kFinalCountdown;
+    EXPECT_EQ(static_cast<IDriverVehicle*>(harness)->IsCountingDown(), final) << "race state " << state;
+  }
+}
+
 }  // namespace
 }  // namespace kelvo_test
