@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/ConfigScriptParser.h"
+#include "foundation/ScriptFileSource.h"
 #include "platform/filesystem/crash_log.h"
 
 namespace {
@@ -143,8 +144,11 @@ namespace engine {
 
 bool LoadMeshDescription(const char* path, SMeshDescription& out) {
   if (!path || !*path) return MeshDescFail(path, "no file name");
-  CWVParse parser(path);
-  return ParseMeshDescription(parser, path, out);
+  // A mesh without a description is told apart from a broken one.
+  std::wstring text;
+  if (!script_files::LoadWide(path, text)) return MeshDescFail(path, "no such file");
+  text += L"\r\n";
+  return LoadMeshDescriptionFromText(text.c_str(), text.size(), path, out);
 }
 
 bool LoadMeshDescriptionFromText(const wchar_t* text, size_t count, const char* sourceName, SMeshDescription& out) {

@@ -9,8 +9,11 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/GameModeKelvoTimeChallenge.h"
 #include "platform/engine/ode_physics_bind.h"
+#include "race/Cameras/CamerasManager.h"
+#include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Quad/DriverVehicle.h"
 #include "race/Quad/RaceCarDriver.h"
+#include "race/Quad/RaceCarQuad.h"
 #include "race/Quad/RiderLimbSolver.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Track/TrackRaceFaces.h"
@@ -71,6 +74,23 @@ enum State : int {
 };
 
 RaceCar* CarOf(ModelObject* car) { return dynamic_cast<RaceCar*>(car); }
+
+constexpr int kFirstPersonView = 13;
+constexpr int kFullSoundDetail = 2;
+
+// The race camera follows this car from its rider's eyes and goes back to
+// that view, and is not showing a boost.
+bool IsFirstPersonReturnView(RaceCar* car) {
+  const CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
+  return camera && camera->m_ReturnView == kFirstPersonView && !camera->m_TargetBoosting &&
+         camera->GetTarget() == static_cast<IGSObject*>(car) && car->GetSoundDetail(false) == kFullSoundDetail;
+}
+
+// The vehicle's set-up picks the other kind of rider.
+bool RidesKindOne(RaceCar* car) {
+  const auto* quad = dynamic_cast<const RaceCarQuad*>(car);
+  return quad && quad->GetVehicleKind();
+}
 
 bool Touches(RaceCar* car, int wheel) {
   Wheel* w = car->GetWheel(wheel);
@@ -136,6 +156,14 @@ void RaceCarDriver::UpdateLeanInputs(float steer, float pressure, float step) {
 bool RaceCarDriver::SelectEarlyState() {
   RaceCar* car = CarOf(m_Car);
   if (GetTime() - car->m_RespawnTime < 0.2) return true;
+  if (m_AnimGraph && m_AnimGraph->UsesFppAnim() && IsFirstPersonReturnView(car)) {
+    RequestAnimState(kFppFront, false, true);
+    return true;
+  }
+  if (RidesKindOne(car)) {
+    RequestAnimState(kBuggyFront, false, true);
+    return true;
+  }
   const int trick = car->m_StuntState;
   if (trick == 3) {
     RequestAnimState(kTrickFreshAir, false, false);
@@ -304,6 +332,10 @@ void RaceCarDriver::ResetPose() {
   m_SwayAccumulator = vec3();
   m_SmoothedSway = vec3();
   m_BackwardTimer = 1.0f;
+  if (RidesKindOne(CarOf(m_Car))) {
+    RequestAnimState(kBuggyFront, false, true);
+    return;
+  }
   if (m_AnimGraph) m_AnimGraph->SetState(kFrontIdle, 2, true);
 }
 

@@ -6,6 +6,7 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/ode_physics_bind.h"
+#include "race/RaceCar/RaceCarFXHelpers.h"
 #include "race/RaceCar/RaceCarParams.h"
 #include "race/Vehicle/Gearbox.h"
 #include "race/Vehicle/Wheel.h"
@@ -86,6 +87,7 @@ void RaceCarQuad::OnCreate() {
   SetFlag(kControlFlags);
   SnapshotRestPose();
   CreateEffectHelpers();
+  SetupSounds();
   m_StartTime = static_cast<float>(GetTime());
   // Every quad starts driven by its rider through a normal controller.
   ResetVehicleController();
@@ -130,6 +132,9 @@ void RaceCarQuad::SetUpRacer(IGSObject* carInfo, int driver, int modeType, int a
 }
 
 void RaceCarQuad::OnFrame() {
+  if (IsControlled()) {
+    if (auto* fx = dynamic_cast<CarCollisionFXHelper*>(m_CollisionFX)) fx->Update();
+  }
   RaceCarNet::OnFrame();
   UpdateSuspensionVisuals();
   UpdateBodyBounce();
@@ -148,6 +153,11 @@ void RaceCarQuad::OnDestroy() {
 void RaceCarQuad::CreateEffectHelpers() {
   CRTTI* collision = FindGameClass("CarCollisionFXHelper");
   m_CollisionFX = collision ? CreateObject(collision, true, nullptr) : nullptr;
+  if (auto* fx = dynamic_cast<CarCollisionFXHelper*>(m_CollisionFX)) {
+    fx->m_Car = this;
+    fx->Reset();
+    fx->Init(kCollisionFXPrefix);
+  }
   CRTTI* wind = IsAI() ? nullptr : FindGameClass("CarWindFXHelper");
   m_WindFX = wind ? CreateObject(wind, true, nullptr) : nullptr;
   m_CollisionFXId = m_CollisionFX ? m_CollisionFX->GetID() : 0;
@@ -163,6 +173,10 @@ void RaceCarQuad::DeleteEffectHelpers() {
   release(m_RiderId > 0 ? manager.FindObjectByID(m_RiderId) : nullptr);
   m_Driver = nullptr;
   m_RiderId = 0;
+  if (auto* fx = m_CollisionFXId > 0 ? dynamic_cast<CarCollisionFXHelper*>(manager.FindObjectByID(m_CollisionFXId))
+                                     : nullptr) {
+    fx->Shutdown();
+  }
   for (int id : {m_CollisionFXId, m_WindFXId}) release(id > 0 ? manager.FindObjectByID(id) : nullptr);
   m_CollisionFX = m_WindFX = nullptr;
   m_CollisionFXId = m_WindFXId = 0;

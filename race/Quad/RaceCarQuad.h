@@ -47,6 +47,7 @@ class RaceCarQuad : public RaceCarNet {
   static constexpr int kClassId = 0x2810A;
   static constexpr const char* kAIPhysicsFile = "QuadOffRoad_ai.phx";
   static constexpr const char* kPlayerPhysicsFile = "QuadOffRoad_player.phx";
+  static constexpr const char* kCollisionFXPrefix = "RaceCarQuad_CFX_";
   static constexpr const char* kParamsFile = "quad_params.scr";
   static constexpr const char* kTestModsFile = "quad_test_mods.scr";
   static constexpr const char* kParamModsFile = "quad_param_mods.scr";
@@ -421,6 +422,9 @@ class RaceCarQuad : public RaceCarNet {
   virtual void OnImpactEffect(const vec3& position, float value, float speed, IControlObject* other, int surface,
                               RaceCar* otherCar);
   void UpdateBalanceReaction(float step);
+  // Lowers the in-game music under the quad's own noise, x in 0 .. 1.
+  virtual void SetMusicDucking(float x);
+  static constexpr const char* kMusicManagerClass = "Music";
   void UpdateLandingReaction();
   void BindVisualElements();
   struct BodyBounce {
@@ -450,6 +454,10 @@ class RaceCarQuad : public RaceCarNet {
   vec3 m_FrontArmVector[2];
   vec3 m_FrontArmSolution[2];
   vec3 m_RearShockVector;
+  // Rest shapes of the rear wheels, the rear axle and the two dampers, in
+  // the order of kRearRestElements.
+  static constexpr int kRearRestCount = 5;
+  mtx43 m_RearRest[kRearRestCount];
   bool m_VisualElementsBound = false;
   int m_SuspensionCalls = 0;
   int m_SuspensionUpdates = 0;
@@ -503,6 +511,9 @@ class RaceCarQuad : public RaceCarNet {
   bool UpdateFrontArm(int wheel, const char* pivotName, const char* armName, const char* knuckleName,
                       const char* wheelName);
   void UpdateRearSuspension();
+  bool UpdateSwingArm();
+  void UpdateShockAbsorber();
+  void UpdateRearWheels();
   void UpdateSliderFeat(float drawn, float steer, float now, float dt);
   // Collision callback parts.
   bool CheckContactCrashes(const vec3& normal, IControlObject* other, int material);

@@ -21,6 +21,7 @@
 #include "race/Quad/RaceCarDriver.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "race/Quad/VehicleController.h"
+#include "race/RaceCar/RaceCarFXHelpers.h"
 #include "race/RaceCar/RespawnReason.h"
 #include "race/Vehicle/Engine.h"
 #include "race/Vehicle/Gearbox.h"
@@ -295,6 +296,7 @@ void RaceCarQuad::OnPostRespawn() {
     OdePhysicsBind()->SetMass(1000.0f, vec3(1.0f, 1.0f, 1.0f), vec3());
     OdePhysicsBind()->SetSpeedLimit(6944.4448f);
   }
+  if (auto* fx = dynamic_cast<CarCollisionFXHelper*>(m_CollisionFX)) fx->StopEffectB();
   QuadCrashRecord& record = GetQuadCrashRecord();
   record.rollCounter = 0;
   record.rollLatch = false;

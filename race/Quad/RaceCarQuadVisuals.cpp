@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "foundation/Random.h"
+#include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/SoundSystem.h"
 #include "platform/engine/collision_world.h"
 #include "platform/engine/fx_manager.h"
 #include "platform/engine/level.h"
@@ -44,6 +46,23 @@ struct Element {
 };
 
 Element Find(IModelObject* mesh, const char* name) { return {mesh, mesh ? mesh->GetElementID(name) : -1}; }
+
+// The rear elements that start every update from their rest shape: which
+// slot's mesh holds each.
+struct RearRestElement {
+  int slot;
+  const char* name;
+};
+constexpr RearRestElement kRearRestElements[RaceCarQuad::kRearRestCount] = {
+    {kSlotWheels, "BwheelRL"},
+    {kSlotWheels, "BwheelRR"},
+    {kSlotRearSuspension, "Shocks_anim02"},
+    {kSlotSuspension, "ShocksDump_B_a"},
+    {kSlotSuspension, "ShocksDump_B_b"},
+};
+enum RearRest : int { kRestWheelRL, kRestWheelRR, kRestAxle, kRestDamperA, kRestDamperB };
+
+constexpr float kRadToDeg = 57.29578f;
 
 bool HasNaN(const vec3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); }
 
@@ -95,6 +114,10 @@ void RaceCarQuad::BindVisualElements() {
   const Element swing = Find(SlotMesh(*this, kSlotRearSuspension), "Shocks_anim1");
   const Element hub = Find(wheels, "BwheelRL");
   if (swing && hub) m_RearShockVector = VectorWorldToLocal(hub.World().GetRow(3) - swing.World().GetRow(3));
+  for (int i = 0; i < kRearRestCount; ++i) {
+    const Element e = Find(SlotMesh(*this, kRearRestElements[i].slot), kRearRestElements[i].name);
+    if (e) m_RearRest[i] = e.mesh->GetElementLocalMatrix(e.id);
+  }
 }
 
 // ---- suspension ----
@@ -183,7 +206,14 @@ bool RaceCarQuad::UpdateFrontArm(int wheel, const char* pivotName, const char* a
 void RaceCarQuad::UpdateRearSuspension() {
   IModelObject* rear = SlotMesh(*this, kSlotRearSuspension);
   const Element swing = Find(rear, "Shocks_anim1");
-  if (!swing) return;
+  if (swing && !UpdateSwingArm()) return;
+  UpdateShockAbsorber();
+  UpdateRearWheels();
+}
+
+// False when the swing arm has no sound solution this frame.
+bool RaceCarQuad::UpdateSwingArm() {
+  const Element swing = Find(SlotMesh(*this, kSlotRearSuspension), "Shocks_anim1");
   const float radius = m_WheelsMeshHeight * 0.45f;
   float lowest = 1e30f;
   for (int i = 2; i < 4; ++i) {
@@ -193,7 +223,7 @@ void RaceCarQuad::UpdateRearSuspension() {
     lowest = std::min(lowest, VectorWorldToLocal(ground - swing.World().GetRow(3)).y);
   }
   const vec3 solved = SolveArmVector(m_RearShockVector, lowest);
-  if (HasNaN(solved)) return;
+  if (HasNaN(solved)) return false;
   vec3 third = VectorLocalToWorld(solved);
   third.Normalize();
   mtx43 pose = swing.World();
@@ -202,6 +232,68 @@ void RaceCarQuad::UpdateRearSuspension() {
   pose.SetRow(1, Cross(third, first));
   swing.Set(pose);
   if (const Element frame = Find(SlotMesh(*this, kSlotFrame), "Bframe_engine_anim1")) frame.Set(pose);
+  return true;
+}
+
+// The rear damper stretches between its mount on the swing arm and its top
+// on the frame: both halves tilt by the mean of the two angles.
+void RaceCarQuad::UpdateShockAbsorber() {
+  const Element mount = Find(SlotMesh(*this, kSlotRearSuspension), "DShocksDump_B_b");
+  IModelObject* suspension = SlotMesh(*this, kSlotSuspension);
+  const Element top = Find(suspension, "ShocksDump_B_a"), bottom = Find(suspension, "ShocksDump_B_b");
+  if (!mount || !top || !bottom) return;
+  const mtx43 mountWorld = mount.World();
+  mtx43 moved = bottom.World();
+  moved.SetRow(3, mountWorld.GetRow(3));
+  bottom.Set(moved);
+  const vec3 towards = top.World().GetRow(3) - mountWorld.GetRow(3);
+  vec3 v(0.0f, Dot(towards, mountWorld.GetRow(1)), Dot(towards, mountWorld.GetRow(2)));
+  if (v.Length() < 1e-6f) return;
+  v.Normalize();
+  vec3 w = m_RearRest[kRestDamperB].GetRow(1);
+  w.Normalize();
+  const float angle = -0.5f * (std::asin(std::clamp(v.z, -1.0f, 1.0f)) + std::asin(std::clamp(w.y, -1.0f, 1.0f))) *
+                      kRadToDeg;
+  for (const auto& [element, rest] : {std::pair{top, kRestDamperA}, std::pair{bottom, kRestDamperB}}) {
+    mtx43 pose = m_RearRest[rest];
+    pose.RotateZ(angle);
+    element.mesh->SetElementLocalMatrix(element.id, pose);
+  }
+}
+
+// The rear wheels spin with their bodies at their hubs on the swing arm, and
+// the rear axle turns with the left one.
+void RaceCarQuad::UpdateRearWheels() {
+  IModelObject* wheels = SlotMesh(*this, kSlotWheels);
+  IModelObject* rear = SlotMesh(*this, kSlotRearSuspension);
+  auto spin = [this](int wheel) {
+    auto* offRoad = dynamic_cast<WheelOffRoad*>(GetWheel(wheel));
+    return offRoad ? offRoad->GetRotationAngle() * kRadToDeg : 0.0f;
+  };
+  const float left = spin(2);
+  const struct {
+    const char* name;
+    const char* hub;
+    int rest;
+    float angle;
+  } sides[] = {{"BwheelRL", "DwheelRL", kRestWheelRL, left}, {"BwheelRR", "DwheelRR", kRestWheelRR, -spin(3)}};
+  for (const auto& side : sides) {
+    const Element wheel = Find(wheels, side.name);
+    if (!wheel) continue;
+    mtx43 pose = m_RearRest[side.rest];
+    pose.RotateX(side.angle);
+    wheel.mesh->SetElementLocalMatrix(wheel.id, pose);
+    if (const Element hub = Find(rear, side.hub)) {
+      mtx43 placed = wheel.World();
+      placed.SetRow(3, hub.World().GetRow(3));
+      wheel.Set(placed);
+    }
+  }
+  if (const Element axle = Find(rear, "Shocks_anim02")) {
+    mtx43 pose = m_RearRest[kRestAxle];
+    pose.RotateX(left);
+    axle.mesh->SetElementLocalMatrix(axle.id, pose);
+  }
 }
 
 // ---- body motion ----
@@ -373,4 +465,12 @@ void RaceCarQuad::UpdateLandingReaction() {
       rider && !IsDead()) {
     rider->PlayRiderSound(DriverSoundsHelper::kWow);
   }
+}
+
+// The level's music is a later part of the game, found by class name.
+void RaceCarQuad::SetMusicDucking(float x) {
+  if (!FindLiveObjectOfClass(kMusicManagerClass) || m_MusicOverride > 0.0f) return;
+  const float a = m_MusicBaseLevel;
+  SoundSetGroupVolume(SoundGroups::kInGameMusic, std::max(a, std::min(1.0f, a + (1.0f - 0.3f * x) * (1.0f - a))),
+                      false);
 }

@@ -625,6 +625,7 @@ class RaceCar : public CarWithSounds,
   void SetUpRacer(IGSObject* carInfo, int driver, int modeType, int aiIndex) override;
   void RegisterRacerInput() override { RegisterInput(); }
   void UnregisterRacerInput() override { UnregisterInput(); }
+  void OnLocalPlayerSetUp() override;
 
   // ---- ITrackRacer ----
   bool IsAI() const override { return m_RacerKind == kRacerKindAI; }
@@ -1114,6 +1115,15 @@ class RaceCar : public CarWithSounds,
   virtual float UpdateFakeRPM();
   virtual void PlayGearShiftSound();
   virtual void SetupSounds();                                                          // 39
+  // Who the sounds were last set up for: a car made before the race names
+  // its local racer is set up again, once, as the player's.
+  bool m_SoundsSetUp = false;
+  bool m_SoundsSetUpForPlayer = false;
+  qrv::string m_OwnEngineSoundSet;
+  // The in-game music's resting level under the car, and a level that
+  // overrides the car's ducking while positive.
+  float m_MusicBaseLevel = 0.0f;
+  float m_MusicOverride = 0.0f;
   // Wakes the roadside fly-by sound objects near a fast car.
   virtual void UpdateSoundFX();
   static constexpr float kFlyBySpeedKmh = 30.0f;

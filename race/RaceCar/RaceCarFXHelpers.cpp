@@ -42,6 +42,9 @@ constexpr float kTwoTo24 = 16777216.0f;
 
 // ---- collision effects ----
 
+CRTTIGameScript<CarCollisionFXHelper> CarCollisionFXHelper::s_RTTI("CarCollisionFXHelper", CarCollisionFXHelper::kClassId,
+                                                                   &NoRTTIFields, &GameObject::s_RTTI);
+
 std::pair<std::string, std::string> CarCollisionFXHelper::FileNames(const std::string& stem) {
   return {stem + "_emiter.fx", stem + "_particle.fx"};
 }

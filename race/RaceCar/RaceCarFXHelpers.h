@@ -18,6 +18,9 @@ class RaceCar;
 // terrain surface, for terrain in general and for another car.
 class CarCollisionFXHelper : public GameObject {
  public:
+  static constexpr int kClassId = 0x28160;
+  static CRTTIGameScript<CarCollisionFXHelper> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
   static constexpr int kMaterialCount = 20;
   static constexpr int kTerrainCount = 16;
   static const std::array<const char*, kMaterialCount> kMaterialNames;

@@ -326,9 +326,10 @@ bool RaceCar::IsBeforeRunning() const {
   return mode && mode->IsBeforeStart();
 }
 
+// The rider waits for its start only once the final count has begun.
 bool RaceCar::IsCountingDown() const {
   const GameModeKelvo* mode = GetRaceMode();
-  return mode && mode->IsCountingDown();
+  return mode && mode->IsInFinalCountdown();
 }
 
 float RaceCar::GetCountdownLength() const { return 3.0f; }

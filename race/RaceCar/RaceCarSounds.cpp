@@ -192,10 +192,16 @@ void RaceCar::PlayGearShiftSound() {
 
 void RaceCar::SetupSounds() {
   EngineSoundsQX* engineSounds = GetEngineSounds();
-  if (IsLocalPlayerCar()) {
+  if (!m_SoundsSetUp) m_OwnEngineSoundSet = m_sEngineSoundSet;
+  m_SoundsSetUp = true;
+  m_SoundsSetUpForPlayer = IsLocalPlayerCar();
+  if (m_SoundsSetUpForPlayer) {
     if (engineSounds) engineSounds->SetVolume(1.0f);
     SetEngineSounds2D(true);
     SetEngineSoundPitchFactor(1.0f);
+    // A car first set up as another's took the others' set: the player's
+    // own comes back.
+    m_sEngineSoundSet = m_OwnEngineSoundSet;
     CallMethodEvery(&g_RaceCarUpdateSoundFXMethod, 0.1f, 0.1f);
   } else {
     SetEngineSoundPitchFactor(RandomFloatInRange(0.8f, 1.1f));
@@ -204,6 +210,11 @@ void RaceCar::SetupSounds() {
   }
   LoadEngineSounds(m_sEngineSoundSet.c_str(), false);
   if (m_pCarSounds) m_pCarSounds->SetOwner(this);
+}
+
+// The race names its local racer after making the racers.
+void RaceCar::OnLocalPlayerSetUp() {
+  if (m_SoundsSetUp && !m_SoundsSetUpForPlayer) SetupSounds();
 }
 
 // The roadside objects that play a fly-by; they come with the track's

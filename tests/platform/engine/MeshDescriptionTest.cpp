@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+
+#include "platform/filesystem/crash_log.h"
 
 namespace engine_test {
 namespace {
@@ -27,8 +30,15 @@ TEST(MeshDescriptionTest, ReadsTheSampleAndDerivesExtentsFromElements) {
 TEST(MeshDescriptionTest, BadDescriptionsFailAndLeaveTheOutputAlone) {
   SMeshDescription mesh;
   mesh.faces = 42;
+  std::string logged;
+  fs::crashlog::set_sink([&logged](std::string_view text) { logged += text; });
   EXPECT_FALSE(engine::LoadMeshDescription(ZX_TEST_DATA_DIR "/meshes/broken.mdesc", mesh));
+  EXPECT_EQ(logged.find("no such file"), std::string::npos) << logged;
+  logged.clear();
+  // A mesh that has no description says so, rather than that it is broken.
   EXPECT_FALSE(engine::LoadMeshDescription(ZX_TEST_DATA_DIR "/meshes/missing.mdesc", mesh));
+  EXPECT_NE(logged.find("missing.mdesc: no such file"), std::string::npos) << logged;
+  fs::crashlog::set_sink(nullptr);
   const std::wstring head = L"!element(s, v3, v3, v3)\n!faces(i)\n!hull(i)\n!extents(v3, v3)\n!lod(i)\n";
   const std::wstring bad[] = {
       L"element(\"\", [0, 0, 0], [1, 1, 1], [0, 0, 0])",

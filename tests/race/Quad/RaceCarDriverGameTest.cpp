@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/ode_physics_bind.h"
+#include "race/Cameras/CamerasManager.h"
+#include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Quad/RaceCarDriver.h"
 #include "tests/race/Quad/QuadHarness.h"
 #include "tests/race/Quad/QuadMeshFolder.h"
@@ -126,6 +128,54 @@ TEST_F(RaceCarDriverGameTest, ALooseRiderFallsAsOneBodyPerBoneAndTakesItsVelocit
   for (int i = 0; i < bind->GetBodyCount(); ++i) mean += bind->GetBodyPosition(i);
   mean = mean * (1.0f / static_cast<float>(bind->GetBodyCount()));
   EXPECT_NEAR((rider->GetRagdollCenter() - mean).Length(), 0.0f, 1e-3f);
+}
+
+// The rider takes its countdown poses only in the final count (race states
+// 3 and 4), not while the race merely counts down to it (state 2).
+TEST_F(RaceCarDriverGameTest, TheRiderCountsDownOnlyInTheFinalCount) {
+  ASSERT_NE(BootQuad(), nullptr);
+  for (int state = race_mode::kIdle; state <= race_mode::kFinished; ++state) {
+    mode->SetRaceState(state);
+    const bool final = state == race_mode::kFinalCountdownInProgress || state == race_mode::kFinalCountdown;
+    EXPECT_EQ(static_cast<IDriverVehicle*>(harness)->IsCountingDown(), final) << "race state " << state;
+  }
+}
+
+// A rider of the other kind keeps its own seat pose, also after a respawn;
+// the player's rider seen from its own eyes takes the first-person pose,
+// unless the camera is showing a boost.
+TEST_F(RaceCarDriverGameTest, TheOtherKindOfRiderAndTheFirstPersonViewHaveTheirOwnPoses) {
+  ASSERT_NE(BootAIQuad(), nullptr);
+  RaceCarDriver* rider = Rider();
+  ASSERT_NE(rider, nullptr);
+  Frames(30);  // well past the respawn's quiet time
+  auto choose = [rider]() {
+    rider->SelectAnimState(false, false, false, 0.0f);
+    return rider->GetAnimStateId();
+  };
+  constexpr int kFppFront = 43, kBuggyFront = 44;
+  EXPECT_NE(choose(), kBuggyFront);
+  harness->m_VehicleKind = true;
+  EXPECT_EQ(choose(), kBuggyFront);
+  rider->RequestAnimState(RaceCarDriver::kStateFrontIdle, false, true);
+  rider->ResetPose();
+  EXPECT_EQ(rider->GetAnimStateId(), kBuggyFront);
+  harness->m_VehicleKind = false;
+  rider->ResetPose();
+  EXPECT_EQ(rider->GetAnimStateId(), RaceCarDriver::kStateFrontIdle);
+
+  if (!CamerasManagerKelvo::GetRaceCamera()) harness->GetLevel()->CreateObject(&CamerasManagerKelvo::s_RTTI, true, nullptr);
+  CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
+  ASSERT_NE(camera, nullptr);
+  camera->SetTarget(harness);
+  camera->m_ReturnView = 13;
+  harness->m_nSoundDetail = 2;
+  EXPECT_EQ(choose(), kFppFront);
+  camera->m_TargetBoosting = true;
+  EXPECT_NE(choose(), kFppFront);
+  camera->m_TargetBoosting = false;
+  camera->m_ReturnView = 0;
+  EXPECT_NE(choose(), kFppFront);
 }
 
 }  // namespace

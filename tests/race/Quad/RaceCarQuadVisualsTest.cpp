@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
+#include "platform/engine/fx_manager.h"
+#include "platform/engine/object_manager.h"
 #include "race/Quad/WheelOffRoad.h"
+#include "race/RaceCar/RaceCarFXHelpers.h"
 #include "tests/race/Quad/QuadHarness.h"
 #include "tests/race/Quad/QuadMeshFolder.h"
 
@@ -40,6 +44,59 @@ TEST_F(RaceCarQuadVisualsTest, TheSuspensionIsDrawnLessOftenTheFartherTheCameraI
   harness->m_SuspensionUpdates = 0;
   harness->UpdateSuspensionVisuals();
   EXPECT_EQ(harness->m_SuspensionUpdates, 0);
+}
+
+// The drawn rear of a quad carrying its suspension, rear suspension and wheel
+// parts: the rear wheels spin at their hubs, the axle turns with the left
+// wheel and the damper's halves tilt together.
+TEST_F(RaceCarQuadVisualsTest, TheRearWheelsSpinAtTheirHubsAndTheDamperTiltsWithTheSwingArm) {
+  std::string parts;
+  for (const char* name : {"quadpart_suspension", "quadpart_rear", "quadpart_wheels"}) {
+    parts += std::string("object(\"ModelObject\", \"") + name + "\") {\n  text(\"m_sMeshName\", \"" + name +
+             ".msh\")\n  position([50000, 0, 5000])\n}\n";
+  }
+  ASSERT_NE(BootQuad(parts), nullptr);
+  mode->SetRaceState(race_mode::kRunning);
+  auto part = [this](const char* name) {
+    return dynamic_cast<IModelObject*>(harness->GetLevel()->GetObjectByName(name));
+  };
+  IModelObject* suspension = part("quadpart_suspension");
+  IModelObject* rear = part("quadpart_rear");
+  IModelObject* wheels = part("quadpart_wheels");
+  ASSERT_TRUE(suspension && rear && wheels);
+  harness->m_PartSlots[5] = dynamic_cast<IGSObject*>(suspension);
+  harness->m_PartSlots[6] = dynamic_cast<IGSObject*>(rear);
+  harness->m_PartSlots[12] = dynamic_cast<IGSObject*>(wheels);
+  auto local = [](IModelObject* mesh, const char* name) { return mesh->GetElementLocalMatrix(mesh->GetElementID(name)); };
+  const mtx43 restRL = local(wheels, "BwheelRL"), restRR = local(wheels, "BwheelRR");
+  const mtx43 restAxle = local(rear, "Shocks_anim02");
+  const mtx43 restTop = local(suspension, "ShocksDump_B_a"), restBottom = local(suspension, "ShocksDump_B_b");
+
+  constexpr float kSpin = 0.5f;  // radians
+  dynamic_cast<WheelOffRoad*>(harness->GetWheel(2))->UpdateVisual(kSpin, 0.0f, 0.0f);
+  dynamic_cast<WheelOffRoad*>(harness->GetWheel(3))->UpdateVisual(2.0f * kSpin, 0.0f, 0.0f);
+  harness->m_CameraDistance = 0.0f;
+  harness->UpdateSuspensionVisuals();
+
+  auto turned = [](mtx43 rest, float x, float z) {
+    rest.RotateX(x);
+    rest.RotateZ(z);
+    return rest;
+  };
+  auto expectAxes = [](const mtx43& got, const mtx43& want, const char* what) {
+    for (int r = 0; r < 3; ++r) EXPECT_NEAR((got.GetRow(r) - want.GetRow(r)).Length(), 0.0f, 1e-4f) << what << " " << r;
+  };
+  const float degrees = kSpin * 57.29578f;
+  expectAxes(local(wheels, "BwheelRL"), turned(restRL, degrees, 0.0f), "left wheel");
+  expectAxes(local(wheels, "BwheelRR"), turned(restRR, -2.0f * degrees, 0.0f), "right wheel, the other way");
+  expectAxes(local(rear, "Shocks_anim02"), turned(restAxle, degrees, 0.0f), "axle with the left wheel");
+  const vec3 hub = rear->GetElementWorldMatrix(rear->GetElementID("DwheelRL")).GetRow(3);
+  const vec3 drawn = wheels->GetElementWorldMatrix(wheels->GetElementID("BwheelRL")).GetRow(3);
+  EXPECT_NEAR((drawn - hub).Length(), 0.0f, 1e-3f) << "the wheel sits on its hub";
+  // The damper's top lies 30 up and 30 ahead of its mount (45 degrees) and
+  // its rest stands upright (90): both halves tilt by -(45 + 90) / 2.
+  expectAxes(local(suspension, "ShocksDump_B_a"), turned(restTop, 0.0f, -67.5f), "damper top");
+  expectAxes(local(suspension, "ShocksDump_B_b"), turned(restBottom, 0.0f, -67.5f), "damper bottom");
 }
 
 TEST(RaceCarQuadArmTest, AnArmReachesItsHeightKeepsItsLengthAndStopsShortOfStraight) {
@@ -185,6 +242,32 @@ TEST_F(RaceCarQuadVisualsTest, ImpactEffectsStartAboveTheirSpeedAndNeverAgainstR
                             c.racer ? Player(mode) : nullptr);
     EXPECT_EQ(ImpactEffects() - before, c.plays ? 1 : 0) << c.kmh << " km/h on " << c.surface;
   }
+}
+
+// The quad makes its collision-effect helper in the real game, and a hit on
+// a wooden barrier fast enough puts an effect on it with the effect manager.
+TEST_F(RaceCarQuadVisualsTest, AFastBarrierHitMakesItsEffectThroughTheQuadsHelper) {
+  ASSERT_NE(BootQuad(), nullptr);
+  auto* fx = dynamic_cast<CarCollisionFXHelper*>(harness->m_CollisionFX);
+  ASSERT_NE(fx, nullptr);
+  EXPECT_EQ(fx->m_Car, harness);
+  constexpr int kWood = 11;
+  ASSERT_NE(fx->m_MaterialTemplates[kWood].emitter, 0) << "the quad's prefix loads the shipped wood effect";
+  const int id = fx->GetID();
+  const int before = engine::FXManager().CountAttachedTo(id);
+  harness->OnImpactEffect(harness->GetWorldPosition(), 1.0f, 39.0f * kKmhToCms, nullptr, kWood, nullptr);
+  EXPECT_EQ(engine::FXManager().CountAttachedTo(id), before);
+  harness->OnImpactEffect(harness->GetWorldPosition(), 1.0f, 41.0f * kKmhToCms, nullptr, kWood, nullptr);
+  EXPECT_EQ(engine::FXManager().CountAttachedTo(id), before + 1);
+  // The helper goes with its quad and gives back its hold on the templates
+  // (the player's quad still holds its own).
+  const int wood = fx->m_MaterialTemplates[kWood].emitter;
+  const int uses = engine::FXManager().FindTemplate(wood)->uses;
+  engine::ObjectManager().DeleteObject(harness);
+  harness = nullptr;
+  EXPECT_EQ(engine::ObjectManager().FindObjectByID(id), nullptr);
+  const auto* left = engine::FXManager().FindTemplate(wood);
+  EXPECT_EQ(left ? left->uses : 0, uses - 1);
 }
 
 }  // namespace
