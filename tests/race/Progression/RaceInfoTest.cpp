@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -55,15 +54,18 @@ class RaceInfoTest : public KelvoGameFixture {
   // The declarations a data file gives its keywords, each parameter of the
   // kind its first use is written in.
   static std::string Declarations(const std::string& text) {
-    static const std::regex use(R"re((\w+)\(([^)]*)\))re");
     std::string out;
     std::set<std::string> declared;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), use); it != std::sregex_iterator(); ++it) {
-      std::string name = (*it)[1];
+    for (size_t open = text.find('('); open != std::string::npos; open = text.find('(', open + 1)) {
+      size_t begin = open;
+      while (begin > 0 && (std::isalnum(static_cast<unsigned char>(text[begin - 1])) || text[begin - 1] == '_')) --begin;
+      const size_t close = text.find(')', open);
+      if (begin == open || close == std::string::npos) continue;
+      std::string name = text.substr(begin, open - begin);
       std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
       if (!declared.insert(name).second) continue;
       std::string kinds;
-      std::stringstream args((*it)[2]);
+      std::stringstream args(text.substr(open + 1, close - open - 1));
       for (std::string arg; std::getline(args, arg, ',');) {
         const char kind = arg.find('"') != std::string::npos ? 's' : arg.find('.') != std::string::npos ? 'f' : 'i';
         kinds += (kinds.empty() ? "" : ", ") + std::string(1, kind);
