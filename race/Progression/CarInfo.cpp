@@ -1,5 +1,16 @@
 #include "race/Progression/CarInfo.h"
 
+#include <algorithm>
+
+#include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
+#include "platform/engine/object_manager.h"
+#include "platform/engine/tools.h"
+#include "platform/filesystem/crash_log.h"
+#include "race/Game/KelvoGame.h"
+
+int CarInfo::s_ProfileSlotCount = 1;
+
 CRTTIGameScript<CarInfo> CarInfo::s_RTTI("CarInfo", CarInfo::kClassId, &NoRTTIFields, &GameObject::s_RTTI);
 
 namespace {
@@ -47,4 +58,32 @@ void CarInfo::CopyFrom(const CarInfo& other) {
   m_InfoTag = other.m_InfoTag;
   m_Setup = other.m_Setup;
   m_Slots = other.m_Slots;
+}
+
+void CarInfo::LoadProfileData() {
+  IKelvoLogicRecord* logic = KelvoGame::GetKelvoLogic();
+  if (!logic) {
+    CrashLog("[CarInfo::LoadProfileData] Logic not initialised!\n");
+    return;
+  }
+  auto* owner = dynamic_cast<IKelvoProfileSlots*>(logic);
+  if (!owner) return;
+  std::vector<CarInfo*>* slots = &owner->GetProfileSlots();
+  KelvoLogicState& state = g_KelvoLogic;
+  for (CarInfo* slot : *slots) {
+    if (state.currentCar == slot) state.currentCar = nullptr;
+    if (slot && g_pObjectManager) g_pObjectManager->DeleteObject(slot);
+  }
+  slots->clear();
+  int stored = 0;
+  if (g_pTools && g_pTools->GetProfileValueInt("SlotNr", stored)) {
+    s_ProfileSlotCount = std::clamp(stored, 0, kMaxProfileSlots);
+  }
+  CRTTI* record = FindGameClass("CarInfo");
+  for (int i = 0; i < s_ProfileSlotCount && record && g_pKelvoGame; ++i) {
+    if (auto* car = dynamic_cast<CarInfo*>(g_pKelvoGame->CreateObject(record, true, nullptr))) slots->push_back(car);
+  }
+  const int selected = state.rememberedCarIndex;
+  state.currentCar = selected >= 0 && selected < static_cast<int>(slots->size()) ? (*slots)[static_cast<size_t>(selected)]
+                                                                                   : nullptr;
 }

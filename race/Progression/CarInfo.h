@@ -12,7 +12,15 @@
 #include "games/RoriRUR/Game/GameObject.h"
 #include "race/Progression/VehicleSetup.h"
 
+class CarInfo;
 class IKelvoLogicRecord;
+
+// A logic record that keeps the profile's vehicle slots (it owns them).
+class IKelvoProfileSlots {
+ public:
+  virtual ~IKelvoProfileSlots() = default;
+  virtual std::vector<CarInfo*>& GetProfileSlots() = 0;
+};
 
 struct TuneParam {
   std::string name;
@@ -27,6 +35,15 @@ class CarInfo : public GameObject {
 
   // Copies every field of the entry; the engine's part (id, name) stays.
   void CopyFrom(const CarInfo& other);
+
+  // Rebuilds the current logic's profile vehicle slots ("SlotNr" of the
+  // profile, else the last count) and makes the selected slot the current
+  // vehicle.
+  static void LoadProfileData();
+  // More slots than this in a profile are not made (a damaged value).
+  static constexpr int kMaxProfileSlots = 256;
+  // The count used while a profile stores none; it keeps the last one.
+  static int s_ProfileSlotCount;
 
   // Fills the entry from a "Car" keyword.
   virtual void Read(IKelvoLogicRecord* logic, ScriptRef keyword);

@@ -5,13 +5,15 @@
 
 #include <algorithm>
 #include <cctype>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "foundation/Random.h"
+#include "platform/engine/object_manager.h"
+#include "platform/engine/tools.h"
+#include "platform/filesystem/crash_log.h"
 #include "race/Progression/CarInfo.h"
 #include "race/Progression/RaceInfo.h"
 #include "tests/race/Game/KelvoGameFixture.h"
@@ -20,7 +22,7 @@ namespace kelvo_test {
 namespace {
 
 // A logic record with the cars and races a test gives it.
-class PgLogic : public GameObject, public IKelvoLogicRecord {
+class PgLogic : public GameObject, public IKelvoLogicRecord, public IKelvoProfileSlots {
  public:
   static CRTTIGameScript<PgLogic> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
@@ -30,10 +32,12 @@ class PgLogic : public GameObject, public IKelvoLogicRecord {
   int GetCarCount() const override { return static_cast<int>(cars.size()); }
   CarInfo* GetCar(int index) const override { return cars[static_cast<size_t>(index)]; }
   int FindRaceContentIndex(const char*, int) const override { return -1; }
+  std::vector<CarInfo*>& GetProfileSlots() override { return slots; }
   int GetRaceCount() const override { return static_cast<int>(races.size()); }
   RaceInfo* GetRace(int index) const override { return races[static_cast<size_t>(index)]; }
   std::vector<CarInfo*> cars;
   std::vector<RaceInfo*> races;
+  std::vector<CarInfo*> slots;
 };
 CRTTIGameScript<PgLogic> PgLogic::s_RTTI("PgTestLogic", 0x7E6001, &NoRTTIFields, &GameObject::s_RTTI);
 
@@ -50,15 +54,18 @@ class RaceInfoTest : public KelvoGameFixture {
   // The declarations a data file gives its keywords, each parameter of the
   // kind its first use is written in.
   static std::string Declarations(const std::string& text) {
-    static const std::regex use(R"re((\w+)\(([^)]*)\))re");
     std::string out;
     std::set<std::string> declared;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), use); it != std::sregex_iterator(); ++it) {
-      std::string name = (*it)[1];
+    for (size_t open = text.find('('); open != std::string::npos; open = text.find('(', open + 1)) {
+      size_t begin = open;
+      while (begin > 0 && (std::isalnum(static_cast<unsigned char>(text[begin - 1])) || text[begin - 1] == '_')) --begin;
+      const size_t close = text.find(')', open);
+      if (begin == open || close == std::string::npos) continue;
+      std::string name = text.substr(begin, open - begin);
       std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
       if (!declared.insert(name).second) continue;
       std::string kinds;
-      std::stringstream args((*it)[2]);
+      std::stringstream args(text.substr(open + 1, close - open - 1));
       for (std::string arg; std::getline(args, arg, ',');) {
         const char kind = arg.find('"') != std::string::npos ? 's' : arg.find('.') != std::string::npos ? 'f' : 'i';
         kinds += (kinds.empty() ? "" : ", ") + std::string(1, kind);
@@ -311,6 +318,46 @@ TEST_F(RaceInfoTest, CarEntryReadsItsTexturesTuneParamsAndTag) {
   EXPECT_FLOAT_EQ(copy.m_Statistics[4], 0.5f);
   EXPECT_EQ(copy.m_Setup.name, "Red");
   EXPECT_EQ(copy.m_InfoTag, "&Red&");
+}
+
+TEST_F(RaceInfoTest, ProfileSlotsFollowTheStoredCountAndTheSelectedSlotBecomesCurrent) {
+  {
+    fs::crashlog::Capture log;
+    CarInfo::LoadProfileData();
+    EXPECT_NE(log.text().find("[CarInfo::LoadProfileData] Logic not initialised!"), std::string::npos);
+  }
+  PgLogic logic;
+  g_KelvoLogic.logic = {&logic};
+  g_KelvoLogic.currentLogicIndex = 0;
+  g_KelvoLogic.rememberedCarIndex = 0;
+  CarInfo::s_ProfileSlotCount = 1;
+  CarInfo::LoadProfileData();  // no "SlotNr": one slot
+  ASSERT_EQ(logic.slots.size(), 1u);
+  ASSERT_NE(logic.slots[0], nullptr);
+  EXPECT_EQ(g_KelvoLogic.currentCar, logic.slots[0]);
+  const int firstId = logic.slots[0]->GetID();
+
+  struct Case {
+    int stored;
+    int selected;
+    size_t slots;
+  };
+  const Case cases[] = {{3, 2, 3}, {3, 3, 3}, {0, 0, 0}, {-5, 0, 0}, {1 << 30, 1, CarInfo::kMaxProfileSlots}};
+  for (const Case& c : cases) {
+    engine::Tools().SetProfileValueInt("SlotNr", c.stored);
+    g_KelvoLogic.rememberedCarIndex = c.selected;
+    CarInfo::LoadProfileData();
+    ASSERT_EQ(logic.slots.size(), c.slots) << c.stored;
+    const bool inside = static_cast<size_t>(c.selected) < c.slots;
+    EXPECT_EQ(g_KelvoLogic.currentCar, inside ? logic.slots[static_cast<size_t>(c.selected)] : nullptr) << c.stored;
+  }
+  // The slots are rebuilt every time: the first one is gone.
+  EXPECT_EQ(engine::ObjectManager().FindObjectByID(firstId), nullptr);
+  for (CarInfo* slot : logic.slots) engine::ObjectManager().DeleteObject(slot);
+  g_KelvoLogic.logic.clear();
+  g_KelvoLogic.currentLogicIndex = -1;
+  g_KelvoLogic.currentCar = nullptr;
+  CarInfo::s_ProfileSlotCount = 1;
 }
 
 }  // namespace
