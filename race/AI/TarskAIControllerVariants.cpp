@@ -75,9 +75,11 @@ void TarskAIControllerDET::Start() {
   m_FeatChance = 0.0f;
   m_FeatPending = false;
   m_LastFeatTime = static_cast<float>(GetTime());
-  const float skill = m_AI ? m_AI->GetBoostFeatSkill() : 1.0f;
-  m_FeatInterval = 50.0f - 40.0f * skill;
-  m_FeatChanceMax = 0.5f * skill;
+  if (m_AI) {
+    const float skill = m_AI->GetBoostFeatSkill();
+    m_FeatInterval = 50.0f - 40.0f * skill;
+    m_FeatChanceMax = 0.5f * skill;
+  }
   DisableCallMethod(&g_TarskDETCheckBoostfeatsMethod);
   CallMethodEvery(&g_TarskDETCheckBoostfeatsMethod, RandomFloatInRange(0.0f, 0.5f) + 3.0f, 0.0f);
 }

@@ -98,7 +98,7 @@ class TarskAIManager : public GameObject, public IRaceAIManager {
   void HidePlaceLabel(IRaceModeRacer* racer);
   void UpdatePlaceLabels();
   // Before a replay plays: every AI racer's parts and rider are drawn again.
-  void ShowAllRacers();
+  void ShowAllRacers() override;
   // Red, green and blue (0 .. 1) as 0xAARRGGBB with alpha 255.
   static uint32_t PackColor(const vec3& rgb);
 

@@ -132,6 +132,7 @@ void GameModeKelvo::StartReplayPlayback() {
   replay->SetPlaybackSpeed(1.0f);
   replay->SetPaused(false);
   replay->StartPlayback();
+  if (m_AIManager) m_AIManager->ShowAllRacers();
 }
 
 void GameModeKelvo::UpdateReplayPlayback() {

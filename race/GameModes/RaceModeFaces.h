@@ -166,6 +166,8 @@ class IRaceAIManager {
   virtual int GetPlayerPlace() const { return -1; }
   // The level clock when the AI's race started; 0 before the first start.
   virtual float GetStartTime() const { return 0.0f; }
+  // Before a replay plays: the AI racers are drawn whole again.
+  virtual void ShowAllRacers() {}
 };
 
 // Reports of the boost-feat manager.

@@ -532,5 +532,22 @@ TEST_F(AIModeRuleQuadTest, ArenaAICountsEachGateOnce) {
   engine::ObjectManager().DeleteObject(arena);
 }
 
+TEST_F(AIModeRuleQuadTest, AReplayStartsWithEveryAIRacerDrawnWhole) {
+  TestRecordingRace* mode = BootOval(2, 2);
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  const std::vector<TarskAI*> quads = AIQuads(mode);
+  ASSERT_EQ(quads.size(), 2u);
+  for (TarskAI* quad : quads) {
+    ASSERT_NE(quad->GetRiderMesh(), nullptr);
+    quad->SetPartsVisible(false);
+    EXPECT_FALSE(quad->GetRiderMesh()->IsRenderingEnabled());
+  }
+  mode->StartReplayPlayback();
+  for (TarskAI* quad : quads) {
+    EXPECT_TRUE(quad->GetRiderMesh()->IsRenderingEnabled()) << "the AI manager showed the racer's rider again";
+  }
+}
+
 }  // namespace
 }  // namespace ai_test
