@@ -471,6 +471,21 @@ class RaceCarQuad : public RaceCarNet {
   bool m_PendingNoCollision = false;
   // The pass-through bits the no-collision switch has set.
   uint32_t m_NoCollisionFlags = 0;
+  // The race's switch of the racer's collisions with the others: off asks
+  // for the no-collision mode, on leaves it.
+  void SetRacerCollisions(bool enabled) override;
+  // Each geometry's categories from before the switch, put back when it ends.
+  std::vector<uint32_t> m_NoCollisionGeomFlags;
+
+  // ---- the viewed object's distance (RaceCarQuadStunts.cpp) ----
+  // In a single-player game a quad the camera does not follow is measured
+  // from the followed object: near within 200 m and 150 m, and its slower
+  // updates come due the less often the farther it is.
+  void UpdateCameraDistance();
+  bool m_CameraNear = true;
+  bool m_CameraVeryNear = true;
+  bool m_CameraUpdateDue = true;
+  double m_CameraUpdateStamp = 0.0;
 
   // ---- save record (RaceCarQuadSave.cpp) ----
   static constexpr int kSaveChunkId = 1263;

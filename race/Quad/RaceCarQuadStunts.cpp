@@ -12,16 +12,26 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/LightObject.h"
+#include "platform/engine/base_camera.h"
 #include "platform/engine/collision_world.h"
 #include "platform/engine/level.h"
 #include "platform/engine/ode_physics_bind.h"
 #include "race/Game/KelvoGame.h"
+#include "race/Cameras/CarCamera.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "race/Vehicle/Wheel.h"
 
 namespace quad_stunts {
 constexpr float kDegreesPerRadian = 57.29578f;
+
+IBaseCamera* ViewCamera(const ILevel* level) {
+  if (!level) return nullptr;
+  for (int view = 0; view < level->GetViewCount(); ++view) {
+    if (IBaseCamera* camera = level->GetViewCamera(view)) return camera;
+  }
+  return nullptr;
+}
 constexpr int kArenaModeType = 8;
 constexpr int kPullBackTrickCode = 31;
 constexpr float kFastRunSpeed = 88.0f;
@@ -491,4 +501,24 @@ void RaceCarQuad::OnPostUpdate() {
   if (!IsDead() && IsControlled()) UpdateForceFallFromModelObjects();
   m_BodyTiltApplied = false;
   m_CameraLiftTimer = std::max(m_CameraLiftTimer - GetTimeDelta(), -0.35f);
+  UpdateCameraDistance();
+}
+
+void RaceCarQuad::UpdateCameraDistance() {
+  const auto* camera = dynamic_cast<const CarCamera*>(quad_stunts::ViewCamera(GetLevel()));
+  const auto* followed = camera ? dynamic_cast<const IControlObject*>(camera->GetTarget()) : nullptr;
+  const bool netGame = IsNetworkRace();
+  if (netGame || !followed || followed == this) {
+    m_CameraDistance = 0.0f;
+    m_CameraNear = m_CameraVeryNear = m_CameraUpdateDue = true;
+    return;
+  }
+  const float d = (followed->GetWorldPosition() - GetWorldPosition()).Length();
+  m_CameraDistance = d;
+  m_CameraNear = d < 20000.0f;
+  m_CameraVeryNear = d < 15000.0f;
+  const double interval = std::clamp(d * 0.00006666667f, 0.25f, 10.0f);
+  const double now = GetTime();
+  m_CameraUpdateDue = now - m_CameraUpdateStamp > interval;
+  if (m_CameraUpdateDue) m_CameraUpdateStamp = now;
 }

@@ -7,6 +7,9 @@
 
 #include <vector>
 
+#include "games/RoriRUR/Game/ModelObject.h"
+#include "platform/engine/level.h"
+#include "race/Cameras/CarCamera.h"
 #include "race/RaceCar/BoostFeatClient.h"
 #include "tests/race/GameModes/RaceModeTestClasses.h"
 #include "tests/race/Quad/QuadHarness.h"
@@ -242,6 +245,45 @@ TEST_F(RaceCarQuadStuntsTest, AQuadTakenOutOfPlayIsHiddenAndLeftOutOfCollisionsU
   EXPECT_TRUE(harness->IsRenderable());
   EXPECT_NE(Bind()->GetCollisionCategory() & RaceCarQuad::kCategoryControlled, 0u);
   EXPECT_TRUE(harness->IsFlagSet(RaceCarQuad::kVisibleFlags));
+}
+
+TEST_F(RaceCarQuadStuntsTest, AQuadTheCameraDoesNotFollowIsMeasuredFromWhatItFollows) {
+  ASSERT_TRUE(BootQuad());
+  mode->SetRaceState(race_mode::kRunning);
+  ILevel* level = harness->GetLevel();
+  auto* camera = dynamic_cast<CarCamera*>(harness->CreateObject(&CarCamera::s_RTTI, true, nullptr));
+  auto* followed = dynamic_cast<ModelObject*>(harness->CreateObject(&ModelObject::s_RTTI, true, nullptr));
+  ASSERT_NE(camera, nullptr);
+  ASSERT_NE(followed, nullptr);
+  if (level->GetViewCount() == 0) level->AddView("main", camera, 0.0f, 0.0f, 1.0f, 1.0f);
+  level->SetViewCamera(0, camera);
+  camera->SetTarget(followed);
+  struct Case {
+    float distance;
+    bool near;
+    bool veryNear;
+  } cases[] = {{10000.0f, true, true}, {17000.0f, true, false}, {30000.0f, false, false}};
+  for (const Case& c : cases) {
+    followed->SetWorldPosition(harness->GetWorldPosition() + vec3(c.distance, 0.0f, 0.0f));
+    Frames(1);
+    EXPECT_NEAR(harness->m_CameraDistance, c.distance, 50.0f) << c.distance;
+    EXPECT_EQ(harness->m_CameraNear, c.near) << c.distance;
+    EXPECT_EQ(harness->m_CameraVeryNear, c.veryNear) << c.distance;
+  }
+  // At 300 m the slower updates come due every two seconds of game time.
+  std::vector<double> due;
+  for (int i = 0; i < 330; ++i) {
+    followed->SetWorldPosition(harness->GetWorldPosition() + vec3(30000.0f, 0.0f, 0.0f));
+    Frames(1);
+    if (harness->m_CameraUpdateDue) due.push_back(harness->GetTime());
+  }
+  ASSERT_GE(due.size(), 2u);
+  for (size_t i = 1; i < due.size(); ++i) EXPECT_NEAR(due[i] - due[i - 1], 2.0, 0.05);
+  // Followed itself, the quad is near and always due.
+  camera->SetTarget(harness);
+  Frames(1);
+  EXPECT_EQ(harness->m_CameraDistance, 0.0f);
+  EXPECT_TRUE(harness->m_CameraNear && harness->m_CameraVeryNear && harness->m_CameraUpdateDue);
 }
 
 }  // namespace
