@@ -183,6 +183,10 @@ class RaceCarQuad : public RaceCarNet {
   int m_FifthTrickCount = 0;
   // A combo is reported only while the race car keeps the combo open.
   bool m_ComboOpen = true;
+  // The local player's combo: weighed once a wheel is down, closed after
+  // half a second on all four, dropped by a crash.
+  void UpdateTrickCombo(float dt);
+  float m_ComboGroundTime = 0.0f;
   bool m_WhipReturning = false;
   bool m_WhipWide = false;
   float m_WhipSpin = 0.0f;

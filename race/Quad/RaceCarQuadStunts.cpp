@@ -368,6 +368,18 @@ void RaceCarQuad::ReportTrickCombo() {
   if (IBoostFeatManagerCalls* manager = GetFeatManager()) manager->InvokeFeat(this, feat, -1.0f);
 }
 
+void RaceCarQuad::UpdateTrickCombo(float dt) {
+  IBoostFeatManagerCalls* manager = IsLocalPlayerCar() ? GetFeatManager() : nullptr;
+  if (!manager) return;
+  const int wheels = CountWheelsOnGround();
+  if (wheels > 0 && !manager->IsComboQueueEmpty() && !manager->IsComboEvaluated()) {
+    ReportTrickCombo();
+    manager->SetComboEvaluated(true);
+  }
+  m_ComboGroundTime = wheels == 4 ? m_ComboGroundTime + dt : 0.0f;
+  if (m_ComboGroundTime > 0.5f) manager->CloseCombo();
+}
+
 // ---- race set-up ----
 
 void RaceCarQuad::PrepareForStart() {
@@ -498,6 +510,7 @@ void RaceCarQuad::OnPostUpdate() {
   RaceCarNet::OnPostUpdate();
   if (IsControlled() != m_WasControlled) OnControlChanged();
   if (!IsControlled() && !g_BrimelGameState.debug.NOAIOptimization) return;
+  UpdateTrickCombo(GetTimeDelta());
   if (!IsDead() && IsControlled()) UpdateForceFallFromModelObjects();
   m_BodyTiltApplied = false;
   m_CameraLiftTimer = std::max(m_CameraLiftTimer - GetTimeDelta(), -0.35f);

@@ -25,7 +25,28 @@ class TestQuadFeatCalls : public TestFeatManager, public IBoostFeatManagerCalls 
   void InvokeFeat(IGSObject* client, int feat, float duration) override {
     if (client) invoked.push_back(feat);
     lastDuration = duration;
+    // Air stunts wait in the combo until the rider lands.
+    if (feat >= FRONT_FLIP && feat <= WHIP) {
+      queued.push_back(feat);
+      evaluated = false;
+    }
   }
+  bool IsComboQueueEmpty() const override { return queued.empty(); }
+  bool IsComboEvaluated() const override { return evaluated; }
+  void SetComboEvaluated(bool value) override { evaluated = value; }
+  void CloseCombo() override {
+    if (!queued.empty()) ++closed;
+    queued.clear();
+  }
+  void DiscardCombo() override {
+    queued.clear();
+    evaluated = true;
+    ++discarded;
+  }
+  std::vector<int> queued;
+  bool evaluated = true;
+  int closed = 0;
+  int discarded = 0;
   float GetFeatTime(int) const override { return 100.0f; }
   float GetFeatMinSpeed(int) const override { return 1000.0f; }
   float GetFeatMaxSpeed(int) const override { return 1000.0f; }
@@ -284,6 +305,77 @@ TEST_F(RaceCarQuadStuntsTest, AQuadTheCameraDoesNotFollowIsMeasuredFromWhatItFol
   Frames(1);
   EXPECT_EQ(harness->m_CameraDistance, 0.0f);
   EXPECT_TRUE(harness->m_CameraNear && harness->m_CameraVeryNear && harness->m_CameraUpdateDue);
+}
+
+TEST_F(RaceCarQuadStuntsTest, ThePlayersComboOfTwoWhipsIsWeighedOnceWhenAWheelTouchesDown) {
+  ASSERT_TRUE(BootAndLift(9000.0f));
+  ASSERT_NE(feats, nullptr);
+  mode->SetLocalRacer(harness);
+  ASSERT_TRUE(harness->IsLocalPlayerCar());
+  // Two whips in one flight, each swung out, counted and swung back.
+  for (int whip = 0; whip < 2; ++whip) {
+    Hold(52, true, 1.0f, 0.0f);
+    ASSERT_EQ(harness->m_WhipCount, whip + 1);
+    for (int i = 0; i < 60 && harness->IsWhipping(); ++i) Hold(1, false, 0.0f, 0.0f);
+    ASSERT_FALSE(harness->IsWhipping());
+  }
+  ASSERT_EQ(harness->CountWheelsOnGround(), 0) << "still in the air";
+  EXPECT_EQ(feats->Count(TRICK_COMBO_X2), 0);
+  EXPECT_EQ(feats->queued.size(), 2u);
+  for (int i = 0; i < 300 && harness->CountWheelsOnGround() == 0; ++i) Hold(1, false, 0.0f, 0.0f);
+  ASSERT_GT(harness->CountWheelsOnGround(), 0);
+  Hold(1, false, 0.0f, 0.0f);
+  EXPECT_EQ(feats->Count(TRICK_COMBO_X2), 1);
+  EXPECT_TRUE(feats->evaluated);
+  EXPECT_EQ(feats->closed, 0) << "not before half a second on four wheels";
+  Hold(60, false, 0.0f, 0.0f);
+  EXPECT_EQ(feats->Count(TRICK_COMBO_X2), 1);
+}
+
+TEST_F(RaceCarQuadStuntsTest, ThePlayersComboIsPaidOutOnFourWheelsAndDroppedByACrash) {
+  ASSERT_TRUE(BootQuad());
+  ASSERT_NE(feats = dynamic_cast<TestQuadFeatCalls*>(mode->GetBoostFeatManager()), nullptr);
+  mode->SetRaceState(race_mode::kRunning);
+  mode->SetLocalRacer(harness);
+  Drive(60, 0.0f);
+  ASSERT_EQ(Contacts(), 4);
+  // A back flip and a whip held back as one combo.
+  ++harness->m_BackFlipCount;
+  harness->UpdateFlipFeats();
+  ++harness->m_WhipCount;
+  harness->UpdateFlipFeats();
+  ASSERT_EQ(feats->queued.size(), 2u);
+  // Long on its four wheels, the quad weighs the combo, then pays it out.
+  Frames(1);
+  EXPECT_EQ(feats->Count(TRICK_COMBO_X2), 1);
+  EXPECT_EQ(feats->closed, 1);
+  EXPECT_TRUE(feats->queued.empty());
+  EXPECT_EQ(feats->Count(TRICK_COMBO_X2), 1);
+  // A stunt held back when the player's quad crashes goes unpaid.
+  ++harness->m_FrontFlipCount;
+  harness->UpdateFlipFeats();
+  ASSERT_FALSE(feats->queued.empty());
+  const int discarded = feats->discarded;
+  harness->Die(false);
+  ASSERT_TRUE(harness->IsDead());
+  EXPECT_EQ(feats->discarded, discarded + 1);
+  EXPECT_TRUE(feats->queued.empty());
+}
+
+TEST_F(RaceCarQuadStuntsTest, ARacerThatIsNotThePlayersWeighsNoCombo) {
+  ASSERT_TRUE(BootAndLift(9000.0f));
+  ASSERT_NE(feats, nullptr);
+  mode->SetLocalRacer(nullptr);
+  ASSERT_FALSE(harness->IsLocalPlayerCar());
+  feats->queued.push_back(WHIP);
+  feats->evaluated = false;
+  ++harness->m_WhipCount;
+  ++harness->m_BackFlipCount;
+  for (int i = 0; i < 300 && harness->CountWheelsOnGround() == 0; ++i) Hold(1, false, 0.0f, 0.0f);
+  Hold(60, false, 0.0f, 0.0f);
+  EXPECT_EQ(feats->Count(TRICK_COMBO_X2), 0);
+  EXPECT_FALSE(feats->evaluated);
+  EXPECT_EQ(feats->closed, 0);
 }
 
 }  // namespace
