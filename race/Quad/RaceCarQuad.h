@@ -486,6 +486,10 @@ class RaceCarQuad : public RaceCarNet {
   // from the followed object: near within 200 m and 150 m, and its slower
   // updates come due the less often the farther it is.
   void UpdateCameraDistance();
+  // The player's HUD: the competitor panel follows the racer panel flag,
+  // the boost and speed hints follow the gauge and the speed.
+  void UpdateHudHints();
+  bool m_ShowRacerPanel = false;
   bool m_CameraNear = true;
   bool m_CameraVeryNear = true;
   bool m_CameraUpdateDue = true;

@@ -19,11 +19,16 @@
 #include "race/Game/KelvoGame.h"
 #include "race/Cameras/CarCamera.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/Quad/QuadHudFaces.h"
 #include "race/Quad/RaceCarQuad.h"
+#include "race/Track/RaceScriptFaces.h"
 #include "race/Vehicle/Wheel.h"
 
 namespace quad_stunts {
 constexpr float kDegreesPerRadian = 57.29578f;
+// The HUD's hints: the boost at hand, and the one shown while riding.
+constexpr int kBoostHint = 9;
+constexpr int kSpeedHint = 5;
 
 IBaseCamera* ViewCamera(const ILevel* level) {
   if (!level) return nullptr;
@@ -510,11 +515,36 @@ void RaceCarQuad::OnPostUpdate() {
   RaceCarNet::OnPostUpdate();
   if (IsControlled() != m_WasControlled) OnControlChanged();
   if (!IsControlled() && !g_BrimelGameState.debug.NOAIOptimization) return;
+  UpdateHudHints();
   UpdateTrickCombo(GetTimeDelta());
   if (!IsDead() && IsControlled()) UpdateForceFallFromModelObjects();
   m_BodyTiltApplied = false;
   m_CameraLiftTimer = std::max(m_CameraLiftTimer - GetTimeDelta(), -0.35f);
   UpdateCameraDistance();
+}
+
+void RaceCarQuad::UpdateHudHints() {
+  GameModeKelvo* mode = GetRaceMode();
+  IGSObject* hud = mode && IsLocalPlayerCar() ? mode->GetHUDManager() : nullptr;
+  auto* panels = dynamic_cast<IRaceHudQuadPanels*>(hud);
+  if (!panels) return;
+  bool visible = false;
+  if (mode->GetGameModeType() != race_mode::kModeFlag) {
+    panels->ShowCompetitorPanel(m_ShowRacerPanel);
+    visible = panels->IsCompetitorPanelVisible();
+  }
+  const auto* owner = dynamic_cast<const IRaceHudHintsOwner*>(hud);
+  auto* hints = owner ? dynamic_cast<IRaceHudHints*>(owner->GetHintsComponent()) : nullptr;
+  if (!hints) return;
+  const float now = static_cast<float>(GetTime());
+  hints->SetHintActive(quad_stunts::kBoostHint, m_Nitro > m_NitroCapacity * 0.666666f &&
+                                                     now - m_LastNitroUse > 30.0f && panels->GetHintTimer() < 4.0f);
+  const float speed = std::fabs(GetSpeedKmh());
+  if (speed > 13.5f && !visible && !panels->IsBoostFeatProgressVisible()) {
+    hints->SetHintActive(quad_stunts::kSpeedHint, true);
+  } else if (speed < 4.0f) {
+    hints->SetHintActive(quad_stunts::kSpeedHint, false);
+  }
 }
 
 void RaceCarQuad::UpdateCameraDistance() {
