@@ -91,6 +91,14 @@ void IControlObject::SetWorldMatrix(const mtx43& world) {
   SetLocalMatrix(local);
 }
 
+void IControlObject::SetWorldXform(const mtx43& world) {
+  SetWorldMatrix(world);
+  if (auto* bind = dynamic_cast<CPhysicsBind*>(physics_.get())) {
+    TakeMovedByGame();
+    bind->PlaceBodiesAtOwner();
+  }
+}
+
 void IControlObject::SetLocalPosition(const vec3& position) {
   local_.SetRow(3, position);
   MarkMoved();

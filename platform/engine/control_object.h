@@ -69,6 +69,9 @@ class IControlObject {
   mtx43 GetWorldMatrix() const;
   // Keeps the parent: the local matrix becomes world x inverse(parent frame).
   void SetWorldMatrix(const mtx43& world);
+  // Places the object and takes its rigid bodies along at once, keeping
+  // their motion (SetWorldMatrix leaves them to the next physics step).
+  void SetWorldXform(const mtx43& world);
   vec3 GetLocalPosition() const { return local_.GetRow(3); }
   void SetLocalPosition(const vec3& position);
   vec3 GetWorldPosition() const { return GetWorldMatrix().GetRow(3); }
@@ -209,6 +212,11 @@ class IControlObject {
   bool SoundIsPlaying(int handle) const;
   // The file's length in seconds.
   float GetSoundDuration(const char* name) const;
+  // Whether the engine's own replication may carry the object's place to
+  // other machines. The stand-in's replication carries registered fields
+  // only, so this records the object's choice for whoever asks.
+  void EnablePositionNativeReplication(bool enable) { positionNativeReplication_ = enable; }
+  bool IsPositionNativeReplicationEnabled() const { return positionNativeReplication_; }
   // The surface material traces report for this object (-1: none given).
   int GetSurfaceMaterial() const { return surfaceMaterial_; }
   void SetSurfaceMaterial(int material) { surfaceMaterial_ = material; }
@@ -216,6 +224,7 @@ class IControlObject {
  private:
   std::unique_ptr<IOdePhysicsBind> physics_;
   bool movedByGame_ = true;
+  bool positionNativeReplication_ = true;
   void SetParent(IControlObject* parent, const char* elementName, bool keepWorld);
   // The parent's world frame the local matrix counts from.
   mtx43 GetParentFrame() const;

@@ -206,6 +206,12 @@ class IGSObject : public CRTTIObject {
   // The network player owning the object (-1: none).
   void ChangeNetOwner(int owner) { netOwner_ = owner; }
   int GetNetOwner() const { return netOwner_; }
+  // The owner id messages about the object go to: the session's owner of an
+  // object it knows by network id, else the owner set here (-1: none).
+  int GetNetOwnerID() const;
+  // Whether this process decides the object's state: the owner is this
+  // process's owner id, or no network player owns the object.
+  bool GetNetIsOwner() const;
 
  private:
   int netOwner_ = -1;

@@ -5,6 +5,16 @@
 
 bool IGSObject::MessageNew(int type) const { return engine::Network().MessageNew(this, type); }
 
+int IGSObject::GetNetOwnerID() const {
+  const int owner = engine::Network().GetOwner(this);
+  return owner != net::kNoOwner ? owner : netOwner_;
+}
+
+bool IGSObject::GetNetIsOwner() const {
+  const int owner = GetNetOwnerID();
+  return owner == net::kNoOwner || owner == engine::Network().GetLocalOwnerID();
+}
+
 bool IGame::IsNetGame() const { return engine::Network().IsNetGame(); }
 
 bool IGame::IsServer() const { return engine::Network().IsServer(); }

@@ -83,7 +83,7 @@ IRaceCarNetRecord* RaceCarNet::GetNetRecord() const { return dynamic_cast<IRaceC
 void RaceCarNet::OnCreate() {
   RaceCar::OnCreate();
   // The vehicle's motion crosses the network inside the player record only.
-  m_NativePositionReplication = false;
+  EnablePositionNativeReplication(m_NativePositionReplication);
   m_HasReplicatedState = false;
 }
 
@@ -145,21 +145,17 @@ std::wstring RaceCarNet::GetRacerName() const {
   return RaceCar::GetRacerName();
 }
 
-bool RaceCarNet::IsNetOwner() {
-  const IRaceCarNetRecord* record = GetNetRecord();
-  return !record || record->IsRecordOwnedHere();
-}
+bool RaceCarNet::IsNetOwner() { return !m_NetPlayer || m_NetPlayer->GetNetIsOwner(); }
 
 void RaceCarNet::SendRaceEvent(int type, const void* value, bool isFloat) {
-  const IRaceCarNetRecord* record = GetNetRecord();
-  if (!record || !IsNetOwner() || !m_NetPlayer->MessageNew(type)) return;
+  if (!m_NetPlayer || !IsNetOwner() || !m_NetPlayer->MessageNew(type)) return;
   CNetSession& session = engine::Network();
   if (isFloat) {
     session.GetMessageWriter().WriteFloat(*static_cast<const float*>(value));
   } else {
     session.GetMessageWriter().WriteUInt8(*static_cast<const uint8_t*>(value));
   }
-  session.SendToClient(record->GetRecordOwnerID());
+  session.SendToClient(m_NetPlayer->GetNetOwnerID());
 }
 
 void RaceCarNet::SetFinishTime(float time) {
@@ -250,11 +246,17 @@ bool RaceCarNet::ApplyReplicatedState(const RaceCarNetState& state) {
   BoostHeld = state.nitro != 0;
   if (m_HasReplicatedState) return true;
   // The first state puts the copy where the owner has it.
-  SetWorldMatrix(m_ReplicatedTransform);
+  mtx43 world = m_ReplicatedTransform;
   if (HasPhysicsBind()) {
-    OdePhysicsBind()->SetBodyTransform(m_hChassisBody, m_ReplicatedTransform);
-    OdePhysicsBind()->SetBodyVelocity(m_hChassisBody, m_ReplicatedLinearVelocity);
+    // The state is the chassis body's; the body sits off the vehicle's
+    // origin by the same local offset on every machine.
+    const vec3 offset = PointWorldToLocal(OdePhysicsBind()->GetBodyPosition(m_hChassisBody));
+    const vec3 origin = m_ReplicatedTransform.GetRow(3);
+    world.SetRow(3, origin - (m_ReplicatedTransform.TransformPoint(offset) - origin));
   }
+  SetWorldXform(world);
+  if (HasPhysicsBind()) OdePhysicsBind()->SetBodyVelocity(m_hChassisBody, m_ReplicatedLinearVelocity);
+  EnablePositionNativeReplication(m_NativePositionReplication);
   m_HasReplicatedState = true;
   return true;
 }

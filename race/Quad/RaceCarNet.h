@@ -10,9 +10,9 @@
 #include "foundation/MathTypes.h"
 #include "race/RaceCar/RaceCar.h"
 
-// What the race car asks of its network player record. The race game's
-// network player takes this face as a further base; without one the
-// vehicle is its own owner.
+// What the race car asks of its network player record beyond the engine
+// object's ownership. The race game's network player takes this face as a
+// further base; a vehicle without a record is its own owner.
 class IRaceCarNetRecord {
  public:
   virtual ~IRaceCarNetRecord() = default;
@@ -20,10 +20,6 @@ class IRaceCarNetRecord {
   virtual std::wstring GetRecordNick() const = 0;
   // The vehicle the record names as its player's; null for none.
   virtual IGSObject* GetRecordVehicle() const = 0;
-  // Whether this machine owns the record (and so simulates the vehicle).
-  virtual bool IsRecordOwnedHere() const = 0;
-  // The owner id the race events are sent to.
-  virtual int GetRecordOwnerID() const = 0;
 };
 
 class RaceCarNet;

@@ -184,6 +184,10 @@ class RaceCarQuad : public RaceCarNet {
   int m_FifthTrickCount = 0;
   // A combo is reported only while the race car keeps the combo open.
   bool m_ComboOpen = true;
+  // The local player's combo: weighed once a wheel is down, closed after
+  // half a second on all four, dropped by a crash.
+  void UpdateTrickCombo(float dt);
+  float m_ComboGroundTime = 0.0f;
   bool m_WhipReturning = false;
   bool m_WhipWide = false;
   float m_WhipSpin = 0.0f;
@@ -479,6 +483,25 @@ class RaceCarQuad : public RaceCarNet {
   bool m_PendingNoCollision = false;
   // The pass-through bits the no-collision switch has set.
   uint32_t m_NoCollisionFlags = 0;
+  // The race's switch of the racer's collisions with the others: off asks
+  // for the no-collision mode, on leaves it.
+  void SetRacerCollisions(bool enabled) override;
+  // Each geometry's categories from before the switch, put back when it ends.
+  std::vector<uint32_t> m_NoCollisionGeomFlags;
+
+  // ---- the viewed object's distance (RaceCarQuadStunts.cpp) ----
+  // In a single-player game a quad the camera does not follow is measured
+  // from the followed object: near within 200 m and 150 m, and its slower
+  // updates come due the less often the farther it is.
+  void UpdateCameraDistance();
+  // The player's HUD: the competitor panel follows the racer panel flag,
+  // the boost and speed hints follow the gauge and the speed.
+  void UpdateHudHints();
+  bool m_ShowRacerPanel = false;
+  bool m_CameraNear = true;
+  bool m_CameraVeryNear = true;
+  bool m_CameraUpdateDue = true;
+  double m_CameraUpdateStamp = 0.0;
 
   // ---- save record (RaceCarQuadSave.cpp) ----
   static constexpr int kSaveChunkId = 1263;

@@ -22,6 +22,7 @@
 #include "race/RaceCar/RespawnReason.h"
 #include "race/Quad/QuadRatings.h"
 #include "race/Quad/RaceCarQuad.h"
+#include "race/RaceCar/BoostFeatClient.h"
 #include "race/RaceCar/RaceCarParams.h"
 
 namespace quad_crash {
@@ -256,6 +257,10 @@ void RaceCarQuad::Die(bool explode) {
   const int state = mode ? mode->GetRaceState() : -1;
   if (m_Crash.crashImmunityTime > 0.0f || (state != 5 && state != 6 && state != 7)) return;
   m_Crashed = true;
+  // A crash drops the player's combo unpaid.
+  if (IsLocalPlayerCar()) {
+    if (IBoostFeatManagerCalls* manager = GetFeatManager()) manager->DiscardCombo();
+  }
   const VehicleParams& params = GetVehicleParams();
   if (HasPhysicsBind()) {
     OdePhysicsBind()->SetMass(params.PhysicsMass, params.PhysicsMassScale, params.PhysicsMassShift);

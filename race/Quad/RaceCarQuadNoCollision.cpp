@@ -40,8 +40,20 @@ bool RaceCarQuad::SetNoCollisionMode(bool on) {
   const uint32_t mask = bind->GetCollisionMask();
   bind->SetCollisionMask(on ? mask & ~kNoCollisionFlags : mask | kNoCollisionFlags);
   m_NoCollisionFlags = on ? kNoCollisionFlags : 0;
-  if (!on) return true;
   const int chassis = quad_no_collision::ChassisGeomCount(bind);
+  const int geoms = chassis + IOdePhysicsBind::kVehicleWheelCount + 1;
+  if (!on) {
+    // Its own categories come back too, or the others still pass through it.
+    for (int geom = 0; geom < static_cast<int>(m_NoCollisionGeomFlags.size()) && geom < geoms; ++geom) {
+      bind->SetGeomCollideFlags(geom, m_NoCollisionGeomFlags[geom]);
+    }
+    m_NoCollisionGeomFlags.clear();
+    if (!IsNetOwner()) SaveCollideFlags();
+    return true;
+  }
+  if (m_NoCollisionGeomFlags.empty()) {
+    for (int geom = 0; geom < geoms; ++geom) m_NoCollisionGeomFlags.push_back(bind->GetGeomCollideFlags(geom));
+  }
   for (int geom = 0; geom < chassis; ++geom) quad_no_collision::DropQuadCategories(bind, geom);
   for (int i = 0; i < IOdePhysicsBind::kVehicleWheelCount; ++i) {
     quad_no_collision::DropQuadCategories(bind, bind->GetWheelGeom(i));
@@ -60,4 +72,12 @@ void RaceCarQuad::UpdatePendingNoCollision() {
   SetNoCollisionMode(true);
   const uint32_t flags = m_NoCollisionFlags;
   if ((flags & kQuadCategories) == kQuadCategories || (flags & kRiderCategories) != 0) m_PendingNoCollision = false;
+}
+
+void RaceCarQuad::SetRacerCollisions(bool enabled) {
+  RaceCarNet::SetRacerCollisions(enabled);
+  // Racers on a grid still overlap: the frame asks again after the first
+  // second until they have parted.
+  m_PendingNoCollision = !enabled;
+  if (enabled && m_NoCollisionFlags != 0) SetNoCollisionMode(false);
 }

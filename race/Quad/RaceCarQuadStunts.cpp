@@ -12,16 +12,31 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/LightObject.h"
+#include "platform/engine/base_camera.h"
 #include "platform/engine/collision_world.h"
 #include "platform/engine/level.h"
 #include "platform/engine/ode_physics_bind.h"
 #include "race/Game/KelvoGame.h"
+#include "race/Cameras/CarCamera.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/Quad/QuadHudFaces.h"
 #include "race/Quad/RaceCarQuad.h"
+#include "race/Track/RaceScriptFaces.h"
 #include "race/Vehicle/Wheel.h"
 
 namespace quad_stunts {
 constexpr float kDegreesPerRadian = 57.29578f;
+// The HUD's hints: the boost at hand, and the one shown while riding.
+constexpr int kBoostHint = 9;
+constexpr int kSpeedHint = 5;
+
+IBaseCamera* ViewCamera(const ILevel* level) {
+  if (!level) return nullptr;
+  for (int view = 0; view < level->GetViewCount(); ++view) {
+    if (IBaseCamera* camera = level->GetViewCamera(view)) return camera;
+  }
+  return nullptr;
+}
 constexpr int kArenaModeType = 8;
 constexpr int kPullBackTrickCode = 31;
 constexpr float kFastRunSpeed = 88.0f;
@@ -358,6 +373,18 @@ void RaceCarQuad::ReportTrickCombo() {
   if (IBoostFeatManagerCalls* manager = GetFeatManager()) manager->InvokeFeat(this, feat, -1.0f);
 }
 
+void RaceCarQuad::UpdateTrickCombo(float dt) {
+  IBoostFeatManagerCalls* manager = IsLocalPlayerCar() ? GetFeatManager() : nullptr;
+  if (!manager) return;
+  const int wheels = CountWheelsOnGround();
+  if (wheels > 0 && !manager->IsComboQueueEmpty() && !manager->IsComboEvaluated()) {
+    ReportTrickCombo();
+    manager->SetComboEvaluated(true);
+  }
+  m_ComboGroundTime = wheels == 4 ? m_ComboGroundTime + dt : 0.0f;
+  if (m_ComboGroundTime > 0.5f) manager->CloseCombo();
+}
+
 // ---- race set-up ----
 
 void RaceCarQuad::PrepareForStart() {
@@ -488,7 +515,53 @@ void RaceCarQuad::OnPostUpdate() {
   RaceCarNet::OnPostUpdate();
   if (IsControlled() != m_WasControlled) OnControlChanged();
   if (!IsControlled() && !g_BrimelGameState.debug.NOAIOptimization) return;
+  UpdateHudHints();
+  UpdateTrickCombo(GetTimeDelta());
   if (!IsDead() && IsControlled()) UpdateForceFallFromModelObjects();
   m_BodyTiltApplied = false;
   m_CameraLiftTimer = std::max(m_CameraLiftTimer - GetTimeDelta(), -0.35f);
+  UpdateCameraDistance();
+}
+
+void RaceCarQuad::UpdateHudHints() {
+  GameModeKelvo* mode = GetRaceMode();
+  IGSObject* hud = mode && IsLocalPlayerCar() ? mode->GetHUDManager() : nullptr;
+  auto* panels = dynamic_cast<IRaceHudQuadPanels*>(hud);
+  if (!panels) return;
+  bool visible = false;
+  if (mode->GetGameModeType() != race_mode::kModeFlag) {
+    panels->ShowCompetitorPanel(m_ShowRacerPanel);
+    visible = panels->IsCompetitorPanelVisible();
+  }
+  const auto* owner = dynamic_cast<const IRaceHudHintsOwner*>(hud);
+  auto* hints = owner ? dynamic_cast<IRaceHudHints*>(owner->GetHintsComponent()) : nullptr;
+  if (!hints) return;
+  const float now = static_cast<float>(GetTime());
+  hints->SetHintActive(quad_stunts::kBoostHint, m_Nitro > m_NitroCapacity * 0.666666f &&
+                                                     now - m_LastNitroUse > 30.0f && panels->GetHintTimer() < 4.0f);
+  const float speed = std::fabs(GetSpeedKmh());
+  if (speed > 13.5f && !visible && !panels->IsBoostFeatProgressVisible()) {
+    hints->SetHintActive(quad_stunts::kSpeedHint, true);
+  } else if (speed < 4.0f) {
+    hints->SetHintActive(quad_stunts::kSpeedHint, false);
+  }
+}
+
+void RaceCarQuad::UpdateCameraDistance() {
+  const auto* camera = dynamic_cast<const CarCamera*>(quad_stunts::ViewCamera(GetLevel()));
+  const auto* followed = camera ? dynamic_cast<const IControlObject*>(camera->GetTarget()) : nullptr;
+  const bool netGame = IsNetworkRace();
+  if (netGame || !followed || followed == this) {
+    m_CameraDistance = 0.0f;
+    m_CameraNear = m_CameraVeryNear = m_CameraUpdateDue = true;
+    return;
+  }
+  const float d = (followed->GetWorldPosition() - GetWorldPosition()).Length();
+  m_CameraDistance = d;
+  m_CameraNear = d < 20000.0f;
+  m_CameraVeryNear = d < 15000.0f;
+  const double interval = std::clamp(d * 0.00006666667f, 0.25f, 10.0f);
+  const double now = GetTime();
+  m_CameraUpdateDue = now - m_CameraUpdateStamp > interval;
+  if (m_CameraUpdateDue) m_CameraUpdateStamp = now;
 }

@@ -44,6 +44,14 @@ class IBoostFeatManagerCalls {
   virtual float GetFeatTime(int feat) const = 0;
   virtual float GetFeatMinSpeed(int feat) const = 0;
   virtual float GetFeatMaxSpeed(int feat) const = 0;
+  // The combo: the local player's air feats held back until the rider has
+  // landed. Closing pays it out, discarding drops it; its bonus is weighed
+  // once, when the evaluated flag is clear.
+  virtual bool IsComboQueueEmpty() const = 0;
+  virtual bool IsComboEvaluated() const = 0;
+  virtual void SetComboEvaluated(bool evaluated) = 0;
+  virtual void CloseCombo() = 0;
+  virtual void DiscardCombo() = 0;
 };
 
 class IBoostFeatClient {

@@ -275,5 +275,33 @@ TEST_F(NetSessionTest, MessagesAreDeliveredInTheInputStageOfAFrame) {
   EXPECT_EQ(trigger.received[0].sender, 3);
 }
 
+TEST_F(NetSessionTest, AnObjectIsOwnedHereWhenThisMachineOrNoPlayerOwnsIt) {
+  CNetSession& engineSide = engine::Network();
+  engineLink = network.Connect("server");
+  ASSERT_TRUE(engineSide.StartClient(engineLink.get()));
+  server.Pump();
+  engineSide.Pump();
+  const int local = engineSide.GetLocalOwnerID();
+  ASSERT_EQ(local, 3);
+  // Known by network id, the session's owner counts.
+  NetProbe serverOwned{engineSide};
+  ASSERT_TRUE(engineSide.RegisterNetObject(&serverOwned, netId, net::kServerOwnerID));
+  EXPECT_EQ(serverOwned.GetNetOwnerID(), net::kServerOwnerID);
+  EXPECT_FALSE(serverOwned.GetNetIsOwner());
+  NetProbe mine{engineSide};
+  ASSERT_TRUE(engineSide.RegisterNetObject(&mine, netId + 1, local));
+  EXPECT_EQ(mine.GetNetOwnerID(), local);
+  EXPECT_TRUE(mine.GetNetIsOwner());
+  // Without a network id the owner set on the object counts; none is here.
+  NetProbe loose{engineSide};
+  EXPECT_EQ(loose.GetNetOwnerID(), net::kNoOwner);
+  EXPECT_TRUE(loose.GetNetIsOwner());
+  loose.ChangeNetOwner(1);
+  EXPECT_EQ(loose.GetNetOwnerID(), 1);
+  EXPECT_FALSE(loose.GetNetIsOwner());
+  loose.ChangeNetOwner(local);
+  EXPECT_TRUE(loose.GetNetIsOwner());
+}
+
 }  // namespace
 }  // namespace engine_test

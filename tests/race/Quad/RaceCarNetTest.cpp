@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/GameObject.h"
 #include "platform/engine/base_camera.h"
 #include "platform/engine/level.h"
+#include "platform/engine/net_session.h"
 #include "race/Cameras/CarCamera.h"
 #include "tests/race/Quad/QuadHarness.h"
 
@@ -22,16 +23,15 @@ class TestQuadNetRecord : public GameObject, public IRaceCarNetRecord {
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   std::wstring GetRecordNick() const override { return nick; }
   IGSObject* GetRecordVehicle() const override { return vehicle; }
-  bool IsRecordOwnedHere() const override { return owned; }
-  int GetRecordOwnerID() const override { return 0; }
   std::wstring nick = L"Rider";
   IGSObject* vehicle = nullptr;
-  bool owned = true;
 };
 CRTTIGameScript<TestQuadNetRecord> TestQuadNetRecord::s_RTTI("TestQuadNetRecord", 0x2FC61, &NoRTTIFields,
                                                              &GameObject::s_RTTI);
 
 namespace {
+
+constexpr int kOtherMachine = 3;
 
 class RaceCarNetTest : public QuadHarness {
  protected:
@@ -48,7 +48,8 @@ class RaceCarNetTest : public QuadHarness {
   }
   TestQuadNetRecord* Record(RaceCarQuad* quad, bool owned, const wchar_t* nick) {
     auto* record = dynamic_cast<TestQuadNetRecord*>(Module()->CreateObject(&TestQuadNetRecord::s_RTTI, true, nullptr));
-    record->owned = owned;
+    // Another machine's player owns the copy's record.
+    record->ChangeNetOwner(owned ? engine::Network().GetLocalOwnerID() : kOtherMachine);
     record->nick = nick;
     record->vehicle = quad;
     quad->SetNetPlayer(record);
@@ -93,10 +94,21 @@ TEST_F(RaceCarNetTest, TheCopyFollowsTheOwnersStateAfterSnappingToTheFirstOne) {
     owner->Accelerate(1.0f, true);
     Frames(1);
   }
+  ASSERT_GT((CopyBodyPosition() - OwnerBodyPosition()).Length(), 200.0f);
+  // The engine's own position replication stays off: the record carries it.
+  EXPECT_FALSE(owner->IsPositionNativeReplicationEnabled());
+  EXPECT_FALSE(harness->IsPositionNativeReplicationEnabled());
   Exchange();
-  // The first state puts the copy where the owner is, moving as it moves.
+  // The first state puts the copy where the owner is, moving as it moves,
+  // its wheels with it (the owner's springs are worked, the copy's at rest).
   EXPECT_TRUE(harness->m_HasReplicatedState);
+  EXPECT_FALSE(harness->IsPositionNativeReplicationEnabled());
   EXPECT_NEAR((CopyBodyPosition() - OwnerBodyPosition()).Length(), 0.0f, 0.1f);
+  for (int i = 0; i < 4; ++i) {
+    const vec3 copyWheel = Bind()->GetBodyPosition(harness->m_ahWheelBody[i]);
+    const vec3 ownerWheel = owner->OdePhysicsBind()->GetBodyPosition(owner->m_ahWheelBody[i]);
+    EXPECT_NEAR((copyWheel - ownerWheel).Length(), 0.0f, 30.0f) << "wheel " << i;
+  }
   EXPECT_NEAR((Velocity() - owner->OdePhysicsBind()->GetBodyVelocity(owner->m_hChassisBody)).Length(), 0.0f, 0.1f);
   EXPECT_FLOAT_EQ(harness->m_fThrottle, owner->GetThrottle());
   // From then on its own steps steer it along.

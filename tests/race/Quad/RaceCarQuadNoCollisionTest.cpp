@@ -43,9 +43,34 @@ TEST_F(RaceCarQuadNoCollisionTest, ThePendingRequestSwitchesTheQuadToPassThrough
   Drive(60, 0.0f);
   EXPECT_EQ(Contacts(), 4);
   EXPECT_NEAR(ChassisY(), restY, 5.0f);
-  // Switched off, it meets the racers again.
+  // Switched off, it meets the racers again, and they it.
   EXPECT_TRUE(harness->SetNoCollisionMode(false));
   EXPECT_EQ(Bind()->GetCollisionMask() & RaceCarQuad::kNoCollisionFlags, RaceCarQuad::kNoCollisionFlags);
+  EXPECT_EQ(harness->m_NoCollisionFlags, 0u);
+  EXPECT_NE(Bind()->GetGeomCollideFlags(0) & RaceCarQuad::kQuadCategories, 0u);
+  EXPECT_NE(Bind()->GetGeomCollideFlags(Bind()->GetWheelGeom(0)) & RaceCarQuad::kQuadCategories, 0u);
+}
+
+TEST_F(RaceCarQuadNoCollisionTest, TheRaceSwitchingRacerCollisionsOffAsksForTheModeUntilTheFirstSecondIsPast) {
+  ASSERT_TRUE(BootQuad());
+  mode->SetRaceState(race_mode::kRunning);
+  ASSERT_LT(harness->GetTime(), 1.0);
+  // What the "NoCollisions" mutator does when it is attached.
+  mode->SetRacerCollisions(false, true);
+  EXPECT_TRUE(harness->m_PendingNoCollision);
+  EXPECT_EQ(harness->m_NoCollisionFlags, 0u) << "not before the first second";
+  Drive(70, 0.0f);
+  ASSERT_GT(harness->GetTime(), 1.0);
+  EXPECT_FALSE(harness->m_PendingNoCollision);
+  EXPECT_EQ(harness->m_NoCollisionFlags, RaceCarQuad::kNoCollisionFlags);
+  EXPECT_EQ(Player(mode)->OdePhysicsBind()->GetCollisionCategory() & Bind()->GetCollisionMask(), 0u);
+  EXPECT_EQ(Contacts(), 4);
+  // Switched on again, the quad leaves the mode and asks nothing more.
+  mode->SetRacerCollisions(true, true);
+  EXPECT_FALSE(harness->m_PendingNoCollision);
+  EXPECT_EQ(harness->m_NoCollisionFlags, 0u);
+  EXPECT_NE(Bind()->GetGeomCollideFlags(0) & RaceCarQuad::kQuadCategories, 0u);
+  Drive(5, 0.0f);
   EXPECT_EQ(harness->m_NoCollisionFlags, 0u);
 }
 

@@ -5,9 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
+#include "games/RoriRUR/Game/ModelObject.h"
+#include "games/RoriRUR/Game/GameObject.h"
+#include "platform/engine/level.h"
+#include "race/Cameras/CarCamera.h"
+#include "race/Quad/QuadHudFaces.h"
 #include "race/RaceCar/BoostFeatClient.h"
+#include "race/Track/RaceScriptFaces.h"
 #include "tests/race/GameModes/RaceModeTestClasses.h"
 #include "tests/race/Quad/QuadHarness.h"
 
@@ -22,7 +29,28 @@ class TestQuadFeatCalls : public TestFeatManager, public IBoostFeatManagerCalls 
   void InvokeFeat(IGSObject* client, int feat, float duration) override {
     if (client) invoked.push_back(feat);
     lastDuration = duration;
+    // Air stunts wait in the combo until the rider lands.
+    if (feat >= FRONT_FLIP && feat <= WHIP) {
+      queued.push_back(feat);
+      evaluated = false;
+    }
   }
+  bool IsComboQueueEmpty() const override { return queued.empty(); }
+  bool IsComboEvaluated() const override { return evaluated; }
+  void SetComboEvaluated(bool value) override { evaluated = value; }
+  void CloseCombo() override {
+    if (!queued.empty()) ++closed;
+    queued.clear();
+  }
+  void DiscardCombo() override {
+    queued.clear();
+    evaluated = true;
+    ++discarded;
+  }
+  std::vector<int> queued;
+  bool evaluated = true;
+  int closed = 0;
+  int discarded = 0;
   float GetFeatTime(int) const override { return 100.0f; }
   float GetFeatMinSpeed(int) const override { return 1000.0f; }
   float GetFeatMaxSpeed(int) const override { return 1000.0f; }
@@ -36,6 +64,24 @@ class TestQuadFeatCalls : public TestFeatManager, public IBoostFeatManagerCalls 
 };
 CRTTIGameScript<TestQuadFeatCalls> TestQuadFeatCalls::s_RTTI("TestQuadFeatCalls", 0x2FC71, &NoRTTIFields,
                                                              &TestFeatManager::s_RTTI);
+
+// The race HUD manager with its hint list and the panels the quad switches.
+class TestQuadHud : public GameObject, public IRaceHudHintsOwner, public IRaceHudHints, public IRaceHudQuadPanels {
+ public:
+  static CRTTIGameScript<TestQuadHud> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  IGSObject* GetHintsComponent() const override { return const_cast<TestQuadHud*>(this); }
+  void SetHintActive(int hint, bool on) override { hints[hint] = on; }
+  void ShowCompetitorPanel(bool show) override { panel = show; }
+  bool IsCompetitorPanelVisible() const override { return panel; }
+  float GetHintTimer() const override { return hintTimer; }
+  bool IsBoostFeatProgressVisible() const override { return featWidget; }
+  std::map<int, bool> hints;
+  bool panel = false;
+  float hintTimer = 0.0f;
+  bool featWidget = false;
+};
+CRTTIGameScript<TestQuadHud> TestQuadHud::s_RTTI("TestQuadHud", 0x2FC9A, &NoRTTIFields, &GameObject::s_RTTI);
 
 namespace {
 
@@ -242,6 +288,157 @@ TEST_F(RaceCarQuadStuntsTest, AQuadTakenOutOfPlayIsHiddenAndLeftOutOfCollisionsU
   EXPECT_TRUE(harness->IsRenderable());
   EXPECT_NE(Bind()->GetCollisionCategory() & RaceCarQuad::kCategoryControlled, 0u);
   EXPECT_TRUE(harness->IsFlagSet(RaceCarQuad::kVisibleFlags));
+}
+
+TEST_F(RaceCarQuadStuntsTest, AQuadTheCameraDoesNotFollowIsMeasuredFromWhatItFollows) {
+  ASSERT_TRUE(BootQuad());
+  mode->SetRaceState(race_mode::kRunning);
+  ILevel* level = harness->GetLevel();
+  auto* camera = dynamic_cast<CarCamera*>(harness->CreateObject(&CarCamera::s_RTTI, true, nullptr));
+  auto* followed = dynamic_cast<ModelObject*>(harness->CreateObject(&ModelObject::s_RTTI, true, nullptr));
+  ASSERT_NE(camera, nullptr);
+  ASSERT_NE(followed, nullptr);
+  if (level->GetViewCount() == 0) level->AddView("main", camera, 0.0f, 0.0f, 1.0f, 1.0f);
+  level->SetViewCamera(0, camera);
+  camera->SetTarget(followed);
+  struct Case {
+    float distance;
+    bool near;
+    bool veryNear;
+  } cases[] = {{10000.0f, true, true}, {17000.0f, true, false}, {30000.0f, false, false}};
+  for (const Case& c : cases) {
+    followed->SetWorldPosition(harness->GetWorldPosition() + vec3(c.distance, 0.0f, 0.0f));
+    Frames(1);
+    EXPECT_NEAR(harness->m_CameraDistance, c.distance, 50.0f) << c.distance;
+    EXPECT_EQ(harness->m_CameraNear, c.near) << c.distance;
+    EXPECT_EQ(harness->m_CameraVeryNear, c.veryNear) << c.distance;
+  }
+  // At 300 m the slower updates come due every two seconds of game time.
+  std::vector<double> due;
+  for (int i = 0; i < 330; ++i) {
+    followed->SetWorldPosition(harness->GetWorldPosition() + vec3(30000.0f, 0.0f, 0.0f));
+    Frames(1);
+    if (harness->m_CameraUpdateDue) due.push_back(harness->GetTime());
+  }
+  ASSERT_GE(due.size(), 2u);
+  for (size_t i = 1; i < due.size(); ++i) EXPECT_NEAR(due[i] - due[i - 1], 2.0, 0.05);
+  // Followed itself, the quad is near and always due.
+  camera->SetTarget(harness);
+  Frames(1);
+  EXPECT_EQ(harness->m_CameraDistance, 0.0f);
+  EXPECT_TRUE(harness->m_CameraNear && harness->m_CameraVeryNear && harness->m_CameraUpdateDue);
+}
+
+TEST_F(RaceCarQuadStuntsTest, ThePlayersComboOfTwoWhipsIsWeighedOnceWhenAWheelTouchesDown) {
+  ASSERT_TRUE(BootAndLift(9000.0f));
+  ASSERT_NE(feats, nullptr);
+  mode->SetLocalRacer(harness);
+  ASSERT_TRUE(harness->IsLocalPlayerCar());
+  // Two whips in one flight, each swung out, counted and swung back.
+  for (int whip = 0; whip < 2; ++whip) {
+    Hold(52, true, 1.0f, 0.0f);
+    ASSERT_EQ(harness->m_WhipCount, whip + 1);
+    for (int i = 0; i < 60 && harness->IsWhipping(); ++i) Hold(1, false, 0.0f, 0.0f);
+    ASSERT_FALSE(harness->IsWhipping());
+  }
+  ASSERT_EQ(harness->CountWheelsOnGround(), 0) << "still in the air";
+  EXPECT_EQ(feats->Count(TRICK_COMBO_X2), 0);
+  EXPECT_EQ(feats->queued.size(), 2u);
+  for (int i = 0; i < 300 && harness->CountWheelsOnGround() == 0; ++i) Hold(1, false, 0.0f, 0.0f);
+  ASSERT_GT(harness->CountWheelsOnGround(), 0);
+  Hold(1, false, 0.0f, 0.0f);
+  EXPECT_EQ(feats->Count(TRICK_COMBO_X2), 1);
+  EXPECT_TRUE(feats->evaluated);
+  EXPECT_EQ(feats->closed, 0) << "not before half a second on four wheels";
+  Hold(60, false, 0.0f, 0.0f);
+  EXPECT_EQ(feats->Count(TRICK_COMBO_X2), 1);
+}
+
+TEST_F(RaceCarQuadStuntsTest, ThePlayersComboIsPaidOutOnFourWheelsAndDroppedByACrash) {
+  ASSERT_TRUE(BootQuad());
+  ASSERT_NE(feats = dynamic_cast<TestQuadFeatCalls*>(mode->GetBoostFeatManager()), nullptr);
+  mode->SetRaceState(race_mode::kRunning);
+  mode->SetLocalRacer(harness);
+  Drive(60, 0.0f);
+  ASSERT_EQ(Contacts(), 4);
+  // A back flip and a whip held back as one combo.
+  ++harness->m_BackFlipCount;
+  harness->UpdateFlipFeats();
+  ++harness->m_WhipCount;
+  harness->UpdateFlipFeats();
+  ASSERT_EQ(feats->queued.size(), 2u);
+  // Long on its four wheels, the quad weighs the combo, then pays it out.
+  Frames(1);
+  EXPECT_EQ(feats->Count(TRICK_COMBO_X2), 1);
+  EXPECT_EQ(feats->closed, 1);
+  EXPECT_TRUE(feats->queued.empty());
+  EXPECT_EQ(feats->Count(TRICK_COMBO_X2), 1);
+  // A stunt held back when the player's quad crashes goes unpaid.
+  ++harness->m_FrontFlipCount;
+  harness->UpdateFlipFeats();
+  ASSERT_FALSE(feats->queued.empty());
+  const int discarded = feats->discarded;
+  harness->Die(false);
+  ASSERT_TRUE(harness->IsDead());
+  EXPECT_EQ(feats->discarded, discarded + 1);
+  EXPECT_TRUE(feats->queued.empty());
+}
+
+TEST_F(RaceCarQuadStuntsTest, ARacerThatIsNotThePlayersWeighsNoCombo) {
+  ASSERT_TRUE(BootAndLift(9000.0f));
+  ASSERT_NE(feats, nullptr);
+  mode->SetLocalRacer(nullptr);
+  ASSERT_FALSE(harness->IsLocalPlayerCar());
+  feats->queued.push_back(WHIP);
+  feats->evaluated = false;
+  ++harness->m_WhipCount;
+  ++harness->m_BackFlipCount;
+  for (int i = 0; i < 300 && harness->CountWheelsOnGround() == 0; ++i) Hold(1, false, 0.0f, 0.0f);
+  Hold(60, false, 0.0f, 0.0f);
+  EXPECT_EQ(feats->Count(TRICK_COMBO_X2), 0);
+  EXPECT_FALSE(feats->evaluated);
+  EXPECT_EQ(feats->closed, 0);
+}
+
+TEST_F(RaceCarQuadStuntsTest, ThePlayersHudShowsTheBoostAndSpeedHintsAndFollowsThePanelFlag) {
+  names.names["HUDManagerKelvo"] = &TestQuadHud::s_RTTI;
+  ASSERT_TRUE(BootQuad());
+  mode->SetRaceState(race_mode::kRunning);
+  auto* hud = dynamic_cast<TestQuadHud*>(Module()->CreateObject(&TestQuadHud::s_RTTI, true, nullptr));
+  ASSERT_NE(hud, nullptr);
+  // A quad that is not the local player's leaves the HUD alone.
+  mode->SetLocalRacer(nullptr);
+  Drive(30, 0.0f);
+  EXPECT_TRUE(hud->hints.empty());
+  mode->SetLocalRacer(harness);
+  // The boost hint: a gauge over two thirds full, no boost for 30 s, the
+  // hint list not long busy.
+  struct Case {
+    float fill;
+    float sinceBoost;
+    float hintTimer;
+    bool on;
+  } cases[] = {{1.0f, 31.0f, 0.0f, true}, {0.6f, 31.0f, 0.0f, false}, {1.0f, 29.0f, 0.0f, false},
+               {1.0f, 31.0f, 4.0f, false}};
+  for (const Case& c : cases) {
+    harness->m_Nitro = harness->m_NitroCapacity * c.fill;
+    harness->m_LastNitroUse = static_cast<float>(harness->GetTime()) - c.sinceBoost;
+    hud->hintTimer = c.hintTimer;
+    Frames(1);
+    EXPECT_EQ(hud->hints[9], c.on) << c.fill << " " << c.sinceBoost << " " << c.hintTimer;
+  }
+  // The speed hint comes on above 13.5 km/h and goes off below 4 km/h.
+  EXPECT_FALSE(hud->hints[5]);
+  for (int i = 0; i < 240 && harness->GetSpeedKmh() < 20.0f; ++i) Drive(1, 1.0f);
+  EXPECT_TRUE(hud->hints[5]);
+  for (int i = 0; i < 600 && harness->GetSpeedKmh() > 2.0f; ++i) Drive(1, 0.0f, 1.0f);
+  EXPECT_FALSE(hud->hints[5]);
+  // Not while the competitor panel shows, which follows the racer panel flag.
+  EXPECT_FALSE(hud->panel);
+  harness->m_ShowRacerPanel = true;
+  for (int i = 0; i < 240 && harness->GetSpeedKmh() < 20.0f; ++i) Drive(1, 1.0f);
+  EXPECT_TRUE(hud->panel);
+  EXPECT_FALSE(hud->hints[5]);
 }
 
 }  // namespace

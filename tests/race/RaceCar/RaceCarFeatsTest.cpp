@@ -30,6 +30,12 @@ class TestFeatCalls : public TestFeatManager, public IBoostFeatManagerCalls {
   float GetFeatTime(int feat) const override { return feat == BOOST_MANIAC ? 3.0f : 0.0f; }
   float GetFeatMinSpeed(int feat) const override { return feat == WHEELIE ? 20.0f : 0.0f; }
   float GetFeatMaxSpeed(int feat) const override { return feat == BOOST_MANIAC ? 80.0f : 0.0f; }
+  // No air feat is held back here.
+  bool IsComboQueueEmpty() const override { return true; }
+  bool IsComboEvaluated() const override { return true; }
+  void SetComboEvaluated(bool) override {}
+  void CloseCombo() override {}
+  void DiscardCombo() override {}
   struct Call {
     IGSObject* client;
     int feat;
