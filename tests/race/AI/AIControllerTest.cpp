@@ -259,6 +259,12 @@ class TestAIFeatCalls : public kelvo_test::TestFeatManager, public IBoostFeatMan
   float GetFeatTime(int) const override { return 1.0f; }
   float GetFeatMinSpeed(int) const override { return 0.0f; }
   float GetFeatMaxSpeed(int) const override { return 1000.0f; }
+  // The AI's feats never wait in a trick combo.
+  bool IsComboQueueEmpty() const override { return true; }
+  bool IsComboEvaluated() const override { return true; }
+  void SetComboEvaluated(bool) override {}
+  void CloseCombo() override {}
+  void DiscardCombo() override {}
   std::vector<int> invoked;
   std::vector<IGSObject*> clients;
   std::vector<float> durations;

@@ -26,6 +26,8 @@
 #include "race/AI/TarskAIController.h"
 #include "race/AI/TarskAIControllerVariants.h"
 #include "race/AI/TarskAIManager.h"
+#include "race/Cameras/CamerasManager.h"
+#include "race/Cameras/CarCameraOffRoad.h"
 #include "race/RaceCar/CarSoundsHelper.h"
 #include "race/RaceCar/RespawnReason.h"
 #include "platform/engine/fx_manager.h"
@@ -358,6 +360,17 @@ class AIPlaceLabelTest : public OvalRaceFixture {
   void SetUp() override {
     OvalRaceFixture::SetUp();
     UseRealQuads();
+    names.names["CamerasManager"] = &CamerasManagerKelvo::s_RTTI;
+  }
+  // The race is seen through the race camera following the player's quad, as
+  // the game shows it; the racers measure their distance from what it follows.
+  void WatchThePlayer(GameModeKelvo* mode) {
+    auto* cameras = dynamic_cast<CamerasManagerKelvo*>(Single()->GetCamerasManager());
+    ASSERT_NE(cameras, nullptr);
+    cameras->SetViewCamera(0);
+    CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
+    ASSERT_NE(camera, nullptr);
+    camera->SetTarget(dynamic_cast<RaceCar*>(mode->GetLocalRacer()));
   }
   static TarskAIManager* Manager(GameModeKelvo* mode) {
     return dynamic_cast<TarskAIManager*>(mode->GetAIManager());
@@ -393,6 +406,9 @@ TEST_F(AIPlaceLabelTest, LabelsFollowTheNearestRacersAndTheirPlaces) {
   ASSERT_GT(manager->m_PlaceLabelFX, 0) << "\"AIPlace.fx\" is loaded with the race";
   RunToStart(mode);
   ASSERT_TRUE(mode->IsRacing());
+  WatchThePlayer(mode);
+  // The labels aim by the distances of the frame before.
+  Frames(1);
   ASSERT_EQ(manager->m_Racers.size(), 4u);
   // Every AI racer has a label riding 250 above it, made hidden.
   for (const auto& [racer, label] : manager->m_Racers) {
