@@ -3,6 +3,7 @@
 #include <ode/ode.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <tuple>
 #include <unordered_map>
 
@@ -129,9 +130,46 @@ int ContactFlagsOf(bool otherHasBody, uint32_t otherSurfaceFlags) {
   return static_cast<int>((otherHasBody ? 0u : static_cast<uint32_t>(kContactFlagFixedOther)) | otherSurfaceFlags);
 }
 
+// The facts of each geom met in one collision pass. Sized up front for the
+// space's geoms, so an entry stays where it is while pairs point at it; a tag
+// beyond that (none is expected) goes to a node map, which keeps its place too.
+class CGeomFactsTable {
+ public:
+  explicit CGeomFactsTable(size_t geoms) {
+    size_t capacity = 16;
+    while (capacity < geoms * 2 + 2) capacity <<= 1;
+    slots_.resize(capacity);
+    mask_ = capacity - 1;
+  }
+  // The entry of a tag, and whether it was just made.
+  std::pair<SGeomFacts*, bool> Find(const SGeomTag* tag) {
+    size_t at = static_cast<size_t>((reinterpret_cast<uintptr_t>(tag) * 0x9E3779B97F4A7C15ull) >> 20) & mask_;
+    while (slots_[at].tag && slots_[at].tag != tag) at = (at + 1) & mask_;
+    if (slots_[at].tag) return {&slots_[at].facts, false};
+    if ((used_ + 1) * 2 > slots_.size()) {
+      auto [it, added] = overflow_.try_emplace(tag);
+      return {&it->second, added};
+    }
+    ++used_;
+    slots_[at].tag = tag;
+    return {&slots_[at].facts, true};
+  }
+
+ private:
+  struct SSlot {
+    const SGeomTag* tag = nullptr;
+    SGeomFacts facts;
+  };
+  std::vector<SSlot> slots_;
+  size_t mask_ = 0;
+  size_t used_ = 0;
+  std::unordered_map<const SGeomTag*, SGeomFacts> overflow_;
+};
+
 struct SNearSearch {
+  explicit SNearSearch(size_t geoms) : facts(geoms) {}
   std::vector<SWorldPair> pairs;
-  std::unordered_map<const SGeomTag*, SGeomFacts> facts;
+  CGeomFactsTable facts;
   // Engine parts of the live objects, known from the step's object list.
   const std::unordered_map<const IControlObject*, IGSObject*>* objectOf = nullptr;
 };
@@ -144,8 +182,8 @@ IGSObject* EnginePartOf(const SNearSearch& search, const IControlObject* control
 }
 
 const SGeomFacts& FactsOf(SNearSearch& search, const SGeomTag& tag) {
-  auto [it, added] = search.facts.try_emplace(&tag);
-  SGeomFacts& facts = it->second;
+  auto [entry, added] = search.facts.Find(&tag);
+  SGeomFacts& facts = *entry;
   if (!added) return facts;
   facts.gsObject = tag.object ? EnginePartOf(search, tag.object) : nullptr;
   facts.key = tag.object ? SGeomKey{facts.gsObject ? facts.gsObject->GetID() : 0, tag.element + 1} : GeomKeyOf(tag);
@@ -386,7 +424,7 @@ void CPhysicsWorld::FollowBodies(const std::vector<SLive>& live) {
 void CPhysicsWorld::CollideLevel(ILevel& level) {
   CCollisionWorld& collision = level.GetCollisionWorld();
   collision.SyncControlObjects(level);
-  SNearSearch search;
+  SNearSearch search(static_cast<size_t>(dSpaceGetNumGeoms(collision.GetSpace())));
   RefreshKnownObjects();
   search.objectOf = &knownObjectOf_;
   dSpaceCollide(collision.GetSpace(), &search, &CollectNear);
