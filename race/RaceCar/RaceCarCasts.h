@@ -17,7 +17,7 @@ namespace race_casts {
 
 namespace detail {
 
-inline constexpr int kSlotBits = 8;
+inline constexpr int kSlotBits = 10;
 inline constexpr int kSlots = 1 << kSlotBits;
 
 inline int SlotOf(uintptr_t key) {
