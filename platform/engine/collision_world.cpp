@@ -9,6 +9,7 @@
 #include "platform/engine/control_object.h"
 #include "platform/engine/gs_object.h"
 #include "platform/engine/level.h"
+#include "platform/engine/object_manager.h"
 #include "platform/engine/ode_physics_bind.h"
 
 namespace {
@@ -286,12 +287,20 @@ void CCollisionWorld::SyncControlObjects(const ILevel& level) {
   // Objects may join or leave a level without telling anyone, so each query
   // looks at the level as it is; geoms are rebuilt only for objects that
   // moved. Members come in id order, so geoms enter the space in that order.
-  std::vector<IControlObject*> members;
-  for (IGSObject* object : level.GetObjects()) {
-    if (auto* control = dynamic_cast<IControlObject*>(object)) members.push_back(control);
+  const uint64_t generation = engine::ObjectManager().GetGeneration();
+  if (membersOf_ != &level || membersGeneration_ != generation) {
+    members_.clear();
+    for (IGSObject* object : level.GetObjects()) {
+      if (auto* control = dynamic_cast<IControlObject*>(object)) members_.push_back(control);
+    }
+    sortedMembers_ = members_;
+    std::sort(sortedMembers_.begin(), sortedMembers_.end());
+    membersOf_ = &level;
+    membersGeneration_ = generation;
   }
-  std::vector<IControlObject*> sorted = members;
-  std::sort(sorted.begin(), sorted.end());
+  // A member's geom sync may run game code that changes the list: work on a copy.
+  const std::vector<IControlObject*> members = members_;
+  const std::vector<IControlObject*>& sorted = sortedMembers_;
   std::vector<IControlObject*> leavers;
   const int count = dSpaceGetNumGeoms(space_);
   for (int i = 0; i < count; ++i) {

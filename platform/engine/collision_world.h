@@ -144,6 +144,12 @@ class CCollisionWorld {
   STerrainSurface surface_;
   std::vector<SSimpleObject> simpleObjects_;
   std::vector<std::unique_ptr<SGeomSlot>> staticGeoms_;
+  // The level's control objects as the object list last stood (every trace
+  // and step asks for them): in id order, and sorted by address for lookups.
+  const ILevel* membersOf_ = nullptr;
+  uint64_t membersGeneration_ = 0;
+  std::vector<IControlObject*> members_;
+  std::vector<IControlObject*> sortedMembers_;
 };
 
 #pragma GCC visibility pop

@@ -26,6 +26,12 @@ IGSObject::IGSObject() { engine::ObjectManager().Register(this); }
 
 IGSObject::~IGSObject() { engine::ObjectManager().Unregister(this); }
 
+void IGSObject::SetLevel(ILevel* level) {
+  if (level_ == level) return;
+  level_ = level;
+  engine::ObjectManager().NoteObjectsChanged();
+}
+
 CRTTI* IGSObject::GetNativeClass() {
   static CRTTI record("IGSObject", kGSObjectClassId, nullptr, nullptr, nullptr, nullptr, false, true,
                       static_cast<int>(sizeof(IGSObject)));

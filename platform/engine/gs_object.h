@@ -43,7 +43,7 @@ class IGSObject : public CRTTIObject {
   const char* GetName() const { return name_.c_str(); }
   void SetName(const char* name) { name_ = name ? name : ""; }
   ILevel* GetLevel() const { return level_; }
-  void SetLevel(ILevel* level) { level_ = level; }
+  void SetLevel(ILevel* level);
   // The id the network layer gives a replicated object; 0 until it has one.
   int GetNetID() const { return netId_; }
   void SetNetID(int netId) { netId_ = netId; }

@@ -108,9 +108,11 @@ void CObjectManager::Reset() {
 void CObjectManager::Register(IGSObject* object) {
   object->id_ = nextId_++;
   live_[object->id_] = object;
+  ++generation_;
 }
 
 void CObjectManager::Unregister(IGSObject* object) {
+  ++generation_;
   owned_.erase(object);
   // Nothing may call into an object that is gone.
   engine::CancelDeferredWork(object);
@@ -124,6 +126,7 @@ IGSObject* CObjectManager::InstantiateWithID(CRTTI* record, const char* name, in
   live_.erase(object->id_);
   object->id_ = id;
   live_[id] = object;
+  ++generation_;
   if (nextId_ <= id) nextId_ = id + 1;
   return object;
 }
@@ -135,6 +138,7 @@ void CObjectManager::AssignNewID(IGSObject* object) {
   live_.erase(it);
   object->id_ = nextId_++;
   live_[object->id_] = object;
+  ++generation_;
 }
 
 bool CObjectManager::MoveToID(IGSObject* object, int id) {
@@ -144,6 +148,7 @@ bool CObjectManager::MoveToID(IGSObject* object, int id) {
   live_.erase(object->id_);
   object->id_ = id;
   live_[id] = object;
+  ++generation_;
   if (nextId_ <= id) nextId_ = id + 1;
   return true;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <map>
 #include <unordered_set>
+#include <cstdint>
 #include <vector>
 
 #pragma GCC visibility push(default)
@@ -51,6 +52,10 @@ class CObjectManager final : public IObjectManager {
 
   // Every live object, engine-created or not, in id order.
   std::vector<IGSObject*> GetObjects() const;
+  // Changes whenever an object joins, leaves, changes id or changes level, so
+  // per-step lists built from the objects can be kept until it moves.
+  uint64_t GetGeneration() const { return generation_; }
+  void NoteObjectsChanged() { ++generation_; }
   // Objects the engine created and has not deleted yet.
   int GetOwnedCount() const;
   // Script manager for game classes whose record names none.
@@ -73,6 +78,7 @@ class CObjectManager final : public IObjectManager {
   // Compared by address only: a deleted object is never read again.
   std::unordered_set<const IGSObject*> owned_;
   int nextId_ = 1;
+  uint64_t generation_ = 0;
   IScriptManager* scriptManager_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include <ode/ode.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <tuple>
 #include <unordered_map>
 
@@ -27,6 +28,7 @@ CPhysicsWorld& PhysicsWorld() {
 
 struct CPhysicsWorld::SLive {
   int id = 0;
+  IGSObject* gsObject = nullptr;
   IControlObject* object = nullptr;
   CPhysicsBind* bind = nullptr;
 };
@@ -128,19 +130,65 @@ int ContactFlagsOf(bool otherHasBody, uint32_t otherSurfaceFlags) {
   return static_cast<int>((otherHasBody ? 0u : static_cast<uint32_t>(kContactFlagFixedOther)) | otherSurfaceFlags);
 }
 
-struct SNearSearch {
-  std::vector<SWorldPair> pairs;
-  std::unordered_map<const SGeomTag*, SGeomFacts> facts;
+// The facts of each geom met in one collision pass. Sized up front for the
+// space's geoms, so an entry stays where it is while pairs point at it; a tag
+// beyond that (none is expected) goes to a node map, which keeps its place too.
+class CGeomFactsTable {
+ public:
+  explicit CGeomFactsTable(size_t geoms) {
+    size_t capacity = 16;
+    while (capacity < geoms * 2 + 2) capacity <<= 1;
+    slots_.resize(capacity);
+    mask_ = capacity - 1;
+  }
+  // The entry of a tag, and whether it was just made.
+  std::pair<SGeomFacts*, bool> Find(const SGeomTag* tag) {
+    size_t at = static_cast<size_t>((reinterpret_cast<uintptr_t>(tag) * 0x9E3779B97F4A7C15ull) >> 20) & mask_;
+    while (slots_[at].tag && slots_[at].tag != tag) at = (at + 1) & mask_;
+    if (slots_[at].tag) return {&slots_[at].facts, false};
+    if ((used_ + 1) * 2 > slots_.size()) {
+      auto [it, added] = overflow_.try_emplace(tag);
+      return {&it->second, added};
+    }
+    ++used_;
+    slots_[at].tag = tag;
+    return {&slots_[at].facts, true};
+  }
+
+ private:
+  struct SSlot {
+    const SGeomTag* tag = nullptr;
+    SGeomFacts facts;
+  };
+  std::vector<SSlot> slots_;
+  size_t mask_ = 0;
+  size_t used_ = 0;
+  std::unordered_map<const SGeomTag*, SGeomFacts> overflow_;
 };
 
+struct SNearSearch {
+  explicit SNearSearch(size_t geoms) : facts(geoms) {}
+  std::vector<SWorldPair> pairs;
+  CGeomFactsTable facts;
+  // Engine parts of the live objects, known from the step's object list.
+  const std::unordered_map<const IControlObject*, IGSObject*>* objectOf = nullptr;
+};
+
+IGSObject* EnginePartOf(const SNearSearch& search, const IControlObject* control) {
+  if (search.objectOf) {
+    if (auto it = search.objectOf->find(control); it != search.objectOf->end()) return it->second;
+  }
+  return control->GetGSObject();
+}
+
 const SGeomFacts& FactsOf(SNearSearch& search, const SGeomTag& tag) {
-  auto [it, added] = search.facts.try_emplace(&tag);
-  SGeomFacts& facts = it->second;
+  auto [entry, added] = search.facts.Find(&tag);
+  SGeomFacts& facts = *entry;
   if (!added) return facts;
-  facts.key = GeomKeyOf(tag);
+  facts.gsObject = tag.object ? EnginePartOf(search, tag.object) : nullptr;
+  facts.key = tag.object ? SGeomKey{facts.gsObject ? facts.gsObject->GetID() : 0, tag.element + 1} : GeomKeyOf(tag);
   facts.bind = LiveBindOf(tag);
   facts.body = BodyOf(tag, &facts.bodyIndex);
-  facts.gsObject = tag.object ? tag.object->GetGSObject() : nullptr;
   facts.collides = !tag.object || tag.object->IsFlagSet(kControlFlagCollision);
   facts.category = GeomCategoryOf(tag);
   facts.mask = GeomMaskOf(tag);
@@ -304,14 +352,32 @@ void CPhysicsWorld::AdvanceFrame(double seconds) {
   if (pending_ < 0.0) pending_ = 0.0;
 }
 
-std::vector<CPhysicsWorld::SLive> CPhysicsWorld::CollectLive() const {
+void CPhysicsWorld::RefreshKnownObjects() {
+  CObjectManager& objects = engine::ObjectManager();
+  if (knownValid_ && knownGeneration_ == objects.GetGeneration()) return;
+  knownControls_.clear();
+  knownLevels_.clear();
+  knownObjectOf_.clear();
+  for (IGSObject* object : objects.GetObjects()) {
+    if (auto* control = dynamic_cast<IControlObject*>(object)) {
+      knownControls_.push_back(SKnownControl{object->GetID(), object, control});
+      knownObjectOf_.emplace(control, object);
+    }
+    if (auto* level = dynamic_cast<ILevel*>(object)) knownLevels_.push_back(level);
+  }
+  knownGeneration_ = objects.GetGeneration();
+  knownValid_ = true;
+}
+
+std::vector<CPhysicsWorld::SLive> CPhysicsWorld::CollectLive() {
+  RefreshKnownObjects();
   std::vector<SLive> live;
-  for (IGSObject* object : engine::ObjectManager().GetObjects()) {
-    auto* control = dynamic_cast<IControlObject*>(object);
-    if (!control || !control->HasPhysicsBind()) continue;
+  for (const SKnownControl& known : knownControls_) {
+    IControlObject* control = known.control;
+    if (!control->HasPhysicsBind()) continue;
     auto* bind = dynamic_cast<CPhysicsBind*>(control->OdePhysicsBind());
     if (!bind || !bind->IsEnabled() || bind->GetBodyCount() == 0) continue;
-    live.push_back(SLive{object->GetID(), control, bind});
+    live.push_back(SLive{known.id, known.object, control, bind});
   }
   std::stable_sort(live.begin(), live.end(), [](const SLive& a, const SLive& b) {
     return a.bind->GetUpdatePriority() < b.bind->GetUpdatePriority();
@@ -327,12 +393,10 @@ void CPhysicsWorld::Step() {
     if (entry.object->TakeMovedByGame()) entry.bind->PlaceBodiesAtOwner();
   }
   for (const SLive& entry : live) {
-    if (IControlObject* object = LiveObject(entry.id)) object->OnODEPreStep(kStepSeconds);
+    if (IControlObject* object = LiveObject(entry.id, entry.gsObject, entry.object)) object->OnODEPreStep(kStepSeconds);
   }
-  std::vector<ILevel*> levels;
-  for (IGSObject* object : engine::ObjectManager().GetObjects()) {
-    if (auto* level = dynamic_cast<ILevel*>(object)) levels.push_back(level);
-  }
+  RefreshKnownObjects();
+  const std::vector<ILevel*> levels = knownLevels_;
   for (const SLive& entry : live) entry.bind->BeginContacts();
   for (ILevel* level : levels) CollideLevel(*level);
   for (const SLive& entry : live) entry.bind->PrepareStep(kStepSeconds);
@@ -345,7 +409,7 @@ void CPhysicsWorld::Step() {
   for (const SLive& entry : live) entry.bind->ApplyDampingAndLimits(kStepSeconds, kDefaultSpeedLimit, kMaxAngularSpeed);
   FollowBodies(live);
   for (const SLive& entry : live) {
-    if (IControlObject* object = LiveObject(entry.id)) object->OnODEPostUpdate();
+    if (IControlObject* object = LiveObject(entry.id, entry.gsObject, entry.object)) object->OnODEPostUpdate();
   }
 }
 
@@ -360,7 +424,9 @@ void CPhysicsWorld::FollowBodies(const std::vector<SLive>& live) {
 void CPhysicsWorld::CollideLevel(ILevel& level) {
   CCollisionWorld& collision = level.GetCollisionWorld();
   collision.SyncControlObjects(level);
-  SNearSearch search;
+  SNearSearch search(static_cast<size_t>(dSpaceGetNumGeoms(collision.GetSpace())));
+  RefreshKnownObjects();
+  search.objectOf = &knownObjectOf_;
   dSpaceCollide(collision.GetSpace(), &search, &CollectNear);
   std::vector<SWorldPair>& pairs = search.pairs;
   std::sort(pairs.begin(), pairs.end(),

@@ -17,6 +17,7 @@
 // the collision flag) is fixed geometry their bodies meet.
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/MathTypes.h"
@@ -27,6 +28,8 @@
 struct dxWorld;
 struct dxJointGroup;
 class CPhysicsBind;
+class IControlObject;
+class IGSObject;
 class ILevel;
 
 // The last argument of OnODECollision: the other side is fixed geometry
@@ -95,7 +98,16 @@ class CPhysicsWorld : public IOdeManagerBind {
  private:
   friend class CPhysicsBind;
   struct SLive;
-  std::vector<SLive> CollectLive() const;
+  // An object that has an engine part, as the object list last stood.
+  struct SKnownControl {
+    int id = 0;
+    IGSObject* object = nullptr;
+    IControlObject* control = nullptr;
+  };
+  // The object list changes far less often than the world steps, so the
+  // type checks over it are kept until the object manager reports a change.
+  void RefreshKnownObjects();
+  std::vector<SLive> CollectLive();
   void CollideLevel(ILevel& level);
   void FollowBodies(const std::vector<SLive>& live);
 
@@ -108,6 +120,11 @@ class CPhysicsWorld : public IOdeManagerBind {
   uint64_t steps_ = 0;
   bool applying_ = false;
   std::vector<SContactRecord> lastContacts_;
+  bool knownValid_ = false;
+  uint64_t knownGeneration_ = 0;
+  std::vector<SKnownControl> knownControls_;  // id order
+  std::vector<ILevel*> knownLevels_;          // id order
+  std::unordered_map<const IControlObject*, IGSObject*> knownObjectOf_;
 };
 
 namespace engine {

@@ -127,7 +127,7 @@ bool CRTTI::FromClass(int classId) const {
 
 bool CRTTI::FromClass(const char* className) const {
   if (!className) return false;
-  if (name_ == className) return true;
+  if (std::strcmp(name_.c_str(), className) == 0) return true;
   if (parent_ && parent_->FromClass(className)) return true;
   return native_ && native_->FromClass(className);
 }

@@ -41,8 +41,22 @@ bool CScheduler::CallEvery(IGSObject* object, const CRTTIVoidMethod* method, dou
 
 double CScheduler::ClockTime(int clockLevelId, double engineNow) {
   if (clockLevelId == 0) return engineNow;
-  const auto* level = dynamic_cast<const ILevel*>(engine::ObjectManager().FindObjectByID(clockLevelId));
-  return level ? level->GetLevelTime() : engineNow;
+  // Every due check asks for the same few level clocks: the level an id finds
+  // is kept until the object set changes.
+  static struct {
+    bool valid = false;
+    int id = 0;
+    uint64_t generation = 0;
+    const ILevel* level = nullptr;
+  } known;
+  CObjectManager& objects = engine::ObjectManager();
+  if (!known.valid || known.id != clockLevelId || known.generation != objects.GetGeneration()) {
+    known.level = dynamic_cast<const ILevel*>(objects.FindObjectByID(clockLevelId));
+    known.id = clockLevelId;
+    known.generation = objects.GetGeneration();
+    known.valid = true;
+  }
+  return known.level ? known.level->GetLevelTime() : engineNow;
 }
 
 int CScheduler::ClockOf(const IGSObject* object) {

@@ -18,6 +18,7 @@
 #include "race/AI/TarskAIManager.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/CarSoundsHelper.h"
+#include "race/RaceCar/RaceCarCasts.h"
 
 CRTTIGameScript<TarskAI> TarskAI::s_RTTI("TarskAI", TarskAI::kClassId, &NoRTTIFields, &RaceCarQuad::s_RTTI);
 
@@ -51,7 +52,7 @@ TarskAI::TarskAI() {
 }
 
 TarskAIController* TarskAI::GetAIController() const {
-  return dynamic_cast<TarskAIController*>(const_cast<TarskAI*>(this)->GetController());
+  return race_casts::LiveCast<TarskAIController>(const_cast<TarskAI*>(this)->GetController());
 }
 
 bool TarskAI::IsParked() const {

@@ -17,6 +17,7 @@
 #include "race/AI/TarskPathManager.h"
 #include "race/AI/TarskPathPoint.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/RaceCar/RaceCarCasts.h"
 
 CRTTIGameScript<TarskAIController> TarskAIController::s_RTTI("TarskAIController", TarskAIController::kClassId,
                                                              &NoRTTIFields, &TarskVehicleController::s_RTTI);
@@ -371,7 +372,7 @@ void TarskAIController::UpdateSpeed() {
   if (m_Mode == 0 && player) {
     desired = std::max(MapRangeClamped(90.0f, 70.0f, manager->GetPlayerDistance(player, m_Vehicle), 5000.0f, 10000.0f),
                        desired);
-    auto* playerDriven = dynamic_cast<ITarskDrivenVehicle*>(player);
+    auto* playerDriven = race_casts::LiveCast<ITarskDrivenVehicle>(player);
     if (m_Driven->IsNitroActive() && playerDriven) desired = std::max(desired, playerDriven->GetSpeed() + 30.0f);
   }
   if (m_ForcedSpeed >= 0.0f) desired = m_ForcedSpeed;
@@ -389,7 +390,7 @@ void TarskAIController::UpdateSpeed() {
     m_Driven->Accelerate(1.0f, true);
     return;
   }
-  auto* playerController = player ? dynamic_cast<TarskVehicleController*>(player->GetController()) : nullptr;
+  auto* playerController = player ? race_casts::LiveCast<TarskVehicleController>(player->GetController()) : nullptr;
   const float lead = playerController ? m_Progress - playerController->m_Progress : 0.0f;
   if (playerController && lead > 0.0f && lead < 0.01f) {
     // Just ahead of the player: let it come instead of braking in its way.
@@ -575,7 +576,7 @@ void TarskAIController::AvoidContactRacer(const vec3& direction, IGSObject* othe
   IControlObject* body = GetVehicleBody();
   const float now = static_cast<float>(GetTime());
   if (!body || (other == m_LastContactRacer && now - m_LastContactTime < 0.5f)) return;
-  auto* racer = dynamic_cast<IRaceModeRacer*>(other);
+  auto* racer = race_casts::LiveCast<IRaceModeRacer>(other);
   if (racer && racer->IsAIRacer()) return;
   m_LastContactRacer = other;
   m_LastContactTime = now;
@@ -592,7 +593,7 @@ void TarskAIController::AvoidPlayer() {
   IRaceModeRacer* player = manager ? manager->GetPlayerVehicle() : nullptr;
   IControlObject* own = GetVehicleBody();
   IControlObject* theirs = player ? player->GetRacerBody() : nullptr;
-  auto* playerDriven = dynamic_cast<ITarskDrivenVehicle*>(player);
+  auto* playerDriven = race_casts::LiveCast<ITarskDrivenVehicle>(player);
   if (!own || !theirs || !playerDriven || !m_Driven) return;
   const vec3 p = theirs->GetWorldPosition();
   const vec3 q = own->GetWorldPosition();

@@ -19,6 +19,7 @@
 #include "race/AI/TarskPathManager.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/RaceCar.h"
+#include "race/RaceCar/RaceCarCasts.h"
 
 CRTTIGameScript<TarskAIManager> TarskAIManager::s_RTTI("TarskAIManager", TarskAIManager::kClassId, &NoRTTIFields,
                                                        &GameObject::s_RTTI);
@@ -126,11 +127,11 @@ std::string TarskAIManager::PresetNameFor(const std::string& racePreset, int rac
 }
 
 TarskVehicleController* TarskAIManager::AnyControllerOf(IRaceModeRacer* racer) {
-  return racer ? dynamic_cast<TarskVehicleController*>(racer->GetController()) : nullptr;
+  return racer ? race_casts::LiveCast<TarskVehicleController>(racer->GetController()) : nullptr;
 }
 
 TarskAIController* TarskAIManager::ControllerOf(IRaceModeRacer* racer) {
-  return dynamic_cast<TarskAIController*>(AnyControllerOf(racer));
+  return race_casts::LiveCast<TarskAIController>(AnyControllerOf(racer));
 }
 
 TarskAIController* TarskAIManager::AIControllerAtPlace(GameModeKelvo* mode, int index) {

@@ -10,6 +10,7 @@
 #include "race/Quad/DriverVehicle.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Track/TrackRaceFaces.h"
+#include "race/RaceCar/RaceCarCasts.h"
 
 CRTTIGameScript<RaceCarDriver> RaceCarDriver::s_RTTI("RaceCarDriver", RaceCarDriver::kClassId,
                                                      &RaceCarDriver::RegisterFields, &ModelObject::s_RTTI);
@@ -30,7 +31,7 @@ constexpr float kLandingBlendOut = 0.4f;
 
 }  // namespace
 
-IDriverVehicle* RaceCarDriver::GetVehicle() const { return dynamic_cast<IDriverVehicle*>(m_Car); }
+IDriverVehicle* RaceCarDriver::GetVehicle() const { return race_casts::LiveCast<IDriverVehicle>(m_Car); }
 
 void RaceCarDriver::OnCreate() {
   // A rider made by its quad brings no mesh of its own: it wears the default.

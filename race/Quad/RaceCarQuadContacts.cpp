@@ -25,6 +25,7 @@
 #include "race/Quad/QuadCrashRecord.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "race/RaceCar/RespawnReason.h"
+#include "race/RaceCar/RaceCarCasts.h"
 
 namespace quad_contacts {
 
@@ -32,33 +33,8 @@ void DieInfo(const std::string& line) {
   if (g_DeveloperOptions.DieInfo) CrashLog("%s", line.c_str());
 }
 
-// The object one contact callback is about, its type looked up once for the
-// several class checks the callback makes.
-struct SKnownOther {
-  IControlObject* other = nullptr;
-  const CRTTI* rtti = nullptr;
-};
-SKnownOther g_knownOther;
-
-class KnownOtherScope {
- public:
-  explicit KnownOtherScope(IControlObject* other) : saved_(g_knownOther) {
-    const auto* object = dynamic_cast<const IGSObject*>(other);
-    g_knownOther = SKnownOther{other, object ? object->GetRTTI() : nullptr};
-  }
-  ~KnownOtherScope() { g_knownOther = saved_; }
-  KnownOtherScope(const KnownOtherScope&) = delete;
-  KnownOtherScope& operator=(const KnownOtherScope&) = delete;
-
- private:
-  SKnownOther saved_;
-};
-
 bool IsOfClass(IControlObject* other, const char* className) {
-  if (!other) return false;
-  if (other == g_knownOther.other) return g_knownOther.rtti && g_knownOther.rtti->FromClass(className);
-  const auto* object = dynamic_cast<const IGSObject*>(other);
-  return object && object->GetRTTI() && object->GetRTTI()->FromClass(className);
+  return race_casts::IsOfClassLive(other, className);
 }
 
 // A field of a class this game may not have built: the default without it.
@@ -92,7 +68,7 @@ vec3 Unit(vec3 v) {
 
 namespace quad_contacts {
 bool HasSeatedRider(RaceCarQuad* quad) {
-  auto* rider = dynamic_cast<RaceCarDriver*>(quad->GetDriver());
+  auto* rider = race_casts::LiveCast<RaceCarDriver>(quad->GetDriver());
   return rider && rider->IsSeated();
 }
 }  // namespace quad_contacts
@@ -124,12 +100,11 @@ void RaceCarQuad::AddContact(const vec3& position, const vec3& normal, float str
 void RaceCarQuad::OnODECollision(const vec3& position, const vec3& normal, float strength, IControlObject* other,
                                  int reserved, int geometry, int material, int flags) {
   if (!g_BrimelGameState.activeGameModule || IsBeforeRunning()) return;
-  const quad_contacts::KnownOtherScope known(other);
   const vec3 up = GetUpVector();
   if (other && -Dot(up, normal) < 0.7f) m_Contact.uprightContact[0] = false;
   m_Contact.lastContactNormal = normal;
   if (!CheckContactCrashes(normal, other, material)) return;
-  auto* otherCar = dynamic_cast<RaceCar*>(other);
+  auto* otherCar = race_casts::LiveCast<RaceCar>(other);
   if (otherCar == this) return;
   const bool isTree = quad_contacts::IsOfClass(other, "DestroyableTree");
   if (!other) {
@@ -211,7 +186,7 @@ void RaceCarQuad::CheckLyingOver(bool trick) {
 }
 
 void RaceCarQuad::CheckForcedFallSurface(IControlObject* other) {
-  auto* model = dynamic_cast<ModelObject*>(other);
+  auto* model = race_casts::LiveCast<ModelObject>(other);
   if (!model || !model->m_ForcedFallSurface) return;
   const vec3 up = GetUpVector();
   if (!(std::cos(model->m_ForcedFallAngleThreshold / 57.29578f) > up.y)) return;

@@ -22,6 +22,7 @@
 #include "race/RaceCar/RaceCarFXHelpers.h"
 #include "race/Track/TrackRaceFaces.h"
 #include "race/Vehicle/Wheel.h"
+#include "race/RaceCar/RaceCarCasts.h"
 
 namespace quad_visuals {
 
@@ -423,7 +424,8 @@ void RaceCarQuad::UpdateSliderFeat(float drawn, float steer, float now, float dt
 void RaceCarQuad::OnImpactEffect(const vec3& position, float value, float speed, IControlObject* other, int surface,
                                  RaceCar* otherCar) {
   if (otherCar) return;
-  if (other && m_RiderId > 0 && dynamic_cast<IGSObject*>(other) && dynamic_cast<IGSObject*>(other)->GetID() == m_RiderId) {
+  if (const IGSObject* object = m_RiderId > 0 ? race_casts::LiveCast<IGSObject>(other) : nullptr;
+      object && object->GetID() == m_RiderId) {
     return;
   }
   auto* fx = dynamic_cast<CarCollisionFXHelper*>(m_CollisionFX);

@@ -18,6 +18,7 @@
 #include "race/Vehicle/CurveManager.h"
 #include "race/Vehicle/EngineSoundsQX.h"
 #include "race/Vehicle/Wheel.h"
+#include "race/RaceCar/RaceCarCasts.h"
 
 CRTTIGameScript<RaceCar> RaceCar::s_RTTI("RaceCar", RaceCar::kClassId, &RaceCar::RegisterFields, &CarWithSounds::s_RTTI);
 CRTTIInterface IControllableVehicle::s_RTTI("IControllableVehicle");
@@ -251,7 +252,7 @@ IRaceModeController* RaceCar::GetController() {
   IGSObject* live =
       m_VehicleControllerId > 0 ? engine::ObjectManager().FindObjectByID(m_VehicleControllerId) : nullptr;
   if (!live || live != static_cast<IGSObject*>(m_VehicleController)) return nullptr;
-  return dynamic_cast<IRaceModeController*>(live);
+  return race_casts::LiveCast<IRaceModeController>(live);
 }
 
 void RaceCar::Init() {

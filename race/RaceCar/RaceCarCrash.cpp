@@ -15,6 +15,7 @@
 #include "race/Quad/RaceCarDriver.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Vehicle/Wheel.h"
+#include "race/RaceCar/RaceCarCasts.h"
 
 namespace race_car_crash {
 constexpr float kDetectorPeriod = 0.2f;
@@ -58,14 +59,14 @@ void RaceCar::StartCrashDetectors() {
 void RaceCar::OnODECollision(const vec3& position, const vec3& normal, float speed, IControlObject* other, int first,
                              int second, int material, int third) {
   CarWithSounds::OnODECollision(position, normal, speed, other, first, second, material, third);
-  if (auto* car = dynamic_cast<RaceCar*>(other)) {
+  if (auto* car = race_casts::LiveCast<RaceCar>(other)) {
     const int slot = ContactSlotOfGeom(second);
     ContactSlot& entry = m_ContactCars[slot >= 0 ? slot : kContactSlotCount - 1];
     entry.car = car;
     entry.time = HasPhysicsBind() ? static_cast<float>(OdeManagerBind()->GetPhysicsTime()) : 0.0f;
   }
   if (third & race_car_crash::kHardContactFlag) m_HardHitTimer = race_car_crash::kHardHitTime;
-  if (auto* rider = dynamic_cast<RaceCarDriver*>(m_Driver)) rider->OnVehicleCollision(normal, speed);
+  if (auto* rider = race_casts::LiveCast<RaceCarDriver>(m_Driver)) rider->OnVehicleCollision(normal, speed);
 }
 
 // The wheel whose geometry took the contact; -1 for the chassis.

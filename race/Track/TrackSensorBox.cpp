@@ -1,4 +1,5 @@
 #include "race/Track/TrackSensorBox.h"
+#include "race/RaceCar/RaceCarCasts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -228,13 +229,13 @@ void sensor_TrackBoxWithAI::Check() {
 
 void sensor_TrackBoxWithAI::CheckRacer(int slot, IGSObject* racer, float now) {
   RacerSlot& state = m_Slots[slot];
-  const auto* driven = dynamic_cast<const ITrackRacer*>(racer);
+  const auto* driven = race_casts::LiveCast<const ITrackRacer>(racer);
   const bool isAI = driven && driven->IsAI();
   // AI racers have no cooldown.
   if (!isAI && now < state.lastTriggerTime + m_Cooldown) return;
-  auto* object = dynamic_cast<GameObject*>(racer);
+  auto* object = race_casts::LiveCast<GameObject>(racer);
   if (m_Condition && !m_Condition->Evaluate(object)) return;
-  const auto* placed = dynamic_cast<const IControlObject*>(racer);
+  const auto* placed = race_casts::LiveCast<const IControlObject>(racer);
   if (!placed) return;
   const vec3 position = placed->GetWorldPosition();
   const bool inside = IsPointInside(position);

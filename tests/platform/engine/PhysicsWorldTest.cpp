@@ -4,6 +4,8 @@
 
 #include <ode/ode.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -337,6 +339,55 @@ TEST_F(PhysicsWorldTest, TerrainGivesHeightNormalAndSurfaceAndTheKeywordsAreChec
     EXPECT_EQ(engine::LoadLevelFromText("RecorderLevel", text.c_str(), text.size(), "bad.lvl"), nullptr)
         << std::string(body.begin(), body.end());
   }
+}
+
+}  // namespace
+}  // namespace engine_test
+
+namespace engine_test {
+namespace {
+
+// The world keeps its object lists between steps: objects that join, leave
+// or change level after a step must be seen by the next one.
+TEST_F(PhysicsWorldTest, ObjectsJoiningLeavingOrChangingLevelAreSeenAtTheNextStep) {
+  std::vector<std::string> log;
+  auto first = std::make_unique<HookBox>(log, "first");
+  Live(*first, vec3(-30, 50, -30));
+  Frames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"first pre 0.020000", "first post"}));
+
+  auto second = std::make_unique<HookBox>(log, "second");
+  Live(*second, vec3(30, 3.1f, 30)).SetBodyVelocity(0, vec3(0, -30, 0));
+  HookBox floor(log, "floor");
+  Live(floor, vec3(30, 1.0f, 30));
+  floor.OdePhysicsBind()->Enable(false);
+  log.clear();
+  Frames(2);
+  ASSERT_GE(log.size(), 4u);
+  EXPECT_EQ(log[0], "first pre 0.020000");
+  EXPECT_EQ(log[1], "second pre 0.020000");
+  EXPECT_NE(std::find(log.begin(), log.end(), "floor hit object up 0 geom 0 material 0 flags 0"), log.end())
+      << "the fixed box joined the level after a step";
+  EXPECT_EQ(log[log.size() - 2], "first post");
+  EXPECT_EQ(log.back(), "second post");
+
+  first.reset();
+  log.clear();
+  Frames(2);
+  ASSERT_FALSE(log.empty());
+  for (const std::string& line : log) EXPECT_EQ(line.rfind("first", 0), std::string::npos) << line;
+  EXPECT_EQ(log.front(), "second pre 0.020000");
+  EXPECT_EQ(log.back(), "second post");
+
+  // The floor leaves the level: nothing holds the box up any more.
+  floor.SetLevel(nullptr);
+  for (int i = 0; i < 10; ++i) {
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find(" hit ") != std::string::npos; }), 0)
+        << "frame " << i;
+  }
+  EXPECT_LT(second->GetWorldPosition().y, 2.0f);
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+#pragma once
+// Type checks the contact callbacks make for every contact point of every
+// car. The answer for an object cannot change while it lives as the same
+// class, so it is kept and asked for again only when the object set changes
+// (an object made, deleted or moved to another id or level) or the address
+// now holds an object of another dynamic type (one still being built or torn
+// down counts as its partial type). The checks run on the game thread only.
+
+#include <cstdint>
+#include <typeinfo>
+
+#include "platform/engine/gs_object.h"
+#include "platform/engine/object_manager.h"
+#include "platform/engine/rtti.h"
+
+namespace race_casts {
+
+namespace detail {
+
+inline constexpr int kSlotBits = 10;
+inline constexpr int kSlots = 1 << kSlotBits;
+
+inline int SlotOf(uintptr_t key) {
+  return static_cast<int>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
+}
+
+}  // namespace detail
+
+// dynamic_cast<To*>(from), remembered per object.
+template <typename To, typename From>
+To* LiveCast(From* from) {
+  if (!from) return nullptr;
+  struct SEntry {
+    const void* from = nullptr;
+    const std::type_info* type = nullptr;
+    To* to = nullptr;
+  };
+  static uint64_t generation = 0;
+  static bool valid = false;
+  static SEntry entries[detail::kSlots];
+  const uint64_t now = engine::ObjectManager().GetGeneration();
+  if (!valid || now != generation) {
+    for (SEntry& entry : entries) entry = SEntry{};
+    generation = now;
+    valid = true;
+  }
+  const std::type_info* type = &typeid(*from);
+  SEntry& entry = entries[detail::SlotOf(reinterpret_cast<uintptr_t>(static_cast<const void*>(from)))];
+  if (entry.from == from && entry.type == type) return entry.to;
+  To* to = dynamic_cast<To*>(from);
+  entry = SEntry{from, type, to};
+  return to;
+}
+
+// Whether the object's class is the named class or derives from it,
+// remembered per object and name; the name must be a literal.
+template <typename From>
+bool IsOfClassLive(From* from, const char* className) {
+  if (!from || !className) return false;
+  struct SEntry {
+    const void* from = nullptr;
+    const std::type_info* type = nullptr;
+    const char* className = nullptr;
+    bool is = false;
+  };
+  static uint64_t generation = 0;
+  static bool valid = false;
+  static SEntry entries[detail::kSlots];
+  const uint64_t now = engine::ObjectManager().GetGeneration();
+  if (!valid || now != generation) {
+    for (SEntry& entry : entries) entry = SEntry{};
+    generation = now;
+    valid = true;
+  }
+  const std::type_info* type = &typeid(*from);
+  const uintptr_t mixed = reinterpret_cast<uintptr_t>(static_cast<const void*>(from)) ^
+                          (reinterpret_cast<uintptr_t>(className) * 0x100000001B3ull);
+  SEntry& entry = entries[detail::SlotOf(mixed)];
+  if (entry.from == from && entry.type == type && entry.className == className) return entry.is;
+  const auto* object = LiveCast<const IGSObject>(from);
+  const bool is = object && object->GetRTTI() && object->GetRTTI()->FromClass(className);
+  entry = SEntry{from, type, className, is};
+  return is;
+}
+
+}  // namespace race_casts

@@ -1,0 +1,85 @@
+#include "race/RaceCar/RaceCarCasts.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <new>
+
+#include "platform/engine/gs_object.h"
+#include "platform/engine/rtti.h"
+
+namespace {
+
+class CastFace {
+ public:
+  virtual ~CastFace() = default;
+  virtual int Face() const { return 7; }
+};
+
+// Engine objects: making or deleting one moves the object set on.
+class CastPlainObject : public IGSObject {};
+class CastFaceObject : public IGSObject, public CastFace {};
+
+// Objects the engine does not know: only their dynamic type tells them apart.
+class CastBare {
+ public:
+  virtual ~CastBare() = default;
+};
+class CastBareWithFace : public CastBare, public CastFace {};
+
+// A remembered answer must not outlive the object it was about, even when the
+// next object takes the same address.
+template <typename Base, typename WithFace, typename Without>
+void ExpectFreshAnswerForANewObjectAtTheSameAddress() {
+  alignas(std::max_align_t) unsigned char buffer[std::max(sizeof(WithFace), sizeof(Without))];
+  auto* first = new (buffer) WithFace;
+  Base* asBase = first;
+  EXPECT_EQ(race_casts::LiveCast<CastFace>(asBase), static_cast<CastFace*>(first));
+  EXPECT_EQ(race_casts::LiveCast<CastFace>(asBase), static_cast<CastFace*>(first));
+  first->~WithFace();
+  auto* second = new (buffer) Without;
+  Base* again = second;
+  ASSERT_EQ(static_cast<void*>(again), static_cast<void*>(asBase));
+  EXPECT_EQ(race_casts::LiveCast<CastFace>(again), nullptr);
+  second->~Without();
+  auto* third = new (buffer) WithFace;
+  EXPECT_EQ(race_casts::LiveCast<CastFace>(static_cast<Base*>(third)), static_cast<CastFace*>(third));
+  third->~WithFace();
+}
+
+TEST(RaceCarCastsTest, AnswersFollowTheObjectNowAtAnAddress) {
+  ExpectFreshAnswerForANewObjectAtTheSameAddress<IGSObject, CastFaceObject, CastPlainObject>();
+  ExpectFreshAnswerForANewObjectAtTheSameAddress<CastBare, CastBareWithFace, CastBare>();
+  EXPECT_EQ(race_casts::LiveCast<CastFace>(static_cast<IGSObject*>(nullptr)), nullptr);
+}
+
+CRTTI g_castParentRecord("RcCastParent", 0x7C5A1, nullptr, nullptr, nullptr, nullptr, false, false, 0);
+CRTTI g_castChildRecord("RcCastChild", 0x7C5A2, nullptr, &g_castParentRecord, nullptr, nullptr, false, false, 0);
+CRTTI g_castOtherRecord("RcCastOther", 0x7C5A3, nullptr, nullptr, nullptr, nullptr, false, false, 0);
+
+class CastRecordObject : public IGSObject {
+ public:
+  explicit CastRecordObject(CRTTI* record) : record_(record) {}
+  CRTTI* GetRTTI() const override { return record_; }
+
+ private:
+  CRTTI* record_;
+};
+
+TEST(RaceCarCastsTest, ClassChecksFollowTheObjectNowAtAnAddress) {
+  alignas(CastRecordObject) unsigned char buffer[sizeof(CastRecordObject)];
+  auto* child = new (buffer) CastRecordObject(&g_castChildRecord);
+  EXPECT_TRUE(race_casts::IsOfClassLive(child, "RcCastParent"));
+  EXPECT_TRUE(race_casts::IsOfClassLive(child, "RcCastChild"));
+  EXPECT_FALSE(race_casts::IsOfClassLive(child, "RcCastOther"));
+  EXPECT_TRUE(race_casts::IsOfClassLive(child, "RcCastParent"));
+  child->~CastRecordObject();
+  auto* other = new (buffer) CastRecordObject(&g_castOtherRecord);
+  EXPECT_FALSE(race_casts::IsOfClassLive(other, "RcCastParent"));
+  EXPECT_TRUE(race_casts::IsOfClassLive(other, "RcCastOther"));
+  other->~CastRecordObject();
+  EXPECT_FALSE(race_casts::IsOfClassLive(static_cast<IGSObject*>(nullptr), "RcCastParent"));
+}
+
+}  // namespace
