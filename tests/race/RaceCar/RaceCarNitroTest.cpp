@@ -13,6 +13,7 @@
 #include "race/AI/TarskVehicleController.h"
 #include "race/RaceCar/CarAccelerator.h"
 #include "race/RaceCar/RaceCarServiceFaces.h"
+#include "race/Vehicle/Wheel.h"
 #include "scripting/LevelScript/StartStopAction.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"
 
