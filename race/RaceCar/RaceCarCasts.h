@@ -24,6 +24,22 @@ inline int SlotOf(uintptr_t key) {
   return static_cast<int>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
 }
 
+// The remembered answers of one kind of check, emptied whenever the object
+// set has changed since they were last asked for.
+template <typename Entry>
+Entry* CurrentEntries() {
+  static uint64_t generation = 0;
+  static bool valid = false;
+  static Entry entries[kSlots];
+  const uint64_t now = engine::ObjectManager().GetGeneration();
+  if (!valid || now != generation) {
+    for (Entry& entry : entries) entry = Entry{};
+    generation = now;
+    valid = true;
+  }
+  return entries;
+}
+
 }  // namespace detail
 
 // dynamic_cast<To*>(from), remembered per object.
@@ -35,15 +51,7 @@ To* LiveCast(From* from) {
     const std::type_info* type = nullptr;
     To* to = nullptr;
   };
-  static uint64_t generation = 0;
-  static bool valid = false;
-  static SEntry entries[detail::kSlots];
-  const uint64_t now = engine::ObjectManager().GetGeneration();
-  if (!valid || now != generation) {
-    for (SEntry& entry : entries) entry = SEntry{};
-    generation = now;
-    valid = true;
-  }
+  SEntry* entries = detail::CurrentEntries<SEntry>();
   const std::type_info* type = &typeid(*from);
   SEntry& entry = entries[detail::SlotOf(reinterpret_cast<uintptr_t>(static_cast<const void*>(from)))];
   if (entry.from == from && entry.type == type) return entry.to;
@@ -63,15 +71,7 @@ bool IsOfClassLive(From* from, const char* className) {
     const char* className = nullptr;
     bool is = false;
   };
-  static uint64_t generation = 0;
-  static bool valid = false;
-  static SEntry entries[detail::kSlots];
-  const uint64_t now = engine::ObjectManager().GetGeneration();
-  if (!valid || now != generation) {
-    for (SEntry& entry : entries) entry = SEntry{};
-    generation = now;
-    valid = true;
-  }
+  SEntry* entries = detail::CurrentEntries<SEntry>();
   const std::type_info* type = &typeid(*from);
   const uintptr_t mixed = reinterpret_cast<uintptr_t>(static_cast<const void*>(from)) ^
                           (reinterpret_cast<uintptr_t>(className) * 0x100000001B3ull);

@@ -289,11 +289,7 @@ TEST_F(AIVariantTest, TheDetonatorCarrierPullsFeatsOnlyFarFromThePlayer) {
   names.names["GameModeKelvoDetonator"] = &TestDetonatorRace::s_RTTI;
   names.names["BoostFeatManager"] = &TestAIFeatCalls::s_RTTI;
   source.race.mode = 1;
-  CopyBundledData();
-  source.race.loops = 2;
-  source.race.opponents = 1;
-  SetModuleRaceSource(&source);
-  BootSingle("Oval");
+  BootOval(2, 1);
   auto* detonator = dynamic_cast<TestDetonatorRace*>(CurrentRaceMode());
   ASSERT_NE(detonator, nullptr);
   RunToStart(detonator);

@@ -478,11 +478,7 @@ class AIModeRuleQuadTest : public OvalQuadRaceTest {};
 
 TEST_F(AIModeRuleQuadTest, StuntChallengeAIQuadsEarnStuntPointsWhileTheyRace) {
   source.race.mode = 2;
-  CopyBundledData();
-  source.race.loops = 2;
-  source.race.opponents = 3;
-  SetModuleRaceSource(&source);
-  BootSingle("Oval");
+  BootOval(2, 3);
   GameModeKelvo* mode = CurrentRaceMode();
   ASSERT_NE(mode, nullptr);
   ASSERT_EQ(mode->GetGameModeType(), 2);

@@ -67,7 +67,9 @@ class OvalRaceFixture : public kelvo_test::SingleModuleFixture {
     Engine::ResetSharedThrottle();
   }
 
-  // Boots the Oval with a race of `laps` laps against `opponents` AI racers.
+  // Boots the Oval with a race of `laps` laps against `opponents` AI racers;
+  // the race's mode stays as the source has it. Null when that mode is not
+  // the recording simple race.
   TestRecordingRace* BootOval(int laps, int opponents) {
     CopyBundledData();
     source.race.loops = laps;
