@@ -8,16 +8,20 @@
 #include "foundation/MathHelpers.h"
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
 #include "foundation/ScriptCache.h"
 #include "games/RoriRUR/Game/BrimelGame.h"
 #include "platform/engine/control_object.h"
+#include "platform/engine/object_manager.h"
 #include "platform/engine/fx_manager.h"
 #include "platform/engine/tools.h"
 #include "race/AI/TarskAIController.h"
 #include "race/AI/TarskAIControllerVariants.h"
 #include "race/AI/TarskAIVehicle.h"
 #include "race/AI/TarskPathManager.h"
+#include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/Progression/CarInfo.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/RaceCar/RaceCarCasts.h"
 
@@ -428,12 +432,35 @@ void TarskAIManager::OnRaceEnd() {
   }
 }
 
+CarInfo* TarskAIManager::CreateAICarInfo(const std::string& presetName, IGSObject* race) {
+  (void)race;
+  CRTTI* record = FindGameClass("CarInfo");
+  IGSObject* object = record ? CreateObject(record, true, nullptr) : nullptr;
+  auto* info = dynamic_cast<CarInfo*>(object);
+  if (!info) {
+    if (object) engine::ObjectManager().DeleteObject(object);
+    return nullptr;
+  }
+  m_AICarInfos.emplace_back(info, info->GetID());
+  if (IKelvoLogicRecord* logic = KelvoGame::GetKelvoLogic()) {
+    const int count = logic->GetCarCount();
+    if (count > 0) {
+      // Any vehicle of the list, the last one included.
+      if (CarInfo* source = logic->GetCar(RandomIntInRange(0, count))) info->CopyFrom(*source);
+    }
+  }
+  // The garage's random part set joins here once the game has garage data;
+  // until then the setup stays as the entry was made.
+  const TarskAIPreset& preset = FindPreset(presetName);
+  std::copy(preset.carTuning.begin(), preset.carTuning.end(), info->m_Statistics.begin());
+  return info;
+}
+
 IGSObject* TarskAIManager::BuildOpponentCarInfo(int index) {
   (void)index;
-  // The opponents' vehicle descriptions come with the garage's data; until a
-  // race has those, the race mode gives every AI racer the race's own.
-  return nullptr;
+  return CreateAICarInfo(m_PresetName, m_Race);
 }
+
 
 void TarskAIManager::Save(ISaveFile* file) {
   FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
@@ -457,6 +484,7 @@ void TarskAIManager::OnDestroy() {
   if (m_PlaceLabelFX > 0 && g_pTools) g_pTools->ReleaseEffectFile(m_PlaceLabelFX);
   m_PlaceLabelFX = 0;
   DisableCallMethods();
+  m_AICarInfos.clear();
   GameObject::OnDestroy();
 }
 

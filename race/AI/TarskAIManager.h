@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "games/RoriRUR/Game/GameObject.h"
 #include "race/GameModes/RaceModeFaces.h"
 
+class CarInfo;
 class GameModeKelvo;
 class TarskAIController;
 class TarskPathManager;
@@ -72,6 +75,11 @@ class TarskAIManager : public GameObject, public IRaceAIManager {
   static void ResetPresets();
   // The preset name a race plays with.
   static std::string PresetNameFor(const std::string& racePreset, int raceType);
+
+  // A new vehicle entry for one AI racer: a random vehicle of the current
+  // logic and the preset's car tuning. It lives in the manager's level and
+  // goes when that level is unloaded.
+  CarInfo* CreateAICarInfo(const std::string& presetName, IGSObject* race);
 
   void SetupForRace(IGSObject* race);
   void SetupPresetsForRace(IGSObject* race);
@@ -140,6 +148,9 @@ class TarskAIManager : public GameObject, public IRaceAIManager {
   std::map<IRaceModeRacer*, PlaceLabel> m_Racers;
   int m_NonPodiumStreak = 0;
   int m_PlaceLabelFX = 0;
+  // The entries made by CreateAICarInfo with their ids. They belong to the
+  // manager's level, which deletes them when it is unloaded.
+  std::vector<std::pair<CarInfo*, int>> m_AICarInfos;
 
  private:
   static TarskAIController* ControllerOf(IRaceModeRacer* racer);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "OvalRaceFixture.h"
@@ -12,6 +13,8 @@
 #include "platform/engine/object_manager.h"
 #include "race/AI/TarskAI.h"
 #include "race/AI/TarskAIController.h"
+#include "race/AI/TarskAIManager.h"
+#include "race/Game/KelvoGame.h"
 #include "race/Game/KelvoRaceSource.h"
 #include "race/GameModes/GameModeKelvoSimpleRace.h"
 #include "race/Progression/CarInfo.h"
@@ -88,6 +91,106 @@ TEST_F(OvalGameRaceTest, AnInstalledSourceStaysAndTheGamesGoesWithTheGame) {
   booted = nullptr;
   EXPECT_EQ(GetModuleRaceSource(), nullptr);
   EXPECT_EQ(g_KelvoLogic.currentRace, nullptr);
+}
+
+
+namespace car_info_test {
+
+// A logic record holding a number of vehicles, to watch which one is taken.
+class CountingLogic : public IKelvoLogicRecord {
+ public:
+  explicit CountingLogic(int count) {
+    for (int i = 0; i < count; ++i) {
+      cars.push_back(std::make_unique<CarInfo>());
+      cars.back()->m_VehicleClass = i;
+    }
+  }
+  void SetGameModeType(int) override {}
+  void ReadScript(const char*) override {}
+  void CreateCarSlots() override {}
+  int GetCarCount() const override { return static_cast<int>(cars.size()); }
+  CarInfo* GetCar(int index) const override {
+    ++asked;
+    if (index < 0 || index >= GetCarCount()) {
+      outOfRange = true;
+      return nullptr;
+    }
+    taken.push_back(index);
+    return cars[static_cast<size_t>(index)].get();
+  }
+  int FindRaceContentIndex(const char*, int) const override { return -1; }
+  std::vector<std::unique_ptr<CarInfo>> cars;
+  mutable int asked = 0;
+  mutable bool outOfRange = false;
+  mutable std::vector<int> taken;
+};
+
+}  // namespace car_info_test
+
+TEST_F(OvalGameRaceTest, EveryAIQuadGetsItsOwnVehicleEntryWithThePresetsTuningUntilTheLevelGoes) {
+  GameModeKelvo* mode = BootGameOval();
+  ASSERT_NE(mode, nullptr);
+  auto* manager = dynamic_cast<TarskAIManager*>(mode->GetAIManager());
+  ASSERT_NE(manager, nullptr);
+  int ai = 0;
+  for (IRaceModeRacer* racer : mode->GetRacers()) {
+    if (dynamic_cast<TarskAI*>(racer)) ++ai;
+  }
+  ASSERT_GT(ai, 0);
+  const auto entries = manager->m_AICarInfos;
+  ASSERT_EQ(static_cast<int>(entries.size()), ai);
+  const TarskAIPreset& preset = TarskAIManager::FindPreset(manager->m_PresetName);
+  std::vector<CarInfo*> seen;
+  for (const auto& [info, id] : entries) {
+    ASSERT_EQ(engine::ObjectManager().FindObjectByID(id), info);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), info), 0);
+    seen.push_back(info);
+    for (size_t i = 0; i < preset.carTuning.size(); ++i) EXPECT_FLOAT_EQ(info->m_Statistics[i], preset.carTuning[i]);
+  }
+
+  g_pBrimelGame->DestroyActiveGameModule(false);
+  for (const auto& [info, id] : entries) EXPECT_EQ(engine::ObjectManager().FindObjectByID(id), nullptr);
+}
+
+TEST_F(OvalGameRaceTest, AnAIEntryCopiesAVehicleOfTheLogicWithinItsList) {
+  GameModeKelvo* mode = BootGameOval();
+  ASSERT_NE(mode, nullptr);
+  auto* manager = dynamic_cast<TarskAIManager*>(mode->GetAIManager());
+  ASSERT_NE(manager, nullptr);
+  TarskAIPreset& preset = const_cast<TarskAIPreset&>(TarskAIManager::FindPreset("default"));
+  const TarskAIPreset kept = preset;
+  for (size_t i = 0; i < preset.carTuning.size(); ++i) preset.carTuning[i] = 0.1f * static_cast<float>(i + 1);
+
+  const std::vector<IKelvoLogicRecord*> logicKept = g_KelvoLogic.logic;
+  const int indexKept = g_KelvoLogic.currentLogicIndex;
+  car_info_test::CountingLogic logic(3);
+  g_KelvoLogic.logic = {&logic};
+  g_KelvoLogic.currentLogicIndex = 0;
+  std::vector<int> counts(3, 0);
+  for (int draw = 0; draw < 300; ++draw) {
+    CarInfo* info = manager->CreateAICarInfo("default", nullptr);
+    ASSERT_NE(info, nullptr);
+    ASSERT_FALSE(logic.outOfRange);
+    ASSERT_EQ(static_cast<int>(logic.taken.size()), draw + 1);
+    EXPECT_EQ(info->m_VehicleClass, logic.taken.back());
+    ++counts[static_cast<size_t>(logic.taken.back())];
+    EXPECT_FLOAT_EQ(info->m_Statistics[4], 0.5f);
+    EXPECT_FLOAT_EQ(info->m_Statistics[8], 0.9f);
+  }
+  // The last vehicle of the list is drawn too.
+  for (int count : counts) EXPECT_GT(count, 0);
+
+  // Without a logic the entry is made all the same, with the preset's tuning.
+  g_KelvoLogic.logic.clear();
+  g_KelvoLogic.currentLogicIndex = -1;
+  CarInfo* bare = manager->CreateAICarInfo("default", nullptr);
+  g_KelvoLogic.logic = logicKept;
+  g_KelvoLogic.currentLogicIndex = indexKept;
+  preset = kept;
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(bare->m_VehicleClass, 0);
+  EXPECT_FLOAT_EQ(bare->m_Statistics[0], 0.1f);
+  EXPECT_FLOAT_EQ(bare->m_Statistics[4], 0.5f);
 }
 
 }  // namespace
