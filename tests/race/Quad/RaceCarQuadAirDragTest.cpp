@@ -90,6 +90,11 @@ TEST_F(RaceCarQuadAirDragTest, TheAirPullsByTheRidingSituation) {
   harness->m_StuntState = 0;
   EXPECT_EQ(DragForce().Length(), 0.0f);
   EXPECT_TRUE(harness->IsDragCut());
+  // A new race starts without the cut.
+  harness->m_bApplyForces = true;
+  harness->ResetForRace();
+  EXPECT_FALSE(harness->IsDragCut());
+  EXPECT_EQ(harness->m_Slider.brakeTime, -1.0f);
 }
 
 // A short hop: every wheel off the ground long enough (front 0.15 s, rear

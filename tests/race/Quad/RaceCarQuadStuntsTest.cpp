@@ -329,6 +329,24 @@ TEST_F(RaceCarQuadStuntsTest, AQuadTheCameraDoesNotFollowIsMeasuredFromWhatItFol
   EXPECT_TRUE(harness->m_CameraNear && harness->m_CameraVeryNear && harness->m_CameraUpdateDue);
 }
 
+// Four wheels down together after more than a second in the air make a
+// perfect landing, reported once.
+TEST_F(RaceCarQuadStuntsTest, AFlatLandingAfterALongFlightIsPerfectOnce) {
+  ASSERT_TRUE(BootAndLift(2500.0f));
+  ASSERT_NE(feats, nullptr);
+  ASSERT_FALSE(harness->IsAI());
+  // Straight down from this high, the air's pull on the chassis alone tips
+  // the quad so that its wheels no longer meet the ground together.
+  harness->m_pCurveAirResistance = nullptr;
+  for (int i = 0; i < 300 && harness->CountWheelsOnGround() == 0; ++i) Hold(1, false, 0.0f, 0.0f);
+  ASSERT_GT(harness->CountWheelsOnGround(), 0);
+  Hold(30, false, 0.0f, 0.0f);
+  EXPECT_GT(harness->m_LastFlightTime, 1.0f);
+  EXPECT_EQ(feats->Count(PERFECT_LANDING), 1);
+  Hold(60, false, 0.0f, 0.0f);
+  EXPECT_EQ(feats->Count(PERFECT_LANDING), 1);
+}
+
 TEST_F(RaceCarQuadStuntsTest, ThePlayersComboOfTwoWhipsIsWeighedOnceWhenAWheelTouchesDown) {
   ASSERT_TRUE(BootAndLift(9000.0f));
   ASSERT_NE(feats, nullptr);
