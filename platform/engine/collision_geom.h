@@ -28,6 +28,9 @@ struct SGeomSlot {
 struct SControlGeoms {
   CCollisionWorld* world = nullptr;
   bool dirty = true;
+  // Extents set by the game outrank the mesh's: they are the object's box
+  // for bounds and collision alike.
+  bool boxExtentsSet = false;
   std::vector<std::unique_ptr<SGeomSlot>> slots;
 };
 

@@ -185,12 +185,14 @@ void IControlObject::DetachFromParent() {
 void IControlObject::SetBoxExtents(const vec3& minimum, const vec3& maximum) {
   boxMin_ = vec3(std::min(minimum.x, maximum.x), std::min(minimum.y, maximum.y), std::min(minimum.z, maximum.z));
   boxMax_ = vec3(std::max(minimum.x, maximum.x), std::max(minimum.y, maximum.y), std::max(minimum.z, maximum.z));
+  geoms_->boxExtentsSet = true;
   MarkShapeChanged();
 }
 
 void IControlObject::GetUnscaledExtents(vec3& minimum, vec3& maximum) const {
   minimum = boxMin_;
   maximum = boxMax_;
+  if (geoms_->boxExtentsSet) return;
   if (const auto* model = dynamic_cast<const IModelObject*>(this)) {
     if (const SMeshDescription* mesh = model->GetMeshDescription()) {
       minimum = mesh->extentsMin;
@@ -267,7 +269,7 @@ void IControlObject::SyncCollision(CCollisionWorld* world) {
   };
   const auto* model = dynamic_cast<const IModelObject*>(this);
   const SMeshDescription* mesh = model ? model->GetMeshDescription() : nullptr;
-  if (mesh && !mesh->elements.empty()) {
+  if (mesh && !mesh->elements.empty() && !geoms_->boxExtentsSet) {
     for (size_t i = 0; i < mesh->elements.size(); ++i) {
       addBox(mesh->elements[i].boxMin, mesh->elements[i].boxMax, static_cast<int>(i));
     }

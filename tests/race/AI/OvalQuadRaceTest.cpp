@@ -28,6 +28,7 @@
 #include "race/AI/TarskAIManager.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
+#include "race/Quad/RaceCarDriver.h"
 #include "race/RaceCar/CarSoundsHelper.h"
 #include "race/RaceCar/RespawnReason.h"
 #include "platform/engine/fx_manager.h"
@@ -150,6 +151,31 @@ TEST_F(OvalQuadRaceTest, OneAIQuadRidesTwoLapsAndFinishes) {
   EXPECT_LT(outcome.lapTimes[0][0], outcome.lapTimes[0][1]);
   EXPECT_GT(ai->GetFinishTime(), 0.0f);
   Report(outcome);
+}
+
+// A computer rider casts its shadow through a plain stand-in, which stands
+// where the rider does on a quad without a seat and goes with the rider; the
+// player's rider casts its own.
+TEST_F(OvalQuadRaceTest, AnAIRiderCastsItsShadowThroughAStandInThatGoesWithIt) {
+  TestRecordingRace* mode = BootOval(2, 1);
+  ASSERT_NE(mode, nullptr);
+  const std::vector<TarskAI*> quads = AIQuads(mode);
+  ASSERT_EQ(quads.size(), 1u);
+  auto* rider = dynamic_cast<RaceCarDriver*>(quads[0]->GetDriver());
+  ASSERT_NE(rider, nullptr);
+  ModelObject* shadow = rider->GetShadowCaster();
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_STREQ(shadow->GetMeshName(), RaceCarDriver::kShadowCasterMesh);
+  EXPECT_TRUE(shadow->IsRenderingEnabled());
+  EXPECT_EQ(shadow->GetParent(), nullptr);
+  auto* player = dynamic_cast<RaceCar*>(mode->GetLocalRacer());
+  ASSERT_NE(player, nullptr);
+  auto* playerRider = dynamic_cast<RaceCarDriver*>(player->GetDriver());
+  ASSERT_NE(playerRider, nullptr);
+  EXPECT_EQ(playerRider->GetShadowCaster(), nullptr);
+  const int shadowId = shadow->GetID();
+  engine::ObjectManager().DeleteObject(rider);
+  EXPECT_EQ(engine::ObjectManager().FindObjectByID(shadowId), nullptr);
 }
 
 TEST_F(OvalQuadRaceTest, ThePlayersQuadIsPreparedAtTheStartAndCountsItsProgress) {
