@@ -422,6 +422,9 @@ class RaceCarQuad : public RaceCarNet {
   void UpdateBodyBounce();
   void UpdateSlideLean();
   void UpdateHandlebar();
+  // The drawn spin and steering of one wheel, each frame.
+  void UpdateWheelVisual(int i) override;
+  void GetResourcesUsed(qrv::vector<qrv::string>& resources) const override;
   void SetWorldXformNoPhysicsUpdate(const mtx43& world);
   virtual void OnImpactEffect(const vec3& position, float value, float speed, IControlObject* other, int surface,
                               RaceCar* otherCar);
