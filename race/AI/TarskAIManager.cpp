@@ -22,6 +22,7 @@
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Progression/CarInfo.h"
+#include "race/Progression/GarageDataManager.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/RaceCar/RaceCarCasts.h"
 
@@ -449,8 +450,8 @@ CarInfo* TarskAIManager::CreateAICarInfo(const std::string& presetName, IGSObjec
       if (CarInfo* source = logic->GetCar(RandomIntInRange(0, count))) info->CopyFrom(*source);
     }
   }
-  // The garage's random part set joins here once the game has garage data;
-  // until then the setup stays as the entry was made.
+  // Each AI racer rides its own random part set, not the copied vehicle's.
+  if (const GarageDataManager* garage = GetGarageDataManager()) info->m_Setup = garage->MakeRandomSetup();
   const TarskAIPreset& preset = FindPreset(presetName);
   std::copy(preset.carTuning.begin(), preset.carTuning.end(), info->m_Statistics.begin());
   return info;

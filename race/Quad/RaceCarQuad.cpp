@@ -66,6 +66,7 @@ void RaceCarQuad::OnCreate() {
   m_BodyOffset = vec3();
   m_SteerResponse = 1.1f;
   m_PressurePush = 0.0035f;
+  InstallGarageParts();
   RaceCarNet::OnCreate();
   // The shadow rides on the body, which the race car's creation has built.
   CreateShadowMesh();
@@ -121,6 +122,7 @@ void RaceCarQuad::Init() {
 void RaceCarQuad::SetUpRacer(IGSObject* carInfo, int driver, int modeType, int aiIndex) {
   const bool wasAI = IsAI();
   RaceCarNet::SetUpRacer(carInfo, driver, modeType, aiIndex);
+  TakeEntryParts(carInfo, wasAI != IsAI());
   if (wasAI == IsAI() || !HasPhysicsBind()) return;
   // The race hands out who rides the quad after its creation: the other
   // kind of rider gets its own physics file and collision categories.

@@ -83,6 +83,11 @@ class RaceCarQuad : public RaceCarNet {
   void OnFrame() override;
   qrv::string& GetCarName(qrv::string& out) override;
   void SetUpRacer(IGSObject* carInfo, int driver, int modeType, int aiIndex) override;
+  // The garage parts the quad is made with: the player's vehicle entry's,
+  // else the garage's default quad.
+  void InstallGarageParts();
+  // A racer handed its own vehicle entry after creation wears its parts.
+  void TakeEntryParts(IGSObject* carInfo, bool riderKindChanged);
   void ParseCarParams() override;
   void LoadVehicleParams() override;
   // The garage statistics the handling modifiers are made from; the race

@@ -19,6 +19,7 @@
 #include "foundation/qrv_vector.h"
 #include "games/RoriRUR/Game/InputActions.h"
 #include "race/GameModes/RaceModeFaces.h"
+#include "race/Progression/VehicleSetup.h"
 #include "race/Quad/DriverVehicle.h"
 #include "race/RaceCar/CarSoundsHelper.h"
 #include "race/RaceCar/RaceCarFXHelpers.h"
@@ -1034,6 +1035,14 @@ class RaceCar : public CarWithSounds,
   std::string m_SkinName;
   std::vector<IGSObject*> m_DetachedParts;
   bool m_RiderSwapEnabled = false;
+  // The garage's vehicle set-up as the parts take it: one entry per garage
+  // slot, its installed part as the variant and its colour.
+  static GarageSetup MakeGarageSetup(const VehicleSetup& setup);
+  // Builds and paints the parts of a set-up; the parts of another go first.
+  void InstallVehicleSetup(const VehicleSetup& setup);
+  void RemovePartMeshes();
+  VehicleSetup m_InstalledSetup;
+  bool m_HasInstalledSetup = false;
 
   // ---- in-air streaks around the view (RaceCarAirHelpers.cpp) ----
   virtual void AddAirHelper();                                                         // 162

@@ -44,6 +44,9 @@ class OvalQuadRaceTest : public OvalRaceFixture {
   void SetUp() override {
     OvalRaceFixture::SetUp();
     UseRealQuads();
+    // These seeded races ride on the stream as it runs without the garage's
+    // rider draws; the garage in a race is GarageGameTest's.
+    names.names["GarageDataManager"] = nullptr;
   }
   static std::vector<TarskAI*> AIQuads(GameModeKelvo* mode) {
     std::vector<TarskAI*> quads;
@@ -387,6 +390,8 @@ class AIPlaceLabelTest : public OvalRaceFixture {
     OvalRaceFixture::SetUp();
     UseRealQuads();
     names.names["CamerasManager"] = &CamerasManagerKelvo::s_RTTI;
+    // Seeded like the races above, on the stream without the rider draws.
+    names.names["GarageDataManager"] = nullptr;
   }
   // The race is seen through the race camera following the player's quad, as
   // the game shows it; the racers measure their distance from what it follows.
