@@ -252,6 +252,12 @@ bool CPhysicsBind::AddBodyForce(int body, const vec3& force) {
   return true;
 }
 
+vec3 CPhysicsBind::GetBodyForce(int body) const {
+  if (!HasBody(body)) return vec3();
+  const dReal* f = dBodyGetForce(bodies_[body]);
+  return vec3(static_cast<float>(f[0]), static_cast<float>(f[1]), static_cast<float>(f[2]));
+}
+
 bool CPhysicsBind::AddBodyForceAtPoint(int body, const vec3& force, const vec3& point) {
   if (!HasBody(body)) return false;
   dBodyAddForceAtPos(bodies_[body], force.x, force.y, force.z, point.x, point.y, point.z);

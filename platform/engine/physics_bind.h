@@ -120,6 +120,8 @@ class CPhysicsBind : public IOdePhysicsBind {
   // Engine side (the physics world and the collision code).
   IControlObject* GetOwner() const { return owner_; }
   dxBody* GetBodyHandle(int body) const { return HasBody(body) ? bodies_[body] : nullptr; }
+  // The force gathered on a body for the coming step (zero for no body).
+  vec3 GetBodyForce(int body) const;
   // The body a mesh element's geometry belongs to: its bone's while a
   // ragdoll, else body 0; -1 without bodies.
   int BodyOfElement(int element) const;

@@ -58,6 +58,7 @@ void DriverAnimGraph::Clear() {
   m_Pending = nullptr;
   m_History.clear();
   m_LastStartTime = 0.0;
+  m_TimeInState = 0.0f;
 }
 
 void DriverAnimGraph::Load(const char* path) {
@@ -138,6 +139,7 @@ void DriverAnimGraph::SetState(int id, int mode, bool force) {
   }
   if (!m_Current) {
     m_Current = target;
+    m_TimeInState = 0.0f;
     target->m_MayLoop = IsLoopingMode(mode);
     if (!target->PlayOwn(false)) target->m_Status = DriverAnimState::kCurrentStill;
     return;
@@ -175,6 +177,7 @@ void DriverAnimGraph::SetState(int id, int mode, bool force) {
 void DriverAnimGraph::SwitchTo(int target, bool morph) {
   DriverAnimState* state = FindState(target);
   if (!state) return;
+  if (state != m_Current) m_TimeInState = 0.0f;
   m_Current = state;
   if (!m_Pending || m_Pending == state || m_Paused) {
     m_Pending = nullptr;
@@ -203,6 +206,7 @@ void DriverAnimGraph::TrimHistory() {
 }
 
 void DriverAnimGraph::UpdateAll(float timeStep) {
+  if (!m_Paused) m_TimeInState += timeStep;
   // A state change inside an update may create no states, but may retire
   // the state being updated: walk by index over a stable list.
   for (size_t i = 0; i < m_States.size(); ++i) {

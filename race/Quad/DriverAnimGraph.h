@@ -133,6 +133,8 @@ class DriverAnimGraph {
   void SetAnimSpeed(float speed) { m_AnimSpeed = speed; }
   float GetAnimSpeed() const { return m_AnimSpeed; }
   float GetLastMorphTime() const { return m_LastMorphTime; }
+  // Graph time since the current state was entered.
+  float GetTimeInState() const { return m_TimeInState; }
 
   // Shared by every graph; the script's "SetDefaultMoprhTime" changes it.
   static float GetDefaultMorphTime();
@@ -163,4 +165,5 @@ class DriverAnimGraph {
   std::vector<std::unique_ptr<DriverAnimState>> m_States;
   std::list<HistoryEntry> m_History;
   double m_LastStartTime = 0.0;
+  float m_TimeInState = 0.0f;
 };

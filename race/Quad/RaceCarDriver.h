@@ -11,6 +11,7 @@
 #include "race/RaceCar/DriverSoundsHelper.h"
 
 class IDriverVehicle;
+class RaceCar;
 
 class RaceCarDriver : public ModelObject {
  public:
@@ -91,6 +92,8 @@ class RaceCarDriver : public ModelObject {
   void UpdateAnimation();
   void UpdateLeanInputs(float steer, float pressure, float step);
   void SelectAnimState(bool inAir, bool braking, bool boosting, float speed);
+  // Time the vehicle has spent in its wheelie test.
+  float GetWheelieTime() const { return m_WheelieTime; }
   void SwaySpine();
   void AlignPelvis();
   void UpdateArms();
@@ -163,6 +166,7 @@ class RaceCarDriver : public ModelObject {
 
   // State choice parts (RaceCarDriverAnim.cpp).
   bool SelectEarlyState();
+  bool SelectPowerJump(RaceCar* car);
   int SelectGroundBase();
   int SelectAirBase();
   int SelectRacingState(bool inAir, bool braking, bool boosting, float speed, int base);
@@ -183,6 +187,7 @@ class RaceCarDriver : public ModelObject {
   float m_BackwardTimer = 0.0f;
   float m_LeanTimer = 0.0f;
   float m_RearContactTime = 0.0f;
+  float m_WheelieTime = 0.0f;
   float m_PoseHoldTimer = 0.0f;
   float m_Scale = 1.0f;
   vec3 m_SwayAccumulator;

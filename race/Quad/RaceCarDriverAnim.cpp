@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "foundation/Random.h"
+#include "games/RoriRUR/Game/SoundSystem.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/GameModeKelvoTimeChallenge.h"
 #include "platform/engine/ode_physics_bind.h"
@@ -71,7 +72,12 @@ enum State : int {
   kTrickFreshAir = 45,
   kTrickWhipLeft = 46,
   kTrickWhipRight = 47,
+  kPowerJumpPrepare = 48,
+  kPowerJumpPose = 49,
+  kPowerJumpTakeOff = 50,
 };
+
+constexpr const char* kPowerJumpVoice = "player_power_jump_voice.wav";
 
 RaceCar* CarOf(ModelObject* car) { return dynamic_cast<RaceCar*>(car); }
 
@@ -164,6 +170,7 @@ bool RaceCarDriver::SelectEarlyState() {
     RequestAnimState(kBuggyFront, false, true);
     return true;
   }
+  if (SelectPowerJump(car)) return true;
   const int trick = car->m_StuntState;
   if (trick == 3) {
     RequestAnimState(kTrickFreshAir, false, false);
@@ -175,6 +182,47 @@ bool RaceCarDriver::SelectEarlyState() {
     return true;
   }
   return false;
+}
+
+// The player's power jump: crouch (48) while the rider pulls back at speed,
+// hold the pose (49) until the quad leaves the ground, then take off (50).
+bool RaceCarDriver::SelectPowerJump(RaceCar* car) {
+  GameModeKelvo* mode = car->GetRaceMode();
+  auto* quad = dynamic_cast<RaceCarQuad*>(car);
+  if (!mode || !quad || !mode->IsPlayerVehicle(car)) return false;
+  const float inState = m_AnimGraph ? m_AnimGraph->GetTimeInState() : 0.0f;
+  bool loaded = true;
+  for (int i = 0; i < 4; ++i) {
+    if (!car->GetWheel(i) || !(car->GetWheelLoad(i) > (i < 2 ? 0.05f : 0.03f))) loaded = false;
+  }
+  const bool wheelieTest = quad->IsSlidingOnRearWheels();
+  m_WheelieTime = wheelieTest ? m_WheelieTime + GetTimeDelta() : 0.0f;
+  if (!(m_WheelieTime < 0.2f)) return false;
+  const bool possible = !quad->IsFastRun() && !car->IsAirborne() && !wheelieTest && car->GetLeanInput() < -0.5f &&
+                        car->GetSpeedKmh() > 40.0f;
+  switch (GetAnimStateId()) {
+    case kPowerJumpPrepare:
+      if (!possible) return false;
+      if (inState > 0.2f) {
+        SoundAttachToModelObject(kPowerJumpVoice, this, false, -1.0f);
+        RequestAnimState(kPowerJumpPose, false, true);
+      }
+      return true;
+    case kPowerJumpPose:
+      if (inState > 0.02f && (quad->IsDragCut() || loaded) && car->GetAirTime() < 0.3f) {
+        RequestAnimState(kPowerJumpTakeOff, false, true);
+        return true;
+      }
+      return inState < 1.5f;
+    case kPowerJumpTakeOff:
+      return (inState < 0.416f && loaded) || car->IsHopping();
+    default:
+      if (possible && inState > 0.05f) {
+        RequestAnimState(kPowerJumpPrepare, false, true);
+        return true;
+      }
+      return false;
+  }
 }
 
 int RaceCarDriver::SelectAirBase() {

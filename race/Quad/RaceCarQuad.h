@@ -135,11 +135,12 @@ class RaceCarQuad : public RaceCarNet {
   void UpdateWheels() override;
   void ApplyYawHelp() override;
   void ApplyGroundAdhesion() override;
-  void ApplyAirDrag() override;
   void LimitYawAcceleration() override;
   void SetupSuspensionJoints() override;
   void OnAfterContactStep() override;
   void SetSlidingHandling(bool on) override;
+  // The drag of a flight: runs after the air control while airborne.
+  virtual void ApplyFlightDrag();
   virtual float GetLateralGripExponent(float speed);
   virtual float GetSlideGrip(float speed, float throttle, int wheel);
   virtual void SetContactSurface(int surface, int body, float friction, float value);
@@ -165,6 +166,7 @@ class RaceCarQuad : public RaceCarNet {
   static constexpr int kNoFeat = 22;
   void OnAirborneStepStart() override;
   void UpdateAirControl(float dt) override;
+  void OnAirborneStepMiddle() override { ApplyFlightDrag(); }
   void OnStuntReward(int stunt) override;
   void PrepareForStart() override;
   void OnPostUpdate() override;
@@ -385,6 +387,18 @@ class RaceCarQuad : public RaceCarNet {
   void UpdateBadLanding();
   static int GetLandingRating(const float (&thresholds)[3], float a1, float a2);
   bool AllWheelsLandedTogether();
+  void ReportPerfectLanding();
+  void UpdateOwnNitroAmount();
+  // The per-step air resistance and wheel update of the vehicle base.
+  void ApplyAirDrag() override;
+  void UpdateWheelContacts(float dt) override;
+  virtual bool IsDragCut() const { return m_DragCut; }
+  bool IsHopping() override { return m_Hop; }
+  // Set while a short hop has lifted every wheel but the car does not count
+  // as flying yet.
+  bool m_Hop = false;
+  // Set by a step whose air resistance was cut for a pulled-back jump.
+  bool m_DragCut = false;
   float GetDrivePower();
   float GetNitroDrivePower();
   void ResetForRace() override;

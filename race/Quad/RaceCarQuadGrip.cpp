@@ -303,7 +303,7 @@ void RaceCarQuad::ApplyGroundAdhesion() {
   bind->AddBodyForce(m_hChassisBody, per * bind->GetBodyMass(m_hChassisBody));
 }
 
-void RaceCarQuad::ApplyAirDrag() {
+void RaceCarQuad::ApplyFlightDrag() {
   if (!HasPhysicsBind()) return;
   IOdePhysicsBind* bind = OdePhysicsBind();
   vec3 v = bind->GetBodyVelocity(m_hChassisBody);

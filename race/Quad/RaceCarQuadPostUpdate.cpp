@@ -23,6 +23,7 @@
 #include "race/Quad/VehicleController.h"
 #include "race/RaceCar/RaceCarFXHelpers.h"
 #include "race/RaceCar/RespawnReason.h"
+#include "race/Vehicle/Curve.h"
 #include "race/Vehicle/Engine.h"
 #include "race/Vehicle/Gearbox.h"
 #include "race/Vehicle/Wheel.h"
@@ -46,11 +47,11 @@ void RaceCarQuad::OnODEPostUpdate() {
   const float dt = m_LastPhysicsTime < 0.0f ? 0.0f : std::clamp(now - m_LastPhysicsTime, 0.0f, 0.1f);
   m_LastPhysicsTime = now;
   UpdateAirAndGroundTimes(dt);
+  UpdateBalanceReaction(dt);
+  UpdateLandingReaction();
   GameModeKelvo* mode = GetRaceMode();
   const bool running = mode && mode->IsRacing();
   if (IsNetOwner() && running) UpdateBadLanding();
-  UpdateBalanceReaction(dt);
-  UpdateLandingReaction();
   if (IsAirborne()) m_Crash.landingRecordLock = false;
   CarWithSounds::OnODEPostUpdate();
   // The race mode keeps every racer on its springs until the start.
@@ -62,10 +63,23 @@ void RaceCarQuad::OnODEPostUpdate() {
   DriveEngine();
   m_NitroBlend = std::clamp(m_NitroBlend + (IsNitroActive() ? 0.06f : -0.03f), 0.0f, 1.0f);
   UpdateNitroAmount();
+  if (GetSoundPlayer()) SetNitroSound(IsNitroActive());
   if (running) {
     if (VehicleController* controller = GetDriveController()) controller->Update();
   }
   m_SpeedKmhDirty = true;
+  ReportPerfectLanding();
+}
+
+// Four wheels down together after a real flight, soon after the flight's
+// speed was last remembered: a perfect landing, at most one in 2 s.
+void RaceCarQuad::ReportPerfectLanding() {
+  if (!IsNetOwner()) return;
+  const float now = PhysicsNow();
+  if (!(static_cast<float>(GetTime()) - m_LandingVelocityTime < 0.5f) || !(m_LastFlightTime > 1.0f)) return;
+  if (!(now - m_Crash.perfectLandingTime > 2.0f) || !AllWheelsLandedTogether()) return;
+  m_Crash.perfectLandingTime = now;
+  if (IBoostFeatManagerCalls* manager = GetFeatManager()) manager->InvokeFeat(this, PERFECT_LANDING, -1.0f);
 }
 
 void RaceCarQuad::UpdateAirAndGroundTimes(float dt) {
@@ -170,7 +184,16 @@ void RaceCarQuad::DriveEngine() {
 // Nitro burns while the button is held and grows back by itself only for
 // a vehicle of the special kind; everything else comes from rewards.
 void RaceCarQuad::UpdateNitroAmount() {
-  if (!IsNetOwner()) return;
+  if (!IsNetOwner()) {
+    // A copy shows what its owner's record says it holds.
+    if (const IRacerReplicatedValues* record = GetReplicatedValues()) m_Nitro = record->GetRepliNitroLevel();
+    return;
+  }
+  UpdateOwnNitroAmount();
+  CheckBoostManiac();
+}
+
+void RaceCarQuad::UpdateOwnNitroAmount() {
   const GameModeKelvo* mode = GetRaceMode();
   if (g_pGame && g_pGame->IsNetGame() && !(mode && mode->IsRacing())) return;
   float c = 0.0f;
@@ -195,6 +218,54 @@ bool RaceCarQuad::AllWheelsLandedTogether() {
     highest = std::max(highest, t);
   }
   return highest - lowest < 0.025f;
+}
+
+// Drag by the car's air-resistance curve, scaled by how the quad moves: full
+// drag on the ground, none under nitro, and a cut when the rider pulls back
+// at the start of a jump so the quad carries its speed into the air.
+void RaceCarQuad::ApplyAirDrag() {
+  if (!HasPhysicsBind()) return;
+  const vec3 v = GetChassisVelocity();
+  const float s = v.Length();
+  float k = 4.5f;
+  m_DragCut = false;
+  const bool trick = m_StuntState >= 1 && m_StuntState <= 4;
+  if (s > 2000.0f && !trick) {
+    k = m_fAirDragScale;
+    const bool pulledBack = GetLeanInput() < -0.5f;
+    if (m_bAirborne) {
+      if (pulledBack && m_FlightTime < 0.2f) {
+        k = 4.5f;
+        m_DragCut = true;
+      } else {
+        k = 4.5f + (75.0f - 4.5f) * std::clamp(m_WreckSlideFactor, 0.0f, 1.0f);
+      }
+    } else if (m_Hop) {
+      if (pulledBack) {
+        k = 1.0f;
+        m_DragCut = true;
+      } else {
+        k = 35.25f;
+      }
+    }
+  }
+  if (!m_bAirborne && !m_Hop) k = IsNitroActive() ? 0.0f : 10.0f;
+  if (!(s > 1.0f) || !m_bApplyForces) return;
+  const float curve = m_pCurveAirResistance ? m_pCurveAirResistance->GetValue(s) : 1.0f;
+  OdePhysicsBind()->AddBodyForce(m_hChassisBody, v * (-curve * k / s));
+}
+
+void RaceCarQuad::UpdateWheelContacts(float dt) {
+  RaceCarNet::UpdateWheelContacts(dt);
+  bool off = !m_bAirborne;
+  bool any = false;
+  for (int i = 0; i < 4 && off; ++i) {
+    const Wheel* wheel = m_apWheels[i];
+    if (!wheel) continue;
+    any = true;
+    off = wheel->m_fAirTime >= (i < 2 ? 0.15f : 0.07f);
+  }
+  m_Hop = off && any;
 }
 
 void RaceCarQuad::EnterDifficultSurface(int index) {
@@ -327,8 +398,12 @@ void RaceCarQuad::OnPostRespawn() {
 
 void RaceCarQuad::ResetForRace() {
   RaceCarNet::ResetForRace();
+  m_Slider.brakeTime = -1.0f;
   m_EngineRestart = true;
   GetQuadCrashRecord().lastCrashPhysicsTime = 0.0f;
+  m_WheelSmoke.CleanupStartingWheelFx(true);
+  m_DragCut = false;
+  m_InPlay = true;
   OnControlChanged();
 }
 

@@ -1140,6 +1140,8 @@ class RaceCar : public CarWithSounds,
   virtual void UpdateWheelSounds();                                                    // 157
   virtual void SetWheelSoundData(int count, const float* values, int* handles);        // 158
   virtual float GetAirTime() { return m_FlightTime; }                                  // 159
+  // A short hop with every wheel off the ground; only the quad tells.
+  virtual bool IsHopping() { return false; }
   void SetNitroSoundOn(bool on) override { SetNitroSound(on); }
   virtual void SetNitroSound(bool on);
   virtual void SetDestroySound(bool on);

@@ -106,6 +106,8 @@ class Car : public ODEVehicle, public IDrivetrainCar {
   virtual void SetRolloverDampingOff();
   virtual void UprightHelp();
   virtual void ApplyAirDrag();
+  // A wheel's suspension load on the scale the grip reads (about 0.5 at rest).
+  float GetWheelLoad(int i) const;
   virtual void UpdateStability();
   virtual void ApplyYawHelp();
   virtual bool IsTippedOver();

@@ -441,6 +441,10 @@ void Car::ApplyBrakes(bool braking) {
   }
 }
 
+float Car::GetWheelLoad(int i) const {
+  return i >= 0 && i < 4 ? m_afWheelLoad[i] / car_physics::kLoadDivisor : 0.0f;
+}
+
 void Car::ApplyAirDrag() {
   const vec3 v = GetChassisVelocity();
   const float s = v.Length();

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/engine/ode_physics_bind.h"
+#include "platform/engine/sound_layer.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Quad/RaceCarDriver.h"
@@ -240,7 +244,74 @@ TEST_F(RaceCarDriverGameTest, TheRiderRidesOnTheSeatOfTheShippedQuadAndMovesForw
   camera->SetTarget(Player(mode));
   rider->AttachToVehicle();
   EXPECT_LT(rider->GetLocalPosition().Length(), 1e-4f);
+}
 
+// The player's rider crouches for a power jump while pulling back at speed,
+// holds the pose with a shout and springs off; the computer's riders never do.
+TEST_F(RaceCarDriverGameTest, ThePlayersRiderCrouchesHoldsAndTakesOffForAPowerJump) {
+  ASSERT_NE(BootAIQuad(), nullptr);
+  auto* player = dynamic_cast<RaceCarQuad*>(Player(mode));
+  ASSERT_NE(player, nullptr);
+  auto* rider = dynamic_cast<RaceCarDriver*>(player->GetDriver());
+  ASSERT_NE(rider, nullptr);
+  ASSERT_NE(rider->GetAnimGraph(), nullptr);
+  Frames(30);
+  engine::Sound().ClearLog();
+  constexpr int kPrepare = 48, kPose = 49, kTakeOff = 50;
+  std::vector<int> seen;
+  std::vector<float> lasted;  // graph time in each state before it gave way
+  bool voiceOnRider = false;
+  float lastInState = 0.0f;
+  bool otherJumped = false;
+  const vec3 forward = player->GetForwardVector();
+  for (int i = 0; i < 90; ++i) {
+    // Rolling at 60 km/h, the rider pulling back.
+    IOdePhysicsBind* bind = player->OdePhysicsBind();
+    bind->SetBodyVelocity(player->m_hChassisBody, forward * (60.0f * kKmhToCms));
+    player->SetLeanInput(-0.9f);
+    bind = harness->OdePhysicsBind();
+    bind->SetBodyVelocity(harness->m_hChassisBody, harness->GetForwardVector() * (60.0f * kKmhToCms));
+    harness->SetLeanInput(-0.9f);
+    Frames(1);
+    const int otherId = Rider() ? Rider()->GetAnimStateId() : -1;
+    otherJumped = otherJumped || (otherId >= kPrepare && otherId <= kTakeOff);
+    const int id = rider->GetAnimStateId();
+    if (seen.empty() || seen.back() != id) {
+      if (!seen.empty()) lasted.push_back(lastInState);
+      seen.push_back(id);
+      if (id == kPose) {
+        for (int h : engine::Sound().GetPlayingHandles()) {
+          const auto* start = engine::Sound().GetStart(h);
+          voiceOnRider = voiceOnRider || (start && start->name == "player_power_jump_voice.wav" &&
+                                          start->objectId == static_cast<int>(rider->GetID()));
+        }
+      }
+    }
+    lastInState = rider->GetAnimGraph()->GetTimeInState();
+  }
+  auto at = [&seen](int state) { return std::find(seen.begin(), seen.end(), state) - seen.begin(); };
+  ASSERT_LT(at(kPrepare), static_cast<long>(seen.size()));
+  ASSERT_EQ(at(kPose), at(kPrepare) + 1) << "the crouch gives way to the pose";
+  ASSERT_EQ(at(kTakeOff), at(kPose) + 1) << "the pose gives way to the take-off";
+  EXPECT_GT(lasted[at(kPrepare)], 0.2f) << "crouched a while first";
+  EXPECT_LT(lasted[at(kPrepare)], 0.3f);
+  EXPECT_LT(lasted[at(kPose)], 0.1f) << "on loaded wheels the take-off follows at once";
+  EXPECT_TRUE(voiceOnRider);
+  // Still pulled back at speed, the jump comes round again: each pose
+  // follows a crouch, leads to a take-off and comes with one shout.
+  int shouts = 0;
+  for (const std::string& line : engine::Sound().GetLog()) {
+    shouts += line.find("player_power_jump_voice.wav") != std::string::npos ? 1 : 0;
+  }
+  for (size_t j = 0; j < seen.size(); ++j) {
+    if (seen[j] != kPose) continue;
+    EXPECT_EQ(seen[j - 1], kPrepare);
+    if (j + 1 < seen.size()) {
+      EXPECT_EQ(seen[j + 1], kTakeOff);
+    }
+  }
+  EXPECT_EQ(shouts, std::count(seen.begin(), seen.end(), kPose));
+  EXPECT_FALSE(otherJumped) << "the computer's rider, pulled back at speed too, never crouches";
 }
 
 }  // namespace

@@ -145,6 +145,8 @@ TEST_F(RaceCarQuadCrashGameTest, InTheAirTheQuadLosesAtMostAQuarterAStepAndKeeps
   for (int b = 0; b < bind->GetBodyCount(); ++b) bind->SetBodyPosition(b, bind->GetBodyPosition(b) + vec3(0, 3000, 0));
   const float launch = 200.0f * kKmhToCms;
   for (int b = 0; b < bind->GetBodyCount(); ++b) bind->SetBodyVelocity(b, vec3(launch, 0.0f, 0.0f));
+  // The air's own pull takes the quad on below the limit; the cap never does.
+  harness->m_pCurveAirResistance = nullptr;
   float before = launch;
   for (int i = 0; i < 30; ++i) {
     Frames(1);

@@ -334,6 +334,9 @@ TEST_F(RaceCarQuadStuntsTest, ThePlayersComboOfTwoWhipsIsWeighedOnceWhenAWheelTo
   ASSERT_NE(feats, nullptr);
   mode->SetLocalRacer(harness);
   ASSERT_TRUE(harness->IsLocalPlayerCar());
+  // Over so long a fall the air's pull on the chassis alone tips the quad
+  // into a crash landing, which drops the combo; the weighing is tested here.
+  harness->m_pCurveAirResistance = nullptr;
   // Two whips in one flight, each swung out, counted and swung back.
   for (int whip = 0; whip < 2; ++whip) {
     Hold(52, true, 1.0f, 0.0f);
