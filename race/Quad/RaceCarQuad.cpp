@@ -169,6 +169,7 @@ void RaceCarQuad::OnFrame() {
   UpdateSuspensionVisuals();
   UpdateBodyBounce();
   UpdateHandlebar();
+  if (IsAI()) TrackAISteeringHardness();
   m_CameraLiftTimer = std::max(m_CameraLiftTimer - static_cast<float>(GetTimeDelta()), -0.35f);
   if (IsControlled()) UpdatePendingNoCollision();
 }

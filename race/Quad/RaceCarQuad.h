@@ -139,6 +139,7 @@ class RaceCarQuad : public RaceCarNet {
   void SetSlidingHandling(bool on) override;
   virtual float GetLateralGripExponent(float speed);
   virtual float GetSlideGrip(float speed, float throttle, int wheel);
+  void TrackAISteeringHardness();
   virtual void SetContactSurface(int surface, int body, float friction, float value);
   virtual void ApplyPressure();
   // Rear wheels only on the ground, front wheels up: the stunt rules' test.

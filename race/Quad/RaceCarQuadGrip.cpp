@@ -62,6 +62,17 @@ float RaceCarQuad::GetLateralGripExponent(float speed) {
   return m_VehicleKind ? g * 0.94f : g;
 }
 
+// A computer rider's steering counts as hard from the frame it passes 0.7;
+// its slide grip waits for that to have lasted.
+void RaceCarQuad::TrackAISteeringHardness() {
+  const float now = static_cast<float>(GetTime());
+  if (std::fabs(GetSteerInput()) > 0.7f) {
+    m_SlideLastHard = now;
+  } else {
+    m_SlideLastSoft = now;
+  }
+}
+
 float RaceCarQuad::AISlideGrip(float base) {
   if (!SlidingEnabled) return base;
   const float steer = std::fabs(GetSteerInput());

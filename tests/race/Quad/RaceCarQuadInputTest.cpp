@@ -102,6 +102,36 @@ TEST_F(RaceCarQuadInputTest, OnTheRearWheelsCountsOnlyWithTheNoseMoreThanTwentyD
   }
 }
 
+TEST_F(RaceCarQuadInputTest, AComputerRidersSlideWaitsForFourTenthsOfASecondOfHardSteering) {
+  ASSERT_NE(BootAIQuad(), nullptr);
+  // Off the physics world, only the test asks for the grip.
+  auto bind = std::make_unique<RecordingOdePhysicsBind>();
+  bind->vehicle = true;
+  bind->bodies.assign(6, RecordingOdePhysicsBind::SBody{});
+  harness->SetOdePhysicsBind(std::move(bind));
+  harness->SlidingEnabled = true;
+  harness->m_SideGrip = 0.65f;
+  auto steer = [this](float s, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      harness->SetSteerInput(s);
+      Frames(1);
+    }
+    harness->SetSteerInput(s);
+  };
+  steer(0.3f, 5);
+  EXPECT_FLOAT_EQ(harness->GetLateralGripExponent(50.0f), 0.7f);
+  steer(0.95f, 15);
+  EXPECT_FLOAT_EQ(harness->GetLateralGripExponent(50.0f), 0.7f) << "a quarter second is not yet a slide";
+  EXPECT_EQ(harness->m_SlideMode, 0);
+  steer(0.95f, 15);
+  const float slide = (1.0f - 0.95f * 0.175f) * harness->m_Traction * 0.65f * harness->m_GripScale;
+  EXPECT_FLOAT_EQ(harness->GetLateralGripExponent(50.0f), slide);
+  // Back under 0.7 the count starts again.
+  steer(0.5f, 1);
+  steer(0.95f, 5);
+  EXPECT_FLOAT_EQ(harness->GetLateralGripExponent(50.0f), 0.7f);
+}
+
 TEST_F(RaceCarQuadInputTest, AHardWeightShiftTriggersTheHudsPressureHint) {
   names.names["HUDManagerKelvo"] = &TestPressureHud::s_RTTI;
   ASSERT_NE(BootQuad(), nullptr);
