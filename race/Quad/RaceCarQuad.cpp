@@ -4,6 +4,8 @@
 
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/DeveloperOptions.h"
+#include "games/RoriRUR/Game/ModelObject.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/ode_physics_bind.h"
 #include "race/RaceCar/RaceCarFXHelpers.h"
@@ -13,6 +15,10 @@
 
 CRTTIGameScript<RaceCarQuad> RaceCarQuad::s_RTTI("RaceCarQuad", RaceCarQuad::kClassId, &NoRTTIFields,
                                                  &RaceCarNet::s_RTTI);
+
+namespace quad_no_collision {
+int ChassisGeomCount(const IOdePhysicsBind* bind);
+}
 
 namespace race_car_quad {
 // The quad's wheels stand out of the model's own box; they keep a box big
@@ -57,7 +63,13 @@ void RaceCarQuad::OnPhysicsCreated() {
 
 void RaceCarQuad::ApplyCollisionCategories() {
   if (!HasPhysicsBind()) return;
-  OdePhysicsBind()->SetCollisionCategory(IsAI() ? kCategoryAI : kCategoryHuman);
+  IOdePhysicsBind* bind = OdePhysicsBind();
+  bind->SetCollisionCategory(IsAI() ? kCategoryAI : kCategoryHuman);
+  // The rider proxy, the body after the chassis and the wheels, is met as a
+  // rider rather than as a quad.
+  if (bind->GetBodyCount() <= 1 + IOdePhysicsBind::kVehicleWheelCount) return;
+  bind->SetGeomCollideFlags(quad_no_collision::ChassisGeomCount(bind) + IOdePhysicsBind::kVehicleWheelCount,
+                            IsAI() ? kRiderCategoryAI : kRiderCategoryHuman);
 }
 
 void RaceCarQuad::OnCreate() {
@@ -88,10 +100,28 @@ void RaceCarQuad::OnCreate() {
   SetFlag(kControlFlags);
   SnapshotRestPose();
   CreateEffectHelpers();
+  if (g_DeveloperOptions.DebugVisualiseMatrices) CreateDebugGizmos();
   SetupSounds();
   m_StartTime = static_cast<float>(GetTime());
   // Every quad starts driven by its rider through a normal controller.
   ResetVehicleController();
+}
+
+// Axis markers a developer places on the quad's transforms; the race car
+// deletes them with the quad.
+void RaceCarQuad::CreateDebugGizmos() {
+  for (int i = 0; i < kDebugGizmoCount; ++i) {
+    auto* gizmo = dynamic_cast<ModelObject*>(CreateObject(&ModelObject::s_RTTI, false, nullptr));
+    if (!gizmo) return;
+    m_OwnedObjectIds.push_back(gizmo->GetID());
+    m_DebugGizmos.push_back(gizmo);
+    gizmo->SetMeshName(kDebugGizmoMesh);
+    gizmo->InitObject(nullptr);
+    gizmo->LoadMesh();
+    gizmo->ActivateOnModule();
+    gizmo->ClearFlag(32u | 8u | 1u | kControlFlags);
+    gizmo->SetWorldPosition(vec3());
+  }
 }
 
 void RaceCarQuad::SnapshotRestPose() {
@@ -141,6 +171,7 @@ void RaceCarQuad::OnFrame() {
   UpdateSuspensionVisuals();
   UpdateBodyBounce();
   UpdateHandlebar();
+  if (IsAI()) TrackAISteeringHardness();
   m_CameraLiftTimer = std::max(m_CameraLiftTimer - static_cast<float>(GetTimeDelta()), -0.35f);
   if (IsControlled()) UpdatePendingNoCollision();
 }
@@ -148,6 +179,7 @@ void RaceCarQuad::OnFrame() {
 void RaceCarQuad::OnDestroy() {
   DeleteEffectHelpers();
   m_SteerHistory.clear();
+  m_DebugGizmos.clear();
   RaceCarNet::OnDestroy();
 }
 

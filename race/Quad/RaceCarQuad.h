@@ -56,6 +56,8 @@ class RaceCarQuad : public RaceCarNet {
   // through (their own kind's); the physics mask is what they do meet.
   static constexpr uint32_t kCategoryHuman = 0x1000;
   static constexpr uint32_t kCategoryAI = 0x2000;
+  static constexpr uint32_t kRiderCategoryHuman = 0x20000;
+  static constexpr uint32_t kRiderCategoryAI = 0x40000;
   static constexpr uint32_t kMaskHuman = 0x21000;
   static constexpr uint32_t kMaskAI = 0x42000;
   static constexpr uint32_t kControlFlags = 0xb8000;
@@ -143,6 +145,7 @@ class RaceCarQuad : public RaceCarNet {
   virtual void ApplyFlightDrag();
   virtual float GetLateralGripExponent(float speed);
   virtual float GetSlideGrip(float speed, float throttle, int wheel);
+  void TrackAISteeringHardness();
   virtual void SetContactSurface(int surface, int body, float friction, float value);
   virtual void ApplyPressure();
   // Rear wheels only on the ground, front wheels up: the stunt rules' test.
@@ -154,6 +157,8 @@ class RaceCarQuad : public RaceCarNet {
   bool OnAnalogInput(int action, float value) override;
   bool OnInputKey(int key, bool pressed) override;
   void StartTilt(int kind);
+  void TurnAwayFromCamera();
+  void ShowWithRiderAndWheels(bool show);
   void UpdateTilt();
   void WheelRighting();
   // How far a wheel's hub stands above its rest place, in suspension travels.
@@ -236,6 +241,12 @@ class RaceCarQuad : public RaceCarNet {
   int m_RiderId = 0;
   int m_CollisionFXId = 0;
   int m_WindFXId = 0;
+  static constexpr int kDebugGizmoCount = 30;
+  static constexpr const char* kDebugGizmoMesh = "gizmo_a.msh";
+  void CreateDebugGizmos();
+  std::vector<IGSObject*> m_DebugGizmos;
+  int m_WindEmitterTemplate = 0;
+  int m_WindParticleTemplate = 0;
   float m_BalanceTimer = 0.0f;
   float m_WheelieTime = 0.0f;
   float m_CameraLiftTimer = -0.35f;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -454,6 +455,7 @@ TEST_F(AIPlaceLabelTest, LabelsFollowTheNearestRacersAndTheirPlaces) {
   }
   int fullyShown = 0, fadedOut = 0, placeChanges = 0;
   std::map<IRaceModeRacer*, int> lastPlace;
+  std::set<IRaceModeRacer*> lastNearestTwo;
   for (int frame = 0; frame < 1500; ++frame) {
     Frames(1);
     std::vector<std::pair<float, IRaceModeRacer*>> byDistance;
@@ -461,7 +463,11 @@ TEST_F(AIPlaceLabelTest, LabelsFollowTheNearestRacersAndTheirPlaces) {
       byDistance.emplace_back(dynamic_cast<RaceCar*>(racer)->m_CameraDistance, racer);
     }
     std::sort(byDistance.begin(), byDistance.end());
-    const bool clearCut = byDistance[2].first - byDistance[1].first > 300.0f;
+    // The aim follows the frame before: the cut counts only when that frame
+    // had the same two nearest racers.
+    std::set<IRaceModeRacer*> nearestTwo = {byDistance[0].second, byDistance[1].second};
+    const bool clearCut = byDistance[2].first - byDistance[1].first > 300.0f && nearestTwo == lastNearestTwo;
+    lastNearestTwo = nearestTwo;
     int aimed = 0;
     for (const auto& [racer, label] : manager->m_Racers) {
       const CFXManager::SEffect* effect = Label(manager, racer);
