@@ -15,6 +15,8 @@
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Parts/CarPhantom.h"
 #include "race/Quad/QuadCrashRecord.h"
+#include "race/Quad/RaceCarDriver.h"
+#include "race/RaceCar/RespawnReason.h"
 #include "race/RaceCar/RaceCarFXHelpers.h"
 #include "tests/race/Quad/QuadHarness.h"
 
@@ -54,6 +56,18 @@ class RaceCarQuadStepTest : public QuadHarness {
     }
     return nullptr;
   }
+  // The race camera as the level's view, following what is given.
+  CarCameraOffRoad* FollowWithRaceCamera(IGSObject* target) {
+    if (!CamerasManagerKelvo::GetRaceCamera()) {
+      harness->GetLevel()->CreateObject(&CamerasManagerKelvo::s_RTTI, true, nullptr);
+    }
+    CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
+    if (!camera) return nullptr;
+    Module()->SetViewCamera(camera);
+    camera->SetTarget(target);
+    return camera;
+  }
+  static unsigned Shakes(const CarCameraOffRoad* camera) { return camera->m_Shakes ? camera->m_Shakes->GetCount() : 0u; }
   float YawRate() const { return Dot(Bind()->GetBodyAngularVelocity(harness->m_hChassisBody), harness->GetUpVector()); }
 };
 
@@ -366,13 +380,9 @@ TEST_F(RaceCarQuadStepTest, AFastBarrierScrapeShakesTheCameraThatFollowsTheQuad)
   for (const bool followed : {true, false}) {
     ASSERT_NE(BootRidden(), nullptr);
     Frames(30);
-    if (!CamerasManagerKelvo::GetRaceCamera()) {
-      harness->GetLevel()->CreateObject(&CamerasManagerKelvo::s_RTTI, true, nullptr);
-    }
-    CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
+    CarCameraOffRoad* camera =
+        FollowWithRaceCamera(followed ? static_cast<IGSObject*>(harness) : static_cast<IGSObject*>(Player(mode)));
     ASSERT_NE(camera, nullptr);
-    Module()->SetViewCamera(camera);
-    camera->SetTarget(followed ? static_cast<IGSObject*>(harness) : static_cast<IGSObject*>(Player(mode)));
     ASSERT_EQ(harness->IsCameraTarget(), followed);
     harness->m_nSoundDetail = 2;
     // Square into the barrier ahead at 130 km/h.
@@ -389,6 +399,55 @@ TEST_F(RaceCarQuadStepTest, AFastBarrierScrapeShakesTheCameraThatFollowsTheQuad)
     EXPECT_EQ(after, before + (followed ? 1u : 0u)) << followed;
     EXPECT_FALSE(harness->m_BarrierContact);
     EXPECT_FALSE(harness->IsDead()) << "an upright quad is not thrown off by the barrier";
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(RaceCarQuadStepTest, AQuadLyingOnItsSideAgainstABarrierIsWreckedWithTheExplosion) {
+  ASSERT_NE(BootRidden(), nullptr);
+  Frames(30);
+  harness->m_BarrierContact = true;
+  harness->m_BarrierNormal = harness->GetUpVector();
+  harness->OnODEPreStep(0.02f);
+  EXPECT_EQ(harness->m_RespawnReason, kRespawnReason_BARRIER);
+  EXPECT_TRUE(harness->IsDead());
+  EXPECT_TRUE(harness->HasExploded());
+}
+
+TEST_F(RaceCarQuadStepTest, ACrashRatedFourShakesThePlayersCameraHard) {
+  for (const bool local : {true, false}) {
+    ASSERT_NE(BootRidden(), nullptr);
+    if (local) mode->SetLocalRacer(harness);
+    Frames(30);
+    CarCameraOffRoad* camera = FollowWithRaceCamera(harness);
+    ASSERT_NE(camera, nullptr);
+    for (int i = 0; i < 5; ++i) harness->m_VelocityHistory[i] = vec3(0.0f, 0.0f, 100.0f * kKmhToCms * (1.0f - i * 0.25f));
+    harness->m_Contact.lastWheelLandingTime = 1e6f;
+    harness->m_Contact.lastContactNormal = vec3(0.0f, 1.0f, 0.0f);
+    harness->m_Contact.onTerrain = false;
+    QuadContact wall;
+    wall.normal = vec3(0.0f, 0.0f, -1.0f);
+    const unsigned before = Shakes(camera);
+    harness->CheckCrash(&wall, 1000.0f, 0.0f);
+    ASSERT_TRUE(harness->IsDead());
+    EXPECT_EQ(Shakes(camera), before + (local ? 1u : 0u)) << local;
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(RaceCarQuadStepTest, ThePlayersRiderCriesOutWhenAnotherRacerKnocksTheQuad) {
+  for (const bool local : {true, false}) {
+    ASSERT_NE(BootRidden(), nullptr);
+    if (local) mode->SetLocalRacer(harness);
+    Frames(60);
+    auto* rider = dynamic_cast<RaceCarDriver*>(harness->GetDriver());
+    ASSERT_NE(rider, nullptr);
+    const float waited = rider->GetSoundTimer();
+    ASSERT_GT(waited, 0.5f);
+    harness->OnRacerContact(Player(mode), harness->GetWorldPosition(), vec3(1.0f, 0.0f, 0.0f), 100.0f);
+    EXPECT_EQ(rider->GetSoundTimer(), local ? 0.0f : waited) << local;
     TearDown();
     SetUp();
   }
