@@ -194,11 +194,13 @@ void RaceCarQuad::CreateEffectHelpers() {
   }
   CRTTI* wind = IsAI() ? nullptr : FindGameClass("CarWindFXHelper");
   m_WindFX = wind ? CreateObject(wind, true, nullptr) : nullptr;
+  if (auto* helper = dynamic_cast<CarWindFXHelper*>(m_WindFX)) helper->m_Quad = this;
   m_CollisionFXId = m_CollisionFX ? m_CollisionFX->GetID() : 0;
   m_WindFXId = m_WindFX ? m_WindFX->GetID() : 0;
 }
 
 void RaceCarQuad::DeleteEffectHelpers() {
+  StopWindEffect();
   auto& manager = engine::ObjectManager();
   // The level may have taken them away first: each goes only while alive.
   auto release = [&manager](IGSObject* object) {

@@ -13,6 +13,7 @@
 #include "foundation/MathTypes.h"
 #include "race/Quad/QuadCrashState.h"
 #include "race/Quad/RaceCarNet.h"
+#include "race/RaceCar/CarWindFXHelper.h"
 
 // The controller that may take a quad's driving input before the rider's
 // own input reaches the race car; it answers whether the input goes on.
@@ -42,7 +43,9 @@ class IQuadAchievements {
 
 class IBoostFeatManagerCalls;
 
-class RaceCarQuad : public RaceCarNet {
+class PushPoint;
+
+class RaceCarQuad : public RaceCarNet, public IWindForceSource {
  public:
   static constexpr int kClassId = 0x2810A;
   static constexpr const char* kAIPhysicsFile = "QuadOffRoad_ai.phx";
@@ -132,6 +135,45 @@ class RaceCarQuad : public RaceCarNet {
   void OnODEPreStep(float step) override;
   // The top speed in cm/s the cap holds the quad to now.
   float GetSpeedLimit();
+
+  // ---- pre-step aids: scrape shake, wind, trail, push points (RaceCarQuadStepAids.cpp) ----
+  vec3 GetWindForce() const override { return m_WindForce; }
+  // The camera shake of a barrier scrape at that speed (km/h) against the
+  // barrier normal n while moving with v; 0 below 50 km/h.
+  static float ScrapeShakeStrength(float speedKmh, const vec3& n, const vec3& v, bool justLanded);
+  // How hard a push point ahead turns the quad, before its side and strength.
+  static float PushPointWeight(float distance, float alignment, float speed);
+  static float PushStrengthFactor(int strength);
+  // The push point the quad steers by now; null for none.
+  PushPoint* GetPushTarget() const;
+  static constexpr float kWindForceScale = 300000.0f;
+  static constexpr size_t kDebugTrailLength = 30;
+  struct DebugTrailEntry {
+    mtx43 transform;
+    vec3 position;
+  };
+  vec3 m_WindForce;
+  int m_WindEffect = 0;
+  bool m_WindEffectStarted = false;
+  // The wind effect (its "_emiter.fx" and "_particle.fx" files) and the
+  // body element it blows from.
+  std::string m_WindEffectName = "wind2";
+  std::string m_WindAttachName = "DBody";
+  int m_WindEffectTemplates[2] = {0, 0};
+  int m_PushTargetId = 0;
+  float m_PushTargetTime = -1.0f;
+  std::vector<DebugTrailEntry> m_DebugTrail;
+
+  // ---- the wreck's tumble while dead (RaceCarQuadWreck.cpp) ----
+  // The spin the tumble adds: the ramps of the crash and contact times, the
+  // side the quad slides to and its speed.
+  static vec3 WreckSpin(const vec3& forward, const vec3& d, float speedKmh, float sinceCrash, float sinceContact,
+                        float step);
+  // Breaks the wreck apart and counts its rolls; the wheels a head-on or
+  // tail-first hard impact tore off go with it.
+  void UpdateWreckMarkers(float now, float sideways);
+  // A respawned quad is whole again: its wheels back on, the markers off.
+  void RepairWreck();
 
   // ---- grip, sliding and chassis forces (RaceCarQuadGrip.cpp) ----
   void UpdateWheels() override;
@@ -612,8 +654,19 @@ class RaceCarQuad : public RaceCarNet {
   void DampReversal(vec3 v);
   void HoldPlayerYaw();
   void DoBarrierWork(float step);
+  void SteerAlongBarrier(const vec3& n, float step);
   void DecayAirSpin();
   void KeepLandingSpeed();
+  void RestorePhysicsXform();
+  void ScrapeShake(const vec3& n);
+  void ApplyWindForce();
+  void StartWindEffect();
+  void StopWindEffect();
+  void WreckTumble(float step);
+  void UpdateDebugTrail();
+  void SteerToPushPoint();
+  void ChoosePushTarget(const vec3& forward);
+  void SetWreckMarkers();
   bool AcceleratorPushes() const;
   int CountWheelContacts() const;
   bool WheelTouches(int i) const;

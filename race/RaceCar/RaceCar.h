@@ -58,6 +58,12 @@ class IAreaClient {
   virtual ~IAreaClient() = default;
   virtual void OnAreaEntered(IGSObject* area) { (void)area; }
   virtual void OnAreaLeft(IGSObject* area) { (void)area; }
+  // An area that pushes what is inside it (a strong wind) also says how hard
+  // and which way.
+  virtual void OnPushAreaEntered(IGSObject* area, float strength, const vec3& direction) {
+    (void)strength, (void)direction;
+    OnAreaEntered(area);
+  }
 };
 
 class RaceCar;
@@ -409,6 +415,15 @@ class RaceCar : public CarWithSounds,
   int GetContactSlot(const IGSObject* wheel) const;
   void OnHitByPlayer(RaceCar* other, const vec3& contactDirection, const vec3& contactSpeed);
   void ShakeCamera(float strength);
+  // The pushing areas the car is inside, as their area manager reported them.
+  struct EnteredArea {
+    int areaId = 0;
+    float strength = 0.0f;
+    vec3 direction;
+  };
+  std::vector<EnteredArea> m_EnteredAreas;
+  void OnPushAreaEntered(IGSObject* area, float strength, const vec3& direction) override;
+  void OnAreaLeft(IGSObject* area) override;
   void ApplyVelocityKick(float x, float y, float z, float scale);
   bool IsCameraCar();
   void AddRacerId(int id);
