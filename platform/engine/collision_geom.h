@@ -28,6 +28,10 @@ struct SGeomSlot {
 struct SControlGeoms {
   CCollisionWorld* world = nullptr;
   bool dirty = true;
+  // The object's shape (not only its place) changed since the geoms were made.
+  bool shapeChanged = true;
+  // The geoms ride on the binding's bodies, which carry them when they move.
+  bool rideBodies = false;
   std::vector<std::unique_ptr<SGeomSlot>> slots;
 };
 

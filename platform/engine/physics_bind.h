@@ -193,6 +193,9 @@ class CPhysicsBind : public IOdePhysicsBind {
   // The vehicle's geoms in a collision world, riding on their bodies; false
   // when the binding is not a vehicle (the owner then builds its own).
   bool MakeVehicleGeoms(CCollisionWorld& world, std::vector<std::unique_ptr<SGeomSlot>>& slots);
+  // True while geoms made by MakeVehicleGeoms still ride the bodies they were
+  // put on (false once a body was made anew or let go).
+  bool VehicleGeomsRideBodies(const std::vector<std::unique_ptr<SGeomSlot>>& slots) const;
 
   // The developer's hand (physics_grab.cpp).
   bool Grab(const vec3& point) override;

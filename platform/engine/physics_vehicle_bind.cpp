@@ -216,6 +216,17 @@ bool CPhysicsBind::MakeVehicleGeoms(CCollisionWorld& world, std::vector<std::uni
   return true;
 }
 
+bool CPhysicsBind::VehicleGeomsRideBodies(const std::vector<std::unique_ptr<SGeomSlot>>& slots) const {
+  if (!vehicle_ || bodies_.empty() || slots.size() != vehicle_->geomBodies.size()) return false;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    const int body = vehicle_->geomBodies[i];
+    if (!slots[i] || body < 0 || static_cast<size_t>(body) >= bodies_.size()) return false;
+    // A body that goes takes itself off its geoms, so a new one never matches.
+    if (dGeomGetBody(slots[i]->geom) != bodies_[static_cast<size_t>(body)]) return false;
+  }
+  return true;
+}
+
 void CPhysicsBind::PrepareStep(float seconds) {
   if (!vehicle_ || bodies_.empty() || !(seconds > 0.0f)) return;
   const float travel = vehicle_->desc.suspensionTravel;
