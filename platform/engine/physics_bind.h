@@ -16,7 +16,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -210,7 +212,9 @@ class CPhysicsBind : public IOdePhysicsBind {
   vec3 grabOffset_;  // from body 0 to the held point
 
   bool IsWheel(int wheel) const { return vehicle_ && wheel >= 0 && wheel < kVehicleWheelCount; }
-  void Keep(const std::string& key, std::vector<float> values);
+  void Keep(std::string_view key, std::initializer_list<float> values);
+  // The joint setters' keys: "<name> <param> <joint>".
+  void KeepJointParam(const char* name, int param, int joint, float value);
   void MakeVehicleBodies(const vec3& velocity);
   void SpreadVehicleMass();
   void JoinVehicleBodies();
