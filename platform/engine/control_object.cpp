@@ -58,7 +58,10 @@ void IControlObject::MarkMoved() {
   for (IControlObject* child : children_) child->MarkMoved();
 }
 
-void IControlObject::MarkShapeChanged() { MarkMoved(); }
+void IControlObject::MarkShapeChanged() {
+  geoms_->shapeChanged = true;
+  MarkMoved();
+}
 
 void IControlObject::SetLocalMatrix(const mtx43& local) {
   local_ = local;
@@ -243,15 +246,25 @@ void IControlObject::ForgetCollision() {
   DestroyGeomSlots(geoms_->slots);
   geoms_->world = nullptr;
   geoms_->dirty = true;
+  geoms_->rideBodies = false;
 }
 
 void IControlObject::SyncCollision(CCollisionWorld* world) {
   if (!world || (geoms_->world == world && !geoms_->dirty)) return;
+  auto* bind = dynamic_cast<CPhysicsBind*>(physics_.get());
+  // A vehicle's geoms ride on its bodies, which the binding knows: moving
+  // carries them along, so only a new shape or new bodies make them anew.
+  if (geoms_->world == world && geoms_->rideBodies && !geoms_->shapeChanged && bind &&
+      bind->VehicleGeomsRideBodies(geoms_->slots)) {
+    geoms_->dirty = false;
+    return;
+  }
   ForgetCollision();
   geoms_->world = world;
   geoms_->dirty = false;
-  // A vehicle's geoms ride on its bodies, which the binding knows.
-  if (auto* bind = dynamic_cast<CPhysicsBind*>(physics_.get()); bind && bind->MakeVehicleGeoms(*world, geoms_->slots)) {
+  geoms_->shapeChanged = false;
+  if (bind && bind->MakeVehicleGeoms(*world, geoms_->slots)) {
+    geoms_->rideBodies = true;
     return;
   }
   const mtx43 transform = GetWorldMatrix();

@@ -140,12 +140,13 @@ void RaceCarQuad::UpdateSuspensionVisuals() {
   std::vector<IControlObject*> hidden;
   if (GameModeKelvo* mode = GetRaceMode()) {
     for (IRaceModeRacer* racer : mode->GetRacers()) {
-      auto* car = dynamic_cast<RaceCar*>(racer);
+      // Every quad asks this of every racer each frame: the casts are remembered.
+      auto* car = race_casts::LiveCast<RaceCar>(racer);
       if (!car) continue;
       hidden.push_back(car);
-      if (auto* rider = dynamic_cast<IControlObject*>(car->GetDriver())) hidden.push_back(rider);
+      if (auto* rider = race_casts::LiveCast<IControlObject>(car->GetDriver())) hidden.push_back(rider);
       for (int i = 0; i < 4; ++i) {
-        if (auto* wheel = dynamic_cast<IControlObject*>(car->GetWheel(i))) hidden.push_back(wheel);
+        if (auto* wheel = race_casts::LiveCast<IControlObject>(car->GetWheel(i))) hidden.push_back(wheel);
       }
     }
   }
