@@ -21,9 +21,11 @@
 #include "race/AI/TarskPathManager.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/GameModes/GameModeKelvoSimpleRace.h"
 #include "race/Progression/CarInfo.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/RaceCar/RaceCarCasts.h"
+#include "race/Track/GateSensors.h"
 
 CRTTIGameScript<TarskAIManager> TarskAIManager::s_RTTI("TarskAIManager", TarskAIManager::kClassId, &NoRTTIFields,
                                                        &GameObject::s_RTTI);
@@ -130,6 +132,19 @@ std::string TarskAIManager::PresetNameFor(const std::string& racePreset, int rac
   }
 }
 
+bool TarskAIManager::RacerOrder::operator()(IRaceModeRacer* a, IRaceModeRacer* b) const {
+  IGSObject* first = a ? a->GetRacerObject() : nullptr;
+  IGSObject* second = b ? b->GetRacerObject() : nullptr;
+  const int firstId = first ? first->GetID() : 0;
+  const int secondId = second ? second->GetID() : 0;
+  if (firstId != secondId) return firstId < secondId;
+  return std::less<IRaceModeRacer*>()(a, b);
+}
+
+int TarskAIManager::GetDifficultyLevel() const {
+  return tarsk_ai_presets::LevelOf(dynamic_cast<const ITarskAIRaceInfo*>(m_Race));
+}
+
 TarskVehicleController* TarskAIManager::AnyControllerOf(IRaceModeRacer* racer) {
   return racer ? race_casts::LiveCast<TarskVehicleController>(racer->GetController()) : nullptr;
 }
@@ -194,6 +209,11 @@ void TarskAIManager::ReapplyPresets() {
     TarskAIController* controller = ControllerOf(racer);
     if (!controller) continue;
     dynamic_cast<ITarskAIRacer*>(racer)->ApplyPreset(m_PresetName);
+    // Whatever the last race's finish left of power and revolution limit.
+    if (auto* car = dynamic_cast<RaceCar*>(racer)) {
+      car->Power = car->m_BasePower;
+      car->SetEngineMaxRPM(car->m_MaxRPMSetting);
+    }
     controller->m_ForcedSpeed = -1.0f;
     controller->m_SpeedBonus = 0.0f;
   }
@@ -235,6 +255,46 @@ void TarskAIManager::ComputeReferenceTime(IGSObject* race) {
     }
   }
   SetReferenceTimes();
+  GameModeKelvo* mode = CurrentRaceMode();
+  if (mode && mode->GetGameModeType() == 2) SetStuntTarget(preset, level);
+}
+
+void TarskAIManager::SetStuntTarget(const TarskAIPreset& preset, int level) {
+  const auto* info = dynamic_cast<const ITarskAIRaceInfo*>(m_Race);
+  GameModeKelvo* mode = CurrentRaceMode();
+  if (!mode) return;
+  const auto index = static_cast<size_t>(level);
+  const ITarskAIRaceInfo::Record* record = info ? info->GetAIRecord() : nullptr;
+  const int loops = mode->GetLoopsToFinish();
+  if (record && record->fixedStuntTarget[index] > 0.0f) {
+    m_StuntTarget = static_cast<int>(record->fixedStuntTarget[index]);
+  } else {
+    int points = info ? info->GetStuntPoints() : -1;
+    if (points == -1) points = CountStuntPoints();
+    const float factor = record ? record->stuntPointsMult[index] : preset.stuntSkill[index];
+    m_StuntTarget = static_cast<int>(static_cast<float>(points) * factor) * loops;
+  }
+  for (const auto& [racer, label] : m_Racers) {
+    auto* controller = race_casts::LiveCast<TarskAIControllerSCH>(AnyControllerOf(racer));
+    if (controller && controller->m_TargetTime > 0.0f) {
+      controller->m_PointsPerSecond = static_cast<float>(m_StuntTarget) / controller->m_TargetTime;
+    }
+  }
+}
+
+int TarskAIManager::CountStuntPoints() const {
+  GameModeKelvo* mode = CurrentRaceMode();
+  ILevel* level = GetLevel();
+  IRaceBoostFeatManager* feats = mode ? mode->GetBoostFeatManager() : nullptr;
+  if (!level || !feats) return 0;
+  auto* stunts = dynamic_cast<GameModeKelvoSimpleRace*>(mode);
+  const float factor = stunts ? stunts->GetStuntPointsPerUnit() : 1.0f;
+  int points = 0;
+  for (IGSObject* object : level->GetObjectsOfClass(&sensor_BoostFeat::s_RTTI)) {
+    auto* sensor = dynamic_cast<sensor_BoostFeat*>(object);
+    if (sensor) points += static_cast<int>(feats->GetFeatPoints(sensor->GetFeatId()) * factor);
+  }
+  return points;
 }
 
 void TarskAIManager::SetReferenceTimes() {

@@ -30,6 +30,7 @@
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/RaceCar/CarSoundsHelper.h"
 #include "race/RaceCar/RespawnReason.h"
+#include "race/Track/GateSensors.h"
 #include "platform/engine/fx_manager.h"
 #include "race/Vehicle/CurveManager.h"
 #include "race/Vehicle/Engine.h"
@@ -474,7 +475,78 @@ TEST_F(AIPlaceLabelTest, LabelsFollowTheNearestRacersAndTheirPlaces) {
 }
 
 // The race modes' own AI rules on real quads.
-class AIModeRuleQuadTest : public OvalQuadRaceTest {};
+class AIModeRuleQuadTest : public OvalQuadRaceTest {
+ protected:
+  // What the race's boost-feat manager says a gate's feat is worth.
+  static void GiveTheGatesPoints(GameModeKelvo* mode, float points) {
+    auto* feats = dynamic_cast<kelvo_test::TestFeatManager*>(mode->GetBoostFeatManager());
+    ASSERT_NE(feats, nullptr);
+    feats->featPoints[sensor_BoostFeat::kFeatPro] = points;
+  }
+};
+
+// The AI's stunt target: the level's feat zones counted at the feat
+// manager's points, or the race's own points, scaled by the stunt skill of
+// the race's level or by the race's record, per lap; the points per second
+// spread it over the racer's target time.
+TEST_F(AIModeRuleQuadTest, TheStuntTargetComesFromTheRaceAndTheLevelsFeatZones) {
+  source.race.mode = 2;
+  BootOval(2, 2);
+  GameModeKelvo* mode = CurrentRaceMode();
+  ASSERT_NE(mode, nullptr);
+  ASSERT_EQ(mode->GetGameModeType(), 2);
+  auto* manager = dynamic_cast<TarskAIManager*>(mode->GetAIManager());
+  ASSERT_NE(manager, nullptr);
+  int gates = 0;
+  for (IGSObject* object : Module()->GetObjects()) {
+    auto* gate = dynamic_cast<sensor_BoostFeat*>(object);
+    if (gate && gate->GetFeatId() == sensor_BoostFeat::kFeatPro) ++gates;
+  }
+  ASSERT_EQ(gates, 4);
+  GiveTheGatesPoints(mode, 0.25f);
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  auto* race = dynamic_cast<TestAIRaceInfo*>(Module()->CreateObject(&TestAIRaceInfo::s_RTTI, true, "StuntRace"));
+  ASSERT_NE(race, nullptr);
+  race->preset = "default";
+  race->fixedTime = 80.0f;
+  const TarskAIPreset& preset = TarskAIManager::FindPreset("default");
+  struct Case {
+    int level;
+    int stuntPoints;
+    bool record;
+    float recordMult;
+    float recordTarget;
+    int target;
+  };
+  const int counted = 4 * 25;
+  const Case cases[] = {
+      {0, -1, false, 1.0f, 0.0f, static_cast<int>(counted * preset.stuntSkill[0]) * 2},
+      {1, 50, false, 1.0f, 0.0f, static_cast<int>(50 * preset.stuntSkill[1]) * 2},
+      {2, -1, true, 1.5f, 0.0f, 150 * 2},
+      {2, 50, true, 1.5f, 333.9f, 333},
+  };
+  for (const Case& c : cases) {
+    race->level = c.level;
+    race->stuntPoints = c.stuntPoints;
+    race->hasRecord = c.record;
+    race->record.fixedReferenceTime = {0.0f, 0.0f, 0.0f};
+    race->record.referenceTimeMult = {0.0f, 0.0f, 0.0f};
+    race->record.stuntPointsMult = {c.recordMult, c.recordMult, c.recordMult};
+    race->record.fixedStuntTarget = {0.0f, 0.0f, c.recordTarget};
+    race->record.fixedReferenceTime[static_cast<size_t>(c.level)] = 80.0f;
+    manager->SetupForRace(race);
+    EXPECT_EQ(manager->m_StuntTarget, c.target) << "level " << c.level << ", points " << c.stuntPoints;
+    for (TarskAI* quad : AIQuads(mode)) {
+      auto* controller = dynamic_cast<TarskAIControllerSCH*>(quad->GetAIController());
+      ASSERT_NE(controller, nullptr);
+      EXPECT_FLOAT_EQ(controller->m_TargetTime, 80.0f);
+      EXPECT_FLOAT_EQ(controller->m_PointsPerSecond, static_cast<float>(c.target) / 80.0f);
+      EXPECT_FLOAT_EQ(quad->m_StuntSkill, preset.stuntSkill[static_cast<size_t>(c.level)])
+          << "the race's level picks the preset's stunt skill";
+    }
+  }
+}
 
 TEST_F(AIModeRuleQuadTest, StuntChallengeAIQuadsEarnStuntPointsWhileTheyRace) {
   source.race.mode = 2;
@@ -488,10 +560,13 @@ TEST_F(AIModeRuleQuadTest, StuntChallengeAIQuadsEarnStuntPointsWhileTheyRace) {
     EXPECT_NE(dynamic_cast<TarskAIControllerSCH*>(quad->GetAIController()), nullptr)
         << "the race car made the stunt challenge's AI controller";
   }
+  // The Oval's four gates at 25 points each give the race its stunt points.
+  GiveTheGatesPoints(mode, 0.25f);
   RunToStart(mode);
   ASSERT_TRUE(mode->IsRacing());
   auto* manager = dynamic_cast<TarskAIManager*>(mode->GetAIManager());
   ASSERT_NE(manager, nullptr);
+  ASSERT_GT(manager->m_StuntTarget, 0);
   const float start = static_cast<float>(g_pTools->GetTime());
   int earning = 0;
   for (int frame = 0; frame < 1500; ++frame) {
