@@ -14,6 +14,7 @@
 #include "platform/engine/control_object.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/fx_manager.h"
+#include "platform/engine/profiler.h"
 #include "platform/engine/tools.h"
 #include "race/AI/TarskAIController.h"
 #include "race/AI/TarskAIControllerVariants.h"
@@ -95,6 +96,20 @@ void LoadPresets() {
   }
   root.Release();
 }
+
+// The manager's frame, timed by the host's profiler.
+class ProfilerSection {
+ public:
+  explicit ProfilerSection(const char* name) : id_(engine::Profiler().RegisterCounter(name)) {
+    engine::Profiler().OpenSection(id_);
+  }
+  ~ProfilerSection() { engine::Profiler().CloseSection(id_); }
+  ProfilerSection(const ProfilerSection&) = delete;
+  ProfilerSection& operator=(const ProfilerSection&) = delete;
+
+ private:
+  int id_;
+};
 
 // 0, 1 or 2; anything else plays as easy.
 int LevelOf(const ITarskAIRaceInfo* race) {
@@ -383,6 +398,7 @@ void TarskAIManager::Update() {
   GameModeKelvo* mode = CurrentRaceMode();
   IRaceModeRacer* player = GetPlayerVehicle();
   if (!m_PresetsApplied || !m_Enabled || !player || !mode) return;
+  const tarsk_ai_presets::ProfilerSection section(kUpdateProfilerZone);
   for (const auto& [racer, label] : m_Racers) {
     if (TarskAIController* controller = ControllerOf(racer)) controller->m_ForcedSpeed = -1.0f;
   }

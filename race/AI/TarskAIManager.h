@@ -44,6 +44,8 @@ class TarskAIManager : public GameObject, public IRaceAIManager {
   static constexpr int kSaveChunkId = 1267;
   static constexpr const char* kPresetFile = "GameAi.scr";
   static constexpr const char* kPlaceLabelFile = "AIPlace.fx";
+  // Group and zone of the per-frame work in the host's profiler.
+  static constexpr const char* kUpdateProfilerZone = "AIManager/AIManager::Update";
   static CRTTIGameScript<TarskAIManager> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "OvalRaceFixture.h"
+#include "platform/engine/profiler.h"
 
 namespace ai_test {
 namespace {
@@ -169,6 +170,20 @@ TEST_F(AIManagerTest, ARivalPullingAwayFromAStrugglingPlayerIsHeld) {
   manager->Update();
   EXPECT_FLOAT_EQ(Controller(0)->m_ForcedSpeed, 170.0f);
   EXPECT_NEAR(Controller(1)->m_TargetTime, 50.0f - 0.04f * (1.0f / 60.0f), 1e-4f) << "reference times shrink";
+}
+
+TEST_F(AIManagerTest, EachUpdateIsOneProfilerZone) {
+  TarskAIManager* manager = Boot(2);
+  ASSERT_NE(manager, nullptr);
+  CProfiler& profiler = engine::Profiler();
+  const int zone = profiler.RegisterCounter(TarskAIManager::kUpdateProfilerZone);
+  const int opened = profiler.GetOpenCount(zone);
+  Frames(3);
+  EXPECT_EQ(profiler.GetOpenCount(zone), opened + 3) << "the race mode updates the manager every frame";
+  EXPECT_EQ(profiler.GetCloseCount(zone), profiler.GetOpenCount(zone));
+  manager->m_Enabled = false;
+  manager->Update();
+  EXPECT_EQ(profiler.GetOpenCount(zone), opened + 3) << "a disabled manager does no work";
 }
 
 TEST_F(AIManagerTest, ThePackKeepsItsSpacingBehindTheRival) {

@@ -21,6 +21,7 @@
 #include "platform/engine/mesh_description.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/scheduler.h"
+#include "games/RoriRUR/Game/DeveloperOptions.h"
 #include "games/RoriRUR/Game/ModelObject.h"
 #include "race/AI/TarskAI.h"
 #include "race/AI/TarskAIController.h"
@@ -585,6 +586,45 @@ TEST_F(AIModeRuleQuadTest, StuntChallengeAIQuadsEarnStuntPointsWhileTheyRace) {
     }
   }
   EXPECT_GT(earning, 0) << "30 s into the race the AI quads have earned stunt points";
+}
+
+// The developer's "7" sends home the AI racer the camera follows, with its
+// power and revolution limit cut; the next preparation gives them back.
+TEST_F(AIModeRuleQuadTest, TheFinishKeySendsTheViewedAIRacerHomeUntilTheNextPreparation) {
+  TestRecordingRace* mode = BootOval(2, 2);
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  const std::vector<TarskAI*> quads = AIQuads(mode);
+  ASSERT_EQ(quads.size(), 2u);
+  mode->SetViewedRacer(quads[0]);
+  ASSERT_EQ(mode->GetViewedRacer(), quads[0]);
+  const float basePower = quads[0]->m_BasePower;
+  const float baseLimit = quads[0]->m_MaxRPMSetting;
+  const bool keysKept = g_DeveloperOptions.UseDeveloperKeys;
+  constexpr int kKeySeven = 8;
+
+  g_DeveloperOptions.UseDeveloperKeys = false;
+  quads[0]->GetAIController()->OnInputKey(kKeySeven, true);
+  EXPECT_FALSE(quads[0]->GetAIController()->m_Finished) << "no developer keys, no effect";
+  g_DeveloperOptions.UseDeveloperKeys = true;
+  quads[1]->GetAIController()->OnInputKey(kKeySeven, true);
+  EXPECT_FALSE(quads[1]->GetAIController()->m_Finished) << "only the racer the camera follows";
+  quads[0]->GetAIController()->OnInputKey(kKeySeven, false);
+  EXPECT_FALSE(quads[0]->GetAIController()->m_Finished) << "on the press only";
+  quads[0]->GetAIController()->OnInputKey(kKeySeven, true);
+  g_DeveloperOptions.UseDeveloperKeys = keysKept;
+  EXPECT_TRUE(quads[0]->GetAIController()->m_Finished);
+  EXPECT_EQ(std::count(mode->events.begin(), mode->events.end(), "finish ai"), 1);
+  EXPECT_FLOAT_EQ(quads[0]->Power, 10.0f);
+  ASSERT_NE(quads[0]->GetEngine(), nullptr);
+  EXPECT_FLOAT_EQ(quads[0]->GetEngine()->GetMaxRPM(), 100.0f);
+
+  auto* manager = dynamic_cast<TarskAIManager*>(mode->GetAIManager());
+  ASSERT_NE(manager, nullptr);
+  manager->StartRace();
+  EXPECT_FLOAT_EQ(quads[0]->Power, basePower);
+  EXPECT_FLOAT_EQ(quads[0]->GetEngine()->GetMaxRPM(), baseLimit);
 }
 
 TEST_F(AIModeRuleQuadTest, ArenaAICountsEachGateOnce) {
