@@ -24,6 +24,7 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/GameModeKelvoSimpleRace.h"
 #include "race/Progression/CarInfo.h"
+#include "race/Progression/GarageFaces.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/RaceCar/RaceCarCasts.h"
 #include "race/Track/GateSensors.h"
@@ -525,8 +526,18 @@ CarInfo* TarskAIManager::CreateAICarInfo(const std::string& presetName, IGSObjec
       if (CarInfo* source = logic->GetCar(RandomIntInRange(0, count))) info->CopyFrom(*source);
     }
   }
-  // The garage's random part set joins here once the game has garage data;
-  // until then the setup stays as the entry was made.
+  if (auto* garage = dynamic_cast<IGarageRandomParts*>(KelvoGame::GetGarageDataManager())) {
+    info->m_Setup.parts.clear();
+    for (const IGarageRandomParts::Part& part : garage->GetRandomParts(*info)) {
+      vec3 colour(1.0f, 1.0f, 1.0f);
+      const int choices = static_cast<int>(part.colourChoices.size());
+      if (choices > 0) {
+        const auto& choice = part.colourChoices[static_cast<size_t>(RandomIntInRange(0, choices))];
+        if (choice) colour = *choice;
+      }
+      info->m_Setup.parts.push_back(VehicleSetup::PartEntry{part.partIndex, PackColor(colour)});
+    }
+  }
   const TarskAIPreset& preset = FindPreset(presetName);
   std::copy(preset.carTuning.begin(), preset.carTuning.end(), info->m_Statistics.begin());
   return info;

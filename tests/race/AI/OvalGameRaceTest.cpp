@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "OvalRaceFixture.h"
@@ -19,6 +20,7 @@
 #include "race/Game/KelvoRaceSource.h"
 #include "race/GameModes/GameModeKelvoSimpleRace.h"
 #include "race/Progression/CarInfo.h"
+#include "race/Progression/GarageFaces.h"
 #include "race/Progression/RaceInfo.h"
 #include "race/RaceCar/BoostFeatClient.h"
 
@@ -250,6 +252,48 @@ TEST_F(OvalGameRaceTest, AnAIQuadRidesOnTheTuningOfItsOwnEntry) {
     EXPECT_FLOAT_EQ(quad->m_NitroCapacity, 2.0f * (quad->m_NitroCapacityBase + 2.0f * quad->m_NitroCapacityPerLevel));
   }
   EXPECT_FALSE(kept.empty());
+}
+
+// Garage data handing out two parts: the first with a red choice and a
+// choice without colour, the second with no choice at all.
+class TestGarageParts : public GameObject, public IGarageRandomParts {
+ public:
+  static CRTTIGameScript<TestGarageParts> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  std::vector<Part> GetRandomParts(const CarInfo&) override {
+    ++asked;
+    return {Part{3, {vec3(1.0f, 0.0f, 0.0f), std::nullopt}}, Part{1, {}}};
+  }
+  int asked = 0;
+};
+CRTTIGameScript<TestGarageParts> TestGarageParts::s_RTTI("TestGarageParts", 0x7E3107, &NoRTTIFields,
+                                                         &GameObject::s_RTTI);
+
+TEST_F(OvalGameRaceTest, AnAIEntryTakesTheGaragesRandomPartsInARandomColourEach) {
+  names.names["GarageDataManager"] = &TestGarageParts::s_RTTI;
+  GameModeKelvo* mode = BootGameOval();
+  ASSERT_NE(mode, nullptr);
+  auto* garage = dynamic_cast<TestGarageParts*>(KelvoGame::GetGarageDataManager());
+  ASSERT_NE(garage, nullptr);
+  auto* manager = dynamic_cast<TarskAIManager*>(mode->GetAIManager());
+  ASSERT_NE(manager, nullptr);
+  ASSERT_FALSE(manager->m_AICarInfos.empty());
+  EXPECT_GE(garage->asked, static_cast<int>(manager->m_AICarInfos.size())) << "the race's AI entries asked too";
+  constexpr uint32_t kRed = 0xFFFF0000u, kWhite = 0xFFFFFFFFu;
+  int red = 0, white = 0;
+  for (int draw = 0; draw < 60; ++draw) {
+    CarInfo* info = manager->CreateAICarInfo("default", nullptr);
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->m_Setup.parts.size(), 2u);
+    EXPECT_EQ(info->m_Setup.parts[0].partIndex, 3);
+    EXPECT_EQ(info->m_Setup.parts[1].partIndex, 1);
+    EXPECT_EQ(info->m_Setup.parts[1].color, kWhite) << "no choice: white";
+    const uint32_t first = info->m_Setup.parts[0].color;
+    ASSERT_TRUE(first == kRed || first == kWhite) << std::hex << first;
+    (first == kRed ? red : white) += 1;
+  }
+  EXPECT_GT(red, 0);
+  EXPECT_GT(white, 0) << "a choice without colour paints white";
 }
 
 TEST_F(OvalGameRaceTest, AnAIEntryCopiesAVehicleOfTheLogicWithinItsList) {
