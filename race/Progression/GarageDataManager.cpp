@@ -358,6 +358,26 @@ VehicleSetup GarageDataManager::MakeRandomSetup() const {
   return setup;
 }
 
+std::vector<IGarageRandomParts::Part> GarageDataManager::GetRandomParts(const CarInfo& /*vehicle*/) {
+  const VehicleSetup setup = MakeRandomSetup();
+  std::vector<Part> parts;
+  parts.reserve(setup.parts.size());
+  for (size_t slot = 0; slot < setup.parts.size(); ++slot) {
+    Part part;
+    part.partIndex = setup.parts[slot].partIndex;
+    const std::vector<PartDefinition>& choices = m_Slots[slot].parts;
+    const auto index = static_cast<size_t>(part.partIndex);
+    if (index < choices.size() && choices[index].hasColor) {
+      const float* c = choices[index].color;
+      part.colourChoices.emplace_back(vec3(c[0], c[1], c[2]));
+    } else {
+      part.colourChoices.emplace_back(std::nullopt);
+    }
+    parts.push_back(std::move(part));
+  }
+  return parts;
+}
+
 // ---- part meshes ----
 
 void GarageDataManager::AddPartMesh(IGSObject* part) {

@@ -12,6 +12,7 @@
 
 #include "games/RoriRUR/Game/GameObject.h"
 #include "race/Parts/CarPartMesh.h"
+#include "race/Progression/GarageFaces.h"
 #include "race/Progression/VehicleSetup.h"
 #include "race/RaceCar/RaceCarServiceFaces.h"
 
@@ -75,7 +76,10 @@ struct PaintJobDefinition {
   bool newlyUnlocked = false;
 };
 
-class GarageDataManager : public GameObject, public IGarageDrivers, public IPartMeshRegistry {
+class GarageDataManager : public GameObject,
+                          public IGarageDrivers,
+                          public IPartMeshRegistry,
+                          public IGarageRandomParts {
  public:
   static constexpr int kClassId = 0x281A4;
   static constexpr const char* kDriversPath = "Data/Logic/Garage/drivers.scr";
@@ -101,6 +105,9 @@ class GarageDataManager : public GameObject, public IGarageDrivers, public IPart
   VehicleSetup MakeDefaultSetup() const;
   // One entry per slot: a part drawn among the unlocked, visible ones.
   VehicleSetup MakeRandomSetup() const;
+  // IGarageRandomParts: the random quad's parts, each with its own colour
+  // (none when it has no colour of its own) as its one choice.
+  std::vector<Part> GetRandomParts(const CarInfo& vehicle) override;
 
   // Re-reads "vehicles.scr".
   void ReadVehicles();

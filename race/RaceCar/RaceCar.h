@@ -364,7 +364,8 @@ class RaceCar : public CarWithSounds,
   // The parameter file's nitro block, applied again after the defaults.
   bool m_NitroRegFromFile = false;
   bool m_NitroUseFromFile = false;
-  // The player's selected vehicle record, by object id; 0 for none.
+  // The racer's vehicle record, by object id: the player's selected vehicle
+  // or the entry the AI set-up built; 0 for none.
   int m_SelectedCarInfoId = 0;
   int m_GateCount = 0;
   int m_CompletedStunt = 0;
