@@ -28,6 +28,13 @@ struct SGeomSlot {
 struct SControlGeoms {
   CCollisionWorld* world = nullptr;
   bool dirty = true;
+  // Extents set by the game outrank the mesh's: they are the object's box
+  // for bounds and collision alike.
+  bool boxExtentsSet = false;
+  // The object's shape (not only its place) changed since the geoms were made.
+  bool shapeChanged = true;
+  // The geoms ride on the binding's bodies, which carry them when they move.
+  bool rideBodies = false;
   std::vector<std::unique_ptr<SGeomSlot>> slots;
 };
 

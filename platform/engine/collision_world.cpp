@@ -143,7 +143,12 @@ void PlaceGeom(dxGeom* geom, const vec3& centre, const mtx43& world) {
 
 CCollisionWorld::CCollisionWorld() {
   engine::ode::Acquire();
-  space_ = dSimpleSpaceCreate(nullptr);
+  // Sweep and prune along the ground (x, then z): the broad phase grows with
+  // the geoms near each other, not with every pair in the level (a hashed
+  // space cost more than the plain list with a race's few hundred geoms).
+  // Pairs are put in a fixed order after the broad phase (physics_world.cpp),
+  // so the space's own order never shows.
+  space_ = dSweepAndPruneSpaceCreate(nullptr, dSAP_AXES_XZY);
   // Control objects own their geoms and may outlive the space.
   dSpaceSetCleanup(space_, 0);
 }

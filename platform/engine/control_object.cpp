@@ -58,7 +58,10 @@ void IControlObject::MarkMoved() {
   for (IControlObject* child : children_) child->MarkMoved();
 }
 
-void IControlObject::MarkShapeChanged() { MarkMoved(); }
+void IControlObject::MarkShapeChanged() {
+  geoms_->shapeChanged = true;
+  MarkMoved();
+}
 
 void IControlObject::SetLocalMatrix(const mtx43& local) {
   local_ = local;
@@ -185,12 +188,14 @@ void IControlObject::DetachFromParent() {
 void IControlObject::SetBoxExtents(const vec3& minimum, const vec3& maximum) {
   boxMin_ = vec3(std::min(minimum.x, maximum.x), std::min(minimum.y, maximum.y), std::min(minimum.z, maximum.z));
   boxMax_ = vec3(std::max(minimum.x, maximum.x), std::max(minimum.y, maximum.y), std::max(minimum.z, maximum.z));
+  geoms_->boxExtentsSet = true;
   MarkShapeChanged();
 }
 
 void IControlObject::GetUnscaledExtents(vec3& minimum, vec3& maximum) const {
   minimum = boxMin_;
   maximum = boxMax_;
+  if (geoms_->boxExtentsSet) return;
   if (const auto* model = dynamic_cast<const IModelObject*>(this)) {
     if (const SMeshDescription* mesh = model->GetMeshDescription()) {
       minimum = mesh->extentsMin;
@@ -241,15 +246,25 @@ void IControlObject::ForgetCollision() {
   DestroyGeomSlots(geoms_->slots);
   geoms_->world = nullptr;
   geoms_->dirty = true;
+  geoms_->rideBodies = false;
 }
 
 void IControlObject::SyncCollision(CCollisionWorld* world) {
   if (!world || (geoms_->world == world && !geoms_->dirty)) return;
+  auto* bind = dynamic_cast<CPhysicsBind*>(physics_.get());
+  // A vehicle's geoms ride on its bodies, which the binding knows: moving
+  // carries them along, so only a new shape or new bodies make them anew.
+  if (geoms_->world == world && geoms_->rideBodies && !geoms_->shapeChanged && bind &&
+      bind->VehicleGeomsRideBodies(geoms_->slots)) {
+    geoms_->dirty = false;
+    return;
+  }
   ForgetCollision();
   geoms_->world = world;
   geoms_->dirty = false;
-  // A vehicle's geoms ride on its bodies, which the binding knows.
-  if (auto* bind = dynamic_cast<CPhysicsBind*>(physics_.get()); bind && bind->MakeVehicleGeoms(*world, geoms_->slots)) {
+  geoms_->shapeChanged = false;
+  if (bind && bind->MakeVehicleGeoms(*world, geoms_->slots)) {
+    geoms_->rideBodies = true;
     return;
   }
   const mtx43 transform = GetWorldMatrix();
@@ -267,7 +282,7 @@ void IControlObject::SyncCollision(CCollisionWorld* world) {
   };
   const auto* model = dynamic_cast<const IModelObject*>(this);
   const SMeshDescription* mesh = model ? model->GetMeshDescription() : nullptr;
-  if (mesh && !mesh->elements.empty()) {
+  if (mesh && !mesh->elements.empty() && !geoms_->boxExtentsSet) {
     for (size_t i = 0; i < mesh->elements.size(); ++i) {
       addBox(mesh->elements[i].boxMin, mesh->elements[i].boxMax, static_cast<int>(i));
     }

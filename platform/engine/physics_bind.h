@@ -16,7 +16,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -195,6 +197,9 @@ class CPhysicsBind : public IOdePhysicsBind {
   // The vehicle's geoms in a collision world, riding on their bodies; false
   // when the binding is not a vehicle (the owner then builds its own).
   bool MakeVehicleGeoms(CCollisionWorld& world, std::vector<std::unique_ptr<SGeomSlot>>& slots);
+  // True while geoms made by MakeVehicleGeoms still ride the bodies they were
+  // put on (false once a body was made anew or let go).
+  bool VehicleGeomsRideBodies(const std::vector<std::unique_ptr<SGeomSlot>>& slots) const;
 
   // The developer's hand (physics_grab.cpp).
   bool Grab(const vec3& point) override;
@@ -209,7 +214,9 @@ class CPhysicsBind : public IOdePhysicsBind {
   vec3 grabOffset_;  // from body 0 to the held point
 
   bool IsWheel(int wheel) const { return vehicle_ && wheel >= 0 && wheel < kVehicleWheelCount; }
-  void Keep(const std::string& key, std::vector<float> values);
+  void Keep(std::string_view key, std::initializer_list<float> values);
+  // The joint setters' keys: "<name> <param> <joint>".
+  void KeepJointParam(const char* name, int param, int joint, float value);
   void MakeVehicleBodies(const vec3& velocity);
   void SpreadVehicleMass();
   void JoinVehicleBodies();

@@ -216,6 +216,17 @@ bool CPhysicsBind::MakeVehicleGeoms(CCollisionWorld& world, std::vector<std::uni
   return true;
 }
 
+bool CPhysicsBind::VehicleGeomsRideBodies(const std::vector<std::unique_ptr<SGeomSlot>>& slots) const {
+  if (!vehicle_ || bodies_.empty() || slots.size() != vehicle_->geomBodies.size()) return false;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    const int body = vehicle_->geomBodies[i];
+    if (!slots[i] || body < 0 || static_cast<size_t>(body) >= bodies_.size()) return false;
+    // A body that goes takes itself off its geoms, so a new one never matches.
+    if (dGeomGetBody(slots[i]->geom) != bodies_[static_cast<size_t>(body)]) return false;
+  }
+  return true;
+}
+
 void CPhysicsBind::PrepareStep(float seconds) {
   if (!vehicle_ || bodies_.empty() || !(seconds > 0.0f)) return;
   const float travel = vehicle_->desc.suspensionTravel;
@@ -361,24 +372,38 @@ bool CPhysicsBind::SetWheelState(int wheel, int state) {
 
 int CPhysicsBind::GetWheelState(int wheel) const { return IsWheel(wheel) ? vehicle_->wheels[wheel].state : -1; }
 
-void CPhysicsBind::Keep(const std::string& key, std::vector<float> values) {
-  if (vehicle_) vehicle_->values[key] = std::move(values);
+// The car's code sets most of these every step: an existing entry takes the
+// new values in place, and keys are built without the heap.
+void CPhysicsBind::Keep(std::string_view key, std::initializer_list<float> values) {
+  if (!vehicle_) return;
+  if (auto it = vehicle_->values.find(key); it != vehicle_->values.end()) {
+    it->second.assign(values);
+    return;
+  }
+  vehicle_->values.emplace(std::string(key), std::vector<float>(values));
+}
+
+void CPhysicsBind::KeepJointParam(const char* name, int param, int joint, float value) {
+  char key[96];
+  const int length = std::snprintf(key, sizeof(key), "%s %d %d", name, param, joint);
+  if (length < 0 || static_cast<size_t>(length) >= sizeof(key)) return;
+  Keep(std::string_view(key, static_cast<size_t>(length)), {value});
 }
 
 void CPhysicsBind::SetJointParamEnabled(int param, int joint, int flag) {
-  Keep("SetJointParamEnabled " + std::to_string(param) + " " + std::to_string(joint), {static_cast<float>(flag)});
+  KeepJointParam("SetJointParamEnabled", param, joint, static_cast<float>(flag));
 }
 void CPhysicsBind::SetJointParamValue(int param, int joint, float value) {
-  Keep("SetJointParamValue " + std::to_string(param) + " " + std::to_string(joint), {value});
+  KeepJointParam("SetJointParamValue", param, joint, value);
 }
 void CPhysicsBind::SetJointParamValue2(int param, int joint, float value) {
-  Keep("SetJointParamValue2 " + std::to_string(param) + " " + std::to_string(joint), {value});
+  KeepJointParam("SetJointParamValue2", param, joint, value);
 }
 void CPhysicsBind::SetJointParamLimitA(int param, int joint, float value) {
-  Keep("SetJointParamLimitA " + std::to_string(param) + " " + std::to_string(joint), {value});
+  KeepJointParam("SetJointParamLimitA", param, joint, value);
 }
 void CPhysicsBind::SetJointParamLimitB(int param, int joint, float value) {
-  Keep("SetJointParamLimitB " + std::to_string(param) + " " + std::to_string(joint), {value});
+  KeepJointParam("SetJointParamLimitB", param, joint, value);
 }
 void CPhysicsBind::SetBuiltInControls(float a, float b, float c, float d) { Keep("SetBuiltInControls", {a, b, c, d}); }
 void CPhysicsBind::SetVehicleTuning(float a, float b, float c) { Keep("SetVehicleTuning", {a, b, c}); }
@@ -389,13 +414,13 @@ void CPhysicsBind::SetVehicleSetting(float value) { Keep("SetVehicleSetting", {v
 void CPhysicsBind::SetupOptionA(int value) { Keep("SetupOptionA", {static_cast<float>(value)}); }
 void CPhysicsBind::SetupOptionB(int value) { Keep("SetupOptionB", {static_cast<float>(value)}); }
 void CPhysicsBind::SetJointParamMode(int param, int joint, int mode) {
-  Keep("SetJointParamMode " + std::to_string(param) + " " + std::to_string(joint), {static_cast<float>(mode)});
+  KeepJointParam("SetJointParamMode", param, joint, static_cast<float>(mode));
 }
 void CPhysicsBind::SetJointParamErp(int param, int joint, float value) {
-  Keep("SetJointParamErp " + std::to_string(param) + " " + std::to_string(joint), {value});
+  KeepJointParam("SetJointParamErp", param, joint, value);
 }
 void CPhysicsBind::SetJointParamCfm(int param, int joint, float value) {
-  Keep("SetJointParamCfm " + std::to_string(param) + " " + std::to_string(joint), {value});
+  KeepJointParam("SetJointParamCfm", param, joint, value);
 }
 bool CPhysicsBind::SetGeomCollideBits(int geom, int kind, uint32_t bits) {
   if (geom <= kNoGeom || !vehicle_) return false;

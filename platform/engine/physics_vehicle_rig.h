@@ -39,7 +39,8 @@ struct SVehicleRig {
   dJointID riderJoint = nullptr;
   // The body each geom rides on, by the geom's element number.
   std::vector<int> geomBodies;
-  std::map<std::string, std::vector<float>> values;
+  // Looked up by views too: the setters name their key in a buffer.
+  std::map<std::string, std::vector<float>, std::less<>> values;
 
   int RiderBody() const { return desc.hasRider ? kFirstWheelBody + IOdePhysicsBind::kVehicleWheelCount : -1; }
   int BodyCount() const { return kFirstWheelBody + IOdePhysicsBind::kVehicleWheelCount + (desc.hasRider ? 1 : 0); }

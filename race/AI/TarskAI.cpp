@@ -16,7 +16,10 @@
 #include "platform/filesystem/fs.h"
 #include "race/AI/TarskAIController.h"
 #include "race/AI/TarskAIManager.h"
+#include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/Progression/CarInfo.h"
+#include "race/RaceCar/BoostFeatClient.h"
 #include "race/RaceCar/CarSoundsHelper.h"
 #include "race/RaceCar/RaceCarCasts.h"
 
@@ -109,7 +112,8 @@ void TarskAI::ApplyPreset(const std::string& name) {
   m_PresetName = qrv::string(name.c_str());
   const TarskAIPreset& preset = TarskAIManager::FindPreset(name);
   // The race set-up's difficulty level; no set-up plays easy.
-  const int level = 0;
+  const TarskAIManager* manager = tarsk_ai_racer::Manager(GetRaceMode());
+  const auto level = static_cast<size_t>(manager ? manager->GetDifficultyLevel() : 0);
   SetDifficulty(preset.difficulty[level]);
   m_StuntSkill = preset.stuntSkill[level];
   if (TarskAIController* controller = GetAIController()) {
@@ -186,7 +190,11 @@ void TarskAI::EnterDifficultSurface(int index) {
 
 void TarskAI::LoadVehicleParams() {
   ScriptRef root = LoadScript(kParamModsFile);
-  const float* t = m_GarageStats;
+  // The tuning of the entry the AI set-up built for this racer.
+  const auto* entry = m_SelectedCarInfoId > 0
+                          ? dynamic_cast<const CarInfo*>(engine::ObjectManager().FindObjectByID(m_SelectedCarInfoId))
+                          : nullptr;
+  const float* t = entry ? entry->m_Statistics.data() : m_GarageStats;
   for (ScriptRef key = root; key; key = key.Next()) {
     const float a = key.GetFloat(0), b = key.GetFloat(1);
     auto modifier = [&](float x) { return 1.0f + a + (b - a) * x; };
@@ -197,7 +205,12 @@ void TarskAI::LoadVehicleParams() {
     else if (key.IsKeyword("Traction")) m_Traction = modifier(t[4]);
     else if (key.IsKeyword("NitroCapacity")) {
       m_NitroCapacityModifier = modifier(t[5]);
-      m_NitroCapacity = m_NitroCapacityModifier;
+      // Scaled like the gauge of the vehicle the player picked.
+      const auto* levels = dynamic_cast<const IVehicleNitroLevels*>(KelvoGame::GetCurrentCarInfo());
+      const float gauge =
+          levels ? m_NitroCapacityBase + m_NitroCapacityPerLevel * static_cast<float>(levels->GetNitroCapacityLevel())
+                 : 1.0f;
+      m_NitroCapacity = m_NitroCapacityModifier * gauge;
     } else if (key.IsKeyword("CrashDurability")) {
       m_CrashDurability = 1.0f + a;
     } else if (key.IsKeyword("AirTurn")) {

@@ -7,6 +7,7 @@
 #include "foundation/MathHelpers.h"
 #include "foundation/Random.h"
 #include "games/RoriRUR/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/DeveloperOptions.h"
 #include "games/RoriRUR/Game/DebugRenderer.h"
 #include "games/RoriRUR/Game/ControlObject.h"
 #include "platform/engine/collision_world.h"
@@ -17,6 +18,7 @@
 #include "race/AI/TarskPathManager.h"
 #include "race/AI/TarskPathPoint.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/RaceCar/RaceCar.h"
 #include "race/RaceCar/RaceCarCasts.h"
 
 CRTTIGameScript<TarskAIController> TarskAIController::s_RTTI("TarskAIController", TarskAIController::kClassId,
@@ -52,6 +54,21 @@ vec3 Unit(vec3 v) {
 void TarskAIController::OnCreate() {
   TarskVehicleController::OnCreate();
   CallMethodEvery(&g_TarskCheckTrackSideMethod, 4.0f, 0.0f);
+}
+
+bool TarskAIController::OnInputKey(int key, bool pressed) {
+  const bool handled = TarskVehicleController::OnInputKey(key, pressed);
+  // The "7" key sends the racer the camera follows home at once.
+  constexpr int kKeyFinish = 8;
+  if (key != kKeyFinish || !pressed || !g_DeveloperOptions.UseDeveloperKeys) return handled;
+  GameModeKelvo* mode = CurrentRaceMode();
+  if (!mode || !m_Vehicle || mode->GetViewedRacer() != m_Vehicle) return handled;
+  mode->OnRacerFinished(m_Vehicle, -1.0f);
+  m_Finished = true;
+  AcquireFinishTarget();
+  if (auto* car = dynamic_cast<RaceCar*>(m_VehicleObject)) car->Power = 10.0f;
+  if (m_Driven) m_Driven->SetEngineMaxRPM(100.0f);
+  return handled;
 }
 
 void TarskAIController::SetVehicle(IGSObject* vehicle) {

@@ -19,6 +19,7 @@ class TarskAIController : public TarskVehicleController {
   void OnCreate() override;
   void OnDestroy() override;
   void OnPostUpdate() override;
+  bool OnInputKey(int key, bool pressed) override;
 
   // The AI's own steps, in the order the frame runs them.
   virtual void UpdateSteering();

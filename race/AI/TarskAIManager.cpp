@@ -14,6 +14,7 @@
 #include "platform/engine/control_object.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/fx_manager.h"
+#include "platform/engine/profiler.h"
 #include "platform/engine/tools.h"
 #include "race/AI/TarskAIController.h"
 #include "race/AI/TarskAIControllerVariants.h"
@@ -21,9 +22,12 @@
 #include "race/AI/TarskPathManager.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/GameModes/GameModeKelvoSimpleRace.h"
 #include "race/Progression/CarInfo.h"
+#include "race/Progression/GarageFaces.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/RaceCar/RaceCarCasts.h"
+#include "race/Track/GateSensors.h"
 
 CRTTIGameScript<TarskAIManager> TarskAIManager::s_RTTI("TarskAIManager", TarskAIManager::kClassId, &NoRTTIFields,
                                                        &GameObject::s_RTTI);
@@ -94,6 +98,20 @@ void LoadPresets() {
   root.Release();
 }
 
+// The manager's frame, timed by the host's profiler.
+class ProfilerSection {
+ public:
+  explicit ProfilerSection(const char* name) : id_(engine::Profiler().RegisterCounter(name)) {
+    engine::Profiler().OpenSection(id_);
+  }
+  ~ProfilerSection() { engine::Profiler().CloseSection(id_); }
+  ProfilerSection(const ProfilerSection&) = delete;
+  ProfilerSection& operator=(const ProfilerSection&) = delete;
+
+ private:
+  int id_;
+};
+
 // 0, 1 or 2; anything else plays as easy.
 int LevelOf(const ITarskAIRaceInfo* race) {
   const int level = race ? race->GetDifficultyLevel() : 0;
@@ -128,6 +146,19 @@ std::string TarskAIManager::PresetNameFor(const std::string& racePreset, int rac
     case 9: return "eliminator";
     default: return "default";
   }
+}
+
+bool TarskAIManager::RacerOrder::operator()(IRaceModeRacer* a, IRaceModeRacer* b) const {
+  IGSObject* first = a ? a->GetRacerObject() : nullptr;
+  IGSObject* second = b ? b->GetRacerObject() : nullptr;
+  const int firstId = first ? first->GetID() : 0;
+  const int secondId = second ? second->GetID() : 0;
+  if (firstId != secondId) return firstId < secondId;
+  return std::less<IRaceModeRacer*>()(a, b);
+}
+
+int TarskAIManager::GetDifficultyLevel() const {
+  return tarsk_ai_presets::LevelOf(dynamic_cast<const ITarskAIRaceInfo*>(m_Race));
 }
 
 TarskVehicleController* TarskAIManager::AnyControllerOf(IRaceModeRacer* racer) {
@@ -194,6 +225,11 @@ void TarskAIManager::ReapplyPresets() {
     TarskAIController* controller = ControllerOf(racer);
     if (!controller) continue;
     dynamic_cast<ITarskAIRacer*>(racer)->ApplyPreset(m_PresetName);
+    // Whatever the last race's finish left of power and revolution limit.
+    if (auto* car = dynamic_cast<RaceCar*>(racer)) {
+      car->Power = car->m_BasePower;
+      car->SetEngineMaxRPM(car->m_MaxRPMSetting);
+    }
     controller->m_ForcedSpeed = -1.0f;
     controller->m_SpeedBonus = 0.0f;
   }
@@ -235,6 +271,46 @@ void TarskAIManager::ComputeReferenceTime(IGSObject* race) {
     }
   }
   SetReferenceTimes();
+  GameModeKelvo* mode = CurrentRaceMode();
+  if (mode && mode->GetGameModeType() == 2) SetStuntTarget(preset, level);
+}
+
+void TarskAIManager::SetStuntTarget(const TarskAIPreset& preset, int level) {
+  const auto* info = dynamic_cast<const ITarskAIRaceInfo*>(m_Race);
+  GameModeKelvo* mode = CurrentRaceMode();
+  if (!mode) return;
+  const auto index = static_cast<size_t>(level);
+  const ITarskAIRaceInfo::Record* record = info ? info->GetAIRecord() : nullptr;
+  const int loops = mode->GetLoopsToFinish();
+  if (record && record->fixedStuntTarget[index] > 0.0f) {
+    m_StuntTarget = static_cast<int>(record->fixedStuntTarget[index]);
+  } else {
+    int points = info ? info->GetStuntPoints() : -1;
+    if (points == -1) points = CountStuntPoints();
+    const float factor = record ? record->stuntPointsMult[index] : preset.stuntSkill[index];
+    m_StuntTarget = static_cast<int>(static_cast<float>(points) * factor) * loops;
+  }
+  for (const auto& [racer, label] : m_Racers) {
+    auto* controller = race_casts::LiveCast<TarskAIControllerSCH>(AnyControllerOf(racer));
+    if (controller && controller->m_TargetTime > 0.0f) {
+      controller->m_PointsPerSecond = static_cast<float>(m_StuntTarget) / controller->m_TargetTime;
+    }
+  }
+}
+
+int TarskAIManager::CountStuntPoints() const {
+  GameModeKelvo* mode = CurrentRaceMode();
+  ILevel* level = GetLevel();
+  IRaceBoostFeatManager* feats = mode ? mode->GetBoostFeatManager() : nullptr;
+  if (!level || !feats) return 0;
+  auto* stunts = dynamic_cast<GameModeKelvoSimpleRace*>(mode);
+  const float factor = stunts ? stunts->GetStuntPointsPerUnit() : 1.0f;
+  int points = 0;
+  for (IGSObject* object : level->GetObjectsOfClass(&sensor_BoostFeat::s_RTTI)) {
+    auto* sensor = dynamic_cast<sensor_BoostFeat*>(object);
+    if (sensor) points += static_cast<int>(feats->GetFeatPoints(sensor->GetFeatId()) * factor);
+  }
+  return points;
 }
 
 void TarskAIManager::SetReferenceTimes() {
@@ -323,6 +399,7 @@ void TarskAIManager::Update() {
   GameModeKelvo* mode = CurrentRaceMode();
   IRaceModeRacer* player = GetPlayerVehicle();
   if (!m_PresetsApplied || !m_Enabled || !player || !mode) return;
+  const tarsk_ai_presets::ProfilerSection section(kUpdateProfilerZone);
   for (const auto& [racer, label] : m_Racers) {
     if (TarskAIController* controller = ControllerOf(racer)) controller->m_ForcedSpeed = -1.0f;
   }
@@ -449,8 +526,18 @@ CarInfo* TarskAIManager::CreateAICarInfo(const std::string& presetName, IGSObjec
       if (CarInfo* source = logic->GetCar(RandomIntInRange(0, count))) info->CopyFrom(*source);
     }
   }
-  // The garage's random part set joins here once the game has garage data;
-  // until then the setup stays as the entry was made.
+  if (auto* garage = dynamic_cast<IGarageRandomParts*>(KelvoGame::GetGarageDataManager())) {
+    info->m_Setup.parts.clear();
+    for (const IGarageRandomParts::Part& part : garage->GetRandomParts(*info)) {
+      vec3 colour(1.0f, 1.0f, 1.0f);
+      const int choices = static_cast<int>(part.colourChoices.size());
+      if (choices > 0) {
+        const auto& choice = part.colourChoices[static_cast<size_t>(RandomIntInRange(0, choices))];
+        if (choice) colour = *choice;
+      }
+      info->m_Setup.parts.push_back(VehicleSetup::PartEntry{part.partIndex, PackColor(colour)});
+    }
+  }
   const TarskAIPreset& preset = FindPreset(presetName);
   std::copy(preset.carTuning.begin(), preset.carTuning.end(), info->m_Statistics.begin());
   return info;

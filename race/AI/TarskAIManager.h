@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/GameObject.h"
+#include "race/AI/TarskAIRaceFaces.h"
 #include "race/GameModes/RaceModeFaces.h"
 
 class CarInfo;
@@ -37,35 +38,14 @@ struct TarskAIPreset {
   bool useHandicap = true;
 };
 
-// The race definition as the AI manager reads it.
-class ITarskAIRaceInfo {
- public:
-  // The race's own values per difficulty level, when it has them.
-  struct Record {
-    std::array<float, 3> fixedReferenceTime{0.0f, 0.0f, 0.0f};
-    std::array<float, 3> referenceTimeMult{1.0f, 1.0f, 1.0f};
-    float timeStep = 0.0f;
-    int stepCount = 0;
-  };
-  virtual ~ITarskAIRaceInfo() = default;
-  // Empty: the race type's preset.
-  virtual std::string GetAIPresetName() const = 0;
-  // 0 easy, 1 medium, 2 hard.
-  virtual int GetDifficultyLevel() const = 0;
-  virtual float GetBaseReferenceTime() const = 0;
-  // Seconds for the level, 0 or less when none.
-  virtual float GetFixedReferenceTime(int level) const = 0;
-  virtual float GetReferenceTimeFactor() const = 0;
-  // Null when the race has no record of its own.
-  virtual const Record* GetAIRecord() const = 0;
-};
-
 class TarskAIManager : public GameObject, public IRaceAIManager {
  public:
   static constexpr int kClassId = 164242;
   static constexpr int kSaveChunkId = 1267;
   static constexpr const char* kPresetFile = "GameAi.scr";
   static constexpr const char* kPlaceLabelFile = "AIPlace.fx";
+  // Group and zone of the per-frame work in the host's profiler.
+  static constexpr const char* kUpdateProfilerZone = "AIManager/AIManager::Update";
   static CRTTIGameScript<TarskAIManager> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
@@ -110,6 +90,12 @@ class TarskAIManager : public GameObject, public IRaceAIManager {
   // Red, green and blue (0 .. 1) as 0xAARRGGBB with alpha 255.
   static uint32_t PackColor(const vec3& rgb);
 
+  // The race's difficulty level, 0 easy to 2 hard; easy without a race.
+  int GetDifficultyLevel() const;
+  // Stunt points of one lap: every feat zone of the level at the feat's points.
+  int CountStuntPoints() const;
+  void SetStuntTarget(const TarskAIPreset& preset, int level);
+
   IRaceModeRacer* GetPlayerVehicle() const;
   // The AI racer the handicap steers: first, or second while the player leads.
   IRaceModeRacer* GetRivalAI() const;
@@ -145,7 +131,12 @@ class TarskAIManager : public GameObject, public IRaceAIManager {
   float m_ReferenceTime = -1.0f;
   float m_RefTimeStep = 0.0f;
   int m_MaxRefTimeSteps = 0;
-  std::map<IRaceModeRacer*, PlaceLabel> m_Racers;
+  // In the order the racers were made, so that the draws made for them do
+  // not depend on where they happen to sit in memory.
+  struct RacerOrder {
+    bool operator()(IRaceModeRacer* a, IRaceModeRacer* b) const;
+  };
+  std::map<IRaceModeRacer*, PlaceLabel, RacerOrder> m_Racers;
   int m_NonPodiumStreak = 0;
   int m_PlaceLabelFX = 0;
   // The entries made by CreateAICarInfo with their ids. They belong to the

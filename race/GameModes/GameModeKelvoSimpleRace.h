@@ -38,6 +38,8 @@ class GameModeKelvoSimpleRace : public GameModeKelvo {
   bool IsForcedFinishCountdownRunning() const { return m_ForcedRaceFinishCountdown; }
   float GetTimeLeftToForcedFinish() const { return m_TimeLeftToForcedRaceFinish; }
   bool WasLoadedFromSave() const { return m_LoadedFromSave; }
+  // Stunt points per unit of a feat's value.
+  float GetStuntPointsPerUnit() const { return m_StuntPointsPerUnit; }
 
  protected:
   // The share of the race's time interval after which the countdown starts.

@@ -193,6 +193,8 @@ class IRaceBoostFeatManager {
   // The feat's sound name and commentator name from the feat name table.
   virtual std::string GetFeatSoundName(int feat) const = 0;
   virtual std::string GetFeatCommentatorName(int feat) const = 0;
+  // What the feat is worth, in units of the stunt challenge's points.
+  virtual float GetFeatPoints(int feat) const = 0;
 };
 
 // The HUD's feat panel.

@@ -8,6 +8,7 @@
 #include "platform/engine/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/KelvoGame.h"
+#include "race/Progression/GarageDataManager.h"
 
 int CarInfo::s_ProfileSlotCount = 1;
 
@@ -45,6 +46,11 @@ void CarInfo::Read(IKelvoLogicRecord* logic, ScriptRef keyword) {
       m_TuneParams.push_back({CarText(child, 0), child.GetFloat(1)});
     }
   }
+}
+
+void CarInfo::OnCreate() {
+  GameObject::OnCreate();
+  if (const GarageDataManager* garage = GetGarageDataManager()) m_Setup = garage->MakeRandomSetup();
 }
 
 void CarInfo::CopyFrom(const CarInfo& other) {

@@ -33,6 +33,8 @@ class CarInfo : public GameObject {
   static CRTTIGameScript<CarInfo> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
+  // A new entry starts as a random quad of the garage.
+  void OnCreate() override;
   // Copies every field of the entry; the engine's part (id, name) stays.
   void CopyFrom(const CarInfo& other);
 

@@ -146,6 +146,20 @@ const IModuleTournamentRace* RaceInfo::GetTournamentRace() const {
   return m_FromEvent ? dynamic_cast<const IModuleTournamentRace*>(m_Event) : nullptr;
 }
 
+float RaceInfo::GetFixedReferenceTime(int level) const {
+  switch (level) {
+    case 0: return m_ReferenceTimeEasy;
+    case 1: return m_ReferenceTimeMedium;
+    case 2: return m_ReferenceTimeHard;
+    default: return -1.0f;
+  }
+}
+
+const ITarskAIRaceInfo::Record* RaceInfo::GetAIRecord() const {
+  const auto* event = m_FromEvent ? dynamic_cast<const ITarskAIRaceRecord*>(m_Event) : nullptr;
+  return event ? &event->GetAIRecord() : nullptr;
+}
+
 uint32_t GetRaceMaskBit(const char* raceName) {
   const IKelvoLogicRecord* logic = raceName ? KelvoGame::GetKelvoLogic() : nullptr;
   if (!logic) return 0;

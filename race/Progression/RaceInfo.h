@@ -11,6 +11,7 @@
 #include "foundation/ScriptCache.h"
 #include "games/RoriRUR/Game/GameObject.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
+#include "race/AI/TarskAIRaceFaces.h"
 #include "race/Game/KelvoGameHooks.h"
 #include "race/GameModes/RaceModeFaces.h"
 
@@ -25,7 +26,8 @@ struct AiCarEntry {
 class RaceInfo : public GameObject,
                  public IModuleRaceInfo,
                  public IRaceModeRaceInfo,
-                 public IKelvoRaceDefinition {
+                 public IKelvoRaceDefinition,
+                 public ITarskAIRaceInfo {
  public:
   static constexpr int kClassId = 0x2813C;
   static CRTTIGameScript<RaceInfo> s_RTTI;
@@ -64,6 +66,18 @@ class RaceInfo : public GameObject,
   int GetGhostKind() const override { return m_GhostKind; }
   void SetGhostKind(int kind) override { m_GhostKind = kind; }
   float GetPointDrain() const override { return m_SCPointDrain; }
+  int GetDifficultyValue() const override { return m_AIDifficulty; }
+
+  // ITarskAIRaceInfo.
+  std::string GetAIPresetName() const override { return m_AIPreset; }
+  int GetDifficultyLevel() const override { return m_AIDifficulty; }
+  float GetBaseReferenceTime() const override { return m_ReferenceTime; }
+  float GetFixedReferenceTime(int level) const override;
+  // A definition carries no time factor of its own: its times stand as given.
+  float GetReferenceTimeFactor() const override { return 1.0f; }
+  int GetStuntPoints() const override { return m_ReferenceSCPoints; }
+  // The record of the tournament event the race was started from.
+  const Record* GetAIRecord() const override;
 
   // IKelvoRaceDefinition.
   int GetTrackId() const override { return m_TrackNum; }
@@ -74,6 +88,8 @@ class RaceInfo : public GameObject,
   uint8_t m_FromEvent = 0;
   IGSObject* m_Event = nullptr;
   uint8_t m_Tutorial = 0;
+  // The AI's difficulty level (0 easy, 1 medium, 2 hard), set with the race.
+  int32_t m_AIDifficulty = 0;
 
   std::string m_StartScript;
   std::string m_AIPreset;

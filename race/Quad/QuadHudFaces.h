@@ -14,3 +14,11 @@ class IRaceHudQuadPanels {
   // False while the HUD has no boost-feat progress widget.
   virtual bool IsBoostFeatProgressVisible() const = 0;
 };
+
+// The race HUD's hint that the rider is shifting their weight hard; without
+// this face the quad triggers none.
+class IRaceHudPressureHint {
+ public:
+  virtual ~IRaceHudPressureHint() = default;
+  virtual void TriggerPressureHint() = 0;
+};

@@ -5,8 +5,11 @@
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/RoriRUR/Game/SaveHelpers.h"
+#include "platform/engine/object_manager.h"
 #include "platform/engine/ode_physics_bind.h"
 #include "platform/engine/save_chunks.h"
+#include "race/Cameras/CamerasManager.h"
+#include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Quad/DriverVehicle.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Track/TrackRaceFaces.h"
@@ -28,6 +31,10 @@ namespace {
 constexpr int kDriverTintAttribute = 3;
 // The part of a pose that blends into the next one.
 constexpr float kLandingBlendOut = 0.4f;
+constexpr int kFirstPersonView = 13;
+constexpr int kFirstPersonSoundDetail = 2;
+// Seen from its own eyes the rider sits a little forward, clear of the view.
+constexpr float kFirstPersonSeatShift = 16.0f;
 
 }  // namespace
 
@@ -54,6 +61,74 @@ void RaceCarDriver::OnCreate() {
   static constexpr const char* kArmBoneNames[6] = {"Bip001 R Forearm", "Bip001 R UpperArm", "Bip001 R Hand",
                                                    "Bip001 L Forearm", "Bip001 L UpperArm", "Bip001 L Hand"};
   for (int i = 0; i < 6; ++i) m_ArmBones[i] = GetElementID(kArmBoneNames[i]);
+  SetUpForVehicle();
+}
+
+// A rider its quad makes is handed the quad only after it was created: what
+// depends on the vehicle waits for it, once.
+void RaceCarDriver::OnPostCreate() {
+  ModelObject::OnPostCreate();
+  SetUpForVehicle();
+}
+
+void RaceCarDriver::SetUpForVehicle() {
+  if (m_VehicleSetUp || !GetVehicle()) return;
+  m_VehicleSetUp = true;
+  SetUpShadowCaster();
+  CreateCameraPosition();
+}
+
+// A computer rider casts its shadow through a plain stand-in on the seat.
+void RaceCarDriver::SetUpShadowCaster() {
+  IDriverVehicle* vehicle = GetVehicle();
+  if (!vehicle) return;
+  if (!vehicle->IsAIDriven()) {
+    SetFlag(kShownFlags);
+    return;
+  }
+  ClearFlag(kAIClearedFlags);
+  auto* shadow = dynamic_cast<ModelObject*>(CreateObject(&ModelObject::s_RTTI, false, nullptr));
+  if (!shadow) return;
+  m_ShadowCasterId = shadow->GetID();
+  shadow->SetMeshName(kShadowCasterMesh);
+  shadow->InitObject(nullptr);
+  shadow->LoadMesh();
+  shadow->ActivateOnModule();
+  shadow->EnableRendering(true);
+  shadow->SetFlag(kShownFlags);
+  const int seat = m_Car->GetElementID(kSeatElement);
+  if (seat < 0) {
+    shadow->SetWorldMatrix(GetWorldMatrix());
+    return;
+  }
+  SetPhysicsType(0, "", true);
+  m_Car->AttachChildToMeshElement(shadow, seat, false);
+  shadow->SetLocalMatrix(mtx43().SetIdentity());
+}
+
+ModelObject* RaceCarDriver::GetShadowCaster() const {
+  IGSObject* live = m_ShadowCasterId > 0 ? engine::ObjectManager().FindObjectByID(m_ShadowCasterId) : nullptr;
+  return dynamic_cast<ModelObject*>(live);
+}
+
+// Where a camera rides on the vehicle; it stays with the vehicle.
+void RaceCarDriver::CreateCameraPosition() {
+  if (!m_Car) return;
+  auto* marker = dynamic_cast<ModelObject*>(CreateObject(&ModelObject::s_RTTI, false, nullptr));
+  if (!marker) return;
+  m_CameraPositionId = marker->GetID();
+  marker->SetMeshName(kCameraPositionMesh);
+  marker->InitObject(nullptr);
+  marker->LoadMesh();
+  marker->SetPhysicsType(0, "", true);
+  marker->ActivateOnModule();
+  m_Car->AttachChild(marker);
+  marker->SetLocalMatrix(mtx43().SetIdentity());
+}
+
+ModelObject* RaceCarDriver::GetCameraPosition() const {
+  IGSObject* live = m_CameraPositionId > 0 ? engine::ObjectManager().FindObjectByID(m_CameraPositionId) : nullptr;
+  return dynamic_cast<ModelObject*>(live);
 }
 
 void RaceCarDriver::SetupLodDistances() {
@@ -80,6 +155,8 @@ void RaceCarDriver::OnDestroy() {
   m_Voice.reset();
   if (m_AnimGraph) m_AnimGraph->Clear();
   m_AnimGraph.reset();
+  if (ModelObject* shadow = GetShadowCaster()) engine::ObjectManager().DeleteObject(shadow);
+  m_ShadowCasterId = 0;
   ModelObject::OnDestroy();
 }
 
@@ -93,9 +170,19 @@ void RaceCarDriver::AttachToVehicle() {
     SetPhysicsType(0, "", true);
     m_Car->AttachChildToMeshElement(this, seat, false);
     SetLocalMatrix(mtx43().SetIdentity());
+    PlaceForCameraView();
   }
   SetFlag(kSeatedCollisionFlag);
   ClearFlag(kEngineFlag4);
+}
+
+void RaceCarDriver::PlaceForCameraView() {
+  auto* car = dynamic_cast<RaceCar*>(m_Car);
+  const CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
+  if (!car || !camera || camera->GetTarget() != static_cast<IGSObject*>(car)) return;
+  if (car->GetSoundDetail(false) != kFirstPersonSoundDetail) return;
+  const bool firstPerson = camera->m_ReturnView == kFirstPersonView;
+  SetLocalPosition(vec3(0.0f, 0.0f, firstPerson ? kFirstPersonSeatShift : 0.0f));
 }
 
 void RaceCarDriver::OnFrame() {

@@ -37,12 +37,17 @@ class RaceCarDriver : public ModelObject {
   static constexpr float kPlayerLodDistance = 10000.0f;
   static constexpr float kLod0Distance = 375.0f;
   static constexpr float kLod1Distance = 500.0f;
+  static constexpr const char* kShadowCasterMesh = "driver_male_shadowcaster_noanim.msh";
+  static constexpr const char* kCameraPositionMesh = "camera_position.msh";
+  static constexpr uint32_t kShownFlags = 0x18000;
+  static constexpr uint32_t kAIClearedFlags = 0xB8000;
 
   static CRTTIGameScript<RaceCarDriver> s_RTTI;
   static void RegisterFields();
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
   void OnCreate() override;
+  void OnPostCreate() override;
   void OnDestroy() override;
   void OnFrame() override;
   void OnPostUpdate() override;
@@ -107,6 +112,9 @@ class RaceCarDriver : public ModelObject {
   static constexpr uint32_t kRagdollCollisionMask = 0xFFF98FFFu;
 
   void AttachToVehicle();
+  // On the camera's own vehicle seen from the rider's eyes, the seat moves
+  // for the view the race camera returns to.
+  void PlaceForCameraView();
   // Landing poses: 1 the first bad landing, 2 the other bad one, anything
   // else the good one.
   void PlayLandingAnim(int type);
@@ -121,6 +129,10 @@ class RaceCarDriver : public ModelObject {
   DriverSoundsHelper* GetVoice() const { return m_Voice.get(); }
   IDriverVehicle* GetVehicle() const;
   bool IsSeated() const { return m_Seated; }
+  // A computer rider's shadow stand-in, null for others or once gone.
+  ModelObject* GetShadowCaster() const;
+  // The camera marker the rider hung on its vehicle, null once gone.
+  ModelObject* GetCameraPosition() const;
 
   ModelObject* m_Car = nullptr;
   // Set while the rider wants the in-air streaks around the view.
@@ -146,6 +158,9 @@ class RaceCarDriver : public ModelObject {
 
  private:
   void SetupLodDistances();
+  void SetUpForVehicle();
+  void SetUpShadowCaster();
+  void CreateCameraPosition();
   // The pose while the start is counted down; false when not counting.
   bool SelectCountdownPose();
 
@@ -161,6 +176,9 @@ class RaceCarDriver : public ModelObject {
   std::unique_ptr<DriverAnimGraph> m_AnimGraph;
   std::unique_ptr<DriverSoundsHelper> m_Voice;
   bool m_Seated = false;
+  bool m_VehicleSetUp = false;
+  int m_ShadowCasterId = 0;
+  int m_CameraPositionId = 0;
   double m_CountdownPoseStart = 0.0;
   double m_LandingPoseEnd = -1.0;
   double m_BalancePoseEnd = -1.0;

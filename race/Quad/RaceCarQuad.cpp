@@ -4,6 +4,8 @@
 
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/DeveloperOptions.h"
+#include "games/RoriRUR/Game/ModelObject.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/ode_physics_bind.h"
 #include "race/RaceCar/RaceCarFXHelpers.h"
@@ -13,6 +15,10 @@
 
 CRTTIGameScript<RaceCarQuad> RaceCarQuad::s_RTTI("RaceCarQuad", RaceCarQuad::kClassId, &NoRTTIFields,
                                                  &RaceCarNet::s_RTTI);
+
+namespace quad_no_collision {
+int ChassisGeomCount(const IOdePhysicsBind* bind);
+}
 
 namespace race_car_quad {
 // The quad's wheels stand out of the model's own box; they keep a box big
@@ -57,7 +63,13 @@ void RaceCarQuad::OnPhysicsCreated() {
 
 void RaceCarQuad::ApplyCollisionCategories() {
   if (!HasPhysicsBind()) return;
-  OdePhysicsBind()->SetCollisionCategory(IsAI() ? kCategoryAI : kCategoryHuman);
+  IOdePhysicsBind* bind = OdePhysicsBind();
+  bind->SetCollisionCategory(IsAI() ? kCategoryAI : kCategoryHuman);
+  // The rider proxy, the body after the chassis and the wheels, is met as a
+  // rider rather than as a quad.
+  if (bind->GetBodyCount() <= 1 + IOdePhysicsBind::kVehicleWheelCount) return;
+  bind->SetGeomCollideFlags(quad_no_collision::ChassisGeomCount(bind) + IOdePhysicsBind::kVehicleWheelCount,
+                            IsAI() ? kRiderCategoryAI : kRiderCategoryHuman);
 }
 
 void RaceCarQuad::OnCreate() {
@@ -66,6 +78,7 @@ void RaceCarQuad::OnCreate() {
   m_BodyOffset = vec3();
   m_SteerResponse = 1.1f;
   m_PressurePush = 0.0035f;
+  InstallGarageParts();
   RaceCarNet::OnCreate();
   // The shadow rides on the body, which the race car's creation has built.
   CreateShadowMesh();
@@ -87,10 +100,28 @@ void RaceCarQuad::OnCreate() {
   SetFlag(kControlFlags);
   SnapshotRestPose();
   CreateEffectHelpers();
+  if (g_DeveloperOptions.DebugVisualiseMatrices) CreateDebugGizmos();
   SetupSounds();
   m_StartTime = static_cast<float>(GetTime());
   // Every quad starts driven by its rider through a normal controller.
   ResetVehicleController();
+}
+
+// Axis markers a developer places on the quad's transforms; the race car
+// deletes them with the quad.
+void RaceCarQuad::CreateDebugGizmos() {
+  for (int i = 0; i < kDebugGizmoCount; ++i) {
+    auto* gizmo = dynamic_cast<ModelObject*>(CreateObject(&ModelObject::s_RTTI, false, nullptr));
+    if (!gizmo) return;
+    m_OwnedObjectIds.push_back(gizmo->GetID());
+    m_DebugGizmos.push_back(gizmo);
+    gizmo->SetMeshName(kDebugGizmoMesh);
+    gizmo->InitObject(nullptr);
+    gizmo->LoadMesh();
+    gizmo->ActivateOnModule();
+    gizmo->ClearFlag(32u | 8u | 1u | kControlFlags);
+    gizmo->SetWorldPosition(vec3());
+  }
 }
 
 void RaceCarQuad::SnapshotRestPose() {
@@ -121,6 +152,7 @@ void RaceCarQuad::Init() {
 void RaceCarQuad::SetUpRacer(IGSObject* carInfo, int driver, int modeType, int aiIndex) {
   const bool wasAI = IsAI();
   RaceCarNet::SetUpRacer(carInfo, driver, modeType, aiIndex);
+  TakeEntryParts(carInfo, wasAI != IsAI());
   if (wasAI == IsAI() || !HasPhysicsBind()) return;
   // The race hands out who rides the quad after its creation: the other
   // kind of rider gets its own physics file and collision categories.
@@ -139,6 +171,7 @@ void RaceCarQuad::OnFrame() {
   UpdateSuspensionVisuals();
   UpdateBodyBounce();
   UpdateHandlebar();
+  if (IsAI()) TrackAISteeringHardness();
   m_CameraLiftTimer = std::max(m_CameraLiftTimer - static_cast<float>(GetTimeDelta()), -0.35f);
   if (IsControlled()) UpdatePendingNoCollision();
 }
@@ -146,6 +179,7 @@ void RaceCarQuad::OnFrame() {
 void RaceCarQuad::OnDestroy() {
   DeleteEffectHelpers();
   m_SteerHistory.clear();
+  m_DebugGizmos.clear();
   RaceCarNet::OnDestroy();
 }
 
@@ -160,11 +194,13 @@ void RaceCarQuad::CreateEffectHelpers() {
   }
   CRTTI* wind = IsAI() ? nullptr : FindGameClass("CarWindFXHelper");
   m_WindFX = wind ? CreateObject(wind, true, nullptr) : nullptr;
+  if (auto* helper = dynamic_cast<CarWindFXHelper*>(m_WindFX)) helper->m_Quad = this;
   m_CollisionFXId = m_CollisionFX ? m_CollisionFX->GetID() : 0;
   m_WindFXId = m_WindFX ? m_WindFX->GetID() : 0;
 }
 
 void RaceCarQuad::DeleteEffectHelpers() {
+  StopWindEffect();
   auto& manager = engine::ObjectManager();
   // The level may have taken them away first: each goes only while alive.
   auto release = [&manager](IGSObject* object) {

@@ -13,6 +13,7 @@
 #include "foundation/MathTypes.h"
 #include "race/Quad/QuadCrashState.h"
 #include "race/Quad/RaceCarNet.h"
+#include "race/RaceCar/CarWindFXHelper.h"
 
 // The controller that may take a quad's driving input before the rider's
 // own input reaches the race car; it answers whether the input goes on.
@@ -42,7 +43,9 @@ class IQuadAchievements {
 
 class IBoostFeatManagerCalls;
 
-class RaceCarQuad : public RaceCarNet {
+class PushPoint;
+
+class RaceCarQuad : public RaceCarNet, public IWindForceSource {
  public:
   static constexpr int kClassId = 0x2810A;
   static constexpr const char* kAIPhysicsFile = "QuadOffRoad_ai.phx";
@@ -56,6 +59,8 @@ class RaceCarQuad : public RaceCarNet {
   // through (their own kind's); the physics mask is what they do meet.
   static constexpr uint32_t kCategoryHuman = 0x1000;
   static constexpr uint32_t kCategoryAI = 0x2000;
+  static constexpr uint32_t kRiderCategoryHuman = 0x20000;
+  static constexpr uint32_t kRiderCategoryAI = 0x40000;
   static constexpr uint32_t kMaskHuman = 0x21000;
   static constexpr uint32_t kMaskAI = 0x42000;
   static constexpr uint32_t kControlFlags = 0xb8000;
@@ -83,6 +88,11 @@ class RaceCarQuad : public RaceCarNet {
   void OnFrame() override;
   qrv::string& GetCarName(qrv::string& out) override;
   void SetUpRacer(IGSObject* carInfo, int driver, int modeType, int aiIndex) override;
+  // The garage parts the quad is made with: the player's vehicle entry's,
+  // else the garage's default quad.
+  void InstallGarageParts();
+  // A racer handed its own vehicle entry after creation wears its parts.
+  void TakeEntryParts(IGSObject* carInfo, bool riderKindChanged);
   void ParseCarParams() override;
   void LoadVehicleParams() override;
   // The garage statistics the handling modifiers are made from; the race
@@ -126,6 +136,45 @@ class RaceCarQuad : public RaceCarNet {
   // The top speed in cm/s the cap holds the quad to now.
   float GetSpeedLimit();
 
+  // ---- pre-step aids: scrape shake, wind, trail, push points (RaceCarQuadStepAids.cpp) ----
+  vec3 GetWindForce() const override { return m_WindForce; }
+  // The camera shake of a barrier scrape at that speed (km/h) against the
+  // barrier normal n while moving with v; 0 below 50 km/h.
+  static float ScrapeShakeStrength(float speedKmh, const vec3& n, const vec3& v, bool justLanded);
+  // How hard a push point ahead turns the quad, before its side and strength.
+  static float PushPointWeight(float distance, float alignment, float speed);
+  static float PushStrengthFactor(int strength);
+  // The push point the quad steers by now; null for none.
+  PushPoint* GetPushTarget() const;
+  static constexpr float kWindForceScale = 300000.0f;
+  static constexpr size_t kDebugTrailLength = 30;
+  struct DebugTrailEntry {
+    mtx43 transform;
+    vec3 position;
+  };
+  vec3 m_WindForce;
+  int m_WindEffect = 0;
+  bool m_WindEffectStarted = false;
+  // The wind effect (its "_emiter.fx" and "_particle.fx" files) and the
+  // body element it blows from.
+  std::string m_WindEffectName = "wind2";
+  std::string m_WindAttachName = "DBody";
+  int m_WindEffectTemplates[2] = {0, 0};
+  int m_PushTargetId = 0;
+  float m_PushTargetTime = -1.0f;
+  std::vector<DebugTrailEntry> m_DebugTrail;
+
+  // ---- the wreck's tumble while dead (RaceCarQuadWreck.cpp) ----
+  // The spin the tumble adds: the ramps of the crash and contact times, the
+  // side the quad slides to and its speed.
+  static vec3 WreckSpin(const vec3& forward, const vec3& d, float speedKmh, float sinceCrash, float sinceContact,
+                        float step);
+  // Breaks the wreck apart and counts its rolls; the wheels a head-on or
+  // tail-first hard impact tore off go with it.
+  void UpdateWreckMarkers(float now, float sideways);
+  // A respawned quad is whole again: its wheels back on, the markers off.
+  void RepairWreck();
+
   // ---- grip, sliding and chassis forces (RaceCarQuadGrip.cpp) ----
   void UpdateWheels() override;
   void ApplyYawHelp() override;
@@ -138,6 +187,7 @@ class RaceCarQuad : public RaceCarNet {
   virtual void ApplyFlightDrag();
   virtual float GetLateralGripExponent(float speed);
   virtual float GetSlideGrip(float speed, float throttle, int wheel);
+  void TrackAISteeringHardness();
   virtual void SetContactSurface(int surface, int body, float friction, float value);
   virtual void ApplyPressure();
   // Rear wheels only on the ground, front wheels up: the stunt rules' test.
@@ -149,6 +199,8 @@ class RaceCarQuad : public RaceCarNet {
   bool OnAnalogInput(int action, float value) override;
   bool OnInputKey(int key, bool pressed) override;
   void StartTilt(int kind);
+  void TurnAwayFromCamera();
+  void ShowWithRiderAndWheels(bool show);
   void UpdateTilt();
   void WheelRighting();
   // How far a wheel's hub stands above its rest place, in suspension travels.
@@ -231,6 +283,12 @@ class RaceCarQuad : public RaceCarNet {
   int m_RiderId = 0;
   int m_CollisionFXId = 0;
   int m_WindFXId = 0;
+  static constexpr int kDebugGizmoCount = 30;
+  static constexpr const char* kDebugGizmoMesh = "gizmo_a.msh";
+  void CreateDebugGizmos();
+  std::vector<IGSObject*> m_DebugGizmos;
+  int m_WindEmitterTemplate = 0;
+  int m_WindParticleTemplate = 0;
   float m_BalanceTimer = 0.0f;
   float m_WheelieTime = 0.0f;
   float m_CameraLiftTimer = -0.35f;
@@ -436,6 +494,9 @@ class RaceCarQuad : public RaceCarNet {
   void UpdateBodyBounce();
   void UpdateSlideLean();
   void UpdateHandlebar();
+  // The drawn spin and steering of one wheel, each frame.
+  void UpdateWheelVisual(int i) override;
+  void GetResourcesUsed(qrv::vector<qrv::string>& resources) const override;
   void SetWorldXformNoPhysicsUpdate(const mtx43& world);
   virtual void OnImpactEffect(const vec3& position, float value, float speed, IControlObject* other, int surface,
                               RaceCar* otherCar);
@@ -593,8 +654,19 @@ class RaceCarQuad : public RaceCarNet {
   void DampReversal(vec3 v);
   void HoldPlayerYaw();
   void DoBarrierWork(float step);
+  void SteerAlongBarrier(const vec3& n, float step);
   void DecayAirSpin();
   void KeepLandingSpeed();
+  void RestorePhysicsXform();
+  void ScrapeShake(const vec3& n);
+  void ApplyWindForce();
+  void StartWindEffect();
+  void StopWindEffect();
+  void WreckTumble(float step);
+  void UpdateDebugTrail();
+  void SteerToPushPoint();
+  void ChoosePushTarget(const vec3& forward);
+  void SetWreckMarkers();
   bool AcceleratorPushes() const;
   int CountWheelContacts() const;
   bool WheelTouches(int i) const;

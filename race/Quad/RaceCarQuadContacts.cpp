@@ -245,6 +245,12 @@ void RaceCarQuad::OnRacerContact(RaceCar* other, const vec3& position, const vec
   (void)normal;
   vec3 point = position;
   OnHitByRacer(other, 0, &point, strength);
+  if (!IsNetOwner()) return;
+  // The player's rider cries out at a knock, whichever side gave it.
+  for (RaceCar* car : {static_cast<RaceCar*>(this), other}) {
+    if (!car || !car->IsLocalPlayerCar()) continue;
+    if (auto* rider = race_casts::LiveCast<RaceCarDriver>(car->GetDriver())) rider->PlayRiderSound(2);
+  }
 }
 
 // Human riders bounce off what they hit head-on and glance off the rest,

@@ -233,6 +233,7 @@ void RaceCarQuad::CheckCrash(const QuadContact* contact, float impact, float lan
     const bool strict = contact && Dot(GetForwardVector(), contact->normal) < 0.45f;
     const int rating = GetCrashRating(strict);
     if (rating == 4 && !m_Contact.onTerrain && alpha > 50.0f) {
+      if (IsLocalPlayerCar()) StartCrashCameraShake(0.6f, 1.0f, 3.0f);
       quad_crash::DieInfo("[RaceCarQuad::CheckCrash] Vehicle crashed! " + std::to_string(GetCrashRating(false)));
       RequestRespawn(kRespawnReason_DAMAGE, true, impact >= params.ExplodeFactor);
       CreditTakedown();

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "games/RoriRUR/Game/Level.h"
 #include "platform/engine/ode_physics_bind.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/Quad/QuadHudFaces.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "race/Vehicle/Curve.h"
 #include "race/Vehicle/Gearbox.h"
@@ -19,6 +21,8 @@ constexpr float kGripConstant = 0.7f;
 constexpr int kSurfaceOrder[6] = {0, 6, 2, 1, 3, 4};
 constexpr int kContactMode = 408;
 constexpr int kArenaModeType = 8;
+// cos 20 degrees.
+constexpr float kCosRearSlideAngle = 0.9396926f;
 
 float MapRangeClamped(float y0, float y1, float x, float x0, float x1) {
   if (x1 == x0) return y1;
@@ -47,12 +51,26 @@ void RaceCarQuad::SetSlidingHandling(bool on) {
   const float s = m_GarageStats[4];
   m_SlideGrip = on ? 0.62f : 0.0f;
   m_Traction = on ? 0.9f + 0.13f * s : 0.93f + 0.17f * s;
+  if (auto* level = dynamic_cast<Level*>(GetLevel())) {
+    level->ShowDebugMessage(on ? "PHYSICS CHANGED TO _SLIDING_" : "PHYSICS CHANGED TO _NON_SLIDING_");
+  }
 }
 
 float RaceCarQuad::GetLateralGripExponent(float speed) {
   const float base = speed < 10.0f ? 0.9f : quad_grip::kGripConstant;
   const float g = IsAI() ? AISlideGrip(base) : PlayerSlideGrip(base);
   return m_VehicleKind ? g * 0.94f : g;
+}
+
+// A computer rider's steering counts as hard from the frame it passes 0.7;
+// its slide grip waits for that to have lasted.
+void RaceCarQuad::TrackAISteeringHardness() {
+  const float now = static_cast<float>(GetTime());
+  if (std::fabs(GetSteerInput()) > 0.7f) {
+    m_SlideLastHard = now;
+  } else {
+    m_SlideLastSoft = now;
+  }
 }
 
 float RaceCarQuad::AISlideGrip(float base) {
@@ -165,8 +183,12 @@ float RaceCarQuad::GetSlideGrip(float speed, float throttle, int wheel) {
   return r;
 }
 
+// On the rear wheels with the nose off the line of travel: a wheelie, or a
+// quad thrown sideways onto its back wheels.
 bool RaceCarQuad::IsSlidingOnRearWheels() {
-  return !WheelTouches(0) && !WheelTouches(1) && WheelTouches(2) && WheelTouches(3);
+  if (WheelTouches(0) || WheelTouches(1) || !(WheelTouches(2) || WheelTouches(3)) || !HasPhysicsBind()) return false;
+  const vec3 direction = quad_grip::Normalised(OdePhysicsBind()->GetBodyVelocity(m_hChassisBody));
+  return Dot(GetForwardVector(), direction) < quad_grip::kCosRearSlideAngle;
 }
 
 // ---- tyre forces ----
@@ -399,4 +421,7 @@ void RaceCarQuad::ApplyPressure() {
     if (wheel && lift != 0.0f) bind->AddBodyForce(wheel->GetBody(), n * lift);
   }
   m_PressureMemory = std::clamp(P / (5.0f * m_FlightTime + 0.5f) + 0.9f * m_PressureMemory, 0.0f, 10.0f);
+  if (std::fabs(P) > 0.9f && mode) {
+    if (auto* hint = dynamic_cast<IRaceHudPressureHint*>(mode->GetHUDManager())) hint->TriggerPressureHint();
+  }
 }

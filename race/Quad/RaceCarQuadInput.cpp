@@ -8,8 +8,11 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/DeveloperOptions.h"
+#include "platform/engine/base_camera.h"
+#include "platform/engine/level.h"
 #include "platform/engine/ode_physics_bind.h"
 #include "platform/engine/tools.h"
+#include "race/Quad/RaceCarDriver.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "race/Quad/VehicleController.h"
 #include "race/Vehicle/Wheel.h"
@@ -19,6 +22,9 @@ constexpr int kHistoryLength = 5;
 constexpr float kSwingLevel = 0.8f;
 constexpr int kShiftLeft = 42, kShiftRight = 54;
 constexpr int kKeyTiltLeft = 30, kKeyWheelRighting = 31, kKeyTiltRight = 32, kKeyFlip = 45, kKeyTiltOff = 57;
+constexpr int kKeyCrash = 3, kKeyTurnAway = 17, kKeyAICrash = 25, kKeyHide = 35, kKeyShow = 36, kKeyClearTricks = 46,
+              kKeyReattach = 49;
+constexpr float kSlowMotion = 0.25f;
 constexpr float kTiltGain = 30.0f;
 constexpr float kTiltDone = 0.03f;
 constexpr float kTiltTimeout = 0.5f;
@@ -52,17 +58,24 @@ void RaceCarQuad::SwingTest(float value) {
 }
 
 void RaceCarQuad::OnInputAction(int action, float value) {
+  // The race mode holds every racer's input while it blocks it (before the
+  // start, for one).
+  if (m_InputBlocked) return;
   int channel = kChannelNone;
   float x = value;
+  auto* rider = dynamic_cast<RaceCarDriver*>(GetDriver());
   switch (action) {
     case 0: m_ForwardValue = value, channel = kChannelThrottle; break;
     case 1: channel = kChannelBrake; break;
     case 2: x = -value, channel = kChannelPressure; break;
     case 3: channel = kChannelPressure; break;
     case 4:
+      // The rider leans with the player's own steering.
+      if (rider) rider->m_SteerLeftInput = value;
       m_SteerLeftValue = value, x = -value, channel = kChannelSteer;
       break;
     case 5:
+      if (rider) rider->m_SteerRightInput = value;
       m_SteerRightValue = value, channel = kChannelSteer;
       break;
     case 6: case 7: case 9: case 10:
@@ -119,6 +132,25 @@ bool RaceCarQuad::OnInputKey(int key, bool pressed) {
     if (shift && key == kKeyTiltRight) StartTilt(5);
     if (shift && key == kKeyWheelRighting) m_WheelRightingEnabled = !m_WheelRightingEnabled;
     if (shift && key == kKeyTiltOff) m_TiltActive = false;
+    if (key == kKeyCrash) {
+      if (g_pGame) g_pGame->SetEngineVariable("TimeScale", kSlowMotion);
+      RequestRespawn(kRespawnReason_DAMAGE, true, false);
+    }
+    if (key == kKeyTurnAway) {
+      TurnAwayFromCamera();
+      if (shift) StartTilt(6);
+    }
+    if (key == kKeyAICrash && !shift && IsAI()) {
+      if (g_pGame) g_pGame->SetEngineVariable("TimeScale", kSlowMotion);
+      RequestRespawn(kRespawnReason_DAMAGE, true, true);
+    }
+    if (key == kKeyAICrash && shift) LoadVehicleParams();
+    if (key == kKeyHide || key == kKeyShow) ShowWithRiderAndWheels(key == kKeyShow);
+    if (key == kKeyClearTricks) {
+      m_StuntState = 0;
+      ResetStunt();
+    }
+    if (shift && key == kKeyReattach) ReattachParts();
     if (shift && key == kKeyFlip && HasPhysicsBind()) {
       m_TiltActive = true;
       m_TiltStart = static_cast<float>(GetTime());
@@ -127,6 +159,25 @@ bool RaceCarQuad::OnInputKey(int key, bool pressed) {
     }
   }
   return RaceCarNet::OnInputKey(key, pressed);
+}
+
+// Turned where the view camera looks, level, in place: the developer sees
+// the quad from behind.
+void RaceCarQuad::TurnAwayFromCamera() {
+  const IBaseCamera* camera = nullptr;
+  if (const ILevel* level = GetLevel()) {
+    for (int view = 0; view < level->GetViewCount() && !camera; ++view) camera = level->GetViewCamera(view);
+  }
+  if (!camera) return;
+  FromUpForwardPos(vec3(0.0f, 1.0f, 0.0f), camera->GetForwardVector() * -1.0f, GetWorldPosition());
+}
+
+void RaceCarQuad::ShowWithRiderAndWheels(bool show) {
+  EnableRendering(show);
+  if (auto* rider = dynamic_cast<IModelObject*>(GetDriver())) rider->EnableRendering(show);
+  for (Wheel* wheel : m_apWheels) {
+    if (wheel) wheel->EnableRendering(show);
+  }
 }
 
 void RaceCarQuad::StartTilt(int kind) {

@@ -384,6 +384,7 @@ void RaceCarQuad::OnPostRespawn() {
     if (Engine* engine = GetEngine()) engine->Reset();
   }
   m_EngineSoundRPM = 1000.0f;
+  RepairWreck();
   SnapshotRestPose();
   m_Crash.accumulatedThisFlight = m_Crash.accumulatorReset = m_Crash.landingRecordLock = true;
   m_Crash.airAccumulator = 0.0f;

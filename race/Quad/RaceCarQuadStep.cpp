@@ -2,12 +2,15 @@
 // quad's handling before the world integrates it. The top speed is capped,
 // bounces and sudden reversals damped, a barrier contact kept from turning
 // into a wall ride, the rider's input applied through the race car's own
-// step, and the speed kept across landings.
+// step, the speed kept across landings, and a crashed quad's wreck tumbled.
 
 #include <algorithm>
 #include <cmath>
 
+#include <string>
+
 #include "games/RoriRUR/Game/DeveloperOptions.h"
+#include "platform/filesystem/crash_log.h"
 #include "platform/engine/ode_physics_bind.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Quad/RaceCarQuad.h"
@@ -54,6 +57,7 @@ void RaceCarQuad::OnODEPreStep(float step) {
     return;
   }
   UpdateVelocityHistory(bind->GetBodyVelocity(m_hChassisBody));
+  RestorePhysicsXform();
   // Contacts of quads far from the camera and out of play are not worth rating.
   if (IsControlled() || GetCameraDistance() < quad_step::kCamDistanceForContacts) {
     HandleCollision();
@@ -79,9 +83,13 @@ void RaceCarQuad::OnODEPreStep(float step) {
   if (IsLocalPlayerCar()) HoldPlayerYaw();
   if (m_BarrierContact && !dead) DoBarrierWork(step);
   m_BarrierContact = false;
+  if (!IsAI()) ApplyWindForce();
+  if (IsDead()) WreckTumble(step);
   if (m_TiltActive) UpdateTilt();
   if (m_WheelRightingEnabled) WheelRighting();
   DecayAirSpin();
+  UpdateDebugTrail();
+  SteerToPushPoint();
   KeepLandingSpeed();
   if (m_StartSpeedRequest) {
     const vec3 f = GetForwardVector();
@@ -170,16 +178,27 @@ void RaceCarQuad::DoBarrierWork(float step) {
   IOdePhysicsBind* bind = OdePhysicsBind();
   const VehicleParams& params = GetVehicleParams();
   const vec3 n = m_BarrierNormal;
-  m_LastBarrierTime = static_cast<float>(GetTime());
-  if (std::fabs(Dot(GetUpVector(), n)) > std::cos(5.0f * 0.017453292f)) {
+  if (const vec3 up = GetUpVector(); std::fabs(Dot(up, n)) > std::cos(5.0f * 0.017453292f)) {
     CreditTakedown();
-    Respawn(kRespawnReason_BARRIER, true, false);
+    if (g_DeveloperOptions.DieInfo) {
+      CrashLog("[RaceCarQuad::OnODECollision] Vehicle crashed on Barrier! GetUpVector value: %f %f %f\n", up.x, up.y,
+               up.z);
+    }
+    RequestRespawn(kRespawnReason_BARRIER, true, true);
   }
-  vec3 v = bind->GetBodyVelocity(m_hChassisBody);
+  const vec3 v = bind->GetBodyVelocity(m_hChassisBody);
   float s = v.Length();
   if (s > params.BarrierSpeedLimit) s *= params.BarrierSpeedAbsorber;
   bind->SetBodyVelocity(m_hChassisBody, quad_step::Normalised(v) * s);
-  if (IsLocalPlayerCar()) return;
+  if (!IsLocalPlayerCar()) SteerAlongBarrier(n, step);
+  if (GetSoundDetail(false) == 2 && IsCameraTarget()) ScrapeShake(n);
+}
+
+// Computer riders are turned along the barrier and held to it; the
+// player's own hands do that.
+void RaceCarQuad::SteerAlongBarrier(const vec3& n, float step) {
+  IOdePhysicsBind* bind = OdePhysicsBind();
+  const VehicleParams& params = GetVehicleParams();
   const float q = -Dot(GetLeftVector(), n);
   if (params.BarrierRotationMultiplier != 0.0f) {
     vec3 w = VectorWorldToLocal(bind->GetBodyAngularVelocity(m_hChassisBody));
@@ -188,7 +207,7 @@ void RaceCarQuad::DoBarrierWork(float step) {
     bind->SetBodyAngularVelocity(m_hChassisBody, VectorLocalToWorld(w));
   }
   if (params.BarrierGlueForce != 0.0f) {
-    v = bind->GetBodyVelocity(m_hChassisBody);
+    const vec3 v = bind->GetBodyVelocity(m_hChassisBody);
     if (-(q * params.BarrierGlueForce) > VectorWorldToLocal(v).x) {
       bind->SetBodyVelocity(m_hChassisBody, v + n * params.BarrierGlueForce);
     }

@@ -14,6 +14,7 @@
 #include "games/RoriRUR/Game/LightObject.h"
 #include "platform/engine/base_camera.h"
 #include "platform/engine/collision_world.h"
+#include "platform/engine/fx_manager.h"
 #include "platform/engine/level.h"
 #include "platform/engine/ode_physics_bind.h"
 #include "race/Game/KelvoGame.h"
@@ -45,6 +46,8 @@ constexpr float kNoDerivative = 100000000.0f;
 constexpr int kWhipAchievement = 21;
 // Boost feat 8 opens the landing zones' lights.
 constexpr int kLandingZoneFeat = 8;
+constexpr const char* kWindEmitter = "wind2_emiter.fx";
+constexpr const char* kWindParticle = "wind2_particle.fx";
 
 // Maps x from [x0, x1] onto [y0, y1], clamped.
 float MapClamped(float y0, float y1, float x, float x0, float x1) {
@@ -397,6 +400,11 @@ void RaceCarQuad::PrepareRaceFeatures() {
   if (!mode || !mode->IsPlayerVehicle(this)) return;
   ILevel* level = GetLevel();
   if (!level) return;
+  if (!IsAI()) {
+    CFXManager& fx = Effects();
+    m_WindEmitterTemplate = fx.LoadTemplate(quad_stunts::kWindEmitter);
+    m_WindParticleTemplate = fx.LoadTemplate(quad_stunts::kWindParticle);
+  }
   // The power-play rings stand only for a rider who can use them.
   if (!IsSkillAvailable(2) && !IsSkillAvailable(1)) {
     if (CRTTI* ring = FindGameClass("FireRing")) {

@@ -140,12 +140,13 @@ void RaceCarQuad::UpdateSuspensionVisuals() {
   std::vector<IControlObject*> hidden;
   if (GameModeKelvo* mode = GetRaceMode()) {
     for (IRaceModeRacer* racer : mode->GetRacers()) {
-      auto* car = dynamic_cast<RaceCar*>(racer);
+      // Every quad asks this of every racer each frame: the casts are remembered.
+      auto* car = race_casts::LiveCast<RaceCar>(racer);
       if (!car) continue;
       hidden.push_back(car);
-      if (auto* rider = dynamic_cast<IControlObject*>(car->GetDriver())) hidden.push_back(rider);
+      if (auto* rider = race_casts::LiveCast<IControlObject>(car->GetDriver())) hidden.push_back(rider);
       for (int i = 0; i < 4; ++i) {
-        if (auto* wheel = dynamic_cast<IControlObject*>(car->GetWheel(i))) hidden.push_back(wheel);
+        if (auto* wheel = race_casts::LiveCast<IControlObject>(car->GetWheel(i))) hidden.push_back(wheel);
       }
     }
   }
@@ -475,4 +476,78 @@ void RaceCarQuad::SetMusicDucking(float x) {
   const float a = m_MusicBaseLevel;
   SoundSetGroupVolume(SoundGroups::kInGameMusic, std::max(a, std::min(1.0f, a + (1.0f - 0.3f * x) * (1.0f - a))),
                       false);
+}
+
+void RaceCarQuad::UpdateWheelVisual(int i) {
+  Wheel* wheel = GetWheel(i);
+  if (!wheel) return;
+  const float steer = i <= 1 ? -30.0f * m_fSteer : 0.0f;
+  const float dt = GetTimeDelta();
+  const float radius = wheel->GetRadius() > 0.0f ? wheel->GetRadius() : 1.0f;
+  IOdePhysicsBind* bind = HasPhysicsBind() ? OdePhysicsBind() : nullptr;
+  if (!IsVehicleDead()) {
+    float rate = wheel->GetAngularVelocity();
+    // A wheel the drivetrain left standing still is drawn rolling with the
+    // ground under it.
+    if (std::fabs(rate) < 0.0001f && bind) {
+      rate = -36.0f * Dot(bind->GetBodyVelocity(m_hChassisBody), wheel->GetForwardVector()) / radius;
+    }
+    wheel->m_fVisualAngle -= dt * rate;
+  } else if (wheel->m_bContactFlag && GetUpVector().y >= 0.0f && bind) {
+    // A wreck still on its wheels rolls them along the ground; on its back
+    // they turn only as they were left turning.
+    float rate = 360.0f * Dot(bind->GetBodyVelocity(m_ahWheelBody[i]), wheel->GetForwardVector()) / radius;
+    if (std::fabs(rate) < 1.0f) rate = 0.0f;
+    wheel->m_fVisualAngle += dt * rate;
+  }
+  const bool right = (i & 1) != 0;
+  wheel->UpdateVisual(right ? -wheel->m_fVisualAngle : wheel->m_fVisualAngle, steer, 0.0f);
+}
+
+namespace race_car_quad_resources {
+
+const char* const kEffects[] = {"RaceCarQuad_CFX_car_MTX",     "RaceCarQuad_CFX_car_QUAD",  "RaceCarQuad_CFX_car_BUGGY",
+                                "RaceCarQuad_CFX_car_TOUAREG", "RaceCarQuad_CFX_car_TRUCK", "RaceCarQuad_CFX_car_MUSCLE",
+                                "air",                         "wind2"};
+const char* const kSurfaces[] = {"Unknown", "Flexible", "Fire",   "Water",   "Snow",       "Grass",
+                                 "Ground",  "Mud",      "Gravel", "Flesh",   "Rubber",     "Wood",
+                                 "Plastic", "Plexiglass", "Glass", "Ice",    "Metal",      "Stone"};
+const char* const kModels[] = {"aiplace.fx", "atv_default.msh", "atv_default_1.msh", "atv_default_6.msh",
+                               "gizmo_a.msh;skins=Default"};
+const char* const kSounds[] = {
+    "quadengine_idle.wav",    "quadengine_offverylow.wav", "quadengine_offmid.wav",  "quadengine_offhigh.wav",
+    "quadengine_onidle.wav",  "quadengine_onlow.wav",      "quadengine_onmid.wav",   "quadengine_onhigh.wav",
+    "quadengine_ignition.wav", "quadengine_limiter.wav",   "AIQuad_Idle_44k.wav",    "AIQuad_Low_off_44k.wav",
+    "AIQuad_Mid_off_44k.wav", "AIQuad_High_off_44k.wav",   "AIQuad_Low_on_44k.wav",  "AIQuad_Mid_on_44k.wav",
+    "AIQuad_High_on_44k.wav", "waterbig_particleblend.mat", "WaterBig.dds"};
+const char* const kAnnouncements[] = {"camera_position.msh", "Shortcut.wav", "Recharge.wav",
+                                      "commentator_recharge_available.wav", "commentator_shortcut_available.wav"};
+
+void Add(qrv::vector<qrv::string>& list, const std::string& name) { list.push_back(qrv::string(name.c_str())); }
+
+// An effect is its particle and its emitter file; names too short to be an
+// effect are no effect.
+void AddEffect(qrv::vector<qrv::string>& list, const std::string& name) {
+  if (name.size() <= 2) return;
+  Add(list, name + "_particle.fx");
+  Add(list, name + "_emiter.fx");
+}
+
+}  // namespace race_car_quad_resources
+
+void RaceCarQuad::GetResourcesUsed(qrv::vector<qrv::string>& resources) const {
+  using namespace race_car_quad_resources;
+  for (const char* name : kEffects) AddEffect(resources, name);
+  for (const char* surface : kSurfaces) AddEffect(resources, std::string(kCollisionFXPrefix) + "surface_" + surface);
+  AddEffect(resources, "redflare_small");
+  for (const char* name : CarCollisionFXHelper::kMaterialNames) {
+    if (*name) AddEffect(resources, std::string(kCollisionFXPrefix) + "surface_" + name);
+  }
+  for (const char* name : CarCollisionFXHelper::kTerrainNames) {
+    AddEffect(resources, std::string(kCollisionFXPrefix) + "tsurface_" + name);
+  }
+  for (const char* name : kModels) Add(resources, name);
+  for (const char* name : kSounds) Add(resources, name);
+  for (const char* name : kAnnouncements) Add(resources, name);
+  RaceCar::GetResourcesUsed(resources);
 }

@@ -348,7 +348,7 @@ void RaceCar::RecordLapEntry() {}
 void RaceCar::SetUpRacer(IGSObject* carInfo, int driver, int modeType, int aiIndex) {
   (void)driver, (void)modeType;
   m_RacerKind = aiIndex >= 0 ? kRacerKindAI : kRacerKindPlayer;
-  m_SelectedCarInfoId = carInfo && m_RacerKind == kRacerKindPlayer ? carInfo->GetID() : 0;
+  m_SelectedCarInfoId = carInfo ? carInfo->GetID() : 0;
   ApplyNitroDefaults();
   // The race mode makes its racers at run time, after any post-create: the
   // priority follows the kind it gives them.

@@ -19,6 +19,7 @@
 #include "foundation/qrv_vector.h"
 #include "games/RoriRUR/Game/InputActions.h"
 #include "race/GameModes/RaceModeFaces.h"
+#include "race/Progression/VehicleSetup.h"
 #include "race/Quad/DriverVehicle.h"
 #include "race/RaceCar/CarSoundsHelper.h"
 #include "race/RaceCar/RaceCarFXHelpers.h"
@@ -57,6 +58,12 @@ class IAreaClient {
   virtual ~IAreaClient() = default;
   virtual void OnAreaEntered(IGSObject* area) { (void)area; }
   virtual void OnAreaLeft(IGSObject* area) { (void)area; }
+  // An area that pushes what is inside it (a strong wind) also says how hard
+  // and which way.
+  virtual void OnPushAreaEntered(IGSObject* area, float strength, const vec3& direction) {
+    (void)strength, (void)direction;
+    OnAreaEntered(area);
+  }
 };
 
 class RaceCar;
@@ -357,7 +364,8 @@ class RaceCar : public CarWithSounds,
   // The parameter file's nitro block, applied again after the defaults.
   bool m_NitroRegFromFile = false;
   bool m_NitroUseFromFile = false;
-  // The player's selected vehicle record, by object id; 0 for none.
+  // The racer's vehicle record, by object id: the player's selected vehicle
+  // or the entry the AI set-up built; 0 for none.
   int m_SelectedCarInfoId = 0;
   int m_GateCount = 0;
   int m_CompletedStunt = 0;
@@ -408,6 +416,15 @@ class RaceCar : public CarWithSounds,
   int GetContactSlot(const IGSObject* wheel) const;
   void OnHitByPlayer(RaceCar* other, const vec3& contactDirection, const vec3& contactSpeed);
   void ShakeCamera(float strength);
+  // The pushing areas the car is inside, as their area manager reported them.
+  struct EnteredArea {
+    int areaId = 0;
+    float strength = 0.0f;
+    vec3 direction;
+  };
+  std::vector<EnteredArea> m_EnteredAreas;
+  void OnPushAreaEntered(IGSObject* area, float strength, const vec3& direction) override;
+  void OnAreaLeft(IGSObject* area) override;
   void ApplyVelocityKick(float x, float y, float z, float scale);
   bool IsCameraCar();
   void AddRacerId(int id);
@@ -1034,6 +1051,14 @@ class RaceCar : public CarWithSounds,
   std::string m_SkinName;
   std::vector<IGSObject*> m_DetachedParts;
   bool m_RiderSwapEnabled = false;
+  // The garage's vehicle set-up as the parts take it: one entry per garage
+  // slot, its installed part as the variant and its colour.
+  static GarageSetup MakeGarageSetup(const VehicleSetup& setup);
+  // Builds and paints the parts of a set-up; the parts of another go first.
+  void InstallVehicleSetup(const VehicleSetup& setup);
+  void RemovePartMeshes();
+  VehicleSetup m_InstalledSetup;
+  bool m_HasInstalledSetup = false;
 
   // ---- in-air streaks around the view (RaceCarAirHelpers.cpp) ----
   virtual void AddAirHelper();                                                         // 162

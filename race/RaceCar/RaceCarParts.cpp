@@ -13,11 +13,15 @@
 #include "platform/engine/control_object.h"
 #include "platform/engine/model_object.h"
 #include "platform/engine/object_manager.h"
+#include "race/Parts/CarPartMesh.h"
 #include "race/RaceCar/RaceCar.h"
 
 namespace race_car_parts {
 
 constexpr int kInstallableSlots = 13;  // slot 13 exists but is never filled
+constexpr uint32_t kPartControlFlag = 1;
+constexpr uint32_t kAIPartFlags = 0xB8000;
+constexpr uint32_t kPlayerPartFlags = 0x18000;
 constexpr float kColourScale = 0.003921569f;
 
 IModelObject* Model(IGSObject* object) { return dynamic_cast<IModelObject*>(object); }
@@ -63,8 +67,17 @@ void RaceCar::InstallSlots(const GarageSetup& setup) {
     }
     model->SetMeshName(race_car_parts::MeshFor(part, setup.baseMesh).c_str());
     model->LoadMesh();
+    auto* partMesh = dynamic_cast<CarPartMesh*>(object);
+    if (partMesh) partMesh->SetOwner(this);
     object->ActivateOnModule();
     model->EnableRendering(true);
+    if (partMesh) partMesh->SetPartSlot(chosen[i]);
+    if (IControlObject* control = race_car_parts::Control(object)) {
+      control->ClearFlag(race_car_parts::kPartControlFlag);
+      if (IsAI()) control->ClearFlag(race_car_parts::kAIPartFlags);
+      else control->SetFlag(race_car_parts::kPlayerPartFlags);
+    }
+    if (partMesh) partMesh->SetAttachElement(part.mountElement.c_str());
     m_OwnedObjectIds.push_back(object->GetID());
     m_PartMounts.push_back({object, part.mountElement});
     AttachPartMesh(object, this);
@@ -91,12 +104,22 @@ void RaceCar::ApplyPartPaint(const GarageSetup& setup) {
     if (garageIds[part.slot] < 0) garageIds[part.slot] = static_cast<int>(index);
     const int v = part.installedVariant;
     if (!model || v < 0 || v >= static_cast<int>(part.variantElements.size())) continue;
-    if (model->GetElementID(part.variantElements[static_cast<size_t>(v)].c_str()) < 0) continue;
+    const std::string& variant = part.variantElements[static_cast<size_t>(v)];
+    if (model->GetElementID(variant.c_str()) < 0) continue;
+    auto* partMesh = dynamic_cast<CarPartMesh*>(m_PartSlots[part.slot]);
+    if (partMesh) {
+      std::vector<std::string>& shown = partMesh->VisibleElements();
+      if (std::find(shown.begin(), shown.end(), variant) == shown.end()) shown.push_back(variant);
+    }
     bool paint = !(part.hasPaintJob && m_SkinName != "default");
     if (namings[part.slot] > 1) paint = paint && part.userCanChangeColour;
     if (part.hasPaintJob || m_IsGhostCar) {
-      model->SetSkinName(setup.paintJobSkin.c_str());
-      model->SetSkin();
+      if (partMesh) {
+        partMesh->SetPartSkin(setup.paintJobSkin.c_str());
+      } else {
+        model->SetSkinName(setup.paintJobSkin.c_str());
+        model->SetSkin();
+      }
       if (m_IsGhostCar) {
         for (int i = 0; i < 4; ++i) model->SetMeshAttribute(i, GetGhostColour());
       }
@@ -110,7 +133,14 @@ void RaceCar::ApplyPartPaint(const GarageSetup& setup) {
     IModelObject* model = race_car_parts::Model(m_PartSlots[slot]);
     if (!model) continue;
     m_Parts.push_back({m_PartSlots[slot], model->GetMeshAttribute(0), hasPaint[slot], garageIds[slot]});
-    model->EnableRendering(true);
+    auto* partMesh = dynamic_cast<CarPartMesh*>(m_PartSlots[slot]);
+    if (!partMesh) {
+      model->EnableRendering(true);
+      continue;
+    }
+    partMesh->SetVisible(true);
+    // Painting again (a ghost) keeps the twin it already has.
+    if (!partMesh->GetDetachedPart()) partMesh->CreateDetachedPart();
   }
 }
 

@@ -4,7 +4,10 @@
 // their own areas and take these interfaces as further bases; the car finds
 // them through the race mode or by class name and skips what is missing.
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/MathTypes.h"
@@ -88,11 +91,24 @@ class VehicleDefinition {
 };
 
 // A rider of the garage data: meshes for the player and the AI, and a skin.
+// The garage reads the rest of the driver line and its children along.
 class DriverDefinition : public VehicleDefinition {
  public:
+  bool IsAvailable() const override { return unlocked && enabled; }
   std::string playerMesh;
   std::string aiMesh;
   std::string skin;
+  // The driver line's nine texts in order; the first is the rider's name.
+  std::array<std::string, 9> texts;
+  // Animation name and its flag, one per "AddAnim".
+  std::vector<std::pair<std::string, bool>> animations;
+  std::array<float, 9> statistics{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+  int32_t unlockedAtLevel = 0;
+  bool enabled = true;
+  bool enabledForAI = true;
+  bool unlocked = true;
+  bool newlyUnlocked = false;
+  bool blink = true;
 };
 
 // The garage data's riders (GarageDataManager): all of them, the ones not

@@ -195,6 +195,24 @@ void RaceCar::ShakeCamera(float strength) {
   camera->AddImpactShake(up.x, up.y, up.z, 0.025f);
 }
 
+// Entering again only refreshes the area's push: one entry per area.
+void RaceCar::OnPushAreaEntered(IGSObject* area, float strength, const vec3& direction) {
+  if (!area) return;
+  OnAreaEntered(area);
+  const int id = area->GetID();
+  auto it = std::find_if(m_EnteredAreas.begin(), m_EnteredAreas.end(),
+                         [id](const EnteredArea& entry) { return entry.areaId == id; });
+  if (it == m_EnteredAreas.end()) it = m_EnteredAreas.insert(m_EnteredAreas.end(), EnteredArea{id, 0.0f, vec3()});
+  it->strength = strength;
+  it->direction = direction;
+}
+
+void RaceCar::OnAreaLeft(IGSObject* area) {
+  if (!area) return;
+  const int id = area->GetID();
+  std::erase_if(m_EnteredAreas, [id](const EnteredArea& entry) { return entry.areaId == id; });
+}
+
 void RaceCar::ApplyVelocityKick(float x, float y, float z, float scale) {
   if (!HasPhysicsBind()) return;
   IOdePhysicsBind* bind = OdePhysicsBind();

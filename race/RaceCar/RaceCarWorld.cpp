@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/LightObject.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "platform/engine/fx_manager.h"
+#include "platform/engine/ode_physics_bind.h"
 #include "platform/engine/object_manager.h"
 #include "race/Cameras/CarCamera.h"
 #include "race/Cameras/CarCameraOffRoad.h"

@@ -144,6 +144,21 @@ TEST_F(ControlObjectTest, ModelReadsItsMeshAndAttachesAtAnElementPivot) {
   EXPECT_EQ(missing.GetElementsNumber(), 0);
 }
 
+// Extents the game sets hold over the described mesh's, for the bounds and
+// for the box the object collides as.
+TEST_F(ControlObjectTest, ExtentsTheGameSetsOutrankTheMeshDescription) {
+  TestModel model;
+  model.SetMeshName("crate.msh");
+  ASSERT_TRUE(model.LoadMesh());
+  vec3 lo, hi;
+  model.GetMeshExtentsLocal(lo, hi);
+  ExpectNear(hi, vec3(1, 3, 1));
+  model.SetBoxExtents(vec3(-200, -200, -200), vec3(200, 200, 200));
+  model.GetMeshExtentsLocal(lo, hi);
+  ExpectNear(lo, vec3(-200, -200, -200));
+  ExpectNear(hi, vec3(200, 200, 200));
+}
+
 TEST_F(ControlObjectTest, DamageReachesTheCallback) {
   TestPlaced object;
   object.TakeDamage(25.0f, 1, nullptr, vec3(), vec3(0, 0, 1), 3);

@@ -4,11 +4,37 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <new>
+#include <vector>
 
 #include "OvalRaceFixture.h"
+#include "platform/engine/profiler.h"
 
 namespace ai_test {
 namespace {
+
+// An AI racer double that is placed below every one made before it, so
+// that the racers' order in memory runs against the order they were made.
+class DescendingLineRacer : public TestLineRacer {
+ public:
+  static CRTTIGameScript<DescendingLineRacer> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory) noexcept;
+  static int s_Made;
+};
+CRTTIGameScript<DescendingLineRacer> DescendingLineRacer::s_RTTI("DescendingLineRacer", 0x7E3106, &NoRTTIFields,
+                                                                 &TestLineRacer::s_RTTI);
+int DescendingLineRacer::s_Made = 0;
+constexpr int kDescendingSlots = 8;
+alignas(std::max_align_t) unsigned char g_DescendingSlots[kDescendingSlots][sizeof(DescendingLineRacer)];
+
+void* DescendingLineRacer::operator new(std::size_t size) {
+  if (size > sizeof(DescendingLineRacer) || s_Made >= kDescendingSlots) throw std::bad_alloc();
+  return g_DescendingSlots[kDescendingSlots - 1 - s_Made++];
+}
+void DescendingLineRacer::operator delete(void*) noexcept {}
 
 class AIManagerTest : public OvalRaceFixture {
  protected:
@@ -146,6 +172,20 @@ TEST_F(AIManagerTest, ARivalPullingAwayFromAStrugglingPlayerIsHeld) {
   EXPECT_NEAR(Controller(1)->m_TargetTime, 50.0f - 0.04f * (1.0f / 60.0f), 1e-4f) << "reference times shrink";
 }
 
+TEST_F(AIManagerTest, EachUpdateIsOneProfilerZone) {
+  TarskAIManager* manager = Boot(2);
+  ASSERT_NE(manager, nullptr);
+  CProfiler& profiler = engine::Profiler();
+  const int zone = profiler.RegisterCounter(TarskAIManager::kUpdateProfilerZone);
+  const int opened = profiler.GetOpenCount(zone);
+  Frames(3);
+  EXPECT_EQ(profiler.GetOpenCount(zone), opened + 3) << "the race mode updates the manager every frame";
+  EXPECT_EQ(profiler.GetCloseCount(zone), profiler.GetOpenCount(zone));
+  manager->m_Enabled = false;
+  manager->Update();
+  EXPECT_EQ(profiler.GetOpenCount(zone), opened + 3) << "a disabled manager does no work";
+}
+
 TEST_F(AIManagerTest, ThePackKeepsItsSpacingBehindTheRival) {
   TarskAIManager* manager = Boot(3);
   ASSERT_NE(manager, nullptr);
@@ -161,6 +201,39 @@ TEST_F(AIManagerTest, ThePackKeepsItsSpacingBehindTheRival) {
   Progress(0.05f, {0.5f, 0.12f, 0.11f});
   manager->UpdatePack();
   EXPECT_FLOAT_EQ(Controller(1)->m_ForcedSpeed, 180.0f);
+}
+
+
+class AIManagerOrderTest : public AIManagerTest {
+ protected:
+  void SetUp() override {
+    AIManagerTest::SetUp();
+    DescendingLineRacer::s_Made = 0;
+    names.names["TarskAI"] = &DescendingLineRacer::s_RTTI;
+  }
+};
+
+TEST_F(AIManagerOrderTest, ThePaceJitterIsDrawnInTheOrderTheRacersWereMade) {
+  TarskAIManager* manager = Boot(3);
+  ASSERT_NE(manager, nullptr);
+  std::vector<TestLineRacer*> made;
+  for (int i = 0; i < 3; ++i) made.push_back(AI(mode, i));
+  for (size_t i = 1; i < made.size(); ++i) {
+    ASSERT_GT(made[i]->GetID(), made[i - 1]->GetID());
+    ASSERT_LT(static_cast<void*>(made[i]), static_cast<void*>(made[i - 1])) << "each racer sits below the last";
+  }
+  std::vector<IRaceModeRacer*> held;
+  for (const auto& [racer, label] : manager->m_Racers) held.push_back(racer);
+  EXPECT_EQ(held, std::vector<IRaceModeRacer*>(made.begin(), made.end()));
+
+  RandomSetSeed(7);
+  std::vector<float> draws;
+  for (size_t i = 0; i < made.size(); ++i) draws.push_back(RandomFloatInRange(-0.01f, 0.01f));
+  RandomSetSeed(7);
+  manager->StartRace();
+  for (size_t i = 0; i < made.size(); ++i) {
+    EXPECT_EQ(Controller(static_cast<int>(i))->m_PaceJitter, draws[i]) << "racer made " << i;
+  }
 }
 
 }  // namespace

@@ -75,7 +75,9 @@ void TestLineRacer::Brake(float amount, bool releaseThrottle) {
 void TestLineRacer::ApplyPreset(const std::string& preset) {
   presetName = preset;
   const TarskAIPreset& values = TarskAIManager::FindPreset(preset);
-  SetDifficulty(values.difficulty[0]);
+  GameModeKelvo* mode = CurrentRaceMode();
+  const auto* manager = mode ? dynamic_cast<TarskAIManager*>(mode->GetAIManager()) : nullptr;
+  SetDifficulty(values.difficulty[static_cast<size_t>(manager ? manager->GetDifficultyLevel() : 0)]);
   if (GetController()) {
     controller->SetMaxSpeed(values.maxSpeed);
     controller->SetMinSpeed(values.minSpeed);

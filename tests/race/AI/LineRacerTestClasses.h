@@ -142,9 +142,11 @@ class TestAIRaceInfo : public GameObject, public ITarskAIRaceInfo {
   float GetBaseReferenceTime() const override { return baseTime; }
   float GetFixedReferenceTime(int index) const override { return index == level ? fixedTime : 0.0f; }
   float GetReferenceTimeFactor() const override { return factor; }
+  int GetStuntPoints() const override { return stuntPoints; }
   const Record* GetAIRecord() const override { return hasRecord ? &record : nullptr; }
   std::string preset;
   int level = 0;
+  int stuntPoints = -1;
   float baseTime = 0.0f, fixedTime = 0.0f, factor = 1.0f;
   bool hasRecord = false;
   Record record;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "platform/engine/mesh_description.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/scheduler.h"
+#include "games/RoriRUR/Game/DeveloperOptions.h"
 #include "games/RoriRUR/Game/ModelObject.h"
 #include "race/AI/TarskAI.h"
 #include "race/AI/TarskAIController.h"
@@ -28,8 +30,10 @@
 #include "race/AI/TarskAIManager.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
+#include "race/Quad/RaceCarDriver.h"
 #include "race/RaceCar/CarSoundsHelper.h"
 #include "race/RaceCar/RespawnReason.h"
+#include "race/Track/GateSensors.h"
 #include "platform/engine/fx_manager.h"
 #include "race/Vehicle/CurveManager.h"
 #include "race/Vehicle/Engine.h"
@@ -43,6 +47,9 @@ class OvalQuadRaceTest : public OvalRaceFixture {
   void SetUp() override {
     OvalRaceFixture::SetUp();
     UseRealQuads();
+    // These seeded races ride on the stream as it runs without the garage's
+    // rider draws; the garage in a race is GarageGameTest's.
+    names.names["GarageDataManager"] = nullptr;
   }
   static std::vector<TarskAI*> AIQuads(GameModeKelvo* mode) {
     std::vector<TarskAI*> quads;
@@ -150,6 +157,31 @@ TEST_F(OvalQuadRaceTest, OneAIQuadRidesTwoLapsAndFinishes) {
   EXPECT_LT(outcome.lapTimes[0][0], outcome.lapTimes[0][1]);
   EXPECT_GT(ai->GetFinishTime(), 0.0f);
   Report(outcome);
+}
+
+// A computer rider casts its shadow through a plain stand-in, which stands
+// where the rider does on a quad without a seat and goes with the rider; the
+// player's rider casts its own.
+TEST_F(OvalQuadRaceTest, AnAIRiderCastsItsShadowThroughAStandInThatGoesWithIt) {
+  TestRecordingRace* mode = BootOval(2, 1);
+  ASSERT_NE(mode, nullptr);
+  const std::vector<TarskAI*> quads = AIQuads(mode);
+  ASSERT_EQ(quads.size(), 1u);
+  auto* rider = dynamic_cast<RaceCarDriver*>(quads[0]->GetDriver());
+  ASSERT_NE(rider, nullptr);
+  ModelObject* shadow = rider->GetShadowCaster();
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_STREQ(shadow->GetMeshName(), RaceCarDriver::kShadowCasterMesh);
+  EXPECT_TRUE(shadow->IsRenderingEnabled());
+  EXPECT_EQ(shadow->GetParent(), nullptr);
+  auto* player = dynamic_cast<RaceCar*>(mode->GetLocalRacer());
+  ASSERT_NE(player, nullptr);
+  auto* playerRider = dynamic_cast<RaceCarDriver*>(player->GetDriver());
+  ASSERT_NE(playerRider, nullptr);
+  EXPECT_EQ(playerRider->GetShadowCaster(), nullptr);
+  const int shadowId = shadow->GetID();
+  engine::ObjectManager().DeleteObject(rider);
+  EXPECT_EQ(engine::ObjectManager().FindObjectByID(shadowId), nullptr);
 }
 
 TEST_F(OvalQuadRaceTest, ThePlayersQuadIsPreparedAtTheStartAndCountsItsProgress) {
@@ -361,6 +393,8 @@ class AIPlaceLabelTest : public OvalRaceFixture {
     OvalRaceFixture::SetUp();
     UseRealQuads();
     names.names["CamerasManager"] = &CamerasManagerKelvo::s_RTTI;
+    // Seeded like the races above, on the stream without the rider draws.
+    names.names["GarageDataManager"] = nullptr;
   }
   // The race is seen through the race camera following the player's quad, as
   // the game shows it; the racers measure their distance from what it follows.
@@ -423,6 +457,7 @@ TEST_F(AIPlaceLabelTest, LabelsFollowTheNearestRacersAndTheirPlaces) {
   }
   int fullyShown = 0, fadedOut = 0, placeChanges = 0;
   std::map<IRaceModeRacer*, int> lastPlace;
+  std::set<IRaceModeRacer*> lastNearestTwo;
   for (int frame = 0; frame < 1500; ++frame) {
     Frames(1);
     std::vector<std::pair<float, IRaceModeRacer*>> byDistance;
@@ -430,7 +465,11 @@ TEST_F(AIPlaceLabelTest, LabelsFollowTheNearestRacersAndTheirPlaces) {
       byDistance.emplace_back(dynamic_cast<RaceCar*>(racer)->m_CameraDistance, racer);
     }
     std::sort(byDistance.begin(), byDistance.end());
-    const bool clearCut = byDistance[2].first - byDistance[1].first > 300.0f;
+    // The aim follows the frame before: the cut counts only when that frame
+    // had the same two nearest racers.
+    std::set<IRaceModeRacer*> nearestTwo = {byDistance[0].second, byDistance[1].second};
+    const bool clearCut = byDistance[2].first - byDistance[1].first > 300.0f && nearestTwo == lastNearestTwo;
+    lastNearestTwo = nearestTwo;
     int aimed = 0;
     for (const auto& [racer, label] : manager->m_Racers) {
       const CFXManager::SEffect* effect = Label(manager, racer);
@@ -474,7 +513,78 @@ TEST_F(AIPlaceLabelTest, LabelsFollowTheNearestRacersAndTheirPlaces) {
 }
 
 // The race modes' own AI rules on real quads.
-class AIModeRuleQuadTest : public OvalQuadRaceTest {};
+class AIModeRuleQuadTest : public OvalQuadRaceTest {
+ protected:
+  // What the race's boost-feat manager says a gate's feat is worth.
+  static void GiveTheGatesPoints(GameModeKelvo* mode, float points) {
+    auto* feats = dynamic_cast<kelvo_test::TestFeatManager*>(mode->GetBoostFeatManager());
+    ASSERT_NE(feats, nullptr);
+    feats->featPoints[sensor_BoostFeat::kFeatPro] = points;
+  }
+};
+
+// The AI's stunt target: the level's feat zones counted at the feat
+// manager's points, or the race's own points, scaled by the stunt skill of
+// the race's level or by the race's record, per lap; the points per second
+// spread it over the racer's target time.
+TEST_F(AIModeRuleQuadTest, TheStuntTargetComesFromTheRaceAndTheLevelsFeatZones) {
+  source.race.mode = 2;
+  BootOval(2, 2);
+  GameModeKelvo* mode = CurrentRaceMode();
+  ASSERT_NE(mode, nullptr);
+  ASSERT_EQ(mode->GetGameModeType(), 2);
+  auto* manager = dynamic_cast<TarskAIManager*>(mode->GetAIManager());
+  ASSERT_NE(manager, nullptr);
+  int gates = 0;
+  for (IGSObject* object : Module()->GetObjects()) {
+    auto* gate = dynamic_cast<sensor_BoostFeat*>(object);
+    if (gate && gate->GetFeatId() == sensor_BoostFeat::kFeatPro) ++gates;
+  }
+  ASSERT_EQ(gates, 4);
+  GiveTheGatesPoints(mode, 0.25f);
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  auto* race = dynamic_cast<TestAIRaceInfo*>(Module()->CreateObject(&TestAIRaceInfo::s_RTTI, true, "StuntRace"));
+  ASSERT_NE(race, nullptr);
+  race->preset = "default";
+  race->fixedTime = 80.0f;
+  const TarskAIPreset& preset = TarskAIManager::FindPreset("default");
+  struct Case {
+    int level;
+    int stuntPoints;
+    bool record;
+    float recordMult;
+    float recordTarget;
+    int target;
+  };
+  const int counted = 4 * 25;
+  const Case cases[] = {
+      {0, -1, false, 1.0f, 0.0f, static_cast<int>(counted * preset.stuntSkill[0]) * 2},
+      {1, 50, false, 1.0f, 0.0f, static_cast<int>(50 * preset.stuntSkill[1]) * 2},
+      {2, -1, true, 1.5f, 0.0f, 150 * 2},
+      {2, 50, true, 1.5f, 333.9f, 333},
+  };
+  for (const Case& c : cases) {
+    race->level = c.level;
+    race->stuntPoints = c.stuntPoints;
+    race->hasRecord = c.record;
+    race->record.fixedReferenceTime = {0.0f, 0.0f, 0.0f};
+    race->record.referenceTimeMult = {0.0f, 0.0f, 0.0f};
+    race->record.stuntPointsMult = {c.recordMult, c.recordMult, c.recordMult};
+    race->record.fixedStuntTarget = {0.0f, 0.0f, c.recordTarget};
+    race->record.fixedReferenceTime[static_cast<size_t>(c.level)] = 80.0f;
+    manager->SetupForRace(race);
+    EXPECT_EQ(manager->m_StuntTarget, c.target) << "level " << c.level << ", points " << c.stuntPoints;
+    for (TarskAI* quad : AIQuads(mode)) {
+      auto* controller = dynamic_cast<TarskAIControllerSCH*>(quad->GetAIController());
+      ASSERT_NE(controller, nullptr);
+      EXPECT_FLOAT_EQ(controller->m_TargetTime, 80.0f);
+      EXPECT_FLOAT_EQ(controller->m_PointsPerSecond, static_cast<float>(c.target) / 80.0f);
+      EXPECT_FLOAT_EQ(quad->m_StuntSkill, preset.stuntSkill[static_cast<size_t>(c.level)])
+          << "the race's level picks the preset's stunt skill";
+    }
+  }
+}
 
 TEST_F(AIModeRuleQuadTest, StuntChallengeAIQuadsEarnStuntPointsWhileTheyRace) {
   source.race.mode = 2;
@@ -488,10 +598,13 @@ TEST_F(AIModeRuleQuadTest, StuntChallengeAIQuadsEarnStuntPointsWhileTheyRace) {
     EXPECT_NE(dynamic_cast<TarskAIControllerSCH*>(quad->GetAIController()), nullptr)
         << "the race car made the stunt challenge's AI controller";
   }
+  // The Oval's four gates at 25 points each give the race its stunt points.
+  GiveTheGatesPoints(mode, 0.25f);
   RunToStart(mode);
   ASSERT_TRUE(mode->IsRacing());
   auto* manager = dynamic_cast<TarskAIManager*>(mode->GetAIManager());
   ASSERT_NE(manager, nullptr);
+  ASSERT_GT(manager->m_StuntTarget, 0);
   const float start = static_cast<float>(g_pTools->GetTime());
   int earning = 0;
   for (int frame = 0; frame < 1500; ++frame) {
@@ -510,6 +623,45 @@ TEST_F(AIModeRuleQuadTest, StuntChallengeAIQuadsEarnStuntPointsWhileTheyRace) {
     }
   }
   EXPECT_GT(earning, 0) << "30 s into the race the AI quads have earned stunt points";
+}
+
+// The developer's "7" sends home the AI racer the camera follows, with its
+// power and revolution limit cut; the next preparation gives them back.
+TEST_F(AIModeRuleQuadTest, TheFinishKeySendsTheViewedAIRacerHomeUntilTheNextPreparation) {
+  TestRecordingRace* mode = BootOval(2, 2);
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  const std::vector<TarskAI*> quads = AIQuads(mode);
+  ASSERT_EQ(quads.size(), 2u);
+  mode->SetViewedRacer(quads[0]);
+  ASSERT_EQ(mode->GetViewedRacer(), quads[0]);
+  const float basePower = quads[0]->m_BasePower;
+  const float baseLimit = quads[0]->m_MaxRPMSetting;
+  const bool keysKept = g_DeveloperOptions.UseDeveloperKeys;
+  constexpr int kKeySeven = 8;
+
+  g_DeveloperOptions.UseDeveloperKeys = false;
+  quads[0]->GetAIController()->OnInputKey(kKeySeven, true);
+  EXPECT_FALSE(quads[0]->GetAIController()->m_Finished) << "no developer keys, no effect";
+  g_DeveloperOptions.UseDeveloperKeys = true;
+  quads[1]->GetAIController()->OnInputKey(kKeySeven, true);
+  EXPECT_FALSE(quads[1]->GetAIController()->m_Finished) << "only the racer the camera follows";
+  quads[0]->GetAIController()->OnInputKey(kKeySeven, false);
+  EXPECT_FALSE(quads[0]->GetAIController()->m_Finished) << "on the press only";
+  quads[0]->GetAIController()->OnInputKey(kKeySeven, true);
+  g_DeveloperOptions.UseDeveloperKeys = keysKept;
+  EXPECT_TRUE(quads[0]->GetAIController()->m_Finished);
+  EXPECT_EQ(std::count(mode->events.begin(), mode->events.end(), "finish ai"), 1);
+  EXPECT_FLOAT_EQ(quads[0]->Power, 10.0f);
+  ASSERT_NE(quads[0]->GetEngine(), nullptr);
+  EXPECT_FLOAT_EQ(quads[0]->GetEngine()->GetMaxRPM(), 100.0f);
+
+  auto* manager = dynamic_cast<TarskAIManager*>(mode->GetAIManager());
+  ASSERT_NE(manager, nullptr);
+  manager->StartRace();
+  EXPECT_FLOAT_EQ(quads[0]->Power, basePower);
+  EXPECT_FLOAT_EQ(quads[0]->GetEngine()->GetMaxRPM(), baseLimit);
 }
 
 TEST_F(AIModeRuleQuadTest, ArenaAICountsEachGateOnce) {

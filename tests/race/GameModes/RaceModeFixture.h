@@ -51,7 +51,7 @@ class RaceModeFixture : public LevelModuleFixture {
   // Boots the level; the module makes the race mode and its racers.
   GameModeKelvoSimpleRace* BootRace(int spawners = 10, const std::string& extra = "",
                                     const std::string& switches = "") {
-    WriteLevel("Track", "", Spawners(spawners) + extra);
+    WriteLevel("Track", "", Spawners(spawners) + extra, "", levelModuleClass);
     EXPECT_TRUE(InitializeGameScriptFn(&InitializeGameScriptDLL, &ShutdownGameScriptDLL));
     BindServices();
     g_pClassLookup = &names;
@@ -89,6 +89,9 @@ class RaceModeFixture : public LevelModuleFixture {
   }
 
   TestFullRaceSource source;
+  // The level's module class; the race game's own single-player module
+  // where a test needs what it keeps (push points, wind areas).
+  std::string levelModuleClass = "BrimelModule";
 };
 
 }  // namespace kelvo_test

@@ -174,6 +174,11 @@ class TestFeatManager : public GameObject, public IRaceBoostFeatManager {
   void StopFeats() override {}
   std::string GetFeatSoundName(int feat) const override { return "feat" + std::to_string(feat); }
   std::string GetFeatCommentatorName(int feat) const override { return "Feat" + std::to_string(feat); }
+  float GetFeatPoints(int feat) const override {
+    const auto found = featPoints.find(feat);
+    return found == featPoints.end() ? 0.0f : found->second;
+  }
+  std::map<int, float> featPoints;
   IBoostFeatListener* listener = nullptr;
   int racers = 0;
   int ticks = 0;

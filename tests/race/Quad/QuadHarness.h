@@ -32,7 +32,8 @@ class QuadHarness : public RaceCarFixture {
     source.race.opponents = 0;
     const std::string spawner = "object(\"Spawner\", \"Start0\") {\n  int(\"m_SpawnerID\", 0)\n"
                                 "  position([2000, 0, 2000])\n}\n";
-    const std::string quad = "object(\"RaceCarQuad\", \"Harness\") {\n  position([50000, 0, 5000])\n}\n";
+    const std::string mesh = harnessMesh.empty() ? "" : "  text(\"m_sMeshName\", \"" + harnessMesh + "\")\n";
+    const std::string quad = "object(\"RaceCarQuad\", \"Harness\") {\n" + mesh + "  position([50000, 0, 5000])\n}\n";
     mode = BootRace(0, FlatTerrain(100000.0f) + spawner + quad + extra);
     if (!mode) return nullptr;
     for (IGSObject* object : Module()->GetObjects()) {
@@ -80,6 +81,8 @@ class QuadHarness : public RaceCarFixture {
 
   GameModeKelvoSimpleRace* mode = nullptr;
   RaceCarQuad* harness = nullptr;
+  // The body mesh the level's quad wears; none when empty.
+  std::string harnessMesh;
 };
 
 }  // namespace kelvo_test

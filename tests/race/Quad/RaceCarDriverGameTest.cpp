@@ -182,6 +182,69 @@ TEST_F(RaceCarDriverGameTest, TheOtherKindOfRiderAndTheFirstPersonViewHaveTheirO
   EXPECT_NE(choose(), kFppFront);
 }
 
+// On a quad wearing the shipped body the rider hangs on its seat and rides
+// along; seen from its own eyes it sits 16 forward of it, and goes back on
+// the seat for any other view the camera returns to.
+TEST_F(RaceCarDriverGameTest, TheRiderRidesOnTheSeatOfTheShippedQuadAndMovesForwardForTheFirstPersonView) {
+  harnessMesh = "atv_default.msh";
+  ASSERT_NE(BootAIQuad(), nullptr);
+  RaceCarDriver* rider = Rider();
+  ASSERT_NE(rider, nullptr);
+  const int seat = harness->GetElementID(RaceCarDriver::kSeatElement);
+  ASSERT_GE(seat, 0);
+  auto seatPoint = [this, seat](const vec3& local) { return harness->GetElementWorldMatrix(seat).TransformPoint(local); };
+  // The drawn wheel rolls on the radius of the simulated one and keeps the
+  // box the quad gives its wheels.
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_NE(harness->GetWheel(i), nullptr);
+    EXPECT_FLOAT_EQ(harness->GetWheel(i)->GetRadius(), 45.0f);
+    EXPECT_GE(harness->GetWheel(i)->GetTyreElement(), 0);
+    vec3 lo, hi;
+    harness->GetWheel(i)->GetMeshExtentsLocal(lo, hi);
+    EXPECT_FLOAT_EQ(hi.y - lo.y, 400.0f);
+  }
+  Frames(30);
+  EXPECT_TRUE(rider->IsSeated());
+  EXPECT_EQ(rider->GetParent(), static_cast<IControlObject*>(harness));
+  EXPECT_LT((rider->GetWorldPosition() - seatPoint(vec3())).Length(), 0.01f);
+  // Each rider hangs a camera marker on its quad.
+  auto* playerRider = dynamic_cast<RaceCarDriver*>(Player(mode)->GetDriver());
+  ASSERT_NE(playerRider, nullptr);
+  for (RaceCarDriver* r : {rider, playerRider}) {
+    ModelObject* marker = r->GetCameraPosition();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_STREQ(marker->GetMeshName(), RaceCarDriver::kCameraPositionMesh);
+    EXPECT_EQ(marker->GetParent(), static_cast<IControlObject*>(dynamic_cast<RaceCar*>(r->m_Car)));
+    EXPECT_LT(marker->GetLocalPosition().Length(), 1e-4f);
+  }
+
+  const vec3 start = harness->GetWorldPosition();
+  Drive(120, 1.0f, 0.0f, 0.3f);
+  ASSERT_GT((harness->GetWorldPosition() - start).Length(), 200.0f) << "the quad rode off";
+  EXPECT_LT((rider->GetWorldPosition() - seatPoint(vec3())).Length(), 0.01f);
+
+  if (!CamerasManagerKelvo::GetRaceCamera()) harness->GetLevel()->CreateObject(&CamerasManagerKelvo::s_RTTI, true, nullptr);
+  CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
+  ASSERT_NE(camera, nullptr);
+  camera->SetTarget(harness);
+  camera->m_ReturnView = 13;
+  harness->m_nSoundDetail = 2;
+  rider->AttachToVehicle();
+  EXPECT_LT((rider->GetLocalPosition() - vec3(0.0f, 0.0f, 16.0f)).Length(), 1e-4f);
+  EXPECT_LT((rider->GetWorldPosition() - seatPoint(vec3(0.0f, 0.0f, 16.0f))).Length(), 0.01f);
+  camera->m_ReturnView = 0;
+  rider->AttachToVehicle();
+  EXPECT_LT(rider->GetLocalPosition().Length(), 1e-4f);
+  // Only the camera's own vehicle, and only at full sound detail.
+  camera->m_ReturnView = 13;
+  harness->m_nSoundDetail = 1;
+  rider->AttachToVehicle();
+  EXPECT_LT(rider->GetLocalPosition().Length(), 1e-4f);
+  harness->m_nSoundDetail = 2;
+  camera->SetTarget(Player(mode));
+  rider->AttachToVehicle();
+  EXPECT_LT(rider->GetLocalPosition().Length(), 1e-4f);
+}
 
 // The player's rider crouches for a power jump while pulling back at speed,
 // holds the pose with a shout and springs off; the computer's riders never do.

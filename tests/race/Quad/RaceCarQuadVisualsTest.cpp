@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/engine/fx_manager.h"
 #include "platform/engine/object_manager.h"
@@ -97,6 +99,53 @@ TEST_F(RaceCarQuadVisualsTest, TheRearWheelsSpinAtTheirHubsAndTheDamperTiltsWith
   // its rest stands upright (90): both halves tilt by -(45 + 90) / 2.
   expectAxes(local(suspension, "ShocksDump_B_a"), turned(restTop, 0.0f, -67.5f), "damper top");
   expectAxes(local(suspension, "ShocksDump_B_b"), turned(restBottom, 0.0f, -67.5f), "damper bottom");
+}
+
+// Riding, the wheels are drawn spinning with their rotation, the right-hand
+// ones mirrored, and the front ones steered with the quad.
+TEST_F(RaceCarQuadVisualsTest, TheDrawnWheelsSpinAsTheyRollAndTheFrontOnesSteer) {
+  ASSERT_NE(BootAIQuad(), nullptr);
+  auto wheel = [this](int i) { return dynamic_cast<WheelOffRoad*>(harness->GetWheel(i)); };
+  for (int i = 0; i < 4; ++i) ASSERT_NE(wheel(i), nullptr);
+  Drive(90, 1.0f, 0.0f, 0.5f);
+  ASSERT_GT(SpeedKmh(), 5.0f);
+  const float before = wheel(2)->GetRotationAngle();
+  Drive(1, 1.0f, 0.0f, 0.5f);
+  EXPECT_NE(wheel(2)->GetRotationAngle(), before) << "the rear wheel turns on";
+  for (int i : {0, 2}) {
+    EXPECT_NE(wheel(i)->GetRotationAngle(), 0.0f);
+    EXPECT_FLOAT_EQ(wheel(i + 1)->GetRotationAngle(), -harness->GetWheel(i + 1)->m_fVisualAngle);
+  }
+  EXPECT_FLOAT_EQ(wheel(0)->GetSteerAngle(), -30.0f * harness->m_fSteer);
+  EXPECT_NE(wheel(0)->GetSteerAngle(), 0.0f);
+  EXPECT_FLOAT_EQ(wheel(2)->GetSteerAngle(), 0.0f);
+}
+
+// The quad lists its own effects, models and sounds before the race car's.
+TEST_F(RaceCarQuadVisualsTest, TheQuadListsItsOwnResourcesBeforeTheRaceCars) {
+  ASSERT_NE(BootQuad(), nullptr);
+  qrv::vector<qrv::string> list;
+  harness->GetResourcesUsed(list);
+  std::vector<std::string> names;
+  for (const qrv::string& name : list) names.emplace_back(name.c_str());
+  auto at = [&names](const char* name) {
+    return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+  };
+  const int end = static_cast<int>(names.size());
+  const char* ordered[] = {"RaceCarQuad_CFX_car_MTX_particle.fx", "air_emiter.fx",
+                           "RaceCarQuad_CFX_surface_Plexiglass_particle.fx", "redflare_small_emiter.fx",
+                           "RaceCarQuad_CFX_tsurface_TT_MUD_particle.fx", "aiplace.fx", "atv_default_6.msh",
+                           "quadengine_limiter.wav", "AIQuad_High_on_44k.wav", "WaterBig.dds",
+                           "camera_position.msh", "commentator_shortcut_available.wav", "playername.fx"};
+  int previous = -1;
+  for (const char* name : ordered) {
+    const int index = at(name);
+    EXPECT_LT(index, end) << name;
+    EXPECT_GT(index, previous) << name;
+    previous = index;
+  }
+  // A table entry with no effect name lists no file.
+  EXPECT_EQ(at("RaceCarQuad_CFX_surface__particle.fx"), end);
 }
 
 TEST(RaceCarQuadArmTest, AnArmReachesItsHeightKeepsItsLengthAndStopsShortOfStraight) {

@@ -1,0 +1,24 @@
+#pragma once
+// What the AI set-up asks of the garage data: a random set of parts for a
+// vehicle, each part with the colours it may be painted in.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "foundation/MathTypes.h"
+
+class CarInfo;
+
+class IGarageRandomParts {
+ public:
+  struct Part {
+    // Within the parts of its slot; the set holds one part per slot, in
+    // slot order.
+    int32_t partIndex = 0;
+    // A choice without a colour of its own paints the part white.
+    std::vector<std::optional<vec3>> colourChoices;
+  };
+  virtual ~IGarageRandomParts() = default;
+  virtual std::vector<Part> GetRandomParts(const CarInfo& vehicle) = 0;
+};
