@@ -622,6 +622,7 @@ class RaceCarQuad : public RaceCarNet, public IWindForceSource {
   void TouchDown();
   void ObstacleImpact(const vec3& position, const vec3& normal, IControlObject* other);
   bool IsHeadOn(const vec3& position, bool sameTimeBarrier);
+  void KickCameraOnImpact(float s, const vec3& n);
   // Contact handling parts.
   bool HandleContactSurface(const QuadContact& record);
   void UpdateLandingRecord(float best, float direction, float tilt);

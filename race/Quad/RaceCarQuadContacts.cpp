@@ -21,6 +21,7 @@
 #include "platform/engine/ode_physics_bind.h"
 #include "platform/engine/rtti_field.h"
 #include "platform/filesystem/crash_log.h"
+#include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Quad/QuadCrashRecord.h"
 #include "race/Quad/RaceCarQuad.h"
@@ -284,6 +285,7 @@ void RaceCarQuad::ObstacleImpact(const vec3& position, const vec3& normal, ICont
   const float spin = 4.712389f * Remap(e, 15.0f, 0.4f, 80.0f, 1.0f);
   m_AirSpin = negative ? -spin : spin;
   m_AirSpinTime = now;
+  KickCameraOnImpact(s, n);
   const bool headOn = IsHeadOn(position, sameTimeBarrier);
   const float q = negative ? -std::clamp(e, 0.0f, 45.0f) : std::clamp(e, 0.0f, 45.0f);
   float u = m_ObstacleSpeedFactor;
@@ -302,6 +304,25 @@ void RaceCarQuad::ObstacleImpact(const vec3& position, const vec3& normal, ICont
   bind->SetBodyVelocity(m_hChassisBody, direction * (v.Length() * u));
   m_LandingVelocity = vec3();
   m_LandingVelocityTime = -1.0f;
+}
+
+// The player's camera is thrown at the hit, much harder off a jump.
+void RaceCarQuad::KickCameraOnImpact(float s, const vec3& n) {
+  using quad_contacts::Remap;
+  auto* camera = IsLocalPlayerCar() ? dynamic_cast<CarCameraOffRoad*>(GetCamera()) : nullptr;
+  if (!camera) return;
+  float amount = Remap(s, 500.0f, 12.0f, 3000.0f, 18.0f);
+  float rise = 0.5f;
+  float fall = Remap(s, 500.0f, 0.92f, 3000.0f, 0.95f);
+  if (m_bAirborne || static_cast<float>(GetTime()) - m_Contact.landingTime < 0.05f) {
+    amount *= 15.0f;
+    rise = 0.1f;
+    fall = Remap(s, 500.0f, 0.9f, 3000.0f, 0.95f);
+  }
+  const vec3 away = GetWorldPosition() - camera->GetPosition();
+  const vec3 direction = away.Length() < 1.0f ? GetForwardVector() : quad_contacts::Unit(away);
+  camera->AddPushKick(amount, direction, rise, fall);
+  ScrapeShake(n);
 }
 
 bool RaceCarQuad::IsHeadOn(const vec3& position, bool sameTimeBarrier) {

@@ -11,6 +11,7 @@
 #include "platform/engine/fx_manager.h"
 #include "race/AI/PushPoint.h"
 #include "race/Cameras/CamerasManager.h"
+#include "race/Cameras/CameraKicks.h"
 #include "race/Cameras/CameraShake.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Parts/CarPhantom.h"
@@ -448,6 +449,30 @@ TEST_F(RaceCarQuadStepTest, ThePlayersRiderCriesOutWhenAnotherRacerKnocksTheQuad
     ASSERT_GT(waited, 0.5f);
     harness->OnRacerContact(Player(mode), harness->GetWorldPosition(), vec3(1.0f, 0.0f, 0.0f), 100.0f);
     EXPECT_EQ(rider->GetSoundTimer(), local ? 0.0f : waited) << local;
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(RaceCarQuadStepTest, AnObstacleHitKicksThePlayersCamera) {
+  for (const bool local : {true, false}) {
+    ASSERT_NE(BootRidden(), nullptr);
+    if (local) mode->SetLocalRacer(harness);
+    Frames(30);
+    CarCameraOffRoad* camera = FollowWithRaceCamera(harness);
+    ASSERT_NE(camera, nullptr);
+    harness->m_nSoundDetail = 2;
+    auto* post = dynamic_cast<IControlObject*>(harness->CreateObject(&ModelObject::s_RTTI, true, nullptr));
+    ASSERT_NE(post, nullptr);
+    // At 100 km/h square into a post ahead.
+    const vec3 forward = harness->GetForwardVector();
+    MoveAll(vec3(), forward * (100.0f * kKmhToCms));
+    Frames(2);
+    const unsigned kicks = camera->m_PushKicks ? camera->m_PushKicks->GetCount() : 0u;
+    // Only the hit given here counts, not one in the frames before.
+    harness->m_Contact.impactTime = -1000.0f;
+    harness->OnODECollision(harness->GetWorldPosition() + forward * 150.0f, forward, 500.0f, post, 0, -1, 6, 0);
+    EXPECT_EQ(camera->m_PushKicks ? camera->m_PushKicks->GetCount() : 0u, kicks + (local ? 1u : 0u)) << local;
     TearDown();
     SetUp();
   }
