@@ -31,16 +31,9 @@ class OvalGameRaceTest : public OvalRaceFixture {
  protected:
   void SetUp() override {
     OvalRaceFixture::SetUp();
-    UseRealQuads();
-    names.names.erase("CarInfo");
-    names.names.erase("GameModeKelvoSimpleRace");
+    UseGameRace();
   }
-  GameModeKelvo* BootGameOval() {
-    RandomSetSeed(1);
-    CopyBundledData();
-    BootSingle("Oval");
-    return CurrentRaceMode();
-  }
+  GameModeKelvo* BootGameOval() { return OvalRaceFixture::BootGameOval(1); }
 };
 
 TEST_F(OvalGameRaceTest, TheGamesOwnRaceFieldsTheAIQuadsAndEveryoneFinishes) {

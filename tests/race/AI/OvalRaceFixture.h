@@ -60,6 +60,21 @@ class OvalRaceFixture : public kelvo_test::SingleModuleFixture {
     engine::FrameLoop().SetStep(0.02);
     realQuads = true;
   }
+  // The game's own race: real quads, the game's vehicle entries and its
+  // simple race, no doubles for the race itself.
+  void UseGameRace() {
+    UseRealQuads();
+    names.names.erase("CarInfo");
+    names.names.erase("GameModeKelvoSimpleRace");
+  }
+  // Boots the Oval on the game's own race source with the shared generator
+  // at `seed`.
+  GameModeKelvo* BootGameOval(int64_t seed) {
+    RandomSetSeed(seed);
+    CopyBundledData();
+    BootSingle("Oval");
+    return CurrentRaceMode();
+  }
   // The vehicles' shared tables outlive a level; each race starts them anew.
   static void ResetQuadTables() {
     CurveManager::ResetForTests();

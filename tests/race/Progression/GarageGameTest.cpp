@@ -20,16 +20,9 @@ class GarageGameTest : public OvalRaceFixture {
  protected:
   void SetUp() override {
     OvalRaceFixture::SetUp();
-    UseRealQuads();
-    names.names.erase("CarInfo");
-    names.names.erase("GameModeKelvoSimpleRace");
+    UseGameRace();
   }
-  GameModeKelvo* BootGameOval() {
-    RandomSetSeed(3);
-    CopyBundledData();
-    BootSingle("Oval");
-    return CurrentRaceMode();
-  }
+  GameModeKelvo* BootGameOval() { return OvalRaceFixture::BootGameOval(3); }
   // Only parts the garage lets a random quad have: unlocked and not hidden.
   static void ExpectUsableRandomSetup(const GarageDataManager& garage, const VehicleSetup& setup) {
     ASSERT_EQ(setup.parts.size(), garage.m_Slots.size());

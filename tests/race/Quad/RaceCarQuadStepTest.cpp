@@ -37,6 +37,18 @@ class RaceCarQuadStepTest : public QuadHarness {
     QuadHarness::TearDown();
   }
   // The harness quad ridden by a human hand, the race running.
+  // Runs `check` on a fresh ridden level twice: with the quad as the local
+  // player's (true), then as another racer's (false).
+  template <class Check>
+  void AsPlayerAndOther(Check check) {
+    for (const bool local : {true, false}) {
+      ASSERT_NE(BootRidden(), nullptr);
+      if (local) mode->SetLocalRacer(harness);
+      check(local);
+      TearDown();
+      SetUp();
+    }
+  }
   RaceCarQuad* BootRidden(const std::string& extra = "") {
     if (!BootQuad(extra)) return nullptr;
     mode->SetRaceState(race_mode::kRunning);
@@ -417,9 +429,7 @@ TEST_F(RaceCarQuadStepTest, AQuadLyingOnItsSideAgainstABarrierIsWreckedWithTheEx
 }
 
 TEST_F(RaceCarQuadStepTest, ACrashRatedFourShakesThePlayersCameraHard) {
-  for (const bool local : {true, false}) {
-    ASSERT_NE(BootRidden(), nullptr);
-    if (local) mode->SetLocalRacer(harness);
+  AsPlayerAndOther([&](bool local) {
     Frames(30);
     CarCameraOffRoad* camera = FollowWithRaceCamera(harness);
     ASSERT_NE(camera, nullptr);
@@ -433,15 +443,11 @@ TEST_F(RaceCarQuadStepTest, ACrashRatedFourShakesThePlayersCameraHard) {
     harness->CheckCrash(&wall, 1000.0f, 0.0f);
     ASSERT_TRUE(harness->IsDead());
     EXPECT_EQ(Shakes(camera), before + (local ? 1u : 0u)) << local;
-    TearDown();
-    SetUp();
-  }
+  });
 }
 
 TEST_F(RaceCarQuadStepTest, ThePlayersRiderCriesOutWhenAnotherRacerKnocksTheQuad) {
-  for (const bool local : {true, false}) {
-    ASSERT_NE(BootRidden(), nullptr);
-    if (local) mode->SetLocalRacer(harness);
+  AsPlayerAndOther([&](bool local) {
     Frames(60);
     auto* rider = dynamic_cast<RaceCarDriver*>(harness->GetDriver());
     ASSERT_NE(rider, nullptr);
@@ -449,15 +455,11 @@ TEST_F(RaceCarQuadStepTest, ThePlayersRiderCriesOutWhenAnotherRacerKnocksTheQuad
     ASSERT_GT(waited, 0.5f);
     harness->OnRacerContact(Player(mode), harness->GetWorldPosition(), vec3(1.0f, 0.0f, 0.0f), 100.0f);
     EXPECT_EQ(rider->GetSoundTimer(), local ? 0.0f : waited) << local;
-    TearDown();
-    SetUp();
-  }
+  });
 }
 
 TEST_F(RaceCarQuadStepTest, AnObstacleHitKicksThePlayersCamera) {
-  for (const bool local : {true, false}) {
-    ASSERT_NE(BootRidden(), nullptr);
-    if (local) mode->SetLocalRacer(harness);
+  AsPlayerAndOther([&](bool local) {
     Frames(30);
     CarCameraOffRoad* camera = FollowWithRaceCamera(harness);
     ASSERT_NE(camera, nullptr);
@@ -473,9 +475,7 @@ TEST_F(RaceCarQuadStepTest, AnObstacleHitKicksThePlayersCamera) {
     harness->m_Contact.impactTime = -1000.0f;
     harness->OnODECollision(harness->GetWorldPosition() + forward * 150.0f, forward, 500.0f, post, 0, -1, 6, 0);
     EXPECT_EQ(camera->m_PushKicks ? camera->m_PushKicks->GetCount() : 0u, kicks + (local ? 1u : 0u)) << local;
-    TearDown();
-    SetUp();
-  }
+  });
 }
 
 TEST_F(RaceCarQuadStepTest, TheDevelopersTrailKeepsTheLocalQuadsNewestThirtyTransforms) {
