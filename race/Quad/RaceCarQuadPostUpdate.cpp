@@ -93,6 +93,9 @@ void RaceCarQuad::ReportPerfectLanding() {
   if (!(now - m_Crash.perfectLandingTime > 2.0f) || !AllWheelsLandedTogether()) return;
   m_Crash.perfectLandingTime = now;
   if (IBoostFeatManagerCalls* manager = GetFeatManager()) manager->InvokeFeat(this, PERFECT_LANDING, -1.0f);
+  GameModeKelvo* mode = GetRaceMode();
+  if (!mode || !mode->IsPlayerVehicle(this) || IsReplayPlayingBack()) return;
+  if (IRaceStatistics* statistics = mode->GetRaceStatistics()) statistics->AddStatistic("PERFECT_LANDING", 1.0f);
 }
 
 void RaceCarQuad::UpdateAirAndGroundTimes(float dt) {
