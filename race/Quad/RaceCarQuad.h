@@ -455,6 +455,7 @@ class RaceCarQuad : public RaceCarNet, public IWindForceSource {
   float GetDrivePower();
   float GetNitroDrivePower();
   void ResetForRace() override;
+  void OnTakedownDone(RaceCar* victim, int kind) override;
   // The quad's models, bodies and rider follow whether it is simulated.
   virtual void OnControlChanged();
   bool m_WasControlled = true;

@@ -10,6 +10,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/DeveloperOptions.h"
+#include "games/RoriRUR/Game/ModelObject.h"
 #include "platform/engine/collision_world.h"
 #include "platform/engine/level.h"
 #include "platform/engine/model_object.h"
@@ -434,6 +435,14 @@ void RaceCarQuad::ResetForRace() {
   OnControlChanged();
 }
 
+// The landing that follows a takedown is the victim's doing, not a jump to
+// rate.
+void RaceCarQuad::OnTakedownDone(RaceCar* victim, int kind) {
+  RaceCarNet::OnTakedownDone(victim, kind);
+  m_Crash.airAccumulator = 0.0f;
+  m_Crash.landingRecordLock = true;
+}
+
 void RaceCarQuad::OnControlChanged() {
   const bool active = IsControlled();
   m_WasControlled = active;
@@ -448,6 +457,12 @@ void RaceCarQuad::OnControlChanged() {
   if (auto* rider = dynamic_cast<IControlObject*>(GetDriver())) {
     if (active) rider->SetFlag(kVisibleFlags);
     else rider->ClearFlag(kVisibleFlags);
+  }
+  const auto* driver = dynamic_cast<RaceCarDriver*>(GetDriver());
+  if (ModelObject* shadow = driver ? driver->GetShadowCaster() : nullptr) {
+    shadow->EnableRendering(active);
+    if (active) shadow->SetFlag(kVisibleFlags);
+    else shadow->ClearFlag(kVisibleFlags);
   }
   if (active) {
     SetFlag(kVisibleFlags);

@@ -13,6 +13,8 @@
 #include "race/AI/TarskAI.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
+#include "games/RoriRUR/Game/ModelObject.h"
+#include "race/Quad/RaceCarDriver.h"
 #include "race/Quad/RaceCarQuad.h"
 
 namespace ai_test {
@@ -126,6 +128,26 @@ TEST_F(OvalRaceResetTest, ARestartResetsEveryRacerAndTheRaceRunsToItsFinishAgain
       EXPECT_TRUE(ai->HasFinished());
       EXPECT_EQ(ai->GetAIController()->m_LapsDone, mode->GetLoopsToFinish());
     }
+  }
+}
+
+TEST_F(OvalRaceResetTest, AParkedComputerQuadHidesItsRiderAndTheRidersShadowAndShowsThemAgain) {
+  GameModeKelvo* mode = BootGameOval(1);
+  ASSERT_NE(mode, nullptr);
+  TarskAI* ai = nullptr;
+  for (RaceCarQuad* quad : Quads(mode)) ai = ai ? ai : dynamic_cast<TarskAI*>(quad);
+  ASSERT_NE(ai, nullptr);
+  auto* rider = dynamic_cast<RaceCarDriver*>(ai->GetDriver());
+  ASSERT_NE(rider, nullptr);
+  ModelObject* shadow = rider->GetShadowCaster();
+  ASSERT_NE(shadow, nullptr);
+  for (const bool active : {false, true}) {
+    ai->m_InPlay = active;
+    ai->OnControlChanged();
+    EXPECT_EQ(ai->IsRenderingEnabled(), active);
+    EXPECT_EQ(rider->IsRenderingEnabled(), active);
+    EXPECT_EQ(shadow->IsRenderingEnabled(), active);
+    EXPECT_EQ((shadow->GetFlags() & RaceCarQuad::kVisibleFlags) == RaceCarQuad::kVisibleFlags, active);
   }
 }
 

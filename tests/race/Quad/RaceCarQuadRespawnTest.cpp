@@ -164,5 +164,17 @@ TEST_F(RaceCarQuadRespawnTest, TheSurfaceTimersCountPhysicsTimeAndAQuietScrapeFa
   for (float timer : harness->m_ImpactTimers) EXPECT_EQ(timer, 10.0f);
 }
 
+TEST_F(RaceCarQuadRespawnTest, ATakedownLeavesTheNextLandingUnratedAndCountsForTheScorer) {
+  ASSERT_NE(BootRidden(), nullptr);
+  Frames(30);
+  harness->m_Crash.airAccumulator = 1.2f;
+  harness->m_Crash.landingRecordLock = false;
+  const int before = harness->m_TakedownCount;
+  harness->OnTakedownDone(Player(mode), 0);
+  EXPECT_EQ(harness->m_TakedownCount, before + 1);
+  EXPECT_EQ(harness->m_Crash.airAccumulator, 0.0f);
+  EXPECT_TRUE(harness->m_Crash.landingRecordLock);
+}
+
 }  // namespace
 }  // namespace kelvo_test
