@@ -8,6 +8,7 @@
 #include "games/RoriRUR/Game/SoundSystem.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/ode_physics_bind.h"
+#include "platform/engine/scheduler.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/AI/TarskVehicleController.h"
@@ -374,9 +375,18 @@ void RaceCar::ResetForRace() {
     }
     AddPowerPlayLevel(0, true);
   }
+  ReattachParts();
+  if (auto* rider = dynamic_cast<RaceCarDriver*>(m_Driver)) {
+    rider->AttachToVehicle();
+    if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(rider, &RaceCarDriver::s_RestoreColorPreset));
+  }
   std::fill(std::begin(m_SurfaceTimers), std::end(m_SurfaceTimers), 10.0f);
   std::fill(std::begin(m_ImpactTimers), std::end(m_ImpactTimers), 10.0f);
   if (IRaceModeController* controller = GetController()) controller->ResetController();
+  CreateWheelTrails();
   m_InPlay = true;
   LoadVehicleParams();
+  // The detectors start the new race without what the last one left them.
+  m_StuckTimer = 0.0f;
+  m_NoProgressTimer = 0.0f;
 }

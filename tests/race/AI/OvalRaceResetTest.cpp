@@ -96,6 +96,8 @@ TEST_F(OvalRaceResetTest, ARestartResetsEveryRacerAndTheRaceRunsToItsFinishAgain
     quad->m_DragCut = true;
     quad->m_SurfaceTimers[3] = 0.0f;
     quad->m_ImpactTimers[RaceCar::kImpactTimerSurface] = 0.0f;
+    quad->m_StuckTimer = 5.0f;
+    quad->m_NoProgressTimer = 5.0f;
   }
 
   mode->ResetForRestart();
@@ -107,6 +109,8 @@ TEST_F(OvalRaceResetTest, ARestartResetsEveryRacerAndTheRaceRunsToItsFinishAgain
     EXPECT_EQ(quad->m_SurfaceTimers[3], 10.0f);
     EXPECT_EQ(quad->m_ImpactTimers[RaceCar::kImpactTimerSurface], 10.0f);
     EXPECT_EQ(quad->GetRespawnReasonInProgress(), 0) << "back at once";
+    EXPECT_EQ(quad->m_StuckTimer, 0.0f);
+    EXPECT_EQ(quad->m_NoProgressTimer, 0.0f);
   }
   EXPECT_EQ(camera->m_View, 5) << "the player's camera starts over";
   EXPECT_FALSE(camera->m_NitroKick.enabled);
