@@ -218,6 +218,8 @@ TEST_F(RaceCarQuadCrashGameTest, ASavedQuadComesBackInTheLevelLoadedAgain) {
   quad->m_VelocityHistory[4] = vec3(0, 0, 123);
   quad->m_EngineRestart = true;
   quad->m_LastBarrierTime = 9.5f;
+  quad->m_SurfaceTimers[5] = 1.25f;
+  quad->m_SurfaceSoundIndex = 5;
   SgMemory image;
   // The pre-step would rate and drop the contacts: save without a step between.
   ASSERT_EQ(SgController::GetInstance().SaveGame(Module(), "", &image, nullptr, L"", nullptr), SgResult::kOk);
@@ -239,6 +241,8 @@ TEST_F(RaceCarQuadCrashGameTest, ASavedQuadComesBackInTheLevelLoadedAgain) {
   EXPECT_EQ(loaded->m_VelocityHistory[4], vec3(0, 0, 123));
   EXPECT_TRUE(loaded->m_EngineRestart);
   EXPECT_FLOAT_EQ(loaded->m_LastBarrierTime, 9.5f);
+  EXPECT_FLOAT_EQ(loaded->m_SurfaceTimers[5], 1.25f);
+  EXPECT_EQ(loaded->m_SurfaceSoundIndex, 5);
   engine::UnloadLevel(fresh);
 }
 
