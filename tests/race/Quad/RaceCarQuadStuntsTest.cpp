@@ -141,6 +141,16 @@ TEST_F(RaceCarQuadStuntsTest, ABackFlipNeedsTheStuntButtonAndAPullOfAtLeastPoint
   }
 }
 
+TEST_F(RaceCarQuadStuntsTest, AFrontFlipKeepsTurningNoseDownWhileItsWeightAnswerIsHeldBack) {
+  ASSERT_TRUE(BootAndLift());
+  Hold(3, true, 0.0f, 1.0f);
+  ASSERT_EQ(harness->m_StuntState, 2);
+  Hold(20, true, 0.0f, 1.0f);
+  EXPECT_FLOAT_EQ(harness->GetLeanInput(), -0.8f);
+  EXPECT_LT(harness->m_Stunt.turnRate, -1.0f) << "the rider's own lean turns it";
+  EXPECT_GT(harness->m_Stunt.rotation, 0.3f);
+}
+
 TEST_F(RaceCarQuadStuntsTest, AWhipHeldThreeQuartersOfASecondReportsOnceAndReturns) {
   ASSERT_TRUE(BootAndLift());
   ASSERT_NE(feats, nullptr);
