@@ -285,7 +285,7 @@ void RaceCarQuad::CheckCrash(const QuadContact* contact, float impact, float lan
 
 void RaceCarQuad::Die(bool explode) {
   if (IsDead()) return;
-  m_StuntState = 0;
+  EndTrick();
   const GameModeKelvo* mode = GetRaceMode();
   const int state = mode ? mode->GetRaceState() : -1;
   if (m_Crash.crashImmunityTime > 0.0f || (state != 5 && state != 6 && state != 7)) return;

@@ -16,6 +16,7 @@
 #include "race/RaceCar/BoostFeatClient.h"
 #include "race/Track/RaceScriptFaces.h"
 #include "tests/race/GameModes/RaceModeTestClasses.h"
+#include "race/RaceCar/RespawnReason.h"
 #include "tests/race/Quad/QuadHarness.h"
 
 namespace kelvo_test {
@@ -149,6 +150,12 @@ TEST_F(RaceCarQuadStuntsTest, AFrontFlipKeepsTurningNoseDownWhileItsWeightAnswer
   EXPECT_FLOAT_EQ(harness->GetLeanInput(), -0.8f);
   EXPECT_LT(harness->m_Stunt.turnRate, -1.0f) << "the rider's own lean turns it";
   EXPECT_GT(harness->m_Stunt.rotation, 0.3f);
+  // A crash ends the trick with its progress.
+  ASSERT_TRUE(harness->RequestRespawn(kRespawnReason_DAMAGE, true, false));
+  ASSERT_TRUE(harness->IsDead());
+  EXPECT_EQ(harness->m_StuntState, 0);
+  EXPECT_EQ(harness->m_Stunt.rotation, 0.0f);
+  EXPECT_EQ(harness->m_Stunt.turnRate, 0.0f);
 }
 
 TEST_F(RaceCarQuadStuntsTest, AWhipHeldThreeQuartersOfASecondReportsOnceAndReturns) {
