@@ -159,7 +159,6 @@ class RaceCarQuad : public RaceCarNet, public IWindForceSource {
   // body element it blows from.
   std::string m_WindEffectName = "wind2";
   std::string m_WindAttachName = "DBody";
-  int m_WindEffectTemplates[2] = {0, 0};
   int m_PushTargetId = 0;
   float m_PushTargetTime = -1.0f;
   std::vector<DebugTrailEntry> m_DebugTrail;
@@ -448,6 +447,7 @@ class RaceCarQuad : public RaceCarNet, public IWindForceSource {
   static int GetLandingRating(const float (&thresholds)[3], float a1, float a2);
   bool AllWheelsLandedTogether();
   void ReportPerfectLanding();
+  void FadeQuietScrape();
   void UpdateOwnNitroAmount();
   // The per-step air resistance and wheel update of the vehicle base.
   void ApplyAirDrag() override;
@@ -462,6 +462,7 @@ class RaceCarQuad : public RaceCarNet, public IWindForceSource {
   float GetDrivePower();
   float GetNitroDrivePower();
   void ResetForRace() override;
+  void OnTakedownDone(RaceCar* victim, int kind) override;
   // The quad's models, bodies and rider follow whether it is simulated.
   virtual void OnControlChanged();
   bool m_WasControlled = true;

@@ -402,10 +402,11 @@ void RaceCarQuad::PrepareRaceFeatures() {
   if (!mode || !mode->IsPlayerVehicle(this)) return;
   ILevel* level = GetLevel();
   if (!level) return;
+  // Loaded once for the quad's life: a restart keeps the handles it has.
   if (!IsAI()) {
     CFXManager& fx = Effects();
-    m_WindEmitterTemplate = fx.LoadTemplate(quad_stunts::kWindEmitter);
-    m_WindParticleTemplate = fx.LoadTemplate(quad_stunts::kWindParticle);
+    if (m_WindEmitterTemplate == 0) m_WindEmitterTemplate = fx.LoadTemplate(quad_stunts::kWindEmitter);
+    if (m_WindParticleTemplate == 0) m_WindParticleTemplate = fx.LoadTemplate(quad_stunts::kWindParticle);
   }
   // The power-play rings stand only for a rider who can use them.
   if (!IsSkillAvailable(2) && !IsSkillAvailable(1)) {
