@@ -306,9 +306,6 @@ void RaceCarQuad::LeaveDifficultSurface(int index) {
 }
 
 namespace quad_post {
-void DieInfo(const std::string& line) {
-  if (g_DeveloperOptions.DieInfo) CrashLog("%s", line.c_str());
-}
 }  // namespace quad_post
 
 // A landing is rated once, 0.1 to 0.2 s after touch-down, when the flights
@@ -330,7 +327,7 @@ void RaceCarQuad::UpdateBadLanding() {
   const bool rear = WheelTouches(2) && WheelTouches(3);
   if (front && !rear && c.landingTilt < -0.99f && m_InOdeTimeOnGround > 0.1f && m_InOdeTimeOnGround < 0.4f) {
     SetForceFall("BADLANDING");
-    quad_post::DieInfo("[RaceCarQuad::OnODECollision] m_ForceFall UpdateBadLanding m_InOdeTimeOnGround = " +
+    DieInfo("[RaceCarQuad::OnODECollision] m_ForceFall UpdateBadLanding m_InOdeTimeOnGround = " +
                        std::to_string(m_InOdeTimeOnGround));
   }
   if (c.airAccumulator > 0.85f && m_InOdeTimeOnGround > 0.1f && m_InOdeTimeOnGround < 0.2f && !IsDead() &&
@@ -371,7 +368,7 @@ void RaceCarQuad::RateLanding(float ratio) {
   } else if (rating == 2) {
     if (rider) rider->PlayLandingAnim(GetLandingRating(thresholds, a1 + 0.1f, a2 + 0.1f) == 3 ? 2 : 1);
   } else if (!IsAI()) {
-    quad_post::DieInfo("[RaceCarQuad::UpdateBadLanding] Vehicle crashed on landing! Rating: 3\n");
+    DieInfo("[RaceCarQuad::UpdateBadLanding] Vehicle crashed on landing! Rating: 3\n");
     RequestRespawn(kRespawnReason_BADLANDING, true, false);
   }
 }

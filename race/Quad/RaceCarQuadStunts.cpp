@@ -242,7 +242,9 @@ void RaceCarQuad::FrontFlipStep(float step) {
     StartFrontFlip();
     m_FrontFlipUp = vec3();
   }
-  const float target = m_TrickEffectiveness * GetLeanInput() * -10.0f;
+  // The flip turns by the rider's own lean: the front-flip hold on the
+  // pressure answer would turn it back.
+  const float target = m_TrickEffectiveness * GetRiderLeanInput() * -10.0f;
   const float rate = m_TrickEffectiveness * 8.0f * step;
   m_Stunt.turnRate += m_Stunt.turnRate < target ? rate : -rate;
   SetPitchRate(m_Stunt.turnRate);

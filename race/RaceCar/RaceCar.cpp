@@ -298,6 +298,7 @@ void RaceCar::Init() {
       OdePhysicsBind()->SetWheelSuspensionERP(i, SuspensionERP);
       OdePhysicsBind()->SetWheelSuspensionCFM(i, SuspensionCFM);
     }
+    ApplyPhysicsFriction();
     for (int i = 0; i < 4; ++i) {
       const int geom = OdePhysicsBind()->GetWheelGeom(i);
       OdePhysicsBind()->SetGeomCollideBits(geom, 256, 1);

@@ -16,6 +16,7 @@
 #include "race/RaceCar/BoostFeatClient.h"
 #include "race/Track/RaceScriptFaces.h"
 #include "tests/race/GameModes/RaceModeTestClasses.h"
+#include "race/RaceCar/RespawnReason.h"
 #include "tests/race/Quad/QuadHarness.h"
 
 namespace kelvo_test {
@@ -139,6 +140,22 @@ TEST_F(RaceCarQuadStuntsTest, ABackFlipNeedsTheStuntButtonAndAPullOfAtLeastPoint
     TearDown();
     SetUp();
   }
+}
+
+TEST_F(RaceCarQuadStuntsTest, AFrontFlipKeepsTurningNoseDownWhileItsWeightAnswerIsHeldBack) {
+  ASSERT_TRUE(BootAndLift());
+  Hold(3, true, 0.0f, 1.0f);
+  ASSERT_EQ(harness->m_StuntState, 2);
+  Hold(20, true, 0.0f, 1.0f);
+  EXPECT_FLOAT_EQ(harness->GetLeanInput(), -0.8f);
+  EXPECT_LT(harness->m_Stunt.turnRate, -1.0f) << "the rider's own lean turns it";
+  EXPECT_GT(harness->m_Stunt.rotation, 0.3f);
+  // A crash ends the trick with its progress.
+  ASSERT_TRUE(harness->RequestRespawn(kRespawnReason_DAMAGE, true, false));
+  ASSERT_TRUE(harness->IsDead());
+  EXPECT_EQ(harness->m_StuntState, 0);
+  EXPECT_EQ(harness->m_Stunt.rotation, 0.0f);
+  EXPECT_EQ(harness->m_Stunt.turnRate, 0.0f);
 }
 
 TEST_F(RaceCarQuadStuntsTest, AWhipHeldThreeQuartersOfASecondReportsOnceAndReturns) {
