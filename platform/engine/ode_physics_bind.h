@@ -112,6 +112,18 @@ class IOdePhysicsBind {
   virtual bool SetContactParams(int surface, int body, const SContactParams& params) = 0;
   // False when the table has no entry for the pair.
   virtual bool GetContactParams(int surface, int body, SContactParams& out) const = 0;
+  // A body's own friction on one surface (1 unless set): the friction of
+  // its contacts with that surface where the contact table has no entry for
+  // the pair. Setting answers false for a body that does not exist or a
+  // value below 0.
+  virtual bool SetSurfaceFriction(int surface, int body, float friction) {
+    (void)surface, (void)body, (void)friction;
+    return false;
+  }
+  virtual float GetSurfaceFriction(int surface, int body) const {
+    (void)surface, (void)body;
+    return 1.0f;
+  }
 
   // Numbered switches the physics code reads (false outside the range).
   virtual bool GetSwitch(int index) const = 0;

@@ -344,6 +344,18 @@ bool CPhysicsBind::GetContactParams(int surface, int body, SContactParams& out) 
   return true;
 }
 
+bool CPhysicsBind::SetSurfaceFriction(int surface, int body, float friction) {
+  if (!HasBody(body) || !(friction >= 0.0f)) return false;
+  surfaceFriction_[{surface, body}] = friction;
+  return true;
+}
+
+float CPhysicsBind::GetSurfaceFriction(int surface, int body) const {
+  if (surfaceFriction_.empty()) return 1.0f;
+  const auto it = surfaceFriction_.find({surface, body});
+  return it == surfaceFriction_.end() ? 1.0f : it->second;
+}
+
 bool CPhysicsBind::GetSwitch(int index) const { return index >= 0 && index < kSwitchCount && switches_[index]; }
 
 void CPhysicsBind::SetSwitch(int index, bool on) {

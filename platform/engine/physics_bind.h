@@ -92,6 +92,8 @@ class CPhysicsBind : public IOdePhysicsBind {
 
   bool SetContactParams(int surface, int body, const SContactParams& params) override;
   bool GetContactParams(int surface, int body, SContactParams& out) const override;
+  bool SetSurfaceFriction(int surface, int body, float friction) override;
+  float GetSurfaceFriction(int surface, int body) const override;
 
   bool GetSwitch(int index) const override;
   void SetSwitch(int index, bool on) override;
@@ -237,6 +239,7 @@ class CPhysicsBind : public IOdePhysicsBind {
   std::vector<float> bodyParams_;
   std::vector<std::string> bones_;
   std::map<std::pair<int, int>, SContactParams> contacts_;
+  std::map<std::pair<int, int>, float> surfaceFriction_;
   bool ragdoll_ = false;
   bool enabled_ = true;
   float mass_ = kDefaultMass;

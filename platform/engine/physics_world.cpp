@@ -212,8 +212,8 @@ void CollectNear(void* data, dGeomID a, dGeomID b) {
 }
 
 // What the pair's contacts get: an entry of either side's contact table
-// (the first side's wins), else our default; each binding's coefficients
-// scale the friction.
+// (the first side's wins), else our default with each body's own friction
+// on the other's surface; each binding's coefficients scale the friction.
 bool ContactSurfaceOf(const SWorldPair& pair, int surfaceA, int surfaceB, engine::physics::SOdeContactSurface& out) {
   SContactParams params;
   bool found = false;
@@ -227,6 +227,16 @@ bool ContactSurfaceOf(const SWorldPair& pair, int surfaceA, int surfaceB, engine
     if (!bind) continue;
     out.mu *= bind->GetFirstCoefficient();
     out.mu2 *= bind->GetSecondCoefficient();
+  }
+  if (found) return true;
+  // A body's own friction on the surface stands in for our default's.
+  if (bindA) {
+    const float own = bindA->GetSurfaceFriction(surfaceB, pair.a.facts->bodyIndex);
+    out.mu *= own, out.mu2 *= own;
+  }
+  if (bindB) {
+    const float own = bindB->GetSurfaceFriction(surfaceA, pair.b.facts->bodyIndex);
+    out.mu *= own, out.mu2 *= own;
   }
   return true;
 }

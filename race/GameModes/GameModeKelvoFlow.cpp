@@ -196,6 +196,7 @@ void GameModeKelvo::ResetForRestart() {
     racer->SetFinishedMark(false);
     racer->SetTimeSimulated(false);
     racer->SetFinishTime(0.0f);
+    racer->OnRaceReset();
   }
   m_Preparation = true;
   m_Restarted = true;

@@ -106,6 +106,8 @@ class IRaceModeRacer {
 
   // Hooks.
   virtual void OnRaceStart() {}
+  // The race starts over: the racer puts itself back as for a new race.
+  virtual void OnRaceReset() {}
   virtual void OnRaceEnd() {}
   virtual void OnPlaced() {}
   virtual void OnAfterLoad() {}

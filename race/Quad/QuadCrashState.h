@@ -64,6 +64,9 @@ struct QuadCrashState {
   float heavyCrashCooldown = 0.0f;
   float thirdCooldown = 0.0f;
   float contactSurfaceRefresh = 0.0f;
+  // Game time the damage effect last grew; the crash shake reads the time
+  // since then as the quad's damage timer.
+  float lastDamageTime = -10.0f;
   // Respawn guards of the race car: no crash while immune or locked.
   float crashImmunityTime = 0.0f;
   bool respawnLock = false;

@@ -98,7 +98,7 @@ class RaceCarQuad : public RaceCarNet, public IWindForceSource {
   // The garage statistics the handling modifiers are made from; the race
   // game's garage hands them over, the defaults stand without one.
   void SetGarageStats(const float stats[kGarageStatCount], bool vehicleKind);
-  bool GetVehicleKind() const { return m_VehicleKind; }
+  bool GetVehicleKind() const override { return m_VehicleKind; }
   virtual void ParseCollisionParams(const char* fileName);
 
   // ---- tuning setters and member queries ----
@@ -159,7 +159,6 @@ class RaceCarQuad : public RaceCarNet, public IWindForceSource {
   // body element it blows from.
   std::string m_WindEffectName = "wind2";
   std::string m_WindAttachName = "DBody";
-  int m_WindEffectTemplates[2] = {0, 0};
   int m_PushTargetId = 0;
   float m_PushTargetTime = -1.0f;
   std::vector<DebugTrailEntry> m_DebugTrail;
@@ -424,6 +423,13 @@ class RaceCarQuad : public RaceCarNet, public IWindForceSource {
   // ---- contact handling, crash rating and death (RaceCarQuadCrash.cpp) ----
   void HandleCollision();
   void CheckCrash(const QuadContact* contact, float impact, float landingImpact);
+  // The camera shake of a hard hit, and the pad's bump on a body hit.
+  void CrashShake(float fallFactor, float impact, float landingImpact);
+  void CollisionRumble();
+  static constexpr float kCollisionFeedbackScale = 0.036f;
+  // Seconds since the player's quad last took damage.
+  float GetDamageTimer() const;
+  int m_CrashShakes = 0;
   int GetCrashRating(bool strict);
   float ImpactValue(const QuadContact& contact, bool landing);
   bool IsHangingOnEdge();
@@ -441,6 +447,7 @@ class RaceCarQuad : public RaceCarNet, public IWindForceSource {
   static int GetLandingRating(const float (&thresholds)[3], float a1, float a2);
   bool AllWheelsLandedTogether();
   void ReportPerfectLanding();
+  void FadeQuietScrape();
   void UpdateOwnNitroAmount();
   // The per-step air resistance and wheel update of the vehicle base.
   void ApplyAirDrag() override;
@@ -455,6 +462,7 @@ class RaceCarQuad : public RaceCarNet, public IWindForceSource {
   float GetDrivePower();
   float GetNitroDrivePower();
   void ResetForRace() override;
+  void OnTakedownDone(RaceCar* victim, int kind) override;
   // The quad's models, bodies and rider follow whether it is simulated.
   virtual void OnControlChanged();
   bool m_WasControlled = true;
@@ -582,6 +590,37 @@ class RaceCarQuad : public RaceCarNet, public IWindForceSource {
   bool m_CameraVeryNear = true;
   bool m_CameraUpdateDue = true;
   double m_CameraUpdateStamp = 0.0;
+
+  // ---- minor overrides (RaceCarQuadOverrides.cpp) ----
+  // Wheels and chassis bodies take their "PhysicsFriction" on every surface
+  // channel but grass.
+  void ApplyPhysicsFriction() override;
+  static constexpr int kFrictionChannels = 7;
+  static constexpr int kFrictionSkippedChannel = 5;
+  // The engine note wobbles on loose ground under throttle.
+  float DisplayEngineSpeedScaled(float& load) override;
+  // The offset one wobble step gives the engine note; moves the shared record.
+  static float StepEngineWobble(float speed, float dt);
+  struct EngineWobble {
+    float offset = 0.0f;
+    float target = 0.0f;
+    float rate = 0.0f;
+  };
+  static EngineWobble& SharedEngineWobble();
+  bool RearWheelOnLooseGround() const;
+  // A front flip holds the rider's weight back.
+  float GetLeanInput() override;
+  float GetMaxSteerLeft() override;
+  float GetMaxSteerRight() override;
+  float GetSteerInputRate() override;
+  // The weight shift the rider gives, before the front-flip hold.
+  float GetRiderLeanInput() { return IsDead() ? 0.0f : m_LeanInput; }
+  // Each debug gizmo shows one of the remembered transforms.
+  void PlaceDebugGizmos();
+  // A crash decision's line: on screen in its colour and in the crash log,
+  // while the developer asked for it (and for this quad); the debug
+  // gizmos follow.
+  void DieInfo(const std::string& line, bool deathLine = false);
 
   // ---- save record (RaceCarQuadSave.cpp) ----
   static constexpr int kSaveChunkId = 1263;

@@ -30,10 +30,6 @@
 
 namespace quad_contacts {
 
-void DieInfo(const std::string& line) {
-  if (g_DeveloperOptions.DieInfo) CrashLog("%s", line.c_str());
-}
-
 bool IsOfClass(IControlObject* other, const char* className) {
   return race_casts::IsOfClassLive(other, className);
 }
@@ -144,7 +140,7 @@ bool RaceCarQuad::CheckContactCrashes(const vec3& normal, IControlObject* other,
   const vec3 up = GetUpVector();
   if (material == static_cast<int>(EMaterialType::FLEXIBLE) && up.y < 0.5f && !IsDead()) {
     CreditTakedown();
-    quad_contacts::DieInfo("[RaceCarQuad::OnODECollision] Vehicle crashed on Flexible surface! GetUpVector.y value: " +
+    DieInfo("[RaceCarQuad::OnODECollision] Vehicle crashed on Flexible surface! GetUpVector.y value: " +
                            std::to_string(up.y) + "\n");
     RequestRespawn(kRespawnReason_SURFACE, true, false);
   }
@@ -156,7 +152,7 @@ bool RaceCarQuad::CheckContactCrashes(const vec3& normal, IControlObject* other,
   const bool trick = quad_contacts::IsOfClass(other, "EvoTrickObject");
   const bool settled = !IsDead() && static_cast<float>(GetTime()) - m_RespawnTime > 0.5f;
   if (quad_contacts::HasSeatedRider(this) && up.y < -0.1f && settled && !IsAirborne() && !trick) {
-    quad_contacts::DieInfo("[RaceCarQuad::OnODECollision] Vehicle crashed upside down! car_up.y value: " +
+    DieInfo("[RaceCarQuad::OnODECollision] Vehicle crashed upside down! car_up.y value: " +
                            std::to_string(up.y) + "\n");
     RequestRespawn(kRespawnReason_UPSIDEDOWN, true, false);
     if (!IsDead()) SetForceFall("UPSIDEDOWN");
@@ -182,7 +178,7 @@ void RaceCarQuad::CheckLyingOver(bool trick) {
   if (!(tilt > angle) || !((base + perDegree * (tilt - angle)) * 27.777779f > speed) || trick) return;
   if (!IsDead()) SetForceFall("FORCEFALL");
   m_fDownForceAllWheels = 0.0f;
-  quad_contacts::DieInfo("[RaceCarQuad::OnODECollision] m_ForceFall angle_barrier " + std::to_string(angle) +
+  DieInfo("[RaceCarQuad::OnODECollision] m_ForceFall angle_barrier " + std::to_string(angle) +
                          " my_angle " + std::to_string(tilt));
 }
 
@@ -192,7 +188,7 @@ void RaceCarQuad::CheckForcedFallSurface(IControlObject* other) {
   const vec3 up = GetUpVector();
   if (!(std::cos(model->m_ForcedFallAngleThreshold / 57.29578f) > up.y)) return;
   if (IsDead() || static_cast<float>(GetTime()) - m_RespawnTime <= 0.5f) return;
-  quad_contacts::DieInfo(std::string("[RaceCarQuad::OnODECollision] Vehicle crashed on model! Model name: ") +
+  DieInfo(std::string("[RaceCarQuad::OnODECollision] Vehicle crashed on model! Model name: ") +
                          (model->GetName() ? model->GetName() : "") +
                          ", GetForwardVector.y value: " + std::to_string(GetForwardVector().y) + "\n");
   RequestRespawn(kRespawnReason_FALLFROMMODELOBJECT, true, false);
@@ -295,7 +291,10 @@ void RaceCarQuad::ObstacleImpact(const vec3& position, const vec3& normal, ICont
     direction = CDebugDraw::RotateVectorAxis(d, up, q * 1.3f);
   } else if (headOn) {
     direction = quad_contacts::Unit(GetWorldPosition() - position);
-      m_Contact.bounceDeadline = PhysicsNow() + Remap(s, 500.0f, 0.2f, 3000.0f, 0.75f);
+    // The drive stays off while the quad bounces back; the pre-step puts it
+    // back once the deadline has passed.
+    m_bApplyForces = false;
+    m_Contact.bounceDeadline = PhysicsNow() + Remap(s, 500.0f, 0.2f, 3000.0f, 0.75f);
     u = s < 2500.0f ? 0.7f : 0.5f;
   } else {
     if (s < 1500.0f) u = 0.7f;

@@ -23,16 +23,12 @@
 #include "race/Quad/QuadRatings.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "race/RaceCar/BoostFeatClient.h"
+#include "race/RaceCar/RaceCarFXHelpers.h"
 #include "race/RaceCar/RaceCarParams.h"
 
 namespace quad_crash {
 
 constexpr float kKmh = 27.777779f;
-
-// Crash decisions speak only while the developer asked for them.
-void DieInfo(const std::string& line) {
-  if (g_DeveloperOptions.DieInfo) CrashLog("%s", line.c_str());
-}
 
 CarCameraOffRoad* ViewCamera() {
   return CamerasManagerKelvo::GetRaceCamera();
@@ -66,7 +62,7 @@ void RaceCarQuad::SetForceFall(const char* reason) {
                        : left.y < -0.25f  ? quad_fall::kLeft
                        : left.y > 0.25f   ? quad_fall::kRight
                                           : quad_fall::kBackward;
-  quad_crash::DieInfo(std::string("[RaceCar::SetForceFallType] Vehicle crashed; reason : ") + reason + "\n");
+  DieInfo(std::string("[RaceCar::SetForceFallType] Vehicle crashed; reason : ") + reason + "\n");
 }
 
 bool RaceCarQuad::RequestRespawn(int reason, bool die, bool dieArgument) {
@@ -156,9 +152,45 @@ void RaceCarQuad::HandleCollision() {
   const float crashValue = candidateValue * (2.0f - GetCrashDurabilityMod());
   if (IsLocalPlayerCar() && crashValue > 100.0f) {
     m_Contact.damageEffect = std::min(1.0f, m_Contact.damageEffect + crashValue * 0.005f);
+    m_Crash.lastDamageTime = static_cast<float>(GetTime());
   }
   CheckCrash(candidate, crashValue, landingImpact);
+  CollisionRumble();
   m_Contact.contacts.clear();
+}
+
+// The player's pad answers the first hit of the body, not of the wheels.
+void RaceCarQuad::CollisionRumble() {
+  if (!IsLocalPlayerCar() || !(GetSpeedKmh() > 25.0f)) return;
+  for (const QuadContact& record : m_Contact.contacts) {
+    if (record.isWheel) continue;
+    if (auto* feedback = dynamic_cast<KelvoForceFeedbackManager*>(GetForceFeedbackManager())) {
+      feedback->PlayImpactRumble(kCollisionFeedbackScale * record.strength * 0.1f);
+    }
+    return;
+  }
+}
+
+float RaceCarQuad::GetDamageTimer() const { return static_cast<float>(GetTime()) - m_Crash.lastDamageTime; }
+
+void RaceCarQuad::CrashShake(float fallFactor, float impact, float landingImpact) {
+  if (GetSoundDetail(false) != 2 || !IsCameraTarget() || IsDead() || !(m_Crash.crashShakeCooldown < 0.0f) ||
+      !(static_cast<float>(GetTime()) - m_RespawnTime > 1.0f)) {
+    return;
+  }
+  const VehicleParams& params = GetVehicleParams();
+  const float threshold = params.CollisionShakeTreshold;
+  const float damageTimer = GetDamageTimer();
+  float c = m_Contact.fallType == quad_fall::kForward ? fallFactor : std::max(impact, landingImpact);
+  if (c < threshold && !m_Contact.airFlag && damageTimer < 0.2f) c = threshold;
+  if (!(c >= threshold)) return;
+  m_Crash.crashShakeCooldown = 1.0f;
+  if (damageTimer > 0.2f && !(m_Crash.heavyCrashCooldown > 0.0f)) m_Crash.heavyCrashCooldown = 1.0f;
+  StartCrashCameraShake(std::min(0.35f, c / params.FallFactor * 0.5f), 0.0f, 0.0f);
+  ++m_CrashShakes;
+  if (auto* fx = dynamic_cast<CarCollisionFXHelper*>(m_CollisionFX)) {
+    fx->PlaySurfaceEffect(static_cast<int>(EMaterialType::GROUND), GetWorldPosition(), c, m_ImpactFXScale);
+  }
 }
 
 // The surface rules of one contact; false when the contact ended the
@@ -169,7 +201,7 @@ bool RaceCarQuad::HandleContactSurface(const QuadContact& record) {
       const float speed = record.velocity.Length();
       if (m_AirTime < 0.3f && speed > 1700.0f) {
         SetForceFall("FORCEFALL");
-        quad_crash::DieInfo("[RaceCarQuad::OnODECollision] m_ForceFall FSurfaceFlags::NO_RIDE");
+        DieInfo("[RaceCarQuad::OnODECollision] m_ForceFall FSurfaceFlags::NO_RIDE");
       }
     } else if (record.material == static_cast<int32_t>(EMaterialType::WOOD) && (record.slot == 0 || record.slot == 1) &&
                GetSpeedKmh() > 25.0f && IsLocalPlayerCar() && (GetCameraDistance() < 20000.0f)) {
@@ -180,13 +212,13 @@ bool RaceCarQuad::HandleContactSurface(const QuadContact& record) {
   }
   if ((record.flags & FSurfaceFlags::DESTROY) != 0) {
     CreditTakedown();
-    quad_crash::DieInfo("[RaceCarQuad::HandleCollision] Vehicle crashed on Destroy surface!\n");
+    DieInfo("[RaceCarQuad::HandleCollision] Vehicle crashed on Destroy surface!\n");
     RequestRespawn(kRespawnReason_SURFACE, true, true);
     return false;
   }
   GameModeKelvo* mode = GetRaceMode();
   if ((record.flags & FSurfaceFlags::RESPAWN) != 0 && mode && mode->IsRespawnSurfaceOn()) {
-    quad_crash::DieInfo("[RaceCarQuad::HandleCollision] FSurfaceFlags::RESPAWN!\n");
+    DieInfo("[RaceCarQuad::HandleCollision] FSurfaceFlags::RESPAWN!\n");
     RequestRespawn(kRespawnReason_OUTOFTRACK, false, false);
     CreditTakedown();
     return false;
@@ -216,7 +248,7 @@ void RaceCarQuad::CheckCrash(const QuadContact* contact, float impact, float lan
   if (m_LastBarrierTime >= 0.0f && now - m_LastBarrierTime < 0.04f) {
     fallFactor *= params.FallFactorBarrierMult;
   }
-  (void)fallFactor, (void)landingImpact;
+  CrashShake(fallFactor, impact, landingImpact);
   const float elapsed = p - record.lastCrashPhysicsTime;
   m_Crash.crashShakeCooldown -= elapsed;
   m_Crash.heavyCrashCooldown -= elapsed;
@@ -225,7 +257,7 @@ void RaceCarQuad::CheckCrash(const QuadContact* contact, float impact, float lan
   if (m_Contact.fallType != quad_fall::kNone) {
     if (!IsDead()) {
       RequestRespawn(kRespawnReason_FORCEFALL, true, false);
-      quad_crash::DieInfo("[RaceCarQuad::CheckCrash] ForceFall " + std::to_string(m_Contact.fallType) + "!\n");
+      DieInfo("[RaceCarQuad::CheckCrash] ForceFall " + std::to_string(m_Contact.fallType) + "!\n");
     }
   } else if (!IsAI() && p - m_Contact.lastWheelLandingTime < 0.099999994f && !IsDead() && !IsGhostMode() &&
              IsNetOwner() && m_Crash.crashImmunityTime <= 0.0f && !m_Crash.respawnLock) {
@@ -234,7 +266,7 @@ void RaceCarQuad::CheckCrash(const QuadContact* contact, float impact, float lan
     const int rating = GetCrashRating(strict);
     if (rating == 4 && !m_Contact.onTerrain && alpha > 50.0f) {
       if (IsLocalPlayerCar()) StartCrashCameraShake(0.6f, 1.0f, 3.0f);
-      quad_crash::DieInfo("[RaceCarQuad::CheckCrash] Vehicle crashed! " + std::to_string(GetCrashRating(false)));
+      DieInfo("[RaceCarQuad::CheckCrash] Vehicle crashed! " + std::to_string(GetCrashRating(false)));
       RequestRespawn(kRespawnReason_DAMAGE, true, impact >= params.ExplodeFactor);
       CreditTakedown();
       if (contact) {
@@ -253,7 +285,7 @@ void RaceCarQuad::CheckCrash(const QuadContact* contact, float impact, float lan
 
 void RaceCarQuad::Die(bool explode) {
   if (IsDead()) return;
-  m_StuntState = 0;
+  EndTrick();
   const GameModeKelvo* mode = GetRaceMode();
   const int state = mode ? mode->GetRaceState() : -1;
   if (m_Crash.crashImmunityTime > 0.0f || (state != 5 && state != 6 && state != 7)) return;
@@ -275,7 +307,7 @@ void RaceCarQuad::Die(bool explode) {
       camera->FocusOnObject(this);
     }
   }
-  quad_crash::DieInfo("[RaceCarQuad::Die] position = " + quad_crash::Vec(GetWorldPosition()));
+  DieInfo("[RaceCarQuad::Die] position = " + quad_crash::Vec(GetWorldPosition()), true);
   RaceCarNet::Wreck(explode);
 }
 
@@ -302,7 +334,7 @@ void RaceCarQuad::SearchForcedFallSurface() {
         name.find("dump_a") != std::string::npos) {
       return;
     }
-    quad_crash::DieInfo("[RaceCarQuad::UpdateForceFallFromModelObjects] Vehicle crashed on model! ModelObject name: " +
+    DieInfo("[RaceCarQuad::UpdateForceFallFromModelObjects] Vehicle crashed on model! ModelObject name: " +
                         name + "\n");
     RequestRespawn(kRespawnReason_FALLFROMMODELOBJECT, true, false);
     if (!IsDead()) SetForceFall("fall from ModelObject");

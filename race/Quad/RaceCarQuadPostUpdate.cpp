@@ -10,11 +10,15 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/DeveloperOptions.h"
+#include "games/RoriRUR/Game/ModelObject.h"
 #include "platform/engine/collision_world.h"
 #include "platform/engine/level.h"
 #include "platform/engine/model_object.h"
 #include "platform/engine/ode_physics_bind.h"
 #include "platform/filesystem/crash_log.h"
+#include "race/Cameras/CameraHooks.h"
+#include "race/Cameras/CamerasManager.h"
+#include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Quad/QuadCrashRecord.h"
 #include "race/Quad/QuadRatings.h"
@@ -67,8 +71,18 @@ void RaceCarQuad::OnODEPostUpdate() {
   if (running) {
     if (VehicleController* controller = GetDriveController()) controller->Update();
   }
+  GetSoundDetail(true);
+  FadeQuietScrape();
   m_SpeedKmhDirty = true;
+  AdvanceSurfaceTimers(now);
   ReportPerfectLanding();
+}
+
+// A scrape that has not been fed for a moment fades out instead of ringing on.
+void RaceCarQuad::FadeQuietScrape() {
+  const int index = m_SurfaceSoundIndex;
+  if (index < 0 || index >= kSurfaceMaterialCount || !(m_SurfaceTimers[index] > 0.2f)) return;
+  if (CarSoundsHelper* sounds = GetSoundPlayer()) sounds->StopCategorySound(CSC_SCRAPE, 0.3f);
 }
 
 // Four wheels down together after a real flight, soon after the flight's
@@ -80,6 +94,9 @@ void RaceCarQuad::ReportPerfectLanding() {
   if (!(now - m_Crash.perfectLandingTime > 2.0f) || !AllWheelsLandedTogether()) return;
   m_Crash.perfectLandingTime = now;
   if (IBoostFeatManagerCalls* manager = GetFeatManager()) manager->InvokeFeat(this, PERFECT_LANDING, -1.0f);
+  GameModeKelvo* mode = GetRaceMode();
+  if (!mode || !mode->IsPlayerVehicle(this) || IsReplayPlayingBack()) return;
+  if (IRaceStatistics* statistics = mode->GetRaceStatistics()) statistics->AddStatistic("PERFECT_LANDING", 1.0f);
 }
 
 void RaceCarQuad::UpdateAirAndGroundTimes(float dt) {
@@ -289,9 +306,6 @@ void RaceCarQuad::LeaveDifficultSurface(int index) {
 }
 
 namespace quad_post {
-void DieInfo(const std::string& line) {
-  if (g_DeveloperOptions.DieInfo) CrashLog("%s", line.c_str());
-}
 }  // namespace quad_post
 
 // A landing is rated once, 0.1 to 0.2 s after touch-down, when the flights
@@ -313,7 +327,7 @@ void RaceCarQuad::UpdateBadLanding() {
   const bool rear = WheelTouches(2) && WheelTouches(3);
   if (front && !rear && c.landingTilt < -0.99f && m_InOdeTimeOnGround > 0.1f && m_InOdeTimeOnGround < 0.4f) {
     SetForceFall("BADLANDING");
-    quad_post::DieInfo("[RaceCarQuad::OnODECollision] m_ForceFall UpdateBadLanding m_InOdeTimeOnGround = " +
+    DieInfo("[RaceCarQuad::OnODECollision] m_ForceFall UpdateBadLanding m_InOdeTimeOnGround = " +
                        std::to_string(m_InOdeTimeOnGround));
   }
   if (c.airAccumulator > 0.85f && m_InOdeTimeOnGround > 0.1f && m_InOdeTimeOnGround < 0.2f && !IsDead() &&
@@ -354,13 +368,16 @@ void RaceCarQuad::RateLanding(float ratio) {
   } else if (rating == 2) {
     if (rider) rider->PlayLandingAnim(GetLandingRating(thresholds, a1 + 0.1f, a2 + 0.1f) == 3 ? 2 : 1);
   } else if (!IsAI()) {
-    quad_post::DieInfo("[RaceCarQuad::UpdateBadLanding] Vehicle crashed on landing! Rating: 3\n");
+    DieInfo("[RaceCarQuad::UpdateBadLanding] Vehicle crashed on landing! Rating: 3\n");
     RequestRespawn(kRespawnReason_BADLANDING, true, false);
   }
 }
 
 void RaceCarQuad::OnPostRespawn() {
   RaceCarNet::OnPostRespawn();
+  // The camera watching this quad leaves any special view it took meanwhile.
+  CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
+  if (camera && camera->GetViewedCar() == camera_hooks::AsCameraTarget(this)) camera->ReturnToRaceView();
   m_Crash.contactSurfaceRefresh = 0.0f;
   SetupSuspensionJoints();
   if (HasPhysicsBind()) {
@@ -374,11 +391,16 @@ void RaceCarQuad::OnPostRespawn() {
   m_Crash.landingTilt = m_Crash.impactDirection = 0.0f;
   m_fDownForceAllWheels = 40.0f;
   m_fDownForceFewWheels = 20.0f;
+  // Shakes and kicks of the crash do not follow the player to the new place.
+  if (camera && IsLocalPlayerCar()) {
+    camera->m_Shakes.reset();
+    camera->m_PushKicks.reset();
+  }
   m_WheelieTime = 0.0f;
   m_Contact.fallType = quad_fall::kNone;
   m_ContactTables = ContactTables{};
   m_Crash.edgeHangTime = -1.0f;
-  m_DriveInput = m_ForwardValue;
+  m_DriveInput = m_FreeBoostTime > 0.0f ? 1.0f : m_ForwardValue;
   if (m_EngineRestart) {
     m_EngineRestart = false;
     if (Engine* engine = GetEngine()) engine->Reset();
@@ -391,6 +413,8 @@ void RaceCarQuad::OnPostRespawn() {
   m_Crash.highestImpact = -1.0f;
   m_AirSpin = 0.0f;
   m_AirSpinTime = -1.0f;
+  m_PushTargetId = 0;
+  m_PushTargetTime = -1.0f;
   m_AirYaw = 0.0f;
   m_LandingVelocity = vec3();
   m_LandingVelocityTime = -1.0f;
@@ -408,6 +432,14 @@ void RaceCarQuad::ResetForRace() {
   OnControlChanged();
 }
 
+// The landing that follows a takedown is the victim's doing, not a jump to
+// rate.
+void RaceCarQuad::OnTakedownDone(RaceCar* victim, int kind) {
+  RaceCarNet::OnTakedownDone(victim, kind);
+  m_Crash.airAccumulator = 0.0f;
+  m_Crash.landingRecordLock = true;
+}
+
 void RaceCarQuad::OnControlChanged() {
   const bool active = IsControlled();
   m_WasControlled = active;
@@ -422,6 +454,12 @@ void RaceCarQuad::OnControlChanged() {
   if (auto* rider = dynamic_cast<IControlObject*>(GetDriver())) {
     if (active) rider->SetFlag(kVisibleFlags);
     else rider->ClearFlag(kVisibleFlags);
+  }
+  const auto* driver = dynamic_cast<RaceCarDriver*>(GetDriver());
+  if (ModelObject* shadow = driver ? driver->GetShadowCaster() : nullptr) {
+    shadow->EnableRendering(active);
+    if (active) shadow->SetFlag(kVisibleFlags);
+    else shadow->ClearFlag(kVisibleFlags);
   }
   if (active) {
     SetFlag(kVisibleFlags);

@@ -129,8 +129,8 @@ void RaceCarQuad::TransferQuadRecord(IO& io) {
   for (vec3& v : m_WheelRestPosition) io.V(v);
   io.F(k.f[1]), io.F(m_SteerResponse), io.F(k.f[2]), io.F(k.f[3]), io.B(k.b[4]);      // 7
   io.F(m_EngineSoundRPM), io.B(k.b[5]), io.B(m_EngineRestart);
-  for (int i = 0; i < 20; ++i) io.F(k.f[4 + i]), io.F(k.f[24 + i]);                   // 8
-  io.I(k.i[1]);
+  for (int i = 0; i < kSurfaceMaterialCount; ++i) io.F(m_SurfaceTimers[i]), io.F(k.f[24 + i]);  // 8
+  io.I(m_SurfaceSoundIndex);
   io.F(m_SwingFactor), io.F(m_SwingTime);                                              // 9
   io.F(m_SlideLastHard), io.F(m_SlideLastSoft), io.F(m_SlideStart), io.B(m_SlideFirst), io.B(m_SlideFirstStep);
   io.F(m_SlideLastSteer), io.F(m_SlideFlickTime), io.F(m_SlideHeldSteer), io.F(m_SlideAccumulator);

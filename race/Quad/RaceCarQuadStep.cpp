@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
-
+#include <cstdio>
 #include <string>
 
 #include "games/RoriRUR/Game/DeveloperOptions.h"
@@ -180,10 +180,10 @@ void RaceCarQuad::DoBarrierWork(float step) {
   const vec3 n = m_BarrierNormal;
   if (const vec3 up = GetUpVector(); std::fabs(Dot(up, n)) > std::cos(5.0f * 0.017453292f)) {
     CreditTakedown();
-    if (g_DeveloperOptions.DieInfo) {
-      CrashLog("[RaceCarQuad::OnODECollision] Vehicle crashed on Barrier! GetUpVector value: %f %f %f\n", up.x, up.y,
-               up.z);
-    }
+    char line[160];
+    std::snprintf(line, sizeof(line), "[RaceCarQuad::OnODECollision] Vehicle crashed on Barrier! GetUpVector value: %f %f %f\n",
+                  up.x, up.y, up.z);
+    DieInfo(line);
     RequestRespawn(kRespawnReason_BARRIER, true, true);
   }
   const vec3 v = bind->GetBodyVelocity(m_hChassisBody);
@@ -215,6 +215,7 @@ void RaceCarQuad::SteerAlongBarrier(const vec3& n, float step) {
 }
 
 void RaceCarQuad::DecayAirSpin() {
+  if (PhysicsNow() > m_Contact.bounceDeadline) m_bApplyForces = true;
   if (m_AirSpin == 0.0f) return;
   IOdePhysicsBind* bind = OdePhysicsBind();
   bind->SetBodyAngularVelocity(m_hChassisBody, bind->GetBodyAngularVelocity(m_hChassisBody) + GetUpVector() * m_AirSpin);

@@ -78,11 +78,15 @@ void RaceCarQuad::ApplyWindForce() {
 
 void RaceCarQuad::StartWindEffect() {
   auto& fx = engine::FXManager();
-  m_WindEffectTemplates[0] = fx.LoadTemplate((m_WindEffectName + "_emiter.fx").c_str());
-  m_WindEffectTemplates[1] = fx.LoadTemplate((m_WindEffectName + "_particle.fx").c_str());
+  // The player's race set-up has the templates ready; any other quad loads
+  // them the first time it flies through wind and keeps them from then on.
+  if (m_WindEmitterTemplate == 0) m_WindEmitterTemplate = fx.LoadTemplate((m_WindEffectName + "_emiter.fx").c_str());
+  if (m_WindParticleTemplate == 0) {
+    m_WindParticleTemplate = fx.LoadTemplate((m_WindEffectName + "_particle.fx").c_str());
+  }
   // Without the body element the wind blows from the quad as a whole.
   const int element = GetElementID(m_WindAttachName.c_str());
-  m_WindEffect = fx.CreateAttachedOnElement(GetID(), element, m_WindEffectTemplates[0], m_WindEffectTemplates[1]);
+  m_WindEffect = fx.CreateAttachedOnElement(GetID(), element, m_WindEmitterTemplate, m_WindParticleTemplate);
   m_WindEffectStarted = true;
 }
 
@@ -92,10 +96,6 @@ void RaceCarQuad::StopWindEffect() {
   if (m_WindEffect > 0) {
     fx.SetAttachedEmitting(m_WindEffect, false);
     fx.ReleaseAttached(m_WindEffect);
-  }
-  for (int& handle : m_WindEffectTemplates) {
-    if (handle > 0) fx.ReleaseTemplate(handle);
-    handle = 0;
   }
   m_WindEffect = 0;
   m_WindEffectStarted = false;

@@ -242,7 +242,9 @@ void RaceCarQuad::FrontFlipStep(float step) {
     StartFrontFlip();
     m_FrontFlipUp = vec3();
   }
-  const float target = m_TrickEffectiveness * GetLeanInput() * -10.0f;
+  // The flip turns by the rider's own lean: the front-flip hold on the
+  // pressure answer would turn it back.
+  const float target = m_TrickEffectiveness * GetRiderLeanInput() * -10.0f;
   const float rate = m_TrickEffectiveness * 8.0f * step;
   m_Stunt.turnRate += m_Stunt.turnRate < target ? rate : -rate;
   SetPitchRate(m_Stunt.turnRate);
@@ -400,10 +402,11 @@ void RaceCarQuad::PrepareRaceFeatures() {
   if (!mode || !mode->IsPlayerVehicle(this)) return;
   ILevel* level = GetLevel();
   if (!level) return;
+  // Loaded once for the quad's life: a restart keeps the handles it has.
   if (!IsAI()) {
     CFXManager& fx = Effects();
-    m_WindEmitterTemplate = fx.LoadTemplate(quad_stunts::kWindEmitter);
-    m_WindParticleTemplate = fx.LoadTemplate(quad_stunts::kWindParticle);
+    if (m_WindEmitterTemplate == 0) m_WindEmitterTemplate = fx.LoadTemplate(quad_stunts::kWindEmitter);
+    if (m_WindParticleTemplate == 0) m_WindParticleTemplate = fx.LoadTemplate(quad_stunts::kWindParticle);
   }
   // The power-play rings stand only for a rider who can use them.
   if (!IsSkillAvailable(2) && !IsSkillAvailable(1)) {

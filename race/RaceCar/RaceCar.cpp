@@ -8,6 +8,9 @@
 #include "games/RoriRUR/Game/SoundSystem.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/ode_physics_bind.h"
+#include "platform/engine/scheduler.h"
+#include "race/Cameras/CamerasManager.h"
+#include "race/Cameras/CarCameraOffRoad.h"
 #include "race/AI/TarskVehicleController.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Quad/DrivetrainOffRoad.h"
@@ -295,6 +298,7 @@ void RaceCar::Init() {
       OdePhysicsBind()->SetWheelSuspensionERP(i, SuspensionERP);
       OdePhysicsBind()->SetWheelSuspensionCFM(i, SuspensionCFM);
     }
+    ApplyPhysicsFriction();
     for (int i = 0; i < 4; ++i) {
       const int geom = OdePhysicsBind()->GetWheelGeom(i);
       OdePhysicsBind()->SetGeomCollideBits(geom, 256, 1);
@@ -364,8 +368,26 @@ void RaceCar::ResetForRace() {
   SetFinishTime(0.0f);
   SetRaceRecordIndex(0);
   if (!m_IsGhostCar) Respawn(race_mode::kRespawnReset, false, false);
-  if (IsLocalPlayerCar()) AddPowerPlayLevel(0, true);
+  if (IsLocalPlayerCar()) {
+    if (CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera()) {
+      camera->ResetForRace();
+      camera->m_NitroKick.enabled = false;
+      camera->m_ImpactKick = CameraImpactKick{};
+    }
+    AddPowerPlayLevel(0, true);
+  }
+  ReattachParts();
+  if (auto* rider = dynamic_cast<RaceCarDriver*>(m_Driver)) {
+    rider->AttachToVehicle();
+    if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(rider, &RaceCarDriver::s_RestoreColorPreset));
+  }
+  std::fill(std::begin(m_SurfaceTimers), std::end(m_SurfaceTimers), 10.0f);
+  std::fill(std::begin(m_ImpactTimers), std::end(m_ImpactTimers), 10.0f);
   if (IRaceModeController* controller = GetController()) controller->ResetController();
+  CreateWheelTrails();
   m_InPlay = true;
   LoadVehicleParams();
+  // The detectors start the new race without what the last one left them.
+  m_StuckTimer = 0.0f;
+  m_NoProgressTimer = 0.0f;
 }

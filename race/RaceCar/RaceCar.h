@@ -272,6 +272,7 @@ class RaceCar : public CarWithSounds,
   virtual void PrepareForStart();                                                      // 155
   // The race mode's start of the race prepares every racer for it.
   void OnRaceStart() override { PrepareForStart(); }
+  void OnRaceReset() override { ResetForRace(); }
   virtual void RecordLapEntry();                                                       // 156
   virtual vec3 GetVelocity();                                                          // 160
   virtual float GetInAirEffectTimer() { return m_InAirEffectTimer; }                   // 161
@@ -1177,6 +1178,9 @@ class RaceCar : public CarWithSounds,
   CarSoundsHelper* GetSoundPlayer() const { return m_SoundPlayer.get(); }
   // Advances the impact re-trigger timers by physics time.
   void AdvanceImpactTimers(float dt);
+  // Advances the per-material surface timers and the impact re-trigger
+  // timers by the physics time since the last call.
+  void AdvanceSurfaceTimers(float physicsNow);
 
   std::unique_ptr<CarSoundsHelper> m_SoundPlayer;
   float m_FakeRPM = 0.0f;
@@ -1198,6 +1202,13 @@ class RaceCar : public CarWithSounds,
   bool m_JumpLanded = true;
   CheerRecord m_Cheer;
   float m_ImpactTimers[kImpactTimerCount] = {10.0f, 10.0f, 10.0f, 10.0f};
+  // Per contact material: how long since its scrape was last heard; the
+  // scrape of the current surface (-1: none) fades once it falls quiet.
+  float m_SurfaceTimers[kSurfaceMaterialCount] = {10.0f, 10.0f, 10.0f, 10.0f, 10.0f, 10.0f, 10.0f,
+                                                  10.0f, 10.0f, 10.0f, 10.0f, 10.0f, 10.0f, 10.0f,
+                                                  10.0f, 10.0f, 10.0f, 10.0f, 10.0f, 10.0f};
+  int m_SurfaceSoundIndex = -1;
+  float m_SurfaceTimerStamp = 0.0f;
   bool m_LandedSound = false;
   // The speed the quad stores with each collision, for the surface sounds.
   float m_StoredCollisionSpeed = 0.0f;

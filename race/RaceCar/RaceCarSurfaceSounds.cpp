@@ -115,6 +115,13 @@ void RaceCar::AdvanceImpactTimers(float dt) {
   for (float& timer : m_ImpactTimers) timer += dt;
 }
 
+void RaceCar::AdvanceSurfaceTimers(float physicsNow) {
+  const float p = std::max(0.0f, physicsNow - m_SurfaceTimerStamp);
+  m_SurfaceTimerStamp = physicsNow;
+  for (float& timer : m_SurfaceTimers) timer += p;
+  AdvanceImpactTimers(p);
+}
+
 void RaceCar::PlayImpactSounds(const ImpactContact& contact) {
   using namespace race_car_surface_sounds;
   if (GetSoundDetail(false) == 0 || m_BlackScreen) return;

@@ -226,6 +226,11 @@ class Car : public ODEVehicle, public IDrivetrainCar {
   virtual void SetSteerInput(float x) { m_fSteerInput = x; }
   virtual bool IsNitroActive() { return false; }
   virtual int GetVehicleType() { return -1; }
+  // The second vehicle kind of a racer's garage entry; plain cars have none.
+  virtual bool GetVehicleKind() const { return false; }
+  // Runs when the vehicle hands the physics its parameters; a car keeps the
+  // engine's own friction.
+  virtual void ApplyPhysicsFriction() {}
   bool IsAI() override { return false; }
   virtual vec3& GetPosition(vec3& out);
   virtual void UpdateSteerInput();

@@ -341,6 +341,53 @@ TEST_F(PhysicsWorldTest, TerrainGivesHeightNormalAndSurfaceAndTheKeywordsAreChec
   }
 }
 
+TEST_F(PhysicsWorldTest, ABodysOwnSurfaceFrictionRulesWhereTheContactTableIsSilent) {
+  struct Case {
+    const char* name;
+    float own;          // the slider's own friction on the floor's surface; < 0: not set
+    bool tableEntry;    // the slider's contact table speaks for that surface
+    bool slides;
+  } cases[] = {
+      {"default friction", -1.0f, false, false},
+      {"own friction 0", 0.0f, false, true},
+      {"own friction 3", 3.0f, false, false},
+      {"the table speaks", 0.0f, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::ResetEngine();
+    SetUp();
+    TestPlaced floor, slider;
+    Live(floor, vec3(30, -19.0f, 30), 20.0f);
+    floor.SetSurfaceMaterial(4);
+    floor.OdePhysicsBind()->Enable(false);
+    CPhysicsBind& bind = Live(slider, vec3(30, 1.0f, 30));
+    Frames(10);  // settled on the floor
+    if (c.own >= 0.0f) {
+      EXPECT_TRUE(bind.SetSurfaceFriction(4, 0, c.own));
+    }
+    EXPECT_FLOAT_EQ(bind.GetSurfaceFriction(4, 0), c.own >= 0.0f ? c.own : 1.0f);
+    EXPECT_FLOAT_EQ(bind.GetSurfaceFriction(3, 0), 1.0f) << "other surfaces keep the default";
+    if (c.tableEntry) {
+      SContactParams params;
+      params.mode = 0x3000, params.friction = 1.0f, params.friction2 = 1.0f, params.softness = 0.2f;
+      ASSERT_TRUE(bind.SetContactParams(4, 0, params));
+    }
+    bind.SetBodyVelocity(0, vec3(200, 0, 0));
+    Frames(9);
+    const float vx = bind.GetBodyVelocity(0).x;
+    if (c.slides) {
+      EXPECT_GT(vx, 180.0f);
+    } else {
+      EXPECT_LT(vx, 20.0f);
+    }
+  }
+  TestPlaced lone;
+  CPhysicsBind& bind = Live(lone, vec3(-30, 50, -30));
+  EXPECT_FALSE(bind.SetSurfaceFriction(4, 3, 1.0f)) << "no such body";
+  EXPECT_FALSE(bind.SetSurfaceFriction(4, 0, -1.0f));
+}
+
 }  // namespace
 }  // namespace engine_test
 

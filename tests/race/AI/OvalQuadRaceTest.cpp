@@ -47,9 +47,6 @@ class OvalQuadRaceTest : public OvalRaceFixture {
   void SetUp() override {
     OvalRaceFixture::SetUp();
     UseRealQuads();
-    // These seeded races ride on the stream as it runs without the garage's
-    // rider draws; the garage in a race is GarageGameTest's.
-    names.names["GarageDataManager"] = nullptr;
   }
   static std::vector<TarskAI*> AIQuads(GameModeKelvo* mode) {
     std::vector<TarskAI*> quads;
@@ -128,40 +125,61 @@ class OvalQuadRaceTest : public OvalRaceFixture {
     if (!mode->IsRacing()) return {};
     return RunAIRace(mode, 300.0f);
   }
+  // One AI quad with the garage's rider, the local player idle on the grid:
+  // two laps, a finish, no respawn, upright all the way. With a seed the
+  // shared generator restarts after the level load (which seeds it anew), so
+  // the lane and track-side draws differ from race to race.
+  void RideOneAIQuad(const int64_t* seed) {
+    TestRecordingRace* mode = BootOval(2, 1);
+    ASSERT_NE(mode, nullptr);
+    const std::vector<TarskAI*> quads = AIQuads(mode);
+    ASSERT_EQ(quads.size(), 1u) << "the race makes its AI racer as a real AI quad";
+    TarskAI* ai = quads[0];
+    ASSERT_NE(ai->GetAIController(), nullptr);
+    EXPECT_EQ(ai->m_Controller, ai->GetAIController());
+    ASSERT_NE(dynamic_cast<RaceCarQuad*>(mode->GetLocalRacer()), nullptr);
+    EXPECT_NE(ai->m_DriverDefinition, nullptr) << "the garage gave the AI racer its rider";
+    if (seed) RandomSetSeed(*seed);
+    RunToStart(mode);
+    ASSERT_TRUE(mode->IsRacing());
+    const Outcome outcome = RunAIRace(mode, 120.0f);
+    std::vector<std::string> aiEvents;
+    for (const std::string& event : mode->events) {
+      if (event.find("ai") != std::string::npos) aiEvents.push_back(event);
+    }
+    EXPECT_EQ(aiEvents, (std::vector<std::string>{"lap ai", "lap ai", "finish ai"}));
+    EXPECT_EQ(ai->GetAIController()->m_LapsDone, 2);
+    EXPECT_FLOAT_EQ(ai->GetAIController()->m_Progress, 1.0f);
+    EXPECT_EQ(outcome.respawns[0], 0) << "no respawn";
+    EXPECT_EQ(outcome.parkings[0], 0) << "the player's rival is never parked";
+    EXPECT_GT(outcome.lowestUp, 0.9f) << "it stayed upright all the way";
+    ASSERT_EQ(outcome.lapTimes[0].size(), 2u);
+    EXPECT_LT(outcome.lapTimes[0][0], outcome.lapTimes[0][1]);
+    EXPECT_GT(ai->GetFinishTime(), 0.0f);
+    Report(outcome);
+  }
   static void Report(const Outcome& outcome) {
     for (size_t q = 0; q < outcome.finishTimes.size(); ++q) {
       std::printf("AI quad %zu: finish %.3f s, respawns %d (%s), parked %d times\n", q, outcome.finishTimes[q],
                   outcome.respawns[q], outcome.respawnNotes[q].c_str(), outcome.parkings[q]);
     }
+    int respawns = 0;
+    for (int count : outcome.respawns) respawns += count;
+    std::printf("%zu AI quads: %d respawns in all\n", outcome.respawns.size(), respawns);
   }
 };
 
-TEST_F(OvalQuadRaceTest, OneAIQuadRidesTwoLapsAndFinishes) {
-  TestRecordingRace* mode = BootOval(2, 1);
-  ASSERT_NE(mode, nullptr);
-  const std::vector<TarskAI*> quads = AIQuads(mode);
-  ASSERT_EQ(quads.size(), 1u) << "the race makes its AI racer as a real AI quad";
-  TarskAI* ai = quads[0];
-  ASSERT_NE(ai->GetAIController(), nullptr);
-  EXPECT_EQ(ai->m_Controller, ai->GetAIController());
-  ASSERT_NE(dynamic_cast<RaceCarQuad*>(mode->GetLocalRacer()), nullptr);
-  RunToStart(mode);
-  ASSERT_TRUE(mode->IsRacing());
-  const Outcome outcome = RunAIRace(mode, 120.0f);
-  std::vector<std::string> aiEvents;
-  for (const std::string& event : mode->events) {
-    if (event.find("ai") != std::string::npos) aiEvents.push_back(event);
+TEST_F(OvalQuadRaceTest, OneAIQuadRidesTwoLapsAndFinishes) { RideOneAIQuad(nullptr); }
+
+// The lane and track-side draws differ with the generator's state at the
+// start; the garage's rider rides in each.
+TEST_F(OvalQuadRaceTest, OneAIQuadFinishesWithoutARespawnWhateverItsDraws) {
+  for (const int64_t seed : {3, 4, 7, 11}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    RideOneAIQuad(&seed);
+    TearDown();
+    SetUp();
   }
-  EXPECT_EQ(aiEvents, (std::vector<std::string>{"lap ai", "lap ai", "finish ai"}));
-  EXPECT_EQ(ai->GetAIController()->m_LapsDone, 2);
-  EXPECT_FLOAT_EQ(ai->GetAIController()->m_Progress, 1.0f);
-  EXPECT_EQ(outcome.respawns[0], 0) << "no respawn";
-  EXPECT_EQ(outcome.parkings[0], 0) << "the player's rival is never parked";
-  EXPECT_GT(outcome.lowestUp, 0.9f) << "it stayed upright all the way";
-  ASSERT_EQ(outcome.lapTimes[0].size(), 2u);
-  EXPECT_LT(outcome.lapTimes[0][0], outcome.lapTimes[0][1]);
-  EXPECT_GT(ai->GetFinishTime(), 0.0f);
-  Report(outcome);
 }
 
 // A computer rider casts its shadow through a plain stand-in, which stands
@@ -410,8 +428,6 @@ class AIPlaceLabelTest : public OvalRaceFixture {
     OvalRaceFixture::SetUp();
     UseRealQuads();
     names.names["CamerasManager"] = &CamerasManagerKelvo::s_RTTI;
-    // Seeded like the races above, on the stream without the rider draws.
-    names.names["GarageDataManager"] = nullptr;
   }
   // The race is seen through the race camera following the player's quad, as
   // the game shows it; the racers measure their distance from what it follows.

@@ -14,6 +14,7 @@
 #include "race/Cameras/CameraKicks.h"
 #include "race/Cameras/CameraShake.h"
 #include "race/Cameras/CarCameraOffRoad.h"
+#include "race/Game/KelvoForceFeedbackManager.h"
 #include "race/Parts/CarPhantom.h"
 #include "race/Quad/QuadCrashRecord.h"
 #include "race/Quad/RaceCarDriver.h"
@@ -492,6 +493,105 @@ TEST_F(RaceCarQuadStepTest, TheDevelopersTrailKeepsTheLocalQuadsNewestThirtyTran
   EXPECT_LT((harness->m_DebugTrail.back().position - harness->GetWorldPosition()).Length(), 1e-3f);
   EXPECT_EQ(harness->m_DebugTrail.back().transform.GetRow(3),
             Bind()->GetBodyTransform(harness->m_hChassisBody).GetRow(3));
+}
+
+// ---- crash shake, body-hit rumble, head-on bounce ----
+
+TEST_F(RaceCarQuadStepTest, AHardHitShakesTheFollowingCameraOnceASecondAndADamagingOneAlways) {
+  struct Case {
+    const char* name;
+    float impact;
+    bool justDamaged;
+    bool followed;
+    bool shakes;
+    bool heavy;
+  };
+  const Case cases[] = {
+      {"at the threshold", 500.0f, false, true, true, true},
+      {"below it", 300.0f, false, true, false, false},
+      {"below it right after damage", 300.0f, true, true, true, false},
+      {"a camera on another racer", 900.0f, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(BootRidden(), nullptr);
+    Frames(90);
+    CarCameraOffRoad* camera =
+        FollowWithRaceCamera(c.followed ? static_cast<IGSObject*>(harness) : static_cast<IGSObject*>(Player(mode)));
+    ASSERT_NE(camera, nullptr);
+    harness->m_nSoundDetail = 2;
+    harness->m_Crash.crashShakeCooldown = -0.1f;
+    harness->m_Crash.heavyCrashCooldown = 0.0f;
+    if (c.justDamaged) harness->m_Crash.lastDamageTime = static_cast<float>(harness->GetTime());
+    const unsigned before = Shakes(camera);
+    harness->CheckCrash(nullptr, c.impact, 0.0f);
+    EXPECT_EQ(Shakes(camera), before + (c.shakes ? 1u : 0u));
+    EXPECT_EQ(harness->m_CrashShakes, c.shakes ? 1 : 0);
+    EXPECT_FLOAT_EQ(harness->m_Crash.heavyCrashCooldown, c.heavy ? 1.0f : 0.0f);
+    EXPECT_FALSE(harness->IsDead());
+    // Within the second that follows, a second hit does not shake again.
+    harness->CheckCrash(nullptr, 2000.0f, 0.0f);
+    EXPECT_EQ(harness->m_CrashShakes, c.shakes ? 1 : (c.followed ? 1 : 0));
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(RaceCarQuadStepTest, ThePlayersPadBumpsOnTheFirstBodyHitAboveTwentyFiveKmh) {
+  for (const float kmh : {60.0f, 20.0f}) {
+    names.names["CForceFeedbackManager"] = &KelvoForceFeedbackManager::s_RTTI;
+    ASSERT_NE(BootRidden(), nullptr);
+    mode->SetLocalRacer(harness);
+    auto* rumble = dynamic_cast<KelvoForceFeedbackManager*>(Module()->GetForceFeedbackManager());
+    ASSERT_NE(rumble, nullptr);
+    Frames(60);
+    MoveAll(vec3(), harness->GetForwardVector() * (kmh * kKmhToCms));
+    harness->RefreshSpeedKmh();
+    rumble->Stop();
+    rumble->Restart();
+    QuadContact wheel, body, second;
+    wheel.isWheel = true, wheel.slot = 0, wheel.strength = 3000.0f;
+    body.slot = QuadContact::kChassisSlot, body.strength = 1000.0f;
+    second.slot = QuadContact::kChassisSlot, second.strength = 2000.0f;
+    for (QuadContact* record : {&wheel, &body, &second}) record->normal = vec3(0.0f, 1.0f, 0.0f);
+    harness->m_Contact.contacts.clear();
+    for (const QuadContact& record : {wheel, body, second}) harness->m_Contact.contacts.push_back(record);
+    harness->HandleCollision();
+    const auto& effects = rumble->GetEffects();
+    if (kmh > 25.0f) {
+      // 0.036 x 1000 x 0.1 on each motor's impact scale.
+      ASSERT_EQ(effects.size(), 2u);
+      EXPECT_NEAR(effects[0].strength, 3.6f * 0.01f + 0.1f, 1e-5f);
+      EXPECT_NEAR(effects[1].strength, 3.6f * 0.025f + 0.1f, 1e-5f);
+    } else {
+      EXPECT_TRUE(effects.empty());
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(RaceCarQuadStepTest, AHeadOnHitBouncesTheQuadBackAndHoldsItsDriveForAMoment) {
+  ASSERT_NE(BootRidden(), nullptr);
+  Frames(30);
+  auto* post = dynamic_cast<IControlObject*>(harness->CreateObject(&ModelObject::s_RTTI, true, nullptr));
+  ASSERT_NE(post, nullptr);
+  const vec3 forward = harness->GetForwardVector();
+  MoveAll(vec3(), forward * 555.0f);
+  harness->m_Contact.impactTime = -1000.0f;
+  const vec3 at = harness->GetWorldPosition() + forward * 150.0f;
+  const float now = static_cast<float>(harness->OdeManagerBind()->GetPhysicsTime());
+  harness->OnODECollision(at, forward, 500.0f, post, 0, -1, 6, 0);
+  const vec3 v = Bind()->GetBodyVelocity(harness->m_hChassisBody);
+  EXPECT_NEAR(v.Length(), 555.0f * 0.7f, 1.0f);
+  EXPECT_LT(Dot(v, forward), -0.9f * v.Length()) << "straight back";
+  EXPECT_FALSE(harness->m_bApplyForces);
+  EXPECT_NEAR(harness->m_Contact.bounceDeadline - now, 0.2f + 55.0f / 2500.0f * 0.55f, 1e-3f);
+  // The pre-step gives the drive back once the deadline has passed.
+  harness->OnODEPreStep(0.02f);
+  EXPECT_FALSE(harness->m_bApplyForces);
+  Frames(15);
+  EXPECT_TRUE(harness->m_bApplyForces);
 }
 
 }  // namespace

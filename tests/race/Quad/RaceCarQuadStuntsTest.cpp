@@ -16,6 +16,7 @@
 #include "race/RaceCar/BoostFeatClient.h"
 #include "race/Track/RaceScriptFaces.h"
 #include "tests/race/GameModes/RaceModeTestClasses.h"
+#include "race/RaceCar/RespawnReason.h"
 #include "tests/race/Quad/QuadHarness.h"
 
 namespace kelvo_test {
@@ -139,6 +140,22 @@ TEST_F(RaceCarQuadStuntsTest, ABackFlipNeedsTheStuntButtonAndAPullOfAtLeastPoint
     TearDown();
     SetUp();
   }
+}
+
+TEST_F(RaceCarQuadStuntsTest, AFrontFlipKeepsTurningNoseDownWhileItsWeightAnswerIsHeldBack) {
+  ASSERT_TRUE(BootAndLift());
+  Hold(3, true, 0.0f, 1.0f);
+  ASSERT_EQ(harness->m_StuntState, 2);
+  Hold(20, true, 0.0f, 1.0f);
+  EXPECT_FLOAT_EQ(harness->GetLeanInput(), -0.8f);
+  EXPECT_LT(harness->m_Stunt.turnRate, -1.0f) << "the rider's own lean turns it";
+  EXPECT_GT(harness->m_Stunt.rotation, 0.3f);
+  // A crash ends the trick with its progress.
+  ASSERT_TRUE(harness->RequestRespawn(kRespawnReason_DAMAGE, true, false));
+  ASSERT_TRUE(harness->IsDead());
+  EXPECT_EQ(harness->m_StuntState, 0);
+  EXPECT_EQ(harness->m_Stunt.rotation, 0.0f);
+  EXPECT_EQ(harness->m_Stunt.turnRate, 0.0f);
 }
 
 TEST_F(RaceCarQuadStuntsTest, AWhipHeldThreeQuartersOfASecondReportsOnceAndReturns) {
@@ -332,19 +349,28 @@ TEST_F(RaceCarQuadStuntsTest, AQuadTheCameraDoesNotFollowIsMeasuredFromWhatItFol
 // Four wheels down together after more than a second in the air make a
 // perfect landing, reported once.
 TEST_F(RaceCarQuadStuntsTest, AFlatLandingAfterALongFlightIsPerfectOnce) {
-  ASSERT_TRUE(BootAndLift(2500.0f));
-  ASSERT_NE(feats, nullptr);
-  ASSERT_FALSE(harness->IsAI());
-  // Straight down from this high, the air's pull on the chassis alone tips
-  // the quad so that its wheels no longer meet the ground together.
-  harness->m_pCurveAirResistance = nullptr;
-  for (int i = 0; i < 300 && harness->CountWheelsOnGround() == 0; ++i) Hold(1, false, 0.0f, 0.0f);
-  ASSERT_GT(harness->CountWheelsOnGround(), 0);
-  Hold(30, false, 0.0f, 0.0f);
-  EXPECT_GT(harness->m_LastFlightTime, 1.0f);
-  EXPECT_EQ(feats->Count(PERFECT_LANDING), 1);
-  Hold(60, false, 0.0f, 0.0f);
-  EXPECT_EQ(feats->Count(PERFECT_LANDING), 1);
+  // Counted in the statistics only for the player's own quad.
+  for (const bool local : {false, true}) {
+    ASSERT_TRUE(BootAndLift(2500.0f));
+    ASSERT_NE(feats, nullptr);
+    ASSERT_FALSE(harness->IsAI());
+    if (local) mode->SetLocalRacer(harness);
+    // Straight down from this high, the air's pull on the chassis alone tips
+    // the quad so that its wheels no longer meet the ground together.
+    harness->m_pCurveAirResistance = nullptr;
+    for (int i = 0; i < 300 && harness->CountWheelsOnGround() == 0; ++i) Hold(1, false, 0.0f, 0.0f);
+    ASSERT_GT(harness->CountWheelsOnGround(), 0);
+    Hold(30, false, 0.0f, 0.0f);
+    EXPECT_GT(harness->m_LastFlightTime, 1.0f);
+    EXPECT_EQ(feats->Count(PERFECT_LANDING), 1);
+    Hold(60, false, 0.0f, 0.0f);
+    EXPECT_EQ(feats->Count(PERFECT_LANDING), 1);
+    auto* statistics = dynamic_cast<TestStatistics*>(mode->GetRaceStatistics());
+    ASSERT_NE(statistics, nullptr);
+    EXPECT_EQ(statistics->GetStatistic("PERFECT_LANDING"), local ? 1.0f : 0.0f);
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(RaceCarQuadStuntsTest, ThePlayersComboOfTwoWhipsIsWeighedOnceWhenAWheelTouchesDown) {
