@@ -62,6 +62,9 @@ class IControlObject {
   uint32_t GetCollFlags() const { return collFlags_; }
   void SetCollFlags(uint32_t bits) { collFlags_ |= bits; }
   void ClearCollFlags(uint32_t bits) { collFlags_ &= ~bits; }
+  // The collision type the game gives the object; the stand-in only keeps it.
+  void SetCollType(int type) { collType_ = type; }
+  int GetCollType() const { return collType_; }
 
   // Transforms.
   const mtx43& GetLocalMatrix() const { return local_; }
@@ -236,6 +239,7 @@ class IControlObject {
   vec3 scale_{1.0f, 1.0f, 1.0f};
   uint32_t flags_ = kControlFlagCollision;
   uint32_t collFlags_ = 0xffffffffu;
+  int collType_ = 0;
   IControlObject* parent_ = nullptr;
   std::string parentElement_;
   std::vector<IControlObject*> children_;

@@ -78,6 +78,12 @@ class IModelObject {
   bool IsHierarchySerializationEnabled() const { return hierarchySerialization_; }
   void SetTraceCollType(int type) { traceCollType_ = type; }
   int GetTraceCollType() const { return traceCollType_; }
+  // Vertex morph weights by morph target; the stand-in draws nothing and
+  // only keeps them.
+  void SetVertexMorph(int target, float weight) { vertexMorphs_[target] = weight; }
+  float GetVertexMorph(int target) const;
+  size_t GetVertexMorphCount() const { return vertexMorphs_.size(); }
+  void ClearAllVertexMorphs() { vertexMorphs_.clear(); }
 
   // The world frame of a mesh element: the model's world axes placed at the
   // element's pivot; the model's own world frame for an element outside the range.
@@ -103,6 +109,7 @@ class IModelObject {
   bool rendering_ = true;
   bool hierarchySerialization_ = true;
   int traceCollType_ = 0;
+  std::map<int, float> vertexMorphs_;
   std::string skinName_;
   std::set<std::string> hiddenElements_;
   bool onMovie_ = false;

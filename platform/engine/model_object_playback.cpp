@@ -102,6 +102,11 @@ void IModelObject::SetLodDistance(int level, float distance) {
   if (level >= 0 && level < kLodLevels) lodDistances_[level] = distance;
 }
 
+float IModelObject::GetVertexMorph(int target) const {
+  const auto found = vertexMorphs_.find(target);
+  return found == vertexMorphs_.end() ? 0.0f : found->second;
+}
+
 float IModelObject::GetLodDistance(int level) const {
   return level >= 0 && level < kLodLevels ? lodDistances_[level] : 0.0f;
 }

@@ -12,6 +12,7 @@
 #include "platform/engine/collision_world.h"
 #include "platform/engine/control_object.h"
 #include "platform/engine/level.h"
+#include "platform/engine/model_object.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/Mutators.h"
 #include "scripting/LevelScript/Action.h"
@@ -27,6 +28,7 @@ constexpr float kPlacementTraceDown = 15000.0f;
 constexpr float kPlacementMissLift = 800.0f;
 // Another racer closer than this keeps collisions off.
 constexpr float kNearRacerDistance = 250.0f;
+constexpr float kLocalDriverLodDistance = 10000.0f;
 }  // namespace
 
 IRacePathManager* GameModeKelvo::CreatePathManager() {
@@ -146,6 +148,11 @@ void GameModeKelvo::SetLocalRacer(IRaceModeRacer* racer) {
   m_LocalRacer = racer;
   racer->RegisterRacerInput();
   m_ViewedRacer = racer;
+  // The player's own rider is always drawn in full, however far the camera.
+  if (IModelObject* driver = racer->GetDriverModel()) {
+    driver->SetLodDistance(0, kLocalDriverLodDistance);
+    driver->SetLodDistance(1, kLocalDriverLodDistance);
+  }
   racer->OnLocalPlayerSetUp();
 }
 

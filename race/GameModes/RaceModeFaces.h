@@ -12,6 +12,7 @@
 
 class IControlObject;
 class IGSObject;
+class IModelObject;
 class IRaceModeRacer;
 
 namespace race_mode {
@@ -46,6 +47,8 @@ class IRaceModeRacer {
   // The racer's engine object and its placed part.
   virtual IGSObject* GetRacerObject() = 0;
   virtual IControlObject* GetRacerBody() = 0;
+  // The rider's drawn model; null for a racer without one.
+  virtual IModelObject* GetDriverModel() { return nullptr; }
 
   // Finish: finished means a finish time above 0.
   virtual float GetFinishTime() const = 0;

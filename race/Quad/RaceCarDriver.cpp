@@ -43,17 +43,19 @@ IDriverVehicle* RaceCarDriver::GetVehicle() const { return race_casts::LiveCast<
 void RaceCarDriver::OnCreate() {
   // A rider made by its quad brings no mesh of its own: it wears the default.
   if (m_sMeshName.empty() && !*GetMeshName()) m_sMeshName = m_MeshName.c_str();
+  // The model's own creation keeps a rider on a movie for the save and
+  // drops its physics.
   ModelObject::OnCreate();
   // Only a vehicle a rider can ride is kept.
   if (!GetVehicle()) m_Car = nullptr;
-  ApplyTint();
-  RegisterFrameHandler(1);
+  SetUpBody();
+  RegisterKeyRequest();
+  RegisterFrameHandler(kFrameHandlerMask);
   ClearFlag(kEngineFlag4);
   if (!m_AnimGraph) m_AnimGraph = std::make_unique<DriverAnimGraph>();
   m_AnimGraph->SetModel(this);
   m_AnimGraph->Clear();
   m_AnimGraph->Load(kAnimScript);
-  SetupLodDistances();
   m_Voice = std::make_unique<DriverSoundsHelper>();
   m_Voice->SetOwner(this);
   m_Voice->SetBaseName("player");
@@ -62,6 +64,26 @@ void RaceCarDriver::OnCreate() {
                                                    "Bip001 L Forearm", "Bip001 L UpperArm", "Bip001 L Hand"};
   for (int i = 0; i < 6; ++i) m_ArmBones[i] = GetElementID(kArmBoneNames[i]);
   SetUpForVehicle();
+}
+
+// The rider is drawn, not simulated: the model's creation left it without
+// physics, and its binding stays off in a group of its own until it falls.
+void RaceCarDriver::SetUpBody() {
+  ClearAllVertexMorphs();
+  if (IOdePhysicsBind* bind = OdePhysicsBind()) {
+    bind->SetCollisionCategory(kSeatedPhysicsGroup);
+    bind->Enable(false);
+  }
+  ApplyTint();
+  SetFlag(kCreateSetFlags);
+  SetTraceCollType(kRiderTraceCollType);
+  SetCollType(0);
+  ClearFlag(kCreateClearedFlags);
+}
+
+void RaceCarDriver::OnCreateEditor() {
+  ModelObject::OnCreateEditor();
+  ApplyTint();
 }
 
 // A rider its quad makes is handed the quad only after it was created: what
@@ -75,6 +97,7 @@ void RaceCarDriver::SetUpForVehicle() {
   if (m_VehicleSetUp || !GetVehicle()) return;
   m_VehicleSetUp = true;
   SetUpShadowCaster();
+  SetupLodDistances();
   CreateCameraPosition();
 }
 
@@ -332,5 +355,6 @@ void RaceCarDriver::Load(ISaveFile* file) {
   m_SmoothedPressure = in->ReadVec3();
   m_SmoothedThird = in->ReadVec3();
   m_UpdateCounter = in->ReadInt();
+  ClearAllVertexMorphs();
   ApplyTint();
 }

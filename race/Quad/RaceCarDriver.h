@@ -41,12 +41,20 @@ class RaceCarDriver : public ModelObject {
   static constexpr const char* kCameraPositionMesh = "camera_position.msh";
   static constexpr uint32_t kShownFlags = 0x18000;
   static constexpr uint32_t kAIClearedFlags = 0xB8000;
+  // What a new rider is to the engine: the seated group of its (unused)
+  // physics binding, the flags it is made with and its frame callbacks.
+  static constexpr uint32_t kSeatedPhysicsGroup = 128;
+  static constexpr uint32_t kCreateSetFlags = 0x1 | 0x8 | 0x100000;
+  static constexpr uint32_t kCreateClearedFlags = 0x1000 | 0x40 | 0x2000 | 0x40000000;
+  static constexpr int kRiderTraceCollType = 3;
+  static constexpr uint32_t kFrameHandlerMask = 0x2200000;
 
   static CRTTIGameScript<RaceCarDriver> s_RTTI;
   static void RegisterFields();
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
   void OnCreate() override;
+  void OnCreateEditor() override;
   void OnPostCreate() override;
   void OnDestroy() override;
   void OnFrame() override;
@@ -157,6 +165,7 @@ class RaceCarDriver : public ModelObject {
   vec4 m_SavedAttributes[3] = {{1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
 
  private:
+  void SetUpBody();
   void SetupLodDistances();
   void SetUpForVehicle();
   void SetUpShadowCaster();

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/Random.h"
+#include "foundation/RuntimeRand.h"
 #include "games/RoriRUR/Game/SoundSystem.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/GameModeKelvoTimeChallenge.h"
@@ -269,7 +269,9 @@ int RaceCarDriver::FindOvertakingCandidate() {
   if (!mode || place < 0 || place >= m_PreviousPlace || current == kOvertakingLeft || current == kOvertakingRight) {
     return -1;
   }
-  if (RandomInt(0x7fff) % 5 != 0) return -1;
+  // A pose choice: it draws from the presentation's stream, so whether a
+  // rider is drawn in detail never shifts the racers' own draws.
+  if (RuntimeRand() % 5 != 0) return -1;
   for (IRaceModeRacer* racer : mode->GetRacers()) {
     auto* other = dynamic_cast<RaceCar*>(racer);
     if (!other || other == car || other->GetPlace() != m_PreviousPlace) continue;

@@ -537,6 +537,11 @@ class RaceCarQuad : public RaceCarNet, public IWindForceSource {
   float m_SlideLean = 0.0f;
   float m_SlideLeanDrawn = 0.0f;
   float m_HandlebarAngle = 0.0f;
+  // The handlebar's rest shape, kept per handlebar mesh it was taken from.
+  mtx43 m_HandlebarRest;
+  const IModelObject* m_HandlebarRestMesh = nullptr;
+  // Set while a wreck's wheels turn on their own, not driven by the ground.
+  bool m_WheelsRollingFree = false;
   float m_WheelsMeshHeight = 0.0f;
   vec3 m_FrontArmVector[2];
   vec3 m_FrontArmSolution[2];

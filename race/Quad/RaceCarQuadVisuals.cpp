@@ -12,7 +12,10 @@
 #include "platform/engine/fx_manager.h"
 #include "platform/engine/level.h"
 #include "platform/engine/model_object.h"
+#include "platform/engine/object_manager.h"
 #include "platform/engine/ode_physics_bind.h"
+#include "race/Cameras/CamerasManager.h"
+#include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Game/KelvoForceFeedbackManager.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Quad/RaceCarDriver.h"
@@ -20,6 +23,7 @@
 #include "race/Quad/WheelOffRoad.h"
 #include "race/RaceCar/DriverSoundsHelper.h"
 #include "race/RaceCar/RaceCarFXHelpers.h"
+#include "race/RaceCar/ResourceUser.h"
 #include "race/Track/TrackRaceFaces.h"
 #include "race/Vehicle/Wheel.h"
 #include "race/RaceCar/RaceCarCasts.h"
@@ -35,6 +39,7 @@ constexpr int kSlotFrame = 3, kSlotSuspension = 5, kSlotRearSuspension = 6, kSlo
 constexpr uint32_t kTraceFlags = 1 | 8 | 32;
 constexpr int kSliderFeat = 11;
 constexpr float kFrontRadiusShare = 0.46f;
+constexpr int kFirstPersonView = 13;
 
 IModelObject* SlotMesh(RaceCarQuad& quad, int slot) { return dynamic_cast<IModelObject*>(quad.m_PartSlots[slot]); }
 
@@ -302,6 +307,9 @@ void RaceCarQuad::UpdateRearWheels() {
 
 void RaceCarQuad::UpdateBodyBounce() {
   if (IsAI() || m_TestboxElement < 0) return;
+  // Seen from the rider's eyes a bouncing body would shake the whole view.
+  const CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
+  if (camera && camera->GetRaceView() == kFirstPersonView) return;
   if (!m_TestboxRestKept) m_TestboxRest = GetElementLocalMatrix(m_TestboxElement);
   m_TestboxRestKept = true;
   const float now = static_cast<float>(GetTime());
@@ -337,7 +345,12 @@ void RaceCarQuad::UpdateHandlebar() {
   m_HandlebarAngle = angle;
   const Element bar = Find(SlotMesh(*this, kSlotHandlebar), "Bhandlebar_anim1");
   if (!bar) return;
-  mtx43 pose = bar.mesh->GetElementLocalMatrix(bar.id);
+  // Each frame turns the bar from rest, never from last frame's turn.
+  if (m_HandlebarRestMesh != bar.mesh) {
+    m_HandlebarRest = bar.mesh->GetElementLocalMatrix(bar.id);
+    m_HandlebarRestMesh = bar.mesh;
+  }
+  mtx43 pose = m_HandlebarRest;
   pose.RotateX(angle);
   bar.mesh->SetElementLocalMatrix(bar.id, pose);
 }
@@ -489,7 +502,7 @@ void RaceCarQuad::UpdateWheelVisual(int i) {
     float rate = wheel->GetAngularVelocity();
     // A wheel the drivetrain left standing still is drawn rolling with the
     // ground under it.
-    if (std::fabs(rate) < 0.0001f && bind) {
+    if (std::fabs(rate) < 0.0001f && !m_WheelsRollingFree && bind) {
       rate = -36.0f * Dot(bind->GetBodyVelocity(m_hChassisBody), wheel->GetForwardVector()) / radius;
     }
     wheel->m_fVisualAngle -= dt * rate;
@@ -499,6 +512,9 @@ void RaceCarQuad::UpdateWheelVisual(int i) {
     float rate = 360.0f * Dot(bind->GetBodyVelocity(m_ahWheelBody[i]), wheel->GetForwardVector()) / radius;
     if (std::fabs(rate) < 1.0f) rate = 0.0f;
     wheel->m_fVisualAngle += dt * rate;
+    m_WheelsRollingFree = false;
+  } else {
+    m_WheelsRollingFree = true;
   }
   const bool right = (i & 1) != 0;
   wheel->UpdateVisual(right ? -wheel->m_fVisualAngle : wheel->m_fVisualAngle, steer, 0.0f);
@@ -520,6 +536,7 @@ const char* const kSounds[] = {
     "quadengine_ignition.wav", "quadengine_limiter.wav",   "AIQuad_Idle_44k.wav",    "AIQuad_Low_off_44k.wav",
     "AIQuad_Mid_off_44k.wav", "AIQuad_High_off_44k.wav",   "AIQuad_Low_on_44k.wav",  "AIQuad_Mid_on_44k.wav",
     "AIQuad_High_on_44k.wav", "waterbig_particleblend.mat", "WaterBig.dds"};
+constexpr const char* kRegionSoundsClass = "RegionSoundsManager";
 const char* const kAnnouncements[] = {"camera_position.msh", "Shortcut.wav", "Recharge.wav",
                                       "commentator_recharge_available.wav", "commentator_shortcut_available.wav"};
 
@@ -531,6 +548,16 @@ void AddEffect(qrv::vector<qrv::string>& list, const std::string& name) {
   if (name.size() <= 2) return;
   Add(list, name + "_particle.fx");
   Add(list, name + "_emiter.fx");
+}
+
+// The level's region sounds belong to a manager of their own: a helper of
+// its class reports them and goes again. A game without one skips them.
+void AddRegionSounds(RaceCarQuad& quad, qrv::vector<qrv::string>& list) {
+  CRTTI* record = FindGameClass(kRegionSoundsClass);
+  IGSObject* helper = record ? quad.CreateObject(record, false, nullptr) : nullptr;
+  if (!helper) return;
+  if (const auto* sounds = dynamic_cast<const IResourceUser*>(helper)) sounds->GetResourcesUsed(list);
+  engine::ObjectManager().DeleteObject(helper);
 }
 
 }  // namespace race_car_quad_resources
@@ -548,6 +575,7 @@ void RaceCarQuad::GetResourcesUsed(qrv::vector<qrv::string>& resources) const {
   }
   for (const char* name : kModels) Add(resources, name);
   for (const char* name : kSounds) Add(resources, name);
+  AddRegionSounds(const_cast<RaceCarQuad&>(*this), resources);
   for (const char* name : kAnnouncements) Add(resources, name);
   RaceCar::GetResourcesUsed(resources);
 }

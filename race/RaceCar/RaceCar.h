@@ -618,6 +618,7 @@ class RaceCar : public CarWithSounds,
 
   // ---- IRaceModeRacer ----
   IGSObject* GetRacerObject() override { return this; }
+  IModelObject* GetDriverModel() override { return GetRiderMesh(); }
   IControlObject* GetRacerBody() override { return this; }
   bool IsFinishedMarked() const override { return m_Finished; }
   void SetFinishedMark(bool on) override { m_Finished = on; }

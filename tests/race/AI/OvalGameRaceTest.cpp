@@ -22,6 +22,7 @@
 #include "race/Progression/CarInfo.h"
 #include "race/Progression/GarageFaces.h"
 #include "race/Progression/RaceInfo.h"
+#include "race/Quad/RaceCarDriver.h"
 #include "race/RaceCar/BoostFeatClient.h"
 
 namespace ai_test {
@@ -147,6 +148,31 @@ TEST_F(OvalGameRaceTest, EveryAIQuadGetsItsOwnVehicleEntryWithThePresetsTuningUn
 
   g_pBrimelGame->DestroyActiveGameModule(false);
   for (const auto& [info, id] : entries) EXPECT_EQ(engine::ObjectManager().FindObjectByID(id), nullptr);
+}
+
+// The player's rider is made before the race names the player, so the race
+// gives it its full detail when it does; the AI riders keep the distances of
+// the bundled level-of-detail file.
+TEST_F(OvalGameRaceTest, ThePlayersRiderKeepsFullDetailAndTheAIRidersTheLodFilesDistances) {
+  GameModeKelvo* mode = BootGameOval();
+  ASSERT_NE(mode, nullptr);
+  auto* player = dynamic_cast<RaceCar*>(mode->GetLocalRacer());
+  ASSERT_NE(player, nullptr);
+  auto* rider = dynamic_cast<RaceCarDriver*>(player->GetDriver());
+  ASSERT_NE(rider, nullptr);
+  EXPECT_EQ(player->GetDriverModel(), rider);
+  EXPECT_EQ(rider->GetLodDistance(0), 10000.0f);
+  EXPECT_EQ(rider->GetLodDistance(1), 10000.0f);
+  int aiRiders = 0;
+  for (IRaceModeRacer* racer : mode->GetRacers()) {
+    auto* quad = dynamic_cast<TarskAI*>(racer);
+    auto* aiRider = quad ? dynamic_cast<RaceCarDriver*>(quad->GetDriver()) : nullptr;
+    if (!aiRider) continue;
+    ++aiRiders;
+    EXPECT_EQ(aiRider->GetLodDistance(0), 450.0f);
+    EXPECT_EQ(aiRider->GetLodDistance(1), 700.0f);
+  }
+  EXPECT_GT(aiRiders, 0);
 }
 
 // The game's race definition gives the AI its difficulty level and its

@@ -112,10 +112,15 @@ class OvalQuadRaceTest : public OvalRaceFixture {
   // A whole two-lap race of `opponents` AI quads from a fresh level with
   // both random sources reset: the game's here, the physics' by the level's
   // new physics world.
-  Outcome RaceOnce(int opponents) {
+  Outcome RaceOnce(int opponents, float riderLod = -1.0f) {
     RandomSetSeed(1);
     TestRecordingRace* mode = BootOval(2, opponents);
     if (!mode) return {};
+    if (riderLod >= 0.0f) {
+      for (TarskAI* quad : AIQuads(mode)) {
+        if (auto* rider = dynamic_cast<IModelObject*>(quad->GetDriver())) rider->SetLodDistance(0, riderLod);
+      }
+    }
     RunToStart(mode);
     if (!mode->IsRacing()) return {};
     return RunAIRace(mode, 300.0f);
@@ -401,6 +406,18 @@ TEST_F(OvalQuadRaceTest, TheSameRaceRepeatsBitForBitInThisProcessAndAnother) {
   const std::vector<uint32_t> mine = Fingerprint(first.lapTimes, first.finishTimes, first.order);
   EXPECT_EQ(Fingerprint(second.lapTimes, second.finishTimes, second.order), mine) << "again in this process";
   EXPECT_EQ(other, mine) << "in a second process";
+}
+
+// How much of a rider is drawn is no part of the race: riders shown coarse
+// (no animation choices) and riders shown in full race alike.
+TEST_F(OvalQuadRaceTest, TheRidersDetailLeavesTheRaceAsItIs) {
+  const Outcome coarse = RaceOnce(8, 0.0f);
+  TearDown();
+  SetUp();
+  const Outcome full = RaceOnce(8, 10000.0f);
+  ASSERT_EQ(coarse.finishTimes.size(), 8u);
+  EXPECT_EQ(Fingerprint(full.lapTimes, full.finishTimes, full.order),
+            Fingerprint(coarse.lapTimes, coarse.finishTimes, coarse.order));
 }
 
 // The AI manager's place labels: one per AI racer, over the two labelled

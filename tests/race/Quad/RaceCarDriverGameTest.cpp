@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/ode_physics_bind.h"
+#include "platform/engine/scheduler.h"
 #include "platform/engine/sound_layer.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
@@ -143,6 +144,30 @@ TEST_F(RaceCarDriverGameTest, TheRiderCountsDownOnlyInTheFinalCount) {
     const bool final = state == race_mode::kFinalCountdownInProgress || state == race_mode::kFinalCountdown;
     EXPECT_EQ(static_cast<IDriverVehicle*>(harness)->IsCountingDown(), final) << "race state " << state;
   }
+}
+
+// The rider its quad makes is only drawn: no morphs, its creation flags and
+// trace type, its frame callbacks, and a binding of its own group left off
+// until the rider falls.
+TEST_F(RaceCarDriverGameTest, TheQuadsRiderIsMadeAsAModelThatIsOnlyDrawn) {
+  ASSERT_NE(BootQuad(), nullptr);
+  RaceCarDriver* rider = Rider();
+  ASSERT_NE(rider, nullptr);
+  EXPECT_TRUE(rider->IsFlagSet(RaceCarDriver::kCreateSetFlags));
+  EXPECT_EQ(rider->GetFlags() & RaceCarDriver::kCreateClearedFlags, 0u);
+  EXPECT_EQ(rider->GetTraceCollType(), 3);
+  EXPECT_EQ(rider->GetCollType(), 0);
+  EXPECT_EQ(rider->GetVertexMorphCount(), 0u);
+  EXPECT_EQ(rider->GetMeshAttribute(3), rider->m_Tint);
+  EXPECT_TRUE(engine::FrameHandlers().IsRegistered(rider));
+  IOdePhysicsBind* bind = rider->OdePhysicsBind();
+  ASSERT_NE(bind, nullptr);
+  EXPECT_EQ(bind->GetCollisionCategory(), RaceCarDriver::kSeatedPhysicsGroup);
+  EXPECT_FALSE(bind->IsEnabled());
+  Frames(10);
+  EXPECT_FALSE(rider->OdePhysicsBind()->IsEnabled()) << "seated, it stays off";
+  rider->DetachFromVehicle();
+  EXPECT_TRUE(rider->OdePhysicsBind()->IsEnabled()) << "a falling rider is simulated";
 }
 
 // A rider of the other kind keeps its own seat pose, also after a respawn;

@@ -7,6 +7,7 @@
 
 #include "games/RoriRUR/Game/Level.h"
 #include "games/RoriRUR/Game/SgController.h"
+#include "platform/engine/game_requests.h"
 #include "platform/engine/save_manager.h"
 #include "race/Quad/DriverVehicle.h"
 #include "race/Quad/RaceCarDriver.h"
@@ -129,6 +130,19 @@ TEST_F(RaceCarDriverTest, ThePlayersRiderKeepsItsDetailOthersCoarsenAtTheDistanc
   EXPECT_EQ(driver->GetLodDistance(1), 700.0f);
 }
 
+// Placed in the editor the rider wears its tint and leaves its children out
+// of the level's hierarchy.
+TEST_F(RaceCarDriverTest, InTheEditorTheRiderWearsItsTintAndKeepsItsChildrenOutOfTheHierarchy) {
+  ASSERT_NO_FATAL_FAILURE(LoadQuadLevel("test_quad.msh"));
+  driver->m_Tint = vec4(0.1f, 0.2f, 0.3f, 1.0f);
+  ASSERT_TRUE(driver->IsHierarchySerializationEnabled());
+  engine::SetGameInEditorDirect(true);
+  driver->RunCreateCallback();
+  engine::SetGameInEditorDirect(false);
+  EXPECT_FALSE(driver->IsHierarchySerializationEnabled());
+  EXPECT_EQ(driver->GetMeshAttribute(3), vec4(0.1f, 0.2f, 0.3f, 1.0f));
+}
+
 TEST_F(RaceCarDriverTest, LandingsPlayTheirPoseAndHoldItForItsLengthLessTheBlend) {
   ASSERT_NO_FATAL_FAILURE(LoadQuadLevel("test_quad.msh"));
   RunSeconds(0.1);
@@ -201,9 +215,12 @@ TEST_F(RaceCarDriverTest, ARiderSavedIsTheSameRiderLoadedIntoTheLevelLoadedAgain
 
   ASSERT_NO_FATAL_FAILURE(LoadQuadLevel("test_quad.msh"));
   ASSERT_EQ(driver->m_UpdateCounter, 0);
+  RaceCarDriver* fresh = driver;
+  fresh->SetVertexMorph(2, 0.5f);
   ASSERT_EQ(SgController::GetInstance().LoadGame("", &image, dynamic_cast<Level*>(level), false, false), SgResult::kOk);
   driver = dynamic_cast<RaceCarDriver*>(level->GetObjectByName("Driver"));
-  ASSERT_NE(driver, nullptr);
+  ASSERT_EQ(driver, fresh) << "loaded into the rider of the level loaded again";
+  EXPECT_EQ(driver->GetVertexMorphCount(), 0u) << "a loaded rider wears no morphs";
   EXPECT_EQ(driver->m_PersistedA, 1.5f);
   EXPECT_TRUE(driver->m_PersistedB);
   EXPECT_EQ(driver->m_PersistedC, -2.25f);

@@ -11,7 +11,10 @@
 
 #include "platform/engine/fx_manager.h"
 #include "platform/engine/object_manager.h"
+#include "race/Cameras/CamerasManager.h"
+#include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Quad/WheelOffRoad.h"
+#include "race/RaceCar/ResourceUser.h"
 #include "race/RaceCar/RaceCarFXHelpers.h"
 #include "tests/race/Quad/QuadHarness.h"
 #include "tests/race/Quad/QuadMeshFolder.h"
@@ -26,7 +29,26 @@ constexpr const char* kBouncingQuadMesh =
 class RaceCarQuadVisualsTest : public QuadHarness {
  protected:
   int ImpactEffects() const { return harness->m_ImpactEffects; }
+  // The race camera, made when the level has none.
+  CarCameraOffRoad* RaceCamera() {
+    if (!CamerasManagerKelvo::GetRaceCamera()) {
+      harness->GetLevel()->CreateObject(&CamerasManagerKelvo::s_RTTI, true, nullptr);
+    }
+    return CamerasManagerKelvo::GetRaceCamera();
+  }
 };
+
+// The level's region-sounds manager as far as the quad asks it: one sound.
+class TestRegionSounds : public GameObject, public IResourceUser {
+ public:
+  static CRTTIGameScript<TestRegionSounds> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void GetResourcesUsed(qrv::vector<qrv::string>& resources) const override {
+    resources.push_back(qrv::string("region_birds.wav"));
+  }
+};
+CRTTIGameScript<TestRegionSounds> TestRegionSounds::s_RTTI("TestRegionSounds", 0x2FD31, &NoRTTIFields,
+                                                           &GameObject::s_RTTI);
 
 TEST_F(RaceCarQuadVisualsTest, TheSuspensionIsDrawnLessOftenTheFartherTheCameraIs) {
   ASSERT_NE(BootQuad(), nullptr);
@@ -146,6 +168,24 @@ TEST_F(RaceCarQuadVisualsTest, TheQuadListsItsOwnResourcesBeforeTheRaceCars) {
   }
   // A table entry with no effect name lists no file.
   EXPECT_EQ(at("RaceCarQuad_CFX_surface__particle.fx"), end);
+  EXPECT_EQ(at("region_birds.wav"), end) << "no region sounds without their manager";
+}
+
+// The region sounds come from a helper of the manager's class, between the
+// quad's sounds and its announcements; the helper goes again.
+TEST_F(RaceCarQuadVisualsTest, TheRegionSoundsManagersResourcesComeBetweenTheSoundsAndTheAnnouncements) {
+  names.names["RegionSoundsManager"] = &TestRegionSounds::s_RTTI;
+  ASSERT_NE(BootQuad(), nullptr);
+  const size_t objects = engine::ObjectManager().GetObjects().size();
+  qrv::vector<qrv::string> list;
+  harness->GetResourcesUsed(list);
+  std::vector<std::string> names;
+  for (const qrv::string& name : list) names.emplace_back(name.c_str());
+  const auto at = [&names](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+  ASSERT_LT(at("region_birds.wav"), static_cast<long>(names.size()));
+  EXPECT_LT(at("WaterBig.dds"), at("region_birds.wav"));
+  EXPECT_LT(at("region_birds.wav"), at("camera_position.msh"));
+  EXPECT_EQ(engine::ObjectManager().GetObjects().size(), objects) << "the helper is deleted";
 }
 
 TEST(RaceCarQuadArmTest, AnArmReachesItsHeightKeepsItsLengthAndStopsShortOfStraight) {
@@ -193,6 +233,96 @@ TEST_F(RaceCarQuadVisualsTest, TheBodyBouncesOnlyAbove400AndNeverMoreThan15) {
   const float full = bounceAt(900.0f);
   EXPECT_GT(full, 0.0f);
   EXPECT_LE(full, 15.0f);
+}
+
+// Seen from the rider's eyes the body stays still however rough the ride.
+TEST_F(RaceCarQuadVisualsTest, TheBodyNeverBouncesInTheFirstPersonView) {
+  UseQuadMeshFolder(dir_ / "meshes", {{"bouncing_quad.mdesc", kBouncingQuadMesh}});
+  ASSERT_NE(BootQuad(), nullptr);
+  harness->SetMeshName("bouncing_quad.msh");
+  ASSERT_TRUE(harness->LoadMesh());
+  harness->m_TestboxElement = harness->GetElementID("testbox");
+  ASSERT_GE(harness->m_TestboxElement, 0);
+  CarCameraOffRoad* camera = RaceCamera();
+  ASSERT_NE(camera, nullptr);
+  camera->SetTarget(harness);
+  harness->m_nSoundDetail = 2;
+  auto bounce = [&](int view) {
+    camera->SetView(view);
+    float most = 0.0f;
+    for (int i = 0; i < 120; ++i) {
+      Frames(1);
+      Bind()->SetBodyVelocity(harness->m_hChassisBody, vec3(0.0f, 0.0f, 900.0f));
+      harness->UpdateBodyBounce();
+      most = std::max(most, harness->m_BodyBounce.offset);
+      EXPECT_EQ(camera->GetRaceView(), view);
+    }
+    return most;
+  };
+  ASSERT_NE(camera->GetRaceView(), 13);
+  EXPECT_GT(bounce(camera->GetRaceView()), 0.0f);
+  harness->m_BodyBounce = {};
+  EXPECT_EQ(bounce(13), 0.0f);
+}
+
+// The handlebar turns from its rest shape each frame: held at one angle it
+// stays there, and back at zero it is at rest again.
+TEST_F(RaceCarQuadVisualsTest, TheHandlebarTurnsFromItsRestShapeEveryFrame) {
+  ASSERT_NE(BootQuad("object(\"ModelObject\", \"bar\") {\n  text(\"m_sMeshName\", \"quadpart_handlebar.msh\")\n"
+                     "  position([50000, 0, 5000])\n}\n"),
+            nullptr);
+  mode->SetRaceState(race_mode::kRunning);
+  auto* bar = dynamic_cast<IModelObject*>(harness->GetLevel()->GetObjectByName("bar"));
+  ASSERT_NE(bar, nullptr);
+  harness->m_PartSlots[7] = dynamic_cast<IGSObject*>(bar);
+  const int element = bar->GetElementID("Bhandlebar_anim1");
+  ASSERT_GE(element, 0);
+  const mtx43 rest = bar->GetElementLocalMatrix(element);
+  auto* wheel = dynamic_cast<WheelOffRoad*>(harness->GetWheel(0));
+  ASSERT_NE(wheel, nullptr);
+  mtx43 turned = rest;
+  turned.RotateX(20.0f);
+  wheel->UpdateVisual(0.0f, 20.0f, 0.0f);
+  for (int frame = 0; frame < 3; ++frame) {
+    harness->UpdateHandlebar();
+    const mtx43 now = bar->GetElementLocalMatrix(element);
+    for (int row = 0; row < 4; ++row) {
+      EXPECT_NEAR((now.GetRow(row) - turned.GetRow(row)).Length(), 0.0f, 1e-4f) << "frame " << frame;
+    }
+  }
+  wheel->UpdateVisual(0.0f, 0.0f, 0.0f);
+  harness->UpdateHandlebar();
+  const mtx43 back = bar->GetElementLocalMatrix(element);
+  for (int row = 0; row < 4; ++row) EXPECT_NEAR((back.GetRow(row) - rest.GetRow(row)).Length(), 0.0f, 1e-4f);
+}
+
+// A wreck on its back leaves its wheels turning freely; a live quad's
+// standing wheels then are no longer drawn rolling with the ground.
+TEST_F(RaceCarQuadVisualsTest, AWreckOnItsBackLeavesItsWheelsRollingFree) {
+  ASSERT_NE(BootAIQuad(), nullptr);
+  Wheel* wheel = harness->GetWheel(2);
+  ASSERT_NE(wheel, nullptr);
+  auto drawnTurn = [&]() {
+    wheel->SetAngularVelocity(0.0f);
+    Bind()->SetBodyVelocity(harness->m_hChassisBody, harness->GetForwardVector() * 500.0f);
+    const float before = wheel->m_fVisualAngle;
+    harness->UpdateWheelVisual(2);
+    return wheel->m_fVisualAngle - before;
+  };
+  Frames(1);
+  EXPECT_NE(drawnTurn(), 0.0f) << "a standing wheel of a moving quad is drawn rolling";
+  harness->m_WheelsRollingFree = true;
+  EXPECT_EQ(drawnTurn(), 0.0f) << "rolling free, it stands as its rate has it";
+  harness->m_WheelsRollingFree = false;
+  harness->Die(false);
+  ASSERT_TRUE(harness->IsVehicleDead());
+  mtx43 upsideDown = harness->GetWorldMatrix();
+  upsideDown.SetRow(1, upsideDown.GetRow(1) * -1.0f);
+  upsideDown.SetRow(0, upsideDown.GetRow(0) * -1.0f);
+  harness->SetWorldMatrix(upsideDown);
+  ASSERT_LT(harness->GetUpVector().y, 0.0f);
+  harness->UpdateWheelVisual(2);
+  EXPECT_TRUE(harness->m_WheelsRollingFree);
 }
 
 TEST_F(RaceCarQuadVisualsTest, AnAIHandlebarTurnsFiveTimesItsWheelsWithinThirtyDegrees) {
