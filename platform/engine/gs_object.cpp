@@ -41,13 +41,21 @@ CRTTI* IGSObject::GetNativeClass() {
 CRTTI* IGSObject::GetRTTI() const { return GetNativeClass(); }
 
 IGSObject* IGSObject::CreateObject(CRTTI* record, bool activate, const char* name) {
-  IGSObject* created = engine::ObjectManager().Instantiate(record, name);
-  if (!created) return nullptr;
-  created->SetLevel(LevelOfCreator(this));
-  if (activate) created->ActivateOnModule();
-  created->OnCreate();
-  created->FinishActivationSetup(false);
+  IGSObject* created = CreateObjectUncreated(record, name);
+  if (created) created->CompleteCreation(activate);
   return created;
+}
+
+IGSObject* IGSObject::CreateObjectUncreated(CRTTI* record, const char* name) {
+  IGSObject* created = engine::ObjectManager().Instantiate(record, name);
+  if (created) created->SetLevel(LevelOfCreator(this));
+  return created;
+}
+
+void IGSObject::CompleteCreation(bool activate) {
+  if (activate) ActivateOnModule();
+  OnCreate();
+  FinishActivationSetup(false);
 }
 
 void IGSObject::ActivateOnModule() {

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/GameInputController.h"
+#include "games/RoriRUR/Game/ModelObject.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
 #include "games/RoriRUR/Game/Settings.h"
 #include "games/RoriRUR/Game/Spawner.h"
@@ -14,7 +16,9 @@
 #include "platform/engine/level.h"
 #include "platform/engine/model_object.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/Game/KelvoGame.h"
 #include "race/GameModes/Mutators.h"
+#include "race/Progression/GarageFaces.h"
 #include "scripting/LevelScript/Action.h"
 
 namespace {
@@ -29,6 +33,12 @@ constexpr float kPlacementMissLift = 800.0f;
 // Another racer closer than this keeps collisions off.
 constexpr float kNearRacerDistance = 250.0f;
 constexpr float kLocalDriverLodDistance = 10000.0f;
+
+// The body the garage builds the entry's vehicle on.
+std::string RacerMeshName(IGSObject* carInfo) {
+  auto* garage = dynamic_cast<IGarageVehicleMeshes*>(KelvoGame::GetGarageDataManager());
+  return garage ? garage->GetVehicleMeshName(carInfo) : std::string();
+}
 }  // namespace
 
 IRacePathManager* GameModeKelvo::CreatePathManager() {
@@ -46,7 +56,13 @@ IRaceModeRacer* GameModeKelvo::CreateRacer(IGSObject* carInfo, int driver, bool 
   if (!carInfo) return nullptr;
   if (IsNetworkGame() && !IsBeforeStart() && m_GameModeType != race_mode::kModeFreeRace) return nullptr;
   CRTTI* record = FindGameClass((isAI ? m_RaceClasses.aiRacer : m_RaceClasses.playerRacer).c_str());
-  IGSObject* object = record ? CreateObject(record, false, nullptr) : nullptr;
+  IGSObject* object = record ? CreateObjectUncreated(record, nullptr) : nullptr;
+  if (!object) return nullptr;
+  // The racer seats its rider and hangs its parts and shadow on its body
+  // while it is created, so the body comes first, as a level file's would.
+  const std::string mesh = RacerMeshName(carInfo);
+  if (auto* model = dynamic_cast<ModelObject*>(object); model && !mesh.empty()) model->m_sMeshName = mesh.c_str();
+  object->CompleteCreation(false);
   auto* racer = dynamic_cast<IRaceModeRacer*>(object);
   if (!racer) return nullptr;
   racer->SetUpRacer(carInfo, driver, m_GameModeType, isAI ? aiIndex : -1);

@@ -28,6 +28,7 @@ constexpr uint32_t kPartEngineFlag = 64;
 constexpr uint32_t kSaveableMark = 1;
 constexpr uint32_t kFrameHandlerMask = 0x200000;
 constexpr float kPlayerLodDistance = 10000.0f;
+constexpr int kSingleBodyPhysics = 4;
 constexpr float kLod0Distance = 375.0f;
 constexpr float kLod1Distance = 500.0f;
 constexpr const char* kLodDistancesScript = "DriverAndQuadLODDistances.scr";
@@ -89,6 +90,8 @@ void CarPartMesh::OnCreate() {
 void CarPartMesh::OnDestroy() {
   if (IPartMeshRegistry* registry = Registry()) registry->RemovePartMesh(this);
   if (m_DetachedPart) {
+    // A twin that broke off is listed with the vehicle; it goes here.
+    if (RaceCar* owner = GetOwner()) owner->RemoveDetachedPart(m_DetachedPart);
     m_DetachedPart->DeactivateOnModule();
     // Its own destruction clears m_DetachedPart.
     car_part_mesh::DeleteById(m_DetachedPart->GetID());
@@ -200,6 +203,27 @@ void CarPartMesh::CreateWheelBox(int wheel) {
   m_WheelBoxIds.push_back(box->GetID());
 }
 
+void CarPartMesh::BreakOff(const vec3& velocity) {
+  DetachedPart* twin = m_DetachedPart;
+  if (!twin) return;
+  twin->SetWorldMatrix(GetWorldMatrix());
+  twin->EnableRendering(true);
+  twin->SetPhysicsType(car_part_mesh::kSingleBodyPhysics, "", true);
+  if (IOdePhysicsBind* bind = twin->OdePhysicsBind()) {
+    bind->CreateBody();
+    twin->OnPhysicsCreated();
+    bind->SetBodyVelocity(0, velocity);
+  }
+  for (IGSObject* object : GetWheelBoxes()) {
+    auto* box = dynamic_cast<DetachedPartWheel*>(object);
+    const int element = box ? twin->GetWheelElement(box->GetWheelIndex()) : -1;
+    if (element < 0) continue;
+    box->SetWorldPosition(GetElementWorldMatrix(element).GetRow(3));
+    if (IOdePhysicsBind* bind = box->OdePhysicsBind()) bind->SetBodyVelocity(0, velocity);
+  }
+  EnableRendering(false);
+}
+
 void CarPartMesh::ReinstalPart() { AttachPartMesh(this, GetOwner()); }
 
 void CarPartMesh::DelayedDestroy() {
@@ -208,15 +232,7 @@ void CarPartMesh::DelayedDestroy() {
   engine::ObjectManager().DeleteObject(this);
 }
 
-void AttachPartMesh(CarPartMesh* part, RaceCar* vehicle) {
-  if (!part || !vehicle) return;
-  const int element = vehicle->GetElementID(part->GetAttachElementName().c_str());
-  if (element >= 0 && vehicle->AttachChildToMeshElement(part, element, false)) {
-    part->SetLocalMatrix(mtx43().SetIdentity());
-    return;
-  }
-  part->SetWorldMatrix(vehicle->GetWorldMatrix());
-}
+void AttachPartMesh(CarPartMesh* part, RaceCar* vehicle) { RaceCar::AttachPartMesh(part, vehicle); }
 
 // ---- DetachedPart ----
 

@@ -52,6 +52,10 @@ class CarPartMesh : public ModelObject {
   void RefreshVisibleElements();
   void CreateDetachedPart();
   DetachedPart* GetDetachedPart() const { return m_DetachedPart; }
+  // The quad broke apart: the twin takes the part's place and falls as a
+  // body at `velocity`, the loose wheels leave from the wheels' places, and
+  // the part itself is no longer seen.
+  void BreakOff(const vec3& velocity);
   // The wheel boxes still alive, in wheel order.
   std::vector<IGSObject*> GetWheelBoxes() const;
 
@@ -78,7 +82,9 @@ class CarPartMesh : public ModelObject {
 class DetachedPart : public ModelObject {
  public:
   static constexpr int kClassId = 0x280F2;
-  static constexpr const char* kWheelElements[4] = {"BWheelFL", "BWheelFR", "BWheelRL", "BWheelRR"};
+  // The twin's mesh is the wheel set's own, whose wheels the quad binds and
+  // turns under these names; element names match exactly.
+  static constexpr const char* kWheelElements[4] = {"BwheelFL", "BwheelFR", "BwheelRL", "BwheelRR"};
   static CRTTIGameScript<DetachedPart> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 

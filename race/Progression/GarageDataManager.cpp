@@ -5,6 +5,7 @@
 #include "foundation/Random.h"
 #include "foundation/ScriptCache.h"
 #include "race/Game/KelvoGame.h"
+#include "race/Progression/CarInfo.h"
 
 CRTTIGameScript<GarageDataManager> GarageDataManager::s_RTTI("GarageDataManager", GarageDataManager::kClassId,
                                                              &NoRTTIFields, &GameObject::s_RTTI);
@@ -387,6 +388,14 @@ void GarageDataManager::AddPartMesh(IGSObject* part) {
 void GarageDataManager::RemovePartMesh(IGSObject* part) {
   const auto it = std::find(m_PartMeshes.begin(), m_PartMeshes.end(), part);
   if (it != m_PartMeshes.end()) m_PartMeshes.erase(it);
+}
+
+std::string GarageDataManager::GetVehicleMeshName(const IGSObject* carInfo) const {
+  if (m_BaseMeshes.empty()) return "";
+  const auto* entry = dynamic_cast<const CarInfo*>(carInfo);
+  const int32_t index = entry ? entry->m_Setup.baseMeshId : 0;
+  const bool inside = index >= 0 && static_cast<size_t>(index) < m_BaseMeshes.size();
+  return m_BaseMeshes[inside ? static_cast<size_t>(index) : 0].name;
 }
 
 // ---- process-wide access and texts ----

@@ -79,7 +79,8 @@ struct PaintJobDefinition {
 class GarageDataManager : public GameObject,
                           public IGarageDrivers,
                           public IPartMeshRegistry,
-                          public IGarageRandomParts {
+                          public IGarageRandomParts,
+                          public IGarageVehicleMeshes {
  public:
   static constexpr int kClassId = 0x281A4;
   static constexpr const char* kDriversPath = "Data/Logic/Garage/drivers.scr";
@@ -108,6 +109,10 @@ class GarageDataManager : public GameObject,
   // IGarageRandomParts: the random quad's parts, each with its own colour
   // (none when it has no colour of its own) as its one choice.
   std::vector<Part> GetRandomParts(const CarInfo& vehicle) override;
+
+  // IGarageVehicleMeshes: the entry's vehicle index is its set-up's base
+  // mesh id.
+  std::string GetVehicleMeshName(const IGSObject* carInfo) const override;
 
   // Re-reads "vehicles.scr".
   void ReadVehicles();

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "foundation/MathTypes.h"
 
 class CarInfo;
+class IGSObject;
 
 class IGarageRandomParts {
  public:
@@ -21,4 +23,15 @@ class IGarageRandomParts {
   };
   virtual ~IGarageRandomParts() = default;
   virtual std::vector<Part> GetRandomParts(const CarInfo& vehicle) = 0;
+};
+
+// What the race asks of the garage when it makes a racer: the body mesh of
+// its vehicle entry.
+class IGarageVehicleMeshes {
+ public:
+  virtual ~IGarageVehicleMeshes() = default;
+  // The base mesh at the entry's vehicle index, the first one when the index
+  // lies outside the list (or the entry is none of the garage's); empty
+  // without base meshes.
+  virtual std::string GetVehicleMeshName(const IGSObject* carInfo) const = 0;
 };

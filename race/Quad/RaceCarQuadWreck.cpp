@@ -53,6 +53,7 @@ void RaceCarQuad::WreckTumble(float step) {
 }
 
 void RaceCarQuad::SetWreckMarkers() {
+  if (!m_BreakApart) BreakOffParts();
   m_BreakApart = true;
   m_Wrecked = true;
 }
@@ -97,6 +98,7 @@ void RaceCarQuad::RepairWreck() {
       if (m_apWheels[i] && bind->GetWheelState(i) != 0) bind->SetWheelState(i, 0);
     }
   }
+  if (m_BreakApart) RestoreBrokenParts();
   m_BreakApart = false;
   m_Wrecked = false;
 }

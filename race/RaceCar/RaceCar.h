@@ -1016,6 +1016,10 @@ class RaceCar : public CarWithSounds,
   virtual void CollectPartIds(std::vector<int>& ids);
   virtual void RemoveDetachedPart(IGSObject* object);
   virtual void DeleteDetachedParts();
+  // A wreck breaks the mounted parts off as loose pieces; repaired, the car
+  // shows its parts again with new twins to break off.
+  void BreakOffParts();
+  void RestoreBrokenParts();
   // Distances 0 and 1 of every part move out of reach: parts never coarsen.
   virtual void SetPartsLodDistance();
   static constexpr const char* kShadowMeshName = "atv_default_shadow.msh";

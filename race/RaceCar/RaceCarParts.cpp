@@ -13,6 +13,7 @@
 #include "platform/engine/control_object.h"
 #include "platform/engine/model_object.h"
 #include "platform/engine/object_manager.h"
+#include "platform/engine/ode_physics_bind.h"
 #include "race/Parts/CarPartMesh.h"
 #include "race/RaceCar/RaceCar.h"
 
@@ -152,11 +153,21 @@ void RaceCar::AttachPartMesh(IGSObject* part, RaceCar* vehicle) {
   for (const PartMount& entry : vehicle->m_PartMounts) {
     if (entry.part == part) mount = entry.element;
   }
+  if (auto* partMesh = dynamic_cast<CarPartMesh*>(part); partMesh && mount.empty()) {
+    mount = partMesh->GetAttachElementName();
+  }
   const int vehicleElement = vehicle->GetElementID(mount.c_str());
   const int partElement = model->GetElementID(mount.c_str());
+  control->DetachFromParent();
   control->SetWorldMatrix(vehicle->GetWorldMatrix());
   if (mount.empty() || partElement < 0 || vehicleElement < 0) return;
-  vehicle->AttachChildToMeshElement(control, vehicleElement, true);
+  // The part's own mount element is its pivot and sits on the vehicle's.
+  model->SetPivotPointFromElement(partElement);
+  if (!vehicle->AttachChildToMeshElement(control, vehicleElement, false)) return;
+  mtx43 local;
+  local.SetIdentity();
+  local.SetRow(3, vec3() - model->GetPivotPoint());
+  control->SetLocalMatrix(local);
 }
 
 void RaceCar::ReattachParts() {
@@ -193,4 +204,32 @@ void RaceCar::DeleteDetachedParts() {
     if (object) engine::ObjectManager().DeleteObject(object);
   }
   m_DetachedParts.clear();
+}
+
+void RaceCar::BreakOffParts() {
+  const vec3 velocity = HasPhysicsBind() ? OdePhysicsBind()->GetBodyVelocity(m_hChassisBody) : vec3();
+  for (IGSObject* object : m_PartSlots) {
+    auto* part = dynamic_cast<CarPartMesh*>(object);
+    DetachedPart* twin = part ? part->GetDetachedPart() : nullptr;
+    if (!twin || std::find(m_DetachedParts.begin(), m_DetachedParts.end(), twin) != m_DetachedParts.end()) continue;
+    part->BreakOff(velocity);
+    m_DetachedParts.push_back(twin);
+  }
+}
+
+void RaceCar::RestoreBrokenParts() {
+  std::vector<CarPartMesh*> broken;
+  for (IGSObject* object : m_PartSlots) {
+    auto* part = dynamic_cast<CarPartMesh*>(object);
+    DetachedPart* twin = part ? part->GetDetachedPart() : nullptr;
+    if (twin && std::find(m_DetachedParts.begin(), m_DetachedParts.end(), twin) != m_DetachedParts.end()) {
+      broken.push_back(part);
+    }
+  }
+  // Each twin's destruction clears its part's hold on it.
+  DeleteDetachedParts();
+  for (CarPartMesh* part : broken) {
+    part->SetVisible(true);
+    part->CreateDetachedPart();
+  }
 }

@@ -65,7 +65,7 @@ class CarPartMeshTest : public RaceCarFixture {
     part->ActivateOnModule();
     part->SetAttachElement("chassis");
     AttachPartMesh(part, car);
-    part->VisibleElements() = {"frame", "BWheelFL", "spoiler"};
+    part->VisibleElements() = {"frame", "BwheelFL", "spoiler"};
     part->SetVisible(true);
     part->CreateDetachedPart();
     return part;
@@ -86,9 +86,9 @@ TEST_F(CarPartMeshTest, TheWheelSetGetsFourWheelBoxesThatFallAndCarryItsTwinsWhe
   // Hung on the vehicle's chassis; only the listed elements it has show.
   EXPECT_EQ(part->GetParent(), static_cast<IControlObject*>(car));
   EXPECT_GE(part->GetAttachElementVehicle(), 0);
-  EXPECT_EQ(part->GetAttachElementOwn(), -1);
+  EXPECT_GE(part->GetAttachElementOwn(), 0);
   EXPECT_FALSE(part->IsMeshElementHidden("frame"));
-  EXPECT_FALSE(part->IsMeshElementHidden("BWheelFL"));
+  EXPECT_FALSE(part->IsMeshElementHidden("BwheelFL"));
   EXPECT_TRUE(part->IsMeshElementHidden("mudguard"));
   EXPECT_EQ(part->OdePhysicsBind()->GetCollisionCategory(), 0x4000u);
   EXPECT_EQ(part->OdePhysicsBind()->GetCollisionMask(), 0xFFF98FFFu);

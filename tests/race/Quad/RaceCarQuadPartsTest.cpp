@@ -50,6 +50,15 @@ class RaceCarQuadPartsTest : public QuadHarness {
     return found;
   }
   static IGSObject* Live(int id) { return engine::ObjectManager().FindObjectByID(id); }
+  // The garage's live part meshes that belong to the quad (the race's own
+  // player quad wears its parts too).
+  static size_t OwnedBy(const GarageDataManager& garage, const RaceCarQuad* quad) {
+    const auto& live = garage.GetPartMeshes();
+    return static_cast<size_t>(std::count_if(live.begin(), live.end(), [quad](IGSObject* object) {
+      auto* part = dynamic_cast<CarPartMesh*>(object);
+      return part && part->GetOwner() == quad;
+    }));
+  }
   // The ids of every part, twin and wheel box the quad has.
   static std::vector<int> PieceIds(RaceCarQuad* quad) {
     std::vector<int> ids;
@@ -139,7 +148,7 @@ TEST_F(RaceCarQuadPartsTest, AnEntryOfOtherPartsDressesTheQuadAnewAndTheOldPiece
   for (int id : old) EXPECT_EQ(Live(id), nullptr);
   ExpectDressedAs(quad, *garage, *raptor);
   EXPECT_TRUE(quad->m_InstalledSetup == *raptor);
-  EXPECT_EQ(garage->GetPartMeshes().size(), garage->m_Slots.size()) << "only the new parts are listed";
+  EXPECT_EQ(OwnedBy(*garage, quad), garage->m_Slots.size()) << "only the new parts are listed";
   // An AI rider's parts carry none of the player's part flags.
   for (const RaceCar::PartRecord& record : quad->m_Parts) {
     EXPECT_EQ(dynamic_cast<IControlObject*>(record.part)->GetFlags() & 0xB8000u, 0u);
@@ -165,7 +174,7 @@ TEST_F(RaceCarQuadPartsTest, AnEntryOfOtherPartsDressesTheQuadAnewAndTheOldPiece
   // The quad goes through the object manager and takes every piece along.
   engine::ObjectManager().DeleteObject(quad);
   for (int id : now) EXPECT_EQ(Live(id), nullptr);
-  EXPECT_TRUE(garage->GetPartMeshes().empty());
+  EXPECT_EQ(OwnedBy(*garage, quad), 0u);
   Frames(2);
 }
 

@@ -1,0 +1,243 @@
+// The game's quads on the shipped meshes: the race makes every racer on the
+// garage's body for its vehicle entry, the entry's parts hang on the body's
+// slot dummies, and a wreck's parts break off as falling bodies that go with
+// the quad.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/engine/object_manager.h"
+#include "platform/engine/ode_physics_bind.h"
+#include "race/Parts/CarPartMesh.h"
+#include "race/Progression/CarInfo.h"
+#include "race/Progression/GarageDataManager.h"
+#include "race/Quad/QuadCrashRecord.h"
+#include "race/Quad/RaceCarQuad.h"
+#include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Quad/QuadMeshFolder.h"
+
+namespace ai_test {
+namespace {
+
+class QuadBodyGameTest : public OvalRaceFixture {
+ protected:
+  void SetUp() override {
+    OvalRaceFixture::SetUp();
+    UseGameRace();
+    kelvo_test::UseQuadMeshFolder(dir_ / "meshes");
+  }
+  static std::vector<RaceCarQuad*> Quads(GameModeKelvo* mode) {
+    std::vector<RaceCarQuad*> quads;
+    for (IRaceModeRacer* racer : mode->GetRacers()) {
+      if (auto* quad = dynamic_cast<RaceCarQuad*>(racer)) quads.push_back(quad);
+    }
+    return quads;
+  }
+  static const CarInfo* EntryOf(const RaceCarQuad* quad) {
+    return dynamic_cast<CarInfo*>(engine::ObjectManager().FindObjectByID(quad->m_SelectedCarInfoId));
+  }
+  static IGSObject* Live(int id) { return engine::ObjectManager().FindObjectByID(id); }
+  static CarPartMesh* PartIn(RaceCarQuad* quad, const SlotDefinition& slot) {
+    return dynamic_cast<CarPartMesh*>(quad->m_PartSlots[slot.inGameType]);
+  }
+  // The quad carries the entry's part of every garage slot on the slot's
+  // dummy, showing the part's variant in the entry's colour.
+  static void ExpectWearsItsEntry(RaceCarQuad* quad, const GarageDataManager& garage) {
+    const CarInfo* entry = EntryOf(quad);
+    ASSERT_NE(entry, nullptr);
+    const VehicleSetup& setup = entry->m_Setup;
+    ASSERT_TRUE(quad->m_HasInstalledSetup);
+    EXPECT_TRUE(quad->m_InstalledSetup == setup);
+    ASSERT_EQ(setup.parts.size(), garage.m_Slots.size());
+    EXPECT_EQ(quad->m_Parts.size(), garage.m_Slots.size());
+    EXPECT_EQ(quad->m_SkinName, "default") << "every part then shows its own colour";
+    for (size_t i = 0; i < garage.m_Slots.size(); ++i) {
+      const SlotDefinition& slot = garage.m_Slots[i];
+      CarPartMesh* part = PartIn(quad, slot);
+      ASSERT_NE(part, nullptr) << slot.name;
+      EXPECT_EQ(part->GetParent(), static_cast<IControlObject*>(quad)) << slot.name;
+      const int dummy = quad->GetElementID(slot.installDummy.c_str());
+      ASSERT_GE(dummy, 0) << slot.installDummy;
+      EXPECT_EQ(part->GetAttachElementVehicle(), dummy);
+      EXPECT_LT((part->GetWorldPosition() - quad->GetElementWorldMatrix(dummy).GetRow(3)).Length(), 1.0f)
+          << slot.name << " hangs on its dummy";
+      const std::string& shown = slot.parts[static_cast<size_t>(setup.parts[i].partIndex)].shortName;
+      EXPECT_EQ(part->VisibleElements(), std::vector<std::string>{shown}) << slot.name;
+      EXPECT_FALSE(part->IsMeshElementHidden(shown.c_str())) << shown;
+      for (const PartDefinition& other : slot.parts) {
+        if (other.shortName == shown) continue;
+        EXPECT_TRUE(part->IsMeshElementHidden(other.shortName.c_str())) << other.shortName;
+      }
+      const std::array<float, 3> rgb = setup.GetPartColor(i);
+      const vec4 colour = part->GetMeshAttribute(0);
+      EXPECT_NEAR(colour.x, rgb[0], 1e-5f) << slot.name;
+      EXPECT_NEAR(colour.y, rgb[1], 1e-5f) << slot.name;
+      EXPECT_NEAR(colour.z, rgb[2], 1e-5f) << slot.name;
+      ASSERT_NE(part->GetDetachedPart(), nullptr) << slot.name;
+      EXPECT_FALSE(part->GetDetachedPart()->IsRenderingEnabled());
+    }
+  }
+};
+
+TEST_F(QuadBodyGameTest, EveryRacerIsMadeOnItsGarageBodyAndWearsItsEntrysParts) {
+  GameModeKelvo* mode = BootGameOval(5);
+  ASSERT_NE(mode, nullptr);
+  const GarageDataManager* garage = GetGarageDataManager();
+  ASSERT_NE(garage, nullptr);
+  ASSERT_FALSE(garage->m_BaseMeshes.empty());
+  // Every base body the garage names ships.
+  for (const BaseMeshDefinition& body : garage->m_BaseMeshes) {
+    EXPECT_NE(engine::MeshLibrary().Find(body.name.c_str()), nullptr) << body.name;
+  }
+  const std::vector<RaceCarQuad*> quads = Quads(mode);
+  ASSERT_GE(quads.size(), 2u);
+  for (RaceCarQuad* quad : quads) {
+    SCOPED_TRACE(quad->IsAI() ? "AI quad" : "player's quad");
+    EXPECT_EQ(std::string(quad->GetMeshName()), garage->GetVehicleMeshName(EntryOf(quad)));
+    EXPECT_EQ(std::string(quad->GetMeshName()), garage->m_BaseMeshes[0].name);
+    ASSERT_NE(quad->GetMeshDescription(), nullptr);
+    ExpectWearsItsEntry(quad, *garage);
+    // The wheel set's twin finds the wheels its boxes carry.
+    CarPartMesh* wheels = dynamic_cast<CarPartMesh*>(quad->m_PartSlots[CarPartMesh::kWheelSetSlot]);
+    ASSERT_NE(wheels, nullptr);
+    EXPECT_EQ(wheels->GetWheelBoxes().size(), 4u);
+    for (int w = 0; w < 4; ++w) EXPECT_GE(wheels->GetDetachedPart()->GetWheelElement(w), 0) << w;
+  }
+  // The parts ride along with the racing quads.
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  Frames(150);
+  for (RaceCarQuad* quad : quads) {
+    for (const SlotDefinition& slot : garage->m_Slots) {
+      CarPartMesh* part = PartIn(quad, slot);
+      ASSERT_NE(part, nullptr);
+      const int dummy = quad->GetElementID(slot.installDummy.c_str());
+      EXPECT_LT((part->GetWorldPosition() - quad->GetElementWorldMatrix(dummy).GetRow(3)).Length(), 1.0f)
+          << slot.name;
+    }
+  }
+}
+
+// A vehicle index outside the garage's bodies builds on the first body.
+TEST_F(QuadBodyGameTest, AnEntryOutsideTheBodiesGetsTheFirstBody) {
+  GameModeKelvo* mode = BootGameOval(5);
+  ASSERT_NE(mode, nullptr);
+  const GarageDataManager* garage = GetGarageDataManager();
+  ASSERT_NE(garage, nullptr);
+  ASSERT_GE(garage->m_BaseMeshes.size(), 2u);
+  auto* entry = dynamic_cast<CarInfo*>(mode->CreateObject(&CarInfo::s_RTTI, true, nullptr));
+  ASSERT_NE(entry, nullptr);
+  const struct {
+    int32_t index;
+    size_t body;
+  } cases[] = {{-1, 0}, {0, 0}, {1, 1}, {static_cast<int32_t>(garage->m_BaseMeshes.size()), 0}};
+  for (const auto& c : cases) {
+    entry->m_Setup.baseMeshId = c.index;
+    EXPECT_EQ(garage->GetVehicleMeshName(entry), garage->m_BaseMeshes[c.body].name) << c.index;
+  }
+  entry->m_Setup.baseMeshId = 1;
+  IRaceModeRacer* racer = mode->CreateRacer(entry, -1, true, nullptr, 7);
+  auto* quad = dynamic_cast<RaceCarQuad*>(racer);
+  ASSERT_NE(quad, nullptr);
+  EXPECT_EQ(std::string(quad->GetMeshName()), garage->m_BaseMeshes[1].name);
+  ExpectWearsItsEntry(quad, *garage);
+  engine::ObjectManager().DeleteObject(quad);
+}
+
+// A hard head-on impact wrecks a racing quad: its parts break off as
+// bodies that fall, a repair shows the parts again with new twins, and the
+// quad takes every piece along when it goes.
+TEST_F(QuadBodyGameTest, AWrecksPartsBreakOffAndFallAndGoWithTheQuad) {
+  GameModeKelvo* mode = BootGameOval(5);
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  Frames(100);
+  RaceCarQuad* quad = nullptr;
+  for (RaceCarQuad* candidate : Quads(mode)) {
+    if (candidate->IsAI()) quad = candidate;
+  }
+  ASSERT_NE(quad, nullptr);
+  ASSERT_EQ(quad->m_Parts.size(), GetGarageDataManager()->m_Slots.size());
+
+  std::vector<CarPartMesh*> parts;
+  std::vector<DetachedPart*> twins;
+  for (const RaceCar::PartRecord& record : quad->m_Parts) {
+    auto* part = dynamic_cast<CarPartMesh*>(record.part);
+    ASSERT_NE(part, nullptr);
+    ASSERT_NE(part->GetDetachedPart(), nullptr);
+    parts.push_back(part);
+    twins.push_back(part->GetDetachedPart());
+  }
+  QuadCrashRecord& crash = GetQuadCrashRecord();
+  const QuadCrashRecord before = crash;
+  const float now = static_cast<float>(quad->GetTime());
+  crash.hardImpactContact.velocity = quad->GetForwardVector() * 1500.0f;
+  crash.lastHardImpactTime = now;
+  quad->UpdateWreckMarkers(now, 0.0f);
+  crash = before;
+  ASSERT_TRUE(quad->m_BreakApart);
+  EXPECT_EQ(quad->m_DetachedParts.size(), parts.size());
+  std::vector<float> startHeights;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    EXPECT_FALSE(parts[i]->IsRenderingEnabled());
+    EXPECT_TRUE(twins[i]->IsRenderingEnabled());
+    EXPECT_EQ(twins[i]->GetPhysicsType(), 4);
+    EXPECT_LT((twins[i]->GetWorldPosition() - parts[i]->GetWorldPosition()).Length(), 1.0f);
+    startHeights.push_back(twins[i]->GetWorldPosition().y);
+  }
+  // Lifted clear of the ground, every loose piece falls.
+  for (DetachedPart* twin : twins) twin->SetWorldPosition(twin->GetWorldPosition() + vec3(0.0f, 400.0f, 0.0f));
+  const std::vector<IGSObject*> boxes =
+      dynamic_cast<CarPartMesh*>(quad->m_PartSlots[CarPartMesh::kWheelSetSlot])->GetWheelBoxes();
+  ASSERT_EQ(boxes.size(), 4u);
+  Frames(20);
+  for (size_t i = 0; i < twins.size(); ++i) {
+    EXPECT_LT(twins[i]->GetWorldPosition().y, startHeights[i] + 400.0f - 30.0f) << i;
+  }
+  // The loose wheels left from the wheel set and carry the twin's wheels.
+  auto* wheelTwin = dynamic_cast<CarPartMesh*>(quad->m_PartSlots[CarPartMesh::kWheelSetSlot])->GetDetachedPart();
+  ASSERT_NE(wheelTwin, nullptr);
+  for (IGSObject* object : boxes) {
+    auto* box = dynamic_cast<DetachedPartWheel*>(object);
+    ASSERT_NE(box, nullptr);
+    EXPECT_LT((box->GetWorldPosition() - quad->GetWorldPosition()).Length(), 400.0f);
+    const mtx43 wheel = wheelTwin->GetElementWorldMatrix(wheelTwin->GetWheelElement(box->GetWheelIndex()));
+    // Set at the last step's start, while the lifted twin fell past it.
+    EXPECT_LT((wheel.GetRow(3) - box->GetWorldPosition()).Length(), 60.0f);
+  }
+
+  // Repaired: the pieces go, the parts show again with new twins.
+  std::vector<int> twinIds;
+  for (DetachedPart* twin : twins) twinIds.push_back(twin->GetID());
+  quad->RepairWreck();
+  EXPECT_FALSE(quad->m_BreakApart);
+  EXPECT_TRUE(quad->m_DetachedParts.empty());
+  for (int id : twinIds) EXPECT_EQ(Live(id), nullptr);
+  std::vector<int> pieces;
+  for (CarPartMesh* part : parts) {
+    EXPECT_TRUE(part->IsRenderingEnabled());
+    ASSERT_NE(part->GetDetachedPart(), nullptr);
+    EXPECT_FALSE(part->GetDetachedPart()->IsRenderingEnabled());
+    pieces.push_back(part->GetID());
+    pieces.push_back(part->GetDetachedPart()->GetID());
+    for (IGSObject* box : part->GetWheelBoxes()) pieces.push_back(box->GetID());
+  }
+
+  // Broken apart again and then deleted, the quad takes every piece along.
+  crash.hardImpactContact.velocity = quad->GetForwardVector() * 1500.0f;
+  crash.lastHardImpactTime = static_cast<float>(quad->GetTime());
+  quad->UpdateWreckMarkers(crash.lastHardImpactTime, 0.0f);
+  crash = before;
+  ASSERT_FALSE(quad->m_DetachedParts.empty());
+  Frames(5);
+  mode->RemoveRacer(quad);
+  engine::ObjectManager().DeleteObject(quad);
+  for (int id : pieces) EXPECT_EQ(Live(id), nullptr);
+}
+
+}  // namespace
+}  // namespace ai_test
