@@ -73,6 +73,7 @@ void TarskAI::OnCreate() {
 }
 
 void TarskAI::OnDestroy() {
+  if (TarskAIManager* manager = tarsk_ai_racer::Manager(GetRaceMode())) manager->ForgetRacer(this);
   RaceCarQuad::OnDestroy();
   CFXManager& fx = Effects();
   if (m_VanishFXInstance) fx.ReleaseAttached(m_VanishFXInstance);

@@ -607,6 +607,13 @@ void TarskAIManager::DestroyPlaceLabels() {
   }
 }
 
+void TarskAIManager::ForgetRacer(IRaceModeRacer* racer) {
+  const auto found = m_Racers.find(racer);
+  if (found == m_Racers.end()) return;
+  if (found->second.effect) engine::FXManager().RemoveEffect(found->second.effect);
+  m_Racers.erase(found);
+}
+
 void TarskAIManager::ShowPlaceLabel(IRaceModeRacer* racer) {
   const auto found = m_Racers.find(racer);
   if (found == m_Racers.end() || !found->second.effect) return;

@@ -83,6 +83,8 @@ class TarskAIManager : public GameObject, public IRaceAIManager {
   };
   void CreatePlaceLabels();
   void ShowPlaceLabel(IRaceModeRacer* racer);
+  // A racer going away mid-race leaves the list, so no frame reaches it later.
+  void ForgetRacer(IRaceModeRacer* racer);
   void HidePlaceLabel(IRaceModeRacer* racer);
   void UpdatePlaceLabels();
   // Before a replay plays: every AI racer's parts and rider are drawn again.

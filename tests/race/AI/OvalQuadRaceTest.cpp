@@ -465,6 +465,31 @@ TEST_F(AIPlaceLabelTest, PackColorPutsRedGreenBlueUnderAFullAlpha) {
   }
 }
 
+// An AI quad taken out of the race and deleted mid-race leaves the manager
+// with its label; the race's later frames never reach the deleted quad.
+TEST_F(AIPlaceLabelTest, AnAIQuadDeletedMidRaceLeavesTheManagerWithItsLabel) {
+  TestRecordingRace* mode = BootOval(2, 4);
+  ASSERT_NE(mode, nullptr);
+  TarskAIManager* manager = Manager(mode);
+  ASSERT_NE(manager, nullptr);
+  RunToStart(mode);
+  WatchThePlayer(mode);
+  Frames(30);
+  ASSERT_EQ(manager->m_Racers.size(), 4u);
+  IRaceModeRacer* gone = manager->m_Racers.begin()->first;
+  const int label = manager->m_Racers.begin()->second.effect;
+  ASSERT_NE(Label(manager, gone), nullptr);
+  mode->RemoveRacer(gone);
+  engine::ObjectManager().DeleteObject(gone->GetRacerObject());
+  EXPECT_EQ(manager->m_Racers.size(), 3u);
+  // Compared by address only: the list's own ordering would ask the deleted quad.
+  for (const auto& [racer, entry] : manager->m_Racers) EXPECT_NE(racer, gone);
+  EXPECT_EQ(engine::FXManager().FindEffect(label), nullptr);
+  Frames(120);
+  EXPECT_TRUE(mode->IsRacing());
+  EXPECT_EQ(manager->m_Racers.size(), 3u);
+}
+
 TEST_F(AIPlaceLabelTest, LabelsFollowTheNearestRacersAndTheirPlaces) {
   TestRecordingRace* mode = BootOval(2, 4);
   ASSERT_NE(mode, nullptr);
