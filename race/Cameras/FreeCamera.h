@@ -36,6 +36,7 @@ class FreeCamera : public Camera {
   virtual void CopyFromCamera(IBaseCamera* camera);
   virtual void SuspendInput();
   virtual void ResumeInput();
+  bool IsInputSuspended() const { return m_InputSuspended; }
   virtual void SetPosition(float x, float y, float z);
   virtual void LevelView();
   virtual void SelectInFrustum(const std::vector<int>& classIds);

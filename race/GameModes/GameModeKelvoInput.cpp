@@ -6,7 +6,13 @@
 #include "games/RoriRUR/Game/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "platform/engine/devices.h"
+#include "platform/engine/level.h"
+#include "race/Cameras/CamerasManager.h"
+#include "race/Cameras/CarCameraOffRoad.h"
+#include "race/Cameras/FreeCamera.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/Quad/RaceCarNet.h"
+#include "race/Track/RaceFlowHelpers.h"
 
 namespace {
 // DirectInput scan codes of the keys the race mode answers.
@@ -19,6 +25,9 @@ constexpr int kKeyL = 0x26;
 constexpr int kKeyX = 0x2D;
 constexpr int kKeyF3 = 0x3D;
 constexpr int kKeySpace = 0x39;
+constexpr int kKeyPhantom = 0x0A;
+constexpr int kKeyFreeCameraInput = 0x21;
+constexpr int kKeyWaterSplat = 0x52;
 
 // Input actions.
 constexpr int kActionCameraPrevious = 4;
@@ -111,6 +120,34 @@ bool GameModeKelvo::RunDeveloperKey(int key) {
     case kKeySpace:
       if (m_AIManager) m_AIManager->SetAIEnabled(!m_AIManager->IsAIEnabled());
       return true;
+    case kKeyWaterSplat:
+      if (CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera()) camera->StartWaterSplat(1.0f, 4.0f, 1.0f, 0.0f, false);
+      return true;
+    case kKeyFreeCameraInput: {
+      ILevel* level = GetLevel();
+      auto* camera = level ? dynamic_cast<FreeCamera*>(level->GetViewCamera(0)) : nullptr;
+      if (!camera) return false;
+      if (camera->IsInputSuspended()) {
+        camera->ResumeInput();
+      } else {
+        camera->SuspendInput();
+      }
+      return true;
+    }
+    case kKeyPhantom: {
+      // Shows where another machine's quad really is; the quad ignores it on its owner.
+      if (!race_flow::IsNetworkGame()) return false;
+      CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
+      ICameraTarget* viewed = camera ? camera->GetViewedCar() : nullptr;
+      if (!viewed) return true;
+      // The camera holds a view of the car, so the racer is found by its view.
+      for (IRaceModeRacer* racer : m_Racers) {
+        IGSObject* object = racer->GetRacerObject();
+        auto* quad = dynamic_cast<RaceCarNet*>(object);
+        if (quad && camera_hooks::AsCameraTarget(object) == viewed) quad->TogglePhantom();
+      }
+      return true;
+    }
     default:
       return GameMode::OnInputKey(key, true);
   }

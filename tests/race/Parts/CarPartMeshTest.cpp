@@ -9,13 +9,18 @@
 #include <vector>
 
 #include "games/GameEngine/GameClassLookup.h"
+#include "platform/engine/net_inprocess.h"
+#include "platform/engine/net_session.h"
 #include "platform/engine/object_manager.h"
 #include "platform/engine/ode_physics_bind.h"
 #include "race/Cameras/CamerasManager.h"
+#include "race/Cameras/CarCameraOffRoad.h"
+#include "race/Cameras/FreeCamera.h"
 #include "race/Parts/CarPartMesh.h"
 #include "games/RoriRUR/Game/DeveloperOptions.h"
 #include "race/Parts/CarPhantom.h"
 #include "race/Quad/RaceCarNet.h"
+#include "race/Quad/RaceCarQuad.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"
 
 namespace kelvo_test {
@@ -45,6 +50,16 @@ class TestReplicaQuad : public RaceCarNet {
 };
 CRTTIGameScript<TestReplicaQuad> TestReplicaQuad::s_RTTI("TestReplicaQuad", 0x2FB73, &NoRTTIFields,
                                                          &RaceCarNet::s_RTTI);
+
+// Another machine's quad, as a network game makes it here.
+class TestRemoteQuad : public RaceCarQuad {
+ public:
+  static CRTTIGameScript<TestRemoteQuad> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool IsNetOwner() override { return false; }
+  using RaceCarNet::m_Phantom;
+};
+CRTTIGameScript<TestRemoteQuad> TestRemoteQuad::s_RTTI("TestRemoteQuad", 0x2FB74, &NoRTTIFields, &RaceCarQuad::s_RTTI);
 
 class CarPartMeshTest : public RaceCarFixture {
  protected:
@@ -198,6 +213,65 @@ TEST_F(CarPartMeshTest, PartsOfOtherRacersTakeTheSharedDetailDistances) {
   EXPECT_EQ(mine->GetLodDistance(1), 10000.0f);
   EXPECT_NE(theirs->GetLodDistance(0), 10000.0f);
   EXPECT_GT(theirs->GetLodDistance(0), 0.0f);
+}
+
+// The race mode's developer keys: the phantom key reaches the quad the race
+// camera views only in a network game; the splat key splashes that camera;
+// the free-camera key holds and frees the free camera in view.
+TEST_F(CarPartMeshTest, TheRaceModesDeveloperKeysReachThePhantomTheSplatAndTheFreeCamera) {
+  names.names["CarPhantom"] = &CarPhantom::s_RTTI;
+  GameModeKelvoSimpleRace* mode = Boot();
+  ASSERT_NE(mode, nullptr);
+  CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
+  ASSERT_NE(camera, nullptr);
+  auto* car = dynamic_cast<TestRemoteQuad*>(Module()->CreateObject(&TestRemoteQuad::s_RTTI, true, nullptr));
+  ASSERT_NE(car, nullptr);
+  mode->AddRacer(car);
+  camera->m_ViewedCar = camera_hooks::AsCameraTarget(car);
+  ASSERT_TRUE(mode->HasRacer(car));
+  ASSERT_NE(camera->GetViewedCar(), nullptr);
+  const bool keys = g_DeveloperOptions.EnableDebugKeys;
+  g_DeveloperOptions.EnableDebugKeys = true;
+  constexpr int kPhantomKey = 10, kSplatKey = 82;
+  EXPECT_FALSE(mode->OnInputKey(kPhantomKey, true)) << "offline the key is not the mode's";
+  EXPECT_EQ(car->m_Phantom, nullptr);
+  {
+    CInProcessNetwork network;
+    std::unique_ptr<CInProcessTransport> link = network.Listen("server");
+    ASSERT_TRUE(engine::Network().StartServer(link.get()));
+    struct StopNetwork {
+      ~StopNetwork() { engine::Network().Stop(); }
+    } stop;
+    EXPECT_TRUE(mode->OnInputKey(kPhantomKey, true));
+    auto* phantom = dynamic_cast<CarPhantom*>(car->m_Phantom);
+    ASSERT_NE(phantom, nullptr);
+    EXPECT_TRUE(phantom->IsRenderingEnabled());
+    mode->OnInputKey(kPhantomKey, true);
+    EXPECT_FALSE(phantom->IsRenderingEnabled());
+    mode->OnInputKey(kPhantomKey, true);
+    EXPECT_TRUE(phantom->IsRenderingEnabled());
+    EXPECT_EQ(car->m_Phantom, phantom);
+  }
+  EXPECT_FALSE(camera->IsWaterSplatRequested());
+  EXPECT_TRUE(mode->OnInputKey(kSplatKey, true));
+  EXPECT_TRUE(camera->IsWaterSplatRequested());
+  // The free-camera key holds and frees the free camera's input when it is the view.
+  constexpr int kFreeCameraKey = 33;
+  EXPECT_FALSE(mode->OnInputKey(kFreeCameraKey, true)) << "no free camera in view";
+  auto* free = dynamic_cast<FreeCamera*>(Module()->CreateObject(&FreeCamera::s_RTTI, true, nullptr));
+  ASSERT_NE(free, nullptr);
+  ILevel* level = mode->GetLevel();
+  ASSERT_NE(level, nullptr);
+  IBaseCamera* before = level->GetViewCamera(0);
+  ASSERT_TRUE(level->SetViewCamera(0, free));
+  EXPECT_TRUE(mode->OnInputKey(kFreeCameraKey, true));
+  EXPECT_TRUE(free->IsInputSuspended());
+  EXPECT_TRUE(mode->OnInputKey(kFreeCameraKey, true));
+  EXPECT_FALSE(free->IsInputSuspended());
+  level->SetViewCamera(0, before);
+  camera->m_ViewedCar = nullptr;
+  mode->RemoveRacer(car);
+  g_DeveloperOptions.EnableDebugKeys = keys;
 }
 
 TEST_F(CarPartMeshTest, ThreePhantomKeyPressesMakeOnePhantomHideItAndShowIt) {
