@@ -23,6 +23,8 @@ struct SGeomTag {
 struct SGeomSlot {
   dxGeom* geom = nullptr;
   SGeomTag tag;
+  // The box's centre in the owner's frame, for placing it again on a move.
+  vec3 centre;
 };
 
 struct SControlGeoms {
@@ -35,6 +37,9 @@ struct SControlGeoms {
   bool shapeChanged = true;
   // The geoms ride on the binding's bodies, which carry them when they move.
   bool rideBodies = false;
+  // The geoms are in the space's sweep: off while the object's collision
+  // flag is clear, so that nothing pairs with them for nothing.
+  bool enabled = true;
   std::vector<std::unique_ptr<SGeomSlot>> slots;
 };
 

@@ -126,6 +126,7 @@ std::unique_ptr<SGeomSlot> MakeBoxSlot(CCollisionWorld& world, const SGeomTag& t
   engine::ode::Acquire();
   slot->geom = dCreateBox(world.GetSpace(), lengths.x, lengths.y, lengths.z);
   dGeomSetData(slot->geom, &slot->tag);
+  world.NoteBoxMade();
   return slot;
 }
 
@@ -305,19 +306,26 @@ void CCollisionWorld::SyncControlObjects(const ILevel& level) {
   }
   // A member's geom sync may run game code that changes the list: work on a copy.
   const std::vector<IControlObject*> members = members_;
-  const std::vector<IControlObject*>& sorted = sortedMembers_;
-  std::vector<IControlObject*> leavers;
-  const int count = dSpaceGetNumGeoms(space_);
-  for (int i = 0; i < count; ++i) {
-    const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(dSpaceGetGeom(space_, i)));
-    if (tag && tag->object && !std::binary_search(sorted.begin(), sorted.end(), tag->object)) {
-      leavers.push_back(tag->object);
+  // Only members add geoms, so objects can have left only when the members
+  // changed since the last scan; traces come many a frame, and the scan
+  // walks every geom of the space.
+  if (scannedOf_ != &level || scannedGeneration_ != generation) {
+    scannedOf_ = &level;
+    scannedGeneration_ = generation;
+    const std::vector<IControlObject*>& sorted = sortedMembers_;
+    std::vector<IControlObject*> leavers;
+    const int count = dSpaceGetNumGeoms(space_);
+    for (int i = 0; i < count; ++i) {
+      const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(dSpaceGetGeom(space_, i)));
+      if (tag && tag->object && !std::binary_search(sorted.begin(), sorted.end(), tag->object)) {
+        leavers.push_back(tag->object);
+      }
     }
+    // Forgetting edits the space, so it waits until the scan is done.
+    std::sort(leavers.begin(), leavers.end());
+    leavers.erase(std::unique(leavers.begin(), leavers.end()), leavers.end());
+    for (IControlObject* leaver : leavers) leaver->ForgetCollision();
   }
-  // Forgetting edits the space, so it waits until the scan is done.
-  std::sort(leavers.begin(), leavers.end());
-  leavers.erase(std::unique(leavers.begin(), leavers.end()), leavers.end());
-  for (IControlObject* leaver : leavers) leaver->ForgetCollision();
   for (IControlObject* member : members) member->SyncCollision(this);
 }
 

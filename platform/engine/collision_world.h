@@ -132,6 +132,9 @@ class CCollisionWorld {
              SCollision* out, uint32_t mask = kAllCollisionMask);
   // Brings the geoms of the level's control objects up to date, in id order.
   void SyncControlObjects(const ILevel& level);
+  // Boxes made for the world so far (a moved object keeps its own).
+  uint64_t GetBoxesMade() const { return boxesMade_; }
+  void NoteBoxMade() { ++boxesMade_; }
 
  private:
   void DropTerrain();
@@ -148,6 +151,9 @@ class CCollisionWorld {
   // and step asks for them): in id order, and sorted by address for lookups.
   const ILevel* membersOf_ = nullptr;
   uint64_t membersGeneration_ = 0;
+  const ILevel* scannedOf_ = nullptr;
+  uint64_t boxesMade_ = 0;
+  uint64_t scannedGeneration_ = 0;
   std::vector<IControlObject*> members_;
   std::vector<IControlObject*> sortedMembers_;
 };
