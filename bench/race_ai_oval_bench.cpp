@@ -21,6 +21,7 @@
 #include "platform/engine/tools.h"
 #include "platform/filesystem/fs.h"
 #include "race/GameModes/GameModeKelvoSimpleRace.h"
+#include "race/RaceCar/RaceCar.h"
 
 #include "bench/bench_racer.h"
 
@@ -67,7 +68,17 @@ void BM_OvalEightAIQuads(benchmark::State& state) {
   fs::init(dir.string(), fs::kWriteModeEnabled, "out/cache", false, true);
   fs::add_source(ZX_BENCH_DATA_DIR, 2);
   fs::add_source((dir / "data").string(), 2);
-  engine::MeshLibrary().SetMeshFolder(ZX_BENCH_MESH_DIR);
+  // The test meshes first, then the game's own on top: each quad is made on
+  // its garage body and wears its garage parts, as in the game.
+  const std::filesystem::path meshes = dir / "meshes";
+  std::filesystem::create_directories(meshes);
+  for (const char* source : {ZX_BENCH_MESH_DIR, ZX_BENCH_DATA_DIR "/Data/Meshes"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(source)) {
+      std::filesystem::copy_file(entry.path(), meshes / entry.path().filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+  }
+  engine::MeshLibrary().SetMeshFolder(meshes.string().c_str());
   // Laps enough that nobody finishes while the bench runs.
   bench::BenchRaceSource source{"oval", 500, 8};
   SetModuleRaceSource(&source);
@@ -93,6 +104,11 @@ void BM_OvalEightAIQuads(benchmark::State& state) {
     state.counters["sim_s_per_wall_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kFrameStep, benchmark::Counter::kIsRate);
     state.counters["racers"] = static_cast<double>(mode->GetRacerCount());
+    double parts = 0.0;
+    for (IRaceModeRacer* racer : mode->GetRacers()) {
+      if (auto* car = dynamic_cast<RaceCar*>(racer)) parts += static_cast<double>(car->m_Parts.size());
+    }
+    state.counters["part_meshes"] = parts;
   }
   UninitializeGameScript();
   SetModuleRaceSource(nullptr);

@@ -320,6 +320,9 @@ void RaceCarQuad::UpdateBodyBounce() {
     float t = now - b.start;
     if (!(t < b.length)) {
       b.start = now;
+      // The shared generator, as the game has it: a player's quad whose body
+      // has a test box moves the draws of everything that comes after, the
+      // AI riders' among them, so its race differs from one without.
       b.length = RandomFloatInRange(0.0f, 0.4f) + 0.3f;
       b.amplitude = IsSlidingOnRearWheels() ? 0.0f : RandomFloatInRange(0.0f, 15.0f);
       t = 0.0f;

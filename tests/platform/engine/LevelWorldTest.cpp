@@ -66,6 +66,41 @@ TEST_F(LevelWorldTest, RayHitsTheClosestBoxAndSkipsIgnoredOnes) {
   EXPECT_FALSE(level->Raytest(255, vec3(0, 20, 0), vec3(0, 20, 40), kTraceStatic, nullptr, 0, 0));
 }
 
+// A moving object's boxes follow it, and one whose collision flag comes and
+// goes keeps them: only a new shape makes boxes anew.
+TEST_F(LevelWorldTest, MovedAndSwitchedObjectsKeepTheirBoxesAndANewShapeMakesThemAnew) {
+  TestPlaced box;
+  Place(box, vec3(0, 20, 10));
+  const auto hits = [this](float z) { return level->Raytest(255, vec3(0, 20, z - 5), vec3(0, 20, z + 5), 3, nullptr, 0, 0); };
+  ASSERT_TRUE(hits(10.0f));
+  CCollisionWorld& world = level->GetCollisionWorld();
+  const uint64_t made = world.GetBoxesMade();
+  for (int step = 1; step <= 20; ++step) {
+    box.SetLocalPosition(vec3(0, 20, 10.0f + 5.0f * static_cast<float>(step)));
+    EXPECT_TRUE(hits(10.0f + 5.0f * static_cast<float>(step))) << step;
+  }
+  EXPECT_FALSE(hits(10.0f)) << "the box left its first place";
+  // Turned a quarter about y, the 2 x 2 x 2 box stretched along x now spans z.
+  box.SetLocalScale(vec3(8, 1, 1));
+  const uint64_t reshaped = world.GetBoxesMade();
+  mtx43 turned;
+  turned.SetFromDirectionUp(vec3(1, 0, 0), vec3(0, 1, 0), vec3(0, 20, 200));
+  box.SetLocalMatrix(turned);
+  SCollision hit;
+  vec3 to(0, 20, 260);
+  ASSERT_TRUE(level->Raytrace(255, &hit, vec3(0, 20, 150), to, 3, nullptr, 0, 0));
+  EXPECT_NEAR(hit.position.z, 192.0f, 1e-3f) << "the new shape, turned";
+  EXPECT_GT(world.GetBoxesMade(), made) << "a new shape makes its box anew";
+  box.ClearFlag(kControlFlagCollision);
+  to = vec3(0, 20, 260);
+  EXPECT_FALSE(level->Raytrace(255, &hit, vec3(0, 20, 150), to, 3, nullptr, 0, 0));
+  box.SetFlag(kControlFlagCollision);
+  to = vec3(0, 20, 260);
+  EXPECT_TRUE(level->Raytrace(255, &hit, vec3(0, 20, 150), to, 3, nullptr, 0, 0));
+  EXPECT_EQ(world.GetBoxesMade() - reshaped, 1u) << "moving and switching made no further box";
+  EXPECT_EQ(reshaped, made) << "moving alone made none";
+}
+
 TEST_F(LevelWorldTest, ObjectsOutliveTheirLevelsWorldAndJoinTheNextOne) {
   TestPlaced box;
   Place(box, vec3(0, 20, 10));

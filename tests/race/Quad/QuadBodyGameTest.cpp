@@ -121,6 +121,46 @@ TEST_F(QuadBodyGameTest, EveryRacerIsMadeOnItsGarageBodyAndWearsItsEntrysParts) 
   }
 }
 
+// Racing moves every part with its quad, but makes no boxes anew for it: the
+// collision boxes of the parts, twins and riders stay and move along, and a
+// trace still meets each rider where it now sits.
+TEST_F(QuadBodyGameTest, RacingPartsAndRidersMoveTheirBoxesAndMakeNoNewOnes) {
+  GameModeKelvo* mode = BootGameOval(5);
+  ASSERT_NE(mode, nullptr);
+  const std::vector<RaceCarQuad*> quads = Quads(mode);
+  ASSERT_GE(quads.size(), 2u);
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  Frames(20);
+  ILevel* level = quads[0]->GetLevel();
+  ASSERT_NE(level, nullptr);
+  size_t partBoxes = 0;
+  for (RaceCarQuad* quad : quads) {
+    for (const RaceCar::PartRecord& record : quad->m_Parts) {
+      if (auto* part = dynamic_cast<IModelObject*>(record.part)) partBoxes += static_cast<size_t>(part->GetElementsNumber());
+    }
+  }
+  ASSERT_GT(partBoxes, 0u);
+  const uint64_t made = level->GetCollisionWorld().GetBoxesMade();
+  const vec3 start = quads[1]->GetWorldPosition();
+  Frames(100);
+  EXPECT_GT((quads[1]->GetWorldPosition() - start).Length(), 100.0f) << "the AI quad raced on";
+  // Far fewer than one making of the parts' boxes (each racing step made
+  // them all anew before).
+  EXPECT_LT(level->GetCollisionWorld().GetBoxesMade() - made, partBoxes);
+  for (RaceCarQuad* quad : quads) {
+    auto* rider = dynamic_cast<IControlObject*>(quad->GetDriver());
+    ASSERT_NE(rider, nullptr);
+    vec3 lo, hi;
+    rider->GetMeshExtentsInWorld(lo, hi);
+    const vec3 centre = (lo + hi) * 0.5f;
+    SCollision hit;
+    vec3 to(centre.x, lo.y - 1.0f, centre.z);
+    ASSERT_TRUE(level->Raytrace(255, &hit, vec3(centre.x, hi.y + 50.0f, centre.z), to, 3, nullptr, 0, 0));
+    EXPECT_GE(hit.position.y, lo.y - 1e-2f) << "the trace meets the rider, not the ground below";
+  }
+}
+
 // A vehicle index outside the garage's bodies builds on the first body.
 TEST_F(QuadBodyGameTest, AnEntryOutsideTheBodiesGetsTheFirstBody) {
   GameModeKelvo* mode = BootGameOval(5);
