@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <strings.h>
+
 #include <cstring>
 
 #include "foundation/ConfigScriptParser.h"
@@ -41,7 +43,7 @@ bool ReadMeshElement(const CWVPARSE_KEYWORD& keyword, SMeshDescription& mesh) {
   }
   element.name = name->ansi;
   for (const SMeshElement& other : mesh.elements) {
-    if (other.name == element.name) return false;
+    if (strcasecmp(other.name.c_str(), element.name.c_str()) == 0) return false;
   }
   mesh.elements.push_back(std::move(element));
   return true;

@@ -120,7 +120,12 @@ TEST_F(ControlObjectTest, ModelReadsItsMeshAndAttachesAtAnElementPivot) {
   EXPECT_STREQ(model.GetElementName(1), "lid");
   EXPECT_EQ(model.GetElementName(2), nullptr);
   EXPECT_EQ(model.GetElementID("lid"), 1);
-  EXPECT_EQ(model.GetElementID("LID"), -1);
+  EXPECT_EQ(model.GetElementID("LID"), 1);
+  EXPECT_EQ(model.GetElementID("lids"), -1);
+  ASSERT_TRUE(model.HideMeshElement("Lid", true));
+  EXPECT_TRUE(model.IsMeshElementHidden("LID"));
+  ASSERT_TRUE(model.HideMeshElement("lID", false));
+  EXPECT_FALSE(model.IsMeshElementHidden("lid"));
   EXPECT_FALSE(model.IsCollisionHullDefined());
   EXPECT_EQ(model.GetNumMeshFaces(), 1001);
   vec3 lo, hi;

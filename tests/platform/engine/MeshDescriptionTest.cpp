@@ -43,6 +43,7 @@ TEST(MeshDescriptionTest, BadDescriptionsFailAndLeaveTheOutputAlone) {
   const std::wstring bad[] = {
       L"element(\"\", [0, 0, 0], [1, 1, 1], [0, 0, 0])",
       L"element(\"a\", [0, 0, 0], [1, 1, 1], [0, 0, 0]) element(\"a\", [0, 0, 0], [1, 1, 1], [0, 0, 0])",
+      L"element(\"a\", [0, 0, 0], [1, 1, 1], [0, 0, 0]) element(\"A\", [0, 0, 0], [1, 1, 1], [0, 0, 0])",
       L"faces(-1)",
       L"hull(2)",
       L"extents([0, 0, 0], [-1, 1, 1])",
