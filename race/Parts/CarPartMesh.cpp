@@ -118,6 +118,8 @@ void CarPartMesh::SetOwner(RaceCar* owner) {
   car_part_mesh::SetUpLod(this, owner);
 }
 
+void CarPartMesh::UpdateLodDistances() { car_part_mesh::SetUpLod(this, GetOwner()); }
+
 RaceCar* CarPartMesh::GetOwner() const {
   return m_OwnerId > 0 ? dynamic_cast<RaceCar*>(engine::ObjectManager().FindObjectByID(m_OwnerId)) : nullptr;
 }
