@@ -38,6 +38,7 @@ void IModelObject::SetMeshName(const char* name) { meshName_ = name ? name : "";
 
 bool IModelObject::LoadMesh() {
   mesh_ = engine::MeshLibrary().Find(meshName_.c_str());
+  extentsFitted_ = false;
   if (IControlObject* control = GetControlObject()) control->MarkShapeChanged();
   return mesh_ != nullptr;
 }

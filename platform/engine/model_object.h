@@ -341,6 +341,13 @@ class IModelObject {
   // The world box around the element's mesh box as the model stands; false
   // for an element the mesh lacks.
   bool GetElementExtentsInWorld(int element, vec3& minimum, vec3& maximum) const;
+  // Fits the model's extents (its bounding box, which its mass and screen
+  // box use) around its elements as they are posed now; a mesh without
+  // elements keeps its own extents and answers false. The collision boxes
+  // stay the elements' own.
+  bool FitExtentsToElements();
+  // The fitted box, when the model has fitted its extents since its mesh loaded.
+  bool GetFittedExtents(vec3& minimum, vec3& maximum) const;
   // The element's axes from up and forward (made unit and square), placed at the position.
   bool FromUpForwardPosElementLocal(int element, const vec3& up, const vec3& forward, const vec3& position);
   // Turns the element about an axis of its own frame by degrees.
@@ -359,6 +366,9 @@ class IModelObject {
   int animEndedIndex_ = -1;
   float animEndedTime_ = 0.0f;
   std::map<int, mtx43> elementPoses_;
+  bool extentsFitted_ = false;
+  vec3 fittedMin_;
+  vec3 fittedMax_;
   float lodDistances_[kLodLevels] = {};
   struct SElementFrame {
     int animation = -1;

@@ -230,6 +230,13 @@ TEST_F(QuadBodyGameTest, AWrecksPartsBreakOffAndFallAndGoWithTheQuad) {
     const mtx43 wheel = wheelTwin->GetElementWorldMatrix(wheelTwin->GetWheelElement(box->GetWheelIndex()));
     // Set at the last step's start, while the lifted twin fell past it.
     EXPECT_LT((wheel.GetRow(3) - box->GetWorldPosition()).Length(), 60.0f);
+    // The twin's box takes in its wheels wherever they went.
+    vec3 lo, hi;
+    wheelTwin->GetMeshExtentsInWorld(lo, hi);
+    const vec3 at = wheel.GetRow(3);
+    EXPECT_TRUE(at.x >= lo.x - 0.5f && at.y >= lo.y - 0.5f && at.z >= lo.z - 0.5f && at.x <= hi.x + 0.5f &&
+                at.y <= hi.y + 0.5f && at.z <= hi.z + 0.5f)
+        << box->GetWheelIndex();
   }
 
   // Repaired: the pieces go, the parts show again with new twins.
