@@ -125,6 +125,11 @@ class IModelObject {
   void SetSkin() { appliedSkin_ = skinName_; }
   const char* GetSkin() const { return appliedSkin_.c_str(); }
   bool SkinExists(const char* name) const;
+  // Colour presets of the skin worn ("default" before any): their names, and
+  // putting one on, which sets mesh attributes 0, 2 and 3 to its colours.
+  // Names match ignoring case; an unknown preset changes nothing (false).
+  std::vector<std::string> GetColorPresetNames() const;
+  bool ApplyColorPreset(const char* name);
 
   bool IsRenderable() const { return rendering_; }
   void ShowCoarseBox(bool show) { coarseBox_ = show; }
