@@ -197,6 +197,7 @@ void IControlObject::GetUnscaledExtents(vec3& minimum, vec3& maximum) const {
   maximum = boxMax_;
   if (geoms_->boxExtentsSet) return;
   if (const auto* model = dynamic_cast<const IModelObject*>(this)) {
+    if (model->GetFittedExtents(minimum, maximum)) return;
     if (const SMeshDescription* mesh = model->GetMeshDescription()) {
       minimum = mesh->extentsMin;
       maximum = mesh->extentsMax;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <strings.h>
+
 #include <cstring>
 
 #include "foundation/ConfigScriptParser.h"
@@ -19,6 +21,20 @@ bool MeshDescVec3(const CWVPARSE_KEYWORD& keyword, int n, vec3& out) {
   const auto* v = dynamic_cast<const CWVPARSE_VEC3*>(keyword.Param(n));
   if (!v) return false;
   out = vec3(v->value[0], v->value[1], v->value[2]);
+  return true;
+}
+
+bool ReadMeshPreset(const CWVPARSE_KEYWORD& keyword, SMeshDescription& mesh) {
+  const auto* skin = dynamic_cast<const CWVPARSE_STRING*>(keyword.Param(0));
+  const auto* name = dynamic_cast<const CWVPARSE_STRING*>(keyword.Param(1));
+  if (!skin || skin->ansi.empty() || !name || name->ansi.empty()) return false;
+  SMeshColorPreset preset{skin->ansi, name->ansi, {}};
+  for (int i = 0; i < 3; ++i) {
+    const auto* colour = dynamic_cast<const CWVPARSE_VEC4*>(keyword.Param(2 + i));
+    if (!colour) return false;
+    preset.attributes[i] = vec4(colour->value[0], colour->value[1], colour->value[2], colour->value[3]);
+  }
+  mesh.presets.push_back(std::move(preset));
   return true;
 }
 
@@ -41,7 +57,7 @@ bool ReadMeshElement(const CWVPARSE_KEYWORD& keyword, SMeshDescription& mesh) {
   }
   element.name = name->ansi;
   for (const SMeshElement& other : mesh.elements) {
-    if (other.name == element.name) return false;
+    if (strcasecmp(other.name.c_str(), element.name.c_str()) == 0) return false;
   }
   mesh.elements.push_back(std::move(element));
   return true;
@@ -97,6 +113,8 @@ bool ReadMeshKeywords(const CWVPARSE_KEYWORD* root, const char* source, SMeshDes
       const auto* skin = dynamic_cast<const CWVPARSE_STRING*>(keyword->Param(0));
       ok = skin && !skin->ansi.empty();
       if (ok) mesh.skins.push_back(skin->ansi);
+    } else if (std::strcmp(keyword->name, "preset") == 0) {
+      ok = ReadMeshPreset(*keyword, mesh);
     } else if (std::strcmp(keyword->name, "bone") == 0) {
       ok = ReadMeshBone(*keyword, mesh);
     } else if (std::strcmp(keyword->name, "anim") == 0) {

@@ -15,6 +15,8 @@
 //   hull(1)
 //   element("root", [-1, 0, -1], [1, 1, 1], [0, 0, 0])
 //   !skin(s)                   a skin the mesh can wear (besides "default")
+//   !preset(s, s, v4, v4, v4)  a colour preset of a skin: skin, preset name,
+//                              then the colours of mesh attributes 0, 2 and 3
 //   !bone(s, i)                the skeleton bone id of a named element
 //   !anim(s, f, i)             animation: name, length in seconds, 1 loops;
 //   !event(s, f)               its events: name, time from its start
@@ -54,6 +56,12 @@ struct SMeshAnimation {
   std::vector<SMeshAnimEvent> events;  // by time
 };
 
+struct SMeshColorPreset {
+  std::string skin;
+  std::string name;
+  vec4 attributes[3];  // mesh attributes 0, 2 and 3
+};
+
 struct SMeshDescription {
   vec3 extentsMin;
   vec3 extentsMax;
@@ -61,6 +69,7 @@ struct SMeshDescription {
   bool hasHull = false;
   std::vector<SMeshElement> elements;
   std::vector<std::string> skins;
+  std::vector<SMeshColorPreset> presets;
   std::map<std::string, int> bones;  // element name -> bone id
   std::vector<SMeshAnimation> animations;
 };

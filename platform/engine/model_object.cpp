@@ -1,5 +1,7 @@
 #include "platform/engine/model_object.h"
 
+#include <strings.h>
+
 #include <cstring>
 
 #include "platform/engine/control_object.h"
@@ -36,6 +38,7 @@ void IModelObject::SetMeshName(const char* name) { meshName_ = name ? name : "";
 
 bool IModelObject::LoadMesh() {
   mesh_ = engine::MeshLibrary().Find(meshName_.c_str());
+  extentsFitted_ = false;
   if (IControlObject* control = GetControlObject()) control->MarkShapeChanged();
   return mesh_ != nullptr;
 }
@@ -50,7 +53,9 @@ const char* IModelObject::GetElementName(int element) const {
 int IModelObject::GetElementID(const char* name) const {
   if (!name) return -1;
   for (int i = 0; i < GetElementsNumber(); ++i) {
-    if (mesh_->elements[static_cast<size_t>(i)].name == name) return i;
+    // Element names are matched as the artists' tools wrote them, ignoring
+    // case: the game spells one element differently in different places.
+    if (strcasecmp(mesh_->elements[static_cast<size_t>(i)].name.c_str(), name) == 0) return i;
   }
   return -1;
 }

@@ -125,6 +125,11 @@ class IModelObject {
   void SetSkin() { appliedSkin_ = skinName_; }
   const char* GetSkin() const { return appliedSkin_.c_str(); }
   bool SkinExists(const char* name) const;
+  // Colour presets of the skin worn ("default" before any): their names, and
+  // putting one on, which sets mesh attributes 0, 2 and 3 to its colours.
+  // Names match ignoring case; an unknown preset changes nothing (false).
+  std::vector<std::string> GetColorPresetNames() const;
+  bool ApplyColorPreset(const char* name);
 
   bool IsRenderable() const { return rendering_; }
   void ShowCoarseBox(bool show) { coarseBox_ = show; }
@@ -341,6 +346,13 @@ class IModelObject {
   // The world box around the element's mesh box as the model stands; false
   // for an element the mesh lacks.
   bool GetElementExtentsInWorld(int element, vec3& minimum, vec3& maximum) const;
+  // Fits the model's extents (its bounding box, which its mass and screen
+  // box use) around its elements as they are posed now; a mesh without
+  // elements keeps its own extents and answers false. The collision boxes
+  // stay the elements' own.
+  bool FitExtentsToElements();
+  // The fitted box, when the model has fitted its extents since its mesh loaded.
+  bool GetFittedExtents(vec3& minimum, vec3& maximum) const;
   // The element's axes from up and forward (made unit and square), placed at the position.
   bool FromUpForwardPosElementLocal(int element, const vec3& up, const vec3& forward, const vec3& position);
   // Turns the element about an axis of its own frame by degrees.
@@ -359,6 +371,9 @@ class IModelObject {
   int animEndedIndex_ = -1;
   float animEndedTime_ = 0.0f;
   std::map<int, mtx43> elementPoses_;
+  bool extentsFitted_ = false;
+  vec3 fittedMin_;
+  vec3 fittedMax_;
   float lodDistances_[kLodLevels] = {};
   struct SElementFrame {
     int animation = -1;

@@ -1,4 +1,5 @@
 #include <cstddef>
+#include <string>
 
 #include "platform/engine/control_object.h"
 #include "platform/engine/mesh_description.h"
@@ -20,14 +21,22 @@ mtx43 IModelObject::GetElementWorldMatrix(int element) const {
   return world;
 }
 
+// The hidden set keeps the mesh's own spelling, so any spelling of a name
+// reaches the one entry.
 bool IModelObject::HideMeshElement(const char* name, bool hide) {
-  if (GetElementID(name) < 0) return false;
+  const int element = GetElementID(name);
+  if (element < 0) return false;
+  const std::string own = GetElementName(element);
   if (hide) {
-    hiddenElements_.insert(name);
+    hiddenElements_.insert(own);
   } else {
-    hiddenElements_.erase(name);
+    hiddenElements_.erase(own);
   }
   return true;
 }
 
-bool IModelObject::IsMeshElementHidden(const char* name) const { return name && hiddenElements_.count(name) != 0; }
+bool IModelObject::IsMeshElementHidden(const char* name) const {
+  if (!name) return false;
+  const int element = GetElementID(name);
+  return hiddenElements_.count(element >= 0 ? GetElementName(element) : name) != 0;
+}

@@ -16,6 +16,34 @@ bool IModelObject::SkinExists(const char* name) const {
   return false;
 }
 
+namespace {
+
+bool WornBy(const SMeshColorPreset& preset, const char* skin) {
+  return strcasecmp(preset.skin.c_str(), skin && *skin ? skin : "default") == 0;
+}
+
+}  // namespace
+
+std::vector<std::string> IModelObject::GetColorPresetNames() const {
+  std::vector<std::string> names;
+  if (!mesh_) return names;
+  for (const SMeshColorPreset& preset : mesh_->presets) {
+    if (WornBy(preset, GetSkin())) names.push_back(preset.name);
+  }
+  return names;
+}
+
+bool IModelObject::ApplyColorPreset(const char* name) {
+  if (!mesh_ || !name) return false;
+  for (const SMeshColorPreset& preset : mesh_->presets) {
+    if (!WornBy(preset, GetSkin()) || strcasecmp(preset.name.c_str(), name) != 0) continue;
+    constexpr int kSlots[3] = {0, 2, 3};
+    for (int i = 0; i < 3; ++i) SetMeshAttribute(kSlots[i], preset.attributes[i]);
+    return true;
+  }
+  return false;
+}
+
 bool IModelObject::IsElementHidden(int element) const {
   const char* name = GetElementName(element);
   return name && IsMeshElementHidden(name);

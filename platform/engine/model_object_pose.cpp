@@ -39,6 +39,34 @@ bool IModelObject::GetElementExtentsInWorld(int element, vec3& minimum, vec3& ma
   return true;
 }
 
+bool IModelObject::FitExtentsToElements() {
+  const int count = GetElementsNumber();
+  if (count <= 0) return false;
+  const SMeshDescription* mesh = GetMeshDescription();
+  for (int element = 0; element < count; ++element) {
+    const SMeshElement& box = mesh->elements[static_cast<size_t>(element)];
+    // The element's box counts from its pivot and moves with its pose.
+    const mtx43 local = GetElementLocalMatrix(element);
+    for (int corner = 0; corner < 8; ++corner) {
+      const vec3 rest((corner & 1) ? box.boxMax.x : box.boxMin.x, (corner & 2) ? box.boxMax.y : box.boxMin.y,
+                      (corner & 4) ? box.boxMax.z : box.boxMin.z);
+      const vec3 p = local.TransformPoint(rest - box.pivot);
+      const bool first = element == 0 && corner == 0;
+      fittedMin_ = first ? p : vec3(std::min(fittedMin_.x, p.x), std::min(fittedMin_.y, p.y), std::min(fittedMin_.z, p.z));
+      fittedMax_ = first ? p : vec3(std::max(fittedMax_.x, p.x), std::max(fittedMax_.y, p.y), std::max(fittedMax_.z, p.z));
+    }
+  }
+  extentsFitted_ = true;
+  return true;
+}
+
+bool IModelObject::GetFittedExtents(vec3& minimum, vec3& maximum) const {
+  if (!extentsFitted_ || GetElementsNumber() <= 0) return false;
+  minimum = fittedMin_;
+  maximum = fittedMax_;
+  return true;
+}
+
 bool IModelObject::SetElementLocalPos(int element, const vec3& position) {
   if (!HasElement(element)) return false;
   mtx43 local = GetElementLocalMatrix(element);

@@ -97,7 +97,10 @@ void CarPartMesh::OnDestroy() {
     car_part_mesh::DeleteById(m_DetachedPart->GetID());
     m_DetachedPart = nullptr;
   }
-  for (int id : m_WheelBoxIds) car_part_mesh::DeleteById(id);
+  for (IGSObject* box : GetWheelBoxes()) {
+    if (auto* model = dynamic_cast<ModelObject*>(box)) model->DeactivateOnModule();
+    car_part_mesh::DeleteById(box->GetID());
+  }
   m_WheelBoxIds.clear();
   ModelObject::OnDestroy();
 }
@@ -117,6 +120,8 @@ void CarPartMesh::SetOwner(RaceCar* owner) {
   m_OwnerId = owner ? owner->GetID() : 0;
   car_part_mesh::SetUpLod(this, owner);
 }
+
+void CarPartMesh::UpdateLodDistances() { car_part_mesh::SetUpLod(this, GetOwner()); }
 
 RaceCar* CarPartMesh::GetOwner() const {
   return m_OwnerId > 0 ? dynamic_cast<RaceCar*>(engine::ObjectManager().FindObjectByID(m_OwnerId)) : nullptr;
@@ -187,6 +192,7 @@ void CarPartMesh::CreateWheelBox(int wheel) {
   box->EnableRendering(true);
   box->SetWorldMatrix(GetWorldMatrix());
   // As wide as a tyre, as high and deep as the part is high.
+  box->FitExtentsToElements();
   vec3 lo, hi, partLo, partHi;
   box->GetMeshExtentsLocal(lo, hi);
   GetMeshExtentsLocal(partLo, partHi);
@@ -243,6 +249,7 @@ void DetachedPart::OnCreate() {
   SetFlag(car_part_mesh::kPartEngineFlag);
   ClearFlag(8);
   if (IOdePhysicsBind* bind = OdePhysicsBind()) bind->SetFirstCoefficient(10.0f);
+  FitExtentsToElements();
   if (m_PartSlot == CarPartMesh::kWheelSetSlot) LookUpWheelElements();
 }
 
@@ -288,4 +295,5 @@ void DetachedPartWheel::OnODEPreStep(float dt) {
     world.SetRow(row, axis);
   }
   twin->SetElementWorldMatrix(twin->GetWheelElement(m_WheelIndex), world);
+  twin->FitExtentsToElements();
 }

@@ -42,6 +42,9 @@ class CarPartMesh : public ModelObject {
 
   void SetOwner(RaceCar* owner);
   RaceCar* GetOwner() const;
+  // Sets the detail distances for its owner as the owner stands now (the
+  // race names its player after the quads are made).
+  void UpdateLodDistances();
   void SetPartSlot(int slot) { m_PartSlot = slot; }
   int GetPartSlot() const { return m_PartSlot; }
   void SetAttachElement(const char* name);

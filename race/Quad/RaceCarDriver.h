@@ -83,6 +83,7 @@ class RaceCarDriver : public ModelObject {
   virtual void SetRagdollVelocity(const vec3& v, bool absolute);
   virtual void UpdatePhysicsParams() {}
   virtual void SetMeshAndSkin(const char* mesh, const char* skin);
+  virtual void ApplyColorPreset(const char* name);
   virtual void RestoreColorPreset();
   // Voices: 0 "WOW", 1 "happy_voice", 2 "BUU".
   virtual void PlayRiderSound(int id);
@@ -112,6 +113,7 @@ class RaceCarDriver : public ModelObject {
   float GetLean() const { return m_Lean; }
   const char* GetRiderSkinName() const { return m_SkinName.c_str(); }
   const char* GetRiderMeshName() const { return m_MeshName.c_str(); }
+  const char* GetColorPresetName() const { return m_ColorPresetName.c_str(); }
   static const CRTTIVoidMethod s_DisappearAfterDeathCheck;
   static const CRTTIVoidMethod s_UpdatePhysicsParams;
   static const CRTTIVoidMethod s_RestoreColorPreset;

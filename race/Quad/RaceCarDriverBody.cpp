@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "games/GameEngine/ClassRegistration.h"
+#include "games/GameEngine/EngineServices.h"
 #include "platform/engine/mesh_description.h"
 #include "platform/engine/ode_physics_bind.h"
+#include "platform/engine/scheduler.h"
 #include "race/Quad/DriverVehicle.h"
 #include "race/Quad/RaceCarDriver.h"
 #include "race/RaceCar/RaceCar.h"
@@ -165,6 +167,15 @@ void RaceCarDriver::SetMeshAndSkin(const char* mesh, const char* skin) {
     return;
   }
   if (newSkin) SetSkin();
+}
+
+// The preset's colours are kept, so that whatever paints the rider in the
+// meantime (a ghost tint, a race reset) gives way to them at the frame's end.
+void RaceCarDriver::ApplyColorPreset(const char* name) {
+  m_ColorPresetName = name ? name : "";
+  IModelObject::ApplyColorPreset(m_ColorPresetName.c_str());
+  for (int i = 0; i < 3; ++i) m_SavedAttributes[i] = GetMeshAttribute(kSavedAttributeSlots[i]);
+  if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &s_RestoreColorPreset));
 }
 
 void RaceCarDriver::RestoreColorPreset() {

@@ -139,6 +139,7 @@ void RaceCar::OnCreate() {
   if (!IsAI()) CreateEerieLights();
   m_TestboxElement = GetElementID("testbox");
   CreateVehicleController();
+  CreateWheelTrails();
   LoadDifficultSurfaces();
   m_SlowMotion = std::make_unique<SlowMotionFX>(-1.0f, 10.0f, 0.001f, 0.001f, 5.0f,
                                                 dynamic_cast<BrimelModule*>(GetLevel()), SoundGetFilterAmount());

@@ -1010,6 +1010,7 @@ class RaceCar : public CarWithSounds,
   virtual void ApplyPartPaint(const GarageSetup& setup);
   static void AttachPartMesh(IGSObject* part, RaceCar* vehicle);
   virtual void ReattachParts();
+  void UpdatePartLodDistances();
   virtual void ShowAttachments();
   virtual void HideAttachments();
   virtual void SetPartsVisible(bool visible);

@@ -174,6 +174,12 @@ void RaceCar::ReattachParts() {
   for (const PartRecord& record : m_Parts) AttachPartMesh(record.part, this);
 }
 
+void RaceCar::UpdatePartLodDistances() {
+  for (const PartRecord& record : m_Parts) {
+    if (auto* part = dynamic_cast<CarPartMesh*>(record.part)) part->UpdateLodDistances();
+  }
+}
+
 void RaceCar::ShowAttachments() {
   for (const PartRecord& record : m_Parts) {
     if (IModelObject* model = race_car_parts::Model(record.part)) model->EnableRendering(true);

@@ -105,6 +105,9 @@ void RaceCar::CreateShadowMesh() {
   shadow->SetPivotPointFromElement(shadow->GetElementID(kShadowElement));
   AttachChildToMeshElement(shadow, body, false);
   shadow->SetLocalMatrix(mtx43().SetIdentity());
+  // Drawn only: the car's own ground probes would otherwise find it under
+  // the body and take it for the ground.
+  shadow->ClearFlag(kControlFlagCollision);
 }
 
 vec3 RaceCar::ProbeGround(const vec3& point, const mtx43& transform, float length, int probe, bool& hit) {

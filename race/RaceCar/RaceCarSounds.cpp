@@ -212,9 +212,11 @@ void RaceCar::SetupSounds() {
   if (m_pCarSounds) m_pCarSounds->SetOwner(this);
 }
 
-// The race names its local racer after making the racers.
+// The race names its local racer after making the racers: the sounds and
+// the parts' detail change over to the player's.
 void RaceCar::OnLocalPlayerSetUp() {
   if (m_SoundsSetUp && !m_SoundsSetUpForPlayer) SetupSounds();
+  UpdatePartLodDistances();
 }
 
 // The roadside objects that play a fly-by; they come with the track's

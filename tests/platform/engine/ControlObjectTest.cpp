@@ -120,7 +120,12 @@ TEST_F(ControlObjectTest, ModelReadsItsMeshAndAttachesAtAnElementPivot) {
   EXPECT_STREQ(model.GetElementName(1), "lid");
   EXPECT_EQ(model.GetElementName(2), nullptr);
   EXPECT_EQ(model.GetElementID("lid"), 1);
-  EXPECT_EQ(model.GetElementID("LID"), -1);
+  EXPECT_EQ(model.GetElementID("LID"), 1);
+  EXPECT_EQ(model.GetElementID("lids"), -1);
+  ASSERT_TRUE(model.HideMeshElement("Lid", true));
+  EXPECT_TRUE(model.IsMeshElementHidden("LID"));
+  ASSERT_TRUE(model.HideMeshElement("lID", false));
+  EXPECT_FALSE(model.IsMeshElementHidden("lid"));
   EXPECT_FALSE(model.IsCollisionHullDefined());
   EXPECT_EQ(model.GetNumMeshFaces(), 1001);
   vec3 lo, hi;
@@ -157,6 +162,41 @@ TEST_F(ControlObjectTest, ExtentsTheGameSetsOutrankTheMeshDescription) {
   model.GetMeshExtentsLocal(lo, hi);
   ExpectNear(lo, vec3(-200, -200, -200));
   ExpectNear(hi, vec3(200, 200, 200));
+}
+
+// Fitted extents follow the elements as they are posed at the fit, and go
+// when the mesh loads again; a mesh without elements keeps its own.
+TEST_F(ControlObjectTest, ExtentsFitAroundTheElementsAsPosed) {
+  TestModel model;
+  model.SetMeshName("crate.msh");
+  ASSERT_TRUE(model.LoadMesh());
+  ASSERT_TRUE(model.FitExtentsToElements());
+  vec3 lo, hi;
+  model.GetMeshExtentsLocal(lo, hi);
+  ExpectNear(lo, vec3(-1, 0, -1));
+  ExpectNear(hi, vec3(1, 3, 1));
+  // The lid lifted by 7 and turned on its side: the fit takes it in only when asked.
+  mtx43 lid;
+  lid.SetFromDirectionUp(vec3(0, 1, 0), vec3(1, 0, 0), vec3(0, 10, 0));
+  ASSERT_TRUE(model.SetElementLocalMatrix(1, lid));
+  model.GetMeshExtentsLocal(lo, hi);
+  ExpectNear(hi, vec3(1, 3, 1));
+  ASSERT_TRUE(model.FitExtentsToElements());
+  model.GetMeshExtentsLocal(lo, hi);
+  ExpectNear(lo, vec3(-1, 0, -1));
+  ExpectNear(hi, vec3(1, 11, 1));
+  ASSERT_TRUE(model.LoadMesh());
+  model.GetMeshExtentsLocal(lo, hi);
+  ExpectNear(hi, vec3(1, 3, 1));
+
+  TestModel plain;
+  plain.SetMeshName("box40.msh");
+  ASSERT_TRUE(plain.LoadMesh());
+  vec3 before, after, unused;
+  plain.GetMeshExtentsLocal(unused, before);
+  EXPECT_FALSE(plain.FitExtentsToElements());
+  plain.GetMeshExtentsLocal(unused, after);
+  ExpectNear(after, before);
 }
 
 TEST_F(ControlObjectTest, DamageReachesTheCallback) {

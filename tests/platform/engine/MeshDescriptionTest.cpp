@@ -39,10 +39,14 @@ TEST(MeshDescriptionTest, BadDescriptionsFailAndLeaveTheOutputAlone) {
   EXPECT_FALSE(engine::LoadMeshDescription(ZX_TEST_DATA_DIR "/meshes/missing.mdesc", mesh));
   EXPECT_NE(logged.find("missing.mdesc: no such file"), std::string::npos) << logged;
   fs::crashlog::set_sink(nullptr);
-  const std::wstring head = L"!element(s, v3, v3, v3)\n!faces(i)\n!hull(i)\n!extents(v3, v3)\n!lod(i)\n";
+  const std::wstring head =
+      L"!element(s, v3, v3, v3)\n!faces(i)\n!hull(i)\n!extents(v3, v3)\n!lod(i)\n!preset(s, s, v4, v4, v4)\n";
   const std::wstring bad[] = {
       L"element(\"\", [0, 0, 0], [1, 1, 1], [0, 0, 0])",
       L"element(\"a\", [0, 0, 0], [1, 1, 1], [0, 0, 0]) element(\"a\", [0, 0, 0], [1, 1, 1], [0, 0, 0])",
+      L"element(\"a\", [0, 0, 0], [1, 1, 1], [0, 0, 0]) element(\"A\", [0, 0, 0], [1, 1, 1], [0, 0, 0])",
+      L"preset(\"\", \"Red\", [1, 0, 0, 1], [1, 0, 0, 1], [1, 0, 0, 1])",
+      L"preset(\"default\", \"Red\", [1, 0, 0, 1], [1, 0, 0], [1, 0, 0, 1])",
       L"faces(-1)",
       L"hull(2)",
       L"extents([0, 0, 0], [-1, 1, 1])",

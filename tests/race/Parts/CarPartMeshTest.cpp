@@ -21,6 +21,7 @@
 #include "race/Parts/CarPhantom.h"
 #include "race/Quad/RaceCarNet.h"
 #include "race/Quad/RaceCarQuad.h"
+#include "tests/race/GameModes/InProcessServer.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"
 
 namespace kelvo_test {
@@ -236,12 +237,8 @@ TEST_F(CarPartMeshTest, TheRaceModesDeveloperKeysReachThePhantomTheSplatAndTheFr
   EXPECT_FALSE(mode->OnInputKey(kPhantomKey, true)) << "offline the key is not the mode's";
   EXPECT_EQ(car->m_Phantom, nullptr);
   {
-    CInProcessNetwork network;
-    std::unique_ptr<CInProcessTransport> link = network.Listen("server");
-    ASSERT_TRUE(engine::Network().StartServer(link.get()));
-    struct StopNetwork {
-      ~StopNetwork() { engine::Network().Stop(); }
-    } stop;
+    InProcessServer server;
+    ASSERT_TRUE(server.Started());
     EXPECT_TRUE(mode->OnInputKey(kPhantomKey, true));
     auto* phantom = dynamic_cast<CarPhantom*>(car->m_Phantom);
     ASSERT_NE(phantom, nullptr);

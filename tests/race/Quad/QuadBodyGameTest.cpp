@@ -105,6 +105,24 @@ TEST_F(QuadBodyGameTest, EveryRacerIsMadeOnItsGarageBodyAndWearsItsEntrysParts) 
     ASSERT_NE(wheels, nullptr);
     EXPECT_EQ(wheels->GetWheelBoxes().size(), 4u);
     for (int w = 0; w < 4; ++w) EXPECT_GE(wheels->GetDetachedPart()->GetWheelElement(w), 0) << w;
+    // The wheel trails find the wheel set's wheels, however the name is spelt.
+    for (int w = 0; w < 4; ++w) {
+      EXPECT_EQ(quad->m_WheelTrailElements[w], wheels->GetDetachedPart()->GetWheelElement(w)) << w;
+    }
+    // Only the player's own parts stay detailed at any distance.
+    for (const RaceCar::PartRecord& record : quad->m_Parts) {
+      auto* part = dynamic_cast<CarPartMesh*>(record.part);
+      ASSERT_NE(part, nullptr);
+      EXPECT_FLOAT_EQ(part->GetLodDistance(0), quad->IsAI() ? 450.0f : 10000.0f) << part->GetMeshName();
+      EXPECT_FLOAT_EQ(part->GetLodDistance(1), quad->IsAI() ? 700.0f : 10000.0f) << part->GetMeshName();
+    }
+    // The shadow hangs on the body, drawn only: nothing traced hits it.
+    auto* shadow = dynamic_cast<ModelObject*>(quad->m_ShadowMesh);
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->GetParent(), quad);
+    EXPECT_STREQ(shadow->GetParentMeshElementName(), "DBody");
+    EXPECT_EQ(shadow->GetPhysicsType(), 0);
+    EXPECT_FALSE(shadow->IsFlagSet(kControlFlagCollision));
   }
   // The parts ride along with the racing quads.
   RunToStart(mode);
@@ -118,6 +136,10 @@ TEST_F(QuadBodyGameTest, EveryRacerIsMadeOnItsGarageBodyAndWearsItsEntrysParts) 
       EXPECT_LT((part->GetWorldPosition() - quad->GetElementWorldMatrix(dummy).GetRow(3)).Length(), 1.0f)
           << slot.name;
     }
+    const ModelObject* shadow = dynamic_cast<ModelObject*>(quad->m_ShadowMesh);
+    const mtx43 body = quad->GetElementWorldMatrix(quad->GetElementID("DBody"));
+    EXPECT_LT((shadow->GetWorldPosition() - body.GetRow(3)).Length(), 0.01f);
+    EXPECT_GT(Dot(shadow->GetWorldMatrix().GetRow(1), body.GetRow(1)), 0.999f) << "it leans with the body";
   }
 }
 
@@ -248,6 +270,13 @@ TEST_F(QuadBodyGameTest, AWrecksPartsBreakOffAndFallAndGoWithTheQuad) {
     const mtx43 wheel = wheelTwin->GetElementWorldMatrix(wheelTwin->GetWheelElement(box->GetWheelIndex()));
     // Set at the last step's start, while the lifted twin fell past it.
     EXPECT_LT((wheel.GetRow(3) - box->GetWorldPosition()).Length(), 60.0f);
+    // The twin's box takes in its wheels wherever they went.
+    vec3 lo, hi;
+    wheelTwin->GetMeshExtentsInWorld(lo, hi);
+    const vec3 at = wheel.GetRow(3);
+    EXPECT_TRUE(at.x >= lo.x - 0.5f && at.y >= lo.y - 0.5f && at.z >= lo.z - 0.5f && at.x <= hi.x + 0.5f &&
+                at.y <= hi.y + 0.5f && at.z <= hi.z + 0.5f)
+        << box->GetWheelIndex();
   }
 
   // Repaired: the pieces go, the parts show again with new twins.

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/engine/ode_physics_bind.h"
+#include "race/Cameras/CamerasManager.h"
+#include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "race/Vehicle/Gearbox.h"
 #include "race/Vehicle/Wheel.h"
@@ -51,6 +53,17 @@ class QuadHarness : public RaceCarFixture {
     harness->SetUpRacer(nullptr, -1, 0, 0);
     mode->SetRaceState(raceState);
     return harness;
+  }
+  // The race camera as the level's view, following what is given.
+  CarCameraOffRoad* FollowWithRaceCamera(IGSObject* target) {
+    if (!CamerasManagerKelvo::GetRaceCamera()) {
+      harness->GetLevel()->CreateObject(&CamerasManagerKelvo::s_RTTI, true, nullptr);
+    }
+    CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
+    if (!camera) return nullptr;
+    Module()->SetViewCamera(camera);
+    camera->SetTarget(target);
+    return camera;
   }
   IOdePhysicsBind* Bind() const { return harness->OdePhysicsBind(); }
   vec3 Velocity() const { return Bind()->GetBodyVelocity(harness->m_hChassisBody); }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/engine/ode_physics_bind.h"
@@ -168,6 +169,32 @@ TEST_F(RaceCarDriverGameTest, TheQuadsRiderIsMadeAsAModelThatIsOnlyDrawn) {
   EXPECT_FALSE(rider->OdePhysicsBind()->IsEnabled()) << "seated, it stays off";
   rider->DetachFromVehicle();
   EXPECT_TRUE(rider->OdePhysicsBind()->IsEnabled()) << "a falling rider is simulated";
+}
+
+// A colour preset of the rider's skin paints the suit; what paints over it
+// in the same frame gives way to the preset at the frame's end.
+TEST_F(RaceCarDriverGameTest, AColourPresetPaintsTheRiderAgainAtTheFramesEnd) {
+  ASSERT_NE(BootQuad(), nullptr);
+  RaceCarDriver* rider = Rider();
+  ASSERT_NE(rider, nullptr);
+  const std::vector<std::string> presets = rider->GetColorPresetNames();
+  EXPECT_NE(std::find(presets.begin(), presets.end(), "Desert"), presets.end());
+  const vec4 suit(0.85f, 0.7f, 0.45f, 1.0f), trim(0.3f, 0.25f, 0.2f, 1.0f), helmet(0.9f, 0.85f, 0.75f, 1.0f);
+  rider->ApplyColorPreset("desert");
+  EXPECT_STREQ(rider->GetColorPresetName(), "desert");
+  EXPECT_EQ(rider->GetMeshAttribute(0), suit);
+  EXPECT_EQ(rider->GetMeshAttribute(2), trim);
+  EXPECT_EQ(rider->GetMeshAttribute(3), helmet);
+  EXPECT_EQ(rider->GetMeshAttribute(1), vec4()) << "only attributes 0, 2 and 3 take a preset";
+  rider->SetMeshAttribute(0, vec4(0.0f, 0.0f, 0.0f, 1.0f));
+  rider->ApplyTint();
+  Frames(1);
+  EXPECT_EQ(rider->GetMeshAttribute(0), suit);
+  EXPECT_EQ(rider->GetMeshAttribute(3), helmet);
+  // A preset the skin lacks leaves the colours as they are.
+  rider->ApplyColorPreset("Lagoon");
+  Frames(1);
+  EXPECT_EQ(rider->GetMeshAttribute(0), suit);
 }
 
 // A rider of the other kind keeps its own seat pose, also after a respawn;

@@ -41,16 +41,6 @@ class RaceCarQuadRespawnTest : public QuadHarness {
     mode->SetRaceState(race_mode::kRunning);
     return harness;
   }
-  CarCameraOffRoad* FollowWithRaceCamera(IGSObject* target) {
-    if (!CamerasManagerKelvo::GetRaceCamera()) {
-      harness->GetLevel()->CreateObject(&CamerasManagerKelvo::s_RTTI, true, nullptr);
-    }
-    CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
-    if (!camera) return nullptr;
-    Module()->SetViewCamera(camera);
-    camera->SetTarget(target);
-    return camera;
-  }
   // A crash's shake and an obstacle's push kick running on the camera.
   static void ShakeAndKick(CarCameraOffRoad* camera) {
     if (!camera->m_Shakes) camera->m_Shakes = std::make_unique<CameraShakeList>();

@@ -70,17 +70,6 @@ class RaceCarQuadStepTest : public QuadHarness {
     }
     return nullptr;
   }
-  // The race camera as the level's view, following what is given.
-  CarCameraOffRoad* FollowWithRaceCamera(IGSObject* target) {
-    if (!CamerasManagerKelvo::GetRaceCamera()) {
-      harness->GetLevel()->CreateObject(&CamerasManagerKelvo::s_RTTI, true, nullptr);
-    }
-    CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
-    if (!camera) return nullptr;
-    Module()->SetViewCamera(camera);
-    camera->SetTarget(target);
-    return camera;
-  }
   static unsigned Shakes(const CarCameraOffRoad* camera) { return camera->m_Shakes ? camera->m_Shakes->GetCount() : 0u; }
   float YawRate() const { return Dot(Bind()->GetBodyAngularVelocity(harness->m_hChassisBody), harness->GetUpVector()); }
 };

@@ -36,6 +36,15 @@ class RaceCarQuadVisualsTest : public QuadHarness {
     }
     return CamerasManagerKelvo::GetRaceCamera();
   }
+  // The harness quad on a body whose test box the bounce moves.
+  bool BootBouncingQuad() {
+    UseQuadMeshFolder(dir_ / "meshes", {{"bouncing_quad.mdesc", kBouncingQuadMesh}});
+    if (!BootQuad()) return false;
+    harness->SetMeshName("bouncing_quad.msh");
+    if (!harness->LoadMesh()) return false;
+    harness->m_TestboxElement = harness->GetElementID("testbox");
+    return harness->m_TestboxElement >= 0;
+  }
 };
 
 // The level's region-sounds manager as far as the quad asks it: one sound.
@@ -209,12 +218,7 @@ TEST(RaceCarQuadArmTest, AnArmReachesItsHeightKeepsItsLengthAndStopsShortOfStrai
 }
 
 TEST_F(RaceCarQuadVisualsTest, TheBodyBouncesOnlyAbove400AndNeverMoreThan15) {
-  UseQuadMeshFolder(dir_ / "meshes", {{"bouncing_quad.mdesc", kBouncingQuadMesh}});
-  ASSERT_NE(BootQuad(), nullptr);
-  harness->SetMeshName("bouncing_quad.msh");
-  ASSERT_TRUE(harness->LoadMesh());
-  harness->m_TestboxElement = harness->GetElementID("testbox");
-  ASSERT_GE(harness->m_TestboxElement, 0);
+  ASSERT_TRUE(BootBouncingQuad());
   const float restY = harness->GetElementLocalMatrix(harness->m_TestboxElement).GetRow(3).y;
   auto bounceAt = [&](float speed) {
     float most = 0.0f;
@@ -237,12 +241,7 @@ TEST_F(RaceCarQuadVisualsTest, TheBodyBouncesOnlyAbove400AndNeverMoreThan15) {
 
 // Seen from the rider's eyes the body stays still however rough the ride.
 TEST_F(RaceCarQuadVisualsTest, TheBodyNeverBouncesInTheFirstPersonView) {
-  UseQuadMeshFolder(dir_ / "meshes", {{"bouncing_quad.mdesc", kBouncingQuadMesh}});
-  ASSERT_NE(BootQuad(), nullptr);
-  harness->SetMeshName("bouncing_quad.msh");
-  ASSERT_TRUE(harness->LoadMesh());
-  harness->m_TestboxElement = harness->GetElementID("testbox");
-  ASSERT_GE(harness->m_TestboxElement, 0);
+  ASSERT_TRUE(BootBouncingQuad());
   CarCameraOffRoad* camera = RaceCamera();
   ASSERT_NE(camera, nullptr);
   camera->SetTarget(harness);

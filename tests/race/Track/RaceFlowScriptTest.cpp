@@ -25,6 +25,7 @@
 #include "race/Track/RaceConditions.h"
 #include "race/Track/RaceScriptFaces.h"
 #include "race/Track/RaceFlowScript.h"
+#include "tests/race/GameModes/InProcessServer.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"
 
 namespace kelvo_test {
@@ -133,12 +134,8 @@ TEST_F(RaceFlowScriptTest, TheCountdownWaitsForThePreparationWithOneRetryAndTheR
 TEST_F(RaceFlowScriptTest, InANetworkGameTheCountdownLeavesThePreparationToTheServerAndStopsRetrying) {
   GameModeKelvoSimpleRace* mode = Boot();
   ASSERT_NE(mode, nullptr);
-  CInProcessNetwork network;
-  std::unique_ptr<CInProcessTransport> link = network.Listen("server");
-  ASSERT_TRUE(engine::Network().StartServer(link.get()));
-  struct StopNetwork {
-    ~StopNetwork() { engine::Network().Stop(); }
-  } stop;
+  InProcessServer server;
+  ASSERT_TRUE(server.Started());
   auto* countdown = Place<InstantStartCountdown>();
   countdown->Execute();
   Frames(130);  // past one retry: the race still waits for its preparation
