@@ -73,7 +73,8 @@ constexpr float kRadToDeg = 57.29578f;
 bool HasNaN(const vec3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); }
 
 // The ground under a wheel: where a wheel of that radius rests, traced along
-// the quad's up axis; the centre itself when nothing is hit.
+// the quad's up axis; the centre itself when nothing but the quad's own
+// rider or body is hit.
 vec3 WheelGroundPoint(RaceCarQuad& quad, const vec3& centre, float radius) {
   ILevel* level = quad.GetLevel();
   const vec3 up = quad.GetUpVector();
@@ -82,6 +83,7 @@ vec3 WheelGroundPoint(RaceCarQuad& quad, const vec3& centre, float radius) {
   if (!level || !level->Raytrace(255, &hit, centre + up * 30.0f, to, kTraceControlObjects | kTraceStatic, &quad, 0, 0)) {
     return centre;
   }
+  if (RaceCar::HitsRiderOrBody(hit)) return centre;
   return hit.position + up * radius;
 }
 

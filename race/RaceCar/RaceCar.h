@@ -33,6 +33,7 @@
 #include "race/Vehicle/CarWithSounds.h"
 
 class Curve;
+struct SCollision;
 class GameModeKelvo;
 class LightObject;
 class RaceCarDriver;
@@ -1029,6 +1030,9 @@ class RaceCar : public CarWithSounds,
   // `point` is the probe's rest point; the trace runs along the car's up
   // axis through the transform's position.
   virtual vec3 ProbeGround(const vec3& point, const mtx43& transform, float length, int probe, bool& hit);
+  // Whether a ground trace met what rides on a car's seat or body (its
+  // rider, its shadow) rather than the ground.
+  static bool HitsRiderOrBody(const SCollision& hit);
   // The rider's dress of one garage driver, as the garage data hands it over.
   struct GarageDriver {
     std::string playerMesh;

@@ -110,6 +110,11 @@ void RaceCar::CreateShadowMesh() {
   shadow->ClearFlag(kControlFlagCollision);
 }
 
+bool RaceCar::HitsRiderOrBody(const SCollision& hit) {
+  const std::string element = hit.object ? race_car_rider::Lower(hit.object->GetParentMeshElementName()) : std::string();
+  return element == "thd" || element == "dbody";
+}
+
 vec3 RaceCar::ProbeGround(const vec3& point, const mtx43& transform, float length, int probe, bool& hit) {
   using namespace race_car_rider;
   (void)point;
@@ -123,10 +128,8 @@ vec3 RaceCar::ProbeGround(const vec3& point, const mtx43& transform, float lengt
   SCollision collision;
   if (level && level->Raytrace(255, &collision, from, to, kTraceControlObjects | kTraceStatic, this, 41, 768)) {
     hit = true;
-    const IControlObject* other = collision.object;
-    const std::string element = other ? Lower(other->GetParentMeshElementName()) : std::string();
     // The rider or the car's own body under the probe: no ground there.
-    if (element == "thd" || element == "dbody") return position;
+    if (HitsRiderOrBody(collision)) return position;
   }
   const bool finite = std::isfinite(to.x) && std::isfinite(to.y) && std::isfinite(to.z);
   float distance = finite ? (to - from).Length() : 1.0f;
