@@ -251,62 +251,63 @@ void IControlObject::ForgetCollision() {
   geoms_->rideBodies = false;
 }
 
+void IControlObject::PlaceCollision(CCollisionWorld* world) {
+  if (geoms_->world == world && !geoms_->dirty) return;
+  auto* bind = dynamic_cast<CPhysicsBind*>(physics_.get());
+  // A vehicle's geoms ride on its bodies, which the binding knows: moving
+  // carries them along, so only a new shape or new bodies make them anew.
+  if (geoms_->world == world && geoms_->rideBodies && !geoms_->shapeChanged && bind &&
+      bind->VehicleGeomsRideBodies(geoms_->slots)) {
+    geoms_->dirty = false;
+    return;
+  }
+  // Only the place changed: the boxes move, which keeps the space's sweep
+  // lists as they are; making them anew each step of a moving object was
+  // most of a race frame's collision work.
+  if (geoms_->world == world && !geoms_->rideBodies && !geoms_->shapeChanged) {
+    geoms_->dirty = false;
+    const mtx43 transform = GetWorldMatrix();
+    for (const auto& slot : geoms_->slots) PlaceGeom(slot->geom, transform.TransformPoint(slot->centre), transform);
+    return;
+  }
+  ForgetCollision();
+  geoms_->world = world;
+  geoms_->dirty = false;
+  geoms_->shapeChanged = false;
+  if (bind && bind->MakeVehicleGeoms(*world, geoms_->slots)) {
+    geoms_->rideBodies = true;
+    return;
+  }
+  const mtx43 transform = GetWorldMatrix();
+  const auto addBox = [&](const vec3& lo, const vec3& hi, int element) {
+    const vec3 a = ScaledPoint(lo, scale_);
+    const vec3 b = ScaledPoint(hi, scale_);
+    const vec3 lengths(std::abs(b.x - a.x), std::abs(b.y - a.y), std::abs(b.z - a.z));
+    SGeomTag tag;
+    tag.object = this;
+    tag.element = element;
+    std::unique_ptr<SGeomSlot> slot = MakeBoxSlot(*world, tag, lengths);
+    if (!slot) return;
+    slot->centre = (a + b) * 0.5f;
+    PlaceGeom(slot->geom, transform.TransformPoint(slot->centre), transform);
+    geoms_->slots.push_back(std::move(slot));
+  };
+  const auto* model = dynamic_cast<const IModelObject*>(this);
+  const SMeshDescription* mesh = model ? model->GetMeshDescription() : nullptr;
+  if (mesh && !mesh->elements.empty() && !geoms_->boxExtentsSet) {
+    for (size_t i = 0; i < mesh->elements.size(); ++i) {
+      addBox(mesh->elements[i].boxMin, mesh->elements[i].boxMax, static_cast<int>(i));
+    }
+    return;
+  }
+  vec3 lo, hi;
+  GetUnscaledExtents(lo, hi);
+  addBox(lo, hi, -1);
+}
+
 void IControlObject::SyncCollision(CCollisionWorld* world) {
   if (!world) return;
-  const auto place = [this, world] {
-    if (geoms_->world == world && !geoms_->dirty) return;
-    auto* bind = dynamic_cast<CPhysicsBind*>(physics_.get());
-    // A vehicle's geoms ride on its bodies, which the binding knows: moving
-    // carries them along, so only a new shape or new bodies make them anew.
-    if (geoms_->world == world && geoms_->rideBodies && !geoms_->shapeChanged && bind &&
-        bind->VehicleGeomsRideBodies(geoms_->slots)) {
-      geoms_->dirty = false;
-      return;
-    }
-    // Only the place changed: the boxes move, which keeps the space's sweep
-    // lists as they are; making them anew each step of a moving object was
-    // most of a race frame's collision work.
-    if (geoms_->world == world && !geoms_->rideBodies && !geoms_->shapeChanged) {
-      geoms_->dirty = false;
-      const mtx43 transform = GetWorldMatrix();
-      for (const auto& slot : geoms_->slots) PlaceGeom(slot->geom, transform.TransformPoint(slot->centre), transform);
-      return;
-    }
-    ForgetCollision();
-    geoms_->world = world;
-    geoms_->dirty = false;
-    geoms_->shapeChanged = false;
-    if (bind && bind->MakeVehicleGeoms(*world, geoms_->slots)) {
-      geoms_->rideBodies = true;
-      return;
-    }
-    const mtx43 transform = GetWorldMatrix();
-    const auto addBox = [&](const vec3& lo, const vec3& hi, int element) {
-      const vec3 a = ScaledPoint(lo, scale_);
-      const vec3 b = ScaledPoint(hi, scale_);
-      const vec3 lengths(std::abs(b.x - a.x), std::abs(b.y - a.y), std::abs(b.z - a.z));
-      SGeomTag tag;
-      tag.object = this;
-      tag.element = element;
-      std::unique_ptr<SGeomSlot> slot = MakeBoxSlot(*world, tag, lengths);
-      if (!slot) return;
-      slot->centre = (a + b) * 0.5f;
-      PlaceGeom(slot->geom, transform.TransformPoint(slot->centre), transform);
-      geoms_->slots.push_back(std::move(slot));
-    };
-    const auto* model = dynamic_cast<const IModelObject*>(this);
-    const SMeshDescription* mesh = model ? model->GetMeshDescription() : nullptr;
-    if (mesh && !mesh->elements.empty() && !geoms_->boxExtentsSet) {
-      for (size_t i = 0; i < mesh->elements.size(); ++i) {
-        addBox(mesh->elements[i].boxMin, mesh->elements[i].boxMax, static_cast<int>(i));
-      }
-      return;
-    }
-    vec3 lo, hi;
-    GetUnscaledExtents(lo, hi);
-    addBox(lo, hi, -1);
-  };
-  place();
+  PlaceCollision(world);
   // Traces and contacts pass over an object whose collision flag is clear;
   // its geoms then leave the sweep too (the flag comes and goes often, the
   // geoms stay).

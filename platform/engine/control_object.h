@@ -225,6 +225,9 @@ class IControlObject {
   void SetSurfaceMaterial(int material) { surfaceMaterial_ = material; }
 
  private:
+  // Puts the geoms where the object is: moved when only its place changed,
+  // made anew for a new shape or a new world.
+  void PlaceCollision(CCollisionWorld* world);
   std::unique_ptr<IOdePhysicsBind> physics_;
   bool movedByGame_ = true;
   bool positionNativeReplication_ = true;

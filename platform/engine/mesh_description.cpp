@@ -1,9 +1,9 @@
 #include "platform/engine/mesh_description.h"
 
-#include <algorithm>
-#include <cctype>
 #include <strings.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "foundation/ConfigScriptParser.h"

@@ -3,8 +3,9 @@
 // other areas of the game; each is tested for null, so a car without them
 // simply skips the step.
 
+#include <strings.h>
+
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -33,11 +34,6 @@ constexpr float kTppCameraDelay = 0.03f;
 constexpr int kRiderIdleState = 71;
 constexpr float kMaxHeightShare = 0.99f;
 
-std::string Lower(const char* text) {
-  std::string lower = text ? text : "";
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
 
 bool IsFirstPersonForced() {
   const ICameraRaceMode* mode = camera_hooks::FindRaceMode();
@@ -111,8 +107,8 @@ void RaceCar::CreateShadowMesh() {
 }
 
 bool RaceCar::HitsRiderOrBody(const SCollision& hit) {
-  const std::string element = hit.object ? race_car_rider::Lower(hit.object->GetParentMeshElementName()) : std::string();
-  return element == "thd" || element == "dbody";
+  const char* element = hit.object ? hit.object->GetParentMeshElementName() : nullptr;
+  return element && (strcasecmp(element, "thd") == 0 || strcasecmp(element, "dbody") == 0);
 }
 
 vec3 RaceCar::ProbeGround(const vec3& point, const mtx43& transform, float length, int probe, bool& hit) {
