@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/level.h"
-#include "platform/engine/process_binding.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/process_binding.h"
 #include "platform/filesystem/fs.h"
 
 extern "C" IScriptManager* InitializeGameScriptDLL();

@@ -8,14 +8,14 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/control_object.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/level.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/ode_physics_bind.h"
-#include "platform/engine/physics_world.h"
-#include "platform/engine/process_binding.h"
-#include "platform/engine/rtti.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/physics/physics_world.h"
+#include "platform/engine/core/process_binding.h"
+#include "platform/engine/core/rtti.h"
 #include "platform/filesystem/fs.h"
 
 namespace {

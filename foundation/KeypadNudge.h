@@ -2,7 +2,7 @@
 // Numeric-keypad nudging with which a 3D menu scene is laid out by hand: the
 // keys move a point along y and z by the current step, or change the step.
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 // Keyboard codes of the keypad keys (the engine's numbering).
 namespace NudgeKeys {

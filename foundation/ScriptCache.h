@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "foundation/ConfigScriptParser.h"
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
 
 // The parser entry points: each runs one parser without variable resolvers.

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/engine/expression_evaluator.h"
+#include "platform/engine/core/expression_evaluator.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "foundation/MathTypes.h"
-#include "platform/engine/save_chunks.h"
+#include "foundation/Math/MathTypes.h"
+#include "platform/engine/save/save_chunks.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <cstdint>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/GameObject.h"
-#include "games/RoriRUR/Game/SgController.h"
-#include "platform/engine/level.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/rtti.h"
-#include "platform/engine/save_manager.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/save/save_manager.h"
+#include "platform/engine/services/tools.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "launcher/EngineBinding.h"
 
-#include "platform/engine/engine_version.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/main_loop.h"
-#include "platform/engine/process_binding.h"
+#include "platform/engine/core/engine_version.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/main_loop.h"
+#include "platform/engine/core/process_binding.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 

@@ -1,6 +1,6 @@
-#include "foundation/MathHelpers.h"
+#include "foundation/Math/MathHelpers.h"
 
-#include "foundation/MathPrecise.h"
+#include "foundation/Math/MathPrecise.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -3,7 +3,7 @@
 // replays and the HUD. Angles are degrees unless the name says otherwise;
 // the ground plane is XZ. Intermediate values are carried in double.
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 // Frame-rate independent damping factor: base^(50 * min(dt, 0.5)); for
 // dt <= 0 it is 1 for a positive base, else 0.
@@ -48,6 +48,8 @@ float DistancePointToLine(const vec3& p, const vec3& s, const vec3& e);
 // Writes the closest point of the segment and returns its t (0 or 1 at the ends).
 float ClosestPointOnSegment(const vec3& p, const vec3& s, const vec3& e, vec3& out);
 bool IsLeftOfLineXZ(const vec3& p, const vec3& s, const vec3& e);
+// Exactly zero: callers use the zero vector as "not given".
+inline bool IsZeroVector(const vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 // Horizontal distance to point over |cos| of its angle to the heading: how far
 // one travels along the heading to come level with the point.
 float DistanceAlongHeadingXZ(const vec3& origin, const vec3& point, const vec3& heading);

@@ -3,7 +3,7 @@
 // are carried in double and only the results are stored back as float.
 // Internal to foundation; game code uses vec3.
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 #include <cmath>
 

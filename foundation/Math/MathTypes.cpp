@@ -1,4 +1,4 @@
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's small value types. Included by nearly every game file, so it
 // stays free of standard headers; the heavier operations live in
-// foundation/Matrix.h and foundation/MathHelpers.h.
+// foundation/Math/Matrix.h and foundation/Math/MathHelpers.h.
 //
 // Conventions shared by the whole game: points are row vectors
 // (p' = p.x*row0 + p.y*row1 + p.z*row2 + row3), rows 0-2 of a matrix are its
@@ -45,7 +45,7 @@ struct vec3 {
   // vector alone; returns the length it had either way.
   float Normalize();
 
-  // Ground-plane and direction helpers (foundation/MathHelpers.cpp).
+  // Ground-plane and direction helpers (foundation/Math/MathHelpers.cpp).
   static float DistanceXZ(const vec3& a, const vec3& b);
   static float GetPitchDeg(const vec3& direction);
   static vec3 FromAnglesDeg(float yaw, float pitch);

@@ -3,7 +3,7 @@
 // in opposite senses: FromQuaternion(QuaternionFromAxisAngle(axis, a)) is the
 // transpose of SetRotationAxis(a in degrees, axis).
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 // Product routines take the output, then R, then L, and compute out = L x R
 // (a point goes through L first). The output may alias either factor.

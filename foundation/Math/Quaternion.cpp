@@ -1,6 +1,6 @@
-#include "foundation/Matrix.h"
+#include "foundation/Math/Matrix.h"
 
-#include "foundation/MathPrecise.h"
+#include "foundation/Math/MathPrecise.h"
 
 #include <algorithm>
 #include <cmath>

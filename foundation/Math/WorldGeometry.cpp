@@ -1,9 +1,9 @@
-#include "foundation/WorldGeometry.h"
+#include "foundation/Math/WorldGeometry.h"
 
 #include <cmath>
 #include <cstddef>
 
-#include "foundation/MathHelpers.h"
+#include "foundation/Math/MathHelpers.h"
 
 SExtents MakeExtents(const vec3& maximum, const vec3& minimum) { return SExtents{minimum, maximum}; }
 

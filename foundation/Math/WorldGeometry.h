@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 struct SExtents {
   vec3 min;

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "games/GameEngine/KelvoScriptManager.h"
-#include "platform/engine/rtti.h"
-#include "platform/engine/rtti_field.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/core/rtti_field.h"
 #include "platform/filesystem/crash_log.h"
 
 // Class ids the game hands out; the engine keeps everything below 0x20000.

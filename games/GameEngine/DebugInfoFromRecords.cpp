@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "games/GameEngine/DebugInfoTable.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/rtti.h"
-#include "platform/engine/rtti_field.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/core/rtti_field.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
 
 // One value crossing the bridge. Enumerations travel as int32_t; 32-bit and

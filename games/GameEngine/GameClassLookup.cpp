@@ -1,9 +1,9 @@
 #include "games/GameEngine/GameClassLookup.h"
 
 #include "games/GameEngine/EngineServices.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/rtti.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/rtti.h"
 
 CRTTI* FindGameClass(const char* className) {
   if (!className) return nullptr;

@@ -8,9 +8,9 @@
 #include "foundation/Assert.h"
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/rtti.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 
 ITools* g_pTools = nullptr;

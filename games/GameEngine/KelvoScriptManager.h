@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "platform/engine/script_manager.h"
+#include "platform/engine/core/script_manager.h"
 
 class NativeCallBridge;
 

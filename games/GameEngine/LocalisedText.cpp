@@ -8,8 +8,8 @@
 #include "foundation/TextUtils.h"
 #include "foundation/qrv_vector.h"
 #include "games/GameEngine/EngineServices.h"
-#include "platform/engine/expression_evaluator.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/core/expression_evaluator.h"
+#include "platform/engine/services/tools.h"
 
 namespace {
 

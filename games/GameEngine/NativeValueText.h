@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 namespace native_text {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "games/GameEngine/EngineServices.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/object_manager.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/object_manager.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/KelvoScriptManager.h"
 #include "games/GameEngine/NativeCallBridge.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/rtti.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/rtti.h"
 
 namespace {
 

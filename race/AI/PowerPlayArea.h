@@ -2,7 +2,7 @@
 // A box laid over a shortcut of the racing line: the branch under it stays
 // closed until a power play opens it.
 
-#include "games/RoriRUR/Game/ControlObject.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
 
 class PowerPlayArea : public EditorRenderableObject {
  public:

@@ -1,6 +1,6 @@
 #include "race/AI/PushPoint.h"
 
-#include "games/RoriRUR/Game/DebugRenderer.h"
+#include "games/RoriRUR/Game/Debug/DebugRenderer.h"
 
 CRTTIGameScript<PushPoint> PushPoint::s_RTTI("PushPoint", PushPoint::kClassId, &PushPoint::RegisterFields,
                                              &EditorRenderableObject::s_RTTI);

@@ -2,7 +2,7 @@
 // A marker the network level lists for the quads to steer toward; its
 // strength says how hard.
 
-#include "games/RoriRUR/Game/ControlObject.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
 
 enum class EForceStrength : int { LOW = 0, MEDIUM = 1, HIGH = 2 };
 

@@ -4,15 +4,15 @@
 #include <cmath>
 #include <string>
 
-#include "foundation/MathHelpers.h"
+#include "foundation/Math/MathHelpers.h"
 #include "foundation/Random.h"
 #include "foundation/ScriptCache.h"
 #include "foundation/TextUtils.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "games/RoriRUR/Game/SaveGame.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
-#include "platform/engine/fx_manager.h"
-#include "platform/engine/ode_physics_bind.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Save/SaveGame.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/media/fx_manager.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/filesystem/fs.h"
 #include "race/AI/TarskAIController.h"
 #include "race/AI/TarskAIManager.h"
@@ -20,7 +20,7 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Progression/CarInfo.h"
 #include "race/RaceCar/BoostFeatClient.h"
-#include "race/RaceCar/CarSoundsHelper.h"
+#include "race/RaceCar/Effects/CarSoundsHelper.h"
 #include "race/RaceCar/RaceCarCasts.h"
 
 CRTTIGameScript<TarskAI> TarskAI::s_RTTI("TarskAI", TarskAI::kClassId, &NoRTTIFields, &RaceCarQuad::s_RTTI);

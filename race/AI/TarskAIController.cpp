@@ -4,15 +4,15 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/MathHelpers.h"
+#include "foundation/Math/MathHelpers.h"
 #include "foundation/Random.h"
-#include "games/RoriRUR/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "games/RoriRUR/Game/DebugRenderer.h"
-#include "games/RoriRUR/Game/ControlObject.h"
-#include "platform/engine/collision_world.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/level.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Debug/DebugRenderer.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "platform/engine/physics/collision_world.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/level/level.h"
 #include "race/AI/TarskAIManager.h"
 #include "race/AI/TarskAIVehicle.h"
 #include "race/AI/TarskPathManager.h"

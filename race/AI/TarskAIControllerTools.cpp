@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "foundation/MathHelpers.h"
+#include "foundation/Math/MathHelpers.h"
 #include "foundation/Random.h"
 #include "foundation/TextUtils.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/fx_manager.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/media/fx_manager.h"
 #include "race/AI/TarskAIController.h"
 #include "race/AI/TarskAIManager.h"
 #include "race/AI/TarskAIVehicle.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "foundation/MathHelpers.h"
+#include "foundation/Math/MathHelpers.h"
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/services/tools.h"
 #include "race/AI/TarskAIManager.h"
 #include "race/AI/TarskAIVehicle.h"
 #include "race/AI/TarskPathPoint.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "games/RoriRUR/Game/GameObject.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
 #include "race/AI/TarskAIRaceFaces.h"
 #include "race/GameModes/RaceModeFaces.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 class ITarskDrivenVehicle {
  public:

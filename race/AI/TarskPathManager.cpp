@@ -5,9 +5,9 @@
 #include <map>
 #include <type_traits>
 
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "platform/engine/collision_world.h"
-#include "platform/engine/level.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "platform/engine/physics/collision_world.h"
+#include "platform/engine/level/level.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/AI/PowerPlayArea.h"
 #include "race/AI/TarskPathPoint.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "games/RoriRUR/Game/GameObject.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
 #include "race/GameModes/RaceModeFaces.h"
 #include "race/Track/TrackRaceFaces.h"
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "foundation/MathTypes.h"
-#include "games/RoriRUR/Game/ControlObject.h"
+#include "foundation/Math/MathTypes.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
 
 class TarskPathPointAverage : public EditorRenderableObject {
  public:

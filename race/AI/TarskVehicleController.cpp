@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "games/GameEngine/GameClassLookup.h"
-#include "games/RoriRUR/Game/DebugRenderer.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/level.h"
-#include "platform/engine/object_manager.h"
+#include "games/RoriRUR/Game/Debug/DebugRenderer.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/object_manager.h"
 #include "race/AI/TarskPathManager.h"
 #include "race/AI/TarskPathPoint.h"
 #include "race/AI/TarskPathPointAverage.h"

@@ -4,7 +4,7 @@
 // race covered, its laps, and what it passes on the way. Every racer has
 // one; the AI's controllers derive from it and add the driving.
 
-#include "games/RoriRUR/Game/GameObject.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
 #include "race/GameModes/RaceModeFaces.h"
 
 class GameModeKelvo;

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/Level.h"
-#include "games/RoriRUR/Game/Pawn.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/level.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Levels/Level.h"
+#include "games/RoriRUR/Game/Actors/Pawn.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/services/tools.h"
 #include "race/Cameras/CameraMath.h"
 #include "race/Cameras/CameraShake.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/Camera.h"
-#include "games/RoriRUR/Game/CaptureInterfaces.h"
+#include "games/RoriRUR/Game/Object/Camera.h"
+#include "games/RoriRUR/Game/Debug/CaptureInterfaces.h"
 #include "race/Cameras/CameraHooks.h"
 #include "race/Cameras/CarCamera.h"
 

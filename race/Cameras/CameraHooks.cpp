@@ -7,9 +7,9 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/level.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/level/level.h"
 
 namespace camera_hooks {
 

@@ -5,7 +5,7 @@
 // by class name, testing each answer for null, so the cameras run without
 // them.
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 class IGSObject;
 class ILevel;

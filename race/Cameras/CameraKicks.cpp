@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "foundation/MathHelpers.h"
+#include "foundation/Math/MathHelpers.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <list>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 struct CameraPushKick {
   float strength = 0.0f;

@@ -1,8 +1,8 @@
 #include "race/Cameras/CameraMath.h"
 
-#include "foundation/MathHelpers.h"
+#include "foundation/Math/MathHelpers.h"
 #include "games/GameEngine/EngineServices.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/services/tools.h"
 
 namespace cam {
 

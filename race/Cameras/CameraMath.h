@@ -2,7 +2,7 @@
 // Vector steps the cameras share: normalising that leaves tiny vectors alone,
 // turning about an axis through the engine's services, and easing.
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 namespace cam {
 

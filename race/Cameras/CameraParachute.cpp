@@ -1,7 +1,7 @@
 #include "race/Cameras/CameraParachute.h"
 
-#include "platform/engine/control_object.h"
-#include "platform/engine/level.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/level/level.h"
 #include "race/Cameras/CameraMath.h"
 
 CRTTIGameScript<CameraParachute> CameraParachute::s_RTTI("CameraParachute", CameraParachute::kClassId, &NoRTTIFields,

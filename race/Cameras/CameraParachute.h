@@ -3,7 +3,7 @@
 // behind and beside the object about 1000 units off, never lower than 50
 // above the ground, looking at a point above the object.
 
-#include "games/RoriRUR/Game/Camera.h"
+#include "games/RoriRUR/Game/Object/Camera.h"
 
 class IControlObject;
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "foundation/Random.h"
-#include "games/RoriRUR/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "race/Cameras/CameraHooks.h"
 #include "race/Game/KelvoForceFeedbackManager.h"

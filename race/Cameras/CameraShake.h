@@ -7,7 +7,7 @@
 
 #include <list>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 // A random walk: every interval a new target of alternating sign within
 // +-amplitude, the output moving linearly between the last two.

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "games/RoriRUR/Game/GameObject.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
 
 class SimpleCamera;
 class BrimelModule;

@@ -5,7 +5,7 @@
 // it. Cinematic views drift their field of view, height and tilt, shake, and
 // move on to the next view when the vehicle stays out of sight.
 
-#include "games/RoriRUR/Game/Camera.h"
+#include "games/RoriRUR/Game/Object/Camera.h"
 #include "race/Cameras/CameraHooks.h"
 
 class IControlObject;

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "foundation/Random.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/level.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/level/level.h"
 #include "race/Cameras/CameraMath.h"
 #include "race/Cameras/CarCamera.h"
 

@@ -9,11 +9,11 @@
 
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/ModelObject.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/level.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/services/tools.h"
 #include "race/Cameras/CameraMath.h"
 
 CRTTIGameScript<CarCameraOffRoad> CarCameraOffRoad::s_RTTI("CarCameraOffRoad", CarCameraOffRoad::kClassId,

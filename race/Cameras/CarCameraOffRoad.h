@@ -77,6 +77,8 @@ class CarCameraOffRoad : public CarCamera {
  public:
   static constexpr int kClassId = 0x222F7;
   static constexpr int kViewTotal = 16;
+  // The rider's-eye view, which the rider, the body and the wheel visuals all ask after.
+  static constexpr int kFirstPersonView = 13;
   static constexpr const char* kParameterFile = "Data\\Camera\\GameCameraManager.scr";
   static constexpr const char* kNitroFile = "NitroEffectsParams.scr";
   static constexpr const char* kIntroFile = "IntroCamera.scr";

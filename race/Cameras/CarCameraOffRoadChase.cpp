@@ -7,12 +7,12 @@
 #include <cmath>
 #include <string>
 
-#include "foundation/MathHelpers.h"
+#include "foundation/Math/MathHelpers.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "games/RoriRUR/Game/ModelObject.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/model_object.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/model/model_object.h"
 #include "race/Cameras/CameraMath.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 

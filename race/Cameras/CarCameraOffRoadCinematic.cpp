@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/MathHelpers.h"
+#include "foundation/Math/MathHelpers.h"
 #include "foundation/Random.h"
 #include "foundation/RuntimeRand.h"
 #include "foundation/SharedHelpers.h"
@@ -14,10 +14,10 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
-#include "games/RoriRUR/Game/ModelObject.h"
-#include "platform/engine/level.h"
-#include "platform/engine/physics_bind.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/physics/physics_bind.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs.h"
 #include "race/Cameras/CameraMath.h"
 #include "race/Cameras/CarCameraOffRoad.h"

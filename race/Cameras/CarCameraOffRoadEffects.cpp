@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/MathHelpers.h"
+#include "foundation/Math/MathHelpers.h"
 #include "foundation/Random.h"
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs.h"
 #include "race/Cameras/CameraMath.h"
 #include "race/Cameras/CarCameraOffRoad.h"

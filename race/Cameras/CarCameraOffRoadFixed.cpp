@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "games/GameEngine/EngineServices.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/level.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/level/level.h"
 #include "race/Cameras/CameraMath.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 

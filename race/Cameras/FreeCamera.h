@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "games/RoriRUR/Game/Camera.h"
-#include "platform/engine/collision_world.h"
+#include "games/RoriRUR/Game/Object/Camera.h"
+#include "platform/engine/physics/collision_world.h"
 
 class ModelObject;
 class IUIText;

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 struct KeySplineKey {
   float time = 0.0f;

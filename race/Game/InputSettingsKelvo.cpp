@@ -7,10 +7,10 @@
 #include <iterator>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/RunningLevel.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/level.h"
-#include "platform/engine/rtti.h"
+#include "games/RoriRUR/Game/Levels/RunningLevel.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/rtti.h"
 
 namespace kelvo_action_names {
 namespace {

@@ -2,7 +2,7 @@
 // The race's binding set: its 41 actions, their names, which listener group
 // hears them, and what every keyboard and pad preset binds by default.
 
-#include "games/RoriRUR/Game/InputSettings.h"
+#include "games/RoriRUR/Game/Input/InputSettings.h"
 
 class InputSettingsKelvo final : public InputSettings {
  public:

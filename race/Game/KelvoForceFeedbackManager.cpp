@@ -7,11 +7,11 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "games/RoriRUR/Game/GameInputController.h"
-#include "games/RoriRUR/Game/RunningLevel.h"
-#include "platform/engine/level.h"
-#include "platform/engine/rtti.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Input/GameInputController.h"
+#include "games/RoriRUR/Game/Levels/RunningLevel.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/services/tools.h"
 
 CRTTIGameScript<KelvoForceFeedbackManager> KelvoForceFeedbackManager::s_RTTI(
     "KelvoForceFeedbackManager", KelvoForceFeedbackManager::kClassId, &NoRTTIFields, &ForceFeedbackManagerBase::s_RTTI);

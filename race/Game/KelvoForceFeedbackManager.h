@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "games/RoriRUR/Game/ForceFeedbackManager.h"
+#include "games/RoriRUR/Game/Input/ForceFeedbackManager.h"
 
 // The race mode holds the rumble back (effects wait, nothing is sent) while
 // it says so; the manager finds the mode by class name in its level.

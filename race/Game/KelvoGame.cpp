@@ -7,17 +7,17 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "games/RoriRUR/Game/IntroLogoGate.h"
-#include "games/RoriRUR/Game/LevelLoadInterfaces.h"
-#include "games/RoriRUR/Game/SoundSystem.h"
+#include "games/RoriRUR/Game/Intro/IntroLogoGate.h"
+#include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "race/Game/KelvoRaceSource.h"
 #include "race/Game/RaceResultsReport.h"
 #include "race/Telemetry/TelemetryClient.h"
-#include "platform/engine/main_loop.h"
-#include "platform/engine/level.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/rtti.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/core/main_loop.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/services/tools.h"
 
 CRTTIGameScript<KelvoGame> KelvoGame::s_RTTI("KelvoGame", KelvoGame::kClassId, &NoRTTIFields, &BrimelGame::s_RTTI,
                                              IGame::GetNativeClass());

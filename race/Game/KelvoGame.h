@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
 
 #include "games/GameEngine/ClassRegistration.h"
-#include "games/RoriRUR/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/Settings.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
 #include "race/Game/KelvoLogicRecord.h"
 #include "race/Game/SettingsKelvo.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "games/GameEngine/GameClassLookup.h"
-#include "platform/engine/platform_events.h"
+#include "platform/engine/services/platform_events.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Game/KelvoGameHooks.h"
 

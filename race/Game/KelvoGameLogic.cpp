@@ -7,8 +7,8 @@
 
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/rtti.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/rtti.h"
 #include "platform/filesystem/fs.h"
 #include "race/Game/GameModeTypeNames.h"
 #include "race/Game/KelvoGame.h"

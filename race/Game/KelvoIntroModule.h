@@ -2,7 +2,7 @@
 // The race game's intro: its own logo movie by the screen's shape; the rest
 // is the framework's intro.
 
-#include "games/RoriRUR/Game/IntroModule.h"
+#include "games/RoriRUR/Game/Intro/IntroModule.h"
 
 class KelvoIntroModule : public IntroModule {
  public:

@@ -1,8 +1,8 @@
 #include "race/Game/KelvoRaceSource.h"
 
-#include "games/RoriRUR/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/LevelContentInfo.h"
-#include "games/RoriRUR/Game/LevelLoadInterfaces.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Levels/LevelContentInfo.h"
+#include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Game/Levels/NetLevelContent.h"
 #include "race/Progression/RaceInfo.h"

@@ -6,8 +6,8 @@
 
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/IntroLogoGate.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Intro/IntroLogoGate.h"
+#include "platform/engine/services/tools.h"
 #include "race/Game/InputSettingsKelvo.h"
 
 InputSettings* SettingsKelvo::CreateInputSettings(const InputSettings* source) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "games/RoriRUR/Game/Settings.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
 
 class IIntroLogoGate;
 class NetPlayer;

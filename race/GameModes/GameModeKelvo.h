@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/InputActions.h"
+#include "games/RoriRUR/Game/Input/InputActions.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Modules/ModuleSingleLinks.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "games/GameEngine/GameClassLookup.h"
-#include "platform/engine/base_camera.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/level.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/level/level.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/GameModes/ModeWidgetFaces.h"
 #include "race/GameModes/RacerRanking.h"

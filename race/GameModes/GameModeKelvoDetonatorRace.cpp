@@ -7,7 +7,7 @@
 #include "foundation/Random.h"
 #include "foundation/RuntimeRand.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "platform/engine/control_object.h"
+#include "platform/engine/level/control_object.h"
 #include "race/GameModes/GameModeKelvoDetonator.h"
 #include "race/GameModes/ModeWidgetFaces.h"
 

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "games/GameEngine/GameClassLookup.h"
-#include "games/RoriRUR/Game/Settings.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
 #include "race/GameModes/GameModeKelvo.h"
 
 namespace {

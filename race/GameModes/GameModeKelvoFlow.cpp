@@ -2,10 +2,10 @@
 // and the restart.
 #include <algorithm>
 
-#include "games/RoriRUR/Game/Settings.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
 #include "games/RoriRUR/Game/Network/Session.h"
-#include "platform/engine/level.h"
-#include "platform/engine/net_session.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/net/net_session.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/Mutators.h"
 

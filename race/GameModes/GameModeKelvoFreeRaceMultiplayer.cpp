@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
-#include "games/RoriRUR/Game/ForceFeedbackManager.h"
+#include "games/RoriRUR/Game/Input/ForceFeedbackManager.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "games/RoriRUR/Game/Network/Session.h"
-#include "games/RoriRUR/Game/Settings.h"
-#include "platform/engine/net_session.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/net/net_session.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/GameModes/Mutators.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "foundation/ScriptCache.h"
-#include "games/RoriRUR/Game/GameInputController.h"
+#include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "race/Game/GameModeTypeNames.h"
 #include "race/GameModes/GameModeKelvo.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "games/GameEngine/GameClassLookup.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
-#include "platform/engine/devices.h"
-#include "platform/engine/level.h"
+#include "platform/engine/services/devices.h"
+#include "platform/engine/level/level.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Cameras/FreeCamera.h"

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "games/RoriRUR/Game/Settings.h"
-#include "platform/engine/control_object.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/level/control_object.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/Mutators.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "foundation/ScriptCache.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/level.h"
-#include "platform/engine/main_loop.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/main_loop.h"
 #include "race/GameModes/GameModeKelvo.h"
 
 namespace {

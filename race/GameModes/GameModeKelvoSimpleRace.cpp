@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "games/GameEngine/GameClassLookup.h"
-#include "games/RoriRUR/Game/Settings.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/KelvoGame.h"
 

@@ -10,12 +10,12 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "games/RoriRUR/Game/ForceFeedbackManager.h"
+#include "games/RoriRUR/Game/Input/ForceFeedbackManager.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Network/Session.h"
-#include "platform/engine/net_session.h"
-#include "platform/engine/platform_events.h"
-#include "platform/engine/scheduler.h"
+#include "platform/engine/net/net_session.h"
+#include "platform/engine/services/platform_events.h"
+#include "platform/engine/core/scheduler.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/GameModes/Mutators.h"
 

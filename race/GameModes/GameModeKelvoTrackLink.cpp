@@ -1,6 +1,6 @@
 #include "race/GameModes/GameModeKelvoTrackLink.h"
 
-#include "platform/engine/gs_object.h"
+#include "platform/engine/core/gs_object.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/RaceModeFaces.h"
 #include "race/Track/ArenaGateSensor.h"

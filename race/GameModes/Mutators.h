@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/GameObject.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
 
 class IRaceModeRacer;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 class IControlObject;
 class IGSObject;

@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/engine/control_object.h"
+#include "platform/engine/level/control_object.h"
 #include "race/GameModes/RaceModeFaces.h"
 #include "race/Track/ArenaGateSensor.h"
 

@@ -1,6 +1,6 @@
 #include "race/GameModes/TarskFlag.h"
 
-#include "platform/engine/control_object.h"
+#include "platform/engine/level/control_object.h"
 #include "race/GameModes/GameModeKelvo.h"
 
 CRTTIGameScript<TarskFlag> TarskFlag::s_RTTI("TarskFlag", TarskFlag::kClassId, &TarskFlag::RegisterFields,

@@ -3,7 +3,7 @@
 // invisible itself and rides on its carrier's "Dbomb" element, with the ribbon
 // the mode made floating above the carrier.
 
-#include "games/RoriRUR/Game/ModelObject.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
 
 class TarskFlag : public ModelObject {
  public:

@@ -6,9 +6,9 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Modules/ModuleSingleLinks.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/host_readiness.h"
-#include "platform/engine/scheduler.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/services/host_readiness.h"
+#include "platform/engine/core/scheduler.h"
 #include "race/Modules/KelvoModuleSingle.h"
 
 CRTTIGameScript<KelvoModuleNet> KelvoModuleNet::s_RTTI("KelvoModuleNet", KelvoModuleNet::kClassId, &NoRTTIFields,

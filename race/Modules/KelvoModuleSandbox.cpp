@@ -4,7 +4,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Modules/ModuleSingleLinks.h"
-#include "platform/engine/control_object.h"
+#include "platform/engine/level/control_object.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Game/KelvoLogicRecord.h"
 #include "race/Modules/KelvoModuleSingle.h"

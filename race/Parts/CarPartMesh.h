@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/ModelObject.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
 
 class RaceCar;
 class DetachedPart;

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "games/RoriRUR/Game/ControlObject.h"
-#include "games/RoriRUR/Game/ModelObject.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "race/Quad/RaceCarNet.h"
 
 class CarPhantom : public ModelObject, public IRaceCarPhantom {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/ScriptCache.h"
-#include "games/RoriRUR/Game/GameObject.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
 #include "race/Progression/VehicleSetup.h"
 
 class CarInfo;

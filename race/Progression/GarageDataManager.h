@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/GameObject.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
 #include "race/Parts/CarPartMesh.h"
 #include "race/Progression/GarageFaces.h"
 #include "race/Progression/VehicleSetup.h"

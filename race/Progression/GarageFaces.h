@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 class CarInfo;
 class IGSObject;

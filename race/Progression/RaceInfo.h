@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/ScriptCache.h"
-#include "games/RoriRUR/Game/GameObject.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "race/AI/TarskAIRaceFaces.h"
 #include "race/Game/KelvoGameHooks.h"

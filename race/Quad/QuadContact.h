@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_vector.h"
 
 enum class EMaterialType : int32_t {

@@ -3,7 +3,7 @@
 // steps: what the collision callback recorded, what the contact handling and
 // the crash check decided, and the bad-landing accumulation.
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "race/Quad/QuadContact.h"
 
 class IGSObject;

@@ -4,7 +4,7 @@
 // recent velocities), how hard it landed (from the landing's approach and
 // tilt), and how much of one contact's strength counts.
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "race/Quad/QuadContact.h"
 #include "race/RaceCar/RaceCarParams.h"
 

@@ -5,13 +5,13 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "platform/engine/base_camera.h"
-#include "platform/engine/level.h"
-#include "platform/engine/model_object.h"
-#include "platform/engine/net_session.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/ode_physics_bind.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/model/model_object.h"
+#include "platform/engine/net/net_session.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "race/GameModes/RaceModeFaces.h"
 
 CRTTIGameScript<RaceCarNet> RaceCarNet::s_RTTI("RaceCarNet", RaceCarNet::kClassId, &NoRTTIFields, &RaceCar::s_RTTI);

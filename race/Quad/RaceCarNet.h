@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "race/RaceCar/RaceCar.h"
 
 // What the race car asks of its network player record beyond the engine

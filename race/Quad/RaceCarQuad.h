@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "race/Quad/QuadCrashState.h"
 #include "race/Quad/RaceCarNet.h"
-#include "race/RaceCar/CarWindFXHelper.h"
+#include "race/RaceCar/Effects/CarWindFXHelper.h"
 
 // The controller that may take a quad's driving input before the rider's
 // own input reaches the race car; it answers whether the input goes on.

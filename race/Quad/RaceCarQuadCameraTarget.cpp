@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/engine/ode_physics_bind.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "race/Cameras/CameraHooks.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "race/Vehicle/Wheel.h"

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "games/GameEngine/GameClassLookup.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "games/RoriRUR/Game/ModelObject.h"
-#include "platform/engine/collision_world.h"
-#include "platform/engine/level.h"
-#include "platform/engine/ode_physics_bind.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "platform/engine/physics/collision_world.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Cameras/CamerasManager.h"
@@ -23,7 +23,7 @@
 #include "race/Quad/QuadRatings.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "race/RaceCar/BoostFeatClient.h"
-#include "race/RaceCar/RaceCarFXHelpers.h"
+#include "race/RaceCar/Effects/RaceCarFXHelpers.h"
 #include "race/RaceCar/RaceCarParams.h"
 
 namespace quad_crash {

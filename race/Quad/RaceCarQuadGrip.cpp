@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "games/RoriRUR/Game/Level.h"
-#include "platform/engine/ode_physics_bind.h"
+#include "games/RoriRUR/Game/Levels/Level.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Quad/QuadHudFaces.h"
 #include "race/Quad/RaceCarQuad.h"

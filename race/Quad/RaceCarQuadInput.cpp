@@ -7,12 +7,12 @@
 #include <cmath>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "platform/engine/base_camera.h"
-#include "platform/engine/level.h"
-#include "platform/engine/ode_physics_bind.h"
-#include "platform/engine/tools.h"
-#include "race/Quad/RaceCarDriver.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/services/tools.h"
+#include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "race/Quad/VehicleController.h"
 #include "race/Vehicle/Wheel.h"

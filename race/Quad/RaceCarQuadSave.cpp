@@ -7,8 +7,8 @@
 #include <deque>
 #include <vector>
 
-#include "games/RoriRUR/Game/SaveGame.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
+#include "games/RoriRUR/Game/Save/SaveGame.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "race/Quad/RaceCarQuad.h"
 
 namespace quad_save {

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <string>
 
-#include "games/RoriRUR/Game/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "platform/filesystem/crash_log.h"
-#include "platform/engine/ode_physics_bind.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "race/RaceCar/RaceCarParams.h"

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <string>
 
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "platform/engine/fx_manager.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/ode_physics_bind.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "platform/engine/media/fx_manager.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "race/AI/PushPoint.h"
 #include "race/Modules/KelvoModuleSingle.h"
 #include "race/Quad/RaceCarQuad.h"

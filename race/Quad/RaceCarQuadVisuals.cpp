@@ -7,22 +7,22 @@
 
 #include "foundation/Random.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "games/RoriRUR/Game/SoundSystem.h"
-#include "platform/engine/collision_world.h"
-#include "platform/engine/fx_manager.h"
-#include "platform/engine/level.h"
-#include "platform/engine/model_object.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/ode_physics_bind.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "platform/engine/physics/collision_world.h"
+#include "platform/engine/media/fx_manager.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/model/model_object.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Game/KelvoForceFeedbackManager.h"
 #include "race/GameModes/GameModeKelvo.h"
-#include "race/Quad/RaceCarDriver.h"
+#include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "race/Quad/WheelOffRoad.h"
-#include "race/RaceCar/DriverSoundsHelper.h"
-#include "race/RaceCar/RaceCarFXHelpers.h"
+#include "race/RaceCar/Effects/DriverSoundsHelper.h"
+#include "race/RaceCar/Effects/RaceCarFXHelpers.h"
 #include "race/RaceCar/ResourceUser.h"
 #include "race/Track/TrackRaceFaces.h"
 #include "race/Vehicle/Wheel.h"
@@ -39,7 +39,6 @@ constexpr int kSlotFrame = 3, kSlotSuspension = 5, kSlotRearSuspension = 6, kSlo
 constexpr uint32_t kTraceFlags = 1 | 8 | 32;
 constexpr int kSliderFeat = 11;
 constexpr float kFrontRadiusShare = 0.46f;
-constexpr int kFirstPersonView = 13;
 
 IModelObject* SlotMesh(RaceCarQuad& quad, int slot) { return dynamic_cast<IModelObject*>(quad.m_PartSlots[slot]); }
 
@@ -311,7 +310,7 @@ void RaceCarQuad::UpdateBodyBounce() {
   if (IsAI() || m_TestboxElement < 0) return;
   // Seen from the rider's eyes a bouncing body would shake the whole view.
   const CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
-  if (camera && camera->GetRaceView() == kFirstPersonView) return;
+  if (camera && camera->GetRaceView() == CarCameraOffRoad::kFirstPersonView) return;
   if (!m_TestboxRestKept) m_TestboxRest = GetElementLocalMatrix(m_TestboxElement);
   m_TestboxRestKept = true;
   const float now = static_cast<float>(GetTime());

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/ode_physics_bind.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "race/Quad/QuadCrashRecord.h"
 #include "race/Quad/RaceCarQuad.h"
-#include "race/RaceCar/RaceCarFXHelpers.h"
+#include "race/RaceCar/Effects/RaceCarFXHelpers.h"
 
 namespace quad_wreck {
 constexpr float kCos45 = 0.70710677f;

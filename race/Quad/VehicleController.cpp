@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "foundation/Random.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
-#include "platform/engine/level.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/level/level.h"
 #include "race/AI/TarskAIVehicle.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/GameModeKelvoArena.h"

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "foundation/MathTypes.h"
-#include "games/RoriRUR/Game/GameObject.h"
+#include "foundation/Math/MathTypes.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
 #include "race/Quad/RaceCarQuad.h"
 
 class RaceCar;

@@ -1,6 +1,6 @@
 #include "race/Quad/VehicleSensor.h"
 
-#include "games/RoriRUR/Game/SaveHelpers.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Quad/VehicleWaypoint.h"
 #include "race/RaceCar/RaceCar.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/DebugRenderer.h"
+#include "games/RoriRUR/Game/Debug/DebugRenderer.h"
 #include "race/Track/ArenaGateSensor.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_vector.h"
-#include "games/RoriRUR/Game/ControlObject.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
 
 class sensor_ArenaGate;
 

@@ -5,7 +5,7 @@
 // wheels sit turned half round, and a wheel can come off as a free-flying
 // physics wheel.
 
-#include "games/RoriRUR/Game/ModelObject.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "race/Vehicle/Wheel.h"
 
 class RaceCar;

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/DebugRenderer.h"
+#include "games/RoriRUR/Game/Debug/DebugRenderer.h"
 #include "race/RaceCar/AcceleratorQuadTree.h"
 
 CRTTIGameScript<CarAccelerator> CarAccelerator::s_RTTI("CarAccelerator", CarAccelerator::kClassId,

@@ -4,8 +4,8 @@
 // Every zone of the level sits in one registry; the race car asks it once per
 // physics step through a lazily built horizontal index.
 
-#include "games/RoriRUR/Game/ControlObject.h"
-#include "games/RoriRUR/Game/LevelScript.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "games/RoriRUR/Game/Object/LevelScript.h"
 
 namespace ECarAcceleratorType {
 enum TYPE : int { FORCE = 0, MAGNET = 1 };

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "games/GameEngine/ClassRegistration.h"
-#include "platform/engine/rtti_field.h"
+#include "platform/engine/core/rtti_field.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Vehicle/Car.h"
 

@@ -3,8 +3,8 @@
 // turns its wheels by the distance it went along its own forward axis, and
 // it can wear the mesh of the player's own quad.
 
-#include "foundation/MathTypes.h"
-#include "games/RoriRUR/Game/ModelObject.h"
+#include "foundation/Math/MathTypes.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
 
 class CarForMovie : public ModelObject {
  public:

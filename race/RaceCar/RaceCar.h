@@ -14,21 +14,21 @@
 #include <string>
 #include <vector>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
-#include "games/RoriRUR/Game/InputActions.h"
+#include "games/RoriRUR/Game/Input/InputActions.h"
 #include "race/GameModes/RaceModeFaces.h"
 #include "race/Progression/VehicleSetup.h"
-#include "race/Quad/DriverVehicle.h"
-#include "race/RaceCar/CarSoundsHelper.h"
-#include "race/RaceCar/RaceCarFXHelpers.h"
-#include "race/RaceCar/WheelSmokeFX.h"
+#include "race/Quad/Rider/DriverVehicle.h"
+#include "race/RaceCar/Effects/CarSoundsHelper.h"
+#include "race/RaceCar/Effects/RaceCarFXHelpers.h"
+#include "race/RaceCar/Effects/WheelSmokeFX.h"
 #include "race/RaceCar/BoostFeatClient.h"
 #include "race/RaceCar/RaceCarParams.h"
 #include "race/RaceCar/RaceCarServiceFaces.h"
 #include "race/RaceCar/RespawnReason.h"
-#include "race/RaceCar/SlowMotionFX.h"
+#include "race/RaceCar/Effects/SlowMotionFX.h"
 #include "race/Track/TrackRaceFaces.h"
 #include "race/Vehicle/CarWithSounds.h"
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "games/GameEngine/GameClassLookup.h"
-#include "platform/engine/object_manager.h"
+#include "platform/engine/core/object_manager.h"
 #include "race/RaceCar/RaceCar.h"
-#include "race/RaceCar/RaceCarFXHelpers.h"
+#include "race/RaceCar/Effects/RaceCarFXHelpers.h"
 
 namespace race_car_air_helpers {
 

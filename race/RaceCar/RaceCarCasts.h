@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <typeinfo>
 
-#include "platform/engine/gs_object.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/rtti.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/rtti.h"
 
 namespace race_casts {
 

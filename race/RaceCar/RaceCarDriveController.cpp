@@ -2,7 +2,7 @@
 // taking the quad along waypoints.
 
 #include "games/GameEngine/GameClassLookup.h"
-#include "platform/engine/object_manager.h"
+#include "platform/engine/core/object_manager.h"
 #include "race/Quad/VehicleController.h"
 #include "race/RaceCar/RaceCar.h"
 

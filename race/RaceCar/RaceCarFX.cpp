@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/ModelObject.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "foundation/qrv_vector.h"
-#include "platform/engine/base_camera.h"
-#include "platform/engine/fx_manager.h"
-#include "platform/engine/level.h"
-#include "platform/engine/model_object.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/media/fx_manager.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/model/model_object.h"
 #include "race/AI/TarskVehicleController.h"
 #include "race/GameModes/GameModeKelvo.h"
-#include "race/RaceCar/FXCarNick.h"
+#include "race/RaceCar/Effects/FXCarNick.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Track/TrackRaceFaces.h"
 #include "race/Vehicle/Wheel.h"

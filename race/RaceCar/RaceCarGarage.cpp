@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/object_manager.h"
+#include "platform/engine/core/object_manager.h"
 #include "race/Progression/GarageDataManager.h"
 #include "race/RaceCar/RaceCar.h"
 

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "games/GameEngine/EngineServices.h"
-#include "platform/engine/ode_physics_bind.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/services/tools.h"
 #include "race/Game/KelvoForceFeedbackManager.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Game/KelvoGameHooks.h"

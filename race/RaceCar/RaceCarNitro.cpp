@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "games/GameEngine/EngineServices.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/ode_physics_bind.h"
-#include "games/RoriRUR/Game/SoundSystem.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/physics/ode_physics_bind.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Game/KelvoForceFeedbackManager.h"
 #include "race/GameModes/GameModeKelvo.h"

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "games/RoriRUR/Game/LightObject.h"
+#include "games/RoriRUR/Game/Object/LightObject.h"
 #include "foundation/Random.h"
-#include "platform/engine/level.h"
-#include "platform/engine/ode_physics_bind.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "race/Game/KelvoForceFeedbackManager.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
@@ -20,7 +20,7 @@
 #include "race/Vehicle/CurveManager.h"
 #include "race/Vehicle/Engine.h"
 #include "race/Vehicle/Wheel.h"
-#include "platform/engine/level.h"
+#include "platform/engine/level/level.h"
 #include "race/Vehicle/Gearbox.h"
 #include "race/Vehicle/Wheel.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "foundation/ScriptCache.h"
 
 // The engine light kinds the race car's lights take.

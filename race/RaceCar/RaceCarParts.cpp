@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "games/GameEngine/GameClassLookup.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/model_object.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/ode_physics_bind.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/model/model_object.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "race/Parts/CarPartMesh.h"
 #include "race/RaceCar/RaceCar.h"
 

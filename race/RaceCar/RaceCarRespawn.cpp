@@ -7,13 +7,13 @@
 
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
-#include "platform/engine/collision_world.h"
-#include "platform/engine/level.h"
-#include "platform/engine/ode_physics_bind.h"
+#include "platform/engine/physics/collision_world.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "race/AI/TarskPathPoint.h"
 #include "race/AI/TarskVehicleController.h"
 #include "race/GameModes/GameModeKelvo.h"
-#include "race/Quad/RaceCarDriver.h"
+#include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Vehicle/Wheel.h"
 

@@ -10,13 +10,13 @@
 #include <string>
 
 #include "foundation/Random.h"
-#include "games/RoriRUR/Game/ModelObject.h"
-#include "platform/engine/collision_world.h"
-#include "platform/engine/level.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "platform/engine/physics/collision_world.h"
+#include "platform/engine/level/level.h"
 #include "race/Cameras/CameraHooks.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
-#include "race/Quad/RaceCarDriver.h"
+#include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/RaceCar/RaceCar.h"
 
 namespace race_car_rider {
@@ -27,7 +27,6 @@ constexpr const char* kShadowElement = "DBody";
 constexpr float kProbeLift = 30.0f;
 constexpr float kProbeReach = 20.0f;
 constexpr uint32_t kProbeClearedFlag = 8;
-constexpr int kFirstPersonView = 13;
 constexpr int kChaseView = 0;
 constexpr int kFullSoundDetail = 2;
 constexpr float kTppCameraDelay = 0.03f;
@@ -184,7 +183,7 @@ void RaceCar::SeatRiderForView() {
 bool RaceCar::SwitchToFirstPersonView() {
   if (!m_RiderSwapEnabled) return false;
   SeatRiderForView();
-  race_car_rider::SetRaceView(race_car_rider::kFirstPersonView);
+  race_car_rider::SetRaceView(CarCameraOffRoad::kFirstPersonView);
   return true;
 }
 
@@ -196,7 +195,7 @@ void RaceCar::ResetDriverForCamera() {
 
 void RaceCar::SetTppCamera() {
   using namespace race_car_rider;
-  if (CamerasManagerKelvo::GetRaceCamera()) SetRaceView(IsFirstPersonForced() ? kFirstPersonView : kChaseView);
+  if (CamerasManagerKelvo::GetRaceCamera()) SetRaceView(IsFirstPersonForced() ? CarCameraOffRoad::kFirstPersonView : kChaseView);
   auto* rider = dynamic_cast<RaceCarDriver*>(GetDriver());
   DriverAnimGraph* graph = rider ? rider->GetAnimGraph() : nullptr;
   if (!graph) return;

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "foundation/qrv_string.h"
-#include "games/RoriRUR/Game/SaveGame.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
+#include "games/RoriRUR/Game/Save/SaveGame.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "race/RaceCar/RaceCar.h"
 
 namespace race_car_save {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 class IGSObject;
 class RaceCar;

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "games/GameEngine/GameClassLookup.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/ode_physics_bind.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/GameModeKelvoSimpleRaceMultiplayer.h"

@@ -7,19 +7,19 @@
 #include <cmath>
 #include <string>
 
-#include "foundation/MathHelpers.h"
+#include "foundation/Math/MathHelpers.h"
 #include "foundation/Random.h"
 #include "foundation/RuntimeRand.h"
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/SoundSystem.h"
-#include "platform/engine/sound_layer.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "platform/engine/media/sound_layer.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/RaceCar/RaceCarServiceFaces.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "platform/engine/level.h"
+#include "platform/engine/level/level.h"
 #include "race/Track/TrackRaceFaces.h"
 #include "race/Vehicle/CarSounds.h"
 #include "race/Vehicle/EngineSoundsQX.h"

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <string>
 
-#include "foundation/MathHelpers.h"
+#include "foundation/Math/MathHelpers.h"
 #include "foundation/Random.h"
 #include "foundation/RuntimeRand.h"
-#include "games/RoriRUR/Game/SoundSystem.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/RaceCar/RaceCar.h"

@@ -5,19 +5,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "games/RoriRUR/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/LightObject.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Object/LightObject.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
-#include "platform/engine/fx_manager.h"
-#include "platform/engine/ode_physics_bind.h"
-#include "platform/engine/object_manager.h"
+#include "platform/engine/media/fx_manager.h"
+#include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/core/object_manager.h"
 #include "race/Cameras/CarCamera.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/RaceCar.h"
 
 namespace race_car_world {
-constexpr int kFirstPersonView = 13;
 // How long the headlight cones reach along their local y axis, halved.
 constexpr float kHeadlightLength = 1500.0f;
 constexpr uint32_t kHeadlightFlag = 0x100000;
@@ -30,12 +29,12 @@ CarCamera* FirstPersonCamera() {
   if (!camera) return nullptr;
   const auto* race = dynamic_cast<const CarCameraOffRoad*>(camera);
   const int view = race ? race->GetRaceView() : camera->GetView();
-  return view == kFirstPersonView ? camera : nullptr;
+  return view == CarCameraOffRoad::kFirstPersonView ? camera : nullptr;
 }
 
 void SetFppCameraEntry(CRTTIObject* object) {
   (void)object;
-  if (auto* camera = dynamic_cast<CarCamera*>(g_CurrentBaseCamera())) camera->SetView(kFirstPersonView);
+  if (auto* camera = dynamic_cast<CarCamera*>(g_CurrentBaseCamera())) camera->SetView(CarCameraOffRoad::kFirstPersonView);
 }
 
 float DebrisStrength(float kmh) {

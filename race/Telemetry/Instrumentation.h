@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/MathTypes.h"
-#include "games/RoriRUR/Game/VardexSpy.h"
+#include "foundation/Math/MathTypes.h"
+#include "games/RoriRUR/Game/Game/VardexSpy.h"
 
 class Game;
 class IBaseCamera;

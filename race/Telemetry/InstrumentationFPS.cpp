@@ -6,13 +6,13 @@
 #include <limits>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/Game.h"
-#include "platform/engine/base_camera.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/counters_system.h"
-#include "platform/engine/level.h"
-#include "platform/engine/rtti.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Game/Game.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/media/counters_system.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/services/tools.h"
 #include "race/Telemetry/Instrumentation.h"
 
 namespace {

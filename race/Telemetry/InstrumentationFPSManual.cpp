@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "games/GameEngine/EngineServices.h"
-#include "platform/engine/base_camera.h"
-#include "platform/engine/counters_system.h"
-#include "platform/engine/game_requests.h"
-#include "platform/engine/level.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/media/counters_system.h"
+#include "platform/engine/media/game_requests.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/services/tools.h"
 #include "race/Telemetry/Instrumentation.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/engine/level.h"
+#include "platform/engine/level/level.h"
 #include "race/Telemetry/Instrumentation.h"
 
 InstrumentationBase* g_pInstrumentation = nullptr;

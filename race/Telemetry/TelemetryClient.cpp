@@ -7,8 +7,8 @@
 #include <chrono>
 #include <thread>
 
-#include "games/RoriRUR/Game/VardexSpy.h"
-#include "platform/engine/process_binding.h"
+#include "games/RoriRUR/Game/Game/VardexSpy.h"
+#include "platform/engine/core/process_binding.h"
 
 namespace telemetry_client {
 namespace {

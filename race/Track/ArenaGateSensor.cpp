@@ -4,12 +4,12 @@
 
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "games/RoriRUR/Game/LightObject.h"
-#include "games/RoriRUR/Game/ModelObject.h"
-#include "platform/engine/base_camera.h"
-#include "platform/engine/collision_world.h"
-#include "platform/engine/level.h"
-#include "platform/engine/object_manager.h"
+#include "games/RoriRUR/Game/Object/LightObject.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/physics/collision_world.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/object_manager.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "games/RoriRUR/Game/ModelObject.h"
-#include "games/RoriRUR/Game/SoundSystem.h"
-#include "platform/engine/object_manager.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "platform/engine/core/object_manager.h"
 #include "race/Game/KelvoGame.h"
 #include "scripting/LevelScript/Action.h"
 

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "games/GameEngine/ClassRegistration.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "games/RoriRUR/Game/ModelObject.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
-#include "games/RoriRUR/Game/SoundSystem.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Game/KelvoForceFeedbackManager.h"
 #include "race/Progression/RaceInfo.h"

@@ -3,7 +3,7 @@
 // of the running race as race cars and the game logic's answers.
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/Game.h"
+#include "games/RoriRUR/Game/Game/Game.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/RaceCar.h"

@@ -1,10 +1,10 @@
 #include "race/Track/RaceFlowScript.h"
 
 #include "games/GameEngine/ClassRegistration.h"
-#include "games/RoriRUR/Game/Game.h"
+#include "games/RoriRUR/Game/Game/Game.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
-#include "games/RoriRUR/Game/Spawner.h"
-#include "platform/engine/model_object.h"
+#include "games/RoriRUR/Game/Object/Spawner.h"
+#include "platform/engine/model/model_object.h"
 #include "race/AI/TarskPathPoint.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"

@@ -6,7 +6,7 @@
 // game mode and ask with dynamic_cast, so a level without one of them simply
 // skips the step.
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 class IGSObject;
 class sensor_ArenaGate;

@@ -7,9 +7,9 @@
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Modules/ModulePlayerPosition.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "race/GameModes/GameModeKelvo.h"
-#include "platform/engine/level.h"
+#include "platform/engine/level/level.h"
 #include "scripting/LevelScript/Action.h"
 
 CRTTIGameScript<sensor_Track> sensor_Track::s_RTTI("sensor_Track", sensor_Track::kClassId,

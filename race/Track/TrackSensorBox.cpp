@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "games/RoriRUR/Game/SaveHelpers.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "scripting/LevelScript/Condition.h"
 
 namespace track_box {

@@ -10,9 +10,9 @@
 
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "platform/engine/level.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/ode_physics_bind.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Cameras/CarCamera.h"
 #include "race/Vehicle/Car.h"

@@ -5,9 +5,9 @@
 #include <cfloat>
 #include <cmath>
 
-#include "games/RoriRUR/Game/SurfaceTables.h"
-#include "platform/engine/ode_physics_bind.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/World/SurfaceTables.h"
+#include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/services/tools.h"
 #include "race/Vehicle/Car.h"
 #include "race/Vehicle/Curve.h"
 #include "race/Vehicle/Engine.h"

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "games/RoriRUR/Game/SaveGame.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
+#include "games/RoriRUR/Game/Save/SaveGame.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "race/Vehicle/Car.h"
 #include "race/Vehicle/Engine.h"
 #include "race/Vehicle/Gearbox.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "games/RoriRUR/Game/SoundSystem.h"
-#include "games/RoriRUR/Game/SurfaceTables.h"
-#include "platform/engine/sound_layer.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "games/RoriRUR/Game/World/SurfaceTables.h"
+#include "platform/engine/media/sound_layer.h"
 #include "race/Vehicle/CarWithSounds.h"
 #include "race/Vehicle/EngineSoundsQX.h"
 #include "race/Vehicle/VehicleSaveIO.h"

@@ -4,7 +4,7 @@
 // wheel-spin sounds. A small game object of its own that the car creates;
 // the sounds hang on the car.
 
-#include "games/RoriRUR/Game/GameObject.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
 
 class CarWithSounds;
 

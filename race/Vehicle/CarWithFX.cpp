@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "foundation/MathHelpers.h"
+#include "foundation/Math/MathHelpers.h"
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/Level.h"
-#include "games/RoriRUR/Game/SurfaceTables.h"
-#include "platform/engine/fx_manager.h"
-#include "platform/engine/level.h"
-#include "platform/engine/ode_physics_bind.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Levels/Level.h"
+#include "games/RoriRUR/Game/World/SurfaceTables.h"
+#include "platform/engine/media/fx_manager.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs.h"
 #include "race/Cameras/CarCamera.h"
 #include "race/Vehicle/Engine.h"

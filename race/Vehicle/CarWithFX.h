@@ -4,7 +4,7 @@
 // water effects, plus the wheel-speed statistics the rest of the vehicle code
 // reads. Effect definitions are loaded once and shared by every car.
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
 #include "race/Vehicle/Car.h"

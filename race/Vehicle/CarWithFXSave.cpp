@@ -2,7 +2,7 @@
 // instances and tracks belong to the engine, so the handles read back are
 // dropped and the shared definitions taken afresh.
 
-#include "platform/engine/fx_manager.h"
+#include "platform/engine/media/fx_manager.h"
 #include "race/Vehicle/CarWithFX.h"
 #include "race/Vehicle/VehicleSaveIO.h"
 

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/MathHelpers.h"
-#include "games/RoriRUR/Game/SurfaceTables.h"
+#include "foundation/Math/MathHelpers.h"
+#include "games/RoriRUR/Game/World/SurfaceTables.h"
 #include "games/RoriRUR/Game/World/FireResources.h"
-#include "platform/engine/collision_world.h"
-#include "platform/engine/fx_manager.h"
-#include "platform/engine/level.h"
+#include "platform/engine/physics/collision_world.h"
+#include "platform/engine/media/fx_manager.h"
+#include "platform/engine/level/level.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 #include "race/Vehicle/CarWithFX.h"

@@ -4,9 +4,9 @@
 // wheel-spin and water-wave sounds, and how much of it to play by the
 // distance to the camera.
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
-#include "games/RoriRUR/Game/SoundSystem.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "race/Vehicle/CarWithFX.h"
 
 class CarSounds;

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "foundation/Random.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/ode_physics_bind.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "race/Vehicle/Curve.h"
 #include "race/Vehicle/DrivetrainCar.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "games/RoriRUR/Game/GameObject.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
 
 class Curve;
 class IDrivetrainCar;

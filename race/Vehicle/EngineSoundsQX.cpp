@@ -5,8 +5,8 @@
 
 #include "foundation/Random.h"
 #include "foundation/ScriptCache.h"
-#include "games/RoriRUR/Game/SoundSystem.h"
-#include "platform/engine/level.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "platform/engine/level/level.h"
 #include "race/Vehicle/CarWithSounds.h"
 #include "race/Vehicle/Engine.h"
 #include "race/Vehicle/VehicleSaveIO.h"

@@ -8,9 +8,9 @@
 
 #include <vector>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
-#include "games/RoriRUR/Game/GameObject.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
 
 class CarWithSounds;
 class CRTTIVoidMethod;

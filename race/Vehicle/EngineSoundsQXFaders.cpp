@@ -4,9 +4,9 @@
 #include <cmath>
 #include <strings.h>
 
-#include "games/RoriRUR/Game/SoundSystem.h"
-#include "platform/engine/level.h"
-#include "platform/engine/sound_layer.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/media/sound_layer.h"
 #include "race/Vehicle/CarWithSounds.h"
 #include "race/Vehicle/EngineSoundsQX.h"
 #include "race/Vehicle/VehicleSaveIO.h"

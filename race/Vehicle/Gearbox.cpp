@@ -4,8 +4,8 @@
 
 #include "foundation/Assert.h"
 #include "foundation/Random.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
-#include "platform/engine/ode_physics_bind.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "race/Vehicle/Curve.h"
 #include "race/Vehicle/DrivetrainCar.h"
 #include "race/Vehicle/Engine.h"

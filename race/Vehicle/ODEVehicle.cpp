@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/engine/ode_physics_bind.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 
 CRTTIGameScript<ODEVehicle> ODEVehicle::s_RTTI("ODEVehicle", ODEVehicle::kClassId, &ODEVehicle::RegisterFields,
                                                &Actor::s_RTTI);

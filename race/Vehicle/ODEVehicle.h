@@ -5,7 +5,7 @@
 // belong to the car built on it.
 
 #include "foundation/qrv_string.h"
-#include "games/RoriRUR/Game/Actor.h"
+#include "games/RoriRUR/Game/Actors/Actor.h"
 
 class ODEVehicle : public Actor {
  public:

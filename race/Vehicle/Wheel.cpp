@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "games/RoriRUR/Game/SaveHelpers.h"
-#include "platform/engine/ode_physics_bind.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "race/Vehicle/DrivetrainCar.h"
 
 CRTTIGameScript<Wheel> Wheel::s_RTTI("Wheel", Wheel::kClassId, &NoRTTIFields, &ModelObject::s_RTTI);

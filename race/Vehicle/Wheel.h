@@ -6,8 +6,8 @@
 // hook follows the wheel body, the brake disc spins, the caliper steers and
 // the suspension element shows the compression.
 
-#include "foundation/MathTypes.h"
-#include "games/RoriRUR/Game/ModelObject.h"
+#include "foundation/Math/MathTypes.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
 
 class IDrivetrainCar;
 

@@ -4,8 +4,8 @@
 
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
-#include "platform/engine/object_manager.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/core/object_manager.h"
 #include "scripting/LevelScript/Condition.h"
 
 CRTTIGameScript<Action> Action::s_RTTI("Action", Action::kClassId, &Action::RegisterFields, &GameObject::s_RTTI);

@@ -4,8 +4,8 @@
 // that ran it. Lists are linked into chains when they are run; the chain then
 // advances by itself through the engine's timers.
 
-#include "games/RoriRUR/Game/GameObject.h"
-#include "games/RoriRUR/Game/LevelScript.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
+#include "games/RoriRUR/Game/Object/LevelScript.h"
 
 class Condition;
 

@@ -8,8 +8,8 @@
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/LocalisedText.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
-#include "platform/engine/object_manager.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/filesystem/crash_log.h"
 
 CRTTIGameScript<Condition> Condition::s_RTTI("Condition", Condition::kClassId, &Condition::RegisterFields,

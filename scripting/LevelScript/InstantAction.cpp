@@ -5,8 +5,8 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Modules/ModuleHints.h"
-#include "platform/engine/level.h"
-#include "platform/engine/object_manager.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/object_manager.h"
 
 CRTTIAbstract<InstantAction> InstantAction::s_RTTI("InstantAction", InstantAction::kClassId,
                                                    &InstantAction::RegisterFields, &GameObject::s_RTTI);

@@ -2,8 +2,8 @@
 
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
-#include "platform/engine/object_manager.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/core/object_manager.h"
 #include "scripting/LevelScript/Action.h"
 #include "scripting/LevelScript/Condition.h"
 

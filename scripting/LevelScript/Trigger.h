@@ -4,8 +4,8 @@
 // random intervals until an end condition or a cycle count ends them
 // (TriggerCyclic).
 
-#include "games/RoriRUR/Game/GameObject.h"
-#include "games/RoriRUR/Game/LevelScript.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
+#include "games/RoriRUR/Game/Object/LevelScript.h"
 
 class Condition;
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/ode_physics_bind.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 
 class RecordingOdePhysicsBind : public IOdePhysicsBind {
  public:

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "platform/engine/rtti.h"
+#include "platform/engine/core/rtti.h"
 
 class StandInClassLookup : public IClassLookup {
  public:

@@ -1,8 +1,8 @@
-#include "platform/engine/class_writer.h"
+#include "platform/engine/core/class_writer.h"
 
 #include <cstring>
 
-#include "platform/engine/gs_object.h"
+#include "platform/engine/core/gs_object.h"
 
 namespace {
 

@@ -1,3 +1,3 @@
-#include "platform/engine/engine_version.h"
+#include "platform/engine/core/engine_version.h"
 
 extern "C" int GetEngineDllVersion() { return kEngineInterfaceVersion; }

@@ -1,16 +1,16 @@
-#include "platform/engine/frame_loop.h"
+#include "platform/engine/core/frame_loop.h"
 
 #include <cmath>
 
-#include "platform/engine/debug_draw.h"
-#include "platform/engine/devices.h"
-#include "platform/engine/game_requests.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/input_capture.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/platform_events.h"
-#include "platform/engine/scheduler.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/media/debug_draw.h"
+#include "platform/engine/services/devices.h"
+#include "platform/engine/media/game_requests.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/services/input_capture.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/services/platform_events.h"
+#include "platform/engine/core/scheduler.h"
+#include "platform/engine/services/tools.h"
 
 namespace engine {
 

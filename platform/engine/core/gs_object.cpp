@@ -1,8 +1,8 @@
-#include "platform/engine/gs_object.h"
+#include "platform/engine/core/gs_object.h"
 
-#include "platform/engine/level.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/physics_world.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/physics/physics_world.h"
 
 namespace {
 

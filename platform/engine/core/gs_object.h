@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/MathTypes.h"
-#include "platform/engine/rtti.h"
+#include "foundation/Math/MathTypes.h"
+#include "platform/engine/core/rtti.h"
 
 #pragma GCC visibility push(default)
 
@@ -112,7 +112,7 @@ class IGSObject : public CRTTIObject {
   void SetGSOFlags(uint32_t flags) { gsoFlags_ |= flags; }
   void ClearGSOFlags(uint32_t flags) { gsoFlags_ &= ~flags; }
   // Input requests: the object receives events of the kind in the input stage
-  // of each frame, higher priorities first (platform/engine/devices.h).
+  // of each frame, higher priorities first (platform/engine/services/devices.h).
   void RegisterKeyRequest(int priority = 0);
   void RegisterMouseButtonRequest(int priority = 0);
   void RegisterMouseAxisRequest(int priority = 0);
@@ -124,7 +124,7 @@ class IGSObject : public CRTTIObject {
   void UnregisterJoyButtonRequest();
   void UnregisterJoyAxisRequest();
 
-  // Sounds of the object (platform/engine/sound_layer.h); each start answers
+  // Sounds of the object (platform/engine/media/sound_layer.h); each start answers
   // the sound's handle, 0 when nothing started.
   int PlaySound2D(const char* name, bool loop, float volume, float startOffset, float pan, int flags);
   int PlayWave2D(const char* wave, bool loop, float startOffset, float volume, float pitch, int flags);

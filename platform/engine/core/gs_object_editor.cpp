@@ -1,8 +1,8 @@
 // Creation callbacks and the memory report over live objects.
 
-#include "platform/engine/game_requests.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/object_manager.h"
+#include "platform/engine/media/game_requests.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/object_manager.h"
 
 void IGSObject::RunCreateCallback() {
   if (engine::GameRequests().inEditor) {

@@ -16,17 +16,17 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/anim_player.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/light_object.h"
-#include "platform/engine/mesh_description.h"
-#include "platform/engine/model_object.h"
-#include "platform/engine/physics_bind.h"
-#include "platform/engine/rtti.h"
-#include "platform/engine/save_chunks.h"
-#include "platform/engine/scheduler.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/model/anim_player.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/level/light_object.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/model/model_object.h"
+#include "platform/engine/physics/physics_bind.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/save/save_chunks.h"
+#include "platform/engine/core/scheduler.h"
+#include "platform/engine/services/tools.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The input requests and sounds of an engine object: requests go to the
 // devices by the object's id, sounds to the sound layer.
 
-#include "platform/engine/devices.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/sound_layer.h"
+#include "platform/engine/services/devices.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/media/sound_layer.h"
 
 using engine::input::RequestKind;
 

@@ -1,7 +1,7 @@
 // Sounds an object starts at a place in the world rather than on itself.
 
-#include "platform/engine/gs_object.h"
-#include "platform/engine/sound_layer.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/media/sound_layer.h"
 
 int IGSObject::PlaySound3D(const char* name, const vec3& position, float range, float volume, float value,
                            float pitch, int flags) {

@@ -1,4 +1,4 @@
-#include "platform/engine/host_call_log.h"
+#include "platform/engine/core/host_call_log.h"
 
 namespace engine {
 

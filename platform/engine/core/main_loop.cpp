@@ -1,4 +1,4 @@
-#include "platform/engine/main_loop.h"
+#include "platform/engine/core/main_loop.h"
 
 #include <charconv>
 #include <chrono>
@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/host_call_log.h"
-#include "platform/engine/level.h"
-#include "platform/engine/save_manager.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/save/save_manager.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 

@@ -1,14 +1,14 @@
-#include "platform/engine/object_manager.h"
+#include "platform/engine/core/object_manager.h"
 
 #include <string>
 
-#include "platform/engine/gs_object.h"
-#include "platform/engine/host_call_log.h"
-#include "platform/engine/module_display.h"
-#include "platform/engine/net_session.h"
-#include "platform/engine/rtti.h"
-#include "platform/engine/scheduler.h"
-#include "platform/engine/script_manager.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/level/module_display.h"
+#include "platform/engine/net/net_session.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/core/scheduler.h"
+#include "platform/engine/core/script_manager.h"
 #include "platform/filesystem/crash_log.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/engine/script_manager.h"
+#include "platform/engine/core/script_manager.h"
 
 #pragma GCC visibility push(default)
 

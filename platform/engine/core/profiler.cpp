@@ -1,4 +1,4 @@
-#include "platform/engine/profiler.h"
+#include "platform/engine/core/profiler.h"
 
 namespace engine {
 

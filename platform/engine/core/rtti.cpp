@@ -1,11 +1,11 @@
-#include "platform/engine/rtti.h"
+#include "platform/engine/core/rtti.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/engine/rtti_field.h"
+#include "platform/engine/core/rtti_field.h"
 #include "platform/filesystem/crash_log.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/engine/rtti_field.h"
+#include "platform/engine/core/rtti_field.h"
 
 #include <algorithm>
 #include <array>

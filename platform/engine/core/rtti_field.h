@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/rtti.h"
+#include "platform/engine/core/rtti.h"
 
 struct vec3;
 struct vec4;

@@ -1,15 +1,15 @@
-#include "platform/engine/scheduler.h"
+#include "platform/engine/core/scheduler.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/level.h"
-#include "platform/engine/net_session.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/rtti.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/net/net_session.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/services/tools.h"
 
 namespace {
 

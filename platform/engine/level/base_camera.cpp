@@ -1,12 +1,12 @@
-#include "platform/engine/base_camera.h"
+#include "platform/engine/level/base_camera.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/control_object.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/light_object.h"
-#include "platform/engine/rtti.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/level/light_object.h"
+#include "platform/engine/core/rtti.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
 // Cameras. IBaseCamera is the engine part of a camera object: a world
-// transform (rows: left, up, forward, position, as in foundation/MathTypes.h),
+// transform (rows: left, up, forward, position, as in foundation/Math/MathTypes.h),
 // a vertical field of view in degrees, clip planes, and the screen it projects
 // to. Levels show cameras through views (ILevel::AddView); a view tells its
 // camera when it is attached or detached.
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 #pragma GCC visibility push(default)
 

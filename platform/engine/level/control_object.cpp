@@ -1,19 +1,19 @@
-#include "platform/engine/control_object.h"
+#include "platform/engine/level/control_object.h"
 
-#include "platform/engine/physics_bind.h"
-#include "platform/engine/physics_world.h"
+#include "platform/engine/physics/physics_bind.h"
+#include "platform/engine/physics/physics_world.h"
 
 #include <ode/ode.h>
 
 #include <algorithm>
 
-#include "platform/engine/collision_geom.h"
-#include "platform/engine/collision_world.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/level.h"
-#include "platform/engine/mesh_description.h"
-#include "platform/engine/model_object.h"
-#include "platform/engine/save_chunks.h"
+#include "platform/engine/physics/collision_geom.h"
+#include "platform/engine/physics/collision_world.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/model/model_object.h"
+#include "platform/engine/save/save_chunks.h"
 
 namespace {
 

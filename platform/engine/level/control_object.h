@@ -7,7 +7,7 @@
 // level through that part. The stand-in keeps the engine's state in the
 // interface part itself; there is no separate native object to bind.
 //
-// Transforms follow foundation/MathTypes.h: row vectors, rows 0-2 are the
+// Transforms follow foundation/Math/MathTypes.h: row vectors, rows 0-2 are the
 // left (X), up (Y) and forward (Z) axes, row 3 the position. The world
 // matrix is the local matrix followed by the parent's world matrix. The
 // local matrix stays rigid; the local scale is a separate factor that sizes
@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 #pragma GCC visibility push(default)
 

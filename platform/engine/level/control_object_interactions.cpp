@@ -1,4 +1,4 @@
-#include "platform/engine/control_object.h"
+#include "platform/engine/level/control_object.h"
 
 void IControlObject::NativeModifyInteraction(IControlObject* other, int flag) {
   if (!other || other == this) return;

@@ -1,10 +1,10 @@
-#include "platform/engine/control_object.h"
-#include "platform/engine/fx_manager.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/noise_log.h"
-#include "platform/engine/physics_bind.h"
-#include "platform/engine/sound_layer.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/media/fx_manager.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/level/noise_log.h"
+#include "platform/engine/physics/physics_bind.h"
+#include "platform/engine/media/sound_layer.h"
+#include "platform/engine/services/tools.h"
 
 namespace engine {
 

@@ -1,19 +1,19 @@
-#include "platform/engine/level.h"
+#include "platform/engine/level/level.h"
 
-#include "platform/engine/fx_manager.h"
+#include "platform/engine/media/fx_manager.h"
 
 #include <cstring>
 #include <limits>
 #include <memory>
 
 #include "foundation/ConfigScriptParser.h"
-#include "foundation/MathTypes.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/host_call_log.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/physics_world.h"
-#include "platform/engine/rtti_field.h"
+#include "foundation/Math/MathTypes.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/physics/physics_world.h"
+#include "platform/engine/core/rtti_field.h"
 #include "platform/filesystem/crash_log.h"
 
 namespace {

@@ -44,9 +44,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/gs_object.h"
-#include "platform/engine/level_media.h"
-#include "platform/engine/level_world.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/level/level_media.h"
+#include "platform/engine/level/level_world.h"
 
 #pragma GCC visibility push(default)
 

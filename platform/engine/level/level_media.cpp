@@ -1,12 +1,12 @@
-#include "platform/engine/level_media.h"
+#include "platform/engine/level/level_media.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/engine/host_call_log.h"
-#include "platform/engine/save_chunks.h"
-#include "platform/engine/ui_element.h"
-#include "platform/engine/ui_layout.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/save/save_chunks.h"
+#include "platform/engine/ui/ui_element.h"
+#include "platform/engine/ui/ui_layout.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 #pragma GCC visibility push(default)
 

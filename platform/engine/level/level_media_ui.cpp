@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/engine/host_call_log.h"
-#include "platform/engine/level_media.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/ui_element.h"
-#include "platform/engine/ui_layout.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/level/level_media.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/ui/ui_element.h"
+#include "platform/engine/ui/ui_layout.h"
 #include "platform/filesystem/fs.h"
 
 namespace {

@@ -1,19 +1,19 @@
 // The level clock, sound categories, level-track movies and the other
 // services of level modules; see level_module_services.h.
 
-#include "platform/engine/level_module_services.h"
+#include "platform/engine/level/level_module_services.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <map>
 
-#include "platform/engine/control_object.h"
-#include "platform/engine/host_call_log.h"
-#include "platform/engine/level.h"
-#include "platform/engine/movie_player.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/save_chunks.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/media/movie_player.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/save/save_chunks.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs_file.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // Engine answers the level base asks for: the display's size, resource packs,
 // named values of the host services and the finishing of created objects.
 
-#include "platform/engine/game_requests.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/media/game_requests.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/services/tools.h"
 
 int IGame::GetScreenWidth() const { return engine::GameRequests().screenWidth; }
 int IGame::GetScreenHeight() const { return engine::GameRequests().screenHeight; }

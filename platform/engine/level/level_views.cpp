@@ -1,9 +1,9 @@
 #include <string>
 
-#include "platform/engine/host_call_log.h"
-#include "platform/engine/level.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/sound_layer.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/media/sound_layer.h"
 
 void ILevel::ShowUIManager(bool show) {
   uiShown_ = show;

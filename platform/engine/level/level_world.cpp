@@ -1,4 +1,4 @@
-#include "platform/engine/level_world.h"
+#include "platform/engine/level/level_world.h"
 
 #include <cerrno>
 #include <cmath>
@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "foundation/ConfigScriptParser.h"
-#include "platform/engine/base_camera.h"
-#include "platform/engine/level.h"
-#include "platform/engine/light_object.h"
-#include "platform/engine/object_manager.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/level/light_object.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/filesystem/crash_log.h"
 
 namespace {

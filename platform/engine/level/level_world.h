@@ -35,7 +35,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/collision_world.h"
+#include "platform/engine/physics/collision_world.h"
 
 #pragma GCC visibility push(default)
 

@@ -3,7 +3,7 @@
 // class joins it with its IControlObject and IGSObject parts. Headless, a
 // light is only its state: colour, reach and whether it shines.
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 #pragma GCC visibility push(default)
 

@@ -1,8 +1,8 @@
-#include "platform/engine/module_display.h"
+#include "platform/engine/level/module_display.h"
 
 #include <chrono>
 
-#include "platform/engine/gs_object.h"
+#include "platform/engine/core/gs_object.h"
 
 void CModuleDisplay::Show(IGSObject* module, double step) {
   Hide();

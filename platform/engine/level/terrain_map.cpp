@@ -6,7 +6,7 @@
 
 #include "foundation/ConfigScriptParser.h"
 #include "foundation/ScriptCache.h"
-#include "platform/engine/level.h"
+#include "platform/engine/level/level.h"
 #include "platform/filesystem/crash_log.h"
 
 namespace {

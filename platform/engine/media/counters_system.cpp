@@ -1,14 +1,14 @@
 // The render counters and the engine's measurements for performance reports.
 
-#include "platform/engine/counters_system.h"
+#include "platform/engine/media/counters_system.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/object_manager.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/object_manager.h"
 
 float CCountersSystem::GetValue(int index) const {
   const auto found = values_.find(index);

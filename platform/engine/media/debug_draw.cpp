@@ -1,4 +1,4 @@
-#include "platform/engine/debug_draw.h"
+#include "platform/engine/media/debug_draw.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 #pragma GCC visibility push(default)
 

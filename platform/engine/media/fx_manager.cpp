@@ -1,4 +1,4 @@
-#include "platform/engine/fx_manager.h"
+#include "platform/engine/media/fx_manager.h"
 
 namespace engine {
 

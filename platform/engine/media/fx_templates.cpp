@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/engine/fx_manager.h"
+#include "platform/engine/media/fx_manager.h"
 #include "platform/filesystem/fs.h"
 
 namespace fx_templates {

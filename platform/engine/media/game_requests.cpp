@@ -1,5 +1,5 @@
-#include "platform/engine/game_requests.h"
-#include "platform/engine/level_module_services.h"
+#include "platform/engine/media/game_requests.h"
+#include "platform/engine/level/level_module_services.h"
 
 #include <strings.h>
 
@@ -7,11 +7,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/engine/gs_object.h"
-#include "platform/engine/host_call_log.h"
-#include "platform/engine/level.h"
-#include "platform/engine/main_loop.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/main_loop.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 

@@ -1,10 +1,10 @@
-#include "platform/engine/movie_player.h"
+#include "platform/engine/media/movie_player.h"
 
 #include <cmath>
 #include <utility>
 
-#include "platform/engine/host_call_log.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs.h"
 
 CMoviePlayer::Result CMoviePlayer::Play(const char* file, std::function<void()> onEnd, bool loop) {

@@ -1,4 +1,4 @@
-#include "platform/engine/sound_layer.h"
+#include "platform/engine/media/sound_layer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "platform/engine/tools.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs.h"
 
 namespace engine {

@@ -1,13 +1,13 @@
-#include "platform/engine/anim_player.h"
+#include "platform/engine/model/anim_player.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/mesh_description.h"
-#include "platform/engine/model_object.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/model/model_object.h"
+#include "platform/engine/services/tools.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
-#include "platform/engine/model_object.h"
+#include "platform/engine/model/model_object.h"
 
 #include <strings.h>
 
 #include <cstring>
 
-#include "platform/engine/control_object.h"
-#include "platform/engine/mesh_description.h"
-#include "platform/engine/rtti.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/core/rtti.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 #pragma GCC visibility push(default)
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/anim_player.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/mesh_description.h"
-#include "platform/engine/model_object.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/model/anim_player.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/model/model_object.h"
+#include "platform/engine/services/tools.h"
 
 int IModelObject::GetAnimID(const char* name) const {
   if (!name || !mesh_) return -1;

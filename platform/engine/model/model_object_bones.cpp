@@ -2,9 +2,9 @@
 // description names which elements are bones, and an element's pivot is its
 // joint.
 
-#include "platform/engine/control_object.h"
-#include "platform/engine/mesh_description.h"
-#include "platform/engine/model_object.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/model/model_object.h"
 
 vec3 IModelObject::GetBoneJointPos(int bone) const {
   const SMeshDescription* mesh = GetMeshDescription();

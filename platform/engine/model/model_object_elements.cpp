@@ -1,9 +1,9 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/engine/control_object.h"
-#include "platform/engine/mesh_description.h"
-#include "platform/engine/model_object.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/model/model_object.h"
 
 mtx43 IModelObject::GetElementWorldMatrix(int element) const {
   const IControlObject* control = GetControlObject();

@@ -1,10 +1,10 @@
 #include <strings.h>
 
-#include "platform/engine/anim_player.h"
-#include "platform/engine/mesh_description.h"
-#include "platform/engine/model_object.h"
-#include "platform/engine/save_chunks.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/model/anim_player.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/model/model_object.h"
+#include "platform/engine/save/save_chunks.h"
+#include "platform/engine/services/tools.h"
 
 bool IModelObject::SkinExists(const char* name) const {
   if (!name || !*name) return false;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/control_object.h"
-#include "platform/engine/mesh_description.h"
-#include "platform/engine/model_object.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/model/model_object.h"
 
 mtx43 IModelObject::GetElementLocalMatrix(int element) const {
   mtx43 local;

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/engine/base_camera.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/mesh_description.h"
-#include "platform/engine/model_object.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/model/model_object.h"
 
 bool IModelObject::GetScreenExtents(const IBaseCamera* camera, int element, vec3& minimum, vec3& maximum) const {
   const IControlObject* control = GetControlObject();

@@ -1,11 +1,11 @@
-#include "platform/engine/net_enet.h"
+#include "platform/engine/net/net_enet.h"
 
 #include <enet/enet.h>
 
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/engine/net_message.h"
+#include "platform/engine/net/net_message.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/engine/net_transport.h"
+#include "platform/engine/net/net_transport.h"
 
 #pragma GCC visibility push(default)
 

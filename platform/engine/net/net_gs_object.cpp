@@ -1,7 +1,7 @@
 // The object and game operations that reach the network session.
-#include "platform/engine/gs_object.h"
-#include "platform/engine/level.h"
-#include "platform/engine/net_session.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/net/net_session.h"
 
 bool IGSObject::MessageNew(int type) const { return engine::Network().MessageNew(this, type); }
 

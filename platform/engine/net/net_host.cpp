@@ -1,4 +1,4 @@
-#include "platform/engine/net_host.h"
+#include "platform/engine/net/net_host.h"
 
 int CNetHost::GetLatency(int ownerId) const {
   const auto found = latency_.find(ownerId);

@@ -1,8 +1,8 @@
-#include "platform/engine/net_inprocess.h"
+#include "platform/engine/net/net_inprocess.h"
 
 #include <iterator>
 
-#include "platform/engine/net_message.h"
+#include "platform/engine/net/net_message.h"
 
 std::unique_ptr<CInProcessTransport> CInProcessNetwork::Listen(const std::string& name) {
   if (listeners_.contains(name)) return nullptr;

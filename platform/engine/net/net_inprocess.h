@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/net_transport.h"
+#include "platform/engine/net/net_transport.h"
 
 #pragma GCC visibility push(default)
 

@@ -1,4 +1,4 @@
-#include "platform/engine/net_message.h"
+#include "platform/engine/net/net_message.h"
 
 #include <bit>
 #include <cstring>

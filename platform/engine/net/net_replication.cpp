@@ -9,14 +9,14 @@
 #include <cmath>
 #include <string>
 
-#include "foundation/MathTypes.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/level.h"
-#include "platform/engine/net_session.h"
-#include "platform/engine/net_transport.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/rtti_field.h"
-#include "platform/engine/tools.h"
+#include "foundation/Math/MathTypes.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/net/net_session.h"
+#include "platform/engine/net/net_transport.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/rtti_field.h"
+#include "platform/engine/services/tools.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "platform/engine/net_session.h"
+#include "platform/engine/net/net_session.h"
 
 #include <algorithm>
 
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/net_transport.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/net/net_transport.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/services/tools.h"
 
 namespace {
 

@@ -38,8 +38,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/net_host.h"
-#include "platform/engine/net_message.h"
+#include "platform/engine/net/net_host.h"
+#include "platform/engine/net/net_message.h"
 
 #pragma GCC visibility push(default)
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 struct dxGeom;
 class CCollisionWorld;

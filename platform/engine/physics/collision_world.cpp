@@ -1,16 +1,16 @@
-#include "platform/engine/collision_world.h"
+#include "platform/engine/physics/collision_world.h"
 
 #include <ode/ode.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/collision_geom.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/level.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/ode_physics_bind.h"
+#include "platform/engine/physics/collision_geom.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "platform/engine/physics_bind.h"
+#include "platform/engine/physics/physics_bind.h"
 
 #include <ode/ode.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/control_object.h"
-#include "platform/engine/mesh_description.h"
-#include "platform/engine/model_object.h"
-#include "platform/engine/physics_vehicle_rig.h"
-#include "platform/engine/physics_world.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/model/model_object.h"
+#include "platform/engine/physics/physics_vehicle_rig.h"
+#include "platform/engine/physics/physics_world.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/ode_physics_bind.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 
 #pragma GCC visibility push(default)
 

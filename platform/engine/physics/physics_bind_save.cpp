@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/physics_bind.h"
-#include "platform/engine/physics_vehicle_rig.h"
-#include "platform/engine/save_chunks.h"
+#include "platform/engine/physics/physics_bind.h"
+#include "platform/engine/physics/physics_vehicle_rig.h"
+#include "platform/engine/save/save_chunks.h"
 
 namespace {
 

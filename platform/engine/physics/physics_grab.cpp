@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "platform/engine/control_object.h"
-#include "platform/engine/physics_bind.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/physics/physics_bind.h"
 
 namespace {
 

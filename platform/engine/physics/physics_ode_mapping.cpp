@@ -1,4 +1,4 @@
-#include "platform/engine/physics_ode_mapping.h"
+#include "platform/engine/physics/physics_ode_mapping.h"
 
 #include <ode/ode.h>
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/engine/ode_physics_bind.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 
 #pragma GCC visibility push(default)
 

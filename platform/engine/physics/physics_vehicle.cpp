@@ -1,4 +1,4 @@
-#include "platform/engine/physics_vehicle.h"
+#include "platform/engine/physics/physics_vehicle.h"
 
 #include <cmath>
 #include <cstring>

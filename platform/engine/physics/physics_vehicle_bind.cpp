@@ -10,12 +10,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/engine/collision_geom.h"
-#include "platform/engine/collision_world.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/physics_bind.h"
-#include "platform/engine/physics_vehicle_rig.h"
-#include "platform/engine/physics_world.h"
+#include "platform/engine/physics/collision_geom.h"
+#include "platform/engine/physics/collision_world.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/physics/physics_bind.h"
+#include "platform/engine/physics/physics_vehicle_rig.h"
+#include "platform/engine/physics/physics_world.h"
 
 namespace {
 

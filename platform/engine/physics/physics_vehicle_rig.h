@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/ode_physics_bind.h"
-#include "platform/engine/physics_vehicle.h"
+#include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/physics/physics_vehicle.h"
 
 struct SVehicleWheelRig {
   dJointID joint = nullptr;

@@ -1,4 +1,4 @@
-#include "platform/engine/physics_world.h"
+#include "platform/engine/physics/physics_world.h"
 
 #include <ode/ode.h>
 
@@ -7,15 +7,15 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "platform/engine/collision_geom.h"
-#include "platform/engine/collision_world.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/debug_draw.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/level.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/physics_bind.h"
-#include "platform/engine/physics_ode_mapping.h"
+#include "platform/engine/physics/collision_geom.h"
+#include "platform/engine/physics/collision_world.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/media/debug_draw.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/physics/physics_bind.h"
+#include "platform/engine/physics/physics_ode_mapping.h"
 
 namespace engine {
 

@@ -20,8 +20,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/MathTypes.h"
-#include "platform/engine/ode_physics_bind.h"
+#include "foundation/Math/MathTypes.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 
 #pragma GCC visibility push(default)
 

@@ -16,11 +16,11 @@
 #include <set>
 #include <vector>
 
-#include "platform/engine/gs_object.h"
-#include "platform/engine/level.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/save_chunks.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/save/save_chunks.h"
+#include "platform/engine/services/tools.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "platform/engine/save_chunks.h"
+#include "platform/engine/save/save_chunks.h"
 
 #include <climits>
 #include <cstring>
 #include <vector>
 
-#include "foundation/MathTypes.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/tools.h"
+#include "foundation/Math/MathTypes.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/services/tools.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "platform/engine/save_data_utility.h"
+#include "platform/engine/save/save_data_utility.h"
 
-#include "platform/engine/gs_object.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/services/tools.h"
 
 namespace {
 

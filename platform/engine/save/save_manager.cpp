@@ -1,12 +1,12 @@
-#include "platform/engine/save_manager.h"
+#include "platform/engine/save/save_manager.h"
 
 #include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <optional>
 
-#include "platform/engine/host_call_log.h"
-#include "platform/engine/save_chunks.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/save/save_chunks.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 #include "platform/filesystem/fs_file.h"

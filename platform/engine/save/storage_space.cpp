@@ -1,11 +1,11 @@
-#include "platform/engine/storage_space.h"
+#include "platform/engine/save/storage_space.h"
 
 #include <sys/statvfs.h>
 
 #include <limits>
 #include <string>
 
-#include "platform/engine/host_call_log.h"
+#include "platform/engine/core/host_call_log.h"
 #include "platform/filesystem/fs.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/engine/data_protection.h"
+#include "platform/engine/services/data_protection.h"
 
 #include <fcntl.h>
 #include <sodium.h>

@@ -1,11 +1,11 @@
-#include "platform/engine/devices.h"
+#include "platform/engine/services/devices.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/gs_object.h"
-#include "platform/engine/input_capture.h"
-#include "platform/engine/object_manager.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/services/input_capture.h"
+#include "platform/engine/core/object_manager.h"
 
 namespace engine {
 
@@ -80,9 +80,6 @@ int DeliverPending() {
 }
 
 }  // namespace engine::input
-
-using engine::input::Event;
-using engine::input::EventKind;
 
 bool CDevices::Queue(const Event& event) {
   pending_.push_back(event);
@@ -181,7 +178,7 @@ int CDevices::GetPendingCount() const {
   return static_cast<int>(pending_.size());
 }
 
-std::vector<Event> CDevices::TakePending() {
+std::vector<CDevices::Event> CDevices::TakePending() {
   std::lock_guard<std::mutex> guard(lock_);
   std::vector<Event> taken;
   taken.swap(pending_);

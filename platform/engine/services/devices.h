@@ -69,6 +69,7 @@ int DeliverPending();
 class CDevices {
  public:
   using Event = engine::input::Event;
+  using EventKind = engine::input::EventKind;
   using RumbleCall = engine::input::RumbleCall;
 
   // Injection; false (and nothing queued) for a code outside its range.

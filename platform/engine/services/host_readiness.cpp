@@ -1,12 +1,12 @@
 // See host_readiness.h.
 
-#include "platform/engine/host_readiness.h"
+#include "platform/engine/services/host_readiness.h"
 
 #include <cstdio>
 #include <algorithm>
 #include <map>
 
-#include "platform/engine/host_call_log.h"
+#include "platform/engine/core/host_call_log.h"
 #include "platform/filesystem/fs.h"
 
 namespace {

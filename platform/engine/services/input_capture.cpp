@@ -1,12 +1,12 @@
-#include "platform/engine/input_capture.h"
+#include "platform/engine/services/input_capture.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string_view>
 
-#include "platform/engine/gs_object.h"
-#include "platform/engine/host_call_log.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/host_call_log.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 #include "platform/filesystem/fs_file.h"

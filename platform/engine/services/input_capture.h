@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/devices.h"
+#include "platform/engine/services/devices.h"
 
 #pragma GCC visibility push(default)
 

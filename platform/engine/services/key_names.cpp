@@ -2,7 +2,7 @@
 // the keys a player binds, named as the key caps read.
 
 
-#include "platform/engine/tools.h"
+#include "platform/engine/services/tools.h"
 
 namespace {
 

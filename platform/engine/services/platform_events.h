@@ -139,6 +139,7 @@ class IMessageBoxOwner {
 class CPlatformService {
  public:
   using Event = engine::platform::Event;
+  using EventKind = engine::platform::EventKind;
   using MessageBoxRecord = engine::platform::MessageBoxRecord;
 
   // Any thread. An invitation whose record is not exactly the record size or

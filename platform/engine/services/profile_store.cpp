@@ -1,4 +1,4 @@
-#include "platform/engine/profile_store.h"
+#include "platform/engine/services/profile_store.h"
 
 #include <algorithm>
 #include <array>

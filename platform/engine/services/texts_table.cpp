@@ -1,4 +1,4 @@
-#include "platform/engine/texts_table.h"
+#include "platform/engine/services/texts_table.h"
 
 #include <cstring>
 

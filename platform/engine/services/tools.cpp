@@ -1,10 +1,10 @@
-#include "platform/engine/tools.h"
+#include "platform/engine/services/tools.h"
 
 #include <cstdio>
 #include <string_view>
 
-#include "platform/engine/host_call_log.h"
-#include "platform/engine/process_binding.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/core/process_binding.h"
 
 namespace engine {
 

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
-#include "platform/engine/texts_table.h"
+#include "platform/engine/services/texts_table.h"
 
 namespace engine::sound {
 struct EffectRecord;
@@ -82,7 +82,7 @@ class ITools {
   virtual void SGSaveEngineState(ISGChunk* chunk, ILevel* level) = 0;
   virtual bool SGLoadEngineState(ISGChunk* chunk, ILevel* level) = 0;
   virtual bool SGCheckEngineState(ISGChunk* chunk) = 0;
-  // The profile store (platform/engine/profile_store.h). The game names the
+  // The profile store (platform/engine/services/profile_store.h). The game names the
   // profile file, loads it for a user and polls the status while it loads:
   // 0 ready, 1 busy, 2 the last load failed.
   virtual void SetProfileFileName(const char* name) = 0;
@@ -115,12 +115,12 @@ class ITools {
   virtual bool SetProfileValueBinary(const char* name, const void* data, int size) = 0;
   virtual bool DeleteProfileValue(const char* name) = 0;
 
-  // Per-user data protection of stored secrets (platform/engine/data_protection.h);
+  // Per-user data protection of stored secrets (platform/engine/services/data_protection.h);
   // false when the value cannot be sealed or does not open.
   virtual bool ProtectData(const char* clear, qrv::string& out) = 0;
   virtual bool UnprotectData(const char* stored, qrv::string& out) = 0;
 
-  // Devices (platform/engine/devices.h): polled state, pads and display.
+  // Devices (platform/engine/services/devices.h): polled state, pads and display.
   virtual bool IsKeyDown(int scanCode) = 0;
   virtual bool IsMouseButtonDown(int button) = 0;
   virtual bool IsJoyButtonDown(int pad, int code) = 0;
@@ -136,7 +136,7 @@ class ITools {
   virtual void GetGammaRange(float& min, float& max) = 0;
   virtual int GetDisplayDeviceType() = 0;
 
-  // Sound handles and channels (platform/engine/sound_layer.h).
+  // Sound handles and channels (platform/engine/media/sound_layer.h).
   virtual void SetSoundVolume(int handle, float volume) = 0;
   virtual void SetSoundPitch(int handle, float pitch) = 0;
   virtual bool IsSoundValid(int handle) = 0;

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/host_call_log.h"
-#include "platform/engine/module_display.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/level/module_display.h"
+#include "platform/engine/services/tools.h"
 
 bool CTools::GetDashboardOpenedDefault(int userIndex) {
   engine::HostCallLog().Add("GetDashboardOpenedDefault " + std::to_string(userIndex));

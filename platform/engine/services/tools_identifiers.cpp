@@ -3,8 +3,8 @@
 
 #include <map>
 
-#include "platform/engine/rtti.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/services/tools.h"
 
 namespace {
 

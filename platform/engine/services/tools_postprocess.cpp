@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/engine/tools.h"
+#include "platform/engine/services/tools.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <cstring>
 #include <cwchar>
 
-#include "platform/engine/data_protection.h"
-#include "platform/engine/devices.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/host_call_log.h"
-#include "platform/engine/process_binding.h"
-#include "platform/engine/profile_store.h"
-#include "platform/engine/sound_layer.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/services/data_protection.h"
+#include "platform/engine/services/devices.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/core/process_binding.h"
+#include "platform/engine/services/profile_store.h"
+#include "platform/engine/media/sound_layer.h"
+#include "platform/engine/services/tools.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "platform/engine/presentation_services.h"
+#include "platform/engine/ui/presentation_services.h"
 
 #include <mutex>
 
-#include "platform/engine/host_call_log.h"
+#include "platform/engine/core/host_call_log.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "platform/engine/ui_element.h"
+#include "platform/engine/ui/ui_element.h"
 
 #include <algorithm>
 
-#include "platform/engine/rtti.h"
+#include "platform/engine/core/rtti.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/MathTypes.h"
-#include "platform/engine/gs_object.h"
+#include "foundation/Math/MathTypes.h"
+#include "platform/engine/core/gs_object.h"
 
 #pragma GCC visibility push(default)
 

@@ -1,4 +1,4 @@
-#include "platform/engine/ui_layout.h"
+#include "platform/engine/ui/ui_layout.h"
 
 #include <cstring>
 #include <memory>
@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "foundation/ConfigScriptParser.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/rtti.h"
-#include "platform/engine/ui_element.h"
-#include "platform/engine/ui_movie_window.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/ui/ui_element.h"
+#include "platform/engine/ui/ui_movie_window.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 

@@ -1,6 +1,6 @@
-#include "platform/engine/ui_level.h"
+#include "platform/engine/ui/ui_level.h"
 
-#include "platform/engine/rtti.h"
+#include "platform/engine/core/rtti.h"
 
 namespace {
 CRTTIObject* CreateUILevel() { return new CUILevel; }

@@ -2,7 +2,7 @@
 // A level that holds only a UI manager: overlays such as developer text
 // windows live in one, created inside a running level module.
 
-#include "platform/engine/level.h"
+#include "platform/engine/level/level.h"
 
 #pragma GCC visibility push(default)
 

@@ -1,8 +1,8 @@
-#include "platform/engine/ui_movie_window.h"
+#include "platform/engine/ui/ui_movie_window.h"
 
 #include <utility>
 
-#include "platform/engine/rtti.h"
+#include "platform/engine/core/rtti.h"
 
 namespace {
 

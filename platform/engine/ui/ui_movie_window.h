@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "platform/engine/movie_player.h"
-#include "platform/engine/ui_element.h"
+#include "platform/engine/media/movie_player.h"
+#include "platform/engine/ui/ui_element.h"
 
 #pragma GCC visibility push(default)
 

@@ -1,14 +1,14 @@
-#include "race/GameModes/GameModeKelvoGateChallenge.h"
+#include "race/GameModes/Challenges/GameModeKelvoGateChallenge.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "platform/engine/level.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "platform/engine/level/level.h"
 #include "platform/filesystem/crash_log.h"
-#include "race/GameModes/RaceChallengeFaces.h"
+#include "race/GameModes/Challenges/RaceChallengeFaces.h"
 #include "race/Track/GateSensors.h"
 
 CRTTIGameScript<GameModeKelvoGateChallenge> GameModeKelvoGateChallenge::s_RTTI(

@@ -1,4 +1,4 @@
-#include "race/GameModes/GameModeKelvoStuntChallenge.h"
+#include "race/GameModes/Challenges/GameModeKelvoStuntChallenge.h"
 
 #include <algorithm>
 #include <cmath>

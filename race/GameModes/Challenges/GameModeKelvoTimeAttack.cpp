@@ -1,17 +1,17 @@
-#include "race/GameModes/GameModeKelvoTimeAttack.h"
+#include "race/GameModes/Challenges/GameModeKelvoTimeAttack.h"
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
-#include "games/RoriRUR/Game/Settings.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
 #include "foundation/RuntimeRand.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs_file.h"
 #include "race/Game/KelvoGame.h"
-#include "race/GameModes/RaceChallengeFaces.h"
+#include "race/GameModes/Challenges/RaceChallengeFaces.h"
 
 CRTTIGameScript<GameModeKelvoTimeAttack> GameModeKelvoTimeAttack::s_RTTI("GameModeKelvoTimeAttack",
                                                                          GameModeKelvoTimeAttack::kClassId,

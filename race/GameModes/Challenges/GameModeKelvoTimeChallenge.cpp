@@ -1,4 +1,4 @@
-#include "race/GameModes/GameModeKelvoTimeChallenge.h"
+#include "race/GameModes/Challenges/GameModeKelvoTimeChallenge.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,12 +7,12 @@
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs_file.h"
 #include "race/AI/TarskPathPoint.h"
-#include "race/GameModes/RaceChallengeFaces.h"
+#include "race/GameModes/Challenges/RaceChallengeFaces.h"
 #include "race/Track/TrackRaceFaces.h"
 
 CRTTIGameScript<GameModeKelvoTimeChallenge> GameModeKelvoTimeChallenge::s_RTTI(

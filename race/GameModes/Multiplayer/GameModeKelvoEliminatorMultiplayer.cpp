@@ -8,7 +8,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Network/Session.h"
-#include "platform/engine/net_session.h"
+#include "platform/engine/net/net_session.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/GameModes/ModeWidgetFaces.h"
 #include "race/GameModes/Multiplayer/NetModeShared.h"

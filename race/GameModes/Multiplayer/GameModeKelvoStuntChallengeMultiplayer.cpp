@@ -5,7 +5,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "platform/engine/net_session.h"
+#include "platform/engine/net/net_session.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/GameModes/ModeWidgetFaces.h"
 #include "race/GameModes/RacerRanking.h"

@@ -1,9 +1,9 @@
 #include "race/GameModes/Multiplayer/NetModeShared.h"
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
-#include "platform/engine/net_session.h"
+#include "platform/engine/net/net_session.h"
 
 namespace net_modes {
 

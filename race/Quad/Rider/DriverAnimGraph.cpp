@@ -1,12 +1,12 @@
-#include "race/Quad/DriverAnimGraph.h"
+#include "race/Quad/Rider/DriverAnimGraph.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "foundation/EnumNames.h"
 #include "foundation/ScriptCache.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/model_object.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/model/model_object.h"
 
 namespace {
 

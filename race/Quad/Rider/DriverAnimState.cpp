@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "foundation/RuntimeRand.h"
-#include "platform/engine/model_object.h"
-#include "race/Quad/DriverAnimGraph.h"
+#include "platform/engine/model/model_object.h"
+#include "race/Quad/Rider/DriverAnimGraph.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "race/Quad/RaceCarDriver.h"
+#include "race/Quad/Rider/RaceCarDriver.h"
 
 #include <algorithm>
 
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/ClassRegistration.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/ode_physics_bind.h"
-#include "platform/engine/save_chunks.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/save/save_chunks.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
-#include "race/Quad/DriverVehicle.h"
+#include "race/Quad/Rider/DriverVehicle.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Track/TrackRaceFaces.h"
 #include "race/RaceCar/RaceCarCasts.h"
@@ -31,7 +31,6 @@ namespace {
 constexpr int kDriverTintAttribute = 3;
 // The part of a pose that blends into the next one.
 constexpr float kLandingBlendOut = 0.4f;
-constexpr int kFirstPersonView = 13;
 constexpr int kFirstPersonSoundDetail = 2;
 // Seen from its own eyes the rider sits a little forward, clear of the view.
 constexpr float kFirstPersonSeatShift = 16.0f;
@@ -204,7 +203,7 @@ void RaceCarDriver::PlaceForCameraView() {
   const CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
   if (!car || !camera || camera->GetTarget() != static_cast<IGSObject*>(car)) return;
   if (car->GetSoundDetail(false) != kFirstPersonSoundDetail) return;
-  const bool firstPerson = camera->m_ReturnView == kFirstPersonView;
+  const bool firstPerson = camera->m_ReturnView == CarCameraOffRoad::kFirstPersonView;
   SetLocalPosition(vec3(0.0f, 0.0f, firstPerson ? kFirstPersonSeatShift : 0.0f));
 }
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "foundation/MathTypes.h"
-#include "games/RoriRUR/Game/ModelObject.h"
-#include "race/Quad/DriverAnimGraph.h"
-#include "race/RaceCar/DriverSoundsHelper.h"
+#include "foundation/Math/MathTypes.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "race/Quad/Rider/DriverAnimGraph.h"
+#include "race/RaceCar/Effects/DriverSoundsHelper.h"
 
 class IDriverVehicle;
 class RaceCar;

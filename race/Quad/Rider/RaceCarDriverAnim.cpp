@@ -6,16 +6,16 @@
 #include <cmath>
 
 #include "foundation/RuntimeRand.h"
-#include "games/RoriRUR/Game/SoundSystem.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "race/GameModes/GameModeKelvo.h"
-#include "race/GameModes/GameModeKelvoTimeChallenge.h"
-#include "platform/engine/ode_physics_bind.h"
+#include "race/GameModes/Challenges/GameModeKelvoTimeChallenge.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
-#include "race/Quad/DriverVehicle.h"
-#include "race/Quad/RaceCarDriver.h"
+#include "race/Quad/Rider/DriverVehicle.h"
+#include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/Quad/RaceCarQuad.h"
-#include "race/Quad/RiderLimbSolver.h"
+#include "race/Quad/Rider/RiderLimbSolver.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Track/TrackRaceFaces.h"
 #include "race/Vehicle/Wheel.h"
@@ -81,14 +81,13 @@ constexpr const char* kPowerJumpVoice = "player_power_jump_voice.wav";
 
 RaceCar* CarOf(ModelObject* car) { return dynamic_cast<RaceCar*>(car); }
 
-constexpr int kFirstPersonView = 13;
 constexpr int kFullSoundDetail = 2;
 
 // The race camera follows this car from its rider's eyes and goes back to
 // that view, and is not showing a boost.
 bool IsFirstPersonReturnView(RaceCar* car) {
   const CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
-  return camera && camera->m_ReturnView == kFirstPersonView && !camera->m_TargetBoosting &&
+  return camera && camera->m_ReturnView == CarCameraOffRoad::kFirstPersonView && !camera->m_TargetBoosting &&
          camera->GetTarget() == static_cast<IGSObject*>(car) && car->GetSoundDetail(false) == kFullSoundDetail;
 }
 

@@ -5,11 +5,11 @@
 
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/GameEngine/EngineServices.h"
-#include "platform/engine/mesh_description.h"
-#include "platform/engine/ode_physics_bind.h"
-#include "platform/engine/scheduler.h"
-#include "race/Quad/DriverVehicle.h"
-#include "race/Quad/RaceCarDriver.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/core/scheduler.h"
+#include "race/Quad/Rider/DriverVehicle.h"
+#include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Track/TrackRaceFaces.h"
 

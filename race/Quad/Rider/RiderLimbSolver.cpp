@@ -1,8 +1,8 @@
-#include "race/Quad/RiderLimbSolver.h"
+#include "race/Quad/Rider/RiderLimbSolver.h"
 
 #include <cmath>
 
-#include "platform/engine/model_object.h"
+#include "platform/engine/model/model_object.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // so that its end reaches a target, or stretches it towards a target out of
 // reach. The rider keeps its hands on the handlebars with it.
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 class IModelObject;
 

@@ -1,10 +1,10 @@
-#include "race/RaceCar/CarSoundsHelper.h"
+#include "race/RaceCar/Effects/CarSoundsHelper.h"
 
 #include <algorithm>
 
 #include "foundation/RuntimeRand.h"
-#include "games/RoriRUR/Game/SoundSystem.h"
-#include "platform/engine/sound_layer.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "platform/engine/media/sound_layer.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/RaceCar/RaceCar.h"

@@ -1,4 +1,4 @@
-#include "race/RaceCar/CarWindFXHelper.h"
+#include "race/RaceCar/Effects/CarWindFXHelper.h"
 
 #include "games/GameEngine/ClassRegistration.h"
 

@@ -2,8 +2,8 @@
 // Shows where a strong wind on the player's quad comes from: every frame the
 // helper stands upwind of the quad, ahead of it, facing along the wind.
 
-#include "foundation/MathTypes.h"
-#include "games/RoriRUR/Game/ModelObject.h"
+#include "foundation/Math/MathTypes.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
 
 // A vehicle the level's strong-wind areas push: the summed force on it now.
 class IWindForceSource {

@@ -1,12 +1,12 @@
-#include "race/RaceCar/DriverSoundsHelper.h"
+#include "race/RaceCar/Effects/DriverSoundsHelper.h"
 
 #include "foundation/RuntimeRand.h"
-#include "games/RoriRUR/Game/ModelObject.h"
-#include "games/RoriRUR/Game/SoundSystem.h"
-#include "platform/engine/sound_layer.h"
-#include "race/Quad/DriverVehicle.h"
-#include "race/Quad/RaceCarDriver.h"
-#include "race/RaceCar/CarSoundsHelper.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "platform/engine/media/sound_layer.h"
+#include "race/Quad/Rider/DriverVehicle.h"
+#include "race/Quad/Rider/RaceCarDriver.h"
+#include "race/RaceCar/Effects/CarSoundsHelper.h"
 
 const std::array<const char*, DriverSoundsHelper::kCategoryCount> DriverSoundsHelper::kCategoryNames = {
     "WOW", "happy_voice", "BUU"};

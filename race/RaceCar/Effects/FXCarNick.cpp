@@ -1,11 +1,11 @@
-#include "race/RaceCar/FXCarNick.h"
+#include "race/RaceCar/Effects/FXCarNick.h"
 
 #include <string>
 
 #include "foundation/qrv_string.h"
-#include "games/RoriRUR/Game/SaveGame.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
-#include "platform/engine/fx_manager.h"
+#include "games/RoriRUR/Game/Save/SaveGame.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/media/fx_manager.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Vehicle/Car.h"
 

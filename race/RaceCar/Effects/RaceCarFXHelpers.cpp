@@ -1,18 +1,18 @@
-#include "race/RaceCar/RaceCarFXHelpers.h"
+#include "race/RaceCar/Effects/RaceCarFXHelpers.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-#include "foundation/MathHelpers.h"
+#include "foundation/Math/MathHelpers.h"
 #include "foundation/Random.h"
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/ClassRegistration.h"
-#include "platform/engine/base_camera.h"
-#include "platform/engine/fx_manager.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/media/fx_manager.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
-#include "race/Quad/RaceCarDriver.h"
+#include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/RaceCar/RaceCar.h"
 
 const std::array<const char*, CarCollisionFXHelper::kMaterialCount> CarCollisionFXHelper::kMaterialNames = {

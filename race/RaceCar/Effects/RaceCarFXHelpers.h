@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/MathTypes.h"
-#include "games/RoriRUR/Game/GameObject.h"
-#include "games/RoriRUR/Game/ModelObject.h"
+#include "foundation/Math/MathTypes.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
 
 class RaceCar;
 

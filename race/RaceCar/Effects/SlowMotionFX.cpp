@@ -1,10 +1,10 @@
-#include "race/RaceCar/SlowMotionFX.h"
+#include "race/RaceCar/Effects/SlowMotionFX.h"
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Modules/BulletTimeFaces.h"
-#include "games/RoriRUR/Game/SoundSystem.h"
-#include "platform/engine/gs_object.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "platform/engine/core/gs_object.h"
 
 namespace slow_motion_fx {
 // Engine, vehicle and environment sounds slow down with the level.

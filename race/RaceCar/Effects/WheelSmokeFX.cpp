@@ -1,14 +1,14 @@
-#include "race/RaceCar/WheelSmokeFX.h"
+#include "race/RaceCar/Effects/WheelSmokeFX.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 
-#include "foundation/MathHelpers.h"
+#include "foundation/Math/MathHelpers.h"
 #include "foundation/Random.h"
 #include "foundation/ScriptCache.h"
-#include "platform/engine/fx_manager.h"
-#include "platform/engine/level.h"
+#include "platform/engine/media/fx_manager.h"
+#include "platform/engine/level/level.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/GameModeKelvo.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 class RaceCar;
 

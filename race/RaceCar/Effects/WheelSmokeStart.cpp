@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include "foundation/Random.h"
-#include "platform/engine/fx_manager.h"
+#include "platform/engine/media/fx_manager.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/RaceCar.h"
-#include "race/RaceCar/WheelSmokeFX.h"
+#include "race/RaceCar/Effects/WheelSmokeFX.h"
 #include "race/Track/TrackRaceFaces.h"
 #include "race/Vehicle/Wheel.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Tolerant comparisons for the maths tests, with the failing component named.
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "foundation/MathHelpers.h"
+#include "foundation/Math/MathHelpers.h"
 
-#include "tests/foundation/MathExpect.h"
+#include "tests/foundation/Math/MathExpect.h"
 
 #include <gtest/gtest.h>
 

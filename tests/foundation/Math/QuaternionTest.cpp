@@ -1,6 +1,6 @@
-#include "foundation/Matrix.h"
+#include "foundation/Math/Matrix.h"
 
-#include "tests/foundation/MathExpect.h"
+#include "tests/foundation/Math/MathExpect.h"
 
 #include <gtest/gtest.h>
 

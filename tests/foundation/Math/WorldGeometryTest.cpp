@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "foundation/KeypadNudge.h"
-#include "foundation/WorldGeometry.h"
+#include "foundation/Math/WorldGeometry.h"
 
 namespace {
 

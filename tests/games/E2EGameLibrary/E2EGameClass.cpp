@@ -2,7 +2,7 @@
 // load a game library through the engine and create a class by name.
 
 #include "games/GameEngine/ClassRegistration.h"
-#include "platform/engine/gs_object.h"
+#include "platform/engine/core/gs_object.h"
 
 namespace {
 

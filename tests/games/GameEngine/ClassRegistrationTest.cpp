@@ -7,7 +7,7 @@
 #include <string>
 
 #include "GameTestClasses.h"
-#include "platform/engine/rtti.h"
+#include "platform/engine/core/rtti.h"
 #include "platform/filesystem/crash_log.h"
 
 namespace game_engine_test {

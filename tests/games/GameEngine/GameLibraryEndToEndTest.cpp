@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "games/GameEngine/KelvoScriptManager.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/level.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/process_binding.h"
-#include "platform/engine/rtti.h"
-#include "platform/engine/rtti_field.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/process_binding.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/core/rtti_field.h"
 
 namespace game_engine_test {
 namespace {

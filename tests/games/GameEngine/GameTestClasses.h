@@ -8,7 +8,7 @@
 #include "foundation/qrv_string.h"
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/GameEngine/IComparable.h"
-#include "platform/engine/gs_object.h"
+#include "platform/engine/core/gs_object.h"
 
 namespace game_engine_test {
 

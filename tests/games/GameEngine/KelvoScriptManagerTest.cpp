@@ -10,8 +10,8 @@
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/NativeCallBridge.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 
 namespace game_engine_test {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "games/GameEngine/EngineServices.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/services/tools.h"
 
 namespace game_engine_test {
 namespace {

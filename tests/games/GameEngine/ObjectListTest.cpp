@@ -7,7 +7,7 @@
 
 #include "GameTestClasses.h"
 #include "games/GameEngine/EngineServices.h"
-#include "platform/engine/object_manager.h"
+#include "platform/engine/core/object_manager.h"
 
 namespace game_engine_test {
 namespace {

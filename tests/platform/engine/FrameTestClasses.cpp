@@ -1,7 +1,7 @@
 #include "FrameTestClasses.h"
 
-#include "platform/engine/rtti_field.h"
-#include "platform/engine/scheduler.h"
+#include "platform/engine/core/rtti_field.h"
+#include "platform/engine/core/scheduler.h"
 
 namespace engine_test {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/level.h"
+#include "platform/engine/level/level.h"
 
 namespace engine_test {
 

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/engine/process_binding.h"
+#include "platform/engine/core/process_binding.h"
 #include "platform/filesystem/fs.h"
 
 namespace engine_test {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/rtti.h"
+#include "platform/engine/core/rtti.h"
 
 namespace engine_test {
 

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/rtti_field.h"
-#include "platform/engine/script_manager.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/rtti_field.h"
+#include "platform/engine/core/script_manager.h"
 
 namespace engine_test {
 

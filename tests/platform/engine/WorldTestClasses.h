@@ -2,11 +2,11 @@
 // Placed objects the world tests build by hand: each joins the engine's
 // interfaces with an IGSObject part, the way the game's classes do.
 
-#include "platform/engine/base_camera.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/light_object.h"
-#include "platform/engine/model_object.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/level/light_object.h"
+#include "platform/engine/model/model_object.h"
 
 namespace engine_test {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "OvalRaceFixture.h"
-#include "platform/engine/host_call_log.h"
-#include "platform/engine/object_manager.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/core/object_manager.h"
 #include "race/AI/TarskAIControllerVariants.h"
 #include "race/GameModes/GameModeKelvoDetonator.h"
 #include "race/RaceCar/BoostFeatClient.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "OvalRaceFixture.h"
-#include "platform/engine/profiler.h"
+#include "platform/engine/core/profiler.h"
 
 namespace ai_test {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "games/GameEngine/GameClassLookup.h"
-#include "platform/engine/object_manager.h"
+#include "platform/engine/core/object_manager.h"
 #include "race/AI/TarskAIController.h"
 #include "race/AI/TarskPathPoint.h"
 #include "race/AI/TarskVehicleController.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/ControlObject.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "race/AI/TarskAIManager.h"
 #include "race/AI/TarskAIVehicle.h"
 #include "race/GameModes/GameModeKelvoSimpleRace.h"

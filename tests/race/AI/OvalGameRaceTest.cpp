@@ -11,7 +11,7 @@
 
 #include "OvalRaceFixture.h"
 #include "foundation/Random.h"
-#include "platform/engine/object_manager.h"
+#include "platform/engine/core/object_manager.h"
 #include "race/AI/TarskAI.h"
 #include "race/AI/TarskAIController.h"
 #include "race/AI/TarskAIManager.h"
@@ -22,7 +22,7 @@
 #include "race/Progression/CarInfo.h"
 #include "race/Progression/GarageFaces.h"
 #include "race/Progression/RaceInfo.h"
-#include "race/Quad/RaceCarDriver.h"
+#include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/RaceCar/BoostFeatClient.h"
 
 namespace ai_test {

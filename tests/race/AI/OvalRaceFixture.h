@@ -9,8 +9,8 @@
 
 #include "LineRacerTestClasses.h"
 #include "foundation/Random.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/mesh_description.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/model/mesh_description.h"
 #include "race/AI/TarskAIController.h"
 #include "race/AI/TarskAIManager.h"
 #include "race/AI/TarskPathManager.h"

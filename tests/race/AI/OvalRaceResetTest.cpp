@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "OvalRaceFixture.h"
-#include "platform/engine/fx_manager.h"
-#include "platform/engine/ode_physics_bind.h"
+#include "platform/engine/media/fx_manager.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "race/AI/TarskAI.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
-#include "games/RoriRUR/Game/ModelObject.h"
-#include "race/Quad/RaceCarDriver.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/Quad/RaceCarQuad.h"
 
 namespace ai_test {

@@ -9,7 +9,7 @@
 
 #include "OvalRaceFixture.h"
 #include "scripting/LevelScript/Trigger.h"
-#include "platform/engine/frame_loop.h"
+#include "platform/engine/core/frame_loop.h"
 
 namespace ai_test {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "games/GameEngine/GameClassLookup.h"
-#include "games/RoriRUR/Game/Game.h"
-#include "platform/engine/level.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Game/Game.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Cameras/BeingCameras.h"
 #include "race/Cameras/CameraParachute.h"

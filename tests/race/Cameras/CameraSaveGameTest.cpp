@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "games/RoriRUR/Game/SgController.h"
-#include "platform/engine/save_manager.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/save/save_manager.h"
 #include "race/Cameras/FreeCamera.h"
 #include "tests/race/Cameras/CameraGameFixture.h"
 

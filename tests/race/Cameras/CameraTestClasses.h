@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/CaptureInterfaces.h"
-#include "games/RoriRUR/Game/GameObject.h"
-#include "games/RoriRUR/Game/ModelObject.h"
-#include "games/RoriRUR/Game/Pawn.h"
+#include "games/RoriRUR/Game/Debug/CaptureInterfaces.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "games/RoriRUR/Game/Actors/Pawn.h"
 #include "race/Cameras/BeingCameras.h"
 #include "race/Cameras/CameraHooks.h"
 

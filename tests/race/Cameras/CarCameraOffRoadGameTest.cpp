@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/engine/tools.h"
+#include "platform/engine/services/tools.h"
 #include "tests/race/Cameras/CameraGameFixture.h"
 
 namespace camera_test {

@@ -7,15 +7,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "games/RoriRUR/Game/ControlObject.h"
-#include "games/RoriRUR/Game/Game.h"
-#include "games/RoriRUR/Game/ModelObject.h"
-#include "platform/engine/debug_draw.h"
-#include "platform/engine/devices.h"
-#include "platform/engine/fx_manager.h"
-#include "platform/engine/level.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/ui_element.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "games/RoriRUR/Game/Game/Game.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "platform/engine/media/debug_draw.h"
+#include "platform/engine/services/devices.h"
+#include "platform/engine/media/fx_manager.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/ui/ui_element.h"
 #include "race/Cameras/FreeCamera.h"
 #include "tests/race/Cameras/CameraGameFixture.h"
 

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/engine/sound_layer.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/media/sound_layer.h"
+#include "platform/engine/services/tools.h"
 #include "tests/race/Cameras/CameraGameFixture.h"
 
 namespace camera_test {

@@ -7,16 +7,16 @@
 #include <string>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/GameInputController.h"
-#include "games/RoriRUR/Game/RunningLevel.h"
-#include "games/RoriRUR/Game/SgController.h"
-#include "platform/engine/devices.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/level.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/process_binding.h"
-#include "platform/engine/rtti.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Input/GameInputController.h"
+#include "games/RoriRUR/Game/Levels/RunningLevel.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/services/devices.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/process_binding.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/services/tools.h"
 
 namespace kelvo_test {
 namespace {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "KelvoGameFixture.h"
-#include "games/RoriRUR/Game/ControlObject.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "games/RoriRUR/Game/MainThread.h"
-#include "platform/engine/debug_draw.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Game/MainThread.h"
+#include "platform/engine/media/debug_draw.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Game/KelvoGameHooks.h"
 #include "race/Game/SettingsKelvo.h"

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "KelvoGameFixture.h"
-#include "games/RoriRUR/Game/IntroGameLink.h"
-#include "games/RoriRUR/Game/MainThread.h"
-#include "platform/engine/level.h"
-#include "platform/engine/platform_events.h"
-#include "platform/engine/presentation_services.h"
-#include "platform/engine/scheduler.h"
+#include "games/RoriRUR/Game/Intro/IntroGameLink.h"
+#include "games/RoriRUR/Game/Game/MainThread.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/services/platform_events.h"
+#include "platform/engine/ui/presentation_services.h"
+#include "platform/engine/core/scheduler.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Game/KelvoGameHooks.h"
 

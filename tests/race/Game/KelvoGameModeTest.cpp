@@ -8,8 +8,8 @@
 #include "KelvoGameFixture.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeSingle.h"
 #include "games/RoriRUR/Game/Network/Session.h"
-#include "platform/engine/level.h"
-#include "platform/engine/net_session.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/net/net_session.h"
 
 extern "C" IScriptManager* InitializeGameScriptDLL();
 extern "C" void ShutdownGameScriptDLL();

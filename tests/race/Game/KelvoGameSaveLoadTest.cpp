@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/ControlObject.h"
-#include "games/RoriRUR/Game/GameObject.h"
-#include "games/RoriRUR/Game/Level.h"
-#include "games/RoriRUR/Game/LightObject.h"
-#include "games/RoriRUR/Game/ModelObject.h"
-#include "games/RoriRUR/Game/SgController.h"
-#include "platform/engine/fx_manager.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/mesh_description.h"
-#include "platform/engine/main_loop.h"
-#include "platform/engine/physics_bind.h"
-#include "platform/engine/save_manager.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
+#include "games/RoriRUR/Game/Levels/Level.h"
+#include "games/RoriRUR/Game/Object/LightObject.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/media/fx_manager.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/core/main_loop.h"
+#include "platform/engine/physics/physics_bind.h"
+#include "platform/engine/save/save_manager.h"
 #include "tests/race/Game/KelvoGameFixture.h"
 
 extern "C" IScriptManager* InitializeGameScriptDLL();

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "KelvoGameFixture.h"
-#include "games/RoriRUR/Game/InputSettings.h"
-#include "games/RoriRUR/Game/IntroLogoGate.h"
-#include "games/RoriRUR/Game/SoundSystem.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/game_requests.h"
-#include "platform/engine/level.h"
-#include "platform/engine/main_loop.h"
+#include "games/RoriRUR/Game/Input/InputSettings.h"
+#include "games/RoriRUR/Game/Intro/IntroLogoGate.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/media/game_requests.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/main_loop.h"
 #include "race/Game/SettingsKelvo.h"
 
 extern "C" IScriptManager* InitializeGameScriptDLL();

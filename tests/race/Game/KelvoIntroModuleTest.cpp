@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../../games/RoriRUR/Game/IntroTestFixture.h"
+#include "tests/games/RoriRUR/Game/Intro/IntroTestFixture.h"
 #include "race/Game/KelvoIntroModule.h"
 
 namespace intro_test {

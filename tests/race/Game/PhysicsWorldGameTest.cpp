@@ -13,15 +13,15 @@
 #include <string>
 
 #include "KelvoGameFixture.h"
-#include "games/RoriRUR/Game/BrimelASP.h"
-#include "games/RoriRUR/Game/Level.h"
-#include "games/RoriRUR/Game/Pawn.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/level.h"
-#include "platform/engine/mesh_description.h"
-#include "platform/engine/noise_log.h"
-#include "platform/engine/physics_ode_mapping.h"
-#include "platform/engine/physics_world.h"
+#include "games/RoriRUR/Game/Actors/BrimelASP.h"
+#include "games/RoriRUR/Game/Levels/Level.h"
+#include "games/RoriRUR/Game/Actors/Pawn.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/level/noise_log.h"
+#include "platform/engine/physics/physics_ode_mapping.h"
+#include "platform/engine/physics/physics_world.h"
 #include "scripting/LevelScript/Action.h"
 
 extern "C" IScriptManager* InitializeGameScriptDLL();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "KelvoSettingsFixture.h"
-#include "games/RoriRUR/Game/IntroLogoGate.h"
+#include "games/RoriRUR/Game/Intro/IntroLogoGate.h"
 #include "race/Game/InputSettingsKelvo.h"
 
 namespace kelvo_test {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ModeScenarioFixture.h"
-#include "platform/engine/control_object.h"
+#include "platform/engine/level/control_object.h"
 #include "race/GameModes/GameModeKelvoArena.h"
 #include "race/Track/ArenaGateSensor.h"
 

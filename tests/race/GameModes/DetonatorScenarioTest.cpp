@@ -9,7 +9,7 @@
 
 #include "ModeScenarioFixture.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "platform/engine/control_object.h"
+#include "platform/engine/level/control_object.h"
 #include "race/GameModes/GameModeKelvoDetonator.h"
 
 namespace kelvo_test {

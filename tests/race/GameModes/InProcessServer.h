@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/engine/net_inprocess.h"
-#include "platform/engine/net_session.h"
+#include "platform/engine/net/net_inprocess.h"
+#include "platform/engine/net/net_session.h"
 
 namespace kelvo_test {
 

@@ -10,7 +10,7 @@
 #include "ModeWidgetTestClasses.h"
 #include "RaceModeFixture.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
-#include "platform/engine/sound_layer.h"
+#include "platform/engine/media/sound_layer.h"
 
 namespace kelvo_test {
 

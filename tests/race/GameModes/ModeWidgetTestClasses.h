@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/GameObject.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
 #include "race/GameModes/ModeWidgetFaces.h"
 
 namespace kelvo_test {

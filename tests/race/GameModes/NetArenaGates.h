@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/level.h"
+#include "platform/engine/level/level.h"
 #include "race/Track/ArenaGateSensor.h"
 
 namespace kelvo_test {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "NetRaceFixture.h"
-#include "games/RoriRUR/Game/Settings.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
 #include "race/GameModes/GameModeKelvoFreeRaceMultiplayer.h"
 
 namespace kelvo_test {

@@ -14,10 +14,10 @@
 #include "NetRaceTestClasses.h"
 #include "RaceModeFixture.h"
 #include "games/RoriRUR/Game/Network/Session.h"
-#include "platform/engine/net_enet.h"
-#include "platform/engine/net_inprocess.h"
-#include "platform/engine/net_session.h"
-#include "platform/engine/object_manager.h"
+#include "platform/engine/net/net_enet.h"
+#include "platform/engine/net/net_inprocess.h"
+#include "platform/engine/net/net_session.h"
+#include "platform/engine/core/object_manager.h"
 #include "race/GameModes/GameModeKelvoSimpleRaceMultiplayer.h"
 
 namespace kelvo_test {

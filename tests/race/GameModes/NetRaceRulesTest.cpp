@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include "NetRaceFixture.h"
-#include "games/RoriRUR/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/Settings.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
 #include "race/GameModes/Mutators.h"
 
 namespace kelvo_test {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "games/RoriRUR/Game/Network/Session.h"
-#include "platform/engine/net_session.h"
+#include "platform/engine/net/net_session.h"
 
 namespace kelvo_test {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "RaceModeTestClasses.h"
-#include "games/RoriRUR/Game/GameObject.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
-#include "platform/engine/level.h"
-#include "platform/engine/net_transport.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/net/net_transport.h"
 #include "race/GameModes/RaceNetPlayer.h"
 
 namespace kelvo_test {

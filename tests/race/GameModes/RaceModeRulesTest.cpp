@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "RaceModeFixture.h"
-#include "games/RoriRUR/Game/Spawner.h"
+#include "games/RoriRUR/Game/Object/Spawner.h"
 
 namespace kelvo_test {
 namespace {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "RaceModeFixture.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "games/RoriRUR/Game/GameInputController.h"
-#include "games/RoriRUR/Game/SgController.h"
-#include "platform/engine/sound_layer.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Input/GameInputController.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/media/sound_layer.h"
 #include "race/GameModes/Mutators.h"
 
 namespace kelvo_test {

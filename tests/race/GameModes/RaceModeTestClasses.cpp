@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/engine/level.h"
+#include "platform/engine/level/level.h"
 #include "race/AI/TarskPathPoint.h"
 #include "race/GameModes/GameModeKelvo.h"
 

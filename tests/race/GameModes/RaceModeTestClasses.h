@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/ControlObject.h"
-#include "games/RoriRUR/Game/GameObject.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
 #include "race/GameModes/RaceModeFaces.h"
 #include "race/Track/TrackRaceFaces.h"
 #include "tests/race/Modules/ModuleTestClasses.h"

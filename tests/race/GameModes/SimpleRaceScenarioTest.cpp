@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "RaceModeFixture.h"
-#include "platform/engine/sound_layer.h"
+#include "platform/engine/media/sound_layer.h"
 
 namespace kelvo_test {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "LevelModuleFixture.h"
 #include "foundation/Random.h"
-#include "platform/engine/level_module_services.h"
-#include "platform/engine/net_inprocess.h"
-#include "platform/engine/net_session.h"
+#include "platform/engine/level/level_module_services.h"
+#include "platform/engine/net/net_inprocess.h"
+#include "platform/engine/net/net_session.h"
 
 namespace kelvo_test {
 

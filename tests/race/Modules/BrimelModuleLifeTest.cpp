@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "LevelModuleFixture.h"
-#include "games/RoriRUR/Game/GameWithMenu.h"
-#include "platform/engine/host_call_log.h"
-#include "platform/engine/level_module_services.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/level/level_module_services.h"
 
 namespace kelvo_test {
 namespace {

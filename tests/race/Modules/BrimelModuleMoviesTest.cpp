@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "LevelModuleFixture.h"
-#include "platform/engine/game_requests.h"
+#include "platform/engine/media/game_requests.h"
 
 namespace kelvo_test {
 namespace {

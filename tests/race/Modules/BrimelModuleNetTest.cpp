@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/Camera.h"
+#include "games/RoriRUR/Game/Object/Camera.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Weapons/SoundFileSet.h"
-#include "platform/engine/base_camera.h"
-#include "platform/engine/net_inprocess.h"
-#include "platform/engine/net_session.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/net/net_inprocess.h"
+#include "platform/engine/net/net_session.h"
 #include "race/Modules/KelvoModuleSingle.h"
 #include "tests/race/Modules/LevelModuleFixture.h"
 

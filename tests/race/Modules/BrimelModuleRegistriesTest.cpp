@@ -3,13 +3,13 @@
 #include <filesystem>
 
 #include "LevelModuleFixture.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "games/RoriRUR/Game/GameWithMenu.h"
-#include "games/RoriRUR/Game/VardexSpy.h"
-#include "platform/engine/game_requests.h"
-#include "platform/engine/level_module_services.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Game/VardexSpy.h"
+#include "platform/engine/media/game_requests.h"
+#include "platform/engine/level/level_module_services.h"
 #include "platform/filesystem/fs.h"
-#include "tests/games/RoriRUR/Game/SpyTestCollector.h"
+#include "tests/games/RoriRUR/Game/Game/SpyTestCollector.h"
 
 namespace kelvo_test {
 namespace {

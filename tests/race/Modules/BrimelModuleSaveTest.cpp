@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "LevelModuleFixture.h"
-#include "games/RoriRUR/Game/SgController.h"
-#include "games/RoriRUR/Game/Settings.h"
-#include "platform/engine/game_requests.h"
-#include "platform/engine/level_module_services.h"
-#include "platform/engine/save_chunks.h"
-#include "platform/engine/save_manager.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/media/game_requests.h"
+#include "platform/engine/level/level_module_services.h"
+#include "platform/engine/save/save_chunks.h"
+#include "platform/engine/save/save_manager.h"
 
 namespace kelvo_test {
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "LevelModuleFixture.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "games/RoriRUR/Game/GameWithMenu.h"
-#include "platform/engine/level_module_services.h"
-#include "platform/engine/scheduler.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "platform/engine/level/level_module_services.h"
+#include "platform/engine/core/scheduler.h"
 
 namespace kelvo_test {
 namespace {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "SingleModuleFixture.h"
-#include "games/RoriRUR/Game/SaveGame.h"
-#include "platform/engine/host_call_log.h"
-#include "platform/engine/host_readiness.h"
-#include "platform/engine/level_module_services.h"
-#include "platform/engine/save_chunks.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Save/SaveGame.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/services/host_readiness.h"
+#include "platform/engine/level/level_module_services.h"
+#include "platform/engine/save/save_chunks.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs.h"
 
 namespace kelvo_test {

@@ -12,9 +12,9 @@
 
 #include "SingleModuleFixture.h"
 #include "foundation/Random.h"
-#include "games/RoriRUR/Game/GamePrecache.h"
+#include "games/RoriRUR/Game/Game/GamePrecache.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingleAutoAiming.h"
-#include "platform/engine/game_requests.h"
+#include "platform/engine/media/game_requests.h"
 
 namespace kelvo_test {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelModuleFixture.h"
-#include "platform/engine/host_call_log.h"
+#include "platform/engine/core/host_call_log.h"
 
 namespace kelvo_test {
 namespace {

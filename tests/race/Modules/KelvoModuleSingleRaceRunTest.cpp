@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "SingleModuleFixture.h"
-#include "platform/engine/input_capture.h"
+#include "platform/engine/services/input_capture.h"
 #include "race/Modules/KelvoModuleSingle.h"
 #include "tests/race/GameModes/RaceModeFixture.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "SingleModuleFixture.h"
-#include "platform/engine/base_camera.h"
-#include "platform/engine/host_readiness.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/services/host_readiness.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Game/KelvoLogicRecord.h"

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "games/RoriRUR/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/process_binding.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/core/process_binding.h"
 #include "tests/race/Game/KelvoGameFixture.h"
 #include "tests/race/Modules/ModuleTestClasses.h"
 

@@ -1,6 +1,6 @@
 #include "ModuleTestClasses.h"
 
-#include "platform/engine/host_call_log.h"
+#include "platform/engine/core/host_call_log.h"
 
 namespace kelvo_test {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/ControlObject.h"
-#include "games/RoriRUR/Game/GameObject.h"
-#include "games/RoriRUR/Game/WpnParam.h"
-#include "platform/engine/level.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
+#include "games/RoriRUR/Game/Weapons/WpnParam.h"
+#include "platform/engine/level/level.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "tests/support/StandInClassLookup.h"
 

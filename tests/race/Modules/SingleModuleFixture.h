@@ -10,8 +10,8 @@
 
 #include "SingleModuleTestClasses.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
-#include "games/RoriRUR/Game/SgController.h"
-#include "platform/engine/save_manager.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/save/save_manager.h"
 #include "tests/race/Modules/LevelModuleFixture.h"
 
 namespace kelvo_test {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/ControlObject.h"
-#include "games/RoriRUR/Game/GameObject.h"
-#include "games/RoriRUR/Game/LevelLoadInterfaces.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
+#include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
 #include "games/RoriRUR/Game/Modules/AutoAiming.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Modules/ModuleSingleLinks.h"
-#include "platform/engine/level.h"
+#include "platform/engine/level/level.h"
 
 namespace kelvo_test {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "SingleModuleFixture.h"
-#include "platform/engine/base_camera.h"
+#include "platform/engine/level/base_camera.h"
 #include "race/Modules/KelvoModuleSingle.h"
 #include "race/Parts/CarPhantom.h"
 

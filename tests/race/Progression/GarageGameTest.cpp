@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Random.h"
-#include "platform/engine/object_manager.h"
+#include "platform/engine/core/object_manager.h"
 #include "race/AI/TarskAI.h"
 #include "race/AI/TarskAIManager.h"
 #include "race/Game/KelvoGame.h"

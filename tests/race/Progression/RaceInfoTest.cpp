@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "foundation/Random.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Progression/CarInfo.h"
 #include "race/Progression/RaceInfo.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/object_manager.h"
-#include "platform/engine/ode_physics_bind.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "race/Parts/CarPartMesh.h"
 #include "race/Progression/CarInfo.h"
 #include "race/Progression/GarageDataManager.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/engine/ode_physics_bind.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Quad/RaceCarQuad.h"

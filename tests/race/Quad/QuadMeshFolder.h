@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/mesh_description.h"
+#include "platform/engine/model/mesh_description.h"
 
 namespace kelvo_test {
 

@@ -8,10 +8,10 @@
 #include <limits>
 #include <string>
 
-#include "games/RoriRUR/Game/GameObject.h"
-#include "platform/engine/base_camera.h"
-#include "platform/engine/level.h"
-#include "platform/engine/net_session.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/net/net_session.h"
 #include "race/Cameras/CarCamera.h"
 #include "tests/race/Quad/QuadHarness.h"
 

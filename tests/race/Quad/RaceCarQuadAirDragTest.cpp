@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "platform/engine/physics_bind.h"
+#include "platform/engine/physics/physics_bind.h"
 #include "race/Vehicle/Curve.h"
 #include "tests/race/Quad/QuadHarness.h"
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/SaveGame.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
-#include "games/RoriRUR/Game/SgController.h"
-#include "platform/engine/save_manager.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Save/SaveGame.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/save/save_manager.h"
+#include "platform/engine/services/tools.h"
 #include "race/Quad/QuadCrashRecord.h"
 #include "race/Quad/VehicleController.h"
 #include "race/RaceCar/RespawnReason.h"

@@ -7,13 +7,13 @@
 
 #include <memory>
 
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "platform/engine/fx_manager.h"
-#include "platform/engine/game_requests.h"
-#include "platform/engine/level.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "platform/engine/media/fx_manager.h"
+#include "platform/engine/media/game_requests.h"
+#include "platform/engine/level/level.h"
 #include "race/Cameras/CarCamera.h"
 #include "race/Quad/QuadHudFaces.h"
-#include "race/Quad/RaceCarDriver.h"
+#include "race/Quad/Rider/RaceCarDriver.h"
 #include "tests/race/Quad/QuadHarness.h"
 #include "tests/support/RecordingOdePhysicsBind.h"
 

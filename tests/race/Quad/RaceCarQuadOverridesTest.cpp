@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "foundation/Random.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "platform/engine/host_call_log.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "platform/engine/core/host_call_log.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Quad/QuadCrashRecord.h"
 #include "race/Vehicle/Wheel.h"

@@ -11,7 +11,7 @@
 #include "race/Cameras/CameraShake.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
-#include "race/RaceCar/CarSoundsHelper.h"
+#include "race/RaceCar/Effects/CarSoundsHelper.h"
 #include "race/RaceCar/RespawnReason.h"
 #include "tests/race/Quad/QuadHarness.h"
 

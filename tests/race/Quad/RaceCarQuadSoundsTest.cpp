@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "games/RoriRUR/Game/SoundSystem.h"
-#include "platform/engine/scheduler.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "platform/engine/core/scheduler.h"
 #include "tests/race/Quad/QuadHarness.h"
 
 namespace kelvo_test {

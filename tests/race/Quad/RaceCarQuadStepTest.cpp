@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "platform/engine/fx_manager.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "platform/engine/media/fx_manager.h"
 #include "race/AI/PushPoint.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CameraKicks.h"
@@ -17,9 +17,9 @@
 #include "race/Game/KelvoForceFeedbackManager.h"
 #include "race/Parts/CarPhantom.h"
 #include "race/Quad/QuadCrashRecord.h"
-#include "race/Quad/RaceCarDriver.h"
+#include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/RaceCar/RespawnReason.h"
-#include "race/RaceCar/RaceCarFXHelpers.h"
+#include "race/RaceCar/Effects/RaceCarFXHelpers.h"
 #include "tests/race/Quad/QuadHarness.h"
 
 namespace kelvo_test {

@@ -8,9 +8,9 @@
 #include <map>
 #include <vector>
 
-#include "games/RoriRUR/Game/ModelObject.h"
-#include "games/RoriRUR/Game/GameObject.h"
-#include "platform/engine/level.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
+#include "platform/engine/level/level.h"
 #include "race/Cameras/CarCamera.h"
 #include "race/Quad/QuadHudFaces.h"
 #include "race/RaceCar/BoostFeatClient.h"

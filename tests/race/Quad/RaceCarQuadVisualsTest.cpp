@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/fx_manager.h"
-#include "platform/engine/object_manager.h"
+#include "platform/engine/media/fx_manager.h"
+#include "platform/engine/core/object_manager.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Quad/WheelOffRoad.h"
 #include "race/RaceCar/ResourceUser.h"
-#include "race/RaceCar/RaceCarFXHelpers.h"
+#include "race/RaceCar/Effects/RaceCarFXHelpers.h"
 #include "tests/race/Quad/QuadHarness.h"
 #include "tests/race/Quad/QuadMeshFolder.h"
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/ModelObject.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/level.h"
-#include "platform/engine/process_binding.h"
-#include "race/Quad/DriverAnimGraph.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/process_binding.h"
+#include "race/Quad/Rider/DriverAnimGraph.h"
 #include "tests/race/Game/KelvoGameFixture.h"
 
 extern "C" IScriptManager* InitializeGameScriptDLL();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/object_manager.h"
+#include "platform/engine/core/object_manager.h"
 #include "race/GameModes/GameModeKelvoArena.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "race/Quad/VehicleController.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "platform/engine/ode_physics_bind.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "race/RaceCar/CarAccelerator.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"
 

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <new>
 
-#include "platform/engine/gs_object.h"
-#include "platform/engine/rtti.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/rtti.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/Level.h"
-#include "platform/engine/base_camera.h"
-#include "platform/engine/fx_manager.h"
-#include "platform/engine/level.h"
+#include "games/RoriRUR/Game/Levels/Level.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/media/fx_manager.h"
+#include "platform/engine/level/level.h"
 #include "race/AI/TarskVehicleController.h"
-#include "race/RaceCar/FXCarNick.h"
+#include "race/RaceCar/Effects/FXCarNick.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Vehicle/Wheel.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"

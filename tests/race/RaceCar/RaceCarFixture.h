@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/engine/mesh_description.h"
+#include "platform/engine/model/mesh_description.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Vehicle/CurveManager.h"
 #include "race/Vehicle/Engine.h"

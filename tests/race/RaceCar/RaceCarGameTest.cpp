@@ -8,10 +8,10 @@
 #include <string>
 
 #include "games/GameEngine/EngineServices.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/mesh_description.h"
-#include "platform/engine/ode_physics_bind.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/services/tools.h"
 #include "foundation/ScriptCache.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Quad/DrivetrainOffRoad.h"

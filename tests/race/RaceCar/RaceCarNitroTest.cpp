@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/engine/debug_draw.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/ode_physics_bind.h"
+#include "platform/engine/media/debug_draw.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "race/Quad/VehicleController.h"
 #include "race/AI/TarskVehicleController.h"
 #include "race/RaceCar/CarAccelerator.h"

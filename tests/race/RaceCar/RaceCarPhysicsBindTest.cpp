@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/ode_physics_bind.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "race/RaceCar/RaceCar.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"
 

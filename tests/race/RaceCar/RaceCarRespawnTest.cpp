@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/SoundSystem.h"
-#include "platform/engine/level.h"
-#include "platform/engine/ode_physics_bind.h"
-#include "platform/engine/sound_layer.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/media/sound_layer.h"
 #include "race/AI/TarskPathPoint.h"
 #include "race/AI/TarskVehicleController.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/ModelObject.h"
-#include "platform/engine/fx_manager.h"
-#include "platform/engine/level.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/scheduler.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "platform/engine/media/fx_manager.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/scheduler.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
-#include "race/Quad/RaceCarDriver.h"
-#include "race/RaceCar/RaceCarFXHelpers.h"
+#include "race/Quad/Rider/RaceCarDriver.h"
+#include "race/RaceCar/Effects/RaceCarFXHelpers.h"
 #include "race/RaceCar/RaceCarServiceFaces.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"
 

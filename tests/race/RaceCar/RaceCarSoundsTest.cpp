@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "foundation/RuntimeRand.h"
-#include "games/RoriRUR/Game/SoundSystem.h"
-#include "platform/engine/sound_layer.h"
-#include "race/Quad/RaceCarDriver.h"
-#include "race/RaceCar/CarSoundsHelper.h"
-#include "race/RaceCar/DriverSoundsHelper.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "platform/engine/media/sound_layer.h"
+#include "race/Quad/Rider/RaceCarDriver.h"
+#include "race/RaceCar/Effects/CarSoundsHelper.h"
+#include "race/RaceCar/Effects/DriverSoundsHelper.h"
 #include "race/Vehicle/EngineSoundsQX.h"
 #include "race/Vehicle/Wheel.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"

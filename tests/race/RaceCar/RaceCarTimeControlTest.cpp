@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/SoundSystem.h"
-#include "platform/engine/game_requests.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/ode_physics_bind.h"
-#include "platform/engine/sound_layer.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "platform/engine/media/game_requests.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/media/sound_layer.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Game/KelvoGame.h"

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <string>
 
-#include "games/RoriRUR/Game/LightObject.h"
-#include "games/RoriRUR/Game/ModelObject.h"
-#include "platform/engine/fx_manager.h"
-#include "platform/engine/ode_physics_bind.h"
+#include "games/RoriRUR/Game/Object/LightObject.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "platform/engine/media/fx_manager.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/RaceCar/RaceCar.h"

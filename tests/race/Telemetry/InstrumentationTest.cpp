@@ -8,18 +8,18 @@
 #include <vector>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/ControlObject.h"
-#include "games/RoriRUR/Game/Game.h"
-#include "platform/engine/base_camera.h"
-#include "platform/engine/counters_system.h"
-#include "platform/engine/game_requests.h"
-#include "platform/engine/level.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/process_binding.h"
-#include "platform/engine/rtti.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "games/RoriRUR/Game/Game/Game.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/media/counters_system.h"
+#include "platform/engine/media/game_requests.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/process_binding.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/services/tools.h"
 #include "race/AI/TarskPathPoint.h"
-#include "tests/games/RoriRUR/Game/SpyTestCollector.h"
+#include "tests/games/RoriRUR/Game/Game/SpyTestCollector.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "games/RoriRUR/Game/VardexSpy.h"
-#include "platform/engine/process_binding.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Game/VardexSpy.h"
+#include "platform/engine/core/process_binding.h"
 
 namespace {
 

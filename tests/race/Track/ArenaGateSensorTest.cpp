@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "TrackSensorFixture.h"
-#include "games/RoriRUR/Game/LightObject.h"
-#include "games/RoriRUR/Game/ModelObject.h"
-#include "platform/engine/base_camera.h"
+#include "games/RoriRUR/Game/Object/LightObject.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "platform/engine/level/base_camera.h"
 
 namespace track_test {
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "TrackSensorFixture.h"
-#include "games/RoriRUR/Game/ModelObject.h"
-#include "platform/engine/sound_layer.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "platform/engine/media/sound_layer.h"
 #include "platform/filesystem/fs.h"
 #include "race/Game/KelvoGame.h"
 

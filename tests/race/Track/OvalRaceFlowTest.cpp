@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/SgController.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/main_loop.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/core/main_loop.h"
 #include "race/Game/RaceResultsReport.h"
 #include "race/Track/GateSensors.h"
 #include "tests/race/AI/OvalRaceFixture.h"

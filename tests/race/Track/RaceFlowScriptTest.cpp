@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/net_inprocess.h"
-#include "platform/engine/net_session.h"
-#include "platform/engine/ode_physics_bind.h"
-#include "platform/engine/scheduler.h"
-#include "platform/engine/sound_layer.h"
-#include "games/RoriRUR/Game/Spawner.h"
+#include "platform/engine/net/net_inprocess.h"
+#include "platform/engine/net/net_session.h"
+#include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/core/scheduler.h"
+#include "platform/engine/media/sound_layer.h"
+#include "games/RoriRUR/Game/Object/Spawner.h"
 #include "race/AI/TarskPathPoint.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "TrackSensorFixture.h"
-#include "games/RoriRUR/Game/SgController.h"
-#include "platform/engine/save_manager.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/save/save_manager.h"
 #include "race/Track/TrackSensorBox.h"
 
 namespace track_test {

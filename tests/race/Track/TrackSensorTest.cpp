@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "TrackSensorFixture.h"
-#include "games/RoriRUR/Game/SgController.h"
-#include "platform/engine/rtti.h"
-#include "platform/engine/save_manager.h"
-#include "platform/engine/scheduler.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/save/save_manager.h"
+#include "platform/engine/core/scheduler.h"
 #include "race/Track/TrackSensor.h"
 
 namespace track_test {

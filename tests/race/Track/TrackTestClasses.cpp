@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "games/RoriRUR/Game/World/Sensor.h"
-#include "platform/engine/level.h"
+#include "platform/engine/level/level.h"
 #include "race/Track/ArenaGateSensor.h"
 #include "race/Track/TrackSensor.h"
 

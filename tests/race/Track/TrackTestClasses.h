@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/ControlObject.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "race/Track/TrackRaceFaces.h"
 #include "scripting/LevelScript/Action.h"

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/SgController.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/level.h"
-#include "platform/engine/physics_world.h"
-#include "platform/engine/save_manager.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/physics/physics_world.h"
+#include "platform/engine/save/save_manager.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Vehicle/Car.h"
 #include "race/Vehicle/Curve.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/fx_manager.h"
-#include "platform/engine/mesh_description.h"
-#include "platform/engine/ode_physics_bind.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/media/fx_manager.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Vehicle/Engine.h"
 #include "race/Vehicle/Wheel.h"

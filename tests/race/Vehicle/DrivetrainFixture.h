@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "platform/engine/physics_world.h"
-#include "platform/engine/process_binding.h"
+#include "platform/engine/physics/physics_world.h"
+#include "platform/engine/core/process_binding.h"
 #include "race/Vehicle/Curve.h"
 #include "race/Vehicle/Engine.h"
 #include "race/Vehicle/Gearbox.h"

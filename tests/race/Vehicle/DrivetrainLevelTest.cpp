@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/Level.h"
-#include "games/RoriRUR/Game/SgController.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/mesh_description.h"
-#include "platform/engine/save_manager.h"
-#include "platform/engine/sound_layer.h"
+#include "games/RoriRUR/Game/Levels/Level.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/save/save_manager.h"
+#include "platform/engine/media/sound_layer.h"
 #include "race/Vehicle/CurveManager.h"
 #include "race/Vehicle/Engine.h"
 #include "race/Vehicle/Gearbox.h"

@@ -1,6 +1,6 @@
 #include "tests/race/Vehicle/DrivetrainTestCar.h"
 
-#include "platform/engine/ode_physics_bind.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "race/Vehicle/Curve.h"
 #include "race/Vehicle/CurveManager.h"
 #include "race/Vehicle/Engine.h"

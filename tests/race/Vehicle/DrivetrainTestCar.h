@@ -7,7 +7,7 @@
 // gearbox deciding after the engine.
 
 #include "foundation/qrv_vector.h"
-#include "games/RoriRUR/Game/ModelObject.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "race/Vehicle/DrivetrainCar.h"
 
 class Engine;

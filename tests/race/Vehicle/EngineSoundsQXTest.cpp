@@ -9,7 +9,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/engine/sound_layer.h"
+#include "platform/engine/media/sound_layer.h"
 #include "race/Vehicle/Engine.h"
 #include "tests/race/Vehicle/SoundCarFixture.h"
 

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "games/RoriRUR/Game/Level.h"
-#include "games/RoriRUR/Game/SaveGame.h"
-#include "games/RoriRUR/Game/SgController.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/level.h"
-#include "platform/engine/save_manager.h"
+#include "games/RoriRUR/Game/Levels/Level.h"
+#include "games/RoriRUR/Game/Save/SaveGame.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/save/save_manager.h"
 #include "race/Vehicle/CarWithSounds.h"
 #include "race/Vehicle/EngineSoundsQX.h"
 #include "tests/race/Game/KelvoGameFixture.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/engine/mesh_description.h"
+#include "platform/engine/model/mesh_description.h"
 #include "race/Vehicle/Wheel.h"
 #include "tests/race/Vehicle/DrivetrainFixture.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "LevelScriptFixture.h"
-#include "platform/engine/scheduler.h"
+#include "platform/engine/core/scheduler.h"
 
 namespace level_script_test {
 namespace {

@@ -1,6 +1,6 @@
 #include "LevelScriptFixture.h"
 
-#include "games/RoriRUR/Game/SaveHelpers.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
 
 namespace level_script_test {
 

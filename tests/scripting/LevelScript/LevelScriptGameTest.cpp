@@ -9,8 +9,8 @@
 
 #include "LevelScriptFixture.h"
 #include "games/RoriRUR/Game/Modules/ModuleHints.h"
-#include "games/RoriRUR/Game/SgController.h"
-#include "platform/engine/main_loop.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/core/main_loop.h"
 #include "tests/race/Game/KelvoGameFixture.h"
 
 extern "C" IScriptManager* InitializeGameScriptDLL();

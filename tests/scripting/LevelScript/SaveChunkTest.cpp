@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "LevelScriptFixture.h"
-#include "platform/engine/save_chunks.h"
+#include "platform/engine/save/save_chunks.h"
 
 namespace level_script_test {
 namespace {

@@ -1,14 +1,14 @@
-#include "games/RoriRUR/Game/Actor.h"
+#include "games/RoriRUR/Game/Actors/Actor.h"
 
 
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/KelvoScriptManager.h"
-#include "games/RoriRUR/Game/Level.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
-#include "platform/engine/net_session.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/ode_physics_bind.h"
+#include "games/RoriRUR/Game/Levels/Level.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/net/net_session.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "scripting/LevelScript/Action.h"
 
 CRTTIInterface ipar_DamageThreshold::s_RTTI("ipar_DamageThreshold");

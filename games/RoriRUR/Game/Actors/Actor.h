@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
-#include "games/RoriRUR/Game/TriggerObject.h"
+#include "games/RoriRUR/Game/Object/TriggerObject.h"
 
 class Actor;
 struct SActorClothDescription;

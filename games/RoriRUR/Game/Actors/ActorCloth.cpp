@@ -13,8 +13,8 @@
 #include "foundation/ScriptCache.h"
 #include "foundation/TextUtils.h"
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/Actor.h"
-#include "games/RoriRUR/Game/ActorCloth.h"
+#include "games/RoriRUR/Game/Actors/Actor.h"
+#include "games/RoriRUR/Game/Actors/ActorCloth.h"
 #include "platform/filesystem/fs.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/KelvoScriptManager.h"
-#include "games/RoriRUR/Game/Actor.h"
-#include "platform/engine/level.h"
-#include "platform/engine/net_session.h"
-#include "platform/engine/object_manager.h"
+#include "games/RoriRUR/Game/Actors/Actor.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/net/net_session.h"
+#include "platform/engine/core/object_manager.h"
 #include "scripting/LevelScript/Action.h"
 
 namespace {

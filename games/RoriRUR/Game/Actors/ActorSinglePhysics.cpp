@@ -1,13 +1,13 @@
-#include "games/RoriRUR/Game/ActorSinglePhysics.h"
+#include "games/RoriRUR/Game/Actors/ActorSinglePhysics.h"
 
 #include <cstdio>
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/KelvoScriptManager.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
-#include "platform/engine/host_readiness.h"
-#include "platform/engine/ode_physics_bind.h"
-#include "platform/engine/save_chunks.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/services/host_readiness.h"
+#include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/save/save_chunks.h"
 
 CRTTIGameScript<ActorSinglePhysics> ActorSinglePhysics::s_RTTI("ActorSinglePhysics", ActorSinglePhysics::kClassId,
                                                                &ActorSinglePhysics::RegisterFields, &Actor::s_RTTI);

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
-#include "games/RoriRUR/Game/Actor.h"
+#include "games/RoriRUR/Game/Actors/Actor.h"
 
 enum class EODESingleVolume : int32_t {
   SPHERE = 0,

@@ -1,10 +1,10 @@
-#include "games/RoriRUR/Game/AnimActor.h"
+#include "games/RoriRUR/Game/Actors/AnimActor.h"
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/Game.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
-#include "platform/engine/level.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Game/Game.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/services/tools.h"
 
 CRTTIGameScript<AnimActor> AnimActor::s_RTTI("AnimActor", AnimActor::kClassId, &NoRTTIFields, &BrimelActor::s_RTTI);
 const CRTTIVoidMethod g_AnimActorStopTextMethod(&AnimActor::s_RTTI, "StopText",

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "games/RoriRUR/Game/BrimelActor.h"
+#include "games/RoriRUR/Game/Actors/BrimelActor.h"
 
 class AnimActor;
 

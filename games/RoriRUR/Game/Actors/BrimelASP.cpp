@@ -1,13 +1,13 @@
-#include "games/RoriRUR/Game/BrimelASP.h"
+#include "games/RoriRUR/Game/Actors/BrimelASP.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/BrimelActor.h"
-#include "games/RoriRUR/Game/LevelScript.h"
-#include "platform/engine/ode_physics_bind.h"
-#include "platform/engine/scheduler.h"
+#include "games/RoriRUR/Game/Actors/BrimelActor.h"
+#include "games/RoriRUR/Game/Object/LevelScript.h"
+#include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/core/scheduler.h"
 #include "scripting/LevelScript/Action.h"
 
 CRTTIGameScript<BrimelASP> BrimelASP::s_RTTI("BrimelASP", BrimelASP::kClassId, &BrimelASP::RegisterFields,

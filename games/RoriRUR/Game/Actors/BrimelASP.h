@@ -10,7 +10,7 @@
 
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
-#include "games/RoriRUR/Game/ActorSinglePhysics.h"
+#include "games/RoriRUR/Game/Actors/ActorSinglePhysics.h"
 
 enum class EASPCategory : int32_t { NORMAL = 0, TINY = 1, TRANSPARENT_ = 2, FAMILY = 3 };
 enum class EASPTransparentAfterBreak : int32_t { AUTO = 0, YES = 1, NO = 2 };

@@ -1,13 +1,13 @@
-#include "games/RoriRUR/Game/BrimelActor.h"
+#include "games/RoriRUR/Game/Actors/BrimelActor.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
-#include "platform/engine/level.h"
-#include "platform/engine/object_manager.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/object_manager.h"
 
 CRTTIInterface ipar_ConflictSide::s_RTTI("ipar_ConflictSide");
 CRTTIInterface ipar_TargetImportance::s_RTTI("ipar_TargetImportance");

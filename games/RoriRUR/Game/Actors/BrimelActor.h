@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/Actor.h"
+#include "games/RoriRUR/Game/Actors/Actor.h"
 
 enum class EConflictSide : int32_t {
   _PRO_PLAYER = 1,

@@ -1,11 +1,11 @@
-#include "games/RoriRUR/Game/ObjectProperties.h"
+#include "games/RoriRUR/Game/Actors/ObjectProperties.h"
 
 #include <cstring>
 
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/ActionFrameworkNames.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Game/ActionFrameworkNames.h"
+#include "platform/engine/services/tools.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_hash_map.h"
 #include "foundation/qrv_map.h"
 #include "foundation/qrv_string.h"

@@ -1,17 +1,18 @@
-#include "games/RoriRUR/Game/Pawn.h"
+#include "games/RoriRUR/Game/Actors/Pawn.h"
 
 #include <cstring>
 
+#include "foundation/Math/MathHelpers.h"
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/ActionFrameworkNames.h"
-#include "games/RoriRUR/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
-#include "games/RoriRUR/Game/VardexSpy.h"
-#include "platform/engine/level.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/net_session.h"
-#include "platform/engine/ode_physics_bind.h"
-#include "platform/engine/scheduler.h"
+#include "games/RoriRUR/Game/Game/ActionFrameworkNames.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "games/RoriRUR/Game/Game/VardexSpy.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/net/net_session.h"
+#include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/core/scheduler.h"
 #include "scripting/LevelScript/Action.h"
 
 CRTTIInterface ipar_StepsNoise::s_RTTI("ipar_StepsNoise");
@@ -25,8 +26,6 @@ namespace {
 bool IsOfClass(const IGSObject* object, const char* className) {
   return object && object->GetRTTI() && object->GetRTTI()->FromClass(className);
 }
-
-bool IsZeroVector(const vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 
 // The game's end-of-frame queue; the engine's own when no game runs (tools, tests).
 void PawnPostAtFrameEnd(Pawn* pawn, const CRTTIVoidMethod* method) {

@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
-#include "games/RoriRUR/Game/AnimActor.h"
+#include "games/RoriRUR/Game/Actors/AnimActor.h"
 
 class IBaseCamera;
 class Pawn;

@@ -1,7 +1,7 @@
-#include "games/RoriRUR/Game/PawnArmed.h"
+#include "games/RoriRUR/Game/Actors/PawnArmed.h"
 
-#include "games/RoriRUR/Game/SaveHelpers.h"
-#include "games/RoriRUR/Game/Weapon.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "games/RoriRUR/Game/Weapons/Weapon.h"
 
 CRTTIGameScript<PawnArmed> PawnArmed::s_RTTI("PawnArmed", PawnArmed::kClassId, &NoRTTIFields, &PawnInventory::s_RTTI);
 const CRTTIVoidMethod g_PawnArmedPutLastAddedWeaponInHandsMethod(

@@ -4,7 +4,7 @@
 // weapon, takes the last picked-up weapon into the first hand and answers
 // the weapon's questions about bones, aim and sounds.
 
-#include "games/RoriRUR/Game/PawnInventory.h"
+#include "games/RoriRUR/Game/Actors/PawnInventory.h"
 
 class Weapon;
 

@@ -1,15 +1,15 @@
-#include "games/RoriRUR/Game/PawnInventory.h"
+#include "games/RoriRUR/Game/Actors/PawnInventory.h"
 
 #include <algorithm>
 
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/KelvoScriptManager.h"
-#include "games/RoriRUR/Game/InvObject.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
-#include "games/RoriRUR/Game/SgController.h"
-#include "games/RoriRUR/Game/Weapon.h"
-#include "platform/engine/level.h"
+#include "games/RoriRUR/Game/Inventory/InvObject.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "games/RoriRUR/Game/Weapons/Weapon.h"
+#include "platform/engine/level/level.h"
 
 CRTTIGameScript<PawnInventory> PawnInventory::s_RTTI("PawnInventory", PawnInventory::kClassId, &NoRTTIFields,
                                                      &Pawn::s_RTTI);

@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
-#include "games/RoriRUR/Game/Pawn.h"
-#include "games/RoriRUR/Game/WeaponController.h"
+#include "games/RoriRUR/Game/Actors/Pawn.h"
+#include "games/RoriRUR/Game/Weapons/WeaponController.h"
 
 class InvObject;
 class Weapon;

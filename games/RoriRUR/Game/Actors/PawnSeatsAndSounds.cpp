@@ -6,14 +6,14 @@
 
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/Pawn.h"
-#include "platform/engine/base_camera.h"
-#include "platform/engine/fx_manager.h"
-#include "platform/engine/level.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/ode_physics_bind.h"
-#include "platform/engine/scheduler.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Actors/Pawn.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/media/fx_manager.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/core/scheduler.h"
+#include "platform/engine/services/tools.h"
 #include "scripting/LevelScript/Action.h"
 
 qrv::string Pawn::s_MaterialFXNames[Pawn::kMaterialFXCount];

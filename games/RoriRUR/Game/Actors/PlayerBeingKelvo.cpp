@@ -1,4 +1,4 @@
-#include "games/RoriRUR/Game/PlayerBeingKelvo.h"
+#include "games/RoriRUR/Game/Actors/PlayerBeingKelvo.h"
 
 CRTTIGameScript<PlayerBeingKelvo> PlayerBeingKelvo::s_RTTI("PlayerBeingKelvo", PlayerBeingKelvo::kClassId,
                                                            &PlayerBeingKelvo::RegisterFields, &PawnArmed::s_RTTI);

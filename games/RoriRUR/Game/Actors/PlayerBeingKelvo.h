@@ -3,7 +3,7 @@
 // manager makes for each player slot. It takes no input and replicates
 // nothing; everything else it inherits unchanged.
 
-#include "games/RoriRUR/Game/PawnArmed.h"
+#include "games/RoriRUR/Game/Actors/PawnArmed.h"
 
 class PlayerBeingKelvo : public PawnArmed {
  public:

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 class IBaseCamera;
 class IGSObject;

@@ -1,10 +1,10 @@
-#include "games/RoriRUR/Game/DebugMarkers.h"
+#include "games/RoriRUR/Game/Debug/DebugMarkers.h"
 
 #include "foundation/KeypadNudge.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/level.h"
-#include "platform/engine/model_object.h"
-#include "platform/engine/rtti.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/model/model_object.h"
+#include "platform/engine/core/rtti.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
-#include "games/RoriRUR/Game/DebugRenderer.h"
+#include "games/RoriRUR/Game/Debug/DebugRenderer.h"
 
 #include <utility>
 
+#include "foundation/Math/MathHelpers.h"
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/DebugText.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/object_manager.h"
+#include "games/RoriRUR/Game/Debug/DebugText.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/core/object_manager.h"
 
 CRTTIGameScript<DebugRenderer> DebugRenderer::s_RTTI("DebugRenderer", DebugRenderer::kClassId, &NoRTTIFields,
                                                      &GameObject::s_RTTI);
@@ -13,12 +14,6 @@ CRTTIGameScript<DebugRenderer> DebugRenderer::s_RTTI("DebugRenderer", DebugRende
 DebugRenderer* g_pDebugRenderer = nullptr;
 
 int DebugRendererIdBase = 0;
-
-namespace {
-
-bool IsZeroVector(const vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
-
-}  // namespace
 
 void DebugRenderer::BaseData::ApplyColour(const vec4& value) {
   if (value.x == 0.0f && value.y == 0.0f && value.z == 0.0f && value.w == 0.0f) return;

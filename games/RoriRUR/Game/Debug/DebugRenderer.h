@@ -8,8 +8,8 @@
 #include <map>
 #include <memory>
 
-#include "foundation/MathTypes.h"
-#include "games/RoriRUR/Game/GameObject.h"
+#include "foundation/Math/MathTypes.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
 
 class IControlObject;
 

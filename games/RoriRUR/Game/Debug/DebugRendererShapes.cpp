@@ -2,8 +2,8 @@
 // the one-frame drawings.
 #include <cmath>
 
-#include "games/RoriRUR/Game/DebugRenderer.h"
-#include "platform/engine/debug_draw.h"
+#include "games/RoriRUR/Game/Debug/DebugRenderer.h"
+#include "platform/engine/media/debug_draw.h"
 
 namespace {
 

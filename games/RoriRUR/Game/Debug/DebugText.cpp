@@ -1,12 +1,12 @@
-#include "games/RoriRUR/Game/DebugText.h"
+#include "games/RoriRUR/Game/Debug/DebugText.h"
 
 #include <string>
 
 #include "games/GameEngine/EngineServices.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/fx_manager.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/media/fx_manager.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/services/tools.h"
 
 CRTTIGameScript<DebugText> DebugText::s_RTTI("DebugText", DebugText::kClassId, &NoRTTIFields, &GameObject::s_RTTI);
 

@@ -3,9 +3,9 @@
 // point or above an object it follows. The debug renderer owns the labels;
 // all of them share one effect file, loaded by the first and let go by the last.
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
-#include "games/RoriRUR/Game/GameObject.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
 
 class IControlObject;
 

@@ -3,7 +3,7 @@
 // by the key's name. They are written while the configuration is read, before
 // the game initialises, and only read afterwards.
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 struct DeveloperOptions {
   bool EnableSight = true;

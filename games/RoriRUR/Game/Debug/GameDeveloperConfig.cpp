@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "games/RoriRUR/Game/Game.h"
-#include "games/RoriRUR/Game/VardexSpy.h"
-#include "platform/engine/game_requests.h"
+#include "games/RoriRUR/Game/Game/Game.h"
+#include "games/RoriRUR/Game/Game/VardexSpy.h"
+#include "platform/engine/media/game_requests.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 

@@ -1,10 +1,10 @@
 // The developer keys and the free-camera switch they drive.
 
-#include "games/RoriRUR/Game/Game.h"
-#include "platform/engine/game_requests.h"
-#include "platform/engine/level.h"
-#include "platform/engine/base_camera.h"
-#include "platform/engine/object_manager.h"
+#include "games/RoriRUR/Game/Game/Game.h"
+#include "platform/engine/media/game_requests.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/core/object_manager.h"
 
 namespace {
 

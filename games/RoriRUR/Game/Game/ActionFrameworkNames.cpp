@@ -1,4 +1,4 @@
-#include "games/RoriRUR/Game/ActionFrameworkNames.h"
+#include "games/RoriRUR/Game/Game/ActionFrameworkNames.h"
 
 #include <strings.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "games/RoriRUR/Game/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "platform/filesystem/fs.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "games/RoriRUR/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -10,16 +10,16 @@
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "games/RoriRUR/Game/FrontEndModules.h"
-#include "games/RoriRUR/Game/GameInputController.h"
-#include "games/RoriRUR/Game/IntroLogoGate.h"
-#include "games/RoriRUR/Game/MainThread.h"
-#include "games/RoriRUR/Game/Settings.h"
-#include "platform/engine/level.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/scheduler.h"
-#include "platform/engine/texts_table.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Game/FrontEndModules.h"
+#include "games/RoriRUR/Game/Input/GameInputController.h"
+#include "games/RoriRUR/Game/Intro/IntroLogoGate.h"
+#include "games/RoriRUR/Game/Game/MainThread.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/scheduler.h"
+#include "platform/engine/services/texts_table.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 

@@ -20,9 +20,9 @@
 
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/ClassRegistration.h"
-#include "games/RoriRUR/Game/GameWithMenu.h"
-#include "games/RoriRUR/Game/SgController.h"  // the load state owns a save image
-#include "platform/engine/platform_events.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Save/SgController.h"  // the load state owns a save image
+#include "platform/engine/services/platform_events.h"
 
 class ILevel;
 class IIntroLogoGate;

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/FrontEndModules.h"
-#include "games/RoriRUR/Game/PlatformDialogHosts.h"
-#include "games/RoriRUR/Game/Settings.h"
-#include "platform/engine/level.h"
-#include "platform/engine/scheduler.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/FrontEndModules.h"
+#include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/scheduler.h"
+#include "platform/engine/services/tools.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/FrontEndModules.h"
-#include "games/RoriRUR/Game/LevelLoadInterfaces.h"
-#include "games/RoriRUR/Game/PlatformDialogHosts.h"
-#include "platform/engine/level.h"
-#include "platform/engine/rtti.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/FrontEndModules.h"
+#include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
+#include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 
 namespace {

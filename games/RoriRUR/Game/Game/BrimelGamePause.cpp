@@ -6,12 +6,12 @@
 #include <mutex>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/FrontEndModules.h"
-#include "games/RoriRUR/Game/MainThread.h"
-#include "platform/engine/level.h"
-#include "platform/engine/rtti.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/FrontEndModules.h"
+#include "games/RoriRUR/Game/Game/MainThread.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/services/tools.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "games/RoriRUR/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/FrontEndModules.h"
-#include "games/RoriRUR/Game/LevelLoadInterfaces.h"
-#include "games/RoriRUR/Game/PlatformDialogHosts.h"
-#include "games/RoriRUR/Game/Settings.h"
-#include "platform/engine/level.h"
-#include "platform/engine/platform_events.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/FrontEndModules.h"
+#include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
+#include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/services/platform_events.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs.h"
 
 namespace {

@@ -8,16 +8,16 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/LocalisedText.h"
-#include "games/RoriRUR/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "games/RoriRUR/Game/InputSettings.h"
-#include "games/RoriRUR/Game/LevelContentInfo.h"
-#include "games/RoriRUR/Game/Settings.h"
-#include "games/RoriRUR/Game/VardexSpy.h"
-#include "platform/engine/level.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/rtti.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Input/InputSettings.h"
+#include "games/RoriRUR/Game/Levels/LevelContentInfo.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "games/RoriRUR/Game/Game/VardexSpy.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/services/tools.h"
 
 namespace {
 

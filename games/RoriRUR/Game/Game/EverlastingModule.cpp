@@ -1,9 +1,9 @@
-#include "games/RoriRUR/Game/EverlastingModule.h"
+#include "games/RoriRUR/Game/Game/EverlastingModule.h"
 
 #include "games/GameEngine/EngineServices.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/rtti.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/services/tools.h"
 
 CRTTIGameScript<EverlastingModule> EverlastingModule::s_RTTI("EverlastingModule", EverlastingModule::kClassId,
                                                              &NoRTTIFields, &Level::s_RTTI,

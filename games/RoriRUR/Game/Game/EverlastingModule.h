@@ -3,7 +3,7 @@
 // manager and keeps the level timer and the soundtrack's timed calls running
 // between levels.
 
-#include "games/RoriRUR/Game/Level.h"
+#include "games/RoriRUR/Game/Levels/Level.h"
 
 // What the always-on module needs of the soundtrack manager, which comes with
 // the track-objects code; the manager class derives from it.

@@ -1,4 +1,4 @@
-#include "games/RoriRUR/Game/Game.h"
+#include "games/RoriRUR/Game/Game/Game.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,10 +7,10 @@
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "games/RoriRUR/Game/GameFonts.h"
-#include "platform/engine/game_requests.h"
-#include "platform/engine/level.h"
-#include "platform/engine/object_manager.h"
+#include "games/RoriRUR/Game/Game/GameFonts.h"
+#include "platform/engine/media/game_requests.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 

@@ -10,9 +10,9 @@
 
 #include "foundation/ScriptCache.h"
 #include "foundation/qrv_string.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "games/RoriRUR/Game/GameObject.h"
-#include "platform/engine/gs_object.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
+#include "platform/engine/core/gs_object.h"
 
 class ILevel;
 

@@ -1,14 +1,14 @@
-#include "games/RoriRUR/Game/GamePrecache.h"
+#include "games/RoriRUR/Game/Game/GamePrecache.h"
 
 #include <strings.h>
 
 #include <vector>
 
 #include "games/GameEngine/EngineServices.h"
-#include "platform/engine/level.h"
-#include "platform/engine/model_object.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/model/model_object.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/services/tools.h"
 
 CRTTIGameScript<GamePrecache> GamePrecache::s_RTTI("GamePrecache", GamePrecache::kClassId, &NoRTTIFields,
                                                    &GameObject::s_RTTI);

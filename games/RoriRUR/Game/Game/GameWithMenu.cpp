@@ -1,13 +1,13 @@
-#include "games/RoriRUR/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "games/RoriRUR/Game/FrontEndModules.h"
-#include "games/RoriRUR/Game/GameFonts.h"
-#include "games/RoriRUR/Game/MainThread.h"
-#include "platform/engine/level.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Game/FrontEndModules.h"
+#include "games/RoriRUR/Game/Game/GameFonts.h"
+#include "games/RoriRUR/Game/Game/MainThread.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/services/tools.h"
 
 CRTTIGameScript<GameWithMenu> GameWithMenu::s_RTTI("GameWithMenu", GameWithMenu::kClassId, &NoRTTIFields,
                                                    &Game::s_RTTI, IGame::GetNativeClass());

@@ -4,8 +4,8 @@
 // the background loading module, and the way from a level back to the menu.
 
 #include "games/GameEngine/ClassRegistration.h"
-#include "games/RoriRUR/Game/Dashboard.h"
-#include "games/RoriRUR/Game/Game.h"
+#include "games/RoriRUR/Game/Game/Dashboard.h"
+#include "games/RoriRUR/Game/Game/Game.h"
 
 class ILevel;
 

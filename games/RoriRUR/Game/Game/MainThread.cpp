@@ -1,4 +1,4 @@
-#include "games/RoriRUR/Game/MainThread.h"
+#include "games/RoriRUR/Game/Game/MainThread.h"
 
 #include <atomic>
 #include <thread>

@@ -1,12 +1,12 @@
 // Telemetry events: their byte layouts and the gate in front of the collector.
 
-#include "games/RoriRUR/Game/VardexSpy.h"
+#include "games/RoriRUR/Game/Game/VardexSpy.h"
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "platform/engine/counters_system.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "platform/engine/media/counters_system.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/services/tools.h"
 
 namespace VardexSpy {
 namespace {

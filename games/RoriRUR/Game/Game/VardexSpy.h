@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "platform/telemetry/vardex_spy_client.h"
 
 class IGSObject;

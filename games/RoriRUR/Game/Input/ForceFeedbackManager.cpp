@@ -1,16 +1,16 @@
-#include "games/RoriRUR/Game/ForceFeedbackManager.h"
+#include "games/RoriRUR/Game/Input/ForceFeedbackManager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "games/RoriRUR/Game/GameInputController.h"
-#include "games/RoriRUR/Game/InputSettings.h"
-#include "games/RoriRUR/Game/RunningLevel.h"
-#include "games/RoriRUR/Game/Settings.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Input/GameInputController.h"
+#include "games/RoriRUR/Game/Input/InputSettings.h"
+#include "games/RoriRUR/Game/Levels/RunningLevel.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/services/tools.h"
 
 CRTTIGameScript<ForceFeedbackManagerBase> ForceFeedbackManagerBase::s_RTTI(
     "ForceFeedbackManagerBase", ForceFeedbackManagerBase::kClassId, &NoRTTIFields, &GameObject::s_RTTI);

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "games/RoriRUR/Game/GameObject.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
 
 // The base that callers talk to: a mask of reasons for which rumble pauses.
 class ForceFeedbackManagerBase : public GameObject {

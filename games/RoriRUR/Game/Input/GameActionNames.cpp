@@ -1,4 +1,4 @@
-#include "games/RoriRUR/Game/GameActionNames.h"
+#include "games/RoriRUR/Game/Input/GameActionNames.h"
 
 #include <cstring>
 

@@ -1,17 +1,17 @@
-#include "games/RoriRUR/Game/GameInputController.h"
+#include "games/RoriRUR/Game/Input/GameInputController.h"
 
 #include <algorithm>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "games/RoriRUR/Game/FrontEndModules.h"
-#include "games/RoriRUR/Game/Game.h"
-#include "games/RoriRUR/Game/GameWithMenu.h"
-#include "games/RoriRUR/Game/InputSettings.h"
-#include "games/RoriRUR/Game/RunningLevel.h"
-#include "games/RoriRUR/Game/Settings.h"
-#include "games/RoriRUR/Game/SgController.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Game/FrontEndModules.h"
+#include "games/RoriRUR/Game/Game/Game.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Input/InputSettings.h"
+#include "games/RoriRUR/Game/Levels/RunningLevel.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/services/tools.h"
 
 CRTTIGameScript<GameInputController> GameInputController::s_RTTI("GameInputController", GameInputController::kClassId,
                                                                  &NoRTTIFields, &GameObject::s_RTTI);

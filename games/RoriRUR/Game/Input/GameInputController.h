@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "foundation/qrv_string.h"
-#include "games/RoriRUR/Game/GameObject.h"
-#include "games/RoriRUR/Game/InputActions.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
+#include "games/RoriRUR/Game/Input/InputActions.h"
 
 class GameInputController : public GameObject {
  public:

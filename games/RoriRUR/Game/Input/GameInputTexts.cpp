@@ -5,10 +5,10 @@
 #include <cwctype>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/GameInputController.h"
-#include "games/RoriRUR/Game/InputSettings.h"
-#include "games/RoriRUR/Game/Settings.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Input/GameInputController.h"
+#include "games/RoriRUR/Game/Input/InputSettings.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/services/tools.h"
 
 namespace {
 

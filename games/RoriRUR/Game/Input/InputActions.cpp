@@ -1,9 +1,9 @@
-#include "games/RoriRUR/Game/InputActions.h"
+#include "games/RoriRUR/Game/Input/InputActions.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "games/RoriRUR/Game/GameInputController.h"
+#include "games/RoriRUR/Game/Input/GameInputController.h"
 
 CRTTIInterface IInputTarget::s_RTTI("IInputTarget");
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/InputActions.h"
-#include "games/RoriRUR/Game/InputSettings.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Input/InputActions.h"
+#include "games/RoriRUR/Game/Input/InputSettings.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs_file.h"
 
 namespace {

@@ -1,14 +1,14 @@
 // The binding set: presets, the player's own bindings and the input options.
 
-#include "games/RoriRUR/Game/InputSettings.h"
+#include "games/RoriRUR/Game/Input/InputSettings.h"
 
 #include <algorithm>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "games/RoriRUR/Game/ForceFeedbackManager.h"
-#include "games/RoriRUR/Game/RunningLevel.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Input/ForceFeedbackManager.h"
+#include "games/RoriRUR/Game/Levels/RunningLevel.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs_file.h"
 

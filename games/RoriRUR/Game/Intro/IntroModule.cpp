@@ -1,19 +1,19 @@
 // The intro module's registration, creation, layout and the frame update it
 // shares with the display thread.
 
-#include "games/RoriRUR/Game/IntroModule.h"
+#include "games/RoriRUR/Game/Intro/IntroModule.h"
 
 #include <algorithm>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "games/RoriRUR/Game/Game.h"
-#include "games/RoriRUR/Game/IntroGameLink.h"
-#include "platform/engine/game_requests.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/presentation_services.h"
-#include "platform/engine/ui_element.h"
-#include "platform/engine/ui_movie_window.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Game/Game.h"
+#include "games/RoriRUR/Game/Intro/IntroGameLink.h"
+#include "platform/engine/media/game_requests.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/ui/presentation_services.h"
+#include "platform/engine/ui/ui_element.h"
+#include "platform/engine/ui/ui_movie_window.h"
 
 CRTTIGameScript<IntroModule> IntroModule::s_RTTI("IntroModule", IntroModule::kClassId, &NoRTTIFields,
                                                  &Level::s_RTTI, ILevel::GetNativeClass());

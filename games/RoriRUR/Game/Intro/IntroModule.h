@@ -15,11 +15,11 @@
 #include "foundation/ScriptCache.h"
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
-#include "games/RoriRUR/Game/FrontEndModules.h"
-#include "games/RoriRUR/Game/IntroLogoGate.h"
-#include "games/RoriRUR/Game/Level.h"
-#include "platform/engine/module_display.h"
-#include "platform/engine/scheduler.h"
+#include "games/RoriRUR/Game/Game/FrontEndModules.h"
+#include "games/RoriRUR/Game/Intro/IntroLogoGate.h"
+#include "games/RoriRUR/Game/Levels/Level.h"
+#include "platform/engine/level/module_display.h"
+#include "platform/engine/core/scheduler.h"
 
 class IUIElement;
 class IUIImage;

@@ -3,16 +3,16 @@
 // screen, skipping by key or button, and the hand-over to the menu.
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "games/RoriRUR/Game/Game.h"
-#include "games/RoriRUR/Game/GameObject.h"
-#include "games/RoriRUR/Game/GameWithMenu.h"
-#include "games/RoriRUR/Game/IntroGameLink.h"
-#include "games/RoriRUR/Game/IntroModule.h"
-#include "games/RoriRUR/Game/SoundSystem.h"
-#include "platform/engine/presentation_services.h"
-#include "platform/engine/ui_element.h"
-#include "platform/engine/ui_movie_window.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Game/Game.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Intro/IntroGameLink.h"
+#include "games/RoriRUR/Game/Intro/IntroModule.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "platform/engine/ui/presentation_services.h"
+#include "platform/engine/ui/ui_element.h"
+#include "platform/engine/ui/ui_movie_window.h"
 #include "platform/filesystem/fs.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // The intro's loading screen and its timed texts.
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/Game.h"
-#include "games/RoriRUR/Game/IntroGameLink.h"
-#include "games/RoriRUR/Game/IntroModule.h"
-#include "platform/engine/ui_element.h"
-#include "platform/engine/ui_movie_window.h"
+#include "games/RoriRUR/Game/Game/Game.h"
+#include "games/RoriRUR/Game/Intro/IntroGameLink.h"
+#include "games/RoriRUR/Game/Intro/IntroModule.h"
+#include "platform/engine/ui/ui_element.h"
+#include "platform/engine/ui/ui_movie_window.h"
 #include "platform/filesystem/fs.h"
 
 namespace {

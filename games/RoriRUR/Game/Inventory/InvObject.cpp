@@ -1,14 +1,14 @@
-#include "games/RoriRUR/Game/InvObject.h"
+#include "games/RoriRUR/Game/Inventory/InvObject.h"
 
 #include <cstdlib>
 
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/KelvoScriptManager.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
-#include "platform/engine/level.h"
-#include "platform/engine/ode_physics_bind.h"
-#include "platform/engine/save_chunks.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/save/save_chunks.h"
 
 CRTTIInterface IRespawnableObject::s_RTTI("IRespawnableObject");
 CRTTIInterface ISpawnableEquipment::s_RTTI("ISpawnableEquipment");

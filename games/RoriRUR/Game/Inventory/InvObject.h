@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
-#include "games/RoriRUR/Game/BrimelASP.h"
+#include "games/RoriRUR/Game/Actors/BrimelASP.h"
 
 class InvObject;
 class Ammo;

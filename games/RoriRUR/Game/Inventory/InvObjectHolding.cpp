@@ -7,11 +7,11 @@
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/KelvoScriptManager.h"
-#include "games/RoriRUR/Game/InvObject.h"
-#include "games/RoriRUR/Game/Weapon.h"
-#include "platform/engine/level.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/ode_physics_bind.h"
+#include "games/RoriRUR/Game/Inventory/InvObject.h"
+#include "games/RoriRUR/Game/Weapons/Weapon.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 
 namespace {
 

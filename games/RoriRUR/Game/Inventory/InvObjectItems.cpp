@@ -1,9 +1,9 @@
-#include "games/RoriRUR/Game/InvObjectItems.h"
+#include "games/RoriRUR/Game/Inventory/InvObjectItems.h"
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
-#include "platform/engine/net_session.h"
-#include "platform/engine/save_chunks.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/net/net_session.h"
+#include "platform/engine/save/save_chunks.h"
 
 CRTTIGameScript<InvObjectInst> InvObjectInst::s_RTTI("InvObjectInst", InvObjectInst::kClassId, &NoRTTIFields,
                                                      &InvObject::s_RTTI);

@@ -4,7 +4,7 @@
 // shows an "open" skin while it is not full and tells clients when it is
 // used up.
 
-#include "games/RoriRUR/Game/InvObject.h"
+#include "games/RoriRUR/Game/Inventory/InvObject.h"
 
 class InvObjectInst : public InvObject {
  public:

@@ -3,12 +3,12 @@
 #include <cctype>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/Level.h"
-#include "games/RoriRUR/Game/Settings.h"
-#include "platform/engine/level.h"
-#include "platform/engine/save_chunks.h"
-#include "platform/engine/save_manager.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Levels/Level.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/save/save_chunks.h"
+#include "platform/engine/save/save_manager.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/CaptureInterfaces.h"
-#include "games/RoriRUR/Game/LevelContentInfo.h"
-#include "games/RoriRUR/Game/LevelLoadInterfaces.h"
+#include "games/RoriRUR/Game/Debug/CaptureInterfaces.h"
+#include "games/RoriRUR/Game/Levels/LevelContentInfo.h"
+#include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
 #include "games/RoriRUR/Game/Levels/LevelContentBases.h"
 #include "games/RoriRUR/Game/Levels/LevelsManager.h"
-#include "games/RoriRUR/Game/SgController.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/rtti.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/rtti.h"
 
 class ILevel;
 class ISGChunk;

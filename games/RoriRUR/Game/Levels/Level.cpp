@@ -1,16 +1,16 @@
-#include "games/RoriRUR/Game/Level.h"
+#include "games/RoriRUR/Game/Levels/Level.h"
 
 #include "foundation/RuntimeRand.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/GameEngine/KelvoScriptManager.h"
-#include "games/RoriRUR/Game/AudioEffects.h"
-#include "games/RoriRUR/Game/Game.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
-#include "games/RoriRUR/Game/SoundSystem.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/save_chunks.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Sound/AudioEffects.h"
+#include "games/RoriRUR/Game/Game/Game.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/save/save_chunks.h"
+#include "platform/engine/services/tools.h"
 
 CRTTIGameScript<Level> Level::s_RTTI("Level", Level::kClassId, &Level::RegisterFields, &GameObject::s_RTTI,
                                      ILevel::GetNativeClass());

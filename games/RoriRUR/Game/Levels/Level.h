@@ -10,10 +10,10 @@
 #include <list>
 #include <vector>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
-#include "games/RoriRUR/Game/GameObject.h"
-#include "platform/engine/level.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
+#include "platform/engine/level/level.h"
 
 class Level : public ILevel, public GameObject {
  public:

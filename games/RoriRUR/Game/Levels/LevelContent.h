@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/MathTypes.h"
-#include "games/RoriRUR/Game/LevelContentInfo.h"
+#include "foundation/Math/MathTypes.h"
+#include "games/RoriRUR/Game/Levels/LevelContentInfo.h"
 #include "games/RoriRUR/Game/Levels/LevelContentBases.h"
 
 class ScriptRef;

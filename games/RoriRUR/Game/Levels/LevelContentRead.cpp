@@ -8,7 +8,7 @@
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Levels/LevelContent.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/services/tools.h"
 
 namespace {
 

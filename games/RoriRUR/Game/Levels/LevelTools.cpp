@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "games/RoriRUR/Game/Game.h"
-#include "games/RoriRUR/Game/Level.h"
-#include "games/RoriRUR/Game/ModelObject.h"
-#include "platform/engine/base_camera.h"
-#include "platform/engine/collision_world.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/rtti_field.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Game/Game.h"
+#include "games/RoriRUR/Game/Levels/Level.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/physics/collision_world.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/rtti_field.h"
+#include "platform/engine/services/tools.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/AI/AIDifficulty.h"
-#include "games/RoriRUR/Game/Settings.h"
-#include "platform/engine/game_requests.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/media/game_requests.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs.h"
 
 namespace {

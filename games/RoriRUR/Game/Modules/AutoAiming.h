@@ -3,7 +3,7 @@
 // AI characters answer it themselves; other level objects get a binder from
 // the single-player module that derives the answers from their mesh.
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "games/GameEngine/ClassRegistration.h"
 
 class IGSObject;

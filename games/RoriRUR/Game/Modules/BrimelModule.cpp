@@ -5,17 +5,17 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "games/RoriRUR/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/ControlObject.h"
-#include "games/RoriRUR/Game/GameInputController.h"
-#include "games/RoriRUR/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "games/RoriRUR/Game/Input/GameInputController.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
-#include "platform/engine/base_camera.h"
-#include "platform/engine/host_call_log.h"
-#include "platform/engine/level_module_services.h"
-#include "platform/engine/scheduler.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/profiler.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/level/level_module_services.h"
+#include "platform/engine/core/scheduler.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/profiler.h"
 
 CRTTIGameScript<BrimelModule> BrimelModule::s_RTTI("BrimelModule", BrimelModule::kClassId,
                                                    &BrimelModule::RegisterFields, &Level::s_RTTI);

@@ -14,17 +14,17 @@
 #include <string>
 #include <vector>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
-#include "games/RoriRUR/Game/CaptureInterfaces.h"
-#include "games/RoriRUR/Game/InputActions.h"
-#include "games/RoriRUR/Game/Level.h"
-#include "games/RoriRUR/Game/LevelContentInfo.h"
-#include "games/RoriRUR/Game/LevelLoadInterfaces.h"
+#include "games/RoriRUR/Game/Debug/CaptureInterfaces.h"
+#include "games/RoriRUR/Game/Input/InputActions.h"
+#include "games/RoriRUR/Game/Levels/Level.h"
+#include "games/RoriRUR/Game/Levels/LevelContentInfo.h"
+#include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Modules/ModuleHints.h"
 #include "games/RoriRUR/Game/Modules/ModulePlayerPosition.h"
-#include "games/RoriRUR/Game/WpnParam.h"
+#include "games/RoriRUR/Game/Weapons/WpnParam.h"
 
 class Camera;
 class ControlObject;

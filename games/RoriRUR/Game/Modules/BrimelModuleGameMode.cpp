@@ -8,11 +8,11 @@
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "games/RoriRUR/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/scheduler.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/scheduler.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 // and objectives requests.
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "games/RoriRUR/Game/GameInputController.h"
-#include "games/RoriRUR/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Input/GameInputController.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
-#include "platform/engine/level_module_services.h"
-#include "platform/engine/scheduler.h"
+#include "platform/engine/level/level_module_services.h"
+#include "platform/engine/core/scheduler.h"
 
 #define BRIMEL_MENUS_METHOD(var, name) \
   const CRTTIVoidMethod var(&BrimelModule::s_RTTI, #name, &ScriptMethod<BrimelModule, &BrimelModule::name>)

@@ -6,14 +6,14 @@
 #include <cmath>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/ForceFeedbackManager.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Input/ForceFeedbackManager.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
-#include "games/RoriRUR/Game/Settings.h"
-#include "platform/engine/base_camera.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/rtti_field.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/rtti_field.h"
+#include "platform/engine/services/tools.h"
 
 #define BRIMEL_MOVIES_METHOD(var, name) \
   const CRTTIVoidMethod var(&BrimelModule::s_RTTI, #name, &ScriptMethod<BrimelModule, &BrimelModule::name>)

@@ -5,17 +5,17 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "games/RoriRUR/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
-#include "platform/engine/base_camera.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/host_call_log.h"
-#include "platform/engine/host_readiness.h"
-#include "platform/engine/level.h"
-#include "platform/engine/net_session.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/scheduler.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/services/host_readiness.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/net/net_session.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/scheduler.h"
+#include "platform/engine/services/tools.h"
 
 // The game mode's records of the two callback interfaces (it names them too).
 extern CRTTIInterface g_ConnectionStatusManagerCallback;

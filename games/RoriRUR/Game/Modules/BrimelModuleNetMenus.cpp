@@ -5,8 +5,9 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
-#include "platform/engine/scheduler.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/core/scheduler.h"
+#include "platform/engine/level/level_module_services.h"
+#include "platform/engine/services/tools.h"
 
 extern const CRTTIVoidMethod g_BrimelModuleNetApplyNetChangeTeamMethod;
 extern const CRTTIVoidMethod g_BrimelModuleNetApplyNetChangeTeamDoMethod;

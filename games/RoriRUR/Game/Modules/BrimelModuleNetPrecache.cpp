@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "foundation/ScriptCache.h"
-#include "games/RoriRUR/Game/ActorSinglePhysics.h"
-#include "games/RoriRUR/Game/GamePrecache.h"
+#include "games/RoriRUR/Game/Actors/ActorSinglePhysics.h"
+#include "games/RoriRUR/Game/Game/GamePrecache.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
 #include "games/RoriRUR/Game/Weapons/SoundFileSet.h"
 #include "games/RoriRUR/Game/World/EffectFileNames.h"
-#include "platform/engine/host_readiness.h"
+#include "platform/engine/services/host_readiness.h"
 
 namespace {
 

@@ -7,12 +7,13 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "games/RoriRUR/Game/GameWithMenu.h"
-#include "games/RoriRUR/Game/ControlObject.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
-#include "games/RoriRUR/Game/SoundSystem.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/physics_bind.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/physics/physics_bind.h"
 
 namespace {
 

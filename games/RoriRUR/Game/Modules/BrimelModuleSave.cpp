@@ -7,11 +7,11 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "games/RoriRUR/Game/ControlObject.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
-#include "games/RoriRUR/Game/Settings.h"
-#include "platform/engine/save_chunks.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/save/save_chunks.h"
 #include "platform/filesystem/utf8.h"
 
 extern const CRTTIVoidMethod g_BrimelModuleSGReinitializeSoundEmittersMethod;

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/FreeSpaceCheck.h"
-#include "games/RoriRUR/Game/LevelScript.h"
+#include "games/RoriRUR/Game/Game/FreeSpaceCheck.h"
+#include "games/RoriRUR/Game/Object/LevelScript.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Modules/ModuleSingleLinks.h"
-#include "games/RoriRUR/Game/SgController.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
 #include "scripting/LevelScript/Action.h"
 
 class IAutoAiming;

@@ -3,13 +3,14 @@
 // yes/no dialog those actions open.
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "games/RoriRUR/Game/Game.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Game/Game.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
-#include "platform/engine/host_readiness.h"
-#include "platform/engine/scheduler.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/services/host_readiness.h"
+#include "platform/engine/core/scheduler.h"
+#include "platform/engine/services/tools.h"
 #include "scripting/LevelScript/Action.h"
 
 extern const CRTTIVoidMethod g_BrimelModuleSingleApplyIngameMenuOnFrameEndMethod;

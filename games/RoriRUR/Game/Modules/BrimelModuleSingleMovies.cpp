@@ -7,13 +7,13 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "games/RoriRUR/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/GameInputController.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
-#include "platform/engine/host_readiness.h"
-#include "platform/engine/level_module_services.h"
-#include "platform/engine/scheduler.h"
-#include "platform/engine/ui_element.h"
+#include "platform/engine/services/host_readiness.h"
+#include "platform/engine/level/level_module_services.h"
+#include "platform/engine/core/scheduler.h"
+#include "platform/engine/ui/ui_element.h"
 
 extern const CRTTIVoidMethod g_BrimelModuleSingleSkipMovieInfoShowMethod;
 extern const CRTTIVoidMethod g_BrimelModuleSingleOnSkipMovieFadeOutEndMethod;

@@ -10,11 +10,11 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingleAutoAiming.h"
-#include "platform/engine/base_camera.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/model_object.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/scheduler.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/model/model_object.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/scheduler.h"
 #include "scripting/LevelScript/Action.h"
 
 CRTTIInterface IAutoAiming::s_RTTI("IAutoAiming");

@@ -11,11 +11,11 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
-#include "games/RoriRUR/Game/SoundSystem.h"
-#include "platform/engine/base_camera.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/level_module_services.h"
-#include "platform/engine/object_manager.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/level/level_module_services.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/filesystem/fs.h"
 
 extern const CRTTIVoidMethod g_BrimelModuleSGReinitializeSoundEmittersMethod;

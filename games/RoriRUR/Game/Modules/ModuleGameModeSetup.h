@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include <vector>
 
 class IGSObject;

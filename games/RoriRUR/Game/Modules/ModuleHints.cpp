@@ -1,6 +1,6 @@
 #include "games/RoriRUR/Game/Modules/ModuleHints.h"
 
-#include "platform/engine/gs_object.h"
+#include "platform/engine/core/gs_object.h"
 
 void ShowHint(const std::string& text, IGSObject* module, float seconds, int kind,
               const std::vector<std::wstring>* parameters) {

@@ -2,7 +2,7 @@
 // Where the player is, for track sensors and other level objects that only
 // know the running level module.
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 class IGSObject;
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "games/RoriRUR/Game/Network/NetFaces.h"
-#include "platform/engine/net_session.h"
+#include "platform/engine/net/net_session.h"
 
 namespace hosting {
 namespace {

@@ -1,8 +1,8 @@
 #include "games/RoriRUR/Game/Network/NetFaces.h"
 
 #include "games/GameEngine/GameClassLookup.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/object_manager.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/object_manager.h"
 
 CRTTIInterface INetPlayer::s_RTTI("INetPlayer");
 CRTTIInterface INetNotice::s_RTTI("INetNotice");

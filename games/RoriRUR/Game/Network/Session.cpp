@@ -7,8 +7,8 @@
 
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
-#include "platform/engine/net_session.h"
-#include "platform/engine/object_manager.h"
+#include "platform/engine/net/net_session.h"
+#include "platform/engine/core/object_manager.h"
 
 CRTTIGameScript<Session> Session::s_RTTI("Session", Session::kClassId, &NoRTTIFields, &GameObject::s_RTTI);
 

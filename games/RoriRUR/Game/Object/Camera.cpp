@@ -1,13 +1,13 @@
-#include "games/RoriRUR/Game/Camera.h"
+#include "games/RoriRUR/Game/Object/Camera.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/ControlObject.h"
-#include "games/RoriRUR/Game/Level.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/ui_element.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "games/RoriRUR/Game/Levels/Level.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/ui/ui_element.h"
 
 CRTTIGameScript<Camera> Camera::s_RTTI("Camera", Camera::kClassId, &NoRTTIFields, &GameObject::s_RTTI,
                                        IBaseCamera::GetNativeClass());

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "games/RoriRUR/Game/GameObject.h"
-#include "platform/engine/base_camera.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
+#include "platform/engine/level/base_camera.h"
 
 class ControlObject;
 class IUIImage;

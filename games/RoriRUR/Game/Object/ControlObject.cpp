@@ -1,16 +1,16 @@
-#include "games/RoriRUR/Game/ControlObject.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
 
 #include <cstdio>
 #include <string>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/GameFonts.h"
-#include "games/RoriRUR/Game/Level.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
-#include "platform/engine/base_camera.h"
-#include "platform/engine/model_object.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/ui_element.h"
+#include "games/RoriRUR/Game/Game/GameFonts.h"
+#include "games/RoriRUR/Game/Levels/Level.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/model/model_object.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/ui/ui_element.h"
 
 CRTTIInterface iact_Appear::s_RTTI("iact_Appear");
 

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
-#include "games/RoriRUR/Game/GameObject.h"
-#include "platform/engine/control_object.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
+#include "platform/engine/level/control_object.h"
 
 class IBaseCamera;
 class IUIText;

@@ -1,5 +1,5 @@
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/ControlObject.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
 
 void ModifyInteraction(IControlObject* object, IControlObject* other, int flag) {
   if (!object || !other) return;

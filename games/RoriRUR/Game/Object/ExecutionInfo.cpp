@@ -1,6 +1,6 @@
-#include "games/RoriRUR/Game/ExecutionInfo.h"
+#include "games/RoriRUR/Game/Object/ExecutionInfo.h"
 
-#include "games/RoriRUR/Game/SaveHelpers.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
 
 CRTTINative<ExecutionInfo> ExecutionInfo::s_RTTI("ExecutionInfo", ExecutionInfo::kClassId,
                                                  &ExecutionInfo::RegisterFields, nullptr);

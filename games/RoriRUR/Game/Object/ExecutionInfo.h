@@ -3,9 +3,9 @@
 // user's pawn walks from step to step through `next`. The vehicles build their
 // enter and leave sequences from steps of kinds 3, 7 and 8.
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "games/GameEngine/ClassRegistration.h"
-#include "games/RoriRUR/Game/SaveGame.h"
+#include "games/RoriRUR/Game/Save/SaveGame.h"
 
 class ExecutionInfo : public CRTTIObject, public ISaveGame {
  public:

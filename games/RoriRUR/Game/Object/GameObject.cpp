@@ -1,15 +1,15 @@
-#include "games/RoriRUR/Game/GameObject.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
 
 #include <cstdio>
 #include <new>
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/KelvoScriptManager.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
-#include "games/RoriRUR/Game/SgController.h"
-#include "platform/engine/class_writer.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/core/class_writer.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/services/tools.h"
 
 CRTTIInterface ISaveGame::s_RTTI("ISaveGame");
 

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/GameEngine/IComparable.h"
-#include "games/RoriRUR/Game/SaveGame.h"
-#include "platform/engine/gs_object.h"
+#include "games/RoriRUR/Game/Save/SaveGame.h"
+#include "platform/engine/core/gs_object.h"
 
 class IControlObject;
 struct SCollision;

@@ -1,9 +1,9 @@
 // World queries every game object may make: traces past one control object
 // and the water surface of its level.
 
-#include "games/RoriRUR/Game/GameObject.h"
-#include "platform/engine/collision_world.h"
-#include "platform/engine/level.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
+#include "platform/engine/physics/collision_world.h"
+#include "platform/engine/level/level.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "games/RoriRUR/Game/LevelScript.h"
+#include "games/RoriRUR/Game/Object/LevelScript.h"
 
 CRTTIInterface iact_EnableDisable::s_RTTI("iact_EnableDisable");
 CRTTIInterface iact_StartStop::s_RTTI("iact_StartStop");

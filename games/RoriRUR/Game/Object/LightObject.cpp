@@ -1,4 +1,4 @@
-#include "games/RoriRUR/Game/LightObject.h"
+#include "games/RoriRUR/Game/Object/LightObject.h"
 
 #include <algorithm>
 

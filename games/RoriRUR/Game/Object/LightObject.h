@@ -2,9 +2,9 @@
 // Dynamic lights placed in a level. Level scripts switch them on and off and
 // fade their colour and size over time; both fades run on periodic timers.
 
-#include "games/RoriRUR/Game/ControlObject.h"
-#include "games/RoriRUR/Game/LevelScript.h"
-#include "platform/engine/light_object.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "games/RoriRUR/Game/Object/LevelScript.h"
+#include "platform/engine/level/light_object.h"
 
 class LightObject : public ILightObject, public EditorRenderableObject, public iact_EnableDisable {
  public:

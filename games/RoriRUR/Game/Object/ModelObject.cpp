@@ -1,14 +1,14 @@
-#include "games/RoriRUR/Game/ModelObject.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
 
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <string>
 
-#include "games/RoriRUR/Game/Level.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/physics_bind.h"
-#include "platform/engine/validator.h"
+#include "games/RoriRUR/Game/Levels/Level.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/physics/physics_bind.h"
+#include "platform/engine/core/validator.h"
 
 CRTTIInterface IClutchable::s_RTTI("IClutchable");
 

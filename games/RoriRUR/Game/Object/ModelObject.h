@@ -7,8 +7,8 @@
 
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
-#include "games/RoriRUR/Game/ControlObject.h"
-#include "platform/engine/model_object.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "platform/engine/model/model_object.h"
 
 // Objects the developer's free camera can hold: it grabs them at a point,
 // drags the held point along and lets go.

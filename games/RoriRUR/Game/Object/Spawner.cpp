@@ -1,11 +1,11 @@
-#include "games/RoriRUR/Game/Spawner.h"
+#include "games/RoriRUR/Game/Object/Spawner.h"
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/Game.h"
-#include "games/RoriRUR/Game/Pawn.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
-#include "platform/engine/level.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Game/Game.h"
+#include "games/RoriRUR/Game/Actors/Pawn.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/services/tools.h"
 #include "scripting/LevelScript/Action.h"
 
 CRTTIGameScript<Spawner> Spawner::s_RTTI("Spawner", Spawner::kClassId, &Spawner::RegisterFields,

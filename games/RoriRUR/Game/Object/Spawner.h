@@ -4,8 +4,8 @@
 // the level-script actions of a spawn, switches itself off after a number of
 // spawns and can refuse a place the player would see.
 
-#include "games/RoriRUR/Game/ControlObject.h"
-#include "games/RoriRUR/Game/LevelScript.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "games/RoriRUR/Game/Object/LevelScript.h"
 
 // The AI's spawn-position test (observer or null, position, minimum and
 // maximum distance); the AI installs it, none allows every place.

@@ -1,16 +1,16 @@
-#include "games/RoriRUR/Game/TriggerObject.h"
+#include "games/RoriRUR/Game/Object/TriggerObject.h"
 
 #include <cmath>
 #include <cstdlib>
 
 #include "foundation/TextUtils.h"
-#include "games/RoriRUR/Game/ExecutionInfo.h"
-#include "games/RoriRUR/Game/Level.h"
+#include "games/RoriRUR/Game/Object/ExecutionInfo.h"
+#include "games/RoriRUR/Game/Levels/Level.h"
 #include "games/GameEngine/EngineServices.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/ode_physics_bind.h"
-#include "platform/engine/rtti.h"
-#include "platform/engine/rtti_field.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/core/rtti_field.h"
 #include "scripting/LevelScript/Action.h"
 
 CRTTIGameScript<TriggerObject> TriggerObject::s_RTTI("TriggerObject", TriggerObject::kClassId,

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
-#include "games/RoriRUR/Game/LevelScript.h"
-#include "games/RoriRUR/Game/ModelObject.h"
+#include "games/RoriRUR/Game/Object/LevelScript.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
 
 class ExecutionInfo;
 class IBaseCamera;

@@ -4,10 +4,10 @@
 // to the authority, naming the player by network id. The authority acts only
 // for a player the sending connection owns, so a client cannot use or stop
 // things in another player's name.
-#include "games/RoriRUR/Game/ExecutionInfo.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
-#include "games/RoriRUR/Game/TriggerObject.h"
-#include "platform/engine/net_session.h"
+#include "games/RoriRUR/Game/Object/ExecutionInfo.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "games/RoriRUR/Game/Object/TriggerObject.h"
+#include "platform/engine/net/net_session.h"
 #include "platform/filesystem/crash_log.h"
 
 namespace {

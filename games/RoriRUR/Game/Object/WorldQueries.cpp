@@ -1,17 +1,17 @@
-#include "games/RoriRUR/Game/WorldQueries.h"
+#include "games/RoriRUR/Game/Object/WorldQueries.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/Game.h"
-#include "games/RoriRUR/Game/GameObject.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/level.h"
-#include "platform/engine/model_object.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/profiler.h"
+#include "games/RoriRUR/Game/Game/Game.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/model/model_object.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/profiler.h"
 
 namespace {
 

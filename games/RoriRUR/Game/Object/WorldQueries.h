@@ -10,9 +10,9 @@
 #include <span>
 #include <vector>
 
-#include "foundation/MathTypes.h"
-#include "foundation/WorldGeometry.h"
-#include "platform/engine/collision_world.h"
+#include "foundation/Math/MathTypes.h"
+#include "foundation/Math/WorldGeometry.h"
+#include "platform/engine/physics/collision_world.h"
 
 class GameObject;
 class IControlObject;

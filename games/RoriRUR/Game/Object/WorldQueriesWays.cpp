@@ -2,10 +2,10 @@
 #include <cfloat>
 #include <vector>
 
-#include "games/RoriRUR/Game/GameObject.h"
-#include "games/RoriRUR/Game/WorldQueries.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/level.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
+#include "games/RoriRUR/Game/Object/WorldQueries.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/level/level.h"
 
 namespace {
 

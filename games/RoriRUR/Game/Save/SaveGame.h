@@ -5,8 +5,8 @@
 // when the id is its own.
 
 #include "games/GameEngine/ClassRegistration.h"
-#include "platform/engine/save_chunks.h"
-#include "platform/engine/save_manager.h"
+#include "platform/engine/save/save_chunks.h"
+#include "platform/engine/save/save_manager.h"
 
 class IClassWriter;
 

@@ -1,10 +1,10 @@
-#include "games/RoriRUR/Game/SaveHelpers.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/GameObject.h"
-#include "games/RoriRUR/Game/SgController.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/rtti.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/rtti.h"
 
 void SgSaveObjectRef(ISaveFile* file, ISaveGame* object) { SgController::GetInstance().SaveObjectRef(file, object); }
 

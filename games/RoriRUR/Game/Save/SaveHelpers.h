@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/MathTypes.h"
-#include "games/RoriRUR/Game/SaveGame.h"
+#include "foundation/Math/MathTypes.h"
+#include "games/RoriRUR/Game/Save/SaveGame.h"
 
 class IGSObject;
 

@@ -1,15 +1,15 @@
-#include "games/RoriRUR/Game/SgController.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
 
 #include <algorithm>
 #include <memory>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/ControlObject.h"
-#include "games/RoriRUR/Game/Game.h"
-#include "games/RoriRUR/Game/GameObject.h"
-#include "platform/engine/level.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "games/RoriRUR/Game/Game/Game.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "games/RoriRUR/Game/SaveGame.h"
+#include "games/RoriRUR/Game/Save/SaveGame.h"
 
 class GameObject;
 class IGSObject;

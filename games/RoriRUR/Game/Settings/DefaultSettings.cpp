@@ -1,8 +1,8 @@
-#include "games/RoriRUR/Game/DefaultSettings.h"
+#include "games/RoriRUR/Game/Settings/DefaultSettings.h"
 
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/services/tools.h"
 
 DefaultVolumes g_DefaultVolumes;
 

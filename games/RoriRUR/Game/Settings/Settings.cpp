@@ -1,7 +1,7 @@
 // The settings object: construction defaults, names, masks, the remembered
 // password, the free-key assignment and the profile file name.
 
-#include "games/RoriRUR/Game/Settings.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
 
 #include <strings.h>
 
@@ -11,13 +11,13 @@
 #include <iterator>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/DefaultSettings.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "games/RoriRUR/Game/GameInputController.h"
-#include "games/RoriRUR/Game/InputSettings.h"
+#include "games/RoriRUR/Game/Settings/DefaultSettings.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Input/GameInputController.h"
+#include "games/RoriRUR/Game/Input/InputSettings.h"
 #include "games/RoriRUR/Game/Levels/LevelsManager.h"
-#include "games/RoriRUR/Game/RunningLevel.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Levels/RunningLevel.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs.h"
 
 Settings* g_pSettings = nullptr;

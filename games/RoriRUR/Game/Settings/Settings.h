@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "foundation/qrv_string.h"
-#include "games/RoriRUR/Game/CaptureInterfaces.h"
+#include "games/RoriRUR/Game/Debug/CaptureInterfaces.h"
 
 class InputSettings;
 class IMapContentService;

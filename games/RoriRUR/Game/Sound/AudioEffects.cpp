@@ -1,14 +1,14 @@
-#include "games/RoriRUR/Game/AudioEffects.h"
+#include "games/RoriRUR/Game/Sound/AudioEffects.h"
 
 #include <algorithm>
 
-#include "foundation/MathHelpers.h"
+#include "foundation/Math/MathHelpers.h"
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/AudioFXBeing.h"
-#include "games/RoriRUR/Game/Level.h"
-#include "games/RoriRUR/Game/SoundSystem.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Sound/AudioFXBeing.h"
+#include "games/RoriRUR/Game/Levels/Level.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/services/tools.h"
 
 namespace {
 

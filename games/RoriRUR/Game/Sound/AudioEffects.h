@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/MathTypes.h"
-#include "platform/engine/sound_layer.h"
+#include "foundation/Math/MathTypes.h"
+#include "platform/engine/media/sound_layer.h"
 
 class AudioFXBeing;
 

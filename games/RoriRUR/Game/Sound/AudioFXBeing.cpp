@@ -1,7 +1,7 @@
-#include "games/RoriRUR/Game/AudioFXBeing.h"
+#include "games/RoriRUR/Game/Sound/AudioFXBeing.h"
 
-#include "games/RoriRUR/Game/SaveHelpers.h"
-#include "platform/engine/save_chunks.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/save/save_chunks.h"
 
 CRTTIGameScript<AudioFXBeing> AudioFXBeing::s_RTTI("AudioFXBeing", AudioFXBeing::kClassId, nullptr,
                                                    &GameObject::s_RTTI);

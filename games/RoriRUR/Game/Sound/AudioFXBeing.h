@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "games/GameEngine/ClassRegistration.h"
-#include "games/RoriRUR/Game/GameObject.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
 
 // Reverb presets the audio trigger sensors offer.
 enum class EReverbPreset : int32_t {

@@ -1,4 +1,4 @@
-#include "games/RoriRUR/Game/SoundSystem.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
 
 #include <strings.h>
 
@@ -11,20 +11,20 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/MathHelpers.h"
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathHelpers.h"
+#include "foundation/Math/MathTypes.h"
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/AudioEffects.h"
-#include "games/RoriRUR/Game/AudioFXBeing.h"
-#include "games/RoriRUR/Game/Level.h"
-#include "games/RoriRUR/Game/ModelObject.h"
-#include "games/RoriRUR/Game/Settings.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Sound/AudioEffects.h"
+#include "games/RoriRUR/Game/Sound/AudioFXBeing.h"
+#include "games/RoriRUR/Game/Levels/Level.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/services/tools.h"
 
 SoundSettings g_SoundSettings;
 

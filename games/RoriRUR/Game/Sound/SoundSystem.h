@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 class IGSObject;
 class Level;

@@ -1,14 +1,14 @@
-#include "games/RoriRUR/Game/Weapon.h"
+#include "games/RoriRUR/Game/Weapons/Weapon.h"
 
 #include <string>
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/KelvoScriptManager.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
-#include "games/RoriRUR/Game/WpnParam.h"
-#include "platform/engine/level.h"
-#include "platform/engine/ode_physics_bind.h"
-#include "platform/engine/save_chunks.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "games/RoriRUR/Game/Weapons/WpnParam.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/save/save_chunks.h"
 
 CRTTIInterface ipar_WeaponParams::s_RTTI("ipar_WeaponParams");
 

@@ -8,11 +8,11 @@
 
 #include <cstdint>
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
-#include "games/RoriRUR/Game/InvObjectItems.h"
-#include "games/RoriRUR/Game/WeaponController.h"
-#include "games/RoriRUR/Game/WpnParam.h"
+#include "games/RoriRUR/Game/Inventory/InvObjectItems.h"
+#include "games/RoriRUR/Game/Weapons/WeaponController.h"
+#include "games/RoriRUR/Game/Weapons/WpnParam.h"
 
 // The values a weapon reads from its logic component; the logic component
 // classes implement it.

@@ -1,7 +1,7 @@
 #pragma once
 // How a weapon talks to whoever holds it.
 
-#include "foundation/MathTypes.h"
+#include "foundation/Math/MathTypes.h"
 
 class IGSObject;
 class InvObject;

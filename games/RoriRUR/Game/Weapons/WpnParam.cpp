@@ -1,9 +1,9 @@
-#include "games/RoriRUR/Game/WpnParam.h"
+#include "games/RoriRUR/Game/Weapons/WpnParam.h"
 
 #include <string>
 
 #include "games/GameEngine/EngineServices.h"
-#include "platform/engine/save_chunks.h"
+#include "platform/engine/save/save_chunks.h"
 
 CRTTIGameScript<WpnParam> WpnParam::s_RTTI("WpnParam", WpnParam::kClassId, &NoRTTIFields, &GameObject::s_RTTI);
 

@@ -1,11 +1,11 @@
 #include "games/RoriRUR/Game/World/FXPlayer.h"
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/SaveGame.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/fx_manager.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Save/SaveGame.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/media/fx_manager.h"
+#include "platform/engine/services/tools.h"
 
 CRTTIGameScript<FXPlayer> FXPlayer::s_RTTI("FXPlayer", FXPlayer::kClassId, &FXPlayer::RegisterFields,
                                            &GameObject::s_RTTI);

@@ -3,7 +3,7 @@
 // owner calls Update every frame; the class decides when it shows, what its
 // text says and where it floats.
 
-#include "games/RoriRUR/Game/GameObject.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
 
 class FXPlayer : public GameObject {
  public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/Random.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
 
 CRTTIInterface IEnterLeave::s_RTTI("IEnterLeave");
 

@@ -5,8 +5,8 @@
 // anything ever entered or left. What "inside" means belongs to the derived
 // sensors, which override Check.
 
-#include "games/RoriRUR/Game/ControlObject.h"
-#include "games/RoriRUR/Game/LevelScript.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "games/RoriRUR/Game/Object/LevelScript.h"
 
 // Read by the level-script condition on sensors.
 class IEnterLeave {

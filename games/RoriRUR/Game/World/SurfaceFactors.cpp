@@ -1,6 +1,6 @@
 // The two per-surface factors of the vehicle physics: a base factor per
 // surface, reduced by a percentage that the calling code's column picks.
-#include "games/RoriRUR/Game/SurfaceTables.h"
+#include "games/RoriRUR/Game/World/SurfaceTables.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "games/RoriRUR/Game/SurfaceTables.h"
+#include "games/RoriRUR/Game/World/SurfaceTables.h"
 
 #include <climits>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "platform/engine/expression_evaluator.h"
+#include "platform/engine/core/expression_evaluator.h"
 
 #include <gtest/gtest.h>
 

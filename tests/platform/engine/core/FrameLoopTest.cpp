@@ -1,16 +1,16 @@
-#include "platform/engine/frame_loop.h"
+#include "platform/engine/core/frame_loop.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <memory>
 
-#include "FrameTestClasses.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/process_binding.h"
-#include "platform/engine/save_chunks.h"
-#include "platform/engine/scheduler.h"
-#include "platform/engine/tools.h"
+#include "tests/platform/engine/FrameTestClasses.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/process_binding.h"
+#include "platform/engine/save/save_chunks.h"
+#include "platform/engine/core/scheduler.h"
+#include "platform/engine/services/tools.h"
 
 namespace engine_test {
 namespace {

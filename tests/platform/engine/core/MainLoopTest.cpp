@@ -1,4 +1,4 @@
-#include "platform/engine/main_loop.h"
+#include "platform/engine/core/main_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,13 @@
 #include <fstream>
 #include <memory>
 
-#include "FrameTestClasses.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/host_call_log.h"
-#include "platform/engine/process_binding.h"
-#include "platform/engine/save_chunks.h"
-#include "platform/engine/save_manager.h"
-#include "platform/engine/tools.h"
+#include "tests/platform/engine/FrameTestClasses.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/core/process_binding.h"
+#include "platform/engine/save/save_chunks.h"
+#include "platform/engine/save/save_manager.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 

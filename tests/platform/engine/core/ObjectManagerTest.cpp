@@ -1,10 +1,10 @@
-#include "platform/engine/object_manager.h"
+#include "platform/engine/core/object_manager.h"
 
 #include <gtest/gtest.h>
 
-#include "TestClasses.h"
-#include "platform/engine/host_call_log.h"
-#include "platform/engine/process_binding.h"
+#include "tests/platform/engine/TestClasses.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/core/process_binding.h"
 
 namespace engine_test {
 namespace {

@@ -1,12 +1,12 @@
-#include "platform/engine/process_binding.h"
+#include "platform/engine/core/process_binding.h"
 
 #include <gtest/gtest.h>
 
-#include "TestClasses.h"
-#include "platform/engine/engine_version.h"
-#include "platform/engine/host_call_log.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/tools.h"
+#include "tests/platform/engine/TestClasses.h"
+#include "platform/engine/core/engine_version.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 
 namespace engine_test {

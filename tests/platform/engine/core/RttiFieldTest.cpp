@@ -1,10 +1,10 @@
-#include "platform/engine/rtti_field.h"
+#include "platform/engine/core/rtti_field.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "TestClasses.h"
+#include "tests/platform/engine/TestClasses.h"
 
 namespace engine_test {
 namespace {

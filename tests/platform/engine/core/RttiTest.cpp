@@ -1,12 +1,12 @@
-#include "platform/engine/rtti.h"
+#include "platform/engine/core/rtti.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "TestClasses.h"
-#include "platform/engine/gs_object.h"
+#include "tests/platform/engine/TestClasses.h"
+#include "platform/engine/core/gs_object.h"
 #include "platform/filesystem/crash_log.h"
 
 namespace engine_test {

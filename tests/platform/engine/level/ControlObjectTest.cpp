@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "WorldTestClasses.h"
-#include "platform/engine/mesh_description.h"
-#include "platform/engine/process_binding.h"
-#include "platform/engine/save_chunks.h"
+#include "tests/platform/engine/WorldTestClasses.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/core/process_binding.h"
+#include "platform/engine/save/save_chunks.h"
 
 namespace engine_test {
 namespace {

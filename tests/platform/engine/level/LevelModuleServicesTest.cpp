@@ -1,15 +1,15 @@
-#include "platform/engine/level_module_services.h"
+#include "platform/engine/level/level_module_services.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "FrameTestClasses.h"
-#include "WorldTestClasses.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/process_binding.h"
-#include "platform/engine/save_chunks.h"
+#include "tests/platform/engine/FrameTestClasses.h"
+#include "tests/platform/engine/WorldTestClasses.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/process_binding.h"
+#include "platform/engine/save/save_chunks.h"
 
 namespace engine_test {
 namespace {

@@ -1,13 +1,13 @@
-#include "platform/engine/level.h"
+#include "platform/engine/level/level.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "FrameTestClasses.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/process_binding.h"
+#include "tests/platform/engine/FrameTestClasses.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/process_binding.h"
 #include "platform/filesystem/crash_log.h"
 
 namespace engine_test {

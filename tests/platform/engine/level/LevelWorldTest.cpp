@@ -6,12 +6,12 @@
 #include <fstream>
 #include <string>
 
-#include "FrameTestClasses.h"
-#include "WorldTestClasses.h"
-#include "platform/engine/debug_draw.h"
-#include "platform/engine/level.h"
-#include "platform/engine/mesh_description.h"
-#include "platform/engine/process_binding.h"
+#include "tests/platform/engine/FrameTestClasses.h"
+#include "tests/platform/engine/WorldTestClasses.h"
+#include "platform/engine/media/debug_draw.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/core/process_binding.h"
 #include "platform/filesystem/crash_log.h"
 
 namespace engine_test {

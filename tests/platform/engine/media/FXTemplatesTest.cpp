@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/fx_manager.h"
+#include "platform/engine/media/fx_manager.h"
 #include "tests/platform/engine/ScratchWriteDir.h"
 
 namespace {

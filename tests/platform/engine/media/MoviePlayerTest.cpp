@@ -1,9 +1,9 @@
-#include "platform/engine/movie_player.h"
+#include "platform/engine/media/movie_player.h"
 
 #include <gtest/gtest.h>
 
-#include "ScratchWriteDir.h"
-#include "platform/engine/tools.h"
+#include "tests/platform/engine/ScratchWriteDir.h"
+#include "platform/engine/services/tools.h"
 
 namespace {
 

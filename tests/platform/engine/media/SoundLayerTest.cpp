@@ -1,13 +1,13 @@
-#include "platform/engine/sound_layer.h"
+#include "platform/engine/media/sound_layer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/engine/gs_object.h"
-#include "platform/engine/process_binding.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/process_binding.h"
+#include "platform/engine/services/tools.h"
 
 namespace {
 

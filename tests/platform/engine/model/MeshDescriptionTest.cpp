@@ -1,4 +1,4 @@
-#include "platform/engine/mesh_description.h"
+#include "platform/engine/model/mesh_description.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/engine/net_enet.h"
+#include "platform/engine/net/net_enet.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "NetProbe.h"
-#include "platform/engine/net_session.h"
-#include "platform/engine/process_binding.h"
+#include "platform/engine/net/net_session.h"
+#include "platform/engine/core/process_binding.h"
 
 namespace engine_test {
 namespace {

@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/engine/gs_object.h"
-#include "platform/engine/net_session.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/net/net_session.h"
 
 namespace engine_test {
 

@@ -4,14 +4,14 @@
 #include <memory>
 #include <string>
 
-#include "TestClasses.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/level.h"
-#include "platform/engine/net_enet.h"
-#include "platform/engine/net_inprocess.h"
-#include "platform/engine/net_session.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/process_binding.h"
+#include "tests/platform/engine/TestClasses.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/net/net_enet.h"
+#include "platform/engine/net/net_inprocess.h"
+#include "platform/engine/net/net_session.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/process_binding.h"
 
 namespace engine_test {
 

@@ -1,4 +1,4 @@
-#include "platform/engine/net_session.h"
+#include "platform/engine/net/net_session.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "NetProbe.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/net_inprocess.h"
-#include "platform/engine/process_binding.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/net/net_inprocess.h"
+#include "platform/engine/core/process_binding.h"
 
 namespace engine_test {
 namespace {

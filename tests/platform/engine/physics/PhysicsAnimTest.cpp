@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/anim_player.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/mesh_description.h"
-#include "platform/engine/model_object.h"
-#include "platform/engine/physics_bind.h"
-#include "platform/engine/physics_world.h"
-#include "platform/engine/process_binding.h"
-#include "platform/engine/save_chunks.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/model/anim_player.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/model/model_object.h"
+#include "platform/engine/physics/physics_bind.h"
+#include "platform/engine/physics/physics_world.h"
+#include "platform/engine/core/process_binding.h"
+#include "platform/engine/save/save_chunks.h"
+#include "platform/engine/services/tools.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // descriptions fail whole with a line in the crash log, bare names live in
 // the vehicle folder.
 
-#include "platform/engine/physics_vehicle.h"
+#include "platform/engine/physics/physics_vehicle.h"
 
 #include <gtest/gtest.h>
 

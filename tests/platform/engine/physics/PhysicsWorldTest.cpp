@@ -1,4 +1,4 @@
-#include "platform/engine/physics_world.h"
+#include "platform/engine/physics/physics_world.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "WorldTestClasses.h"
-#include "platform/engine/debug_draw.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/level.h"
-#include "platform/engine/mesh_description.h"
-#include "platform/engine/physics_bind.h"
-#include "platform/engine/physics_ode_mapping.h"
-#include "platform/engine/process_binding.h"
+#include "tests/platform/engine/WorldTestClasses.h"
+#include "platform/engine/media/debug_draw.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/physics/physics_bind.h"
+#include "platform/engine/physics/physics_ode_mapping.h"
+#include "platform/engine/core/process_binding.h"
 
 namespace engine_test {
 namespace {

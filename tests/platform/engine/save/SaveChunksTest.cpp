@@ -1,4 +1,4 @@
-#include "platform/engine/save_chunks.h"
+#include "platform/engine/save/save_chunks.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "FrameTestClasses.h"
-#include "foundation/MathTypes.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/process_binding.h"
-#include "platform/engine/tools.h"
+#include "tests/platform/engine/FrameTestClasses.h"
+#include "foundation/Math/MathTypes.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/process_binding.h"
+#include "platform/engine/services/tools.h"
 
 namespace engine_test {
 namespace {

@@ -1,12 +1,12 @@
-#include "platform/engine/data_protection.h"
+#include "platform/engine/services/data_protection.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <string>
 
-#include "ScratchWriteDir.h"
-#include "platform/engine/tools.h"
+#include "tests/platform/engine/ScratchWriteDir.h"
+#include "platform/engine/services/tools.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/engine/devices.h"
+#include "platform/engine/services/devices.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/process_binding.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/process_binding.h"
+#include "platform/engine/services/tools.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/engine/platform_events.h"
+#include "platform/engine/services/platform_events.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/process_binding.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/process_binding.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/engine/profile_store.h"
+#include "platform/engine/services/profile_store.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/tools.h"
-#include "ScratchWriteDir.h"
+#include "platform/engine/services/tools.h"
+#include "tests/platform/engine/ScratchWriteDir.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "platform/engine/tools.h"
+#include "platform/engine/services/tools.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/host_call_log.h"
-#include "platform/engine/process_binding.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/core/process_binding.h"
 #include "platform/filesystem/crash_log.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "games/RoriRUR/Game/AI/AIDifficulty.h"
 #include "games/RoriRUR/Game/Levels/GameInitInfo.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/level.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/level/level.h"
 #include "race/Game/Levels/NetLevelsManager.h"
 #include "race/Game/NetGameModeNames.h"
 #include "tests/race/Game/KelvoGameFixture.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/engine/object_manager.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/filesystem/fs_file.h"
 #include "race/GameModes/GameModeKelvo.h"
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "RaceModeTestClasses.h"
-#include "race/GameModes/RaceChallengeFaces.h"
+#include "tests/race/GameModes/RaceModeTestClasses.h"
+#include "race/GameModes/Challenges/RaceChallengeFaces.h"
 
 namespace kelvo_test {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "ChallengeTestClasses.h"
-#include "RaceModeFixture.h"
-#include "platform/engine/sound_layer.h"
-#include "race/GameModes/GameModeKelvoGateChallenge.h"
+#include "tests/race/GameModes/RaceModeFixture.h"
+#include "platform/engine/media/sound_layer.h"
+#include "race/GameModes/Challenges/GameModeKelvoGateChallenge.h"
 #include "race/Track/GateSensors.h"
 #include "tests/race/Track/PassiveTrackRacer.h"
 

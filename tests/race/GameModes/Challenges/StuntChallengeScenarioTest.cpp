@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "ModeScenarioFixture.h"
+#include "tests/race/GameModes/ModeScenarioFixture.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "platform/engine/frame_loop.h"
-#include "race/GameModes/GameModeKelvoStuntChallenge.h"
+#include "platform/engine/core/frame_loop.h"
+#include "race/GameModes/Challenges/GameModeKelvoStuntChallenge.h"
 
 namespace kelvo_test {
 namespace {

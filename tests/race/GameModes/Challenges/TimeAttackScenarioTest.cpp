@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "ChallengeTestClasses.h"
-#include "RaceModeFixture.h"
+#include "tests/race/GameModes/RaceModeFixture.h"
 #include "platform/filesystem/fs.h"
 #include "platform/filesystem/fs_file.h"
-#include "race/GameModes/GameModeKelvoTimeAttack.h"
+#include "race/GameModes/Challenges/GameModeKelvoTimeAttack.h"
 
 namespace kelvo_test {
 namespace {

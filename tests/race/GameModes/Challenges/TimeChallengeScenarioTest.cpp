@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "ChallengeTestClasses.h"
-#include "RaceModeFixture.h"
+#include "tests/race/GameModes/RaceModeFixture.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/sound_layer.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/media/sound_layer.h"
 #include "platform/filesystem/fs.h"
-#include "race/GameModes/GameModeKelvoTimeChallenge.h"
+#include "race/GameModes/Challenges/GameModeKelvoTimeChallenge.h"
 
 namespace kelvo_test {
 namespace {

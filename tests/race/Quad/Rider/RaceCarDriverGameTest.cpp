@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/ode_physics_bind.h"
-#include "platform/engine/scheduler.h"
-#include "platform/engine/sound_layer.h"
+#include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/core/scheduler.h"
+#include "platform/engine/media/sound_layer.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
-#include "race/Quad/RaceCarDriver.h"
+#include "race/Quad/Rider/RaceCarDriver.h"
 #include "tests/race/Quad/QuadHarness.h"
 #include "tests/race/Quad/QuadMeshFolder.h"
 

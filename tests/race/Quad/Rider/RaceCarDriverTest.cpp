@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "games/RoriRUR/Game/Level.h"
-#include "games/RoriRUR/Game/SgController.h"
-#include "platform/engine/game_requests.h"
-#include "platform/engine/save_manager.h"
-#include "race/Quad/DriverVehicle.h"
-#include "race/Quad/RaceCarDriver.h"
+#include "games/RoriRUR/Game/Levels/Level.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/media/game_requests.h"
+#include "platform/engine/save/save_manager.h"
+#include "race/Quad/Rider/DriverVehicle.h"
+#include "race/Quad/Rider/RaceCarDriver.h"
 #include "tests/race/Quad/RiderLevelFixture.h"
 
 namespace quad_test {

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "race/Quad/RiderLimbSolver.h"
+#include "race/Quad/Rider/RiderLimbSolver.h"
 #include "tests/race/Quad/RiderLevelFixture.h"
 
 namespace quad_test {

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/fx_manager.h"
-#include "race/Quad/RaceCarDriver.h"
+#include "platform/engine/media/fx_manager.h"
+#include "race/Quad/Rider/RaceCarDriver.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "platform/engine/object_manager.h"
+#include "platform/engine/core/object_manager.h"
 #include "race/Cameras/CamerasManager.h"
-#include "race/RaceCar/CarWindFXHelper.h"
-#include "race/RaceCar/RaceCarFXHelpers.h"
-#include "race/RaceCar/WheelSmokeFX.h"
+#include "race/RaceCar/Effects/CarWindFXHelper.h"
+#include "race/RaceCar/Effects/RaceCarFXHelpers.h"
+#include "race/RaceCar/Effects/WheelSmokeFX.h"
 #include "race/Vehicle/Wheel.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"
 

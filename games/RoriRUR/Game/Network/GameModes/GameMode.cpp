@@ -5,13 +5,13 @@
 
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
-#include "platform/engine/level.h"
-#include "platform/engine/net_session.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/scheduler.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/net/net_session.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/scheduler.h"
 #include "platform/filesystem/crash_log.h"
 
 CRTTIInterface IGameMode::s_RTTI("IGameMode");

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/GameObject.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
 #include "games/RoriRUR/Game/Network/Session.h"

@@ -12,9 +12,9 @@
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
-#include "platform/engine/gs_object.h"
-#include "platform/engine/net_session.h"
-#include "platform/engine/platform_events.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/net/net_session.h"
+#include "platform/engine/services/platform_events.h"
 
 namespace {
 constexpr int kNetErrorKicked = 12;

@@ -2,13 +2,13 @@
 // services the framework's objects ask of it.
 #include <algorithm>
 
-#include "games/RoriRUR/Game/Actor.h"
-#include "games/RoriRUR/Game/GameInputController.h"
+#include "games/RoriRUR/Game/Actors/Actor.h"
+#include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
-#include "games/RoriRUR/Game/Pawn.h"
-#include "platform/engine/level.h"
-#include "platform/engine/net_session.h"
+#include "games/RoriRUR/Game/Actors/Pawn.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/net/net_session.h"
 
 namespace {
 // Score kinds the base mode understands: a team's reward and its rounds won.

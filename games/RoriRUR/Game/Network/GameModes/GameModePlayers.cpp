@@ -6,12 +6,12 @@
 
 #include "foundation/Random.h"
 #include "games/GameEngine/LocalisedText.h"
-#include "games/RoriRUR/Game/Actor.h"
+#include "games/RoriRUR/Game/Actors/Actor.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
-#include "games/RoriRUR/Game/Pawn.h"
-#include "platform/engine/net_session.h"
+#include "games/RoriRUR/Game/Actors/Pawn.h"
+#include "platform/engine/net/net_session.h"
 
 namespace {
 bool IsHumanPawn(const Pawn* pawn) { return pawn && pawn->GetPlayerInterface() != nullptr; }

@@ -1,8 +1,8 @@
 #include "games/RoriRUR/Game/Network/GameModes/GameModeSingle.h"
 
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
-#include "games/RoriRUR/Game/Pawn.h"
-#include "platform/engine/net_session.h"
+#include "games/RoriRUR/Game/Actors/Pawn.h"
+#include "platform/engine/net/net_session.h"
 
 CRTTIGameScript<GameModeSingle> GameModeSingle::s_RTTI("GameModeSingle", GameModeSingle::kClassId, &NoRTTIFields,
                                                        &GameMode::s_RTTI);

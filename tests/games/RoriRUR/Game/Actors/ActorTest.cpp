@@ -1,4 +1,4 @@
-#include "games/RoriRUR/Game/Actor.h"
+#include "games/RoriRUR/Game/Actors/Actor.h"
 
 #include <gtest/gtest.h>
 
@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "SaveTestFixture.h"
-#include "games/RoriRUR/Game/ActorCloth.h"
-#include "games/RoriRUR/Game/AnimActor.h"
-#include "games/RoriRUR/Game/BrimelActor.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/mesh_description.h"
-#include "platform/engine/noise_log.h"
-#include "platform/engine/ode_physics_bind.h"
-#include "platform/engine/sound_layer.h"
+#include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
+#include "games/RoriRUR/Game/Actors/ActorCloth.h"
+#include "games/RoriRUR/Game/Actors/AnimActor.h"
+#include "games/RoriRUR/Game/Actors/BrimelActor.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/level/noise_log.h"
+#include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/media/sound_layer.h"
 #include "scripting/LevelScript/Action.h"
 
 namespace rorirur_test {

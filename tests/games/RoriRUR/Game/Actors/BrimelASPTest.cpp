@@ -1,16 +1,16 @@
-#include "games/RoriRUR/Game/BrimelASP.h"
+#include "games/RoriRUR/Game/Actors/BrimelASP.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "SaveTestFixture.h"
-#include "games/RoriRUR/Game/BrimelActor.h"
-#include "games/RoriRUR/Game/InvObjectItems.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/mesh_description.h"
-#include "platform/engine/noise_log.h"
-#include "platform/engine/ode_physics_bind.h"
+#include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
+#include "games/RoriRUR/Game/Actors/BrimelActor.h"
+#include "games/RoriRUR/Game/Inventory/InvObjectItems.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/level/noise_log.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "scripting/LevelScript/Action.h"
 
 namespace rorirur_test {

@@ -1,18 +1,18 @@
-#include "games/RoriRUR/Game/PawnInventory.h"
+#include "games/RoriRUR/Game/Actors/PawnInventory.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "SaveTestFixture.h"
-#include "SpyTestCollector.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "games/RoriRUR/Game/PawnArmed.h"
-#include "games/RoriRUR/Game/PlayerBeingKelvo.h"
-#include "games/RoriRUR/Game/Weapon.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/mesh_description.h"
+#include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
+#include "tests/games/RoriRUR/Game/Game/SpyTestCollector.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Actors/PawnArmed.h"
+#include "games/RoriRUR/Game/Actors/PlayerBeingKelvo.h"
+#include "games/RoriRUR/Game/Weapons/Weapon.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/model/mesh_description.h"
 
 namespace rorirur_test {
 

@@ -1,21 +1,21 @@
-#include "games/RoriRUR/Game/Pawn.h"
+#include "games/RoriRUR/Game/Actors/Pawn.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "SaveTestFixture.h"
-#include "SpyTestCollector.h"
-#include "games/RoriRUR/Game/Camera.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "games/RoriRUR/Game/Spawner.h"
-#include "platform/engine/base_camera.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/mesh_description.h"
-#include "platform/engine/ode_physics_bind.h"
+#include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
+#include "tests/games/RoriRUR/Game/Game/SpyTestCollector.h"
+#include "games/RoriRUR/Game/Object/Camera.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Object/Spawner.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "tests/support/RecordingOdePhysicsBind.h"
-#include "platform/engine/sound_layer.h"
+#include "platform/engine/media/sound_layer.h"
 #include "scripting/LevelScript/Action.h"
 
 namespace rorirur_test {

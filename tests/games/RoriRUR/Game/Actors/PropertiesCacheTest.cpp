@@ -4,10 +4,10 @@
 
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/ObjectProperties.h"
-#include "platform/engine/host_call_log.h"
-#include "platform/engine/process_binding.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Actors/ObjectProperties.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/core/process_binding.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs.h"
 
 namespace {

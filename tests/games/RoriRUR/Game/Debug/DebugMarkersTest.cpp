@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "SaveTestFixture.h"
+#include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
 #include "foundation/KeypadNudge.h"
-#include "games/RoriRUR/Game/DebugMarkers.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/mesh_description.h"
-#include "platform/engine/model_object.h"
+#include "games/RoriRUR/Game/Debug/DebugMarkers.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/model/model_object.h"
 
 namespace rorirur_test {
 namespace {

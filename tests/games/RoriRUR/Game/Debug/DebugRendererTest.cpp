@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cwchar>
 
-#include "SaveTestFixture.h"
-#include "games/RoriRUR/Game/DebugRenderer.h"
-#include "games/RoriRUR/Game/DebugText.h"
-#include "platform/engine/debug_draw.h"
-#include "platform/engine/fx_manager.h"
-#include "platform/engine/scheduler.h"
+#include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
+#include "games/RoriRUR/Game/Debug/DebugRenderer.h"
+#include "games/RoriRUR/Game/Debug/DebugText.h"
+#include "platform/engine/media/debug_draw.h"
+#include "platform/engine/media/fx_manager.h"
+#include "platform/engine/core/scheduler.h"
 
 namespace rorirur_test {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <cwchar>
 
-#include "SaveTestFixture.h"
-#include "games/RoriRUR/Game/DebugText.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/fx_manager.h"
+#include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
+#include "games/RoriRUR/Game/Debug/DebugText.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/media/fx_manager.h"
 
 namespace rorirur_test {
 namespace {

@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/MainThread.h"
-#include "games/RoriRUR/Game/PlatformDialogHosts.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/host_call_log.h"
-#include "platform/engine/level.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/process_binding.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/MainThread.h"
+#include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/process_binding.h"
+#include "platform/engine/services/tools.h"
 
 namespace {
 

@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/Dashboard.h"
-#include "games/RoriRUR/Game/FreeSpaceCheck.h"
-#include "games/RoriRUR/Game/MainThread.h"
-#include "games/RoriRUR/Game/PlatformDialogHosts.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/process_binding.h"
-#include "platform/engine/storage_space.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/Dashboard.h"
+#include "games/RoriRUR/Game/Game/FreeSpaceCheck.h"
+#include "games/RoriRUR/Game/Game/MainThread.h"
+#include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/process_binding.h"
+#include "platform/engine/save/storage_space.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "games/RoriRUR/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "BrimelGameTestFixture.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/game_requests.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/media/game_requests.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "games/RoriRUR/Game/InputSettings.h"
-#include "games/RoriRUR/Game/LevelContentInfo.h"
-#include "platform/engine/platform_events.h"
-#include "tests/games/RoriRUR/Game/BrimelGameTestFixture.h"
-#include "tests/games/RoriRUR/Game/SpyTestCollector.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Input/InputSettings.h"
+#include "games/RoriRUR/Game/Levels/LevelContentInfo.h"
+#include "platform/engine/services/platform_events.h"
+#include "tests/games/RoriRUR/Game/Game/BrimelGameTestFixture.h"
+#include "tests/games/RoriRUR/Game/Game/SpyTestCollector.h"
 
 namespace brimel_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "games/RoriRUR/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "BrimelGameTestFixture.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "games/RoriRUR/Game/IntroLogoGate.h"
-#include "platform/engine/devices.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/game_requests.h"
-#include "platform/engine/profile_store.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Intro/IntroLogoGate.h"
+#include "platform/engine/services/devices.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/media/game_requests.h"
+#include "platform/engine/services/profile_store.h"
 #include "platform/filesystem/crash_log.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "SaveTestFixture.h"
-#include "games/RoriRUR/Game/GamePrecache.h"
-#include "platform/engine/game_requests.h"
-#include "platform/engine/model_object.h"
+#include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
+#include "games/RoriRUR/Game/Game/GamePrecache.h"
+#include "platform/engine/media/game_requests.h"
+#include "platform/engine/model/model_object.h"
 
 namespace rorirur_test {
 namespace {

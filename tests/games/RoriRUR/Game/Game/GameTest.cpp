@@ -1,4 +1,4 @@
-#include "games/RoriRUR/Game/Game.h"
+#include "games/RoriRUR/Game/Game/Game.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/GameFonts.h"
-#include "platform/engine/base_camera.h"
-#include "platform/engine/devices.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/game_requests.h"
-#include "platform/engine/level.h"
-#include "platform/engine/main_loop.h"
-#include "platform/engine/process_binding.h"
+#include "games/RoriRUR/Game/Game/GameFonts.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/services/devices.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/media/game_requests.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/main_loop.h"
+#include "platform/engine/core/process_binding.h"
 #include "platform/filesystem/fs.h"
 
 extern "C" IScriptManager* InitializeGameScriptDLL();

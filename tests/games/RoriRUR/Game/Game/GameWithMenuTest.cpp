@@ -1,4 +1,4 @@
-#include "games/RoriRUR/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +12,15 @@
 
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/FrontEndModules.h"
-#include "games/RoriRUR/Game/MainThread.h"
-#include "platform/engine/game_requests.h"
-#include "platform/engine/host_call_log.h"
-#include "platform/engine/level.h"
-#include "platform/engine/main_loop.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/process_binding.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Game/FrontEndModules.h"
+#include "games/RoriRUR/Game/Game/MainThread.h"
+#include "platform/engine/media/game_requests.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/core/main_loop.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/process_binding.h"
+#include "platform/engine/services/tools.h"
 #include "tests/support/StandInClassLookup.h"
 
 extern "C" IScriptManager* InitializeGameScriptDLL();

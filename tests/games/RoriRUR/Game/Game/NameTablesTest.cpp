@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
-#include "games/RoriRUR/Game/ActionFrameworkNames.h"
-#include "games/RoriRUR/Game/DeveloperOptions.h"
-#include "games/RoriRUR/Game/GameActionNames.h"
+#include "games/RoriRUR/Game/Game/ActionFrameworkNames.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Input/GameActionNames.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/VardexSpy.h"
+#include "games/RoriRUR/Game/Game/VardexSpy.h"
 
 namespace spy_test {
 

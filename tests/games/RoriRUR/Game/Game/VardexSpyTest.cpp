@@ -1,4 +1,4 @@
-#include "games/RoriRUR/Game/VardexSpy.h"
+#include "games/RoriRUR/Game/Game/VardexSpy.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/Game.h"
-#include "platform/engine/tools.h"
-#include "platform/engine/process_binding.h"
-#include "tests/games/RoriRUR/Game/SpyTestCollector.h"
+#include "games/RoriRUR/Game/Game/Game.h"
+#include "platform/engine/services/tools.h"
+#include "platform/engine/core/process_binding.h"
+#include "tests/games/RoriRUR/Game/Game/SpyTestCollector.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "games/RoriRUR/Game/ForceFeedbackManager.h"
+#include "games/RoriRUR/Game/Input/ForceFeedbackManager.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "InputTestFixture.h"
-#include "SaveTestFixture.h"
-#include "platform/engine/frame_loop.h"
+#include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
+#include "platform/engine/core/frame_loop.h"
 
 namespace rorirur_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "games/RoriRUR/Game/GameInputController.h"
+#include "games/RoriRUR/Game/Input/GameInputController.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "InputTestFixture.h"
-#include "platform/engine/frame_loop.h"
+#include "platform/engine/core/frame_loop.h"
 
 namespace input_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "games/RoriRUR/Game/InputSettings.h"
+#include "games/RoriRUR/Game/Input/InputSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include <future>
 
 #include "IntroTestFixture.h"
-#include "games/RoriRUR/Game/EverlastingModule.h"
-#include "platform/engine/module_display.h"
-#include "platform/engine/presentation_services.h"
-#include "platform/engine/tools.h"
+#include "games/RoriRUR/Game/Game/EverlastingModule.h"
+#include "platform/engine/level/module_display.h"
+#include "platform/engine/ui/presentation_services.h"
+#include "platform/engine/services/tools.h"
 
 namespace intro_test {
 namespace {

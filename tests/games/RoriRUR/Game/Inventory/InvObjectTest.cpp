@@ -1,4 +1,4 @@
-#include "games/RoriRUR/Game/InvObject.h"
+#include "games/RoriRUR/Game/Inventory/InvObject.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "SaveTestFixture.h"
-#include "games/RoriRUR/Game/InvObjectItems.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/mesh_description.h"
-#include "platform/engine/net_inprocess.h"
-#include "platform/engine/net_session.h"
-#include "platform/engine/ode_physics_bind.h"
+#include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
+#include "games/RoriRUR/Game/Inventory/InvObjectItems.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/net/net_inprocess.h"
+#include "platform/engine/net/net_session.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 
 namespace rorirur_test {
 

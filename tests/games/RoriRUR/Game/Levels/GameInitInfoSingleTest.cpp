@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Levels/GameInitInfo.h"
-#include "games/RoriRUR/Game/MainThread.h"
-#include "games/RoriRUR/Game/SgController.h"
-#include "platform/engine/host_call_log.h"
-#include "platform/engine/level.h"
-#include "platform/engine/save_manager.h"
+#include "games/RoriRUR/Game/Game/MainThread.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/save/save_manager.h"
 #include "tests/games/RoriRUR/Game/Levels/LevelsTestFixture.h"
 #include "tests/support/StandInClassLookup.h"
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "SaveTestFixture.h"
-#include "games/RoriRUR/Game/Level.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/game_requests.h"
-#include "platform/engine/host_call_log.h"
-#include "platform/engine/save_chunks.h"
-#include "platform/engine/sound_layer.h"
+#include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
+#include "games/RoriRUR/Game/Levels/Level.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/media/game_requests.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/save/save_chunks.h"
+#include "platform/engine/media/sound_layer.h"
 
 namespace rorirur_test {
 namespace {

@@ -13,9 +13,9 @@
 #include "games/RoriRUR/Game/AI/AIDifficulty.h"
 #include "games/RoriRUR/Game/Levels/LevelContent.h"
 #include "games/RoriRUR/Game/Levels/LevelsManager.h"
-#include "platform/engine/object_manager.h"
-#include "platform/engine/process_binding.h"
-#include "platform/engine/tools.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/process_binding.h"
+#include "platform/engine/services/tools.h"
 #include "tests/support/TestDataDir.h"
 
 namespace levels_test {

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "SaveTestFixture.h"
-#include "games/RoriRUR/Game/Camera.h"
-#include "games/RoriRUR/Game/ControlObject.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/ui_element.h"
+#include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
+#include "games/RoriRUR/Game/Object/Camera.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/ui/ui_element.h"
 
 namespace rorirur_test {
 namespace {

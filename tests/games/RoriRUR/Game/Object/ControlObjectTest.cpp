@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "SaveTestFixture.h"
-#include "games/RoriRUR/Game/ControlObject.h"
-#include "platform/engine/base_camera.h"
-#include "platform/engine/ui_element.h"
+#include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/ui/ui_element.h"
 
 namespace rorirur_test {
 namespace {

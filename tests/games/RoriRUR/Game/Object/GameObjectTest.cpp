@@ -3,7 +3,7 @@
 #include <new>
 #include <string>
 
-#include "SaveTestFixture.h"
+#include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
 #include "games/GameEngine/KelvoScriptManager.h"
 
 namespace rorirur_test {

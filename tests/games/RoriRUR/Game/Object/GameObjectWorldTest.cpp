@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "SaveTestFixture.h"
-#include "platform/engine/collision_world.h"
-#include "platform/engine/control_object.h"
+#include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
+#include "platform/engine/physics/collision_world.h"
+#include "platform/engine/level/control_object.h"
 
 namespace rorirur_test {
 namespace {

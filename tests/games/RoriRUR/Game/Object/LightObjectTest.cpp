@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "SaveTestFixture.h"
-#include "games/RoriRUR/Game/LightObject.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/scheduler.h"
+#include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
+#include "games/RoriRUR/Game/Object/LightObject.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/core/scheduler.h"
 
 namespace rorirur_test {
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "SaveTestFixture.h"
-#include "games/RoriRUR/Game/ModelObject.h"
-#include "platform/engine/mesh_description.h"
-#include "platform/engine/validator.h"
+#include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/core/validator.h"
 
 namespace rorirur_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "games/RoriRUR/Game/TriggerObject.h"
+#include "games/RoriRUR/Game/Object/TriggerObject.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "SaveTestFixture.h"
-#include "games/RoriRUR/Game/ExecutionInfo.h"
-#include "platform/engine/base_camera.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/mesh_description.h"
-#include "platform/engine/net_inprocess.h"
-#include "platform/engine/net_session.h"
-#include "platform/engine/rtti_field.h"
+#include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
+#include "games/RoriRUR/Game/Object/ExecutionInfo.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/net/net_inprocess.h"
+#include "platform/engine/net/net_session.h"
+#include "platform/engine/core/rtti_field.h"
 #include "platform/filesystem/crash_log.h"
 #include "scripting/LevelScript/Action.h"
 

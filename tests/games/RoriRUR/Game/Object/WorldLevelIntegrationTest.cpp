@@ -5,16 +5,16 @@
 #include <filesystem>
 #include <string>
 
-#include "SaveTestFixture.h"
-#include "games/RoriRUR/Game/Camera.h"
-#include "games/RoriRUR/Game/ControlObject.h"
-#include "games/RoriRUR/Game/Level.h"
-#include "games/RoriRUR/Game/LightObject.h"
-#include "games/RoriRUR/Game/ModelObject.h"
-#include "games/RoriRUR/Game/TriggerObject.h"
-#include "games/RoriRUR/Game/WorldQueries.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/mesh_description.h"
+#include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
+#include "games/RoriRUR/Game/Object/Camera.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "games/RoriRUR/Game/Levels/Level.h"
+#include "games/RoriRUR/Game/Object/LightObject.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "games/RoriRUR/Game/Object/TriggerObject.h"
+#include "games/RoriRUR/Game/Object/WorldQueries.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/model/mesh_description.h"
 #include "platform/filesystem/fs.h"
 
 namespace rorirur_test {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "SaveTestFixture.h"
-#include "games/RoriRUR/Game/Game.h"
-#include "games/RoriRUR/Game/WorldQueries.h"
-#include "platform/engine/control_object.h"
-#include "platform/engine/profiler.h"
+#include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
+#include "games/RoriRUR/Game/Game/Game.h"
+#include "games/RoriRUR/Game/Object/WorldQueries.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/core/profiler.h"
 
 namespace rorirur_test {
 namespace {

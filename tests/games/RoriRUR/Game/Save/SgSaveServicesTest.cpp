@@ -7,7 +7,7 @@
 #include <string>
 
 #include "SaveTestFixture.h"
-#include "games/RoriRUR/Game/Game.h"
+#include "games/RoriRUR/Game/Game/Game.h"
 #include "platform/filesystem/fs.h"
 
 namespace rorirur_test {

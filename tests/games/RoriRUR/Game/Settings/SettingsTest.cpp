@@ -1,4 +1,4 @@
-#include "games/RoriRUR/Game/Settings.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "InputTestFixture.h"
+#include "tests/games/RoriRUR/Game/Input/InputTestFixture.h"
 
 namespace input_test {
 namespace {

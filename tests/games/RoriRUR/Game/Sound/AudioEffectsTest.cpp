@@ -1,4 +1,4 @@
-#include "games/RoriRUR/Game/AudioEffects.h"
+#include "games/RoriRUR/Game/Sound/AudioEffects.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "SaveTestFixture.h"
-#include "games/RoriRUR/Game/AudioFXBeing.h"
-#include "games/RoriRUR/Game/Level.h"
-#include "games/RoriRUR/Game/SaveHelpers.h"
-#include "games/RoriRUR/Game/SoundSystem.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/save_chunks.h"
-#include "platform/engine/sound_layer.h"
+#include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
+#include "games/RoriRUR/Game/Sound/AudioFXBeing.h"
+#include "games/RoriRUR/Game/Levels/Level.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/save/save_chunks.h"
+#include "platform/engine/media/sound_layer.h"
 
 namespace rorirur_test {
 

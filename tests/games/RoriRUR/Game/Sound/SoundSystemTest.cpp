@@ -1,14 +1,14 @@
-#include "games/RoriRUR/Game/SoundSystem.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "InputTestFixture.h"
-#include "games/RoriRUR/Game/Level.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/level.h"
-#include "platform/engine/sound_layer.h"
+#include "tests/games/RoriRUR/Game/Input/InputTestFixture.h"
+#include "games/RoriRUR/Game/Levels/Level.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/media/sound_layer.h"
 
 namespace sound_test {
 namespace {

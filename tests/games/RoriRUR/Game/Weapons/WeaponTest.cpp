@@ -1,12 +1,12 @@
-#include "games/RoriRUR/Game/Weapon.h"
+#include "games/RoriRUR/Game/Weapons/Weapon.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "WeaponTestFixture.h"
-#include "platform/engine/mesh_description.h"
-#include "platform/engine/ode_physics_bind.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 
 namespace rorirur_test {
 namespace {

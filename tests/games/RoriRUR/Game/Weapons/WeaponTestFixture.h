@@ -5,9 +5,9 @@
 #include <map>
 #include <string>
 
-#include "SaveTestFixture.h"
-#include "games/RoriRUR/Game/Weapon.h"
-#include "games/RoriRUR/Game/WpnParam.h"
+#include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
+#include "games/RoriRUR/Game/Weapons/Weapon.h"
+#include "games/RoriRUR/Game/Weapons/WpnParam.h"
 
 namespace rorirur_test {
 

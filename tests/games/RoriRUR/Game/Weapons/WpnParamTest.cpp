@@ -1,11 +1,11 @@
-#include "games/RoriRUR/Game/WpnParam.h"
+#include "games/RoriRUR/Game/Weapons/WpnParam.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "WeaponTestFixture.h"
-#include "platform/engine/save_chunks.h"
+#include "platform/engine/save/save_chunks.h"
 
 namespace rorirur_test {
 namespace {

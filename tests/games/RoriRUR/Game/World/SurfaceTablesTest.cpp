@@ -8,7 +8,7 @@
 #include <string>
 
 #include "foundation/Random.h"
-#include "games/RoriRUR/Game/SurfaceTables.h"
+#include "games/RoriRUR/Game/World/SurfaceTables.h"
 #include "platform/filesystem/fs.h"
 
 namespace {

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "../../SaveTestFixture.h"
+#include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
 #include "GameModeTestDoubles.h"
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeSingle.h"
 #include "games/RoriRUR/Game/Network/Session.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/net_session.h"
-#include "platform/engine/sound_layer.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/net/net_session.h"
+#include "platform/engine/media/sound_layer.h"
 #include "platform/filesystem/fs_file.h"
 #include "tests/support/TestDataDir.h"
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "../../SaveTestFixture.h"
+#include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
 #include "GameModeTestDoubles.h"
 #include "games/RoriRUR/Game/Network/Session.h"
-#include "platform/engine/frame_loop.h"
-#include "platform/engine/net_inprocess.h"
-#include "platform/engine/net_session.h"
-#include "platform/engine/object_manager.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/net/net_inprocess.h"
+#include "platform/engine/net/net_session.h"
+#include "platform/engine/core/object_manager.h"
 
 namespace gamemode_test {
 namespace {

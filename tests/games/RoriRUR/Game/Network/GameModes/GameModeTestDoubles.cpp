@@ -1,8 +1,8 @@
 #include "GameModeTestDoubles.h"
 
 #include "games/RoriRUR/Game/Network/Session.h"
-#include "platform/engine/net_message.h"
-#include "platform/engine/net_session.h"
+#include "platform/engine/net/net_message.h"
+#include "platform/engine/net/net_session.h"
 #include "platform/filesystem/fs_file.h"
 
 namespace gamemode_test {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/GameObject.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
-#include "games/RoriRUR/Game/Pawn.h"
-#include "platform/engine/level.h"
+#include "games/RoriRUR/Game/Actors/Pawn.h"
+#include "platform/engine/level/level.h"
 
 class CNetSession;
 

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "../../SaveTestFixture.h"
+#include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
 #include "GameModeTestDoubles.h"
-#include "platform/engine/net_session.h"
+#include "platform/engine/net/net_session.h"
 #include "platform/filesystem/crash_log.h"
 #include "tests/support/TestDataDir.h"
 
