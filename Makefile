@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 RUN_ARGS ?= -seconds 180 -level Oval
 
-.PHONY: all deps build build-asan run test test-release test-asan bench clean
+.PHONY: all deps build build-game build-asan run test test-release test-asan bench clean
 
 all: build
 
@@ -16,11 +16,17 @@ build: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
+# What a play needs: the launcher pulls in the game library, the stand-ins and
+# the telemetry client; no test or benchmark is compiled.
+build-game: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target Zephyrix
+
 build-asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 
-run: build
+run: build-game
 	cd data && ../build/release/bin/Zephyrix --wd $(RUN_ARGS)
 
 test-release: build
