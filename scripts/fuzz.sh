@@ -16,17 +16,43 @@ bin="$root/build/fuzz/bin"
 work="$root/build/fuzz/work"
 
 # run_fuzzer NAME MAX_LEN [SEED_DIR]: new inputs go to a scratch folder, the
-# checked-in seeds stay as written, crash files land beside them.
+# checked-in seeds stay as written, crash files land beside them. Its output
+# goes to NAME.log, shown whole when it fails.
 run_fuzzer() {
   local name=$1 max_len=$2 seeds=${3:-}
   mkdir -p "$work/$name"
-  "$bin/$name" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
-    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/$name-" \
-    "$work/$name" ${seeds:+"$seeds"}
+  if "$bin/$name" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
+      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/$name-" \
+      "$work/$name" ${seeds:+"$seeds"} >"$work/$name.log" 2>&1; then
+    echo "fuzz: $name: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$work/$name.log" | grep -o '[0-9]*$') runs, no finding"
+  else
+    cat "$work/$name.log"
+    echo "fuzz: $name FAILED (artifacts under $work)"
+    return 1
+  fi
 }
 
-run_fuzzer config_script_fuzz 4096 "$root/fuzz/corpus/config_script"
-run_fuzzer save_chunk_fuzz 4096 "$root/fuzz/corpus/save_chunk"
-run_fuzzer save_image_fuzz 8192
-run_fuzzer expression_fuzz 2048 "$root/fuzz/corpus/expression"
-run_fuzzer curve_file_fuzz 8192 "$root/fuzz/corpus/curve_file"
+# Each fuzzer has its own time; they run side by side, one a core, so the
+# whole takes the time of the fuzzers divided by the cores.
+failed=0
+running=0
+start_fuzzer() {
+  if (( running >= jobs )); then
+    wait -n || failed=1
+    running=$((running - 1))
+  fi
+  run_fuzzer "$@" &
+  running=$((running + 1))
+}
+
+mkdir -p "$work"
+start_fuzzer config_script_fuzz 4096 "$root/fuzz/corpus/config_script"
+start_fuzzer save_chunk_fuzz 4096 "$root/fuzz/corpus/save_chunk"
+start_fuzzer save_image_fuzz 8192
+start_fuzzer expression_fuzz 2048 "$root/fuzz/corpus/expression"
+start_fuzzer curve_file_fuzz 8192 "$root/fuzz/corpus/curve_file"
+while (( running > 0 )); do
+  wait -n || failed=1
+  running=$((running - 1))
+done
+exit "$failed"
