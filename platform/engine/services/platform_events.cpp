@@ -24,33 +24,34 @@ thread_local bool tl_platformDelivering = false;
 bool IsPlatformUser(int user) { return user >= 0 && user < engine::platform::kUserCount; }
 
 void DispatchPlatformEvent(IPlatformEvents& sink, const engine::platform::Event& event) {
+  using engine::platform::EventKind;
   switch (event.kind) {
-    case engine::platform::EventKind::kStorageDeviceChanged: return sink.OnStorageDeviceChanged();
-    case engine::platform::EventKind::kStorageDeviceSelectionCompleted: return sink.OnStorageDeviceSelectionCompleted(event.a != 0);
-    case engine::platform::EventKind::kReadErrorException: return sink.OnReadErrorException();
-    case engine::platform::EventKind::kContentCorrupted: return sink.OnContentCorrupted();
-    case engine::platform::EventKind::kSignInResult: return sink.OnSignInResult();
-    case engine::platform::EventKind::kReadProfileError: return sink.OnReadProfileError(event.a != 0);
-    case engine::platform::EventKind::kWriteProfileError: return sink.OnWriteProfileError();
-    case engine::platform::EventKind::kWriteProfileSuccess: return sink.OnWriteProfileSuccess();
-    case engine::platform::EventKind::kProfileChangedReload: return sink.OnProfileChangedReload();
-    case engine::platform::EventKind::kProfileSignedIn: return sink.OnProfileSignedIn();
-    case engine::platform::EventKind::kBlockInputProcessing: return sink.OnBlockInputProcessing();
-    case engine::platform::EventKind::kDeleteSaveGameUtilityFinished: return sink.OnDeleteSaveGameUtilityFinished();
-    case engine::platform::EventKind::kForceProgressDialogTimeoutReset: return sink.ForceProgressDialogTimeoutReset();
-    case engine::platform::EventKind::kLoadMultiplayerMap: return sink.OnLoadMultiplayerMap(event.a, event.b, event.c, event.d);
-    case engine::platform::EventKind::kNetworkError: return sink.OnNetworkError(event.a, event.text.c_str());
-    case engine::platform::EventKind::kNetworkCableUnplugged: return sink.OnNetworkCableUnplugged();
-    case engine::platform::EventKind::kSignInUserStateChanged: return sink.OnXSignInUserStateChanged();
-    case engine::platform::EventKind::kLiveConnectionChanged: return sink.OnLiveConnectionChanged();
-    case engine::platform::EventKind::kInviteAccepted: return sink.OnInviteAccepted(event.session.data(), event.a);
-    case engine::platform::EventKind::kInviteRejected: return sink.OnInviteRejected(event.a);
-    case engine::platform::EventKind::kMpFromSpSessionParamsModified: return sink.OnMpFromSpsessionParamsModified();
-    case engine::platform::EventKind::kProfileMissing: return sink.OnProfileMissing();
-    case engine::platform::EventKind::kNoStorageDevice: return sink.OnNoStorageDevice();
-    case engine::platform::EventKind::kProfileStorageFull: return sink.OnProfileStorageFull();
-    case engine::platform::EventKind::kProfileDamaged: return sink.OnProfileDamaged();
-    case engine::platform::EventKind::kReloadConfigurationAndNotify: return sink.ReloadConfigurationAndNotify();
+    case EventKind::kStorageDeviceChanged: return sink.OnStorageDeviceChanged();
+    case EventKind::kStorageDeviceSelectionCompleted: return sink.OnStorageDeviceSelectionCompleted(event.a != 0);
+    case EventKind::kReadErrorException: return sink.OnReadErrorException();
+    case EventKind::kContentCorrupted: return sink.OnContentCorrupted();
+    case EventKind::kSignInResult: return sink.OnSignInResult();
+    case EventKind::kReadProfileError: return sink.OnReadProfileError(event.a != 0);
+    case EventKind::kWriteProfileError: return sink.OnWriteProfileError();
+    case EventKind::kWriteProfileSuccess: return sink.OnWriteProfileSuccess();
+    case EventKind::kProfileChangedReload: return sink.OnProfileChangedReload();
+    case EventKind::kProfileSignedIn: return sink.OnProfileSignedIn();
+    case EventKind::kBlockInputProcessing: return sink.OnBlockInputProcessing();
+    case EventKind::kDeleteSaveGameUtilityFinished: return sink.OnDeleteSaveGameUtilityFinished();
+    case EventKind::kForceProgressDialogTimeoutReset: return sink.ForceProgressDialogTimeoutReset();
+    case EventKind::kLoadMultiplayerMap: return sink.OnLoadMultiplayerMap(event.a, event.b, event.c, event.d);
+    case EventKind::kNetworkError: return sink.OnNetworkError(event.a, event.text.c_str());
+    case EventKind::kNetworkCableUnplugged: return sink.OnNetworkCableUnplugged();
+    case EventKind::kSignInUserStateChanged: return sink.OnXSignInUserStateChanged();
+    case EventKind::kLiveConnectionChanged: return sink.OnLiveConnectionChanged();
+    case EventKind::kInviteAccepted: return sink.OnInviteAccepted(event.session.data(), event.a);
+    case EventKind::kInviteRejected: return sink.OnInviteRejected(event.a);
+    case EventKind::kMpFromSpSessionParamsModified: return sink.OnMpFromSpsessionParamsModified();
+    case EventKind::kProfileMissing: return sink.OnProfileMissing();
+    case EventKind::kNoStorageDevice: return sink.OnNoStorageDevice();
+    case EventKind::kProfileStorageFull: return sink.OnProfileStorageFull();
+    case EventKind::kProfileDamaged: return sink.OnProfileDamaged();
+    case EventKind::kReloadConfigurationAndNotify: return sink.ReloadConfigurationAndNotify();
   }
 }
 
