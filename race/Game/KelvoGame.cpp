@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/Intro/IntroLogoGate.h"
 #include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "race/Game/KelvoGameHooks.h"
 #include "race/Game/KelvoRaceSource.h"
 #include "race/Game/RaceResultsReport.h"
 #include "race/Telemetry/TelemetryClient.h"
@@ -144,8 +145,9 @@ void KelvoGame::CreateMenuModuleForCommandLineLevel() {
 }
 
 void KelvoGame::StartCommandLineLevel() {
-  const bool startsLevel = g_GameMenuModules.mainMenuModule && !g_BrimelGameState.levelName.empty() &&
-                           !g_BrimelGameState.debug.AutostartServer;
+  // The level starts whenever the game's operation below starts it, with a
+  // menu or without one (a headless run has none).
+  const bool startsLevel = !g_BrimelGameState.levelName.empty() && !g_BrimelGameState.debug.AutostartServer;
   if (startsLevel) m_MenuStartState = kMenuStartStateCommandLineLevel;
   // No menu chose a race for a level given at start-up: it runs the race
   // being set up as it stands.
@@ -155,6 +157,14 @@ void KelvoGame::StartCommandLineLevel() {
     g_KelvoLogic.currentRace = KelvoRaceSource::GetGameRace();
   }
   BrimelGame::StartCommandLineLevel();
+}
+
+void KelvoGame::OnLoadingScreenFinished() {
+  if (m_MenuStartState != kMenuStartStateCommandLineLevel && m_MenuStartState != kMenuStartStateRacePrepared) return;
+  // A race loaded from a save after its start goes on as it was saved.
+  auto* mode = dynamic_cast<IKelvoRaceMode*>(FindLiveObjectOfClass(kelvo_hooks::kRaceModeClassName));
+  if (mode && mode->GetRaceState() == 0) mode->StartPreparing();
+  m_MenuStartState = kMenuStartStateRacePrepared;
 }
 
 void KelvoGame::ResetMenuStartState() {

@@ -96,6 +96,8 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   static constexpr int kMenuStartActionCommandLineLevel = 10;
   // The main-menu start state while a level given at start-up runs.
   static constexpr int kMenuStartStateCommandLineLevel = 6;
+  // The start state once the loading screen handed the race its preparation.
+  static constexpr int kMenuStartStateRacePrepared = 7;
   static CRTTIGameScript<KelvoGame> s_RTTI;
 
   KelvoGame();
@@ -111,6 +113,9 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   void RunLevelOrMenu() override;
   // Marks the menu for a level given at start-up before that level starts.
   void StartCommandLineLevel() override;
+  // A race started from the menu or the command line begins its preparation
+  // as the loading screen goes.
+  void OnLoadingScreenFinished() override;
   const char* GetMenuModuleClassName() const override { return kMenuModuleClassName; }
   int GetLocalProfileSlotCount() const override { return 8; }
   bool IsOwnUIClassId(int classId) const override;

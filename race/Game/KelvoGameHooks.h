@@ -54,6 +54,10 @@ class IKelvoRaceMode {
   virtual ~IKelvoRaceMode() = default;
   // The local player's vehicle; null when there is none.
   virtual IControlObject* GetPlayerVehicle() const = 0;
+  // 0 until the race is prepared (and after a load of a race saved before
+  // its start).
+  virtual int GetRaceState() const = 0;
+  virtual void StartPreparing() = 0;
   virtual void SetNetworkErrorCode(int code) = 0;
   virtual void EndNetworkRace(int reason) = 0;
   virtual void ClearOnlineFlag() = 0;

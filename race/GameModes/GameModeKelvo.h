@@ -171,9 +171,10 @@ class GameModeKelvo : public GameMode,
 
   // ---- race flow (GameModeKelvoFlow.cpp) ----
   void SetRaceState(int state);
-  int GetRaceState() const { return m_RaceState; }
+  int GetRaceState() const override { return m_RaceState; }
+  static const char* RaceStateName(int state);
   virtual bool IsMultiLap() const { return m_LoopsToFinish > 1; }
-  virtual void StartPreparing();
+  void StartPreparing() override;
   virtual void NotifyOnPreparingEnd();
   virtual void NetStartFinalCountdown(bool showCountdownHud) { (void)showCountdownHud; }
   virtual void StartFinalCountdown(bool showCountdownHud);

@@ -103,10 +103,10 @@ class OvalRaceFixture : public kelvo_test::SingleModuleFixture {
     }
     return nullptr;
   }
-  // The loading screen begins the preparation; the Oval's level script
-  // ends it, holds through the countdown and starts the race.
+  // The game began the preparation as the level finished loading; the
+  // Oval's level script ends it, holds through the countdown and starts the
+  // race.
   void RunToStart(GameModeKelvo* mode) {
-    mode->StartPreparing();
     for (int i = 0; i < 600 && !mode->IsRacing(); ++i) Frames(1);
   }
   // Steps the race at 0.02 s until every racer finished or `seconds` passed.

@@ -141,10 +141,10 @@ TEST_F(OvalRaceTest, OneAIRacerDrivesTwoLapsAndFinishes) {
 }
 
 TEST_F(OvalRaceTest, TheLevelScriptRunsTheRaceFromPreparationAndShowsTheLastLapOnce) {
-  TestRecordingRace* mode = BootOval(2, 1);
+  TestRecordingRace* mode = BootOval(3, 1);
   ASSERT_NE(mode, nullptr);
   Racer(mode->GetLocalRacer())->cruise = 1500.0f;
-  mode->StartPreparing();
+  // The game began the preparation as the level finished loading.
   std::vector<int> states{mode->GetRaceState()};
   int lastLapShows = 0;
   std::string hint;
@@ -166,7 +166,6 @@ TEST_F(OvalRaceTest, WithoutItsStartScriptTheRaceStaysPreparing) {
   auto* start = dynamic_cast<Trigger*>(Module()->GetObjectByName("RaceStart"));
   ASSERT_NE(start, nullptr);
   start->Disable();
-  mode->StartPreparing();
   Frames(500);
   EXPECT_EQ(mode->GetRaceState(), race_mode::kPreparing);
 }

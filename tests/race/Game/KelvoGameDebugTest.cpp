@@ -24,6 +24,8 @@ class KdRaceMode : public GameObject, public IKelvoRaceMode {
   static CRTTIGameScript<KdRaceMode> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   IControlObject* GetPlayerVehicle() const override { return vehicle; }
+  int GetRaceState() const override { return raceState; }
+  void StartPreparing() override { raceState = 1; }
   void SetNetworkErrorCode(int code) override { errorCode = code; }
   void EndNetworkRace(int) override {}
   void ClearOnlineFlag() override {}
@@ -31,6 +33,7 @@ class KdRaceMode : public GameObject, public IKelvoRaceMode {
   IControlObject* vehicle = nullptr;
   int errorCode = -1;
   int debugDrawToggles = 0;
+  int raceState = 0;
 };
 CRTTIGameScript<KdRaceMode> KdRaceMode::s_RTTI("KdTestRaceMode", 0x2F7E1, &NoRTTIFields, &GameObject::s_RTTI);
 

@@ -24,11 +24,14 @@ class KiRaceMode : public GameObject, public IKelvoRaceMode {
   static CRTTIGameScript<KiRaceMode> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   IControlObject* GetPlayerVehicle() const override { return nullptr; }
+  int GetRaceState() const override { return raceState; }
+  void StartPreparing() override { raceState = 1; }
   void SetNetworkErrorCode(int code) override { g_kiEvents.push_back("mode error " + std::to_string(code)); }
   void EndNetworkRace(int reason) override { g_kiEvents.push_back("mode end " + std::to_string(reason)); }
   void ClearOnlineFlag() override { g_kiEvents.push_back("mode offline"); }
   void ToggleVehiclesDebugDraw() override {}
   void DeferredNextLevel() {}
+  int raceState = 0;
 };
 CRTTIGameScript<KiRaceMode> KiRaceMode::s_RTTI("KiTestRaceMode", 0x2F7E8, &NoRTTIFields, &GameObject::s_RTTI);
 const CRTTIVoidMethod s_kiNextLevel(&KiRaceMode::s_RTTI, "DefferedNextLevelAfterRaceEnd",

@@ -67,11 +67,14 @@ class KpRaceMode : public GameObject, public IKelvoRaceMode {
   static CRTTIGameScript<KpRaceMode> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   IControlObject* GetPlayerVehicle() const override { return vehicle; }
+  int GetRaceState() const override { return raceState; }
+  void StartPreparing() override { raceState = 1; }
   void SetNetworkErrorCode(int) override {}
   void EndNetworkRace(int) override {}
   void ClearOnlineFlag() override {}
   void ToggleVehiclesDebugDraw() override {}
   IControlObject* vehicle = nullptr;
+  int raceState = 0;
 };
 CRTTIGameScript<KpRaceMode> KpRaceMode::s_RTTI("KpTestRaceMode", 0x2F7F3, &NoRTTIFields, &GameObject::s_RTTI);
 

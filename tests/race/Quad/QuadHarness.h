@@ -19,6 +19,8 @@
 namespace kelvo_test {
 
 inline constexpr float kKmhToCms = 27.777779f;
+// Where the level file puts the harness quad, far from the grid.
+inline const vec3 kHarnessSpot(50000.0f, 0.0f, 5000.0f);
 
 class QuadHarness : public RaceCarFixture {
  protected:
@@ -45,6 +47,9 @@ class QuadHarness : public RaceCarFixture {
     // Flat ground has no racing line to make progress along: the race's
     // no-progress respawn stays out of the harness.
     if (harness) harness->m_NoProgressEnabled = false;
+    // The race's preparation sent every racer to its start; the harness quad
+    // goes back to its open ground.
+    if (harness) harness->FromUpForwardPos(vec3(0.0f, 1.0f, 0.0f), vec3(0.0f, 0.0f, 1.0f), kHarnessSpot);
     return harness;
   }
   // The harness quad ridden by a computer rider, the race running.

@@ -120,6 +120,9 @@ TEST_F(VehicleControllerGameTest, UnderTheLineControllerTheRidersActionsAreItsAn
   ASSERT_NE(mode, nullptr);
   auto* quad = dynamic_cast<RaceCarQuad*>(Player(mode));
   ASSERT_NE(quad, nullptr);
+  // The game prepared the race as the level loaded, which holds the quads;
+  // the rider's actions reach them once the race runs.
+  mode->SetRaceState(race_mode::kRunning);
   // Every quad starts with a normal controller, which leaves the actions to it.
   VehicleController* normal = quad->GetDriveController();
   ASSERT_NE(normal, nullptr);

@@ -32,7 +32,7 @@ class GateLineRacer : public track_test::PassiveTrackRacer<TestLineRacer> {
 CRTTIGameScript<GateLineRacer> GateLineRacer::s_RTTI("GateLineRacer", 0x7E35A1, &NoRTTIFields,
                                                      &TestLineRacer::s_RTTI);
 
-constexpr int kLaps = 2;
+constexpr int kLaps = 3;  // the Oval's last-lap hint is for three laps
 constexpr int kOpponents = 3;
 constexpr int kGateBudget = 1000;  // each gate's nOnEnterTimes in the level file
 
@@ -76,7 +76,7 @@ class OvalRaceFlowTest : public OvalRaceFixture {
     // opponents leave free.
     auto* spot = dynamic_cast<IControlObject*>(Module()->GetObjectByName("Grid8"));
     if (spot) player->SetWorldPosition(spot->GetWorldPosition());
-    mode->StartPreparing();
+    // The game itself began the preparation when the level was ready.
     outcome.states.push_back(mode->GetRaceState());
     std::string hint;
     const auto allFinished = [&] {
@@ -138,7 +138,7 @@ TEST_F(OvalRaceFlowTest, TheLevelScriptRunsTheWholeRaceThroughEveryGateAndTheRac
   ASSERT_GE(first.gateRuns.size(), 4u);
   for (int runs : first.gateRuns) EXPECT_GE(runs, (kOpponents + 1) * kLaps);
   EXPECT_EQ(first.lastLapShows, 1);
-  EXPECT_NE(first.results.find("Race results: 2 laps, 4 racers\n"), std::string::npos) << first.results;
+  EXPECT_NE(first.results.find("Race results: 3 laps, 4 racers\n"), std::string::npos) << first.results;
   EXPECT_EQ(first.results.find("race not over"), std::string::npos);
   EXPECT_FALSE(first.save.empty());
 
@@ -161,7 +161,7 @@ TEST_F(OvalRaceFlowTest, ARunOfTheRaceEndsWithItsStandingsInPlaceOrder) {
   player->name = L"Player";  // the profile's name otherwise
   // Before the start nobody is placed or timed: joined order, no times.
   EXPECT_EQ(engine::RunReport(),
-            "Race results: 2 laps, 2 racers (race not over)\n"
+            "Race results: 3 laps, 2 racers (race not over)\n"
             "place  racer                 laps      time\n"
             "    -  Player                   0         -\n"
             "    -  AI0                      0         -\n");
@@ -169,7 +169,7 @@ TEST_F(OvalRaceFlowTest, ARunOfTheRaceEndsWithItsStandingsInPlaceOrder) {
   ai->finishTime = 61.25f;
   player->place = 1;
   EXPECT_EQ(engine::RunReport(),
-            "Race results: 2 laps, 2 racers (race not over)\n"
+            "Race results: 3 laps, 2 racers (race not over)\n"
             "place  racer                 laps      time\n"
             "    1  AI0                      0    61.250\n"
             "    2  Player                   0         -\n");

@@ -111,7 +111,10 @@ class RaceFlowScriptTest : public RaceCarFixture {
 TEST_F(RaceFlowScriptTest, TheCountdownWaitsForThePreparationWithOneRetryAndTheRaceStartsOnRequest) {
   GameModeKelvoSimpleRace* mode = Boot();
   ASSERT_NE(mode, nullptr);
-  ASSERT_EQ(mode->GetRaceState(), 0);
+  // The game prepared the race as the level loaded; back in idle it stands
+  // for a race not prepared yet.
+  ASSERT_EQ(mode->GetRaceState(), race_mode::kPreparing);
+  mode->SetRaceState(race_mode::kIdle);
   auto* countdown = Place<InstantStartCountdown>();
   // Fired again and again before the race prepares, it keeps one retry.
   for (int i = 0; i < 3; ++i) countdown->Execute();
@@ -134,6 +137,7 @@ TEST_F(RaceFlowScriptTest, TheCountdownWaitsForThePreparationWithOneRetryAndTheR
 TEST_F(RaceFlowScriptTest, InANetworkGameTheCountdownLeavesThePreparationToTheServerAndStopsRetrying) {
   GameModeKelvoSimpleRace* mode = Boot();
   ASSERT_NE(mode, nullptr);
+  mode->SetRaceState(race_mode::kIdle);
   InProcessServer server;
   ASSERT_TRUE(server.Started());
   auto* countdown = Place<InstantStartCountdown>();

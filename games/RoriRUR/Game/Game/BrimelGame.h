@@ -556,6 +556,9 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   void RunPostedLevelCalls();
   // Told whenever the loading state or the active module changes.
   virtual void OnLevelStateChanged() {}
+  // The loading screen has gone and the level plays. A load without a
+  // loading screen (no menu) ends here, right after the level is ready.
+  virtual void OnLoadingScreenFinished() {}
   // The race being set up ("RaceInfo", made on the game on first use); null
   // when the build has no such record.
   IGSObject* GetCurrentRaceInfo();

@@ -301,6 +301,10 @@ void BrimelGame::FinishLevelLoad(bool profileChanged, bool moduleFailed, bool re
   // sign-in handling to decide about.
   LeaveFailedLevelLoad(moduleFailed, restoreFailed && !profileChanged, failureHandled);
   NonInteractiveSequenceEnd();
+  // A loading screen ends the load when its fade is over; without one the
+  // level is ready now.
+  const bool loaded = !profileChanged && !restoreFailed && !moduleFailed;
+  if (loaded && !screen && g_BrimelGameState.activeGameModule) OnLoadingScreenFinished();
 }
 
 void BrimelGame::LeaveFailedLevelLoad(bool moduleFailed, bool restoreFailed, bool failureHandled) {
