@@ -172,7 +172,6 @@ class GameModeKelvo : public GameMode,
   // ---- race flow (GameModeKelvoFlow.cpp) ----
   void SetRaceState(int state);
   int GetRaceState() const override { return m_RaceState; }
-  static const char* RaceStateName(int state);
   virtual bool IsMultiLap() const { return m_LoopsToFinish > 1; }
   void StartPreparing() override;
   virtual void NotifyOnPreparingEnd();

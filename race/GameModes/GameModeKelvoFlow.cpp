@@ -1,7 +1,6 @@
 // The race's state machine: preparation, countdowns, start, the race clock
 // and the restart.
 #include <algorithm>
-#include <iterator>
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
@@ -24,17 +23,10 @@ constexpr int kRaceSoundGroup = 6;
 
 void GameModeKelvo::PlayRaceSound(const char* name) { PlaySound2D(name, false, 1.0f, 0.0f, 0.0f, kRaceSoundGroup); }
 
-// The state names as the race's log shows them.
-const char* GameModeKelvo::RaceStateName(int state) {
-  static constexpr const char* kNames[] = {"IDLE",    "PREPARING", "COUNTDOWN", "FINAL_COUNTDOWN_RACE_IN_PROGRESS",
-                                           "FINAL COUNTDOWN", "RUNNING", "FINISHING", "FINISHED"};
-  return state >= 0 && state < static_cast<int>(std::size(kNames)) ? kNames[state] : "UNKNOWN";
-}
-
 void GameModeKelvo::SetRaceState(int state) {
   if (state == m_RaceState) return;
   // One line a change: a run's log tells how its race went through the start.
-  CrashLog("Race state %s -> %s at %.2f s\n", RaceStateName(m_RaceState), RaceStateName(state),
+  CrashLog("Race state %s -> %s at %.2f s\n", race_mode::RaceStateName(m_RaceState), race_mode::RaceStateName(state),
            engine::Tools().GetTime());
   const bool wasPreparing = m_RaceState == race_mode::kPreparing;
   const bool wasCountingDown = IsCountingDown();
