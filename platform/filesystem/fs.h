@@ -4,11 +4,15 @@
 //
 // Paths accept "\" and "/", match names without regard to case (ASCII), and
 // drop a leading "/" or "./". A path whose first component is "out" (any case)
-// names the write directory, and only the write directory. Reading any other
-// path resolves, in this order: the sources from the newest to the oldest,
-// the operating system's path (the current directory), and last the write
-// directory, so a file the game wrote under another name is read back under
-// it while nothing the user drops there stands in for an installed file.
+// names the write directory, and only the write directory: reads, writes and
+// searches of "out/..." see everything in it. Reading any other path resolves
+// the sources from the newest to the oldest, then the operating system's path
+// (the current directory); the write directory comes last and answers only for
+// the few files the game writes under a plain name and reads back under it
+// (the type cache, the recorded route, the camera files beside screenshots,
+// the AI's speed tables, input recordings: write_dir_names.cpp lists them).
+// Anything else there, a level or a script the user drops in, is invisible
+// past "out/", and a search outside "out/" never lists the write directory.
 //
 // Writing only ever lands under the write directory: a path starting with a
 // separator or a drive letter, or one whose ".." would climb out, is refused.

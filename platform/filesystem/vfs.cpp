@@ -104,10 +104,9 @@ FoundFile resolve_read(const VfsState& s, const std::string& path, int flags) {
   }
   const stdfs::path os_root = os_lookup_root(text);
   FoundFile installed = found_on_disk(detail::find_ci(os_root, vp->parts), os_root, os_root == "/" ? "/" : "");
-  if (installed.kind != FoundKind::kNone || !s.write_dir) return installed;
-  // The write directory is the user's to fill: past "out/" it only answers
-  // for names nothing installed has (what the game itself wrote there), so no
-  // file in it stands in for the configuration, a level or a script.
+  // Past "out/" the write directory answers only for what the game itself
+  // reads back from it, and only where nothing installed has the name.
+  if (installed.kind != FoundKind::kNone || !s.write_dir || !detail::is_read_back_name(vp->parts)) return installed;
   return found_on_disk(detail::find_ci(*s.write_dir, vp->parts), *s.write_dir, "out/");
 }
 
@@ -332,8 +331,11 @@ std::vector<std::string> search(const std::string& folder, const std::string& pa
   const std::optional<detail::VirtualPath> vp = detail::parse_virtual(folder);
   if (!vp) return {};
   SearchHits hits;
-  if (s.write_dir) collect_disk_hits(detail::find_ci(*s.write_dir, vp->parts), pattern, recursive, hits);
-  if (!vp->out) {
+  // No folder the game searches outside "out/" holds a file it reads back
+  // from the write directory, so only "out/" lists what lies there.
+  if (vp->out) {
+    if (s.write_dir) collect_disk_hits(detail::find_ci(*s.write_dir, vp->parts), pattern, recursive, hits);
+  } else {
     const std::string key = detail::ascii_lower(detail::join_parts(vp->parts));
     for (const MountedSource& src : s.sources) {
       if (src.pak != nullptr) {

@@ -29,6 +29,11 @@ std::optional<VirtualPath> parse_virtual(std::string_view path);
 bool is_absolute_text(std::string_view path);
 std::string join_parts(std::span<const std::string> parts);
 
+// Whether a path outside "out" (as parse_virtual's parts) names one of the
+// files the game writes under a plain name and reads back under it; only
+// those may come from the write directory (write_dir_names.cpp).
+bool is_read_back_name(std::span<const std::string> parts);
+
 // Walks root/parts, each component matched exactly first, else without regard
 // to case among the folder's entries. Nothing when a component is missing.
 std::optional<std::filesystem::path> find_ci(const std::filesystem::path& root, std::span<const std::string> parts);

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -90,10 +94,10 @@ TEST_F(VfsTest, OutNamesTheWriteDirectory) {
   // Another spelling of the same folder reuses it rather than making a twin.
   ASSERT_TRUE(write_virtual("Out/SAVE/slot2.sav", "two"));
   EXPECT_EQ(read_bytes(write_dir / "Save" / "slot2.sav"), "two");
-  // Paths outside "out" are written under the write directory too and read back.
+  // Paths outside "out" are written under the write directory too, and "out/" reads them back.
   ASSERT_TRUE(write_virtual("profile\\ServerAdmins.scr", "admins"));
   EXPECT_EQ(read_bytes(write_dir / "profile" / "ServerAdmins.scr"), "admins");
-  EXPECT_EQ(read_virtual("Profile/serveradmins.scr"), "admins");
+  EXPECT_EQ(read_virtual("Out/Profile/serveradmins.scr"), "admins");
   EXPECT_EQ(fs::full_path("out/not_yet.txt"), (write_dir / "not_yet.txt").string());
 
   // The cache flag places a file inside the cache folder.
@@ -121,10 +125,90 @@ TEST_F(VfsTest, NoFileInTheWriteDirectoryStandsInForAnInstalledOne) {
   EXPECT_EQ(read_virtual("Data/Levels/yard.lvl"), "installed level");
   EXPECT_EQ(read_virtual("Data\\Scripts\\start.scr"), "installed script");
   EXPECT_EQ(fs::root_path("game.ini"), "game.ini");
-  // Through "out/" the write directory answers for itself, and a name nothing
-  // installed has is what the game wrote there.
+  // Through "out/" the write directory answers for itself; past it, not even a
+  // name nothing installed has comes from there.
   EXPECT_EQ(read_virtual("out/game.ini"), "GameDLL(\"/tmp/x.so\")");
-  EXPECT_EQ(read_virtual("notes.txt"), "the game's own");
+  EXPECT_EQ(read_virtual("out/notes.txt"), "the game's own");
+  EXPECT_FALSE(read_virtual("notes.txt").has_value());
+}
+
+TEST_F(VfsTest, ALevelPlacedOnlyInTheWriteDirectoryIsNeitherReadNorListed) {
+  const stdfs::path write_dir = init_write_dir();
+  write_bytes(root_ / "game" / "Data" / "Maps" / "Oval" / "Oval_StartProp.scr", "installed");
+  ASSERT_TRUE(fs::add_source((root_ / "game").string(), 2));
+  write_bytes(write_dir / "Data" / "Maps" / "Evil" / "Evil_StartProp.scr", "LevelMap(\"Data/Maps/Evil/Evil.exp\")");
+  write_bytes(write_dir / "Data" / "Maps" / "Evil" / "Evil.exp", "module(\"KelvoModuleSingle\")");
+
+  for (const std::string path : {"Data/Maps/Evil/Evil_StartProp.scr", "data\\maps\\evil\\EVIL.EXP"}) {
+    EXPECT_FALSE(fs::exists(path)) << path;
+    EXPECT_FALSE(read_virtual(path).has_value()) << path;
+    EXPECT_FALSE(fs::load_wide_string(path).has_value()) << path;
+    EXPECT_EQ(fs::root_path(path), "") << path;
+  }
+  EXPECT_EQ(fs::search("Data/Maps", "*_StartProp.scr", true),
+            std::vector<std::string>{"Data/Maps/Oval/Oval_StartProp.scr"});
+  EXPECT_TRUE(fs::search("Data/Maps/Evil", "*").empty());
+  // The write directory still lists and reads its own through "out/".
+  EXPECT_EQ(fs::search("out/Data/Maps", "*_StartProp.scr", true),
+            std::vector<std::string>{"out/Data/Maps/Evil/Evil_StartProp.scr"});
+  EXPECT_EQ(read_virtual("OUT/data/maps/evil/evil.exp"), "module(\"KelvoModuleSingle\")");
+}
+
+TEST_F(VfsTest, OnlyFilesTheGameReadsBackComeFromTheWriteDirectoryPastOut) {
+  const stdfs::path write_dir = init_write_dir();
+  struct Case {
+    const char* written;  // as the game writes it
+    const char* read;     // as the game asks for it again
+    bool read_back;
+  };
+  const Case cases[] = {
+      {"dia/GamePDBCache_r.dia", "dia/GamePDBCache_r.dia", true},
+      {"Data/Route.rt", "/Data/Route.rt", true},
+      {"Screenshots/shot0001.tga.scr", "Screenshots/shot0001.tga.scr", true},
+      {"screenshots/Shot2.TGA.scr", "SCREENSHOTS\\shot2.tga.SCR", true},
+      {"CarDriverParams.scr", "cardriverparams.SCR", true},
+      {"demo.rec", "demo.rec", true},
+      {"rec/forest.rec", "Rec\\Forest.REC", true},
+      // Near misses: another folder, depth or name than the game reads back.
+      {"dia/Other.dia", "dia/Other.dia", false},
+      {"Route.rt", "Route.rt", false},
+      {"Data/Maps/Route.rt", "Data/Maps/Route.rt", false},
+      {"Screenshots/shot.scr", "Screenshots/shot.scr", false},
+      {"Screenshots/Old/shot.tga.scr", "Screenshots/Old/shot.tga.scr", false},
+      {"shot.tga.scr", "shot.tga.scr", false},
+      {"Data/CarDriverParams.scr", "Data/CarDriverParams.scr", false},
+      {"demo.rec.scr", "demo.rec.scr", false},
+      {"Data/Maps/Evil/Evil.exp", "Data/Maps/Evil/Evil.exp", false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(write_virtual(c.written, c.written)) << c.written;
+    EXPECT_EQ(fs::exists(c.read), c.read_back) << c.read;
+    EXPECT_EQ(read_virtual(c.read), c.read_back ? std::optional<std::string>(c.written) : std::nullopt) << c.read;
+    EXPECT_EQ(read_virtual(std::string("out/") + c.written), c.written) << c.written;
+  }
+  // No folder the game searches past "out/" lists the write directory, not
+  // even one it reads files back from.
+  EXPECT_TRUE(fs::search("Screenshots", "*").empty());
+  EXPECT_TRUE(fs::search("rec", "*.rec").empty());
+  EXPECT_EQ(fs::search("out/Screenshots", "*.tga.scr"),
+            (std::vector<std::string>{"out/Screenshots/shot0001.tga.scr", "out/Screenshots/Shot2.TGA.scr"}));
+  EXPECT_TRUE(stdfs::is_regular_file(write_dir / "Data" / "Route.rt"));
+}
+
+TEST_F(VfsTest, AnInstalledFileWinsOverOneTheGameWroteUnderItsName) {
+  init_write_dir();
+  write_bytes(root_ / "game" / "dia" / "GamePDBCache_r.dia", "installed cache");
+  fstest::make_pak(root_ / "game" / "data0.pak", {{"screenshots/shot1.tga.scr", "installed pose"}});
+  ASSERT_TRUE(fs::add_source((root_ / "game").string(), 2));
+  ASSERT_TRUE(fs::add_source((root_ / "game" / "data0.pak").string(), 1));
+  write_bytes(root_ / "base" / "CarDriverParams.scr", "installed tables");
+  for (const char* path : {"dia/GamePDBCache_r.dia", "Screenshots/shot1.tga.scr", "CarDriverParams.scr"}) {
+    ASSERT_TRUE(write_virtual(path, "written")) << path;
+    EXPECT_EQ(read_virtual(std::string("out/") + path), "written") << path;
+  }
+  EXPECT_EQ(read_virtual("dia/GamePDBCache_r.dia"), "installed cache");
+  EXPECT_EQ(read_virtual("Screenshots/shot1.tga.scr"), "installed pose");
+  EXPECT_EQ(read_virtual("CarDriverParams.scr"), "installed tables");
 }
 
 TEST_F(VfsTest, WritesThatWouldLeaveTheWriteDirectoryAreRefused) {

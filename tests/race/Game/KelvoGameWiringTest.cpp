@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <utility>
 #include <string>
 #include <vector>
@@ -129,11 +130,14 @@ class KelvoGameWiringTest : public KelvoGameFixture {
   }
   // The process ends and starts again on the same files.
   IGame* Restart() {
+    EndProcess();
+    return Boot();
+  }
+  void EndProcess() {
     UninitializeGameScript();
     engine::ResetEngine();
     ResetProcessState();
     booted = false;
-    return Boot();
   }
   bool booted = false;
 };
@@ -592,6 +596,42 @@ TEST_F(KelvoGameSampleRunTest, AMissingCommandLineLevelNamesItsMapAndStaysInTheM
   }
   EXPECT_TRUE(shown) << "the required-map box names the map";
   EXPECT_NE(log.text().find("NoSuch.exp"), std::string::npos) << log.text();
+}
+
+// The bundled oval under the name "Evil", its files placed below folder.
+void PlaceEvilLevel(const std::filesystem::path& folder) {
+  const std::filesystem::path oval = ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/Maps/Oval";
+  const std::filesystem::path evil = folder / "Data" / "Maps" / "Evil";
+  std::filesystem::create_directories(evil);
+  std::filesystem::copy_file(oval / "Oval.exp", evil / "Evil.exp");
+  std::ofstream(evil / "Evil_StartProp.scr", std::ios::binary)
+      << "!Title(s)\n!Index(i)\n!LevelMap(s)\n!MapId(i)\n!SubmapId(i)\nTitle(\"Evil\")\nIndex(3)\n"
+         "LevelMap(\"Data/Maps/Evil/Evil.exp\") {\n  MapId(3)\n  SubmapId(0)\n}\n";
+}
+
+TEST_F(KelvoGameSampleRunTest, ALevelPlacedOnlyInTheWriteDirectoryIsRefusedAsAMissingMap) {
+  const struct {
+    const char* where;
+    std::filesystem::path folder;
+    bool loads;
+  } cases[] = {{"installed", dir_ / "data", true}, {"write directory", dir_, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    PlaceEvilLevel(c.folder);
+    fs::crashlog::Capture log;
+    IGame* created = Boot("--wd -level Evil");
+    ASSERT_NE(created, nullptr);
+    engine::FrameLoop().RunFrames(10, created);
+    EXPECT_EQ(g_BrimelGameState.activeGameModule != nullptr, c.loads);
+    bool shown = false;
+    for (const auto& box : engine::Platform().GetMessageBoxes()) {
+      if (box.text.find(L"Evil.exp") != std::wstring::npos) shown = true;
+    }
+    EXPECT_EQ(shown, !c.loads) << "the required-map box names the map";
+    EXPECT_EQ(log.text().find("Evil.exp") != std::string::npos, !c.loads) << log.text();
+    EndProcess();
+    std::filesystem::remove_all(c.folder / "Data" / "Maps" / "Evil");
+  }
 }
 
 }  // namespace

@@ -69,6 +69,8 @@ class BrimelGameFixture : public ::testing::Test {
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(writeDir_);
     ASSERT_TRUE(fs::init(writeDir_.string(), fs::kWriteModeEnabled, "out/cache", false, true));
+    std::filesystem::create_directories(writeDir_ / "data");
+    ASSERT_TRUE(fs::add_source((writeDir_ / "data").string(), 2));
     ClearScriptCache();
   }
   void TearDown() override {
@@ -89,8 +91,9 @@ class BrimelGameFixture : public ::testing::Test {
     g_pClassLookup = nullptr;
   }
 
+  // A data file the game reads as installed (the developer files among them).
   void WriteFile(const std::string& name, const std::string& text) {
-    const std::filesystem::path path = writeDir_ / name;
+    const std::filesystem::path path = writeDir_ / "data" / name;
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
   }

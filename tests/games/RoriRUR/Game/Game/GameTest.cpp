@@ -40,6 +40,8 @@ class GameTest : public ::testing::Test {
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(writeDir_);
     ASSERT_TRUE(fs::init(writeDir_.string(), fs::kWriteModeEnabled, "out/cache", false, true));
+    std::filesystem::create_directories(writeDir_ / "data");
+    ASSERT_TRUE(fs::add_source((writeDir_ / "data").string(), 2));
     ClearScriptCache();
   }
   void TearDown() override {
@@ -49,8 +51,9 @@ class GameTest : public ::testing::Test {
     engine::ResetEngine();
   }
 
+  // A data file the game reads as installed (the developer files among them).
   void WriteFile(const std::string& name, const std::string& text) {
-    std::ofstream(writeDir_ / name) << text;
+    std::ofstream(writeDir_ / "data" / name) << text;
   }
 
   // Arguments as the engine hands them: pointers into strings that live on.

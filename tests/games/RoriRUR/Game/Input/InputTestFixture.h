@@ -1,10 +1,9 @@
 #pragma once
 // Settings with a small action list of their own, a fake game, a scratch
-// write directory for profile files and a fresh engine per test.
+// write directory for profile files holding the data folder the game reads,
+// and a fresh engine per test.
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -26,6 +25,7 @@
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs.h"
+#include "tests/support/TestDataDir.h"
 
 namespace input_test {
 
@@ -132,11 +132,7 @@ class InputTest : public ::testing::Test {
   void SetUp() override {
     engine::ResetEngine();
     ResetGlobals();
-    writeDir_ = std::filesystem::temp_directory_path() /
-                ("zx_input_test_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(writeDir_);
-    ASSERT_TRUE(fs::init(writeDir_.string(), fs::kWriteModeEnabled, "out/cache", false, true));
+    writeDir_ = test_support::MountTestDataDir("zx_input_test", "data", 2);
     g_pTools = &engine::Tools();
     g_pObjectManager = &engine::ObjectManager();
     g_pClassLookup = &engine::rtti::ClassLookup();
@@ -146,8 +142,7 @@ class InputTest : public ::testing::Test {
     delete settings_;
     ResetGlobals();
     engine::ResetEngine();
-    fs::shutdown();
-    std::filesystem::remove_all(writeDir_);
+    test_support::UnmountTestDataDir(writeDir_);
     g_pTools = nullptr;
     g_pObjectManager = nullptr;
     g_pClassLookup = nullptr;
@@ -178,8 +173,10 @@ class InputTest : public ::testing::Test {
     return *settings_;
   }
 
+  // A data file the game reads as installed: the write directory serves
+  // only what the game itself writes.
   void WriteFile(const std::string& name, const std::string& text) {
-    const std::filesystem::path path = writeDir_ / name;
+    const std::filesystem::path path = writeDir_ / "data" / name;
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
   }
