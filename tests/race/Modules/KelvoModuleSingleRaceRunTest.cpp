@@ -148,7 +148,8 @@ TEST_F(KelvoModuleSingleRaceRunTest, AQuickLoadBringsBackTheRaceAsSavedAndAResta
   ASSERT_EQ(module->GetQuickRequest(), 0);
   const double savedAt = module->GetLevelTime();
 
-  // Quick load: the state the player saved mid-race, the race idle again.
+  // Quick load: the state the player saved mid-race, the race idle again
+  // until the end of the load prepares it anew.
   Local()->SetWorldPosition(vec3(0.0f, 0.0f, 200.0f));
   Seconds(1.0);
   module->HandleInputAction(36, 1.0f);
@@ -159,7 +160,7 @@ TEST_F(KelvoModuleSingleRaceRunTest, AQuickLoadBringsBackTheRaceAsSavedAndAResta
   EXPECT_EQ(module->GetCurrentGameMode(), Race()) << "the module speaks to the loaded race";
   EXPECT_EQ(module->GetObjectsOfClass(&GameModeKelvo::s_RTTI).size(), 1u) << "the load's copy is gone";
   EXPECT_EQ(Race()->GetRacerCount(), 4);
-  EXPECT_EQ(Race()->GetRaceState(), race_mode::kIdle);
+  EXPECT_EQ(Race()->GetRaceState(), race_mode::kPreparing);
   EXPECT_EQ(module->GetPlayerVehicleObject(), Local());
   EXPECT_EQ(module->GetPlayerPosition(), vec3(0.0f, 0.0f, 120.0f));
   EXPECT_NEAR(module->GetLevelTime(), savedAt, 0.1);
@@ -178,7 +179,7 @@ TEST_F(KelvoModuleSingleRaceRunTest, AQuickLoadBringsBackTheRaceAsSavedAndAResta
   ASSERT_EQ(Single(), module);
   ASSERT_NE(Race(), nullptr);
   EXPECT_EQ(module->GetCurrentGameMode(), Race());
-  EXPECT_EQ(Race()->GetRaceState(), race_mode::kIdle);
+  EXPECT_EQ(Race()->GetRaceState(), race_mode::kPreparing);
   EXPECT_FALSE(module->HasGameModeResult());
   EXPECT_EQ(module->GetPlayerPosition(), grid);
   EXPECT_LT(module->GetLevelTime(), 1.0);
