@@ -153,7 +153,7 @@ void act_PowerPlayFinish::RegisterFields() {
 
 void act_PowerPlayFinish::InvokeAction() {
   if (auto* sensor = dynamic_cast<IRacePowerPlaySensor*>(m_InitiatingSensor)) {
-    sensor->OnRacerFinishedPowerPlay(m_Instigator);
+    sensor->OnRacerFinishedPowerPlay(GetInstigator());
   }
 }
 
@@ -170,7 +170,7 @@ void act_PowerPlayPoints::RegisterFields() {
 }
 
 void act_PowerPlayPoints::InvokeAction() {
-  RaceCar* car = dynamic_cast<RaceCar*>(m_Instigator);
+  RaceCar* car = dynamic_cast<RaceCar*>(GetInstigator());
   if (!car) car = LocalCar(CurrentRaceMode());
   if (!car) return;
   if (!car->IsSkillAvailable(1) && !car->IsSkillAvailable(2)) return;

@@ -6,6 +6,7 @@
 
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "games/RoriRUR/Game/Object/LevelScript.h"
+#include "games/RoriRUR/Game/Object/LiveObjectRef.h"
 
 class Condition;
 
@@ -28,7 +29,7 @@ class Action : public GameObject {
   virtual void InvokeAction() {}
   virtual void InvokeActionWithDelay();
   virtual void InvokeNext();
-  virtual void SetInstigator(GameObject* instigator) { m_Instigator = instigator; }
+  virtual void SetInstigator(GameObject* instigator) { m_Instigator.Set(instigator); }
 
   void OnCreate() override;
   void OnDestroy() override;
@@ -40,7 +41,8 @@ class Action : public GameObject {
   void Load(ISaveFile* file) override;
 
   Action* GetNext() const { return m_Next; }
-  GameObject* GetInstigator() const { return m_Instigator; }
+  // Null once the object that set the chain off was deleted.
+  GameObject* GetInstigator() const { return m_Instigator.Get(); }
 
   float fDelay = 0.0f;
   bool bDelayWaits = false;
@@ -50,7 +52,10 @@ class Action : public GameObject {
   friend Action* LinkActionChain(const ActionList& actions);
   Action* m_Next = nullptr;
   ILevel* m_Level = nullptr;
-  GameObject* m_Instigator = nullptr;
+
+ private:
+  // Kept by id: a delay or a wait may outlast the racer that set the chain off.
+  LiveObjectRef<GameObject> m_Instigator;
 };
 
 // Runs a list: links each action to the next non-null one and invokes the

@@ -46,7 +46,7 @@ void act_InstantActions::InvokeAction() {
   for (uint32_t i = 0; i < aInstantActions.size(); ++i) {
     InstantAction* instant = aInstantActions[i];
     if (!instant) continue;
-    instant->SetInstigator(m_Instigator);
+    instant->SetInstigator(GetInstigator());
     instant->Execute();
   }
 }

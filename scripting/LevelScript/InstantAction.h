@@ -6,6 +6,7 @@
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
+#include "games/RoriRUR/Game/Object/LiveObjectRef.h"
 #include "scripting/LevelScript/Action.h"
 
 class InstantAction : public GameObject {
@@ -21,12 +22,14 @@ class InstantAction : public GameObject {
   static void DeleteOwned(InstantAction*& owned);
 
   virtual void Execute() = 0;
-  virtual void SetInstigator(GameObject* instigator) { m_Instigator = instigator; }
-  GameObject* GetInstigator() const { return m_Instigator; }
+  virtual void SetInstigator(GameObject* instigator) { m_Instigator.Set(instigator); }
+  // Null once the object was deleted.
+  GameObject* GetInstigator() const { return m_Instigator.Get(); }
 
- protected:
+ private:
   // On whose behalf the current run happens; neither saved nor replicated.
-  GameObject* m_Instigator = nullptr;
+  // Kept by id: an instant may hold it past the racer's deletion.
+  LiveObjectRef<GameObject> m_Instigator;
 };
 
 class act_InstantActions : public Action {

@@ -140,6 +140,46 @@ TEST_F(ActionTest, TheInstigatorStaysUntilTheNextRunWithOne) {
   EXPECT_EQ(ScriptLog().back().instigator, rider);
 }
 
+// The racer that set a chain off may be deleted while a delay or a wait still
+// holds the rest of it: what runs later sees no instigator, never the dead one.
+TEST_F(ActionTest, DelayedWorkSeesTheInstigatorOnlyWhileItLives) {
+  using Seen = std::vector<std::pair<std::string, std::string>>;
+  const struct Case {
+    const char* what;
+    bool deleteRider;
+    Seen expected;
+  } cases[] = {
+      {"a live rider is handed through the whole chain", false,
+       {{"Now", "Rider"}, {"Delayed", "Rider"}, {"Held", "Rider"}, {"After", "Rider"}}},
+      {"a rider deleted during the delay is seen by nothing that runs later", true,
+       {{"Now", "Rider"}, {"Delayed", ""}, {"Held", ""}, {"After", ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(LoadLevel(L"object(\"ScriptTestAction\", \"Now\")\n"
+                          L"object(\"ScriptTestAction\", \"Delayed\") { float(\"fDelay\", 1) bool(\"bDelayWaits\", 1) }\n"
+                          L"object(\"ScriptTestAction\", \"Held\")\n"
+                          L"object(\"act_Wait\", \"Wait\") { float(\"fDelay\", 1) }\n"
+                          L"object(\"ScriptTestAction\", \"After\")\nobject(\"ScriptTestAction\", \"Rider\")\n"));
+    GameObject* rider = Find<GameObject>("Rider");
+    RunActionChainWithParam(Actions({Find<Action>("Now"), Find<Action>("Delayed"), Find<Action>("Held"),
+                                     Find<Action>("Wait"), Find<Action>("After")}),
+                            rider);
+    Run(0.5);
+    if (c.deleteRider) engine::ObjectManager().DeleteObject(rider);
+    Run(3.0);
+    Seen seen;
+    for (const ScriptEvent& event : ScriptLog()) {
+      seen.emplace_back(event.name, event.instigatorName);
+      EXPECT_EQ(event.instigator == nullptr, event.instigatorName.empty()) << event.name;
+    }
+    EXPECT_EQ(seen, c.expected);
+    engine::UnloadLevel(level);
+    level = nullptr;
+    ScriptLog().clear();
+  }
+}
+
 TEST_F(ActionTest, AWaitingActionWithoutAnEndHoldsItsChainUntilFinished) {
   ASSERT_TRUE(LoadLevel(L"object(\"ScriptTestWaitAction\", \"Talk\") { bool(\"bWait\", 1) }\n"
                         L"object(\"ScriptTestAction\", \"B\")\n"

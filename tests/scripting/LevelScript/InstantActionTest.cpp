@@ -29,6 +29,37 @@ TEST_F(InstantActionTest, InstantsRunInListOrderInsideTheCallThenTheChainGoesOn)
   for (const ScriptEvent& event : ScriptLog()) EXPECT_EQ(event.instigator, rider) << event.name;
 }
 
+// A delayed list may run its instants after the racer that set it off was
+// deleted; an instant also keeps its instigator after its run.
+TEST_F(InstantActionTest, InstantsSeeTheInstigatorOnlyWhileItLives) {
+  for (const bool deleteDuringDelay : {false, true}) {
+    SCOPED_TRACE(deleteDuringDelay ? "rider deleted during the delay" : "rider deleted after the run");
+    ASSERT_TRUE(LoadLevel(L"object(\"ScriptTestInstant\", \"First\")\n"
+                          L"object(\"act_InstantActions\", \"Later\") { float(\"fDelay\", 1) "
+                          L"ref(\"aInstantActions\", \"First\") }\n"
+                          L"object(\"ScriptTestAction\", \"Rider\")\n"));
+    GameObject* rider = Find<GameObject>("Rider");
+    auto* later = Find<Action>("Later");
+    auto* first = Find<InstantAction>("First");
+    RunActionChainWithParam(Actions({later}), rider);
+    Run(0.5);
+    if (deleteDuringDelay) engine::ObjectManager().DeleteObject(rider);
+    Run(1.0);
+    ASSERT_EQ(ScriptLogNames(), (std::vector<std::string>{"First"}));
+    EXPECT_EQ(ScriptLog()[0].instigator, deleteDuringDelay ? nullptr : rider);
+    EXPECT_EQ(ScriptLog()[0].instigatorName, deleteDuringDelay ? "" : "Rider");
+    if (!deleteDuringDelay) {
+      EXPECT_EQ(first->GetInstigator(), rider);
+      engine::ObjectManager().DeleteObject(rider);
+    }
+    EXPECT_EQ(later->GetInstigator(), nullptr);
+    EXPECT_EQ(first->GetInstigator(), nullptr);
+    engine::UnloadLevel(level);
+    level = nullptr;
+    ScriptLog().clear();
+  }
+}
+
 TEST_F(InstantActionTest, TheListActionOwnsItsInstants) {
   ASSERT_TRUE(LoadLevel(L"object(\"ScriptTestInstant\", \"First\")\n"
                         L"object(\"act_InstantActions\", \"Now\") { ref(\"aInstantActions\", \"First\") }\n"));

@@ -17,13 +17,14 @@ std::vector<std::string> ScriptLogNames() {
 
 namespace {
 void AddScriptEvent(const GameObject& object, GameObject* instigator) {
-  ScriptLog().push_back(ScriptEvent{object.GetName(), engine::Tools().GetTime(), instigator});
+  ScriptLog().push_back(ScriptEvent{object.GetName(), engine::Tools().GetTime(), instigator,
+                                    instigator ? instigator->GetName() : ""});
 }
 }  // namespace
 
 CRTTIGameScript<ScriptTestAction> ScriptTestAction::s_RTTI("ScriptTestAction", 0x2F9A1, &NoRTTIFields,
                                                            &Action::s_RTTI);
-void ScriptTestAction::InvokeAction() { AddScriptEvent(*this, m_Instigator); }
+void ScriptTestAction::InvokeAction() { AddScriptEvent(*this, GetInstigator()); }
 
 CRTTIGameScript<ScriptTestWaitAction> ScriptTestWaitAction::s_RTTI("ScriptTestWaitAction", 0x2F9A2,
                                                                    &ScriptTestWaitAction::RegisterFields,
@@ -33,7 +34,7 @@ void ScriptTestWaitAction::RegisterFields() {
   fields.Value<CRTTIFieldFloat>(&ScriptTestWaitAction::fWorkTime, "fWorkTime", "f:EDIT;");
 }
 void ScriptTestWaitAction::InvokeAction() {
-  AddScriptEvent(*this, m_Instigator);
+  AddScriptEvent(*this, GetInstigator());
   if (fWorkTime >= -1.0f) FinishIn(fWorkTime);
 }
 
@@ -51,7 +52,7 @@ bool ScriptTestCondition::Test() {
 
 CRTTIGameScript<ScriptTestInstant> ScriptTestInstant::s_RTTI("ScriptTestInstant", 0x2F9A4, &NoRTTIFields,
                                                              &InstantAction::s_RTTI);
-void ScriptTestInstant::Execute() { AddScriptEvent(*this, m_Instigator); }
+void ScriptTestInstant::Execute() { AddScriptEvent(*this, GetInstigator()); }
 
 void LevelScriptTest::SetUp() {
   engine::ResetEngine();

@@ -30,6 +30,8 @@ struct ScriptEvent {
   std::string name;
   double time;
   GameObject* instigator;
+  // Read from the instigator when logged: a dead one shows under the sanitizers.
+  std::string instigatorName;
 };
 std::vector<ScriptEvent>& ScriptLog();
 // The names of the log, in order.

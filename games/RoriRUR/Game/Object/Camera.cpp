@@ -23,22 +23,6 @@ float CameraAngleBetween(const vec3& forward, vec3 direction) {
 
 }  // namespace
 
-template <typename T>
-void CameraOwnedObject<T>::Set(T* object) {
-  object_ = object;
-  engineObject_ = object;
-  id_ = object ? object->GetID() : 0;
-}
-
-template <typename T>
-T* CameraOwnedObject<T>::Get() const {
-  if (!object_ || !g_pObjectManager) return nullptr;
-  return g_pObjectManager->FindObjectByID(id_) == engineObject_ ? object_ : nullptr;
-}
-
-template class CameraOwnedObject<ControlObject>;
-template class CameraOwnedObject<IUIImage>;
-
 void Camera::Save(ISaveFile* file) {
   FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
   if (!chunk) return;

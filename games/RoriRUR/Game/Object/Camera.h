@@ -7,30 +7,11 @@
 #include <string>
 
 #include "games/RoriRUR/Game/Object/GameObject.h"
+#include "games/RoriRUR/Game/Object/LiveObjectRef.h"
 #include "platform/engine/level/base_camera.h"
 
 class ControlObject;
 class IUIImage;
-
-// An object a camera owns but that may be deleted before the camera (a level
-// deletes its objects newest first): kept with its id, answered only while
-// that id still names it.
-template <typename T>
-class CameraOwnedObject {
- public:
-  void Set(T* object);
-  T* Get() const;
-  CameraOwnedObject& operator=(T* object) {
-    Set(object);
-    return *this;
-  }
-
- private:
-  T* object_ = nullptr;
-  // Taken while the object lives: a dead one is compared, never read.
-  const IGSObject* engineObject_ = nullptr;
-  int id_ = 0;
-};
 
 class Camera : public IBaseCamera, public GameObject {
  public:
@@ -101,9 +82,10 @@ class SimpleCamera : public Camera {
   float yaw = 0.0f;
   float pitchMax = 1.3f;
   float pitchMin = -0.5f;
-  CameraOwnedObject<ControlObject> attachedObject;
+  // Owned, yet the level may delete either before the camera.
+  LiveObjectRef<ControlObject> attachedObject;
   bool active = false;
-  CameraOwnedObject<IUIImage> overlay;
+  LiveObjectRef<IUIImage> overlay;
   std::string overlayTextures[kOverlayTextureCount];
   float flashLevel = 0.0f;
   float flashTime = 0.0f;
