@@ -14,14 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/engine/WorldTestClasses.h"
-#include "platform/engine/core/frame_loop.h"
-#include "platform/engine/core/process_binding.h"
-#include "platform/engine/level/level.h"
-#include "platform/engine/model/mesh_description.h"
+#include "tests/platform/engine/physics/PhysicsWorldFixture.h"
 #include "platform/engine/physics/collision_world.h"
 #include "platform/engine/physics/physics_bind.h"
-#include "platform/engine/physics/physics_world.h"
 #include "platform/engine/save/save_chunks.h"
 #include "platform/filesystem/crash_log.h"
 
@@ -128,32 +123,14 @@ TEST(PhysicsGuardTest, MassesAreCheckedAsDBodySetMassChecksThem) {
   for (float mass : {0.0f, -1.0f, kNaN, kInf, -kInf}) EXPECT_NE(engine::physics::MassFault(mass, vec3(1, 1, 1)), nullptr);
 }
 
-class PhysicsGuardBindTest : public ::testing::Test {
+class PhysicsGuardBindTest : public PhysicsWorldFixture {
  protected:
-  void SetUp() override {
-    engine::ResetEngine();
-    engine::MeshLibrary().SetMeshFolder(ZX_TEST_DATA_DIR "/meshes");
-    level = engine::LoadLevel("RecorderLevel", ZX_TEST_DATA_DIR "/levels/world.lvl");
-    ASSERT_NE(level, nullptr);
-  }
-  void TearDown() override { engine::ResetEngine(); }
-  CPhysicsBind& Live(TestPlaced& object, const vec3& position, float half = 1.0f) {
-    object.SetLevel(level);
-    object.SetBoxExtents(vec3(-half, -half, -half), vec3(half, half, half));
-    object.SetLocalPosition(position);
-    auto& bind = static_cast<CPhysicsBind&>(*object.OdePhysicsBind());
-    bind.CreateBody();
-    return bind;
-  }
-  static void Frames(int count) { engine::FrameLoop().RunFrames(count, nullptr); }
   // A straight trace down through (x, z): the height it stops at, or -1000.
   float TraceDown(float x, float z) {
     SCollision hit;
     vec3 to(x, -20, z);
     return level->Raytrace(10, &hit, vec3(x, 80, z), to, kTraceControlObjects, nullptr, 0, 0) ? to.y : -1000.0f;
   }
-
-  ILevel* level = nullptr;
 };
 
 // Everything ODE holds of a body, to the bit.
@@ -215,8 +192,10 @@ TEST_F(PhysicsGuardBindTest, TheBindingsSettersRefuseValuesThatAreNotFiniteAndCh
       {"AddBodyForceAtPoint", [](CPhysicsBind& b, const vec3& v) { return b.AddBodyForceAtPoint(0, v, vec3()); }},
       {"AddBodyForceAtPoint", [](CPhysicsBind& b, const vec3& v) { return b.AddBodyForceAtPoint(0, vec3(), v); }},
       {"AddBodyTorque", [](CPhysicsBind& b, const vec3& v) { return b.AddBodyTorque(0, v); }},
-      {"SetBodyTransform", [](CPhysicsBind& b, const vec3& v) { return b.SetBodyTransform(0, Axes(v, {0, 1, 0}, {0, 0, 1})); }},
-      {"SetBodyTransform", [](CPhysicsBind& b, const vec3& v) { return b.SetBodyTransform(0, Axes({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, v)); }},
+      {"SetBodyTransform",
+       [](CPhysicsBind& b, const vec3& v) { return b.SetBodyTransform(0, Axes(v, {0, 1, 0}, {0, 0, 1})); }},
+      {"SetBodyTransform",
+       [](CPhysicsBind& b, const vec3& v) { return b.SetBodyTransform(0, Axes({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, v)); }},
       {"SetMass", [](CPhysicsBind& b, const vec3& v) { return b.SetMass(1.0f, v, vec3()); }},
       {"SetMass", [](CPhysicsBind& b, const vec3& v) { return b.SetMass(1.0f, vec3(1, 1, 1), v); }},
       {"Grab", [](CPhysicsBind& b, const vec3& v) { return b.Grab(v); }},
