@@ -267,7 +267,10 @@ void IControlObject::PlaceCollision(CCollisionWorld* world) {
   if (geoms_->world == world && !geoms_->rideBodies && !geoms_->shapeChanged) {
     geoms_->dirty = false;
     const mtx43 transform = GetWorldMatrix();
-    for (const auto& slot : geoms_->slots) PlaceGeom(slot->geom, transform.TransformPoint(slot->centre), transform);
+    // A place ODE must not get leaves the boxes where they were until the next move.
+    for (const auto& slot : geoms_->slots) {
+      if (!PlaceGeom(slot->geom, transform.TransformPoint(slot->centre), transform)) break;
+    }
     return;
   }
   ForgetCollision();
@@ -278,18 +281,26 @@ void IControlObject::PlaceCollision(CCollisionWorld* world) {
     geoms_->rideBodies = true;
     return;
   }
+  // Boxes whose place was refused would sit at the world's origin: the object
+  // has none until its next move makes them anew.
+  if (!MakeCollisionBoxes(*world)) geoms_->shapeChanged = true;
+}
+
+bool IControlObject::MakeCollisionBoxes(CCollisionWorld& world) {
   const mtx43 transform = GetWorldMatrix();
+  bool placed = true;
   const auto addBox = [&](const vec3& lo, const vec3& hi, int element) {
+    if (!placed) return;
     const vec3 a = ScaledPoint(lo, scale_);
     const vec3 b = ScaledPoint(hi, scale_);
     const vec3 lengths(std::abs(b.x - a.x), std::abs(b.y - a.y), std::abs(b.z - a.z));
     SGeomTag tag;
     tag.object = this;
     tag.element = element;
-    std::unique_ptr<SGeomSlot> slot = MakeBoxSlot(*world, tag, lengths);
+    std::unique_ptr<SGeomSlot> slot = MakeBoxSlot(world, tag, lengths);
     if (!slot) return;
     slot->centre = (a + b) * 0.5f;
-    PlaceGeom(slot->geom, transform.TransformPoint(slot->centre), transform);
+    placed = PlaceGeom(slot->geom, transform.TransformPoint(slot->centre), transform);
     geoms_->slots.push_back(std::move(slot));
   };
   const auto* model = dynamic_cast<const IModelObject*>(this);
@@ -298,11 +309,13 @@ void IControlObject::PlaceCollision(CCollisionWorld* world) {
     for (size_t i = 0; i < mesh->elements.size(); ++i) {
       addBox(mesh->elements[i].boxMin, mesh->elements[i].boxMax, static_cast<int>(i));
     }
-    return;
+  } else {
+    vec3 lo, hi;
+    GetUnscaledExtents(lo, hi);
+    addBox(lo, hi, -1);
   }
-  vec3 lo, hi;
-  GetUnscaledExtents(lo, hi);
-  addBox(lo, hi, -1);
+  if (!placed) DestroyGeomSlots(geoms_->slots);
+  return placed;
 }
 
 void IControlObject::SyncCollision(CCollisionWorld* world) {

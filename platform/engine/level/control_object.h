@@ -228,6 +228,9 @@ class IControlObject {
   // Puts the geoms where the object is: moved when only its place changed,
   // made anew for a new shape or a new world.
   void PlaceCollision(CCollisionWorld* world);
+  // The object's boxes (its mesh elements', else its extents') at its place;
+  // false, with none kept, when the place is refused.
+  bool MakeCollisionBoxes(CCollisionWorld& world);
   std::unique_ptr<IOdePhysicsBind> physics_;
   bool movedByGame_ = true;
   bool positionNativeReplication_ = true;

@@ -63,4 +63,6 @@ void DestroyGeomSlots(std::vector<std::unique_ptr<SGeomSlot>>& slots);
 // A box geom in the space with the tag as its data; null for an empty box.
 std::unique_ptr<SGeomSlot> MakeBoxSlot(CCollisionWorld& world, const SGeomTag& tag, const vec3& lengths);
 // Places a geom: the centre in world space and the rotation rows of `world`.
-void PlaceGeom(dxGeom* geom, const vec3& centre, const mtx43& world);
+// A place ODE must not get is refused with a crash-log line: false, and the
+// geom stays where it was.
+bool PlaceGeom(dxGeom* geom, const vec3& centre, const mtx43& world);

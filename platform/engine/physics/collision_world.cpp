@@ -11,6 +11,7 @@
 #include "platform/engine/level/level.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/physics/physics_guard.h"
 
 namespace {
 
@@ -130,8 +131,7 @@ std::unique_ptr<SGeomSlot> MakeBoxSlot(CCollisionWorld& world, const SGeomTag& t
   return slot;
 }
 
-void PlaceGeom(dxGeom* geom, const vec3& centre, const mtx43& world) {
-  dGeomSetPosition(geom, centre.x, centre.y, centre.z);
+bool PlaceGeom(dxGeom* geom, const vec3& centre, const mtx43& world) {
   // ODE turns column vectors; our rows are the axes, so its columns are our rows.
   mtx43 axes = world;
   axes.Orthonormalize();
@@ -139,7 +139,13 @@ void PlaceGeom(dxGeom* geom, const vec3& centre, const mtx43& world) {
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) rotation[i * 4 + j] = axes.m[j][i];
   }
+  const char* fault = engine::physics::VectorFault({centre});
+  if (!fault) fault = engine::physics::RotationFault(rotation);
+  const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(geom));
+  if (!engine::physics::OdeAccepts("PlaceGeom", tag ? tag->object : nullptr, -1, fault)) return false;
+  dGeomSetPosition(geom, centre.x, centre.y, centre.z);
   dGeomSetRotation(geom, rotation);
+  return true;
 }
 
 CCollisionWorld::CCollisionWorld() {

@@ -8,8 +8,11 @@
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/model/model_object.h"
+#include "platform/engine/physics/physics_guard.h"
 #include "platform/engine/physics/physics_vehicle_rig.h"
 #include "platform/engine/physics/physics_world.h"
+
+namespace physics = engine::physics;
 
 namespace {
 
@@ -73,8 +76,10 @@ void CPhysicsBind::MakeBodies(const std::vector<vec3>& offsets, const vec3& velo
     ++world.liveBodies_;
   }
   PlaceBodiesAtOwner();
+  // Without a usable velocity to carry over, the new bodies start at rest.
+  const bool carry = physics::OdeAccepts("CPhysicsBind::MakeBodies", owner_, -1, physics::VectorFault({velocity}));
   for (dxBody* body : bodies_) {
-    dBodySetLinearVel(body, velocity.x, velocity.y, velocity.z);
+    if (carry) dBodySetLinearVel(body, velocity.x, velocity.y, velocity.z);
     if (!enabled_) dBodyDisable(body);
   }
   // A ragdoll without a skeleton description holds its bones where they are:
@@ -101,6 +106,7 @@ void CPhysicsBind::SpreadMass() {
   mass.I[0] *= inertiaScale_.x;
   mass.I[5] *= inertiaScale_.y;
   mass.I[10] *= inertiaScale_.z;
+  if (!physics::OdeAccepts("CPhysicsBind::SpreadMass", owner_, -1, physics::MassFault(mass))) return;
   for (dxBody* body : bodies_) dBodySetMass(body, &mass);
 }
 
@@ -116,6 +122,10 @@ void CPhysicsBind::PlaceBodiesAtOwner() {
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) rotation[i * 4 + j] = frame.m[j][i];
   }
+  // The owner's place reaches every body or none.
+  const char* fault = physics::RotationFault(rotation);
+  for (size_t i = 0; i < offsets_.size() && !fault; ++i) fault = physics::VectorFault({frame.TransformPoint(offsets_[i])});
+  if (!physics::OdeAccepts("CPhysicsBind::PlaceBodiesAtOwner", owner_, -1, fault)) return;
   for (size_t i = 0; i < bodies_.size(); ++i) {
     // A wheel broken off the vehicle lies where it fell.
     const int wheel = static_cast<int>(i) - SVehicleRig::kFirstWheelBody;
@@ -173,12 +183,14 @@ vec3 CPhysicsBind::GetBodyVelocity(int body) const {
 
 bool CPhysicsBind::SetBodyVelocity(int body, const vec3& velocity) {
   if (!HasBody(body)) return false;
+  if (!physics::OdeAccepts("CPhysicsBind::SetBodyVelocity", owner_, body, physics::VectorFault({velocity}))) return false;
   dBodySetLinearVel(bodies_[body], velocity.x, velocity.y, velocity.z);
   return true;
 }
 
 bool CPhysicsBind::AddBodyVelocity(int body, const vec3& velocity) {
   if (!HasBody(body)) return false;
+  if (!physics::OdeAccepts("CPhysicsBind::AddBodyVelocity", owner_, body, physics::VectorFault({velocity}))) return false;
   return SetBodyVelocity(body, GetBodyVelocity(body) + velocity);
 }
 
@@ -189,6 +201,9 @@ vec3 CPhysicsBind::GetBodyAngularVelocity(int body) const {
 
 bool CPhysicsBind::SetBodyAngularVelocity(int body, const vec3& velocity) {
   if (!HasBody(body)) return false;
+  if (!physics::OdeAccepts("CPhysicsBind::SetBodyAngularVelocity", owner_, body, physics::VectorFault({velocity}))) {
+    return false;
+  }
   dBodySetAngularVel(bodies_[body], velocity.x, velocity.y, velocity.z);
   return true;
 }
@@ -208,6 +223,8 @@ vec3 CPhysicsBind::GetAverageVelocity() const {
 }
 
 void CPhysicsBind::AddVelocityToAll(const vec3& velocity) {
+  if (bodies_.empty()) return;
+  if (!physics::OdeAccepts("CPhysicsBind::AddVelocityToAll", owner_, -1, physics::VectorFault({velocity}))) return;
   for (int i = 0; i < GetBodyCount(); ++i) AddBodyVelocity(i, velocity);
 }
 
@@ -218,6 +235,7 @@ vec3 CPhysicsBind::GetBodyPosition(int body) const {
 
 bool CPhysicsBind::SetBodyPosition(int body, const vec3& position) {
   if (!HasBody(body)) return false;
+  if (!physics::OdeAccepts("CPhysicsBind::SetBodyPosition", owner_, body, physics::VectorFault({position}))) return false;
   dBodySetPosition(bodies_[body], position.x, position.y, position.z);
   return true;
 }
@@ -242,12 +260,18 @@ bool CPhysicsBind::SetBodyTransform(int body, const mtx43& transform) {
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) rotation[i * 4 + j] = axes.m[j][i];
   }
+  const vec3 position = transform.GetRow(3);
+  const char* fault = physics::RotationFault(rotation);
+  if (!fault) fault = physics::VectorFault({position});
+  if (!physics::OdeAccepts("CPhysicsBind::SetBodyTransform", owner_, body, fault)) return false;
   dBodySetRotation(bodies_[body], rotation);
-  return SetBodyPosition(body, transform.GetRow(3));
+  dBodySetPosition(bodies_[body], position.x, position.y, position.z);
+  return true;
 }
 
 bool CPhysicsBind::AddBodyForce(int body, const vec3& force) {
   if (!HasBody(body)) return false;
+  if (!physics::OdeAccepts("CPhysicsBind::AddBodyForce", owner_, body, physics::VectorFault({force}))) return false;
   dBodyAddForce(bodies_[body], force.x, force.y, force.z);
   return true;
 }
@@ -260,27 +284,31 @@ vec3 CPhysicsBind::GetBodyForce(int body) const {
 
 bool CPhysicsBind::AddBodyForceAtPoint(int body, const vec3& force, const vec3& point) {
   if (!HasBody(body)) return false;
+  if (!physics::OdeAccepts("CPhysicsBind::AddBodyForceAtPoint", owner_, body, physics::VectorFault({force, point}))) {
+    return false;
+  }
   dBodyAddForceAtPos(bodies_[body], force.x, force.y, force.z, point.x, point.y, point.z);
   return true;
 }
 
 bool CPhysicsBind::AddBodyTorque(int body, const vec3& torque) {
   if (!HasBody(body)) return false;
+  if (!physics::OdeAccepts("CPhysicsBind::AddBodyTorque", owner_, body, physics::VectorFault({torque}))) return false;
   dBodyAddTorque(bodies_[body], torque.x, torque.y, torque.z);
   return true;
 }
 
 bool CPhysicsBind::SetMass(float mass) {
-  if (!(mass > 0.0f) || !std::isfinite(mass)) return false;
+  if (!physics::OdeAccepts("CPhysicsBind::SetMass", owner_, -1, physics::MassFault(mass, inertiaScale_))) return false;
   mass_ = mass;
   SpreadMass();
   return true;
 }
 
 bool CPhysicsBind::SetMass(float mass, const vec3& inertiaScale, const vec3& centreShift) {
-  if (!(inertiaScale.x > 0.0f) || !(inertiaScale.y > 0.0f) || !(inertiaScale.z > 0.0f)) return false;
-  if (!std::isfinite(centreShift.x) || !std::isfinite(centreShift.y) || !std::isfinite(centreShift.z)) return false;
-  if (!(mass > 0.0f) || !std::isfinite(mass)) return false;
+  const char* fault = physics::MassFault(mass, inertiaScale);
+  if (!fault) fault = physics::VectorFault({centreShift});
+  if (!physics::OdeAccepts("CPhysicsBind::SetMass", owner_, -1, fault)) return false;
   inertiaScale_ = inertiaScale;
   if (vehicle_ && !bodies_.empty()) {
     // The joints hold the chassis where it was built: a new centre builds the
@@ -419,6 +447,9 @@ void CPhysicsBind::ApplyDampingAndLimits(float seconds, float defaultLinearLimit
     const float angularDamping = std::max(0.0f, GetBodyParam(2, i));
     vec3 v = GetBodyVelocity(i) * (1.0f / (1.0f + linearDamping * seconds));
     vec3 w = GetBodyAngularVelocity(i) * (1.0f / (1.0f + angularDamping * seconds));
+    // A body the solver has already blown up keeps what it has: writing it
+    // back would change nothing, and refusing it every step would bury the log.
+    if (physics::VectorFault({v, w})) continue;
     const float speed = v.Length();
     if (limit > 0.0f && speed > limit) v = v * (limit / speed);
     const float spin = w.Length();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/physics/physics_bind.h"
+#include "platform/engine/physics/physics_guard.h"
 #include "platform/engine/physics/physics_vehicle_rig.h"
 #include "platform/engine/save/save_chunks.h"
 
@@ -24,8 +25,6 @@ struct SSavedBody {
   uint32_t flags = 0;
   float params[CPhysicsBind::kBodyParamCount] = {};
 };
-
-bool PhysicsSaveFinite(const vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // The vehicle part of a save, read whole before anything changes; a
 // binding that was no vehicle leaves `rig` empty.
@@ -113,7 +112,8 @@ bool CPhysicsBind::LoadState(ISGChunk* chunk) {
   std::vector<std::string> bones(static_cast<size_t>(chunk->ReadCount(ESGValue::String)));
   for (std::string& bone : bones) bone = chunk->ReadString();
   std::vector<SSavedBody> saved(static_cast<size_t>(chunk->ReadCount(ESGValue::Vec3)));
-  for (SSavedBody& body : saved) {
+  for (size_t i = 0; i < saved.size(); ++i) {
+    SSavedBody& body = saved[i];
     body.position = chunk->ReadVec3();
     body.orientation.x = chunk->ReadFloat();
     const vec3 xyz = chunk->ReadVec3();
@@ -123,12 +123,12 @@ bool CPhysicsBind::LoadState(ISGChunk* chunk) {
     body.offset = chunk->ReadVec3();
     body.flags = static_cast<uint32_t>(chunk->ReadInt());
     for (float& param : body.params) param = chunk->ReadFloat();
-    const vec4& q = body.orientation;
-    if (!PhysicsSaveFinite(body.position) || !PhysicsSaveFinite(body.linear) || !PhysicsSaveFinite(body.angular) ||
-        !PhysicsSaveFinite(body.offset) ||
-        !PhysicsSaveFinite(vec3(q.x, q.y, q.z)) || !std::isfinite(q.w)) {
-      return false;
-    }
+    if (chunk->Failed()) return false;
+    // What ODE will be handed below: a damaged body fails the load before anything changes.
+    const dQuaternion q = {body.orientation.x, body.orientation.y, body.orientation.z, body.orientation.w};
+    const char* fault = engine::physics::VectorFault({body.position, body.linear, body.angular, body.offset});
+    if (!fault) fault = engine::physics::QuaternionFault(q);
+    if (!engine::physics::OdeAccepts("CPhysicsBind::LoadState", owner_, static_cast<int>(i), fault)) return false;
   }
   std::unique_ptr<SVehicleRig> rig;
   if (!ReadSavedVehicle(chunk, rig)) return false;

@@ -6,6 +6,7 @@
 
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/physics/physics_bind.h"
+#include "platform/engine/physics/physics_guard.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ vec3 GrabBodyPosition(dxBody* body) {
 }  // namespace
 
 bool CPhysicsBind::Grab(const vec3& point) {
+  // The held point later moves the bodies: an unusable one is refused now.
+  if (!engine::physics::OdeAccepts("CPhysicsBind::Grab", owner_, -1, engine::physics::VectorFault({point}))) return false;
   EnsureBody();
   if (bodies_.empty()) return false;
   grabOffset_ = point - GrabBodyPosition(bodies_[0]);
@@ -27,6 +30,9 @@ bool CPhysicsBind::Grab(const vec3& point) {
 bool CPhysicsBind::MoveGrabTo(const vec3& point) {
   if (!grabbed_ || bodies_.empty()) return false;
   const vec3 shift = point - GetGrabPoint();
+  if (!engine::physics::OdeAccepts("CPhysicsBind::MoveGrabTo", owner_, -1, engine::physics::VectorFault({shift}))) {
+    return false;
+  }
   for (dxBody* body : bodies_) {
     const vec3 at = GrabBodyPosition(body) + shift;
     dBodySetPosition(body, at.x, at.y, at.z);

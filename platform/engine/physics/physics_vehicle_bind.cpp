@@ -14,8 +14,11 @@
 #include "platform/engine/physics/collision_world.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/physics/physics_bind.h"
+#include "platform/engine/physics/physics_guard.h"
 #include "platform/engine/physics/physics_vehicle_rig.h"
 #include "platform/engine/physics/physics_world.h"
+
+namespace physics = engine::physics;
 
 namespace {
 
@@ -79,8 +82,10 @@ void CPhysicsBind::MakeVehicleBodies(const vec3& velocity) {
     ++world.liveBodies_;
   }
   PlaceBodiesAtOwner();
+  // Without a usable velocity to carry over, the new bodies start at rest.
+  const bool carry = physics::OdeAccepts("CPhysicsBind::MakeVehicleBodies", owner_, -1, physics::VectorFault({velocity}));
   for (dxBody* body : bodies_) {
-    dBodySetLinearVel(body, velocity.x, velocity.y, velocity.z);
+    if (carry) dBodySetLinearVel(body, velocity.x, velocity.y, velocity.z);
     if (!enabled_) dBodyDisable(body);
   }
   SpreadVehicleMass();
@@ -91,6 +96,10 @@ void CPhysicsBind::MakeVehicleBodies(const vec3& velocity) {
 
 void CPhysicsBind::SpreadVehicleMass() {
   const SVehicleDescription& desc = vehicle_->desc;
+  const auto setMass = [this](int body, const dMass& mass) {
+    if (!physics::OdeAccepts("CPhysicsBind::SpreadVehicleMass", owner_, body, physics::MassFault(mass))) return;
+    dBodySetMass(bodies_[static_cast<size_t>(body)], &mass);
+  };
   // Each box weighs its share of the chassis by volume; ODE wants the centre
   // of mass at the body's origin, which sits at the boxes' centre (plus the
   // shift, which moves the body and so the centre with it).
@@ -110,17 +119,17 @@ void CPhysicsBind::SpreadVehicleMass() {
   chassis.I[0] *= inertiaScale_.x;
   chassis.I[5] *= inertiaScale_.y;
   chassis.I[10] *= inertiaScale_.z;
-  dBodySetMass(bodies_[0], &chassis);
+  setMass(0, chassis);
   for (size_t i = 0; i < desc.wheels.size(); ++i) {
     dMass wheel;
     dMassSetSphereTotal(&wheel, desc.wheels[i].mass, desc.wheels[i].radius);
-    dBodySetMass(bodies_[SVehicleRig::kFirstWheelBody + i], &wheel);
+    setMass(SVehicleRig::kFirstWheelBody + static_cast<int>(i), wheel);
   }
   if (desc.hasRider) {
     dMass rider;
     const vec3 side = RigBoxSides(desc.rider);
     dMassSetBoxTotal(&rider, desc.riderMass, side.x, side.y, side.z);
-    dBodySetMass(bodies_[static_cast<size_t>(vehicle_->RiderBody())], &rider);
+    setMass(vehicle_->RiderBody(), rider);
   }
 }
 
@@ -272,7 +281,8 @@ void CPhysicsBind::LimitWheelTravel() {
     const vec3 rest = chassis.TransformPoint(offsets_[static_cast<size_t>(body)] - offsets_[0]);
     const vec3 at = GetBodyPosition(body);
     const float along = Dot(at - rest, up);
-    if (std::fabs(along) <= travel) continue;
+    // Within the travel, or a hub the solver has blown up: nothing to put back.
+    if (!(std::fabs(along) > travel)) continue;
     // At the end of its travel the hub stops against the chassis: it goes
     // back to the stop and keeps only the chassis's motion along the axis.
     const float over = along - std::clamp(along, -travel, travel);
@@ -311,6 +321,7 @@ float CPhysicsBind::GetWheelAngularVelocity(int wheel) const {
 bool CPhysicsBind::SetWheelAngularVelocity(int wheel, float spin) {
   if (!IsWheel(wheel)) return false;
   const int body = SVehicleRig::kFirstWheelBody + wheel;
+  if (!physics::OdeAccepts("CPhysicsBind::SetWheelAngularVelocity", owner_, body, physics::ScalarFault(spin))) return false;
   const vec3 axle = GetBodyTransform(body).GetRow(0);
   return SetBodyAngularVelocity(body, GetBodyAngularVelocity(body) + axle * (spin - GetWheelAngularVelocity(wheel)));
 }
@@ -318,6 +329,7 @@ bool CPhysicsBind::SetWheelAngularVelocity(int wheel, float spin) {
 bool CPhysicsBind::AddWheelTorque(int wheel, float torque) {
   if (!IsWheel(wheel)) return false;
   const int body = SVehicleRig::kFirstWheelBody + wheel;
+  if (!physics::OdeAccepts("CPhysicsBind::AddWheelTorque", owner_, body, physics::ScalarFault(torque))) return false;
   const vec3 t = GetBodyTransform(body).GetRow(0) * torque;
   AddBodyTorque(body, t);
   // The drivetrain turns the wheel against the chassis; a broken-off wheel has nothing to push on.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/platform/engine/WorldTestClasses.h"
+#include "tests/platform/engine/physics/PhysicsWorldFixture.h"
 #include "platform/engine/media/debug_draw.h"
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/level/level.h"
@@ -104,29 +105,7 @@ class HookBox : public TestPlaced {
   std::string name_;
 };
 
-class PhysicsWorldTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    engine::ResetEngine();
-    engine::MeshLibrary().SetMeshFolder(ZX_TEST_DATA_DIR "/meshes");
-    // A flat floor at 0 that grows to 8 towards +z (world.lvl has a slope).
-    level = engine::LoadLevel("RecorderLevel", ZX_TEST_DATA_DIR "/levels/world.lvl");
-    ASSERT_NE(level, nullptr);
-  }
-  void TearDown() override { engine::ResetEngine(); }
-  // A box with a live body, 2 x half wide.
-  CPhysicsBind& Live(TestPlaced& object, const vec3& position, float half = 1.0f) {
-    object.SetLevel(level);
-    object.SetBoxExtents(vec3(-half, -half, -half), vec3(half, half, half));
-    object.SetLocalPosition(position);
-    auto& bind = static_cast<CPhysicsBind&>(*object.OdePhysicsBind());
-    bind.CreateBody();
-    return bind;
-  }
-  static void Frames(int count) { engine::FrameLoop().RunFrames(count, nullptr); }
-
-  ILevel* level = nullptr;
-};
+class PhysicsWorldTest : public PhysicsWorldFixture {};
 
 TEST_F(PhysicsWorldTest, HooksRunInObjectOrderAroundEachStepAndContactsReachBothSides) {
   std::vector<std::string> log;
