@@ -161,7 +161,7 @@ void KelvoGame::StartCommandLineLevel() {
 
 void KelvoGame::OnLoadingScreenFinished() {
   if (m_MenuStartState != kMenuStartStateCommandLineLevel && m_MenuStartState != kMenuStartStateRacePrepared) return;
-  // A race loaded from a save after its start goes on as it was saved.
+  // Only a race still idle is prepared; one already under way is left alone.
   auto* mode = dynamic_cast<IKelvoRaceMode*>(FindLiveObjectOfClass(kelvo_hooks::kRaceModeClassName));
   if (mode && mode->GetRaceState() == 0) mode->StartPreparing();
   m_MenuStartState = kMenuStartStateRacePrepared;

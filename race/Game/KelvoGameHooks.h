@@ -54,8 +54,7 @@ class IKelvoRaceMode {
   virtual ~IKelvoRaceMode() = default;
   // The local player's vehicle; null when there is none.
   virtual IControlObject* GetPlayerVehicle() const = 0;
-  // 0 until the race is prepared (and after a load of a race saved before
-  // its start).
+  // 0 until the race is prepared; a load puts the race back to 0.
   virtual int GetRaceState() const = 0;
   virtual void StartPreparing() = 0;
   virtual void SetNetworkErrorCode(int code) = 0;

@@ -183,14 +183,18 @@ TEST_F(KelvoGameTest, AStartLevelGetsTheMenuWithItsEntryModeAndTheAlwaysOnModule
   EXPECT_EQ(engine::ObjectManager().FindObjectByID(alwaysOnId), nullptr);
 }
 
-TEST_F(KelvoGameTest, TheCommandLineLevelStateNeedsMenuLevelAndNoServerAutostart) {
+TEST_F(KelvoGameTest, TheCommandLineLevelStateNeedsALevelAndNoServerAutostart) {
   lookup.names["KelvoMenu"] = &KgMenu::s_RTTI;
+  // A headless run starts its level without a menu, so the menu makes no
+  // difference to the state.
   struct Case {
     bool menu;
     const char* level;
     bool autostartServer;
     int state;
-  } cases[] = {{true, "Quarry", false, 6}, {false, "Quarry", false, 0}, {true, "", false, 0}, {true, "Quarry", true, 0}};
+  } cases[] = {{true, "Quarry", false, 6}, {false, "Quarry", false, 6},
+               {true, "", false, 0},       {false, "", false, 0},
+               {true, "Quarry", true, 0},  {false, "Quarry", true, 0}};
   for (const Case& c : cases) {
     g_GameMenuModules = GameMenuModules{};
     g_BrimelGameState = BrimelGameState{};

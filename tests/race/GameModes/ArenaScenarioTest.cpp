@@ -51,7 +51,6 @@ TEST_F(ArenaScenarioTest, ThePlayerPassesTheGatesInOrderAndTheLastOneFinishesAtO
   EXPECT_EQ(mode->GetDistancesToEnd(), (std::vector<float>{8000.0f, 4000.0f, 0.0f}));
   IRaceModeRacer* player = mode->GetLocalRacer();
   AI(mode, 0)->speed = 1000.0f;
-  mode->StartPreparing();
   EXPECT_EQ(mode->GetRaceTimeCaption(), "&HUD_RACE_TIME_ARENA_RACE&");
   EXPECT_EQ(mode->GetReplayTimeCaption(), "&HUD_REPLAY_TIME_GATE_CHALLENGE&");
   RunToStart(mode);
@@ -109,6 +108,8 @@ TEST_F(ArenaScenarioTest, ThePlayerPassesTheGatesInOrderAndTheLastOneFinishesAtO
   mode->ResetForRestart();
   EXPECT_EQ(mode->GetRacerGateCount(player), 0);
   EXPECT_FALSE(a3->IsMarkerShown() && sensor_ArenaGate::GetMarkerModel());
+  // The restarted race prepares again.
+  mode->StartPreparing();
   RunToStart(mode);
   EXPECT_EQ(mode->GetRacerTargetGate(player), a1);
   EXPECT_FALSE(a1->IsReached()) << "a new race clears the entered marks";

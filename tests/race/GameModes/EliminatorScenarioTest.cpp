@@ -150,6 +150,8 @@ TEST_F(EliminatorScenarioTest, WithoutIntervalsNobodyIsEliminatedAndARestartBrin
   EXPECT_EQ(mode->GetRacerCountAgain(), 4);
   EXPECT_TRUE(out->rendered);
   EXPECT_EQ(out->finishTime, 0.0f);
+  // The restarted race prepares again.
+  mode->StartPreparing();
   RunToStart(mode);
   EXPECT_EQ(mode->GetEliminatedCount(), 0);
   EXPECT_EQ(mode->GetIntervals().size(), 4u);

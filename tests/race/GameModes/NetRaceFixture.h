@@ -172,10 +172,11 @@ class NetRaceFixture : public RaceModeFixture {
     server->StartRace();
     Frames(2);
   }
-  // The level's actions on every machine, then the server's wait for the
-  // clients' readiness and the synchronised start.
+  // The level's actions on every client (the server's game prepared its
+  // race as its level loaded), then the server's wait for the clients'
+  // readiness and the synchronised start.
   void PrepareEverywhere(GameModeKelvo* server) {
-    server->StartPreparing();
+    EXPECT_EQ(server->GetRaceState(), race_mode::kPreparing) << "the server's race was never prepared";
     for (auto& client : clients) On(*client, [] { CurrentRaceMode()->StartPreparing(); });
     server->NotifyOnPreparingEnd();
   }

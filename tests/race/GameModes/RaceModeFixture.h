@@ -79,10 +79,11 @@ class RaceModeFixture : public LevelModuleFixture {
     return nullptr;
   }
 
-  // The level script's part: preparation, countdown, and the start once
-  // the final countdown runs.
+  // The level script's part once the race prepares (the game prepares it as
+  // the level loads, a restart has to prepare it again): the preparation's
+  // end, the countdown, and the start once the final countdown runs.
   void RunToStart(GameModeKelvo* mode) {
-    mode->StartPreparing();
+    EXPECT_EQ(mode->GetRaceState(), race_mode::kPreparing) << "the race was never prepared";
     mode->NotifyOnPreparingEnd();
     for (int i = 0; i < 120 && mode->GetRaceState() != race_mode::kFinalCountdown; ++i) Frames(1);
     mode->StartRace();

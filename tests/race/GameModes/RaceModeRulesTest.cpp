@@ -297,6 +297,10 @@ TEST_F(RaceModeRespawnTest, TheTimerChecksRacersOnlyWhileTheRaceRuns) {
   GameModeKelvoSimpleRace* mode = BootRace(10, FlatTerrain(4000.0f));
   ASSERT_NE(mode, nullptr);
   TestRacer* racer = Racer(mode->GetLocalRacer());
+  // The preparation sent the racer to its start; the timer adds nothing to
+  // that before the start.
+  EXPECT_EQ(racer->respawns, std::vector<int>{race_mode::kRespawnReset});
+  racer->respawns.clear();
   Frames(30);
   EXPECT_TRUE(racer->respawns.empty()) << "before the start";
   RunToStart(mode);

@@ -150,7 +150,8 @@ TEST_F(RaceModeServicesTest, TheTutorialCardOpensWithItsKeysAndItsFadeStartsTheF
   ASSERT_EQ(mode->GetTutorialTable().size(), 1u);
   EXPECT_EQ(mode->GetTutorialTable()[0].name, "TUTORIAL_SIMPLERACE");
   TestTutorialPanel* card = Make<TestTutorialPanel>(Module());
-  mode->StartPreparing();
+  // The game prepared the race as the level loaded.
+  ASSERT_EQ(mode->GetRaceState(), race_mode::kPreparing);
   mode->NotifyOnPreparingEnd();
   EXPECT_EQ(mode->GetRaceState(), race_mode::kCountdown);
   EXPECT_TRUE(card->visible);
@@ -252,7 +253,9 @@ TEST_F(RaceModeServicesTest, ARaceSavedWhileRunningLoadsIntoAFreshLevelBackAtIts
   EXPECT_EQ(fresh->GetObjectsOfClass(&GameModeKelvo::s_RTTI).size(), 1u) << "the load's copy is gone";
   EXPECT_EQ(CurrentRaceMode(), loaded);
   for (IRaceModeRacer* racer : loaded->GetRacers()) EXPECT_GE(Racer(racer)->afterLoads, 1);
-  // The loaded race runs again from its preparation.
+  // The loaded race runs again from its preparation, which the game begins
+  // as the loading screen goes; this load went round the game.
+  loaded->StartPreparing();
   RunToStart(loaded);
   EXPECT_EQ(loaded->GetRaceState(), race_mode::kRunning);
   Seconds(1.0);

@@ -23,7 +23,8 @@ struct Speeds {
 
 class SimpleRaceScenarioTest : public RaceModeFixture {
  protected:
-  // Runs a race to its end; the states it went through land in the log.
+  // Runs a race to its end from the preparation the game began as the level
+  // loaded; the states it went through land in the log.
   GameModeKelvoSimpleRace* RunRace(const Speeds& speeds, std::vector<int>& states) {
     source.race.loops = 3;
     source.race.opponents = 3;
@@ -41,8 +42,6 @@ class SimpleRaceScenarioTest : public RaceModeFixture {
     const auto note = [&states, mode] {
       if (states.back() != mode->GetRaceState()) states.push_back(mode->GetRaceState());
     };
-    mode->StartPreparing();
-    note();
     mode->NotifyOnPreparingEnd();
     note();
     for (int i = 0; i < 120 && mode->GetRaceState() != race_mode::kFinalCountdown; ++i) {
@@ -69,7 +68,7 @@ TEST_F(SimpleRaceScenarioTest, ARaceRunsFromPreparationToResultsWithTheLastAITim
       RunRace({kTotal / 190.0f, kTotal / 180.0f, kTotal / 195.0f, 0.9f * kTotal / 196.0f}, states);
   ASSERT_NE(mode, nullptr);
   // The first race of the level waits in the countdown for the tutorial fade.
-  EXPECT_EQ(states, (std::vector<int>{0, 1, 2, 4, 5, 6, 7}));
+  EXPECT_EQ(states, (std::vector<int>{1, 2, 4, 5, 6, 7}));
   TestRacer* player = Racer(mode->GetLocalRacer());
   EXPECT_NEAR(AI(mode, 0)->finishTime, 180.0f, 2 * kFrame);
   EXPECT_NEAR(player->finishTime, 190.0f, 2 * kFrame);
@@ -163,8 +162,12 @@ TEST_F(SimpleRaceScenarioTest, ARestartedRaceRunsAgainFromItsGrid) {
   EXPECT_EQ(player->finishTime, 0.0f);
   EXPECT_EQ(player->controller.laps, 0);
   RaceTestLog().clear();
+  // The preparation as the level loaded sent the player to the start once
+  // already; only the restart's own preparation counts here.
+  player->respawns.clear();
+  mode->StartPreparing();
   RunToStart(mode);
-  EXPECT_EQ(player->respawns.back(), race_mode::kRespawnReset) << "back to the start";
+  EXPECT_EQ(player->respawns, std::vector<int>{race_mode::kRespawnReset}) << "back to the start";
   for (int i = 0; i < 60 * 300 && !mode->IsRaceFinished(); ++i) Frames(1);
   ASSERT_TRUE(mode->IsRaceFinished());
   EXPECT_NEAR(player->finishTime, 190.0f, 2 * kFrame);

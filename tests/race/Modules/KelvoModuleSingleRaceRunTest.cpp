@@ -61,10 +61,11 @@ class KelvoModuleSingleRaceRunTest : public SingleModuleFixture {
       racer->speed = racer->ai ? kLap / (32.0f + 2.0f * static_cast<float>(racer->aiIndex)) : kLap / 30.0f;
     }
   }
-  // What the level script does: preparation, countdown, the start once the
-  // final countdown runs.
+  // What the level script does once the game prepared the race as the level
+  // loaded: the preparation's end, countdown, the start once the final
+  // countdown runs.
   void StartRace(GameModeKelvo* mode) {
-    mode->StartPreparing();
+    EXPECT_EQ(mode->GetRaceState(), race_mode::kPreparing) << "the race was never prepared";
     mode->NotifyOnPreparingEnd();
     for (int i = 0; i < 120 && mode->GetRaceState() != race_mode::kFinalCountdown; ++i) Frames(1);
     mode->StartRace();
@@ -148,8 +149,8 @@ TEST_F(KelvoModuleSingleRaceRunTest, AQuickLoadBringsBackTheRaceAsSavedAndAResta
   ASSERT_EQ(module->GetQuickRequest(), 0);
   const double savedAt = module->GetLevelTime();
 
-  // Quick load: the state the player saved mid-race, the race idle again
-  // until the end of the load prepares it anew.
+  // Quick load: the state the player saved mid-race, the race starting over
+  // from its preparation.
   Local()->SetWorldPosition(vec3(0.0f, 0.0f, 200.0f));
   Seconds(1.0);
   module->HandleInputAction(36, 1.0f);

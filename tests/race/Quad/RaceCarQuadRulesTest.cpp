@@ -103,7 +103,9 @@ TEST_F(RaceCarQuadRulesTest, ASwingAcrossBothSidesOnTheGroundTriplesTheSteeringF
     EXPECT_EQ(harness->m_SteerHistory.size(), 5u);
   }
   // Both steering actions held fully cancel out to the slowest response; one
-  // alone gives the quickest but one.
+  // alone gives the quickest but one. The game prepared the race as the level
+  // loaded, which holds the racers' actions until the race runs.
+  mode->SetRaceState(race_mode::kRunning);
   harness->OnInputAction(4, 1.0f);
   harness->OnInputAction(5, 1.0f);
   EXPECT_FLOAT_EQ(harness->m_SteerResponse, 0.6f);

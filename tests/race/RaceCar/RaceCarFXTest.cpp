@@ -140,6 +140,8 @@ TEST_F(RaceCarFXTest, FrameTimersCountFlightAndGroundAndBrakeHold) {
   ASSERT_NE(mode, nullptr);
   RaceCar* car = Yard();
   ASSERT_NE(car, nullptr);
+  // The race's preparation respawned the car to the ground; it goes back up.
+  car->FromUpForwardPos(vec3(0.0f, 1.0f, 0.0f), vec3(0.0f, 0.0f, 1.0f), vec3(6000.0f, 3000.0f, 6000.0f));
   Frames(30);
   ASSERT_FALSE(car->m_WheelsOnGround);
   EXPECT_FLOAT_EQ(car->m_FrameGroundTime, 0.0f);

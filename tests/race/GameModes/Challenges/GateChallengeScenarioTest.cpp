@@ -216,6 +216,8 @@ TEST_F(GateChallengeScenarioTest, ARestartShowsEveryGateAgainAndClearsTheScore) 
   EXPECT_EQ(mode->GetScore(), 0);
   EXPECT_TRUE(Gate(0)->IsActive());
   EXPECT_TRUE(Gate(1)->IsActive());
+  // The restarted race prepares again.
+  mode->StartPreparing();
   RunToStart(mode);
   Frames(30);
   // The developer key completes the challenge at once.

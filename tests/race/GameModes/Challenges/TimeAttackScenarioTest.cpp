@@ -38,13 +38,23 @@ class TimeAttackScenarioTest : public RaceModeFixture {
     source.race.loops = 1;
     source.race.raceName = "track_02.scr";
     source.race.ghostKind = ghostKind;
+    // The game prepares the race, and so loads its ghost, as the level
+    // loads: the player's name is in the profile the game started with.
+    UseProfileNamed(profile);
     auto* mode = dynamic_cast<GameModeKelvoTimeAttack*>(BootRace(10));
     if (!mode) return nullptr;
-    if (g_pSettings) g_pSettings->m_GamerName = profile;
     rank = Make<TestRankWidget>(Module());
     ghostPanel = Make<TestGhostWidget>(Module());
     Make<TestHudManager>(Module());
     return mode;
+  }
+  // The profile the developer file names, written with the player's name.
+  static void UseProfileNamed(const std::wstring& gamerName) {
+    g_BrimelGameState.profileNameOverride = "rider";
+    engine::Tools().SetProfileFileName("rider.pro");
+    ASSERT_TRUE(engine::Tools().LoadProfile(0));
+    ASSERT_TRUE(engine::Tools().SetProfileValueWText("GamerName", gamerName.c_str()));
+    ASSERT_TRUE(engine::Tools().SaveProfile(""));
   }
   // One lap in the given time.
   void Ride(GameModeKelvoTimeAttack* mode, float seconds) {
@@ -99,7 +109,7 @@ TEST_F(TimeAttackScenarioTest, EachGhostKindLoadsItsFile) {
     SCOPED_TRACE(c.kind);
     GameModeKelvoTimeAttack* mode = Boot(c.kind, c.profile);
     ASSERT_NE(mode, nullptr);
-    mode->StartPreparing();
+    ASSERT_EQ(mode->GetRaceState(), race_mode::kPreparing);
     if (c.path) {
       ASSERT_EQ(GhostRecords().loads.size(), 1u);
       EXPECT_EQ(GhostRecords().loads[0], c.path);
@@ -200,7 +210,6 @@ TEST_F(TimeAttackScenarioTest, OnlyARunFasterThanTheTracksBestReplacesTheBestGho
 TEST_F(TimeAttackScenarioTest, TheGhostFinishesAtItsRecordedTimeAndTwelveMinutesRecordSevenThousandTwoHundredFrames) {
   GameModeKelvoTimeAttack* mode = Boot(2);
   ASSERT_NE(mode, nullptr);
-  mode->StartPreparing();
   TearDown();
   SetUp();
   WriteFile(kBestGhost, TestGhost::Encode({0.1f, 5.0f, 10.0f}));
@@ -248,7 +257,7 @@ TEST_F(TimeAttackScenarioTest, WithTheGhostStoreTheRunIsKeptInMemoryForTheNextRa
   g_DeveloperOptions.UseGhostManager = true;
   mode = Boot(2);
   ASSERT_NE(mode, nullptr);
-  mode->StartPreparing();
+  ASSERT_EQ(mode->GetRaceState(), race_mode::kPreparing);
   EXPECT_TRUE(GhostRecords().loads.empty()) << "the stored run, not a file";
   EXPECT_NEAR(mode->GetGhostTime(), 30.0f, 0.15f);
 }

@@ -228,6 +228,8 @@ TEST_F(TimeChallengeScenarioTest, RunningOutInATournamentEventEndsTheSeriesAndAR
   // Whatever ended with the series comes back with the restart.
   source.race.tournamentEvent = false;
   mode->ResetForRestart();
+  // The restarted race prepares again.
+  mode->StartPreparing();
   RunToStart(mode);
   EXPECT_FALSE(mode->IsSeriesBackupPending());
   EXPECT_EQ(series->restored, 1);
