@@ -170,6 +170,8 @@ void act_PowerPlayPoints::RegisterFields() {
 }
 
 void act_PowerPlayPoints::InvokeAction() {
+  // Points earned by a racer gone before they arrived belong to nobody else.
+  if (HasLostInstigator()) return;
   RaceCar* car = dynamic_cast<RaceCar*>(GetInstigator());
   if (!car) car = LocalCar(CurrentRaceMode());
   if (!car) return;

@@ -43,6 +43,8 @@ class Action : public GameObject {
   Action* GetNext() const { return m_Next; }
   // Null once the object that set the chain off was deleted.
   GameObject* GetInstigator() const { return m_Instigator.Get(); }
+  // The chain was set off by an object that has been deleted since.
+  bool HasLostInstigator() const { return m_Instigator.IsLost(); }
 
   float fDelay = 0.0f;
   bool bDelayWaits = false;

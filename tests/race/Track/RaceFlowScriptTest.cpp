@@ -221,6 +221,16 @@ TEST_F(RaceFlowScriptTest, PowerPlayPointsClampToTheRange) {
   EXPECT_EQ(car->m_PowerPlayLevel, 3);
   points->AwardPoints(-7);
   EXPECT_EQ(car->m_PowerPlayLevel, 0);
+  // Points whose racer went before they arrived go to nobody, not to the
+  // player; a chain run without one again gives them to the player.
+  auto* earner = Place<TarskPathPoint>();
+  points->SetInstigator(earner);
+  engine::ObjectManager().DeleteObject(earner);
+  points->AwardPoints(2);
+  EXPECT_EQ(car->m_PowerPlayLevel, 0);
+  points->SetInstigator(nullptr);
+  points->AwardPoints(2);
+  EXPECT_EQ(car->m_PowerPlayLevel, 2);
   EXPECT_TRUE(act_PowerPlayPoints::s_RTTI.IsFieldHidden("fDelay"));
   EXPECT_TRUE(act_PowerPlayPoints::s_RTTI.IsFieldHidden("bDelayWaits"));
 }

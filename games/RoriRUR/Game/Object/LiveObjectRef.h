@@ -19,6 +19,8 @@ class LiveObjectRef {
     id_ = object ? object->GetID() : 0;
   }
   T* Get() const { return object_ && IsLiveObjectRef(engineObject_, id_) ? object_ : nullptr; }
+  // An object was given and has been deleted since.
+  bool IsLost() const { return object_ && !Get(); }
   LiveObjectRef& operator=(T* object) {
     Set(object);
     return *this;
