@@ -131,6 +131,9 @@ class SgController {
     IGSObject* object;
     CRTTI* record;
     std::string name;
+    // The id the object had when the load took it: a record's own load may
+    // delete another object of the table.
+    int liveId = 0;
   };
   struct PlainEntry {
     ISaveGame* object;
@@ -169,6 +172,8 @@ class SgController {
   int LoadRecords(const SgMemory& image, bool objectSweep);
   int LoadRecord(FileChunk& record, bool objectSweep);
   const ObjectEntry* FindEntry(int id) const;
+  // The entry's object while it lives; null once something deleted it.
+  IGSObject* LiveEntryObject(const ObjectEntry& entry) const;
   IGSObject* FindHolder(int id);
   void FinishLoad();
   void EndLoad();

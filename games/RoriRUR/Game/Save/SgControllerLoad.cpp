@@ -210,6 +210,7 @@ int SgController::CreateTableObjects() {
     IGSObject* object = LoadGameObjectCreate(entry.id, entry.record, entry.name, true);
     if (!object || !dynamic_cast<ISaveGame*>(object)) return SgResult::kObjectTable;
     entry.object = object;
+    entry.liveId = object->GetID();
     if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
       gameObject->SetMarks(SaveMarks::kSaveable | SaveMarks::kRestored);
     }
@@ -237,6 +238,10 @@ const SgController::ObjectEntry* SgController::FindEntry(int id) const {
   return it != objectTable.end() && it->id == id ? &*it : nullptr;
 }
 
+IGSObject* SgController::LiveEntryObject(const ObjectEntry& entry) const {
+  return entry.object && IsLive(entry.liveId, entry.object) ? entry.object : nullptr;
+}
+
 int SgController::LoadRecords(const SgMemory& image, bool objectSweep) {
   SgLoadChunkPtr root;
   if (const int result = SgOpenBody(image, root)) return result;
@@ -258,8 +263,13 @@ int SgController::LoadRecord(FileChunk& record, bool objectSweep) {
   ISaveGame* target = nullptr;
   if (objectSweep) {
     const ObjectEntry* entry = FindEntry(value);
-    target = entry ? dynamic_cast<ISaveGame*>(entry->object) : nullptr;
-    if (!target) return SgResult::kUnknownRecord;
+    if (!entry || !entry->object) return SgResult::kUnknownRecord;
+    target = dynamic_cast<ISaveGame*>(LiveEntryObject(*entry));
+    // An object an earlier record took with it has no state left to take.
+    if (!target) {
+      chunk->SkipToEnd();
+      return SgResult::kOk;
+    }
   } else {
     if (static_cast<uint32_t>(value) >= plainTable.size() || !plainTable[static_cast<size_t>(value)].object) {
       return SgResult::kBadPlainRecord;
@@ -286,7 +296,7 @@ ISaveGame* SgController::LoadObjectRef(ISaveFile* file) {
   const int id = chunk->ReadInt();
   const int classId = chunk->ReadInt();
   if (chunk->Failed()) return nullptr;
-  if (const ObjectEntry* entry = FindEntry(id)) return dynamic_cast<ISaveGame*>(entry->object);
+  if (const ObjectEntry* entry = FindEntry(id)) return dynamic_cast<ISaveGame*>(LiveEntryObject(*entry));
   return dynamic_cast<ISaveGame*>(LoadGameObjectCreate(id, SgFindClass(classId), std::string(), false));
 }
 
@@ -373,7 +383,7 @@ void SgController::FinishLoad() {
   }
   for (const ObjectEntry& entry : objectTable) {
     if (carryOver && entry.id == 0) continue;
-    dynamic_cast<ISaveGame*>(entry.object)->PostLoad();
+    if (auto* object = dynamic_cast<ISaveGame*>(LiveEntryObject(entry))) object->PostLoad();
   }
 }
 

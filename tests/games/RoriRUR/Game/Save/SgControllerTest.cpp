@@ -40,6 +40,21 @@ class PreObject final : public ISgPreObject {
   int value = 0;
 };
 
+// Takes the object named "B" with it as its record loads, as a level object
+// whose state says a neighbour is gone would.
+class Wrecker : public GameObject {
+ public:
+  static CRTTIGameScript<Wrecker> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void Load(ISaveFile* file) override {
+    GameObject::Load(file);
+    if (IGSObject* victim = GetLevel() ? GetLevel()->GetObjectByName("B") : nullptr) {
+      engine::ObjectManager().DeleteObject(victim);
+    }
+  }
+};
+CRTTIGameScript<Wrecker> Wrecker::s_RTTI("SgTestWrecker", 0x7E5A71, &NoRTTIFields, &GameObject::s_RTTI);
+
 class SgControllerTest : public SaveTest {
  protected:
   SgController& controller = SgController::GetInstance();
@@ -93,6 +108,18 @@ TEST_F(SgControllerTest, ALevelRoundTripsThroughMemoryWithNestedChunksAndReferen
   EXPECT_EQ(Crate::postLoadOrder, (std::vector<int>{a->GetID(), b->GetID(), cId}));
   EXPECT_EQ(a->GetMarks(), SaveMarks::kSaveable);
   EXPECT_EQ(controller.GetState(), SgController::kIdle);
+}
+
+TEST_F(SgControllerTest, AnObjectTheLoadDeletedGetsNoPostLoad) {
+  Populate();
+  Make<Wrecker>("Wrecker", false);
+  SgMemory image;
+  ASSERT_EQ(Save(image), SgResult::kOk);
+  const int aId = a->GetID(), bId = b->GetID(), cId = c->GetID();
+  ASSERT_EQ(controller.LoadGame("", &image, level, false, false), SgResult::kOk);
+  EXPECT_EQ(engine::ObjectManager().FindObjectByID(bId), nullptr);
+  // Every other saved object still gets it, in the table's order.
+  EXPECT_EQ(Crate::postLoadOrder, (std::vector<int>{aId, cId}));
 }
 
 TEST_F(SgControllerTest, ANamedSaveRoundTripsThroughAFile) {
