@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Save/SaveGame.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "games/RoriRUR/Game/Debug/DebugRenderer.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/level/level.h"
@@ -63,9 +65,52 @@ const vec4 kPointColour(0.0f, 0.0f, 1.0f, 1.0f);
 
 void TarskVehicleController::OnCreate() {
   GameObject::OnCreate();
+  SetMarks(SaveMarks::kSaveable);
   m_PathManager = FindPathManager();
   RegisterKeyRequest(0);
   RegisterFrameHandler(0x2000000);
+}
+
+void TarskVehicleController::Save(ISaveFile* file) {
+  FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
+  if (!chunk) return;
+  GameObject::Save(&chunk);
+  ISGChunk* data = chunk.GetChunk();
+  SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(m_TargetPoint));
+  SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(m_PassedPoint));
+  data->WriteVec3(m_PathPosition);
+  data->WriteFloat(m_Progress);
+  data->WriteFloat(m_LapProgress);
+  data->WriteInt(m_LapsDone);
+  data->WriteBool(m_Finished);
+  data->WriteFloat(m_ProgressAtPoint);
+}
+
+void TarskVehicleController::Load(ISaveFile* file) {
+  FileChunk chunk(SgOpenChunk(file));
+  if (chunk.GetID() != kSaveChunkId) return;
+  GameObject::Load(&chunk);
+  ISGChunk* data = chunk.GetChunk();
+  auto* target = dynamic_cast<TarskPathPoint*>(SgLoadObjectRef(&chunk));
+  auto* passed = dynamic_cast<TarskPathPoint*>(SgLoadObjectRef(&chunk));
+  const vec3 position = data->ReadVec3();
+  const float progress = data->ReadFloat();
+  const float lapProgress = data->ReadFloat();
+  const int laps = data->ReadInt();
+  const bool finished = data->ReadBool();
+  const float atPoint = data->ReadFloat();
+  const bool finite = std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z) &&
+                      std::isfinite(progress) && std::isfinite(lapProgress) && std::isfinite(atPoint);
+  // A damaged record leaves the racer where the level put it.
+  if (data->Failed() || !finite || laps < 0) return;
+  m_TargetPoint = target;
+  m_PassedPoint = passed;
+  m_PathPosition = position;
+  m_Progress = progress;
+  m_LapProgress = lapProgress;
+  m_LapsDone = laps;
+  m_Finished = finished;
+  m_ProgressAtPoint = atPoint;
 }
 
 void TarskVehicleController::OnDestroy() {

@@ -16,10 +16,14 @@ class TarskPathPointAverage;
 class TarskVehicleController : public GameObject, public IRaceModeController {
  public:
   static constexpr int kClassId = 164237;
+  static constexpr int kSaveChunkId = 1271;
   static CRTTIGameScript<TarskVehicleController> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
   void OnCreate() override;
+  // A race saved under way goes on from where each racer was on the line.
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
   void OnDestroy() override;
   void OnPostUpdate() override;
 

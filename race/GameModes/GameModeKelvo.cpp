@@ -3,11 +3,13 @@
 #include "race/GameModes/GameModeKelvo.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/engine/core/object_manager.h"
@@ -330,20 +332,26 @@ void GameModeKelvo::Save(ISaveFile* file) {
   FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
   if (!chunk) return;
   GameObject::Save(&chunk);
+  WriteSavedRace(chunk);
 }
 
 void GameModeKelvo::Load(ISaveFile* file) {
   FileChunk chunk(SgOpenChunk(file));
   if (chunk.GetID() != kSaveChunkId) return;
   GameObject::Load(&chunk);
+  SavedRace race;
+  // Saves made before the race's own block end with the fields.
+  if (chunk.GetChunk()->DataRemaining() > 0 && !ReadSavedRace(chunk, race)) race = SavedRace{};
   // A level loaded again has made its own race mode with its racers; the
   // save's record goes to that one, and the copy the load made leaves.
   GameModeKelvo* target = CurrentRaceMode();
   if (!target || target == this || target->GetLevel() != GetLevel() || !target->m_InitialisedRace) {
+    m_LoadedRace = race;
     RaceModeAfterLoad();
     return;
   }
   target->SetMarks(SaveMarks::kRestored);
+  target->m_LoadedRace = race;
   target->RaceModeAfterLoad();
   if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_GameObjectDeleteMethod));
 }
@@ -355,7 +363,96 @@ void GameModeKelvo::RaceModeAfterLoad() {
   RegisterJoyButtonRequest();
   RegisterJoyAxisRequest();
   FlushDistanceStatistics();
-  // The race starts over from its preparation after a load.
+  m_ResumedFromSave = ResumeSavedRace(m_LoadedRace);
+  m_LoadedRace = SavedRace{};
+  if (m_ResumedFromSave) return;
+  // A race saved before its start starts over from its preparation.
   SetRaceState(race_mode::kIdle);
   ResetRaceClocks();
+}
+
+IGSObject* GameModeKelvo::RacerObjectOf(const IRaceModeRacer* racer) const {
+  const auto found = m_RacerObjects.find(racer);
+  return found == m_RacerObjects.end() ? nullptr : found->second.first;
+}
+
+void GameModeKelvo::WriteSavedRace(FileChunk& chunk) {
+  ISGChunk* data = chunk.GetChunk();
+  data->WriteInt(m_RaceState);
+  for (float value : {m_AccumulatedRaceTime, m_UnscaledRaceTime, m_LocalReplayTime, m_FeatTickAccumulator,
+                      m_AchievementTickAccumulator}) {
+    data->WriteFloat(value);
+  }
+  data->WriteBool(m_CountdownStarted);
+  data->WriteBool(m_Preparation);
+  data->WriteBool(m_ForcedFinish);
+  data->WriteInt(static_cast<int32_t>(m_Racers.size()));
+  for (IRaceModeRacer* racer : m_Racers) {
+    SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(RacerObjectOf(racer)));
+    data->WriteFloat(racer->GetFinishTime());
+    data->WriteInt(racer->GetPlace());
+    data->WriteBool(racer->IsFinishedMarked());
+    data->WriteBool(racer->IsTimeSimulated());
+    data->WriteFloat(racer->GetScore());
+  }
+}
+
+bool GameModeKelvo::ReadSavedRace(FileChunk& chunk, SavedRace& race) {
+  ISGChunk* data = chunk.GetChunk();
+  race.state = data->ReadInt();
+  for (float* value : {&race.raceTime, &race.unscaledTime, &race.replayTime, &race.featTick, &race.achievementTick}) {
+    *value = data->ReadFloat();
+    if (!std::isfinite(*value)) return false;
+  }
+  race.countdownStarted = data->ReadBool();
+  race.preparation = data->ReadBool();
+  race.forcedFinish = data->ReadBool();
+  // Each racer takes at least a reference flag and five values.
+  const int count = data->ReadCount(ESGValue::Int);
+  if (data->Failed() || race.state < race_mode::kIdle || race.state > race_mode::kFinished) return false;
+  for (int i = 0; i < count && !data->Failed(); ++i) {
+    SavedRacer racer;
+    racer.object = dynamic_cast<IGSObject*>(SgLoadObjectRef(&chunk));
+    racer.finishTime = data->ReadFloat();
+    racer.place = data->ReadInt();
+    racer.finishedMark = data->ReadBool();
+    racer.timeSimulated = data->ReadBool();
+    racer.score = data->ReadFloat();
+    if (!std::isfinite(racer.finishTime) || !std::isfinite(racer.score)) return false;
+    race.racers.push_back(racer);
+  }
+  race.present = !data->Failed();
+  return race.present;
+}
+
+bool GameModeKelvo::ResumeSavedRace(const SavedRace& race) {
+  const bool underWay = race.state == race_mode::kRunning || race.state == race_mode::kFinishing ||
+                        race.state == race_mode::kFinished;
+  if (!race.present || !underWay || IsNetworkGame()) return false;
+  // Straight in: the race's end already ran before the save, and a racing
+  // state frees the racers' controls below.
+  m_RaceState = race.state;
+  m_ReplicatedRaceState = static_cast<uint8_t>(race.state);
+  m_AccumulatedRaceTime = race.raceTime;
+  m_UnscaledRaceTime = race.unscaledTime;
+  m_LocalReplayTime = race.replayTime;
+  m_FeatTickAccumulator = race.featTick;
+  m_AchievementTickAccumulator = race.achievementTick;
+  m_CountdownStarted = race.countdownStarted;
+  m_Preparation = race.preparation;
+  m_ForcedFinish = race.forcedFinish;
+  for (const SavedRacer& saved : race.racers) {
+    for (IRaceModeRacer* racer : m_Racers) {
+      if (!saved.object || RacerObjectOf(racer) != saved.object) continue;
+      racer->SetFinishTime(saved.finishTime);
+      racer->SetPlace(saved.place);
+      racer->SetFinishedMark(saved.finishedMark);
+      racer->SetTimeSimulated(saved.timeSimulated);
+      racer->SetScore(saved.score);
+    }
+  }
+  for (IRaceModeRacer* racer : m_Racers) racer->SetControlsFrozen(false);
+  // The load emptied the AI manager's field; it takes its racers again.
+  if (race.state != race_mode::kFinished && m_AIManager) m_AIManager->StartAI();
+  return true;
 }

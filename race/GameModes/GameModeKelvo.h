@@ -151,6 +151,8 @@ class GameModeKelvo : public GameMode,
   void Load(ISaveFile* file) override;
   // What a load does to the race, on the race mode of the level.
   virtual void RaceModeAfterLoad();
+  // Whether the last load took up a race that was running or finished.
+  bool IsResumedFromSave() const { return m_ResumedFromSave; }
 
   // ---- set-up the level module calls ----
   void AddMutator(IGSObject* mutator) override;
@@ -606,6 +608,32 @@ class GameModeKelvo : public GameMode,
     vec3 lastPosition;
     bool respawning = false, wasInAir = false;
   } m_Distance;
+  // What a save keeps of a race under way beyond the registered fields: the
+  // state, the clocks and each racer's finish, place and score.
+  struct SavedRacer {
+    IGSObject* object = nullptr;
+    float finishTime = 0.0f;
+    int place = -1;
+    bool finishedMark = false;
+    bool timeSimulated = false;
+    float score = 0.0f;
+  };
+  struct SavedRace {
+    bool present = false;
+    int state = race_mode::kIdle;
+    float raceTime = 0.0f, unscaledTime = 0.0f, replayTime = 0.0f;
+    float featTick = 0.0f, achievementTick = 0.0f;
+    bool countdownStarted = false, preparation = true, forcedFinish = false;
+    std::vector<SavedRacer> racers;
+  };
+  IGSObject* RacerObjectOf(const IRaceModeRacer* racer) const;
+  void WriteSavedRace(FileChunk& chunk);
+  static bool ReadSavedRace(FileChunk& chunk, SavedRace& race);
+  // Puts a race saved running or finished back as it was; false for a race
+  // saved before its start, which starts over.
+  bool ResumeSavedRace(const SavedRace& race);
+  SavedRace m_LoadedRace;
+  bool m_ResumedFromSave = false;
   std::string m_RaceTimeCaption = "&HUD_RACE_TIME&";
   std::string m_ReplayTimeCaption = "&HUD_REPLAY_TIME&";
 };

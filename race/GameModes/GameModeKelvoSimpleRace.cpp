@@ -151,9 +151,12 @@ void GameModeKelvoSimpleRace::OnRaceEnd() {
 
 void GameModeKelvoSimpleRace::RaceModeAfterLoad() {
   GameModeKelvo::RaceModeAfterLoad();
-  m_TimeLeftToForcedRaceFinish = m_ForcedRaceFinishLength;
   m_LoadedFromSave = true;
-  m_ForcedRaceFinishCountdown = false;
+  // A race taken up where it was saved keeps its end-of-race countdown.
+  if (!IsResumedFromSave()) {
+    m_TimeLeftToForcedRaceFinish = m_ForcedRaceFinishLength;
+    m_ForcedRaceFinishCountdown = false;
+  }
   IRaceModeRaceInfo* details = GetSelectedRaceDetails();
   if (m_ResultsRecorded && details && details->IsTournamentEvent()) {
     auto* tournament = dynamic_cast<IRaceTournament*>(KelvoGame::GetTournamentManager());

@@ -108,6 +108,11 @@ class IGSObject : public CRTTIObject {
   // no level file made it).
   int GetLevelFileIndex() const { return levelFileIndex_; }
   void SetLevelFileIndex(int index) { levelFileIndex_ = index; }
+  // Where the object stands among the other objects its level made while it
+  // loaded (the module's own: cameras, managers, racers), in the order they
+  // were made; -1 for objects made later or elsewhere.
+  int GetLevelMadeIndex() const { return levelMadeIndex_; }
+  void SetLevelMadeIndex(int index) { levelMadeIndex_ = index; }
   uint32_t GetGSOFlags() const { return gsoFlags_; }
   void SetGSOFlags(uint32_t flags) { gsoFlags_ |= flags; }
   void ClearGSOFlags(uint32_t flags) { gsoFlags_ &= ~flags; }
@@ -233,6 +238,7 @@ class IGSObject : public CRTTIObject {
   uint32_t gsoFlags_ = 0;
   int privateOwnerId_ = 0;
   int levelFileIndex_ = -1;
+  int levelMadeIndex_ = -1;
 };
 
 // The game object the engine drives (main_loop.cpp). The engine object part is

@@ -294,6 +294,12 @@ ILevel* BuildLevel(const char* levelClassName, CWVParse& parser, const char* sou
   for (IGSObject* object : load.objects) object->OnPostCreate();
   load.level->OnPostCreate();
   for (IGSObject* object : load.objects) object->FinishActivationSetup(true);
+  // Ids ascend in the order objects are made; a level loaded again makes the
+  // same objects in the same order, which is how a save finds them again.
+  int made = 0;
+  for (IGSObject* object : load.level->GetObjects()) {
+    if (object->GetLevelFileIndex() < 0) object->SetLevelMadeIndex(made++);
+  }
   return load.level;
 }
 

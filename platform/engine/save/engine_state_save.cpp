@@ -4,21 +4,35 @@
 //   int64  the level's clock in whole microseconds, float its speed, bool
 //          whether it stands
 //   int    count of the level's file objects alive at the save, and per
-//          object: int its place among the file's objects, int its id.
+//          object: int its place among the file's objects, int its id;
+//   int    count of the objects the level made while it loaded (its module's
+//          cameras, managers and racers) alive at the save, and per object
+//          in the order they were made: int its class id, int its id. Saves
+//          written before this list existed end after the file objects.
 // Ids are handed out as objects are made, so a level loaded afresh numbers its
-// file objects differently from the one saved; the load gives each of them
-// back the id it had, so the object records find them. A file object the save
-// does not list was gone when the game saved, and goes again.
+// objects differently from the one saved. The load gives each file object
+// back the id it had, so the object records find them; a file object the save
+// does not list was gone when the game saved, and goes again. A made object
+// keeps its new id (what holds it by id would lose it) and is matched with
+// the saved one it stands for, which the game's save reader takes
+// (SGTakeMatchedMadeObjects). It is known by its class and its place among
+// the made objects of that class: what the game makes once per process (a
+// debug renderer, say) may or may not be among them, and shifts no other
+// class. One the save does not list stays for the records to decide about.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <set>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/rtti.h"
 #include "platform/engine/save/save_chunks.h"
 #include "platform/engine/services/tools.h"
 
@@ -31,6 +45,9 @@ struct SEngineState {
   float levelClockScale = 1.0f;
   bool levelClockStopped = false;
   std::map<int, int> idOfFileIndex;
+  bool hasMadeList = false;
+  // (class id, place among the made objects of that class) -> id.
+  std::map<std::pair<int, int>, int> idOfMadeClassPlace;
 };
 
 // Whole microseconds of a clock that ran for longer than any game session.
@@ -60,6 +77,16 @@ bool ReadEngineState(ISGChunk* chunk, SEngineState& state) {
     }
   }
   if (chunk->Failed()) return false;
+  state.hasMadeList = state.hasLevel && chunk->DataRemaining() > 0;
+  const int made = state.hasMadeList ? chunk->ReadCount(ESGValue::Int) : 0;
+  std::map<int, int> placesOfClass;
+  for (int i = 0; i < made && !chunk->Failed(); ++i) {
+    const int classId = chunk->ReadInt();
+    const int id = chunk->ReadInt();
+    if (id <= 0 || !ids.insert(id).second) return false;
+    state.idOfMadeClassPlace[{classId, placesOfClass[classId]++}] = id;
+  }
+  if (chunk->Failed()) return false;
   return state.clockMicros > -kEngineStateMaxMicros && state.clockMicros < kEngineStateMaxMicros;
 }
 
@@ -71,21 +98,45 @@ std::vector<IGSObject*> LevelFileObjects(ILevel* level) {
   return objects;
 }
 
-void RestoreFileObjectIds(ILevel* level, const std::map<int, int>& idOfFileIndex) {
+std::vector<IGSObject*> LevelMadeObjects(ILevel* level) {
+  std::vector<IGSObject*> objects;
+  for (IGSObject* object : level->GetObjects()) {
+    if (object->GetLevelMadeIndex() >= 0) objects.push_back(object);
+  }
+  // A load moves ids about; the order they were made in stays.
+  std::sort(objects.begin(), objects.end(),
+            [](IGSObject* a, IGSObject* b) { return a->GetLevelMadeIndex() < b->GetLevelMadeIndex(); });
+  return objects;
+}
+
+std::vector<std::pair<int, IGSObject*>> RestoreLevelObjectIds(ILevel* level, const SEngineState& state) {
   CObjectManager& manager = engine::ObjectManager();
   std::vector<IGSObject*> gone;
   for (IGSObject* object : LevelFileObjects(level)) {
-    auto it = idOfFileIndex.find(object->GetLevelFileIndex());
-    if (it == idOfFileIndex.end()) {
+    auto it = state.idOfFileIndex.find(object->GetLevelFileIndex());
+    if (it == state.idOfFileIndex.end()) {
       gone.push_back(object);
     } else {
       manager.MoveToID(object, it->second);
     }
   }
+  // Matched now, before a deleted file object takes a made one with it.
+  std::vector<std::tuple<int, IGSObject*, int>> matched;
+  std::map<int, int> placesOfClass;
+  for (IGSObject* object : state.hasMadeList ? LevelMadeObjects(level) : std::vector<IGSObject*>{}) {
+    const int classId = object->GetRTTI()->GetClassId();
+    auto it = state.idOfMadeClassPlace.find({classId, placesOfClass[classId]++});
+    if (it != state.idOfMadeClassPlace.end()) matched.emplace_back(it->second, object, object->GetID());
+  }
   for (IGSObject* object : gone) {
     // Deleting one object may take others with it.
     if (manager.FindObjectByID(object->GetID()) == object) manager.DeleteObject(object);
   }
+  std::vector<std::pair<int, IGSObject*>> live;
+  for (const auto& [savedId, object, ownId] : matched) {
+    if (manager.FindObjectByID(ownId) == object) live.emplace_back(savedId, object);
+  }
+  return live;
 }
 
 }  // namespace
@@ -104,6 +155,16 @@ void CTools::SGSaveEngineState(ISGChunk* chunk, ILevel* level) {
     chunk->WriteInt(object->GetLevelFileIndex());
     chunk->WriteInt(object->GetID());
   }
+  const std::vector<IGSObject*> made = LevelMadeObjects(level);
+  chunk->WriteInt(static_cast<int32_t>(made.size()));
+  for (IGSObject* object : made) {
+    chunk->WriteInt(object->GetRTTI()->GetClassId());
+    chunk->WriteInt(object->GetID());
+  }
+}
+
+std::vector<std::pair<int, IGSObject*>> CTools::SGTakeMatchedMadeObjects() {
+  return std::exchange(matchedMadeObjects_, {});
 }
 
 bool CTools::SGCheckEngineState(ISGChunk* chunk) {
@@ -118,6 +179,6 @@ bool CTools::SGLoadEngineState(ISGChunk* chunk, ILevel* level) {
   if (!level || !state.hasLevel) return true;
   level->RestoreLevelClock(static_cast<double>(state.levelClockMicros) / 1e6, state.levelClockScale,
                            state.levelClockStopped);
-  RestoreFileObjectIds(level, state.idOfFileIndex);
+  matchedMadeObjects_ = RestoreLevelObjectIds(level, state);
   return true;
 }

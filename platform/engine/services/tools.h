@@ -82,6 +82,12 @@ class ITools {
   virtual void SGSaveEngineState(ISGChunk* chunk, ILevel* level) = 0;
   virtual bool SGLoadEngineState(ISGChunk* chunk, ILevel* level) = 0;
   virtual bool SGCheckEngineState(ISGChunk* chunk) = 0;
+  // The objects the level made while it loaded (its module's own) that the
+  // last engine-state load matched with the save's: each with the id it had
+  // in the saved level. They keep their own ids, since whatever holds them
+  // by id would lose them; the save's records find them through this list.
+  // Taken once.
+  virtual std::vector<std::pair<int, IGSObject*>> SGTakeMatchedMadeObjects() = 0;
   // The profile store (platform/engine/services/profile_store.h). The game names the
   // profile file, loads it for a user and polls the status while it loads:
   // 0 ready, 1 busy, 2 the last load failed.
@@ -248,6 +254,7 @@ class CTools final : public ITools {
   void SGSaveEngineState(ISGChunk* chunk, ILevel* level) override;
   bool SGLoadEngineState(ISGChunk* chunk, ILevel* level) override;
   bool SGCheckEngineState(ISGChunk* chunk) override;
+  std::vector<std::pair<int, IGSObject*>> SGTakeMatchedMadeObjects() override;
 
   void SetProfileFileName(const char* name) override;
   bool LoadProfile(int user) override;
@@ -370,6 +377,7 @@ class CTools final : public ITools {
 
   CTextsTable texts_;
   double time_ = 0.0;
+  std::vector<std::pair<int, IGSObject*>> matchedMadeObjects_;
   float delta_ = 0.0f;
   std::string languageCode_;
   std::map<int, LoadedEffect> effects_;

@@ -227,13 +227,14 @@ TEST_F(RaceModeServicesTest, TheReplayRecordsFromTheCountdownToThePlayersFinishA
   EXPECT_EQ(replay->mode, 2) << "it plays on from the start";
 }
 
-TEST_F(RaceModeServicesTest, ARaceSavedWhileRunningLoadsIntoAFreshLevelBackAtItsStart) {
+TEST_F(RaceModeServicesTest, ARaceSavedWhileRunningLoadsIntoAFreshLevelAndGoesOn) {
   GameModeKelvoSimpleRace* mode = BootRace();
   ASSERT_NE(mode, nullptr);
   Racer(mode->GetLocalRacer())->speed = 1000.0f;
   RunToStart(mode);
   Seconds(3.0);
-  ASSERT_GT(mode->GetRaceTime(), 2.9f);
+  const float savedTime = mode->GetRaceTime();
+  ASSERT_GT(savedTime, 2.9f);
   SgController::GetInstance().SetSaveManager(&engine::SaveManager());
   SgMemory image;
   ASSERT_EQ(SgController::GetInstance().SaveGame(Module(), "", &image, nullptr, L"", nullptr), SgResult::kOk);
@@ -245,21 +246,17 @@ TEST_F(RaceModeServicesTest, ARaceSavedWhileRunningLoadsIntoAFreshLevelBackAtIts
   ASSERT_EQ(SgController::GetInstance().LoadGame("", &image, fresh, false, false), SgResult::kOk);
   auto* loaded = dynamic_cast<GameModeKelvoSimpleRace*>(CurrentRaceMode());
   ASSERT_NE(loaded, nullptr);
-  EXPECT_EQ(loaded->GetRaceState(), race_mode::kIdle);
-  EXPECT_EQ(loaded->GetRaceTime(), 0.0f);
+  EXPECT_EQ(loaded->GetRaceState(), race_mode::kRunning);
+  EXPECT_FLOAT_EQ(loaded->GetRaceTime(), savedTime);
   EXPECT_TRUE(loaded->WasLoadedFromSave());
   EXPECT_FLOAT_EQ(loaded->GetTimeLeftToForcedFinish(), 60.0f);
   Frames(1);
   EXPECT_EQ(fresh->GetObjectsOfClass(&GameModeKelvo::s_RTTI).size(), 1u) << "the load's copy is gone";
   EXPECT_EQ(CurrentRaceMode(), loaded);
   for (IRaceModeRacer* racer : loaded->GetRacers()) EXPECT_GE(Racer(racer)->afterLoads, 1);
-  // The loaded race runs again from its preparation, which the game begins
-  // as the loading screen goes; this load went round the game.
-  loaded->StartPreparing();
-  RunToStart(loaded);
-  EXPECT_EQ(loaded->GetRaceState(), race_mode::kRunning);
+  // Its clock runs on from the save.
   Seconds(1.0);
-  EXPECT_NEAR(loaded->GetRaceTime(), 1.0f, 0.05f);
+  EXPECT_NEAR(loaded->GetRaceTime(), savedTime + 1.0f, 0.1f);
   engine::UnloadLevel(fresh);
 }
 

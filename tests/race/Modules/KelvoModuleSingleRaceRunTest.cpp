@@ -148,9 +148,10 @@ TEST_F(KelvoModuleSingleRaceRunTest, AQuickLoadBringsBackTheRaceAsSavedAndAResta
   Frames(1);
   ASSERT_EQ(module->GetQuickRequest(), 0);
   const double savedAt = module->GetLevelTime();
+  const float raceTimeAtSave = Race()->GetRaceTime();
 
-  // Quick load: the state the player saved mid-race, the race starting over
-  // from its preparation.
+  // Quick load: the state the player saved mid-race, the race going on from
+  // where it was.
   Local()->SetWorldPosition(vec3(0.0f, 0.0f, 200.0f));
   Seconds(1.0);
   module->HandleInputAction(36, 1.0f);
@@ -161,15 +162,15 @@ TEST_F(KelvoModuleSingleRaceRunTest, AQuickLoadBringsBackTheRaceAsSavedAndAResta
   EXPECT_EQ(module->GetCurrentGameMode(), Race()) << "the module speaks to the loaded race";
   EXPECT_EQ(module->GetObjectsOfClass(&GameModeKelvo::s_RTTI).size(), 1u) << "the load's copy is gone";
   EXPECT_EQ(Race()->GetRacerCount(), 4);
-  EXPECT_EQ(Race()->GetRaceState(), race_mode::kPreparing);
+  EXPECT_EQ(Race()->GetRaceState(), race_mode::kRunning);
+  EXPECT_NEAR(Race()->GetRaceTime(), raceTimeAtSave, 0.1f);
   EXPECT_EQ(module->GetPlayerVehicleObject(), Local());
   EXPECT_EQ(module->GetPlayerPosition(), vec3(0.0f, 0.0f, 120.0f));
   EXPECT_NEAR(module->GetLevelTime(), savedAt, 0.1);
   for (IRaceModeRacer* racer : Race()->GetRacers()) EXPECT_GE(Racer(racer)->afterLoads, 1);
 
-  // The loaded race runs again to its results inside the module.
+  // The loaded race runs on to its results inside the module.
   SetSpeeds(Race());
-  StartRace(Race());
   RunToResults(Race());
   EXPECT_TRUE(Race()->IsRaceFinished());
   EXPECT_TRUE(module->HasGameModeResult());

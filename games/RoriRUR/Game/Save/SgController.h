@@ -192,7 +192,13 @@ class SgController {
   std::vector<ObjectEntry> objectTable;
   std::vector<PlainEntry> plainTable;
   std::vector<uint8_t> workBuffer;
-  std::map<int, IGSObject*> idIndex;
+  // The level's objects by the id the save knows them by: their own, or for
+  // an object the level made while loading, the one its saved counterpart had.
+  struct IndexedObject {
+    IGSObject* object = nullptr;
+    int liveId = 0;
+  };
+  std::map<int, IndexedObject> idIndex;
   // Objects already in the object table (the level object need not be a game object).
   std::unordered_set<const IGSObject*> listed;
   ISaveManager* saveManagerOverride = nullptr;

@@ -149,7 +149,14 @@ void SgController::PrepareLevel() {
 
 void SgController::IndexLevelObjects() {
   idIndex.clear();
-  for (IGSObject* object : level->GetObjects()) idIndex[object->GetID()] = object;
+  for (IGSObject* object : level->GetObjects()) idIndex[object->GetID()] = {object, object->GetID()};
+  const std::vector<std::pair<int, IGSObject*>> matched = g_pTools->SGTakeMatchedMadeObjects();
+  if (carryOver) return;
+  for (const auto& [savedId, object] : matched) {
+    auto own = idIndex.find(object->GetID());
+    if (own != idIndex.end() && own->second.object == object) idIndex.erase(own);
+  }
+  for (const auto& [savedId, object] : matched) idIndex[savedId] = {object, object->GetID()};
 }
 
 int SgController::ReadTables(const SgMemory& image) {
@@ -311,17 +318,17 @@ IGSObject* SgController::FindHolder(int id) {
   }
   auto it = idIndex.find(id);
   if (it == idIndex.end()) return nullptr;
-  if (!IsLive(id, it->second)) {
+  if (!IsLive(it->second.liveId, it->second.object)) {
     idIndex.erase(it);
     return nullptr;
   }
-  return it->second;
+  return it->second.object;
 }
 
 IGSObject* SgController::CreateInLevel(CRTTI* record, int id) {
   IGSObject* created = id > 0 ? level->CreateObjectWithID(record, id, true, nullptr)
                               : level->CreateObject(record, true, nullptr);
-  if (created && id > 0) idIndex[created->GetID()] = created;
+  if (created && id > 0) idIndex[id] = {created, created->GetID()};
   return created;
 }
 
@@ -339,7 +346,7 @@ IGSObject* SgController::LoadGameObjectCreate(int id, CRTTI* record, const std::
   const auto moveAside = [this, id](IGSObject* object) {
     object->AssignNewID();
     idIndex.erase(id);
-    idIndex[object->GetID()] = object;
+    idIndex[object->GetID()] = {object, object->GetID()};
   };
   // An engine object never keeps a game object's saved id.
   if (holder && !dynamic_cast<GameObject*>(holder)) {

@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "tests/platform/engine/FrameTestClasses.h"
+#include "tests/platform/engine/TestClasses.h"
 #include "foundation/Math/MathTypes.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/process_binding.h"
+#include "platform/engine/level/level.h"
 #include "platform/engine/services/tools.h"
 
 namespace engine_test {
@@ -145,6 +148,46 @@ TEST_F(SaveChunksTest, EngineStateKeepsTheClock) {
   Chunk reader(engine::savechunks::OpenRootChunk(root->GetSize(), engine::savechunks::GetRootBytes(root.get())));
   ASSERT_TRUE(engine::Tools().SGLoadEngineState(reader.get(), nullptr));
   EXPECT_DOUBLE_EQ(engine::Tools().GetTime(), 12.345678);
+}
+
+// Objects a level made while it loaded are found again in a level loaded
+// afresh by their class and their place among that class's made objects: one
+// more object of another class made first shifts nothing, and each keeps the
+// id the new level gave it.
+TEST_F(SaveChunksTest, ObjectsALevelMadeAreMatchedByClassAndPlaceAndKeepTheirIds) {
+  const auto load = [] { return engine::LoadLevel("RecorderLevel", ZX_TEST_DATA_DIR "/levels/two_recorders.lvl"); };
+  const auto made = [](ILevel* level, CRTTI* record, int index) {
+    IGSObject* object = level->CreateObject(record, true, nullptr);
+    object->SetLevelMadeIndex(index);
+    return object;
+  };
+  ILevel* saved = load();
+  ASSERT_NE(saved, nullptr);
+  const int first = made(saved, &Recorder::s_RTTI, 0)->GetID();
+  const int camera = made(saved, &TestDerived::s_RTTI, 1)->GetID();
+  const int second = made(saved, &Recorder::s_RTTI, 2)->GetID();
+  Chunk root(engine::savechunks::CreateGrowingRootChunk());
+  engine::Tools().SGSaveEngineState(root.get(), saved);
+  engine::UnloadLevel(saved);
+
+  ILevel* fresh = load();
+  ASSERT_NE(fresh, nullptr);
+  IGSObject* extra = made(fresh, &TestBase::s_RTTI, 0);
+  IGSObject* freshCamera = made(fresh, &TestDerived::s_RTTI, 1);
+  IGSObject* freshFirst = made(fresh, &Recorder::s_RTTI, 2);
+  IGSObject* freshSecond = made(fresh, &Recorder::s_RTTI, 3);
+  const int cameraId = freshCamera->GetID();
+  Chunk reader(engine::savechunks::OpenRootChunk(root->GetSize(), engine::savechunks::GetRootBytes(root.get())));
+  ASSERT_TRUE(engine::Tools().SGLoadEngineState(reader.get(), fresh));
+  std::vector<std::pair<int, IGSObject*>> matched = engine::Tools().SGTakeMatchedMadeObjects();
+  std::sort(matched.begin(), matched.end());
+  std::vector<std::pair<int, IGSObject*>> expected = {{first, freshFirst}, {camera, freshCamera}, {second, freshSecond}};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(matched, expected);
+  EXPECT_EQ(freshCamera->GetID(), cameraId);
+  EXPECT_EQ(engine::ObjectManager().FindObjectByID(extra->GetID()), extra) << "an unlisted made object stays";
+  EXPECT_TRUE(engine::Tools().SGTakeMatchedMadeObjects().empty()) << "taken once";
+  engine::UnloadLevel(fresh);
 }
 
 }  // namespace

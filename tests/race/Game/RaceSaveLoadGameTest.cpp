@@ -1,0 +1,116 @@
+// "Save game" during a race on the bundled Oval and "load game" from the menu
+// into the level loaded afresh, as the player does it: the real quads, the
+// game's own race and the level's own script, no menu (as the program runs).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/save/save_manager.h"
+#include "race/Game/RaceResultsReport.h"
+#include "race/GameModes/GameModeKelvo.h"
+#include "tests/race/AI/OvalRaceFixture.h"
+
+namespace ai_test {
+namespace {
+
+class RaceSaveLoadGameTest : public OvalRaceFixture {
+ protected:
+  void SetUp() override {
+    OvalRaceFixture::SetUp();
+    UseGameRace();
+    names.names.erase("KelvoMenu");
+    SgController::GetInstance().SetSaveManager(&engine::SaveManager());
+  }
+  void TearDown() override {
+    SgController::GetInstance().SetSaveManager(nullptr);
+    OvalRaceFixture::TearDown();
+  }
+  static GameModeKelvo* Mode() { return CurrentRaceMode(); }
+  void RunSeconds(float seconds) {
+    const int frames = static_cast<int>(seconds / 0.02f + 0.5f);
+    for (int i = 0; i < frames; ++i) Frames(1);
+  }
+  void Save(const char* name) {
+    auto* description = dynamic_cast<ISgPreObject*>(g_BrimelGameState.currentInitInfo);
+    ASSERT_EQ(SgController::GetInstance().SaveGame(Module(), name, nullptr, description, L"", nullptr),
+              SgResult::kOk);
+  }
+  // From the main menu: the race left, then the save's level loaded afresh.
+  void LoadFromMenu(const char* name) {
+    g_pBrimelGame->DestroyActiveGameModule(false);
+    Frames(1);
+    BrimelGame::LoadLevel(name, nullptr);
+    Frames(1);
+  }
+  static std::vector<int> Laps() {
+    std::vector<int> laps;
+    for (IRaceModeRacer* racer : Mode()->GetRacers()) laps.push_back(Mode()->GetRacerLapCount(racer));
+    return laps;
+  }
+  static int RaceModesInLevel() {
+    return static_cast<int>(Module()->GetObjectsOfClass(&GameModeKelvo::s_RTTI).size());
+  }
+  // Every computer racer finished, with a time past `after`.
+  static void ExpectTheFieldFinished(float after) {
+    for (IRaceModeRacer* racer : Mode()->GetRacers()) {
+      if (Mode()->IsPlayerVehicle(racer)) continue;
+      EXPECT_TRUE(racer->HasFinished());
+      EXPECT_GT(racer->GetFinishTime(), after);
+    }
+  }
+};
+
+TEST_F(RaceSaveLoadGameTest, ARaceSavedUnderWayGoesOnFromItsClockAndLapsInTheLevelLoadedAgain) {
+  ASSERT_NE(BootGameOval(1), nullptr);
+  RunToStart(Mode());
+  ASSERT_TRUE(Mode()->IsRacing());
+  RunSeconds(15.0f);
+  Save("midrace");
+  const float savedTime = Mode()->GetRaceTime();
+  const std::vector<int> savedLaps = Laps();
+  ASSERT_GT(savedLaps.size(), 2u);
+
+  LoadFromMenu("midrace");
+  ASSERT_NE(Mode(), nullptr);
+  EXPECT_FALSE(BrimelGame::GetLevelLoadState().lastLoadFailed);
+  EXPECT_EQ(RaceModesInLevel(), 1) << "the load left no second race mode behind";
+  EXPECT_EQ(Mode()->GetRaceState(), race_mode::kRunning);
+  EXPECT_NEAR(Mode()->GetRaceTime(), savedTime, 0.1f);
+  EXPECT_EQ(Laps(), savedLaps);
+  RunRace(Mode(), 200.0f);
+  EXPECT_TRUE(Mode()->IsRaceFinished());
+  ExpectTheFieldFinished(savedTime);
+}
+
+TEST_F(RaceSaveLoadGameTest, ARaceSavedInItsCountdownStartsAgainAndOneSavedFinishedStaysFinished) {
+  ASSERT_NE(BootGameOval(1), nullptr);
+  for (int i = 0; i < 600 && Mode()->GetRaceState() != race_mode::kFinalCountdown; ++i) Frames(1);
+  ASSERT_EQ(Mode()->GetRaceState(), race_mode::kFinalCountdown);
+  Save("countdown");
+  LoadFromMenu("countdown");
+  ASSERT_NE(Mode(), nullptr);
+  EXPECT_EQ(Mode()->GetRaceState(), race_mode::kPreparing) << "the load's end prepares it again";
+  EXPECT_FLOAT_EQ(Mode()->GetRaceTime(), 0.0f);
+  // The level script's start, saved halfway, carries it on to the race.
+  for (int i = 0; i < 600 && !Mode()->IsRacing(); ++i) Frames(1);
+  ASSERT_TRUE(Mode()->IsRacing());
+  RunRace(Mode(), 200.0f);
+  for (int i = 0; i < 6000 && !Mode()->IsRaceFinished(); ++i) Frames(1);
+  ASSERT_TRUE(Mode()->IsRaceFinished());
+  ExpectTheFieldFinished(0.0f);
+  const std::string results = race_results::FormatResults(*Mode());
+
+  Save("finished");
+  LoadFromMenu("finished");
+  ASSERT_NE(Mode(), nullptr);
+  EXPECT_EQ(Mode()->GetRaceState(), race_mode::kFinished);
+  EXPECT_EQ(race_results::FormatResults(*Mode()), results);
+  Frames(50);
+  EXPECT_EQ(race_results::FormatResults(*Mode()), results) << "nothing races on after the finish";
+}
+
+}  // namespace
+}  // namespace ai_test
