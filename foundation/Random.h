@@ -21,7 +21,7 @@ using TimeSource = double (*)();
 void SetTimeSource(TimeSource source);
 
 uint64_t GetState();
-void SetState(uint64_t state);  // tests and inline copies only
+void SetState(uint64_t state);  // tests, inline copies and a loaded save
 }  // namespace rnd
 
 void RandomSetSeed(int64_t seed);

@@ -352,6 +352,15 @@ void CPhysicsWorld::EnsureFrameHook() {
   hookHandle_ = loop.AddStageHook(EFrameStage::PhysicsStep, [this] { AdvanceFrame(engine::FrameLoop().GetStep()); });
 }
 
+CPhysicsWorld::SSteppingState CPhysicsWorld::GetSteppingState() const {
+  return {pending_, static_cast<uint64_t>(dRandGetSeed())};
+}
+
+void CPhysicsWorld::SetSteppingState(const SSteppingState& state) {
+  pending_ = state.pending;
+  dRandSetSeed(static_cast<unsigned long>(state.solverSeed));
+}
+
 void CPhysicsWorld::AdvanceFrame(double seconds) {
   if (!(seconds > 0.0)) return;
   pending_ += seconds;

@@ -60,6 +60,16 @@ class CPhysicsWorld : public IOdeManagerBind {
   static constexpr int kMaxContactsPerPair = 8;
   static constexpr int kQuickStepIterations = 20;
 
+  // What a save keeps of the stepping, so a loaded level steps on exactly as
+  // the saved one would: the frame time not stepped yet and the solver's own
+  // random stream (it shuffles the constraints it solves).
+  struct SSteppingState {
+    double pending = 0.0;
+    uint64_t solverSeed = 0;
+  };
+  SSteppingState GetSteppingState() const;
+  void SetSteppingState(const SSteppingState& state);
+
   CPhysicsWorld();
   CPhysicsWorld(const CPhysicsWorld&) = delete;
   CPhysicsWorld& operator=(const CPhysicsWorld&) = delete;

@@ -7,8 +7,12 @@
 //          object: int its place among the file's objects, int its id;
 //   int    count of the objects the level made while it loaded (its module's
 //          cameras, managers and racers) alive at the save, and per object
-//          in the order they were made: int its class id, int its id. Saves
-//          written before this list existed end after the file objects.
+//          in the order they were made: int its class id, int its id;
+//   int64  the physics frame time not stepped yet (the bits of a double) and
+//   int64  the solver's random seed, so the loaded level steps as the saved
+//          one would have.
+// Saves written before the made objects or the stepping were kept end
+// before them.
 // Ids are handed out as objects are made, so a level loaded afresh numbers its
 // objects differently from the one saved. The load gives each file object
 // back the id it had, so the object records find them; a file object the save
@@ -21,6 +25,7 @@
 // class. One the save does not list stays for the records to decide about.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -33,6 +38,7 @@
 #include "platform/engine/level/level.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/rtti.h"
+#include "platform/engine/physics/physics_world.h"
 #include "platform/engine/save/save_chunks.h"
 #include "platform/engine/services/tools.h"
 
@@ -46,6 +52,8 @@ struct SEngineState {
   bool levelClockStopped = false;
   std::map<int, int> idOfFileIndex;
   bool hasMadeList = false;
+  bool hasStepping = false;
+  CPhysicsWorld::SSteppingState stepping;
   // (class id, place among the made objects of that class) -> id.
   std::map<std::pair<int, int>, int> idOfMadeClassPlace;
 };
@@ -85,6 +93,14 @@ bool ReadEngineState(ISGChunk* chunk, SEngineState& state) {
     const int id = chunk->ReadInt();
     if (id <= 0 || !ids.insert(id).second) return false;
     state.idOfMadeClassPlace[{classId, placesOfClass[classId]++}] = id;
+  }
+  state.hasStepping = state.hasMadeList && chunk->DataRemaining() > 0;
+  if (state.hasStepping) {
+    state.stepping.pending = std::bit_cast<double>(chunk->ReadInt64());
+    state.stepping.solverSeed = static_cast<uint64_t>(chunk->ReadInt64());
+    const bool fits = std::isfinite(state.stepping.pending) && state.stepping.pending >= 0.0 &&
+                      state.stepping.pending < CPhysicsWorld::kWholeStep;
+    if (!fits) return false;
   }
   if (chunk->Failed()) return false;
   return state.clockMicros > -kEngineStateMaxMicros && state.clockMicros < kEngineStateMaxMicros;
@@ -161,6 +177,9 @@ void CTools::SGSaveEngineState(ISGChunk* chunk, ILevel* level) {
     chunk->WriteInt(object->GetRTTI()->GetClassId());
     chunk->WriteInt(object->GetID());
   }
+  const CPhysicsWorld::SSteppingState stepping = engine::PhysicsWorld().GetSteppingState();
+  chunk->WriteInt64(std::bit_cast<int64_t>(stepping.pending));
+  chunk->WriteInt64(static_cast<int64_t>(stepping.solverSeed));
 }
 
 std::vector<std::pair<int, IGSObject*>> CTools::SGTakeMatchedMadeObjects() {
@@ -180,5 +199,6 @@ bool CTools::SGLoadEngineState(ISGChunk* chunk, ILevel* level) {
   level->RestoreLevelClock(static_cast<double>(state.levelClockMicros) / 1e6, state.levelClockScale,
                            state.levelClockStopped);
   matchedMadeObjects_ = RestoreLevelObjectIds(level, state);
+  if (state.hasStepping) engine::PhysicsWorld().SetSteppingState(state.stepping);
   return true;
 }

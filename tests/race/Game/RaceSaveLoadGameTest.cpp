@@ -3,9 +3,11 @@
 // game's own race and the level's own script, no menu (as the program runs).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "foundation/Random.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
 #include "platform/engine/save/save_manager.h"
@@ -73,8 +75,15 @@ TEST_F(RaceSaveLoadGameTest, ARaceSavedUnderWayGoesOnFromItsClockAndLapsInTheLev
   const std::vector<int> savedLaps = Laps();
   ASSERT_GT(savedLaps.size(), 2u);
 
-  LoadFromMenu("midrace");
+  const uint64_t streamAtSave = rnd::GetState();
+  g_pBrimelGame->DestroyActiveGameModule(false);
+  Frames(1);
+  BrimelGame::LoadLevel("midrace", nullptr);
   ASSERT_NE(Mode(), nullptr);
+  // Loading the level afresh drew from the game's stream; the load puts it
+  // back where the saved game stood.
+  EXPECT_EQ(rnd::GetState(), streamAtSave);
+  Frames(1);
   EXPECT_FALSE(BrimelGame::GetLevelLoadState().lastLoadFailed);
   EXPECT_EQ(RaceModesInLevel(), 1) << "the load left no second race mode behind";
   EXPECT_EQ(Mode()->GetRaceState(), race_mode::kRunning);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Game/Game.h"
@@ -182,6 +183,9 @@ void SgController::WriteTables(ISGChunk* root) {
     plains->WriteInt(static_cast<int32_t>(plainTable.size()));
     for (const PlainEntry& entry : plainTable) plains->WriteInt(entry.record ? entry.record->GetClassId() : -1);
   }
+  // The game's random stream as the game goes on after the save: the records
+  // above may have drawn from it.
+  tables->WriteInt64(static_cast<int64_t>(rnd::GetState()));
 }
 
 int SgController::GetTableId(IGSObject* object) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -199,6 +200,9 @@ class SgController {
     int liveId = 0;
   };
   std::map<int, IndexedObject> idIndex;
+  // The game's random stream the save kept; saves made before it was kept
+  // have none, and the stream goes on as it stands.
+  std::optional<uint64_t> loadedRandomState;
   // Objects already in the object table (the level object need not be a game object).
   std::unordered_set<const IGSObject*> listed;
   ISaveManager* saveManagerOverride = nullptr;

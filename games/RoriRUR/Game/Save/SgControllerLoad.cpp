@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
@@ -134,6 +135,9 @@ int SgController::RunLoad(const SgMemory& image) {
   if (const int result = LoadRecords(image, false)) return result;
   if (const int result = LoadRecords(image, true)) return result;
   FinishLoad();
+  // Drawn on from where the saved game stood, not from what loading the
+  // level afresh drew.
+  if (!carryOver && loadedRandomState) rnd::SetState(*loadedRandomState);
   return SgResult::kOk;
 }
 
@@ -169,7 +173,13 @@ int SgController::ReadTables(const SgMemory& image) {
     if (id == SgChunk::kObjectRecord || id == SgChunk::kPlainRecord) continue;
     if (id != SgChunk::kTables) return SgResult::kBrokenChunks;
     if (const int result = ReadObjectTable(chunk.get())) return result;
-    return ReadPlainTable(chunk.get());
+    if (const int result = ReadPlainTable(chunk.get())) return result;
+    if (chunk->DataRemaining() > 0) {
+      const uint64_t stream = static_cast<uint64_t>(chunk->ReadInt64());
+      if (chunk->Failed()) return SgResult::kBrokenChunks;
+      loadedRandomState = stream & rnd::kMask;
+    }
+    return SgResult::kOk;
   }
   return SgResult::kBrokenChunks;
 }
@@ -404,6 +414,7 @@ void SgController::EndLoad() {
   objectTable.clear();
   plainTable.clear();
   staleList.clear();
+  loadedRandomState.reset();
   state = kIdle;
   carryOver = false;
   level = nullptr;

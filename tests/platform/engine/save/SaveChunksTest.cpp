@@ -13,6 +13,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/process_binding.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/physics/physics_world.h"
 #include "platform/engine/services/tools.h"
 
 namespace engine_test {
@@ -188,6 +189,23 @@ TEST_F(SaveChunksTest, ObjectsALevelMadeAreMatchedByClassAndPlaceAndKeepTheirIds
   EXPECT_EQ(engine::ObjectManager().FindObjectByID(extra->GetID()), extra) << "an unlisted made object stays";
   EXPECT_TRUE(engine::Tools().SGTakeMatchedMadeObjects().empty()) << "taken once";
   engine::UnloadLevel(fresh);
+}
+
+// A level loaded from a save steps on from where the saved one stood: the
+// frame time it had not stepped yet and the solver's random stream.
+TEST_F(SaveChunksTest, TheStepPhaseAndTheSolversStreamComeBackWithTheLevel) {
+  ILevel* level = engine::LoadLevel("RecorderLevel", ZX_TEST_DATA_DIR "/levels/two_recorders.lvl");
+  ASSERT_NE(level, nullptr);
+  CPhysicsWorld& world = engine::PhysicsWorld();
+  world.SetSteppingState({0.0125, 4242});
+  Chunk root(engine::savechunks::CreateGrowingRootChunk());
+  engine::Tools().SGSaveEngineState(root.get(), level);
+  world.SetSteppingState({0.0, 7});
+  Chunk reader(engine::savechunks::OpenRootChunk(root->GetSize(), engine::savechunks::GetRootBytes(root.get())));
+  ASSERT_TRUE(engine::Tools().SGLoadEngineState(reader.get(), level));
+  EXPECT_EQ(world.GetSteppingState().pending, 0.0125);
+  EXPECT_EQ(world.GetSteppingState().solverSeed, 4242u);
+  engine::UnloadLevel(level);
 }
 
 }  // namespace
