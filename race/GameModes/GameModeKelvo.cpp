@@ -371,11 +371,6 @@ void GameModeKelvo::RaceModeAfterLoad() {
   ResetRaceClocks();
 }
 
-IGSObject* GameModeKelvo::RacerObjectOf(const IRaceModeRacer* racer) const {
-  const auto found = m_RacerObjects.find(racer);
-  return found == m_RacerObjects.end() ? nullptr : found->second.first;
-}
-
 void GameModeKelvo::WriteSavedRace(FileChunk& chunk) {
   ISGChunk* data = chunk.GetChunk();
   data->WriteInt(m_RaceState);
@@ -388,7 +383,7 @@ void GameModeKelvo::WriteSavedRace(FileChunk& chunk) {
   data->WriteBool(m_ForcedFinish);
   data->WriteInt(static_cast<int32_t>(m_Racers.size()));
   for (IRaceModeRacer* racer : m_Racers) {
-    SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(RacerObjectOf(racer)));
+    SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(racer->GetRacerObject()));
     data->WriteFloat(racer->GetFinishTime());
     data->WriteInt(racer->GetPlace());
     data->WriteBool(racer->IsFinishedMarked());
@@ -443,7 +438,7 @@ bool GameModeKelvo::ResumeSavedRace(const SavedRace& race) {
   m_ForcedFinish = race.forcedFinish;
   for (const SavedRacer& saved : race.racers) {
     for (IRaceModeRacer* racer : m_Racers) {
-      if (!saved.object || RacerObjectOf(racer) != saved.object) continue;
+      if (!saved.object || racer->GetRacerObject() != saved.object) continue;
       racer->SetFinishTime(saved.finishTime);
       racer->SetPlace(saved.place);
       racer->SetFinishedMark(saved.finishedMark);

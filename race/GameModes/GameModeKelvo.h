@@ -626,7 +626,6 @@ class GameModeKelvo : public GameMode,
     bool countdownStarted = false, preparation = true, forcedFinish = false;
     std::vector<SavedRacer> racers;
   };
-  IGSObject* RacerObjectOf(const IRaceModeRacer* racer) const;
   void WriteSavedRace(FileChunk& chunk);
   static bool ReadSavedRace(FileChunk& chunk, SavedRace& race);
   // Puts a race saved running or finished back as it was; false for a race
