@@ -13,29 +13,12 @@
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/core/process_binding.h"
 #include "platform/filesystem/crash_log.h"
+#include "tests/platform/engine/WorldLevelFixture.h"
 
 namespace engine_test {
 namespace {
 
-class LevelWorldTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    engine::ResetEngine();
-    engine::MeshLibrary().SetMeshFolder(ZX_TEST_DATA_DIR "/meshes");
-    level = engine::LoadLevel("RecorderLevel", ZX_TEST_DATA_DIR "/levels/world.lvl");
-    ASSERT_NE(level, nullptr);
-  }
-  void TearDown() override { engine::ResetEngine(); }
-
-  // A box placed in the level, 2 x 2 x 2 around its position.
-  void Place(TestPlaced& object, const vec3& position) {
-    object.SetLevel(level);
-    object.SetBoxExtents(vec3(-1, -1, -1), vec3(1, 1, 1));
-    object.SetLocalPosition(position);
-  }
-
-  ILevel* level = nullptr;
-};
+class LevelWorldTest : public WorldLevelFixture {};
 
 TEST_F(LevelWorldTest, RayHitsTheClosestBoxAndSkipsIgnoredOnes) {
   TestPlaced nearBox, farBox;
