@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/foundation/Math/MathExpect.h"
 #include "tests/platform/engine/physics/PhysicsWorldFixture.h"
 #include "platform/engine/physics/collision_world.h"
 #include "platform/engine/physics/physics_bind.h"
@@ -28,12 +29,7 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr const char* kCarPath = ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/Physics/Vehicle/Car.phx";
 
 mtx43 Axes(const vec3& x, const vec3& y, const vec3& z, const vec3& at = vec3()) {
-  mtx43 frame;
-  frame.SetRow(0, x);
-  frame.SetRow(1, y);
-  frame.SetRow(2, z);
-  frame.SetRow(3, at);
-  return frame;
+  return zxtest::MatrixFromRows(x, y, z, at);
 }
 
 // Our axis rows in ODE's layout, as the binding hands them over.
