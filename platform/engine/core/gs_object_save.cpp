@@ -11,6 +11,7 @@
 // chunk restores before any object is read.
 
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -159,6 +160,11 @@ void IControlObject::SaveEngineState(ISGChunk* chunk) const {
   const auto* bind = dynamic_cast<const CPhysicsBind*>(physics_.get());
   chunk->WriteBool(bind != nullptr);
   if (bind) bind->SaveState(chunk);
+  // Whether the bodies still have to come to the object at the next step:
+  // a load sets the object's matrix after the bodies, which would otherwise
+  // always pull bodies that were already in place back to the object.
+  std::unique_ptr<ISGChunk> moved(chunk->CreateChunk(kMovedByGameChunk));
+  if (moved) moved->WriteBool(movedByGame_);
 }
 
 bool IControlObject::LoadEngineState(ISGChunk* chunk) {
@@ -172,9 +178,15 @@ bool IControlObject::LoadEngineState(ISGChunk* chunk) {
   physicsType_ = physicsType;
   physicsScript_ = std::move(physicsScript);
   surfaceMaterial_ = surface;
-  if (!hasBind) return true;
-  auto* bind = dynamic_cast<CPhysicsBind*>(OdePhysicsBind());
-  return bind && bind->LoadState(chunk);
+  auto* bind = hasBind ? dynamic_cast<CPhysicsBind*>(OdePhysicsBind()) : nullptr;
+  if (hasBind && (!bind || !bind->LoadState(chunk))) return false;
+  // Saves written before the mark leave the object to place its bodies.
+  std::unique_ptr<ISGChunk> moved(chunk->OpenChunk());
+  if (!moved) return !chunk->Failed();
+  const bool wasMoved = moved->ReadBool();
+  if (moved->GetID() != kMovedByGameChunk || moved->Failed()) return false;
+  loadedMovedByGame_ = wasMoved ? 1 : 0;
+  return true;
 }
 
 // ---- model part

@@ -146,7 +146,11 @@ void IControlObject::LoadLocalMatrix(ISGChunk* chunk) {
   mtx43 local;
   for (int row = 0; row < 4; ++row) local.SetRow(row, chunk->ReadVec3());
   // A failed chunk answers zero rows; keep the transform we have.
-  if (!chunk->Failed()) SetLocalMatrix(local);
+  if (chunk->Failed()) return;
+  SetLocalMatrix(local);
+  // The engine state read before the matrix said where the bodies stand.
+  if (loadedMovedByGame_ >= 0) movedByGame_ = loadedMovedByGame_ != 0;
+  loadedMovedByGame_ = -1;
 }
 
 bool IControlObject::IsAncestorOf(const IControlObject* object) const {

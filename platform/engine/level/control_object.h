@@ -233,6 +233,9 @@ class IControlObject {
   bool MakeCollisionBoxes(CCollisionWorld& world);
   std::unique_ptr<IOdePhysicsBind> physics_;
   bool movedByGame_ = true;
+  // The mark a save carried, until the save's matrix is read: -1 for none.
+  int8_t loadedMovedByGame_ = -1;
+  static constexpr int kMovedByGameChunk = 2;
   bool positionNativeReplication_ = true;
   void SetParent(IControlObject* parent, const char* elementName, bool keepWorld);
   // The parent's world frame the local matrix counts from.

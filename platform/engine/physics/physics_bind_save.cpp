@@ -4,7 +4,9 @@
 
 #include <ode/ode.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,90 @@ struct SSavedBody {
   uint32_t flags = 0;
   float params[CPhysicsBind::kBodyParamCount] = {};
 };
+
+// The sub-chunk after the binding's state that carries each body exactly as
+// the physics library holds it. The float fields above round the library's
+// doubles, and a race that goes on from rounded bodies parts from the race
+// that was saved within a frame. Saves written before it load rounded.
+constexpr int kExactBodiesChunk = 1;
+// Place, orientation (w, x, y, z), velocities and the force and torque
+// gathered for the next step, per body.
+constexpr int kExactValuesPerBody = 19;
+
+void WriteExact(ISGChunk* chunk, const dReal* values, int count) {
+  for (int i = 0; i < count; ++i) chunk->WriteInt64(std::bit_cast<int64_t>(static_cast<double>(values[i])));
+}
+
+void ReadExact(ISGChunk* chunk, dReal* values, int count) {
+  for (int i = 0; i < count; ++i) values[i] = static_cast<dReal>(std::bit_cast<double>(chunk->ReadInt64()));
+}
+
+struct SExactBody {
+  dReal values[kExactValuesPerBody] = {};
+  const dReal* Position() const { return values; }
+  const dReal* Orientation() const { return values + 3; }
+  const dReal* Linear() const { return values + 7; }
+  const dReal* Angular() const { return values + 10; }
+  const dReal* Force() const { return values + 13; }
+  const dReal* Torque() const { return values + 16; }
+};
+
+void SaveExactBodies(ISGChunk* parent, const std::vector<dxBody*>& bodies) {
+  std::unique_ptr<ISGChunk> chunk(parent->CreateChunk(kExactBodiesChunk));
+  if (!chunk) return;
+  chunk->WriteInt(static_cast<int32_t>(bodies.size()));
+  for (dxBody* body : bodies) {
+    WriteExact(chunk.get(), dBodyGetPosition(body), 3);
+    WriteExact(chunk.get(), dBodyGetQuaternion(body), 4);
+    WriteExact(chunk.get(), dBodyGetLinearVel(body), 3);
+    WriteExact(chunk.get(), dBodyGetAngularVel(body), 3);
+    WriteExact(chunk.get(), dBodyGetForce(body), 3);
+    WriteExact(chunk.get(), dBodyGetTorque(body), 3);
+  }
+}
+
+// Empty when the save has no exact block (an older save); false when it has
+// one that is damaged or does not fit the bodies read before it.
+bool ReadExactBodies(ISGChunk* parent, size_t bodyCount, std::vector<SExactBody>& exact) {
+  std::unique_ptr<ISGChunk> chunk(parent->OpenChunk());
+  if (!chunk) return !parent->Failed();
+  if (chunk->GetID() != kExactBodiesChunk) return false;
+  const int count = chunk->ReadCount(ESGValue::Int64);
+  if (chunk->Failed() || static_cast<size_t>(count) != bodyCount) return false;
+  exact.resize(bodyCount);
+  for (SExactBody& body : exact) {
+    ReadExact(chunk.get(), body.values, kExactValuesPerBody);
+    for (dReal value : body.values) {
+      if (!std::isfinite(value)) return false;
+    }
+  }
+  return !chunk->Failed();
+}
+
+// ODE normalises a quaternion it is handed, which can move its last bits; the
+// saved one already is the normalised one the last step left, so it goes
+// back in unchanged, with the rotation ODE derives from it after a step.
+void PutExactBody(dxBody* body, const SExactBody& from) {
+  const dReal* p = from.Position();
+  dBodySetPosition(body, p[0], p[1], p[2]);
+  const dReal* saved = from.Orientation();
+  dBodySetQuaternion(body, saved);
+  // Only a quaternion of unit length may skip ODE's own normalising.
+  const dReal square = saved[0] * saved[0] + saved[1] * saved[1] + saved[2] * saved[2] + saved[3] * saved[3];
+  if (std::fabs(square - 1.0) < 1e-9) {
+    auto* q = const_cast<dReal*>(dBodyGetQuaternion(body));
+    for (int i = 0; i < 4; ++i) q[i] = saved[i];
+    dQtoR(q, const_cast<dReal*>(dBodyGetRotation(body)));
+  }
+  const dReal* v = from.Linear();
+  dBodySetLinearVel(body, v[0], v[1], v[2]);
+  const dReal* w = from.Angular();
+  dBodySetAngularVel(body, w[0], w[1], w[2]);
+  const dReal* f = from.Force();
+  dBodySetForce(body, f[0], f[1], f[2]);
+  const dReal* t = from.Torque();
+  dBodySetTorque(body, t[0], t[1], t[2]);
+}
 
 // The vehicle part of a save, read whole before anything changes; a
 // binding that was no vehicle leaves `rig` empty.
@@ -80,6 +166,7 @@ void CPhysicsBind::SaveState(ISGChunk* chunk) const {
     for (int p = 0; p < kBodyParamCount; ++p) chunk->WriteFloat(GetBodyParam(p, i));
   }
   SaveVehicleState(chunk);
+  SaveExactBodies(chunk, bodies_);
 }
 
 // A vehicle is built again from its description at load, so the save holds
@@ -132,6 +219,12 @@ bool CPhysicsBind::LoadState(ISGChunk* chunk) {
   }
   std::unique_ptr<SVehicleRig> rig;
   if (!ReadSavedVehicle(chunk, rig)) return false;
+  std::vector<SExactBody> exact;
+  if (!ReadExactBodies(chunk, saved.size(), exact)) return false;
+  for (size_t i = 0; i < exact.size(); ++i) {
+    const char* fault = engine::physics::QuaternionFault(exact[i].Orientation());
+    if (!engine::physics::OdeAccepts("CPhysicsBind::LoadState", owner_, static_cast<int>(i), fault)) return false;
+  }
   // A ragdoll has one body per bone, a vehicle the bodies its description
   // makes, anything else one body at most.
   bool shapeFits = ragdoll ? saved.size() == bones.size() && !bones.empty() : saved.size() <= 1;
@@ -179,6 +272,7 @@ bool CPhysicsBind::LoadState(ISGChunk* chunk) {
     dBodySetQuaternion(body, q);
     dBodySetLinearVel(body, from.linear.x, from.linear.y, from.linear.z);
     dBodySetAngularVel(body, from.angular.x, from.angular.y, from.angular.z);
+    if (!exact.empty()) PutExactBody(body, exact[i]);
     bodyFlags_[i] = from.flags;
     for (int p = 0; p < kBodyParamCount; ++p) bodyParams_[i * kBodyParamCount + static_cast<size_t>(p)] = from.params[p];
   }

@@ -1,0 +1,99 @@
+// A body saved in motion and loaded back goes on exactly as the body that
+// was never saved: to the bit, not to the float the game's fields round to.
+
+#include <gtest/gtest.h>
+#include <ode/ode.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/save/save_chunks.h"
+#include "tests/platform/engine/physics/PhysicsWorldFixture.h"
+
+namespace engine_test {
+namespace {
+
+std::vector<double> ExactBody(const CPhysicsBind& bind) {
+  dBodyID b = bind.GetBodyHandle(0);
+  std::vector<double> state;
+  const auto add = [&state](const dReal* values, int count) { state.insert(state.end(), values, values + count); };
+  add(dBodyGetPosition(b), 3);
+  add(dBodyGetQuaternion(b), 4);
+  add(dBodyGetRotation(b), 12);
+  add(dBodyGetLinearVel(b), 3);
+  add(dBodyGetAngularVel(b), 3);
+  return state;
+}
+
+class PhysicsSaveTest : public PhysicsWorldFixture {
+ protected:
+  // One physics step a frame: the step phase is the level's to save, not the body's.
+  void SetUp() override {
+    PhysicsWorldFixture::SetUp();
+    engine::FrameLoop().SetStep(0.02);
+  }
+  // The placed part as a game object's record holds it: the engine state,
+  // then the object's matrix.
+  static std::unique_ptr<ISGChunk> Save(const TestPlaced& box) {
+    std::unique_ptr<ISGChunk> root(engine::savechunks::CreateGrowingRootChunk());
+    box.SaveEngineState(root.get());
+    box.SaveLocalMatrix(root.get());
+    return root;
+  }
+  static bool Load(TestPlaced& box, const ISGChunk& saved) {
+    std::unique_ptr<ISGChunk> reader(
+        engine::savechunks::OpenRootChunk(saved.GetSize(), engine::savechunks::GetRootBytes(&saved)));
+    if (!box.LoadEngineState(reader.get())) return false;
+    box.LoadLocalMatrix(reader.get());
+    return !reader->Failed();
+  }
+  // A box tumbling onto the floor: rolling and turning, so every part of its
+  // state carries digits a float would drop.
+  CPhysicsBind& Tumbling(TestPlaced& box) {
+    CPhysicsBind& bind = Live(box, vec3(5, 6, -5), 0.5f);
+    bind.SetBodyVelocity(0, vec3(1.1f, 0.7f, 0.9f));
+    bind.SetBodyAngularVelocity(0, vec3(1.3f, -0.4f, 2.2f));
+    Frames(23);
+    return bind;
+  }
+};
+
+TEST_F(PhysicsSaveTest, ABodyLoadedInMotionGoesOnAsTheBodyThatWasNeverSaved) {
+  TestPlaced box;
+  CPhysicsBind& bind = Tumbling(box);
+  const std::unique_ptr<ISGChunk> saved = Save(box);
+  // The solver's stream is the level's part of a save (the engine-state chunk).
+  const unsigned long solverSeed = dRandGetSeed();
+  const std::vector<double> atSave = ExactBody(bind);
+  std::vector<std::vector<double>> unsaved;
+  for (int i = 0; i < 40; ++i) {
+    Frames(1);
+    unsaved.push_back(ExactBody(bind));
+  }
+  ASSERT_NE(unsaved.back(), atSave) << "the box must still be moving for the test to say anything";
+
+  ASSERT_TRUE(Load(box, *saved));
+  dRandSetSeed(solverSeed);
+  EXPECT_EQ(ExactBody(bind), atSave);
+  for (int i = 0; i < 40; ++i) {
+    Frames(1);
+    ASSERT_EQ(ExactBody(bind), unsaved[static_cast<size_t>(i)]) << "frame " << i + 1 << " after the load";
+  }
+}
+
+TEST_F(PhysicsSaveTest, AnObjectTheGameMovedBeforeTheSaveStillBringsItsBodiesAlong) {
+  TestPlaced box;
+  CPhysicsBind& bind = Tumbling(box);
+  box.SetLocalPosition(vec3(-5, 9, 5));
+  const std::unique_ptr<ISGChunk> saved = Save(box);
+  Frames(1);
+  const vec3 unsaved = bind.GetBodyPosition(0);
+  ASSERT_LT((unsaved - vec3(-5, 9, 5)).Length(), 1.0f) << "the move took the body along";
+
+  ASSERT_TRUE(Load(box, *saved));
+  Frames(1);
+  EXPECT_EQ(bind.GetBodyPosition(0), unsaved);
+}
+
+}  // namespace
+}  // namespace engine_test
