@@ -9,6 +9,7 @@
 #include "foundation/ScriptCache.h"
 #include "foundation/TextUtils.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Save/RunState.h"
 #include "games/RoriRUR/Game/Save/SaveGame.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "platform/engine/media/fx_manager.h"
@@ -355,10 +356,12 @@ void TarskAI::Save(ISaveFile* file) {
   FileChunk chunk(SgCreateChunk(file, tarsk_ai_racer::kSaveChunkId));
   if (!chunk) return;
   RaceCarQuad::Save(&chunk);
+  SgSaveRunState(&chunk, *this);
 }
 
 void TarskAI::Load(ISaveFile* file) {
   FileChunk chunk(SgOpenChunk(file));
   if (chunk.GetID() != tarsk_ai_racer::kSaveChunkId) return;
   RaceCarQuad::Load(&chunk);
+  SgLoadRunState(&chunk, *this);
 }

@@ -34,6 +34,11 @@ class TarskAI : public RaceCarQuad, public ITarskDrivenVehicle, public ITarskAIR
   bool OnInputKey(int key, bool pressed) override;
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
+  // What the AI racer carries from one step to the next (RunState.h).
+  template <typename IO>
+  void TransferRunState(IO& io) {
+    io.B(m_ForwardLean);
+  }
 
   // ---- race car and quad hooks ----
   void CreateVehicleController() override;

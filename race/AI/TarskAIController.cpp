@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Debug/DebugRenderer.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "games/RoriRUR/Game/Save/RunState.h"
 #include "platform/engine/physics/collision_world.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/level/level.h"
@@ -83,6 +84,20 @@ void TarskAIController::SetVehicle(IGSObject* vehicle) {
 }
 
 float TarskAIController::GetVehicleSpeed() const { return m_Driven ? m_Driven->GetSpeed() : 0.0f; }
+
+template <typename IO>
+void TarskAIController::TransferRunState(IO& io) {
+  io.R(m_LastContactRacer), io.F(m_LastContactTime), io.V(m_ParkedPosition);
+  io.B(m_NitroRequested), io.F(m_NitroTime), io.F(m_MaxSpeed), io.F(m_MinSpeed), io.F(m_SpeedBonus);
+  io.F(m_DesiredSpeed), io.F(m_ForcedSpeed), io.F(m_CatchUpBoost), io.F(m_PlayerDistance), io.F(m_PitchInput);
+  io.I(m_Mode), io.F(m_ModeTime), io.F(m_NoPhysicsSpeed), io.I(m_SavedPhysicsType), io.Refs(m_Route);
+  io.F(m_LaneOffset), io.F(m_LaneTarget), io.F(m_AvoidOffset), io.F(m_StartLaneOffset), io.V(m_AimPoint);
+  io.F(m_VehicleWidth), io.I(m_LaneSide), io.F(m_TargetTime), io.F(m_HandicapSpeedBonus), io.F(m_PaceJitter);
+  io.F(m_JumpStep), io.F(m_StartDistance);
+}
+
+void TarskAIController::SaveRunState(ISaveFile* file) { SgSaveRunState(file, *this); }
+bool TarskAIController::LoadRunState(ISaveFile* file) { return SgLoadRunState(file, *this); }
 
 void TarskAIController::Start() {
   Reset();

@@ -79,6 +79,11 @@ class TarskAIController : public TarskVehicleController {
   void UpdateDebugLabels();
   float GetAverageSpeedSinceStart() const;
 
+  template <typename IO>
+  void TransferRunState(IO& io);
+  void SaveRunState(ISaveFile* file) override;
+  bool LoadRunState(ISaveFile* file) override;
+
   IGSObject* m_LastContactRacer = nullptr;
   float m_LastContactTime = -1.0f;
   vec3 m_ParkedPosition{0.0f, 0.0f, 0.0f};

@@ -10,6 +10,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "foundation/ScriptCache.h"
+#include "games/RoriRUR/Game/Save/RunState.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/core/object_manager.h"
@@ -341,6 +342,20 @@ void TarskAIManager::StartRace() {
   }
 }
 
+void TarskAIManager::ResumeRace() {
+  if (m_Racers.empty()) {
+    CollectRacers();
+    if (!m_PresetsApplied) SetupPresetsForRace(m_Race);
+    else CreatePlaceLabels();
+  }
+  // The tuning the racers were made with; what the race changed since (the
+  // speeds, the pace, the power) came back with each racer.
+  for (const auto& [racer, label] : m_Racers) {
+    if (ControllerOf(racer)) dynamic_cast<ITarskAIRacer*>(racer)->ApplyPreset(m_PresetName);
+  }
+  for (const auto& [racer, label] : m_Racers) ShowPlaceLabel(racer);
+}
+
 IRaceModeRacer* TarskAIManager::GetPlayerVehicle() const {
   GameModeKelvo* mode = CurrentRaceMode();
   IRaceModeRacer* player = mode ? mode->GetLocalRacer() : nullptr;
@@ -553,17 +568,26 @@ void TarskAIManager::Save(ISaveFile* file) {
   FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
   if (!chunk) return;
   GameObject::Save(&chunk);
+  SgSaveRunState(&chunk, *this);
 }
 
 void TarskAIManager::Load(ISaveFile* file) {
   FileChunk chunk(SgOpenChunk(file));
-  if (chunk.GetID() == kSaveChunkId) GameObject::Load(&chunk);
+  if (chunk.GetID() == kSaveChunkId) {
+    GameObject::Load(&chunk);
+    SgLoadRunState(&chunk, *this);
+  }
   DestroyPlaceLabels();
   m_Racers.clear();
 }
 
 void TarskAIManager::PostLoad() {
   SetupForRace(m_Race);
+}
+
+void TarskAIManager::OnCreate() {
+  GameObject::OnCreate();
+  SetMarks(SaveMarks::kSaveable);
 }
 
 void TarskAIManager::OnDestroy() {

@@ -67,6 +67,14 @@ class TarskAIManager : public GameObject, public IRaceAIManager {
   void ComputeReferenceTime(IGSObject* race);
   void SetReferenceTimes();
   void StartRace();
+  // A race loaded under way: the racers and their labels again, with the
+  // start, the tuning and each racer's pace as saved.
+  void ResumeRace();
+  template <typename IO>
+  void TransferRunState(IO& io) {
+    io.I(m_PlayerPlace), io.F(m_StartTime), io.B(m_Enabled), io.I(m_StuntTarget);
+    io.F(m_ReferenceTime), io.F(m_RefTimeStep), io.I(m_MaxRefTimeSteps), io.I(m_NonPodiumStreak);
+  }
   void Update();
   void OnRaceEnd();
   void UpdateRival();
@@ -111,12 +119,16 @@ class TarskAIManager : public GameObject, public IRaceAIManager {
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
   void PostLoad() override;
+  // The manager is part of a saved game: a race loaded under way goes on
+  // with its start, tuning and handicap.
+  void OnCreate() override;
   void OnDestroy() override;
 
   // IRaceAIManager
   void SetUpFromRace(IGSObject* raceInfo) override { SetupForRace(raceInfo); }
   IGSObject* BuildOpponentCarInfo(int index) override;
   void StartAI() override { StartRace(); }
+  void ResumeAI() override { ResumeRace(); }
   void StopAI() override { OnRaceEnd(); }
   void UpdateAI() override { Update(); }
   bool IsAIEnabled() const override { return m_Enabled; }

@@ -84,6 +84,7 @@ void TarskVehicleController::Save(ISaveFile* file) {
   data->WriteInt(m_LapsDone);
   data->WriteBool(m_Finished);
   data->WriteFloat(m_ProgressAtPoint);
+  SaveRunState(&chunk);
 }
 
 void TarskVehicleController::Load(ISaveFile* file) {
@@ -111,6 +112,7 @@ void TarskVehicleController::Load(ISaveFile* file) {
   m_LapsDone = laps;
   m_Finished = finished;
   m_ProgressAtPoint = atPoint;
+  LoadRunState(&chunk);
 }
 
 void TarskVehicleController::OnDestroy() {

@@ -24,6 +24,10 @@ class TarskVehicleController : public GameObject, public IRaceModeController {
   // A race saved under way goes on from where each racer was on the line.
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
+  // What a driving controller carries from one step to the next
+  // (RunState.h), at the end of chunk 1271; the plain one has nothing more.
+  virtual void SaveRunState(ISaveFile*) {}
+  virtual bool LoadRunState(ISaveFile*) { return true; }
   void OnDestroy() override;
   void OnPostUpdate() override;
 

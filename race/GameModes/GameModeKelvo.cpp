@@ -448,6 +448,6 @@ bool GameModeKelvo::ResumeSavedRace(const SavedRace& race) {
   }
   for (IRaceModeRacer* racer : m_Racers) racer->SetControlsFrozen(false);
   // The load emptied the AI manager's field; it takes its racers again.
-  if (race.state != race_mode::kFinished && m_AIManager) m_AIManager->StartAI();
+  if (race.state != race_mode::kFinished && m_AIManager) m_AIManager->ResumeAI();
   return true;
 }

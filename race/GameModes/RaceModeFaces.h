@@ -162,6 +162,9 @@ class IRaceAIManager {
   // The vehicle of opponent i of the race definition; null for none.
   virtual IGSObject* BuildOpponentCarInfo(int index) = 0;
   virtual void StartAI() = 0;
+  // A race loaded under way: the AI takes its racers again and goes on from
+  // the saved start, drawing nothing anew.
+  virtual void ResumeAI() { StartAI(); }
   virtual void StopAI() = 0;
   virtual void ResetAI() {}
   virtual void UpdateAI() {}

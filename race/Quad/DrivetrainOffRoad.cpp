@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Save/RunState.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/services/tools.h"
 #include "race/GameModes/GameModeKelvo.h"
@@ -32,6 +33,9 @@ RaceCar* RaceCarOf(IDrivetrainCar* car) { return dynamic_cast<RaceCar*>(car); }
 
 // The quad's curves are written for a quarter of the car's torque scale.
 EngineOffRoad::EngineOffRoad() { m_fTorqueMultiplier = 0.5f; }
+
+void EngineOffRoad::SaveRunState(ISaveFile* file) { SgSaveRunState(file, *this); }
+bool EngineOffRoad::LoadRunState(ISaveFile* file) { return SgLoadRunState(file, *this); }
 
 void EngineOffRoad::Update(float dt) {
   using offroad_drivetrain::kRadianPerRpm;

@@ -34,6 +34,12 @@ class EngineOffRoad : public Engine {
 
   Curve* GetSlideCoeffCurve() const { return m_SlideCoeffCurve; }
   float GetSlideFactor() const { return m_SlideFactor; }
+  template <typename IO>
+  void TransferRunState(IO& io) {
+    io.F(m_SlideFactor);
+  }
+  void SaveRunState(ISaveFile* file) override;
+  bool LoadRunState(ISaveFile* file) override;
 
  private:
   Curve* m_SlideCoeffCurve = nullptr;

@@ -629,6 +629,9 @@ class RaceCarQuad : public RaceCarNet, public IWindForceSource {
   void Load(ISaveFile* file) override;
   template <typename IO>
   void TransferQuadRecord(IO& io);
+  // What the quad carries from one step to the next (RunState.h).
+  template <typename IO>
+  void TransferRunState(IO& io);
   // The race car's per-contact tables the respawn clears.
   struct ContactTables {
     float time[kContactTableSize] = {};

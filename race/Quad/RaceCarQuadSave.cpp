@@ -7,8 +7,10 @@
 #include <deque>
 #include <vector>
 
+#include "games/RoriRUR/Game/Save/RunState.h"
 #include "games/RoriRUR/Game/Save/SaveGame.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "race/Quad/QuadCrashRecord.h"
 #include "race/Quad/RaceCarQuad.h"
 
 namespace quad_save {
@@ -142,12 +144,65 @@ void RaceCarQuad::TransferQuadRecord(IO& io) {
   io.F(m_LandingAssistStart), io.F(m_LandingVelocityTime);
 }
 
+namespace quad_save {
+
+template <typename IO>
+void TransferContact(IO& io, QuadContact& c) {
+  int geometry = c.geometry, slot = c.slot, material = c.material, flags = static_cast<int>(c.flags);
+  io.I(geometry), io.B(c.isWheel), io.B(c.geometryFlag), io.B(c.notWheel), io.I(slot);
+  io.V(c.position), io.V(c.normal), io.V(c.velocity), io.F(c.strength), io.I(material), io.I(flags);
+  c.geometry = geometry, c.slot = slot, c.material = material, c.flags = static_cast<uint32_t>(flags);
+}
+
+// The crash memory and engine wobble all quads share: every quad carries
+// them, and every quad loaded puts back the same.
+template <typename IO>
+void TransferSharedRecords(IO& io) {
+  QuadCrashRecord& r = GetQuadCrashRecord();
+  io.F(r.lastHardImpactTime), io.F(r.lastCrashTime), io.F(r.lastChassisImpactTime), io.F(r.lastContactTime);
+  io.F(r.lastCrashPhysicsTime), TransferContact(io, r.crashContact), TransferContact(io, r.hardImpactContact);
+  io.I(r.rollCounter), io.B(r.rollLatch);
+  QuadEngineWobble& w = GetQuadEngineWobble();
+  io.F(w.offset), io.F(w.target), io.F(w.rate);
+}
+
+}  // namespace quad_save
+
+template <typename IO>
+void RaceCarQuad::TransferRunState(IO& io) {
+  quad_save::TransferSharedRecords(io);
+  for (vec3& axis : m_AirAttitudeAxes) io.V(axis);
+  io.F(m_WheelieError), io.F(m_WheelieResetTime);
+  io.V(m_ChassisRestPosition), io.M(m_ChassisRestTransform);
+  for (mtx43& rest : m_WheelRestTransform) io.M(rest);
+  for (float& rest : m_WheelRestValue) io.F(rest);
+  io.F(m_PitchBoostStore), io.F(m_YawDemand), io.F(m_SmoothedSteer), io.F(m_SteerStrength);
+  io.V(m_HeadingMemory), io.F(m_LastGroundTime), io.F(m_AirSpinTime), io.F(m_StartTime);
+  QuadContactState& c = m_Contact;
+  io.V(c.lastContactNormal), io.B(c.onTerrain), io.B(c.uprightContact[0]), io.B(c.uprightContact[1]);
+  io.B(c.contactThisStep), io.B(c.contactLastStep), io.F(c.frontalHitThreshold), io.B(c.frontalHit);
+  io.V(c.barrierPosition), io.I(c.barrierHits), io.F(c.barrierReferenceTime);
+  io.F(c.damageEffect), io.F(c.landingTime), io.B(c.airFlag), io.F(c.groundContactTime), io.B(c.bodyLanding);
+  io.F(c.impactTime), io.F(c.bounceDeadline), io.F(c.lastWheelLandingTime);
+  for (bool& flag : c.savedTraceFlags) io.B(flag);
+  QuadCrashState& k = m_Crash;
+  io.F(k.highestImpact), io.F(k.impactDirection), io.F(k.landingTilt), io.B(k.landingRecordLock);
+  io.I(k.edgeHangCount), io.F(k.edgeHangTime), io.F(k.forceFallSearchTimer), io.F(k.crashShakeCooldown);
+  io.F(k.heavyCrashCooldown), io.F(k.thirdCooldown), io.F(k.contactSurfaceRefresh), io.F(k.lastDamageTime);
+  io.F(k.crashImmunityTime), io.B(k.respawnLock), io.F(k.airAccumulator), io.B(k.accumulatedThisFlight);
+  io.B(k.accumulatorReset);
+  io.F(m_InOdeTimeOnGround), io.F(m_LastFlightTimeQuad), io.F(m_LastPhysicsTime);
+  for (DifficultEntry& entry : m_DifficultEntries) io.F(entry.powerFactor), io.F(entry.handlingFactor), io.B(entry.inside);
+  io.F(m_HandlebarAngle), io.I(m_SuspensionCalls), io.I(m_SuspensionUpdates);
+}
+
 void RaceCarQuad::Save(ISaveFile* file) {
   FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
   if (!chunk) return;
   RaceCarNet::Save(&chunk);
   quad_save::Writer writer(chunk.GetChunk());
   TransferQuadRecord(writer);
+  SgSaveRunState(&chunk, *this);
 }
 
 void RaceCarQuad::Load(ISaveFile* file) {
@@ -159,4 +214,5 @@ void RaceCarQuad::Load(ISaveFile* file) {
   if (!staged.Ok()) return;
   quad_save::Applier applier(staged);
   TransferQuadRecord(applier);
+  SgLoadRunState(&chunk, *this);
 }

@@ -1,5 +1,6 @@
 #include "race/Quad/WheelOffRoad.h"
 
+#include "games/RoriRUR/Game/Save/RunState.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/RaceCar.h"
@@ -13,6 +14,9 @@ namespace wheel_offroad {
 // Marks the object as a wheel of the quad for the engine's control code.
 constexpr uint32_t kQuadWheelFlag = 0x8000;
 }  // namespace wheel_offroad
+
+void WheelOffRoad::SaveRunState(ISaveFile* file) { SgSaveRunState(file, *this); }
+bool WheelOffRoad::LoadRunState(ISaveFile* file) { return SgLoadRunState(file, *this); }
 
 void WheelOffRoad::OnCreate() {
   Wheel::OnCreate();

@@ -29,6 +29,13 @@ class WheelOffRoad : public Wheel {
   virtual void Detach();
   virtual float GetSteerAngle() const { return m_SteerAngle; }
   virtual float GetRotationAngle() const { return m_RotationAngle; }
+  template <typename IO>
+  void TransferRunState(IO& io) {
+    Wheel::TransferRunState(io);
+    io.F(m_SteerAngle), io.F(m_RotationAngle);
+  }
+  void SaveRunState(ISaveFile* file) override;
+  bool LoadRunState(ISaveFile* file) override;
 
  private:
   float m_SteerAngle = 0.0f;

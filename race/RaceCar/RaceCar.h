@@ -581,6 +581,9 @@ class RaceCar : public CarWithSounds,
   void LoadRaceCarRecord(ISaveFile* file);
   template <typename IO>
   void TransferRaceCarRecord(IO& io);
+  // What the race car carries from one step to the next (RunState.h).
+  template <typename IO>
+  void TransferRunState(IO& io);
   float& SaveBlockValue(int index);
 
   // ---- the world around the car (RaceCarWorld.cpp) ----

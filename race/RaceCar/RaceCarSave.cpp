@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/qrv_string.h"
+#include "games/RoriRUR/Game/Save/RunState.h"
 #include "games/RoriRUR/Game/Save/SaveGame.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "race/RaceCar/RaceCar.h"
@@ -302,12 +303,38 @@ void RaceCar::TransferRaceCarRecord(IO& io) {
   io.F(m_LastFlightTime);                                             // 154
 }
 
+template <typename IO>
+void RaceCar::TransferRunState(IO& io) {
+  io.F(m_NitroKick), io.F(m_SinceLanding), io.F(m_ZoneTimer), io.F(m_AreaTimer);
+  io.V(m_LastPlacementPosition), io.V(m_LastPlacementForward), io.F(m_LandingTimer), io.I(m_ContactStateCounter);
+  io.F(m_LastProgress);
+  for (vec3& position : m_ValidGroundPositions) io.V(position);
+  io.V(m_StartPosition), io.F(m_ForcedSteerTimePrev);
+  io.F(m_HitTime), io.R(m_LastHitter), io.B(m_HitFlag);
+  for (DifficultSurface& surface : m_DifficultSurfaces) {
+    io.F(surface.SlowingFactor), io.F(surface.SlowingTimeDelta), io.F(surface.EnginePowerMul);
+    io.F(surface.TargetSpeedKMH), io.F(surface.SlidingFrictionMul), io.B(surface.active);
+  }
+  for (SensorCooldown& cooldown : m_SensorCooldowns) io.R(cooldown.sensor), io.F(cooldown.endTime);
+  io.I(m_SensorCooldownWrite);
+  for (ContactSlot& slot : m_ContactCars) io.R(slot.car), io.F(slot.time);
+  io.I(m_Place), io.V(m_PreviousPosition), io.I(m_RollSurface), io.F(m_RollSwitchTime);
+  for (float& timer : m_ImpactTimers) io.F(timer);
+  io.F(m_SurfaceTimerStamp), io.B(m_NearCamera), io.B(m_WheelSmoke.m_SmokeAllowed);
+  io.I(m_CrashRespawnCount), io.F(m_HardHitTimer), io.F(m_DirtTimer), io.F(m_DirtAccumulator), io.B(m_WaterShake);
+  io.F(m_StuckTimer), io.F(m_StuckDistance), io.V(m_StuckLastPosition), io.B(m_Stuck);
+  io.B(m_NoProgressEnabled), io.B(m_NoProgress), io.F(m_NoProgressTimer), io.F(m_ProgressChange);
+  io.R(m_NearestPathPoint), io.F(m_WrongWayTimer), io.F(m_WrongWayStamp), io.I(m_AirborneGates);
+  io.F(m_GrassPushPoint.x), io.F(m_GrassPushPoint.y), io.F(m_GrassPushPoint.z), io.F(m_GrassPushPoint.w);
+}
+
 void RaceCar::Save(ISaveFile* file) {
   FileChunk chunk(SgCreateChunk(file, kRaceCarSaveChunkId));
   if (!chunk) return;
   CarWithSounds::Save(&chunk);
   race_car_save::Writer writer(chunk);
   TransferRaceCarRecord(writer);
+  SgSaveRunState(&chunk, *this);
 }
 
 void RaceCar::Load(ISaveFile* file) {
@@ -331,4 +358,5 @@ void RaceCar::LoadRaceCarRecord(ISaveFile* file) {
   if (!staged.Ok()) return;
   race_car_save::Applier applier(staged);
   TransferRaceCarRecord(applier);
+  SgLoadRunState(&chunk, *this);
 }

@@ -435,6 +435,11 @@ class Car : public ODEVehicle, public IDrivetrainCar {
   static constexpr int kSaveChunkId = 155;
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
+  // What the car carries from one step to the next (RunState.h).
+  template <typename IO>
+  void TransferRunState(IO& io) {
+    io.F(m_fDownForceFewWheels), io.F(m_fSteerTarget);
+  }
 
   // The last suspension force the post-update looked at, kept for debugging.
   static vec3 s_vLastSuspensionDebug;

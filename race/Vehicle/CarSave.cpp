@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "games/RoriRUR/Game/Save/SaveGame.h"
+#include "games/RoriRUR/Game/Save/RunState.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "race/Vehicle/Car.h"
 #include "race/Vehicle/Engine.h"
@@ -163,6 +164,7 @@ void Car::Save(ISaveFile* file) {
   ODEVehicle::Save(&chunk);
   car_save::Writer writer(chunk);
   TransferFields(writer);
+  SgSaveRunState(&chunk, *this);
 }
 
 void Car::Load(ISaveFile* file) {
@@ -170,5 +172,5 @@ void Car::Load(ISaveFile* file) {
   if (chunk.GetID() != kSaveChunkId) return;
   ODEVehicle::Load(&chunk);
   car_save::Reader reader(chunk);
-  TransferFields(reader);
+  if (TransferFields(reader)) SgLoadRunState(&chunk, *this);
 }

@@ -297,6 +297,7 @@ void Engine::Save(ISaveFile* file) {
   for (float value : {m_fPressureScale, m_fPressure, m_fMaxPressureDrop}) data->WriteFloat(value);
   data->WriteByte(m_bPressureReleased ? 1 : 0);
   data->WriteFloat(m_fPeakPressure);
+  SaveRunState(&chunk);
 }
 
 void Engine::Load(ISaveFile* file) {
@@ -326,4 +327,5 @@ void Engine::Load(ISaveFile* file) {
   for (float* value : {&m_fPressureScale, &m_fPressure, &m_fMaxPressureDrop}) *value = data->ReadFloat();
   m_bPressureReleased = data->ReadByte() != 0;
   m_fPeakPressure = data->ReadFloat();
+  LoadRunState(&chunk);
 }

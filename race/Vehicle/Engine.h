@@ -98,6 +98,10 @@ class Engine : public GameObject {
   // Chunk 154: the GameObject part, then the engine's state.
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
+  // What a kind of engine carries from one step to the next (RunState.h), at
+  // the end of chunk 154; the plain engine keeps all of it in its record.
+  virtual void SaveRunState(ISaveFile*) {}
+  virtual bool LoadRunState(ISaveFile*) { return true; }
 
  protected:
   float NormalisedSpeed() const;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "games/RoriRUR/Game/Save/RunState.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "race/Vehicle/DrivetrainCar.h"
@@ -221,7 +222,11 @@ void Wheel::Save(ISaveFile* file) {
   data->WriteVec3(m_vMeshMax);
   data->WriteFloat(m_fSpinRate);
   data->WriteFloat(m_fLastValue);
+  SaveRunState(&chunk);
 }
+
+void Wheel::SaveRunState(ISaveFile* file) { SgSaveRunState(file, *this); }
+bool Wheel::LoadRunState(ISaveFile* file) { return SgLoadRunState(file, *this); }
 
 void Wheel::Load(ISaveFile* file) {
   FileChunk chunk(SgOpenChunk(file));
@@ -266,4 +271,5 @@ void Wheel::Load(ISaveFile* file) {
   m_vMeshMax = data->ReadVec3();
   m_fSpinRate = data->ReadFloat();
   m_fLastValue = data->ReadFloat();
+  LoadRunState(&chunk);
 }

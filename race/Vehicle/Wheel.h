@@ -90,6 +90,14 @@ class Wheel : public ModelObject {
   // Chunk 167: the ModelObject part, then the wheel's state.
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
+  // What the wheel carries from one step to the next (RunState.h), at the
+  // end of chunk 167.
+  template <typename IO>
+  void TransferRunState(IO& io) {
+    io.F(m_fVisualAngle), io.I(m_iContactMaterial), io.I(m_iContactValue);
+  }
+  virtual void SaveRunState(ISaveFile* file);
+  virtual bool LoadRunState(ISaveFile* file);
 
   // Written and read by the car's physics step; the wheel only keeps them.
   vec3 m_vGroundVelocity;

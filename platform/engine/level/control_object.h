@@ -190,6 +190,9 @@ class IControlObject {
   // Whether the game moved the object since the physics world last looked
   // (the world then brings the bodies along); clears the mark.
   bool TakeMovedByGame();
+  // The physics binding puts the mark back after it made its bodies again
+  // where they stood (a made body marks its object moved).
+  void SetMovedByGame(bool moved) { movedByGame_ = moved; }
   // The physics type that runs now: the set type while the binding is
   // enabled, 0 (none) while it is off.
   int GetWorkingPhysicsType() const;

@@ -60,6 +60,7 @@ void CPhysicsBind::ClearBodies() {
 }
 
 mtx43 CPhysicsBind::OwnerFrame() const {
+  if (makingFrame_) return *makingFrame_;
   mtx43 frame = owner_ ? owner_->GetWorldMatrix() : mtx43{};
   frame.Orthonormalize();
   return frame;
@@ -68,6 +69,8 @@ mtx43 CPhysicsBind::OwnerFrame() const {
 void CPhysicsBind::MakeBodies(const std::vector<vec3>& offsets, const vec3& velocity) {
   ClearBodies();
   CPhysicsWorld& world = engine::PhysicsWorld();
+  madeStamp_ = world.NextMadeStamp();
+  madeFrame_ = OwnerFrame();
   for (size_t i = 0; i < offsets.size(); ++i) {
     bodies_.push_back(dBodyCreate(world.GetWorld()));
     offsets_.push_back(offsets[i]);

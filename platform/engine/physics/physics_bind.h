@@ -78,6 +78,11 @@ class CPhysicsBind : public IOdePhysicsBind {
   // velocities and offset in a save (physics_bind_save.cpp). The load
   // changes nothing when the chunk failed or a value is not finite.
   void SaveState(ISGChunk* chunk) const;
+  // A loaded binding makes its bodies again where the saved game made them,
+  // so the world can have them in the saved game's order (physics_world.h).
+  bool IsRemakePending() const { return remakePending_; }
+  uint64_t GetMadeStamp() const { return madeStamp_; }
+  void RemakeAsSaved();
   bool LoadState(ISGChunk* chunk);
 
   bool EnableRagdoll(const std::vector<std::string>& bones) override;
@@ -224,6 +229,8 @@ class CPhysicsBind : public IOdePhysicsBind {
   void JoinVehicleBodies();
   void LimitWheelTravel();
   void SaveVehicleState(ISGChunk* chunk) const;
+  bool IsSameVehicle(const SVehicleRig& rig, const vec3& centreShift) const;
+  void TakeWheelRigs(const SVehicleRig& rig);
   void EnsureBody();
   void ClearBodies();
   void MakeBodies(const std::vector<vec3>& offsets, const vec3& velocity);
@@ -232,6 +239,12 @@ class CPhysicsBind : public IOdePhysicsBind {
   mtx43 OwnerFrame() const;
 
   IControlObject* owner_ = nullptr;
+  // When (by the world's count) and at which frame the bodies were made;
+  // while `makingFrame_` is set, bodies are made at it instead of the owner.
+  uint64_t madeStamp_ = 0;
+  mtx43 madeFrame_;
+  const mtx43* makingFrame_ = nullptr;
+  bool remakePending_ = false;
   std::vector<dxBody*> bodies_;
   std::vector<dxJoint*> joints_;
   std::vector<vec3> offsets_;

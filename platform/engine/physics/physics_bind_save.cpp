@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "platform/engine/physics/physics_bind.h"
+#include "platform/engine/level/control_object.h"
 #include "platform/engine/physics/physics_guard.h"
+#include "platform/engine/physics/physics_world.h"
 #include "platform/engine/physics/physics_vehicle_rig.h"
 #include "platform/engine/save/save_chunks.h"
 
@@ -112,6 +114,139 @@ void PutExactBody(dxBody* body, const SExactBody& from) {
   dBodySetTorque(body, t[0], t[1], t[2]);
 }
 
+// What the last step left on a vehicle's wheels for the next one to read:
+// the contact each wheel found and the forces its joints carried. A
+// sub-chunk after the exact bodies; older saves start the wheels clear.
+constexpr int kWheelMemoryChunk = 3;
+// Touched flag apart: depth, contact point, contact normal, then the two
+// joints' feedback (force and torque on each body).
+constexpr int kWheelMemoryValues = 7 + 2 * 12;
+
+void PutFeedback(std::vector<dReal>& values, const dJointFeedback& feedback) {
+  for (const dReal* v : {feedback.f1, feedback.t1, feedback.f2, feedback.t2}) values.insert(values.end(), v, v + 3);
+}
+
+void TakeFeedback(const dReal*& from, dJointFeedback& feedback) {
+  for (dReal* v : {feedback.f1, feedback.t1, feedback.f2, feedback.t2}) {
+    for (int i = 0; i < 3; ++i) v[i] = *from++;
+  }
+}
+
+std::vector<dReal> WheelMemory(const SVehicleWheelRig& wheel) {
+  std::vector<dReal> values{wheel.depth};
+  for (const vec3& v : {wheel.contactPoint, wheel.contactNormal}) values.insert(values.end(), {v.x, v.y, v.z});
+  PutFeedback(values, wheel.feedback);
+  PutFeedback(values, wheel.stopFeedback);
+  return values;
+}
+
+// The floats go back as the floats they were: the doubles they widen to hold them exactly.
+void TakeWheelMemory(SVehicleWheelRig& wheel, bool touched, const dReal* from) {
+  wheel.touched = touched;
+  wheel.depth = static_cast<float>(*from++);
+  for (vec3* v : {&wheel.contactPoint, &wheel.contactNormal}) {
+    v->x = static_cast<float>(from[0]), v->y = static_cast<float>(from[1]), v->z = static_cast<float>(from[2]);
+    from += 3;
+  }
+  TakeFeedback(from, wheel.feedback);
+  TakeFeedback(from, wheel.stopFeedback);
+}
+
+struct SWheelMemory {
+  bool touched = false;
+  dReal values[kWheelMemoryValues] = {};
+};
+
+void SaveWheelMemory(ISGChunk* parent, const SVehicleRig& rig) {
+  std::unique_ptr<ISGChunk> chunk(parent->CreateChunk(kWheelMemoryChunk));
+  if (!chunk) return;
+  for (const SVehicleWheelRig& wheel : rig.wheels) {
+    chunk->WriteBool(wheel.touched);
+    const std::vector<dReal> values = WheelMemory(wheel);
+    WriteExact(chunk.get(), values.data(), static_cast<int>(values.size()));
+  }
+}
+
+// Empty without the sub-chunk; false when it is damaged.
+bool ReadWheelMemory(ISGChunk* parent, std::vector<SWheelMemory>& memory) {
+  std::unique_ptr<ISGChunk> chunk(parent->OpenChunk());
+  if (!chunk) return !parent->Failed();
+  if (chunk->GetID() != kWheelMemoryChunk) return false;
+  memory.resize(IOdePhysicsBind::kVehicleWheelCount);
+  for (SWheelMemory& wheel : memory) {
+    wheel.touched = chunk->ReadBool();
+    ReadExact(chunk.get(), wheel.values, kWheelMemoryValues);
+    for (dReal value : wheel.values) {
+      if (!std::isfinite(value)) return false;
+    }
+  }
+  return !chunk->Failed();
+}
+
+// When and where the binding made its bodies (physics_world.h): the world's
+// count at the making, the frame they were made at, then each body's mass
+// (mass, then the inertia's diagonal and its upper three).
+constexpr int kMakingChunk = 4;
+
+struct SMaking {
+  uint64_t stamp = 0;
+  mtx43 frame;
+  std::vector<dMass> masses;
+};
+
+void SaveMaking(ISGChunk* parent, uint64_t stamp, const mtx43& frame, const std::vector<dxBody*>& bodies) {
+  std::unique_ptr<ISGChunk> chunk(parent->CreateChunk(kMakingChunk));
+  if (!chunk) return;
+  chunk->WriteInt64(static_cast<int64_t>(stamp));
+  for (int row = 0; row < 4; ++row) chunk->WriteVec3(frame.GetRow(row));
+  chunk->WriteInt(static_cast<int32_t>(bodies.size()));
+  for (dxBody* body : bodies) {
+    dMass m;
+    dBodyGetMass(body, &m);
+    const dReal values[7] = {m.mass, m.I[0], m.I[5], m.I[10], m.I[1], m.I[2], m.I[6]};
+    WriteExact(chunk.get(), values, 7);
+  }
+}
+
+// False without the sub-chunk (an older save) or with a damaged one.
+bool ReadMaking(ISGChunk* parent, size_t bodyCount, bool& damaged, SMaking& making) {
+  std::unique_ptr<ISGChunk> chunk(parent->OpenChunk());
+  damaged = parent->Failed();
+  if (!chunk) return false;
+  const int64_t made = chunk->ReadInt64();
+  for (int row = 0; row < 4; ++row) making.frame.SetRow(row, chunk->ReadVec3());
+  dMatrix3 rotation{};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) rotation[i * 4 + j] = making.frame.m[j][i];
+  }
+  const int count = chunk->ReadCount(ESGValue::Int64);
+  damaged = chunk->GetID() != kMakingChunk || chunk->Failed() || made <= 0 || static_cast<size_t>(count) != bodyCount ||
+            engine::physics::RotationFault(rotation) || engine::physics::VectorFault({making.frame.GetRow(3)});
+  for (int i = 0; i < count && !damaged; ++i) {
+    dReal v[7];
+    ReadExact(chunk.get(), v, 7);
+    dMass& m = making.masses.emplace_back();
+    dMassSetParameters(&m, v[0], 0, 0, 0, v[1], v[2], v[3], v[4], v[5], v[6]);
+    damaged = chunk->Failed() || engine::physics::MassFault(m) != nullptr;
+  }
+  making.stamp = static_cast<uint64_t>(made);
+  return !damaged;
+}
+
+SExactBody ExactBodyOf(dxBody* body) {
+  SExactBody exact;
+  const auto copy = [](const dReal* from, dReal* to, int count) {
+    for (int i = 0; i < count; ++i) to[i] = from[i];
+  };
+  copy(dBodyGetPosition(body), exact.values, 3);
+  copy(dBodyGetQuaternion(body), exact.values + 3, 4);
+  copy(dBodyGetLinearVel(body), exact.values + 7, 3);
+  copy(dBodyGetAngularVel(body), exact.values + 10, 3);
+  copy(dBodyGetForce(body), exact.values + 13, 3);
+  copy(dBodyGetTorque(body), exact.values + 16, 3);
+  return exact;
+}
+
 // The vehicle part of a save, read whole before anything changes; a
 // binding that was no vehicle leaves `rig` empty.
 bool ReadSavedVehicle(ISGChunk* chunk, std::unique_ptr<SVehicleRig>& rig) {
@@ -167,6 +302,8 @@ void CPhysicsBind::SaveState(ISGChunk* chunk) const {
   }
   SaveVehicleState(chunk);
   SaveExactBodies(chunk, bodies_);
+  if (vehicle_) SaveWheelMemory(chunk, *vehicle_);
+  SaveMaking(chunk, madeStamp_, madeFrame_, bodies_);
 }
 
 // A vehicle is built again from its description at load, so the save holds
@@ -179,6 +316,23 @@ void CPhysicsBind::SaveVehicleState(ISGChunk* chunk) const {
     chunk->WriteInt(wheel.state);
     chunk->WriteFloat(wheel.erp);
     chunk->WriteFloat(wheel.cfm);
+  }
+}
+
+// A level loaded afresh built the same vehicle: its bodies and joints stay.
+// Built again, they would stand elsewhere in the physics world's lists, and
+// the solver, which visits them in that order, would step the loaded race
+// apart from the saved one.
+bool CPhysicsBind::IsSameVehicle(const SVehicleRig& rig, const vec3& centreShift) const {
+  return vehicle_ && vehicle_->script == rig.script && GetBodyCount() == rig.BodyCount() &&
+         centreShift == centreShift_ && joints_.size() > 0;
+}
+
+void CPhysicsBind::TakeWheelRigs(const SVehicleRig& rig) {
+  for (int i = 0; i < kVehicleWheelCount; ++i) {
+    SetWheelState(i, rig.wheels[i].state);
+    SetWheelSuspensionERP(i, rig.wheels[i].erp);
+    SetWheelSuspensionCFM(i, rig.wheels[i].cfm);
   }
 }
 
@@ -225,6 +379,12 @@ bool CPhysicsBind::LoadState(ISGChunk* chunk) {
     const char* fault = engine::physics::QuaternionFault(exact[i].Orientation());
     if (!engine::physics::OdeAccepts("CPhysicsBind::LoadState", owner_, static_cast<int>(i), fault)) return false;
   }
+  std::vector<SWheelMemory> wheelMemory;
+  if (rig && !exact.empty() && !ReadWheelMemory(chunk, wheelMemory)) return false;
+  bool makingDamaged = false;
+  SMaking making;
+  const bool hasMaking = !exact.empty() && ReadMaking(chunk, saved.size(), makingDamaged, making);
+  if (makingDamaged) return false;
   // A ragdoll has one body per bone, a vehicle the bodies its description
   // makes, anything else one body at most.
   bool shapeFits = ragdoll ? saved.size() == bones.size() && !bones.empty() : saved.size() <= 1;
@@ -251,11 +411,13 @@ bool CPhysicsBind::LoadState(ISGChunk* chunk) {
     vehicle_.reset();
     return true;
   }
-  if (rig) {
+  // The chassis's offset is its boxes' centre plus the shift, so the saved
+  // offset gives the shift back.
+  if (rig && IsSameVehicle(*rig, saved.front().offset - rig->chassisCentre)) {
+    TakeWheelRigs(*rig);
+  } else if (rig) {
     ClearBodies();
     vehicle_ = std::move(rig);
-    // The chassis's offset is its boxes' centre plus the shift, so the saved
-    // offset gives the shift back.
     centreShift_ = saved.front().offset - vehicle_->chassisCentre;
     MakeVehicleBodies(vec3());
   } else {
@@ -276,5 +438,56 @@ bool CPhysicsBind::LoadState(ISGChunk* chunk) {
     bodyFlags_[i] = from.flags;
     for (int p = 0; p < kBodyParamCount; ++p) bodyParams_[i * kBodyParamCount + static_cast<size_t>(p)] = from.params[p];
   }
+  for (size_t w = 0; w < wheelMemory.size() && vehicle_; ++w) {
+    TakeWheelMemory(vehicle_->wheels[w], wheelMemory[w].touched, wheelMemory[w].values);
+  }
+  if (hasMaking) {
+    for (size_t i = 0; i < bodies_.size(); ++i) dBodySetMass(bodies_[i], &making.masses[i]);
+    madeStamp_ = making.stamp;
+    madeFrame_ = making.frame;
+    remakePending_ = true;
+    engine::PhysicsWorld().NoteSavedMaking(making.stamp);
+  }
   return true;
+}
+
+void CPhysicsBind::RemakeAsSaved() {
+  remakePending_ = false;
+  if (bodies_.empty()) return;
+  // Everything the making resets, as the load left it.
+  std::vector<SExactBody> states;
+  std::vector<dMass> masses(bodies_.size());
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    states.push_back(ExactBodyOf(bodies_[i]));
+    dBodyGetMass(bodies_[i], &masses[i]);
+  }
+  const std::vector<uint32_t> flags = bodyFlags_;
+  const std::vector<float> params = bodyParams_;
+  const std::vector<vec3> offsets = offsets_;
+  std::vector<SVehicleWheelRig> wheels;
+  if (vehicle_) wheels.assign(std::begin(vehicle_->wheels), std::end(vehicle_->wheels));
+  const uint64_t stamp = madeStamp_;
+  const mtx43 frame = madeFrame_;
+  const bool moved = owner_ && owner_->TakeMovedByGame();
+  makingFrame_ = &frame;
+  if (vehicle_) MakeVehicleBodies(vec3());
+  else MakeBodies(offsets, vec3());
+  makingFrame_ = nullptr;
+  madeStamp_ = stamp;
+  bodyFlags_ = flags;
+  bodyParams_ = params;
+  for (size_t i = 0; i < bodies_.size() && i < states.size(); ++i) {
+    dBodySetMass(bodies_[i], &masses[i]);
+    PutExactBody(bodies_[i], states[i]);
+  }
+  for (size_t w = 0; w < wheels.size(); ++w) {
+    SVehicleWheelRig& wheel = vehicle_->wheels[w];
+    wheel.touched = wheels[w].touched;
+    wheel.depth = wheels[w].depth;
+    wheel.contactPoint = wheels[w].contactPoint;
+    wheel.contactNormal = wheels[w].contactNormal;
+    wheel.feedback = wheels[w].feedback;
+    wheel.stopFeedback = wheels[w].stopFeedback;
+  }
+  if (owner_) owner_->SetMovedByGame(moved);
 }

@@ -70,6 +70,8 @@ void CPhysicsBind::DropVehicle() {
 void CPhysicsBind::MakeVehicleBodies(const vec3& velocity) {
   ClearBodies();
   CPhysicsWorld& world = engine::PhysicsWorld();
+  madeStamp_ = world.NextMadeStamp();
+  madeFrame_ = OwnerFrame();
   const SVehicleDescription& desc = vehicle_->desc;
   std::vector<vec3> offsets{vehicle_->chassisCentre + centreShift_};
   for (const SVehicleWheelDesc& wheel : desc.wheels) offsets.push_back(wheel.hub);

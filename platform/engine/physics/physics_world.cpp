@@ -343,6 +343,8 @@ void CPhysicsWorld::Reset() {
   dRandSetSeed(0);
   pending_ = 0.0;
   steps_ = 0;
+  bodiesMade_ = 0;
+  remakePending_ = false;
   lastContacts_.clear();
 }
 
@@ -353,12 +355,37 @@ void CPhysicsWorld::EnsureFrameHook() {
 }
 
 CPhysicsWorld::SSteppingState CPhysicsWorld::GetSteppingState() const {
-  return {pending_, static_cast<uint64_t>(dRandGetSeed())};
+  return {pending_, static_cast<uint64_t>(dRandGetSeed()), steps_, bodiesMade_, true};
 }
 
 void CPhysicsWorld::SetSteppingState(const SSteppingState& state) {
   pending_ = state.pending;
   dRandSetSeed(static_cast<unsigned long>(state.solverSeed));
+  if (!state.hasSteps) return;
+  steps_ = state.steps;
+  bodiesMade_ = std::max(bodiesMade_, state.bodiesMade);
+}
+
+void CPhysicsWorld::NoteSavedMaking(uint64_t stamp) {
+  remakePending_ = true;
+  bodiesMade_ = std::max(bodiesMade_, stamp);
+}
+
+// ODE keeps bodies and joints in the order they were made and the solver
+// visits them in it, so the bodies of a loaded level are made again in the
+// order the saved game made them, oldest first.
+void CPhysicsWorld::RemakeSavedBodies() {
+  remakePending_ = false;
+  RefreshKnownObjects();
+  std::vector<CPhysicsBind*> binds;
+  for (const SKnownControl& known : knownControls_) {
+    if (!known.control->HasPhysicsBind()) continue;
+    auto* bind = dynamic_cast<CPhysicsBind*>(known.control->OdePhysicsBind());
+    if (bind && bind->IsRemakePending()) binds.push_back(bind);
+  }
+  std::stable_sort(binds.begin(), binds.end(),
+                   [](const CPhysicsBind* a, const CPhysicsBind* b) { return a->GetMadeStamp() < b->GetMadeStamp(); });
+  for (CPhysicsBind* bind : binds) bind->RemakeAsSaved();
 }
 
 void CPhysicsWorld::AdvanceFrame(double seconds) {
@@ -405,6 +432,7 @@ std::vector<CPhysicsWorld::SLive> CPhysicsWorld::CollectLive() {
 }
 
 void CPhysicsWorld::Step() {
+  if (remakePending_) RemakeSavedBodies();
   ++steps_;
   lastContacts_.clear();
   std::vector<SLive> live = CollectLive();

@@ -66,6 +66,12 @@ class CPhysicsWorld : public IOdeManagerBind {
   struct SSteppingState {
     double pending = 0.0;
     uint64_t solverSeed = 0;
+    // The steps taken so far: the physics clock the game stamps its
+    // contacts and landings with.
+    uint64_t steps = 0;
+    // How many times bindings have made their bodies (physics_bind.h).
+    uint64_t bodiesMade = 0;
+    bool hasSteps = false;
   };
   SSteppingState GetSteppingState() const;
   void SetSteppingState(const SSteppingState& state);
@@ -118,6 +124,11 @@ class CPhysicsWorld : public IOdeManagerBind {
   // type checks over it are kept until the object manager reports a change.
   void RefreshKnownObjects();
   std::vector<SLive> CollectLive();
+  uint64_t NextMadeStamp() { return ++bodiesMade_; }
+  // A loaded binding will make its bodies again, at the next step, in the
+  // order the saved game made them.
+  void NoteSavedMaking(uint64_t stamp);
+  void RemakeSavedBodies();
   void CollideLevel(ILevel& level);
   void FollowBodies(const std::vector<SLive>& live);
 
@@ -128,6 +139,8 @@ class CPhysicsWorld : public IOdeManagerBind {
   float gravity_ = kDefaultGravity;
   double pending_ = 0.0;
   uint64_t steps_ = 0;
+  uint64_t bodiesMade_ = 0;
+  bool remakePending_ = false;
   bool applying_ = false;
   std::vector<SContactRecord> lastContacts_;
   bool knownValid_ = false;

@@ -10,9 +10,11 @@
 //          in the order they were made: int its class id, int its id;
 //   int64  the physics frame time not stepped yet (the bits of a double) and
 //   int64  the solver's random seed, so the loaded level steps as the saved
-//          one would have.
-// Saves written before the made objects or the stepping were kept end
-// before them.
+//          one would have, and
+//   int64  the physics steps taken (the clock of contacts and landings) and
+//   int64  how many times bindings made their bodies.
+// Saves written before the made objects, the stepping or the steps were kept
+// end before them.
 // Ids are handed out as objects are made, so a level loaded afresh numbers its
 // objects differently from the one saved. The load gives each file object
 // back the id it had, so the object records find them; a file object the save
@@ -101,6 +103,16 @@ bool ReadEngineState(ISGChunk* chunk, SEngineState& state) {
     const bool fits = std::isfinite(state.stepping.pending) && state.stepping.pending >= 0.0 &&
                       state.stepping.pending < CPhysicsWorld::kWholeStep;
     if (!fits) return false;
+    // Saves from before the physics clock went with them leave it running on.
+    state.stepping.hasSteps = chunk->DataRemaining() > 0;
+    if (state.stepping.hasSteps) {
+      const int64_t steps = chunk->ReadInt64();
+      if (steps < 0 || steps > kEngineStateMaxMicros) return false;
+      state.stepping.steps = static_cast<uint64_t>(steps);
+      const int64_t made = chunk->ReadInt64();
+      if (made < 0 || made > kEngineStateMaxMicros) return false;
+      state.stepping.bodiesMade = static_cast<uint64_t>(made);
+    }
   }
   if (chunk->Failed()) return false;
   return state.clockMicros > -kEngineStateMaxMicros && state.clockMicros < kEngineStateMaxMicros;
@@ -180,6 +192,8 @@ void CTools::SGSaveEngineState(ISGChunk* chunk, ILevel* level) {
   const CPhysicsWorld::SSteppingState stepping = engine::PhysicsWorld().GetSteppingState();
   chunk->WriteInt64(std::bit_cast<int64_t>(stepping.pending));
   chunk->WriteInt64(static_cast<int64_t>(stepping.solverSeed));
+  chunk->WriteInt64(static_cast<int64_t>(stepping.steps));
+  chunk->WriteInt64(static_cast<int64_t>(stepping.bodiesMade));
 }
 
 std::vector<std::pair<int, IGSObject*>> CTools::SGTakeMatchedMadeObjects() {
