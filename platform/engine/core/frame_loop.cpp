@@ -55,6 +55,12 @@ void CFrameLoop::RunStage(EFrameStage stage) {
   }
 }
 
+void CFrameLoop::SetClockCount(const SClockCount& count) {
+  baseTime_ = count.base;
+  framesSinceBase_ = count.frames;
+  engine::Tools().SetTime(baseTime_ + static_cast<double>(framesSinceBase_) * step_);
+}
+
 void CFrameLoop::AdvanceClock() {
   CTools& tools = engine::Tools();
   // A clock set from outside (a test, a loaded save) becomes the new base.

@@ -45,6 +45,14 @@ class CFrameLoop {
   // Steps of 0 or less, or not finite, are refused (answers false).
   bool SetStep(double seconds);
   double GetStep() const { return step_; }
+  // The clock counts frames from a base, so its times are the same bits
+  // however the run went; a save keeps both for the load to go on exactly.
+  struct SClockCount {
+    double base = 0.0;
+    uint64_t frames = 0;
+  };
+  SClockCount GetClockCount() const { return {baseTime_, framesSinceBase_}; }
+  void SetClockCount(const SClockCount& count);
 
   // Hooks of a stage run in the order added. Answers a handle for RemoveStageHook.
   int AddStageHook(EFrameStage stage, StageHook hook);

@@ -10,6 +10,7 @@
 // Times are kept relative to the engine clock, which the save's engine-state
 // chunk restores before any object is read.
 
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -36,7 +37,19 @@ struct SSavedCall {
   double left = 0.0;
   double period = 0.0;
   bool repeating = false;
+  // From the exact block: the due time on the call's clock and its place.
+  bool exact = false;
+  double due = 0.0;
+  uint64_t order = 0;
+  bool engineClock = false;
+  double savedNow = 0.0;
 };
+
+// After the calls, their due times and periods to the bit and their places
+// among calls due together: the rounded time left would move a call whose
+// due time sits on a frame's to the next frame, and a loaded race would run
+// its checks a frame apart from the saved one. Saves without it load rounded.
+constexpr int kExactCallsChunk = 5;
 
 int64_t SaveMicros(double seconds) { return static_cast<int64_t>(std::llround(seconds * 1e6)); }
 
@@ -71,11 +84,43 @@ void SaveCalls(const IGSObject& object, ISGChunk* chunk) {
     chunk->WriteFloat(static_cast<float>(call.period));
     chunk->WriteBool(call.repeating);
   }
+  std::unique_ptr<ISGChunk> exact(chunk->CreateChunk(kExactCallsChunk));
+  if (!exact) return;
+  for (const SScheduledCall& call : calls) {
+    exact->WriteInt64(std::bit_cast<int64_t>(call.due));
+    exact->WriteInt64(std::bit_cast<int64_t>(call.period));
+    exact->WriteInt64(static_cast<int64_t>(call.order));
+    exact->WriteBool(call.clockLevelId == 0);
+    exact->WriteInt64(std::bit_cast<int64_t>(CScheduler::ClockTime(call.clockLevelId, engineNow)));
+  }
 }
 
 // False for a time no live call can have (not finite, or negative).
+bool LoadExactCalls(ISGChunk* chunk, std::vector<SSavedCall>& read) {
+  std::unique_ptr<ISGChunk> exact(chunk->OpenChunk());
+  if (!exact) return !chunk->Failed();
+  if (exact->GetID() != kExactCallsChunk) return false;
+  for (SSavedCall& call : read) {
+    const double due = std::bit_cast<double>(exact->ReadInt64());
+    const double period = std::bit_cast<double>(exact->ReadInt64());
+    const int64_t order = exact->ReadInt64();
+    call.engineClock = exact->ReadBool();
+    call.savedNow = std::bit_cast<double>(exact->ReadInt64());
+    if (exact->Failed() || !std::isfinite(due) || std::fabs(due) > kMaxSavedSeconds || !std::isfinite(period) ||
+        order < 0) {
+      return false;
+    }
+    call.exact = true;
+    call.due = due;
+    call.period = period;
+    call.order = static_cast<uint64_t>(order);
+  }
+  return !exact->Failed();
+}
+
 bool LoadCalls(const IGSObject& object, ISGChunk* chunk, std::vector<SSavedCall>& calls) {
   const int count = chunk->ReadCount(ESGValue::String);
+  std::vector<SSavedCall> read;
   for (int i = 0; i < count && !chunk->Failed(); ++i) {
     const std::string owner = chunk->ReadString();
     const std::string name = chunk->ReadString();
@@ -86,10 +131,14 @@ bool LoadCalls(const IGSObject& object, ISGChunk* chunk, std::vector<SSavedCall>
     call.period = period;
     if (!timeFits || !std::isfinite(period)) return false;
     call.method = SaveFindMethod(object, owner, name);
-    // A method this build does not have cannot run; the rest of the object still loads.
+    read.push_back(call);
+  }
+  if (chunk->Failed() || !LoadExactCalls(chunk, read)) return false;
+  // A method this build does not have cannot run; the rest of the object still loads.
+  for (const SSavedCall& call : read) {
     if (call.method) calls.push_back(call);
   }
-  return !chunk->Failed();
+  return true;
 }
 
 void RestoreCalls(IGSObject& object, const std::vector<SSavedCall>& calls) {
@@ -99,7 +148,11 @@ void RestoreCalls(IGSObject& object, const std::vector<SSavedCall>& calls) {
   const int clock = CScheduler::ClockOf(&object);
   const double now = CScheduler::ClockTime(clock, engine::Tools().GetTime());
   for (const SSavedCall& call : calls) {
-    if (call.repeating) {
+    // A due time counts on the clock it was saved on, and only where that
+    // clock came back with the save (a carried object keeps its time left).
+    if (call.exact && call.engineClock == (clock == 0) && call.savedNow == now) {
+      scheduler.Restore(&object, {call.method, call.due, call.period, call.repeating, clock, call.order});
+    } else if (call.repeating) {
       scheduler.CallEvery(&object, call.method, now + call.left, call.period, clock);
     } else {
       scheduler.CallIn(&object, call.method, now + call.left, clock);

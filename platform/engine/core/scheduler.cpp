@@ -39,6 +39,14 @@ bool CScheduler::CallEvery(IGSObject* object, const CRTTIVoidMethod* method, dou
   return true;
 }
 
+bool CScheduler::Restore(IGSObject* object, const SScheduledCall& call) {
+  if (!object || !call.method || !std::isfinite(call.due) || !std::isfinite(call.period)) return false;
+  const Call entry{object, call.method, call.period, call.repeating, call.clockLevelId};
+  if (!calls_.emplace(Key{call.due, call.order}, entry).second) calls_.emplace(Key{call.due, nextOrder_++}, entry);
+  nextOrder_ = std::max(nextOrder_, call.order + 1);
+  return true;
+}
+
 double CScheduler::ClockTime(int clockLevelId, double engineNow) {
   if (clockLevelId == 0) return engineNow;
   // Every due check asks for the same few level clocks: the level an id finds
@@ -70,7 +78,7 @@ std::vector<SScheduledCall> CScheduler::GetCalls(const IGSObject* object) const 
   std::vector<SScheduledCall> found;
   for (const auto& [key, call] : calls_) {
     if (call.object == object) {
-      found.push_back({call.method, key.first, call.period, call.repeating, call.clockLevelId});
+      found.push_back({call.method, key.first, call.period, call.repeating, call.clockLevelId, key.second});
     }
   }
   return found;

@@ -3,6 +3,7 @@
 // thread (CallMethodIn / CallMethodEvery), the frame-end queue and the frame
 // handlers. The frame loop drives all three at fixed places of a frame.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -44,6 +45,8 @@ struct SScheduledCall {
   double period = 0.0;
   bool repeating = false;
   int clockLevelId = 0;
+  // Where the call stands among calls due at the same time.
+  uint64_t order = 0;
 };
 
 // Calls by due time, then by the order they were scheduled. A call keeps the
@@ -71,7 +74,16 @@ class CScheduler {
   // repeating calls catch up on the periods they missed.
   void RunDue(double now);
   size_t GetPendingCount() const { return calls_.size(); }
-  void Reset() { calls_.clear(); }
+  // A saved call back at its saved due time and place among calls due with
+  // it; a place another call holds now gives it the next free one.
+  bool Restore(IGSObject* object, const SScheduledCall& call);
+  // The place the next call takes; a load sets it past every saved call.
+  uint64_t GetNextOrder() const { return nextOrder_; }
+  void SetNextOrderAtLeast(uint64_t order) { nextOrder_ = std::max(nextOrder_, order); }
+  void Reset() {
+    calls_.clear();
+    nextOrder_ = 0;
+  }
 
  private:
   struct Call {

@@ -175,6 +175,16 @@ class CLevelMedia {
   // given from the engine's time now on, at its own speed, or stands.
   double GetLevelClockScale() const { return clockScale_; }
   void RestoreLevelClock(double levelTime, double scale, bool stopped);
+  // The clock's two bases to the bit, for a save that must go on exactly.
+  struct SClockBases {
+    double level = 0.0;
+    double engine = 0.0;
+  };
+  SClockBases GetLevelClockBases() const { return {levelTimeBase_, engineTimeBase_}; }
+  void SetLevelClockBases(const SClockBases& bases) {
+    levelTimeBase_ = bases.level;
+    engineTimeBase_ = bases.engine;
+  }
 
   // Sound categories of the level, paused by name.
   void PauseSoundCategory(const char* name);

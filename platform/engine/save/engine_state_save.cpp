@@ -11,8 +11,11 @@
 //   int64  the physics frame time not stepped yet (the bits of a double) and
 //   int64  the solver's random seed, so the loaded level steps as the saved
 //          one would have, and
-//   int64  the physics steps taken (the clock of contacts and landings) and
-//   int64  how many times bindings made their bodies.
+//   int64  the physics steps taken (the clock of contacts and landings),
+//   int64  how many times bindings made their bodies, and then, to the bit:
+//   int64  the engine clock, the frame loop's base (double bits) and
+//          frames since it, the level clock's two bases (double bits), and
+//   int64  the place the scheduler gives its next call.
 // Saves written before the made objects, the stepping or the steps were kept
 // end before them.
 // Ids are handed out as objects are made, so a level loaded afresh numbers its
@@ -36,7 +39,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/core/frame_loop.h"
 #include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/scheduler.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/rtti.h"
@@ -56,12 +61,37 @@ struct SEngineState {
   bool hasMadeList = false;
   bool hasStepping = false;
   CPhysicsWorld::SSteppingState stepping;
+  // The clocks to the bit and the scheduler's next place (saves before them end earlier).
+  bool hasExactClocks = false;
+  double engineTime = 0.0;
+  CFrameLoop::SClockCount frameClock;
+  CLevelMedia::SClockBases levelBases;
+  uint64_t nextCallOrder = 0;
   // (class id, place among the made objects of that class) -> id.
   std::map<std::pair<int, int>, int> idOfMadeClassPlace;
 };
 
 // Whole microseconds of a clock that ran for longer than any game session.
 constexpr int64_t kEngineStateMaxMicros = INT64_C(1) << 52;
+
+double ReadExactTime(ISGChunk* chunk, bool& fits) {
+  const double time = std::bit_cast<double>(chunk->ReadInt64());
+  fits = fits && std::isfinite(time) && std::fabs(time) < static_cast<double>(kEngineStateMaxMicros) / 1e6;
+  return time;
+}
+
+bool ReadExactClocks(ISGChunk* chunk, SEngineState& state) {
+  bool fits = true;
+  state.engineTime = ReadExactTime(chunk, fits);
+  state.frameClock.base = ReadExactTime(chunk, fits);
+  const int64_t frames = chunk->ReadInt64();
+  state.levelBases.level = ReadExactTime(chunk, fits);
+  state.levelBases.engine = ReadExactTime(chunk, fits);
+  const int64_t order = chunk->ReadInt64();
+  state.frameClock.frames = static_cast<uint64_t>(frames);
+  state.nextCallOrder = static_cast<uint64_t>(order);
+  return fits && frames >= 0 && frames < kEngineStateMaxMicros && order >= 0 && !chunk->Failed();
+}
 
 bool ReadEngineState(ISGChunk* chunk, SEngineState& state) {
   if (!chunk) return false;
@@ -113,6 +143,8 @@ bool ReadEngineState(ISGChunk* chunk, SEngineState& state) {
       if (made < 0 || made > kEngineStateMaxMicros) return false;
       state.stepping.bodiesMade = static_cast<uint64_t>(made);
     }
+    state.hasExactClocks = state.stepping.hasSteps && chunk->DataRemaining() > 0;
+    if (state.hasExactClocks && !ReadExactClocks(chunk, state)) return false;
   }
   if (chunk->Failed()) return false;
   return state.clockMicros > -kEngineStateMaxMicros && state.clockMicros < kEngineStateMaxMicros;
@@ -194,6 +226,14 @@ void CTools::SGSaveEngineState(ISGChunk* chunk, ILevel* level) {
   chunk->WriteInt64(static_cast<int64_t>(stepping.solverSeed));
   chunk->WriteInt64(static_cast<int64_t>(stepping.steps));
   chunk->WriteInt64(static_cast<int64_t>(stepping.bodiesMade));
+  const CFrameLoop::SClockCount frameClock = engine::FrameLoop().GetClockCount();
+  const CLevelMedia::SClockBases bases = level->GetLevelClockBases();
+  chunk->WriteInt64(std::bit_cast<int64_t>(time_));
+  chunk->WriteInt64(std::bit_cast<int64_t>(frameClock.base));
+  chunk->WriteInt64(static_cast<int64_t>(frameClock.frames));
+  chunk->WriteInt64(std::bit_cast<int64_t>(bases.level));
+  chunk->WriteInt64(std::bit_cast<int64_t>(bases.engine));
+  chunk->WriteInt64(static_cast<int64_t>(engine::Scheduler().GetNextOrder()));
 }
 
 std::vector<std::pair<int, IGSObject*>> CTools::SGTakeMatchedMadeObjects() {
@@ -214,5 +254,15 @@ bool CTools::SGLoadEngineState(ISGChunk* chunk, ILevel* level) {
                            state.levelClockStopped);
   matchedMadeObjects_ = RestoreLevelObjectIds(level, state);
   if (state.hasStepping) engine::PhysicsWorld().SetSteppingState(state.stepping);
+  if (state.hasExactClocks) {
+    time_ = state.engineTime;
+    // The frame loop counts on from the saved base when its count gives the
+    // saved time (a run at another frame step starts a new base).
+    CFrameLoop& loop = engine::FrameLoop();
+    const double counted = state.frameClock.base + static_cast<double>(state.frameClock.frames) * loop.GetStep();
+    if (counted == state.engineTime) loop.SetClockCount(state.frameClock);
+    level->SetLevelClockBases(state.levelBases);
+    engine::Scheduler().SetNextOrderAtLeast(state.nextCallOrder);
+  }
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/Random.h"
@@ -55,6 +56,20 @@ class RaceSaveLoadGameTest : public OvalRaceFixture {
   static int RaceModesInLevel() {
     return static_cast<int>(Module()->GetObjectsOfClass(&GameModeKelvo::s_RTTI).size());
   }
+  // The race run on to its end: the results table, and each racer's place
+  // and finish time to the bit.
+  struct Outcome {
+    std::string table;
+    std::vector<std::pair<int, float>> racers;
+    bool operator==(const Outcome&) const = default;
+  };
+  Outcome RunToTheEnd() {
+    for (int i = 0; i < 20000 && !Mode()->IsRaceFinished(); ++i) Frames(1);
+    EXPECT_TRUE(Mode()->IsRaceFinished());
+    Outcome outcome{race_results::FormatResults(*Mode()), {}};
+    for (IRaceModeRacer* racer : Mode()->GetRacers()) outcome.racers.emplace_back(racer->GetPlace(), racer->GetFinishTime());
+    return outcome;
+  }
   // Every computer racer finished, with a time past `after`.
   static void ExpectTheFieldFinished(float after) {
     for (IRaceModeRacer* racer : Mode()->GetRacers()) {
@@ -92,6 +107,25 @@ TEST_F(RaceSaveLoadGameTest, ARaceSavedUnderWayGoesOnFromItsClockAndLapsInTheLev
   RunRace(Mode(), 200.0f);
   EXPECT_TRUE(Mode()->IsRaceFinished());
   ExpectTheFieldFinished(savedTime);
+}
+
+// The save carries everything the race goes on from: the bodies to the bit,
+// what cars, wheels and AI carry between steps, the clocks, the pending calls
+// and the generators, so the loaded race is the saved one, not a near copy.
+TEST_F(RaceSaveLoadGameTest, ARaceLoadedUnderWayFinishesAsTheRaceThatWasNeverSaved) {
+  ASSERT_NE(BootGameOval(1), nullptr);
+  RunToStart(Mode());
+  RunSeconds(15.0f);
+  Save("midrace");
+  const Outcome unsaved = RunToTheEnd();
+  ASSERT_EQ(unsaved.racers.size(), 9u);
+
+  LoadFromMenu("midrace");
+  ASSERT_NE(Mode(), nullptr);
+  ASSERT_EQ(Mode()->GetRaceState(), race_mode::kRunning);
+  const Outcome loaded = RunToTheEnd();
+  EXPECT_EQ(loaded.table, unsaved.table);
+  EXPECT_EQ(loaded.racers, unsaved.racers);
 }
 
 TEST_F(RaceSaveLoadGameTest, ARaceSavedInItsCountdownStartsAgainAndOneSavedFinishedStaysFinished) {

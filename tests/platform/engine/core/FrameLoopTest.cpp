@@ -156,6 +156,40 @@ TEST_F(FrameLoopTest, PendingCallsTravelWithTheObjectThroughItsSaveState) {
   EXPECT_NEAR(b->tickTimes.front(), savedAt + 7.0 + (0.35 - savedAt), 1e-6) << "the chain's next turn, at 0.35 + 7";
 }
 
+// Loaded where the clock came back with the save, a call keeps its due time
+// to the bit and its turn among the calls due with it: a time left rounded
+// to microseconds would move a call that falls on a frame's time a frame on.
+TEST_F(FrameLoopTest, ACallLoadedOnTheClockItWasSavedOnKeepsItsDueTimeAndItsTurn) {
+  Recorder* a = Make("a");
+  Recorder* b = Make("b");
+  a->CallMethodEvery(&g_TickMethod, 1.0f / 3.0f, 1.0f / 3.0f);
+  b->CallMethodEvery(&g_TickMethod, 1.0f / 3.0f, 1.0f / 3.0f);
+  loop.RunSeconds(0.5, nullptr);
+  const auto save = [](Recorder* object) {
+    std::unique_ptr<ISGChunk> root(engine::savechunks::CreateGrowingRootChunk());
+    object->SGSave(root.get());
+    return root;
+  };
+  const auto load = [](Recorder* object, const ISGChunk& saved) {
+    std::unique_ptr<ISGChunk> reader(
+        engine::savechunks::OpenRootChunk(saved.GetSize(), engine::savechunks::GetRootBytes(&saved)));
+    return object->SGLoad(reader.get());
+  };
+  const std::unique_ptr<ISGChunk> savedA = save(a);
+  const std::unique_ptr<ISGChunk> savedB = save(b);
+  const SScheduledCall dueA = engine::Scheduler().GetCalls(a).at(0);
+
+  // Loaded the other way round: b's calls are made again first.
+  ASSERT_TRUE(load(b, *savedB));
+  ASSERT_TRUE(load(a, *savedA));
+  EXPECT_EQ(engine::Scheduler().GetCalls(a).at(0).due, dueA.due);
+  EXPECT_EQ(engine::Scheduler().GetCalls(a).at(0).period, dueA.period);
+  FrameLog().clear();
+  loop.RunSeconds(0.25, nullptr);
+  const std::vector<std::string> expected = {"tick a", "tick b"};
+  EXPECT_EQ(FrameLog(), expected);
+}
+
 TEST_F(FrameLoopTest, FrameEndQueueIsFifoAndPostsWhileDrainingWaitForTheNextFrame) {
   Recorder* a = Make("a");
   Recorder* b = Make("b");

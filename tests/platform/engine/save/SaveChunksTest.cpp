@@ -10,6 +10,7 @@
 #include "tests/platform/engine/FrameTestClasses.h"
 #include "tests/platform/engine/TestClasses.h"
 #include "foundation/Math/MathTypes.h"
+#include "platform/engine/core/frame_loop.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/process_binding.h"
 #include "platform/engine/level/level.h"
@@ -197,14 +198,38 @@ TEST_F(SaveChunksTest, TheStepPhaseAndTheSolversStreamComeBackWithTheLevel) {
   ILevel* level = engine::LoadLevel("RecorderLevel", ZX_TEST_DATA_DIR "/levels/two_recorders.lvl");
   ASSERT_NE(level, nullptr);
   CPhysicsWorld& world = engine::PhysicsWorld();
-  world.SetSteppingState({0.0125, 4242});
+  // A clock whose time is no whole number of microseconds, on a level clock
+  // that was rebased along the way.
+  CFrameLoop& loop = engine::FrameLoop();
+  loop.SetStep(1.0 / 60.0);
+  loop.RunFrames(3, nullptr);
+  level->TimerSetSpeedUp(0.5f);
+  loop.RunFrames(7, nullptr);
+  const double engineTime = engine::Tools().GetTime();
+  const double levelTime = level->GetLevelTime();
+  const CFrameLoop::SClockCount count = loop.GetClockCount();
+  world.SetSteppingState({0.0125, 4242, 1234, 56, true});
   Chunk root(engine::savechunks::CreateGrowingRootChunk());
   engine::Tools().SGSaveEngineState(root.get(), level);
-  world.SetSteppingState({0.0, 7});
+
+  world.SetSteppingState({0.0, 7, 3, 2, true});
+  engine::Tools().SetTime(engineTime + 40.0);
+  loop.RunFrames(2, nullptr);
+  level->TimerSetSpeedUp(1.0f);
   Chunk reader(engine::savechunks::OpenRootChunk(root->GetSize(), engine::savechunks::GetRootBytes(root.get())));
   ASSERT_TRUE(engine::Tools().SGLoadEngineState(reader.get(), level));
   EXPECT_EQ(world.GetSteppingState().pending, 0.0125);
   EXPECT_EQ(world.GetSteppingState().solverSeed, 4242u);
+  EXPECT_EQ(world.GetSteppingState().steps, 1234u) << "the physics clock the game stamps contacts with";
+  EXPECT_EQ(world.GetSteppingState().bodiesMade, 56u);
+  // Both clocks to the bit, and the frame loop counting on from the saved
+  // base, so the next frame's time is the one the saved game would have had.
+  EXPECT_EQ(engine::Tools().GetTime(), engineTime);
+  EXPECT_EQ(level->GetLevelTime(), levelTime);
+  EXPECT_EQ(loop.GetClockCount().base, count.base);
+  EXPECT_EQ(loop.GetClockCount().frames, count.frames);
+  loop.RunFrames(1, nullptr);
+  EXPECT_EQ(engine::Tools().GetTime(), count.base + static_cast<double>(count.frames + 1) * (1.0 / 60.0));
   engine::UnloadLevel(level);
 }
 
