@@ -20,13 +20,9 @@ constexpr int kTableEntries = 32;
 // A saved contact list longer than this is damaged.
 constexpr int kMaxSavedContacts = 1024;
 
-class Writer {
+class Writer : public run_state::Writer {
  public:
-  explicit Writer(ISGChunk* data) : data_(data) {}
-  void F(float& v) { data_->WriteFloat(v); }
-  void I(int& v) { data_->WriteInt(v); }
-  void B(bool& v) { data_->WriteBool(v); }
-  void V(vec3& v) { data_->WriteVec3(v); }
+  using run_state::Writer::Writer;
   void Count(int count, int) { data_->WriteInt(count); }
   void Contacts(QuadContactList& contacts) {
     data_->WriteInt(static_cast<int>(contacts.size()));
@@ -37,19 +33,12 @@ class Writer {
       for (uint8_t byte : bytes) data_->WriteByte(byte);
     }
   }
-
- private:
-  ISGChunk* data_;
 };
 
 // Reads every value into queues without touching the quad.
-class Stager {
+class Stager : public run_state::Stager {
  public:
-  explicit Stager(ISGChunk* data) : data_(data) {}
-  void F(float&) { floats.push_back(data_->ReadFloat()); }
-  void I(int&) { ints.push_back(data_->ReadInt()); }
-  void B(bool&) { bools.push_back(data_->ReadBool()); }
-  void V(vec3&) { vecs.push_back(data_->ReadVec3()); }
+  explicit Stager(FileChunk& chunk) : run_state::Stager(chunk, false) {}
   // A table count other than the table's size is a damaged record.
   void Count(int, int expected) {
     if (data_->ReadInt() != expected) bad_ = true;
@@ -71,37 +60,17 @@ class Stager {
       contacts.push_back(QuadContact::FromBytes(bytes));
     }
   }
-  bool Ok() const { return !bad_ && !data_->Failed(); }
 
-  std::deque<float> floats;
-  std::deque<int> ints;
-  std::deque<bool> bools;
-  std::deque<vec3> vecs;
   QuadContactList contacts;
-
- private:
-  ISGChunk* data_;
-  bool bad_ = false;
 };
 
-class Applier {
+class Applier : public run_state::Applier {
  public:
-  explicit Applier(Stager& staged) : s_(staged) {}
-  void F(float& v) { v = Pop(s_.floats); }
-  void I(int& v) { v = Pop(s_.ints); }
-  void B(bool& v) { v = Pop(s_.bools); }
-  void V(vec3& v) { v = Pop(s_.vecs); }
+  explicit Applier(Stager& staged) : run_state::Applier(staged), s_(staged) {}
   void Count(int, int) {}
   void Contacts(QuadContactList& contacts) { contacts = s_.contacts; }
 
  private:
-  template <typename Q>
-  static typename Q::value_type Pop(Q& queue) {
-    if (queue.empty()) return {};
-    auto value = queue.front();
-    queue.pop_front();
-    return value;
-  }
   Stager& s_;
 };
 
@@ -200,7 +169,7 @@ void RaceCarQuad::Save(ISaveFile* file) {
   FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
   if (!chunk) return;
   RaceCarNet::Save(&chunk);
-  quad_save::Writer writer(chunk.GetChunk());
+  quad_save::Writer writer(chunk);
   TransferQuadRecord(writer);
   SgSaveRunState(&chunk, *this);
 }
@@ -209,7 +178,7 @@ void RaceCarQuad::Load(ISaveFile* file) {
   FileChunk chunk(SgOpenChunk(file));
   if (chunk.GetID() != kSaveChunkId) return;
   RaceCarNet::Load(&chunk);
-  quad_save::Stager staged(chunk.GetChunk());
+  quad_save::Stager staged(chunk);
   TransferQuadRecord(staged);
   if (!staged.Ok()) return;
   quad_save::Applier applier(staged);

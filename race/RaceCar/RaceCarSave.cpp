@@ -44,37 +44,24 @@ bool IsOfClass(IGSObject* object, const char* className) {
   return object && object->GetRTTI() && object->GetRTTI()->FromClass(className);
 }
 
-class Writer {
+class Writer : public run_state::Writer {
  public:
-  explicit Writer(FileChunk& chunk) : chunk_(chunk), data_(chunk.GetChunk()) {}
-  void F(float& v) { data_->WriteFloat(v); }
-  void I(int& v) { data_->WriteInt(v); }
-  void B(bool& v) { data_->WriteBool(v); }
-  void V(vec3& v) { data_->WriteVec3(v); }
+  using run_state::Writer::Writer;
   void S(std::wstring& v) { data_->WriteString(ToAnsiString(v.c_str()).c_str()); }
   void Bytes(uint8_t* bytes, int size) {
     data_->WriteInt(size);
     for (int i = 0; i < size; ++i) data_->WriteByte(bytes[i]);
   }
   template <typename T>
-  void Ref(T*& object, const char* className) {
-    (void)className;
-    SgSaveObjectRef(&chunk_, dynamic_cast<ISaveGame*>(object));
+  void Ref(T*& object, const char*) {
+    R(object);
   }
-
- private:
-  FileChunk& chunk_;
-  ISGChunk* data_;
 };
 
 // Reads every value of the record into queues without touching the car.
-class Stager {
+class Stager : public run_state::Stager {
  public:
-  explicit Stager(FileChunk& chunk) : chunk_(chunk), data_(chunk.GetChunk()) {}
-  void F(float&) { floats.push_back(data_->ReadFloat()); }
-  void I(int&) { ints.push_back(data_->ReadInt()); }
-  void B(bool&) { bools.push_back(data_->ReadBool()); }
-  void V(vec3&) { vecs.push_back(data_->ReadVec3()); }
+  explicit Stager(FileChunk& chunk) : run_state::Stager(chunk, false) {}
   void S(std::wstring&) {
     const std::string text = data_->ReadString();
     strings.push_back(std::wstring(ToWideString(text.c_str()).c_str()));
@@ -84,7 +71,7 @@ class Stager {
     const int count = data_->ReadInt();
     if (count < 0 || count > data_->DataRemaining()) {
       bad_ = true;
-      count_ok_.push_back({});
+      bytes.push_back({});
       return;
     }
     std::vector<uint8_t> kept;
@@ -92,55 +79,34 @@ class Stager {
       const uint8_t byte = data_->ReadByte();
       if (i < size) kept.push_back(byte);
     }
-    count_ok_.push_back(std::move(kept));
+    bytes.push_back(std::move(kept));
   }
   template <typename T>
   void Ref(T*&, const char* className) {
     IGSObject* object = dynamic_cast<IGSObject*>(SgLoadObjectRef(&chunk_));
-    refs.push_back(IsOfClass(object, className) ? object : nullptr);
+    objects.push_back(IsOfClass(object, className) ? object : nullptr);
   }
-  bool Ok() const { return !bad_ && !data_->Failed(); }
 
-  std::deque<float> floats;
-  std::deque<int> ints;
-  std::deque<bool> bools;
-  std::deque<vec3> vecs;
   std::deque<std::wstring> strings;
-  std::deque<std::vector<uint8_t>> count_ok_;
-  std::deque<IGSObject*> refs;
-
- private:
-  FileChunk& chunk_;
-  ISGChunk* data_;
-  bool bad_ = false;
+  std::deque<std::vector<uint8_t>> bytes;
+  std::deque<IGSObject*> objects;
 };
 
 // Puts the staged values into the fields, in the same walk.
-class Applier {
+class Applier : public run_state::Applier {
  public:
-  explicit Applier(Stager& staged) : s_(staged) {}
-  void F(float& v) { v = Pop(s_.floats); }
-  void I(int& v) { v = Pop(s_.ints); }
-  void B(bool& v) { v = Pop(s_.bools); }
-  void V(vec3& v) { v = Pop(s_.vecs); }
+  explicit Applier(Stager& staged) : run_state::Applier(staged), s_(staged) {}
   void S(std::wstring& v) { v = Pop(s_.strings); }
   void Bytes(uint8_t* bytes, int size) {
-    const std::vector<uint8_t> kept = Pop(s_.count_ok_);
+    const std::vector<uint8_t> kept = Pop(s_.bytes);
     for (int i = 0; i < size && i < static_cast<int>(kept.size()); ++i) bytes[i] = kept[static_cast<size_t>(i)];
   }
   template <typename T>
   void Ref(T*& object, const char*) {
-    object = dynamic_cast<T*>(Pop(s_.refs));
+    object = dynamic_cast<T*>(Pop(s_.objects));
   }
 
  private:
-  template <typename Q>
-  static typename Q::value_type Pop(Q& queue) {
-    if (queue.empty()) return {};
-    auto value = queue.front();
-    queue.pop_front();
-    return value;
-  }
   Stager& s_;
 };
 

@@ -9,7 +9,9 @@
 // A class lists its values once, in `template <typename IO> void
 // TransferRunState(IO& io)`, with io.F (float), io.I (int), io.B (bool),
 // io.V (vec3), io.M (mtx43), io.R (a reference to a saveable object) and
-// io.Refs (a list of such references).
+// io.Refs (a list of such references). The three walkers are also the base
+// of records that walk their fields the same way (the race car's, the
+// quad's), which add the kinds of value only they hold.
 
 #include <cmath>
 #include <cstdint>
@@ -46,15 +48,17 @@ class Writer {
     for (T*& object : objects) R(object);
   }
 
- private:
+ protected:
   FileChunk& chunk_;
   ISGChunk* data_;
 };
 
-// Reads every value aside without touching the object.
+// Reads every value aside without touching the object. Run state refuses
+// values that are not finite; a record whose fields may hold any bits says so.
 class Stager {
  public:
-  explicit Stager(FileChunk& chunk) : chunk_(chunk), data_(chunk.GetChunk()) {}
+  explicit Stager(FileChunk& chunk, bool finiteOnly = true)
+      : chunk_(chunk), data_(chunk.GetChunk()), finiteOnly_(finiteOnly) {}
   void F(float&) { Finite(floats.emplace_back(data_->ReadFloat())); }
   void I(int&) { ints.push_back(data_->ReadInt()); }
   void B(bool&) { bools.push_back(data_->ReadBool()); }
@@ -89,12 +93,13 @@ class Stager {
   std::deque<ISaveGame*> refs;
   std::deque<int> counts;
 
- private:
+ protected:
   void Finite(float v) {
-    if (!std::isfinite(v)) bad_ = true;
+    if (finiteOnly_ && !std::isfinite(v)) bad_ = true;
   }
   FileChunk& chunk_;
   ISGChunk* data_;
+  bool finiteOnly_;
   bool bad_ = false;
 };
 
@@ -121,7 +126,7 @@ class Applier {
     }
   }
 
- private:
+ protected:
   template <typename Q>
   static typename Q::value_type Pop(Q& queue) {
     if (queue.empty()) return {};

@@ -129,26 +129,6 @@ class PhysicsGuardBindTest : public PhysicsWorldFixture {
   }
 };
 
-// Everything ODE holds of a body, to the bit.
-std::vector<double> BodyState(const CPhysicsBind& bind, int body) {
-  dBodyID b = bind.GetBodyHandle(body);
-  std::vector<double> state;
-  const auto add = [&state](const dReal* values, int count) { state.insert(state.end(), values, values + count); };
-  add(dBodyGetPosition(b), 3);
-  add(dBodyGetRotation(b), 12);
-  add(dBodyGetQuaternion(b), 4);
-  add(dBodyGetLinearVel(b), 3);
-  add(dBodyGetAngularVel(b), 3);
-  add(dBodyGetForce(b), 3);
-  add(dBodyGetTorque(b), 3);
-  dMass mass;
-  dBodyGetMass(b, &mass);
-  state.push_back(mass.mass);
-  add(mass.c, 3);
-  add(mass.I, 12);
-  return state;
-}
-
 // Each refused call leaves one line naming the setter, the object and (where
 // the call names one) the body, answers false and leaves the body as it was.
 void ExpectRefused(CPhysicsBind& bind, int body, const std::string& setter, const std::string& why,

@@ -13,18 +13,6 @@
 namespace engine_test {
 namespace {
 
-std::vector<double> ExactBody(const CPhysicsBind& bind) {
-  dBodyID b = bind.GetBodyHandle(0);
-  std::vector<double> state;
-  const auto add = [&state](const dReal* values, int count) { state.insert(state.end(), values, values + count); };
-  add(dBodyGetPosition(b), 3);
-  add(dBodyGetQuaternion(b), 4);
-  add(dBodyGetRotation(b), 12);
-  add(dBodyGetLinearVel(b), 3);
-  add(dBodyGetAngularVel(b), 3);
-  return state;
-}
-
 class PhysicsSaveTest : public PhysicsWorldFixture {
  protected:
   // One physics step a frame: the step phase is the level's to save, not the body's.
@@ -64,20 +52,53 @@ TEST_F(PhysicsSaveTest, ABodyLoadedInMotionGoesOnAsTheBodyThatWasNeverSaved) {
   const std::unique_ptr<ISGChunk> saved = Save(box);
   // The solver's stream is the level's part of a save (the engine-state chunk).
   const unsigned long solverSeed = dRandGetSeed();
-  const std::vector<double> atSave = ExactBody(bind);
+  const std::vector<double> atSave = BodyState(bind, 0);
   std::vector<std::vector<double>> unsaved;
   for (int i = 0; i < 40; ++i) {
     Frames(1);
-    unsaved.push_back(ExactBody(bind));
+    unsaved.push_back(BodyState(bind, 0));
   }
   ASSERT_NE(unsaved.back(), atSave) << "the box must still be moving for the test to say anything";
 
   ASSERT_TRUE(Load(box, *saved));
   dRandSetSeed(solverSeed);
-  EXPECT_EQ(ExactBody(bind), atSave);
+  EXPECT_EQ(BodyState(bind, 0), atSave);
   for (int i = 0; i < 40; ++i) {
     Frames(1);
-    ASSERT_EQ(ExactBody(bind), unsaved[static_cast<size_t>(i)]) << "frame " << i + 1 << " after the load";
+    ASSERT_EQ(BodyState(bind, 0), unsaved[static_cast<size_t>(i)]) << "frame " << i + 1 << " after the load";
+  }
+}
+
+// The solver visits bodies in the order they were made: two boxes leaning on
+// each other step apart unless the load makes them again in the saved order,
+// here the opposite of the order the load reads them in.
+TEST_F(PhysicsSaveTest, BodiesLoadedInAnotherOrderAreMadeAgainInTheOrderTheSavedGameMadeThem) {
+  TestPlaced first;
+  TestPlaced second;
+  CPhysicsBind& a = Live(first, vec3(4, 2, -4), 0.5f);
+  CPhysicsBind& b = Live(second, vec3(4.6f, 3.2f, -4), 0.5f);
+  a.SetBodyAngularVelocity(0, vec3(0.3f, 0.9f, -0.2f));
+  Frames(5);
+  a.Reset();  // made again: now the newer of the two
+  a.SetBodyVelocity(0, vec3(0.4f, 0.0f, 0.1f));
+  Frames(20);
+  const std::unique_ptr<ISGChunk> savedA = Save(first);
+  const std::unique_ptr<ISGChunk> savedB = Save(second);
+  const unsigned long solverSeed = dRandGetSeed();
+  std::vector<std::vector<double>> unsaved;
+  for (int i = 0; i < 40; ++i) {
+    Frames(1);
+    unsaved.push_back(BodyState(a, 0));
+    unsaved.push_back(BodyState(b, 0));
+  }
+
+  ASSERT_TRUE(Load(first, *savedA));
+  ASSERT_TRUE(Load(second, *savedB));
+  dRandSetSeed(solverSeed);
+  for (int i = 0; i < 40; ++i) {
+    Frames(1);
+    ASSERT_EQ(BodyState(a, 0), unsaved[static_cast<size_t>(2 * i)]) << "frame " << i + 1 << " after the load";
+    ASSERT_EQ(BodyState(b, 0), unsaved[static_cast<size_t>(2 * i + 1)]) << "frame " << i + 1 << " after the load";
   }
 }
 
