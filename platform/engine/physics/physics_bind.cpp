@@ -71,6 +71,8 @@ void CPhysicsBind::MakeBodies(const std::vector<vec3>& offsets, const vec3& velo
   CPhysicsWorld& world = engine::PhysicsWorld();
   madeStamp_ = world.NextMadeStamp();
   madeFrame_ = OwnerFrame();
+  // Bodies the game made anew after a load stand as made.
+  if (!makingFrame_) remakePending_ = false;
   for (size_t i = 0; i < offsets.size(); ++i) {
     bodies_.push_back(dBodyCreate(world.GetWorld()));
     offsets_.push_back(offsets[i]);

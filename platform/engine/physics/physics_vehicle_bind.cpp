@@ -72,6 +72,8 @@ void CPhysicsBind::MakeVehicleBodies(const vec3& velocity) {
   CPhysicsWorld& world = engine::PhysicsWorld();
   madeStamp_ = world.NextMadeStamp();
   madeFrame_ = OwnerFrame();
+  // Bodies the game made anew after a load stand as made.
+  if (!makingFrame_) remakePending_ = false;
   const SVehicleDescription& desc = vehicle_->desc;
   std::vector<vec3> offsets{vehicle_->chassisCentre + centreShift_};
   for (const SVehicleWheelDesc& wheel : desc.wheels) offsets.push_back(wheel.hub);
