@@ -213,9 +213,7 @@ void TarskAIManager::SetupPresetsForRace(IGSObject* race) {
   const auto* info = dynamic_cast<const ITarskAIRaceInfo*>(race);
   m_PresetName = PresetNameFor(info ? info->GetAIPresetName() : std::string(), mode ? mode->GetGameModeType() : 0);
   if (!tarsk_ai_presets::Presets().count(m_PresetName)) return;
-  for (const auto& [racer, label] : m_Racers) {
-    if (ControllerOf(racer)) dynamic_cast<ITarskAIRacer*>(racer)->ApplyPreset(m_PresetName);
-  }
+  ApplyPresetToRacers();
   ComputeReferenceTime(race);
   CreatePlaceLabels();
   m_PresetsApplied = true;
@@ -325,13 +323,7 @@ void TarskAIManager::StartRace() {
   GameModeKelvo* mode = CurrentRaceMode();
   if (!mode) return;
   mode->UpdatePlaces(false);
-  // The race mode makes its racers after it set the manager up; a manager
-  // that has not seen them yet takes them now and tunes them.
-  if (m_Racers.empty()) {
-    CollectRacers();
-    if (!m_PresetsApplied) SetupPresetsForRace(m_Race);
-    else CreatePlaceLabels();
-  }
+  TakeRacers();
   ReapplyPresets();
   IRaceModeRacer* player = GetPlayerVehicle();
   m_PlayerPlace = player ? player->GetPlace() : m_PlayerPlace;
@@ -342,17 +334,27 @@ void TarskAIManager::StartRace() {
   }
 }
 
-void TarskAIManager::ResumeRace() {
-  if (m_Racers.empty()) {
-    CollectRacers();
-    if (!m_PresetsApplied) SetupPresetsForRace(m_Race);
-    else CreatePlaceLabels();
-  }
-  // The tuning the racers were made with; what the race changed since (the
-  // speeds, the pace, the power) came back with each racer.
+// The race mode makes its racers after it set the manager up (and a load
+// empties the field); a manager that has not seen them yet takes them now
+// and tunes them.
+void TarskAIManager::TakeRacers() {
+  if (!m_Racers.empty()) return;
+  CollectRacers();
+  if (!m_PresetsApplied) SetupPresetsForRace(m_Race);
+  else CreatePlaceLabels();
+}
+
+void TarskAIManager::ApplyPresetToRacers() {
   for (const auto& [racer, label] : m_Racers) {
     if (ControllerOf(racer)) dynamic_cast<ITarskAIRacer*>(racer)->ApplyPreset(m_PresetName);
   }
+}
+
+void TarskAIManager::ResumeRace() {
+  TakeRacers();
+  // The tuning the racers were made with; what the race changed since (the
+  // speeds, the pace, the power) came back with each racer.
+  ApplyPresetToRacers();
   for (const auto& [racer, label] : m_Racers) ShowPlaceLabel(racer);
 }
 

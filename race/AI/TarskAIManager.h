@@ -70,6 +70,8 @@ class TarskAIManager : public GameObject, public IRaceAIManager {
   // A race loaded under way: the racers and their labels again, with the
   // start, the tuning and each racer's pace as saved.
   void ResumeRace();
+  void TakeRacers();
+  void ApplyPresetToRacers();
   template <typename IO>
   void TransferRunState(IO& io) {
     io.I(m_PlayerPlace), io.F(m_StartTime), io.B(m_Enabled), io.I(m_StuntTarget);

@@ -95,7 +95,7 @@ void SaveCalls(const IGSObject& object, ISGChunk* chunk) {
   }
 }
 
-// False for a time no live call can have (not finite, or negative).
+// Empty-handed without the block (an older save); false for a damaged one.
 bool LoadExactCalls(ISGChunk* chunk, std::vector<SSavedCall>& read) {
   std::unique_ptr<ISGChunk> exact(chunk->OpenChunk());
   if (!exact) return !chunk->Failed();
@@ -118,6 +118,7 @@ bool LoadExactCalls(ISGChunk* chunk, std::vector<SSavedCall>& read) {
   return !exact->Failed();
 }
 
+// False for a time no live call can have (not finite, or negative).
 bool LoadCalls(const IGSObject& object, ISGChunk* chunk, std::vector<SSavedCall>& calls) {
   const int count = chunk->ReadCount(ESGValue::String);
   std::vector<SSavedCall> read;

@@ -135,10 +135,8 @@ bool PlaceGeom(dxGeom* geom, const vec3& centre, const mtx43& world) {
   // ODE turns column vectors; our rows are the axes, so its columns are our rows.
   mtx43 axes = world;
   axes.Orthonormalize();
-  dMatrix3 rotation{};
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) rotation[i * 4 + j] = axes.m[j][i];
-  }
+  dMatrix3 rotation;
+  engine::physics::OdeRotationOf(axes, rotation);
   const char* fault = engine::physics::VectorFault({centre});
   if (!fault) fault = engine::physics::RotationFault(rotation);
   const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(geom));

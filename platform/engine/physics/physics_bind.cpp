@@ -123,10 +123,8 @@ void CPhysicsBind::EnsureBody() {
 
 void CPhysicsBind::PlaceBodiesAtOwner() {
   const mtx43 frame = OwnerFrame();
-  dMatrix3 rotation{};
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) rotation[i * 4 + j] = frame.m[j][i];
-  }
+  dMatrix3 rotation;
+  physics::OdeRotationOf(frame, rotation);
   // The owner's place reaches every body or none.
   const char* fault = physics::RotationFault(rotation);
   for (size_t i = 0; i < offsets_.size() && !fault; ++i) fault = physics::VectorFault({frame.TransformPoint(offsets_[i])});
@@ -261,10 +259,8 @@ bool CPhysicsBind::SetBodyTransform(int body, const mtx43& transform) {
   if (!HasBody(body)) return false;
   mtx43 axes = transform;
   axes.Orthonormalize();
-  dMatrix3 rotation{};
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) rotation[i * 4 + j] = axes.m[j][i];
-  }
+  dMatrix3 rotation;
+  physics::OdeRotationOf(axes, rotation);
   const vec3 position = transform.GetRow(3);
   const char* fault = physics::RotationFault(rotation);
   if (!fault) fault = physics::VectorFault({position});

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/physics/physics_bind.h"
@@ -57,18 +58,25 @@ struct SExactBody {
   const dReal* Torque() const { return values + 16; }
 };
 
+SExactBody ExactBodyOf(dxBody* body) {
+  SExactBody exact;
+  const auto copy = [](const dReal* from, dReal* to, int count) {
+    for (int i = 0; i < count; ++i) to[i] = from[i];
+  };
+  copy(dBodyGetPosition(body), exact.values, 3);
+  copy(dBodyGetQuaternion(body), exact.values + 3, 4);
+  copy(dBodyGetLinearVel(body), exact.values + 7, 3);
+  copy(dBodyGetAngularVel(body), exact.values + 10, 3);
+  copy(dBodyGetForce(body), exact.values + 13, 3);
+  copy(dBodyGetTorque(body), exact.values + 16, 3);
+  return exact;
+}
+
 void SaveExactBodies(ISGChunk* parent, const std::vector<dxBody*>& bodies) {
   std::unique_ptr<ISGChunk> chunk(parent->CreateChunk(kExactBodiesChunk));
   if (!chunk) return;
   chunk->WriteInt(static_cast<int32_t>(bodies.size()));
-  for (dxBody* body : bodies) {
-    WriteExact(chunk.get(), dBodyGetPosition(body), 3);
-    WriteExact(chunk.get(), dBodyGetQuaternion(body), 4);
-    WriteExact(chunk.get(), dBodyGetLinearVel(body), 3);
-    WriteExact(chunk.get(), dBodyGetAngularVel(body), 3);
-    WriteExact(chunk.get(), dBodyGetForce(body), 3);
-    WriteExact(chunk.get(), dBodyGetTorque(body), 3);
-  }
+  for (dxBody* body : bodies) WriteExact(chunk.get(), ExactBodyOf(body).values, kExactValuesPerBody);
 }
 
 // Empty when the save has no exact block (an older save); false when it has
@@ -215,10 +223,8 @@ bool ReadMaking(ISGChunk* parent, size_t bodyCount, bool& damaged, SMaking& maki
   if (!chunk) return false;
   const int64_t made = chunk->ReadInt64();
   for (int row = 0; row < 4; ++row) making.frame.SetRow(row, chunk->ReadVec3());
-  dMatrix3 rotation{};
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) rotation[i * 4 + j] = making.frame.m[j][i];
-  }
+  dMatrix3 rotation;
+  engine::physics::OdeRotationOf(making.frame, rotation);
   const int count = chunk->ReadCount(ESGValue::Int64);
   damaged = chunk->GetID() != kMakingChunk || chunk->Failed() || made <= 0 || static_cast<size_t>(count) != bodyCount ||
             engine::physics::RotationFault(rotation) || engine::physics::VectorFault({making.frame.GetRow(3)});
@@ -231,20 +237,6 @@ bool ReadMaking(ISGChunk* parent, size_t bodyCount, bool& damaged, SMaking& maki
   }
   making.stamp = static_cast<uint64_t>(made);
   return !damaged;
-}
-
-SExactBody ExactBodyOf(dxBody* body) {
-  SExactBody exact;
-  const auto copy = [](const dReal* from, dReal* to, int count) {
-    for (int i = 0; i < count; ++i) to[i] = from[i];
-  };
-  copy(dBodyGetPosition(body), exact.values, 3);
-  copy(dBodyGetQuaternion(body), exact.values + 3, 4);
-  copy(dBodyGetLinearVel(body), exact.values + 7, 3);
-  copy(dBodyGetAngularVel(body), exact.values + 10, 3);
-  copy(dBodyGetForce(body), exact.values + 13, 3);
-  copy(dBodyGetTorque(body), exact.values + 16, 3);
-  return exact;
 }
 
 // The vehicle part of a save, read whole before anything changes; a
@@ -464,8 +456,10 @@ void CPhysicsBind::RemakeAsSaved() {
   const std::vector<uint32_t> flags = bodyFlags_;
   const std::vector<float> params = bodyParams_;
   const std::vector<vec3> offsets = offsets_;
-  std::vector<SVehicleWheelRig> wheels;
-  if (vehicle_) wheels.assign(std::begin(vehicle_->wheels), std::end(vehicle_->wheels));
+  std::vector<std::pair<bool, std::vector<dReal>>> wheels;
+  if (vehicle_) {
+    for (const SVehicleWheelRig& wheel : vehicle_->wheels) wheels.emplace_back(wheel.touched, WheelMemory(wheel));
+  }
   const uint64_t stamp = madeStamp_;
   const mtx43 frame = madeFrame_;
   const bool moved = owner_ && owner_->TakeMovedByGame();
@@ -480,14 +474,6 @@ void CPhysicsBind::RemakeAsSaved() {
     dBodySetMass(bodies_[i], &masses[i]);
     PutExactBody(bodies_[i], states[i]);
   }
-  for (size_t w = 0; w < wheels.size(); ++w) {
-    SVehicleWheelRig& wheel = vehicle_->wheels[w];
-    wheel.touched = wheels[w].touched;
-    wheel.depth = wheels[w].depth;
-    wheel.contactPoint = wheels[w].contactPoint;
-    wheel.contactNormal = wheels[w].contactNormal;
-    wheel.feedback = wheels[w].feedback;
-    wheel.stopFeedback = wheels[w].stopFeedback;
-  }
+  for (size_t w = 0; w < wheels.size(); ++w) TakeWheelMemory(vehicle_->wheels[w], wheels[w].first, wheels[w].second.data());
   if (owner_) owner_->SetMovedByGame(moved);
 }

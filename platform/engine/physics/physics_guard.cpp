@@ -43,6 +43,13 @@ const char* VectorFault(std::initializer_list<vec3> values) {
   return nullptr;
 }
 
+void OdeRotationOf(const mtx43& frame, dMatrix3 rotation) {
+  for (int i = 0; i < 12; ++i) rotation[i] = 0;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) rotation[i * 4 + j] = frame.m[j][i];
+  }
+}
+
 const char* RotationFault(const dMatrix3 r) {
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) {

@@ -24,6 +24,8 @@ const char* VectorFault(std::initializer_list<vec3> values);
 // axes): finite, no axis near zero, the axes not near a plane, and its first
 // two rows far enough from parallel for ODE to orthogonalise them.
 const char* RotationFault(const dMatrix3 rotation);
+// A frame's axes (its rows) as ODE's rotation (its columns).
+void OdeRotationOf(const mtx43& frame, dMatrix3 rotation);
 // ODE normalises the quaternion itself: it only has to be finite and not zero.
 const char* QuaternionFault(const dQuaternion q);
 // What dBodySetMass checks: a finite mass above zero, a finite inertia that
