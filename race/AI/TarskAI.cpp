@@ -167,6 +167,22 @@ void TarskAI::Vanish() {
     fx.EnableAttached(m_VanishFXInstance, true);
   }
   FromUpForwardPos(GetUpVector(), GetForwardVector(), vec3(0.0f, 0.0f, 0.0f));
+  HoldAtVanishPlace();
+}
+
+// The vanish may come from inside the physics step (a crash found by the
+// contact handling): the bodies go to the vanish place at once, not at the
+// next step, and stand there out of the simulation, so nothing carries them
+// on, nothing meets them, and the respawn takes them from there.
+void TarskAI::HoldAtVanishPlace() {
+  if (!HasPhysicsBind()) return;
+  IOdePhysicsBind* bind = OdePhysicsBind();
+  SetWorldXform(GetWorldMatrix());
+  for (int body = 0; body < bind->GetBodyCount(); ++body) {
+    bind->SetBodyVelocity(body, vec3());
+    bind->SetBodyAngularVelocity(body, vec3());
+  }
+  bind->Enable(false);
 }
 
 void TarskAI::OnPostRespawn() {

@@ -38,12 +38,14 @@ class TarskAI : public RaceCarQuad, public ITarskDrivenVehicle, public ITarskAIR
   template <typename IO>
   void TransferRunState(IO& io) {
     io.B(m_ForwardLean);
+    io.B(m_Vanished);
   }
 
   // ---- race car and quad hooks ----
   void CreateVehicleController() override;
   void PrepareForStart() override;
   void Vanish() override;
+  void HoldAtVanishPlace();
   void OnPostRespawn() override;
   void OnRacerContact(RaceCar* other, const vec3& position, const vec3& normal, float strength) override;
   void EnterDifficultSurface(int index) override;

@@ -416,7 +416,8 @@ class RaceCarQuad : public RaceCarNet, public IWindForceSource {
   void AddContact(const vec3& position, const vec3& normal, float strength, int geometry, int slot, int material,
                   uint32_t flags);
   // The wheel (0 .. 3) whose body took the contact; -1 for the chassis.
-  int GetContactSlot(int geometry) const;
+  int GetContactSlot(int geometry);
+  bool IsWheelBody(int body);
   // Fall velocity and fall type from how the quad lies now.
   void SetForceFall(const char* reason);
 

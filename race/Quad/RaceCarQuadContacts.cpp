@@ -70,12 +70,9 @@ bool HasSeatedRider(RaceCarQuad* quad) {
 }
 }  // namespace quad_contacts
 
-int RaceCarQuad::GetContactSlot(int geometry) const {
-  for (int i = 0; i < 4; ++i) {
-    if (m_apWheels[i] && m_ahWheelBody[i] == geometry) return i;
-  }
-  return QuadContact::kChassisSlot;
-}
+// Geometries and bodies are numbered apart: only with one chassis box does a
+// wheel's geometry share its body's number.
+int RaceCarQuad::GetContactSlot(int geometry) { return ContactSlotOfGeom(geometry); }
 
 void RaceCarQuad::AddContact(const vec3& position, const vec3& normal, float strength, int geometry, int slot,
                              int material, uint32_t flags) {

@@ -85,6 +85,8 @@ bool RaceCarQuad::IsHangingOnEdge() {
   }
   if (wheels == 0) return false;
   centre = centre * (1.0f / static_cast<float>(wheels));
+  IOdeManagerBind* physics = OdeManagerBind();
+  const float step = physics ? physics->GetStepTime() : 0.0f;
   bool found = false;
   for (const QuadContact& contact : m_Contact.contacts) {
     if (!contact.isWheel || contact.geometryFlag || contact.slot < 0 || contact.slot > 3 || !m_apWheels[contact.slot]) {
@@ -92,7 +94,11 @@ bool RaceCarQuad::IsHangingOnEdge() {
     }
     const vec3 w = wheelLocal[contact.slot];
     const vec3 toCentre = quad_crash::Unit(centre - w);
-    const vec3 toContact = quad_crash::Unit(PointWorldToLocal(contact.position) - w);
+    // The point was met before the step that has moved the wheel on since:
+    // it rides along with its wheel, or a fast quad would seem to touch
+    // the ground behind and inside each wheel.
+    const vec3 met = contact.position + bind->GetBodyVelocity(m_ahWheelBody[contact.slot]) * step;
+    const vec3 toContact = quad_crash::Unit(PointWorldToLocal(met) - w);
     if (Dot(toCentre, toContact) > 0.642f) {
       found = true;
       break;
@@ -307,7 +313,7 @@ void RaceCarQuad::Die(bool explode) {
       camera->FocusOnObject(this);
     }
   }
-  DieInfo("[RaceCarQuad::Die] position = " + quad_crash::Vec(GetWorldPosition()), true);
+  DieInfo("[RaceCarQuad::Die] position = " + quad_crash::Vec(GetWorldPosition()) + "\n", true);
   RaceCarNet::Wreck(explode);
 }
 

@@ -258,7 +258,10 @@ void RaceCarQuad::ApplyTyreForce(int i, const vec3& v, float k, bool rearTest) {
   if (i >= 2 && !rearTest && m_apWheels[i - 2]) n = m_apWheels[i - 2]->m_vContactNormal;
   vec3 force = h * g + side * a;
   force -= n * Dot(force, n);
+  if (wheel->m_bNoTraction) force = vec3();
   force -= n * m_PressForce;
+  // A stuck wheel is pulled down out of what holds it.
+  if (wheel->m_bStuck) force = vec3(0.0f, -50.0f, 0.0f);
   wheel->SetForceVector(force);
   const float chassisMass = bind->GetBodyMass(m_hChassisBody);
   const float mass = 0.25f * chassisMass + bind->GetBodyMass(wheel->GetBody());
@@ -279,10 +282,22 @@ void RaceCarQuad::SetupSuspensionJoints() {
   if (!HasPhysicsBind()) return;
   const int bodies = OdePhysicsBind()->GetBodyCount();
   for (int b = 0; b < bodies; ++b) {
+    // The wheels grip through their own friction and the tyre forces.
+    if (IsWheelBody(b)) continue;
     for (int j = 0; j < 6; ++j) SetContactSurface(quad_grip::kSurfaceOrder[j], b, 0.0f, m_ContactSurfaceValues[j]);
   }
   SetContactSurface(0, 0, -1.0f, 0.0f);
   for (int j = 0; j < 4 && bodies > 0; ++j) SetContactSurface(quad_grip::kSurfaceOrder[j], bodies - 1, -1.0f, 0.0f);
+}
+
+// Asked of the binding: the surfaces are set up before the car has taken
+// its wheels' bodies from it.
+bool RaceCarQuad::IsWheelBody(int body) {
+  if (!HasPhysicsBind()) return false;
+  for (int i = 0; i < 4; ++i) {
+    if (OdePhysicsBind()->GetWheelBody(i) == body) return true;
+  }
+  return false;
 }
 
 void RaceCarQuad::SetContactSurface(int surface, int body, float friction, float value) {

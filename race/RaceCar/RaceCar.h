@@ -1252,6 +1252,8 @@ class RaceCar : public CarWithSounds,
   bool m_RecordedReversing = false;
   // Whether any car's jump is playing the wind now (one car at a time).
   static bool s_JumpSoundPlaying;
+  // The wheel whose geometry took a contact; -1 for the chassis.
+  int ContactSlotOfGeom(int geom);
 
  private:
   void ResolveThrottle(bool controllable);
@@ -1278,11 +1280,11 @@ class RaceCar : public CarWithSounds,
   float ComputeRespawnDelay(GameModeKelvo* mode);
   void PlaceOnRacingLine(TarskVehicleController* controller);
   void FitRespawnGround(vec3& position, vec3& forward, vec3& up, float span);
+  void LogRespawn(GameModeKelvo* mode, int reason);
   void ResetAfterRespawn(GameModeKelvo* mode, int reason);
   void ResetPhysicsAfterRespawn();
   void ReapplyHeldSteering();
   void ClearRespawnState();
-  int ContactSlotOfGeom(int geom);
   void StartCrashDetectors();
   void AdvanceCrashTimers(float dt);
 };

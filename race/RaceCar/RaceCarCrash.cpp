@@ -238,7 +238,8 @@ bool RaceCar::IsWrongWayShown() {
 }
 
 bool RaceCar::IsStuckShown() {
-  if (m_RespawnReason != kRespawnReason_NONE) return false;
+  // A car just put back has not had the time to be stuck again.
+  if (m_RespawnReason != kRespawnReason_NONE || WasRespawnedRecently()) return false;
   const GameModeKelvo* mode = GetRaceMode();
   return (m_Stuck || m_NoProgress) && mode && mode->GetRaceState() > 3;
 }

@@ -6,10 +6,13 @@
 #include <unordered_set>
 
 #include "foundation/Random.h"
+#include "foundation/TextUtils.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/GameEngine/EngineServices.h"
 #include "platform/engine/physics/collision_world.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/filesystem/crash_log.h"
 #include "race/AI/TarskPathPoint.h"
 #include "race/AI/TarskVehicleController.h"
 #include "race/GameModes/GameModeKelvo.h"
@@ -241,6 +244,7 @@ void RaceCar::OnPostRespawn() {
   if (race_car_respawn::IsZero(m_RespawnUp)) m_RespawnUp = vec3(0.0f, 1.0f, 0.0f);
   if (m_RespawnUp.y < 0.0f) m_RespawnUp = m_RespawnUp * -1.0f;
   if (race_car_respawn::IsZero(m_RespawnForward)) m_RespawnForward = m_LastValidGroundForward;
+  LogRespawn(mode, reason);
   FromUpForwardPos(m_RespawnUp, m_RespawnForward, m_RespawnPosition);
   if (mode->IsPlayerVehicle(this) && !m_Finished && reason >= kRespawnReason_BLOWNUP &&
       reason <= kRespawnReason_DAMAGE) {
@@ -250,12 +254,27 @@ void RaceCar::OnPostRespawn() {
   ResetAfterRespawn(mode, reason);
 }
 
+// A developer set-up traces every respawn, the player's alone unless the
+// trace is asked for every racer.
+void RaceCar::LogRespawn(GameModeKelvo* mode, int reason) {
+  const DeveloperOptions& options = g_DeveloperOptions;
+  if (!options.RestartInfo || (options.RestartInfoSecond && !mode->IsPlayerVehicle(this))) return;
+  CrashLog("[RaceCar::OnPostRespawn] reason = %s, position = %s\n", RespawnReasonName(reason),
+           Vec3ToString(m_RespawnPosition).c_str());
+}
+
 void RaceCar::ResetAfterRespawn(GameModeKelvo* mode, int reason) {
+  for (int i = 0; i < 4; ++i) {
+    if (Wheel* wheel = GetWheel(i)) wheel->m_bNoTraction = wheel->m_bStuck = false;
+  }
   m_StartPosition = m_RespawnPosition;
   for (vec3& position : m_ValidGroundPositions) position = m_RespawnPosition;
   m_Stuck = false;
   m_StuckTimer = 0.0f;
   m_StuckDistance = 0.0f;
+  // What the detectors gathered while the car waited is not the new life's.
+  m_NoProgress = false;
+  m_NoProgressTimer = m_ProgressChange = 0.0f;
   m_LastPlacementPosition = m_RespawnPosition;
   m_LastPlacementForward = m_RespawnForward;
   Revive();

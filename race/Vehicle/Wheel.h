@@ -94,7 +94,7 @@ class Wheel : public ModelObject {
   // end of chunk 167.
   template <typename IO>
   void TransferRunState(IO& io) {
-    io.F(m_fVisualAngle), io.I(m_iContactMaterial), io.I(m_iContactValue);
+    io.F(m_fVisualAngle), io.I(m_iContactMaterial), io.I(m_iContactValue), io.B(m_bNoTraction), io.B(m_bStuck);
   }
   virtual void SaveRunState(ISaveFile* file);
   virtual bool LoadRunState(ISaveFile* file);
@@ -109,6 +109,10 @@ class Wheel : public ModelObject {
   int m_iContactMaterial = 0;
   int m_iContactValue = 0;
   bool m_bContactFlag = false;
+  // A wheel that gives no drive or grip, and one held fast by the ground;
+  // both last until the car is put back on the track.
+  bool m_bNoTraction = false;
+  bool m_bStuck = false;
   float m_fAirTime = 0.0f;
   int m_iSurface = 0;
   int m_iSpinSoundSurface = 0;

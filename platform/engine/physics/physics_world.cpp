@@ -189,7 +189,12 @@ const SGeomFacts& FactsOf(SNearSearch& search, const SGeomTag& tag) {
   facts.key = tag.object ? SGeomKey{facts.gsObject ? facts.gsObject->GetID() : 0, tag.element + 1} : GeomKeyOf(tag);
   facts.bind = LiveBindOf(tag);
   facts.body = BodyOf(tag, &facts.bodyIndex);
-  facts.collides = !tag.object || tag.object->IsFlagSet(kControlFlagCollision);
+  // An object hung on another without a live body of its own (a drawn
+  // wheel, a seated rider) rides along with it: its owner's bodies meet the
+  // world for it, and its boxes, fixed in the world's eyes, would stop
+  // everything like a wall. Traces still find it.
+  const bool carried = tag.object && tag.object->GetParent() && !facts.bind;
+  facts.collides = (!tag.object || tag.object->IsFlagSet(kControlFlagCollision)) && !carried;
   facts.category = GeomCategoryOf(tag);
   facts.mask = GeomMaskOf(tag);
   return facts;

@@ -16,6 +16,7 @@
 #include "race/Quad/VehicleController.h"
 #include "race/RaceCar/RespawnReason.h"
 #include "race/Vehicle/Engine.h"
+#include "race/Vehicle/Wheel.h"
 #include "tests/race/Quad/QuadHarness.h"
 
 namespace kelvo_test {
@@ -105,6 +106,66 @@ TEST_F(RaceCarQuadCrashGameTest, ThreeEdgeHangsInATenthOfASecondRequestOneRespaw
   EXPECT_FALSE(quad->IsDead());
   EXPECT_EQ(quad->m_Crash.edgeHangCount, 0);
   EXPECT_TRUE(quad->m_Contact.contacts.empty());
+}
+
+// A wheel with no traction gives nothing along the ground, a stuck one is
+// pulled straight down; the respawn frees both.
+TEST_F(RaceCarQuadCrashGameTest, AWheelWithoutTractionOrStuckLosesItsGripUntilTheRespawn) {
+  ASSERT_NE(BootRidden(), nullptr);
+  Frames(60);
+  RaceCarQuad* quad = harness;
+  Wheel* slipping = quad->GetWheel(0);
+  Wheel* stuck = quad->GetWheel(1);
+  Wheel* free = quad->GetWheel(2);
+  ASSERT_TRUE(slipping && stuck && free);
+  slipping->m_bNoTraction = true;
+  stuck->m_bStuck = true;
+  const auto along = [](const Wheel* wheel) {
+    const vec3 f = wheel->GetForce();
+    const vec3 n = wheel->m_vContactNormal;
+    return (f - n * Dot(f, n)).Length();
+  };
+  int judged = 0;
+  for (int frame = 0; frame < 10; ++frame) {
+    // Sliding sideways: every gripping tyre pushes back along the ground.
+    IOdePhysicsBind* bind = quad->OdePhysicsBind();
+    const vec3 slide = quad->GetForwardVector() * 800.0f + quad->GetLeftVector() * 300.0f;
+    for (int body = 0; body < bind->GetBodyCount(); ++body) bind->SetBodyVelocity(body, vec3(slide.x, 0.0f, slide.z));
+    Frames(1);
+    // Judged on the steps whose tyre forces met the ground under all three.
+    if (!free->m_bContactFlag || !slipping->m_bContactFlag || !stuck->m_bContactFlag || !(along(free) > 1.0f)) continue;
+    ++judged;
+    EXPECT_LT(along(slipping), 1e-3f) << frame;
+    EXPECT_EQ(stuck->GetForce(), vec3(0.0f, -50.0f, 0.0f)) << frame;
+  }
+  EXPECT_GT(judged, 3);
+  quad->Respawn(kRespawnReason_RESET, false, false);
+  EXPECT_FALSE(slipping->m_bNoTraction);
+  EXPECT_FALSE(stuck->m_bStuck);
+}
+
+// The quad's surface table is for its chassis bodies; the wheels keep their
+// own grip, the rider's body passes through the ground it lies near.
+TEST_F(RaceCarQuadCrashGameTest, TheContactSurfacesGoOnTheChassisBodiesNotTheWheels) {
+  ASSERT_NE(BootRidden(), nullptr);
+  RaceCarQuad* quad = harness;
+  IOdePhysicsBind* bind = quad->OdePhysicsBind();
+  const int rider = bind->GetBodyCount() - 1;
+  ASSERT_GT(rider, 4);
+  const int surfaces[6] = {0, 6, 2, 1, 3, 4};
+  for (int j = 0; j < 6; ++j) {
+    SContactParams params;
+    ASSERT_TRUE(bind->GetContactParams(surfaces[j], quad->m_hChassisBody, params)) << surfaces[j];
+    EXPECT_EQ(params.enabled, surfaces[j] != 0) << surfaces[j];
+    if (params.enabled) {
+      EXPECT_EQ(params.friction, quad->m_ContactSurfaceValues[j]) << surfaces[j];
+    }
+    ASSERT_TRUE(bind->GetContactParams(surfaces[j], rider, params)) << surfaces[j];
+    EXPECT_EQ(params.enabled, j >= 4) << surfaces[j];
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_FALSE(bind->GetContactParams(surfaces[j], quad->m_ahWheelBody[i], params)) << "wheel " << i;
+    }
+  }
 }
 
 TEST_F(RaceCarQuadCrashGameTest, BeforeTheStartNoContactIsJudged) {
