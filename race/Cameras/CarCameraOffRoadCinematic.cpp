@@ -9,7 +9,6 @@
 #include "foundation/Math/MathHelpers.h"
 #include "foundation/Random.h"
 #include "foundation/RuntimeRand.h"
-#include "foundation/SharedHelpers.h"
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
@@ -171,10 +170,9 @@ void CarCameraOffRoad::StepFlyBy() {
   ICameraPathPoint* point = m_Cinematic.pathPoint;
   if (point) {
     const vec3 d = cam::Normalized(car - point->GetPathPosition());
-    // The racing line's side-by-up product, in the game's own operand order
-    // (CrossProduct(side, up) is up x side), points back along the line.
-    vec3 back;
-    CrossProduct(back, point->GetSideVector(), point->GetPathUpVector());
+    // The line's side vector is its direction x up, so side x up points back
+    // along the line: a car ahead of the point lies against it.
+    const vec3 back = Cross(point->GetSideVector(), point->GetPathUpVector());
     if (Dot(d, back) < 0.0f) {
       point = point->GetNextPathPoint();
       m_Cinematic.pathPoint = point;
@@ -371,7 +369,16 @@ void CarCameraOffRoad::StepFirstPerson() {
   ICameraTarget* q = TargetVehicle();
   IControlObject* control = TargetControl();
   if (!q || !control || !q->HasRider()) {
-    ReturnToRaceView();
+    if (m_ReturnView != kFirstPersonView) {
+      ReturnToRaceView();
+      return;
+    }
+    // The race view is this one (forced, or chosen by the rider): asked
+    // again, the two would hand each other on for ever. The chase needs no
+    // rider.
+    m_HeadingTime = 0.0f;
+    m_View = 0;
+    AttachToTarget();
     return;
   }
   const float dt = FrameStep();

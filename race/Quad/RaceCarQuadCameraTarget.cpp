@@ -2,13 +2,44 @@
 // camera's target interface, made for each quad the cameras follow.
 
 #include <cmath>
+#include <map>
+#include <memory>
 
 #include "platform/engine/physics/ode_physics_bind.h"
+#include "race/AI/TarskPathPoint.h"
+#include "race/AI/TarskVehicleController.h"
 #include "race/Cameras/CameraHooks.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "race/Vehicle/Wheel.h"
 
 namespace {
+
+class RaceCarQuadCameraTarget;
+
+// A point of the racing line as the fly-by walks it. The camera keeps the
+// point from frame to frame, so each view lives as long as the quad's and
+// answers nothing once the level has deleted its point.
+class QuadPathPointView final : public ICameraPathPoint {
+ public:
+  QuadPathPointView(TarskPathPoint* point, const RaceCarQuadCameraTarget& owner)
+      : m_Point(point), m_PointId(point->GetID()), m_Owner(owner) {}
+
+  vec3 GetPathPosition() const override { return Live() ? m_Point->GetWorldPosition() : vec3(); }
+  vec3 GetSideVector() const override { return Live() ? m_Point->m_Side : vec3(); }
+  vec3 GetPathUpVector() const override { return Live() ? m_Point->GetUpVector() : vec3(0.0f, 1.0f, 0.0f); }
+  ICameraPathPoint* GetNextPathPoint() const override;
+
+ private:
+  bool Live() const { return camera_hooks::IsLive(m_Point, m_PointId); }
+
+  TarskPathPoint* m_Point;
+  int m_PointId;
+  const RaceCarQuadCameraTarget& m_Owner;
+  // The way on is chosen once: asked again every frame at a fork, the line
+  // would point the camera down one branch and then the other.
+  mutable bool m_NextChosen = false;
+  mutable ICameraPathPoint* m_Next = nullptr;
+};
 
 class RaceCarQuadCameraTarget final : public ICameraTarget {
  public:
@@ -22,7 +53,7 @@ class RaceCarQuadCameraTarget final : public ICameraTarget {
   float GetSpeed() const override { return GetChassisVelocity().Length() * 0.036f; }
   bool IsAirborne() const override { return m_Quad->m_bAirborne; }
   bool IsDead() const override { return static_cast<const RaceCar*>(m_Quad)->IsDead(); }
-  int GetBoostState() const override { return 0; }
+  int GetBoostState() const override { return m_Quad->GetBoostState(); }
   bool IsNitroActive() const override { return m_Quad->IsNitroActive(); }
   bool IsNitroEffectOn() const override { return m_Quad->m_NitroEffectTime > 0.0f; }
   bool IsNitroInputOn() const override { return m_Quad->m_NitroEngaged; }
@@ -40,7 +71,7 @@ class RaceCarQuadCameraTarget final : public ICameraTarget {
   }
   bool GetWheelSurface(int wheel, float& roughness, bool& contact) const override {
     Wheel* w = m_Quad->GetWheel(wheel);
-    roughness = 0.0f;
+    roughness = m_Quad->GetWheelRoughness(wheel);
     contact = w && w->m_bContactFlag;
     return w != nullptr;
   }
@@ -59,21 +90,55 @@ class RaceCarQuadCameraTarget final : public ICameraTarget {
     return true;
   }
   bool HasRider() const override { return m_Quad->GetDriver() != nullptr; }
-  // The quad offers no first-person seat to the forced first-person rule.
-  bool SwitchToFirstPersonView() override { return false; }
-  void ReseatRiderForCamera() override {}
+  bool SwitchToFirstPersonView() override { return m_Quad->SwitchToFirstPersonView(); }
+  void ReseatRiderForCamera() override { m_Quad->ResetDriverForCamera(); }
   float GetRecordedSpeed() const override { return m_Quad->m_RecordedSpeedKmh; }
   IGSObject* GetAttachedObject() const override { return m_Quad->GetAttachedObject(); }
-  ICameraPathPoint* GetPassedPathPoint() const override { return nullptr; }
-  ICameraPathPoint* GetTargetPathPoint() const override { return nullptr; }
+  ICameraPathPoint* GetPassedPathPoint() const override {
+    const TarskVehicleController* controller = RacingController();
+    return controller ? ViewOf(controller->m_PassedPoint) : nullptr;
+  }
+  ICameraPathPoint* GetTargetPathPoint() const override {
+    const TarskVehicleController* controller = RacingController();
+    return controller ? ViewOf(controller->m_TargetPoint) : nullptr;
+  }
   void GetCrashPostProcess(float glow[6], float motionBlur[6]) const override {
-    for (int i = 0; i < 6; ++i) glow[i] = motionBlur[i] = 0.0f;
-    glow[0] = motionBlur[0] = -1.0f;
+    m_Quad->GetCrashPostProcess(glow, motionBlur);
+  }
+
+  RaceCarQuad* Quad() const { return m_Quad; }
+  ICameraPathPoint* ViewOf(TarskPathPoint* point) const {
+    if (!point) return nullptr;
+    std::unique_ptr<QuadPathPointView>& view = m_PathViews[point];
+    if (!view) view = std::make_unique<QuadPathPointView>(point, *this);
+    return view.get();
   }
 
  private:
+  // The controller that follows the quad along the racing line, the player's
+  // as well as an AI rider's.
+  const TarskVehicleController* RacingController() const {
+    return dynamic_cast<const TarskVehicleController*>(m_Quad->GetController());
+  }
+
   RaceCarQuad* m_Quad;
+  mutable std::map<const TarskPathPoint*, std::unique_ptr<QuadPathPointView>> m_PathViews;
 };
+
+ICameraPathPoint* QuadPathPointView::GetNextPathPoint() const {
+  if (m_NextChosen || !Live()) return m_NextChosen ? m_Next : nullptr;
+  m_NextChosen = true;
+  // One way on is taken without asking the line: its choice draws from the
+  // race's shared generator, and looking at the race must not change it.
+  TarskPathPoint* next = nullptr;
+  if (m_Point->m_Next.size() == 1) {
+    next = m_Point->m_Next.front();
+  } else if (!m_Point->m_Next.empty()) {
+    next = m_Point->GetNextPathPoint(m_Owner.Quad(), false);
+  }
+  m_Next = m_Owner.ViewOf(next);
+  return m_Next;
+}
 
 ICameraTarget* MakeQuadCameraTarget(IGSObject* object) {
   auto* quad = dynamic_cast<RaceCarQuad*>(object);

@@ -187,6 +187,9 @@ class RaceCar : public CarWithSounds,
   virtual void SetupJointGroup(int group, int joint, float x, float value);            // 42
   virtual void SetupSuspensionJoints();                                                // 43
   virtual void UpdateWheelSurfaces();                                                  // 44
+  // How rough the ground under a wheel rides, from the surface the last
+  // surface update gave it; 0 for no such wheel.
+  float GetWheelRoughness(int wheel);
   virtual IGSObject* GetReservedObject45() { return nullptr; }                         // 45
   virtual void SetArcadeHandling(bool on);                                             // 46
   // The sliding handling of the car's grip; the quad's grip tells the two apart.
@@ -317,6 +320,9 @@ class RaceCar : public CarWithSounds,
   void SetNitroAllowed(bool allowed) override { m_NitroAllowed = allowed; }
   virtual void SetNitroEngaged(bool want);
   virtual void PlayBoostKick(float duration);
+  // Why the boost burns, for those who show it; kBoostNone while it does not.
+  enum EBoostState : int { kBoostNone = 0, kBoostKick = 1, kBoostHeld = 2, kBoostAfterburn = 3, kBoostFree = 4 };
+  int GetBoostState();
   // Capacity, regeneration and use before the parameter files speak.
   void ApplyNitroDefaults();
   void ApplyNitroFileRates();
@@ -545,6 +551,9 @@ class RaceCar : public CarWithSounds,
   virtual void UpdateValidPosOnGround();                                               // 168
   void StartCrashCameraShake(float strength, float duration, float spin);
   void StartBadLandingShake(float strength, const vec3& position);
+  // The glow and motion-blur schedules a crash view runs (-1 at index 0 of a
+  // group: none), from the process's vehicle parameters.
+  void GetCrashPostProcess(float glow[6], float motionBlur[6]) const;
   void MeasureGroundDistances();
   void SetCurrentSensor(sensor_Track* sensor);
   void OnSpecialZone(IGSObject* zone);
@@ -1064,7 +1073,9 @@ class RaceCar : public CarWithSounds,
   std::vector<PartMount> m_PartMounts;
   std::string m_SkinName;
   std::vector<IGSObject*> m_DetachedParts;
-  bool m_RiderSwapEnabled = false;
+  // Every race car lets the camera re-dress and re-seat its rider, so the
+  // forced first-person rule reaches whichever car the camera follows.
+  bool m_RiderSwapEnabled = true;
   // The garage's vehicle set-up as the parts take it: one entry per garage
   // slot, its installed part as the variant and its colour.
   static GarageSetup MakeGarageSetup(const VehicleSetup& setup);

@@ -80,6 +80,14 @@ bool RaceCar::IsNitroActive() {
   return (m_NitroKick > 0.0f && n > 0.0f) || (m_NitroEngaged && n > m_NitroConsumption);
 }
 
+int RaceCar::GetBoostState() {
+  if (!IsNitroActive()) return kBoostNone;
+  // Free boost holds the button down for the rider, so it outranks the rest.
+  if (m_FreeBoostTime > 0.0f) return kBoostFree;
+  if (!m_NitroEngaged) return kBoostAfterburn;
+  return m_NitroKick > 0.0f ? kBoostKick : kBoostHeld;
+}
+
 // ---- engaging ----
 
 void RaceCar::SetNitroEngaged(bool want) {

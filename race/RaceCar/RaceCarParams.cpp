@@ -102,6 +102,17 @@ int TerrainTypeForMaterial(int material) {
   }
 }
 
+float TerrainRoughness(int terrainSurface) {
+  // By terrain code: respawn ground, optional respawn ground, water, mud,
+  // gravel, snow, grass, dirt, two reserved codes, rock, wood, soil, loose
+  // gravel, sand, metal. Soft ground swallows the bumps, stones and planks
+  // pass them on; the reserved codes ride as dirt.
+  static constexpr float kRoughness[] = {0.05f, 0.05f, 0.02f, 0.03f, 0.1f,  0.02f, 0.04f, 0.05f,
+                                         0.05f, 0.05f, 0.15f, 0.08f, 0.05f, 0.12f, 0.03f, 0.01f};
+  constexpr int kCount = static_cast<int>(sizeof(kRoughness) / sizeof(kRoughness[0]));
+  return terrainSurface >= 0 && terrainSurface < kCount ? kRoughness[terrainSurface] : kRoughness[kTerrainDirt];
+}
+
 // ---- the car parameter file ----
 
 void RaceCar::ParseCarParams() {

@@ -47,6 +47,9 @@ inline constexpr int kTerrainMetal = 15;
 
 // The terrain surface a contact material stands for (materials 5 .. 17).
 int TerrainTypeForMaterial(int material);
+// How rough a terrain surface rides, 0 (glass-smooth) and up; what the chase
+// camera's ground rumble scales by. Codes outside the map ride as dirt.
+float TerrainRoughness(int terrainSurface);
 
 struct EerieLightLists {
   std::vector<vec4> lights;

@@ -87,6 +87,11 @@ void RaceCar::UpdateWheelSurfaces() {
   }
 }
 
+float RaceCar::GetWheelRoughness(int wheel) {
+  const Wheel* w = GetWheel(wheel);
+  return w ? TerrainRoughness(w->m_iSurface) : 0.0f;
+}
+
 void RaceCar::ApplyGroundAdhesion() {
   if (!HasPhysicsBind()) return;
   IOdePhysicsBind* bind = OdePhysicsBind();

@@ -183,7 +183,11 @@ void RaceCar::SeatRiderForView() {
 bool RaceCar::SwitchToFirstPersonView() {
   if (!m_RiderSwapEnabled) return false;
   SeatRiderForView();
-  race_car_rider::SetRaceView(CarCameraOffRoad::kFirstPersonView);
+  // The race comes back to the first-person view after every cinematic too.
+  if (CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera()) {
+    camera->m_ReturnView = CarCameraOffRoad::kFirstPersonView;
+    camera->SetView(CarCameraOffRoad::kFirstPersonView);
+  }
   return true;
 }
 

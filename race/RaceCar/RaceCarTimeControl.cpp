@@ -91,6 +91,12 @@ void RaceCar::SetBlackScreen(bool show, float timeScale, float extra) {
   if (IRacerNetRecord* record = GetNetRecord()) record->SetBlackScreenShown(show);
 }
 
+void RaceCar::GetCrashPostProcess(float glow[6], float motionBlur[6]) const {
+  const VehicleParams& params = GetVehicleParams();
+  std::copy(params.GlowPostProcess, params.GlowPostProcess + 6, glow);
+  std::copy(params.MotionBlurPostProcess, params.MotionBlurPostProcess + 6, motionBlur);
+}
+
 void RaceCar::ShowBlackScreenAndSpeedUpTime() { SetBlackScreen(true, m_RespawnTimeScale, race_car_time::kShowExtra); }
 
 void RaceCar::HideBlackScreenAndSlowDownTime() { SetBlackScreen(false, 1.0f, 0.0f); }

@@ -16,11 +16,12 @@
 
 namespace camera_test {
 
-// A straight racing line of points 2000 cm apart along +z.
+// A straight racing line of points 2000 cm apart along +z, its side vector
+// the line's direction x up as the path manager gives it.
 class TestPathPoint : public ICameraPathPoint {
  public:
   vec3 GetPathPosition() const override { return position; }
-  vec3 GetSideVector() const override { return vec3(1, 0, 0); }
+  vec3 GetSideVector() const override { return vec3(-1, 0, 0); }
   vec3 GetPathUpVector() const override { return vec3(0, 1, 0); }
   ICameraPathPoint* GetNextPathPoint() const override { return next; }
   vec3 position;

@@ -89,5 +89,30 @@ TEST_F(CinematicViewsGameTest, TheFirstPersonViewTiltsWithThePitchAndNeedsARider
   EXPECT_EQ(camera->GetRaceView(), 0) << "without a seated rider the race view returns";
 }
 
+// A race whose own view is the first person falls back to the chase when
+// there is no rider to look through, rather than asking for itself again.
+TEST_F(CinematicViewsGameTest, WithoutARiderAFirstPersonRaceFallsBackToTheChase) {
+  ASSERT_TRUE(BootRace());
+  camera->SetTarget(quad);
+  quad->rider = false;
+  struct Case {
+    const char* name;
+    bool forced;
+  };
+  for (const Case& c : {Case{"chosen", false}, Case{"forced", true}}) {
+    SCOPED_TRACE(c.name);
+    mode->forceFirstPerson = c.forced;
+    camera->SelectView(8);
+    ASSERT_EQ(camera->GetRaceView(), 8);
+    camera->m_ReturnView = CarCameraOffRoad::kFirstPersonView;
+    // Forced, the chase view is turned into the quad's first person first.
+    camera->SetView(c.forced ? 0 : CarCameraOffRoad::kFirstPersonView);
+    EXPECT_EQ(camera->GetRaceView(), 0);
+    Frames(5);
+    EXPECT_EQ(camera->GetRaceView(), 0);
+    EXPECT_TRUE(IsFinite(camera->GetPosition()));
+  }
+}
+
 }  // namespace
 }  // namespace camera_test

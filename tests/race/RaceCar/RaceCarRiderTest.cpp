@@ -193,6 +193,8 @@ TEST_F(RaceCarRiderTest, TheRiderIsDressedFromTheGarageDriversAndReseatedForTheC
   ASSERT_NE(camera, nullptr);
 
   // Swapping is off: nothing is re-dressed, switched or scheduled.
+  EXPECT_TRUE(car->m_RiderSwapEnabled) << "a race car lets the camera swap its rider";
+  car->m_RiderSwapEnabled = false;
   camera->SetView(13);
   EXPECT_FALSE(car->SwitchToFirstPersonView());
   car->ResetDriverForCamera();
@@ -225,6 +227,7 @@ TEST_F(RaceCarRiderTest, TheRiderIsDressedFromTheGarageDriversAndReseatedForTheC
   EXPECT_TRUE(car->SwitchToFirstPersonView());
   EXPECT_EQ(rider->GetParent(), static_cast<IControlObject*>(car));
   EXPECT_STREQ(rider->GetMeshName(), "p0.msh");
+  EXPECT_EQ(camera->m_ReturnView, CarCameraOffRoad::kFirstPersonView) << "the race comes back to first person";
 
   // The ghost look follows a new dress.
   car->m_GhostApplied = true;
