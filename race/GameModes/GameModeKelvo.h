@@ -389,7 +389,8 @@ class GameModeKelvo : public GameMode,
   ITrackRaceMode* GetTrackRaceMode() { return &m_TrackLink; }
   virtual void OnGateCollected() {}
   virtual void OnRacerPathEvent(IRaceModeRacer* racer, IGSObject* pathPoint) { (void)racer, (void)pathPoint; }
-  virtual void OnRacerRespawn(IRaceModeRacer* racer, bool flag) { (void)racer, (void)flag; }
+  // A racer's respawn is done; `flag` is false for a reset to the start.
+  virtual void OnRacerRespawn(IRaceModeRacer* racer, bool flag);
   virtual void OnRacerDied(IRaceModeRacer* racer) { (void)racer; }
   virtual void OnCameraTargetChanged(IGSObject* car) { (void)car; }
   virtual float GetRacerModeScore(IRaceModeRacer* racer) const { return (void)racer, 0.0f; }
@@ -617,6 +618,7 @@ class GameModeKelvo : public GameMode,
     bool finishedMark = false;
     bool timeSimulated = false;
     float score = 0.0f;
+    int respawns = 0;
   };
   struct SavedRace {
     bool present = false;

@@ -100,6 +100,7 @@ void GameModeKelvo::AddRacer(IRaceModeRacer* racer) {
   racer->SetScore(0.0f);
   racer->ClearLapTimer();
   racer->SetFinishedMark(false);
+  racer->SetRespawnCount(0);
   racer->SetPlace(-1);
   m_Racers.push_back(racer);
   m_AllRacers.push_back(racer);
