@@ -238,6 +238,9 @@ class GameModeKelvo : public GameMode,
   Spawner* GetSpawnerByNumber(int number) const;
   virtual void PlaceRacerAtSpawner(IRaceModeRacer* racer);
   Spawner* GetRacerSpawner(const IRaceModeRacer* racer) const;
+  // The spawner with the lowest number that no racer was given; null when
+  // every spawner is taken.
+  Spawner* FindFreeSpawner() const;
   const std::vector<Spawner*>& GetSpawners() const { return m_Spawners; }
   IGSObject* FindNearestFreeParkingSpot(float x, float y, float z) const;
   IGSObject* FindParkingSpotAhead(IControlObject* object) const;

@@ -71,11 +71,6 @@ class OvalRaceFlowTest : public OvalRaceFixture {
     TestLineRacer* player = Racer(mode->GetLocalRacer());
     if (!player) return outcome;
     player->cruise = 1500.0f;
-    // The game puts the player's quad on the grid itself; its double waits at
-    // the origin, so it is put on the grid's last spot, which three
-    // opponents leave free.
-    auto* spot = dynamic_cast<IControlObject*>(Module()->GetObjectByName("Grid8"));
-    if (spot) player->SetWorldPosition(spot->GetWorldPosition());
     // The game itself began the preparation when the level was ready.
     outcome.states.push_back(mode->GetRaceState());
     std::string hint;
