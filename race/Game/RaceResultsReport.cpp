@@ -17,6 +17,7 @@ struct Row {
   std::string name;
   int laps = 0;
   float time = 0.0f;
+  int respawns = 0;
   // Finished by the race's forced end: its time is the mode's stand-in.
   bool simulated = false;
 };
@@ -34,6 +35,7 @@ std::vector<Row> CollectRows(const GameModeKelvo& mode) {
     row.laps = controller ? std::max(controller->GetLapCount(), 0) : 0;
     row.time = racer->GetFinishTime();
     row.simulated = racer->IsTimeSimulated();
+    row.respawns = racer->GetRespawnCount();
     rows.push_back(std::move(row));
   }
   std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
@@ -52,14 +54,15 @@ std::string FormatResults(const GameModeKelvo& mode) {
   std::snprintf(line, sizeof(line), "Race results: %d laps, %zu racers%s\n", mode.GetLoopsToFinish(), rows.size(),
                 mode.IsRaceFinished() ? "" : " (race not over)");
   std::string text = line;
-  text += "place  racer                 laps      time\n";
+  text += "place  racer                 laps      time  respawns\n";
   for (const Row& row : rows) {
     const std::string place = row.place >= 0 ? std::to_string(row.place + 1) : "-";
     char time[32] = "-";
     if (row.simulated)
       std::snprintf(time, sizeof(time), "DNF");
     else if (row.time > 0.0f) std::snprintf(time, sizeof(time), "%.3f", static_cast<double>(row.time));
-    std::snprintf(line, sizeof(line), "%5s  %-20.20s  %4d  %8s\n", place.c_str(), row.name.c_str(), row.laps, time);
+    std::snprintf(line, sizeof(line), "%5s  %-20.20s  %4d  %8s  %8d\n", place.c_str(), row.name.c_str(), row.laps, time,
+                  row.respawns);
     text += line;
   }
   return text;

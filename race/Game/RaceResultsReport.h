@@ -8,9 +8,9 @@ class GameModeKelvo;
 
 namespace race_results {
 
-// One row a racer (place, name, laps, finish time), in place order; racers
-// without a place follow in the order they joined. A racer still out on the
-// track shows "-" for its time.
+// One row a racer (place, name, laps, finish time, respawns), in place
+// order; racers without a place follow in the order they joined. A racer
+// still out on the track shows "-" for its time.
 std::string FormatResults(const GameModeKelvo& mode);
 // The results of the current level's race; empty without one.
 std::string ReportCurrentRace();

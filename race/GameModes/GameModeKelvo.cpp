@@ -389,6 +389,7 @@ void GameModeKelvo::WriteSavedRace(FileChunk& chunk) {
     data->WriteBool(racer->IsFinishedMarked());
     data->WriteBool(racer->IsTimeSimulated());
     data->WriteFloat(racer->GetScore());
+    data->WriteInt(racer->GetRespawnCount());
   }
 }
 
@@ -402,7 +403,7 @@ bool GameModeKelvo::ReadSavedRace(FileChunk& chunk, SavedRace& race) {
   race.countdownStarted = data->ReadBool();
   race.preparation = data->ReadBool();
   race.forcedFinish = data->ReadBool();
-  // Each racer takes at least a reference flag and five values.
+  // Each racer takes at least a reference flag and six values.
   const int count = data->ReadCount(ESGValue::Int);
   if (data->Failed() || race.state < race_mode::kIdle || race.state > race_mode::kFinished) return false;
   for (int i = 0; i < count && !data->Failed(); ++i) {
@@ -413,7 +414,8 @@ bool GameModeKelvo::ReadSavedRace(FileChunk& chunk, SavedRace& race) {
     racer.finishedMark = data->ReadBool();
     racer.timeSimulated = data->ReadBool();
     racer.score = data->ReadFloat();
-    if (!std::isfinite(racer.finishTime) || !std::isfinite(racer.score)) return false;
+    racer.respawns = data->ReadInt();
+    if (!std::isfinite(racer.finishTime) || !std::isfinite(racer.score) || racer.respawns < 0) return false;
     race.racers.push_back(racer);
   }
   race.present = !data->Failed();
@@ -444,6 +446,7 @@ bool GameModeKelvo::ResumeSavedRace(const SavedRace& race) {
       racer->SetFinishedMark(saved.finishedMark);
       racer->SetTimeSimulated(saved.timeSimulated);
       racer->SetScore(saved.score);
+      racer->SetRespawnCount(saved.respawns);
     }
   }
   for (IRaceModeRacer* racer : m_Racers) racer->SetControlsFrozen(false);

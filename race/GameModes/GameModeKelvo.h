@@ -238,6 +238,9 @@ class GameModeKelvo : public GameMode,
   Spawner* GetSpawnerByNumber(int number) const;
   virtual void PlaceRacerAtSpawner(IRaceModeRacer* racer);
   Spawner* GetRacerSpawner(const IRaceModeRacer* racer) const;
+  // The spawner with the lowest number that no racer was given; null when
+  // every spawner is taken.
+  Spawner* FindFreeSpawner() const;
   const std::vector<Spawner*>& GetSpawners() const { return m_Spawners; }
   IGSObject* FindNearestFreeParkingSpot(float x, float y, float z) const;
   IGSObject* FindParkingSpotAhead(IControlObject* object) const;
@@ -389,7 +392,8 @@ class GameModeKelvo : public GameMode,
   ITrackRaceMode* GetTrackRaceMode() { return &m_TrackLink; }
   virtual void OnGateCollected() {}
   virtual void OnRacerPathEvent(IRaceModeRacer* racer, IGSObject* pathPoint) { (void)racer, (void)pathPoint; }
-  virtual void OnRacerRespawn(IRaceModeRacer* racer, bool flag) { (void)racer, (void)flag; }
+  // A racer's respawn is done; `flag` is false for a reset to the start.
+  virtual void OnRacerRespawn(IRaceModeRacer* racer, bool flag);
   virtual void OnRacerDied(IRaceModeRacer* racer) { (void)racer; }
   virtual void OnCameraTargetChanged(IGSObject* car) { (void)car; }
   virtual float GetRacerModeScore(IRaceModeRacer* racer) const { return (void)racer, 0.0f; }
@@ -617,6 +621,7 @@ class GameModeKelvo : public GameMode,
     bool finishedMark = false;
     bool timeSimulated = false;
     float score = 0.0f;
+    int respawns = 0;
   };
   struct SavedRace {
     bool present = false;

@@ -140,7 +140,7 @@ void GameModeKelvoFlag::DropFlag() {
 }
 
 void GameModeKelvoFlag::OnRacerRespawn(IRaceModeRacer* racer, bool flag) {
-  (void)flag;
+  GameModeKelvoSimpleRaceMultiplayer::OnRacerRespawn(racer, flag);
   if (IsServerSide() && racer && racer == m_Carrier) DropFlag();
 }
 

@@ -202,6 +202,7 @@ void GameModeKelvo::ResetForRestart() {
     racer->SetFinishedMark(false);
     racer->SetTimeSimulated(false);
     racer->SetFinishTime(0.0f);
+    racer->SetRespawnCount(0);
     racer->OnRaceReset();
   }
   m_Preparation = true;

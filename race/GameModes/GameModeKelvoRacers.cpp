@@ -11,7 +11,9 @@
 #include "games/RoriRUR/Game/Network/NetFaces.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "games/RoriRUR/Game/Object/Spawner.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/physics/collision_world.h"
+#include "platform/filesystem/crash_log.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/model/model_object.h"
@@ -100,6 +102,7 @@ void GameModeKelvo::AddRacer(IRaceModeRacer* racer) {
   racer->SetScore(0.0f);
   racer->ClearLapTimer();
   racer->SetFinishedMark(false);
+  racer->SetRespawnCount(0);
   racer->SetPlace(-1);
   m_Racers.push_back(racer);
   m_AllRacers.push_back(racer);
@@ -222,27 +225,66 @@ void GameModeKelvo::AssignSpawnerByIndex(IRaceModeRacer* racer, int index) {
   if (spawner) m_RacerSpawners.emplace_back(racer, spawner);
 }
 
+namespace {
+// The spawner number of the racer at `index` in grid order: 9 is the
+// player's; from the eleventh racer on each takes the number after its
+// index, so no two racers share spawner 10.
+int GridSpawnerNumber(bool player, int index) {
+  if (player) return kPlayerSpawnerNumber;
+  if (index == 9) return kTenthRacerSpawnerNumber;
+  return index > 9 ? index + 1 : index;
+}
+}  // namespace
+
 void GameModeKelvo::AssignStartSpawners() {
   std::vector<IRaceModeRacer*> grid = m_Racers;
   std::stable_sort(grid.begin(), grid.end(),
                    [](IRaceModeRacer* a, IRaceModeRacer* b) { return a->GetGridValue() > b->GetGridValue(); });
   m_RacerSpawners.clear();
+  struct Unplaced {
+    IRaceModeRacer* racer;
+    int place;
+    int number;
+  };
+  std::vector<Unplaced> unplaced;
   for (size_t i = 0; i < grid.size(); ++i) {
     const int index = static_cast<int>(i);
-    // Number 9 is the player's; from the eleventh racer on each takes the
-    // number after its index, so no two racers share spawner 10.
-    int number = index;
-    if (IsPlayerVehicle(grid[i])) {
-      number = kPlayerSpawnerNumber;
-    } else if (index == 9) {
-      number = kTenthRacerSpawnerNumber;
-    } else if (index > 9) {
-      number = index + 1;
-    }
+    const int number = GridSpawnerNumber(IsPlayerVehicle(grid[i]), index);
     Spawner* spawner = GetSpawnerByNumber(number);
     if (!spawner && grid.size() == 1) spawner = GetSpawnerByNumber(index);
-    if (spawner) m_RacerSpawners.emplace_back(grid[i], spawner);
+    if (spawner) {
+      m_RacerSpawners.emplace_back(grid[i], spawner);
+    } else {
+      unplaced.push_back({grid[i], index + 1, number});
+    }
   }
+  // A racer whose spawner the level lacks would start where it was made, at
+  // the world's origin: it takes a spawner nobody was given instead, or does
+  // not race at all. Those go out only once every other racer has its own,
+  // so none is taken from a racer it is due to.
+  for (const Unplaced& entry : unplaced) {
+    if (Spawner* spare = FindFreeSpawner()) {
+      m_RacerSpawners.emplace_back(entry.racer, spare);
+      CrashLog("Start grid: no spawner %d in the level for grid place %d; it starts on spawner %d\n", entry.number,
+               entry.place, spare->m_SpawnerID);
+      continue;
+    }
+    CrashLog("Start grid: no spawner %d in the level for grid place %d and none is free; it leaves the race\n",
+             entry.number, entry.place);
+    IGSObject* object = entry.racer->GetRacerObject();
+    RemoveRacer(entry.racer);
+    if (object) engine::ObjectManager().DeleteObject(object);
+  }
+}
+
+Spawner* GameModeKelvo::FindFreeSpawner() const {
+  Spawner* best = nullptr;
+  for (Spawner* spawner : m_Spawners) {
+    const bool taken = std::any_of(m_RacerSpawners.begin(), m_RacerSpawners.end(),
+                                   [spawner](const auto& entry) { return entry.second == spawner; });
+    if (!taken && (!best || spawner->m_SpawnerID < best->m_SpawnerID)) best = spawner;
+  }
+  return best;
 }
 
 void GameModeKelvo::PlaceRacerAtSpawner(IRaceModeRacer* racer) {

@@ -96,6 +96,13 @@ bool GameModeKelvo::IsRespawnAllowedFor(IRaceModeRacer* racer) const {
   return !(racer && racer->HasFinished() && m_LoopsToFinish == 1 && playingBack);
 }
 
+void GameModeKelvo::OnRacerRespawn(IRaceModeRacer* racer, bool flag) {
+  // Sending everyone back to the start is no respawn of the racer's own, and
+  // a racer home has raced its race.
+  if (!flag || !HasRacer(racer) || racer->HasFinished()) return;
+  racer->SetRespawnCount(racer->GetRespawnCount() + 1);
+}
+
 void GameModeKelvo::UpdateRespawns() {
   if (m_TimersFrozen) return;
   IRaceReplay* replay = GetReplay();

@@ -126,6 +126,13 @@ class IRaceModeRacer {
   virtual void SetThrottleReduction(float fraction) { (void)fraction; }
   // The reason of the respawn under way; 0 when none.
   virtual int GetRespawnReasonInProgress() const { return 0; }
+
+  // The respawns of the racer's race so far, as the race mode counts them.
+  int GetRespawnCount() const { return m_RespawnCount; }
+  void SetRespawnCount(int count) { m_RespawnCount = count; }
+
+ private:
+  int m_RespawnCount = 0;
 };
 
 // The statistics manager (statistics by name).

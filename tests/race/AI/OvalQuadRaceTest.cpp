@@ -241,9 +241,10 @@ TEST_F(OvalQuadRaceTest, ThePlayersQuadIsPreparedAtTheStartAndCountsItsProgress)
     EXPECT_EQ(engine::ObjectManager().FindObjectByID(shadow->GetID()), shadow);
   }
   EXPECT_NE(player->m_ShadowMesh, ai->m_ShadowMesh);
-  // Ridden up the straight, the player's progress along the race grows.
+  // Ridden up the straight, the player's progress along the race grows,
+  // once past the start line 27 m ahead of its spot behind the grid.
   const float before = controller->GetRaceProgress();
-  for (int i = 0; i < 150; ++i) {
+  for (int i = 0; i < 200; ++i) {
     player->Accelerate(1.0f, true);
     Frames(1);
   }

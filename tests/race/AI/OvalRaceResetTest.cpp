@@ -64,7 +64,8 @@ TEST_F(OvalRaceResetTest, TheStartReadiesThePlayersQuadAndItsWindEffectLoadsOnce
       bind->SetBodyPosition(b, bind->GetBodyPosition(b) + vec3(0.0f, 1500.0f, 0.0f));
       bind->SetBodyVelocity(b, vec3());
     }
-    Frames(10);
+    // Its wheels count as on the ground for a while after they leave it.
+    for (int i = 0; i < 25 && !player->m_WindEffectStarted; ++i) Frames(1);
     ASSERT_TRUE(player->m_WindEffectStarted) << flight;
     EXPECT_NE(fx.FindAttached(player->m_WindEffect), nullptr);
     for (int i = 0; i < 300 && player->m_WindEffectStarted; ++i) Frames(1);

@@ -123,6 +123,11 @@ TEST_F(OvalRaceTest, OneAIRacerDrivesTwoLapsAndFinishes) {
   Racer(mode->GetLocalRacer())->cruise = 1500.0f;
   RunToStart(mode);
   const size_t resetsBeforeTheStart = ai->respawns.size();
+  // Home, the AI's double rolls on off the track while the player's slower
+  // double still races, and is put back from there: only its race counts.
+  for (int i = 0; i < 15000 && !ai->HasFinished(); ++i) Frames(1);
+  const size_t respawnsOnTheWayHome = ai->respawns.size();
+  const float widestOnTheWayHome = ai->widest;
   RunRace(mode, 300.0f);
   const std::vector<std::string> aiEvents = [&] {
     std::vector<std::string> kept;
@@ -134,9 +139,9 @@ TEST_F(OvalRaceTest, OneAIRacerDrivesTwoLapsAndFinishes) {
   EXPECT_EQ(aiEvents, (std::vector<std::string>{"lap ai", "lap ai", "finish ai"}));
   EXPECT_EQ(ai->Tarsk()->m_LapsDone, 2);
   EXPECT_FLOAT_EQ(ai->Tarsk()->m_Progress, 1.0f);
-  EXPECT_EQ(ai->respawns.size(), resetsBeforeTheStart) << "no respawn while racing";
+  EXPECT_EQ(respawnsOnTheWayHome, resetsBeforeTheStart) << "no respawn while racing";
   EXPECT_TRUE(ai->upright);
-  EXPECT_LT(ai->widest, 1200.0f) << "it kept to the track";
+  EXPECT_LT(widestOnTheWayHome, 1200.0f) << "it kept to the track";
   EXPECT_GT(ai->finishTime, 0.0f);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,6 +127,29 @@ TEST_F(RaceSaveLoadGameTest, ARaceLoadedUnderWayFinishesAsTheRaceThatWasNeverSav
   const Outcome loaded = RunToTheEnd();
   EXPECT_EQ(loaded.table, unsaved.table);
   EXPECT_EQ(loaded.racers, unsaved.racers);
+}
+
+// The results table's respawns go with the save: a racer put back before it
+// keeps its count in the race loaded again.
+TEST_F(RaceSaveLoadGameTest, TheRespawnsCountedBeforeTheSaveStayWithTheLoadedRace) {
+  ASSERT_NE(BootGameOval(1), nullptr);
+  RunToStart(Mode());
+  RunSeconds(3.0f);
+  IRaceModeRacer* putBack = Mode()->GetRacerInAddOrder(3);
+  ASSERT_NE(putBack, nullptr);
+  putBack->Respawn(race_mode::kRespawnOutOfTrack, false, false);
+  for (int i = 0; i < 500 && putBack->GetRespawnCount() == 0; ++i) Frames(1);
+  ASSERT_EQ(putBack->GetRespawnCount(), 1);
+  std::map<std::wstring, int> saved;
+  for (IRaceModeRacer* racer : Mode()->GetRacers()) saved[racer->GetRacerName()] = racer->GetRespawnCount();
+  Save("respawned");
+
+  LoadFromMenu("respawned");
+  ASSERT_NE(Mode(), nullptr);
+  ASSERT_EQ(Mode()->GetRaceState(), race_mode::kRunning);
+  std::map<std::wstring, int> loaded;
+  for (IRaceModeRacer* racer : Mode()->GetRacers()) loaded[racer->GetRacerName()] = racer->GetRespawnCount();
+  EXPECT_EQ(loaded, saved);
 }
 
 TEST_F(RaceSaveLoadGameTest, ARaceSavedInItsCountdownStartsAgainAndOneSavedFinishedStaysFinished) {

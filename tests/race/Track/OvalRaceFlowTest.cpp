@@ -71,11 +71,6 @@ class OvalRaceFlowTest : public OvalRaceFixture {
     TestLineRacer* player = Racer(mode->GetLocalRacer());
     if (!player) return outcome;
     player->cruise = 1500.0f;
-    // The game puts the player's quad on the grid itself; its double waits at
-    // the origin, so it is put on the grid's last spot, which three
-    // opponents leave free.
-    auto* spot = dynamic_cast<IControlObject*>(Module()->GetObjectByName("Grid8"));
-    if (spot) player->SetWorldPosition(spot->GetWorldPosition());
     // The game itself began the preparation when the level was ready.
     outcome.states.push_back(mode->GetRaceState());
     std::string hint;
@@ -159,20 +154,26 @@ TEST_F(OvalRaceFlowTest, ARunOfTheRaceEndsWithItsStandingsInPlaceOrder) {
   TestLineRacer* ai = AI(mode, 0);
   ASSERT_TRUE(player && ai);
   player->name = L"Player";  // the profile's name otherwise
-  // Before the start nobody is placed or timed: joined order, no times.
+  // Before the start nobody is placed, timed or put back: joined order.
   EXPECT_EQ(engine::RunReport(),
             "Race results: 3 laps, 2 racers (race not over)\n"
-            "place  racer                 laps      time\n"
-            "    -  Player                   0         -\n"
-            "    -  AI0                      0         -\n");
+            "place  racer                 laps      time  respawns\n"
+            "    -  Player                   0         -         0\n"
+            "    -  AI0                      0         -         0\n");
+  // Respawns count as the race cars report them done: a reset to the start
+  // is none, and neither is one after the racer's finish.
+  for (int i = 0; i < 12; ++i) mode->OnRacerRespawn(ai, true);
+  mode->OnRacerRespawn(player, false);
   ai->place = 0;
   ai->finishTime = 61.25f;
+  mode->OnRacerRespawn(ai, true);
   player->place = 1;
+  mode->OnRacerRespawn(player, true);
   EXPECT_EQ(engine::RunReport(),
             "Race results: 3 laps, 2 racers (race not over)\n"
-            "place  racer                 laps      time\n"
-            "    1  AI0                      0    61.250\n"
-            "    2  Player                   0         -\n");
+            "place  racer                 laps      time  respawns\n"
+            "    1  AI0                      0    61.250        12\n"
+            "    2  Player                   0         -         1\n");
 }
 
 }  // namespace
