@@ -95,9 +95,9 @@ bool RaceCarQuad::IsHangingOnEdge() {
     const vec3 w = wheelLocal[contact.slot];
     const vec3 toCentre = quad_crash::Unit(centre - w);
     // The point was met before the step that has moved the wheel on since:
-    // it rides along with its wheel, or a fast quad would seem to touch
-    // the ground behind and inside each wheel.
-    const vec3 met = contact.position + bind->GetBodyVelocity(m_ahWheelBody[contact.slot]) * step;
+    // it rides along with the quad as it was going then, or a fast quad
+    // would seem to touch the ground behind and inside each wheel.
+    const vec3 met = contact.position + contact.velocity * step;
     const vec3 toContact = quad_crash::Unit(PointWorldToLocal(met) - w);
     if (Dot(toCentre, toContact) > 0.642f) {
       found = true;

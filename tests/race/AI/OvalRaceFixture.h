@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "LineRacerTestClasses.h"
 #include "foundation/Random.h"
@@ -72,6 +74,7 @@ class OvalRaceFixture : public kelvo_test::SingleModuleFixture {
   GameModeKelvo* BootGameOval(int64_t seed) {
     RandomSetSeed(seed);
     CopyBundledData();
+    WriteOwnDataFiles();
     BootSingle("Oval");
     return CurrentRaceMode();
   }
@@ -87,6 +90,7 @@ class OvalRaceFixture : public kelvo_test::SingleModuleFixture {
   // the recording simple race.
   TestRecordingRace* BootOval(int laps, int opponents) {
     CopyBundledData();
+    WriteOwnDataFiles();
     source.race.loops = laps;
     source.race.opponents = opponents;
     SetModuleRaceSource(&source);
@@ -119,7 +123,13 @@ class OvalRaceFixture : public kelvo_test::SingleModuleFixture {
     }
   }
 
+  // Files a test writes over the bundled ones, once these are copied.
+  void WriteOwnDataFiles() {
+    for (const auto& [path, text] : ownDataFiles) WriteDataFile(path, text);
+  }
+
   kelvo_test::TestFullRaceSource source;
+  std::vector<std::pair<std::string, std::string>> ownDataFiles;
   bool realQuads = false;
 };
 

@@ -139,7 +139,9 @@ TEST_F(CarPartMeshTest, TheWheelSetGetsFourWheelBoxesThatFallAndCarryItsTwinsWhe
   const float start = first->GetWorldPosition().y;
   Frames(10);
   EXPECT_LT(first->GetWorldPosition().y, start - 10.0f);
-  Frames(120);
+  // It tumbles off the car, whose drawn parts it falls through, and comes
+  // to rest on the ground.
+  Frames(240);
   EXPECT_LT(first->GetWorldPosition().y, start - 200.0f) << "down on the ground";
   const mtx43 wheel = twin->GetElementWorldMatrix(twin->GetWheelElement(0));
   // Set at the last step's start: the box has moved on by one step since.

@@ -11,6 +11,7 @@
 
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/physics/ode_physics_bind.h"
+#include "race/AI/TarskAI.h"
 #include "race/Parts/CarPartMesh.h"
 #include "race/Progression/CarInfo.h"
 #include "race/Progression/GarageDataManager.h"
@@ -256,7 +257,12 @@ TEST_F(QuadBodyGameTest, AWrecksPartsBreakOffAndFallAndGoWithTheQuad) {
   const std::vector<IGSObject*> boxes =
       dynamic_cast<CarPartMesh*>(quad->m_PartSlots[CarPartMesh::kWheelSetSlot])->GetWheelBoxes();
   ASSERT_EQ(boxes.size(), 4u);
+  // The wrecked AI quad vanishes to wait for its respawn; its pieces fly on
+  // from where it broke up, no faster than it went.
+  const vec3 brokeAt = quad->GetWorldPosition();
+  const float reach = quad->GetVelocity().Length() * 0.4f + 400.0f;
   Frames(20);
+  EXPECT_TRUE(dynamic_cast<TarskAI*>(quad) && dynamic_cast<TarskAI*>(quad)->IsVanished());
   for (size_t i = 0; i < twins.size(); ++i) {
     EXPECT_LT(twins[i]->GetWorldPosition().y, startHeights[i] + 400.0f - 30.0f) << i;
   }
@@ -266,7 +272,7 @@ TEST_F(QuadBodyGameTest, AWrecksPartsBreakOffAndFallAndGoWithTheQuad) {
   for (IGSObject* object : boxes) {
     auto* box = dynamic_cast<DetachedPartWheel*>(object);
     ASSERT_NE(box, nullptr);
-    EXPECT_LT((box->GetWorldPosition() - quad->GetWorldPosition()).Length(), 400.0f);
+    EXPECT_LT((box->GetWorldPosition() - brokeAt).Length(), reach);
     const mtx43 wheel = wheelTwin->GetElementWorldMatrix(wheelTwin->GetWheelElement(box->GetWheelIndex()));
     // Set at the last step's start, while the lifted twin fell past it.
     EXPECT_LT((wheel.GetRow(3) - box->GetWorldPosition()).Length(), 60.0f);

@@ -253,10 +253,10 @@ TEST_F(QuadCameraTargetGameTest, TheRealBoostStatesReachTheCamera) {
 }
 
 TEST_F(QuadCameraTargetGameTest, TheCrashViewRunsTheCarsGlowAndMotionBlurSchedule) {
-  WriteDataFile("Data/Logic/VehicleParams/RaceCarQuad_Collisions.scr",
-                "!GlowPostProcess(f, f, f, f, f, f)\n!MotionBlurPostProcess(f, f, f, f, f, f)\n"
-                "GlowPostProcess(0.5, 1.0, 0.5, 1.0, 0.6, 0.3)\n"
-                "MotionBlurPostProcess(1.0, 2.0, 0.5, 1.0, 3.0, 0.2)\n");
+  ownDataFiles.emplace_back("Data/Logic/VehicleParams/RaceCarQuad_Collisions.scr",
+                            "!GlowPostProcess(f, f, f, f, f, f)\n!MotionBlurPostProcess(f, f, f, f, f, f)\n"
+                            "GlowPostProcess(0.5, 1.0, 0.5, 1.0, 0.6, 0.3)\n"
+                            "MotionBlurPostProcess(1.0, 2.0, 0.5, 1.0, 3.0, 0.2)\n");
   ASSERT_TRUE(BootAndStart());
   camera->SetTarget(player);
   ITools& tools = engine::Tools();

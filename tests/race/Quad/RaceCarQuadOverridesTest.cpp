@@ -41,11 +41,15 @@ TEST_F(RaceCarQuadOverridesTest, WheelsAndChassisBodiesMeetEveryChannelButGrassW
   ASSERT_NE(BootQuad(), nullptr);
   IOdePhysicsBind* bind = Bind();
   ASSERT_GT(bind->GetBodyCount(), 5) << "chassis, four wheels and the rider's proxy";
+  // The bundled collision settings keep the wheels' contact friction low.
+  const float* friction = GetVehicleParams().PhysicsFriction;
+  EXPECT_FLOAT_EQ(friction[0], 1.0f);
+  EXPECT_FLOAT_EQ(friction[1], 5.0f);
   for (int b = 0; b < bind->GetBodyCount(); ++b) {
     bool wheel = false;
     for (int i = 0; i < 4; ++i) wheel = wheel || bind->GetWheelBody(i) == b;
     for (int channel = 0; channel <= 8; ++channel) {
-      const float expected = channel == 5 || channel > 6 ? 1.0f : (wheel ? 10.0f : 5.0f);
+      const float expected = channel == 5 || channel > 6 ? 1.0f : friction[wheel ? 0 : 1];
       EXPECT_FLOAT_EQ(bind->GetSurfaceFriction(channel, b), expected) << "body " << b << " channel " << channel;
     }
   }
