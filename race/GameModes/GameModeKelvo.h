@@ -14,6 +14,7 @@
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Modules/ModuleSingleLinks.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
+#include "race/Cameras/CameraHooks.h"
 #include "race/Game/KelvoForceFeedbackManager.h"
 #include "race/Game/KelvoGameHooks.h"
 #include "race/GameModes/GameModeKelvoTrackLink.h"
@@ -105,7 +106,8 @@ class GameModeKelvo : public GameMode,
                       public IKelvoRaceMode,
                       public IRumbleHold,
                       public IModuleSingleGameMode,
-                      public IModuleRaceGameMode {
+                      public IModuleRaceGameMode,
+                      public ICameraRaceMode {
  public:
   static constexpr int kClassId = 0x28112;
   static constexpr int kSaveChunkId = 1269;
@@ -378,8 +380,15 @@ class GameModeKelvo : public GameMode,
   bool IsFinishing() const { return m_RaceState == 6; }
   bool IsRaceFinished() const { return m_RaceState == 7; }
   int GetLoopsToFinish() const { return m_LoopsToFinish; }
-  int GetGameModeType() const { return m_GameModeType; }
+  int GetGameModeType() const override { return m_GameModeType; }
   bool IsSpectating() const { return m_Spectating; }
+  // ---- the race as its cameras see it ----
+  bool IsPreparingRace() const override { return m_RaceState == race_mode::kPreparing; }
+  bool IsFirstPersonForced() const override { return m_ForceFPP; }
+  bool IsSpectatingOthers() const override { return m_Spectating; }
+  void SetCinematicFlag(bool on) override { m_Cinematic = on; }
+  bool IsCinematic() const { return m_Cinematic; }
+  void HideHUDInfo() override;
   virtual float GetRaceTimeLimit() const { return 600.0f; }
   virtual bool IsEliminated(IRaceModeRacer* racer) const { return (void)racer, false; }
   virtual int GetEliminatedCount() const { return 0; }
@@ -395,7 +404,7 @@ class GameModeKelvo : public GameMode,
   // A racer's respawn is done; `flag` is false for a reset to the start.
   virtual void OnRacerRespawn(IRaceModeRacer* racer, bool flag);
   virtual void OnRacerDied(IRaceModeRacer* racer) { (void)racer; }
-  virtual void OnCameraTargetChanged(IGSObject* car) { (void)car; }
+  void OnCameraTargetChanged(IGSObject* car) override { (void)car; }
   virtual float GetRacerModeScore(IRaceModeRacer* racer) const { return (void)racer, 0.0f; }
   virtual std::string GetMapName() const { return std::string(); }
   // The race definition's name (the statistics map) and its mode byte.
@@ -529,6 +538,8 @@ class GameModeKelvo : public GameMode,
   bool m_AllFinishedCheck = false;
   bool m_BoostMadness = false;
   bool m_ForceFPP = false;
+  // Set while the crash view plays its effects.
+  bool m_Cinematic = false;
   bool m_RacerCollisions = true;
   bool m_RespawnsEnabled = true;
   bool m_DeveloperRespawns = false;

@@ -210,3 +210,7 @@ void GameModeKelvo::ResumeLevel() {
 }
 
 IGSObject* GameModeKelvo::GetHUDManager() const { return FindLiveObjectOfClass("HUDManagerKelvo"); }
+
+void GameModeKelvo::HideHUDInfo() {
+  if (auto* panel = dynamic_cast<IRaceHudInfoPanel*>(GetHUDManager())) panel->HideInfoPanel();
+}

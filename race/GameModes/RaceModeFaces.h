@@ -320,3 +320,10 @@ class IRaceTutorialPanel {
   virtual void CloseCard() = 0;
   virtual bool IsCardVisible() const = 0;
 };
+
+// The race HUD's information panel about the player.
+class IRaceHudInfoPanel {
+ public:
+  virtual ~IRaceHudInfoPanel() = default;
+  virtual void HideInfoPanel() = 0;
+};

@@ -58,7 +58,7 @@ void RaceCarQuad::CreatePhysics() {
 void RaceCarQuad::OnPhysicsCreated() {
   RaceCarNet::OnPhysicsCreated();
   ApplyCollisionCategories();
-  SetupSuspensionJoints();
+  SetupContactSurfaces();
 }
 
 void RaceCarQuad::ApplyCollisionCategories() {

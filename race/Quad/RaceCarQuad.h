@@ -175,11 +175,17 @@ class RaceCarQuad : public RaceCarNet, public IWindForceSource {
   void RepairWreck();
 
   // ---- grip, sliding and chassis forces (RaceCarQuadGrip.cpp) ----
-  void UpdateWheels() override;
-  void ApplyYawHelp() override;
-  void ApplyGroundAdhesion() override;
-  void LimitYawAcceleration() override;
-  void SetupSuspensionJoints() override;
+  // The vehicle base's and the race car's steps, each done the quad's way.
+  void UpdateWheels() override { UpdateTyreForces(); }
+  void ApplyYawHelp() override { UpdateYawControl(); }
+  void ApplyGroundAdhesion() override { ApplyDownforce(); }
+  void LimitYawAcceleration() override { LimitYawRate(); }
+  void SetupSuspensionJoints() override { SetupContactSurfaces(); }
+  virtual void UpdateTyreForces();
+  virtual void UpdateYawControl();
+  virtual void ApplyDownforce();
+  virtual void LimitYawRate();
+  virtual void SetupContactSurfaces();
   void OnAfterContactStep() override;
   void SetSlidingHandling(bool on) override;
   // The drag of a flight: runs after the air control while airborne.

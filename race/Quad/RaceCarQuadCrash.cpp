@@ -116,7 +116,7 @@ bool RaceCarQuad::IsHangingOnEdge() {
 
 void RaceCarQuad::HandleCollision() {
   if (m_Crash.contactSurfaceRefresh != 0.0f) {
-    SetupSuspensionJoints();
+    SetupContactSurfaces();
     m_Crash.contactSurfaceRefresh = 0.0f;
   }
   if (IsHangingOnEdge()) RequestRespawn(kRespawnReason_ONEDGEHANG, false, false);

@@ -193,7 +193,7 @@ bool RaceCarQuad::IsSlidingOnRearWheels() {
 
 // ---- tyre forces ----
 
-void RaceCarQuad::UpdateWheels() {
+void RaceCarQuad::UpdateTyreForces() {
   if (!HasPhysicsBind()) return;
   IOdePhysicsBind* bind = OdePhysicsBind();
   if (m_SlideGrip > 0.0f && !IsAI()) {
@@ -278,7 +278,7 @@ void RaceCarQuad::ApplyTyreForce(int i, const vec3& v, float k, bool rearTest) {
 
 // ---- contact surfaces ----
 
-void RaceCarQuad::SetupSuspensionJoints() {
+void RaceCarQuad::SetupContactSurfaces() {
   if (!HasPhysicsBind()) return;
   const int bodies = OdePhysicsBind()->GetBodyCount();
   for (int b = 0; b < bodies; ++b) {
@@ -315,7 +315,7 @@ void RaceCarQuad::SetContactSurface(int surface, int body, float friction, float
 
 // ---- chassis forces ----
 
-void RaceCarQuad::LimitYawAcceleration() {
+void RaceCarQuad::LimitYawRate() {
   RaceCarNet::LimitYawAcceleration();
   if (!HasPhysicsBind() || !m_MaxAngVelYCurve) return;
   IOdePhysicsBind* bind = OdePhysicsBind();
@@ -327,7 +327,7 @@ void RaceCarQuad::LimitYawAcceleration() {
   bind->SetBodyAngularVelocity(m_hChassisBody, w + VectorLocalToWorld(vec3(0.0f, correction, 0.0f)));
 }
 
-void RaceCarQuad::ApplyGroundAdhesion() {
+void RaceCarQuad::ApplyDownforce() {
   if (!m_DownforceOn || !HasPhysicsBind()) return;
   IOdePhysicsBind* bind = OdePhysicsBind();
   const bool flying = m_bAirborne;
@@ -367,7 +367,7 @@ void RaceCarQuad::ApplyFlightDrag() {
 
 // The yaw control on the ground: the quad turns by its steering in
 // proportion to its speed and holds its heading otherwise.
-void RaceCarQuad::ApplyYawHelp() {
+void RaceCarQuad::UpdateYawControl() {
   if (!m_apWheels[0] || !m_apWheels[1] || !HasPhysicsBind()) return;
   IOdePhysicsBind* bind = OdePhysicsBind();
   const vec3 v = bind->GetBodyVelocity(m_hChassisBody);

@@ -379,7 +379,7 @@ void RaceCarQuad::OnPostRespawn() {
   CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
   if (camera && camera->GetViewedCar() == camera_hooks::AsCameraTarget(this)) camera->ReturnToRaceView();
   m_Crash.contactSurfaceRefresh = 0.0f;
-  SetupSuspensionJoints();
+  SetupContactSurfaces();
   if (HasPhysicsBind()) {
     OdePhysicsBind()->SetMass(1000.0f, vec3(1.0f, 1.0f, 1.0f), vec3());
     OdePhysicsBind()->SetSpeedLimit(6944.4448f);

@@ -24,26 +24,6 @@
 #include "tests/race/AI/OvalRaceFixture.h"
 
 namespace ai_test {
-
-// The race as the cameras ask after it. The game's race mode does not show
-// the cameras its face, so this race answers from the mode's own state: the
-// forced first-person rule is the "ForceFPP" mutator the race attached.
-class CameraFacedRace : public TestRecordingRace, public ICameraRaceMode {
- public:
-  static CRTTIGameScript<CameraFacedRace> s_RTTI;
-  CRTTI* GetRTTI() const override { return &s_RTTI; }
-  bool IsPreparingRace() const override { return false; }
-  bool IsFirstPersonForced() const override { return HasMutatorNamed("ForceFPP"); }
-  bool IsSpectatingOthers() const override { return IsSpectating(); }
-  int GetRaceState() const override { return TestRecordingRace::GetRaceState(); }
-  int GetGameModeType() const override { return TestRecordingRace::GetGameModeType(); }
-  void SetCinematicFlag(bool) override {}
-  void OnCameraTargetChanged(IGSObject* target) override { TestRecordingRace::OnCameraTargetChanged(target); }
-  void HideHUDInfo() override {}
-};
-CRTTIGameScript<CameraFacedRace> CameraFacedRace::s_RTTI("CameraFacedRace", 0x2FCB2, &NoRTTIFields,
-                                                         &TestRecordingRace::s_RTTI);
-
 namespace {
 
 class QuadCameraTargetGameTest : public OvalRaceFixture {
@@ -102,9 +82,10 @@ TEST_F(QuadCameraTargetGameTest, TheForcedFirstPersonRuleSeatsTheRealRiderAndHol
     if (&c != cases) TearDown(), SetUp();
     source.race.mutators.clear();
     if (c.forced) source.race.mutators.push_back("ForceFPP");
-    names.names["GameModeKelvoSimpleRace"] = &CameraFacedRace::s_RTTI;
     ASSERT_TRUE(BootAndStart());
+    // The race mode shows the cameras its face, the forced rule among it.
     ASSERT_EQ(camera_hooks::FindRaceMode(), dynamic_cast<ICameraRaceMode*>(mode));
+    ASSERT_EQ(camera_hooks::FindRaceMode()->IsFirstPersonForced(), c.forced);
     ASSERT_EQ(camera->GetTarget(), nullptr);
     ASSERT_EQ(camera->GetRaceView(), 5);
     auto* rider = dynamic_cast<RaceCarDriver*>(player->GetDriver());
@@ -262,13 +243,18 @@ TEST_F(QuadCameraTargetGameTest, TheCrashViewRunsTheCarsGlowAndMotionBlurSchedul
   ITools& tools = engine::Tools();
   tools.SetPostProcessFloat("f_glow_threshold", 0.7f);
   tools.SetPostProcessFloat("f_glow_factor", 0.4f);
+  // The chase view the target took re-seats the rider and returns to the
+  // chase a moment later; the crash comes after that.
+  Frames(5);
   camera->SelectView(10);
   ASSERT_EQ(camera->GetRaceView(), 10);
 
   // Glow window [0.5, 3); motion blur rises from 1 s to 3 by 1.5 s, holds
   // until 3.5 s and falls to 0.2 by 4.5 s; 0.2 outside.
   int plateau = 0, outside = 0, glowHeld = 0;
-  while (camera->m_Cinematic.viewTime < 5.5f) {
+  for (int frame = 0; camera->m_Cinematic.viewTime < 5.5f; ++frame) {
+    ASSERT_LT(frame, 1000);
+    ASSERT_EQ(camera->GetRaceView(), 10) << frame;
     Frames(1);
     const float t = camera->m_Cinematic.viewTime - Step();
     const float power = tools.GetPostProcessFloat("fMotionBlur_Power");
@@ -297,8 +283,10 @@ TEST_F(QuadCameraTargetGameTest, TheCrashViewRunsTheCarsGlowAndMotionBlurSchedul
 
   // Left inside a new glow window, the view still gives back what it found.
   camera->SetView(0);
+  Frames(5);
   camera->SelectView(10);
   for (int i = 0; camera->m_Cinematic.viewTime < 1.0f && i < 100; ++i) Frames(1);
+  ASSERT_EQ(camera->GetRaceView(), 10);
   tools.SetPostProcessFloat("f_glow_threshold", 0.1f);
   camera->SetView(0);
   EXPECT_FLOAT_EQ(tools.GetPostProcessFloat("f_glow_threshold"), 0.7f);

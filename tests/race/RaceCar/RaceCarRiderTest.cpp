@@ -214,8 +214,9 @@ TEST_F(RaceCarRiderTest, TheRiderIsDressedFromTheGarageDriversAndReseatedForTheC
   Frames(2);
   EXPECT_EQ(pendingTpp(), 0);
 
-  // Without a target the camera shows its no-target view until the car asks
-  // for the chase view.
+  // Without a target the camera of a running race shows its no-target view
+  // until the car asks for the chase view.
+  mode->SetRaceState(race_mode::kRunning);
   camera->SetTarget(nullptr);
   ASSERT_EQ(camera->GetRaceView(), 5);
   car->SetTppCamera();
