@@ -387,7 +387,6 @@ class GameModeKelvo : public GameMode,
   bool IsFirstPersonForced() const override { return m_ForceFPP; }
   bool IsSpectatingOthers() const override { return m_Spectating; }
   void SetCinematicFlag(bool on) override { m_Cinematic = on; }
-  bool IsCinematic() const { return m_Cinematic; }
   void HideHUDInfo() override;
   virtual float GetRaceTimeLimit() const { return 600.0f; }
   virtual bool IsEliminated(IRaceModeRacer* racer) const { return (void)racer, false; }

@@ -35,6 +35,7 @@ constexpr float kCmsToKmh = 0.036f;
 constexpr int kSurfaceUnknown = 0;
 constexpr int kSurfaceGround = 6;
 constexpr int kSurfaceEffectCount = 20;
+constexpr float kWreckDustScale = 4.0f;
 constexpr int kSlotFrame = 3, kSlotSuspension = 5, kSlotRearSuspension = 6, kSlotHandlebar = 7, kSlotWheels = 12;
 constexpr uint32_t kTraceFlags = 1 | 8 | 32;
 constexpr int kSliderFeat = 11;
@@ -460,7 +461,13 @@ void RaceCarQuad::OnImpactEffect(const vec3& position, float value, float speed,
       if (fx) fx->PlaySurfaceEffect(surface, position, value, m_ImpactFXScale);
     }
   }
-  if (IsDead() && speed > 138.88889f && !onGround && surface >= 0 && surface < kSurfaceEffectCount) {
+  if (!IsDead() || !(speed > 138.88889f) || !IsWreckEffectDue()) return;
+  if (onGround) {
+    // The wreck ploughs the ground it lies on: the dust of the surface there.
+    NoteWreckEffect();
+    if (fx) fx->PlayDustEffect(GetTerrainSurface(position.x, position.y, position.z), position, value, kWreckDustScale);
+  } else if (surface >= 0 && surface < kSurfaceEffectCount) {
+    NoteWreckEffect();
     ++m_ImpactEffects;
     if (fx) fx->PlaySurfaceEffect(surface, position, value, m_ImpactFXScale);
   }

@@ -1265,6 +1265,11 @@ class RaceCar : public CarWithSounds,
   static bool s_JumpSoundPlaying;
   // The wheel whose geometry took a contact; -1 for the chassis.
   int ContactSlotOfGeom(int geom);
+  // A tumbling wreck meets the ground at many points every step; it throws
+  // up one effect at a time, a tenth of a second apart.
+  bool IsWreckEffectDue() const;
+  void NoteWreckEffect();
+  float m_LastWreckEffectTime = -1.0f;
 
  private:
   void ResolveThrottle(bool controllable);

@@ -24,6 +24,7 @@ constexpr float kStuckTimeAI = 1.5f;
 constexpr float kStuckDistance = 500.0f;
 constexpr float kNoProgressTime = 3.0f;
 constexpr float kNoProgressChange = 0.003f;
+constexpr float kWreckEffectGap = 0.1f;
 constexpr float kInputThreshold = 0.25f;
 constexpr float kWrongWayShownAfter = 1.0f;
 constexpr float kWrongWayRespawnAfter = 1.5f;
@@ -275,6 +276,13 @@ void RaceCar::UpdateCrashFeedback() {
     m_WaterShake = false;
   }
 }
+
+bool RaceCar::IsWreckEffectDue() const {
+  const float now = static_cast<float>(GetTime());
+  return IsDead() && (m_LastWreckEffectTime < 0.0f || now - m_LastWreckEffectTime >= race_car_crash::kWreckEffectGap);
+}
+
+void RaceCar::NoteWreckEffect() { m_LastWreckEffectTime = static_cast<float>(GetTime()); }
 
 void RaceCar::AdvanceCrashTimers(float dt) { m_HardHitTimer = std::max(0.0f, m_HardHitTimer - dt); }
 

@@ -292,6 +292,7 @@ void RaceCar::TransferRunState(IO& io) {
   io.B(m_NoProgressEnabled), io.B(m_NoProgress), io.F(m_NoProgressTimer), io.F(m_ProgressChange);
   io.R(m_NearestPathPoint), io.F(m_WrongWayTimer), io.F(m_WrongWayStamp), io.I(m_AirborneGates);
   io.F(m_GrassPushPoint.x), io.F(m_GrassPushPoint.y), io.F(m_GrassPushPoint.z), io.F(m_GrassPushPoint.w);
+  io.F(m_LastWreckEffectTime);
 }
 
 void RaceCar::Save(ISaveFile* file) {

@@ -96,10 +96,20 @@ void CarCollisionFXHelper::StopInstance(int& instance) {
 
 void CarCollisionFXHelper::PlaySurfaceEffect(int material, const vec3& position, float value, float scale) {
   if (material < 0 || material >= kMaterialCount) return;
-  const TemplatePair& pair = m_MaterialTemplates[static_cast<size_t>(material)];
+  ++m_ImpactEffectsPlayed;
+  PlayAt(m_MaterialTemplates[static_cast<size_t>(material)], position, value, scale);
+}
+
+void CarCollisionFXHelper::PlayDustEffect(int terrain, const vec3& position, float value, float scale) {
+  if (terrain < 0 || terrain >= kTerrainCount) return;
+  const TemplatePair& own = m_TerrainTemplates[static_cast<size_t>(terrain)];
+  ++m_DustEffectsPlayed;
+  PlayAt(own.emitter != 0 ? own : m_GenericTemplates, position, value, scale);
+}
+
+void CarCollisionFXHelper::PlayAt(const TemplatePair& pair, const vec3& position, float value, float scale) {
   CFXManager& fx = engine::FXManager();
   const int handle = fx.CreateAttached(GetID(), pair.emitter, pair.particle);
-  ++m_ImpactEffectsPlayed;
   if (handle <= 0) return;
   fx.PlaceAttached(handle, position, vec3(0.0f, 1.0f, 0.0f), vec3(0.0f, 0.0f, 1.0f));
   fx.SetAttachedParameter(handle, value);

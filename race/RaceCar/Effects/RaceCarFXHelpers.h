@@ -45,6 +45,10 @@ class CarCollisionFXHelper : public GameObject {
   virtual void OnCollision3(float a, float b, float c, float d) { (void)a, (void)b, (void)c, (void)d; }
   // A one-off impact effect of a surface material (0 .. 19) at a point.
   virtual void PlaySurfaceEffect(int material, const vec3& position, float value, float scale);
+  // The dust a terrain surface (0 .. 15) throws up at a point; the generic
+  // dust for a surface without its own.
+  virtual void PlayDustEffect(int terrain, const vec3& position, float value, float scale);
+  int m_DustEffectsPlayed = 0;
   int m_ImpactEffectsPlayed = 0;
 
   // The emitter and particle file names of an effect, from the prefix.
@@ -68,6 +72,7 @@ class CarCollisionFXHelper : public GameObject {
   static void Load(TemplatePair& pair, const std::string& stem);
   static void Release(TemplatePair& pair);
   static void StopInstance(int& instance);
+  void PlayAt(const TemplatePair& pair, const vec3& position, float value, float scale);
 };
 
 // The landing sequences of a car kind, one per terrain surface.

@@ -14,6 +14,7 @@
 #include "platform/engine/services/tools.h"
 #include "race/Quad/QuadCrashRecord.h"
 #include "race/Quad/VehicleController.h"
+#include "race/RaceCar/Effects/RaceCarFXHelpers.h"
 #include "race/RaceCar/RespawnReason.h"
 #include "race/Vehicle/Engine.h"
 #include "race/Vehicle/Wheel.h"
@@ -166,6 +167,34 @@ TEST_F(RaceCarQuadCrashGameTest, TheContactSurfacesGoOnTheChassisBodiesNotTheWhe
       EXPECT_FALSE(bind->GetContactParams(surfaces[j], quad->m_ahWheelBody[i], params)) << "wheel " << i;
     }
   }
+}
+
+// A wreck slammed onto the ground throws up the ground's dust, one puff a
+// tenth of a second apart however many points it meets; a quad still alive
+// throws up none.
+TEST_F(RaceCarQuadCrashGameTest, AWreckHittingTheGroundThrowsUpItsDustATenthOfASecondApart) {
+  ASSERT_NE(BootRidden(), nullptr);
+  Frames(30);
+  RaceCarQuad* quad = harness;
+  auto* fx = dynamic_cast<CarCollisionFXHelper*>(quad->m_CollisionFX);
+  ASSERT_NE(fx, nullptr);
+  const auto slam = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      IOdePhysicsBind* bind = quad->OdePhysicsBind();
+      for (int body = 0; body < bind->GetBodyCount(); ++body) bind->SetBodyVelocity(body, vec3(0.0f, -600.0f, 0.0f));
+      Frames(1);
+    }
+  };
+  slam(10);
+  EXPECT_EQ(fx->m_DustEffectsPlayed, 0) << "alive";
+  quad->Wreck(false);
+  ASSERT_TRUE(quad->IsDead());
+  slam(1);
+  EXPECT_EQ(fx->m_DustEffectsPlayed, 1);
+  slam(3);
+  EXPECT_EQ(fx->m_DustEffectsPlayed, 1) << "within the tenth";
+  slam(3);
+  EXPECT_EQ(fx->m_DustEffectsPlayed, 2);
 }
 
 TEST_F(RaceCarQuadCrashGameTest, BeforeTheStartNoContactIsJudged) {
