@@ -123,8 +123,11 @@ void GameModeKelvo::UpdateRespawns() {
     }
     // A level without terrain has no extent to leave and no ground to fall through.
     if (level->HasTerrain()) {
-      if (position.x < 0.0f || position.z < 0.0f || position.x > level->GetTerrainSizeX() ||
-          position.z > level->GetTerrainSizeZ()) {
+      // Measured from the terrain's own corner, which a level may put
+      // anywhere, not from the world's origin.
+      const vec3 corner = level->GetTerrainOrigin();
+      const float x = position.x - corner.x, z = position.z - corner.z;
+      if (x < 0.0f || z < 0.0f || x > level->GetTerrainSizeX() || z > level->GetTerrainSizeZ()) {
         racer->Respawn(race_mode::kRespawnOutOfTrack, false, false);
       }
       if (level->TerrainHeight(position.x, position.z) - position.y > kBelowTerrainLimit) {

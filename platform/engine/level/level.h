@@ -119,9 +119,11 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   int InitTerrainMap(const char* path);
   int GetTerrainMapValue(int id, float x, float z) const;
   void ReleaseTerrainMap(int id);
-  // The terrain's extent along x and z from its origin; 0 without terrain.
+  // The terrain's extent along x and z from its origin (its corner of
+  // least x and z); 0 without terrain.
   float GetTerrainSizeX() const;
   float GetTerrainSizeZ() const;
+  vec3 GetTerrainOrigin() const;
   bool HasTerrain() const;
 
   // Services a level module asks of the engine when it comes to life (the

@@ -95,3 +95,7 @@ float ILevel::GetTerrainSizeX() const {
 float ILevel::GetTerrainSizeZ() const {
   return HasTerrain() ? const_cast<ILevel*>(this)->GetCollisionWorld().GetTerrain().sizeZ : 0.0f;
 }
+
+vec3 ILevel::GetTerrainOrigin() const {
+  return HasTerrain() ? const_cast<ILevel*>(this)->GetCollisionWorld().GetTerrain().origin : vec3();
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "OvalRaceFixture.h"
+#include "platform/engine/level/level.h"
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/physics/physics_world.h"
@@ -153,6 +154,37 @@ TEST_F(OvalRespawnGameTest, AQuadDriftingFastOnFlatGroundNeverHangsOnAnEdge) {
     ASSERT_NE(quad->m_RespawnReason, kRespawnReason_ONEDGEHANG);
   }
   EXPECT_GT(wheelContacts, 0);
+}
+
+// Off the terrain is measured from the terrain's own corner: the Oval's
+// ground runs far west and south of the world's origin.
+TEST_F(OvalRespawnGameTest, AQuadOnTheGroundWestOfTheOriginStaysAndOneOffTheTerrainIsSentBack) {
+  GameModeKelvo* mode = StartRace();
+  ASSERT_NE(mode, nullptr);
+  ILevel* level = mode->GetLevel();
+  ASSERT_TRUE(level && level->HasTerrain());
+  const vec3 corner = level->GetTerrainOrigin();
+  ASSERT_LT(corner.x, -1000.0f);
+  struct Case {
+    const char* name;
+    float x;
+    bool sentBack;
+  };
+  for (const Case c : {Case{"on the ground west of the origin", -500.0f, false},
+                       Case{"past the terrain's west edge", corner.x - 500.0f, true}}) {
+    SCOPED_TRACE(c.name);
+    TarskAI* quad = FirstAI(mode);
+    ASSERT_NE(quad, nullptr);
+    ASSERT_EQ(quad->m_RespawnReason, kRespawnReason_NONE);
+    mtx43 there = quad->GetWorldMatrix();
+    there.SetRow(3, vec3(c.x, 60.0f, 3000.0f));
+    quad->SetWorldXform(there);
+    Frames(3);
+    EXPECT_EQ(quad->m_RespawnReason == kRespawnReason_OUTOFTRACK, c.sentBack);
+    if (c.sentBack) {
+      for (int i = 0; i < 1000 && quad->m_RespawnReason != kRespawnReason_NONE; ++i) Frames(1);
+    }
+  }
 }
 
 // A seated rider is drawn on its quad; the quad's own rider body carries its
