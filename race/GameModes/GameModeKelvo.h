@@ -400,6 +400,9 @@ class GameModeKelvo : public GameMode,
   ITrackRaceMode* GetTrackRaceMode() { return &m_TrackLink; }
   virtual void OnGateCollected() {}
   virtual void OnRacerPathEvent(IRaceModeRacer* racer, IGSObject* pathPoint) { (void)racer, (void)pathPoint; }
+  // A racer's respawn request was taken (resets to its last place are not
+  // reported); the plain race has nothing to add.
+  virtual void OnRacerRespawnRequest(IRaceModeRacer* racer, int reason) { (void)racer, (void)reason; }
   // A racer's respawn is done; `flag` is false for a reset to the start.
   virtual void OnRacerRespawn(IRaceModeRacer* racer, bool flag);
   virtual void OnRacerDied(IRaceModeRacer* racer) { (void)racer; }

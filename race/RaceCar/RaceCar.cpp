@@ -167,6 +167,7 @@ void RaceCar::OnPostCreate() {
 }
 
 void RaceCar::OnDestroy() {
+  DestroyWheelTrails();
   m_WheelSmoke.Release();
   m_LandingFX.Release();
   UnregisterInput();
@@ -191,6 +192,28 @@ void RaceCar::OnDestroy() {
   m_SlowMotion.reset();
   if (GameModeKelvo* mode = GetRaceMode()) mode->RemoveRacer(this);
   CarWithSounds::OnDestroy();
+  StopOwnEffectsAndSounds();
+  SetAmbientDebrisActive(false);
+}
+
+// Emitters and loops follow the car by its id: left running they would go on
+// smoking and sounding where the car was.
+void RaceCar::StopOwnEffectsAndSounds() {
+  CFXManager& fx = Effects();
+  for (int* emitter : {&m_ExhaustEmitters[0], &m_ExhaustEmitters[1], &m_TrailEmitter}) {
+    if (*emitter != 0) fx.ReleaseAttached(*emitter);
+    *emitter = 0;
+  }
+  for (int* handle : {&m_JumpWindSound, &m_AfterJumpWindSound, &m_NitroSoundHandle, &m_RevBlipSound}) {
+    if (*handle == 0) continue;
+    StopSound(*handle, 0.0f);
+    DetachSound(*handle);
+    *handle = 0;
+  }
+  m_NitroSoundOn = false;
+  // The player itself stays until the car is freed: the car's sound steps
+  // take it for granted.
+  if (m_SoundPlayer) m_SoundPlayer->StopAllSounds();
 }
 
 void RaceCar::DeleteOwnedObject(int id) {

@@ -112,6 +112,8 @@ class RaceCar : public CarWithSounds,
   void OnCreate() override;
   void OnPostCreate() override;
   void OnDestroy() override;
+  // Stops the emitters and loop sounds the car keeps handles of.
+  void StopOwnEffectsAndSounds();
 
   // ---- the car's operations it replaces ----
   void Reset() override;

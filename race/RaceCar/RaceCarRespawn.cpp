@@ -86,6 +86,7 @@ void RaceCar::Respawn(int reason, bool wreckFirst, bool explode) {
     TarskVehicleController* controller = GetTarskController();
     if (!controller || controller->IsNoPhysics()) {
       OnPostRespawn();
+      mode->OnRacerRespawnRequest(this, reason);
       return;
     }
   }
@@ -102,6 +103,7 @@ void RaceCar::Respawn(int reason, bool wreckFirst, bool explode) {
   if (IRacerNetRecord* record = IsAI() ? nullptr : GetNetRecord()) {
     record->SendRespawn(delay, m_RespawnDistance, m_RespawnUp, m_RespawnForward, m_RespawnPosition);
   }
+  mode->OnRacerRespawnRequest(this, reason);
 }
 
 float RaceCar::ComputeRespawnDelay(GameModeKelvo* mode) {

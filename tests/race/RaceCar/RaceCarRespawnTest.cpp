@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/media/fx_manager.h"
 #include "platform/engine/media/sound_layer.h"
 #include "race/AI/TarskPathPoint.h"
 #include "race/AI/TarskVehicleController.h"
@@ -467,6 +468,28 @@ TEST_F(RaceCarRespawnTest, ThePlayersExplosionStartsTheSlowMotion) {
   ASSERT_GT(SecondsToRespawn(car, 60.0), 0.0);
   EXPECT_FALSE(car->IsDead());
   EXPECT_FALSE(car->HasExploded());
+}
+
+TEST_F(RaceCarRespawnTest, ADestroyedCarLeavesNoEffectOrLoopSoundBehind) {
+  WriteDataFile("Data/Fx/WheelTrail.fx", "// the tread strip\n");
+  RaceCar* car = BootPlayer();
+  ASSERT_NE(car, nullptr);
+  StartRace();
+  const int id = car->GetID();
+  CFXManager& fx = engine::FXManager();
+  ASSERT_NE(car->m_WheelTrails[0], 0) << "a racing quad lays wheel trails";
+  const int trail = car->m_WheelTrails[0];
+  ASSERT_GT(fx.CountAttachedTo(id), 0);
+  // The wind loop of a jump, started the way the jump starts it.
+  car->m_JumpWindSound = SoundPlaySound2D(car, "Jump_wind.wav", true, 1.0f, SoundGroups::kVehicleSfx, 0);
+  const int wind = car->m_JumpWindSound;
+  ASSERT_TRUE(engine::Sound().IsPlaying(wind));
+  engine::ObjectManager().DeleteObject(car);
+  EXPECT_EQ(fx.FindAttached(trail), nullptr) << "the wheel trail goes with the car";
+  EXPECT_EQ(fx.CountAttachedTo(id), 0) << "no emitter follows a car that is gone";
+  EXPECT_FALSE(engine::Sound().IsPlaying(wind));
+  Frames(3);
+  EXPECT_EQ(fx.CountAttachedTo(id), 0);
 }
 
 }  // namespace
