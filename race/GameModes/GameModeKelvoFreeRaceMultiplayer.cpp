@@ -309,6 +309,12 @@ void GameModeKelvoFreeRaceMultiplayer::OnPostUpdate() {
     }
   }
   UpdateTimeLimit();
+  // Every lap is timed from its own start, so the splits follow each racer
+  // whatever the others do.
+  if (IsRacing()) {
+    const float raceTime = GetRaceTime();
+    for (IRaceModeRacer* racer : m_Racers) racer->UpdateSplitTimes(raceTime);
+  }
   IRaceNetPlayer* local = GetLocalNetRecord();
   if (IsNetworkGame() && !IsServerSide() && !m_FinalCountdownStarted && m_JoinPending && local &&
       local->GetRaceVehicle()) {

@@ -124,6 +124,9 @@ class IRaceModeRacer {
   // Nitro and throttle limits a mode puts on a racer (the flag carrier's).
   virtual void SetNitroAllowed(bool allowed) { (void)allowed; }
   virtual void SetThrottleReduction(float fraction) { (void)fraction; }
+  // The split times along the lap, from the race time (the free race keeps
+  // them each frame).
+  virtual void UpdateSplitTimes(float raceTime) { (void)raceTime; }
   // The reason of the respawn under way; 0 when none.
   virtual int GetRespawnReasonInProgress() const { return 0; }
 

@@ -412,7 +412,7 @@ class RaceCar : public CarWithSounds,
   void SetZoneInt(const std::string& name, int value);
   void SetZoneObject(const std::string& name, IGSObject* value);
   virtual void CheckTakedown();
-  void UpdateSplitTimes(float raceTime);
+  void UpdateSplitTimes(float raceTime) override;
   void SetGhostCar(bool on);
   bool IsGhostCar() const { return m_IsGhostCar; }
   // Whether the car may blow up now: at most three other cars at a time.

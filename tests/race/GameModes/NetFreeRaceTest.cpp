@@ -158,5 +158,29 @@ TEST_F(NetFreeRaceTest, TheRestartLapActionPutsOnlyThatPlayerBackToItsOwnCountdo
   EXPECT_NEAR(ServerRecordOf(1)->m_LastLapStartTime, server->GetRaceTime(), 0.1f);
 }
 
+TEST_F(NetFreeRaceTest, EachMachineKeepsTheSplitsOfItsRacersEveryFrameOfTheRaceOnly) {
+  ASSERT_NE(Boot(), nullptr);
+  Client& a = Join();
+  Join();
+  GiveRacersEverywhere(server, 0.0f);
+  auto* mine = dynamic_cast<TestRacer*>(ServerRecordOf(1)->vehicle);
+  auto* theirs = dynamic_cast<TestRacer*>(ServerRecordOf(2)->vehicle);
+  ASSERT_NE(mine, nullptr);
+  ASSERT_NE(theirs, nullptr);
+  Frames(5);
+  EXPECT_EQ(mine->splitUpdates, 0) << "no splits before the race runs";
+  StartRaceEverywhere(server);
+  ASSERT_TRUE(server->IsRacing());
+  const int before = mine->splitUpdates;
+  Frames(30);
+  for (TestRacer* racer : {mine, theirs}) {
+    EXPECT_EQ(racer->splitUpdates - before, 30) << "once a frame";
+    EXPECT_FLOAT_EQ(racer->splitRaceTime, server->GetRaceTime()) << "timed by the race clock";
+  }
+  TestRacer* clientOwn = RacerOf(a, 1);
+  ASSERT_NE(clientOwn, nullptr);
+  EXPECT_GT(clientOwn->splitUpdates, 0) << "the client keeps its own";
+}
+
 }  // namespace
 }  // namespace kelvo_test

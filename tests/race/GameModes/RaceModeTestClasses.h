@@ -84,6 +84,10 @@ class TestRacer : public ControlObject, public IRaceModeRacer {
   void OnRaceEnd() override { ++raceEnds; }
   void SetModelRendered(bool on) override { rendered = on; }
   void OnAfterLoad() override { ++afterLoads; }
+  void UpdateSplitTimes(float raceTime) override {
+    ++splitUpdates;
+    splitRaceTime = raceTime;
+  }
 
   TestController controller;
   // World units per second while the race runs.
@@ -108,6 +112,8 @@ class TestRacer : public ControlObject, public IRaceModeRacer {
   bool collisions = true;
   float nitro = 0.5f;
   int raceEnds = 0;
+  int splitUpdates = 0;
+  float splitRaceTime = -1.0f;
   int afterLoads = 0;
   bool rendered = true;
   std::vector<int> respawns;
