@@ -13,6 +13,7 @@
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/services/tools.h"
 #include "foundation/ScriptCache.h"
+#include "games/RoriRUR/Game/Object/LightObject.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Quad/DrivetrainOffRoad.h"
 #include "race/Quad/WheelOffRoad.h"
@@ -207,6 +208,37 @@ TEST_F(RaceCarGameTest, DifficultSurfacesRefuseZeroesAndSandSapsThePowerOnce) {
   car->LeaveDifficultSurface(kDifficultSand);
   EXPECT_FLOAT_EQ(car->Power, before);
   EXPECT_EQ(car->GetTerrainSurface(0.0f, 0.0f, 0.0f), kTerrainDirt);
+}
+
+TEST_F(RaceCarGameTest, TheShippedSurfaceAndLightFilesReachThePlayersQuad) {
+  GameModeKelvoSimpleRace* mode = Boot();
+  ASSERT_NE(mode, nullptr);
+  RaceCar* car = Player(mode);
+  ASSERT_NE(car, nullptr);
+  // Every surface of the shipped file is read, each with its own values.
+  struct Expected {
+    int index;
+    float target, power, slowing, sliding;
+  };
+  for (const Expected& e : {Expected{kDifficultWater, 35.0f, 0.7f, 0.3f, 0.8f},
+                            Expected{kDifficultSand, 70.0f, 0.92f, 0.05f, 0.95f},
+                            Expected{kDifficultRough, 80.0f, 0.95f, 0.05f, 1.0f},
+                            Expected{kDifficultMud, 45.0f, 0.8f, 0.2f, 0.7f}}) {
+    const DifficultSurface& surface = car->m_DifficultSurfaces[e.index];
+    EXPECT_FLOAT_EQ(surface.TargetSpeedKMH, e.target) << e.index;
+    EXPECT_FLOAT_EQ(surface.EnginePowerMul, e.power) << e.index;
+    EXPECT_FLOAT_EQ(surface.SlowingFactor, e.slowing) << e.index;
+    EXPECT_FLOAT_EQ(surface.SlowingTimeDelta, 0.5f) << e.index;
+    EXPECT_FLOAT_EQ(surface.SlidingFrictionMul, e.sliding) << e.index;
+    EXPECT_FALSE(surface.active) << e.index;
+  }
+  // The player's quad carries the two shipped lights.
+  ASSERT_EQ(car->m_EerieLightObjects.size(), 2u);
+  auto* ahead = dynamic_cast<LightObject*>(car->m_EerieLightObjects[0]);
+  ASSERT_NE(ahead, nullptr);
+  EXPECT_FLOAT_EQ(ahead->GetIntensity(), 0.6f);
+  EXPECT_FLOAT_EQ(ahead->GetColor().z, 1.0f);
+  EXPECT_EQ(car->m_EerieLights.targets.size(), 2u);
 }
 
 TEST_F(RaceCarGameTest, InputActionsBecomeThrottleBrakeAndSteering) {
