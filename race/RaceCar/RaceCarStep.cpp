@@ -188,6 +188,8 @@ void RaceCar::UpdateWheels() {
     } else {
       wheel->SetForceVector(force);
     }
+    // The car's force step only pushes wheels whose averaged force is set.
+    AccumulateWheelForce(i, wheel->GetForce());
   }
   if (m_iWheelsContactFlag > 0) m_fAverageSlipSpeed /= static_cast<float>(m_iWheelsContactFlag);
   if (m_bApplyForces) return;
