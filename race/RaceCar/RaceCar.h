@@ -623,6 +623,7 @@ class RaceCar : public CarWithSounds,
   void SnapToTopGear();
   // Boost-feat sensor records.
   int AddPendingSensorSlot(sensor_Track* sensor);
+  void RunPendingSensors();
   bool IsPendingSensor(const sensor_Track* sensor) const;
 
   // ---- IControllableVehicle / IInputTarget ----
@@ -888,7 +889,9 @@ class RaceCar : public CarWithSounds,
   float m_AdhesionScale = 1.0f;
   bool m_Covered = false;
   uint8_t m_CoverKind = 0;
-  sensor_Track* m_PendingSensors[4] = {nullptr, nullptr, nullptr, nullptr};
+  // Object ids, not pointers: a sensor the level deletes while the car still
+  // waits on it is then skipped instead of used.
+  int m_PendingSensors[4] = {0, 0, 0, 0};
   struct SensorCooldown {
     sensor_Track* sensor = nullptr;
     float endTime = -1.0f;

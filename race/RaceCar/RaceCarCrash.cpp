@@ -95,7 +95,7 @@ void RaceCar::Wreck(bool explode) {
   dead = true;
   Actor::OnDeath();
   mode->OnRacerDied(this);
-  for (sensor_Track*& sensor : m_PendingSensors) sensor = nullptr;
+  for (int& sensor : m_PendingSensors) sensor = 0;
   for (SensorCooldown& cooldown : m_SensorCooldowns) cooldown = SensorCooldown{};
   m_SensorCooldownWrite = 0;
 }

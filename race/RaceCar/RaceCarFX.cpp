@@ -212,6 +212,9 @@ void RaceCar::OnPostUpdate() {
   UpdateCrashFrame(dt);
   UpdateJumpSounds();
   ++m_FrameCounter;
+  // The sensors measure the path from the previous position to this one, so
+  // they run before it moves on.
+  RunPendingSensors();
   m_PreviousPosition = GetWorldPosition();
   if (IsGhostApplied()) ApplyGhostColour();
 }

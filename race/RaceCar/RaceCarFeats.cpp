@@ -2,12 +2,16 @@
 // (snail, wheelie, boost maniac), who may earn a feat or use a skill, and the
 // states of the flips and the whip that the quad's stunt physics moves.
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/RaceCar.h"
+#include "race/Track/TrackSensor.h"
 #include "race/Vehicle/Wheel.h"
 
 CRTTIInterface IBoostFeatClient::s_RTTI("IBoostFeatClient");
@@ -214,4 +218,21 @@ void RaceCar::UpdateStunts(float frameTime) {
     if (m_CompletedStunt == 3) CompleteFreestyleFlip();
   }
   m_CompletedStunt = 0;
+}
+
+// A sensor may take itself off the list (a gate once collected, a landing
+// zone once granted), so the ids are read from a copy; one the level has
+// deleted meanwhile is no longer found and is dropped.
+void RaceCar::RunPendingSensors() {
+  int held[4];
+  std::copy(std::begin(m_PendingSensors), std::end(m_PendingSensors), held);
+  for (int id : held) {
+    if (id <= 0) continue;
+    auto* sensor = dynamic_cast<sensor_Track*>(engine::ObjectManager().FindObjectByID(id));
+    if (!sensor) {
+      std::replace(std::begin(m_PendingSensors), std::end(m_PendingSensors), id, 0);
+      continue;
+    }
+    sensor->OnSensorHook(this);
+  }
 }

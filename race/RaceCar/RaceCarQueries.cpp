@@ -19,6 +19,7 @@
 #include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/Quad/WheelOffRoad.h"
 #include "race/RaceCar/RaceCar.h"
+#include "race/Track/TrackSensor.h"
 #include "race/Vehicle/Engine.h"
 #include "race/Vehicle/Gearbox.h"
 #include "race/Vehicle/Wheel.h"
@@ -233,22 +234,26 @@ void RaceCar::DetachWheels() {
 // ---- sensor records ----
 
 int RaceCar::AddPendingSensorSlot(sensor_Track* sensor) {
+  if (!sensor || sensor->GetID() <= 0) return 4;
   for (int i = 0; i < 4; ++i) {
     if (m_PendingSensors[i]) continue;
-    m_PendingSensors[i] = sensor;
+    m_PendingSensors[i] = sensor->GetID();
     return i;
   }
   return 4;
 }
 
 bool RaceCar::IsPendingSensor(const sensor_Track* sensor) const {
-  return std::find(std::begin(m_PendingSensors), std::end(m_PendingSensors), sensor) != std::end(m_PendingSensors);
+  if (!sensor || sensor->GetID() <= 0) return false;
+  return std::find(std::begin(m_PendingSensors), std::end(m_PendingSensors), sensor->GetID()) !=
+         std::end(m_PendingSensors);
 }
 
 void RaceCar::RemovePendingSensor(sensor_Track* sensor) {
-  for (sensor_Track*& entry : m_PendingSensors) {
-    if (entry == sensor) {
-      entry = nullptr;
+  if (!sensor || sensor->GetID() <= 0) return;
+  for (int& entry : m_PendingSensors) {
+    if (entry == sensor->GetID()) {
+      entry = 0;
       return;
     }
   }

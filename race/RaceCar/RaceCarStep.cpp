@@ -37,6 +37,9 @@ void RaceCar::OnODEPreStep(float dt) {
     Car::OnODEPreStep(dt);
     return;
   }
+  // Before this step moves anything, while the contacts of the last one
+  // still say who landed on whom.
+  CheckTakedown();
   ApplyAirSpeedCap();
   ApplyForcedSteering();
   if (dt > 1.0f) dt = race_car_step::kStallStep;
@@ -70,11 +73,11 @@ void RaceCar::OnODEPreStep(float dt) {
     if (!IsDead()) OnGroundedStep();
     UpdateBodyAngles();
   }
-  CheckTakedown();
   OnAfterContactStep();
   if (!IsDead()) ApplyGroundAdhesion();
+  // Only the car the HUD shows needs to know what covers it.
   const GameModeKelvo* mode = GetRaceMode();
-  if (mode && mode->GetHUDManager()) UpdateCoverTest();
+  if (mode && mode->IsViewedRacer(this) && mode->GetHUDManager()) UpdateCoverTest();
   ApplyAccelerator();
   if (!IsDead()) OnPreStepEnd();
 }
@@ -188,6 +191,8 @@ void RaceCar::UpdateWheels() {
     } else {
       wheel->SetForceVector(force);
     }
+    // The car's force step only pushes wheels whose averaged force is set.
+    AccumulateWheelForce(i, wheel->GetForce());
   }
   if (m_iWheelsContactFlag > 0) m_fAverageSlipSpeed /= static_cast<float>(m_iWheelsContactFlag);
   if (m_bApplyForces) return;

@@ -353,5 +353,28 @@ TEST_F(RaceCarGameTest, LeftWheelsSitHalfTurnedAndRecordTheirAnglesOnceTheRaceRu
   EXPECT_NEAR(wheel->GetSteerAngle(), -22.5f, 1e-3f);
 }
 
+// The tyre forces reach the wheel bodies only through the averaged wheel
+// force; a race car that never fed it stood still at full throttle.
+TEST_F(RaceCarGameTest, APlainRaceCarAtFullThrottleCoversGroundInThreeSeconds) {
+  GameModeKelvoSimpleRace* mode = Boot();
+  ASSERT_NE(mode, nullptr);
+  RaceCar* car = Player(mode);
+  ASSERT_NE(car, nullptr);
+  ASSERT_EQ(car->GetRTTI(), &RaceCar::s_RTTI) << "the test is about the plain race car, not the quad";
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  const vec3 start = car->GetWorldPosition();
+  const int frames = static_cast<int>(std::lround(3.0 / engine::FrameLoop().GetStep()));
+  for (int i = 0; i < frames; ++i) {
+    car->OnInputAction(0, 1.0f);
+    Frames(1);
+  }
+  vec3 moved = car->GetWorldPosition() - start;
+  moved.y = 0.0f;
+  EXPECT_GT(moved.Length(), 500.0f) << "moved " << moved.Length() << " cm in 3 s";
+  EXPECT_GT(car->GetSpeedKmh(), 5.0f);
+  for (int i = 0; i < 4; ++i) EXPECT_NE(car->GetWheelForceAverage(i), vec3()) << "wheel " << i;
+}
+
 }  // namespace
 }  // namespace kelvo_test

@@ -359,9 +359,12 @@ TEST_F(RaceCarNitroTest, LevelActionSwitchesAnAcceleratorThatDrawsItselfEachFram
   EXPECT_EQ(blue % 3, 0u);
   Frames(5);
   EXPECT_EQ(count(vec4(0.0f, 0.0f, 1.0f, 1.0f)), blue);
+  // The cars draw their wheel forces in red as well; the magnet's circles
+  // come on top of those.
+  const size_t wheelForces = count(vec4(1.0f, 0.0f, 0.0f, 1.0f));
   zone->m_CarAcceleratorType = ECarAcceleratorType::MAGNET;
   Frames(1);
-  EXPECT_EQ(count(vec4(1.0f, 0.0f, 0.0f, 1.0f)), blue);
+  EXPECT_EQ(count(vec4(1.0f, 0.0f, 0.0f, 1.0f)), blue + wheelForces);
   EXPECT_EQ(count(vec4(0.0f, 0.0f, 1.0f, 1.0f)), 0u);
 }
 

@@ -330,8 +330,9 @@ TEST_F(RaceCarRespawnTest, TheRespawnTakesTheNextRespawnPointOfTheRacingLine) {
   const vec3 at = car->GetWorldPosition();
   EXPECT_NEAR(at.x, 3000.0f, 0.5f);
   EXPECT_NEAR(at.z, 3600.0f, 0.5f);
-  // Placed 50 above the point; the frame after lets it settle a little.
-  EXPECT_NEAR(at.y, 50.0f, 2.0f);
+  // Placed 50 above the point; the frame after lets it settle a little,
+  // its wheels pressed down by the car's down-force.
+  EXPECT_NEAR(at.y, 50.0f, 3.0f);
   EXPECT_GT(car->GetForwardVector().z, 0.999f);
   EXPECT_EQ(controller->m_TargetPoint, open);
   EXPECT_EQ(controller->m_PassedPoint, closed);

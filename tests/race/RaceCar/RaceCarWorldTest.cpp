@@ -14,6 +14,7 @@
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/RaceCar/RaceCar.h"
+#include "tests/race/GameModes/Challenges/ChallengeTestClasses.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"
 
 namespace kelvo_test {
@@ -196,6 +197,39 @@ TEST_F(RaceCarWorldTest, TheCoverTestFindsTheCoveringObjectStraightBelowTheCar) 
   below->SetWorldPosition(car->GetWorldPosition() - vec3(0.0f, 41000.0f, 0.0f));
   car->UpdateCoverTest();
   EXPECT_FALSE(car->m_Covered);
+}
+
+// The physics step runs the cover test itself, and only for the car the HUD
+// shows: a racer the camera does not follow learns nothing of what covers it.
+TEST_F(RaceCarWorldTest, ThePhysicsStepRunsTheCoverTestOnlyForTheViewedCarAndOnlyWithAHud) {
+  names.names["HUDManagerKelvo"] = &TestHudManager::s_RTTI;
+  GameModeKelvoSimpleRace* mode = Boot();
+  ASSERT_NE(mode, nullptr);
+  RaceCar* player = Player(mode);
+  RaceCar* yard = Yard();
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(yard, nullptr);
+  ASSERT_TRUE(mode->IsViewedRacer(player));
+  ASSERT_FALSE(mode->IsViewedRacer(yard));
+  for (RaceCar* car : {player, yard}) {
+    auto* box = dynamic_cast<IControlObject*>(Module()->CreateObject(&ModelObject::s_RTTI, true, nullptr));
+    ASSERT_NE(box, nullptr);
+    dynamic_cast<IModelObject*>(box)->SetMeshName("box40.msh");
+    dynamic_cast<IModelObject*>(box)->LoadMesh();
+    box->SetWorldPosition(car->GetWorldPosition() - vec3(0.0f, 5000.0f, 0.0f));
+    mode->AddCoverObject(dynamic_cast<IGSObject*>(box), 3);
+  }
+  Frames(3);
+  EXPECT_FALSE(player->m_Covered) << "no HUD, no cover test";
+  ASSERT_NE(Make<TestHudManager>(Module()), nullptr);
+  ASSERT_NE(mode->GetHUDManager(), nullptr);
+  Frames(3);
+  EXPECT_TRUE(player->m_Covered);
+  EXPECT_EQ(player->m_CoverKind, 3);
+  EXPECT_FALSE(yard->m_Covered) << "not the HUD's car";
+  // The yard car tests fine on its own: it is the step that leaves it out.
+  yard->UpdateCoverTest();
+  EXPECT_TRUE(yard->m_Covered);
 }
 
 }  // namespace
