@@ -951,6 +951,8 @@ class RaceCar : public CarWithSounds,
   IModelObject* GetRiderMesh();
   // Forgets the process-wide effect state between tests.
   static void ResetSharedFXStateForTests();
+  // The next car to ask sorts the racers by camera distance at once.
+  static void ResetNearestRacerSort();
   static constexpr const char* kCrashSequenceFile = "CarCrash_sequence.fx";
   static constexpr const char* kExplosionSequenceFile = "INTDynamiteExplosion_sequence.fx";
   static constexpr const char* kWheelTrailFile = "WheelTrail.fx";

@@ -74,6 +74,8 @@ void PaintModel(IModelObject* model, const vec4& colour) {
 
 void RaceCar::ResetSharedFXStateForTests() { race_car_fx::State() = race_car_fx::Shared(); }
 
+void RaceCar::ResetNearestRacerSort() { race_car_fx::State().nearestMarkTime = -1.0; }
+
 // ---- effect definitions ----
 
 void RaceCar::InitFXDefs() {
@@ -224,7 +226,11 @@ void RaceCar::OnPostUpdate() {
 void RaceCar::MarkNearestRacers() {
   race_car_fx::Shared& shared = race_car_fx::State();
   const double now = GetTime();
-  if (shared.nearestMarkTime >= 0.0 && now - shared.nearestMarkTime < race_car_fx::kNearestMarkPeriod) return;
+  // A stamp ahead of the clock is one a load has turned back: sort now.
+  if (shared.nearestMarkTime >= 0.0 && now >= shared.nearestMarkTime &&
+      now - shared.nearestMarkTime < race_car_fx::kNearestMarkPeriod) {
+    return;
+  }
   IBaseCamera* camera = race_car_fx::ViewCamera(GetLevel());
   GameModeKelvo* mode = GetRaceMode();
   if (!camera || !mode) return;

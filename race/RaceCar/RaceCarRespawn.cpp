@@ -240,6 +240,8 @@ void RaceCar::OnPostRespawn() {
     mode->AddRaceTime(m_RespawnDistance / reference);
   }
   for (ContactSlot& slot : m_ContactCars) slot = ContactSlot{};
+  // The car has moved far: who is near the camera is asked again at once.
+  ResetNearestRacerSort();
   if (const CRTTIVoidMethod* show = s_RTTI.FindMethod("ShowBlackScreenAndSpeedUpTime")) DisableCallMethod(show);
   SetAmbientDebrisActive(false);
   if (race_car_respawn::IsZero(m_RespawnPosition) || reason == kRespawnReason_RESET) ComputeRespawnPlacement();

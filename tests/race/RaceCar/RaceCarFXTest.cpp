@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "race/RaceCar/RespawnReason.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -126,6 +128,16 @@ TEST_F(RaceCarFXTest, OnlyTheFourRacersNearestTheCameraMaySmokeReSortedEveryTent
   Place(cars[3], vec3(50.0f, 100.0f, 0.0f));
   cars[1]->MarkNearestRacers();
   EXPECT_FALSE(cars[3]->m_NearCamera) << "no new sort within 0.1 s";
+  // A respawn moves a car far; the next ask sorts at once.
+  cars[2]->Respawn(kRespawnReason_RESET, false, false);
+  Place(cars[2], vec3(300.0f, 100.0f, 0.0f));
+  Place(cars[3], vec3(50.0f, 100.0f, 0.0f));
+  cars[1]->MarkNearestRacers();
+  EXPECT_TRUE(cars[3]->m_NearCamera) << "sorted again after the respawn";
+  Place(cars[3], vec3(900.0f, 100.0f, 0.0f));
+  cars[1]->MarkNearestRacers();
+  EXPECT_TRUE(cars[3]->m_NearCamera) << "and then not again within 0.1 s";
+  Place(cars[3], vec3(50.0f, 100.0f, 0.0f));
   Frames(7);
   cars[1]->MarkNearestRacers();
   EXPECT_TRUE(cars[3]->m_NearCamera);
