@@ -294,7 +294,7 @@ void RaceCarQuad::SetupContactSurfaces() {
 // its wheels' bodies from it.
 bool RaceCarQuad::IsWheelBody(int body) {
   if (!HasPhysicsBind()) return false;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < IOdePhysicsBind::kVehicleWheelCount; ++i) {
     if (OdePhysicsBind()->GetWheelBody(i) == body) return true;
   }
   return false;

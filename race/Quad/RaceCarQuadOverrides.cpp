@@ -36,9 +36,7 @@ void RaceCarQuad::ApplyPhysicsFriction() {
   const VehicleParams& params = GetVehicleParams();
   const int bodies = bind->GetBodyCount();
   for (int b = 0; b < bodies; ++b) {
-    bool wheel = false;
-    for (int i = 0; i < IOdePhysicsBind::kVehicleWheelCount; ++i) wheel = wheel || bind->GetWheelBody(i) == b;
-    const float friction = params.PhysicsFriction[wheel ? 0 : 1];
+    const float friction = params.PhysicsFriction[IsWheelBody(b) ? 0 : 1];
     for (int channel = 0; channel < kFrictionChannels; ++channel) {
       if (channel != kFrictionSkippedChannel) bind->SetSurfaceFriction(channel, b, friction);
     }
