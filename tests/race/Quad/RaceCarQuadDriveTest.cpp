@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
+#include "race/Vehicle/Engine.h"
+#include "race/Vehicle/Gearbox.h"
+#include "race/Vehicle/Wheel.h"
 #include "tests/race/Quad/QuadHarness.h"
 
 namespace kelvo_test {
@@ -77,6 +81,36 @@ TEST_F(RaceCarQuadDriveTest, FullThrottleReachesAHundredInFiveAndAHalfSecondsAnd
   EXPECT_NEAR(SpeedKmh(), 130.0f, 3.0f);
 }
 
+// The engine is tied to the driven wheels through the box: once a gear is
+// fully in, it turns at wheel speed x ratio x drive factor. A rider fast
+// enough to reach the end of second goes on into third and no further.
+TEST_F(RaceCarQuadDriveTest, InGearTheEngineTurnsWithTheWheelsAndAFastRiderShiftsUpToThird) {
+  ASSERT_NE(BootAIQuad(), nullptr);
+  Drive(60, 0.0f);
+  harness->m_AISpeedFactorA = 200.0f;
+  Gearbox* gearbox = harness->GetGearbox();
+  Engine* engine = harness->GetEngine();
+  std::vector<int> gears{gearbox->GetGear()};
+  int checked = 0;
+  for (int i = 0; i < 900; ++i) {
+    Drive(1, 1.0f);
+    if (gearbox->GetGear() != gears.back()) gears.push_back(gearbox->GetGear());
+    if (gearbox->GetGear() < 2 || gearbox->GetShiftProgress() < 1.0f || i % 50 != 0) continue;
+    const float wheel = 0.5f * (harness->GetWheel(2)->GetAngularVelocity() + harness->GetWheel(3)->GetAngularVelocity());
+    const float follows = wheel * gearbox->GetEffectiveRatio() * gearbox->GetDriveFactor() * 9.549296f;
+    EXPECT_NEAR(engine->GetRPM(), follows, 0.05f * follows) << "frame " << i << " gear " << gearbox->GetGear();
+    ++checked;
+  }
+  EXPECT_GT(checked, 5);
+  // Second may drop back to first once as the launch's spin settles; the
+  // box still climbs through both to third and stays there.
+  ASSERT_GE(gears.size(), 4u);
+  EXPECT_EQ(std::vector<int>(gears.begin(), gears.begin() + 3), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(gears.back(), 3);
+  EXPECT_EQ(*std::max_element(gears.begin(), gears.end()), 3);
+  EXPECT_GT(SpeedKmh(), 160.0f);
+}
+
 TEST_F(RaceCarQuadDriveTest, BrakingFromAHundredStopsWithinTwentyFiveMetres) {
   ASSERT_NE(BootAIQuad(), nullptr);
   Drive(60, 0.0f);
@@ -109,14 +143,22 @@ TEST_F(RaceCarQuadDriveTest, HalfSteeringTurnsTheQuadItsWayOnATightCircle) {
   }
 }
 
-TEST_F(RaceCarQuadDriveTest, BeforeTheStartTheQuadStaysInNeutralAndStill) {
+TEST_F(RaceCarQuadDriveTest, BeforeTheStartTheRidersThrottleIsHeldAndTheQuadStaysInNeutralAndStill) {
   ASSERT_NE(BootAIQuad(race_mode::kFinalCountdownInProgress), nullptr);
-  Drive(60, 0.0f);
-  const vec3 start = harness->GetWorldPosition();
-  Drive(120, 1.0f);
-  EXPECT_EQ(harness->GetGearbox()->GetGear(), 0);
-  EXPECT_LT(SpeedKmh(), 1.0f);
-  EXPECT_LT((harness->GetWorldPosition() - start).Length(), 5.0f);
+  auto* player = dynamic_cast<RaceCarQuad*>(Player(mode));
+  ASSERT_NE(player, nullptr);
+  // The grid drops the rider onto its springs; let it settle first.
+  Frames(150);
+  const vec3 start = player->GetWorldPosition();
+  // The rider holds the throttle through the count, as an eager one does.
+  for (int i = 0; i < 120; ++i) {
+    player->OnInputAction(0, 1.0f);
+    Frames(1);
+  }
+  EXPECT_EQ(player->GetGearbox()->GetGear(), 0);
+  EXPECT_EQ(player->GetThrottle(), 0.0f);
+  EXPECT_LT(player->OdePhysicsBind()->GetBodyVelocity(player->m_hChassisBody).Length() * 0.036f, 1.0f);
+  EXPECT_LT((player->GetWorldPosition() - start).Length(), 5.0f);
 }
 
 }  // namespace
