@@ -62,6 +62,16 @@ void KelvoForceFeedbackManager::StopMotors() {
   if (g_pTools && pad >= 0) g_pTools->StopPadMotors(pad);
 }
 
+bool KelvoForceFeedbackManager::IsVibrationAllowed() const {
+  return (m_PauseMask & kVibrationOffBit) == 0 && !m_Stopped;
+}
+
+void KelvoForceFeedbackManager::SetPadVibration(float low, float high) {
+  if (!std::isfinite(low) || !std::isfinite(high)) return;
+  const int pad = kelvo_rumble::RumblePad();
+  if (g_pTools && pad >= 0) g_pTools->SetPadMotors(pad, std::clamp(low, 0.0f, 1.0f), std::clamp(high, 0.0f, 1.0f));
+}
+
 void KelvoForceFeedbackManager::ScheduleUpdateNow() {
   DisableCallMethod(&s_OnUpdate);
   CallMethodIn(&s_OnUpdate, 0.0f);

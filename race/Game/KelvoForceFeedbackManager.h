@@ -24,6 +24,8 @@ class KelvoForceFeedbackManager : public ForceFeedbackManagerBase {
   // Landings and impacts closer together than this make one rumble.
   static constexpr float kRepeatLimit = 0.4f;
   static constexpr float kLongestSleep = 0.1f;
+  // The pause reason that switches the pad's vibration off.
+  static constexpr uint32_t kVibrationOffBit = 0x40;
   static CRTTIGameScript<KelvoForceFeedbackManager> s_RTTI;
   static const CRTTIVoidMethod s_OnUpdate;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
@@ -35,6 +37,11 @@ class KelvoForceFeedbackManager : public ForceFeedbackManagerBase {
   void PlayCrashRumble(float strength);
   // One effect per motor: up from 0 over attackTime, down to 0 over fadeTime.
   void PlayRumble(float attackTime, float duration, float fadeTime, float strength);
+  // The vibration setting and the mute hold the pad still; a boost's steady
+  // buzz asks first.
+  bool IsVibrationAllowed() const;
+  // Both motors at once, outside the timed effects.
+  void SetPadVibration(float low, float high);
   // Queues an effect whose start is relative to now; false while stopped.
   bool QueueEffect(const ForceFeedbackEffect& effect);
 

@@ -624,6 +624,10 @@ class RaceCar : public CarWithSounds,
   // Boost-feat sensor records.
   int AddPendingSensorSlot(sensor_Track* sensor);
   void RunPendingSensors();
+  // The race camera's boost kick and the pad's buzz while the viewed car boosts.
+  void UpdateNitroCamera(float dt);
+  // The local player's crash fade while it lies wrecked in the race.
+  void UpdateDeathFade(float dt);
   bool IsPendingSensor(const sensor_Track* sensor) const;
 
   // ---- IControllableVehicle / IInputTarget ----
@@ -976,6 +980,10 @@ class RaceCar : public CarWithSounds,
   float m_NitroEffectTime = 0.0f;
   float m_NitroScreenFade = 0.0f;
   float m_DeathFade = 0.0f;
+  // What is left of the boost's pad buzz once the car leaves the ground.
+  float m_NitroKickTime = 0.0f;
+  // Sideways share of the boost kick; 0 unless a kind of car leans into it.
+  float m_BoostSideValue = 0.0f;
   bool m_WheelsOnGround = false;
   bool m_JustLanded = false;
   float m_FrameAirTime = 0.0f;

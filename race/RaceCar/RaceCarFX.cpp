@@ -15,7 +15,11 @@
 #include "platform/engine/media/fx_manager.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/model/model_object.h"
+#include "platform/engine/services/tools.h"
 #include "race/AI/TarskVehicleController.h"
+#include "race/Cameras/CarCameraOffRoad.h"
+#include "race/Game/KelvoForceFeedbackManager.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/Effects/FXCarNick.h"
 #include "race/RaceCar/RaceCar.h"
@@ -30,6 +34,8 @@ struct Shared {
   int initCount = 0;
   bool wheelTrailsOn = true;
   double nearestMarkTime = -1.0;
+  // How long the local player has lain crashed, summed over the session.
+  float crashTime = 0.0f;
 };
 
 Shared& State() {
@@ -38,6 +44,8 @@ Shared& State() {
 }
 
 constexpr float kNearestMarkPeriod = 0.1f;
+// The steady pad buzz of a boost on the ground.
+constexpr float kNitroRumble = 0.2f;
 constexpr int kSmokingRacers = 4;
 constexpr float kGhostNear = 100.0f;
 constexpr float kGhostRange = 300.0f;
@@ -187,6 +195,9 @@ void RaceCar::OnPostUpdate() {
     return;
   }
   if (m_NitroEngaged && !m_bAirborne) m_GroundBoostTimer = 1.0f;
+  GameModeKelvo* mode = GetRaceMode();
+  // A developer's hands-off run: the player's quad rides on full throttle.
+  if (g_DeveloperOptions.MarchForward && IsLocalPlayerCar() && mode && mode->IsRacing()) OnInputAction(0, 1.0f);
   MarkNearestRacers();
   if (!m_IsGhostCar) {
     m_LandingFX.Update();
@@ -196,15 +207,10 @@ void RaceCar::OnPostUpdate() {
   CarWithFX::OnPostUpdate();
   if (!m_IsGhostCar) UpdateSurfaceSounds(true);
   UpdateAmbientDebris();
-  GameModeKelvo* mode = GetRaceMode();
   const bool viewed = mode && mode->IsViewedRacer(this);
-  if (m_NitroEngaged && viewed) {
-    m_NitroEffectTime += dt;
-  } else {
-    m_NitroEffectTime = 0.0f;
-  }
+  UpdateNitroCamera(dt);
   if (viewed) {
-    if (m_NitroEngaged && m_NitroEffectTime * 5.0f < 1.0f) {
+    if (IsNitroActive() && m_NitroEffectTime * 5.0f < 1.0f) {
       m_NitroScreenFade = std::min(1.0f, m_NitroScreenFade + 5.0f * dt);
     } else {
       m_NitroScreenFade = std::max(0.0f, m_NitroScreenFade - dt * (m_NitroScreenFade + 0.1f));
@@ -213,12 +219,64 @@ void RaceCar::OnPostUpdate() {
   if (m_IsGhostCar) EnsureGhostSkin();
   UpdateCrashFrame(dt);
   UpdateJumpSounds();
+  UpdateDeathFade(dt);
   ++m_FrameCounter;
   // The sensors measure the path from the previous position to this one, so
   // they run before it moves on.
   RunPendingSensors();
   m_PreviousPosition = GetWorldPosition();
   if (IsGhostApplied()) ApplyGhostColour();
+}
+
+// ---- nitro camera and crash fade ----
+
+void RaceCar::UpdateNitroCamera(float dt) {
+  auto* camera = dynamic_cast<CarCameraOffRoad*>(GetCamera());
+  auto* feedback = dynamic_cast<KelvoForceFeedbackManager*>(GetForceFeedbackManager());
+  if (!IsNitroActive() || !camera || camera->GetTarget() != this) {
+    if (m_NitroEffectTime != 0.0f) {
+      if (feedback) feedback->SetPadVibration(0.0f, 0.0f);
+      if (camera) camera->m_NitroKick.enabled = false;
+    }
+    m_NitroEffectTime = 0.0f;
+    return;
+  }
+  m_NitroEffectTime += dt;
+  const bool rumble = feedback && feedback->IsVibrationAllowed();
+  const float blend = camera->m_FovBoost;
+  if (blend < 0.0f) return;
+  CameraNitroKick& kick = camera->m_NitroKick;
+  const float amplitudeRate = camera->m_NitroKickAmplitude, frequencyRate = camera->m_NitroKickFrequency;
+  if (IsAirborne()) {
+    // In the air the kick dies away and the pad buzz fades with it.
+    m_NitroKickTime = std::max(0.0f, m_NitroKickTime - dt);
+    kick.amplitude = std::max(0.0f, kick.amplitude - dt * amplitudeRate);
+    kick.frequency = std::max(0.0f, kick.frequency - dt * frequencyRate);
+    if (rumble) feedback->SetPadVibration(m_NitroKickTime, m_NitroKickTime);
+    return;
+  }
+  const float b = camera->m_FovBoostMax != 0.0f ? blend / camera->m_FovBoostMax : 0.0f;
+  const float lateral = m_BoostSideValue;
+  kick.amplitude = 20.0f * lateral + std::clamp(b * amplitudeRate, 0.0f, amplitudeRate);
+  kick.frequency = 45.0f * lateral + std::clamp(b * frequencyRate, 0.0f, frequencyRate);
+  kick.enabled = true;
+  m_NitroKickTime = race_car_fx::kNitroRumble;
+  if (rumble) feedback->SetPadVibration(race_car_fx::kNitroRumble, race_car_fx::kNitroRumble);
+}
+
+void RaceCar::UpdateDeathFade(float dt) {
+  GameModeKelvo* mode = GetRaceMode();
+  if (!mode || !mode->IsPlayerVehicle(this)) return;
+  const int state = mode->GetRaceState();
+  if (state == race_mode::kPreparing || state == race_mode::kCountdown) return;
+  if (IsDead() && (state == race_mode::kRunning || state == race_mode::kFinishing)) {
+    race_car_fx::State().crashTime += dt;
+    m_DeathFade += 5.0f * dt;
+    // The boost glow must not shine through the crash view.
+    if (g_pTools) g_pTools->SetPostProcessFloat("f_nitro", 0.0f);
+    return;
+  }
+  m_DeathFade = 0.0f;
 }
 
 // ---- nearest racers ----
