@@ -435,6 +435,7 @@ class Car : public ODEVehicle, public IDrivetrainCar {
   static constexpr int kSaveChunkId = 155;
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
+  void PostLoad() override;
   // What the car carries from one step to the next (RunState.h).
   template <typename IO>
   void TransferRunState(IO& io) {

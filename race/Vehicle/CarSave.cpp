@@ -6,6 +6,8 @@
 #include "games/RoriRUR/Game/Save/SaveGame.h"
 #include "games/RoriRUR/Game/Save/RunState.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/media/fx_manager.h"
 #include "race/Vehicle/Car.h"
 #include "race/Vehicle/Engine.h"
 #include "race/Vehicle/Gearbox.h"
@@ -165,6 +167,14 @@ void Car::Save(ISaveFile* file) {
   car_save::Writer writer(chunk);
   TransferFields(writer);
   SgSaveRunState(&chunk, *this);
+}
+
+void Car::PostLoad() {
+  Actor::PostLoad();
+  ForgetBurning();
+  if (ILevel* level = GetLevel()) {
+    if (CFXManager* fx = level->GetFXManager()) fx->RefreshEffects();
+  }
 }
 
 void Car::Load(ISaveFile* file) {

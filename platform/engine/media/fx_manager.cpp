@@ -89,6 +89,7 @@ void CFXManager::Reset() {
   nextEffect_ = 1;
   attached_.clear();
   nextAttached_ = 1;
+  refreshes_ = 0;
   tracks_.clear();
   nextTrack_ = 1;
   decals_.clear();
@@ -184,6 +185,11 @@ void CFXManager::ResetAttachedTo(int objectId) {
   for (auto& entry : attached_) {
     if (entry.second.objectId == objectId) ++entry.second.resets;
   }
+}
+
+void CFXManager::RefreshEffects() {
+  ++refreshes_;
+  for (auto& entry : attached_) ++entry.second.resets;
 }
 
 int CFXManager::CreateDecal(const char* texture, float width, float height, const float parameters[3],

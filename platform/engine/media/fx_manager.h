@@ -98,6 +98,10 @@ class CFXManager {
   void ResetAttachedTo(int objectId);
   void ReleaseAttached(int handle);
   void ReleaseAttachedTo(int objectId);
+  // After a game is loaded: every instance starts over where its owner now
+  // stands, so nothing keeps emitting from where the level was before.
+  void RefreshEffects();
+  int GetRefreshCount() const { return refreshes_; }
   const SAttached* FindAttached(int handle) const;
   int CountAttachedTo(int objectId) const;
   // The emit switch: an enabled instance emits only while it is on.
@@ -203,6 +207,7 @@ class CFXManager {
   std::map<int, SEffect> effects_;
   int nextEffect_ = 1;
   std::map<int, SAttached> attached_;
+  int refreshes_ = 0;
   int nextAttached_ = 1;
   std::map<int, STrack> tracks_;
   int nextTrack_ = 1;

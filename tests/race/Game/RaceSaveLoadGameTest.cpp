@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "foundation/Random.h"
+#include "games/RoriRUR/Game/Actors/Actor.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/media/fx_manager.h"
 #include "platform/engine/save/save_manager.h"
 #include "race/Game/RaceResultsReport.h"
 #include "race/GameModes/GameModeKelvo.h"
@@ -177,6 +180,32 @@ TEST_F(RaceSaveLoadGameTest, ARaceSavedInItsCountdownStartsAgainAndOneSavedFinis
   EXPECT_EQ(race_results::FormatResults(*Mode()), results);
   Frames(50);
   EXPECT_EQ(race_results::FormatResults(*Mode()), results) << "nothing races on after the finish";
+}
+
+// A quad saved with its burn under way comes back cold, and the level's
+// effects start over where the loaded racers stand.
+TEST_F(RaceSaveLoadGameTest, AQuadSavedBurningIsLoadedColdAndTheEffectsStartOver) {
+  ASSERT_NE(BootGameOval(1), nullptr);
+  RunToStart(Mode());
+  RunSeconds(2.0f);
+  auto* burning = dynamic_cast<Actor*>(Mode()->GetRacers().front());
+  ASSERT_NE(burning, nullptr);
+  const std::wstring name = Mode()->GetRacers().front()->GetRacerName();
+  burning->InitBurnAmount(40.0f);
+  Save("burning");
+
+  LoadFromMenu("burning");
+  ASSERT_NE(Mode(), nullptr);
+  Actor* loaded = nullptr;
+  for (IRaceModeRacer* racer : Mode()->GetRacers()) {
+    if (racer->GetRacerName() == name) loaded = dynamic_cast<Actor*>(racer);
+  }
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetBurnRemaining(), -1.0f);
+  EXPECT_EQ(loaded->GetBurnTotal(), -1.0f);
+  CFXManager* fx = Module()->GetLevel()->GetFXManager();
+  ASSERT_NE(fx, nullptr);
+  EXPECT_GE(fx->GetRefreshCount(), static_cast<int>(Mode()->GetRacers().size()));
 }
 
 }  // namespace

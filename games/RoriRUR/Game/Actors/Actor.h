@@ -299,6 +299,13 @@ class Actor : public TriggerObject,
   bool ApplySkinSuffix(const char* suffix, const qrv::string& base, const qrv::string& current);
   qrv::string GetBaseSkin() const;
   static void StopBurningBelow(IControlObject& parent);
+  // A vehicle never comes back from a load on fire: the burn is forgotten
+  // without the stop's actions and effects.
+  void ForgetBurning() {
+    burning = false;
+    burnRemaining = -1.0f;
+    burnTotal = -1.0f;
+  }
 
   bool dead = false;
   GameObject* vehicle = nullptr;
