@@ -117,6 +117,7 @@ bool RaceCar::IsLocalPlayerCar() const {
 void RaceCar::OnCreate() {
   m_Crashed = false;
   CarWithSounds::OnCreate();
+  JoinAreaManager();
   m_CarNick = CreateOwnedObject(FindGameClass("FXCarNick"));
   if (auto* nick = dynamic_cast<FXCarNick*>(m_CarNick)) nick->SetCar(this);
   if (m_CarNick) SetDriverName(m_DriverDisplayName);
@@ -191,6 +192,7 @@ void RaceCar::OnDestroy() {
   if (m_SlowMotion) m_SlowMotion->Reset();
   m_SlowMotion.reset();
   if (GameModeKelvo* mode = GetRaceMode()) mode->RemoveRacer(this);
+  LeaveAreaManager();
   CarWithSounds::OnDestroy();
   StopOwnEffectsAndSounds();
   SetAmbientDebrisActive(false);
@@ -214,6 +216,25 @@ void RaceCar::StopOwnEffectsAndSounds() {
   // The player itself stays until the car is freed: the car's sound steps
   // take it for granted.
   if (m_SoundPlayer) m_SoundPlayer->StopAllSounds();
+}
+
+void RaceCar::JoinAreaManager() {
+  CRTTI* record = FindGameClass(IAreaClientRegistry::kClassName);
+  ILevel* level = GetLevel();
+  if (!record || !level) return;
+  for (IGSObject* object : level->GetObjectsOfClass(record)) {
+    auto* registry = dynamic_cast<IAreaClientRegistry*>(object);
+    if (!registry) continue;
+    registry->RegisterAreaClient(this);
+    m_AreaManagerId = object->GetID();
+    return;
+  }
+}
+
+void RaceCar::LeaveAreaManager() {
+  IGSObject* object = m_AreaManagerId > 0 ? engine::ObjectManager().FindObjectByID(m_AreaManagerId) : nullptr;
+  if (auto* registry = dynamic_cast<IAreaClientRegistry*>(object)) registry->UnregisterAreaClient(this);
+  m_AreaManagerId = 0;
 }
 
 void RaceCar::DeleteOwnedObject(int id) {

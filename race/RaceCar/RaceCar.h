@@ -67,6 +67,15 @@ class IAreaClient {
   }
 };
 
+// What the level's area manager offers the objects that want its reports.
+class IAreaClientRegistry {
+ public:
+  static constexpr const char* kClassName = "AreaManager";
+  virtual ~IAreaClientRegistry() = default;
+  virtual void RegisterAreaClient(IAreaClient* client) = 0;
+  virtual void UnregisterAreaClient(IAreaClient* client) = 0;
+};
+
 class RaceCar;
 class IBaseCamera;
 // The camera the player looks through: the current module's main view.
@@ -624,6 +633,9 @@ class RaceCar : public CarWithSounds,
   // Boost-feat sensor records.
   int AddPendingSensorSlot(sensor_Track* sensor);
   void RunPendingSensors();
+  // The level's area manager hears of this car for as long as both live.
+  void JoinAreaManager();
+  void LeaveAreaManager();
   // The race camera's boost kick and the pad's buzz while the viewed car boosts.
   void UpdateNitroCamera(float dt);
   // The local player's crash fade while it lies wrecked in the race.
@@ -982,6 +994,8 @@ class RaceCar : public CarWithSounds,
   float m_DeathFade = 0.0f;
   // What is left of the boost's pad buzz once the car leaves the ground.
   float m_NitroKickTime = 0.0f;
+  // Found again by id when the car goes: the level may have deleted it first.
+  int m_AreaManagerId = 0;
   // Sideways share of the boost kick; 0 unless a kind of car leans into it.
   float m_BoostSideValue = 0.0f;
   bool m_WheelsOnGround = false;
