@@ -76,6 +76,8 @@ class RaceCarNet : public RaceCar {
   std::wstring GetRacerName() const override;
   void SetFinishTime(float time) override;
   bool IsNetOwner() override;
+  // Only the machine that owns the car runs its physics; a copy follows.
+  bool SimulatesPhysics() override { return IsNetOwner(); }
   IGSObject* GetNetPlayer() override { return m_NetPlayer; }
   void SetNetPlayer(IGSObject* record) override { m_NetPlayer = record; }
   using RaceCar::RespawnAt;

@@ -570,6 +570,7 @@ class RaceCar : public CarWithSounds,
   void OnSpecialZone(IGSObject* zone);
   void SaveCollideFlags();
   void SaveWheelCollideFlags();
+  void MaskReplicaWheelCollisions();
   void RestoreCollideFlags();
   void ClearCollideFlags();
   // The network player record (NetPlayerKelvo) in a network game; null

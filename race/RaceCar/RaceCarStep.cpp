@@ -23,8 +23,22 @@ constexpr float kStallStep = 0.02f;
 constexpr float kUpsideDownStep = 0.02f;
 constexpr float kUpsideDownLimit = 3.0f;
 constexpr float kSettleTime = 0.2f;
+// The bit the engine's control code knows a quad's wheel by.
+constexpr uint32_t kWheelMarkFlag = 0x8000;
 float SignedPow(float x, float e) { return x < 0.0f ? -std::pow(-x, e) : std::pow(x, e); }
 }  // namespace race_car_step
+
+// The owner's machine drives this car's wheels; here they meet only what the
+// car's own mask lets through, and never as the engine's quad wheels.
+void RaceCar::MaskReplicaWheelCollisions() {
+  if (!HasPhysicsBind()) return;
+  IOdePhysicsBind* bind = OdePhysicsBind();
+  for (int i = 0; i < 4; ++i) {
+    const int geom = bind->GetWheelGeom(i);
+    if (geom < 0) continue;
+    bind->SetGeomCollideFlags(geom, bind->GetGeomCollideFlags(geom) & bind->GetCollideMask() & ~race_car_step::kWheelMarkFlag);
+  }
+}
 
 void RaceCar::ForceSteering(float time, float amount) {
   m_ForcedSteerTime = time;
@@ -34,6 +48,8 @@ void RaceCar::ForceSteering(float time, float amount) {
 void RaceCar::OnODEPreStep(float dt) {
   if (!SimulatesPhysics()) {
     if (IsInPlay()) UpdateWheelSurfaces();
+    MaskReplicaWheelCollisions();
+    SaveWheelCollideFlags();
     Car::OnODEPreStep(dt);
     return;
   }

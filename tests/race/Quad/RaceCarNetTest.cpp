@@ -13,6 +13,7 @@
 #include "platform/engine/level/level.h"
 #include "platform/engine/net/net_session.h"
 #include "race/Cameras/CarCamera.h"
+#include "race/Vehicle/Engine.h"
 #include "tests/race/Quad/QuadHarness.h"
 
 namespace kelvo_test {
@@ -129,6 +130,29 @@ TEST_F(RaceCarNetTest, TheCopyFollowsTheOwnersStateAfterSnappingToTheFirstOne) {
     Exchange();
   }
   EXPECT_LT((CopyBodyPosition() - OwnerBodyPosition()).Length(), 100.0f);
+}
+
+// Only the owner's machine runs the copy's physics: here its own drive never
+// turns, and its wheels meet only what its mask lets through, no longer
+// marked as quad wheels, with the flags kept for the time they come back.
+TEST_F(RaceCarNetTest, TheCopyRunsNoPhysicsOfItsOwnAndItsWheelsCollideOnlyThroughItsMask) {
+  ASSERT_TRUE(BootPair());
+  EXPECT_TRUE(owner->SimulatesPhysics());
+  EXPECT_FALSE(harness->SimulatesPhysics());
+  IOdePhysicsBind* bind = Bind();
+  for (int i = 0; i < 4; ++i) bind->SetGeomCollideFlags(bind->GetWheelGeom(i), 0xFFFFFFFFu);
+  const float rpm = harness->GetEngine()->GetRPM();
+  for (int i = 0; i < 30; ++i) {
+    harness->Accelerate(1.0f, true);
+    Frames(1);
+  }
+  EXPECT_EQ(harness->GetEngine()->GetRPM(), rpm);
+  ASSERT_EQ(harness->m_SavedWheelCollideFlags.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    const uint32_t flags = bind->GetGeomCollideFlags(bind->GetWheelGeom(i));
+    EXPECT_EQ(flags, bind->GetCollideMask() & ~0x8000u) << "wheel " << i;
+    EXPECT_EQ(harness->m_SavedWheelCollideFlags[static_cast<size_t>(i)], flags) << "wheel " << i;
+  }
 }
 
 TEST_F(RaceCarNetTest, AStateWithAValueThatIsNoNumberIsDroppedWhole) {
