@@ -130,6 +130,11 @@ void TestRecordingRace::OnRacerLap(IRaceModeRacer* racer) {
   GameModeKelvoSimpleRace::OnRacerLap(racer);
 }
 
+void TestRecordingRace::OnRacerRespawnRequest(IRaceModeRacer* racer, int reason) {
+  events.push_back("respawn request " + std::string(racer->IsAIRacer() ? "ai " : "player ") + std::to_string(reason));
+  GameModeKelvoSimpleRace::OnRacerRespawnRequest(racer, reason);
+}
+
 void TestRecordingRace::OnRacerFinished(IRaceModeRacer* racer, float time) {
   events.push_back("finish " + std::string(racer->IsAIRacer() ? "ai" : "player"));
   GameModeKelvoSimpleRace::OnRacerFinished(racer, time);

@@ -129,6 +129,7 @@ class TestRecordingRace : public GameModeKelvoSimpleRace {
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   void OnRacerLap(IRaceModeRacer* racer) override;
   void OnRacerFinished(IRaceModeRacer* racer, float time) override;
+  void OnRacerRespawnRequest(IRaceModeRacer* racer, int reason) override;
   std::vector<std::string> events;
 };
 

@@ -171,6 +171,26 @@ class OvalQuadRaceTest : public OvalRaceFixture {
 
 TEST_F(OvalQuadRaceTest, OneAIQuadRidesTwoLapsAndFinishes) { RideOneAIQuad(nullptr); }
 
+// The race hears of a quad's respawn request with its reason; a second ask
+// while the first waits is not a request of its own.
+TEST_F(OvalQuadRaceTest, ARespawnRequestReachesTheRaceOnceWithItsReason) {
+  TestRecordingRace* mode = BootOval(2, 1);
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  Frames(100);
+  TarskAI* ai = AIQuads(mode).front();
+  ai->Respawn(kRespawnReason_DAMAGE, false, false);
+  ai->Respawn(kRespawnReason_STUCK, false, false);
+  const auto requests = std::count_if(mode->events.begin(), mode->events.end(), [](const std::string& e) {
+    return e.rfind("respawn request", 0) == 0;
+  });
+  EXPECT_EQ(requests, 1);
+  EXPECT_NE(std::find(mode->events.begin(), mode->events.end(),
+                      "respawn request ai " + std::to_string(kRespawnReason_DAMAGE)),
+            mode->events.end());
+}
+
 // The lane and track-side draws differ with the generator's state at the
 // start; the garage's rider rides in each.
 TEST_F(OvalQuadRaceTest, OneAIQuadFinishesWithoutARespawnWhateverItsDraws) {
