@@ -349,7 +349,7 @@ void RaceCar::SetupJointGroup(int group, int joint, float x, float value) {
 // ---- contacts with other racers ----
 
 void RaceCar::OnHitByRacer(RaceCar* other, int contact, vec3* point, float strength) {
-  (void)contact, (void)point;
+  (void)contact;
   if (!SimulatesPhysics() || other == this) return;
   m_HitFlag = true;
   m_LastHitter = other;
@@ -358,6 +358,12 @@ void RaceCar::OnHitByRacer(RaceCar* other, int contact, vec3* point, float stren
     if (auto* feedback = dynamic_cast<KelvoForceFeedbackManager*>(GetForceFeedbackManager())) {
       feedback->PlayImpactRumble(strength * 0.036f * 0.1f);
     }
+  }
+  // A rider the player rams may push the player's steering aside.
+  if (point && other && other->IsLocalPlayerCar() && !IsAI() && HasPhysicsBind() && other->HasPhysicsBind()) {
+    const vec3 closing = other->OdePhysicsBind()->GetBodyVelocity(other->m_hChassisBody) -
+                         OdePhysicsBind()->GetBodyVelocity(m_hChassisBody);
+    OnHitByPlayer(other, *point - GetWorldPosition(), closing);
   }
 }
 

@@ -313,6 +313,20 @@ TEST_F(RaceCarNitroTest, SplitTimesEveryFifthOfALapAndSideHitsNeedAngleAndSpeed)
     car->OnHitByPlayer(other, c.direction, vec3(c.speed, 0.0f, 0.0f));
     EXPECT_EQ(other->m_ForcedSteerTime > 0.0f, c.forced) << c.speed << " " << c.steerDiff;
   }
+  // The contact the physics reports hands a side hit by the player on: the
+  // player closing at 3 m/s on the level's rider pushes the player aside.
+  car->m_ForcedSteerTime = 0.0f;
+  car->m_fSteerInput = 0.0f;
+  other->m_fSteerInput = 0.6f;
+  car->OdePhysicsBind()->SetBodyVelocity(car->m_hChassisBody, other->GetLeftVector() * -300.0f);
+  other->OdePhysicsBind()->SetBodyVelocity(other->m_hChassisBody, vec3());
+  vec3 point = other->GetWorldPosition() + other->GetLeftVector() * 100.0f;
+  other->OnHitByRacer(car, 0, &point, 300.0f);
+  EXPECT_GT(car->m_ForcedSteerTime, 0.0f);
+  // The player's own quad hit by another is not pushed that way.
+  other->m_ForcedSteerTime = 0.0f;
+  car->OnHitByRacer(other, 0, &point, 300.0f);
+  EXPECT_EQ(other->m_ForcedSteerTime, 0.0f);
 }
 
 TEST_F(RaceCarNitroTest, LevelActionSwitchesAnAcceleratorThatDrawsItselfEachFrame) {
