@@ -221,8 +221,7 @@ void RaceCarQuad::UpdateTyreForces() {
     AccumulateWheelForce(i, wheel->GetForce());
   }
   if (m_iWheelsContactFlag > 0) m_fAverageSlipSpeed /= static_cast<float>(m_iWheelsContactFlag);
-  // In neutral (before the start, for one) nothing drives the wheels.
-  if (m_PressureAssist || !m_pGearbox || m_pGearbox->GetGear() == 0) return;
+  if (m_PressureAssist) return;
   const float chassisMass = bind->GetBodyMass(m_hChassisBody);
   const vec3 f = GetForwardVector(), l = GetLeftVector();
   const vec3 drive = f - l * (0.5f * m_YawDemand);

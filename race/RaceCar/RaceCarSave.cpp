@@ -293,6 +293,10 @@ void RaceCar::TransferRunState(IO& io) {
   io.R(m_NearestPathPoint), io.F(m_WrongWayTimer), io.F(m_WrongWayStamp), io.I(m_AirborneGates);
   io.F(m_GrassPushPoint.x), io.F(m_GrassPushPoint.y), io.F(m_GrassPushPoint.z), io.F(m_GrassPushPoint.w);
   io.F(m_LastWreckEffectTime);
+  // The speed first asked after a step answers until the next step ends,
+  // that step's drivetrain included: a load that asked afresh would drive on
+  // from another speed.
+  io.F(m_SpeedKmhCache), io.B(m_SpeedKmhDirty);
 }
 
 void RaceCar::Save(ISaveFile* file) {

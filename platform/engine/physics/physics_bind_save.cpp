@@ -48,8 +48,22 @@ void ReadExact(ISGChunk* chunk, dReal* values, int count) {
   for (int i = 0; i < count; ++i) values[i] = static_cast<dReal>(std::bit_cast<double>(chunk->ReadInt64()));
 }
 
+// A body's rotation matrix is not always the one its quaternion gives: a
+// place the game set (dBodySetRotation) keeps the matrix it was handed,
+// orthogonalised, until a step derives it again, and the solver, the joints
+// and the geoms work from the matrix. It travels in a sub-chunk after the
+// making; saves without it take the matrix from the quaternion.
+constexpr int kExactRotationChunk = 5;
+// The three rows of ODE's matrix, without the unused fourth column.
+constexpr int kRotationValues = 9;
+// How far a saved matrix may stand from its quaternion's: an orthogonalised
+// float frame stays far within it, a matrix of another orientation does not.
+constexpr dReal kRotationFit = 1e-4;
+
 struct SExactBody {
   dReal values[kExactValuesPerBody] = {};
+  dReal rotation[kRotationValues] = {};
+  bool hasRotation = false;
   const dReal* Position() const { return values; }
   const dReal* Orientation() const { return values + 3; }
   const dReal* Linear() const { return values + 7; }
@@ -69,6 +83,9 @@ SExactBody ExactBodyOf(dxBody* body) {
   copy(dBodyGetAngularVel(body), exact.values + 10, 3);
   copy(dBodyGetForce(body), exact.values + 13, 3);
   copy(dBodyGetTorque(body), exact.values + 16, 3);
+  const dReal* r = dBodyGetRotation(body);
+  for (int row = 0; row < 3; ++row) copy(r + row * 4, exact.rotation + row * 3, 3);
+  exact.hasRotation = true;
   return exact;
 }
 
@@ -111,6 +128,12 @@ void PutExactBody(dxBody* body, const SExactBody& from) {
     auto* q = const_cast<dReal*>(dBodyGetQuaternion(body));
     for (int i = 0; i < 4; ++i) q[i] = saved[i];
     dQtoR(q, const_cast<dReal*>(dBodyGetRotation(body)));
+  }
+  if (from.hasRotation) {
+    auto* r = const_cast<dReal*>(dBodyGetRotation(body));
+    for (int row = 0; row < 3; ++row) {
+      for (int col = 0; col < 3; ++col) r[row * 4 + col] = from.rotation[row * 3 + col];
+    }
   }
   const dReal* v = from.Linear();
   dBodySetLinearVel(body, v[0], v[1], v[2]);
@@ -239,6 +262,49 @@ bool ReadMaking(ISGChunk* parent, size_t bodyCount, bool& damaged, SMaking& maki
   return !damaged;
 }
 
+void SaveExactRotations(ISGChunk* parent, const std::vector<dxBody*>& bodies) {
+  std::unique_ptr<ISGChunk> chunk(parent->CreateChunk(kExactRotationChunk));
+  if (!chunk) return;
+  chunk->WriteInt(static_cast<int32_t>(bodies.size()));
+  for (dxBody* body : bodies) WriteExact(chunk.get(), ExactBodyOf(body).rotation, kRotationValues);
+}
+
+// Whether a saved matrix is a rotation that goes with the saved quaternion.
+bool RotationFits(const SExactBody& body) {
+  dMatrix3 rotation{};
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) rotation[row * 4 + col] = body.rotation[row * 3 + col];
+  }
+  if (engine::physics::RotationFault(rotation)) return false;
+  dQuaternion q;
+  for (int i = 0; i < 4; ++i) q[i] = body.Orientation()[i];
+  dNormalize4(q);
+  dMatrix3 derived;
+  dQtoR(q, derived);
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      if (!(std::fabs(rotation[row * 4 + col] - derived[row * 4 + col]) < kRotationFit)) return false;
+    }
+  }
+  return true;
+}
+
+// Nothing when the save has no rotations (an older save); false when they
+// are damaged or do not fit the bodies read before them.
+bool ReadExactRotations(ISGChunk* parent, std::vector<SExactBody>& exact) {
+  std::unique_ptr<ISGChunk> chunk(parent->OpenChunk());
+  if (!chunk) return !parent->Failed();
+  if (chunk->GetID() != kExactRotationChunk) return false;
+  const int count = chunk->ReadCount(ESGValue::Int64);
+  if (chunk->Failed() || static_cast<size_t>(count) != exact.size()) return false;
+  for (SExactBody& body : exact) {
+    ReadExact(chunk.get(), body.rotation, kRotationValues);
+    if (chunk->Failed() || !RotationFits(body)) return false;
+    body.hasRotation = true;
+  }
+  return true;
+}
+
 // The vehicle part of a save, read whole before anything changes; a
 // binding that was no vehicle leaves `rig` empty.
 bool ReadSavedVehicle(ISGChunk* chunk, std::unique_ptr<SVehicleRig>& rig) {
@@ -296,6 +362,7 @@ void CPhysicsBind::SaveState(ISGChunk* chunk) const {
   SaveExactBodies(chunk, bodies_);
   if (vehicle_) SaveWheelMemory(chunk, *vehicle_);
   SaveMaking(chunk, madeStamp_, madeFrame_, bodies_);
+  SaveExactRotations(chunk, bodies_);
 }
 
 // A vehicle is built again from its description at load, so the save holds
@@ -377,6 +444,7 @@ bool CPhysicsBind::LoadState(ISGChunk* chunk) {
   SMaking making;
   const bool hasMaking = !exact.empty() && ReadMaking(chunk, saved.size(), makingDamaged, making);
   if (makingDamaged) return false;
+  if (hasMaking && !ReadExactRotations(chunk, exact)) return false;
   // A ragdoll has one body per bone, a vehicle the bodies its description
   // makes, anything else one body at most.
   bool shapeFits = ragdoll ? saved.size() == bones.size() && !bones.empty() : saved.size() <= 1;

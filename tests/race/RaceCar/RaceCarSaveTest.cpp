@@ -163,6 +163,31 @@ TEST_F(RaceCarSaveTest, ASavedRaceCarReadsBackIntoTheLevelLoadedAgain) {
   SgController::GetInstance().SetSaveManager(nullptr);
 }
 
+// The speed asked first after a step answers until the next one, even once
+// the chassis has moved on: the loaded car answers what the saved one would.
+TEST_F(RaceCarSaveTest, TheSpeedAskedSinceTheLastStepComesBackWithTheCar) {
+  ASSERT_TRUE(car->HasPhysicsBind());
+  IOdePhysicsBind* bind = car->OdePhysicsBind();
+  bind->SetBodyVelocity(car->m_hChassisBody, vec3(300.0f, 0.0f, 400.0f));
+  car->m_SpeedKmhDirty = true;
+  const float asked = car->GetSpeedKmh();
+  ASSERT_FLOAT_EQ(asked, 18.0f);
+  bind->SetBodyVelocity(car->m_hChassisBody, vec3(0.0f, 0.0f, 1000.0f));
+  ASSERT_EQ(car->GetSpeedKmh(), asked) << "no step since: the first answer stands";
+  std::vector<uint8_t> buffer = SaveCar();
+  car->m_SpeedKmhDirty = true;
+  LoadCar(buffer);
+  EXPECT_EQ(car->GetSpeedKmh(), asked);
+
+  // Saved before anyone asked: the loaded car asks its chassis afresh.
+  car->m_SpeedKmhDirty = true;
+  buffer = SaveCar();
+  car->m_SpeedKmhDirty = false;
+  car->m_SpeedKmhCache = 1.0f;
+  LoadCar(buffer);
+  EXPECT_FLOAT_EQ(car->GetSpeedKmh(), 36.0f);
+}
+
 TEST_F(RaceCarSaveTest, ACutOrForeignChunkLeavesTheCarAsItWas) {
   car->m_Nitro = 0.5f;
   std::vector<uint8_t> whole = SaveCar();

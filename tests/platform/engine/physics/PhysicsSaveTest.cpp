@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <ode/ode.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -100,6 +104,65 @@ TEST_F(PhysicsSaveTest, BodiesLoadedInAnotherOrderAreMadeAgainInTheOrderTheSaved
     ASSERT_EQ(BodyState(a, 0), unsaved[static_cast<size_t>(2 * i)]) << "frame " << i + 1 << " after the load";
     ASSERT_EQ(BodyState(b, 0), unsaved[static_cast<size_t>(2 * i + 1)]) << "frame " << i + 1 << " after the load";
   }
+}
+
+// A rotation the game hands a body between steps stays the matrix ODE made
+// of it until the next step; that step turns the body from the matrix, not
+// from the quaternion, so the loaded body must get the very same matrix.
+TEST_F(PhysicsSaveTest, ARotationTheGameSetBeforeTheSaveIsTheOneTheLoadedBodyTurnsFrom) {
+  TestPlaced box;
+  CPhysicsBind& bind = Live(box, vec3(5, 6, -5), 0.5f);
+  // Unequal inertia: the step's turning depends on the matrix's last digits.
+  ASSERT_TRUE(bind.SetMass(2.0f, vec3(1.0f, 3.0f, 0.4f), vec3()));
+  bind.SetBodyVelocity(0, vec3(1.1f, 0.7f, 0.9f));
+  bind.SetBodyAngularVelocity(0, vec3(1.3f, -0.4f, 2.2f));
+  Frames(23);
+  ASSERT_TRUE(bind.SetBodyTransform(0, bind.GetBodyTransform(0)));
+  dMatrix3 fromQuaternion;
+  dQtoR(dBodyGetQuaternion(bind.GetBodyHandle(0)), fromQuaternion);
+  const dReal* held = dBodyGetRotation(bind.GetBodyHandle(0));
+  ASSERT_FALSE(std::equal(held, held + 12, fromQuaternion))
+      << "the matrix set must not be the quaternion's for the test to say anything";
+  const std::unique_ptr<ISGChunk> saved = Save(box);
+  const unsigned long solverSeed = dRandGetSeed();
+  const std::vector<double> atSave = BodyState(bind, 0);
+  std::vector<std::vector<double>> unsaved;
+  for (int i = 0; i < 20; ++i) {
+    Frames(1);
+    unsaved.push_back(BodyState(bind, 0));
+  }
+
+  ASSERT_TRUE(Load(box, *saved));
+  dRandSetSeed(solverSeed);
+  EXPECT_EQ(BodyState(bind, 0), atSave);
+  for (int i = 0; i < 20; ++i) {
+    Frames(1);
+    ASSERT_EQ(BodyState(bind, 0), unsaved[static_cast<size_t>(i)]) << "frame " << i + 1 << " after the load";
+  }
+}
+
+// A saved matrix that is not the saved orientation's is damage: the load
+// fails before anything changes.
+TEST_F(PhysicsSaveTest, ASavedRotationAtOddsWithTheOrientationFailsTheLoad) {
+  TestPlaced box;
+  CPhysicsBind& bind = Tumbling(box);
+  const std::unique_ptr<ISGChunk> saved = Save(box);
+  const uint8_t* from = engine::savechunks::GetRootBytes(saved.get());
+  std::vector<uint8_t> bytes(from, from + saved->GetSize());
+  // The matrix's first cell, as the save stores an exact value.
+  const double first = dBodyGetRotation(bind.GetBodyHandle(0))[0];
+  const auto cell = std::bit_cast<std::array<uint8_t, 8>>(first);
+  auto at = std::search(bytes.begin(), bytes.end(), cell.begin(), cell.end());
+  ASSERT_NE(at, bytes.end());
+  ASSERT_EQ(std::search(at + 1, bytes.end(), cell.begin(), cell.end()), bytes.end()) << "the cell must be found once";
+  const auto turned = std::bit_cast<std::array<uint8_t, 8>>(-first);
+  std::copy(turned.begin(), turned.end(), at);
+  Frames(3);
+  const std::vector<double> before = BodyState(bind, 0);
+
+  std::unique_ptr<ISGChunk> reader(engine::savechunks::OpenRootChunk(static_cast<int>(bytes.size()), bytes.data()));
+  EXPECT_FALSE(box.LoadEngineState(reader.get()));
+  EXPECT_EQ(BodyState(bind, 0), before);
 }
 
 TEST_F(PhysicsSaveTest, AnObjectTheGameMovedBeforeTheSaveStillBringsItsBodiesAlong) {
