@@ -314,6 +314,8 @@ void RaceCarQuad::Die(bool explode) {
     }
   }
   DieInfo("[RaceCarQuad::Die] position = " + quad_crash::Vec(GetWorldPosition()) + "\n", true);
+  // Only a few wrecks blow up at once; the pool keeps count.
+  if (explode) QueueExplosion();
   RaceCarNet::Wreck(explode);
 }
 

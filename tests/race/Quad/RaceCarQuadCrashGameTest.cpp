@@ -28,6 +28,7 @@ class RaceCarQuadCrashGameTest : public QuadHarness {
   void SetUp() override {
     QuadHarness::SetUp();
     ResetQuadSharedRecords();
+    RaceCar::ResetExplodingPool();
   }
   void TearDown() override {
     SgController::GetInstance().SetSaveManager(nullptr);
@@ -70,6 +71,10 @@ TEST_F(RaceCarQuadCrashGameTest, AWallThatStopsTheQuadFromAHundredIsACrashFromSe
       EXPECT_EQ(quad->HasExploded(), c.explode);
       EXPECT_EQ(GetQuadCrashRecord().crashContact.normal, wall.normal);
     }
+    // A blast takes one of the few places of the explosion pool for 2 s.
+    EXPECT_EQ(RaceCar::GetExplodingPoolCount(), c.explode ? 1 : 0) << c.kmh;
+    Frames(150);  // 2.5 s of game time
+    EXPECT_EQ(RaceCar::GetExplodingPoolCount(), 0) << c.kmh;
     TearDown();
     SetUp();
   }
