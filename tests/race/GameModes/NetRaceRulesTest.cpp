@@ -33,6 +33,10 @@ class NetRaceRulesTest : public NetRaceFixture {
     });
     Frames(2);
   }
+  TestRacer* RacerOnServer(int owner) {
+    TestRaceNetPlayer* record = ServerRecordOf(owner);
+    return record ? dynamic_cast<TestRacer*>(record->vehicle) : nullptr;
+  }
   GameModeKelvoSimpleRaceMultiplayer* server = nullptr;
 };
 
@@ -62,9 +66,48 @@ TEST_F(NetRaceRulesTest, OnlyTheOwnerOfARacerSpeaksForItAndTheServerRelaysWhatIt
     SendFrom(a, c.type, c.values);
     EXPECT_EQ(Count(std::to_string(c.type) + " to 2"), c.relayed ? 1 : 0) << c.type;
     EXPECT_EQ(Count(std::to_string(c.type) + " to 1"), 0) << "never back to the sender";
+    if (c.type == race_mode::kMsgTakedown && !c.relayed) {
+      // A claimed B's racer was taken down by its own: nobody believed it.
+      for (TestRacer* racer : {RacerOnServer(2), RacerOf(b, 2), RacerOnServer(1), RacerOf(b, 1)}) {
+        ASSERT_NE(racer, nullptr);
+        EXPECT_FALSE(racer->pendingCrash);
+        EXPECT_TRUE(racer->takenDownBy.empty());
+        EXPECT_TRUE(racer->tookDown.empty());
+      }
+    }
   }
-  // The takedown reached B: its racer was taken down and crashes.
-  (void)b;
+  // The takedown A told of reached B: A's racer there was taken down by B's
+  // and crashes, and B's racer knows it took it down.
+  TestRacer* victim = RacerOf(b, 1);
+  TestRacer* taker = RacerOf(b, 2);
+  EXPECT_TRUE(victim->pendingCrash);
+  EXPECT_EQ(victim->takenDownBy, (std::vector<IRaceModeRacer*>{taker}));
+  EXPECT_EQ(taker->tookDown, (std::vector<IRaceModeRacer*>{victim}));
+  EXPECT_FALSE(taker->pendingCrash);
+}
+
+TEST_F(NetRaceRulesTest, AClientMakesOnlyTheMutatorsAClientMayRunFromTheServersNames) {
+  server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  Client& a = Join();
+  GameModeKelvoSimpleRaceMultiplayer* client = ModeOf(a);
+  const struct {
+    const char* name;
+    bool made;
+  } cases[] = {{"FreeRace", false}, {"Base", false}, {"NoSuchThing", false}, {"", false},
+               {"NoBoost", true}, {"ForceFPP", true}, {"NoBoost", false}};
+  size_t expected = 0;
+  for (const auto& c : cases) {
+    ASSERT_TRUE(server->OpenRaceMessage(race_mode::kMsgMutator));
+    engine::Network().GetMessageWriter().WriteText(c.name);
+    engine::Network().SendToClient(1);
+    Frames(2);
+    expected += c.made ? 1 : 0;
+    EXPECT_EQ(client->GetMutators().size(), expected) << c.name;
+  }
+  EXPECT_TRUE(On(a, [&] { return client->HasMutatorNamed("ForceFPP"); }));
+  // Nothing of the refused names was left in the client's level either.
+  EXPECT_EQ(a.level->GetObjectsOfClass(&MutatorBase::s_RTTI).size(), expected);
 }
 
 TEST_F(NetRaceRulesTest, AClientLearnsTheServersMutatorsInOrderOnceAndItsMap) {

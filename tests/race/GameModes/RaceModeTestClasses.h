@@ -88,6 +88,9 @@ class TestRacer : public ControlObject, public IRaceModeRacer {
     ++splitUpdates;
     splitRaceTime = raceTime;
   }
+  void OnTakedownDealt(IRaceModeRacer* victim) override { tookDown.push_back(victim); }
+  void OnTakenDown(IRaceModeRacer* by) override { takenDownBy.push_back(by); }
+  void SetPendingCrash(bool on) override { pendingCrash = on; }
 
   TestController controller;
   // World units per second while the race runs.
@@ -117,6 +120,9 @@ class TestRacer : public ControlObject, public IRaceModeRacer {
   int afterLoads = 0;
   bool rendered = true;
   std::vector<int> respawns;
+  std::vector<IRaceModeRacer*> tookDown;
+  std::vector<IRaceModeRacer*> takenDownBy;
+  bool pendingCrash = false;
 };
 
 class TestStatistics : public GameObject, public IRaceStatistics {
