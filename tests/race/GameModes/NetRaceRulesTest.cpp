@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "NetRaceFixture.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
@@ -130,6 +131,56 @@ TEST_F(NetRaceRulesTest, AClientLearnsTheServersMutatorsInOrderOnceAndItsMap) {
   EXPECT_EQ(names, (std::vector<std::string>{"BoostMadness", "NoBoost", "NoCollisions"}))
       << "the one it had is not made twice";
   EXPECT_EQ(client->GetMapPath(), server->GetMapPath());
+}
+
+TEST_F(NetRaceRulesTest, EventPointsGoByTheNetworkNameAndReachEveryClientFromTheServer) {
+  mutators::GetEventPoints() = mutators::EventPoints{};
+  server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  server->AddMutator(server->GetLevel()->CreateObject(&MutatorEvent::s_RTTI, true, nullptr));
+  Client& a = Join();
+  Join();
+  for (INetPlayer* player : session::GetPlayerList()) {
+    Record(player)->nick = "rider" + std::to_string(session::OwnerOf(player));
+  }
+  Frames(3);
+  GiveRacersEverywhere(server, 0.0f);
+  // What the racers show differs from their players' names.
+  for (IRaceModeRacer* racer : server->GetRacers()) racer->SetRacerName(L"shown " + racer->GetRacerName());
+  StartRaceEverywhere(server);
+  ASSERT_TRUE(server->IsRacing());
+  ASSERT_EQ(ModeOf(a)->GetMutators().size(), 1u) << "the client made the server's event mutator";
+  EXPECT_FLOAT_EQ(server->GetNextLevelDelay(), 13.0f);
+  EXPECT_FLOAT_EQ(ModeOf(a)->GetNextLevelDelay(), 13.0f);
+
+  server->UpdatePlaces(false);
+  std::map<std::wstring, float> won;
+  for (INetPlayer* player : session::GetPlayerList()) {
+    if (IRaceModeRacer* vehicle = Record(player)->vehicle) {
+      won[player->GetNick()] = 1000.0f - 100.0f * static_cast<float>(vehicle->GetPlace());
+    }
+  }
+  ASSERT_EQ(won.size(), 2u) << "the two clients' players";
+  serverLog.clear();
+  server->EndRace();
+  EXPECT_EQ(Count("100 to 1"), static_cast<int>(won.size())) << "one for each player with a vehicle";
+  std::vector<std::wstring> keys = mutators::GetEventPoints().names;
+  std::sort(keys.begin(), keys.end());
+  std::vector<std::wstring> nicks;
+  for (const auto& [nick, points] : won) nicks.push_back(nick);
+  EXPECT_EQ(keys, nicks) << "keyed by the network players' names";
+  // The points this process keeps are forgotten: what comes back is what the
+  // clients took from the server's messages.
+  mutators::GetEventPoints() = mutators::EventPoints{};
+  Frames(3);
+  auto* event = dynamic_cast<MutatorEvent*>(ModeOf(a)->GetMutators().at(0));
+  for (INetPlayer* player : session::GetPlayerList()) {
+    if (!Record(player)->vehicle) continue;
+    TestRacer* onA = RacerOf(a, session::OwnerOf(player));
+    ASSERT_NE(onA, nullptr);
+    EXPECT_FLOAT_EQ(On(a, [&] { return event->GetTotalPoints(onA); }), won[player->GetNick()]);
+    EXPECT_FLOAT_EQ(On(a, [&] { return event->GetStartPoints(onA); }), 0.0f);
+  }
 }
 
 TEST(NetRaceMapNameTest, TheMapNameDropsEitherKindOfFolderAndOnlyARealExtension) {

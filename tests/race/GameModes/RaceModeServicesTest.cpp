@@ -80,6 +80,9 @@ TEST_F(RaceModeServicesTest, ClientsCreateFiveMutatorsByNameAndBoostMadnessKeeps
 
 TEST_F(RaceModeServicesTest, EventPointsFallByPlaceAndARestartRestoresTheTotals) {
   source.race.mutators = {"Event"};
+  // The second race of a career event: the totals carry over.
+  source.race.tournamentEvent = true;
+  source.race.eventCounter = 1;
   GameModeKelvoSimpleRace* mode = BootRace();
   ASSERT_NE(mode, nullptr);
   auto* event = dynamic_cast<MutatorEvent*>(mode->GetMutators().at(0));
@@ -101,6 +104,38 @@ TEST_F(RaceModeServicesTest, EventPointsFallByPlaceAndARestartRestoresTheTotals)
   mode->ResetForRestart();
   EXPECT_FLOAT_EQ(event->GetTotalPoints(player), 500.0f);
 }
+
+struct EventSeriesCase {
+  bool tournamentEvent;
+  int eventCounter;
+  bool startsOver;
+};
+
+class EventSeriesTest : public RaceModeServicesTest, public ::testing::WithParamInterface<EventSeriesCase> {};
+
+TEST_P(EventSeriesTest, EventPointsStartOverAtAnEventsFirstRaceAndAtTheFirstLevelOfTheList) {
+  const EventSeriesCase& c = GetParam();
+  source.race.mutators = {"Event"};
+  source.race.tournamentEvent = c.tournamentEvent;
+  source.race.eventCounter = c.eventCounter;
+  GameModeKelvoSimpleRace* mode = BootRace();
+  ASSERT_NE(mode, nullptr);
+  auto* event = dynamic_cast<MutatorEvent*>(mode->GetMutators().at(0));
+  ASSERT_NE(event, nullptr);
+  // Booted on one level, the game's level list stands at its first level.
+  EXPECT_EQ(MutatorEvent::GetLevelListIndex(), 0);
+  TestRacer* player = Racer(mode->GetLocalRacer());
+  event->SetTotalPoints(player, 500.0f);
+  RunToStart(mode);
+  mode->UpdatePlaces(false);
+  const float won = 1000.0f - 100.0f * static_cast<float>(player->place);
+  mode->EndRace();
+  EXPECT_FLOAT_EQ(event->GetTotalPoints(player), (c.startsOver ? 0.0f : 500.0f) + won);
+}
+
+INSTANTIATE_TEST_SUITE_P(Series, EventSeriesTest,
+                         ::testing::Values(EventSeriesCase{true, 0, true}, EventSeriesCase{true, 3, false},
+                                           EventSeriesCase{false, 0, true}));
 
 TEST_F(RaceModeServicesTest, FeatsOfTheFollowedRacerShowATenthApartWithTheirSoundsAndStatistics) {
   GameModeKelvoSimpleRace* mode = BootRace();
