@@ -21,6 +21,7 @@
 #include "race/GameModes/RaceModeFaces.h"
 #include "race/GameModes/RaceNetPlayer.h"
 
+class CarCameraOffRoad;
 class GameModeKelvo;
 class MutatorBase;
 class Spawner;
@@ -186,6 +187,8 @@ class GameModeKelvo : public GameMode,
   virtual void NotifyOnCountdownEnd();
   virtual void OnRaceStart();
   virtual void ResetRaceClocks();
+  static constexpr float kCameraHeightAboveStart = 500.0f;
+  void PlaceCameraAboveStart();
   virtual void ResetForRestart();
   virtual bool AutoEndsPreparing() const { return true; }
   void OnFrame() override;
@@ -327,7 +330,12 @@ class GameModeKelvo : public GameMode,
   // ---- camera, input, keys, pause (GameModeKelvoInput.cpp) ----
   IRaceModeRacer* GetViewedRacer() const;
   bool IsViewedRacer(const IRaceModeRacer* racer) const;
-  void SetViewedRacer(IRaceModeRacer* racer) { m_ViewedRacer = racer; }
+  void SetViewedRacer(IRaceModeRacer* racer) { SetCameraTarget(racer); }
+  // The camera follows the racer from now on.
+  void SetCameraTarget(IRaceModeRacer* racer);
+  // The race camera of this mode's level (the second one when asked); null
+  // when the level has none.
+  CarCameraOffRoad* GetOwnRaceCamera(bool second) const;
   void FocusCameraOnLocalRacer();
   void CycleCameraTargetNext() { CycleCameraTarget(true); }
   void CycleCameraTargetPrevious() { CycleCameraTarget(false); }

@@ -366,7 +366,7 @@ void GameModeKelvo::RemoveDisconnectedRacers() {
     const INetPlayer* player = dynamic_cast<const INetPlayer*>(record);
     if (record && player->GetAcquisition() != 0) continue;
     if (!record && racer->IsAIRacer()) continue;
-    const bool viewed = IsViewedRacer(racer) || !m_ViewedRacer;
+    const bool viewed = IsViewedRacer(racer) || !GetViewedRacer();
     IGSObject* object = racer->GetRacerObject();
     RemoveRacer(racer);
     if (object) engine::ObjectManager().DeleteObject(object);
@@ -438,14 +438,14 @@ void GameModeKelvo::StartSpectating() {
   if (unfinished == m_Racers.end()) return;
   SetRaceState(race_mode::kFinishing);
   UpdatePlaces(false);
-  m_ViewedRacer = *unfinished;
+  SetCameraTarget(*unfinished);
   m_ScreenFade = 1.0f;
   for (IRaceModeRacer* racer : m_Racers) racer->SetControlsEnabled(true);
   m_Spectating = true;
 }
 
 void GameModeKelvo::StopSpectating() {
-  m_ViewedRacer = m_LocalRacer;
+  SetCameraTarget(m_LocalRacer);
   m_Spectating = false;
 }
 

@@ -313,7 +313,8 @@ void GameModeKelvoSimpleRaceMultiplayer::OnPostUpdate() {
   }
   UpdateEndOfRaceCountdown();
   GameModeKelvoSimpleRace::OnPostUpdate();
-  if (m_Spectating && (!m_ViewedRacer || m_ViewedRacer->HasFinished())) CycleCameraTargetNext();
+  IRaceModeRacer* viewed = GetViewedRacer();
+  if (m_Spectating && (!viewed || viewed->HasFinished())) CycleCameraTargetNext();
 }
 
 // ---- messages ----
