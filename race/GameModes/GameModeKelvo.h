@@ -149,6 +149,11 @@ class GameModeKelvo : public GameMode,
   // ---- engine and generic mode (GameModeKelvo.cpp) ----
   void OnCreate() override;
   void OnDestroy() override;
+  // While active on its module the race runs its frame, hears the player's
+  // keys and pad, and keeps the lobby's client list.
+  void OnActivateOnModule() override;
+  void OnDeactivateOnModule() override;
+  void StartModuleWork();
   void InitGameMode() override;
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;

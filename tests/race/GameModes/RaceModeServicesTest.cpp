@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
 #include "platform/engine/media/sound_layer.h"
+#include "platform/engine/services/devices.h"
 #include "race/GameModes/Mutators.h"
 
 namespace kelvo_test {
@@ -236,6 +237,34 @@ TEST_F(RaceModeServicesTest, DeveloperKeysNeedTheDebugSwitchButEnterAlwaysCloses
   EXPECT_TRUE(mode->OnInputKey(kKey3, true));
   EXPECT_TRUE(player->HasFinished());
   EXPECT_EQ(mode->GetRaceState(), race_mode::kFinishing);
+}
+
+TEST_F(RaceModeServicesTest, AModeOffItsModuleStandsStillAndHearsNoKeysUntilItIsActiveAgain) {
+  GameModeKelvoSimpleRace* mode = BootRace();
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  Frames(2);
+  TestRacer* player = Racer(mode->GetLocalRacer());
+  player->respawns.clear();
+  g_DeveloperOptions.EnableDebugKeys = true;
+  constexpr int kKeyK = 0x25;
+  const auto pressK = [&] {
+    engine::Devices().InjectKey(kKeyK, true);
+    Frames(1);
+    engine::Devices().InjectKey(kKeyK, false);
+    Frames(1);
+  };
+  mode->DeactivateOnModule();
+  const float stopped = mode->GetRaceTime();
+  Frames(30);
+  EXPECT_FLOAT_EQ(mode->GetRaceTime(), stopped) << "no frame of the race ran";
+  pressK();
+  EXPECT_TRUE(player->respawns.empty()) << "nor did a key reach it";
+  mode->ActivateOnModule();
+  Frames(30);
+  EXPECT_GT(mode->GetRaceTime(), stopped);
+  pressK();
+  EXPECT_EQ(player->respawns, std::vector<int>{race_mode::kRespawnUser});
 }
 
 TEST_F(RaceModeServicesTest, TheReplayRecordsFromTheCountdownToThePlayersFinishAndPlaysOverAndOver) {
