@@ -6,6 +6,7 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/Track/GateSensors.h"
 
 namespace {
 // Feat id that takes a queue slot but shows and plays nothing.
@@ -90,8 +91,12 @@ void GameModeKelvo::OnFeatScored(IRaceModeRacer* racer, int feat, float score, i
 }
 
 void GameModeKelvo::OnRacerSensor(IRaceModeRacer* racer, IGSObject* sensor) {
-  (void)sensor;
   if (!IsPlayerVehicle(racer)) return;
+  const auto* feat = dynamic_cast<const sensor_BoostFeat*>(sensor);
+  IRaceStatistics* statistics = GetStatistics();
+  if (feat && statistics && feat->GetSensorType() == sensor_BoostFeat::LANDING_ZONE) {
+    statistics->AddStatistic("LANDING_ZONE", 1.0f);
+  }
 }
 
 void GameModeKelvo::OnRacerBadgeEvent(IRaceModeRacer* racer, int kind) {
