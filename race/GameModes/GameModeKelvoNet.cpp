@@ -339,23 +339,22 @@ void GameModeKelvo::OnHostLeftGame(int ownerId) {
     ++total;
   }
   if (withVehicle >= 2) return;
-  if (m_RaceState >= race_mode::kCountdown) {
-    if (total > 1) {
-      m_ForcedRaceFinishCountdown = true;
-      m_TimeLeftToForcedRaceFinish = 0.1f;
-      if (IRaceNetPlayer* local = GetLocalNetRecord()) local->SetResultsNotCounted(true);
-      return;
-    }
-    if (m_LevelChangeStarted) return;
+  if (m_RaceState >= race_mode::kCountdown && total > 1) {
+    m_ForcedRaceFinishCountdown = true;
+    m_TimeLeftToForcedRaceFinish = 0.1f;
+    if (IRaceNetPlayer* local = GetLocalNetRecord()) local->SetResultsNotCounted(true);
+    return;
+  }
+  // Too few to race, before the start as after it: the game ends here.
+  if (!m_LevelChangeStarted) {
     if (auto* module = dynamic_cast<BrimelModuleNet*>(GetLevel())) {
       BrimelModuleNet::CloseNetGameWithText(module, false, 0, 0.0f, std::wstring());
     }
     StopMethod("DefferedNextLevelAfterRaceEnd");
     m_NextLevelAllowed = false;
     OnNotEnoughPlayers(false);
-    return;
   }
-  OnNotEnoughPlayers(false);
+  if (m_RaceState <= race_mode::kPreparing) OnNotEnoughPlayers(false);
 }
 
 void GameModeKelvo::RemoveDisconnectedRacers() {

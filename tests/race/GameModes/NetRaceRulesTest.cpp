@@ -10,6 +10,7 @@
 
 #include "NetRaceFixture.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "race/GameModes/Mutators.h"
 
@@ -313,6 +314,27 @@ TEST_F(NetRaceRulesTest, ARacerLeavingTheLastOneAloneEndsTheRaceUnlessTheLoneSer
     EXPECT_EQ(server->IsRaceFinished(), !alone) << alone;
     EXPECT_TRUE(race_mode::PlayersWhoLeft().empty()) << "only leavers before the start are listed";
   }
+}
+
+TEST_F(NetRaceRulesTest, APlayerLeavingBeforeTheStartWithTooFewLeftEndsTheGameAndIsListed) {
+  race_mode::PlayersWhoLeft().clear();
+  server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  Join();
+  Client& b = Join();
+  GiveRacersEverywhere(server, 0.0f);
+  Record(session::FindNetPlayerByOwnerID(2))->nick = "leaver";
+  Frames(2);
+  ASSERT_EQ(server->GetRaceState(), race_mode::kPreparing);
+  auto* module = dynamic_cast<BrimelModuleNet*>(server->GetLevel());
+  ASSERT_NE(module, nullptr);
+  ASSERT_FALSE(module->IsClosing());
+  b.session.Stop();
+  Frames(2);
+  EXPECT_EQ(server->GetRacerCount(), 1);
+  EXPECT_TRUE(module->IsClosing()) << "one racer left: the game ends";
+  EXPECT_FALSE(server->IsNextLevelAllowed());
+  EXPECT_EQ(race_mode::PlayersWhoLeft(), std::vector<std::wstring>{L"leaver"});
 }
 
 TEST_F(NetRaceRulesTest, AReplicatedStateEqualToTheClientsOwnRunsNothingAgain) {
