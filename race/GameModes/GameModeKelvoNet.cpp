@@ -395,6 +395,8 @@ void GameModeKelvo::UpdateLocalPlayer(INetPlayer* player) {
       player->SetPlayerState(race_net::kStateChosen);
     } else if (freeRace) {
       m_JoinPending = true;
+    } else {
+      player->SetPlayerState(race_net::kStateSpectator);
     }
   } else if (state == race_net::kStateChosen && record->HasSelectedVehicle()) {
     if (record->GetRaceVehicle()) {

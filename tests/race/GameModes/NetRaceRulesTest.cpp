@@ -337,6 +337,27 @@ TEST_F(NetRaceRulesTest, APlayerLeavingBeforeTheStartWithTooFewLeftEndsTheGameAn
   EXPECT_EQ(race_mode::PlayersWhoLeft(), std::vector<std::wstring>{L"leaver"});
 }
 
+TEST_F(NetRaceRulesTest, AWaitingPlayerWhoIsReadyWithoutARacerWatchesAndOneNotReadyGoesBackToChoosing) {
+  server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  Client& a = Join();
+  Client& b = Join();
+  for (Client* client : {&a, &b}) On(*client, [] { CurrentRaceMode()->StartPreparing(); });
+  const std::pair<Client*, bool> waiting[] = {{&a, true}, {&b, false}};
+  for (const auto& [client, ready] : waiting) {
+    TestRaceNetPlayer* local = LocalOf(*client);
+    ASSERT_NE(local, nullptr);
+    local->playerState = race_net::kStateWaiting;
+    local->selectedVehicle = 0;
+    local->ready = ready;
+  }
+  // What the base mode does with the local player in its game update.
+  for (Client* client : {&a, &b}) On(*client, [&] { ModeOf(*client)->UpdateLocalPlayer(LocalOf(*client)); });
+  ASSERT_EQ(ModeOf(a)->GetRaceState(), race_mode::kPreparing);
+  EXPECT_EQ(LocalOf(a)->playerState, race_net::kStateSpectator);
+  EXPECT_EQ(LocalOf(b)->playerState, race_net::kStateChosen);
+}
+
 TEST_F(NetRaceRulesTest, AReplicatedStateEqualToTheClientsOwnRunsNothingAgain) {
   server = BootQuarry();
   ASSERT_NE(server, nullptr);
