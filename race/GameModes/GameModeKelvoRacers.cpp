@@ -6,6 +6,7 @@
 #include <string>
 
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
@@ -89,6 +90,15 @@ void GameModeKelvo::InitVehicles() {
     for (int i = 0; i < details->GetOpponentCount() && i + 1 < spawners; ++i) {
       IGSObject* vehicle = m_AIManager ? m_AIManager->BuildOpponentCarInfo(i) : carInfo;
       if (IRaceModeRacer* ai = CreateRacer(vehicle ? vehicle : carInfo, -1, true, nullptr, i)) AddRacer(ai);
+    }
+  } else {
+    // A level started for testing races the opponents the command line asks
+    // for, on the player's own vehicle.
+    for (int i = 0; i < g_BrimelGameState.debug.AIOpponents; ++i) {
+      IRaceModeRacer* ai = CreateRacer(carInfo, -1, true, nullptr, i);
+      if (!ai) continue;
+      ai->SetRacerOption(1);
+      AddRacer(ai);
     }
   }
   AssignStartSpawners();

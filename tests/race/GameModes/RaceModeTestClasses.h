@@ -91,6 +91,7 @@ class TestRacer : public ControlObject, public IRaceModeRacer {
   void OnTakedownDealt(IRaceModeRacer* victim) override { tookDown.push_back(victim); }
   void OnTakenDown(IRaceModeRacer* by) override { takenDownBy.push_back(by); }
   void SetPendingCrash(bool on) override { pendingCrash = on; }
+  void SetRacerOption(int value) override { racerOption = value; }
 
   TestController controller;
   // World units per second while the race runs.
@@ -123,6 +124,7 @@ class TestRacer : public ControlObject, public IRaceModeRacer {
   std::vector<IRaceModeRacer*> tookDown;
   std::vector<IRaceModeRacer*> takenDownBy;
   bool pendingCrash = false;
+  int racerOption = 0;
 };
 
 class TestStatistics : public GameObject, public IRaceStatistics {
