@@ -293,6 +293,13 @@ class GameModeKelvo : public GameMode,
   void ProcessFeatQueue();
   void PlayBoostfeatSound();
   void HideBoostfeatEffect();
+  // The blue and the orange boost screen effects: started by whoever shows
+  // them, run by the frame update until their offset reaches 1.
+  static constexpr const char* kBlueBoostParameter = "f_pp_boost_blue_offset";
+  static constexpr const char* kOrangeBoostParameter = "f_pp_boost_orange_offset";
+  void StartBoostScreenEffect(bool orange);
+  void UpdateBoostScreenEffects(float step);
+  bool IsBoostScreenEffectRunning(bool orange) const { return (orange ? m_OrangeBoostTime : m_BlueBoostTime) >= 0.0f; }
   void OnRacerSensor(IRaceModeRacer* racer, IGSObject* sensor);
   void OnRacerBadgeEvent(IRaceModeRacer* racer, int kind);
   virtual void OnRacerEvent(IRaceModeRacer* racer, int event);
@@ -606,6 +613,8 @@ class GameModeKelvo : public GameMode,
   // The blue boost screen effect: its level, and -1 while it does not run.
   float m_BlueBoostLevel = 0.0f;
   float m_BlueBoostTime = -1.0f;
+  float m_OrangeBoostLevel = 0.0f;
+  float m_OrangeBoostTime = -1.0f;
   // The end-of-race countdown the simple race runs.
   bool m_ForcedRaceFinishCountdown = false;
   float m_TimeLeftToForcedRaceFinish = 60.0f;

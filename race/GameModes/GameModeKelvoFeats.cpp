@@ -5,6 +5,7 @@
 
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/services/tools.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Track/GateSensors.h"
 
@@ -67,8 +68,35 @@ void GameModeKelvo::PlayBoostfeatSound() {
 }
 
 void GameModeKelvo::HideBoostfeatEffect() {
+  engine::Tools().SetPostProcessFloat(kBlueBoostParameter, 0.0f);
   m_BlueBoostLevel = 0.0f;
   m_BlueBoostTime = -1.0f;
+}
+
+void GameModeKelvo::StartBoostScreenEffect(bool orange) {
+  (orange ? m_OrangeBoostLevel : m_BlueBoostLevel) = 0.0f;
+  (orange ? m_OrangeBoostTime : m_BlueBoostTime) = 0.0f;
+}
+
+void GameModeKelvo::UpdateBoostScreenEffects(float step) {
+  struct Effect {
+    float& level;
+    float& time;
+    float rate;
+    const char* parameter;
+  };
+  const Effect effects[] = {{m_BlueBoostLevel, m_BlueBoostTime, 2.0f, kBlueBoostParameter},
+                            {m_OrangeBoostLevel, m_OrangeBoostTime, 4.0f, kOrangeBoostParameter}};
+  for (const Effect& effect : effects) {
+    if (effect.time < 0.0f) continue;
+    effect.time += step;
+    effect.level += effect.rate * step;
+    if (effect.level >= 1.0f) {
+      effect.level = 0.0f;
+      effect.time = -1.0f;
+    }
+    engine::Tools().SetPostProcessFloat(effect.parameter, effect.level);
+  }
 }
 
 void GameModeKelvo::OnFeatScored(IRaceModeRacer* racer, int feat, float score, int points) {

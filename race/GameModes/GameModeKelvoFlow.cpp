@@ -161,6 +161,7 @@ void GameModeKelvo::OnFrame() {
 
 void GameModeKelvo::OnPostUpdate() {
   const float delta = GetTimeDelta();
+  UpdateBoostScreenEffects(std::max(delta, 0.0f));
   m_RaceStep = 0.0f;
   if (m_RaceState == 3 || IsRacing()) {
     m_RaceStep = std::max(delta, 0.0f);

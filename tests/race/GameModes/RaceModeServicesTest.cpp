@@ -12,6 +12,7 @@
 #include "games/RoriRUR/Game/Save/SgController.h"
 #include "platform/engine/media/sound_layer.h"
 #include "platform/engine/services/devices.h"
+#include "platform/engine/services/tools.h"
 #include "race/GameModes/Mutators.h"
 
 namespace kelvo_test {
@@ -265,6 +266,26 @@ TEST_F(RaceModeServicesTest, AModeOffItsModuleStandsStillAndHearsNoKeysUntilItIs
   EXPECT_GT(mode->GetRaceTime(), stopped);
   pressK();
   EXPECT_EQ(player->respawns, std::vector<int>{race_mode::kRespawnUser});
+}
+
+TEST_F(RaceModeServicesTest, TheBoostScreenEffectsRiseToOneAtTheirOwnRatesAndEndThere) {
+  GameModeKelvoSimpleRace* mode = BootRace();
+  ASSERT_NE(mode, nullptr);
+  const auto offset = [](const char* name) { return engine::Tools().GetPostProcessFloat(name); };
+  mode->StartBoostScreenEffect(false);
+  mode->StartBoostScreenEffect(true);
+  Seconds(0.2);
+  EXPECT_NEAR(offset(GameModeKelvo::kBlueBoostParameter), 0.4f, 0.05f) << "two a second";
+  EXPECT_NEAR(offset(GameModeKelvo::kOrangeBoostParameter), 0.8f, 0.1f) << "four a second";
+  Seconds(0.1);
+  EXPECT_FALSE(mode->IsBoostScreenEffectRunning(true));
+  EXPECT_FLOAT_EQ(offset(GameModeKelvo::kOrangeBoostParameter), 0.0f) << "ended on reaching one";
+  EXPECT_TRUE(mode->IsBoostScreenEffectRunning(false));
+  mode->HideBoostfeatEffect();
+  EXPECT_FALSE(mode->IsBoostScreenEffectRunning(false));
+  EXPECT_FLOAT_EQ(offset(GameModeKelvo::kBlueBoostParameter), 0.0f);
+  Seconds(0.1);
+  EXPECT_FLOAT_EQ(offset(GameModeKelvo::kBlueBoostParameter), 0.0f) << "a hidden effect stays hidden";
 }
 
 TEST_F(RaceModeServicesTest, TheReplayRecordsFromTheCountdownToThePlayersFinishAndPlaysOverAndOver) {
