@@ -292,6 +292,12 @@ class GameModeKelvo : public GameMode,
   void OnFeatScored(IRaceModeRacer* racer, int feat, float score, int points) override;
   void ProcessFeatQueue();
   void PlayBoostfeatSound();
+  // The feat's commentator line follows the feat sounds already queued.
+  void QueueCommentatorFeat(int feat);
+  // Tells the other machines that this one shows a racer's feat; the server
+  // leaves out the machine the notice came from.
+  void SendFeatShown(int owner, int feat, int value, int except);
+  static constexpr int kFeatNoDisplay = 22;
   void HideBoostfeatEffect();
   // The blue and the orange boost screen effects: started by whoever shows
   // them, run by the frame update until their offset reaches 1.

@@ -37,21 +37,26 @@ void GameModeKelvo::ProcessFeatQueue() {
   const FeatEvent event = m_FeatQueue.front();
   m_FeatQueue.erase(m_FeatQueue.begin());
   if (event.feat != kSilentFeat) {
-    m_CommentatorFeats.push_back(event.feat);
     panel->ShowFeat(event.feat, event.value);
+    if (const IRaceNetPlayer* record = GetNetRecord(event.racer)) SendFeatShown(OwnerOfRecord(record), event.feat, event.value, 0);
     if (event.showCombo) panel->AddComboValue(event.value, "&Hud_BoostFeatCombo_Header&");
     panel->ShowPanel();
-    if (m_FeatSoundScheduled) {
-      PlayBoostfeatSound();
-    } else {
-      ScheduleMethod("PlayBoostfeatSound", kFeatSoundDelay);
-      m_FeatSoundScheduled = true;
-    }
+    QueueCommentatorFeat(event.feat);
     if ((m_FeatQueue.empty() || !m_FeatQueue.front().combo) && m_FeatManager) m_FeatManager->ComboEnded();
   }
   if (m_FeatQueue.empty()) return;
   ScheduleMethod("ProcessFeatQueue", kFeatQueueInterval);
   m_FeatQueueScheduled = true;
+}
+
+void GameModeKelvo::QueueCommentatorFeat(int feat) {
+  m_CommentatorFeats.push_back(feat);
+  if (m_FeatSoundScheduled) {
+    PlayBoostfeatSound();
+    return;
+  }
+  ScheduleMethod("PlayBoostfeatSound", kFeatSoundDelay);
+  m_FeatSoundScheduled = true;
 }
 
 void GameModeKelvo::PlayBoostfeatSound() {

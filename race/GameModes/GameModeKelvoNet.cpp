@@ -119,6 +119,19 @@ IRaceModeRacer* GameModeKelvo::FindRacerOfOwner(int ownerId) const {
 
 bool GameModeKelvo::OpenRaceMessage(int type) const { return IsNetworkGame() && MessageNew(type); }
 
+void GameModeKelvo::SendFeatShown(int owner, int feat, int value, int except) {
+  if (!OpenRaceMessage(race_mode::kMsgFeatShown)) return;
+  CNetMessageWriter& out = engine::Network().GetMessageWriter();
+  out.WriteInt32(owner), out.WriteInt32(feat), out.WriteInt32(value);
+  if (!IsServerSide()) {
+    engine::Network().SendToServer();
+  } else if (except > 0) {
+    engine::Network().SendToAllBut(except);
+  } else {
+    engine::Network().SendToAll();
+  }
+}
+
 // ---- messages and replication ----
 
 void GameModeKelvo::OnMessage() {
@@ -129,13 +142,14 @@ void GameModeKelvo::OnMessage() {
       int32_t owner = 0, feat = 0, value = 0;
       in.ReadInt32(owner), in.ReadInt32(feat), in.ReadInt32(value);
       if (!net.EndMessageRead()) return;
-      // Whoever sends it, a feat notice only changes what this machine shows.
+      // Whoever sends it, a feat notice only changes what this machine shows
+      // and hears; the server passes it on to the machines it did not come from.
+      if (IsServerSide()) SendFeatShown(owner, feat, value, net.GetMessageSender());
       IRaceModeRacer* racer = FindRacerOfOwner(owner);
-      if (racer && IsViewedRacer(racer)) {
-        if (auto* panel = dynamic_cast<IRaceFeatPanel*>(FindLiveObjectOfClass(m_RaceClasses.featPanel.c_str()))) {
-          panel->ShowFeat(feat, value);
-        }
-      }
+      auto* panel = dynamic_cast<IRaceFeatPanel*>(FindLiveObjectOfClass(m_RaceClasses.featPanel.c_str()));
+      if (!racer || !IsViewedRacer(racer) || !panel || feat == kFeatNoDisplay) return;
+      panel->ShowFeat(feat, value);
+      QueueCommentatorFeat(feat);
       return;
     }
     case race_mode::kMsgClientList: {

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "NetRaceFixture.h"
+#include "platform/engine/media/sound_layer.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
@@ -356,6 +357,33 @@ TEST_F(NetRaceRulesTest, AWaitingPlayerWhoIsReadyWithoutARacerWatchesAndOneNotRe
   ASSERT_EQ(ModeOf(a)->GetRaceState(), race_mode::kPreparing);
   EXPECT_EQ(LocalOf(a)->playerState, race_net::kStateSpectator);
   EXPECT_EQ(LocalOf(b)->playerState, race_net::kStateChosen);
+}
+
+TEST_F(NetRaceRulesTest, AFeatOneMachineShowsReachesTheMachinesWatchingThatRacerWithItsSound) {
+  server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  Client& a = Join();
+  Client& b = Join();
+  GiveRacersEverywhere(server, 0.0f);
+  StartRaceEverywhere(server);
+  // Each client has the feat panel; B watches A's racer.
+  for (Client* client : {&a, &b}) client->level->CreateObject(&TestFeatPanel::s_RTTI, true, nullptr);
+  On(b, [&] { ModeOf(b)->SetViewedRacer(RacerOf(b, 1)); });
+  RaceTestLog().clear();
+  engine::Sound().ClearLog();
+  serverLog.clear();
+  On(a, [&] { ModeOf(a)->OnFeat(RacerOf(a, 1), 3, 250, false, false); });
+  Seconds(0.5);
+  EXPECT_EQ(Count("83 to 2"), 1) << "the server passed A's notice on to B";
+  EXPECT_EQ(Count("83 to 1"), 0) << "and not back to A";
+  const auto shown = std::count_if(RaceTestLog().begin(), RaceTestLog().end(), [](const std::string& line) {
+    return line.find("feat shown 3 250") != std::string::npos;
+  });
+  EXPECT_EQ(shown, 2) << "on A, whose feat it was, and on B, which watches it";
+  const auto& sounds = engine::Sound().GetLog();
+  const auto played = std::count_if(sounds.begin(), sounds.end(),
+                                    [](const std::string& line) { return line.find("feat3_end.wav") != std::string::npos; });
+  EXPECT_EQ(played, 2);
 }
 
 TEST_F(NetRaceRulesTest, AReplicatedStateEqualToTheClientsOwnRunsNothingAgain) {
