@@ -33,6 +33,7 @@ constexpr int kKeyWaterSplat = 0x52;
 constexpr int kActionCameraPrevious = 4;
 constexpr int kActionCameraNext = 5;
 constexpr int kActionTutorialOk = 18;
+constexpr int kActionSpectate = 40;
 }  // namespace
 
 CarCameraOffRoad* GameModeKelvo::GetOwnRaceCamera(bool second) const {
@@ -102,6 +103,7 @@ void GameModeKelvo::OnInputAction(int action, float value) {
     return;
   }
   if (action == kActionTutorialOk && pressed) OnActionTutorialOk();
+  if (action == kActionSpectate && pressed) m_Spectating ? StopSpectating() : StartSpectating();
 }
 
 bool GameModeKelvo::OnInputKey(int key, bool pressed) {

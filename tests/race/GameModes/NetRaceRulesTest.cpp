@@ -386,6 +386,44 @@ TEST_F(NetRaceRulesTest, AFeatOneMachineShowsReachesTheMachinesWatchingThatRacer
   EXPECT_EQ(played, 2);
 }
 
+TEST_F(NetRaceRulesTest, AWatchingPlayersSpectateActionFollowsTheRacersStillDrivingAndCyclesThem) {
+  server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  Join();
+  Join();
+  GiveRacersEverywhere(server, 0.0f);
+  Client& watcher = Join();
+  GameModeKelvoSimpleRaceMultiplayer* mode = ModeOf(watcher);
+  TestRaceNetPlayer* local = LocalOf(watcher);
+  ASSERT_NE(local, nullptr);
+  // The watcher's machine knows the two racers; its own player has none.
+  On(watcher, [&] {
+    for (INetPlayer* player : session::GetPlayerList()) {
+      if (player == local) continue;
+      auto* racer = dynamic_cast<TestRacer*>(watcher.level->CreateObject(racerClass, true, nullptr));
+      Record(player)->vehicle = racer;
+      mode->AddRacer(racer);
+    }
+  });
+  StartRaceEverywhere(server);
+  ASSERT_EQ(local->vehicle, nullptr);
+  local->playerState = race_net::kStateSpectator;
+  ASSERT_EQ(mode->GetRacerCount(), 2);
+  constexpr int kActionSpectate = 40, kActionNext = 5;
+  On(watcher, [&] { mode->OnInputAction(kActionSpectate, 1.0f); });
+  EXPECT_TRUE(mode->IsSpectating());
+  IRaceModeRacer* first = On(watcher, [&] { return mode->GetViewedRacer(); });
+  ASSERT_NE(first, nullptr) << "the camera follows a racer still driving";
+  On(watcher, [&] { mode->OnInputAction(kActionNext, 1.0f); });
+  IRaceModeRacer* second = On(watcher, [&] { return mode->GetViewedRacer(); });
+  EXPECT_NE(second, first);
+  EXPECT_NE(second, nullptr);
+  On(watcher, [&] { mode->OnInputAction(kActionSpectate, 0.0f); });
+  EXPECT_TRUE(mode->IsSpectating()) << "a release does nothing";
+  On(watcher, [&] { mode->OnInputAction(kActionSpectate, 1.0f); });
+  EXPECT_FALSE(mode->IsSpectating());
+}
+
 TEST_F(NetRaceRulesTest, AReplicatedStateEqualToTheClientsOwnRunsNothingAgain) {
   server = BootQuarry();
   ASSERT_NE(server, nullptr);
