@@ -136,11 +136,32 @@ void GameModeKelvo::OnCreate() {
   CallMethodEvery(&g_KelvoUpdateRespawns, 0.1f, 0.1f);
   CallMethodEvery(&g_KelvoUpdatePlacesNoReset, 0.1f, 0.1f);
   CreatePathManager();
-  // The engine has no separate activation notice: the mode is active once made.
+  // A mode made active with its level hears no separate activation notice.
+  if (IsActiveOnModule()) StartModuleWork();
+}
+
+void GameModeKelvo::OnActivateOnModule() {
+  GameMode::OnActivateOnModule();
+  StartModuleWork();
+}
+
+void GameModeKelvo::StartModuleWork() {
   RegisterFrameHandler(0x2000000);
+  // Scheduled afresh, so that an activation never runs it twice over.
+  DisableCallMethod(&g_KelvoUpdateClientsList);
+  CallMethodEvery(&g_KelvoUpdateClientsList, 2.0f, 2.0f);
   RegisterKeyRequest();
   RegisterJoyButtonRequest();
   RegisterJoyAxisRequest();
+}
+
+void GameModeKelvo::OnDeactivateOnModule() {
+  GameMode::OnDeactivateOnModule();
+  UnregisterFrameHandler();
+  DisableCallMethod(&g_KelvoUpdateClientsList);
+  UnregisterKeyRequest();
+  UnregisterJoyButtonRequest();
+  UnregisterJoyAxisRequest();
 }
 
 void GameModeKelvo::InitGameMode() {
@@ -168,7 +189,6 @@ void GameModeKelvo::InitGameMode() {
     if (m_AIManager) m_AIManager->SetUpFromRace(dynamic_cast<IGSObject*>(GetSelectedRace()));
   }
   InitVehicles();
-  if (IsNetworkGame() && IsServerSide()) CallMethodEvery(&g_KelvoUpdateClientsList, 2.0f, 2.0f);
   if (!IsNetworkGame()) {
     IModuleRaceInfo* race = GetSelectedRace();
     const auto& names = race ? race->GetMutators() : std::vector<std::string>{};

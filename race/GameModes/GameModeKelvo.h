@@ -21,6 +21,7 @@
 #include "race/GameModes/RaceModeFaces.h"
 #include "race/GameModes/RaceNetPlayer.h"
 
+class CarCameraOffRoad;
 class GameModeKelvo;
 class MutatorBase;
 class Spawner;
@@ -148,6 +149,11 @@ class GameModeKelvo : public GameMode,
   // ---- engine and generic mode (GameModeKelvo.cpp) ----
   void OnCreate() override;
   void OnDestroy() override;
+  // While active on its module the race runs its frame, hears the player's
+  // keys and pad, and keeps the lobby's client list.
+  void OnActivateOnModule() override;
+  void OnDeactivateOnModule() override;
+  void StartModuleWork();
   void InitGameMode() override;
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
@@ -186,6 +192,8 @@ class GameModeKelvo : public GameMode,
   virtual void NotifyOnCountdownEnd();
   virtual void OnRaceStart();
   virtual void ResetRaceClocks();
+  static constexpr float kCameraHeightAboveStart = 500.0f;
+  void PlaceCameraAboveStart();
   virtual void ResetForRestart();
   virtual bool AutoEndsPreparing() const { return true; }
   void OnFrame() override;
@@ -284,7 +292,20 @@ class GameModeKelvo : public GameMode,
   void OnFeatScored(IRaceModeRacer* racer, int feat, float score, int points) override;
   void ProcessFeatQueue();
   void PlayBoostfeatSound();
+  // The feat's commentator line follows the feat sounds already queued.
+  void QueueCommentatorFeat(int feat);
+  // Tells the other machines that this one shows a racer's feat; the server
+  // leaves out the machine the notice came from.
+  void SendFeatShown(int owner, int feat, int value, int except);
+  static constexpr int kFeatNoDisplay = 22;
   void HideBoostfeatEffect();
+  // The blue and the orange boost screen effects: started by whoever shows
+  // them, run by the frame update until their offset reaches 1.
+  static constexpr const char* kBlueBoostParameter = "f_pp_boost_blue_offset";
+  static constexpr const char* kOrangeBoostParameter = "f_pp_boost_orange_offset";
+  void StartBoostScreenEffect(bool orange);
+  void UpdateBoostScreenEffects(float step);
+  bool IsBoostScreenEffectRunning(bool orange) const { return (orange ? m_OrangeBoostTime : m_BlueBoostTime) >= 0.0f; }
   void OnRacerSensor(IRaceModeRacer* racer, IGSObject* sensor);
   void OnRacerBadgeEvent(IRaceModeRacer* racer, int kind);
   virtual void OnRacerEvent(IRaceModeRacer* racer, int event);
@@ -327,7 +348,12 @@ class GameModeKelvo : public GameMode,
   // ---- camera, input, keys, pause (GameModeKelvoInput.cpp) ----
   IRaceModeRacer* GetViewedRacer() const;
   bool IsViewedRacer(const IRaceModeRacer* racer) const;
-  void SetViewedRacer(IRaceModeRacer* racer) { m_ViewedRacer = racer; }
+  void SetViewedRacer(IRaceModeRacer* racer) { SetCameraTarget(racer); }
+  // The camera follows the racer from now on.
+  void SetCameraTarget(IRaceModeRacer* racer);
+  // The race camera of this mode's level (the second one when asked); null
+  // when the level has none.
+  CarCameraOffRoad* GetOwnRaceCamera(bool second) const;
   void FocusCameraOnLocalRacer();
   void CycleCameraTargetNext() { CycleCameraTarget(true); }
   void CycleCameraTargetPrevious() { CycleCameraTarget(false); }
@@ -593,6 +619,8 @@ class GameModeKelvo : public GameMode,
   // The blue boost screen effect: its level, and -1 while it does not run.
   float m_BlueBoostLevel = 0.0f;
   float m_BlueBoostTime = -1.0f;
+  float m_OrangeBoostLevel = 0.0f;
+  float m_OrangeBoostTime = -1.0f;
   // The end-of-race countdown the simple race runs.
   bool m_ForcedRaceFinishCountdown = false;
   float m_TimeLeftToForcedRaceFinish = 60.0f;

@@ -5,7 +5,9 @@
 
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/services/tools.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/Track/GateSensors.h"
 
 namespace {
 // Feat id that takes a queue slot but shows and plays nothing.
@@ -35,21 +37,26 @@ void GameModeKelvo::ProcessFeatQueue() {
   const FeatEvent event = m_FeatQueue.front();
   m_FeatQueue.erase(m_FeatQueue.begin());
   if (event.feat != kSilentFeat) {
-    m_CommentatorFeats.push_back(event.feat);
     panel->ShowFeat(event.feat, event.value);
+    if (const IRaceNetPlayer* record = GetNetRecord(event.racer)) SendFeatShown(OwnerOfRecord(record), event.feat, event.value, 0);
     if (event.showCombo) panel->AddComboValue(event.value, "&Hud_BoostFeatCombo_Header&");
     panel->ShowPanel();
-    if (m_FeatSoundScheduled) {
-      PlayBoostfeatSound();
-    } else {
-      ScheduleMethod("PlayBoostfeatSound", kFeatSoundDelay);
-      m_FeatSoundScheduled = true;
-    }
+    QueueCommentatorFeat(event.feat);
     if ((m_FeatQueue.empty() || !m_FeatQueue.front().combo) && m_FeatManager) m_FeatManager->ComboEnded();
   }
   if (m_FeatQueue.empty()) return;
   ScheduleMethod("ProcessFeatQueue", kFeatQueueInterval);
   m_FeatQueueScheduled = true;
+}
+
+void GameModeKelvo::QueueCommentatorFeat(int feat) {
+  m_CommentatorFeats.push_back(feat);
+  if (m_FeatSoundScheduled) {
+    PlayBoostfeatSound();
+    return;
+  }
+  ScheduleMethod("PlayBoostfeatSound", kFeatSoundDelay);
+  m_FeatSoundScheduled = true;
 }
 
 void GameModeKelvo::PlayBoostfeatSound() {
@@ -66,8 +73,35 @@ void GameModeKelvo::PlayBoostfeatSound() {
 }
 
 void GameModeKelvo::HideBoostfeatEffect() {
+  engine::Tools().SetPostProcessFloat(kBlueBoostParameter, 0.0f);
   m_BlueBoostLevel = 0.0f;
   m_BlueBoostTime = -1.0f;
+}
+
+void GameModeKelvo::StartBoostScreenEffect(bool orange) {
+  (orange ? m_OrangeBoostLevel : m_BlueBoostLevel) = 0.0f;
+  (orange ? m_OrangeBoostTime : m_BlueBoostTime) = 0.0f;
+}
+
+void GameModeKelvo::UpdateBoostScreenEffects(float step) {
+  struct Effect {
+    float& level;
+    float& time;
+    float rate;
+    const char* parameter;
+  };
+  const Effect effects[] = {{m_BlueBoostLevel, m_BlueBoostTime, 2.0f, kBlueBoostParameter},
+                            {m_OrangeBoostLevel, m_OrangeBoostTime, 4.0f, kOrangeBoostParameter}};
+  for (const Effect& effect : effects) {
+    if (effect.time < 0.0f) continue;
+    effect.time += step;
+    effect.level += effect.rate * step;
+    if (effect.level >= 1.0f) {
+      effect.level = 0.0f;
+      effect.time = -1.0f;
+    }
+    engine::Tools().SetPostProcessFloat(effect.parameter, effect.level);
+  }
 }
 
 void GameModeKelvo::OnFeatScored(IRaceModeRacer* racer, int feat, float score, int points) {
@@ -90,8 +124,12 @@ void GameModeKelvo::OnFeatScored(IRaceModeRacer* racer, int feat, float score, i
 }
 
 void GameModeKelvo::OnRacerSensor(IRaceModeRacer* racer, IGSObject* sensor) {
-  (void)sensor;
   if (!IsPlayerVehicle(racer)) return;
+  const auto* feat = dynamic_cast<const sensor_BoostFeat*>(sensor);
+  IRaceStatistics* statistics = GetStatistics();
+  if (feat && statistics && feat->GetSensorType() == sensor_BoostFeat::LANDING_ZONE) {
+    statistics->AddStatistic("LANDING_ZONE", 1.0f);
+  }
 }
 
 void GameModeKelvo::OnRacerBadgeEvent(IRaceModeRacer* racer, int kind) {

@@ -10,6 +10,8 @@
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "games/RoriRUR/Game/Object/Spawner.h"
+#include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/Mutators.h"
 
 namespace {
@@ -159,6 +161,7 @@ void GameModeKelvo::OnFrame() {
 
 void GameModeKelvo::OnPostUpdate() {
   const float delta = GetTimeDelta();
+  UpdateBoostScreenEffects(std::max(delta, 0.0f));
   m_RaceStep = 0.0f;
   if (m_RaceState == 3 || IsRacing()) {
     m_RaceStep = std::max(delta, 0.0f);
@@ -187,6 +190,16 @@ void GameModeKelvo::ResetRaceClocks() {
   m_FeatTickAccumulator = 0.0f;
   m_AchievementTickAccumulator = 0.0f;
   for (IRaceModeRacer* racer : m_Racers) racer->SetFinishedMark(false);
+  PlaceCameraAboveStart();
+}
+
+void GameModeKelvo::PlaceCameraAboveStart() {
+  // Until it has a racer, the race is seen from above the start.
+  CarCameraOffRoad* camera = GetOwnRaceCamera(false);
+  const Spawner* spawner = m_Spawners.empty() ? nullptr : m_Spawners.front();
+  if (!camera || !spawner) return;
+  const vec3 up = spawner->GetUpVector();
+  camera->FromForwardUpPos(spawner->GetForwardVector(), up, spawner->GetWorldPosition() + up * kCameraHeightAboveStart);
 }
 
 void GameModeKelvo::ResetForRestart() {

@@ -33,16 +33,40 @@ constexpr int kKeyWaterSplat = 0x52;
 constexpr int kActionCameraPrevious = 4;
 constexpr int kActionCameraNext = 5;
 constexpr int kActionTutorialOk = 18;
+constexpr int kActionSpectate = 40;
 }  // namespace
 
-IRaceModeRacer* GameModeKelvo::GetViewedRacer() const { return HasRacer(m_ViewedRacer) ? m_ViewedRacer : nullptr; }
+CarCameraOffRoad* GameModeKelvo::GetOwnRaceCamera(bool second) const {
+  // The race cameras are published process-wide; a machine whose level has
+  // none (another level in the same process) must not follow someone else's.
+  CarCameraOffRoad* camera = second ? CamerasManagerKelvo::GetSecondRaceCamera() : CamerasManagerKelvo::GetRaceCamera();
+  return camera && camera->GetLevel() == GetLevel() ? camera : nullptr;
+}
+
+IRaceModeRacer* GameModeKelvo::GetViewedRacer() const {
+  const CarCameraOffRoad* camera = GetOwnRaceCamera(false);
+  if (!camera) return HasRacer(m_ViewedRacer) ? m_ViewedRacer : nullptr;
+  const IGSObject* target = camera->GetTarget();
+  if (!target) return nullptr;
+  for (IRaceModeRacer* racer : m_Racers) {
+    if (racer->GetRacerObject() == target) return racer;
+  }
+  return nullptr;
+}
 
 bool GameModeKelvo::IsViewedRacer(const IRaceModeRacer* racer) const {
   return racer && racer == GetViewedRacer();
 }
 
+void GameModeKelvo::SetCameraTarget(IRaceModeRacer* racer) {
+  m_ViewedRacer = racer;
+  CarCameraOffRoad* camera = GetOwnRaceCamera(false);
+  IGSObject* object = racer ? racer->GetRacerObject() : nullptr;
+  if (camera && camera->GetTarget() != object) camera->SetTarget(object);
+}
+
 void GameModeKelvo::FocusCameraOnLocalRacer() {
-  if (!m_Racers.empty()) m_ViewedRacer = m_LocalRacer;
+  if (!m_Racers.empty()) SetCameraTarget(m_LocalRacer);
 }
 
 void GameModeKelvo::CycleCameraTarget(bool next) {
@@ -68,7 +92,7 @@ void GameModeKelvo::CycleCameraTarget(bool next) {
     }
   }
   if (!target) return;
-  m_ViewedRacer = target;
+  SetCameraTarget(target);
   target->SetCameraFollowed(true);
 }
 
@@ -79,6 +103,7 @@ void GameModeKelvo::OnInputAction(int action, float value) {
     return;
   }
   if (action == kActionTutorialOk && pressed) OnActionTutorialOk();
+  if (action == kActionSpectate && pressed) m_Spectating ? StopSpectating() : StartSpectating();
 }
 
 bool GameModeKelvo::OnInputKey(int key, bool pressed) {

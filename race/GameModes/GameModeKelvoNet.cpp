@@ -119,6 +119,19 @@ IRaceModeRacer* GameModeKelvo::FindRacerOfOwner(int ownerId) const {
 
 bool GameModeKelvo::OpenRaceMessage(int type) const { return IsNetworkGame() && MessageNew(type); }
 
+void GameModeKelvo::SendFeatShown(int owner, int feat, int value, int except) {
+  if (!OpenRaceMessage(race_mode::kMsgFeatShown)) return;
+  CNetMessageWriter& out = engine::Network().GetMessageWriter();
+  out.WriteInt32(owner), out.WriteInt32(feat), out.WriteInt32(value);
+  if (!IsServerSide()) {
+    engine::Network().SendToServer();
+  } else if (except > 0) {
+    engine::Network().SendToAllBut(except);
+  } else {
+    engine::Network().SendToAll();
+  }
+}
+
 // ---- messages and replication ----
 
 void GameModeKelvo::OnMessage() {
@@ -129,13 +142,14 @@ void GameModeKelvo::OnMessage() {
       int32_t owner = 0, feat = 0, value = 0;
       in.ReadInt32(owner), in.ReadInt32(feat), in.ReadInt32(value);
       if (!net.EndMessageRead()) return;
-      // Whoever sends it, a feat notice only changes what this machine shows.
+      // Whoever sends it, a feat notice only changes what this machine shows
+      // and hears; the server passes it on to the machines it did not come from.
+      if (IsServerSide()) SendFeatShown(owner, feat, value, net.GetMessageSender());
       IRaceModeRacer* racer = FindRacerOfOwner(owner);
-      if (racer && IsViewedRacer(racer)) {
-        if (auto* panel = dynamic_cast<IRaceFeatPanel*>(FindLiveObjectOfClass(m_RaceClasses.featPanel.c_str()))) {
-          panel->ShowFeat(feat, value);
-        }
-      }
+      auto* panel = dynamic_cast<IRaceFeatPanel*>(FindLiveObjectOfClass(m_RaceClasses.featPanel.c_str()));
+      if (!racer || !IsViewedRacer(racer) || !panel || feat == kFeatNoDisplay) return;
+      panel->ShowFeat(feat, value);
+      QueueCommentatorFeat(feat);
       return;
     }
     case race_mode::kMsgClientList: {
@@ -339,23 +353,22 @@ void GameModeKelvo::OnHostLeftGame(int ownerId) {
     ++total;
   }
   if (withVehicle >= 2) return;
-  if (m_RaceState >= race_mode::kCountdown) {
-    if (total > 1) {
-      m_ForcedRaceFinishCountdown = true;
-      m_TimeLeftToForcedRaceFinish = 0.1f;
-      if (IRaceNetPlayer* local = GetLocalNetRecord()) local->SetResultsNotCounted(true);
-      return;
-    }
-    if (m_LevelChangeStarted) return;
+  if (m_RaceState >= race_mode::kCountdown && total > 1) {
+    m_ForcedRaceFinishCountdown = true;
+    m_TimeLeftToForcedRaceFinish = 0.1f;
+    if (IRaceNetPlayer* local = GetLocalNetRecord()) local->SetResultsNotCounted(true);
+    return;
+  }
+  // Too few to race, before the start as after it: the game ends here.
+  if (!m_LevelChangeStarted) {
     if (auto* module = dynamic_cast<BrimelModuleNet*>(GetLevel())) {
       BrimelModuleNet::CloseNetGameWithText(module, false, 0, 0.0f, std::wstring());
     }
     StopMethod("DefferedNextLevelAfterRaceEnd");
     m_NextLevelAllowed = false;
     OnNotEnoughPlayers(false);
-    return;
   }
-  OnNotEnoughPlayers(false);
+  if (m_RaceState <= race_mode::kPreparing) OnNotEnoughPlayers(false);
 }
 
 void GameModeKelvo::RemoveDisconnectedRacers() {
@@ -366,7 +379,7 @@ void GameModeKelvo::RemoveDisconnectedRacers() {
     const INetPlayer* player = dynamic_cast<const INetPlayer*>(record);
     if (record && player->GetAcquisition() != 0) continue;
     if (!record && racer->IsAIRacer()) continue;
-    const bool viewed = IsViewedRacer(racer) || !m_ViewedRacer;
+    const bool viewed = IsViewedRacer(racer) || !GetViewedRacer();
     IGSObject* object = racer->GetRacerObject();
     RemoveRacer(racer);
     if (object) engine::ObjectManager().DeleteObject(object);
@@ -396,6 +409,8 @@ void GameModeKelvo::UpdateLocalPlayer(INetPlayer* player) {
       player->SetPlayerState(race_net::kStateChosen);
     } else if (freeRace) {
       m_JoinPending = true;
+    } else {
+      player->SetPlayerState(race_net::kStateSpectator);
     }
   } else if (state == race_net::kStateChosen && record->HasSelectedVehicle()) {
     if (record->GetRaceVehicle()) {
@@ -438,14 +453,14 @@ void GameModeKelvo::StartSpectating() {
   if (unfinished == m_Racers.end()) return;
   SetRaceState(race_mode::kFinishing);
   UpdatePlaces(false);
-  m_ViewedRacer = *unfinished;
+  SetCameraTarget(*unfinished);
   m_ScreenFade = 1.0f;
   for (IRaceModeRacer* racer : m_Racers) racer->SetControlsEnabled(true);
   m_Spectating = true;
 }
 
 void GameModeKelvo::StopSpectating() {
-  m_ViewedRacer = m_LocalRacer;
+  SetCameraTarget(m_LocalRacer);
   m_Spectating = false;
 }
 

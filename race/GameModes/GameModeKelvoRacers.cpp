@@ -6,6 +6,7 @@
 #include <string>
 
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
@@ -17,6 +18,7 @@
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/model/model_object.h"
+#include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/Mutators.h"
@@ -89,6 +91,15 @@ void GameModeKelvo::InitVehicles() {
       IGSObject* vehicle = m_AIManager ? m_AIManager->BuildOpponentCarInfo(i) : carInfo;
       if (IRaceModeRacer* ai = CreateRacer(vehicle ? vehicle : carInfo, -1, true, nullptr, i)) AddRacer(ai);
     }
+  } else {
+    // A level started for testing races the opponents the command line asks
+    // for, on the player's own vehicle.
+    for (int i = 0; i < g_BrimelGameState.debug.AIOpponents; ++i) {
+      IRaceModeRacer* ai = CreateRacer(carInfo, -1, true, nullptr, i);
+      if (!ai) continue;
+      ai->SetRacerOption(1);
+      AddRacer(ai);
+    }
   }
   AssignStartSpawners();
   for (IRaceModeRacer* racer : m_Racers) {
@@ -129,6 +140,11 @@ void GameModeKelvo::RemoveRacer(IRaceModeRacer* racer) {
   OnRacerRemoved(racer);
   OnRacerRemovedHook(racer);
   if (racer == m_LocalRacer) SetLocalRacer(nullptr);
+  // A racer that leaves is often deleted next: no camera may keep it.
+  for (bool second : {false, true}) {
+    CarCameraOffRoad* camera = GetOwnRaceCamera(second);
+    if (camera && camera->GetTarget() && camera->GetTarget() == racer->GetRacerObject()) camera->SetTarget(nullptr);
+  }
   for (auto* list : {&m_Racers, &m_AllRacers}) {
     const auto found = std::find(list->begin(), list->end(), racer);
     if (found == list->end()) continue;
@@ -166,7 +182,8 @@ void GameModeKelvo::SetLocalRacer(IRaceModeRacer* racer) {
   if (!racer || !HasRacer(racer)) return;
   m_LocalRacer = racer;
   racer->RegisterRacerInput();
-  m_ViewedRacer = racer;
+  SetCameraTarget(racer);
+  if (CarCameraOffRoad* second = GetOwnRaceCamera(true)) second->SetTarget(racer->GetRacerObject());
   // The player's own rider is always drawn in full, however far the camera.
   if (IModelObject* driver = racer->GetDriverModel()) {
     driver->SetLodDistance(0, kLocalDriverLodDistance);

@@ -7,6 +7,7 @@
 #include "race/GameModes/GameModeKelvoSimpleRaceMultiplayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
@@ -40,12 +41,22 @@ constexpr float kEndOfRaceCountdown = 60.0f;
 constexpr int kNetErrorServerTimeout = 9;
 constexpr int kButtonCameraPrevious = 0xF0C;
 constexpr int kButtonCameraNext = 0xF0D;
+// The most one feat can be worth. A peer's feat beyond it, or one whose
+// value is no number at all, is a forged score and goes nowhere.
+constexpr float kMaxFeatValue = 1000.0f;
+constexpr int kMaxFeatPoints = 100000;
 
 CNetMessageWriter& SrmpOut() { return engine::Network().GetMessageWriter(); }
 CNetMessageReader& SrmpIn() { return engine::Network().GetMessageReader(); }
 
 bool SrmpOnServer() { return engine::Network().GetRole() == CNetSession::ERole::Server; }
 int SrmpSender() { return engine::Network().GetMessageSender(); }
+
+bool IsPlausibleFeat(int kind, float value, int points) {
+  if (kind < 0 || kind >= GameModeKelvoSimpleRace::kFeatKinds) return false;
+  if (!std::isfinite(value) || value < 0.0f || value > kMaxFeatValue) return false;
+  return points >= 0 && points <= kMaxFeatPoints;
+}
 
 // The server's orders to its clients.
 bool IsServerOrder(int type) {
@@ -302,7 +313,8 @@ void GameModeKelvoSimpleRaceMultiplayer::OnPostUpdate() {
   }
   UpdateEndOfRaceCountdown();
   GameModeKelvoSimpleRace::OnPostUpdate();
-  if (m_Spectating && (!m_ViewedRacer || m_ViewedRacer->HasFinished())) CycleCameraTargetNext();
+  IRaceModeRacer* viewed = GetViewedRacer();
+  if (m_Spectating && (!viewed || viewed->HasFinished())) CycleCameraTargetNext();
 }
 
 // ---- messages ----
@@ -421,6 +433,7 @@ void GameModeKelvoSimpleRaceMultiplayer::OnOwnerMessage(int type) {
   const int sender = SrmpSender();
   // No machine speaks for a racer it does not own.
   if (sender != owner && sender != net::kServerOwnerID) return;
+  if (type == race_mode::kMsgBoostFeat && !IsPlausibleFeat(value, score, points)) return;
   IRaceModeRacer* racer = FindRacerOfOwner(owner);
   if (!racer) return;
   if (SrmpOnServer() && OpenRaceMessage(type)) {
@@ -474,11 +487,12 @@ void GameModeKelvoSimpleRaceMultiplayer::OnMutatorMessage() {
 
 void GameModeKelvoSimpleRaceMultiplayer::AddMutatorByName(const std::string& name) {
   if (name.empty() || HasMutatorNamed(name.c_str())) return;
-  // Only a mutator class may be made from a name a peer sent.
-  CRTTI* record = FindGameClass(("Mutator" + name).c_str());
-  if (!record || !record->FromClass(&MutatorBase::s_RTTI)) return;
-  auto* mutator = dynamic_cast<MutatorBase*>(CreateObject(record, true, nullptr));
+  // Only the mutators a client may run are made from a name a peer sent.
+  MutatorBase* mutator = mutators::CreateMutatorByName(this, name);
   if (!mutator) return;
-  if (!AddMutatorObject(mutator)) return;
+  if (!AddMutatorObject(mutator)) {
+    mutator->Delete();
+    return;
+  }
   if (!mutator->IsActiveOnModule()) mutator->ActivateOnModule();
 }

@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Levels/GameInitInfo.h"
+#include "games/RoriRUR/Game/Network/Session.h"
+#include "platform/engine/net/net_session.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/GameModes/GameModeKelvoSimpleRaceMultiplayer.h"
 
 CRTTIGameScript<MutatorBase> MutatorBase::s_RTTI("MutatorBase", MutatorBase::kClassId, &NoRTTIFields,
                                                  &GameObject::s_RTTI);
@@ -24,6 +30,10 @@ CRTTIGameScript<MutatorForceFPP> MutatorForceFPP::s_RTTI("MutatorForceFPP", Muta
 namespace {
 // Free-race scores above this earn no event points.
 constexpr float kFreeRaceScoreCap = 1800.0f;
+// The results stay up this much longer than the extra delay before the next
+// map of an event.
+constexpr float kNextLevelDelayAddend = 5.0f;
+constexpr int kMsgEventPoints = 100;
 }  // namespace
 
 namespace {
@@ -88,9 +98,18 @@ MutatorBase* CreateMutatorByName(IGSObject* creator, const std::string& name) {
 }  // namespace mutators
 
 namespace {
+// A network racer's points go by its network player's name, which every
+// machine knows alike; the display name is only for racers without one.
+std::wstring EventPointsKey(IRaceModeRacer* racer) {
+  if (!racer) return std::wstring();
+  const GameModeKelvo* mode = CurrentRaceMode();
+  if (auto* player = dynamic_cast<INetPlayer*>(mode ? mode->GetNetRecord(racer) : nullptr)) return player->GetNick();
+  return racer->GetRacerName();
+}
+
 size_t EventPointsIndex(IRaceModeRacer* racer) {
   mutators::EventPoints& points = mutators::GetEventPoints();
-  const std::wstring key = racer ? racer->GetRacerName() : std::wstring();
+  const std::wstring key = EventPointsKey(racer);
   const auto found = std::find(points.names.begin(), points.names.end(), key);
   if (found != points.names.end()) return static_cast<size_t>(found - points.names.begin());
   points.names.push_back(key);
@@ -140,6 +159,9 @@ float MutatorEvent::GetRacePointsFor(IRaceModeRacer* racer) const {
 }
 
 void MutatorEvent::OnRaceStart() {
+  if (auto* network = dynamic_cast<GameModeKelvoSimpleRaceMultiplayer*>(CurrentRaceMode())) {
+    network->SetNextLevelDelay(m_ExtraResultDelay + kNextLevelDelayAddend);
+  }
   mutators::EventPoints& points = mutators::GetEventPoints();
   points.start = points.total;
 }
@@ -149,13 +171,64 @@ void MutatorEvent::OnRestart() {
   points.total = points.start;
 }
 
+int MutatorEvent::GetLevelListIndex() {
+  const auto* info = dynamic_cast<const GameInitInfo*>(g_BrimelGameState.currentInitInfo);
+  const LevelsManager* levels = info ? info->GetLevelsManager() : nullptr;
+  return levels ? levels->GetCurrentIndex() : -1;
+}
+
+bool MutatorEvent::IsFirstRaceOfSeries(const GameModeKelvo& mode) {
+  // A career event counts its own races; any other series starts with the
+  // first level of the game's level list.
+  if (mode.IsTournamentEventRace()) return mode.IsFirstEventRace();
+  return GetLevelListIndex() == 0;
+}
+
 void MutatorEvent::OnRaceEnd() {
   GameModeKelvo* mode = CurrentRaceMode();
-  if (!mode || mode->GetRole() < IGSObject::kRoleAuthority) return;
-  if (mode->IsFirstEventRace()) ClearAllPoints();
-  for (int i = 0; i < mode->GetRacerCount(); ++i) {
-    IRaceModeRacer* racer = mode->GetRacerOrNull(i);
-    if (!racer) continue;
-    SetTotalPoints(racer, GetStartPoints(racer) + GetRacePointsFor(racer));
+  CNetSession& net = engine::Network();
+  if (!mode || !net.IsServer()) return;
+  if (IsFirstRaceOfSeries(*mode)) ClearAllPoints();
+  if (!net.IsNetGame()) {
+    for (int i = 0; i < mode->GetRacerCount(); ++i) {
+      IRaceModeRacer* racer = mode->GetRacerOrNull(i);
+      if (racer) SetTotalPoints(racer, GetStartPoints(racer) + GetRacePointsFor(racer));
+    }
+    return;
   }
+  for (INetPlayer* player : session::GetPlayerList()) {
+    auto* record = dynamic_cast<IRaceNetPlayer*>(player);
+    IRaceModeRacer* vehicle = record ? record->GetRaceVehicle() : nullptr;
+    if (!vehicle) continue;
+    const float start = GetStartPoints(vehicle);
+    const float total = start + GetRacePointsFor(vehicle);
+    SetTotalPoints(vehicle, total);
+    if (!mode->OpenRaceMessage(kMsgEventPoints)) continue;
+    CNetMessageWriter& out = net.GetMessageWriter();
+    out.WriteWText(player->GetNick());
+    out.WriteFloat(total);
+    out.WriteFloat(start);
+    net.SendToAll();
+  }
+}
+
+bool MutatorEvent::OnNetMessage(int type) {
+  if (type != kMsgEventPoints) return false;
+  CNetSession& net = engine::Network();
+  std::wstring name;
+  float total = 0.0f, start = 0.0f;
+  CNetMessageReader& in = net.GetMessageReader();
+  in.ReadWText(name), in.ReadFloat(total), in.ReadFloat(start);
+  if (!net.EndMessageRead() || net.GetRole() == CNetSession::ERole::Server) return true;
+  // The server's own numbers; a peer's forged points never get this far.
+  if (!std::isfinite(total) || !std::isfinite(start)) return true;
+  for (INetPlayer* player : session::GetPlayerList()) {
+    auto* record = dynamic_cast<IRaceNetPlayer*>(player);
+    IRaceModeRacer* vehicle = record ? record->GetRaceVehicle() : nullptr;
+    if (!vehicle || player->GetNick() != name) continue;
+    SetTotalPoints(vehicle, total);
+    SetStartPoints(vehicle, start);
+    return true;
+  }
+  return true;
 }

@@ -8,6 +8,7 @@
 
 #include "games/RoriRUR/Game/Object/GameObject.h"
 
+class GameModeKelvo;
 class IRaceModeRacer;
 
 class MutatorBase : public GameObject {
@@ -96,6 +97,7 @@ class MutatorEvent : public MutatorBase {
   void OnRaceStart() override;
   void OnRestart() override;
   void OnRaceEnd() override;
+  bool OnNetMessage(int type) override;
 
   virtual void SetStartPoints(IRaceModeRacer* racer, float points);
   virtual void SetTotalPoints(IRaceModeRacer* racer, float points);
@@ -104,6 +106,11 @@ class MutatorEvent : public MutatorBase {
   virtual float GetRacePointsFor(IRaceModeRacer* racer) const;
   float GetStartPoints(IRaceModeRacer* racer);
   float GetTotalPoints(IRaceModeRacer* racer);
+
+  // The current level's place in the game's level list; -1 without a list.
+  static int GetLevelListIndex();
+  // Whether this race starts the series over: its points begin at nothing.
+  static bool IsFirstRaceOfSeries(const GameModeKelvo& mode);
 
   float m_FirstPlacePoints = 0.0f;
   float m_PointsLostPerPlace = 0.0f;

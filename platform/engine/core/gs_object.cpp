@@ -64,6 +64,12 @@ void IGSObject::ActivateOnModule() {
   if (!wasActive && activationTold_) OnActivateOnModule();
 }
 
+void IGSObject::DeactivateOnModule() {
+  const bool wasActive = active_;
+  active_ = false;
+  if (wasActive && activationTold_) OnDeactivateOnModule();
+}
+
 void IGSObject::FinishActivationSetup(bool tellNow) {
   activationTold_ = true;
   if (tellNow && active_) OnActivateOnModule();

@@ -65,7 +65,8 @@ class IGSObject : public CRTTIObject {
   // An object that was not active hears of its activation through
   // OnActivateOnModule, once its creation is over.
   void ActivateOnModule();
-  void DeactivateOnModule() { active_ = false; }
+  // An active object hears of its deactivation through OnDeactivateOnModule.
+  void DeactivateOnModule();
   bool IsActiveOnModule() const { return active_; }
 
   // One mark per guarded pair the object belongs to.
@@ -167,6 +168,8 @@ class IGSObject : public CRTTIObject {
   // is still active once every object of the file had its OnPostCreate, and
   // any created object each time it goes from inactive to active.
   virtual void OnActivateOnModule() {}
+  // The object went from active to inactive on its module.
+  virtual void OnDeactivateOnModule() {}
   // Ends the object's creation: from here on activations are told
   // (level.cpp, CreateObject); `tellNow` tells an active object at once.
   void FinishActivationSetup(bool tellNow);

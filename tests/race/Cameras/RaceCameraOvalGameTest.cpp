@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "games/RoriRUR/Game/Object/Spawner.h"
 #include "race/AI/TarskAI.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
@@ -179,6 +180,66 @@ TEST_F(RaceCameraAIOvalTest, TheChaseFollowsAnAIQuadRoundTheOvalWithAFinitePoseE
   EXPECT_GT(nearest, 50.0f);
   EXPECT_LT(farthest, 2000.0f) << "the chase kept up through the bends";
   EXPECT_EQ(camera->GetRaceView(), 0);
+}
+
+}  // namespace
+}  // namespace camera_test
+
+namespace camera_test {
+namespace {
+
+// The race mode moves the booted race camera: the player's quad at the
+// start, the next or previous racer still driving when asked, and back.
+TEST_F(RaceCameraOvalGameTest, TheRaceModeMovesTheRaceCameraFromRacerToRacerAndBackToThePlayer) {
+  ai_test::TestRecordingRace* mode = BootOval(1, 2);
+  ASSERT_NE(mode, nullptr);
+  CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
+  CarCameraOffRoad* second = CamerasManagerKelvo::GetSecondRaceCamera();
+  ASSERT_NE(camera, nullptr);
+  ASSERT_NE(second, nullptr);
+  IRaceModeRacer* player = mode->GetLocalRacer();
+  ASSERT_NE(player, nullptr);
+  ASSERT_EQ(mode->GetRacerCount(), 3);
+  EXPECT_EQ(camera->GetTarget(), player->GetRacerObject()) << "both race cameras follow the new local racer";
+  EXPECT_EQ(second->GetTarget(), player->GetRacerObject());
+  EXPECT_EQ(mode->GetViewedRacer(), player);
+  RunToStart(mode);
+  Frames(5);
+
+  const std::vector<IRaceModeRacer*> order = mode->GetRacers();
+  const auto at = [&](IRaceModeRacer* racer) {
+    return static_cast<int>(std::find(order.begin(), order.end(), racer) - order.begin());
+  };
+  const int start = at(player);
+  mode->CycleCameraTargetNext();
+  IRaceModeRacer* next = order[static_cast<size_t>((start + 1) % 3)];
+  EXPECT_EQ(camera->GetTarget(), next->GetRacerObject()) << "the real camera moved on";
+  EXPECT_EQ(camera->GetViewedCar(), camera_hooks::AsCameraTarget(next->GetRacerObject()));
+  EXPECT_EQ(mode->GetViewedRacer(), next);
+  EXPECT_TRUE(mode->IsViewedRacer(next));
+  EXPECT_FALSE(mode->IsViewedRacer(player));
+  Frames(3);
+  mode->CycleCameraTargetPrevious();
+  mode->CycleCameraTargetPrevious();
+  EXPECT_EQ(camera->GetTarget(), order[static_cast<size_t>((start + 2) % 3)]->GetRacerObject()) << "wrapping round";
+  mode->FocusCameraOnLocalRacer();
+  EXPECT_EQ(camera->GetTarget(), player->GetRacerObject());
+
+  // With one racer still driving there is nobody else to look at.
+  for (IRaceModeRacer* racer : order) {
+    if (racer != player) racer->SetFinishTime(1.0f);
+  }
+  mode->CycleCameraTargetNext();
+  EXPECT_EQ(camera->GetTarget(), player->GetRacerObject());
+
+  // Clocks reset (a load, a network start): the camera looks out from above
+  // the first start spawner along its axes.
+  ASSERT_FALSE(mode->GetSpawners().empty());
+  const Spawner* first = mode->GetSpawners().front();
+  mode->ResetRaceClocks();
+  const vec3 expected = first->GetWorldPosition() + first->GetUpVector() * 500.0f;
+  EXPECT_NEAR((camera->GetPosition() - expected).Length(), 0.0f, 0.01f);
+  EXPECT_NEAR(Dot(camera->GetForwardVector(), first->GetForwardVector()), 1.0f, 1e-3f);
 }
 
 }  // namespace

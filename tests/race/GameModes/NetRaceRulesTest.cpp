@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "NetRaceFixture.h"
+#include "platform/engine/media/sound_layer.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "race/GameModes/Mutators.h"
 
@@ -32,6 +35,10 @@ class NetRaceRulesTest : public NetRaceFixture {
       engine::Network().SendToServer();
     });
     Frames(2);
+  }
+  TestRacer* RacerOnServer(int owner) {
+    TestRaceNetPlayer* record = ServerRecordOf(owner);
+    return record ? dynamic_cast<TestRacer*>(record->vehicle) : nullptr;
   }
   GameModeKelvoSimpleRaceMultiplayer* server = nullptr;
 };
@@ -62,9 +69,48 @@ TEST_F(NetRaceRulesTest, OnlyTheOwnerOfARacerSpeaksForItAndTheServerRelaysWhatIt
     SendFrom(a, c.type, c.values);
     EXPECT_EQ(Count(std::to_string(c.type) + " to 2"), c.relayed ? 1 : 0) << c.type;
     EXPECT_EQ(Count(std::to_string(c.type) + " to 1"), 0) << "never back to the sender";
+    if (c.type == race_mode::kMsgTakedown && !c.relayed) {
+      // A claimed B's racer was taken down by its own: nobody believed it.
+      for (TestRacer* racer : {RacerOnServer(2), RacerOf(b, 2), RacerOnServer(1), RacerOf(b, 1)}) {
+        ASSERT_NE(racer, nullptr);
+        EXPECT_FALSE(racer->pendingCrash);
+        EXPECT_TRUE(racer->takenDownBy.empty());
+        EXPECT_TRUE(racer->tookDown.empty());
+      }
+    }
   }
-  // The takedown reached B: its racer was taken down and crashes.
-  (void)b;
+  // The takedown A told of reached B: A's racer there was taken down by B's
+  // and crashes, and B's racer knows it took it down.
+  TestRacer* victim = RacerOf(b, 1);
+  TestRacer* taker = RacerOf(b, 2);
+  EXPECT_TRUE(victim->pendingCrash);
+  EXPECT_EQ(victim->takenDownBy, (std::vector<IRaceModeRacer*>{taker}));
+  EXPECT_EQ(taker->tookDown, (std::vector<IRaceModeRacer*>{victim}));
+  EXPECT_FALSE(taker->pendingCrash);
+}
+
+TEST_F(NetRaceRulesTest, AClientMakesOnlyTheMutatorsAClientMayRunFromTheServersNames) {
+  server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  Client& a = Join();
+  GameModeKelvoSimpleRaceMultiplayer* client = ModeOf(a);
+  const struct {
+    const char* name;
+    bool made;
+  } cases[] = {{"FreeRace", false}, {"Base", false}, {"NoSuchThing", false}, {"", false},
+               {"NoBoost", true}, {"ForceFPP", true}, {"NoBoost", false}};
+  size_t expected = 0;
+  for (const auto& c : cases) {
+    ASSERT_TRUE(server->OpenRaceMessage(race_mode::kMsgMutator));
+    engine::Network().GetMessageWriter().WriteText(c.name);
+    engine::Network().SendToClient(1);
+    Frames(2);
+    expected += c.made ? 1 : 0;
+    EXPECT_EQ(client->GetMutators().size(), expected) << c.name;
+  }
+  EXPECT_TRUE(On(a, [&] { return client->HasMutatorNamed("ForceFPP"); }));
+  // Nothing of the refused names was left in the client's level either.
+  EXPECT_EQ(a.level->GetObjectsOfClass(&MutatorBase::s_RTTI).size(), expected);
 }
 
 TEST_F(NetRaceRulesTest, AClientLearnsTheServersMutatorsInOrderOnceAndItsMap) {
@@ -87,6 +133,56 @@ TEST_F(NetRaceRulesTest, AClientLearnsTheServersMutatorsInOrderOnceAndItsMap) {
   EXPECT_EQ(names, (std::vector<std::string>{"BoostMadness", "NoBoost", "NoCollisions"}))
       << "the one it had is not made twice";
   EXPECT_EQ(client->GetMapPath(), server->GetMapPath());
+}
+
+TEST_F(NetRaceRulesTest, EventPointsGoByTheNetworkNameAndReachEveryClientFromTheServer) {
+  mutators::GetEventPoints() = mutators::EventPoints{};
+  server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  server->AddMutator(server->GetLevel()->CreateObject(&MutatorEvent::s_RTTI, true, nullptr));
+  Client& a = Join();
+  Join();
+  for (INetPlayer* player : session::GetPlayerList()) {
+    Record(player)->nick = "rider" + std::to_string(session::OwnerOf(player));
+  }
+  Frames(3);
+  GiveRacersEverywhere(server, 0.0f);
+  // What the racers show differs from their players' names.
+  for (IRaceModeRacer* racer : server->GetRacers()) racer->SetRacerName(L"shown " + racer->GetRacerName());
+  StartRaceEverywhere(server);
+  ASSERT_TRUE(server->IsRacing());
+  ASSERT_EQ(ModeOf(a)->GetMutators().size(), 1u) << "the client made the server's event mutator";
+  EXPECT_FLOAT_EQ(server->GetNextLevelDelay(), 13.0f);
+  EXPECT_FLOAT_EQ(ModeOf(a)->GetNextLevelDelay(), 13.0f);
+
+  server->UpdatePlaces(false);
+  std::map<std::wstring, float> won;
+  for (INetPlayer* player : session::GetPlayerList()) {
+    if (IRaceModeRacer* vehicle = Record(player)->vehicle) {
+      won[player->GetNick()] = 1000.0f - 100.0f * static_cast<float>(vehicle->GetPlace());
+    }
+  }
+  ASSERT_EQ(won.size(), 2u) << "the two clients' players";
+  serverLog.clear();
+  server->EndRace();
+  EXPECT_EQ(Count("100 to 1"), static_cast<int>(won.size())) << "one for each player with a vehicle";
+  std::vector<std::wstring> keys = mutators::GetEventPoints().names;
+  std::sort(keys.begin(), keys.end());
+  std::vector<std::wstring> nicks;
+  for (const auto& [nick, points] : won) nicks.push_back(nick);
+  EXPECT_EQ(keys, nicks) << "keyed by the network players' names";
+  // The points this process keeps are forgotten: what comes back is what the
+  // clients took from the server's messages.
+  mutators::GetEventPoints() = mutators::EventPoints{};
+  Frames(3);
+  auto* event = dynamic_cast<MutatorEvent*>(ModeOf(a)->GetMutators().at(0));
+  for (INetPlayer* player : session::GetPlayerList()) {
+    if (!Record(player)->vehicle) continue;
+    TestRacer* onA = RacerOf(a, session::OwnerOf(player));
+    ASSERT_NE(onA, nullptr);
+    EXPECT_FLOAT_EQ(On(a, [&] { return event->GetTotalPoints(onA); }), won[player->GetNick()]);
+    EXPECT_FLOAT_EQ(On(a, [&] { return event->GetStartPoints(onA); }), 0.0f);
+  }
 }
 
 TEST(NetRaceMapNameTest, TheMapNameDropsEitherKindOfFolderAndOnlyARealExtension) {
@@ -219,6 +315,113 @@ TEST_F(NetRaceRulesTest, ARacerLeavingTheLastOneAloneEndsTheRaceUnlessTheLoneSer
     EXPECT_EQ(server->IsRaceFinished(), !alone) << alone;
     EXPECT_TRUE(race_mode::PlayersWhoLeft().empty()) << "only leavers before the start are listed";
   }
+}
+
+TEST_F(NetRaceRulesTest, APlayerLeavingBeforeTheStartWithTooFewLeftEndsTheGameAndIsListed) {
+  race_mode::PlayersWhoLeft().clear();
+  server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  Join();
+  Client& b = Join();
+  GiveRacersEverywhere(server, 0.0f);
+  Record(session::FindNetPlayerByOwnerID(2))->nick = "leaver";
+  Frames(2);
+  ASSERT_EQ(server->GetRaceState(), race_mode::kPreparing);
+  auto* module = dynamic_cast<BrimelModuleNet*>(server->GetLevel());
+  ASSERT_NE(module, nullptr);
+  ASSERT_FALSE(module->IsClosing());
+  b.session.Stop();
+  Frames(2);
+  EXPECT_EQ(server->GetRacerCount(), 1);
+  EXPECT_TRUE(module->IsClosing()) << "one racer left: the game ends";
+  EXPECT_FALSE(server->IsNextLevelAllowed());
+  EXPECT_EQ(race_mode::PlayersWhoLeft(), std::vector<std::wstring>{L"leaver"});
+}
+
+TEST_F(NetRaceRulesTest, AWaitingPlayerWhoIsReadyWithoutARacerWatchesAndOneNotReadyGoesBackToChoosing) {
+  server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  Client& a = Join();
+  Client& b = Join();
+  for (Client* client : {&a, &b}) On(*client, [] { CurrentRaceMode()->StartPreparing(); });
+  const std::pair<Client*, bool> waiting[] = {{&a, true}, {&b, false}};
+  for (const auto& [client, ready] : waiting) {
+    TestRaceNetPlayer* local = LocalOf(*client);
+    ASSERT_NE(local, nullptr);
+    local->playerState = race_net::kStateWaiting;
+    local->selectedVehicle = 0;
+    local->ready = ready;
+  }
+  // What the base mode does with the local player in its game update.
+  for (Client* client : {&a, &b}) On(*client, [&] { ModeOf(*client)->UpdateLocalPlayer(LocalOf(*client)); });
+  ASSERT_EQ(ModeOf(a)->GetRaceState(), race_mode::kPreparing);
+  EXPECT_EQ(LocalOf(a)->playerState, race_net::kStateSpectator);
+  EXPECT_EQ(LocalOf(b)->playerState, race_net::kStateChosen);
+}
+
+TEST_F(NetRaceRulesTest, AFeatOneMachineShowsReachesTheMachinesWatchingThatRacerWithItsSound) {
+  server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  Client& a = Join();
+  Client& b = Join();
+  GiveRacersEverywhere(server, 0.0f);
+  StartRaceEverywhere(server);
+  // Each client has the feat panel; B watches A's racer.
+  for (Client* client : {&a, &b}) client->level->CreateObject(&TestFeatPanel::s_RTTI, true, nullptr);
+  On(b, [&] { ModeOf(b)->SetViewedRacer(RacerOf(b, 1)); });
+  RaceTestLog().clear();
+  engine::Sound().ClearLog();
+  serverLog.clear();
+  On(a, [&] { ModeOf(a)->OnFeat(RacerOf(a, 1), 3, 250, false, false); });
+  Seconds(0.5);
+  EXPECT_EQ(Count("83 to 2"), 1) << "the server passed A's notice on to B";
+  EXPECT_EQ(Count("83 to 1"), 0) << "and not back to A";
+  const auto shown = std::count_if(RaceTestLog().begin(), RaceTestLog().end(), [](const std::string& line) {
+    return line.find("feat shown 3 250") != std::string::npos;
+  });
+  EXPECT_EQ(shown, 2) << "on A, whose feat it was, and on B, which watches it";
+  const auto& sounds = engine::Sound().GetLog();
+  const auto played = std::count_if(sounds.begin(), sounds.end(),
+                                    [](const std::string& line) { return line.find("feat3_end.wav") != std::string::npos; });
+  EXPECT_EQ(played, 2);
+}
+
+TEST_F(NetRaceRulesTest, AWatchingPlayersSpectateActionFollowsTheRacersStillDrivingAndCyclesThem) {
+  server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  Join();
+  Join();
+  GiveRacersEverywhere(server, 0.0f);
+  Client& watcher = Join();
+  GameModeKelvoSimpleRaceMultiplayer* mode = ModeOf(watcher);
+  TestRaceNetPlayer* local = LocalOf(watcher);
+  ASSERT_NE(local, nullptr);
+  // The watcher's machine knows the two racers; its own player has none.
+  On(watcher, [&] {
+    for (INetPlayer* player : session::GetPlayerList()) {
+      if (player == local) continue;
+      auto* racer = dynamic_cast<TestRacer*>(watcher.level->CreateObject(racerClass, true, nullptr));
+      Record(player)->vehicle = racer;
+      mode->AddRacer(racer);
+    }
+  });
+  StartRaceEverywhere(server);
+  ASSERT_EQ(local->vehicle, nullptr);
+  local->playerState = race_net::kStateSpectator;
+  ASSERT_EQ(mode->GetRacerCount(), 2);
+  constexpr int kActionSpectate = 40, kActionNext = 5;
+  On(watcher, [&] { mode->OnInputAction(kActionSpectate, 1.0f); });
+  EXPECT_TRUE(mode->IsSpectating());
+  IRaceModeRacer* first = On(watcher, [&] { return mode->GetViewedRacer(); });
+  ASSERT_NE(first, nullptr) << "the camera follows a racer still driving";
+  On(watcher, [&] { mode->OnInputAction(kActionNext, 1.0f); });
+  IRaceModeRacer* second = On(watcher, [&] { return mode->GetViewedRacer(); });
+  EXPECT_NE(second, first);
+  EXPECT_NE(second, nullptr);
+  On(watcher, [&] { mode->OnInputAction(kActionSpectate, 0.0f); });
+  EXPECT_TRUE(mode->IsSpectating()) << "a release does nothing";
+  On(watcher, [&] { mode->OnInputAction(kActionSpectate, 1.0f); });
+  EXPECT_FALSE(mode->IsSpectating());
 }
 
 TEST_F(NetRaceRulesTest, AReplicatedStateEqualToTheClientsOwnRunsNothingAgain) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "NetRaceFixture.h"
 #include "race/GameModes/Multiplayer/GameModeKelvoStuntChallengeMultiplayer.h"
 
@@ -18,10 +21,10 @@ class NetStuntRaceTest : public NetRaceFixture {
     netSource.netMode = 1;
   }
   // The machine's own feat, as its feat manager reports it.
-  void FeatOn(Client& client, int owner, float value) {
+  void FeatOn(Client& client, int owner, float value, int kind = 3) {
     GameModeKelvoSimpleRaceMultiplayer* mode = ModeOf(client);
     TestRacer* racer = RacerOf(client, owner);
-    On(client, [&] { mode->OnFeatScored(racer, 3, value, 7); });
+    On(client, [&] { mode->OnFeatScored(racer, kind, value, 7); });
     Frames(3);
   }
   TestRacer* ServerRacer(int owner) { return dynamic_cast<TestRacer*>(ServerRecordOf(owner)->vehicle); }
@@ -44,6 +47,18 @@ TEST_F(NetStuntRaceTest, TheServerScoresOwnFeatsDrainsTheDriversAndRanksTheOutOf
   // B speaks for A's racer: nobody scores.
   FeatOn(b, 1, 10.0f);
   EXPECT_FLOAT_EQ(ServerRacer(1)->score, 1000.0f);
+  // A's own feat, but a value no feat can be worth: refused, so its score
+  // stays on the server and on every other machine.
+  for (float forged : {std::nanf(""), 1e30f, 1e38f, std::numeric_limits<float>::infinity(), -5.0f}) {
+    FeatOn(a, 1, forged);
+    EXPECT_FLOAT_EQ(ServerRacer(1)->score, 1000.0f) << forged;
+    EXPECT_FLOAT_EQ(ServerRecordOf(1)->m_Points, 1000.0f) << forged;
+    EXPECT_FLOAT_EQ(RacerOf(b, 1)->score, 1000.0f) << forged;
+  }
+  for (int kind : {-1, 21, 1 << 30}) {
+    FeatOn(a, 1, 10.0f, kind);
+    EXPECT_FLOAT_EQ(ServerRacer(1)->score, 1000.0f) << "no feat of kind " << kind;
+  }
 
   SetSpeed(2, 30000.0f);
   RunUntil([&] { return server->IsFinishing(); });

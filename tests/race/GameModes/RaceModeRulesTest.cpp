@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "RaceModeFixture.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Object/Spawner.h"
 
 namespace kelvo_test {
@@ -98,6 +99,24 @@ TEST_F(RaceModeRulesTest, OpponentsLeaveTheLastSpawnerToThePlayer) {
   EXPECT_EQ(mode->GetRacerCount(), 8);
   EXPECT_EQ(AI(mode, 6) != nullptr, true);
   EXPECT_EQ(AI(mode, 7), nullptr);
+}
+
+TEST_F(RaceModeRulesTest, WithoutARaceTheCommandLinesOpponentsRaceOnThePlayersVehicle) {
+  source.selected = false;
+  // The switch's count stays with the process: it goes with this test.
+  struct Forget {
+    ~Forget() { g_BrimelGameState.debug.AIOpponents = 0; }
+  } forget;
+  GameModeKelvoSimpleRace* mode = BootRace(10, "", " -ai 3");
+  ASSERT_NE(mode, nullptr);
+  ASSERT_EQ(mode->GetRacerCount(), 4);
+  for (int i = 0; i < 3; ++i) {
+    TestRacer* ai = AI(mode, i);
+    ASSERT_NE(ai, nullptr) << i;
+    EXPECT_TRUE(ai->ai);
+    EXPECT_EQ(ai->racerOption, 1);
+  }
+  EXPECT_EQ(Racer(mode->GetLocalRacer())->racerOption, 0);
 }
 
 TEST_F(RaceModeRulesTest, TheGridGivesNineToThePlayerAndNoTwoRacersOneSpawner) {

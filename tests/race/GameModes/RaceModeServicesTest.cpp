@@ -11,6 +11,8 @@
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
 #include "platform/engine/media/sound_layer.h"
+#include "platform/engine/services/devices.h"
+#include "platform/engine/services/tools.h"
 #include "race/GameModes/Mutators.h"
 
 namespace kelvo_test {
@@ -80,6 +82,9 @@ TEST_F(RaceModeServicesTest, ClientsCreateFiveMutatorsByNameAndBoostMadnessKeeps
 
 TEST_F(RaceModeServicesTest, EventPointsFallByPlaceAndARestartRestoresTheTotals) {
   source.race.mutators = {"Event"};
+  // The second race of a career event: the totals carry over.
+  source.race.tournamentEvent = true;
+  source.race.eventCounter = 1;
   GameModeKelvoSimpleRace* mode = BootRace();
   ASSERT_NE(mode, nullptr);
   auto* event = dynamic_cast<MutatorEvent*>(mode->GetMutators().at(0));
@@ -101,6 +106,38 @@ TEST_F(RaceModeServicesTest, EventPointsFallByPlaceAndARestartRestoresTheTotals)
   mode->ResetForRestart();
   EXPECT_FLOAT_EQ(event->GetTotalPoints(player), 500.0f);
 }
+
+struct EventSeriesCase {
+  bool tournamentEvent;
+  int eventCounter;
+  bool startsOver;
+};
+
+class EventSeriesTest : public RaceModeServicesTest, public ::testing::WithParamInterface<EventSeriesCase> {};
+
+TEST_P(EventSeriesTest, EventPointsStartOverAtAnEventsFirstRaceAndAtTheFirstLevelOfTheList) {
+  const EventSeriesCase& c = GetParam();
+  source.race.mutators = {"Event"};
+  source.race.tournamentEvent = c.tournamentEvent;
+  source.race.eventCounter = c.eventCounter;
+  GameModeKelvoSimpleRace* mode = BootRace();
+  ASSERT_NE(mode, nullptr);
+  auto* event = dynamic_cast<MutatorEvent*>(mode->GetMutators().at(0));
+  ASSERT_NE(event, nullptr);
+  // Booted on one level, the game's level list stands at its first level.
+  EXPECT_EQ(MutatorEvent::GetLevelListIndex(), 0);
+  TestRacer* player = Racer(mode->GetLocalRacer());
+  event->SetTotalPoints(player, 500.0f);
+  RunToStart(mode);
+  mode->UpdatePlaces(false);
+  const float won = 1000.0f - 100.0f * static_cast<float>(player->place);
+  mode->EndRace();
+  EXPECT_FLOAT_EQ(event->GetTotalPoints(player), (c.startsOver ? 0.0f : 500.0f) + won);
+}
+
+INSTANTIATE_TEST_SUITE_P(Series, EventSeriesTest,
+                         ::testing::Values(EventSeriesCase{true, 0, true}, EventSeriesCase{true, 3, false},
+                                           EventSeriesCase{false, 0, true}));
 
 TEST_F(RaceModeServicesTest, FeatsOfTheFollowedRacerShowATenthApartWithTheirSoundsAndStatistics) {
   GameModeKelvoSimpleRace* mode = BootRace();
@@ -201,6 +238,54 @@ TEST_F(RaceModeServicesTest, DeveloperKeysNeedTheDebugSwitchButEnterAlwaysCloses
   EXPECT_TRUE(mode->OnInputKey(kKey3, true));
   EXPECT_TRUE(player->HasFinished());
   EXPECT_EQ(mode->GetRaceState(), race_mode::kFinishing);
+}
+
+TEST_F(RaceModeServicesTest, AModeOffItsModuleStandsStillAndHearsNoKeysUntilItIsActiveAgain) {
+  GameModeKelvoSimpleRace* mode = BootRace();
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  Frames(2);
+  TestRacer* player = Racer(mode->GetLocalRacer());
+  player->respawns.clear();
+  g_DeveloperOptions.EnableDebugKeys = true;
+  constexpr int kKeyK = 0x25;
+  const auto pressK = [&] {
+    engine::Devices().InjectKey(kKeyK, true);
+    Frames(1);
+    engine::Devices().InjectKey(kKeyK, false);
+    Frames(1);
+  };
+  mode->DeactivateOnModule();
+  const float stopped = mode->GetRaceTime();
+  Frames(30);
+  EXPECT_FLOAT_EQ(mode->GetRaceTime(), stopped) << "no frame of the race ran";
+  pressK();
+  EXPECT_TRUE(player->respawns.empty()) << "nor did a key reach it";
+  mode->ActivateOnModule();
+  Frames(30);
+  EXPECT_GT(mode->GetRaceTime(), stopped);
+  pressK();
+  EXPECT_EQ(player->respawns, std::vector<int>{race_mode::kRespawnUser});
+}
+
+TEST_F(RaceModeServicesTest, TheBoostScreenEffectsRiseToOneAtTheirOwnRatesAndEndThere) {
+  GameModeKelvoSimpleRace* mode = BootRace();
+  ASSERT_NE(mode, nullptr);
+  const auto offset = [](const char* name) { return engine::Tools().GetPostProcessFloat(name); };
+  mode->StartBoostScreenEffect(false);
+  mode->StartBoostScreenEffect(true);
+  Seconds(0.2);
+  EXPECT_NEAR(offset(GameModeKelvo::kBlueBoostParameter), 0.4f, 0.05f) << "two a second";
+  EXPECT_NEAR(offset(GameModeKelvo::kOrangeBoostParameter), 0.8f, 0.1f) << "four a second";
+  Seconds(0.1);
+  EXPECT_FALSE(mode->IsBoostScreenEffectRunning(true));
+  EXPECT_FLOAT_EQ(offset(GameModeKelvo::kOrangeBoostParameter), 0.0f) << "ended on reaching one";
+  EXPECT_TRUE(mode->IsBoostScreenEffectRunning(false));
+  mode->HideBoostfeatEffect();
+  EXPECT_FALSE(mode->IsBoostScreenEffectRunning(false));
+  EXPECT_FLOAT_EQ(offset(GameModeKelvo::kBlueBoostParameter), 0.0f);
+  Seconds(0.1);
+  EXPECT_FLOAT_EQ(offset(GameModeKelvo::kBlueBoostParameter), 0.0f) << "a hidden effect stays hidden";
 }
 
 TEST_F(RaceModeServicesTest, TheReplayRecordsFromTheCountdownToThePlayersFinishAndPlaysOverAndOver) {

@@ -88,6 +88,10 @@ class TestRacer : public ControlObject, public IRaceModeRacer {
     ++splitUpdates;
     splitRaceTime = raceTime;
   }
+  void OnTakedownDealt(IRaceModeRacer* victim) override { tookDown.push_back(victim); }
+  void OnTakenDown(IRaceModeRacer* by) override { takenDownBy.push_back(by); }
+  void SetPendingCrash(bool on) override { pendingCrash = on; }
+  void SetRacerOption(int value) override { racerOption = value; }
 
   TestController controller;
   // World units per second while the race runs.
@@ -117,6 +121,10 @@ class TestRacer : public ControlObject, public IRaceModeRacer {
   int afterLoads = 0;
   bool rendered = true;
   std::vector<int> respawns;
+  std::vector<IRaceModeRacer*> tookDown;
+  std::vector<IRaceModeRacer*> takenDownBy;
+  bool pendingCrash = false;
+  int racerOption = 0;
 };
 
 class TestStatistics : public GameObject, public IRaceStatistics {

@@ -49,6 +49,9 @@ class QuadCameraTargetGameTest : public OvalRaceFixture {
     if (!cameras) return false;
     cameras->SetViewCamera(0);
     camera = CamerasManagerKelvo::GetRaceCamera();
+    // The race mode gave the camera the player's quad; these cases start
+    // from a fresh camera that follows nobody.
+    if (camera) camera->SetTarget(nullptr), camera->m_ReturnView = 0;
     player = dynamic_cast<RaceCarQuad*>(mode->GetLocalRacer());
     for (IRaceModeRacer* racer : mode->GetRacers()) {
       if (auto* found = dynamic_cast<TarskAI*>(racer)) ai = found;

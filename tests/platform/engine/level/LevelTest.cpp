@@ -23,6 +23,7 @@ class ActivationRecorder : public Recorder {
     if (nCount == -1) DeactivateOnModule();
   }
   void OnActivateOnModule() override { FrameLog().push_back(std::string("activate ") + GetName()); }
+  void OnDeactivateOnModule() override { FrameLog().push_back(std::string("deactivate ") + GetName()); }
 };
 
 CRTTIObject* CreateActivationRecorder() { return new ActivationRecorder; }
@@ -91,19 +92,21 @@ TEST_F(LevelTest, PlacedObjectsGoLiveAfterEveryPostCreateUnlessTheyHidThemselves
   EXPECT_TRUE(shown->IsActiveOnModule());
   EXPECT_FALSE(hidden->IsActiveOnModule());
   FrameLog().clear();
-  // Told at each change from inactive to active, never for one already active.
+  // Told at each change either way, never for one already in that state
+  // (the hidden one hid itself before it could be told).
   hidden->ActivateOnModule();
   hidden->ActivateOnModule();
   shown->DeactivateOnModule();
+  shown->DeactivateOnModule();
   shown->ActivateOnModule();
-  EXPECT_EQ(FrameLog(), (std::vector<std::string>{"activate Hidden", "activate Shown"}));
+  EXPECT_EQ(FrameLog(), (std::vector<std::string>{"activate Hidden", "deactivate Shown", "activate Shown"}));
   // Made active by its creator: it knows already; a later activation is told.
   FrameLog().clear();
   IGSObject* made = shown->CreateObject(&ActivationRecorder::s_RTTI, true, "Made");
   ASSERT_NE(made, nullptr);
   made->DeactivateOnModule();
   made->ActivateOnModule();
-  EXPECT_EQ(FrameLog(), (std::vector<std::string>{"create Made", "activate Made"}));
+  EXPECT_EQ(FrameLog(), (std::vector<std::string>{"create Made", "deactivate Made", "activate Made"}));
   engine::UnloadLevel(level);
 }
 
