@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "SingleModuleFixture.h"
+#include "platform/engine/core/profiler.h"
+#include "platform/engine/net/net_session.h"
 #include "platform/engine/services/input_capture.h"
 #include "race/Modules/KelvoModuleSingle.h"
 #include "tests/race/GameModes/RaceModeFixture.h"
@@ -131,6 +133,32 @@ TEST_F(KelvoModuleSingleRaceRunTest, TheRaceRunsInTheModuleFromItsPreparationToI
   Frames(1);
   EXPECT_EQ(module->GetMenuReason(), 1);
   EXPECT_FALSE(module->IsActive());
+}
+
+TEST_F(KelvoModuleSingleRaceRunTest, TheModulesFramesCarryTheGameFromItsPreIntervalIntoTheGame) {
+  KelvoModuleSingle* module = BootMeadow();
+  ASSERT_NE(module, nullptr);
+  GameModeKelvoSimpleRace* mode = Race();
+  ASSERT_NE(mode, nullptr);
+  // Frames alone: nothing but the module's own frame moves the game on.
+  ASSERT_EQ(mode->m_State, game_mode::kPre) << "the loading frames stay inside the pre-game interval";
+  const double start = module->GetLevelTime();
+  while (module->GetLevelTime() - start < 0.5 * mode->m_GamePreInterval) Frames(1);
+  EXPECT_EQ(mode->m_State, game_mode::kPre);
+  while (module->GetLevelTime() - start < mode->m_GamePreInterval + 0.1) Frames(1);
+  EXPECT_EQ(mode->m_State, game_mode::kInProgress);
+  EXPECT_GT(mode->m_GameStartTime, 0.0f);
+  // Both times go to the host each frame.
+  EXPECT_DOUBLE_EQ(engine::Profiler().GetPublishedValue("GameMode::LevelTime"), module->GetLevelTime());
+  EXPECT_DOUBLE_EQ(engine::Profiler().GetPublishedValue("GameMode::GameTime"), module->GetTime());
+  // While the platform's screens hold the game, the flow stands still.
+  mode->m_State = game_mode::kPost;
+  engine::Network().Host().SetGameRunning(false);
+  Seconds(2.0 * mode->m_GamePostInterval);
+  EXPECT_EQ(mode->m_State, game_mode::kPost);
+  engine::Network().Host().SetGameRunning(true);
+  Seconds(mode->m_GamePostInterval + 0.5);
+  EXPECT_EQ(mode->m_State, game_mode::kFinished);
 }
 
 TEST_F(KelvoModuleSingleRaceRunTest, AQuickLoadBringsBackTheRaceAsSavedAndARestartTheGrid) {

@@ -288,6 +288,7 @@ void BrimelModule::UpdateFrame() {
   if (m_ProfilerCounter < 0) m_ProfilerCounter = engine::Profiler().RegisterCounter("BeingPerformance/BeingsFrame");
   if (m_CamerasManager) m_CamerasManager->OnFrame();
   engine::Profiler().OpenSection(m_ProfilerCounter);
+  if (m_GameModeFlow) m_GameModeFlow->UpdateGame(GetTime(), GetTimeDelta());
   if (m_GameMode) m_GameMode->OnFrame();
   engine::Profiler().CloseSection(m_ProfilerCounter);
   if (m_ObjectivesManager) m_ObjectivesManager->OnFrame();

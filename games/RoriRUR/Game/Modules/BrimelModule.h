@@ -107,7 +107,7 @@ class BrimelModule : public Level,
   virtual void InitGameModeObject();
   virtual void DestroyGameModeObject();
   // Set and cleared by the game mode itself when it binds to its module.
-  void SetCurrentGameMode(IGSObject* mode) { m_GameMode = mode; }
+  void SetCurrentGameMode(IGSObject* mode);
   IGSObject* GetCurrentGameMode() const { return m_GameMode; }
   virtual bool AskGameMode(int value);
   virtual bool TellGameMode(int value);
@@ -483,6 +483,8 @@ class BrimelModule : public Level,
   IGSObject* m_MenuModule = nullptr;
   IGSObject* m_InitInfo = nullptr;
   IGSObject* m_GameMode = nullptr;
+  // The mode's game flow, cast once when the mode binds.
+  IModuleGameModeFlow* m_GameModeFlow = nullptr;
   int m_GameModeId = 0;
   int m_MainView = -1;
   int m_FreeCameraId = 0;

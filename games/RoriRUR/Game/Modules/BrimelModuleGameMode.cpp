@@ -220,11 +220,16 @@ void BrimelModule::InitGameModeObject() {
   }
 }
 
+void BrimelModule::SetCurrentGameMode(IGSObject* mode) {
+  m_GameMode = mode;
+  m_GameModeFlow = dynamic_cast<IModuleGameModeFlow*>(mode);
+}
+
 void BrimelModule::DestroyGameModeObject() {
   if (g_pGame && !g_pGame->IsServer()) return;
   IGSObject* mode = m_GameModeId ? engine::ObjectManager().FindObjectByID(m_GameModeId) : nullptr;
   if (!mode) mode = m_GameMode;
   m_GameModeId = 0;
-  m_GameMode = nullptr;
+  SetCurrentGameMode(nullptr);
   if (mode && g_pObjectManager) g_pObjectManager->DeleteObject(mode);
 }

@@ -83,6 +83,14 @@ class IModuleGameModeStart {
   virtual void InitGameMode() = 0;
 };
 
+// The generic game mode's game flow, which the level module drives once a
+// frame with the engine's time and the frame's delta.
+class IModuleGameModeFlow {
+ public:
+  virtual ~IModuleGameModeFlow() = default;
+  virtual void UpdateGame(double time, float delta) = 0;
+};
+
 // The game initialisation info's current level description: its start
 // daytime (negative: the level keeps its own).
 class IInitInfoStartDaytime {
