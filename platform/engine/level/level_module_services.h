@@ -16,6 +16,9 @@
 class IGSObject;
 
 struct LevelServiceRecord {
+  // Each list keeps its newest entries only, like the host-call log: a long
+  // session or a soak must not grow them without bound.
+  static constexpr size_t kCapacity = 4096;
   // Frames rendered on request, and for the last one the ids of the levels
   // whose UI was shown in it.
   int framesRendered = 0;

@@ -125,6 +125,28 @@ TEST_F(BrimelModuleServicesTest, EffectSlotsPreferTheSecondLayerAndIgnoreSlotsPa
   EXPECT_EQ(engine::LevelServices().indexedEffects.size(), count);
 }
 
+TEST_F(BrimelModuleServicesTest, TheEnginesLevelServiceRecordsStayBoundedInALongSession) {
+  BrimelModule* module = Boot();
+  ASSERT_NE(module, nullptr);
+  constexpr size_t kCapacity = LevelServiceRecord::kCapacity;
+  const int requests = static_cast<int>(2 * kCapacity + 5);
+  for (int i = 0; i < requests; ++i) {
+    module->SetEffectSlot(i % 5, i, 0.0f, 0.0f, true);
+    module->OnPrecache();
+    engine::RecordFaceExtraction(vec3(), vec3(static_cast<float>(i), 0.0f, 0.0f), {i, 0, 0, 0});
+  }
+  const LevelServiceRecord& record = engine::LevelServices();
+  EXPECT_LE(record.indexedEffects.size(), kCapacity);
+  EXPECT_LE(record.precacheFactors.size(), kCapacity);
+  EXPECT_LE(record.faceExtractions.size(), kCapacity);
+  // The newest entries are the ones kept.
+  ASSERT_FALSE(record.indexedEffects.empty());
+  EXPECT_EQ(record.indexedEffects.back().id, requests - 1);
+  ASSERT_FALSE(record.faceExtractions.empty());
+  EXPECT_EQ(record.faceExtractions.back().counts[0], requests - 1);
+  EXPECT_GT(record.faceExtractions.size(), kCapacity / 2 - 1);
+}
+
 TEST_F(BrimelModuleServicesTest, HintsCountDownInFramesAndANegativeTimeStaysUntilCleared) {
   BrimelModule* module = Boot();
   ASSERT_NE(module, nullptr);

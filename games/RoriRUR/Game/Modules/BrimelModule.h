@@ -321,13 +321,15 @@ class BrimelModule : public Level,
   virtual float DistanceToCameraSquared(const vec3& point) const;
   float GetFadeOpacity() const { return m_FadeOpacity; }
   float GetMovieBorderHeight() const { return m_MovieBorderHeight; }
+  // What the movie background holds: negated while a load left it hidden.
+  float GetBackgroundBorderHeight() const { return m_BackgroundBorderHeight; }
   float GetBarValue(int index) const { return index >= 0 && index < 3 ? m_BarValues[index] : 0.0f; }
   IGSObject* GetCurrentMovie() const;
   static int GetSubtitleMovieCount();
   static void ResetSubtitleMovieCount();
   int GetMainViewId() const { return m_MainView; }
   // The subtitle lines the movie background shows, by speaker.
-  const std::vector<std::pair<std::string, int>>& GetSubtitleLines() const { return m_SubtitleLines; }
+  const std::vector<std::pair<std::wstring, int>>& GetSubtitleLines() const { return m_SubtitleLines; }
 
   // ---- save chunk.
   void Save(ISaveFile* file) override;
@@ -580,10 +582,11 @@ class BrimelModule : public Level,
   bool m_BarsShown = false;
   std::array<float, 3> m_BarValues{};
   float m_MovieBorderHeight = 0.0f;
+  float m_BackgroundBorderHeight = 0.0f;
   std::string m_InfoText;
   std::string m_InfoText2;
   std::string m_MovieBackgroundText;
-  std::vector<std::pair<std::string, int>> m_SubtitleLines;
+  std::vector<std::pair<std::wstring, int>> m_SubtitleLines;
   int m_SubtitleSpeaker = -1;
   bool m_WaterRendering = true;
   float m_WaterLevel = 0.0f;
