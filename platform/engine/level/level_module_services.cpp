@@ -283,6 +283,16 @@ void Precache(float factor) {
   LogLevelService("engine::Precache " + std::to_string(factor));
 }
 
+void PrecacheLevel(ILevel& level) {
+  std::vector<std::string> resources;
+  level.GetResourcesUsed(resources);
+  LevelServiceRecord& record = LevelServiceState();
+  ++record.levelPrecaches;
+  record.lastPrecacheResources = std::move(resources);
+  LogLevelService("engine::PrecacheLevel " + std::to_string(record.lastPrecacheResources.size()));
+  level.OnPrecache();
+}
+
 void SetIndexedEffect(int index, int id, float a, float b) {
   AppendBounded(LevelServiceState().indexedEffects, LevelServiceRecord::IndexedEffect{index, id, a, b});
   LogLevelService("engine::SetIndexedEffect " + std::to_string(index) + " " + std::to_string(id));

@@ -14,6 +14,7 @@
 #pragma GCC visibility push(default)
 
 class IGSObject;
+class ILevel;
 
 struct LevelServiceRecord {
   // Each list keeps its newest entries only, like the host-call log: a long
@@ -32,6 +33,9 @@ struct LevelServiceRecord {
   int netLevelLoadedCount = 0;
   std::vector<std::string> precachedSoundLists;  // loaded now, in load order
   std::vector<float> precacheFactors;
+  // Level precaches run, and what the last one gathered from its level.
+  int levelPrecaches = 0;
+  std::vector<std::string> lastPrecacheResources;
   struct IndexedEffect {
     int index = 0;
     int id = 0;
@@ -61,6 +65,8 @@ void NetLevelLoaded();
 void LoadPrecachedSounds(const char* listFile);
 void UnloadPrecachedSounds(const char* listFile);
 void Precache(float factor);
+// The precache of a loaded level: its resource list, then its own precache.
+void PrecacheLevel(ILevel& level);
 void SetIndexedEffect(int index, int id, float a, float b);
 // The engine refreshes its input and device state.
 void Refresh();

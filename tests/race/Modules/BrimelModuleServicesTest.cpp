@@ -73,9 +73,11 @@ TEST_F(BrimelModuleServicesTest, FootstepCountsFindTheHighestVariantAndNamesFoll
   for (int surface : {-1, 14, 20}) EXPECT_EQ(module->GetStepSound(surface, 0, nullptr), "") << surface;
   std::vector<std::string> resources;
   module->GetResourcesUsed(resources);
-  const std::vector<std::string> head = {"Mission_Objective.wav", "Data/Sounds/AI/AI_alarmed_sfx.wav", "Hint.wav"};
-  ASSERT_GE(resources.size(), 3u + 12u + 10u);
-  EXPECT_EQ(std::vector<std::string>(resources.begin(), resources.begin() + 3), head);
+  // The race's own level objects come first, then the module's sounds.
+  const std::vector<std::string> head = {"arrow_x.msh", "arrow_x.mat", "Mission_Objective.wav",
+                                         "Data/Sounds/AI/AI_alarmed_sfx.wav", "Hint.wav"};
+  ASSERT_GE(resources.size(), 5u + 12u + 10u);
+  EXPECT_EQ(std::vector<std::string>(resources.begin(), resources.begin() + 5), head);
   // Each of the three StepWater entries lists variants 0..3.
   EXPECT_EQ(std::count(resources.begin(), resources.end(), "Data/Sounds/Pawn/Steps/StepWater2.wav"), 3);
   EXPECT_EQ(resources.back(), "sky_f.dds");

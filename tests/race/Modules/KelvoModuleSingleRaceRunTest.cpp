@@ -11,7 +11,9 @@
 #include "SingleModuleFixture.h"
 #include "platform/engine/core/profiler.h"
 #include "platform/engine/net/net_session.h"
+#include "platform/engine/level/level_module_services.h"
 #include "platform/engine/services/input_capture.h"
+#include "platform/filesystem/crash_log.h"
 #include "race/Modules/KelvoModuleSingle.h"
 #include "tests/race/GameModes/RaceModeFixture.h"
 
@@ -159,6 +161,41 @@ TEST_F(KelvoModuleSingleRaceRunTest, TheModulesFramesCarryTheGameFromItsPreInter
   engine::Network().Host().SetGameRunning(true);
   Seconds(mode->m_GamePostInterval + 0.5);
   EXPECT_EQ(mode->m_State, game_mode::kFinished);
+}
+
+TEST_F(KelvoModuleSingleRaceRunTest, EachLoadOfMeadowGathersItsResourcesOnceWithItsRandomSkins) {
+  fs::crashlog::Capture log;
+  CopyBundledData();
+  WriteDataFile("SelectionRandomSkin.scr",
+                "!Level(s)\n!Mesh(s)\n!Skin(s)\nLevel(\"meadow\") {\n  Mesh(\"atv_default_shadow.msh\") {\n"
+                "    Skin(\"mud\")\n  }\n}\n");
+  KelvoModuleSingle* module = dynamic_cast<KelvoModuleSingle*>(BootSingle("Meadow"));
+  ASSERT_NE(module, nullptr);
+  const auto starts = [&] {
+    const std::string& text = log.text();
+    int count = 0;
+    for (size_t at = text.find("RandomSkinResources START"); at != std::string::npos;
+         at = text.find("RandomSkinResources START", at + 1)) {
+      ++count;
+    }
+    return count;
+  };
+  EXPECT_EQ(starts(), 1);
+  EXPECT_EQ(engine::LevelServices().levelPrecaches, 1);
+  const std::vector<std::string>& list = engine::LevelServices().lastPrecacheResources;
+  ASSERT_FALSE(list.empty());
+  EXPECT_EQ(list.back(), "atv_default_shadow.msh;skins=default,mud");
+  for (const char* name : {"Mission_Objective.wav", "power_bell.wav", "sky_f.dds"}) {
+    EXPECT_EQ(std::count(list.begin(), list.end(), name), 1) << name;
+  }
+  EXPECT_NE(log.text().find("NEW MESH-SKIN DEF: atv_default_shadow.msh;skins=default,mud\n"), std::string::npos);
+  // Neither frames nor a restart from the level-start memory (the level is
+  // not read again) gather anything more.
+  Seconds(2.0);
+  module->RestartLevelFromStart();
+  EndReload();
+  EXPECT_EQ(engine::LevelServices().levelPrecaches, 1);
+  EXPECT_EQ(starts(), 1);
 }
 
 TEST_F(KelvoModuleSingleRaceRunTest, AQuickLoadBringsBackTheRaceAsSavedAndARestartTheGrid) {

@@ -72,7 +72,7 @@ class BrimelModule : public Level,
   void OnCreateEditor() override;
   void OnFrame() override;
   void OnPostUpdate() override;
-  virtual void OnPrecache();
+  void OnPrecache() override;
   void OnActivate() override;
   void OnDeactivate() override;
   void InitUI() override;
@@ -338,7 +338,9 @@ class BrimelModule : public Level,
   virtual void OnPostLoadState();
 
   // ---- resources, registries, queries and debugging.
-  virtual void GetResourcesUsed(std::vector<std::string>& list);
+  void GetResourcesUsed(std::vector<std::string>& list) override;
+  // The speech and music of the game's level descriptions of this level.
+  void AddLevelDescriptionSounds(const std::string& levelBase, std::vector<std::string>& list) const;
   virtual void SetHudSlotByte(int slot, uint8_t value);
   virtual uint8_t GetHudSlotByte(int slot) const;
   virtual qrv::string GetInGameMapName() const { return sInGameMap; }

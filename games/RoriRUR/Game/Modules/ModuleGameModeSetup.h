@@ -60,6 +60,9 @@ class IModuleRaceSource {
   // The race script path and race number of the network level being loaded;
   // false without a network level description.
   virtual bool GetNetLevelRace(std::string& scriptPath, int& raceNumber) = 0;
+  // What the race's own level objects precache whatever the level holds
+  // (the track sensors' and the detonator's resources).
+  virtual void AddLevelResources(std::vector<std::string>& list) { (void)list; }
 };
 void SetModuleRaceSource(IModuleRaceSource* source);
 IModuleRaceSource* GetModuleRaceSource();
@@ -74,6 +77,14 @@ class IModuleRaceModeSetup {
   virtual void SetupEventGates(int gates) = 0;
   // Only the flag mode keeps it.
   virtual void SetHoldTimeToWin(float seconds) = 0;
+};
+
+// A manager of the level (ambient sounds, nature, effect definitions) that
+// names the resources it will use.
+class IModuleResourceLister {
+ public:
+  virtual ~IModuleResourceLister() = default;
+  virtual void GetResourcesUsed(std::vector<std::string>& list) const = 0;
 };
 
 // The generic game mode's start, called once the mode is configured.
