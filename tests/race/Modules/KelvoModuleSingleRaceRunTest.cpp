@@ -14,7 +14,10 @@
 #include "platform/engine/level/level_module_services.h"
 #include "platform/engine/services/input_capture.h"
 #include "platform/filesystem/crash_log.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "race/Modules/KelvoModuleSingle.h"
+#include "race/Telemetry/Instrumentation.h"
+#include "tests/games/RoriRUR/Game/Game/SpyTestCollector.h"
 #include "tests/race/GameModes/RaceModeFixture.h"
 
 namespace kelvo_test {
@@ -196,6 +199,42 @@ TEST_F(KelvoModuleSingleRaceRunTest, EachLoadOfMeadowGathersItsResourcesOnceWith
   EndReload();
   EXPECT_EQ(engine::LevelServices().levelPrecaches, 1);
   EXPECT_EQ(starts(), 1);
+}
+
+TEST_F(KelvoModuleSingleRaceRunTest, TheModulesFramesMeasureFrameRatesOnceTelemetryAsksAndTheScriptStopsIt) {
+  spy_test::RecordingCollector collector;
+  VardexSpy::SetDataCollector(&collector);
+  KelvoModuleSingle* module = BootMeadow();
+  ASSERT_NE(module, nullptr);
+  // Loaded but switched off: nothing is measured.
+  Frames(3);
+  EXPECT_FALSE(module->IsInstrumentationActive());
+  EXPECT_EQ(g_pInstrumentation, nullptr);
+  g_DeveloperOptions.VardexSpyEnable = true;
+  Frames(1);
+  EXPECT_TRUE(module->IsInstrumentationActive());
+  EXPECT_NE(dynamic_cast<InstrumentationFPSManual*>(g_pInstrumentation), nullptr) << "the player's view is measured";
+  EXPECT_FALSE(module->IsInstrumentationRecording());
+  // The manual measurement reports once a second from the module's frames.
+  collector.sent.clear();
+  Seconds(2.5);
+  EXPECT_GE(std::count(collector.Types().begin(), collector.Types().end(), VardexSpy::kEventPerformance), 2);
+  // What the game's debug key and session telemetry see.
+  auto* instrumented = dynamic_cast<IKelvoInstrumentedModule*>(static_cast<ILevel*>(module));
+  ASSERT_NE(instrumented, nullptr);
+  EXPECT_TRUE(instrumented->IsInstrumentationRunning());
+  ASSERT_TRUE(instrumented->CreateInstrumentation(true));
+  EXPECT_NE(dynamic_cast<InstrumentationFPS*>(g_pInstrumentation), nullptr);
+  EXPECT_TRUE(instrumented->GetInstrumentationMode());
+  EXPECT_TRUE(module->IsInstrumentationRecording());
+  // Levels stop it by the script method; the next frame asks telemetry again.
+  module->FindMethod("StopInstrumentation")->Invoke(module);
+  EXPECT_EQ(g_pInstrumentation, nullptr);
+  EXPECT_FALSE(module->IsInstrumentationActive());
+  g_DeveloperOptions.VardexSpyEnable = false;
+  Frames(2);
+  EXPECT_EQ(g_pInstrumentation, nullptr);
+  VardexSpy::SetDataCollector(nullptr);
 }
 
 TEST_F(KelvoModuleSingleRaceRunTest, AQuickLoadBringsBackTheRaceAsSavedAndARestartTheGrid) {

@@ -90,6 +90,7 @@ BRIMEL_MODULE_METHOD(g_BrimelModuleDelayedRainSoundInitMethod, DelayedRainSoundI
 BRIMEL_MODULE_METHOD(g_BrimelModuleCallRegisterKeyRequestMethod, CallRegisterKeyRequest);
 BRIMEL_MODULE_METHOD(g_BrimelModuleAutoDumpUsedFilesMethod, AutoDumpUsedFiles);
 BRIMEL_MODULE_METHOD(g_BrimelModuleAutotestProcMethod, AutotestProc);
+BRIMEL_MODULE_METHOD(g_BrimelModuleStopInstrumentationMethod, StopInstrumentation);
 #undef BRIMEL_MODULE_METHOD
 
 BrimelModule::BrimelModule() { m_HudSlots.fill(1); }

@@ -352,6 +352,15 @@ class BrimelModule : public Level,
   virtual void AutoDumpUsedFiles();
   virtual void AutotestSchedule();
   virtual void AutotestProc();
+  // The game's frame-rate instrumentation (script method StopInstrumentation).
+  virtual bool CreateInstrumentation(bool automatic) { return (void)automatic, false; }
+  virtual void StopInstrumentation();
+  virtual bool IsInstrumentationActive() const;
+  virtual bool IsInstrumentationRecording() const;
+  virtual void InstrumentationTick();
+  // The race modules' frame step: the instrumentation appears once the
+  // telemetry collector asks for frame rates, then it gets the frame.
+  void RunInstrumentationStep(bool automatic);
   virtual void SendMissionStartEvent() { SendMissionEvent(0); }
   virtual void SendMissionEndEvent() { SendMissionEvent(1); }
   virtual void TakeScreenshot();

@@ -17,6 +17,7 @@
 namespace {
 
 IModuleRaceSource* g_ModuleRaceSource = nullptr;
+IModuleInstrumentation* g_ModuleInstrumentation = nullptr;
 
 struct ModeByNumber {
   int number;
@@ -74,6 +75,9 @@ std::string LowerModeText(std::string text) {
 }
 
 }  // namespace
+
+void SetModuleInstrumentation(IModuleInstrumentation* instrumentation) { g_ModuleInstrumentation = instrumentation; }
+IModuleInstrumentation* GetModuleInstrumentation() { return g_ModuleInstrumentation; }
 
 void SetModuleRaceSource(IModuleRaceSource* source) { g_ModuleRaceSource = source; }
 IModuleRaceSource* GetModuleRaceSource() { return g_ModuleRaceSource; }

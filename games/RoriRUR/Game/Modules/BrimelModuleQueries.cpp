@@ -168,6 +168,35 @@ void BrimelModule::AutotestProc() {
   VardexSpy::SendNow(*collector, report);
 }
 
+void BrimelModule::StopInstrumentation() {
+  if (IModuleInstrumentation* instrumentation = GetModuleInstrumentation()) instrumentation->Destroy();
+}
+
+bool BrimelModule::IsInstrumentationActive() const {
+  const IModuleInstrumentation* instrumentation = GetModuleInstrumentation();
+  return instrumentation && instrumentation->IsActive();
+}
+
+bool BrimelModule::IsInstrumentationRecording() const {
+  const IModuleInstrumentation* instrumentation = GetModuleInstrumentation();
+  return instrumentation && instrumentation->IsRecording();
+}
+
+void BrimelModule::InstrumentationTick() {
+  IModuleInstrumentation* instrumentation = GetModuleInstrumentation();
+  IBaseCamera* camera = GetMainCamera();
+  if (instrumentation && instrumentation->Exists() && camera) instrumentation->Tick(this, camera);
+}
+
+void BrimelModule::RunInstrumentationStep(bool automatic) {
+  IModuleInstrumentation* instrumentation = GetModuleInstrumentation();
+  if (!instrumentation) return;
+  if (!instrumentation->Exists() && VardexSpy::GetCollectorFor(VardexSpy::kEventPerformance)) {
+    CreateInstrumentation(automatic);
+  }
+  InstrumentationTick();
+}
+
 void BrimelModule::SendMissionEvent(int which) {
   VardexSpy::IDataCollector* collector = VardexSpy::GetCollectorFor(VardexSpy::kEventMission);
   if (!collector) return;

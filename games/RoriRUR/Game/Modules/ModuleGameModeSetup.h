@@ -11,7 +11,9 @@
 #include "foundation/Math/MathTypes.h"
 #include <vector>
 
+class IBaseCamera;
 class IGSObject;
+class ILevel;
 
 // A tournament race record.
 class IModuleTournamentRace {
@@ -86,6 +88,25 @@ class IModuleResourceLister {
   virtual ~IModuleResourceLister() = default;
   virtual void GetResourcesUsed(std::vector<std::string>& list) const = 0;
 };
+
+// The game's one frame-rate instrumentation, which the race game keeps: the
+// level modules create, tick, ask and stop it through this. Without it
+// installed there is none.
+class IModuleInstrumentation {
+ public:
+  virtual ~IModuleInstrumentation() = default;
+  // Replaces any existing one (automatic: the survey along the racing line,
+  // else the manual measurement); false without a level or a camera.
+  virtual bool Create(ILevel* level, IBaseCamera* camera, bool automatic) = 0;
+  virtual bool Exists() const = 0;
+  virtual bool IsActive() const = 0;
+  virtual bool IsRecording() const = 0;
+  virtual bool ToggleRecording() = 0;
+  virtual void Tick(ILevel* level, IBaseCamera* camera) = 0;
+  virtual void Destroy() = 0;
+};
+void SetModuleInstrumentation(IModuleInstrumentation* instrumentation);
+IModuleInstrumentation* GetModuleInstrumentation();
 
 // The generic game mode's start, called once the mode is configured.
 class IModuleGameModeStart {
