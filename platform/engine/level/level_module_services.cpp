@@ -283,6 +283,11 @@ void Precache(float factor) {
   LogLevelService("engine::Precache " + std::to_string(factor));
 }
 
+void EnableRendering(bool on) {
+  LevelServiceState().renderingEnabled = on;
+  LogLevelService(std::string("engine::EnableRendering ") + (on ? "1" : "0"));
+}
+
 void PrecacheLevel(ILevel& level) {
   std::vector<std::string> resources;
   level.GetResourcesUsed(resources);

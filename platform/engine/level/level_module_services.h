@@ -50,6 +50,8 @@ struct LevelServiceRecord {
   };
   std::vector<FaceExtraction> faceExtractions;
   int refreshCount = 0;
+  // The level renders; a break to the menu switches it off.
+  bool renderingEnabled = true;
 };
 
 namespace engine {
@@ -65,6 +67,7 @@ void NetLevelLoaded();
 void LoadPrecachedSounds(const char* listFile);
 void UnloadPrecachedSounds(const char* listFile);
 void Precache(float factor);
+void EnableRendering(bool on);
 // The precache of a loaded level: its resource list, then its own precache.
 void PrecacheLevel(ILevel& level);
 void SetIndexedEffect(int index, int id, float a, float b);
