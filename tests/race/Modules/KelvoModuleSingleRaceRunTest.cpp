@@ -237,6 +237,23 @@ TEST_F(KelvoModuleSingleRaceRunTest, TheModulesFramesMeasureFrameRatesOnceTeleme
   VardexSpy::SetDataCollector(nullptr);
 }
 
+TEST_F(KelvoModuleSingleRaceRunTest, ARestartPointOfTheModuleWinsOverThePlayerStateALevelLoads) {
+  KelvoModuleSingle* module = BootMeadow();
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(g_pLevelStartMemoryState, static_cast<ILevelStartMemoryState*>(module));
+  LevelContent description;
+  description.m_LevelFlags1 |= LevelContent::kLoadPlayerState;
+  SgMemory* start = module->GetStartSaveMemory();
+  ASSERT_NE(start, nullptr);
+  ASSERT_FALSE(start->IsEmpty()) << "the level start was kept in memory";
+  EXPECT_FALSE(description.ShouldLoadPlayerState());
+  start->Free();
+  EXPECT_TRUE(description.ShouldLoadPlayerState());
+  engine::UnloadLevel(module);
+  EXPECT_EQ(g_pLevelStartMemoryState, nullptr);
+  EXPECT_TRUE(description.ShouldLoadPlayerState());
+}
+
 TEST_F(KelvoModuleSingleRaceRunTest, AQuickLoadBringsBackTheRaceAsSavedAndARestartTheGrid) {
   KelvoModuleSingle* module = BootMeadow();
   ASSERT_NE(module, nullptr);

@@ -190,6 +190,7 @@ BrimelModuleSingle::BrimelModuleSingle() {
 }
 
 BrimelModuleSingle::~BrimelModuleSingle() {
+  if (g_pLevelStartMemoryState == this) g_pLevelStartMemoryState = nullptr;
   m_StartSaveMemory.Free();
   m_StartSaveBackup.Free();
   DeleteAutoAimingBinders();
@@ -209,6 +210,7 @@ void BrimelModuleSingle::OnCreate() {
   CreateChild("FightNodesGenerator", true);
   m_TeamScreamManager = CreateChild("TeamScreamManager", true);
   BrimelModule::OnCreate();
+  g_pLevelStartMemoryState = this;
   m_CreationTime = GetLevelTime();
   if (sLevelName.empty()) sLevelName = GetRTTI()->GetClassNameA();
   RegisterKeyRequest(0);
@@ -321,6 +323,7 @@ void BrimelModuleSingle::ReadGameInEditorScript() {
 // ---- destruction and frames -----------------------------------------------------------
 
 void BrimelModuleSingle::OnDestroy() {
+  if (g_pLevelStartMemoryState == this) g_pLevelStartMemoryState = nullptr;
   m_AppearingObjects.clear();
   DeleteChild(m_LassoHint);
   BrimelModule::OnDestroy();
