@@ -191,6 +191,25 @@ TEST_F(BrimelModuleServicesTest, ObjectivesClearFiveSecondsAfterTheLastAndTipsRe
   EXPECT_EQ(module->GetTipLogs(), 1);
 }
 
+TEST_F(BrimelModuleServicesTest, ABreakMenuFirstTakesDownTheInGameUiAndForgetsIt) {
+  auto* menu = dynamic_cast<TestMenuLevel*>(engine::ObjectManager().CreateObject(&TestMenuLevel::s_RTTI, "Menu"));
+  g_GameMenuModules.mainMenuModule = menu;
+  menu->screens["MenuCheat.xui"] = 4;
+  g_DeveloperOptions.UseDeveloperKeys = true;
+  BrimelModule* module = Boot();
+  ASSERT_NE(module, nullptr);
+  module->ShowInGameUi(7, false, true);
+  ASSERT_TRUE(module->IsInGameMenuShown());
+  menu->calls.clear();
+  // The developer key opens the cheat menu over the shown UI.
+  module->HandleInputAction(39, 1.0f);
+  Frames(1);
+  EXPECT_EQ(menu->calls, (std::vector<std::string>{"close 0", "hide all", "show 4 0", "reason -1"}));
+  EXPECT_FALSE(module->IsInGameUiRemembered());
+  g_DeveloperOptions.UseDeveloperKeys = false;
+  g_GameMenuModules.mainMenuModule = nullptr;
+}
+
 TEST_F(BrimelModuleServicesTest, MenusAndInputNeedTheMenuModuleTheDeveloperKeysAndFreeInput) {
   auto* menu = dynamic_cast<TestMenuLevel*>(engine::ObjectManager().CreateObject(&TestMenuLevel::s_RTTI, "Menu"));
   g_GameMenuModules.mainMenuModule = menu;
