@@ -3,6 +3,7 @@
 #include "LevelModuleFixture.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Object/LightObject.h"
 #include "platform/engine/level/level_module_services.h"
 #include "platform/engine/core/scheduler.h"
 
@@ -33,6 +34,20 @@ TEST_F(BrimelModuleServicesTest, LightningRunsOnTheLevelTimerAndThunderWaitsForT
   EXPECT_TRUE(module->IsThunderActive());
   Seconds(3.1);
   EXPECT_FALSE(module->IsThunderActive());
+}
+
+TEST_F(BrimelModuleServicesTest, TheLightningLightIsAWhiteLightReaching1000UnitsThatTheFlashSwitches) {
+  names.names["DynamicLight"] = &LightObject::s_RTTI;
+  BrimelModule* module = Boot();
+  ASSERT_NE(module, nullptr);
+  auto* light = dynamic_cast<LightObject*>(module->GetLightningLight());
+  ASSERT_NE(light, nullptr) << "made as the level is created";
+  EXPECT_FLOAT_EQ(light->GetMaxDistance(), 1000.0f);
+  EXPECT_EQ(light->GetColor(), vec3(1.0f, 1.0f, 1.0f));
+  module->ShowLightningFlash();
+  EXPECT_TRUE(light->IsActiveOnModule());
+  Seconds(1.0);
+  EXPECT_FALSE(light->IsActiveOnModule()) << "the flash's effect ends after 0.75 s";
 }
 
 TEST_F(BrimelModuleServicesTest, ShortPreDelaysHaveNoPreFlashAndFlashOffLeavesOnlyThunder) {

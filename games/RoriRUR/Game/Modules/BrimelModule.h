@@ -321,6 +321,7 @@ class BrimelModule : public Level,
   virtual float DistanceToCameraSquared(const vec3& point) const;
   float GetFadeOpacity() const { return m_FadeOpacity; }
   float GetMovieBorderHeight() const { return m_MovieBorderHeight; }
+  IGSObject* GetLightningLight() const { return m_LightningLight; }
   // What the movie background holds: negated while a load left it hidden.
   float GetBackgroundBorderHeight() const { return m_BackgroundBorderHeight; }
   float GetBarValue(int index) const { return index >= 0 && index < 3 ? m_BarValues[index] : 0.0f; }
