@@ -289,11 +289,24 @@ void BrimelModuleSingle::StartDebugLevelAction() {
 
 void BrimelModuleSingle::ApplyLevelEntryTime() {}
 
-void BrimelModuleSingle::ResetSpawnPoints() {}
+void BrimelModuleSingle::ResetLevelObjects(const char* className) {
+  CRTTI* record = FindGameClass(className);
+  if (!record) return;
+  for (IGSObject* object : GetObjectsOfClass(record)) {
+    if (auto* reset = dynamic_cast<IModuleLevelStartReset*>(object)) reset->ResetAtLevelStart();
+  }
+}
 
-void BrimelModuleSingle::ResetDialogs() {}
+void BrimelModuleSingle::ResetSpawnPoints() { ResetLevelObjects("SpawnPoint"); }
 
-void BrimelModuleSingle::RefreshSecretsOnLevel() {}
+void BrimelModuleSingle::ResetDialogs() { ResetLevelObjects("Dialog"); }
+
+void BrimelModuleSingle::RefreshSecretsOnLevel() {
+  auto* secrets = dynamic_cast<IModuleSecretsService*>(g_pGame);
+  CRTTI* record = FindGameClass("SecretItem");
+  if (!secrets || !record) return;
+  secrets->SetLevelSecrets(GetObjectsOfClass(record));
+}
 
 // ---- the editor's start position ---------------------------------------------------
 

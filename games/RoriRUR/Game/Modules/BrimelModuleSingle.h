@@ -318,6 +318,8 @@ class BrimelModuleSingle : public BrimelModule, public ICheckFreeSpaceOnHddCallb
   ActionList m_QuestAbandonAction;
 
  protected:
+  // Every object of the class that the level start puts back.
+  void ResetLevelObjects(const char* className);
   struct PendingSave {
     std::string name;
     SgMemory* memory = nullptr;
