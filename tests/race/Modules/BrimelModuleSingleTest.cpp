@@ -56,6 +56,37 @@ class BrimelModuleSingleTest : public SingleModuleFixture {
   }
 };
 
+// A duel's starter whose parameters may ask for a save before the duel.
+class TestDuelStarter : public GameObject, public IModuleDuelStarter {
+ public:
+  static CRTTIGameScript<TestDuelStarter> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool SavesBeforeDuel() const override { return saves; }
+  bool saves = false;
+};
+CRTTIGameScript<TestDuelStarter> TestDuelStarter::s_RTTI("TestDuelStarter", 0x7E10FA, &NoRTTIFields, &GameObject::s_RTTI);
+
+TEST_F(BrimelModuleSingleTest, PreparingADuelSavesTheRestartPointATenthOfASecondLaterWhenItsStarterAsks) {
+  for (const bool saves : {false, true}) {
+    SCOPED_TRACE(saves);
+    BrimelModuleSingle* module = Boot();
+    ASSERT_NE(module, nullptr);
+    Seconds(1.0);
+    const std::vector<uint8_t> levelStart = module->GetStartSaveMemory()->bytes;
+    ASSERT_FALSE(levelStart.empty());
+    auto* starter = dynamic_cast<TestDuelStarter*>(module->CreateObject(&TestDuelStarter::s_RTTI, true, "Starter"));
+    starter->saves = saves;
+    module->StartDuelWith(starter);
+    module->PrepareDuel();
+    Seconds(0.05);
+    EXPECT_EQ(module->GetStartSaveMemory()->bytes, levelStart) << "not yet";
+    Seconds(0.1);
+    EXPECT_EQ(module->GetStartSaveMemory()->bytes != levelStart, saves);
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(BrimelModuleSingleTest, TheLevelStartPutsBackItsSpawnPointsAndDialogs) {
   names.names["SpawnPoint"] = &TestSpawnPoint::s_RTTI;
   names.names["Dialog"] = &TestDialog::s_RTTI;

@@ -23,6 +23,13 @@ class IModuleLevelStartReset {
   virtual void ResetAtLevelStart() = 0;
 };
 
+// A duel's starter: its parameters may ask for a save before the duel.
+class IModuleDuelStarter {
+ public:
+  virtual ~IModuleDuelStarter() = default;
+  virtual bool SavesBeforeDuel() const = 0;
+};
+
 // The game's secrets service: told which secret items the level holds.
 class IModuleSecretsService {
  public:
