@@ -218,7 +218,8 @@ TEST_F(KelvoModuleSingleRaceRunTest, TheModulesFramesMeasureFrameRatesOnceTeleme
   // The manual measurement reports once a second from the module's frames.
   collector.sent.clear();
   Seconds(2.5);
-  EXPECT_GE(std::count(collector.Types().begin(), collector.Types().end(), VardexSpy::kEventPerformance), 2);
+  const std::vector<int32_t> sent = collector.Types();
+  EXPECT_GE(std::count(sent.begin(), sent.end(), VardexSpy::kEventPerformance), 2);
   // What the game's debug key and session telemetry see.
   auto* instrumented = dynamic_cast<IKelvoInstrumentedModule*>(static_cast<ILevel*>(module));
   ASSERT_NE(instrumented, nullptr);
