@@ -13,6 +13,7 @@
 #include "race/Game/KelvoGameHooks.h"
 #include "race/Game/KelvoRaceSource.h"
 #include "race/Game/RaceResultsReport.h"
+#include "race/Telemetry/Instrumentation.h"
 #include "race/Telemetry/TelemetryClient.h"
 #include "platform/engine/core/main_loop.h"
 #include "platform/engine/level/level.h"
@@ -62,6 +63,10 @@ KelvoGame::~KelvoGame() {
   if (g_pKelvoGame == this) g_pKelvoGame = nullptr;
   if (engine::GetRunReporter() == &race_results::ReportCurrentRace) engine::SetRunReporter(nullptr);
   if (GetModuleRaceSource() == &KelvoRaceSource::Instance()) SetModuleRaceSource(nullptr);
+  if (GetModuleInstrumentation() == &GameInstrumentation()) {
+    DestroyInstrumentation();
+    SetModuleInstrumentation(nullptr);
+  }
 }
 
 bool KelvoGame::IsOwnUIClassId(int classId) const {
@@ -76,6 +81,7 @@ void KelvoGame::OnCreate() {
   // The level module and the race modes read the races through it; one
   // already installed (a test's) stays.
   if (!GetModuleRaceSource()) SetModuleRaceSource(&KelvoRaceSource::Instance());
+  if (!GetModuleInstrumentation()) SetModuleInstrumentation(&GameInstrumentation());
   m_MenuStartState = 0;
   KelvoGameManagers& managers = g_KelvoManagers;
   for (auto [slot, name] : {std::pair{&managers.statisticsManager, "KelvoStatisticsManager"},

@@ -6,6 +6,7 @@
 #include "race/Game/KelvoGame.h"
 #include "race/Game/Levels/NetLevelContent.h"
 #include "race/Progression/RaceInfo.h"
+#include "race/Track/ArenaGateSensor.h"
 
 namespace {
 constexpr int kStartupArenaGameMode = 8;
@@ -53,3 +54,5 @@ bool KelvoRaceSource::GetNetLevelRace(std::string& scriptPath, int& raceNumber) 
   raceNumber = content->m_RaceNumber;
   return true;
 }
+
+void KelvoRaceSource::AddLevelResources(std::vector<std::string>& list) { sensor_ArenaGate::GetResourcesUsed(list); }

@@ -31,6 +31,9 @@ class KelvoRaceSource : public IModuleRaceSource {
   int GetNetGameModeNumber() override { return -1; }
   void SelectStartupArenaRace() override;
   bool GetNetLevelRace(std::string& scriptPath, int& raceNumber) override;
+  // The arena gates' arrow; the detonator's countdown sound comes with the
+  // race's progression code, which does not name one yet.
+  void AddLevelResources(std::vector<std::string>& list) override;
 
   // The game's race being set up, made on first use; null when the build
   // has no race definitions or there is no game.

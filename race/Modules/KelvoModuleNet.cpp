@@ -55,6 +55,11 @@ void KelvoModuleNet::OnPostCreate() {
   RunActionChain(start);
 }
 
+void KelvoModuleNet::OnFrame() {
+  BrimelModuleNet::OnFrame();
+  RunInstrumentationStep(true);
+}
+
 void KelvoModuleNet::OnDestroy() {
   BrimelModuleNet::OnDestroy();
   m_AreaManager = nullptr;

@@ -161,7 +161,21 @@ void KelvoModuleSingle::OnDestroy() {
   m_Replay = nullptr;
 }
 
-void KelvoModuleSingle::OnFrame() { BrimelModuleSingle::OnFrame(); }
+void KelvoModuleSingle::OnFrame() {
+  BrimelModuleSingle::OnFrame();
+  RunInstrumentationStep(false);
+}
+
+bool KelvoModuleSingle::ToggleInstrumentationMode() {
+  IModuleInstrumentation* instrumentation = GetModuleInstrumentation();
+  return instrumentation && instrumentation->ToggleRecording();
+}
+
+bool CreateRaceModuleInstrumentation(BrimelModule& module, bool automatic) {
+  IModuleInstrumentation* instrumentation = GetModuleInstrumentation();
+  IBaseCamera* camera = module.GetMainCamera();
+  return instrumentation && camera && instrumentation->Create(&module, camera, automatic);
+}
 
 void KelvoModuleSingle::OnPostUpdate() {
   BrimelModuleSingle::OnPostUpdate();

@@ -10,6 +10,7 @@
 
 #include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
+#include "race/Game/KelvoGameHooks.h"
 
 class IModuleRaceGameMode;
 
@@ -24,7 +25,10 @@ int ClassOfMaterial(int materialIndex);
 int ClassifySurface(const ILevel& level, const vec3& position, int materialIndex);
 }  // namespace kelvo_surface
 
-class KelvoModuleSingle : public BrimelModuleSingle {
+// Both race modules make the game's instrumentation on their main view.
+bool CreateRaceModuleInstrumentation(BrimelModule& module, bool automatic);
+
+class KelvoModuleSingle : public BrimelModuleSingle, public IKelvoInstrumentedModule {
  public:
   static constexpr int kClassId = 0x28001;
   static constexpr float kStrongWindRange = 20000.0f;
@@ -51,6 +55,11 @@ class KelvoModuleSingle : public BrimelModuleSingle {
   void GetResourcesUsed(std::vector<std::string>& list) override;
   vec3 GetPlayerPosition() override;
   IGSObject* GetPlayerVehicleObject() override;
+  bool CreateInstrumentation(bool automatic) override { return CreateRaceModuleInstrumentation(*this, automatic); }
+  // IKelvoInstrumentedModule: the game's debug key and session telemetry.
+  bool IsInstrumentationRunning() const override { return IsInstrumentationActive(); }
+  bool GetInstrumentationMode() const override { return IsInstrumentationRecording(); }
+  bool ToggleInstrumentationMode() override;
   // A race is played from its player vehicle; no pawn stands in it.
   bool HasPlayer() const override;
 
@@ -124,12 +133,14 @@ class KelvoModuleNet : public BrimelModuleNet {
   void OnCreate() override;
   void OnPostCreate() override;
   void OnDestroy() override;
+  void OnFrame() override;
   void OnMovieStarted(void* movie) override;
   void OnMovieEnded(void* movie) override;
   void CreateCamerasManager() override;
   void CreateHUDManager() override;
   void CreateForceFeedbackManager() override;
   void CreateWeaponsParams() override {}
+  bool CreateInstrumentation(bool automatic) override { return CreateRaceModuleInstrumentation(*this, automatic); }
   bool ClearMenuRequest() override;
   void LevelBreak() override;
   void GetResourcesUsed(std::vector<std::string>& list) override;

@@ -148,6 +148,11 @@ void UpdateInstrumentation(ILevel* module, IBaseCamera* camera);
 // The module's destroy operation.
 void DestroyInstrumentation();
 
+// The one instrumentation as the level modules reach it (installed by the
+// race game with SetModuleInstrumentation).
+class IModuleInstrumentation;
+IModuleInstrumentation& GameInstrumentation();
+
 // The process-wide events instrumentation sends: built on first use and
 // reused; `lastStatisticsValue` is the statistics value last sent (-1 before
 // the first, so the statistics go out once per process).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "platform/engine/level/level.h"
 #include "race/Telemetry/Instrumentation.h"
 
@@ -33,6 +34,30 @@ void DestroyInstrumentation() {
   if (g_pInstrumentation && g_pInstrumentation->IsRunning()) g_pInstrumentation->Stop();
   delete g_pInstrumentation;
   g_pInstrumentation = nullptr;
+}
+
+namespace {
+
+class ModuleInstrumentation final : public IModuleInstrumentation {
+ public:
+  bool Create(ILevel* level, IBaseCamera* camera, bool automatic) override {
+    return CreateInstrumentation(level, camera, automatic);
+  }
+  bool Exists() const override { return g_pInstrumentation != nullptr; }
+  bool IsActive() const override { return g_pInstrumentation && g_pInstrumentation->IsRunning(); }
+  bool IsRecording() const override { return g_pInstrumentation && g_pInstrumentation->GetMode(); }
+  bool ToggleRecording() override { return g_pInstrumentation && g_pInstrumentation->ToggleMode(); }
+  void Tick(ILevel* level, IBaseCamera* camera) override {
+    if (g_pInstrumentation) g_pInstrumentation->Update(level, camera);
+  }
+  void Destroy() override { DestroyInstrumentation(); }
+};
+
+}  // namespace
+
+IModuleInstrumentation& GameInstrumentation() {
+  static ModuleInstrumentation instrumentation;
+  return instrumentation;
 }
 
 InstrumentationEventSet& InstrumentationEvents() {

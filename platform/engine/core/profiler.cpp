@@ -38,7 +38,13 @@ int CProfiler::GetCloseCount(int counter) const {
   return it == counters_.end() ? 0 : it->second.closed;
 }
 
+double CProfiler::GetPublishedValue(const char* name) const {
+  auto it = values_.find(name ? name : "");
+  return it == values_.end() ? 0.0 : it->second;
+}
+
 void CProfiler::Reset() {
+  values_.clear();
   ids_.clear();
   counters_.clear();
   depth_ = 0;

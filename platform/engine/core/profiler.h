@@ -18,6 +18,11 @@ class CProfiler {
   int GetOpenCount(int counter) const;
   int GetCloseCount(int counter) const;
   int GetDepth() const { return depth_; }
+  // Named debug values the game publishes each frame (the last one wins);
+  // 0 for a name never published.
+  void PublishValue(const char* name, double value) { values_[name ? name : ""] = value; }
+  double GetPublishedValue(const char* name) const;
+  bool HasPublishedValue(const char* name) const { return values_.count(name ? name : "") != 0; }
   void Reset();
 
  private:
@@ -27,6 +32,7 @@ class CProfiler {
   };
   std::map<std::string, int> ids_;
   std::map<int, SCounter> counters_;
+  std::map<std::string, double> values_;
   int depth_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/core/host_call_log.h"
+#include "platform/engine/level/level_module_services.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/physics/physics_world.h"
 #include "platform/engine/core/rtti_field.h"
@@ -294,6 +295,7 @@ ILevel* BuildLevel(const char* levelClassName, CWVParse& parser, const char* sou
   for (IGSObject* object : load.objects) object->OnPostCreate();
   load.level->OnPostCreate();
   for (IGSObject* object : load.objects) object->FinishActivationSetup(true);
+  engine::PrecacheLevel(*load.level);
   // Ids ascend in the order objects are made; a level loaded again makes the
   // same objects in the same order, which is how a save finds them again.
   int made = 0;

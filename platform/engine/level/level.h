@@ -105,6 +105,10 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   // into it; the stand-in keeps only the count.
   virtual void ResetForLoad() { ++resetCount_; }
   int GetResetCount() const { return resetCount_; }
+  // The level's precache, once per load when its objects stand: the level
+  // names the resources it will use, then precaches.
+  virtual void GetResourcesUsed(std::vector<std::string>& list) { (void)list; }
+  virtual void OnPrecache() {}
   // The effect manager the level's effects live in (the engine has one).
   CFXManager* GetFXManager() const;
   void SetLevelFileName(const char* name) { fileName_ = name ? name : ""; }

@@ -228,6 +228,17 @@ void RenderFrame() {
   LogLevelService("engine::RenderFrame");
 }
 
+namespace {
+// The oldest half goes at once, so appending stays cheap on average.
+template <typename T>
+void AppendBounded(std::vector<T>& list, T entry) {
+  if (list.size() >= LevelServiceRecord::kCapacity) {
+    list.erase(list.begin(), list.begin() + LevelServiceRecord::kCapacity / 2);
+  }
+  list.push_back(std::move(entry));
+}
+}  // namespace
+
 bool TakeScreenshot(const char* path, int width, int height) {
   if (!path || !*path || width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) return false;
   fs::file out(path, fs::kModeWrite);
@@ -244,7 +255,7 @@ bool TakeScreenshot(const char* path, int width, int height) {
   const std::vector<uint8_t> row(static_cast<size_t>(width) * 3, 0);
   for (int y = 0; y < height; ++y) out.write(row.data(), row.size());
   if (!out.close()) return false;
-  LevelServiceState().screenshots.push_back({path, width, height});
+  AppendBounded(LevelServiceState().screenshots, LevelServiceRecord::Screenshot{path, width, height});
   LogLevelService("engine::TakeScreenshot " + std::string(path) + " " + std::to_string(width) + "x" +
                   std::to_string(height));
   return true;
@@ -268,12 +279,27 @@ void UnloadPrecachedSounds(const char* listFile) {
 }
 
 void Precache(float factor) {
-  LevelServiceState().precacheFactors.push_back(factor);
+  AppendBounded(LevelServiceState().precacheFactors, factor);
   LogLevelService("engine::Precache " + std::to_string(factor));
 }
 
+void EnableRendering(bool on) {
+  LevelServiceState().renderingEnabled = on;
+  LogLevelService(std::string("engine::EnableRendering ") + (on ? "1" : "0"));
+}
+
+void PrecacheLevel(ILevel& level) {
+  std::vector<std::string> resources;
+  level.GetResourcesUsed(resources);
+  LevelServiceRecord& record = LevelServiceState();
+  ++record.levelPrecaches;
+  record.lastPrecacheResources = std::move(resources);
+  LogLevelService("engine::PrecacheLevel " + std::to_string(record.lastPrecacheResources.size()));
+  level.OnPrecache();
+}
+
 void SetIndexedEffect(int index, int id, float a, float b) {
-  LevelServiceState().indexedEffects.push_back({index, id, a, b});
+  AppendBounded(LevelServiceState().indexedEffects, LevelServiceRecord::IndexedEffect{index, id, a, b});
   LogLevelService("engine::SetIndexedEffect " + std::to_string(index) + " " + std::to_string(id));
 }
 
@@ -290,7 +316,7 @@ IGSObject* GetLoadingModuleOwner() { return g_LoadingModuleOwner; }
 void SetLoadingModuleOwner(IGSObject* owner) { g_LoadingModuleOwner = owner; }
 
 void RecordFaceExtraction(const vec3& min, const vec3& max, const std::array<int, 4>& counts) {
-  LevelServiceState().faceExtractions.push_back({min, max, counts});
+  AppendBounded(LevelServiceState().faceExtractions, LevelServiceRecord::FaceExtraction{min, max, counts});
 }
 
 }  // namespace engine

@@ -14,8 +14,12 @@
 #pragma GCC visibility push(default)
 
 class IGSObject;
+class ILevel;
 
 struct LevelServiceRecord {
+  // Each list keeps its newest entries only, like the host-call log: a long
+  // session or a soak must not grow them without bound.
+  static constexpr size_t kCapacity = 4096;
   // Frames rendered on request, and for the last one the ids of the levels
   // whose UI was shown in it.
   int framesRendered = 0;
@@ -29,6 +33,9 @@ struct LevelServiceRecord {
   int netLevelLoadedCount = 0;
   std::vector<std::string> precachedSoundLists;  // loaded now, in load order
   std::vector<float> precacheFactors;
+  // Level precaches run, and what the last one gathered from its level.
+  int levelPrecaches = 0;
+  std::vector<std::string> lastPrecacheResources;
   struct IndexedEffect {
     int index = 0;
     int id = 0;
@@ -43,6 +50,8 @@ struct LevelServiceRecord {
   };
   std::vector<FaceExtraction> faceExtractions;
   int refreshCount = 0;
+  // The level renders; a break to the menu switches it off.
+  bool renderingEnabled = true;
 };
 
 namespace engine {
@@ -58,6 +67,9 @@ void NetLevelLoaded();
 void LoadPrecachedSounds(const char* listFile);
 void UnloadPrecachedSounds(const char* listFile);
 void Precache(float factor);
+void EnableRendering(bool on);
+// The precache of a loaded level: its resource list, then its own precache.
+void PrecacheLevel(ILevel& level);
 void SetIndexedEffect(int index, int id, float a, float b);
 // The engine refreshes its input and device state.
 void Refresh();

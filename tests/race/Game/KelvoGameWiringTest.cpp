@@ -628,7 +628,9 @@ TEST_F(KelvoGameSampleRunTest, ALevelPlacedOnlyInTheWriteDirectoryIsRefusedAsAMi
       if (box.text.find(L"Evil.exp") != std::wstring::npos) shown = true;
     }
     EXPECT_EQ(shown, !c.loads) << "the required-map box names the map";
-    EXPECT_EQ(log.text().find("Evil.exp") != std::string::npos, !c.loads) << log.text();
+    // The loaded level names its file too (its precache's random skins), so
+    // the refusal is told by the required-map line.
+    EXPECT_EQ(log.text().find("RequiredMap& Evil.exp") != std::string::npos, !c.loads) << log.text();
     EndProcess();
     std::filesystem::remove_all(c.folder / "Data" / "Maps" / "Evil");
   }

@@ -19,6 +19,26 @@ int CountOf(const std::vector<std::string>& log, const std::string& entry) {
   return static_cast<int>(std::count(log.begin(), log.end(), entry));
 }
 
+TEST_F(NetRaceScenarioTest, TheServersModuleRunsTheGameFlowAndAClientAppliesEachReplicatedState) {
+  prepareClientLevel = [](Client& client) { client.level->DriveGameFlow(&client.session); };
+  GameModeKelvoSimpleRaceMultiplayer* server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  Client& a = Join();
+  GameModeKelvoSimpleRaceMultiplayer* client = ModeOf(a);
+  ASSERT_NE(client, nullptr);
+  // The server's network module moves its mode out of the pre-game state
+  // by frames alone; the client runs the entry of the state it receives.
+  RunUntil([&] { return On(a, [&] { return client->m_State == game_mode::kInProgress; }); });
+  EXPECT_EQ(server->m_State, game_mode::kInProgress);
+  EXPECT_EQ(On(a, [&] { return client->m_State; }), game_mode::kInProgress);
+  EXPECT_FALSE(On(a, [&] { return client->IsGameFinishedFlag(); }));
+  // The finish reaches the client as state 2, whose entry is the finish.
+  server->FinishGame();
+  RunUntil([&] { return On(a, [&] { return client->IsGameFinishedFlag(); }); }, 120);
+  EXPECT_TRUE(On(a, [&] { return client->IsGameFinishedFlag(); }));
+  EXPECT_EQ(On(a, [&] { return client->m_State; }), game_mode::kPost);
+}
+
 TEST_F(NetRaceScenarioTest, TheServerWaitsForTheProbeThenStartsTheFinalCountdownOnEveryMachine) {
   GameModeKelvoSimpleRaceMultiplayer* server = BootQuarry();
   ASSERT_NE(server, nullptr);

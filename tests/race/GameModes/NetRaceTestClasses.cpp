@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "games/RoriRUR/Game/Network/Session.h"
+#include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "platform/engine/net/net_session.h"
 
 namespace kelvo_test {
@@ -12,6 +13,19 @@ CRTTIGameScript<TestRaceNetPlayer> TestRaceNetPlayer::s_RTTI("TestRaceNetPlayer"
 CRTTIGameScript<TestFlagRacer> TestFlagRacer::s_RTTI("TestFlagRacer", 0x2FD03, &NoRTTIFields, &TestRacer::s_RTTI);
 CRTTIGameScript<NetRaceClientLevel> NetRaceClientLevel::s_RTTI("NetRaceClientLevel", 0x2FD02, &NoRTTIFields, nullptr,
                                                                ILevel::GetNativeClass());
+
+void NetRaceClientLevel::DriveGameFlow(CNetSession* machine) {
+  machine_ = machine;
+  RegisterFrameHandler(1);
+}
+
+void NetRaceClientLevel::OnFrame() {
+  if (!machine_) return;
+  engine::CNetworkScope scope(*machine_);
+  for (IGSObject* object : GetObjects()) {
+    if (auto* flow = dynamic_cast<IModuleGameModeFlow*>(object)) flow->UpdateGame(GetTime(), GetTimeDelta());
+  }
+}
 
 void TestRaceNetPlayer::RegisterFields() {
   RTTIFields<TestRaceNetPlayer> f(s_RTTI);

@@ -15,6 +15,8 @@
 #include "platform/engine/net/net_transport.h"
 #include "race/GameModes/RaceNetPlayer.h"
 
+class CNetSession;
+
 namespace kelvo_test {
 
 class TestRaceNetPlayer : public GameObject, public INetPlayer, public IRaceNetPlayer {
@@ -114,10 +116,18 @@ class TestFlagRacer : public TestRacer {
 };
 
 // The level a client machine replicates the server's objects into.
+// A client machine's level. One process runs one game, so the client's
+// level stands in for its network module: each frame it drives the game
+// flow of the mode that replication brought, in the client's network.
 class NetRaceClientLevel : public ILevel {
  public:
   static CRTTIGameScript<NetRaceClientLevel> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void DriveGameFlow(CNetSession* machine);
+  void OnFrame() override;
+
+ private:
+  CNetSession* machine_ = nullptr;
 };
 
 // Every object message a machine sends: "<type> to <destination>".

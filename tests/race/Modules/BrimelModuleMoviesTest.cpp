@@ -3,7 +3,11 @@
 #include <cmath>
 
 #include "LevelModuleFixture.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/media/game_requests.h"
+#include "platform/engine/save/save_manager.h"
+#include "platform/engine/services/tools.h"
 
 namespace kelvo_test {
 namespace {
@@ -120,6 +124,31 @@ TEST_F(BrimelModuleMoviesTest, OverlappingSubtitleMoviesCountDownToZeroOnlyAfter
   EXPECT_EQ(BrimelModule::GetSubtitleMovieCount(), 0);
   module->OnMovieEnded(second);
   EXPECT_EQ(BrimelModule::GetSubtitleMovieCount(), 0);
+}
+
+TEST_F(BrimelModuleMoviesTest, SubtitlesKeepTheirWideTextOnScreenAndThroughASave) {
+  BrimelModule* module = Boot();
+  ASSERT_NE(module, nullptr);
+  ASSERT_NE(g_pSettings, nullptr);
+  g_pSettings->m_Subtitles = 1;
+  engine::Tools().Texts().Set("LINE", L"Déjà vu \u0416\u20AC");
+  module->PlayMovie(MakeMovie(module, "Talk"));
+  ASSERT_TRUE(module->MovieIsPlaying());
+  // A speaker's line is translated, a text line is shown as written (UTF-8).
+  module->OnShowSubtitle("&LINE&", 3, nullptr);
+  module->ShowTextLine("Gar\xC3\xA7on");
+  const std::vector<std::pair<std::wstring, int>> expected = {{L"Déjà vu \u0416\u20AC", 3}, {L"Garçon", -2}};
+  EXPECT_EQ(module->GetSubtitleLines(), expected);
+
+  SgController::GetInstance().SetSaveManager(&engine::SaveManager());
+  SgMemory image;
+  ASSERT_EQ(SgController::GetInstance().SaveGame(module, "", &image, nullptr, L"", nullptr), SgResult::kOk);
+  module->HideTextLine();
+  module->OnHideSubtitle(3);
+  EXPECT_TRUE(module->GetSubtitleLines().empty());
+  ASSERT_EQ(SgController::GetInstance().LoadGame("", &image, module, false, false), SgResult::kOk);
+  EXPECT_EQ(module->GetSubtitleLines(), expected);
+  SgController::GetInstance().SetSaveManager(nullptr);
 }
 
 }  // namespace

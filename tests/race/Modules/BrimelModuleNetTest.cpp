@@ -13,6 +13,7 @@
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Weapons/SoundFileSet.h"
 #include "platform/engine/level/base_camera.h"
+#include "platform/engine/level/level_module_services.h"
 #include "platform/engine/net/net_inprocess.h"
 #include "platform/engine/net/net_session.h"
 #include "race/Modules/KelvoModuleSingle.h"
@@ -66,7 +67,9 @@ TEST_F(BrimelModuleNetTest, ClosingSetsTheCodeTheServerReportAndTheMessageByReas
     EXPECT_TRUE(module->IsClosing());
     EXPECT_EQ(module->GetCloseCode(), c.code);
     EXPECT_EQ(module->GetCloseMessage(), c.message);
-    EXPECT_TRUE(HostWasAsked("ServerStatus " + std::to_string(c.serverKind) + " Data/Maps/Arena/Arena.exp -1"));
+    // Started from the command line the game has no network description:
+    // the report names no map.
+    EXPECT_TRUE(HostWasAsked("ServerStatus " + std::to_string(c.serverKind) + "  -1"));
   }
 }
 
@@ -211,6 +214,17 @@ TEST(NetPrecacheTrackGroupTest, TheTrackGroupFileKeepsTheLastSlash) {
                                                        {"arena_02.exp", "arena_02.trk"},
                                                        {"Data/Maps/a.b/track.v2.exp", "/track.v2.trk"}};
   for (const auto& [path, file] : cases) EXPECT_EQ(net_precache::TrackGroupFileName(path), file) << path;
+}
+
+TEST_F(BrimelModuleNetTest, ABreakToTheMenuStopsRenderingTheLevelAndTheReturnStartsIt) {
+  BrimelModuleNet* module = BootNet("", "BrimelModuleNet");
+  ASSERT_NE(module, nullptr);
+  module->FindMethod("LevelBreak")->Invoke(module);
+  EXPECT_FALSE(engine::LevelServices().renderingEnabled);
+  EXPECT_TRUE(module->IsBreakSet());
+  module->ReturnFromMenu();
+  EXPECT_TRUE(engine::LevelServices().renderingEnabled);
+  EXPECT_FALSE(module->IsBreakSet());
 }
 
 }  // namespace

@@ -128,15 +128,20 @@ TEST_F(BrimelModuleRegistriesTest, TheInGameUiIsRememberedHiddenAndRestored) {
   g_GameMenuModules.mainMenuModule = nullptr;
 }
 
-TEST_F(BrimelModuleRegistriesTest, TheStartScriptAddsItsSpeechAndMusic) {
+TEST_F(BrimelModuleRegistriesTest, TheLevelsPrecacheGathersTheSpeechAndMusicOfItsDescriptionAndStartScript) {
   WriteLevel("Hub", "", "",
-             "  DescriptionWave(\"intro.wav\")\n  DescriptionMusic(\"\")\n"
+             "  DescriptionWave(\"intro.wav\")\n  DescriptionMusic(\"\")\n  AdditionalWave(\"more.wav\")\n"
              "  GameCharacter() {\n    AdditionalWave(\"extra.wav\")\n  }\n");
   BrimelModule* module = BootWithLevel("Hub");
   ASSERT_NE(module, nullptr);
-  std::vector<std::string> list;
-  module->GetResourcesUsed(list);
-  EXPECT_NE(std::find(list.begin(), list.end(), "intro.wav;type=speech"), list.end());
+  // The engine gathered the list once, as the level loaded.
+  EXPECT_EQ(engine::LevelServices().levelPrecaches, 1);
+  const std::vector<std::string>& list = engine::LevelServices().lastPrecacheResources;
+  // Once from the game's description of the level, once from its start script.
+  EXPECT_EQ(std::count(list.begin(), list.end(), "intro.wav;type=speech"), 2);
+  EXPECT_EQ(std::count(list.begin(), list.end(), "more.wav;type=speech"), 2);
+  // The arena gates' arrow is precached on every level.
+  EXPECT_EQ(std::count(list.begin(), list.end(), "arrow_x.msh"), 1);
   EXPECT_NE(std::find(list.begin(), list.end(), "extra.wav;type=speech"), list.end());
   EXPECT_EQ(std::count_if(list.begin(), list.end(),
                           [](const std::string& name) { return name.find(";type=music") != std::string::npos; }),

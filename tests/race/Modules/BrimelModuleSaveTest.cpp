@@ -4,6 +4,7 @@
 #include "games/RoriRUR/Game/Save/SgController.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/media/game_requests.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/level_module_services.h"
 #include "platform/engine/save/save_chunks.h"
 #include "platform/engine/save/save_manager.h"
@@ -80,6 +81,32 @@ TEST_F(BrimelModuleSaveTest, TheChunkLoadsIntoAFreshlyLoadedLevel) {
   }
   EXPECT_TRUE(slotTwo && slotThree);
   engine::UnloadLevel(fresh);
+}
+
+TEST_F(BrimelModuleSaveTest, LoadsInPlaceForgetTheRememberedUiAndKeepTheBorderHeightsSign) {
+  auto* menu = dynamic_cast<TestMenuLevel*>(engine::ObjectManager().CreateObject(&TestMenuLevel::s_RTTI, "Menu"));
+  g_GameMenuModules.mainMenuModule = menu;
+  BrimelModule* module = BootWithLevel("Saved");
+  ASSERT_NE(module, nullptr);
+  SgController::GetInstance().SetSaveManager(&engine::SaveManager());
+  // A border set while the bars are hidden is not part of the save.
+  module->SetMovieBorder(false, 40.0f, 0.0f);
+  SgMemory image;
+  ASSERT_EQ(SgController::GetInstance().SaveGame(module, "", &image, nullptr, L"", nullptr), SgResult::kOk);
+  module->ShowInGameUi(7, false, true);
+  ASSERT_TRUE(module->IsInGameUiRemembered());
+  for (int load = 1; load <= 3; ++load) {
+    SCOPED_TRACE(load);
+    ASSERT_EQ(SgController::GetInstance().LoadGame("", &image, module, false, false), SgResult::kOk);
+    EXPECT_FALSE(module->IsInGameUiRemembered()) << "the request belonged to the game before the load";
+    EXPECT_FLOAT_EQ(module->GetMovieBorderHeight(), 40.0f);
+    EXPECT_FLOAT_EQ(module->GetBackgroundBorderHeight(), -40.0f);
+  }
+  // Nothing remembered, nothing restored.
+  const size_t calls = menu->calls.size();
+  module->RestoreInGameUi();
+  EXPECT_EQ(menu->calls.size(), calls);
+  g_GameMenuModules.mainMenuModule = nullptr;
 }
 
 TEST_F(BrimelModuleSaveTest, BarsSavedAtOneHeightComeBackInProportionAtAnother) {

@@ -3,6 +3,7 @@
 #include "LevelModuleFixture.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Object/LightObject.h"
 #include "platform/engine/level/level_module_services.h"
 #include "platform/engine/core/scheduler.h"
 
@@ -33,6 +34,20 @@ TEST_F(BrimelModuleServicesTest, LightningRunsOnTheLevelTimerAndThunderWaitsForT
   EXPECT_TRUE(module->IsThunderActive());
   Seconds(3.1);
   EXPECT_FALSE(module->IsThunderActive());
+}
+
+TEST_F(BrimelModuleServicesTest, TheLightningLightIsAWhiteLightReaching1000UnitsThatTheFlashSwitches) {
+  names.names["DynamicLight"] = &LightObject::s_RTTI;
+  BrimelModule* module = Boot();
+  ASSERT_NE(module, nullptr);
+  auto* light = dynamic_cast<LightObject*>(module->GetLightningLight());
+  ASSERT_NE(light, nullptr) << "made as the level is created";
+  EXPECT_FLOAT_EQ(light->GetMaxDistance(), 1000.0f);
+  EXPECT_EQ(light->GetColor(), vec3(1.0f, 1.0f, 1.0f));
+  module->ShowLightningFlash();
+  EXPECT_TRUE(light->IsActiveOnModule());
+  Seconds(1.0);
+  EXPECT_FALSE(light->IsActiveOnModule()) << "the flash's effect ends after 0.75 s";
 }
 
 TEST_F(BrimelModuleServicesTest, ShortPreDelaysHaveNoPreFlashAndFlashOffLeavesOnlyThunder) {
@@ -73,9 +88,11 @@ TEST_F(BrimelModuleServicesTest, FootstepCountsFindTheHighestVariantAndNamesFoll
   for (int surface : {-1, 14, 20}) EXPECT_EQ(module->GetStepSound(surface, 0, nullptr), "") << surface;
   std::vector<std::string> resources;
   module->GetResourcesUsed(resources);
-  const std::vector<std::string> head = {"Mission_Objective.wav", "Data/Sounds/AI/AI_alarmed_sfx.wav", "Hint.wav"};
-  ASSERT_GE(resources.size(), 3u + 12u + 10u);
-  EXPECT_EQ(std::vector<std::string>(resources.begin(), resources.begin() + 3), head);
+  // The race's own level objects come first, then the module's sounds.
+  const std::vector<std::string> head = {"arrow_x.msh", "arrow_x.mat", "Mission_Objective.wav",
+                                         "Data/Sounds/AI/AI_alarmed_sfx.wav", "Hint.wav"};
+  ASSERT_GE(resources.size(), 5u + 12u + 10u);
+  EXPECT_EQ(std::vector<std::string>(resources.begin(), resources.begin() + 5), head);
   // Each of the three StepWater entries lists variants 0..3.
   EXPECT_EQ(std::count(resources.begin(), resources.end(), "Data/Sounds/Pawn/Steps/StepWater2.wav"), 3);
   EXPECT_EQ(resources.back(), "sky_f.dds");
@@ -125,6 +142,28 @@ TEST_F(BrimelModuleServicesTest, EffectSlotsPreferTheSecondLayerAndIgnoreSlotsPa
   EXPECT_EQ(engine::LevelServices().indexedEffects.size(), count);
 }
 
+TEST_F(BrimelModuleServicesTest, TheEnginesLevelServiceRecordsStayBoundedInALongSession) {
+  BrimelModule* module = Boot();
+  ASSERT_NE(module, nullptr);
+  constexpr size_t kCapacity = LevelServiceRecord::kCapacity;
+  const int requests = static_cast<int>(2 * kCapacity + 5);
+  for (int i = 0; i < requests; ++i) {
+    module->SetEffectSlot(i % 5, i, 0.0f, 0.0f, true);
+    module->OnPrecache();
+    engine::RecordFaceExtraction(vec3(), vec3(static_cast<float>(i), 0.0f, 0.0f), {i, 0, 0, 0});
+  }
+  const LevelServiceRecord& record = engine::LevelServices();
+  EXPECT_LE(record.indexedEffects.size(), kCapacity);
+  EXPECT_LE(record.precacheFactors.size(), kCapacity);
+  EXPECT_LE(record.faceExtractions.size(), kCapacity);
+  // The newest entries are the ones kept.
+  ASSERT_FALSE(record.indexedEffects.empty());
+  EXPECT_EQ(record.indexedEffects.back().id, requests - 1);
+  ASSERT_FALSE(record.faceExtractions.empty());
+  EXPECT_EQ(record.faceExtractions.back().counts[0], requests - 1);
+  EXPECT_GT(record.faceExtractions.size(), kCapacity / 2 - 1);
+}
+
 TEST_F(BrimelModuleServicesTest, HintsCountDownInFramesAndANegativeTimeStaysUntilCleared) {
   BrimelModule* module = Boot();
   ASSERT_NE(module, nullptr);
@@ -165,6 +204,25 @@ TEST_F(BrimelModuleServicesTest, ObjectivesClearFiveSecondsAfterTheLastAndTipsRe
   Seconds(5.1);  // the objective tip has gone; the retry takes
   EXPECT_EQ(module->GetTipObjectives(), 0);
   EXPECT_EQ(module->GetTipLogs(), 1);
+}
+
+TEST_F(BrimelModuleServicesTest, ABreakMenuFirstTakesDownTheInGameUiAndForgetsIt) {
+  auto* menu = dynamic_cast<TestMenuLevel*>(engine::ObjectManager().CreateObject(&TestMenuLevel::s_RTTI, "Menu"));
+  g_GameMenuModules.mainMenuModule = menu;
+  menu->screens["MenuCheat.xui"] = 4;
+  g_DeveloperOptions.UseDeveloperKeys = true;
+  BrimelModule* module = Boot();
+  ASSERT_NE(module, nullptr);
+  module->ShowInGameUi(7, false, true);
+  ASSERT_TRUE(module->IsInGameMenuShown());
+  menu->calls.clear();
+  // The developer key opens the cheat menu over the shown UI.
+  module->HandleInputAction(39, 1.0f);
+  Frames(1);
+  EXPECT_EQ(menu->calls, (std::vector<std::string>{"close 0", "hide all", "show 4 0", "reason -1"}));
+  EXPECT_FALSE(module->IsInGameUiRemembered());
+  g_DeveloperOptions.UseDeveloperKeys = false;
+  g_GameMenuModules.mainMenuModule = nullptr;
 }
 
 TEST_F(BrimelModuleServicesTest, MenusAndInputNeedTheMenuModuleTheDeveloperKeysAndFreeInput) {

@@ -19,6 +19,31 @@
 namespace kelvo_test {
 namespace {
 
+// A spawn point or dialog of a later part of the game: it counts the level
+// starts that put it back.
+class TestLevelStartObject : public GameObject, public IModuleLevelStartReset {
+ public:
+  static CRTTIGameScript<TestLevelStartObject> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void ResetAtLevelStart() override { ++resets; }
+  int resets = 0;
+};
+CRTTIGameScript<TestLevelStartObject> TestLevelStartObject::s_RTTI("TestLevelStartObject", 0x7E10F7, &NoRTTIFields,
+                                                                   &GameObject::s_RTTI);
+class TestSpawnPoint : public TestLevelStartObject {
+ public:
+  static CRTTIGameScript<TestSpawnPoint> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+};
+CRTTIGameScript<TestSpawnPoint> TestSpawnPoint::s_RTTI("TestSpawnPoint", 0x7E10F8, &NoRTTIFields,
+                                                       &TestLevelStartObject::s_RTTI);
+class TestDialog : public TestLevelStartObject {
+ public:
+  static CRTTIGameScript<TestDialog> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+};
+CRTTIGameScript<TestDialog> TestDialog::s_RTTI("TestDialog", 0x7E10F9, &NoRTTIFields, &TestLevelStartObject::s_RTTI);
+
 class BrimelModuleSingleTest : public SingleModuleFixture {
  protected:
   BrimelModuleSingle* Boot(const std::string& moduleFields = "", const std::string& objects = "") {
@@ -30,6 +55,51 @@ class BrimelModuleSingleTest : public SingleModuleFixture {
     SingleModuleFixture::TearDown();
   }
 };
+
+// A duel's starter whose parameters may ask for a save before the duel.
+class TestDuelStarter : public GameObject, public IModuleDuelStarter {
+ public:
+  static CRTTIGameScript<TestDuelStarter> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool SavesBeforeDuel() const override { return saves; }
+  bool saves = false;
+};
+CRTTIGameScript<TestDuelStarter> TestDuelStarter::s_RTTI("TestDuelStarter", 0x7E10FA, &NoRTTIFields, &GameObject::s_RTTI);
+
+TEST_F(BrimelModuleSingleTest, PreparingADuelSavesTheRestartPointATenthOfASecondLaterWhenItsStarterAsks) {
+  for (const bool saves : {false, true}) {
+    SCOPED_TRACE(saves);
+    BrimelModuleSingle* module = Boot();
+    ASSERT_NE(module, nullptr);
+    Seconds(1.0);
+    const std::vector<uint8_t> levelStart = module->GetStartSaveMemory()->bytes;
+    ASSERT_FALSE(levelStart.empty());
+    auto* starter = dynamic_cast<TestDuelStarter*>(module->CreateObject(&TestDuelStarter::s_RTTI, true, "Starter"));
+    starter->saves = saves;
+    module->StartDuelWith(starter);
+    module->PrepareDuel();
+    Seconds(0.05);
+    EXPECT_EQ(module->GetStartSaveMemory()->bytes, levelStart) << "not yet";
+    Seconds(0.1);
+    EXPECT_EQ(module->GetStartSaveMemory()->bytes != levelStart, saves);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(BrimelModuleSingleTest, TheLevelStartPutsBackItsSpawnPointsAndDialogs) {
+  names.names["SpawnPoint"] = &TestSpawnPoint::s_RTTI;
+  names.names["Dialog"] = &TestDialog::s_RTTI;
+  BrimelModuleSingle* module =
+      Boot("", "object(\"TestSpawnPoint\", \"Spawn1\") {\n}\nobject(\"TestDialog\", \"Talk\") {\n}\n");
+  ASSERT_NE(module, nullptr);
+  for (const char* name : {"Spawn1", "Talk"}) {
+    auto* object = dynamic_cast<TestLevelStartObject*>(module->GetObjectByName(name));
+    ASSERT_NE(object, nullptr) << name;
+    // Each class's objects once: a spawn point is not also reset as a dialog.
+    EXPECT_EQ(object->resets, 1) << name;
+  }
+}
 
 TEST_F(BrimelModuleSingleTest, ALevelWithoutANameTakesItsClassName) {
   BrimelModuleSingle* module = Boot();

@@ -9,8 +9,15 @@
 #include <vector>
 
 #include "SingleModuleFixture.h"
+#include "platform/engine/core/profiler.h"
+#include "platform/engine/net/net_session.h"
+#include "platform/engine/level/level_module_services.h"
 #include "platform/engine/services/input_capture.h"
+#include "platform/filesystem/crash_log.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "race/Modules/KelvoModuleSingle.h"
+#include "race/Telemetry/Instrumentation.h"
+#include "tests/games/RoriRUR/Game/Game/SpyTestCollector.h"
 #include "tests/race/GameModes/RaceModeFixture.h"
 
 namespace kelvo_test {
@@ -131,6 +138,121 @@ TEST_F(KelvoModuleSingleRaceRunTest, TheRaceRunsInTheModuleFromItsPreparationToI
   Frames(1);
   EXPECT_EQ(module->GetMenuReason(), 1);
   EXPECT_FALSE(module->IsActive());
+}
+
+TEST_F(KelvoModuleSingleRaceRunTest, TheModulesFramesCarryTheGameFromItsPreIntervalIntoTheGame) {
+  KelvoModuleSingle* module = BootMeadow();
+  ASSERT_NE(module, nullptr);
+  GameModeKelvoSimpleRace* mode = Race();
+  ASSERT_NE(mode, nullptr);
+  // Frames alone: nothing but the module's own frame moves the game on.
+  ASSERT_EQ(mode->m_State, game_mode::kPre) << "the loading frames stay inside the pre-game interval";
+  const double start = module->GetLevelTime();
+  while (module->GetLevelTime() - start < 0.5 * mode->m_GamePreInterval) Frames(1);
+  EXPECT_EQ(mode->m_State, game_mode::kPre);
+  while (module->GetLevelTime() - start < mode->m_GamePreInterval + 0.1) Frames(1);
+  EXPECT_EQ(mode->m_State, game_mode::kInProgress);
+  EXPECT_GT(mode->m_GameStartTime, 0.0f);
+  // Both times go to the host each frame.
+  EXPECT_DOUBLE_EQ(engine::Profiler().GetPublishedValue("GameMode::LevelTime"), module->GetLevelTime());
+  EXPECT_DOUBLE_EQ(engine::Profiler().GetPublishedValue("GameMode::GameTime"), module->GetTime());
+  // While the platform's screens hold the game, the flow stands still.
+  mode->m_State = game_mode::kPost;
+  engine::Network().Host().SetGameRunning(false);
+  Seconds(2.0 * mode->m_GamePostInterval);
+  EXPECT_EQ(mode->m_State, game_mode::kPost);
+  engine::Network().Host().SetGameRunning(true);
+  Seconds(mode->m_GamePostInterval + 0.5);
+  EXPECT_EQ(mode->m_State, game_mode::kFinished);
+}
+
+TEST_F(KelvoModuleSingleRaceRunTest, EachLoadOfMeadowGathersItsResourcesOnceWithItsRandomSkins) {
+  fs::crashlog::Capture log;
+  CopyBundledData();
+  WriteDataFile("SelectionRandomSkin.scr",
+                "!Level(s)\n!Mesh(s)\n!Skin(s)\nLevel(\"meadow\") {\n  Mesh(\"atv_default_shadow.msh\") {\n"
+                "    Skin(\"mud\")\n  }\n}\n");
+  KelvoModuleSingle* module = dynamic_cast<KelvoModuleSingle*>(BootSingle("Meadow"));
+  ASSERT_NE(module, nullptr);
+  const auto starts = [&] {
+    const std::string& text = log.text();
+    int count = 0;
+    for (size_t at = text.find("RandomSkinResources START"); at != std::string::npos;
+         at = text.find("RandomSkinResources START", at + 1)) {
+      ++count;
+    }
+    return count;
+  };
+  EXPECT_EQ(starts(), 1);
+  EXPECT_EQ(engine::LevelServices().levelPrecaches, 1);
+  const std::vector<std::string>& list = engine::LevelServices().lastPrecacheResources;
+  ASSERT_FALSE(list.empty());
+  EXPECT_EQ(list.back(), "atv_default_shadow.msh;skins=default,mud");
+  for (const char* name : {"Mission_Objective.wav", "power_bell.wav", "sky_f.dds"}) {
+    EXPECT_EQ(std::count(list.begin(), list.end(), name), 1) << name;
+  }
+  EXPECT_NE(log.text().find("NEW MESH-SKIN DEF: atv_default_shadow.msh;skins=default,mud\n"), std::string::npos);
+  // Neither frames nor a restart from the level-start memory (the level is
+  // not read again) gather anything more.
+  Seconds(2.0);
+  module->RestartLevelFromStart();
+  EndReload();
+  EXPECT_EQ(engine::LevelServices().levelPrecaches, 1);
+  EXPECT_EQ(starts(), 1);
+}
+
+TEST_F(KelvoModuleSingleRaceRunTest, TheModulesFramesMeasureFrameRatesOnceTelemetryAsksAndTheScriptStopsIt) {
+  spy_test::RecordingCollector collector;
+  VardexSpy::SetDataCollector(&collector);
+  KelvoModuleSingle* module = BootMeadow();
+  ASSERT_NE(module, nullptr);
+  // Loaded but switched off: nothing is measured.
+  Frames(3);
+  EXPECT_FALSE(module->IsInstrumentationActive());
+  EXPECT_EQ(g_pInstrumentation, nullptr);
+  g_DeveloperOptions.VardexSpyEnable = true;
+  Frames(1);
+  EXPECT_TRUE(module->IsInstrumentationActive());
+  EXPECT_NE(dynamic_cast<InstrumentationFPSManual*>(g_pInstrumentation), nullptr) << "the player's view is measured";
+  EXPECT_FALSE(module->IsInstrumentationRecording());
+  // The manual measurement reports once a second from the module's frames.
+  collector.sent.clear();
+  Seconds(2.5);
+  const std::vector<int32_t> sent = collector.Types();
+  EXPECT_GE(std::count(sent.begin(), sent.end(), VardexSpy::kEventPerformance), 2);
+  // What the game's debug key and session telemetry see.
+  auto* instrumented = dynamic_cast<IKelvoInstrumentedModule*>(static_cast<ILevel*>(module));
+  ASSERT_NE(instrumented, nullptr);
+  EXPECT_TRUE(instrumented->IsInstrumentationRunning());
+  ASSERT_TRUE(instrumented->CreateInstrumentation(true));
+  EXPECT_NE(dynamic_cast<InstrumentationFPS*>(g_pInstrumentation), nullptr);
+  EXPECT_TRUE(instrumented->GetInstrumentationMode());
+  EXPECT_TRUE(module->IsInstrumentationRecording());
+  // Levels stop it by the script method; the next frame asks telemetry again.
+  module->FindMethod("StopInstrumentation")->Invoke(module);
+  EXPECT_EQ(g_pInstrumentation, nullptr);
+  EXPECT_FALSE(module->IsInstrumentationActive());
+  g_DeveloperOptions.VardexSpyEnable = false;
+  Frames(2);
+  EXPECT_EQ(g_pInstrumentation, nullptr);
+  VardexSpy::SetDataCollector(nullptr);
+}
+
+TEST_F(KelvoModuleSingleRaceRunTest, ARestartPointOfTheModuleWinsOverThePlayerStateALevelLoads) {
+  KelvoModuleSingle* module = BootMeadow();
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(g_pLevelStartMemoryState, static_cast<ILevelStartMemoryState*>(module));
+  LevelContent description;
+  description.m_LevelFlags1 |= LevelContent::kLoadPlayerState;
+  SgMemory* start = module->GetStartSaveMemory();
+  ASSERT_NE(start, nullptr);
+  ASSERT_FALSE(start->IsEmpty()) << "the level start was kept in memory";
+  EXPECT_FALSE(description.ShouldLoadPlayerState());
+  start->Free();
+  EXPECT_TRUE(description.ShouldLoadPlayerState());
+  engine::UnloadLevel(module);
+  EXPECT_EQ(g_pLevelStartMemoryState, nullptr);
+  EXPECT_TRUE(description.ShouldLoadPlayerState());
 }
 
 TEST_F(KelvoModuleSingleRaceRunTest, AQuickLoadBringsBackTheRaceAsSavedAndARestartTheGrid) {

@@ -13,6 +13,10 @@
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Game/KelvoLogicRecord.h"
+#include "games/RoriRUR/Game/Levels/GameInitInfo.h"
+#include "games/RoriRUR/Game/Levels/LevelContent.h"
+#include "platform/engine/level/level_module_services.h"
+#include "platform/engine/net/net_session.h"
 #include "race/Modules/KelvoModuleSingle.h"
 
 namespace kelvo_test {
@@ -201,6 +205,59 @@ TEST_F(KelvoModulesTest, TheBundledNetworkTrackLoadsOnTheNetworkRaceModule) {
   EXPECT_EQ(module->GetHudSlotByte(0), 0);
   EXPECT_EQ(module->ClassifySurface(vec3(0.0f, 10.0f, 0.0f), 4), 4);
   EXPECT_EQ(Module(), module);
+}
+
+// The network game's description as the network module reads it: a game
+// initialisation info of the network kind whose level list holds the track.
+class TestNetInitInfo : public GameInitInfo, public IGameInitInfo {
+ public:
+  explicit TestNetInitInfo(const std::string& mapPath) {
+    m_Levels = std::make_unique<LevelsManager>();
+    level = m_Levels->MakeSingleLevelList(mapPath);
+  }
+  bool IsNetGameInitInfo() const override { return true; }
+  bool IsFreshStart() const override { return true; }
+  void SetDifficulty(int difficulty) override { (void)difficulty; }
+  ILevel* LoadLevelModule(IGSObject* owner) override { return (void)owner, nullptr; }
+  bool IsRestoringFromSave() const override { return false; }
+  bool IsLevelAvailable() const override { return true; }
+  std::string GetRequiredMapName() const override { return {}; }
+  std::string GetResourceName() const override { return {}; }
+  void SetLevel(const char* levelPath, const char* selection) override { (void)levelPath, (void)selection; }
+  void AddLevel(const char* levelPath) override { (void)levelPath; }
+  void OnMadeCurrent() override {}
+  LevelContent* level = nullptr;
+};
+
+TEST_F(KelvoModulesTest, TheNetworkModuleAnswersFromItsDescriptionAndFillsTheConnectionStatus) {
+  CopyBundledData();
+  ASSERT_NE(BootSingle("Meadow"), nullptr);
+  TestNetInitInfo description("Data/Maps/Quarry/Quarry.exp");
+  ASSERT_NE(description.level, nullptr);
+  description.level->m_MapId = 4;
+  description.level->SetGroupName("Pit", false);
+  IGSObject* single = g_BrimelGameState.currentInitInfo;
+  g_BrimelGameState.currentInitInfo = &description;
+  auto* module = dynamic_cast<KelvoModuleNet*>(engine::LoadModule("Data/Maps/Quarry/Quarry.exp"));
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(module->GetNetMapPath(), "Data/Maps/Quarry/Quarry.exp");
+  EXPECT_EQ(module->GetNetMapId(), 4);
+  EXPECT_EQ(module->GetNetLevelDisplayName(), L"Duel: Pit");
+  // The connection status: the measured latency and how long the server is quiet.
+  engine::Network().Host().SetLatency(0, 85);
+  int latency = 0, quiet = 0;
+  module->FillStatus(latency, quiet);
+  EXPECT_EQ(latency, 85);
+  EXPECT_EQ(quiet, 0) << "only a client waits for a server";
+  g_BrimelGameState.currentInitInfo = single;
+  engine::UnloadLevel(module);
+  // Outside a network description the queries answer nothing.
+  g_BrimelGameState.currentInitInfo = single;
+  module = dynamic_cast<KelvoModuleNet*>(engine::LoadModule("Data/Maps/Quarry/Quarry.exp"));
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(module->GetNetMapPath(), "");
+  EXPECT_EQ(module->GetNetMapId(), -1);
+  EXPECT_TRUE(module->GetNetLevelDisplayName().empty());
 }
 
 }  // namespace

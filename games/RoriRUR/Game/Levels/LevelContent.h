@@ -108,6 +108,7 @@ class LevelContent : public IUIData, public NetObjectContainer, public ILevelCon
   virtual const std::string& GetDescriptionBackground() const { return m_Background; }
   virtual const std::string& GetDescriptionWave() const { return m_Wave; }
   virtual const std::string& GetDescriptionMusic() const { return m_DescriptionMusic; }
+  const std::vector<std::string>& GetAdditionalWaves() const { return m_AdditionalWaves; }
   virtual const std::string& GetDescriptionPicture(int index);
   virtual void SetStatisticsMusic(const std::string& text) { m_StatisticsMusic = text; }
   virtual const std::string& GetStatisticsMusic() const { return m_StatisticsMusic; }

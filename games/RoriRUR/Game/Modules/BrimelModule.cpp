@@ -90,6 +90,7 @@ BRIMEL_MODULE_METHOD(g_BrimelModuleDelayedRainSoundInitMethod, DelayedRainSoundI
 BRIMEL_MODULE_METHOD(g_BrimelModuleCallRegisterKeyRequestMethod, CallRegisterKeyRequest);
 BRIMEL_MODULE_METHOD(g_BrimelModuleAutoDumpUsedFilesMethod, AutoDumpUsedFiles);
 BRIMEL_MODULE_METHOD(g_BrimelModuleAutotestProcMethod, AutotestProc);
+BRIMEL_MODULE_METHOD(g_BrimelModuleStopInstrumentationMethod, StopInstrumentation);
 #undef BRIMEL_MODULE_METHOD
 
 BrimelModule::BrimelModule() { m_HudSlots.fill(1); }
@@ -288,6 +289,7 @@ void BrimelModule::UpdateFrame() {
   if (m_ProfilerCounter < 0) m_ProfilerCounter = engine::Profiler().RegisterCounter("BeingPerformance/BeingsFrame");
   if (m_CamerasManager) m_CamerasManager->OnFrame();
   engine::Profiler().OpenSection(m_ProfilerCounter);
+  if (m_GameModeFlow) m_GameModeFlow->UpdateGame(GetTime(), GetTimeDelta());
   if (m_GameMode) m_GameMode->OnFrame();
   engine::Profiler().CloseSection(m_ProfilerCounter);
   if (m_ObjectivesManager) m_ObjectivesManager->OnFrame();

@@ -72,7 +72,7 @@ class BrimelModule : public Level,
   void OnCreateEditor() override;
   void OnFrame() override;
   void OnPostUpdate() override;
-  virtual void OnPrecache();
+  void OnPrecache() override;
   void OnActivate() override;
   void OnDeactivate() override;
   void InitUI() override;
@@ -107,7 +107,7 @@ class BrimelModule : public Level,
   virtual void InitGameModeObject();
   virtual void DestroyGameModeObject();
   // Set and cleared by the game mode itself when it binds to its module.
-  void SetCurrentGameMode(IGSObject* mode) { m_GameMode = mode; }
+  void SetCurrentGameMode(IGSObject* mode);
   IGSObject* GetCurrentGameMode() const { return m_GameMode; }
   virtual bool AskGameMode(int value);
   virtual bool TellGameMode(int value);
@@ -321,13 +321,16 @@ class BrimelModule : public Level,
   virtual float DistanceToCameraSquared(const vec3& point) const;
   float GetFadeOpacity() const { return m_FadeOpacity; }
   float GetMovieBorderHeight() const { return m_MovieBorderHeight; }
+  IGSObject* GetLightningLight() const { return m_LightningLight; }
+  // What the movie background holds: negated while a load left it hidden.
+  float GetBackgroundBorderHeight() const { return m_BackgroundBorderHeight; }
   float GetBarValue(int index) const { return index >= 0 && index < 3 ? m_BarValues[index] : 0.0f; }
   IGSObject* GetCurrentMovie() const;
   static int GetSubtitleMovieCount();
   static void ResetSubtitleMovieCount();
   int GetMainViewId() const { return m_MainView; }
   // The subtitle lines the movie background shows, by speaker.
-  const std::vector<std::pair<std::string, int>>& GetSubtitleLines() const { return m_SubtitleLines; }
+  const std::vector<std::pair<std::wstring, int>>& GetSubtitleLines() const { return m_SubtitleLines; }
 
   // ---- save chunk.
   void Save(ISaveFile* file) override;
@@ -336,7 +339,9 @@ class BrimelModule : public Level,
   virtual void OnPostLoadState();
 
   // ---- resources, registries, queries and debugging.
-  virtual void GetResourcesUsed(std::vector<std::string>& list);
+  void GetResourcesUsed(std::vector<std::string>& list) override;
+  // The speech and music of the game's level descriptions of this level.
+  void AddLevelDescriptionSounds(const std::string& levelBase, std::vector<std::string>& list) const;
   virtual void SetHudSlotByte(int slot, uint8_t value);
   virtual uint8_t GetHudSlotByte(int slot) const;
   virtual qrv::string GetInGameMapName() const { return sInGameMap; }
@@ -348,6 +353,15 @@ class BrimelModule : public Level,
   virtual void AutoDumpUsedFiles();
   virtual void AutotestSchedule();
   virtual void AutotestProc();
+  // The game's frame-rate instrumentation (script method StopInstrumentation).
+  virtual bool CreateInstrumentation(bool automatic) { return (void)automatic, false; }
+  virtual void StopInstrumentation();
+  virtual bool IsInstrumentationActive() const;
+  virtual bool IsInstrumentationRecording() const;
+  virtual void InstrumentationTick();
+  // The race modules' frame step: the instrumentation appears once the
+  // telemetry collector asks for frame rates, then it gets the frame.
+  void RunInstrumentationStep(bool automatic);
   virtual void SendMissionStartEvent() { SendMissionEvent(0); }
   virtual void SendMissionEndEvent() { SendMissionEvent(1); }
   virtual void TakeScreenshot();
@@ -483,6 +497,8 @@ class BrimelModule : public Level,
   IGSObject* m_MenuModule = nullptr;
   IGSObject* m_InitInfo = nullptr;
   IGSObject* m_GameMode = nullptr;
+  // The mode's game flow, cast once when the mode binds.
+  IModuleGameModeFlow* m_GameModeFlow = nullptr;
   int m_GameModeId = 0;
   int m_MainView = -1;
   int m_FreeCameraId = 0;
@@ -578,10 +594,11 @@ class BrimelModule : public Level,
   bool m_BarsShown = false;
   std::array<float, 3> m_BarValues{};
   float m_MovieBorderHeight = 0.0f;
+  float m_BackgroundBorderHeight = 0.0f;
   std::string m_InfoText;
   std::string m_InfoText2;
   std::string m_MovieBackgroundText;
-  std::vector<std::pair<std::string, int>> m_SubtitleLines;
+  std::vector<std::pair<std::wstring, int>> m_SubtitleLines;
   int m_SubtitleSpeaker = -1;
   bool m_WaterRendering = true;
   float m_WaterLevel = 0.0f;

@@ -17,6 +17,7 @@
 namespace {
 
 IModuleRaceSource* g_ModuleRaceSource = nullptr;
+IModuleInstrumentation* g_ModuleInstrumentation = nullptr;
 
 struct ModeByNumber {
   int number;
@@ -74,6 +75,9 @@ std::string LowerModeText(std::string text) {
 }
 
 }  // namespace
+
+void SetModuleInstrumentation(IModuleInstrumentation* instrumentation) { g_ModuleInstrumentation = instrumentation; }
+IModuleInstrumentation* GetModuleInstrumentation() { return g_ModuleInstrumentation; }
 
 void SetModuleRaceSource(IModuleRaceSource* source) { g_ModuleRaceSource = source; }
 IModuleRaceSource* GetModuleRaceSource() { return g_ModuleRaceSource; }
@@ -220,11 +224,16 @@ void BrimelModule::InitGameModeObject() {
   }
 }
 
+void BrimelModule::SetCurrentGameMode(IGSObject* mode) {
+  m_GameMode = mode;
+  m_GameModeFlow = dynamic_cast<IModuleGameModeFlow*>(mode);
+}
+
 void BrimelModule::DestroyGameModeObject() {
   if (g_pGame && !g_pGame->IsServer()) return;
   IGSObject* mode = m_GameModeId ? engine::ObjectManager().FindObjectByID(m_GameModeId) : nullptr;
   if (!mode) mode = m_GameMode;
   m_GameModeId = 0;
-  m_GameMode = nullptr;
+  SetCurrentGameMode(nullptr);
   if (mode && g_pObjectManager) g_pObjectManager->DeleteObject(mode);
 }

@@ -37,6 +37,8 @@ bool BrimelModule::IsMenuShown() const {
 void BrimelModule::ShowInGameBreakMenu(int menu, int param) {
   IModuleMenuHost* host = MenusHost();
   if (!host || (host->IsMenuShown() && !m_UiShown)) return;
+  // The break menu takes the place of whatever in-game UI is up.
+  if (m_UiShown) HideInGameUi(false, true);
   if (menu < 0) {
     CrashLog("[BrimelModule::ShowInGameBreakMenu] no menu to show\n");
     return;

@@ -14,6 +14,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/rtti_field.h"
 #include "platform/engine/services/tools.h"
+#include "platform/filesystem/utf8.h"
 
 #define BRIMEL_MOVIES_METHOD(var, name) \
   const CRTTIVoidMethod var(&BrimelModule::s_RTTI, #name, &ScriptMethod<BrimelModule, &BrimelModule::name>)
@@ -204,6 +205,7 @@ void BrimelModule::HideMovieBackground() {
 
 void BrimelModule::SetMovieBorder(bool show, float height, float time) {
   m_MovieBorderHeight = height;
+  m_BackgroundBorderHeight = height;
   const float screenHeight = g_pGame ? static_cast<float>(g_pGame->GetScreenHeight()) : 0.0f;
   m_BarValues = {height, screenHeight - height, time};
   if (show) {
@@ -317,11 +319,13 @@ void BrimelModule::OnShowSubtitle(const char* text, int speaker, IGSObject* spea
   const std::string line = text ? text : "";
   const bool option = g_pSettings && g_pSettings->m_Subtitles != 0;
   if (!option || !m_SubtitlesShown || !GetUIScreen(m_MovieBackgroundScreen)) return;
-  std::string shown = line;
+  // Translations carry accented and non-Latin text: the line stays wide.
+  std::wstring shown;
   if (speaker != -2 && g_pTools) {
     const qrv::wstring translated = g_pTools->TranslateText(line.c_str());
-    shown.clear();
-    for (const wchar_t* c = translated.c_str(); c && *c; ++c) shown.push_back(static_cast<char>(*c));
+    shown = translated.c_str() ? translated.c_str() : L"";
+  } else {
+    shown = fs::utf8::decode(line);
   }
   std::erase_if(m_SubtitleLines, [&](const auto& entry) { return entry.second == speaker; });
   m_SubtitleLines.emplace_back(shown, speaker);

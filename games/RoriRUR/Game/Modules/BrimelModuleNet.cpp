@@ -6,16 +6,21 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Levels/GameInitInfo.h"
+#include "games/RoriRUR/Game/Levels/LevelContent.h"
+#include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/services/host_readiness.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/level/level_module_services.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/engine/services/tools.h"
+#include "platform/filesystem/utf8.h"
 
 // The game mode's records of the two callback interfaces (it names them too).
 extern CRTTIInterface g_ConnectionStatusManagerCallback;
@@ -169,13 +174,35 @@ void BrimelModuleNet::CreateWeaponsParams() {
   if (!m_WeaponsParams) m_WeaponsParams = CreateChild("WeaponsParams", true);
 }
 
-void BrimelModuleNet::LoadModeObjects() {}
+void BrimelModuleNet::LoadModeObjects() {
+  const LevelContent* level = GetNetLevelDescription();
+  if (!level) return;
+  std::vector<std::string> selections;
+  level->GetResourceObjects(selections);
+  for (const std::string& selection : selections) LoadObjectsSelection(selection.c_str());
+}
 
-std::string BrimelModuleNet::GetNetMapPath() const { return GetLevelFileName(); }
+const LevelContent* BrimelModuleNet::GetNetLevelDescription() const {
+  const auto* kind = dynamic_cast<const IGameInitInfo*>(m_InitInfo);
+  const auto* info = dynamic_cast<const GameInitInfo*>(m_InitInfo);
+  if (!kind || !kind->IsNetGameInitInfo() || !info || !info->GetLevelsManager()) return nullptr;
+  return info->GetLevelsManager()->GetCurrent();
+}
 
-std::wstring BrimelModuleNet::GetNetLevelDisplayName() const { return {}; }
+std::string BrimelModuleNet::GetNetMapPath() const {
+  const LevelContent* level = GetNetLevelDescription();
+  return level ? level->m_MapPath : std::string();
+}
 
-int BrimelModuleNet::GetNetMapId() const { return -1; }
+std::wstring BrimelModuleNet::GetNetLevelDisplayName() const {
+  const LevelContent* level = GetNetLevelDescription();
+  return level ? fs::utf8::decode(level->GetDisplayName()) : std::wstring();
+}
+
+int BrimelModuleNet::GetNetMapId() const {
+  const LevelContent* level = GetNetLevelDescription();
+  return level ? level->GetMapId() : -1;
+}
 
 void BrimelModuleNet::SetGameMode(GameMode* mode) { m_NetGameMode = mode; }
 
@@ -295,11 +322,17 @@ void BrimelModuleNet::StartTimeCompensator() {
   if (m_TimeCompensator) m_TimeCompensator->ActivateOnModule();
 }
 
-void BrimelModuleNet::OnTimeRequest() {}
+void BrimelModuleNet::OnTimeRequest() {
+  if (IsServerSide() || !MessageNew(kMsgTimeRequest)) return;
+  engine::Network().GetMessageWriter().WriteFloat(static_cast<float>(engine::Tools().GetTime()));
+  engine::Network().SendToServer();
+}
 
 void BrimelModuleNet::FillStatus(int& latencyMs, int& second) {
-  latencyMs = engine::Network().Host().GetLatency(0);
-  second = 0;
+  latencyMs = engine::Network().Host().GetLatency(net::kServerOwnerID);
+  // How long the server has been quiet, in milliseconds; -1 before it spoke.
+  const double quiet = engine::Network().GetTimeSinceServerData();
+  second = quiet < 0.0 ? -1 : static_cast<int>(quiet * 1000.0);
 }
 
 void BrimelModuleNet::SetConnectionProblem(bool problem) {
@@ -386,6 +419,7 @@ void BrimelModuleNet::ReturnToMenuWithCode(int code) {
 void BrimelModuleNet::LevelBreak() {
   if (IsScoreboardShown()) SetScoreboardShown(false);
   UnregisterKeyRequest();
+  engine::EnableRendering(false);
   MuteLevelSoundsAndStreams();
   if (IsInGameMenuShown()) HideInGameUi(true, false);
   m_Break = true;
@@ -397,8 +431,12 @@ void BrimelModuleNet::ReturnFromMenu() {
   RegisterKeyRequest(0);
   engine::Refresh();
   RefreshControllerState();
-  UnMuteLevelSounds();
-  UnMuteLevelStreams();
+  const INetServerRunningInfo* info = GetRunningServerInfo();
+  if (!info || !info->IsDedicated()) {
+    engine::EnableRendering(true);
+    UnMuteLevelSounds();
+    UnMuteLevelStreams();
+  }
   RestoreInGameUi();
   if (IsClosing() && !m_CloseMessage.empty()) ShowLevelFinishedMenu();
 }

@@ -15,6 +15,7 @@
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 
 class GameMode;
+class LevelContent;
 
 namespace net_precache {
 // The track-group file of a level: the level path from its last "/" (kept)
@@ -105,6 +106,8 @@ class BrimelModuleNet : public BrimelModule,
   vec3 GetViewUp() const override;
   virtual void CreateWeaponsParams();
   virtual void LoadModeObjects();
+  // The network game's current level description; null outside one.
+  const LevelContent* GetNetLevelDescription() const;
   virtual std::string GetNetMapPath() const;
   virtual std::wstring GetNetLevelDisplayName() const;
   virtual int GetNetMapId() const;
@@ -119,6 +122,8 @@ class BrimelModuleNet : public BrimelModule,
   virtual void OnNetworkClosed();
   virtual void StopTimeCompensator();
   virtual void StartTimeCompensator();
+  // Message 60: a client's clock for the server's time compensation.
+  static constexpr int kMsgTimeRequest = 60;
   void OnTimeRequest() override;
   void FillStatus(int& latencyMs, int& second) override;
   void SetConnectionProblem(bool problem) override;

@@ -3,6 +3,8 @@
 // automated-test report, mission events, save pictures, the break render and
 // the collision dump).
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -11,6 +13,8 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Levels/GameInitInfo.h"
+#include "games/RoriRUR/Game/Levels/LevelContent.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Game/VardexSpy.h"
 #include "platform/engine/core/object_manager.h"
@@ -41,6 +45,16 @@ void CollectStartScriptSounds(ScriptRef keyword, std::vector<std::string>& list)
   }
 }
 
+void ListManagerResources(const IGSObject* manager, std::vector<std::string>& list) {
+  if (const auto* lister = dynamic_cast<const IModuleResourceLister*>(manager)) lister->GetResourcesUsed(list);
+}
+
+bool SameTextNoCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
 void AppendVariants(std::vector<std::string>& list, const char* folder, const char* name, int count) {
   if (!name || !*name) return;
   for (int i = 0; i < count; ++i) list.push_back(std::string(folder) + name + std::to_string(i) + ".wav");
@@ -51,10 +65,14 @@ void AppendVariants(std::vector<std::string>& list, const char* folder, const ch
 // ---- resources ----------------------------------------------------------------------
 
 void BrimelModule::GetResourcesUsed(std::vector<std::string>& list) {
+  if (IModuleRaceSource* race = GetModuleRaceSource()) race->AddLevelResources(list);
   CreateAmbientSoundManager();
+  ListManagerResources(m_AmbientSoundManager, list);
+  ListManagerResources(m_Nature, list);
   list.emplace_back("Mission_Objective.wav");
   list.emplace_back("Data/Sounds/AI/AI_alarmed_sfx.wav");
   list.emplace_back("Hint.wav");
+  ListManagerResources(m_FXDefsManager, list);
   CountStepSounds();
   CountHorseStepSounds();
   for (int i = 0; i < m_SpurCount; ++i) list.push_back("Data/Sounds/Pawn/Spurs/spur_0" + std::to_string(i) + ".wav");
@@ -69,6 +87,7 @@ void BrimelModule::GetResourcesUsed(std::vector<std::string>& list) {
   const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   if (const size_t dot = base.rfind('.'); dot != std::string::npos) base.erase(dot);
+  AddLevelDescriptionSounds(base, list);
   if (!base.empty()) {
     if (CWVPARSE_KEYWORD* tree = ParseScriptFile((folder + base + "_StartProp.scr").c_str())) {
       CollectStartScriptSounds(ScriptRef(tree), list);
@@ -76,6 +95,19 @@ void BrimelModule::GetResourcesUsed(std::vector<std::string>& list) {
     }
   }
   for (const char* sky : kSkyResources) list.emplace_back(sky);
+}
+
+void BrimelModule::AddLevelDescriptionSounds(const std::string& levelBase, std::vector<std::string>& list) const {
+  const auto* info = dynamic_cast<const GameInitInfo*>(m_InitInfo);
+  const LevelsManager* levels = info ? info->GetLevelsManager() : nullptr;
+  if (!levels || levelBase.empty()) return;
+  for (int i = 0; i < levels->GetCount(); ++i) {
+    const LevelContent* level = levels->GetAt(i);
+    if (!level || !SameTextNoCase(level->GetMapBaseName(), levelBase)) continue;
+    if (!level->GetDescriptionWave().empty()) list.push_back(level->GetDescriptionWave() + ";type=speech");
+    if (!level->GetDescriptionMusic().empty()) list.push_back(level->GetDescriptionMusic() + ";type=music");
+    for (const std::string& wave : level->GetAdditionalWaves()) list.push_back(wave + ";type=speech");
+  }
 }
 
 // ---- HUD bytes and queries --------------------------------------------------------------
@@ -134,6 +166,35 @@ void BrimelModule::AutotestProc() {
   report.Stamp(this);
   report.value = 1;
   VardexSpy::SendNow(*collector, report);
+}
+
+void BrimelModule::StopInstrumentation() {
+  if (IModuleInstrumentation* instrumentation = GetModuleInstrumentation()) instrumentation->Destroy();
+}
+
+bool BrimelModule::IsInstrumentationActive() const {
+  const IModuleInstrumentation* instrumentation = GetModuleInstrumentation();
+  return instrumentation && instrumentation->IsActive();
+}
+
+bool BrimelModule::IsInstrumentationRecording() const {
+  const IModuleInstrumentation* instrumentation = GetModuleInstrumentation();
+  return instrumentation && instrumentation->IsRecording();
+}
+
+void BrimelModule::InstrumentationTick() {
+  IModuleInstrumentation* instrumentation = GetModuleInstrumentation();
+  IBaseCamera* camera = GetMainCamera();
+  if (instrumentation && instrumentation->Exists() && camera) instrumentation->Tick(this, camera);
+}
+
+void BrimelModule::RunInstrumentationStep(bool automatic) {
+  IModuleInstrumentation* instrumentation = GetModuleInstrumentation();
+  if (!instrumentation) return;
+  if (!instrumentation->Exists() && VardexSpy::GetCollectorFor(VardexSpy::kEventPerformance)) {
+    CreateInstrumentation(automatic);
+  }
+  InstrumentationTick();
 }
 
 void BrimelModule::SendMissionEvent(int which) {

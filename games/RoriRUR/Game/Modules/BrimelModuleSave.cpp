@@ -109,7 +109,7 @@ void BrimelModule::Save(ISaveFile* file) {
     out->WriteString(m_MovieBackgroundText.c_str());
     out->WriteInt(static_cast<int32_t>(m_SubtitleLines.size()));
     for (const auto& [line, speaker] : m_SubtitleLines) {
-      out->WriteString(line.c_str());
+      SaveWideText(out, line);
       out->WriteInt(speaker);
     }
   }
@@ -220,10 +220,10 @@ void BrimelModule::Load(ISaveFile* file) {
   m_SubtitleLines.clear();
   if (in->ReadBool()) {
     const std::string text = in->ReadString();
-    std::vector<std::pair<std::string, int>> lines;
+    std::vector<std::pair<std::wstring, int>> lines;
     const int count = in->ReadCount(ESGValue::String);
     for (int i = 0; i < count && !in->Failed(); ++i) {
-      std::string line = in->ReadString();
+      std::wstring line = LoadWideText(in);
       lines.emplace_back(std::move(line), in->ReadInt());
     }
     if (g_pSettings && g_pSettings->m_Subtitles != 0) {
@@ -289,6 +289,9 @@ void BrimelModule::PostLoad() {
     if (auto* saved = AsSaveGame(owned)) saved->PostLoad();
   }
   m_UiFromObjectives = false;
+  // A request remembered before the load belongs to the game left behind.
+  m_UiRequest = -1;
+  m_UiRequestFromObjectives = false;
   m_ObjectivesRequest = false;
   m_ObjectivesRequestTime = -1.0;
 }
@@ -304,7 +307,9 @@ void BrimelModule::OnPostLoadState() {
     ShowMovieBackground(0.0f);
   } else {
     HideMovieBackground();
-    m_MovieBorderHeight = -m_MovieBorderHeight;
+    // The hidden background holds the height negated; the module keeps its
+    // own, so a second load in place does not turn the sign back.
+    m_BackgroundBorderHeight = -m_MovieBorderHeight;
   }
   for (int slot = 0; slot < kHudSlotCount; ++slot) SetHudSlotByte(slot, m_HudSlots[slot]);
   ReapplyEngineState();

@@ -190,6 +190,7 @@ BrimelModuleSingle::BrimelModuleSingle() {
 }
 
 BrimelModuleSingle::~BrimelModuleSingle() {
+  if (g_pLevelStartMemoryState == this) g_pLevelStartMemoryState = nullptr;
   m_StartSaveMemory.Free();
   m_StartSaveBackup.Free();
   DeleteAutoAimingBinders();
@@ -209,6 +210,7 @@ void BrimelModuleSingle::OnCreate() {
   CreateChild("FightNodesGenerator", true);
   m_TeamScreamManager = CreateChild("TeamScreamManager", true);
   BrimelModule::OnCreate();
+  g_pLevelStartMemoryState = this;
   m_CreationTime = GetLevelTime();
   if (sLevelName.empty()) sLevelName = GetRTTI()->GetClassNameA();
   RegisterKeyRequest(0);
@@ -287,11 +289,24 @@ void BrimelModuleSingle::StartDebugLevelAction() {
 
 void BrimelModuleSingle::ApplyLevelEntryTime() {}
 
-void BrimelModuleSingle::ResetSpawnPoints() {}
+void BrimelModuleSingle::ResetLevelObjects(const char* className) {
+  CRTTI* record = FindGameClass(className);
+  if (!record) return;
+  for (IGSObject* object : GetObjectsOfClass(record)) {
+    if (auto* reset = dynamic_cast<IModuleLevelStartReset*>(object)) reset->ResetAtLevelStart();
+  }
+}
 
-void BrimelModuleSingle::ResetDialogs() {}
+void BrimelModuleSingle::ResetSpawnPoints() { ResetLevelObjects("SpawnPoint"); }
 
-void BrimelModuleSingle::RefreshSecretsOnLevel() {}
+void BrimelModuleSingle::ResetDialogs() { ResetLevelObjects("Dialog"); }
+
+void BrimelModuleSingle::RefreshSecretsOnLevel() {
+  auto* secrets = dynamic_cast<IModuleSecretsService*>(g_pGame);
+  CRTTI* record = FindGameClass("SecretItem");
+  if (!secrets || !record) return;
+  secrets->SetLevelSecrets(GetObjectsOfClass(record));
+}
 
 // ---- the editor's start position ---------------------------------------------------
 
@@ -321,6 +336,7 @@ void BrimelModuleSingle::ReadGameInEditorScript() {
 // ---- destruction and frames -----------------------------------------------------------
 
 void BrimelModuleSingle::OnDestroy() {
+  if (g_pLevelStartMemoryState == this) g_pLevelStartMemoryState = nullptr;
   m_AppearingObjects.clear();
   DeleteChild(m_LassoHint);
   BrimelModule::OnDestroy();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Game/FreeSpaceCheck.h"
+#include "games/RoriRUR/Game/Levels/LevelContent.h"
 #include "games/RoriRUR/Game/Object/LevelScript.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Modules/ModuleSingleLinks.h"
@@ -20,7 +21,7 @@
 
 class IAutoAiming;
 
-class BrimelModuleSingle : public BrimelModule, public ICheckFreeSpaceOnHddCallback {
+class BrimelModuleSingle : public BrimelModule, public ICheckFreeSpaceOnHddCallback, public ILevelStartMemoryState {
  public:
   static constexpr int kClassId = 0x22136;
   static constexpr int kSaveChunkId = 1002;
@@ -136,6 +137,8 @@ class BrimelModuleSingle : public BrimelModule, public ICheckFreeSpaceOnHddCallb
 
   // ---- restart, quick save and level-start memory.
   SgMemory* GetStartSaveMemory() override;
+  // ILevelStartMemoryState: the restart point holds the player as saved.
+  bool HoldsStateToRestore() const override { return !m_StartSaveMemory.IsEmpty(); }
   bool IsSinglePlayerModule() const override { return true; }
   void StartModule() override;
   void OnRestoreFailed(bool showMessage) override;
@@ -315,6 +318,8 @@ class BrimelModuleSingle : public BrimelModule, public ICheckFreeSpaceOnHddCallb
   ActionList m_QuestAbandonAction;
 
  protected:
+  // Every object of the class that the level start puts back.
+  void ResetLevelObjects(const char* className);
   struct PendingSave {
     std::string name;
     SgMemory* memory = nullptr;

@@ -33,6 +33,8 @@ extern const CRTTIVoidMethod g_BrimelModuleSingleQuickSaveForDuelMethod;
 namespace {
 
 constexpr float kLassoChangeInterval = 2.0f;
+// The save waits for the duel's fade to have begun.
+constexpr float kDuelSaveDelay = 0.1f;
 constexpr float kRecentLoadWindow = 120.0f;
 constexpr float kSpawnDistance = 400.0f;
 constexpr float kSpawnDropDistance = 2000.0f;
@@ -76,7 +78,11 @@ void BrimelModuleSingle::StartDuelWith(IGSObject* starter) {
   m_DuelState = kDuelStarted;
 }
 
-void BrimelModuleSingle::PrepareDuel() { OnDuelPrepareFade(); }
+void BrimelModuleSingle::PrepareDuel() {
+  OnDuelPrepareFade();
+  const auto* starter = dynamic_cast<const IModuleDuelStarter*>(m_DuelStarter);
+  if (starter && starter->SavesBeforeDuel()) CallMethodIn(&g_BrimelModuleSingleQuickSaveForDuelMethod, kDuelSaveDelay);
+}
 
 void BrimelModuleSingle::StartDuelSequence() {
   StopBulletTime();

@@ -10,6 +10,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "platform/engine/level/light_object.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/level/base_camera.h"
@@ -34,6 +35,7 @@ BRIMEL_SOUND_METHOD(g_BrimelModuleSGReinitializeSoundEmittersMethod, SGReinitial
 
 namespace {
 
+constexpr float kLightningRadius = 1000.0f;
 constexpr float kPreDelayMin = 0.5f;
 constexpr float kPreDelayMax = 1.5f;
 constexpr float kPreFlashMin = 0.1f;
@@ -211,6 +213,11 @@ qrv::string BrimelModule::GetRandomThunderSound() {
 void BrimelModule::CreateLightningLight() {
   if (m_LightningLight) return;
   m_LightningLight = CreateChild("DynamicLight", true);
+  // A white flash that reaches 1000 units around the camera.
+  if (auto* light = dynamic_cast<ILightObject*>(m_LightningLight)) {
+    light->SetMaxDistance(kLightningRadius);
+    light->SetColor(vec3(1.0f, 1.0f, 1.0f));
+  }
 }
 
 void BrimelModule::ReadSunColor() {

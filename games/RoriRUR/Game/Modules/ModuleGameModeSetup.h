@@ -11,7 +11,9 @@
 #include "foundation/Math/MathTypes.h"
 #include <vector>
 
+class IBaseCamera;
 class IGSObject;
+class ILevel;
 
 // A tournament race record.
 class IModuleTournamentRace {
@@ -60,6 +62,9 @@ class IModuleRaceSource {
   // The race script path and race number of the network level being loaded;
   // false without a network level description.
   virtual bool GetNetLevelRace(std::string& scriptPath, int& raceNumber) = 0;
+  // What the race's own level objects precache whatever the level holds
+  // (the track sensors' and the detonator's resources).
+  virtual void AddLevelResources(std::vector<std::string>& list) { (void)list; }
 };
 void SetModuleRaceSource(IModuleRaceSource* source);
 IModuleRaceSource* GetModuleRaceSource();
@@ -76,11 +81,46 @@ class IModuleRaceModeSetup {
   virtual void SetHoldTimeToWin(float seconds) = 0;
 };
 
+// A manager of the level (ambient sounds, nature, effect definitions) that
+// names the resources it will use.
+class IModuleResourceLister {
+ public:
+  virtual ~IModuleResourceLister() = default;
+  virtual void GetResourcesUsed(std::vector<std::string>& list) const = 0;
+};
+
+// The game's one frame-rate instrumentation, which the race game keeps: the
+// level modules create, tick, ask and stop it through this. Without it
+// installed there is none.
+class IModuleInstrumentation {
+ public:
+  virtual ~IModuleInstrumentation() = default;
+  // Replaces any existing one (automatic: the survey along the racing line,
+  // else the manual measurement); false without a level or a camera.
+  virtual bool Create(ILevel* level, IBaseCamera* camera, bool automatic) = 0;
+  virtual bool Exists() const = 0;
+  virtual bool IsActive() const = 0;
+  virtual bool IsRecording() const = 0;
+  virtual bool ToggleRecording() = 0;
+  virtual void Tick(ILevel* level, IBaseCamera* camera) = 0;
+  virtual void Destroy() = 0;
+};
+void SetModuleInstrumentation(IModuleInstrumentation* instrumentation);
+IModuleInstrumentation* GetModuleInstrumentation();
+
 // The generic game mode's start, called once the mode is configured.
 class IModuleGameModeStart {
  public:
   virtual ~IModuleGameModeStart() = default;
   virtual void InitGameMode() = 0;
+};
+
+// The generic game mode's game flow, which the level module drives once a
+// frame with the engine's time and the frame's delta.
+class IModuleGameModeFlow {
+ public:
+  virtual ~IModuleGameModeFlow() = default;
+  virtual void UpdateGame(double time, float delta) = 0;
 };
 
 // The game initialisation info's current level description: its start

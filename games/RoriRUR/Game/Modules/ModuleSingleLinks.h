@@ -7,12 +7,35 @@
 // answers the stated default when an object lacks one.
 
 #include <string>
+#include <vector>
 
 #include "foundation/Math/MathTypes.h"
 
 class CarInfo;
 class IControlObject;
 class IGSObject;
+
+// A level object the start of a level puts back to its first state (spawn
+// points, dialogs).
+class IModuleLevelStartReset {
+ public:
+  virtual ~IModuleLevelStartReset() = default;
+  virtual void ResetAtLevelStart() = 0;
+};
+
+// A duel's starter: its parameters may ask for a save before the duel.
+class IModuleDuelStarter {
+ public:
+  virtual ~IModuleDuelStarter() = default;
+  virtual bool SavesBeforeDuel() const = 0;
+};
+
+// The game's secrets service: told which secret items the level holds.
+class IModuleSecretsService {
+ public:
+  virtual ~IModuleSecretsService() = default;
+  virtual void SetLevelSecrets(const std::vector<IGSObject*>& secrets) = 0;
+};
 
 // The race mode's answers to the single-player module.
 class IModuleSingleGameMode {

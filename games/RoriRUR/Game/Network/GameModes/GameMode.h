@@ -118,7 +118,8 @@ class GameMode : public GameObject,
                  public IGameMode,
                  public INetMessageManagerCallback,
                  public IConsoleCommandCallback,
-                 public IModuleGameModeStart {
+                 public IModuleGameModeStart,
+                 public IModuleGameModeFlow {
  public:
   static constexpr int kClassId = 0x2242D;
   static CRTTIGameScript<GameMode> s_RTTI;
@@ -186,7 +187,7 @@ class GameMode : public GameObject,
   virtual void SetRespawnTimeSetting(int seconds) { (void)seconds; }
 
   // ---- game flow (GameModeFlow.cpp) ----
-  virtual void UpdateGame(double time, float delta);
+  void UpdateGame(double time, float delta) override;
   virtual void UpdateServerState();
   virtual void ApplyReplicatedState();
   virtual void UpdatePlayers();

@@ -8,6 +8,9 @@
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/profiler.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/services/tools.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/filesystem/fs_file.h"
 
@@ -30,6 +33,9 @@ void GameMode::SetState(int state) {
 }
 
 void GameMode::UpdateGame(double time, float delta) {
+  ILevel* level = GetLevel();
+  engine::Profiler().PublishValue("GameMode::LevelTime", level ? level->GetLevelTime() : time);
+  engine::Profiler().PublishValue("GameMode::GameTime", engine::Tools().GetTime());
   CNetSession& net = engine::Network();
   if (!net.Host().IsGameRunning()) return;
   INetPlayer* local = session::GetLocalPlayer();
