@@ -229,7 +229,7 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   static constexpr float kRoutePointSpacing = 100.0f;
   virtual void WriteRoute();
   virtual void ReadRoute();
-  virtual void DrawRoute();
+  void DrawRoute() override;
   // Script method "RecordRoute"; also run every frame while recording.
   void RecordRoute();
   // The race mode starts recording at race start.

@@ -9,6 +9,7 @@
 #include "platform/engine/net/net_session.h"
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
+#include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/Mutators.h"
 
@@ -127,6 +128,8 @@ void GameModeKelvo::StartRace() {
   }
   OnRaceStart();
   ResetDistanceStatistics();
+  // The developer's route follows the player from the start line.
+  if (g_pKelvoGame) g_pKelvoGame->StartRouteRecording();
 }
 
 void GameModeKelvo::OnRaceStart() {

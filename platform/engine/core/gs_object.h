@@ -332,6 +332,8 @@ class IGame : public virtual IGSObject {
   virtual void InitialCheckHddSpace() {}
   virtual int GetCurrentGameModeType() { return -1; }
   virtual int GetCurrentlyLoadingTrack() { return -1; }
+  // Once a frame, after the objects' updates: the game's own debug drawing.
+  virtual void DrawRoute() {}
   // The engine starts its frame-time measurement afresh.
   void ResetPerformanceTest();
   int GetPerformanceTestResets() const;
