@@ -366,6 +366,7 @@ ILevel* LoadModule(const char* path) {
 
 void UnloadLevel(ILevel* level) {
   if (!level) return;
+  level->MarkShuttingDown();
   std::vector<IGSObject*> objects = level->GetObjects();
   for (auto it = objects.rbegin(); it != objects.rend(); ++it) ObjectManager().DeleteObject(*it);
   ObjectManager().DeleteObject(level);
