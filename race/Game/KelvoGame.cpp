@@ -2,6 +2,7 @@
 // Managers live in KelvoGameManagers.cpp, the game logic in KelvoGameLogic.cpp.
 
 #include "race/Game/KelvoGame.h"
+#include "race/Game/Levels/NetLevelsManager.h"
 
 #include <utility>
 
@@ -205,6 +206,8 @@ void KelvoGame::OnDestroy() {
   g_KelvoLogic.currentRace = nullptr;
   if (GetModuleRaceSource() == &KelvoRaceSource::Instance()) SetModuleRaceSource(nullptr);
   BrimelGame::OnDestroy();
+  // The network level list is the race game's; it goes with the game.
+  ClearCatalogue();
   DeleteLogic();
   DestroyManagers();
   for (IGSObject** owned : {&m_ServerSettings, &m_MpFromSpManager}) {

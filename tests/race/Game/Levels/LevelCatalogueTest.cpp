@@ -55,6 +55,16 @@ class LevelCatalogueTest : public KelvoGameFixture {
   }
 };
 
+TEST_F(LevelCatalogueTest, TheGameGoingTakesTheNetworkLevelListWithIt) {
+  WriteMap("bare", "Group(\"simple\") {\n}\n", 1);
+  KelvoGame& made = MakeGame();
+  NetLevelsManager().EnsureCatalogue();
+  ASSERT_FALSE(GetCatalogue().empty());
+  made.OnDestroy();
+  game.reset();
+  EXPECT_TRUE(GetCatalogue().empty());
+}
+
 TEST_F(LevelCatalogueTest, NetModeNamesAndKeysByNumberAndName) {
   EXPECT_EQ(GetNetGameModeName(4), "arena");
   EXPECT_EQ(GetNetGameModeTextKey(4), "&MP_MODE_arena&");
