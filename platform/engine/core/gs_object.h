@@ -222,6 +222,8 @@ class IGSObject : public CRTTIObject {
   // Whether this process decides the object's state: the owner is this
   // process's owner id, or no network player owns the object.
   bool GetNetIsOwner() const;
+  // Whether the object's level is being unloaded, its objects going with it.
+  bool IsLevelShutdown() const;
 
  private:
   int netOwner_ = -1;

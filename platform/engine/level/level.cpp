@@ -376,6 +376,11 @@ void UnloadLevel(ILevel* level) {
 
 CFXManager* ILevel::GetFXManager() const { return &engine::FXManager(); }
 
+bool IGSObject::IsLevelShutdown() const {
+  const ILevel* level = GetLevel();
+  return level && level->IsShuttingDown();
+}
+
 int ILevel::GetNextIDValue() const { return engine::ObjectManager().GetNextIDValue(); }
 
 void ILevel::SetNextIDValue(int value) { engine::ObjectManager().SetNextIDValue(value); }

@@ -117,7 +117,7 @@ void PawnInventory::InitSlots() {
 
 void PawnInventory::OnDestroy() {
   Pawn::OnDestroy();
-  const bool shutdown = !GetLevel() || GetLevel()->IsShuttingDown();
+  const bool shutdown = !GetLevel() || IsLevelShutdown();
   if (shutdown || SgController::GetInstance().GetState() != SgController::kIdle || GetRole() != kRoleAuthority) return;
   for (const SSlot& slot : m_Slots) ScheduleOn(slot.item, "Anihilate", 0.0f);
 }

@@ -132,6 +132,24 @@ TEST_F(ActorTest, AUseProxyDeletedAfterALoadSendsTheUseToTheTriggerItself) {
   EXPECT_EQ(user->FindUsableTrigger(eye, ahead, 500.0f, true), door);
 }
 
+TEST_F(ActorTest, APendingPlaceAndDirectionAreTakenOnceAndKeepTheUpright) {
+  auto* guard = MakeActor<BrimelActor>("Guard");
+  guard->m_PendingPosition = vec3(100.0f, 5.0f, -40.0f);
+  guard->m_HasPendingPosition = true;
+  guard->m_PendingDirection = vec3(1.0f, 0.0f, 0.0f);
+  guard->m_HasPendingDirection = true;
+  guard->ApplyPendingTransform();
+  EXPECT_FLOAT_EQ(guard->GetWorldPosition().x, 100.0f);
+  EXPECT_FLOAT_EQ(guard->GetWorldPosition().z, -40.0f);
+  EXPECT_NEAR(guard->GetForwardVector().x, 1.0f, 1e-5f);
+  EXPECT_NEAR(guard->GetUpVector().y, 1.0f, 1e-5f);
+  EXPECT_FALSE(guard->m_HasPendingPosition || guard->m_HasPendingDirection);
+
+  guard->m_PendingDirection = vec3(0.0f, 0.0f, 1.0f);
+  guard->ApplyPendingTransform();
+  EXPECT_NEAR(guard->GetForwardVector().x, 1.0f, 1e-5f) << "taken only while marked";
+}
+
 TEST_F(ActorTest, DamageRespectsThresholdTypeAndAuthority) {
   struct Case {
     float threshold;

@@ -161,8 +161,10 @@ TEST_F(PawnTest, DeathRagdollsKeepsTheMotionAndReportsOnlyInProcess) {
   Pawn* pawn = MakePawn("Victim");
   pawn->m_bRagdollFinalize = false;
   pawn->SetWorldPosition(vec3(10.0f, 0.0f, 20.0f));
+  ASSERT_NE(pawn->GetCollFlags() & Pawn::kPawnCollisionBit, 0u);
   pawn->TakeDamage(500.0f, static_cast<int>(EDamageType::BLAST_SPECIAL), nullptr, vec3(), vec3(), -1);
   ASSERT_TRUE(pawn->IsDead());
+  EXPECT_EQ(pawn->GetCollFlags() & Pawn::kPawnCollisionBit, 0u) << "the body no longer collides as a pawn";
   IOdePhysicsBind* bind = pawn->OdePhysicsBind();
   EXPECT_TRUE(bind->IsRagdoll());
   EXPECT_EQ(bind->GetRagdollBones().size(), 4u);
