@@ -201,6 +201,11 @@ void KelvoGame::CreateManagers() {
   settings->OnStartUp();
 }
 
+int KelvoGame::CountExtraMapPackages() {
+  std::vector<std::string> names;
+  return ScanCatalogue(nullptr, &names);
+}
+
 void KelvoGame::OnDestroy() {
   // The selected race is the game's own or one of the logic's, and both go now.
   g_KelvoLogic.currentRace = nullptr;

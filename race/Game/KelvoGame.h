@@ -156,6 +156,8 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   void InitialCheckHddSpace() override { CheckFreeSpace(1, nullptr); }
   void OnShowLoadScreen() override {}
 
+  // ISettingsGame: the map packages found, counted without filling the network level list.
+  int CountExtraMapPackages() override;
   // ISettingsGame: the managers' per-profile data.
   void OnProfileLoaded(bool hadProfile) override;
   void SaveProfileData() override;

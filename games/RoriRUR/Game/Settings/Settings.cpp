@@ -260,6 +260,16 @@ bool Settings::CollectNews(std::vector<std::wstring>& list, bool commit, int fla
       list.push_back(LocalisedText(one ? "&MenuEpisodeStatistics_NewExtraMap&" : "&MenuEpisodeStatistics_NewExtraMaps&"));
     }
   }
+  if (flags & 2) {
+    const int packages = m_Game ? m_Game->CountExtraMapPackages() : 0;
+    if (packages > m_DlcCount) {
+      if (commit) {
+        m_DlcCount = packages;
+        MarkDirty();
+      }
+      list.push_back(LocalisedText("&MenuInfo_NewDLC&"));
+    }
+  }
   if (!list.empty() && commit) MarkDirty();
   return !list.empty();
 }

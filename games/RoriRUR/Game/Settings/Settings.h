@@ -39,6 +39,9 @@ class ISettingsGame {
   virtual void MirrorDifficulty(int difficulty) { (void)difficulty; }
   // The game's secrets object, when it keeps one.
   virtual INewSecretsCounter* GetNewSecretsCounter() { return nullptr; }
+  // The extra map packages the network level list finds, by a name-only scan
+  // that leaves the list itself alone.
+  virtual int CountExtraMapPackages() { return 0; }
 };
 
 // The game's secrets, as the news of the settings count them.
