@@ -2,6 +2,7 @@
 // Managers live in KelvoGameManagers.cpp, the game logic in KelvoGameLogic.cpp.
 
 #include "race/Game/KelvoGame.h"
+#include "race/Game/Levels/NetLevelsManager.h"
 
 #include <utility>
 
@@ -206,11 +207,18 @@ void KelvoGame::CreateManagers() {
   settings->OnStartUp();
 }
 
+int KelvoGame::CountExtraMapPackages() {
+  std::vector<std::string> names;
+  return ScanCatalogue(nullptr, &names);
+}
+
 void KelvoGame::OnDestroy() {
   // The selected race is the game's own or one of the logic's, and both go now.
   g_KelvoLogic.currentRace = nullptr;
   if (GetModuleRaceSource() == &KelvoRaceSource::Instance()) SetModuleRaceSource(nullptr);
   BrimelGame::OnDestroy();
+  // The network level list is the race game's; it goes with the game.
+  ClearCatalogue();
   DeleteLogic();
   DestroyManagers();
   for (IGSObject** owned : {&m_ServerSettings, &m_MpFromSpManager}) {

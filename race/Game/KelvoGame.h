@@ -156,6 +156,8 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   void InitialCheckHddSpace() override { CheckFreeSpace(1, nullptr); }
   void OnShowLoadScreen() override {}
 
+  // ISettingsGame: the map packages found, counted without filling the network level list.
+  int CountExtraMapPackages() override;
   // ISettingsGame: the managers' per-profile data.
   void OnProfileLoaded(bool hadProfile) override;
   void SaveProfileData() override;
@@ -229,7 +231,7 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   static constexpr float kRoutePointSpacing = 100.0f;
   virtual void WriteRoute();
   virtual void ReadRoute();
-  virtual void DrawRoute();
+  void DrawRoute() override;
   // Script method "RecordRoute"; also run every frame while recording.
   void RecordRoute();
   // The race mode starts recording at race start.

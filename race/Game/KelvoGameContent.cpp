@@ -7,6 +7,7 @@
 #include "platform/engine/services/platform_events.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Game/KelvoGameHooks.h"
+#include "race/Progression/RaceInfo.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ int KelvoGame::GetCurrentGameModeType() {
 }
 
 int KelvoGame::GetCurrentlyLoadingTrack() {
-  auto* race = dynamic_cast<IKelvoRaceDefinition*>(GetCurrentRaceInfo());
+  // The race chosen to run, not the scratch definition the menus fill in.
+  const RaceInfo* race = g_KelvoLogic.currentRace;
   return race ? race->GetTrackId() : -1;
 }
 

@@ -103,13 +103,11 @@ class IMultiplayerServerSettings {
 };
 
 // The menu module's side of hosting an internet game: it takes the server
-// settings into its multiplayer settings, resets their two selections and
-// starts hosting.
+// settings into its multiplayer settings and resets their two selections.
 class IKelvoMenuHosting {
  public:
   virtual ~IKelvoMenuHosting() = default;
   virtual void TakeServerSettings(IMultiplayerServerSettings* settings) = 0;
-  virtual void HostNetGame(const char* level, bool internet, bool first, bool second, const char* gameMode) = 0;
 };
 
 // The race menus the game object reaches.

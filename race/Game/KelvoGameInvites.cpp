@@ -16,6 +16,7 @@
 #include "platform/engine/ui/presentation_services.h"
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/services/tools.h"
+#include "games/RoriRUR/Game/Network/Hosting.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Game/KelvoGameHooks.h"
 
@@ -338,7 +339,8 @@ void KelvoGame::OnCreateInternetGame() {
   if (hosting) hosting->TakeServerSettings(serverSettings);
   SaveSettingsNow();
   SetMenuStartState(kInvitesInternetMenuStartState);
-  if (hosting) hosting->HostNetGame("", false, true, true, "");
+  // The game hosts itself: the menu only shows what comes of it.
+  hosting::HostNetGame("", false, true, 1, "");
 }
 
 void KelvoGame::OnFrame() {

@@ -9,6 +9,7 @@
 #include "platform/engine/net/net_session.h"
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
+#include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "games/RoriRUR/Game/Object/Spawner.h"
 #include "race/Cameras/CarCameraOffRoad.h"
@@ -129,6 +130,8 @@ void GameModeKelvo::StartRace() {
   }
   OnRaceStart();
   ResetDistanceStatistics();
+  // The developer's route follows the player from the start line.
+  if (g_pKelvoGame) g_pKelvoGame->StartRouteRecording();
 }
 
 void GameModeKelvo::OnRaceStart() {

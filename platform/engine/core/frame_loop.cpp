@@ -91,6 +91,7 @@ void CFrameLoop::RunFrame(IGame* game) {
   if (game && !engine::FrameHandlers().IsRegistered(game)) game->OnFrame();
   engine::FrameHandlers().Run();
   RunStage(EFrameStage::ObjectUpdates);
+  if (game) game->DrawRoute();
   if (engine::GameRequests().renderDebugVis) {
     for (IGSObject* object : engine::ObjectManager().GetObjects()) object->OnRenderVis();
   }

@@ -225,6 +225,8 @@ class IGSObject : public CRTTIObject {
   // Whether this process decides the object's state: the owner is this
   // process's owner id, or no network player owns the object.
   bool GetNetIsOwner() const;
+  // Whether the object's level is being unloaded, its objects going with it.
+  bool IsLevelShutdown() const;
 
  private:
   int netOwner_ = -1;
@@ -335,6 +337,8 @@ class IGame : public virtual IGSObject {
   virtual void InitialCheckHddSpace() {}
   virtual int GetCurrentGameModeType() { return -1; }
   virtual int GetCurrentlyLoadingTrack() { return -1; }
+  // Once a frame, after the objects' updates: the game's own debug drawing.
+  virtual void DrawRoute() {}
   // The engine starts its frame-time measurement afresh.
   void ResetPerformanceTest();
   int GetPerformanceTestResets() const;

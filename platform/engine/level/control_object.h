@@ -88,6 +88,8 @@ class IControlObject {
   vec3 GetForwardVector() const;
   // World transform from the up and forward directions and the position.
   void FromUpForwardPos(const vec3& up, const vec3& forward, const vec3& position);
+  // Turns the object to face along the direction, keeping its up and position.
+  void SetWorldDir(const vec3& forward) { FromUpForwardPos(GetUpVector(), forward, GetWorldPosition()); }
   vec3 GetLocalScale() const { return scale_; }
   void SetLocalScale(const vec3& scale);
   vec3 PointLocalToWorld(const vec3& point) const;

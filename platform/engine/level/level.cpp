@@ -368,6 +368,7 @@ ILevel* LoadModule(const char* path) {
 
 void UnloadLevel(ILevel* level) {
   if (!level) return;
+  level->MarkShuttingDown();
   std::vector<IGSObject*> objects = level->GetObjects();
   for (auto it = objects.rbegin(); it != objects.rend(); ++it) ObjectManager().DeleteObject(*it);
   ObjectManager().DeleteObject(level);
@@ -376,6 +377,11 @@ void UnloadLevel(ILevel* level) {
 }  // namespace engine
 
 CFXManager* ILevel::GetFXManager() const { return &engine::FXManager(); }
+
+bool IGSObject::IsLevelShutdown() const {
+  const ILevel* level = GetLevel();
+  return level && level->IsShuttingDown();
+}
 
 int ILevel::GetNextIDValue() const { return engine::ObjectManager().GetNextIDValue(); }
 

@@ -73,6 +73,10 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   static CRTTI* GetNativeClass();
   CRTTI* GetRTTI() const override;
 
+  // True while the engine unloads the level: its objects are going with it.
+  bool IsShuttingDown() const { return shuttingDown_; }
+  void MarkShuttingDown() { shuttingDown_ = true; }
+
   // Live objects of this level, in id order.
   std::vector<IGSObject*> GetObjects() const;
   // Objects of the class or derived from it (interfaces count).
@@ -184,6 +188,7 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   const SViewRenderSwitches& GetViewRenderSwitches() const { return viewRender_; }
 
  private:
+  bool shuttingDown_ = false;
   SViewRenderSwitches viewRender_;
   std::string fileName_;
   bool uiShown_ = true;

@@ -96,12 +96,14 @@ void SaveExactBodies(ISGChunk* parent, const std::vector<dxBody*>& bodies) {
   for (dxBody* body : bodies) WriteExact(chunk.get(), ExactBodyOf(body).values, kExactValuesPerBody);
 }
 
-// Empty when the save has no exact block (an older save); false when it has
-// one that is damaged or does not fit the bodies read before it.
-bool ReadExactBodies(ISGChunk* parent, size_t bodyCount, std::vector<SExactBody>& exact) {
+// Empty and not present when the save has no exact block (an older save);
+// false when it has one that is damaged or does not fit the bodies read before it.
+bool ReadExactBodies(ISGChunk* parent, size_t bodyCount, std::vector<SExactBody>& exact, bool& present) {
+  present = false;
   std::unique_ptr<ISGChunk> chunk(parent->OpenChunk());
   if (!chunk) return !parent->Failed();
   if (chunk->GetID() != kExactBodiesChunk) return false;
+  present = true;
   const int count = chunk->ReadCount(ESGValue::Int64);
   if (chunk->Failed() || static_cast<size_t>(count) != bodyCount) return false;
   exact.resize(bodyCount);
@@ -433,7 +435,8 @@ bool CPhysicsBind::LoadState(ISGChunk* chunk) {
   std::unique_ptr<SVehicleRig> rig;
   if (!ReadSavedVehicle(chunk, rig)) return false;
   std::vector<SExactBody> exact;
-  if (!ReadExactBodies(chunk, saved.size(), exact)) return false;
+  bool exactPresent = false;
+  if (!ReadExactBodies(chunk, saved.size(), exact, exactPresent)) return false;
   for (size_t i = 0; i < exact.size(); ++i) {
     const char* fault = engine::physics::QuaternionFault(exact[i].Orientation());
     if (!engine::physics::OdeAccepts("CPhysicsBind::LoadState", owner_, static_cast<int>(i), fault)) return false;
@@ -442,7 +445,14 @@ bool CPhysicsBind::LoadState(ISGChunk* chunk) {
   if (rig && !exact.empty() && !ReadWheelMemory(chunk, wheelMemory)) return false;
   bool makingDamaged = false;
   SMaking making;
-  const bool hasMaking = !exact.empty() && ReadMaking(chunk, saved.size(), makingDamaged, making);
+  bool hasMaking = false;
+  if (exactPresent && saved.empty()) {
+    // A binding without bodies still wrote a making block, with nothing in it
+    // to take: passed over, so what follows the binding reads from its place.
+    std::unique_ptr<ISGChunk> unused(chunk->OpenChunk());
+  } else {
+    hasMaking = !exact.empty() && ReadMaking(chunk, saved.size(), makingDamaged, making);
+  }
   if (makingDamaged) return false;
   if (hasMaking && !ReadExactRotations(chunk, exact)) return false;
   // A ragdoll has one body per bone, a vehicle the bodies its description

@@ -8,6 +8,8 @@
 #include "games/RoriRUR/Game/Intro/IntroGameLink.h"
 #include "games/RoriRUR/Game/Game/MainThread.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/net/net_host.h"
+#include "platform/engine/net/net_session.h"
 #include "platform/engine/services/platform_events.h"
 #include "platform/engine/ui/presentation_services.h"
 #include "platform/engine/core/scheduler.h"
@@ -228,8 +230,13 @@ TEST_F(KelvoGameInvitesTest, RegistersItsScriptMethodsAndShowsTheChatRestriction
   EXPECT_EQ(Boxes()[0].kind, KelvoGame::kChatRestrictionBoxKind);
   EXPECT_EQ(Boxes()[0].text, L"&Dlg_ChatRestriction_Info&");
 
+  // The game hosts itself, through the hosting every network game starts by
+  // (which first ends any network game still running); no menu takes part.
+  CNetHost& host = engine::Network().Host();
+  host.ClearCalls();
   KelvoGame::s_RTTI.FindMethod("OnCreateInternetGame")->Invoke(&made);
   EXPECT_EQ(made.GetMenuStartState(), 6);
+  EXPECT_EQ(host.GetCalls(), std::vector<std::string>{"EndNetworkGame"});
 }
 
 }  // namespace

@@ -407,7 +407,7 @@ TEST_F(KelvoGameWiringTest, TheRaceBeingSetUpNamesItsTrackAndTheContentItNeeds) 
   ASSERT_NE(race, nullptr);
   EXPECT_EQ(made.GetCurrentRaceInfo(), race) << "made once";
   race->track = 12;
-  EXPECT_EQ(created->GetCurrentlyLoadingTrack(), 12);
+  EXPECT_EQ(created->GetCurrentlyLoadingTrack(), -1) << "the scratch definition is no race chosen to run";
 
   struct Case {
     int mode;

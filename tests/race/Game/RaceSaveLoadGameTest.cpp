@@ -3,6 +3,7 @@
 // game's own race and the level's own script, no menu (as the program runs).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -74,6 +75,34 @@ class RaceSaveLoadGameTest : public OvalRaceFixture {
     for (IRaceModeRacer* racer : Mode()->GetRacers()) outcome.racers.emplace_back(racer->GetPlace(), racer->GetFinishTime());
     return outcome;
   }
+  // The name the engine keeps of an object made to claim more bytes than
+  // its record has: the last record that holds a game object (read after
+  // every other one), down its nested class chunks to the innermost,
+  // GameObject's 117, past the owner reference, to the name's length.
+  static bool DamageNameOfLastRecord(SgMemory& image) {
+    std::vector<uint8_t>& bytes = image.bytes;
+    const auto u32 = [&bytes](size_t at) {
+      return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
+             static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+    };
+    constexpr auto kChunk = static_cast<uint8_t>(ESGValue::Chunk);
+    const auto isChunk = [&](size_t at) { return at + 9 <= bytes.size() && bytes[at] == kChunk; };
+    std::vector<size_t> records;
+    for (size_t at = 2 + 5 + 5; isChunk(at); at += 9 + u32(at + 5)) {  // past flag, magic, version
+      if (u32(at + 1) == static_cast<uint32_t>(SgChunk::kObjectRecord)) records.push_back(at);
+    }
+    for (auto record = records.rbegin(); record != records.rend(); ++record) {
+      size_t at = *record + 9 + 5;  // past the record's id
+      while (isChunk(at) && u32(at + 1) != 117) at += 9;
+      if (!isChunk(at)) continue;
+      at += 9;
+      at += 2 + (bytes[at + 1] != 0 ? 10 : 5);
+      if (at + 5 > bytes.size() || bytes[at] != static_cast<uint8_t>(ESGValue::String)) continue;
+      bytes[at + 4] = 0x7f;
+      return true;
+    }
+    return false;
+  }
   // Every computer racer finished, with a time past `after`.
   static void ExpectTheFieldFinished(float after) {
     for (IRaceModeRacer* racer : Mode()->GetRacers()) {
@@ -130,6 +159,56 @@ TEST_F(RaceSaveLoadGameTest, ARaceLoadedUnderWayFinishesAsTheRaceThatWasNeverSav
   const Outcome loaded = RunToTheEnd();
   EXPECT_EQ(loaded.table, unsaved.table);
   EXPECT_EQ(loaded.racers, unsaved.racers);
+}
+
+// One damaged record in a quick-load: the engine's own part of one object
+// (its name) claims more bytes than its record holds. The level must not be
+// left half-restored: it goes back to how it stood before the load, not to
+// the damaged save's moment, and the race goes on to its finish.
+TEST_F(RaceSaveLoadGameTest, AQuickLoadWithOneDamagedRecordFailsAndLeavesTheRaceAsItStood) {
+  ASSERT_NE(BootGameOval(1), nullptr);
+  RunToStart(Mode());
+  RunSeconds(5.0f);
+  SgMemory damaged;
+  auto* description = dynamic_cast<ISgPreObject*>(g_BrimelGameState.currentInitInfo);
+  ASSERT_EQ(SgController::GetInstance().SaveGame(Module(), "", &damaged, description, L"", nullptr), SgResult::kOk);
+  ASSERT_TRUE(DamageNameOfLastRecord(damaged));
+
+  RunSeconds(10.0f);
+  const float raceTime = Mode()->GetRaceTime();
+  struct Standing {
+    std::wstring name;
+    float progress;
+    vec3 position;
+  };
+  const auto standings = [] {
+    std::vector<Standing> all;
+    for (IRaceModeRacer* racer : Mode()->GetRacers()) {
+      IControlObject* body = racer->GetRacerBody();
+      all.push_back({racer->GetRacerName(), Mode()->GetRacerProgress(racer),
+                     body ? body->GetWorldPosition() : vec3()});
+    }
+    return all;
+  };
+  const std::vector<Standing> before = standings();
+  ASSERT_EQ(before.size(), 9u);
+  // In the level played on, as the game's quick-load restores into it.
+  EXPECT_EQ(SgController::GetInstance().LoadGame("", &damaged, Module(), false, true), SgResult::kBrokenChunks);
+  ASSERT_NE(Mode(), nullptr);
+  EXPECT_EQ(RaceModesInLevel(), 1);
+  EXPECT_FLOAT_EQ(Mode()->GetRaceTime(), raceTime);
+  const std::vector<Standing> after = standings();
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    SCOPED_TRACE(static_cast<int>(i));
+    EXPECT_EQ(after[i].name, before[i].name);
+    EXPECT_FLOAT_EQ(after[i].progress, before[i].progress);
+    EXPECT_NEAR(after[i].position.x, before[i].position.x, 0.01f);
+    EXPECT_NEAR(after[i].position.z, before[i].position.z, 0.01f);
+  }
+  RunRace(Mode(), 200.0f);
+  EXPECT_TRUE(Mode()->IsRaceFinished());
+  ExpectTheFieldFinished(raceTime);
 }
 
 // The results table's respawns go with the save: a racer put back before it

@@ -309,7 +309,7 @@ TriggerObject* Actor::FindUsableTrigger(const vec3& origin, const vec3& directio
   if (!level->Raytrace(2, &hit, origin, end, kFlags, this, 0, 0) || !hit.object) return nullptr;
   auto* trigger = dynamic_cast<TriggerObject*>(hit.object);
   if (!trigger) return nullptr;
-  if (trigger->GetUseProxy()) trigger = trigger->GetUseProxy();
+  if (TriggerObject* proxy = trigger->GetUseProxy()) trigger = proxy;
   if (!check) return trigger;
   auto* self = dynamic_cast<IUsingActor*>(this);
   if (!trigger->IsUsableBy(self) || !trigger->AcceptsUser(self) || !trigger->SelectActiveElement(hit.element)) {

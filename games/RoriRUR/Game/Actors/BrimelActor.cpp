@@ -249,7 +249,7 @@ void BrimelActor::ApplyPendingTransform() {
     m_HasPendingPosition = false;
   }
   if (m_HasPendingDirection) {
-    FromUpForwardPos(GetUpVector(), m_PendingDirection, GetWorldPosition());
+    SetWorldDir(m_PendingDirection);
     m_HasPendingDirection = false;
   }
 }

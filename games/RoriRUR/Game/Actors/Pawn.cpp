@@ -304,7 +304,7 @@ void Pawn::SetRagdollPhysics() {
   m_bRagdollPending = false;
   IOdePhysicsBind* bind = OdePhysicsBind();
   for (int i = 0; i < 3; ++i) bind->SetSwitch(i, false);
-  bind->SetCollisionCategory(bind->GetCollisionCategory() & ~kPawnCollisionBit);
+  ClearCollFlags(kPawnCollisionBit);
   bind->SetState(0x20);
   const vec3 velocity = GetAverageBodyVelocity();
   bind->SetBodyFlag(1, 0, true);

@@ -117,7 +117,7 @@ void PawnInventory::InitSlots() {
 
 void PawnInventory::OnDestroy() {
   Pawn::OnDestroy();
-  const bool shutdown = !GetLevel();
+  const bool shutdown = !GetLevel() || IsLevelShutdown();
   if (shutdown || SgController::GetInstance().GetState() != SgController::kIdle || GetRole() != kRoleAuthority) return;
   for (const SSlot& slot : m_Slots) ScheduleOn(slot.item, "Anihilate", 0.0f);
 }
@@ -297,7 +297,9 @@ vec3 PawnInventory::GetThrowVelocity() const {
 
 // ---- weapon controller ----
 
-bool PawnInventory::IsNetOwner() const { return GetRole() == kRoleAuthority; }
+// The process that owns the pawn decides its aim and ammunition: a client's
+// own pawn is owned there although the server holds the authority over it.
+bool PawnInventory::IsNetOwner() const { return GetNetIsOwner(); }
 
 vec3 PawnInventory::GetAimTarget(InvObject* item, const vec3& wanted) {
   if (!IsNetOwner()) return wanted;

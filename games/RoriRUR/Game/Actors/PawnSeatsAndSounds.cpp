@@ -212,7 +212,7 @@ void Pawn::UpdateGroundMaterial() {
   IPawnLevelModule* module = GetPawnModule();
   if (module && module->GetPlayerPawn() == this && module->ConsumePlayerCollisionRestore()) {
     m_bPlayerCollisionRestore = false;
-    OdePhysicsBind()->SetCollisionCategory(OdePhysicsBind()->GetCollisionCategory() | kPawnPlayerCollisionBit);
+    SetCollFlags(kPawnPlayerCollisionBit);
   }
   if (m_GroundMaterial != old) OnGroundMaterialChanged(old, m_GroundMaterial);
 }

@@ -237,6 +237,7 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   virtual void ClearLoadingInfo();
   virtual void RefreshLoadingInfo();
   virtual void GetLoadingInfoText(std::string& out);
+  bool HasLoadingInfoChanged();
   // Test and tool view of the request queue, oldest first.
   static std::vector<PauseRequest> GetPauseQueueSnapshot();
   // Empties the queue (a fresh engine in tests).

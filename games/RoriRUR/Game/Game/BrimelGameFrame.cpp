@@ -79,7 +79,7 @@ void BrimelGame::OnFrame() {
     }
     m_SaveNotificationShown = false;
   }
-  if (m_LoadingInfoChanged) RefreshLoadingInfo();
+  if (HasLoadingInfoChanged()) RefreshLoadingInfo();
   if (m_DashboardPausePending) PauseForDashboard();
   if (m_ContentCorruptedRetryTick != 0 && tick > m_ContentCorruptedRetryTick) OnContentCorrupted();
   if (m_FullSettingsLoadPending) {

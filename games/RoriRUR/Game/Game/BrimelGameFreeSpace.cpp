@@ -82,13 +82,11 @@ qrv::wstring FreeSpaceDecimalText(uint64_t value) {
 }  // namespace
 
 void BrimelGame::CheckFreeSpace(int kind, ICheckFreeSpaceOnHddCallback* receiver) {
-  // The check in progress is over: its receiver must not wait for an answer
-  // that will never come.
-  ICheckFreeSpaceOnHddCallback* replaced = m_SpaceCheckKind != 0 ? m_SpaceCheckCallback : nullptr;
+  // A request replaces the one in progress, whose receiver hears nothing more:
+  // each asker keeps its own state until the answer it asked for.
   m_SpaceCheckKind = kind;
   m_SpaceCheckCallback = receiver;
   m_SpaceCheckRetry = false;
-  if (replaced && replaced != receiver) replaced->OnCheckFreeSpaceOnHddResult(false, kSpaceDeclined);
   if (IsSpaceCheckRequired(kind)) {
     RunFreeSpaceCheck();
   } else {

@@ -15,6 +15,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Levels/Level.h"
 #include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
 #include "games/RoriRUR/Game/Game/MainThread.h"
@@ -309,9 +310,9 @@ void BrimelGame::FinishLevelLoad(bool profileChanged, bool moduleFailed, bool re
 
 void BrimelGame::LeaveFailedLevelLoad(bool moduleFailed, bool restoreFailed, bool failureHandled) {
   if (restoreFailed) {
-    // A level restored halfway is in no state to play on: it goes, and the
-    // player is back at the menu (or at the loading screen's failure notice).
-    if (g_BrimelGameState.activeGameModule) DestroyActiveGameModule(false);
+    // The module stays for the loading screen's failure notice, which takes
+    // the player on from there; a load into a level played on has put that
+    // level back as it stood.
     if (!failureHandled) GoToMainMenu(kReturnAfterFailedLoad);
     return;
   }
@@ -386,6 +387,10 @@ void BrimelGame::SetActiveGameModule(ILevel* module) {
   ILevel* active = g_BrimelGameState.activeGameModule;
   if (active && active != module) DestroyActiveGameModule(false);
   g_BrimelGameState.activeGameModule = module;
+  // With the developer keys on, the level played is the one they act on.
+  if (module && AreDeveloperKeysActive() && g_DeveloperOptions.EnableDebugKeys && GetFreeCamera()) {
+    AttachFreeCamera(module, 0);
+  }
   OnLevelStateChanged();
 }
 
@@ -405,6 +410,7 @@ void BrimelGame::DestroyActiveGameModule(bool keepMenuState) {
     CrashLog("Destroying active game module which is not NULL\n%llu\n",
              static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(active)));
     if (IBrimelGameModule* module = LevelLoadActiveModule()) module->ShutdownModule(7, 0);
+    DetachFreeCamera(active);
     CrashLog("Destroying active game module - paused\n");
     // The module's objects go with it: none may outlive the level it points to.
     engine::UnloadLevel(active);

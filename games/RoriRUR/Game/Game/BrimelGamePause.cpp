@@ -200,6 +200,12 @@ void BrimelGame::RefreshLoadingInfo() {
   m_LoadingInfoChanged = false;
 }
 
+bool BrimelGame::HasLoadingInfoChanged() {
+  // Another thread may be storing a text this very moment.
+  std::lock_guard<std::mutex> guard(m_LoadingInfoLock);
+  return m_LoadingInfoChanged;
+}
+
 void BrimelGame::GetLoadingInfoText(std::string& out) {
   std::lock_guard<std::mutex> guard(m_LoadingInfoLock);
   out = m_LoadingInfoText;

@@ -141,6 +141,17 @@ void Game::AttachFreeCamera(ILevel* level, int viewIndex) {
   state.freeCameraTaken = true;
 }
 
+void Game::DetachFreeCamera(ILevel* level) {
+  GameDeveloperState& state = g_GameDeveloperState;
+  if (!level || state.freeCameraLevel != level) return;
+  if (state.freeCameraSwitchedIn) ToggleFreeCamera();
+  // Back with the game, so the camera outlives the level that took it.
+  if (state.freeCamera) state.freeCamera->SetLevel(GetLevel());
+  state.freeCameraLevel = nullptr;
+  state.freeCameraViewIndex = -1;
+  state.freeCameraTaken = false;
+}
+
 void Game::AttachFreeCameraToDeveloperLevel() {
   GameDeveloperState& state = g_GameDeveloperState;
   CRTTI* record = FindGameClass("DeveloperLevel");

@@ -107,6 +107,9 @@ class Game : public IGame, public GameObject {
   virtual bool IsRecordingRunning() const { return g_GameDeveloperState.recordingRunning; }
   virtual void AttachFreeCamera(ILevel* level, int viewIndex);
   virtual void AttachFreeCameraToDeveloperLevel();
+  // Before the level that took the free camera goes: the camera is switched
+  // out and handed back to the game, and the developer keys wait for the next level.
+  void DetachFreeCamera(ILevel* level);
   virtual void SetFreeCameraToggleValue(int value) { g_GameDeveloperState.freeCameraToggleValue = value; }
   virtual void ToggleFreeCamera();
   virtual void SetTimersSpeedUp(float speedUp);

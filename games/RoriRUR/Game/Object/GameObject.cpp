@@ -102,7 +102,8 @@ void GameObject::Load(ISaveFile* file) {
   SetMarks(SaveMarks::kLoaded);
   MakePrivate(dynamic_cast<IGSObject*>(SgLoadObjectRef(&chunk)));
   const bool levelLoadFlagWas = (GetGSOFlags() & kGSOFlagLevelLoad) != 0;
-  SGLoad(chunk.GetChunk());
+  // The engine's part keeps its state where it met damage; the record is refused.
+  if (!SGLoad(chunk.GetChunk())) SgController::GetInstance().NoteRecordFailure();
   // An object carried into another level must not become one of its level-file objects.
   if (!levelLoadFlagWas && SgController::GetInstance().IsCarryOver()) ClearGSOFlags(kGSOFlagLevelLoad);
 }

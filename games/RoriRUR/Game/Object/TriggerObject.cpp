@@ -107,6 +107,13 @@ void TriggerObject::SetProgressUser(IUsingActor* user) {
   progressUserId = object ? object->GetID() : 0;
 }
 
+void TriggerObject::SetUseProxy(TriggerObject* trigger) { useProxyId = trigger ? trigger->GetID() : 0; }
+
+TriggerObject* TriggerObject::GetUseProxy() const {
+  IGSObject* proxy = useProxyId != 0 && g_pObjectManager ? g_pObjectManager->FindObjectByID(useProxyId) : nullptr;
+  return dynamic_cast<TriggerObject*>(proxy);
+}
+
 void TriggerObject::DeleteSteps() {
   for (uint32_t i = 0; i < steps.size(); ++i) delete steps[i];
   steps.clear();

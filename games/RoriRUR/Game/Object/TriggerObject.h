@@ -114,7 +114,7 @@ class TriggerObject : public ModelObject, public iact_EnableDisable {
   }
   virtual bool HasExecuteActions(IUsingActor* player, bool queryOnly);
   virtual bool CanUseNow(IUsingActor* player, int type);
-  virtual void SetUseProxy(TriggerObject* trigger) { useProxy = trigger; }
+  virtual void SetUseProxy(TriggerObject* trigger);
   virtual vec3 GetUsePoint() const;
   virtual vec3 GetBackVector() const;
   virtual qrv::string GetInteractionText(IUsingActor* player);
@@ -164,7 +164,9 @@ class TriggerObject : public ModelObject, public iact_EnableDisable {
   const qrv::vector<VisibleElement>& GetVisibleElements() const { return visibleElements; }
   const std::vector<int>& GetListedElements() const { return listedElements; }
   int GetActiveElement() const { return activeElement; }
-  TriggerObject* GetUseProxy() const { return useProxy; }
+  // Kept by id like the progress user: a proxy deleted since (a save may
+  // name one a later level no longer has) reads as none.
+  TriggerObject* GetUseProxy() const;
   // The actor holding a timed use. Kept by id: a user deleted meanwhile
   // reads as none, which frees the trigger for everyone else.
   IUsingActor* GetProgressUser() const;
@@ -206,6 +208,6 @@ class TriggerObject : public ModelObject, public iact_EnableDisable {
   int lastRequestType = -1;
   float lastRequestTime = -1.0f;
   int currentUseType = kUseTypeNone;
-  TriggerObject* useProxy = nullptr;
+  int useProxyId = 0;
   qrv::vector<VisibleElement> visibleElements;
 };

@@ -109,7 +109,7 @@ void TriggerObject::Save(ISaveFile* file) {
   out->WriteInt(nOnExecuteTimes);
   out->WriteInt(nOnStopExecuteTimes);
   out->WriteInt(currentUseType);
-  SgSaveObjectRef(&chunk, useProxy);
+  SgSaveObjectRef(&chunk, GetUseProxy());
   SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(GetProgressUser()));
   SaveVisibleElements(out);
 }
@@ -147,7 +147,7 @@ void TriggerObject::Load(ISaveFile* file) {
   nOnExecuteTimes = in->ReadInt();
   nOnStopExecuteTimes = in->ReadInt();
   currentUseType = in->ReadInt();
-  useProxy = dynamic_cast<TriggerObject*>(SgLoadObjectRef(&chunk));
+  SetUseProxy(dynamic_cast<TriggerObject*>(SgLoadObjectRef(&chunk)));
   SetProgressUser(dynamic_cast<IUsingActor*>(SgLoadObjectRef(&chunk)));
   LoadVisibleElements(in);
 }

@@ -28,13 +28,20 @@ class ISaveGame {
   virtual void PostLoad() {}
 };
 
+// A damaged chunk fails only itself, not the chunk it nests in: closing one
+// tells a running load, so the record around it is refused as a whole.
+void SgNoteChunkClosed(const ISGChunk* chunk);
+
 // A save file over one engine chunk, which it owns: destroying it closes the chunk.
 class FileChunk final : public ISaveFile {
  public:
   explicit FileChunk(ISGChunk* chunk) : chunk_(chunk) {}
   FileChunk(const FileChunk&) = delete;
   FileChunk& operator=(const FileChunk&) = delete;
-  ~FileChunk() override { delete chunk_; }
+  ~FileChunk() override {
+    SgNoteChunkClosed(chunk_);
+    delete chunk_;
+  }
 
   ISGChunk* GetChunk() override { return chunk_; }
   explicit operator bool() const { return chunk_ != nullptr; }

@@ -229,15 +229,23 @@ void SgController::SaveObjectRef(ISaveFile* file, ISaveGame* object) {
   chunk->WriteInt(object->GetClassId());
 }
 
-int SgController::SaveToWorkBuffer(ILevel* saveLevel) {
+int SgController::SaveToWorkBuffer(ILevel* saveLevel, SgMemory* keep) {
   if (!saveLevel) return SgResult::kNoLevel;
   state = kSavingWorkBuffer;
   carryOver = false;
   level = saveLevel;
   SgChunkPtr root(g_pTools->SGCreateRootChunk(workBuffer.data(), kWorkBufferSize));
-  root->SetWriteEnabled(false);
+  // Kept, it is a whole image the level can be loaded back from.
+  if (keep) {
+    root->WriteBool(false);
+    root->WriteInt(kSgMagic);
+    root->WriteInt(kSgVersion);
+    WriteHeader(root.get(), nullptr);
+  }
+  root->SetWriteEnabled(keep != nullptr);
   WriteObjects(root.get(), nullptr);
   root->SetWriteEnabled(true);
+  if (keep && !root->Failed()) keep->Assign(workBuffer.data(), root->GetSize());
   EndSave();
   return SgResult::kOk;
 }

@@ -116,6 +116,11 @@ class SgController {
   IGSObject* LoadGameObjectCreate(int id, CRTTI* record, const std::string& name, bool fromTable);
   void DeleteGameObject(IGSObject* object);
   bool IsDeletingStaleObjects() const { return deletingStale; }
+  // An object's Load could not read its record in full (a nested chunk or
+  // the engine's own part failed): the load refuses the save.
+  void NoteRecordFailure() {
+    if (state == kLoading) recordFailed = true;
+  }
 
   int GetState() const { return state; }
   bool IsCarryOver() const { return carryOver; }
@@ -153,7 +158,9 @@ class SgController {
   void WriteTables(ISGChunk* root);
   int GetTableId(IGSObject* object);
   int GetPlainIndex(ISaveGame* object);
-  int SaveToWorkBuffer(ILevel* level);
+  // With `keep`, the written image is copied there (left empty when it
+  // outgrew the buffer).
+  int SaveToWorkBuffer(ILevel* level, SgMemory* keep = nullptr);
   void EndSave();
 
   // Loading (SgControllerLoad.cpp).
@@ -179,6 +186,8 @@ class SgController {
   void FinishLoad();
   void EndLoad();
   int RunLoad(const SgMemory& image);
+  // Loads the snapshot taken before a load that failed after the level was reset.
+  void RollBack(ILevel* loadLevel, const SgMemory& snapshot);
   IGSObject* CreateInLevel(CRTTI* record, int id);
   bool IsLive(int id, const IGSObject* object) const;
 
@@ -188,6 +197,7 @@ class SgController {
   float loadTimeStamp = -1.0f;
   ILevel* level = nullptr;
   bool deletingStale = false;
+  bool recordFailed = false;
   // By id too: deleting one stale object may delete another.
   std::vector<std::pair<int, IGSObject*>> staleList;
   std::vector<ObjectEntry> objectTable;

@@ -106,18 +106,32 @@ int SgController::LoadGame(const char* name, SgMemory* image, ILevel* loadLevel,
   }
   // A foreign or damaged save is refused before anything in the level changes.
   int result = CheckHeader(source, loadLevel, carryOverMode);
-  if (result == SgResult::kOk && !carryOverMode && saveFirst) result = SaveToWorkBuffer(loadLevel);
+  // The level as it stood, when it is a level played on (save first): a load
+  // resets it before it reads the records, and should one of them turn out
+  // damaged, the level goes back to this.
+  SgMemory snapshot;
+  if (result == SgResult::kOk && !carryOverMode && saveFirst) result = SaveToWorkBuffer(loadLevel, &snapshot);
   if (result != SgResult::kOk) {
     if (manager) manager->EndLoad();
     return result;
   }
+  const bool canRollBack = !snapshot.IsEmpty();
   state = kLoading;
   carryOver = carryOverMode;
   level = loadLevel;
   result = RunLoad(source);
   EndLoad();
+  if (result != SgResult::kOk && canRollBack) RollBack(loadLevel, snapshot);
   if (manager) manager->EndLoad();
   return result;
+}
+
+void SgController::RollBack(ILevel* loadLevel, const SgMemory& snapshot) {
+  state = kLoading;
+  carryOver = false;
+  level = loadLevel;
+  RunLoad(snapshot);
+  EndLoad();
 }
 
 int SgController::RunLoad(const SgMemory& image) {
@@ -293,9 +307,10 @@ int SgController::LoadRecord(FileChunk& record, bool objectSweep) {
     }
     target = plainTable[static_cast<size_t>(value)].object;
   }
+  recordFailed = false;
   target->Load(&record);
   // A record its object could not read in full leaves the load unsound.
-  if (chunk->Failed()) return SgResult::kBrokenChunks;
+  if (chunk->Failed() || recordFailed) return SgResult::kBrokenChunks;
   chunk->SkipToEnd();
   return SgResult::kOk;
 }
@@ -418,6 +433,10 @@ void SgController::EndLoad() {
   state = kIdle;
   carryOver = false;
   level = nullptr;
+}
+
+void SgNoteChunkClosed(const ISGChunk* chunk) {
+  if (chunk && chunk->Failed()) SgController::GetInstance().NoteRecordFailure();
 }
 
 int SgController::ReadSaveHeader(SgMemory* image, const char* name, ISgPreObject* preObject, SgLevelInfo* info) {

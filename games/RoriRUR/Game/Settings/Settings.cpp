@@ -260,6 +260,16 @@ bool Settings::CollectNews(std::vector<std::wstring>& list, bool commit, int fla
       list.push_back(LocalisedText(one ? "&MenuEpisodeStatistics_NewExtraMap&" : "&MenuEpisodeStatistics_NewExtraMaps&"));
     }
   }
+  if (flags & 2) {
+    const int packages = m_Game ? m_Game->CountExtraMapPackages() : 0;
+    if (packages > m_DlcCount) {
+      if (commit) {
+        m_DlcCount = packages;
+        MarkDirty();
+      }
+      list.push_back(LocalisedText("&MenuInfo_NewDLC&"));
+    }
+  }
   if (!list.empty() && commit) MarkDirty();
   return !list.empty();
 }
@@ -331,13 +341,21 @@ std::string ReplaceDisallowedCharacters(const std::string& name) {
   return result;
 }
 
+std::string KeepGivenProfileName(const std::string& name) {
+  // A developer's name is taken as given, only never as a way out of the
+  // profiles folder: no separator, drive or control character, and no name
+  // of dots alone.
+  std::string result = name;
+  for (char& c : result) {
+    if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20) c = '_';
+  }
+  if (result.find_first_not_of('.') == std::string::npos) std::fill(result.begin(), result.end(), '_');
+  return result;
+}
+
 std::string ChooseProfileFileName(const char* autoProfile, const char* userName, bool editor) {
   if (editor) return "editorDefault.pro";
-  if (autoProfile && *autoProfile) {
-    std::string stem = autoProfile;
-    if (stem.size() >= 4 && LowerText(stem.substr(stem.size() - 4)) == ".pro") stem.resize(stem.size() - 4);
-    return ReplaceDisallowedCharacters(stem) + ".pro";
-  }
+  if (autoProfile && *autoProfile) return KeepGivenProfileName(autoProfile);
   if (!userName || !*userName) return "default.pro";
   std::string name(userName, strnlen(userName, 255));
   if (name.size() > static_cast<size_t>(kMaxUserNameChars)) {

@@ -39,6 +39,9 @@ class ISettingsGame {
   virtual void MirrorDifficulty(int difficulty) { (void)difficulty; }
   // The game's secrets object, when it keeps one.
   virtual INewSecretsCounter* GetNewSecretsCounter() { return nullptr; }
+  // The extra map packages the network level list finds, by a name-only scan
+  // that leaves the list itself alone.
+  virtual int CountExtraMapPackages() { return 0; }
 };
 
 // The game's secrets, as the news of the settings count them.
@@ -223,12 +226,14 @@ extern bool g_bProfileSpareFlag;
 extern bool g_bSettingsSaveSuspended;
 
 namespace profile_names {
-// The profile file name of the player at start-up: "AutoProfile" unchanged
-// when given (but held to the allowed characters, as it becomes a file name),
-// else the first 15 characters of the user name with every character outside
+// The profile file name of the player at start-up: "AutoProfile" as given
+// (KeepGivenProfileName), else the first 15 characters of the user name with every character outside
 // the allowed set made "_", and ".pro"; "default.pro" without a user name;
 // "editorDefault.pro" in the editor. Cutting the name suspends saving.
 std::string ChooseProfileFileName(const char* autoProfile, const char* userName, bool editor);
 // Every byte outside " abc...XYZ0123456789_~!@#$^()-+={}[]" becomes "_".
+// A given name unchanged but for what could leave the profiles folder:
+// separators, ':' and control characters become "_", as does a name of dots alone.
+std::string KeepGivenProfileName(const std::string& name);
 std::string ReplaceDisallowedCharacters(const std::string& name);
 }  // namespace profile_names

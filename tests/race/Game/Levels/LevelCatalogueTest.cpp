@@ -13,6 +13,7 @@
 #include "platform/engine/level/level.h"
 #include "race/Game/Levels/NetLevelsManager.h"
 #include "race/Game/NetGameModeNames.h"
+#include "race/Game/SettingsKelvo.h"
 #include "tests/race/Game/KelvoGameFixture.h"
 
 extern "C" IScriptManager* InitializeGameScriptDLL();
@@ -54,6 +55,38 @@ class LevelCatalogueTest : public KelvoGameFixture {
     return text.str();
   }
 };
+
+// The settings' news of new map packages count them by name only: the
+// network level list the menus show stays as it was.
+TEST_F(LevelCatalogueTest, NewMapPackagesAreNewsOnceAndTheCountLeavesTheListAlone) {
+  WriteMap("a", "Group(\"simple\") {\n}\n", 1);
+  WriteMap("b", "Group(\"simple\") {\n}\n", 1);
+  WriteMap("untracked", "", 1);
+  KelvoGame& made = MakeGame();
+  SettingsKelvo settings;
+  settings.SetGame(&made);
+  std::vector<std::wstring> news;
+  EXPECT_FALSE(settings.CollectNews(news, true, 1)) << "flag 1 alone asks nothing of the packages";
+  ASSERT_TRUE(settings.CollectNews(news, false, 2));
+  ASSERT_EQ(news.size(), 1u);
+  EXPECT_EQ(settings.m_DlcCount, 0) << "not committed";
+  EXPECT_TRUE(GetCatalogue().empty());
+  ASSERT_TRUE(settings.CollectNews(news, true, 2));
+  EXPECT_EQ(settings.m_DlcCount, 2);
+  EXPECT_FALSE(settings.CollectNews(news, true, 2)) << "news once";
+  EXPECT_TRUE(news.empty());
+  EXPECT_TRUE(GetCatalogue().empty());
+}
+
+TEST_F(LevelCatalogueTest, TheGameGoingTakesTheNetworkLevelListWithIt) {
+  WriteMap("bare", "Group(\"simple\") {\n}\n", 1);
+  KelvoGame& made = MakeGame();
+  NetLevelsManager().EnsureCatalogue();
+  ASSERT_FALSE(GetCatalogue().empty());
+  made.OnDestroy();
+  game.reset();
+  EXPECT_TRUE(GetCatalogue().empty());
+}
 
 TEST_F(LevelCatalogueTest, NetModeNamesAndKeysByNumberAndName) {
   EXPECT_EQ(GetNetGameModeName(4), "arena");

@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/Actors/ActorCloth.h"
 #include "games/RoriRUR/Game/Actors/AnimActor.h"
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
+#include "games/RoriRUR/Game/Object/TriggerObject.h"
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/level/noise_log.h"
@@ -105,6 +106,48 @@ TEST_F(ActorTest, ActorClassesAreCreatedByNameFromALevelFile) {
   EXPECT_EQ(Actor::s_RTTI.GetClassId(), 0x20002);
   EXPECT_EQ(BrimelActor::s_RTTI.GetClassId(), 0x22133);
   EXPECT_EQ(AnimActor::s_RTTI.GetClassId(), 0x22118);
+}
+
+TEST_F(ActorTest, AUseProxyDeletedAfterALoadSendsTheUseToTheTriggerItself) {
+  auto* user = MakeActor<Actor>("User");
+  user->SetWorldPosition(vec3(0, 20, 0));
+  auto* door = Make<TriggerObject>("Door");
+  door->SetBoxExtents(vec3(-10, -10, -10), vec3(10, 10, 10));
+  door->SetWorldPosition(vec3(0, 20, 100));
+  auto* lever = Make<TriggerObject>("Lever", false);
+  door->SetUseProxy(lever);
+  const vec3 eye(0, 20, 0), ahead(0, 0, 1);
+  ASSERT_EQ(user->FindUsableTrigger(eye, ahead, 500.0f, false), lever);
+
+  SgMemory image;
+  ASSERT_EQ(SgController::GetInstance().SaveGame(level, "", &image, nullptr, L"", nullptr), SgResult::kOk);
+  ASSERT_EQ(SgController::GetInstance().LoadGame("", &image, level, false, false), SgResult::kOk);
+  auto* restored = dynamic_cast<TriggerObject*>(level->GetObjectByName("Lever"));
+  ASSERT_NE(restored, nullptr);
+  EXPECT_EQ(door->GetUseProxy(), restored);
+
+  engine::ObjectManager().DeleteObject(restored);
+  EXPECT_EQ(door->GetUseProxy(), nullptr);
+  EXPECT_EQ(user->FindUsableTrigger(eye, ahead, 500.0f, false), door);
+  EXPECT_EQ(user->FindUsableTrigger(eye, ahead, 500.0f, true), door);
+}
+
+TEST_F(ActorTest, APendingPlaceAndDirectionAreTakenOnceAndKeepTheUpright) {
+  auto* guard = MakeActor<BrimelActor>("Guard");
+  guard->m_PendingPosition = vec3(100.0f, 5.0f, -40.0f);
+  guard->m_HasPendingPosition = true;
+  guard->m_PendingDirection = vec3(1.0f, 0.0f, 0.0f);
+  guard->m_HasPendingDirection = true;
+  guard->ApplyPendingTransform();
+  EXPECT_FLOAT_EQ(guard->GetWorldPosition().x, 100.0f);
+  EXPECT_FLOAT_EQ(guard->GetWorldPosition().z, -40.0f);
+  EXPECT_NEAR(guard->GetForwardVector().x, 1.0f, 1e-5f);
+  EXPECT_NEAR(guard->GetUpVector().y, 1.0f, 1e-5f);
+  EXPECT_FALSE(guard->m_HasPendingPosition || guard->m_HasPendingDirection);
+
+  guard->m_PendingDirection = vec3(0.0f, 0.0f, 1.0f);
+  guard->ApplyPendingTransform();
+  EXPECT_NEAR(guard->GetForwardVector().x, 1.0f, 1e-5f) << "taken only while marked";
 }
 
 TEST_F(ActorTest, DamageRespectsThresholdTypeAndAuthority) {

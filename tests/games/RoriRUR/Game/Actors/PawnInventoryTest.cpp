@@ -103,6 +103,37 @@ TEST_F(PawnInventoryTest, AmmunitionIsClampedToItsTable) {
   EXPECT_EQ(pawn->m_HandState[0], -1);
 }
 
+// Aim is traced where the pawn is owned, which is not always where its
+// authority is: a client's own pawn is owned on the client, and on the
+// server a pawn a client owns is that client's to aim.
+TEST_F(PawnInventoryTest, TheNetworkOwnerTracesTheAimNotTheAuthority) {
+  MakeLevel();
+  ASSERT_TRUE(level->AddSimpleObject({7, 0, vec3(-50, 0, -50), vec3(50, 20, 50)}));
+  auto* pawn = Make<PawnArmed>("Armed");
+  pawn->OnCreate();
+  pawn->SetWorldPosition(vec3(0.0f, 200.0f, 0.0f));
+  const vec3 wanted(0.0f, -100.0f, 0.0f);
+  struct Case {
+    const char* who;
+    int role;
+    int owner;
+    bool traced;
+  };
+  const Case cases[] = {
+      {"offline, no owner", IGSObject::kRoleAuthority, -1, true},
+      {"the server, a client's pawn", IGSObject::kRoleAuthority, 5, false},
+      {"a client, its own pawn", 2, 0, true},
+      {"a client, another's pawn", 2, 5, false},
+  };
+  for (const Case& c : cases) {
+    pawn->SetRole(c.role);
+    pawn->ChangeNetOwner(c.owner);
+    EXPECT_EQ(pawn->IsNetOwner(), c.traced) << c.who;
+    const vec3 aim = pawn->GetAimTarget(nullptr, wanted);
+    EXPECT_EQ(aim.y != wanted.y, c.traced) << c.who;
+  }
+}
+
 TEST_F(PawnInventoryTest, ARaceBeingTakesBodyPartDamageDiesAndSavesEveryClassLevel) {
   spy_test::RecordingCollector collector;
   VardexSpy::SetDataCollector(&collector);

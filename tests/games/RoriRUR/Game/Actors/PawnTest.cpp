@@ -32,8 +32,13 @@ class PawnTestLevel : public TestLevel, public IPawnLevelModule {
     out = qrv::string(("step" + std::to_string(material) + "_" + std::to_string(stepKind) + ".wav").c_str());
   }
   void GetSecondStepSoundName(qrv::string& out, Pawn* pawn) override { (void)pawn, out = qrv::string("cloth.wav"); }
-  bool ConsumePlayerCollisionRestore() override { return false; }
+  bool ConsumePlayerCollisionRestore() override {
+    if (restoreRequests == 0) return false;
+    --restoreRequests;
+    return true;
+  }
 
+  int restoreRequests = 0;
   Pawn* player = nullptr;
   IBaseCamera* camera = nullptr;
 };
@@ -161,8 +166,10 @@ TEST_F(PawnTest, DeathRagdollsKeepsTheMotionAndReportsOnlyInProcess) {
   Pawn* pawn = MakePawn("Victim");
   pawn->m_bRagdollFinalize = false;
   pawn->SetWorldPosition(vec3(10.0f, 0.0f, 20.0f));
+  ASSERT_NE(pawn->GetCollFlags() & Pawn::kPawnCollisionBit, 0u);
   pawn->TakeDamage(500.0f, static_cast<int>(EDamageType::BLAST_SPECIAL), nullptr, vec3(), vec3(), -1);
   ASSERT_TRUE(pawn->IsDead());
+  EXPECT_EQ(pawn->GetCollFlags() & Pawn::kPawnCollisionBit, 0u) << "the body no longer collides as a pawn";
   IOdePhysicsBind* bind = pawn->OdePhysicsBind();
   EXPECT_TRUE(bind->IsRagdoll());
   EXPECT_EQ(bind->GetRagdollBones().size(), 4u);
@@ -273,6 +280,17 @@ TEST_F(PawnTest, GroundProbeFallsBackToTheDefaultMaterial) {
   EXPECT_EQ(pawn->m_GroundObject, floor);
   pawn->EnableMaterialFX(20, true);  // out of range: nothing
   EXPECT_EQ(pawn->GetMaterialFX(0), 0);
+
+  // The module's collision-restore request gives the player's pawn its collision flag back, once.
+  constexpr uint32_t kPlayerCollision = 0x1000000;
+  module->player = pawn;
+  module->restoreRequests = 1;
+  pawn->ClearCollFlags(kPlayerCollision);
+  pawn->UpdateGroundMaterial();
+  EXPECT_NE(pawn->GetCollFlags() & kPlayerCollision, 0u);
+  pawn->ClearCollFlags(kPlayerCollision);
+  pawn->UpdateGroundMaterial();
+  EXPECT_EQ(pawn->GetCollFlags() & kPlayerCollision, 0u) << "the request was consumed";
 }
 
 TEST_F(PawnTest, CameraBoxSitsAtTheHead) {

@@ -179,7 +179,7 @@ TEST_F(BrimelGameFreeSpaceTest, SaveRoomRetriesAfterTheDeleteUtilityOrIsDeclined
   EXPECT_EQ(declined.answers[0], std::make_pair(false, 3));
 }
 
-TEST_F(BrimelGameFreeSpaceTest, ASecondRequestAnswersTheOneItReplaces) {
+TEST_F(BrimelGameFreeSpaceTest, ASecondRequestReplacesTheFirstWhoseReceiverHearsNothing) {
   storage.free = 0;
   game->userSpace[0] = game->userSpace[1] = 4096;
   FsReceiver first;
@@ -187,10 +187,12 @@ TEST_F(BrimelGameFreeSpaceTest, ASecondRequestAnswersTheOneItReplaces) {
   ASSERT_TRUE(first.answers.empty());
   FsReceiver second;
   game->CheckFreeSpace(1, &second);
-  ASSERT_EQ(first.answers.size(), 1u);
-  EXPECT_EQ(first.answers[0], std::make_pair(false, 3));
+  EXPECT_TRUE(first.answers.empty());
   ASSERT_EQ(second.answers.size(), 1u);
   EXPECT_EQ(second.answers[0], std::make_pair(true, 0));
+  // Nor later, when the dialog the first opened is answered.
+  game->OnInsufficientSpaceDialogResult(0);
+  EXPECT_TRUE(first.answers.empty());
 }
 
 TEST(StorageSpaceTest, TheWriteDirectorysDeviceReportsItsRoom) {

@@ -267,7 +267,9 @@ TEST_F(BrimelGameLevelLoadTest, ASaveRestoresIntoTheFreshModuleAndStartsIt) {
   EXPECT_TRUE(BrimelGame::GetLevelLoadState().survivingName.empty());
 }
 
-TEST_F(BrimelGameLevelLoadTest, AFailedRestoreLeavesNoHalfRestoredLevelBehind) {
+// The module that failed its restore stays for the failure notice; without a
+// loading screen to give it, the way back to the menu opens from the level.
+TEST_F(BrimelGameLevelLoadTest, AFailedRestoreKeepsTheModuleAndLeadsBackToTheMenu) {
   UseTestModuleLevel();
   AddMenu();
   // The way back to the main menu opens once the intro has handed over.
@@ -277,9 +279,9 @@ TEST_F(BrimelGameLevelLoadTest, AFailedRestoreLeavesNoHalfRestoredLevelBehind) {
 
   EXPECT_TRUE(Has("module:restore-failed 1"));
   EXPECT_FALSE(Has("module:start"));
-  EXPECT_TRUE(Has("module:shutdown 7 0"));
-  EXPECT_EQ(Active(), nullptr);
-  EXPECT_TRUE(Has("menu:main"));
+  EXPECT_FALSE(Has("module:shutdown 7 0"));
+  EXPECT_NE(dynamic_cast<LlModule*>(Active()), nullptr);
+  EXPECT_TRUE(Has("menu:in-game"));
   EXPECT_EQ(BrimelGame::GetLevelLoadState().survivingName, "no_such_save");
   EXPECT_FALSE(BrimelGame::GetLevelLoadState().loadInProgress);
 }

@@ -86,8 +86,9 @@ TEST_F(BrimelGameTest, ProfileFileNameKeepsOnlyAllowedCharacters) {
       {"", "a~!@#$^()-+={}[]_", false, "a~!@#$^()-+={}[.pro"},
       {"", nullptr, false, "default.pro"},
       {"", "", true, "default.pro"},
-      {"../../etc/passwd", "user", false, "______etc_passwd.pro"},
-      {"bb", "user", true, "bb.pro"},
+      // A developer's name as given, never a way out of the profiles folder.
+      {"../../etc/passwd", "user", false, ".._.._etc_passwd"},
+      {"bb", "user", true, "bb"},
   };
   TestBrimelGame& made = MakeGame();
   for (const Case& c : cases) {
@@ -162,7 +163,7 @@ TEST_F(BrimelGameTest, DeveloperFileOptionsNeedTheDeveloperKeys) {
   EXPECT_TRUE(g_bNoMenu);
   g_bNoMenu = false;
   // The override becomes a file name too.
-  EXPECT_EQ(made.MakeProfileFileName("user"), "dev_one.pro");
+  EXPECT_EQ(made.MakeProfileFileName("user"), "dev_one");
 
   fs::crashlog::Capture log;
   made.RunConsoleCommands();

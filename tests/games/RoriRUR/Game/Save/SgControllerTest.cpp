@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -200,6 +202,41 @@ TEST_F(SgControllerTest, SaveReportsAFailedCommitAndAnImageThatOutgrowsItsBuffer
   EXPECT_FALSE(engine::SaveManager().QuerySave("big"));
   EXPECT_EQ(controller.GetState(), SgController::kIdle);
   EXPECT_EQ(a->GetMarks(), SaveMarks::kSaveable);
+}
+
+// A class chunk nested in a record that its Load cannot read in full (here a
+// crate's payload claims more bytes than there are) fails only that chunk;
+// the load still refuses the whole record. Played on (save first), the level
+// goes back to how it stood; from the menu it at least hears of the failure.
+TEST_F(SgControllerTest, ADamagedNestedChunkFailsTheLoadAndALevelPlayedOnIsPutBack) {
+  for (const bool saveFirst : {true, false}) {
+    SCOPED_TRACE(saveFirst ? "played on" : "from the menu");
+    Populate();
+    b->payload = "payload-of-b";
+    SgMemory image;
+    ASSERT_EQ(Save(image), SgResult::kOk);
+    const std::string text = b->payload;
+    auto at = std::search(image.bytes.begin(), image.bytes.end(), text.begin(), text.end());
+    ASSERT_NE(at, image.bytes.end());
+    at[-1] = 0x7f;  // the length's high byte
+
+    a->value = 10;
+    b->value = 20;
+    level->score = 5;
+    Crate* stray = Make<Crate>("Stray", false);
+    const int strayId = stray->GetID();
+    EXPECT_EQ(controller.LoadGame("", &image, level, false, saveFirst), SgResult::kBrokenChunks);
+    EXPECT_EQ(controller.GetState(), SgController::kIdle);
+    if (saveFirst) {
+      EXPECT_EQ(a->value, 10);
+      EXPECT_EQ(b->value, 20);
+      EXPECT_EQ(level->score, 5);
+      EXPECT_EQ(engine::ObjectManager().FindObjectByID(strayId), stray);
+      EXPECT_EQ(c->cargo ? c->cargo->weight : -1, 40);
+    }
+    engine::UnloadLevel(level);
+    level = nullptr;
+  }
 }
 
 TEST_F(SgControllerTest, EveryOtherResultCodeIsReachable) {

@@ -259,8 +259,13 @@ TEST_F(SettingsTest, ProfileFileNamesKeepToTheAllowedCharacters) {
       {"", "abcdefghijklmnopqrst", false, "abcdefghijklmno.pro", true},
       {"", "", false, "default.pro", false},
       {"", "Jan", true, "editorDefault.pro", false},
-      {"../../etc/passwd", "Jan", false, "______etc_passwd.pro", false},
+      // A developer's name is the file name as given, but never a way out of the folder.
+      {"../../etc/passwd", "Jan", false, ".._.._etc_passwd", false},
+      {"C:\\Users\\x.pro", "Jan", false, "C__Users_x.pro", false},
+      {"..", "Jan", false, "__", false},
       {"Tester.pro", "Jan", false, "Tester.pro", false},
+      {"Tester", "Jan", false, "Tester", false},
+      {"j.doe (2).sav", "Jan", false, "j.doe (2).sav", false},
   };
   for (const Case& c : cases) {
     g_bSettingsSaveSuspended = false;
