@@ -447,9 +447,11 @@ bool CPhysicsBind::LoadState(ISGChunk* chunk) {
   SMaking making;
   bool hasMaking = false;
   if (exactPresent && saved.empty()) {
-    // A binding without bodies still wrote a making block, with nothing in it
-    // to take: passed over, so what follows the binding reads from its place.
+    // A binding without bodies still wrote its making and rotation blocks,
+    // with nothing in them to take: passed over, so what follows the binding
+    // reads from its place.
     std::unique_ptr<ISGChunk> unused(chunk->OpenChunk());
+    if (!ReadExactRotations(chunk, exact)) return false;
   } else {
     hasMaking = !exact.empty() && ReadMaking(chunk, saved.size(), makingDamaged, making);
   }
