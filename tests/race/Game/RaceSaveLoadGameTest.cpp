@@ -282,9 +282,7 @@ TEST_F(RaceSaveLoadGameTest, AQuadSavedBurningIsLoadedColdAndTheEffectsStartOver
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->GetBurnRemaining(), -1.0f);
   EXPECT_EQ(loaded->GetBurnTotal(), -1.0f);
-  CFXManager* fx = Module()->GetLevel()->GetFXManager();
-  ASSERT_NE(fx, nullptr);
-  EXPECT_GE(fx->GetRefreshCount(), static_cast<int>(Mode()->GetRacers().size()));
+  EXPECT_GE(engine::FXManager().GetRefreshCount(), static_cast<int>(Mode()->GetRacers().size()));
 }
 
 }  // namespace
