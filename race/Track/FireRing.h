@@ -8,7 +8,7 @@
 
 #include "foundation/Math/MathTypes.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
-#include "race/Quad/RaceCarQuad.h"
+#include "race/Quad/QuadTrackFaces.h"
 
 class LightObject;
 
