@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/media/fx_manager.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Vehicle/Car.h"
