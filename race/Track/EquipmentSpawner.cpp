@@ -29,6 +29,8 @@ const CRTTIVoidMethod g_EquipmentSpawnerTryToSpawnMethod(&EquipmentSpawner::s_RT
 void EquipmentSpawner::OnCreate() {
   ModelObject::OnCreate();
   SetGSOFlags(1);
+  // What it keeps of its run goes into saved games.
+  SetMarks(SaveMarks::kSaveable);
   EnableRendering(false);
   CallMethodIn(&g_EquipmentSpawnerTryToSpawnMethod, 0.0f);
 }

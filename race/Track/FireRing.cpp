@@ -83,6 +83,8 @@ void FireRing::SwitchRingOff() {
 void FireRing::OnCreate() {
   ModelObject::OnCreate();
   LoadFXDefinitions();
+  // What it keeps of its run goes into saved games.
+  SetMarks(SaveMarks::kSaveable);
   CollectMarkers();
   CallMethodEvery(&g_FireRingUpdateFromDistanceMethod, 1.0f, 0.0f);
   // The flames are re-placed from the frame update.

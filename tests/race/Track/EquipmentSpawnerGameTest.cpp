@@ -6,7 +6,10 @@
 #include <string>
 
 #include "games/RoriRUR/Game/Inventory/InvObject.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/save/save_manager.h"
 #include "race/Track/EquipmentSpawner.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"
 
@@ -97,6 +100,36 @@ TEST_F(EquipmentSpawnerGameTest, DisabledAndThenTakenNothingComesUntilEnabledThe
   spawner->Enable();
   Seconds(1.05);
   EXPECT_NE(spawner->GetCurrentItem(), nullptr);
+}
+
+TEST_F(EquipmentSpawnerGameTest, CountSwitchAndTheItemOutComeBackInAFreshLevel) {
+  EquipmentSpawner* spawner = BootSpawner("  text(\"m_ObjectClassName\", \"Ammo\")\n  float(\"m_SpawnInterval\", 2)\n");
+  ASSERT_NE(spawner, nullptr);
+  Frames(1);
+  Take(spawner);
+  Seconds(2.1);
+  ASSERT_EQ(spawner->GetSpawnedCount(), 2);
+  spawner->Disable();
+  SgController::GetInstance().SetSaveManager(&engine::SaveManager());
+  BrimelModule* module = Module();
+  SgMemory image;
+  ASSERT_EQ(SgController::GetInstance().SaveGame(module, "", &image, nullptr, L"", nullptr), SgResult::kOk);
+  engine::UnloadLevel(module);
+  auto* fresh = dynamic_cast<BrimelModule*>(engine::LoadModule("Data/Maps/Track/Track.exp"));
+  ASSERT_NE(fresh, nullptr);
+  ASSERT_EQ(SgController::GetInstance().LoadGame("", &image, fresh, false, false), SgResult::kOk);
+  EquipmentSpawner* loaded = nullptr;
+  for (IGSObject* object : fresh->GetObjects()) {
+    if (auto* found = dynamic_cast<EquipmentSpawner*>(object)) loaded = found;
+  }
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetSpawnedCount(), 2);
+  EXPECT_FALSE(loaded->IsEnabled());
+  ASSERT_NE(loaded->GetCurrentItem(), nullptr) << "the item out is its own again";
+  loaded->GetCurrentItem()->NotifySpawner();
+  EXPECT_EQ(loaded->GetCurrentItem(), nullptr) << "and tells it when taken";
+  SgController::GetInstance().SetSaveManager(nullptr);
+  engine::UnloadLevel(fresh);
 }
 
 TEST_F(EquipmentSpawnerGameTest, AClassNameThatIsNoInventoryItemCreatesNothingAtAll) {

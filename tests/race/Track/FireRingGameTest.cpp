@@ -12,6 +12,9 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/base_camera.h"
 #include "games/RoriRUR/Game/Object/LightObject.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/save/save_manager.h"
 #include "race/Track/FireRing.h"
 #include "tests/race/Modules/LevelModuleFixture.h"
 #include "tests/race/Quad/QuadHarness.h"
@@ -258,6 +261,34 @@ TEST_F(FireRingGameTest, TheLightScriptSetsTheLightAndAnUnknownTypeKeepsOmni) {
     EXPECT_EQ(ring->m_LightObject->GetColor(), c.colour) << "faded in over a second";
     EXPECT_EQ(ring->m_LightObject->GetIntensity(), c.intensity);
   }
+}
+
+TEST_F(FireRingGameTest, ABurningRingComesBackBurningInAFreshLevel) {
+  ASSERT_NE(BootQuad(Ring("Ring", "firering.msh", "  text(\"m_FireBase\", \"Blaze\")\n")), nullptr);
+  FireRing* ring = Find("Ring");
+  ASSERT_NE(ring, nullptr);
+  StartWithCamera();
+  PlayerAt(ring, vec3(0, 0, 3000));
+  ASSERT_TRUE(ring->m_Burning);
+  const std::vector<vec3> markers = ring->GetEmitterPositions();
+  SgController::GetInstance().SetSaveManager(&engine::SaveManager());
+  BrimelModule* module = Module();
+  SgMemory image;
+  ASSERT_EQ(SgController::GetInstance().SaveGame(module, "", &image, nullptr, L"", nullptr), SgResult::kOk);
+  engine::UnloadLevel(module);
+  auto* fresh = dynamic_cast<BrimelModule*>(engine::LoadModule("Data/Maps/Track/Track.exp"));
+  ASSERT_NE(fresh, nullptr);
+  FireRing* standing = Find("Ring");
+  ASSERT_NE(standing, nullptr);
+  ASSERT_FALSE(standing->m_Burning);
+  ASSERT_EQ(SgController::GetInstance().LoadGame("", &image, fresh, false, false), SgResult::kOk);
+  FireRing* loaded = Find("Ring");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(loaded->m_Burning);
+  EXPECT_EQ(loaded->GetEmitterPositions(), markers);
+  EXPECT_STREQ(loaded->m_FireBase.c_str(), "Blaze");
+  SgController::GetInstance().SetSaveManager(nullptr);
+  engine::UnloadLevel(fresh);
 }
 
 // Outside a race (menus, the editor's preview) nothing burns or sounds.
