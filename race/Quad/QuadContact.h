@@ -7,28 +7,7 @@
 
 #include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_vector.h"
-
-enum class EMaterialType : int32_t {
-  UNKNOWN = 0,
-  FLEXIBLE = 1,
-  FIRE = 2,
-  WATER = 3,
-  SNOW = 4,
-  GRASS = 5,
-  GROUND = 6,
-  MUD = 7,
-  GRAVEL = 8,
-  FLESH = 9,
-  RUBBER = 10,
-  WOOD = 11,
-  PLASTIC = 12,
-  PLEXIGLASS = 13,
-  GLASS = 14,
-  ICE = 15,
-  METAL = 16,
-  STONE = 17,
-  NORIDE = 18,
-};
+#include "games/RoriRUR/Game/Actors/MaterialType.h"
 
 namespace FSurfaceFlags {
 constexpr uint32_t RESPAWN = 0x800;

@@ -12,6 +12,7 @@
 
 #include "foundation/Math/MathTypes.h"
 #include "race/Quad/QuadCrashState.h"
+#include "race/Quad/QuadTrackFaces.h"
 #include "race/Quad/RaceCarNet.h"
 #include "race/RaceCar/Effects/CarWindFXHelper.h"
 
@@ -21,16 +22,6 @@ class IVehicleInputController {
  public:
   virtual ~IVehicleInputController() = default;
   virtual bool HandleJoyAxis(int device, int axis, float value, bool flag) = 0;
-};
-
-// What the quad asks of a power-play ring at the race start; the rings take
-// this face as a further base.
-class IQuadPowerPlayRing {
- public:
-  virtual ~IQuadPowerPlayRing() = default;
-  virtual std::string GetRingSkinName() const = 0;
-  // Off, inactive and not drawn.
-  virtual void SwitchRingOff() = 0;
 };
 
 // The achievements the quad's stunts earn; the achievements manager takes

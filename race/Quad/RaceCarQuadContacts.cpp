@@ -112,7 +112,10 @@ void RaceCarQuad::OnODECollision(const vec3& position, const vec3& normal, float
   RaceCarNet::OnODECollision(position, normal, strength, other, reserved, geometry, material, flags);
   OnImpactEffect(position, strength, strength, other, material, otherCar);
   if (otherCar && !IsDead()) OnRacerContact(otherCar, position, normal, strength);
-  if (isTree) m_Contact.damageEffect = 0.0f;
+  if (isTree) {
+    if (auto* tree = dynamic_cast<IQuadKnockable*>(other)) tree->KnockDown(this, vec3());
+    m_Contact.damageEffect = 0.0f;
+  }
   const int slot = GetContactSlot(geometry);
   NoteContactSlot(slot, material, static_cast<uint32_t>(flags), sideBarrier ? other : nullptr, normal);
   GetQuadCrashRecord().lastContactTime = static_cast<float>(GetTime());

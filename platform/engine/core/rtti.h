@@ -31,6 +31,10 @@ class CRTTIObject {
   // The void script method registered under `name` on the object's class or
   // one of its bases (the most derived registration wins), or null.
   const CRTTIVoidMethod* FindMethod(const char* name) const;
+  // Takes the registered values of an object of the same class (a copy made
+  // from a template); with `references` its object references too. Nothing
+  // for an object of another class.
+  void CopyFields(const CRTTIObject* from, bool references);
 };
 
 // Id shared by every interface record.

@@ -315,6 +315,29 @@ class IModelObject {
   float GetAnimFrame(int id) const;
   // Whether a clip (`id`, or any with -1) plays on the element.
   bool IsPlayingAnimOnElement(int element, int id) const;
+  // Animation slots: clips that play side by side and are blended by a
+  // weight (0 to 255) per element (model_object_slots.cpp). Nothing is drawn;
+  // each slot keeps what it was last asked.
+  struct SAnimSlot {
+    int element = 0;
+    int priority[3] = {0, 0, 0};
+    int animation = -1;
+    float startFrame = 0.0f;
+    float endFrame = -1.0f;
+    int plays = 0;
+    std::map<int, int> weights;  // by element; 255 until set
+  };
+  // A new slot on the element; its index, -1 for an element the mesh lacks.
+  int CreateAnimSlot(int element, int first, int second, int third);
+  // False for a slot or a clip the model does not have.
+  bool PlayAnimInSlot(int slot, int id, float startFrame, float endFrame);
+  bool SetAnimSlotWeight(int slot, int element, int weight);
+  // Null for a slot never made.
+  const SAnimSlot* GetAnimSlot(int slot) const;
+  int GetAnimSlotCount() const { return static_cast<int>(animSlots_.size()); }
+  // 255 for a slot or element never weighted.
+  int GetAnimSlotWeight(int slot, int element) const;
+
   // A paused clip keeps its place and fires nothing until resumed.
   void PauseAnim(int element, bool paused, bool keepPlace);
   bool IsAnimPaused() const { return animPaused_; }
@@ -381,6 +404,7 @@ class IModelObject {
   };
   bool HasElement(int element) const { return element >= 0 && element < GetElementsNumber(); }
   std::map<int, SElementFrame> elementFrames_;
+  std::vector<SAnimSlot> animSlots_;
 };
 
 #pragma GCC visibility pop

@@ -260,6 +260,25 @@ class IOdePhysicsBind {
   virtual void SetUpdatePriority(int priority) = 0;
   virtual int GetUpdatePriority() const = 0;
 
+  // How the binding's contacts act. Contacts of a kind left out are still
+  // heard by both objects, but push neither: a prop that riders pass through
+  // until it has fallen, or that meets the ground before it meets them.
+  static constexpr int kRespondFixed = 1;   // level geometry and objects without a live body
+  static constexpr int kRespondBodies = 2;  // other live bodies
+  static constexpr int kRespondAll = kRespondFixed | kRespondBodies;
+  virtual void SetContactResponse(int kinds) { (void)kinds; }
+  virtual int GetContactResponse() const { return kRespondAll; }
+  // A held body keeps its place and its rest: gravity, forces and contacts
+  // leave it where it is until it is let go. False for a missing body.
+  virtual bool SetBodyHeld(int body, bool held) {
+    (void)body, (void)held;
+    return false;
+  }
+  virtual bool IsBodyHeld(int body) const {
+    (void)body;
+    return false;
+  }
+
   // Rotation rate of a body (rad/s, world axes).
   vec3 GetBodyTurnRate(int body) const { return GetBodyAngularVelocity(body); }
   bool SetBodyLinearVelocity(int body, const vec3& velocity) { return SetBodyVelocity(body, velocity); }

@@ -113,6 +113,27 @@ void CPhysicsBind::SpreadMass() {
   mass.I[10] *= inertiaScale_.z;
   if (!physics::OdeAccepts("CPhysicsBind::SpreadMass", owner_, -1, physics::MassFault(mass))) return;
   for (dxBody* body : bodies_) dBodySetMass(body, &mass);
+  ApplyHeld();
+}
+
+void CPhysicsBind::ApplyHeld() {
+  for (int body : held_) {
+    if (!HasBody(body)) continue;
+    dBodySetLinearVel(bodies_[body], 0, 0, 0);
+    dBodySetAngularVel(bodies_[body], 0, 0, 0);
+    dBodySetKinematic(bodies_[body]);
+  }
+}
+
+bool CPhysicsBind::SetBodyHeld(int body, bool held) {
+  if (!HasBody(body)) return false;
+  if (held) {
+    held_.insert(body);
+    ApplyHeld();
+    return true;
+  }
+  if (held_.erase(body) != 0) dBodySetDynamic(bodies_[body]);
+  return true;
 }
 
 void CPhysicsBind::EnsureBody() {
@@ -416,6 +437,11 @@ void CPhysicsBind::Reset() {
     MakeBodies({centreShift_}, vec3());
   }
   for (bool& on : switches_) on = false;
+  for (int body : held_) {
+    if (HasBody(body)) dBodySetDynamic(bodies_[body]);
+  }
+  held_.clear();
+  contactResponse_ = kRespondAll;
   state_ = 0;
   vector_ = vec3();
 }

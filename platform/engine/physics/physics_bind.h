@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <initializer_list>
 #include <string>
@@ -185,6 +186,10 @@ class CPhysicsBind : public IOdePhysicsBind {
   vec3 GetSleepThresholds() const override { return sleepThresholds_; }
   void SetUpdatePriority(int priority) override { updatePriority_ = priority; }
   int GetUpdatePriority() const override { return updatePriority_; }
+  void SetContactResponse(int kinds) override { contactResponse_ = kinds & kRespondAll; }
+  int GetContactResponse() const override { return contactResponse_; }
+  bool SetBodyHeld(int body, bool held) override;
+  bool IsBodyHeld(int body) const override { return HasBody(body) && held_.count(body) != 0; }
   std::vector<float> GetVehicleValue(const std::string& key) const override;
   void AppendDebugText(std::string& text) const override;
 
@@ -253,6 +258,10 @@ class CPhysicsBind : public IOdePhysicsBind {
   std::vector<std::string> bones_;
   std::map<std::pair<int, int>, SContactParams> contacts_;
   std::map<std::pair<int, int>, float> surfaceFriction_;
+  int contactResponse_ = kRespondAll;
+  std::set<int> held_;
+  // Held bodies made anew (or given new mass) stay held.
+  void ApplyHeld();
   bool ragdoll_ = false;
   bool enabled_ = true;
   float mass_ = kDefaultMass;

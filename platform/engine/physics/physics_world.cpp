@@ -246,6 +246,14 @@ bool ContactSurfaceOf(const SWorldPair& pair, int surfaceA, int surfaceB, engine
   return true;
 }
 
+// Whether a binding's contacts with the other side push: the other side is
+// a live body or fixed geometry.
+bool Responds(const CPhysicsBind* bind, bool otherHasBody) {
+  if (!bind) return true;
+  const int kind = otherHasBody ? IOdePhysicsBind::kRespondBodies : IOdePhysicsBind::kRespondFixed;
+  return (bind->GetContactResponse() & kind) != 0;
+}
+
 dContact MakeOdeContact(const engine::physics::SOdeContactSurface& s, const dContactGeom& geom) {
   dContact contact{};
   contact.surface.mode = s.mode;
@@ -492,6 +500,7 @@ void CPhysicsWorld::CollideLevel(ILevel& level) {
     dBodyID bodyB = pair.b.facts->body;
     CPhysicsBind* bindA = bodyA ? pair.a.facts->bind : nullptr;
     CPhysicsBind* bindB = bodyB ? pair.b.facts->bind : nullptr;
+    const bool pushes = Responds(bindA, bodyB != nullptr) && Responds(bindB, bodyA != nullptr);
     for (int i = 0; i < count; ++i) {
       const vec3 at = WorldVec(contacts[i].pos);
       SWorldHit hit;
@@ -501,15 +510,17 @@ void CPhysicsWorld::CollideLevel(ILevel& level) {
       hit.surfaceFlagsB = SurfaceFlagsOf(*pair.b.tag, collision);
       engine::physics::SOdeContactSurface surface;
       if (!ContactSurfaceOf(pair, hit.surfaceA, hit.surfaceB, surface)) continue;
-      const dContact contact = MakeOdeContact(surface, contacts[i]);
-      dJointID joint = dJointCreateContact(world_, contactGroup_, &contact);
-      dJointAttach(joint, bodyA, bodyB);
-      lastContacts_.push_back(SContactRecord{pair.a.key.object, pair.b.key.object, surface.mode});
       hit.position = at;
       hit.normal = WorldVec(contacts[i].normal);
-      const float depth = static_cast<float>(contacts[i].depth);
-      if (bindA) bindA->NoteContact(indexA, at, hit.normal, depth);
-      if (bindB) bindB->NoteContact(indexB, at, -hit.normal, depth);
+      if (pushes) {
+        const dContact contact = MakeOdeContact(surface, contacts[i]);
+        dJointID joint = dJointCreateContact(world_, contactGroup_, &contact);
+        dJointAttach(joint, bodyA, bodyB);
+        lastContacts_.push_back(SContactRecord{pair.a.key.object, pair.b.key.object, surface.mode});
+        const float depth = static_cast<float>(contacts[i].depth);
+        if (bindA) bindA->NoteContact(indexA, at, hit.normal, depth);
+        if (bindB) bindB->NoteContact(indexB, at, -hit.normal, depth);
+      }
       dVector3 va{0, 0, 0}, vb{0, 0, 0};
       if (bodyA) dBodyGetPointVel(bodyA, contacts[i].pos[0], contacts[i].pos[1], contacts[i].pos[2], va);
       if (bodyB) dBodyGetPointVel(bodyB, contacts[i].pos[0], contacts[i].pos[1], contacts[i].pos[2], vb);

@@ -11,32 +11,11 @@
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
 #include "games/RoriRUR/Game/Actors/ActorSinglePhysics.h"
+#include "games/RoriRUR/Game/Actors/MaterialType.h"
 
 enum class EASPCategory : int32_t { NORMAL = 0, TINY = 1, TRANSPARENT_ = 2, FAMILY = 3 };
 enum class EASPTransparentAfterBreak : int32_t { AUTO = 0, YES = 1, NO = 2 };
 
-// Surface materials of contacts and barriers; 19 stands for no material.
-enum class EMaterialType : int32_t {
-  UNKNOWN = 0,
-  FLEXIBLE = 1,
-  FIRE = 2,
-  WATER = 3,
-  SNOW = 4,
-  GRASS = 5,
-  GROUND = 6,
-  MUD = 7,
-  GRAVEL = 8,
-  FLESH = 9,
-  RUBBER = 10,
-  WOOD = 11,
-  PLASTIC = 12,
-  PLEXIGLASS = 13,
-  GLASS = 14,
-  ICE = 15,
-  METAL = 16,
-  STONE = 17,
-  NORIDE = 18,
-};
 inline constexpr int kMaterialTypeCount = 20;
 
 // A pawn's push strength; the player pawn implements it.

@@ -1,0 +1,42 @@
+// Animation slots: side-by-side clips blended by weight. Headless, a slot is
+// only what it was asked to play and how strongly it shows on each element.
+#include <algorithm>
+
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/model/model_object.h"
+
+int IModelObject::CreateAnimSlot(int element, int first, int second, int third) {
+  if (!HasElement(element)) return -1;
+  SAnimSlot slot;
+  slot.element = element;
+  slot.priority[0] = first, slot.priority[1] = second, slot.priority[2] = third;
+  animSlots_.push_back(slot);
+  return static_cast<int>(animSlots_.size()) - 1;
+}
+
+bool IModelObject::PlayAnimInSlot(int slot, int id, float startFrame, float endFrame) {
+  if (slot < 0 || slot >= GetAnimSlotCount() || GetFirstFrame(id) < 0.0f) return false;
+  SAnimSlot& entry = animSlots_[slot];
+  entry.animation = id;
+  entry.startFrame = startFrame;
+  entry.endFrame = endFrame;
+  ++entry.plays;
+  return true;
+}
+
+bool IModelObject::SetAnimSlotWeight(int slot, int element, int weight) {
+  if (slot < 0 || slot >= GetAnimSlotCount() || !HasElement(element)) return false;
+  animSlots_[slot].weights[element] = std::clamp(weight, 0, 255);
+  return true;
+}
+
+const IModelObject::SAnimSlot* IModelObject::GetAnimSlot(int slot) const {
+  return slot >= 0 && slot < GetAnimSlotCount() ? &animSlots_[slot] : nullptr;
+}
+
+int IModelObject::GetAnimSlotWeight(int slot, int element) const {
+  const SAnimSlot* entry = GetAnimSlot(slot);
+  if (!entry) return 255;
+  const auto it = entry->weights.find(element);
+  return it == entry->weights.end() ? 255 : it->second;
+}

@@ -1,0 +1,113 @@
+#include "race/Track/TrackProps.h"
+
+#include "platform/engine/media/fx_manager.h"
+#include "platform/engine/physics/ode_physics_bind.h"
+#include "race/RaceCar/RaceCar.h"
+#include "race/Vehicle/CarWithFX.h"
+
+CRTTIGameScript<DeadTree> DeadTree::s_RTTI("DeadTree", DeadTree::kClassId, &DeadTree::RegisterFields,
+                                           &BrimelASP::s_RTTI);
+CRTTIGameScript<OffRoadASP> OffRoadASP::s_RTTI("OffRoadASP", OffRoadASP::kClassId, &NoRTTIFields,
+                                               &ActorSinglePhysics::s_RTTI);
+CRTTIGameScript<StoneDestroyingWheel> StoneDestroyingWheel::s_RTTI("StoneDestroyingWheel",
+                                                                   StoneDestroyingWheel::kClassId, &NoRTTIFields,
+                                                                   &OffRoadASP::s_RTTI);
+CRTTIGameScript<SlideObject> SlideObject::s_RTTI("SlideObject", SlideObject::kClassId, &NoRTTIFields,
+                                                 &ModelObject::s_RTTI);
+
+void DeadTree::RegisterFields() {
+  RTTIFields<DeadTree> fields(s_RTTI);
+  fields.String<qrv::string, &DeadTree::m_FXName>("m_FXName", "f:EDIT;");
+}
+
+const CRTTIVoidMethod g_DeadTreeStopUpdateVelocityMethod(&DeadTree::s_RTTI, "StopUpdateVelocity",
+                                                         &ScriptMethod<DeadTree, &DeadTree::StopUpdateVelocity>);
+
+namespace dead_tree {
+
+vec3 Flat(vec3 v) {
+  v.y = 0.0f;
+  if (v.Length() > 1e-6f) v.Normalize();
+  return v;
+}
+
+}  // namespace dead_tree
+
+void DeadTree::OnCreate() {
+  ActorSinglePhysics::OnCreate();
+  RegisterKeyRequest();
+  LoadFXDefinitions();
+}
+
+void DeadTree::LoadFXDefinitions() {
+  m_EmitterDef = CarWithFX::GetEmitterFXDef(m_FXName.c_str());
+  m_ParticleDef = CarWithFX::GetParticleFXDef(m_FXName.c_str());
+}
+
+void DeadTree::KnockDown(RaceCar* vehicle) {
+  if (m_Fallen || !vehicle || !vehicle->HasPhysicsBind()) return;
+  m_Vehicle = vehicle;
+  Fall();
+}
+
+void DeadTree::Fall() {
+  if (!m_Vehicle || !m_Vehicle->HasPhysicsBind()) return;
+  if (!HasPhysicsBind() || OdePhysicsBind()->GetBodyCount() == 0) CreatePhysics(true);
+  IOdePhysicsBind* tree = OdePhysicsBind();
+  IOdePhysicsBind* car = m_Vehicle->OdePhysicsBind();
+  tree->SetState(0);
+  const vec3 toTree = dead_tree::Flat(tree->GetBodyPosition(0) - car->GetBodyPosition(0));
+  const vec3 heading = dead_tree::Flat(car->GetBodyForwardAxis(0));
+  const float h = Dot(toTree, heading);
+  const vec3 v = car->GetBodyVelocity(0);
+  vec3 linear, angular;
+  if (h > 0.9f) {
+    linear = vec3(0.6f * v.x, 0.6f * v.y + 300.0f, 0.6f * v.z);
+    angular = car->GetBodyTransform(0).GetRow(0) * -300.0f;
+  } else if (h > -0.9f) {
+    linear = v * 1.2f;
+  }
+  m_FallVelocity = linear;
+  tree->SetBodyVelocity(0, linear);
+  tree->SetBodyAngularVelocity(0, angular);
+  m_Fallen = true;
+  CFXManager& fx = engine::FXManager();
+  m_Effect = fx.CreateAttached(0, m_EmitterDef, m_ParticleDef);
+  if (m_Effect != 0) fx.PlaceAttached(m_Effect, GetWorldPosition() + vec3(0.0f, 100.0f, 0.0f), vec3(0, 1, 0), vec3(0, 1, 0));
+}
+
+void DeadTree::OnODEPreStep(float step) {
+  BrimelASP::OnODEPreStep(step);
+  if (m_HoldVelocity && HasPhysicsBind()) OdePhysicsBind()->SetBodyVelocity(0, m_FallVelocity);
+}
+
+void DeadTree::OnODEPostUpdate() {
+  BrimelASP::OnODEPostUpdate();
+  if (!m_Fallen) return;
+  const vec3 at = GetWorldPosition();
+  if (IOdeManagerBind* physics = OdeManagerBind()) physics->DrawDebugLine(at, at + m_FallVelocity, 0xFFFF00FFu, 1.0f);
+}
+
+void DeadTree::OnODECollision(const vec3& position, const vec3& normal, float speed, IControlObject* other,
+                              int first, int second, int material, int third) {
+  BrimelASP::OnODECollision(position, normal, speed, other, first, second, material, third);
+  if (auto* car = dynamic_cast<RaceCar*>(other)) KnockDown(car);
+}
+
+bool DeadTree::OnInputKey(int key, bool pressed) {
+  if (key == kPushKey && pressed) {
+    // The developer's push needs a vehicle to push away from; a level without one has none to give.
+    if (!m_Vehicle) {
+      if (ILevel* level = GetLevel()) {
+        for (IGSObject* object : level->GetObjectsOfClass(&RaceCar::s_RTTI)) {
+          if ((m_Vehicle = dynamic_cast<RaceCar*>(object))) break;
+        }
+      }
+    }
+    if (m_Vehicle && m_Vehicle->HasPhysicsBind() && HasPhysicsBind()) {
+      const vec3 side = m_Vehicle->OdePhysicsBind()->GetBodyTransform(0).GetRow(0);
+      OdePhysicsBind()->AddBodyForce(0, side * -4000000.0f);
+    }
+  }
+  return BrimelASP::OnInputKey(key, pressed);
+}
