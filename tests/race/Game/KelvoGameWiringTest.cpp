@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/Game/ActionFrameworkNames.h"
 #include "games/RoriRUR/Game/Game/FrontEndModules.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Input/InputSettings.h"
@@ -21,6 +22,7 @@
 #include "games/RoriRUR/Game/Levels/LevelsManager.h"
 #include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
 #include "games/RoriRUR/Game/Levels/RunningLevel.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/core/frame_loop.h"
@@ -30,6 +32,7 @@
 #include "platform/engine/core/main_loop.h"
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/model/model_object.h"
+#include "platform/engine/save/save_manager.h"
 #include "platform/engine/services/platform_events.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/filesystem/crash_log.h"
@@ -598,15 +601,16 @@ TEST_F(KelvoGameSampleRunTest, AMissingCommandLineLevelNamesItsMapAndStaysInTheM
   EXPECT_NE(log.text().find("NoSuch.exp"), std::string::npos) << log.text();
 }
 
-// The bundled oval under the name "Evil", its files placed below folder.
-void PlaceEvilLevel(const std::filesystem::path& folder) {
+// The bundled oval under another name ("Evil" unless told), its files placed
+// below folder.
+void PlaceEvilLevel(const std::filesystem::path& folder, const std::string& name = "Evil") {
   const std::filesystem::path oval = ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/Maps/Oval";
-  const std::filesystem::path evil = folder / "Data" / "Maps" / "Evil";
+  const std::filesystem::path evil = folder / "Data" / "Maps" / name;
   std::filesystem::create_directories(evil);
-  std::filesystem::copy_file(oval / "Oval.exp", evil / "Evil.exp");
-  std::ofstream(evil / "Evil_StartProp.scr", std::ios::binary)
-      << "!Title(s)\n!Index(i)\n!LevelMap(s)\n!MapId(i)\n!SubmapId(i)\nTitle(\"Evil\")\nIndex(3)\n"
-         "LevelMap(\"Data/Maps/Evil/Evil.exp\") {\n  MapId(3)\n  SubmapId(0)\n}\n";
+  std::filesystem::copy_file(oval / "Oval.exp", evil / (name + ".exp"));
+  std::ofstream(evil / (name + "_StartProp.scr"), std::ios::binary)
+      << "!Title(s)\n!Index(i)\n!LevelMap(s)\n!MapId(i)\n!SubmapId(i)\nTitle(\"" << name << "\")\nIndex(3)\n"
+      << "LevelMap(\"Data/Maps/" << name << "/" << name << ".exp\") {\n  MapId(3)\n  SubmapId(0)\n}\n";
 }
 
 TEST_F(KelvoGameSampleRunTest, ALevelPlacedOnlyInTheWriteDirectoryIsRefusedAsAMissingMap) {
@@ -634,6 +638,86 @@ TEST_F(KelvoGameSampleRunTest, ALevelPlacedOnlyInTheWriteDirectoryIsRefusedAsAMi
     EndProcess();
     std::filesystem::remove_all(c.folder / "Data" / "Maps" / "Evil");
   }
+}
+
+TEST_F(KelvoGameSampleRunTest, ASinglePlayerLevelOfTheStoryMovesTheStoryProgressOnOnlyForward) {
+  // The oval under story level names: its place in the story is the
+  // progress the profile reaches; a level earlier in the story than the
+  // profile got, or one the story does not play, leaves it where it was.
+  const struct {
+    const char* name;
+    int before;
+    int progress;
+  } cases[] = {{"Battle", 0, 1}, {"dungeons", 3, 16}, {"Battle", 5, 5}, {"IntroDungeons", 0, 0}, {"Evil", 2, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(c.before));
+    PlaceEvilLevel(dir_ / "data", c.name);
+    IGame* created = Boot(std::string("--wd -level ") + c.name);
+    ASSERT_NE(created, nullptr);
+    ASSERT_NE(g_pSettings, nullptr);
+    // The level loads at the end of the first frame.
+    g_pSettings->m_StoryProgress = g_pSettings->m_StoryProgressCopy = c.before;
+    engine::FrameLoop().RunFrames(10, created);
+    ASSERT_NE(g_BrimelGameState.activeGameModule, nullptr) << "the level runs";
+    ASSERT_NE(g_pSettings, nullptr);
+    EXPECT_EQ(g_pSettings->m_StoryProgress, c.progress);
+    EXPECT_EQ(g_pSettings->m_StoryProgressCopy, c.progress);
+    EndProcess();
+    std::filesystem::remove_all(dir_ / "data" / "Data" / "Maps" / c.name);
+  }
+}
+
+TEST_F(KelvoGameSampleRunTest, ASaveOfTheLevelPlayedTellsTheKindOfThatLevel) {
+  // With the developer keys on, a story level's save is a story save and
+  // any other level's a developer save; without them every level's save is
+  // a story save.
+  const struct {
+    const char* level;
+    bool developerKeys;
+    int kind;
+  } cases[] = {{"Battle", true, 1}, {"Evil", true, 3}, {"Evil", false, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.level) + (c.developerKeys ? " with" : " without") + " developer keys");
+    PlaceEvilLevel(dir_ / "data", c.level);
+    IGame* created = Boot(std::string("--wd -level ") + c.level);
+    ASSERT_NE(created, nullptr);
+    engine::FrameLoop().RunFrames(10, created);
+    ILevel* level = g_BrimelGameState.activeGameModule;
+    ASSERT_NE(level, nullptr);
+    g_DeveloperOptions.UseDeveloperKeys = c.developerKeys;
+    EXPECT_EQ(GetSaveKind("slot"), 0) << "no such save yet";
+    ASSERT_EQ(SgController::GetInstance().SaveGame(level, "slot", nullptr, nullptr, L"slot", nullptr), SgResult::kOk);
+    EXPECT_EQ(GetSaveKind("slot"), c.kind);
+    created->GetSaveManager()->DeleteSave("slot");
+    EndProcess();
+    std::filesystem::remove_all(dir_ / "data" / "Data" / "Maps" / c.level);
+  }
+}
+
+TEST_F(KelvoGameSampleRunTest, ASaveWithoutALevelRecordHasNoKind) {
+  IGame* created = Boot("--wd -level Oval");
+  ASSERT_NE(created, nullptr);
+  engine::FrameLoop().RunFrames(10, created);
+  ILevel* level = g_BrimelGameState.activeGameModule;
+  ASSERT_NE(level, nullptr);
+  ISaveManager* saves = created->GetSaveManager();
+  ASSERT_NE(saves, nullptr);
+  // Written with the game's record left out, as saves made before the record
+  // existed read back.
+  saves->RegisterDescriptionGenerator(nullptr);
+  ASSERT_EQ(SgController::GetInstance().SaveGame(level, "plain", nullptr, nullptr, L"plain", nullptr), SgResult::kOk);
+  EXPECT_EQ(GetSaveKind("plain"), 0);
+  // Marked by the game as no save of a level.
+  class ProfileRecord final : public ISaveDescriptionGenerator {
+    bool DescribeSave(const char*, SaveDescriptionRecord& record) override {
+      record = {"Data/Maps/Oval/Oval.exp", true};
+      return true;
+    }
+  } profileRecord;
+  saves->RegisterDescriptionGenerator(&profileRecord);
+  ASSERT_EQ(SgController::GetInstance().SaveGame(level, "profile", nullptr, nullptr, L"", nullptr), SgResult::kOk);
+  EXPECT_EQ(GetSaveKind("profile"), 0);
+  saves->RegisterDescriptionGenerator(nullptr);
 }
 
 }  // namespace

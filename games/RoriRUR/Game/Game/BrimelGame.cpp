@@ -14,6 +14,7 @@
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Intro/IntroLogoGate.h"
 #include "games/RoriRUR/Game/Game/MainThread.h"
+#include "games/RoriRUR/Game/Save/SaveGameDescGenerator.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/core/object_manager.h"
@@ -169,6 +170,10 @@ void BrimelGame::OnInitialize() {
     GoDedicated();
   }
   if (CRTTI* listener = FindGameClass("SaveGameStateListener")) m_SaveStateListener = CreateObject(listener, true, nullptr);
+  if (ISaveManager* saves = GetSaveManager()) {
+    m_SaveDescGenerator = std::make_unique<SaveGameDescGenerator>();
+    saves->RegisterDescriptionGenerator(m_SaveDescGenerator.get());
+  }
   if (fs::exists("cheat_show_all_levels")) g_BrimelGameState.debug.ShowAllStoryMaps = true;
 }
 
@@ -310,6 +315,10 @@ void BrimelGame::OnDestroy() {
   DeleteEngineObject(m_SecretsManager);
   DeleteEngineObject(m_DuelChallengeManager);
   DeleteEngineObject(m_SaveStateListener);
+  if (m_SaveDescGenerator) {
+    if (ISaveManager* saves = GetSaveManager()) saves->RegisterDescriptionGenerator(nullptr);
+    m_SaveDescGenerator.reset();
+  }
   for (const char* pack : {"Animations.rpack", "AnimationIDs.rpack"}) FreePack(fs::full_path(pack).c_str());
   m_DebugLevelList.Release();
   m_DebugLevelList = ScriptRef();

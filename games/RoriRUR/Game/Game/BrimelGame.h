@@ -26,6 +26,7 @@
 
 class ILevel;
 class IIntroLogoGate;
+class SaveGameDescGenerator;
 class ICheckFreeSpaceOnHddCallback;
 struct NetServerInfo;
 
@@ -261,6 +262,8 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   int32_t m_LastUnhandledNetError = -1;
   std::string m_LastUnhandledNetErrorText;
   IGSObject* m_SaveStateListener = nullptr;
+  // Registered with the engine's save manager for the life of the game.
+  std::unique_ptr<SaveGameDescGenerator> m_SaveDescGenerator;
   bool m_InvitePending = false;
   bool m_InviteReady = false;
   std::array<uint8_t, 432> m_InviteSession{};
@@ -553,6 +556,9 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   // "Meadow" of "Data/Maps/Meadow/Meadow_StartProp.scr".
   static std::string LevelNameOfStartPath(const std::string& path);
   void SaveSettingsNow();
+  // The level file of the single-player level that runs; empty outside one
+  // and in the editor.
+  std::string SinglePlayerLevelFile() const;
   // Script method: runs what other threads handed to the main thread.
   void RunPostedLevelCalls();
   // Told whenever the loading state or the active module changes.

@@ -163,6 +163,77 @@ TEST_F(SaveFilesTest, SavesRoundTripThroughMemoryAndFiles) {
   EXPECT_EQ(manager.ReadSaveToMemory("Slot 1", &image, &length), engine::saves::kReadDamaged);
 }
 
+// The game's record as its generator gives it, or none.
+class RecordingGenerator final : public ISaveDescriptionGenerator {
+ public:
+  bool DescribeSave(const char* name, SaveDescriptionRecord& out) override {
+    asked.push_back(name ? name : "");
+    out = record;
+    return give;
+  }
+  SaveDescriptionRecord record;
+  bool give = true;
+  std::vector<std::string> asked;
+};
+
+TEST_F(SaveFilesTest, ASaveKeepsTheGameRecordOfItsLevelAndOlderSavesStayReadable) {
+  std::vector<uint8_t> work(256);
+  std::unique_ptr<ISaveFile> file = MakeSave(work, 7);
+  RecordingGenerator generator;
+  generator.record = {"Data/Maps/Oval/Oval.exp", false};
+  manager.RegisterDescriptionGenerator(&generator);
+  ASSERT_TRUE(manager.CommitSaveFile(file.get(), "Level", L"Oval", nullptr, nullptr));
+  generator.record = {"", true};
+  ASSERT_TRUE(manager.CommitSaveFile(file.get(), "Profile", L"", nullptr, nullptr));
+  generator.give = false;
+  ASSERT_TRUE(manager.CommitSaveFile(file.get(), "Plain", L"", nullptr, nullptr));
+  EXPECT_EQ(generator.asked, (std::vector<std::string>{"Level", "Profile", "Plain"}));
+
+  const struct {
+    const char* name;
+    bool hasRecord;
+    std::string levelPath;
+    bool notLevelSave;
+  } cases[] = {{"Level", true, "Data/Maps/Oval/Oval.exp", false}, {"Profile", true, "", true}, {"Plain", false, "", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveEntry entry;
+    ASSERT_TRUE(manager.FindEntry(c.name, true, entry));
+    EXPECT_EQ(entry.hasRecord, c.hasRecord);
+    EXPECT_EQ(entry.record.levelPath, c.levelPath);
+    EXPECT_EQ(entry.record.notLevelSave, c.notLevelSave);
+    const uint8_t* image = nullptr;
+    int length = 0;
+    ASSERT_EQ(manager.ReadSaveToMemory(c.name, &image, &length), 0);
+    std::unique_ptr<ISaveFile> loaded(manager.OpenImage(image, length));
+    EXPECT_EQ(loaded->GetChunk()->ReadInt(), 7) << "the image follows the record";
+    manager.EndLoad();
+  }
+
+  // A save written before the record: version 1, description "Old", an
+  // image of one int.
+  std::vector<uint8_t> old = {'Z', 'X', 'S', 'V', 1, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0,
+                              'O', 0,   'l', 0,   'd', 0, 4, 0, 0, 0, 5, 0, 0, 0};
+  std::ofstream(dir / "saves" / "Old.sav", std::ios::binary).write(reinterpret_cast<const char*>(old.data()),
+                                                                    static_cast<std::streamsize>(old.size()));
+  SaveEntry entry;
+  ASSERT_TRUE(manager.FindEntry("Old", true, entry));
+  EXPECT_EQ(entry.description, L"Old");
+  EXPECT_EQ(entry.stamp, 9);
+  EXPECT_FALSE(entry.hasRecord);
+  const uint8_t* image = nullptr;
+  int length = 0;
+  ASSERT_EQ(manager.ReadSaveToMemory("Old", &image, &length), 0);
+  EXPECT_EQ(length, 4);
+
+  // A record whose path runs past the file's end damages the save.
+  const std::filesystem::path level = dir / "saves" / "Level.sav";
+  std::filesystem::resize_file(level, 20 + 2 * 4 + 1 + 4 + 10);
+  fs::crashlog::Capture capture;
+  EXPECT_FALSE(manager.FindEntry("Level", true, entry));
+  EXPECT_EQ(manager.ReadSaveToMemory("Level", &image, &length), engine::saves::kReadDamaged);
+}
+
 TEST_F(SaveFilesTest, ASaveThatOutgrowsItsBufferIsNotCommitted) {
   std::vector<uint8_t> work(8);
   std::unique_ptr<ISaveFile> file = MakeSave(work, 1);
