@@ -601,6 +601,25 @@ TEST_F(KelvoGameSampleRunTest, AMissingCommandLineLevelNamesItsMapAndStaysInTheM
   EXPECT_NE(log.text().find("NoSuch.exp"), std::string::npos) << log.text();
 }
 
+TEST_F(KelvoGameWiringTest, StartUpMarksTheGermanRegionalEditionAndHandsTheGameToTheHost) {
+  const struct {
+    const char* code;
+    bool regional;
+    bool marked;
+  } cases[] = {{"de", true, true}, {"DE", true, true}, {"de", false, false}, {"en", true, false}, {"", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.code + "'" + (c.regional ? " regional" : ""));
+    engine::Tools().SetLanguageCode(c.code);
+    engine::Tools().SetRegionalEdition(c.regional);
+    IGame* created = Boot();
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(g_BrimelGameState.germanRegionalEdition, c.marked);
+    EXPECT_EQ(engine::Tools().GetRegisteredGameObject(), static_cast<IGSObject*>(g_pBrimelGame));
+    EXPECT_TRUE(HostWasAsked("RegisterGameObject"));
+    EndProcess();
+  }
+}
+
 // The bundled oval under another name ("Evil" unless told), its files placed
 // below folder.
 void PlaceEvilLevel(const std::filesystem::path& folder, const std::string& name = "Evil") {

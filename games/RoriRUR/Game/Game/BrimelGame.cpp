@@ -1,6 +1,7 @@
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 
 #include <pwd.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -137,6 +138,8 @@ void BrimelGame::LoadAnimationPack() {
 void BrimelGame::OnInitialize() {
   g_BrimelGameState.startupBegun = true;
   game_thread::RecordMainThread();
+  g_BrimelGameState.germanRegionalEdition =
+      g_pTools && strcasecmp(g_pTools->GetLanguageCode(), "de") == 0 && g_pTools->IsRegionalEdition();
   // The free camera looks through the AI and these props when it picks.
   g_GameDeveloperState.freeCameraClassIds = {kFreeCameraClassNewAI, kFreeCameraClassProp};
   if (g_pTools) g_pTools->LoadAudioScript("AudioData.scr");
@@ -164,6 +167,8 @@ void BrimelGame::OnInitialize() {
     LoadAnimationPack();
     LoadFrameworkResources();
   }
+  OnLevelStateChanged();
+  if (g_pTools) g_pTools->RegisterGameObject(this);
   if (m_Dedicated) {
     g_BrimelGameState.debug.AutostartServer = true;
     ReadDedicatedServerSettings();

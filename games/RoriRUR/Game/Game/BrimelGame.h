@@ -115,6 +115,9 @@ struct BrimelGameState {
   bool InternetServer = false;
   DedicatedServerSettings serverSettings;
   BrimelDebugFlags debug;
+  // German text in the language service's regional edition; the framework's
+  // content that differs in that edition reads it.
+  bool germanRegionalEdition = false;
   // Start-up has begun (OnInitialize) and the intro has handed over to the menu.
   bool startupBegun = false;
   bool introFinished = false;
