@@ -1,6 +1,8 @@
 #include "platform/engine/save/save_manager.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -151,7 +153,45 @@ bool ISaveManager::WriteSaveHandle(const CSaveHandle* handle, const char* name, 
   return WriteSave(name, description, image.data(), static_cast<int>(image.size()));
 }
 
-std::string CSaveManager::SavePath(const char* name) {
+// True for "out/..." without a ".." component or a drive: below the write
+// directory whatever the folder names.
+static bool SaveFolderInWriteDirectory(const std::string& folder) {
+  std::vector<std::string> parts(1);
+  for (char c : folder) {
+    if (c == '/' || c == '\\') {
+      parts.emplace_back();
+    } else {
+      parts.back() += c;
+    }
+  }
+  std::string first = parts.front();
+  std::transform(first.begin(), first.end(), first.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (first != "out") return false;
+  return std::none_of(parts.begin(), parts.end(),
+                      [](const std::string& part) { return part == ".." || part.find(':') != std::string::npos; });
+}
+
+bool CSaveManager::SetSaveFolder(const char* folder) {
+  std::string text = folder ? folder : "";
+  while (!text.empty() && (text.back() == '/' || text.back() == '\\')) text.pop_back();
+  // Saves are the player's own files: they stay below the write directory.
+  if (!SaveFolderInWriteDirectory(text)) {
+    CrashLog("[SaveManager] save folder \"%s\" is outside the write directory\n", folder ? folder : "");
+    return false;
+  }
+  folder_ = text;
+  engine::HostCallLog().Add("SetSaveFolder " + folder_);
+  return true;
+}
+
+void CSaveManager::Refresh() {
+  engine::HostCallLog().Add("RefreshSaves");
+  const std::string path = fs::full_path(folder_);
+  std::error_code error;
+  if (!path.empty()) std::filesystem::create_directories(path, error);
+}
+
+std::string CSaveManager::SavePath(const char* name) const {
   if (!name || !*name) return std::string();
   const std::string text = name;
   if (text.size() > kMaxSaveNameLength || text == "." || text.find("..") != std::string::npos) return std::string();
@@ -160,7 +200,7 @@ std::string CSaveManager::SavePath(const char* name) {
            c == '-' || c == '.';
   });
   if (!plain) return std::string();
-  return std::string(engine::saves::kSaveFolder) + "/" + text + engine::saves::kSaveExtension;
+  return folder_ + "/" + text + engine::saves::kSaveExtension;
 }
 
 ISaveFile* CSaveManager::CreateSaveFile(void* bytes, int length) {
@@ -273,6 +313,7 @@ bool CSaveManager::DeleteSave(const char* name) {
 void CSaveManager::Reset() {
   creator_ = nullptr;
   generator_ = nullptr;
+  folder_ = engine::saves::kSaveFolder;
   image_.clear();
   loading_ = false;
   nextStamp_ = 1;

@@ -94,6 +94,11 @@ class ISaveManager {
   // The generator asked for the record of every save written from now on;
   // null forgets it. A manager without records ignores it.
   virtual void RegisterDescriptionGenerator(ISaveDescriptionGenerator* generator) { (void)generator; }
+  // The folder of the saves from now on (the profile's, "out/..."); a folder
+  // outside the write directory is refused and the current one kept.
+  virtual bool SetSaveFolder(const char* folder) { return (void)folder, false; }
+  // Looks at the save folder afresh after it changed.
+  virtual void Refresh() {}
   // A save file whose root chunk writes into the caller's buffer.
   virtual ISaveFile* CreateSaveFile(void* bytes, int length) = 0;
   // Stores what the file's root chunk holds: under the name as a save file
@@ -129,6 +134,11 @@ class CSaveManager final : public ISaveManager {
  public:
   void RegisterFileCreator(ISaveFileCreator* creator) override { creator_ = creator; }
   void RegisterDescriptionGenerator(ISaveDescriptionGenerator* generator) override { generator_ = generator; }
+  bool SetSaveFolder(const char* folder) override;
+  // Makes the save folder, so that a profile's first look finds it empty
+  // rather than missing.
+  void Refresh() override;
+  const std::string& GetSaveFolder() const { return folder_; }
   ISaveFile* CreateSaveFile(void* bytes, int length) override;
   bool CommitSaveFile(ISaveFile* file, const char* name, const wchar_t* description, const uint8_t** imageBytes,
                       int* imageLength) override;
@@ -144,13 +154,15 @@ class CSaveManager final : public ISaveManager {
   bool IsLoading() const { return loading_; }
   void Reset();
 
-  // "out/saves/<name>.sav", or empty when the name is empty, too long or
-  // holds anything but letters, digits, blanks, "_", "-" and "." (and not "..").
-  static std::string SavePath(const char* name);
+  // "<save folder>/<name>.sav" ("out/saves" unless a profile set its own),
+  // or empty when the name is empty, too long or holds anything but letters,
+  // digits, blanks, "_", "-" and "." (and not "..").
+  std::string SavePath(const char* name) const;
 
  private:
   ISaveFileCreator* creator_ = nullptr;
   ISaveDescriptionGenerator* generator_ = nullptr;
+  std::string folder_ = engine::saves::kSaveFolder;
   std::vector<uint8_t> image_;
   bool loading_ = false;
   int64_t nextStamp_ = 1;

@@ -33,6 +33,7 @@
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/model/model_object.h"
 #include "platform/engine/save/save_manager.h"
+#include "platform/filesystem/fs.h"
 #include "platform/engine/services/platform_events.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/filesystem/crash_log.h"
@@ -96,6 +97,8 @@ class KwMenu : public Level, public IMenuPlatformDialogs, public IMenuBlockingSc
   }
   std::wstring lastTitle;
   std::wstring lastText;
+  IGSObject* GetCurrentMenuScreen() const override { return current; }
+  IGSObject* current = nullptr;
 };
 CRTTIGameScript<KwMenu> KwMenu::s_RTTI("KwTestMenu", 0x2FB1B, &NoRTTIFields, &Level::s_RTTI, ILevel::GetNativeClass());
 
@@ -106,6 +109,24 @@ class KwScene : public Level {
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 };
 CRTTIGameScript<KwScene> KwScene::s_RTTI("KwTestScene", 0x2FB1C, &NoRTTIFields, &Level::s_RTTI, ILevel::GetNativeClass());
+
+// The menu screen shown, as the platform events reach it.
+class KwScreen : public GameObject, public IMenuScreenPlatform {
+ public:
+  void OnProfileChanged(bool changed) override { told.push_back(changed); }
+  std::vector<bool> told;
+};
+
+// The achievements, as the profile change reaches them.
+class KwAchievements : public GameObject, public IProfileRefreshedManager {
+ public:
+  static CRTTIGameScript<KwAchievements> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void RefreshForProfile() override { ++refreshes; }
+  int refreshes = 0;
+};
+CRTTIGameScript<KwAchievements> KwAchievements::s_RTTI("KwTestAchievements", 0x2FB1D, &NoRTTIFields,
+                                                       &GameObject::s_RTTI);
 
 bool HostWasAsked(const std::string& entry) {
   const std::vector<std::string>& entries = engine::HostCallLog().Entries();
@@ -275,6 +296,42 @@ TEST_F(KelvoGameWiringTest, ProfileEventsReloadTheSettingsOfTheProfile) {
   RaisePlatformEvent(engine::platform::EventKind::kProfileSignedIn);
   engine::FrameLoop().RunFrames(1, created);
   EXPECT_EQ(volume, 11) << "the signed-in profile's settings were read";
+}
+
+TEST_F(KelvoGameWiringTest, AnotherProfileKeepsItsSavesInItsOwnFolderAndTellsTheScreenAndTheAchievements) {
+  lookup.names["KelvoMenu"] = &KwMenu::s_RTTI;
+  lookup.names["CAchievementsManager"] = &KwAchievements::s_RTTI;
+  IGame* created = Boot("--wd -nologos");
+  ASSERT_NE(created, nullptr);
+  engine::FrameLoop().RunFrames(3, created);
+  auto* menu = dynamic_cast<KwMenu*>(g_GameMenuModules.mainMenuModule);
+  ASSERT_NE(menu, nullptr);
+  auto* achievements = dynamic_cast<KwAchievements*>(g_KelvoManagers.achievementsManager);
+  ASSERT_NE(achievements, nullptr) << "the game made its achievements under their class name";
+  KwScreen screen;
+  menu->current = &screen;
+  // The player's own name names one folder below the saves, whatever it holds.
+  const struct {
+    const wchar_t* gamerName;
+    const char* folder;
+  } cases[] = {{L"Rider", "out/saves/Rider"}, {L"../../etc", "out/saves/.._.._etc"}, {L"a\\b:c", "out/saves/a_b_c"}};
+  int refreshes = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    ASSERT_NE(g_pSettings, nullptr);
+    g_pSettings->m_GamerName = c.gamerName;
+    g_pSettings->SaveSettings(std::string());
+    RaisePlatformEvent(engine::platform::EventKind::kProfileChangedReload);
+    engine::FrameLoop().RunFrames(1, created);
+    EXPECT_EQ(engine::SaveManager().GetSaveFolder(), c.folder);
+    EXPECT_TRUE(std::filesystem::is_directory(fs::full_path(c.folder))) << "the profile's first look finds its folder";
+    const uint8_t image[] = {1, 2, 3, 4};
+    ASSERT_TRUE(created->GetSaveManager()->WriteSave("slot", L"", image, sizeof(image)));
+    EXPECT_TRUE(fs::exists(std::string(c.folder) + "/slot.sav"));
+    EXPECT_EQ(achievements->refreshes, ++refreshes);
+  }
+  EXPECT_EQ(screen.told, std::vector<bool>(std::size(cases), true));
+  menu->current = nullptr;
 }
 
 TEST_F(KelvoGameWiringTest, MultiplayerFromSinglePlayerStartsOnceTheSessionIsOpen) {

@@ -404,6 +404,8 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   // Profile and configuration events of the platform.
   void ReloadConfigurationAndNotify() override;
   void OnProfileChangedReload() override;
+  // "out/saves/<profile>/": every profile keeps its saves apart.
+  std::string ProfileSaveFolder() const;
   void OnProfileSignedIn() override;
   // Multiplayer from single player: the session is asked for, then started
   // once its parameters are set.

@@ -163,6 +163,34 @@ TEST_F(SaveFilesTest, SavesRoundTripThroughMemoryAndFiles) {
   EXPECT_EQ(manager.ReadSaveToMemory("Slot 1", &image, &length), engine::saves::kReadDamaged);
 }
 
+TEST_F(SaveFilesTest, TheSaveFolderStaysBelowTheWriteDirectory) {
+  const struct {
+    const char* folder;
+    bool taken;
+    const char* kept;
+  } cases[] = {{"out/saves/Rider/", true, "out/saves/Rider"},
+               {"OUT\\saves\\Two", true, "OUT\\saves\\Two"},
+               {"saves/Rider", false, "OUT\\saves\\Two"},
+               {"out/saves/../../etc", false, "OUT\\saves\\Two"},
+               {"out\\..\\x", false, "OUT\\saves\\Two"},
+               {"out/c:/x", false, "OUT\\saves\\Two"},
+               {"", false, "OUT\\saves\\Two"},
+               {"out/saves/.._.._etc", true, "out/saves/.._.._etc"}};
+  fs::crashlog::Capture capture;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    EXPECT_EQ(manager.SetSaveFolder(c.folder), c.taken);
+    EXPECT_EQ(manager.GetSaveFolder(), c.kept);
+  }
+  manager.Refresh();
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "saves" / ".._.._etc")) << "a refresh makes the folder";
+  std::vector<uint8_t> work(64);
+  std::unique_ptr<ISaveFile> file = MakeSave(work, 3);
+  ASSERT_TRUE(manager.CommitSaveFile(file.get(), "Slot", L"", nullptr, nullptr));
+  EXPECT_TRUE(std::filesystem::exists(dir / "saves" / ".._.._etc" / "Slot.sav"));
+  EXPECT_TRUE(manager.QuerySave("Slot"));
+}
+
 // The game's record as its generator gives it, or none.
 class RecordingGenerator final : public ISaveDescriptionGenerator {
  public:
@@ -249,10 +277,16 @@ TEST_F(SaveFilesTest, DeleteSavesRemovesOnlyTheSaveFiles) {
   std::unique_ptr<ISaveFile> file = MakeSave(work, 1);
   ASSERT_TRUE(manager.CommitSaveFile(file.get(), "One", L"", nullptr, nullptr));
   ASSERT_TRUE(manager.CommitSaveFile(file.get(), "Two", L"", nullptr, nullptr));
+  // A profile's saves sit in its own folder below the others.
+  ASSERT_TRUE(manager.SetSaveFolder("out/saves/Rider"));
+  ASSERT_TRUE(manager.CommitSaveFile(file.get(), "Three", L"", nullptr, nullptr));
+  ASSERT_TRUE(std::filesystem::exists(dir / "saves" / "Rider" / "Three.sav"));
   std::ofstream(dir / "saves" / "notes.txt") << "keep";
   std::ofstream(dir / "profile.dat") << "keep";
   EXPECT_EQ(DeleteSaves("/nonexistent/elsewhere"), 0);
-  EXPECT_EQ(DeleteSaves(dir.string().c_str()), 2);
+  EXPECT_EQ(DeleteSaves(dir.string().c_str()), 3);
+  EXPECT_FALSE(manager.QuerySave("Three"));
+  ASSERT_TRUE(manager.SetSaveFolder("out/saves"));
   EXPECT_TRUE(std::filesystem::is_directory(dir));
   EXPECT_TRUE(std::filesystem::exists(dir / "saves" / "notes.txt"));
   EXPECT_TRUE(std::filesystem::exists(dir / "profile.dat"));
