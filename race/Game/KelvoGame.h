@@ -158,6 +158,7 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
 
   // ISettingsGame: the map packages found, counted without filling the network level list.
   int CountExtraMapPackages() override;
+  std::string GetSinglePlayerLevelFile() override { return SinglePlayerLevelFile(); }
   // ISettingsGame: the managers' per-profile data.
   void OnProfileLoaded(bool hadProfile) override;
   void SaveProfileData() override;

@@ -89,7 +89,9 @@ int DeleteSaves(const char* writeDirectory) {
     return 0;
   }
   int deleted = 0;
-  for (const std::string& path : fs::search(engine::saves::kSaveFolder, std::string("*") + engine::saves::kSaveExtension)) {
+  // Profiles keep their saves in folders of their own below the save folder.
+  for (const std::string& path :
+       fs::search(engine::saves::kSaveFolder, std::string("*") + engine::saves::kSaveExtension, true)) {
     if (fs::rem_file(path)) ++deleted;
   }
   return deleted;

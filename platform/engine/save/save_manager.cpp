@@ -1,6 +1,8 @@
 #include "platform/engine/save/save_manager.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -31,6 +33,11 @@ struct SaveFileCursor {
     pos += 4;
     return true;
   }
+  bool U8(uint8_t& value) {
+    if (bytes.size() - pos < 1) return false;
+    value = bytes[pos++];
+    return true;
+  }
   bool Take(size_t count, const uint8_t*& at) {
     if (bytes.size() - pos < count) return false;
     at = bytes.data() + pos;
@@ -45,18 +52,50 @@ struct ParsedSave {
   uint32_t imageLength = 0;
 };
 
+constexpr uint8_t kRecordNotLevelSave = 0x01;
+
+bool ParseDescriptionRecord(SaveFileCursor& cursor, SaveEntry& entry) {
+  uint8_t present = 0, flags = 0;
+  uint32_t pathBytes = 0;
+  const uint8_t* path = nullptr;
+  if (!cursor.U8(present) || present > 1) return false;
+  if (present == 0) return true;
+  if (!cursor.U32(pathBytes) || pathBytes > engine::saves::kMaxRecordPathBytes || !cursor.Take(pathBytes, path) ||
+      !cursor.U8(flags)) {
+    return false;
+  }
+  entry.hasRecord = true;
+  entry.record.levelPath.assign(reinterpret_cast<const char*>(path), pathBytes);
+  entry.record.notLevelSave = (flags & kRecordNotLevelSave) != 0;
+  return true;
+}
+
+void PutDescriptionRecord(std::vector<uint8_t>& out, const SaveDescriptionRecord* record) {
+  out.push_back(record ? 1 : 0);
+  if (!record) return;
+  std::string path = record->levelPath;
+  if (path.size() > engine::saves::kMaxRecordPathBytes) path.resize(engine::saves::kMaxRecordPathBytes);
+  SavePutU32(out, static_cast<uint32_t>(path.size()));
+  out.insert(out.end(), path.begin(), path.end());
+  out.push_back(record->notLevelSave ? kRecordNotLevelSave : 0);
+}
+
 // Every length is checked against the bytes left and its own bound.
 bool ParseSaveFile(const std::vector<uint8_t>& bytes, ParsedSave& out) {
   SaveFileCursor cursor{bytes};
   uint32_t magic = 0, version = 0, stampLow = 0, stampHigh = 0, units = 0;
   if (!cursor.U32(magic) || !cursor.U32(version) || !cursor.U32(stampLow) || !cursor.U32(stampHigh)) return false;
-  if (magic != engine::saves::kSaveFileMagic || version != engine::saves::kSaveFileVersion) return false;
+  if (magic != engine::saves::kSaveFileMagic || version < engine::saves::kFirstSaveFileVersion ||
+      version > engine::saves::kSaveFileVersion) {
+    return false;
+  }
   out.entry.stamp = static_cast<int64_t>(stampLow | (static_cast<uint64_t>(stampHigh) << 32));
   const uint8_t* text = nullptr;
   if (!cursor.U32(units) || units > engine::saves::kMaxDescriptionUnits || !cursor.Take(size_t{units} * 2, text)) {
     return false;
   }
   out.entry.description = fs::utf16::decode_le(text, size_t{units} * 2);
+  if (version >= 2 && !ParseDescriptionRecord(cursor, out.entry)) return false;
   if (!cursor.U32(out.imageLength) || out.imageLength > engine::saves::kMaxImageBytes) return false;
   return cursor.Take(out.imageLength, out.image) && cursor.pos == bytes.size();
 }
@@ -65,8 +104,9 @@ std::optional<std::vector<uint8_t>> ReadWholeSaveFile(const std::string& path) {
   fs::file file;
   if (!file.open(path, fs::kModeRead)) return std::nullopt;
   const uint64_t length = file.length();
-  // Header, the largest description and the largest image.
-  if (length > 24 + 2 * uint64_t{engine::saves::kMaxDescriptionUnits} + engine::saves::kMaxImageBytes) {
+  // Header, the largest description, the largest record and the largest image.
+  if (length > 30 + 2 * uint64_t{engine::saves::kMaxDescriptionUnits} + engine::saves::kMaxRecordPathBytes +
+                   engine::saves::kMaxImageBytes) {
     return std::vector<uint8_t>();
   }
   std::vector<uint8_t> bytes(static_cast<size_t>(length));
@@ -113,7 +153,45 @@ bool ISaveManager::WriteSaveHandle(const CSaveHandle* handle, const char* name, 
   return WriteSave(name, description, image.data(), static_cast<int>(image.size()));
 }
 
-std::string CSaveManager::SavePath(const char* name) {
+// True for "out/..." without a ".." component or a drive: below the write
+// directory whatever the folder names.
+static bool SaveFolderInWriteDirectory(const std::string& folder) {
+  std::vector<std::string> parts(1);
+  for (char c : folder) {
+    if (c == '/' || c == '\\') {
+      parts.emplace_back();
+    } else {
+      parts.back() += c;
+    }
+  }
+  std::string first = parts.front();
+  std::transform(first.begin(), first.end(), first.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (first != "out") return false;
+  return std::none_of(parts.begin(), parts.end(),
+                      [](const std::string& part) { return part == ".." || part.find(':') != std::string::npos; });
+}
+
+bool CSaveManager::SetSaveFolder(const char* folder) {
+  std::string text = folder ? folder : "";
+  while (!text.empty() && (text.back() == '/' || text.back() == '\\')) text.pop_back();
+  // Saves are the player's own files: they stay below the write directory.
+  if (!SaveFolderInWriteDirectory(text)) {
+    CrashLog("[SaveManager] save folder \"%s\" is outside the write directory\n", folder ? folder : "");
+    return false;
+  }
+  folder_ = text;
+  engine::HostCallLog().Add("SetSaveFolder " + folder_);
+  return true;
+}
+
+void CSaveManager::Refresh() {
+  engine::HostCallLog().Add("RefreshSaves");
+  const std::string path = fs::full_path(folder_);
+  std::error_code error;
+  if (!path.empty()) std::filesystem::create_directories(path, error);
+}
+
+std::string CSaveManager::SavePath(const char* name) const {
   if (!name || !*name) return std::string();
   const std::string text = name;
   if (text.size() > kMaxSaveNameLength || text == "." || text.find("..") != std::string::npos) return std::string();
@@ -122,7 +200,7 @@ std::string CSaveManager::SavePath(const char* name) {
            c == '-' || c == '.';
   });
   if (!plain) return std::string();
-  return std::string(engine::saves::kSaveFolder) + "/" + text + engine::saves::kSaveExtension;
+  return folder_ + "/" + text + engine::saves::kSaveExtension;
 }
 
 ISaveFile* CSaveManager::CreateSaveFile(void* bytes, int length) {
@@ -170,6 +248,9 @@ bool CSaveManager::WriteSave(const char* name, const wchar_t* description, const
   SavePutU32(out, static_cast<uint32_t>(static_cast<uint64_t>(stamp) >> 32));
   SavePutU32(out, static_cast<uint32_t>(utf16.size() / 2));
   out.insert(out.end(), utf16.begin(), utf16.end());
+  SaveDescriptionRecord record;
+  const bool described = generator_ && generator_->DescribeSave(name, record);
+  PutDescriptionRecord(out, described ? &record : nullptr);
   SavePutU32(out, static_cast<uint32_t>(length));
   const auto* data = static_cast<const uint8_t*>(bytes);
   if (length > 0) out.insert(out.end(), data, data + length);
@@ -219,6 +300,8 @@ bool CSaveManager::FindEntry(const char* name, bool withInfo, SaveEntry& entry) 
   entry.name = name;
   entry.stamp = parsed.entry.stamp;
   entry.description = withInfo ? parsed.entry.description : std::wstring();
+  entry.hasRecord = withInfo && parsed.entry.hasRecord;
+  entry.record = withInfo ? parsed.entry.record : SaveDescriptionRecord{};
   return true;
 }
 
@@ -229,6 +312,8 @@ bool CSaveManager::DeleteSave(const char* name) {
 
 void CSaveManager::Reset() {
   creator_ = nullptr;
+  generator_ = nullptr;
+  folder_ = engine::saves::kSaveFolder;
   image_.clear();
   loading_ = false;
   nextStamp_ = 1;

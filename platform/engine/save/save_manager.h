@@ -5,10 +5,14 @@
 // registers; without one the manager answers no save files.
 //
 // A save file is, little-endian and field by field:
-//   uint32 magic "ZXSV", uint32 format version (1), int64 stamp,
+//   uint32 magic "ZXSV", uint32 format version (2), int64 stamp,
 //   uint32 description length in UTF-16 units, the description (UTF-16LE),
+//   from version 2: uint8 1 when the game's description record follows (else
+//     0), then uint32 level path length in bytes, the level path (UTF-8) and
+//     uint8 flags (bit 0: not a level save),
 //   uint32 image length, the image bytes (the root chunk's bytes).
-// Files are written to a temporary file and renamed into place.
+// Version 1 files (no record) stay readable. Files are written to a temporary
+// file and renamed into place.
 
 #include <cstdint>
 #include <memory>
@@ -33,18 +37,38 @@ class ISaveFileCreator {
   virtual ~ISaveFileCreator() = default;
 };
 
+// What the game's description generator tells of a save besides its text.
+struct SaveDescriptionRecord {
+  std::string levelPath;
+  bool notLevelSave = false;
+};
+
+// The game's describer of every save the manager writes.
+class ISaveDescriptionGenerator {
+ public:
+  virtual ~ISaveDescriptionGenerator() = default;
+  // False when the game has no record to give for this save.
+  virtual bool DescribeSave(const char* name, SaveDescriptionRecord& record) = 0;
+};
+
 struct SaveEntry {
   std::string name;
   int64_t stamp = 0;
   std::wstring description;
+  // The game's record, filled with the description; hasRecord is false for
+  // saves written without a generator and for saves older than the record.
+  bool hasRecord = false;
+  SaveDescriptionRecord record;
 };
 
 namespace engine::saves {
 inline constexpr const char* kSaveFolder = "out/saves";
 inline constexpr const char* kSaveExtension = ".sav";
 inline constexpr uint32_t kSaveFileMagic = 0x5653585A;  // "ZXSV"
-inline constexpr uint32_t kSaveFileVersion = 1;
+inline constexpr uint32_t kSaveFileVersion = 2;
+inline constexpr uint32_t kFirstSaveFileVersion = 1;
 inline constexpr uint32_t kMaxDescriptionUnits = 1024;
+inline constexpr uint32_t kMaxRecordPathBytes = 1024;
 inline constexpr uint32_t kMaxImageBytes = 64u << 20;
 // Read failures of ReadSaveToMemory.
 inline constexpr int kReadNoSave = 1;
@@ -67,6 +91,14 @@ class ISaveManager {
   virtual ~ISaveManager() = default;
 
   virtual void RegisterFileCreator(ISaveFileCreator* creator) = 0;
+  // The generator asked for the record of every save written from now on;
+  // null forgets it. A manager without records ignores it.
+  virtual void RegisterDescriptionGenerator(ISaveDescriptionGenerator* generator) { (void)generator; }
+  // The folder of the saves from now on (the profile's, "out/..."); a folder
+  // outside the write directory is refused and the current one kept.
+  virtual bool SetSaveFolder(const char* folder) { return (void)folder, false; }
+  // Looks at the save folder afresh after it changed.
+  virtual void Refresh() {}
   // A save file whose root chunk writes into the caller's buffer.
   virtual ISaveFile* CreateSaveFile(void* bytes, int length) = 0;
   // Stores what the file's root chunk holds: under the name as a save file
@@ -101,6 +133,12 @@ class ISaveManager {
 class CSaveManager final : public ISaveManager {
  public:
   void RegisterFileCreator(ISaveFileCreator* creator) override { creator_ = creator; }
+  void RegisterDescriptionGenerator(ISaveDescriptionGenerator* generator) override { generator_ = generator; }
+  bool SetSaveFolder(const char* folder) override;
+  // Makes the save folder, so that a profile's first look finds it empty
+  // rather than missing.
+  void Refresh() override;
+  const std::string& GetSaveFolder() const { return folder_; }
   ISaveFile* CreateSaveFile(void* bytes, int length) override;
   bool CommitSaveFile(ISaveFile* file, const char* name, const wchar_t* description, const uint8_t** imageBytes,
                       int* imageLength) override;
@@ -116,12 +154,15 @@ class CSaveManager final : public ISaveManager {
   bool IsLoading() const { return loading_; }
   void Reset();
 
-  // "out/saves/<name>.sav", or empty when the name is empty, too long or
-  // holds anything but letters, digits, blanks, "_", "-" and "." (and not "..").
-  static std::string SavePath(const char* name);
+  // "<save folder>/<name>.sav" ("out/saves" unless a profile set its own),
+  // or empty when the name is empty, too long or holds anything but letters,
+  // digits, blanks, "_", "-" and "." (and not "..").
+  std::string SavePath(const char* name) const;
 
  private:
   ISaveFileCreator* creator_ = nullptr;
+  ISaveDescriptionGenerator* generator_ = nullptr;
+  std::string folder_ = engine::saves::kSaveFolder;
   std::vector<uint8_t> image_;
   bool loading_ = false;
   int64_t nextStamp_ = 1;

@@ -91,11 +91,18 @@ int CTools::GetEffectUseCount(int handle) const {
   return it == effects_.end() ? 0 : it->second.uses;
 }
 
+void CTools::RegisterGameObject(IGSObject* game) {
+  registeredGame_ = game;
+  engine::HostCallLog().Add("RegisterGameObject");
+}
+
 void CTools::Reset() {
   texts_.Clear();
   time_ = 0.0;
   delta_ = 0.0f;
   languageCode_.clear();
+  regionalEdition_ = false;
+  registeredGame_ = nullptr;
   installedContent_.clear();
   effects_.clear();
   effectLog_.clear();

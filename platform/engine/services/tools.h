@@ -54,6 +54,12 @@ class ITools {
   virtual const char* GetBuildText() = 0;
   virtual const char* GetConfigurationText() = 0;
   virtual const char* GetLanguageCode() = 0;
+  // The language service's second answer: the installed edition is the
+  // regional one of its language. Off unless the installation says so.
+  virtual bool IsRegionalEdition() = 0;
+  // The game hands its object over once start-up is through; the host keeps
+  // it as the game of the process.
+  virtual void RegisterGameObject(IGSObject* game) = 0;
   // The folder the game's data archives and folders sit in, ending in "/"
   // (empty: the working directory).
   virtual std::string GetDataDirectory() = 0;
@@ -240,6 +246,8 @@ class CTools final : public ITools {
   const char* GetBuildText() override { return kBuildText; }
   const char* GetConfigurationText() override { return kConfigurationText; }
   const char* GetLanguageCode() override { return languageCode_.c_str(); }
+  bool IsRegionalEdition() override { return regionalEdition_; }
+  void RegisterGameObject(IGSObject* game) override;
   std::string GetDataDirectory() override;
   void ListInstalledContent(std::vector<std::wstring>& out) override { out = installedContent_; }
   void SetInstalledContent(std::vector<std::wstring> names) { installedContent_ = std::move(names); }
@@ -343,6 +351,8 @@ class CTools final : public ITools {
   void SetTime(double seconds) { time_ = seconds; }
   void AdvanceTime(float seconds);
   void SetLanguageCode(const char* code) { languageCode_ = code ? code : ""; }
+  void SetRegionalEdition(bool regional) { regionalEdition_ = regional; }
+  IGSObject* GetRegisteredGameObject() const { return registeredGame_; }
   const std::vector<EffectCall>& GetEffectLog() const { return effectLog_; }
   // Texts files added and audio scripts loaded, in the order asked.
   const std::vector<std::string>& GetAddedTextsFiles() const { return addedTextsFiles_; }
@@ -380,6 +390,8 @@ class CTools final : public ITools {
   std::vector<std::pair<int, IGSObject*>> matchedMadeObjects_;
   float delta_ = 0.0f;
   std::string languageCode_;
+  bool regionalEdition_ = false;
+  IGSObject* registeredGame_ = nullptr;
   std::map<int, LoadedEffect> effects_;
   std::vector<EffectCall> effectLog_;
   std::vector<std::string> addedTextsFiles_;

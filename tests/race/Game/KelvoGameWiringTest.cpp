@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/Game/ActionFrameworkNames.h"
 #include "games/RoriRUR/Game/Game/FrontEndModules.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Input/InputSettings.h"
@@ -21,6 +22,7 @@
 #include "games/RoriRUR/Game/Levels/LevelsManager.h"
 #include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
 #include "games/RoriRUR/Game/Levels/RunningLevel.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/core/frame_loop.h"
@@ -30,6 +32,8 @@
 #include "platform/engine/core/main_loop.h"
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/model/model_object.h"
+#include "platform/engine/save/save_manager.h"
+#include "platform/filesystem/fs.h"
 #include "platform/engine/services/platform_events.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/filesystem/crash_log.h"
@@ -93,6 +97,8 @@ class KwMenu : public Level, public IMenuPlatformDialogs, public IMenuBlockingSc
   }
   std::wstring lastTitle;
   std::wstring lastText;
+  IGSObject* GetCurrentMenuScreen() const override { return current; }
+  IGSObject* current = nullptr;
 };
 CRTTIGameScript<KwMenu> KwMenu::s_RTTI("KwTestMenu", 0x2FB1B, &NoRTTIFields, &Level::s_RTTI, ILevel::GetNativeClass());
 
@@ -103,6 +109,24 @@ class KwScene : public Level {
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 };
 CRTTIGameScript<KwScene> KwScene::s_RTTI("KwTestScene", 0x2FB1C, &NoRTTIFields, &Level::s_RTTI, ILevel::GetNativeClass());
+
+// The menu screen shown, as the platform events reach it.
+class KwScreen : public GameObject, public IMenuScreenPlatform {
+ public:
+  void OnProfileChanged(bool changed) override { told.push_back(changed); }
+  std::vector<bool> told;
+};
+
+// The achievements, as the profile change reaches them.
+class KwAchievements : public GameObject, public IProfileRefreshedManager {
+ public:
+  static CRTTIGameScript<KwAchievements> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void RefreshForProfile() override { ++refreshes; }
+  int refreshes = 0;
+};
+CRTTIGameScript<KwAchievements> KwAchievements::s_RTTI("KwTestAchievements", 0x2FB1D, &NoRTTIFields,
+                                                       &GameObject::s_RTTI);
 
 bool HostWasAsked(const std::string& entry) {
   const std::vector<std::string>& entries = engine::HostCallLog().Entries();
@@ -272,6 +296,42 @@ TEST_F(KelvoGameWiringTest, ProfileEventsReloadTheSettingsOfTheProfile) {
   RaisePlatformEvent(engine::platform::EventKind::kProfileSignedIn);
   engine::FrameLoop().RunFrames(1, created);
   EXPECT_EQ(volume, 11) << "the signed-in profile's settings were read";
+}
+
+TEST_F(KelvoGameWiringTest, AnotherProfileKeepsItsSavesInItsOwnFolderAndTellsTheScreenAndTheAchievements) {
+  lookup.names["KelvoMenu"] = &KwMenu::s_RTTI;
+  lookup.names["CAchievementsManager"] = &KwAchievements::s_RTTI;
+  IGame* created = Boot("--wd -nologos");
+  ASSERT_NE(created, nullptr);
+  engine::FrameLoop().RunFrames(3, created);
+  auto* menu = dynamic_cast<KwMenu*>(g_GameMenuModules.mainMenuModule);
+  ASSERT_NE(menu, nullptr);
+  auto* achievements = dynamic_cast<KwAchievements*>(g_KelvoManagers.achievementsManager);
+  ASSERT_NE(achievements, nullptr) << "the game made its achievements under their class name";
+  KwScreen screen;
+  menu->current = &screen;
+  // The player's own name names one folder below the saves, whatever it holds.
+  const struct {
+    const wchar_t* gamerName;
+    const char* folder;
+  } cases[] = {{L"Rider", "out/saves/Rider"}, {L"../../etc", "out/saves/.._.._etc"}, {L"a\\b:c", "out/saves/a_b_c"}};
+  int refreshes = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    ASSERT_NE(g_pSettings, nullptr);
+    g_pSettings->m_GamerName = c.gamerName;
+    g_pSettings->SaveSettings(std::string());
+    RaisePlatformEvent(engine::platform::EventKind::kProfileChangedReload);
+    engine::FrameLoop().RunFrames(1, created);
+    EXPECT_EQ(engine::SaveManager().GetSaveFolder(), c.folder);
+    EXPECT_TRUE(std::filesystem::is_directory(fs::full_path(c.folder))) << "the profile's first look finds its folder";
+    const uint8_t image[] = {1, 2, 3, 4};
+    ASSERT_TRUE(created->GetSaveManager()->WriteSave("slot", L"", image, sizeof(image)));
+    EXPECT_TRUE(fs::exists(std::string(c.folder) + "/slot.sav"));
+    EXPECT_EQ(achievements->refreshes, ++refreshes);
+  }
+  EXPECT_EQ(screen.told, std::vector<bool>(std::size(cases), true));
+  menu->current = nullptr;
 }
 
 TEST_F(KelvoGameWiringTest, MultiplayerFromSinglePlayerStartsOnceTheSessionIsOpen) {
@@ -598,15 +658,35 @@ TEST_F(KelvoGameSampleRunTest, AMissingCommandLineLevelNamesItsMapAndStaysInTheM
   EXPECT_NE(log.text().find("NoSuch.exp"), std::string::npos) << log.text();
 }
 
-// The bundled oval under the name "Evil", its files placed below folder.
-void PlaceEvilLevel(const std::filesystem::path& folder) {
+TEST_F(KelvoGameWiringTest, StartUpMarksTheGermanRegionalEditionAndHandsTheGameToTheHost) {
+  const struct {
+    const char* code;
+    bool regional;
+    bool marked;
+  } cases[] = {{"de", true, true}, {"DE", true, true}, {"de", false, false}, {"en", true, false}, {"", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.code + "'" + (c.regional ? " regional" : ""));
+    engine::Tools().SetLanguageCode(c.code);
+    engine::Tools().SetRegionalEdition(c.regional);
+    IGame* created = Boot();
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(g_BrimelGameState.germanRegionalEdition, c.marked);
+    EXPECT_EQ(engine::Tools().GetRegisteredGameObject(), static_cast<IGSObject*>(g_pBrimelGame));
+    EXPECT_TRUE(HostWasAsked("RegisterGameObject"));
+    EndProcess();
+  }
+}
+
+// The bundled oval under another name ("Evil" unless told), its files placed
+// below folder.
+void PlaceEvilLevel(const std::filesystem::path& folder, const std::string& name = "Evil") {
   const std::filesystem::path oval = ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/Maps/Oval";
-  const std::filesystem::path evil = folder / "Data" / "Maps" / "Evil";
+  const std::filesystem::path evil = folder / "Data" / "Maps" / name;
   std::filesystem::create_directories(evil);
-  std::filesystem::copy_file(oval / "Oval.exp", evil / "Evil.exp");
-  std::ofstream(evil / "Evil_StartProp.scr", std::ios::binary)
-      << "!Title(s)\n!Index(i)\n!LevelMap(s)\n!MapId(i)\n!SubmapId(i)\nTitle(\"Evil\")\nIndex(3)\n"
-         "LevelMap(\"Data/Maps/Evil/Evil.exp\") {\n  MapId(3)\n  SubmapId(0)\n}\n";
+  std::filesystem::copy_file(oval / "Oval.exp", evil / (name + ".exp"));
+  std::ofstream(evil / (name + "_StartProp.scr"), std::ios::binary)
+      << "!Title(s)\n!Index(i)\n!LevelMap(s)\n!MapId(i)\n!SubmapId(i)\nTitle(\"" << name << "\")\nIndex(3)\n"
+      << "LevelMap(\"Data/Maps/" << name << "/" << name << ".exp\") {\n  MapId(3)\n  SubmapId(0)\n}\n";
 }
 
 TEST_F(KelvoGameSampleRunTest, ALevelPlacedOnlyInTheWriteDirectoryIsRefusedAsAMissingMap) {
@@ -634,6 +714,86 @@ TEST_F(KelvoGameSampleRunTest, ALevelPlacedOnlyInTheWriteDirectoryIsRefusedAsAMi
     EndProcess();
     std::filesystem::remove_all(c.folder / "Data" / "Maps" / "Evil");
   }
+}
+
+TEST_F(KelvoGameSampleRunTest, ASinglePlayerLevelOfTheStoryMovesTheStoryProgressOnOnlyForward) {
+  // The oval under story level names: its place in the story is the
+  // progress the profile reaches; a level earlier in the story than the
+  // profile got, or one the story does not play, leaves it where it was.
+  const struct {
+    const char* name;
+    int before;
+    int progress;
+  } cases[] = {{"Battle", 0, 1}, {"dungeons", 3, 16}, {"Battle", 5, 5}, {"IntroDungeons", 0, 0}, {"Evil", 2, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(c.before));
+    PlaceEvilLevel(dir_ / "data", c.name);
+    IGame* created = Boot(std::string("--wd -level ") + c.name);
+    ASSERT_NE(created, nullptr);
+    ASSERT_NE(g_pSettings, nullptr);
+    // The level loads at the end of the first frame.
+    g_pSettings->m_StoryProgress = g_pSettings->m_StoryProgressCopy = c.before;
+    engine::FrameLoop().RunFrames(10, created);
+    ASSERT_NE(g_BrimelGameState.activeGameModule, nullptr) << "the level runs";
+    ASSERT_NE(g_pSettings, nullptr);
+    EXPECT_EQ(g_pSettings->m_StoryProgress, c.progress);
+    EXPECT_EQ(g_pSettings->m_StoryProgressCopy, c.progress);
+    EndProcess();
+    std::filesystem::remove_all(dir_ / "data" / "Data" / "Maps" / c.name);
+  }
+}
+
+TEST_F(KelvoGameSampleRunTest, ASaveOfTheLevelPlayedTellsTheKindOfThatLevel) {
+  // With the developer keys on, a story level's save is a story save and
+  // any other level's a developer save; without them every level's save is
+  // a story save.
+  const struct {
+    const char* level;
+    bool developerKeys;
+    int kind;
+  } cases[] = {{"Battle", true, 1}, {"Evil", true, 3}, {"Evil", false, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.level) + (c.developerKeys ? " with" : " without") + " developer keys");
+    PlaceEvilLevel(dir_ / "data", c.level);
+    IGame* created = Boot(std::string("--wd -level ") + c.level);
+    ASSERT_NE(created, nullptr);
+    engine::FrameLoop().RunFrames(10, created);
+    ILevel* level = g_BrimelGameState.activeGameModule;
+    ASSERT_NE(level, nullptr);
+    g_DeveloperOptions.UseDeveloperKeys = c.developerKeys;
+    EXPECT_EQ(GetSaveKind("slot"), 0) << "no such save yet";
+    ASSERT_EQ(SgController::GetInstance().SaveGame(level, "slot", nullptr, nullptr, L"slot", nullptr), SgResult::kOk);
+    EXPECT_EQ(GetSaveKind("slot"), c.kind);
+    created->GetSaveManager()->DeleteSave("slot");
+    EndProcess();
+    std::filesystem::remove_all(dir_ / "data" / "Data" / "Maps" / c.level);
+  }
+}
+
+TEST_F(KelvoGameSampleRunTest, ASaveWithoutALevelRecordHasNoKind) {
+  IGame* created = Boot("--wd -level Oval");
+  ASSERT_NE(created, nullptr);
+  engine::FrameLoop().RunFrames(10, created);
+  ILevel* level = g_BrimelGameState.activeGameModule;
+  ASSERT_NE(level, nullptr);
+  ISaveManager* saves = created->GetSaveManager();
+  ASSERT_NE(saves, nullptr);
+  // Written with the game's record left out, as saves made before the record
+  // existed read back.
+  saves->RegisterDescriptionGenerator(nullptr);
+  ASSERT_EQ(SgController::GetInstance().SaveGame(level, "plain", nullptr, nullptr, L"plain", nullptr), SgResult::kOk);
+  EXPECT_EQ(GetSaveKind("plain"), 0);
+  // Marked by the game as no save of a level.
+  class ProfileRecord final : public ISaveDescriptionGenerator {
+    bool DescribeSave(const char*, SaveDescriptionRecord& record) override {
+      record = {"Data/Maps/Oval/Oval.exp", true};
+      return true;
+    }
+  } profileRecord;
+  saves->RegisterDescriptionGenerator(&profileRecord);
+  ASSERT_EQ(SgController::GetInstance().SaveGame(level, "profile", nullptr, nullptr, L"", nullptr), SgResult::kOk);
+  EXPECT_EQ(GetSaveKind("profile"), 0);
+  saves->RegisterDescriptionGenerator(nullptr);
 }
 
 }  // namespace

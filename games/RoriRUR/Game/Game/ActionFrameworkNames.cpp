@@ -6,7 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Game/Game.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
 #include "platform/filesystem/fs.h"
 
 namespace {
@@ -104,8 +107,20 @@ int GetLevelKind(const char* levelPath) {
   if (!levelPath) levelPath = "";
   if (std::strstr(levelPath, "Data/MapsExtra/")) return 2;
   if (!g_DeveloperOptions.UseDeveloperKeys) return 1;
+  return GetStoryLevelIndex(levelPath) >= 0 ? 1 : 3;
+}
+
+int GetStoryLevelIndex(const char* levelPath) {
   constexpr int kStoryLevelCount = static_cast<int>(sizeof(kActionStoryLevels) / sizeof(kActionStoryLevels[0]));
-  return FindFileNameInList(levelPath, kActionStoryLevels, kStoryLevelCount) >= 0 ? 1 : 3;
+  return FindFileNameInList(levelPath, kActionStoryLevels, kStoryLevelCount);
+}
+
+int GetSaveKind(const char* saveName) {
+  auto* game = dynamic_cast<Game*>(g_pGame);
+  if (!game || !game->CanQuerySaves()) return 0;
+  SaveEntry entry;
+  if (!SgGetSaveInfo(saveName, entry) || !entry.hasRecord || entry.record.notLevelSave) return 0;
+  return GetLevelKind(entry.record.levelPath.c_str());
 }
 
 qrv::string GetAutosaveName(int saveKind) {

@@ -18,6 +18,13 @@ int GetBodyPartFromBoneType(int boneType);
 qrv::string GetBodyPartName(int bodyPart);
 // 1 story, 2 extra, 3 developer.
 int GetLevelKind(const char* levelPath);
+// The level's place in the story, the introduction first; -1 for a level
+// the story does not play or a file that does not exist.
+int GetStoryLevelIndex(const char* levelPath);
+// The kind (1-3) of the level the named save was made in; 0 while the game
+// may not look at saves, for a save it does not know, and for a save that
+// carries no level record or is marked as not a level save.
+int GetSaveKind(const char* saveName);
 qrv::string GetAutosaveName(int saveKind);
 // Without a slot (below 0) only the kind's prefix and ".sav".
 qrv::string GetSaveSlotFileName(int saveKind, int slot);

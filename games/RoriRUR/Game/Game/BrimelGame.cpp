@@ -1,6 +1,7 @@
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 
 #include <pwd.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Intro/IntroLogoGate.h"
 #include "games/RoriRUR/Game/Game/MainThread.h"
+#include "games/RoriRUR/Game/Save/SaveGameDescGenerator.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/core/object_manager.h"
@@ -136,6 +138,8 @@ void BrimelGame::LoadAnimationPack() {
 void BrimelGame::OnInitialize() {
   g_BrimelGameState.startupBegun = true;
   game_thread::RecordMainThread();
+  g_BrimelGameState.germanRegionalEdition =
+      g_pTools && strcasecmp(g_pTools->GetLanguageCode(), "de") == 0 && g_pTools->IsRegionalEdition();
   // The free camera looks through the AI and these props when it picks.
   g_GameDeveloperState.freeCameraClassIds = {kFreeCameraClassNewAI, kFreeCameraClassProp};
   if (g_pTools) g_pTools->LoadAudioScript("AudioData.scr");
@@ -163,12 +167,18 @@ void BrimelGame::OnInitialize() {
     LoadAnimationPack();
     LoadFrameworkResources();
   }
+  OnLevelStateChanged();
+  if (g_pTools) g_pTools->RegisterGameObject(this);
   if (m_Dedicated) {
     g_BrimelGameState.debug.AutostartServer = true;
     ReadDedicatedServerSettings();
     GoDedicated();
   }
   if (CRTTI* listener = FindGameClass("SaveGameStateListener")) m_SaveStateListener = CreateObject(listener, true, nullptr);
+  if (ISaveManager* saves = GetSaveManager()) {
+    m_SaveDescGenerator = std::make_unique<SaveGameDescGenerator>();
+    saves->RegisterDescriptionGenerator(m_SaveDescGenerator.get());
+  }
   if (fs::exists("cheat_show_all_levels")) g_BrimelGameState.debug.ShowAllStoryMaps = true;
 }
 
@@ -310,6 +320,10 @@ void BrimelGame::OnDestroy() {
   DeleteEngineObject(m_SecretsManager);
   DeleteEngineObject(m_DuelChallengeManager);
   DeleteEngineObject(m_SaveStateListener);
+  if (m_SaveDescGenerator) {
+    if (ISaveManager* saves = GetSaveManager()) saves->RegisterDescriptionGenerator(nullptr);
+    m_SaveDescGenerator.reset();
+  }
   for (const char* pack : {"Animations.rpack", "AnimationIDs.rpack"}) FreePack(fs::full_path(pack).c_str());
   m_DebugLevelList.Release();
   m_DebugLevelList = ScriptRef();

@@ -26,6 +26,7 @@
 
 class ILevel;
 class IIntroLogoGate;
+class SaveGameDescGenerator;
 class ICheckFreeSpaceOnHddCallback;
 struct NetServerInfo;
 
@@ -114,6 +115,9 @@ struct BrimelGameState {
   bool InternetServer = false;
   DedicatedServerSettings serverSettings;
   BrimelDebugFlags debug;
+  // German text in the language service's regional edition; the framework's
+  // content that differs in that edition reads it.
+  bool germanRegionalEdition = false;
   // Start-up has begun (OnInitialize) and the intro has handed over to the menu.
   bool startupBegun = false;
   bool introFinished = false;
@@ -261,6 +265,8 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   int32_t m_LastUnhandledNetError = -1;
   std::string m_LastUnhandledNetErrorText;
   IGSObject* m_SaveStateListener = nullptr;
+  // Registered with the engine's save manager for the life of the game.
+  std::unique_ptr<SaveGameDescGenerator> m_SaveDescGenerator;
   bool m_InvitePending = false;
   bool m_InviteReady = false;
   std::array<uint8_t, 432> m_InviteSession{};
@@ -398,6 +404,8 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   // Profile and configuration events of the platform.
   void ReloadConfigurationAndNotify() override;
   void OnProfileChangedReload() override;
+  // "out/saves/<profile>/": every profile keeps its saves apart.
+  std::string ProfileSaveFolder() const;
   void OnProfileSignedIn() override;
   // Multiplayer from single player: the session is asked for, then started
   // once its parameters are set.
@@ -553,6 +561,9 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   // "Meadow" of "Data/Maps/Meadow/Meadow_StartProp.scr".
   static std::string LevelNameOfStartPath(const std::string& path);
   void SaveSettingsNow();
+  // The level file of the single-player level that runs; empty outside one
+  // and in the editor.
+  std::string SinglePlayerLevelFile() const;
   // Script method: runs what other threads handed to the main thread.
   void RunPostedLevelCalls();
   // Told whenever the loading state or the active module changes.

@@ -305,7 +305,15 @@ void BrimelGame::FinishLevelLoad(bool profileChanged, bool moduleFailed, bool re
   // A loading screen ends the load when its fade is over; without one the
   // level is ready now.
   const bool loaded = !profileChanged && !restoreFailed && !moduleFailed;
+  if (loaded && g_pSettings) g_pSettings->UpdateStoryProgress();
   if (loaded && !screen && g_BrimelGameState.activeGameModule) OnLoadingScreenFinished();
+}
+
+std::string BrimelGame::SinglePlayerLevelFile() const {
+  const IGameInitInfo* info = LevelLoadInitInfo();
+  const ILevel* module = g_BrimelGameState.activeGameModule;
+  if (IsGameInEditor() || !info || info->IsNetGameInitInfo() || !module) return std::string();
+  return module->GetLevelFileName();
 }
 
 void BrimelGame::LeaveFailedLevelLoad(bool moduleFailed, bool restoreFailed, bool failureHandled) {

@@ -14,11 +14,14 @@
 #include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/save/save_manager.h"
 #include "platform/engine/services/platform_events.h"
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs.h"
 
 namespace {
+
+constexpr const char* kAchievementsManagerClass = "CAchievementsManager";
 
 // Sources are mounted by type; speech lives beside the other data.
 constexpr int kSpeechArchiveSource = 1;
@@ -69,7 +72,26 @@ void BrimelGame::OnProfileChangedReload() {
   }
   m_ProfileLoaded = true;
   RefreshMenuProfile();
+  IMenuPlatformDialogs* menu = ServicesMenu();
+  if (auto* screen = dynamic_cast<IMenuScreenPlatform*>(menu ? menu->GetCurrentMenuScreen() : nullptr)) {
+    screen->OnProfileChanged(true);
+  }
+  if (ISaveManager* saves = GetSaveManager()) {
+    saves->SetSaveFolder(ProfileSaveFolder().c_str());
+    saves->Refresh();
+  }
   ReportSessionTelemetry();
+  if (auto* achievements = dynamic_cast<IProfileRefreshedManager*>(FindLiveObjectOfClass(kAchievementsManagerClass))) {
+    achievements->RefreshForProfile();
+  }
+}
+
+std::string BrimelGame::ProfileSaveFolder() const {
+  std::string folder = engine::saves::kSaveFolder;
+  const std::string profile = g_pSettings ? g_pSettings->GetProfileName() : std::string();
+  // The name is the player's own text: it names one folder and no other.
+  if (!profile.empty()) folder += "/" + profile_names::KeepGivenProfileName(profile);
+  return folder + "/";
 }
 
 void BrimelGame::OnProfileSignedIn() {

@@ -102,6 +102,14 @@ class IMenuScreenPlatform {
   virtual void ShowBox(int boxKind, const std::wstring& text) { (void)boxKind, (void)text; }
 };
 
+// A process-wide manager that keeps per-profile state (the achievements):
+// told when another profile has been loaded.
+class IProfileRefreshedManager {
+ public:
+  virtual ~IProfileRefreshedManager() = default;
+  virtual void RefreshForProfile() = 0;
+};
+
 // A game module that the dashboard pauses.
 class IDashboardPausable {
  public:

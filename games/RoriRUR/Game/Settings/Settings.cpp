@@ -12,6 +12,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Settings/DefaultSettings.h"
+#include "games/RoriRUR/Game/Game/ActionFrameworkNames.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Input/InputSettings.h"
@@ -208,6 +209,12 @@ void Settings::SetStoryProgress(int index) {
   m_StoryCompletedSeen = 0;
   m_StoryCompletedNotified = 0;
   MarkDirty();
+}
+
+void Settings::UpdateStoryProgress() {
+  if (!m_Game) return;
+  const int index = GetStoryLevelIndex(m_Game->GetSinglePlayerLevelFile().c_str());
+  if (index > m_StoryProgress) SetStoryProgress(index);
 }
 
 bool Settings::RefreshProgress(int flags, int ignored) {

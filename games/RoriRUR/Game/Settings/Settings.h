@@ -42,6 +42,9 @@ class ISettingsGame {
   // The extra map packages the network level list finds, by a name-only scan
   // that leaves the list itself alone.
   virtual int CountExtraMapPackages() { return 0; }
+  // The level file of the single-player level that runs; empty outside one
+  // and in the editor.
+  virtual std::string GetSinglePlayerLevelFile() { return std::string(); }
 };
 
 // The game's secrets, as the news of the settings count them.
@@ -112,6 +115,9 @@ class Settings {
   void SetItemOwned(int n, bool on);
   void ClearNewItems();
   void SetStoryProgress(int index);
+  // The single-player level that runs moves the story progress on when it
+  // lies further along the story than any level played before.
+  void UpdateStoryProgress();
   // Extras open to the player: extra maps whose story threshold is reached,
   // and the extra-mission levels found on disk.
   int CountExtras() const;

@@ -163,6 +163,105 @@ TEST_F(SaveFilesTest, SavesRoundTripThroughMemoryAndFiles) {
   EXPECT_EQ(manager.ReadSaveToMemory("Slot 1", &image, &length), engine::saves::kReadDamaged);
 }
 
+TEST_F(SaveFilesTest, TheSaveFolderStaysBelowTheWriteDirectory) {
+  const struct {
+    const char* folder;
+    bool taken;
+    const char* kept;
+  } cases[] = {{"out/saves/Rider/", true, "out/saves/Rider"},
+               {"OUT\\saves\\Two", true, "OUT\\saves\\Two"},
+               {"saves/Rider", false, "OUT\\saves\\Two"},
+               {"out/saves/../../etc", false, "OUT\\saves\\Two"},
+               {"out\\..\\x", false, "OUT\\saves\\Two"},
+               {"out/c:/x", false, "OUT\\saves\\Two"},
+               {"", false, "OUT\\saves\\Two"},
+               {"out/saves/.._.._etc", true, "out/saves/.._.._etc"}};
+  fs::crashlog::Capture capture;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    EXPECT_EQ(manager.SetSaveFolder(c.folder), c.taken);
+    EXPECT_EQ(manager.GetSaveFolder(), c.kept);
+  }
+  manager.Refresh();
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "saves" / ".._.._etc")) << "a refresh makes the folder";
+  std::vector<uint8_t> work(64);
+  std::unique_ptr<ISaveFile> file = MakeSave(work, 3);
+  ASSERT_TRUE(manager.CommitSaveFile(file.get(), "Slot", L"", nullptr, nullptr));
+  EXPECT_TRUE(std::filesystem::exists(dir / "saves" / ".._.._etc" / "Slot.sav"));
+  EXPECT_TRUE(manager.QuerySave("Slot"));
+}
+
+// The game's record as its generator gives it, or none.
+class RecordingGenerator final : public ISaveDescriptionGenerator {
+ public:
+  bool DescribeSave(const char* name, SaveDescriptionRecord& out) override {
+    asked.push_back(name ? name : "");
+    out = record;
+    return give;
+  }
+  SaveDescriptionRecord record;
+  bool give = true;
+  std::vector<std::string> asked;
+};
+
+TEST_F(SaveFilesTest, ASaveKeepsTheGameRecordOfItsLevelAndOlderSavesStayReadable) {
+  std::vector<uint8_t> work(256);
+  std::unique_ptr<ISaveFile> file = MakeSave(work, 7);
+  RecordingGenerator generator;
+  generator.record = {"Data/Maps/Oval/Oval.exp", false};
+  manager.RegisterDescriptionGenerator(&generator);
+  ASSERT_TRUE(manager.CommitSaveFile(file.get(), "Level", L"Oval", nullptr, nullptr));
+  generator.record = {"", true};
+  ASSERT_TRUE(manager.CommitSaveFile(file.get(), "Profile", L"", nullptr, nullptr));
+  generator.give = false;
+  ASSERT_TRUE(manager.CommitSaveFile(file.get(), "Plain", L"", nullptr, nullptr));
+  EXPECT_EQ(generator.asked, (std::vector<std::string>{"Level", "Profile", "Plain"}));
+
+  const struct {
+    const char* name;
+    bool hasRecord;
+    std::string levelPath;
+    bool notLevelSave;
+  } cases[] = {{"Level", true, "Data/Maps/Oval/Oval.exp", false}, {"Profile", true, "", true}, {"Plain", false, "", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveEntry entry;
+    ASSERT_TRUE(manager.FindEntry(c.name, true, entry));
+    EXPECT_EQ(entry.hasRecord, c.hasRecord);
+    EXPECT_EQ(entry.record.levelPath, c.levelPath);
+    EXPECT_EQ(entry.record.notLevelSave, c.notLevelSave);
+    const uint8_t* image = nullptr;
+    int length = 0;
+    ASSERT_EQ(manager.ReadSaveToMemory(c.name, &image, &length), 0);
+    std::unique_ptr<ISaveFile> loaded(manager.OpenImage(image, length));
+    EXPECT_EQ(loaded->GetChunk()->ReadInt(), 7) << "the image follows the record";
+    manager.EndLoad();
+  }
+
+  // A save written before the record: version 1, description "Old", an
+  // image of one int.
+  std::vector<uint8_t> old = {'Z', 'X', 'S', 'V', 1, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0,
+                              'O', 0,   'l', 0,   'd', 0, 4, 0, 0, 0, 5, 0, 0, 0};
+  std::ofstream(dir / "saves" / "Old.sav", std::ios::binary).write(reinterpret_cast<const char*>(old.data()),
+                                                                    static_cast<std::streamsize>(old.size()));
+  SaveEntry entry;
+  ASSERT_TRUE(manager.FindEntry("Old", true, entry));
+  EXPECT_EQ(entry.description, L"Old");
+  EXPECT_EQ(entry.stamp, 9);
+  EXPECT_FALSE(entry.hasRecord);
+  const uint8_t* image = nullptr;
+  int length = 0;
+  ASSERT_EQ(manager.ReadSaveToMemory("Old", &image, &length), 0);
+  EXPECT_EQ(length, 4);
+
+  // A record whose path runs past the file's end damages the save.
+  const std::filesystem::path level = dir / "saves" / "Level.sav";
+  std::filesystem::resize_file(level, 20 + 2 * 4 + 1 + 4 + 10);
+  fs::crashlog::Capture capture;
+  EXPECT_FALSE(manager.FindEntry("Level", true, entry));
+  EXPECT_EQ(manager.ReadSaveToMemory("Level", &image, &length), engine::saves::kReadDamaged);
+}
+
 TEST_F(SaveFilesTest, ASaveThatOutgrowsItsBufferIsNotCommitted) {
   std::vector<uint8_t> work(8);
   std::unique_ptr<ISaveFile> file = MakeSave(work, 1);
@@ -178,10 +277,16 @@ TEST_F(SaveFilesTest, DeleteSavesRemovesOnlyTheSaveFiles) {
   std::unique_ptr<ISaveFile> file = MakeSave(work, 1);
   ASSERT_TRUE(manager.CommitSaveFile(file.get(), "One", L"", nullptr, nullptr));
   ASSERT_TRUE(manager.CommitSaveFile(file.get(), "Two", L"", nullptr, nullptr));
+  // A profile's saves sit in its own folder below the others.
+  ASSERT_TRUE(manager.SetSaveFolder("out/saves/Rider"));
+  ASSERT_TRUE(manager.CommitSaveFile(file.get(), "Three", L"", nullptr, nullptr));
+  ASSERT_TRUE(std::filesystem::exists(dir / "saves" / "Rider" / "Three.sav"));
   std::ofstream(dir / "saves" / "notes.txt") << "keep";
   std::ofstream(dir / "profile.dat") << "keep";
   EXPECT_EQ(DeleteSaves("/nonexistent/elsewhere"), 0);
-  EXPECT_EQ(DeleteSaves(dir.string().c_str()), 2);
+  EXPECT_EQ(DeleteSaves(dir.string().c_str()), 3);
+  EXPECT_FALSE(manager.QuerySave("Three"));
+  ASSERT_TRUE(manager.SetSaveFolder("out/saves"));
   EXPECT_TRUE(std::filesystem::is_directory(dir));
   EXPECT_TRUE(std::filesystem::exists(dir / "saves" / "notes.txt"));
   EXPECT_TRUE(std::filesystem::exists(dir / "profile.dat"));
