@@ -210,6 +210,31 @@ TEST_F(BrimelModuleSingleTest, SkippingAMovieFastForwardsItBehindAFadeUnlessItMa
   EXPECT_TRUE(module->GetViewRenderSwitches().fx);
 }
 
+TEST_F(BrimelModuleSingleTest, ThePlayerStepsOutOfAMovieAndIsToldWhetherItSpeaksTheSubtitle) {
+  names.names["Movie"] = &TestMovie::s_RTTI;
+  BrimelModuleSingle* module = Boot();
+  ASSERT_NE(module, nullptr);
+  TestPlayerPawn* player = Player(module);
+  ASSERT_NE(player, nullptr);
+  auto* movie = dynamic_cast<TestMovie*>(module->CreateObject(&TestMovie::s_RTTI, true, "Scene"));
+  module->PlayMovie(movie);
+  ASSERT_TRUE(module->MovieIsPlaying());
+  EXPECT_TRUE(player->hiddenForMovie);
+
+  module->OnShowSubtitle("&LINE&", 4, player);
+  EXPECT_EQ(player->subtitleSaidByPlayer, 1);
+  module->OnShowSubtitle("&LINE&", 5, movie);
+  EXPECT_EQ(player->subtitleSaidByPlayer, 0);
+  module->OnHideSubtitle(5);
+  EXPECT_EQ(player->subtitleSaidByPlayer, -1);
+  // A plain text line has no speaker: the player hears nothing of it.
+  module->ShowTextLine("Later that day");
+  EXPECT_EQ(player->subtitleSaidByPlayer, -1);
+
+  module->StopMovie();
+  EXPECT_FALSE(player->hiddenForMovie);
+}
+
 TEST_F(BrimelModuleSingleTest, MissionSuccessEndsTheLevelAfterItsFadeUnlessItIsTheFinalLevel) {
   const struct {
     bool editor;

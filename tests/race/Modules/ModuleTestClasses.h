@@ -13,6 +13,7 @@
 #include "games/RoriRUR/Game/Weapons/WpnParam.h"
 #include "platform/engine/level/level.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
+#include "games/RoriRUR/Game/Modules/ModuleMovieLinks.h"
 #include "tests/support/StandInClassLookup.h"
 
 namespace kelvo_test {
@@ -72,6 +73,16 @@ class TestMovie : public GameObject {
   float fWorldFadeOut = 0.0f;
   float fMovieFadeIn = 0.0f;
   float fMovieFadeOut = 0.0f;
+  std::vector<GameObject*> m_FreezedActors;
+};
+
+// An actor a movie may hold still.
+class TestMovieActor : public GameObject, public IModuleMovieActor {
+ public:
+  static CRTTIGameScript<TestMovieActor> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void SetFrozenByMovie(bool value) override { frozen = value; }
+  bool frozen = false;
 };
 
 // Weapon parameter kinds.

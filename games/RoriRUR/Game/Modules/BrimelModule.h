@@ -286,6 +286,8 @@ class BrimelModule : public Level,
   void OnMovieEnded(void* movie) override;
   void OnMovieViewChange(bool ending) override;
   virtual void OnMovieFadeIn();
+  void SetPlayerHiddenForMovie(bool hidden);
+  void FreezeMovieActors(IGSObject* movie, bool frozen);
   virtual void OnMovieFadeOut();
   virtual void ShowMovieBackground(float time);
   virtual void HideMovieBackground();
@@ -326,6 +328,8 @@ class BrimelModule : public Level,
   float GetBackgroundBorderHeight() const { return m_BackgroundBorderHeight; }
   float GetBarValue(int index) const { return index >= 0 && index < 3 ? m_BarValues[index] : 0.0f; }
   IGSObject* GetCurrentMovie() const;
+  // The live object the engine's movie callback names, or null.
+  IGSObject* FindMovieObject(void* movie) const;
   static int GetSubtitleMovieCount();
   static void ResetSubtitleMovieCount();
   int GetMainViewId() const { return m_MainView; }
