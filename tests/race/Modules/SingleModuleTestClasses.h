@@ -114,7 +114,7 @@ class TestKelvoMode : public GameObject, public IModuleSingleGameMode, public IM
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   void OnCreate() override;
   bool MayOpenIngameMenu() const override { return menuMayOpen; }
-  bool HasGameModeResult() const override { return false; }
+  bool HasGameModeResult() const override { return result; }
   bool IsInEndState() const override { return false; }
   void ClearEndState() override {}
   IControlObject* GetPlayerVehicle() const override { return dynamic_cast<IControlObject*>(playerVehicle); }
@@ -123,6 +123,7 @@ class TestKelvoMode : public GameObject, public IModuleSingleGameMode, public IM
   IGSObject* CreateRacerVehicle(CarInfo* car) override;
 
   bool menuMayOpen = true;
+  bool result = false;
   IGSObject* playerVehicle = nullptr;
 };
 
