@@ -47,6 +47,13 @@ void TestMovie::RegisterFields() {
   fields.Pointers<std::vector<GameObject*>, GameObject>(&TestMovie::m_FreezedActors, GameObject::s_RTTI,
                                                         "m_FreezedActors", "");
 }
+CRTTIGameScript<TestMusic> TestMusic::s_RTTI("TestMusic", 0x2F8AE, &TestMusic::RegisterFields, &GameObject::s_RTTI);
+void TestMusic::RegisterFields() {
+  RTTIFields<TestMusic> fields(s_RTTI);
+  fields.String<std::string, &TestMusic::sMusic>("sMusic", "");
+  fields.Value<CRTTIFieldInt>(&TestMusic::nLoops, "nLoops", "");
+  fields.Value<CRTTIFieldFloat>(&TestMusic::fFadeOutTime, "fFadeOutTime", "");
+}
 CRTTIGameScript<TestMovieActor> TestMovieActor::s_RTTI("TestMovieActor", 0x2F8AF, &NoRTTIFields, &GameObject::s_RTTI);
 
 CRTTIGameScript<TestWpnLogic> TestWpnLogic::s_RTTI("TestWpnLogic", 0x2F8A7, &NoRTTIFields, &WpnParam::s_RTTI);

@@ -76,6 +76,17 @@ class TestMovie : public GameObject {
   std::vector<GameObject*> m_FreezedActors;
 };
 
+// A level music as the alarm music's settings reach it.
+class TestMusic : public GameObject {
+ public:
+  static CRTTIGameScript<TestMusic> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  std::string sMusic;
+  int nLoops = 1;
+  float fFadeOutTime = 3.0f;
+};
+
 // An actor a movie may hold still.
 class TestMovieActor : public GameObject, public IModuleMovieActor {
  public:

@@ -55,6 +55,7 @@ class BrimelModule : public Level,
   static constexpr int kStateIdle = 2;
   static constexpr int kStateMovie = 3;
   static constexpr const char* kPrecachedSoundsList = "Data/Sounds/PrecachedSounds.ini";
+  static constexpr const char* kAlarmMusicFile = "Data/Music/g_ai_alarmed_loop.ogg";
 
   static CRTTIGameScript<BrimelModule> s_RTTI;
   static void RegisterFields();
@@ -86,6 +87,7 @@ class BrimelModule : public Level,
   virtual void DeleteFXDefsManager();
   virtual void CreateCamerasManager();
   virtual void CreateHUDManager();
+  void CreateAlarmMusic();
   virtual void CreateForceFeedbackManager();
   virtual void CreateNature();
   virtual void CreateAmbientSoundManager();
@@ -333,6 +335,7 @@ class BrimelModule : public Level,
   static int GetSubtitleMovieCount();
   static void ResetSubtitleMovieCount();
   int GetMainViewId() const { return m_MainView; }
+  IGSObject* GetAlarmMusic() const { return m_AlarmMusic; }
   // The subtitle lines the movie background shows, by speaker.
   const std::vector<std::pair<std::wstring, int>>& GetSubtitleLines() const { return m_SubtitleLines; }
 
