@@ -161,6 +161,16 @@ class TestMenuLevel : public ILevel, public IModuleMenuHost, public IModuleMenuU
   bool IsScreenVisible(int screen) const override { return currentVisible && screen == current; }
   bool IsScreenVisibleAndIdle(int screen) const override { return IsScreenVisible(screen); }
   int GetCurrentScreenId() const override { return current; }
+  bool IsCurrentScreenInTransition() const override { return inTransition; }
+  bool IsCurrentScreenResultScreen() const override { return resultScreen; }
+  int GetControllerScreenId() const override { return controllerScreen; }
+  void ShowScreenFromCurrent(int screen, int options, bool keep, bool animate) override {
+    calls.push_back("over " + std::to_string(screen) + " " + std::to_string(options) + " " + std::to_string(keep) +
+                    std::to_string(animate));
+  }
+  bool inTransition = false;
+  bool resultScreen = false;
+  int controllerScreen = 40;
   bool currentVisible = false;
   int current = -1;
   bool shown = false;

@@ -244,6 +244,12 @@ class BrimelModule : public Level,
   virtual void OnInputLost(bool flag);
   virtual void TryToApplyIngameMenu();
   virtual void TryToApplyIngameMenuEx(bool apply);
+  virtual void OnControllerStateChanged(bool on);
+  // The race's side of a change of the controllers: whether the final
+  // countdown or the race runs, and whether the local racer has finished.
+  // The race modules answer for the running race mode.
+  virtual bool IsRaceCountdownOrRacing() const { return false; }
+  virtual bool HasLocalRacerFinished() const { return false; }
   virtual bool ClearMenuRequest() { return true; }
   virtual IModulePadState* GetPadState(int index) const;
   virtual bool IsPadButtonDown(bool bothPads, int button) const;
