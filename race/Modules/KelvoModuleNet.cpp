@@ -94,6 +94,9 @@ int KelvoModuleNet::ClassifySurface(const vec3& position, int materialIndex) con
   return kelvo_surface::ClassifySurface(*this, position, materialIndex);
 }
 
+bool KelvoModuleNet::IsRaceCountdownOrRacing() const { return RaceCountdownOrRacing(); }
+bool KelvoModuleNet::HasLocalRacerFinished() const { return LocalRacerFinished(); }
+
 void KelvoModuleNet::OnMovieStarted(void* movie) {
   BrimelModuleNet::OnMovieStarted(movie);
   IGSObject* current = GetCurrentMovie();

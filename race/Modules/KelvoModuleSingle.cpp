@@ -24,6 +24,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/filesystem/crash_log.h"
+#include "race/GameModes/GameModeKelvo.h"
 
 CRTTIGameScript<KelvoModuleSingle> KelvoModuleSingle::s_RTTI("KelvoModuleSingle", KelvoModuleSingle::kClassId,
                                                              &NoRTTIFields, &BrimelModuleSingle::s_RTTI);
@@ -229,6 +230,20 @@ void KelvoModuleSingle::CreateModuleScreens() {
 }
 
 // ---- movies and the player's vehicle ---------------------------------------------------------
+
+bool RaceCountdownOrRacing() {
+  const GameModeKelvo* mode = CurrentRaceMode();
+  return mode && (mode->IsInFinalCountdown() || mode->IsRacing());
+}
+
+bool LocalRacerFinished() {
+  const GameModeKelvo* mode = CurrentRaceMode();
+  const IRaceModeRacer* racer = mode ? mode->GetLocalRacer() : nullptr;
+  return racer && racer->HasFinished();
+}
+
+bool KelvoModuleSingle::IsRaceCountdownOrRacing() const { return RaceCountdownOrRacing(); }
+bool KelvoModuleSingle::HasLocalRacerFinished() const { return LocalRacerFinished(); }
 
 void KelvoModuleSingle::OnMovieStarted(void* movie) {
   BrimelModuleSingle::OnMovieStarted(movie);

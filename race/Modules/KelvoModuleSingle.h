@@ -28,6 +28,10 @@ int ClassifySurface(const ILevel& level, const vec3& position, int materialIndex
 // Both race modules make the game's instrumentation on their main view.
 bool CreateRaceModuleInstrumentation(BrimelModule& module, bool automatic);
 
+// The running race mode's answers to a change of the controllers.
+bool RaceCountdownOrRacing();
+bool LocalRacerFinished();
+
 class KelvoModuleSingle : public BrimelModuleSingle, public IKelvoInstrumentedModule {
  public:
   static constexpr int kClassId = 0x28001;
@@ -43,6 +47,8 @@ class KelvoModuleSingle : public BrimelModuleSingle, public IKelvoInstrumentedMo
   void OnFrame() override;
   void OnPostUpdate() override;
   void OnMovieStarted(void* movie) override;
+  bool IsRaceCountdownOrRacing() const override;
+  bool HasLocalRacerFinished() const override;
   void OnMovieEnded(void* movie) override;
   void CreateCamerasManager() override;
   void CreateHUDManager() override;
@@ -135,6 +141,8 @@ class KelvoModuleNet : public BrimelModuleNet {
   void OnDestroy() override;
   void OnFrame() override;
   void OnMovieStarted(void* movie) override;
+  bool IsRaceCountdownOrRacing() const override;
+  bool HasLocalRacerFinished() const override;
   void OnMovieEnded(void* movie) override;
   void CreateCamerasManager() override;
   void CreateHUDManager() override;

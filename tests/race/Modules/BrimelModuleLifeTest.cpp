@@ -60,6 +60,20 @@ TEST_F(BrimelModuleLifeTest, CreationRunsItsStepsInOrderWithTheModeInTheMiddle) 
   EXPECT_EQ(At("ILevel::DumpUsedFiles"), -1);
 }
 
+TEST_F(BrimelModuleLifeTest, TheAlarmMusicLoopsItsFileWithoutEndAndFadesOverTwoSeconds) {
+  names.names["Music"] = &TestMusic::s_RTTI;
+  WriteLevel("Alarm", "");
+  BrimelModule* module = BootWithLevel("Alarm");
+  ASSERT_NE(module, nullptr);
+  auto* music = dynamic_cast<TestMusic*>(module->GetAlarmMusic());
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(music->sMusic, "Data/Music/g_ai_alarmed_loop.ogg");
+  EXPECT_EQ(music->nLoops, -1);
+  EXPECT_FLOAT_EQ(music->fFadeOutTime, 2.0f);
+  EXPECT_STREQ(music->GetName(), "sneaking");
+  EXPECT_TRUE(music->IsActiveOnModule());
+}
+
 TEST_F(BrimelModuleLifeTest, StartDaytimeSetsTimeOfDayAndWeather) {
   const struct {
     float daytime;

@@ -151,5 +151,40 @@ TEST_F(BrimelModuleMoviesTest, SubtitlesKeepTheirWideTextOnScreenAndThroughASave
   SgController::GetInstance().SetSaveManager(nullptr);
 }
 
+TEST_F(BrimelModuleMoviesTest, ALevelTrackMovieTakesTheMainViewAndHoldsItsActorsUntilItEnds) {
+  names.names["TestMovieActor"] = &TestMovieActor::s_RTTI;
+  BrimelModule* module = Boot();
+  ASSERT_NE(module, nullptr);
+  const int mainView = module->GetMainViewId();
+  ASSERT_GE(mainView, 0);
+  TestMovie* movie = MakeMovie(module, "Hold");
+  auto* held = dynamic_cast<TestMovieActor*>(module->CreateObject(&TestMovieActor::s_RTTI, true, "Held"));
+  auto* free = dynamic_cast<TestMovieActor*>(module->CreateObject(&TestMovieActor::s_RTTI, true, "Free"));
+  ASSERT_NE(held, nullptr);
+  movie->m_FreezedActors = {held, nullptr};
+  module->PlayMovie(movie);
+  ASSERT_TRUE(module->MovieIsPlaying());
+  EXPECT_FALSE(module->IsViewActive(mainView));
+  EXPECT_TRUE(held->frozen);
+  EXPECT_FALSE(free->frozen);
+  module->StopMovie();
+  EXPECT_TRUE(module->IsViewActive(mainView));
+  EXPECT_FALSE(held->frozen);
+
+  // A movie off the level track leaves the main view alone but still holds its actors.
+  TestMovie* aside = MakeMovie(module, "Aside");
+  aside->bUseLevelTrack = false;
+  aside->m_FreezedActors = {free};
+  // The engine reports movies by their object part.
+  IGSObject* asideObject = aside;
+  module->PlayMovie(aside);
+  EXPECT_TRUE(module->IsViewActive(mainView));
+  EXPECT_TRUE(free->frozen);
+  module->OnMovieEnded(asideObject);
+  EXPECT_FALSE(free->frozen);
+  // A movie deleted before the engine reports its end is passed over.
+  module->OnMovieEnded(reinterpret_cast<void*>(uintptr_t{0x10}));
+}
+
 }  // namespace
 }  // namespace kelvo_test

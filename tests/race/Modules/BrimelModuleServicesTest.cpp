@@ -270,5 +270,31 @@ TEST_F(BrimelModuleServicesTest, MenusAndInputNeedTheMenuModuleTheDeveloperKeysA
   g_GameMenuModules.mainMenuModule = nullptr;
 }
 
+TEST_F(BrimelModuleServicesTest, AChangedControllerOutsideTheRaceAsksForTheControllerOverTheCurrentScreen) {
+  const struct {
+    bool on;
+    bool transition;
+    int current;
+    bool result;
+    bool asks;
+  } cases[] = {{true, false, 5, false, true},  {false, false, 5, false, false}, {true, true, 5, false, false},
+               {true, false, -1, false, false}, {true, false, 40, false, false}, {true, false, 5, true, false}};
+  auto* menu = dynamic_cast<TestMenuLevel*>(engine::ObjectManager().CreateObject(&TestMenuLevel::s_RTTI, "Menu"));
+  g_GameMenuModules.mainMenuModule = menu;
+  BrimelModule* module = Boot();
+  ASSERT_NE(module, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.on) + std::to_string(c.transition) + std::to_string(c.current) +
+                 std::to_string(c.result));
+    menu->inTransition = c.transition;
+    menu->current = c.current;
+    menu->resultScreen = c.result;
+    menu->calls.clear();
+    module->OnControllerStateChanged(c.on);
+    EXPECT_EQ(menu->calls, c.asks ? std::vector<std::string>{"over 40 17 11"} : std::vector<std::string>{});
+  }
+  g_GameMenuModules.mainMenuModule = nullptr;
+}
+
 }  // namespace
 }  // namespace kelvo_test

@@ -13,6 +13,8 @@
 #include "SingleModuleFixture.h"
 #include "foundation/Random.h"
 #include "games/RoriRUR/Game/Game/GamePrecache.h"
+#include "games/RoriRUR/Game/Levels/GameInitInfo.h"
+#include "games/RoriRUR/Game/Levels/LevelContent.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingleAutoAiming.h"
 #include "platform/engine/media/game_requests.h"
 
@@ -210,6 +212,31 @@ TEST_F(BrimelModuleSingleTest, SkippingAMovieFastForwardsItBehindAFadeUnlessItMa
   EXPECT_TRUE(module->GetViewRenderSwitches().fx);
 }
 
+TEST_F(BrimelModuleSingleTest, ThePlayerStepsOutOfAMovieAndIsToldWhetherItSpeaksTheSubtitle) {
+  names.names["Movie"] = &TestMovie::s_RTTI;
+  BrimelModuleSingle* module = Boot();
+  ASSERT_NE(module, nullptr);
+  TestPlayerPawn* player = Player(module);
+  ASSERT_NE(player, nullptr);
+  auto* movie = dynamic_cast<TestMovie*>(module->CreateObject(&TestMovie::s_RTTI, true, "Scene"));
+  module->PlayMovie(movie);
+  ASSERT_TRUE(module->MovieIsPlaying());
+  EXPECT_TRUE(player->hiddenForMovie);
+
+  module->OnShowSubtitle("&LINE&", 4, player);
+  EXPECT_EQ(player->subtitleSaidByPlayer, 1);
+  module->OnShowSubtitle("&LINE&", 5, movie);
+  EXPECT_EQ(player->subtitleSaidByPlayer, 0);
+  module->OnHideSubtitle(5);
+  EXPECT_EQ(player->subtitleSaidByPlayer, -1);
+  // A plain text line has no speaker: the player hears nothing of it.
+  module->ShowTextLine("Later that day");
+  EXPECT_EQ(player->subtitleSaidByPlayer, -1);
+
+  module->StopMovie();
+  EXPECT_FALSE(player->hiddenForMovie);
+}
+
 TEST_F(BrimelModuleSingleTest, MissionSuccessEndsTheLevelAfterItsFadeUnlessItIsTheFinalLevel) {
   const struct {
     bool editor;
@@ -232,6 +259,55 @@ TEST_F(BrimelModuleSingleTest, MissionSuccessEndsTheLevelAfterItsFadeUnlessItIsT
     TearDown();
     SetUp();
   }
+}
+
+TEST_F(BrimelModuleSingleTest, AWonLevelLeadingToAContinuationLevelShowsTheFinishedScreenElseReturnsToTheMenu) {
+  const struct {
+    bool nextLevel;
+    bool continuation;
+    bool finishedScreen;
+  } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.nextLevel) + std::to_string(c.continuation));
+    names.names["GameModeKelvoSimpleRace"] = &TestKelvoMode::s_RTTI;
+    WriteLevel("Beyond", "");
+    BrimelModuleSingle* module = Boot();
+    ASSERT_NE(module, nullptr);
+    auto* mode = dynamic_cast<TestKelvoMode*>(module->GetCurrentGameMode());
+    ASSERT_NE(mode, nullptr);
+    mode->result = true;
+    auto* info = dynamic_cast<GameInitInfoSingle*>(g_BrimelGameState.currentInitInfo);
+    ASSERT_NE(info, nullptr);
+    if (c.nextLevel) info->AddLevel("Data/Maps/Beyond/Beyond_StartProp.scr");
+    auto* level = const_cast<LevelContent*>(dynamic_cast<const LevelContent*>(info->GetLevelContent()));
+    ASSERT_NE(level, nullptr);
+    if (c.continuation) level->m_LevelFlags2 |= LevelContent::kContinuationLevel;
+    ASSERT_EQ(module->LeadsToNextLevel(), c.finishedScreen);
+
+    Menu()->reasons.clear();
+    module->OnLevelFinishedHandler();
+    Seconds(0.6);
+    EXPECT_EQ(!Menu()->reasons.empty() && Menu()->reasons.back() == 3, c.finishedScreen);
+    // Ending the level goes back to the menu only when no finished screen follows.
+    module->Activate(true);
+    module->LevelEnd();
+    EXPECT_EQ(module->IsActive(), c.finishedScreen);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(BrimelModuleSingleTest, ALevelEndedWithoutAResultReturnsToTheMainMenuAfterItsFadeThoughTheTimerStopped) {
+  BrimelModuleSingle* module = Boot();
+  ASSERT_NE(module, nullptr);
+  Menu()->reasons.clear();
+  module->LevelEnd();
+  EXPECT_TRUE(module->IsTimerStopped());
+  EXPECT_TRUE(module->IsActive());
+  Seconds(1.1);
+  ASSERT_FALSE(Menu()->reasons.empty());
+  EXPECT_EQ(Menu()->reasons.back(), 0);
+  EXPECT_FALSE(module->IsActive());
 }
 
 TEST_F(BrimelModuleSingleTest, ThePlayersDeathShowsTheMissionEndScreen) {

@@ -44,7 +44,17 @@ void TestMovie::RegisterFields() {
   fields.Value<CRTTIFieldFloat>(&TestMovie::fWorldFadeOut, "fWorldFadeOut", "");
   fields.Value<CRTTIFieldFloat>(&TestMovie::fMovieFadeIn, "fMovieFadeIn", "");
   fields.Value<CRTTIFieldFloat>(&TestMovie::fMovieFadeOut, "fMovieFadeOut", "");
+  fields.Pointers<std::vector<GameObject*>, GameObject>(&TestMovie::m_FreezedActors, GameObject::s_RTTI,
+                                                        "m_FreezedActors", "");
 }
+CRTTIGameScript<TestMusic> TestMusic::s_RTTI("TestMusic", 0x2F8AE, &TestMusic::RegisterFields, &GameObject::s_RTTI);
+void TestMusic::RegisterFields() {
+  RTTIFields<TestMusic> fields(s_RTTI);
+  fields.String<std::string, &TestMusic::sMusic>("sMusic", "");
+  fields.Value<CRTTIFieldInt>(&TestMusic::nLoops, "nLoops", "");
+  fields.Value<CRTTIFieldFloat>(&TestMusic::fFadeOutTime, "fFadeOutTime", "");
+}
+CRTTIGameScript<TestMovieActor> TestMovieActor::s_RTTI("TestMovieActor", 0x2F8AF, &NoRTTIFields, &GameObject::s_RTTI);
 
 CRTTIGameScript<TestWpnLogic> TestWpnLogic::s_RTTI("TestWpnLogic", 0x2F8A7, &NoRTTIFields, &WpnParam::s_RTTI);
 CRTTIGameScript<TestWpnAI> TestWpnAI::s_RTTI("TestWpnAI", 0x2F8A8, &NoRTTIFields, &WpnParam::s_RTTI);

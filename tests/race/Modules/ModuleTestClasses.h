@@ -13,6 +13,7 @@
 #include "games/RoriRUR/Game/Weapons/WpnParam.h"
 #include "platform/engine/level/level.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
+#include "games/RoriRUR/Game/Modules/ModuleMovieLinks.h"
 #include "tests/support/StandInClassLookup.h"
 
 namespace kelvo_test {
@@ -72,6 +73,27 @@ class TestMovie : public GameObject {
   float fWorldFadeOut = 0.0f;
   float fMovieFadeIn = 0.0f;
   float fMovieFadeOut = 0.0f;
+  std::vector<GameObject*> m_FreezedActors;
+};
+
+// A level music as the alarm music's settings reach it.
+class TestMusic : public GameObject {
+ public:
+  static CRTTIGameScript<TestMusic> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  std::string sMusic;
+  int nLoops = 1;
+  float fFadeOutTime = 3.0f;
+};
+
+// An actor a movie may hold still.
+class TestMovieActor : public GameObject, public IModuleMovieActor {
+ public:
+  static CRTTIGameScript<TestMovieActor> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void SetFrozenByMovie(bool value) override { frozen = value; }
+  bool frozen = false;
 };
 
 // Weapon parameter kinds.
@@ -139,6 +161,16 @@ class TestMenuLevel : public ILevel, public IModuleMenuHost, public IModuleMenuU
   bool IsScreenVisible(int screen) const override { return currentVisible && screen == current; }
   bool IsScreenVisibleAndIdle(int screen) const override { return IsScreenVisible(screen); }
   int GetCurrentScreenId() const override { return current; }
+  bool IsCurrentScreenInTransition() const override { return inTransition; }
+  bool IsCurrentScreenResultScreen() const override { return resultScreen; }
+  int GetControllerScreenId() const override { return controllerScreen; }
+  void ShowScreenFromCurrent(int screen, int options, bool keep, bool animate) override {
+    calls.push_back("over " + std::to_string(screen) + " " + std::to_string(options) + " " + std::to_string(keep) +
+                    std::to_string(animate));
+  }
+  bool inTransition = false;
+  bool resultScreen = false;
+  int controllerScreen = 40;
   bool currentVisible = false;
   int current = -1;
   bool shown = false;

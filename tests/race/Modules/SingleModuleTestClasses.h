@@ -13,6 +13,7 @@
 #include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
 #include "games/RoriRUR/Game/Modules/AutoAiming.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
+#include "games/RoriRUR/Game/Modules/ModuleMovieLinks.h"
 #include "games/RoriRUR/Game/Modules/ModuleSingleLinks.h"
 #include "platform/engine/level/level.h"
 
@@ -66,7 +67,10 @@ class TestMainMenu : public ILevel, public ILevelLoadMenu, public IModuleMenuHos
 };
 
 // The player: a placed object whose controller may save.
-class TestPlayerPawn : public ControlObject, public IModulePlayerPawn, public IModulePlayerController {
+class TestPlayerPawn : public ControlObject,
+                       public IModulePlayerPawn,
+                       public IModulePlayerController,
+                       public IModuleMoviePlayerView {
  public:
   static CRTTIGameScript<TestPlayerPawn> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
@@ -87,8 +91,13 @@ class TestPlayerPawn : public ControlObject, public IModulePlayerPawn, public IM
   bool MaySave() const override { return maySave; }
   bool MayQuickSave() const override { return mayQuickSave; }
   IGSObject* GetOperatedObject() const override { return operated; }
+  void SetHiddenForMovie(bool hidden) override { hiddenForMovie = hidden; }
+  void OnSubtitleShown(bool playerSpeaks) override { subtitleSaidByPlayer = playerSpeaks ? 1 : 0; }
+  void OnSubtitleHidden() override { subtitleSaidByPlayer = -1; }
 
   IGSObject* operated = nullptr;
+  bool hiddenForMovie = false;
+  int subtitleSaidByPlayer = -1;
   float immunity = 0.0f;
   vec3 placedAt;
   vec3 placedFacing;
@@ -105,7 +114,7 @@ class TestKelvoMode : public GameObject, public IModuleSingleGameMode, public IM
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   void OnCreate() override;
   bool MayOpenIngameMenu() const override { return menuMayOpen; }
-  bool HasGameModeResult() const override { return false; }
+  bool HasGameModeResult() const override { return result; }
   bool IsInEndState() const override { return false; }
   void ClearEndState() override {}
   IControlObject* GetPlayerVehicle() const override { return dynamic_cast<IControlObject*>(playerVehicle); }
@@ -114,6 +123,7 @@ class TestKelvoMode : public GameObject, public IModuleSingleGameMode, public IM
   IGSObject* CreateRacerVehicle(CarInfo* car) override;
 
   bool menuMayOpen = true;
+  bool result = false;
   IGSObject* playerVehicle = nullptr;
 };
 

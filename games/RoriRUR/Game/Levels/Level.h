@@ -49,6 +49,9 @@ class Level : public ILevel, public GameObject {
   virtual void RemoveMovieView();
   virtual void OnMovieBegin() {}
   virtual void OnMovieEnd() {}
+  // Run as each subtitle-enabled movie starts, and as the last one running ends.
+  virtual void OnSubtitlesBegin() {}
+  virtual void OnSubtitlesEnd() {}
   virtual void SetMovieViewEnabled(bool enabled) { movieViewEnabled = enabled; }
   virtual void SetDefaultFontName(const char* name) { defaultFontName = name ? name : ""; }
   virtual void NotifyMovieBegin(IGSObject* movie);

@@ -185,7 +185,7 @@ void BrimelModule::OnCreate() {
   CreateGameModeObject();
   CallMethodIn(&g_BrimelModuleCallRegisterKeyRequestMethod, 0.0f);
   if (g_pGameInputController) g_pGameInputController->AddListener(this);
-  if ((m_AlarmMusic = CreateChild("Music", true)) != nullptr) m_AlarmMusic->SetName("sneaking");
+  CreateAlarmMusic();
   SetSimulationExtents(vSimulationExtents);
   CreateNature();
   CreateForceFeedbackManager();
@@ -196,6 +196,28 @@ void BrimelModule::OnCreate() {
   CRTTI* room = FindGameClass("AcusticRoom");
   if (water) m_WaterCurrents = GetObjectsOfClass(water);
   if (room) m_AcousticRooms = GetObjectsOfClass(room);
+}
+
+// The alarm loops without end and fades out over two seconds once the AI
+// calms down. The music class is reached by name: its settings are set
+// through its registered fields.
+void BrimelModule::CreateAlarmMusic() {
+  CRTTI* record = FindGameClass("Music");
+  if (!record) return;
+  m_AlarmMusic = CreateObject(record, false, nullptr);
+  if (!m_AlarmMusic) return;
+  CRTTI* rtti = m_AlarmMusic->GetRTTI();
+  if (auto* file = dynamic_cast<const CRTTIFieldStringNativeScript*>(rtti->FindField("sMusic"))) {
+    file->SetText(m_AlarmMusic, kAlarmMusicFile);
+  }
+  if (auto* fade = dynamic_cast<const CRTTIFieldTyped<float>*>(rtti->FindField("fFadeOutTime"))) {
+    fade->SetValue(m_AlarmMusic, 2.0f);
+  }
+  if (auto* loops = dynamic_cast<const CRTTIFieldTyped<int>*>(rtti->FindField("nLoops"))) {
+    loops->SetValue(m_AlarmMusic, -1);
+  }
+  m_AlarmMusic->SetName("sneaking");
+  m_AlarmMusic->ActivateOnModule();
 }
 
 void BrimelModule::OnPostCreate() {

@@ -55,6 +55,7 @@ class BrimelModule : public Level,
   static constexpr int kStateIdle = 2;
   static constexpr int kStateMovie = 3;
   static constexpr const char* kPrecachedSoundsList = "Data/Sounds/PrecachedSounds.ini";
+  static constexpr const char* kAlarmMusicFile = "Data/Music/g_ai_alarmed_loop.ogg";
 
   static CRTTIGameScript<BrimelModule> s_RTTI;
   static void RegisterFields();
@@ -86,6 +87,7 @@ class BrimelModule : public Level,
   virtual void DeleteFXDefsManager();
   virtual void CreateCamerasManager();
   virtual void CreateHUDManager();
+  void CreateAlarmMusic();
   virtual void CreateForceFeedbackManager();
   virtual void CreateNature();
   virtual void CreateAmbientSoundManager();
@@ -242,6 +244,12 @@ class BrimelModule : public Level,
   virtual void OnInputLost(bool flag);
   virtual void TryToApplyIngameMenu();
   virtual void TryToApplyIngameMenuEx(bool apply);
+  virtual void OnControllerStateChanged(bool on);
+  // The race's side of a change of the controllers: whether the final
+  // countdown or the race runs, and whether the local racer has finished.
+  // The race modules answer for the running race mode.
+  virtual bool IsRaceCountdownOrRacing() const { return false; }
+  virtual bool HasLocalRacerFinished() const { return false; }
   virtual bool ClearMenuRequest() { return true; }
   virtual IModulePadState* GetPadState(int index) const;
   virtual bool IsPadButtonDown(bool bothPads, int button) const;
@@ -286,6 +294,8 @@ class BrimelModule : public Level,
   void OnMovieEnded(void* movie) override;
   void OnMovieViewChange(bool ending) override;
   virtual void OnMovieFadeIn();
+  void SetPlayerHiddenForMovie(bool hidden);
+  void FreezeMovieActors(IGSObject* movie, bool frozen);
   virtual void OnMovieFadeOut();
   virtual void ShowMovieBackground(float time);
   virtual void HideMovieBackground();
@@ -326,9 +336,12 @@ class BrimelModule : public Level,
   float GetBackgroundBorderHeight() const { return m_BackgroundBorderHeight; }
   float GetBarValue(int index) const { return index >= 0 && index < 3 ? m_BarValues[index] : 0.0f; }
   IGSObject* GetCurrentMovie() const;
+  // The live object the engine's movie callback names, or null.
+  IGSObject* FindMovieObject(void* movie) const;
   static int GetSubtitleMovieCount();
   static void ResetSubtitleMovieCount();
   int GetMainViewId() const { return m_MainView; }
+  IGSObject* GetAlarmMusic() const { return m_AlarmMusic; }
   // The subtitle lines the movie background shows, by speaker.
   const std::vector<std::pair<std::wstring, int>>& GetSubtitleLines() const { return m_SubtitleLines; }
 

@@ -275,3 +275,28 @@ void BrimelModule::ClearInventoryMenu() {
   m_InventoryMenu.clear();
   CallMethodIn(&g_BrimelModuleInventoryMenuMethod, 0.02f);
 }
+
+// A controller came or went. Outside the race the player is asked to
+// reconnect, unless a result screen is up or the player is done racing; in
+// the race only a pending menu request is cleared.
+void BrimelModule::OnControllerStateChanged(bool on) {
+  IModuleMenuUi* ui = MenusUi();
+  if (!on || !ui || ui->IsCurrentScreenInTransition()) return;
+  const int current = ui->GetCurrentScreenId();
+  if (!IsRaceCountdownOrRacing()) {
+    if (current < 0 || current == ui->GetControllerScreenId()) return;
+    if (ui->IsCurrentScreenResultScreen()) {
+      ClearMenuRequest();
+    } else if (!HasLocalRacerFinished()) {
+      ui->ShowScreenFromCurrent(ui->GetControllerScreenId(), 17, true, true);
+    }
+    return;
+  }
+  auto* host = dynamic_cast<IModuleMenuHost*>(g_GameMenuModules.mainMenuModule);
+  const int netInGame = host ? host->GetMenuScreenId("MenuNetInGame.xui") : -1;
+  if (current >= 0 && current == netInGame) {
+    if (!ui->IsScreenVisible(current)) ClearMenuRequest();
+    return;
+  }
+  if (current < 0 || ui->IsCurrentScreenResultScreen()) ClearMenuRequest();
+}

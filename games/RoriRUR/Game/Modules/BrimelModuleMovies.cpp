@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Input/ForceFeedbackManager.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "games/RoriRUR/Game/Modules/ModuleMovieLinks.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/core/object_manager.h"
@@ -146,19 +147,63 @@ void BrimelModule::StopMovie() {
 }
 
 void BrimelModule::OnMovieStarted(void* movie) {
-  const bool current = movie && movie == GetCurrentMovie();
-  if (current) NotifyMovieBegin(static_cast<IGSObject*>(movie));
-  if (m_SubtitlesShown) ++g_SubtitleMovieCount;
+  IGSObject* current = GetCurrentMovie();
+  if (current && movie == current) {
+    if (m_MainView >= 0) DeactivateView(m_MainView);
+    NotifyMovieBegin(current);
+  }
+  if (m_SubtitlesShown) {
+    ++g_SubtitleMovieCount;
+    OnSubtitlesBegin();
+  }
+  SetPlayerHiddenForMovie(true);
+  FreezeMovieActors(FindMovieObject(movie), true);
+  if (auto* observer = dynamic_cast<IModuleMovieObserver*>(GetAnimObserver())) {
+    observer->OnMovieStarted(FindMovieObject(movie));
+  }
 }
 
 void BrimelModule::OnMovieEnded(void* movie) {
   IGSObject* current = GetCurrentMovie();
   if (current && movie == current) {
     NotifyMovieEnd(current);
-    if (m_MainView >= 0) ListenerOnViewActive(m_MainView, true);
+    if (m_MainView >= 0) {
+      ActivateView(m_MainView);
+      ListenerOnViewActive(m_MainView, true);
+    }
   }
-  if (m_SubtitlesShown && g_SubtitleMovieCount > 0) --g_SubtitleMovieCount;
+  if (m_SubtitlesShown && g_SubtitleMovieCount > 0) {
+    if (--g_SubtitleMovieCount == 0) OnSubtitlesEnd();
+  }
+  SetPlayerHiddenForMovie(false);
   if (current && movie == current) m_CurrentMovieId = 0;
+  FreezeMovieActors(FindMovieObject(movie), false);
+  if (auto* observer = dynamic_cast<IModuleMovieObserver*>(GetAnimObserver())) {
+    observer->OnMovieEnded(FindMovieObject(movie));
+  }
+}
+
+// The engine hands the movie back as it was given: only a live object of
+// the level counts, so a movie deleted meanwhile is passed over.
+IGSObject* BrimelModule::FindMovieObject(void* movie) const {
+  if (!movie) return nullptr;
+  for (IGSObject* object : engine::ObjectManager().GetObjects()) {
+    if (object == movie) return object;
+  }
+  return nullptr;
+}
+
+void BrimelModule::SetPlayerHiddenForMovie(bool hidden) {
+  if (auto* view = dynamic_cast<IModuleMoviePlayerView*>(GetPlayer())) view->SetHiddenForMovie(hidden);
+}
+
+void BrimelModule::FreezeMovieActors(IGSObject* movie, bool frozen) {
+  if (!movie) return;
+  const auto* actors = dynamic_cast<const CRTTIFieldPtrContainer*>(movie->GetRTTI()->FindField("m_FreezedActors"));
+  if (!actors) return;
+  for (int i = 0; i < actors->GetCount(movie); ++i) {
+    if (auto* actor = dynamic_cast<IModuleMovieActor*>(actors->GetAt(movie, i))) actor->SetFrozenByMovie(frozen);
+  }
 }
 
 void BrimelModule::OnMovieViewChange(bool ending) {
@@ -314,24 +359,33 @@ void BrimelModule::ShowInfoScreen(const std::string& text, const std::string& te
 // ---- subtitles ---------------------------------------------------------------------------------
 
 void BrimelModule::OnShowSubtitle(const char* text, int speaker, IGSObject* speakerObject) {
-  (void)speakerObject;
   m_SubtitleSpeaker = speaker;
   const std::string line = text ? text : "";
+  const bool realSpeaker = speaker != -2;
   const bool option = g_pSettings && g_pSettings->m_Subtitles != 0;
-  if (!option || !m_SubtitlesShown || !GetUIScreen(m_MovieBackgroundScreen)) return;
-  // Translations carry accented and non-Latin text: the line stays wide.
-  std::wstring shown;
-  if (speaker != -2 && g_pTools) {
-    const qrv::wstring translated = g_pTools->TranslateText(line.c_str());
-    shown = translated.c_str() ? translated.c_str() : L"";
-  } else {
-    shown = fs::utf8::decode(line);
+  if (option && m_SubtitlesShown && GetUIScreen(m_MovieBackgroundScreen)) {
+    // Translations carry accented and non-Latin text: the line stays wide.
+    std::wstring shown;
+    if (realSpeaker && g_pTools) {
+      const qrv::wstring translated = g_pTools->TranslateText(line.c_str());
+      shown = translated.c_str() ? translated.c_str() : L"";
+    } else {
+      shown = fs::utf8::decode(line);
+    }
+    std::erase_if(m_SubtitleLines, [&](const auto& entry) { return entry.second == speaker; });
+    m_SubtitleLines.emplace_back(shown, speaker);
   }
-  std::erase_if(m_SubtitleLines, [&](const auto& entry) { return entry.second == speaker; });
-  m_SubtitleLines.emplace_back(shown, speaker);
+  if (!realSpeaker) return;
+  IGSObject* player = GetPlayer();
+  if (auto* view = dynamic_cast<IModuleMoviePlayerView*>(player)) {
+    view->OnSubtitleShown(player != nullptr && player == speakerObject);
+  }
 }
 
 void BrimelModule::OnHideSubtitle(int speaker) {
+  if (speaker != -2) {
+    if (auto* view = dynamic_cast<IModuleMoviePlayerView*>(GetPlayer())) view->OnSubtitleHidden();
+  }
   m_SubtitleSpeaker = -1;
   std::erase_if(m_SubtitleLines, [&](const auto& entry) { return entry.second == speaker; });
 }

@@ -153,7 +153,6 @@ class BrimelModuleNet : public BrimelModule,
 
   // ---- input, scoreboard and the game-mode menu.
   void HandleInputAction(int action, float value) override;
-  virtual void OnControllerStateChanged(bool on) { TryToApplyIngameMenuEx(on); }
   bool ClearMenuRequest() override;
   virtual void GameModeMenuAction();
   virtual void ApplyNetChangeTeam();

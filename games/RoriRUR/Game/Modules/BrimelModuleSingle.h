@@ -215,6 +215,8 @@ class BrimelModuleSingle : public BrimelModule, public ICheckFreeSpaceOnHddCallb
   virtual void DelayedOnMissionEndMute();
   virtual void StopMissionEndMute();
   virtual void LevelEnd();
+  bool LeadsToNextLevel() const;
+  void CallAfterHudFade(const CRTTIVoidMethod* method, float seconds);
   virtual void LevelEndFade();
   void LevelBreak() override;
   virtual void LevelBreakQuickLoadWarning();
@@ -373,6 +375,8 @@ class BrimelModuleSingle : public BrimelModule, public ICheckFreeSpaceOnHddCallb
   bool m_LevelRunning = false;
   bool m_MovieRunning = false;
   std::string m_MissionEndText;
+  // Bit 0: the level description has a success text; bit 1: the mission-end action is done.
+  static constexpr int kMissionEndSuccessText = 1;
   int m_MissionEndBits = 0;
   int m_MenuReason = 0;
   IGSObject* m_YesNoDialog = nullptr;

@@ -9,7 +9,11 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
+#include "games/RoriRUR/Game/Levels/GameInitInfo.h"
+#include "games/RoriRUR/Game/Levels/LevelContent.h"
+#include "games/RoriRUR/Game/Levels/LevelsManager.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
+#include "games/RoriRUR/Game/Sound/AudioEffects.h"
 #include "platform/engine/services/host_readiness.h"
 #include "platform/engine/level/level_module_services.h"
 #include "platform/engine/core/scheduler.h"
@@ -340,17 +344,46 @@ void BrimelModuleSingle::DisableTimeHandlers() {
 
 void BrimelModuleSingle::CallTimerStop() { TimerStop(); }
 
+// A finished level with a next one to go on to, whose end the player
+// earned with a success text or that simply continues, shows the
+// level-finished screen itself rather than going back to the menu.
+bool BrimelModuleSingle::LeadsToNextLevel() const {
+  const auto* info = dynamic_cast<const GameInitInfo*>(m_InitInfo);
+  const LevelsManager* levels = info ? info->GetLevelsManager() : nullptr;
+  if (!levels || !levels->GetNext()) return false;
+  const auto* content = dynamic_cast<const IInitInfoLevelContent*>(m_InitInfo);
+  const auto* level = dynamic_cast<const LevelContent*>(content ? content->GetLevelContent() : nullptr);
+  const bool continuation = level && (level->m_LevelFlags2 & LevelContent::kContinuationLevel) != 0;
+  return (m_MissionEndBits & kMissionEndSuccessText) != 0 || continuation;
+}
+
+// The HUD fades on the engine's clock: the level's timer stops as the level
+// ends, and what follows the fade must still come.
+void BrimelModuleSingle::CallAfterHudFade(const CRTTIVoidMethod* method, float seconds) {
+  engine::Scheduler().CallIn(this, method, CScheduler::ClockTime(0, GetTime()) + seconds, 0);
+}
+
 void BrimelModuleSingle::OnLevelFinishedHandler() {
+  ResetSoundSystemState();
   if (IsInGameMenuShown()) HideInGameUi(true, true);
   const bool result = HasGameModeResult();
-  if (result) {
+  const bool nextLevel = result && LeadsToNextLevel();
+  if (result && !nextLevel) {
     PauseSoundCategories(kSoundMaskMissionEnd);
   } else {
     MuteLevelSounds();
     MuteLevelStreams();
   }
-  if (result) {
-    if (IModulePlayerPawn* player = PlayerPawn()) player->OnLevelFinished();
+  if (!result) {
+    FreezeForMissionEnd();
+    return;
+  }
+  if (IModulePlayerPawn* player = PlayerPawn()) player->OnLevelFinished();
+  if (nextLevel && m_MenuModule) {
+    // The HUD's fade to the finished screen lasts half a second.
+    CallAfterHudFade(&g_BrimelModuleSingleDelayedMenuLevelFinishedActivateMethod, 0.5f);
+    CallTimerStop();
+    return;
   }
   FreezeForMissionEnd();
 }
@@ -369,12 +402,15 @@ void BrimelModuleSingle::LevelEnd() {
   DisableLightningFlash();
   TimerStop();
   if (m_MenuModule) {
-    if (HasGameModeResult()) {
+    if (HasGameModeResult() && !LeadsToNextLevel()) {
+      auto* host = dynamic_cast<IModuleMenuHost*>(m_MenuModule);
+      if (!bFinalLevel && host) host->ShowMenuScreen(-1, 0);
       Activate(false);
       if (auto* menu = dynamic_cast<ILevel*>(m_MenuModule)) menu->Activate(true);
       return;
     }
-    CallMethodIn(&g_BrimelModuleSingleLevelEndFadeMethod, 1.0f);
+    // With a next level the level-finished handler shows what comes next.
+    if (!HasGameModeResult()) CallAfterHudFade(&g_BrimelModuleSingleLevelEndFadeMethod, 1.0f);
   }
   engine::HostLevelChangeNotice();
   ResumeSoundCategories(kSoundMaskMissionEnd);

@@ -169,6 +169,14 @@ class IModuleMenuUi {
   virtual bool IsScreenVisible(int screen) const = 0;
   virtual bool IsScreenVisibleAndIdle(int screen) const = 0;
   virtual int GetCurrentScreenId() const = 0;
+  // What a change of the controllers asks: whether the current screen is
+  // between two screens, whether it is a race result screen, and which
+  // screen asks the player to reconnect a controller.
+  virtual bool IsCurrentScreenInTransition() const = 0;
+  virtual bool IsCurrentScreenResultScreen() const = 0;
+  virtual int GetControllerScreenId() const = 0;
+  // The current screen opens another screen over itself.
+  virtual void ShowScreenFromCurrent(int screen, int options, bool keep, bool animate) = 0;
 };
 
 // A pad's state as the fade-out module keeps it.
