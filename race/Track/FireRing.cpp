@@ -96,7 +96,7 @@ void FireRing::CollectMarkers() {
   m_FillMin = vec3(10000.0f, 10000.0f, 10000.0f);
   m_EmitterPositions.clear();
   for (int n = 1; n <= 99; ++n) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof(name), "%s%02d", kMarkerPrefix, n);
     const int element = GetElementID(name);
     if (element < 0) continue;
