@@ -233,6 +233,7 @@ void GameModeKelvo::OnDestroy() {
   std::erase_if(m_AllRacers, gone);
   if (m_LocalRacer && gone(m_LocalRacer)) m_LocalRacer = nullptr;
   RemoveAllRacers();
+  RemovePlayerNameLabels();
   ReleaseRoadMap();
   UnregisterFrameHandler();
   UnregisterKeyRequest();

@@ -332,6 +332,18 @@ class GameModeKelvo : public GameMode,
   int GetFeatPointsTotal() const { return m_FeatPointsTotal; }
   size_t GetFeatQueueSize() const { return m_FeatQueue.size(); }
 
+  // ---- player-name labels (GameModeKelvoLabels.cpp) ----
+  struct NameLabel {
+    bool active = false;
+    int effect = 0;
+    IRaceModeRacer* racer = nullptr;
+    float alpha = 0.0f;
+  };
+  void RebuildPlayerNameLabels();
+  void RemovePlayerNameLabels();
+  virtual void UpdatePlayerNameFx();
+  const std::vector<NameLabel>& GetPlayerNameLabels() const { return m_NameLabels; }
+
   // ---- HUD, tutorial, fade (GameModeKelvoHud.cpp) ----
   virtual void UpdateHUD();
   void ShowTutorialPreCountdownInfo();
@@ -473,6 +485,7 @@ class GameModeKelvo : public GameMode,
   void OnHostLeftGame(int ownerId) override;
   bool InitServer() override;
   void RemovePlayer(INetPlayer* player) override;
+  void AnnouncePlayerJoined(INetPlayer* player) override;
   void UpdateLocalPlayer(INetPlayer* player) override;
   bool HasPreIntervalPassed() override;
   bool CheckTimeLimit() override;
@@ -541,6 +554,9 @@ class GameModeKelvo : public GameMode,
   void CycleCameraTarget(bool next);
   bool RunDeveloperKey(int key);
   void NotifyMutators(void (MutatorBase::*hook)());
+  void RemovePlayerNameLabel(const IRaceModeRacer* racer);
+  // Each label's alpha target this frame, seen from `eye`.
+  std::vector<float> NameLabelTargets(const vec3& eye, const IBaseCamera& camera, IRaceModeRacer* followed) const;
 
   RaceClasses m_RaceClasses = DefaultRaceClasses();
   int m_GameModeType = -1;
@@ -636,6 +652,10 @@ class GameModeKelvo : public GameMode,
     bool done = false;
   } m_Probe;
   std::vector<race_mode::ClientRecord> m_ClientList;
+  // The label effect's template (-1 none, 0 or less not loaded) and its labels.
+  int m_NameLabelEffect = -1;
+  std::vector<NameLabel> m_NameLabels;
+  float m_NameLabelRange = 5000.0f;
   int m_SentCounts[4] = {-1, -1, -1, -1};
   bool m_DeferredStart = false;
   bool m_LevelChangeStarted = false;

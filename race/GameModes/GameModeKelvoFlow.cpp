@@ -114,6 +114,7 @@ void GameModeKelvo::StartFinalCountdown(bool showCountdownHud) {
   if (record && record->HasSelectedVehicle() && local->GetPlayerState() != race_net::kStateSpectator) {
     local->SetPlayerState(race_net::kStateRacing);
   }
+  if (IsNetworkGame()) RebuildPlayerNameLabels();
 }
 
 void GameModeKelvo::StartRace() {
@@ -174,6 +175,7 @@ void GameModeKelvo::OnPostUpdate() {
   }
   if (m_CardWasVisible || m_TutorialPause) UpdateScreenFade(std::min(delta, kMaxFadeStep));
   UpdateDistanceStatistics();
+  if (IsNetworkGame()) UpdatePlayerNameFx();
   if (IsRacing() && m_AIManager) m_AIManager->UpdateAI();
   if (m_AllFinishedCheck && IsFinishing() && (!IsNetworkGame() || IsServerSide())) {
     const bool allFinished =

@@ -457,6 +457,13 @@ void GameModeKelvo::StartSpectating() {
   m_ScreenFade = 1.0f;
   for (IRaceModeRacer* racer : m_Racers) racer->SetControlsEnabled(true);
   m_Spectating = true;
+  // The racer given up is one of the others now: it gets its label too.
+  RebuildPlayerNameLabels();
+}
+
+void GameModeKelvo::AnnouncePlayerJoined(INetPlayer* player) {
+  GameMode::AnnouncePlayerJoined(player);
+  RebuildPlayerNameLabels();
 }
 
 void GameModeKelvo::StopSpectating() {

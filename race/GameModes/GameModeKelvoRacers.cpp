@@ -153,6 +153,7 @@ void GameModeKelvo::RemoveRacer(IRaceModeRacer* racer) {
   }
   std::erase_if(m_RacerSpawners, [racer](const auto& entry) { return entry.first == racer; });
   m_RacerObjects.erase(racer);
+  RemovePlayerNameLabel(racer);
   UpdatePlaces(true);
 }
 
