@@ -344,6 +344,15 @@ class GameModeKelvo : public GameMode,
   virtual void UpdatePlayerNameFx();
   const std::vector<NameLabel>& GetPlayerNameLabels() const { return m_NameLabels; }
 
+  // ---- pop-ups (GameModeKelvoPopups.cpp) ----
+  void QueueAchievementPopup(int id);
+  void ShowPendingAchievement();
+  void ShowSessionMessage(const std::wstring& text);
+  void HideSessionMessage(bool force);
+  const std::vector<int>& GetPendingAchievements() const { return m_PendingAchievements; }
+  // The pop-up's text: the achievement's name and whether it is unlocked.
+  static std::wstring AchievementPopupText(int id, bool complete);
+
   // ---- HUD, tutorial, fade (GameModeKelvoHud.cpp) ----
   virtual void UpdateHUD();
   void ShowTutorialPreCountdownInfo();
@@ -555,6 +564,7 @@ class GameModeKelvo : public GameMode,
   bool RunDeveloperKey(int key);
   void NotifyMutators(void (MutatorBase::*hook)());
   void RemovePlayerNameLabel(const IRaceModeRacer* racer);
+  bool HasHudPopupLayout() const;
   // Each label's alpha target this frame, seen from `eye`.
   std::vector<float> NameLabelTargets(const vec3& eye, const IBaseCamera& camera, IRaceModeRacer* followed) const;
 
@@ -653,6 +663,7 @@ class GameModeKelvo : public GameMode,
   } m_Probe;
   std::vector<race_mode::ClientRecord> m_ClientList;
   // The label effect's template (-1 none, 0 or less not loaded) and its labels.
+  std::vector<int> m_PendingAchievements;
   int m_NameLabelEffect = -1;
   std::vector<NameLabel> m_NameLabels;
   float m_NameLabelRange = 5000.0f;

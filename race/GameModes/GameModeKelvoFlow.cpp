@@ -175,6 +175,7 @@ void GameModeKelvo::OnPostUpdate() {
   }
   if (m_CardWasVisible || m_TutorialPause) UpdateScreenFade(std::min(delta, kMaxFadeStep));
   UpdateDistanceStatistics();
+  ShowPendingAchievement();
   if (IsNetworkGame()) UpdatePlayerNameFx();
   if (IsRacing() && m_AIManager) m_AIManager->UpdateAI();
   if (m_AllFinishedCheck && IsFinishing() && (!IsNetworkGame() || IsServerSide())) {

@@ -330,3 +330,40 @@ class IRaceHudInfoPanel {
   virtual ~IRaceHudInfoPanel() = default;
   virtual void HideInfoPanel() = 0;
 };
+
+// The achievements manager ("CAchievementsManager") as its pop-ups see it: an
+// achievement by id.
+class IRaceAchievementPopups {
+ public:
+  virtual ~IRaceAchievementPopups() = default;
+  virtual bool HasAchievement(int id) const = 0;
+  virtual bool IsAchievementComplete(int id) const = 0;
+};
+
+// A pop-up panel of the HUD (achievement, music, session message) or the
+// menu foreground screen's pop-up.
+class IRacePopupPanel {
+ public:
+  virtual ~IRacePopupPanel() = default;
+  // Nothing shown and nothing leaving.
+  virtual bool IsPopupFree() const = 0;
+  virtual bool IsPopupVisible() const = 0;
+  virtual bool IsPopupLeaving() const = 0;
+  // Shows the text; a time of 0 or less keeps it until it is sent away.
+  virtual void ShowPopup(const std::wstring& text, float seconds) = 0;
+  virtual void PlayPopupLeave() = 0;
+};
+
+// The HUD manager's pop-up layout.
+class IRaceHudPopups {
+ public:
+  virtual ~IRaceHudPopups() = default;
+  virtual bool HasPopupLayout() const = 0;
+};
+
+// The settings' word on online-session messages.
+class IRaceSessionMessageSettings {
+ public:
+  virtual ~IRaceSessionMessageSettings() = default;
+  virtual bool AreOnlineMessagesAllowed() const = 0;
+};
