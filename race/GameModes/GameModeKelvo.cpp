@@ -179,6 +179,7 @@ void GameModeKelvo::InitGameMode() {
   if (m_FeatManager) m_FeatManager->RegisterListener(this);
   ReadRespawnSettings();
   LoadRoadMap();
+  LoadTrails();
   CollectZones();
   CollectSpawners();
   CollectParkingSpots();

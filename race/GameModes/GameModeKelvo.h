@@ -270,6 +270,9 @@ class GameModeKelvo : public GameMode,
   virtual float GetRespawnMinDelay() const { return m_Respawn.minDelay; }
   float GetRespawnPenaltyPerMetre(bool isAI) const;
   virtual void LoadRoadMap();
+  // The level's trail points of the race's route, for the effect manager.
+  std::string GetTrailsPath() const;
+  void LoadTrails();
   virtual void ReleaseRoadMap();
   int GetRoadMapId() const { return m_RoadMapId; }
   void ReadRespawnSettings();
@@ -564,6 +567,8 @@ class GameModeKelvo : public GameMode,
   bool RunDeveloperKey(int key);
   void NotifyMutators(void (MutatorBase::*hook)());
   void RemovePlayerNameLabel(const IRaceModeRacer* racer);
+  // A network player whose racer may not join a race under way.
+  static bool JoinsFromTheStartOnly(IGSObject* netPlayer);
   bool HasHudPopupLayout() const;
   // Each label's alpha target this frame, seen from `eye`.
   std::vector<float> NameLabelTargets(const vec3& eye, const IBaseCamera& camera, IRaceModeRacer* followed) const;

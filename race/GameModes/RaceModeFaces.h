@@ -100,6 +100,8 @@ class IRaceModeRacer {
 
   // Set-up by the race mode at creation.
   virtual void SetUpRacer(IGSObject* carInfo, int driver, int modeType, int aiIndex) = 0;
+  // The network player the racer rides for; null outside network games.
+  virtual void SetNetPlayer(IGSObject* record) { (void)record; }
   virtual void SetRacerOption(int value) { (void)value; }
   virtual void RegisterRacerInput() {}
   virtual void UnregisterRacerInput() {}
@@ -329,6 +331,13 @@ class IRaceHudInfoPanel {
  public:
   virtual ~IRaceHudInfoPanel() = default;
   virtual void HideInfoPanel() = 0;
+};
+
+// The server settings' route of a network race.
+class IRaceServerRoute {
+ public:
+  virtual ~IRaceServerRoute() = default;
+  virtual int GetRouteIndex() const = 0;
 };
 
 // The achievements manager ("CAchievementsManager") as its pop-ups see it: an

@@ -61,4 +61,7 @@ class IRaceNetPlayer {
   // Its statistics are being written; the next map waits for them.
   virtual bool IsWritingStats() const = 0;
   virtual bool IsRespawning() const { return false; }
+  // The player's kind in the session; kinds 0 and 2 race from the start
+  // only, like the players this machine owns.
+  virtual int GetPlayerKind() const { return 0; }
 };

@@ -77,6 +77,7 @@ class TestRaceNetPlayer : public GameObject, public INetPlayer, public IRaceNetP
   void SetRaceFinished(bool finished) override { raceFinished = finished; }
   void SetResultsNotCounted(bool on) override { notCounted = on; }
   bool IsWritingStats() const override { return writingStats; }
+  int GetPlayerKind() const override { return kind; }
 
   int slotIndex = -1;
   int acquisition = 0;
@@ -91,6 +92,7 @@ class TestRaceNetPlayer : public GameObject, public INetPlayer, public IRaceNetP
   bool raceFinished = false;
   bool notCounted = false;
   bool writingStats = false;
+  int kind = 0;
   // Replicated race record.
   int m_ReplicatedRank = -1;
   float m_BestTime = 3599.999f;
