@@ -418,6 +418,7 @@ void GameModeKelvo::UpdateLocalPlayer(INetPlayer* player) {
       ScheduleMethod("NotifyOnPreparingEnd", 1.0f);
     } else if (IsNetworkGame()) {
       if (auto* events = dynamic_cast<IPlatformEvents*>(g_pGame)) events->OnNetworkError(9, kServerTimeoutKey);
+      record->SetNetSubState(0);
     }
   }
   m_LastLocalNetState = player->GetPlayerState();

@@ -64,4 +64,6 @@ class IRaceNetPlayer {
   // The player's kind in the session; kinds 0 and 2 race from the start
   // only, like the players this machine owns.
   virtual int GetPlayerKind() const { return 0; }
+  // The step within the player's network state; 0 starts it over.
+  virtual void SetNetSubState(int subState) { (void)subState; }
 };

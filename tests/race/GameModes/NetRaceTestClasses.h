@@ -78,6 +78,7 @@ class TestRaceNetPlayer : public GameObject, public INetPlayer, public IRaceNetP
   void SetResultsNotCounted(bool on) override { notCounted = on; }
   bool IsWritingStats() const override { return writingStats; }
   int GetPlayerKind() const override { return kind; }
+  void SetNetSubState(int state) override { subState = state; }
 
   int slotIndex = -1;
   int acquisition = 0;
@@ -93,6 +94,7 @@ class TestRaceNetPlayer : public GameObject, public INetPlayer, public IRaceNetP
   bool notCounted = false;
   bool writingStats = false;
   int kind = 0;
+  int subState = -1;
   // Replicated race record.
   int m_ReplicatedRank = -1;
   float m_BestTime = 3599.999f;
