@@ -76,8 +76,8 @@ const CRTTIVoidMethod g_KelvoPlayStartRaceHorns =
 // race has nothing for them to do.
 const CRTTIVoidMethod g_KelvoCheckPing = KelvoMethod<&GameModeKelvo::CheckPing>("CheckPing");
 const CRTTIVoidMethod g_KelvoUpdateClientsList = KelvoMethod<&GameModeKelvo::UpdateClientsList>("UpdateClientsList");
-const CRTTIVoidMethod g_KelvoStartLobbyCountdown(&GameModeKelvo::s_RTTI, "StartLobbyCountdown",
-                                                 &GameModeKelvoNothing);
+const CRTTIVoidMethod g_KelvoStartLobbyCountdown =
+    KelvoMethod<&GameModeKelvo::StartLobbyCountdown>("StartLobbyCountdown");
 const CRTTIVoidMethod g_KelvoCheckClients = KelvoMethod<&GameModeKelvo::CheckClients>("CheckClients");
 const CRTTIVoidMethod g_KelvoCheckControllerConnection(&GameModeKelvo::s_RTTI, "CheckControllerConnection",
                                                        &GameModeKelvoNothing);

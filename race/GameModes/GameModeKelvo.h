@@ -181,6 +181,8 @@ class GameModeKelvo : public GameMode,
 
   // ---- race flow (GameModeKelvoFlow.cpp) ----
   void SetRaceState(int state);
+  // The local network player's record takes its ranking points.
+  void CopyRankingPoints();
   int GetRaceState() const override { return m_RaceState; }
   virtual bool IsMultiLap() const { return m_LoopsToFinish > 1; }
   void StartPreparing() override;
@@ -514,6 +516,7 @@ class GameModeKelvo : public GameMode,
   uint32_t GetMaxPing() const { return m_Probe.highest; }
   void UpdateClientsList();
   void CheckClients();
+  void StartLobbyCountdown();
   bool AreClientsReady();
   void RemoveDisconnectedRacers();
   virtual bool IsLocalNetPlayerInLobby() const;
@@ -567,6 +570,8 @@ class GameModeKelvo : public GameMode,
   bool RunDeveloperKey(int key);
   void NotifyMutators(void (MutatorBase::*hook)());
   void RemovePlayerNameLabel(const IRaceModeRacer* racer);
+  // The region sounds the final countdown found; `find` looks for them anew.
+  IRaceRegionSounds* GetRegionSounds(bool find);
   // A network player whose racer may not join a race under way.
   static bool JoinsFromTheStartOnly(IGSObject* netPlayer);
   bool HasHudPopupLayout() const;
@@ -669,6 +674,8 @@ class GameModeKelvo : public GameMode,
   std::vector<race_mode::ClientRecord> m_ClientList;
   // The label effect's template (-1 none, 0 or less not loaded) and its labels.
   std::vector<int> m_PendingAchievements;
+  IGSObject* m_RegionSoundsObject = nullptr;
+  int m_RegionSoundsId = 0;
   int m_NameLabelEffect = -1;
   std::vector<NameLabel> m_NameLabels;
   float m_NameLabelRange = 5000.0f;

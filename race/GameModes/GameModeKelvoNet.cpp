@@ -424,6 +424,10 @@ void GameModeKelvo::UpdateLocalPlayer(INetPlayer* player) {
   m_LastLocalNetState = player->GetPlayerState();
 }
 
+void GameModeKelvo::StartLobbyCountdown() {
+  if (IRaceNetPlayer* local = GetLocalNetRecord()) local->StartLobbyCountdown();
+}
+
 bool GameModeKelvo::IsLocalNetPlayerInLobby() const {
   INetPlayer* local = session::GetLocalPlayer();
   if (!local || !GetLevelModule()) return false;

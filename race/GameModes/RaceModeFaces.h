@@ -333,6 +333,16 @@ class IRaceHudInfoPanel {
   virtual void HideInfoPanel() = 0;
 };
 
+// The level's region sounds ("RegionSoundsManager"): they play from the
+// final countdown on and are stopped by a restart.
+class IRaceRegionSounds {
+ public:
+  virtual ~IRaceRegionSounds() = default;
+  virtual void StartRegionSounds() = 0;
+  virtual void UpdateRegionSounds() = 0;
+  virtual void StopRegionSounds() = 0;
+};
+
 // The server settings' route of a network race.
 class IRaceServerRoute {
  public:

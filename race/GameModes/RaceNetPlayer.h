@@ -64,6 +64,10 @@ class IRaceNetPlayer {
   // The player's kind in the session; kinds 0 and 2 race from the start
   // only, like the players this machine owns.
   virtual int GetPlayerKind() const { return 0; }
+  // The lobby's countdown to the race, which the player's screens show.
+  virtual void StartLobbyCountdown() {}
+  // The player's ranking points as its statistics hold them, for the lobby.
+  virtual void SetRankingPoints(float points) { (void)points; }
   // The step within the player's network state; 0 starts it over.
   virtual void SetNetSubState(int subState) { (void)subState; }
 };

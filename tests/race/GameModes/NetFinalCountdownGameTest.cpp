@@ -120,3 +120,50 @@ TEST_F(NetFinalCountdownGameTest, AVehicleRequestLeftUnansweredStartsThePlayersN
 
 }  // namespace
 }  // namespace kelvo_test
+
+namespace kelvo_test {
+namespace {
+
+TEST_F(NetFinalCountdownGameTest, TheCountdownHandsTheLocalPlayerItsRankingPoints) {
+  GameModeKelvoSimpleRaceMultiplayer* mode = Boot(1);
+  ASSERT_NE(mode, nullptr);
+  auto* statistics = dynamic_cast<TestStatistics*>(g_KelvoManagers.statisticsManager);
+  ASSERT_NE(statistics, nullptr) << "the game made its statistics manager";
+  statistics->values["RANKING_POINTS"] = 1234.0f;
+  InProcessServer server;
+  ASSERT_TRUE(server.Started());
+  session::CreatePlayerSlots(mode->GetLevel(), 1, &TestRaceNetPlayer::s_RTTI);
+  auto* local = dynamic_cast<TestRaceNetPlayer*>(session::GetSlotList().front());
+  ASSERT_NE(local, nullptr);
+  session::AddPlayer(local);
+  mode->SetRaceState(race_mode::kPreparing);
+  EXPECT_FLOAT_EQ(local->rankingPoints, -1.0f);
+  mode->StartCountdown();
+  ASSERT_TRUE(mode->IsCountingDown()) << "the network countdown passed through state 2 on its way";
+  EXPECT_FLOAT_EQ(local->rankingPoints, 1234.0f);
+}
+
+}  // namespace
+}  // namespace kelvo_test
+
+namespace kelvo_test {
+namespace {
+
+TEST_F(NetFinalCountdownGameTest, TheLobbyCountdownMethodAsksTheLocalPlayerToCountDown) {
+  GameModeKelvoSimpleRaceMultiplayer* mode = Boot(1);
+  ASSERT_NE(mode, nullptr);
+  InProcessServer server;
+  ASSERT_TRUE(server.Started());
+  session::CreatePlayerSlots(mode->GetLevel(), 1, &TestRaceNetPlayer::s_RTTI);
+  auto* local = dynamic_cast<TestRaceNetPlayer*>(session::GetSlotList().front());
+  ASSERT_NE(local, nullptr);
+  session::AddPlayer(local);
+  const CRTTIVoidMethod* method = mode->GetRTTI()->FindMethod("StartLobbyCountdown");
+  ASSERT_NE(method, nullptr);
+  mode->CallMethodIn(method, 0.2f);
+  Frames(20);
+  EXPECT_EQ(local->lobbyCountdowns, 1);
+}
+
+}  // namespace
+}  // namespace kelvo_test
