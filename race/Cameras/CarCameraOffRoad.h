@@ -154,6 +154,14 @@ class CarCameraOffRoad : public CarCamera {
   void RequestMudSplat() { m_MudSplatRequest = true; }
 
   // ---- intro, cinematic and first-person views.
+  // The racers the intro shows, in order; the multiplayer final countdown
+  // names them. A reset (StartIntro) plays the first shot of them.
+  void SetFollowedRacers(const std::vector<IGSObject*>& racers) { m_IntroRacers = racers; }
+  const std::vector<IGSObject*>& GetFollowedRacers() const { return m_IntroRacers; }
+  // 1 while a shot plays: the start state a reset with a racer to show leaves.
+  static constexpr int kIntroStartState = 1;
+  int GetIntroState() const { return m_IntroState; }
+  void ReapplyView() { SetView(m_View); }
   void StartIntro();
   void EndIntro();
   void ApplyCrashEffects();

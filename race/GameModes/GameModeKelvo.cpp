@@ -76,8 +76,8 @@ const CRTTIVoidMethod g_KelvoPlayStartRaceHorns =
 // race has nothing for them to do.
 const CRTTIVoidMethod g_KelvoCheckPing = KelvoMethod<&GameModeKelvo::CheckPing>("CheckPing");
 const CRTTIVoidMethod g_KelvoUpdateClientsList = KelvoMethod<&GameModeKelvo::UpdateClientsList>("UpdateClientsList");
-const CRTTIVoidMethod g_KelvoStartLobbyCountdown(&GameModeKelvo::s_RTTI, "StartLobbyCountdown",
-                                                 &GameModeKelvoNothing);
+const CRTTIVoidMethod g_KelvoStartLobbyCountdown =
+    KelvoMethod<&GameModeKelvo::StartLobbyCountdown>("StartLobbyCountdown");
 const CRTTIVoidMethod g_KelvoCheckClients = KelvoMethod<&GameModeKelvo::CheckClients>("CheckClients");
 const CRTTIVoidMethod g_KelvoCheckControllerConnection(&GameModeKelvo::s_RTTI, "CheckControllerConnection",
                                                        &GameModeKelvoNothing);
@@ -179,6 +179,7 @@ void GameModeKelvo::InitGameMode() {
   if (m_FeatManager) m_FeatManager->RegisterListener(this);
   ReadRespawnSettings();
   LoadRoadMap();
+  LoadTrails();
   CollectZones();
   CollectSpawners();
   CollectParkingSpots();
@@ -233,6 +234,7 @@ void GameModeKelvo::OnDestroy() {
   std::erase_if(m_AllRacers, gone);
   if (m_LocalRacer && gone(m_LocalRacer)) m_LocalRacer = nullptr;
   RemoveAllRacers();
+  RemovePlayerNameLabels();
   ReleaseRoadMap();
   UnregisterFrameHandler();
   UnregisterKeyRequest();

@@ -181,6 +181,8 @@ class GameModeKelvo : public GameMode,
 
   // ---- race flow (GameModeKelvoFlow.cpp) ----
   void SetRaceState(int state);
+  // The local network player's record takes its ranking points.
+  void CopyRankingPoints();
   int GetRaceState() const override { return m_RaceState; }
   virtual bool IsMultiLap() const { return m_LoopsToFinish > 1; }
   void StartPreparing() override;
@@ -270,6 +272,9 @@ class GameModeKelvo : public GameMode,
   virtual float GetRespawnMinDelay() const { return m_Respawn.minDelay; }
   float GetRespawnPenaltyPerMetre(bool isAI) const;
   virtual void LoadRoadMap();
+  // The level's trail points of the race's route, for the effect manager.
+  std::string GetTrailsPath() const;
+  void LoadTrails();
   virtual void ReleaseRoadMap();
   int GetRoadMapId() const { return m_RoadMapId; }
   void ReadRespawnSettings();
@@ -331,6 +336,27 @@ class GameModeKelvo : public GameMode,
   }
   int GetFeatPointsTotal() const { return m_FeatPointsTotal; }
   size_t GetFeatQueueSize() const { return m_FeatQueue.size(); }
+
+  // ---- player-name labels (GameModeKelvoLabels.cpp) ----
+  struct NameLabel {
+    bool active = false;
+    int effect = 0;
+    IRaceModeRacer* racer = nullptr;
+    float alpha = 0.0f;
+  };
+  void RebuildPlayerNameLabels();
+  void RemovePlayerNameLabels();
+  virtual void UpdatePlayerNameFx();
+  const std::vector<NameLabel>& GetPlayerNameLabels() const { return m_NameLabels; }
+
+  // ---- pop-ups (GameModeKelvoPopups.cpp) ----
+  void QueueAchievementPopup(int id);
+  void ShowPendingAchievement();
+  void ShowSessionMessage(const std::wstring& text);
+  void HideSessionMessage(bool force);
+  const std::vector<int>& GetPendingAchievements() const { return m_PendingAchievements; }
+  // The pop-up's text: the achievement's name and whether it is unlocked.
+  static std::wstring AchievementPopupText(int id, bool complete);
 
   // ---- HUD, tutorial, fade (GameModeKelvoHud.cpp) ----
   virtual void UpdateHUD();
@@ -473,6 +499,7 @@ class GameModeKelvo : public GameMode,
   void OnHostLeftGame(int ownerId) override;
   bool InitServer() override;
   void RemovePlayer(INetPlayer* player) override;
+  void AnnouncePlayerJoined(INetPlayer* player) override;
   void UpdateLocalPlayer(INetPlayer* player) override;
   bool HasPreIntervalPassed() override;
   bool CheckTimeLimit() override;
@@ -489,6 +516,7 @@ class GameModeKelvo : public GameMode,
   uint32_t GetMaxPing() const { return m_Probe.highest; }
   void UpdateClientsList();
   void CheckClients();
+  void StartLobbyCountdown();
   bool AreClientsReady();
   void RemoveDisconnectedRacers();
   virtual bool IsLocalNetPlayerInLobby() const;
@@ -541,6 +569,14 @@ class GameModeKelvo : public GameMode,
   void CycleCameraTarget(bool next);
   bool RunDeveloperKey(int key);
   void NotifyMutators(void (MutatorBase::*hook)());
+  void RemovePlayerNameLabel(const IRaceModeRacer* racer);
+  // The region sounds the final countdown found; `find` looks for them anew.
+  IRaceRegionSounds* GetRegionSounds(bool find);
+  // A network player whose racer may not join a race under way.
+  static bool JoinsFromTheStartOnly(IGSObject* netPlayer);
+  bool HasHudPopupLayout() const;
+  // Each label's alpha target this frame, seen from `eye`.
+  std::vector<float> NameLabelTargets(const vec3& eye, const IBaseCamera& camera, IRaceModeRacer* followed) const;
 
   RaceClasses m_RaceClasses = DefaultRaceClasses();
   int m_GameModeType = -1;
@@ -636,6 +672,13 @@ class GameModeKelvo : public GameMode,
     bool done = false;
   } m_Probe;
   std::vector<race_mode::ClientRecord> m_ClientList;
+  // The label effect's template (-1 none, 0 or less not loaded) and its labels.
+  std::vector<int> m_PendingAchievements;
+  IGSObject* m_RegionSoundsObject = nullptr;
+  int m_RegionSoundsId = 0;
+  int m_NameLabelEffect = -1;
+  std::vector<NameLabel> m_NameLabels;
+  float m_NameLabelRange = 5000.0f;
   int m_SentCounts[4] = {-1, -1, -1, -1};
   bool m_DeferredStart = false;
   bool m_LevelChangeStarted = false;

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "games/RoriRUR/Game/Network/Session.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/engine/services/tools.h"
@@ -35,6 +37,7 @@ void GameModeKelvo::SetRaceState(int state) {
   const bool wasCountingDown = IsCountingDown();
   m_RaceState = state;
   m_ReplicatedRaceState = static_cast<uint8_t>(state);
+  if (state == race_mode::kCountdown && IsNetworkGame()) CopyRankingPoints();
   if (state == race_mode::kFinished) OnRaceEnd();
   if (wasCountingDown == IsCountingDown() && wasPreparing == (state == race_mode::kPreparing)) return;
   const bool frozen = IsBeforeStart();
@@ -43,6 +46,12 @@ void GameModeKelvo::SetRaceState(int state) {
     return;
   }
   for (IRaceModeRacer* racer : m_Racers) racer->SetControlsFrozen(frozen);
+}
+
+void GameModeKelvo::CopyRankingPoints() {
+  IRaceNetPlayer* record = GetLocalNetRecord();
+  const IRaceStatistics* statistics = GetStatistics();
+  if (record && statistics) record->SetRankingPoints(statistics->GetStatistic("RANKING_POINTS"));
 }
 
 void GameModeKelvo::StartPreparing() {
@@ -114,6 +123,19 @@ void GameModeKelvo::StartFinalCountdown(bool showCountdownHud) {
   if (record && record->HasSelectedVehicle() && local->GetPlayerState() != race_net::kStateSpectator) {
     local->SetPlayerState(race_net::kStateRacing);
   }
+  if (IRaceRegionSounds* sounds = GetRegionSounds(true)) sounds->StartRegionSounds();
+  if (IsNetworkGame()) RebuildPlayerNameLabels();
+}
+
+IRaceRegionSounds* GameModeKelvo::GetRegionSounds(bool find) {
+  // Kept by id: the level may take the manager with it.
+  const bool alive = m_RegionSoundsObject && engine::ObjectManager().FindObjectByID(m_RegionSoundsId) == m_RegionSoundsObject;
+  if (!alive) m_RegionSoundsObject = nullptr;
+  if (!m_RegionSoundsObject && find) {
+    m_RegionSoundsObject = FindLiveObjectOfClass("RegionSoundsManager");
+    m_RegionSoundsId = m_RegionSoundsObject ? m_RegionSoundsObject->GetID() : 0;
+  }
+  return dynamic_cast<IRaceRegionSounds*>(m_RegionSoundsObject);
 }
 
 void GameModeKelvo::StartRace() {
@@ -174,7 +196,10 @@ void GameModeKelvo::OnPostUpdate() {
   }
   if (m_CardWasVisible || m_TutorialPause) UpdateScreenFade(std::min(delta, kMaxFadeStep));
   UpdateDistanceStatistics();
+  ShowPendingAchievement();
+  if (IsNetworkGame()) UpdatePlayerNameFx();
   if (IsRacing() && m_AIManager) m_AIManager->UpdateAI();
+  if (IRaceRegionSounds* sounds = GetRegionSounds(false)) sounds->UpdateRegionSounds();
   if (m_AllFinishedCheck && IsFinishing() && (!IsNetworkGame() || IsServerSide())) {
     const bool allFinished =
         std::all_of(m_Racers.begin(), m_Racers.end(), [](IRaceModeRacer* racer) { return racer->HasFinished(); });
@@ -206,6 +231,7 @@ void GameModeKelvo::PlaceCameraAboveStart() {
 }
 
 void GameModeKelvo::ResetForRestart() {
+  if (IRaceRegionSounds* sounds = GetRegionSounds(true)) sounds->StopRegionSounds();
   m_ResetPlayerDamage = false;
   if (m_Restarted) return;
   m_Spectating = false;

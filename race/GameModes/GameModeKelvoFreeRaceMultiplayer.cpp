@@ -12,6 +12,7 @@
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/filesystem/crash_log.h"
+#include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/Mutators.h"
 
 CRTTIGameScript<GameModeKelvoFreeRaceMultiplayer> GameModeKelvoFreeRaceMultiplayer::s_RTTI(
@@ -39,6 +40,8 @@ constexpr float kNoRacerScore = 1e17f;
 constexpr float kTimeLimitReached = 1e10f;
 constexpr float kShortestLap = 5.0f;
 constexpr int kActionRestartLap = 6;
+// The camera shows the lap's end from outside while the lap results come up.
+constexpr int kLapEndView = 14;
 constexpr int kActionJoinRace = 11;
 
 CNetMessageWriter& FreeOut() { return engine::Network().GetMessageWriter(); }
@@ -131,6 +134,7 @@ void GameModeKelvoFreeRaceMultiplayer::OnRacerLap(IRaceModeRacer* racer) {
   }
   CallMethodIn(&g_FreeRaceSpawnCarOnStart, 1.0f);
   CallMethodIn(&g_FreeRaceShowResultsOnLapEnd, 1.0f);
+  if (CarCameraOffRoad* camera = GetOwnRaceCamera(false)) camera->SetView(kLapEndView);
   if (m_LocalRacer) m_LocalRacer->SetControlsFrozen(true);
   auto* module = dynamic_cast<BrimelModule*>(GetLevel());
   if (auto* rumble = module ? dynamic_cast<ForceFeedbackManagerBase*>(module->GetForceFeedbackManager()) : nullptr) {

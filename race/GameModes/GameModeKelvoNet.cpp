@@ -418,9 +418,14 @@ void GameModeKelvo::UpdateLocalPlayer(INetPlayer* player) {
       ScheduleMethod("NotifyOnPreparingEnd", 1.0f);
     } else if (IsNetworkGame()) {
       if (auto* events = dynamic_cast<IPlatformEvents*>(g_pGame)) events->OnNetworkError(9, kServerTimeoutKey);
+      record->SetNetSubState(0);
     }
   }
   m_LastLocalNetState = player->GetPlayerState();
+}
+
+void GameModeKelvo::StartLobbyCountdown() {
+  if (IRaceNetPlayer* local = GetLocalNetRecord()) local->StartLobbyCountdown();
 }
 
 bool GameModeKelvo::IsLocalNetPlayerInLobby() const {
@@ -457,6 +462,13 @@ void GameModeKelvo::StartSpectating() {
   m_ScreenFade = 1.0f;
   for (IRaceModeRacer* racer : m_Racers) racer->SetControlsEnabled(true);
   m_Spectating = true;
+  // The racer given up is one of the others now: it gets its label too.
+  RebuildPlayerNameLabels();
+}
+
+void GameModeKelvo::AnnouncePlayerJoined(INetPlayer* player) {
+  GameMode::AnnouncePlayerJoined(player);
+  RebuildPlayerNameLabels();
 }
 
 void GameModeKelvo::StopSpectating() {

@@ -10,15 +10,18 @@
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
+#include "games/RoriRUR/Game/Network/Session.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "games/RoriRUR/Game/Object/Spawner.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/media/fx_manager.h"
 #include "platform/engine/physics/collision_world.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/model/model_object.h"
 #include "race/Cameras/CarCameraOffRoad.h"
+#include "race/Game/KelvoGameHooks.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/Mutators.h"
@@ -54,11 +57,21 @@ IRacePathManager* GameModeKelvo::CreatePathManager() {
 
 IRacePathManager* GameModeKelvo::GetPathManager() { return m_PathManager ? m_PathManager : CreatePathManager(); }
 
+bool GameModeKelvo::JoinsFromTheStartOnly(IGSObject* netPlayer) {
+  auto* player = dynamic_cast<INetPlayer*>(netPlayer);
+  auto* record = dynamic_cast<IRaceNetPlayer*>(netPlayer);
+  if (!player || !record) return false;
+  const int kind = record->GetPlayerKind();
+  return session::IsHeldHere(player) || kind == 0 || kind == 2;
+}
+
 IRaceModeRacer* GameModeKelvo::CreateRacer(IGSObject* carInfo, int driver, bool isAI, IGSObject* netPlayer,
                                            int aiIndex) {
-  (void)netPlayer;
   if (!carInfo) return nullptr;
-  if (IsNetworkGame() && !IsBeforeStart() && m_GameModeType != race_mode::kModeFreeRace) return nullptr;
+  if (IsNetworkGame() && !IsBeforeStart() && m_GameModeType != race_mode::kModeFreeRace &&
+      JoinsFromTheStartOnly(netPlayer)) {
+    return nullptr;
+  }
   CRTTI* record = FindGameClass((isAI ? m_RaceClasses.aiRacer : m_RaceClasses.playerRacer).c_str());
   IGSObject* object = record ? CreateObjectUncreated(record, nullptr) : nullptr;
   if (!object) return nullptr;
@@ -69,6 +82,7 @@ IRaceModeRacer* GameModeKelvo::CreateRacer(IGSObject* carInfo, int driver, bool 
   object->CompleteCreation(false);
   auto* racer = dynamic_cast<IRaceModeRacer*>(object);
   if (!racer) return nullptr;
+  racer->SetNetPlayer(netPlayer);
   racer->SetUpRacer(carInfo, driver, m_GameModeType, isAI ? aiIndex : -1);
   // Activated once set up, so the racer hears of it and joins the frame
   // updates; made active at once it would never be told.
@@ -153,6 +167,7 @@ void GameModeKelvo::RemoveRacer(IRaceModeRacer* racer) {
   }
   std::erase_if(m_RacerSpawners, [racer](const auto& entry) { return entry.first == racer; });
   m_RacerObjects.erase(racer);
+  RemovePlayerNameLabel(racer);
   UpdatePlaces(true);
 }
 
@@ -404,4 +419,28 @@ bool GameModeKelvo::IsNearOtherRacer(IRaceModeRacer* racer) const {
     }
   }
   return false;
+}
+
+std::string GameModeKelvo::GetTrailsPath() const {
+  ILevel* level = GetLevel();
+  if (!level) return std::string();
+  std::string base = level->GetLevelFileName();
+  // The level's extension goes: "Oval.exp" has the trails "Oval_00.trails".
+  base.erase(base.size() - std::min<size_t>(base.size(), 4));
+  int route = 0;
+  if (IsNetworkGame()) {
+    const auto* settings =
+        dynamic_cast<const IRaceServerRoute*>(FindLiveObjectOfClass(kelvo_hooks::kServerSettingsClassName));
+    if (settings) route = settings->GetRouteIndex();
+  } else if (const IRaceModeRaceInfo* details = GetSelectedRaceDetails()) {
+    route = details->GetRouteIndex();
+  }
+  char suffix[24];
+  std::snprintf(suffix, sizeof suffix, "_%02d.trails", route);
+  return base + suffix;
+}
+
+void GameModeKelvo::LoadTrails() {
+  const std::string path = GetTrailsPath();
+  if (!path.empty()) engine::FXManager().LoadTrails(path.c_str());
 }

@@ -13,11 +13,13 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Input/ForceFeedbackManager.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/engine/services/platform_events.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/filesystem/crash_log.h"
+#include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/Mutators.h"
 
 CRTTIGameScript<GameModeKelvoSimpleRaceMultiplayer> GameModeKelvoSimpleRaceMultiplayer::s_RTTI(
@@ -155,12 +157,33 @@ void GameModeKelvoSimpleRaceMultiplayer::DefferedStartFinalCountdown() {
 void GameModeKelvoSimpleRaceMultiplayer::StartFinalCountdown(bool showCountdownHud) {
   GameModeKelvoSimpleRace::StartFinalCountdown(showCountdownHud);
   if (m_DeferredStart && IsNetworkGame() && IsServerSide()) return;
+  if (IGameModeModule* levelModule = GetLevelModule()) levelModule->CloseInGameScreen();
   auto* module = dynamic_cast<BrimelModule*>(GetLevel());
   if (m_LocalRacer && module) {
     if (auto* rumble = dynamic_cast<ForceFeedbackManagerBase*>(module->GetForceFeedbackManager())) {
       rumble->Resume(race_mode::kRumbleLapEnd);
     }
   }
+  CarCameraOffRoad* camera = GetOwnRaceCamera(false);
+  if (!camera) return;
+  camera->SetFollowedRacers(LeadingRacersByRank());
+  if (m_LocalRacer) camera->SetTarget(m_LocalRacer->GetRacerObject());
+  camera->ReapplyView();
+  camera->StartIntro();
+}
+
+std::vector<IGSObject*> GameModeKelvoSimpleRaceMultiplayer::LeadingRacersByRank() const {
+  std::vector<std::pair<uint32_t, IRaceModeRacer*>> ranked;
+  for (IRaceModeRacer* racer : m_Racers) {
+    // Ranks compare unsigned: a player without one (-1) comes first.
+    if (const IRaceNetPlayer* record = GetNetRecord(racer)) {
+      ranked.emplace_back(static_cast<uint32_t>(record->GetReplicatedRank()), racer);
+    }
+  }
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<IGSObject*> followed;
+  for (size_t i = 0; i < ranked.size() && i < kFollowedRacers; ++i) followed.push_back(ranked[i].second->GetRacerObject());
+  return followed;
 }
 
 // ---- finish and next map ----
@@ -305,8 +328,18 @@ void GameModeKelvoSimpleRaceMultiplayer::UpdateEndOfRaceCountdown() {
   FinishUnfinishedRacers();
 }
 
+void GameModeKelvoSimpleRaceMultiplayer::StartFinalCountdownOnCameraStart() {
+  if (m_FinalCountdownStarted || IsFreeRaceSpectating() || !IsNetworkGame() || !IsServerSide()) return;
+  CarCameraOffRoad* camera = GetOwnRaceCamera(false);
+  if (!camera || camera->GetIntroState() != CarCameraOffRoad::kIntroStartState) return;
+  GameModeKelvo::StartFinalCountdown(true);
+  camera->ReapplyView();
+  m_FinalCountdownStarted = true;
+}
+
 void GameModeKelvoSimpleRaceMultiplayer::OnPostUpdate() {
   UpdateServerSilence();
+  StartFinalCountdownOnCameraStart();
   if (m_GameModeType != race_mode::kModeFlag && GetRaceTime() >= GetRaceTimeLimit() - kEndOfRaceCountdown &&
       !IsRaceFinished() && IsRacing()) {
     m_ForcedRaceFinishCountdown = true;

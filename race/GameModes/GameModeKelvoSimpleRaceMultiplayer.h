@@ -6,6 +6,7 @@
 // server, and the move to the next map.
 
 #include <string>
+#include <vector>
 
 #include "race/GameModes/GameModeKelvoSimpleRace.h"
 
@@ -21,6 +22,10 @@ class GameModeKelvoSimpleRaceMultiplayer : public GameModeKelvoSimpleRace {
   bool OnInputJoyButton(int pad, int code, bool pressed) override;
   void StartPreparing() override;
   void StartFinalCountdown(bool showCountdownHud) override;
+  // The racers the camera follows through the final countdown: those of
+  // network players, highest rank first, three at most.
+  static constexpr size_t kFollowedRacers = 3;
+  std::vector<IGSObject*> LeadingRacersByRank() const;
   void NetStartFinalCountdown(bool showCountdownHud) override;
   void OnRacerFinished(IRaceModeRacer* racer, float time) override;
   void OnRaceEnd() override;
@@ -28,6 +33,9 @@ class GameModeKelvoSimpleRaceMultiplayer : public GameModeKelvoSimpleRace {
   void OnRacerEvent(IRaceModeRacer* racer, int event) override;
   std::string GetMapName() const override;
   void OnPostUpdate() override;
+  // The server's start of the final countdown once its camera is in its
+  // start state.
+  void StartFinalCountdownOnCameraStart();
   void OnMessage() override;
   void DefferedNextLevelAfterRaceEnd();
 

@@ -100,6 +100,8 @@ class IRaceModeRacer {
 
   // Set-up by the race mode at creation.
   virtual void SetUpRacer(IGSObject* carInfo, int driver, int modeType, int aiIndex) = 0;
+  // The network player the racer rides for; null outside network games.
+  virtual void SetNetPlayer(IGSObject* record) { (void)record; }
   virtual void SetRacerOption(int value) { (void)value; }
   virtual void RegisterRacerInput() {}
   virtual void UnregisterRacerInput() {}
@@ -329,4 +331,58 @@ class IRaceHudInfoPanel {
  public:
   virtual ~IRaceHudInfoPanel() = default;
   virtual void HideInfoPanel() = 0;
+};
+
+// The level's region sounds ("RegionSoundsManager"): they play from the
+// final countdown on and are stopped by a restart.
+class IRaceRegionSounds {
+ public:
+  virtual ~IRaceRegionSounds() = default;
+  virtual void StartRegionSounds() = 0;
+  virtual void UpdateRegionSounds() = 0;
+  virtual void StopRegionSounds() = 0;
+};
+
+// The server settings' route of a network race.
+class IRaceServerRoute {
+ public:
+  virtual ~IRaceServerRoute() = default;
+  virtual int GetRouteIndex() const = 0;
+};
+
+// The achievements manager ("CAchievementsManager") as its pop-ups see it: an
+// achievement by id.
+class IRaceAchievementPopups {
+ public:
+  virtual ~IRaceAchievementPopups() = default;
+  virtual bool HasAchievement(int id) const = 0;
+  virtual bool IsAchievementComplete(int id) const = 0;
+};
+
+// A pop-up panel of the HUD (achievement, music, session message) or the
+// menu foreground screen's pop-up.
+class IRacePopupPanel {
+ public:
+  virtual ~IRacePopupPanel() = default;
+  // Nothing shown and nothing leaving.
+  virtual bool IsPopupFree() const = 0;
+  virtual bool IsPopupVisible() const = 0;
+  virtual bool IsPopupLeaving() const = 0;
+  // Shows the text; a time of 0 or less keeps it until it is sent away.
+  virtual void ShowPopup(const std::wstring& text, float seconds) = 0;
+  virtual void PlayPopupLeave() = 0;
+};
+
+// The HUD manager's pop-up layout.
+class IRaceHudPopups {
+ public:
+  virtual ~IRaceHudPopups() = default;
+  virtual bool HasPopupLayout() const = 0;
+};
+
+// The settings' word on online-session messages.
+class IRaceSessionMessageSettings {
+ public:
+  virtual ~IRaceSessionMessageSettings() = default;
+  virtual bool AreOnlineMessagesAllowed() const = 0;
 };

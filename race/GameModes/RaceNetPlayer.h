@@ -61,4 +61,13 @@ class IRaceNetPlayer {
   // Its statistics are being written; the next map waits for them.
   virtual bool IsWritingStats() const = 0;
   virtual bool IsRespawning() const { return false; }
+  // The player's kind in the session; kinds 0 and 2 race from the start
+  // only, like the players this machine owns.
+  virtual int GetPlayerKind() const { return 0; }
+  // The lobby's countdown to the race, which the player's screens show.
+  virtual void StartLobbyCountdown() {}
+  // The player's ranking points as its statistics hold them, for the lobby.
+  virtual void SetRankingPoints(float points) { (void)points; }
+  // The step within the player's network state; 0 starts it over.
+  virtual void SetNetSubState(int subState) { (void)subState; }
 };

@@ -1,5 +1,7 @@
 #include "race/Parts/CarPartMesh.h"
 
+#include "platform/engine/level/level.h"
+
 #include <algorithm>
 #include <cmath>
 

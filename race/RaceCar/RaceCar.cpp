@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/media/fx_manager.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/core/scheduler.h"
 #include "race/Cameras/CamerasManager.h"

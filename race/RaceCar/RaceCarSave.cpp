@@ -14,6 +14,7 @@
 #include "games/RoriRUR/Game/Save/RunState.h"
 #include "games/RoriRUR/Game/Save/SaveGame.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "race/AI/TarskPathPoint.h"
 #include "race/RaceCar/RaceCar.h"
 
 namespace race_car_save {

@@ -1,5 +1,7 @@
 #include "platform/engine/media/fx_manager.h"
 
+#include "platform/filesystem/fs.h"
+
 namespace engine {
 
 CFXManager& FXManager() {
@@ -18,6 +20,16 @@ int CFXManager::CreateEffect(int fileHandle, int word1, int word2, int word3, in
 }
 
 void CFXManager::RemoveEffect(int effect) { effects_.erase(effect); }
+
+void CFXManager::AttachEffect(int effect, int objectId) {
+  if (SEffect* found = Find(effect)) found->parentId = objectId;
+}
+
+bool CFXManager::LoadTrails(const char* path) {
+  trailsPath_ = path ? path : "";
+  trailsLoaded_ = !trailsPath_.empty() && fs::exists(trailsPath_);
+  return trailsLoaded_;
+}
 
 void CFXManager::SetVisible(int effect, bool visible) {
   if (SEffect* found = Find(effect)) {
@@ -97,6 +109,8 @@ void CFXManager::Reset() {
   templates_.clear();
   nextTemplate_ = 1;
   templateRequests_.clear();
+  trailsPath_.clear();
+  trailsLoaded_ = false;
   wheelTrails_ = true;
   trailFocus_ = vec3();
   trailFocusSets_ = 0;

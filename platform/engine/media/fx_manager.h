@@ -27,6 +27,7 @@ class CFXManager {
     int positionSets = 0;
     int scaleSets = 0;
     int valueSets = 0;
+    int parentId = 0;  // the object the effect rides on, 0 for none
   };
 
   // A new effect of the loaded file; 0 for file handle 0. The three words and
@@ -40,6 +41,8 @@ class CFXManager {
   void SetValue(int effect, float value);
   // Shows or hides the effect; it keeps its state while hidden.
   void SetVisible(int effect, bool visible);
+  // The effect rides on the object (by its id) from now on; 0 frees it.
+  void AttachEffect(int effect, int objectId);
 
   // Null for an effect that was never made or has been removed.
   const SEffect* FindEffect(int effect) const;
@@ -147,6 +150,12 @@ class CFXManager {
   int PlaySequenceAt(int templateHandle, const vec3& position);
   int CountInstancesOf(int templateHandle) const;
 
+  // The level's trail points of one route ("<level>_<route>.trails"): the
+  // path asked last, and whether the file system held it.
+  bool LoadTrails(const char* path);
+  const std::string& GetTrailsPath() const { return trailsPath_; }
+  bool AreTrailsLoaded() const { return trailsLoaded_; }
+
   // The wheel-trail switch (on unless switched off) and the point trails are
   // kept around, the local player's vehicle.
   void SetWheelTrailsEnabled(bool on) { wheelTrails_ = on; }
@@ -216,6 +225,8 @@ class CFXManager {
   std::map<int, STemplate> templates_;
   int nextTemplate_ = 1;
   std::vector<std::string> templateRequests_;
+  std::string trailsPath_;
+  bool trailsLoaded_ = false;
   bool wheelTrails_ = true;
   vec3 trailFocus_;
   int trailFocusSets_ = 0;

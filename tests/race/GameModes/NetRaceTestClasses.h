@@ -77,6 +77,10 @@ class TestRaceNetPlayer : public GameObject, public INetPlayer, public IRaceNetP
   void SetRaceFinished(bool finished) override { raceFinished = finished; }
   void SetResultsNotCounted(bool on) override { notCounted = on; }
   bool IsWritingStats() const override { return writingStats; }
+  int GetPlayerKind() const override { return kind; }
+  void SetNetSubState(int state) override { subState = state; }
+  void SetRankingPoints(float points) override { rankingPoints = points; }
+  void StartLobbyCountdown() override { ++lobbyCountdowns; }
 
   int slotIndex = -1;
   int acquisition = 0;
@@ -91,6 +95,10 @@ class TestRaceNetPlayer : public GameObject, public INetPlayer, public IRaceNetP
   bool raceFinished = false;
   bool notCounted = false;
   bool writingStats = false;
+  int kind = 0;
+  int subState = -1;
+  float rankingPoints = -1.0f;
+  int lobbyCountdowns = 0;
   // Replicated race record.
   int m_ReplicatedRank = -1;
   float m_BestTime = 3599.999f;

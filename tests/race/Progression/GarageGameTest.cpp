@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Random.h"
+#include "games/GameEngine/GameClassLookup.h"
 #include "platform/engine/core/object_manager.h"
 #include "race/AI/TarskAI.h"
 #include "race/AI/TarskAIManager.h"

@@ -1,0 +1,85 @@
+// The racers' set-up on the bundled Oval booted through the game: the level
+// hands the effect manager its route's trail points, and in a network race
+// under way only a player who may join late gets a racer, which keeps its
+// network player.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Network/Session.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/media/fx_manager.h"
+#include "race/Quad/RaceCarQuad.h"
+#include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/GameModes/InProcessServer.h"
+#include "tests/race/GameModes/NetRaceTestClasses.h"
+
+namespace kelvo_test {
+namespace {
+
+class RaceRacerSetupGameTest : public ai_test::OvalRaceFixture {
+ protected:
+  void TearDown() override {
+    session::DestroyPlayerSlots();
+    session::ResetAll();
+    OvalRaceFixture::TearDown();
+  }
+};
+
+TEST_F(RaceRacerSetupGameTest, TheLevelHandsTheEffectManagerItsRoutesTrailFile) {
+  ownDataFiles.emplace_back("Data/Maps/Oval/Oval_00.trails", "// the Oval's trail points\n");
+  ASSERT_NE(BootOval(1, 1), nullptr);
+  const std::string path = engine::FXManager().GetTrailsPath();
+  ASSERT_GE(path.size(), 14u);
+  EXPECT_EQ(path.substr(path.size() - 14), "Oval_00.trails") << path;
+  EXPECT_TRUE(engine::FXManager().AreTrailsLoaded());
+}
+
+TEST_F(RaceRacerSetupGameTest, AMissingTrailFileLoadsNothingAndTheRaceStillRuns) {
+  GameModeKelvo* mode = BootOval(1, 1);
+  ASSERT_NE(mode, nullptr);
+  EXPECT_FALSE(engine::FXManager().AreTrailsLoaded());
+  RunToStart(mode);
+  EXPECT_TRUE(mode->IsRacing());
+}
+
+TEST_F(RaceRacerSetupGameTest, ANetworkRaceUnderWayTakesOnlyPlayersWhoMayJoinLate) {
+  UseGameRace();
+  GameModeKelvo* mode = BootGameOval(7);
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  InProcessServer server;
+  ASSERT_TRUE(server.Started());
+  IGSObject* carInfo = FindLiveObjectOfClass("CarInfo");
+  ASSERT_NE(carInfo, nullptr);
+
+  // A slot of this server is held here; a player object outside the session is not.
+  session::CreatePlayerSlots(mode->GetLevel(), 1, &TestRaceNetPlayer::s_RTTI);
+  auto* held = dynamic_cast<TestRaceNetPlayer*>(session::GetSlotList().front());
+  ASSERT_NE(held, nullptr);
+  ASSERT_TRUE(session::IsHeldHere(held));
+  auto* remote = dynamic_cast<TestRaceNetPlayer*>(Module()->CreateObject(&TestRaceNetPlayer::s_RTTI, true, nullptr));
+  ASSERT_NE(remote, nullptr);
+  ASSERT_FALSE(session::IsHeldHere(remote));
+
+  struct Case {
+    TestRaceNetPlayer* player;
+    int kind;
+    bool created;
+  } cases[] = {{held, 1, false}, {remote, 0, false}, {remote, 2, false}, {remote, 1, true}, {nullptr, 0, true}};
+  for (const Case& c : cases) {
+    if (c.player) c.player->kind = c.kind;
+    IRaceModeRacer* racer = mode->CreateRacer(carInfo, -1, false, c.player, -1);
+    EXPECT_EQ(racer != nullptr, c.created) << "held " << (c.player == held) << " kind " << c.kind;
+    if (!racer) continue;
+    auto* quad = dynamic_cast<RaceCarQuad*>(racer);
+    ASSERT_NE(quad, nullptr);
+    EXPECT_EQ(quad->GetNetPlayer(), static_cast<IGSObject*>(c.player)) << "the racer rides for its network player";
+    engine::ObjectManager().DeleteObject(racer->GetRacerObject());
+  }
+}
+
+}  // namespace
+}  // namespace kelvo_test
