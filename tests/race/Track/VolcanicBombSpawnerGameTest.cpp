@@ -3,6 +3,7 @@
 // bombardment, and the spawners that must throw nothing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
