@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "games/RoriRUR/Game/Save/SgController.h"
 #include "platform/engine/model/mesh_description.h"
+#include "platform/engine/save/save_manager.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Vehicle/CurveManager.h"
 #include "race/Vehicle/Engine.h"
@@ -59,6 +61,15 @@ class RaceCarFixture : public RaceModeFixture {
     return nullptr;
   }
   static RaceCar* Player(GameModeKelvo* mode) { return dynamic_cast<RaceCar*>(mode->GetLocalRacer()); }
+  // "Save game" into memory, then the booted level taken down and loaded
+  // afresh from its file, as "load game" starts; null when the load fails.
+  BrimelModule* SaveAndLoadFreshTrack(SgMemory& image) {
+    SgController::GetInstance().SetSaveManager(&engine::SaveManager());
+    BrimelModule* module = Module();
+    if (SgController::GetInstance().SaveGame(module, "", &image, nullptr, L"", nullptr) != SgResult::kOk) return nullptr;
+    engine::UnloadLevel(module);
+    return dynamic_cast<BrimelModule*>(engine::LoadModule("Data/Maps/Track/Track.exp"));
+  }
 };
 
 

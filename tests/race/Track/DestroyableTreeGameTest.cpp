@@ -146,12 +146,8 @@ TEST_F(DestroyableTreeGameTest, CollisionsComeBackAfterHalfASecondAndTheCopyGoes
   EXPECT_TRUE(tree->IsAnimatedModelHidden());
 
   // Saved and loaded into a fresh level, the tree is down and its copy hidden.
-  SgController::GetInstance().SetSaveManager(&engine::SaveManager());
-  BrimelModule* module = Module();
   SgMemory image;
-  ASSERT_EQ(SgController::GetInstance().SaveGame(module, "", &image, nullptr, L"", nullptr), SgResult::kOk);
-  engine::UnloadLevel(module);
-  auto* fresh = dynamic_cast<BrimelModule*>(engine::LoadModule("Data/Maps/Track/Track.exp"));
+  BrimelModule* fresh = SaveAndLoadFreshTrack(image);
   ASSERT_NE(fresh, nullptr);
   DestroyableTree* standing = Find("Pine");
   ASSERT_NE(standing, nullptr);

@@ -110,12 +110,8 @@ TEST_F(EquipmentSpawnerGameTest, CountSwitchAndTheItemOutComeBackInAFreshLevel) 
   Seconds(2.1);
   ASSERT_EQ(spawner->GetSpawnedCount(), 2);
   spawner->Disable();
-  SgController::GetInstance().SetSaveManager(&engine::SaveManager());
-  BrimelModule* module = Module();
   SgMemory image;
-  ASSERT_EQ(SgController::GetInstance().SaveGame(module, "", &image, nullptr, L"", nullptr), SgResult::kOk);
-  engine::UnloadLevel(module);
-  auto* fresh = dynamic_cast<BrimelModule*>(engine::LoadModule("Data/Maps/Track/Track.exp"));
+  BrimelModule* fresh = SaveAndLoadFreshTrack(image);
   ASSERT_NE(fresh, nullptr);
   ASSERT_EQ(SgController::GetInstance().LoadGame("", &image, fresh, false, false), SgResult::kOk);
   EquipmentSpawner* loaded = nullptr;

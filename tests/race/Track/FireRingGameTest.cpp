@@ -271,12 +271,8 @@ TEST_F(FireRingGameTest, ABurningRingComesBackBurningInAFreshLevel) {
   PlayerAt(ring, vec3(0, 0, 3000));
   ASSERT_TRUE(ring->m_Burning);
   const std::vector<vec3> markers = ring->GetEmitterPositions();
-  SgController::GetInstance().SetSaveManager(&engine::SaveManager());
-  BrimelModule* module = Module();
   SgMemory image;
-  ASSERT_EQ(SgController::GetInstance().SaveGame(module, "", &image, nullptr, L"", nullptr), SgResult::kOk);
-  engine::UnloadLevel(module);
-  auto* fresh = dynamic_cast<BrimelModule*>(engine::LoadModule("Data/Maps/Track/Track.exp"));
+  BrimelModule* fresh = SaveAndLoadFreshTrack(image);
   ASSERT_NE(fresh, nullptr);
   FireRing* standing = Find("Ring");
   ASSERT_NE(standing, nullptr);

@@ -147,12 +147,8 @@ TEST_F(SupplyBoxGameTest, TheContentsHideFromTheFirstFrameAndAgainAfterALoadWith
   Hit(box, 100.0f);
   ASSERT_TRUE(loot->IsRenderingEnabled());
 
-  SgController::GetInstance().SetSaveManager(&engine::SaveManager());
-  BrimelModule* module = Module();
   SgMemory image;
-  ASSERT_EQ(SgController::GetInstance().SaveGame(module, "", &image, nullptr, L"", nullptr), SgResult::kOk);
-  engine::UnloadLevel(module);
-  auto* fresh = dynamic_cast<BrimelModule*>(engine::LoadModule("Data/Maps/Track/Track.exp"));
+  BrimelModule* fresh = SaveAndLoadFreshTrack(image);
   ASSERT_NE(fresh, nullptr);
   ASSERT_EQ(SgController::GetInstance().LoadGame("", &image, fresh, false, false), SgResult::kOk);
   SupplyBox* loaded = Find<SupplyBox>("Box");
