@@ -22,7 +22,7 @@ CFrameLoop& FrameLoop() {
 }  // namespace engine
 
 bool CFrameLoop::SetStep(double seconds) {
-  if (!std::isfinite(seconds) || seconds <= 0.0) return false;
+  if (!std::isfinite(seconds) || seconds <= 0.0 || seconds > kMaxStep) return false;
   baseTime_ = engine::Tools().GetTime();
   framesSinceBase_ = 0;
   step_ = seconds;

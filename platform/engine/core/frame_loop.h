@@ -42,7 +42,10 @@ class CFrameLoop {
 
   using StageHook = std::function<void()>;
 
-  // Steps of 0 or less, or not finite, are refused (answers false).
+  // Longer frames would step the physics dozens of times in one frame and
+  // fire every game timer as if the whole frame passed at once.
+  static constexpr double kMaxStep = 1.0;
+  // False for a step that is not finite, not positive or above kMaxStep.
   bool SetStep(double seconds);
   double GetStep() const { return step_; }
   // The clock counts frames from a base, so its times are the same bits

@@ -38,16 +38,27 @@ MainLoopState& LoopState() {
   return state;
 }
 
-bool ParseSwitchInt(const std::string& text, int64_t& out) {
+// A run longer than this is a typo, not a test: a bound keeps a mistyped
+// switch from holding a machine for days.
+constexpr int64_t kMaxFrameLimit = 100'000'000;
+constexpr double kMaxSecondsLimit = 7.0 * 24.0 * 3600.0;
+
+bool ParseSwitchInt(const std::string& text, int64_t& out, int64_t most) {
+  int64_t value = 0;
   const char* end = text.data() + text.size();
-  auto [ptr, error] = std::from_chars(text.data(), end, out);
-  return error == std::errc() && ptr == end && out > 0;
+  auto [ptr, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || ptr != end || value <= 0 || value > most) return false;
+  out = value;
+  return true;
 }
 
-bool ParseSwitchSeconds(const std::string& text, double& out) {
+bool ParseSwitchSeconds(const std::string& text, double& out, double most) {
+  double value = 0.0;
   const char* end = text.data() + text.size();
-  auto [ptr, error] = std::from_chars(text.data(), end, out);
-  return error == std::errc() && ptr == end && std::isfinite(out) && out > 0.0;
+  auto [ptr, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || ptr != end || !std::isfinite(value) || value <= 0.0 || value > most) return false;
+  out = value;
+  return true;
 }
 
 // Frames in real time wait for the wall clock; headless runs never wait.
@@ -102,8 +113,11 @@ int IGame::Initialize(const char* commandLine, int /*showCommand*/, void* /*icon
   MainLoopState& state = LoopState();
   const std::vector<std::string> tokens = engine::SplitCommandLine(commandLine);
   EngineSwitches switches;
-  if (!engine::ParseEngineSwitches(tokens, switches)) {
-    CrashLog("[IGame::Initialize] malformed engine switch in \"%s\"\n", commandLine ? commandLine : "");
+  std::string refused;
+  if (!engine::ParseEngineSwitches(tokens, switches, &refused)) {
+    CrashLog("[IGame::Initialize] refused engine switch \"%.80s\" (-frames 1..100000000, -seconds up to one week, "
+             "-step up to 1 s)\n",
+             refused.c_str());
     return 1;
   }
   engine::SetEngineSwitches(switches);
@@ -163,20 +177,28 @@ bool GetEngineMessage(EngineMessage& message) {
 
 void PostEngineMessage(const EngineMessage& message) { LoopState().messages.push_back(message); }
 
-bool ParseEngineSwitches(const std::vector<std::string>& tokens, EngineSwitches& out) {
+bool ParseEngineSwitches(const std::vector<std::string>& tokens, EngineSwitches& out, std::string* refused) {
   EngineSwitches parsed = out;
   for (size_t i = 0; i < tokens.size(); ++i) {
     const std::string& token = tokens[i];
     const bool hasValue = i + 1 < tokens.size();
+    bool ok = true;
     if (token == "-realtime") {
       parsed.realtime = true;
     } else if (token == "-frames") {
-      if (!hasValue || !ParseSwitchInt(tokens[++i], parsed.frameLimit)) return false;
+      ok = hasValue && ParseSwitchInt(tokens[i + 1], parsed.frameLimit, kMaxFrameLimit);
     } else if (token == "-seconds") {
-      if (!hasValue || !ParseSwitchSeconds(tokens[++i], parsed.secondsLimit)) return false;
+      ok = hasValue && ParseSwitchSeconds(tokens[i + 1], parsed.secondsLimit, kMaxSecondsLimit);
     } else if (token == "-step") {
-      if (!hasValue || !ParseSwitchSeconds(tokens[++i], parsed.step)) return false;
+      ok = hasValue && ParseSwitchSeconds(tokens[i + 1], parsed.step, CFrameLoop::kMaxStep);
+    } else {
+      continue;
     }
+    if (!ok) {
+      if (refused) *refused = hasValue ? token + " " + tokens[i + 1] : token;
+      return false;
+    }
+    if (token != "-realtime") ++i;
   }
   out = parsed;
   return true;

@@ -5,9 +5,11 @@
 //
 // Engine switches (whole command-line tokens, read by IGame::Initialize or
 // set with engine::SetEngineSwitches):
-//   -frames N    post the quit message (code 0) after exactly N frames, N >= 1
-//   -seconds S   post the quit message (code 0) once the game clock reaches S
-//   -step S      fixed frame step in seconds (default 1/60)
+//   -frames N    post the quit message (code 0) after exactly N frames,
+//                1 <= N <= 100,000,000
+//   -seconds S   post the quit message (code 0) once the game clock reaches S,
+//                0 < S <= one week
+//   -step S      fixed frame step in seconds, 0 < S <= 1 (default 1/60)
 //   -realtime    pace frames to the wall clock instead of running as fast as
 //                the machine allows
 // A switch whose value is missing or malformed fails IGame::Initialize.
@@ -53,7 +55,8 @@ void PostEngineMessage(const EngineMessage& message);
 
 // Parses the engine switches out of the tokens; false (changing nothing) for a
 // malformed one. Tokens the engine does not know are left alone.
-bool ParseEngineSwitches(const std::vector<std::string>& tokens, EngineSwitches& out);
+// On failure, *refused (when given) names the switch and the value refused.
+bool ParseEngineSwitches(const std::vector<std::string>& tokens, EngineSwitches& out, std::string* refused = nullptr);
 // Splits at blanks and tabs, no quoting.
 std::vector<std::string> SplitCommandLine(const char* commandLine);
 void SetEngineSwitches(const EngineSwitches& switches);

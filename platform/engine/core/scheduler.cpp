@@ -17,6 +17,22 @@ namespace {
 // the next one by a rounding error.
 constexpr double kSchedulerDueTolerance = 1e-6;
 
+// A frame may miss a few periods of a fast call and run it once for each; a
+// huge frame step or a clock jump would run it millions of times, so beyond
+// this many the missed periods are dropped and the call runs once.
+constexpr double kMaxCatchUpPeriods = 64.0;
+
+double NextDue(double due, double period, double clockNow) {
+  const double next = due + period;
+  const double missed = (clockNow - due) / period;
+  if (missed <= kMaxCatchUpPeriods) return next;
+  // Keeps the call's phase: the first due time after now on its own grid
+  // (after the tolerance, or it would run twice in this frame).
+  double ahead = due + (std::floor(missed) + 1.0) * period;
+  if (ahead <= clockNow + kSchedulerDueTolerance) ahead += period;
+  return ahead;
+}
+
 }  // namespace
 
 CRTTIVoidFunctor::CRTTIVoidFunctor(CRTTIObject* object, const CRTTIVoidMethod* method)
@@ -108,7 +124,7 @@ void CScheduler::RunDue(double now) {
     calls_.erase(it);
     // Re-armed before the call, so the call itself can disable it.
     if (call.repeating && call.period > 0.0) {
-      calls_.emplace(Key{key.first + call.period, key.second}, call);
+      calls_.emplace(Key{NextDue(key.first, call.period, clockNow), key.second}, call);
     } else if (call.repeating) {
       calls_.emplace(Key{clockNow, nextOrder_++}, call);
     }

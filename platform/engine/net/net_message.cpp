@@ -1,6 +1,7 @@
 #include "platform/engine/net/net_message.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -119,7 +120,12 @@ bool CNetMessageReader::ReadFloat(float& value) {
   uint32_t bits = 0;
   const bool ok = ReadUInt32(bits);
   value = std::bit_cast<float>(bits);
-  return ok;
+  if (ok && std::isfinite(value)) return true;
+  // No game value is NaN or infinite: a peer that sends one sent a broken
+  // or forged message, and nothing of it may reach a position or a score.
+  value = 0.0f;
+  valid_ = false;
+  return false;
 }
 
 bool CNetMessageReader::ReadBool(bool& value) {

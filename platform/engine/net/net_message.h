@@ -61,6 +61,7 @@ class CNetMessageReader {
   bool ReadUInt16(uint16_t& value);
   bool ReadInt32(int32_t& value);
   bool ReadUInt32(uint32_t& value);
+  // Only finite values are floats; NaN or infinity fails the read.
   bool ReadFloat(float& value);
   // Only the bytes 0 and 1 are a bool.
   bool ReadBool(bool& value);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "foundation/Math/MathTypes.h"
 #include "platform/engine/core/gs_object.h"
@@ -83,7 +84,8 @@ float ReadNetFloat(CNetMessageReader& in, const CRTTIField* field) {
   if (!NetIsSteppedFloat(c)) {
     float value = 0.0f;
     in.ReadFloat(value);
-    return value;
+    if (!c || c->GetCompressionMax() < c->GetCompressionMin()) return value;
+    return std::clamp(value, c->GetCompressionMin(), c->GetCompressionMax());
   }
   int32_t step = 0;
   in.ReadInt32(step);
@@ -257,8 +259,32 @@ double NetNow() { return engine::Tools().GetTime(); }
 
 }  // namespace
 
+namespace net {
+
+namespace {
+std::vector<const CRTTI*>& CreatedClassBases() {
+  static std::vector<const CRTTI*> bases;
+  return bases;
+}
+}  // namespace
+
+void AllowCreatedClass(const CRTTI* base) {
+  std::vector<const CRTTI*>& bases = CreatedClassBases();
+  if (base && std::find(bases.begin(), bases.end(), base) == bases.end()) bases.push_back(base);
+}
+
+bool IsCreatedClassAllowed(const CRTTI* record) {
+  if (!record || record->FromClass(IGame::GetNativeClass())) return false;
+  const std::vector<const CRTTI*>& bases = CreatedClassBases();
+  return std::any_of(bases.begin(), bases.end(),
+                     [record](const CRTTI* base) { return record->FromClassOrInterface(base); });
+}
+
+}  // namespace net
+
 IGSObject* CNetSession::CreateObjectNet(ILevel* level, CRTTI* record, int ownerId, const char* name) {
-  if (role_ != ERole::Server || !level || !record) return nullptr;
+  // The clients would refuse the copies; the server keeps to the same list.
+  if (role_ != ERole::Server || !level || !net::IsCreatedClassAllowed(record)) return nullptr;
   if (ownerId != net::kServerOwnerID && ConnectionOfOwner(ownerId) == 0) return nullptr;
   IGSObject* object = engine::ObjectManager().Instantiate(record, name);
   if (!object) return nullptr;
@@ -322,7 +348,8 @@ void CNetSession::HandleCreated(CNetMessageReader& frame) {
   frame.ReadText(className);
   frame.ReadText(name);
   CRTTI* record = frame.IsComplete() ? engine::rtti::ClassLookup().FindClass(className.c_str()) : nullptr;
-  if (role_ != ERole::Client || !record || netId <= 0 || owner < 0 || FindObjectByNetID(netId)) {
+  if (role_ != ERole::Client || !net::IsCreatedClassAllowed(record) || netId <= 0 || owner < 0 ||
+      FindObjectByNetID(netId)) {
     ++dropped_;
     return;
   }

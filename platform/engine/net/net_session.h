@@ -53,6 +53,13 @@ struct SNetEvent;
 namespace net {
 inline constexpr int kServerOwnerID = 0;
 inline constexpr int kNoOwner = -1;
+
+// A client makes the copy the server names only of a class that derives from
+// (or implements) one of these bases and is not a game: the class name comes
+// from the wire, and without the list any peer could make any registered
+// class here. Process-wide, like the class registry; a base is added once.
+void AllowCreatedClass(const CRTTI* base);
+bool IsCreatedClassAllowed(const CRTTI* record);
 inline constexpr size_t kObjectMessageHeaderSize = 1 + 4 + 4 + 2;
 inline constexpr size_t kWelcomeMessageSize = 1 + 4;
 inline constexpr size_t kMaxPayloadSize = kMaxMessageSize - kObjectMessageHeaderSize;

@@ -39,6 +39,7 @@ namespace {
 // every six frames instead of drifting.
 constexpr double kWorldStep = CPhysicsWorld::kWholeStep;
 constexpr double kWorldStepSlack = 1e-9;
+constexpr int kMaxWorldStepsPerFrame = static_cast<int>(CFrameLoop::kMaxStep / kWorldStep + 0.5);
 constexpr dReal kWorldErp = 0.2;
 constexpr dReal kWorldCfm = 1e-6;
 // Overlap allowed before contacts push back (cm): resting bodies stay in touch.
@@ -404,7 +405,14 @@ void CPhysicsWorld::RemakeSavedBodies() {
 void CPhysicsWorld::AdvanceFrame(double seconds) {
   if (!(seconds > 0.0)) return;
   pending_ += seconds;
+  int steps = 0;
   while (pending_ + kWorldStepSlack >= kWorldStep) {
+    // No frame the loop accepts needs more; time beyond it (a clock jump) is
+    // dropped rather than stalling the frame.
+    if (++steps > kMaxWorldStepsPerFrame) {
+      pending_ = 0.0;
+      break;
+    }
     pending_ -= kWorldStep;
     Step();
   }

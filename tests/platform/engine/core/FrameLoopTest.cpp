@@ -89,6 +89,21 @@ TEST_F(FrameLoopTest, RepeatingCallsCatchUpOnShortPeriods) {
   EXPECT_EQ(a->tickTimes.size(), 19u);
 }
 
+TEST_F(FrameLoopTest, AFrameThatMissesThousandsOfPeriodsRunsTheCallOnceAndKeepsItsGrid) {
+  Recorder* a = Make("a");
+  a->CallMethodEvery(&g_TickMethod, 0.001f, 0.0f);
+  ASSERT_TRUE(loop.SetStep(1.0));
+  loop.RunFrames(1, nullptr);
+  ASSERT_EQ(a->tickTimes.size(), 1u);
+  loop.RunFrames(1, nullptr);
+  ASSERT_EQ(a->tickTimes.size(), 2u);
+  // Back to short frames the call is on its 1 ms grid again, once per period.
+  ASSERT_TRUE(loop.SetStep(0.01));
+  loop.RunFrames(1, nullptr);
+  EXPECT_GE(a->tickTimes.size(), 11u);
+  EXPECT_LE(a->tickTimes.size(), 13u);
+}
+
 TEST_F(FrameLoopTest, DeletingAnObjectCancelsEverythingItHadPending) {
   Recorder* a = Make("a");
   Recorder* b = Make("b");
@@ -214,6 +229,8 @@ TEST_F(FrameLoopTest, ClockMovesByTheFixedStepWithoutDrift) {
   loop.RunFrames(600, nullptr);
   EXPECT_DOUBLE_EQ(engine::Tools().GetTime(), 10.0);
   EXPECT_FALSE(loop.SetStep(0.0));
+  EXPECT_FALSE(loop.SetStep(1.0 + 1e-9));
+  EXPECT_FALSE(loop.SetStep(1e300));
   EXPECT_TRUE(loop.SetStep(0.1));
   loop.RunSeconds(1.0, nullptr);
   EXPECT_DOUBLE_EQ(engine::Tools().GetTime(), 11.0);

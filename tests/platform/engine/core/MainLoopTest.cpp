@@ -87,15 +87,30 @@ TEST_F(MainLoopTest, SecondsSwitchAndQuitMessageCode) {
 
 TEST_F(MainLoopTest, MalformedEngineSwitchesFailInitialize) {
   fs::crashlog::Capture capture;
-  for (const char* line : {"-frames", "-frames 0", "-frames 3x", "-seconds -1", "-step nan", "-step 0"}) {
+  for (const char* line : {"-frames", "-frames 0", "-frames 3x", "-seconds -1", "-step nan", "-step 0", "-step 1e300",
+                           "-step 1.5", "-step inf", "-frames 10 -step 1e300", "-frames 100000001",
+                           "-frames 9223372036854775807", "-frames 99999999999999999999", "-seconds 1e300",
+                           "-seconds 604801"}) {
     StartupGame game;
     EXPECT_EQ(game.Initialize(line, 1, nullptr, 0, 0), 1) << line;
     EXPECT_TRUE(FrameLog().empty()) << line;
   }
+  EXPECT_NE(capture.text().find("refused engine switch \"-step 1e300\""), std::string::npos) << capture.text();
+
   EngineSwitches switches;
   ASSERT_TRUE(engine::ParseEngineSwitches({"-realtime", "-step", "0.02"}, switches));
   EXPECT_TRUE(switches.realtime);
   EXPECT_DOUBLE_EQ(switches.step, 0.02);
+  // The bounds themselves are usable values.
+  ASSERT_TRUE(engine::ParseEngineSwitches({"-step", "1", "-frames", "100000000", "-seconds", "604800"}, switches));
+  EXPECT_DOUBLE_EQ(switches.step, 1.0);
+  EXPECT_EQ(switches.frameLimit, 100000000);
+  EXPECT_DOUBLE_EQ(switches.secondsLimit, 604800.0);
+  // A refused switch leaves what was set before untouched.
+  std::string refused;
+  EXPECT_FALSE(engine::ParseEngineSwitches({"-step", "0.5", "-frames", "-3"}, switches, &refused));
+  EXPECT_EQ(refused, "-frames -3");
+  EXPECT_DOUBLE_EQ(switches.step, 1.0);
 }
 
 TEST_F(MainLoopTest, SplashAndTryQuitAreRecorded) {

@@ -95,6 +95,11 @@ TEST(NetMessageTest, MalformedFieldsAreRefused) {
       {"bool other than 0 or 1", {2}, [](CNetMessageReader& r) { bool b; return r.ReadBool(b); }},
       {"skip past the end", {1, 2}, [](CNetMessageReader& r) { return r.Skip(3); }},
       {"empty message", {}, [](CNetMessageReader& r) { uint8_t b; return r.ReadUInt8(b); }},
+      // Little-endian bit patterns of a quiet NaN, +infinity and -infinity.
+      {"NaN float", {0x00, 0x00, 0xC0, 0x7F}, [](CNetMessageReader& r) { float f = 1; return r.ReadFloat(f); }},
+      {"infinite float", {0x00, 0x00, 0x80, 0x7F}, [](CNetMessageReader& r) { float f = 1; return r.ReadFloat(f); }},
+      {"negative infinite float", {0x00, 0x00, 0x80, 0xFF},
+       [](CNetMessageReader& r) { float f = 1; return r.ReadFloat(f); }},
   };
   for (const Case& c : cases) {
     CNetMessageReader reader(c.bytes.data(), c.bytes.size());

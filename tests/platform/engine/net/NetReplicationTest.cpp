@@ -80,6 +80,7 @@ class NetReplicationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::ResetEngine();
+    net::AllowCreatedClass(&NetReplicated::s_RTTI);
     serverLink = network.Listen("server");
     ASSERT_TRUE(server().StartServer(serverLink.get()));
     server().AttachToFrameLoop(engine::FrameLoop());
@@ -118,6 +119,9 @@ class NetReplicationTest : public ::testing::Test {
 TEST_F(NetReplicationTest, ObjectsAppearEverywhereWithTheirIdOwnerAndFieldsAndLateJoinersGetThem) {
   auto* player = dynamic_cast<NetReplicated*>(serverLevel.CreateObjectNet(&NetReplicated::s_RTTI, 1, "Player"));
   auto* flag = dynamic_cast<NetReplicated*>(serverLevel.CreateObjectNet(&NetReplicated::s_RTTI, 0, "Flag"));
+  // The clients would refuse a copy of a class the game does not list; the
+  // server does not make one either.
+  EXPECT_EQ(serverLevel.CreateObjectNet(&TestBase::s_RTTI, 0, "Unlisted"), nullptr);
   ASSERT_TRUE(player && flag);
   EXPECT_EQ(server().GetOwner(player), 1);
   player->fScore = 42.4f;
@@ -219,8 +223,51 @@ TEST_F(NetReplicationTest, TheLevelsRateSpacesTheServersSendsAndHostServicesAnsw
   EXPECT_EQ(CopyOn(1, player->GetNetID())->messages, 1);
 }
 
+// A hostile or broken server names the class of every copy; the client makes
+// only what the game lists for network creation, and never a game.
+TEST(NetReplicationForgeryTest, ACopyIsMadeOnlyOfAListedClassThatIsNotAGame) {
+  engine::ResetEngine();
+  net::AllowCreatedClass(&NetReplicated::s_RTTI);
+  net::AllowCreatedClass(&TestGame::s_RTTI);
+  CInProcessNetwork network;
+  std::unique_ptr<CInProcessTransport> forger = network.Listen("forger");
+  std::unique_ptr<CInProcessTransport> link = network.Connect("forger");
+  CNetSession client;
+  LevelProbe level;
+  ASSERT_TRUE(client.StartClient(link.get()));
+  client.SetReplicationLevel(&level);
+  std::vector<SNetEvent> events;
+  forger->Poll(events);
+  ASSERT_FALSE(events.empty());
+  const int connection = events.front().connection;
+
+  struct Case {
+    const char* className;
+    bool made;
+  };
+  const Case cases[] = {{"NetReplicatedProbe", true}, {"TestBase", false}, {"TestDerived", false},
+                        {"TestGame", false},          {"NoSuchClass", false}, {"", false}};
+  int netId = 10;
+  for (const Case& c : cases) {
+    CNetMessageWriter frame;
+    frame.WriteUInt8(3);  // created
+    frame.WriteInt32(++netId);
+    frame.WriteInt32(0);
+    frame.WriteText(c.className);
+    frame.WriteText("Forged");
+    ASSERT_TRUE(forger->Send(connection, frame.GetBytes().data(), frame.GetSize()));
+    const size_t before = engine::ObjectManager().GetObjects().size();
+    client.Pump();
+    EXPECT_EQ(client.FindObjectByNetID(netId) != nullptr, c.made) << c.className;
+    EXPECT_EQ(engine::ObjectManager().GetObjects().size(), before + (c.made ? 1 : 0)) << c.className;
+  }
+  client.Stop();
+  engine::ResetEngine();
+}
+
 TEST(NetReplicationEnetTest, CreationAndFieldsCrossRealSockets) {
   engine::ResetEngine();
+  net::AllowCreatedClass(&NetReplicated::s_RTTI);
   std::unique_ptr<CEnetTransport> serverLink = CEnetTransport::Listen(0, 4);
   ASSERT_NE(serverLink, nullptr);
   std::unique_ptr<CEnetTransport> clientLink = CEnetTransport::Connect(serverLink->GetPort());

@@ -50,6 +50,16 @@ constexpr int kEndSessionDebugKey = 18;
 CRTTIGameScript<GameMode> GameMode::s_RTTI("GameMode", GameMode::kClassId, &GameMode::RegisterFields,
                                            &GameObject::s_RTTI);
 
+namespace {
+// The server makes a network game's mode and its player slots, and every
+// client copies them: the only game classes a peer may name for a copy.
+const bool kModeAndSlotsCreatedOverTheNetwork = [] {
+  net::AllowCreatedClass(&GameMode::s_RTTI);
+  net::AllowCreatedClass(&INetPlayer::s_RTTI);
+  return true;
+}();
+}  // namespace
+
 void GameMode::RegisterFields() {
   RTTIFields<GameMode> f(s_RTTI);
   f.Value<CRTTIFieldFloat>(&GameMode::m_TimeToAnihilateThrownObjects, "m_TimeToAnihilateThrownObjects",

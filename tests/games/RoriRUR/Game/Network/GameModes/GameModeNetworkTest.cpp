@@ -34,6 +34,8 @@ class GameModeNetworkTest : public rorirur_test::SaveTest {
 
   void SetUp() override {
     SaveTest::SetUp();
+    // Stands in for a later mode that spawns its players' pawns over the network.
+    net::AllowCreatedClass(&TestPlayerPawn::s_RTTI);
     savedClasses = GameMode::DefaultClasses();
     UseTestClasses(GameMode::DefaultClasses());
     SetRunningServerInfo(&info);
