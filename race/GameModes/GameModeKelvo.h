@@ -22,6 +22,7 @@
 #include "race/GameModes/RaceNetPlayer.h"
 
 class CarCameraOffRoad;
+class IRaceExperienceBadges;
 class GameModeKelvo;
 class MutatorBase;
 class Spawner;
@@ -187,6 +188,9 @@ class GameModeKelvo : public GameMode,
   virtual bool IsMultiLap() const { return m_LoopsToFinish > 1; }
   void StartPreparing() override;
   virtual void NotifyOnPreparingEnd();
+  // Whether the ready server leaves the start to the lobby's countdown.
+  bool WaitsForLobbyCountdown() const;
+  static constexpr float kLobbyCountdownDelay = 0.2f;
   virtual void NetStartFinalCountdown(bool showCountdownHud) { (void)showCountdownHud; }
   virtual void StartFinalCountdown(bool showCountdownHud);
   virtual void StartRace();
@@ -200,6 +204,10 @@ class GameModeKelvo : public GameMode,
   virtual bool AutoEndsPreparing() const { return true; }
   void OnFrame() override;
   void OnPostUpdate() override;
+  // How much the frame's race step must give or take so that the race clock
+  // stays within one physics step of the time the physics ran.
+  void MeasurePhysicsTimeDifference(float delta);
+  float GetPhysicsTimeDifference() const { return m_PhysicsTimeDifference; }
   void PlayCommentatorStartSound();
   void PlayStartRaceHorns();
 
@@ -311,6 +319,8 @@ class GameModeKelvo : public GameMode,
   void StartBoostScreenEffect(bool orange);
   void UpdateBoostScreenEffects(float step);
   bool IsBoostScreenEffectRunning(bool orange) const { return (orange ? m_OrangeBoostTime : m_BlueBoostTime) >= 0.0f; }
+  // The experience manager's badges; null while the game has none.
+  IRaceExperienceBadges* GetExperienceBadges();
   void OnRacerSensor(IRaceModeRacer* racer, IGSObject* sensor);
   void OnRacerBadgeEvent(IRaceModeRacer* racer, int kind);
   virtual void OnRacerEvent(IRaceModeRacer* racer, int event);
@@ -519,6 +529,10 @@ class GameModeKelvo : public GameMode,
   void StartLobbyCountdown();
   bool AreClientsReady();
   void RemoveDisconnectedRacers();
+  // Tells the players why a game that lost its players before the start ends.
+  void ShowNotEnoughPlayersDialog();
+  static constexpr int kNotEnoughPlayersDialog = 63;
+  static constexpr const char* kNotEnoughPlayersText = "&NotEnoughPlayers&";
   virtual bool IsLocalNetPlayerInLobby() const;
   virtual void SelectDefaultVehicle(INetPlayer* player);
   void StartSpectating();
@@ -638,6 +652,12 @@ class GameModeKelvo : public GameMode,
   float m_UnscaledRaceTime = 0.0f;
   float m_LocalReplayTime = 0.0f;
   float m_RaceStep = 0.0f;
+  // The physics clock at the last post-update (-1 while not measured; kept
+  // whole, as it counts from the engine's start), the frame time physics has
+  // not run yet, and this frame's correction of the race step.
+  double m_LastPhysicsTime = -1.0;
+  float m_PhysicsLag = 0.0f;
+  float m_PhysicsTimeDifference = 0.0f;
   IRacePathManager* m_PathManager = nullptr;
   IGSObject* m_PathManagerObject = nullptr;
   IRaceAIManager* m_AIManager = nullptr;

@@ -7,6 +7,7 @@
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/services/tools.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/GameModes/ModeWidgetFaces.h"
 #include "race/Track/GateSensors.h"
 
 namespace {
@@ -116,6 +117,7 @@ void GameModeKelvo::OnFeatScored(IRaceModeRacer* racer, int feat, float score, i
     }
   }
   if (!IsPlayerVehicle(racer)) return;
+  if (IRaceExperienceBadges* badges = GetExperienceBadges()) badges->OnBadgeFeat(feat, score);
   m_FeatPointsTotal += points;
   if (IsStuntWithReaction(feat) || feat == 6) {
     if (statistics) statistics->AddStatistic("STUNTS", 1.0f);
@@ -123,8 +125,13 @@ void GameModeKelvo::OnFeatScored(IRaceModeRacer* racer, int feat, float score, i
   }
 }
 
+IRaceExperienceBadges* GameModeKelvo::GetExperienceBadges() {
+  return dynamic_cast<IRaceExperienceBadges*>(FindOrCreate(mode_widgets::kExperienceManager));
+}
+
 void GameModeKelvo::OnRacerSensor(IRaceModeRacer* racer, IGSObject* sensor) {
   if (!IsPlayerVehicle(racer)) return;
+  if (IRaceExperienceBadges* badges = GetExperienceBadges()) badges->OnBadgeSensor(sensor);
   const auto* feat = dynamic_cast<const sensor_BoostFeat*>(sensor);
   IRaceStatistics* statistics = GetStatistics();
   if (feat && statistics && feat->GetSensorType() == sensor_BoostFeat::LANDING_ZONE) {
@@ -134,13 +141,17 @@ void GameModeKelvo::OnRacerSensor(IRaceModeRacer* racer, IGSObject* sensor) {
 
 void GameModeKelvo::OnRacerBadgeEvent(IRaceModeRacer* racer, int kind) {
   if (!IsPlayerVehicle(racer)) return;
+  if (IRaceExperienceBadges* badges = GetExperienceBadges()) badges->OnBadgeEvent(kind);
   IRaceStatistics* statistics = GetStatistics();
   if (!statistics) return;
   if (kind == 2) statistics->AddStatistic("LANDING_ZONE", 1.0f);
   if (kind == 0 || kind == 1 || kind == 3) statistics->AddStatistic("GATES", 1.0f);
 }
 
-void GameModeKelvo::OnRacerEvent(IRaceModeRacer* racer, int event) { (void)racer, (void)event; }
+void GameModeKelvo::OnRacerEvent(IRaceModeRacer* racer, int event) {
+  if (!IsPlayerVehicle(racer)) return;
+  if (IRaceExperienceBadges* badges = GetExperienceBadges()) badges->OnBadgeRacerEvent(event);
+}
 
 bool GameModeKelvo::IsLeadingRacer(IRaceModeRacer* racer) const {
   IRaceModeRacer* leader = nullptr;

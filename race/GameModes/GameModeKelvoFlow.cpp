@@ -9,6 +9,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/net/net_session.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/KelvoGame.h"
@@ -76,6 +77,12 @@ void GameModeKelvo::NotifyOnPreparingEnd() {
     }
     StopMethod("CheckClients");
     m_CheckClientsRunning = false;
+    if (WaitsForLobbyCountdown()) {
+      // The lobby counts down first; the host's start follows its end.
+      StopMethod("StartLobbyCountdown");
+      ScheduleMethod("StartLobbyCountdown", kLobbyCountdownDelay);
+      return;
+    }
     if (OpenRaceMessage(race_mode::kMsgStartCountdown)) engine::Network().SendToAll();
   }
   INetPlayer* local = session::GetLocalPlayer();
@@ -84,6 +91,12 @@ void GameModeKelvo::NotifyOnPreparingEnd() {
     local->SetPlayerState(race_net::kStateRacing);
   }
   StartCountdown();
+}
+
+bool GameModeKelvo::WaitsForLobbyCountdown() const {
+  // A server without a player of its own has no lobby to count down in.
+  const IRaceNetPlayer* local = GetLocalNetRecord();
+  return local && !local->StartsRaceAtOnce() && !m_StartForced;
 }
 
 void GameModeKelvo::StartCountdown() {
@@ -187,9 +200,11 @@ void GameModeKelvo::OnFrame() {
 void GameModeKelvo::OnPostUpdate() {
   const float delta = GetTimeDelta();
   UpdateBoostScreenEffects(std::max(delta, 0.0f));
+  MeasurePhysicsTimeDifference(delta);
   m_RaceStep = 0.0f;
   if (m_RaceState == 3 || IsRacing()) {
-    m_RaceStep = std::max(delta, 0.0f);
+    // A single-player race keeps to the time its quads were simulated for.
+    m_RaceStep = std::max(IsNetworkGame() ? delta : delta + m_PhysicsTimeDifference, 0.0f);
     m_AccumulatedRaceTime += m_RaceStep;
     m_UnscaledRaceTime += delta;
     if (!m_LocalRacer || !m_LocalRacer->HasFinished()) m_LocalReplayTime += m_RaceStep;
@@ -205,6 +220,24 @@ void GameModeKelvo::OnPostUpdate() {
         std::all_of(m_Racers.begin(), m_Racers.end(), [](IRaceModeRacer* racer) { return racer->HasFinished(); });
     if (allFinished) EndRace();
   }
+}
+
+void GameModeKelvo::MeasurePhysicsTimeDifference(float delta) {
+  const IOdeManagerBind* physics = OdeManagerBind();
+  const double now = physics && physics->IsStepping() ? physics->GetPhysicsTime() : -1.0;
+  m_PhysicsTimeDifference = 0.0f;
+  if (m_LastPhysicsTime < 0.0 || now < 0.0) {
+    m_PhysicsLag = 0.0f;
+  } else {
+    // Physics runs whole steps, so it trails the frames by up to one step;
+    // only what goes beyond that is a real difference between the clocks.
+    m_PhysicsLag += delta - static_cast<float>(now - m_LastPhysicsTime);
+    const float step = physics->GetStepTime();
+    const float excess = m_PhysicsLag > step ? m_PhysicsLag - step : (m_PhysicsLag < -step ? m_PhysicsLag + step : 0.0f);
+    m_PhysicsTimeDifference = -excess;
+    m_PhysicsLag -= excess;
+  }
+  m_LastPhysicsTime = now;
 }
 
 void GameModeKelvo::ResetRaceClocks() {

@@ -10,6 +10,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "games/RoriRUR/Game/Network/Session.h"
@@ -368,7 +369,17 @@ void GameModeKelvo::OnHostLeftGame(int ownerId) {
     m_NextLevelAllowed = false;
     OnNotEnoughPlayers(false);
   }
-  if (m_RaceState <= race_mode::kPreparing) OnNotEnoughPlayers(false);
+  if (m_RaceState <= race_mode::kPreparing) {
+    ShowNotEnoughPlayersDialog();
+    OnNotEnoughPlayers(false);
+  }
+}
+
+void GameModeKelvo::ShowNotEnoughPlayersDialog() {
+  auto* host = dynamic_cast<IModuleMenuHost*>(g_GameMenuModules.mainMenuModule);
+  const auto* ui = dynamic_cast<const IModuleMenuUi*>(g_GameMenuModules.mainMenuModule);
+  if (!host || (ui && ui->IsCurrentScreenInTransition())) return;
+  host->ShowMenuText(kNotEnoughPlayersDialog, kNotEnoughPlayersText);
 }
 
 void GameModeKelvo::RemoveDisconnectedRacers() {

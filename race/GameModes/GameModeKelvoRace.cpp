@@ -2,10 +2,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/level/control_object.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/Mutators.h"
+#include "race/Progression/RaceInfo.h"
+#include "race/Progression/RegionRaces.h"
 
 namespace {
 // Seconds per world unit at 100 km/h.
@@ -24,7 +27,12 @@ bool IsDone(const IRaceModeRacer* racer) {
 
 void GameModeKelvo::SetLoopsToFinish(int laps) {
   m_LoopsToFinish = laps;
-  if (m_GameModeType == race_mode::kModeArena) m_LoopsToFinish = 1;
+  if (!IsNetworkGame()) {
+    if (const RaceInfo* race = region_races::FindRegionRace(GetStatisticsMapName())) {
+      m_LoopsToFinish = region_races::RegionRaceLaps(*race);
+    }
+  }
+  if (m_GameModeType == race_mode::kModeArena || g_DeveloperOptions.SingleLapRace) m_LoopsToFinish = 1;
 }
 
 float GameModeKelvo::GetRacerProgress(IRaceModeRacer* racer) const {

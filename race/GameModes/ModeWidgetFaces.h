@@ -118,4 +118,10 @@ class IRaceExperienceBadges {
   virtual ~IRaceExperienceBadges() = default;
   // The level's player was thrown back by a bomb.
   virtual void OnPlayerBombed() = 0;
+  // What the player's racer did, for every badge to weigh: a scored feat, a
+  // sensor on its line, a track event of a kind, a racer event.
+  virtual void OnBadgeFeat(int feat, float score) { (void)feat, (void)score; }
+  virtual void OnBadgeSensor(IGSObject* sensor) { (void)sensor; }
+  virtual void OnBadgeEvent(int kind) { (void)kind; }
+  virtual void OnBadgeRacerEvent(int event) { (void)event; }
 };

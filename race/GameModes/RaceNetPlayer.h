@@ -66,6 +66,9 @@ class IRaceNetPlayer {
   virtual int GetPlayerKind() const { return 0; }
   // The lobby's countdown to the race, which the player's screens show.
   virtual void StartLobbyCountdown() {}
+  // The host starts the race without the lobby's countdown (a player that
+  // keeps no lobby, or one whose countdown has run out).
+  virtual bool StartsRaceAtOnce() const { return true; }
   // The player's ranking points as its statistics hold them, for the lobby.
   virtual void SetRankingPoints(float points) { (void)points; }
   // The step within the player's network state; 0 starts it over.

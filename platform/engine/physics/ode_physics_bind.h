@@ -306,6 +306,9 @@ class IOdeManagerBind {
   // game's physics timers.
   virtual double GetPhysicsTime() const = 0;
   virtual float GetStepTime() const = 0;
+  // Whether the world steps with the frames; a level that never made a body
+  // runs no steps, and its physics time stands still.
+  virtual bool IsStepping() const { return true; }
   // Gravity pulling down (cm/s^2).
   virtual float GetGravity() const = 0;
   // A line for the physics debug view (colour 0xAARRGGBB); the width rides along.

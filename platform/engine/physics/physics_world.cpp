@@ -362,6 +362,8 @@ void CPhysicsWorld::Reset() {
   lastContacts_.clear();
 }
 
+bool CPhysicsWorld::IsStepping() const { return hookHandle_ != 0 && engine::FrameLoop().HasStageHook(hookHandle_); }
+
 void CPhysicsWorld::EnsureFrameHook() {
   CFrameLoop& loop = engine::FrameLoop();
   if (hookHandle_ != 0 && loop.HasStageHook(hookHandle_)) return;

@@ -97,6 +97,7 @@ class CPhysicsWorld : public IOdeManagerBind {
   // Time of the physics world: whole steps run since the engine started.
   double GetPhysicsTime() const override { return static_cast<double>(steps_) * kWholeStep; }
   float GetStepTime() const override { return kStepSeconds; }
+  bool IsStepping() const override;
   void DrawDebugLine(const vec3& from, const vec3& to, uint32_t colour, float width) override;
   uint64_t GetStepCount() const { return steps_; }
   // True while the world moves objects after a step (they are not "moved by the game").

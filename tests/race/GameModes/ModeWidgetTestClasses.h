@@ -112,7 +112,15 @@ class TestExperienceBadges : public GameObject, public IRaceExperienceBadges {
   static CRTTIGameScript<TestExperienceBadges> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   void OnPlayerBombed() override;
+  void OnBadgeFeat(int feat, float score) override { feats.emplace_back(feat, score); }
+  void OnBadgeSensor(IGSObject* sensor) override { sensors.push_back(sensor); }
+  void OnBadgeEvent(int kind) override { events.push_back(kind); }
+  void OnBadgeRacerEvent(int event) override { racerEvents.push_back(event); }
   int bombed = 0;
+  std::vector<std::pair<int, float>> feats;
+  std::vector<IGSObject*> sensors;
+  std::vector<int> events;
+  std::vector<int> racerEvents;
 };
 
 }  // namespace kelvo_test

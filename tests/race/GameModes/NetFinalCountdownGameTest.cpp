@@ -167,3 +167,38 @@ TEST_F(NetFinalCountdownGameTest, TheLobbyCountdownMethodAsksTheLocalPlayerToCou
 
 }  // namespace
 }  // namespace kelvo_test
+
+namespace kelvo_test {
+namespace {
+
+TEST_F(NetFinalCountdownGameTest, AReadyServerLeavesTheStartToTheLobbyCountdownUntilItsHostStartsAtOnce) {
+  WriteDataFile("alone_mp.scr", "");
+  GameModeKelvoSimpleRaceMultiplayer* mode = Boot(1);
+  ASSERT_NE(mode, nullptr);
+  InProcessServer server;
+  ASSERT_TRUE(server.Started());
+  session::CreatePlayerSlots(mode->GetLevel(), 1, &TestRaceNetPlayer::s_RTTI);
+  auto* local = dynamic_cast<TestRaceNetPlayer*>(session::GetSlotList().front());
+  ASSERT_NE(local, nullptr);
+  session::AddPlayer(local);
+  local->startsAtOnce = false;
+  mode->SetRaceState(race_mode::kPreparing);
+  ASSERT_TRUE(mode->AreClientsReady());
+
+  mode->NotifyOnPreparingEnd();
+  EXPECT_EQ(mode->GetRaceState(), race_mode::kPreparing) << "no countdown before the lobby's";
+  EXPECT_EQ(local->lobbyCountdowns, 0) << "the lobby's countdown follows a moment later";
+  Frames(20);
+  EXPECT_EQ(local->lobbyCountdowns, 1);
+  EXPECT_EQ(mode->GetRaceState(), race_mode::kPreparing);
+
+  // The lobby's countdown ran out: the host starts now.
+  local->startsAtOnce = true;
+  mode->NotifyOnPreparingEnd();
+  EXPECT_GE(mode->GetRaceState(), race_mode::kCountdown);
+  Frames(20);
+  EXPECT_EQ(local->lobbyCountdowns, 1);
+}
+
+}  // namespace
+}  // namespace kelvo_test

@@ -9,8 +9,10 @@
 #include <map>
 
 #include "NetRaceFixture.h"
+#include "tests/race/Modules/SingleModuleTestClasses.h"
 #include "platform/engine/media/sound_layer.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "race/GameModes/Mutators.h"
@@ -321,6 +323,11 @@ TEST_F(NetRaceRulesTest, APlayerLeavingBeforeTheStartWithTooFewLeftEndsTheGameAn
   race_mode::PlayersWhoLeft().clear();
   server = BootQuarry();
   ASSERT_NE(server, nullptr);
+  // The menu module a server with a screen keeps.
+  auto* menu = dynamic_cast<TestMainMenu*>(engine::ObjectManager().CreateObject(&TestMainMenu::s_RTTI, "Menu"));
+  ASSERT_NE(menu, nullptr);
+  g_GameMenuModules.mainMenuModule = menu;
+  SingleTestLog().clear();
   Join();
   Client& b = Join();
   GiveRacersEverywhere(server, 0.0f);
@@ -336,6 +343,10 @@ TEST_F(NetRaceRulesTest, APlayerLeavingBeforeTheStartWithTooFewLeftEndsTheGameAn
   EXPECT_TRUE(module->IsClosing()) << "one racer left: the game ends";
   EXPECT_FALSE(server->IsNextLevelAllowed());
   EXPECT_EQ(race_mode::PlayersWhoLeft(), std::vector<std::wstring>{L"leaver"});
+  const auto& log = SingleTestLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "menu: text 63 &NotEnoughPlayers&"), 1)
+      << "the menu tells why the game ends";
+  g_GameMenuModules.mainMenuModule = nullptr;
 }
 
 TEST_F(NetRaceRulesTest, AWaitingPlayerWhoIsReadyWithoutARacerWatchesAndOneNotReadyGoesBackToChoosing) {

@@ -81,6 +81,7 @@ class TestRaceNetPlayer : public GameObject, public INetPlayer, public IRaceNetP
   void SetNetSubState(int state) override { subState = state; }
   void SetRankingPoints(float points) override { rankingPoints = points; }
   void StartLobbyCountdown() override { ++lobbyCountdowns; }
+  bool StartsRaceAtOnce() const override { return startsAtOnce; }
 
   int slotIndex = -1;
   int acquisition = 0;
@@ -99,6 +100,7 @@ class TestRaceNetPlayer : public GameObject, public INetPlayer, public IRaceNetP
   int subState = -1;
   float rankingPoints = -1.0f;
   int lobbyCountdowns = 0;
+  bool startsAtOnce = true;
   // Replicated race record.
   int m_ReplicatedRank = -1;
   float m_BestTime = 3599.999f;

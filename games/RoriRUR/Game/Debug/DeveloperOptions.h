@@ -28,6 +28,9 @@ struct DeveloperOptions {
   bool ShowNetworkDebugInfo = false;
   bool DirectionInputCurveSwitch = false;
   bool ShowSpeedometer = false;
+  // Every race is over after one lap, for trying a track's
+  // finish without driving it through.
+  bool SingleLapRace = false;
   bool ShowCarAdvanceOnTrack = false;
   bool ShowBoostfeats = false;
   bool ForceGamepadInput = false;

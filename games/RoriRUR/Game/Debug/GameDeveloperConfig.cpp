@@ -45,6 +45,7 @@ constexpr DebugBoolKey kDebugBoolKeys[] = {
     {"ShowNetworkDebugInfo", DebugValueKind::IntAsBool, &DeveloperOptions::ShowNetworkDebugInfo},
     {"DirectionInputCurveSwitch", DebugValueKind::IntAsBool, &DeveloperOptions::DirectionInputCurveSwitch},
     {"ShowSpeedometer", DebugValueKind::IntAsBool, &DeveloperOptions::ShowSpeedometer},
+    {"SingleLapRace", DebugValueKind::IntAsBool, &DeveloperOptions::SingleLapRace},
     {"ShowCarAdvanceOnTrack", DebugValueKind::IntAsBool, &DeveloperOptions::ShowCarAdvanceOnTrack},
     {"ShowBoostfeats", DebugValueKind::IntAsBool, &DeveloperOptions::ShowBoostfeats},
     {"ForceGamepadInput", DebugValueKind::IntAsBool, &DeveloperOptions::ForceGamepadInput},

@@ -265,6 +265,21 @@ TEST_F(PhysicsWorldTest, SpeedLimitsAngularCapAndDampingHoldEveryBody) {
   EXPECT_EQ(engine::DebugDraw().GetLines()[0].color, vec4(0, 1, 0, 1));
 }
 
+TEST_F(PhysicsWorldTest, AWorldOffTheFramesSaysSoUntilABodyPutsItBack) {
+  IOdeManagerBind* manager = level->OdeManagerBind();
+  EXPECT_TRUE(manager->IsStepping()) << "a level begins with the world on the frames";
+  engine::FrameLoop().Reset();
+  EXPECT_FALSE(manager->IsStepping());
+  const double before = manager->GetPhysicsTime();
+  Frames(3);
+  EXPECT_DOUBLE_EQ(manager->GetPhysicsTime(), before) << "off the frames, no steps";
+  TestPlaced box;
+  Live(box, vec3(0, 50, 0));
+  EXPECT_TRUE(manager->IsStepping());
+  Frames(3);
+  EXPECT_GT(manager->GetPhysicsTime(), before);
+}
+
 TEST_F(PhysicsWorldTest, TerrainGivesHeightNormalAndSurfaceAndTheKeywordsAreChecked) {
   struct Case {
     float x, z, height;
