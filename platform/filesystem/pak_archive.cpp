@@ -1,5 +1,6 @@
 #include "platform/filesystem/pak_archive.h"
 
+#include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 #include "platform/filesystem/vfs_internal.h"
 
@@ -15,7 +16,15 @@ namespace {
 constexpr uint64_t kPakReserveLimit = uint64_t{64} << 20;
 constexpr size_t kPakReadChunk = 64 * 1024;
 
+// Members are read whole into memory. No file of the game comes near these
+// sizes; a member or an archive that claims more is a zip bomb or a broken
+// archive, and its members stay out of the index rather than being inflated.
+PakLimits g_PakLimits;
+
 }  // namespace
+
+PakLimits get_pak_limits() { return g_PakLimits; }
+void set_pak_limits(const PakLimits& limits) { g_PakLimits = limits; }
 
 std::unique_ptr<PakArchive> PakArchive::open(const std::string& os_path) {
   std::unique_ptr<PakArchive> archive(new PakArchive(os_path));
@@ -36,6 +45,7 @@ bool PakArchive::load() {
   zip_ = zip_open(path_.c_str(), ZIP_RDONLY, &error);
   if (zip_ == nullptr) return false;
   const zip_int64_t count = zip_get_num_entries(zip_, 0);
+  uint64_t total = 0;
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
     zip_stat_init(&st);
@@ -46,6 +56,17 @@ bool PakArchive::load() {
     const std::string normal = path_normalize(name);
     // A member named "../x" can never be asked for; keep it out of searches too.
     if (normal.empty() || normal == ".." || normal.rfind("../", 0) == 0) continue;
+    if (st.size > g_PakLimits.member) {
+      CrashLog("[pak] %s: member %.200s claims %llu bytes, more than a member may hold; left out\n", path_.c_str(),
+               normal.c_str(), static_cast<unsigned long long>(st.size));
+      continue;
+    }
+    if (st.size > g_PakLimits.total - total) {
+      CrashLog("[pak] %s: members beyond %.200s would hold more than an archive may; left out\n", path_.c_str(),
+               normal.c_str());
+      break;
+    }
+    total += st.size;
     // The first of two names that differ only in case wins.
     index_.try_emplace(ascii_lower(normal), Entry{static_cast<uint64_t>(i), st.size, normal});
   }

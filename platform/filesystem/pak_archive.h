@@ -12,6 +12,15 @@ typedef struct zip zip_t;
 
 namespace fs::detail {
 
+// What one member and one archive may hold, uncompressed, in bytes.
+struct PakLimits {
+  uint64_t member = uint64_t{256} << 20;
+  uint64_t total = uint64_t{4} << 30;
+};
+PakLimits get_pak_limits();
+// Applies to archives mounted (or reloaded) from then on; tests lower them.
+void set_pak_limits(const PakLimits& limits);
+
 class PakArchive {
  public:
   struct Entry {

@@ -2,6 +2,7 @@
 
 #include "platform/engine/media/fx_manager.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/physics/physics_world.h"
 #include "platform/engine/core/rtti_field.h"
+#include "platform/engine/core/world_limits.h"
 #include "platform/filesystem/crash_log.h"
 
 namespace {
@@ -140,6 +142,19 @@ bool ApplyFieldKeyword(LevelLoad& load, IGSObject* object, const CWVPARSE_KEYWOR
 
 // "position" and "parent" place an object of the engine's placed-object
 // kind; false when the keyword is neither.
+// Objects shrunk or grown beyond these have boxes the physics cannot use.
+constexpr float kMinPlacementScale = 1e-3f;
+constexpr float kMaxPlacementScale = 1000.0f;
+
+bool PlacementScaleUsable(float value) {
+  return std::fabs(value) >= kMinPlacementScale && std::fabs(value) <= kMaxPlacementScale;
+}
+
+bool PlacementValueUsable(const vec3& value, bool scale) {
+  if (!engine::IsWorldVector(value)) return false;
+  return !scale || (PlacementScaleUsable(value.x) && PlacementScaleUsable(value.y) && PlacementScaleUsable(value.z));
+}
+
 bool ApplyPlacementKeyword(LevelLoad& load, IGSObject* object, const CWVPARSE_KEYWORD& keyword, bool& ok) {
   const bool position = std::strcmp(keyword.name, "position") == 0;
   const bool scale = std::strcmp(keyword.name, "scale") == 0;
@@ -156,6 +171,7 @@ bool ApplyPlacementKeyword(LevelLoad& load, IGSObject* object, const CWVPARSE_KE
     const auto* v = dynamic_cast<const CWVPARSE_VEC3*>(keyword.Param(0));
     if (!v) return LevelLoadFail(load, "bad value for " + what), true;
     const vec3 value(v->value[0], v->value[1], v->value[2]);
+    if (!PlacementValueUsable(value, scale)) return LevelLoadFail(load, "value out of the world's range for " + what), true;
     if (position) placed->SetLocalPosition(value);
     if (scale) placed->SetLocalScale(value);
     // Placed objects stand upright; the forward direction turns them about y.

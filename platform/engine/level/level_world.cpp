@@ -10,6 +10,7 @@
 #include "platform/engine/level/level.h"
 #include "platform/engine/level/light_object.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/world_limits.h"
 #include "platform/filesystem/crash_log.h"
 
 namespace {
@@ -19,11 +20,13 @@ bool WorldKeywordFail(const std::string& source, const std::string& why) {
   return false;
 }
 
+constexpr float kMaxWorldGravity = 98100.0f;
+
 bool WorldVec3(const CWVPARSE_KEYWORD& keyword, int n, vec3& out) {
   const auto* v = dynamic_cast<const CWVPARSE_VEC3*>(keyword.Param(n));
   if (!v) return false;
   out = vec3(v->value[0], v->value[1], v->value[2]);
-  return std::isfinite(out.x) && std::isfinite(out.y) && std::isfinite(out.z);
+  return engine::IsWorldVector(out);
 }
 
 bool WorldInt(const CWVPARSE_KEYWORD& keyword, int n, int& out) {
@@ -37,7 +40,7 @@ bool WorldFloat(const CWVPARSE_KEYWORD& keyword, int n, float& out) {
   const auto* v = dynamic_cast<const CWVPARSE_FLOAT*>(keyword.Param(n));
   if (!v) return false;
   out = v->value;
-  return std::isfinite(out);
+  return engine::IsWorldCoordinate(out);
 }
 
 // Appends exactly `count` material numbers read from the text; false for anything else.
@@ -62,7 +65,7 @@ bool ReadHeightRow(const std::string& text, int count, std::vector<float>& out) 
     char* end = nullptr;
     errno = 0;
     const float h = std::strtof(p, &end);
-    if (end == p || errno == ERANGE || !std::isfinite(h)) return false;
+    if (end == p || errno == ERANGE || !engine::IsWorldCoordinate(h)) return false;
     out.push_back(h);
     p = end;
   }
@@ -190,7 +193,8 @@ bool CLevelWorld::ReadTerrainKeyword(const CWVPARSE_KEYWORD& keyword, const std:
   STerrain terrain;
   if (!WorldVec3(keyword, 0, terrain.origin) || !WorldFloat(keyword, 1, terrain.sizeX) ||
       !WorldFloat(keyword, 2, terrain.sizeZ) || !WorldInt(keyword, 3, terrain.samplesX) ||
-      !WorldInt(keyword, 4, terrain.samplesZ) || terrain.samplesX < 2 || terrain.samplesZ < 2 ||
+      !WorldInt(keyword, 4, terrain.samplesZ) || !(terrain.sizeX > 0.0f) || !(terrain.sizeZ > 0.0f) ||
+      terrain.samplesX < 2 || terrain.samplesZ < 2 ||
       terrain.samplesX > CCollisionWorld::kMaxTerrainSamples || terrain.samplesZ > CCollisionWorld::kMaxTerrainSamples) {
     return WorldKeywordFail(source, "bad terrain");
   }
@@ -236,7 +240,12 @@ bool CLevelWorld::ReadWorldKeyword(const CWVPARSE_KEYWORD& keyword, const std::s
   if (std::strcmp(keyword.name, "terrain") == 0) return ReadTerrainKeyword(keyword, source);
   if (std::strcmp(keyword.name, "surface") == 0) return ReadSurfaceKeyword(keyword, source);
   if (std::strcmp(keyword.name, "gravity") == 0) {
-    if (!WorldFloat(keyword, 0, gravity_)) return WorldKeywordFail(source, "bad gravity");
+    float gravity = 0.0f;
+    // A hundred times the earth's pull is beyond any track and still steps.
+    if (!WorldFloat(keyword, 0, gravity) || std::fabs(gravity) > kMaxWorldGravity) {
+      return WorldKeywordFail(source, "bad gravity");
+    }
+    gravity_ = gravity;
     return true;
   }
   if (std::strcmp(keyword.name, "water") == 0) {

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string>
+#include <unordered_set>
 
 #include "foundation/ConfigScriptParser.h"
 #include "foundation/ScriptFileSource.h"
+#include "platform/engine/core/world_limits.h"
 #include "platform/filesystem/crash_log.h"
 
 namespace {
@@ -21,7 +24,7 @@ bool MeshDescVec3(const CWVPARSE_KEYWORD& keyword, int n, vec3& out) {
   const auto* v = dynamic_cast<const CWVPARSE_VEC3*>(keyword.Param(n));
   if (!v) return false;
   out = vec3(v->value[0], v->value[1], v->value[2]);
-  return true;
+  return engine::IsWorldVector(out);
 }
 
 bool ReadMeshPreset(const CWVPARSE_KEYWORD& keyword, SMeshDescription& mesh) {
@@ -47,7 +50,20 @@ bool MeshDescInt(const CWVPARSE_KEYWORD& keyword, int& out) {
 
 bool MeshBoxOrdered(const vec3& lo, const vec3& hi) { return lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z; }
 
-bool ReadMeshElement(const CWVPARSE_KEYWORD& keyword, SMeshDescription& mesh) {
+// Names already read, lower-cased: a description may list many thousands of
+// elements, and comparing each with all before it made the read quadratic.
+struct SMeshNamesSeen {
+  std::unordered_set<std::string> elements;
+  std::unordered_set<std::string> animations;
+};
+
+std::string MeshNameKey(const std::string& name) {
+  std::string key = name;
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return key;
+}
+
+bool ReadMeshElement(const CWVPARSE_KEYWORD& keyword, SMeshDescription& mesh, SMeshNamesSeen& seen) {
   const auto* name = dynamic_cast<const CWVPARSE_STRING*>(keyword.Param(0));
   SMeshElement element;
   if (!name || name->ansi.empty() || !MeshDescVec3(keyword, 1, element.boxMin) ||
@@ -56,14 +72,12 @@ bool ReadMeshElement(const CWVPARSE_KEYWORD& keyword, SMeshDescription& mesh) {
     return false;
   }
   element.name = name->ansi;
-  for (const SMeshElement& other : mesh.elements) {
-    if (strcasecmp(other.name.c_str(), element.name.c_str()) == 0) return false;
-  }
+  if (!seen.elements.insert(MeshNameKey(element.name)).second) return false;
   mesh.elements.push_back(std::move(element));
   return true;
 }
 
-bool ReadMeshAnimation(const CWVPARSE_KEYWORD& keyword, SMeshDescription& mesh) {
+bool ReadMeshAnimation(const CWVPARSE_KEYWORD& keyword, SMeshDescription& mesh, SMeshNamesSeen& seen) {
   const auto* name = dynamic_cast<const CWVPARSE_STRING*>(keyword.Param(0));
   const auto* length = dynamic_cast<const CWVPARSE_FLOAT*>(keyword.Param(1));
   const auto* loop = dynamic_cast<const CWVPARSE_INT*>(keyword.Param(2));
@@ -80,9 +94,7 @@ bool ReadMeshAnimation(const CWVPARSE_KEYWORD& keyword, SMeshDescription& mesh) 
   }
   std::stable_sort(anim.events.begin(), anim.events.end(),
                    [](const SMeshAnimEvent& a, const SMeshAnimEvent& b) { return a.time < b.time; });
-  for (const SMeshAnimation& other : mesh.animations) {
-    if (other.name == anim.name) return false;
-  }
+  if (!seen.animations.insert(anim.name).second) return false;
   mesh.animations.push_back(std::move(anim));
   return true;
 }
@@ -95,6 +107,7 @@ bool ReadMeshBone(const CWVPARSE_KEYWORD& keyword, SMeshDescription& mesh) {
 }
 
 bool ReadMeshKeywords(const CWVPARSE_KEYWORD* root, const char* source, SMeshDescription& mesh, bool& hasExtents) {
+  SMeshNamesSeen seen;
   for (const CWVPARSE_KEYWORD* keyword = root; keyword; keyword = keyword->next) {
     bool ok = false;
     if (std::strcmp(keyword->name, "extents") == 0) {
@@ -108,7 +121,7 @@ bool ReadMeshKeywords(const CWVPARSE_KEYWORD* root, const char* source, SMeshDes
       ok = MeshDescInt(*keyword, hull) && (hull == 0 || hull == 1);
       mesh.hasHull = hull == 1;
     } else if (std::strcmp(keyword->name, "element") == 0) {
-      ok = ReadMeshElement(*keyword, mesh);
+      ok = ReadMeshElement(*keyword, mesh, seen);
     } else if (std::strcmp(keyword->name, "skin") == 0) {
       const auto* skin = dynamic_cast<const CWVPARSE_STRING*>(keyword->Param(0));
       ok = skin && !skin->ansi.empty();
@@ -118,7 +131,7 @@ bool ReadMeshKeywords(const CWVPARSE_KEYWORD* root, const char* source, SMeshDes
     } else if (std::strcmp(keyword->name, "bone") == 0) {
       ok = ReadMeshBone(*keyword, mesh);
     } else if (std::strcmp(keyword->name, "anim") == 0) {
-      ok = ReadMeshAnimation(*keyword, mesh);
+      ok = ReadMeshAnimation(*keyword, mesh, seen);
     } else {
       return MeshDescFail(source, std::string("unknown keyword ") + keyword->name);
     }

@@ -148,7 +148,7 @@ void CPhysicsBind::PlaceBodiesAtOwner() {
   physics::OdeRotationOf(frame, rotation);
   // The owner's place reaches every body or none.
   const char* fault = physics::RotationFault(rotation);
-  for (size_t i = 0; i < offsets_.size() && !fault; ++i) fault = physics::VectorFault({frame.TransformPoint(offsets_[i])});
+  for (size_t i = 0; i < offsets_.size() && !fault; ++i) fault = physics::PositionFault({frame.TransformPoint(offsets_[i])});
   if (!physics::OdeAccepts("CPhysicsBind::PlaceBodiesAtOwner", owner_, -1, fault)) return;
   for (size_t i = 0; i < bodies_.size(); ++i) {
     // A wheel broken off the vehicle lies where it fell.
@@ -259,7 +259,7 @@ vec3 CPhysicsBind::GetBodyPosition(int body) const {
 
 bool CPhysicsBind::SetBodyPosition(int body, const vec3& position) {
   if (!HasBody(body)) return false;
-  if (!physics::OdeAccepts("CPhysicsBind::SetBodyPosition", owner_, body, physics::VectorFault({position}))) return false;
+  if (!physics::OdeAccepts("CPhysicsBind::SetBodyPosition", owner_, body, physics::PositionFault({position}))) return false;
   dBodySetPosition(bodies_[body], position.x, position.y, position.z);
   return true;
 }
@@ -284,7 +284,7 @@ bool CPhysicsBind::SetBodyTransform(int body, const mtx43& transform) {
   physics::OdeRotationOf(axes, rotation);
   const vec3 position = transform.GetRow(3);
   const char* fault = physics::RotationFault(rotation);
-  if (!fault) fault = physics::VectorFault({position});
+  if (!fault) fault = physics::PositionFault({position});
   if (!physics::OdeAccepts("CPhysicsBind::SetBodyTransform", owner_, body, fault)) return false;
   dBodySetRotation(bodies_[body], rotation);
   dBodySetPosition(bodies_[body], position.x, position.y, position.z);

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/world_limits.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/filesystem/crash_log.h"
 
@@ -39,6 +40,13 @@ const char* ScalarFault(float value) { return std::isfinite(value) ? nullptr : "
 const char* VectorFault(std::initializer_list<vec3> values) {
   for (const vec3& v : values) {
     if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return "a vector that is not finite";
+  }
+  return nullptr;
+}
+
+const char* PositionFault(std::initializer_list<vec3> values) {
+  for (const vec3& v : values) {
+    if (!engine::IsWorldVector(v)) return "a position that is not finite or outside the world";
   }
   return nullptr;
 }
@@ -83,6 +91,7 @@ const char* QuaternionFault(const dQuaternion q) {
 
 const char* MassFault(const dMass& mass) {
   if (!std::isfinite(mass.mass) || !(mass.mass > 0)) return "a mass that is not finite and above zero";
+  if (!engine::IsBodyMass(static_cast<float>(mass.mass))) return "a mass the solver cannot step";
   for (int i = 0; i < 3; ++i) {
     if (!std::isfinite(mass.c[i])) return "a centre of mass that is not finite";
     for (int j = 0; j < 3; ++j) {
@@ -98,6 +107,7 @@ const char* MassFault(const dMass& mass) {
 
 const char* MassFault(float mass, const vec3& inertiaScale) {
   if (!std::isfinite(mass) || !(mass > 0.0f)) return "a mass that is not finite and above zero";
+  if (!engine::IsBodyMass(mass)) return "a mass the solver cannot step";
   if (VectorFault({inertiaScale}) || !(inertiaScale.x > 0.0f) || !(inertiaScale.y > 0.0f) || !(inertiaScale.z > 0.0f)) {
     return "an inertia scale that is not finite and above zero";
   }

@@ -20,6 +20,8 @@ namespace engine::physics {
 // What is wrong with a value ODE is about to get, or null when it may have it.
 const char* ScalarFault(float value);
 const char* VectorFault(std::initializer_list<vec3> values);
+// Also refuses points beyond the world's extent: the colliders assert on them.
+const char* PositionFault(std::initializer_list<vec3> values);
 // A rotation in ODE's layout (three rows of four; its columns are the body's
 // axes): finite, no axis near zero, the axes not near a plane, and its first
 // two rows far enough from parallel for ODE to orthogonalise them.

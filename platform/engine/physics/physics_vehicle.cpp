@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "foundation/ConfigScriptParser.h"
+#include "platform/engine/core/world_limits.h"
 #include "platform/filesystem/crash_log.h"
 
 namespace {
@@ -13,6 +14,10 @@ bool VehicleDescFail(const char* source, const std::string& why) {
   CrashLog("[LoadVehicleDescription] %s: %s\n", source ? source : "", why.c_str());
   return false;
 }
+
+// A vehicle's parts lie within this of its origin (cm); its bodies within
+// what the solver can step.
+constexpr float kVehicleExtent = 1.0e5f;
 
 bool VehicleDescFloat(const CWVPARSE_KEYWORD& keyword, int n, float& out) {
   const auto* v = dynamic_cast<const CWVPARSE_FLOAT*>(keyword.Param(n));
@@ -27,7 +32,10 @@ bool VehicleDescFloat(const CWVPARSE_KEYWORD& keyword, int n, float& out) {
 
 bool VehicleDescVec3(const CWVPARSE_KEYWORD& keyword, int n, vec3& out) {
   const auto* v = dynamic_cast<const CWVPARSE_VEC3*>(keyword.Param(n));
-  if (!v || !std::isfinite(v->value[0]) || !std::isfinite(v->value[1]) || !std::isfinite(v->value[2])) return false;
+  if (!v) return false;
+  for (int i = 0; i < 3; ++i) {
+    if (!std::isfinite(v->value[i]) || std::fabs(v->value[i]) > kVehicleExtent) return false;
+  }
   out = vec3(v->value[0], v->value[1], v->value[2]);
   return true;
 }
@@ -40,24 +48,26 @@ bool VehicleDescBox(const CWVPARSE_KEYWORD& keyword, int first, SVehicleBox& out
 bool ReadVehicleKeyword(const CWVPARSE_KEYWORD& keyword, SVehicleDescription& desc, bool& ok) {
   const char* name = keyword.name;
   if (std::strcmp(name, "chassis") == 0) {
-    ok = VehicleDescFloat(keyword, 0, desc.chassisMass) && desc.chassisMass > 0.0f;
+    ok = VehicleDescFloat(keyword, 0, desc.chassisMass) && engine::IsBodyMass(desc.chassisMass);
   } else if (std::strcmp(name, "box") == 0) {
     SVehicleBox box;
     ok = VehicleDescBox(keyword, 0, box);
     if (ok) desc.boxes.push_back(box);
   } else if (std::strcmp(name, "rider") == 0) {
-    ok = !desc.hasRider && VehicleDescFloat(keyword, 0, desc.riderMass) && desc.riderMass > 0.0f &&
+    ok = !desc.hasRider && VehicleDescFloat(keyword, 0, desc.riderMass) && engine::IsBodyMass(desc.riderMass) &&
          VehicleDescBox(keyword, 1, desc.rider);
     desc.hasRider = true;
   } else if (std::strcmp(name, "wheel") == 0) {
     SVehicleWheelDesc wheel;
     ok = VehicleDescVec3(keyword, 0, wheel.hub) && VehicleDescFloat(keyword, 1, wheel.radius) &&
-         VehicleDescFloat(keyword, 2, wheel.mass) && wheel.radius > 0.0f && wheel.mass > 0.0f;
+         VehicleDescFloat(keyword, 2, wheel.mass) && wheel.radius > 0.0f && wheel.radius <= kVehicleExtent &&
+         engine::IsBodyMass(wheel.mass);
     if (ok) desc.wheels.push_back(wheel);
   } else if (std::strcmp(name, "suspension") == 0) {
     ok = VehicleDescFloat(keyword, 0, desc.suspensionErp) && VehicleDescFloat(keyword, 1, desc.suspensionCfm) &&
          VehicleDescFloat(keyword, 2, desc.suspensionTravel) && desc.suspensionErp > 0.0f &&
-         desc.suspensionErp <= 1.0f && desc.suspensionCfm >= 0.0f && desc.suspensionTravel > 0.0f;
+         desc.suspensionErp <= 1.0f && desc.suspensionCfm >= 0.0f && desc.suspensionCfm <= 1.0f &&
+         desc.suspensionTravel > 0.0f && desc.suspensionTravel <= kVehicleExtent;
   } else {
     return false;
   }

@@ -1,6 +1,7 @@
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 #include "platform/filesystem/fs_file.h"
+#include "platform/filesystem/pak_archive.h"
 #include "platform/filesystem/utf16.h"
 #include "tests/platform/filesystem/FsTestSupport.h"
 
@@ -285,6 +286,36 @@ TEST_F(VfsTest, SearchMatchesPatternsAcrossSourcesOnce) {
   ASSERT_TRUE(write_virtual("out/cache/animations/b.txt", ""));
   EXPECT_EQ(fs::search("Out\\Cache\\animations/", "*.aid", true),
             std::vector<std::string>{"Out/Cache/animations/a.aid"});
+}
+
+TEST_F(VfsTest, MembersBeyondThePakLimitsAreNeverInflated) {
+  // Zeros deflate to almost nothing: the archive is small, the members not.
+  const std::string zeros(64 * 1024, '\0');
+  fstest::make_pak(root_ / "game" / "data0.pak",
+                   {{"small.scr", "s"}, {"a.bin", zeros}, {"b.bin", zeros}, {"last.scr", "l"}});
+  const fs::detail::PakLimits saved = fs::detail::get_pak_limits();
+  struct Case {
+    const char* name;
+    fs::detail::PakLimits limits;
+    bool a, b, last;
+  };
+  const Case cases[] = {
+      {"generous", {1 << 20, 1 << 20}, true, true, true},
+      {"member above its limit", {32 * 1024, 1 << 20}, false, false, true},
+      {"archive total reached", {1 << 20, 100 * 1024}, true, false, false},
+  };
+  for (const Case& c : cases) {
+    fs::crashlog::Capture capture;
+    fs::detail::set_pak_limits(c.limits);
+    ASSERT_TRUE(fs::add_source((root_ / "game" / "data0.pak").string(), 1)) << c.name;
+    EXPECT_EQ(read_virtual("small.scr"), std::optional<std::string>("s")) << c.name;
+    EXPECT_EQ(read_virtual("a.bin").has_value(), c.a) << c.name;
+    EXPECT_EQ(read_virtual("b.bin").has_value(), c.b) << c.name;
+    EXPECT_EQ(read_virtual("last.scr").has_value(), c.last) << c.name;
+    EXPECT_EQ(capture.text().find("left out") != std::string::npos, !(c.a && c.b && c.last)) << c.name;
+    ASSERT_TRUE(fs::rem_source((root_ / "game" / "data0.pak").string())) << c.name;
+  }
+  fs::detail::set_pak_limits(saved);
 }
 
 TEST_F(VfsTest, CopyGoesThroughASmallBuffer) {

@@ -127,6 +127,34 @@ TEST_F(LevelTest, PlacedObjectsTakeScaleAndAnUprightForwardFromTheFile) {
   EXPECT_EQ(engine::LoadLevelFromText("RecorderLevel", bad.c_str(), bad.size(), "bad.lvl"), nullptr);
 }
 
+TEST_F(LevelTest, PlacementsOutsideTheWorldFailTheLoad) {
+  const std::wstring declarations = L"!object(s, s)\n!position(v3)\n!scale(v3)\n!forward(v3)\n";
+  const std::wstring huge = L"100000000000000000000.0";  // 1e20: finite, and no physics steps it
+  const std::wstring cases[] = {
+      L"position([" + huge + L", 0, 0])",
+      L"position([0, -" + huge + L", 0])",
+      L"position([0, 0, 10000001.0])",
+      L"forward([" + huge + L", 0, 1])",
+      L"scale([0, 1, 1])",
+      L"scale([1, 1001, 1])",
+      L"scale([1, 1, 0.0001])",
+  };
+  for (const std::wstring& placement : cases) {
+    fs::crashlog::Capture capture;
+    const std::wstring text = declarations + L"object(\"PlacedProbe\", \"x\") {\n  " + placement + L"\n}\n";
+    EXPECT_EQ(engine::LoadLevelFromText("RecorderLevel", text.c_str(), text.size(), "far.lvl"), nullptr)
+        << std::string(placement.begin(), placement.end());
+    EXPECT_NE(capture.text().find("out of the world's range"), std::string::npos) << capture.text();
+    EXPECT_TRUE(engine::ObjectManager().GetObjects().empty());
+  }
+  // The edge of the world and the scale bounds are still places.
+  const std::wstring edge =
+      declarations + L"object(\"PlacedProbe\", \"x\") {\n  position([10000000.0, -10000000.0, 0])\n  scale([0.001, 1000, 1])\n}\n";
+  ILevel* level = engine::LoadLevelFromText("RecorderLevel", edge.c_str(), edge.size(), "edge.lvl");
+  ASSERT_NE(level, nullptr);
+  engine::UnloadLevel(level);
+}
+
 TEST_F(LevelTest, AnyBadPartFailsTheWholeLoadAndLeavesNothing) {
   const std::wstring declarations =
       L"!object(s, s)\n!float(s, f)\n!int(s, i)\n!text(s, s)\n!ref(s, s)\n!bool(s, i)\n";

@@ -148,7 +148,8 @@ TEST_F(LevelWorldTest, SimpleObjectsWaterAndTheLevelFileKeywords) {
   level->SetWaterLevel(-1.0f);
   EXPECT_FALSE(level->IsUnderWater(vec3(0, -100, 0)));
 
-  const std::wstring head = L"!water(f)\n!simple(i, i, v3, v3)\n!terrain(v3, f, f, i, i)\n!row(s)\n";
+  const std::wstring head = L"!water(f)\n!simple(i, i, v3, v3)\n!terrain(v3, f, f, i, i)\n!row(s)\n!gravity(f)\n";
+  const std::wstring huge = L"100000000000000000000.0";  // 1e20: finite, beyond the world
   const std::wstring bad[] = {
       L"simple(0, 1, [0, 0, 0], [1, 1, 1])",
       L"simple(3, 1, [0, 0, 0], [1, 1, 1]) simple(3, 1, [0, 0, 0], [1, 1, 1])",
@@ -159,6 +160,14 @@ TEST_F(LevelWorldTest, SimpleObjectsWaterAndTheLevelFileKeywords) {
       L"terrain([0, 0, 0], 10.0, 10.0, 1, 2) { row(\"0\") row(\"0\") }",
       L"terrain([0, 0, 0], 10.0, 10.0, 99999, 2) { }",
       L"terrain([0, 0, 0], 0.0, 10.0, 2, 2) { row(\"0 0\") row(\"0 0\") }",
+      L"terrain([0, 0, 0], -10.0, 10.0, 2, 2) { row(\"0 0\") row(\"0 0\") }",
+      L"terrain([" + huge + L", 0, 0], 10.0, 10.0, 2, 2) { row(\"0 0\") row(\"0 0\") }",
+      L"terrain([0, 0, 0], " + huge + L", 10.0, 2, 2) { row(\"0 0\") row(\"0 0\") }",
+      L"terrain([0, 0, 0], 10.0, 10.0, 2, 2) { row(\"0 1e20\") row(\"0 0\") }",
+      L"simple(3, 1, [0, 0, 0], [" + huge + L", 1, 1])",
+      L"water(" + huge + L")",
+      L"gravity(" + huge + L")",
+      L"gravity(98101.0)",
   };
   for (const std::wstring& body : bad) {
     const std::wstring text = head + body;

@@ -52,6 +52,10 @@ TEST(MeshDescriptionTest, BadDescriptionsFailAndLeaveTheOutputAlone) {
       L"extents([0, 0, 0], [-1, 1, 1])",
       L"lod(1)",
       L"faces(",
+      // 1e20, finite, written out: the text has no exponent form.
+      L"extents([0, 0, 0], [100000000000000000000.0, 1, 1])",
+      L"element(\"a\", [-100000000000000000000.0, 0, 0], [1, 1, 1], [0, 0, 0])",
+      L"element(\"a\", [0, 0, 0], [1, 1, 1], [0, 100000000000000000000.0, 0])",
   };
   for (const std::wstring& body : bad) {
     const std::wstring text = head + body;

@@ -193,7 +193,12 @@ TEST_F(PhysicsGuardBindTest, TheBindingsSettersRefuseValuesThatAreNotFiniteAndCh
   for (const auto& d : degenerate) {
     ExpectRefused(bind, 0, "SetBodyTransform", d.why, [&] { return bind.SetBodyTransform(0, d.frame); });
   }
-  for (float mass : {0.0f, -1.0f, kNaN, kInf}) {
+  // Finite but far out: the colliders assert on such extents.
+  for (const vec3& far : {vec3(1e20f, 0, 0), vec3(0, -1e30f, 0), vec3(0, 0, 1.1e7f)}) {
+    ExpectRefused(bind, 0, "SetBodyPosition", "far", [&] { return bind.SetBodyPosition(0, far); });
+    ExpectRefused(bind, 0, "SetBodyTransform", "far", [&] { return bind.SetBodyTransform(0, Axes({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, far)); });
+  }
+  for (float mass : {0.0f, -1.0f, kNaN, kInf, 1e-45f, 1e30f, 2147483647.0f}) {
     ExpectRefused(bind, 0, "SetMass", std::to_string(mass), [&] { return bind.SetMass(mass); });
     ExpectRefused(bind, 0, "SetMass", std::to_string(mass), [&] { return bind.SetMass(mass, vec3(1, 1, 1), vec3()); });
   }

@@ -68,6 +68,20 @@ TEST(PhysicsVehicleTest, ABadDescriptionFailsWholeAndSaysWhy) {
       {"two riders", box + kVehicleWheels + L"rider(1.0, [0, 0, 0], [1, 1, 1]) rider(1.0, [0, 0, 0], [1, 1, 1])"},
       {"an unknown keyword", box + kVehicleWheels + L"horn(1)"},
       {"a text that does not parse", box + L"wheel("},
+      // Finite but beyond anything the solver can step; the text has no
+      // exponent form, so huge and tiny values come written out.
+      {"a chassis of 1e30 kg", L"chassis(1000000000000000000000000000000.0) box([-1, 0, -1], [1, 1, 1])\n" +
+                                   std::wstring(kVehicleWheels)},
+      {"a chassis of 1e-45 kg", L"chassis(0.000000000000000000000000000000000000000000001) box([-1, 0, -1], [1, 1, 1])\n" +
+                                    std::wstring(kVehicleWheels)},
+      {"a chassis of INT_MAX kg", L"chassis(2147483647) box([-1, 0, -1], [1, 1, 1])\n" + std::wstring(kVehicleWheels)},
+      {"a chassis of INT_MIN kg", L"chassis(-2147483648) box([-1, 0, -1], [1, 1, 1])\n" + std::wstring(kVehicleWheels)},
+      {"a box of 1e30", L"chassis(100.0) box([-1, 0, -1], [1000000000000000000000000000000.0, 1, 1])\n" +
+                            std::wstring(kVehicleWheels)},
+      {"a wheel of 1e30 kg", box + L"wheel([0, 0, 0], 5.0, 1000000000000000000000000000000.0)" + kVehicleWheels},
+      {"a hub 1e30 away", box + L"wheel([1000000000000000000000000000000.0, 0, 0], 5.0, 2.0)" + kVehicleWheels},
+      {"a rider of 1e-45 kg", box + kVehicleWheels +
+                                  L"rider(0.000000000000000000000000000000000000000000001, [0, 0, 0], [1, 1, 1])"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
