@@ -13,6 +13,7 @@
 #include "games/RoriRUR/Game/Weapons/WpnParam.h"
 #include "platform/engine/level/level.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
+#include "games/RoriRUR/Game/Modules/ModuleSoundLinks.h"
 #include "games/RoriRUR/Game/Modules/ModuleMovieLinks.h"
 #include "tests/support/StandInClassLookup.h"
 
@@ -76,15 +77,27 @@ class TestMovie : public GameObject {
   std::vector<GameObject*> m_FreezedActors;
 };
 
-// A level music as the alarm music's settings reach it.
-class TestMusic : public GameObject {
+// A level music as the alarm music's settings reach it; its starts and
+// stops go to the module test log by name.
+class TestMusic : public GameObject, public IModuleMusic {
  public:
   static CRTTIGameScript<TestMusic> s_RTTI;
   static void RegisterFields();
   CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void StartMusic(int how) override;
+  void StopMusic() override;
+  bool IsMusicPlaying() const override { return playing; }
+  bool IsMusicStopping() const override { return stopping; }
+  void SetMusicFadeTime(float seconds) override { fadeTime = seconds; }
+  void CancelPendingStart() override;
+  // A music that goes is no longer the game's current music.
+  void OnDestroy() override;
   std::string sMusic;
   int nLoops = 1;
   float fFadeOutTime = 3.0f;
+  bool playing = false;
+  bool stopping = false;
+  float fadeTime = -1.0f;
 };
 
 // An actor a movie may hold still.

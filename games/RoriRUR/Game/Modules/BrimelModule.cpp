@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
+#include "games/RoriRUR/Game/Modules/ModuleSoundLinks.h"
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/level/level_module_services.h"
@@ -110,6 +111,19 @@ void BrimelModule::DeleteChild(IGSObject*& object) {
   IGSObject* doomed = object;
   object = nullptr;
   if (doomed && g_pObjectManager) g_pObjectManager->DeleteObject(doomed);
+}
+
+// The game keeps the current music by pointer: it is only used while the
+// object manager still holds it.
+IModuleMusic* BrimelModule::GetCurrentMusic() {
+  IGSObject* music = g_BrimelGameState.currentMusic;
+  if (!music) return nullptr;
+  const std::vector<IGSObject*>& live = engine::ObjectManager().GetObjects();
+  if (std::find(live.begin(), live.end(), music) == live.end()) {
+    g_BrimelGameState.currentMusic = nullptr;
+    return nullptr;
+  }
+  return dynamic_cast<IModuleMusic*>(music);
 }
 
 IGSObject* BrimelModule::GetFreeCamera() const {
@@ -362,11 +376,13 @@ void BrimelModule::OnDestroy() {
   engine::UnloadPrecachedSounds(kPrecachedSoundsList);
   if (IGSObject* camera = GetFreeCamera()) DeleteChild(camera);
   m_FreeCameraId = 0;
+  if (IModuleMusic* music = GetCurrentMusic()) music->StopMusic();
   DeleteFXDefsManager();
   DeleteChild(m_CamerasManager);
   DeleteChild(m_LogsManager);
   DeleteChild(m_AlarmMusic);
   m_ReplacedMusic = nullptr;
+  g_BrimelGameState.currentMusic = nullptr;
   DeleteChild(m_ForceFeedbackManager);
   DeleteChild(m_MissilesManager);
   ResetSoundState();

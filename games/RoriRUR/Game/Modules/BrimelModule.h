@@ -28,6 +28,7 @@
 
 class Camera;
 class ControlObject;
+class IModuleMusic;
 
 enum class ELevelDebrisFX : int { NONE = 0, FOREST = 1, MEDITERRENIAN = 2, DESERT = 3, MOUNTAINS = 4 };
 
@@ -96,6 +97,9 @@ class BrimelModule : public Level,
   virtual IGSObject* GetLogsManager() const { return m_LogsManager; }
   virtual IGSObject* GetCamerasManager() const { return m_CamerasManager; }
   IGSObject* GetForceFeedbackManager() const { return m_ForceFeedbackManager; }
+  IGSObject* GetHUDManager() const { return m_HUDManager; }
+  // The game's current music while it lives (a "Music"), else null.
+  static IModuleMusic* GetCurrentMusic();
   virtual IGSObject* GetMissilesManager() const { return m_MissilesManager; }
   virtual IGSObject* GetNature() const { return m_Nature; }
   virtual void SetLogsManager(IGSObject* manager) { m_LogsManager = manager; }

@@ -341,6 +341,8 @@ class BrimelModuleSingle : public BrimelModule, public ICheckFreeSpaceOnHddCallb
   static void SetOutBufferEnabled(bool enabled);
   void ShowPause(int reason);
   void HidePause();
+  bool InitInfoMaySave() const;
+  bool IsHudLayerShown(int layer) const;
   IModuleSingleGameMode* SingleGameMode() const;
   IModulePlayerPawn* PlayerPawn() const;
   void PostLoadOperatedCannon();
