@@ -96,6 +96,24 @@ TEST_F(BrimelModuleLifeTest, StartDaytimeSetsTimeOfDayAndWeather) {
   }
 }
 
+// A booted game's level description names its start daytime: the level's
+// controller goes there at once and is advanced by every frame after.
+TEST_F(BrimelModuleLifeTest, TheDescriptionsDaytimeReachesTheLevelsControllerWhichEveryFrameAdvances) {
+  names.names["CTimeAndWeatherController"] = &TestTimeAndWeather::s_RTTI;
+  WriteLevel("Dusk", "", "object(\"TestTimeAndWeather\", \"Sky\") {\n}\n", "  !StartDaytime(f)\n  StartDaytime(0.65)\n");
+  BrimelModule* module = BootWithLevel("Dusk");
+  ASSERT_NE(module, nullptr);
+  auto* sky = dynamic_cast<TestTimeAndWeather*>(module->GetObjectByName("Sky"));
+  ASSERT_NE(sky, nullptr);
+  EXPECT_EQ(ModuleTestLog(), std::vector<std::string>{"weather to 0.61875 0.475 over 0.0"});
+  EXPECT_NEAR(module->m_InitialTime, 0.61875f, 1e-5);
+  const int before = sky->advances;
+  const double advancedBefore = sky->advanced;
+  Frames(30);
+  EXPECT_EQ(sky->advances - before, 30);
+  EXPECT_NEAR(sky->advanced - advancedBefore, 0.5, 1e-6);
+}
+
 TEST_F(BrimelModuleLifeTest, UsedFilesAreDumpedOnlyWithAnInterval) {
   WriteLevel("Dump", "");
   BrimelModule* module = BootWithLevel("Dump");

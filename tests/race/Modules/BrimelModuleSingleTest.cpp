@@ -103,6 +103,29 @@ TEST_F(BrimelModuleSingleTest, TheLevelStartPutsBackItsSpawnPointsAndDialogs) {
   }
 }
 
+// The level list's entry names the daytime: the level is put there as it
+// is made and once more as it starts, whatever happened in between.
+TEST_F(BrimelModuleSingleTest, TheLevelEntrysDaytimeIsAppliedAgainAsTheLevelStarts) {
+  names.names["CTimeAndWeatherController"] = &TestTimeAndWeather::s_RTTI;
+  WriteLevel("Solo", "", "object(\"TestPlayerPawn\", \"Player\") {\n}\nobject(\"TestTimeAndWeather\", \"Sky\") {\n}\n",
+             "  !StartDaytime(f)\n  StartDaytime(1.0)\n", "BrimelModuleSingle");
+  BrimelModuleSingle* module = BootSingle("Solo");
+  ASSERT_NE(module, nullptr);
+  const std::string toDaytime = "weather to 0.62500 1.000 over 0.0";
+  EXPECT_EQ(ModuleTestLog(), (std::vector<std::string>{toDaytime, toDaytime}));
+
+  // An entry without a daytime leaves the level's time as it is.
+  TearDown();
+  SetUp();
+  names.names["CTimeAndWeatherController"] = &TestTimeAndWeather::s_RTTI;
+  WriteLevel("Solo", "", "object(\"TestPlayerPawn\", \"Player\") {\n}\nobject(\"TestTimeAndWeather\", \"Sky\") {\n}\n",
+             "", "BrimelModuleSingle");
+  module = BootSingle("Solo");
+  ASSERT_NE(module, nullptr);
+  EXPECT_TRUE(ModuleTestLog().empty());
+  EXPECT_FLOAT_EQ(module->m_InitialTime, 0.33f);
+}
+
 TEST_F(BrimelModuleSingleTest, ALevelWithoutANameTakesItsClassName) {
   BrimelModuleSingle* module = Boot();
   ASSERT_NE(module, nullptr);

@@ -1,5 +1,7 @@
 #include "ModuleTestClasses.h"
 
+#include <cstdio>
+
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 
 #include "platform/engine/core/host_call_log.h"
@@ -64,6 +66,13 @@ void TestMusic::StartMusic(int how) {
 void TestMusic::StopMusic() {
   playing = false;
   ModuleTestLog().push_back(std::string("music stop ") + GetName());
+}
+CRTTIGameScript<TestTimeAndWeather> TestTimeAndWeather::s_RTTI("TestTimeAndWeather", 0x2F8D1, &NoRTTIFields,
+                                                               &GameObject::s_RTTI);
+void TestTimeAndWeather::StartTransition(float timeOfDay, float weather, float duration) {
+  char line[80];
+  std::snprintf(line, sizeof(line), "weather to %.5f %.3f over %.1f", timeOfDay, weather, duration);
+  ModuleTestLog().push_back(line);
 }
 void TestMusic::OnDestroy() {
   if (g_BrimelGameState.currentMusic == this) g_BrimelGameState.currentMusic = nullptr;

@@ -100,6 +100,21 @@ class TestMusic : public GameObject, public IModuleMusic {
   float fadeTime = -1.0f;
 };
 
+// The level's time-and-weather controller: transitions are logged, the
+// frames' advances summed.
+class TestTimeAndWeather : public GameObject, public IModuleTimeAndWeather {
+ public:
+  static CRTTIGameScript<TestTimeAndWeather> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void StartTransition(float timeOfDay, float weather, float duration) override;
+  void AdvanceTransition(float delta) override {
+    ++advances;
+    advanced += delta;
+  }
+  int advances = 0;
+  double advanced = 0.0;
+};
+
 // An actor a movie may hold still.
 class TestMovieActor : public GameObject, public IModuleMovieActor {
  public:

@@ -8,6 +8,7 @@
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
+#include "games/RoriRUR/Game/Levels/LevelContent.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Modules/ModuleSoundLinks.h"
@@ -138,24 +139,53 @@ namespace {
 void ApplyStartDaytime(BrimelModule& module, float daytime) {
   if (daytime < 0.0f) return;
   const float hours = 69.0f * daytime;
-  float timeOfDay = hours / 24.0f + 0.75f;
-  timeOfDay -= std::floor(timeOfDay);
   const float weather = std::clamp((hours - 42.0f) / 6.0f, 0.0f, 1.0f);
-  module.m_InitialTime = timeOfDay;
-  module.m_InitialWeather = weather;
-  engine::HostCallLog().Add("BrimelModule::StartDaytime " + std::to_string(timeOfDay) + " " +
+  module.SetLevelTimeOfDay(BrimelModule::TimeOfDayFromDaytime(daytime), weather);
+  engine::HostCallLog().Add("BrimelModule::StartDaytime " + std::to_string(module.m_InitialTime) + " " +
                             std::to_string(weather));
 }
 
+// The start daytime of the init info's current level description; -1 when
+// it names none.
+float CurrentStartDaytime(IGSObject* info) {
+  if (auto* daytime = dynamic_cast<IInitInfoStartDaytime*>(info)) return daytime->GetStartDaytime();
+  const auto* content = dynamic_cast<IInitInfoLevelContent*>(info);
+  const auto* level = dynamic_cast<const LevelContent*>(content ? content->GetLevelContent() : nullptr);
+  return level ? level->m_StartDaytime : -1.0f;
+}
+
 }  // namespace
+
+float BrimelModule::TimeOfDayFromDaytime(float daytime) {
+  const float timeOfDay = 69.0f * daytime / 24.0f + 0.75f;
+  return timeOfDay - std::floor(timeOfDay);
+}
+
+// The level keeps the values its time-and-weather preset starts from; a
+// controller already running goes there at once.
+void BrimelModule::SetLevelTimeOfDay(float timeOfDay, float weather) {
+  m_InitialTime = timeOfDay;
+  m_InitialWeather = weather;
+  if (IModuleTimeAndWeather* controller = GetTimeAndWeather()) controller->StartTransition(timeOfDay, weather, 0.0f);
+}
+
+IModuleTimeAndWeather* BrimelModule::GetTimeAndWeather() const {
+  if (!m_TimeAndWeatherId) return nullptr;
+  return dynamic_cast<IModuleTimeAndWeather*>(engine::ObjectManager().FindObjectByID(m_TimeAndWeatherId));
+}
+
+void BrimelModule::FindTimeAndWeather() {
+  CRTTI* record = FindGameClass("CTimeAndWeatherController");
+  const std::vector<IGSObject*> found = record ? GetObjectsOfClass(record) : std::vector<IGSObject*>();
+  m_TimeAndWeatherId = found.empty() ? 0 : found.front()->GetID();
+}
 
 void BrimelModule::OnCreate() {
   IGSObject* creator = engine::GetLoadingModuleOwner();
   Level::OnCreate();
   RegisterFrameHandler(1);
-  if (auto* daytime = dynamic_cast<IInitInfoStartDaytime*>(g_BrimelGameState.currentInitInfo)) {
-    ApplyStartDaytime(*this, daytime->GetStartDaytime());
-  }
+  FindTimeAndWeather();
+  ApplyStartDaytime(*this, CurrentStartDaytime(g_BrimelGameState.currentInitInfo));
   InitUI();
   InitODE();
   if (creator && g_GameMenuModules.mainMenuModule && creator == g_GameMenuModules.mainMenuModule) {
@@ -314,6 +344,7 @@ void BrimelModule::OnFrame() {
   if (IsFading()) UpdateFade();
   UpdateFrame();
   if (m_Nature) m_Nature->OnFrame();
+  if (IModuleTimeAndWeather* controller = GetTimeAndWeather()) controller->AdvanceTransition(GetTimeDelta());
 }
 
 void BrimelModule::UpdateListenerPosition() {

@@ -29,6 +29,7 @@
 class Camera;
 class ControlObject;
 class IModuleMusic;
+class IModuleTimeAndWeather;
 
 enum class ELevelDebrisFX : int { NONE = 0, FOREST = 1, MEDITERRENIAN = 2, DESERT = 3, MOUNTAINS = 4 };
 
@@ -100,6 +101,11 @@ class BrimelModule : public Level,
   IGSObject* GetHUDManager() const { return m_HUDManager; }
   // The game's current music while it lives (a "Music"), else null.
   static IModuleMusic* GetCurrentMusic();
+  // The level's time-and-weather controller, or null.
+  IModuleTimeAndWeather* GetTimeAndWeather() const;
+  // The time of day (0..1) of a start daytime of a level description or entry.
+  static float TimeOfDayFromDaytime(float daytime);
+  void SetLevelTimeOfDay(float timeOfDay, float weather);
   virtual IGSObject* GetMissilesManager() const { return m_MissilesManager; }
   virtual IGSObject* GetNature() const { return m_Nature; }
   virtual void SetLogsManager(IGSObject* manager) { m_LogsManager = manager; }
@@ -503,6 +509,7 @@ class BrimelModule : public Level,
 
  protected:
   IGSObject* CreateChild(const char* className, bool activate);
+  void FindTimeAndWeather();
   void DeleteChild(IGSObject*& object);
   void SendMissionEvent(int which);
   WpnParam* GetWeaponView(CRTTI* record, const char* viewClass);
@@ -519,6 +526,7 @@ class BrimelModule : public Level,
   int m_GameModeId = 0;
   int m_MainView = -1;
   int m_FreeCameraId = 0;
+  int m_TimeAndWeatherId = 0;
   vec3 m_ListenerPosition;
   std::vector<IGSObject*> m_Barriers;
   std::vector<IGSObject*> m_WaterCurrents;

@@ -1,12 +1,23 @@
 #pragma once
-// What the level module's sound services ask of the ambience and pawn
-// classes: the level music (the game's current music, the alarm music),
-// the masked-noise manager that the AI listens to, and the footstep
-// variant choices of pawns, horses and riders. Those classes take these
+// What the level module's weather and sound services ask of the ambience
+// and pawn classes: the level's time-and-weather controller, the level
+// music (the game's current music, the alarm music), the masked-noise
+// manager that the AI listens to, and the footstep variant choices of
+// pawns, horses and riders. Those classes take these
 // interfaces as further bases; the module asks with dynamic_cast and skips
 // an object that lacks one.
 
 class IGSObject;
+
+// The level's time-and-weather controller ("CTimeAndWeatherController"):
+// a transition to a time of day and a weather (each 0..1) over a duration,
+// advanced every frame.
+class IModuleTimeAndWeather {
+ public:
+  virtual ~IModuleTimeAndWeather() = default;
+  virtual void StartTransition(float timeOfDay, float weather, float duration) = 0;
+  virtual void AdvanceTransition(float delta) = 0;
+};
 
 // A level music ("Music").
 class IModuleMusic {
