@@ -61,6 +61,7 @@ void TestMusic::RegisterFields() {
 void TestMusic::StartMusic(int how) {
   playing = true;
   stopping = false;
+  g_BrimelGameState.currentMusic = this;
   ModuleTestLog().push_back(std::string("music start ") + GetName() + " " + std::to_string(how));
 }
 void TestMusic::StopMusic() {

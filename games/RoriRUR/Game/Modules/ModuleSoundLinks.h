@@ -2,8 +2,8 @@
 // What the level module's weather and sound services ask of the ambience
 // and pawn classes: the level's time-and-weather controller, the level
 // music (the game's current music, the alarm music), the masked-noise
-// manager that the AI listens to, and the footstep variant choices of
-// pawns, horses and riders. Those classes take these
+// manager that the AI listens to, and the footstep counters of horses and
+// riders (a pawn counts its own steps). Those classes take these
 // interfaces as further bases; the module asks with dynamic_cast and skips
 // an object that lacks one.
 
@@ -47,13 +47,6 @@ class IModuleNoiseManager {
  public:
   virtual ~IModuleNoiseManager() = default;
   virtual void OnNoise(int kind, double time) = 0;
-};
-
-// A pawn chooses which of `count` step sounds it plays (0 .. count - 1).
-class IModuleStepVariant {
- public:
-  virtual ~IModuleStepVariant() = default;
-  virtual int ChooseStepVariant(int count) = 0;
 };
 
 // A horse's step counter and a rider's spur counter: the module plays the
