@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "LevelModuleFixture.h"
+#include "SingleModuleTestClasses.h"
+#include "games/RoriRUR/Game/Game/GamePrecache.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/level/level_module_services.h"
@@ -112,6 +114,31 @@ TEST_F(BrimelModuleLifeTest, TheDescriptionsDaytimeReachesTheLevelsControllerWhi
   Frames(30);
   EXPECT_EQ(sky->advances - before, 30);
   EXPECT_NEAR(sky->advanced - advancedBefore, 0.5, 1e-6);
+}
+
+// Coming back to the level shows the HUD's screens again, once however
+// often it is told; leaving it releases what the level precached.
+TEST_F(BrimelModuleLifeTest, ActivationReshowsTheHudOnceAndDestructionReleasesThePrecache) {
+  names.names["HUDManager"] = &TestHudLayers::s_RTTI;
+  names.names["Music"] = &TestMusic::s_RTTI;
+  WriteLevel("Camp", "");
+  BrimelModule* module = BootWithLevel("Camp");
+  ASSERT_NE(module, nullptr);
+  SingleTestLog().clear();
+  module->Activate(true);
+  EXPECT_TRUE(SingleTestLog().empty()) << "the level runs already";
+  module->Activate(false);
+  module->Activate(true);
+  module->Activate(true);
+  EXPECT_EQ(SingleTestLog(), std::vector<std::string>{"hud: reshow"});
+
+  PrecacheAddEmitterFx("Campfire");
+  PrecacheLoadEmitterFx();
+  ASSERT_EQ(GetPrecacheCounts().emitterHandles, 1);
+  module->StartAlarmMusic();
+  // The level's objects, its alarm among them, go before the module.
+  engine::UnloadLevel(module);
+  EXPECT_EQ(GetPrecacheCounts().emitterHandles, 0);
 }
 
 TEST_F(BrimelModuleLifeTest, UsedFilesAreDumpedOnlyWithAnInterval) {

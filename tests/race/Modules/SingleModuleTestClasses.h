@@ -196,8 +196,9 @@ class TestAimable : public ControlObject, public IAutoAiming {
 // The HUD manager's two layers: every call is logged; a fade calls its
 // completion after its time on the engine's clock, as the HUD's own
 // timeline would.
-class TestHudLayers : public GameObject, public IModuleHudLayers {
+class TestHudLayers : public GameObject, public IModuleHudLayers, public IModuleHudScreens {
  public:
+  void ReshowScreens() override { SingleTestLog().push_back("hud: reshow"); }
   static CRTTIGameScript<TestHudLayers> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   void FadeLayer(int layer, float seconds, const std::string& text, IGSObject* target,

@@ -6,6 +6,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/GamePrecache.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Levels/LevelContent.h"
@@ -116,11 +117,16 @@ void BrimelModule::DeleteChild(IGSObject*& object) {
 
 // The game keeps the current music by pointer: it is only used while the
 // object manager still holds it.
+bool BrimelModule::IsLiveObject(const IGSObject* object) {
+  if (!object) return false;
+  const std::vector<IGSObject*> live = engine::ObjectManager().GetObjects();
+  return std::find(live.begin(), live.end(), object) != live.end();
+}
+
 IModuleMusic* BrimelModule::GetCurrentMusic() {
   IGSObject* music = g_BrimelGameState.currentMusic;
   if (!music) return nullptr;
-  const std::vector<IGSObject*>& live = engine::ObjectManager().GetObjects();
-  if (std::find(live.begin(), live.end(), music) == live.end()) {
+  if (!IsLiveObject(music)) {
     g_BrimelGameState.currentMusic = nullptr;
     return nullptr;
   }
@@ -347,8 +353,31 @@ void BrimelModule::OnFrame() {
   if (IModuleTimeAndWeather* controller = GetTimeAndWeather()) controller->AdvanceTransition(GetTimeDelta());
 }
 
+namespace {
+
+// The engine keeps a camera it has not placed yet at the origin: a position
+// inside its default box tells nothing of where the listener is.
+constexpr float kDefaultBoxHalfSize = 1.0f;
+
+bool IsInsideDefaultBox(const vec3& point) {
+  return std::fabs(point.x) <= kDefaultBoxHalfSize && std::fabs(point.y) <= kDefaultBoxHalfSize &&
+         std::fabs(point.z) <= kDefaultBoxHalfSize;
+}
+
+}  // namespace
+
+// While a movie plays the listener stands at the movie's camera; the last
+// place it had stays when a frame of the movie shows none.
 void BrimelModule::UpdateListenerPosition() {
   m_ListenerPosition = vec3();
+  if (MovieIsPlaying()) {
+    const int movieView = FindView("MovieView");
+    if (IBaseCamera* camera = movieView >= 0 ? GetViewCamera(movieView) : nullptr) {
+      m_MovieCameraPosition = camera->GetPosition();
+    }
+    m_ListenerPosition = m_MovieCameraPosition;
+  }
+  if (!IsInsideDefaultBox(m_ListenerPosition)) return;
   if (IBaseCamera* camera = GetMainCamera()) m_ListenerPosition = camera->GetPosition();
 }
 
@@ -379,6 +408,7 @@ void BrimelModule::OnActivate() {
   m_Active = true;
   RefreshControllerState();
   engine::Refresh();
+  if (auto* screens = dynamic_cast<IModuleHudScreens*>(m_HUDManager)) screens->ReshowScreens();
 }
 
 void BrimelModule::OnDeactivate() {
@@ -408,9 +438,15 @@ void BrimelModule::OnDestroy() {
   if (IGSObject* camera = GetFreeCamera()) DeleteChild(camera);
   m_FreeCameraId = 0;
   if (IModuleMusic* music = GetCurrentMusic()) music->StopMusic();
+  PrecacheReleaseParticleFx();
+  PrecacheReleaseEmitterFx();
+  PrecacheDeleteMeshes();
+  PrecacheDeleteMeshSkinModels();
   DeleteFXDefsManager();
   DeleteChild(m_CamerasManager);
   DeleteChild(m_LogsManager);
+  // The level may have deleted its objects before the module.
+  if (auto* alarm = IsLiveObject(m_AlarmMusic) ? dynamic_cast<IModuleMusic*>(m_AlarmMusic) : nullptr) alarm->StopMusic();
   DeleteChild(m_AlarmMusic);
   m_ReplacedMusic = nullptr;
   g_BrimelGameState.currentMusic = nullptr;

@@ -83,6 +83,8 @@ class BrimelModule : public Level,
   void OnUIScreenPackageTaken() override;
   virtual void UpdateFrame();
   virtual void UpdateListenerPosition();
+  // Where the level's sounds are heard from this frame.
+  const vec3& GetListenerPosition() const { return m_ListenerPosition; }
   virtual bool IsActive() const { return m_Active; }
   virtual bool IsActiveAgain() const { return m_Active; }
   virtual void CreateFXDefsManager();
@@ -101,6 +103,8 @@ class BrimelModule : public Level,
   IGSObject* GetHUDManager() const { return m_HUDManager; }
   // The game's current music while it lives (a "Music"), else null.
   static IModuleMusic* GetCurrentMusic();
+  // Whether the object manager still holds the object (never read through it).
+  static bool IsLiveObject(const IGSObject* object);
   // The level's time-and-weather controller, or null.
   IModuleTimeAndWeather* GetTimeAndWeather() const;
   // The time of day (0..1) of a start daytime of a level description or entry.
@@ -528,6 +532,7 @@ class BrimelModule : public Level,
   int m_FreeCameraId = 0;
   int m_TimeAndWeatherId = 0;
   vec3 m_ListenerPosition;
+  vec3 m_MovieCameraPosition;
   std::vector<IGSObject*> m_Barriers;
   std::vector<IGSObject*> m_WaterCurrents;
   std::vector<IGSObject*> m_AcousticRooms;

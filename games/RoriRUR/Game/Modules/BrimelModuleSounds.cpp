@@ -358,8 +358,7 @@ void BrimelModule::StopAlarmMusic() {
     return;
   }
   // The music remembered may have gone with its level meanwhile.
-  const std::vector<IGSObject*> live = engine::ObjectManager().GetObjects();
-  if (std::find(live.begin(), live.end(), m_ReplacedMusic) == live.end()) {
+  if (!IsLiveObject(m_ReplacedMusic)) {
     m_ReplacedMusic = nullptr;
     alarm->StopMusic();
     return;
