@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <algorithm>
 #include <map>
+#include <memory>
 
 #include "platform/engine/core/host_call_log.h"
+#include "platform/engine/save/save_chunks.h"
 #include "platform/filesystem/fs.h"
 
 namespace {
@@ -25,6 +27,7 @@ HostReadinessState& ReadinessState() {
 }
 
 constexpr int kMaxFileVariants = 100;
+constexpr int kHostBlockId = 0x484F;  // "HO"
 
 std::string VariantName(const std::string& pattern, int index) {
   const size_t at = pattern.find("XX");
@@ -100,6 +103,49 @@ int CountFileVariants(const char* pattern) {
 std::string GetFileVariantName(const char* pattern, int index) {
   const std::string text = pattern ? pattern : "";
   return index < CountFileVariants(pattern) ? VariantName(text, index) : std::string();
+}
+
+void SaveHostBlock(ISGChunk* parent) {
+  if (!parent) return;
+  std::unique_ptr<ISGChunk> block(parent->CreateChunk(kHostBlockId));
+  if (!block) return;
+  const HostReadinessState& state = ReadinessState();
+  block->WriteInt(static_cast<int32_t>(state.floats.size()));
+  for (const auto& [name, value] : state.floats) {
+    block->WriteString(name.c_str());
+    block->WriteFloat(value);
+  }
+  block->WriteInt(static_cast<int32_t>(state.vectors.size()));
+  for (const auto& [name, value] : state.vectors) {
+    block->WriteString(name.c_str());
+    for (float component : {value.x, value.y, value.z, value.w}) block->WriteFloat(component);
+  }
+}
+
+bool LoadHostBlock(ISGChunk* parent) {
+  std::unique_ptr<ISGChunk> block(parent ? parent->OpenChunk() : nullptr);
+  if (!block || block->GetID() != kHostBlockId) return false;
+  std::map<std::string, float> floats;
+  std::map<std::string, vec4> vectors;
+  const int floatCount = block->ReadCount(ESGValue::String);
+  for (int i = 0; i < floatCount && !block->Failed(); ++i) {
+    std::string name = block->ReadString();
+    floats[name] = block->ReadFloat();
+  }
+  const int vectorCount = block->ReadCount(ESGValue::String);
+  for (int i = 0; i < vectorCount && !block->Failed(); ++i) {
+    std::string name = block->ReadString();
+    vec4 value;
+    value.x = block->ReadFloat();
+    value.y = block->ReadFloat();
+    value.z = block->ReadFloat();
+    value.w = block->ReadFloat();
+    vectors[name] = value;
+  }
+  if (block->Failed()) return false;
+  for (const auto& [name, value] : floats) SetRenderVariable(name.c_str(), value);
+  for (const auto& [name, value] : vectors) SetRenderVector(name.c_str(), value);
+  return true;
 }
 
 void ResetHostReadiness() { ReadinessState() = HostReadinessState(); }

@@ -13,6 +13,8 @@
 
 #pragma GCC visibility push(default)
 
+class ISGChunk;
+
 namespace engine {
 
 // Answers true unless a test scripted answers: then each poll takes the next
@@ -36,6 +38,13 @@ bool GetRenderVector(const char* name, vec4& value);
 // outside that range or for a pattern without "XX".
 int CountFileVariants(const char* pattern);
 std::string GetFileVariantName(const char* pattern, int index);
+
+// The host's own block in a level module's save: the render values the
+// level published, so a loaded level renders as the saved one did. The load
+// reads a block written by SaveHostBlock and nothing else; a short or
+// oversized block changes nothing.
+void SaveHostBlock(ISGChunk* parent);
+bool LoadHostBlock(ISGChunk* parent);
 
 void ResetHostReadiness();
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "LevelModuleFixture.h"
+#include "SingleModuleTestClasses.h"
+#include "games/RoriRUR/Game/Game/GamePrecache.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/level/level_module_services.h"
@@ -94,6 +96,49 @@ TEST_F(BrimelModuleLifeTest, StartDaytimeSetsTimeOfDayAndWeather) {
     g_BrimelGameState.currentInitInfo = nullptr;
     delete info;
   }
+}
+
+// A booted game's level description names its start daytime: the level's
+// controller goes there at once and is advanced by every frame after.
+TEST_F(BrimelModuleLifeTest, TheDescriptionsDaytimeReachesTheLevelsControllerWhichEveryFrameAdvances) {
+  names.names["CTimeAndWeatherController"] = &TestTimeAndWeather::s_RTTI;
+  WriteLevel("Dusk", "", "object(\"TestTimeAndWeather\", \"Sky\") {\n}\n", "  !StartDaytime(f)\n  StartDaytime(0.65)\n");
+  BrimelModule* module = BootWithLevel("Dusk");
+  ASSERT_NE(module, nullptr);
+  auto* sky = dynamic_cast<TestTimeAndWeather*>(module->GetObjectByName("Sky"));
+  ASSERT_NE(sky, nullptr);
+  EXPECT_EQ(ModuleTestLog(), std::vector<std::string>{"weather to 0.61875 0.475 over 0.0"});
+  EXPECT_NEAR(module->m_InitialTime, 0.61875f, 1e-5);
+  const int before = sky->advances;
+  const double advancedBefore = sky->advanced;
+  Frames(30);
+  EXPECT_EQ(sky->advances - before, 30);
+  EXPECT_NEAR(sky->advanced - advancedBefore, 0.5, 1e-6);
+}
+
+// Coming back to the level shows the HUD's screens again, once however
+// often it is told; leaving it releases what the level precached.
+TEST_F(BrimelModuleLifeTest, ActivationReshowsTheHudOnceAndDestructionReleasesThePrecache) {
+  names.names["HUDManager"] = &TestHudLayers::s_RTTI;
+  names.names["Music"] = &TestMusic::s_RTTI;
+  WriteLevel("Camp", "");
+  BrimelModule* module = BootWithLevel("Camp");
+  ASSERT_NE(module, nullptr);
+  SingleTestLog().clear();
+  module->Activate(true);
+  EXPECT_TRUE(SingleTestLog().empty()) << "the level runs already";
+  module->Activate(false);
+  module->Activate(true);
+  module->Activate(true);
+  EXPECT_EQ(SingleTestLog(), std::vector<std::string>{"hud: reshow"});
+
+  PrecacheAddEmitterFx("Campfire");
+  PrecacheLoadEmitterFx();
+  ASSERT_EQ(GetPrecacheCounts().emitterHandles, 1);
+  module->StartAlarmMusic();
+  // The level's objects, its alarm among them, go before the module.
+  engine::UnloadLevel(module);
+  EXPECT_EQ(GetPrecacheCounts().emitterHandles, 0);
 }
 
 TEST_F(BrimelModuleLifeTest, UsedFilesAreDumpedOnlyWithAnInterval) {

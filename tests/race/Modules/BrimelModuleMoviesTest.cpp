@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "LevelModuleFixture.h"
+#include "games/GameEngine/GameClassLookup.h"
+#include "platform/engine/level/base_camera.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/media/game_requests.h"
@@ -48,6 +50,38 @@ TEST_F(BrimelModuleMoviesTest, ALevelTrackMovieWithoutFadesPlaysAtOnceWithLetter
   module->SetMovieBorder(false, 0.0f, 0.0f);
   module->PlayMovie(MakeMovie(module, "Wide"));
   EXPECT_FLOAT_EQ(module->GetMovieBorderHeight(), 0.0f);
+}
+
+// The level's sounds are heard from the main camera, and while a movie
+// plays from the movie's camera, whose last place holds while the movie
+// shows none.
+TEST_F(BrimelModuleMoviesTest, TheListenerFollowsTheMovieCameraWhileAMoviePlays) {
+  BrimelModule* module = Boot();
+  ASSERT_NE(module, nullptr);
+  const vec3 main(0.0f, 500.0f, 0.0f);
+  Frames(1);
+  EXPECT_EQ(module->GetListenerPosition(), main);
+
+  ASSERT_TRUE(module->PlayMovie(MakeMovie(module, "Flyby")));
+  if (module->FindView("MovieView") < 0) module->AddMovieView();
+  const int movieView = module->FindView("MovieView");
+  ASSERT_GE(movieView, 0);
+  Frames(1);
+  EXPECT_EQ(module->GetListenerPosition(), main) << "the movie's camera has no place yet";
+
+  auto* camera = dynamic_cast<IBaseCamera*>(module->CreateObject(FindGameClass("Camera"), true, "MovieCam"));
+  ASSERT_NE(camera, nullptr);
+  camera->SetPosition(vec3(100.0f, 20.0f, 30.0f));
+  module->CLevelWorld::SetViewCamera(movieView, camera);
+  Frames(1);
+  EXPECT_EQ(module->GetListenerPosition(), vec3(100.0f, 20.0f, 30.0f));
+  module->CLevelWorld::SetViewCamera(movieView, nullptr);
+  Frames(1);
+  EXPECT_EQ(module->GetListenerPosition(), vec3(100.0f, 20.0f, 30.0f));
+
+  module->StopMovie();
+  Frames(1);
+  EXPECT_EQ(module->GetListenerPosition(), main);
 }
 
 TEST_F(BrimelModuleMoviesTest, AMovieFadesOutBeforeItsEndAndStopsOnceTheScreenIsBlack) {

@@ -4,11 +4,37 @@
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Object/LightObject.h"
+#include "games/RoriRUR/Game/Modules/ModuleSoundLinks.h"
 #include "platform/engine/level/level_module_services.h"
 #include "platform/engine/core/scheduler.h"
 
 namespace kelvo_test {
 namespace {
+
+// The level's masked-noise manager: every noise it is told of, with its time.
+class TestNoiseManager : public GameObject, public IModuleNoiseManager {
+ public:
+  static CRTTIGameScript<TestNoiseManager> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void OnNoise(int kind, double time) override { noises.emplace_back(kind, time); }
+  std::vector<std::pair<int, double>> noises;
+};
+CRTTIGameScript<TestNoiseManager> TestNoiseManager::s_RTTI("TestNoiseManager", 0x2F8D2, &NoRTTIFields,
+                                                           &GameObject::s_RTTI);
+
+// A horse that counts its steps, ridden by a rider who counts his spurs.
+class TestHorse : public GameObject, public IModuleStepCounter, public IModuleSpurCounter {
+ public:
+  static CRTTIGameScript<TestHorse> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  int GetStepCounter() const override { return steps; }
+  void SetStepCounter(int value) override { steps = value; }
+  int GetSpurCounter() const override { return spurs; }
+  void SetSpurCounter(int value) override { spurs = value; }
+  int steps = 0;
+  int spurs = 0;
+};
+CRTTIGameScript<TestHorse> TestHorse::s_RTTI("TestHorse", 0x2F8D3, &NoRTTIFields, &GameObject::s_RTTI);
 
 class BrimelModuleServicesTest : public LevelModuleFixture {
  protected:
@@ -96,6 +122,98 @@ TEST_F(BrimelModuleServicesTest, FootstepCountsFindTheHighestVariantAndNamesFoll
   // Each of the three StepWater entries lists variants 0..3.
   EXPECT_EQ(std::count(resources.begin(), resources.end(), "Data/Sounds/Pawn/Steps/StepWater2.wav"), 3);
   EXPECT_EQ(resources.back(), "sky_f.dds");
+}
+
+// Random lightning on a booted level: each thunder tells the level's
+// masked-noise manager of a noise of kind 8 at the thunder's time.
+TEST_F(BrimelModuleServicesTest, EachThunderIsANoiseOfKindEightAtItsTime) {
+  names.names["MaskedNoiseManager"] = &TestNoiseManager::s_RTTI;
+  WriteLevel("Rain",
+             "  float(\"m_fRainMinLightningDelay\", 1.0)\n  float(\"m_fRainMaxLightningDelay\", 1.0)\n",
+             "object(\"TestNoiseManager\", \"Ears\") {\n}\n");
+  BrimelModule* module = BootWithLevel("Rain");
+  ASSERT_NE(module, nullptr);
+  auto* ears = dynamic_cast<TestNoiseManager*>(module->GetObjectByName("Ears"));
+  ASSERT_NE(ears, nullptr);
+  const double start = module->GetLevelTime();
+  module->EnableRandomLightning(true);
+  double thunderAt = -1.0;
+  for (int frame = 0; frame < 240 && thunderAt < 0.0; ++frame) {
+    Frames(1);
+    if (module->IsThunderActive()) thunderAt = module->GetLevelTime();
+  }
+  ASSERT_GT(thunderAt, start + 1.0) << "after the lightning's delay and its pre-delay";
+  ASSERT_EQ(ears->noises.size(), 1u);
+  EXPECT_EQ(ears->noises[0].first, 8);
+  EXPECT_NEAR(ears->noises[0].second, thunderAt, 1e-9);
+}
+
+// A pawn plays its steps in turn by its own counter, a horse and a rider by
+// theirs, which the module stores back; a counter out of range starts over.
+TEST_F(BrimelModuleServicesTest, StepsHorseStepsAndSpursTakeTheNextVariantOfTheirCounters) {
+  for (int d = 0; d < 3; ++d) WriteDataFile("Data/Sounds/Pawn/Steps/StepDirt" + std::to_string(d) + ".wav", "x");
+  for (int d = 0; d < 2; ++d) {
+    WriteDataFile("Data/Sounds/Pawn/Horse/horse_soft_surface_steps/horse_soft_surface_steps_0" + std::to_string(d) +
+                      ".wav",
+                  "x");
+    WriteDataFile("Data/Sounds/Pawn/Spurs/spur_0" + std::to_string(d) + ".wav", "x");
+  }
+  WriteLevel("Ranch", "", "object(\"Pawn\", \"Walker\") {\n}\nobject(\"TestHorse\", \"Horse\") {\n}\n");
+  BrimelModule* module = BootWithLevel("Ranch");
+  ASSERT_NE(module, nullptr);
+  IGSObject* walker = module->GetObjectByName("Walker");
+  auto* horse = dynamic_cast<TestHorse*>(module->GetObjectByName("Horse"));
+  ASSERT_TRUE(walker && horse);
+  const std::string steps = "Data/Sounds/Pawn/Steps/StepDirt";
+  for (const char* variant : {"1", "2", "0", "1"}) {
+    EXPECT_EQ(module->GetStepSound(0, 0, walker), steps + variant + ".wav");
+  }
+  const std::string hooves = "Data/Sounds/Pawn/Horse/horse_soft_surface_steps/horse_soft_surface_steps_0";
+  const std::string spurs = "Data/Sounds/Pawn/Spurs/spur_0";
+  const struct {
+    int counter;
+    int next;
+  } cases[] = {{0, 1}, {1, 0}, {7, 0}, {-5, 0}};
+  for (const auto& c : cases) {
+    horse->steps = c.counter;
+    horse->spurs = c.counter;
+    EXPECT_EQ(module->GetHorseStepSound(2, 1, horse), hooves + std::to_string(c.next) + ".wav") << c.counter;
+    EXPECT_EQ(module->GetSpurSound(horse), spurs + std::to_string(c.next) + ".wav") << c.counter;
+    EXPECT_EQ(horse->steps, c.next);
+    EXPECT_EQ(horse->spurs, c.next);
+  }
+}
+
+// The alarm takes over from the music playing and gives it back; with no
+// music before it, the alarm simply stops.
+TEST_F(BrimelModuleServicesTest, TheAlarmMusicFadesInOverTheCurrentMusicAndHandsItBack) {
+  names.names["Music"] = &TestMusic::s_RTTI;
+  WriteLevel("Alarm", "", "object(\"TestMusic\", \"Calm\") {\n}\n");
+  BrimelModule* module = BootWithLevel("Alarm");
+  ASSERT_NE(module, nullptr);
+  auto* alarm = dynamic_cast<TestMusic*>(module->GetAlarmMusic());
+  auto* calm = dynamic_cast<TestMusic*>(module->GetObjectByName("Calm"));
+  ASSERT_TRUE(alarm && calm);
+  calm->StartMusic(1);
+  ModuleTestLog().clear();
+  module->StartAlarmMusic();
+  module->StartAlarmMusic();
+  EXPECT_FLOAT_EQ(alarm->fadeTime, 1.9f);
+  module->StopAlarmMusic();
+  EXPECT_EQ(ModuleTestLog(), (std::vector<std::string>{"music start sneaking 0", "music start Calm 1"}));
+
+  g_BrimelGameState.currentMusic = nullptr;
+  calm->StopMusic();
+  TearDown();
+  SetUp();
+  names.names["Music"] = &TestMusic::s_RTTI;
+  WriteLevel("Alarm", "");
+  module = BootWithLevel("Alarm");
+  ASSERT_NE(module, nullptr);
+  ModuleTestLog().clear();
+  module->StartAlarmMusic();
+  module->StopAlarmMusic();
+  EXPECT_EQ(ModuleTestLog(), (std::vector<std::string>{"music start sneaking 0", "music stop sneaking"}));
 }
 
 TEST_F(BrimelModuleServicesTest, FogComesBackOnlyWhileNothingElseChangedIt) {

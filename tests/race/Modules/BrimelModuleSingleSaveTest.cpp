@@ -8,6 +8,7 @@
 #include "SingleModuleFixture.h"
 #include "games/RoriRUR/Game/Save/SaveGame.h"
 #include "platform/engine/core/host_call_log.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/services/host_readiness.h"
 #include "platform/engine/level/level_module_services.h"
 #include "platform/engine/save/save_chunks.h"
@@ -281,6 +282,70 @@ TEST_F(BrimelModuleSingleSaveTest, ALoadFinishesTheOperatedCannonAndTheLevelsMan
     quickSaveAndLoad();
   }
   EXPECT_EQ(cannon->postLoads, 1);
+}
+
+// The player's HUD layer decides whether a later save may be taken again;
+// the level start asks the game's init info and not the HUD.
+TEST_F(BrimelModuleSingleSaveTest, TheSaveAllowedBitComesFromTheInitInfoAtLevelStartAndFromTheHudLater) {
+  names.names["HUDManager"] = &TestHudLayers::s_RTTI;
+  TestHudLayers::s_StartHidden = true;
+  BrimelModuleSingle* module = Boot();
+  TestHudLayers::s_StartHidden = false;
+  ASSERT_NE(module, nullptr);
+  auto* hud = dynamic_cast<TestHudLayers*>(module->GetHUDManager());
+  ASSERT_NE(hud, nullptr) << "the module made the HUD manager by its class name";
+  ASSERT_FALSE(module->GetStartSaveMemory()->IsEmpty()) << "the level-start save was taken";
+  EXPECT_TRUE(module->IsSaveAllowed()) << "a single-player game's init info allows the level-start save";
+  for (const bool shown : {false, true, false}) {
+    hud->shown[1] = shown;
+    module->HandleInputAction(37, 1.0f);
+    Frames(1);
+    EXPECT_EQ(module->IsSaveAllowed(), shown);
+  }
+}
+
+// The game's current music and the host's render values come back with a
+// quick load into the running level; the music playing then gives way.
+TEST_F(BrimelModuleSingleSaveTest, AQuickLoadBringsBackTheCurrentMusicAndTheHostsRenderValues) {
+  WriteSingleLevel("Solo", "BrimelModuleSingle", "",
+                   "object(\"TestMusic\", \"Calm\") {\n}\nobject(\"TestMusic\", \"Chase\") {\n}\n");
+  BrimelModuleSingle* module = Boot();
+  ASSERT_NE(module, nullptr);
+  IGSObject* calm = module->GetObjectByName("Calm");
+  IGSObject* chase = module->GetObjectByName("Chase");
+  ASSERT_TRUE(calm && chase);
+  g_BrimelGameState.currentMusic = calm;
+  engine::SetRenderVariable("strong_wind_enabled", 1.0f);
+  engine::SetRenderVector("strong_wind_pos_radius", vec4(1.0f, 2.0f, 3.0f, 400.0f));
+  module->HandleInputAction(37, 1.0f);
+  Frames(1);
+
+  g_BrimelGameState.currentMusic = chase;
+  engine::SetRenderVariable("strong_wind_enabled", 0.0f);
+  engine::SetRenderVector("strong_wind_pos_radius", vec4());
+  ModuleTestLog().clear();
+  module->HandleInputAction(36, 1.0f);
+  Frames(1);
+  FinishFade();
+  Frames(1);
+  ASSERT_EQ(Single(), module) << "loaded in place";
+  EXPECT_EQ(g_BrimelGameState.currentMusic, module->GetObjectByName("Calm"));
+  EXPECT_EQ(ModuleTestLog(), std::vector<std::string>{"music stop Chase"});
+  float enabled = -1.0f;
+  vec4 area;
+  ASSERT_TRUE(engine::GetRenderVariable("strong_wind_enabled", enabled));
+  ASSERT_TRUE(engine::GetRenderVector("strong_wind_pos_radius", area));
+  EXPECT_EQ(enabled, 1.0f);
+  EXPECT_EQ(area.w, 400.0f);
+  EXPECT_EQ(area.y, 2.0f);
+
+  // The module that goes stops a music that outlives its level and forgets it.
+  IGSObject* menuMusic = engine::ObjectManager().CreateObject(&TestMusic::s_RTTI, "MenuTheme");
+  g_BrimelGameState.currentMusic = menuMusic;
+  engine::UnloadLevel(module);
+  EXPECT_EQ(g_BrimelGameState.currentMusic, nullptr);
+  EXPECT_EQ(ModuleTestLog().back(), "music stop MenuTheme");
+  engine::ObjectManager().DeleteObject(menuMusic);
 }
 
 }  // namespace

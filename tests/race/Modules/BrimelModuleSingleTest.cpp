@@ -103,6 +103,29 @@ TEST_F(BrimelModuleSingleTest, TheLevelStartPutsBackItsSpawnPointsAndDialogs) {
   }
 }
 
+// The level list's entry names the daytime: the level is put there as it
+// is made and once more as it starts, whatever happened in between.
+TEST_F(BrimelModuleSingleTest, TheLevelEntrysDaytimeIsAppliedAgainAsTheLevelStarts) {
+  names.names["CTimeAndWeatherController"] = &TestTimeAndWeather::s_RTTI;
+  WriteLevel("Solo", "", "object(\"TestPlayerPawn\", \"Player\") {\n}\nobject(\"TestTimeAndWeather\", \"Sky\") {\n}\n",
+             "  !StartDaytime(f)\n  StartDaytime(1.0)\n", "BrimelModuleSingle");
+  BrimelModuleSingle* module = BootSingle("Solo");
+  ASSERT_NE(module, nullptr);
+  const std::string toDaytime = "weather to 0.62500 1.000 over 0.0";
+  EXPECT_EQ(ModuleTestLog(), (std::vector<std::string>{toDaytime, toDaytime}));
+
+  // An entry without a daytime leaves the level's time as it is.
+  TearDown();
+  SetUp();
+  names.names["CTimeAndWeatherController"] = &TestTimeAndWeather::s_RTTI;
+  WriteLevel("Solo", "", "object(\"TestPlayerPawn\", \"Player\") {\n}\nobject(\"TestTimeAndWeather\", \"Sky\") {\n}\n",
+             "", "BrimelModuleSingle");
+  module = BootSingle("Solo");
+  ASSERT_NE(module, nullptr);
+  EXPECT_TRUE(ModuleTestLog().empty());
+  EXPECT_FLOAT_EQ(module->m_InitialTime, 0.33f);
+}
+
 TEST_F(BrimelModuleSingleTest, ALevelWithoutANameTakesItsClassName) {
   BrimelModuleSingle* module = Boot();
   ASSERT_NE(module, nullptr);
@@ -307,6 +330,61 @@ TEST_F(BrimelModuleSingleTest, ALevelEndedWithoutAResultReturnsToTheMainMenuAfte
   Seconds(1.1);
   ASSERT_FALSE(Menu()->reasons.empty());
   EXPECT_EQ(Menu()->reasons.back(), 0);
+  EXPECT_FALSE(module->IsActive());
+}
+
+// With the HUD manager in the level, the end of a mission goes through its
+// layers: each way out fades, hides or closes them and goes on when the
+// fade is done; a won level back to the menu has the fade module play
+// its success fade.
+TEST_F(BrimelModuleSingleTest, TheWaysOutOfALevelGoThroughTheHudLayersAndTheFadeModule) {
+  const auto hudLines = [] {
+    std::vector<std::string> lines;
+    for (const std::string& line : SingleTestLog()) {
+      if (line.rfind("hud: ", 0) == 0 || line.rfind("fade module: ", 0) == 0) lines.push_back(line);
+    }
+    return lines;
+  };
+  const auto boot = [&](bool result) {
+    names.names["HUDManager"] = &TestHudLayers::s_RTTI;
+    names.names["FadeOutModule"] = &TestFadeModule::s_RTTI;
+    names.names["GameModeKelvoSimpleRace"] = &TestKelvoMode::s_RTTI;
+    BrimelModuleSingle* module = Boot();
+    if (auto* mode = module ? dynamic_cast<TestKelvoMode*>(module->GetCurrentGameMode()) : nullptr) {
+      mode->result = result;
+    }
+    SingleTestLog().clear();
+    Menu()->reasons.clear();
+    return module;
+  };
+
+  BrimelModuleSingle* module = boot(false);
+  ASSERT_NE(module, nullptr);
+  ASSERT_NE(dynamic_cast<TestFadeModule*>(g_GameMenuModules.fadeOutModule), nullptr);
+  module->OnMissionFailed("&MF_Late&");
+  EXPECT_EQ(hudLines(), (std::vector<std::string>{"hud: hide 0", "hud: hide 1"}));
+
+  SingleTestLog().clear();
+  module->OnMissionSuccess("&WELL_DONE&", 2.0f);
+  EXPECT_EQ(hudLines(), (std::vector<std::string>{"hud: fade 0 2.00 \"\""}));
+  Seconds(1.9);
+  EXPECT_FALSE(module->IsTimerStopped()) << "the level ends when the fade is done";
+  Seconds(0.2);
+  EXPECT_TRUE(module->IsTimerStopped());
+  // Without a result the level end fades once more, then the menu comes
+  // back with the HUD reset.
+  EXPECT_EQ(hudLines().back(), "hud: fade 0 1.00 \"\"");
+  Seconds(1.1);
+  EXPECT_EQ(hudLines().back(), "hud: reset 0");
+  ASSERT_FALSE(Menu()->reasons.empty());
+  EXPECT_EQ(Menu()->reasons.back(), 0);
+
+  TearDown();
+  SetUp();
+  module = boot(true);
+  ASSERT_NE(module, nullptr);
+  module->LevelEnd();
+  EXPECT_EQ(hudLines(), (std::vector<std::string>{"hud: hide 1", "hud: close 0", "fade module: miss_succ5"}));
   EXPECT_FALSE(module->IsActive());
 }
 

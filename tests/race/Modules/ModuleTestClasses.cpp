@@ -1,5 +1,9 @@
 #include "ModuleTestClasses.h"
 
+#include <cstdio>
+
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+
 #include "platform/engine/core/host_call_log.h"
 
 namespace kelvo_test {
@@ -54,6 +58,28 @@ void TestMusic::RegisterFields() {
   fields.Value<CRTTIFieldInt>(&TestMusic::nLoops, "nLoops", "");
   fields.Value<CRTTIFieldFloat>(&TestMusic::fFadeOutTime, "fFadeOutTime", "");
 }
+void TestMusic::StartMusic(int how) {
+  playing = true;
+  stopping = false;
+  g_BrimelGameState.currentMusic = this;
+  ModuleTestLog().push_back(std::string("music start ") + GetName() + " " + std::to_string(how));
+}
+void TestMusic::StopMusic() {
+  playing = false;
+  ModuleTestLog().push_back(std::string("music stop ") + GetName());
+}
+CRTTIGameScript<TestTimeAndWeather> TestTimeAndWeather::s_RTTI("TestTimeAndWeather", 0x2F8D1, &NoRTTIFields,
+                                                               &GameObject::s_RTTI);
+void TestTimeAndWeather::StartTransition(float timeOfDay, float weather, float duration) {
+  char line[80];
+  std::snprintf(line, sizeof(line), "weather to %.5f %.3f over %.1f", timeOfDay, weather, duration);
+  ModuleTestLog().push_back(line);
+}
+void TestMusic::OnDestroy() {
+  if (g_BrimelGameState.currentMusic == this) g_BrimelGameState.currentMusic = nullptr;
+  GameObject::OnDestroy();
+}
+void TestMusic::CancelPendingStart() { ModuleTestLog().push_back(std::string("music cancel ") + GetName()); }
 CRTTIGameScript<TestMovieActor> TestMovieActor::s_RTTI("TestMovieActor", 0x2F8AF, &NoRTTIFields, &GameObject::s_RTTI);
 
 CRTTIGameScript<TestWpnLogic> TestWpnLogic::s_RTTI("TestWpnLogic", 0x2F8A7, &NoRTTIFields, &WpnParam::s_RTTI);

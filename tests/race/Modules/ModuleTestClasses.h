@@ -13,6 +13,7 @@
 #include "games/RoriRUR/Game/Weapons/WpnParam.h"
 #include "platform/engine/level/level.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
+#include "games/RoriRUR/Game/Modules/ModuleSoundLinks.h"
 #include "games/RoriRUR/Game/Modules/ModuleMovieLinks.h"
 #include "tests/support/StandInClassLookup.h"
 
@@ -76,15 +77,42 @@ class TestMovie : public GameObject {
   std::vector<GameObject*> m_FreezedActors;
 };
 
-// A level music as the alarm music's settings reach it.
-class TestMusic : public GameObject {
+// A level music as the alarm music's settings reach it; its starts and
+// stops go to the module test log by name.
+class TestMusic : public GameObject, public IModuleMusic {
  public:
   static CRTTIGameScript<TestMusic> s_RTTI;
   static void RegisterFields();
   CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void StartMusic(int how) override;
+  void StopMusic() override;
+  bool IsMusicPlaying() const override { return playing; }
+  bool IsMusicStopping() const override { return stopping; }
+  void SetMusicFadeTime(float seconds) override { fadeTime = seconds; }
+  void CancelPendingStart() override;
+  // A music that goes is no longer the game's current music.
+  void OnDestroy() override;
   std::string sMusic;
   int nLoops = 1;
   float fFadeOutTime = 3.0f;
+  bool playing = false;
+  bool stopping = false;
+  float fadeTime = -1.0f;
+};
+
+// The level's time-and-weather controller: transitions are logged, the
+// frames' advances summed.
+class TestTimeAndWeather : public GameObject, public IModuleTimeAndWeather {
+ public:
+  static CRTTIGameScript<TestTimeAndWeather> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void StartTransition(float timeOfDay, float weather, float duration) override;
+  void AdvanceTransition(float delta) override {
+    ++advances;
+    advanced += delta;
+  }
+  int advances = 0;
+  double advanced = 0.0;
 };
 
 // An actor a movie may hold still.

@@ -193,4 +193,35 @@ class TestAimable : public ControlObject, public IAutoAiming {
   IGSObject* GetAimObject() const override { return nullptr; }
 };
 
+// The HUD manager's two layers: every call is logged; a fade calls its
+// completion after its time on the engine's clock, as the HUD's own
+// timeline would.
+class TestHudLayers : public GameObject, public IModuleHudLayers, public IModuleHudScreens {
+ public:
+  void ReshowScreens() override { SingleTestLog().push_back("hud: reshow"); }
+  static CRTTIGameScript<TestHudLayers> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void FadeLayer(int layer, float seconds, const std::string& text, IGSObject* target,
+                 const CRTTIVoidMethod* done) override;
+  void ShowLayer(int layer) override { Note("show", layer, true); }
+  void HideLayer(int layer) override { Note("hide", layer, false); }
+  void CloseLayer(int layer) override { Note("close", layer, false); }
+  void ResetLayer(int layer) override { Note("reset", layer, true); }
+  bool IsLayerShown(int layer) const override { return layer >= 0 && layer < 2 && shown[layer]; }
+  // The player's layer 1 as a new HUD manager starts.
+  static bool s_StartHidden;
+  bool shown[2] = {true, !s_StartHidden};
+
+ private:
+  void Note(const char* what, int layer, bool nowShown);
+};
+
+// The fade module: its named fades are logged.
+class TestFadeModule : public ILevel, public IModuleNamedFade {
+ public:
+  static CRTTIGameScript<TestFadeModule> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void RunNamedFade(const std::string& name) override { SingleTestLog().push_back("fade module: " + name); }
+};
+
 }  // namespace kelvo_test

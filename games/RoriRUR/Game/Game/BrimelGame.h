@@ -107,6 +107,9 @@ struct BrimelGameState {
   ILevel* introModule = nullptr;
   ILevel* menuScene3DModule = nullptr;
   IGSObject* currentInitInfo = nullptr;
+  // The level music playing now (a "Music" sets itself here as it starts);
+  // the level module that goes clears it.
+  IGSObject* currentMusic = nullptr;
   // Start values.
   std::string levelName;
   std::string gameModeName;

@@ -6,10 +6,13 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/GamePrecache.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
+#include "games/RoriRUR/Game/Levels/LevelContent.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
+#include "games/RoriRUR/Game/Modules/ModuleSoundLinks.h"
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/level/level_module_services.h"
@@ -112,6 +115,24 @@ void BrimelModule::DeleteChild(IGSObject*& object) {
   if (doomed && g_pObjectManager) g_pObjectManager->DeleteObject(doomed);
 }
 
+// The game keeps the current music by pointer: it is only used while the
+// object manager still holds it.
+bool BrimelModule::IsLiveObject(const IGSObject* object) {
+  if (!object) return false;
+  const std::vector<IGSObject*> live = engine::ObjectManager().GetObjects();
+  return std::find(live.begin(), live.end(), object) != live.end();
+}
+
+IModuleMusic* BrimelModule::GetCurrentMusic() {
+  IGSObject* music = g_BrimelGameState.currentMusic;
+  if (!music) return nullptr;
+  if (!IsLiveObject(music)) {
+    g_BrimelGameState.currentMusic = nullptr;
+    return nullptr;
+  }
+  return dynamic_cast<IModuleMusic*>(music);
+}
+
 IGSObject* BrimelModule::GetFreeCamera() const {
   return m_FreeCameraId ? engine::ObjectManager().FindObjectByID(m_FreeCameraId) : nullptr;
 }
@@ -124,24 +145,53 @@ namespace {
 void ApplyStartDaytime(BrimelModule& module, float daytime) {
   if (daytime < 0.0f) return;
   const float hours = 69.0f * daytime;
-  float timeOfDay = hours / 24.0f + 0.75f;
-  timeOfDay -= std::floor(timeOfDay);
   const float weather = std::clamp((hours - 42.0f) / 6.0f, 0.0f, 1.0f);
-  module.m_InitialTime = timeOfDay;
-  module.m_InitialWeather = weather;
-  engine::HostCallLog().Add("BrimelModule::StartDaytime " + std::to_string(timeOfDay) + " " +
+  module.SetLevelTimeOfDay(BrimelModule::TimeOfDayFromDaytime(daytime), weather);
+  engine::HostCallLog().Add("BrimelModule::StartDaytime " + std::to_string(module.m_InitialTime) + " " +
                             std::to_string(weather));
 }
 
+// The start daytime of the init info's current level description; -1 when
+// it names none.
+float CurrentStartDaytime(IGSObject* info) {
+  if (auto* daytime = dynamic_cast<IInitInfoStartDaytime*>(info)) return daytime->GetStartDaytime();
+  const auto* content = dynamic_cast<IInitInfoLevelContent*>(info);
+  const auto* level = dynamic_cast<const LevelContent*>(content ? content->GetLevelContent() : nullptr);
+  return level ? level->m_StartDaytime : -1.0f;
+}
+
 }  // namespace
+
+float BrimelModule::TimeOfDayFromDaytime(float daytime) {
+  const float timeOfDay = 69.0f * daytime / 24.0f + 0.75f;
+  return timeOfDay - std::floor(timeOfDay);
+}
+
+// The level keeps the values its time-and-weather preset starts from; a
+// controller already running goes there at once.
+void BrimelModule::SetLevelTimeOfDay(float timeOfDay, float weather) {
+  m_InitialTime = timeOfDay;
+  m_InitialWeather = weather;
+  if (IModuleTimeAndWeather* controller = GetTimeAndWeather()) controller->StartTransition(timeOfDay, weather, 0.0f);
+}
+
+IModuleTimeAndWeather* BrimelModule::GetTimeAndWeather() const {
+  if (!m_TimeAndWeatherId) return nullptr;
+  return dynamic_cast<IModuleTimeAndWeather*>(engine::ObjectManager().FindObjectByID(m_TimeAndWeatherId));
+}
+
+void BrimelModule::FindTimeAndWeather() {
+  CRTTI* record = FindGameClass("CTimeAndWeatherController");
+  const std::vector<IGSObject*> found = record ? GetObjectsOfClass(record) : std::vector<IGSObject*>();
+  m_TimeAndWeatherId = found.empty() ? 0 : found.front()->GetID();
+}
 
 void BrimelModule::OnCreate() {
   IGSObject* creator = engine::GetLoadingModuleOwner();
   Level::OnCreate();
   RegisterFrameHandler(1);
-  if (auto* daytime = dynamic_cast<IInitInfoStartDaytime*>(g_BrimelGameState.currentInitInfo)) {
-    ApplyStartDaytime(*this, daytime->GetStartDaytime());
-  }
+  FindTimeAndWeather();
+  ApplyStartDaytime(*this, CurrentStartDaytime(g_BrimelGameState.currentInitInfo));
   InitUI();
   InitODE();
   if (creator && g_GameMenuModules.mainMenuModule && creator == g_GameMenuModules.mainMenuModule) {
@@ -300,10 +350,34 @@ void BrimelModule::OnFrame() {
   if (IsFading()) UpdateFade();
   UpdateFrame();
   if (m_Nature) m_Nature->OnFrame();
+  if (IModuleTimeAndWeather* controller = GetTimeAndWeather()) controller->AdvanceTransition(GetTimeDelta());
 }
 
+namespace {
+
+// The engine keeps a camera it has not placed yet at the origin: a position
+// inside its default box tells nothing of where the listener is.
+constexpr float kDefaultBoxHalfSize = 1.0f;
+
+bool IsInsideDefaultBox(const vec3& point) {
+  return std::fabs(point.x) <= kDefaultBoxHalfSize && std::fabs(point.y) <= kDefaultBoxHalfSize &&
+         std::fabs(point.z) <= kDefaultBoxHalfSize;
+}
+
+}  // namespace
+
+// While a movie plays the listener stands at the movie's camera; the last
+// place it had stays when a frame of the movie shows none.
 void BrimelModule::UpdateListenerPosition() {
   m_ListenerPosition = vec3();
+  if (MovieIsPlaying()) {
+    const int movieView = FindView("MovieView");
+    if (IBaseCamera* camera = movieView >= 0 ? GetViewCamera(movieView) : nullptr) {
+      m_MovieCameraPosition = camera->GetPosition();
+    }
+    m_ListenerPosition = m_MovieCameraPosition;
+  }
+  if (!IsInsideDefaultBox(m_ListenerPosition)) return;
   if (IBaseCamera* camera = GetMainCamera()) m_ListenerPosition = camera->GetPosition();
 }
 
@@ -334,6 +408,7 @@ void BrimelModule::OnActivate() {
   m_Active = true;
   RefreshControllerState();
   engine::Refresh();
+  if (auto* screens = dynamic_cast<IModuleHudScreens*>(m_HUDManager)) screens->ReshowScreens();
 }
 
 void BrimelModule::OnDeactivate() {
@@ -362,11 +437,19 @@ void BrimelModule::OnDestroy() {
   engine::UnloadPrecachedSounds(kPrecachedSoundsList);
   if (IGSObject* camera = GetFreeCamera()) DeleteChild(camera);
   m_FreeCameraId = 0;
+  if (IModuleMusic* music = GetCurrentMusic()) music->StopMusic();
+  PrecacheReleaseParticleFx();
+  PrecacheReleaseEmitterFx();
+  PrecacheDeleteMeshes();
+  PrecacheDeleteMeshSkinModels();
   DeleteFXDefsManager();
   DeleteChild(m_CamerasManager);
   DeleteChild(m_LogsManager);
+  // The level may have deleted its objects before the module.
+  if (auto* alarm = IsLiveObject(m_AlarmMusic) ? dynamic_cast<IModuleMusic*>(m_AlarmMusic) : nullptr) alarm->StopMusic();
   DeleteChild(m_AlarmMusic);
   m_ReplacedMusic = nullptr;
+  g_BrimelGameState.currentMusic = nullptr;
   DeleteChild(m_ForceFeedbackManager);
   DeleteChild(m_MissilesManager);
   ResetSoundState();

@@ -28,6 +28,8 @@
 
 class Camera;
 class ControlObject;
+class IModuleMusic;
+class IModuleTimeAndWeather;
 
 enum class ELevelDebrisFX : int { NONE = 0, FOREST = 1, MEDITERRENIAN = 2, DESERT = 3, MOUNTAINS = 4 };
 
@@ -81,6 +83,8 @@ class BrimelModule : public Level,
   void OnUIScreenPackageTaken() override;
   virtual void UpdateFrame();
   virtual void UpdateListenerPosition();
+  // Where the level's sounds are heard from this frame.
+  const vec3& GetListenerPosition() const { return m_ListenerPosition; }
   virtual bool IsActive() const { return m_Active; }
   virtual bool IsActiveAgain() const { return m_Active; }
   virtual void CreateFXDefsManager();
@@ -96,6 +100,16 @@ class BrimelModule : public Level,
   virtual IGSObject* GetLogsManager() const { return m_LogsManager; }
   virtual IGSObject* GetCamerasManager() const { return m_CamerasManager; }
   IGSObject* GetForceFeedbackManager() const { return m_ForceFeedbackManager; }
+  IGSObject* GetHUDManager() const { return m_HUDManager; }
+  // The game's current music while it lives (a "Music"), else null.
+  static IModuleMusic* GetCurrentMusic();
+  // Whether the object manager still holds the object (never read through it).
+  static bool IsLiveObject(const IGSObject* object);
+  // The level's time-and-weather controller, or null.
+  IModuleTimeAndWeather* GetTimeAndWeather() const;
+  // The time of day (0..1) of a start daytime of a level description or entry.
+  static float TimeOfDayFromDaytime(float daytime);
+  void SetLevelTimeOfDay(float timeOfDay, float weather);
   virtual IGSObject* GetMissilesManager() const { return m_MissilesManager; }
   virtual IGSObject* GetNature() const { return m_Nature; }
   virtual void SetLogsManager(IGSObject* manager) { m_LogsManager = manager; }
@@ -499,6 +513,7 @@ class BrimelModule : public Level,
 
  protected:
   IGSObject* CreateChild(const char* className, bool activate);
+  void FindTimeAndWeather();
   void DeleteChild(IGSObject*& object);
   void SendMissionEvent(int which);
   WpnParam* GetWeaponView(CRTTI* record, const char* viewClass);
@@ -515,7 +530,9 @@ class BrimelModule : public Level,
   int m_GameModeId = 0;
   int m_MainView = -1;
   int m_FreeCameraId = 0;
+  int m_TimeAndWeatherId = 0;
   vec3 m_ListenerPosition;
+  vec3 m_MovieCameraPosition;
   std::vector<IGSObject*> m_Barriers;
   std::vector<IGSObject*> m_WaterCurrents;
   std::vector<IGSObject*> m_AcousticRooms;

@@ -13,6 +13,8 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/GamePrecache.h"
+#include "games/RoriRUR/Game/Levels/GameInitInfo.h"
+#include "games/RoriRUR/Game/Levels/LevelsManager.h"
 #include "games/RoriRUR/Game/Levels/LevelContent.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/core/host_call_log.h"
@@ -287,7 +289,15 @@ void BrimelModuleSingle::StartDebugLevelAction() {
   }
 }
 
-void BrimelModuleSingle::ApplyLevelEntryTime() {}
+// The level list's entry may name the daytime the level starts at; the
+// weather stays as the level has it.
+void BrimelModuleSingle::ApplyLevelEntryTime() {
+  const auto* info = dynamic_cast<const GameInitInfoSingle*>(m_InitInfo);
+  const LevelsManager* levels = info ? info->GetLevelsManager() : nullptr;
+  const LevelContent* entry = levels ? levels->GetCurrent() : nullptr;
+  if (!entry || entry->m_StartDaytime < 0.0f) return;
+  SetLevelTimeOfDay(TimeOfDayFromDaytime(entry->m_StartDaytime), m_InitialWeather);
+}
 
 void BrimelModuleSingle::ResetLevelObjects(const char* className) {
   CRTTI* record = FindGameClass(className);

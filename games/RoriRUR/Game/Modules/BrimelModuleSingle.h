@@ -217,6 +217,8 @@ class BrimelModuleSingle : public BrimelModule, public ICheckFreeSpaceOnHddCallb
   virtual void LevelEnd();
   bool LeadsToNextLevel() const;
   void CallAfterHudFade(const CRTTIVoidMethod* method, float seconds);
+  IModuleHudLayers* HudLayers() const;
+  void FadeHudLayerThen(int layer, float seconds, const CRTTIVoidMethod* done);
   virtual void LevelEndFade();
   void LevelBreak() override;
   virtual void LevelBreakQuickLoadWarning();
@@ -341,6 +343,8 @@ class BrimelModuleSingle : public BrimelModule, public ICheckFreeSpaceOnHddCallb
   static void SetOutBufferEnabled(bool enabled);
   void ShowPause(int reason);
   void HidePause();
+  bool InitInfoMaySave() const;
+  bool IsHudLayerShown(int layer) const;
   IModuleSingleGameMode* SingleGameMode() const;
   IModulePlayerPawn* PlayerPawn() const;
   void PostLoadOperatedCannon();

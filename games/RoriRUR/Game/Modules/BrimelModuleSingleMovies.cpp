@@ -274,6 +274,10 @@ void BrimelModuleSingle::OnPlayerDied() {
 }
 
 void BrimelModuleSingle::OnMissionFailed(const std::string& text) {
+  if (IModuleHudLayers* layers = HudLayers()) {
+    layers->HideLayer(0);
+    layers->HideLayer(1);
+  }
   SetLevelState("FadeSceneAfterDeath");
   ShowMissionEnd("&MissionEnd_FailureTitle&", text);
 }
@@ -287,7 +291,7 @@ void BrimelModuleSingle::OnMissionSuccess(const std::string& text, float delay) 
       return;
     }
   }
-  CallMethodIn(&g_BrimelModuleSingleLevelEndMethod, delay);
+  FadeHudLayerThen(0, delay, &g_BrimelModuleSingleLevelEndMethod);
 }
 
 void BrimelModuleSingle::CallMissionFailedHumanKilled() {
@@ -304,7 +308,7 @@ void BrimelModuleSingle::OnMissionEndAction() {
 void BrimelModuleSingle::OnMissionContinueAction() {
   if (!CanProcessInput() || !IsMissionEndScreenVisible() || (m_MissionEndBits & 2)) return;
   ClearControllersFlag();
-  CallMethodIn(&g_BrimelModuleSingleDelayedMissionContinueMethod, 1.0f);
+  FadeHudLayerThen(0, 1.0f, &g_BrimelModuleSingleDelayedMissionContinueMethod);
   engine::HostInterruptionNotice();
   m_MissionEndBits |= 2;
 }
@@ -363,6 +367,18 @@ void BrimelModuleSingle::CallAfterHudFade(const CRTTIVoidMethod* method, float s
   engine::Scheduler().CallIn(this, method, CScheduler::ClockTime(0, GetTime()) + seconds, 0);
 }
 
+IModuleHudLayers* BrimelModuleSingle::HudLayers() const { return dynamic_cast<IModuleHudLayers*>(m_HUDManager); }
+
+// The HUD layer fades out with an empty text and calls back when it is done;
+// without the HUD manager the call still comes after the fade's time.
+void BrimelModuleSingle::FadeHudLayerThen(int layer, float seconds, const CRTTIVoidMethod* done) {
+  if (IModuleHudLayers* layers = HudLayers()) {
+    layers->FadeLayer(layer, seconds, "", this, done);
+    return;
+  }
+  CallAfterHudFade(done, seconds);
+}
+
 void BrimelModuleSingle::OnLevelFinishedHandler() {
   ResetSoundSystemState();
   if (IsInGameMenuShown()) HideInGameUi(true, true);
@@ -380,8 +396,7 @@ void BrimelModuleSingle::OnLevelFinishedHandler() {
   }
   if (IModulePlayerPawn* player = PlayerPawn()) player->OnLevelFinished();
   if (nextLevel && m_MenuModule) {
-    // The HUD's fade to the finished screen lasts half a second.
-    CallAfterHudFade(&g_BrimelModuleSingleDelayedMenuLevelFinishedActivateMethod, 0.5f);
+    FadeHudLayerThen(0, 0.5f, &g_BrimelModuleSingleDelayedMenuLevelFinishedActivateMethod);
     CallTimerStop();
     return;
   }
@@ -405,12 +420,17 @@ void BrimelModuleSingle::LevelEnd() {
     if (HasGameModeResult() && !LeadsToNextLevel()) {
       auto* host = dynamic_cast<IModuleMenuHost*>(m_MenuModule);
       if (!bFinalLevel && host) host->ShowMenuScreen(-1, 0);
+      if (IModuleHudLayers* layers = HudLayers()) {
+        layers->HideLayer(1);
+        layers->CloseLayer(0);
+      }
       Activate(false);
       if (auto* menu = dynamic_cast<ILevel*>(m_MenuModule)) menu->Activate(true);
+      if (auto* fade = dynamic_cast<IModuleNamedFade*>(g_GameMenuModules.fadeOutModule)) fade->RunNamedFade("miss_succ5");
       return;
     }
     // With a next level the level-finished handler shows what comes next.
-    if (!HasGameModeResult()) CallAfterHudFade(&g_BrimelModuleSingleLevelEndFadeMethod, 1.0f);
+    if (!HasGameModeResult()) FadeHudLayerThen(0, 1.0f, &g_BrimelModuleSingleLevelEndFadeMethod);
   }
   engine::HostLevelChangeNotice();
   ResumeSoundCategories(kSoundMaskMissionEnd);
@@ -426,6 +446,7 @@ void BrimelModuleSingle::LevelEndFade() {
   }
   Activate(false);
   if (auto* menu = dynamic_cast<ILevel*>(m_MenuModule)) menu->Activate(true);
+  if (IModuleHudLayers* layers = HudLayers()) layers->ResetLayer(0);
 }
 
 // ---- level break ------------------------------------------------------------------------------

@@ -12,7 +12,9 @@
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Input/ForceFeedbackManager.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
+#include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
+#include "games/RoriRUR/Game/Modules/ModuleSoundLinks.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "platform/engine/media/game_requests.h"
 #include "platform/engine/services/host_readiness.h"
@@ -117,6 +119,19 @@ void BrimelModuleSingle::PerformQuickLoad() {
 
 // ---- saving ------------------------------------------------------------------------------
 
+// Only an init info whose games start again from a save lets the level
+// start be saved (a network game's never does).
+bool BrimelModuleSingle::InitInfoMaySave() const {
+  const auto* info = dynamic_cast<const IGameInitInfo*>(m_InitInfo);
+  return info && info->IsRestoringFromSave();
+}
+
+// A level without the HUD manager hides no layer.
+bool BrimelModuleSingle::IsHudLayerShown(int layer) const {
+  const auto* layers = dynamic_cast<const IModuleHudLayers*>(m_HUDManager);
+  return !layers || layers->IsLayerShown(layer);
+}
+
 std::string BrimelModuleSingle::NextQuickSaveName() const {
   for (int slot = 0;; ++slot) {
     const std::string name = kQuickSavePrefix + std::to_string(slot);
@@ -158,7 +173,7 @@ void BrimelModuleSingle::SaveGame(int kind, bool levelStart, int value) {
   const uint32_t tick = g_pTools ? g_pTools->GetTickCount() : 0;
   if (ForceFeedbackManagerBase* feedback = SaveFeedback(m_ForceFeedbackManager)) feedback->Pause(kFeedbackSaveReason);
   TimerStop();
-  m_SaveAllowed = true;
+  m_SaveAllowed = levelStart ? InitInfoMaySave() : IsHudLayerShown(1);
   std::string name;
   std::wstring description;
   SgMemory* target = GetStartSaveMemory();
@@ -364,8 +379,10 @@ void BrimelModuleSingle::Save(ISaveFile* file) {
   out->WriteInt(m_DuelState);
   out->WriteFloat(m_DuelTimeLeft);
   out->WriteFloat(m_DuelFadeTime);
-  out->WriteBool(m_AlarmMusic != nullptr);
-  if (m_AlarmMusic) SgSaveObjectRef(&chunk, AsSaveable(m_AlarmMusic));
+  IGSObject* music = GetCurrentMusic() ? g_BrimelGameState.currentMusic : nullptr;
+  out->WriteBool(music != nullptr);
+  if (music) SgSaveObjectRef(&chunk, AsSaveable(music));
+  engine::SaveHostBlock(out);
   SgSaveObjectRef(&chunk, AsSaveable(m_CountdownTimer));
   out->WriteString(m_QuestText.c_str());
   out->WriteFloat(m_LastLoadTime);
@@ -399,8 +416,12 @@ void BrimelModuleSingle::Load(ISaveFile* file) {
   m_DuelTimeLeft = in->ReadFloat();
   m_DuelFadeTime = in->ReadFloat();
   IGSObject* music = in->ReadBool() ? LoadRef(&chunk) : nullptr;
-  if (m_AlarmMusic && m_AlarmMusic != music) m_AlarmMusic->DeactivateOnModule();
-  m_AlarmMusic = music;
+  // The music that was playing gives way to the saved one; when both are the
+  // same object its own load decides whether it plays.
+  IModuleMusic* previous = GetCurrentMusic();
+  if (previous && dynamic_cast<IModuleMusic*>(music) != previous) previous->StopMusic();
+  g_BrimelGameState.currentMusic = music;
+  engine::LoadHostBlock(in);
   m_CountdownTimer = LoadRef(&chunk);
   m_QuestText = in->ReadString();
   m_LastLoadTime = in->ReadFloat();

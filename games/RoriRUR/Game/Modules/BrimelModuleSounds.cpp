@@ -10,6 +10,8 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "games/RoriRUR/Game/Actors/Pawn.h"
+#include "games/RoriRUR/Game/Modules/ModuleSoundLinks.h"
 #include "platform/engine/level/light_object.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
@@ -44,6 +46,8 @@ constexpr float kPreFlashSpacingMin = 0.2f;
 constexpr float kPreFlashSpacingMax = 1.0f;
 constexpr float kFlashEffectSeconds = 0.75f;
 constexpr float kThunderSeconds = 3.0f;
+constexpr int kThunderNoiseKind = 8;
+constexpr float kAlarmFadeSeconds = 1.9f;
 constexpr float kProximityRangeSquared = 150.0f * 150.0f;
 constexpr const char* kStepFolder = "Data/Sounds/Pawn/Steps/";
 constexpr const char* kHorseFolder = "Data/Sounds/Pawn/Horse/";
@@ -192,6 +196,12 @@ void BrimelModule::ActivateThunder() {
   m_ThunderActive = true;
   const qrv::string sound = GetRandomThunderSound();
   PlayModuleSound2D(this, sound.c_str(), 1.0f);
+  // The AI hears thunder as noise of its own kind.
+  if (CRTTI* record = FindGameClass("MaskedNoiseManager")) {
+    const std::vector<IGSObject*> managers = GetObjectsOfClass(record);
+    auto* noise = managers.empty() ? nullptr : dynamic_cast<IModuleNoiseManager*>(managers.front());
+    if (noise) noise->OnNoise(kThunderNoiseKind, GetLevelTime());
+  }
   CallMethodIn(&g_BrimelModuleDeactivateThunderMethod, kThunderSeconds);
 }
 
@@ -255,42 +265,105 @@ void BrimelModule::CountHorseStepSounds() {
   }
 }
 
+namespace {
+
+// The next of `count` variants after a counter, wrapped at the count; an
+// object's counter from a save may hold anything.
+int NextVariant(int counter, int count) {
+  const int next = counter + 1;
+  return next >= 0 && next < count ? next : 0;
+}
+
+}  // namespace
+
 std::string BrimelModule::GetStepSound(int surface, int kind, IGSObject* pawn) {
-  (void)pawn;
   if (surface == -1) surface = 2;
   if (surface < 0 || surface >= kSurfaceCount || kind < 0 || kind >= kStepKinds) return "";
   const int entry = surface * kStepKinds + kind;
   const int count = m_StepCounts[entry];
   if (count == 0) return "";
-  return kStepFolder + std::string(StepNames()[entry]) + std::to_string(RandomInt(count)) + ".wav";
+  auto* stepper = dynamic_cast<Pawn*>(pawn);
+  int variant = stepper ? stepper->NextCounter(count) : RandomInt(count);
+  if (variant < 0 || variant >= count) variant = 0;
+  return kStepFolder + std::string(StepNames()[entry]) + std::to_string(variant) + ".wav";
 }
 
 std::string BrimelModule::GetHorseStepSound(int surface, int kind, IGSObject* horse) {
-  (void)horse;
   if (surface == -1) surface = 2;
   if (surface < 0 || surface >= kSurfaceCount || kind < 0 || kind >= kStepKinds) return "";
   const int entry = surface * kStepKinds + kind;
   const int count = m_HorseStepCounts[entry];
   if (count == 0) return "";
-  return kHorseFolder + std::string(HorseStepNames()[entry]) + std::to_string(RandomInt(count)) + ".wav";
+  int variant = 0;
+  if (auto* steps = dynamic_cast<IModuleStepCounter*>(horse)) {
+    variant = NextVariant(steps->GetStepCounter(), count);
+    steps->SetStepCounter(variant);
+  } else {
+    variant = RandomInt(count);
+  }
+  return kHorseFolder + std::string(HorseStepNames()[entry]) + std::to_string(variant) + ".wav";
 }
 
 std::string BrimelModule::GetSpurSound(IGSObject* rider) {
-  (void)rider;
   if (m_SpurCount == 0) return "";
-  return std::string(kSpurFolder) + kSpurPrefix + "0" + std::to_string(RandomInt(m_SpurCount)) + ".wav";
+  int variant = 0;
+  if (auto* spurs = dynamic_cast<IModuleSpurCounter*>(rider)) {
+    variant = NextVariant(spurs->GetSpurCounter(), m_SpurCount);
+    spurs->SetSpurCounter(variant);
+  } else {
+    variant = RandomInt(m_SpurCount);
+  }
+  return std::string(kSpurFolder) + kSpurPrefix + "0" + std::to_string(variant) + ".wav";
 }
 
 // ---- music and sounds -----------------------------------------------------------------------
 
+namespace {
+
+// The bullet-time object's music while it runs, else null.
+IGSObject* ActiveBulletTimeMusic(IGSObject* bulletTime) {
+  auto* slowed = dynamic_cast<IModuleBulletTimeMusic*>(bulletTime);
+  return slowed && slowed->IsBulletTimeActive() ? slowed->GetBulletTimeMusic() : nullptr;
+}
+
+}  // namespace
+
 void BrimelModule::StartAlarmMusic() {
-  if (!m_AlarmMusic) return;
-  m_AlarmMusic->ActivateOnModule();
+  auto* alarm = dynamic_cast<IModuleMusic*>(m_AlarmMusic);
+  if (!alarm) return;
+  IModuleMusic* current = GetCurrentMusic();
+  if (current == alarm) {
+    if (!alarm->IsMusicStopping() && alarm->IsMusicPlaying()) return;
+    if (alarm->IsMusicStopping()) alarm->StopMusic();
+  } else {
+    // The music the alarm interrupts is the one to come back to.
+    IGSObject* slowed = ActiveBulletTimeMusic(GetBulletTime());
+    m_ReplacedMusic = slowed ? slowed : (current ? g_BrimelGameState.currentMusic : nullptr);
+  }
+  alarm->SetMusicFadeTime(kAlarmFadeSeconds);
+  alarm->StartMusic(0);
   PlayModuleSound2D(this, "Data/Sounds/AI/AI_alarmed_sfx.wav", 0.7f);
 }
 
 void BrimelModule::StopAlarmMusic() {
-  if (m_AlarmMusic) m_AlarmMusic->DeactivateOnModule();
+  auto* alarm = dynamic_cast<IModuleMusic*>(m_AlarmMusic);
+  if (!alarm) return;
+  if (!alarm->IsMusicPlaying()) alarm->CancelPendingStart();
+  if (!m_ReplacedMusic) {
+    alarm->StopMusic();
+    return;
+  }
+  if (IGSObject* slowed = ActiveBulletTimeMusic(GetBulletTime())) {
+    m_ReplacedMusic = slowed;
+    return;
+  }
+  // The music remembered may have gone with its level meanwhile.
+  if (!IsLiveObject(m_ReplacedMusic)) {
+    m_ReplacedMusic = nullptr;
+    alarm->StopMusic();
+    return;
+  }
+  if (auto* back = dynamic_cast<IModuleMusic*>(m_ReplacedMusic)) back->StartMusic(1);
 }
 
 void BrimelModule::SGReinitializeSoundEmitters() {

@@ -131,6 +131,13 @@ class IInitInfoStartDaytime {
   virtual float GetStartDaytime() const = 0;
 };
 
+// The HUD manager's screens, shown again when the level comes back.
+class IModuleHudScreens {
+ public:
+  virtual ~IModuleHudScreens() = default;
+  virtual void ReshowScreens() = 0;
+};
+
 // A level object told of events near it (oil spills and the like).
 class IModuleProximityListener {
  public:

@@ -12,8 +12,31 @@
 #include "foundation/Math/MathTypes.h"
 
 class CarInfo;
+class CRTTIVoidMethod;
 class IControlObject;
 class IGSObject;
+
+// The HUD manager's two layers of the level ("HUDManager"): 0 the level's
+// HUD, 1 the player's. A fade ends by calling the given script method of
+// the given object.
+class IModuleHudLayers {
+ public:
+  virtual ~IModuleHudLayers() = default;
+  virtual void FadeLayer(int layer, float seconds, const std::string& text, IGSObject* target,
+                         const CRTTIVoidMethod* done) = 0;
+  virtual void ShowLayer(int layer) = 0;
+  virtual void HideLayer(int layer) = 0;
+  virtual void CloseLayer(int layer) = 0;
+  virtual void ResetLayer(int layer) = 0;
+  virtual bool IsLayerShown(int layer) const = 0;
+};
+
+// The fade module's named fades ("FadeOutModule").
+class IModuleNamedFade {
+ public:
+  virtual ~IModuleNamedFade() = default;
+  virtual void RunNamedFade(const std::string& name) = 0;
+};
 
 // A level object the start of a level puts back to its first state (spawn
 // points, dialogs).

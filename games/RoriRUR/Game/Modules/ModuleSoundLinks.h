@@ -1,0 +1,66 @@
+#pragma once
+// What the level module's weather and sound services ask of the ambience
+// and pawn classes: the level's time-and-weather controller, the level
+// music (the game's current music, the alarm music), the masked-noise
+// manager that the AI listens to, and the footstep counters of horses and
+// riders (a pawn counts its own steps). Those classes take these
+// interfaces as further bases; the module asks with dynamic_cast and skips
+// an object that lacks one.
+
+class IGSObject;
+
+// The level's time-and-weather controller ("CTimeAndWeatherController"):
+// a transition to a time of day and a weather (each 0..1) over a duration,
+// advanced every frame.
+class IModuleTimeAndWeather {
+ public:
+  virtual ~IModuleTimeAndWeather() = default;
+  virtual void StartTransition(float timeOfDay, float weather, float duration) = 0;
+  virtual void AdvanceTransition(float delta) = 0;
+};
+
+// A level music ("Music").
+class IModuleMusic {
+ public:
+  virtual ~IModuleMusic() = default;
+  virtual void StartMusic(int how) = 0;
+  virtual void StopMusic() = 0;
+  virtual bool IsMusicPlaying() const = 0;
+  // Asked to stop and still fading out.
+  virtual bool IsMusicStopping() const { return false; }
+  virtual void SetMusicFadeTime(float seconds) = 0;
+  // Drops a start that waits for its time.
+  virtual void CancelPendingStart() {}
+};
+
+// The bullet-time object's music, which the alarm hands back to.
+class IModuleBulletTimeMusic {
+ public:
+  virtual ~IModuleBulletTimeMusic() = default;
+  virtual bool IsBulletTimeActive() const = 0;
+  virtual IGSObject* GetBulletTimeMusic() const = 0;
+};
+
+// The level's masked-noise manager ("MaskedNoiseManager"): a noise of a
+// kind happened at a level time.
+class IModuleNoiseManager {
+ public:
+  virtual ~IModuleNoiseManager() = default;
+  virtual void OnNoise(int kind, double time) = 0;
+};
+
+// A horse's step counter and a rider's spur counter: the module plays the
+// next variant and stores it back.
+class IModuleStepCounter {
+ public:
+  virtual ~IModuleStepCounter() = default;
+  virtual int GetStepCounter() const = 0;
+  virtual void SetStepCounter(int value) = 0;
+};
+
+class IModuleSpurCounter {
+ public:
+  virtual ~IModuleSpurCounter() = default;
+  virtual int GetSpurCounter() const = 0;
+  virtual void SetSpurCounter(int value) = 0;
+};
