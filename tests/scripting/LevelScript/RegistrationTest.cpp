@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "LevelScriptFixture.h"
+#include "race/Track/RaceMovies.h"
+#include "scripting/LevelScript/Movie.h"
 
 namespace level_script_test {
 namespace {
@@ -42,6 +44,10 @@ std::vector<std::string> OwnFields(const CRTTI& record) {
 
 constexpr const char* kRef = "1,-1,1000,0";
 constexpr const char* kFlag = "4,0,1,2";
+constexpr const char* kMovieParams = "f:EDIT;e:CHECKBOX;c:PARAMS;";
+constexpr const char* kMovieEdit = "f:EDIT;e:EDIT;c:MOVIE;";
+constexpr const char* kMovieAdvanced = "f:EDIT;e:EDIT|ADVANCED;c:MOVIE;";
+constexpr const char* kChain = "f:EDIT;e:EXPANDABLE;c:ACTION;d:Actions to run;";
 
 std::string Field(const char* name, const char* descriptor, const char* compression = "") {
   return std::string(name) + "|" + descriptor + "|" + compression;
@@ -127,6 +133,38 @@ TEST(LevelScriptRegistrationTest, ClassesShowTheEngineTheirNamesIdsFieldsAndMeth
         Field("m_HintTime", "f:EDIT;e:EDIT;d:Hint time (if el 0 time is unlimited);"),
         Field("m_Pos", "f:EDIT;d:position of the hint on the screen;")},
        {}},
+      {&Movie::s_RTTI, "Movie", 0x20018, &GameObject::s_RTTI, false, true,
+       {Field("bFreezeGame", kMovieParams, kFlag), Field("bNoFreezePlayer", kMovieParams, kFlag),
+        Field("m_FreezedActors", "f:EDIT;e:EXPANDABLE;c:PARAMS;"), Field("bNoSubtitles", kMovieParams, kFlag),
+        Field("bNoBlackBelts", kMovieParams, kFlag), Field("bBreakable", kMovieParams, kFlag),
+        Field("bUpdateToEndOnBreak", kMovieParams, kFlag), Field("bUseLevelTrack", kMovieParams, kFlag),
+        Field("bIsIntroMovie", kMovieParams, kFlag), Field("bNoHidePlayer", kMovieParams, kFlag),
+        Field("bSetPlayerPositionFromCamera", kMovieParams, kFlag), Field("m_Loop", kMovieParams, kFlag),
+        Field("fWorldFadeIn", "f:EDIT;e:EDIT|ADVANCED;c:FADE;d:Time of fading in world after movie;"),
+        Field("fWorldFadeOut", "f:EDIT;e:EDIT|ADVANCED;c:FADE;d:Time of fading out world before movie;"),
+        Field("fMovieFadeIn", "f:EDIT;e:EDIT|ADVANCED;c:FADE;d:Time of fading in movie on start;"),
+        Field("fMovieFadeOut", "f:EDIT;e:EDIT|ADVANCED;c:FADE;d:Time of fading out movie before end;"),
+        Field("aPreActions", "f:EDIT;e:EXPANDABLE;c:ACTIONS;"), Field("aPostActions", "f:EDIT;e:EXPANDABLE;c:ACTIONS;"),
+        Field("nMovie", kMovieEdit), Field("bForceShadowMapParams", kMovieEdit, kFlag),
+        Field("fForceShadowMapRadius", kMovieEdit), Field("fForceShadowMapRadiusMul", kMovieEdit),
+        Field("sComment", kMovieEdit), Field("fStartTime", kMovieAdvanced), Field("fEndTime", kMovieAdvanced),
+        Field("fSpeed", kMovieAdvanced), Field("bDoNotRecordInReplays", kMovieParams, kFlag)},
+       {"InvokePostActions"}},
+      {&act_Movie::s_RTTI, "act_Movie", 0x20026, &Action::s_RTTI, false, true,
+       {Field("cMovie", "f:EDIT;e:BROWSE_OBJECT;", kRef)}, {}},
+      {&act_MovieWait::s_RTTI, "act_MovieWait", 0x20025, &act_Movie::s_RTTI, false, true, {}, {"InvokeAction"}},
+      {&act_StopMovie::s_RTTI, "act_StopMovie", 0x2001D, &Action::s_RTTI, false, true,
+       {Field("cMovie", "f:EDIT;e:BROWSE_OBJECT;", kRef)}, {}},
+      {&MovieKelvo::s_RTTI, "MovieKelvo", 0x2810e, &Movie::s_RTTI, false, true,
+       {Field("m_RunPostActionOnReplay", "f:EDIT;e:CHECKBOX;c:PARAMS;d:Run postaction also when replay is active;",
+              kFlag)},
+       {}},
+      {&MovieActionExecutor::s_RTTI, "MovieActionExecutor", 0x22579, &ModelObject::s_RTTI, false, true,
+       {Field("aChain", kChain), Field("aChain1", kChain), Field("aChain2", kChain), Field("aChain3", kChain),
+        Field("aChain4", kChain), Field("aChain5", kChain), Field("aChain6", kChain), Field("aChain7", kChain),
+        Field("aChain8", kChain), Field("aChain9", kChain)},
+       {"Execute", "Execute1", "Execute2", "Execute3", "Execute4", "Execute5", "Execute6", "Execute7", "Execute8",
+        "Execute9"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -151,6 +189,7 @@ TEST(LevelScriptRegistrationTest, ClassesShowTheEngineTheirNamesIdsFieldsAndMeth
   }
   // Subclasses that rename the hand-over register their own entry.
   EXPECT_EQ(act_Wait::s_RTTI.FindMethod("InvokeAction")->GetOwner(), &act_Wait::s_RTTI);
+  EXPECT_EQ(act_MovieWait::s_RTTI.FindMethod("InvokeAction")->GetOwner(), &act_MovieWait::s_RTTI);
   EXPECT_TRUE(Trigger::s_RTTI.IsImplementingInterface(&iact_EnableDisable::s_RTTI));
   EXPECT_TRUE(TriggerCyclic::s_RTTI.IsImplementingInterface(&iact_EnableDisable::s_RTTI));
 }
