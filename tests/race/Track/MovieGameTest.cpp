@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,19 +75,12 @@ object("MovieActionExecutor", "Timeline") {
 }
 )";
 
-std::string BundledOval() {
-  std::ifstream in(ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/Maps/Oval/Oval.exp");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class MovieGameTest : public OvalRaceFixture {
  protected:
   void SetUp() override {
     OvalRaceFixture::SetUp();
     names.names["Replay"] = &track_test::TrackTestReplay::s_RTTI;
-    ownDataFiles.push_back({"Data/Maps/Oval/Oval.exp", BundledOval() + kMovieObjects});
+    ownDataFiles.push_back({"Data/Maps/Oval/Oval.exp", BundledDataText("Data/Maps/Oval/Oval.exp") + kMovieObjects});
     TrackLog().clear();
   }
   TestRecordingRace* Boot() {

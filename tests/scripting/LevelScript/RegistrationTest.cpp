@@ -12,6 +12,9 @@
 #include "LevelScriptFixture.h"
 #include "race/Track/RaceMovies.h"
 #include "scripting/LevelScript/Movie.h"
+#include "scripting/LevelScript/ObjectActions.h"
+#include "scripting/LevelScript/ObjectConditions.h"
+#include "scripting/LevelScript/StartStopAction.h"
 
 namespace level_script_test {
 namespace {
@@ -47,6 +50,8 @@ constexpr const char* kFlag = "4,0,1,2";
 constexpr const char* kMovieParams = "f:EDIT;e:CHECKBOX;c:PARAMS;";
 constexpr const char* kMovieEdit = "f:EDIT;e:EDIT;c:MOVIE;";
 constexpr const char* kMovieAdvanced = "f:EDIT;e:EDIT|ADVANCED;c:MOVIE;";
+constexpr const char* kModified = "f:EDIT;e:BROWSE_OBJECT;d:Object that state is to be modified;";
+constexpr const char* kModifiedArray = "f:EDIT;E:EXPANDABLE|BROWSE_OBJECT;d:Objects that state is to be modified;";
 constexpr const char* kChain = "f:EDIT;e:EXPANDABLE;c:ACTION;d:Actions to run;";
 
 std::string Field(const char* name, const char* descriptor, const char* compression = "") {
@@ -155,6 +160,50 @@ TEST(LevelScriptRegistrationTest, ClassesShowTheEngineTheirNamesIdsFieldsAndMeth
       {&act_MovieWait::s_RTTI, "act_MovieWait", 0x20025, &act_Movie::s_RTTI, false, true, {}, {"InvokeAction"}},
       {&act_StopMovie::s_RTTI, "act_StopMovie", 0x2001D, &Action::s_RTTI, false, true,
        {Field("cMovie", "f:EDIT;e:BROWSE_OBJECT;", kRef)}, {}},
+      {&act_EnableDisable::s_RTTI, "act_EnableDisable", 0x20029, &Action::s_RTTI, false, true,
+       {Field("cTarget", "f:EDIT;e:BROWSE_OBJECT;d:Object to be enabled;", kRef),
+        Field("aTargets", "f:EDIT;e:EXPANDABLE|BROWSE_OBJECT;d:Objects to be enabled;"),
+        Field("cType", "f:EDIT;d:Type of action;")},
+       {}},
+      {&act_LockUnlock::s_RTTI, "act_LockUnlock", 0x20027, &Action::s_RTTI, false, true,
+       {Field("cTarget", "f:EDIT;e:BROWSE_OBJECT;", kRef), Field("aTargets", "f:EDIT;e:EXPANDABLE|BROWSE_OBJECT;"),
+        Field("cType", "f:EDIT;")},
+       {}},
+      {&act_OpenClose::s_RTTI, "act_OpenClose", 0x20023, &Action::s_RTTI, false, true,
+       {Field("cType", "f:EDIT;"), Field("eOpenDirection", "f:EDIT;"),
+        Field("cTarget", "f:EDIT;e:BROWSE_OBJECT;", kRef), Field("aTargets", "f:EDIT;e:BROWSE_OBJECT;")},
+       {}},
+      {&act_StartStop::s_RTTI, "act_StartStop", 0x2001E, &Action::s_RTTI, false, true,
+       {Field("cType", "f:EDIT;"), Field("cTarget", "f:EDIT;e:BROWSE_OBJECT;", kRef),
+        Field("aTargets", "f:EDIT;e:EXPANDABLE|BROWSE_OBJECT;")},
+       {}},
+      {&act_Freeze::s_RTTI, "act_Freeze", 0x20028, &Action::s_RTTI, false, true,
+       {Field("cTarget", "f:EDIT;e:BROWSE_OBJECT;d:Object that state is to be modified;", kRef),
+        Field("aTargets", "f:EDIT;e:EXPANDABLE|BROWSE_OBJECT;d:Objects that state is to be modified;"),
+        Field("cType", "f:EDIT;d:Type of action;")},
+       {}},
+      {&act_Invoke::s_RTTI, "act_Invoke", 0x2002C, &Action::s_RTTI, false, true,
+       {Field("cTarget", kModified, kRef), Field("aTargets", kModifiedArray)},
+       {}},
+      {&act_Appear::s_RTTI, "act_Appear", 0x2002B, &Action::s_RTTI, false, true,
+       {Field("cTarget", kModified, kRef), Field("aTargets", kModifiedArray),
+        Field("cType", "f:EDIT;d:Type of action;"),
+        Field("cDestinationObject", "f:EDIT;e:BROWSE_OBJECT;d:Where object is to be moved during this action;", kRef)},
+       {}},
+      {&act_Accomplish::s_RTTI, "act_Accomplish", 0x2002D, &Action::s_RTTI, false, true,
+       {Field("cTarget", kModified, kRef), Field("cType", "f:EDIT;d:Type of action;")},
+       {}},
+      {&cnd_IsEnabled::s_RTTI, "cnd_IsEnabled", 0x20035, &Condition::s_RTTI, false, true,
+       {Field("cTarget", "f:EDIT;e:BROWSE_OBJECT;", kRef)}, {}},
+      {&cnd_IsOpened::s_RTTI, "cnd_IsOpened", 0x20037, &Condition::s_RTTI, false, true,
+       {Field("cTarget", "f:EDIT;e:BROWSE_OBJECT;", kRef)}, {}},
+      {&cnd_IsLocked::s_RTTI, "cnd_IsLocked", 0x20036, &Condition::s_RTTI, false, true,
+       {Field("cTarget", "f:EDIT;e:BROWSE_OBJECT;", kRef)}, {}},
+      {&cnd_ObjectsDistance::s_RTTI, "cnd_ObjectsDistance", 0x20038, &Condition::s_RTTI, false, true,
+       {Field("cObject1", "f:EDIT;e:BROWSE_OBJECT;", kRef), Field("cObject2", "f:EDIT;e:BROWSE_OBJECT;", kRef),
+        Field("fDistance", "f:EDIT;"), Field("cRelation", "f:EDIT;"),
+        Field("nDimensions", "f:EDIT;e:ADVANCED;d:3:Dist3D, 2:Dist2D, 1:Dist along cObject1 forward;")},
+       {}},
       {&MovieKelvo::s_RTTI, "MovieKelvo", 0x2810e, &Movie::s_RTTI, false, true,
        {Field("m_RunPostActionOnReplay", "f:EDIT;e:CHECKBOX;c:PARAMS;d:Run postaction also when replay is active;",
               kFlag)},
@@ -210,6 +259,32 @@ TEST(LevelScriptRegistrationTest, HintEnumerationsKeepTheirNamesAndValues) {
   InstantHint fresh;
   EXPECT_EQ(fresh.m_Action, EInstantHint::None);
   EXPECT_EQ(fresh.m_Pos, EHintPos::Default);
+}
+
+TEST(LevelScriptRegistrationTest, ObjectActionEnumerationsKeepTheirListedOrderAndAliases) {
+  const auto names = [](CRTTI& record, const char* field) {
+    std::vector<std::string> listed;
+    const auto* info = dynamic_cast<const CEnumInfo*>(record.FindField(field));
+    if (!info) return listed;
+    for (const CEnumInfo::Value& value : info->GetValues()) listed.push_back(std::to_string(value.value) + value.name);
+    return listed;
+  };
+  EXPECT_EQ(names(act_OpenClose::s_RTTI, "cType"),
+            (std::vector<std::string>{"2EOpenClose::_CLOSE", "1EOpenClose::_OPEN", "3EOpenClose::_TOGGLE"}));
+  EXPECT_EQ(names(act_OpenClose::s_RTTI, "eOpenDirection"),
+            (std::vector<std::string>{"0EOpenDirection::AUTO", "1EOpenDirection::CLOCKWISE",
+                                      "2EOpenDirection::COUNTER_CLOCKWISE", "3EOpenDirection::LEAVE",
+                                      "2EOpenDirection::LEFT", "1EOpenDirection::RIGHT"}));
+  EXPECT_EQ(names(cnd_ObjectsDistance::s_RTTI, "cRelation"),
+            (std::vector<std::string>{"3ERelation::_EQUAL", "2ERelation::_GREATER", "1ERelation::_LESS"}));
+  EXPECT_EQ(names(act_Freeze::s_RTTI, "cType"),
+            (std::vector<std::string>{"1EFreeze::_FREEZE", "2EFreeze::_UNFREEZE", "3EFreeze::_FREEZE_PHYSICS_ONLY",
+                                      "4EFreeze::_UNFREEZE_PHYSICS_ONLY"}));
+  const act_OpenClose openClose;
+  const cnd_ObjectsDistance distance;
+  EXPECT_EQ(openClose.cType, EOpenClose::_TOGGLE);
+  EXPECT_EQ(distance.cRelation, ERelation::_EQUAL);
+  EXPECT_EQ(distance.nDimensions, 3);
 }
 
 // A reference typed to conditions refuses other objects, as level data rely on.
