@@ -14,6 +14,7 @@
 #include "scripting/LevelScript/Movie.h"
 #include "scripting/LevelScript/ObjectActions.h"
 #include "scripting/LevelScript/ObjectConditions.h"
+#include "scripting/LevelScript/SoundActions.h"
 #include "scripting/LevelScript/StartStopAction.h"
 
 namespace level_script_test {
@@ -204,6 +205,15 @@ TEST(LevelScriptRegistrationTest, ClassesShowTheEngineTheirNamesIdsFieldsAndMeth
         Field("fDistance", "f:EDIT;"), Field("cRelation", "f:EDIT;"),
         Field("nDimensions", "f:EDIT;e:ADVANCED;d:3:Dist3D, 2:Dist2D, 1:Dist along cObject1 forward;")},
        {}},
+      {&act_PlaySound::s_RTTI, "act_PlaySound", 0x20022, &Action::s_RTTI, false, true,
+       {Field("cPlace", "f:EDIT;e:BROWSE_OBJECT;", kRef), Field("bLooped", "f:EDIT;d:Loop sound;", kFlag),
+        Field("fPlaceMin", "f:EDIT;"), Field("fPlaceVol", "f:EDIT;"),
+        Field("sSoundFile", "f:EDIT;e:BROWSE_FILE;p:sound;"),
+        Field("fDuration", "f:EDIT;d:Time when stop wave, 0.0 means play all;"),
+        Field("VolumeSource", "f:EDIT;e:COMBO;d:Type of sound;")},
+       {"StopSoundWave"}},
+      {&act_PlaySoundWait::s_RTTI, "act_PlaySoundWait", 0x2002F, &act_PlaySound::s_RTTI, false, true, {},
+       {"InvokeNext", "InvokeAction"}},
       {&MovieKelvo::s_RTTI, "MovieKelvo", 0x2810e, &Movie::s_RTTI, false, true,
        {Field("m_RunPostActionOnReplay", "f:EDIT;e:CHECKBOX;c:PARAMS;d:Run postaction also when replay is active;",
               kFlag)},
@@ -239,6 +249,8 @@ TEST(LevelScriptRegistrationTest, ClassesShowTheEngineTheirNamesIdsFieldsAndMeth
   // Subclasses that rename the hand-over register their own entry.
   EXPECT_EQ(act_Wait::s_RTTI.FindMethod("InvokeAction")->GetOwner(), &act_Wait::s_RTTI);
   EXPECT_EQ(act_MovieWait::s_RTTI.FindMethod("InvokeAction")->GetOwner(), &act_MovieWait::s_RTTI);
+  EXPECT_EQ(act_PlaySoundWait::s_RTTI.FindMethod("InvokeAction")->GetOwner(), &act_PlaySoundWait::s_RTTI);
+  EXPECT_EQ(act_PlaySoundWait::s_RTTI.FindMethod("InvokeNext")->GetOwner(), &act_PlaySoundWait::s_RTTI);
   EXPECT_TRUE(Trigger::s_RTTI.IsImplementingInterface(&iact_EnableDisable::s_RTTI));
   EXPECT_TRUE(TriggerCyclic::s_RTTI.IsImplementingInterface(&iact_EnableDisable::s_RTTI));
 }
