@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LevelScriptFixture.h"
+#include "race/Track/DisplayModels.h"
 #include "race/Track/RaceMovies.h"
 #include "scripting/LevelScript/Movie.h"
 #include "scripting/LevelScript/ObjectActions.h"
@@ -214,6 +215,19 @@ TEST(LevelScriptRegistrationTest, ClassesShowTheEngineTheirNamesIdsFieldsAndMeth
        {"StopSoundWave"}},
       {&act_PlaySoundWait::s_RTTI, "act_PlaySoundWait", 0x2002F, &act_PlaySound::s_RTTI, false, true, {},
        {"InvokeNext", "InvokeAction"}},
+      {&AudienceModel::s_RTTI, "AudienceModel", 0x28138, &ModelObject::s_RTTI, false, true,
+       {Field("m_Idleanim", "f:EDIT;d:Name of the idle animation sequence;"),
+        Field("m_Actionanim", "f:EDIT;d:Name of the action animation sequence;"),
+        Field("m_ActionInterval", "f:EDIT;d: Name of the action animation sequence; "),
+        Field("m_Distance", "f:EDIT;d:Name of the action animation sequence;  ")},
+       {"PlayAnimIdle", "PlayAnimAction", "PreparePlayAnimAction", "CheckDistance"}},
+      {&LabelledModelObject::s_RTTI, "LabelledModelObject", 0x28171, &ModelObject::s_RTTI, false, true,
+       {Field("m_FXName", "f:EDIT;d:Name of the fx with text style definition;"),
+        Field("m_DefaultText", "f:EDIT;d:Default text;"), Field("m_Direction", "f:EDIT;d:Up direction of the text;"),
+        Field("m_OffsetDirection", "f:EDIT;d:Offset direction;"), Field("m_PerLetterOffset", "f:EDIT;d:Offset per letter;"),
+        Field("m_DefaultColor", "f:EDIT;d:Color of the text;"), Field("m_Test", "f:EDIT;d:Test fx;", kFlag)},
+       {"ReloadText"}},
+      {&ModelObjectKelvo::s_RTTI, "ModelObjectKelvo", 0x28161, &ModelObject::s_RTTI, false, true, {}, {}},
       {&MovieKelvo::s_RTTI, "MovieKelvo", 0x2810e, &Movie::s_RTTI, false, true,
        {Field("m_RunPostActionOnReplay", "f:EDIT;e:CHECKBOX;c:PARAMS;d:Run postaction also when replay is active;",
               kFlag)},
