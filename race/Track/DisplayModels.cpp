@@ -223,6 +223,38 @@ void LabelledModelObject::PostLoad() {
   CreateText();
 }
 
+// ---- FXEmitterKelvo ----
+
+CRTTIGameScript<FXEmitterKelvo> FXEmitterKelvo::s_RTTI("FXEmitterKelvo", FXEmitterKelvo::kClassId,
+                                                       &FXEmitterKelvo::RegisterFields, &FXEmitter::s_RTTI);
+
+void FXEmitterKelvo::RegisterFields() {
+  RTTIFields<FXEmitterKelvo> fields(s_RTTI);
+  fields.Value<CRTTIFieldFloat>(&FXEmitterKelvo::m_Distance, "m_Distance", "f:EDIT;e:EDIT;");
+}
+
+const CRTTIVoidMethod g_FXEmitterKelvoCheckMethod(&FXEmitterKelvo::s_RTTI, "Check",
+                                                  &ScriptMethod<FXEmitterKelvo, &FXEmitterKelvo::Check>);
+
+void FXEmitterKelvo::OnActivateOnModule() {
+  FXEmitter::OnActivateOnModule();
+  CallMethodEvery(&g_FXEmitterKelvoCheckMethod, kCheckInterval, 0.0f);
+}
+
+// Stopping for distance keeps the running flag: the script's start stands.
+void FXEmitterKelvo::Check() {
+  const IBaseCamera* camera = ViewCamera(*this);
+  if (!camera) return;
+  const float d = Distance(GetWorldPosition(), camera->GetPosition());
+  if (!m_Running) return;
+  if (d < m_Distance) {
+    Start();
+    return;
+  }
+  Stop();
+  m_Running = true;
+}
+
 // ---- ModelObjectKelvo ----
 
 CRTTIGameScript<ModelObjectKelvo> ModelObjectKelvo::s_RTTI("ModelObjectKelvo", ModelObjectKelvo::kClassId,

@@ -5,6 +5,7 @@
 #include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "games/RoriRUR/Game/World/FXEmitter.h"
 
 class AudienceModel : public ModelObject {
  public:
@@ -77,6 +78,23 @@ class LabelledModelObject : public ModelObject {
   int m_TextEffect = 0;
   int m_TextDefinition = 0;
   vec3 m_TextAnchor;
+};
+
+// An effect that shows only while the view camera is near; stopped by a
+// script it stays off.
+class FXEmitterKelvo : public FXEmitter {
+ public:
+  static constexpr int kClassId = 0x28183;
+  static constexpr float kCheckInterval = 1.0f;
+  static CRTTIGameScript<FXEmitterKelvo> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  void OnActivateOnModule() override;
+  // Script method "Check".
+  void Check();
+
+  float m_Distance = 20000.0f;
 };
 
 // The race's own model class: meshes code creates or looks up by name.

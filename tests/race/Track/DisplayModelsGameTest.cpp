@@ -9,6 +9,7 @@
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/media/fx_manager.h"
 #include "race/Track/DisplayModels.h"
+#include "scripting/LevelScript/Trigger.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 
 namespace ai_test {
@@ -33,6 +34,46 @@ object("LabelledModelObject", "Blank") {
   text("m_FXName", "Missing.fx")
   position([300, 0, 100])
 }
+object("FXEmitterKelvo", "Smoke") {
+  text("sFXNamePrefix", "Smoke")
+  float("m_Distance", 5000)
+  position([0, 0, 0])
+}
+object("act_StartStop", "Light") {
+  ref("cTarget", "Smoke")
+  enum("cType", "EStartStop::_START")
+}
+object("act_StartStop", "Douse") {
+  ref("cTarget", "Smoke")
+  enum("cType", "EStartStop::_STOP")
+}
+object("Trigger", "LightSmoke") {
+  ref("aActions", "Light")
+  int("nTimes", 1)
+  bool("bEnabled", 0)
+}
+object("Trigger", "DouseSmoke") {
+  ref("aActions", "Douse")
+  int("nTimes", 1)
+  bool("bEnabled", 0)
+}
+object("FXEmitter", "Both") {
+  text("sFXNamePrefix", "Spark")
+  bool("m_bSequence", 1)
+  bool("m_bFlare", 1)
+}
+object("FXEmitter", "Once") {
+  text("sFXNamePrefix", "Smoke")
+  bool("m_IsContinuous", 0)
+}
+object("FXEmitter", "Keep") {
+  text("sFXNamePrefix", "Smoke")
+  bool("m_bAutoStart", 1)
+}
+object("FXEmitter", "Gone") {
+  text("sFXNamePrefix", "Smoke")
+  bool("m_bForceDeleteOnStop", 1)
+}
 object("ModelObjectKelvo", "Marker") {
   position([500, 0, 100])
 }
@@ -44,6 +85,7 @@ class DisplayModelsGameTest : public OvalRaceFixture {
     OvalRaceFixture::SetUp();
     ownDataFiles.push_back({"Data/Maps/Oval/Oval.exp", BundledDataText("Data/Maps/Oval/Oval.exp") + kModels});
     ownDataFiles.push_back({"Data/Fx/TestWriter.fx", "// a text style\n"});
+    ownDataFiles.push_back({"Data/Fx/Spark_sequence.fx", "// a spark burst\n"});
   }
   bool Boot() {
     engine::MeshLibrary().SetMeshFolder(ZX_TEST_DATA_DIR "/meshes");
@@ -114,12 +156,70 @@ TEST_F(DisplayModelsGameTest, ALabelStandsAtItsAnchorShiftedPerLetterAndOneWitho
   EXPECT_NE(Find<ModelObjectKelvo>("Marker"), nullptr);
 }
 
+TEST_F(DisplayModelsGameTest, AStartedEmitterShowsOnlyWhileTheCameraIsNearAndAStoppedOneStaysOff) {
+  ASSERT_TRUE(Boot());
+  auto* smoke = Find<FXEmitterKelvo>("Smoke");
+  ASSERT_NE(smoke, nullptr);
+  IBaseCamera* camera = Module()->GetViewCamera(0);
+  ASSERT_NE(camera, nullptr);
+  const auto shows = [&] {
+    const CFXManager::SAttached* effect = engine::FXManager().FindAttached(smoke->GetEffectInstance());
+    return effect && effect->enabled;
+  };
+  camera->SetPosition(vec3(0.0f, 0.0f, 30000.0f));
+  Seconds(3.0);
+  EXPECT_FALSE(shows()) << "never started";
+  Find<Trigger>("LightSmoke")->Enable();
+  Seconds(1.05);
+  EXPECT_FALSE(shows()) << "started while the camera is far";
+  EXPECT_TRUE(smoke->IsRunning());
+  camera->SetPosition(vec3(0.0f, 0.0f, 1000.0f));
+  Seconds(1.05);
+  EXPECT_TRUE(shows()) << "within a second of the camera coming near";
+
+  Find<Trigger>("DouseSmoke")->Enable();
+  Seconds(3.0);
+  EXPECT_FALSE(shows());
+  EXPECT_FALSE(smoke->IsRunning());
+}
+
+TEST_F(DisplayModelsGameTest, EmittersMakeTheirKindOfEffectAndKeepOrRemakeItAsTheySay) {
+  ASSERT_TRUE(Boot());
+  CFXManager& fx = engine::FXManager();
+  auto* both = Find<FXEmitter>("Both");
+  both->Start();
+  ASSERT_NE(fx.FindAttached(both->GetEffectInstance()), nullptr);
+  EXPECT_NE(fx.FindAttached(both->GetEffectInstance())->sequenceId, 0) << "the sequence wins over the flare";
+  EXPECT_EQ(fx.FindTemplate(fx.FindAttached(both->GetEffectInstance())->sequenceId)->path, "Spark_sequence.fx");
+
+  const struct Case {
+    const char* name;
+    bool sameAfterRestart;
+  } cases[] = {{"Once", false}, {"Keep", true}, {"Gone", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* emitter = Find<FXEmitter>(c.name);
+    emitter->Start();
+    const int first = emitter->GetEffectInstance();
+    ASSERT_NE(fx.FindAttached(first), nullptr);
+    EXPECT_TRUE(fx.FindAttached(first)->enabled);
+    emitter->Stop();
+    emitter->Start();
+    EXPECT_EQ(emitter->GetEffectInstance() == first, c.sameAfterRestart);
+    EXPECT_EQ(fx.FindAttached(first) != nullptr, c.sameAfterRestart) << "an instance not kept is gone";
+    EXPECT_TRUE(fx.FindAttached(emitter->GetEffectInstance())->enabled);
+  }
+  Find<FXEmitter>("Gone")->Stop();
+  EXPECT_EQ(Find<FXEmitter>("Gone")->GetEffectInstance(), 0);
+}
+
 TEST_F(DisplayModelsGameTest, ALabelsTextComesBackFromASaveInAFreshLevel) {
   ASSERT_TRUE(Boot());
   auto* board = Find<LabelledModelObject>("Board");
   ASSERT_NE(board, nullptr);
   board->m_PerLetterOffset = 5.0f;
   board->SetText("FINISH");
+  Find<FXEmitter>("Once")->Start();
   SgMemory image;
   ASSERT_EQ(SgController::GetInstance().SaveGame(Module(), "", &image, nullptr, L"", nullptr), SgResult::kOk);
   const int firstId = Module()->GetID();
@@ -136,6 +236,13 @@ TEST_F(DisplayModelsGameTest, ALabelsTextComesBackFromASaveInAFreshLevel) {
   ASSERT_NE(label, nullptr) << "made again after the load";
   EXPECT_EQ(label->text, L"FINISH");
   EXPECT_EQ(label->position, vec3(-30.0f, 150.0f, 0.0f));
+  auto* keep = dynamic_cast<FXEmitter*>(fresh->GetObjectByName("Keep"));
+  auto* once = dynamic_cast<FXEmitter*>(fresh->GetObjectByName("Once"));
+  ASSERT_TRUE(keep && once);
+  EXPECT_TRUE(keep->IsRunning()) << "a running effect goes on after the load";
+  ASSERT_NE(engine::FXManager().FindAttached(keep->GetEffectInstance()), nullptr);
+  EXPECT_TRUE(engine::FXManager().FindAttached(keep->GetEffectInstance())->enabled);
+  EXPECT_FALSE(once->IsRunning()) << "one remade at each start waits for the next";
   engine::UnloadLevel(fresh);
 }
 

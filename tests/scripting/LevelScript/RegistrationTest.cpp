@@ -227,6 +227,27 @@ TEST(LevelScriptRegistrationTest, ClassesShowTheEngineTheirNamesIdsFieldsAndMeth
         Field("m_OffsetDirection", "f:EDIT;d:Offset direction;"), Field("m_PerLetterOffset", "f:EDIT;d:Offset per letter;"),
         Field("m_DefaultColor", "f:EDIT;d:Color of the text;"), Field("m_Test", "f:EDIT;d:Test fx;", kFlag)},
        {"ReloadText"}},
+      {&FXEmitter::s_RTTI, "FXEmitter", 0x2003B, &EditorRenderableObject::s_RTTI, false, true,
+       {Field("sFXNamePrefix",
+              "f:EDIT;e:EDIT;c:FXEmitter;d:Prefix of emitter and particle or sequence or flare definition "
+              "(*_emitter.fx, *_particle.fx, *_sequence.fx, *_flare.fx);"),
+        Field("m_bAutoStart", "f:EDIT;e:CHECKBOX;c:FXEmitter;d:If true, emitter starts upon creation;", kFlag),
+        Field("m_bForceDeleteOnStop", "f:EDIT;e:CHECKBOX;c:FXEmitter;d:If true fx will be deleted when it's stopped;",
+              kFlag),
+        Field("m_bSequence", "f:EDIT;e:CHECKBOX;c:FXEmitter;d:If true fx will be created as sequence;", kFlag),
+        Field("m_bFlare", "f:EDIT;e:CHECKBOX;c:FXEmitter;d:If true fx will be created as flare;", kFlag),
+        Field("m_IsContinuous", "f:EDIT;e:CHECKBOX;c:FXEmitter;d:If false fx is recreated each time it is started ;",
+              kFlag),
+        Field("m_OverrideLevelImportanceThreshold",
+              "f:EDIT;e:CHECKBOX;c:FXEmitter;d:If true fx uses its own area threshold value ;", kFlag),
+        Field("m_ImportanceThreshold",
+              "f:EDIT;e:EDIT;c:FXEmitter;d:Customised area threshold (fraction of screen area) used when optimising "
+              "physics (0.0 - no distance optimization) ;",
+              "float"),
+        Field("bTest", "f:EDIT;e:CHECKBOX;c:TEST;", kFlag)},
+       {}},
+      {&FXEmitterKelvo::s_RTTI, "FXEmitterKelvo", 0x28183, &FXEmitter::s_RTTI, false, true,
+       {Field("m_Distance", "f:EDIT;e:EDIT;")}, {"Check"}},
       {&ModelObjectKelvo::s_RTTI, "ModelObjectKelvo", 0x28161, &ModelObject::s_RTTI, false, true, {}, {}},
       {&MovieKelvo::s_RTTI, "MovieKelvo", 0x2810e, &Movie::s_RTTI, false, true,
        {Field("m_RunPostActionOnReplay", "f:EDIT;e:CHECKBOX;c:PARAMS;d:Run postaction also when replay is active;",
@@ -266,6 +287,7 @@ TEST(LevelScriptRegistrationTest, ClassesShowTheEngineTheirNamesIdsFieldsAndMeth
   EXPECT_EQ(act_PlaySoundWait::s_RTTI.FindMethod("InvokeAction")->GetOwner(), &act_PlaySoundWait::s_RTTI);
   EXPECT_EQ(act_PlaySoundWait::s_RTTI.FindMethod("InvokeNext")->GetOwner(), &act_PlaySoundWait::s_RTTI);
   EXPECT_TRUE(Trigger::s_RTTI.IsImplementingInterface(&iact_EnableDisable::s_RTTI));
+  EXPECT_TRUE(FXEmitter::s_RTTI.IsImplementingInterface(&iact_StartStop::s_RTTI));
   EXPECT_TRUE(TriggerCyclic::s_RTTI.IsImplementingInterface(&iact_EnableDisable::s_RTTI));
 }
 
