@@ -11,7 +11,8 @@ void act_StartStop::RegisterFields() {
                                {{1, "EStartStop::_START", ""}, {2, "EStartStop::_STOP", ""},
                                 {3, "EStartStop::_TOGGLE", ""}});
   fields.Pointer<iact_StartStop>(&act_StartStop::cTarget, iact_StartStop::s_RTTI, "cTarget",
-                                 "f:EDIT;e:BROWSE_OBJECT;");
+                                 "f:EDIT;e:BROWSE_OBJECT;")
+      .Compress<int>(1, -1, 1000, 0, "int");
   fields.Pointers<qrv::vector<iact_StartStop*>, iact_StartStop>(&act_StartStop::aTargets, iact_StartStop::s_RTTI,
                                                                 "aTargets", "f:EDIT;e:EXPANDABLE|BROWSE_OBJECT;");
 }

@@ -174,6 +174,9 @@ class IGSObject : public CRTTIObject {
   // (level.cpp, CreateObject); `tellNow` tells an active object at once.
   void FinishActivationSetup(bool tellNow);
   virtual void OnDestroy() {}
+  // A movie this object was handed to the level's movie player with started, or ended.
+  virtual void OnStartMovie() {}
+  virtual void OnEndMovie() {}
   virtual void OnFrame() {}
   virtual void OnPostUpdate() {}
   // Debug drawing for this frame, while the game asked for visualisation.

@@ -257,6 +257,10 @@ bool FillLevel(LevelLoad& load, const CWVPARSE_KEYWORD* root) {
       }
       continue;
     }
+    if (std::strcmp(keyword->name, "movie") == 0) {
+      if (!load.level->ReadMovieKeyword(*keyword, load.source)) return false;
+      continue;
+    }
     if (std::strcmp(keyword->name, "object") != 0) {
       if (!load.level->ReadWorldKeyword(*keyword, load.source)) return false;
       continue;
@@ -360,6 +364,16 @@ IGSObject* ILevel::GetObjectByName(const char* name) const {
     if (std::strcmp(object->GetName(), name) == 0) return object;
   }
   return nullptr;
+}
+
+std::vector<IGSObject*> ILevel::GetMovieModelObjects(const char* movie) const {
+  std::vector<IGSObject*> models;
+  const SMovieDescription* description = FindMovieDescription(movie);
+  if (!description) return models;
+  for (const std::string& name : description->models) {
+    if (IGSObject* object = GetObjectByName(name.c_str())) models.push_back(object);
+  }
+  return models;
 }
 
 namespace engine {

@@ -83,6 +83,8 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   std::vector<IGSObject*> GetObjectsOfClass(const CRTTI* record) const;
   IGSObject* GetObjectByID(int id) const;
   IGSObject* GetObjectByName(const char* name) const;
+  // The live objects the level file says the movie animates, in file order.
+  std::vector<IGSObject*> GetMovieModelObjects(const char* movie) const;
 
   // The level's views and their cameras are the world's (level_world.h).
   void ShowUIManager(bool show);

@@ -34,6 +34,7 @@ std::unique_ptr<CUIElement> CUIElement::DetachChild(int index) {
 
 CLevelMedia::CLevelMedia() = default;
 CLevelMedia::~CLevelMedia() {
+  WatchMovies(false);
   for (SScreen& screen : screens_) UnloadUIScreenElements(screen);
 }
 
@@ -89,35 +90,6 @@ void CLevelMedia::ListenerOnViewActive(int view, bool follow) {
   }
 }
 
-bool CLevelMedia::MoviePlay(const char* name, bool loop, bool useLevelTrack, void* movie, float startTime,
-                            float endTime, float speed, bool isIntro) {
-  (void)startTime, (void)endTime, (void)speed, (void)isIntro;
-  if (!name || !*name) return false;
-  movieName_ = name;
-  movieLoop_ = loop;
-  playingMovie_ = movie;
-  playingOnLevelTrack_ = useLevelTrack;
-  LogLevelMedia(std::string("MoviePlay ") + name);
-  OnMovieStarted(movie);
-  if (useLevelTrack) OnMovieViewChange(false);
-  return true;
-}
-
-void CLevelMedia::MovieStopAll(bool flag) {
-  (void)flag;
-  const bool wasPlaying = !movieName_.empty();
-  void* movie = playingMovie_;
-  const bool levelTrack = playingOnLevelTrack_;
-  movieName_.clear();
-  movieLoop_ = false;
-  playingMovie_ = nullptr;
-  playingOnLevelTrack_ = false;
-  LogLevelMedia("MovieStopAll");
-  if (!wasPlaying) return;
-  if (levelTrack) OnMovieViewChange(true);
-  OnMovieEnded(movie);
-}
-
 void CLevelMedia::SetMovieNewXform(const char* name, const mtx43& xform, const char* node) {
   if (!name || !*name) return;
   const std::string nodeName = node ? node : "";
@@ -129,19 +101,6 @@ void CLevelMedia::SetMovieNewXform(const char* name, const mtx43& xform, const c
     moviePlacements_.push_back({name, nodeName, xform});
   }
   LogLevelMedia(std::string("SetMovieNewXform ") + name + " " + nodeName);
-}
-
-void CLevelMedia::MovieSaveState(ISGChunk* chunk) const {
-  if (!chunk) return;
-  chunk->WriteString(movieName_.c_str());
-  chunk->WriteBool(movieLoop_);
-}
-
-bool CLevelMedia::MovieLoadState(ISGChunk* chunk) {
-  if (!chunk) return false;
-  movieName_ = chunk->ReadString();
-  movieLoop_ = chunk->ReadBool();
-  return true;
 }
 
 void CLevelMedia::SkySetSunShadowDir(const vec3& direction) {

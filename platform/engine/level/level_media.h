@@ -15,6 +15,7 @@
 
 #pragma GCC visibility push(default)
 
+class CWVPARSE_KEYWORD;
 class ISGChunk;
 class IUIElement;
 
@@ -86,17 +87,48 @@ class CLevelMedia {
   void ListenerOnViewActive(int view, bool follow);
   int GetListenerView() const { return listenerView_; }
 
-  // Movies of the level, shown in one view. A movie without a name does not play.
+  // Movies of the level, shown in one view (level_movies.cpp). Each play
+  // answers a handle (0: a movie without a name, which does not play). A
+  // movie that does not loop ends by itself once its stretch of the level
+  // clock has gone by: from the start time to the end time (to its length
+  // when the end time is not past the start), at the speed given. The
+  // object handed in hears OnStartMovie and OnEndMovie, the level
+  // OnMovieStarted and OnMovieEnded.
   void MovieSetView(int view) { movieView_ = view; }
   int GetMovieView() const { return movieView_; }
-  bool MoviePlay(const char* name, bool loop, bool useLevelTrack, void* movie, float startTime, float endTime,
-                 float speed, bool isIntro);
+  int MoviePlay(const char* name, bool loop, bool useLevelTrack, void* movie, float startTime, float endTime,
+                float speed, bool isIntro);
+  // The handle of a playing movie of the name, 0 when none plays.
+  int MovieFind(const char* name) const;
+  // Ends one movie; its end is reported before this returns. `toEnd` would
+  // run the movie's animation to its last frame, which the stand-in lacks.
+  void MovieStop(int handle, bool toEnd);
   void MovieStopAll(bool flag);
-  bool MovieIsPlaying() const { return !movieName_.empty(); }
-  const std::string& GetPlayingMovie() const { return movieName_; }
-  // The playing movie (name and loop) into a save, and back.
+  bool MovieIsPlaying() const { return !movies_.empty(); }
+  // The name of the movie started last of those playing ("" when none plays).
+  const std::string& GetPlayingMovie() const;
+  // The playing movies into a save, and back: each goes on from where it was,
+  // without a second start report.
   void MovieSaveState(ISGChunk* chunk) const;
   bool MovieLoadState(ISGChunk* chunk);
+  // A level file describes its movies: movie("Film07", length) with a
+  // model("name") line for each object the movie animates.
+  struct SMovieDescription {
+    std::string name;
+    float length = 0.0f;
+    std::vector<std::string> models;
+  };
+  bool ReadMovieKeyword(const CWVPARSE_KEYWORD& keyword, const std::string& source);
+  // Null for a movie the level file does not describe.
+  const SMovieDescription* FindMovieDescription(const char* name) const;
+  // Ends the movies whose stretch is over; the frame loop calls it while one plays.
+  void UpdateMovies();
+  // The renderer's shadow-map settings, which cut-scenes may force.
+  float HSMGetFirstRadius() const { return hsmRadius_; }
+  float HSMGetRadiusMul() const { return hsmRadiusMul_; }
+  void HSMSetParams(float radius, float radiusMul);
+  // The level clock in whole milliseconds.
+  uint32_t GetAbsoluteTickCount() const;
   // Moves a movie of the level to a world transform; the second name is the
   // movie's node the transform applies to (empty: the whole movie). The
   // stand-in keeps the last placement of each movie; a movie without a name
@@ -255,8 +287,24 @@ class CLevelMedia {
   bool streamsPaused_ = false;
   int listenerView_ = -1;
   int movieView_ = -1;
-  std::string movieName_;
-  bool movieLoop_ = false;
+  struct SPlayingMovie {
+    int handle = 0;
+    std::string name;
+    bool loop = false;
+    bool levelTrack = false;
+    void* movie = nullptr;
+    int movieId = 0;  // the object by id: one deleted meanwhile hears nothing
+    double endTime = 0.0;  // on the level clock
+  };
+  void EndMovie(size_t index);
+  void ReportMovieStart(const SPlayingMovie& playing);
+  void WatchMovies(bool watch);
+  std::vector<SPlayingMovie> movies_;
+  std::vector<SMovieDescription> movieDescriptions_;
+  int nextMovieHandle_ = 1;
+  int movieHook_ = 0;
+  float hsmRadius_ = 250.0f;
+  float hsmRadiusMul_ = 4.0f;
   std::vector<MoviePlacement> moviePlacements_;
   vec3 sunDir_{0.0f, 1.0f, 0.0f};
   vec3 sunShadowDir_{0.0f, 1.0f, 0.0f};
@@ -281,8 +329,6 @@ class CLevelMedia {
   bool timerStopped_ = false;
   std::vector<std::string> pausedCategories_;
   bool allSoundsMuted_ = false;
-  void* playingMovie_ = nullptr;
-  bool playingOnLevelTrack_ = false;
   bool movieLevelLogic_ = true;
   bool movieRestoreViews_ = false;
 };

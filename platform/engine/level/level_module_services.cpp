@@ -103,6 +103,7 @@ void CLevelMedia::UnMuteAllSounds() {
 // ---- level-track movies ---------------------------------------------------------
 
 float CLevelMedia::MovieGetLength(const char* name) const {
+  if (const SMovieDescription* description = FindMovieDescription(name)) return description->length;
   const auto found = MovieLengths().find(name ? name : "");
   return found != MovieLengths().end() ? found->second : static_cast<float>(CMoviePlayer::kDefaultMovieSeconds);
 }

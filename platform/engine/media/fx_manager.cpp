@@ -55,6 +55,13 @@ void CFXManager::SetText(int effect, const wchar_t* text) {
   ++record->textSets;
 }
 
+void CFXManager::SetUpDirection(int effect, const vec3& up) {
+  SEffect* record = Find(effect);
+  if (!record) return;
+  record->up = up;
+  ++record->upSets;
+}
+
 void CFXManager::SetColour(int effect, float red, float green, float blue, float alpha) {
   SEffect* record = Find(effect);
   if (!record) return;

@@ -19,6 +19,8 @@ class CFXManager {
     float colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     vec3 position;
     vec3 scale{1.0f, 1.0f, 1.0f};
+    vec3 up{0.0f, 1.0f, 0.0f};  // which way a text stands
+    int upSets = 0;
     float value = 0.0f;  // the single setting effects use for their strength
     bool visible = true;
     int visibleSets = 0;
@@ -38,6 +40,7 @@ class CFXManager {
   void SetColour(int effect, float red, float green, float blue, float alpha);
   void SetPosition(int effect, const vec3& position, int word1, int word2);
   void SetScale(int effect, const vec3& scale);
+  void SetUpDirection(int effect, const vec3& up);
   void SetValue(int effect, float value);
   // Shows or hides the effect; it keeps its state while hidden.
   void SetVisible(int effect, bool visible);

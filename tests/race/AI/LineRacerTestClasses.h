@@ -130,6 +130,8 @@ class TestRecordingRace : public GameModeKelvoSimpleRace {
   void OnRacerLap(IRaceModeRacer* racer) override;
   void OnRacerFinished(IRaceModeRacer* racer, float time) override;
   void OnRacerRespawnRequest(IRaceModeRacer* racer, int reason) override;
+  void OnModuleMovieStarted(IGSObject* movie) override { events.push_back(std::string("movie start ") + movie->GetName()); }
+  void OnModuleMovieEnded(IGSObject* movie) override { events.push_back(std::string("movie end ") + movie->GetName()); }
   std::vector<std::string> events;
 };
 

@@ -5,6 +5,8 @@
 // line, the path manager and the AI manager are the game's own.
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -123,6 +125,13 @@ class OvalRaceFixture : public kelvo_test::SingleModuleFixture {
     }
   }
 
+  // A bundled data file's text, for a test that writes it back with more.
+  static std::string BundledDataText(const char* path) {
+    std::ifstream in(std::string(ZX_TEST_DATA_DIR "/../../data/Zephyrix/") + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
   // Files a test writes over the bundled ones, once these are copied.
   void WriteOwnDataFiles() {
     for (const auto& [path, text] : ownDataFiles) WriteDataFile(path, text);

@@ -119,6 +119,8 @@ TEST_F(ArenaGateSensorTest, TheMarkerStandsOnTheGroundAtTheTargetGateWithTheArro
 
 TEST_F(ArenaGateSensorTest, WithoutTheRacesModelClassOnlyTheLightIsUsed) {
   ServeRace();
+  // The lookup finds no class of that name, as in a game built without it.
+  names.names["ModelObjectKelvo"] = nullptr;
   ASSERT_NE(BootTrack("ArenaLight", ArenaLevel()), nullptr);
   EXPECT_EQ(sensor_ArenaGate::GetMarkerModel(), nullptr);
   EXPECT_EQ(sensor_ArenaGate::GetArrowModel(), nullptr);

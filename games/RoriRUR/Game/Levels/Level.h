@@ -57,8 +57,12 @@ class Level : public ILevel, public GameObject {
   virtual void NotifyMovieBegin(IGSObject* movie);
   virtual void NotifyMovieEnd(IGSObject* movie);
   virtual void SetStoredId(int ignored, int id) { (void)ignored, storedId = id; }
-  // Plays a level-script movie with the settings it carries in its fields.
-  virtual bool PlayMovie(IGSObject* movie);
+  // Plays a level-script movie with the settings it carries in its fields;
+  // answers the engine's handle (0: nothing plays yet).
+  virtual int PlayMovie(IGSObject* movie);
+  // The engine's name of the object's movie: a Movie names its film, any
+  // other object plays the movie of its own name.
+  static qrv::string GetMovieNameOf(const IGSObject* movie);
   virtual void StopAllMovies() { MovieStopAll(false); }
   virtual bool LoadLevelObjectsSelection(const char* name) { return LoadObjectsSelection(name); }
   virtual void UpdateSunShadowDirection();

@@ -16,6 +16,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/rtti_field.h"
 #include "platform/engine/services/tools.h"
+#include "scripting/LevelScript/Movie.h"
 
 namespace {
 
@@ -63,9 +64,14 @@ void Level::NotifyMovieEnd(IGSObject* movie) {
   if (movieViewEnabled) OnMovieEnd();
 }
 
-bool Level::PlayMovie(IGSObject* movie) {
-  if (!movie) return false;
-  return MoviePlay(movie->GetName(), ReadMovieField<bool>(movie, "m_Loop", false),
+qrv::string Level::GetMovieNameOf(const IGSObject* movie) {
+  if (const auto* film = dynamic_cast<const Movie*>(movie)) return film->GetMovieName();
+  return qrv::string(movie ? movie->GetName() : "");
+}
+
+int Level::PlayMovie(IGSObject* movie) {
+  if (!movie) return 0;
+  return MoviePlay(GetMovieNameOf(movie).c_str(), ReadMovieField<bool>(movie, "m_Loop", false),
                    ReadMovieField<bool>(movie, "bUseLevelTrack", false), movie,
                    ReadMovieField<float>(movie, "fStartTime", 0.0f), ReadMovieField<float>(movie, "fEndTime", 0.0f),
                    ReadMovieField<float>(movie, "fSpeed", 1.0f), ReadMovieField<bool>(movie, "bIsIntroMovie", false));

@@ -303,7 +303,7 @@ class BrimelModule : public Level,
   virtual void FadeOutMovieBeforeEnd();
   virtual void SkipMovie();
   virtual void StopMovie();
-  bool PlayMovie(IGSObject* movie) override;
+  int PlayMovie(IGSObject* movie) override;
   void OnMovieStarted(void* movie) override;
   void OnMovieEnded(void* movie) override;
   void OnMovieViewChange(bool ending) override;

@@ -62,20 +62,22 @@ void BrimelModule::RunLevelStateAction() {
   if (m_LevelState == kStateMovie) BeginMovie();
 }
 
-bool BrimelModule::PlayMovie(IGSObject* movie) {
-  if (!movie) return false;
+// A level-track movie may wait for a fade: it then answers no handle yet,
+// and the movie finds its handle by name when it starts.
+int BrimelModule::PlayMovie(IGSObject* movie) {
+  if (!movie) return 0;
   if (!MovieField<bool>(movie, "bUseLevelTrack", false)) return Level::PlayMovie(movie);
   m_CurrentMovieId = movie->GetID();
   const bool noFades = MovieField<float>(movie, "fWorldFadeIn", 0.0f) == 0.0f &&
                        MovieField<float>(movie, "fWorldFadeOut", 0.0f) == 0.0f &&
                        MovieField<float>(movie, "fMovieFadeIn", 0.0f) == 0.0f &&
                        MovieField<float>(movie, "fMovieFadeOut", 0.0f) == 0.0f;
-  if (noFades) {
-    PlayCurrentMovie();
-  } else {
+  if (!noFades) {
     SetLevelState("MovieState");
+    return 0;
   }
-  return true;
+  PlayCurrentMovie();
+  return MovieFind(GetMovieNameOf(movie).c_str());
 }
 
 void BrimelModule::BeginMovie() {
@@ -103,7 +105,7 @@ void BrimelModule::OnBlackScreenReached() {
 void BrimelModule::StartMovieWithFade() {
   IGSObject* movie = GetCurrentMovie();
   PlayCurrentMovie();
-  const float length = MovieGetLength(movie ? movie->GetName() : "");
+  const float length = MovieGetLength(GetMovieNameOf(movie).c_str());
   FadeFromBlack(MovieField<float>(movie, "fMovieFadeIn", 0.0f));
   const float fadeOut = MovieField<float>(movie, "fMovieFadeOut", 0.0f);
   if (fadeOut > 0.0f) {
@@ -120,7 +122,7 @@ void BrimelModule::PlayCurrentMovie() {
   m_SubtitlesShown = !MovieField<bool>(movie, "bNoSubtitles", false);
   MovieEnableLevelLogic(!MovieField<bool>(movie, "bFreezeGame", false));
   MovieRestoreViews(true);
-  MoviePlay(movie->GetName(), MovieField<bool>(movie, "m_Loop", false), MovieField<bool>(movie, "bUseLevelTrack", false),
+  MoviePlay(GetMovieNameOf(movie).c_str(), MovieField<bool>(movie, "m_Loop", false), MovieField<bool>(movie, "bUseLevelTrack", false),
             movie, MovieField<float>(movie, "fStartTime", 0.0f), MovieField<float>(movie, "fEndTime", 0.0f),
             MovieField<float>(movie, "fSpeed", 1.0f), MovieField<bool>(movie, "bIsIntroMovie", false));
 }

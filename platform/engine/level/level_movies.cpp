@@ -1,0 +1,218 @@
+// The level's movie player: movies play on the level clock, several at a
+// time, each under its own handle, and report their start and end to the
+// object that asked and to the level.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "foundation/ConfigScriptParser.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/level/level_media.h"
+#include "platform/engine/save/save_chunks.h"
+#include "platform/filesystem/crash_log.h"
+
+namespace {
+
+void LogMovie(const std::string& entry) { engine::HostCallLog().Add("ILevel::" + entry); }
+
+// Only a live object is told: the engine holds the movie by its address.
+int LiveObjectIdOf(void* movie) {
+  if (!movie) return 0;
+  for (IGSObject* object : engine::ObjectManager().GetObjects()) {
+    if (static_cast<void*>(object) == movie) return object->GetID();
+  }
+  return 0;
+}
+
+IGSObject* LiveMovieObject(int id) { return id ? engine::ObjectManager().FindObjectByID(id) : nullptr; }
+
+// Level files are outside input: a length must be a finite, sane number of seconds.
+constexpr float kMaxMovieSeconds = 24.0f * 3600.0f;
+
+}  // namespace
+
+int CLevelMedia::MoviePlay(const char* name, bool loop, bool useLevelTrack, void* movie, float startTime,
+                           float endTime, float speed, bool isIntro) {
+  (void)isIntro;
+  if (!name || !*name) return 0;
+  const float length = MovieGetLength(name);
+  const float from = std::max(startTime, 0.0f);
+  const float to = endTime > from ? std::min(endTime, length) : length;
+  const float rate = speed > 0.0f ? speed : 1.0f;
+  const double ends = GetLevelTime() + std::max(0.0, static_cast<double>(to - from) / rate);
+  LogMovie(std::string("MoviePlay ") + name);
+  // The same movie asked again starts over under its handle; it has started already.
+  for (SPlayingMovie& playing : movies_) {
+    if (playing.name != name) continue;
+    playing.loop = loop;
+    playing.endTime = ends;
+    return playing.handle;
+  }
+  SPlayingMovie playing;
+  playing.handle = nextMovieHandle_++;
+  playing.name = name;
+  playing.loop = loop;
+  playing.levelTrack = useLevelTrack;
+  playing.movie = movie;
+  playing.movieId = LiveObjectIdOf(movie);
+  playing.endTime = ends;
+  movies_.push_back(playing);
+  WatchMovies(true);
+  ReportMovieStart(playing);
+  return playing.handle;
+}
+
+void CLevelMedia::ReportMovieStart(const SPlayingMovie& playing) {
+  if (IGSObject* object = LiveMovieObject(playing.movieId)) object->OnStartMovie();
+  OnMovieStarted(playing.movie);
+  if (playing.levelTrack) OnMovieViewChange(false);
+}
+
+int CLevelMedia::MovieFind(const char* name) const {
+  if (!name) return 0;
+  for (const SPlayingMovie& playing : movies_) {
+    if (playing.name == name) return playing.handle;
+  }
+  return 0;
+}
+
+void CLevelMedia::MovieStop(int handle, bool toEnd) {
+  (void)toEnd;
+  LogMovie("MovieStop " + std::to_string(handle));
+  for (size_t i = 0; i < movies_.size(); ++i) {
+    if (movies_[i].handle == handle) return EndMovie(i);
+  }
+}
+
+void CLevelMedia::MovieStopAll(bool flag) {
+  (void)flag;
+  LogMovie("MovieStopAll");
+  while (!movies_.empty()) EndMovie(movies_.size() - 1);
+}
+
+// The entry leaves the list before anyone hears of the end: an end report
+// may well play the next movie.
+void CLevelMedia::EndMovie(size_t index) {
+  const SPlayingMovie ended = movies_[index];
+  movies_.erase(movies_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (movies_.empty()) WatchMovies(false);
+  if (IGSObject* object = LiveMovieObject(ended.movieId)) object->OnEndMovie();
+  if (ended.levelTrack) OnMovieViewChange(true);
+  OnMovieEnded(ended.movie);
+}
+
+void CLevelMedia::UpdateMovies() {
+  const double now = GetLevelTime();
+  for (size_t i = 0; i < movies_.size();) {
+    if (!movies_[i].loop && now >= movies_[i].endTime) {
+      EndMovie(i);
+      i = 0;  // the reports may have changed the list
+      continue;
+    }
+    ++i;
+  }
+}
+
+void CLevelMedia::WatchMovies(bool watch) {
+  CFrameLoop& loop = engine::FrameLoop();
+  const bool watching = movieHook_ && loop.HasStageHook(movieHook_);
+  if (watch && !watching) {
+    movieHook_ = loop.AddStageHook(EFrameStage::ObjectUpdates, [this] { UpdateMovies(); });
+  } else if (!watch && watching) {
+    loop.RemoveStageHook(movieHook_);
+    movieHook_ = 0;
+  }
+}
+
+const std::string& CLevelMedia::GetPlayingMovie() const {
+  static const std::string kNone;
+  return movies_.empty() ? kNone : movies_.back().name;
+}
+
+void CLevelMedia::MovieSaveState(ISGChunk* chunk) const {
+  if (!chunk) return;
+  const double now = GetLevelTime();
+  chunk->WriteInt(static_cast<int32_t>(movies_.size()));
+  for (const SPlayingMovie& playing : movies_) {
+    chunk->WriteString(playing.name.c_str());
+    chunk->WriteBool(playing.loop);
+    chunk->WriteBool(playing.levelTrack);
+    chunk->WriteInt(playing.handle);
+    chunk->WriteInt(playing.movieId);
+    chunk->WriteFloat(static_cast<float>(std::max(0.0, playing.endTime - now)));
+  }
+}
+
+bool CLevelMedia::MovieLoadState(ISGChunk* chunk) {
+  if (!chunk) return false;
+  // Each entry: string, two bools, two ints and a float.
+  const int count = chunk->ReadCount(ESGValue::Float);
+  std::vector<SPlayingMovie> loaded;
+  const double now = GetLevelTime();
+  for (int i = 0; i < count && !chunk->Failed(); ++i) {
+    SPlayingMovie playing;
+    playing.name = chunk->ReadString();
+    playing.loop = chunk->ReadBool();
+    playing.levelTrack = chunk->ReadBool();
+    playing.handle = chunk->ReadInt();
+    playing.movieId = chunk->ReadInt();
+    const float left = chunk->ReadFloat();
+    if (playing.name.empty() || playing.handle <= 0 || !std::isfinite(left) || left < 0.0f) return false;
+    IGSObject* object = LiveMovieObject(playing.movieId);
+    playing.movie = object;
+    if (!object) playing.movieId = 0;
+    playing.endTime = now + left;
+    loaded.push_back(playing);
+  }
+  if (chunk->Failed()) return false;
+  movies_ = std::move(loaded);
+  for (const SPlayingMovie& playing : movies_) nextMovieHandle_ = std::max(nextMovieHandle_, playing.handle + 1);
+  WatchMovies(!movies_.empty());
+  return true;
+}
+
+bool CLevelMedia::ReadMovieKeyword(const CWVPARSE_KEYWORD& keyword, const std::string& source) {
+  const auto* name = dynamic_cast<const CWVPARSE_STRING*>(keyword.Param(0));
+  const auto* length = dynamic_cast<const CWVPARSE_FLOAT*>(keyword.Param(1));
+  if (!name || name->ansi.empty() || !length || !std::isfinite(length->value) || length->value < 0.0f ||
+      length->value > kMaxMovieSeconds) {
+    CrashLog("[LoadLevel] %s: bad movie\n", source.c_str());
+    return false;
+  }
+  SMovieDescription description;
+  description.name = name->ansi;
+  description.length = length->value;
+  for (const CWVPARSE_KEYWORD* line = keyword.child; line; line = line->next) {
+    const auto* model = dynamic_cast<const CWVPARSE_STRING*>(line->Param(0));
+    if (std::strcmp(line->name, "model") != 0 || !model) {
+      CrashLog("[LoadLevel] %s: bad line in movie %s\n", source.c_str(), description.name.c_str());
+      return false;
+    }
+    description.models.push_back(model->ansi);
+  }
+  std::erase_if(movieDescriptions_, [&](const SMovieDescription& d) { return d.name == description.name; });
+  movieDescriptions_.push_back(std::move(description));
+  return true;
+}
+
+const CLevelMedia::SMovieDescription* CLevelMedia::FindMovieDescription(const char* name) const {
+  if (!name) return nullptr;
+  for (const SMovieDescription& description : movieDescriptions_) {
+    if (description.name == name) return &description;
+  }
+  return nullptr;
+}
+
+void CLevelMedia::HSMSetParams(float radius, float radiusMul) {
+  hsmRadius_ = radius;
+  hsmRadiusMul_ = radiusMul;
+  LogMovie("HSMSetParams " + std::to_string(radius) + " " + std::to_string(radiusMul));
+}
+
+uint32_t CLevelMedia::GetAbsoluteTickCount() const {
+  const double ms = GetLevelTime() * 1000.0;
+  return ms > 0.0 ? static_cast<uint32_t>(static_cast<uint64_t>(ms)) : 0u;
+}

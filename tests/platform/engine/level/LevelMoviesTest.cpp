@@ -1,0 +1,172 @@
+// The level's movie player: films from the level file, their stretch of the
+// level clock, handles, start and end reports, and a save in the middle.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/process_binding.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/save/save_chunks.h"
+
+namespace engine_test {
+namespace {
+
+std::vector<std::string>& MovieLog() {
+  static std::vector<std::string> log;
+  return log;
+}
+
+class MovieWatcher : public IGSObject {
+ public:
+  static CRTTI s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void OnStartMovie() override { MovieLog().push_back(std::string("object start ") + GetName()); }
+  void OnEndMovie() override { MovieLog().push_back(std::string("object end ") + GetName()); }
+};
+
+class MovieLevel : public ILevel {
+ public:
+  static CRTTI s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void OnMovieStarted(void* movie) override { MovieLog().push_back("level start " + NameOf(movie)); }
+  void OnMovieEnded(void* movie) override { MovieLog().push_back("level end " + NameOf(movie)); }
+  static std::string NameOf(void* movie) { return movie ? static_cast<IGSObject*>(movie)->GetName() : "none"; }
+};
+
+CRTTIObject* CreateWatcher() { return new MovieWatcher; }
+CRTTIObject* CreateMovieLevel() { return new MovieLevel; }
+CRTTI MovieWatcher::s_RTTI("MovieWatcher", 0x2F1A1, nullptr, nullptr, IGSObject::GetNativeClass(), nullptr, false,
+                           false, static_cast<int>(sizeof(MovieWatcher)), &CreateWatcher);
+CRTTI MovieLevel::s_RTTI("MovieLevel", 0x2F1A2, nullptr, nullptr, ILevel::GetNativeClass(), nullptr, false, false,
+                         static_cast<int>(sizeof(MovieLevel)), &CreateMovieLevel);
+
+class LevelMoviesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::ResetEngine();
+    engine::FrameLoop().SetStep(0.25);
+    MovieLog().clear();
+    level = Load();
+    ASSERT_NE(level, nullptr);
+    crane = level->GetObjectByName("Crane");
+  }
+  void TearDown() override { engine::ResetEngine(); }
+  static ILevel* Load() { return engine::LoadLevel("MovieLevel", ZX_TEST_DATA_DIR "/levels/movies.lvl"); }
+  static void Run(double seconds) { engine::FrameLoop().RunSeconds(seconds, nullptr); }
+  // Seconds of frames until the handle no longer plays (-1 after `limit`).
+  double RunUntilEnded(const char* name, double limit) {
+    double ran = 0.0;
+    while (level->MovieFind(name) != 0) {
+      if (ran >= limit) return -1.0;
+      Run(0.25);
+      ran += 0.25;
+    }
+    return ran;
+  }
+
+  ILevel* level = nullptr;
+  IGSObject* crane = nullptr;
+};
+
+TEST_F(LevelMoviesTest, AFilmRunsItsStretchOfTheLevelClockAtItsSpeed) {
+  const struct Case {
+    const char* name;
+    float start, end, speed;
+    bool loop;
+    double runs;  // -1: still playing after 20 s
+  } cases[] = {
+      {"Film07", 0.0f, -1.0f, 1.0f, false, 2.0},    // the length the level file gives
+      {"Elsewhere", 0.0f, 0.0f, 1.0f, false, 5.0},  // a film the file does not describe
+      {"Film07", 0.5f, -1.0f, 0.5f, false, 3.0},    // 1.5 s of film at half speed
+      {"Film07", 0.5f, 1.5f, 1.0f, false, 1.0},
+      {"Film07", 0.0f, 9.0f, 1.0f, false, 2.0},     // an end past the film's is its end
+      {"Film07", 0.0f, -1.0f, 1.0f, true, -1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.name << " " << c.start << " " << c.end << " " << c.speed);
+    const int handle = level->MoviePlay(c.name, c.loop, false, crane, c.start, c.end, c.speed, false);
+    EXPECT_GT(handle, 0);
+    EXPECT_EQ(level->MovieFind(c.name), handle);
+    EXPECT_DOUBLE_EQ(RunUntilEnded(c.name, 20.0), c.runs);
+    level->MovieStopAll(false);
+  }
+  EXPECT_EQ(level->MoviePlay("", false, false, crane, 0.0f, -1.0f, 1.0f, false), 0);
+  EXPECT_EQ(level->MoviePlay(nullptr, false, false, crane, 0.0f, -1.0f, 1.0f, false), 0);
+}
+
+TEST_F(LevelMoviesTest, TheObjectAndTheLevelHearEachFilmStartAndEndOnceAndAStopReportsBeforeItReturns) {
+  IGSObject* other = level->GetObjectByName("Other");
+  const int first = level->MoviePlay("Film07", false, false, crane, 0.0f, -1.0f, 1.0f, false);
+  const int second = level->MoviePlay("Film12", false, false, other, 0.0f, -1.0f, 1.0f, false);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(level->GetPlayingMovie(), "Film12");
+  EXPECT_EQ(level->MoviePlay("Film07", false, false, crane, 0.0f, -1.0f, 1.0f, false), first)
+      << "asked again, it starts over under its handle and is not reported twice";
+  level->MovieStop(second, false);
+  EXPECT_EQ(MovieLog(), (std::vector<std::string>{"object start Crane", "level start Crane", "object start Other",
+                                                  "level start Other", "object end Other", "level end Other"}));
+  EXPECT_EQ(level->MovieFind("Film12"), 0);
+  EXPECT_EQ(level->MovieFind("Film07"), first);
+  MovieLog().clear();
+  Run(2.0);
+  EXPECT_EQ(MovieLog(), (std::vector<std::string>{"object end Crane", "level end Crane"}));
+  EXPECT_FALSE(level->MovieIsPlaying());
+  level->MovieStop(first, false);
+  EXPECT_EQ(MovieLog().size(), 2u) << "a handle that ended ends nothing more";
+}
+
+TEST_F(LevelMoviesTest, AStoppedLevelClockHoldsTheFilmAndTheTickCountFollowsTheClock) {
+  level->MoviePlay("Film07", false, false, crane, 0.0f, -1.0f, 1.0f, false);
+  Run(1.0);
+  const uint32_t ticks = level->GetAbsoluteTickCount();
+  EXPECT_EQ(ticks, static_cast<uint32_t>(level->GetLevelTime() * 1000.0));
+  level->TimerStop();
+  Run(5.0);
+  EXPECT_NE(level->MovieFind("Film07"), 0);
+  EXPECT_EQ(level->GetAbsoluteTickCount(), ticks);
+}
+
+TEST_F(LevelMoviesTest, AFilmSavedMidwayGoesOnInAFreshLevelWithoutASecondStart) {
+  const int handle = level->MoviePlay("Film07", false, true, crane, 0.0f, -1.0f, 1.0f, false);
+  Run(0.5);
+  std::unique_ptr<ISGChunk> root(engine::savechunks::CreateGrowingRootChunk());
+  level->MovieSaveState(root.get());
+  const uint8_t* bytes = engine::savechunks::GetRootBytes(root.get());
+  const std::vector<uint8_t> image(bytes, bytes + root->GetSize());
+  const int firstId = level->GetID();
+  engine::UnloadLevel(level);
+  engine::ObjectManager().SetNextIDValue(firstId);
+  level = Load();
+  ASSERT_NE(level, nullptr);
+  crane = level->GetObjectByName("Crane");
+  MovieLog().clear();
+  std::unique_ptr<ISGChunk> in(engine::savechunks::OpenRootChunk(static_cast<int>(image.size()), image.data()));
+  ASSERT_TRUE(level->MovieLoadState(in.get()));
+  EXPECT_EQ(level->MovieFind("Film07"), handle);
+  EXPECT_TRUE(MovieLog().empty());
+  EXPECT_DOUBLE_EQ(RunUntilEnded("Film07", 10.0), 1.5);
+  EXPECT_EQ(MovieLog(), (std::vector<std::string>{"object end Crane", "level end Crane"}));
+  EXPECT_GT(level->MoviePlay("Film12", false, false, nullptr, 0.0f, -1.0f, 1.0f, false), handle)
+      << "no handle is given out twice";
+
+  // A cut image changes nothing.
+  std::unique_ptr<ISGChunk> cut(engine::savechunks::OpenRootChunk(static_cast<int>(image.size()) - 3, image.data()));
+  EXPECT_FALSE(level->MovieLoadState(cut.get()));
+  EXPECT_EQ(level->GetPlayingMovie(), "Film12");
+}
+
+TEST_F(LevelMoviesTest, TheFileNamesWhatAFilmMovesAndABadFilmFailsTheLoad) {
+  EXPECT_EQ(level->GetMovieModelObjects("Film07"), (std::vector<IGSObject*>{crane})) << "a missing object is left out";
+  EXPECT_TRUE(level->GetMovieModelObjects("Film12").empty());
+  EXPECT_FLOAT_EQ(level->MovieGetLength("Film07"), 2.0f);
+  EXPECT_FLOAT_EQ(level->HSMGetFirstRadius(), 250.0f);
+  EXPECT_FLOAT_EQ(level->HSMGetRadiusMul(), 4.0f);
+  EXPECT_EQ(engine::LoadLevel("MovieLevel", ZX_TEST_DATA_DIR "/levels/movies_bad_length.lvl"), nullptr);
+}
+
+}  // namespace
+}  // namespace engine_test
