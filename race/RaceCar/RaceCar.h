@@ -468,6 +468,10 @@ class RaceCar : public CarWithSounds,
   float m_AreaTimer = 0.0f;
   bool m_InArea = false;
   float m_AreaValues[3] = {0.0f, 0.0f, 0.0f};
+  // Set by the race's no-pressure zones while the car is inside one.
+  void SetNoPressure(bool on) { m_NoPressure = on; }
+  bool IsNoPressure() const { return m_NoPressure; }
+  bool m_NoPressure = false;
   std::unordered_map<const RaceCar*, float> m_TakenDownBy;
   float m_SplitTimes[5] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
   float m_BestSplitTimes[5] = {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f};

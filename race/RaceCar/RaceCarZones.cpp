@@ -44,8 +44,8 @@ void RaceCar::UpdateZones(float frameTime) {
     const auto* zone = dynamic_cast<const IRaceParamsZone*>(object);
     if (!zone || !zone->IsPointInside(position)) continue;
     for (int i = 0; i < 3; ++i) {
+      // A level that leaves a name empty still sets the entry "".
       const IRaceParamsZone::Slot slot = zone->GetParamSlot(i);
-      if (slot.name.empty()) continue;
       switch (slot.kind) {
         case 0: SetZoneString(slot.name, slot.stringValue); break;
         case 1: SetZoneFloat(slot.name, slot.floatValue); break;
