@@ -472,6 +472,9 @@ class RaceCar : public CarWithSounds,
   void SetNoPressure(bool on) { m_NoPressure = on; }
   bool IsNoPressure() const { return m_NoPressure; }
   bool m_NoPressure = false;
+  // The sound-effect zone the car is in, by id; a race reset leaves it.
+  void SetSoundZoneSensor(IGSObject* sensor) { m_SoundZoneSensorId = sensor ? sensor->GetID() : 0; }
+  int m_SoundZoneSensorId = 0;
   std::unordered_map<const RaceCar*, float> m_TakenDownBy;
   float m_SplitTimes[5] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
   float m_BestSplitTimes[5] = {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
