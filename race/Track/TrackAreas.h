@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "race/GameModes/RaceModeFaces.h"
 #include "race/RaceCar/RaceCar.h"
 
 class Area : public ModelObject {
@@ -37,3 +38,50 @@ class AreaManager : public GameObject, public IAreaClientRegistry {
  private:
   std::vector<IAreaClient*> m_Clients;
 };
+
+// Numbered places where finished racers park; the race mode numbers them.
+class ParkingSpot : public EditorRenderableObject, public IRaceParkingSpot {
+ public:
+  static constexpr int kClassId = 0x28149;
+  static CRTTIGameScript<ParkingSpot> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  ParkingSpot() { editorMeshName = qrv::string("flagquad.msh"); }
+  void OnCreate() override;
+  virtual void SetDebugVisible(bool on);
+
+  bool IsTaken() const override { return m_Owner != nullptr; }
+  void SetSpotIndex(int index) override { m_SpotIndex = index; }
+  void SetSpotOwner(IGSObject* owner) override { m_Owner = owner; }
+  int GetSpotIndex() const { return m_SpotIndex; }
+
+ private:
+  int m_SpotIndex = 0;
+  IGSObject* m_Owner = nullptr;
+};
+
+// A marked circle for the level data.
+class ZombieNavArea : public EditorRenderableObject {
+ public:
+  static constexpr int kClassId = 0x280d1;
+  static CRTTIGameScript<ZombieNavArea> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  ZombieNavArea() { editorMeshName = qrv::string("helper_object.MSH"); }
+
+  bool m_Close = true;
+  float m_Radius = 300.0f;
+};
+
+// The developer's pole marking where a car stood when the key was pressed.
+class DebugHighlighter : public ModelObject {
+ public:
+  static constexpr int kClassId = 0x28141;
+  static CRTTIGameScript<DebugHighlighter> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void OnCreate() override;
+};
+
+// A thin upright pole at the position, facing the direction's horizontal part.
+void PlaceDebugHighlighter(IControlObject* highlighter, const vec3& position, const vec3& direction);

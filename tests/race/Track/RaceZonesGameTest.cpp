@@ -11,6 +11,7 @@
 #include "race/RaceCar/RaceCar.h"
 #include "race/Track/RaceZones.h"
 #include "race/Track/SmallSensors.h"
+#include "race/Track/TrackAreas.h"
 #include "tests/race/Track/OvalZoneFixture.h"
 
 namespace track_test {
@@ -115,6 +116,25 @@ TEST_F(RaceZonesGameTest, ATutorialSensorOutsideATutorialRaceStopsAtItsFirstChec
   Seconds(1.0);
   EXPECT_FALSE(page->AreTutorialsEnabled());
   EXPECT_TRUE(engine::Scheduler().GetCalls(page).empty());
+}
+
+TEST_F(RaceZonesGameTest, TheRaceNumbersTheLevelsParkingSpotsByTheLastTwoCharactersOfTheirNames) {
+  names.names.erase("ParkingSpot");
+  GameModeKelvo* mode = BootOvalWith(
+      "object(\"ParkingSpot\", \"Park07\") {\n  position([9000, 0, 2000])\n}\n"
+      "object(\"ParkingSpot\", \"ParkAB\") {\n  position([9300, 0, 2000])\n}\n");
+  ASSERT_NE(mode, nullptr);
+  auto* seventh = Named<ParkingSpot>("Park07");
+  auto* lettered = Named<ParkingSpot>("ParkAB");
+  ASSERT_NE(seventh, nullptr);
+  ASSERT_NE(lettered, nullptr);
+  EXPECT_EQ(seventh->GetSpotIndex(), 6);
+  EXPECT_EQ(lettered->GetSpotIndex(), -1);
+  EXPECT_FALSE(seventh->IsActiveOnModule()) << "a marker, inert in the game";
+  EXPECT_EQ(mode->FindNearestFreeParkingSpot(9050.0f, 0.0f, 2000.0f), seventh);
+  seventh->SetSpotOwner(mode->GetPlayerVehicle() ? dynamic_cast<IGSObject*>(mode->GetPlayerVehicle()) : nullptr);
+  ASSERT_TRUE(seventh->IsTaken());
+  EXPECT_EQ(mode->FindNearestFreeParkingSpot(9050.0f, 0.0f, 2000.0f), lettered) << "a taken spot is passed over";
 }
 
 }  // namespace
