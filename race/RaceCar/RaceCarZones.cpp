@@ -4,6 +4,7 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/RaceCar/RaceCarServiceFaces.h"
+#include "race/Track/PowerPlaySensor.h"
 
 namespace race_car_zones {
 constexpr float kAreaPeriod = 0.5f;
@@ -74,4 +75,12 @@ void RaceCar::UpdateAreas(float frameTime) {
       return;
     }
   }
+}
+
+bool RaceCar::TriggerPowerPlay() {
+  auto* sensor = dynamic_cast<sensor_PowerPlay*>(m_PowerPlaySensor);
+  if (!sensor || !sensor->IsEnabled() || GetPowerPlayLevel() < sensor->GetPointCost()) return false;
+  AddPowerPlayLevel(-sensor->GetPointCost(), false);
+  sensor->Activate(this, false);
+  return true;
 }
