@@ -53,7 +53,8 @@ TEST_F(PowerPlaySensorGameTest, ARunGoesThroughItsStatesOnTheClockAndTheRunLimit
   EXPECT_TRUE(zone->IsSlotInside(slot)) << "enough points while inside: an enter at the next check";
   ASSERT_EQ(car->m_PowerPlaySensor, zone);
 
-  ASSERT_TRUE(car->TriggerPowerPlay());
+  // The rider's power-play input.
+  car->OnInputAction(21, 1.0f);
   EXPECT_EQ(car->GetPowerPlayLevel(), 1) << "the zone's cost paid";
   EXPECT_EQ(zone->GetRunState(), sensor_PowerPlay::kActionsRunning);
   EXPECT_FALSE(zone->IsEnabled()) << "no second run while one goes on";
@@ -82,9 +83,11 @@ TEST_F(PowerPlaySensorGameTest, FinishingThePowerPlayCutsThePostDelayAndANegativ
   RaceCar* car = PlayerCar(mode);
   ASSERT_NE(car, nullptr);
   ASSERT_TRUE(car->IsSkillAvailable(1));
+  RunToStart(mode);
   car->AddPowerPlayLevel(3, true);
   Seconds(0.3);
-  ASSERT_TRUE(car->TriggerPowerPlay());
+  ASSERT_EQ(car->m_PowerPlaySensor, zone);
+  car->OnInputAction(21, 1.0f);
   Seconds(0.5);
   ASSERT_EQ(zone->GetRunState(), sensor_PowerPlay::kActionsRunning);
   // The level's finishing action, run with the activating racer.
