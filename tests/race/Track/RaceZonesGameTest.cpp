@@ -9,6 +9,8 @@
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/RaceCar/RaceCar.h"
+#include "games/GameEngine/GameClassLookup.h"
+#include "race/Track/RaceScriptFaces.h"
 #include "race/Track/RaceZones.h"
 #include "race/Track/SmallSensors.h"
 #include "race/Track/TrackAreas.h"
@@ -16,6 +18,17 @@
 
 namespace track_test {
 namespace {
+
+// The achievements manager as far as hidden places go.
+class TestHiddenPlaces : public GameObject, public IRaceHiddenPlaces {
+ public:
+  static CRTTIGameScript<TestHiddenPlaces> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void OnHiddenPlaceFound() override { ++found; }
+  int found = 0;
+};
+CRTTIGameScript<TestHiddenPlaces> TestHiddenPlaces::s_RTTI("TestHiddenPlaces", 0x7E1A56, &NoRTTIFields,
+                                                           &GameObject::s_RTTI);
 
 class RaceZonesGameTest : public OvalZoneFixture {
  protected:
@@ -135,6 +148,24 @@ TEST_F(RaceZonesGameTest, TheRaceNumbersTheLevelsParkingSpotsByTheLastTwoCharact
   seventh->SetSpotOwner(mode->GetPlayerVehicle() ? dynamic_cast<IGSObject*>(mode->GetPlayerVehicle()) : nullptr);
   ASSERT_TRUE(seventh->IsTaken());
   EXPECT_EQ(mode->FindNearestFreeParkingSpot(9050.0f, 0.0f, 2000.0f), lettered) << "a taken spot is passed over";
+}
+
+TEST_F(RaceZonesGameTest, AHiddenPlaceTellsTheAchievementsAtEveryCheckWhileThePlayerStandsInIt) {
+  names.names[IRaceHiddenPlaces::kClassName] = &TestHiddenPlaces::s_RTTI;
+  GameModeKelvo* mode = BootOvalWith(Box("sensor_HiddenAchievement", "Cave", "  float(\"fCheckInterval\", 0.1)\n"));
+  ASSERT_NE(mode, nullptr);
+  auto* book = dynamic_cast<TestHiddenPlaces*>(FindLiveObjectOfClass(IRaceHiddenPlaces::kClassName));
+  ASSERT_NE(book, nullptr);
+  Seconds(0.5);
+  book->found = 0;
+  Seconds(1.0);
+  EXPECT_GE(book->found, 9);
+  EXPECT_LE(book->found, 11);
+  Named<sensor_HiddenAchievement>("Cave")->SetWorldPosition(vec3(0.0f, 0.0f, 0.0f));
+  Seconds(0.2);
+  book->found = 0;
+  Seconds(1.0);
+  EXPECT_EQ(book->found, 0);
 }
 
 }  // namespace
