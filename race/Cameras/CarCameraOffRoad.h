@@ -140,6 +140,12 @@ class CarCameraOffRoad : public CarCamera {
     m_ScriptSpeedShake = {amplitude, startTime, lifeTime};
   }
   const ScriptSpeedShake& GetScriptSpeedShake() const { return m_ScriptSpeedShake; }
+  // The track's camera zones move the eye and the looked-at point while the
+  // player is inside them.
+  void SetPositionShift(const vec3& shift) { m_PositionShift = shift; }
+  void SetTargetShift(const vec3& shift) { m_TargetShift = shift; }
+  const vec3& GetPositionShift() const { return m_PositionShift; }
+  const vec3& GetTargetShift() const { return m_TargetShift; }
   bool IsWaterSplatRequested() const { return m_WaterSplatRequest; }
   void UpdateMudSplat();
   void UpdateWaterSplat();
@@ -214,6 +220,7 @@ class CarCameraOffRoad : public CarCamera {
   bool m_ScreenBlurFlag = true;
   CameraRadialBlur m_RadialBlur;
   float m_BumpAfterJump = 0.0f, m_LookAtForwardShift = 0.0f;
+  vec3 m_PositionShift{0, 0, 0}, m_TargetShift{0, 0, 0};
 
   // Chase motion.
   float m_SmoothedStep = 0.0f, m_JumpLift = 0.0f;

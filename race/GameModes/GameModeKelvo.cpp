@@ -199,6 +199,7 @@ void GameModeKelvo::InitGameMode() {
       }
     }
   }
+  m_NoPressureManagerObject = dynamic_cast<IGSObject*>(CreateAuxiliary("NoPressureSensorsManager"));
   m_BoostMadness = HasMutatorNamed("BoostMadness");
   m_InitialisedRace = true;
 }
@@ -244,8 +245,13 @@ void GameModeKelvo::OnDestroy() {
   m_FeatManager = nullptr;
   m_PathManager = nullptr;
   m_AIManager = nullptr;
+  m_NoPressureManagerObject = nullptr;
   m_ScreenFade = 1.0f;
   ForgetRaceMode(this);
+}
+
+IGSObject* GameModeKelvo::GetNoPressureSensorsManager() const {
+  return IsAuxiliaryLive(m_NoPressureManagerObject) ? m_NoPressureManagerObject : nullptr;
 }
 
 IGSObject* GameModeKelvo::FindOrCreate(const std::string& className) {

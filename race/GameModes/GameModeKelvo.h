@@ -335,6 +335,9 @@ class GameModeKelvo : public GameMode,
     return kind >= 0 && static_cast<size_t>(kind) < m_Zones.size() ? m_Zones[kind] : none;
   }
   size_t GetZoneKindCount() const { return m_Zones.size(); }
+  // The mode's evaluator of the level's no-pressure sensors; null before the
+  // race is set up.
+  IGSObject* GetNoPressureSensorsManager() const;
   // A racer passed a fifth of its lap: the free race shows the split.
   virtual void OnRacerSplitTime(IRaceModeRacer* racer, int mark, float best, float time) {
     (void)racer, (void)mark, (void)best, (void)time;
@@ -662,6 +665,7 @@ class GameModeKelvo : public GameMode,
   IGSObject* m_PathManagerObject = nullptr;
   IRaceAIManager* m_AIManager = nullptr;
   IGSObject* m_AIManagerObject = nullptr;
+  IGSObject* m_NoPressureManagerObject = nullptr;
   // Tutorial card and screen fade.
   std::vector<TutorialEntry> m_Tutorials;
   bool m_TutorialPause = false;

@@ -1,4 +1,5 @@
 #include "race/Quad/RaceCarNet.h"
+#include "race/Track/TrackAreas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -121,9 +122,7 @@ void RaceCarNet::CreateHighlighter() {
   if (!highlighter) return;
   RaceCarNetHighlighterId() = highlighter->GetID();
   highlighter->ActivateOnModule();
-  if (auto* placed = dynamic_cast<IControlObject*>(highlighter)) {
-    placed->FromUpForwardPos(vec3(0.0f, 1.0f, 0.0f), GetForwardVector(), GetWorldPosition());
-  }
+  PlaceDebugHighlighter(dynamic_cast<IControlObject*>(highlighter), GetWorldPosition(), GetForwardVector());
 }
 
 void RaceCarNet::TogglePhantom() {

@@ -121,7 +121,7 @@ void RaceCarQuad::OnODECollision(const vec3& position, const vec3& normal, float
   GetQuadCrashRecord().lastContactTime = static_cast<float>(GetTime());
   if (IsAI() && (static_cast<uint32_t>(flags) & FSurfaceFlags::RESPAWN) != 0 &&
       quad_contacts::IsOfClass(other, "CollisionShape") &&
-      quad_contacts::ReadField<bool>(other, "m_PassThrough", false)) {
+      quad_contacts::ReadField<bool>(other, "m_DisabledForAI", false)) {
     return;
   }
   const bool obstacle = !otherCar && !isTree;

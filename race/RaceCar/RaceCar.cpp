@@ -1,4 +1,5 @@
 #include "race/RaceCar/RaceCar.h"
+#include "race/Track/TrackSensor.h"
 
 #include <algorithm>
 #include <array>
@@ -408,6 +409,11 @@ void RaceCar::SetUpRacer(IGSObject* carInfo, int driver, int modeType, int aiInd
 }
 
 void RaceCar::ResetForRace() {
+  if (m_SoundZoneSensorId > 0) {
+    auto* zone = dynamic_cast<sensor_Track*>(engine::ObjectManager().FindObjectByID(m_SoundZoneSensorId));
+    m_SoundZoneSensorId = 0;
+    if (zone) zone->FireLeaveNoObject();
+  }
   m_HitTime = 0.0f;
   m_LastHitter = nullptr;
   m_HitFlag = false;

@@ -468,6 +468,17 @@ class RaceCar : public CarWithSounds,
   float m_AreaTimer = 0.0f;
   bool m_InArea = false;
   float m_AreaValues[3] = {0.0f, 0.0f, 0.0f};
+  // Set by the race's no-pressure zones while the car is inside one.
+  void SetNoPressure(bool on) { m_NoPressure = on; }
+  bool IsNoPressure() const { return m_NoPressure; }
+  bool m_NoPressure = false;
+  // The sound-effect zone the car is in, by id; a race reset leaves it.
+  void SetSoundZoneSensor(IGSObject* sensor) { m_SoundZoneSensorId = sensor ? sensor->GetID() : 0; }
+  int m_SoundZoneSensorId = 0;
+  // The power-play zone the car stands in (null: none); triggering it pays
+  // the zone's cost from the car's points.
+  void SetPowerPlaySensor(IGSObject* sensor) { m_PowerPlaySensor = sensor; }
+  bool TriggerPowerPlay();
   std::unordered_map<const RaceCar*, float> m_TakenDownBy;
   float m_SplitTimes[5] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
   float m_BestSplitTimes[5] = {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f};

@@ -176,6 +176,9 @@ void RaceCar::OnInputAction(int action, float value) {
       }
       return;
     }
+    case 21:
+      if (value > 0.5f && controllable && !finished) TriggerPowerPlay();
+      return;
     case 26:
     case 28:
       SetFppLook(action, value);

@@ -4,6 +4,7 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/RaceCar/RaceCarServiceFaces.h"
+#include "race/Track/PowerPlaySensor.h"
 
 namespace race_car_zones {
 constexpr float kAreaPeriod = 0.5f;
@@ -44,8 +45,8 @@ void RaceCar::UpdateZones(float frameTime) {
     const auto* zone = dynamic_cast<const IRaceParamsZone*>(object);
     if (!zone || !zone->IsPointInside(position)) continue;
     for (int i = 0; i < 3; ++i) {
+      // A level that leaves a name empty still sets the entry "".
       const IRaceParamsZone::Slot slot = zone->GetParamSlot(i);
-      if (slot.name.empty()) continue;
       switch (slot.kind) {
         case 0: SetZoneString(slot.name, slot.stringValue); break;
         case 1: SetZoneFloat(slot.name, slot.floatValue); break;
@@ -74,4 +75,12 @@ void RaceCar::UpdateAreas(float frameTime) {
       return;
     }
   }
+}
+
+bool RaceCar::TriggerPowerPlay() {
+  auto* sensor = dynamic_cast<sensor_PowerPlay*>(m_PowerPlaySensor);
+  if (!sensor || !sensor->IsEnabled() || GetPowerPlayLevel() < sensor->GetPointCost()) return false;
+  AddPowerPlayLevel(-sensor->GetPointCost(), false);
+  sensor->Activate(this, false);
+  return true;
 }

@@ -17,6 +17,7 @@
 #include "platform/engine/physics/physics_world.h"
 #include "platform/engine/core/rtti_field.h"
 #include "platform/engine/core/world_limits.h"
+#include "platform/engine/net/net_session.h"
 #include "platform/filesystem/crash_log.h"
 
 namespace {
@@ -311,6 +312,13 @@ ILevel* BuildLevel(const char* levelClassName, CWVParse& parser, const char* sou
   engine::HostCallLog().Add(std::string("LoadLevel ") + levelClassName + " " + load.source);
   load.level->RunCreateCallback();
   for (size_t i = 0; i < load.objects.size(); ++i) load.objects[i]->SetLevelFileIndex(static_cast<int>(i));
+  int netIndex = 0;
+  for (IGSObject* object : load.objects) {
+    const CRTTI* record = object->GetRTTI();
+    if (record && (record->GetFlags() & CNetSession::kLevelNetClassFlag) != 0) {
+      engine::Network().RegisterLevelNetObject(object, netIndex++);
+    }
+  }
   for (IGSObject* object : load.objects) object->RunCreateCallback();
   for (IGSObject* object : load.objects) object->OnPostCreate();
   load.level->OnPostCreate();

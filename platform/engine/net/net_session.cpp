@@ -170,6 +170,16 @@ bool CNetSession::RegisterNetObject(IGSObject* object, int netId, int ownerId) {
   return true;
 }
 
+bool CNetSession::RegisterLevelNetObject(IGSObject* object, int index) {
+  if (role_ == ERole::Offline || !object || index < 0 || FindNetObject(object)) return false;
+  const int netId = kLevelNetIdBase + index;
+  // A level loaded again takes the ids its earlier copy held.
+  if (FindObjectByNetID(netId)) return false;
+  netObjects_[netId] = MakeNetObject(object->GetID(), net::kServerOwnerID);
+  object->SetNetID(netId);
+  return true;
+}
+
 void CNetSession::ForgetNetObject(IGSObject* object) {
   if (!FindNetObject(object)) return;
   netObjects_.erase(object->GetNetID());

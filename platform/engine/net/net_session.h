@@ -101,6 +101,13 @@ class CNetSession {
   // when not allowed or the id is taken.
   int AssignNetID(IGSObject* object, int ownerId = net::kServerOwnerID);
   bool RegisterNetObject(IGSObject* object, int netId, int ownerId);
+  // A level-file object of a class whose record carries kLevelNetClassFlag:
+  // every peer loads the same file, so its place among such objects gives
+  // it the same id everywhere, in a range CreateObjectNet never reaches. The
+  // server owns it. False offline.
+  static constexpr uint32_t kLevelNetClassFlag = 0x10;
+  static constexpr int kLevelNetIdBase = 1 << 24;
+  bool RegisterLevelNetObject(IGSObject* object, int index);
   void ForgetNetObject(IGSObject* object);
   // Null for an unknown id and for an object that was destroyed since.
   IGSObject* FindObjectByNetID(int netId) const;

@@ -1,0 +1,105 @@
+// The power-play zone of a level file on the game's own race: the player's
+// quad standing in it with enough points is linked to it, triggering it runs
+// the zone through its states on the stepped clock, and a save taken during
+// a run loads idle and enabled.
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/core/scheduler.h"
+#include "race/RaceCar/RaceCar.h"
+#include "race/Track/PowerPlaySensor.h"
+#include "race/Track/RaceFlowScript.h"
+#include "scripting/LevelScript/Action.h"
+#include "tests/race/Track/OvalZoneFixture.h"
+
+namespace track_test {
+namespace {
+
+class PowerPlaySensorGameTest : public OvalZoneFixture {
+ protected:
+  GameModeKelvo* BootZone(const std::string& fields) {
+    return BootOvalWith("object(\"act_Wait\", \"Show\")\nobject(\"act_Wait\", \"After\")\n"
+                        "object(\"sensor_PowerPlay\", \"Shortcut\") {\n  position(" + At(kPlayerSpot) +
+                        ")\n  scale([10, 10, 10])\n  float(\"fCheckInterval\", 0.1)\n"
+                        "  ref(\"m_PowerPlayActions\", \"Show\")\n  ref(\"m_PowerPlayPostActions\", \"After\")\n"
+                        "  int(\"m_PointCost\", 2)\n" + fields + "}\n");
+  }
+  static RaceCar* PlayerCar(GameModeKelvo* mode) { return dynamic_cast<RaceCar*>(mode->GetPlayerVehicle()); }
+  static int PlayerSlot(GameModeKelvo* mode) {
+    for (int i = 0; i < mode->GetRacerCount(); ++i) {
+      if (mode->GetRacerInAddOrder(i) == mode->GetLocalRacer()) return i;
+    }
+    return -1;
+  }
+};
+
+TEST_F(PowerPlaySensorGameTest, ARunGoesThroughItsStatesOnTheClockAndTheRunLimitStopsTheChecks) {
+  GameModeKelvo* mode = BootZone("  float(\"m_PostActionsDelay\", 1)\n  float(\"m_CooldownTime\", 2)\n"
+                                 "  int(\"m_RunCountLimit\", 1)\n");
+  ASSERT_NE(mode, nullptr);
+  auto* zone = Named<sensor_PowerPlay>("Shortcut");
+  RaceCar* car = PlayerCar(mode);
+  ASSERT_NE(car, nullptr);
+  const int slot = PlayerSlot(mode);
+  ASSERT_GE(slot, 0);
+  ASSERT_TRUE(car->IsSkillAvailable(1));
+
+  car->AddPowerPlayLevel(1, true);
+  Seconds(0.5);
+  EXPECT_FALSE(zone->IsSlotInside(slot)) << "too few points: the slot is not touched";
+  EXPECT_EQ(car->m_PowerPlaySensor, nullptr);
+  car->AddPowerPlayLevel(3, true);
+  Seconds(0.3);
+  EXPECT_TRUE(zone->IsSlotInside(slot)) << "enough points while inside: an enter at the next check";
+  ASSERT_EQ(car->m_PowerPlaySensor, zone);
+
+  // The rider's power-play input.
+  car->OnInputAction(21, 1.0f);
+  EXPECT_EQ(car->GetPowerPlayLevel(), 1) << "the zone's cost paid";
+  EXPECT_EQ(zone->GetRunState(), sensor_PowerPlay::kActionsRunning);
+  EXPECT_FALSE(zone->IsEnabled()) << "no second run while one goes on";
+  EXPECT_EQ(car->m_PowerPlaySensor, nullptr);
+  EXPECT_FALSE(car->TriggerPowerPlay());
+  EXPECT_TRUE(engine::Scheduler().GetCalls(zone).empty()) << "the run limit is reached";
+  Seconds(0.9);
+  EXPECT_EQ(zone->GetRunState(), sensor_PowerPlay::kActionsRunning);
+  Seconds(0.2);
+  EXPECT_EQ(zone->GetRunState(), sensor_PowerPlay::kCoolingDown) << "no movies: post actions after the delay";
+  Seconds(1.8);
+  EXPECT_EQ(zone->GetRunState(), sensor_PowerPlay::kCoolingDown);
+  Seconds(0.2);
+  EXPECT_EQ(zone->GetRunState(), sensor_PowerPlay::kIdle);
+  EXPECT_TRUE(zone->IsEnabled());
+  car->AddPowerPlayLevel(3, true);
+  Seconds(1.0);
+  EXPECT_EQ(car->m_PowerPlaySensor, nullptr) << "enabled again, but it tests nobody any more";
+}
+
+TEST_F(PowerPlaySensorGameTest, FinishingThePowerPlayCutsThePostDelayAndANegativeCooldownCountsAsNone) {
+  GameModeKelvo* mode = BootZone("  float(\"m_PostActionsDelay\", 5)\n  float(\"m_CooldownTime\", -3)\n} \n"
+                                 "object(\"act_PowerPlayFinish\", \"Done\") {\n  ref(\"m_InitiatingSensor\", \"Shortcut\")\n");
+  ASSERT_NE(mode, nullptr);
+  auto* zone = Named<sensor_PowerPlay>("Shortcut");
+  RaceCar* car = PlayerCar(mode);
+  ASSERT_NE(car, nullptr);
+  ASSERT_TRUE(car->IsSkillAvailable(1));
+  RunToStart(mode);
+  car->AddPowerPlayLevel(3, true);
+  Seconds(0.3);
+  ASSERT_EQ(car->m_PowerPlaySensor, zone);
+  car->OnInputAction(21, 1.0f);
+  Seconds(0.5);
+  ASSERT_EQ(zone->GetRunState(), sensor_PowerPlay::kActionsRunning);
+  // The level's finishing action, run with the activating racer.
+  auto* done = Named<Action>("Done");
+  ASSERT_NE(done, nullptr);
+  ActionList finish;
+  finish.push_back(done);
+  RunActionChainWithParam(finish, car);
+  Seconds(0.1);
+  EXPECT_EQ(zone->GetRunState(), sensor_PowerPlay::kIdle) << "post actions at once, no cooldown";
+  EXPECT_TRUE(zone->IsEnabled());
+}
+
+}  // namespace
+}  // namespace track_test
