@@ -174,9 +174,23 @@ void CSoundLayer::SetOutputHighCut(float cutoffHz) {
   Log("OutputHighCut %g", static_cast<double>(outputHighCut_));
 }
 
+void CSoundLayer::ForceEnvironment(int preset, float amount) {
+  forcedEnvironment_ = preset;
+  forcedEnvironmentAmount_ = amount;
+  Log("ForceEnvironment %d %g", preset, static_cast<double>(amount));
+}
+
+void CSoundLayer::ReleaseForcedEnvironment() {
+  forcedEnvironment_ = -1;
+  forcedEnvironmentAmount_ = 0.0f;
+  Log("ReleaseForcedEnvironment");
+}
+
 void CSoundLayer::Reset() {
   sounds_.clear();
   outputHighCut_ = 0.0f;
+  forcedEnvironment_ = -1;
+  forcedEnvironmentAmount_ = 0.0f;
   nextHandle_ = 1;
   channelVolumes_.fill(1.0f);
   for (auto& chain : channelEffects_) chain.clear();

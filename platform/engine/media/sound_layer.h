@@ -93,6 +93,12 @@ class CSoundLayer {
   // The high-cut filter of the whole output: its cut-off in Hz, 0 for off.
   void SetOutputHighCut(float cutoffHz);
   float GetOutputHighCut() const { return outputHighCut_; }
+  // An environment reverb preset forced over whatever the listener's place
+  // would choose, with its amount; preset -1 while nothing is forced.
+  void ForceEnvironment(int preset, float amount);
+  void ReleaseForcedEnvironment();
+  int GetForcedEnvironment() const { return forcedEnvironment_; }
+  float GetForcedEnvironmentAmount() const { return forcedEnvironmentAmount_; }
 
   // Length of every sound that does not loop and has no length of its own.
   void SetSoundLength(double seconds) { soundSeconds_ = seconds; }
@@ -136,6 +142,8 @@ class CSoundLayer {
   float voiceChatVolume_ = 1.0f;
   bool musicEnabled_ = true;
   float outputHighCut_ = 0.0f;
+  int forcedEnvironment_ = -1;
+  float forcedEnvironmentAmount_ = 0.0f;
   double soundSeconds_ = engine::sound::kDefaultSoundSeconds;
   std::map<std::string, double> fileSeconds_;
   std::vector<std::string> log_;
