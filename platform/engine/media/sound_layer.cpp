@@ -231,6 +231,29 @@ bool CSoundLayer::SoundFileExists(const std::string& name) {
   return found;
 }
 
+void CSoundLayer::SetFilter(int handle, const engine::sound::Filter& filter) {
+  Log("SetFilter %d %d %g %g", handle, filter.kind, static_cast<double>(filter.first), static_cast<double>(filter.second));
+  if (Playing* playing = FindPlaying(handle)) playing->filter = filter;
+}
+
+engine::sound::Filter CSoundLayer::GetFilter(int handle) const {
+  const Playing* playing = FindPlaying(handle);
+  return playing ? playing->filter : engine::sound::Filter{};
+}
+
+void CSoundLayer::SetFades(int handle, float fadeIn, float fadeOut) {
+  Log("SetFades %d %g %g", handle, static_cast<double>(fadeIn), static_cast<double>(fadeOut));
+  if (Playing* playing = FindPlaying(handle)) {
+    playing->fadeIn = fadeIn;
+    playing->fadeOut = fadeOut;
+  }
+}
+
+std::pair<float, float> CSoundLayer::GetFades(int handle) const {
+  const Playing* playing = FindPlaying(handle);
+  return playing ? std::make_pair(playing->fadeIn, playing->fadeOut) : std::make_pair(0.0f, 0.0f);
+}
+
 void CSoundLayer::ResetSoundEffect(int handle) { Log("SoundEffectReset %d", handle); }
 
 void CSoundLayer::SetSoundEffect(int handle, float first, float second, float third) {
