@@ -135,6 +135,11 @@ void KelvoGame::RunLevelOrMenu() {
   if (!managers.everlastingModule) {
     if (CRTTI* record = FindGameClass(kEverlastingModuleClassName)) {
       managers.everlastingModule = dynamic_cast<ILevel*>(CreateObject(record, true, nullptr));
+      // A level made as an object stands active already: its activation step,
+      // which makes the soundtrack manager, still has to run once.
+      if (managers.everlastingModule && managers.everlastingModule->IsActive()) {
+        managers.everlastingModule->Activate(false);
+      }
       if (managers.everlastingModule) managers.everlastingModule->Activate(true);
     }
   }

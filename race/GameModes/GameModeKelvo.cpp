@@ -17,6 +17,7 @@
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/Mutators.h"
+#include "race/Track/SoundtrackManager.h"
 
 CRTTIGameScript<GameModeKelvo> GameModeKelvo::s_RTTI("GameModeKelvo", GameModeKelvo::kClassId,
                                                      &GameModeKelvo::RegisterFields, &GameMode::s_RTTI);
@@ -216,6 +217,7 @@ void GameModeKelvo::CollectZones() {
 
 void GameModeKelvo::OnDestroy() {
   if (g_pGameInputController) g_pGameInputController->RemoveListener(this);
+  if (SoundtrackManager* soundtrack = SoundtrackManager::Get()) soundtrack->Stop();
   // Managers the engine already deleted are forgotten, not called.
   if (!IsAuxiliaryLive(m_FeatManagerObject)) m_FeatManager = nullptr;
   if (!IsAuxiliaryLive(m_PathManagerObject)) m_PathManager = nullptr;

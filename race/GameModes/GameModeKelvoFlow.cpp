@@ -17,6 +17,7 @@
 #include "games/RoriRUR/Game/Object/Spawner.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/Mutators.h"
+#include "race/Track/SoundtrackManager.h"
 
 namespace {
 // The fade's real-time step never jumps further than this.
@@ -65,6 +66,8 @@ void GameModeKelvo::StartPreparing() {
 
 void GameModeKelvo::NotifyOnPreparingEnd() {
   if (m_RaceState != race_mode::kPreparing) return;
+  // The menu's music ends with the preparation; the race's starts with it.
+  if (SoundtrackManager* soundtrack = SoundtrackManager::Get()) soundtrack->Stop();
   ActivateMutators();
   NotifyMutators(&MutatorBase::OnPreparingEnd);
   // A client waits for the server's word.
@@ -146,6 +149,9 @@ IRaceRegionSounds* GameModeKelvo::GetRegionSounds(bool find) {
   if (!alive) m_RegionSoundsObject = nullptr;
   if (!m_RegionSoundsObject && find) {
     m_RegionSoundsObject = FindLiveObjectOfClass("RegionSoundsManager");
+    // The race keeps a manager of its own when the level brought none.
+    CRTTI* record = m_RegionSoundsObject ? nullptr : FindGameClass("RegionSoundsManager");
+    if (record) m_RegionSoundsObject = CreateObject(record, true, nullptr);
     m_RegionSoundsId = m_RegionSoundsObject ? m_RegionSoundsObject->GetID() : 0;
   }
   return dynamic_cast<IRaceRegionSounds*>(m_RegionSoundsObject);
@@ -164,6 +170,7 @@ void GameModeKelvo::StartRace() {
     m_UnscaledRaceTime = 0.0f;
   }
   OnRaceStart();
+  if (SoundtrackManager* soundtrack = SoundtrackManager::Get()) soundtrack->SetState(SoundtrackManager::kInGame);
   ResetDistanceStatistics();
   // The developer's route follows the player from the start line.
   if (g_pKelvoGame) g_pKelvoGame->StartRouteRecording();
@@ -265,6 +272,7 @@ void GameModeKelvo::PlaceCameraAboveStart() {
 
 void GameModeKelvo::ResetForRestart() {
   if (IRaceRegionSounds* sounds = GetRegionSounds(true)) sounds->StopRegionSounds();
+  if (SoundtrackManager* soundtrack = SoundtrackManager::Get()) soundtrack->Stop();
   m_ResetPlayerDamage = false;
   if (m_Restarted) return;
   m_Spectating = false;

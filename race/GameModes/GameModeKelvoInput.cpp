@@ -13,6 +13,7 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Quad/RaceCarNet.h"
 #include "race/Track/RaceFlowHelpers.h"
+#include "race/Track/SoundtrackManager.h"
 
 namespace {
 // DirectInput scan codes of the keys the race mode answers.
@@ -33,6 +34,7 @@ constexpr int kKeyWaterSplat = 0x52;
 constexpr int kActionCameraPrevious = 4;
 constexpr int kActionCameraNext = 5;
 constexpr int kActionTutorialOk = 18;
+constexpr int kActionSkipTrack = 19;
 constexpr int kActionSpectate = 40;
 }  // namespace
 
@@ -103,6 +105,9 @@ void GameModeKelvo::OnInputAction(int action, float value) {
     return;
   }
   if (action == kActionTutorialOk && pressed) OnActionTutorialOk();
+  if (action == kActionSkipTrack && pressed) {
+    if (SoundtrackManager* soundtrack = SoundtrackManager::Get()) soundtrack->SkipTrack();
+  }
   if (action == kActionSpectate && pressed) m_Spectating ? StopSpectating() : StartSpectating();
 }
 

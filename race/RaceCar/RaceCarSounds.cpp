@@ -226,12 +226,8 @@ void RaceCar::UpdateSoundFX() {
   CRTTI* record = FindGameClass(ISpeedSoundObject::kClassName);
   ILevel* level = GetLevel();
   if (!record || !level) return;
-  const vec3 here = GetWorldPosition();
-  for (IGSObject* object : level->GetObjectsOfClass(record)) {
-    auto* target = dynamic_cast<ISpeedSoundObject*>(object);
-    auto* placed = dynamic_cast<IControlObject*>(object);
-    if (!target || !placed || (placed->GetWorldPosition() - here).Length() > kFlyByReach) continue;
-    target->Start(this);
+  for (IGSObject* object : level->FindObjectsInRadius(record, GetWorldPosition(), kFlyByReach)) {
+    if (auto* target = dynamic_cast<ISpeedSoundObject*>(object)) target->Start(this);
   }
 }
 

@@ -361,6 +361,15 @@ std::vector<IGSObject*> ILevel::GetObjectsOfClass(const CRTTI* record) const {
   return objects;
 }
 
+std::vector<IGSObject*> ILevel::FindObjectsInRadius(const CRTTI* record, const vec3& center, float radius) const {
+  std::vector<IGSObject*> found;
+  for (IGSObject* object : GetObjectsOfClass(record)) {
+    const auto* placed = dynamic_cast<const IControlObject*>(object);
+    if (placed && (placed->GetWorldPosition() - center).Length() <= radius) found.push_back(object);
+  }
+  return found;
+}
+
 IGSObject* ILevel::GetObjectByID(int id) const {
   IGSObject* object = engine::ObjectManager().FindObjectByID(id);
   return object && (object == this || object->GetLevel() == this) ? object : nullptr;

@@ -81,6 +81,9 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   std::vector<IGSObject*> GetObjects() const;
   // Objects of the class or derived from it (interfaces count).
   std::vector<IGSObject*> GetObjectsOfClass(const CRTTI* record) const;
+  // The placed objects of the class whose world position lies within the
+  // radius of the centre (inclusive), in level order.
+  std::vector<IGSObject*> FindObjectsInRadius(const CRTTI* record, const vec3& center, float radius) const;
   IGSObject* GetObjectByID(int id) const;
   IGSObject* GetObjectByName(const char* name) const;
   // The live objects the level file says the movie animates, in file order.

@@ -174,9 +174,23 @@ void CSoundLayer::SetOutputHighCut(float cutoffHz) {
   Log("OutputHighCut %g", static_cast<double>(outputHighCut_));
 }
 
+void CSoundLayer::ForceEnvironment(int preset, float amount) {
+  forcedEnvironment_ = preset;
+  forcedEnvironmentAmount_ = amount;
+  Log("ForceEnvironment %d %g", preset, static_cast<double>(amount));
+}
+
+void CSoundLayer::ReleaseForcedEnvironment() {
+  forcedEnvironment_ = -1;
+  forcedEnvironmentAmount_ = 0.0f;
+  Log("ReleaseForcedEnvironment");
+}
+
 void CSoundLayer::Reset() {
   sounds_.clear();
   outputHighCut_ = 0.0f;
+  forcedEnvironment_ = -1;
+  forcedEnvironmentAmount_ = 0.0f;
   nextHandle_ = 1;
   channelVolumes_.fill(1.0f);
   for (auto& chain : channelEffects_) chain.clear();
@@ -215,6 +229,29 @@ bool CSoundLayer::SoundFileExists(const std::string& name) {
   const bool found = !name.empty() && (fs::exists(name) || fs::exists("Data/Sounds/" + name));
   Log("SoundExists %s %d", name.c_str(), found ? 1 : 0);
   return found;
+}
+
+void CSoundLayer::SetFilter(int handle, const engine::sound::Filter& filter) {
+  Log("SetFilter %d %d %g %g", handle, filter.kind, static_cast<double>(filter.first), static_cast<double>(filter.second));
+  if (Playing* playing = FindPlaying(handle)) playing->filter = filter;
+}
+
+engine::sound::Filter CSoundLayer::GetFilter(int handle) const {
+  const Playing* playing = FindPlaying(handle);
+  return playing ? playing->filter : engine::sound::Filter{};
+}
+
+void CSoundLayer::SetFades(int handle, float fadeIn, float fadeOut) {
+  Log("SetFades %d %g %g", handle, static_cast<double>(fadeIn), static_cast<double>(fadeOut));
+  if (Playing* playing = FindPlaying(handle)) {
+    playing->fadeIn = fadeIn;
+    playing->fadeOut = fadeOut;
+  }
+}
+
+std::pair<float, float> CSoundLayer::GetFades(int handle) const {
+  const Playing* playing = FindPlaying(handle);
+  return playing ? std::make_pair(playing->fadeIn, playing->fadeOut) : std::make_pair(0.0f, 0.0f);
 }
 
 void CSoundLayer::ResetSoundEffect(int handle) { Log("SoundEffectReset %d", handle); }

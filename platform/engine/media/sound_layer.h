@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #pragma GCC visibility push(default)
@@ -34,6 +35,14 @@ struct EffectRecord {
 };
 
 enum class StartKind { k2D, kWave2D, kAttached, k3D };
+
+// An audio filter on one sound: its kind (0 for none) and two parameters,
+// whose meaning belongs to the kind.
+struct Filter {
+  int32_t kind = 0;
+  float first = 0.0f;
+  float second = 1.0f;
+};
 
 struct Start {
   StartKind kind = StartKind::k2D;
@@ -93,6 +102,12 @@ class CSoundLayer {
   // The high-cut filter of the whole output: its cut-off in Hz, 0 for off.
   void SetOutputHighCut(float cutoffHz);
   float GetOutputHighCut() const { return outputHighCut_; }
+  // An environment reverb preset forced over whatever the listener's place
+  // would choose, with its amount; preset -1 while nothing is forced.
+  void ForceEnvironment(int preset, float amount);
+  void ReleaseForcedEnvironment();
+  int GetForcedEnvironment() const { return forcedEnvironment_; }
+  float GetForcedEnvironmentAmount() const { return forcedEnvironmentAmount_; }
 
   // Length of every sound that does not loop and has no length of its own.
   void SetSoundLength(double seconds) { soundSeconds_ = seconds; }
@@ -109,6 +124,12 @@ class CSoundLayer {
   // The sound's effect settings, as a mixer's effect unit would take them:
   // a reset clears them, a set replaces them.
   void ResetSoundEffect(int handle);
+  // A sound's filter as last set (kind 0 for an unknown handle).
+  void SetFilter(int handle, const engine::sound::Filter& filter);
+  engine::sound::Filter GetFilter(int handle) const;
+  // The fade-in and fade-out times a wave was started with, in seconds.
+  void SetFades(int handle, float fadeIn, float fadeOut);
+  std::pair<float, float> GetFades(int handle) const;
   void SetSoundEffect(int handle, float first, float second, float third);
 
   const std::vector<std::string>& GetLog() const { return log_; }
@@ -122,6 +143,9 @@ class CSoundLayer {
     double endTime = 0.0;  // when the sound ends; infinite while looping
     float volume = 0.0f;
     float pitch = 1.0f;
+    engine::sound::Filter filter;
+    float fadeIn = 0.0f;
+    float fadeOut = 0.0f;
   };
 
   const Playing* FindPlaying(int handle) const;
@@ -136,6 +160,8 @@ class CSoundLayer {
   float voiceChatVolume_ = 1.0f;
   bool musicEnabled_ = true;
   float outputHighCut_ = 0.0f;
+  int forcedEnvironment_ = -1;
+  float forcedEnvironmentAmount_ = 0.0f;
   double soundSeconds_ = engine::sound::kDefaultSoundSeconds;
   std::map<std::string, double> fileSeconds_;
   std::vector<std::string> log_;

@@ -161,6 +161,9 @@ class ITools {
   virtual bool IsMusicEnabled() = 0;
   // The output's high-cut filter cut-off in Hz; 0 switches it off.
   virtual void SetSoundOutputHighCut(float cutoffHz) = 0;
+  // An environment reverb preset forced with an amount, and its release.
+  virtual void ForceSoundEnvironment(int preset, float amount) = 0;
+  virtual void ReleaseForcedSoundEnvironment() = 0;
 
   // Defaults of new cameras, set by the level.
   virtual void SetDefaultFOV(float degrees) = 0;
@@ -310,6 +313,8 @@ class CTools final : public ITools {
   void SetVoiceChatVolume(float volume) override;
   bool IsMusicEnabled() override;
   void SetSoundOutputHighCut(float cutoffHz) override;
+  void ForceSoundEnvironment(int preset, float amount) override;
+  void ReleaseForcedSoundEnvironment() override;
   void SetDefaultFOV(float degrees) override { defaultFov_ = degrees; }
   void SetDefaultClipNear(float distance) override { defaultClipNear_ = distance; }
   void SetDefaultClipFar(float distance) override { defaultClipFar_ = distance; }

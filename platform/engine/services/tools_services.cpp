@@ -175,4 +175,6 @@ void CTools::SetChannelEffects(int channel, const engine::sound::EffectRecord* r
 void CTools::SetMusicVolume(float volume) { engine::Sound().SetMusicVolume(volume); }
 void CTools::SetVoiceChatVolume(float volume) { engine::Sound().SetVoiceChatVolume(volume); }
 void CTools::SetSoundOutputHighCut(float cutoffHz) { engine::Sound().SetOutputHighCut(cutoffHz); }
+void CTools::ForceSoundEnvironment(int preset, float amount) { engine::Sound().ForceEnvironment(preset, amount); }
+void CTools::ReleaseForcedSoundEnvironment() { engine::Sound().ReleaseForcedEnvironment(); }
 bool CTools::IsMusicEnabled() { return engine::Sound().IsMusicEnabled(); }

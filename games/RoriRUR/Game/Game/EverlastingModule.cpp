@@ -11,8 +11,10 @@ CRTTIGameScript<EverlastingModule> EverlastingModule::s_RTTI("EverlastingModule"
 
 namespace {
 
-// Kept by id: the manager is an object of the module and may go with it.
+// Kept by id: the manager is an object of the module and may go with it, and
+// a later object may take the id of a deleted one.
 int g_everlastingSoundtrackManagerId = 0;
+IGSObject* g_everlastingSoundtrackManager = nullptr;
 
 ISoundtrackControl* SoundtrackControl() { return dynamic_cast<ISoundtrackControl*>(GetSoundtrackManager()); }
 
@@ -20,7 +22,8 @@ ISoundtrackControl* SoundtrackControl() { return dynamic_cast<ISoundtrackControl
 
 IGSObject* GetSoundtrackManager() {
   if (!g_everlastingSoundtrackManagerId || !g_pObjectManager) return nullptr;
-  return g_pObjectManager->FindObjectByID(g_everlastingSoundtrackManagerId);
+  IGSObject* found = g_pObjectManager->FindObjectByID(g_everlastingSoundtrackManagerId);
+  return found == g_everlastingSoundtrackManager ? found : nullptr;
 }
 
 void EverlastingModule::OnCreate() {
@@ -44,6 +47,7 @@ void EverlastingModule::OnActivate() {
   IGSObject* manager = record ? CreateObject(record, false, nullptr) : nullptr;
   if (!manager) return;
   g_everlastingSoundtrackManagerId = manager->GetID();
+  g_everlastingSoundtrackManager = manager;
   manager->ActivateOnModule();
 }
 

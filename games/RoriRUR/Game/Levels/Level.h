@@ -93,6 +93,10 @@ class Level : public ILevel, public GameObject {
   virtual qrv::string GetCommonPackName() const;
   virtual void UpdateScreenSize();
   virtual void OnChangeResolution() { ReloadUI(); }
+  // The script volumes of effects, speech and music: each its level factor.
+  void SetSoundsVolume(float volume) { SetLevelFactor1(volume); }
+  void SetSpeechVolume(float volume) { SetLevelFactor2(volume); }
+  void SetMusicVolume(float volume) { SetLevelFactor3(volume); }
   virtual float GetLevelFactor1() const;
   virtual void SetLevelFactor1(float value);
   virtual float GetLevelFactor2() const;
