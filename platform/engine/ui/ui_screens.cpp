@@ -51,7 +51,8 @@ bool CUIScreens::Load(int id) {
   engine::ui::SUILayoutRequest request;
   request.path = screen->layoutPath.c_str();
   request.screenClass = screen->scriptName.c_str();
-  request.screenName = screen->scriptName.empty() ? screen->fileName.c_str() : screen->scriptName.c_str();
+  // Named after its layout; a screen without one after its script name.
+  request.screenName = screen->fileName.empty() ? screen->scriptName.c_str() : screen->fileName.c_str();
   request.level = level_;
   request.skins = &skins_;
   screen->built.clear();
