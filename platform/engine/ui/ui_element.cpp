@@ -151,7 +151,7 @@ IUIElement* IUIElementView::GetMaskSource() const {
   return dynamic_cast<IUIElement*>(engine::ObjectManager().FindObjectByID(maskSourceId_));
 }
 
-vec4 IUIImage::GetShaderConstant(int index) const {
+vec4 IUIImage::GetConst(int index) const {
   const auto found = shaderConstants_.find(index);
   return found == shaderConstants_.end() ? vec4(0.0f, 0.0f, 0.0f, 0.0f) : found->second;
 }

@@ -122,9 +122,9 @@ class IUIImage : public IUIElementView {
   float GetBackgroundAlpha() const { return backgroundAlpha_; }
   // Stops a movie the image shows as its texture; a plain image shows none.
   virtual void StopAVI() {}
-  void SetShaderConstant(int index, const vec4& value) { shaderConstants_[index] = value; }
-  // Zero for a constant never set.
-  vec4 GetShaderConstant(int index) const;
+  // Numbered shader constants; zero for one never set.
+  void SetConst(int index, const vec4& value) { shaderConstants_[index] = value; }
+  vec4 GetConst(int index) const;
 
  private:
   std::string texture_;

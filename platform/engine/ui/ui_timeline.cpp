@@ -228,8 +228,9 @@ IUIElementTimeLine* IUIElementTimeLine::GetAnimationSupervisor() {
   return supervisor ? supervisor : this;
 }
 
-void IUIElementTimeLine::RemoveAwaitingNamedFrames(int frame, const IUIElementTimeLine* source) {
-  DropReports(source ? source->GetID() : 0, GetID(), frame);
+void IUIElementTimeLine::RemoveAwaitingNamedFrames(const IUIElementTimeLine* receiver,
+                                                   const IUIElementTimeLine* source, int frame) {
+  DropReports(source ? source->GetID() : 0, receiver ? receiver->GetID() : 0, frame);
 }
 
 void IUIElementTimeLine::DropOwnReports() { DropReports(GetID(), 0, -1); }

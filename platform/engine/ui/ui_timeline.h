@@ -56,6 +56,9 @@ class IUIElementTimeLine : public IGSObject {
   static CRTTI* GetNativeClass();
   CRTTI* GetRTTI() const override;
 
+  // The process-wide table, asked through any element.
+  int GetNFIdByName(const char* name) const { return engine::ui::GetNFIdByName(name); }
+  const char* GetNFNameById(int id) const { return engine::ui::GetNFNameById(id); }
   // A frame of that id again moves it. Kept sorted by time.
   void AddNamedFrame(int id, double time, bool stop);
   const std::vector<SNamedFrame>& GetNamedFrames() const { return frames_; }
@@ -85,9 +88,10 @@ class IUIElementTimeLine : public IGSObject {
   // gives them back to the element itself.
   void SetAnimationSupervisor(IUIElementTimeLine* supervisor);
   IUIElementTimeLine* GetAnimationSupervisor();
-  // Reports of this engine frame not yet delivered to this supervisor: of
-  // that frame (-1: any) from that timeline (null: any) never arrive.
-  void RemoveAwaitingNamedFrames(int frame = -1, const IUIElementTimeLine* source = nullptr);
+  // Reports of this engine frame not yet delivered, to that receiver from
+  // that timeline of that frame (null, null, -1: any), never arrive.
+  static void RemoveAwaitingNamedFrames(const IUIElementTimeLine* receiver, const IUIElementTimeLine* source,
+                                        int frame);
 
   // A named frame `timeline` passed.
   virtual void OnNamedFrame(int frame, IUIElementTimeLine* timeline) { (void)frame, (void)timeline; }

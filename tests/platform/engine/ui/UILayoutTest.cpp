@@ -116,6 +116,21 @@ TEST_F(UILayoutTest, TextExtentIsHalfTheFontSizeACharacterOnTheLongestLineAndAFo
   EXPECT_TRUE(text->GetShownText().empty());
 }
 
+TEST_F(UILayoutTest, AMaskSourceDeletedSinceReadsAsNoneAndNoElementBecomesItsOwnAncestor) {
+  auto* image = dynamic_cast<IUIImage*>(engine::ObjectManager().CreateObject(IUIImage::GetNativeClass(), "Image"));
+  auto* mask = dynamic_cast<IUIImage*>(engine::ObjectManager().CreateObject(IUIImage::GetNativeClass(), "Mask"));
+  ASSERT_TRUE(image && mask);
+  image->SetMaskSource(mask);
+  EXPECT_EQ(image->GetMaskSource(), mask);
+  ASSERT_TRUE(mask->AttachToElement(image));
+  EXPECT_FALSE(image->AttachToElement(mask));
+  EXPECT_FALSE(image->AttachToElement(image));
+  EXPECT_EQ(image->GetParent(), nullptr);
+  mask->DeleteThisRecursive();
+  EXPECT_EQ(image->GetMaskSource(), nullptr);
+  EXPECT_TRUE(image->GetChildren().empty());
+}
+
 TEST_F(UILayoutTest, NamedFrameIdsAreFixedForTheEngineAndNumberedOnFirstUseAfter) {
   EXPECT_EQ(engine::ui::GetNFIdByName("TransIn"), engine::ui::kNFTransIn);
   EXPECT_EQ(engine::ui::GetNFIdByName("TransOut"), engine::ui::kNFTransOut);

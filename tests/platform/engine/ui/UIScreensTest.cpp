@@ -159,7 +159,7 @@ TEST_F(UIScreensTest, ReportsAHandlerDropsOrWhoseElementItDeletesNeverArrive) {
   // drops the button's.
   panel->JumpToNamedFrame(Id("Show"), 0.0);
   button->JumpToNamedFrame(Id("Show"), 0.0);
-  root->afterFrame = [&] { root->RemoveAwaitingNamedFrames(-1, button); };
+  root->afterFrame = [&] { IUIElementTimeLine::RemoveAwaitingNamedFrames(nullptr, button, -1); };
   Frames(15);
   EXPECT_EQ(UILog(), std::vector<std::string>{"frame Blink Panel"});
   EXPECT_FALSE(button->IsAnimationPlaying());  // it still moved and rests
