@@ -22,31 +22,31 @@ CRTTI* UIRecord(const char* name, int id, CRTTI* parent) {
   return &record;
 }
 
-// Classes the script manager marks that have no engine behaviour of their
-// own here; their records let game classes name them as parents.
-CRTTI* AbstractUIRecord(const char* name, int id, CRTTI* parent) {
-  return new CRTTI(name, id, nullptr, parent, nullptr, nullptr, false, true, 0);
-}
-
 [[maybe_unused]] const bool kUIRecordsAtLoad = [] {
   IUIElementControl::GetNativeClass();
   IUIGroup::GetNativeClass();
   IUIHtml::GetNativeClass();
   IUIScene::GetNativeClass();
   IUIScreen::GetNativeClass();
-  static CRTTI* const records[] = {
-      AbstractUIRecord("IUIVisual", 0x10074, IUIElementView::GetNativeClass()),
-      AbstractUIRecord("IUICanvas", 0x10075, IUIElement::GetNativeClass()),
-      AbstractUIRecord("IUICursor", 0x10076, IUIImage::GetNativeClass()),
-      AbstractUIRecord("IUIImagePresenter", 0x10077, IUIImage::GetNativeClass()),
-      AbstractUIRecord("IUITextPresenter", 0x10078, IUIText::GetNativeClass()),
-      AbstractUIRecord("IUIHtmlPresenter", 0x10079, IUIHtml::GetNativeClass()),
-      AbstractUIRecord("IUIHtmlControl", 0x1007A, IUIElementControl::GetNativeClass()),
-      AbstractUIRecord("IUIHtmlBackground", 0x1007B, IUIHtml::GetNativeClass()),
-  };
-  (void)records;
   return true;
 }();
+
+// Classes the script manager marks that have no engine behaviour of their
+// own here; their records let game classes name them as parents.
+CRTTI gUIVisualRecord("IUIVisual", 0x10074, nullptr, IUIElementView::GetNativeClass(), nullptr, nullptr, false, true,
+                      0);
+CRTTI gUICanvasRecord("IUICanvas", 0x10075, nullptr, IUIElement::GetNativeClass(), nullptr, nullptr, false, true, 0);
+CRTTI gUICursorRecord("IUICursor", 0x10076, nullptr, IUIImage::GetNativeClass(), nullptr, nullptr, false, true, 0);
+CRTTI gUIImagePresenterRecord("IUIImagePresenter", 0x10077, nullptr, IUIImage::GetNativeClass(), nullptr, nullptr,
+                              false, true, 0);
+CRTTI gUITextPresenterRecord("IUITextPresenter", 0x10078, nullptr, IUIText::GetNativeClass(), nullptr, nullptr, false,
+                             true, 0);
+CRTTI gUIHtmlPresenterRecord("IUIHtmlPresenter", 0x10079, nullptr, IUIHtml::GetNativeClass(), nullptr, nullptr, false,
+                             true, 0);
+CRTTI gUIHtmlControlRecord("IUIHtmlControl", 0x1007A, nullptr, IUIElementControl::GetNativeClass(), nullptr, nullptr,
+                           false, true, 0);
+CRTTI gUIHtmlBackgroundRecord("IUIHtmlBackground", 0x1007B, nullptr, IUIHtml::GetNativeClass(), nullptr, nullptr,
+                              false, true, 0);
 
 }  // namespace
 

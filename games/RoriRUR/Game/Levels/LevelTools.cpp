@@ -157,7 +157,8 @@ void Level::ReloadUI() {
     while (!uiScreenPackage->GetChildren().empty()) {
       IUIElement* child = uiScreenPackage->GetChildren().front();
       child->DetachFromParent();
-      remembered.push_back(LevelRememberedChild{child, child->GetWidth(), child->GetHeight(), child->GetX(), child->GetY()});
+      remembered.push_back(
+          LevelRememberedChild{child, child->GetWidth(), child->GetHeight(), child->GetX(), child->GetY()});
     }
   }
   UnloadUI();

@@ -51,7 +51,8 @@ TEST_F(UILayoutTest, BadInputWritesOneLineAndTheRestOfTheScreenStillBuilds) {
       L"element(\"IUIText\", \"x\") { texture(\"not an image\") }",
       L"element(\"IUIImage\", \"x\") { disabled(1) }",
       L"element(\"IUIImage\", \"x\") { skin(\"Missing\") }",
-      L"template(\"A\") { skin(\"B\") } template(\"B\") { skin(\"A\") } element(\"UITestControl\", \"x\") { skin(\"A\") }",
+      L"template(\"A\") { skin(\"B\") } template(\"B\") { skin(\"A\") }"
+      L" element(\"UITestControl\", \"x\") { skin(\"A\") }",
       L"template(\"A\") { pos(1.0, 2.0) }",
       L"screen(\"IUIImage\")",
   };

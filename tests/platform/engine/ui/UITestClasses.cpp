@@ -32,7 +32,9 @@ bool UITestControl::SetObjectProperty(const char* name, const char* value) {
   return true;
 }
 
-void UITestControl::OnNamedFrame(int frame, IUIElementTimeLine* timeline) { UILog().push_back(FrameEntry(frame, timeline)); }
+void UITestControl::OnNamedFrame(int frame, IUIElementTimeLine* timeline) {
+  UILog().push_back(FrameEntry(frame, timeline));
+}
 
 CRTTI* UITestScreen::GetNativeClass() {
   static CRTTI record("UITestScreen", 0x1F101, nullptr, IUIScreen::GetNativeClass(), nullptr, nullptr, false, false,
