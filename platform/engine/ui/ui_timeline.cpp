@@ -110,11 +110,12 @@ void ResetNamedFrameNames() { Names() = BuiltInNames(); }
 
 void AdvanceTimelines(double seconds) {
   const double units = seconds * kTimelineUnitsPerSecond;
-  std::vector<SReport> reports;
-  std::vector<IUIElementTimeLine::SPassed> passed;
-  // A timeline a handler creates starts next frame.
-  const std::vector<IUIElementTimeLine*> timelines = LiveTimelines();
-  for (IUIElementTimeLine* timeline : timelines) {
+  // Advancing runs no game code, so the live list holds still meanwhile;
+  // the containers live on, as this runs every frame.
+  static std::vector<SReport> reports;
+  static std::vector<IUIElementTimeLine::SPassed> passed;
+  reports.clear();
+  for (IUIElementTimeLine* timeline : LiveTimelines()) {
     if (!timeline->IsAnimationPlaying() || !timeline->CanAdvanceTimeline()) continue;
     passed.clear();
     timeline->AdvanceTimeline(units, passed);
@@ -132,7 +133,7 @@ void AdvanceTimelines(double seconds) {
     return a.order < b.order;
   });
   std::vector<SReport>& awaiting = AwaitingReports();
-  awaiting = std::move(reports);
+  awaiting.swap(reports);
   for (size_t i = 0; i < awaiting.size(); ++i) {
     if (awaiting[i].frame < 0) continue;
     IUIElementTimeLine* source = FindTimeline(awaiting[i].source);
