@@ -220,10 +220,10 @@ void KelvoModuleSingle::OnLevelFinishedHandler() {
 }
 
 void KelvoModuleSingle::CreateModuleScreens() {
-  m_MovieBackgroundScreen = RegisterUIScreen("data\\menu\\scr\\MovieBackground.xui", 1, "UIGameMovieBackgroundDI",
-                                             "MovieBackground", 0);
+  m_MovieBackgroundScreen = RegisterUIScreen("data\\menu\\scr\\MovieBackground.xui", 1, 0,
+                                             "UIGameMovieBackgroundDI", -1);
   LoadUIScreen(m_MovieBackgroundScreen);
-  m_FadeScreen = RegisterUIScreen("data\\menu\\scr\\Fade.xui", 2, "UIScreen", "Fade", 0);
+  m_FadeScreen = RegisterUIScreen("data\\menu\\scr\\Fade.xui", 2, 0, "UIScreen", -1);
   LoadUIScreen(m_FadeScreen);
   SetFadeVisible(true);
   SetFadeOpacity(0.0f);

@@ -11,6 +11,7 @@
 #include "platform/engine/services/platform_events.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/engine/services/tools.h"
+#include "platform/engine/ui/ui_timeline.h"
 
 namespace engine {
 
@@ -95,6 +96,7 @@ void CFrameLoop::RunFrame(IGame* game) {
   if (engine::GameRequests().renderDebugVis) {
     for (IGSObject* object : engine::ObjectManager().GetObjects()) object->OnRenderVis();
   }
+  engine::ui::AdvanceTimelines(step_);
   RunStage(EFrameStage::UITimelines);
   engine::FrameEndQueue().Drain();
 }

@@ -10,7 +10,7 @@
 //      then their OnPostUpdate              (then stage hooks, ObjectUpdates)
 //   4b. while the game asked for debug visualisation (IGame::SetRenderDebugVis),
 //      OnRenderVis of every live object, in id order
-//   5. UI timelines                         (stage hooks, UITimelines)
+//   5. UI timelines (ui_timeline.h)         (then stage hooks, UITimelines)
 //   6. the CallOnFrameEnd queue, FIFO; calls posted while it drains run at
 //      the end of the next frame
 // The clock moves by one fixed step at the start of a frame, so everything in

@@ -31,6 +31,7 @@
 #include "platform/engine/core/profiler.h"
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/services/tools.h"
+#include "platform/engine/ui/ui_timeline.h"
 #include "platform/filesystem/crash_log.h"
 
 namespace {
@@ -201,6 +202,7 @@ void ResetEngine() {
   ResetPresentationServices();
   HostCallLog().Clear();
   PhysicsWorld().Reset();
+  ui::ResetNamedFrameNames();
 }
 
 }  // namespace engine

@@ -1,12 +1,15 @@
 #include "platform/engine/level/level_media.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/save/save_chunks.h"
-#include "platform/engine/ui/ui_element.h"
-#include "platform/engine/ui/ui_layout.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/services/tools.h"
+#include "platform/engine/ui/ui_classes.h"
+#include "platform/engine/ui/ui_screens.h"
 
 namespace {
 
@@ -14,29 +17,10 @@ void LogLevelMedia(const std::string& entry) { engine::HostCallLog().Add("ILevel
 
 }  // namespace
 
-CUIElement* CUIElement::GetChild(int index) const {
-  if (index < 0 || index >= GetChildCount()) return nullptr;
-  return children_[static_cast<size_t>(index)].get();
-}
-
-CUIElement* CUIElement::AttachChild(std::unique_ptr<CUIElement> child) {
-  if (!child) return nullptr;
-  children_.push_back(std::move(child));
-  return children_.back().get();
-}
-
-std::unique_ptr<CUIElement> CUIElement::DetachChild(int index) {
-  if (index < 0 || index >= GetChildCount()) return nullptr;
-  std::unique_ptr<CUIElement> child = std::move(children_[static_cast<size_t>(index)]);
-  children_.erase(children_.begin() + index);
-  return child;
-}
-
 CLevelMedia::CLevelMedia() = default;
-CLevelMedia::~CLevelMedia() {
-  WatchMovies(false);
-  for (SScreen& screen : screens_) UnloadUIScreenElements(screen);
-}
+// The screens go with their own registry; the movies' watch on the level
+// clock must go first.
+CLevelMedia::~CLevelMedia() { WatchMovies(false); }
 
 void CLevelMedia::Activate(bool active) {
   if (active == active_) return;
@@ -117,51 +101,82 @@ void CLevelMedia::InitUIManager() {
 
 void CLevelMedia::SaveUIPacks() { LogLevelMedia("SaveUIPacks"); }
 
-int CLevelMedia::RegisterUIScreen(const char* layoutPath, int priority, const char* className, const char* name,
-                                  int pack) {
-  const std::string screenName = name ? name : "";
-  for (size_t i = 0; i < screens_.size(); ++i) {
-    if (screens_[i].name == screenName) return static_cast<int>(i);
-  }
-  SScreen screen;
-  screen.name = screenName;
-  screen.layoutPath = layoutPath ? layoutPath : "";
-  screen.className = className ? className : "";
-  screen.priority = priority;
-  screen.pack = pack;
-  screens_.push_back(std::move(screen));
-  LogLevelMedia("RegisterUIScreen " + screenName);
-  return static_cast<int>(screens_.size()) - 1;
+CUIScreens& CLevelMedia::UIScreens() const {
+  if (!uiScreens_) uiScreens_ = std::make_unique<CUIScreens>(dynamic_cast<ILevel*>(const_cast<CLevelMedia*>(this)));
+  return *uiScreens_;
+}
+
+int CLevelMedia::RegisterUIScreen(const char* layoutPath, int layer, int pack, const char* scriptName, int reserved) {
+  (void)reserved;
+  const int screen = UIScreens().Register(layoutPath, layer, pack, scriptName);
+  LogLevelMedia("RegisterUIScreen " + std::string(layoutPath ? layoutPath : "") + " " + std::to_string(screen));
+  return screen;
 }
 
 bool CLevelMedia::LoadUIScreen(int screen) {
-  if (screen < 0 || screen >= static_cast<int>(screens_.size())) return false;
-  SScreen& entry = screens_[static_cast<size_t>(screen)];
-  if (!entry.root) entry.root = std::make_unique<CUIElement>(entry.name, true);
-  if (!GetUIScreenRoot(screen)) entry.elementRootId = engine::BuildUILayout(entry.layoutPath.c_str(), entry.name.c_str());
-  LogLevelMedia("LoadUIScreen " + entry.name);
+  if (!UIScreens().Load(screen)) return false;
+  LogLevelMedia("LoadUIScreen " + std::to_string(screen));
   return true;
 }
 
-CUIElement* CLevelMedia::GetUIScreen(int screen) const {
-  if (screen < 0 || screen >= static_cast<int>(screens_.size())) return nullptr;
-  return screens_[static_cast<size_t>(screen)].root.get();
+void CLevelMedia::UnloadUIScreen(int screen) {
+  if (IsUIScreenVisible(screen)) HideUIScreen(screen);
+  UIScreens().Unload(screen);
+}
+
+IUIScreen* CLevelMedia::GetUIScreen(int screen, bool force) const { return UIScreens().Get(screen, force); }
+
+void CLevelMedia::ShowUIScreen(int screen, void* data) {
+  IUIScreen* root = GetUIScreen(screen, true);
+  if (!root) return;
+  const bool wasVisible = root->IsVisible();
+  root->Show(data);
+  LogLevelMedia("ShowUIScreen " + std::to_string(screen));
+  // The screen's Show may have refused, or torn the screen down.
+  if (!wasVisible && IsUIScreenVisible(screen)) OnUIScreenShown(screen);
 }
 
 void CLevelMedia::HideUIScreen(int screen) {
-  if (CUIElement* root = GetUIScreen(screen)) root->SetVisible(false);
-  if (IUIElement* elements = GetUIScreenRoot(screen)) elements->Hide();
+  IUIScreen* root = GetUIScreen(screen);
+  if (!root || !root->IsVisible()) return;
+  root->SetVisible(false);
+  OnUIScreenHidden(screen);
 }
 
-void CLevelMedia::UnloadUIScreens() {
-  for (SScreen& screen : screens_) {
-    screen.root.reset();
-    UnloadUIScreenElements(screen);
+void CLevelMedia::HideAllUIScreens() {
+  for (int screen : GetVisibleUIScreens()) HideUIScreen(screen);
+}
+
+bool CLevelMedia::IsUIScreenVisible(int screen) const {
+  const IUIScreen* root = GetUIScreen(screen);
+  return root && root->IsVisible();
+}
+
+std::vector<int> CLevelMedia::GetVisibleUIScreens() const {
+  std::vector<int> visible;
+  for (int screen = 0; screen < UIScreens().GetCount(); ++screen) {
+    if (IsUIScreenVisible(screen)) visible.push_back(screen);
   }
+  return visible;
+}
+
+int CLevelMedia::GetUIScreenIdByScriptName(const char* name) const { return UIScreens().FindByScriptName(name); }
+
+int64_t CLevelMedia::GetAbsoluteTickCount() const { return std::llround(engine::Tools().GetTime() * 1000.0); }
+
+void CLevelMedia::UnloadUIScreens() {
+  UIScreens().UnloadAll();
   LogLevelMedia("UnloadUIScreens");
 }
 
-void CLevelMedia::UnloadUISkins() { LogLevelMedia("UnloadUISkins"); }
+void CLevelMedia::RegisterUISkin(const char* name, const char* path) { UIScreens().RegisterSkin(name, path); }
+
+bool CLevelMedia::LoadUISkin(const char* name) { return UIScreens().LoadSkin(name); }
+
+void CLevelMedia::UnloadUISkins() {
+  UIScreens().UnloadSkins();
+  LogLevelMedia("UnloadUISkins");
+}
 
 void CLevelMedia::LoadUIPack(int pack) {
   if (std::find(loadedPacks_.begin(), loadedPacks_.end(), pack) == loadedPacks_.end()) loadedPacks_.push_back(pack);
@@ -173,7 +188,7 @@ void CLevelMedia::UnloadUIPack(int pack) {
   LogLevelMedia("UnloadUIPack " + std::to_string(pack));
 }
 
-void CLevelMedia::AddUINamedFrameName(const char* name) { namedFrameNames_.emplace_back(name ? name : ""); }
+void CLevelMedia::AddUINamedFrameName(const char* name) { engine::ui::RegisterNFName(name); }
 
 void CLevelMedia::InitODE() { LogLevelMedia("InitODE"); }
 void CLevelMedia::NativeUpdateState() { LogLevelMedia("NativeUpdateState"); }

@@ -12,50 +12,14 @@
 #include <vector>
 
 #include "foundation/Math/MathTypes.h"
+// Screens come back complete: callers show, hide and search them directly.
+#include "platform/engine/ui/ui_classes.h"
 
 #pragma GCC visibility push(default)
 
+class CUIScreens;
 class CWVPARSE_KEYWORD;
 class ISGChunk;
-class IUIElement;
-
-// A UI element with a place, a size and children it owns. A screen is the
-// root element of a loaded UI screen.
-class CUIElement {
- public:
-  CUIElement(std::string name, bool isScreen) : name_(std::move(name)), screen_(isScreen) {}
-  CUIElement(const CUIElement&) = delete;
-  CUIElement& operator=(const CUIElement&) = delete;
-
-  const std::string& GetName() const { return name_; }
-  bool IsScreen() const { return screen_; }
-  bool IsVisible() const { return visible_; }
-  void SetVisible(bool visible) { visible_ = visible; }
-  vec3 GetPosition() const { return position_; }
-  void SetPosition(const vec3& position) { position_ = position; }
-  vec3 GetSize() const { return size_; }
-  void SetSize(const vec3& size) { size_ = size; }
-
-  int GetChildCount() const { return static_cast<int>(children_.size()); }
-  CUIElement* GetChild(int index) const;
-  CUIElement* AttachChild(std::unique_ptr<CUIElement> child);
-  // The child leaves this element; null outside the range.
-  std::unique_ptr<CUIElement> DetachChild(int index);
-
-  // Engine UI elements shown on this element (labels and the like). They
-  // stay the object manager's: one deleted meanwhile simply drops out.
-  void AttachElement(const IUIElement* element);
-  std::vector<IUIElement*> GetAttachedElements() const;
-
- private:
-  std::vector<int> attachedIds_;
-  std::string name_;
-  bool screen_;
-  bool visible_ = true;
-  vec3 position_;
-  vec3 size_;
-  std::vector<std::unique_ptr<CUIElement>> children_;
-};
 
 class CLevelMedia {
  public:
@@ -158,27 +122,40 @@ class CLevelMedia {
   void SetRenderFlag(bool on) { renderFlag_ = on; }
   bool GetRenderFlag() const { return renderFlag_; }
   void SaveUIPacks();
-  // The screen's id (registration order from 0); a second registration of a
-  // name answers the first id.
-  int RegisterUIScreen(const char* layoutPath, int priority, const char* className, const char* name, int pack);
-  // Builds the screen's root element; false for an unknown id.
+  // The level's screens (ui_screens.h). Every registration is a new screen
+  // id, from 0; the last argument is reserved (-1).
+  int RegisterUIScreen(const char* layoutPath, int layer, int pack, const char* scriptName, int reserved);
+  // Builds the screen from its layout, hidden until shown; false for an unknown id.
   bool LoadUIScreen(int screen);
-  // The loaded screen's root element, null when not loaded.
-  CUIElement* GetUIScreen(int screen) const;
-  void HideUIScreen(int screen);
+  void UnloadUIScreen(int screen);
   void UnloadUIScreens();
+  // The loaded screen, null when not loaded; forced, it loads first.
+  IUIScreen* GetUIScreen(int screen, bool force = false) const;
+  // Loads the screen when it must and runs its Show with the data, which
+  // only the screen reads.
+  void ShowUIScreen(int screen, void* data);
+  void HideUIScreen(int screen);
+  void HideAllUIScreens();
+  bool IsUIScreenVisible(int screen) const;
+  std::vector<int> GetVisibleUIScreens() const;
+  virtual void OnUIScreenShown(int screen) { (void)screen; }
+  virtual void OnUIScreenHidden(int screen) { (void)screen; }
+  // By script name, else by the layout's file name without folder and
+  // extension; -1 when no screen answers.
+  int GetUIScreenIdByScriptName(const char* name) const;
+  // The engine clock in milliseconds, to the nearest.
+  int64_t GetAbsoluteTickCount() const;
+  // Skin files by name; loading one adds its templates for the layouts
+  // loaded afterwards.
+  void RegisterUISkin(const char* name, const char* path);
+  bool LoadUISkin(const char* name);
   void UnloadUISkins();
   void LoadUIPack(int pack);
   void UnloadUIPack(int pack);
   const std::vector<int>& GetLoadedUIPacks() const { return loadedPacks_; }
+  // Numbers the name in the engine's named-frame table (ui_timeline.h).
   void AddUINamedFrameName(const char* name);
-  const std::vector<std::string>& GetUINamedFrameNames() const { return namedFrameNames_; }
 
-  // The elements a loaded screen's layout file built (ui_layout.h), under a
-  // root named after the screen; null when not loaded. The layout file is a
-  // screen's first argument at registration; a missing file builds a root
-  // without children.
-  IUIElement* GetUIScreenRoot(int screen) const;
   // A pack id by name (registration order from 0; a name again answers its id).
   int RegisterUIPack(const char* name);
   // UI textures by name. The definitions file names textures to load; a file
@@ -262,16 +239,7 @@ class CLevelMedia {
   vec4 lastGrassPush_;
   int lastGrassLayer_ = -1;
   int grassPushes_ = 0;
-  struct SScreen {
-    std::string name;
-    std::string layoutPath;
-    std::string className;
-    int priority = 0;
-    int pack = -1;
-    std::unique_ptr<CUIElement> root;
-    int elementRootId = 0;  // by id: a reset of the engine may delete the elements first
-  };
-  void UnloadUIScreenElements(SScreen& screen);
+  CUIScreens& UIScreens() const;
   void RebaseLevelClock();
 
  protected:
@@ -312,9 +280,8 @@ class CLevelMedia {
   vec4 sunColor_{1.0f, 1.0f, 1.0f, 1.0f};
   bool uiManagerInitialised_ = false;
   bool renderFlag_ = false;
-  std::vector<SScreen> screens_;
+  mutable std::unique_ptr<CUIScreens> uiScreens_;
   std::vector<int> loadedPacks_;
-  std::vector<std::string> namedFrameNames_;
   std::vector<std::string> uiPacks_;
   std::vector<std::string> textureDefinitions_;
   std::vector<std::string> uiTextures_;

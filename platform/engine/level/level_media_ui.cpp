@@ -1,14 +1,11 @@
-// The UI side of a level's media that the start-up screens use: the elements
-// a screen's layout built, packs by name, UI textures and the level timer.
+// The UI side of a level's media that the start-up screens use: packs by
+// name, UI textures and the level timer.
 
 #include <algorithm>
 #include <string>
 
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/level/level_media.h"
-#include "platform/engine/core/object_manager.h"
-#include "platform/engine/ui/ui_element.h"
-#include "platform/engine/ui/ui_layout.h"
 #include "platform/filesystem/fs.h"
 
 namespace {
@@ -16,19 +13,6 @@ namespace {
 void LogLevelMediaUI(const std::string& entry) { engine::HostCallLog().Add("ILevel::" + entry); }
 
 }  // namespace
-
-IUIElement* CLevelMedia::GetUIScreenRoot(int screen) const {
-  if (screen < 0 || screen >= static_cast<int>(screens_.size())) return nullptr;
-  const int id = screens_[static_cast<size_t>(screen)].elementRootId;
-  return id ? dynamic_cast<IUIElement*>(engine::ObjectManager().FindObjectByID(id)) : nullptr;
-}
-
-void CLevelMedia::UnloadUIScreenElements(SScreen& screen) {
-  const int id = screen.elementRootId;
-  screen.elementRootId = 0;
-  if (!id) return;
-  engine::DeleteUITree(dynamic_cast<IUIElement*>(engine::ObjectManager().FindObjectByID(id)));
-}
 
 int CLevelMedia::RegisterUIPack(const char* name) {
   const std::string pack = name ? name : "";
@@ -76,18 +60,4 @@ void CLevelMedia::TimerStart() {
     timerStopped_ = false;
   }
   LogLevelMediaUI("TimerStart");
-}
-
-void CUIElement::AttachElement(const IUIElement* element) {
-  if (!element) return;
-  const int id = element->GetID();
-  if (std::find(attachedIds_.begin(), attachedIds_.end(), id) == attachedIds_.end()) attachedIds_.push_back(id);
-}
-
-std::vector<IUIElement*> CUIElement::GetAttachedElements() const {
-  std::vector<IUIElement*> elements;
-  for (int id : attachedIds_) {
-    if (auto* element = dynamic_cast<IUIElement*>(engine::ObjectManager().FindObjectByID(id))) elements.push_back(element);
-  }
-  return elements;
 }

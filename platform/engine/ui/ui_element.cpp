@@ -1,8 +1,12 @@
 #include "platform/engine/ui/ui_element.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/rtti.h"
+#include "platform/engine/media/game_requests.h"
+#include "platform/engine/services/tools.h"
 
 namespace {
 
@@ -20,8 +24,8 @@ CRTTIObject* CreateUIText() { return new IUIText; }
 }  // namespace
 
 CRTTI* IUIElement::GetNativeClass() {
-  static CRTTI record("IUIElement", kUIElementClassId, nullptr, IGSObject::GetNativeClass(), nullptr, nullptr, false,
-                      true, static_cast<int>(sizeof(IUIElement)));
+  static CRTTI record("IUIElement", kUIElementClassId, nullptr, IUIElementTimeLine::GetNativeClass(), nullptr,
+                      nullptr, false, true, static_cast<int>(sizeof(IUIElement)));
   return &record;
 }
 CRTTI* IUIElement::GetRTTI() const { return GetNativeClass(); }
@@ -52,11 +56,18 @@ IUIElement::~IUIElement() {
   for (IUIElement* child : children_) child->parent_ = nullptr;
 }
 
+bool IUIElement::IsActuallyVisible() const {
+  for (const IUIElement* up = this; up; up = up->parent_) {
+    if (!up->shown_) return false;
+  }
+  return true;
+}
+
 bool IUIElement::AttachChild(IUIElement* child) {
+  if (!child) return false;
   for (const IUIElement* up = this; up; up = up->parent_) {
     if (up == child) return false;
   }
-  if (!child) return false;
   child->DetachFromParent();
   child->parent_ = this;
   children_.push_back(child);
@@ -65,37 +76,47 @@ bool IUIElement::AttachChild(IUIElement* child) {
 
 void IUIElement::DetachFromParent() {
   if (!parent_) return;
-  auto& siblings = parent_->children_;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  std::erase(parent_->children_, this);
   parent_ = nullptr;
+}
+
+void IUIElement::DeleteThisRecursive() {
+  // Children first; each leaves this element's list as it goes.
+  while (!children_.empty()) children_.back()->DeleteThisRecursive();
+  DetachFromParent();
+  engine::ObjectManager().DeleteObject(this);
 }
 
 void IUIElement::MoveTop() {
   if (!parent_) return;
   auto& siblings = parent_->children_;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  std::erase(siblings, this);
   siblings.push_back(this);
-}
-
-void IUIText::GetTextExtent(float& width, float& height) const {
-  width = kCharWidth * static_cast<float>(text_.size());
-  height = kLineHeight;
-}
-
-IUIElement* IUIElement::FindElement(const char* name) {
-  if (!name) return nullptr;
-  if (std::string(GetName()) == name) return this;
-  for (IUIElement* child : children_) {
-    if (IUIElement* found = child->FindElement(name)) return found;
-  }
-  return nullptr;
 }
 
 void IUIElement::MoveBottom() {
   if (!parent_) return;
   auto& siblings = parent_->children_;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  std::erase(siblings, this);
   siblings.insert(siblings.begin(), this);
+}
+
+IUIElement* IUIElement::FindElement(const char* name, bool recursive) {
+  if (!name) return nullptr;
+  for (IUIElement* child : children_) {
+    if (std::strcmp(child->GetName(), name) == 0) return child;
+    if (!recursive) continue;
+    if (IUIElement* found = child->FindElement(name, true)) return found;
+  }
+  return nullptr;
+}
+
+IUIElement* IUIElement::GetElementByObjectId(int id) {
+  for (IUIElement* child : children_) {
+    if (child->GetID() == id) return child;
+    if (IUIElement* found = child->GetElementByObjectId(id)) return found;
+  }
+  return nullptr;
 }
 
 float IUIElement::GetScreenX() const { return pos_.x + (parent_ ? parent_->GetScreenX() : 0.0f); }
@@ -105,4 +126,72 @@ void IUIElement::SetPos(float x, float y) {
   const float parentX = parent_ ? parent_->GetScreenX() : 0.0f;
   const float parentY = parent_ ? parent_->GetScreenY() : 0.0f;
   pos_ = vec3(x - parentX, y - parentY, 0.0f);
+}
+
+void IUIElement::SetObjectProperties(const SProperties& properties) {
+  for (const auto& [name, value] : properties) SetObjectProperty(name.c_str(), value.c_str());
+}
+
+void IUIElement::AppendTreeOrder(std::vector<int>& order) const {
+  if (!parent_) {
+    order.push_back(GetID());
+    return;
+  }
+  parent_->AppendTreeOrder(order);
+  const auto& siblings = parent_->children_;
+  order.push_back(static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin()));
+}
+
+std::vector<IUIElementTimeLine*> IUIElement::GetTimelineChildren() const {
+  return std::vector<IUIElementTimeLine*>(children_.begin(), children_.end());
+}
+
+IUIElement* IUIElementView::GetMaskSource() const {
+  if (maskSourceId_ == 0) return nullptr;
+  return dynamic_cast<IUIElement*>(engine::ObjectManager().FindObjectByID(maskSourceId_));
+}
+
+vec4 IUIImage::GetConst(int index) const {
+  const auto found = shaderConstants_.find(index);
+  return found == shaderConstants_.end() ? vec4(0.0f, 0.0f, 0.0f, 0.0f) : found->second;
+}
+
+void IUIText::SetText(const char* text) {
+  text_ = text ? text : "";
+  const qrv::wstring translated = engine::Tools().TranslateText(text_.c_str());
+  shown_ = translated.c_str();
+}
+
+void IUIText::SetTextExplicit(const wchar_t* text) {
+  text_.clear();
+  shown_ = text ? text : L"";
+}
+
+void IUIText::ClearText() {
+  text_.clear();
+  shown_.clear();
+}
+
+float IUIText::GetFontSize() const {
+  for (const EngineFont& font : engine::GameRequests().fonts) {
+    if (font.name == font_ && font.size > 0) return static_cast<float>(font.size);
+  }
+  return kDefaultFontSize;
+}
+
+void IUIText::GetTextExtentReal(float& width, float& height) const {
+  size_t longest = 0;
+  size_t lines = 1;
+  size_t current = 0;
+  for (wchar_t c : shown_) {
+    if (c == L'\n') {
+      ++lines;
+      current = 0;
+      continue;
+    }
+    longest = std::max(longest, ++current);
+  }
+  const float size = GetFontSize();
+  width = static_cast<float>(longest) * size * 0.5f * textScale_;
+  height = size * static_cast<float>(lines);
 }

@@ -1,64 +1,94 @@
 #pragma once
-// UI elements, the few kinds the game drives directly: an element that can be
-// shown, hidden, ordered among its siblings and placed; a view with an
-// opacity; an image with a texture; a text with a font, colour and outline.
-// Headless, nothing is drawn: an element is only its state, which tests read.
-// Elements are engine objects, created and deleted through the object manager.
+// UI elements: a tree of engine objects under a screen, each with its own
+// timeline (ui_timeline.h). An element is shown, hidden, ordered among its
+// siblings and placed; a view adds alpha, colour and a mask; an image its
+// texture and shader constants; a text its text, font and metrics. Headless,
+// nothing is drawn: an element is only its state, which tests read.
+// Elements are engine objects, created and deleted through the object
+// manager; a screen's elements belong to the screen's level.
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/Math/MathTypes.h"
-#include "platform/engine/core/gs_object.h"
+#include "platform/engine/ui/ui_timeline.h"
 
 #pragma GCC visibility push(default)
 
-class IUIElement : public IGSObject {
+class IUIElement : public IUIElementTimeLine {
  public:
+  using SProperties = std::vector<std::pair<std::string, std::string>>;
+
   static CRTTI* GetNativeClass();
   CRTTI* GetRTTI() const override;
   // Leaves its parent; its children are left without one.
   ~IUIElement() override;
 
+  void SetVisible(bool visible) { shown_ = visible; }
+  bool IsVisible() const { return shown_; }
   void Show() { shown_ = true; }
   void Hide() { shown_ = false; }
   bool IsShown() const { return shown_; }
+  // Visible with every element above it.
+  bool IsActuallyVisible() const;
 
-  // Children are kept in drawing order: the last is drawn on top.
+  // Children are kept in drawing order: the last is drawn on top. A child
+  // never becomes its own ancestor.
   bool AttachChild(IUIElement* child);
+  bool AttachToElement(IUIElement* parent) { return parent && parent->AttachChild(this); }
   void DetachFromParent();
   IUIElement* GetParent() const { return parent_; }
   const std::vector<IUIElement*>& GetChildren() const { return children_; }
+  // Deletes the children, then the element itself: the caller's pointer dies.
+  void DeleteThisRecursive();
   // Drawn above its siblings.
   void MoveTop();
+  // Drawn below its siblings.
+  void MoveBottom();
+
+  // The element of that name among the children, or (recursive) anywhere
+  // below, depth first in drawing order; never the element itself.
+  IUIElement* FindElement(const char* name, bool recursive = true);
+  // The element of that object id below this one; null when none.
+  IUIElement* GetElementByObjectId(int id);
 
   void SetSize(float width, float height) { size_ = vec3(width, height, 0.0f); }
   float GetWidth() const { return size_.x; }
   float GetHeight() const { return size_.y; }
+  float GetSizeX() const { return size_.x; }
+  float GetSizeY() const { return size_.y; }
+  // The width as the layout author gives it, before the screen's scale.
+  void SetLogicSizeX(float width) { size_.x = width; }
   // Position of the top-left corner, in pixels from the parent's.
   void SetRelativePos(float x, float y) { pos_ = vec3(x, y, 0.0f); }
   float GetX() const { return pos_.x; }
   float GetY() const { return pos_.y; }
-
-  // The element of that name in this element's subtree (itself included),
-  // depth first in drawing order; null when none.
-  IUIElement* FindElement(const char* name);
-  // Drawn below its siblings.
-  void MoveBottom();
   // Position in screen pixels: the parent's screen position is taken off.
   void SetPos(float x, float y);
   float GetScreenX() const;
   float GetScreenY() const;
-  // The element's timeline; headless it only remembers the last named frame
-  // it was sent to.
-  void JumpToNamedFrame(const char* frame) { namedFrame_ = frame ? frame : ""; }
-  const std::string& GetNamedFrame() const { return namedFrame_; }
+  void SetOpacity(float opacity) { opacity_ = opacity; }
+  float GetOpacity() const { return opacity_; }
+
+  // Layout properties by name; an element that knows none ignores them.
+  virtual bool SetObjectProperty(const char* name, const char* value) { return (void)name, (void)value, false; }
+  // A skin template's properties, in the template's order.
+  virtual void SetObjectProperties(const SProperties& properties);
+  // Once the layout built the element and everything below it; children
+  // hear it before their parents.
+  virtual void OnInit() {}
+
+  bool CanAdvanceTimeline() const override { return CanUpdate() && IsActuallyVisible(); }
+  void AppendTreeOrder(std::vector<int>& order) const override;
+  std::vector<IUIElementTimeLine*> GetTimelineChildren() const override;
 
  private:
-  std::string namedFrame_;
   IUIElement* parent_ = nullptr;
   std::vector<IUIElement*> children_;
   bool shown_ = true;
+  float opacity_ = 1.0f;
   vec3 size_;
   vec3 pos_;
 };
@@ -69,9 +99,17 @@ class IUIElementView : public IUIElement {
   CRTTI* GetRTTI() const override;
   void SetAlpha(float alpha) { alpha_ = alpha; }
   float GetAlpha() const { return alpha_; }
+  void SetColor(const vec4& colour) { colour_ = colour; }
+  vec4 GetColor() const { return colour_; }
+  // The element whose picture masks this one; kept by id, so one deleted
+  // since reads as none.
+  void SetMaskSource(const IUIElement* source) { maskSourceId_ = source ? source->GetID() : 0; }
+  IUIElement* GetMaskSource() const;
 
  private:
   float alpha_ = 1.0f;
+  vec4 colour_{1.0f, 1.0f, 1.0f, 1.0f};
+  int maskSourceId_ = 0;
 };
 
 class IUIImage : public IUIElementView {
@@ -84,33 +122,47 @@ class IUIImage : public IUIElementView {
   float GetBackgroundAlpha() const { return backgroundAlpha_; }
   // Stops a movie the image shows as its texture; a plain image shows none.
   virtual void StopAVI() {}
+  // Numbered shader constants; zero for one never set.
+  void SetConst(int index, const vec4& value) { shaderConstants_[index] = value; }
+  vec4 GetConst(int index) const;
 
  private:
   std::string texture_;
   float backgroundAlpha_ = 1.0f;
+  std::map<int, vec4> shaderConstants_;
 };
 
 class IUIText : public IUIElementView {
  public:
-  // Headless text metrics: every character is this wide and a line this high.
-  static constexpr float kCharWidth = 8.0f;
-  static constexpr float kLineHeight = 16.0f;
+  // The font size of a font the game never registered.
+  static constexpr float kDefaultFontSize = 16.0f;
 
   static CRTTI* GetNativeClass();
   CRTTI* GetRTTI() const override;
-  void SetText(const char* text) { text_ = text ? text : ""; }
+  // Shows the host's translation of the text's "&Key&" parts.
+  virtual void SetText(const char* text);
+  // Shows the text as given, untranslated.
+  virtual void SetTextExplicit(const wchar_t* text);
+  void ClearText();
+  // What the text was set from (the keys, before translation).
   const char* GetText() const { return text_.c_str(); }
+  const std::wstring& GetShownText() const { return shown_; }
   void SetFont(const char* font) { font_ = font ? font : ""; }
   const char* GetFont() const { return font_.c_str(); }
   void SetTextColor(const vec4& colour) { colour_ = colour; }
   vec4 GetTextColor() const { return colour_; }
   void SetOutline(bool outline) { outline_ = outline; }
   bool HasOutline() const { return outline_; }
-  // The size the text needs: one line of fixed-width characters.
-  void GetTextExtent(float& width, float& height) const;
+  // The size the shown text needs: its longest line's characters at half
+  // the font size each, scaled, and one font size a line.
+  void GetTextExtentReal(float& width, float& height) const;
+  void GetTextExtent(float& width, float& height) const { GetTextExtentReal(width, height); }
+  // The size the game registered the font with; the default when none.
+  float GetFontSize() const;
   void SetShadow(float offsetX, float offsetY) { shadow_[0] = offsetX, shadow_[1] = offsetY; }
   float GetShadowX() const { return shadow_[0]; }
   float GetShadowY() const { return shadow_[1]; }
+  // Where the text sits in its box (the position flags).
   void SetAlignment(int flags) { alignment_ = flags; }
   int GetAlignment() const { return alignment_; }
   void SetLineFactor(float factor) { lineFactor_ = factor; }
@@ -124,6 +176,7 @@ class IUIText : public IUIElementView {
   float lineFactor_ = 1.0f;
   float textScale_ = 1.0f;
   std::string text_;
+  std::wstring shown_;
   std::string font_;
   vec4 colour_{1.0f, 1.0f, 1.0f, 1.0f};
   bool outline_ = false;

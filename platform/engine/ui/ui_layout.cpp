@@ -1,99 +1,334 @@
 #include "platform/engine/ui/ui_layout.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "foundation/ConfigScriptParser.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/rtti.h"
-#include "platform/engine/ui/ui_element.h"
-#include "platform/engine/ui/ui_movie_window.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/ui/ui_classes.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 
 namespace {
 
-const char* UILayoutText(const CWVPARSE_KEYWORD& keyword, int n) {
+// Past these a number is a typing error, not a layout.
+constexpr double kMaxLayoutCoordinate = 1.0e6;
+constexpr int kMaxTemplateDepth = 16;
+
+void Report(const std::string& path, const std::string& what) {
+  CrashLog("[UILayout] %s: %s\n", path.c_str(), what.c_str());
+}
+
+const char* TextParam(const CWVPARSE_KEYWORD& keyword, int n) {
   const auto* text = dynamic_cast<const CWVPARSE_STRING*>(keyword.Param(n));
   return text ? text->ansi.c_str() : nullptr;
 }
 
-float UILayoutFloat(const CWVPARSE_KEYWORD& keyword, int n) {
-  if (const auto* number = dynamic_cast<const CWVPARSE_FLOAT*>(keyword.Param(n))) return number->value;
-  if (const auto* number = dynamic_cast<const CWVPARSE_INT*>(keyword.Param(n))) return static_cast<float>(number->value);
-  return 0.0f;
-}
-
-void ReportUILayout(const std::string& path, const std::string& what) {
-  CrashLog("[UILayout] %s: %s\n", path.c_str(), what.c_str());
-}
-
-void ApplyUILayoutKeyword(IUIElement* element, const CWVPARSE_KEYWORD& keyword, const std::string& path);
-
-void BuildUILayoutElement(IUIElement* parent, const CWVPARSE_KEYWORD& keyword, const std::string& path) {
-  const char* className = UILayoutText(keyword, 0);
-  const char* name = UILayoutText(keyword, 1);
-  CRTTI* record = className ? engine::rtti::FindClassByName(className) : nullptr;
-  IUIElement* element = nullptr;
-  if (record && record->FromClass(IUIElement::GetNativeClass())) {
-    element = dynamic_cast<IUIElement*>(engine::ObjectManager().CreateObject(record, name ? name : ""));
+bool NumberParam(const CWVPARSE_KEYWORD& keyword, int n, double& value) {
+  if (const auto* number = dynamic_cast<const CWVPARSE_FLOAT*>(keyword.Param(n))) {
+    value = number->value;
+  } else if (const auto* integer = dynamic_cast<const CWVPARSE_INT*>(keyword.Param(n))) {
+    value = integer->value;
+  } else {
+    return false;
   }
+  return std::isfinite(value) && std::fabs(value) <= kMaxLayoutCoordinate;
+}
+
+CRTTI* UIClass(const char* name, const CRTTI* base) {
+  CRTTI* record = name ? engine::rtti::FindClassByName(name) : nullptr;
+  return record && record->FromClass(base) && !record->IsAbstract() ? record : nullptr;
+}
+
+// A template block: its prop and skin lines, in order; a template read again replaces the first.
+void ReadTemplateBlock(const CWVPARSE_KEYWORD& keyword, engine::ui::UITemplates& templates, const std::string& path) {
+  const char* name = TextParam(keyword, 0);
+  if (std::strcmp(keyword.name, "template") != 0 || !name) {
+    Report(path, std::string("not a template: ") + keyword.name);
+    return;
+  }
+  std::vector<engine::ui::SUITemplateEntry>& entries = templates[name];
+  entries.clear();
+  for (const CWVPARSE_KEYWORD* inner = keyword.child; inner; inner = inner->next) {
+    const char* first = TextParam(*inner, 0);
+    const char* second = TextParam(*inner, 1);
+    if (std::strcmp(inner->name, "skin") == 0 && first) {
+      entries.push_back({true, first, ""});
+    } else if (std::strcmp(inner->name, "prop") == 0 && first && second) {
+      entries.push_back({false, first, second});
+    } else {
+      Report(path, std::string("not a template line: ") + inner->name);
+    }
+  }
+}
+
+class CLayoutBuilder {
+ public:
+  CLayoutBuilder(const engine::ui::SUILayoutRequest& request, std::vector<int>& built)
+      : request_(request), path_(request.path ? request.path : ""), built_(built) {}
+
+  IUIScreen* Build(const CWVPARSE_KEYWORD* keywords);
+
+ private:
+  CRTTI* ScreenClass(const CWVPARSE_KEYWORD* keywords) const;
+  void Apply(IUIElement* element, const CWVPARSE_KEYWORD& keyword);
+  bool ApplyPlace(IUIElement* element, const CWVPARSE_KEYWORD& keyword);
+  bool ApplyLook(IUIElement* element, const CWVPARSE_KEYWORD& keyword);
+  bool ApplyTimeline(IUIElement* element, const CWVPARSE_KEYWORD& keyword);
+  bool ApplyControl(IUIElement* element, const CWVPARSE_KEYWORD& keyword);
+  void BuildElement(IUIElement* parent, const CWVPARSE_KEYWORD& keyword);
+  void ApplySkin(IUIElement* element, const char* name);
+  bool CollectSkin(const std::string& name, IUIElement::SProperties& out, std::vector<std::string>& chain);
+  const std::vector<engine::ui::SUITemplateEntry>* FindTemplate(const std::string& name) const;
+  IUIElement* Create(CRTTI* record, const char* name);
+  void Bad(const CWVPARSE_KEYWORD& keyword, const char* why) { Report(path_, std::string(why) + " " + keyword.name); }
+
+  const engine::ui::SUILayoutRequest& request_;
+  std::string path_;
+  std::vector<int>& built_;
+  engine::ui::UITemplates templates_;
+};
+
+CRTTI* CLayoutBuilder::ScreenClass(const CWVPARSE_KEYWORD* keywords) const {
+  if (CRTTI* asked = UIClass(request_.screenClass, IUIScreen::GetNativeClass())) return asked;
+  for (const CWVPARSE_KEYWORD* keyword = keywords; keyword; keyword = keyword->next) {
+    if (std::strcmp(keyword->name, "screen") != 0) continue;
+    if (CRTTI* given = UIClass(TextParam(*keyword, 0), IUIScreen::GetNativeClass())) return given;
+    Report(path_, std::string("no screen class ") + (TextParam(*keyword, 0) ? TextParam(*keyword, 0) : "?"));
+  }
+  return IUIScreen::GetNativeClass();
+}
+
+IUIElement* CLayoutBuilder::Create(CRTTI* record, const char* name) {
+  auto* element = dynamic_cast<IUIElement*>(engine::ObjectManager().CreateObject(record, name ? name : ""));
+  if (!element) return nullptr;
+  element->SetLevel(request_.level);
+  built_.push_back(element->GetID());
+  return element;
+}
+
+void InitTree(IUIElement* element) {
+  for (IUIElement* child : std::vector<IUIElement*>(element->GetChildren())) InitTree(child);
+  element->OnInit();
+}
+
+void ActivateTree(IUIElement* element) {
+  element->FinishActivationSetup(false);
+  element->ActivateOnModule();
+  for (IUIElement* child : std::vector<IUIElement*>(element->GetChildren())) ActivateTree(child);
+}
+
+IUIScreen* CLayoutBuilder::Build(const CWVPARSE_KEYWORD* keywords) {
+  auto* screen = dynamic_cast<IUIScreen*>(Create(ScreenClass(keywords), request_.screenName));
+  if (!screen) return nullptr;
+  for (const CWVPARSE_KEYWORD* keyword = keywords; keyword; keyword = keyword->next) {
+    if (std::strcmp(keyword->name, "template") == 0) ReadTemplateBlock(*keyword, templates_, path_);
+  }
+  for (const CWVPARSE_KEYWORD* keyword = keywords; keyword; keyword = keyword->next) {
+    if (std::strcmp(keyword->name, "template") == 0 || std::strcmp(keyword->name, "screen") == 0) continue;
+    Apply(screen, *keyword);
+  }
+  InitTree(screen);
+  ActivateTree(screen);
+  return screen;
+}
+
+const std::vector<engine::ui::SUITemplateEntry>* CLayoutBuilder::FindTemplate(const std::string& name) const {
+  if (const auto own = templates_.find(name); own != templates_.end()) return &own->second;
+  if (!request_.skins) return nullptr;
+  const auto loaded = request_.skins->find(name);
+  return loaded == request_.skins->end() ? nullptr : &loaded->second;
+}
+
+bool CLayoutBuilder::CollectSkin(const std::string& name, IUIElement::SProperties& out,
+                                 std::vector<std::string>& chain) {
+  if (std::find(chain.begin(), chain.end(), name) != chain.end() || chain.size() >= kMaxTemplateDepth) {
+    Report(path_, "template cycle at " + name);
+    return false;
+  }
+  const auto* entries = FindTemplate(name);
+  if (!entries) {
+    Report(path_, "no template " + name);
+    return false;
+  }
+  chain.push_back(name);
+  for (const engine::ui::SUITemplateEntry& entry : *entries) {
+    if (!entry.skin) {
+      out.emplace_back(entry.name, entry.value);
+    } else if (!CollectSkin(entry.name, out, chain)) {
+      return false;
+    }
+  }
+  chain.pop_back();
+  return true;
+}
+
+void CLayoutBuilder::ApplySkin(IUIElement* element, const char* name) {
+  IUIElement::SProperties properties;
+  std::vector<std::string> chain;
+  if (CollectSkin(name, properties, chain)) element->SetObjectProperties(properties);
+}
+
+void CLayoutBuilder::BuildElement(IUIElement* parent, const CWVPARSE_KEYWORD& keyword) {
+  const char* className = TextParam(keyword, 0);
+  CRTTI* record = UIClass(className, IUIElement::GetNativeClass());
+  IUIElement* element = record ? Create(record, TextParam(keyword, 1)) : nullptr;
   if (!element) {
-    ReportUILayout(path, std::string("no UI class ") + (className ? className : "?"));
+    Report(path_, std::string("no UI class ") + (className ? className : "?"));
     return;
   }
   parent->AttachChild(element);
-  for (const CWVPARSE_KEYWORD* inner = keyword.child; inner; inner = inner->next) {
-    ApplyUILayoutKeyword(element, *inner, path);
-  }
+  for (const CWVPARSE_KEYWORD* inner = keyword.child; inner; inner = inner->next) Apply(element, *inner);
 }
 
-void ApplyUILayoutKeyword(IUIElement* element, const CWVPARSE_KEYWORD& keyword, const std::string& path) {
-  if (std::strcmp(keyword.name, "element") == 0) {
-    BuildUILayoutElement(element, keyword, path);
-  } else if (std::strcmp(keyword.name, "pos") == 0) {
-    element->SetRelativePos(UILayoutFloat(keyword, 0), UILayoutFloat(keyword, 1));
-  } else if (std::strcmp(keyword.name, "size") == 0) {
-    element->SetSize(UILayoutFloat(keyword, 0), UILayoutFloat(keyword, 1));
-  } else if (std::strcmp(keyword.name, "hidden") == 0) {
-    if (UILayoutFloat(keyword, 0) != 0.0f) element->Hide();
-  } else if (std::strcmp(keyword.name, "text") == 0) {
-    if (auto* text = dynamic_cast<IUIText*>(element)) text->SetText(UILayoutText(keyword, 0));
-  } else {
-    ReportUILayout(path, std::string("unknown keyword ") + keyword.name);
+void CLayoutBuilder::Apply(IUIElement* element, const CWVPARSE_KEYWORD& keyword) {
+  if (std::strcmp(keyword.name, "element") == 0) return BuildElement(element, keyword);
+  if (std::strcmp(keyword.name, "skin") == 0) {
+    if (const char* name = TextParam(keyword, 0)) return ApplySkin(element, name);
+    return Bad(keyword, "wrong parameters for");
   }
+  if (std::strcmp(keyword.name, "prop") == 0) {
+    const char* name = TextParam(keyword, 0);
+    const char* value = TextParam(keyword, 1);
+    if (!name || !value) return Bad(keyword, "wrong parameters for");
+    element->SetObjectProperty(name, value);
+    return;
+  }
+  if (ApplyPlace(element, keyword) || ApplyLook(element, keyword) || ApplyTimeline(element, keyword) ||
+      ApplyControl(element, keyword)) {
+    return;
+  }
+  Bad(keyword, "unknown keyword");
+}
+
+// Each Apply* answers whether the keyword was its own, written or refused.
+bool CLayoutBuilder::ApplyPlace(IUIElement* element, const CWVPARSE_KEYWORD& keyword) {
+  const bool pos = std::strcmp(keyword.name, "pos") == 0;
+  const bool size = std::strcmp(keyword.name, "size") == 0;
+  if (!pos && !size && std::strcmp(keyword.name, "hidden") != 0) return false;
+  double x = 0.0;
+  double y = 0.0;
+  if (!NumberParam(keyword, 0, x) || ((pos || size) && !NumberParam(keyword, 1, y))) {
+    Bad(keyword, "wrong parameters for");
+  } else if (pos) {
+    element->SetRelativePos(static_cast<float>(x), static_cast<float>(y));
+  } else if (size) {
+    if (x < 0.0 || y < 0.0) Bad(keyword, "negative");
+    else element->SetSize(static_cast<float>(x), static_cast<float>(y));
+  } else if (x != 0.0) {
+    element->Hide();
+  }
+  return true;
+}
+
+bool CLayoutBuilder::ApplyLook(IUIElement* element, const CWVPARSE_KEYWORD& keyword) {
+  const bool text = std::strcmp(keyword.name, "text") == 0;
+  const bool font = std::strcmp(keyword.name, "font") == 0;
+  const bool texture = std::strcmp(keyword.name, "texture") == 0;
+  if (!text && !font && !texture) return false;
+  const char* value = TextParam(keyword, 0);
+  auto* textElement = dynamic_cast<IUIText*>(element);
+  auto* image = dynamic_cast<IUIImage*>(element);
+  if (!value || ((text || font) && !textElement) || (texture && !image)) {
+    Bad(keyword, "wrong parameters or element for");
+  } else if (text) {
+    textElement->SetText(value);
+  } else if (font) {
+    textElement->SetFont(value);
+  } else {
+    image->SetTexture(value);
+  }
+  return true;
+}
+
+bool CLayoutBuilder::ApplyTimeline(IUIElement* element, const CWVPARSE_KEYWORD& keyword) {
+  const bool stop = std::strcmp(keyword.name, "stopframe") == 0;
+  if (!stop && std::strcmp(keyword.name, "frame") != 0) return false;
+  const char* name = TextParam(keyword, 0);
+  double time = 0.0;
+  if (!name || !*name || !NumberParam(keyword, 1, time) || time < 0.0) {
+    Bad(keyword, "wrong parameters for");
+    return true;
+  }
+  element->AddNamedFrame(engine::ui::RegisterNFName(name), time, stop);
+  return true;
+}
+
+bool CLayoutBuilder::ApplyControl(IUIElement* element, const CWVPARSE_KEYWORD& keyword) {
+  const bool disabled = std::strcmp(keyword.name, "disabled") == 0;
+  if (!disabled && std::strcmp(keyword.name, "nav") != 0) return false;
+  auto* control = dynamic_cast<IUIElementControl*>(element);
+  double value = 0.0;
+  const char* target = TextParam(keyword, 1);
+  if (!control || !NumberParam(keyword, 0, value) || (!disabled && !target)) {
+    Bad(keyword, "wrong parameters or element for");
+  } else if (disabled) {
+    control->SetDisabled(value != 0.0);
+  } else {
+    control->SetNavigationLink(static_cast<int>(value), target);
+  }
+  return true;
 }
 
 }  // namespace
 
-namespace engine {
+namespace engine::ui {
 
-int BuildUILayout(const char* path, const char* screenName) {
-  auto* root = dynamic_cast<IUIElement*>(ObjectManager().CreateObject(IUIScreen::GetNativeClass(), screenName));
-  if (!root) return 0;
+bool ReadUISkinFile(const char* path, UITemplates& templates) {
   const std::string file = path ? path : "";
-  if (file.empty() || !fs::exists(file)) return root->GetID();
+  if (file.empty() || !fs::exists(file)) return false;
   CWVParse parser(file.c_str());
   bool error = false;
   std::unique_ptr<CWVPARSE_KEYWORD> keywords(parser.Parse(error));
   if (error) {
-    ReportUILayout(file, "cannot parse");
-    return root->GetID();
+    Report(file, "cannot parse");
+    return false;
   }
   for (const CWVPARSE_KEYWORD* keyword = keywords.get(); keyword; keyword = keyword->next) {
-    ApplyUILayoutKeyword(root, *keyword, file);
+    ReadTemplateBlock(*keyword, templates, file);
   }
-  return root->GetID();
+  return true;
 }
 
-void DeleteUITree(IUIElement* root) {
+IUIScreen* BuildUILayoutFromKeywords(const CWVPARSE_KEYWORD* keywords, const SUILayoutRequest& request,
+                                     std::vector<int>& built) {
+  return CLayoutBuilder(request, built).Build(keywords);
+}
+
+IUIScreen* BuildUILayout(const SUILayoutRequest& request, std::vector<int>& built) {
+  const std::string file = request.path ? request.path : "";
+  std::unique_ptr<CWVPARSE_KEYWORD> keywords;
+  if (!file.empty() && !fs::exists(file)) {
+    Report(file, "no such layout");
+  } else if (!file.empty()) {
+    CWVParse parser(file.c_str());
+    bool error = false;
+    keywords.reset(parser.Parse(error));
+    if (error) {
+      Report(file, "cannot parse");
+      keywords.reset();
+    }
+  }
+  return BuildUILayoutFromKeywords(keywords.get(), request, built);
+}
+
+void DeleteUITree(IUIElement* root, const std::vector<int>& built) {
   if (!root) return;
-  // Children first; each leaves its parent's list as it goes.
-  const std::vector<IUIElement*> children = root->GetChildren();
-  for (IUIElement* child : children) DeleteUITree(child);
+  for (IUIElement* child : std::vector<IUIElement*>(root->GetChildren())) {
+    if (std::find(built.begin(), built.end(), child->GetID()) != built.end()) {
+      DeleteUITree(child, built);
+    } else {
+      child->DetachFromParent();
+    }
+  }
   ObjectManager().DeleteObject(root);
 }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -1,35 +1,82 @@
 #pragma once
-// UI layout files (".xui"): the elements of a screen in the configuration-
-// script syntax. Each element names an engine UI class and its name; its
-// place and size, whether it starts hidden, and its children follow in its
-// block:
+// UI layout files (".xui"): a screen's elements in the configuration-script
+// syntax. Top-level keywords apply to the screen itself; each element names
+// an engine or game UI class and its name, and its block holds its own
+// keywords and its children:
 //
-//   !element(s, s)   class name ("IUIImage", "IUIText", "IntroMovieWindow"...), name
-//   !pos(f, f)       position in pixels from the parent's
+//   !screen(s)        the screen's class (an IUIScreen class)
+//   !element(s, s)    class name ("IUIImage", "IUIText", "IntroMovieWindow"...), name
+//   !pos(f, f)        position in pixels from the parent's
 //   !size(f, f)
-//   !hidden(i)       1: starts hidden
-//   !text(s)         text elements: their text
+//   !hidden(i)        1: starts hidden
+//   !text(s)          text elements: their text (translated)
+//   !font(s)          text elements: their font
+//   !texture(s)       images: their texture
+//   !disabled(i)      controls: 1 starts disabled
+//   !frame(s, f)      a named frame of the element's timeline at a time (60 a second)
+//   !stopframe(s, f)  the same, and the timeline rests there
+//   !nav(i, s)        controls: the element a navigation direction leads to
+//   !prop(s, s)       a property for the element's class (SetObjectProperty)
+//   !template(s)      top level: a skin template, a block of prop and skin lines
+//   !skin(s)          applies a template: the layout's own, else the level's loaded skins
 //   element("IUIImage", "Logo") {
 //     pos(10.0, 20.0)
-//     size(256.0, 128.0)
+//     frame("Show", 0.0)
+//     stopframe("EndShow", 30.0)
 //   }
 //
-// An unknown class or keyword is skipped with a crash-log line; the rest of
-// the file still builds. Elements are engine objects of no level.
+// Building goes: each element created by class (its OnCreate), then its
+// keywords in file order; once the whole tree stands, OnInit children before
+// parents (the screen last), then activation on the module, parents first.
+// Bad input (an unknown class or keyword, a parameter of the wrong kind, a
+// number out of range, a template that names itself) writes one crash-log
+// line and is skipped: the rest of the file still builds.
+
+#include <map>
+#include <string>
+#include <vector>
 
 #pragma GCC visibility push(default)
 
+class CWVPARSE_KEYWORD;
+class ILevel;
 class IUIElement;
+class IUIScreen;
 
-namespace engine {
+namespace engine::ui {
 
-// Builds a root element ("IUIScreen", the screen's name) and the file's
-// elements under it. Answers the root's id; a file that does not exist or
-// does not parse gives a root without children.
-int BuildUILayout(const char* path, const char* screenName);
-// Deletes the element and everything under it.
-void DeleteUITree(IUIElement* root);
+struct SUITemplateEntry {
+  bool skin = false;  // names another template; else a property and its value
+  std::string name;
+  std::string value;
+};
+using UITemplates = std::map<std::string, std::vector<SUITemplateEntry>>;
 
-}  // namespace engine
+// The templates at a skin file's top level join `templates`; false when the
+// file cannot be read.
+bool ReadUISkinFile(const char* path, UITemplates& templates);
+
+struct SUILayoutRequest {
+  const char* path = "";
+  // A screen class asked for by name; an empty or unfitting one leaves the
+  // layout's choice, else IUIScreen.
+  const char* screenClass = "";
+  const char* screenName = "";
+  ILevel* level = nullptr;
+  const UITemplates* skins = nullptr;
+};
+
+// The screen and its elements, null only when no screen could be created.
+// A missing file writes one crash-log line (an empty path none) and gives an
+// empty screen. `built` receives the ids of every element made here.
+IUIScreen* BuildUILayout(const SUILayoutRequest& request, std::vector<int>& built);
+// The same over keywords already parsed (the fuzzer's way in).
+IUIScreen* BuildUILayoutFromKeywords(const CWVPARSE_KEYWORD* keywords, const SUILayoutRequest& request,
+                                     std::vector<int>& built);
+// Deletes the elements of the tree that the layout built; others attached
+// since (labels, widgets of other owners) leave it alive.
+void DeleteUITree(IUIElement* root, const std::vector<int>& built);
+
+}  // namespace engine::ui
 
 #pragma GCC visibility pop

@@ -8,15 +8,12 @@ namespace {
 
 constexpr int kUIMovieWindowClassId = 0x10054;
 constexpr int kUITextWindowClassId = 0x10055;
-constexpr int kUIScreenClassId = 0x10056;
 
 [[maybe_unused]] const CRTTI* const kUIMovieWindowRecordAtLoad = IUIMovieWindow::GetNativeClass();
 [[maybe_unused]] const CRTTI* const kUITextWindowRecordAtLoad = IUITextWindow::GetNativeClass();
-[[maybe_unused]] const CRTTI* const kUIScreenRecordAtLoad = IUIScreen::GetNativeClass();
 
 CRTTIObject* CreateUIMovieWindow() { return new IUIMovieWindow; }
 CRTTIObject* CreateUITextWindow() { return new IUITextWindow; }
-CRTTIObject* CreateUIScreen() { return new IUIScreen; }
 
 }  // namespace
 
@@ -34,12 +31,6 @@ CRTTI* IUITextWindow::GetNativeClass() {
 }
 CRTTI* IUITextWindow::GetRTTI() const { return GetNativeClass(); }
 
-CRTTI* IUIScreen::GetNativeClass() {
-  static CRTTI record("IUIScreen", kUIScreenClassId, nullptr, IUIElement::GetNativeClass(), nullptr, nullptr, false,
-                      false, static_cast<int>(sizeof(IUIScreen)), &CreateUIScreen);
-  return &record;
-}
-CRTTI* IUIScreen::GetRTTI() const { return GetNativeClass(); }
 
 bool IUIMovieWindow::PlayMovie(const char* file, std::function<void()> onEnd, bool loop, bool flag) {
   lastFlag_ = flag;

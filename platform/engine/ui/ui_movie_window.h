@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "platform/engine/media/movie_player.h"
-#include "platform/engine/ui/ui_element.h"
+#include "platform/engine/ui/ui_classes.h"
 
 #pragma GCC visibility push(default)
 
@@ -42,13 +42,6 @@ class IUITextWindow : public IUIText {
 
  private:
   int skips_ = 0;
-};
-
-// The root element of a screen built from a layout file.
-class IUIScreen : public IUIElement {
- public:
-  static CRTTI* GetNativeClass();
-  CRTTI* GetRTTI() const override;
 };
 
 #pragma GCC visibility pop

@@ -215,14 +215,14 @@ TEST_F(KelvoWorldToolsTest, EditorCreationMemoryReportAndDisappearingTriggers) {
 TEST_F(KelvoWorldToolsTest, DebugLabelsJoinTheLevelsScreenPackage) {
   IUIText* label = crate->CreateDebugText();
   ASSERT_NE(label, nullptr);
-  CUIElement* package = GetUIScreenPackage(level);
+  IUIScreen* package = GetUIScreenPackage(level);
   ASSERT_NE(package, nullptr);
-  const std::vector<IUIElement*> shown = package->GetAttachedElements();
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0], label);
+  ASSERT_EQ(package->GetChildren().size(), 1u);
+  EXPECT_EQ(package->GetChildren()[0], label);
+  EXPECT_EQ(label->GetParent(), package);
   EXPECT_STREQ(label->GetText(), "Crate");
   engine::ObjectManager().DeleteObject(label);
-  EXPECT_TRUE(package->GetAttachedElements().empty());
+  EXPECT_TRUE(package->GetChildren().empty());
 }
 
 TEST_F(KelvoWorldToolsTest, AttachedSoundsAreTrackedAndComputerVehiclesStopAtTheLimit) {

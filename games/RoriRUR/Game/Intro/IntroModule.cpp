@@ -62,7 +62,6 @@ int g_iMainMenuStartActionRequest = -1;
 namespace {
 
 constexpr const char* kIntroUIPackName = "Intro";
-constexpr const char* kIntroScreenName = "Intro";
 constexpr const char* kIntroScreenLayout = "data\\menu\\scr\\Intro.xui";
 constexpr const char* kIntroFontStyles = "IntroFontStyles.scr";
 constexpr const char* kIntroFonts = "IntroFonts.scr";
@@ -141,7 +140,7 @@ IntroModule::~IntroModule() {
 }
 
 IUIElement* IntroModule::GetElement(const char* name) const {
-  IUIElement* root = GetUIScreenRoot(introScreen);
+  IUIElement* root = GetUIScreen(introScreen);
   return root ? root->FindElement(name) : nullptr;
 }
 
@@ -171,8 +170,9 @@ void IntroModule::InitUI() {
   ShowUIManager(true);
   uiPack = RegisterUIPack(kIntroUIPackName);
   LoadUIPack(uiPack);
-  introScreen = RegisterUIScreen(kIntroScreenLayout, 0, "", kIntroScreenName, uiPack);
+  introScreen = RegisterUIScreen(kIntroScreenLayout, 0, uiPack, "", -1);
   LoadUIScreen(introScreen);
+  ShowUIScreen(introScreen, nullptr);
   LoadUITextures(g_IntroMovieNames.textureDefinitions.c_str());
 }
 
@@ -205,7 +205,7 @@ void IntroModule::OnCreate() {
 }
 
 void IntroModule::FindElements() {
-  IUIElement* root = GetUIScreenRoot(introScreen);
+  IUIElement* root = GetUIScreen(introScreen);
   movieWindow = FindIntroElement<IUIMovieWindow>(root, "IntroMovieWindow");
   textWindow = FindIntroElement<IUITextWindow>(root, "IntroTextWindow");
   initialLogo = FindIntroElement<IUIImage>(root, "InitialLogo");

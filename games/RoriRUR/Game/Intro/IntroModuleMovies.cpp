@@ -231,7 +231,7 @@ void IntroModule::ShowLoopedInitialSequence() {
   for (IUIElement* element : {static_cast<IUIElement*>(initialText), static_cast<IUIElement*>(pressStartImage),
                               static_cast<IUIElement*>(pressStartBackground),
                               static_cast<IUIElement*>(pressStartText)}) {
-    if (element) element->JumpToNamedFrame("anim_start");
+    if (element) element->JumpToNamedFrame(engine::ui::GetNFIdByName("anim_start"), 0.0);
   }
   controllingUser = -1;
   ShowLogos(false);

@@ -146,8 +146,8 @@ class Level : public ILevel, public GameObject {
   int GetMovieViewId() const { return movieView; }
   IGSObject* GetHeldObject() const;
   float GetHoldDistance() const { return holdDistance; }
-  CUIElement* GetUIScreenPackageElement() const { return uiScreenPackage; }
-  void SetUIScreenPackageElement(CUIElement* package) { uiScreenPackage = package; }
+  IUIScreen* GetUIScreenPackageElement() const { return uiScreenPackage; }
+  void SetUIScreenPackageElement(IUIScreen* package) { uiScreenPackage = package; }
   float GetStoredScreenWidth() const { return screenWidth; }
   float GetStoredScreenHeight() const { return screenHeight; }
   void SetStartScreen(int screen) { startScreen = screen; }
@@ -208,12 +208,12 @@ class Level : public ILevel, public GameObject {
   float screenWidth = 0.0f;
   float screenHeight = 0.0f;
   int startScreen = -1;
-  CUIElement* uiScreenPackage = nullptr;
+  IUIScreen* uiScreenPackage = nullptr;
 };
 
 extern const CRTTIVoidMethod g_LevelMuteLevelSoundsAndStreamsMethod;
 
 // Attaches the level's "UIScreenPackage" screen, creating it on first use.
-CUIElement* GetUIScreenPackage(Level* level);
+IUIScreen* GetUIScreenPackage(Level* level);
 float GetDaylightAmount();
 void RegisterUINamedFrames(ILevel* level);

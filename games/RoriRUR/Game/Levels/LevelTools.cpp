@@ -32,9 +32,11 @@ T ReadMovieField(IGSObject* movie, const char* name, T fallback) {
 }
 
 struct LevelRememberedChild {
-  std::unique_ptr<CUIElement> element;
-  vec3 size;
-  vec3 position;
+  IUIElement* element;
+  float width;
+  float height;
+  float x;
+  float y;
 };
 
 IBaseCamera* LevelFreeCamera() { return dynamic_cast<IBaseCamera*>(g_GameDeveloperState.freeCamera); }
@@ -148,8 +150,8 @@ void Level::UnloadUI() {
 }
 
 void Level::TakeUIScreenPackage() {
-  CUIElement* screen = GetUIScreen(startScreen);
-  if (!screen || !screen->IsScreen()) return;
+  IUIScreen* screen = GetUIScreen(startScreen);
+  if (!screen) return;
   uiScreenPackage = screen;
   HideUIScreen(startScreen);
 }
@@ -157,11 +159,12 @@ void Level::TakeUIScreenPackage() {
 void Level::ReloadUI() {
   std::vector<LevelRememberedChild> remembered;
   if (uiScreenPackage) {
-    while (uiScreenPackage->GetChildCount() > 0) {
-      std::unique_ptr<CUIElement> child = uiScreenPackage->DetachChild(0);
-      const vec3 size = child->GetSize();
-      const vec3 position = child->GetPosition();
-      remembered.push_back(LevelRememberedChild{std::move(child), size, position});
+    // Detached, they outlive the unload and join the new package.
+    while (!uiScreenPackage->GetChildren().empty()) {
+      IUIElement* child = uiScreenPackage->GetChildren().front();
+      child->DetachFromParent();
+      remembered.push_back(
+          LevelRememberedChild{child, child->GetWidth(), child->GetHeight(), child->GetX(), child->GetY()});
     }
   }
   UnloadUI();
@@ -173,11 +176,11 @@ void Level::ReloadUI() {
     UpdateScreenSize();
     const float scaleX = oldWidth != 0.0f ? screenWidth / oldWidth : 1.0f;
     const float scaleY = oldHeight != 0.0f ? screenHeight / oldHeight : 1.0f;
-    CUIElement* package = GetUIScreenPackage(this);
+    IUIScreen* package = GetUIScreenPackage(this);
     for (LevelRememberedChild& child : remembered) {
-      child.element->SetPosition(vec3(child.position.x * scaleX, child.position.y * scaleY, child.position.z));
-      child.element->SetSize(vec3(child.size.x * scaleX, child.size.y * scaleY, child.size.z));
-      if (package) package->AttachChild(std::move(child.element));
+      child.element->SetRelativePos(child.x * scaleX, child.y * scaleY);
+      child.element->SetSize(child.width * scaleX, child.height * scaleY);
+      if (package) package->AttachChild(child.element);
     }
   }
   TakeUIScreenPackage();
@@ -297,13 +300,13 @@ bool Level::OnInputJoyAxis(int pad, int axis, float value) {
   return false;
 }
 
-CUIElement* GetUIScreenPackage(Level* level) {
+IUIScreen* GetUIScreenPackage(Level* level) {
   if (!level) return nullptr;
-  if (CUIElement* kept = level->GetUIScreenPackageElement()) return kept;
-  const int screen = level->RegisterUIScreen("", kUIScreenPackagePriority, kLevelUIScreenClass, "UIScreenPackage", -1);
+  if (IUIScreen* kept = level->GetUIScreenPackageElement()) return kept;
+  const int screen = level->RegisterUIScreen("", kUIScreenPackagePriority, -1, kLevelUIScreenClass, -1);
   if (!level->LoadUIScreen(screen)) return nullptr;
-  CUIElement* element = level->GetUIScreen(screen);
-  if (!element || !element->IsScreen()) return nullptr;
+  IUIScreen* element = level->GetUIScreen(screen);
+  if (!element) return nullptr;
   level->SetUIScreenPackageElement(element);
   level->HideUIScreen(screen);
   return element;

@@ -328,15 +328,15 @@ void BrimelModule::InitUI() {
 void BrimelModule::RegisterUiElements() {
   RegisterUIPack("GameModule");
   LoadUITextures("data\\menu\\TextureDefs\\BeltsTextureDef.def");
-  m_MovieBackgroundScreen = RegisterUIScreen("data\\menu\\scr\\MovieBackground.xui", 1, "UIGameMovieBackground",
-                                             "MovieBackground", 0);
-  m_FadeScreen = RegisterUIScreen("data\\menu\\scr\\Fade.xui", 2, "UIScreen", "Fade", 0);
+  m_MovieBackgroundScreen = RegisterUIScreen("data\\menu\\scr\\MovieBackground.xui", 1, 0,
+                                             "UIGameMovieBackground", -1);
+  m_FadeScreen = RegisterUIScreen("data\\menu\\scr\\Fade.xui", 2, 0, "UIScreen", -1);
   LoadUIScreen(m_MovieBackgroundScreen);
   LoadUIScreen(m_FadeScreen);
 }
 
 void BrimelModule::OnUIScreenPackageTaken() {
-  if (CUIElement* fade = GetUIScreen(m_FadeScreen)) fade->SetVisible(m_Fading || m_FadeOpacity > 0.0f);
+  if (IUIScreen* fade = GetUIScreen(m_FadeScreen)) fade->SetVisible(m_Fading || m_FadeOpacity > 0.0f);
 }
 
 // ---- frame ----------------------------------------------------------------------

@@ -237,7 +237,7 @@ void BrimelModule::OnMovieFadeOut() {
 
 void BrimelModule::ShowMovieBackground(float time) {
   m_BarsShown = true;
-  if (CUIElement* screen = GetUIScreen(m_MovieBackgroundScreen)) screen->SetVisible(true);
+  if (IUIScreen* screen = GetUIScreen(m_MovieBackgroundScreen)) screen->SetVisible(true);
   if (auto* cameras = dynamic_cast<IModuleCamerasHooks*>(m_CamerasManager)) cameras->OnMovieBackgroundShown(time);
 }
 
@@ -247,7 +247,7 @@ void BrimelModule::ShowMovieText(bool show, const std::string& text) {
 
 void BrimelModule::HideMovieBackground() {
   m_BarsShown = false;
-  if (CUIElement* screen = GetUIScreen(m_MovieBackgroundScreen)) screen->SetVisible(false);
+  if (IUIScreen* screen = GetUIScreen(m_MovieBackgroundScreen)) screen->SetVisible(false);
 }
 
 void BrimelModule::SetMovieBorder(bool show, float height, float time) {
@@ -267,12 +267,12 @@ void BrimelModule::SetMovieBorder(bool show, float height, float time) {
 void BrimelModule::SetFadeOpacity(float value) { m_FadeOpacity = value; }
 
 bool BrimelModule::IsFadeVisible() const {
-  const CUIElement* screen = GetUIScreen(m_FadeScreen);
+  const IUIScreen* screen = GetUIScreen(m_FadeScreen);
   return screen && screen->IsVisible();
 }
 
 void BrimelModule::SetFadeVisible(bool visible) {
-  if (CUIElement* screen = GetUIScreen(m_FadeScreen)) screen->SetVisible(visible);
+  if (IUIScreen* screen = GetUIScreen(m_FadeScreen)) screen->SetVisible(visible);
 }
 
 void BrimelModule::FadeFromBlackEx(float time, bool notify) {

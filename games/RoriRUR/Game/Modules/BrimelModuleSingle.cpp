@@ -378,7 +378,7 @@ void BrimelModuleSingle::UpdateFrame() {
 void BrimelModuleSingle::OnActivate() {
   if (!m_ReturnFromMenu) {
     engine::HostInterruptionNotice();
-    if (CUIElement* black = GetUIScreen(m_BlackLoadingScreen)) black->SetVisible(false);
+    if (IUIScreen* black = GetUIScreen(m_BlackLoadingScreen)) black->SetVisible(false);
   }
   m_ReturnFromMenu = false;
   BrimelModule::OnActivate();
@@ -408,13 +408,13 @@ void BrimelModuleSingle::OnDeactivate() {
 
 void BrimelModuleSingle::RegisterUiElements() {
   BrimelModule::RegisterUiElements();
-  m_BlackLoadingScreen = RegisterUIScreen(kBlackLoadingScreen, 3, "UIScreen", "BlackLoading", 0);
+  m_BlackLoadingScreen = RegisterUIScreen(kBlackLoadingScreen, 3, 0, "UIScreen", -1);
 }
 
 void BrimelModuleSingle::OnUIScreenPackageTaken() { BrimelModule::OnUIScreenPackageTaken(); }
 
 bool BrimelModuleSingle::IsBlackLoadingVisible() const {
-  const CUIElement* black = GetUIScreen(m_BlackLoadingScreen);
+  const IUIScreen* black = GetUIScreen(m_BlackLoadingScreen);
   return black && black->IsVisible();
 }
 

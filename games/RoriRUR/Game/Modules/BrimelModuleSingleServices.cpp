@@ -232,7 +232,7 @@ void BrimelModuleSingle::DelayedSGUpdate() {
   m_LassoTimeSet = false;
   m_LassoChangeTime = 0.0;
   if (m_LassoHint) m_LassoHint->DeactivateOnModule();
-  if (CUIElement* black = GetUIScreen(m_BlackLoadingScreen)) black->SetVisible(false);
+  if (IUIScreen* black = GetUIScreen(m_BlackLoadingScreen)) black->SetVisible(false);
   m_Restarting = 0;
 }
 

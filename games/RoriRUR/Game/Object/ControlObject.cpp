@@ -41,7 +41,7 @@ IUIText* ControlObject::CreateDebugText() {
   auto* label = dynamic_cast<IUIText*>(g_pObjectManager->CreateObject(IUIText::GetNativeClass(), ""));
   if (!label) return nullptr;
   label->MakePrivate(this);
-  if (CUIElement* package = GetUIScreenPackage(dynamic_cast<Level*>(GetLevel()))) package->AttachElement(label);
+  if (IUIScreen* package = GetUIScreenPackage(dynamic_cast<Level*>(GetLevel()))) label->AttachToElement(package);
   label->SetFont(GameFontStyles::kDefaultFont);
   label->SetTextColor(vec4(1.0f, 1.0f, 0.8f, 1.0f));
   label->SetOutline(true);

@@ -59,7 +59,7 @@ TEST_F(IntroTest, CreationFindsItsElementsAndLaysThemOut) {
   EXPECT_EQ(initial->GetAlignment(), 289);
   EXPECT_STREQ(initial->GetText(), "&X_PressStart_InitialScreen_$&");
   // The press-start text is drawn above everything the layout ordered.
-  const auto& order = module->GetUIScreenRoot(module->GetIntroScreen())->GetChildren();
+  const auto& order = module->GetUIScreen(module->GetIntroScreen())->GetChildren();
   EXPECT_EQ(order.back()->GetName(), std::string("KelvoStartText"));
   EXPECT_TRUE(module->GetSpriteClearScreen());
 }
@@ -156,7 +156,9 @@ TEST_F(IntroTest, AMissingInitialScreenMovieMeansUserZeroAndBreaksToTheMenu) {
   RunFrames(1);          // ShowLoopedInitialSequence: no "Initial_BG.wmv"
   ASSERT_NE(Module(), nullptr);
   EXPECT_EQ(module->GetControllingUser(), 0);
-  EXPECT_EQ(Element<IUIText>("KelvoStartText")->GetNamedFrame(), "anim_start");
+  // The press-start text plays from its layout's "anim_start".
+  EXPECT_EQ(Element<IUIText>("KelvoStartText")->GetAnimationTime(), 10.0);
+  EXPECT_TRUE(Element<IUIText>("KelvoStartText")->IsAnimationPlaying());
   RunFrames(1);  // OnInitialSequenceBreak: fade out, menu after 0.3 s
   EXPECT_FLOAT_EQ(module->GetMovieTargetAlpha(), 0.0f);
   EXPECT_FALSE(Element<IUIText>("KelvoStartText")->IsShown());

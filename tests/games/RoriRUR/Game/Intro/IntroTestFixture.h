@@ -31,7 +31,7 @@
 namespace intro_test {
 
 inline constexpr const char* kIntroLayout =
-    "!element(s, s)\n!pos(f, f)\n!size(f, f)\n"
+    "!element(s, s)\n!pos(f, f)\n!size(f, f)\n!frame(s, f)\n"
     "element(\"IUIImage\", \"InitialLogoBack\") { size(100.0, 100.0) }\n"
     "element(\"IUIImage\", \"BackgroundLogo\") { }\n"
     "element(\"IUIImage\", \"InitialLogo\") { size(200.0, 100.0) }\n"
@@ -41,7 +41,7 @@ inline constexpr const char* kIntroLayout =
     "element(\"IUIText\", \"InitialText\") { }\n"
     "element(\"IUIImage\", \"KelvoStartTextImg\") { }\n"
     "element(\"IUIImage\", \"KelvoStartTextBackground\") { }\n"
-    "element(\"IUIText\", \"KelvoStartText\") { }\n"
+    "element(\"IUIText\", \"KelvoStartText\") { frame(\"anim_start\", 10.0) frame(\"anim_end\", 70.0) }\n"
     "element(\"IUIImage\", \"I_BACKGROUND\") { }\n"
     "element(\"IUIImage\", \"I_LOADING_WHEEL\") { }\n"
     "element(\"IUIText\", \"T_LOADING_INFO\") { }\n";

@@ -11,6 +11,8 @@
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/media/game_requests.h"
 #include "platform/engine/core/host_call_log.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/ui/ui_element.h"
 #include "platform/engine/save/save_chunks.h"
 #include "platform/engine/media/sound_layer.h"
 
@@ -145,35 +147,42 @@ TEST_F(LevelTest, UIStartsWithThePackageScreenAndAReloadScalesItsChildren) {
   ASSERT_NE(LoadModule(), nullptr);
   IGame game;
   g_pGame = &game;
+  EXPECT_EQ(engine::ui::GetNFIdByName("FocusEndShowValue"), -1);
   RegisterUINamedFrames(module);
-  ASSERT_EQ(module->GetUINamedFrameNames().size(), 22u);
-  EXPECT_EQ(module->GetUINamedFrameNames()[13], "FocusEndShowValue");
-  EXPECT_EQ(module->GetUINamedFrameNames()[21], "FocusEndDisableShowValue");
+  // Numbered past the engine's own in the order announced; the second
+  // announcement of the focus names keeps their numbers.
+  const int show = engine::ui::GetNFIdByName("Show");
+  EXPECT_GE(show, engine::ui::kNFEndTransOut + 1);
+  EXPECT_EQ(engine::ui::GetNFIdByName("FocusEndShowValue"), show + 4);
+  EXPECT_EQ(engine::ui::GetNFIdByName("FocusEndDisableShowValue"), show + 12);
+  EXPECT_STREQ(engine::ui::GetNFNameById(show + 12), "FocusEndDisableShowValue");
 
   module->InitUI();
   EXPECT_TRUE(module->IsUIManagerInitialised());
   EXPECT_EQ(module->GetLoadedUIPacks(), std::vector<int>{0});
-  CUIElement* package = GetUIScreenPackage(module);
+  IUIScreen* package = GetUIScreenPackage(module);
   ASSERT_NE(package, nullptr);
   EXPECT_EQ(GetUIScreenPackage(module), package);
   EXPECT_FALSE(package->IsVisible());
 
   engine::SetScreenSizeDirect(1280, 720);
   module->UpdateScreenSize();
-  auto child = std::make_unique<CUIElement>("Label", false);
-  child->SetPosition(vec3(100.0f, 40.0f, 3.0f));
-  child->SetSize(vec3(200.0f, 20.0f, 1.0f));
-  package->AttachChild(std::move(child));
+  auto* child = dynamic_cast<IUIText*>(engine::ObjectManager().CreateObject(IUIText::GetNativeClass(), "Label"));
+  ASSERT_NE(child, nullptr);
+  child->SetRelativePos(100.0f, 40.0f);
+  child->SetSize(200.0f, 20.0f);
+  package->AttachChild(child);
   engine::SetScreenSizeDirect(1920, 1080);
   module->OnChangeResolution();
   package = module->GetUIScreenPackageElement();
   ASSERT_NE(package, nullptr);
-  ASSERT_EQ(package->GetChildCount(), 1);
-  EXPECT_FLOAT_EQ(package->GetChild(0)->GetPosition().x, 150.0f);
-  EXPECT_FLOAT_EQ(package->GetChild(0)->GetPosition().y, 60.0f);
-  EXPECT_FLOAT_EQ(package->GetChild(0)->GetPosition().z, 3.0f);
-  EXPECT_FLOAT_EQ(package->GetChild(0)->GetSize().x, 300.0f);
-  EXPECT_FLOAT_EQ(package->GetChild(0)->GetSize().y, 30.0f);
+  // The label outlived the unload of the old package and moved to the new one.
+  ASSERT_EQ(package->GetChildren().size(), 1u);
+  EXPECT_EQ(package->GetChildren()[0], child);
+  EXPECT_FLOAT_EQ(child->GetX(), 150.0f);
+  EXPECT_FLOAT_EQ(child->GetY(), 60.0f);
+  EXPECT_FLOAT_EQ(child->GetSizeX(), 300.0f);
+  EXPECT_FLOAT_EQ(child->GetSizeY(), 30.0f);
   g_pGame = nullptr;
 }
 

@@ -174,7 +174,7 @@ TEST_F(ControlObjectTest, DebugLabelShowsTheNameAndHidesOnAScreenEdge) {
   EXPECT_EQ(label->GetPrivateOwner(), object);
   EXPECT_TRUE(label->HasOutline());
   EXPECT_EQ(label->GetTextColor().z, 0.8f);
-  EXPECT_EQ(label->GetWidth(), 7 * IUIText::kCharWidth);
+  EXPECT_EQ(label->GetWidth(), 7 * label->GetFontSize() * 0.5f);
 
   IBaseCamera camera;  // at the origin looking along +Z, 1280 x 720
   object->UpdateDebugText(label, true, true, &camera);
