@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/Game.h"
 
 CRTTIGameScript<Area> Area::s_RTTI("Area", Area::kClassId, &Area::RegisterFields, &ModelObject::s_RTTI);

@@ -1,5 +1,6 @@
 #include "race/Track/TrackProps.h"
 
+#include "platform/engine/level/level.h"
 #include "platform/engine/media/fx_manager.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "race/RaceCar/RaceCar.h"

@@ -162,7 +162,6 @@ std::vector<int> CLevelMedia::GetVisibleUIScreens() const {
 
 int CLevelMedia::GetUIScreenIdByScriptName(const char* name) const { return UIScreens().FindByScriptName(name); }
 
-int64_t CLevelMedia::GetAbsoluteTickCount() const { return std::llround(engine::Tools().GetTime() * 1000.0); }
 
 void CLevelMedia::UnloadUIScreens() {
   UIScreens().UnloadAll();

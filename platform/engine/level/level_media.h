@@ -91,7 +91,8 @@ class CLevelMedia {
   float HSMGetFirstRadius() const { return hsmRadius_; }
   float HSMGetRadiusMul() const { return hsmRadiusMul_; }
   void HSMSetParams(float radius, float radiusMul);
-  // The level clock in whole milliseconds.
+  // The level clock in milliseconds, to the nearest (24 frames of 1/60 s
+  // read 400, not 399); it stands while the level's timer is stopped.
   uint32_t GetAbsoluteTickCount() const;
   // Moves a movie of the level to a world transform; the second name is the
   // movie's node the transform applies to (empty: the whole movie). The
@@ -143,8 +144,6 @@ class CLevelMedia {
   // By script name, else by the layout's file name without folder and
   // extension; -1 when no screen answers.
   int GetUIScreenIdByScriptName(const char* name) const;
-  // The engine clock in milliseconds, to the nearest.
-  int64_t GetAbsoluteTickCount() const;
   // Skin files by name; loading one adds its templates for the layouts
   // loaded afterwards.
   void RegisterUISkin(const char* name, const char* path);

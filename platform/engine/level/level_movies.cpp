@@ -213,6 +213,6 @@ void CLevelMedia::HSMSetParams(float radius, float radiusMul) {
 }
 
 uint32_t CLevelMedia::GetAbsoluteTickCount() const {
-  const double ms = GetLevelTime() * 1000.0;
+  const double ms = std::round(GetLevelTime() * 1000.0);
   return ms > 0.0 ? static_cast<uint32_t>(static_cast<uint64_t>(ms)) : 0u;
 }

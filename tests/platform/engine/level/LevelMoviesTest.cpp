@@ -2,6 +2,8 @@
 // level clock, handles, start and end reports, and a save in the middle.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,7 +125,7 @@ TEST_F(LevelMoviesTest, AStoppedLevelClockHoldsTheFilmAndTheTickCountFollowsTheC
   level->MoviePlay("Film07", false, false, crane, 0.0f, -1.0f, 1.0f, false);
   Run(1.0);
   const uint32_t ticks = level->GetAbsoluteTickCount();
-  EXPECT_EQ(ticks, static_cast<uint32_t>(level->GetLevelTime() * 1000.0));
+  EXPECT_EQ(ticks, static_cast<uint32_t>(std::llround(level->GetLevelTime() * 1000.0)));
   level->TimerStop();
   Run(5.0);
   EXPECT_NE(level->MovieFind("Film07"), 0);

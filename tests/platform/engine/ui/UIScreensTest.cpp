@@ -221,9 +221,9 @@ TEST_F(UIScreensTest, EveryRegistrationIsANewScreenFoundByScriptNameElseByFileNa
   EXPECT_FALSE(level->LoadUIScreen(99));
 }
 
-TEST_F(UIScreensTest, TheAbsoluteTickCountRoundsTheEngineClockToMilliseconds) {
+TEST_F(UIScreensTest, TheAbsoluteTickCountRoundsTheLevelClockToMilliseconds) {
   Frames(24);  // 24 steps of 1/60 s add up to a hair under 0.4 s
-  EXPECT_EQ(level->GetAbsoluteTickCount(), 400);
+  EXPECT_EQ(level->GetAbsoluteTickCount(), 400u);
 }
 
 TEST_F(UIScreensTest, UnloadingDeletesWhatTheLayoutBuiltAndLeavesOthersAlive) {
