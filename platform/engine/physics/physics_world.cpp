@@ -484,6 +484,7 @@ void CPhysicsWorld::FollowBodies(const std::vector<SLive>& live) {
 void CPhysicsWorld::CollideLevel(ILevel& level) {
   CCollisionWorld& collision = level.GetCollisionWorld();
   collision.SyncControlObjects(level);
+  collision.ClassifyControlObjects();
   SNearSearch search(static_cast<size_t>(dSpaceGetNumGeoms(collision.GetSpace())));
   RefreshKnownObjects();
   search.objectOf = &knownObjectOf_;
