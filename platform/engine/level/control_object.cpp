@@ -40,6 +40,8 @@ CRTTI* IControlObject::GetNativeClass() {
 IControlObject::IControlObject() : geoms_(std::make_unique<SControlGeoms>()) {}
 
 IControlObject::~IControlObject() {
+  if (model_) model_->control_ = nullptr;
+  model_ = nullptr;
   DetachFromParent();
   // Copy: each child's detach edits our list.
   const std::vector<IControlObject*> children = children_;

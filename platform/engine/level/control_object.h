@@ -266,6 +266,9 @@ class IControlObject {
   mutable const SMeshDescription* parentMesh_ = nullptr;
   mutable int parentElementId_ = -1;
   mutable bool parentModelKnown_ = false;
+  // The model part of this object once it has asked for us (model_object.h).
+  IModelObject* model_ = nullptr;
+  friend class IModelObject;
   std::vector<IControlObject*> children_;
   vec3 boxMin_;
   vec3 boxMax_;
