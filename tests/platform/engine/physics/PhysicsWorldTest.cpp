@@ -322,6 +322,43 @@ TEST_F(PhysicsWorldTest, TerrainGivesHeightNormalAndSurfaceAndTheKeywordsAreChec
   }
 }
 
+TEST_F(PhysicsWorldTest, ABodyFallsThroughWhatItsContactTableSwitchesOffFixedBoxAndTerrainAlike) {
+  struct Case {
+    const char* name;
+    vec3 start;
+    int surface;  // the surface the body's table switches off
+    bool through;
+  } cases[] = {
+      {"on a box, its surface off", vec3(30, 3, 30), 4, true},
+      {"on a box, another surface off", vec3(30, 3, 30), 6, false},
+      {"on the terrain, its surface off", vec3(0, 3, 0), kDefaultTerrainSurface, true},
+      {"on the terrain, another surface off", vec3(0, 3, 0), 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::ResetEngine();
+    SetUp();
+    std::vector<std::string> log;
+    HookBox floor(log, "floor"), falling(log, "falling");
+    Live(floor, vec3(30, -19.0f, 30), 20.0f).Enable(false);
+    floor.SetSurfaceMaterial(4);
+    CPhysicsBind& bind = Live(falling, c.start);
+    SContactParams off;
+    off.enabled = false;
+    ASSERT_TRUE(bind.SetContactParams(c.surface, 0, off));
+    Frames(40);
+    const bool hit = std::any_of(log.begin(), log.end(), [](const std::string& line) {
+      return line.find("falling hit") != std::string::npos;
+    });
+    EXPECT_EQ(hit, !c.through);
+    if (c.through) {
+      EXPECT_LT(bind.GetBodyPosition(0).y, -5.0f);
+    } else {
+      EXPECT_GT(bind.GetBodyPosition(0).y, 0.5f);
+    }
+  }
+}
+
 TEST_F(PhysicsWorldTest, ABodysOwnSurfaceFrictionRulesWhereTheContactTableIsSilent) {
   struct Case {
     const char* name;
