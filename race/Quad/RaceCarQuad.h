@@ -35,6 +35,7 @@ class IQuadAchievements {
 class IBoostFeatManagerCalls;
 
 class PushPoint;
+struct SMeshDescription;
 
 class RaceCarQuad : public RaceCarNet, public IWindForceSource {
  public:
@@ -549,6 +550,20 @@ class RaceCarQuad : public RaceCarNet, public IWindForceSource {
   static constexpr int kRearRestCount = 5;
   mtx43 m_RearRest[kRearRestCount];
   bool m_VisualElementsBound = false;
+  // The drawn suspension's elements, looked up by name once per set of part
+  // meshes (the table in the visuals file), not every frame.
+  static constexpr int kVisualElementCount = 19;
+  struct VisualElementRef {
+    IModelObject* mesh = nullptr;
+    int id = -1;
+  };
+  VisualElementRef m_VisualElements[kVisualElementCount];
+  const IGSObject* m_VisualElementParts[kPartSlotCount] = {};
+  IModelObject* m_VisualElementModels[kPartSlotCount] = {};
+  const SMeshDescription* m_VisualElementMeshes[kPartSlotCount] = {};
+  bool m_VisualElementsFound = false;
+  // The racers stepping out of the ground traces, kept between frames.
+  std::vector<IControlObject*> m_TraceHidden;
   int m_SuspensionCalls = 0;
   int m_SuspensionUpdates = 0;
   int m_SliderFeats = 0;
@@ -651,8 +666,8 @@ class RaceCarQuad : public RaceCarNet, public IWindForceSource {
   QuadSaveCarried m_QuadSaveCarried;
 
  private:
-  bool UpdateFrontArm(int wheel, const char* pivotName, const char* armName, const char* knuckleName,
-                      const char* wheelName);
+  void RefreshVisualElements();
+  bool UpdateFrontArm(int wheel);
   void UpdateRearSuspension();
   bool UpdateSwingArm();
   void UpdateShockAbsorber();

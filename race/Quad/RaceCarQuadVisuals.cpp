@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "foundation/Random.h"
 #include "games/GameEngine/GameClassLookup.h"
@@ -67,6 +68,29 @@ constexpr RearRestElement kRearRestElements[RaceCarQuad::kRearRestCount] = {
     {kSlotSuspension, "ShocksDump_B_b"},
 };
 enum RearRest : int { kRestWheelRL, kRestWheelRR, kRestAxle, kRestDamperA, kRestDamperB };
+
+// Every element the drawn suspension moves, and the slot whose mesh holds it.
+// The front arms come as four per side, left then right.
+enum VisualElement : int {
+  kArmPivotFL, kArmFL, kKnuckleFL, kWheelFL,
+  kArmPivotFR, kArmFR, kKnuckleFR, kWheelFR,
+  kSwingArm, kFrameEngine, kDamperMount, kDamperTop, kDamperBottom,
+  kWheelRL, kWheelRR, kHubRL, kHubRR, kRearAxle, kHandlebarBar,
+};
+constexpr RearRestElement kVisualElementNames[] = {
+    {kSlotSuspension, "ShocksArm_FL_a"},     {kSlotSuspension, "ShocksArm_FL_b"},
+    {kSlotSuspension, "ShocksArm_FL_c"},     {kSlotWheels, "BwheelFL"},
+    {kSlotSuspension, "ShocksArm_FR_a"},     {kSlotSuspension, "ShocksArm_FR_b"},
+    {kSlotSuspension, "ShocksArm_FR_c"},     {kSlotWheels, "BwheelFR"},
+    {kSlotRearSuspension, "Shocks_anim1"},   {kSlotFrame, "Bframe_engine_anim1"},
+    {kSlotRearSuspension, "DShocksDump_B_b"}, {kSlotSuspension, "ShocksDump_B_a"},
+    {kSlotSuspension, "ShocksDump_B_b"},     {kSlotWheels, "BwheelRL"},
+    {kSlotWheels, "BwheelRR"},               {kSlotRearSuspension, "DwheelRL"},
+    {kSlotRearSuspension, "DwheelRR"},       {kSlotRearSuspension, "Shocks_anim02"},
+    {kSlotHandlebar, "Bhandlebar_anim1"},
+};
+static_assert(std::size(kVisualElementNames) == RaceCarQuad::kVisualElementCount);
+constexpr int kVisualSlots[] = {kSlotFrame, kSlotSuspension, kSlotRearSuspension, kSlotHandlebar, kSlotWheels};
 
 constexpr float kRadToDeg = 57.29578f;
 
@@ -135,16 +159,46 @@ int RaceCarQuad::SuspensionInterval() const {
   return d > 4000.0f ? 30 : d > 2000.0f ? 15 : d > 1000.0f ? 5 : 1;
 }
 
+// The part meshes change only in the garage, on a respawn or when a part
+// comes back: the element lookups are made again only then.
+void RaceCarQuad::RefreshVisualElements() {
+  bool same = m_VisualElementsFound;
+  for (int slot : kVisualSlots) {
+    const IGSObject* part = m_PartSlots[slot];
+    if (part != m_VisualElementParts[slot]) {
+      m_VisualElementParts[slot] = part;
+      m_VisualElementModels[slot] = SlotMesh(*this, slot);
+      same = false;
+    }
+    const IModelObject* model = m_VisualElementModels[slot];
+    const SMeshDescription* mesh = model ? model->GetMeshDescription() : nullptr;
+    if (mesh != m_VisualElementMeshes[slot]) same = false;
+    m_VisualElementMeshes[slot] = mesh;
+  }
+  if (same) return;
+  for (int i = 0; i < kVisualElementCount; ++i) {
+    const Element found = Find(m_VisualElementModels[kVisualElementNames[i].slot], kVisualElementNames[i].name);
+    m_VisualElements[i] = {found.mesh, found.id};
+  }
+  m_VisualElementsFound = true;
+}
+
+namespace quad_visuals {
+Element Of(const RaceCarQuad::VisualElementRef& ref) { return {ref.mesh, ref.id}; }
+}  // namespace quad_visuals
+
 void RaceCarQuad::UpdateSuspensionVisuals() {
   if (!IsControlled() || m_Wrecked) return;
   ++m_SuspensionCalls;
   if (m_SuspensionCalls % SuspensionInterval() != 0) return;
   ++m_SuspensionUpdates;
   BindVisualElements();
+  RefreshVisualElements();
   if (SlidingEnabled && !IsReplayPlaying() && !IsAI()) UpdateSlideLean();
   // The ground traces see only the world: racers, riders and wheels step
   // out of them for the while.
-  std::vector<IControlObject*> hidden;
+  std::vector<IControlObject*>& hidden = m_TraceHidden;
+  hidden.clear();
   if (GameModeKelvo* mode = GetRaceMode()) {
     for (IRaceModeRacer* racer : mode->GetRacers()) {
       // Every quad asks this of every racer each frame: the casts are remembered.
@@ -158,20 +212,15 @@ void RaceCarQuad::UpdateSuspensionVisuals() {
     }
   }
   for (IControlObject* object : hidden) object->ClearFlag(kTraceFlags);
-  if (UpdateFrontArm(0, "ShocksArm_FL_a", "ShocksArm_FL_b", "ShocksArm_FL_c", "BwheelFL") &&
-      UpdateFrontArm(1, "ShocksArm_FR_a", "ShocksArm_FR_b", "ShocksArm_FR_c", "BwheelFR")) {
-    UpdateRearSuspension();
-  }
+  if (UpdateFrontArm(0) && UpdateFrontArm(1)) UpdateRearSuspension();
   for (IControlObject* object : hidden) object->SetFlag(kTraceFlags);
 }
 
 // False when the arm has no sound solution: the rest waits for next frame.
-bool RaceCarQuad::UpdateFrontArm(int wheel, const char* pivotName, const char* armName, const char* knuckleName,
-                                 const char* wheelName) {
-  IModelObject* suspension = SlotMesh(*this, kSlotSuspension);
-  IModelObject* wheels = SlotMesh(*this, kSlotWheels);
-  const Element pivot = Find(suspension, pivotName), arm = Find(suspension, armName);
-  const Element knuckle = Find(suspension, knuckleName), hub = Find(wheels, wheelName);
+bool RaceCarQuad::UpdateFrontArm(int wheel) {
+  const int first = wheel == 0 ? kArmPivotFL : kArmPivotFR;
+  const Element pivot = Of(m_VisualElements[first]), arm = Of(m_VisualElements[first + 1]);
+  const Element knuckle = Of(m_VisualElements[first + 2]), hub = Of(m_VisualElements[first + 3]);
   if (!arm) return true;
   const float radius = m_WheelsMeshHeight * kFrontRadiusShare;
   const vec3 centre = hub ? hub.World().GetRow(3) : arm.World().GetRow(3);
@@ -184,11 +233,11 @@ bool RaceCarQuad::UpdateFrontArm(int wheel, const char* pivotName, const char* a
   vec3 along = VectorLocalToWorld(solved);
   const vec3 armPosition = arm.World().GetRow(3);
   mtx43 pose = arm.World();
-  vec3 first = along;
-  first.Normalize();
+  vec3 axis = along;
+  axis.Normalize();
   const vec3 third = pose.GetRow(2);
-  pose.SetRow(0, first);
-  pose.SetRow(1, Cross(third, first));
+  pose.SetRow(0, axis);
+  pose.SetRow(1, Cross(third, axis));
   arm.Set(pose);
   if (pivot) {
     pose.SetRow(3, pivot.World().GetRow(3));
@@ -213,8 +262,7 @@ bool RaceCarQuad::UpdateFrontArm(int wheel, const char* pivotName, const char* a
 }
 
 void RaceCarQuad::UpdateRearSuspension() {
-  IModelObject* rear = SlotMesh(*this, kSlotRearSuspension);
-  const Element swing = Find(rear, "Shocks_anim1");
+  const Element swing = Of(m_VisualElements[kSwingArm]);
   if (swing && !UpdateSwingArm()) return;
   UpdateShockAbsorber();
   UpdateRearWheels();
@@ -222,7 +270,7 @@ void RaceCarQuad::UpdateRearSuspension() {
 
 // False when the swing arm has no sound solution this frame.
 bool RaceCarQuad::UpdateSwingArm() {
-  const Element swing = Find(SlotMesh(*this, kSlotRearSuspension), "Shocks_anim1");
+  const Element swing = Of(m_VisualElements[kSwingArm]);
   const float radius = m_WheelsMeshHeight * 0.45f;
   float lowest = 1e30f;
   for (int i = 2; i < 4; ++i) {
@@ -240,16 +288,15 @@ bool RaceCarQuad::UpdateSwingArm() {
   pose.SetRow(2, third);
   pose.SetRow(1, Cross(third, first));
   swing.Set(pose);
-  if (const Element frame = Find(SlotMesh(*this, kSlotFrame), "Bframe_engine_anim1")) frame.Set(pose);
+  if (const Element frame = Of(m_VisualElements[kFrameEngine])) frame.Set(pose);
   return true;
 }
 
 // The rear damper stretches between its mount on the swing arm and its top
 // on the frame: both halves tilt by the mean of the two angles.
 void RaceCarQuad::UpdateShockAbsorber() {
-  const Element mount = Find(SlotMesh(*this, kSlotRearSuspension), "DShocksDump_B_b");
-  IModelObject* suspension = SlotMesh(*this, kSlotSuspension);
-  const Element top = Find(suspension, "ShocksDump_B_a"), bottom = Find(suspension, "ShocksDump_B_b");
+  const Element mount = Of(m_VisualElements[kDamperMount]);
+  const Element top = Of(m_VisualElements[kDamperTop]), bottom = Of(m_VisualElements[kDamperBottom]);
   if (!mount || !top || !bottom) return;
   const mtx43 mountWorld = mount.World();
   mtx43 moved = bottom.World();
@@ -273,32 +320,30 @@ void RaceCarQuad::UpdateShockAbsorber() {
 // The rear wheels spin with their bodies at their hubs on the swing arm, and
 // the rear axle turns with the left one.
 void RaceCarQuad::UpdateRearWheels() {
-  IModelObject* wheels = SlotMesh(*this, kSlotWheels);
-  IModelObject* rear = SlotMesh(*this, kSlotRearSuspension);
   auto spin = [this](int wheel) {
     auto* offRoad = dynamic_cast<WheelOffRoad*>(GetWheel(wheel));
     return offRoad ? offRoad->GetRotationAngle() * kRadToDeg : 0.0f;
   };
   const float left = spin(2);
   const struct {
-    const char* name;
-    const char* hub;
+    int wheel;
+    int hub;
     int rest;
     float angle;
-  } sides[] = {{"BwheelRL", "DwheelRL", kRestWheelRL, left}, {"BwheelRR", "DwheelRR", kRestWheelRR, -spin(3)}};
+  } sides[] = {{kWheelRL, kHubRL, kRestWheelRL, left}, {kWheelRR, kHubRR, kRestWheelRR, -spin(3)}};
   for (const auto& side : sides) {
-    const Element wheel = Find(wheels, side.name);
+    const Element wheel = Of(m_VisualElements[side.wheel]);
     if (!wheel) continue;
     mtx43 pose = m_RearRest[side.rest];
     pose.RotateX(side.angle);
     wheel.mesh->SetElementLocalMatrix(wheel.id, pose);
-    if (const Element hub = Find(rear, side.hub)) {
+    if (const Element hub = Of(m_VisualElements[side.hub])) {
       mtx43 placed = wheel.World();
       placed.SetRow(3, hub.World().GetRow(3));
       wheel.Set(placed);
     }
   }
-  if (const Element axle = Find(rear, "Shocks_anim02")) {
+  if (const Element axle = Of(m_VisualElements[kRearAxle])) {
     mtx43 pose = m_RearRest[kRestAxle];
     pose.RotateX(left);
     axle.mesh->SetElementLocalMatrix(axle.id, pose);
@@ -348,7 +393,8 @@ void RaceCarQuad::UpdateHandlebar() {
   if (IsAI()) angle *= 5.0f;
   angle = m_Finished ? 0.0f : std::clamp(angle, -30.0f, 30.0f);
   m_HandlebarAngle = angle;
-  const Element bar = Find(SlotMesh(*this, kSlotHandlebar), "Bhandlebar_anim1");
+  RefreshVisualElements();
+  const Element bar = Of(m_VisualElements[kHandlebarBar]);
   if (!bar) return;
   // Each frame turns the bar from rest, never from last frame's turn.
   if (m_HandlebarRestMesh != bar.mesh) {

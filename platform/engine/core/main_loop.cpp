@@ -25,6 +25,10 @@ struct MainLoopState {
   bool splashShown = false;
   bool quitPosted = false;
   uint64_t firstFrame = 0;
+  // When the run began on the wall clock and the game clock, for the
+  // summary's real-time factor (the headless race's speed is its figure).
+  std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
+  double startedAtGameTime = 0.0;
   std::chrono::steady_clock::time_point nextFrameAt{};
   // LoadConfiguration may keep the argument pointers; they live here.
   std::vector<std::string> argumentTexts;
@@ -225,6 +229,8 @@ void SetEngineSwitches(const EngineSwitches& switches) {
   state.switches = switches;
   state.quitPosted = false;
   state.firstFrame = FrameLoop().GetFrameCount();
+  state.startedAt = std::chrono::steady_clock::now();
+  state.startedAtGameTime = Tools().GetTime();
   if (switches.step > 0.0) FrameLoop().SetStep(switches.step);
 }
 
@@ -235,11 +241,18 @@ bool IsSplashscreenShown() { return LoopState().splashShown; }
 std::string RunSummary() {
   const std::string& level = GetLastLoadedLevelFile();
   const std::string log = fs::crashlog::path();
-  char clock[64];
-  std::snprintf(clock, sizeof(clock), "%.3f", Tools().GetTime());
+  const MainLoopState& state = LoopState();
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - state.startedAt).count();
+  const double simulated = Tools().GetTime() - state.startedAtGameTime;
+  char clock[96];
+  if (wall > 0.0 && simulated > 0.0) {
+    std::snprintf(clock, sizeof(clock), "%.3f s of game time (%.1fx real time)", Tools().GetTime(), simulated / wall);
+  } else {
+    std::snprintf(clock, sizeof(clock), "%.3f s of game time", Tools().GetTime());
+  }
   return "level " + (level.empty() ? std::string("(none)") : level) + ", " +
          std::to_string(FrameLoop().GetFrameCount() - LoopState().firstFrame) + " frames, " + clock +
-         " s of game time, crash log " + (log.empty() ? std::string("(standard error)") : log);
+         ", crash log " + (log.empty() ? std::string("(standard error)") : log);
 }
 
 void SetRunReporter(RunReporter reporter) { LoopState().reporter = reporter; }

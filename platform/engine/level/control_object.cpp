@@ -40,19 +40,29 @@ CRTTI* IControlObject::GetNativeClass() {
 IControlObject::IControlObject() : geoms_(std::make_unique<SControlGeoms>()) {}
 
 IControlObject::~IControlObject() {
+  if (model_) model_->control_ = nullptr;
+  model_ = nullptr;
   DetachFromParent();
   // Copy: each child's detach edits our list.
   const std::vector<IControlObject*> children = children_;
-  for (IControlObject* child : children) child->DetachFromParent();
+  for (IControlObject* child : children) {
+    // A model part may be gone already: the child asks again, and finds none.
+    child->parentModelKnown_ = false;
+    child->DetachFromParent();
+  }
   UnregisterInInteractionMap();
   ForgetCollision();
 }
 
 IGSObject* IControlObject::GetGSObject() const { return dynamic_cast<IGSObject*>(const_cast<IControlObject*>(this)); }
 
-void IControlObject::SetFlags(uint32_t flags) { flags_ = flags; }
+void IControlObject::SetFlags(uint32_t flags) {
+  if (flags != flags_) CCollisionWorld::NoteChange();
+  flags_ = flags;
+}
 
 void IControlObject::MarkMoved() {
+  CCollisionWorld::NoteChange();
   geoms_->dirty = true;
   if (!engine::PhysicsWorld().IsApplyingBodies()) movedByGame_ = true;
   for (IControlObject* child : children_) child->MarkMoved();
@@ -71,9 +81,20 @@ void IControlObject::SetLocalMatrix(const mtx43& local) {
 mtx43 IControlObject::GetParentFrame() const {
   mtx43 frame;
   if (!parent_) return frame;
-  const auto* model = dynamic_cast<const IModelObject*>(parent_);
-  const int element = model && !parentElement_.empty() ? model->GetElementID(parentElement_.c_str()) : -1;
-  if (element >= 0) frame.SetRow(3, ScaledPoint(model->GetMeshDescription()->elements[element].pivot, parent_->scale_));
+  if (!parentModelKnown_) {
+    parentModel_ = dynamic_cast<const IModelObject*>(parent_);
+    parentModelKnown_ = true;
+    parentMesh_ = nullptr;
+    parentElementId_ = -1;
+  }
+  const IModelObject* model = parentModel_;
+  const SMeshDescription* mesh = model ? model->GetMeshDescription() : nullptr;
+  if (mesh != parentMesh_) {
+    parentMesh_ = mesh;
+    parentElementId_ = mesh && !parentElement_.empty() ? model->GetElementID(parentElement_.c_str()) : -1;
+  }
+  const int element = mesh ? parentElementId_ : -1;
+  if (element >= 0) frame.SetRow(3, ScaledPoint(mesh->elements[element].pivot, parent_->scale_));
   frame *= parent_->GetWorldMatrix();
   return frame;
 }
@@ -169,6 +190,7 @@ void IControlObject::SetParent(IControlObject* parent, const char* elementName, 
   }
   parent_ = parent;
   parentElement_ = parent && elementName ? elementName : "";
+  parentModelKnown_ = false;
   if (parent_) parent_->children_.push_back(this);
   if (keepWorld) {
     SetWorldMatrix(world);
@@ -248,7 +270,9 @@ void IControlObject::TakeDamage(float amount, int damageType, IGSObject* attacke
 }
 
 void IControlObject::ForgetCollision() {
+  CCollisionWorld::NoteChange();
   DestroyGeomSlots(geoms_->slots);
+  geoms_->geomClass = -1;
   geoms_->enabled = true;
   geoms_->world = nullptr;
   geoms_->dirty = true;
@@ -338,6 +362,18 @@ void IControlObject::SyncCollision(CCollisionWorld* world) {
       dGeomDisable(slot->geom);
     }
   }
+}
+
+void IControlObject::ClassifyCollision() {
+  const auto* bind = physics_ ? dynamic_cast<const CPhysicsBind*>(physics_.get()) : nullptr;
+  const bool live = bind && bind->IsEnabled() && bind->GetBodyCount() > 0;
+  // Hung on another without a body of its own, an object rides along: its
+  // owner's bodies meet the world for it.
+  const bool collides = IsFlagSet(kControlFlagCollision) && !(parent_ && !live);
+  const int geomClass = !collides ? kGeomInert : live ? kGeomLive : kGeomFixed;
+  if (geoms_->geomClass == geomClass) return;
+  geoms_->geomClass = geomClass;
+  for (const auto& slot : geoms_->slots) SetGeomClass(slot->geom, geomClass);
 }
 
 bool IControlObject::MoveByEllipsoidPure(const vec3& move) {

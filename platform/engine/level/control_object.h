@@ -27,6 +27,8 @@
 
 class CRTTI;
 class CCollisionWorld;
+class IModelObject;
+struct SMeshDescription;
 class IOdePhysicsBind;
 class IGSObject;
 class ISGChunk;
@@ -143,6 +145,7 @@ class IControlObject {
   // Engine side: the geometry of this object in a level's collision world.
   // Called by the world before a query; rebuilds only what changed.
   void SyncCollision(CCollisionWorld* world);
+  void ClassifyCollision();
   // The world is going: drop the geoms (they are rebuilt if asked again).
   void ForgetCollision();
 
@@ -256,6 +259,16 @@ class IControlObject {
   int collType_ = 0;
   IControlObject* parent_ = nullptr;
   std::string parentElement_;
+  // Every world matrix of a child asks for its parent's frame, several times a
+  // frame per part: the parent's model and the element's index are kept until
+  // the parent or its mesh changes.
+  mutable const IModelObject* parentModel_ = nullptr;
+  mutable const SMeshDescription* parentMesh_ = nullptr;
+  mutable int parentElementId_ = -1;
+  mutable bool parentModelKnown_ = false;
+  // The model part of this object once it has asked for us (model_object.h).
+  IModelObject* model_ = nullptr;
+  friend class IModelObject;
   std::vector<IControlObject*> children_;
   vec3 boxMin_;
   vec3 boxMax_;

@@ -31,7 +31,10 @@ CRTTI* IModelObject::GetNativeClass() {
 }
 
 IControlObject* IModelObject::GetControlObject() const {
-  return dynamic_cast<IControlObject*>(const_cast<IModelObject*>(this));
+  if (control_) return control_;
+  control_ = dynamic_cast<IControlObject*>(const_cast<IModelObject*>(this));
+  if (control_) control_->model_ = const_cast<IModelObject*>(this);
+  return control_;
 }
 
 void IModelObject::SetMeshName(const char* name) { meshName_ = name ? name : ""; }

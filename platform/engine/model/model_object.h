@@ -114,6 +114,11 @@ class IModelObject {
   std::set<std::string> hiddenElements_;
   bool onMovie_ = false;
   bool movieUpdate_ = true;
+  // The object's engine part, found once: each element's world matrix asks
+  // for it. Whichever part goes first unlinks the pair (IControlObject's
+  // destructor, or ours), so neither side is left pointing at a dead part.
+  mutable IControlObject* control_ = nullptr;
+  friend class IControlObject;
 
  public:
   void SetSkinName(const char* name) { skinName_ = name ? name : ""; }

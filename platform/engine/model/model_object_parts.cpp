@@ -1,5 +1,6 @@
 #include <strings.h>
 
+#include "platform/engine/level/control_object.h"
 #include "platform/engine/model/anim_player.h"
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/model/model_object.h"
@@ -131,7 +132,11 @@ int IModelObject::GetMeshPartClothCount() const {
 
 // ---- animation ----
 
-IModelObject::~IModelObject() { engine::AnimationPlayer().Remove(this); }
+IModelObject::~IModelObject() {
+  if (control_) control_->model_ = nullptr;
+  control_ = nullptr;
+  engine::AnimationPlayer().Remove(this);
+}
 
 bool IModelObject::PlayAnim(const char* name, float speed) {
   if (!name || !mesh_ || !(speed > 0.0f)) return false;

@@ -40,6 +40,8 @@ struct SControlGeoms {
   // The geoms are in the space's sweep: off while the object's collision
   // flag is clear, so that nothing pairs with them for nothing.
   bool enabled = true;
+  // The broad-phase class the geoms were last given (EGeomClass), -1 for none yet.
+  int geomClass = -1;
   std::vector<std::unique_ptr<SGeomSlot>> slots;
 };
 
@@ -57,6 +59,14 @@ uint32_t GeomCategoryOf(const SGeomTag& tag);
 uint32_t GeomMaskOf(const SGeomTag& tag);
 // Each side's category meets the other's mask.
 bool GeomsMayCollide(const SGeomTag& a, const SGeomTag& b);
+
+// What a geom can meet, told to the space's broad phase through its category
+// and collide bits, so that pairs no contact could come of never reach us:
+// fixed geometry (no live body) never pairs with fixed geometry, and a geom
+// that takes no part in collisions (a carried part, a rider on its seat, an
+// object whose collision flag is clear) pairs with nothing. Traces meet all.
+enum EGeomClass : int { kGeomFixed = 0, kGeomLive = 1, kGeomInert = 2 };
+void SetGeomClass(dxGeom* geom, int geomClass);
 
 // Destroys the slots' geoms (which leave their space).
 void DestroyGeomSlots(std::vector<std::unique_ptr<SGeomSlot>>& slots);

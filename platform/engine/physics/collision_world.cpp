@@ -111,6 +111,25 @@ int UserCount() { return g_odeUsers; }
 
 }  // namespace engine::ode
 
+void SetGeomClass(dxGeom* geom, int geomClass) {
+  constexpr unsigned long kFixedBit = 0x1, kLiveBit = 0x2, kInertBit = 0x4;
+  // ODE pairs two geoms when either one's category meets the other's collide bits.
+  switch (geomClass) {
+    case kGeomLive:
+      dGeomSetCategoryBits(geom, kLiveBit);
+      dGeomSetCollideBits(geom, ~kInertBit);
+      break;
+    case kGeomInert:
+      dGeomSetCategoryBits(geom, kInertBit);
+      dGeomSetCollideBits(geom, 0);
+      break;
+    default:
+      dGeomSetCategoryBits(geom, kFixedBit);
+      dGeomSetCollideBits(geom, ~(kFixedBit | kInertBit));
+      break;
+  }
+}
+
 void DestroyGeomSlots(std::vector<std::unique_ptr<SGeomSlot>>& slots) {
   for (auto& slot : slots) {
     if (!slot || !slot->geom) continue;
@@ -171,6 +190,7 @@ CCollisionWorld::~CCollisionWorld() {
     }
   }
   for (IControlObject* owner : owners) owner->ForgetCollision();
+  if (ray_) dGeomDestroy(ray_);
   dSpaceDestroy(space_);
   engine::ode::Release();
 }
@@ -202,6 +222,7 @@ bool CCollisionWorld::SetTerrain(const STerrain& terrain) {
   engine::ode::Acquire();
   terrainSlot_->geom = dCreateHeightfield(space_, data, 1);
   dGeomSetData(terrainSlot_->geom, &terrainSlot_->tag);
+  SetGeomClass(terrainSlot_->geom, kGeomFixed);
   // ODE centres the grid on the geom's position.
   dGeomSetPosition(terrainSlot_->geom, terrain_.origin.x + terrain_.sizeX * 0.5f, terrain_.origin.y,
                    terrain_.origin.z + terrain_.sizeZ * 0.5f);
@@ -279,6 +300,7 @@ bool CCollisionWorld::AddSimpleObject(const SSimpleObject& object) {
   tag.simpleObjectId = object.id;
   std::unique_ptr<SGeomSlot> slot = MakeBoxSlot(*this, tag, lengths);
   if (slot) {
+    SetGeomClass(slot->geom, kGeomFixed);
     PlaceGeom(slot->geom, (object.boxMin + object.boxMax) * 0.5f, mtx43{});
     staticGeoms_.push_back(std::move(slot));
   }
@@ -293,7 +315,28 @@ uint32_t CCollisionWorld::GetSimpleObjectFlags(int id) const {
   return 0;
 }
 
+namespace {
+uint64_t g_collisionChanges = 1;
+}  // namespace
+
+void CCollisionWorld::NoteChange() { ++g_collisionChanges; }
+
+void CCollisionWorld::SyncForTrace(const ILevel& level) {
+  // Nothing a trace can see moved or changed its flags since the last sync:
+  // the geoms stand as they are (a race traces dozens of times a frame).
+  if (syncedOf_ == &level && syncedChanges_ == g_collisionChanges &&
+      syncedGeneration_ == engine::ObjectManager().GetGeneration()) {
+    return;
+  }
+  SyncControlObjects(level);
+}
+
+void CCollisionWorld::ClassifyControlObjects() {
+  for (IControlObject* member : members_) member->ClassifyCollision();
+}
+
 void CCollisionWorld::SyncControlObjects(const ILevel& level) {
+  const uint64_t changesBefore = g_collisionChanges;
   // Objects may join or leave a level without telling anyone, so each query
   // looks at the level as it is; geoms are rebuilt only for objects that
   // moved. Members come in id order, so geoms enter the space in that order.
@@ -331,6 +374,10 @@ void CCollisionWorld::SyncControlObjects(const ILevel& level) {
     for (IControlObject* leaver : leavers) leaver->ForgetCollision();
   }
   for (IControlObject* member : members) member->SyncCollision(this);
+  // A sync that ran game code which moved something proves nothing.
+  syncedOf_ = changesBefore == g_collisionChanges ? &level : nullptr;
+  syncedChanges_ = changesBefore;
+  syncedGeneration_ = generation;
 }
 
 bool CCollisionWorld::Trace(const ILevel& level, const vec3& from, vec3& to, uint32_t flags,
@@ -338,15 +385,14 @@ bool CCollisionWorld::Trace(const ILevel& level, const vec3& from, vec3& to, uin
   const vec3 segment = to - from;
   const float length = segment.Length();
   if (!(length > 0.0f) || !std::isfinite(length)) return false;
-  SyncControlObjects(level);
+  SyncForTrace(level);
   const vec3 direction = segment * (1.0f / length);
-  engine::ode::Acquire();
-  dGeomID ray = dCreateRay(nullptr, length);
-  dGeomRaySet(ray, from.x, from.y, from.z, direction.x, direction.y, direction.z);
-  TraceSearch search{ray, flags, ignored, mask};
-  dSpaceCollide2(ray, reinterpret_cast<dGeomID>(space_), &search, &TraceNear);
-  dGeomDestroy(ray);
-  engine::ode::Release();
+  // One ray serves every trace: a race asks for dozens a frame.
+  if (!ray_) ray_ = dCreateRay(nullptr, length);
+  dGeomRaySetLength(ray_, length);
+  dGeomRaySet(ray_, from.x, from.y, from.z, direction.x, direction.y, direction.z);
+  TraceSearch search{ray_, flags, ignored, mask};
+  dSpaceCollide2(ray_, reinterpret_cast<dGeomID>(space_), &search, &TraceNear);
   if (!search.hit) return false;
   const vec3 hit(static_cast<float>(search.best.pos[0]), static_cast<float>(search.best.pos[1]),
                  static_cast<float>(search.best.pos[2]));

@@ -132,6 +132,13 @@ class CCollisionWorld {
              SCollision* out, uint32_t mask = kAllCollisionMask);
   // Brings the geoms of the level's control objects up to date, in id order.
   void SyncControlObjects(const ILevel& level);
+  // The same, skipped while nothing changed since the last one.
+  void SyncForTrace(const ILevel& level);
+  // Gives the members' geoms their broad-phase class (collision_geom.h);
+  // after a sync, before the space collides.
+  void ClassifyControlObjects();
+  // Something traces see changed: an object moved, changed shape, flags or geoms.
+  static void NoteChange();
   // Boxes made for the world so far (a moved object keeps its own).
   uint64_t GetBoxesMade() const { return boxesMade_; }
   void NoteBoxMade() { ++boxesMade_; }
@@ -141,6 +148,7 @@ class CCollisionWorld {
   bool TerrainCell(float x, float z, int& i, int& j, float& fx, float& fz) const;
 
   dxSpace* space_ = nullptr;
+  dxGeom* ray_ = nullptr;
   std::unique_ptr<SGeomSlot> terrainSlot_;
   void* terrainData_ = nullptr;
   STerrain terrain_;
@@ -156,6 +164,9 @@ class CCollisionWorld {
   uint64_t scannedGeneration_ = 0;
   std::vector<IControlObject*> members_;
   std::vector<IControlObject*> sortedMembers_;
+  const ILevel* syncedOf_ = nullptr;
+  uint64_t syncedChanges_ = 0;
+  uint64_t syncedGeneration_ = 0;
 };
 
 #pragma GCC visibility pop

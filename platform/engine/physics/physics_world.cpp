@@ -116,6 +116,9 @@ dBodyID BodyOf(const SGeomTag& tag, int* index) {
   return bind->GetBodyHandle(body);
 }
 
+// Only the terrain's surface depends on where a contact lies.
+bool IsTerrain(const SGeomTag& tag) { return !tag.object && tag.simpleObjectId == 0; }
+
 int SurfaceOf(const SGeomTag& tag, const CCollisionWorld& world, const vec3& at) {
   if (tag.object) return tag.object->GetSurfaceMaterial() >= 0 ? tag.object->GetSurfaceMaterial() : kDefaultSurface;
   if (tag.simpleObjectId != 0) return kDefaultSurface;
@@ -494,6 +497,7 @@ void CPhysicsWorld::FollowBodies(const std::vector<SLive>& live) {
 void CPhysicsWorld::CollideLevel(ILevel& level) {
   CCollisionWorld& collision = level.GetCollisionWorld();
   collision.SyncControlObjects(level);
+  collision.ClassifyControlObjects();
   SNearSearch search(static_cast<size_t>(dSpaceGetNumGeoms(collision.GetSpace())));
   RefreshKnownObjects();
   search.objectOf = &knownObjectOf_;
@@ -504,6 +508,15 @@ void CPhysicsWorld::CollideLevel(ILevel& level) {
   std::vector<SWorldHit> hits;
   dContactGeom contacts[kMaxContactsPerPair];
   for (const SWorldPair& pair : pairs) {
+    // Away from the terrain both surfaces are known before the narrow phase:
+    // a pair whose contacts are switched off never gets that far.
+    if (!IsTerrain(*pair.a.tag) && !IsTerrain(*pair.b.tag)) {
+      engine::physics::SOdeContactSurface unused;
+      if (!ContactSurfaceOf(pair, SurfaceOf(*pair.a.tag, collision, vec3()), SurfaceOf(*pair.b.tag, collision, vec3()),
+                            unused)) {
+        continue;
+      }
+    }
     const int count = dCollide(pair.a.geom, pair.b.geom, kMaxContactsPerPair, contacts, sizeof(dContactGeom));
     const int indexA = pair.a.facts->bodyIndex, indexB = pair.b.facts->bodyIndex;
     dBodyID bodyA = pair.a.facts->body;

@@ -15,6 +15,8 @@
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/model/mesh_description.h"
+#include "platform/engine/physics/collision_geom.h"
+#include "platform/engine/physics/collision_world.h"
 #include "platform/engine/physics/physics_bind.h"
 #include "platform/engine/physics/physics_ode_mapping.h"
 #include "platform/engine/core/process_binding.h"
@@ -335,6 +337,43 @@ TEST_F(PhysicsWorldTest, TerrainGivesHeightNormalAndSurfaceAndTheKeywordsAreChec
   }
 }
 
+TEST_F(PhysicsWorldTest, ABodyFallsThroughWhatItsContactTableSwitchesOffFixedBoxAndTerrainAlike) {
+  struct Case {
+    const char* name;
+    vec3 start;
+    int surface;  // the surface the body's table switches off
+    bool through;
+  } cases[] = {
+      {"on a box, its surface off", vec3(30, 3, 30), 4, true},
+      {"on a box, another surface off", vec3(30, 3, 30), 6, false},
+      {"on the terrain, its surface off", vec3(0, 3, 0), kDefaultTerrainSurface, true},
+      {"on the terrain, another surface off", vec3(0, 3, 0), 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::ResetEngine();
+    SetUp();
+    std::vector<std::string> log;
+    HookBox floor(log, "floor"), falling(log, "falling");
+    Live(floor, vec3(30, -19.0f, 30), 20.0f).Enable(false);
+    floor.SetSurfaceMaterial(4);
+    CPhysicsBind& bind = Live(falling, c.start);
+    SContactParams off;
+    off.enabled = false;
+    ASSERT_TRUE(bind.SetContactParams(c.surface, 0, off));
+    Frames(40);
+    const bool hit = std::any_of(log.begin(), log.end(), [](const std::string& line) {
+      return line.find("falling hit") != std::string::npos;
+    });
+    EXPECT_EQ(hit, !c.through);
+    if (c.through) {
+      EXPECT_LT(bind.GetBodyPosition(0).y, -5.0f);
+    } else {
+      EXPECT_GT(bind.GetBodyPosition(0).y, 0.5f);
+    }
+  }
+}
+
 TEST_F(PhysicsWorldTest, ABodysOwnSurfaceFrictionRulesWhereTheContactTableIsSilent) {
   struct Case {
     const char* name;
@@ -429,6 +468,67 @@ TEST_F(PhysicsWorldTest, ObjectsJoiningLeavingOrChangingLevelAreSeenAtTheNextSte
         << "frame " << i;
   }
   EXPECT_LT(second->GetWorldPosition().y, 2.0f);
+}
+
+
+// Which geoms of the level's space the broad phase hands on: the owners' ids
+// of every pair, smaller first.
+std::vector<std::pair<int, int>> BroadPhasePairs(ILevel& level) {
+  std::vector<std::pair<int, int>> pairs;
+  const auto near = [](void* data, dGeomID a, dGeomID b) {
+    const auto idOf = [](dGeomID g) {
+      const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(g));
+      const IGSObject* object = tag && tag->object ? tag->object->GetGSObject() : nullptr;
+      return object ? object->GetID() : 0;
+    };
+    const int x = idOf(a), y = idOf(b);
+    static_cast<std::vector<std::pair<int, int>>*>(data)->emplace_back(std::min(x, y), std::max(x, y));
+  };
+  dSpaceCollide(level.GetCollisionWorld().GetSpace(), &pairs, near);
+  std::sort(pairs.begin(), pairs.end());
+  return pairs;
+}
+
+TEST_F(PhysicsWorldTest, OnlyPairsThatCanMakeAContactLeaveTheBroadPhaseAndTracesStillSeeEverything) {
+  // Off the terrain, all overlapping: two boxes without live physics, a
+  // live one, and a box carried by the live one without a body of its own.
+  // Big enough that two steps of falling and pushing keep them overlapping.
+  TestPlaced fixedA, fixedB, live, carried;
+  Place(fixedA, vec3(30, 50, 30), 5.0f);
+  Place(fixedB, vec3(31, 50, 30), 5.0f);
+  Live(live, vec3(30, 51, 30), 5.0f);
+  Place(carried, vec3(30, 50, 37), 2.5f);
+  live.AttachChild(&carried);
+  Frames(2);
+  const int a = fixedA.GetID(), b = fixedB.GetID(), l = live.GetID();
+  const auto pair = [](int x, int y) { return std::pair{std::min(x, y), std::max(x, y)}; };
+  std::vector<std::pair<int, int>> expected{pair(a, l), pair(b, l)};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(BroadPhasePairs(*level), expected) << "fixed with fixed, and a carried box, pair with nothing";
+
+  // A body that goes makes its box fixed at the next step; one that comes, live.
+  live.OdePhysicsBind()->Enable(false);
+  fixedB.OdePhysicsBind()->CreateBody();
+  Frames(2);
+  expected = {pair(a, b), pair(b, l)};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(BroadPhasePairs(*level), expected);
+
+  // Traces meet every one of them, carried and fixed alike, at once after a
+  // move or a flag change, with no step in between.
+  SCollision hit;
+  vec3 to(30, 50, 20);
+  ASSERT_TRUE(level->Raytrace(255, &hit, vec3(30, 50, 60), to, kTraceControlObjects | kTraceStatic, nullptr, 0, 0));
+  EXPECT_EQ(hit.object, &carried);
+  carried.ClearFlag(kControlFlagCollision);
+  to = vec3(30, 50, 20);
+  ASSERT_TRUE(level->Raytrace(255, &hit, vec3(30, 50, 60), to, kTraceControlObjects | kTraceStatic, nullptr, 0, 0));
+  EXPECT_NE(hit.object, &carried) << "its flag clear, the trace passes it";
+  fixedA.SetWorldPosition(vec3(30, 80, 45));
+  to = vec3(30, 70, 45);
+  ASSERT_TRUE(level->Raytrace(255, &hit, vec3(30, 90, 45), to, kTraceControlObjects | kTraceStatic, nullptr, 0, 0));
+  EXPECT_EQ(hit.object, &fixedA) << "moved since the last trace";
+  EXPECT_NEAR(hit.position.y, 85.0f, 1e-3f);
 }
 
 }  // namespace

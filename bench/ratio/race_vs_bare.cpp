@@ -1,0 +1,55 @@
+// The race against the physics library alone, for the same number of
+// vehicles, in one process and one run: the Oval with N AI quads, then the
+// bare scene of N hinge-2 vehicles at the engine's solver iterations, each
+// for the same number of 0.02 s steps. Prints both speeds (simulated seconds
+// per wall-clock second) and their ratio. Arguments: the vehicle count
+// (default 8) and the steps (default 3000).
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "bench/bare_vehicles_scene.h"
+#include "bench/oval_race.h"
+#include "platform/engine/physics/physics_world.h"
+
+namespace {
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int vehicles = argc > 1 ? std::atoi(argv[1]) : 8;
+  const int steps = argc > 2 ? std::atoi(argv[2]) : 3000;
+  if (vehicles < 1 || vehicles > 64 || steps < 1) {
+    std::fprintf(stderr, "usage: %s [vehicles 1..64] [steps]\n", argv[0]);
+    return 2;
+  }
+  double raceSpeed = 0.0;
+  {
+    bench::OvalRace race(vehicles);
+    if (!race.error.empty()) {
+      std::fprintf(stderr, "%s\n", race.error.c_str());
+      return 1;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    race.Frames(steps);
+    raceSpeed = steps * bench::kOvalFrameStep / SecondsSince(start);
+  }
+  dInitODE2(0);
+  double bareSpeed = 0.0;
+  {
+    // As many contacts per pair as the engine asks for.
+    bench::SBareScene scene(CPhysicsWorld::kQuickStepIterations, CPhysicsWorld::kMaxContactsPerPair, vehicles);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < steps; ++i) scene.Step();
+    bareSpeed = steps * bench::kStep / SecondsSince(start);
+  }
+  dCloseODE();
+  std::printf("vehicles %d, steps %d, solver iterations %d\n", vehicles, steps, CPhysicsWorld::kQuickStepIterations);
+  std::printf("race %.2fx real time, bare physics %.2fx real time, race/bare %.3f\n", raceSpeed, bareSpeed,
+              raceSpeed / bareSpeed);
+  return 0;
+}
