@@ -6,6 +6,10 @@
 #include "race/Game/KelvoGame.h"
 #include "race/Game/Levels/NetLevelContent.h"
 #include "race/Progression/RaceInfo.h"
+#include "foundation/qrv_string.h"
+#include "foundation/qrv_vector.h"
+#include "platform/engine/level/level.h"
+#include "race/RaceCar/ResourceUser.h"
 #include "race/Track/ArenaGateSensor.h"
 
 namespace {
@@ -56,3 +60,11 @@ bool KelvoRaceSource::GetNetLevelRace(std::string& scriptPath, int& raceNumber) 
 }
 
 void KelvoRaceSource::AddLevelResources(std::vector<std::string>& list) { sensor_ArenaGate::GetResourcesUsed(list); }
+
+void KelvoRaceSource::AddLevelObjectResources(const ILevel& level, std::vector<std::string>& list) {
+  qrv::vector<qrv::string> resources;
+  for (IGSObject* object : level.GetObjects()) {
+    if (const auto* user = dynamic_cast<const IResourceUser*>(object)) user->GetResourcesUsed(resources);
+  }
+  for (const qrv::string& resource : resources) list.emplace_back(resource.c_str());
+}

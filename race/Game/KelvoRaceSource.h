@@ -34,6 +34,8 @@ class KelvoRaceSource : public IModuleRaceSource {
   // The arena gates' arrow; the detonator's countdown sound comes with the
   // race's progression code, which does not name one yet.
   void AddLevelResources(std::vector<std::string>& list) override;
+  // Every placed object that names its resources (race/RaceCar/ResourceUser.h).
+  void AddLevelObjectResources(const ILevel& level, std::vector<std::string>& list) override;
 
   // The game's race being set up, made on first use; null when the build
   // has no race definitions or there is no game.

@@ -1,12 +1,16 @@
 #include "race/Track/DestroyableTree.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <string>
 
+#include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "platform/engine/physics/ode_physics_bind.h"
+#include "race/Track/RaceFlowHelpers.h"
+#include "race/Track/TrackRaceFaces.h"
 
 CRTTIGameScript<DestroyableTree> DestroyableTree::s_RTTI("DestroyableTree", DestroyableTree::kClassId,
                                                          &DestroyableTree::RegisterFields, &BrimelASP::s_RTTI);
@@ -25,6 +29,12 @@ std::string MeshBaseName(const char* mesh) {
   if (const size_t slash = name.find_last_of("/\\"); slash != std::string::npos) name.erase(0, slash + 1);
   if (const size_t cut = name.find(".msh"); cut != std::string::npos) name.erase(cut);
   return name;
+}
+
+// The level's replay while it records; none in a level without replays.
+ITrackReplay* RecordingReplay() {
+  auto* replay = dynamic_cast<ITrackReplay*>(FindLiveObjectOfClass(track_faces::kReplayClassName));
+  return replay && replay->IsRecording() ? replay : nullptr;
 }
 
 }  // namespace destroyable_tree
@@ -89,6 +99,12 @@ void DestroyableTree::KnockDown(IGSObject* vehicle, const vec3& contact) {
   if (control && control->HasPhysicsBind()) {
     m_DriftVelocity = control->OdePhysicsBind()->GetBodyVelocity(0);
     m_ImpactSpeed = m_DriftVelocity.Length();
+    ITrackReplay* replay = race_flow::IsNetworkGame() ? nullptr : destroyable_tree::RecordingReplay();
+    if (replay && m_AnimatedModel) {
+      // Played back, the animated copy drifts off with the hit and slows, as it does here.
+      replay->RecordSimpleMovement(m_AnimatedModel, m_AnimatedModel->GetWorldPosition(), m_DriftVelocity, -1.0f,
+                                   std::pow(0.98f, 150.0f));
+    }
     const vec3 at = GetWorldPosition();
     IOdePhysicsBind* bind = OdePhysicsBind();
     WakePhysics();
@@ -122,6 +138,16 @@ void DestroyableTree::PlayFall() {
   if (m_FastAnim >= 0) {
     m_AnimatedModel->PlayAnimInSlot(m_SecondSlot, m_FastAnim, 0.0f, -1.0f);
     m_AnimatedModel->SetAnimSlotWeight(m_SecondSlot, m_RootElement, d);
+  }
+  if (ITrackReplay* replay = destroyable_tree::RecordingReplay()) {
+    STrackAnimationBlend blend;
+    blend.animations[0] = m_SlowAnim, blend.animations[1] = m_FastAnim;
+    blend.slots[0] = m_FirstSlot, blend.slots[1] = m_SecondSlot;
+    blend.rootElement = m_RootElement;
+    blend.model = m_AnimatedModel;
+    blend.weights[0] = 255 - d, blend.weights[1] = d;
+    blend.time = replay->GetCurrentTime();
+    replay->RecordAnimationBlend(blend);
   }
 }
 

@@ -11,6 +11,7 @@ void EquipmentSpawner::RegisterFields() {
   using Self = EquipmentSpawner;
   RTTIFields<Self> fields(s_RTTI);
   fields.Interface(iact_EnableDisable::s_RTTI);
+  fields.Interface(iact_PlatformMountedObject::s_RTTI);
   fields.Pointers<ActionList, Action>(
       &Self::m_OnSpawn, Action::s_RTTI, "m_OnSpawn",
       "f:EDIT;e:EXPANDABLE;c:EquipmentSpawner;d:Actions performed when EquipmentSpawner has spawned an object;");
@@ -44,12 +45,21 @@ void EquipmentSpawner::TryToSpawn() {
   CallMethodIn(&g_EquipmentSpawnerTryToSpawnMethod, kPollInterval);
 }
 
+namespace equipment_spawner {
+
+// Level data names the class: only an inventory item is ever made, so no
+// other class's creation runs on the level's say-so.
+CRTTI* ItemClass(const qrv::string& name) {
+  CRTTI* record = engine::rtti::FindClassByName(name.c_str());
+  return record && record->FromClassOrInterface(&InvObject::s_RTTI) ? record : nullptr;
+}
+
+}  // namespace equipment_spawner
+
 InvObject* EquipmentSpawner::CreateEquipment() {
   if (m_ObjectClassName.empty()) return nullptr;
-  CRTTI* record = engine::rtti::FindClassByName(m_ObjectClassName.c_str());
-  // Level data names the class: only an inventory item is ever made, so no
-  // other class's creation runs on the level's say-so.
-  if (!record || !record->FromClassOrInterface(&InvObject::s_RTTI)) return nullptr;
+  CRTTI* record = equipment_spawner::ItemClass(m_ObjectClassName);
+  if (!record) return nullptr;
   IGSObject* created = CreateObject(record, false, nullptr);
   auto* item = dynamic_cast<InvObject*>(created);
   if (!item) {
@@ -57,8 +67,24 @@ InvObject* EquipmentSpawner::CreateEquipment() {
     return nullptr;
   }
   item->SetSpawner(this);
+  item->SetSpawnedMark(true);
   item->InitObject(this);
   return item;
+}
+
+void EquipmentSpawner::GetResourcesUsed(qrv::vector<qrv::string>& resources) const {
+  CRTTI* record = equipment_spawner::ItemClass(m_ObjectClassName);
+  if (!record) return;
+  IGSObject* lister = const_cast<EquipmentSpawner*>(this)->CreateObject(record, true, nullptr);
+  if (!lister) return;
+  if (auto* item = dynamic_cast<ISpawnableEquipment*>(lister)) item->GetSpawnResources(resources);
+  // Asked once per precache: a listing item left behind would be one more item in the level each time.
+  engine::ObjectManager().DeleteObject(lister);
+}
+
+void EquipmentSpawner::MountOnPlatform(iact_Platform* platform, const char* element, bool updateFromPlatform,
+                                       bool setPositionAndDirection) {
+  platform_mount::Mount(m_Mount, *this, *this, platform, element, updateFromPlatform, setPositionAndDirection);
 }
 
 void EquipmentSpawner::Spawn() {
@@ -66,7 +92,12 @@ void EquipmentSpawner::Spawn() {
   m_Current = CreateEquipment();
   if (m_Current) {
     m_Current->FromUpForwardPos(GetUpVector(), GetForwardVector(), GetWorldPosition());
+    m_Current->SetSpawnedMark(true);
     if (IControlObject* parent = GetParent()) parent->AttachChild(m_Current);
+    if (m_Mount.platform) {
+      m_Current->AttachToPlatform(m_Mount.position, m_Mount.forward, m_Mount.up, m_Mount.platform, m_Mount.model,
+                                  m_Mount.element);
+    }
     ++m_SpawnedCount;
   }
   if (m_MaxSpawnedCount != -1 && m_SpawnedCount >= m_MaxSpawnedCount) Disable();
@@ -86,11 +117,10 @@ void EquipmentSpawner::Save(ISaveFile* file) {
   chunk.GetChunk()->WriteBool(m_Enabled);
   SgSaveObjectRef(&chunk, m_Current);
   chunk.GetChunk()->WriteInt(m_SpawnedCount);
-  // No moving platform carries a spawner in this game: the mounting is saved empty.
-  SgSaveObjectRef(&chunk, nullptr);
-  SgSaveObjectRef(&chunk, nullptr);
-  chunk.GetChunk()->WriteInt(-1);
-  for (int i = 0; i < 3; ++i) chunk.GetChunk()->WriteVec3(vec3());
+  SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(m_Mount.platform));
+  SgSaveObjectRef(&chunk, m_Mount.model);
+  chunk.GetChunk()->WriteInt(m_Mount.element);
+  for (const vec3* v : {&m_Mount.position, &m_Mount.forward, &m_Mount.up}) chunk.GetChunk()->WriteVec3(*v);
 }
 
 void EquipmentSpawner::Load(ISaveFile* file) {
@@ -101,4 +131,8 @@ void EquipmentSpawner::Load(ISaveFile* file) {
   m_Current = dynamic_cast<InvObject*>(SgLoadObjectRef(&chunk));
   if (m_Current) m_Current->SetSpawner(this);
   m_SpawnedCount = chunk.GetChunk()->ReadInt();
+  m_Mount.platform = dynamic_cast<iact_Platform*>(SgLoadObjectRef(&chunk));
+  m_Mount.model = dynamic_cast<ModelObject*>(SgLoadObjectRef(&chunk));
+  m_Mount.element = chunk.GetChunk()->ReadInt();
+  for (vec3* v : {&m_Mount.position, &m_Mount.forward, &m_Mount.up}) *v = chunk.GetChunk()->ReadVec3();
 }

@@ -6,8 +6,13 @@
 #include "games/RoriRUR/Game/Inventory/InvObject.h"
 #include "games/RoriRUR/Game/Object/LevelScript.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "race/RaceCar/ResourceUser.h"
 
-class EquipmentSpawner : public ModelObject, public iact_EnableDisable, public IEquipmentSpawner {
+class EquipmentSpawner : public ModelObject,
+                         public iact_EnableDisable,
+                         public iact_PlatformMountedObject,
+                         public IEquipmentSpawner,
+                         public IResourceUser {
  public:
   static constexpr int kClassId = 0x225BA;
   static constexpr int kSaveChunkId = 1316;
@@ -30,6 +35,18 @@ class EquipmentSpawner : public ModelObject, public iact_EnableDisable, public I
   void Disable() override { m_Enabled = false; }
   bool IsEnabled() const override { return m_Enabled; }
 
+  // iact_PlatformMountedObject: the items put out ride the same element.
+  IGSObject* GetPlatformObject() const override { return dynamic_cast<IGSObject*>(m_Mount.platform); }
+  void MountOnPlatform(iact_Platform* platform, const char* element, bool updateFromPlatform,
+                       bool setPositionAndDirection) override;
+  void UpdateFromPlatform() override { platform_mount::Follow(m_Mount, *this); }
+  iact_Platform* GetPlatform() const override { return m_Mount.platform; }
+  IGSObject* GetMountedObject() override { return this; }
+
+  // The configured item class's resources, asked of a listing item made
+  // and deleted at once; nothing for a class that is not an inventory item.
+  void GetResourcesUsed(qrv::vector<qrv::string>& resources) const override;
+
   void OnCreate() override;
   // ModelObject's chunk inside chunk 1316, then the switch, the item out,
   // the count and the platform mounting.
@@ -49,6 +66,7 @@ class EquipmentSpawner : public ModelObject, public iact_EnableDisable, public I
   bool m_Enabled = true;
   int m_SpawnedCount = 0;
   InvObject* m_Current = nullptr;
+  SPlatformMount m_Mount;
 };
 
 extern const CRTTIVoidMethod g_EquipmentSpawnerTryToSpawnMethod;

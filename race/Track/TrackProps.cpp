@@ -1,5 +1,8 @@
 #include "race/Track/TrackProps.h"
 
+#include <algorithm>
+#include <string>
+
 #include "platform/engine/level/level.h"
 #include "platform/engine/media/fx_manager.h"
 #include "platform/engine/physics/ode_physics_bind.h"
@@ -8,6 +11,8 @@
 
 CRTTIGameScript<DeadTree> DeadTree::s_RTTI("DeadTree", DeadTree::kClassId, &DeadTree::RegisterFields,
                                            &BrimelASP::s_RTTI);
+CRTTIGameScript<DeadRock> DeadRock::s_RTTI("DeadRock", DeadRock::kClassId, &DeadRock::RegisterFields,
+                                           &ModelObject::s_RTTI);
 CRTTIGameScript<OffRoadASP> OffRoadASP::s_RTTI("OffRoadASP", OffRoadASP::kClassId, &NoRTTIFields,
                                                &ActorSinglePhysics::s_RTTI);
 CRTTIGameScript<StoneDestroyingWheel> StoneDestroyingWheel::s_RTTI("StoneDestroyingWheel",
@@ -21,6 +26,11 @@ void DeadTree::RegisterFields() {
   fields.String<qrv::string, &DeadTree::m_FXName>("m_FXName", "f:EDIT;");
 }
 
+void DeadRock::RegisterFields() {
+  RTTIFields<DeadRock> fields(s_RTTI);
+  fields.String<qrv::string, &DeadRock::m_FXName>("m_FXName", "f:EDIT;");
+}
+
 const CRTTIVoidMethod g_DeadTreeStopUpdateVelocityMethod(&DeadTree::s_RTTI, "StopUpdateVelocity",
                                                          &ScriptMethod<DeadTree, &DeadTree::StopUpdateVelocity>);
 
@@ -30,6 +40,16 @@ vec3 Flat(vec3 v) {
   v.y = 0.0f;
   if (v.Length() > 1e-6f) v.Normalize();
   return v;
+}
+
+// The prop's one-off burst a metre above it, pointing up; props never take it back.
+int PlayOneOffEffect(const IControlObject& prop, int emitterDef, int particleDef) {
+  CFXManager& fx = engine::FXManager();
+  const int effect = fx.CreateAttached(0, emitterDef, particleDef);
+  if (effect != 0) {
+    fx.PlaceAttached(effect, prop.GetWorldPosition() + vec3(0.0f, 100.0f, 0.0f), vec3(0, 1, 0), vec3(0, 1, 0));
+  }
+  return effect;
 }
 
 }  // namespace dead_tree
@@ -72,9 +92,7 @@ void DeadTree::Fall() {
   tree->SetBodyVelocity(0, linear);
   tree->SetBodyAngularVelocity(0, angular);
   m_Fallen = true;
-  CFXManager& fx = engine::FXManager();
-  m_Effect = fx.CreateAttached(0, m_EmitterDef, m_ParticleDef);
-  if (m_Effect != 0) fx.PlaceAttached(m_Effect, GetWorldPosition() + vec3(0.0f, 100.0f, 0.0f), vec3(0, 1, 0), vec3(0, 1, 0));
+  m_Effect = dead_tree::PlayOneOffEffect(*this, m_EmitterDef, m_ParticleDef);
 }
 
 void DeadTree::OnODEPreStep(float step) {
@@ -111,4 +129,37 @@ bool DeadTree::OnInputKey(int key, bool pressed) {
     }
   }
   return BrimelASP::OnInputKey(key, pressed);
+}
+
+void DeadRock::OnCreate() {
+  ModelObject::OnCreate();
+  LoadFXDefinitions();
+  SetFlag(kStandingFlag);
+}
+
+void DeadRock::LoadFXDefinitions() {
+  m_EmitterDef = CarWithFX::GetEmitterFXDef(m_FXName.c_str());
+  m_ParticleDef = CarWithFX::GetParticleFXDef(m_FXName.c_str());
+}
+
+void DeadRock::Shatter(IGSObject* player) {
+  if (m_Shattered) return;
+  m_Player = player;
+  DoShatter();
+}
+
+void DeadRock::DoShatter() {
+  m_Effect = dead_tree::PlayOneOffEffect(*this, m_EmitterDef, m_ParticleDef);
+  // "rock.msh" becomes "rock_des.msh"; a name too short to carry ".msh" loses all of it.
+  std::string mesh = GetMeshName() ? GetMeshName() : "";
+  mesh.erase(mesh.size() - std::min<size_t>(4, mesh.size()));
+  ChangeMesh((mesh + "_des.msh").c_str(), this);
+  ClearFlag(kShatterClearFlags);
+  m_Shattered = true;
+}
+
+void DeadRock::OnODECollision(const vec3& position, const vec3& normal, float speed, IControlObject* other,
+                              int first, int second, int material, int third) {
+  ModelObject::OnODECollision(position, normal, speed, other, first, second, material, third);
+  if (auto* car = dynamic_cast<RaceCar*>(other)) Shatter(car);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Track-side physics props: the dead tree a vehicle launches according to
-// where it stands, and the classes that only give level designers their own
-// names for single-body props and model props.
+// where it stands, the rock a vehicle shatters, and the classes that only
+// give level designers their own names for single-body props and model props.
 
 #include "foundation/Math/MathTypes.h"
 #include "games/RoriRUR/Game/Actors/BrimelASP.h"
@@ -49,6 +49,43 @@ class DeadTree : public BrimelASP {
   RaceCar* m_Vehicle = nullptr;
   vec3 m_FallVelocity;
   bool m_HoldVelocity = false;
+};
+
+// A rock standing in the way: fixed geometry a racer's body meets, until a
+// racer runs into it and it goes to rubble it can ride through.
+class DeadRock : public ModelObject {
+ public:
+  static constexpr int kClassId = 0x2810F;
+  static constexpr uint32_t kStandingFlag = 1u << 5;
+  // Collision, bit 3 and the standing flag: rubble neither blocks nor stands.
+  static constexpr uint32_t kShatterClearFlags = 0x29;
+
+  static CRTTIGameScript<DeadRock> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  virtual void LoadFXDefinitions();
+  // A second shatter does nothing.
+  virtual void Shatter(IGSObject* player);
+  virtual void DoShatter();
+
+  void OnCreate() override;
+  // A race car's body meeting the rock shatters it.
+  void OnODECollision(const vec3& position, const vec3& normal, float speed, IControlObject* other, int first,
+                      int second, int material, int third) override;
+
+  bool IsShattered() const { return m_Shattered; }
+  IGSObject* GetShatteringPlayer() const { return m_Player; }
+  int GetEffect() const { return m_Effect; }
+
+  qrv::string m_FXName = "DeadRock";
+
+ private:
+  bool m_Shattered = false;
+  IGSObject* m_Player = nullptr;
+  int m_EmitterDef = -1;
+  int m_ParticleDef = -1;
+  int m_Effect = -1;
 };
 
 class OffRoadASP : public ActorSinglePhysics {

@@ -88,11 +88,29 @@ class ITrackBoostFeatManager {
   virtual void InvokeFeat(IGSObject* client, int featId, float duration) = 0;
 };
 
+// A two-clip blend a prop started, as the replay plays it again.
+struct STrackAnimationBlend {
+  int animations[2] = {-1, -1};
+  int slots[2] = {-1, -1};
+  int rootElement = -1;
+  IGSObject* model = nullptr;
+  int weights[2] = {0, 0};
+  float time = 0.0f;
+};
+
 class ITrackReplay {
  public:
   virtual ~ITrackReplay() = default;
   virtual bool IsPlayingBack() const = 0;
   virtual void RegisterArenaGate(sensor_ArenaGate* gate) = 0;
+  virtual bool IsRecording() const = 0;
+  // Replay time now, seconds.
+  virtual float GetCurrentTime() const = 0;
+  // An object that drifts on by itself from the position, its velocity
+  // scaled by the factor as it goes; start -1: from now.
+  virtual void RecordSimpleMovement(IGSObject* object, const vec3& position, const vec3& velocity, float start,
+                                    float factor) = 0;
+  virtual void RecordAnimationBlend(const STrackAnimationBlend& blend) = 0;
 };
 
 class ITrackPathManager {

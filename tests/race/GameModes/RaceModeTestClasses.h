@@ -11,6 +11,7 @@
 
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
+#include "race/Game/KelvoRaceSource.h"
 #include "race/GameModes/RaceModeFaces.h"
 #include "race/Track/TrackRaceFaces.h"
 #include "tests/race/Modules/ModuleTestClasses.h"
@@ -348,6 +349,10 @@ class TestFullRaceSource : public IModuleRaceSource {
   int GetNetGameModeNumber() override { return -1; }
   void SelectStartupArenaRace() override {}
   bool GetNetLevelRace(std::string&, int&) override { return false; }
+  // The level's placed objects list theirs as in the game.
+  void AddLevelObjectResources(const ILevel& level, std::vector<std::string>& list) override {
+    KelvoRaceSource::Instance().AddLevelObjectResources(level, list);
+  }
   TestFullRaceInfo race;
   bool selected = true;
 };

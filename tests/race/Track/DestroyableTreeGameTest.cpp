@@ -13,6 +13,7 @@
 #include "race/Quad/QuadCrashRecord.h"
 #include "race/Track/DestroyableTree.h"
 #include "tests/race/Quad/QuadHarness.h"
+#include "tests/race/Track/TrackTestClasses.h"
 
 namespace kelvo_test {
 namespace {
@@ -106,6 +107,46 @@ TEST_F(DestroyableTreeGameTest, TheHitSpeedWeighsTheSlowAndFastFallsAndASecondHi
     EXPECT_EQ(Weight(tree, tree->GetFirstSlot()), cases[i].slow);
     EXPECT_EQ(slow->plays, 1);
   }
+}
+
+TEST_F(DestroyableTreeGameTest, ARecordingReplayTakesTheCopysDriftAndTheBlendAndOneThatPlaysBackTakesNothing) {
+  names.names["Replay"] = &track_test::TrackTestReplay::s_RTTI;
+  ASSERT_NE(BootQuad(Tree("Recorded", "pine.msh", 3000.0f) + Tree("PlayedBack", "pine.msh", 4000.0f) +
+                     "object(\"TrackTestReplay\", \"Replay\")\n"),
+            nullptr);
+  auto* replay = dynamic_cast<track_test::TrackTestReplay*>(Module()->GetObjectByName("Replay"));
+  ASSERT_NE(replay, nullptr);
+  replay->recording = true;
+  replay->time = 12.5f;
+  DestroyableTree* tree = Find("Recorded");
+  ASSERT_NE(tree, nullptr);
+  const vec3 copyAt = tree->GetAnimatedModel()->GetWorldPosition();
+  HitAt(tree, 60.0f);
+  ASSERT_EQ(replay->movements.size(), 1u);
+  const auto& drift = replay->movements[0];
+  EXPECT_EQ(drift.object, tree->GetAnimatedModel());
+  EXPECT_EQ(drift.position, copyAt);
+  EXPECT_NEAR((drift.velocity - vec3(0.0f, 0.0f, 60.0f * kKmhToCms)).Length(), 0.0f, 0.5f);
+  EXPECT_EQ(drift.start, -1.0f);
+  EXPECT_NEAR(drift.factor, 0.048296f, 1e-5f) << "0.98 to the 150th";
+  ASSERT_EQ(replay->blends.size(), 1u);
+  const STrackAnimationBlend& blend = replay->blends[0];
+  EXPECT_EQ(blend.model, tree->GetAnimatedModel());
+  EXPECT_EQ(blend.animations[0], tree->GetSlowAnimation());
+  EXPECT_EQ(blend.animations[1], tree->GetFastAnimation());
+  EXPECT_EQ(blend.slots[0], tree->GetFirstSlot());
+  EXPECT_EQ(blend.slots[1], tree->GetSecondSlot());
+  EXPECT_EQ(blend.rootElement, tree->GetRootElement());
+  EXPECT_EQ(blend.weights[0], 128);
+  EXPECT_EQ(blend.weights[1], 127);
+  EXPECT_EQ(blend.time, 12.5f);
+  // A replay playing back records nothing.
+  replay->recording = false;
+  replay->playing = true;
+  HitAt(Find("PlayedBack"), 60.0f);
+  EXPECT_TRUE(Find("PlayedBack")->IsFallen());
+  EXPECT_EQ(replay->movements.size(), 1u);
+  EXPECT_EQ(replay->blends.size(), 1u);
 }
 
 TEST_F(DestroyableTreeGameTest, ATreeWithOnlyThePlainFallAndAHiddenOwnMeshShowsOnlyItsCopy) {

@@ -139,8 +139,26 @@ class TrackTestReplay : public GameObject, public ITrackReplay {
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   bool IsPlayingBack() const override { return playing; }
   void RegisterArenaGate(sensor_ArenaGate* gate) override { gates.push_back(gate); }
+  bool IsRecording() const override { return recording; }
+  float GetCurrentTime() const override { return time; }
+  struct Movement {
+    IGSObject* object;
+    vec3 position;
+    vec3 velocity;
+    float start;
+    float factor;
+  };
+  void RecordSimpleMovement(IGSObject* object, const vec3& position, const vec3& velocity, float start,
+                            float factor) override {
+    movements.push_back({object, position, velocity, start, factor});
+  }
+  void RecordAnimationBlend(const STrackAnimationBlend& blend) override { blends.push_back(blend); }
   bool playing = false;
+  bool recording = false;
+  float time = 0.0f;
   std::vector<sensor_ArenaGate*> gates;
+  std::vector<Movement> movements;
+  std::vector<STrackAnimationBlend> blends;
 };
 
 class TrackTestCheckPoint : public ControlObject, public ITrackCheckPoint {

@@ -12,7 +12,6 @@
 
 CRTTIInterface IRespawnableObject::s_RTTI("IRespawnableObject");
 CRTTIInterface ISpawnableEquipment::s_RTTI("ISpawnableEquipment");
-CRTTIInterface iact_PlatformMountedObject::s_RTTI("iact_PlatformMountedObject");
 
 CRTTIAbstract<InvObject> InvObject::s_RTTI("InvObject", InvObject::kClassId, &InvObject::RegisterFields,
                                            &BrimelASP::s_RTTI);
@@ -121,7 +120,7 @@ bool InvObject::HandleUse(IUsingActor* player, int type, bool queryOnly) {
     default:
       return BrimelASP::HandleUse(player, type, queryOnly);
   }
-  if (taken) NotifySpawner();
+  if (taken) ReleaseFromSpawner();
   return taken;
 }
 
@@ -162,10 +161,25 @@ bool InvObject::DropByHolder(ModelObject* pawn, bool flag) {
   return true;
 }
 
-void InvObject::NotifySpawner() {
+void InvObject::ReleaseFromSpawner() {
   IEquipmentSpawner* spawner = equipmentSpawner;
   equipmentSpawner = nullptr;
   if (spawner) spawner->OnEquipmentTaken(this);
+}
+
+// ---- platform riding ------------------------------------------------------
+
+IGSObject* InvObject::GetPlatformObject() const { return dynamic_cast<IGSObject*>(platformMount.platform); }
+
+void InvObject::MountOnPlatform(iact_Platform* platform, const char* element, bool updateFromPlatform,
+                                bool setPositionAndDirection) {
+  platform_mount::Mount(platformMount, *this, *this, platform, element, updateFromPlatform, setPositionAndDirection);
+}
+
+void InvObject::AttachToPlatform(const vec3& localPosition, const vec3& localForward, const vec3& localUp,
+                                 iact_Platform* platform, ModelObject* platformModel, int element) {
+  platformMount = SPlatformMount{platform, platformModel, element, localPosition, localForward, localUp};
+  if (platform) platform->AttachMounted(this, true, true);
 }
 
 // ---- creation and destruction ---------------------------------------------
@@ -203,9 +217,7 @@ void InvObject::SetupPickupEllipsoid() {
 
 void InvObject::OnDestroy() {
   if (IInventoryHolder* inventory = GetInventoryHolder()) inventory->RemoveItem(this);
-  platform = nullptr;
-  platformModel = nullptr;
-  platformElement = -1;
+  platformMount = SPlatformMount();
   SetHolder(nullptr);
   DeleteAttachedFXes();
   repl_cOwner = nullptr;
@@ -267,12 +279,12 @@ void InvObject::Save(ISaveFile* file) {
   out->WriteBool(m_ForSale);
   out->WriteInt(cost);
   SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(equipmentSpawner));
-  SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(platform));
-  SgSaveObjectRef(&chunk, platformModel);
-  out->WriteInt(platformElement);
-  out->WriteVec3(platformPosition);
-  out->WriteVec3(platformForward);
-  out->WriteVec3(platformUp);
+  SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(platformMount.platform));
+  SgSaveObjectRef(&chunk, platformMount.model);
+  out->WriteInt(platformMount.element);
+  out->WriteVec3(platformMount.position);
+  out->WriteVec3(platformMount.forward);
+  out->WriteVec3(platformMount.up);
   out->WriteBool(bPhysicsDisableUntilTake);
 }
 
@@ -288,12 +300,12 @@ void InvObject::Load(ISaveFile* file) {
   m_ForSale = in->ReadBool();
   cost = in->ReadInt();
   equipmentSpawner = dynamic_cast<IEquipmentSpawner*>(SgLoadObjectRef(&chunk));
-  platform = dynamic_cast<IGSObject*>(SgLoadObjectRef(&chunk));
-  platformModel = dynamic_cast<ModelObject*>(SgLoadObjectRef(&chunk));
-  platformElement = in->ReadInt();
-  platformPosition = in->ReadVec3();
-  platformForward = in->ReadVec3();
-  platformUp = in->ReadVec3();
+  platformMount.platform = dynamic_cast<iact_Platform*>(SgLoadObjectRef(&chunk));
+  platformMount.model = dynamic_cast<ModelObject*>(SgLoadObjectRef(&chunk));
+  platformMount.element = in->ReadInt();
+  platformMount.position = in->ReadVec3();
+  platformMount.forward = in->ReadVec3();
+  platformMount.up = in->ReadVec3();
   bPhysicsDisableUntilTake = in->ReadBool();
   if (holder && GetScriptManager()) GetScriptManager()->RemoveGuardedPair(holder, this);
   holder = loadedHolder;

@@ -11,6 +11,7 @@
 #include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
 #include "games/RoriRUR/Game/Actors/BrimelASP.h"
+#include "games/RoriRUR/Game/Inventory/PlatformMount.h"
 
 class InvObject;
 class Ammo;
@@ -74,16 +75,11 @@ class ISpawnableEquipment {
  public:
   static CRTTIInterface s_RTTI;
   virtual ~ISpawnableEquipment() = default;
-  virtual void NotifySpawner() = 0;
+  // Tells the spawner the item was taken, then forgets it.
+  virtual void ReleaseFromSpawner() = 0;
   virtual void SetSpawner(IEquipmentSpawner* spawner) = 0;
-};
-
-// Objects that ride on a moving platform.
-class iact_PlatformMountedObject {
- public:
-  static CRTTIInterface s_RTTI;
-  virtual ~iact_PlatformMountedObject() = default;
-  virtual IGSObject* GetPlatformObject() const = 0;
+  // What an item of this class loads.
+  virtual void GetSpawnResources(qrv::vector<qrv::string>& resources) const = 0;
 };
 
 class InvObject : public BrimelASP,
@@ -222,9 +218,23 @@ class InvObject : public BrimelASP,
 
   IControlObject* GetRespawnControlObject() override { return this; }
   // ISpawnableEquipment.
-  void NotifySpawner() override;
+  void ReleaseFromSpawner() override;
   void SetSpawner(IEquipmentSpawner* spawner) override { equipmentSpawner = spawner; }
-  IGSObject* GetPlatformObject() const override { return platform; }
+  void GetSpawnResources(qrv::vector<qrv::string>& resources) const override { GetResourcesUsed(resources); }
+  // Set on every item a spawner puts out.
+  void SetSpawnedMark(bool spawned) { spawnedMark = spawned; }
+  bool HasSpawnedMark() const { return spawnedMark; }
+
+  // iact_PlatformMountedObject.
+  IGSObject* GetPlatformObject() const override;
+  void MountOnPlatform(iact_Platform* platform, const char* element, bool updateFromPlatform,
+                       bool setPositionAndDirection) override;
+  void UpdateFromPlatform() override { platform_mount::Follow(platformMount, *this); }
+  iact_Platform* GetPlatform() const override { return platformMount.platform; }
+  IGSObject* GetMountedObject() override { return this; }
+  // Rides the platform at a place already given in the element's frame.
+  void AttachToPlatform(const vec3& localPosition, const vec3& localForward, const vec3& localUp,
+                        iact_Platform* platform, ModelObject* platformModel, int element);
 
   ModelObject* GetHolderModel() const { return holder; }
   ModelObject* GetPreviousHolder() const { return previousHolder; }
@@ -257,13 +267,9 @@ class InvObject : public BrimelASP,
   qrv::string displayName;
   int cost = 0;
   IEquipmentSpawner* equipmentSpawner = nullptr;
-  // Platform riding is saved with the item; the platforms set it.
-  IGSObject* platform = nullptr;
-  ModelObject* platformModel = nullptr;
-  int platformElement = -1;
-  vec3 platformPosition;
-  vec3 platformForward;
-  vec3 platformUp;
+  bool spawnedMark = false;
+  // Platform riding is saved with the item.
+  SPlatformMount platformMount;
   bool keepAttachment = false;
   bool inUse = false;
 };

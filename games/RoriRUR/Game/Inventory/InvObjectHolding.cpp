@@ -264,7 +264,7 @@ bool InvObject::TryAutoUse(ModelObject* pawn, int hand) {
   if (!user || !user->AcceptsUseOf(this, useType)) return false;
   if (!CanUseNow(user, useType)) return false;
   Use(user, useType);
-  NotifySpawner();
+  ReleaseFromSpawner();
   return true;
 }
 
@@ -330,7 +330,7 @@ void InvObject::Anihilate() {
     if (g_pObjectManager) g_pObjectManager->DeleteObject(this);
     return;
   }
-  NotifySpawner();
+  ReleaseFromSpawner();
   StopPushSound();
   DeleteAttachedFXes();
   OnDestroy();

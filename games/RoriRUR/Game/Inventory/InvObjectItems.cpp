@@ -71,7 +71,7 @@ bool Ammo::TakeSpecial(IUsingActor* user, bool flag) {
   auto* inventory = dynamic_cast<IInventoryHolder*>(user);
   if (!pawn || !pawn->IsPawn() || !inventory || !inventory->AcceptsItems()) return false;
   if (!inventory->TakeAmmoFrom(this)) return false;
-  if (!flag) NotifySpawner();
+  if (!flag) ReleaseFromSpawner();
   return true;
 }
 
@@ -97,7 +97,7 @@ void Ammo::Die() {
   StopPushSound();
   EnableRendering(false);
   DeactivateOnModule();
-  NotifySpawner();
+  ReleaseFromSpawner();
   if (g_pGame && g_pGame->IsNetGame() && g_pGame->IsServer()) SendAmmoGone();
 }
 

@@ -65,7 +65,10 @@ void AppendVariants(std::vector<std::string>& list, const char* folder, const ch
 // ---- resources ----------------------------------------------------------------------
 
 void BrimelModule::GetResourcesUsed(std::vector<std::string>& list) {
-  if (IModuleRaceSource* race = GetModuleRaceSource()) race->AddLevelResources(list);
+  if (IModuleRaceSource* race = GetModuleRaceSource()) {
+    race->AddLevelResources(list);
+    race->AddLevelObjectResources(*this, list);
+  }
   CreateAmbientSoundManager();
   ListManagerResources(m_AmbientSoundManager, list);
   ListManagerResources(m_Nature, list);

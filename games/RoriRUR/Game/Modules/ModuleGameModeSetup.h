@@ -65,6 +65,10 @@ class IModuleRaceSource {
   // What the race's own level objects precache whatever the level holds
   // (the track sensors' and the detonator's resources).
   virtual void AddLevelResources(std::vector<std::string>& list) { (void)list; }
+  // What the race's objects placed in this level load (a spawner's items).
+  virtual void AddLevelObjectResources(const ILevel& level, std::vector<std::string>& list) {
+    (void)level, (void)list;
+  }
 };
 void SetModuleRaceSource(IModuleRaceSource* source);
 IModuleRaceSource* GetModuleRaceSource();
