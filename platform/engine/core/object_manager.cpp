@@ -4,6 +4,7 @@
 
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/core/host_call_log.h"
+#include "platform/engine/level/level.h"
 #include "platform/engine/level/module_display.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/engine/core/rtti.h"
@@ -87,16 +88,26 @@ std::vector<IGSObject*> CObjectManager::GetObjects() const {
 
 int CObjectManager::GetOwnedCount() const { return static_cast<int>(owned_.size()); }
 
+bool CObjectManager::IsOwned(const IGSObject* object) const {
+  return object && owned_.count(const_cast<IGSObject*>(object)) != 0;
+}
+
 void CObjectManager::Reset() {
-  // Deleting one object may delete others, so look again after each.
+  // Deleting one object may delete others, so look again after each. Levels
+  // go last: a save restores its objects' ids, so a level's objects may have
+  // lower ids than the level, and they read their level while they go.
   while (true) {
     IGSObject* newest = nullptr;
-    for (auto it = live_.rbegin(); it != live_.rend(); ++it) {
-      if (owned_.count(it->second) != 0) {
+    IGSObject* newestLevel = nullptr;
+    for (auto it = live_.rbegin(); it != live_.rend() && !newest; ++it) {
+      if (owned_.count(it->second) == 0) continue;
+      if (!dynamic_cast<ILevel*>(it->second)) {
         newest = it->second;
-        break;
+      } else if (!newestLevel) {
+        newestLevel = it->second;
       }
     }
+    if (!newest) newest = newestLevel;
     if (!newest) break;
     DeleteObject(newest);
   }

@@ -58,6 +58,8 @@ class CObjectManager final : public IObjectManager {
   void NoteObjectsChanged() { ++generation_; }
   // Objects the engine created and has not deleted yet.
   int GetOwnedCount() const;
+  // Whether the manager made the object and will delete it.
+  bool IsOwned(const IGSObject* object) const;
   // Script manager for game classes whose record names none.
   void SetScriptManager(IScriptManager* scriptManager) { scriptManager_ = scriptManager; }
   IScriptManager* GetScriptManager() const { return scriptManager_; }

@@ -416,9 +416,25 @@ ILevel* LoadModule(const char* path) {
 void UnloadLevel(ILevel* level) {
   if (!level) return;
   level->MarkShuttingDown();
-  std::vector<IGSObject*> objects = level->GetObjects();
-  for (auto it = objects.rbegin(); it != objects.rend(); ++it) ObjectManager().DeleteObject(*it);
-  ObjectManager().DeleteObject(level);
+  // Deleting one object may delete others (its parts, its load) or make new
+  // ones in the level (a crate breaking open): objects are taken by id, so a
+  // deleted one is never touched again, and the level is looked at again
+  // until none of its own is left. A level whose objects kept making more
+  // would otherwise never go; after the last round the rest is left behind.
+  constexpr int kUnloadRounds = 16;
+  CObjectManager& manager = ObjectManager();
+  for (int round = 0; round < kUnloadRounds; ++round) {
+    std::vector<int> ids;
+    for (IGSObject* object : level->GetObjects()) {
+      if (manager.IsOwned(object)) ids.push_back(object->GetID());
+    }
+    if (ids.empty()) break;
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+      IGSObject* object = manager.FindObjectByID(*it);
+      if (object && object->GetLevel() == level) manager.DeleteObject(object);
+    }
+  }
+  manager.DeleteObject(level);
 }
 
 }  // namespace engine

@@ -41,6 +41,21 @@ CRTTIObject* CreatePlacedProbe() { return new PlacedProbe; }
 CRTTI PlacedProbe::s_RTTI("PlacedProbe", 0x2F1F2, nullptr, nullptr, IControlObject::GetNativeClass(), nullptr, false,
                           false, static_cast<int>(sizeof(PlacedProbe)), &CreatePlacedProbe);
 
+// Says, while it goes, whether its level is still there.
+class LevelWitness : public IGSObject {
+ public:
+  static CRTTI s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void OnDestroy() override {
+    FrameLog().push_back(engine::ObjectManager().FindObjectByID(levelId) ? "level still there" : "level gone");
+  }
+  int levelId = 0;
+};
+
+CRTTIObject* CreateLevelWitness() { return new LevelWitness; }
+CRTTI LevelWitness::s_RTTI("LevelWitness", 0x2F1F3, nullptr, nullptr, IGSObject::GetNativeClass(), nullptr, false,
+                           false, static_cast<int>(sizeof(LevelWitness)), &CreateLevelWitness);
+
 class LevelTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -153,6 +168,29 @@ TEST_F(LevelTest, PlacementsOutsideTheWorldFailTheLoad) {
   ILevel* level = engine::LoadLevelFromText("RecorderLevel", edge.c_str(), edge.size(), "edge.lvl");
   ASSERT_NE(level, nullptr);
   engine::UnloadLevel(level);
+}
+
+// A loaded save gives its objects back their saved ids, which may lie below
+// the level's own: the engine's reset still takes a level's objects first.
+TEST_F(LevelTest, ResetDeletesALevelAfterItsObjectsWhateverTheirIds) {
+  CObjectManager& objects = engine::ObjectManager();
+  objects.SetNextIDValue(100);
+  auto* level = dynamic_cast<ILevel*>(objects.CreateObject(&RecorderLevel::s_RTTI, "Level"));
+  ASSERT_NE(level, nullptr);
+  std::vector<LevelWitness*> witnesses;
+  for (int i = 0; i < 3; ++i) {
+    auto* witness = dynamic_cast<LevelWitness*>(objects.CreateObject(&LevelWitness::s_RTTI, "w"));
+    ASSERT_NE(witness, nullptr);
+    witness->SetLevel(level);
+    witness->levelId = level->GetID();
+    witnesses.push_back(witness);
+  }
+  ASSERT_TRUE(objects.MoveToID(witnesses[0], 7));
+  ASSERT_LT(witnesses[0]->GetID(), level->GetID());
+  FrameLog().clear();
+  objects.Reset();
+  EXPECT_EQ(FrameLog(), std::vector<std::string>(3, "level still there"));
+  EXPECT_EQ(objects.GetOwnedCount(), 0);
 }
 
 TEST_F(LevelTest, AnyBadPartFailsTheWholeLoadAndLeavesNothing) {
