@@ -14,6 +14,7 @@
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/model/mesh_description.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/save/save_manager.h"
 #include "platform/engine/services/tools.h"
 #include "race/RaceCar/RaceCar.h"
