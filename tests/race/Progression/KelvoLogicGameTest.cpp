@@ -8,6 +8,7 @@
 #include "race/Progression/DLCManager.h"
 #include "race/Progression/KelvoLogic.h"
 #include "race/Progression/RaceInfo.h"
+#include "race/Progression/UnlockSequence.h"
 #include "race/Track/RaceFlowHelpers.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 
@@ -75,6 +76,18 @@ TEST_F(KelvoLogicGameTest, TheRaceKeywordGivesTheOvalItsLapsOpponentsAndContentB
   EXPECT_EQ(mode->GetRacerCount(), 4) << "the player and three opponents";
   EXPECT_EQ(GetRaceMaskBit("Oval"), 4u);
   EXPECT_EQ(KelvoGame::GetRaceMaskBit("OVAL", 0), 4u);
+}
+
+TEST_F(KelvoLogicGameTest, TheGameReadsTheUnlockSequenceAtStartUp) {
+  ownDataFiles.emplace_back("Data/Logic/DemoRaces.scr",
+                            "!Realm(s)\n!Track(i, i, i)\nRealm(\"Lowlands\")\n{\n  Track(3, 1, 0)\n  Track(4, 0, 1)\n}\n");
+  ASSERT_NE(BootGameOval(3), nullptr);
+  auto* sequence = dynamic_cast<UnlockSequence*>(g_KelvoManagers.unlockSequence);
+  ASSERT_NE(sequence, nullptr) << "made before the tournaments, which read it";
+  const std::vector<RealmTracks> first = sequence->CollectTracksByRealm(true);
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].realmName, "Lowlands");
+  EXPECT_EQ(first[0].trackIds, (std::vector<int32_t>{3}));
 }
 
 }  // namespace
