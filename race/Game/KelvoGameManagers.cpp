@@ -8,6 +8,7 @@
 #include "platform/engine/level/level.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/rtti.h"
+#include "race/Progression/CarInfo.h"
 #include "race/Progression/DLCManager.h"
 
 KelvoGameManagers g_KelvoManagers;
@@ -87,6 +88,7 @@ void KelvoGame::OnProfileLoaded(bool hadProfile) {
   // profile; a fresh one keeps what the managers start with.
   if (hadProfile) {
     LoadManagerData(managers.statisticsManager, hadProfile);
+    CarInfo::LoadProfileData();
     LoadManagerData(managers.leaderboardStatistics, hadProfile);
   }
   LoadManagerData(managers.leaderboardHelper, hadProfile);

@@ -209,5 +209,32 @@ TEST_F(KelvoLogicTest, NewCarSlotsLeaveNoRaceAndNoCurrentVehicleOnADeletedCar) {
   EXPECT_EQ(g_KelvoLogic.currentCar, made.GetCar(0));
 }
 
+TEST_F(KelvoLogicTest, AStoredProfileRebuildsTheSlotsWithinTheirBoundsAndNoSlotMeansNoVehicle) {
+  WriteDataFile("Data/Logic/GameModes.scr", "!AddMode(s, s)\nAddMode(\"SimpleRace\", \"Modes/Simple/\")\n");
+  WriteDataFile("Modes/Simple/cars.scr", "!Car(s)\nCar(\"a\")\n");
+  engine::Tools().SetProfileFileName("rider.pro");
+  ASSERT_TRUE(engine::Tools().LoadProfile(0));
+  auto* record = dynamic_cast<KelvoLogic*>(KelvoGame::GetKelvoLogic());
+  ASSERT_NE(record, nullptr);
+  g_KelvoLogic.rememberedCarIndex = 1;
+  const struct {
+    int stored;
+    size_t slots;
+    bool vehicle;
+  } kCases[] = {{3, 3, true}, {0, 0, false}, {100000, 256, true}, {-4, 0, false}, {1, 1, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.stored);
+    engine::Tools().SetProfileValueInt("SlotNr", c.stored);
+    game->OnProfileLoaded(true);
+    ASSERT_EQ(record->GetProfileSlots().size(), c.slots);
+    EXPECT_EQ(g_KelvoLogic.currentCar, c.vehicle ? record->GetProfileSlots()[1] : nullptr);
+  }
+  // A profile without stored settings keeps the slots as they are.
+  CarInfo* kept = record->GetProfileSlots()[0];
+  engine::Tools().SetProfileValueInt("SlotNr", 5);
+  game->OnProfileLoaded(false);
+  EXPECT_EQ(record->GetProfileSlots(), std::vector<CarInfo*>{kept});
+}
+
 }  // namespace
 }  // namespace kelvo_test
