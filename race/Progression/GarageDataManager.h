@@ -138,6 +138,12 @@ class GarageDataManager : public GameObject,
   // Keeps that selection on an available vehicle and returns it.
   uint32_t FixSelection(bool multiplayer);
   void SelectFirstMultiplayerVehicle();
+  // Back to the first rider when the selected one is not available.
+  uint32_t FixDriverSelection();
+  // Opens an enabled rider, or a paint job of any class but the fixed-colour
+  // one; with notify it is marked as newly unlocked for the menus.
+  void UnlockDriver(const std::string& name, bool notify);
+  void UnlockPaintJob(const std::string& name, bool notify);
   // Gives the vehicle of that name the next unlock order; nothing when it is
   // missing or open already.
   void UnlockVehicle(const std::string& name);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Progression/GarageDataManager.h"
 #include "race/Progression/ProgressBlob.h"
@@ -22,6 +23,17 @@ bool IsExcludedByContent(const VehicleSetup& vehicle) {
 }  // namespace
 
 bool VehicleSetup::IsAvailable() const { return flags[kUnlocked] != 0 && !IsExcludedByContent(*this); }
+
+bool DriverDefinition::IsAvailable() const {
+  if (texts[0].find("dlc") != std::string::npos && !KelvoGame::IsContentInstalled(kDlcPack)) return false;
+  return enabled && (unlocked || g_BrimelGameState.debug.UnlockAllDrivers);
+}
+
+uint32_t GarageDataManager::FixDriverSelection() {
+  const DriverDefinition* driver = GetDriverDefinition(static_cast<int>(m_SelectedDriver));
+  if (!driver || !driver->IsAvailable()) m_SelectedDriver = 0;
+  return m_SelectedDriver;
+}
 
 void GarageDataManager::ResetVehicles() {
   ReadVehicles();
@@ -73,6 +85,26 @@ uint32_t GarageDataManager::FixSelection(bool multiplayer) {
   return m_SelectedVehicle;
 }
 
+void GarageDataManager::UnlockDriver(const std::string& name, bool notify) {
+  for (DriverDefinition& driver : m_Drivers) {
+    if (driver.texts[0] != name) continue;
+    if (!driver.enabled || driver.unlocked) return;
+    driver.unlocked = true;
+    if (notify) driver.newlyUnlocked = true;
+    return;
+  }
+}
+
+void GarageDataManager::UnlockPaintJob(const std::string& name, bool notify) {
+  for (PaintJobDefinition& job : m_PaintJobs) {
+    if (job.name != name) continue;
+    if (job.unlocked || job.classId == kFixedColourClass) return;
+    job.unlocked = true;
+    if (notify) job.newlyUnlocked = true;
+    return;
+  }
+}
+
 void GarageDataManager::UnlockVehicle(const std::string& name) {
   const auto found = std::find_if(m_Vehicles.begin(), m_Vehicles.end(),
                                   [&](const VehicleSetup& vehicle) { return vehicle.name == name; });
@@ -102,8 +134,13 @@ void ApplyProgressLayout(GarageDataManager& garage, ProgressBlob& blob) {
   for (VehicleSetup& vehicle : garage.m_Vehicles) RangeCodec(blob, 0, 1, 0)(vehicle.flags[kUnlocked]);
   for (VehicleSetup& vehicle : garage.m_Vehicles) RawCodec(blob, 1)(vehicle.unlockOrder);
   RawCodec colour(blob, 3);
+  // While the predefined quads are being edited, the stored looks are read
+  // past, not applied.
+  const bool apply = !blob.IsReading() || !g_BrimelGameState.debug.EditPredefinedQuads;
   for (VehicleSetup& vehicle : garage.m_Vehicles) {
-    RawCodec(blob, 1)(vehicle.paintJob);
+    int32_t paintJob = vehicle.paintJob;
+    RawCodec(blob, 1)(paintJob);
+    if (apply) vehicle.paintJob = paintJob;
     if (vehicle.classId == GarageDataManager::kFixedColourClass) continue;
     for (size_t i = 0; i < vehicle.parts.size() && i < garage.m_Slots.size(); ++i) {
       if (!garage.m_Slots[i].userCanChangeColor) continue;
@@ -111,7 +148,7 @@ void ApplyProgressLayout(GarageDataManager& garage, ProgressBlob& blob) {
       uint32_t& packed = vehicle.parts[i].color;
       uint32_t rgb = (packed >> 16 & 0xFF) | (packed & 0xFF00) | (packed & 0xFF) << 16;
       colour(rgb);
-      if (blob.IsReading()) packed = 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+      if (blob.IsReading() && apply) packed = 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
     }
   }
 }

@@ -201,5 +201,49 @@ TEST_F(GarageProgressTest, ThreeHundredDriversTakeATwoByteSelection) {
   EXPECT_EQ(garage->m_SelectedDriver, 299u);
 }
 
+TEST_F(GarageProgressTest, WhileThePredefinedQuadsAreEditedTheStoredLooksAreReadPast) {
+  garage->m_Vehicles[0].paintJob = 1;
+  garage->m_Vehicles[0].parts[1].color = 0xFF0A141E;
+  garage->m_Vehicles[1].flags[0] = 0;
+  garage->SaveProgress();
+  g_BrimelGameState.debug.EditPredefinedQuads = true;
+  GarageDataManager loaded;
+  loaded.LoadProgress();
+  EXPECT_EQ(loaded.m_Vehicles[0].paintJob, 0);
+  EXPECT_EQ(loaded.m_Vehicles[0].parts[1].color, garage->MakeDefaultSetup().parts[1].color);
+  EXPECT_EQ(loaded.m_Vehicles[1].flags[0], 0) << "the rest of the value still applies";
+}
+
+TEST_F(GarageProgressTest, RidersAndPaintJobsOpenOnceAndOnlyWhereTheyMay) {
+  DriverDefinition& mira = garage->m_Drivers[1];
+  mira.unlocked = false;
+  garage->m_SelectedDriver = 1;
+  EXPECT_EQ(garage->FixDriverSelection(), 0u) << "a locked rider is no selection";
+  g_BrimelGameState.debug.UnlockAllDrivers = true;
+  EXPECT_TRUE(mira.IsAvailable());
+  g_BrimelGameState.debug.UnlockAllDrivers = false;
+  garage->UnlockDriver("mira", true);
+  EXPECT_TRUE(mira.unlocked && mira.newlyUnlocked);
+  garage->m_SelectedDriver = 1;
+  EXPECT_EQ(garage->FixDriverSelection(), 1u);
+  // A content-pack rider needs the first pack even with every rider open.
+  mira.texts[0] = "mira_dlc";
+  g_BrimelGameState.debug.UnlockAllDrivers = true;
+  EXPECT_FALSE(mira.IsAvailable());
+  g_KelvoLogic.installedContentMask = 2;
+  EXPECT_TRUE(mira.IsAvailable());
+
+  PaintJobDefinition& fire = garage->m_PaintJobs[1];
+  fire.classId = GarageDataManager::kFixedColourClass;
+  garage->UnlockPaintJob("fire", true);
+  EXPECT_FALSE(fire.unlocked);
+  fire.classId = 0;
+  garage->UnlockPaintJob("fire", false);
+  EXPECT_TRUE(fire.unlocked);
+  EXPECT_FALSE(fire.newlyUnlocked);
+  garage->UnlockPaintJob("fire", true);
+  EXPECT_FALSE(fire.newlyUnlocked) << "open already: nothing happens";
+}
+
 }  // namespace garage_progress_test
 }  // namespace kelvo_test
