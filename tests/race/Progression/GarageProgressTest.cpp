@@ -127,6 +127,24 @@ TEST_F(GarageProgressTest, AWonVehicleComesAfterTheLatestAndOnlyOnce) {
   EXPECT_EQ(garage->GetVehicleList(true), (std::vector<int>{2}));
 }
 
+TEST_F(GarageProgressTest, SelectionsMoveToTheFirstVehicleOfTheirKindThatIsStillAvailable) {
+  garage->m_Vehicles[0].flags[0] = 0;
+  garage->m_SelectedVehicle = 0;
+  EXPECT_EQ(garage->FixSelection(false), 1u);
+  garage->m_Vehicles[1].flags[3] = 1;  // b needs the first pack, which is not there
+  garage->m_SelectedVehicle = 1;
+  EXPECT_EQ(garage->FixSelection(false), 4u);
+  g_KelvoLogic.installedContentMask = 2;
+  garage->m_SelectedVehicle = 1;
+  EXPECT_EQ(garage->FixSelection(false), 1u);
+
+  garage->m_SelectedMultiplayerVehicle = 4;  // open, but no multiplayer vehicle
+  EXPECT_EQ(garage->FixSelection(true), 0u) << "no multiplayer vehicle is open yet";
+  garage->UnlockVehicle("c");
+  garage->m_SelectedMultiplayerVehicle = 4;
+  EXPECT_EQ(garage->FixSelection(true), 2u);
+}
+
 TEST_F(GarageProgressTest, TheLayoutStoresColoursOnlyWhereTheyMayChangeAndNotForTheFixedClass) {
   garage->m_Vehicles[1].flags[0] = 0;
   garage->m_Vehicles[0].paintJob = 1;
