@@ -4,6 +4,7 @@
 #include "race/Game/KelvoGame.h"
 #include "race/Game/Levels/NetLevelsManager.h"
 
+#include <cctype>
 #include <utility>
 
 #include "games/GameEngine/EngineServices.h"
@@ -14,6 +15,8 @@
 #include "race/Game/KelvoGameHooks.h"
 #include "race/Game/KelvoRaceSource.h"
 #include "race/Game/RaceResultsReport.h"
+#include "race/Progression/DLCManager.h"
+#include "race/Progression/RaceInfo.h"
 #include "race/Telemetry/Instrumentation.h"
 #include "race/Telemetry/TelemetryClient.h"
 #include "platform/engine/core/main_loop.h"
@@ -109,6 +112,7 @@ void KelvoGame::OnInitialize() {
   if (!info || info->IsNetGameInitInfo()) {
     if (CRTTI* record = FindGameClass("GameInitInfoSingle")) SetCurrentGameInitInfo(CreateObject(record, false, nullptr));
   }
+  DLCManager::AddDLC();
   BrimelGame::OnInitialize();
   GetTournamentManager();
   GetExperienceManager();
@@ -156,6 +160,28 @@ void KelvoGame::CreateMenuModuleForCommandLineLevel() {
   if (auto* start = dynamic_cast<IMenuStartAction*>(menu)) start->SetStartAction(kMenuStartActionCommandLineLevel);
 }
 
+namespace {
+
+// A path as the file system matches it: either slash, any case.
+std::string PathKey(std::string path) {
+  for (char& c : path) c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return path;
+}
+
+// The current logic's first race started by the level's script; null when
+// no race names it.
+RaceInfo* FindLevelRace(const std::string& levelScript) {
+  const std::string key = PathKey(levelScript);
+  IKelvoLogicRecord* logic = KelvoGame::GetKelvoLogic();
+  for (int i = 0; logic && i < logic->GetRaceCount(); ++i) {
+    RaceInfo* race = logic->GetRace(i);
+    if (race && !race->m_StartScript.empty() && PathKey(race->m_StartScript) == key) return race;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void KelvoGame::StartCommandLineLevel() {
   // The level starts whenever the game's operation below starts it, with a
   // menu or without one (a headless run has none).
@@ -166,7 +192,8 @@ void KelvoGame::StartCommandLineLevel() {
   const bool netGame = g_pGame && g_pGame->IsNetGame();
   if (!g_BrimelGameState.levelName.empty() && !g_BrimelGameState.debug.AutostartServer && !netGame &&
       !g_KelvoLogic.currentRace) {
-    g_KelvoLogic.currentRace = KelvoRaceSource::GetGameRace();
+    RaceInfo* race = FindLevelRace(g_BrimelGameState.levelName);
+    g_KelvoLogic.currentRace = race ? race : KelvoRaceSource::GetGameRace();
   }
   BrimelGame::StartCommandLineLevel();
 }

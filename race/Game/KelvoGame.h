@@ -55,7 +55,13 @@ struct KelvoLogicState {
   uint32_t installedContentMask = 0;
   // Entries 0-3: the four features of group 1; 4-16: game modes 0-12. Each is
   // a mask of what provides it (bit 0 the base game, bit n pack n), 0 if none.
-  uint8_t contentFeatures[17] = {};
+  uint32_t contentFeatures[17] = {};
+  // Set by the content-pack manager when a pack came or went; the game
+  // clears them once it has reacted.
+  bool contentChanged = false;
+  bool contentRemoved = false;
+  bool contentAdded = false;
+  bool contentInitialised = false;
 };
 extern KelvoLogicState g_KelvoLogic;
 

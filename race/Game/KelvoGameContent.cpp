@@ -39,7 +39,7 @@ uint32_t KelvoGame::GetRequiredContentMask() {
   }
   if (auto* race = dynamic_cast<IKelvoRaceDefinition*>(GetCurrentRaceInfo())) {
     const int mode = race->GetGameModeIndex();
-    const uint8_t feature = mode >= 0 && mode < kContentModeFeatureCount ? g_KelvoLogic.contentFeatures[kContentFirstModeFeature + mode] : 0;
+    const uint32_t feature = mode >= 0 && mode < kContentModeFeatureCount ? g_KelvoLogic.contentFeatures[kContentFirstModeFeature + mode] : 0;
     // A mode the base game lacks needs the first pack that brings it.
     if (feature != 0 && (feature & 1) == 0) {
       for (int bit = 1; bit <= 8; ++bit) {

@@ -95,7 +95,7 @@ void DeleteRecords(std::vector<IKelvoLogicRecord*>& records) {
 
 bool IsModeFeatureIndex(int index) { return index >= 0 && index < kModeFeatureCount; }
 
-uint8_t ModeFeature(int index) {
+uint32_t ModeFeature(int index) {
   return IsModeFeatureIndex(index) ? g_KelvoLogic.contentFeatures[kFirstModeFeature + index] : 0;
 }
 

@@ -8,6 +8,8 @@
 #include "platform/engine/level/level.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/rtti.h"
+#include "race/Progression/CarInfo.h"
+#include "race/Progression/DLCManager.h"
 
 KelvoGameManagers g_KelvoManagers;
 
@@ -86,6 +88,7 @@ void KelvoGame::OnProfileLoaded(bool hadProfile) {
   // profile; a fresh one keeps what the managers start with.
   if (hadProfile) {
     LoadManagerData(managers.statisticsManager, hadProfile);
+    CarInfo::LoadProfileData();
     LoadManagerData(managers.leaderboardStatistics, hadProfile);
   }
   LoadManagerData(managers.leaderboardHelper, hadProfile);
@@ -102,10 +105,16 @@ void KelvoGame::SaveProfileData() {
 }
 
 void KelvoGame::ReloadConfiguration(bool force) {
-  // Without a content-pack manager no pack is ever added or removed, so only
-  // a changed profile (or the caller) asks for the full reload.
   const bool profileChanged = !g_pSettings || g_pSettings->IsOtherProfile(g_pSettings->m_LastFullProfilePath);
-  if (!profileChanged && !force) return;
+  DLCManager::AddDLC();
+  // A pack that only went away needs no new logic unless the profile
+  // changed; one that came, or a new profile, reads everything again.
+  const bool reload = DLCManager::IsContentChanged() ? profileChanged || DLCManager::IsContentAdded()
+                                                     : profileChanged || force;
+  if (!reload) {
+    DLCManager::ClearChangeFlags();
+    return;
+  }
   KelvoLogicState& logic = g_KelvoLogic;
   logic.currentCar = nullptr;
   logic.currentRace = nullptr;
@@ -118,4 +127,5 @@ void KelvoGame::ReloadConfiguration(bool force) {
   }
   GetGarageDataManager();
   if (g_pSettings) g_pSettings->LoadSettings(true);
+  DLCManager::ClearChangeFlags();
 }

@@ -92,7 +92,7 @@ void PartDefinition::Read(const ScriptRef& keyword) {
 GarageDataManager::GarageDataManager() {
   ReadDrivers();
   ReadPaintJobs();
-  ReadVehicles();
+  ResetVehicles();
 }
 
 void GarageDataManager::ReadDrivers() {

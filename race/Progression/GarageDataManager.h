@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Object/GameObject.h"
+#include "race/Game/KelvoGame.h"
 #include "race/Parts/CarPartMesh.h"
 #include "race/Progression/GarageFaces.h"
 #include "race/Progression/VehicleSetup.h"
@@ -80,7 +81,8 @@ class GarageDataManager : public GameObject,
                           public IGarageDrivers,
                           public IPartMeshRegistry,
                           public IGarageRandomParts,
-                          public IGarageVehicleMeshes {
+                          public IGarageVehicleMeshes,
+                          public IKelvoProfileData {
  public:
   static constexpr int kClassId = 0x281A4;
   static constexpr const char* kDriversPath = "Data/Logic/Garage/drivers.scr";
@@ -116,6 +118,37 @@ class GarageDataManager : public GameObject,
 
   // Re-reads "vehicles.scr".
   void ReadVehicles();
+
+  // ---- What the player has (GarageProgress.cpp).
+  // The profile value the progress is stored in.
+  static constexpr const char* kProgressName = "garage";
+  // Class 5 vehicles keep their paint job but no colours of their own.
+  static constexpr int kFixedColourClass = 5;
+  // The vehicles back to the script's, riders and paint jobs to their start
+  // flags, and the selections to their starts.
+  void ResetVehicles();
+  // The profile's "garage" value; a bad one gives the script defaults back.
+  void LoadProgress();
+  void SaveProgress();
+  // IKelvoProfileData.
+  void LoadProfileData(bool hadProfile) override;
+  void SaveProfileData() override { SaveProgress(); }
+  // Unlocked, DLC-permitted vehicles of that kind, by unlock order.
+  std::vector<int> GetVehicleList(bool multiplayer) const;
+  // Keeps that selection on an available vehicle and returns it.
+  uint32_t FixSelection(bool multiplayer);
+  void SelectFirstMultiplayerVehicle();
+  // Back to the first rider when the selected one is not available.
+  uint32_t FixDriverSelection();
+  // Opens an enabled rider, or a paint job of any class but the fixed-colour
+  // one; with notify it is marked as newly unlocked for the menus.
+  void UnlockDriver(const std::string& name, bool notify);
+  void UnlockPaintJob(const std::string& name, bool notify);
+  // Gives the vehicle of that name the next unlock order; nothing when it is
+  // missing or open already.
+  void UnlockVehicle(const std::string& name);
+  // The largest class 0..4 among the unlocked vehicles, 0 without one.
+  int GetHighestUnlockedClass() const;
 
   // IPartMeshRegistry.
   void AddPartMesh(IGSObject* part) override;

@@ -61,6 +61,8 @@ struct VehicleSetup {
   uint32_t PackPart(size_t i) const;
   void UnpackPart(uint32_t code, size_t i);
 
+  // Unlocked, and not in need of the first content pack unless it is there.
+  bool IsAvailable() const;
   // Whether the setup's base mesh is of kind 1; an id outside the list asks
   // the first base mesh.
   bool IsBaseMeshKindOne() const;

@@ -94,7 +94,10 @@ class VehicleDefinition {
 // The garage reads the rest of the driver line and its children along.
 class DriverDefinition : public VehicleDefinition {
  public:
-  bool IsAvailable() const override { return unlocked && enabled; }
+  // A content-pack rider ("dlc" in its name) needs the first pack; the
+  // others need to be enabled, and unlocked unless the debug switch opens
+  // them all.
+  bool IsAvailable() const override;
   std::string playerMesh;
   std::string aiMesh;
   std::string skin;

@@ -44,10 +44,11 @@ TEST_F(OvalGameRaceTest, TheGamesOwnRaceFieldsTheAIQuadsAndEveryoneFinishes) {
   ASSERT_EQ(GetModuleRaceSource(), &KelvoRaceSource::Instance());
   EXPECT_NE(dynamic_cast<GameModeKelvoSimpleRace*>(mode), nullptr);
 
-  // The level given at start-up races the game's race with its defaults.
+  // The level given at start-up races the logic's race its script starts.
   auto* race = dynamic_cast<RaceInfo*>(g_KelvoLogic.currentRace);
   ASSERT_NE(race, nullptr);
-  EXPECT_EQ(race, KelvoRaceSource::GetGameRace());
+  EXPECT_NE(race, KelvoRaceSource::GetGameRace());
+  EXPECT_EQ(race->GetName(), std::string("Oval"));
   EXPECT_EQ(GetModuleRaceSource()->GetRaceInfo(), race);
   EXPECT_EQ(mode->GetLoopsToFinish(), race->m_Loops);
 

@@ -34,6 +34,7 @@
 #include "platform/engine/model/model_object.h"
 #include "platform/engine/save/save_manager.h"
 #include "platform/filesystem/fs.h"
+#include "race/Progression/GarageDataManager.h"
 #include "platform/engine/services/platform_events.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/filesystem/crash_log.h"
@@ -262,6 +263,33 @@ TEST_F(KelvoGameWiringTest, FullSettingsLoadWaitsForTheFrameWhileTheLogoPlays) {
   g_pSettings->m_Volumes[SoundGroups::kMaster] = 39;  // not stored: a full load puts it back
   engine::FrameLoop().RunFrames(1, created);
   EXPECT_NE(g_pSettings->m_Volumes[SoundGroups::kMaster], 39);
+}
+
+TEST_F(KelvoGameWiringTest, GarageProgressSurvivesAProfileSaveAndARestart) {
+  WriteDataFile(GarageDataManager::kVehiclesPath,
+                "!Vehicle(s)\n!IsUnlocked(i)\nVehicle(\"open\") {\n IsUnlocked(1)\n}\nVehicle(\"won\")\n"
+                "Vehicle(\"later\")\n");
+  IGame* created = Boot();
+  ASSERT_NE(created, nullptr);
+  engine::FrameLoop().RunFrames(2, created);
+  ASSERT_NE(g_pSettings, nullptr);
+  GarageDataManager* garage = GetGarageDataManager();
+  ASSERT_NE(garage, nullptr);
+  ASSERT_EQ(garage->m_Vehicles.size(), 3u);
+  garage->UnlockVehicle("won");
+  g_pSettings->SaveSettings(std::string());
+  // Won after the save: it never reaches the profile.
+  garage->UnlockVehicle("later");
+
+  created = Restart();
+  ASSERT_NE(created, nullptr);
+  engine::FrameLoop().RunFrames(2, created);
+  garage = GetGarageDataManager();
+  ASSERT_NE(garage, nullptr);
+  ASSERT_EQ(garage->m_Vehicles.size(), 3u);
+  EXPECT_EQ(garage->m_Vehicles[1].flags[0], 1);
+  EXPECT_EQ(garage->m_Vehicles[1].unlockOrder, 1);
+  EXPECT_EQ(garage->m_Vehicles[2].flags[0], 0);
 }
 
 void RaisePlatformEvent(engine::platform::EventKind kind) {
