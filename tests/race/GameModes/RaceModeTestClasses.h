@@ -140,6 +140,10 @@ class TestStatistics : public GameObject, public IRaceStatistics {
   void SetMapStatistic(const std::string& map, int mode, const char* name, float value) override {
     mapValues[map + "/" + std::to_string(mode) + "/" + name] = value;
   }
+  void AddMutatorMapStatistic(const std::string& map, int mode, const std::string& mutatorKey, const char* name,
+                              float amount) override {
+    mapValues[map + "/" + std::to_string(mode) + "/" + mutatorKey + "/" + name] += amount;
+  }
   float GetMapStatistic(const std::string& map, int mode, const char* name) const override {
     const auto found = mapValues.find(map + "/" + std::to_string(mode) + "/" + name);
     return found == mapValues.end() ? 0.0f : found->second;
