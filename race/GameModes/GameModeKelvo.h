@@ -594,6 +594,7 @@ class GameModeKelvo : public GameMode,
   void WriteLocalRaceStatistics();
   void CycleCameraTarget(bool next);
   bool RunDeveloperKey(int key);
+  bool RunFeatKey(int key);
   void NotifyMutators(void (MutatorBase::*hook)());
   void RemovePlayerNameLabel(const IRaceModeRacer* racer);
   // The region sounds the final countdown found; `find` looks for them anew.

@@ -222,6 +222,8 @@ class IRaceBoostFeatManager {
   virtual void StartFeats() = 0;
   virtual void StopFeats() = 0;
   virtual void ComboEnded() {}
+  // The racer performs the feat at once (the developer's feat keys).
+  virtual void PerformFeat(IRaceModeRacer* racer, int feat) { (void)racer, (void)feat; }
   // The feat's sound name and commentator name from the feat name table.
   virtual std::string GetFeatSoundName(int feat) const = 0;
   virtual std::string GetFeatCommentatorName(int feat) const = 0;

@@ -196,7 +196,9 @@ class TestFeatManager : public GameObject, public IRaceBoostFeatManager {
     const auto found = featPoints.find(feat);
     return found == featPoints.end() ? 0.0f : found->second;
   }
+  void PerformFeat(IRaceModeRacer* racer, int feat) override { performed.emplace_back(racer, feat); }
   std::map<int, float> featPoints;
+  std::vector<std::pair<IRaceModeRacer*, int>> performed;
   IBoostFeatListener* listener = nullptr;
   int racers = 0;
   int ticks = 0;
