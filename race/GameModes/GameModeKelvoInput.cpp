@@ -34,6 +34,11 @@ constexpr int kKeyWaterSplat = 0x52;
 constexpr int kKeyAltLeft = 0x38;
 constexpr int kKeyAltRight = 0xB8;
 constexpr int kKeyPad2 = 0x50;
+constexpr int kKeyF1 = 0x3B;
+constexpr int kKeyCtrlLeft = 0x1D;
+constexpr int kKeyCtrlRight = 0x9D;
+// The car camera's free view for looking round the track while testing.
+constexpr int kDebugCameraView = 12;
 
 // The feat each of the developer's keypad keys performs for the player.
 struct FeatKey {
@@ -173,6 +178,16 @@ bool GameModeKelvo::RunDeveloperKey(int key) {
     case kKeyF3:
       SetRacerCollisions(!m_RacerCollisions, false);
       return true;
+    case kKeyF1: {
+      CarCameraOffRoad* camera = GetOwnRaceCamera(false);
+      if (!camera) return false;
+      if (Held(kKeyCtrlLeft, kKeyCtrlRight)) {
+        camera->SetView(kDebugCameraView);
+      } else {
+        camera->ReturnToRaceView();
+      }
+      return true;
+    }
     case kKeySpace:
       if (m_AIManager) m_AIManager->SetAIEnabled(!m_AIManager->IsAIEnabled());
       return true;
