@@ -235,6 +235,11 @@ class GameModeKelvo : public GameMode,
   // ---- racers, grid (GameModeKelvoRacers.cpp) ----
   virtual void InitVehicles();
   virtual IRaceModeRacer* CreateRacer(IGSObject* carInfo, int driver, bool isAI, IGSObject* netPlayer, int aiIndex);
+  // How the mode puts a racer in front of the player; the plain race shows
+  // every racer as it is.
+  virtual void ShowRacer(IRaceModeRacer* racer) { (void)racer; }
+  // The racer rides another rider of the garage from now on.
+  virtual void SetRacerDriver(int driver, IRaceModeRacer* racer);
   virtual void AddRacer(IRaceModeRacer* racer);
   virtual void RemoveRacer(IRaceModeRacer* racer);
   virtual void RemoveAllRacers();
@@ -321,6 +326,7 @@ class GameModeKelvo : public GameMode,
   bool IsBoostScreenEffectRunning(bool orange) const { return (orange ? m_OrangeBoostTime : m_BlueBoostTime) >= 0.0f; }
   // The experience manager's badges; null while the game has none.
   IRaceExperienceBadges* GetExperienceBadges();
+  void UpdateExperienceBadges();
   void OnRacerSensor(IRaceModeRacer* racer, IGSObject* sensor);
   void OnRacerBadgeEvent(IRaceModeRacer* racer, int kind);
   virtual void OnRacerEvent(IRaceModeRacer* racer, int event);
@@ -540,6 +546,9 @@ class GameModeKelvo : public GameMode,
   virtual void SelectDefaultVehicle(INetPlayer* player);
   void StartSpectating();
   void StopSpectating();
+  // Every frame while spectating: the black screen follows the respawns of
+  // the player watched.
+  void UpdateSpectatorBlackScreen();
   bool CanSpectate() const;
   void SetRoundOverRequested() { m_RoundOverRequested = true; }
   bool IsLevelChangeStarted() const { return m_LevelChangeStarted; }
@@ -585,6 +594,7 @@ class GameModeKelvo : public GameMode,
   void WriteLocalRaceStatistics();
   void CycleCameraTarget(bool next);
   bool RunDeveloperKey(int key);
+  bool RunFeatKey(int key);
   void NotifyMutators(void (MutatorBase::*hook)());
   void RemovePlayerNameLabel(const IRaceModeRacer* racer);
   // The region sounds the final countdown found; `find` looks for them anew.
@@ -700,6 +710,8 @@ class GameModeKelvo : public GameMode,
   std::vector<int> m_PendingAchievements;
   IGSObject* m_RegionSoundsObject = nullptr;
   int m_RegionSoundsId = 0;
+  // The experience manager the race start found; 0 when none.
+  int m_ExperienceManagerId = 0;
   int m_NameLabelEffect = -1;
   std::vector<NameLabel> m_NameLabels;
   float m_NameLabelRange = 5000.0f;

@@ -16,6 +16,7 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "games/RoriRUR/Game/Object/Spawner.h"
 #include "race/Cameras/CarCameraOffRoad.h"
+#include "race/GameModes/ModeWidgetFaces.h"
 #include "race/GameModes/Mutators.h"
 #include "race/Track/SoundtrackManager.h"
 
@@ -180,6 +181,10 @@ void GameModeKelvo::OnRaceStart() {
   m_AllFinishedCheck = false;
   m_ResultsShown = false;
   for (IRaceModeRacer* racer : m_Racers) racer->OnRaceStart();
+  if (IRaceExperienceBadges* badges = GetExperienceBadges()) {
+    badges->OnBadgesRaceStart();
+    m_ExperienceManagerId = dynamic_cast<IGSObject*>(badges)->GetID();
+  }
   m_FeatPointsTotal = 0;
   if (m_AIManager) m_AIManager->StartAI();
   if (m_FeatManager) m_FeatManager->StartFeats();
@@ -200,8 +205,21 @@ void GameModeKelvo::OnFrame() {
       m_FeatManager->Tick();
     }
   }
+  if (IsRacing()) UpdateExperienceBadges();
+  if (m_Spectating) UpdateSpectatorBlackScreen();
   UpdateHUD();
   UpdateReplayPlayback();
+}
+
+void GameModeKelvo::UpdateExperienceBadges() {
+  if (m_ExperienceManagerId == 0) return;
+  // Found by id each frame: the manager goes when another profile loads.
+  IGSObject* manager = engine::ObjectManager().FindObjectByID(m_ExperienceManagerId);
+  if (auto* badges = dynamic_cast<IRaceExperienceBadges*>(manager)) {
+    badges->UpdateBadges(GetTimeDelta());
+  } else {
+    m_ExperienceManagerId = 0;
+  }
 }
 
 void GameModeKelvo::OnPostUpdate() {

@@ -87,9 +87,9 @@ void GameModeKelvoFreeRaceMultiplayer::StartRace() {
   if (m_Joining) {
     NotifyMutators(&MutatorBase::OnRaceStart);
     SetRaceState(race_mode::kRunning);
-    // The statistic sums what it is given: one more race entered.
     if (IRaceStatistics* statistics = GetStatistics()) {
-      statistics->SetMapStatistic(GetStatisticsMapName(), GetStatisticsModeByte(), "RACES_ENTERED", 1.0f);
+      statistics->AddMutatorMapStatistic(GetStatisticsMapName(), GetStatisticsModeByte(), BuildMutatorKey(),
+                                         "RACES_ENTERED", 1.0f);
     }
     OnRaceStart();
     ResetDistanceStatistics();
@@ -262,6 +262,28 @@ void GameModeKelvoFreeRaceMultiplayer::UpdatePlaces(bool reset) {
 void GameModeKelvoFreeRaceMultiplayer::AssignSpawnerByIndex(IRaceModeRacer* racer, int index) {
   (void)index;
   GameModeKelvoSimpleRaceMultiplayer::AssignSpawnerByIndex(racer, 0);
+}
+
+// The other players ride through this one's lap as ghosts.
+void GameModeKelvoFreeRaceMultiplayer::ShowRacer(IRaceModeRacer* racer) {
+  if (!racer) return;
+  racer->SetRacerCollisions(false);
+  racer->ClearLapTimer();
+  if (!IsPlayerVehicle(racer)) {
+    racer->ShowGhostSkin();
+    racer->SetGhostMark(true);
+  }
+  if (IRaceNetPlayer* record = GetNetRecord(racer)) record->SetLastLapStartTime(GetRaceTime());
+}
+
+void GameModeKelvoFreeRaceMultiplayer::SetRacerDriver(int driver, IRaceModeRacer* racer) {
+  GameModeKelvoSimpleRaceMultiplayer::SetRacerDriver(driver, racer);
+  if (!racer || IsPlayerVehicle(racer)) return;
+  // A marked ghost keeps its look against any skin; the new rider's own
+  // dress goes on first, then the ghost over it.
+  racer->SetGhostMark(false);
+  racer->ShowGhostSkin();
+  racer->SetGhostMark(true);
 }
 
 void GameModeKelvoFreeRaceMultiplayer::AfterLocalFinish() {

@@ -23,6 +23,8 @@ class GameModeKelvoFreeRaceMultiplayer : public GameModeKelvoSimpleRaceMultiplay
   void UpdatePlaces(bool reset) override;
   float GetRacerModeScore(IRaceModeRacer* racer) const override;
   void AssignSpawnerByIndex(IRaceModeRacer* racer, int index) override;
+  void ShowRacer(IRaceModeRacer* racer) override;
+  void SetRacerDriver(int driver, IRaceModeRacer* racer) override;
   void AfterLocalFinish() override;
   float GetRaceTimeLimit() const override { return m_TimeLimit; }
   bool IsLocalNetPlayerInLobby() const override;

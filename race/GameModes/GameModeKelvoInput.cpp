@@ -1,11 +1,13 @@
 // Camera targets, the player's input actions, developer keys, replays and
 // the pause of a race.
 #include <algorithm>
+#include <iterator>
 
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "platform/engine/services/devices.h"
+#include "platform/engine/services/tools.h"
 #include "platform/engine/level/level.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
@@ -29,6 +31,24 @@ constexpr int kKeySpace = 0x39;
 constexpr int kKeyPhantom = 0x0A;
 constexpr int kKeyFreeCameraInput = 0x21;
 constexpr int kKeyWaterSplat = 0x52;
+constexpr int kKeyAltLeft = 0x38;
+constexpr int kKeyAltRight = 0xB8;
+constexpr int kKeyPad2 = 0x50;
+constexpr int kKeyF1 = 0x3B;
+constexpr int kKeyCtrlLeft = 0x1D;
+constexpr int kKeyCtrlRight = 0x9D;
+// The car camera's free view for looking round the track while testing.
+constexpr int kDebugCameraView = 12;
+
+// The feat each of the developer's keypad keys performs for the player.
+struct FeatKey {
+  int key;
+  int feat;
+};
+constexpr FeatKey kFeatKeys[] = {{0x47, 8}, {0x4D, 6}, {0x4F, 14}, {kKeyPad2, 4}, {0x51, 13}};
+constexpr int kAltPad2Feat = 12;
+
+bool Held(int left, int right) { return g_pTools && (g_pTools->IsKeyDown(left) || g_pTools->IsKeyDown(right)); }
 
 // Input actions.
 constexpr int kActionCameraPrevious = 4;
@@ -124,7 +144,18 @@ bool GameModeKelvo::OnInputKey(int key, bool pressed) {
   return RunDeveloperKey(key);
 }
 
+bool GameModeKelvo::RunFeatKey(int key) {
+  const auto found = std::find_if(std::begin(kFeatKeys), std::end(kFeatKeys),
+                                  [key](const FeatKey& entry) { return entry.key == key; });
+  if (found == std::end(kFeatKeys)) return false;
+  if (!m_FeatManager || !m_LocalRacer) return true;
+  const bool alt = key == kKeyPad2 && Held(kKeyAltLeft, kKeyAltRight);
+  m_FeatManager->PerformFeat(m_LocalRacer, alt ? kAltPad2Feat : found->feat);
+  return true;
+}
+
 bool GameModeKelvo::RunDeveloperKey(int key) {
+  if (RunFeatKey(key)) return true;
   switch (key) {
     case kKey3:
     case kKey4: {
@@ -147,6 +178,16 @@ bool GameModeKelvo::RunDeveloperKey(int key) {
     case kKeyF3:
       SetRacerCollisions(!m_RacerCollisions, false);
       return true;
+    case kKeyF1: {
+      CarCameraOffRoad* camera = GetOwnRaceCamera(false);
+      if (!camera) return false;
+      if (Held(kKeyCtrlLeft, kKeyCtrlRight)) {
+        camera->SetView(kDebugCameraView);
+      } else {
+        camera->ReturnToRaceView();
+      }
+      return true;
+    }
     case kKeySpace:
       if (m_AIManager) m_AIManager->SetAIEnabled(!m_AIManager->IsAIEnabled());
       return true;

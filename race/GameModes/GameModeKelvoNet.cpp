@@ -23,6 +23,7 @@
 #include "platform/filesystem/fs.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/GameModes/ModeWidgetFaces.h"
 
 namespace {
 constexpr double kProbeIntervalMs = 5000.0;
@@ -193,6 +194,8 @@ void GameModeKelvo::OnMessage() {
 void GameModeKelvo::OnReplicatePrepare() {
   GameMode::OnReplicatePrepare();
   m_ReplicatedRaceState = static_cast<uint8_t>(m_RaceState);
+  // The lobby screens of the clients count the probing down with the server.
+  if (IsServerSide()) GetPingProbingTimeLeft();
 }
 
 void GameModeKelvo::OnReplicateResolve() {
@@ -480,6 +483,20 @@ void GameModeKelvo::StartSpectating() {
 void GameModeKelvo::AnnouncePlayerJoined(INetPlayer* player) {
   GameMode::AnnouncePlayerJoined(player);
   RebuildPlayerNameLabels();
+}
+
+void GameModeKelvo::UpdateSpectatorBlackScreen() {
+  auto* screen = dynamic_cast<IRaceToggledWidget*>(FindLiveObjectOfClass(mode_widgets::kBlackScreenWidget));
+  IRaceModeRacer* followed = GetViewedRacer();
+  const IRaceNetPlayer* record = followed ? GetNetRecord(followed) : nullptr;
+  if (!screen || !record) return;
+  // The watcher sees the watched player's respawn as that player does.
+  const bool respawning = record->IsRespawning();
+  if (screen->IsShown() && !respawning) {
+    screen->Hide();
+  } else if (!screen->IsShown() && respawning) {
+    screen->Show();
+  }
 }
 
 void GameModeKelvo::StopSpectating() {

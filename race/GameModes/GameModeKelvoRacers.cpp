@@ -65,6 +65,10 @@ bool GameModeKelvo::JoinsFromTheStartOnly(IGSObject* netPlayer) {
   return session::IsHeldHere(player) || kind == 0 || kind == 2;
 }
 
+void GameModeKelvo::SetRacerDriver(int driver, IRaceModeRacer* racer) {
+  if (racer) racer->SetDriverRecord(driver);
+}
+
 IRaceModeRacer* GameModeKelvo::CreateRacer(IGSObject* carInfo, int driver, bool isAI, IGSObject* netPlayer,
                                            int aiIndex) {
   if (!carInfo) return nullptr;

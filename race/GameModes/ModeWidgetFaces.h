@@ -14,6 +14,8 @@ inline constexpr const char* kScoreWidget = "HUDKelvoSCScore";
 inline constexpr const char* kPointsOutputWidget = "HUDKelvoSCPointsOutput";
 inline constexpr const char* kStuntWarningWidget = "HUDKelvoStuntWarningInfo";
 inline constexpr const char* kRaceTimerWidget = "HUDKelvoDragTimer";
+// The spectator's black screen over a respawn of the racer watched.
+inline constexpr const char* kBlackScreenWidget = "HUDKelvoBlackScreen";
 inline constexpr const char* kDetonatorWidget = "HUDKelvoDetonator";
 inline constexpr const char* kBombIconWidget = "HUDKelvoBombSkip";
 inline constexpr const char* kBombVisuals = "BombVisuals";
@@ -124,4 +126,7 @@ class IRaceExperienceBadges {
   virtual void OnBadgeSensor(IGSObject* sensor) { (void)sensor; }
   virtual void OnBadgeEvent(int kind) { (void)kind; }
   virtual void OnBadgeRacerEvent(int event) { (void)event; }
+  // A race starts; while it runs the badges are weighed every frame.
+  virtual void OnBadgesRaceStart() {}
+  virtual void UpdateBadges(float seconds) { (void)seconds; }
 };

@@ -131,6 +131,14 @@ class IRaceModeRacer {
   virtual void UpdateSplitTimes(float raceTime) { (void)raceTime; }
   // The reason of the respawn under way; 0 when none.
   virtual int GetRespawnReasonInProgress() const { return 0; }
+  // The "ghost" look on quad and rider, for another machine's rider that
+  // drives through this one's.
+  virtual void ShowGhostSkin() {}
+  // The ghost mark keeps the look through the racer's own skin changes.
+  virtual void SetGhostMark(bool on) { (void)on; }
+  virtual bool HasGhostMark() const { return false; }
+  // The rider the racer rides, chosen anew and dressed again.
+  virtual void SetDriverRecord(int driver) { (void)driver; }
 
   // The respawns of the racer's race so far, as the race mode counts them.
   int GetRespawnCount() const { return m_RespawnCount; }
@@ -150,6 +158,10 @@ class IRaceStatistics {
   virtual void SetStatistic(const char* name, float value) = 0;
   // A statistic of one map and mode byte.
   virtual void SetMapStatistic(const std::string& map, int mode, const char* name, float value) = 0;
+  // Adds to a statistic of one map and mode byte kept apart for each set of
+  // mutators the race ran with (the mode's mutator key).
+  virtual void AddMutatorMapStatistic(const std::string& map, int mode, const std::string& mutatorKey,
+                                      const char* name, float amount) = 0;
   // A statistic of one map and mode byte; 0 when none is stored.
   virtual float GetMapStatistic(const std::string& map, int mode, const char* name) const {
     return (void)map, (void)mode, (void)name, 0.0f;
@@ -210,6 +222,8 @@ class IRaceBoostFeatManager {
   virtual void StartFeats() = 0;
   virtual void StopFeats() = 0;
   virtual void ComboEnded() {}
+  // The racer performs the feat at once (the developer's feat keys).
+  virtual void PerformFeat(IRaceModeRacer* racer, int feat) { (void)racer, (void)feat; }
   // The feat's sound name and commentator name from the feat name table.
   virtual std::string GetFeatSoundName(int feat) const = 0;
   virtual std::string GetFeatCommentatorName(int feat) const = 0;

@@ -684,6 +684,10 @@ class RaceCar : public CarWithSounds,
   bool IsAIRacer() const override { return m_RacerKind == kRacerKindAI; }
   IRaceModeController* GetController() override;
   void SetRacerCollisions(bool enabled) override { SetCarCollisions(enabled); }
+  void ShowGhostSkin() override;
+  void SetGhostMark(bool on) override { SetGhostCar(on); }
+  bool HasGhostMark() const override { return m_IsGhostCar; }
+  void SetDriverRecord(int driver) override;
   bool IsDead() const override { return Actor::IsDead(); }
   void SetUpRacer(IGSObject* carInfo, int driver, int modeType, int aiIndex) override;
   void RegisterRacerInput() override { RegisterInput(); }

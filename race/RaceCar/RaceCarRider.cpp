@@ -144,6 +144,17 @@ void RaceCar::SetGarageDrivers(const std::vector<GarageDriver>& drivers, int sel
   m_SelectedDriver = selected;
 }
 
+void RaceCar::SetDriverRecord(int driver) {
+  m_SelectedDriver = driver;
+  SetRiderModel(false);
+}
+
+void RaceCar::ShowGhostSkin() {
+  m_GhostSkinTried = true;
+  m_GhostApplied = ApplySkin("ghost");
+  ApplyGhostSkinToRider();
+}
+
 void RaceCar::SetRiderModel(bool firstPerson) {
   auto* rider = dynamic_cast<IModelObject*>(GetDriver());
   if (!rider || m_GarageDrivers.empty()) return;

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Object/Spawner.h"
+#include "platform/engine/services/devices.h"
 #include "race/AI/TarskAI.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
@@ -190,6 +192,37 @@ namespace {
 
 // The race mode moves the booted race camera: the player's quad at the
 // start, the next or previous racer still driving when asked, and back.
+TEST_F(RaceCameraOvalGameTest, TheDevelopersF1KeysSwitchTheRaceCameraToItsFreeViewAndBack) {
+  ai_test::TestRecordingRace* mode = BootOval(1, 1);
+  ASSERT_NE(mode, nullptr);
+  CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
+  ASSERT_NE(camera, nullptr);
+  RunToStart(mode);
+  constexpr int kKeyF1 = 0x3B, kKeyCtrl = 0x1D, kFreeView = 12;
+  const auto press = [&](int key) {
+    engine::Devices().InjectKey(key, true);
+    Frames(1);
+    engine::Devices().InjectKey(key, false);
+    Frames(1);
+  };
+  const int raceView = camera->GetRaceView();
+  ASSERT_NE(raceView, kFreeView);
+  engine::Devices().InjectKey(kKeyCtrl, true);
+  press(kKeyF1);
+  engine::Devices().InjectKey(kKeyCtrl, false);
+  EXPECT_EQ(camera->GetRaceView(), raceView) << "no developer key without the debug keys";
+  g_DeveloperOptions.EnableDebugKeys = true;
+  engine::Devices().InjectKey(kKeyCtrl, true);
+  press(kKeyF1);
+  engine::Devices().InjectKey(kKeyCtrl, false);
+  Frames(1);
+  EXPECT_EQ(camera->GetRaceView(), kFreeView);
+  press(kKeyF1);
+  EXPECT_EQ(camera->GetRaceView(), camera->m_ReturnView);
+  EXPECT_NE(camera->GetRaceView(), kFreeView);
+  g_DeveloperOptions.EnableDebugKeys = false;
+}
+
 TEST_F(RaceCameraOvalGameTest, TheRaceModeMovesTheRaceCameraFromRacerToRacerAndBackToThePlayer) {
   ai_test::TestRecordingRace* mode = BootOval(1, 2);
   ASSERT_NE(mode, nullptr);

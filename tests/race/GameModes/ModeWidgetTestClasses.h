@@ -116,6 +116,14 @@ class TestExperienceBadges : public GameObject, public IRaceExperienceBadges {
   void OnBadgeSensor(IGSObject* sensor) override { sensors.push_back(sensor); }
   void OnBadgeEvent(int kind) override { events.push_back(kind); }
   void OnBadgeRacerEvent(int event) override { racerEvents.push_back(event); }
+  void OnBadgesRaceStart() override { ++raceStarts; }
+  void UpdateBadges(float seconds) override {
+    ++updates;
+    updatedTime += seconds;
+  }
+  int raceStarts = 0;
+  int updates = 0;
+  float updatedTime = 0.0f;
   int bombed = 0;
   std::vector<std::pair<int, float>> feats;
   std::vector<IGSObject*> sensors;

@@ -7,6 +7,7 @@
 #include "NetRaceFixture.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "race/GameModes/GameModeKelvoFreeRaceMultiplayer.h"
+#include "race/GameModes/Mutators.h"
 
 namespace kelvo_test {
 namespace {
@@ -118,12 +119,23 @@ TEST_F(NetFreeRaceTest, APlayerJoiningARunningRaceCountsDownOnItsOwnWhileTheServ
   EXPECT_EQ(client->GetRaceState(), race_mode::kFinalCountdownInProgress);
   EXPECT_TRUE(client->IsJoining());
   EXPECT_EQ(server->GetRaceState(), race_mode::kRunning);
+  auto* stats = dynamic_cast<TestStatistics*>(g_KelvoManagers.statisticsManager);
+  ASSERT_NE(stats, nullptr);
+  On(late, [&] {
+    for (const char* name : {"NoBoost", "BoostMadness"}) {
+      client->AddMutatorObject(mutators::CreateMutatorByName(client->GetLevel(), name));
+    }
+  });
   // The joiner's own countdown ends with the level's start action.
   On(late, [&] { client->StartRace(); });
   Frames(3);
   EXPECT_EQ(client->GetRaceState(), race_mode::kRunning);
   EXPECT_EQ(server->GetRaceState(), race_mode::kRunning);
   EXPECT_FLOAT_EQ(ServerRecordOf(2)->m_BestTime, race_net::kNoBestLap);
+  // The joined race counts once, apart for the mutators it runs with.
+  const std::string entered = client->GetStatisticsMapName() + "/" + std::to_string(client->GetStatisticsModeByte()) +
+                              "/M_BoostMadnessM_NoBoost/RACES_ENTERED";
+  EXPECT_FLOAT_EQ(stats->mapValues[entered], 1.0f);
 }
 
 TEST_F(NetFreeRaceTest, TheRestartLapActionPutsOnlyThatPlayerBackToItsOwnCountdown) {

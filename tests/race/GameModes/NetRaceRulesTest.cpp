@@ -15,7 +15,9 @@
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "race/GameModes/ModeWidgetFaces.h"
 #include "race/GameModes/Mutators.h"
+#include "tests/race/GameModes/ModeWidgetTestClasses.h"
 
 namespace kelvo_test {
 namespace {
@@ -255,6 +257,26 @@ TEST_F(NetRaceRulesTest, ProbingEndsOnGoodAnswersAndProbesAgainAfterSlowOrMissin
   EXPECT_GE(server->GetRaceState(), race_mode::kCountdown) << "the start went ahead";
 }
 
+TEST_F(NetRaceRulesTest, ClientsSeeTheServersProbingTimeLeftUntilProbingEnds) {
+  server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  Client& a = Join();
+  GiveRacersEverywhere(server, 0.0f);
+  PrepareEverywhere(server);
+  Seconds(1.0);
+  ASSERT_FALSE(server->IsPingProbingDone());
+  const int left = On(a, [&] { return ModeOf(a)->GetPingProbingTimeLeft(); });
+  EXPECT_GE(left, 57);
+  EXPECT_LE(left, 59);
+  // The client's figure is a replication behind at most.
+  EXPECT_NEAR(left, server->GetPingProbingTimeLeft(), 1);
+  // A quick answer ends probing at the next probe time.
+  Seconds(6.0);
+  ASSERT_TRUE(server->IsPingProbingDone());
+  Frames(3);
+  EXPECT_EQ(On(a, [&] { return ModeOf(a)->GetPingProbingTimeLeft(); }), 0);
+}
+
 TEST_F(NetRaceRulesTest, TheLobbyListReachesClientsWithTheHostLastAndEmptyRecordsSkipped) {
   server = BootQuarry();
   ASSERT_NE(server, nullptr);
@@ -433,6 +455,57 @@ TEST_F(NetRaceRulesTest, AWatchingPlayersSpectateActionFollowsTheRacersStillDriv
   EXPECT_TRUE(mode->IsSpectating()) << "a release does nothing";
   On(watcher, [&] { mode->OnInputAction(kActionSpectate, 1.0f); });
   EXPECT_FALSE(mode->IsSpectating());
+}
+
+TEST_F(NetRaceRulesTest, AWatchersBlackScreenFollowsTheRespawnsOfThePlayerItWatches) {
+  names.names[mode_widgets::kBlackScreenWidget] = &TestToggledWidget::s_RTTI;
+  server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  Join();
+  Join();
+  GiveRacersEverywhere(server, 0.0f);
+  Client& watcher = Join();
+  GameModeKelvoSimpleRaceMultiplayer* mode = ModeOf(watcher);
+  TestRaceNetPlayer* local = LocalOf(watcher);
+  ASSERT_NE(local, nullptr);
+  TestToggledWidget* screen = nullptr;
+  On(watcher, [&] {
+    screen = dynamic_cast<TestToggledWidget*>(watcher.level->CreateObject(&TestToggledWidget::s_RTTI, true, nullptr));
+    for (INetPlayer* player : session::GetPlayerList()) {
+      if (player == local) continue;
+      auto* racer = dynamic_cast<TestRacer*>(watcher.level->CreateObject(racerClass, true, nullptr));
+      Record(player)->vehicle = racer;
+      mode->AddRacer(racer);
+    }
+  });
+  ASSERT_NE(screen, nullptr);
+  StartRaceEverywhere(server);
+  local->playerState = race_net::kStateSpectator;
+  // Both other players respawn: a player who races sees neither.
+  std::vector<TestRaceNetPlayer*> others;
+  On(watcher, [&] {
+    for (INetPlayer* player : session::GetPlayerList()) {
+      if (player != local) others.push_back(Record(player));
+    }
+  });
+  ASSERT_EQ(others.size(), 2u);
+  for (TestRaceNetPlayer* other : others) other->respawning = true;
+  Frames(2);
+  EXPECT_FALSE(screen->shown);
+  On(watcher, [&] { mode->StartSpectating(); });
+  ASSERT_TRUE(mode->IsSpectating());
+  IRaceModeRacer* watched = On(watcher, [&] { return mode->GetViewedRacer(); });
+  ASSERT_NE(watched, nullptr);
+  TestRaceNetPlayer* watchedPlayer = others[0]->vehicle == watched ? others[0] : others[1];
+  ASSERT_EQ(watchedPlayer->vehicle, watched);
+  Frames(2);
+  EXPECT_TRUE(screen->shown) << "the watched player respawns";
+  watchedPlayer->respawning = false;
+  Frames(2);
+  EXPECT_FALSE(screen->shown) << "its respawn is over; the other player's is not the one watched";
+  watchedPlayer->respawning = true;
+  Frames(2);
+  EXPECT_TRUE(screen->shown);
 }
 
 TEST_F(NetRaceRulesTest, AReplicatedStateEqualToTheClientsOwnRunsNothingAgain) {

@@ -82,6 +82,7 @@ class TestRaceNetPlayer : public GameObject, public INetPlayer, public IRaceNetP
   void SetRankingPoints(float points) override { rankingPoints = points; }
   void StartLobbyCountdown() override { ++lobbyCountdowns; }
   bool StartsRaceAtOnce() const override { return startsAtOnce; }
+  bool IsRespawning() const override { return respawning; }
 
   int slotIndex = -1;
   int acquisition = 0;
@@ -98,6 +99,7 @@ class TestRaceNetPlayer : public GameObject, public INetPlayer, public IRaceNetP
   bool writingStats = false;
   int kind = 0;
   int subState = -1;
+  bool respawning = false;
   float rankingPoints = -1.0f;
   int lobbyCountdowns = 0;
   bool startsAtOnce = true;

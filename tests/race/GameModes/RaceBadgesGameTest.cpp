@@ -69,6 +69,36 @@ TEST_F(RaceBadgesGameTest, TheSensorsOnThePlayersLineAndItsEventsReachTheBadges)
   EXPECT_EQ(badges->racerEvents, std::vector<int>{5});
 }
 
+TEST_F(RaceBadgesGameTest, TheBadgesHearTheStartAndAreWeighedEveryFrameOfTheRaceOnly) {
+  TestRecordingRace* mode = BootOval(1, 1);
+  ASSERT_NE(mode, nullptr);
+  TestLineRacer* player = Racer(mode->GetLocalRacer());
+  ASSERT_NE(player, nullptr);
+  player->cruise = 3000.0f;
+  kelvo_test::TestExperienceBadges* before = Badges();
+  if (before) {
+    EXPECT_EQ(before->updates, 0) << "nothing is weighed before the start";
+  }
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  kelvo_test::TestExperienceBadges* badges = Badges();
+  ASSERT_NE(badges, nullptr);
+  EXPECT_EQ(badges->raceStarts, 1);
+  const int atStart = badges->updates;
+  const float timeAtStart = badges->updatedTime;
+  Frames(50);
+  // Each weighing gets the frame's time.
+  const int weighed = badges->updates - atStart;
+  EXPECT_GE(weighed, 50);
+  EXPECT_NEAR(badges->updatedTime - timeAtStart, weighed * engine::FrameLoop().GetStep(), 1e-3);
+
+  mode->EndRace();
+  ASSERT_FALSE(mode->IsRacing());
+  const int atEnd = badges->updates;
+  Frames(10);
+  EXPECT_EQ(badges->updates, atEnd) << "a finished race weighs no badge";
+}
+
 TEST_F(RaceBadgesGameTest, AGameWithoutAnExperienceManagerStillCountsTheLandingZones) {
   names.names.erase("ExperienceManager");
   TestRecordingRace* mode = BootOval(1, 1);

@@ -268,6 +268,43 @@ TEST_F(RaceModeServicesTest, AModeOffItsModuleStandsStillAndHearsNoKeysUntilItIs
   EXPECT_EQ(player->respawns, std::vector<int>{race_mode::kRespawnUser});
 }
 
+TEST_F(RaceModeServicesTest, TheDevelopersKeypadKeysMakeThePlayerPerformTheirFeats) {
+  GameModeKelvoSimpleRace* mode = BootRace();
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  auto* feats = dynamic_cast<TestFeatManager*>(mode->GetBoostFeatManager());
+  ASSERT_NE(feats, nullptr);
+  constexpr int kKeyAlt = 0x38;
+  const auto press = [&](int key) {
+    engine::Devices().InjectKey(key, true);
+    Frames(1);
+    engine::Devices().InjectKey(key, false);
+    Frames(1);
+  };
+  struct Case {
+    int key;
+    int feat;
+  };
+  const Case cases[] = {{0x47, 8}, {0x4D, 6}, {0x4F, 14}, {0x50, 4}, {0x51, 13}};
+  press(cases[0].key);
+  EXPECT_TRUE(feats->performed.empty()) << "no feat without the debug keys";
+  g_DeveloperOptions.EnableDebugKeys = true;
+  for (const Case& c : cases) {
+    feats->performed.clear();
+    press(c.key);
+    ASSERT_EQ(feats->performed.size(), 1u) << "key " << c.key;
+    EXPECT_EQ(feats->performed[0].first, mode->GetLocalRacer());
+    EXPECT_EQ(feats->performed[0].second, c.feat) << "key " << c.key;
+  }
+  feats->performed.clear();
+  engine::Devices().InjectKey(kKeyAlt, true);
+  press(0x50);
+  engine::Devices().InjectKey(kKeyAlt, false);
+  Frames(1);
+  ASSERT_EQ(feats->performed.size(), 1u);
+  EXPECT_EQ(feats->performed[0].second, 12) << "Alt with keypad 2";
+}
+
 TEST_F(RaceModeServicesTest, TheBoostScreenEffectsRiseToOneAtTheirOwnRatesAndEndThere) {
   GameModeKelvoSimpleRace* mode = BootRace();
   ASSERT_NE(mode, nullptr);

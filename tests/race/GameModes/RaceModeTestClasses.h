@@ -141,6 +141,10 @@ class TestStatistics : public GameObject, public IRaceStatistics {
   void SetMapStatistic(const std::string& map, int mode, const char* name, float value) override {
     mapValues[map + "/" + std::to_string(mode) + "/" + name] = value;
   }
+  void AddMutatorMapStatistic(const std::string& map, int mode, const std::string& mutatorKey, const char* name,
+                              float amount) override {
+    mapValues[map + "/" + std::to_string(mode) + "/" + mutatorKey + "/" + name] += amount;
+  }
   float GetMapStatistic(const std::string& map, int mode, const char* name) const override {
     const auto found = mapValues.find(map + "/" + std::to_string(mode) + "/" + name);
     return found == mapValues.end() ? 0.0f : found->second;
@@ -193,7 +197,9 @@ class TestFeatManager : public GameObject, public IRaceBoostFeatManager {
     const auto found = featPoints.find(feat);
     return found == featPoints.end() ? 0.0f : found->second;
   }
+  void PerformFeat(IRaceModeRacer* racer, int feat) override { performed.emplace_back(racer, feat); }
   std::map<int, float> featPoints;
+  std::vector<std::pair<IRaceModeRacer*, int>> performed;
   IBoostFeatListener* listener = nullptr;
   int racers = 0;
   int ticks = 0;
