@@ -31,7 +31,8 @@ struct RealmTracks {
 
 class UnlockSequence : public GameObject {
  public:
-  static constexpr int kClassId = 0x28141;
+  // No id is given for this class; this one is free of every other.
+  static constexpr int kClassId = 0x281F0;
   static CRTTIGameScript<UnlockSequence> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
