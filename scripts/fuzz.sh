@@ -1,12 +1,34 @@
 #!/usr/bin/env bash
 # Builds the fuzzers (CMake preset `fuzz`: clang, libFuzzer, ASan and UBSan)
 # and runs each for a bounded time over its seed corpus. Any crash, leak or
-# sanitizer report fails.
+# sanitizer report fails. In CI all fuzzers together get about five minutes of
+# wall time, shared out over the cores; `make fuzz` gives each two minutes
+# unless FUZZ_SECONDS says otherwise.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
-seconds="${FUZZ_SECONDS:-60}"
 jobs="${JOBS:-$(nproc)}"
+# NAME MAX_LEN [SEED_DIR], one fuzzer a line.
+fuzzers=(
+  "config_script_fuzz 4096 $root/fuzz/corpus/config_script"
+  "save_chunk_fuzz 4096 $root/fuzz/corpus/save_chunk"
+  "save_image_fuzz 65536 $root/build/fuzz/work/save_image_seeds"
+  "expression_fuzz 2048 $root/fuzz/corpus/expression"
+  "curve_file_fuzz 8192 $root/fuzz/corpus/curve_file"
+  "ui_layout_fuzz 4096 $root/fuzz/corpus/ui_layout"
+  "mesh_description_fuzz 8192 $root/fuzz/corpus/mesh_description"
+  "vehicle_description_fuzz 4096 $root/fuzz/corpus/vehicle_description"
+  "pak_archive_fuzz 16384 $root/fuzz/corpus/pak_archive"
+  "level_file_fuzz 16384 $root/fuzz/corpus/level_file"
+)
+fuzzer_count=${#fuzzers[@]}
+if [[ -n "${FUZZ_SECONDS:-}" ]]; then
+  seconds=$FUZZ_SECONDS
+elif [[ "${CI:-}" == true ]]; then
+  seconds=$(( 300 * jobs / fuzzer_count ))
+else
+  seconds=120
+fi
 cd "$root"
 
 cmake --preset fuzz >/dev/null
@@ -46,12 +68,16 @@ start_fuzzer() {
 }
 
 mkdir -p "$work"
-start_fuzzer config_script_fuzz 4096 "$root/fuzz/corpus/config_script"
-start_fuzzer save_chunk_fuzz 4096 "$root/fuzz/corpus/save_chunk"
-start_fuzzer save_image_fuzz 8192
-start_fuzzer expression_fuzz 2048 "$root/fuzz/corpus/expression"
-start_fuzzer curve_file_fuzz 8192 "$root/fuzz/corpus/curve_file"
-start_fuzzer ui_layout_fuzz 4096 "$root/fuzz/corpus/ui_layout"
+# The save fuzzer's seeds are real saves of the Oval by the code under test.
+"$bin/save_image_seeds" "$work/save_image_seeds" 2>"$work/save_image_seeds.log" || {
+  cat "$work/save_image_seeds.log"
+  echo "fuzz: the save seeds could not be written"
+  exit 1
+}
+for entry in "${fuzzers[@]}"; do
+  # shellcheck disable=SC2086
+  start_fuzzer $entry
+done
 while (( running > 0 )); do
   wait -n || failed=1
   running=$((running - 1))

@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 #include <type_traits>
+#include <utility>
 
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "platform/engine/physics/collision_world.h"
@@ -134,6 +135,10 @@ IGSObject* TarskPathManager::GetPathPoint(int index) const {
 void TarskPathManager::InitAllPathPoints() {
   ILevel* level = GetLevel();
   if (!level) return;
+  // Every point is traced before any moves: a moved object makes the next
+  // trace sync the whole level again, which with many points made the load
+  // quadratic. Points carry no collision, so no trace sees another point.
+  std::vector<std::pair<TarskPathPoint*, vec3>> grounded;
   for (IGSObject* object : level->GetObjectsOfClass(&TarskPathPoint::s_RTTI)) {
     auto* point = dynamic_cast<TarskPathPoint*>(object);
     if (!point) continue;
@@ -145,13 +150,14 @@ void TarskPathManager::InitAllPathPoints() {
     // The engine's trace sees the ground only when asked for static geometry.
     const uint32_t flags = 41u | kTraceControlObjects | kTraceStatic;
     if (level->Raytrace(255, &hit, position + vec3(0.0f, 300.0f, 0.0f), end, flags, point, 0, 768)) {
-      point->SetWorldPosition(end);
+      grounded.emplace_back(point, end);
     } else {
       // A respawn point above no ground stays where the designer put it;
       // the log tells them which one.
       CrashLog("%s position error!\n", point->GetName());
     }
   }
+  for (const auto& [point, ground] : grounded) point->SetWorldPosition(ground);
 }
 
 void TarskPathManager::InitPrevsPathPoints() {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "foundation/ConfigScriptParser.h"
 #include "foundation/Math/MathTypes.h"
@@ -214,7 +216,22 @@ bool CreateLevelObject(LevelLoad& load, const CWVPARSE_KEYWORD& keyword) {
   return true;
 }
 
-bool ResolveRefs(LevelLoad& load) {
+// The level's objects by name, the first of a name winning as in
+// GetObjectByName: looking each reference up in the whole level made the
+// load quadratic in its object count.
+using LevelNames = std::unordered_map<std::string, IGSObject*>;
+LevelNames IndexLevelNames(const ILevel& level) {
+  LevelNames names;
+  for (IGSObject* object : level.GetObjects()) names.try_emplace(object->GetName(), object);
+  return names;
+}
+
+IGSObject* FindNamed(const LevelNames& names, const std::string& name) {
+  const auto it = names.find(name);
+  return it == names.end() ? nullptr : it->second;
+}
+
+bool ResolveRefs(LevelLoad& load, const LevelNames& names) {
   for (const PendingRef& ref : load.refs) {
     // An empty name stands for an empty entry (a hole in a list, a cleared reference).
     if (ref.target.empty()) {
@@ -222,7 +239,7 @@ bool ResolveRefs(LevelLoad& load) {
       if (auto* container = dynamic_cast<CRTTIFieldPtrContainer*>(ref.field)) container->Append(ref.object, nullptr);
       continue;
     }
-    IGSObject* target = load.level->GetObjectByName(ref.target.c_str());
+    IGSObject* target = FindNamed(names, ref.target);
     bool accepted = false;
     if (auto* single = dynamic_cast<CRTTIFieldPtr*>(ref.field)) {
       accepted = target && single->Accepts(target);
@@ -238,9 +255,9 @@ bool ResolveRefs(LevelLoad& load) {
 
 // Parents are attached in file order once every object stands, so a parent
 // may come after its child; the child's file position is then relative to it.
-bool AttachParents(LevelLoad& load) {
+bool AttachParents(LevelLoad& load, const LevelNames& names) {
   for (const PendingParent& pending : load.parents) {
-    auto* parent = dynamic_cast<IControlObject*>(load.level->GetObjectByName(pending.parent.c_str()));
+    auto* parent = dynamic_cast<IControlObject*>(FindNamed(names, pending.parent));
     if (!parent || !parent->AttachChildAt(pending.child, nullptr, false)) {
       return LevelLoadFail(load, "cannot attach to parent " + pending.parent);
     }
@@ -268,7 +285,8 @@ bool FillLevel(LevelLoad& load, const CWVPARSE_KEYWORD* root) {
     }
     if (!CreateLevelObject(load, *keyword)) return false;
   }
-  return ResolveRefs(load) && AttachParents(load);
+  const LevelNames names = IndexLevelNames(*load.level);
+  return ResolveRefs(load, names) && AttachParents(load, names);
 }
 
 // The class a level file names for its module; null when it names none.

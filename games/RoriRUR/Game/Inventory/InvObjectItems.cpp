@@ -107,7 +107,7 @@ void Ammo::SendAmmoGone() {
 }
 
 void Ammo::OnAmmoGone() {
-  engine::Network().EndMessageRead();
+  if (!engine::Network().EndMessageRead()) return;
   Die();
 }
 
@@ -118,8 +118,10 @@ void Ammo::SendAmmoCount() {
 }
 
 void Ammo::OnAmmoCount() {
+  const int kept = m_Count;
   ReadAmmoCount();
-  engine::Network().EndMessageRead();
+  // A count in a message of another size is not the server's: the box keeps its own.
+  if (!engine::Network().EndMessageRead()) m_Count = kept;
 }
 
 void Ammo::WriteAmmoCount() { engine::Network().GetMessageWriter().WriteInt32(m_Count); }

@@ -291,8 +291,8 @@ void GameMode::OnConsoleCommandMessage() {
   MessageIn().ReadInt32(id);
   IConsoleCommand* command = m_ConsoleCommands ? m_ConsoleCommands->FindById(id, false) : nullptr;
   if (!command) return (void)net.EndMessageRead();
-  command->ReadData(MessageIn());
-  if (!net.EndMessageRead()) return;
+  const bool read = command->ReadData(MessageIn());
+  if (!net.EndMessageRead() || !read) return;
   command->SetIssuer(net.GetMessageSender());
   m_ConsoleCommands->ExecuteOnServer(command);
 }
@@ -307,12 +307,9 @@ void GameMode::ReadConsoleAnswer(bool event) {
   MessageIn().ReadInt32(id);
   IConsoleCommand* command = m_ConsoleCommands ? m_ConsoleCommands->FindById(id, true) : nullptr;
   if (!command) return (void)net.EndMessageRead();
-  if (event) {
-    command->ReadEvent(MessageIn());
-  } else {
-    command->ReadReply(MessageIn());
-  }
-  net.EndMessageRead();
+  const bool read = event ? command->ReadEvent(MessageIn()) : command->ReadReply(MessageIn());
+  // A short or overlong answer is dropped, never shown half read.
+  if (!net.EndMessageRead() || !read) return;
   if (event) {
     command->ShowEvent();
   } else {

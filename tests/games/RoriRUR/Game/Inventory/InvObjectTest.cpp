@@ -360,5 +360,47 @@ TEST_F(InvObjectTest, AmmunitionNewsFromAClientIsIgnoredByTheServer) {
   engine::Network().Reset();
 }
 
+// The server's ammunition news is taken only when read whole: a count or a
+// gone notice of another size changes nothing on the client's copy.
+TEST_F(InvObjectTest, AmmunitionNewsOfTheWrongSizeIsDroppedByTheClient) {
+  CInProcessNetwork network;
+  auto serverLink = network.Listen("authority");
+  auto clientLink = network.Connect("authority");
+  CNetSession client;
+  ASSERT_TRUE(engine::Network().StartServer(serverLink.get()));
+  engine::Network().AttachToFrameLoop(engine::FrameLoop());
+  ASSERT_TRUE(client.StartClient(clientLink.get()));
+  engine::FrameLoop().RunFrame(nullptr);
+  client.Pump();
+
+  auto* box = MakeItem<Ammo>("Box");
+  box->SetAmmo(30);
+  const int netId = engine::Network().AssignNetID(box);
+  auto* copy = MakeItem<Ammo>("BoxCopy");
+  copy->SetAmmo(30);
+  copy->SetRole(2);
+  ASSERT_TRUE(client.RegisterNetObject(copy, netId, net::kServerOwnerID));
+  auto send = [&](int type, std::initializer_list<int32_t> values) {
+    ASSERT_TRUE(engine::Network().MessageNew(box, type));
+    for (int32_t value : values) engine::Network().GetMessageWriter().WriteInt32(value);
+    ASSERT_TRUE(engine::Network().SendToAll());
+    engine::FrameLoop().RunFrame(nullptr);
+    client.Pump();
+  };
+  const struct {
+    const char* name;
+    std::initializer_list<int32_t> values;
+    int amount;
+  } counts[] = {{"overlong", {12, 7}, 30}, {"short", {}, 30}, {"whole", {12}, 12}};
+  for (const auto& c : counts) {
+    send(Ammo::kMessageAmmoCount, c.values);
+    EXPECT_EQ(copy->GetAmount(), c.amount) << c.name;
+  }
+  send(Ammo::kMessageAmmoGone, {1});
+  EXPECT_TRUE(copy->IsWithinDistance(pawn, 1e9f)) << "an overlong gone notice must not kill the copy";
+  client.Stop();
+  engine::Network().Reset();
+}
+
 }  // namespace
 }  // namespace rorirur_test

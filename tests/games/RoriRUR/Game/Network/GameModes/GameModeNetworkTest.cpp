@@ -239,6 +239,55 @@ TEST_F(GameModeNetworkTest, ChatNicksAndConsoleLinesCrossTheWireInTheSendersName
   EXPECT_EQ(CountWith(Notices(a.mode())->shown, "15 "), 2);
 }
 
+// A console message is acted on only when it was read whole: a reply cut
+// short or carrying bytes past its end is never shown, a command cut short
+// never runs.
+TEST_F(GameModeNetworkTest, AConsoleMessageShortOrOverlongIsDropped) {
+  auto* aCommands = dynamic_cast<TestConsoleCommands*>(a.mode()->GetConsoleCommands());
+  auto* serverCommands = dynamic_cast<TestConsoleCommands*>(mode->GetConsoleCommands());
+  ASSERT_NE(aCommands, nullptr);
+  ASSERT_NE(serverCommands, nullptr);
+  enum class Tail { Whole, Short, Overlong };
+  const struct {
+    const char* name;
+    Tail tail;
+    int shown;
+  } replies[] = {{"whole", Tail::Whole, 1}, {"short", Tail::Short, 0}, {"overlong", Tail::Overlong, 0}};
+  for (const auto& c : replies) {
+    SCOPED_TRACE(c.name);
+    aCommands->say.repliesShown = 0;
+    aCommands->say.reply = L"before";
+    CNetSession& net = engine::Network();
+    ASSERT_TRUE(net.MessageNew(mode, game_mode::kMsgConsoleReply));
+    net.GetMessageWriter().WriteInt32(aCommands->say.GetId());
+    if (c.tail != Tail::Short) net.GetMessageWriter().WriteWText(L"answer");
+    if (c.tail == Tail::Overlong) net.GetMessageWriter().WriteInt32(7);
+    net.SendToClient(1);
+    Step();
+    EXPECT_EQ(aCommands->say.repliesShown, c.shown);
+  }
+
+  const struct {
+    const char* name;
+    bool withData;
+    size_t runs;
+  } commands[] = {{"whole", true, 1}, {"short", false, 0}};
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.name);
+    serverCommands->executedIssuers.clear();
+    On<int>(a, [&] {
+      CNetSession& net = engine::Network();
+      net.MessageNew(a.mode(), game_mode::kMsgConsoleCommand);
+      net.GetMessageWriter().WriteInt32(aCommands->say.GetId());
+      if (c.withData) net.GetMessageWriter().WriteInt32(1);
+      net.SendToServer();
+      return 0;
+    });
+    Step();
+    EXPECT_EQ(serverCommands->executedIssuers.size(), c.runs);
+  }
+}
+
 TEST_F(GameModeNetworkTest, KicksAndForgedServerMessages) {
   // Mode 7 sends the kick but announces nothing; the client shows mode 0's reason.
   mode->KickPlayerWithMode(2, 7);

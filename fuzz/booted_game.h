@@ -1,0 +1,43 @@
+#pragma once
+// The race game booted as the launcher boots it, once per fuzzing process,
+// over the bundled data and a scratch write directory of its own, with the
+// crash log kept quiet. Null when the game does not start.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "games/GameEngine/EngineServices.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/process_binding.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/services/tools.h"
+#include "platform/filesystem/crash_log.h"
+#include "platform/filesystem/fs.h"
+
+extern "C" IScriptManager* InitializeGameScriptDLL();
+extern "C" void ShutdownGameScriptDLL();
+
+namespace fuzz_support {
+
+inline IGame* BootGame(const char* tag) {
+  fs::crashlog::set_sink([](std::string_view) {});
+  const auto dir = std::filesystem::temp_directory_path() / (std::string(tag) + "-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  if (!fs::init(dir.string(), fs::kWriteModeEnabled, "out/cache", false, true)) return nullptr;
+  fs::add_source(ZX_FUZZ_DATA_DIR, 2);
+  InitializeGameScriptFn(&InitializeGameScriptDLL, &ShutdownGameScriptDLL);
+  g_pTools = &engine::Tools();
+  g_pObjectManager = &engine::ObjectManager();
+  g_pClassLookup = &engine::rtti::ClassLookup();
+  engine::FrameLoop().SetStep(0.02);
+  IGame* game = CreateGame("KelvoGame", nullptr, 1, "");
+  if (!game || game->Initialize("--wd -nologos", 1, nullptr, 0, 0) != 0) return nullptr;
+  engine::FrameLoop().RunFrames(1, game);
+  return game;
+}
+
+}  // namespace fuzz_support

@@ -1,0 +1,43 @@
+// Reads arbitrary bytes as a mesh description (UTF-8 text), then walks what
+// the reader kept the way a model's element lookups do. Nothing may read out
+// of bounds, leak or hang, and nothing kept may be non-finite or inside out.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "foundation/ConfigScriptParser.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/filesystem/crash_log.h"
+
+namespace {
+
+bool Finite(const vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool quiet = [] {
+    fs::crashlog::set_sink([](std::string_view) {});
+    return true;
+  }();
+  (void)quiet;
+  std::wstring text = ScriptAnsiToWide(std::string(reinterpret_cast<const char*>(data), size));
+  text += L"\r\n";
+  SMeshDescription mesh;
+  if (!engine::LoadMeshDescriptionFromText(text.c_str(), text.size(), "fuzz.mdesc", mesh)) return 0;
+  // An accepted description is one the model code may trust without checks.
+  if (!Finite(mesh.extentsMin) || !Finite(mesh.extentsMax)) std::abort();
+  for (const SMeshElement& element : mesh.elements) {
+    if (element.name.empty() || !Finite(element.boxMin) || !Finite(element.boxMax) || !Finite(element.pivot)) std::abort();
+    if (element.boxMin.x > element.boxMax.x || element.boxMin.y > element.boxMax.y || element.boxMin.z > element.boxMax.z)
+      std::abort();
+  }
+  for (const SMeshAnimation& anim : mesh.animations) {
+    if (!std::isfinite(anim.length)) std::abort();
+    for (const SMeshAnimEvent& event : anim.events) (void)event.time;
+  }
+  return 0;
+}
