@@ -5,6 +5,8 @@
 #include "foundation/Random.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/net/net_session.h"
 #include "race/AI/PowerPlayArea.h"
 #include "race/AI/TarskPathManager.h"
 #include "race/Track/RaceFlowHelpers.h"
@@ -185,6 +187,7 @@ void sensor_PowerPlay::Activate(RaceCar* activator, bool remote) {
       RaceCar* car = race_flow::CarOf(mode->GetRacerInAddOrder(i));
       if (car && car->m_PowerPlaySensor == this) car->SetPowerPlaySensor(nullptr);
     }
+    if (race_flow::IsNetworkGame()) SendActivation();
   }
   for (int slot = 0; slot < TestedRacerCount(); ++slot) {
     if (!m_Slots[slot].inside) continue;
@@ -194,6 +197,55 @@ void sensor_PowerPlay::Activate(RaceCar* activator, bool remote) {
   if (m_RunCountLimit >= 0 && m_RunCount >= m_RunCountLimit) DisableCallMethod(&g_SensorCheckMethod);
   SetPathClosed(false);
   m_Activating = false;
+}
+
+void sensor_PowerPlay::SendActivation() {
+  GameModeKelvo* mode = CurrentRaceMode();
+  if (!mode || mode->GetGameModeType() == race_mode::kModeFreeRace) return;
+  if (!MessageNew(kActivationMessage)) return;
+  CNetSession& net = engine::Network();
+  net.GetMessageWriter().WriteInt32(net.GetLocalOwnerID());
+  if (net.IsServer()) {
+    net.SendToAll();
+  } else {
+    net.SendToServer();
+  }
+}
+
+void sensor_PowerPlay::OnMessage() {
+  if (engine::Network().GetMessageType() == kActivationMessage) OnActivationMessage();
+}
+
+bool sensor_PowerPlay::IsOwnersRacerInside(int ownerId) const {
+  GameModeKelvo* mode = CurrentRaceMode();
+  IRaceModeRacer* racer = mode ? mode->FindRacerOfOwner(ownerId) : nullptr;
+  IControlObject* body = racer ? racer->GetRacerBody() : nullptr;
+  return body && track_box::ContainsPoint(m_BoxCentre, m_BoxHalfExtents, ToSensorSpace(body->GetWorldPosition()));
+}
+
+// The owner id in the payload is the sender's word alone: the server runs the
+// power play for the connection the message came on, only while the zone is
+// free and that player's racer stands in it here, and passes that id on; a
+// client takes it only from the server.
+void sensor_PowerPlay::OnActivationMessage() {
+  CNetSession& net = engine::Network();
+  int32_t owner = 0;
+  net.GetMessageReader().ReadInt32(owner);
+  if (!net.EndMessageRead()) return;
+  const int sender = net.GetMessageSender();
+  if (net.IsServer()) {
+    owner = sender;
+    if (sender == net::kServerOwnerID || !IsEnabled() || !IsOwnersRacerInside(owner)) return;
+    if (MessageNew(kActivationMessage)) {
+      net.GetMessageWriter().WriteInt32(owner);
+      net.SendToAllBut(sender);
+    }
+  } else if (sender != net::kServerOwnerID) {
+    return;
+  }
+  GameModeKelvo* mode = CurrentRaceMode();
+  if (!mode || m_PowerPlayActions.empty()) return;
+  Activate(race_flow::CarOf(mode->FindRacerOfOwner(owner)), true);
 }
 
 void sensor_PowerPlay::InvokePostActions() {

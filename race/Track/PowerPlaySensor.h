@@ -20,6 +20,7 @@ class sensor_PowerPlay : public sensor_Track, public IRacePowerPlaySensor {
   static constexpr int kRacerSlots = 12;
   static constexpr int kSoundShortcut = 0;
   static constexpr int kSoundRecharge = 1;
+  static constexpr int kActivationMessage = 114;
   // The run states.
   static constexpr int kIdle = 0;
   static constexpr int kActionsRunning = 1;
@@ -44,6 +45,9 @@ class sensor_PowerPlay : public sensor_Track, public IRacePowerPlaySensor {
   virtual bool IntersectsSegment(const vec3& previousLocal, const vec3& currentLocal);
   virtual void OnRacerEnter(RaceCar* vehicle);
   virtual void OnRacerLeave(RaceCar* vehicle);
+  // Tells the other machines this machine's player ran the power play.
+  virtual void SendActivation();
+  virtual void OnActivationMessage();
   virtual void Activate(RaceCar* activator, bool remote);
   virtual void InvokePostActions();
   virtual int GetPointCost() const { return m_PointCost; }
@@ -51,6 +55,7 @@ class sensor_PowerPlay : public sensor_Track, public IRacePowerPlaySensor {
 
   void OnPostCreate() override;
   void OnPostUpdate() override;
+  void OnMessage() override;
   // sensor_Track's chunks, then chunk 1136. A run under way is not resumed:
   // a load leaves the zone idle and enabled.
   void Save(ISaveFile* file) override;
@@ -86,6 +91,8 @@ class sensor_PowerPlay : public sensor_Track, public IRacePowerPlaySensor {
   int TestedRacerCount() const;
   RaceCar* TestedRacer(int slot) const;
   void SetPathClosed(bool closed);
+  // The server's own test of where the sender's racer stands.
+  bool IsOwnersRacerInside(int ownerId) const;
   void RestartChecks();
 
   vec3 m_BoxCentre{0.0f, 0.0f, 0.0f};
