@@ -13,6 +13,7 @@
 #include "race/Track/TrackSensorBox.h"
 #include "scripting/LevelScript/Action.h"
 #include "scripting/LevelScript/Condition.h"
+#include "scripting/LevelScript/Movie.h"
 
 CRTTIGameScript<sensor_PowerPlay> sensor_PowerPlay::s_RTTI("sensor_PowerPlay", sensor_PowerPlay::kClassId,
                                                            &sensor_PowerPlay::RegisterFields, &sensor_Track::s_RTTI);
@@ -257,13 +258,28 @@ void sensor_PowerPlay::OnRacerFinishedPowerPlay(IGSObject* racer) {
   if (m_Activator && static_cast<IGSObject*>(m_Activator) == racer) m_CurrentPostDelay = 0.0f;
 }
 
-// No movie of the level is measured here, so the power-play actions and the
-// post actions take no time of their own: only the delay and the cooldown.
+float sensor_PowerPlay::MeasureMovies(const ActionList& actions, std::vector<int>* models) const {
+  ILevel* level = GetLevel();
+  float longest = 0.0f;
+  if (!level) return longest;
+  for (Action* action : actions) {
+    auto* play = dynamic_cast<act_Movie*>(action);
+    if (!play || !play->cMovie) continue;
+    const qrv::string name = play->cMovie->GetMovieName();
+    if (models) {
+      for (IGSObject* model : level->GetMovieModelObjects(name.c_str())) models->push_back(model->GetID());
+    }
+    longest = std::max(longest, level->MovieGetLength(name.c_str()));
+  }
+  return longest;
+}
+
 void sensor_PowerPlay::OnPostCreate() {
   sensor_Track::OnPostCreate();
   m_CurrentPostDelay = m_PostActionsDelay;
-  m_ActionsLength = 0.0f;
-  m_PostActionsLength = 0.0f;
+  m_MovieModelIds.clear();
+  m_ActionsLength = MeasureMovies(m_PowerPlayActions, &m_MovieModelIds);
+  m_PostActionsLength = MeasureMovies(m_PowerPlayPostActions, nullptr);
 }
 
 void sensor_PowerPlay::OnPostUpdate() {

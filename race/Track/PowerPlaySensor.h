@@ -5,6 +5,8 @@
 // actions once the actions are done and closes the path again; after a
 // cooldown the zone is ready once more.
 
+#include <vector>
+
 #include "race/Track/RaceScriptFaces.h"
 #include "race/Track/TrackSensor.h"
 
@@ -62,6 +64,9 @@ class sensor_PowerPlay : public sensor_Track, public IRacePowerPlaySensor {
   void Load(ISaveFile* file) override;
 
   int GetRunState() const { return m_RunState; }
+  float GetActionsLength() const { return m_ActionsLength; }
+  float GetPostActionsLength() const { return m_PostActionsLength; }
+  const std::vector<int>& GetMovieModelIds() const { return m_MovieModelIds; }
   int GetRunCount() const { return m_RunCount; }
   bool IsSlotInside(int slot) const { return slot >= 0 && slot < kRacerSlots && m_Slots[slot].inside; }
 
@@ -94,6 +99,9 @@ class sensor_PowerPlay : public sensor_Track, public IRacePowerPlaySensor {
   // The server's own test of where the sender's racer stands.
   bool IsOwnersRacerInside(int ownerId) const;
   void RestartChecks();
+  // The longest movie the list's movie actions play (0 without one); the
+  // models those movies animate go to `models` when given.
+  float MeasureMovies(const ActionList& actions, std::vector<int>* models) const;
 
   vec3 m_BoxCentre{0.0f, 0.0f, 0.0f};
   vec3 m_BoxHalfExtents{50.0f, 50.0f, 50.0f};
@@ -107,4 +115,6 @@ class sensor_PowerPlay : public sensor_Track, public IRacePowerPlaySensor {
   float m_ActionsLength = 1.0f;
   float m_PostActionsLength = 1.0f;
   float m_CurrentPostDelay = 1.0f;
+  // By id: a model the level deletes is simply not found any more.
+  std::vector<int> m_MovieModelIds;
 };

@@ -101,5 +101,81 @@ TEST_F(PowerPlaySensorGameTest, FinishingThePowerPlayCutsThePostDelayAndANegativ
   EXPECT_TRUE(zone->IsEnabled());
 }
 
+// The zone's power play starts a 4 s film, its post actions a 3 s one.
+constexpr const char* kFilms = R"(
+!movie(s, f)
+!model(s)
+movie("Film07", 4) {
+  model("Start")
+  model("East1")
+}
+movie("Film12", 3)
+object("MovieKelvo", "Opening") {
+  int("nMovie", 7)
+}
+object("MovieKelvo", "Closing") {
+  int("nMovie", 12)
+}
+object("act_Movie", "PlayOpening") {
+  ref("cMovie", "Opening")
+}
+object("act_Movie", "PlayClosing") {
+  ref("cMovie", "Closing")
+}
+)";
+
+TEST_F(PowerPlaySensorGameTest, TheLevelsFilmsSetHowLongTheActionsAndThePostActionsRun) {
+  GameModeKelvo* mode =
+      BootOvalWith(std::string(kFilms) +
+                   "object(\"act_Wait\", \"Show\")\nobject(\"sensor_PowerPlay\", \"Shortcut\") {\n  position(" +
+                   At(kPlayerSpot) +
+                   ")\n  scale([10, 10, 10])\n  float(\"fCheckInterval\", 0.1)\n"
+                   "  ref(\"m_PowerPlayActions\", \"Show\")\n  ref(\"m_PowerPlayActions\", \"PlayOpening\")\n"
+                   "  ref(\"m_PowerPlayPostActions\", \"PlayClosing\")\n  float(\"m_PostActionsDelay\", 1)\n"
+                   "  float(\"m_CooldownTime\", 2)\n}\n"
+                   "object(\"act_PowerPlayFinish\", \"Done\") {\n  ref(\"m_InitiatingSensor\", \"Shortcut\")\n}\n");
+  ASSERT_NE(mode, nullptr);
+  auto* zone = Named<sensor_PowerPlay>("Shortcut");
+  ASSERT_NE(zone, nullptr);
+  EXPECT_FLOAT_EQ(zone->GetActionsLength(), 4.0f);
+  EXPECT_FLOAT_EQ(zone->GetPostActionsLength(), 3.0f);
+  const std::vector<int> models = {Module()->GetObjectByName("Start")->GetID(),
+                                   Module()->GetObjectByName("East1")->GetID()};
+  EXPECT_EQ(zone->GetMovieModelIds(), models);
+
+  RaceCar* car = PlayerCar(mode);
+  ASSERT_NE(car, nullptr);
+  RunToStart(mode);
+  const auto runOnce = [&] {
+    car->AddPowerPlayLevel(3, true);
+    Seconds(0.3);
+    ASSERT_EQ(car->m_PowerPlaySensor, zone);
+    car->OnInputAction(21, 1.0f);
+    ASSERT_EQ(zone->GetRunState(), sensor_PowerPlay::kActionsRunning);
+  };
+  // The film, then the delay, then the closing film, then the cooldown.
+  runOnce();
+  Seconds(4.8);
+  EXPECT_EQ(zone->GetRunState(), sensor_PowerPlay::kActionsRunning);
+  Seconds(0.4);
+  EXPECT_EQ(zone->GetRunState(), sensor_PowerPlay::kPostActionsRunning);
+  Seconds(2.6);
+  EXPECT_EQ(zone->GetRunState(), sensor_PowerPlay::kPostActionsRunning);
+  Seconds(0.4);
+  EXPECT_EQ(zone->GetRunState(), sensor_PowerPlay::kCoolingDown);
+  Seconds(2.2);
+  ASSERT_EQ(zone->GetRunState(), sensor_PowerPlay::kIdle);
+
+  // Finished early, the post actions still wait for the opening film's end.
+  runOnce();
+  ActionList finish;
+  finish.push_back(Named<Action>("Done"));
+  RunActionChainWithParam(finish, car);
+  Seconds(3.8);
+  EXPECT_EQ(zone->GetRunState(), sensor_PowerPlay::kActionsRunning);
+  Seconds(0.4);
+  EXPECT_EQ(zone->GetRunState(), sensor_PowerPlay::kPostActionsRunning);
+}
+
 }  // namespace
 }  // namespace track_test
