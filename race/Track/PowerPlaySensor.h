@@ -23,6 +23,11 @@ class sensor_PowerPlay : public sensor_Track, public IRacePowerPlaySensor {
   static constexpr int kSoundShortcut = 0;
   static constexpr int kSoundRecharge = 1;
   static constexpr int kActivationMessage = 114;
+  // The racer's vehicle plays them as it is linked to the zone.
+  static constexpr const char* kShortcutSound = "Shortcut.wav";
+  static constexpr const char* kShortcutCommentator = "commentator_shortcut_available.wav";
+  static constexpr const char* kRechargeSound = "Recharge.wav";
+  static constexpr const char* kRechargeCommentator = "commentator_recharge_available.wav";
   // The run states.
   static constexpr int kIdle = 0;
   static constexpr int kActionsRunning = 1;

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/scheduler.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/media/sound_layer.h"
+#include "platform/engine/save/save_manager.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Track/PowerPlaySensor.h"
 #include "race/Track/RaceFlowScript.h"
@@ -175,6 +180,75 @@ TEST_F(PowerPlaySensorGameTest, TheLevelsFilmsSetHowLongTheActionsAndThePostActi
   EXPECT_EQ(zone->GetRunState(), sensor_PowerPlay::kActionsRunning);
   Seconds(0.4);
   EXPECT_EQ(zone->GetRunState(), sensor_PowerPlay::kPostActionsRunning);
+}
+
+TEST_F(PowerPlaySensorGameTest, ASaveTakenDuringARunLoadsTheZoneIdleEnabledAndCheckingWithItsRunCount) {
+  GameModeKelvo* mode = BootZone("  float(\"m_CooldownTime\", 30)\n");
+  ASSERT_NE(mode, nullptr);
+  auto* zone = Named<sensor_PowerPlay>("Shortcut");
+  RaceCar* car = PlayerCar(mode);
+  ASSERT_NE(car, nullptr);
+  RunToStart(mode);
+  car->AddPowerPlayLevel(3, true);
+  Seconds(0.3);
+  ASSERT_EQ(car->m_PowerPlaySensor, zone);
+  car->OnInputAction(21, 1.0f);
+  ASSERT_EQ(zone->GetRunState(), sensor_PowerPlay::kActionsRunning);
+  ASSERT_FALSE(zone->IsEnabled());
+
+  SgMemory image;
+  SgController::GetInstance().SetSaveManager(&engine::SaveManager());
+  ASSERT_EQ(SgController::GetInstance().SaveGame(Module(), "", &image, nullptr, L"", nullptr), SgResult::kOk);
+  const int firstId = Module()->GetID();
+  engine::UnloadLevel(Module());
+  engine::ObjectManager().SetNextIDValue(firstId);
+  auto* fresh = dynamic_cast<BrimelModule*>(engine::LoadModule("Data/Maps/Oval/Oval.exp"));
+  ASSERT_NE(fresh, nullptr);
+  ASSERT_EQ(SgController::GetInstance().LoadGame("", &image, fresh, false, false), SgResult::kOk);
+  auto* loaded = dynamic_cast<sensor_PowerPlay*>(fresh->GetObjectByName("Shortcut"));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetRunState(), sensor_PowerPlay::kIdle) << "a run under way is not resumed";
+  EXPECT_TRUE(loaded->IsEnabled());
+  EXPECT_EQ(loaded->GetRunCount(), 1);
+  EXPECT_FALSE(engine::Scheduler().GetCalls(loaded).empty()) << "it checks again";
+}
+
+TEST_F(PowerPlaySensorGameTest, ThePlayersQuadLinkedToAZoneHearsItsSoundsAtMostEveryFiveSeconds) {
+  GameModeKelvo* mode = BootZone("  enum(\"m_SoundOnEnter\", \"EPowerPlaySoundType::Recharge\")\n");
+  ASSERT_NE(mode, nullptr);
+  auto* zone = Named<sensor_PowerPlay>("Shortcut");
+  RaceCar* car = PlayerCar(mode);
+  ASSERT_NE(car, nullptr);
+  ASSERT_TRUE(zone->IsRechargeSound());
+  ASSERT_TRUE(car->IsSkillAvailable(2));
+  const auto heard = [](const char* name) {
+    int n = 0;
+    for (const std::string& line : engine::Sound().GetLog()) {
+      n += line.find(std::string("Play2D ")) == 0 && line.find(name) != std::string::npos;
+    }
+    return n;
+  };
+  RunToStart(mode);
+  engine::Sound().ClearLog();
+  // In, out and in again within 5 s: one pair of sounds.
+  car->AddPowerPlayLevel(3, true);
+  Seconds(0.3);
+  ASSERT_EQ(car->m_PowerPlaySensor, zone);
+  zone->SetWorldPosition(kPlayerSpot + vec3(0.0f, 0.0f, 8000.0f));
+  Seconds(0.3);
+  EXPECT_EQ(car->m_PowerPlaySensor, nullptr);
+  zone->SetWorldPosition(kPlayerSpot);
+  car->AddPowerPlayLevel(3, true);
+  Seconds(0.3);
+  ASSERT_EQ(car->m_PowerPlaySensor, zone);
+  EXPECT_EQ(heard(sensor_PowerPlay::kRechargeSound), 1);
+  EXPECT_EQ(heard(sensor_PowerPlay::kRechargeCommentator), 1);
+  EXPECT_EQ(heard(sensor_PowerPlay::kShortcutSound), 0);
+  zone->SetWorldPosition(kPlayerSpot + vec3(0.0f, 0.0f, 8000.0f));
+  Seconds(5.0);
+  zone->SetWorldPosition(kPlayerSpot);
+  Seconds(0.3);
+  EXPECT_EQ(heard(sensor_PowerPlay::kRechargeSound), 2) << "5 s later it is heard again";
 }
 
 }  // namespace
