@@ -277,8 +277,8 @@ float sensor_PowerPlay::MeasureMovies(const ActionList& actions, std::vector<int
 void sensor_PowerPlay::OnPostCreate() {
   sensor_Track::OnPostCreate();
   m_CurrentPostDelay = m_PostActionsDelay;
-  m_MovieModelIds.clear();
-  m_ActionsLength = MeasureMovies(m_PowerPlayActions, &m_MovieModelIds);
+  m_MovieModels.clear();
+  m_ActionsLength = MeasureMovies(m_PowerPlayActions, &m_MovieModels);
   m_PostActionsLength = MeasureMovies(m_PowerPlayPostActions, nullptr);
 }
 

@@ -71,7 +71,7 @@ class sensor_PowerPlay : public sensor_Track, public IRacePowerPlaySensor {
   int GetRunState() const { return m_RunState; }
   float GetActionsLength() const { return m_ActionsLength; }
   float GetPostActionsLength() const { return m_PostActionsLength; }
-  const std::vector<int>& GetMovieModelIds() const { return m_MovieModelIds; }
+  const std::vector<int>& GetMovieModelIds() const { return m_MovieModels; }
   int GetRunCount() const { return m_RunCount; }
   bool IsSlotInside(int slot) const { return slot >= 0 && slot < kRacerSlots && m_Slots[slot].inside; }
 
@@ -121,5 +121,5 @@ class sensor_PowerPlay : public sensor_Track, public IRacePowerPlaySensor {
   float m_PostActionsLength = 1.0f;
   float m_CurrentPostDelay = 1.0f;
   // By id: a model the level deletes is simply not found any more.
-  std::vector<int> m_MovieModelIds;
+  std::vector<int> m_MovieModels;
 };
