@@ -178,5 +178,26 @@ TEST_F(NetTrackZonesTest, AClientsPowerPlayRunsOnEveryMachineOnlyForTheSenderSta
   EXPECT_EQ(RunCounts(), (std::vector<int>{1, 1, 1}));
 }
 
+// The same machines over UDP on the loopback address.
+class NetTrackZonesEnetTest : public NetTrackZonesTest {
+ protected:
+  NetTrackZonesEnetTest() { overEnet = true; }
+};
+
+TEST_F(NetTrackZonesEnetTest, OverUdpTheServerRunsThePowerPlayForTheSendersConnectionNotThePayloadsOwner) {
+  BootThreeMachines();
+  const int ownerB = OwnerOf(*b);
+  Place(ownerB, kShortcutSpot);
+  // a, outside, speaks for b; then b, inside, sends for itself without
+  // running the zone at home. Had the server trusted a's payload, b's own
+  // message would find the zone taken and a would hear of b's run.
+  Forge(*a, Named<sensor_PowerPlay>(*a, "Shortcut"), sensor_PowerPlay::kActivationMessage, &ownerB);
+  Frames(20);
+  On(*b, [&] { Named<sensor_PowerPlay>(*b, "Shortcut")->SendActivation(); });
+  RunUntil([&] { return RunCounts()[1] > 0 || RunCounts()[2] > 0; }, 3000);
+  Frames(20);
+  EXPECT_EQ(RunCounts(), (std::vector<int>{1, 1, 0}));
+}
+
 }  // namespace
 }  // namespace kelvo_test
