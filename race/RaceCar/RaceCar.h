@@ -477,7 +477,9 @@ class RaceCar : public CarWithSounds,
   int m_SoundZoneSensorId = 0;
   // The power-play zone the car stands in (null: none); triggering it pays
   // the zone's cost from the car's points.
-  void SetPowerPlaySensor(IGSObject* sensor) { m_PowerPlaySensor = sensor; }
+  // Links the racer to the power-play zone it stands in (null unlinks); the
+  // local player hears the zone's sounds, at most every 5 s.
+  void SetPowerPlaySensor(IGSObject* sensor);
   bool TriggerPowerPlay();
   std::unordered_map<const RaceCar*, float> m_TakenDownBy;
   float m_SplitTimes[5] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
@@ -1170,6 +1172,7 @@ class RaceCar : public CarWithSounds,
   // Objects of other areas of the game, known here only by class name.
   IGSObject* m_HillCollider = nullptr;
   IGSObject* m_PowerPlaySensor = nullptr;
+  float m_LastPowerPlaySoundTime = -1000000.0f;
   // Values the record keeps in place for the quad and for state of the
   // car's model that nothing here reads; they round-trip unchanged.
   struct SaveCarried {

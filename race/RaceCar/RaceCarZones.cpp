@@ -1,6 +1,7 @@
 // Parameter zones and special areas of the track, checked a few times a
 // second from the car's post-update.
 
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/RaceCar/RaceCarServiceFaces.h"
@@ -8,6 +9,9 @@
 
 namespace race_car_zones {
 constexpr float kAreaPeriod = 0.5f;
+constexpr float kPowerPlaySoundInterval = 5.0f;
+constexpr float kPowerPlaySoundVolume = 1.5f;
+constexpr int kPowerPlaySoundGroup = 6;
 
 RaceCar::ZoneParam& Entry(std::unordered_map<std::string, RaceCar::ZoneParam>& params, const std::string& name,
                           int kind) {
@@ -74,6 +78,20 @@ void RaceCar::UpdateAreas(float frameTime) {
       for (int i = 0; i < 3; ++i) m_AreaValues[i] = area->GetAreaValue(i);
       return;
     }
+  }
+}
+
+void RaceCar::SetPowerPlaySensor(IGSObject* sensor) {
+  m_PowerPlaySensor = sensor;
+  auto* zone = dynamic_cast<sensor_PowerPlay*>(sensor);
+  if (!zone || !IsLocalPlayerCar()) return;
+  const float now = static_cast<float>(GetTime());
+  if (now - m_LastPowerPlaySoundTime < race_car_zones::kPowerPlaySoundInterval) return;
+  m_LastPowerPlaySoundTime = now;
+  const bool recharge = zone->IsRechargeSound();
+  for (const char* name : {recharge ? sensor_PowerPlay::kRechargeSound : sensor_PowerPlay::kShortcutSound,
+                           recharge ? sensor_PowerPlay::kRechargeCommentator : sensor_PowerPlay::kShortcutCommentator}) {
+    SoundPlaySound2D(this, name, false, race_car_zones::kPowerPlaySoundVolume, race_car_zones::kPowerPlaySoundGroup, 0);
   }
 }
 

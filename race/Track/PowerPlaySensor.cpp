@@ -5,12 +5,15 @@
 #include "foundation/Random.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/net/net_session.h"
 #include "race/AI/PowerPlayArea.h"
 #include "race/AI/TarskPathManager.h"
 #include "race/Track/RaceFlowHelpers.h"
 #include "race/Track/TrackSensorBox.h"
 #include "scripting/LevelScript/Action.h"
 #include "scripting/LevelScript/Condition.h"
+#include "scripting/LevelScript/Movie.h"
 
 CRTTIGameScript<sensor_PowerPlay> sensor_PowerPlay::s_RTTI("sensor_PowerPlay", sensor_PowerPlay::kClassId,
                                                            &sensor_PowerPlay::RegisterFields, &sensor_Track::s_RTTI);
@@ -185,6 +188,7 @@ void sensor_PowerPlay::Activate(RaceCar* activator, bool remote) {
       RaceCar* car = race_flow::CarOf(mode->GetRacerInAddOrder(i));
       if (car && car->m_PowerPlaySensor == this) car->SetPowerPlaySensor(nullptr);
     }
+    if (race_flow::IsNetworkGame()) SendActivation();
   }
   for (int slot = 0; slot < TestedRacerCount(); ++slot) {
     if (!m_Slots[slot].inside) continue;
@@ -196,6 +200,55 @@ void sensor_PowerPlay::Activate(RaceCar* activator, bool remote) {
   m_Activating = false;
 }
 
+void sensor_PowerPlay::SendActivation() {
+  GameModeKelvo* mode = CurrentRaceMode();
+  if (!mode || mode->GetGameModeType() == race_mode::kModeFreeRace) return;
+  if (!MessageNew(kActivationMessage)) return;
+  CNetSession& net = engine::Network();
+  net.GetMessageWriter().WriteInt32(net.GetLocalOwnerID());
+  if (net.IsServer()) {
+    net.SendToAll();
+  } else {
+    net.SendToServer();
+  }
+}
+
+void sensor_PowerPlay::OnMessage() {
+  if (engine::Network().GetMessageType() == kActivationMessage) OnActivationMessage();
+}
+
+bool sensor_PowerPlay::IsOwnersRacerInside(int ownerId) const {
+  GameModeKelvo* mode = CurrentRaceMode();
+  IRaceModeRacer* racer = mode ? mode->FindRacerOfOwner(ownerId) : nullptr;
+  IControlObject* body = racer ? racer->GetRacerBody() : nullptr;
+  return body && track_box::ContainsPoint(m_BoxCentre, m_BoxHalfExtents, ToSensorSpace(body->GetWorldPosition()));
+}
+
+// The owner id in the payload is the sender's word alone: the server runs the
+// power play for the connection the message came on, only while the zone is
+// free and that player's racer stands in it here, and passes that id on; a
+// client takes it only from the server.
+void sensor_PowerPlay::OnActivationMessage() {
+  CNetSession& net = engine::Network();
+  int32_t owner = 0;
+  net.GetMessageReader().ReadInt32(owner);
+  if (!net.EndMessageRead()) return;
+  const int sender = net.GetMessageSender();
+  if (net.IsServer()) {
+    owner = sender;
+    if (sender == net::kServerOwnerID || !IsEnabled() || !IsOwnersRacerInside(owner)) return;
+    if (MessageNew(kActivationMessage)) {
+      net.GetMessageWriter().WriteInt32(owner);
+      net.SendToAllBut(sender);
+    }
+  } else if (sender != net::kServerOwnerID) {
+    return;
+  }
+  GameModeKelvo* mode = CurrentRaceMode();
+  if (!mode || m_PowerPlayActions.empty()) return;
+  Activate(race_flow::CarOf(mode->FindRacerOfOwner(owner)), true);
+}
+
 void sensor_PowerPlay::InvokePostActions() {
   if (!m_PowerPlayPostActions.empty()) RunActionChain(m_PowerPlayPostActions);
   SetPathClosed(true);
@@ -205,13 +258,28 @@ void sensor_PowerPlay::OnRacerFinishedPowerPlay(IGSObject* racer) {
   if (m_Activator && static_cast<IGSObject*>(m_Activator) == racer) m_CurrentPostDelay = 0.0f;
 }
 
-// No movie of the level is measured here, so the power-play actions and the
-// post actions take no time of their own: only the delay and the cooldown.
+float sensor_PowerPlay::MeasureMovies(const ActionList& actions, std::vector<int>* models) const {
+  ILevel* level = GetLevel();
+  float longest = 0.0f;
+  if (!level) return longest;
+  for (Action* action : actions) {
+    auto* play = dynamic_cast<act_Movie*>(action);
+    if (!play || !play->cMovie) continue;
+    const qrv::string name = play->cMovie->GetMovieName();
+    if (models) {
+      for (IGSObject* model : level->GetMovieModelObjects(name.c_str())) models->push_back(model->GetID());
+    }
+    longest = std::max(longest, level->MovieGetLength(name.c_str()));
+  }
+  return longest;
+}
+
 void sensor_PowerPlay::OnPostCreate() {
   sensor_Track::OnPostCreate();
   m_CurrentPostDelay = m_PostActionsDelay;
-  m_ActionsLength = 0.0f;
-  m_PostActionsLength = 0.0f;
+  m_MovieModels.clear();
+  m_ActionsLength = MeasureMovies(m_PowerPlayActions, &m_MovieModels);
+  m_PostActionsLength = MeasureMovies(m_PowerPlayPostActions, nullptr);
 }
 
 void sensor_PowerPlay::OnPostUpdate() {

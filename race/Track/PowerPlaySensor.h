@@ -5,6 +5,8 @@
 // actions once the actions are done and closes the path again; after a
 // cooldown the zone is ready once more.
 
+#include <vector>
+
 #include "race/Track/RaceScriptFaces.h"
 #include "race/Track/TrackSensor.h"
 
@@ -20,6 +22,12 @@ class sensor_PowerPlay : public sensor_Track, public IRacePowerPlaySensor {
   static constexpr int kRacerSlots = 12;
   static constexpr int kSoundShortcut = 0;
   static constexpr int kSoundRecharge = 1;
+  static constexpr int kActivationMessage = 114;
+  // The racer's vehicle plays them as it is linked to the zone.
+  static constexpr const char* kShortcutSound = "Shortcut.wav";
+  static constexpr const char* kShortcutCommentator = "commentator_shortcut_available.wav";
+  static constexpr const char* kRechargeSound = "Recharge.wav";
+  static constexpr const char* kRechargeCommentator = "commentator_recharge_available.wav";
   // The run states.
   static constexpr int kIdle = 0;
   static constexpr int kActionsRunning = 1;
@@ -44,6 +52,9 @@ class sensor_PowerPlay : public sensor_Track, public IRacePowerPlaySensor {
   virtual bool IntersectsSegment(const vec3& previousLocal, const vec3& currentLocal);
   virtual void OnRacerEnter(RaceCar* vehicle);
   virtual void OnRacerLeave(RaceCar* vehicle);
+  // Tells the other machines this machine's player ran the power play.
+  virtual void SendActivation();
+  virtual void OnActivationMessage();
   virtual void Activate(RaceCar* activator, bool remote);
   virtual void InvokePostActions();
   virtual int GetPointCost() const { return m_PointCost; }
@@ -51,12 +62,16 @@ class sensor_PowerPlay : public sensor_Track, public IRacePowerPlaySensor {
 
   void OnPostCreate() override;
   void OnPostUpdate() override;
+  void OnMessage() override;
   // sensor_Track's chunks, then chunk 1136. A run under way is not resumed:
   // a load leaves the zone idle and enabled.
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
 
   int GetRunState() const { return m_RunState; }
+  float GetActionsLength() const { return m_ActionsLength; }
+  float GetPostActionsLength() const { return m_PostActionsLength; }
+  const std::vector<int>& GetMovieModelIds() const { return m_MovieModels; }
   int GetRunCount() const { return m_RunCount; }
   bool IsSlotInside(int slot) const { return slot >= 0 && slot < kRacerSlots && m_Slots[slot].inside; }
 
@@ -86,7 +101,12 @@ class sensor_PowerPlay : public sensor_Track, public IRacePowerPlaySensor {
   int TestedRacerCount() const;
   RaceCar* TestedRacer(int slot) const;
   void SetPathClosed(bool closed);
+  // The server's own test of where the sender's racer stands.
+  bool IsOwnersRacerInside(int ownerId) const;
   void RestartChecks();
+  // The longest movie the list's movie actions play (0 without one); the
+  // models those movies animate go to `models` when given.
+  float MeasureMovies(const ActionList& actions, std::vector<int>* models) const;
 
   vec3 m_BoxCentre{0.0f, 0.0f, 0.0f};
   vec3 m_BoxHalfExtents{50.0f, 50.0f, 50.0f};
@@ -100,4 +120,6 @@ class sensor_PowerPlay : public sensor_Track, public IRacePowerPlaySensor {
   float m_ActionsLength = 1.0f;
   float m_PostActionsLength = 1.0f;
   float m_CurrentPostDelay = 1.0f;
+  // By id: a model the level deletes is simply not found any more.
+  std::vector<int> m_MovieModels;
 };

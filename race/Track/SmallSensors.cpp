@@ -3,6 +3,7 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "platform/engine/net/net_session.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Track/RaceFlowHelpers.h"
@@ -165,4 +166,56 @@ void sensor_Tutorial::Check() {
   mode->ShowTutorialInfo(false, m_InfoId.c_str(), m_Target, m_Type);
   // One page per sensor and level run.
   DisableCallMethods();
+}
+
+// ---- sensor_GlobalMovie ----
+
+CRTTIGameScript<sensor_GlobalMovie> sensor_GlobalMovie::s_RTTI("sensor_GlobalMovie", sensor_GlobalMovie::kClassId,
+                                                               &sensor_GlobalMovie::RegisterFields,
+                                                               &sensor_TrackBox::s_RTTI);
+
+void sensor_GlobalMovie::RegisterFields() { s_RTTI.SetFlags(CNetSession::kLevelNetClassFlag); }
+
+void sensor_GlobalMovie::FireEnter(GameObject*) {
+  if (!race_flow::IsNetworkGame()) {
+    FireEnterNoObject();
+    return;
+  }
+  // This machine already ran the list for the leader's enter.
+  if (m_ReceivedCount > 0) {
+    --m_ReceivedCount;
+    return;
+  }
+  GameModeKelvo* mode = CurrentRaceMode();
+  IRaceNetPlayer* local = mode ? GameModeKelvo::GetLocalNetRecord() : nullptr;
+  IRaceModeRacer* racer = local ? local->GetRaceVehicle() : nullptr;
+  if (!racer || !mode->IsLeadingRacer(racer)) return;
+  if (MessageNew(kMovieMessage)) {
+    CNetSession& net = engine::Network();
+    if (net.IsServer()) {
+      net.SendToAll();
+    } else {
+      net.SendToServer();
+    }
+  }
+  FireEnterNoObject();
+}
+
+// The message carries nothing to trust: the server takes it only from the
+// owner of the leading racer and passes it on as its own, and a client only
+// from the server. At most one pending enter is skipped, whatever arrives.
+void sensor_GlobalMovie::OnMessage() {
+  CNetSession& net = engine::Network();
+  if (net.GetMessageType() != kMovieMessage || !net.EndMessageRead()) return;
+  const int sender = net.GetMessageSender();
+  if (net.IsServer()) {
+    GameModeKelvo* mode = CurrentRaceMode();
+    IRaceModeRacer* racer = mode ? mode->FindRacerOfOwner(sender) : nullptr;
+    if (sender == net::kServerOwnerID || !racer || !mode->IsLeadingRacer(racer)) return;
+    if (MessageNew(kMovieMessage)) net.SendToAllBut(sender);
+  } else if (sender != net::kServerOwnerID) {
+    return;
+  }
+  m_ReceivedCount = 1;
+  FireEnterNoObject();
 }

@@ -85,3 +85,21 @@ class sensor_Tutorial : public sensor_TrackBox {
  private:
   bool m_TutorialsEnabled = false;
 };
+
+// A cut-scene zone of a network race: the leading racer's enter runs its
+// enter list on every machine, once.
+class sensor_GlobalMovie : public sensor_TrackBox {
+ public:
+  static constexpr int kClassId = 0x225BF;
+  static constexpr int kMovieMessage = 108;
+  static CRTTIGameScript<sensor_GlobalMovie> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  void FireEnter(GameObject* object) override;
+  void OnMessage() override;
+  int GetReceivedCount() const { return m_ReceivedCount; }
+
+ private:
+  int m_ReceivedCount = 0;
+};

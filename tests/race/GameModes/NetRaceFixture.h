@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/engine/net/net_inprocess.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/level/level.h"
 #include "race/GameModes/GameModeKelvoSimpleRaceMultiplayer.h"
 
 namespace kelvo_test {
@@ -101,16 +103,37 @@ class NetRaceFixture : public RaceModeFixture {
       link = network->Connect("server");
     }
     client.link = std::make_unique<RecordingTransport>(std::move(link), &client.log);
-    client.level = dynamic_cast<NetRaceClientLevel*>(
-        engine::ObjectManager().CreateObject(&NetRaceClientLevel::s_RTTI, "ClientLevel"));
-    client.session.SetReplicationLevel(client.level);
-    if (prepareClientLevel) prepareClientLevel(client);
-    EXPECT_TRUE(client.session.StartClient(client.link.get()));
+    if (clientsLoadLevelFile) {
+      // The level file's network objects take their ids as the file loads,
+      // so the machine loads it as a client, before anything arrives.
+      EXPECT_TRUE(client.session.StartClient(client.link.get()));
+      {
+        engine::CNetworkScope scope(client.session);
+        client.level = LoadServersLevelFile();
+      }
+      client.session.SetReplicationLevel(client.level);
+      if (prepareClientLevel) prepareClientLevel(client);
+    } else {
+      client.level = dynamic_cast<NetRaceClientLevel*>(
+          engine::ObjectManager().CreateObject(&NetRaceClientLevel::s_RTTI, "ClientLevel"));
+      client.session.SetReplicationLevel(client.level);
+      if (prepareClientLevel) prepareClientLevel(client);
+      EXPECT_TRUE(client.session.StartClient(client.link.get()));
+    }
     if (pumpedByFrames) client.session.AttachToFrameLoop(engine::FrameLoop());
     Frames(3);
     // Over UDP the answer comes at some later frame.
     if (overEnet) RunUntil([&] { return ModeOf(client) && LocalOf(client); }, 5000);
     return client;
+  }
+
+  // The quarry's level file as the server loaded it, on this machine.
+  NetRaceClientLevel* LoadServersLevelFile() {
+    std::ifstream file(dir_ / "data/Data/Maps/Quarry/Quarry.exp", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::wstring text(bytes.begin(), bytes.end());
+    return dynamic_cast<NetRaceClientLevel*>(
+        engine::LoadLevelFromText("NetRaceClientLevel", text.c_str(), text.size(), "Quarry.exp"));
   }
 
   template <typename F>
@@ -190,6 +213,9 @@ class NetRaceFixture : public RaceModeFixture {
   uint16_t enetPort = 0;
   // Objects the server's level file gets beyond the bundled track's.
   std::string extraLevelObjects;
+  // Set before Join: a joining machine loads the server's level file, in
+  // place of an empty level that only takes the server's objects.
+  bool clientsLoadLevelFile = false;
   // Runs on a joining machine's level before the server's objects arrive.
   std::function<void(Client&)> prepareClientLevel;
   NetModeSource netSource;

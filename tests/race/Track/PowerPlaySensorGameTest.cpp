@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/scheduler.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/media/sound_layer.h"
+#include "platform/engine/save/save_manager.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Track/PowerPlaySensor.h"
 #include "race/Track/RaceFlowScript.h"
@@ -99,6 +104,151 @@ TEST_F(PowerPlaySensorGameTest, FinishingThePowerPlayCutsThePostDelayAndANegativ
   Seconds(0.1);
   EXPECT_EQ(zone->GetRunState(), sensor_PowerPlay::kIdle) << "post actions at once, no cooldown";
   EXPECT_TRUE(zone->IsEnabled());
+}
+
+// The zone's power play starts a 4 s film, its post actions a 3 s one.
+constexpr const char* kFilms = R"(
+!movie(s, f)
+!model(s)
+movie("Film07", 4) {
+  model("Start")
+  model("East1")
+}
+movie("Film12", 3)
+object("MovieKelvo", "Opening") {
+  int("nMovie", 7)
+}
+object("MovieKelvo", "Closing") {
+  int("nMovie", 12)
+}
+object("act_Movie", "PlayOpening") {
+  ref("cMovie", "Opening")
+}
+object("act_Movie", "PlayClosing") {
+  ref("cMovie", "Closing")
+}
+)";
+
+TEST_F(PowerPlaySensorGameTest, TheLevelsFilmsSetHowLongTheActionsAndThePostActionsRun) {
+  GameModeKelvo* mode =
+      BootOvalWith(std::string(kFilms) +
+                   "object(\"act_Wait\", \"Show\")\nobject(\"sensor_PowerPlay\", \"Shortcut\") {\n  position(" +
+                   At(kPlayerSpot) +
+                   ")\n  scale([10, 10, 10])\n  float(\"fCheckInterval\", 0.1)\n"
+                   "  ref(\"m_PowerPlayActions\", \"Show\")\n  ref(\"m_PowerPlayActions\", \"PlayOpening\")\n"
+                   "  ref(\"m_PowerPlayPostActions\", \"PlayClosing\")\n  float(\"m_PostActionsDelay\", 1)\n"
+                   "  float(\"m_CooldownTime\", 2)\n}\n"
+                   "object(\"act_PowerPlayFinish\", \"Done\") {\n  ref(\"m_InitiatingSensor\", \"Shortcut\")\n}\n");
+  ASSERT_NE(mode, nullptr);
+  auto* zone = Named<sensor_PowerPlay>("Shortcut");
+  ASSERT_NE(zone, nullptr);
+  EXPECT_FLOAT_EQ(zone->GetActionsLength(), 4.0f);
+  EXPECT_FLOAT_EQ(zone->GetPostActionsLength(), 3.0f);
+  const std::vector<int> models = {Module()->GetObjectByName("Start")->GetID(),
+                                   Module()->GetObjectByName("East1")->GetID()};
+  EXPECT_EQ(zone->GetMovieModelIds(), models);
+
+  RaceCar* car = PlayerCar(mode);
+  ASSERT_NE(car, nullptr);
+  RunToStart(mode);
+  const auto runOnce = [&] {
+    car->AddPowerPlayLevel(3, true);
+    Seconds(0.3);
+    ASSERT_EQ(car->m_PowerPlaySensor, zone);
+    car->OnInputAction(21, 1.0f);
+    ASSERT_EQ(zone->GetRunState(), sensor_PowerPlay::kActionsRunning);
+  };
+  // The film, then the delay, then the closing film, then the cooldown.
+  runOnce();
+  Seconds(4.8);
+  EXPECT_EQ(zone->GetRunState(), sensor_PowerPlay::kActionsRunning);
+  Seconds(0.4);
+  EXPECT_EQ(zone->GetRunState(), sensor_PowerPlay::kPostActionsRunning);
+  Seconds(2.6);
+  EXPECT_EQ(zone->GetRunState(), sensor_PowerPlay::kPostActionsRunning);
+  Seconds(0.4);
+  EXPECT_EQ(zone->GetRunState(), sensor_PowerPlay::kCoolingDown);
+  Seconds(2.2);
+  ASSERT_EQ(zone->GetRunState(), sensor_PowerPlay::kIdle);
+
+  // Finished early, the post actions still wait for the opening film's end.
+  runOnce();
+  ActionList finish;
+  finish.push_back(Named<Action>("Done"));
+  RunActionChainWithParam(finish, car);
+  Seconds(3.8);
+  EXPECT_EQ(zone->GetRunState(), sensor_PowerPlay::kActionsRunning);
+  Seconds(0.4);
+  EXPECT_EQ(zone->GetRunState(), sensor_PowerPlay::kPostActionsRunning);
+}
+
+TEST_F(PowerPlaySensorGameTest, ASaveTakenDuringARunLoadsTheZoneIdleEnabledAndCheckingWithItsRunCount) {
+  GameModeKelvo* mode = BootZone("  float(\"m_CooldownTime\", 30)\n");
+  ASSERT_NE(mode, nullptr);
+  auto* zone = Named<sensor_PowerPlay>("Shortcut");
+  RaceCar* car = PlayerCar(mode);
+  ASSERT_NE(car, nullptr);
+  RunToStart(mode);
+  car->AddPowerPlayLevel(3, true);
+  Seconds(0.3);
+  ASSERT_EQ(car->m_PowerPlaySensor, zone);
+  car->OnInputAction(21, 1.0f);
+  ASSERT_EQ(zone->GetRunState(), sensor_PowerPlay::kActionsRunning);
+  ASSERT_FALSE(zone->IsEnabled());
+
+  SgMemory image;
+  SgController::GetInstance().SetSaveManager(&engine::SaveManager());
+  ASSERT_EQ(SgController::GetInstance().SaveGame(Module(), "", &image, nullptr, L"", nullptr), SgResult::kOk);
+  const int firstId = Module()->GetID();
+  engine::UnloadLevel(Module());
+  engine::ObjectManager().SetNextIDValue(firstId);
+  auto* fresh = dynamic_cast<BrimelModule*>(engine::LoadModule("Data/Maps/Oval/Oval.exp"));
+  ASSERT_NE(fresh, nullptr);
+  ASSERT_EQ(SgController::GetInstance().LoadGame("", &image, fresh, false, false), SgResult::kOk);
+  auto* loaded = dynamic_cast<sensor_PowerPlay*>(fresh->GetObjectByName("Shortcut"));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetRunState(), sensor_PowerPlay::kIdle) << "a run under way is not resumed";
+  EXPECT_TRUE(loaded->IsEnabled());
+  EXPECT_EQ(loaded->GetRunCount(), 1);
+  EXPECT_FALSE(engine::Scheduler().GetCalls(loaded).empty()) << "it checks again";
+}
+
+TEST_F(PowerPlaySensorGameTest, ThePlayersQuadLinkedToAZoneHearsItsSoundsAtMostEveryFiveSeconds) {
+  GameModeKelvo* mode = BootZone("  enum(\"m_SoundOnEnter\", \"EPowerPlaySoundType::Recharge\")\n");
+  ASSERT_NE(mode, nullptr);
+  auto* zone = Named<sensor_PowerPlay>("Shortcut");
+  RaceCar* car = PlayerCar(mode);
+  ASSERT_NE(car, nullptr);
+  ASSERT_TRUE(zone->IsRechargeSound());
+  ASSERT_TRUE(car->IsSkillAvailable(2));
+  const auto heard = [](const char* name) {
+    int n = 0;
+    for (const std::string& line : engine::Sound().GetLog()) {
+      n += line.find(std::string("Play2D ")) == 0 && line.find(name) != std::string::npos;
+    }
+    return n;
+  };
+  RunToStart(mode);
+  engine::Sound().ClearLog();
+  // In, out and in again within 5 s: one pair of sounds.
+  car->AddPowerPlayLevel(3, true);
+  Seconds(0.3);
+  ASSERT_EQ(car->m_PowerPlaySensor, zone);
+  zone->SetWorldPosition(kPlayerSpot + vec3(0.0f, 0.0f, 8000.0f));
+  Seconds(0.3);
+  EXPECT_EQ(car->m_PowerPlaySensor, nullptr);
+  zone->SetWorldPosition(kPlayerSpot);
+  car->AddPowerPlayLevel(3, true);
+  Seconds(0.3);
+  ASSERT_EQ(car->m_PowerPlaySensor, zone);
+  EXPECT_EQ(heard(sensor_PowerPlay::kRechargeSound), 1);
+  EXPECT_EQ(heard(sensor_PowerPlay::kRechargeCommentator), 1);
+  EXPECT_EQ(heard(sensor_PowerPlay::kShortcutSound), 0);
+  zone->SetWorldPosition(kPlayerSpot + vec3(0.0f, 0.0f, 8000.0f));
+  Seconds(5.0);
+  zone->SetWorldPosition(kPlayerSpot);
+  Seconds(0.3);
+  EXPECT_EQ(heard(sensor_PowerPlay::kRechargeSound), 2) << "5 s later it is heard again";
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The race zones and the smaller sensors of a level file, on the game's own
 // race and quads: the race car reads the zones the race mode collected, the
-// camera zones shift the chase camera, and a tutorial sensor outside a
-// tutorial race gives up at once.
+// camera zones shift the chase camera, a cut-scene zone runs its list for
+// the lone player, and a tutorial sensor outside a tutorial race gives up at
+// once.
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,26 @@ TEST_F(RaceZonesGameTest, ACameraZoneSetsOnlyItsNonZeroShiftAndItsLeaveClearsBot
     Seconds(0.3);
     EXPECT_FLOAT_EQ(camera->GetTargetShift().y, 120.0f) << pass;
   }
+}
+
+TEST_F(RaceZonesGameTest, AlonePlayersEnterOfACutSceneZoneRunsItsListWithoutAnyMessage) {
+  GameModeKelvo* mode = BootOvalWith("object(\"act_Wait\", \"Cut\")\n" +
+                                     Box("sensor_GlobalMovie", "Movie",
+                                         "  ref(\"cOnEnter\", \"Cut\")\n  int(\"nOnEnterTimes\", 3)\n"
+                                         "  float(\"fCheckInterval\", 0.1)\n"));
+  ASSERT_NE(mode, nullptr);
+  auto* zone = Named<sensor_GlobalMovie>("Movie");
+  ASSERT_NE(zone, nullptr);
+  EXPECT_EQ(zone->GetNetID(), 0) << "offline, the level file gives no network id";
+  Seconds(0.5);
+  EXPECT_EQ(zone->nOnEnterTimes, 3) << "no enter before the race runs";
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  Seconds(0.5);
+  EXPECT_EQ(zone->nOnEnterTimes, 2);
+  EXPECT_EQ(zone->GetReceivedCount(), 0);
+  Seconds(1.0);
+  EXPECT_EQ(zone->nOnEnterTimes, 2) << "standing inside is one enter";
 }
 
 TEST_F(RaceZonesGameTest, ATutorialSensorOutsideATutorialRaceStopsAtItsFirstCheck) {
