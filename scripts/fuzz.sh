@@ -52,6 +52,7 @@ start_fuzzer save_image_fuzz 8192
 start_fuzzer expression_fuzz 2048 "$root/fuzz/corpus/expression"
 start_fuzzer curve_file_fuzz 8192 "$root/fuzz/corpus/curve_file"
 start_fuzzer ui_layout_fuzz 4096 "$root/fuzz/corpus/ui_layout"
+start_fuzzer ui_field_stream_fuzz 4096 "$root/fuzz/corpus/ui_field_stream"
 while (( running > 0 )); do
   wait -n || failed=1
   running=$((running - 1))
