@@ -139,6 +139,9 @@ class IUIElementControl : public IUIElement {
   virtual bool OnClickLB(float x, float y) { return (void)x, (void)y, false; }
   virtual bool OnClickRB(float x, float y) { return (void)x, (void)y, false; }
 
+ protected:
+  void CopyUIState(const IUIElement& from) override;
+
  private:
   bool disabled_ = false;
   bool canFocus_ = true;
@@ -161,6 +164,9 @@ class IUIHtml : public IUIElementView {
   CRTTI* GetRTTI() const override;
   void SetSourceString(const char* source) { source_ = source ? source : ""; }
   const std::string& GetSourceString() const { return source_; }
+
+ protected:
+  void CopyUIState(const IUIElement& from) override;
 
  private:
   std::string source_;

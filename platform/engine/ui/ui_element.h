@@ -105,12 +105,21 @@ class IUIElement : public IUIElementTimeLine {
   bool InExtents(float x, float y) const;
   // A UI message on its way up from its sender; true consumes it.
   virtual bool ProcessMessage(const EUIMessage::SUIMessage* message) { return (void)message, false; }
+  // A copy of the element and everything below it, of the same classes,
+  // attached to `parent` (none: left alone): the engine's state, the
+  // registered fields and the field stream's copied, then OnInit below
+  // first. Null when the class cannot be created.
+  IUIElement* Clone(IUIElement* parent);
   // A line of the element's own state for the UI snapshot; empty by default.
   virtual std::string GetDebugStateText() const { return std::string(); }
 
   bool CanAdvanceTimeline() const override { return CanUpdate() && IsActuallyVisible(); }
   void AppendTreeOrder(std::vector<int>& order) const override;
   std::vector<IUIElementTimeLine*> GetTimelineChildren() const override;
+
+ protected:
+  // Each class copies its own engine state after its base's (Clone).
+  virtual void CopyUIState(const IUIElement& from);
 
  private:
   IUIElement* parent_ = nullptr;
@@ -139,6 +148,9 @@ class IUIElementView : public IUIElement {
   void SetMaskSource(const IUIElement* source) { maskSourceId_ = source ? source->GetID() : 0; }
   IUIElement* GetMaskSource() const;
 
+ protected:
+  void CopyUIState(const IUIElement& from) override;
+
  private:
   float alpha_ = 1.0f;
   vec4 colour_{1.0f, 1.0f, 1.0f, 1.0f};
@@ -158,6 +170,9 @@ class IUIImage : public IUIElementView {
   // Numbered shader constants; zero for one never set.
   void SetConst(int index, const vec4& value) { shaderConstants_[index] = value; }
   vec4 GetConst(int index) const;
+
+ protected:
+  void CopyUIState(const IUIElement& from) override;
 
  private:
   std::string texture_;
@@ -202,6 +217,9 @@ class IUIText : public IUIElementView {
   float GetLineFactor() const { return lineFactor_; }
   void SetTextScale(float scale) { textScale_ = scale; }
   float GetTextScale() const { return textScale_; }
+
+ protected:
+  void CopyUIState(const IUIElement& from) override;
 
  private:
   float shadow_[2] = {0.0f, 0.0f};

@@ -106,5 +106,20 @@ TEST_F(UIControlsGameTest, TheHostsInputBlockStopsTheMenuUntilLifted) {
   EXPECT_EQ(screen->pressed, 1);
 }
 
+TEST_F(UIControlsGameTest, ACloneOfAButtonIsPressedByTheMouseAndLinksLikeItsOriginal) {
+  UITestMessageScreen* screen = BootWithMenu();
+  ASSERT_NE(screen, nullptr);
+  IUIElement* top = ui->Find("Fade/Top");
+  ASSERT_NE(top, nullptr);
+  auto* copy = dynamic_cast<UITestNavControl*>(top->Clone(screen));
+  ASSERT_NE(copy, nullptr);
+  copy->SetRelativePos(100.0f, 300.0f);
+  ui->Click(150.0f, 310.0f);
+  EXPECT_EQ(copy->presses, 1);
+  EXPECT_EQ(screen->lastSender, copy->GetID());
+  ui->Key(kDown);  // the original's link: down to the middle, disabled, so to the bottom
+  EXPECT_EQ(ui->FocusPath(), "Fade/Bottom");
+}
+
 }  // namespace
 }  // namespace kelvo_test

@@ -10,7 +10,9 @@
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/process_binding.h"
+#include "platform/engine/core/rtti.h"
 #include "platform/engine/services/devices.h"
+#include "platform/engine/ui/ui_field_stream.h"
 #include "platform/engine/ui/ui_input.h"
 #include "platform/engine/ui/ui_level.h"
 #include "tests/support/ui/UIDriver.h"
@@ -33,6 +35,30 @@ class KeyListener : public IGSObject {
   }
   std::vector<int> keys;
 };
+
+// A widget with a game field kept in the field stream, writing its OnInit.
+class StreamedControl : public UITestNavControl, public IUISerializableObject {
+ public:
+  static CRTTI* GetNativeClass();
+  CRTTI* GetRTTI() const override { return GetNativeClass(); }
+  void SaveObjectFields(IUIBinaryStream& stream) const override {
+    stream.SaveInt("m_iRow", row);
+    stream.SaveWString("m_sCaption", caption.c_str());
+  }
+  void LoadObjectFields(IUIBinaryStream& stream) override {
+    row = stream.LoadInt(-1);
+    caption = stream.LoadWString(L"?");
+  }
+  void OnInit() override { Log().push_back(std::string("init ") + GetName()); }
+  int row = 0;
+  std::wstring caption;
+};
+CRTTIObject* CreateStreamedControl() { return new StreamedControl; }
+CRTTI* StreamedControl::GetNativeClass() {
+  static CRTTI record("UITestStreamedControl", 0x1F112, nullptr, UITestNavControl::GetNativeClass(), nullptr, nullptr,
+                      false, false, static_cast<int>(sizeof(StreamedControl)), &CreateStreamedControl);
+  return &record;
+}
 
 class UIControlsTest : public ::testing::Test {
  protected:
@@ -217,6 +243,45 @@ TEST_F(UIControlsTest, TheSnapshotIsTheSameBytesTwiceAndShowsAFocusChange) {
   const std::string after = UI().Dump();
   EXPECT_NE(after.find("UITestNavControl \"Bottom\" visible=1 enabled=1 focus=1"), std::string::npos) << after;
   EXPECT_NE(after.find("UITestNavControl \"Top\" visible=1 enabled=1 focus=0"), std::string::npos) << after;
+}
+
+TEST_F(UIControlsTest, ACloneIsTheSameSubtreeWithItsStateAndFieldsInitialisedChildrenFirst) {
+  auto* item = dynamic_cast<StreamedControl*>(
+      engine::ObjectManager().CreateObject(StreamedControl::GetNativeClass(), "Item"));
+  ASSERT_NE(item, nullptr);
+  item->row = 4;
+  item->caption = L"Row \u00e9";
+  item->SetRelativePos(10.0f, 20.0f);
+  item->SetSize(90.0f, 30.0f);
+  item->SetDisabled(true);
+  item->SetNavigationLink(engine::ui::kNavDown, "Bottom");
+  item->AddNamedFrame(engine::ui::RegisterNFName("Blink"), 12.0, true);
+  auto* inner = dynamic_cast<StreamedControl*>(
+      engine::ObjectManager().CreateObject(StreamedControl::GetNativeClass(), "Inner"));
+  ASSERT_TRUE(inner && inner->AttachToElement(item));
+  ASSERT_TRUE(top->FindTextPresenter(0)->Clone(inner));
+  UITestNavControl::Log().clear();
+
+  auto* copy = dynamic_cast<StreamedControl*>(item->Clone(screen));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, item);
+  EXPECT_EQ(copy->GetParent(), screen);
+  EXPECT_EQ(UITestNavControl::Log(), (std::vector<std::string>{"init Inner", "init Item"}));
+  EXPECT_EQ(copy->row, 4);
+  EXPECT_EQ(copy->caption, L"Row \u00e9");
+  EXPECT_FLOAT_EQ(copy->GetScreenX(), 10.0f);
+  EXPECT_FLOAT_EQ(copy->GetHeight(), 30.0f);
+  EXPECT_TRUE(copy->IsDisabled());
+  EXPECT_EQ(copy->GetNavigationConnection(engine::ui::kNavDown), bottom);
+  EXPECT_EQ(copy->GetNamedFrameTime(engine::ui::GetNFIdByName("Blink")), 12.0);
+  auto* label = dynamic_cast<IUIText*>(copy->FindElement("Label"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetShownText(), L"Play");
+  EXPECT_EQ(label->GetParent()->GetParent(), copy);
+  // The original stands as it was.
+  EXPECT_EQ(item->GetParent(), nullptr);
+  EXPECT_EQ(inner->GetChildren().size(), 1u);
+  item->DeleteThisRecursive();
 }
 
 }  // namespace
