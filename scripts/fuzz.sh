@@ -20,6 +20,7 @@ fuzzers=(
   "vehicle_description_fuzz 4096 $root/fuzz/corpus/vehicle_description"
   "pak_archive_fuzz 16384 $root/fuzz/corpus/pak_archive"
   "level_file_fuzz 16384 $root/fuzz/corpus/level_file"
+  "ui_field_stream_fuzz 4096 $root/fuzz/corpus/ui_field_stream"
 )
 fuzzer_count=${#fuzzers[@]}
 if [[ -n "${FUZZ_SECONDS:-}" ]]; then

@@ -11,6 +11,7 @@
 #include "platform/engine/services/platform_events.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/engine/services/tools.h"
+#include "platform/engine/ui/ui_input.h"
 #include "platform/engine/ui/ui_timeline.h"
 
 namespace engine {
@@ -91,6 +92,7 @@ void CFrameLoop::RunFrame(IGame* game) {
   RunStage(EFrameStage::PhysicsPostUpdate);
   if (game && !engine::FrameHandlers().IsRegistered(game)) game->OnFrame();
   engine::FrameHandlers().Run();
+  engine::ui::RunScreenPostUpdates();
   RunStage(EFrameStage::ObjectUpdates);
   if (game) game->DrawRoute();
   if (engine::GameRequests().renderDebugVis) {
@@ -99,6 +101,7 @@ void CFrameLoop::RunFrame(IGame* game) {
   engine::ui::AdvanceTimelines(step_);
   RunStage(EFrameStage::UITimelines);
   engine::FrameEndQueue().Drain();
+  engine::ui::DeleteDeferred();
 }
 
 void CFrameLoop::RunFrames(int count, IGame* game) {

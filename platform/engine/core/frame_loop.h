@@ -6,13 +6,16 @@
 //      order they were scheduled
 //   3. physics pre-step, step, post-update  (stage hooks, PhysicsPreStep,
 //      PhysicsStep, PhysicsPostUpdate)
+//   1b. within input delivery, the UI takes its events first (ui_input.h)
 //   4. object updates: the game's OnFrame, then the frame handlers' OnFrame,
-//      then their OnPostUpdate              (then stage hooks, ObjectUpdates)
+//      then their OnPostUpdate, then OnPostUpdate of the visible screens
+//      that are not handlers                (then stage hooks, ObjectUpdates)
 //   4b. while the game asked for debug visualisation (IGame::SetRenderDebugVis),
 //      OnRenderVis of every live object, in id order
 //   5. UI timelines (ui_timeline.h)         (then stage hooks, UITimelines)
 //   6. the CallOnFrameEnd queue, FIFO; calls posted while it drains run at
-//      the end of the next frame
+//      the end of the next frame; then the UI elements deleted while the UI
+//      dispatched
 // The clock moves by one fixed step at the start of a frame, so everything in
 // a frame sees the same time; the debug lines of the frame before are dropped
 // then too. Subsystems that live in later layers (input,

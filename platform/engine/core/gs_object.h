@@ -324,6 +324,8 @@ class IGame : public virtual IGSObject {
   // The display's size in pixels.
   int GetScreenWidth() const;
   int GetScreenHeight() const;
+  // What layout pixels are worth on this display: 1 horizontal, 2 vertical.
+  float GetScreenResolutionScale(int axis) const;
   // Whether a resource pack is loaded (new content must then not be announced).
   bool IsAnyRPackLoaded() const;
   // The platform's system UI (its own overlay over the game) opened or

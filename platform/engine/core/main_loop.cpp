@@ -14,6 +14,7 @@
 #include "platform/engine/level/level.h"
 #include "platform/engine/save/save_manager.h"
 #include "platform/engine/services/tools.h"
+#include "platform/engine/ui/ui_snapshot.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 
@@ -187,8 +188,11 @@ bool ParseEngineSwitches(const std::vector<std::string>& tokens, EngineSwitches&
     const std::string& token = tokens[i];
     const bool hasValue = i + 1 < tokens.size();
     bool ok = true;
+    const bool flag = token == "-realtime" || token == "-dump-ui";
     if (token == "-realtime") {
       parsed.realtime = true;
+    } else if (token == "-dump-ui") {
+      parsed.dumpUI = true;
     } else if (token == "-frames") {
       ok = hasValue && ParseSwitchInt(tokens[i + 1], parsed.frameLimit, kMaxFrameLimit);
     } else if (token == "-seconds") {
@@ -202,7 +206,7 @@ bool ParseEngineSwitches(const std::vector<std::string>& tokens, EngineSwitches&
       if (refused) *refused = hasValue ? token + " " + tokens[i + 1] : token;
       return false;
     }
-    if (token != "-realtime") ++i;
+    if (!flag) ++i;
   }
   out = parsed;
   return true;
@@ -259,7 +263,9 @@ void SetRunReporter(RunReporter reporter) { LoopState().reporter = reporter; }
 RunReporter GetRunReporter() { return LoopState().reporter; }
 std::string RunReport() {
   const RunReporter reporter = LoopState().reporter;
-  return reporter ? reporter() : std::string();
+  std::string report = reporter ? reporter() : std::string();
+  if (LoopState().switches.dumpUI) report += ui::DumpUI();
+  return report;
 }
 
 void ResetMainLoop() {

@@ -25,6 +25,7 @@ struct EngineSwitches {
   double secondsLimit = 0;   // 0: none
   double step = 0;           // 0: keep the frame loop's step
   bool realtime = false;
+  bool dumpUI = false;       // the run's report ends with the UI snapshot
 };
 
 // The one message the headless engine knows; other ids pass through unchanged.

@@ -31,6 +31,7 @@
 #include "platform/engine/core/profiler.h"
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/services/tools.h"
+#include "platform/engine/ui/ui_input.h"
 #include "platform/engine/ui/ui_timeline.h"
 #include "platform/filesystem/crash_log.h"
 
@@ -200,6 +201,7 @@ void ResetEngine() {
   capture::ResetCapture();
   CountersSystem().Reset();
   ResetPresentationServices();
+  ui::ResetUIInput();
   HostCallLog().Clear();
   PhysicsWorld().Reset();
   ui::ResetNamedFrameNames();

@@ -10,6 +10,7 @@
 #include "platform/engine/services/tools.h"
 #include "platform/engine/ui/ui_classes.h"
 #include "platform/engine/ui/ui_screens.h"
+#include "platform/engine/ui/ui_input.h"
 
 namespace {
 
@@ -130,16 +131,22 @@ void CLevelMedia::ShowUIScreen(int screen, void* data) {
   IUIScreen* root = GetUIScreen(screen, true);
   if (!root) return;
   const bool wasVisible = root->IsVisible();
+  root->SetLayer(UIScreens().GetLayer(screen));
+  if (!wasVisible) root->NoteShown();
   root->Show(data);
   LogLevelMedia("ShowUIScreen " + std::to_string(screen));
   // The screen's Show may have refused, or torn the screen down.
-  if (!wasVisible && IsUIScreenVisible(screen)) OnUIScreenShown(screen);
+  if (!wasVisible && IsUIScreenVisible(screen)) {
+    engine::ui::TraceUI("Shown " + engine::ui::ElementPath(root));
+    OnUIScreenShown(screen);
+  }
 }
 
 void CLevelMedia::HideUIScreen(int screen) {
   IUIScreen* root = GetUIScreen(screen);
   if (!root || !root->IsVisible()) return;
   root->SetVisible(false);
+  engine::ui::TraceUI("Hidden " + engine::ui::ElementPath(root));
   OnUIScreenHidden(screen);
 }
 

@@ -7,6 +7,10 @@
 
 int IGame::GetScreenWidth() const { return engine::GameRequests().screenWidth; }
 int IGame::GetScreenHeight() const { return engine::GameRequests().screenHeight; }
+// Layouts are authored for 1280 x 720.
+float IGame::GetScreenResolutionScale(int axis) const {
+  return axis == 2 ? static_cast<float>(GetScreenHeight()) / 720.0f : static_cast<float>(GetScreenWidth()) / 1280.0f;
+}
 bool IGame::IsAnyRPackLoaded() const { return engine::GameRequests().loadedRPacks > 0; }
 
 void IGSObject::InitObject(IGSObject* parent) {

@@ -6,6 +6,13 @@
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/services/input_capture.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/media/game_requests.h"
+#include "platform/engine/ui/ui_input.h"
+
+namespace {
+constexpr int kCapsLockKey = 58;
+constexpr int kNumLockKey = 69;
+}  // namespace
 
 namespace engine {
 
@@ -66,6 +73,7 @@ int DeliverPending() {
   const std::vector<Event> events = devices.TakePending();
   engine::capture::NoteDeliveredEvents(events);
   for (const Event& event : events) {
+    if (engine::ui::RouteInput(event)) continue;
     // Taken afresh for each event: a handler may ask for input or stop asking.
     for (int id : devices.TargetsOf(RequestOf(event.kind))) {
       IGSObject* target = ObjectManager().FindObjectByID(id);
@@ -89,6 +97,10 @@ bool CDevices::Queue(const Event& event) {
 bool CDevices::InjectKey(int scanCode, bool pressed) {
   if (scanCode <= 0 || scanCode >= engine::input::kKeyCount) return false;
   std::lock_guard<std::mutex> guard(lock_);
+  if (pressed && !keys_.test(static_cast<size_t>(scanCode))) {
+    if (scanCode == kCapsLockKey) capsLock_ = !capsLock_;
+    if (scanCode == kNumLockKey) numLock_ = !numLock_;
+  }
   keys_.set(static_cast<size_t>(scanCode), pressed);
   return Queue(Event{EventKind::kKey, -1, scanCode, 0.0f, 0, pressed});
 }
@@ -107,6 +119,10 @@ bool CDevices::InjectMouseButton(int button, bool pressed) {
 bool CDevices::InjectMouseAxis(int axis, float delta) {
   if (axis < 0 || axis >= engine::input::kMouseAxisCount || !std::isfinite(delta)) return false;
   std::lock_guard<std::mutex> guard(lock_);
+  if (axis < 2) {
+    const int size = axis == 0 ? engine::GameRequests().screenWidth : engine::GameRequests().screenHeight;
+    cursor_[axis] = std::clamp(cursor_[axis] + delta, 0.0f, static_cast<float>(std::max(size - 1, 0)));
+  }
   return Queue(Event{EventKind::kMouseAxis, -2, axis, delta, 0, false});
 }
 
@@ -127,7 +143,9 @@ bool CDevices::InjectJoyAxis(int pad, int axis, float value) {
     return false;
   }
   std::lock_guard<std::mutex> guard(lock_);
-  return Queue(Event{EventKind::kJoyAxis, pad, axis, std::clamp(value, -1.0f, 1.0f), 0, false});
+  const float clamped = std::clamp(value, -1.0f, 1.0f);
+  padAxes_[static_cast<size_t>(pad)][static_cast<size_t>(axis)] = clamped;
+  return Queue(Event{EventKind::kJoyAxis, pad, axis, clamped, 0, false});
 }
 
 bool CDevices::InjectJoyPOV(int pad, int hat, int value) {
@@ -143,6 +161,36 @@ bool CDevices::InjectJoyState(int pad, bool connected) {
   // A pad that goes holds no buttons down.
   if (!connected) padButtons_[static_cast<size_t>(pad)].clear();
   return Queue(Event{EventKind::kJoyState, pad, 0, 0.0f, 0, connected});
+}
+
+float CDevices::GetJoyAxis(int pad, int axis) const {
+  if (!engine::input::IsPad(pad) || axis < 0 || axis >= engine::input::kPadAxisCount) return 0.0f;
+  std::lock_guard<std::mutex> guard(lock_);
+  return padAxes_[static_cast<size_t>(pad)][static_cast<size_t>(axis)];
+}
+
+void CDevices::GetCursorPos(float& x, float& y) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  x = cursor_[0];
+  y = cursor_[1];
+}
+
+void CDevices::SetCursorPos(float x, float y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  std::lock_guard<std::mutex> guard(lock_);
+  const auto& display = engine::GameRequests();
+  cursor_[0] = std::clamp(x, 0.0f, static_cast<float>(std::max(display.screenWidth - 1, 0)));
+  cursor_[1] = std::clamp(y, 0.0f, static_cast<float>(std::max(display.screenHeight - 1, 0)));
+}
+
+bool CDevices::IsCapsLockOn() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return capsLock_;
+}
+
+bool CDevices::IsNumLockOn() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return numLock_;
 }
 
 bool CDevices::IsKeyDown(int scanCode) const {
@@ -281,6 +329,11 @@ void CDevices::Reset() {
   requests_.clear();
   nextRequestOrder_ = 0;
   assignedPad_ = -1;
+  inputBlocked_ = false;
+  capsLock_ = false;
+  numLock_ = false;
+  cursor_[0] = cursor_[1] = 0.0f;
+  for (auto& axes : padAxes_) axes.fill(0.0f);
   inputScale_ = {1.0f, 1.0f, 1.0f};
   for (auto& motors : motors_) motors = {0.0f, 0.0f};
   rumbleLog_.clear();

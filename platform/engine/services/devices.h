@@ -88,6 +88,14 @@ class CDevices {
   bool IsAnyJoyButtonDown() const;
   bool IsPadConnected(int pad) const;
   int GetPendingCount() const;
+  // The last value an axis of a pad reported; 0 for one never moved.
+  float GetJoyAxis(int pad, int axis) const;
+  // The cursor, moved by the mouse's first two axes and kept on the display.
+  void GetCursorPos(float& x, float& y) const;
+  void SetCursorPos(float x, float y);
+  // The lock keys toggle on their presses, as the keyboard lights show.
+  bool IsCapsLockOn() const;
+  bool IsNumLockOn() const;
 
   // Requests by object id; asking again for a kind changes the priority.
   void RegisterRequest(int objectId, engine::input::RequestKind kind, int priority);
@@ -97,7 +105,9 @@ class CDevices {
   // input is blocked; a single-player machine assigns none and never blocks.
   int GetAssignedPad() const { return assignedPad_; }
   void SetAssignedPad(int pad) { assignedPad_ = pad; }
-  bool IsInputBlocked() const { return false; }
+  // A flag, not a count: the fades unblock more often than they block.
+  bool IsInputBlocked() const { return inputBlocked_; }
+  void SetInputBlocked(bool blocked) { inputBlocked_ = blocked; }
   void SetInputScale(float x, float y, float z);
   std::array<float, 3> GetInputScale() const;
 
@@ -139,6 +149,11 @@ class CDevices {
   std::vector<Request> requests_;
   uint64_t nextRequestOrder_ = 0;
   int assignedPad_ = -1;
+  bool inputBlocked_ = false;
+  bool capsLock_ = false;
+  bool numLock_ = false;
+  float cursor_[2] = {0.0f, 0.0f};
+  std::array<std::array<float, engine::input::kPadAxisCount>, engine::input::kPadCount> padAxes_{};
   std::array<float, 3> inputScale_{1.0f, 1.0f, 1.0f};
   std::array<std::array<float, 2>, engine::input::kPadCount> motors_{};
   std::vector<RumbleCall> rumbleLog_;

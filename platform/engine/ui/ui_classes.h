@@ -3,28 +3,153 @@
 // navigation links), groups, html texts, scenes and screens. Layouts name
 // them by these class names; game widgets and screens derive from them.
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/engine/ui/ui_element.h"
 
 #pragma GCC visibility push(default)
 
+namespace engine::ui {
+// Why the focus moved. Navigation gives the message's direction (3..8 less
+// two) and never 0, which the widgets read as "no focus sound".
+enum EFocusReason : int {
+  kFocusDirect = 0,
+  kFocusUp = 1,
+  kFocusDown = 2,
+  kFocusLeft = 3,
+  kFocusRight = 4,
+  kFocusTab = 5,
+  kFocusShiftTab = 6,
+  kFocusMouse = 7,
+};
+// Navigation connections of a control.
+enum ENavigation : int {
+  kNavUp = 0,
+  kNavDown = 1,
+  kNavLeft = 2,
+  kNavRight = 3,
+  kNavNext = 4,
+  kNavPrevious = 5,
+  kNavFocusChain = 6,
+};
+inline constexpr int kMsgNavigateFirst = 3;
+inline constexpr int kMsgNavigateLast = 8;
+}  // namespace engine::ui
+
+class IUIScreen;
+
+// A control of a screen: it can hold the screen's one focus, be enabled,
+// selected, take keys, pad buttons and the mouse, and send UI messages up
+// the tree. The engine calls the On* operations; widgets override them.
 class IUIElementControl : public IUIElement {
  public:
   static CRTTI* GetNativeClass();
   CRTTI* GetRTTI() const override;
+
+  // Focus: one control per screen holds it. SetFocus (true) is refused for
+  // a control that cannot take the focus or stands in no screen.
+  virtual bool SetFocus(bool on, int reason = engine::ui::kFocusDirect);
+  // Takes the focus even where SetFocus would refuse it (can-focus off).
+  virtual void ForceFocus();
+  bool IsFocus() const;
+  // The focus of this control's screen; null clears it.
+  void SetFocusElement(IUIElementControl* element, int reason = engine::ui::kFocusDirect);
+  IUIElementControl* GetFocusElement() const;
+  void SetCanFocus(bool canFocus) { canFocus_ = canFocus; }
+  bool CanFocus() const { return canFocus_; }
+
+  // As the layout says, without the callbacks.
   void SetDisabled(bool disabled) { disabled_ = disabled; }
   bool IsDisabled() const { return disabled_; }
   bool IsEnabled() const { return !disabled_; }
-  // The element a navigation direction leads to, by name as the layout
-  // gave it; empty when the layout gave none.
+  // Enabling is refused while CanBeEnabled answers false.
+  void SetEnable(bool enable);
+  virtual bool CanBeEnabled() const { return true; }
+  void Select();
+  void Deselect();
+  bool IsSelected() const { return selected_; }
+
+  // Keys while another control holds the focus reach OnKeyPressedUnfocused.
+  void SetUnfocusedInput(bool on) { unfocusedInput_ = on; }
+  bool TakesUnfocusedInput() const { return unfocusedInput_; }
+  // Mouse presses outside the control reach the *Out operations.
+  void ProcessMouseBtnOutside(bool on) { mouseOutside_ = on; }
+  bool ProcessesMouseBtnOutside() const { return mouseOutside_; }
+  // While captured, every key, pad button and mouse event comes here first
+  // and goes nowhere else.
+  void SetCapture(bool on);
+  bool HasCapture() const;
+  // Enter, numpad Enter and the pad's accept button.
+  virtual bool IsPressKey(int key) const;
+
+  // The n-th text directly below the control; the whole subtree in order
+  // when `deep`.
+  IUIText* FindTextPresenter(int n, bool deep = false);
+  void SetText(const char* text);
+  void SetTextExplicit(const wchar_t* text);
+  // The nearest control above this one.
+  IUIElementControl* GetControlOwner() const;
+  IUIScreen* GetScreen() const;
+  // The cursor, relative to the control's top-left corner.
+  void GetMousePos(float& x, float& y) const;
+
+  // Delivers the message to this control, then each control above it, then
+  // the screen, until one consumes it. True when one did.
+  bool SendMessageA(int type, int senderId, int value);
+  bool ProcessMessage(const EUIMessage::SUIMessage* message) override;
+  // Moves the focus for messages 3..8 along the connections, past hidden,
+  // disabled and unfocusable controls; false when nothing takes it.
+  bool ProcessNavigationMessage(const EUIMessage::SUIMessage* message);
+  IUIElementControl* GetNavigationConnection(int direction) const;
+  void SetNewNavigationConnection(int direction, IUIElementControl* target);
+  // The element a direction leads to, by name as the layout gave it; empty
+  // when the layout gave none.
   void SetNavigationLink(int direction, const char* target) { links_[direction] = target ? target : ""; }
   std::string GetNavigationLink(int direction) const;
 
+  virtual int GetElementType() const { return 0; }
+
+  // Engine callbacks. Keys and buttons answer whether they consumed.
+  virtual void OnFocusSet(int reason) { (void)reason; }
+  virtual void OnFocusClear(int reason) { (void)reason; }
+  virtual void OnFocusSetChild(IUIElementControl* child) { (void)child; }
+  virtual void OnSelectChild(IUIElementControl* child) { (void)child; }
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnSelect() {}
+  virtual void OnDeselect() {}
+  virtual bool OnKeyPressed(int key, wchar_t character) { return (void)key, (void)character, false; }
+  virtual bool OnKeyReleased(int key, wchar_t character) { return (void)key, (void)character, false; }
+  virtual bool OnKeyPressedUnfocused(int key, wchar_t character) { return (void)key, (void)character, false; }
+  virtual bool OnKeyReleasedUnfocused(int key, wchar_t character) { return (void)key, (void)character, false; }
+  virtual void OnMouseEnter() {}
+  virtual void OnMouseMove(float x, float y) { (void)x, (void)y; }
+  virtual void OnMouseWheel(float delta) { (void)delta; }
+  using IGSObject::OnInputMouseButton;
+  virtual bool OnInputMouseButton(int button, bool pressed, float x, float y) {
+    return (void)button, (void)pressed, (void)x, (void)y, false;
+  }
+  virtual void OnLBDown(float x, float y) { (void)x, (void)y; }
+  virtual void OnRBDown(float x, float y) { (void)x, (void)y; }
+  virtual void OnLBDownOut(float x, float y) { (void)x, (void)y; }
+  virtual void OnRBDownOut(float x, float y) { (void)x, (void)y; }
+  virtual bool OnClickLB(float x, float y) { return (void)x, (void)y, false; }
+  virtual bool OnClickRB(float x, float y) { return (void)x, (void)y, false; }
+
+ protected:
+  void CopyUIState(const IUIElement& from) override;
+
  private:
   bool disabled_ = false;
+  bool canFocus_ = true;
+  bool selected_ = false;
+  bool unfocusedInput_ = false;
+  bool mouseOutside_ = false;
   std::map<int, std::string> links_;
+  std::map<int, int> connections_;  // by id: a target deleted since reads as none
 };
 
 class IUIGroup : public IUIElement {
@@ -39,6 +164,9 @@ class IUIHtml : public IUIElementView {
   CRTTI* GetRTTI() const override;
   void SetSourceString(const char* source) { source_ = source ? source : ""; }
   const std::string& GetSourceString() const { return source_; }
+
+ protected:
+  void CopyUIState(const IUIElement& from) override;
 
  private:
   std::string source_;
@@ -64,8 +192,30 @@ class IUIScreen : public IUIElement {
   int GetScreenId() const { return screenId_; }
   void SetScreenId(int id) { screenId_ = id; }
 
+  IUIScreen();
+  ~IUIScreen() override;
+  // The screen's one focus; null clears it. The old holder hears
+  // OnFocusClear, the new one OnFocusSet, then the controls above it
+  // OnFocusSetChild.
+  void SetFocusElement(IUIElementControl* element, int reason = engine::ui::kFocusDirect);
+  IUIElementControl* GetFocusElement() const;
+  // Where the screen stands among the visible ones: its registration's layer,
+  // and when it was last shown.
+  void SetLayer(int layer) { layer_ = layer; }
+  int GetLayer() const { return layer_; }
+  void NoteShown();
+  uint64_t GetShowOrder() const { return showOrder_; }
+
  private:
   int screenId_ = -1;
+  int focusId_ = 0;
+  int layer_ = 0;
+  uint64_t showOrder_ = 0;
 };
+
+namespace engine::ui {
+// Every screen alive, in creation order.
+const std::vector<IUIScreen*>& LiveScreens();
+}  // namespace engine::ui
 
 #pragma GCC visibility pop

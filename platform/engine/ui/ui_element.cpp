@@ -7,6 +7,7 @@
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/media/game_requests.h"
 #include "platform/engine/services/tools.h"
+#include "platform/engine/ui/ui_input.h"
 
 namespace {
 
@@ -81,6 +82,11 @@ void IUIElement::DetachFromParent() {
 }
 
 void IUIElement::DeleteThisRecursive() {
+  if (engine::ui::IsDispatching()) {
+    DetachFromParent();
+    engine::ui::DeleteAtFrameEnd(this);
+    return;
+  }
   // Children first; each leaves this element's list as it goes.
   while (!children_.empty()) children_.back()->DeleteThisRecursive();
   DetachFromParent();
@@ -194,4 +200,25 @@ void IUIText::GetTextExtentReal(float& width, float& height) const {
   const float size = GetFontSize();
   width = static_cast<float>(longest) * size * 0.5f * textScale_;
   height = size * static_cast<float>(lines);
+}
+
+void IUIElement::SetInputFlag(bool IUIElement::*flag, bool on, bool children) {
+  this->*flag = on;
+  if (!children) return;
+  for (IUIElement* child : children_) child->SetInputFlag(flag, on, true);
+}
+
+void IUIElement::ProcessInputs(bool on, bool children) {
+  ProcessMouse(on, children);
+  ProcessKb(on, children);
+  ProcessJoy(on, children);
+}
+void IUIElement::ProcessMouse(bool on, bool children) { SetInputFlag(&IUIElement::mouseInput_, on, children); }
+void IUIElement::ProcessKb(bool on, bool children) { SetInputFlag(&IUIElement::kbInput_, on, children); }
+void IUIElement::ProcessJoy(bool on, bool children) { SetInputFlag(&IUIElement::joyInput_, on, children); }
+
+bool IUIElement::InExtents(float x, float y) const {
+  const float left = GetScreenX();
+  const float top = GetScreenY();
+  return x >= left && y >= top && x < left + GetWidth() && y < top + GetHeight();
 }

@@ -17,6 +17,15 @@
 
 #pragma GCC visibility push(default)
 
+namespace EUIMessage {
+// A widget's report of a user action; the codes are the widgets' own.
+struct SUIMessage {
+  int type = 0;
+  int senderId = 0;
+  int value = 0;
+};
+}  // namespace EUIMessage
+
 class IUIElement : public IUIElementTimeLine {
  public:
   using SProperties = std::vector<std::pair<std::string, std::string>>;
@@ -42,6 +51,9 @@ class IUIElement : public IUIElementTimeLine {
   IUIElement* GetParent() const { return parent_; }
   const std::vector<IUIElement*>& GetChildren() const { return children_; }
   // Deletes the children, then the element itself: the caller's pointer dies.
+  // While the UI dispatches input or a message the element only leaves its
+  // parent and goes at the frame's end, so the dispatch never walks freed
+  // memory.
   void DeleteThisRecursive();
   // Drawn above its siblings.
   void MoveTop();
@@ -80,14 +92,44 @@ class IUIElement : public IUIElementTimeLine {
   // hear it before their parents.
   virtual void OnInit() {}
 
+  // Which input the element and what lies below it take; `children` sets
+  // the whole subtree alike.
+  void ProcessInputs(bool on, bool children = false);
+  void ProcessMouse(bool on, bool children = false);
+  void ProcessKb(bool on, bool children = false);
+  void ProcessJoy(bool on, bool children = false);
+  bool IsProcessingMouse() const { return mouseInput_; }
+  bool IsProcessingKb() const { return kbInput_; }
+  bool IsProcessingJoy() const { return joyInput_; }
+  // The screen point lies inside the element's box.
+  bool InExtents(float x, float y) const;
+  // A UI message on its way up from its sender; true consumes it.
+  virtual bool ProcessMessage(const EUIMessage::SUIMessage* message) { return (void)message, false; }
+  // A copy of the element and everything below it, of the same classes,
+  // attached to `parent` (none: left alone): the engine's state, the
+  // registered fields and the field stream's copied, then OnInit below
+  // first. Null when the class cannot be created.
+  IUIElement* Clone(IUIElement* parent);
+  // A line of the element's own state for the UI snapshot; empty by default.
+  virtual std::string GetDebugStateText() const { return std::string(); }
+
   bool CanAdvanceTimeline() const override { return CanUpdate() && IsActuallyVisible(); }
   void AppendTreeOrder(std::vector<int>& order) const override;
   std::vector<IUIElementTimeLine*> GetTimelineChildren() const override;
 
+ protected:
+  // Each class copies its own engine state after its base's (Clone).
+  virtual void CopyUIState(const IUIElement& from);
+
  private:
   IUIElement* parent_ = nullptr;
   std::vector<IUIElement*> children_;
+  void SetInputFlag(bool IUIElement::*flag, bool on, bool children);
+
   bool shown_ = true;
+  bool mouseInput_ = true;
+  bool kbInput_ = true;
+  bool joyInput_ = true;
   float opacity_ = 1.0f;
   vec3 size_;
   vec3 pos_;
@@ -105,6 +147,9 @@ class IUIElementView : public IUIElement {
   // since reads as none.
   void SetMaskSource(const IUIElement* source) { maskSourceId_ = source ? source->GetID() : 0; }
   IUIElement* GetMaskSource() const;
+
+ protected:
+  void CopyUIState(const IUIElement& from) override;
 
  private:
   float alpha_ = 1.0f;
@@ -125,6 +170,9 @@ class IUIImage : public IUIElementView {
   // Numbered shader constants; zero for one never set.
   void SetConst(int index, const vec4& value) { shaderConstants_[index] = value; }
   vec4 GetConst(int index) const;
+
+ protected:
+  void CopyUIState(const IUIElement& from) override;
 
  private:
   std::string texture_;
@@ -169,6 +217,9 @@ class IUIText : public IUIElementView {
   float GetLineFactor() const { return lineFactor_; }
   void SetTextScale(float scale) { textScale_ = scale; }
   float GetTextScale() const { return textScale_; }
+
+ protected:
+  void CopyUIState(const IUIElement& from) override;
 
  private:
   float shadow_[2] = {0.0f, 0.0f};

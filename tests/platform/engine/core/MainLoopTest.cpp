@@ -113,6 +113,19 @@ TEST_F(MainLoopTest, MalformedEngineSwitchesFailInitialize) {
   EXPECT_DOUBLE_EQ(switches.step, 1.0);
 }
 
+TEST_F(MainLoopTest, DumpUiTakesNoValueAndEndsTheRunReportWithTheSnapshot) {
+  EngineSwitches switches;
+  ASSERT_TRUE(engine::ParseEngineSwitches({"-dump-ui", "-frames", "3"}, switches));
+  EXPECT_TRUE(switches.dumpUI);
+  EXPECT_EQ(switches.frameLimit, 3);
+  engine::SetRunReporter([] { return std::string("results\n"); });
+  engine::SetEngineSwitches(switches);
+  EXPECT_EQ(engine::RunReport(), "results\nUI: 0 visible screen(s)\n");
+  engine::SetEngineSwitches(EngineSwitches{});
+  EXPECT_EQ(engine::RunReport(), "results\n");
+  engine::SetRunReporter(nullptr);
+}
+
 TEST_F(MainLoopTest, SplashAndTryQuitAreRecorded) {
   ShowSplashscreen(nullptr, 159, 160, nullptr);
   EXPECT_TRUE(engine::IsSplashscreenShown());

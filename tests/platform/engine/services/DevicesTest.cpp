@@ -10,6 +10,7 @@
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/process_binding.h"
+#include "platform/engine/media/game_requests.h"
 #include "platform/engine/services/tools.h"
 
 namespace {
@@ -196,6 +197,48 @@ TEST_F(DevicesTest, AFrameDeliversInjectedEventsBeforeItsInputStage) {
   engine::FrameLoop().RunFrame(nullptr);
   EXPECT_EQ(seen_at_stage, 1u);
   EXPECT_EQ(log, (std::vector<std::string>{"l: key 57 down"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DevicesTest, TheHostKeepsAxesTheCursorOnTheDisplayAndTheLockKeysAsToggles) {
+  devices.InjectJoyAxis(1, 3, 7.0f);
+  EXPECT_FLOAT_EQ(devices.GetJoyAxis(1, 3), 1.0f);
+  EXPECT_FLOAT_EQ(devices.GetJoyAxis(1, 2), 0.0f);
+  EXPECT_FLOAT_EQ(devices.GetJoyAxis(9, 3), 0.0f);
+
+  float x = 0.0f;
+  float y = 0.0f;
+  devices.InjectMouseAxis(0, 300.0f);
+  devices.InjectMouseAxis(1, -50.0f);
+  devices.GetCursorPos(x, y);
+  EXPECT_FLOAT_EQ(x, 300.0f);
+  EXPECT_FLOAT_EQ(y, 0.0f);
+  devices.SetCursorPos(5000.0f, 400.0f);
+  devices.GetCursorPos(x, y);
+  EXPECT_FLOAT_EQ(x, static_cast<float>(engine::GameRequests().screenWidth - 1));
+  EXPECT_FLOAT_EQ(y, 400.0f);
+
+  constexpr int kCapsLock = 58;
+  devices.InjectKey(kCapsLock, true);
+  devices.InjectKey(kCapsLock, true);  // a held key repeats without toggling again
+  EXPECT_TRUE(devices.IsCapsLockOn());
+  devices.InjectKey(kCapsLock, false);
+  devices.InjectKey(kCapsLock, true);
+  EXPECT_FALSE(devices.IsCapsLockOn());
+  EXPECT_FALSE(devices.IsNumLockOn());
+}
+
+TEST_F(DevicesTest, TheResolutionScaleIsTheDisplayOverTheLayoutsSize) {
+  IGame game;
+  EXPECT_FLOAT_EQ(game.GetScreenResolutionScale(1), 1.0f);
+  engine::SetScreenSizeDirect(1920, 1080);
+  EXPECT_FLOAT_EQ(game.GetScreenResolutionScale(1), 1.5f);
+  EXPECT_FLOAT_EQ(game.GetScreenResolutionScale(2), 1.5f);
+  engine::SetScreenSizeDirect(1920, 360);
+  EXPECT_FLOAT_EQ(game.GetScreenResolutionScale(2), 0.5f);
 }
 
 }  // namespace

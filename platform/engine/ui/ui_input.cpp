@@ -1,0 +1,283 @@
+#include "platform/engine/ui/ui_input.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/scheduler.h"
+#include "platform/engine/services/devices.h"
+#include "platform/engine/ui/ui_classes.h"
+
+namespace engine::ui {
+namespace {
+
+using engine::input::Event;
+using engine::input::EventKind;
+
+constexpr int kLeftButton = 0;
+constexpr int kRightButton = 1;
+constexpr int kMouseWheelAxis = 2;
+constexpr int kLeftShift = 42;
+constexpr int kRightShift = 54;
+
+struct SInputState {
+  int captureId = 0;
+  int hoverId = 0;
+  std::array<int, 2> pressedId{};
+  int dispatchDepth = 0;
+  std::vector<int> deferred;
+};
+
+SInputState& State() {
+  static SInputState state;
+  return state;
+}
+
+template <typename T>
+T* LiveById(int id) {
+  return id ? dynamic_cast<T*>(engine::ObjectManager().FindObjectByID(id)) : nullptr;
+}
+
+// The character of a letter, digit or space key, as the shift and lock
+// keys make it; none for the others.
+wchar_t CharacterOf(int key) {
+  static constexpr const char* kRows[] = {"1234567890", "qwertyuiop", "asdfghjkl", "zxcvbnm"};
+  static constexpr int kFirstKey[] = {2, 16, 30, 44};
+  if (key == 57) return L' ';
+  const CDevices& devices = engine::Devices();
+  const bool shift = devices.IsKeyDown(kLeftShift) || devices.IsKeyDown(kRightShift);
+  for (int row = 0; row < 4; ++row) {
+    const int place = key - kFirstKey[row];
+    if (place < 0 || place >= static_cast<int>(std::char_traits<char>::length(kRows[row]))) continue;
+    const char character = kRows[row][place];
+    if (row == 0) return static_cast<wchar_t>(character);
+    const bool upper = shift != devices.IsCapsLockOn();
+    return static_cast<wchar_t>(upper ? character - 'a' + 'A' : character);
+  }
+  return 0;
+}
+
+bool TakesKind(const IUIElement* element, bool pad) { return pad ? element->IsProcessingJoy() : element->IsProcessingKb(); }
+
+void CollectControls(IUIElement* element, std::vector<IUIElementControl*>& out) {
+  for (IUIElement* child : element->GetChildren()) {
+    if (auto* control = dynamic_cast<IUIElementControl*>(child)) out.push_back(control);
+    CollectControls(child, out);
+  }
+}
+
+bool Key(IUIElementControl& control, const Event& event, wchar_t character, bool focused) {
+  if (focused) {
+    return event.on ? control.OnKeyPressed(event.code, character) : control.OnKeyReleased(event.code, character);
+  }
+  return event.on ? control.OnKeyPressedUnfocused(event.code, character)
+                  : control.OnKeyReleasedUnfocused(event.code, character);
+}
+
+bool RouteButton(const Event& event) {
+  const bool pad = event.kind == EventKind::kJoyButton;
+  const wchar_t character = pad ? 0 : CharacterOf(event.code);
+  if (IUIElementControl* capture = GetCaptureControl()) {
+    Key(*capture, event, character, true);
+    return true;
+  }
+  for (IUIScreen* screen : ScreensTopmostFirst()) {
+    if (!TakesKind(screen, pad)) continue;
+    const int screenId = screen->GetID();
+    IUIElementControl* focus = screen->GetFocusElement();
+    if (focus && TakesKind(focus, pad) && focus->IsActuallyVisible() && Key(*focus, event, character, true)) {
+      return true;
+    }
+    std::vector<int> unfocused;
+    if (LiveById<IUIScreen>(screenId)) {
+      std::vector<IUIElementControl*> controls;
+      CollectControls(screen, controls);
+      for (IUIElementControl* control : controls) {
+        if (control != focus && control->TakesUnfocusedInput() && TakesKind(control, pad)) unfocused.push_back(control->GetID());
+      }
+    }
+    for (int id : unfocused) {
+      IUIElementControl* control = LiveById<IUIElementControl>(id);
+      if (control && Key(*control, event, character, false)) return true;
+    }
+    return false;
+  }
+  return false;
+}
+
+void Hover(IUIElementControl* control, float x, float y) {
+  SInputState& state = State();
+  if (!control) {
+    state.hoverId = 0;
+    return;
+  }
+  if (state.hoverId != control->GetID()) {
+    state.hoverId = control->GetID();
+    control->OnMouseEnter();
+  }
+  if (LiveById<IUIElementControl>(state.hoverId) == control) control->OnMouseMove(x, y);
+}
+
+bool RouteMouseAxis(const Event& event, float x, float y) {
+  IUIElementControl* capture = GetCaptureControl();
+  IUIElementControl* target = capture ? capture : ControlAt(x, y);
+  if (event.code == kMouseWheelAxis) {
+    if (target) target->OnMouseWheel(event.value);
+    return target != nullptr;
+  }
+  Hover(target, x, y);
+  return capture != nullptr;
+}
+
+void PressOutside(IUIElementControl* hit, int button, float x, float y) {
+  std::vector<int> outside;
+  for (IUIScreen* screen : ScreensTopmostFirst()) {
+    std::vector<IUIElementControl*> controls;
+    CollectControls(screen, controls);
+    for (IUIElementControl* control : controls) {
+      if (control != hit && control->ProcessesMouseBtnOutside()) outside.push_back(control->GetID());
+    }
+  }
+  for (int id : outside) {
+    IUIElementControl* control = LiveById<IUIElementControl>(id);
+    if (!control) continue;
+    if (button == kLeftButton) control->OnLBDownOut(x, y);
+    if (button == kRightButton) control->OnRBDownOut(x, y);
+  }
+}
+
+bool RouteMouseButton(const Event& event, float x, float y) {
+  IUIElementControl* capture = GetCaptureControl();
+  IUIElementControl* hit = capture ? capture : ControlAt(x, y);
+  const bool clickButton = event.code == kLeftButton || event.code == kRightButton;
+  if (event.on && clickButton && !capture) PressOutside(hit, event.code, x, y);
+  if (!hit) return false;
+  const int hitId = hit->GetID();
+  if (hit->OnInputMouseButton(event.code, event.on, x, y) || !clickButton) return true;
+  hit = LiveById<IUIElementControl>(hitId);
+  if (!hit) return true;
+  int& pressed = State().pressedId[static_cast<size_t>(event.code)];
+  const bool left = event.code == kLeftButton;
+  if (event.on) {
+    pressed = hitId;
+    if (left && hit->CanFocus() && !hit->IsFocus()) hit->SetFocus(true, kFocusDirect);
+    if (LiveById<IUIElementControl>(hitId)) left ? hit->OnLBDown(x, y) : hit->OnRBDown(x, y);
+  } else if (pressed == hitId) {
+    pressed = 0;
+    left ? hit->OnClickLB(x, y) : hit->OnClickRB(x, y);
+  }
+  return true;
+}
+
+IUIElementControl* DeepestAt(IUIElement* element, float x, float y) {
+  const auto& children = element->GetChildren();
+  // The last child is drawn on top, so it is asked first.
+  for (auto child = children.rbegin(); child != children.rend(); ++child) {
+    if (!(*child)->IsVisible() || !(*child)->IsProcessingMouse()) continue;
+    if (IUIElementControl* found = DeepestAt(*child, x, y)) return found;
+    auto* control = dynamic_cast<IUIElementControl*>(*child);
+    if (control && control->InExtents(x, y)) return control;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool RouteInput(const Event& event) {
+  if (engine::Devices().IsInputBlocked()) return false;
+  CDispatchScope scope;
+  float x = 0.0f;
+  float y = 0.0f;
+  engine::Devices().GetCursorPos(x, y);
+  switch (event.kind) {
+    case EventKind::kKey:
+    case EventKind::kJoyButton:
+      return RouteButton(event);
+    case EventKind::kMouseAxis:
+      return RouteMouseAxis(event, x, y);
+    case EventKind::kMouseButton:
+      return RouteMouseButton(event, x, y);
+    default:
+      return false;
+  }
+}
+
+std::vector<IUIScreen*> ScreensTopmostFirst() {
+  std::vector<IUIScreen*> screens;
+  for (IUIScreen* screen : LiveScreens()) {
+    if (!screen->GetParent() && screen->IsVisible()) screens.push_back(screen);
+  }
+  std::stable_sort(screens.begin(), screens.end(), [](const IUIScreen* a, const IUIScreen* b) {
+    if (a->GetLayer() != b->GetLayer()) return a->GetLayer() > b->GetLayer();
+    return a->GetShowOrder() > b->GetShowOrder();
+  });
+  return screens;
+}
+
+IUIElementControl* ControlAt(float x, float y) {
+  for (IUIScreen* screen : ScreensTopmostFirst()) {
+    if (!screen->IsProcessingMouse()) continue;
+    if (IUIElementControl* found = DeepestAt(screen, x, y)) return found;
+  }
+  return nullptr;
+}
+
+void SetCaptureControl(IUIElementControl* control) { State().captureId = control ? control->GetID() : 0; }
+
+IUIElementControl* GetCaptureControl() { return LiveById<IUIElementControl>(State().captureId); }
+
+CDispatchScope::CDispatchScope() { ++State().dispatchDepth; }
+CDispatchScope::~CDispatchScope() { --State().dispatchDepth; }
+bool IsDispatching() { return State().dispatchDepth > 0; }
+
+void DeleteAtFrameEnd(IUIElement* element) {
+  if (!element) return;
+  element->Hide();
+  std::vector<int>& deferred = State().deferred;
+  if (std::find(deferred.begin(), deferred.end(), element->GetID()) == deferred.end()) {
+    deferred.push_back(element->GetID());
+  }
+}
+
+void DeleteDeferred() {
+  std::vector<int> ids;
+  ids.swap(State().deferred);
+  for (int id : ids) {
+    if (IUIElement* element = LiveById<IUIElement>(id)) element->DeleteThisRecursive();
+  }
+}
+
+void RunScreenPostUpdates() {
+  std::vector<int> visible;
+  for (IUIScreen* screen : LiveScreens()) {
+    if (screen->IsActuallyVisible() && !engine::FrameHandlers().IsRegistered(screen)) visible.push_back(screen->GetID());
+  }
+  for (int id : visible) {
+    if (IUIScreen* screen = LiveById<IUIScreen>(id)) screen->OnPostUpdate();
+  }
+}
+
+std::string ElementPath(const IUIElement* element) {
+  std::string path;
+  for (const IUIElement* up = element; up; up = up->GetParent()) {
+    path = path.empty() ? std::string(up->GetName()) : std::string(up->GetName()) + "/" + path;
+  }
+  return path;
+}
+
+void TraceUI(const std::string& entry) { engine::HostCallLog().Add("UI::" + entry); }
+
+bool IsPCPlatform() { return true; }
+bool IsCursorShown() { return true; }
+int GetAcceptKey() { return engine::input::kPadButtonBase; }
+
+void ResetUIInput() {
+  SInputState& state = State();
+  state.captureId = 0;
+  state.hoverId = 0;
+  state.pressedId = {};
+  state.deferred.clear();
+}
+
+}  // namespace engine::ui

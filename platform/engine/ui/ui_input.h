@@ -1,0 +1,66 @@
+#pragma once
+// Input for the UI, ahead of the objects' input requests: a capture wins;
+// keys and pad buttons go to the focused control of the topmost screen
+// whose input is on (higher layer first, then the one shown last), then to
+// its controls that take keys unfocused; the mouse goes to the topmost
+// visible control under the cursor. A consumed event goes no further.
+// While the UI dispatches, deleted elements wait for the frame's end.
+
+#include <string>
+#include <vector>
+
+#pragma GCC visibility push(default)
+
+namespace engine::input {
+struct Event;
+}
+
+class IUIElement;
+class IUIElementControl;
+class IUIScreen;
+
+namespace engine::ui {
+
+// Answers whether the UI consumed the event; the input stage hands the
+// rest to the objects' requests.
+bool RouteInput(const engine::input::Event& event);
+// Visible screens, topmost first.
+std::vector<IUIScreen*> ScreensTopmostFirst();
+// The topmost visible control under the point, in a screen taking the mouse.
+IUIElementControl* ControlAt(float x, float y);
+
+// The one control holding the capture, by id; null when none or deleted.
+void SetCaptureControl(IUIElementControl* control);
+IUIElementControl* GetCaptureControl();
+
+class CDispatchScope {
+ public:
+  CDispatchScope();
+  ~CDispatchScope();
+  CDispatchScope(const CDispatchScope&) = delete;
+  CDispatchScope& operator=(const CDispatchScope&) = delete;
+};
+bool IsDispatching();
+void DeleteAtFrameEnd(IUIElement* element);
+// The frame's end: what was deleted during a dispatch goes now.
+void DeleteDeferred();
+// OnPostUpdate of every visible screen that is not a frame handler already.
+void RunScreenPostUpdates();
+
+// "Screen/Child/Grandchild" by element names.
+std::string ElementPath(const IUIElement* element);
+// A UI entry of the host-call log, prefixed "UI::".
+void TraceUI(const std::string& entry);
+
+// The platform the UI runs on: a PC with its cursor shown, accepting with
+// the pad's first button.
+bool IsPCPlatform();
+bool IsCursorShown();
+int GetAcceptKey();
+
+// Hover, presses and capture back to none.
+void ResetUIInput();
+
+}  // namespace engine::ui
+
+#pragma GCC visibility pop
