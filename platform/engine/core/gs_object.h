@@ -155,6 +155,15 @@ class IGSObject : public CRTTIObject {
   virtual void OnCreate() {}
   // Instead of OnCreate while the game runs inside the level editor.
   virtual void OnCreateEditor() {}
+  // Level-editor notices (editor_notices.h), told only inside the editor: the
+  // designer changed the object's fields; the preview ticked; the object is
+  // a copy the designer made of `source` (`cloneFlag`: the engine's own clone
+  // mode); another object was added to the level; the object is about to go.
+  virtual void OnUpdateEditorAttributes() {}
+  virtual void OnTestEditor() {}
+  virtual void OnCloneEditor(IGSObject* source, bool cloneFlag) { (void)source, (void)cloneFlag; }
+  virtual void OnEditorObjectAdded(IGSObject* added) { (void)added; }
+  virtual void OnDeleteEditor() {}
   // Adds the bytes the object holds beyond its own size to the engine's
   // memory report (engine::CalcObjectsMemoryUsage sums every object).
   virtual void CalcMemoryUsage(size_t& bytes) const { (void)bytes; }
