@@ -109,18 +109,21 @@ void PathNode::OnCreateEditor() {
 void PathNode::RefreshOrientation() { m_Orientation = OrientationOf(GetWorldMatrix()); }
 
 // A copy made while laying out a path continues it from its source.
-void PathNode::OnCloneEditor(IGSObject* source, bool cloneFlag) {
+void PathNode::OnEditorObjectClone(IGSObject* source, IGSObject* copy, bool flag) {
   auto* from = dynamic_cast<PathNode*>(source);
-  if (!from) return;
-  if (cloneFlag) {
+  if (!from || copy != this) return;
+  if (flag) {
     m_Next = nullptr;
     return;
   }
   m_Next = from->m_Next;
   from->m_Next = this;
+  EditorMarkAttributeToSave("m_Next");
+  from->EditorMarkAttributeToSave("m_Next");
 }
 
-void PathNode::OnEditorObjectAdded(IGSObject* added) {
+void PathNode::OnEditorObjectAdd(IGSObject* added, bool flag) {
+  (void)flag;
   if (!dynamic_cast<PathNode*>(added)) return;
   SetWorldMatrix(GetWorldMatrix());
   RefreshOrientation();

@@ -22,8 +22,8 @@ class PathNode : public EditorRenderableObject {
 
   void OnCreate() override;
   void OnCreateEditor() override;
-  void OnCloneEditor(IGSObject* source, bool cloneFlag) override;
-  void OnEditorObjectAdded(IGSObject* added) override;
+  void OnEditorObjectClone(IGSObject* source, IGSObject* copy, bool flag) override;
+  void OnEditorObjectAdd(IGSObject* added, bool flag) override;
 
   // Taken from the world transform: nodes do not turn in the game.
   void RefreshOrientation();

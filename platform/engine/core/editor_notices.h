@@ -13,13 +13,14 @@ namespace engine {
 void EditorAttributesChanged(IGSObject* object);
 // One preview tick: every object of the level, in id order.
 void EditorTestTick(ILevel* level);
-// The designer added an object of the class to the level of `where`; every
-// other object of that level hears of it. Null when nothing was made.
-IGSObject* EditorAddObject(IGSObject* where, CRTTI* record, const char* name);
-// A copy of `source` (its fields, references and place) beside it; the copy
-// hears of its source, then the level of the copy. Null when nothing was made.
-IGSObject* EditorCloneObject(IGSObject* source, bool cloneFlag, const char* name);
-// The designer deleted the object: it hears so, then goes.
+// The designer added an object of the class beside the selected object
+// `where`, which hears of it. Null when nothing was made.
+IGSObject* EditorAddObject(IGSObject* where, CRTTI* record, const char* name, bool flag);
+// A copy of `source` (its fields, references and place) beside it; the copy,
+// then the source hear of it. Null when nothing was made.
+IGSObject* EditorCloneObject(IGSObject* source, bool flag, const char* name);
+// The designer deleted the object: the objects whose reference fields hold
+// it hear so, then it goes.
 void EditorDeleteObject(IGSObject* object);
 }  // namespace engine
 

@@ -253,6 +253,8 @@ TEST_F(PathAnimatedObjectGameTest, ACopiedNodeContinuesItsSourceUnlessTheEngineC
   EXPECT_EQ(a->m_Next, copy);
   EXPECT_EQ(copy->m_Next, NodeNamed("B"));
   EXPECT_EQ(copy->GetWorldPosition(), a->GetWorldPosition());
+  EXPECT_TRUE(a->IsEditorAttributeMarkedToSave("m_Next"));
+  EXPECT_TRUE(copy->IsEditorAttributeMarkedToSave("m_Next"));
   auto* plain = dynamic_cast<PathNode*>(engine::EditorCloneObject(NodeNamed("B"), true, "B2"));
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(plain->m_Next, nullptr);
