@@ -81,7 +81,7 @@ void SpeedDisplay::ShowPhase(int phase) {
 }
 
 bool SpeedDisplay::IsSpeedConditionMet() {
-  RaceCar* car = LocalCar(CurrentRaceMode());
+  RaceCar* car = race_flow::LocalCar(CurrentRaceMode());
   if (!car) return false;
   const float v = car->GetSpeedKmh();
   switch (m_Type) {
@@ -99,7 +99,7 @@ bool SpeedDisplay::IsSpeedConditionMet() {
 bool SpeedDisplay::IsHillConditionMet() {
   if (m_Type != ESpeedDisplayType::HillIndUp && m_Type != ESpeedDisplayType::HillIndDown) return false;
   const GameModeKelvo* mode = CurrentRaceMode();
-  RaceCar* car = LocalCar(mode);
+  RaceCar* car = race_flow::LocalCar(mode);
   if (!car) return false;
   const vec3 at = car->GetWorldPosition();
   for (const IGSObject* object : mode->GetZoneObjects(kHillZoneKind)) {
