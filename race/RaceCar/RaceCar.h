@@ -334,6 +334,8 @@ class RaceCar : public CarWithSounds,
   // Why the boost burns, for those who show it; kBoostNone while it does not.
   enum EBoostState : int { kBoostNone = 0, kBoostKick = 1, kBoostHeld = 2, kBoostAfterburn = 3, kBoostFree = 4 };
   int GetBoostState();
+  // Enough nitro to engage and the race lets this racer boost now.
+  bool CanUseBoost();
   // Capacity, regeneration and use before the parameter files speak.
   void ApplyNitroDefaults();
   void ApplyNitroFileRates();

@@ -88,6 +88,10 @@ int RaceCar::GetBoostState() {
   return m_NitroKick > 0.0f ? kBoostKick : kBoostHeld;
 }
 
+bool RaceCar::CanUseBoost() {
+  return m_NitroAllowed && ::IsSkillAvailable(this, 0) && m_Nitro >= race_car_nitro::kEngageShare * m_NitroCapacity;
+}
+
 // ---- engaging ----
 
 void RaceCar::SetNitroEngaged(bool want) {

@@ -155,6 +155,25 @@ class IGSObject : public CRTTIObject {
   virtual void OnCreate() {}
   // Instead of OnCreate while the game runs inside the level editor.
   virtual void OnCreateEditor() {}
+  // Level-editor notices (editor_notices.h), told only inside the editor: the
+  // designer changed the object's fields; the preview ticked; an object was
+  // added beside this selected one (`flag`: the editor's own placement mode); `copy` was
+  // made of `source` (`flag`: the engine's clone mode keeping links).
+  virtual void OnUpdateEditorAttributes() {}
+  virtual void OnTestEditor() {}
+  virtual void OnEditorObjectAdd(IGSObject* added, bool flag) { (void)added, (void)flag; }
+  virtual void OnEditorObjectClone(IGSObject* source, IGSObject* copy, bool flag) {
+    (void)source, (void)copy, (void)flag;
+  }
+  // `deleted` goes: told to each object of its level once for every
+  // reference field of the object that holds it (`flag` false).
+  virtual void OnEditorObjectDel(IGSObject* deleted, const char* field, bool flag) {
+    (void)deleted, (void)field, (void)flag;
+  }
+  // The editor writes a field it was told of into the level file even when
+  // it holds its default.
+  void EditorMarkAttributeToSave(const char* field);
+  bool IsEditorAttributeMarkedToSave(const char* field) const;
   // Adds the bytes the object holds beyond its own size to the engine's
   // memory report (engine::CalcObjectsMemoryUsage sums every object).
   virtual void CalcMemoryUsage(size_t& bytes) const { (void)bytes; }
@@ -247,6 +266,7 @@ class IGSObject : public CRTTIObject {
   int privateOwnerId_ = 0;
   int levelFileIndex_ = -1;
   int levelMadeIndex_ = -1;
+  std::vector<std::string> editorMarkedFields_;
 };
 
 // The game object the engine drives (main_loop.cpp). The engine object part is
