@@ -9,6 +9,7 @@
 
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/net/net_inprocess.h"
+#include "platform/engine/net/net_session.h"
 #include "race/Progression/DLCManager.h"
 #include "race/Progression/KelvoLogic.h"
 #include "race/Progression/RaceInfo.h"
