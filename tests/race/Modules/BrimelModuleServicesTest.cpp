@@ -182,6 +182,14 @@ TEST_F(BrimelModuleServicesTest, StepsHorseStepsAndSpursTakeTheNextVariantOfThei
     EXPECT_EQ(horse->steps, c.next);
     EXPECT_EQ(horse->spurs, c.next);
   }
+  // A pawn walking in the module hears its names from it: the step goes on
+  // with its own counter, the second step is a ring of the spurs.
+  auto* pawn = dynamic_cast<Pawn*>(walker);
+  ASSERT_NE(pawn, nullptr);
+  pawn->PlayStepSounds(0, 0, true, true);
+  EXPECT_EQ(std::string(pawn->GetStepSoundName().c_str()), steps + "2.wav");
+  EXPECT_EQ(std::string(pawn->GetSecondStepSoundName().c_str()).rfind(spurs, 0), 0u)
+      << pawn->GetSecondStepSoundName().c_str();
 }
 
 // The alarm takes over from the music playing and gives it back; with no

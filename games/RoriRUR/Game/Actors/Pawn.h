@@ -53,7 +53,8 @@ class IPawnSeat {
 class IPawnLevelModule {
  public:
   virtual ~IPawnLevelModule() = default;
-  virtual Pawn* GetPlayerPawn() const = 0;
+  // Named apart from the capture view's query, which a module also answers.
+  virtual Pawn* GetModulePlayerPawn() const = 0;
   virtual IBaseCamera* GetActiveCamera() const = 0;
   virtual void GetStepSoundName(qrv::string& out, int material, int stepKind, Pawn* pawn) = 0;
   virtual void GetSecondStepSoundName(qrv::string& out, Pawn* pawn) = 0;

@@ -210,7 +210,7 @@ void Pawn::UpdateGroundMaterial() {
     to.y -= kPawnProbeExtraDepth;
   }
   IPawnLevelModule* module = GetPawnModule();
-  if (module && module->GetPlayerPawn() == this && module->ConsumePlayerCollisionRestore()) {
+  if (module && module->GetModulePlayerPawn() == this && module->ConsumePlayerCollisionRestore()) {
     m_bPlayerCollisionRestore = false;
     SetCollFlags(kPawnPlayerCollisionBit);
   }

@@ -16,6 +16,7 @@
 
 #include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
+#include "games/RoriRUR/Game/Actors/Pawn.h"
 #include "games/RoriRUR/Game/Debug/CaptureInterfaces.h"
 #include "games/RoriRUR/Game/Input/InputActions.h"
 #include "games/RoriRUR/Game/Levels/Level.h"
@@ -41,7 +42,8 @@ class BrimelModule : public Level,
                      public IModuleHints,
                      public IModulePlayerPosition,
                      public IObjectivesManagerOwner,
-                     public IWpnParamModule {
+                     public IWpnParamModule,
+                     public IPawnLevelModule {
  public:
   static constexpr int kClassId = 0x22135;
   static constexpr int kSaveChunkId = 1001;
@@ -474,6 +476,14 @@ class BrimelModule : public Level,
   // IModuleMapObject.
   bool HasMapObject() const override { return !sInGameMap.empty(); }
   std::string GetMapName() const override { return sInGameMap.c_str() ? sInGameMap.c_str() : ""; }
+  // IPawnLevelModule: the pawns' footsteps and the player's collisions.
+  Pawn* GetModulePlayerPawn() const override;
+  IBaseCamera* GetActiveCamera() const override { return GetMainCamera(); }
+  void GetStepSoundName(qrv::string& out, int material, int stepKind, Pawn* pawn) override;
+  void GetSecondStepSoundName(qrv::string& out, Pawn* pawn) override;
+  bool ConsumePlayerCollisionRestore() override;
+  // The player pawn takes its collisions back at its next ground check.
+  void RequestPlayerCollisionRestore() { m_PlayerCollisionRestore = true; }
   // IModuleCaptureView.
   IGSObject* GetPlayerPawn() const override { return GetPlayer(); }
   IBaseCamera* GetModuleViewCamera() const override { return GetMainCamera(); }
@@ -599,6 +609,7 @@ class BrimelModule : public Level,
   std::string m_InventoryMenu;
   bool m_InventoryMenuFlag = false;
   bool m_Break = false;
+  bool m_PlayerCollisionRestore = false;
   bool m_ObjectivesRequest = false;
   double m_ObjectivesRequestTime = -1.0;
 

@@ -436,3 +436,22 @@ void BrimelModule::ApplyScreenEffect(int index) {
 void BrimelModule::ApplyScreenEffects() {
   for (int i = 0; i < kEffectSlotCount; ++i) ApplyScreenEffect(i);
 }
+
+// ---- the pawns' side --------------------------------------------------------------------------
+
+Pawn* BrimelModule::GetModulePlayerPawn() const { return dynamic_cast<Pawn*>(GetPlayer()); }
+
+void BrimelModule::GetStepSoundName(qrv::string& out, int material, int stepKind, Pawn* pawn) {
+  out = qrv::string(GetStepSound(material, stepKind, pawn).c_str());
+}
+
+// A rider's second step is the ring of its spurs.
+void BrimelModule::GetSecondStepSoundName(qrv::string& out, Pawn* pawn) {
+  out = qrv::string(GetSpurSound(pawn).c_str());
+}
+
+bool BrimelModule::ConsumePlayerCollisionRestore() {
+  const bool requested = m_PlayerCollisionRestore;
+  m_PlayerCollisionRestore = false;
+  return requested;
+}

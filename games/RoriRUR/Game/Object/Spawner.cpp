@@ -58,7 +58,7 @@ bool Spawner::CanSpawnHere(float minimum, float maximum) {
   if (!IsEnabled()) return false;
   if (!bCheckVisibility || !g_SpawnerPositionCheck) return true;
   auto* module = dynamic_cast<IPawnLevelModule*>(GetLevel());
-  Pawn* player = module ? module->GetPlayerPawn() : nullptr;
+  Pawn* player = module ? module->GetModulePlayerPawn() : nullptr;
   return g_SpawnerPositionCheck(player, GetWorldPosition(), minimum, maximum);
 }
 

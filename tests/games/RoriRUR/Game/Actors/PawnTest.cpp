@@ -25,7 +25,7 @@ class PawnTestLevel : public TestLevel, public IPawnLevelModule {
  public:
   static CRTTIGameScript<PawnTestLevel> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
-  Pawn* GetPlayerPawn() const override { return player; }
+  Pawn* GetModulePlayerPawn() const override { return player; }
   IBaseCamera* GetActiveCamera() const override { return camera; }
   void GetStepSoundName(qrv::string& out, int material, int stepKind, Pawn* pawn) override {
     (void)pawn;
