@@ -235,6 +235,18 @@ TEST_F(QuadBodyGameTest, AWrecksPartsBreakOffAndFallAndGoWithTheQuad) {
     parts.push_back(part);
     twins.push_back(part->GetDetachedPart());
   }
+  // Until the quad breaks apart its twins and loose wheels are nothing the
+  // collision space holds: no body, no part in contacts or traces.
+  auto* wheelSet = dynamic_cast<CarPartMesh*>(quad->m_PartSlots[CarPartMesh::kWheelSetSlot]);
+  ASSERT_NE(wheelSet, nullptr);
+  const std::vector<IGSObject*> waitingBoxes = wheelSet->GetWheelBoxes();
+  ASSERT_EQ(waitingBoxes.size(), 4u);
+  for (DetachedPart* twin : twins) EXPECT_FALSE(twin->IsFlagSet(kControlFlagCollision));
+  for (IGSObject* object : waitingBoxes) {
+    auto* box = dynamic_cast<IControlObject*>(object);
+    EXPECT_FALSE(box->IsFlagSet(kControlFlagCollision));
+    EXPECT_EQ(box->OdePhysicsBind()->GetBodyCount(), 0);
+  }
   QuadCrashRecord& crash = GetQuadCrashRecord();
   const QuadCrashRecord before = crash;
   const float now = static_cast<float>(quad->GetTime());
@@ -245,7 +257,12 @@ TEST_F(QuadBodyGameTest, AWrecksPartsBreakOffAndFallAndGoWithTheQuad) {
   ASSERT_TRUE(quad->m_BreakApart);
   EXPECT_EQ(quad->m_DetachedParts.size(), parts.size());
   std::vector<float> startHeights;
+  for (IGSObject* object : waitingBoxes) {
+    EXPECT_TRUE(dynamic_cast<IControlObject*>(object)->IsFlagSet(kControlFlagCollision));
+    EXPECT_EQ(dynamic_cast<IControlObject*>(object)->OdePhysicsBind()->GetBodyCount(), 1);
+  }
   for (size_t i = 0; i < parts.size(); ++i) {
+    EXPECT_TRUE(twins[i]->IsFlagSet(kControlFlagCollision));
     EXPECT_FALSE(parts[i]->IsRenderingEnabled());
     EXPECT_TRUE(twins[i]->IsRenderingEnabled());
     EXPECT_EQ(twins[i]->GetPhysicsType(), 4);
@@ -286,12 +303,21 @@ TEST_F(QuadBodyGameTest, AWrecksPartsBreakOffAndFallAndGoWithTheQuad) {
   }
 
   // Repaired: the pieces go, the parts show again with new twins.
-  std::vector<int> twinIds;
+  std::vector<int> twinIds, waitingIds;
   for (DetachedPart* twin : twins) twinIds.push_back(twin->GetID());
+  for (IGSObject* object : waitingBoxes) waitingIds.push_back(object->GetID());
   quad->RepairWreck();
   EXPECT_FALSE(quad->m_BreakApart);
   EXPECT_TRUE(quad->m_DetachedParts.empty());
   for (int id : twinIds) EXPECT_EQ(Live(id), nullptr);
+  // The new twin brings four new loose wheels, waiting again; the old go.
+  for (int id : waitingIds) EXPECT_EQ(Live(id), nullptr);
+  const std::vector<IGSObject*> newBoxes = wheelSet->GetWheelBoxes();
+  ASSERT_EQ(newBoxes.size(), 4u);
+  for (IGSObject* object : newBoxes) {
+    EXPECT_EQ(dynamic_cast<DetachedPartWheel*>(object)->GetDetachedPart(), wheelSet->GetDetachedPart());
+    EXPECT_EQ(dynamic_cast<IControlObject*>(object)->OdePhysicsBind()->GetBodyCount(), 0);
+  }
   std::vector<int> pieces;
   for (CarPartMesh* part : parts) {
     EXPECT_TRUE(part->IsRenderingEnabled());
