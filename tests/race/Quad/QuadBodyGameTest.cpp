@@ -6,17 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/physics/physics_world.h"
 #include "race/AI/TarskAI.h"
 #include "race/Parts/CarPartMesh.h"
 #include "race/Progression/CarInfo.h"
 #include "race/Progression/GarageDataManager.h"
 #include "race/Quad/QuadCrashRecord.h"
 #include "race/Quad/RaceCarQuad.h"
+#include "race/Vehicle/Wheel.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 #include "tests/race/Quad/QuadMeshFolder.h"
 
@@ -182,6 +185,36 @@ TEST_F(QuadBodyGameTest, RacingPartsAndRidersMoveTheirBoxesAndMakeNoNewOnes) {
     ASSERT_TRUE(level->Raytrace(255, &hit, vec3(centre.x, hi.y + 50.0f, centre.z), to, 3, nullptr, 0, 0));
     EXPECT_GE(hit.position.y, lo.y - 1e-2f) << "the trace meets the rider, not the ground below";
   }
+}
+
+// While the field races, every contact the solver gets is real: a live body
+// on the ground or on another live body. No quad touches its own drawn
+// wheels, a seated rider, a part, a hidden twin or a loose wheel still waiting.
+TEST_F(QuadBodyGameTest, RacingMakesNoContactsWithDrawnWheelsRidersOrWaitingPieces) {
+  GameModeKelvo* mode = BootGameOval(5);
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  size_t seen = 0;
+  std::set<std::string> fake;
+  for (int frame = 0; frame < 120; ++frame) {
+    Frames(1);
+    for (const SContactRecord& contact : engine::PhysicsWorld().GetLastContacts()) {
+      ++seen;
+      for (int id : {contact.objectA, contact.objectB}) {
+        auto* control = dynamic_cast<IControlObject*>(id ? Live(id) : nullptr);
+        if (!control) continue;
+        const bool piece = dynamic_cast<Wheel*>(control) || dynamic_cast<DetachedPart*>(control) ||
+                           dynamic_cast<DetachedPartWheel*>(control);
+        // Whatever hangs on another object meets the world only through a body of its own.
+        const bool bodiless = control->GetParent() &&
+                              !(control->HasPhysicsBind() && control->OdePhysicsBind()->GetBodyCount() > 0);
+        if (piece || bodiless) fake.insert(Live(id)->GetName());
+      }
+    }
+  }
+  EXPECT_GT(seen, 0u) << "the quads stand on the ground";
+  EXPECT_TRUE(fake.empty()) << *fake.begin() << " and " << fake.size() - 1 << " more";
 }
 
 // A vehicle index outside the garage's bodies builds on the first body.
