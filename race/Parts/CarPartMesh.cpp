@@ -99,12 +99,16 @@ void CarPartMesh::OnDestroy() {
     car_part_mesh::DeleteById(m_DetachedPart->GetID());
     m_DetachedPart = nullptr;
   }
+  DropWheelBoxes();
+  ModelObject::OnDestroy();
+}
+
+void CarPartMesh::DropWheelBoxes() {
   for (IGSObject* box : GetWheelBoxes()) {
     if (auto* model = dynamic_cast<ModelObject*>(box)) model->DeactivateOnModule();
     car_part_mesh::DeleteById(box->GetID());
   }
   m_WheelBoxIds.clear();
-  ModelObject::OnDestroy();
 }
 
 void CarPartMesh::OnPostUpdate() {
@@ -181,6 +185,9 @@ void CarPartMesh::CreateDetachedPart() {
   DetachedPart::SetUpPartPhysics(twin);
   if (m_PartSlot != kWheelSetSlot) return;
   twin->LookUpWheelElements();
+  // A new twin after a respawn brings its own boxes: the old ones carried
+  // the twin that went, and would pile up with every crash.
+  DropWheelBoxes();
   for (int wheel = 0; wheel < 4; ++wheel) CreateWheelBox(wheel);
 }
 
@@ -205,7 +212,9 @@ void CarPartMesh::CreateWheelBox(int wheel) {
   if (IOdePhysicsBind* bind = box->OdePhysicsBind()) bind->SetFirstCoefficient(0.0f);
   box->SetPhysicsType(0, "", true);
   box->SetPhysicsType(4, "", true);
-  if (IOdePhysicsBind* bind = box->OdePhysicsBind()) bind->CreateBody();
+  // Its body comes with the break-off: until then a box would only lie
+  // about the track and make contacts nobody needs.
+  box->ClearFlag(kControlFlagCollision);
   box->OnPhysicsCreated();
   box->SetDetachedPart(m_DetachedPart, wheel);
   m_WheelBoxIds.push_back(box->GetID());
@@ -216,6 +225,7 @@ void CarPartMesh::BreakOff(const vec3& velocity) {
   if (!twin) return;
   twin->SetWorldMatrix(GetWorldMatrix());
   twin->EnableRendering(true);
+  twin->SetFlag(kControlFlagCollision);
   twin->SetPhysicsType(car_part_mesh::kSingleBodyPhysics, "", true);
   if (IOdePhysicsBind* bind = twin->OdePhysicsBind()) {
     bind->CreateBody();
@@ -227,7 +237,14 @@ void CarPartMesh::BreakOff(const vec3& velocity) {
     const int element = box ? twin->GetWheelElement(box->GetWheelIndex()) : -1;
     if (element < 0) continue;
     box->SetWorldPosition(GetElementWorldMatrix(element).GetRow(3));
-    if (IOdePhysicsBind* bind = box->OdePhysicsBind()) bind->SetBodyVelocity(0, velocity);
+    box->SetFlag(kControlFlagCollision);
+    IOdePhysicsBind* bind = box->OdePhysicsBind();
+    if (!bind) continue;
+    if (bind->GetBodyCount() == 0) {
+      bind->CreateBody();
+      box->OnPhysicsCreated();
+    }
+    bind->SetBodyVelocity(0, velocity);
   }
   EnableRendering(false);
 }
@@ -249,7 +266,9 @@ void DetachedPart::OnCreate() {
   if (IsObjectOnSomeMovie()) SetMarks(car_part_mesh::kSaveableMark);
   SetPhysicsType(0, "", true);
   SetFlag(car_part_mesh::kPartEngineFlag);
-  ClearFlag(8);
+  // Hidden in wait, the twin is nothing a trace or a contact should meet;
+  // it takes part once it breaks off.
+  ClearFlag(8 | kControlFlagCollision);
   if (IOdePhysicsBind* bind = OdePhysicsBind()) bind->SetFirstCoefficient(10.0f);
   FitExtentsToElements();
   if (m_PartSlot == CarPartMesh::kWheelSetSlot) LookUpWheelElements();

@@ -69,6 +69,7 @@ class CarPartMesh : public ModelObject {
  private:
   static IPartMeshRegistry* Registry();
   void CreateWheelBox(int wheel);
+  void DropWheelBoxes();
 
   int m_PartSlot = -1;
   std::string m_AttachElementName;

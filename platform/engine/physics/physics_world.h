@@ -58,6 +58,10 @@ class CPhysicsWorld : public IOdeManagerBind {
   static constexpr float kDefaultSpeedLimit = 20000.0f;
   static constexpr float kMaxAngularSpeed = 100.0f;
   static constexpr int kMaxContactsPerPair = 8;
+  // The solver's iterations per step. Ten would make the Oval race cheaper
+  // and still finish it, but the suspension's end stops then give under a
+  // car dropped from high, a car on its roof no longer rights itself at a
+  // respawn and a loose wheel fails to settle: twenty keeps all of them.
   static constexpr int kQuickStepIterations = 20;
 
   // What a save keeps of the stepping, so a loaded level steps on exactly as

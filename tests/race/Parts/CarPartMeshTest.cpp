@@ -89,7 +89,7 @@ class CarPartMeshTest : public RaceCarFixture {
   static IGSObject* Live(int id) { return engine::ObjectManager().FindObjectByID(id); }
 };
 
-TEST_F(CarPartMeshTest, TheWheelSetGetsFourWheelBoxesThatFallAndCarryItsTwinsWheels) {
+TEST_F(CarPartMeshTest, TheWheelSetGetsFourWheelBoxesThatFallOnceBrokenOffAndCarryItsTwinsWheels) {
   ASSERT_NE(Boot(), nullptr);
   RaceCar* car = Yard();
   ASSERT_NE(car, nullptr);
@@ -133,8 +133,25 @@ TEST_F(CarPartMeshTest, TheWheelSetGetsFourWheelBoxesThatFallAndCarryItsTwinsWhe
     EXPECT_NEAR(box->GetLocalScale().y, 0.6f, 1e-5f);
   }
 
-  // The boxes fall as bodies of the rigid-body world; the twin's wheels go with them.
+  // Waiting with its part, nothing of the twin takes part in collisions and
+  // a box is no body: lifted, it stays where it was put.
   auto* first = dynamic_cast<DetachedPartWheel*>(boxes[0]);
+  EXPECT_FALSE(twin->IsFlagSet(kControlFlagCollision));
+  for (IGSObject* box : boxes) {
+    EXPECT_FALSE(dynamic_cast<IControlObject*>(box)->IsFlagSet(kControlFlagCollision));
+    EXPECT_EQ(dynamic_cast<IControlObject*>(box)->OdePhysicsBind()->GetBodyCount(), 0);
+  }
+  first->SetWorldPosition(first->GetWorldPosition() + vec3(0.0f, 300.0f, 0.0f));
+  const float lifted = first->GetWorldPosition().y;
+  Frames(10);
+  EXPECT_EQ(first->GetWorldPosition().y, lifted);
+
+  // Broken off, the boxes fall as bodies of the rigid-body world; the twin's
+  // wheels go with them.
+  part->BreakOff(vec3());
+  EXPECT_TRUE(twin->IsFlagSet(kControlFlagCollision));
+  EXPECT_TRUE(first->IsFlagSet(kControlFlagCollision));
+  EXPECT_EQ(first->OdePhysicsBind()->GetBodyCount(), 1);
   first->SetWorldPosition(first->GetWorldPosition() + vec3(0.0f, 300.0f, 0.0f));
   const float start = first->GetWorldPosition().y;
   Frames(10);

@@ -6,17 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/physics/physics_world.h"
 #include "race/AI/TarskAI.h"
 #include "race/Parts/CarPartMesh.h"
 #include "race/Progression/CarInfo.h"
 #include "race/Progression/GarageDataManager.h"
 #include "race/Quad/QuadCrashRecord.h"
 #include "race/Quad/RaceCarQuad.h"
+#include "race/Vehicle/Wheel.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 #include "tests/race/Quad/QuadMeshFolder.h"
 
@@ -184,6 +187,36 @@ TEST_F(QuadBodyGameTest, RacingPartsAndRidersMoveTheirBoxesAndMakeNoNewOnes) {
   }
 }
 
+// While the field races, every contact the solver gets is real: a live body
+// on the ground or on another live body. No quad touches its own drawn
+// wheels, a seated rider, a part, a hidden twin or a loose wheel still waiting.
+TEST_F(QuadBodyGameTest, RacingMakesNoContactsWithDrawnWheelsRidersOrWaitingPieces) {
+  GameModeKelvo* mode = BootGameOval(5);
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  size_t seen = 0;
+  std::set<std::string> fake;
+  for (int frame = 0; frame < 120; ++frame) {
+    Frames(1);
+    for (const SContactRecord& contact : engine::PhysicsWorld().GetLastContacts()) {
+      ++seen;
+      for (int id : {contact.objectA, contact.objectB}) {
+        auto* control = dynamic_cast<IControlObject*>(id ? Live(id) : nullptr);
+        if (!control) continue;
+        const bool piece = dynamic_cast<Wheel*>(control) || dynamic_cast<DetachedPart*>(control) ||
+                           dynamic_cast<DetachedPartWheel*>(control);
+        // Whatever hangs on another object meets the world only through a body of its own.
+        const bool bodiless = control->GetParent() &&
+                              !(control->HasPhysicsBind() && control->OdePhysicsBind()->GetBodyCount() > 0);
+        if (piece || bodiless) fake.insert(Live(id)->GetName());
+      }
+    }
+  }
+  EXPECT_GT(seen, 0u) << "the quads stand on the ground";
+  EXPECT_TRUE(fake.empty()) << *fake.begin() << " and " << fake.size() - 1 << " more";
+}
+
 // A vehicle index outside the garage's bodies builds on the first body.
 TEST_F(QuadBodyGameTest, AnEntryOutsideTheBodiesGetsTheFirstBody) {
   GameModeKelvo* mode = BootGameOval(5);
@@ -235,6 +268,18 @@ TEST_F(QuadBodyGameTest, AWrecksPartsBreakOffAndFallAndGoWithTheQuad) {
     parts.push_back(part);
     twins.push_back(part->GetDetachedPart());
   }
+  // Until the quad breaks apart its twins and loose wheels are nothing the
+  // collision space holds: no body, no part in contacts or traces.
+  auto* wheelSet = dynamic_cast<CarPartMesh*>(quad->m_PartSlots[CarPartMesh::kWheelSetSlot]);
+  ASSERT_NE(wheelSet, nullptr);
+  const std::vector<IGSObject*> waitingBoxes = wheelSet->GetWheelBoxes();
+  ASSERT_EQ(waitingBoxes.size(), 4u);
+  for (DetachedPart* twin : twins) EXPECT_FALSE(twin->IsFlagSet(kControlFlagCollision));
+  for (IGSObject* object : waitingBoxes) {
+    auto* box = dynamic_cast<IControlObject*>(object);
+    EXPECT_FALSE(box->IsFlagSet(kControlFlagCollision));
+    EXPECT_EQ(box->OdePhysicsBind()->GetBodyCount(), 0);
+  }
   QuadCrashRecord& crash = GetQuadCrashRecord();
   const QuadCrashRecord before = crash;
   const float now = static_cast<float>(quad->GetTime());
@@ -245,7 +290,12 @@ TEST_F(QuadBodyGameTest, AWrecksPartsBreakOffAndFallAndGoWithTheQuad) {
   ASSERT_TRUE(quad->m_BreakApart);
   EXPECT_EQ(quad->m_DetachedParts.size(), parts.size());
   std::vector<float> startHeights;
+  for (IGSObject* object : waitingBoxes) {
+    EXPECT_TRUE(dynamic_cast<IControlObject*>(object)->IsFlagSet(kControlFlagCollision));
+    EXPECT_EQ(dynamic_cast<IControlObject*>(object)->OdePhysicsBind()->GetBodyCount(), 1);
+  }
   for (size_t i = 0; i < parts.size(); ++i) {
+    EXPECT_TRUE(twins[i]->IsFlagSet(kControlFlagCollision));
     EXPECT_FALSE(parts[i]->IsRenderingEnabled());
     EXPECT_TRUE(twins[i]->IsRenderingEnabled());
     EXPECT_EQ(twins[i]->GetPhysicsType(), 4);
@@ -286,12 +336,21 @@ TEST_F(QuadBodyGameTest, AWrecksPartsBreakOffAndFallAndGoWithTheQuad) {
   }
 
   // Repaired: the pieces go, the parts show again with new twins.
-  std::vector<int> twinIds;
+  std::vector<int> twinIds, waitingIds;
   for (DetachedPart* twin : twins) twinIds.push_back(twin->GetID());
+  for (IGSObject* object : waitingBoxes) waitingIds.push_back(object->GetID());
   quad->RepairWreck();
   EXPECT_FALSE(quad->m_BreakApart);
   EXPECT_TRUE(quad->m_DetachedParts.empty());
   for (int id : twinIds) EXPECT_EQ(Live(id), nullptr);
+  // The new twin brings four new loose wheels, waiting again; the old go.
+  for (int id : waitingIds) EXPECT_EQ(Live(id), nullptr);
+  const std::vector<IGSObject*> newBoxes = wheelSet->GetWheelBoxes();
+  ASSERT_EQ(newBoxes.size(), 4u);
+  for (IGSObject* object : newBoxes) {
+    EXPECT_EQ(dynamic_cast<DetachedPartWheel*>(object)->GetDetachedPart(), wheelSet->GetDetachedPart());
+    EXPECT_EQ(dynamic_cast<IControlObject*>(object)->OdePhysicsBind()->GetBodyCount(), 0);
+  }
   std::vector<int> pieces;
   for (CarPartMesh* part : parts) {
     EXPECT_TRUE(part->IsRenderingEnabled());

@@ -158,7 +158,8 @@ TEST_F(RaceCarQuadPartsTest, AnEntryOfOtherPartsDressesTheQuadAnewAndTheOldPiece
   quad->SetUpRacer(entry, -1, 0, 0);
   EXPECT_EQ(PieceIds(quad), now);
 
-  // The wheel set's boxes are bodies of the rigid-body world and fall.
+  // The wheel set's boxes become bodies of the rigid-body world, and fall,
+  // only when the part breaks off.
   auto* wheels = dynamic_cast<CarPartMesh*>(quad->m_PartSlots[CarPartMesh::kWheelSetSlot]);
   ASSERT_NE(wheels, nullptr);
   const std::vector<IGSObject*> boxes = wheels->GetWheelBoxes();
@@ -166,6 +167,8 @@ TEST_F(RaceCarQuadPartsTest, AnEntryOfOtherPartsDressesTheQuadAnewAndTheOldPiece
   auto* box = dynamic_cast<DetachedPartWheel*>(boxes[0]);
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->GetPhysicsType(), 4);
+  EXPECT_EQ(box->OdePhysicsBind()->GetBodyCount(), 0);
+  wheels->BreakOff(vec3());
   box->SetWorldPosition(box->GetWorldPosition() + vec3(0.0f, 300.0f, 0.0f));
   const float start = box->GetWorldPosition().y;
   Frames(30);
