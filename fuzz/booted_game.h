@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -36,6 +37,10 @@ inline IGame* BootGame(const char* tag) {
   engine::FrameLoop().SetStep(0.02);
   IGame* game = CreateGame("KelvoGame", nullptr, 1, "");
   if (!game || game->Initialize("--wd -nologos", 1, nullptr, 0, 0) != 0) return nullptr;
+  // The game lives for the whole run; it goes before the process's statics
+  // do, as the launcher's shutdown would take it, so the leak check at exit
+  // sees only what a real teardown leaves behind.
+  std::atexit([] { engine::ObjectManager().Reset(); });
   engine::FrameLoop().RunFrames(1, game);
   return game;
 }

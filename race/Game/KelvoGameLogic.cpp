@@ -12,6 +12,7 @@
 #include "platform/filesystem/fs.h"
 #include "race/Game/GameModeTypeNames.h"
 #include "race/Game/KelvoGame.h"
+#include "race/Progression/LiveRecords.h"
 
 KelvoLogicState g_KelvoLogic;
 
@@ -84,8 +85,10 @@ void ReadMultiplayerLogic() {
   g_KelvoLogic.multiplayerLogic.push_back(record);
 }
 
+// At shutdown the engine may have deleted the records before the game goes.
 void DeleteRecords(std::vector<IKelvoLogicRecord*>& records) {
   for (IKelvoLogicRecord* record : records) {
+    if (!progression::IsLiveRecord(record)) continue;
     if (auto* object = dynamic_cast<IGSObject*>(record); object && g_pObjectManager) {
       g_pObjectManager->DeleteObject(object);
     }

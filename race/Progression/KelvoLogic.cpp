@@ -9,6 +9,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Progression/DLCManager.h"
+#include "race/Progression/LiveRecords.h"
 #include "race/Progression/RaceInfo.h"
 
 CRTTIGameScript<KelvoLogic> KelvoLogic::s_RTTI("KelvoLogic", KelvoLogic::kClassId, &NoRTTIFields,
@@ -20,10 +21,7 @@ bool IsNetworkGame() { return g_pKelvoGame && g_pKelvoGame->IsNetGame(); }
 
 template <class T>
 void DeleteAll(std::vector<T*>& objects) {
-  for (T* object : objects) {
-    if (object && g_pObjectManager) g_pObjectManager->DeleteObject(object);
-  }
-  objects.clear();
+  progression::DeleteLiveRecords(objects);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "platform/engine/core/object_manager.h"
 #include "race/Game/KelvoGame.h"
+#include "race/Progression/LiveRecords.h"
 
 CRTTIGameScript<RegionInfo> RegionInfo::s_RTTI("RegionInfo", RegionInfo::kClassId, &NoRTTIFields,
                                                &GameObject::s_RTTI);
@@ -72,9 +73,6 @@ MicroregionInfo* MacroregionInfo::FindMicroregion(int ident) const {
 }
 
 void MacroregionInfo::OnDestroy() {
-  for (MicroregionInfo* region : m_Microregions) {
-    if (region && g_pObjectManager) g_pObjectManager->DeleteObject(region);
-  }
-  m_Microregions.clear();
+  progression::DeleteLiveRecords(m_Microregions);
   RegionInfo::OnDestroy();
 }

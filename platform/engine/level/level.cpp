@@ -441,7 +441,10 @@ void UnloadLevel(ILevel* level) {
   // would otherwise never go; after the last round the rest is left behind.
   constexpr int kUnloadRounds = 16;
   CObjectManager& manager = ObjectManager();
+  const int levelId = level->GetID();
   for (int round = 0; round < kUnloadRounds; ++round) {
+    // An object may take its level along as it goes.
+    if (manager.FindObjectByID(levelId) != level) return;
     std::vector<int> ids;
     for (IGSObject* object : level->GetObjects()) {
       if (manager.IsOwned(object)) ids.push_back(object->GetID());
@@ -452,7 +455,7 @@ void UnloadLevel(ILevel* level) {
       if (object && object->GetLevel() == level) manager.DeleteObject(object);
     }
   }
-  manager.DeleteObject(level);
+  if (manager.FindObjectByID(levelId) == level) manager.DeleteObject(level);
 }
 
 }  // namespace engine

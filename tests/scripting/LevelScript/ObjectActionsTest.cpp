@@ -82,6 +82,7 @@ class ObjectActionsTest : public LevelScriptTest {
     RunActionChain(list);
     std::vector<std::string> names = ScriptLogNames();
     engine::UnloadLevel(loaded);
+    if (loaded == level) level = nullptr;
     return names;
   }
   static std::wstring ActionText(const wchar_t* cls, const std::wstring& extra, bool arrayToo = true) {
