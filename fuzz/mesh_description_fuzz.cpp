@@ -8,24 +8,17 @@
 #include <cstdlib>
 #include <string>
 
-#include "foundation/ConfigScriptParser.h"
+#include "fuzz/script_text_input.h"
 #include "platform/engine/model/mesh_description.h"
-#include "platform/filesystem/crash_log.h"
 
 namespace {
 
-bool Finite(const vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+using fuzz_support::Finite;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    fs::crashlog::set_sink([](std::string_view) {});
-    return true;
-  }();
-  (void)quiet;
-  std::wstring text = ScriptAnsiToWide(std::string(reinterpret_cast<const char*>(data), size));
-  text += L"\r\n";
+  const std::wstring text = fuzz_support::ScriptTextOf(data, size);
   SMeshDescription mesh;
   if (!engine::LoadMeshDescriptionFromText(text.c_str(), text.size(), "fuzz.mdesc", mesh)) return 0;
   // An accepted description is one the model code may trust without checks.

@@ -8,13 +8,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "foundation/ConfigScriptParser.h"
+#include "fuzz/script_text_input.h"
 #include "platform/engine/physics/physics_vehicle.h"
-#include "platform/filesystem/crash_log.h"
 
 namespace {
 
-bool Finite(const vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+using fuzz_support::Finite;
 bool Mass(float m) { return std::isfinite(m) && m > 0.0f; }
 bool Box(const SVehicleBox& box) {
   return Finite(box.boxMin) && Finite(box.boxMax) && box.boxMin.x <= box.boxMax.x && box.boxMin.y <= box.boxMax.y &&
@@ -24,13 +23,7 @@ bool Box(const SVehicleBox& box) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    fs::crashlog::set_sink([](std::string_view) {});
-    return true;
-  }();
-  (void)quiet;
-  std::wstring text = ScriptAnsiToWide(std::string(reinterpret_cast<const char*>(data), size));
-  text += L"\r\n";
+  const std::wstring text = fuzz_support::ScriptTextOf(data, size);
   SVehicleDescription desc;
   if (!engine::LoadVehicleDescriptionFromText(text.c_str(), text.size(), "fuzz.phx", desc)) return 0;
   if (!Mass(desc.chassisMass) || desc.boxes.empty() || desc.wheels.size() != 4) std::abort();
