@@ -81,7 +81,9 @@ class IGSObject : public CRTTIObject {
   void CallMethodEvery(const CRTTIVoidMethod* method, float period, float firstDelay);
   void DisableCallMethod(const CRTTIVoidMethod* method);
   void DisableCallMethods();
-  // OnFrame and OnPostUpdate every frame, in registration order.
+  // OnFrame and OnPostUpdate every frame, in registration order; the
+  // post-update class 0x2000000 without the frame bit 0x200000 asks for
+  // OnPostUpdate only.
   void RegisterFrameHandler(uint32_t mask);
   void UnregisterFrameHandler();
   // The engine clock and its last step.

@@ -219,6 +219,7 @@ bool CFrameHandlers::IsCurrent(const Handler& handler) const {
 void CFrameHandlers::Run() {
   const std::vector<Handler> snapshot = handlers_;
   for (const Handler& handler : snapshot) {
+    if ((handler.mask & (kPostUpdateClass | kFrameClass)) == kPostUpdateClass) continue;
     if (!IsCurrent(handler)) continue;
     engine::CObjectNetworkScope scope(handler.object);
     handler.object->OnFrame();

@@ -123,6 +123,11 @@ class CFrameHandlers {
   void Register(IGSObject* object, uint32_t mask);
   void Unregister(const IGSObject* object);
   bool IsRegistered(const IGSObject* object) const;
+  // The post-update class alone: such a handler hears OnPostUpdate only,
+  // for its OnFrame belongs to whoever owns it (a level module runs its game
+  // mode's). With the frame bit too, or any other mask, it hears both.
+  static constexpr uint32_t kPostUpdateClass = 0x2000000;
+  static constexpr uint32_t kFrameClass = 0x200000;
   // OnFrame of every handler, then OnPostUpdate of every handler; a handler
   // registered during the pass waits for the next frame.
   void Run();

@@ -191,6 +191,19 @@ TEST_F(OvalQuadRaceTest, ARespawnRequestReachesTheRaceOnceWithItsReason) {
             mode->events.end());
 }
 
+// The race mode's frame work (the feat clock among it) runs once a frame:
+// the module runs its OnFrame, the engine only its post-update.
+TEST_F(OvalQuadRaceTest, TheRaceModesFrameRunsOnceAFrame) {
+  TestRecordingRace* mode = BootOval(2, 1);
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  auto* feats = dynamic_cast<kelvo_test::TestFeatManager*>(mode->GetBoostFeatManager());
+  ASSERT_NE(feats, nullptr);
+  const int before = feats->ticks;
+  Frames(150);  // 3 s at 0.02 s
+  EXPECT_NEAR(feats->ticks - before, 45, 1);
+}
+
 // The lane and track-side draws differ with the generator's state at the
 // start; the garage's rider rides in each.
 TEST_F(OvalQuadRaceTest, OneAIQuadFinishesWithoutARespawnWhateverItsDraws) {

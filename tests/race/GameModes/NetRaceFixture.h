@@ -112,11 +112,13 @@ class NetRaceFixture : public RaceModeFixture {
         client.level = LoadServersLevelFile();
       }
       client.session.SetReplicationLevel(client.level);
+      if (client.level) client.level->RunModeFrames(&client.session);
       if (prepareClientLevel) prepareClientLevel(client);
     } else {
       client.level = dynamic_cast<NetRaceClientLevel*>(
           engine::ObjectManager().CreateObject(&NetRaceClientLevel::s_RTTI, "ClientLevel"));
       client.session.SetReplicationLevel(client.level);
+      client.level->RunModeFrames(&client.session);
       if (prepareClientLevel) prepareClientLevel(client);
       EXPECT_TRUE(client.session.StartClient(client.link.get()));
     }

@@ -14,16 +14,26 @@ CRTTIGameScript<TestFlagRacer> TestFlagRacer::s_RTTI("TestFlagRacer", 0x2FD03, &
 CRTTIGameScript<NetRaceClientLevel> NetRaceClientLevel::s_RTTI("NetRaceClientLevel", 0x2FD02, &NoRTTIFields, nullptr,
                                                                ILevel::GetNativeClass());
 
-void NetRaceClientLevel::DriveGameFlow(CNetSession* machine) {
+void NetRaceClientLevel::RunModeFrames(CNetSession* machine) {
   machine_ = machine;
   RegisterFrameHandler(1);
 }
 
+void NetRaceClientLevel::DriveGameFlow(CNetSession* machine) {
+  RunModeFrames(machine);
+  drivesGameFlow_ = true;
+}
+
+// As the game's level module: the mode's frame (the engine runs only its
+// post-update), and its game flow when asked for.
 void NetRaceClientLevel::OnFrame() {
   if (!machine_) return;
   engine::CNetworkScope scope(*machine_);
   for (IGSObject* object : GetObjects()) {
-    if (auto* flow = dynamic_cast<IModuleGameModeFlow*>(object)) flow->UpdateGame(GetTime(), GetTimeDelta());
+    if (auto* flow = dynamic_cast<IModuleGameModeFlow*>(object)) {
+      if (drivesGameFlow_) flow->UpdateGame(GetTime(), GetTimeDelta());
+      object->OnFrame();
+    }
   }
 }
 

@@ -135,11 +135,15 @@ class NetRaceClientLevel : public ILevel {
  public:
   static CRTTIGameScript<NetRaceClientLevel> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
+  // The mode's frame each frame, as a level module runs it.
+  void RunModeFrames(CNetSession* machine);
+  // And the mode's game flow too.
   void DriveGameFlow(CNetSession* machine);
   void OnFrame() override;
 
  private:
   CNetSession* machine_ = nullptr;
+  bool drivesGameFlow_ = false;
 };
 
 // Every object message a machine sends: "<type> to <destination>".

@@ -71,7 +71,7 @@ CRTTIGameScript<TestReplay> TestReplay::s_RTTI("TestReplay", 0x7E100B, &NoRTTIFi
 
 void TestRacer::OnCreate() {
   ControlObject::OnCreate();
-  RegisterFrameHandler(0x2000000);
+  RegisterFrameHandler(0x200000);
 }
 
 void TestRacer::OnFrame() {

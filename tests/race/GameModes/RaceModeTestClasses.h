@@ -297,7 +297,7 @@ class TestReplay : public GameObject, public IRaceReplay {
   }
   float GetCurrentTime() const override { return current; }
   float GetEndTime() const override { return endTime; }
-  void OnCreate() override { RegisterFrameHandler(0x2000000); }
+  void OnCreate() override { RegisterFrameHandler(0x200000); }
   void OnFrame() override {
     if (mode == 2 && !paused) current += speed * GetTimeDelta();
   }

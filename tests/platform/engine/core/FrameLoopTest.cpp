@@ -54,6 +54,24 @@ TEST_F(FrameLoopTest, OneFrameRunsItsStagesInTheFixedOrder) {
   EXPECT_EQ(FrameLog(), expected);
 }
 
+// A handler of the post-update class alone leaves OnFrame to its owner; the
+// frame bit, or a mask outside both classes, brings OnFrame back.
+TEST_F(FrameLoopTest, ThePostUpdateClassAloneHearsOnlyThePostUpdate) {
+  struct Case { uint32_t mask; bool frame; };
+  const Case cases[] = {{0x2000000, false}, {0x2200000, true}, {0x200000, true}, {1, true}, {0, true}};
+  for (const Case& c : cases) {
+    Recorder* a = Make("a");
+    a->RegisterFrameHandler(c.mask);
+    FrameLog().clear();
+    loop.RunFrame(nullptr);
+    std::vector<std::string> expected;
+    if (c.frame) expected.push_back("frame a");
+    expected.push_back("postupdate a");
+    EXPECT_EQ(FrameLog(), expected) << std::hex << c.mask;
+    engine::ObjectManager().DeleteObject(a);
+  }
+}
+
 TEST_F(FrameLoopTest, ScheduledCallsRunAtTheirTimesInDueThenScheduleOrder) {
   Recorder* a = Make("a");
   Recorder* b = Make("b");
