@@ -10,6 +10,7 @@
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/media/fx_manager.h"
+#include "race/Quad/Rider/RaceCarDriver.h"
 
 namespace {
 
@@ -259,3 +260,36 @@ void FXEmitterKelvo::Check() {
 
 CRTTIGameScript<ModelObjectKelvo> ModelObjectKelvo::s_RTTI("ModelObjectKelvo", ModelObjectKelvo::kClassId,
                                                            &NoRTTIFields, &ModelObject::s_RTTI);
+
+// ---- Parachute ----
+
+CRTTIGameScript<Parachute> Parachute::s_RTTI("Parachute", Parachute::kClassId, &NoRTTIFields, &ModelObject::s_RTTI);
+
+void Parachute::OnCreate() {
+  ModelObject::OnCreate();
+  SetMarks(SaveMarks::kSaveable);
+}
+
+void Parachute::GetResourcesUsed(qrv::vector<qrv::string>& resources) const {
+  resources.push_back("parachute_war.MSH;skins=default");
+  resources.push_back("Parachute_Open.wav");
+  resources.push_back("Parachute_Flying.wav");
+}
+
+void Parachute::Save(ISaveFile* file) {
+  FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
+  if (!chunk) return;
+  ModelObject::Save(&chunk);
+  SgSaveObjectRef(&chunk, m_Driver);
+  chunk.GetChunk()->WriteInt(m_State);
+  chunk.GetChunk()->WriteFloat(m_Value);
+}
+
+void Parachute::Load(ISaveFile* file) {
+  FileChunk chunk(SgOpenChunk(file));
+  if (chunk.GetID() != kSaveChunkId) return;
+  ModelObject::Load(&chunk);
+  m_Driver = dynamic_cast<RaceCarDriver*>(SgLoadObjectRef(&chunk));
+  m_State = chunk.GetChunk()->ReadInt();
+  m_Value = chunk.GetChunk()->ReadFloat();
+}

@@ -1,11 +1,15 @@
 #pragma once
 // Decoration models of the race tracks: cheering spectators near the
-// camera, models carrying a 3D text label, and the race's plain model class.
+// camera, models carrying a 3D text label, the race's plain model class and
+// the parachute model.
 
 #include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/World/FXEmitter.h"
+#include "race/RaceCar/ResourceUser.h"
+
+class RaceCarDriver;
 
 class AudienceModel : public ModelObject {
  public:
@@ -103,4 +107,27 @@ class ModelObjectKelvo : public ModelObject {
   static constexpr int kClassId = 0x28161;
   static CRTTIGameScript<ModelObjectKelvo> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
+};
+
+// A parachute model that keeps its rider and flight across a save. No track
+// opens one yet: it lists its mesh and sounds for the precache and brings
+// back what a save holds.
+class Parachute : public ModelObject, public IResourceUser {
+ public:
+  static constexpr int kClassId = 0x28160;
+  static constexpr int kSaveChunkId = 1268;
+  static CRTTIGameScript<Parachute> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  void OnCreate() override;
+  void GetResourcesUsed(qrv::vector<qrv::string>& resources) const override;
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
+
+  RaceCarDriver* m_Driver = nullptr;
+  int m_State = 0;
+  float m_Value = 0.0f;
+  int m_OpenAnim = -1;
+  int m_FlyAnim = -1;
+  int m_Sound = 0;
 };

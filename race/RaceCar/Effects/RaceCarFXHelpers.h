@@ -18,7 +18,9 @@ class RaceCar;
 // terrain surface, for terrain in general and for another car.
 class CarCollisionFXHelper : public GameObject {
  public:
-  static constexpr int kClassId = 0x28160;
+  // An id of our own: the quad builds this helper itself and no level file
+  // or save names it.
+  static constexpr int kClassId = 0x281F1;
   static CRTTIGameScript<CarCollisionFXHelper> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   static constexpr int kMaterialCount = 20;

@@ -2,12 +2,15 @@
 // only near the camera, labelled boards, and their saved state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/media/fx_manager.h"
+#include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/Track/DisplayModels.h"
 #include "scripting/LevelScript/Trigger.h"
 #include "tests/race/AI/OvalRaceFixture.h"
@@ -76,6 +79,12 @@ object("FXEmitter", "Gone") {
 }
 object("ModelObjectKelvo", "Marker") {
   position([500, 0, 100])
+}
+object("Parachute", "Canopy") {
+  position([600, 0, 100])
+}
+object("RaceCarDriver", "Jumper") {
+  position([600, 0, 100])
 }
 )";
 
@@ -243,6 +252,39 @@ TEST_F(DisplayModelsGameTest, ALabelsTextComesBackFromASaveInAFreshLevel) {
   ASSERT_NE(engine::FXManager().FindAttached(keep->GetEffectInstance()), nullptr);
   EXPECT_TRUE(engine::FXManager().FindAttached(keep->GetEffectInstance())->enabled);
   EXPECT_FALSE(once->IsRunning()) << "one remade at each start waits for the next";
+  engine::UnloadLevel(fresh);
+}
+
+// The parachute's mesh and sounds reach the level's precache; its rider and
+// flight come back from a save into a freshly loaded level.
+TEST_F(DisplayModelsGameTest, AParachuteListsItsResourcesAndKeepsItsRiderAcrossASave) {
+  ASSERT_TRUE(Boot());
+  std::vector<std::string> resources;
+  Module()->GetResourcesUsed(resources);
+  for (const char* name : {"parachute_war.MSH;skins=default", "Parachute_Open.wav", "Parachute_Flying.wav"}) {
+    EXPECT_NE(std::find(resources.begin(), resources.end(), name), resources.end()) << name;
+  }
+  auto* canopy = Find<Parachute>("Canopy");
+  auto* rider = Find<RaceCarDriver>("Jumper");
+  ASSERT_TRUE(canopy && rider);
+  canopy->m_Driver = rider;
+  canopy->m_State = 2;
+  canopy->m_Value = 1.5f;
+  const std::string riderName = rider->GetName();
+  SgMemory image;
+  ASSERT_EQ(SgController::GetInstance().SaveGame(Module(), "", &image, nullptr, L"", nullptr), SgResult::kOk);
+  const int firstId = Module()->GetID();
+  engine::UnloadLevel(Module());
+  engine::ObjectManager().SetNextIDValue(firstId);
+  auto* fresh = dynamic_cast<BrimelModule*>(engine::LoadModule("Data/Maps/Oval/Oval.exp"));
+  ASSERT_NE(fresh, nullptr);
+  ASSERT_EQ(SgController::GetInstance().LoadGame("", &image, fresh, false, false), SgResult::kOk);
+  auto* loaded = dynamic_cast<Parachute*>(fresh->GetObjectByName("Canopy"));
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_NE(loaded->m_Driver, nullptr) << "the rider is found again in the loaded level";
+  EXPECT_EQ(loaded->m_Driver->GetName(), riderName);
+  EXPECT_EQ(loaded->m_State, 2);
+  EXPECT_FLOAT_EQ(loaded->m_Value, 1.5f);
   engine::UnloadLevel(fresh);
 }
 
