@@ -6,15 +6,8 @@
 #include <string>
 
 #include "foundation/qrv_string.h"
+#include "games/RoriRUR/Game/Modules/ModuleSoundLinks.h"
 #include "scripting/LevelScript/InstantAction.h"
-
-// The level module's script filter of a sound channel; a level without one
-// ignores the filter instants.
-class IScriptSoundFilterModule {
- public:
-  virtual ~IScriptSoundFilterModule() = default;
-  virtual void SetScriptSoundFilter(int channel, int type, float cutoff, float resonance, bool script) = 0;
-};
 
 // The level's ambient sound manager ("AmbientSoundManager") as the filter
 // instant reaches it: one ambient sound's filter by its id, or the default

@@ -4,6 +4,7 @@
 #include "platform/engine/level/level_module_services.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 
@@ -216,6 +217,12 @@ void ResetLevelServices() {
   LevelServiceState() = LevelServiceRecord();
   MovieLengths().clear();
   g_PerformanceTestResets = 0;
+}
+
+void SetDefaultLightDirection(const vec3& direction) {
+  const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
+  if (!std::isfinite(length) || length <= 0.0f) return;
+  LevelServiceState().defaultLightDirection = vec3(direction.x / length, direction.y / length, direction.z / length);
 }
 
 void RenderFrame() {

@@ -52,6 +52,8 @@ struct LevelServiceRecord {
   int refreshCount = 0;
   // The level renders; a break to the menu switches it off.
   bool renderingEnabled = true;
+  // The light every model is lit from when its level names none.
+  vec3 defaultLightDirection{0.0f, 0.0f, 1.0f};
 };
 
 namespace engine {
@@ -68,6 +70,8 @@ void LoadPrecachedSounds(const char* listFile);
 void UnloadPrecachedSounds(const char* listFile);
 void Precache(float factor);
 void EnableRendering(bool on);
+// Made unit length; a zero or non-finite vector is refused.
+void SetDefaultLightDirection(const vec3& direction);
 // The precache of a loaded level: its resource list, then its own precache.
 void PrecacheLevel(ILevel& level);
 void SetIndexedEffect(int index, int id, float a, float b);

@@ -159,6 +159,18 @@ const std::vector<engine::sound::EffectRecord>& CSoundLayer::GetChannelEffects(i
   return IsSoundChannel(channel) ? channelEffects_[static_cast<size_t>(channel)] : kNone;
 }
 
+void CSoundLayer::SetChannelFilters(int channel, const engine::sound::Filter* filters, int count) {
+  const int taken = filters ? std::max(count, 0) : 0;
+  Log("ChannelFilters %d %d", channel, taken);
+  if (!IsSoundChannel(channel)) return;
+  channelFilters_[static_cast<size_t>(channel)].assign(filters, filters + taken);
+}
+
+const std::vector<engine::sound::Filter>& CSoundLayer::GetChannelFilters(int channel) const {
+  static const std::vector<engine::sound::Filter> kNone;
+  return IsSoundChannel(channel) ? channelFilters_[static_cast<size_t>(channel)] : kNone;
+}
+
 void CSoundLayer::SetMusicVolume(float volume) {
   Log("MusicVolume %g", static_cast<double>(volume));
   musicVolume_ = volume;
@@ -194,6 +206,7 @@ void CSoundLayer::Reset() {
   nextHandle_ = 1;
   channelVolumes_.fill(1.0f);
   for (auto& chain : channelEffects_) chain.clear();
+  for (auto& filters : channelFilters_) filters.clear();
   musicVolume_ = 1.0f;
   voiceChatVolume_ = 1.0f;
   musicEnabled_ = true;

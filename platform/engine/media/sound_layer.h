@@ -93,6 +93,9 @@ class CSoundLayer {
   float GetChannelVolume(int channel) const;
   void SetChannelEffects(int channel, const EffectRecord* records, int count);
   const std::vector<EffectRecord>& GetChannelEffects(int channel) const;
+  // The filters on everything a channel plays, in the order given.
+  void SetChannelFilters(int channel, const engine::sound::Filter* filters, int count);
+  const std::vector<engine::sound::Filter>& GetChannelFilters(int channel) const;
   void SetMusicVolume(float volume);
   float GetMusicVolume() const { return musicVolume_; }
   void SetVoiceChatVolume(float volume);
@@ -156,6 +159,7 @@ class CSoundLayer {
   int nextHandle_ = 1;
   std::array<float, engine::sound::kChannelCount> channelVolumes_{};
   std::array<std::vector<EffectRecord>, engine::sound::kChannelCount> channelEffects_;
+  std::array<std::vector<engine::sound::Filter>, engine::sound::kChannelCount> channelFilters_;
   float musicVolume_ = 1.0f;
   float voiceChatVolume_ = 1.0f;
   bool musicEnabled_ = true;

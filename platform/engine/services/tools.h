@@ -18,6 +18,7 @@
 
 namespace engine::sound {
 struct EffectRecord;
+struct Filter;
 }
 
 #pragma GCC visibility push(default)
@@ -156,6 +157,7 @@ class ITools {
   virtual float GetSoundPosition(int handle) = 0;
   virtual void SetChannelVolume(int channel, float volume) = 0;
   virtual void SetChannelEffects(int channel, const engine::sound::EffectRecord* records, int count) = 0;
+  virtual void SetChannelFilters(int channel, const engine::sound::Filter* filters, int count) = 0;
   virtual void SetMusicVolume(float volume) = 0;
   virtual void SetVoiceChatVolume(float volume) = 0;
   virtual bool IsMusicEnabled() = 0;
@@ -309,6 +311,7 @@ class CTools final : public ITools {
   float GetSoundPosition(int handle) override;
   void SetChannelVolume(int channel, float volume) override;
   void SetChannelEffects(int channel, const engine::sound::EffectRecord* records, int count) override;
+  void SetChannelFilters(int channel, const engine::sound::Filter* filters, int count) override;
   void SetMusicVolume(float volume) override;
   void SetVoiceChatVolume(float volume) override;
   bool IsMusicEnabled() override;

@@ -172,6 +172,10 @@ void CTools::SetChannelEffects(int channel, const engine::sound::EffectRecord* r
   engine::Sound().SetChannelEffects(channel, records, count);
 }
 
+void CTools::SetChannelFilters(int channel, const engine::sound::Filter* filters, int count) {
+  engine::Sound().SetChannelFilters(channel, filters, count);
+}
+
 void CTools::SetMusicVolume(float volume) { engine::Sound().SetMusicVolume(volume); }
 void CTools::SetVoiceChatVolume(float volume) { engine::Sound().SetVoiceChatVolume(volume); }
 void CTools::SetSoundOutputHighCut(float cutoffHz) { engine::Sound().SetOutputHighCut(cutoffHz); }

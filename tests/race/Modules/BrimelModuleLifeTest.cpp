@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "LevelModuleFixture.h"
 #include "SingleModuleTestClasses.h"
@@ -57,6 +58,9 @@ TEST_F(BrimelModuleLifeTest, CreationRunsItsStepsInOrderWithTheModeInTheMiddle) 
   EXPECT_LT(indoor, mode);
   EXPECT_GT(nature, mode);
   EXPECT_EQ(g_BrimelGameState.activeGameModule, module);
+  const vec3 light = engine::LevelServices().defaultLightDirection;
+  EXPECT_NEAR(light.y, -0.1f / std::sqrt(1.01f), 1e-6f);
+  EXPECT_NEAR(light.z, 1.0f / std::sqrt(1.01f), 1e-6f);
   EXPECT_EQ(module->GetMenuModule(), nullptr);  // the game object loaded it
   // The key request is registered on the next update.
   EXPECT_EQ(At("ILevel::DumpUsedFiles"), -1);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Levels/Level.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "platform/engine/core/rtti_field.h"
 #include "platform/engine/media/sound_layer.h"
 #include "scripting/LevelScript/Action.h"
@@ -135,6 +136,43 @@ TEST_F(SoundInstantsGameTest, AmbientFiltersGoToTheLevelsAmbientManagerOnlyWhenA
   ASSERT_EQ(ambient->calls.size(), 2u);
   EXPECT_EQ(ambient->calls[0], std::make_tuple(std::string("river"), 3, 2500.0f, 1.0f));
   EXPECT_EQ(ambient->calls[1], std::make_tuple(std::string("*"), 0, 1000.0f, 0.5f));
+}
+
+// The instant's channel filters reach the level module's script filters and
+// from there the engine's channels; None takes the script's filter off and
+// leaves the game's own on.
+TEST_F(SoundInstantsGameTest, ChannelFiltersReachTheEnginesChannelsBesideTheGamesOwn) {
+  auto* module = dynamic_cast<BrimelModule*>(Module());
+  ASSERT_NE(module, nullptr);
+  module->SetScriptSoundFilter(1, InstantEnableSoundFilter::kLowPass, 400.0f, 2.0f, false);
+  auto* muffle = Make<InstantEnableSoundFilter>();
+  ASSERT_NE(muffle, nullptr);
+  muffle->m_SoundsFilter = InstantEnableSoundFilter::kLowPass;
+  muffle->m_MusicFilter = InstantEnableSoundFilter::kBandPass;
+  muffle->m_FilterCutOffFrequency = 800.0f;
+  muffle->m_FilterResonance = 0.7f;
+  Run(muffle);
+  const auto& sounds = engine::Sound().GetChannelFilters(InstantEnableSoundFilter::kSoundsChannel);
+  ASSERT_EQ(sounds.size(), 1u);
+  EXPECT_EQ(sounds[0].kind, InstantEnableSoundFilter::kLowPass);
+  EXPECT_FLOAT_EQ(sounds[0].first, 800.0f);
+  EXPECT_FLOAT_EQ(sounds[0].second, 0.7f);
+  const auto& music = engine::Sound().GetChannelFilters(InstantEnableSoundFilter::kMusicChannel);
+  ASSERT_EQ(music.size(), 2u) << "the game's filter and the script's";
+  EXPECT_EQ(music[0].kind, InstantEnableSoundFilter::kLowPass);
+  EXPECT_EQ(music[1].kind, InstantEnableSoundFilter::kBandPass);
+  EXPECT_TRUE(engine::Sound().GetChannelFilters(InstantEnableSoundFilter::kSpeechChannel).empty()) << "left alone";
+
+  auto* clear = Make<InstantEnableSoundFilter>();
+  clear->m_MusicFilter = InstantEnableSoundFilter::kNone;
+  Run(clear);
+  const auto& after = engine::Sound().GetChannelFilters(InstantEnableSoundFilter::kMusicChannel);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_FLOAT_EQ(after[0].first, 400.0f) << "only the game's own filter is left";
+  EXPECT_EQ(engine::Sound().GetChannelFilters(InstantEnableSoundFilter::kSoundsChannel).size(), 1u);
+  const std::vector<std::string> before = engine::Sound().GetLog();
+  module->SetScriptSoundFilter(5, InstantEnableSoundFilter::kLowPass, 1.0f, 1.0f, true);
+  EXPECT_EQ(engine::Sound().GetLog(), before) << "channels past 4 are ignored";
 }
 
 }  // namespace

@@ -219,6 +219,7 @@ void BrimelModule::OnCreate() {
     }
   }
   EnableIndoorLighting(false);
+  engine::SetDefaultLightDirection(vec3(0.0f, -0.1f, 1.0f));
   for (IGSObject* object : engine::ObjectManager().GetObjects()) {
     if (CRTTI* barrier = FindGameClass("Barrier"); barrier && object->GetRTTI()->FromClass(barrier)) {
       m_Barriers.push_back(object);

@@ -25,6 +25,7 @@
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Modules/ModuleHints.h"
 #include "games/RoriRUR/Game/Modules/ModulePlayerPosition.h"
+#include "games/RoriRUR/Game/Modules/ModuleSoundLinks.h"
 #include "games/RoriRUR/Game/Weapons/WpnParam.h"
 
 class Camera;
@@ -43,7 +44,8 @@ class BrimelModule : public Level,
                      public IModulePlayerPosition,
                      public IObjectivesManagerOwner,
                      public IWpnParamModule,
-                     public IPawnLevelModule {
+                     public IPawnLevelModule,
+                     public IScriptSoundFilterModule {
  public:
   static constexpr int kClassId = 0x22135;
   static constexpr int kSaveChunkId = 1001;
@@ -170,6 +172,16 @@ class BrimelModule : public Level,
   virtual void SGReinitializeSoundEmitters();
   virtual void ResetSoundState();
   void PauseSoundCategories(int mask);
+  // Type 0 takes the channel's filter of that kind off; channels past 4 are
+  // ignored.
+  void SetScriptSoundFilter(int channel, int type, float cutoff, float resonance, bool script) override;
+  static constexpr int kFilteredChannels = 5;
+  struct SoundFilter {
+    int type = 0;
+    float cutoff = 0.0f;
+    float resonance = 0.0f;
+  };
+  const SoundFilter& GetSoundFilter(int channel, bool script) const;
   void ResumeSoundCategories(int mask);
   virtual void AddProximityListener(IGSObject* listener) { m_ProximityListeners.push_back(listener); }
   virtual void RemoveProximityListener(IGSObject* listener);
@@ -546,6 +558,8 @@ class BrimelModule : public Level,
   std::vector<IGSObject*> m_Barriers;
   std::vector<IGSObject*> m_WaterCurrents;
   std::vector<IGSObject*> m_AcousticRooms;
+  std::array<SoundFilter, kFilteredChannels> m_GameSoundFilters{};
+  std::array<SoundFilter, kFilteredChannels> m_ScriptSoundFilters{};
   std::vector<IGSObject*> m_EventBoxes;
   IGSObject* m_FXDefsManager = nullptr;
   IGSObject* m_LogsManager = nullptr;

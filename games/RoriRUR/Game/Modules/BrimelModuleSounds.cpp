@@ -13,6 +13,7 @@
 #include "games/RoriRUR/Game/Actors/Pawn.h"
 #include "games/RoriRUR/Game/Modules/ModuleSoundLinks.h"
 #include "platform/engine/level/light_object.h"
+#include "platform/engine/media/sound_layer.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/level/base_camera.h"
@@ -454,4 +455,27 @@ bool BrimelModule::ConsumePlayerCollisionRestore() {
   const bool requested = m_PlayerCollisionRestore;
   m_PlayerCollisionRestore = false;
   return requested;
+}
+
+// ---- channel filters ----------------------------------------------------------------
+
+void BrimelModule::SetScriptSoundFilter(int channel, int type, float cutoff, float resonance, bool script) {
+  if (channel < 0 || channel >= kFilteredChannels) return;
+  auto& table = script ? m_ScriptSoundFilters : m_GameSoundFilters;
+  table[static_cast<size_t>(channel)] = SoundFilter{type, cutoff, resonance};
+  // The game's filter (under water, say) and the script's both stay on the
+  // channel: neither takes the other off.
+  std::array<engine::sound::Filter, 2> applied{};
+  int count = 0;
+  for (const SoundFilter* filter : {&m_GameSoundFilters[static_cast<size_t>(channel)],
+                                    &m_ScriptSoundFilters[static_cast<size_t>(channel)]}) {
+    if (filter->type != 0) applied[static_cast<size_t>(count++)] = {filter->type, filter->cutoff, filter->resonance};
+  }
+  if (g_pTools) g_pTools->SetChannelFilters(channel, applied.data(), count);
+}
+
+const BrimelModule::SoundFilter& BrimelModule::GetSoundFilter(int channel, bool script) const {
+  static const SoundFilter kNone;
+  if (channel < 0 || channel >= kFilteredChannels) return kNone;
+  return (script ? m_ScriptSoundFilters : m_GameSoundFilters)[static_cast<size_t>(channel)];
 }

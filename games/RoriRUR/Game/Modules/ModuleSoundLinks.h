@@ -64,3 +64,12 @@ class IModuleSpurCounter {
   virtual int GetSpurCounter() const = 0;
   virtual void SetSpurCounter(int value) = 0;
 };
+
+// The level module's filters of the sound channels 0..4: the game's own and
+// the level script's, both on the channel at once; a level without them
+// ignores the filter instants.
+class IScriptSoundFilterModule {
+ public:
+  virtual ~IScriptSoundFilterModule() = default;
+  virtual void SetScriptSoundFilter(int channel, int type, float cutoff, float resonance, bool script) = 0;
+};
