@@ -1,6 +1,7 @@
 #include "scripting/LevelScript/Params/UtilityActions.h"
 
 #include <string>
+#include <utility>
 
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
@@ -91,9 +92,13 @@ void act_RandomAction::Load(ISaveFile* file) {
   if (chunk.GetID() != kSaveChunkId) return;
   Action::Load(&chunk);
   if (!m_Bag) m_Bag = std::make_unique<OrderRandomizerByte>(-1);
-  if (!m_Bag->Load(*chunk.GetChunk())) {
+  // A bag of another size than the list would hand out indices it lacks.
+  auto loaded = std::make_unique<OrderRandomizerByte>(-1);
+  if (!loaded->Load(*chunk.GetChunk()) || loaded->GetCount() != m_Bag->GetCount()) {
     CrashLog("[act_RandomAction::Load] %s: saved random order does not fit; keeping the current one\n", GetName());
+    return;
   }
+  m_Bag = std::move(loaded);
 }
 
 // ---- act_Run ----
