@@ -13,6 +13,10 @@ CRTTIGameScript<ParamFollowPlayer> ParamFollowPlayer::s_RTTI("ParamFollowPlayer"
 CRTTIGameScript<ParamFollowOffset> ParamFollowOffset::s_RTTI("ParamFollowOffset", ParamFollowOffset::kClassId, &ParamFollowOffset::RegisterFields, &Param::s_RTTI);
 CRTTIGameScript<ParamCanAvoidObstacles> ParamCanAvoidObstacles::s_RTTI("ParamCanAvoidObstacles", ParamCanAvoidObstacles::kClassId, &ParamCanAvoidObstacles::RegisterFields, &Param::s_RTTI);
 CRTTIGameScript<ParamCanStopAndWait> ParamCanStopAndWait::s_RTTI("ParamCanStopAndWait", ParamCanStopAndWait::kClassId, &ParamCanStopAndWait::RegisterFields, &Param::s_RTTI);
+CRTTIGameScript<ParamChaseDistance> ParamChaseDistance::s_RTTI("ParamChaseDistance", ParamChaseDistance::kClassId,
+                                                               &ParamChaseDistance::RegisterFields, &Param::s_RTTI);
+CRTTIGameScript<ParamInjuried> ParamInjuried::s_RTTI("ParamInjuried", ParamInjuried::kClassId,
+                                                     &ParamInjuried::RegisterFields, &Param::s_RTTI);
 CRTTIGameScript<ParamDisableTeleport> ParamDisableTeleport::s_RTTI("ParamDisableTeleport", ParamDisableTeleport::kClassId, &ParamDisableTeleport::RegisterFields, &Param::s_RTTI);
 
 namespace {
@@ -178,4 +182,38 @@ void ParamDisableTeleport::RegisterFields() {
 
 void ParamDisableTeleport::Apply() {
   ForEachParamTarget(cTarget, aTargets, [this](ipar_DisableTeleport* t) { t->SetTeleportDisabled(bDisable); });
+}
+
+void ParamChaseDistance::RegisterFields() {
+  RTTIFields<ParamChaseDistance> fields(s_RTTI);
+  List(fields, &ParamChaseDistance::m_Targets, ClassOrGameObject(IChaseDistanceTarget::kClass), "m_Targets",
+       "f:EDIT;e:EXPANDABLE|BROWSE_OBJECT;d:AI to control;");
+  Float(fields, &ParamChaseDistance::m_MinDistance, "m_MinDistance", "f:EDIT;e:EDIT;d:desired min chase distance;");
+  Float(fields, &ParamChaseDistance::m_MaxDistance, "m_MaxDistance", "f:EDIT;e:EDIT;d:desired max chase distance;");
+  Flag(fields, &ParamChaseDistance::m_UpdateMinDist, "m_UpdateMinDist",
+       "f:EDIT;e:CHECKBOX;d:true if min distance should be updated;");
+  Flag(fields, &ParamChaseDistance::m_UpdateMaxDist, "m_UpdateMaxDist",
+       "f:EDIT;e:CHECKBOX;d:true if max distance should be updated;");
+}
+
+void ParamChaseDistance::Apply() {
+  if (!m_UpdateMinDist && !m_UpdateMaxDist) return;
+  ForEachParamTarget<GameObject>(nullptr, m_Targets, [this](GameObject* object) {
+    auto* ai = dynamic_cast<IChaseDistanceTarget*>(object);
+    if (!ai) return;
+    const float minimum = m_UpdateMinDist ? m_MinDistance : ai->GetChaseMinDistance();
+    const float maximum = m_UpdateMaxDist ? m_MaxDistance : ai->GetChaseMaxDistance();
+    ai->SetChaseDistance(minimum, maximum, 1.0f, false);
+  });
+}
+
+void ParamInjuried::RegisterFields() {
+  RTTIFields<ParamInjuried> fields(s_RTTI);
+  Ref(fields, &ParamInjuried::cTarget, ClassOrGameObject(IChaseDistanceTarget::kClass), "cTarget",
+      "f:EDIT;e:BROWSE_OBJECT;d:Object which injuried state should be changed;");
+  Flag(fields, &ParamInjuried::bInjuried, "bInjuried", "f:EDIT;e:CHECKBOX;d:New value;");
+}
+
+void ParamInjuried::Apply() {
+  if (auto* ai = dynamic_cast<IChaseDistanceTarget*>(cTarget)) ai->SetInjuried(bInjuried);
 }

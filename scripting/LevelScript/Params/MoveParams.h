@@ -125,3 +125,29 @@ class ParamDisableTeleport : public Param {
   qrv::vector<ipar_DisableTeleport*> aTargets;
   bool bDisable = true;
 };
+
+// The AI's chase bounds; the bound not updated keeps the AI's own.
+class ParamChaseDistance : public Param {
+ public:
+  static constexpr int kClassId = 0x22439;
+  static CRTTIGameScript<ParamChaseDistance> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void Apply() override;
+  qrv::vector<GameObject*> m_Targets;
+  float m_MinDistance = 1000.0f;
+  float m_MaxDistance = 2000.0f;
+  bool m_UpdateMinDist = false;
+  bool m_UpdateMaxDist = false;
+};
+
+class ParamInjuried : public Param {
+ public:
+  static constexpr int kClassId = 0x22392;
+  static CRTTIGameScript<ParamInjuried> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void Apply() override;
+  GameObject* cTarget = nullptr;
+  bool bInjuried = false;
+};

@@ -150,3 +150,38 @@ class IHorse {
   virtual void SetForcedAcceleration(float acceleration) = 0;
   virtual void SetForcedDeceleration(float deceleration) = 0;
 };
+
+// What parameter objects need of classes that later parts of the game build
+// (AI characters, cows, spline movers and wagons). Their references are typed
+// by the class once it is registered (ParamFields.h) and each Apply asks the
+// object for the face, so a target without it is skipped.
+class IChaseDistanceTarget {
+ public:
+  static constexpr const char* kClass = "NewAI";
+  virtual ~IChaseDistanceTarget() = default;
+  virtual void SetChaseDistance(float minDistance, float maxDistance, float third, bool flag) = 0;
+  virtual float GetChaseMinDistance() = 0;
+  virtual float GetChaseMaxDistance() = 0;
+  // The AI's bIsInjuried: an injured AI limps.
+  virtual void SetInjuried(bool injuried) = 0;
+};
+class ISplineSpeedTarget {
+ public:
+  static constexpr const char* kMoverClass = "ObjectMovedAlongSpline";
+  static constexpr const char* kWagonClass = "Wagon";
+  virtual ~ISplineSpeedTarget() = default;
+  virtual void SetSplineSpeed(float speed) = 0;
+  virtual void SetSplineAcceleration(float acceleration) = 0;
+};
+class ICowTarget {
+ public:
+  static constexpr const char* kClass = "Cow";
+  virtual ~ICowTarget() = default;
+  // The cow's m_WalkType, m_CanEatGrass, m_RunSpeed, m_WalkSpeed and the
+  // speed it moves at now.
+  virtual void SetWalkType(int walkType) = 0;
+  virtual void SetCanEatGrass(bool canEat) = 0;
+  virtual float GetRunSpeed() const = 0;
+  virtual float GetWalkSpeed() const = 0;
+  virtual void SetMoveSpeed(float speed) = 0;
+};

@@ -5,6 +5,8 @@
 
 #include "foundation/qrv_vector.h"
 #include "games/GameEngine/ClassRegistration.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
+#include "platform/engine/core/rtti.h"
 
 enum class EMotionSpeeds : int;
 
@@ -29,6 +31,13 @@ void Flag(RTTIFields<Owner>& fields, bool Owner::*member, const char* name, cons
 template <typename Owner>
 void Float(RTTIFields<Owner>& fields, float Owner::*member, const char* name, const char* descriptor) {
   fields.template Value<CRTTIFieldFloat>(member, name, descriptor);
+}
+
+// The record a reference to a class of a later part of the game is typed
+// by: the class once it is registered, until then any game object.
+inline CRTTI& ClassOrGameObject(const char* className) {
+  CRTTI* record = engine::rtti::FindClassByName(className);
+  return record ? *record : GameObject::s_RTTI;
 }
 
 // The motion speeds as every speed field lists them.

@@ -1,5 +1,5 @@
 #pragma once
-// Parameter objects for horses and materials.
+// Parameter objects for spline movers and wagons, horses, cows and materials.
 
 #include "foundation/qrv_string.h"
 #include "scripting/LevelScript/Params/Param.h"
@@ -30,4 +30,46 @@ class ParamReplaceMaterial : public Param {
   ModelObject* cTarget = nullptr;
   qrv::string sOldMaterial;
   qrv::string sNewMaterial;
+};
+
+// -1 exactly leaves a value alone; -1.0001 is a speed like any other.
+class ParamWagonSpeed : public Param {
+ public:
+  static constexpr int kClassId = 0x22437;
+  static CRTTIGameScript<ParamWagonSpeed> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void Apply() override;
+  GameObject* cWagon = nullptr;
+  float fSpeed = -1.0f;
+  float fAccel = -1.0f;
+};
+
+class ParamObjectSpeed : public Param {
+ public:
+  static constexpr int kClassId = 0x22438;
+  static CRTTIGameScript<ParamObjectSpeed> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void Apply() override;
+  GameObject* cObject = nullptr;
+  float fSpeed = -1.0f;
+  float fAccel = -1.0f;
+};
+
+enum class CowWalkType : int { CowWalking = 0, CowRunning = 1 };
+
+class ParamCow : public Param {
+ public:
+  static constexpr int kClassId = 0x225b2;
+  static CRTTIGameScript<ParamCow> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void Apply() override;
+  GameObject* m_Target = nullptr;
+  qrv::vector<GameObject*> m_Targets;
+  bool m_ChangeWalkType = true;
+  CowWalkType m_WalkType = CowWalkType::CowRunning;
+  bool m_ChangeCanEatGrass = false;
+  bool m_CanEatGrass = false;
 };

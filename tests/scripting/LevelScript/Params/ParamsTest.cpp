@@ -106,6 +106,40 @@ class ParamTargetDouble : public GameObject,
 CRTTIGameScript<ParamTargetDouble> ParamTargetDouble::s_RTTI("ParamTargetDouble", 0x2F9D0,
                                                              &ParamTargetDouble::RegisterFields, &GameObject::s_RTTI);
 
+// Stands in for the AI characters, spline movers, wagons and cows of later
+// parts of the game.
+class WorldTargetDouble : public GameObject, public IChaseDistanceTarget, public ISplineSpeedTarget, public ICowTarget {
+ public:
+  static CRTTIGameScript<WorldTargetDouble> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void SetChaseDistance(float a, float b, float c, bool d) override { Log("Chase", a, b, c, d); }
+  float GetChaseMinDistance() override { return 111.0f; }
+  float GetChaseMaxDistance() override { return 222.0f; }
+  void SetInjuried(bool v) override { Log("Injuried", v); }
+  void SetSplineSpeed(float v) override { Log("SplineSpeed", v); }
+  void SetSplineAcceleration(float v) override { Log("SplineAccel", v); }
+  void SetWalkType(int v) override { Log("WalkType", v); }
+  void SetCanEatGrass(bool v) override { Log("CanEat", v); }
+  float GetRunSpeed() const override { return 30.0f; }
+  float GetWalkSpeed() const override { return 5.0f; }
+  void SetMoveSpeed(float v) override { Log("MoveSpeed", v); }
+
+ private:
+  template <typename... Values>
+  void Log(const char* what, Values... values) {
+    std::string entry = std::string(GetName()) + " " + what;
+    for (float v : {static_cast<float>(values)...}) {
+      std::string text = std::to_string(v);
+      text.erase(text.find_last_not_of('0') + 1);
+      if (text.back() == '.') text.pop_back();
+      entry += " " + text;
+    }
+    ScriptLog().push_back(ScriptEvent{entry, 0.0, nullptr, ""});
+  }
+};
+CRTTIGameScript<WorldTargetDouble> WorldTargetDouble::s_RTTI("WorldTargetDouble", 0x2F9D2, &NoRTTIFields,
+                                                             &GameObject::s_RTTI);
+
 class ParamsTest : public LevelScriptTest {
  protected:
   // Loads the objects and "Change" (an act_ChangeParams holding "P"), runs it
@@ -243,6 +277,47 @@ TEST_F(ParamsTest, RunningTwiceSetsTheSameValuesAgainAndATargetlessParamDoesNoth
   engine::UnloadLevel(level);
   level = nullptr;
   EXPECT_TRUE(Apply(Doubles(), Param(L"ParamCanBleed", L"", L"", L"")).empty());
+}
+
+TEST_F(ParamsTest, SplineMoversCowsAndChasersFollowTheirOwnRules) {
+  using V = std::vector<std::string>;
+  const std::wstring movers = L"object(\"WorldTargetDouble\", \"A\")\nobject(\"WorldTargetDouble\", \"B\")\n";
+  const struct Case {
+    const wchar_t* cls;
+    const wchar_t* single;
+    const wchar_t* list;
+    std::wstring values;
+    V calls;
+  } cases[] = {
+      {L"ParamChaseDistance", L"", L"m_Targets", L"", {}},
+      // The bound not updated is the AI's own.
+      {L"ParamChaseDistance", L"", L"m_Targets", L"  bool(\"m_UpdateMaxDist\", 1)\n",
+       {"A Chase 111 2000 1 0", "B Chase 111 2000 1 0"}},
+      {L"ParamChaseDistance", L"", L"m_Targets", L"  bool(\"m_UpdateMinDist\", 1)\n  float(\"m_MinDistance\", 50)\n",
+       {"A Chase 50 222 1 0", "B Chase 50 222 1 0"}},
+      {L"ParamInjuried", L"cTarget", L"", L"  bool(\"bInjuried\", 1)\n", {"A Injuried 1"}},
+      {L"ParamWagonSpeed", L"cWagon", L"", L"", {}},
+      {L"ParamWagonSpeed", L"cWagon", L"", L"  float(\"fAccel\", 50)\n", {"A SplineAccel 50"}},
+      // Exactly -1 only: a hair below is a speed.
+      {L"ParamWagonSpeed", L"cWagon", L"", L"  float(\"fSpeed\", -1.0001)\n", {"A SplineSpeed -1.0001"}},
+      {L"ParamObjectSpeed", L"cObject", L"", L"  float(\"fSpeed\", 3)\n  float(\"fAccel\", 4)\n",
+       {"A SplineSpeed 3", "A SplineAccel 4"}},
+      // The defaults make the cows run and leave their grazing alone.
+      {L"ParamCow", L"m_Target", L"m_Targets", L"",
+       {"A WalkType 1", "A MoveSpeed 30", "A WalkType 1", "A MoveSpeed 30", "B WalkType 1", "B MoveSpeed 30"}},
+      {L"ParamCow", L"m_Target", L"m_Targets",
+       L"  bool(\"m_ChangeWalkType\", 0)\n  bool(\"m_ChangeCanEatGrass\", 1)\n  bool(\"m_CanEatGrass\", 1)\n",
+       {"A CanEat 1", "A CanEat 1", "B CanEat 1"}},
+      {L"ParamCow", L"", L"m_Targets", L"  enum(\"m_WalkType\", \"Cow::CowWalking\")\n  bool(\"m_ChangeCanEatGrass\", 1)\n",
+       {"A WalkType 0", "A MoveSpeed 5", "B WalkType 0", "B MoveSpeed 5", "A CanEat 0", "B CanEat 0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::string(c.cls, c.cls + wcslen(c.cls)) << " "
+                                    << std::string(c.values.begin(), c.values.end()));
+    EXPECT_EQ(Apply(movers, Param(c.cls, c.single, c.list, c.values)), c.calls);
+    engine::UnloadLevel(level);
+    level = nullptr;
+  }
 }
 
 // Pawns are real targets: health, threshold, fire, multipliers, bleeding,
