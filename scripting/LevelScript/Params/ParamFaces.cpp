@@ -23,4 +23,7 @@ CRTTIInterface ipar_CanThrowLamp::s_RTTI("ipar_CanThrowLamp");
 CRTTIInterface ipar_ForcedStationaryCannonTarget::s_RTTI("ipar_ForcedStationaryCannonTarget");
 CRTTIInterface ipar_VisibilityFactor::s_RTTI("ipar_VisibilityFactor");
 CRTTIInterface ipar_FallDamage::s_RTTI("ipar_FallDamage");
+CRTTIInterface ipar_MovieVehicle::s_RTTI("ipar_MovieVehicle");
+CRTTIInterface ipar_Camouflage::s_RTTI("ipar_Camouflage");
+CRTTIInterface ipar_Gravity::s_RTTI("ipar_Gravity");
 CRTTIInterface IHorse::s_RTTI("IHorse");

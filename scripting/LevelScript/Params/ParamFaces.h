@@ -143,6 +143,22 @@ class ipar_FallDamage {
   virtual ~ipar_FallDamage() = default;
   virtual void SetGetsFallDamage(bool value) = 0;
 };
+// Faces no parameter object calls yet; the editor knows their names.
+class ipar_MovieVehicle {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~ipar_MovieVehicle() = default;
+};
+class ipar_Camouflage {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~ipar_Camouflage() = default;
+};
+class ipar_Gravity {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~ipar_Gravity() = default;
+};
 class IHorse {
  public:
   static CRTTIInterface s_RTTI;

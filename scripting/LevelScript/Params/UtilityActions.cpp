@@ -132,7 +132,7 @@ void act_Script::RegisterFields() {
   fields.String<qrv::string, &act_Script::sScript>("sScript", "f:EDIT;");
 }
 
-void act_Script::InvokeAction() { (void)EvaluateExpressionFloat(sScript.c_str()); }
+void act_Script::InvokeAction() { EvaluateExpression(sScript.c_str()); }
 
 // ---- act_TimeAndWeather ----
 

@@ -327,7 +327,7 @@ TEST(ParamRegistrationTest, TheFacesAreInterfacesAndTheActorsTakeTheirs) {
         &ipar_ShotDeviation::s_RTTI, &ipar_HitReaction::s_RTTI, &ipar_ExtinguishFire::s_RTTI,
         &ipar_SightRange::s_RTTI, &ipar_HearingRange::s_RTTI, &ipar_CanThrowLamp::s_RTTI,
         &ipar_ForcedStationaryCannonTarget::s_RTTI, &ipar_VisibilityFactor::s_RTTI, &ipar_FallDamage::s_RTTI,
-        &IHorse::s_RTTI}) {
+        &ipar_MovieVehicle::s_RTTI, &ipar_Camouflage::s_RTTI, &ipar_Gravity::s_RTTI, &IHorse::s_RTTI}) {
     SCOPED_TRACE(face->GetClassNameA());
     EXPECT_TRUE(face->IsInterface());
     EXPECT_EQ(face->GetClassId(), 0x10019);
