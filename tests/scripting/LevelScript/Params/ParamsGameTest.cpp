@@ -9,8 +9,10 @@
 
 #include "../LevelScriptFixture.h"
 #include "games/RoriRUR/Game/Actors/Pawn.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/core/main_loop.h"
+#include "scripting/LevelScript/Params/UtilityActions.h"
 #include "tests/race/Game/KelvoGameFixture.h"
 
 extern "C" IScriptManager* InitializeGameScriptDLL();
@@ -31,14 +33,19 @@ class ParamsGameTest : public kelvo_test::KelvoGameFixture {
     ASSERT_NE(dynamic_cast<KelvoGame*>(created), nullptr);
     ASSERT_EQ(created->Initialize("--wd -nologos", 1, nullptr, 0, 0), 0);
     engine::FrameLoop().SetStep(0.25);
+    SgController::GetInstance().SetSaveManager(&engine::SaveManager());
     Run(1.0);
     ScriptLog().clear();
     engine::HostCallLog().Clear();
+    LoadLevelFile();
+  }
+  void LoadLevelFile() {
     module = engine::LoadLevel("BrimelModule", kParamsLevelFile);
     ASSERT_NE(module, nullptr);
   }
   void TearDown() override {
     if (module) engine::UnloadLevel(module);
+    SgController::GetInstance().SetSaveManager(nullptr);
     if (created) created->TryQuit();
     UninitializeGameScript();
     KelvoGameFixture::TearDown();
@@ -87,6 +94,29 @@ TEST_F(ParamsGameTest, TheRandomCheersTakeTurnsWhoeverRunsThem) {
   const std::vector<std::string> cheers = ScriptLogNames();
   ASSERT_EQ(cheers.size(), 7u);
   for (size_t i = 1; i < cheers.size(); ++i) EXPECT_NE(cheers[i], cheers[i - 1]) << i;
+}
+
+// A save taken halfway through a round of cheers brings the bag back: the
+// cheer left in the round comes first after the load.
+TEST_F(ParamsGameTest, TheCheersBagSurvivesASaveIntoAFreshLevel) {
+  for (int i = 0; i < 8 && ScriptLog().size() % 2 == 0; ++i) Run(0.25);
+  const std::vector<std::string> before = ScriptLogNames();
+  ASSERT_EQ(before.size() % 2, 1u);
+  SgMemory image;
+  ASSERT_EQ(SgController::GetInstance().SaveGame(module, "", &image, nullptr, L"", nullptr), SgResult::kOk);
+  const int firstId = module->GetID();
+  engine::UnloadLevel(module);
+  module = nullptr;
+  engine::ObjectManager().SetNextIDValue(firstId);
+  LoadLevelFile();
+  ASSERT_EQ(SgController::GetInstance().LoadGame("", &image, module, false, false), SgResult::kOk);
+  auto* cheer = dynamic_cast<act_RandomAction*>(module->GetObjectByName("Cheer"));
+  ASSERT_NE(cheer, nullptr);
+  EXPECT_EQ(cheer->GetBag()->GetRemaining(), 1);
+  ScriptLog().clear();
+  for (int i = 0; i < 8 && ScriptLog().empty(); ++i) Run(0.25);
+  ASSERT_FALSE(ScriptLog().empty());
+  EXPECT_NE(ScriptLog().front().name, before.back());
 }
 
 }  // namespace
