@@ -293,6 +293,10 @@ class IGame : public virtual IGSObject {
   void CallOnFrameEnd(const CRTTIVoidFunctor& functor);
   void RemoveFromFrameEnd(const CRTTIVoidFunctor& functor);
   virtual ISaveManager* GetSaveManager();
+  // A level script says a named region starts or ends; headless the engine
+  // only records it in the host call log.
+  virtual void OnBubbleEnter(const char* name);
+  virtual void OnBubbleLeave(const char* name);
   double GetGameTime() const { return GetTime(); }
   bool IsNetGame() const;
   bool IsServer() const;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <deque>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 #include "platform/engine/core/frame_loop.h"
@@ -160,6 +161,10 @@ bool IGame::TryQuit() {
 }
 
 ISaveManager* IGame::GetSaveManager() { return &engine::SaveManager(); }
+
+void IGame::OnBubbleEnter(const char* name) { engine::HostCallLog().Add(std::string("OnBubbleEnter ") + (name ? name : "")); }
+
+void IGame::OnBubbleLeave(const char* name) { engine::HostCallLog().Add(std::string("OnBubbleLeave ") + (name ? name : "")); }
 
 namespace engine {
 

@@ -231,6 +231,12 @@ class IControlObject {
   // The surface material traces report for this object (-1: none given).
   int GetSurfaceMaterial() const { return surfaceMaterial_; }
   void SetSurfaceMaterial(int material) { surfaceMaterial_ = material; }
+  // How readily the engine skips the object's updates when it matters little
+  // to the view; headless nothing is skipped, the values are kept (-1 unset).
+  void SetUnImportanceFactor(float factor) { unImportanceFactor_ = factor; }
+  void SetUnImportanceThreshold(float threshold) { unImportanceThreshold_ = threshold; }
+  float GetUnImportanceFactor() const { return unImportanceFactor_; }
+  float GetUnImportanceThreshold() const { return unImportanceThreshold_; }
 
  private:
   // Puts the geoms where the object is: moved when only its place changed,
@@ -245,6 +251,8 @@ class IControlObject {
   int8_t loadedMovedByGame_ = -1;
   static constexpr int kMovedByGameChunk = 2;
   bool positionNativeReplication_ = true;
+  float unImportanceFactor_ = -1.0f;
+  float unImportanceThreshold_ = -1.0f;
   void SetParent(IControlObject* parent, const char* elementName, bool keepWorld);
   // The parent's world frame the local matrix counts from.
   mtx43 GetParentFrame() const;

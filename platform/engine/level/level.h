@@ -159,6 +159,20 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   // Renderer variables a running movie holds; the game leaves them alone.
   bool IsVarlistVariableModifiedByMovie(const char* name) const;
   void SetVarlistVariableModifiedByMovie(const char* name, bool held);
+  // Varlist interpolations (level_varlist.cpp): from the variable's value
+  // now to the one given, linearly over `time` seconds of the level clock,
+  // written through the services' setters each frame. A time that is not
+  // positive and finite writes at once. A new start on a name replaces the
+  // one running on it. What `mode` selects is the renderer's; headless it
+  // is kept with the interpolation only. Answers 1 when one started.
+  int VI_StartInterpolationI(const char* name, int value, float time, float mode);
+  int VI_StartInterpolationF(const char* name, float value, float time, float mode);
+  int VI_StartInterpolationVec3(const char* name, const vec3& value, float time, float mode);
+  int VI_StartInterpolationVec4(const char* name, const vec4& value, float time, float mode);
+  int GetVarlistInterpolationCount() const { return static_cast<int>(interpolations_.size()); }
+  // Occluders hide what stands behind them; headless the switch is recorded
+  // in the host call log.
+  void EnableOccluder(int id, bool enable);
   // Where the fog starts and where it is full, in world units.
   int FogGetType() const { return fogType_; }
   float FogGetNear() const { return fogNear_; }
@@ -210,6 +224,24 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   class IBaseCamera* movieRefCamera_ = nullptr;
 
   std::vector<std::string> movieHeldVariables_;
+  enum class EVarKind { Int, Float, Vec3, Vec4 };
+  struct SVarInterpolation {
+    std::string name;
+    EVarKind kind;
+    vec4 from, to;
+    double start, duration;
+  };
+  int StartInterpolation(const char* name, EVarKind kind, const vec4& value, float time);
+  void UpdateInterpolations();
+  std::vector<SVarInterpolation> interpolations_;
+  // The frame hook goes with the level.
+  struct SFrameHook {
+    int handle = 0;
+    SFrameHook() = default;
+    SFrameHook(const SFrameHook&) = delete;
+    SFrameHook& operator=(const SFrameHook&) = delete;
+    ~SFrameHook();
+  } interpolationHook_;
   float fogNear_ = 0.0f;
   float fogFar_ = 0.0f;
 };

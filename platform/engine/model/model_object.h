@@ -179,6 +179,14 @@ class IModelObject {
   void MPC_EnableRigidMeshSynchro(int index, bool enable);
   bool MPC_IsRigidMeshSynchro(int index) const;
   int GetMeshPartClothCount() const;
+  // Pins a node of the cloth to an element of another model (null and -1
+  // let it go), and scales how far the cloth may stretch. Headless no cloth
+  // moves: both are recorded in the host call log.
+  void MPC_FixNodePos(int index, int sub, int node, IModelObject* holder, int element);
+  void MPC_SetRuntimeStretchMul(const char* path, float multiplier);
+  // Swaps a material of the mesh for another; the stand-in has no materials
+  // and records the request. False without both names.
+  bool ReplaceMaterial(const std::string& oldMaterial, const std::string& newMaterial, const std::string& scope);
 
   // Animation (anim_player.cpp): plays an animation of the mesh description
   // from now on the level clock; its events reach OnAnimEvent in time order

@@ -1,9 +1,12 @@
 #include <strings.h>
 
+#include <string>
+
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/model/anim_player.h"
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/model/model_object.h"
+#include "platform/engine/core/host_call_log.h"
 #include "platform/engine/save/save_chunks.h"
 #include "platform/engine/services/tools.h"
 
@@ -195,4 +198,21 @@ bool IModelObject::SetFrame(const char* name, float frame) {
   pose_ = name;
   poseFrame_ = frame;
   return true;
+}
+
+void IModelObject::MPC_FixNodePos(int index, int sub, int node, IModelObject* holder, int element) {
+  const std::string cloth = MeshPartClothExists(index) ? cloths_[index].path : std::string();
+  engine::HostCallLog().Add("MPC_FixNodePos " + cloth + " " + std::to_string(sub) + " " + std::to_string(node) + " " +
+                            (holder ? "holder" : "none") + " " + std::to_string(element));
+}
+
+void IModelObject::MPC_SetRuntimeStretchMul(const char* path, float multiplier) {
+  engine::HostCallLog().Add(std::string("MPC_SetRuntimeStretchMul ") + (path ? path : "") + " " +
+                            std::to_string(multiplier));
+}
+
+bool IModelObject::ReplaceMaterial(const std::string& oldMaterial, const std::string& newMaterial,
+                                   const std::string& scope) {
+  engine::HostCallLog().Add("ReplaceMaterial " + oldMaterial + " " + newMaterial + " " + scope);
+  return !oldMaterial.empty() && !newMaterial.empty();
 }

@@ -118,6 +118,7 @@ void CTools::Reset() {
   displayedModuleKind_ = 0;
   gameSettingsMask_ = 0;
   postProcess_.clear();
+  postProcessTexts_.clear();
   postProcessLog_.clear();
   hitScreenEffectsAllowed_ = true;
   tweaks_.clear();

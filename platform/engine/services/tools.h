@@ -215,6 +215,11 @@ class ITools {
   virtual float GetPostProcessFloat(const char* name) = 0;
   virtual int GetPostProcessInt(const char* name) = 0;
   virtual vec4 GetPostProcessVector(const char* name) = 0;
+  // The same store holds the varlist's other kinds: three-component vectors
+  // (kept with w 0) and texts, which live apart from the numbers.
+  virtual void SetPostProcessVec3(const char* name, const vec3& value) = 0;
+  virtual void SetPostProcessString(const char* name, const char* value) = 0;
+  virtual std::string GetPostProcessString(const char* name) = 0;
   // The player's setting that allows the hit, shoot, splat and damage
   // screen effects (on unless switched off).
   virtual bool AreHitScreenEffectsAllowed() = 0;
@@ -340,6 +345,9 @@ class CTools final : public ITools {
   float GetPostProcessFloat(const char* name) override;
   int GetPostProcessInt(const char* name) override;
   vec4 GetPostProcessVector(const char* name) override;
+  void SetPostProcessVec3(const char* name, const vec3& value) override;
+  void SetPostProcessString(const char* name, const char* value) override;
+  std::string GetPostProcessString(const char* name) override;
   bool AreHitScreenEffectsAllowed() override { return hitScreenEffectsAllowed_; }
   vec3 RotateVectorAroundAxis(const vec3& vector, float degrees, const vec3& axis) override;
   int CreateTweakValue(const char* group, const char* name) override;
@@ -417,6 +425,7 @@ class CTools final : public ITools {
   int displayedModuleKind_ = 0;
   int gameSettingsMask_ = 0;
   std::map<std::string, vec4> postProcess_;
+  std::map<std::string, std::string> postProcessTexts_;
   std::vector<std::string> postProcessLog_;
   bool hitScreenEffectsAllowed_ = true;
   struct TweakValue {

@@ -29,6 +29,22 @@ void CTools::SetPostProcessVector(const char* name, const vec4& value) {
                             "," + std::to_string(value.z) + "," + std::to_string(value.w) + ")");
 }
 
+void CTools::SetPostProcessVec3(const char* name, const vec3& value) {
+  postProcess_[PostProcessKey(name)] = vec4(value.x, value.y, value.z, 0.0f);
+  postProcessLog_.push_back(PostProcessKey(name) + "=(" + std::to_string(value.x) + "," + std::to_string(value.y) +
+                            "," + std::to_string(value.z) + ")");
+}
+
+void CTools::SetPostProcessString(const char* name, const char* value) {
+  postProcessTexts_[PostProcessKey(name)] = value ? value : "";
+  postProcessLog_.push_back(PostProcessKey(name) + "=\"" + (value ? value : "") + "\"");
+}
+
+std::string CTools::GetPostProcessString(const char* name) {
+  const auto found = postProcessTexts_.find(PostProcessKey(name));
+  return found == postProcessTexts_.end() ? std::string() : found->second;
+}
+
 float CTools::GetPostProcessFloat(const char* name) {
   const auto found = postProcess_.find(PostProcessKey(name));
   return found == postProcess_.end() ? 0.0f : found->second.x;
@@ -41,7 +57,9 @@ vec4 CTools::GetPostProcessVector(const char* name) {
   return found == postProcess_.end() ? vec4() : found->second;
 }
 
-bool CTools::HasPostProcessValue(const char* name) const { return postProcess_.count(PostProcessKey(name)) != 0; }
+bool CTools::HasPostProcessValue(const char* name) const {
+  return postProcess_.count(PostProcessKey(name)) != 0 || postProcessTexts_.count(PostProcessKey(name)) != 0;
+}
 
 vec3 CTools::RotateVectorAroundAxis(const vec3& vector, float degrees, const vec3& axis) {
   vec3 k = axis;

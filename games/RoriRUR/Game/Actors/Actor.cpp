@@ -159,7 +159,7 @@ void Actor::Disappear(IGSObject* reference) {
   StopBurning();
 }
 
-void Actor::SetHealthValues(float health, float maximum) {
+void Actor::SetHealth(float health, float maximum) {
   fHealth = health;
   if (maximum >= 0.0f) fMaxHealth = maximum;
 }

@@ -45,7 +45,7 @@ class ipar_Health {
   static CRTTIInterface s_RTTI;
   virtual ~ipar_Health() = default;
   // A negative maximum keeps the current one.
-  virtual void SetHealthValues(float health, float maximum) = 0;
+  virtual void SetHealth(float health, float maximum) = 0;
 };
 class ipar_CanBurnOut {
  public:
@@ -242,7 +242,7 @@ class Actor : public TriggerObject,
 
   // Parameter interfaces.
   void SetDamageThreshold(float value) override { fDamageThreshold = value; }
-  void SetHealthValues(float health, float maximum) override;
+  void SetHealth(float health, float maximum) override;
   void SetCanBurnOut(bool value) override { m_CanBurnOut = value; }
   void SetFlammability(float value) override { m_fFlammability = value; }
   int EnsurePushPhysics() override { return 0; }

@@ -151,6 +151,9 @@ class BrimelActor : public Actor,
   bool bIsAITarget = false;
   float fTargetImportance = 50.0f;
   EConflictSide cConflictSide = EConflictSide::_NEUTRAL;
+  // An EActiveTargetForPlayer value: whether the player's aim picks the
+  // actor out, or its side decides. Level scripts write it directly.
+  int m_ActiveTargetForPlayer = 2;
 
   int m_HitKind = 2;
   int m_Standing = 0;

@@ -87,6 +87,7 @@ uint8_t Pawn::s_SharedSaveByte = 0;
 
 Pawn::Pawn() {
   m_HitKind = 3;
+  m_ActiveTargetForPlayer = 3;
   m_AllowConcentrationTarget = true;
 }
 
@@ -169,15 +170,15 @@ bool Pawn::CanBleedNow() const {
 
 bool Pawn::IsHittable() const { return !(IsDestroyed() && GetWorkingPhysicsType() == 0); }
 
-void Pawn::SetStepNoise(int index, float value) {
+void Pawn::SetStepsNoise(int index, float value) {
   if (index >= 0 && index < kStepNoises) m_StepNoise[index] = value;
 }
 
-void Pawn::SetDamageMultiplierAt(int index, float value) {
+void Pawn::SetDamageMultiplier(int index, float value) {
   if (index >= 0 && index < kBodyParts) m_DamageMultipliers[index] = value;
 }
 
-float Pawn::GetDamageMultiplierAt(int index) const {
+float Pawn::GetDamageMultiplier(int index) const {
   return index >= 0 && index < kBodyParts ? m_DamageMultipliers[index] : 1.0f;
 }
 

@@ -20,7 +20,7 @@ class ipar_StepsNoise {
  public:
   static CRTTIInterface s_RTTI;
   virtual ~ipar_StepsNoise() = default;
-  virtual void SetStepNoise(int index, float value) = 0;
+  virtual void SetStepsNoise(int index, float value) = 0;
 };
 class ipar_CanBleed {
  public:
@@ -32,8 +32,8 @@ class ipar_DamageMultipliers {
  public:
   static CRTTIInterface s_RTTI;
   virtual ~ipar_DamageMultipliers() = default;
-  virtual void SetDamageMultiplierAt(int index, float value) = 0;
-  virtual float GetDamageMultiplierAt(int index) const = 0;
+  virtual void SetDamageMultiplier(int index, float value) = 0;
+  virtual float GetDamageMultiplier(int index) const = 0;
 };
 
 // A seat of a vehicle or a bench (the vehicles' "SeatInfo") as a pawn uses it.
@@ -202,10 +202,10 @@ class Pawn : public AnimActor, public ipar_StepsNoise, public ipar_CanBleed, pub
   void PostLoad() override;
 
   // Parameter interfaces.
-  void SetStepNoise(int index, float value) override;
+  void SetStepsNoise(int index, float value) override;
   void SetCanBleed(bool value) override { bCanBleed = value; }
-  void SetDamageMultiplierAt(int index, float value) override;
-  float GetDamageMultiplierAt(int index) const override;
+  void SetDamageMultiplier(int index, float value) override;
+  float GetDamageMultiplier(int index) const override;
 
   // The resources a level must have loaded for the pawn.
   virtual void GetResourcesUsed(qrv::vector<qrv::string>& out);

@@ -8,6 +8,7 @@
 #include "games/RoriRUR/Game/Weapons/WpnParam.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/physics/ode_physics_bind.h"
+#include "scripting/LevelScript/Params/FightParams.h"
 #include "platform/engine/save/save_chunks.h"
 
 CRTTIInterface ipar_WeaponParams::s_RTTI("ipar_WeaponParams");
@@ -216,6 +217,10 @@ void Weapon::OnODECollision(const vec3& position, const vec3& normal, float spee
                             int second, int material, int third) {
   BrimelASP::OnODECollision(position, normal, speed, other, first, second, material, third);
   lastCollisionMaterial = material;
+}
+
+void ipar_WeaponParams::ApplyWeaponParams(const ParamWeaponParams* params) {
+  if (params) SetWeaponDamageMultiplier(params->fDamageMult);
 }
 
 void Weapon::SetWeaponDamageMultiplier(float multiplier) {

@@ -51,6 +51,8 @@ class IWpnVisualParams {
   virtual bool IsAnimated() const = 0;
 };
 
+class ParamWeaponParams;
+
 // Parameters level scripts hand to weapons.
 class ipar_WeaponParams {
  public:
@@ -58,6 +60,9 @@ class ipar_WeaponParams {
   virtual ~ipar_WeaponParams() = default;
   // A multiplier of 0 or more overrides the weapon's damage.
   virtual void SetWeaponDamageMultiplier(float multiplier) = 0;
+  // Level scripts hand the whole parameter object over; a target takes
+  // what it understands of it (a weapon: the damage multiplier).
+  virtual void ApplyWeaponParams(const ParamWeaponParams* params);
 };
 
 class Weapon : public InvObjectInst, public ipar_WeaponParams {

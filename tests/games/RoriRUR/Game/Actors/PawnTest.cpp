@@ -96,10 +96,10 @@ TEST_F(PawnTest, BodyPartsMultiplyTheDamage) {
     pawn->TakeDamage(10.0f, 2, nullptr, vec3(), vec3(), Element(pawn, c.element));
     EXPECT_FLOAT_EQ(pawn->fHealth, 100.0f - c.dealt) << c.element;
   }
-  EXPECT_FLOAT_EQ(pawn->GetDamageMultiplierAt(8), 1.0f);
-  EXPECT_FLOAT_EQ(pawn->GetDamageMultiplierAt(1), 3.0f);
-  pawn->SetStepNoise(6, 5.0f);
-  pawn->SetStepNoise(1, 5.0f);
+  EXPECT_FLOAT_EQ(pawn->GetDamageMultiplier(8), 1.0f);
+  EXPECT_FLOAT_EQ(pawn->GetDamageMultiplier(1), 3.0f);
+  pawn->SetStepsNoise(6, 5.0f);
+  pawn->SetStepsNoise(1, 5.0f);
   EXPECT_FLOAT_EQ(pawn->m_StepNoise[1], 5.0f);
   EXPECT_FLOAT_EQ(pawn->m_StepNoise[5], 1100.0f);
 }
@@ -354,7 +354,7 @@ TEST_F(PawnTest, ASaveNestsThePawnChunkAndRestoresItsState) {
   Pawn* pawn = MakePawn("Guard");
   pawn->bCanBleed = true;
   pawn->bFriendlyFire = false;
-  pawn->SetDamageMultiplierAt(1, 5.0f);
+  pawn->SetDamageMultiplier(1, 5.0f);
   pawn->SetPush(vec3(1.0f, 0.0f, 0.0f), 2.0f);
   pawn->fHealth = 42.0f;
 
@@ -376,13 +376,13 @@ TEST_F(PawnTest, ASaveNestsThePawnChunkAndRestoresItsState) {
   ASSERT_EQ(SgController::GetInstance().SaveGame(level, "", &image, nullptr, L"", nullptr), SgResult::kOk);
   pawn->bCanBleed = false;
   pawn->bFriendlyFire = true;
-  pawn->SetDamageMultiplierAt(1, 3.0f);
+  pawn->SetDamageMultiplier(1, 3.0f);
   pawn->SetPush(vec3(), 0.0f);
   pawn->fHealth = 1.0f;
   ASSERT_EQ(SgController::GetInstance().LoadGame("", &image, level, false, false), SgResult::kOk);
   EXPECT_TRUE(pawn->bCanBleed);
   EXPECT_FALSE(pawn->bFriendlyFire);
-  EXPECT_FLOAT_EQ(pawn->GetDamageMultiplierAt(1), 5.0f);
+  EXPECT_FLOAT_EQ(pawn->GetDamageMultiplier(1), 5.0f);
   EXPECT_FLOAT_EQ(pawn->m_fPushAmount, 2.0f);
   EXPECT_FLOAT_EQ(pawn->m_PushDirection.x, 1.0f);
   EXPECT_FLOAT_EQ(pawn->fHealth, 42.0f);
