@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/Actors/AnimActor.h"
 #include "games/RoriRUR/Game/Game/FreeSpaceCheck.h"
 #include "games/RoriRUR/Game/Levels/LevelContent.h"
 #include "games/RoriRUR/Game/Object/LevelScript.h"
@@ -21,7 +22,10 @@
 
 class IAutoAiming;
 
-class BrimelModuleSingle : public BrimelModule, public ICheckFreeSpaceOnHddCallback, public ILevelStartMemoryState {
+class BrimelModuleSingle : public BrimelModule,
+                           public ICheckFreeSpaceOnHddCallback,
+                           public ILevelStartMemoryState,
+                           public ISpeechLevelModule {
  public:
   static constexpr int kClassId = 0x22136;
   static constexpr int kSaveChunkId = 1002;
@@ -297,6 +301,18 @@ class BrimelModuleSingle : public BrimelModule, public ICheckFreeSpaceOnHddCallb
   virtual vec3 GetCameraLeft() const;
   virtual void StartPhysicsMovieRecording();
   virtual void PlayPhysicsMovie();
+
+  // ---- dialogs and speech (BrimelModuleSingleDialogs.cpp).
+  // ISpeechLevelModule: speakers show their subtitles on the module's
+  // subtitle lines; a skipped cut-scene silences them.
+  void ShowSubtitle(const char* text) override;
+  void HideSubtitle() override;
+  bool SuppressesSpeech() const override { return IsMovieSkipRequested(); }
+  ISpeechDialog* GetCurrentDialog() override;
+  // Every dialog of the level loads its speakers' speech.
+  virtual void PrepareDialogs();
+  virtual bool IsMissionOver() const;
+  virtual bool IsOverlayScreenVisible() const;
 
   // ---- auto-aiming binders.
   class AutoAimingBinder;

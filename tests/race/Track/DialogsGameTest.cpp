@@ -1,0 +1,369 @@
+// Dialogs on the bundled Oval: the level file places speakers, lines,
+// dialogs and the actions that start them; triggers set them off and the
+// game's frames play them on the single-player module.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/engine/media/sound_layer.h"
+#include "platform/engine/services/tools.h"
+#include "scripting/LevelScript/Dialogs/Dialog.h"
+#include "scripting/LevelScript/Dialogs/DialogActions.h"
+#include "scripting/LevelScript/Dialogs/DialogLine.h"
+#include "scripting/LevelScript/Trigger.h"
+#include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Track/TrackTestClasses.h"
+
+namespace ai_test {
+namespace {
+
+using track_test::TrackLog;
+
+// An AI character as dialogs see it: it screams unless a dialog holds it.
+class DialogTestAI : public AnimActor {
+ public:
+  static CRTTIGameScript<DialogTestAI> s_RTTI;
+  static void RegisterFields() {
+    RTTIFields<DialogTestAI> fields(s_RTTI);
+    fields.Value<CRTTIFieldBool>(&DialogTestAI::bScreamEnabled, "bScreamEnabled", "f:EDIT;");
+  }
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool IsNewAI() const override { return true; }
+  bool bScreamEnabled = true;
+};
+CRTTIGameScript<DialogTestAI> DialogTestAI::s_RTTI("DialogTestAI", 0x2FD6A, &DialogTestAI::RegisterFields,
+                                                   &AnimActor::s_RTTI);
+
+constexpr const char* kDialogObjects = R"(
+object("AnimActor", "Sheriff")
+object("AnimActor", "Deputy")
+object("DialogTestAI", "Bandit")
+object("dlg_Line", "Hello") {
+  ref("cCharacter", "Sheriff")
+  text("sTextID", "&Dlg_01_Sheriff&")
+  float("fDuration", 2)
+}
+object("dlg_Line", "Answer") {
+  ref("cCharacter", "Bandit")
+  text("sTextID", "&Dlg_02_Bandit&")
+  float("fDuration", 3)
+}
+object("dlg_Line", "Aside") {
+  text("sTextID", "&Dlg_03&")
+  float("fDuration", 4)
+}
+object("Dialog", "Talk") {
+  ref("aLines", "Hello")
+  ref("aLines", "Answer")
+  ref("aLines", "Aside")
+}
+object("dlg_Line", "Later") {
+  ref("cCharacter", "Deputy")
+  text("sTextID", "&Dlg_04_Deputy&")
+  float("fDuration", 1)
+}
+object("Dialog", "Reply") {
+  ref("aLines", "Later")
+}
+object("act_DialogWait", "WaitTalk") {
+  ref("cDialog", "Talk")
+}
+object("act_DialogWait", "WaitReply") {
+  ref("cDialog", "Reply")
+}
+object("TrackTestAction", "AfterTalk")
+object("TrackTestAction", "AfterReply")
+object("Trigger", "RunTalk") {
+  ref("aActions", "WaitTalk")
+  ref("aActions", "AfterTalk")
+  int("nTimes", 1)
+  bool("bEnabled", 0)
+}
+object("Trigger", "RunReply") {
+  ref("aActions", "WaitReply")
+  ref("aActions", "AfterReply")
+  int("nTimes", 1)
+  bool("bEnabled", 0)
+}
+object("act_StopDialog", "Hush") {
+  ref("cDialog", "Reply")
+}
+object("Trigger", "RunHush") {
+  ref("aActions", "Hush")
+  int("nTimes", 1)
+  bool("bEnabled", 0)
+}
+object("dlg_Line", "Spoken") {
+  text("sTextID", "&Intro_01&")
+}
+object("dlg_Line", "Streamed") {
+  text("sTextID", "&Intro_02&")
+}
+object("dlg_Line", "Unheard") {
+  text("sTextID", "&Intro_03&")
+  float("fDuration", 4)
+}
+object("dlg_Line", "Short") {
+  text("sTextID", "&Short&")
+}
+object("dlg_Line", "Long") {
+  text("sTextID", "&Long&")
+}
+object("dlg_Line", "Fixed") {
+  text("sTextID", "&Long&")
+  float("fDuration", 4)
+}
+object("dlg_Line", "One") {
+  float("fDuration", 0.5)
+}
+object("dlg_Line", "Two") {
+  float("fDuration", 0.5)
+}
+object("dlg_Line", "Three") {
+  float("fDuration", 0.5)
+}
+object("Dialog", "PickOne") {
+  ref("aLines", "One")
+}
+object("Dialog", "PickTwo") {
+  ref("aLines", "Two")
+}
+object("Dialog", "PickThree") {
+  ref("aLines", "Three")
+}
+object("act_Dialog", "Pick") {
+  ref("aRandomDialogs", "PickOne")
+  ref("aRandomDialogs", "PickTwo")
+  ref("aRandomDialogs", "PickThree")
+}
+)";
+
+class DialogsGameTest : public OvalRaceFixture {
+ protected:
+  void SetUp() override {
+    OvalRaceFixture::SetUp();
+    Dialog::s_PlayingDialog = nullptr;
+    ownDataFiles.push_back({"Data/Maps/Oval/Oval.exp", BundledDataText("Data/Maps/Oval/Oval.exp") + kDialogObjects});
+    ownDataFiles.push_back({"Data/Sounds/Intro_01.wav", "RIFF"});
+    ownDataFiles.push_back({"Data/Sounds/Intro_01.ogg", "OggS"});
+    ownDataFiles.push_back({"Data/Sounds/Intro_02.ogg", "OggS"});
+    ownDataFiles.push_back({"Data/Sounds/Dlg_01_Sheriff.wav", "RIFF"});
+    // The game's texts: the lines measure theirs as the level creates them.
+    ownDataFiles.push_back({"Data/texts.scr", "!text(s, s)\ntext(\"Sheriff_Name\", \"Sheriff\")\n"
+                                              "text(\"Short\", \"Ten chars!\")\ntext(\"Long\", \"" +
+                                                  std::string(400, 'x') + "\")\n"});
+    TrackLog().clear();
+  }
+  void Boot() {
+    engine::Sound().SetSoundLength("Intro_01.wav", 3.0);
+    engine::Sound().SetSoundLength("Intro_02.ogg", 5.0);
+    engine::Sound().SetSoundLength("Dlg_01_Sheriff.wav", 2.0);
+    ASSERT_NE(BootOval(1, 1), nullptr);
+  }
+  template <typename T>
+  static T* Find(const char* name) {
+    return dynamic_cast<T*>(Module()->GetObjectByName(name));
+  }
+  static void Run(const char* name) {
+    ActionList list;
+    list.push_back(Find<Action>(name));
+    RunActionChain(list);
+  }
+  static double Now() { return engine::Tools().GetTime(); }
+  // Steps frames until `done` holds or `seconds` pass; the game time it took.
+  template <typename Done>
+  double RunUntil(Done done, double seconds) {
+    const double from = Now();
+    while (!done() && Now() - from < seconds) Frames(1);
+    return Now() - from;
+  }
+  static double Step() { return engine::FrameLoop().GetStep(); }
+};
+
+TEST_F(DialogsGameTest, ALineFindsItsSpeechByItsKeyOrEstimatesItsLengthFromItsText) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  const struct Case {
+    const char* line;
+    const char* speech;
+    float duration;
+  } cases[] = {
+      {"Spoken", "Intro_01.wav", 3.0f},  // the wave wins over the ogg
+      {"Streamed", "Intro_02.ogg", 5.0f},
+      {"Unheard", "", 4.0f},  // no file: the set duration stays
+      {"Short", "", 1.0f},    // 10 characters: 0.6 s, raised to the shortest
+      {"Long", "", 15.0f},    // 400 characters: 24 s, cut to the longest
+      {"Fixed", "", 4.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto* line = Find<DialogLine>(c.line);
+    ASSERT_NE(line, nullptr);
+    EXPECT_STREQ(line->GetSpeechFile().c_str(), c.speech);
+    EXPECT_EQ(line->HasSpeech(), *c.speech != '\0');
+    EXPECT_FLOAT_EQ(line->GetDuration(), c.duration);
+  }
+}
+
+TEST_F(DialogsGameTest, ASpeakerlessLineWithSpeechPlaysIt2DAndStopsIt) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  auto* line = Find<DialogLine>("Spoken");
+  EXPECT_FLOAT_EQ(line->Play(1500.0f, 0.75f), 3.0f);
+  const int handle = line->GetSoundHandle();
+  ASSERT_GT(handle, 0);
+  const engine::sound::Start* start = engine::Sound().GetStart(handle);
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->name, "Intro_01.wav");
+  EXPECT_TRUE(engine::Sound().IsPlaying(handle));
+  line->Stop();
+  EXPECT_FALSE(engine::Sound().IsPlaying(handle));
+  EXPECT_EQ(line->GetSoundHandle(), 0);
+}
+
+TEST_F(DialogsGameTest, TheSubtitleNamesTheSpeakerWhoseNameTranslates) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  const struct Case {
+    const char* textID;
+    const char* subtitle;
+  } cases[] = {
+      {"&Dlg_03_Sheriff&", "&Sheriff_Name&: &Dlg_03_Sheriff&"},
+      {"&Dlg_03_Nobody&", "&Dlg_03_Nobody&"},  // no translation of the name key
+      {"&Intro&", "&Intro&"},                  // no underscore
+      {"&Sheriff_Name&: &Dlg_03_Sheriff&", "&Sheriff_Name&: &Dlg_03_Sheriff&"},
+      {"&Dlg_", "&Dlg_"},  // ends at the underscore: nothing past the end is read
+      {"_", "_"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.textID);
+    EXPECT_EQ(FormatDialogSubtitle(c.textID), c.subtitle);
+  }
+}
+
+// Lines of 2, 3 and 4 s with the default pause of 0.5 s: they start at 0,
+// 2.5 and 6 s; the dialog ends, and stops being the playing one, at 10.5 s.
+TEST_F(DialogsGameTest, ADialogPlaysItsLinesOnTheClockAndItsWaitingChainGoesOnAtItsEnd) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  auto* talk = Find<Dialog>("Talk");
+  auto* sheriff = Find<AnimActor>("Sheriff");
+  auto* bandit = Find<DialogTestAI>("Bandit");
+  ASSERT_NE(talk, nullptr);
+  auto& sheriffModel = *static_cast<IModelObject*>(sheriff);
+  EXPECT_TRUE(sheriffModel.HasSpeechData("Dlg_01_Sheriff.wav")) << "the module prepared the dialog's speech";
+  Find<Trigger>("RunTalk")->Enable();
+  RunUntil([&] { return talk->GetCurrentLine() == 0; }, 5.0);
+  const double started = Now();
+  EXPECT_EQ(Dialog::s_PlayingDialog, talk);
+  EXPECT_FLOAT_EQ(talk->GetTotalDuration(), 10.5f);
+  EXPECT_STREQ(sheriff->m_SubtitleText.c_str(), "&Sheriff_Name&: &Dlg_01_Sheriff&");
+  EXPECT_TRUE(sheriff->IsSubtitleShown());
+  EXPECT_FALSE(bandit->bScreamEnabled) << "held while the dialog runs";
+  EXPECT_TRUE(talk->IsLineVisible());
+  EXPECT_TRUE(sheriffModel.IsSpeaking()) << "the line speaks through the speaker's model";
+  EXPECT_EQ(sheriffModel.GetLastSpeech().speechFile, "Dlg_01_Sheriff.wav");
+  EXPECT_EQ(sheriffModel.GetLastSpeech().boneName, "bip01 head");
+  EXPECT_FLOAT_EQ(sheriffModel.GetLastSpeech().fadeStartDistance, 1500.0f);
+
+  std::vector<double> starts{0.0};
+  double finished = -1.0;
+  int last = 0;
+  RunUntil(
+      [&] {
+        const int now = talk->GetCurrentLine();
+        if (now != last && now >= 0) starts.push_back(Now() - started);
+        if (now == -1 && finished < 0) finished = Now() - started;
+        last = now;
+        return !TrackLog().empty();
+      },
+      15.0);
+  const double slack = Step() + 1e-4;
+  ASSERT_EQ(starts.size(), 3u);
+  EXPECT_NEAR(starts[1], 2.5, slack);
+  EXPECT_NEAR(starts[2], 6.0, slack);
+  EXPECT_NEAR(finished, 10.5, slack);
+  EXPECT_EQ(TrackLog(), (std::vector<std::string>{"AfterTalk by nobody"}));
+  EXPECT_EQ(Dialog::s_PlayingDialog, nullptr) << "released with the end of its total";
+  EXPECT_TRUE(bandit->bScreamEnabled) << "given back at the end";
+  EXPECT_FALSE(sheriff->IsSubtitleShown());
+}
+
+TEST_F(DialogsGameTest, ASecondQueuingDialogWaitsForTheFirstsTotalAndEachChainGoesOnAtItsOwnEnd) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  auto* talk = Find<Dialog>("Talk");
+  auto* reply = Find<Dialog>("Reply");
+  Find<Trigger>("RunTalk")->Enable();
+  Find<Trigger>("RunReply")->Enable();
+  RunUntil([&] { return talk->GetCurrentLine() == 0; }, 5.0);
+  const double started = Now();
+  EXPECT_EQ(reply->GetCurrentLine(), -1) << "it waits";
+  std::map<std::string, double> ends;
+  double replyStarted = -1.0;
+  RunUntil(
+      [&] {
+        if (replyStarted < 0 && reply->GetCurrentLine() == 0) replyStarted = Now() - started;
+        for (const std::string& entry : TrackLog()) {
+          if (!ends.count(entry)) ends[entry] = Now() - started;
+        }
+        return ends.size() == 2;
+      },
+      20.0);
+  const double slack = 2 * Step() + 1e-4;
+  EXPECT_NEAR(replyStarted, 10.5, slack);
+  ASSERT_EQ(ends.size(), 2u);
+  EXPECT_NEAR(ends["AfterTalk by nobody"], 10.5, slack);
+  EXPECT_NEAR(ends["AfterReply by nobody"], 10.5 + 1.5, slack);
+}
+
+TEST_F(DialogsGameTest, KillingTheSpeakerStopsTheDialogAndItsWaitingChainGoesOn) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  auto* reply = Find<Dialog>("Reply");
+  auto* deputy = Find<AnimActor>("Deputy");
+  Find<Trigger>("RunReply")->Enable();
+  RunUntil([&] { return reply->GetCurrentLine() == 0; }, 5.0);
+  ASSERT_EQ(Dialog::s_PlayingDialog, reply);
+  ASSERT_TRUE(deputy->IsSubtitleShown());
+  Frames(2);
+  ASSERT_TRUE(TrackLog().empty());
+  deputy->Die();
+  EXPECT_EQ(TrackLog(), (std::vector<std::string>{"AfterReply by nobody"})) << "at once";
+  EXPECT_EQ(reply->GetCurrentLine(), -1);
+  EXPECT_EQ(Dialog::s_PlayingDialog, nullptr);
+  EXPECT_FALSE(deputy->IsSubtitleShown());
+  Seconds(3.0);
+  EXPECT_EQ(TrackLog().size(), 1u) << "the dialog's own timers went with the stop";
+}
+
+// As the level script has it: stopping a dialog that is not playing still
+// lets go of the one that is.
+TEST_F(DialogsGameTest, StoppingADialogThatIsNotPlayingReleasesThePlayingOne) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  auto* talk = Find<Dialog>("Talk");
+  Find<Trigger>("RunTalk")->Enable();
+  RunUntil([&] { return talk->GetCurrentLine() == 0; }, 5.0);
+  ASSERT_EQ(Dialog::s_PlayingDialog, talk);
+  Find<Trigger>("RunHush")->Enable();
+  RunUntil([&] { return Dialog::s_PlayingDialog == nullptr; }, 2.0);
+  EXPECT_EQ(Dialog::s_PlayingDialog, nullptr);
+  EXPECT_GE(talk->GetCurrentLine(), 0) << "the dialog itself plays on";
+}
+
+TEST_F(DialogsGameTest, RandomDialogsPlayOnceEachPerRoundAndNeverTwiceInARowAcrossARefill) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  std::vector<Dialog*> played;
+  for (int i = 0; i < 9; ++i) {
+    Run("Pick");
+    played.push_back(Dialog::s_PlayingDialog);
+    Seconds(1.5);  // one line of 0.5 s and its pause
+  }
+  for (int round = 0; round < 3; ++round) {
+    std::vector<Dialog*> cycle(played.begin() + 3 * round, played.begin() + 3 * round + 3);
+    for (const char* name : {"PickOne", "PickTwo", "PickThree"}) {
+      EXPECT_EQ(std::count(cycle.begin(), cycle.end(), Find<Dialog>(name)), 1) << name << " in round " << round;
+    }
+  }
+  for (size_t i = 1; i < played.size(); ++i) EXPECT_NE(played[i], played[i - 1]) << i;
+}
+
+}  // namespace
+}  // namespace ai_test
