@@ -172,22 +172,26 @@ void Dialog::PlayLine() {
     Finish();
     return;
   }
-  float duration = 0.0f;
-  DialogLine* line = CurrentLine();
-  if (line && (!line->cCharacter || line->cCharacter->CanTalk())) {
-    duration = line->Play(fWaveFadeStartDist, fWaveVolume);
-    if (line->cCharacter) StartSpeaker(*line, duration);
-  }
+  const float duration = SpeakCurrentLine();
+  // A conversation's choice may have stopped it meanwhile.
+  if (!IsValidLine(m_CurrentLine)) return;
   CallMethodIn(&g_DialogPlayLineMethod, fWavePause + duration);
   ShowLineFor(duration);
 }
 
-void Dialog::StartSpeaker(DialogLine& line, float duration) {
+float Dialog::SpeakCurrentLine() {
+  DialogLine* line = CurrentLine();
+  if (!line || (line->cCharacter && !line->cCharacter->CanTalk())) return 0.0f;
+  const float duration = line->Play(fWaveFadeStartDist, fWaveVolume);
+  if (line->cCharacter) StartSpeaker(*line, duration, FormatDialogSubtitle(line->sTextID.c_str()));
+  return duration;
+}
+
+void Dialog::StartSpeaker(DialogLine& line, float duration, const std::string& subtitle) {
   AnimActor& speaker = *line.cCharacter;
   // The line speaks through the model; the actor only moves its lips.
   speaker.m_bPlaySpeechSound = false;
   speaker.PlaySpeech(line.GetSpeechFile().c_str(), duration);
-  const std::string subtitle = FormatDialogSubtitle(line.sTextID.c_str());
   speaker.ShowSubtitleFor(subtitle.c_str(), duration);
   speaker.SetSecondHandle(line.GetSoundHandle());
   ShowSubtitle(subtitle);

@@ -70,8 +70,11 @@ class Dialog : public GameObject, public ISpeechDialog {
   // The line the index names, or null outside the list.
   DialogLine* CurrentLine() const;
   bool IsValidLine(int index) const { return index >= 0 && index < static_cast<int>(aLines.size()); }
+  // Speaks the line the index now names; answers how long it holds the
+  // dialog (0 for a line that could not be spoken).
+  virtual float SpeakCurrentLine();
   // The speaker's speech and subtitle for the line it starts.
-  void StartSpeaker(DialogLine& line, float duration);
+  void StartSpeaker(DialogLine& line, float duration, const std::string& subtitle);
   BrimelModuleSingle* SingleModule() const;
 
   BrimelModuleSingle* m_Module = nullptr;

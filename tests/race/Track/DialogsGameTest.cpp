@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "platform/engine/media/sound_layer.h"
+#include "platform/engine/services/devices.h"
 #include "platform/engine/services/tools.h"
 #include "scripting/LevelScript/Dialogs/Dialog.h"
 #include "scripting/LevelScript/Dialogs/DialogActions.h"
+#include "scripting/LevelScript/Dialogs/DialogConversation.h"
 #include "scripting/LevelScript/Dialogs/DialogLine.h"
 #include "scripting/LevelScript/Trigger.h"
 #include "tests/race/AI/OvalRaceFixture.h"
@@ -137,6 +139,67 @@ object("act_Dialog", "Pick") {
   ref("aRandomDialogs", "PickOne")
   ref("aRandomDialogs", "PickTwo")
   ref("aRandomDialogs", "PickThree")
+}
+object("AnimActor", "Host")
+object("TrackTestAction", "Picked0")
+object("TrackTestAction", "Picked1")
+object("TrackTestAction", "Picked2")
+object("TrackTestAction", "AfterChat")
+object("dlg_Option", "Opt0") {
+  text("sText", "&Yes&")
+  ref("aOnSelectActions", "Picked0")
+}
+object("dlg_Option", "Opt1") {
+  text("sText", "&No&")
+  ref("aOnSelectActions", "Picked1")
+}
+object("dlg_Option", "Opt2") {
+  text("sText", "&Later&")
+  ref("aOnSelectActions", "Picked2")
+}
+object("dlg_Line", "Ask") {
+  ref("cCharacter", "Host")
+  text("sTextID", "&Conv_01_Host&")
+  float("fDuration", 1)
+}
+object("DialogChoice", "ThreeWays") {
+  ref("cCharacter", "Host")
+  text("sTextID", "&Conv_02_Host&")
+  ref("aOptions", "Opt0")
+  ref("aOptions", "Opt1")
+  ref("aOptions", "Opt2")
+}
+object("DialogChoice", "TwoWays") {
+  ref("cCharacter", "Host")
+  text("sTextID", "&Conv_03_Host&")
+  ref("aOptions", "Opt0")
+  ref("aOptions", "Opt1")
+}
+object("DialogChoice", "Unspoken") {
+  text("sTextID", "&Conv_04&")
+  ref("aOptions", "Opt0")
+}
+object("DialogConversation", "Chat") {
+  ref("aLines", "Ask")
+  ref("aLines", "ThreeWays")
+}
+object("DialogConversation", "Duo") {
+  ref("aLines", "TwoWays")
+}
+object("DialogConversation", "Nobody") {
+  ref("aLines", "Unspoken")
+}
+object("Dialog", "Plain") {
+  ref("aLines", "TwoWays")
+}
+object("act_DialogWait", "WaitChat") {
+  ref("cDialog", "Chat")
+}
+object("Trigger", "RunChat") {
+  ref("aActions", "WaitChat")
+  ref("aActions", "AfterChat")
+  int("nTimes", 1)
+  bool("bEnabled", 0)
 }
 )";
 
@@ -363,6 +426,79 @@ TEST_F(DialogsGameTest, RandomDialogsPlayOnceEachPerRoundAndNeverTwiceInARowAcro
     }
   }
   for (size_t i = 1; i < played.size(); ++i) EXPECT_NE(played[i], played[i - 1]) << i;
+}
+
+// Key code 3 picks the second option: the conversation stops, the speaker's
+// text goes, the option's actions run and the waiting chain goes on.
+TEST_F(DialogsGameTest, AKeyPicksAnOptionOfTheSpokenChoiceAndEndsTheConversation) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  auto* chat = Find<DialogConversation>("Chat");
+  auto* host = Find<AnimActor>("Host");
+  Find<Trigger>("RunChat")->Enable();
+  RunUntil([&] { return chat->GetCurrentLine() == 1; }, 5.0);
+  ASSERT_EQ(chat->GetCurrentLine(), 1);
+  EXPECT_EQ(DialogChoice::s_CurrentOptions.size(), 3u);
+  EXPECT_STREQ(host->m_SubtitleText.c_str(), "&Conv_02_Host&") << "a conversation shows the bare key";
+  engine::Devices().InjectKey(3, true);
+  Frames(1);
+  EXPECT_EQ(TrackLog(), (std::vector<std::string>{"AfterChat by nobody", "Picked1 by nobody"}));
+  EXPECT_EQ(chat->GetCurrentLine(), -1);
+  EXPECT_EQ(Dialog::s_PlayingDialog, nullptr);
+  EXPECT_FALSE(host->IsSubtitleShown());
+  engine::Devices().InjectKey(3, false);
+  engine::Devices().InjectKey(2, true);
+  Frames(1);
+  EXPECT_EQ(TrackLog().size(), 2u) << "the choice no longer listens";
+}
+
+TEST_F(DialogsGameTest, OnlyAChoiceSpokenByASpeakerInAConversationOffersItsOptions) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  const struct Case {
+    const char* dialog;
+    size_t options;
+  } cases[] = {{"Duo", 2}, {"Plain", 0}, {"Nobody", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    DialogChoice::s_CurrentOptions.clear();
+    auto* dialog = Find<Dialog>(c.dialog);
+    dialog->Play(nullptr);
+    EXPECT_EQ(dialog->GetCurrentLine(), 0);
+    EXPECT_EQ(DialogChoice::s_CurrentOptions.size(), c.options);
+    // Pad A is the fourth option: a two-option choice has none.
+    engine::Devices().InjectJoyButton(0, 3840, true);
+    Frames(1);
+    engine::Devices().InjectJoyButton(0, 3840, false);
+    EXPECT_EQ(dialog->GetCurrentLine(), 0);
+    EXPECT_TRUE(TrackLog().empty());
+    dialog->Stop();
+  }
+  EXPECT_FLOAT_EQ(Find<Dialog>("Plain")->GetTotalDuration(), 1000.5f) << "a silent choice waits 1000 s";
+}
+
+TEST_F(DialogsGameTest, ABitmapConversationOnlyListensToThePad) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  auto* duo = Find<DialogConversation>("Duo");
+  auto* host = Find<AnimActor>("Host");
+  const struct Case {
+    const char* bitmap;
+    bool speaks;
+  } cases[] = {{"abc", true}, {"abcd", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bitmap);
+    TrackLog().clear();
+    duo->m_DialogBitmap = c.bitmap;
+    duo->Play(nullptr);
+    EXPECT_EQ(host->IsSubtitleShown(), c.speaks);
+    engine::Devices().InjectJoyButton(0, 3842, true);
+    Frames(1);
+    engine::Devices().InjectJoyButton(0, 3842, false);
+    // Spoken, X picks the first option of the choice; as a bitmap, X also
+    // runs the first line's first option.
+    EXPECT_EQ(TrackLog(), (std::vector<std::string>{"Picked0 by nobody"}));
+    duo->m_DialogBitmap = "";
+    duo->Stop();
+    Frames(1);
+  }
 }
 
 }  // namespace
