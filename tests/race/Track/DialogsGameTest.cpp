@@ -14,6 +14,7 @@
 #include "scripting/LevelScript/Dialogs/DialogActions.h"
 #include "scripting/LevelScript/Dialogs/DialogConversation.h"
 #include "scripting/LevelScript/Dialogs/DialogLine.h"
+#include "scripting/LevelScript/Dialogs/YesNoDialog.h"
 #include "scripting/LevelScript/Trigger.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 #include "tests/race/Track/TrackTestClasses.h"
@@ -198,6 +199,24 @@ object("act_DialogWait", "WaitChat") {
 object("Trigger", "RunChat") {
   ref("aActions", "WaitChat")
   ref("aActions", "AfterChat")
+  int("nTimes", 1)
+  bool("bEnabled", 0)
+}
+object("TrackTestAction", "SaidYes")
+object("TrackTestAction", "SaidNo")
+object("TrackTestAction", "SaidNoToo")
+object("InstantYesNoDialog", "Question") {
+  text("m_DialogTitle", "&Ask_Title&")
+  ref("m_ActionsOnYes", "SaidYes")
+  ref("m_ActionsOnNo", "SaidNo")
+  ref("m_ActionsOnNo", "")
+  ref("m_ActionsOnNo", "SaidNoToo")
+}
+object("act_InstantActions", "AskIt") {
+  ref("aInstantActions", "Question")
+}
+object("Trigger", "RunQuestion") {
+  ref("aActions", "AskIt")
   int("nTimes", 1)
   bool("bEnabled", 0)
 }
@@ -499,6 +518,27 @@ TEST_F(DialogsGameTest, ABitmapConversationOnlyListensToThePad) {
     duo->Stop();
     Frames(1);
   }
+}
+
+TEST_F(DialogsGameTest, AYesNoQuestionOpensTheModulesDialogAndNoRunsOnlyItsList) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  BrimelModuleSingle* module = Single();
+  ASSERT_NE(module, nullptr);
+  Find<Trigger>("RunQuestion")->Enable();
+  RunUntil([&] { return module->IsYesNoDialogOpen(); }, 2.0);
+  ASSERT_TRUE(module->IsYesNoDialogOpen());
+  auto* view = dynamic_cast<IInstantYesNoDialog*>(module->GetYesNoDialog());
+  ASSERT_NE(view, nullptr);
+  EXPECT_STREQ(view->GetTitleKey().c_str(), "&Ask_Title&");
+  EXPECT_STREQ(view->GetYesText().c_str(), "&MenuYes&");
+  EXPECT_STREQ(view->GetNoText().c_str(), "&MenuNo&");
+  EXPECT_TRUE(view->IsYesDefault());
+  EXPECT_EQ(view->GetType(), EInstantYesNoDialog::Normal);
+  EXPECT_TRUE(TrackLog().empty()) << "nothing runs before the answer";
+  module->OnNoFromYesNoDialog();
+  EXPECT_EQ(TrackLog(), (std::vector<std::string>{"SaidNo by nobody", "SaidNoToo by nobody"}));
+  EXPECT_FALSE(module->IsYesNoDialogOpen());
+  EXPECT_EQ(module->GetYesNoDialog(), nullptr);
 }
 
 }  // namespace
