@@ -14,6 +14,8 @@
 #include "scripting/LevelScript/Dialogs/DialogActions.h"
 #include "scripting/LevelScript/Dialogs/DialogConversation.h"
 #include "scripting/LevelScript/Dialogs/DialogLine.h"
+#include "scripting/LevelScript/Dialogs/MissionActions.h"
+#include "scripting/LevelScript/Movie.h"
 #include "scripting/LevelScript/Dialogs/YesNoDialog.h"
 #include "scripting/LevelScript/Trigger.h"
 #include "tests/race/AI/OvalRaceFixture.h"
@@ -220,6 +222,63 @@ object("Trigger", "RunQuestion") {
   int("nTimes", 1)
   bool("bEnabled", 0)
 }
+!movie(s, f)
+movie("Film07", 4)
+object("MovieKelvo", "Intro") {
+  int("nMovie", 7)
+}
+object("TrackTestAction", "AfterMovie")
+object("TrackTestAction", "AfterNoMovie")
+object("TrackTestAction", "AfterSkipped")
+object("TrackTestAction", "AfterHint")
+object("TrackTestAction", "AfterNoHint")
+object("act_MovieEnd", "WatchIntro") {
+  ref("cMovie", "Intro")
+}
+object("act_MovieEnd", "WatchNothing")
+object("cnd_FALSE", "Never")
+object("act_MovieEnd", "WatchNot") {
+  ref("cMovie", "Intro")
+  ref("cCondition", "Never")
+}
+object("act_HintWait", "HintNothing")
+object("act_HintWait", "HintUnshown") {
+  text("sHintId", "&Hint_Steer&")
+}
+object("Trigger", "RunMovies") {
+  ref("aActions", "WatchNothing")
+  ref("aActions", "AfterNoMovie")
+  ref("aActions", "WatchNot")
+  ref("aActions", "AfterSkipped")
+  ref("aActions", "WatchIntro")
+  ref("aActions", "AfterMovie")
+  int("nTimes", 1)
+  bool("bEnabled", 0)
+}
+object("Trigger", "RunHints") {
+  ref("aActions", "HintNothing")
+  ref("aActions", "AfterNoHint")
+  ref("aActions", "HintUnshown")
+  ref("aActions", "AfterHint")
+  int("nTimes", 1)
+  bool("bEnabled", 0)
+}
+object("act_MissionEnd", "Continued") {
+  bool("bToBeContinue", 1)
+}
+object("act_MissionEnd", "Quiet") {
+  bool("bShowComment", 0)
+}
+object("Trigger", "EndContinued") {
+  ref("aActions", "Continued")
+  int("nTimes", 1)
+  bool("bEnabled", 0)
+}
+object("Trigger", "EndQuiet") {
+  ref("aActions", "Quiet")
+  int("nTimes", 1)
+  bool("bEnabled", 0)
+}
 )";
 
 class DialogsGameTest : public OvalRaceFixture {
@@ -227,6 +286,7 @@ class DialogsGameTest : public OvalRaceFixture {
   void SetUp() override {
     OvalRaceFixture::SetUp();
     Dialog::s_PlayingDialog = nullptr;
+    names.names["Replay"] = &track_test::TrackTestReplay::s_RTTI;
     ownDataFiles.push_back({"Data/Maps/Oval/Oval.exp", BundledDataText("Data/Maps/Oval/Oval.exp") + kDialogObjects});
     ownDataFiles.push_back({"Data/Sounds/Intro_01.wav", "RIFF"});
     ownDataFiles.push_back({"Data/Sounds/Intro_01.ogg", "OggS"});
@@ -539,6 +599,75 @@ TEST_F(DialogsGameTest, AYesNoQuestionOpensTheModulesDialogAndNoRunsOnlyItsList)
   EXPECT_EQ(TrackLog(), (std::vector<std::string>{"SaidNo by nobody", "SaidNoToo by nobody"}));
   EXPECT_FALSE(module->IsYesNoDialogOpen());
   EXPECT_EQ(module->GetYesNoDialog(), nullptr);
+}
+
+// A mission to be continued ends as a success; the playing dialog stops and
+// the end screen follows after the fade time with the default comment.
+TEST_F(DialogsGameTest, AMissionToBeContinuedEndsAsASuccessWithTheDefaultComment) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  BrimelModuleSingle* module = Single();
+  auto* talk = Find<Dialog>("Talk");
+  talk->Play(nullptr);
+  ASSERT_EQ(Dialog::s_PlayingDialog, talk);
+  Find<Trigger>("EndContinued")->Enable();
+  RunUntil([&] { return module->IsMissionOver(); }, 2.0);
+  ASSERT_TRUE(module->IsMissionOver());
+  auto* end = Find<act_MissionEnd>("Continued");
+  EXPECT_TRUE(end->bSuccess);
+  EXPECT_FALSE(end->bToBeContinue);
+  EXPECT_STREQ(end->sComment.c_str(), "&MissionEnd_SuccessComment&");
+  EXPECT_EQ(module->GetMissionEndText(), "&MissionEnd_SuccessComment&");
+  EXPECT_EQ(Dialog::s_PlayingDialog, nullptr) << "the mission end stops the dialog";
+  EXPECT_EQ(talk->GetCurrentLine(), -1);
+  talk->Play(nullptr);
+  EXPECT_EQ(Dialog::s_PlayingDialog, nullptr) << "no dialog starts once the mission is over";
+  const auto endScreenShown = [] {
+    for (const std::string& entry : kelvo_test::SingleTestLog()) {
+      if (entry.rfind("menu: text ", 0) == 0 &&
+          entry.find("&MissionEnd_SuccessTitle&\n&MissionEnd_SuccessComment&") != std::string::npos) {
+        return true;
+      }
+    }
+    return false;
+  };
+  Seconds(1.8);
+  EXPECT_FALSE(endScreenShown());
+  Seconds(0.3);
+  EXPECT_TRUE(endScreenShown()) << "after the fade time";
+}
+
+TEST_F(DialogsGameTest, AMissionEndWithoutItsCommentShownStillStoresTheDefaultKey) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  BrimelModuleSingle* module = Single();
+  Find<Trigger>("EndQuiet")->Enable();
+  RunUntil([&] { return module->IsMissionOver(); }, 2.0);
+  ASSERT_TRUE(module->IsMissionOver());
+  auto* end = Find<act_MissionEnd>("Quiet");
+  EXPECT_FALSE(end->bSuccess);
+  EXPECT_STREQ(end->sComment.c_str(), "&MissionEnd_FailureComment&");
+  EXPECT_EQ(module->GetMissionEndText(), "");
+}
+
+// Nothing to wait for goes on at once: no movie, a failed condition, no
+// hint id, a hint nobody can show. The movie itself holds its chain to its end.
+TEST_F(DialogsGameTest, WaitingMovieAndHintActionsHoldTheirChainOnlyWhileThereIsSomethingToWaitFor) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  auto* intro = Find<Movie>("Intro");
+  ASSERT_NE(intro, nullptr);
+  Find<Trigger>("RunMovies")->Enable();
+  Find<Trigger>("RunHints")->Enable();
+  RunUntil([&] { return intro->IsPlaying(); }, 2.0);
+  ASSERT_TRUE(intro->IsPlaying());
+  const double started = Now();
+  EXPECT_EQ(TrackLog(), (std::vector<std::string>{"AfterNoMovie by nobody", "AfterSkipped by nobody"}));
+  RunUntil([&] { return TrackLog().size() == 5; }, 1.0);
+  EXPECT_EQ(std::count(TrackLog().begin(), TrackLog().end(), "AfterNoHint by nobody"), 1);
+  EXPECT_EQ(std::count(TrackLog().begin(), TrackLog().end(), "AfterHint by nobody"), 1);
+  EXPECT_EQ(std::count(TrackLog().begin(), TrackLog().end(), "AfterMovie by nobody"), 0);
+  RunUntil([&] { return !intro->IsPlaying(); }, 10.0);
+  Frames(1);
+  EXPECT_NEAR(Now() - started, 4.0, 2 * Step() + 1e-4);
+  EXPECT_EQ(std::count(TrackLog().begin(), TrackLog().end(), "AfterMovie by nobody"), 1);
 }
 
 }  // namespace

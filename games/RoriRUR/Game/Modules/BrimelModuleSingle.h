@@ -14,6 +14,7 @@
 #include "games/RoriRUR/Game/Actors/AnimActor.h"
 #include "games/RoriRUR/Game/Game/FreeSpaceCheck.h"
 #include "games/RoriRUR/Game/Levels/LevelContent.h"
+#include "games/RoriRUR/Game/Object/LiveObjectRef.h"
 #include "games/RoriRUR/Game/Object/LevelScript.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Modules/ModuleSingleLinks.h"
@@ -313,6 +314,15 @@ class BrimelModuleSingle : public BrimelModule,
   virtual void PrepareDialogs();
   virtual bool IsMissionOver() const;
   virtual bool IsOverlayScreenVisible() const;
+  // The level script ends the mission: once only; the playing dialog
+  // stops and the end screen shows the comment after the fade time.
+  virtual void MissionSucceeded(const std::string& comment, float fadeTime);
+  virtual void MissionFailed(const std::string& comment, float fadeTime);
+  virtual void ShowScriptedMissionEnd();
+  // What the camera keeps tracking at the mission end.
+  virtual void SetMissionEndCameraTarget(IGSObject* target, const std::string& element);
+  IGSObject* GetMissionEndCameraTarget() const { return m_MissionEndCameraTarget.Get(); }
+  const std::string& GetMissionEndCameraElement() const { return m_MissionEndCameraElement; }
 
   // ---- auto-aiming binders.
   class AutoAimingBinder;
@@ -399,6 +409,11 @@ class BrimelModuleSingle : public BrimelModule,
   static constexpr int kMissionEndSuccessText = 1;
   int m_MissionEndBits = 0;
   int m_MenuReason = 0;
+  bool m_ScriptedMissionOver = false;
+  bool m_ScriptedMissionSuccess = false;
+  // By id: the target may go before the mission ends.
+  LiveObjectRef<IGSObject> m_MissionEndCameraTarget;
+  std::string m_MissionEndCameraElement;
   IGSObject* m_YesNoDialog = nullptr;
   bool m_YesNoDialogOpen = false;
   bool m_TimerStopOnDialog = true;
