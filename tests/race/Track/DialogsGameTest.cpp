@@ -9,12 +9,14 @@
 
 #include "platform/engine/media/sound_layer.h"
 #include "platform/engine/services/devices.h"
+#include "platform/engine/core/editor_notices.h"
 #include "platform/engine/services/tools.h"
 #include "scripting/LevelScript/Dialogs/Dialog.h"
 #include "scripting/LevelScript/Dialogs/DialogActions.h"
 #include "scripting/LevelScript/Dialogs/DialogConversation.h"
 #include "scripting/LevelScript/Dialogs/DialogLine.h"
 #include "scripting/LevelScript/Dialogs/MissionActions.h"
+#include "scripting/LevelScript/Dialogs/Navipoint.h"
 #include "scripting/LevelScript/Movie.h"
 #include "scripting/LevelScript/Dialogs/YesNoDialog.h"
 #include "scripting/LevelScript/Trigger.h"
@@ -278,6 +280,14 @@ object("Trigger", "EndQuiet") {
   ref("aActions", "Quiet")
   int("nTimes", 1)
   bool("bEnabled", 0)
+}
+object("Navipoint", "RouteA") {
+  position([1000, 0, 1000])
+}
+object("Navipoint", "RouteEnd") {
+  position([2000, 0, 1000])
+  bool("bIsLast", 1)
+  ref("aNeighbours", "RouteA")
 }
 )";
 
@@ -668,6 +678,46 @@ TEST_F(DialogsGameTest, WaitingMovieAndHintActionsHoldTheirChainOnlyWhileThereIs
   Frames(1);
   EXPECT_NEAR(Now() - started, 4.0, 2 * Step() + 1e-4);
   EXPECT_EQ(std::count(TrackLog().begin(), TrackLog().end(), "AfterMovie by nobody"), 1);
+}
+
+TEST_F(DialogsGameTest, NavipointsTakeNoPartInARunningLevelsFrames) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  auto* a = Find<Navipoint>("RouteA");
+  ASSERT_NE(a, nullptr);
+  EXPECT_FALSE(a->IsActiveOnModule());
+  EXPECT_EQ(Find<Navipoint>("RouteEnd")->aNeighbours.size(), 1u);
+}
+
+TEST_F(DialogsGameTest, TheEditorLinksAddedNavipointsBothWaysAndCopiesFollowTheirSource) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  IGame::SetGameInEditor(true);
+  auto* a = Find<Navipoint>("RouteA");
+  auto* b = dynamic_cast<Navipoint*>(engine::EditorAddObject(a, &Navipoint::s_RTTI, "RouteB", false));
+  ASSERT_NE(b, nullptr);
+  a->OnEditorObjectAdd(b, false);  // added again: still listed once
+  EXPECT_EQ(a->aNeighbours.size(), 1u);
+  EXPECT_EQ(a->aNeighbours[0], b);
+  ASSERT_EQ(b->aNeighbours.size(), 1u);
+  EXPECT_EQ(b->aNeighbours[0], a);
+  EXPECT_TRUE(a->IsEditorAttributeMarkedToSave("aNeighbours"));
+  EXPECT_TRUE(b->IsEditorAttributeMarkedToSave("aNeighbours"));
+  auto* placed = dynamic_cast<Navipoint*>(engine::EditorAddObject(a, &Navipoint::s_RTTI, "Placed", true));
+  ASSERT_NE(placed, nullptr);
+  EXPECT_TRUE(placed->aNeighbours.empty()) << "the editor's own placement mode links nothing";
+
+  auto* end = Find<Navipoint>("RouteEnd");
+  auto* copy = dynamic_cast<Navipoint*>(engine::EditorCloneObject(end, false, "RouteEnd2"));
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->aNeighbours.size(), 1u) << "the source's links are not copied";
+  EXPECT_EQ(copy->aNeighbours[0], end);
+  EXPECT_FALSE(copy->bIsLast);
+  EXPECT_FALSE(copy->bIsFirst);
+  EXPECT_TRUE(end->bIsLast);
+  EXPECT_EQ(end->aNeighbours.size(), 1u) << "the source keeps its own";
+  auto* kept = dynamic_cast<Navipoint*>(engine::EditorCloneObject(end, true, "RouteEnd3"));
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->aNeighbours.size(), 2u) << "a clone keeping links adds its source";
+  IGame::SetGameInEditor(false);
 }
 
 }  // namespace
