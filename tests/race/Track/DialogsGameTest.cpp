@@ -15,6 +15,7 @@
 #include "scripting/LevelScript/Dialogs/DialogActions.h"
 #include "scripting/LevelScript/Dialogs/DialogConversation.h"
 #include "scripting/LevelScript/Dialogs/DialogLine.h"
+#include "scripting/LevelScript/Dialogs/DuelActions.h"
 #include "scripting/LevelScript/Dialogs/MissionActions.h"
 #include "scripting/LevelScript/Dialogs/Navipoint.h"
 #include "scripting/LevelScript/Movie.h"
@@ -42,6 +43,42 @@ class DialogTestAI : public AnimActor {
 };
 CRTTIGameScript<DialogTestAI> DialogTestAI::s_RTTI("DialogTestAI", 0x2FD6A, &DialogTestAI::RegisterFields,
                                                    &AnimActor::s_RTTI);
+
+// The expression-script reader as the duel scripts would read: calls of
+// "main" by script name; any other script does not load.
+class DuelScriptReader : public IScriptCallReader {
+ public:
+  bool ReadMainCalls(const char* scriptName, std::vector<SScriptCall>& calls) override {
+    if (std::string(scriptName) != "Hard.scr") return false;
+    calls = {{"aiweapondrawtime", {2.0f, 1.5f, 1.0f, 0.5f}},
+             {"DUELDURATION", {40.0f}},
+             {"AIKillFirstShoot", {0.0f}},
+             {"SomethingElse", {9.0f}}};
+    return true;
+  }
+};
+
+// Stands in for the anihilator the duel creates by class name.
+class TestAnihilator : public ControlObject, public IObjectsAnihilator {
+ public:
+  static CRTTIGameScript<TestAnihilator> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void AddExclusion(IGSObject* object) override { excluded.push_back(object ? object->GetName() : ""); }
+  void SetAnihilatedClasses(const char* list) override { classes = list ? list : ""; }
+  void SetBox(const vec3& offset, const vec3& half) override { boxOffset = offset, halfExtents = half; }
+  void AnihilateOnce() override {
+    ++runs;
+    centre = GetWorldPosition();
+  }
+  static inline std::vector<std::string> excluded;
+  static inline std::string classes;
+  static inline vec3 boxOffset{-1.0f, -1.0f, -1.0f};
+  static inline vec3 halfExtents;
+  static inline vec3 centre;
+  static inline int runs = 0;
+};
+CRTTIGameScript<TestAnihilator> TestAnihilator::s_RTTI("TestAnihilator", 0x2FD6B, &NoRTTIFields,
+                                                       &ControlObject::s_RTTI);
 
 constexpr const char* kDialogObjects = R"(
 object("AnimActor", "Sheriff")
@@ -289,6 +326,32 @@ object("Navipoint", "RouteEnd") {
   bool("bIsLast", 1)
   ref("aNeighbours", "RouteA")
 }
+object("AnimActor", "Gunman")
+object("ControlObject", "PlayerSpot") {
+  position([1000, 0, 500])
+}
+object("ControlObject", "GunmanSpot") {
+  position([1100, 0, 500])
+}
+object("ModelObject", "Keep")
+object("act_Duel", "HardDuel") {
+  text("m_ParamsScriptName", "Hard.scr")
+  ref("acEnemy", "Gunman")
+  ref("acEnemyWaypoint", "GunmanSpot")
+  ref("cPlayerWaypoint", "PlayerSpot")
+  ref("m_Exclude", "Keep")
+}
+object("act_Duel", "LonelyDuel") {
+  text("m_ParamsScriptName", "Missing.scr")
+  ref("acEnemyWaypoint", "GunmanSpot")
+  ref("cPlayerWaypoint", "PlayerSpot")
+}
+object("Trigger", "RunDuels") {
+  ref("aActions", "LonelyDuel")
+  ref("aActions", "HardDuel")
+  int("nTimes", 1)
+  bool("bEnabled", 0)
+}
 )";
 
 class DialogsGameTest : public OvalRaceFixture {
@@ -297,6 +360,10 @@ class DialogsGameTest : public OvalRaceFixture {
     OvalRaceFixture::SetUp();
     Dialog::s_PlayingDialog = nullptr;
     names.names["Replay"] = &track_test::TrackTestReplay::s_RTTI;
+    names.names["ObjectsAnihilator"] = &TestAnihilator::s_RTTI;
+    TestAnihilator::runs = 0;
+    TestAnihilator::excluded.clear();
+    SetScriptCallReader(&reader);
     ownDataFiles.push_back({"Data/Maps/Oval/Oval.exp", BundledDataText("Data/Maps/Oval/Oval.exp") + kDialogObjects});
     ownDataFiles.push_back({"Data/Sounds/Intro_01.wav", "RIFF"});
     ownDataFiles.push_back({"Data/Sounds/Intro_01.ogg", "OggS"});
@@ -332,6 +399,11 @@ class DialogsGameTest : public OvalRaceFixture {
     return Now() - from;
   }
   static double Step() { return engine::FrameLoop().GetStep(); }
+  void TearDown() override {
+    SetScriptCallReader(nullptr);
+    OvalRaceFixture::TearDown();
+  }
+  DuelScriptReader reader;
 };
 
 TEST_F(DialogsGameTest, ALineFindsItsSpeechByItsKeyOrEstimatesItsLengthFromItsText) {
@@ -718,6 +790,45 @@ TEST_F(DialogsGameTest, TheEditorLinksAddedNavipointsBothWaysAndCopiesFollowThei
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(kept->aNeighbours.size(), 2u) << "a clone keeping links adds its source";
   IGame::SetGameInEditor(false);
+}
+
+class DuelsGameTest : public DialogsGameTest {};
+
+TEST_F(DuelsGameTest, TheDuelReadsItsDifficultyFromItsScriptAndKeepsTheDefaultsWithoutOne) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  const SDuelParams& hard = Find<act_Duel>("HardDuel")->GetParams();
+  EXPECT_FALSE(hard.aiKillFirstShot);
+  EXPECT_EQ(std::vector<float>(hard.aiWeaponDrawTime, hard.aiWeaponDrawTime + 4),
+            (std::vector<float>{2.0f, 1.5f, 1.0f, 0.5f}));
+  EXPECT_FLOAT_EQ(hard.duelDuration[0], 40.0f);
+  EXPECT_FLOAT_EQ(hard.duelDuration[1], 0.0f) << "a missing parameter reads as 0";
+  EXPECT_FLOAT_EQ(hard.aiWalkSpeedMultiplier, 0.99f);
+  const SDuelParams& lonely = Find<act_Duel>("LonelyDuel")->GetParams();
+  EXPECT_TRUE(lonely.aiKillFirstShot);
+  EXPECT_EQ(std::vector<float>(lonely.aiWeaponDrawTime, lonely.aiWeaponDrawTime + 4),
+            (std::vector<float>{1.2f, 1.0f, 0.8f, 0.6f}));
+  EXPECT_FLOAT_EQ(lonely.duelDuration[0], 20.0f);
+  EXPECT_FLOAT_EQ(lonely.duelDuration[1], 30.0f);
+}
+
+// The duel without enemies does nothing, not even the clearing; the one with
+// an enemy clears the box between the two waypoints 100 apart and starts.
+TEST_F(DuelsGameTest, ADuelClearsTheBoxBetweenItsWaypointsAndStartsOnTheModuleOnlyWithEnemies) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  BrimelModuleSingle* module = Single();
+  ASSERT_FALSE(module->IsDuelActive());
+  Find<Trigger>("RunDuels")->Enable();
+  RunUntil([&] { return module->IsDuelActive(); }, 2.0);
+  EXPECT_TRUE(module->IsDuelActive());
+  EXPECT_EQ(TestAnihilator::runs, 1) << "only the duel with an enemy cleared";
+  EXPECT_EQ(TestAnihilator::halfExtents, vec3(50.0f, 0.0f, 0.0f));
+  EXPECT_EQ(TestAnihilator::boxOffset, vec3(0.0f, 0.0f, 0.0f));
+  EXPECT_EQ(TestAnihilator::centre, vec3(1050.0f, 0.0f, 500.0f));
+  EXPECT_EQ(TestAnihilator::classes, "Horse");
+  EXPECT_EQ(TestAnihilator::excluded, (std::vector<std::string>{"Keep"}));
+  size_t left = 0;
+  for (IGSObject* object : Module()->GetObjects()) left += dynamic_cast<TestAnihilator*>(object) ? 1 : 0;
+  EXPECT_EQ(left, 0u) << "the anihilator is deleted after its one run";
 }
 
 }  // namespace
