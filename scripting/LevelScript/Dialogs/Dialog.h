@@ -35,6 +35,8 @@ class Dialog : public GameObject, public ISpeechDialog {
   // The dialog that plays now, in the whole process.
   static Dialog* s_PlayingDialog;
 
+  Dialog() { SetMarks(SaveMarks::kSaveable); }
+
   virtual void PrepareSpeech();
   virtual float GetTotalDuration() const { return m_PublishedTotal; }
   bool HasSpeaker(const AnimActor* actor) const override;

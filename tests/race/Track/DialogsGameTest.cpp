@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/media/sound_layer.h"
+#include "platform/filesystem/crash_log.h"
 #include "platform/engine/services/devices.h"
 #include "platform/engine/core/editor_notices.h"
 #include "platform/engine/services/tools.h"
@@ -790,6 +794,77 @@ TEST_F(DialogsGameTest, TheEditorLinksAddedNavipointsBothWaysAndCopiesFollowThei
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(kept->aNeighbours.size(), 2u) << "a clone keeping links adds its source";
   IGame::SetGameInEditor(false);
+}
+
+// A save in the middle of a dialog, loaded into a fresh level: the dialog
+// plays on from its line, its chain goes on at its end, and a speaker-less
+// line's own sound starts again where it was.
+TEST_F(DialogsGameTest, ASaveMidDialogGoesOnInAFreshLevel) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  auto* talk = Find<Dialog>("Talk");
+  Find<Trigger>("RunTalk")->Enable();
+  RunUntil([&] { return talk->GetCurrentLine() == 0; }, 5.0);
+  const double started = Now();
+  Seconds(2.0);
+  Find<DialogLine>("Spoken")->Play(1500.0f, 0.5f);
+  Seconds(1.0);
+  ASSERT_EQ(talk->GetCurrentLine(), 1);
+  SgMemory image;
+  ASSERT_EQ(SgController::GetInstance().SaveGame(Module(), "", &image, nullptr, L"", nullptr), SgResult::kOk);
+  const int firstId = Module()->GetID();
+  engine::UnloadLevel(Module());
+  EXPECT_EQ(Dialog::s_PlayingDialog, nullptr) << "the level took its dialogs with it";
+  engine::ObjectManager().SetNextIDValue(firstId);
+  auto* fresh = dynamic_cast<BrimelModule*>(engine::LoadModule("Data/Maps/Oval/Oval.exp"));
+  ASSERT_NE(fresh, nullptr);
+  ASSERT_EQ(SgController::GetInstance().LoadGame("", &image, fresh, false, false), SgResult::kOk);
+  auto* loaded = dynamic_cast<Dialog*>(fresh->GetObjectByName("Talk"));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(Dialog::s_PlayingDialog, loaded);
+  EXPECT_EQ(loaded->GetCurrentLine(), 1);
+  EXPECT_EQ(loaded->GetListener(), fresh->GetObjectByName("WaitTalk"));
+
+  auto* spoken = dynamic_cast<DialogLine*>(fresh->GetObjectByName("Spoken"));
+  ASSERT_NE(spoken, nullptr);
+  const engine::sound::Start* resumed = engine::Sound().GetStart(spoken->GetSoundHandle());
+  ASSERT_NE(resumed, nullptr);
+  EXPECT_EQ(resumed->name, "Intro_01.wav");
+  EXPECT_NEAR(resumed->startOffset, 1.0, 2 * Step());
+
+  TrackLog().clear();
+  double ended = -1.0;
+  while (Now() - started < 15.0 && ended < 0) {
+    engine::FrameLoop().RunFrames(1, booted);
+    if (!TrackLog().empty()) ended = Now() - started;
+  }
+  EXPECT_NEAR(ended, 10.5, 2 * Step() + 1e-4);
+  EXPECT_EQ(TrackLog(), (std::vector<std::string>{"AfterTalk by nobody"}));
+  engine::UnloadLevel(fresh);
+}
+
+// More random dialogs than a shuffle holds is a level-data error: it is
+// logged once and every draw picks among all of them.
+TEST_F(DialogsGameTest, MoreRandomDialogsThanAShuffleHoldsAreDrawnAmongAll) {
+  std::string objects;
+  std::string refs;
+  for (int i = 0; i < 127; ++i) {
+    objects += "object(\"Dialog\", \"Many" + std::to_string(i) + "\")\n";
+    refs += "  ref(\"aRandomDialogs\", \"Many" + std::to_string(i) + "\")\n";
+  }
+  ownDataFiles[0].second += objects + "object(\"act_Dialog\", \"PickMany\") {\n" + refs + "}\n";
+  fs::crashlog::Capture log;
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  size_t logged = 0;
+  for (const std::string& line : log.lines()) logged += line.find("[act_Dialog::OnCreate]") != std::string::npos;
+  EXPECT_EQ(logged, 1u);
+  auto* pick = Find<act_Dialog>("PickMany");
+  std::set<Dialog*> drawn;
+  for (int i = 0; i < 200; ++i) {
+    Dialog* dialog = pick->ChooseDialog();
+    ASSERT_NE(dialog, nullptr);
+    drawn.insert(dialog);
+  }
+  EXPECT_GT(drawn.size(), 50u) << "spread over the list, not stuck on a few";
 }
 
 class DuelsGameTest : public DialogsGameTest {};
