@@ -867,6 +867,28 @@ TEST_F(DialogsGameTest, MoreRandomDialogsThanAShuffleHoldsAreDrawnAmongAll) {
   EXPECT_GT(drawn.size(), 50u) << "spread over the list, not stuck on a few";
 }
 
+// Lines spoken in a cut-scene stop with it; while it is being skipped they
+// make no sound but keep their full duration, so the dialog keeps its timing.
+TEST_F(DialogsGameTest, ASkippedCutSceneSilencesItsLinesWithoutShorteningThem) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  BrimelModuleSingle* module = Single();
+  module->BeginSkippableMovie(Find<Movie>("Intro"));
+  auto* spoken = Find<DialogLine>("Spoken");
+  EXPECT_FLOAT_EQ(spoken->Play(1500.0f, 1.0f), 3.0f);
+  const int handle = spoken->GetSoundHandle();
+  ASSERT_GT(handle, 0);
+  module->RequestMovieSkip();
+  ASSERT_TRUE(module->IsMovieSkipRequested());
+  auto* hello = Find<DialogLine>("Hello");
+  auto& sheriff = *static_cast<IModelObject*>(Find<AnimActor>("Sheriff"));
+  EXPECT_FLOAT_EQ(hello->Play(1500.0f, 1.0f), 2.0f);
+  EXPECT_FALSE(sheriff.IsSpeaking());
+  EXPECT_EQ(sheriff.GetSpeechCount(), 0);
+  EXPECT_TRUE(engine::Sound().IsPlaying(handle));
+  module->EndSkippableMovie();  // as the cut-scene's end reaches the module
+  EXPECT_FALSE(engine::Sound().IsPlaying(handle)) << "the skip stopped the line spoken in the cut-scene";
+}
+
 class DuelsGameTest : public DialogsGameTest {};
 
 TEST_F(DuelsGameTest, TheDuelReadsItsDifficultyFromItsScriptAndKeepsTheDefaultsWithoutOne) {
