@@ -418,6 +418,40 @@ class IModelObject {
   bool HasElement(int element) const { return element >= 0 && element < GetElementsNumber(); }
   std::map<int, SElementFrame> elementFrames_;
   std::vector<SAnimSlot> animSlots_;
+
+ public:
+  // Speech through the model (model_object_speech.cpp): a speech file's lip
+  // data is loaded per model before it can be spoken; the stand-in plays no
+  // sound and records what it was asked.
+  struct SSpeechParams {
+    std::string subtitle;
+    float first = 1.0f;
+    int second = 1;
+    std::string speechFile;
+    std::string boneName;
+    float fadeStartDistance = 650.0f;
+    float volume = 1.0f;
+    int third = 0;
+    int fourth = 0;
+    int fifth = 2;
+    float last = 1.0f;
+  };
+  void LoadSpeechData(const char* speechFile);
+  void RemoveSpeechData(const char* speechFile);
+  bool HasSpeechData(const char* speechFile) const;
+  size_t GetSpeechDataCount() const { return speechData_.size(); }
+  void PlaySpeech(const SSpeechParams& params);
+  void StopSpeech();
+  // Whether the model speaks (from PlaySpeech until StopSpeech), and what it was last given.
+  bool IsSpeaking() const { return speaking_; }
+  const SSpeechParams& GetLastSpeech() const { return lastSpeech_; }
+  int GetSpeechCount() const { return speechCount_; }
+
+ private:
+  std::set<std::string> speechData_;
+  SSpeechParams lastSpeech_;
+  bool speaking_ = false;
+  int speechCount_ = 0;
 };
 
 #pragma GCC visibility pop

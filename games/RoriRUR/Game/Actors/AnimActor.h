@@ -59,6 +59,9 @@ class AnimActor : public BrimelActor {
   virtual void StopText();
   virtual bool IsSubtitleShown() const { return m_bSubtitleShown; }
   virtual void OnSpeakerDeath();
+  // Whether a dialog line may speak through the actor now; AI characters
+  // answer from their own state.
+  virtual bool CanTalk() const { return true; }
 
   void Die() override;
   void OnCreate() override;

@@ -25,6 +25,7 @@
 #include "platform/engine/core/scheduler.h"
 #include "platform/engine/ui/ui_element.h"
 #include "scripting/LevelScript/Action.h"
+#include "scripting/LevelScript/Dialogs/Dialog.h"
 
 CRTTIGameScript<BrimelModuleSingle> BrimelModuleSingle::s_RTTI("BrimelModuleSingle", BrimelModuleSingle::kClassId,
                                                                &BrimelModuleSingle::RegisterFields,
@@ -241,6 +242,7 @@ void BrimelModuleSingle::OnPostCreate() {
   if (!m_ObjectivesManager) CreateObjectivesManager();
   ResetSpawnPoints();
   ResetDialogs();
+  PrepareDialogs();
   CreateAmbientSoundManager();
   m_LevelRunning = false;
   if (!m_LoadFailed) {
@@ -347,6 +349,8 @@ void BrimelModuleSingle::ReadGameInEditorScript() {
 
 void BrimelModuleSingle::OnDestroy() {
   if (g_pLevelStartMemoryState == this) g_pLevelStartMemoryState = nullptr;
+  // The level's dialogs go with it.
+  Dialog::s_PlayingDialog = nullptr;
   m_AppearingObjects.clear();
   DeleteChild(m_LassoHint);
   BrimelModule::OnDestroy();

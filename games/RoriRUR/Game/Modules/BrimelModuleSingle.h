@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/Actors/AnimActor.h"
 #include "games/RoriRUR/Game/Game/FreeSpaceCheck.h"
 #include "games/RoriRUR/Game/Levels/LevelContent.h"
+#include "games/RoriRUR/Game/Object/LiveObjectRef.h"
 #include "games/RoriRUR/Game/Object/LevelScript.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Modules/ModuleSingleLinks.h"
@@ -21,7 +23,10 @@
 
 class IAutoAiming;
 
-class BrimelModuleSingle : public BrimelModule, public ICheckFreeSpaceOnHddCallback, public ILevelStartMemoryState {
+class BrimelModuleSingle : public BrimelModule,
+                           public ICheckFreeSpaceOnHddCallback,
+                           public ILevelStartMemoryState,
+                           public ISpeechLevelModule {
  public:
   static constexpr int kClassId = 0x22136;
   static constexpr int kSaveChunkId = 1002;
@@ -298,6 +303,27 @@ class BrimelModuleSingle : public BrimelModule, public ICheckFreeSpaceOnHddCallb
   virtual void StartPhysicsMovieRecording();
   virtual void PlayPhysicsMovie();
 
+  // ---- dialogs and speech (BrimelModuleSingleDialogs.cpp).
+  // ISpeechLevelModule: speakers show their subtitles on the module's
+  // subtitle lines; a skipped cut-scene silences them.
+  void ShowSubtitle(const char* text) override;
+  void HideSubtitle() override;
+  bool SuppressesSpeech() const override { return IsMovieSkipRequested(); }
+  ISpeechDialog* GetCurrentDialog() override;
+  // Every dialog of the level loads its speakers' speech.
+  virtual void PrepareDialogs();
+  virtual bool IsMissionOver() const;
+  virtual bool IsOverlayScreenVisible() const;
+  // The level script ends the mission: once only; the playing dialog
+  // stops and the end screen shows the comment after the fade time.
+  virtual void MissionSucceeded(const std::string& comment, float fadeTime);
+  virtual void MissionFailed(const std::string& comment, float fadeTime);
+  virtual void ShowScriptedMissionEnd();
+  // What the camera keeps tracking at the mission end.
+  virtual void SetMissionEndCameraTarget(IGSObject* target, const std::string& element);
+  IGSObject* GetMissionEndCameraTarget() const { return m_MissionEndCameraTarget.Get(); }
+  const std::string& GetMissionEndCameraElement() const { return m_MissionEndCameraElement; }
+
   // ---- auto-aiming binders.
   class AutoAimingBinder;
   virtual void CreateAutoAimingBinders();
@@ -383,6 +409,11 @@ class BrimelModuleSingle : public BrimelModule, public ICheckFreeSpaceOnHddCallb
   static constexpr int kMissionEndSuccessText = 1;
   int m_MissionEndBits = 0;
   int m_MenuReason = 0;
+  bool m_ScriptedMissionOver = false;
+  bool m_ScriptedMissionSuccess = false;
+  // By id: the target may go before the mission ends.
+  LiveObjectRef<IGSObject> m_MissionEndCameraTarget;
+  std::string m_MissionEndCameraElement;
   IGSObject* m_YesNoDialog = nullptr;
   bool m_YesNoDialogOpen = false;
   bool m_TimerStopOnDialog = true;

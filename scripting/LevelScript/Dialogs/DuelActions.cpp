@@ -1,0 +1,167 @@
+#include "scripting/LevelScript/Dialogs/DuelActions.h"
+
+#include <strings.h>
+
+#include <cmath>
+
+#include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Actors/AnimActor.h"
+#include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "games/RoriRUR/Game/Weapons/Weapon.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/filesystem/crash_log.h"
+
+CRTTIGameScript<act_Duel> act_Duel::s_RTTI("act_Duel", act_Duel::kClassId, &act_Duel::RegisterFields,
+                                           &Action::s_RTTI);
+CRTTIGameScript<act_DuelFinish> act_DuelFinish::s_RTTI("act_DuelFinish", act_DuelFinish::kClassId, &NoRTTIFields,
+                                                       &Action::s_RTTI);
+
+namespace {
+IScriptCallReader* g_ScriptCallReader = nullptr;
+
+void Flag(RTTIFields<act_Duel>& fields, bool act_Duel::*member, const char* name, const char* descriptor) {
+  fields.Value<CRTTIFieldBool>(member, name, descriptor).Compress<bool>(4, false, true, 2, "bool");
+}
+}  // namespace
+
+void SetScriptCallReader(IScriptCallReader* reader) { g_ScriptCallReader = reader; }
+IScriptCallReader* GetScriptCallReader() { return g_ScriptCallReader; }
+
+void act_Duel::RegisterFields() {
+  RTTIFields<act_Duel> fields(s_RTTI);
+  fields.Value<CRTTIFieldFloat>(&act_Duel::fTimeToStart, "fTimeToStart", "f:EDIT;d:Time to start duel;");
+  fields.Value<CRTTIFieldFloat>(&act_Duel::fRandomStartDelay, "fRandomStartDelay",
+                                "f:EDIT;d:Random time interval change;");
+  fields.Pointers<qrv::vector<AnimActor*>, AnimActor>(&act_Duel::acEnemy, AnimActor::s_RTTI, "acEnemy",
+                                                      "f:EDIT;e:BROWSE_OBJECT;d:Enemy;");
+  fields.Pointers<qrv::vector<ControlObject*>, ControlObject>(&act_Duel::acEnemyWaypoint, ControlObject::s_RTTI,
+                                                              "acEnemyWaypoint",
+                                                              "f:EDIT;e:BROWSE_OBJECT;d:Waypoint for enemy;");
+  fields.Pointer<ControlObject>(&act_Duel::cPlayerWaypoint, ControlObject::s_RTTI, "cPlayerWaypoint",
+                                "f:EDIT;e:BROWSE_OBJECT;d:Waypoint for player;")
+      .Compress<int>(1, -1, 1000, 0, "int");
+  fields.Pointers<ActionList, Action>(&act_Duel::cStartAction, Action::s_RTTI, "cStartAction",
+                                      "f:EDIT;e:EXPANDABLE;d:Actions run when duel starts;");
+  fields.Pointer<Weapon>(&act_Duel::cWeapon, Weapon::s_RTTI, "cWeapon",
+                         "f:EDIT;d:Default weapon for player (if do not have any pistol);")
+      .Compress<int>(1, -1, 1000, 0, "int");
+  fields.Value<CRTTIFieldInt>(&act_Duel::iAmmo, "iAmmo", "f:EDIT;d:Default ammo count for player;");
+  fields.Value<CRTTIFieldFloat>(&act_Duel::fFadeOutTime, "fFadeOutTime", "f:EDIT;d:Fade out time;");
+  fields.Value<CRTTIFieldFloat>(&act_Duel::fFadeInTime, "fFadeInTime", "f:EDIT;d:Fade in time;");
+  Flag(fields, &act_Duel::bAutoSave, "bAutoSave", "f:EDIT;e:ADVANCED;d:Auto save after fade in;");
+  Flag(fields, &act_Duel::bEnablePlayerMove, "bEnablePlayerMove", "f:EDIT;e:ADVANCED;d:Enable player move on prepare;");
+  fields.String<qrv::string, &act_Duel::m_ParamsScriptName>(
+      "m_ParamsScriptName", "f:EDIT;e:EDIT;d:Script name in which all the duel difficulty params are defined;");
+  Flag(fields, &act_Duel::m_AnihilateObjects, "m_AnihilateObjects",
+       "f:EDIT;e:ADVANCED;d:If to anihilate objects on duel start;");
+  fields.Pointers<qrv::vector<ModelObject*>, ModelObject>(&act_Duel::m_Exclude, ModelObject::s_RTTI, "m_Exclude",
+                                                          "f:EDIT;e:EXPANDABLE|CONTEXT;d:Objects to exclude from anihilation;");
+  fields.String<qrv::string, &act_Duel::m_AnihilatedClassesList>(
+      "m_AnihilatedClassesList", "f:EDIT;d:Semicolon separated list of object classes which should be anihilated;");
+}
+
+void act_Duel::OnCreate() {
+  Action::OnCreate();
+  ReadParams();
+}
+
+// The script reader logs a missing parameter; the value then reads as 0.
+void act_Duel::ReadParams() {
+  IScriptCallReader* reader = GetScriptCallReader();
+  std::vector<SScriptCall> calls;
+  if (!reader || !reader->ReadMainCalls(m_ParamsScriptName.c_str(), calls)) return;
+  for (const SScriptCall& call : calls) {
+    const auto param = [&](size_t index) {
+      if (index < call.params.size()) return call.params[index];
+      CrashLog("[act_Duel::ReadParams] %s: %s has no parameter %zu\n", m_ParamsScriptName.c_str(), call.name.c_str(),
+               index);
+      return 0.0f;
+    };
+    const char* name = call.name.c_str();
+    if (strcasecmp(name, "AIKillFirstShoot") == 0) {
+      m_Params.aiKillFirstShot = param(0) != 0.0f;
+    } else if (strcasecmp(name, "AIWeaponDrawTime") == 0) {
+      for (size_t i = 0; i < 4; ++i) m_Params.aiWeaponDrawTime[i] = param(i);
+    } else if (strcasecmp(name, "AIWalkFrequency") == 0) {
+      m_Params.aiWalkFrequency = param(0);
+    } else if (strcasecmp(name, "AIWalkSpeedMultipl") == 0) {
+      m_Params.aiWalkSpeedMultiplier = param(0);
+    } else if (strcasecmp(name, "DuelDuration") == 0) {
+      m_Params.duelDuration[0] = param(0);
+      m_Params.duelDuration[1] = param(1);
+    } else if (strcasecmp(name, "PlayerCrosshairSpeedMultipl") == 0) {
+      m_Params.playerCrosshairSpeedMultiplier = param(0);
+    }
+  }
+}
+
+void act_Duel::InvokeAction() {
+  if (acEnemy.empty()) return;
+  auto* module = dynamic_cast<BrimelModule*>(m_Level);
+  if (!module) return;
+  if (m_AnihilateObjects && cPlayerWaypoint && !acEnemyWaypoint.empty() && acEnemyWaypoint[0]) {
+    AnihilateBetweenWaypoints();
+  }
+  if (auto* single = dynamic_cast<BrimelModuleSingle*>(module)) single->StartDuelWith(this);
+}
+
+// The anihilator's class joins the game later; until then nothing is removed.
+void act_Duel::AnihilateBetweenWaypoints() {
+  CRTTI* record = FindGameClass("ObjectsAnihilator");
+  IGSObject* object = record ? CreateObject(record, true, nullptr) : nullptr;
+  auto* anihilator = dynamic_cast<IObjectsAnihilator*>(object);
+  if (anihilator) {
+    for (ModelObject* excluded : m_Exclude) {
+      if (excluded) anihilator->AddExclusion(excluded);
+    }
+    anihilator->SetAnihilatedClasses(m_AnihilatedClassesList.c_str());
+    const vec3 player = cPlayerWaypoint->GetWorldPosition();
+    const vec3 enemy = acEnemyWaypoint[0]->GetWorldPosition();
+    const vec3 span(std::fabs(player.x - enemy.x), std::fabs(player.y - enemy.y), std::fabs(player.z - enemy.z));
+    anihilator->SetBox(vec3(), vec3(span.x * 0.5f, span.y * 0.5f, span.z * 0.5f));
+    if (auto* placed = dynamic_cast<IControlObject*>(object)) {
+      placed->SetWorldPosition(vec3((player.x + enemy.x) * 0.5f, (player.y + enemy.y) * 0.5f,
+                                    (player.z + enemy.z) * 0.5f));
+    }
+    anihilator->AnihilateOnce();
+  }
+  if (object && g_pObjectManager) g_pObjectManager->DeleteObject(object);
+}
+
+void act_Duel::Save(ISaveFile* file) {
+  FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
+  if (!chunk) return;
+  Action::Save(&chunk);
+  ISGChunk* out = chunk.GetChunk();
+  out->WriteBool(m_Params.aiKillFirstShot);
+  for (float time : m_Params.aiWeaponDrawTime) out->WriteFloat(time);
+  out->WriteFloat(m_Params.aiWalkFrequency);
+  out->WriteFloat(m_Params.aiWalkSpeedMultiplier);
+  out->WriteFloat(m_Params.duelDuration[0]);
+  out->WriteFloat(m_Params.duelDuration[1]);
+  out->WriteFloat(m_Params.playerCrosshairSpeedMultiplier);
+}
+
+void act_Duel::Load(ISaveFile* file) {
+  FileChunk chunk(SgOpenChunk(file));
+  if (chunk.GetID() != kSaveChunkId) return;
+  Action::Load(&chunk);
+  ISGChunk* in = chunk.GetChunk();
+  SDuelParams params;
+  params.aiKillFirstShot = in->ReadBool();
+  for (float& time : params.aiWeaponDrawTime) time = in->ReadFloat();
+  params.aiWalkFrequency = in->ReadFloat();
+  params.aiWalkSpeedMultiplier = in->ReadFloat();
+  params.duelDuration[0] = in->ReadFloat();
+  params.duelDuration[1] = in->ReadFloat();
+  params.playerCrosshairSpeedMultiplier = in->ReadFloat();
+  if (!in->Failed()) m_Params = params;
+}
+
+void act_DuelFinish::InvokeAction() {
+  auto* module = dynamic_cast<BrimelModuleSingle*>(m_Level);
+  if (!module || !module->IsDuelActive()) return;
+  if (auto* duel = dynamic_cast<IPlayerDuel*>(module->GetPlayer())) duel->FinishDuel();
+}
