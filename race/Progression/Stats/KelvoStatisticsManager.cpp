@@ -6,6 +6,7 @@
 
 #include "foundation/ScriptCache.h"
 #include "games/RoriRUR/Game/Game/Game.h"
+#include "platform/engine/level/level.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Track/TrackRaceFaces.h"
 
@@ -43,6 +44,18 @@ uint32_t ToValue(float value) {
 
 // The kind of play of the race running now.
 uint8_t CurrentPlayerKind() { return g_pGame && g_pGame->IsNetGame() ? kMultiPlayer : kSinglePlayer; }
+
+// The race's name, else its level's file name without folder or extension.
+std::string RaceMapName(const GameModeKelvo& mode) {
+  std::string name = mode.GetStatisticsMapName();
+  const ILevel* level = name.empty() ? mode.GetLevel() : nullptr;
+  if (level && level->GetLevelFileName()) {
+    name = level->GetLevelFileName();
+    MakeStatisticMapName(name);
+    name = name.substr(0, name.rfind('.'));
+  }
+  return name;
+}
 
 uint8_t ModeByte(int mode) { return mode < 0 || mode > 255 ? kStatisticAll : static_cast<uint8_t>(mode); }
 
@@ -101,11 +114,12 @@ void KelvoStatisticsManager::UpdateMapStatistic(uint32_t value, int statistic, c
                                                 uint8_t kind, bool useMasks) {
   // Playback holds back what the replayed race reports, never a load.
   if (useMasks && CurrentRaceMode() && IsReplayPlayingBack()) return;
+  // Bound first: the binding's load reads the race list the map is found in.
+  if (!IsCurrentPlayer()) BindToCurrentPlayer();
   std::string name = map;
   MakeStatisticMapName(name);
   const StatisticKey reported =
       MakeStatisticKey(static_cast<uint8_t>(statistic), FindStatisticMapIndex(name), mode, kind);
-  if (!IsCurrentPlayer()) BindToCurrentPlayer();
   if (!useMasks) {
     m_Values[reported] = value;
     return;
@@ -151,8 +165,7 @@ void KelvoStatisticsManager::ReportByName(const char* name, uint32_t value) {
     UpdateStatistic(value, statistic);
     return;
   }
-  const uint8_t kind = CurrentPlayerKind();
-  UpdateMapStatistic(value, statistic, mode->GetStatisticsMapName(), ModeByte(mode->GetStatisticsModeByte()), kind,
+  UpdateMapStatistic(value, statistic, RaceMapName(*mode), ModeByte(mode->GetStatisticsModeByte()), CurrentPlayerKind(),
                      true);
 }
 
