@@ -66,6 +66,7 @@ class KelvoStatisticsManager : public GameObject, public IRaceStatistics, public
   void AddMutatorMapStatistic(const std::string& map, int mode, const std::string& mutatorKey, const char* name,
                               float amount) override;
   float GetMapStatistic(const std::string& map, int mode, const char* name) const override;
+  void CommitStatistics() override { Commit(); }
 
   // ---- the game's profile steps ----
   void LoadProfileData(bool hadProfile) override;
