@@ -10,6 +10,7 @@
 
 #include "foundation/Random.h"
 #include "platform/engine/services/texts_table.h"
+#include "race/Progression/KelvoLogic.h"
 #include "race/Progression/Stats/KelvoStatisticsManager.h"
 #include "race/Progression/Stats/RaceHints.h"
 #include "tests/race/Game/KelvoGameFixture.h"
@@ -58,6 +59,20 @@ TEST_F(RaceHintsTest, AFactIsOfferedOnlyWithinItsRowsRangeAndShowsItsWholeValue)
   EXPECT_TRUE(seen.count("Manhattan 1")) << "row 0 scales to 1.159 and shows 1";
   for (const std::string& text : seen) EXPECT_EQ(text.find("Canyon"), std::string::npos) << "row 4 is below 50";
   EXPECT_EQ(seen.size(), 4u) << "rows 0 to 3 are the candidates";
+}
+
+TEST_F(RaceHintsTest, AFeatTipIsOnlyOfAFeatTheCareerHasOpened) {
+  EXPECT_TRUE(BuildBoostFeatHint().empty()) << "no logic, no feat tips";
+  KelvoLogic logic;
+  logic.m_BoostFeatFlags[WHIP] = 1;
+  logic.m_BoostFeatFlags[TRICK_COMBO_X2] = 1;  // past the eighteen that have tips
+  g_KelvoLogic.logic = {&logic};
+  g_KelvoLogic.currentLogicIndex = 0;
+  engine::Tools().Texts().Set("Hint_BoostFeat_WHIP", L"Whip it");
+  std::set<std::string> seen;
+  for (int i = 0; i < 200; ++i) seen.insert(Narrow(BuildBoostFeatHint()));
+  EXPECT_EQ(seen, (std::set<std::string>{"", "Whip it"}));
+  g_KelvoLogic.logic.clear();
 }
 
 TEST_F(RaceHintsTest, GeneralHintsNeverShowTheMotionControlsAndAnUnboundFlipShowsQuestionMarks) {
