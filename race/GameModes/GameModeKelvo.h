@@ -355,6 +355,8 @@ class GameModeKelvo : public GameMode,
   }
   int GetFeatPointsTotal() const { return m_FeatPointsTotal; }
   size_t GetFeatQueueSize() const { return m_FeatQueue.size(); }
+  // A crashed rider's held-back combo is never shown.
+  void DropDeferredFeats();
 
   // ---- player-name labels (GameModeKelvoLabels.cpp) ----
   struct NameLabel {

@@ -50,6 +50,11 @@ void GameModeKelvo::ProcessFeatQueue() {
   m_FeatQueueScheduled = true;
 }
 
+void GameModeKelvo::DropDeferredFeats() {
+  m_FeatQueue.erase(std::remove_if(m_FeatQueue.begin(), m_FeatQueue.end(), [](const FeatEvent& e) { return e.combo; }),
+                    m_FeatQueue.end());
+}
+
 void GameModeKelvo::QueueCommentatorFeat(int feat) {
   m_CommentatorFeats.push_back(feat);
   if (m_FeatSoundScheduled) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "games/RoriRUR/Game/Network/Session.h"
+#include "platform/engine/level/control_object.h"
 #include "platform/engine/media/fx_manager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/GameModeKelvo.h"

@@ -185,6 +185,7 @@ void GameModeKelvo::OnRaceEnd() {
   StopMethod("SimulateAITimes");
   WriteLocalRaceStatistics();
   FlushDistanceStatistics();
+  if (IRaceStatistics* statistics = GetStatistics()) statistics->CommitStatistics();
 }
 
 void GameModeKelvo::WriteLocalRaceStatistics() {

@@ -166,6 +166,8 @@ class IRaceStatistics {
   virtual float GetMapStatistic(const std::string& map, int mode, const char* name) const {
     return (void)map, (void)mode, (void)name, 0.0f;
   }
+  // The race's reports are in: the profile is written when they changed it.
+  virtual void CommitStatistics() {}
 };
 
 // The racing line of the level.

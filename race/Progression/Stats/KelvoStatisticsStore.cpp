@@ -1,0 +1,163 @@
+// The statistics in the signed-in player's profile: the stored-key list the
+// masks make, and the "St" and "StX" blobs written with it.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/services/tools.h"
+#include "platform/filesystem/crash_log.h"
+#include "race/Game/GameModeTypeNames.h"
+#include "race/Progression/DLCManager.h"
+#include "race/Progression/Stats/KelvoStatisticsManager.h"
+
+namespace {
+
+constexpr size_t kMaxPlayerNameChars = 256;
+
+uint32_t WidthMaximum(int width) { return width >= 4 ? 0xFFFFFFFFu : (1u << (8 * width)) - 1u; }
+
+void AppendValue(std::vector<uint8_t>& bytes, uint32_t value, int width) {
+  value = std::min(value, WidthMaximum(width));
+  for (int i = 0; i < width; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+bool IsAnyContentInstalled() { return (DLCManager::GetInstalledMask() >> 1) != 0; }
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// Null when the profile has no value of that name.
+bool ReadBlob(const char* name, std::vector<uint8_t>& bytes) {
+  const int size = g_pTools ? g_pTools->GetProfileValueBinarySize(name) : -1;
+  if (size < 0) return false;
+  bytes.assign(static_cast<size_t>(size), 0);
+  return size == 0 || g_pTools->GetProfileValueBinary(name, bytes.data(), size) == size;
+}
+
+}  // namespace
+
+std::string KelvoStatisticsManager::CurrentPlayerName() {
+  // The host's signed-in player is its current profile.
+  const qrv::string path = g_pTools ? g_pTools->GetCurrentProfilePath() : qrv::string();
+  std::string name = std::filesystem::path(std::string(path.c_str(), path.length())).stem().string();
+  if (name.size() > kMaxPlayerNameChars) name.resize(kMaxPlayerNameChars);
+  return name;
+}
+
+bool KelvoStatisticsManager::IsContentKey(StatisticKey key) {
+  const std::vector<StatisticsRaceEntry>& races = GetStatisticsRaceList();
+  const uint8_t map = StatisticKeyByte(key, 1);
+  return map < races.size() && races[map].dlcMask > 0;
+}
+
+void KelvoStatisticsManager::BindToCurrentPlayer() {
+  m_Values.clear();
+  m_PlayerName = CurrentPlayerName();
+  m_Bound = true;
+  Load();
+}
+
+bool KelvoStatisticsManager::IsCurrentPlayer() const { return SameIgnoringCase(CurrentPlayerName(), m_PlayerName); }
+
+void KelvoStatisticsManager::BuildKeyList() {
+  const size_t before = GetStatisticsRaceList().size();
+  const size_t races = LoadStatisticsRaceList();
+  if (m_KeyListBuilt && races == before && races == m_KeyListRaceCount && !DLCManager::IsContentChanged()) return;
+  m_KeyListBuilt = true;
+  m_KeyListRaceCount = races;
+  m_StoredKeys.clear();
+  m_StoredSizes.clear();
+  for (int s = 0; s < kStatisticCount; ++s) {
+    for (size_t m = 0; m < races; ++m) {
+      for (int g = 0; g < kGameModeTypeCount; ++g) {
+        for (uint8_t k = 0; k <= kAnyPlayer; ++k) {
+          const StatisticKey reported =
+              MakeStatisticKey(static_cast<uint8_t>(s), static_cast<uint8_t>(m), static_cast<uint8_t>(g), k);
+          for (const StatisticMask& mask : m_Masks) {
+            StatisticKey key = 0;
+            if (!DeriveStatisticKey(mask, reported, key)) continue;
+            if (std::find(m_StoredKeys.begin(), m_StoredKeys.end(), key) != m_StoredKeys.end()) continue;
+            m_StoredKeys.push_back(key);
+            m_StoredSizes.push_back(mask.size);
+          }
+        }
+      }
+    }
+  }
+}
+
+void KelvoStatisticsManager::Load() {
+  BuildKeyList();
+  if (!m_Bound) {
+    CrashLog("[KelvoStatisticsManager::Load] Player not signed in. Statistics will not be loaded.\n");
+    return;
+  }
+  for (const char* name : {kBaseBlob, kContentBlob}) {
+    const bool content = name == kContentBlob;
+    std::vector<uint8_t> bytes;
+    if (!ReadBlob(name, bytes)) return;
+    if (content && !IsAnyContentInstalled()) {
+      // Kept as it came, for the day the content is back.
+      m_KeptContentBlob = std::move(bytes);
+      continue;
+    }
+    size_t expected = 0;
+    for (size_t i = 0; i < m_StoredKeys.size(); ++i) {
+      if (IsContentKey(m_StoredKeys[i]) == content) expected += static_cast<size_t>(m_StoredSizes[i]);
+    }
+    if (expected != bytes.size()) return;
+    size_t at = 0;
+    for (size_t i = 0; i < m_StoredKeys.size(); ++i) {
+      const StatisticKey key = m_StoredKeys[i];
+      if (IsContentKey(key) != content) continue;
+      uint32_t value = 0;
+      for (int b = 0; b < m_StoredSizes[i]; ++b) value |= static_cast<uint32_t>(bytes[at++]) << (8 * b);
+      const uint8_t map = StatisticKeyByte(key, 1);
+      UpdateMapStatistic(value, StatisticKeyByte(key, 0), map == kStatisticAll ? "" : GetStatisticMapName(map),
+                         StatisticKeyByte(key, 2), StatisticKeyByte(key, 3), false);
+    }
+  }
+  m_Clean = true;
+}
+
+void KelvoStatisticsManager::Save() {
+  if (m_StoredKeys.empty()) {
+    CrashLog("KelvoStatisticsManager::Save: No statistics names, could not save data\n");
+    return;
+  }
+  std::vector<uint8_t> base, content;
+  for (size_t i = 0; i < m_StoredKeys.size(); ++i) {
+    const auto found = m_Values.find(m_StoredKeys[i]);
+    AppendValue(IsContentKey(m_StoredKeys[i]) ? content : base, found == m_Values.end() ? 0 : found->second,
+                m_StoredSizes[i]);
+  }
+  if (g_pTools) {
+    g_pTools->SetProfileValueBinary(kBaseBlob, base.data(), static_cast<int>(base.size()));
+    const std::vector<uint8_t>& extra = content.empty() ? m_KeptContentBlob : content;
+    if (!extra.empty()) g_pTools->SetProfileValueBinary(kContentBlob, extra.data(), static_cast<int>(extra.size()));
+  }
+  m_Clean = true;
+}
+
+void KelvoStatisticsManager::Commit() {
+  if (!m_Bound) {
+    CrashLog("KelvoStatisticsManager::Save: Gracz nie jest zalogowany, nie ma co zapisać \n");
+    return;
+  }
+  if (!g_pSettings || m_Clean) return;
+  // The settings hold the profile back themselves while it cannot be written.
+  g_pSettings->SaveSettings("");
+  m_Clean = true;
+}
+
+void KelvoStatisticsManager::LoadProfileData(bool hadProfile) {
+  (void)hadProfile;
+  BindToCurrentPlayer();
+}
+
+void KelvoStatisticsManager::SaveProfileData() { Save(); }

@@ -1,0 +1,250 @@
+// The statistics: names, map names, masks and the update rules, then the
+// store of the values in the player's profile.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/filesystem/crash_log.h"
+#include "race/Progression/Stats/KelvoStatisticsManager.h"
+#include "tests/race/Game/KelvoGameFixture.h"
+
+namespace kelvo_test {
+namespace {
+
+constexpr const char* kMaskDeclaration = "!Statistic(s, s, s, s, s, i)\n";
+constexpr const char* kRaceDeclarations = "!Race(s)\n!DLCMask(i)\n";
+
+class KelvoStatisticsTest : public KelvoGameFixture {
+ protected:
+  void SetUp() override {
+    KelvoGameFixture::SetUp();
+    SignIn("rider.pro");
+    WriteDataFile("Races.scr", std::string(kRaceDeclarations) + "Race(\"Oval\")\nRace(\"Tropic 1\") { DLCMask(0) }\n");
+  }
+  void TearDown() override {
+    if (manager) manager->OnDestroy();
+    manager.reset();
+    KelvoGameFixture::TearDown();
+  }
+  static void SignIn(const char* profile) {
+    engine::Tools().SetProfileFileName(profile);
+    ASSERT_TRUE(engine::Tools().LoadProfile(0));
+  }
+  KelvoStatisticsManager& Make(const std::string& masks) {
+    WriteDataFile("Data/Logic/Statistic_Masks.scr", kMaskDeclaration + masks);
+    ClearScriptCache();
+    manager = std::make_unique<KelvoStatisticsManager>();
+    manager->OnCreate();
+    return *manager;
+  }
+  static std::vector<uint8_t> Blob(const char* name) {
+    const int size = engine::Tools().GetProfileValueBinarySize(name);
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::max(size, 0)));
+    if (size > 0) engine::Tools().GetProfileValueBinary(name, bytes.data(), size);
+    return size < 0 ? std::vector<uint8_t>{0xEE} : bytes;
+  }
+  static void Store(const char* name, const std::vector<uint8_t>& bytes) {
+    engine::Tools().SetProfileValueBinary(name, bytes.data(), static_cast<int>(bytes.size()));
+  }
+  std::unique_ptr<KelvoStatisticsManager> manager;
+};
+
+TEST_F(KelvoStatisticsTest, NamesAndMapNamesFollowTheTables) {
+  EXPECT_EQ(GetStatisticName(23), "GATES");
+  EXPECT_EQ(GetStatisticName(28), "UNKNOWN");
+  EXPECT_EQ(StatisticFromName("BEST_TIME"), STAT_BEST_TIME);
+  EXPECT_EQ(StatisticFromName("Best_Time"), 255);
+  EXPECT_EQ(PlayerKindFromName("MPlayer"), kMultiPlayer);
+  EXPECT_EQ(PlayerKindFromName("splayer"), kAnyPlayer);
+  const std::pair<const char*, const char*> names[] = {
+      {"Data/Maps/Oval/Oval.exp", "Oval.exp"},
+      {"levels\\mp\\mp_tropic_01", "Tropic 1"},
+      {"mp_tropic_01", "Tropic 1"},
+      {"MP_tropic_01", "MP_tropic_01"},  // the multiplayer test is case-sensitive
+      {"mp_ab_1", "A 1"},
+      {"mp_a_1", "mp_a_1"},  // too short to rebuild: left as it is
+      {"mp", "mp"},
+      {"", ""},
+  };
+  for (const auto& [given, expected] : names) {
+    std::string name = given;
+    MakeStatisticMapName(name);
+    EXPECT_EQ(name, expected) << given;
+  }
+  ASSERT_EQ(LoadStatisticsRaceList(), 2u);
+  EXPECT_EQ(FindStatisticMapIndex("data/maps/oval"), 0);
+  EXPECT_EQ(FindStatisticMapIndex("mp_tropic_01"), 1);
+  EXPECT_EQ(FindStatisticMapIndex("MP_tropic_01"), 255);
+  EXPECT_EQ(GetStatisticMapName(1), "Tropic 1");
+  EXPECT_EQ(GetStatisticMapName(2), "");
+}
+
+TEST_F(KelvoStatisticsTest, AReportUpdatesExactlyTheKeysItsMasksDerive) {
+  KelvoStatisticsManager& stats = Make("Statistic(\"RACES_WON\", \"X\", \"S\", \"-\", \"S\", 2)\n");
+  stats.BindToCurrentPlayer();
+  stats.UpdateMapStatistic(1, STAT_RACES_WON, "mp_tropic_01", 0, kSinglePlayer, true);
+  EXPECT_EQ(stats.GetValues(), (std::map<StatisticKey, uint32_t>{{MakeStatisticKey(3, 255, 0, 0), 1}}));
+  // The query names its key exactly, and lower-cases the map first.
+  stats.UpdateMapStatistic(7, STAT_RACES_WON, "MP_tropic_01", 0, kSinglePlayer, false);
+  EXPECT_EQ(stats.GetMapStatistic(STAT_RACES_WON, "MP_tropic_01", 0, kSinglePlayer), 0u)
+      << "the update kept the upper-case name apart: no race";
+  EXPECT_EQ(stats.GetMapStatistic(STAT_RACES_WON, "", 0, kSinglePlayer), 7u);
+  stats.UpdateMapStatistic(9, STAT_RACES_WON, "mp_tropic_01", 0, kSinglePlayer, false);
+  EXPECT_EQ(stats.GetMapStatistic(STAT_RACES_WON, "MP_TROPIC_01", 0, kSinglePlayer), 9u);
+}
+
+TEST_F(KelvoStatisticsTest, EachStatisticAggregatesByItsRule) {
+  struct Case {
+    int statistic;
+    uint32_t stored, reported, expected;
+  } cases[] = {
+      {STAT_STUNT_POINTS, 4000000000u, 294967295u, 0xFFFFFFFFu},
+      {STAT_STUNT_POINTS, 4000000000u, 294967296u, 0xFFFFFFFFu},
+      {STAT_STUNT_POINTS, 3, 4, 7},
+      {STAT_BEST_TIME, 0, 5000, 5000},
+      {STAT_BEST_TIME, 5000, 0, 5000},
+      {STAT_BEST_TIME, 5000, 6000, 5000},
+      {STAT_BEST_TIME, 5000, 4000, 4000},
+      {STAT_BEST_JUMP, 30, 10, 30},
+      {STAT_BEST_JUMP, 30, 40, 40},
+      {STAT_RACES_WON_IN_ROW, 5, 2, 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AggregateStatistic(c.statistic, c.stored, c.reported), c.expected)
+        << GetStatisticName(c.statistic) << " " << c.stored << " + " << c.reported;
+  }
+  // Through a mask: the first report is stored as it is, the rest aggregate.
+  KelvoStatisticsManager& masked = Make("Statistic(\"STUNT_POINTS\", \"X\", \"X\", \"-\", \"X\", 4)\n"
+                                        "Statistic(\"BEST_TIME\", \"X\", \"X\", \"-\", \"X\", 4)\n");
+  masked.BindToCurrentPlayer();
+  for (uint32_t value : {4000000000u, 300000000u}) masked.UpdateStatistic(value, STAT_STUNT_POINTS);
+  EXPECT_EQ(masked.GetStatistic(STAT_STUNT_POINTS, 255), 0xFFFFFFFFu) << "a sum stops at the top";
+  for (uint32_t value : {0u, 5000u, 0u, 6000u, 4000u}) masked.UpdateStatistic(value, STAT_BEST_TIME);
+  EXPECT_EQ(masked.GetStatistic(STAT_BEST_TIME, 255), 4000u) << "the smallest time that is not 0";
+}
+
+TEST_F(KelvoStatisticsTest, AGateIsAStuntForEveryMaskOfTheGates) {
+  KelvoStatisticsManager& stats = Make(
+      "Statistic(\"GATES\", \"X\", \"X\", \"-\", \"X\", 4)\n"
+      "Statistic(\"GATES\", \"X\", \"X\", \"-\", \"S\", 4)\n"
+      "Statistic(\"STUNTS\", \"X\", \"X\", \"-\", \"X\", 4)\n");
+  stats.BindToCurrentPlayer();
+  stats.AddStatistic("GATES", 1.0f);
+  EXPECT_EQ(stats.GetValues(), (std::map<StatisticKey, uint32_t>{{MakeStatisticKey(23, 255, 255, 255), 1},
+                                                                  {MakeStatisticKey(23, 255, 255, 2), 1},
+                                                                  {MakeStatisticKey(21, 255, 255, 255), 2}}));
+  // A name the table does not know changes nothing.
+  stats.AddStatistic("SOMERSAULTS", 1.0f);
+  stats.SetStatistic("gates", 5.0f);
+  EXPECT_EQ(stats.GetValues().size(), 3u);
+  EXPECT_FLOAT_EQ(stats.GetStatistic("STUNTS"), 2.0f);
+  EXPECT_FALSE(stats.IsClean());
+}
+
+TEST_F(KelvoStatisticsTest, BadMaskSizesAndOverlongRaceListsAreCutWithALogLine) {
+  std::string races = kRaceDeclarations;
+  for (int i = 0; i < 260; ++i) races += "Race(\"R" + std::to_string(i) + "\")\n";
+  WriteDataFile("Races.scr", races);
+  fs::crashlog::Capture log;
+  EXPECT_EQ(LoadStatisticsRaceList(), 255u);
+  EXPECT_EQ(GetStatisticMapName(254), "R254");
+  EXPECT_NE(log.text().find("more than 255 races"), std::string::npos);
+  KelvoStatisticsManager& stats = Make(
+      "Statistic(\"GATES\", \"X\", \"X\", \"-\", \"X\", 0)\n"
+      "Statistic(\"GATES\", \"X\", \"X\", \"-\", \"S\", 5)\n"
+      "Statistic(\"GATES\", \"S\", \"X\", \"-\", \"X\", 1)\n"
+      "Statistic(\"STUNTS\", \"X\", \"X\", \"-\", \"X\", 4)\n");
+  EXPECT_NE(log.text().find("mask of GATES with size 0 refused"), std::string::npos);
+  EXPECT_NE(log.text().find("mask of GATES with size 5 refused"), std::string::npos);
+  stats.BindToCurrentPlayer();
+  stats.AddStatistic("GATES", 1.0f);
+  EXPECT_EQ(stats.GetValues(), (std::map<StatisticKey, uint32_t>{{MakeStatisticKey(23, 255, 255, 255), 1},
+                                                                  {MakeStatisticKey(21, 255, 255, 255), 1}}))
+      << "only the third gate mask counts";
+}
+
+// ---- the store ----
+
+constexpr const char* kStoreMasks =
+    "Statistic(\"RACES_WON\", \"X\", \"X\", \"-\", \"X\", 2)\n"
+    "Statistic(\"BEST_TIME\", \"S\", \"S\", \"-\", \"X\", 4)\n";
+
+TEST_F(KelvoStatisticsTest, TheStoredKeysFollowTheStatisticThenMapModeAndKindAndSetTheBlobLayout) {
+  KelvoStatisticsManager& stats = Make(kStoreMasks);
+  stats.BindToCurrentPlayer();
+  std::vector<StatisticKey> expected;
+  for (uint8_t map = 0; map < 2; ++map) {
+    for (uint8_t mode = 0; mode < 13; ++mode) expected.push_back(MakeStatisticKey(1, map, mode, 255));
+  }
+  expected.push_back(MakeStatisticKey(3, 255, 255, 255));
+  EXPECT_EQ(stats.GetStoredKeys(), expected);
+
+  stats.UpdateMapStatistic(70000, STAT_RACES_WON, "", 255, 255, false);
+  stats.UpdateMapStatistic(0x01020304, STAT_BEST_TIME, "Tropic 1", 12, 255, false);
+  stats.Save();
+  const std::vector<uint8_t> st = Blob("St");
+  ASSERT_EQ(st.size(), 106u);
+  EXPECT_EQ(std::vector<uint8_t>(st.begin() + 100, st.end()), (std::vector<uint8_t>{4, 3, 2, 1, 0xFF, 0xFF}))
+      << "the last time, then 70000 clamped to two bytes";
+  EXPECT_EQ(Blob("StX"), std::vector<uint8_t>{0xEE}) << "no content race: no second blob";
+  EXPECT_TRUE(stats.IsClean());
+
+  // Read back into a fresh manager, byte for byte.
+  KelvoStatisticsManager& again = Make(kStoreMasks);
+  again.BindToCurrentPlayer();
+  EXPECT_EQ(again.GetMapStatistic(STAT_BEST_TIME, "mp_tropic_01", 12, 255), 0x01020304u);
+  EXPECT_EQ(again.GetStatistic(STAT_RACES_WON, 255), 0xFFFFu);
+}
+
+TEST_F(KelvoStatisticsTest, ABlobOfAnotherLayoutIsDroppedAndRewrittenWhileTheContentBlobIsKept) {
+  Store("St", std::vector<uint8_t>(10, 7));
+  const std::vector<uint8_t> content{9, 8, 7, 6, 5};
+  Store("StX", content);
+  KelvoStatisticsManager& stats = Make(kStoreMasks);
+  stats.BindToCurrentPlayer();
+  EXPECT_TRUE(stats.GetValues().empty()) << "ten bytes are no layout of these masks";
+  EXPECT_FALSE(stats.IsClean());
+  stats.UpdateStatistic(2, STAT_RACES_WON);
+  stats.Save();
+  const std::vector<uint8_t> st = Blob("St");
+  ASSERT_EQ(st.size(), 106u);
+  EXPECT_EQ(st[104], 2);
+  // A wrong "St" stops the load before "StX"; a right one keeps it as read.
+  EXPECT_EQ(Blob("StX"), content);
+  KelvoStatisticsManager& again = Make(kStoreMasks);
+  again.BindToCurrentPlayer();
+  EXPECT_EQ(again.GetStatistic(STAT_RACES_WON, 255), 2u);
+  again.Save();
+  EXPECT_EQ(Blob("StX"), content) << "written back byte for byte without content packs";
+}
+
+TEST_F(KelvoStatisticsTest, AnotherPlayerSigningInIsLoadedBeforeAReportApplies) {
+  KelvoStatisticsManager& stats = Make(kStoreMasks);
+  stats.BindToCurrentPlayer();
+  stats.UpdateStatistic(5, STAT_RACES_WON);
+  stats.Save();
+  ASSERT_TRUE(engine::Tools().SaveProfile(""));
+  SignIn("other.pro");
+  stats.UpdateStatistic(1, STAT_RACES_WON);
+  EXPECT_EQ(stats.GetStatistic(STAT_RACES_WON, 255), 1u) << "the first player's wins stay theirs";
+  SignIn("rider.pro");
+  stats.UpdateStatistic(1, STAT_RACES_WON);
+  EXPECT_EQ(stats.GetStatistic(STAT_RACES_WON, 255), 6u);
+}
+
+TEST_F(KelvoStatisticsTest, LoadingWithoutASignedInPlayerLeavesTheValuesEmptyWithALogLine) {
+  KelvoStatisticsManager& stats = Make(kStoreMasks);
+  fs::crashlog::Capture log;
+  stats.Load();
+  EXPECT_NE(log.text().find("[KelvoStatisticsManager::Load] Player not signed in. Statistics will not be loaded."),
+            std::string::npos);
+  stats.Commit();
+  EXPECT_NE(log.text().find("KelvoStatisticsManager::Save: Gracz nie jest zalogowany"), std::string::npos);
+  EXPECT_FALSE(stats.IsBound());
+}
+
+}  // namespace
+}  // namespace kelvo_test

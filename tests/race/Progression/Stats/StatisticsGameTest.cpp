@@ -1,0 +1,101 @@
+// The statistics on the bundled Oval, raced by the game's own quads: the
+// race mode reports through the game's statistics manager and its masks,
+// the values go out with the player's profile and come back into the
+// manager a new start makes, and a replay played back reports nothing.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "race/Game/KelvoGame.h"
+#include "race/Progression/Stats/KelvoStatisticsManager.h"
+#include "race/Track/TrackRaceFaces.h"
+#include "tests/race/AI/OvalRaceFixture.h"
+
+namespace ai_test {
+namespace {
+
+// The race's replay, also as the level's objects ask it whether it plays.
+class TestTrackReplay : public kelvo_test::TestReplay, public ITrackReplay {
+ public:
+  static CRTTIGameScript<TestTrackReplay> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool IsPlayingBack() const override { return mode == 2; }
+  void RegisterArenaGate(sensor_ArenaGate*) override {}
+  bool IsRecording() const override { return mode == 1; }
+  float GetCurrentTime() const override { return current; }
+  void RecordSimpleMovement(IGSObject*, const vec3&, const vec3&, float, float) override {}
+  void RecordAnimationBlend(const STrackAnimationBlend&) override {}
+};
+CRTTIGameScript<TestTrackReplay> TestTrackReplay::s_RTTI("TestTrackReplay", 0x2FE61, &NoRTTIFields,
+                                                         &kelvo_test::TestReplay::s_RTTI);
+
+class StatisticsGameTest : public OvalRaceFixture {
+ protected:
+  void SetUp() override {
+    OvalRaceFixture::SetUp();
+    UseGameRace();
+    names.names.erase("KelvoStatisticsManager");
+    names.names["Replay"] = &TestTrackReplay::s_RTTI;
+  }
+  static KelvoStatisticsManager* Statistics() {
+    return dynamic_cast<KelvoStatisticsManager*>(g_KelvoManagers.statisticsManager);
+  }
+  static uint32_t Value(const KelvoStatisticsManager& stats, StatisticKey key) {
+    const auto found = stats.GetValues().find(key);
+    return found == stats.GetValues().end() ? 0 : found->second;
+  }
+};
+
+TEST_F(StatisticsGameTest, ARaceOfRealQuadsReportsThroughTheMasksAndTheValuesSurviveANewStart) {
+  GameModeKelvo* mode = BootGameOval(1);
+  ASSERT_NE(mode, nullptr);
+  KelvoStatisticsManager* stats = Statistics();
+  ASSERT_NE(stats, nullptr) << "the game object made the game's own manager";
+  engine::Tools().SetProfileFileName("rider.pro");
+  ASSERT_TRUE(engine::Tools().LoadProfile(0));
+
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  RunRace(mode, 400.0f);
+  ASSERT_TRUE(mode->GetLocalRacer()->HasFinished());
+  EXPECT_TRUE(stats->IsCurrentPlayer()) << "the first report bound the signed-in player";
+  const uint8_t oval = FindStatisticMapIndex("Oval");
+  ASSERT_EQ(oval, 0);
+  // The bundled masks: the finish counts in the total and under the Oval's
+  // single-player simple race; the distance in the total only.
+  EXPECT_EQ(Value(*stats, MakeStatisticKey(STAT_RACES_FINISHED, 255, 255, 255)), 1u);
+  EXPECT_EQ(Value(*stats, MakeStatisticKey(STAT_RACES_FINISHED, oval, 0, kSinglePlayer)), 1u);
+  EXPECT_EQ(Value(*stats, MakeStatisticKey(STAT_RACES_FINISHED, oval, 0, kAnyPlayer)), 0u);
+  const uint32_t distance = stats->GetStatistic(STAT_TRAVELLED_DIST, 255);
+  EXPECT_GT(stats->GetStatistic(STAT_TIME_TOTAL, 255), 0u);
+  const auto before = stats->GetValues();
+
+  // A replay of the race played back reports nothing.
+  auto* replay = dynamic_cast<TestTrackReplay*>(FindLiveObjectOfClass("Replay"));
+  ASSERT_NE(replay, nullptr);
+  replay->StartPlayback();
+  ASSERT_TRUE(IsReplayPlayingBack());
+  stats->AddStatistic("RACES_FINISHED", 1.0f);
+  stats->AddStatistic("GATES", 1.0f);
+  EXPECT_EQ(stats->GetValues(), before);
+
+  // The profile write takes the values; a new start's manager reads them,
+  // even while a replay plays, and is clean, so they are not written over.
+  ASSERT_NE(g_pSettings, nullptr);
+  g_pSettings->SaveSettings("");
+  ASSERT_GT(engine::Tools().GetProfileValueBinarySize(KelvoStatisticsManager::kBaseBlob), 0);
+  ASSERT_TRUE(engine::Tools().LoadProfile(0));
+  auto fresh = std::make_unique<KelvoStatisticsManager>();
+  fresh->OnCreate();
+  fresh->LoadProfileData(true);
+  EXPECT_EQ(fresh->GetStatistic(STAT_RACES_FINISHED, 255), 1u);
+  EXPECT_EQ(fresh->GetStatistic(STAT_TRAVELLED_DIST, 255), distance);
+  EXPECT_EQ(fresh->GetMapStatistic(STAT_RACES_FINISHED, "Oval", 0, kSinglePlayer), 1u);
+  fresh->OnDestroy();
+}
+
+}  // namespace
+}  // namespace ai_test
