@@ -80,10 +80,10 @@ TEST_F(BoostFeatGameTest, TheRaceModesManagerRegistersTheQuadsAndASensorsActionR
   // its time is up, and only once within the repeat time.
   Seconds(4.0);
   const float progress = manager->GetProgress(SNAIL, player);
-  EXPECT_GT(progress, 0.3f);
-  EXPECT_LT(progress, 0.7f);
+  EXPECT_GT(progress, 0.15f);
+  EXPECT_LT(progress, 0.45f);
   EXPECT_EQ(manager->GetAwardCount(SNAIL), 0);
-  Seconds(6.0);
+  Seconds(9.0);
   EXPECT_EQ(manager->GetAwardCount(SNAIL), 1);
   int snails = 0;
   for (const auto& award : recorder.awards) snails += award.feat == SNAIL && award.racer == player;
