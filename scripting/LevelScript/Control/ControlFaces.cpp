@@ -1,0 +1,7 @@
+#include "scripting/LevelScript/Control/ControlFaces.h"
+
+CRTTIInterface IFreezable::s_RTTI("IFreezable");
+CRTTIInterface IObjCount::s_RTTI("IObjCount");
+CRTTIInterface IFireEmitter::s_RTTI("IFireEmitter");
+CRTTIInterface INewAI::s_RTTI("INewAI");
+CRTTIInterface IAIGroup::s_RTTI("IAIGroup");
