@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "ControlTestClasses.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/level/level.h"
 #include "scripting/LevelScript/Control/AIConditions.h"
 #include "tests/scripting/LevelScript/LevelScriptFixture.h"
 
@@ -97,6 +99,43 @@ TEST_F(SynchronizedTest, DeadAndInactiveMembersNeverHoldTheGroupBack) {
   b->dead = true;
   c->DeactivateOnModule();
   EXPECT_TRUE(sync->Evaluate(nullptr));
+}
+
+// The latch, the armed step and the enemy's AI come back from a save into
+// the same level loaded anew.
+TEST_F(SynchronizedTest, LatchesAndTheArmedStepSurviveASave) {
+  ASSERT_TRUE(LoadLevel(L"object(\"AIDouble\", \"AI\")\nobject(\"ModelObject\", \"Step\")\n"
+                        L"object(\"cnd_Once\", \"Once\")\nobject(\"cnd_Synchronized\", \"Sync\") {\n"
+                        L"  ref(\"m_Targets\", \"AI\")\n  float(\"m_MaxTimeToWaitForSynchro\", 0)\n}\n"
+                        L"object(\"cnd_HasNoActiveEnemy\", \"Calm\") {\n  ref(\"cTarget\", \"AI\")\n}\n"));
+  ILevel* first = level;
+  Find<Condition>("Once")->Evaluate(nullptr);
+  Run(2.0);
+  Find<cnd_Synchronized>("Sync")->Arm(level->GetObjectByName("Step"));
+  SgController::GetInstance().SetSaveManager(&engine::SaveManager());
+  SgMemory image;
+  ASSERT_EQ(SgController::GetInstance().SaveGame(first, "", &image, nullptr, L"", nullptr), SgResult::kOk);
+
+  // Object references resolve by id: the fresh level numbers its objects as
+  // the first did.
+  const int firstId = first->GetID();
+  engine::UnloadLevel(first);
+  level = nullptr;
+  engine::ObjectManager().SetNextIDValue(firstId);
+  ASSERT_TRUE(LoadLevel(L"object(\"AIDouble\", \"AI\")\nobject(\"ModelObject\", \"Step\")\n"
+                        L"object(\"cnd_Once\", \"Once\")\nobject(\"cnd_Synchronized\", \"Sync\") {\n"
+                        L"  ref(\"m_Targets\", \"AI\")\n  float(\"m_MaxTimeToWaitForSynchro\", 0)\n}\n"
+                        L"object(\"cnd_HasNoActiveEnemy\", \"Calm\")\n"));
+  ASSERT_EQ(level->GetID(), firstId);
+  ASSERT_EQ(SgController::GetInstance().LoadGame("", &image, level, false, false), SgResult::kOk);
+  SgController::GetInstance().SetSaveManager(nullptr);
+  auto* ai = Find<AIDouble>("AI");
+  EXPECT_TRUE(Find<cnd_Once>("Once")->EvaluateQuiet());
+  EXPECT_EQ(Find<cnd_HasNoActiveEnemy>("Calm")->cTarget, static_cast<INewAI*>(ai));
+  auto* fresh = Find<cnd_Synchronized>("Sync");
+  EXPECT_FALSE(fresh->Evaluate(nullptr)) << "the AI stands at no step";
+  ai->step = level->GetObjectByName("Step");
+  EXPECT_TRUE(fresh->Evaluate(nullptr)) << "armed for the saved step";
 }
 
 TEST_F(SynchronizedTest, NeverArmedItHoldsAtOnceUnlessWaitingIsOff) {

@@ -3,11 +3,19 @@
 // game does not carry yet: each offers the interface the conditions ask,
 // with state a test sets.
 
+#include <cstdint>
+#include <vector>
+
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "scripting/LevelScript/Control/ControlFaces.h"
 
 namespace control_test {
+
+// A save record of one object as the save controller writes it, and its load
+// into another object followed by the engine's post-load call.
+std::vector<uint8_t> SaveRecord(GameObject& object);
+void LoadRecord(GameObject& object, const std::vector<uint8_t>& record);
 
 class AIDouble : public GameObject,
                  public INewAI,

@@ -86,6 +86,33 @@ TEST_F(ObjectStateConditionsTest, LookWholeTimeNeedsEveryCheckSeenForTheInterval
   EXPECT_TRUE(At(7.5 + kStep));
 }
 
+// A load restarts the timer on the loading level's clock and goes on from
+// the saved times and result.
+TEST_F(ObjectStateConditionsTest, ALoadRestartsTheTimerWithTheSavedTimes) {
+  ASSERT_NE(LoadWatch(L"  float(\"fInterval\", 3)\n"), nullptr);
+  Find<AIDouble>("AI")->sees = true;
+  ASSERT_TRUE(At(3.0 + kStep));
+  Find<AIDouble>("AI")->sees = false;
+  ASSERT_FALSE(At(3.5 + kStep)) << "unseen at 3.5";
+  const double unseen = level->GetTime() - kStep;
+  const std::vector<uint8_t> record = control_test::SaveRecord(*Find<GameObject>("Seen"));
+
+  // The same level again, the AI seeing from its load on: without the saved
+  // times its condition would hold 3 s after its start.
+  ILevel* first = level;
+  cnd_ObjectVisibleByAI* fresh = LoadWatch(L"  float(\"fInterval\", 3)\n");
+  ASSERT_NE(fresh, nullptr);
+  ASSERT_NE(level, first);
+  Find<AIDouble>("AI")->sees = true;
+  control_test::LoadRecord(*fresh, record);
+  EXPECT_TRUE(fresh->IsTracking());
+  EXPECT_FALSE(fresh->Evaluate(nullptr)) << "the saved result";
+  Run(unseen + 2.75 - level->GetTime());
+  EXPECT_FALSE(fresh->Evaluate(nullptr)) << "the saved unseen check still counts";
+  Run(0.5);
+  EXPECT_TRUE(fresh->Evaluate(nullptr)) << "the timer runs again after the load";
+}
+
 TEST_F(ObjectStateConditionsTest, WithoutAnIntervalNoTimerRunsAndEveryTestLooksAgain) {
   cnd_ObjectVisibleByAI* seen = LoadWatch(L"");
   ASSERT_NE(seen, nullptr);
