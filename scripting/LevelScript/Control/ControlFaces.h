@@ -88,3 +88,24 @@ class IGameModeTeam {
   virtual ~IGameModeTeam() = default;
   virtual ITeamPoints* FindTeam(int team) const = 0;
 };
+
+// The hands of a player being: the state each hand's machine is in.
+class IHandStateMachine {
+ public:
+  virtual ~IHandStateMachine() = default;
+  virtual int GetHandState(int hand) const = 0;
+};
+
+// What a player being has in its purse.
+class IPlayerMoney {
+ public:
+  virtual ~IPlayerMoney() = default;
+  virtual int GetMoney() const = 0;
+};
+
+// The game's record of found secrets.
+class ISecretsRecord {
+ public:
+  virtual ~ISecretsRecord() = default;
+  virtual bool IsSecretTaken(int id) const = 0;
+};
