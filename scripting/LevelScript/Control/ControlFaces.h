@@ -87,6 +87,7 @@ class IGameModeTeam {
  public:
   virtual ~IGameModeTeam() = default;
   virtual ITeamPoints* FindTeam(int team) const = 0;
+  virtual void AddTeamPoints(int team, float points) = 0;
 };
 
 // The hands of a player being: the state each hand's machine is in.

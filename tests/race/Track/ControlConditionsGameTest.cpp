@@ -18,7 +18,7 @@
 namespace track_test {
 namespace {
 
-constexpr const char* kScript = R"(
+constexpr const char* kConditionScript = R"(
 object("ModelObject", "Beacon")
 object("cnd_IsObjectInFrustum", "Framed") {
   ref("cTarget", "Beacon")
@@ -73,7 +73,7 @@ class ControlConditionsGameTest : public OvalZoneFixture {
  protected:
   GameModeKelvo* Boot() {
     TrackLog().clear();
-    std::string script = kScript;
+    std::string script = kConditionScript;
     script.replace(script.find("PLAYER"), 6, At(kPlayerSpot));
     return BootOvalWith(script);
   }

@@ -28,7 +28,7 @@ class TestLongPistol : public TestPistol {
 CRTTIGameScript<TestPistol> TestPistol::s_RTTI("TestPistol", 0x2F9D4, &NoRTTIFields, &InvObjectInst::s_RTTI);
 CRTTIGameScript<TestLongPistol> TestLongPistol::s_RTTI("TestLongPistol", 0x2F9D5, &NoRTTIFields, &TestPistol::s_RTTI);
 
-constexpr const char* kScript = R"(
+constexpr const char* kPlayerScript = R"(
 object("PlayerBeingKelvo", "Rider")
 object("TestPistol", "PistolA")
 object("TestPistol", "PistolB")
@@ -62,7 +62,7 @@ object("cnd_DuringLightning", "Lightning")
 class PlayerConditionsGameTest : public OvalZoneFixture {
  protected:
   PlayerBeingKelvo* BootWithRider() {
-    if (!BootOvalWith(kScript)) return nullptr;
+    if (!BootOvalWith(kPlayerScript)) return nullptr;
     auto* rider = Named<PlayerBeingKelvo>("Rider");
     if (rider) Single()->SetPlayer(rider);
     return rider;
@@ -72,7 +72,7 @@ class PlayerConditionsGameTest : public OvalZoneFixture {
 
 TEST_F(PlayerConditionsGameTest, InventoryEntriesStandForTheirClassesAndItemsForThemselves) {
   // Without a player the empty lists still hold.
-  ASSERT_NE(BootOvalWith(kScript), nullptr);
+  ASSERT_NE(BootOvalWith(kPlayerScript), nullptr);
   Single()->SetPlayer(nullptr);
   EXPECT_TRUE(Holds("Nothing"));
   EXPECT_FALSE(Holds("TwoPistols"));
