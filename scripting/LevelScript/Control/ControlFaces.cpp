@@ -5,3 +5,4 @@ CRTTIInterface IObjCount::s_RTTI("IObjCount");
 CRTTIInterface IFireEmitter::s_RTTI("IFireEmitter");
 CRTTIInterface INewAI::s_RTTI("INewAI");
 CRTTIInterface IAIGroup::s_RTTI("IAIGroup");
+CRTTIInterface iactnet_Objective::s_RTTI("iactnet_Objective");

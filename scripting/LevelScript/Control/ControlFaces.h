@@ -110,3 +110,31 @@ class ISecretsRecord {
   virtual ~ISecretsRecord() = default;
   virtual bool IsSecretTaken(int id) const = 0;
 };
+
+// A round-based game mode: the round in progress (state 11), its winner,
+// its end, and its time limit counted from the round's start.
+class IGameModeRounded {
+ public:
+  static constexpr int kRoundInProgress = 11;
+  virtual ~IGameModeRounded() = default;
+  virtual void SetRoundWinner(ITeamPoints* team) = 0;
+  virtual void FinishRound() = 0;
+  virtual float GetRoundStartTime() const = 0;
+  virtual float GetRoundTimeLimit() const = 0;
+  virtual void SetRoundTimeLimit(float seconds) = 0;
+};
+
+// A skirmish mode remembers the object whose delivery ended the round.
+class IGameModeSkirmish {
+ public:
+  virtual ~IGameModeSkirmish() = default;
+  virtual void SetDeliveredObject(IGSObject* object) = 0;
+};
+
+// A network objective placed in a level.
+class iactnet_Objective {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~iactnet_Objective() = default;
+  virtual void SetState(int state) = 0;
+};

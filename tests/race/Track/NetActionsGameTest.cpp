@@ -24,10 +24,14 @@ object("actnet_WarningMessage", "Warn") {
 }
 object("actnet_WarningMessage", "WarnUnset")
 object("actnet_FinishGame", "GameOver")
+object("actnet_FinishRound", "RoundOver")
+object("actnet_SetRoundTime", "Overtime")
 object("TrackTestAction", "After")
 object("Trigger", "End") {
   ref("aActions", "Warn")
   ref("aActions", "GameOver")
+  ref("aActions", "RoundOver")
+  ref("aActions", "Overtime")
   ref("aActions", "After")
   int("nTimes", 1)
   bool("bEnabled", 0)
@@ -62,9 +66,10 @@ TEST_F(NetActionsGameTest, TheChainWarnsAndFinishesTheRacesGameModeOnlyWhereItHa
   EXPECT_FALSE(mode->IsGameFinishedFlag());
 
   mode->SetRole(IGSObject::kRoleAuthority);
-  Chain({"Warn", "GameOver"});
+  Chain({"Warn", "RoundOver", "Overtime", "GameOver"});
   EXPECT_TRUE(mode->IsGameFinishedFlag());
   EXPECT_EQ(mode->m_NetWarningMsgRed, 10);
+  EXPECT_EQ(TrackLog().size(), 1u) << "the race's mode has no rounds to end or lengthen";
 }
 
 }  // namespace
