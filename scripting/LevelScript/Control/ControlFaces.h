@@ -5,6 +5,8 @@
 // reference to an object without it holds null, and every test then answers
 // as it does for a missing object.
 
+#include "foundation/qrv_string.h"
+#include "foundation/qrv_vector.h"
 #include "games/RoriRUR/Game/Object/LevelScript.h"
 #include "platform/engine/core/rtti.h"
 
@@ -137,4 +139,54 @@ class iactnet_Objective {
   static CRTTIInterface s_RTTI;
   virtual ~iactnet_Objective() = default;
   virtual void SetState(int state) = 0;
+};
+
+// What scripted scenes switch on the player character, by interface; a
+// player without one of them is left as it is in that respect.
+class IControlledBeing {
+ public:
+  virtual ~IControlledBeing() = default;
+  virtual void EnableMovement(bool on) = 0;
+  virtual void StopInstantly() = 0;
+  virtual void EnableSquint(bool on) = 0;
+};
+
+class IBeingWeaponController {
+ public:
+  virtual ~IBeingWeaponController() = default;
+  virtual void EnableWeaponChange(bool on) = 0;
+  virtual void HolsterWeapons() = 0;
+  virtual void RestoreHolsteredWeapons(float delay) = 0;
+  virtual void PutWeaponInHands(int weapon) = 0;
+  virtual void SetRemoveAllInventoryOnWeaponThrow(bool on) = 0;
+};
+
+class IPlayerControl {
+ public:
+  virtual ~IPlayerControl() = default;
+  virtual void ForceDuck(bool on) = 0;
+  virtual void DisableCoverSystem(bool off) = 0;
+  virtual void EnableKicking(bool on) = 0;
+  virtual void EnablePunching(bool on) = 0;
+  virtual void EnableClimbing(bool on) = 0;
+  virtual void EnableGetInOut(bool on) = 0;
+  virtual void EnableShooting(bool on) = 0;
+  virtual void EnableConcentrationMode(bool on) = 0;
+  virtual void SetLookAtTargets(const qrv::vector<IGSObject*>& objects, const qrv::vector<qrv::string>& elements,
+                                bool fixed) = 0;
+  virtual void SetLookAtSmooth(float maxSpeed, float epsilon, int flags) = 0;
+  virtual void SetLookAtMotion(float accel, float decel, float maxSpeed, float epsilon, int flags) = 0;
+  virtual void SetLookAtFreedom(float freedom, float returnSpeed) = 0;
+  virtual void SetZoomSpeed(float speed) = 0;
+  virtual void SetZoom(float zoom, float maxAngle, float delay) = 0;
+  virtual void MoveToTarget(IGSObject* object, float distance, int speed) = 0;
+  virtual void SetBulletTimeCharge(float level) = 0;
+  virtual void StartBulletTime(int type) = 0;
+  virtual void StopBulletTime() = 0;
+};
+
+class IPlayerDamage {
+ public:
+  virtual ~IPlayerDamage() = default;
+  virtual void AllowDamageIfCantMove(bool on) = 0;
 };

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "games/RoriRUR/Game/Actors/PlayerBeingKelvo.h"
 #include "games/RoriRUR/Game/Inventory/InvObjectItems.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
+#include "platform/engine/core/host_call_log.h"
 #include "scripting/LevelScript/Control/PlayerConditions.h"
+#include "scripting/LevelScript/Trigger.h"
 #include "tests/race/Track/OvalZoneFixture.h"
 
 namespace track_test {
@@ -57,6 +60,17 @@ object("cnd_IsPlayerCarring", "Carrying")
 object("cnd_IsSecretTaken", "NoSecret")
 object("cnd_IsPlayerAttacking", "Attacking")
 object("cnd_DuringLightning", "Lightning")
+object("act_PlayerControl", "HideRider") {
+  enum("ePlayerMovement", "EEnableDisableLeave::_DISABLE")
+  enum("eRender", "EEnableDisableLeave::_DISABLE")
+  enum("ePutWeaponInHand", "EWeaponToPutInHands::_BOTH_PISTOLS")
+  float("fZoom", 2)
+}
+object("Trigger", "Cutscene") {
+  ref("aActions", "HideRider")
+  int("nTimes", 1)
+  bool("bEnabled", 0)
+}
 )";
 
 class PlayerConditionsGameTest : public OvalZoneFixture {
@@ -110,6 +124,25 @@ TEST_F(PlayerConditionsGameTest, AmmunitionMoneyAndTheFrameworksOtherQuestionsOn
   EXPECT_TRUE(Holds("Lightning")) << "during the flash";
   Seconds(1.5);
   EXPECT_FALSE(Holds("Lightning")) << "after it";
+}
+
+// The race's pawn offers none of the player-control interfaces: a scene
+// reaches only the game's non-interactive sequence and the rendering.
+TEST_F(PlayerConditionsGameTest, AScriptedSceneHidesTheRiderInsideANonInteractiveSequence) {
+  PlayerBeingKelvo* rider = BootWithRider();
+  ASSERT_NE(rider, nullptr);
+  ASSERT_TRUE(rider->IsRenderingEnabled());
+  engine::HostCallLog().Clear();
+  Named<Trigger>("Cutscene")->Enable();
+  Seconds(0.5);
+  EXPECT_FALSE(rider->IsRenderingEnabled());
+  std::vector<std::string> sequence;
+  for (const std::string& entry : engine::HostCallLog().Entries()) {
+    if (entry.rfind("Presentation NonInteractive", 0) == 0) sequence.push_back(entry);
+  }
+  EXPECT_EQ(sequence, (std::vector<std::string>{"Presentation NonInteractiveSequenceBegin",
+                                                "Presentation NonInteractiveSequenceEnd"}));
+  EXPECT_EQ(rider->GetHandWeapon(0), nullptr);
 }
 
 TEST(AttackStates, TheRangesCountWithTheFlagBitClearedAndTheAimingStatesLeftOut) {
