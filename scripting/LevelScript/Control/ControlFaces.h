@@ -190,3 +190,16 @@ class IPlayerDamage {
   virtual ~IPlayerDamage() = default;
   virtual void AllowDamageIfCantMove(bool on) = 0;
 };
+
+// A horse, used through its trigger object; a rider knows the horse it has.
+class IHorse {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~IHorse() = default;
+};
+
+class IHorseRider {
+ public:
+  virtual ~IHorseRider() = default;
+  virtual IHorse* GetHorse() const = 0;
+};

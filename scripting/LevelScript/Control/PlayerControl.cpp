@@ -2,6 +2,7 @@
 
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "games/RoriRUR/Game/Object/TriggerObject.h"
 #include "platform/engine/model/model_object.h"
 #include "platform/engine/ui/presentation_services.h"
 #include "scripting/LevelScript/Control/ControlFaces.h"
@@ -273,4 +274,43 @@ void act_PlayerControl::InvokeAction() {
   }
   ApplyRest(player, control);
   if (sequence) engine::NonInteractiveSequenceEnd();
+}
+
+// ---- act_PlayerOnHorse ----
+
+CRTTIGameScript<act_PlayerOnHorse> act_PlayerOnHorse::s_RTTI("act_PlayerOnHorse", act_PlayerOnHorse::kClassId,
+                                                             &act_PlayerOnHorse::RegisterFields, &Action::s_RTTI);
+
+void act_PlayerOnHorse::RegisterFields() {
+  RTTIFields<act_PlayerOnHorse> fields(s_RTTI);
+  fields.Pointer<IHorse>(&act_PlayerOnHorse::cHorse, IHorse::s_RTTI, "cHorse", "f:EDIT;e:BROWSE_OBJECT;d:Horse;")
+      .Compress<int>(1, -1, 1000, 0, "int");
+  fields.EnumValue<EHorseActions>(&act_PlayerOnHorse::eAction, "eAction", "f:EDIT;d:Action to execute;",
+                                  {{0, "EHorseActions::_ACTION_UNTIE", ""},
+                                   {1, "EHorseActions::_ACTION_SADDLE", ""},
+                                   {2, "EHorseActions::_ACTION_MOUNT", ""},
+                                   {3, "EHorseActions::_ACTION_DISMOUNT", ""},
+                                   {4, "EHorseActions::_ACTION_PAT", ""}});
+}
+
+int act_PlayerOnHorse::UseTypeOf(EHorseActions action) {
+  switch (action) {
+    case EHorseActions::_ACTION_UNTIE: return 22;
+    case EHorseActions::_ACTION_SADDLE: return 21;
+    case EHorseActions::_ACTION_MOUNT: return 19;
+    case EHorseActions::_ACTION_DISMOUNT: return 20;
+    case EHorseActions::_ACTION_PAT: return 18;
+  }
+  return -1;
+}
+
+void act_PlayerOnHorse::InvokeAction() {
+  auto* module = dynamic_cast<BrimelModuleSingle*>(GetLevel());
+  IGSObject* player = module ? module->GetPlayer() : nullptr;
+  const auto* rider = dynamic_cast<const IHorseRider*>(player);
+  if (!rider) return;
+  IHorse* horse = cHorse ? cHorse : rider->GetHorse();
+  auto* trigger = dynamic_cast<TriggerObject*>(horse);
+  const int useType = UseTypeOf(eAction);
+  if (trigger && useType >= 0) trigger->Use(dynamic_cast<IUsingActor*>(player), useType);
 }

@@ -9,6 +9,7 @@
 #include "scripting/LevelScript/Action.h"
 
 class ControlObject;
+class IHorse;
 class IPlayerControl;
 
 // The player's look-at targets, applied through the player's control.
@@ -143,4 +144,28 @@ class act_PlayerControl : public Action {
   void ApplyMoves(IPlayerControl* control);
   void ApplyLookAndZoom(IPlayerControl* control);
   void ApplyRest(IGSObject* player, IPlayerControl* control);
+};
+
+enum class EHorseActions : int {
+  _ACTION_UNTIE = 0,
+  _ACTION_SADDLE = 1,
+  _ACTION_MOUNT = 2,
+  _ACTION_DISMOUNT = 3,
+  _ACTION_PAT = 4,
+};
+
+// Makes the player untie, saddle, mount, dismount or pat a horse: the named
+// one, else the one the player rides.
+class act_PlayerOnHorse : public Action {
+ public:
+  static constexpr int kClassId = 0x22190;
+  static CRTTIGameScript<act_PlayerOnHorse> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void InvokeAction() override;
+  // The trigger-object use type of the action; -1 for none.
+  static int UseTypeOf(EHorseActions action);
+
+  IHorse* cHorse = nullptr;
+  EHorseActions eAction = EHorseActions::_ACTION_MOUNT;
 };

@@ -14,6 +14,7 @@
 #include "scripting/LevelScript/Control/PlayerConditions.h"
 #include "scripting/LevelScript/Trigger.h"
 #include "tests/race/Track/OvalZoneFixture.h"
+#include "tests/race/Track/TrackTestClasses.h"
 
 namespace track_test {
 namespace {
@@ -66,8 +67,12 @@ object("act_PlayerControl", "HideRider") {
   enum("ePutWeaponInHand", "EWeaponToPutInHands::_BOTH_PISTOLS")
   float("fZoom", 2)
 }
+object("act_PlayerOnHorse", "Mount")
+object("TrackTestAction", "SceneDone")
 object("Trigger", "Cutscene") {
   ref("aActions", "HideRider")
+  ref("aActions", "Mount")
+  ref("aActions", "SceneDone")
   int("nTimes", 1)
   bool("bEnabled", 0)
 }
@@ -133,6 +138,7 @@ TEST_F(PlayerConditionsGameTest, AScriptedSceneHidesTheRiderInsideANonInteractiv
   ASSERT_NE(rider, nullptr);
   ASSERT_TRUE(rider->IsRenderingEnabled());
   engine::HostCallLog().Clear();
+  TrackLog().clear();
   Named<Trigger>("Cutscene")->Enable();
   Seconds(0.5);
   EXPECT_FALSE(rider->IsRenderingEnabled());
@@ -143,6 +149,7 @@ TEST_F(PlayerConditionsGameTest, AScriptedSceneHidesTheRiderInsideANonInteractiv
   EXPECT_EQ(sequence, (std::vector<std::string>{"Presentation NonInteractiveSequenceBegin",
                                                 "Presentation NonInteractiveSequenceEnd"}));
   EXPECT_EQ(rider->GetHandWeapon(0), nullptr);
+  EXPECT_EQ(TrackLog(), (std::vector<std::string>{"SceneDone by nobody"})) << "no horse to mount; the scene goes on";
 }
 
 TEST(AttackStates, TheRangesCountWithTheFlagBitClearedAndTheAimingStatesLeftOut) {

@@ -9,6 +9,7 @@
 
 #include "games/RoriRUR/Game/Actors/PlayerBeingKelvo.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
+#include "games/RoriRUR/Game/Object/TriggerObject.h"
 #include "scripting/LevelScript/Control/ControlFaces.h"
 #include "scripting/LevelScript/Control/PlayerControl.h"
 #include "tests/scripting/LevelScript/LevelScriptFixture.h"
@@ -21,7 +22,8 @@ class ControlledPlayer : public PlayerBeingKelvo,
                          public IControlledBeing,
                          public IBeingWeaponController,
                          public IPlayerControl,
-                         public IPlayerDamage {
+                         public IPlayerDamage,
+                         public IHorseRider {
  public:
   static CRTTIGameScript<ControlledPlayer> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
@@ -67,7 +69,10 @@ class ControlledPlayer : public PlayerBeingKelvo,
   void StopBulletTime() override { Log("bullet time stop"); }
   void AllowDamageIfCantMove(bool on) override { Log("damage if still", on); }
 
+  IHorse* GetHorse() const override { return horse; }
+
   std::vector<std::string> calls;
+  IHorse* horse = nullptr;
 
  private:
   void Log(const std::string& entry) { calls.push_back(entry); }
@@ -84,6 +89,20 @@ class ControlledPlayer : public PlayerBeingKelvo,
 };
 CRTTIGameScript<ControlledPlayer> ControlledPlayer::s_RTTI("ControlledPlayer", 0x2F9D8, &NoRTTIFields,
                                                            &PlayerBeingKelvo::s_RTTI);
+
+class HorseDouble : public TriggerObject, public IHorse {
+ public:
+  static CRTTIGameScript<HorseDouble> s_RTTI;
+  static void RegisterFields() { RTTIFields<HorseDouble>(s_RTTI).Interface(IHorse::s_RTTI); }
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  int Use(IUsingActor* user, int type) override {
+    uses.push_back({user, type});
+    return 0;
+  }
+  std::vector<std::pair<IUsingActor*, int>> uses;
+};
+CRTTIGameScript<HorseDouble> HorseDouble::s_RTTI("HorseDouble", 0x2F9D9, &HorseDouble::RegisterFields,
+                                                 &TriggerObject::s_RTTI);
 
 class PlayerControlTest : public LevelScriptTest {
  protected:
@@ -159,6 +178,33 @@ TEST_F(PlayerControlTest, LookAtTargetsHandOverTheirObjectsAndElements) {
   EXPECT_EQ(Find<LookAtObjects>("Both")->CountTargets(), 2);
   EXPECT_EQ(Calls(L"  ref(\"cLookAtTarget\", \"Moving\")\n", targets)[0], "look at Horse.Saddle");
   EXPECT_EQ(Calls(L"  ref(\"cLookAtTarget\", \"Free\")\n", targets)[0], "look at static");
+}
+
+TEST_F(PlayerControlTest, TheHorseActionUsesTheNamedHorseOrTheRiddenOne) {
+  ASSERT_TRUE(LoadLevel(L"object(\"ControlledPlayer\", \"Rider\")\nobject(\"HorseDouble\", \"Named\")\n"
+                        L"object(\"HorseDouble\", \"Ridden\")\n"
+                        L"object(\"act_PlayerOnHorse\", \"Pat\") {\n  ref(\"cHorse\", \"Named\")\n"
+                        L"  enum(\"eAction\", \"EHorseActions::_ACTION_PAT\")\n}\n"
+                        L"object(\"act_PlayerOnHorse\", \"Off\") {\n  enum(\"eAction\", \"EHorseActions::_ACTION_DISMOUNT\")\n}\n",
+                        "BrimelModuleSingle"));
+  auto* rider = Find<ControlledPlayer>("Rider");
+  auto* named = Find<HorseDouble>("Named");
+  auto* ridden = Find<HorseDouble>("Ridden");
+  dynamic_cast<BrimelModuleSingle*>(level)->SetPlayer(rider);
+  RunActionChain(Actions({Find<Action>("Off")}));
+  EXPECT_TRUE(ridden->uses.empty() && named->uses.empty()) << "no horse ridden, none named";
+  rider->horse = ridden;
+  RunActionChain(Actions({Find<Action>("Pat"), Find<Action>("Off")}));
+  ASSERT_EQ(named->uses.size(), 1u);
+  EXPECT_EQ(named->uses[0].second, 18);
+  EXPECT_EQ(named->uses[0].first, dynamic_cast<IUsingActor*>(rider)) << "the player, as far as it uses objects";
+  ASSERT_EQ(ridden->uses.size(), 1u);
+  EXPECT_EQ(ridden->uses[0].second, 20);
+  const std::pair<EHorseActions, int> table[] = {{EHorseActions::_ACTION_UNTIE, 22},
+                                                 {EHorseActions::_ACTION_SADDLE, 21},
+                                                 {EHorseActions::_ACTION_MOUNT, 19},
+                                                 {static_cast<EHorseActions>(9), -1}};
+  for (const auto& [action, type] : table) EXPECT_EQ(act_PlayerOnHorse::UseTypeOf(action), type);
 }
 
 }  // namespace
