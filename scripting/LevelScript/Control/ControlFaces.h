@@ -196,10 +196,32 @@ class IHorse {
  public:
   static CRTTIInterface s_RTTI;
   virtual ~IHorse() = default;
+  virtual IGSObject* GetRider() const = 0;
 };
 
 class IHorseRider {
  public:
   virtual ~IHorseRider() = default;
   virtual IHorse* GetHorse() const = 0;
+  virtual bool IsOnHorse() const = 0;
+};
+
+// An AI character's horse states, beside its INewAI.
+class IAIHorseman {
+ public:
+  virtual ~IAIHorseman() = default;
+  virtual bool IsMounted() const = 0;
+  virtual bool IsMounting() const = 0;
+  virtual bool IsDismounting() const = 0;
+  virtual bool IsMountingHorse(IHorse* horse) const = 0;
+  virtual bool IsDismountingHorse(IHorse* horse) const = 0;
+};
+
+// A vehicle with seats.
+class ISeatVehicle {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~ISeatVehicle() = default;
+  virtual bool IsSeated(IGSObject* being) const = 0;
+  virtual bool AreSeatsFree() const = 0;
 };

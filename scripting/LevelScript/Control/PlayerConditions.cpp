@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 
+#include "games/RoriRUR/Game/Actors/BrimelActor.h"
 #include "games/RoriRUR/Game/Actors/PawnArmed.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Inventory/InvObjectItems.h"
@@ -245,4 +246,75 @@ bool cnd_IsSecretTaken::Test() {
 bool cnd_DuringLightning::Test() {
   const auto* module = dynamic_cast<const BrimelModule*>(GetLevel());
   return module && module->IsLightningActive();
+}
+
+// ---- cnd_IsPlayerInVehicle, cnd_CanGetIn, cnd_OnHorse ----
+
+CRTTIGameScript<cnd_IsPlayerInVehicle> cnd_IsPlayerInVehicle::s_RTTI("cnd_IsPlayerInVehicle",
+                                                                     cnd_IsPlayerInVehicle::kClassId,
+                                                                     &cnd_IsPlayerInVehicle::RegisterFields,
+                                                                     &Condition::s_RTTI);
+CRTTIGameScript<cnd_CanGetIn> cnd_CanGetIn::s_RTTI("cnd_CanGetIn", cnd_CanGetIn::kClassId,
+                                                   &cnd_CanGetIn::RegisterFields, &Condition::s_RTTI);
+CRTTIGameScript<cnd_OnHorse> cnd_OnHorse::s_RTTI("cnd_OnHorse", cnd_OnHorse::kClassId, &cnd_OnHorse::RegisterFields,
+                                                 &Condition::s_RTTI);
+
+namespace {
+
+constexpr const char* kVehicleDescriptor = "f:EDIT;e:BROWSE_OBJECT;d:Vehicle to check;";
+
+}  // namespace
+
+void cnd_IsPlayerInVehicle::RegisterFields() {
+  RTTIFields<cnd_IsPlayerInVehicle> fields(s_RTTI);
+  fields.Pointer<ISeatVehicle>(&cnd_IsPlayerInVehicle::cVehicle, ISeatVehicle::s_RTTI, "cVehicle", kVehicleDescriptor)
+      .Compress<int>(1, -1, 1000, 0, "int");
+}
+
+bool cnd_IsPlayerInVehicle::Test() {
+  const auto* module = dynamic_cast<const BrimelModule*>(GetLevel());
+  IGSObject* player = module ? module->GetPlayer() : nullptr;
+  return cVehicle && player && cVehicle->IsSeated(player);
+}
+
+void cnd_CanGetIn::RegisterFields() {
+  RTTIFields<cnd_CanGetIn> fields(s_RTTI);
+  fields.Pointer<ISeatVehicle>(&cnd_CanGetIn::cVehicle, ISeatVehicle::s_RTTI, "cVehicle", kVehicleDescriptor)
+      .Compress<int>(1, -1, 1000, 0, "int");
+}
+
+bool cnd_CanGetIn::Test() { return dynamic_cast<const BrimelModule*>(GetLevel()) && cVehicle && cVehicle->AreSeatsFree(); }
+
+void cnd_OnHorse::RegisterFields() {
+  RTTIFields<cnd_OnHorse> fields(s_RTTI);
+  fields.Pointer<BrimelActor>(&cnd_OnHorse::cActor, BrimelActor::s_RTTI, "cActor",
+                              "f:EDIT;e:BROWSE_OBJECT;d:Conditions target object;")
+      .Compress<int>(1, -1, 1000, 0, "int");
+  fields.Pointer<IHorse>(&cnd_OnHorse::cHorse, IHorse::s_RTTI, "cHorse", "f:EDIT;e:BROWSE_OBJECT;d:Horse;")
+      .Compress<int>(1, -1, 1000, 0, "int");
+  fields.Value<CRTTIFieldBool>(&cnd_OnHorse::m_TreatMountingAiAsMounted, "m_TreatMountingAiAsMounted",
+                               "f:EDIT;e:CHECKBOX;d:Mounting up AI will be treaten as mounted if true;")
+      .Compress<bool>(4, false, true, 2, "bool");
+  fields.Value<CRTTIFieldBool>(&cnd_OnHorse::m_TreatDismountingAiAsMounted, "m_TreatDismountingAiAsMounted",
+                               "f:EDIT;e:CHECKBOX;d:Dismounting AI will be treaten as mounted if true;")
+      .Compress<bool>(4, false, true, 2, "bool");
+}
+
+bool cnd_OnHorse::Test() {
+  const auto* horseman = dynamic_cast<const IAIHorseman*>(cActor);
+  const bool isAI = dynamic_cast<const INewAI*>(cActor) != nullptr && horseman;
+  if (cHorse) {
+    if (!cActor) return cHorse->GetRider() != nullptr;
+    bool riding = cHorse->GetRider() == static_cast<IGSObject*>(cActor);
+    if (!isAI) return riding;
+    if (m_TreatMountingAiAsMounted) riding = riding || horseman->IsMountingHorse(cHorse);
+    if (m_TreatDismountingAiAsMounted) riding = riding || horseman->IsDismountingHorse(cHorse);
+    return riding;
+  }
+  if (const auto* rider = dynamic_cast<const IHorseRider*>(cActor)) return rider->IsOnHorse();
+  if (!isAI) return false;
+  bool riding = horseman->IsMounted();
+  if (m_TreatMountingAiAsMounted) riding = riding || horseman->IsMounting();
+  if (m_TreatDismountingAiAsMounted) riding = riding || horseman->IsDismounting();
+  return riding;
 }

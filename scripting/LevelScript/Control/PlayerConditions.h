@@ -9,7 +9,10 @@
 #include "scripting/LevelScript/Condition.h"
 #include "scripting/LevelScript/ObjectConditions.h"
 
+class BrimelActor;
 class BrimelModuleSingle;
+class IHorse;
+class ISeatVehicle;
 class ControlObject;
 class InvObject;
 class InvObjectInst;
@@ -121,4 +124,42 @@ class cnd_DuringLightning : public Condition {
   static CRTTIGameScript<cnd_DuringLightning> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   bool Test() override;
+};
+
+class cnd_IsPlayerInVehicle : public Condition {
+ public:
+  static constexpr int kClassId = 0x2219F;
+  static CRTTIGameScript<cnd_IsPlayerInVehicle> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool Test() override;
+
+  ISeatVehicle* cVehicle = nullptr;
+};
+
+class cnd_CanGetIn : public Condition {
+ public:
+  static constexpr int kClassId = 0x22195;
+  static CRTTIGameScript<cnd_CanGetIn> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool Test() override;
+
+  ISeatVehicle* cVehicle = nullptr;
+};
+
+// Whether an actor rides a horse (a given one, or any); AI characters on
+// their way up or down may count as mounted.
+class cnd_OnHorse : public Condition {
+ public:
+  static constexpr int kClassId = 0x221A7;
+  static CRTTIGameScript<cnd_OnHorse> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool Test() override;
+
+  BrimelActor* cActor = nullptr;
+  IHorse* cHorse = nullptr;
+  bool m_TreatMountingAiAsMounted = false;
+  bool m_TreatDismountingAiAsMounted = false;
 };

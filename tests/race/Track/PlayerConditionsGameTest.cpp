@@ -61,6 +61,10 @@ object("cnd_IsPlayerCarring", "Carrying")
 object("cnd_IsSecretTaken", "NoSecret")
 object("cnd_IsPlayerAttacking", "Attacking")
 object("cnd_DuringLightning", "Lightning")
+object("cnd_OnHorse", "RiderOnHorse") {
+  ref("cActor", "Rider")
+}
+object("cnd_CanGetIn", "NoVehicle")
 object("act_PlayerControl", "HideRider") {
   enum("ePlayerMovement", "EEnableDisableLeave::_DISABLE")
   enum("eRender", "EEnableDisableLeave::_DISABLE")
@@ -124,6 +128,8 @@ TEST_F(PlayerConditionsGameTest, AmmunitionMoneyAndTheFrameworksOtherQuestionsOn
   EXPECT_FALSE(Holds("NoSecret"));
   EXPECT_FALSE(Holds("Attacking")) << "the race's pawn has no hand machines";
   EXPECT_FALSE(Holds("Lightning"));
+  EXPECT_FALSE(Holds("RiderOnHorse")) << "the race's rider is no horseman";
+  EXPECT_FALSE(Holds("NoVehicle"));
   Single()->StartLightning(1.0f, 0.0f, 0.0f);
   Seconds(0.1);
   EXPECT_TRUE(Holds("Lightning")) << "during the flash";

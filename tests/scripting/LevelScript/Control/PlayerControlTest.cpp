@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/Actors/BrimelActor.h"
 #include "games/RoriRUR/Game/Actors/PlayerBeingKelvo.h"
+#include "scripting/LevelScript/Control/PlayerConditions.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Object/TriggerObject.h"
 #include "scripting/LevelScript/Control/ControlFaces.h"
@@ -70,6 +72,7 @@ class ControlledPlayer : public PlayerBeingKelvo,
   void AllowDamageIfCantMove(bool on) override { Log("damage if still", on); }
 
   IHorse* GetHorse() const override { return horse; }
+  bool IsOnHorse() const override { return horse != nullptr; }
 
   std::vector<std::string> calls;
   IHorse* horse = nullptr;
@@ -95,6 +98,8 @@ class HorseDouble : public TriggerObject, public IHorse {
   static CRTTIGameScript<HorseDouble> s_RTTI;
   static void RegisterFields() { RTTIFields<HorseDouble>(s_RTTI).Interface(IHorse::s_RTTI); }
   CRTTI* GetRTTI() const override { return &s_RTTI; }
+  IGSObject* GetRider() const override { return rider; }
+  IGSObject* rider = nullptr;
   int Use(IUsingActor* user, int type) override {
     uses.push_back({user, type});
     return 0;
@@ -103,6 +108,36 @@ class HorseDouble : public TriggerObject, public IHorse {
 };
 CRTTIGameScript<HorseDouble> HorseDouble::s_RTTI("HorseDouble", 0x2F9D9, &HorseDouble::RegisterFields,
                                                  &TriggerObject::s_RTTI);
+
+class HorsemanAI : public BrimelActor, public INewAI, public IAIHorseman {
+ public:
+  static CRTTIGameScript<HorsemanAI> s_RTTI;
+  static void RegisterFields() { RTTIFields<HorsemanAI>(s_RTTI).Interface(INewAI::s_RTTI); }
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  IAIController* GetAIController() const override { return nullptr; }
+  int GetAlarmLevel() const override { return 0; }
+  bool IsMounted() const override { return state == 'M'; }
+  bool IsMounting() const override { return state == 'u'; }
+  bool IsDismounting() const override { return state == 'd'; }
+  bool IsMountingHorse(IHorse* horse) const override { return IsMounting() && horse == target; }
+  bool IsDismountingHorse(IHorse* horse) const override { return IsDismounting() && horse == target; }
+  char state = '-';
+  IHorse* target = nullptr;
+};
+CRTTIGameScript<HorsemanAI> HorsemanAI::s_RTTI("HorsemanAI", 0x2F9DC, &HorsemanAI::RegisterFields,
+                                               &BrimelActor::s_RTTI);
+
+class SeatsDouble : public GameObject, public ISeatVehicle {
+ public:
+  static CRTTIGameScript<SeatsDouble> s_RTTI;
+  static void RegisterFields() { RTTIFields<SeatsDouble>(s_RTTI).Interface(ISeatVehicle::s_RTTI); }
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool IsSeated(IGSObject* being) const override { return being && being == seated; }
+  bool AreSeatsFree() const override { return seated == nullptr; }
+  IGSObject* seated = nullptr;
+};
+CRTTIGameScript<SeatsDouble> SeatsDouble::s_RTTI("SeatsDouble", 0x2F9DD, &SeatsDouble::RegisterFields,
+                                                 &GameObject::s_RTTI);
 
 class PlayerControlTest : public LevelScriptTest {
  protected:
@@ -205,6 +240,47 @@ TEST_F(PlayerControlTest, TheHorseActionUsesTheNamedHorseOrTheRiddenOne) {
                                                  {EHorseActions::_ACTION_MOUNT, 19},
                                                  {static_cast<EHorseActions>(9), -1}};
   for (const auto& [action, type] : table) EXPECT_EQ(act_PlayerOnHorse::UseTypeOf(action), type);
+}
+
+TEST_F(PlayerControlTest, RidersAndSeatsAnswerForTheActorAndThePlayer) {
+  ASSERT_TRUE(LoadLevel(
+      L"object(\"ControlledPlayer\", \"Rider\")\nobject(\"HorsemanAI\", \"Scout\")\n"
+      L"object(\"HorseDouble\", \"Bay\")\nobject(\"SeatsDouble\", \"Wagon\")\n"
+      L"object(\"cnd_OnHorse\", \"BayRidden\") {\n  ref(\"cHorse\", \"Bay\")\n}\n"
+      L"object(\"cnd_OnHorse\", \"ScoutOnBay\") {\n  ref(\"cActor\", \"Scout\")\n  ref(\"cHorse\", \"Bay\")\n"
+      L"  bool(\"m_TreatMountingAiAsMounted\", 1)\n}\n"
+      L"object(\"cnd_OnHorse\", \"ScoutUp\") {\n  ref(\"cActor\", \"Scout\")\n"
+      L"  bool(\"m_TreatMountingAiAsMounted\", 1)\n}\n"
+      L"object(\"cnd_OnHorse\", \"ScoutStrict\") {\n  ref(\"cActor\", \"Scout\")\n}\n"
+      L"object(\"cnd_OnHorse\", \"RiderUp\") {\n  ref(\"cActor\", \"Rider\")\n}\n"
+      L"object(\"cnd_IsPlayerInVehicle\", \"InWagon\") {\n  ref(\"cVehicle\", \"Wagon\")\n}\n"
+      L"object(\"cnd_CanGetIn\", \"WagonFree\") {\n  ref(\"cVehicle\", \"Wagon\")\n}\n",
+      "BrimelModuleSingle"));
+  auto* rider = Find<ControlledPlayer>("Rider");
+  auto* scout = Find<HorsemanAI>("Scout");
+  auto* bay = Find<HorseDouble>("Bay");
+  auto* wagon = Find<SeatsDouble>("Wagon");
+  dynamic_cast<BrimelModuleSingle*>(level)->SetPlayer(rider);
+  const auto holds = [this](const char* name) { return Find<Condition>(name)->Evaluate(nullptr); };
+  EXPECT_FALSE(holds("BayRidden"));
+  EXPECT_FALSE(holds("RiderUp"));
+  EXPECT_TRUE(holds("WagonFree"));
+  EXPECT_FALSE(holds("InWagon"));
+  scout->state = 'u';
+  scout->target = bay;
+  EXPECT_TRUE(holds("ScoutUp")) << "mounting counts as mounted when asked";
+  EXPECT_FALSE(holds("ScoutStrict"));
+  EXPECT_TRUE(holds("ScoutOnBay"));
+  scout->target = nullptr;
+  EXPECT_FALSE(holds("ScoutOnBay")) << "mounting another horse";
+  bay->rider = scout;
+  EXPECT_TRUE(holds("BayRidden"));
+  EXPECT_TRUE(holds("ScoutOnBay"));
+  rider->horse = bay;
+  EXPECT_TRUE(holds("RiderUp")) << "a rider answers for itself";
+  wagon->seated = rider;
+  EXPECT_TRUE(holds("InWagon"));
+  EXPECT_FALSE(holds("WagonFree"));
 }
 
 }  // namespace
