@@ -142,6 +142,12 @@ void CamerasManager::RefreshAllCameras() {
   }
 }
 
+IBaseCamera* CamerasManager::GetActiveBaseCamera() const {
+  if (SimpleCamera* camera = GetActiveCamera()) return camera;
+  const BrimelModule* module = Module();
+  return module ? module->GetMainCamera() : nullptr;
+}
+
 SimpleCamera* CamerasManager::GetCamera(int number) const {
   if (number < 0 || number >= GetCameraCount()) return nullptr;
   const auto i = static_cast<size_t>(number);

@@ -6,12 +6,13 @@
 
 #include <vector>
 
+#include "games/RoriRUR/Game/Object/Camera.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
 
 class SimpleCamera;
 class BrimelModule;
 
-class CamerasManager : public GameObject {
+class CamerasManager : public GameObject, public IActiveCameraSource {
  public:
   static constexpr int kClassId = 0x222AE;
   static constexpr uint8_t kFlagDeactivate = 1;
@@ -41,6 +42,9 @@ class CamerasManager : public GameObject {
   virtual int GetActiveIndex() const { return m_ActiveIndex; }
   virtual IGSObject* GetViewedBeing() const { return m_ViewedBeing; }
   virtual SimpleCamera* GetActiveCamera() const { return GetCamera(m_ActiveIndex); }
+  // The camera shown for a being, else the one the level's main view shows
+  // (the race's camera, which no being owns).
+  IBaseCamera* GetActiveBaseCamera() const override;
   virtual void DeleteCameras();
   virtual void ActivateByIndex(int number) { ActivateCamera(number, m_ViewedBeing); }
   virtual void ActivateCamera(int number, IGSObject* being);

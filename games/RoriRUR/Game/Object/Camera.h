@@ -101,3 +101,11 @@ class SimpleCamera : public Camera {
   void RunFlash(IUIImage* image, float now);
   void RunFade(IUIImage* image, float now);
 };
+
+// A level's cameras manager, for code that cannot know the race's class:
+// the camera it shows now, or null.
+class IActiveCameraSource {
+ public:
+  virtual ~IActiveCameraSource() = default;
+  virtual IBaseCamera* GetActiveBaseCamera() const = 0;
+};

@@ -1,0 +1,10 @@
+#include "scripting/LevelScript/Control/ControlFaces.h"
+
+CRTTIInterface IFreezable::s_RTTI("IFreezable");
+CRTTIInterface IObjCount::s_RTTI("IObjCount");
+CRTTIInterface IFireEmitter::s_RTTI("IFireEmitter");
+CRTTIInterface INewAI::s_RTTI("INewAI");
+CRTTIInterface IAIGroup::s_RTTI("IAIGroup");
+CRTTIInterface iactnet_Objective::s_RTTI("iactnet_Objective");
+CRTTIInterface IHorse::s_RTTI("IHorse");
+CRTTIInterface ISeatVehicle::s_RTTI("ISeatVehicle");
