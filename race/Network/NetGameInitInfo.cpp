@@ -14,7 +14,9 @@
 CRTTIGameScript<NetGameInitInfo> NetGameInitInfo::s_RTTI("NetGameInitInfo", NetGameInitInfo::kClassId, &NoRTTIFields,
                                                          &GameInitInfo::s_RTTI);
 
-NetGameInitInfo::NetGameInitInfo() {
+NetGameInitInfo::NetGameInitInfo() { ReleaseLevels(); }
+
+void NetGameInitInfo::ReleaseLevels() {
   auto levels = std::make_unique<NetLevelsManager>();
   m_NetLevels = levels.get();
   m_Levels = std::move(levels);

@@ -52,6 +52,7 @@ class NetGameInitInfo : public GameInitInfo, public IGameInitInfo, public INetLe
 
   ILevel* LoadLevel(IGSObject* owner) override;
   void NextLevel() override { AdvanceRotation(); }
+  void ReleaseLevels() override;
 
   // IGameInitInfo
   bool IsNetGameInitInfo() const override { return true; }

@@ -1,11 +1,12 @@
 #!/bin/sh
 # Hosts Quarry in one process of the program and joins it from another over
 # loopback, then checks what both logged.
-#   net_loopback_run.sh PROGRAM DATA WORKDIR SERVER_PASSWORD CLIENT_PASSWORD joined|refused
-# A password "-" means none. Waits are bounded: the server gets 10 s of wall
+#   net_loopback_run.sh PROGRAM DATA WORKDIR SERVER_PASSWORD CLIENT_PASSWORD joined|refused|otherlevel [dedicated]
+# A password "-" means none; "otherlevel" gives the client a changed copy of
+# Quarry; "dedicated" hosts what the dedicated-server file names. Waits are bounded: the server gets 10 s of wall
 # clock to say where it listens, and both run a fixed span of game time.
 set -u
-program=$1 data=$2 work=$3 serverPassword=$4 clientPassword=$5 expect=$6
+program=$1 data=$2 work=$3 serverPassword=$4 clientPassword=$5 expect=$6 hostMode=${7:-server}
 rm -rf "$work" && mkdir -p "$work" || exit 1
 for side in server client; do
   cp -r "$data" "$work/$side" && mkdir -p "$work/$side/Zephyrix/out/Profiles" "$work/$side-run" || exit 1
@@ -17,9 +18,14 @@ writePassword() {
 }
 writePassword server "$serverPassword"
 writePassword client "$clientPassword"
+if [ "$expect" = otherlevel ]; then
+  printf '// a changed copy\n' >>"$work/client/Zephyrix/Data/Maps/Quarry/Quarry.exp"
+fi
+hostArgs="-server -level Quarry"
+[ "$hostMode" = dedicated ] && hostArgs="-dedicated"
 
 cd "$work/server" || exit 1
-XDG_RUNTIME_DIR="$work/server-run" "$program" --wd -realtime -seconds 8 -server -level Quarry -port 0 \
+XDG_RUNTIME_DIR="$work/server-run" "$program" --wd -realtime -seconds 8 $hostArgs -port 0 \
   >out.txt 2>err.txt &
 server=$!
 port=""
@@ -48,6 +54,11 @@ if [ "$expect" = joined ]; then
   grep -q "^\[BrimelGame::AutostartClient\] loading the server's level Data/Maps/Quarry/Quarry.exp$" "$clientLog" ||
     fail "the client did not load the server's level"
   tail -n 1 client/out.txt | grep -q '^Zephyrix run ended: level Data/Maps/Quarry/Quarry.exp,' || fail "the client ran no Quarry"
+elif [ "$expect" = otherlevel ]; then
+  grep -q '^\[CNetSession::Join\] client 1 joined$' "$serverLog" || fail "the server saw no join"
+  grep -q "^\[BrimelGame::AutostartClient\] network error: the server's level Data/Maps/Quarry/Quarry.exp differs from the server's; leaving$" \
+    "$clientLog" || fail "the client did not leave over the changed level"
+  ! grep -q "loading the server's level" "$clientLog" || fail "the client loaded a level that differs"
 else
   grep -q '^\[CNetSession::Join\] refused a join: wrong password$' "$serverLog" || fail "the server refused nothing"
   grep -q '^\[CNetSession::Join\] the server refused the join: wrong password$' "$clientLog" || fail "the client was not told"

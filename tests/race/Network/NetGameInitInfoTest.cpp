@@ -57,6 +57,16 @@ TEST_F(NetGameInitInfoTest, WithoutTheLoopTheRotationEnds) {
   EXPECT_FALSE(info.IsLevelAvailable());
   EXPECT_EQ(info.LoadLevel(nullptr), nullptr);
   EXPECT_EQ(info.GetRaceNumber(), -1) << "no race until one is given";
+
+  FillRotation(info);
+  info.ReleaseLevels();
+  EXPECT_EQ(info.GetNetLevels()->GetCount(), 0);
+  EXPECT_EQ(info.GetLevelPath(), "");
+  EXPECT_EQ(info.PeekNextLevel(), nullptr);
+  EXPECT_EQ(info.AdvanceRotation(), 0);
+  EXPECT_EQ(info.GetEpisodeName(), "");
+  info.SetSingleLevelOfType("Data/Maps/A/A.exp", 0, 1);
+  EXPECT_EQ(info.GetLevelPath(), "Data/Maps/A/A.exp");
 }
 
 TEST_F(NetGameInitInfoTest, EpisodesAndNamedLevels) {

@@ -54,6 +54,9 @@ class GameInitInfo : public IGSObject, public ISgPreObject, public IUIData {
   virtual bool IsExpLevel() const { return false; }
   virtual int32_t GetDifficulty() const { return 0; }
   virtual void SetDifficulty(int32_t difficulty) { (void)difficulty; }
+  // Drops the level list; the queries then answer as without a level. An
+  // empty list stands in for none, so no caller meets a missing one.
+  virtual void ReleaseLevels() { m_Levels = std::make_unique<LevelsManager>(); }
   // From the first level on, the first whose map path is the name; none
   // current when no level has it.
   virtual void SelectLevelByName(const std::string& name);
