@@ -22,6 +22,7 @@ fuzzers=(
   "level_file_fuzz 16384 $root/fuzz/corpus/level_file"
   "ui_field_stream_fuzz 4096 $root/fuzz/corpus/ui_field_stream"
   "statistics_blob_fuzz 4096 $root/fuzz/corpus/statistics_blob"
+  "net_container_fuzz 4096 $root/fuzz/corpus/net_container"
 )
 fuzzer_count=${#fuzzers[@]}
 if [[ -n "${FUZZ_SECONDS:-}" ]]; then

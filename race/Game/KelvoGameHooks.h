@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "games/RoriRUR/Game/Network/ServerSettingsFace.h"
+
 class IControlObject;
 class IGSObject;
 
@@ -91,15 +93,6 @@ class IMpFromSpManager {
     const int state = GetMainState();
     return state == kStateDecisionA || state == kStateDecisionB;
   }
-};
-
-// The server settings of a hosted game; values are set in the record's
-// field order, 0 first.
-class IMultiplayerServerSettings {
- public:
-  static constexpr int kValueCount = 5;
-  virtual ~IMultiplayerServerSettings() = default;
-  virtual void SetValue(int index, int32_t value) = 0;
 };
 
 // The menu module's side of hosting an internet game: it takes the server

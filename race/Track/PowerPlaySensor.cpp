@@ -6,6 +6,7 @@
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "platform/engine/level/control_object.h"
+#include "platform/engine/level/level.h"
 #include "platform/engine/net/net_session.h"
 #include "race/AI/PowerPlayArea.h"
 #include "race/AI/TarskPathManager.h"

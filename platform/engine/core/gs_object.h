@@ -387,6 +387,8 @@ class IGame : public virtual IGSObject {
   void FreePack(const char* path);
   // The process becomes a dedicated server.
   void GoDedicated();
+  // GoDedicated was called.
+  bool IsDedicatedServer() const;
   // The engine renders in the background (a minimised or covered window).
   bool IsBackgroundRender() const;
   // The text an input recording carries besides its events: the stand-in's

@@ -58,6 +58,14 @@ bool ParseSwitchInt(const std::string& text, int64_t& out, int64_t most) {
   return true;
 }
 
+bool ParseSwitchPort(const std::string& text, int64_t& out) {
+  if (text == "0") {
+    out = 0;
+    return true;
+  }
+  return ParseSwitchInt(text, out, 65535);
+}
+
 bool ParseSwitchSeconds(const std::string& text, double& out, double most) {
   double value = 0.0;
   const char* end = text.data() + text.size();
@@ -122,7 +130,7 @@ int IGame::Initialize(const char* commandLine, int /*showCommand*/, void* /*icon
   std::string refused;
   if (!engine::ParseEngineSwitches(tokens, switches, &refused)) {
     CrashLog("[IGame::Initialize] refused engine switch \"%.80s\" (-frames 1..100000000, -seconds up to one week, "
-             "-step up to 1 s)\n",
+             "-step up to 1 s, -port 0..65535)\n",
              refused.c_str());
     return 1;
   }
@@ -204,6 +212,10 @@ bool ParseEngineSwitches(const std::vector<std::string>& tokens, EngineSwitches&
       ok = hasValue && ParseSwitchSeconds(tokens[i + 1], parsed.secondsLimit, kMaxSecondsLimit);
     } else if (token == "-step") {
       ok = hasValue && ParseSwitchSeconds(tokens[i + 1], parsed.step, CFrameLoop::kMaxStep);
+    } else if (token == "-port") {
+      int64_t port = 0;
+      ok = hasValue && ParseSwitchPort(tokens[i + 1], port);
+      parsed.port = static_cast<int>(port);
     } else {
       continue;
     }

@@ -26,6 +26,7 @@ struct EngineSwitches {
   double step = 0;           // 0: keep the frame loop's step
   bool realtime = false;
   bool dumpUI = false;       // the run's report ends with the UI snapshot
+  int port = -1;             // -1: none given; 0: a free one
 };
 
 // The one message the headless engine knows; other ids pass through unchanged.

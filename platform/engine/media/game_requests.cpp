@@ -227,6 +227,8 @@ void IGame::GoDedicated() {
   LogRequest("IGame::GoDedicated");
 }
 
+bool IGame::IsDedicatedServer() const { return RequestState().dedicated; }
+
 bool IGame::IsBackgroundRender() const { return RequestState().backgroundRender; }
 
 std::string IGame::ReadAdditionalTextFromInputFile(const char* file) {

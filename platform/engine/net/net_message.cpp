@@ -172,3 +172,10 @@ bool CNetMessageReader::Skip(size_t count) {
 void CNetMessageReader::SkipAll() {
   if (valid_) offset_ = size_;
 }
+
+bool CNetMessageReader::ReadBytes(void* out, size_t count) {
+  const uint8_t* bytes = Take(count);
+  if (!bytes) return false;
+  std::memcpy(out, bytes, count);
+  return true;
+}

@@ -67,6 +67,8 @@ class CNetMessageReader {
   bool ReadBool(bool& value);
   bool ReadText(std::string& text);
   bool ReadWText(std::wstring& text);
+  // Exactly `count` bytes, or nothing.
+  bool ReadBytes(void* out, size_t count);
   bool Skip(size_t count);
   // Passes over whatever is left.
   void SkipAll();

@@ -7,6 +7,7 @@
 #include "platform/engine/net/net_transport.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/services/tools.h"
+#include "platform/filesystem/crash_log.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ void CNetSession::Stop() {
   incoming_ = Incoming{};
   lastServerDataTime_ = -1.0;
   lastKeepAliveTime_ = -1.0;
+  join_.pending.clear();
 }
 
 void CNetSession::Reset() {
@@ -118,6 +120,8 @@ void CNetSession::Reset() {
   replicationLevel_ = nullptr;
   engine::ForgetLevelsOf(this);
   host_.Reset();
+  join_ = Join{};
+  levelHandler_ = nullptr;
 }
 
 void CNetSession::SetReplicationLevel(ILevel* level) {
@@ -321,9 +325,18 @@ void CNetSession::HandleConnected(int connection) {
       return;
     }
     serverConnection_ = connection;
+    join_.refusal.clear();
     if (peerHandler_) peerHandler_(net::kServerOwnerID, true);
     return;
   }
+  if (join_.enabled) {
+    SendChallenge(connection);
+    return;
+  }
+  AdmitPeer(connection);
+}
+
+void CNetSession::AdmitPeer(int connection) {
   const int owner = nextOwnerId_++;
   peers_[connection] = owner;
   CNetMessageWriter welcome;
@@ -333,6 +346,7 @@ void CNetSession::HandleConnected(int connection) {
   SendKnownObjectsTo(connection);
   if (peerHandler_) peerHandler_(owner, true);
   NotifyConnection(owner, true);
+  SendLevelTo(connection);
 }
 
 void CNetSession::HandleDisconnected(int connection) {
@@ -344,6 +358,7 @@ void CNetSession::HandleDisconnected(int connection) {
     NotifyConnection(net::kServerOwnerID, false);
     return;
   }
+  join_.pending.erase(connection);
   const auto found = peers_.find(connection);
   if (found == peers_.end()) return;
   const int owner = found->second;
@@ -353,6 +368,12 @@ void CNetSession::HandleDisconnected(int connection) {
 }
 
 void CNetSession::HandleReceived(int connection, const std::vector<uint8_t>& bytes) {
+  if (bytes.size() <= net::kMaxMessageSize && !bytes.empty()) {
+    CNetMessageReader joinFrame(bytes.data(), bytes.size());
+    uint8_t joinKind = 0;
+    joinFrame.ReadUInt8(joinKind);
+    if (HandleJoinKind(connection, joinKind, joinFrame)) return;
+  }
   int sender = net::kNoOwner;
   if (role_ == ERole::Server) {
     const auto found = peers_.find(connection);
@@ -402,6 +423,7 @@ bool CNetSession::HandleWelcome(int connection, CNetMessageReader& frame) {
   frame.ReadInt32(owner);
   if (!frame.IsComplete() || owner <= net::kServerOwnerID) return false;
   localOwnerId_ = owner;
+  CrashLog("[CNetSession::Join] joined the server as client %d\n", owner);
   NotifyConnection(owner, true);
   return true;
 }

@@ -28,6 +28,16 @@
 //                   the class's field order (net_replication.cpp)
 //   keep-alive:     nothing (server to client, once a second, so that a
 //                   client can tell a quiet server from a lost one)
+//   challenge:      uint8 1 when a password is asked, then 32 fresh random
+//                   bytes (server to a joining client, kind 8)
+//   join:           int32 version, uint8 1 when a proof follows, then the
+//                   32-byte proof (client to server, kind 9)
+//   refused:        uint8 answer state (never 1), text reason (kind 10)
+//   level:          text level path, uint32 level checksum (kind 11)
+// A server that asks for a join (EnableJoinChallenge) takes no message of a
+// new connection but its join, and welcomes it only when the version is
+// net::kJoinVersion and, with a password, the proof is the keyed BLAKE2b of
+// the challenge under the password. The password itself never crosses.
 // A packet that is short, long, oversized or of another kind is dropped
 // whole, as is a message for an object this side does not know.
 
@@ -65,6 +75,11 @@ inline constexpr size_t kWelcomeMessageSize = 1 + 4;
 inline constexpr size_t kMaxPayloadSize = kMaxMessageSize - kObjectMessageHeaderSize;
 // Seconds between the server's keep-alives.
 inline constexpr double kKeepAliveInterval = 1.0;
+inline constexpr int32_t kJoinVersion = 10001;
+inline constexpr size_t kChallengeSize = 32;
+// The keyed BLAKE2b of the challenge under the password.
+void ComputeJoinProof(const std::string& password, const uint8_t (&challenge)[kChallengeSize],
+                      uint8_t (&proof)[kChallengeSize]);
 }  // namespace net
 
 class CNetSession {
@@ -182,6 +197,23 @@ class CNetSession {
   // Back to a fresh, offline session (and off its frame loop).
   void Reset();
 
+  // ---- joining (net_join.cpp) ----
+  // Server: new connections must join first; an empty password asks none.
+  void EnableJoinChallenge(const std::string& password);
+  bool IsJoinChallengeEnabled() const { return join_.enabled; }
+  // Client: what it answers a challenge with.
+  void SetJoinCredentials(int32_t version, const std::string& password);
+  // Server: the level every client is to play and its checksum; sent to the
+  // clients there now and to each one that joins later.
+  void SetSessionLevel(const std::string& levelPath, uint32_t checksum);
+  const std::string& GetSessionLevel() const { return join_.levelPath; }
+  uint32_t GetSessionLevelChecksum() const { return join_.levelChecksum; }
+  // Client: told the level the server names.
+  using LevelHandler = std::function<void(const std::string& levelPath, uint32_t checksum)>;
+  void SetLevelHandler(LevelHandler handler) { levelHandler_ = std::move(handler); }
+  // Client: why the server refused the join; empty when it did not.
+  const std::string& GetRefusalReason() const { return join_.refusal; }
+
  private:
   struct NetObject {
     int objectId = 0;
@@ -232,6 +264,16 @@ class CNetSession {
   void ReplicateObject(int netId, NetObject& entry, IGSObject* object, double now);
   void NotifyConnection(int ownerId, bool connected);
   void SendKeepAlive(double now);
+  // net_join.cpp
+  void AdmitPeer(int connection);
+  void SendChallenge(int connection);
+  bool HandleJoinKind(int connection, uint8_t kind, CNetMessageReader& frame);
+  void HandleJoin(int connection, CNetMessageReader& frame);
+  void HandleChallenge(CNetMessageReader& frame);
+  void HandleRefused(CNetMessageReader& frame);
+  void HandleLevel(CNetMessageReader& frame);
+  void Refuse(int connection, uint8_t state, const std::string& reason);
+  void SendLevelTo(int connection);
   const NetObject* FindNetObject(const IGSObject* object) const;
 
   ERole role_ = ERole::Offline;
@@ -254,6 +296,19 @@ class CNetSession {
   CNetHost host_;
   double lastServerDataTime_ = -1.0;
   double lastKeepAliveTime_ = -1.0;
+  struct Join {
+    bool enabled = false;
+    std::string password;
+    // Server: connections that have not joined yet, with their challenge.
+    std::map<int, std::vector<uint8_t>> pending;
+    int32_t version = net::kJoinVersion;
+    std::string credentials;
+    std::string levelPath;
+    uint32_t levelChecksum = 0;
+    std::string refusal;
+  };
+  Join join_;
+  LevelHandler levelHandler_;
 };
 
 namespace engine {

@@ -34,6 +34,12 @@ const CRTTIVoidMethod s_BrimelActivateMenu(&BrimelGame::s_RTTI, "ActivateMenu",
                                            &ScriptMethod<BrimelGame, &BrimelGame::ActivateMenu>);
 const CRTTIVoidMethod s_BrimelRunLevelOrMenu(&BrimelGame::s_RTTI, "RunLevelOrMenu",
                                              &ScriptMethod<BrimelGame, &BrimelGame::RunLevelOrMenu>);
+const CRTTIVoidMethod s_BrimelAutostartServer(&BrimelGame::s_RTTI, "AutostartServer",
+                                              &ScriptMethod<BrimelGame, &BrimelGame::AutostartServer>);
+const CRTTIVoidMethod s_BrimelAutostartServerInternet(
+    &BrimelGame::s_RTTI, "AutostartServerInternet", &ScriptMethod<BrimelGame, &BrimelGame::AutostartServerInternet>);
+const CRTTIVoidMethod s_BrimelAutostartClient(&BrimelGame::s_RTTI, "AutostartClient",
+                                              &ScriptMethod<BrimelGame, &BrimelGame::AutostartClient>);
 const CRTTIVoidMethod s_BrimelRunLevelOrMenuStartIntro(
     &BrimelGame::s_RTTI, "RunLevelOrMenuStartIntro", &ScriptMethod<BrimelGame, &BrimelGame::RunLevelOrMenuStartIntro>);
 
@@ -169,6 +175,9 @@ void BrimelGame::OnInitialize() {
   }
   OnLevelStateChanged();
   if (g_pTools) g_pTools->RegisterGameObject(this);
+  // A level named with -server is the one to host: it must not start as a
+  // single-player level first.
+  if (m_AutostartServer) g_BrimelGameState.debug.AutostartServer = true;
   if (m_Dedicated) {
     g_BrimelGameState.debug.AutostartServer = true;
     ReadDedicatedServerSettings();

@@ -197,6 +197,11 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   virtual void CreateManagers();
   virtual void RunLevelOrMenu();
   virtual void RunLevelOrMenuStartIntro();
+  // Script methods: host the start level, host an internet game, join the
+  // server of -join (on this machine only).
+  virtual void AutostartServer();
+  virtual void AutostartServerInternet();
+  virtual void AutostartClient();
   // Start-up's hook before the logo; the race game prepares its intro here.
   virtual void PrepareIntro(bool first, bool second) { (void)first, (void)second; }
   // "Data/Maps/<level>/<level>_StartProp.scr", or the test-map folder's when
@@ -369,6 +374,9 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   void WaitForProfile();
   void WaitForLogo(IIntroLogoGate& gate);
   void DeferAutostart();
+  // BrimelGameAutostart.cpp
+  void HostFromCommandLine(const std::string& level, bool online, const std::string& mode);
+  void JoinServerLevel(const std::string& levelPath, uint32_t checksum);
   void DeferScriptMethod(const char* name);
   void StoreLoadingInfo(const char* text);
   bool IsAfterIntro() const;

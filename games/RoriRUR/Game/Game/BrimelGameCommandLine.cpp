@@ -9,7 +9,9 @@
 #include <string_view>
 
 #include "foundation/ScriptCache.h"
+#include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/filesystem/crash_log.h"
@@ -247,6 +249,8 @@ void BrimelGame::ReadDedicatedServerSettings() {
   ScriptRef script = LoadScript(kDedicatedServerFile);
   BrimelGameState& state = g_BrimelGameState;
   DedicatedServerSettings& server = state.serverSettings;
+  // The hosted server reads its rules from the game's server settings.
+  auto* settings = dynamic_cast<MultiplayerServerSettings*>(FindLiveObjectOfClass("MultiplayerServerSettings"));
   for (ScriptRef keyword = script; keyword; keyword = keyword.Next()) {
     const int integer = IsIntegerParam(keyword, 0) ? keyword.GetInt(0) : 0;
     if (keyword.IsKeyword("Map")) {
@@ -256,22 +260,26 @@ void BrimelGame::ReadDedicatedServerSettings() {
       state.InternetServer = integer != 0;
     } else if (keyword.IsKeyword("PublicSlots")) {
       server.PublicSlots = integer;
+      if (settings) settings->SetSlotCount(integer);
     } else if (keyword.IsKeyword("PrivateSlots")) {
       server.PrivateSlots = integer;
+      if (settings) settings->SetPrivateSlots(integer);
     } else if (keyword.IsKeyword("PlayersToStart")) {
       server.PlayersToStart = integer;
-    } else if (keyword.IsKeyword("TimeLimit")) {
-      server.Limits[0] = integer;
-    } else if (keyword.IsKeyword("BountyLimit")) {
-      server.Limits[1] = integer;
-    } else if (keyword.IsKeyword("PointsLimit")) {
-      server.Limits[2] = integer;
+      if (settings) settings->SetPlayersToStart(integer);
+    } else if (keyword.IsKeyword("TimeLimit") || keyword.IsKeyword("BountyLimit") || keyword.IsKeyword("PointsLimit")) {
+      const int kind = keyword.IsKeyword("TimeLimit") ? 0 : keyword.IsKeyword("BountyLimit") ? 1 : 2;
+      server.Limits[kind] = integer;
+      if (settings) settings->SetLimitForAll(kind, integer);
     } else if (keyword.IsKeyword("LoopMaps")) {
       server.LoopMaps = integer != 0;
+      if (settings) settings->SetLoopMaps(integer != 0);
     } else if (keyword.IsKeyword("AutoAiming")) {
       server.AutoAiming = integer != 0;
+      if (settings) settings->SetAutoAiming(integer != 0);
     } else if (keyword.IsKeyword("FriendlyFire")) {
       server.FriendlyFire = integer != 0;
+      if (settings) settings->SetFriendlyFire(integer != 0);
     }
   }
   script.Release();

@@ -25,6 +25,44 @@ constexpr const char* kInitInfoDefaultList = "data/LevelsSingle.scr";
 
 }  // namespace
 
+void GameInitInfo::SelectLevelByName(const std::string& name) {
+  if (!m_Levels) return;
+  m_Levels->SetCurrentIndex(0);
+  while (const LevelContent* level = m_Levels->GetCurrent()) {
+    if (level->m_MapPath == name) return;
+    m_Levels->Advance();
+  }
+}
+
+bool GameInitInfo::SelectEpisodeStartLevel() {
+  if (!m_Levels || m_Levels->GetCurrentIndex() < 0) return false;
+  const int current = m_Levels->GetCurrentIndex();
+  int start = -1;
+  for (int index = 0; index <= current; ++index) {
+    const LevelContent* level = m_Levels->GetAt(index);
+    if (level && !level->m_EpisodeName.empty()) start = index;
+  }
+  if (start < 0 || start == current) return false;
+  m_Levels->SetCurrentIndex(start);
+  return true;
+}
+
+std::string GameInitInfo::GetEpisodeName() const {
+  if (!m_Levels) return std::string();
+  for (int index = m_Levels->GetCurrentIndex(); index >= 0; --index) {
+    const LevelContent* level = m_Levels->GetAt(index);
+    if (level && !level->m_EpisodeName.empty()) return level->m_EpisodeName;
+  }
+  return std::string();
+}
+
+std::string GameInitInfo::GetSaveName() const {
+  std::string name = GetEpisodeName();
+  if (!name.empty()) return name;
+  const LevelContent* current = m_Levels ? m_Levels->GetCurrent() : nullptr;
+  return current ? current->m_SaveName : std::string();
+}
+
 bool IsLevelListPathInsideGame(const std::string& path) {
   if (path.empty() || path[0] == '/' || path[0] == '\\') return false;
   // A drive letter or any other scheme names a place outside the game.

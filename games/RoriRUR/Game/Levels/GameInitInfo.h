@@ -54,6 +54,18 @@ class GameInitInfo : public IGSObject, public ISgPreObject, public IUIData {
   virtual bool IsExpLevel() const { return false; }
   virtual int32_t GetDifficulty() const { return 0; }
   virtual void SetDifficulty(int32_t difficulty) { (void)difficulty; }
+  // Drops the level list; the queries then answer as without a level. An
+  // empty list stands in for none, so no caller meets a missing one.
+  virtual void ReleaseLevels() { m_Levels = std::make_unique<LevelsManager>(); }
+  // From the first level on, the first whose map path is the name; none
+  // current when no level has it.
+  virtual void SelectLevelByName(const std::string& name);
+  // Goes back to the level that began the current episode; false when the
+  // current level begins it or no level up to it names an episode.
+  virtual bool SelectEpisodeStartLevel();
+  // The episode of the current level: the nearest name at or before it.
+  virtual std::string GetEpisodeName() const;
+  virtual std::string GetSaveName() const;
 
  protected:
   int32_t m_Reserved = 0;

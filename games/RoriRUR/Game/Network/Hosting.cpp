@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
+#include "games/RoriRUR/Game/Network/NetServerInfo.h"
+#include "platform/filesystem/crash_log.h"
 #include "platform/engine/net/net_session.h"
 
 namespace hosting {
@@ -113,7 +116,9 @@ bool StartHosting(const std::string& levelName, const std::string& modeName, boo
   if (!info) return false;
   info->Setup(onlineGame, dedicated, password);
   SetRunningServerInfo(info);
-  if (!levelName.empty() && !modeName.empty()) info->SetSingleLevel(levelName, NetGameModeFromName(modeName));
+  // Clients of this server prove the password before they are let in.
+  engine::Network().EnableJoinChallenge(info->GetJoinPassword());
+  if (!levelName.empty()) info->SetSingleLevel(levelName, NetGameModeFromName(modeName));
   if (!PublishNetGame(publishArgument)) return false;
   if (startLevel) StartNetGameLevel();
   return true;
@@ -137,10 +142,30 @@ bool PublishNetGame(int publishArgument) {
 bool StartNetGameLevel() {
   INetServerRunningInfo* info = GetRunningServerInfo();
   if (!info) return false;
-  CNetHost& host = engine::Network().Host();
-  if (engine::Network().IsServer()) host.SetSessionMap(2, info->GetCurrentLevelName(), info->GetCurrentMapId());
-  host.Request("LoadNetLevel " + info->GetCurrentLevelName());
+  CNetSession& session = engine::Network();
+  CNetHost& host = session.Host();
+  const std::string level = info->GetCurrentLevelName();
+  if (session.IsServer()) host.SetSessionMap(2, level, info->GetCurrentMapId());
+  host.Request("LoadNetLevel " + level);
+  if (level.empty()) return false;
+  // Joining clients compare the checksum with their own copy of the level.
+  if (session.IsNetGame()) {
+    session.SetSessionLevel(level, static_cast<uint32_t>(server_info::ComputeLevelChecksum(level)));
+  }
+  IGSObject* initInfo = info->GetGameInitInfo();
+  if (!initInfo || !g_pBrimelGame) return true;
+  CrashLog("[hosting::StartNetGameLevel] loading %s\n", level.c_str());
+  g_pBrimelGame->SetCurrentGameInitInfo(initInfo);
+  g_pBrimelGame->LoadLevelFromCurrentInitInfo();
   return true;
+}
+
+std::string NetLevelFileOf(const std::string& levelPath) {
+  static constexpr std::string_view kStartProp = "_StartProp.scr";
+  if (levelPath.size() > kStartProp.size() && levelPath.ends_with(kStartProp)) {
+    return levelPath.substr(0, levelPath.size() - kStartProp.size()) + ".exp";
+  }
+  return levelPath;
 }
 
 void HostNextLevel() {

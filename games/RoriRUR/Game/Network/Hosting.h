@@ -41,6 +41,9 @@ void FillSessionDescription(SessionDescription& description, int publishArgument
 bool PublishNetGame(int publishArgument);
 bool StartNetGameLevel();
 bool IsNetGameRunning();
+// The level file a network game loads for a start level path (the
+// "_StartProp.scr" of a map gives its ".exp").
+std::string NetLevelFileOf(const std::string& levelPath);
 // The network game mode of a name (-1 when unknown).
 int NetGameModeFromName(const std::string& name);
 

@@ -266,6 +266,18 @@ class INetServerRunningInfo {
   virtual int GetSecondLevelValue() const = 0;
   virtual int GetPlayerValue() const = 0;
   virtual std::string GetLevelDisplayName() const = 0;
+  // The rotation the game loads its network levels from; null without one.
+  virtual IGSObject* GetGameInitInfo() const { return nullptr; }
+  // The password a joining peer must prove; empty for an open server.
+  virtual std::string GetJoinPassword() const { return std::string(); }
+};
+
+// A network game's rotation as the joining client sets it: the one level the
+// server names.
+class INetLevelRotation {
+ public:
+  virtual ~INetLevelRotation() = default;
+  virtual void SetSingleNetLevel(const std::string& levelPath, int gameTypeIndex, int raceNumber) = 0;
 };
 
 // The server settings of a hosted game; their file belongs to the framework.

@@ -113,6 +113,21 @@ TEST_F(MainLoopTest, MalformedEngineSwitchesFailInitialize) {
   EXPECT_DOUBLE_EQ(switches.step, 1.0);
 }
 
+TEST_F(MainLoopTest, APortIsZeroOrAPortNumber) {
+  const struct {
+    std::vector<std::string> tokens;
+    bool ok;
+    int port;
+  } cases[] = {{{"-port", "0"}, true, 0},      {{"-port", "65535"}, true, 65535}, {{}, true, -1},
+               {{"-port", "65536"}, false, -1}, {{"-port", "-1"}, false, -1},     {{"-port", "00"}, false, -1},
+               {{"-port", "80x"}, false, -1},  {{"-port"}, false, -1}};
+  for (const auto& c : cases) {
+    EngineSwitches switches;
+    EXPECT_EQ(engine::ParseEngineSwitches(c.tokens, switches), c.ok) << c.tokens.size();
+    EXPECT_EQ(switches.port, c.port) << (c.tokens.size() > 1 ? c.tokens[1] : "");
+  }
+}
+
 TEST_F(MainLoopTest, DumpUiTakesNoValueAndEndsTheRunReportWithTheSnapshot) {
   EngineSwitches switches;
   ASSERT_TRUE(engine::ParseEngineSwitches({"-dump-ui", "-frames", "3"}, switches));

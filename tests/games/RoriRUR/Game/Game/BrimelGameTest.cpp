@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/net/net_session.h"
+
 #include <mutex>
 #include <string>
 #include <vector>
@@ -268,7 +270,7 @@ TEST_F(BrimelGameTest, AKeyDuringTheLogoSkipsIt) {
   EXPECT_EQ(g_bgIntroEvents, (std::vector<std::string>{"key-wait", "logo-end"}));
 }
 
-TEST_F(BrimelGameTest, LevelFromTheCommandLineGoesStraightToTheMenuAndAutostartNeedsItsMethod) {
+TEST_F(BrimelGameTest, LevelFromTheCommandLineGoesStraightToTheMenuAndAutostartIsAScriptMethod) {
   TestBrimelGame& made = MakeGame();
   g_BrimelGameState.levelName = "Data/Maps/Arena/Arena_StartProp.scr";
   made.m_AutostartServer = true;
@@ -276,7 +278,21 @@ TEST_F(BrimelGameTest, LevelFromTheCommandLineGoesStraightToTheMenuAndAutostartN
   made.RunLevelOrMenu();
   EXPECT_TRUE(sleeps.empty());
   EXPECT_TRUE(g_BrimelGameState.introFinished);
-  EXPECT_NE(log.text().find("'AutostartServer' is not available"), std::string::npos);
+  EXPECT_EQ(log.text().find("is not available"), std::string::npos);
+  for (const char* method : {"AutostartServer", "AutostartServerInternet", "AutostartClient"}) {
+    EXPECT_NE(made.GetRTTI()->FindMethod(method), nullptr) << method;
+  }
+}
+
+TEST_F(BrimelGameTest, AClientJoinsOnlyAServerOnThisMachine) {
+  TestBrimelGame& made = MakeGame();
+  for (const char* address : {"10.0.0.7:5000", "example.org", "127.0.0.2:80"}) {
+    fs::crashlog::Capture log;
+    made.m_JoinAddress = address;
+    made.AutostartClient();
+    EXPECT_NE(log.text().find("only a server on this machine can be joined"), std::string::npos) << address;
+    EXPECT_FALSE(engine::Network().IsNetGame()) << address;
+  }
 }
 
 TEST_F(BrimelGameTest, LoadingTextGoesToTheIntroUntilTheMenuTakesOver) {

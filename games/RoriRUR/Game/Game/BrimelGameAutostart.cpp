@@ -1,0 +1,108 @@
+// Hosting and joining a network game from the command line (-server,
+// -dedicated, -join) or the debug configuration.
+
+#include <charconv>
+
+#include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Network/Hosting.h"
+#include "games/RoriRUR/Game/Network/NetFaces.h"
+#include "games/RoriRUR/Game/Network/NetServerInfo.h"
+#include "games/RoriRUR/Game/Network/NetServerSettings.h"
+#include "platform/engine/core/main_loop.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/net/net_program.h"
+#include "platform/engine/net/net_session.h"
+#include "platform/filesystem/crash_log.h"
+#include "platform/filesystem/fs.h"
+
+namespace {
+constexpr const char* kNetInitInfoClass = "NetGameInitInfo";
+// The game type of a level a client is told about; the server's mode
+// decides the race.
+constexpr int kClientGameType = 8;
+
+// The stand-in transport reaches servers on this machine only.
+bool IsLoopbackHost(const std::string& host) { return host == "127.0.0.1" || host == "localhost"; }
+
+int ParsePort(const std::string& text) {
+  int port = -1;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
+  if (error != std::errc() || end != text.data() + text.size() || port <= 0 || port > 65535) return -1;
+  return port;
+}
+}  // namespace
+
+void BrimelGame::AutostartServer() {
+  const BrimelGameState& state = g_BrimelGameState;
+  // The dedicated server's file names a map, the command line its path.
+  std::string level = state.levelName;
+  if (!level.empty() && level.find_first_of("/\\") == std::string::npos) level = GetLevelPath(level);
+  HostFromCommandLine(hosting::NetLevelFileOf(level), state.InternetServer, state.gameModeName);
+}
+
+void BrimelGame::AutostartServerInternet() { HostFromCommandLine(std::string(), true, std::string()); }
+
+void BrimelGame::HostFromCommandLine(const std::string& level, bool online, const std::string& mode) {
+  const int switchPort = engine::GetEngineSwitches().port;
+  const int port = switchPort >= 0 ? switchPort : engine::kDefaultGamePort;
+  if (!engine::ListenForPeers(port, server_settings::MaxPlayersLimit())) {
+    CrashLog("[BrimelGame::AutostartServer] cannot host on port %d\n", port);
+    return;
+  }
+  if (!hosting::HostNetGame(level, online, true, 1, mode)) {
+    CrashLog("[BrimelGame::AutostartServer] hosting %s failed\n", level.c_str());
+  }
+}
+
+void BrimelGame::AutostartClient() {
+  const size_t colon = m_JoinAddress.find(':');
+  const std::string host = m_JoinAddress.substr(0, colon);
+  const int port = colon == std::string::npos ? -1 : ParsePort(m_JoinAddress.substr(colon + 1));
+  if (!IsLoopbackHost(host)) {
+    CrashLog("[BrimelGame::AutostartClient] only a server on this machine can be joined, not \"%.64s\"\n",
+             host.c_str());
+    return;
+  }
+  // The password this player keeps for the servers it joins: the one of its
+  // own server settings, sealed in its profile folder.
+  NetServerSettings own;
+  own.LoadFile(own.GetFilePath());
+  CNetSession& session = engine::Network();
+  session.SetJoinCredentials(net::kJoinVersion, own.GetPasswordText());
+  session.SetLevelHandler([this](const std::string& levelPath, uint32_t checksum) {
+    JoinServerLevel(levelPath, checksum);
+  });
+  const int joinPort = port > 0 ? port : engine::kDefaultGamePort;
+  if (!engine::JoinServer(joinPort)) {
+    CrashLog("[BrimelGame::AutostartClient] cannot reach port %d\n", joinPort);
+  }
+}
+
+void BrimelGame::JoinServerLevel(const std::string& levelPath, uint32_t checksum) {
+  const char* problem = nullptr;
+  if (!fs::exists(levelPath)) {
+    problem = "is missing here";
+  } else if (static_cast<uint32_t>(server_info::ComputeLevelChecksum(levelPath)) != checksum) {
+    problem = "differs from the server's";
+  }
+  if (problem) {
+    CrashLog("[BrimelGame::AutostartClient] network error: the server's level %.200s %s; leaving\n",
+             levelPath.c_str(), problem);
+    engine::CloseProgramNetwork();
+    return;
+  }
+  CRTTI* record = FindGameClass(kNetInitInfoClass);
+  IGSObject* info = record && g_pObjectManager ? g_pObjectManager->CreateObject(record, "") : nullptr;
+  auto* rotation = dynamic_cast<INetLevelRotation*>(info);
+  if (!rotation) {
+    if (info) g_pObjectManager->DeleteObject(info);
+    CrashLog("[BrimelGame::AutostartClient] this build has no network levels\n");
+    return;
+  }
+  rotation->SetSingleNetLevel(levelPath, kClientGameType, 0);
+  CrashLog("[BrimelGame::AutostartClient] loading the server's level %s\n", levelPath.c_str());
+  SetCurrentGameInitInfo(info);
+  LoadLevelFromCurrentInitInfo();
+}

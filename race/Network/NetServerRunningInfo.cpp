@@ -1,0 +1,121 @@
+#include "race/Network/NetServerRunningInfo.h"
+
+#include "foundation/ConfigScriptParser.h"
+#include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
+#include "platform/engine/core/object_manager.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
+#include "race/Game/Levels/NetLevelsManager.h"
+#include "race/Game/NetGameModeNames.h"
+#include "race/Network/NetGameInitInfo.h"
+
+CRTTINative<NetServerRunningInfo> NetServerRunningInfo::s_RTTI("NetServerRunningInfo", NetServerRunningInfo::kClassId,
+                                                               &NoRTTIFields, nullptr);
+
+namespace {
+const MultiplayerServerSettings* GameServerSettings() {
+  return dynamic_cast<const MultiplayerServerSettings*>(FindLiveObjectOfClass("MultiplayerServerSettings"));
+}
+}  // namespace
+
+NetServerRunningInfo::NetServerRunningInfo() {
+  m_HostAddress = "127.0.0.1";
+  // An engine object: once it is the game's current init info the game may
+  // replace and delete it like any other.
+  m_InitInfo = dynamic_cast<NetGameInitInfo*>(g_pObjectManager->CreateObject(&NetGameInitInfo::s_RTTI, ""));
+  m_InitInfoId = m_InitInfo->GetID();
+  if (const MultiplayerServerSettings* settings = GameServerSettings()) m_InitInfo->SetLoop(settings->GetLoopMaps(false));
+  // The first load reads the level index from the level.
+  m_InitInfo->SetLevelNumberCache(-1);
+}
+
+NetServerRunningInfo::~NetServerRunningInfo() {
+  NetGameInitInfo* info = GetInitInfo();
+  if (!info) return;
+  if (g_BrimelGameState.currentInitInfo == info) g_BrimelGameState.currentInitInfo = nullptr;
+  g_pObjectManager->DeleteObject(info);
+}
+
+NetGameInitInfo* NetServerRunningInfo::GetInitInfo() const {
+  if (!g_pObjectManager || g_pObjectManager->FindObjectByID(m_InitInfoId) != m_InitInfo) return nullptr;
+  return m_InitInfo;
+}
+
+bool NetServerRunningInfo::HasLevel() const {
+  const NetGameInitInfo* info = GetInitInfo();
+  return info && info->GetCurrentNetLevel();
+}
+
+void NetServerRunningInfo::Setup(bool online, bool dedicated, const std::wstring& password) {
+  m_Internet = online;
+  m_Dedicated = dedicated;
+  m_Password = ScriptWideToAnsi(password);
+  m_PasswordFlag = !m_Password.empty();
+}
+
+void NetServerRunningInfo::SetSingleLevel(const std::string& levelName, int modeIndex) {
+  NetGameInitInfo* info = GetInitInfo();
+  if (!info) return;
+  // A named level without a race of its own plays its first race.
+  const int race = info->GetRaceNumber() < 0 ? 0 : info->GetRaceNumber();
+  info->SetSingleLevelOfType(levelName, modeIndex, race);
+  info->GetNetLevels()->DisableMapListWriting();
+}
+
+void NetServerRunningInfo::UpdateFromServerSettings(const MultiplayerServerSettings& settings) {
+  const bool internet = m_Internet;
+  const bool ranked = internet && settings.GetRanked() != 0;
+  m_ShowDamageMessages = g_BrimelGameState.debug.ShowDamageMessages;
+  m_Slots = settings.GetPrivateSlots(internet, internet) + settings.GetPublicSlots(internet, true);
+  m_LoopMaps = settings.GetLoopMaps(internet);
+  m_AutoAim = settings.GetAutoAiming();
+  m_FriendlyFire = settings.GetFriendlyFire();
+  m_IdleTime = settings.GetAfk() ? 60 : -1;
+  m_PointsLimit = settings.GetPointsLimit(settings.GetGameType(), ranked);
+  m_BountyLimit = settings.GetBountyLimit(settings.GetGameType(), ranked);
+  m_TimeLimit = settings.GetTimeLimit(settings.GetGameType(), ranked);
+  m_PlayersToStart = settings.GetPlayersToStart(internet);
+}
+
+void NetServerRunningInfo::RefreshFromInitInfo() {
+  const NetGameInitInfo* info = GetInitInfo();
+  m_LevelId = info ? info->GetMapId() : -1;
+  m_LevelRaceNumber = info ? info->GetLevelRaceNumber() : -1;
+  SetLevelPath(info ? info->GetLevelPath() : std::string());
+  m_GameType = info ? info->GetGameTypeIndex() : kNetGameModeNone;
+  if (const MultiplayerServerSettings* settings = GameServerSettings()) UpdateFromServerSettings(*settings);
+  UpdateChecksum();
+}
+
+bool NetServerRunningInfo::SetSessionDescription(const uint8_t* bytes, size_t size) {
+  m_SessionDescription.assign(bytes, bytes + size);
+  return m_Internet;
+}
+
+std::string NetServerRunningInfo::GetMapName() const {
+  const NetGameInitInfo* info = GetInitInfo();
+  return info ? info->GetLevelPath() : std::string();
+}
+
+int NetServerRunningInfo::GetCurrentLevelIndex() const {
+  return HasLevel() ? GetInitInfo()->GetNetLevels()->GetCurrentIndex() : -1;
+}
+
+int NetServerRunningInfo::GetCurrentMapId() const {
+  const NetGameInitInfo* info = GetInitInfo();
+  return info ? info->GetMapId() : -1;
+}
+
+bool NetServerRunningInfo::MoveToNextLevel() {
+  if (NetGameInitInfo* info = GetInitInfo()) info->AdvanceRotation();
+  return HasLevel();
+}
+
+std::string NetServerRunningInfo::GetLevelDisplayName() const {
+  const NetGameInitInfo* info = GetInitInfo();
+  const NetLevelContent* level = info ? info->GetCurrentNetLevel() : nullptr;
+  return level ? level->GetMapBaseName() : std::string();
+}
+
+IGSObject* NetServerRunningInfo::GetGameInitInfo() const { return GetInitInfo(); }
