@@ -235,7 +235,7 @@ void UIButton::OnNamedFrame(int frame, IUIElementTimeLine* timeline) {
   }
 }
 
-void UIButton::OnFocusSet(int reason) {
+void UIButton::OnButtonFocusSet(int reason) {
   UIElementStateControl::OnFocusSet(reason);
   if (GetCurrentState() == PressNormal) {
     m_bFocusLostInPress = false;
@@ -245,6 +245,10 @@ void UIButton::OnFocusSet(int reason) {
     SetState(PressDisable);
   }
   SendMessageA(12, GetID(), 0);
+}
+
+void UIButton::OnFocusSet(int reason) {
+  OnButtonFocusSet(reason);
   if ((IsActuallyVisible() || m_bFocusSoundRequested) && reason != engine::ui::kFocusDirect &&
       !IsFocusSoundSuppressed()) {
     PlayFocusSound();

@@ -124,6 +124,9 @@ class UIButton : public UIElementStateControl {
   static int PressKindOf(int key);
   void CheckDoublePress();
   static void ClearDoublePress();
+  // The state-control and press-state half of gaining the focus, and message 12.
+  void OnButtonFocusSet(int reason);
+  void ClearFocusSoundRequest() { m_bFocusSoundRequested = false; }
   bool SupressesDefaultClick() const { return (m_eSoundBehaviour & kSupressDefaultClick) != 0; }
   bool m_bPressSoundPlayed = false;
   bool m_bFocusSoundPlayed = false;
