@@ -17,7 +17,7 @@ namespace {
 using namespace EUIElementState;
 using namespace EUIButtonState;
 
-constexpr int kEnter = 28, kUp = 200, kDown = 208, kLeft = 203, kRight = 205, kTab = 15, kLeftShift = 42;
+constexpr int kBtnEnter = 28, kBtnUp = 200, kBtnDown = 208, kBtnLeft = 203, kBtnRight = 205, kBtnTab = 15, kBtnLeftShift = 42;
 constexpr int kPadAccept = 0xF00, kPadDown = 0xF0B;
 
 std::string Button(const char* name, float y, const std::string& body = "", const char* cls = "UIButton") {
@@ -38,22 +38,22 @@ TEST_F(UIButtonGameTest, ArrowsAndTabNavigateAndEveryPressSendsOneMessageWithIts
   WidgetTestScreen* screen = Boot(Column());
   ASSERT_NE(screen, nullptr);
   ASSERT_TRUE(Widget("A")->SetFocus(true));
-  ui->Key(kDown);
+  ui->Key(kBtnDown);
   ui->Pad(kPadDown);
-  ui->Key(kTab);
-  engine::Devices().InjectKey(kLeftShift, true);
-  ui->Key(kTab);
-  engine::Devices().InjectKey(kLeftShift, false);
+  ui->Key(kBtnTab);
+  engine::Devices().InjectKey(kBtnLeftShift, true);
+  ui->Key(kBtnTab);
+  engine::Devices().InjectKey(kBtnLeftShift, false);
   ui->Tick();
-  ui->Key(kUp);
-  ui->Key(kUp);
+  ui->Key(kBtnUp);
+  ui->Key(kBtnUp);
   EXPECT_EQ(ui->FocusPath(), "Fade/A");
-  ui->Key(kLeft);   // no link that way: the focus stays
-  ui->Key(kRight);
+  ui->Key(kBtnLeft);   // no link that way: the focus stays
+  ui->Key(kBtnRight);
   EXPECT_EQ(ui->FocusPath(), "Fade/A");
   // The frameless press completes at once and is reported once, with the
   // way the player pressed.
-  ui->Key(kEnter);
+  ui->Key(kBtnEnter);
   ui->Pad(kPadAccept);
   ui->Advance(0.5);
   ui->ClickElement("Fade/B");
@@ -108,9 +108,9 @@ TEST_F(UIButtonGameTest, AKeyPressIsADoublePressOnlyWhileAClicksMarkIsUp) {
   ASSERT_NE(screen, nullptr);
   MillisecondFrames();
   ui->Advance(1.0);
-  ui->Key(kEnter);  // nothing focused
+  ui->Key(kBtnEnter);  // nothing focused
   ASSERT_TRUE(Widget("A")->SetFocus(true));
-  ui->Key(kEnter);
+  ui->Key(kBtnEnter);
   // A quick double click on a navigation button leaves its mark up...
   ui->ClickElement("Fade/Go");
   ui->Advance(0.1);
@@ -118,8 +118,8 @@ TEST_F(UIButtonGameTest, AKeyPressIsADoublePressOnlyWhileAClicksMarkIsUp) {
   EXPECT_TRUE(UIButton::IsDoublePressMarked());
   // ...for the next plain press, whatever its kind.
   ASSERT_TRUE(Widget("A")->SetFocus(true));
-  ui->Key(kEnter);
-  ui->Key(kEnter);
+  ui->Key(kBtnEnter);
+  ui->Key(kBtnEnter);
   const std::string go = std::to_string(fadeId);
   EXPECT_EQ(screen->Received({1, 2}),
             (std::vector<std::string>{"1:A:2", "1:Go:" + go, "1:Go:" + go, "2:A:2", "1:A:2"}));
@@ -138,10 +138,10 @@ TEST_P(UIButtonSoundSpacingTest, PressSoundsOfButtonsPressedTogetherAreSpacedByA
   MillisecondFrames();
   ui->Advance(1.0);
   Widget("A")->SetFocus(true);
-  ui->Key(kEnter);
+  ui->Key(kBtnEnter);
   Widget("B")->SetFocus(true);
   ui->Advance(GetParam().apart - 0.001);
-  ui->Key(kEnter);
+  ui->Key(kBtnEnter);
   EXPECT_EQ(SoundsPlayed(), GetParam().sounds);
 }
 
@@ -155,12 +155,12 @@ TEST_F(UIButtonGameTest, FocusAndPressSoundsPlayInTheMenuGroupAndStaySilentInATr
             nullptr);
   ui->Advance(1.0);
   ASSERT_TRUE(Widget("A")->SetFocus(true));  // given directly: no focus sound
-  ui->Key(kDown);
-  ui->Key(kEnter);
+  ui->Key(kBtnDown);
+  ui->Key(kBtnEnter);
   UIButton::SetMenuTransition(true);
-  ui->Key(kDown);
+  ui->Key(kBtnDown);
   ui->Advance(0.2);
-  ui->Key(kEnter);
+  ui->Key(kBtnEnter);
   UIButton::SetMenuTransition(false);
   ui->MouseMove(150.0f, 320.0f);  // the silent button
   ui->Advance(0.2);
@@ -180,14 +180,14 @@ TEST_F(UIButtonGameTest, APressAnimationRunsToItsEndAndFollowsTheFocus) {
   ASSERT_NE(screen, nullptr);
   UIButton* a = Widget("A");
   ASSERT_TRUE(a->SetFocus(true));
-  ui->Key(kEnter);
+  ui->Key(kBtnEnter);
   EXPECT_EQ(a->GetCurrentState(), Press);
   ui->Tick(25);
   EXPECT_EQ(a->GetCurrentState(), Focus);
 
-  ui->Key(kEnter);
+  ui->Key(kBtnEnter);
   // The focus leaves during the press; the arrows are swallowed while it runs.
-  ui->Key(kDown);
+  ui->Key(kBtnDown);
   EXPECT_EQ(ui->FocusPath(), "Fade/A");
   ASSERT_TRUE(Widget("B")->SetFocus(true));
   EXPECT_EQ(a->GetCurrentState(), PressNormal);

@@ -16,7 +16,7 @@ namespace {
 
 using namespace EUIElementState;
 
-constexpr int kEnter = 28, kLeft = 203, kRight = 205, kDown = 208;
+constexpr int kSelEnter = 28, kSelLeft = 203, kSelRight = 205, kSelDown = 208;
 constexpr int kPadRight = 0xF0D;
 
 std::string Selector(const std::string& frames = "") {
@@ -56,18 +56,18 @@ TEST_F(UIOptionTextSelectGameTest, ArrowKeysStepTheOptionsWithOneChangeEachAndNo
 
   ui->Advance(1.0);
   ASSERT_TRUE(selector->SetFocus(true));
-  ui->Key(kLeft);  // no option on that side
-  ui->Key(kRight);
+  ui->Key(kSelLeft);  // no option on that side
+  ui->Key(kSelRight);
   ui->Advance(0.2);
   ui->Pad(kPadRight);
   EXPECT_EQ(selector->GetSelectedIndex(), 2);
   EXPECT_EQ(Shown(selector), L"2");
   EXPECT_EQ(selector->GetRightArrowState(), UIOptionTextSelect::kArrowHidden);
-  ui->Key(kRight);  // at the end without wrap: nothing
+  ui->Key(kSelRight);  // at the end without wrap: nothing
   selector->SetWrap(true);
   selector->UpdateButtonsState();
   ui->Advance(0.2);
-  ui->Key(kRight);
+  ui->Key(kSelRight);
   EXPECT_EQ(selector->GetSelectedIndex(), 0);
   EXPECT_EQ(screen->Received({1, 2, 4099}),
             (std::vector<std::string>{"4099:Sel:0", "4099:Sel:1", "4099:Sel:2", "4099:Sel:0"}));
@@ -77,9 +77,9 @@ TEST_F(UIOptionTextSelectGameTest, ArrowKeysStepTheOptionsWithOneChangeEachAndNo
   // The focus sound plays whatever gave the focus; then each step clicks.
   EXPECT_EQ(SoundsPlayed(), (std::vector<std::string>{"data\\sounds\\menu\\highlight", "data\\sounds\\menu\\click", "data\\sounds\\menu\\click",
                                                       "data\\sounds\\menu\\click"}));
-  ui->Key(kEnter);
+  ui->Key(kSelEnter);
   EXPECT_EQ(screen->Received({1}), (std::vector<std::string>{"1:Sel:2"}));
-  ui->Key(kDown);
+  ui->Key(kSelDown);
   EXPECT_EQ(ui->FocusPath(), "Fade/Next");
 }
 

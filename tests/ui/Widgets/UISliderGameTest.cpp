@@ -14,7 +14,7 @@
 namespace widget_test {
 namespace {
 
-constexpr int kHome = 0xC7, kPageUp = 0xC9, kEnd = 0xCF, kPageDown = 0xD1;
+constexpr int kScrollHome = 0xC7, kScrollPageUp = 0xC9, kScrollEnd = 0xCF, kScrollPageDown = 0xD1;
 
 // The track spans x 120..380 on screen; the thumb is 60 wide, so its free range is 200.
 std::string Scroll(const std::string& props = "", const char* trackSize = "260.0, 20.0") {
@@ -46,8 +46,8 @@ TEST_F(UISliderGameTest, KeysAndStepButtonsMoveTheThumbWithinTheTrackAndReportEv
     int key;      // 0: call Step(+0.1) as the list box does
     float logic;  // the thumb's fraction after it
   };
-  const Step steps[] = {{"past the end", 0, 1.0f},   {"home", kHome, 0.0f},        {"page down", kPageDown, 0.25f},
-                        {"page up", kPageUp, 0.0f}, {"page up at 0", kPageUp, 0.0f}, {"end", kEnd, 1.0f}};
+  const Step steps[] = {{"past the end", 0, 1.0f},   {"home", kScrollHome, 0.0f},        {"page down", kScrollPageDown, 0.25f},
+                        {"page up", kScrollPageUp, 0.0f}, {"page up at 0", kScrollPageUp, 0.0f}, {"end", kScrollEnd, 1.0f}};
   int moves = 0;
   for (const Step& step : steps) {
     if (step.key) {
@@ -159,7 +159,7 @@ TEST_F(UISliderGameTest, ATrackWithoutRoomKeepsTheThumbAtItsStart) {
   UISlidingButton* thumb = Slider()->GetThumb();
   ASSERT_NE(thumb, nullptr);
   Slider()->Step(0.5f);
-  ui->Key(kEnd);
+  ui->Key(kScrollEnd);
   EXPECT_TRUE(std::isfinite(thumb->GetX()));
   EXPECT_FLOAT_EQ(thumb->GetX(), 0.0f);
   EXPECT_TRUE(std::isfinite(thumb->GetLogicX()));

@@ -13,6 +13,7 @@
 #include "tests/race/AI/OvalRaceFixture.h"
 #include "tests/support/ui/UIDriver.h"
 #include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/UIOptionTextSelect.h"
 
 namespace widget_test {
 
@@ -38,10 +39,12 @@ class WidgetGameFixture : public ai_test::OvalRaceFixture {
   void SetUp() override {
     OvalRaceFixture::SetUp();
     UIButton::ResetSharedState();
+    UIOptionTextSelect::SetLastOptionFocusSoundTime(0.0);
   }
   void TearDown() override {
     ui.reset();
     UIButton::ResetSharedState();
+    UIOptionTextSelect::SetLastOptionFocusSoundTime(0.0);
     engine::SetScreenSizeDirect(1280, 720);
     OvalRaceFixture::TearDown();
   }
