@@ -115,7 +115,7 @@ void UIButton::PlayCurrentStateSelected() {
 }
 
 // While the focus left during a press the running press animation goes on.
-bool UIButton::PlayPressFrame(int frame) { return m_bFocusLostInPress || PlayNamedFrame(frame); }
+bool UIButton::PlayPressFrame(int frame) { return FocusLostInPress || PlayNamedFrame(frame); }
 
 // A press without its animation is over at once; StartPress performs it,
 // with the kind the player pressed by, so it is reported once.
@@ -145,7 +145,7 @@ void UIButton::PlayPressDisableSelected() {
 }
 
 bool UIButton::StartPress(int kind) {
-  if (!m_bPressable) return false;
+  if (!Pressable) return false;
   switch (GetCurrentState()) {
     case Normal:
       SetState(PressNormal);
@@ -168,7 +168,7 @@ bool UIButton::StartPress(int kind) {
 
 void UIButton::PerformPress(int kind) {
   if (IsDisabled()) return;
-  if (m_bPressSelects) Select();
+  if (PressSelects) Select();
   if (!SupressesDefaultClick()) PlayPressSound();
   const bool again = Shared().doublePress;
   SendMessageA(again ? 2 : 1, GetID(), kind);
@@ -183,16 +183,16 @@ void UIButton::CheckDoublePress() {
 }
 
 void UIButton::PlayFocusSound() {
-  const bool wanted = (IsMouseSetsFocus() && (m_eSoundBehaviour & kFocusSoundOn)) || m_bFocusSoundRequested;
+  const bool wanted = (IsMouseSetsFocus() && (m_eSoundBehaviour & kFocusSoundOn)) || FocusSoundRequested;
   if (!wanted) return;
-  m_bFocusSoundRequested = false;
+  FocusSoundRequested = false;
   if (m_bFocusSoundPlayed || IsMenuTransition()) return;
   SoundPlaySound2D(this, m_sFocusSound.c_str(), false, 1.0f, SoundGroups::kMenuSfx, 0);
   m_bFocusSoundPlayed = true;
 }
 
 void UIButton::PlayPressSound() {
-  if (!m_bPressSoundAllowed || GetOpacity() <= 0.0f || !(m_eSoundBehaviour & kPressSoundOn)) return;
+  if (!PressSoundAllowed || GetOpacity() <= 0.0f || !(m_eSoundBehaviour & kPressSoundOn)) return;
   if (!IsActuallyVisible() || m_bPressSoundPlayed || IsMenuTransition()) return;
   const double now = GetTime();
   // Buttons pressed together (a screen's press handler pressing another) make one click.
@@ -212,22 +212,22 @@ void UIButton::OnNamedFrame(int frame, IUIElementTimeLine* timeline) {
   UIElementStateControl::OnNamedFrame(frame, timeline);
   if (!IsPressEndFrame(frame)) return;
   OnPressAnimationEnd();
-  const bool lost = m_bFocusLostInPress;
+  const bool lost = FocusLostInPress;
   switch (GetCurrentState()) {
     case PressNormal:
-      m_bFocusLostInPress = false;
+      FocusLostInPress = false;
       SetState(lost ? KillFocus : Normal);
       break;
     case Press:
-      m_bFocusLostInPress = false;
+      FocusLostInPress = false;
       SetState(lost ? KillFocus : Focus);
       break;
     case PressNormalDisable:
-      m_bFocusLostInPress = false;
+      FocusLostInPress = false;
       SetState(NormalDisable);
       break;
     case PressDisable:
-      m_bFocusLostInPress = false;
+      FocusLostInPress = false;
       SetState(lost ? NormalDisable : FocusDisable);
       break;
     default:
@@ -238,10 +238,10 @@ void UIButton::OnNamedFrame(int frame, IUIElementTimeLine* timeline) {
 void UIButton::OnButtonFocusSet(int reason) {
   UIElementStateControl::OnFocusSet(reason);
   if (GetCurrentState() == PressNormal) {
-    m_bFocusLostInPress = false;
+    FocusLostInPress = false;
     SetState(Press);
   } else if (GetCurrentState() == PressNormalDisable) {
-    m_bFocusLostInPress = false;
+    FocusLostInPress = false;
     SetState(PressDisable);
   }
   SendMessageA(12, GetID(), 0);
@@ -249,7 +249,7 @@ void UIButton::OnButtonFocusSet(int reason) {
 
 void UIButton::OnFocusSet(int reason) {
   OnButtonFocusSet(reason);
-  if ((IsActuallyVisible() || m_bFocusSoundRequested) && reason != engine::ui::kFocusDirect &&
+  if ((IsActuallyVisible() || FocusSoundRequested) && reason != engine::ui::kFocusDirect &&
       !IsFocusSoundSuppressed()) {
     PlayFocusSound();
   }
@@ -259,10 +259,10 @@ void UIButton::OnFocusSet(int reason) {
 void UIButton::OnFocusClear(int reason) {
   UIElementStateControl::OnFocusClear(reason);
   if (GetCurrentState() == Press) {
-    m_bFocusLostInPress = true;
+    FocusLostInPress = true;
     SetState(PressNormal);
   } else if (GetCurrentState() == PressDisable) {
-    m_bFocusLostInPress = true;
+    FocusLostInPress = true;
     SetState(PressNormalDisable);
   }
 }
@@ -312,7 +312,7 @@ bool UIButton::OnKeyPressedUnfocused(int key, wchar_t character) {
 
 bool UIButton::OnClickLB(float x, float y) {
   (void)x, (void)y;
-  if (m_bClickSetsFocus) SetFocus(true, engine::ui::kFocusDirect);
+  if (ClickSetsFocus) SetFocus(true, engine::ui::kFocusDirect);
   CheckDoublePress();
   StartPress(kPressMouse);
   return true;
@@ -449,8 +449,8 @@ void UIButton::SetObjectProperties(const SProperties& properties) {
 
 uint32_t UIButton::PackFlags() const {
   const bool bits[] = {m_bAllowAlternateTextDataAssociation, m_bAdjustToRight, m_bAdjustToLeft, m_bAutoAdjustHeight,
-                       m_bAutoAdjustWidth, m_bFocusLostInPress, m_bFocusSoundRequested, m_bPressSoundAllowed,
-                       m_bPressSelects, m_bClickSetsFocus};
+                       m_bAutoAdjustWidth, FocusLostInPress, FocusSoundRequested, PressSoundAllowed,
+                       PressSelects, ClickSetsFocus};
   uint32_t flags = 0;
   for (size_t bit = 0; bit < std::size(bits); ++bit) flags |= bits[bit] ? 1u << bit : 0u;
   return flags;
@@ -458,8 +458,8 @@ uint32_t UIButton::PackFlags() const {
 
 void UIButton::UnpackFlags(uint32_t flags) {
   bool* bits[] = {&m_bAllowAlternateTextDataAssociation, &m_bAdjustToRight, &m_bAdjustToLeft, &m_bAutoAdjustHeight,
-                  &m_bAutoAdjustWidth, &m_bFocusLostInPress, &m_bFocusSoundRequested, &m_bPressSoundAllowed,
-                  &m_bPressSelects, &m_bClickSetsFocus};
+                  &m_bAutoAdjustWidth, &FocusLostInPress, &FocusSoundRequested, &PressSoundAllowed,
+                  &PressSelects, &ClickSetsFocus};
   for (size_t bit = 0; bit < std::size(bits); ++bit) *bits[bit] = (flags >> bit) & 1u;
 }
 

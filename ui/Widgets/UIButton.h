@@ -86,9 +86,9 @@ class UIButton : public UIElementStateControl {
 
   // Starts a press of the kind; false when the button takes no presses.
   bool StartPress(int kind);
-  void RequestFocusSound() { m_bFocusSoundRequested = true; }
-  void SetPressable(bool pressable) { m_bPressable = pressable; }
-  bool IsPressable() const { return m_bPressable; }
+  void RequestFocusSound() { FocusSoundRequested = true; }
+  void SetPressable(bool pressable) { Pressable = pressable; }
+  bool IsPressable() const { return Pressable; }
   uint8_t GetWidthAdjust() const { return m_WidthAdjust; }
   uint8_t GetHeightAdjust() const { return m_HeightAdjust; }
   uint8_t GetOpacityChange() const { return m_OpacityChange; }
@@ -96,7 +96,7 @@ class UIButton : public UIElementStateControl {
   const std::string& GetFocusSound() const { return m_sFocusSound; }
   const std::string& GetPressSound() const { return m_sPressSound; }
   const std::string& GetLockedPressSound() const { return m_sLockedPressSound; }
-  bool IsFocusLostInPress() const { return m_bFocusLostInPress; }
+  bool IsFocusLostInPress() const { return FocusLostInPress; }
 
   void OnCreate() override;
   void OnInit() override;
@@ -126,7 +126,7 @@ class UIButton : public UIElementStateControl {
   static void ClearDoublePress();
   // The state-control and press-state half of gaining the focus, and message 12.
   void OnButtonFocusSet(int reason);
-  void ClearFocusSoundRequest() { m_bFocusSoundRequested = false; }
+  void ClearFocusSoundRequest() { FocusSoundRequested = false; }
   bool SupressesDefaultClick() const { return (m_eSoundBehaviour & kSupressDefaultClick) != 0; }
   bool m_bPressSoundPlayed = false;
   bool m_bFocusSoundPlayed = false;
@@ -139,16 +139,16 @@ class UIButton : public UIElementStateControl {
 
   int32_t m_UserValue = 0;
   uint32_t m_LastClickTick = 0;
-  bool m_bClickSetsFocus = true;
-  bool m_bPressSelects = false;
-  bool m_bPressSoundAllowed = true;
-  bool m_bFocusSoundRequested = false;
-  bool m_bFocusLostInPress = false;
+  bool ClickSetsFocus = true;
+  bool PressSelects = false;
+  bool PressSoundAllowed = true;
+  bool FocusSoundRequested = false;
+  bool FocusLostInPress = false;
   bool m_bAutoAdjustWidth = false;
   bool m_bAutoAdjustHeight = false;
   bool m_bAdjustToLeft = false;
   bool m_bAdjustToRight = false;
-  bool m_bPressable = true;
+  bool Pressable = true;
   bool m_bAllowAlternateTextDataAssociation = false;
   uint8_t m_WidthAdjust = 10;
   uint8_t m_HeightAdjust = 5;

@@ -37,8 +37,8 @@ bool InSliderRect(float x, float y, float left, float top, float width, float he
 void UIOptionSlider::ResetHeldDirection() { HeldLastFrame() = false; }
 
 float UIOptionSlider::TimeOf(float value) const {
-  if (m_MaxPosition <= 0) return 0.0f;
-  const float time = value / static_cast<float>(m_MaxPosition) * 100.0f;
+  if (MaxPosition <= 0) return 0.0f;
+  const float time = value / static_cast<float>(MaxPosition) * 100.0f;
   return std::isfinite(time) ? time : 0.0f;
 }
 
@@ -50,21 +50,21 @@ void UIOptionSlider::DriveGroup(int id, float value) {
 }
 
 void UIOptionSlider::SetPosition(int position, bool notify) {
-  m_Position = std::clamp(position, 0, std::max(0, m_MaxPosition));
-  m_PositionFraction = m_MaxPosition > 0 ? static_cast<float>(m_Position) / static_cast<float>(m_MaxPosition) : 0.0f;
+  Position = std::clamp(position, 0, std::max(0, MaxPosition));
+  m_PositionFraction = MaxPosition > 0 ? static_cast<float>(Position) / static_cast<float>(MaxPosition) : 0.0f;
   ApplyPosition(notify);
 }
 
 void UIOptionSlider::ApplyPosition(bool notify) {
-  m_Position = std::clamp(m_Position, 0, std::max(0, m_MaxPosition));
-  if (m_Position != m_LastNotifiedPosition) {
-    m_LastNotifiedPosition = m_Position;
+  Position = std::clamp(Position, 0, std::max(0, MaxPosition));
+  if (Position != m_LastNotifiedPosition) {
+    m_LastNotifiedPosition = Position;
     if (notify) SendMessageA(kOptionSliderMoved, GetID(), 0);
   }
   if (!Child(m_GroupId)) return;
-  DriveGroup(m_GroupId, static_cast<float>(m_Position));
-  DriveGroup(m_FocusGroupId, static_cast<float>(m_Position));
-  DriveGroup(m_GroupFId, static_cast<float>(m_Position));
+  DriveGroup(m_GroupId, static_cast<float>(Position));
+  DriveGroup(m_FocusGroupId, static_cast<float>(Position));
+  DriveGroup(m_GroupFId, static_cast<float>(Position));
   ClearArrowPress();
 }
 
@@ -103,11 +103,11 @@ bool UIOptionSlider::ProcessMessage(const EUIMessage::SUIMessage* message) {
   if (!message) return false;
   if ((message->type == 1 || message->type == 2) && IsEnabled()) {
     if (m_SlideRightId && message->senderId == m_SlideRightId) {
-      SetPosition(m_Position + 1, true);
+      SetPosition(Position + 1, true);
       return true;
     }
     if (m_SlideLeftId && message->senderId == m_SlideLeftId) {
-      SetPosition(m_Position - 1, true);
+      SetPosition(Position - 1, true);
       return true;
     }
   }
@@ -116,14 +116,14 @@ bool UIOptionSlider::ProcessMessage(const EUIMessage::SUIMessage* message) {
 
 void UIOptionSlider::OnMouseWheel(float delta) {
   if (!IsFocus() || delta == 0.0f) return;
-  SetPosition(m_Position + (delta > 0.0f ? 1 : -1), true);
+  SetPosition(Position + (delta > 0.0f ? 1 : -1), true);
 }
 
 void UIOptionSlider::OnLBDown(float x, float y) {
   IUIElement* group = Child(m_GroupId);
   if (!group || !IsEnabled() || !group->InExtents(x, y) || group->GetWidth() <= 0.0f) return;
   m_PositionFraction = (x - group->GetScreenX()) / group->GetWidth();
-  m_Position = static_cast<int>(static_cast<float>(m_MaxPosition) * m_PositionFraction + 0.5f);
+  Position = static_cast<int>(static_cast<float>(MaxPosition) * m_PositionFraction + 0.5f);
   ApplyPosition(true);
 }
 
@@ -131,10 +131,10 @@ void UIOptionSlider::MoveHoverMarker(float x, float y) {
   IUIElement* marker = Child(m_FocusGroupId);
   if (!marker || !IsEnabled()) return;
   IUIElement* group = Child(m_GroupId);
-  float value = static_cast<float>(m_Position);
-  if (group && group->InExtents(x, y) && group->GetWidth() > 0.0f && m_MaxPosition > 0) {
-    const float share = (x - group->GetScreenX()) / group->GetWidth() + 1.0f / static_cast<float>(m_MaxPosition);
-    value = std::trunc(static_cast<float>(m_MaxPosition) * share);
+  float value = static_cast<float>(Position);
+  if (group && group->InExtents(x, y) && group->GetWidth() > 0.0f && MaxPosition > 0) {
+    const float share = (x - group->GetScreenX()) / group->GetWidth() + 1.0f / static_cast<float>(MaxPosition);
+    value = std::trunc(static_cast<float>(MaxPosition) * share);
   }
   marker->JumpToTime(TimeOf(value));
   marker->StopAnimationInHierarchy();
@@ -218,7 +218,7 @@ void UIOptionSlider::PerformPress(int kind) {
 }
 
 void UIOptionSlider::PlayPressSound() {
-  if (m_bPlaySoundOnChange) UIButton::PlayPressSound();
+  if (PlaySoundOnChange) UIButton::PlayPressSound();
 }
 
 // The option selectors' focus sound, spaced with theirs.
@@ -312,11 +312,11 @@ void UIOptionSlider::RepeatHeldDirection() {
   if (right) m_RepeatAccumulator = HeldLastFrame() ? m_RepeatAccumulator + step : kFirstRepeat;
   HeldLastFrame() = true;
   if (m_RepeatAccumulator > kRepeatPeriod) {
-    SetPosition(m_Position + 1, true);
+    SetPosition(Position + 1, true);
     PlayPressSound();
     m_RepeatAccumulator -= kRepeatPeriod;
   } else if (m_RepeatAccumulator < -kRepeatPeriod) {
-    SetPosition(m_Position - 1, true);
+    SetPosition(Position - 1, true);
     PlayPressSound();
     m_RepeatAccumulator += kRepeatPeriod;
   }

@@ -29,11 +29,11 @@ class UIOptionSlider : public UIButton {
 
   void SetPosition(int position, bool notify);
   void ApplyPosition(bool notify);
-  void SetMaxPosition(int maximum) { m_MaxPosition = maximum; }
-  int GetPosition() const { return m_Position; }
-  int GetMaxPosition() const { return m_MaxPosition; }
+  void SetMaxPosition(int maximum) { MaxPosition = maximum; }
+  int GetPosition() const { return Position; }
+  int GetMaxPosition() const { return MaxPosition; }
   float GetPositionFraction() const { return m_PositionFraction; }
-  void SetPlaySoundOnChange(bool play) { m_bPlaySoundOnChange = play; }
+  void SetPlaySoundOnChange(bool play) { PlaySoundOnChange = play; }
   uint8_t GetLeftArrowState() const { return m_LeftArrowState; }
   uint8_t GetRightArrowState() const { return m_RightArrowState; }
 
@@ -77,10 +77,10 @@ class UIOptionSlider : public UIButton {
 
   uint8_t m_LeftArrowState = kArrowShown;
   uint8_t m_RightArrowState = kArrowShown;
-  int m_Position = 5;
+  int Position = 5;
   // Starts where the position does, so nobody hears of a change nobody made.
   int m_LastNotifiedPosition = 5;
-  int m_MaxPosition = 20;
+  int MaxPosition = 20;
   float m_PositionFraction = 0.5f;
   int m_GroupId = 0;
   int m_GroupFId = 0;
@@ -92,6 +92,6 @@ class UIOptionSlider : public UIButton {
   bool m_bArrowsMeasured = false;
   SRect m_LeftRect;
   SRect m_RightRect;
-  bool m_bPlaySoundOnChange = true;
+  bool PlaySoundOnChange = true;
   float m_RepeatAccumulator = 0.0f;
 };

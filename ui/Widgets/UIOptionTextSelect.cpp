@@ -140,20 +140,20 @@ void UIOptionTextSelect::SelectOption(int index) {
   OptionSelectOptionInfo* record = m_Options[static_cast<size_t>(index)];
   if (record == m_pSelected) return;
   m_pSelected = record;
-  if (m_bNotifyChange) SendMessageA(4099, GetID(), index);
+  if (NotifyChange) SendMessageA(4099, GetID(), index);
   UpdateButtonsState();
   SetTextSelected();
 }
 
 void UIOptionTextSelect::SelectNextOption() {
   int index = m_SelectedIndex + 1;
-  if (index >= GetOptionCount()) index = m_bWrap ? 0 : GetOptionCount() - 1;
+  if (index >= GetOptionCount()) index = Wrap ? 0 : GetOptionCount() - 1;
   if (index >= 0) SelectOption(index);
 }
 
 void UIOptionTextSelect::SelectPreviousOption() {
   int index = m_SelectedIndex - 1;
-  if (index < 0) index = m_bWrap ? GetOptionCount() - 1 : 0;
+  if (index < 0) index = Wrap ? GetOptionCount() - 1 : 0;
   if (index >= 0) SelectOption(index);
 }
 
@@ -247,7 +247,7 @@ void UIOptionTextSelect::UpdateButtonsState() {
   const uint8_t left = m_LeftArrowState;
   const uint8_t right = m_RightArrowState;
   const int count = GetOptionCount();
-  if (m_bWrap) {
+  if (Wrap) {
     if (count > 0) {
       if (m_LeftArrowState == kArrowHidden) m_LeftArrowState = kArrowShown;
       if (m_RightArrowState == kArrowHidden) m_RightArrowState = kArrowShown;
@@ -270,14 +270,14 @@ void UIOptionTextSelect::ReplayCurrentState() {
 }
 
 void UIOptionTextSelect::SetFrameWidth(float width) {
-  m_FrameWidth = width;
+  FrameWidth = width;
   if (IUIElement* group = FindElement("Grp_", false)) group->SetLogicSizeX(width);
   if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_UIOptionTextSelectSetTextSelectedMethod));
 }
 
 void UIOptionTextSelect::FillElementInstanceParameters(IUIElement* element) {
   if (dynamic_cast<IUIGroup*>(element) && std::strcmp(element->GetName(), "Grp_") == 0) {
-    element->SetLogicSizeX(m_FrameWidth);
+    element->SetLogicSizeX(FrameWidth);
   }
 }
 
@@ -312,7 +312,7 @@ void UIOptionTextSelect::OnInit() {
   m_LeftArrowId = left ? left->GetID() : 0;
   m_RightArrowId = right ? right->GetID() : 0;
   m_DecorationId = decoration ? decoration->GetID() : 0;
-  m_FrameWidth = kFrameWidthShare * GetWidth();
+  FrameWidth = kFrameWidthShare * GetWidth();
   ClearOptions();
 }
 

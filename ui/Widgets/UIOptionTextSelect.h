@@ -88,13 +88,13 @@ class UIOptionTextSelect : public UIButton {
 
   void UpdateButtonsState();
   void SetFrameWidth(float width);
-  float GetFrameWidth() const { return m_FrameWidth; }
+  float GetFrameWidth() const { return FrameWidth; }
   vec3 GetMaxOptionTextExtent();
   bool HasVisualChild();
   void HideVisual();
-  void SetWrap(bool wrap) { m_bWrap = wrap; }
-  bool IsWrap() const { return m_bWrap; }
-  void SetNotifyChange(bool notify) { m_bNotifyChange = notify; }
+  void SetWrap(bool wrap) { Wrap = wrap; }
+  bool IsWrap() const { return Wrap; }
+  void SetNotifyChange(bool notify) { NotifyChange = notify; }
   uint8_t GetLeftArrowState() const { return m_LeftArrowState; }
   uint8_t GetRightArrowState() const { return m_RightArrowState; }
 
@@ -135,7 +135,7 @@ class UIOptionTextSelect : public UIButton {
   int IndexOf(const OptionSelectOptionInfo* record) const;
 
   bool m_bDeselectMark = false;
-  bool m_bNotifyChange = true;
+  bool NotifyChange = true;
   // Kept by id: a child deleted since reads as none.
   IUIElement* Child(int id);
   int m_LeftArrowId = 0;
@@ -145,9 +145,9 @@ class UIOptionTextSelect : public UIButton {
   uint8_t m_RightArrowState = kArrowHidden;
   SRect m_LeftRect;
   SRect m_RightRect;
-  float m_FrameWidth = 100.0f;
+  float FrameWidth = 100.0f;
   bool m_bArrowsMeasured = false;
-  bool m_bWrap = false;
+  bool Wrap = false;
   bool m_bRightPressed = false;
   bool m_bLeftPressed = false;
   bool m_bArrowClick = false;

@@ -49,6 +49,9 @@ class UISlidingButton : public UIButton {
   void LoadObjectFields(IUIBinaryStream& stream) override;
 
  private:
+  // The release of a drag over the thumb, and anywhere else.
+  void OnLBUp(float x, float y);
+  void OnLBUpOut(float x, float y);
   void DragTo(float x, float y);
   void StopDrag();
   void UpdateLogicPos();
