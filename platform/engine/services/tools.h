@@ -137,6 +137,8 @@ class ITools {
   virtual bool IsKeyDown(int scanCode) = 0;
   virtual bool IsMouseButtonDown(int button) = 0;
   virtual bool IsJoyButtonDown(int pad, int code) = 0;
+  // A pad axis's polled value in [-1, 1]; 0 where no pad is known.
+  virtual float GetJoyAxisState(int pad, int axis) { return (void)pad, (void)axis, 0.0f; }
   virtual bool IsAnyJoyButtonDown() = 0;
   virtual bool IsInputBlocked() = 0;
   // The pad assigned to the signed-in player, -1 for none.
@@ -299,6 +301,7 @@ class CTools final : public ITools {
   bool IsKeyDown(int scanCode) override;
   bool IsMouseButtonDown(int button) override;
   bool IsJoyButtonDown(int pad, int code) override;
+  float GetJoyAxisState(int pad, int axis) override;
   bool IsAnyJoyButtonDown() override;
   bool IsInputBlocked() override;
   int GetAssignedPad() override;

@@ -145,6 +145,7 @@ bool CTools::UnprotectData(const char* stored, qrv::string& out) {
 bool CTools::IsKeyDown(int scanCode) { return engine::Devices().IsKeyDown(scanCode); }
 bool CTools::IsMouseButtonDown(int button) { return engine::Devices().IsMouseButtonDown(button); }
 bool CTools::IsJoyButtonDown(int pad, int code) { return engine::Devices().IsJoyButtonDown(pad, code); }
+float CTools::GetJoyAxisState(int pad, int axis) { return engine::Devices().GetJoyAxis(pad, axis); }
 bool CTools::IsAnyJoyButtonDown() { return engine::Devices().IsAnyJoyButtonDown(); }
 bool CTools::IsInputBlocked() { return engine::Devices().IsInputBlocked(); }
 int CTools::GetAssignedPad() { return engine::Devices().GetAssignedPad(); }

@@ -88,6 +88,9 @@ class IUIElement : public IUIElementTimeLine {
   virtual bool SetObjectProperty(const char* name, const char* value) { return (void)name, (void)value, false; }
   // A skin template's properties, in the template's order.
   virtual void SetObjectProperties(const SProperties& properties);
+  // The layout built a child of this element with its keywords, before any
+  // OnInit: an owner sets up the children it sizes itself.
+  virtual void FillElementInstanceParameters(IUIElement* child) { (void)child; }
   // Once the layout built the element and everything below it; children
   // hear it before their parents.
   virtual void OnInit() {}

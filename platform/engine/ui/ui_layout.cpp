@@ -186,6 +186,7 @@ void CLayoutBuilder::BuildElement(IUIElement* parent, const CWVPARSE_KEYWORD& ke
   }
   parent->AttachChild(element);
   for (const CWVPARSE_KEYWORD* inner = keyword.child; inner; inner = inner->next) Apply(element, *inner);
+  parent->FillElementInstanceParameters(element);
 }
 
 void CLayoutBuilder::Apply(IUIElement* element, const CWVPARSE_KEYWORD& keyword) {

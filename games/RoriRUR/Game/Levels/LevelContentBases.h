@@ -6,18 +6,9 @@
 
 #include <cstdint>
 
+#include "ui/Widgets/UIData.h"
+
 class IGSObject;
-
-// Data behind a screen: the screen redraws when the flag is set.
-class IUIData {
- public:
-  virtual ~IUIData() = default;
-  virtual void SetChanged(bool changed) { m_Changed = changed ? 1 : 0; }
-  virtual bool IsChanged() const { return m_Changed != 0; }
-
- protected:
-  int32_t m_Changed = 0;
-};
 
 // A block of data that travels to network peers through an attached data
 // container (an engine object of the session framework, found by class name).
