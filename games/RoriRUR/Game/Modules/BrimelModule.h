@@ -361,6 +361,16 @@ class BrimelModule : public Level,
   // The subtitle lines the movie background shows, by speaker.
   const std::vector<std::pair<std::wstring, int>>& GetSubtitleLines() const { return m_SubtitleLines; }
 
+  // ---- what level scripts ask of the HUD: element switches, their own
+  // subtitle line and the cut-scene belts.
+  virtual void EnableHudElement(int element, bool enable);
+  virtual void ShowSubtitles(const std::string& text, bool background);
+  virtual void HideSubtitles() { m_ScriptSubtitles.clear(); }
+  const std::string& GetScriptSubtitles() const { return m_ScriptSubtitles; }
+  bool HasScriptSubtitlesBackground() const { return m_ScriptSubtitlesBackground; }
+  virtual void ShowMovieBelts(bool show, float time);
+  float GetMovieBeltsTime() const { return m_MovieBeltsTime; }
+
   // ---- save chunk.
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
@@ -641,6 +651,9 @@ class BrimelModule : public Level,
   std::string m_MovieBackgroundText;
   std::vector<std::pair<std::wstring, int>> m_SubtitleLines;
   int m_SubtitleSpeaker = -1;
+  std::string m_ScriptSubtitles;
+  bool m_ScriptSubtitlesBackground = false;
+  float m_MovieBeltsTime = 0.0f;
   bool m_WaterRendering = true;
   float m_WaterLevel = 0.0f;
 

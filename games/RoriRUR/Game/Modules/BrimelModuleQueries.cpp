@@ -16,6 +16,7 @@
 #include "games/RoriRUR/Game/Levels/GameInitInfo.h"
 #include "games/RoriRUR/Game/Levels/LevelContent.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "games/RoriRUR/Game/Modules/ModuleHudElements.h"
 #include "games/RoriRUR/Game/Game/VardexSpy.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/control_object.h"
@@ -122,6 +123,26 @@ void BrimelModule::SetHudSlotByte(int slot, uint8_t value) {
 
 uint8_t BrimelModule::GetHudSlotByte(int slot) const {
   return slot >= 0 && slot < kHudSlotCount ? m_HudSlots[slot] : 0;
+}
+
+void BrimelModule::EnableHudElement(int element, bool enable) {
+  if (element < 0 || element >= kHudSlotCount) return;
+  SetHudSlotByte(element, enable ? 1 : 0);
+  if (auto* hud = dynamic_cast<IModuleHudElements*>(m_HUDManager)) hud->EnableHudElement(element, enable);
+}
+
+void BrimelModule::ShowSubtitles(const std::string& text, bool background) {
+  m_ScriptSubtitles = text;
+  m_ScriptSubtitlesBackground = background;
+}
+
+void BrimelModule::ShowMovieBelts(bool show, float time) {
+  m_MovieBeltsTime = time;
+  if (show) {
+    ShowMovieBackground(time);
+  } else {
+    HideMovieBackground();
+  }
 }
 
 vec3 BrimelModule::GetPlayerPosition() {
