@@ -40,10 +40,7 @@ constexpr RTTIEnumValue kHudElements[] = {
     {InstantEnableHud::kNone, "EHudElements::_NONE", ""},
     {InstantEnableHud::kAll, "EHudElements::_ALL", ""}};
 
-template <typename Owner>
-void Flag(RTTIFields<Owner>& fields, bool Owner::*member, const char* name, const char* descriptor) {
-  fields.template Value<CRTTIFieldBool>(member, name, descriptor).template Compress<bool>(4, false, true, 2, "bool");
-}
+using instant_fields::Flag;
 
 template <typename Module>
 Module* ModuleOf(const GameObject& instant) {
@@ -59,11 +56,8 @@ CRTTIGameScript<InstantEnableHud> InstantEnableHud::s_RTTI("InstantEnableHud", I
 
 void InstantEnableHud::RegisterFields() {
   RTTIFields<InstantEnableHud> fields(s_RTTI);
-  fields.EnumValue<EEnableDisableLeave>(&InstantEnableHud::eEnableDisable, "eEnableDisable",
-                                        "f:EDIT;e:COMBO;d:Enables/disables hud ;",
-                                        {{1, "EEnableDisableLeave::_ENABLE", ""},
-                                         {2, "EEnableDisableLeave::_DISABLE", ""},
-                                         {3, "EEnableDisableLeave::_LEAVE", ""}});
+  instant_fields::EnableDisableLeave(fields, &InstantEnableHud::eEnableDisable, "eEnableDisable",
+                                     "f:EDIT;e:COMBO;d:Enables/disables hud ;", false);
   auto field = fields.EnumValue(&InstantEnableHud::eHudElement, "eHudElement", "f:EDIT;e:COMBO;d:hud to enable/disable;", {});
   auto* values = dynamic_cast<CEnumInfo*>(field.Get());
   if (!values) return;

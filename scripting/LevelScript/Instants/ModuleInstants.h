@@ -12,6 +12,23 @@
 
 enum class EEnableDisableLeave : int { _ENABLE = 1, _DISABLE = 2, _LEAVE = 3 };
 
+namespace instant_fields {
+// A flag field with the replication compression every instant's flags carry.
+template <typename Owner>
+void Flag(RTTIFields<Owner>& fields, bool Owner::*member, const char* name, const char* descriptor) {
+  fields.template Value<CRTTIFieldBool>(member, name, descriptor).template Compress<bool>(4, false, true, 2, "bool");
+}
+// The values of an EEnableDisableLeave field, with their descriptions.
+template <typename Owner>
+void EnableDisableLeave(RTTIFields<Owner>& fields, EEnableDisableLeave Owner::*member, const char* name,
+                        const char* descriptor, bool described) {
+  fields.template EnumValue<EEnableDisableLeave>(member, name, descriptor,
+                                                 {{1, "EEnableDisableLeave::_ENABLE", described ? "enable" : ""},
+                                                  {2, "EEnableDisableLeave::_DISABLE", described ? "disable" : ""},
+                                                  {3, "EEnableDisableLeave::_LEAVE", described ? "leave" : ""}});
+}
+}  // namespace instant_fields
+
 // The game mode's hint manager as the hint-control instant drives it.
 class IHintManagerControl {
  public:

@@ -70,7 +70,7 @@ HintManagerDouble HintedRace::manager;
 CRTTIGameScript<HintedRace> HintedRace::s_RTTI("ModuleInstantsHintedRace", 0x7E6303, &NoRTTIFields,
                                                &TestRecordingRace::s_RTTI);
 
-constexpr const char* kScript = R"(
+constexpr const char* kModuleScript = R"(
 object("ModelObject", "Boss") {
   position([1000, 0, 1000])
 }
@@ -200,7 +200,7 @@ class ModuleInstantsGameTest : public OvalRaceFixture {
  protected:
   void SetUp() override {
     OvalRaceFixture::SetUp();
-    ownDataFiles.push_back({"Data/Maps/Oval/Oval.exp", BundledDataText("Data/Maps/Oval/Oval.exp") + kScript});
+    ownDataFiles.push_back({"Data/Maps/Oval/Oval.exp", BundledDataText("Data/Maps/Oval/Oval.exp") + kModuleScript});
     names.names["HUDManagerKelvo"] = &HudDouble::s_RTTI;
     names.names["CountdownTimer"] = &CountdownDouble::s_RTTI;
     names.names["GameModeKelvoSimpleRace"] = &HintedRace::s_RTTI;

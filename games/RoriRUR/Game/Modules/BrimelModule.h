@@ -408,6 +408,9 @@ class BrimelModule : public Level,
   virtual void DumpCollision();
   virtual void DeleteObject(IGSObject* object);
   virtual void SetWaterRendering(bool on);
+  // The far clip distance of the module's main view.
+  virtual void SetClipFar(float distance);
+  float GetClipFar() const { return m_ClipFar; }
   virtual void SetWaterLevel(float level);
   virtual vec3 GetViewForward() const { return vec3(0.0f, 0.0f, 1.0f); }
   virtual vec3 GetViewUp() const { return vec3(0.0f, 1.0f, 0.0f); }
@@ -655,6 +658,7 @@ class BrimelModule : public Level,
   bool m_ScriptSubtitlesBackground = false;
   float m_MovieBeltsTime = 0.0f;
   bool m_WaterRendering = true;
+  float m_ClipFar = 0.0f;
   float m_WaterLevel = 0.0f;
 
   // Registries.

@@ -19,6 +19,7 @@
 #include "games/RoriRUR/Game/Modules/ModuleHudElements.h"
 #include "games/RoriRUR/Game/Game/VardexSpy.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/level/base_camera.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/level/level_module_services.h"
 #include "platform/engine/services/tools.h"
@@ -168,6 +169,11 @@ void BrimelModule::DeleteObject(IGSObject* object) {
 void BrimelModule::SetWaterRendering(bool on) {
   m_WaterRendering = on;
   ViewRenderWater(on);
+}
+
+void BrimelModule::SetClipFar(float distance) {
+  m_ClipFar = distance;
+  if (IBaseCamera* camera = GetViewCamera(m_MainView)) camera->SetClipFar(distance);
 }
 
 void BrimelModule::SetWaterLevel(float level) {
