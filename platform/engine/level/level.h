@@ -84,6 +84,9 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   // The placed objects of the class whose world position lies within the
   // radius of the centre (inclusive), in level order.
   std::vector<IGSObject*> FindObjectsInRadius(const CRTTI* record, const vec3& center, float radius) const;
+  // Objects of the class (or interface) whose world position lies in the
+  // axis-aligned box, borders included, in id order.
+  std::vector<IGSObject*> FindObjectsInExtents(const CRTTI* record, const vec3& minimum, const vec3& maximum) const;
   IGSObject* GetObjectByID(int id) const;
   IGSObject* GetObjectByName(const char* name) const;
   // The live objects the level file says the movie animates, in file order.
