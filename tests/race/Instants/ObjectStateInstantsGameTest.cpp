@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Actors/BrimelASP.h"
+#include "games/RoriRUR/Game/Inventory/InvObject.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/physics/ode_physics_bind.h"
@@ -16,6 +17,34 @@
 
 namespace ai_test {
 namespace {
+
+// No moving platform or door class stands in this game yet.
+class PlatformDouble : public ModelObject, public iact_Platform {
+ public:
+  static CRTTIGameScript<PlatformDouble> s_RTTI;
+  static void RegisterFields() { RTTIFields<PlatformDouble>(s_RTTI).Interface(iact_Platform::s_RTTI); }
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void AttachMounted(iact_PlatformMountedObject* mounted, bool attach, bool update) override {
+    riders.push_back(attach ? mounted : nullptr);
+    (void)update;
+  }
+  ModelObject* GetModel() override { return this; }
+  std::vector<iact_PlatformMountedObject*> riders;
+};
+CRTTIGameScript<PlatformDouble> PlatformDouble::s_RTTI("ObjectStatePlatformDouble", 0x7E6321,
+                                                       &PlatformDouble::RegisterFields, &ModelObject::s_RTTI);
+
+class DoorDouble : public ModelObject, public IKickableDoor {
+ public:
+  static CRTTIGameScript<DoorDouble> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void KickOpen(int direction, bool first, bool second) override {
+    kicks.push_back(direction);
+    EXPECT_FALSE(first || second);
+  }
+  std::vector<int> kicks;
+};
+CRTTIGameScript<DoorDouble> DoorDouble::s_RTTI("ObjectStateDoorDouble", 0x7E6322, &NoRTTIFields, &ModelObject::s_RTTI);
 
 constexpr const char* kObjectStateScript = R"(
 object("BrimelASP", "Sleeper") {
@@ -104,6 +133,31 @@ object("act_InstantActions", "Undo") {
   ref("aInstantActions", "PutOut")
   ref("aInstantActions", "NoneGrabbable")
 }
+object("ObjectStatePlatformDouble", "Raft") {
+  position([3000, 0, 3000])
+}
+object("InvObjectInst", "Bag") {
+  text("m_sMeshName", "box40.msh")
+  position([3000, 50, 3000])
+}
+object("InstantPlatformMount", "Board") {
+  ref("cPlatform", "Raft")
+  ref("aMounted", "Bag")
+}
+object("ObjectStateDoorDouble", "Gate")
+object("InstantKickDoorOut", "Kick") {
+  ref("m_cDoorToKick", "Gate")
+  enum("eOpenDirection", "EOpenDirection::LEFT")
+}
+object("act_InstantActions", "Ride") {
+  ref("aInstantActions", "Board")
+  ref("aInstantActions", "Kick")
+}
+object("Trigger", "RideScript") {
+  ref("aActions", "Ride")
+  int("nTimes", 1)
+  bool("bEnabled", 0)
+}
 object("Trigger", "UndoScript") {
   ref("aActions", "Undo")
   int("nTimes", 1)
@@ -181,6 +235,17 @@ TEST_F(ObjectStateInstantsGameTest, AttachingFireAndClutchablesAreUndoneByTheSec
   EXPECT_TRUE(torch->IsFireOut());
   EXPECT_EQ(torch->m_fFlammability, 0.0f) << "it cannot catch fire again";
   EXPECT_TRUE(module->aClutchableObjects.empty());
+}
+
+TEST_F(ObjectStateInstantsGameTest, AnItemBoardsThePlatformAndADoorIsKickedTheWayAsked) {
+  auto* raft = Find<PlatformDouble>("Raft");
+  auto* bag = Find<InvObject>("Bag");
+  auto* gate = Find<DoorDouble>("Gate");
+  ASSERT_TRUE(raft && bag && gate);
+  RunScript("RideScript");
+  EXPECT_EQ(bag->GetPlatform(), static_cast<iact_Platform*>(raft));
+  EXPECT_EQ(raft->riders, (std::vector<iact_PlatformMountedObject*>{bag}));
+  EXPECT_EQ(gate->kicks, (std::vector<int>{2})) << "LEFT is the counter-clockwise value";
 }
 
 }  // namespace
