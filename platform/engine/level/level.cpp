@@ -379,6 +379,21 @@ std::vector<IGSObject*> ILevel::GetObjectsOfClass(const CRTTI* record) const {
   return objects;
 }
 
+std::vector<IGSObject*> ILevel::FindObjectsInExtents(const CRTTI* record, const vec3& minimum,
+                                                     const vec3& maximum) const {
+  std::vector<IGSObject*> found;
+  for (IGSObject* object : GetObjectsOfClass(record)) {
+    const auto* placed = dynamic_cast<const IControlObject*>(object);
+    if (!placed) continue;
+    const vec3 at = placed->GetWorldPosition();
+    if (at.x >= minimum.x && at.x <= maximum.x && at.y >= minimum.y && at.y <= maximum.y && at.z >= minimum.z &&
+        at.z <= maximum.z) {
+      found.push_back(object);
+    }
+  }
+  return found;
+}
+
 std::vector<IGSObject*> ILevel::FindObjectsInRadius(const CRTTI* record, const vec3& center, float radius) const {
   std::vector<IGSObject*> found;
   for (IGSObject* object : GetObjectsOfClass(record)) {

@@ -84,6 +84,9 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   // The placed objects of the class whose world position lies within the
   // radius of the centre (inclusive), in level order.
   std::vector<IGSObject*> FindObjectsInRadius(const CRTTI* record, const vec3& center, float radius) const;
+  // Objects of the class (or interface) whose world position lies in the
+  // axis-aligned box, borders included, in id order.
+  std::vector<IGSObject*> FindObjectsInExtents(const CRTTI* record, const vec3& minimum, const vec3& maximum) const;
   IGSObject* GetObjectByID(int id) const;
   IGSObject* GetObjectByName(const char* name) const;
   // The live objects the level file says the movie animates, in file order.
@@ -178,6 +181,18 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   float FogGetNear() const { return fogNear_; }
   float FogGetFar() const { return fogFar_; }
   void SetFogRange(float nearDistance, float farDistance) { fogNear_ = nearDistance, fogFar_ = farDistance; }
+  void FogSetNear(float distance) { fogNear_ = distance; }
+  void FogSetFar(float distance) { fogFar_ = distance; }
+  void FogSetDensity(float density) { fogDensity_ = density; }
+  float FogGetDensity() const { return fogDensity_; }
+  // Draw ranges and the water switch a level script sets; headless they are
+  // only kept (0 until set).
+  void SetObjectsVisibilityRange(float range) { objectsVisibilityRange_ = range; }
+  float GetObjectsVisibilityRange() const { return objectsVisibilityRange_; }
+  void SetDynamicLightsRange(float range) { dynamicLightsRange_ = range; }
+  float GetDynamicLightsRange() const { return dynamicLightsRange_; }
+  void EnableWater(bool enable) { waterEnabled_ = enable; }
+  bool IsWaterEnabled() const { return waterEnabled_; }
   // The counts of faces inside the box, one per face kind: terrain, static
   // objects, simple objects, control objects. Headless there are no meshes,
   // so each placed object of the kind inside the box counts one face.
@@ -244,6 +259,10 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   } interpolationHook_;
   float fogNear_ = 0.0f;
   float fogFar_ = 0.0f;
+  float fogDensity_ = 0.0f;
+  float objectsVisibilityRange_ = 0.0f;
+  float dynamicLightsRange_ = 0.0f;
+  bool waterEnabled_ = true;
 };
 
 namespace engine {

@@ -239,6 +239,12 @@ bool CLevelWorld::ReadSurfaceKeyword(const CWVPARSE_KEYWORD& keyword, const std:
 bool CLevelWorld::ReadWorldKeyword(const CWVPARSE_KEYWORD& keyword, const std::string& source) {
   if (std::strcmp(keyword.name, "terrain") == 0) return ReadTerrainKeyword(keyword, source);
   if (std::strcmp(keyword.name, "surface") == 0) return ReadSurfaceKeyword(keyword, source);
+  if (std::strcmp(keyword.name, "road") == 0) {
+    const auto* name = dynamic_cast<const CWVPARSE_STRING*>(keyword.Param(0));
+    if (!name || name->ansi.empty() || GetRoadByName(name->ansi.c_str())) return WorldKeywordFail(source, "bad road");
+    roads_.push_back(SRoad{name->ansi});
+    return true;
+  }
   if (std::strcmp(keyword.name, "gravity") == 0) {
     float gravity = 0.0f;
     // A hundred times the earth's pull is beyond any track and still steps.
@@ -264,4 +270,12 @@ bool CLevelWorld::ReadWorldKeyword(const CWVPARSE_KEYWORD& keyword, const std::s
     return true;
   }
   return WorldKeywordFail(source, std::string("unknown keyword ") + keyword.name);
+}
+
+CLevelWorld::SRoad* CLevelWorld::GetRoadByName(const char* name) {
+  if (!name) return nullptr;
+  for (SRoad& road : roads_) {
+    if (road.name == name) return &road;
+  }
+  return nullptr;
 }

@@ -75,6 +75,17 @@ class CLevelWorld {
   // Strictly below the water level of a level that has water.
   bool IsUnderWater(const vec3& point) const { return HasWater() && point.y < waterLevel_; }
   // Rain over the level, 0 (none) to 1; the weather sets it.
+  // Roads the level file names (`road("name")`): drawn, colliding and hit
+  // by traces until switched off. Headless the switches are only kept.
+  struct SRoad {
+    std::string name;
+    bool visible = true;
+    bool collisions = true;
+    bool traceCollisions = true;
+  };
+  // Null for a name the level does not know.
+  SRoad* GetRoadByName(const char* name);
+  const std::vector<SRoad>& GetRoads() const { return roads_; }
   float GetRainStrength() const { return rainStrength_; }
   void SetRainStrength(float strength) { rainStrength_ = strength; }
 
@@ -148,6 +159,7 @@ class CLevelWorld {
   float waterLevel_ = -1.0f;
   std::set<int> highlightedSimple_;
   float rainStrength_ = 0.0f;
+  std::vector<SRoad> roads_;
   float gravity_ = 2280.0f;
   vec3 simulationExtents_{40000.0f, 100000.0f, 40000.0f};
   std::vector<SView> views_;

@@ -36,6 +36,8 @@ class IOdePhysicsBind {
   // The detail-switch distances (cm) the engine uses when a placed object
   // gives none of its own.
   static constexpr float kDefaultDetailFar = 3000.0f;
+  // The engine's fixed physics step, over which an impulse is delivered.
+  static constexpr float kImpulseStepSeconds = 0.02f;
   static constexpr float kDefaultDetailOutside = 8000.0f;
   static constexpr float kDefaultDetailThird = 20000.0f;
   static constexpr float kDefaultMass = 1.0f;
@@ -79,6 +81,11 @@ class IOdePhysicsBind {
   // Forces act during the coming physics step only.
   virtual bool AddBodyForce(int body, const vec3& force) = 0;
   virtual bool AddBodyForceAtPoint(int body, const vec3& force, const vec3& point) = 0;
+  // A blow at a world point: the force that gives the impulse over one fixed
+  // physics step, so the body's momentum changes by it at the next step.
+  virtual bool AddBodyImpulseAtPoint(int body, const vec3& impulse, const vec3& point) {
+    return AddBodyForceAtPoint(body, impulse * (1.0f / kImpulseStepSeconds), point);
+  }
   virtual bool AddBodyTorque(int body, const vec3& torque) = 0;
 
   // The binding's mass value (spread over the bodies); non-positive values

@@ -12,6 +12,8 @@
 #include "platform/engine/physics/physics_vehicle_rig.h"
 #include "platform/engine/physics/physics_world.h"
 
+static_assert(IOdePhysicsBind::kImpulseStepSeconds == CPhysicsWorld::kStepSeconds);
+
 namespace physics = engine::physics;
 
 namespace {

@@ -59,6 +59,12 @@ void CTools::ShowDeveloperMessage(const char* text, float red, float green, floa
   engine::HostCallLog().Add(std::string("DeveloperMessage ") + (text ? text : "") + colour);
 }
 
+void CTools::EditorMessage(const char* text) { engine::HostCallLog().Add(std::string("EditorMessage ") + (text ? text : "")); }
+
+void CTools::EditorWarning(const char* text, int level) {
+  engine::HostCallLog().Add("EditorWarning " + std::to_string(level) + " " + (text ? text : ""));
+}
+
 int CTools::LoadEffectFile(const char* path) {
   if (!path || !*path) return 0;
   engine::HostCallLog().Add(std::string("LoadEffectFile ") + path);

@@ -38,6 +38,9 @@ class ITools {
   virtual void ShowDeveloperMessage(const char* text, float red, float green, float blue) {
     (void)text, (void)red, (void)green, (void)blue;
   }
+  // The level editor's message and warning outputs; the game never shows them.
+  virtual void EditorMessage(const char* text) { (void)text; }
+  virtual void EditorWarning(const char* text, int level) { (void)text, (void)level; }
 
   // The engine clock in seconds; it moves only when the engine steps it.
   virtual double GetTime() = 0;
@@ -251,6 +254,8 @@ class CTools final : public ITools {
   qrv::wstring TranslateText(const char* text) override;
   // The stand-in shows nothing: the host call log keeps each message.
   void ShowDeveloperMessage(const char* text, float red, float green, float blue) override;
+  void EditorMessage(const char* text) override;
+  void EditorWarning(const char* text, int level) override;
   double GetTime() override { return time_; }
   float GetTimeDelta() override { return delta_; }
   int LoadEffectFile(const char* path) override;

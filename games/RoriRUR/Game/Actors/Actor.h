@@ -159,6 +159,10 @@ class Actor : public TriggerObject,
   virtual void StartBurningFrom(int value) { StartBurning(value, 1, -1); }
   virtual void Extinguish(bool withEffect);
   virtual void StopBurning() { Extinguish(true); }
+  // Sets the actor burning as fire reaching it at a world point does.
+  void IgniteAt(const vec3& point);
+  // Heat from nearby fire can no longer set the actor burning.
+  void ClearFireHeat() { m_fFlammability = 0.0f, ignition = 0.0f; }
   virtual bool IsFireOut() const { return !burning; }
   virtual void StopFireUpdates();
   virtual void AddFireEmitter(int emitterValue, int element);

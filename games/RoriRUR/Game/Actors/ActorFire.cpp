@@ -104,6 +104,12 @@ void Actor::StartBurning(int value, int emitterValue, int element) {
   UpdateFire();
 }
 
+void Actor::IgniteAt(const vec3& point) {
+  // The fire's emitters follow the mesh, not the point where it caught.
+  (void)point;
+  StartBurning(0, 1, -1);
+}
+
 void Actor::UpdateFire() {
   if (!burning) {
     StopFireUpdates();

@@ -80,6 +80,11 @@ class ActorSinglePhysics : public Actor {
   void Load(ISaveFile* file) override;
   void PostLoad() override {}
 
+  // The wake-up switch, on the object and on its binding at once.
+  void SetWakeUpEnabled(bool on) {
+    m_bWakeUpEnabled = on;
+    ApplyWakeUpEnabled();
+  }
   bool IsCarried() const { return carrier != nullptr; }
   IGSObject* GetCarrier() const { return carrier; }
   // Collision category and mask handed to the body at creation.

@@ -373,6 +373,16 @@ class BrimelModule : public Level,
   // The subtitle lines the movie background shows, by speaker.
   const std::vector<std::pair<std::wstring, int>>& GetSubtitleLines() const { return m_SubtitleLines; }
 
+  // ---- what level scripts ask of the HUD: element switches, their own
+  // subtitle line and the cut-scene belts.
+  virtual void EnableHudElement(int element, bool enable);
+  virtual void ShowSubtitles(const std::string& text, bool background);
+  virtual void HideSubtitles() { m_ScriptSubtitles.clear(); }
+  const std::string& GetScriptSubtitles() const { return m_ScriptSubtitles; }
+  bool HasScriptSubtitlesBackground() const { return m_ScriptSubtitlesBackground; }
+  virtual void ShowMovieBelts(bool show, float time);
+  float GetMovieBeltsTime() const { return m_MovieBeltsTime; }
+
   // ---- save chunk.
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
@@ -410,6 +420,9 @@ class BrimelModule : public Level,
   virtual void DumpCollision();
   virtual void DeleteObject(IGSObject* object);
   virtual void SetWaterRendering(bool on);
+  // The far clip distance of the module's main view.
+  virtual void SetClipFar(float distance);
+  float GetClipFar() const { return m_ClipFar; }
   virtual void SetWaterLevel(float level);
   virtual vec3 GetViewForward() const { return vec3(0.0f, 0.0f, 1.0f); }
   virtual vec3 GetViewUp() const { return vec3(0.0f, 1.0f, 0.0f); }
@@ -655,7 +668,11 @@ class BrimelModule : public Level,
   std::string m_MovieBackgroundText;
   std::vector<std::pair<std::wstring, int>> m_SubtitleLines;
   int m_SubtitleSpeaker = -1;
+  std::string m_ScriptSubtitles;
+  bool m_ScriptSubtitlesBackground = false;
+  float m_MovieBeltsTime = 0.0f;
   bool m_WaterRendering = true;
+  float m_ClipFar = 0.0f;
   float m_WaterLevel = 0.0f;
 
   // Registries.

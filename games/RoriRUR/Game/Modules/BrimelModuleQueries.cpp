@@ -16,8 +16,10 @@
 #include "games/RoriRUR/Game/Levels/GameInitInfo.h"
 #include "games/RoriRUR/Game/Levels/LevelContent.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "games/RoriRUR/Game/Modules/ModuleHudElements.h"
 #include "games/RoriRUR/Game/Game/VardexSpy.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/level/base_camera.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/level/level_module_services.h"
 #include "platform/engine/services/tools.h"
@@ -124,6 +126,26 @@ uint8_t BrimelModule::GetHudSlotByte(int slot) const {
   return slot >= 0 && slot < kHudSlotCount ? m_HudSlots[slot] : 0;
 }
 
+void BrimelModule::EnableHudElement(int element, bool enable) {
+  if (element < 0 || element >= kHudSlotCount) return;
+  SetHudSlotByte(element, enable ? 1 : 0);
+  if (auto* hud = dynamic_cast<IModuleHudElements*>(m_HUDManager)) hud->EnableHudElement(element, enable);
+}
+
+void BrimelModule::ShowSubtitles(const std::string& text, bool background) {
+  m_ScriptSubtitles = text;
+  m_ScriptSubtitlesBackground = background;
+}
+
+void BrimelModule::ShowMovieBelts(bool show, float time) {
+  m_MovieBeltsTime = time;
+  if (show) {
+    ShowMovieBackground(time);
+  } else {
+    HideMovieBackground();
+  }
+}
+
 vec3 BrimelModule::GetPlayerPosition() {
   const auto* pawn = dynamic_cast<const IControlObject*>(GetPlayer());
   return pawn ? pawn->GetWorldPosition() : vec3();
@@ -147,6 +169,11 @@ void BrimelModule::DeleteObject(IGSObject* object) {
 void BrimelModule::SetWaterRendering(bool on) {
   m_WaterRendering = on;
   ViewRenderWater(on);
+}
+
+void BrimelModule::SetClipFar(float distance) {
+  m_ClipFar = distance;
+  if (IBaseCamera* camera = GetViewCamera(m_MainView)) camera->SetClipFar(distance);
 }
 
 void BrimelModule::SetWaterLevel(float level) {

@@ -289,6 +289,13 @@ class BrimelModuleSingle : public BrimelModule,
   virtual void SetQuestText(const std::string& text) { m_QuestText = text; }
   const std::string& GetQuestText() const { return m_QuestText; }
   virtual void RunCountdownFinishedActions() { RunActionChain(cOnFinishCountdownTimer); }
+  IGSObject* GetCountdownTimer() const { return m_CountdownTimer; }
+  // Bosses the HUD follows; each listed once. Kept by id: a boss may be
+  // deleted while listed, and the list then skips it.
+  virtual void AddBoss(IGSObject* boss);
+  virtual void RemoveBoss(IGSObject* boss);
+  virtual void ClearBosses() { m_BossIds.clear(); }
+  std::vector<IGSObject*> GetBosses() const;
   virtual bool WasRecentlyLoaded() const;
   virtual IGSObject* GetDialogCharacter(IGSObject* character);
   virtual std::string SpawnObjectByClassName(const char* className, const char* mesh);
@@ -427,6 +434,7 @@ class BrimelModuleSingle : public BrimelModule,
   IGSObject* m_AuxActor = nullptr;
   IGSObject* m_BulletTime = nullptr;
   IGSObject* m_CountdownTimer = nullptr;
+  std::vector<int> m_BossIds;
   IGSObject* m_TransportSystem = nullptr;
   IGSObject* m_TeamScreamManager = nullptr;
   IGSObject* m_GamePlayAnalyzer = nullptr;

@@ -387,3 +387,23 @@ void BrimelModuleSingle::DeleteAutoAimingBinders() {
   m_AutoAimingBinders.clear();
   for (AutoAimingBinder* binder : binders) delete binder;
 }
+
+// ---- bosses ------------------------------------------------------------------------------
+
+void BrimelModuleSingle::AddBoss(IGSObject* boss) {
+  if (!boss) return;
+  const int id = boss->GetID();
+  if (std::find(m_BossIds.begin(), m_BossIds.end(), id) == m_BossIds.end()) m_BossIds.push_back(id);
+}
+
+void BrimelModuleSingle::RemoveBoss(IGSObject* boss) {
+  if (boss) std::erase(m_BossIds, boss->GetID());
+}
+
+std::vector<IGSObject*> BrimelModuleSingle::GetBosses() const {
+  std::vector<IGSObject*> bosses;
+  for (int id : m_BossIds) {
+    if (IGSObject* boss = g_pObjectManager ? g_pObjectManager->FindObjectByID(id) : nullptr) bosses.push_back(boss);
+  }
+  return bosses;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// Level scripts throwing loose physics objects about: a series of blows
+// from a source object (radial or all one way), and pushes on a list of
+// objects for a while.
+
+#include "foundation/qrv_vector.h"
+#include "games/RoriRUR/Game/Actors/Actor.h"
+#include "games/RoriRUR/Game/Actors/ActorSinglePhysics.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "scripting/LevelScript/InstantAction.h"
+
+class InstantPhysicsImpulse : public InstantAction {
+ public:
+  static constexpr int kClassId = 0x224D2;
+  enum Type { RADIAL = 1, PARALLEL = 2 };
+  static CRTTIGameScript<InstantPhysicsImpulse> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  void Execute() override;
+  // Script method "ApplyOneImpulse": one blow of the series; schedules the next.
+  virtual void ApplyOneImpulse();
+
+  float fExtractionHalfBoxSide = 500.0f;
+  int eType = RADIAL;
+  ControlObject* cSourceObject = nullptr;
+  qrv::vector<ActorSinglePhysics*> m_aExcludedObjects;
+  float fDirX = 0.0f;
+  float fDirY = 0.0f;
+  float fDirZ = 1.0f;
+  float fForce = 300000.0f;
+  float fForceRandomValueDev = 0.0f;
+  bool bForceIsMassDependent = false;
+  float fDamage = 50.0f;
+  float fImpulsesInterval = 0.1f;
+  int iImpulses = 1;
+
+ private:
+  // Whether the object takes this blow at all.
+  bool IsHit(const ActorSinglePhysics& object) const;
+  void Blow(ActorSinglePhysics& object, const vec3& source, const vec3& parallel);
+  int m_Given = 0;
+};
+
+class InstantPush : public InstantAction {
+ public:
+  static constexpr int kClassId = 0x223D2;
+  enum Mode { WORLD_DIR = 1, LOCAL_DIR = 2, OBJECT_IS_TARGET = 3 };
+  static CRTTIGameScript<InstantPush> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void Execute() override;
+
+  qrv::vector<Actor*> m_acObjectsToPush;
+  int m_eMode = LOCAL_DIR;
+  float fDuration = 0.0001f;
+  float m_fDirX = 0.0f;
+  float m_fDirY = 0.0f;
+  float m_fDirZ = 1.0f;
+  ControlObject* m_cTargetObject = nullptr;
+  float m_fForce = 300000.0f;
+
+ private:
+  vec3 ForceOn(const Actor& object) const;
+};

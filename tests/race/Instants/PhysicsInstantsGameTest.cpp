@@ -1,0 +1,172 @@
+// The physics impulse on the bundled Oval, from its level file: a series of
+// blows from a source object throws the loose crates around it, in the air
+// above the terrain, on the game's own rigid-body world.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "games/RoriRUR/Game/Actors/BrimelASP.h"
+#include "games/RoriRUR/Game/Actors/Pawn.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/model/mesh_description.h"
+#include "platform/engine/physics/ode_physics_bind.h"
+#include "scripting/LevelScript/Instants/PhysicsInstants.h"
+#include "tests/race/AI/OvalRaceFixture.h"
+
+namespace ai_test {
+namespace {
+
+// Crates in the air around the blast, 3 m off it, blown gently enough to
+// stay inside the blast's box for the whole series; the far one is outside
+// it, the last one is excluded.
+constexpr const char* kPhysicsScript = R"(
+object("ModelObject", "Blast") {
+  position([-10000, 3000, -10000])
+}
+object("BrimelASP", "AtBlast") {
+  text("m_sMeshName", "box40.msh")
+  float("m_fMass", 10)
+  position([-10000, 3000, -10000])
+}
+object("BrimelASP", "East") {
+  text("m_sMeshName", "box40.msh")
+  float("m_fMass", 10)
+  position([-9700, 3000, -10000])
+}
+object("BrimelASP", "West") {
+  text("m_sMeshName", "box40.msh")
+  float("m_fMass", 10)
+  position([-10300, 3000, -10000])
+}
+object("BrimelASP", "North") {
+  text("m_sMeshName", "box40.msh")
+  float("m_fMass", 20)
+  position([-10000, 3000, -9700])
+}
+object("BrimelASP", "Far") {
+  text("m_sMeshName", "box40.msh")
+  float("m_fMass", 10)
+  position([-8000, 3000, -10000])
+}
+object("BrimelASP", "Spared") {
+  text("m_sMeshName", "box40.msh")
+  float("m_fMass", 10)
+  position([-10000, 3000, -10300])
+}
+object("InstantPhysicsImpulse", "Blow") {
+  ref("cSourceObject", "Blast")
+  ref("m_aExcludedObjects", "Spared")
+  float("fForce", 3000)
+  float("fForceRandomValueDev", 0.5)
+  float("fDamage", 10)
+  int("iImpulses", 3)
+}
+object("act_InstantActions", "Explode") {
+  ref("aInstantActions", "Blow")
+}
+object("Pawn", "Guard") {
+  text("m_sMeshName", "pawnbody.msh")
+  position([-12000, 0, -12000])
+}
+object("ModelObject", "Post") {
+  position([-12000, 0, -11000])
+}
+object("InstantPush", "PushToPost") {
+  ref("m_acObjectsToPush", "Guard")
+  enum("m_eMode", "EPushMode::OBJECT_IS_TARGET")
+  ref("m_cTargetObject", "Post")
+  float("m_fForce", 500)
+  float("fDuration", 0.5)
+}
+object("InstantPush", "PushNowhere") {
+  ref("m_acObjectsToPush", "Guard")
+  enum("m_eMode", "EPushMode::OBJECT_IS_TARGET")
+  float("fDuration", 0.25)
+}
+)";
+
+class PhysicsInstantsGameTest : public OvalRaceFixture {
+ protected:
+  void SetUp() override {
+    OvalRaceFixture::SetUp();
+    engine::MeshLibrary().SetMeshFolder(ZX_TEST_DATA_DIR "/meshes");
+    ownDataFiles.push_back({"Data/Maps/Oval/Oval.exp", BundledDataText("Data/Maps/Oval/Oval.exp") + kPhysicsScript});
+    ASSERT_NE(BootOval(1, 1), nullptr);
+    // One physics step per frame.
+    engine::FrameLoop().SetStep(0.02);
+  }
+  static BrimelASP* Crate(const char* name) { return dynamic_cast<BrimelASP*>(Module()->GetObjectByName(name)); }
+  static vec3 Velocity(const char* name) {
+    BrimelASP* crate = Crate(name);
+    return crate && crate->HasPhysicsBind() && crate->OdePhysicsBind()->HasBody(0)
+               ? crate->OdePhysicsBind()->GetBodyVelocity(0)
+               : vec3();
+  }
+  static void Explode() {
+    ActionList list;
+    list.push_back(dynamic_cast<Action*>(Module()->GetObjectByName("Explode")));
+    ASSERT_TRUE(RunActionChain(list));
+  }
+};
+
+TEST_F(PhysicsInstantsGameTest, ThreeBlowsComeAtATenthOfASecondApartAndSpareTheExcludedAndTheFar) {
+  ASSERT_TRUE(Crate("East") && Crate("Far") && Crate("Spared"));
+  Explode();
+  EXPECT_EQ(Crate("East")->fHealth, 90.0f) << "the first blow lands inside the run";
+  const struct {
+    double after;
+    float health;
+  } steps[] = {{0.05, 90.0f}, {0.1, 80.0f}, {0.1, 70.0f}, {0.3, 70.0f}};
+  for (const auto& step : steps) {
+    Seconds(step.after);
+    EXPECT_EQ(Crate("East")->fHealth, step.health);
+  }
+  for (const char* untouched : {"Far", "Spared"}) {
+    EXPECT_EQ(Crate(untouched)->fHealth, 100.0f) << untouched;
+    EXPECT_NE(Crate(untouched)->GetPhysicsType(), ActorSinglePhysics::kPhysicsTypeSingle) << untouched;
+  }
+}
+
+TEST_F(PhysicsInstantsGameTest, EachCrateFliesAwayFromTheBlastWithItsOwnForceWithinTheDeviation) {
+  Explode();
+  Frames(1);
+  const vec3 atBlast = Velocity("AtBlast");
+  EXPECT_GT(atBlast.y, 100.0f) << "a crate at the blast goes up";
+  EXPECT_LT(std::fabs(atBlast.x) + std::fabs(atBlast.z), 1.0f);
+  EXPECT_GT(Velocity("East").x, 0.0f);
+  EXPECT_LT(Velocity("West").x, 0.0f);
+  EXPECT_GT(Velocity("North").z, 0.0f);
+  const struct {
+    const char* name;
+    float mass;
+    float horizontal;
+  } crates[] = {{"East", 10.0f, Velocity("East").x},
+                {"West", 10.0f, -Velocity("West").x},
+                {"North", 20.0f, Velocity("North").z}};
+  for (const auto& crate : crates) {
+    const float share = crate.mass * crate.horizontal / 3000.0f;
+    EXPECT_GE(share, 0.5f * 0.99f) << crate.name;
+    EXPECT_LT(share, 1.5f) << crate.name;
+  }
+}
+
+TEST_F(PhysicsInstantsGameTest, APushHeadsForItsTargetAndWithoutOneIsAZeroForceForItsTime) {
+  auto* guard = dynamic_cast<Pawn*>(Module()->GetObjectByName("Guard"));
+  ASSERT_NE(guard, nullptr);
+  const struct {
+    const char* push;
+    vec3 force;
+    float seconds;
+  } cases[] = {{"PushToPost", vec3(0, 0, 500), 0.5f}, {"PushNowhere", vec3(), 0.25f}};
+  for (const auto& c : cases) {
+    auto* push = dynamic_cast<InstantPush*>(Module()->GetObjectByName(c.push));
+    ASSERT_NE(push, nullptr) << c.push;
+    push->Execute();
+    EXPECT_EQ(guard->m_PushDirection, c.force) << c.push;
+    EXPECT_EQ(guard->m_fPushAmount, c.seconds) << c.push;
+  }
+}
+
+}  // namespace
+}  // namespace ai_test
