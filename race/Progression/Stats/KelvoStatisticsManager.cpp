@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "foundation/ScriptCache.h"
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/Game.h"
 #include "platform/engine/level/level.h"
 #include "race/GameModes/GameModeKelvo.h"

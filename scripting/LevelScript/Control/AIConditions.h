@@ -7,6 +7,7 @@
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
 #include "scripting/LevelScript/Condition.h"
 #include "scripting/LevelScript/ObjectConditions.h"
+#include "scripting/LevelScript/SharedFaces.h"
 
 class IAIGroup;
 class INewAI;
@@ -67,7 +68,6 @@ class cnd_Once : public Condition {
   bool m_Fired = false;
 };
 
-enum class EAlarmLevels : int { _CALM = 0, _UPSET = 1, _ALARMED = 2 };
 
 class cnd_AIAlarmLevel : public Condition {
  public:

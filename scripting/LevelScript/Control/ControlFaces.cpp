@@ -6,5 +6,4 @@ CRTTIInterface IFireEmitter::s_RTTI("IFireEmitter");
 CRTTIInterface INewAI::s_RTTI("INewAI");
 CRTTIInterface IAIGroup::s_RTTI("IAIGroup");
 CRTTIInterface iactnet_Objective::s_RTTI("iactnet_Objective");
-CRTTIInterface IHorse::s_RTTI("IHorse");
 CRTTIInterface ISeatVehicle::s_RTTI("ISeatVehicle");

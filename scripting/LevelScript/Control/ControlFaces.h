@@ -9,6 +9,7 @@
 #include "foundation/qrv_vector.h"
 #include "games/RoriRUR/Game/Object/LevelScript.h"
 #include "platform/engine/core/rtti.h"
+#include "scripting/LevelScript/SharedFaces.h"
 
 class IGSObject;
 
@@ -191,13 +192,8 @@ class IPlayerDamage {
   virtual void AllowDamageIfCantMove(bool on) = 0;
 };
 
-// A horse, used through its trigger object; a rider knows the horse it has.
-class IHorse {
- public:
-  static CRTTIInterface s_RTTI;
-  virtual ~IHorse() = default;
-  virtual IGSObject* GetRider() const = 0;
-};
+// A horse (SharedFaces.h) is used through its trigger object; a rider knows
+// the horse it has.
 
 class IHorseRider {
  public:

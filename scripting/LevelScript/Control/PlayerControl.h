@@ -7,6 +7,7 @@
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
 #include "scripting/LevelScript/Action.h"
+#include "scripting/LevelScript/SharedFaces.h"
 
 class ControlObject;
 class IHorse;
@@ -85,7 +86,6 @@ class LookAtStaticObjects : public LookAtObjects {
   bool IsStatic() const override { return true; }
 };
 
-enum class EEnableDisableLeave : int { _ENABLE = 1, _DISABLE = 2, _LEAVE = 3 };
 enum class EHolsterWeapons : int { _HOLSTER_WEAPONS = 1, _RESTORE_HOLSTERED_WEAPONS = 2, _LEAVE = 3 };
 enum class EWeaponToPutInHands : int { _NONE = -3, _BOTH_PISTOLS = -2, _LEAVE = -1 };
 enum class EStartStopLeave : int { _START = 1, _STOP = 2, _LEAVE = 3 };

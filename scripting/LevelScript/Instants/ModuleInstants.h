@@ -9,15 +9,11 @@
 #include "games/RoriRUR/Game/Modules/ModuleSingleLinks.h"
 #include "scripting/LevelScript/InstantAction.h"
 #include "scripting/LevelScript/ObjectActions.h"
-
-enum class EEnableDisableLeave : int { _ENABLE = 1, _DISABLE = 2, _LEAVE = 3 };
+#include "scripting/LevelScript/FieldHelpers.h"
+#include "scripting/LevelScript/SharedFaces.h"
 
 namespace instant_fields {
-// A flag field with the replication compression every instant's flags carry.
-template <typename Owner>
-void Flag(RTTIFields<Owner>& fields, bool Owner::*member, const char* name, const char* descriptor) {
-  fields.template Value<CRTTIFieldBool>(member, name, descriptor).template Compress<bool>(4, false, true, 2, "bool");
-}
+using script_fields::Flag;
 // The values of an EEnableDisableLeave field, with their descriptions.
 template <typename Owner>
 void EnableDisableLeave(RTTIFields<Owner>& fields, EEnableDisableLeave Owner::*member, const char* name,

@@ -4,8 +4,8 @@
 // and teleporting.
 
 #include "scripting/LevelScript/Params/FightParams.h"
+#include "scripting/LevelScript/SharedFaces.h"
 
-enum class EAlarmLevels : int { _NONE = -1, _CALM = 0, _UPSET = 1, _ALARMED = 2 };
 enum class EMotionSpeedsExt : int {
   _NONE = -1,
   _STILL = 0,

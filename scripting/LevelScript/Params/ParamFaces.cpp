@@ -26,4 +26,3 @@ CRTTIInterface ipar_FallDamage::s_RTTI("ipar_FallDamage");
 CRTTIInterface ipar_MovieVehicle::s_RTTI("ipar_MovieVehicle");
 CRTTIInterface ipar_Camouflage::s_RTTI("ipar_Camouflage");
 CRTTIInterface ipar_Gravity::s_RTTI("ipar_Gravity");
-CRTTIInterface IHorse::s_RTTI("IHorse");

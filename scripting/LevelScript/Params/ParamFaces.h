@@ -4,6 +4,8 @@
 // classes (Actor.h, Pawn.h, BrimelActor.h, Weapon.h); a class that takes one
 // of these settings inherits the face beside its primary base.
 
+#include "scripting/LevelScript/SharedFaces.h"
+
 class Actor;
 class CRTTIInterface;
 
@@ -158,13 +160,6 @@ class ipar_Gravity {
  public:
   static CRTTIInterface s_RTTI;
   virtual ~ipar_Gravity() = default;
-};
-class IHorse {
- public:
-  static CRTTIInterface s_RTTI;
-  virtual ~IHorse() = default;
-  virtual void SetForcedAcceleration(float acceleration) = 0;
-  virtual void SetForcedDeceleration(float deceleration) = 0;
 };
 
 // What parameter objects need of classes that later parts of the game build

@@ -7,6 +7,7 @@
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "platform/engine/core/rtti.h"
+#include "scripting/LevelScript/FieldHelpers.h"
 
 enum class EMotionSpeeds : int;
 
@@ -23,10 +24,7 @@ void List(RTTIFields<Owner>& fields, qrv::vector<T*> Owner::*member, CRTTI& face
   fields.template Pointers<qrv::vector<T*>, T>(member, face, name, descriptor);
 }
 
-template <typename Owner>
-void Flag(RTTIFields<Owner>& fields, bool Owner::*member, const char* name, const char* descriptor) {
-  fields.template Value<CRTTIFieldBool>(member, name, descriptor).template Compress<bool>(4, false, true, 2, "bool");
-}
+using script_fields::Flag;
 
 template <typename Owner>
 void Float(RTTIFields<Owner>& fields, float Owner::*member, const char* name, const char* descriptor) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "race/Track/RaceZones.h"
 #include "race/Track/SpeedDisplay.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"

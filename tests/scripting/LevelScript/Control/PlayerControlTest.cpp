@@ -99,6 +99,8 @@ class HorseDouble : public TriggerObject, public IHorse {
   static void RegisterFields() { RTTIFields<HorseDouble>(s_RTTI).Interface(IHorse::s_RTTI); }
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   IGSObject* GetRider() const override { return rider; }
+  void SetForcedAcceleration(float) override {}
+  void SetForcedDeceleration(float) override {}
   IGSObject* rider = nullptr;
   int Use(IUsingActor* user, int type) override {
     uses.push_back({user, type});

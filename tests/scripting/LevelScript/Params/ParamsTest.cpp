@@ -103,7 +103,7 @@ class ParamTargetDouble : public GameObject,
     ScriptLog().push_back(ScriptEvent{entry, 0.0, nullptr, ""});
   }
 };
-CRTTIGameScript<ParamTargetDouble> ParamTargetDouble::s_RTTI("ParamTargetDouble", 0x2F9D0,
+CRTTIGameScript<ParamTargetDouble> ParamTargetDouble::s_RTTI("ParamTargetDouble", 0x2F9E0,
                                                              &ParamTargetDouble::RegisterFields, &GameObject::s_RTTI);
 
 // Stands in for the AI characters, spline movers, wagons and cows of later
@@ -137,7 +137,7 @@ class WorldTargetDouble : public GameObject, public IChaseDistanceTarget, public
     ScriptLog().push_back(ScriptEvent{entry, 0.0, nullptr, ""});
   }
 };
-CRTTIGameScript<WorldTargetDouble> WorldTargetDouble::s_RTTI("WorldTargetDouble", 0x2F9D2, &NoRTTIFields,
+CRTTIGameScript<WorldTargetDouble> WorldTargetDouble::s_RTTI("WorldTargetDouble", 0x2F9E2, &NoRTTIFields,
                                                              &GameObject::s_RTTI);
 
 class ParamsTest : public LevelScriptTest {

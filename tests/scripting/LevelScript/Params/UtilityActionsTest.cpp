@@ -34,7 +34,7 @@ class TimeAndWeatherDouble : public GameObject, public ITimeAndWeatherTransition
   std::vector<std::vector<float>> transitions;
 };
 CRTTIGameScript<TimeAndWeatherDouble> TimeAndWeatherDouble::s_RTTI(ITimeAndWeatherTransition::kControllerClass,
-                                                                   0x2F9D1, &NoRTTIFields, &GameObject::s_RTTI);
+                                                                   0x2F9E1, &NoRTTIFields, &GameObject::s_RTTI);
 
 class UtilityActionsTest : public LevelScriptTest {
  protected:
