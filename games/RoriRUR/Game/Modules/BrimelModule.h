@@ -181,7 +181,6 @@ class BrimelModule : public Level,
     float cutoff = 0.0f;
     float resonance = 0.0f;
   };
-  const SoundFilter& GetSoundFilter(int channel, bool script) const;
   void ResumeSoundCategories(int mask);
   virtual void AddProximityListener(IGSObject* listener) { m_ProximityListeners.push_back(listener); }
   virtual void RemoveProximityListener(IGSObject* listener);

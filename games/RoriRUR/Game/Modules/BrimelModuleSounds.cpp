@@ -473,9 +473,3 @@ void BrimelModule::SetScriptSoundFilter(int channel, int type, float cutoff, flo
   }
   if (g_pTools) g_pTools->SetChannelFilters(channel, applied.data(), count);
 }
-
-const BrimelModule::SoundFilter& BrimelModule::GetSoundFilter(int channel, bool script) const {
-  static const SoundFilter kNone;
-  if (channel < 0 || channel >= kFilteredChannels) return kNone;
-  return (script ? m_ScriptSoundFilters : m_GameSoundFilters)[static_cast<size_t>(channel)];
-}
