@@ -235,7 +235,6 @@ void CarTimeline::StartPlayback() {
   m_LastPlaybackTime = 0.0f;
   if (!m_Car) return;
   m_Car->EnableRendering(true);
-  m_Scale = ScaleOf(m_Car->GetWorldMatrix());
   if (auto* rider = dynamic_cast<RaceCarDriver*>(m_Car->GetDriver())) rider->AttachToVehicle();
 }
 
@@ -244,7 +243,7 @@ void CarTimeline::StopPlayback() {}
 void CarTimeline::ApplyPose(const Frame& current, const Frame* next, float u, const vec3& position,
                             const vec4& orientation) {
   m_Car->ShowAttachments();
-  m_Car->SetWorldMatrix(TransformOf(orientation, position, m_Scale));
+  m_Car->SetWorldMatrix(TransformOf(orientation, position, vec3(1.0f, 1.0f, 1.0f)));
   for (int i = 0; i < 4; ++i) {
     auto* wheel = dynamic_cast<WheelOffRoad*>(m_Car->GetWheel(i));
     if (!wheel) continue;

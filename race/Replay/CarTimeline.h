@@ -136,6 +136,5 @@ class CarTimeline : public ReplayTimeline {
   std::vector<PhysicsState> m_PhysicsStates;
   std::vector<car_timeline::BombRecord> m_Bombs;
   float m_LastPlaybackTime = 0.0f;
-  vec3 m_Scale{1.0f, 1.0f, 1.0f};
   bool m_PreviousRespawn = false;
 };

@@ -77,7 +77,10 @@ bool GetQuat(fs::ifile& file, vec4& q);
 
 // The unit quaternion of a world transform whose axis rows are normalised
 // first, and the transform back from a quaternion, a position and the
-// lengths of the three axis rows.
+// lengths of the three axis rows. A placed object's world transform is rigid
+// (its scale is kept beside it), so playback builds rigid transforms: a
+// scale read back from a transform made from a quaternion would drift by an
+// ulp with every playback.
 vec4 OrientationOf(const mtx43& world);
 vec3 ScaleOf(const mtx43& world);
 mtx43 TransformOf(const vec4& orientation, const vec3& position, const vec3& scale);

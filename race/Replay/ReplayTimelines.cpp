@@ -191,7 +191,6 @@ void ASPTimeline::StartRecording(float time) {
   (void)time;
   if (!m_Actor) return;
   const mtx43 world = m_Actor->GetWorldMatrix();
-  m_Scale = ScaleOf(world);
   m_InitialOrientation = OrientationOf(world);
   m_InitialPosition = world.GetRow(3);
 }
@@ -211,9 +210,8 @@ void ASPTimeline::Record(float time) {
 
 void ASPTimeline::StartPlayback() {
   if (!m_Actor) return;
-  m_Scale = ScaleOf(m_Actor->GetWorldMatrix());
   if (!m_Poses.empty()) {
-    m_Actor->SetWorldMatrix(TransformOf(m_Poses.front().orientation, m_Poses.front().position, m_Scale));
+    m_Actor->SetWorldMatrix(TransformOf(m_Poses.front().orientation, m_Poses.front().position, vec3(1.0f, 1.0f, 1.0f)));
   }
 }
 
@@ -236,7 +234,7 @@ void ASPTimeline::Playback(float time) {
       position = a.position + (b.position - a.position) * u;
     }
   }
-  m_Actor->SetWorldMatrix(TransformOf(orientation, position, m_Scale));
+  m_Actor->SetWorldMatrix(TransformOf(orientation, position, vec3(1.0f, 1.0f, 1.0f)));
 }
 
 void ASPTimeline::Save(fs::ifile& file) const {

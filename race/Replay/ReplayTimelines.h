@@ -101,7 +101,6 @@ class ASPTimeline : public ReplayTimeline {
   ActorSinglePhysics* m_Actor;
   vec4 m_InitialOrientation{0.0f, 0.0f, 0.0f, 1.0f};
   vec3 m_InitialPosition;
-  vec3 m_Scale{1.0f, 1.0f, 1.0f};
   std::vector<Pose> m_Poses;
 };
 
