@@ -73,6 +73,9 @@ void Replay::OnCreate() {
 
 void Replay::ReadCameraParams() {
   m_CameraParams.clear();
+  // Each level reads the file anew: a switch left from another file's
+  // level does not carry over.
+  bool disabled = false;
   ScriptRef script = LoadScript(kCameraParamsFile);
   for (ScriptRef keyword = script; keyword; keyword = keyword.Next()) {
     if (keyword.IsKeyword("ParametrizedCam")) {
@@ -85,9 +88,10 @@ void Replay::ReadCameraParams() {
       }
       m_CameraParams.push_back(params);
     } else if (keyword.IsKeyword("DisableReplayCameras")) {
-      SetReplayCamerasDisabled(true);
+      disabled = true;
     }
   }
+  SetReplayCamerasDisabled(disabled);
 }
 
 // ---- recording ----

@@ -5,6 +5,7 @@
 // replay plays. The replay owns them and drives them with one replay time.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "foundation/Math/MathTypes.h"
@@ -63,11 +64,13 @@ bool ReadRecords(fs::ifile& file, std::vector<T>& out, ReadOne readOne) {
   int32_t n = 0;
   if (!ReadCount(file, n)) return false;
   out.clear();
+  std::vector<T> read;
   for (int32_t i = 0; i < n; ++i) {
     T record{};
     if (!readOne(record) || file.failed()) return false;
-    out.push_back(record);
+    read.push_back(record);
   }
+  out = std::move(read);
   return true;
 }
 void PutVec3(fs::ifile& file, const vec3& v);
