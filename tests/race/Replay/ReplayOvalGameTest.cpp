@@ -200,5 +200,171 @@ TEST_F(ReplayOvalGameTest, PlaybackSpeedsStopAtTheEndsAndZeroFreezesTheClock) {
   replay->StopPlayback();
 }
 
+
+// The byte length of one listed entry's data in a replay file.
+size_t EntryLength(const std::vector<uint8_t>& bytes, size_t at, int type) {
+  auto intAt = [&](size_t offset) {
+    int32_t v = 0;
+    std::memcpy(&v, bytes.data() + offset, 4);
+    return static_cast<size_t>(v);
+  };
+  switch (type) {
+    case 2:
+      return 4 + 32 * intAt(at) + 4 + 28;
+    case 3:
+      return 4 + 44 * intAt(at) + 4;
+    case 4: {
+      const size_t frames = intAt(at + 1);
+      return 1 + 4 + 112 * frames + 4 + 24 * intAt(at + 5 + 112 * frames);
+    }
+    default:
+      return 0;
+  }
+}
+
+TEST_F(ReplayOvalGameTest, AnEntryThatFindsNoRacerIsReadWholeSoTheEntriesAfterItStayInStep) {
+  Replay* replay = BootAndRecord(3.0f);
+  ASSERT_NE(replay, nullptr);
+  const std::vector<uint8_t> bytes = Saved(replay, "race.rpl");
+  int32_t count = 0;
+  std::memcpy(&count, bytes.data(), 4);
+  // The player's entry listed twice: the second finds the player taken.
+  size_t at = 4;
+  std::vector<uint8_t> player;
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t type = 0;
+    std::memcpy(&type, bytes.data() + at, 4);
+    const size_t length = 4 + EntryLength(bytes, at + 4, type);
+    if (type == 4 && bytes[at + 4] == 1) player.assign(bytes.begin() + at, bytes.begin() + at + length);
+    at += length;
+  }
+  ASSERT_FALSE(player.empty());
+  std::vector<uint8_t> doubled(bytes.begin(), bytes.begin() + 4);
+  const int32_t more = count + 1;
+  std::memcpy(doubled.data(), &more, 4);
+  doubled.insert(doubled.end(), bytes.begin() + 4, bytes.begin() + at);
+  doubled.insert(doubled.end(), player.begin(), player.end());
+  doubled.insert(doubled.end(), bytes.begin() + at, bytes.end());
+  WriteFile("out/doubled.rpl", doubled);
+  ASSERT_TRUE(replay->LoadFromFile("out/doubled.rpl"));
+  EXPECT_EQ(static_cast<int>(replay->GetCars().size()), mode->GetRacerCount());
+  EXPECT_EQ(Saved(replay, "again.rpl"), bytes) << "the sections after the dropped entry were read in step";
+}
+
+TEST_F(ReplayOvalGameTest, ANewRecordingDropsAnOldOneThatWasNeverPlayed) {
+  Replay* replay = BootAndRecord(2.0f);
+  ASSERT_NE(replay, nullptr);
+  const size_t timelines = replay->GetTimelines().size();
+  const size_t firstRun = replay->GetPlayerTimeline()->Frames().size();
+  replay->StartRecording(mode->GetRaceTime());
+  Seconds(1.0);
+  mode->StopReplayRecording();
+  EXPECT_EQ(replay->GetTimelines().size(), timelines);
+  const auto& frames = replay->GetPlayerTimeline()->Frames();
+  EXPECT_LT(frames.size(), firstRun);
+  for (size_t i = 1; i < frames.size(); ++i) EXPECT_LE(frames[i - 1].time, frames[i].time) << i;
+}
+
+TEST_F(ReplayOvalGameTest, ARespawnFrameStopsTheSplineAndTheEndsClamp) {
+  Replay* replay = BootAndRecord(1.0f);
+  ASSERT_NE(replay, nullptr);
+  CarTimeline* timeline = replay->GetPlayerTimeline();
+  ASSERT_NE(timeline, nullptr);
+  RaceCar* car = timeline->GetCar();
+  auto frameAt = [](float t, float x, uint32_t flags) {
+    car_timeline::Frame f;
+    f.time = t;
+    f.position[0] = x;
+    f.position[1] = 200.0f;
+    f.flags = flags;
+    return f;
+  };
+  for (uint32_t respawn : {car_timeline::kRespawn, 0u}) {
+    timeline->Frames() = {frameAt(0.0f, 0.0f, 0), frameAt(1.0f, 100.0f, 0), frameAt(2.0f, 5000.0f, respawn),
+                          frameAt(3.0f, 5100.0f, 0)};
+    timeline->StartPlayback();
+    timeline->Playback(1.5f);
+    const float x = car->GetWorldPosition().x;
+    if (respawn) {
+      EXPECT_EQ(x, 100.0f) << "it stays until it jumps to the respawn";
+    } else {
+      EXPECT_GT(x, 100.0f);
+      EXPECT_LT(x, 5000.0f);
+    }
+  }
+  const std::pair<float, float> ends[] = {{-5.0f, 0.0f}, {0.0f, 0.0f}, {3.0f, 5100.0f}, {60.0f, 5100.0f}};
+  for (const auto& [t, x] : ends) {
+    timeline->Playback(t);
+    EXPECT_EQ(car->GetWorldPosition().x, x) << t;
+  }
+}
+
+class ReplayDirectorGameTest : public ReplayOvalGameTest {
+ protected:
+  // The director's choices over a paused replay (the director goes on).
+  std::vector<std::pair<float, int>> Choices(const std::string& params, float seconds) {
+    ownDataFiles = {{"ReplayCamParams.scr", params}};
+    Replay* replay = BootAndRecord(1.0f);
+    std::vector<std::pair<float, int>> changes;
+    if (!replay) return changes;
+    mode->StartReplayPlayback();
+    replay->SetPaused(true);
+    changes.push_back({0.0f, replay->GetCameraChoice()});
+    for (int i = 1; i <= static_cast<int>(seconds / 0.02f); ++i) {
+      Frames(1);
+      heliHeard = heliHeard || replay->IsHeliSoundPlaying();
+      if (replay->GetCameraChoice() != changes.back().second) changes.push_back({i * 0.02f, replay->GetCameraChoice()});
+    }
+    params_ = replay->GetCameraParams();
+    return changes;
+  }
+  std::vector<replay::CameraParams> params_;
+  bool heliHeard = false;
+};
+
+TEST_F(ReplayDirectorGameTest, WithoutParametrizedCamerasItCutsBetweenTwoViewsEveryTwoToFourSeconds) {
+  const auto changes = Choices("// none\n", 30.0f);
+  // The helicopter belongs to a kind the director never picks.
+  EXPECT_FALSE(heliHeard);
+  ASSERT_GE(changes.size(), 8u);
+  EXPECT_LE(changes.size(), 16u);
+  for (size_t i = 1; i < changes.size(); ++i) {
+    EXPECT_NE(changes[i].second, changes[i - 1].second);
+    EXPECT_TRUE(changes[i].second == 0 || changes[i].second == 1) << changes[i].second;
+    if (i >= 2) {
+      const float held = changes[i].first - changes[i - 1].first;
+      EXPECT_GE(held, 1.98f) << i;
+      EXPECT_LE(held, 4.02f) << i;
+    }
+  }
+}
+
+TEST_F(ReplayDirectorGameTest, DisabledCamerasStayOnTheFirstView) {
+  const auto changes = Choices("!DisableReplayCameras()\nDisableReplayCameras()\n", 20.0f);
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].second, 0);
+  TearDown();
+  SetUp();
+  // The switch belongs to the file of the level that read it.
+  EXPECT_GE(Choices("// none\n", 10.0f).size(), 3u);
+}
+
+TEST_F(ReplayDirectorGameTest, OnlyFloatLiteralsGiveACameraItsValues) {
+  // A camera written with integer literals reads as zeros.
+  Choices("!ParametrizedCam(i, i, i, i, i, i)\nParametrizedCam(90, 10, 20, 300, 5, 6)\n", 0.1f);
+  ASSERT_EQ(params_.size(), 1u);
+  for (float v : params_[0].values) EXPECT_EQ(v, 0.0f);
+  TearDown();
+  SetUp();
+  // The bundled file's cameras, written as floats, keep their values.
+  ownDataFiles.clear();
+  mode = BootGameOval(1);
+  auto* replay = dynamic_cast<Replay*>(FindLiveObjectOfClass("Replay"));
+  ASSERT_NE(replay, nullptr);
+  ASSERT_EQ(replay->GetCameraParams().size(), 2u);
+  EXPECT_EQ(replay->GetCameraParams()[0].values[0], 70.0f);
+  EXPECT_EQ(replay->GetCameraParams()[1].values[4], 80.0f);
+}
+
 }  // namespace
 }  // namespace replay_test
