@@ -1,5 +1,6 @@
 #include "race/Replay/DevReplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -91,11 +92,16 @@ void DevReplay::Update() {
   const float step = mode ? mode->GetTimeDelta() : GetTimeDelta();
   const float period = 1.0f / m_Rate;
   const float next = m_Clock + step;
-  if (m_Clock >= 0.0f && next <= period) {
+  // A sample is due once a whole period has gone by: "beyond the period"
+  // alone would sample a 60 Hz race at 15 a second only every fifth frame,
+  // and a sum of frame steps that lands an ulp short of the period must not
+  // put the sample off by a frame.
+  const float slack = period * 1e-4f;
+  if (m_Clock >= 0.0f && next < period - slack) {
     m_Clock = next;
     return;
   }
-  m_Clock = m_Clock < 0.0f ? 0.0f : std::fmod(next, period);
+  m_Clock = m_Clock < 0.0f ? 0.0f : std::max(0.0f, next - period * std::floor((next + slack) / period));
   for (auto& [id, entry] : m_Tracks) {
     Track& track = entry.second;
     const Sample sample = SampleOf(entry.first);
