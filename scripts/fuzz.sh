@@ -21,6 +21,7 @@ fuzzers=(
   "pak_archive_fuzz 16384 $root/fuzz/corpus/pak_archive"
   "level_file_fuzz 16384 $root/fuzz/corpus/level_file"
   "ui_field_stream_fuzz 4096 $root/fuzz/corpus/ui_field_stream"
+  "replay_file_fuzz 65536 $root/fuzz/corpus/replay_file"
 )
 fuzzer_count=${#fuzzers[@]}
 if [[ -n "${FUZZ_SECONDS:-}" ]]; then

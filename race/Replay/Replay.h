@@ -10,6 +10,7 @@
 
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
+#include "platform/filesystem/fs_file.h"
 #include "race/Cameras/CameraHooks.h"
 #include "race/GameModes/RaceModeFaces.h"
 #include "race/Track/TrackRaceFaces.h"
