@@ -299,6 +299,12 @@ void Replay::RecordRiderImpulse(const vec3& impulse, IGSObject* rider) {
   if (m_State == kRecording) m_Animation->AddImpulse({m_Time, impulse, rider});
 }
 
+void Replay::OnModelPlayAnim(ModelObject* model, int animation, const char* element, bool loop, float start,
+                             float end) {
+  (void)element, (void)start, (void)end;
+  OnAnimationStarted(model, animation, loop);
+}
+
 void Replay::OnAnimationStarted(IGSObject* model, int animation, bool looping) {
   if (m_State == kRecording) m_Animation->AddStart({animation, looping, model, m_Time});
 }

@@ -10,6 +10,7 @@
 
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "platform/filesystem/fs_file.h"
 #include "race/Cameras/CameraHooks.h"
 #include "race/GameModes/RaceModeFaces.h"
@@ -39,7 +40,11 @@ bool AreReplayCamerasDisabled();
 void SetReplayCamerasDisabled(bool disabled);
 }  // namespace replay
 
-class Replay : public GameObject, public IRaceReplay, public ITrackReplay, public ICameraReplay {
+class Replay : public GameObject,
+               public IRaceReplay,
+               public ITrackReplay,
+               public ICameraReplay,
+               public IAnimObserver {
  public:
   static constexpr int kClassId = 0x2814B;
   static CRTTIGameScript<Replay> s_RTTI;
@@ -68,6 +73,9 @@ class Replay : public GameObject, public IRaceReplay, public ITrackReplay, publi
   bool LoadFromFile(const std::string& path);
   void RecordRiderImpulse(const vec3& impulse, IGSObject* rider);
   void OnAnimationStarted(IGSObject* model, int animation, bool looping);
+  // The level's animation observer: every clip a model helper starts.
+  void OnModelPlayAnim(ModelObject* model, int animation, const char* element, bool loop, float start,
+                       float end) override;
 
   // IRaceReplay
   int GetReplayMode() const override { return m_State; }
@@ -90,6 +98,7 @@ class Replay : public GameObject, public IRaceReplay, public ITrackReplay, publi
   const std::vector<ReplayTimeline*>& GetTimelines() const { return m_Timelines; }
   const std::vector<RaceCar*>& GetCars() const { return m_Cars; }
   CarTimeline* GetPlayerTimeline() const { return m_PlayerTimeline; }
+  AnimationTimeline* GetAnimationTimeline() const { return m_Animation; }
   float GetStartOffset() const { return m_StartOffset; }
   int GetCameraChoice() const { return m_CameraChoice; }
   const std::vector<replay::CameraParams>& GetCameraParams() const { return m_CameraParams; }

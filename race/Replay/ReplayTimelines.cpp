@@ -9,6 +9,7 @@
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/model/model_object.h"
+#include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Track/ArenaGateSensor.h"
 
 namespace replay_timeline {
@@ -73,8 +74,8 @@ void AnimationTimeline::PlayStart(const Start& start, float time) const {
   IModelObject* model = ModelOf(start.model);
   const SMeshAnimation* clip = AnimationOf(model, start.animation);
   if (!clip) return;
-  // The model's clips are timed in seconds: a clip spans its own length.
-  model->SetFrame(clip->name.c_str(), AnimationFrame(time - start.time, clip->length, clip->length, start.looping));
+  const float span = std::fabs(model->GetLastFrame(start.animation) - model->GetFirstFrame(start.animation));
+  model->SetFrame(clip->name.c_str(), AnimationFrame(time - start.time, clip->length, span, start.looping));
 }
 
 void AnimationTimeline::PlayBlend(const Blend& blend, float time) const {
@@ -83,9 +84,11 @@ void AnimationTimeline::PlayBlend(const Blend& blend, float time) const {
   // The model shows one pose: the heavier half of the blend stands for both.
   const int half = blend.weights[1] > blend.weights[0] ? 1 : 0;
   if (blend.slots[half] < 0 || blend.layers[half] < 0) return;
-  const SMeshAnimation* clip = AnimationOf(model, blend.animations[half]);
+  const int animation = blend.animations[half];
+  const SMeshAnimation* clip = AnimationOf(model, animation);
   if (!clip) return;
-  model->SetFrame(clip->name.c_str(), AnimationFrame(time - blend.time, clip->length, clip->length, false));
+  const float span = std::fabs(model->GetLastFrame(animation) - model->GetFirstFrame(animation));
+  model->SetFrame(clip->name.c_str(), AnimationFrame(time - blend.time, clip->length, span, false));
 }
 
 void AnimationTimeline::Playback(float time) {
@@ -284,9 +287,16 @@ void CameraTimeline::Record(float time) {
   m_Samples.push_back(sample);
 }
 
-void CameraTimeline::StartPlayback() {}
+void CameraTimeline::StartPlayback() {
+  auto* camera = dynamic_cast<CarCameraOffRoad*>(m_Switched);
+  if (!camera) return;
+  m_SavedView = camera->GetView();
+  camera->SelectView(kReplayView);
+}
 
-void CameraTimeline::StopPlayback() {}
+void CameraTimeline::StopPlayback() {
+  if (auto* camera = dynamic_cast<CarCameraOffRoad*>(m_Switched)) camera->SelectView(m_SavedView);
+}
 
 void CameraTimeline::Save(fs::ifile& file) const {
   file.put_int(static_cast<int32_t>(m_Samples.size()));
@@ -308,7 +318,7 @@ bool CameraTimeline::Load(ILevel* level, fs::ifile& file, LoadContext& context) 
     for (float& v : s.second) ok = ok && file.get_float(v);
     return ok && file.get_float(s.fov);
   }) && file.get_int(id);
-  m_Switched = Resolve<IGSObject>(level, id);
+  m_Switched = Resolve<CarCameraOffRoad>(level, id);
   return read && m_Switched;
 }
 

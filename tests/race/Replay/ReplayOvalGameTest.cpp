@@ -13,6 +13,8 @@
 #include "race/RaceCar/RaceCar.h"
 #include "race/Replay/CarTimeline.h"
 #include "race/Replay/Replay.h"
+#include "race/Replay/ReplayTimelines.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 
 namespace replay_test {
@@ -297,6 +299,81 @@ TEST_F(ReplayOvalGameTest, ARespawnFrameStopsTheSplineAndTheEndsClamp) {
     timeline->Playback(t);
     EXPECT_EQ(car->GetWorldPosition().x, x) << t;
   }
+}
+
+TEST_F(ReplayOvalGameTest, AClipStartedWhileRecordingPlaysBackFromItsStart) {
+  mode = BootGameOval(1);
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  auto* replay = dynamic_cast<Replay*>(FindLiveObjectOfClass("Replay"));
+  ASSERT_NE(replay, nullptr);
+  auto* crowd = dynamic_cast<ModelObject*>(Module()->CreateObject(&ModelObject::s_RTTI, true, "Crowd"));
+  ASSERT_NE(crowd, nullptr);
+  crowd->SetMeshName("audience.msh");
+  ASSERT_TRUE(crowd->LoadMesh());
+  const int idle = crowd->GetAnimID("idle");    // 2 s, looping
+  const int cheer = crowd->GetAnimID("cheer");  // 7 s, once
+  ASSERT_GE(idle, 0);
+  ASSERT_GE(cheer, 0);
+  Seconds(1.0);
+  const float idleStart = replay->GetCurrentTime();
+  ModelPlayAnim(crowd, idle, "", true, 0.0f, -1.0f);
+  Seconds(1.0);
+  const float cheerStart = replay->GetCurrentTime();
+  ModelPlayAnim(crowd, cheer, "", false, 0.0f, -1.0f);
+  Seconds(1.0);
+  mode->StopReplayRecording();
+  const auto& starts = replay->GetAnimationTimeline()->GetStarts();
+  ASSERT_EQ(starts.size(), 2u);
+  EXPECT_EQ(starts[0].time, idleStart);
+  EXPECT_TRUE(starts[0].looping);
+  // Through the file and back, then played at chosen times.
+  replay->SaveToFile("out/clips.rpl");
+  ASSERT_TRUE(replay->LoadFromFile("out/clips.rpl"));
+  ASSERT_EQ(replay->GetAnimationTimeline()->GetStarts().size(), 2u);
+  AnimationTimeline& clips = *replay->GetAnimationTimeline();
+  const float idleSpan = crowd->GetLastFrame(idle) - crowd->GetFirstFrame(idle);
+  const float cheerSpan = crowd->GetLastFrame(cheer) - crowd->GetFirstFrame(cheer);
+  clips.Playback(idleStart + 2.5f * 2.0f);
+  EXPECT_STREQ(crowd->GetPoseName(), "cheer") << "the later clip is shown last";
+  EXPECT_FLOAT_EQ(crowd->GetPoseFrame(), cheerSpan * (idleStart + 5.0f - cheerStart) / 7.0f);
+  clips.Playback(cheerStart + 30.0f);
+  EXPECT_FLOAT_EQ(crowd->GetPoseFrame(), cheerSpan) << "a clip that does not loop stays on its last frame";
+  // The looping clip alone, two and a half lengths on: half its span.
+  std::vector<uint8_t> only;
+  fs::vectorfile out(only);
+  out.put_int(1);
+  out.put_int(idle);
+  out.put_bool(true);
+  out.put_int(crowd->GetID());
+  out.put_float(idleStart);
+  out.put_int(0);
+  out.put_int(0);
+  fs::vectorfile in(only);
+  replay_timeline::LoadContext context;
+  AnimationTimeline alone;
+  ASSERT_TRUE(alone.Load(crowd->GetLevel(), in, context));
+  alone.Playback(idleStart + 5.0f);
+  EXPECT_STREQ(crowd->GetPoseName(), "idle");
+  EXPECT_NEAR(crowd->GetPoseFrame(), idleSpan / 2.0f, 1e-3f);
+  // A start whose model is gone is dropped and the load reported failed;
+  // the other records still load.
+  std::vector<uint8_t> gone;
+  fs::vectorfile write(gone);
+  write.put_int(2);
+  for (int id : {crowd->GetID(), 0x7FFFFFF0}) {
+    write.put_int(idle);
+    write.put_bool(true);
+    write.put_int(id);
+    write.put_float(idleStart);
+  }
+  write.put_int(0);
+  write.put_int(0);
+  fs::vectorfile read(gone);
+  AnimationTimeline partly;
+  EXPECT_FALSE(partly.Load(crowd->GetLevel(), read, context));
+  EXPECT_EQ(partly.GetStarts().size(), 1u);
+  EXPECT_EQ(read.position(), gone.size());
 }
 
 class ReplayDirectorGameTest : public ReplayOvalGameTest {
