@@ -11,6 +11,7 @@
 
 #include "fuzz/booted_game.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "platform/engine/level/level.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Replay/CarTimeline.h"
@@ -24,8 +25,30 @@ constexpr int kBootFrames = 300;
 IGame* BootOval() {
   IGame* game = fuzz_support::BootGame("zx-replay-fuzz");
   if (!game) return nullptr;
-  game->LoadModule("Data/Maps/Oval/Oval.exp", nullptr, "", 0);
+  static ILevel* oval = nullptr;
+  oval = game->LoadModule("Data/Maps/Oval/Oval.exp", nullptr, "", 0);
   engine::FrameLoop().RunFrames(kBootFrames, game);
+  // One recording played back first, so every engine service playback uses
+  // exists before the teardown below is registered: at exit the level's
+  // objects go while the services they leave are still there.
+  if (auto* replay = dynamic_cast<Replay*>(FindLiveObjectOfClass("Replay"))) {
+    replay->StartRecording(0.0f);
+    for (int i = 1; i <= 50; ++i) {
+      engine::FrameLoop().RunFrames(1, game);
+      replay->UpdateReplay(0.02f * i);
+    }
+    replay->StopRecording(1.0f);
+    replay->SetPaused(false);
+    replay->SetPlaybackSpeed(1.0f);
+    replay->StartPlayback();
+    engine::FrameLoop().RunFrames(kFramesPerInput, game);
+    replay->StopPlayback();
+  }
+  // The level goes first, while the game it asks about is still there.
+  std::atexit([] {
+    if (oval) engine::UnloadLevel(oval);
+    engine::ObjectManager().Reset();
+  });
   return game;
 }
 

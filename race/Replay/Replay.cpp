@@ -91,6 +91,7 @@ void Replay::ReadCameraParams() {
       disabled = true;
     }
   }
+  script.Release();
   SetReplayCamerasDisabled(disabled);
 }
 
