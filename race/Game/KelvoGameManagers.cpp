@@ -117,7 +117,7 @@ void KelvoGame::ReloadConfiguration(bool force) {
     return;
   }
   // The best runs kept in memory belong to the configuration read before.
-  ghost_cache::Clear();
+  GhostCache::Clear();
   KelvoLogicState& logic = g_KelvoLogic;
   logic.currentCar = nullptr;
   logic.currentRace = nullptr;

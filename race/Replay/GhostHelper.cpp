@@ -16,7 +16,6 @@ CRTTIGameScript<GhostHelper> GhostHelper::s_RTTI("GhostHelper", GhostHelper::kCl
 
 // ---- the ghost cache ----
 
-namespace ghost_cache {
 namespace {
 struct Entry {
   float best = 0.0f;
@@ -29,7 +28,7 @@ std::map<std::pair<std::string, int>, Entry>& Entries() {
 }
 }  // namespace
 
-bool Store(const CarTimeline& timeline, float time, const std::string& raceName) {
+bool GhostCache::Store(const CarTimeline& timeline, float time, const std::string& raceName) {
   auto& entries = Entries();
   const auto key = std::make_pair(raceName, 0);
   const auto found = entries.find(key);
@@ -40,18 +39,17 @@ bool Store(const CarTimeline& timeline, float time, const std::string& raceName)
   return true;
 }
 
-const CarTimeline* Find(const std::string& raceName) {
+const CarTimeline* GhostCache::Find(const std::string& raceName) {
   const auto found = Entries().find(std::make_pair(raceName, 0));
   return found == Entries().end() ? nullptr : found->second.run.get();
 }
 
-float BestTime(const std::string& raceName) {
+float GhostCache::BestTime(const std::string& raceName) {
   const auto found = Entries().find(std::make_pair(raceName, 0));
   return found == Entries().end() ? -1.0f : found->second.best;
 }
 
-void Clear() { Entries().clear(); }
-}  // namespace ghost_cache
+void GhostCache::Clear() { Entries().clear(); }
 
 // ---- GhostHelper ----
 
@@ -224,7 +222,7 @@ bool GhostHelper::SaveTimeline(const CarTimeline& timeline, const std::string& p
 bool GhostHelper::SaveGhost(const std::string& path) const { return m_Timeline && SaveTimeline(*m_Timeline, path); }
 
 bool GhostHelper::TakeStoredRun(const std::string& raceName) {
-  const CarTimeline* stored = ghost_cache::Find(raceName);
+  const CarTimeline* stored = GhostCache::Find(raceName);
   if (!stored) return false;
   if (!LoadGhost(std::string(), true)) return false;
   m_Timeline->CopyFrom(*stored);
@@ -234,5 +232,5 @@ bool GhostHelper::TakeStoredRun(const std::string& raceName) {
 }
 
 bool GhostHelper::StoreRun(const std::string& raceName, float time) {
-  return m_Timeline && ghost_cache::Store(*m_Timeline, time, raceName);
+  return m_Timeline && GhostCache::Store(*m_Timeline, time, raceName);
 }

@@ -16,14 +16,17 @@
 class CarTimeline;
 class RaceCar;
 
-namespace ghost_cache {
-// The best run stored for the race when it beats the stored one (a time
-// equal to the stored best keeps the stored run).
-bool Store(const CarTimeline& timeline, float time, const std::string& raceName);
-const CarTimeline* Find(const std::string& raceName);
-float BestTime(const std::string& raceName);
-void Clear();
-}  // namespace ghost_cache
+// The process-wide store of the best run of each race.
+class GhostCache {
+ public:
+  // The run stored for the race when it beats the stored one (a time equal
+  // to the stored best keeps the stored run).
+  static bool Store(const CarTimeline& timeline, float time, const std::string& raceName);
+  static const CarTimeline* Find(const std::string& raceName);
+  // Negative when the race has no stored run.
+  static float BestTime(const std::string& raceName);
+  static void Clear();
+};
 
 class GhostHelper : public GameObject, public IRaceGhost {
  public:

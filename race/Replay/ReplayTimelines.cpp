@@ -184,8 +184,6 @@ bool AnimationTimeline::Load(ILevel* level, fs::ifile& file, LoadContext& contex
 
 // ---- ASPTimeline ----
 
-IControlObject* ASPTimeline::Body() const { return m_Actor; }
-
 int ASPTimeline::GetMemoryUsage() const {
   return static_cast<int>(sizeof(*this) + m_Poses.capacity() * sizeof(Pose));
 }

@@ -96,8 +96,6 @@ class ASPTimeline : public ReplayTimeline {
   const std::vector<Pose>& GetPoses() const { return m_Poses; }
 
  private:
-  IControlObject* Body() const;
-
   ActorSinglePhysics* m_Actor;
   vec4 m_InitialOrientation{0.0f, 0.0f, 0.0f, 1.0f};
   vec3 m_InitialPosition;

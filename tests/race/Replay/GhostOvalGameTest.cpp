@@ -26,12 +26,12 @@ class GhostOvalGameTest : public ai_test::OvalRaceFixture {
   void SetUp() override {
     OvalRaceFixture::SetUp();
     UseGameRace();
-    ghost_cache::Clear();
+    GhostCache::Clear();
     g_DeveloperOptions.UseGhostManager = false;
   }
   void TearDown() override {
     g_DeveloperOptions.UseGhostManager = false;
-    ghost_cache::Clear();
+    GhostCache::Clear();
     OvalRaceFixture::TearDown();
   }
   GameModeKelvoTimeAttack* BootTimeAttack() {
@@ -151,13 +151,13 @@ TEST_F(GhostOvalGameTest, TheCacheKeepsAStoredRunUntilAFasterOneComes) {
   const Case cases[] = {{50.0f, true, 50.0f}, {60.0f, false, 50.0f}, {50.0f, false, 50.0f}, {40.0f, true, 40.0f}};
   for (const Case& c : cases) {
     EXPECT_EQ(recorder->StoreRun("Oval", c.time), c.stored) << c.time;
-    EXPECT_EQ(ghost_cache::BestTime("Oval"), c.best) << c.time;
+    EXPECT_EQ(GhostCache::BestTime("Oval"), c.best) << c.time;
   }
-  const CarTimeline* stored = ghost_cache::Find("Oval");
+  const CarTimeline* stored = GhostCache::Find("Oval");
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->GetCar(), nullptr) << "the copy keeps no car";
   EXPECT_TRUE(stored->IsPlayerTimeline()) << "it remembers whose run it was";
-  EXPECT_EQ(ghost_cache::Find("Other"), nullptr);
+  EXPECT_EQ(GhostCache::Find("Other"), nullptr);
 }
 
 TEST_F(GhostOvalGameTest, AGhostFileThatIsCutShortFailsButLeavesItsCar) {
