@@ -257,7 +257,10 @@ bool ASPTimeline::Load(ILevel* level, fs::ifile& file, LoadContext& context) {
     return file.get_float(p.time) && GetVec3(file, p.position) && GetQuat(file, p.orientation);
   }) && file.get_int(id) && GetQuat(file, m_InitialOrientation) && GetVec3(file, m_InitialPosition);
   m_Actor = Resolve<ActorSinglePhysics>(level, id);
-  return read && m_Actor;
+  // The playback search needs the samples in time order.
+  const bool ordered = std::is_sorted(m_Poses.begin(), m_Poses.end(),
+                                      [](const Pose& a, const Pose& b) { return a.time < b.time; });
+  return read && ordered && m_Actor;
 }
 
 // ---- CameraTimeline ----
