@@ -44,11 +44,6 @@ const CarTimeline* GhostCache::Find(const std::string& raceName) {
   return found == Entries().end() ? nullptr : found->second.run.get();
 }
 
-float GhostCache::BestTime(const std::string& raceName) {
-  const auto found = Entries().find(std::make_pair(raceName, 0));
-  return found == Entries().end() ? -1.0f : found->second.best;
-}
-
 void GhostCache::Clear() { Entries().clear(); }
 
 // ---- GhostHelper ----

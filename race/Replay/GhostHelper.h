@@ -23,8 +23,6 @@ class GhostCache {
   // to the stored best keeps the stored run).
   static bool Store(const CarTimeline& timeline, float time, const std::string& raceName);
   static const CarTimeline* Find(const std::string& raceName);
-  // Negative when the race has no stored run.
-  static float BestTime(const std::string& raceName);
   static void Clear();
 };
 

@@ -143,15 +143,22 @@ TEST_F(GhostOvalGameTest, TheCacheKeepsAStoredRunUntilAFasterOneComes) {
   Seconds(1.0);
   auto* recorder = dynamic_cast<GhostHelper*>(mode->GetRecorder());
   ASSERT_NE(recorder, nullptr);
+  // A run that is kept is the very copy stored before; a replaced one is new.
   struct Case {
     float time;
     bool stored;
-    float best;
   };
-  const Case cases[] = {{50.0f, true, 50.0f}, {60.0f, false, 50.0f}, {50.0f, false, 50.0f}, {40.0f, true, 40.0f}};
+  const Case cases[] = {{50.0f, true}, {60.0f, false}, {50.0f, false}, {40.0f, true}};
+  const CarTimeline* held = nullptr;
   for (const Case& c : cases) {
     EXPECT_EQ(recorder->StoreRun("Oval", c.time), c.stored) << c.time;
-    EXPECT_EQ(GhostCache::BestTime("Oval"), c.best) << c.time;
+    const CarTimeline* now = GhostCache::Find("Oval");
+    ASSERT_NE(now, nullptr);
+    if (!c.stored) {
+      EXPECT_EQ(now, held) << c.time;
+    }
+    EXPECT_EQ(now->Frames().size(), recorder->GetTimeline()->Frames().size());
+    held = now;
   }
   const CarTimeline* stored = GhostCache::Find("Oval");
   ASSERT_NE(stored, nullptr);
