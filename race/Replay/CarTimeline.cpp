@@ -5,6 +5,7 @@
 
 #include "foundation/Math/MathHelpers.h"
 #include "foundation/Math/Matrix.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Quad/Rider/RaceCarDriver.h"
@@ -140,7 +141,16 @@ void CutAfter(std::vector<T>& records, float t) {
 
 }  // namespace
 
-CarTimeline::CarTimeline(RaceCar* car) : ReplayTimeline(kCar), m_Car(car) {}
+CarTimeline::CarTimeline(RaceCar* car) : ReplayTimeline(kCar), m_Car(nullptr) { SetCar(car); }
+
+void CarTimeline::SetCar(RaceCar* car) {
+  m_Car = car;
+  m_CarId = car ? car->GetID() : 0;
+}
+
+RaceCar* CarTimeline::GetCar() const {
+  return m_Car && engine::ObjectManager().FindObjectByID(m_CarId) == m_Car ? m_Car : nullptr;
+}
 
 int CarTimeline::GetMemoryUsage() const {
   return static_cast<int>(sizeof(*this) + m_Frames.capacity() * sizeof(Frame) +
@@ -148,7 +158,7 @@ int CarTimeline::GetMemoryUsage() const {
 }
 
 bool CarTimeline::IsPlayerTimeline() const {
-  if (!m_Car) return m_CachedPlayer;
+  if (!GetCar()) return m_CachedPlayer;
   const GameModeKelvo* mode = CurrentRaceMode();
   return mode && mode->IsPlayerVehicle(m_Car);
 }
@@ -210,7 +220,7 @@ void CarTimeline::RecordRider(float time) {
 void CarTimeline::Record(float time) {
   static SectionId s_Car{"RecordCar"};
   Section car(s_Car);
-  if (!m_Car) return;
+  if (!GetCar()) return;
   {
     static SectionId s_Object{"RecordObject"};
     Section object(s_Object);
@@ -233,7 +243,7 @@ void CarTimeline::Record(float time) {
 
 void CarTimeline::StartPlayback() {
   m_LastPlaybackTime = 0.0f;
-  if (!m_Car) return;
+  if (!GetCar()) return;
   m_Car->EnableRendering(true);
   if (auto* rider = dynamic_cast<RaceCarDriver*>(m_Car->GetDriver())) rider->AttachToVehicle();
 }
@@ -271,7 +281,7 @@ void CarTimeline::PlaybackRider(float time) {
 void CarTimeline::PlaybackPose(float time, bool poseOnly) {
   static SectionId s_Section{"PlaybackCar"};
   Section section(s_Section);
-  if (m_Frames.empty() || !m_Car) return;
+  if (m_Frames.empty() || !GetCar()) return;
   if (!poseOnly && m_Car->GetPhysicsType() != 0) m_Car->SetPhysicsType(0, nullptr, true);
   const SampleSpan span = FindSpanOf(m_Frames, time);
   const Frame& current = m_Frames[span.current];
@@ -320,7 +330,7 @@ bool CarTimeline::ReadBody(fs::ifile& file) {
 bool CarTimeline::LoadUnbound(fs::ifile& file) {
   bool player = false;
   if (!file.get_bool(player)) return false;
-  return ReadBody(file) && m_Car;
+  return ReadBody(file) && GetCar();
 }
 
 bool CarTimeline::Load(ILevel* level, fs::ifile& file, LoadContext& context) {
@@ -328,30 +338,32 @@ bool CarTimeline::Load(ILevel* level, fs::ifile& file, LoadContext& context) {
   bool player = false;
   if (!file.get_bool(player)) return false;
   m_CachedPlayer = player;
-  m_Car = nullptr;
+  SetCar(nullptr);
+  RaceCar* bound = nullptr;
   const GameModeKelvo* mode = CurrentRaceMode();
   const int count = mode ? mode->GetRacerCount() : 0;
   if (player && !context.playerTaken) {
-    for (int i = 0; i < count && !m_Car; ++i) {
-      if (mode->IsPlayerVehicle(mode->GetRacer(i))) m_Car = dynamic_cast<RaceCar*>(mode->GetRacer(i));
+    for (int i = 0; i < count && !bound; ++i) {
+      if (mode->IsPlayerVehicle(mode->GetRacer(i))) bound = dynamic_cast<RaceCar*>(mode->GetRacer(i));
     }
-    context.playerTaken = m_Car != nullptr;
+    context.playerTaken = bound != nullptr;
   } else if (!player) {
-    for (int i = context.nextRacer + 1; i < count && !m_Car; ++i) {
+    for (int i = context.nextRacer + 1; i < count && !bound; ++i) {
       if (mode->IsPlayerVehicle(mode->GetRacer(i))) continue;
-      m_Car = dynamic_cast<RaceCar*>(mode->GetRacer(i));
+      bound = dynamic_cast<RaceCar*>(mode->GetRacer(i));
       context.nextRacer = i;
     }
   }
+  SetCar(bound);
   // The section is read whole even without a car, so the entries after it
   // stay in step.
   const bool read = ReadBody(file);
-  return read && m_Car;
+  return read && bound;
 }
 
 void CarTimeline::CopyFrom(const CarTimeline& other) {
   m_CachedPlayer = other.IsPlayerTimeline();
-  m_Car = nullptr;
+  SetCar(nullptr);
   m_Frames = other.m_Frames;
   m_Riders = other.m_Riders;
 }

@@ -98,8 +98,10 @@ class CarTimeline : public ReplayTimeline {
   // A ghost file: the timeline alone, its car bound by the caller.
   virtual bool LoadUnbound(fs::ifile& file);
   virtual void PlaybackPose(float time, bool poseOnly);
-  virtual RaceCar* GetCar() const { return m_Car; }
-  virtual void SetCar(RaceCar* car) { m_Car = car; }
+  // The bound car while it lives: the race may delete a racer (a ghost's)
+  // while its timeline stays.
+  virtual RaceCar* GetCar() const;
+  virtual void SetCar(RaceCar* car);
   virtual void CopyFrom(const CarTimeline& other);
 
   vec3 PositionAt(float time) const;
@@ -129,6 +131,7 @@ class CarTimeline : public ReplayTimeline {
   void PlaybackRider(float time);
 
   RaceCar* m_Car;
+  int m_CarId = 0;
   bool m_RecordPhysicsState = false;
   bool m_CachedPlayer = false;
   std::vector<Frame> m_Frames;
