@@ -145,11 +145,12 @@ CarTimeline::CarTimeline(RaceCar* car) : ReplayTimeline(kCar), m_Car(nullptr) { 
 
 void CarTimeline::SetCar(RaceCar* car) {
   m_Car = car;
+  m_CarObject = car;
   m_CarId = car ? car->GetID() : 0;
 }
 
 RaceCar* CarTimeline::GetCar() const {
-  return m_Car && engine::ObjectManager().FindObjectByID(m_CarId) == m_Car ? m_Car : nullptr;
+  return m_Car && engine::ObjectManager().FindObjectByID(m_CarId) == m_CarObject ? m_Car : nullptr;
 }
 
 int CarTimeline::GetMemoryUsage() const {

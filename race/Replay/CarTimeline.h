@@ -131,6 +131,9 @@ class CarTimeline : public ReplayTimeline {
   void PlaybackRider(float time);
 
   RaceCar* m_Car;
+  // The car's engine part as it was bound: compared, never followed, since
+  // reaching it from a deleted car would read the deleted object.
+  const IGSObject* m_CarObject = nullptr;
   int m_CarId = 0;
   bool m_RecordPhysicsState = false;
   bool m_CachedPlayer = false;

@@ -61,7 +61,7 @@ void GhostHelper::OnDestroy() {
 
 RaceCar* GhostHelper::GetCar() const {
   // The race may have let the car go since (a level deletes its objects).
-  return m_Car && engine::ObjectManager().FindObjectByID(m_CarId) == m_Car ? m_Car : nullptr;
+  return m_Car && engine::ObjectManager().FindObjectByID(m_CarId) == m_CarObject ? m_Car : nullptr;
 }
 
 IRaceModeRacer* GhostHelper::GetGhostRacer() const { return m_OwnsCar ? GetCar() : nullptr; }
@@ -70,9 +70,14 @@ void GhostHelper::ReleaseCar() {
   RaceCar* car = GetCar();
   GameModeKelvo* mode = CurrentRaceMode();
   if (m_OwnsCar && car && mode && mode->HasRacer(car)) mode->RemoveRacer(car);
-  m_Car = nullptr;
-  m_CarId = 0;
+  BindCar(nullptr);
   m_OwnsCar = false;
+}
+
+void GhostHelper::BindCar(RaceCar* car) {
+  m_Car = car;
+  m_CarObject = car;
+  m_CarId = car ? car->GetID() : 0;
 }
 
 RaceCar* GhostHelper::MakeGhostCar() {
@@ -112,8 +117,7 @@ bool GhostHelper::LoadGhost(const std::string& path, bool createEmpty) {
   delete m_Timeline;
   m_Timeline = nullptr;
   ReleaseCar();
-  m_Car = MakeGhostCar();
-  m_CarId = m_Car ? m_Car->GetID() : 0;
+  BindCar(MakeGhostCar());
   m_OwnsCar = m_Car != nullptr;
   m_Timeline = new CarTimeline(m_Car);
   if (createEmpty) return true;
@@ -136,8 +140,7 @@ void GhostHelper::StartRecording(IRaceModeRacer* racer, float time) {
   LeaveCurrentState(time);
   if (m_OwnsCar) ReleaseCar();
   m_State = race_challenge::kGhostRecording;
-  m_Car = dynamic_cast<RaceCar*>(racer);
-  m_CarId = m_Car ? m_Car->GetID() : 0;
+  BindCar(dynamic_cast<RaceCar*>(racer));
   m_OwnsCar = false;
   delete m_Timeline;
   m_Timeline = new CarTimeline(m_Car);

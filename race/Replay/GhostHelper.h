@@ -66,8 +66,11 @@ class GhostHelper : public GameObject, public IRaceGhost {
   void DressAsGhost();
   void ShowStartPose(float time);
   void ReleaseCar();
+  void BindCar(RaceCar* car);
 
   RaceCar* m_Car = nullptr;
+  // Compared, never followed (see CarTimeline).
+  const IGSObject* m_CarObject = nullptr;
   int m_CarId = 0;
   CarTimeline* m_Timeline = nullptr;
   int m_State = race_challenge::kGhostIdle;
