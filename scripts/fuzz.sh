@@ -23,6 +23,7 @@ fuzzers=(
   "ui_field_stream_fuzz 4096 $root/fuzz/corpus/ui_field_stream"
   "statistics_blob_fuzz 4096 $root/fuzz/corpus/statistics_blob"
   "net_container_fuzz 4096 $root/fuzz/corpus/net_container"
+  "replay_file_fuzz 65536 $root/fuzz/corpus/replay_file"
 )
 fuzzer_count=${#fuzzers[@]}
 if [[ -n "${FUZZ_SECONDS:-}" ]]; then

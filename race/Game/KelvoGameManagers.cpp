@@ -10,6 +10,7 @@
 #include "platform/engine/core/rtti.h"
 #include "race/Progression/CarInfo.h"
 #include "race/Progression/DLCManager.h"
+#include "race/Replay/GhostHelper.h"
 
 KelvoGameManagers g_KelvoManagers;
 
@@ -115,6 +116,8 @@ void KelvoGame::ReloadConfiguration(bool force) {
     DLCManager::ClearChangeFlags();
     return;
   }
+  // The best runs kept in memory belong to the configuration read before.
+  GhostCache::Clear();
   KelvoLogicState& logic = g_KelvoLogic;
   logic.currentCar = nullptr;
   logic.currentRace = nullptr;

@@ -85,6 +85,8 @@ class KelvoModuleSingle : public BrimelModuleSingle, public IKelvoInstrumentedMo
   IGSObject* GetNearestStrongWindArea() const { return m_NearestStrongWindArea; }
   IGSObject* GetAreaManager() const { return m_AreaManager; }
   IGSObject* GetReplay() const { return m_Replay; }
+  // The replay hears of every clip started on the level's models.
+  IGSObject* GetAnimObserver() const override { return m_Replay; }
   const std::vector<IGSObject*>& GetPushPoints() const { return m_PushPoints; }
   bool IsCutsceneStopRequested() const { return m_CutsceneStopRequested; }
 

@@ -29,6 +29,8 @@ class WheelOffRoad : public Wheel {
   virtual void Detach();
   virtual float GetSteerAngle() const { return m_SteerAngle; }
   virtual float GetRotationAngle() const { return m_RotationAngle; }
+  // A replay turns the wheel to its recorded angle.
+  void SetRotationAngle(float angle) { m_RotationAngle = angle; }
   template <typename IO>
   void TransferRunState(IO& io) {
     Wheel::TransferRunState(io);

@@ -1,0 +1,401 @@
+#include "race/Replay/CarTimeline.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/Math/MathHelpers.h"
+#include "foundation/Math/Matrix.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/physics/ode_physics_bind.h"
+#include "race/GameModes/GameModeKelvo.h"
+#include "race/Quad/Rider/RaceCarDriver.h"
+#include "race/Quad/WheelOffRoad.h"
+#include "race/RaceCar/RaceCar.h"
+#include "race/Vehicle/Engine.h"
+
+using namespace replay_timeline;
+
+namespace car_timeline {
+
+namespace {
+constexpr float kTwoPi = 6.2831855f;
+// A rider further than this from its quad is seated again (squared units).
+constexpr float kRiderReseatDistanceSquared = 2500.0f;
+
+float WrapAngle(float angle) {
+  float wrapped = std::fmod(angle, kTwoPi);
+  if (wrapped < 0.0f) wrapped += kTwoPi;
+  return wrapped >= kTwoPi ? 0.0f : wrapped;
+}
+
+template <size_t N>
+void PutFloats(fs::ifile& file, const float (&values)[N]) {
+  for (float v : values) file.put_float(v);
+}
+template <size_t N>
+bool GetFloats(fs::ifile& file, float (&values)[N]) {
+  bool ok = true;
+  for (float& v : values) ok = ok && file.get_float(v);
+  return ok;
+}
+template <size_t N>
+void PutInts(fs::ifile& file, const int32_t (&values)[N]) {
+  for (int32_t v : values) file.put_int(v);
+}
+template <size_t N>
+bool GetInts(fs::ifile& file, int32_t (&values)[N]) {
+  bool ok = true;
+  for (int32_t& v : values) ok = ok && file.get_int(v);
+  return ok;
+}
+}  // namespace
+
+float InterpolateAngle(float current, float next, float u) {
+  const float a = WrapAngle(current);
+  float b = WrapAngle(next);
+  if (b < a) b += kTwoPi;
+  return WrapAngle(a + (b - a) * u);
+}
+
+void WriteFrame(fs::ifile& file, const Frame& frame) {
+  file.put_float(frame.time);
+  PutFloats(file, frame.position);
+  PutFloats(file, frame.orientation);
+  file.put_float(frame.speed);
+  PutFloats(file, frame.wheelAngle);
+  PutInts(file, frame.wheelWordA);
+  PutInts(file, frame.wheelWordB);
+  file.put_int(frame.reserved0);
+  file.put_int(static_cast<int32_t>(frame.flags));
+  file.put_float(frame.engineSoundRotation);
+  file.put_float(frame.engineRotation);
+  file.put_float(frame.throttle);
+  file.put_float(frame.reserved1);
+  file.put_float(frame.further);
+}
+
+bool ReadFrame(fs::ifile& file, Frame& frame) {
+  int32_t flags = 0;
+  const bool ok = file.get_float(frame.time) && GetFloats(file, frame.position) &&
+                  GetFloats(file, frame.orientation) && file.get_float(frame.speed) &&
+                  GetFloats(file, frame.wheelAngle) && GetInts(file, frame.wheelWordA) &&
+                  GetInts(file, frame.wheelWordB) && file.get_int(frame.reserved0) && file.get_int(flags) &&
+                  file.get_float(frame.engineSoundRotation) && file.get_float(frame.engineRotation) &&
+                  file.get_float(frame.throttle) && file.get_float(frame.reserved1) && file.get_float(frame.further);
+  frame.flags = static_cast<uint32_t>(flags);
+  return ok;
+}
+
+void WriteRider(fs::ifile& file, const RiderRecord& record) {
+  file.put_float(record.time);
+  file.put_float(record.throttle);
+  file.put_float(record.control);
+  file.put_float(record.speed);
+  file.put_int(record.animation);
+  const uint8_t bytes[4] = {record.vehicleFlag, record.handling, record.boosting, record.gearboxFlag};
+  file.write(bytes, sizeof(bytes));
+}
+
+bool ReadRider(fs::ifile& file, RiderRecord& record) {
+  uint8_t bytes[4] = {};
+  const bool ok = file.get_float(record.time) && file.get_float(record.throttle) && file.get_float(record.control) &&
+                  file.get_float(record.speed) && file.get_int(record.animation) &&
+                  file.read(bytes, sizeof(bytes)) == sizeof(bytes);
+  record.vehicleFlag = bytes[0], record.handling = bytes[1], record.boosting = bytes[2], record.gearboxFlag = bytes[3];
+  return ok;
+}
+
+}  // namespace car_timeline
+
+using namespace car_timeline;
+
+namespace {
+
+vec3 PositionOf(const Frame& f) { return {f.position[0], f.position[1], f.position[2]}; }
+vec4 OrientationOfFrame(const Frame& f) {
+  return {f.orientation[0], f.orientation[1], f.orientation[2], f.orientation[3]};
+}
+float Lerp(float a, float b, float u) { return a + (b - a) * u; }
+
+// Records must come in time order: a section whose times go back is no
+// recording of ours and would break the playback search.
+template <typename T>
+bool InTimeOrder(const std::vector<T>& records) {
+  return std::is_sorted(records.begin(), records.end(), [](const T& a, const T& b) { return a.time < b.time; });
+}
+
+// The first i >= 1 with time(i - 1) <= t <= time(i); 0 when none.
+template <typename T>
+size_t CutIndex(const std::vector<T>& records, float t) {
+  for (size_t i = 1; i < records.size(); ++i) {
+    if (records[i - 1].time <= t && t <= records[i].time) return i;
+  }
+  return 0;
+}
+
+template <typename T>
+void CutAfter(std::vector<T>& records, float t) {
+  if (records.size() < 2) return;
+  if (const size_t i = CutIndex(records, t); i > 0) records.resize(i);
+}
+
+}  // namespace
+
+CarTimeline::CarTimeline(RaceCar* car) : ReplayTimeline(kCar), m_Car(nullptr) { SetCar(car); }
+
+void CarTimeline::SetCar(RaceCar* car) {
+  m_Car = car;
+  m_CarObject = car;
+  m_CarId = car ? car->GetID() : 0;
+}
+
+RaceCar* CarTimeline::GetCar() const {
+  return m_Car && engine::ObjectManager().FindObjectByID(m_CarId) == m_CarObject ? m_Car : nullptr;
+}
+
+int CarTimeline::GetMemoryUsage() const {
+  return static_cast<int>(sizeof(*this) + m_Frames.capacity() * sizeof(Frame) +
+                          m_Riders.capacity() * sizeof(RiderRecord) + m_Bombs.capacity() * 8);
+}
+
+bool CarTimeline::IsPlayerTimeline() const {
+  if (!GetCar()) return m_CachedPlayer;
+  const GameModeKelvo* mode = CurrentRaceMode();
+  return mode && mode->IsPlayerVehicle(m_Car);
+}
+
+void CarTimeline::StartRecording(float time) {
+  (void)time;
+  m_PreviousRespawn = false;
+}
+
+Frame CarTimeline::BuildFrame(float time) {
+  Frame frame;
+  const mtx43 world = m_Car->GetWorldMatrix();
+  const vec4 q = OrientationOf(world);
+  const vec3 position = world.GetRow(3);
+  frame.time = time;
+  frame.position[0] = position.x, frame.position[1] = position.y, frame.position[2] = position.z;
+  frame.orientation[0] = q.x, frame.orientation[1] = q.y, frame.orientation[2] = q.z, frame.orientation[3] = q.w;
+  frame.further = m_Car->GetNitro();
+  const bool respawn = m_Car->WasRespawnedRecently();
+  uint32_t flags = 0;
+  if (m_Car->HasExploded()) flags |= kExploded;
+  if (m_Car->IsCrashed()) flags |= kCrashed;
+  if (m_Car->IsGhostMode()) flags |= kNonColliding;
+  if (m_Car->IsNitroActive()) flags |= kBoosting;
+  if (!m_PreviousRespawn && respawn) flags |= kRespawn;
+  m_PreviousRespawn = respawn;
+  frame.throttle = m_Car->IsCrashed() ? 0.0f : m_Car->GetThrottle();
+  frame.speed = m_Car->GetChassisSpeed();
+  if (Engine* engine = m_Car->GetEngine()) frame.engineRotation = engine->GetRPM();
+  frame.engineSoundRotation = frame.engineRotation;
+  for (int i = 0; i < 4; ++i) {
+    Wheel* wheel = m_Car->GetWheel(i);
+    if (!wheel) continue;
+    frame.wheelWordA[i] = wheel->m_iContactMaterial;
+    frame.wheelWordB[i] = wheel->m_iContactValue;
+    if (auto* offRoad = dynamic_cast<WheelOffRoad*>(wheel)) {
+      frame.wheelAngle[i] = offRoad->GetRotationAngle();
+      if (offRoad->IsGrounded()) flags |= 1u << i;
+    }
+  }
+  frame.flags = flags;
+  return frame;
+}
+
+void CarTimeline::RecordRider(float time) {
+  static SectionId s_Section{"RecordDriver"};
+  Section section(s_Section);
+  if (!m_Car->GetDriver()) return;
+  RiderRecord record;
+  record.time = time;
+  record.throttle = m_Car->GetThrottle();
+  record.control = m_Car->IsCrashed() ? 0.0f : m_Car->GetSteerInput();
+  record.speed = m_Car->GetChassisSpeed();
+  record.handling = !m_Car->IsCrashed() && record.speed > 100.0f && record.throttle > 0.3f ? 1 : 0;
+  record.boosting = m_Car->IsNitroActive() ? 1 : 0;
+  m_Riders.push_back(record);
+}
+
+void CarTimeline::Record(float time) {
+  static SectionId s_Car{"RecordCar"};
+  Section car(s_Car);
+  if (!GetCar()) return;
+  {
+    static SectionId s_Object{"RecordObject"};
+    Section object(s_Object);
+    if (m_RecordPhysicsState) {
+      PhysicsState state;
+      state.time = time;
+      state.orientation = OrientationOf(m_Car->GetWorldMatrix());
+      if (IOdePhysicsBind* bind = m_Car->OdePhysicsBind(); bind && bind->HasBody(bind->GetChassisBody())) {
+        state.velocity = bind->GetBodyLinearVelocity(bind->GetChassisBody());
+      }
+      state.forward = m_Car->GetForwardVector();
+      const float capacity = m_Car->GetNitroCapacity();
+      state.nitro = capacity > 0.0f ? m_Car->GetNitro() / capacity : 0.0f;
+      m_PhysicsStates.push_back(state);
+    }
+  }
+  m_Frames.push_back(BuildFrame(time));
+  RecordRider(time);
+}
+
+void CarTimeline::StartPlayback() {
+  m_LastPlaybackTime = 0.0f;
+  if (!GetCar()) return;
+  m_Car->EnableRendering(true);
+  if (auto* rider = dynamic_cast<RaceCarDriver*>(m_Car->GetDriver())) rider->AttachToVehicle();
+}
+
+void CarTimeline::StopPlayback() {}
+
+void CarTimeline::ApplyPose(const Frame& current, const Frame* next, float u, const vec3& position,
+                            const vec4& orientation) {
+  m_Car->ShowAttachments();
+  m_Car->SetWorldMatrix(TransformOf(orientation, position, vec3(1.0f, 1.0f, 1.0f)));
+  for (int i = 0; i < 4; ++i) {
+    auto* wheel = dynamic_cast<WheelOffRoad*>(m_Car->GetWheel(i));
+    if (!wheel) continue;
+    const float angle =
+        next ? InterpolateAngle(current.wheelAngle[i], next->wheelAngle[i], u) : current.wheelAngle[i];
+    wheel->SetRotationAngle(angle);
+    wheel->SetGrounded((current.flags & (1u << i)) != 0);
+    wheel->m_iContactMaterial = current.wheelWordA[i];
+    wheel->m_iContactValue = current.wheelWordB[i];
+  }
+}
+
+void CarTimeline::PlaybackRider(float time) {
+  static SectionId s_Section{"PlaybackDriver"};
+  Section section(s_Section);
+  (void)time;
+  auto* rider = dynamic_cast<RaceCarDriver*>(m_Car->GetDriver());
+  if (!rider) return;
+  const vec3 gap = rider->GetWorldPosition() - m_Car->GetWorldPosition();
+  if (rider->IsSeated() && !m_Car->IsCrashed() && Dot(gap, gap) > kRiderReseatDistanceSquared) {
+    rider->AttachToVehicle();
+  }
+}
+
+void CarTimeline::PlaybackPose(float time, bool poseOnly) {
+  static SectionId s_Section{"PlaybackCar"};
+  Section section(s_Section);
+  if (m_Frames.empty() || !GetCar()) return;
+  if (!poseOnly && m_Car->GetPhysicsType() != 0) m_Car->SetPhysicsType(0, nullptr, true);
+  const SampleSpan span = FindSpanOf(m_Frames, time);
+  const Frame& current = m_Frames[span.current];
+  const Frame* next = span.kind == 2 ? &m_Frames[span.current + 1] : nullptr;
+  vec3 position = PositionOf(current);
+  vec4 orientation = OrientationOfFrame(current);
+  if (next && !(next->flags & kRespawn)) {
+    const size_t c = static_cast<size_t>(span.current);
+    // The spline never reaches across a respawn: the car jumps there.
+    const Frame& previous = c == 0 || (current.flags & kRespawn) ? current : m_Frames[c - 1];
+    const Frame& after = c + 2 >= m_Frames.size() || (m_Frames[c + 2].flags & kRespawn) ? *next : m_Frames[c + 2];
+    position = CatmullRomPoint(span.u, PositionOf(previous), PositionOf(current), PositionOf(*next),
+                               PositionOf(after));
+    orientation = QuaternionSlerp(OrientationOfFrame(current), OrientationOfFrame(*next), span.u);
+  } else {
+    next = nullptr;
+  }
+  m_Car->m_Crashed = (current.flags & (kExploded | kCrashed)) != 0;
+  if (!(current.flags & kExploded)) {
+    ApplyPose(current, next, span.u, position, orientation);
+    if (!(current.flags & kCrashed)) PlaybackRider(time);
+  }
+  if (!poseOnly && !m_Car->IsGhostCar()) {
+    // The recorded ghosted state of a car that is no ghost for good.
+    const bool ghosted = (current.flags & kNonColliding) != 0;
+    if (ghosted != m_Car->IsGhostMode()) m_Car->SetGhostMode(ghosted, !ghosted);
+  }
+  m_LastPlaybackTime = time;
+}
+
+void CarTimeline::Save(fs::ifile& file) const {
+  file.put_bool(IsPlayerTimeline());
+  file.put_int(static_cast<int32_t>(m_Frames.size()));
+  for (const Frame& frame : m_Frames) WriteFrame(file, frame);
+  file.put_int(static_cast<int32_t>(m_Riders.size()));
+  for (const RiderRecord& record : m_Riders) WriteRider(file, record);
+}
+
+bool CarTimeline::ReadBody(fs::ifile& file) {
+  // The rider count is checked like the frame count: a negative count is
+  // a damaged file, not an empty section.
+  return ReadRecords(file, m_Frames, [&](Frame& f) { return ReadFrame(file, f); }) && InTimeOrder(m_Frames) &&
+         ReadRecords(file, m_Riders, [&](RiderRecord& r) { return ReadRider(file, r); }) && InTimeOrder(m_Riders);
+}
+
+bool CarTimeline::LoadUnbound(fs::ifile& file) {
+  bool player = false;
+  if (!file.get_bool(player)) return false;
+  return ReadBody(file) && GetCar();
+}
+
+bool CarTimeline::Load(ILevel* level, fs::ifile& file, LoadContext& context) {
+  (void)level;
+  bool player = false;
+  if (!file.get_bool(player)) return false;
+  m_CachedPlayer = player;
+  SetCar(nullptr);
+  RaceCar* bound = nullptr;
+  const GameModeKelvo* mode = CurrentRaceMode();
+  const int count = mode ? mode->GetRacerCount() : 0;
+  if (player && !context.playerTaken) {
+    for (int i = 0; i < count && !bound; ++i) {
+      if (mode->IsPlayerVehicle(mode->GetRacer(i))) bound = dynamic_cast<RaceCar*>(mode->GetRacer(i));
+    }
+    context.playerTaken = bound != nullptr;
+  } else if (!player) {
+    for (int i = context.nextRacer + 1; i < count && !bound; ++i) {
+      if (mode->IsPlayerVehicle(mode->GetRacer(i))) continue;
+      bound = dynamic_cast<RaceCar*>(mode->GetRacer(i));
+      context.nextRacer = i;
+    }
+  }
+  SetCar(bound);
+  // The section is read whole even without a car, so the entries after it
+  // stay in step.
+  const bool read = ReadBody(file);
+  return read && bound;
+}
+
+void CarTimeline::CopyFrom(const CarTimeline& other) {
+  m_CachedPlayer = other.IsPlayerTimeline();
+  SetCar(nullptr);
+  m_Frames = other.m_Frames;
+  m_Riders = other.m_Riders;
+}
+
+vec3 CarTimeline::PositionAt(float time) const {
+  const SampleSpan span = FindSpanOf(m_Frames, time);
+  if (span.kind == 0) return vec3();
+  const vec3 a = PositionOf(m_Frames[span.current]);
+  if (span.kind == 1) return a;
+  const vec3 b = PositionOf(m_Frames[span.current + 1]);
+  return a + (b - a) * std::clamp(span.u, 0.0f, 1.0f);
+}
+
+vec4 CarTimeline::OrientationAt(float time) const {
+  const SampleSpan span = FindSpanOf(m_Frames, time);
+  if (span.kind == 0) return {0.0f, 0.0f, 0.0f, 1.0f};
+  const vec4 a = OrientationOfFrame(m_Frames[span.current]);
+  if (span.kind == 1) return a;
+  const vec4 b = OrientationOfFrame(m_Frames[span.current + 1]);
+  const float u = std::clamp(span.u, 0.0f, 1.0f);
+  return {Lerp(a.x, b.x, u), Lerp(a.y, b.y, u), Lerp(a.z, b.z, u), Lerp(a.w, b.w, u)};
+}
+
+CarTimeline::PhysicsState CarTimeline::PhysicsStateAt(float time) const {
+  const size_t i = CutIndex(m_PhysicsStates, time);
+  return i > 0 ? m_PhysicsStates[i] : PhysicsState{};
+}
+
+void CarTimeline::TruncateAfter(float time) {
+  CutAfter(m_Riders, time);
+  CutAfter(m_Frames, time);
+  CutAfter(m_Bombs, time);
+  CutAfter(m_PhysicsStates, time);
+}
