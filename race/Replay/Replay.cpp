@@ -67,7 +67,9 @@ Replay::~Replay() {
 
 void Replay::OnCreate() {
   GameObject::OnCreate();
-  RegisterFrameHandler(0x2000000);
+  // Playback runs in the replay's own frame: the race mode feeds it the
+  // clock only while recording.
+  RegisterFrameHandler(0x200000);
   ReadCameraParams();
 }
 
