@@ -23,6 +23,7 @@ fuzzers=(
   "ui_field_stream_fuzz 4096 $root/fuzz/corpus/ui_field_stream"
   "statistics_blob_fuzz 4096 $root/fuzz/corpus/statistics_blob"
   "net_container_fuzz 4096 $root/fuzz/corpus/net_container"
+  "net_message_fuzz 8192 $root/fuzz/corpus/net_message"
 )
 fuzzer_count=${#fuzzers[@]}
 if [[ -n "${FUZZ_SECONDS:-}" ]]; then
