@@ -24,7 +24,15 @@ extern "C" void ShutdownGameScriptDLL();
 
 namespace fuzz_support {
 
-inline IGame* BootGame(const char* tag) {
+// `switches` go after the launcher's own ("-level Quarry" boots into a level).
+// As the launcher's shutdown: the game goes first, through the engine, so
+// that nothing left holds it; then whatever it left behind.
+inline void ShutDown() {
+  DestroyGame();
+  engine::ObjectManager().Reset();
+}
+
+inline IGame* BootGame(const char* tag, const char* switches = "") {
   fs::crashlog::set_sink([](std::string_view) {});
   const auto dir = std::filesystem::temp_directory_path() / (std::string(tag) + "-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
@@ -36,11 +44,12 @@ inline IGame* BootGame(const char* tag) {
   g_pClassLookup = &engine::rtti::ClassLookup();
   engine::FrameLoop().SetStep(0.02);
   IGame* game = CreateGame("KelvoGame", nullptr, 1, "");
-  if (!game || game->Initialize("--wd -nologos", 1, nullptr, 0, 0) != 0) return nullptr;
+  const std::string commandLine = std::string("--wd -nologos ") + switches;
+  if (!game || game->Initialize(commandLine.c_str(), 1, nullptr, 0, 0) != 0) return nullptr;
   // The game lives for the whole run; it goes before the process's statics
   // do, as the launcher's shutdown would take it, so the leak check at exit
   // sees only what a real teardown leaves behind.
-  std::atexit([] { engine::ObjectManager().Reset(); });
+  std::atexit(ShutDown);
   engine::FrameLoop().RunFrames(1, game);
   return game;
 }

@@ -24,6 +24,7 @@ fuzzers=(
   "statistics_blob_fuzz 4096 $root/fuzz/corpus/statistics_blob"
   "net_container_fuzz 4096 $root/fuzz/corpus/net_container"
   "replay_file_fuzz 65536 $root/fuzz/corpus/replay_file"
+  "net_message_fuzz 8192 $root/fuzz/corpus/net_message"
 )
 fuzzer_count=${#fuzzers[@]}
 if [[ -n "${FUZZ_SECONDS:-}" ]]; then
