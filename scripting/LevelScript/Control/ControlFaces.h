@@ -78,6 +78,22 @@ class IPlayerLookTarget {
   virtual IGSObject* GetLookTarget() const = 0;
 };
 
+// The object the player's interaction targets now, as the pawn's player
+// interface would offer it; null when none is active.
+class IPlayerActiveTrigger {
+ public:
+  virtual ~IPlayerActiveTrigger() = default;
+  virtual IGSObject* GetActiveTriggerObject() const = 0;
+};
+
+// The registry of transports: whether the current transport is of the kind
+// (4 any) and carries the module's player.
+class ITransportSystem {
+ public:
+  virtual ~ITransportSystem() = default;
+  virtual bool IsPlayerInTransport(int transport) const = 0;
+};
+
 // A team of a team game mode, as far as its points go.
 class ITeamPoints {
  public:
@@ -160,6 +176,7 @@ class IBeingWeaponController {
   virtual void RestoreHolsteredWeapons(float delay) = 0;
   virtual void PutWeaponInHands(int weapon) = 0;
   virtual void SetRemoveAllInventoryOnWeaponThrow(bool on) = 0;
+  virtual bool IsAlternateFireOn() const = 0;
 };
 
 class IPlayerControl {
