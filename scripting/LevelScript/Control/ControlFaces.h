@@ -61,6 +61,22 @@ class INewAI {
   virtual int GetAlarmLevel() const = 0;
 };
 
+// A placed AI character that stands as a template for spawned copies.
+class IAISpawnTemplate {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~IAISpawnTemplate() = default;
+  // Held templates start deactivated and hidden.
+  virtual void HoldForSpawning() = 0;
+  // A copy of the template, its spawn data's shared colour presets cleared
+  // first; null when none can be made.
+  virtual IGSObject* SpawnCopy(IGSObject* spawner) = 0;
+  // The template's spawn data dresses the copy.
+  virtual void DressCopy(IGSObject* copy) = 0;
+  // Whether the named event list of the template holds actions.
+  virtual bool HasEventActions(const char* list) const = 0;
+};
+
 // A group of AI characters, in its own order.
 class IAIGroup {
  public:
