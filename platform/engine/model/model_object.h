@@ -320,6 +320,10 @@ class IModelObject {
   float GetAnimSpeed() const { return animSpeed_; }
   // Seconds; -1 for a clip the mesh does not have.
   float GetAnimLength(const char* name) const;
+  float GetAnimLength(int id) const;
+  // The blend time into the next clip as an element of the mesh sees it (the
+  // stand-in keeps one for the whole model); 0 for an element it lacks.
+  float GetAnimMorphTime(int element) const;
   // Frames per second of a clip; 0 for an unknown id.
   float GetAnimFreq(int id) const;
   // The frame the clip has reached as of the last animation update: the
@@ -389,6 +393,11 @@ class IModelObject {
   bool FitExtentsToElements();
   // The fitted box, when the model has fitted its extents since its mesh loaded.
   bool GetFittedExtents(vec3& minimum, vec3& maximum) const;
+  // The fit as scripted scenes ask it while a model animates; the flags are
+  // the renderer's. Every call is counted, so a test sees how often the
+  // extents were refreshed.
+  void AdjustExtentsToAllElements(bool withChildren, bool withHidden);
+  int GetExtentsRefreshCount() const { return extentsRefreshes_; }
   // The element's axes from up and forward (made unit and square), placed at the position.
   bool FromUpForwardPosElementLocal(int element, const vec3& up, const vec3& forward, const vec3& position);
   // Turns the element about an axis of its own frame by degrees.
@@ -408,6 +417,7 @@ class IModelObject {
   float animEndedTime_ = 0.0f;
   std::map<int, mtx43> elementPoses_;
   bool extentsFitted_ = false;
+  int extentsRefreshes_ = 0;
   vec3 fittedMin_;
   vec3 fittedMax_;
   float lodDistances_[kLodLevels] = {};

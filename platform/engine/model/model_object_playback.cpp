@@ -48,6 +48,13 @@ float IModelObject::GetAnimLength(const char* name) const {
   return id < 0 ? -1.0f : mesh_->animations[static_cast<size_t>(id)].length;
 }
 
+float IModelObject::GetAnimLength(int id) const {
+  if (!mesh_ || id < 0 || id >= static_cast<int>(mesh_->animations.size())) return -1.0f;
+  return mesh_->animations[static_cast<size_t>(id)].length;
+}
+
+float IModelObject::GetAnimMorphTime(int element) const { return HasElement(element) ? animMorphTime_ : 0.0f; }
+
 float IModelObject::GetAnimFreq(int id) const {
   if (!mesh_ || id < 0 || id >= static_cast<int>(mesh_->animations.size())) return 0.0f;
   return kAnimFramesPerSecond;

@@ -60,6 +60,12 @@ bool IModelObject::FitExtentsToElements() {
   return true;
 }
 
+void IModelObject::AdjustExtentsToAllElements(bool withChildren, bool withHidden) {
+  (void)withChildren, (void)withHidden;
+  ++extentsRefreshes_;
+  FitExtentsToElements();
+}
+
 bool IModelObject::GetFittedExtents(vec3& minimum, vec3& maximum) const {
   if (!extentsFitted_ || GetElementsNumber() <= 0) return false;
   minimum = fittedMin_;

@@ -2,6 +2,7 @@
 
 CRTTIInterface IFreezable::s_RTTI("IFreezable");
 CRTTIInterface IObjCount::s_RTTI("IObjCount");
+CRTTIInterface IAISpawnTemplate::s_RTTI("IAISpawnTemplate");
 CRTTIInterface IFireEmitter::s_RTTI("IFireEmitter");
 CRTTIInterface INewAI::s_RTTI("INewAI");
 CRTTIInterface IAIGroup::s_RTTI("IAIGroup");

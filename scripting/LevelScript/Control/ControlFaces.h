@@ -61,6 +61,22 @@ class INewAI {
   virtual int GetAlarmLevel() const = 0;
 };
 
+// A placed AI character that stands as a template for spawned copies.
+class IAISpawnTemplate {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~IAISpawnTemplate() = default;
+  // Held templates start deactivated and hidden.
+  virtual void HoldForSpawning() = 0;
+  // A copy of the template, its spawn data's shared colour presets cleared
+  // first; null when none can be made.
+  virtual IGSObject* SpawnCopy(IGSObject* spawner) = 0;
+  // The template's spawn data dresses the copy.
+  virtual void DressCopy(IGSObject* copy) = 0;
+  // Whether the named event list of the template holds actions.
+  virtual bool HasEventActions(const char* list) const = 0;
+};
+
 // A group of AI characters, in its own order.
 class IAIGroup {
  public:
@@ -76,6 +92,22 @@ class IPlayerLookTarget {
  public:
   virtual ~IPlayerLookTarget() = default;
   virtual IGSObject* GetLookTarget() const = 0;
+};
+
+// The object the player's interaction targets now, as the pawn's player
+// interface would offer it; null when none is active.
+class IPlayerActiveTrigger {
+ public:
+  virtual ~IPlayerActiveTrigger() = default;
+  virtual IGSObject* GetActiveTriggerObject() const = 0;
+};
+
+// The registry of transports: whether the current transport is of the kind
+// (4 any) and carries the module's player.
+class ITransportSystem {
+ public:
+  virtual ~ITransportSystem() = default;
+  virtual bool IsPlayerInTransport(int transport) const = 0;
 };
 
 // A team of a team game mode, as far as its points go.
@@ -160,6 +192,7 @@ class IBeingWeaponController {
   virtual void RestoreHolsteredWeapons(float delay) = 0;
   virtual void PutWeaponInHands(int weapon) = 0;
   virtual void SetRemoveAllInventoryOnWeaponThrow(bool on) = 0;
+  virtual bool IsAlternateFireOn() const = 0;
 };
 
 class IPlayerControl {

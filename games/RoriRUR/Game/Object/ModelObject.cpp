@@ -165,6 +165,12 @@ void ModelPlayAnimLooped(ModelObject* model, const char* element, int animation)
   ModelPlayAnim(model, animation, element, true, 0.0f, -1.0f);
 }
 
+void ModelPlayAnimLooped(ModelObject* model, int cycles, int animation) {
+  if (!model) return;
+  NotifyAnimObserver(model, animation, "", true, 0.0f, -1.0f);
+  model->PlayAnim(animation, cycles, true, 0.0f, -1.0f);
+}
+
 void ModelPlayAnimDefaultRange(ModelObject* model, int animation, const char* element, bool loop) {
   ModelPlayAnim(model, animation, element, loop, 0.0f, -1.0f);
 }

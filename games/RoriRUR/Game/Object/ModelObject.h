@@ -107,6 +107,8 @@ void ChangeMesh(const char* name, ModelObject* model);
 
 // Clip starts that tell the model's level's animation observer first.
 void ModelPlayAnimLooped(ModelObject* model, const char* element, int animation);
+// With a cycle count: -1 loops until replaced.
+void ModelPlayAnimLooped(ModelObject* model, int cycles, int animation);
 void ModelPlayAnimDefaultRange(ModelObject* model, int animation, const char* element, bool loop);
 bool ModelPlayAnim(ModelObject* model, int animation, const char* element, bool loop, float start, float end);
 // By name on the whole model, looping from the first frame (no observer).

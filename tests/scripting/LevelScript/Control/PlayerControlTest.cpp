@@ -3,6 +3,7 @@
 // the order the scene needs them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Object/TriggerObject.h"
 #include "scripting/LevelScript/Control/ControlFaces.h"
+#include "scripting/LevelScript/Control/GameStateConditions.h"
 #include "scripting/LevelScript/Control/PlayerControl.h"
+#include "scripting/LevelScript/Control/WaitActions.h"
 #include "tests/scripting/LevelScript/LevelScriptFixture.h"
 
 namespace level_script_test {
@@ -38,6 +41,7 @@ class ControlledPlayer : public PlayerBeingKelvo,
   void RestoreHolsteredWeapons(float delay) override { Log("restore " + Numbers({delay})); }
   void PutWeaponInHands(int weapon) override { Log("put " + std::to_string(weapon)); }
   void SetRemoveAllInventoryOnWeaponThrow(bool on) override { Log("remove on throw", on); }
+  bool IsAlternateFireOn() const override { return alternateFire; }
   void ForceDuck(bool on) override { Log("duck", on); }
   void DisableCoverSystem(bool off) override { Log("cover off", off); }
   void EnableKicking(bool on) override { Log("kicking", on); }
@@ -76,6 +80,7 @@ class ControlledPlayer : public PlayerBeingKelvo,
 
   std::vector<std::string> calls;
   IHorse* horse = nullptr;
+  bool alternateFire = false;
 
  private:
   void Log(const std::string& entry) { calls.push_back(entry); }
@@ -92,6 +97,20 @@ class ControlledPlayer : public PlayerBeingKelvo,
 };
 CRTTIGameScript<ControlledPlayer> ControlledPlayer::s_RTTI("ControlledPlayer", 0x2F9D8, &NoRTTIFields,
                                                            &PlayerBeingKelvo::s_RTTI);
+
+// A player being whose control keeps the scene that waits for each of its
+// operations.
+class WaitingPlayer : public ControlledPlayer, public IPlayerControlWaiters {
+ public:
+  static CRTTIGameScript<WaitingPlayer> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool IsPlayer() const override { return true; }
+  void SetWaiter(ESlot slot, Action* waiter) override { waiters[slot] = waiter; }
+  Action* GetWaiter(ESlot slot) const override { return waiters[slot]; }
+  Action* waiters[3] = {};
+};
+CRTTIGameScript<WaitingPlayer> WaitingPlayer::s_RTTI("WaitingPlayer", 0x2FA60, &NoRTTIFields,
+                                                     &ControlledPlayer::s_RTTI);
 
 class HorseDouble : public TriggerObject, public IHorse {
  public:
@@ -283,6 +302,42 @@ TEST_F(PlayerControlTest, RidersAndSeatsAnswerForTheActorAndThePlayer) {
   wagon->seated = rider;
   EXPECT_TRUE(holds("InWagon"));
   EXPECT_FALSE(holds("WagonFree"));
+}
+
+TEST_F(PlayerControlTest, TheControlWaitHoldsTheChainUntilThePlayersLastOperationItWaitsForHasEnded) {
+  ASSERT_TRUE(LoadLevel(L"object(\"WaitingPlayer\", \"Rider\")\nobject(\"ModelObject\", \"Barn\")\n"
+                        L"object(\"act_PlayerControlWait\", \"Scene\") {\n  float(\"fZoom\", 2)\n}\n"
+                        L"object(\"ScriptTestAction\", \"Next\")\n",
+                        "BrimelModuleSingle"));
+  auto* rider = Find<WaitingPlayer>("Rider");
+  dynamic_cast<BrimelModuleSingle*>(level)->SetPlayer(rider);
+  auto* scene = Find<act_PlayerControlWait>("Scene");
+  ScriptLog().clear();
+  RunActionChain(Actions({scene, Find<Action>("Next")}));
+  Run(1.0);
+  EXPECT_NE(std::find(rider->calls.begin(), rider->calls.end(), "zoom 2 30 1"), rider->calls.end());
+  EXPECT_EQ(rider->waiters[IPlayerControlWaiters::LOOK_AT], scene);
+  EXPECT_EQ(rider->waiters[IPlayerControlWaiters::ZOOM], scene);
+  EXPECT_EQ(rider->waiters[IPlayerControlWaiters::MOVE_TO], nullptr) << "no walk was asked";
+  EXPECT_TRUE(ScriptLogNames().empty());
+  rider->waiters[IPlayerControlWaiters::LOOK_AT] = nullptr;
+  scene->CheckInvokeNext();
+  EXPECT_TRUE(ScriptLogNames().empty()) << "the zoom still runs";
+  rider->waiters[IPlayerControlWaiters::ZOOM] = nullptr;
+  scene->CheckInvokeNext();
+  EXPECT_EQ(ScriptLogNames(), (std::vector<std::string>{"Next"}));
+}
+
+TEST_F(PlayerControlTest, AlternateFireIsTheWeaponControllersAnswer) {
+  ASSERT_TRUE(LoadLevel(L"object(\"ControlledPlayer\", \"Rider\")\nobject(\"cnd_IsAlternateFireOn\", \"Alt\")\n",
+                        "BrimelModuleSingle"));
+  auto* rider = Find<ControlledPlayer>("Rider");
+  auto* alt = Find<Condition>("Alt");
+  EXPECT_FALSE(alt->Evaluate(nullptr)) << "no player yet";
+  dynamic_cast<BrimelModuleSingle*>(level)->SetPlayer(rider);
+  EXPECT_FALSE(alt->Evaluate(nullptr));
+  rider->alternateFire = true;
+  EXPECT_TRUE(alt->Evaluate(nullptr));
 }
 
 }  // namespace

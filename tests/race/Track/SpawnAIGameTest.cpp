@@ -1,0 +1,218 @@
+// Spawning AI copies from a level script on the bundled Oval: spawners and a
+// template stand in the level file, the rider pawn is the player, and the
+// AI's spawn-position test is a distance rule the test installs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "games/RoriRUR/Game/Actors/PlayerBeingKelvo.h"
+#include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "games/RoriRUR/Game/Object/Spawner.h"
+#include "platform/engine/core/validator.h"
+#include "scripting/LevelScript/Control/ControlFaces.h"
+#include "scripting/LevelScript/Control/SpawnActions.h"
+#include "scripting/LevelScript/FieldHelpers.h"
+#include "scripting/LevelScript/Trigger.h"
+#include "tests/race/Track/OvalZoneFixture.h"
+#include "tests/race/Track/TrackTestClasses.h"
+
+namespace track_test {
+namespace {
+
+// The AI character class is not in the game yet: a placed object that makes
+// copies of its own class.
+class SpawnTemplateDouble : public ControlObject, public IAISpawnTemplate {
+ public:
+  static CRTTIGameScript<SpawnTemplateDouble> s_RTTI;
+  static void RegisterFields() {
+    RTTIFields<SpawnTemplateDouble> fields(s_RTTI);
+    fields.Interface(IAISpawnTemplate::s_RTTI);
+    script_fields::Flag(fields, &SpawnTemplateDouble::hasOnDie, "hasOnDie", "f:EDIT;");
+  }
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void HoldForSpawning() override { held = true; }
+  IGSObject* SpawnCopy(IGSObject* spawner) override {
+    auto* copy = dynamic_cast<SpawnTemplateDouble*>(CreateObject(&s_RTTI, true, nullptr));
+    if (copy) copy->from = spawner;
+    if (copy) Copies().push_back(copy);
+    return copy;
+  }
+  void DressCopy(IGSObject* copy) override { dynamic_cast<SpawnTemplateDouble*>(copy)->dressed = true; }
+  bool HasEventActions(const char* list) const override { return hasOnDie && std::string(list) == "aOnDie"; }
+  static std::vector<SpawnTemplateDouble*>& Copies() {
+    static std::vector<SpawnTemplateDouble*> copies;
+    return copies;
+  }
+
+  bool hasOnDie = false;
+  bool held = false;
+  bool dressed = false;
+  IGSObject* from = nullptr;
+};
+CRTTIGameScript<SpawnTemplateDouble> SpawnTemplateDouble::s_RTTI("SpawnTemplateDouble", 0x2FA62,
+                                                                 &SpawnTemplateDouble::RegisterFields,
+                                                                 &ControlObject::s_RTTI);
+
+bool WithinRange(IControlObject* observer, const vec3& p, float minimum, float maximum) {
+  if (!observer) return false;
+  const vec3 o = observer->GetWorldPosition();
+  const float d = std::sqrt((p.x - o.x) * (p.x - o.x) + (p.y - o.y) * (p.y - o.y) + (p.z - o.z) * (p.z - o.z));
+  return d >= minimum && d <= maximum;
+}
+
+constexpr const char* kSpawnScript = R"(
+object("PlayerBeingKelvo", "Rider") {
+  position([9400, 0, 3300])
+}
+object("Spawner", "East") {
+  position([12400, 0, 3300])
+  bool("bCheckVisibility", 0)
+}
+object("Spawner", "West") {
+  position([6400, 0, 3300])
+  bool("bCheckVisibility", 0)
+}
+object("Spawner", "EastOnce") {
+  position([12400, 0, 5300])
+  bool("bCheckVisibility", 0)
+  bool("bDisableOnSpawn", 1)
+}
+object("Spawner", "WestOnce") {
+  position([6400, 0, 5300])
+  bool("bCheckVisibility", 0)
+  bool("bDisableOnSpawn", 1)
+}
+object("SpawnTemplateDouble", "Bandit") {
+  position([9400, 0, 3500])
+  bool("hasOnDie", 1)
+}
+object("TrackTestAction", "OneSpawned")
+object("TrackTestAction", "AllSpawned")
+object("TrackTestAction", "NoneSpawned")
+object("act_SpawnAI", "Pair") {
+  ref("aAIs", "Bandit")
+  ref("aSpawners", "East")
+  ref("aSpawners", "West")
+  int("nAIToSpawn", 2)
+  ref("aOnSingleSpawn", "OneSpawned")
+  ref("aOnSpawn", "AllSpawned")
+  ref("aOnFailure", "NoneSpawned")
+}
+object("act_SpawnAI", "PairOnce") {
+  ref("aAIs", "Bandit")
+  ref("aSpawners", "EastOnce")
+  ref("aSpawners", "WestOnce")
+  int("nAIToSpawn", 2)
+}
+object("act_SpawnAI", "InPlace") {
+  ref("aAIs", "Bandit")
+  ref("aOnSpawn", "AllSpawned")
+  ref("aOnFailure", "NoneSpawned")
+}
+object("act_SpawnAI", "Nobody") {
+  ref("aOnSpawn", "AllSpawned")
+  ref("aOnFailure", "NoneSpawned")
+}
+)";
+
+class SpawnAIGameTest : public OvalZoneFixture {
+ protected:
+  void SetUp() override {
+    OvalZoneFixture::SetUp();
+    SpawnTemplateDouble::Copies().clear();
+    SetSpawnPositionCheck(&WithinRange);
+  }
+  void TearDown() override {
+    SetSpawnPositionCheck(nullptr);
+    OvalZoneFixture::TearDown();
+  }
+  bool Boot() {
+    TrackLog().clear();
+    if (!BootOvalWith(kSpawnScript)) return false;
+    auto* rider = Named<PlayerBeingKelvo>("Rider");
+    if (rider) Single()->SetPlayer(rider);
+    return rider != nullptr;
+  }
+  // The list runs through a trigger, as a level runs it.
+  void RunThroughTrigger(const char* action) {
+    auto* trigger = dynamic_cast<Trigger*>(Module()->CreateObject(&Trigger::s_RTTI, true, nullptr));
+    ASSERT_NE(trigger, nullptr);
+    trigger->aActions.push_back(Named<Action>(action));
+    trigger->nTimes = 1;
+    trigger->Enable();
+    Seconds(0.5);
+  }
+  static int Count(const std::string& name) {
+    return static_cast<int>(std::count(TrackLog().begin(), TrackLog().end(), name + " by nobody"));
+  }
+  static bool At(const SpawnTemplateDouble* copy, const char* spawner) {
+    const vec3 a = copy->GetWorldPosition();
+    const vec3 b = Named<Spawner>(spawner)->GetWorldPosition();
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+  }
+};
+
+TEST_F(SpawnAIGameTest, TheFirstCopyGoesToARandomFreeSpawnerAndTheNextToTheFreeOneNearestIt) {
+  ASSERT_TRUE(Boot());
+  EXPECT_TRUE(Named<SpawnTemplateDouble>("Bandit")->held) << "templates wait to be copied";
+  RunThroughTrigger("Pair");
+  auto& copies = SpawnTemplateDouble::Copies();
+  ASSERT_EQ(copies.size(), 2u);
+  const char* first = At(copies[0], "East") ? "East" : "West";
+  EXPECT_TRUE(At(copies[0], first));
+  EXPECT_TRUE(At(copies[1], first)) << "the anchor is still free and nearest to itself";
+  EXPECT_EQ(copies[0]->from, Named<Spawner>(first));
+  EXPECT_TRUE(copies[0]->dressed && copies[1]->dressed);
+  EXPECT_EQ(Count("OneSpawned"), 2);
+  EXPECT_EQ(Count("AllSpawned"), 1);
+  EXPECT_EQ(Count("NoneSpawned"), 0);
+
+  // Spawners that switch off after a spawn send the second copy elsewhere.
+  copies.clear();
+  RunThroughTrigger("PairOnce");
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_NE(At(copies[0], "EastOnce"), At(copies[1], "EastOnce"));
+  EXPECT_TRUE(At(copies[0], "WestOnce") || At(copies[1], "WestOnce"));
+}
+
+TEST_F(SpawnAIGameTest, WithoutSpawnersATemplateTooNearThePlayerFailsAndAFarOneSpawnsInPlace) {
+  ASSERT_TRUE(Boot());
+  RunThroughTrigger("Nobody");
+  EXPECT_TRUE(TrackLog().empty()) << "no templates: no list runs";
+  RunThroughTrigger("InPlace");
+  EXPECT_TRUE(SpawnTemplateDouble::Copies().empty());
+  EXPECT_EQ(Count("NoneSpawned"), 1) << "200 from the player, nearer than 1500";
+  auto* bandit = Named<SpawnTemplateDouble>("Bandit");
+  bandit->SetWorldPosition(vec3(9400.0f, 0.0f, 5300.0f));
+  RunThroughTrigger("InPlace");
+  ASSERT_EQ(SpawnTemplateDouble::Copies().size(), 1u);
+  const vec3 p = SpawnTemplateDouble::Copies()[0]->GetWorldPosition();
+  EXPECT_FLOAT_EQ(p.z, 5300.0f);
+  EXPECT_EQ(Count("AllSpawned"), 1);
+}
+
+TEST_F(SpawnAIGameTest, TheEditorCheckNamesEachTemplatesEventListOnceAndTheForcedShortfall) {
+  ASSERT_TRUE(Boot());
+  auto* pair = Named<act_SpawnAI>("Pair");
+  auto* bandit = Named<SpawnTemplateDouble>("Bandit");
+  engine::GetValidator().Clear();
+  pair->Validate();
+  const std::string expected = "Bandit[" + std::to_string(bandit->GetID()) + "] (spawner base) has defined aOnDie";
+  ASSERT_EQ(engine::GetValidator().GetReports().size(), 1u);
+  EXPECT_EQ(engine::GetValidator().GetReports()[0].message, expected);
+  EXPECT_EQ(engine::GetValidator().GetReports()[0].condition, "!aAIs[i]->aOnDie.empty()");
+  engine::GetValidator().Clear();
+  pair->bForceSpawnOnSpawners = true;
+  pair->nAIToSpawn = 3;
+  pair->Validate();
+  ASSERT_EQ(engine::GetValidator().GetReports().size(), 2u);
+  EXPECT_EQ(engine::GetValidator().GetReports()[1].message, "nAIToSpawn exceeds aSpawners number");
+  EXPECT_EQ(Named<act_SpawnAI>("Nobody")->GetStatusEditor(nullptr), 2);
+  EXPECT_EQ(pair->GetStatusEditor(nullptr), 0);
+}
+
+}  // namespace
+}  // namespace track_test
