@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "race/Track/BirdFlock.h"
 #include "race/Track/RunningAnimal.h"
 #include "tests/race/Track/OvalZoneFixture.h"
 
@@ -46,6 +47,33 @@ TEST_F(WildlifeOvalTest, TheDeerStandsFromTheStartAndRunsOffAsTheFirstRacerPasse
   while (deer->IsActiveOnModule() && frames < 60 * 120) Frames(1), ++frames;
   EXPECT_FALSE(deer->IsActiveOnModule()) << "gone at the end of its route";
   EXPECT_GT(deer->GetWorldPosition().x, start.x + 1500.0f);
+}
+
+TEST_F(WildlifeOvalTest, TheFlockSitsBesideTheTrackAndTakesOffAsTheFirstRacerPasses) {
+  const std::string objects =
+      "object(\"WanderingBirdWaypoint\", \"FlockUp\") {\n  position([10000, 2000, 9000])\n"
+      "  ref(\"m_Next\", \"FlockGone\")\n}\n"
+      "object(\"WanderingBirdWaypoint\", \"FlockGone\") {\n  position([14000, 4000, 12000])\n"
+      "  bool(\"m_Terminal\", 1)\n}\n"
+      "object(\"BirdSpawner\", \"Flock\") {\n  text(\"m_MeshName\", \"bird.msh\")\n  position([9000, 0, 8500])\n"
+      "  ref(\"m_FirstWaypoint\", \"FlockUp\")\n}\n" +
+      ShownAtStart("FlockStart", "Flock") + PassSensor("FlockBox", "Flock");
+  ASSERT_NE(BootOvalWith(objects), nullptr);
+  auto* flock = Named<BirdSpawner>("Flock");
+  ASSERT_NE(flock, nullptr);
+  ASSERT_FALSE(flock->GetBirds().empty());
+  Frames(60);
+  ASSERT_TRUE(flock->IsActiveOnModule()) << "shown by the level's trigger";
+  const WanderingBird* first = flock->GetBirds().front();
+  ASSERT_TRUE(first->IsActiveOnModule());
+  EXPECT_EQ(first->GetState(), WanderingBird::kStanding);
+  int frames = 0;
+  while (first->GetState() != WanderingBird::kFlying && frames < 60 * 60) Frames(1), ++frames;
+  ASSERT_EQ(first->GetState(), WanderingBird::kFlying) << "the first racer put the flock up";
+  Frames(60);
+  EXPECT_GT(first->GetWorldPosition().y, 100.0f) << "in the air";
+  while (first->IsActiveOnModule() && frames < 60 * 120) Frames(1), ++frames;
+  EXPECT_FALSE(first->IsActiveOnModule()) << "gone at the end of its route";
 }
 
 }  // namespace
