@@ -15,7 +15,7 @@ namespace {
 constexpr uint32_t kAnimalFrameMask = 0x200000u;
 // The game's ground-trace word; the engine's terrain answers only with its
 // static bit, which every ground trace of the game carries.
-constexpr uint32_t kAnimalGroundTrace = 17u | kTraceStatic;
+constexpr uint32_t kAnimalGroundTrace = 157u | kTraceStatic;
 constexpr float kWildlifeDegrees = 57.29577951308232f;
 
 bool InEditorLevel() { return g_pGame && g_pGame->IsGameInEditor(); }
@@ -126,7 +126,7 @@ float RunningAnimal::GroundHeight(const vec3& at, bool& found) const {
   if (!level) return at.y;
   SCollision hit;
   vec3 to = at - vec3(0.0f, 1000.0f, 0.0f);
-  found = level->Raytrace(255, &hit, at + vec3(0.0f, 100.0f, 0.0f), to, kAnimalGroundTrace, this, 9, 0);
+  found = level->Raytrace(17, &hit, at + vec3(0.0f, 100.0f, 0.0f), to, kAnimalGroundTrace, this, 9, 0);
   return found ? hit.position.y : at.y;
 }
 
