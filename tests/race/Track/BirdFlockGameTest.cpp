@@ -199,6 +199,9 @@ TEST_F(BirdFlockGameTest, ASaveKeepsTheFlockInFlight) {
   auto* loaded = dynamic_cast<BirdSpawner*>(fresh->GetObjectByName("Flock"));
   ASSERT_NE(loaded, nullptr);
   ASSERT_EQ(loaded->GetBirds().size(), 3u);
+  int birds = 0;
+  for (IGSObject* object : fresh->GetObjects()) birds += dynamic_cast<WanderingBird*>(object) != nullptr;
+  EXPECT_EQ(birds, 3) << "the loaded flock is the one the level made, not a second";
   const WanderingBird* back = loaded->GetBirds()[0];
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->GetState(), WanderingBird::kFlying);
