@@ -77,23 +77,35 @@ bool ReadMeshElement(const CWVPARSE_KEYWORD& keyword, SMeshDescription& mesh, SM
   return true;
 }
 
+bool ReadMeshAnimChild(const CWVPARSE_KEYWORD& child, SMeshAnimation& anim) {
+  const auto* name = dynamic_cast<const CWVPARSE_STRING*>(child.Param(0));
+  const auto* time = dynamic_cast<const CWVPARSE_FLOAT*>(child.Param(1));
+  if (!name || !time || time->value < 0.0f || time->value > anim.length) return false;
+  if (std::strcmp(child.name, "event") == 0) {
+    anim.events.push_back(SMeshAnimEvent{name->ansi, time->value});
+    return true;
+  }
+  SMeshBoneKey key{time->value, {}};
+  if (std::strcmp(child.name, "key") != 0 || name->ansi.empty() || !MeshDescVec3(child, 2, key.position)) return false;
+  anim.boneKeys[name->ansi].push_back(key);
+  return true;
+}
+
 bool ReadMeshAnimation(const CWVPARSE_KEYWORD& keyword, SMeshDescription& mesh, SMeshNamesSeen& seen) {
   const auto* name = dynamic_cast<const CWVPARSE_STRING*>(keyword.Param(0));
   const auto* length = dynamic_cast<const CWVPARSE_FLOAT*>(keyword.Param(1));
   const auto* loop = dynamic_cast<const CWVPARSE_INT*>(keyword.Param(2));
   if (!name || name->ansi.empty() || !length || !(length->value > 0.0f) || !loop) return false;
-  SMeshAnimation anim{name->ansi, length->value, loop->value != 0, {}};
+  SMeshAnimation anim{name->ansi, length->value, loop->value != 0, {}, {}};
   for (const CWVPARSE_KEYWORD* child = keyword.child; child; child = child->next) {
-    const auto* event = dynamic_cast<const CWVPARSE_STRING*>(child->Param(0));
-    const auto* time = dynamic_cast<const CWVPARSE_FLOAT*>(child->Param(1));
-    if (std::strcmp(child->name, "event") != 0 || !event || !time || time->value < 0.0f ||
-        time->value > anim.length) {
-      return false;
-    }
-    anim.events.push_back(SMeshAnimEvent{event->ansi, time->value});
+    if (!ReadMeshAnimChild(*child, anim)) return false;
   }
   std::stable_sort(anim.events.begin(), anim.events.end(),
                    [](const SMeshAnimEvent& a, const SMeshAnimEvent& b) { return a.time < b.time; });
+  for (auto& [bone, keys] : anim.boneKeys) {
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const SMeshBoneKey& a, const SMeshBoneKey& b) { return a.time < b.time; });
+  }
   if (!seen.animations.insert(anim.name).second) return false;
   mesh.animations.push_back(std::move(anim));
   return true;

@@ -20,8 +20,13 @@
 //   !bone(s, i)                the skeleton bone id of a named element
 //   !anim(s, f, i)             animation: name, length in seconds, 1 loops;
 //   !event(s, f)               its events: name, time from its start
+//   !key(s, f, v3)             a key of a bone's track: bone name, time from
+//                              the start, the bone's position in the clip's
+//                              own frame (helpers that carry the motion)
 //   anim("walk", 1.0, 1) {
 //     event("step", 0.25)
+//     key("OffsetHelper", 0.0, [0, 0, 0])
+//     key("OffsetHelper", 1.0, [0, 0, 120])
 //   }
 //
 // Without extents the mesh spans the union of its element boxes. A file that
@@ -49,11 +54,17 @@ struct SMeshAnimEvent {
   float time = 0.0f;
 };
 
+struct SMeshBoneKey {
+  float time = 0.0f;
+  vec3 position;
+};
+
 struct SMeshAnimation {
   std::string name;
   float length = 0.0f;
   bool loop = false;
   std::vector<SMeshAnimEvent> events;  // by time
+  std::map<std::string, std::vector<SMeshBoneKey>> boneKeys;  // by bone name, each by time
 };
 
 struct SMeshColorPreset {

@@ -234,6 +234,13 @@ class IModelObject {
   vec3 GetBoneJointPos(int bone) const;
   // The names of the elements that are skeleton bones, in element order.
   std::vector<std::string> GetBoneElementNames() const;
+  // Where a bone of a clip stands at a frame of it (frames at the clip's
+  // own rate, GetAnimFreq): a translation in the clip's own frame, between
+  // the bone's keys. A looping clip past its end carries on from where the
+  // previous turn ended, so a helper that carries the motion keeps moving
+  // forward; any other clip holds its last key. False, `out` untouched, for
+  // a negative frame, a clip the mesh lacks or a bone without keys in it.
+  bool GetBoneTransformAtFrame(int id, const char* bone, float frame, mtx43& out) const;
   // Half the scaled mesh extents along each axis (the zero vector without a mesh).
   vec3 GetEllipsoid() const;
 

@@ -2,6 +2,8 @@
 // description names which elements are bones, and an element's pivot is its
 // joint.
 
+#include <cmath>
+
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/model/model_object.h"
@@ -21,6 +23,43 @@ std::vector<std::string> IModelObject::GetBoneElementNames() const {
     if (GetBoneIDFromMeshElem(element) >= 0) names.emplace_back(GetElementName(element));
   }
   return names;
+}
+
+namespace {
+
+vec3 BoneKeyAt(const std::vector<SMeshBoneKey>& keys, float time) {
+  if (time <= keys.front().time) return keys.front().position;
+  for (size_t i = 1; i < keys.size(); ++i) {
+    if (time > keys[i].time) continue;
+    const SMeshBoneKey& a = keys[i - 1];
+    const SMeshBoneKey& b = keys[i];
+    const float span = b.time - a.time;
+    const float f = span > 0.0f ? (time - a.time) / span : 1.0f;
+    return a.position + (b.position - a.position) * f;
+  }
+  return keys.back().position;
+}
+
+}  // namespace
+
+bool IModelObject::GetBoneTransformAtFrame(int id, const char* bone, float frame, mtx43& out) const {
+  const SMeshDescription* mesh = GetMeshDescription();
+  if (!mesh || !bone || !(frame >= 0.0f) || id < 0 || id >= static_cast<int>(mesh->animations.size())) return false;
+  const SMeshAnimation& clip = mesh->animations[static_cast<size_t>(id)];
+  const auto found = clip.boneKeys.find(bone);
+  if (found == clip.boneKeys.end() || found->second.empty()) return false;
+  const std::vector<SMeshBoneKey>& keys = found->second;
+  float time = frame / kAnimFramesPerSecond;
+  vec3 carried;
+  if (clip.loop && time > clip.length) {
+    const float turns = std::floor(time / clip.length);
+    time -= turns * clip.length;
+    carried = (BoneKeyAt(keys, clip.length) - BoneKeyAt(keys, 0.0f)) * turns;
+  }
+  mtx43 transform;
+  transform.SetRow(3, BoneKeyAt(keys, std::fmin(time, clip.length)) + carried);
+  out = transform;
+  return true;
 }
 
 vec3 IModelObject::GetEllipsoid() const {
