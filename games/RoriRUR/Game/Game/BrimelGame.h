@@ -28,7 +28,7 @@ class ILevel;
 class IIntroLogoGate;
 class SaveGameDescGenerator;
 class ICheckFreeSpaceOnHddCallback;
-struct NetServerInfo;
+class NetServerInfo;
 
 // The overlay the loading module shows; values outside the list go on as
 // they are and the loading module decides what they show.
