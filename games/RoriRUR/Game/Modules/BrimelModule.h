@@ -220,6 +220,8 @@ class BrimelModule : public Level,
   virtual void ShowObjectivesMenu();
   virtual void HideObjectives();
   virtual void ShowHintScreen(IGSObject* hint);
+  // Level scripts' debug lines; only a network game has somewhere to show them.
+  virtual void ShowDebugText(const qrv::string& text) { (void)text; }
   virtual void HideHintScreen();
   virtual int QueryObjectives(int value);
   virtual void ForwardToObjectives(IGSObject* object);
