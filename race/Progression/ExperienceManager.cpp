@@ -70,10 +70,9 @@ void ExperienceManager::OnRaceFinished(const RaceEnd& race) {
 void ExperienceManager::ComputeRaceExperience(const RaceEnd& race) {
   if (race.modeType == kCaptureTheFlag) return;
   m_RaceEvaluated = true;
-  const double multiplier = 1.0;
   const int64_t base = race.localFinished ? race.experiencePoints : 0;
-  // Summed wide: a large multiplier must not wrap the total round.
-  const int64_t earned = static_cast<int64_t>(m_RaceExperience) + static_cast<int64_t>(base * multiplier);
+  // Summed wide: a large race must not wrap the total round.
+  const int64_t earned = static_cast<int64_t>(m_RaceExperience) + base;
   m_RaceExperience = static_cast<int32_t>(std::clamp<int64_t>(earned, INT32_MIN, INT32_MAX));
 }
 
