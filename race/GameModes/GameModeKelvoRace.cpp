@@ -6,6 +6,7 @@
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/level/control_object.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/GameModes/ModeWidgetFaces.h"
 #include "race/GameModes/Mutators.h"
 #include "race/Progression/RaceInfo.h"
 #include "race/Progression/RegionRaces.h"
@@ -216,6 +217,9 @@ void GameModeKelvo::WriteLocalRaceStatistics() {
     if (place == 2) statistics->AddStatistic("RACES_THIRD", 1.0f);
   }
   statistics->AddStatistic("RACES_FINISHED", 1.0f);
+  if (IRaceExperienceBadges* badges = GetExperienceBadges()) {
+    badges->OnBadgesRaceEnd({m_GameModeType, IsNetworkGame(), m_LocalRacer->HasFinished(), m_FeatPointsTotal});
+  }
 }
 
 void GameModeKelvo::UploadRaceStatistic(int kind) {

@@ -129,4 +129,12 @@ class IRaceExperienceBadges {
   // A race starts; while it runs the badges are weighed every frame.
   virtual void OnBadgesRaceStart() {}
   virtual void UpdateBadges(float seconds) { (void)seconds; }
+  // The race's result is in; evaluated once per race.
+  struct RaceEnd {
+    int modeType = 0;
+    bool networkGame = false;
+    bool localFinished = true;
+    int experiencePoints = 0;
+  };
+  virtual void OnBadgesRaceEnd(const RaceEnd& race) { (void)race; }
 };

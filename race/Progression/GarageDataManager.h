@@ -147,6 +147,9 @@ class GarageDataManager : public GameObject,
   // Gives the vehicle of that name the next unlock order; nothing when it is
   // missing or open already.
   void UnlockVehicle(const std::string& name);
+  // The vehicle named by the prefix and the number in two digits at least
+  // ("single" and 1: "single01"); with notify the player is told first.
+  void UnlockVehicleReward(int number, const std::string& prefix, bool notify);
   // The largest class 0..4 among the unlocked vehicles, 0 without one.
   int GetHighestUnlockedClass() const;
 

@@ -3,11 +3,15 @@
 // the profile's "garage" value.
 
 #include <algorithm>
+#include <cstdio>
 
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "platform/engine/services/tools.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Progression/GarageDataManager.h"
 #include "race/Progression/ProgressBlob.h"
+#include "race/Progression/PendingAwards.h"
 
 namespace {
 
@@ -90,7 +94,9 @@ void GarageDataManager::UnlockDriver(const std::string& name, bool notify) {
     if (driver.texts[0] != name) continue;
     if (!driver.enabled || driver.unlocked) return;
     driver.unlocked = true;
-    if (notify) driver.newlyUnlocked = true;
+    if (!notify) return;
+    PendingAwards::AddAward(12, qrv::wstring(), "icon_rewards_" + name, name);
+    driver.newlyUnlocked = true;
     return;
   }
 }
@@ -100,7 +106,9 @@ void GarageDataManager::UnlockPaintJob(const std::string& name, bool notify) {
     if (job.name != name) continue;
     if (job.unlocked || job.classId == kFixedColourClass) return;
     job.unlocked = true;
-    if (notify) job.newlyUnlocked = true;
+    if (!notify) return;
+    PendingAwards::AddAward(11, qrv::wstring(), name, name);
+    job.newlyUnlocked = true;
     return;
   }
 }
@@ -113,6 +121,23 @@ void GarageDataManager::UnlockVehicle(const std::string& name) {
   for (const VehicleSetup& vehicle : m_Vehicles) highest = std::max(highest, vehicle.unlockOrder);
   found->flags[kUnlocked] = 1;
   found->unlockOrder = highest + 1;
+}
+
+void GarageDataManager::UnlockVehicleReward(int number, const std::string& prefix, bool notify) {
+  char buffer[100];
+  std::snprintf(buffer, sizeof(buffer), "%s%02d", prefix.c_str(), number);
+  const std::string name = buffer;
+  const auto found = std::find_if(m_Vehicles.begin(), m_Vehicles.end(),
+                                  [&](const VehicleSetup& vehicle) { return vehicle.name == name; });
+  if (found == m_Vehicles.end() || found->flags[kUnlocked]) return;
+  if (notify) {
+    // A reward of a class above all the player has is told as a new class.
+    if (GetHighestUnlockedClass() < found->classId) PendingAwards::AddAward(10, qrv::wstring(), std::string(), name);
+    const int index = static_cast<int>(found - m_Vehicles.begin());
+    const qrv::wstring title = g_pTools ? g_pTools->TranslateText(GetVehicleNameKey(index).c_str()) : qrv::wstring();
+    PendingAwards::AddAward(8, title, "icon_rewards_" + name, name);
+  }
+  UnlockVehicle(name);
 }
 
 int GarageDataManager::GetHighestUnlockedClass() const {

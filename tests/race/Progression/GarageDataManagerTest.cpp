@@ -338,8 +338,12 @@ TEST_F(GarageDataManagerTest, TheBundledGarageReadsAndNamesMeshesThatExist) {
   auto garage = Read();
   ASSERT_GE(garage->m_Slots.size(), 3u);
   EXPECT_EQ(garage->m_Drivers.size(), 2u);
-  EXPECT_EQ(garage->m_PaintJobs.size(), 2u);
-  EXPECT_EQ(garage->m_Vehicles.size(), 2u);
+  // Two of their own, then the rewards of the experience levels.
+  EXPECT_EQ(garage->m_PaintJobs.size(), 6u);
+  EXPECT_EQ(garage->m_Vehicles.size(), 7u);
+  ASSERT_NE(garage->FindPaintJob("paintjob_05"), nullptr);
+  EXPECT_FALSE(garage->FindPaintJob("paintjob_05")->unlocked);
+  ASSERT_NE(garage->FindVehicle("single01"), nullptr);
   for (const SlotDefinition& slot : garage->m_Slots) {
     EXPECT_GE(slot.inGameType, 0) << slot.name;
     EXPECT_GE(slot.parts.size(), 2u) << slot.name;

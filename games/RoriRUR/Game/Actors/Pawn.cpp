@@ -293,7 +293,7 @@ void Pawn::Die() {
   }
   AnimActor::Die();
   if (VardexSpy::IDataCollector* collector = VardexSpy::GetCollectorFor(VardexSpy::kEventDeath)) {
-    VardexSpy::SEventDeath event;
+    VardexSpy::SEventDeath& event = VardexSpy::GetDeathEvent();
     event.Stamp(this);
     event.name = GetName();
     event.position = GetWorldPosition();

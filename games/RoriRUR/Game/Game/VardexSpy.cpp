@@ -138,6 +138,11 @@ bool SEventDeath::Read(IStreamReader& stream) {
   return SEventBase::Read(stream) && stream.ReadText(name) && ReadVec(stream, position);
 }
 
+SEventDeath& GetDeathEvent() {
+  static SEventDeath event;
+  return event;
+}
+
 void SetDataCollector(IDataCollector* collector) { s_LoadedCollector = collector; }
 
 IDataCollector* GetLoadedCollector() { return s_LoadedCollector; }

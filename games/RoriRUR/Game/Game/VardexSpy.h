@@ -136,6 +136,9 @@ class SEventDeath : public SEventBase {
   std::string name;
   vec3 position;
 };
+// The one death event, made on first use: a battle of many deaths builds no
+// event of its own for each.
+SEventDeath& GetDeathEvent();
 
 // The collector the telemetry client library answered (the loader sets it),
 // whether or not telemetry is switched on.

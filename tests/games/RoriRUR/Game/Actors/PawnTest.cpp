@@ -189,6 +189,34 @@ TEST_F(PawnTest, DeathRagdollsKeepsTheMotionAndReportsOnlyInProcess) {
   EXPECT_EQ(collector.sent.size(), 1u);
 }
 
+TEST_F(PawnTest, DeathsReuseOneEventWithEachDeathsValuesAndARefusedTypeSendsNothing) {
+  spy_test::RecordingCollector collector;
+  VardexSpy::SetDataCollector(&collector);
+  g_DeveloperOptions.VardexSpyEnable = true;
+  collector.refused.insert(VardexSpy::kEventDeath);
+  MakePawn("Unseen")->Die();
+  EXPECT_TRUE(collector.sent.empty()) << "a refused type is never sent";
+
+  collector.refused.clear();
+  Pawn* first = MakePawn("First");
+  Pawn* second = MakePawn("Second");
+  first->SetWorldPosition(vec3(1.0f, 0.0f, 2.0f));
+  second->SetWorldPosition(vec3(5.0f, 0.0f, 7.0f));
+  first->Die();
+  second->Die();
+  ASSERT_EQ(collector.sent.size(), 2u);
+  EXPECT_EQ(collector.objects[0], &VardexSpy::GetDeathEvent()) << "one event object for every death";
+  EXPECT_EQ(collector.objects[1], &VardexSpy::GetDeathEvent());
+  VardexSpy::SEventDeath death;
+  ASSERT_TRUE(collector.Last(death));
+  EXPECT_EQ(death.name, "Second");
+  EXPECT_FLOAT_EQ(death.position.z, 7.0f);
+  collector.sent.pop_back();
+  ASSERT_TRUE(collector.Last(death));
+  EXPECT_EQ(death.name, "First") << "each send carried the values of its own death";
+  EXPECT_FLOAT_EQ(death.position.x, 1.0f);
+}
+
 TEST_F(PawnTest, DeferredRagdollWaitsForTheFrameEnd) {
   Pawn* pawn = MakePawn("Victim");
   pawn->m_bDeferRagdoll = true;

@@ -25,6 +25,7 @@ class RecordingCollector final : public VardexSpy::IDataCollector {
     VardexSpy::CByteWriter writer;
     event.Write(writer);
     sent.push_back({writer.Take(), flushes});
+    objects.push_back(&event);
   }
   void Flush() override { ++flushes; }
   struct Session {
@@ -59,6 +60,8 @@ class RecordingCollector final : public VardexSpy::IDataCollector {
   int port = 0;
   std::set<int> refused;
   std::vector<Sent> sent;
+  // The event objects handed over, in order.
+  std::vector<const VardexSpy::IEvent*> objects;
   std::vector<Session> sessions;
   int flushes = 0;
 

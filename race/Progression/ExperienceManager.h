@@ -1,0 +1,92 @@
+#pragma once
+// The player's experience: what each race earns, the single-player and
+// multiplayer totals kept in the profile, the levels they reach and the
+// garage rewards each level opens.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/qrv_string.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
+#include "race/Game/KelvoGame.h"
+#include "race/GameModes/ModeWidgetFaces.h"
+
+class ExperienceManager : public GameObject, public IRaceExperienceBadges, public IKelvoProfileData {
+ public:
+  static constexpr int kClassId = 0x281F2;
+  static constexpr const char* kSettingsPath = "Data/Logic/ExperienceSettings.scr";
+  static constexpr const char* kProfileRecord = "exp";
+  static constexpr int32_t kExperienceCap = 999999999;
+  static constexpr int kCaptureTheFlag = 6;
+  static CRTTIGameScript<ExperienceManager> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  struct RaceResult {
+    qrv::wstring title;
+    int32_t reward = 0;
+    int32_t level = 0;
+  };
+
+  ExperienceManager();
+
+  void ReadSettings();
+  void ResetRace();
+  // The boost feats of the race count for the screens.
+  void OnBoostFeat(int feat, float boost);
+  void OnRaceFinished(const RaceEnd& race);
+  void ComputeRaceExperience(const RaceEnd& race);
+  void AddRaceExperience(const RaceEnd& race);
+  // 0 below the first threshold; the cap past the last.
+  int32_t GetExperienceForLevel(int level) const;
+  int32_t GetLevelOf(int32_t experience) const;
+  static int32_t GetExperienceCap() { return kExperienceCap; }
+  void ApplyLevelRewards(bool silent);
+  void SaveExperience();
+  void LoadExperience();
+  // The developer's shortcut: the single-player total completes this level.
+  void GrantNextLevel();
+
+  int32_t GetSingleExperience() const { return m_SingleExperience; }
+  int32_t GetMultiExperience() const { return m_MultiExperience; }
+  void SetExperience(int32_t single, int32_t multi) { m_SingleExperience = single, m_MultiExperience = multi; }
+  int32_t GetSingleLevel() const { return m_SingleLevel; }
+  int32_t GetMultiLevel() const { return m_MultiLevel; }
+  int32_t GetRaceExperience() const { return m_RaceExperience; }
+  void SetRaceExperience(int32_t value) { m_RaceExperience = value; }
+  int32_t GetOverflow() const { return m_Overflow; }
+  int32_t GetBoostFeatsInRace() const { return m_BoostFeatsInRace; }
+  int32_t GetBoostFeatGain() const { return m_BoostFeatGain; }
+  bool IsRaceEvaluated() const { return m_RaceEvaluated; }
+  const std::vector<RaceResult>& GetRaceResults() const { return m_RaceResults; }
+  const std::vector<int32_t>& GetThresholds() const { return m_Thresholds; }
+
+  // IRaceExperienceBadges.
+  void OnPlayerBombed() override {}
+  void OnBadgeFeat(int feat, float score) override { OnBoostFeat(feat, score); }
+  void OnBadgesRaceStart() override { ResetRace(); }
+  void OnBadgesRaceEnd(const RaceEnd& race) override;
+
+  // IKelvoProfileData.
+  void LoadProfileData(bool hadProfile) override;
+  void SaveProfileData() override { SaveExperience(); }
+
+ private:
+  void UnlockLevelParts(int fromLevel, int toLevel, bool silent);
+  void UnlockLevelGoods(bool silent);
+
+  std::vector<RaceResult> m_RaceResults;
+  std::vector<int32_t> m_Thresholds;
+  int32_t m_SingleExperience = 0;
+  int32_t m_MultiExperience = 0;
+  int32_t m_RaceExperience = 0;
+  int32_t m_Overflow = 0;
+  int32_t m_SingleLevel = 0;
+  int32_t m_MultiLevel = 0;
+  int32_t m_BoostFeatsInRace = 0;
+  int32_t m_BoostFeatGain = 0;
+  bool m_RaceEvaluated = false;
+};
+
+// The process-wide manager, made on first use; none without a game.
+ExperienceManager* GetExperienceManager();
