@@ -14,7 +14,7 @@
 
 class ExperienceManager : public GameObject, public IRaceExperienceBadges, public IKelvoProfileData {
  public:
-  static constexpr int kClassId = 0x281F2;
+  static constexpr int kClassId = 0x281F3;
   static constexpr const char* kSettingsPath = "Data/Logic/ExperienceSettings.scr";
   static constexpr const char* kProfileRecord = "exp";
   static constexpr int32_t kExperienceCap = 999999999;

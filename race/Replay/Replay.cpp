@@ -4,6 +4,7 @@
 
 #include "foundation/ConfigScriptParser.h"
 #include "foundation/ScriptCache.h"
+#include "games/GameEngine/GameClassLookup.h"
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Actors/ActorSinglePhysics.h"
