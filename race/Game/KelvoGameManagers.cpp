@@ -92,6 +92,7 @@ void KelvoGame::OnProfileLoaded(bool hadProfile) {
     LoadManagerData(managers.leaderboardStatistics, hadProfile);
   }
   LoadManagerData(managers.leaderboardHelper, hadProfile);
+  LoadManagerData(managers.achievementsManager, hadProfile);
 }
 
 void KelvoGame::SaveProfileData() {
@@ -102,6 +103,7 @@ void KelvoGame::SaveProfileData() {
   SaveManagerData(GetExperienceManager());
   SaveManagerData(managers.statisticsManager);
   SaveManagerData(managers.leaderboardStatistics);
+  SaveManagerData(managers.achievementsManager);
 }
 
 void KelvoGame::ReloadConfiguration(bool force) {

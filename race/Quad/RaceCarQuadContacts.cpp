@@ -27,6 +27,7 @@
 #include "race/Quad/RaceCarQuad.h"
 #include "race/RaceCar/RespawnReason.h"
 #include "race/RaceCar/RaceCarCasts.h"
+#include "race/Vehicle/Wheel.h"
 
 namespace quad_contacts {
 
