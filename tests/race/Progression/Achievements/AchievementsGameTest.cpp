@@ -9,6 +9,8 @@
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/services/online_service.h"
 #include "race/Game/KelvoGame.h"
+#include "race/Progression/DLCManager.h"
+#include "race/Progression/RaceInfo.h"
 #include "race/Progression/Achievements/AchievementsManager.h"
 #include "race/Progression/Stats/KelvoStatisticsManager.h"
 #include "tests/race/AI/OvalRaceFixture.h"
@@ -96,6 +98,72 @@ TEST_F(AchievementsGameTest, ARacesEndUnlocksAnEarnedWinFirstOnTheServiceAndAcro
   EXPECT_EQ(next->FindByPlatformId(129)->GetState(), CAchievementBase::kLocked);
   next->OnDestroy();
   fresh->OnDestroy();
+}
+
+// Achievements of a script of the test's own, on a running Oval race: the
+// race mode's seconds raise the progress notices, a tutorial event lets only
+// its listed achievements unlock, and without the first pack its
+// achievements never complete.
+TEST_F(AchievementsGameTest, NoticesTutorialEventsAndThePackFollowTheRunningRace) {
+  ownDataFiles.push_back({"Data/Logic/Achievements.scr",
+                          "!Achievement(i, i, i, s)\n"
+                          "Achievement(138, 1, 1, \"none\")\n"
+                          "Achievement(129, 100, 25, \"gates\")\n"
+                          "Achievement(131, 3, 0, \"stunts\")\n"
+                          "Achievement(141, 1, 0, \"shared\")\n"});
+  ownDataFiles.push_back({"Data/Logic/Tutorial_achievements.scr",
+                          "!EnableAchievementInTutorial(i)\nEnableAchievementInTutorial(5)\n"
+                          "EnableAchievementInTutorial(99)\n"});
+  GameModeKelvo* mode = BootGameOval(1);
+  ASSERT_NE(mode, nullptr);
+  CAchievementsManager* achievements = Achievements();
+  ASSERT_NE(achievements, nullptr);
+  ASSERT_EQ(achievements->GetLoadedCount(), 3u) << "identifier 138 makes nothing";
+  EXPECT_EQ(achievements->FindByPlatformId(138), nullptr);
+  ASSERT_EQ(DLCManager::GetInstalledMask() & kAchievementPackBit, 0u);
+  EXPECT_EQ(achievements->GetAchievementCount(), kAchievementCountBase);
+  KelvoStatisticsManager* stats = Statistics();
+  auto setTotal = [&](int statistic, uint32_t value) {
+    stats->UpdateMapStatistic(value, statistic, "", kStatisticAll, kStatisticAll, false);
+  };
+  setTotal(STAT_GATES, 20);
+  achievements->LoadAll(false);  // existing progress raises no notice
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+
+  // Gate Master: 20 -> 30 -> 49 -> 50, a second each.
+  const std::vector<std::pair<uint32_t, size_t>> steps = {{30, 1}, {49, 1}, {50, 2}};
+  for (const auto& [gates, notices] : steps) {
+    setTotal(STAT_GATES, gates);
+    Frames(50);
+    SCOPED_TRACE(gates);
+    EXPECT_EQ(mode->GetPendingAchievements().size(), notices);
+  }
+  for (int id : mode->GetPendingAchievements()) EXPECT_EQ(id, 129);
+
+  // A tutorial event: the gates' target passes without an unlock; the
+  // listed Stunt Master unlocks when the stunts change.
+  ASSERT_NE(g_KelvoLogic.currentRace, nullptr);
+  g_KelvoLogic.currentRace->m_FromEvent = 1;
+  g_KelvoLogic.currentRace->m_Tutorial = 1;
+  setTotal(STAT_GATES, 100);
+  achievements->OnGatesChanged();
+  EXPECT_FALSE(achievements->FindByPlatformId(129)->IsUnlocked());
+  setTotal(STAT_STUNTS, 3);
+  achievements->OnStuntsChanged();
+  EXPECT_TRUE(achievements->FindByPlatformId(131)->IsUnlocked());
+  g_KelvoLogic.currentRace->m_Tutorial = 0;
+  achievements->OnGatesChanged();
+  EXPECT_TRUE(achievements->FindByPlatformId(129)->IsUnlocked()) << "outside the tutorial it counts";
+
+  // Keep On Sharing needs the pack: past its target it stays locked.
+  setTotal(STAT_NET_RACES_WON_FROM_DLC, 5);
+  RunRace(mode, 400.0f);
+  ASSERT_TRUE(mode->IsRaceFinished());
+  CKelvoAchievementNumber* sharing = achievements->FindByPlatformId(141);
+  EXPECT_GE(sharing->GetValue(), sharing->GetTarget());
+  EXPECT_FALSE(sharing->IsComplete());
+  EXPECT_FALSE(sharing->IsUnlocked());
 }
 
 }  // namespace
