@@ -10,8 +10,11 @@
 #include "platform/engine/core/rtti.h"
 #include "race/Progression/CarInfo.h"
 #include "race/Progression/DLCManager.h"
+#include "race/Progression/Online/LiveSpaKelvoData.h"
 
 KelvoGameManagers g_KelvoManagers;
+
+ILiveSpaGameData* KelvoGame::GetLiveSpaData() { return &CLiveSpaKelvoData::Instance(); }
 
 namespace {
 
