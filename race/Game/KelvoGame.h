@@ -90,6 +90,8 @@ class IMenuQuitQuestion {
   virtual void AskToQuit() = 0;
 };
 
+class ILiveSpaGameData;
+
 class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvoGame {
  public:
   static constexpr int kClassId = 163856;
@@ -285,6 +287,8 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   static void SetPresenceModeContext(int mode);
   int GetSinglePlayerPresenceValue() const;
   static void UpdateFrameManagers(IGSObject* manager);
+  // The title's data the platform layer reads when it talks to the service.
+  ILiveSpaGameData* GetLiveSpaData();
 
  private:
   void AskInvitationQuestion();

@@ -11,8 +11,11 @@
 #include "race/Progression/CarInfo.h"
 #include "race/Progression/DLCManager.h"
 #include "race/Replay/GhostHelper.h"
+#include "race/Progression/Online/LiveSpaKelvoData.h"
 
 KelvoGameManagers g_KelvoManagers;
+
+ILiveSpaGameData* KelvoGame::GetLiveSpaData() { return &CLiveSpaKelvoData::Instance(); }
 
 namespace {
 
@@ -93,6 +96,7 @@ void KelvoGame::OnProfileLoaded(bool hadProfile) {
     LoadManagerData(managers.leaderboardStatistics, hadProfile);
   }
   LoadManagerData(managers.leaderboardHelper, hadProfile);
+  LoadManagerData(managers.achievementsManager, hadProfile);
 }
 
 void KelvoGame::SaveProfileData() {
@@ -103,6 +107,7 @@ void KelvoGame::SaveProfileData() {
   SaveManagerData(GetExperienceManager());
   SaveManagerData(managers.statisticsManager);
   SaveManagerData(managers.leaderboardStatistics);
+  SaveManagerData(managers.achievementsManager);
 }
 
 void KelvoGame::ReloadConfiguration(bool force) {

@@ -372,6 +372,7 @@ class GameModeKelvo : public GameMode,
 
   // ---- pop-ups (GameModeKelvoPopups.cpp) ----
   void QueueAchievementPopup(int id);
+  void TickAchievements();
   void ShowPendingAchievement();
   void ShowSessionMessage(const std::wstring& text);
   void HideSessionMessage(bool force);

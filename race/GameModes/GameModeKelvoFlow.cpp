@@ -14,6 +14,7 @@
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/GameModes/Challenges/RaceChallengeFaces.h"
 #include "games/RoriRUR/Game/Object/Spawner.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/ModeWidgetFaces.h"
@@ -164,6 +165,9 @@ void GameModeKelvo::StartRace() {
     if (OpenRaceMessage(race_mode::kMsgStartRace)) engine::Network().SendToAll();
   }
   NotifyMutators(&MutatorBase::OnRaceStart);
+  if (auto* achievements = dynamic_cast<IRaceAchievements*>(g_KelvoManagers.achievementsManager)) {
+    achievements->OnRaceStart();
+  }
   if (!IsNetworkGame() || IsServerSide()) {
     SetRaceState(race_mode::kRunning);
     m_AccumulatedRaceTime = 0.0f;
@@ -206,9 +210,22 @@ void GameModeKelvo::OnFrame() {
     }
   }
   if (IsRacing()) UpdateExperienceBadges();
+  TickAchievements();
   if (m_Spectating) UpdateSpectatorBlackScreen();
   UpdateHUD();
   UpdateReplayPlayback();
+}
+
+void GameModeKelvo::TickAchievements() {
+  // Progress is looked at once a second of the race, its finish included.
+  if (m_RaceState < race_mode::kRunning || m_RaceState > race_mode::kFinished) return;
+  auto* achievements = dynamic_cast<IRaceAchievements*>(g_KelvoManagers.achievementsManager);
+  if (!achievements) return;
+  m_AchievementTickAccumulator += GetTimeDelta();
+  while (m_AchievementTickAccumulator >= 1.0f) {
+    m_AchievementTickAccumulator -= 1.0f;
+    achievements->OnRaceSecond();
+  }
 }
 
 void GameModeKelvo::UpdateExperienceBadges() {

@@ -5,8 +5,10 @@
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/level/control_object.h"
+#include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/ModeWidgetFaces.h"
+#include "race/GameModes/Challenges/RaceChallengeFaces.h"
 #include "race/GameModes/Mutators.h"
 #include "race/Progression/RaceInfo.h"
 #include "race/Progression/RegionRaces.h"
@@ -187,6 +189,10 @@ void GameModeKelvo::OnRaceEnd() {
   WriteLocalRaceStatistics();
   FlushDistanceStatistics();
   if (IRaceStatistics* statistics = GetStatistics()) statistics->CommitStatistics();
+  if (auto* achievements = dynamic_cast<IRaceAchievements*>(g_KelvoManagers.achievementsManager)) {
+    const int place = m_LocalRacer ? m_LocalRacer->GetPlace() : -1;
+    achievements->CheckProgress(place, m_GameModeType, m_AccumulatedRaceTime, 0.0f);
+  }
 }
 
 void GameModeKelvo::WriteLocalRaceStatistics() {

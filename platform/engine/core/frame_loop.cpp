@@ -8,6 +8,7 @@
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/services/input_capture.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/services/online_service.h"
 #include "platform/engine/services/platform_events.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/engine/services/tools.h"
@@ -85,6 +86,7 @@ void CFrameLoop::RunFrame(IGame* game) {
   engine::input::DeliverPending();
   engine::capture::AfterInputDelivery(game);
   engine::Platform().DeliverPending(game);
+  engine::Online().DeliverPending();
   RunStage(EFrameStage::Input);
   engine::Scheduler().RunDue(engine::Tools().GetTime());
   RunStage(EFrameStage::PhysicsPreStep);

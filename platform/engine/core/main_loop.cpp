@@ -14,6 +14,7 @@
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/save/save_manager.h"
+#include "platform/engine/services/online_service.h"
 #include "platform/engine/services/tools.h"
 #include "platform/engine/ui/ui_snapshot.h"
 #include "platform/filesystem/crash_log.h"
@@ -212,6 +213,16 @@ bool ParseEngineSwitches(const std::vector<std::string>& tokens, EngineSwitches&
       ok = hasValue && ParseSwitchSeconds(tokens[i + 1], parsed.secondsLimit, kMaxSecondsLimit);
     } else if (token == "-step") {
       ok = hasValue && ParseSwitchSeconds(tokens[i + 1], parsed.step, CFrameLoop::kMaxStep);
+    } else if (token == "-online") {
+      // The folder is optional: a following switch is not taken for one.
+      const bool given = hasValue && !tokens[i + 1].empty() && tokens[i + 1][0] != '-';
+      const std::optional<std::string> folder =
+          given ? engine::online::ResolveFolder(tokens[i + 1], fs::full_path("out"))
+                : std::optional<std::string>(engine::online::kDefaultFolder);
+      ok = folder.has_value();
+      if (ok) parsed.onlineFolder = *folder;
+      // Without a folder there is no value to step over.
+      if (!given) continue;
     } else if (token == "-port") {
       int64_t port = 0;
       ok = hasValue && ParseSwitchPort(tokens[i + 1], port);
@@ -253,6 +264,7 @@ void SetEngineSwitches(const EngineSwitches& switches) {
   state.startedAt = std::chrono::steady_clock::now();
   state.startedAtGameTime = Tools().GetTime();
   if (switches.step > 0.0) FrameLoop().SetStep(switches.step);
+  if (!switches.onlineFolder.empty()) Online().Enable(switches.onlineFolder);
 }
 
 const EngineSwitches& GetEngineSwitches() { return LoopState().switches; }

@@ -10,6 +10,9 @@
 //   -seconds S   post the quit message (code 0) once the game clock reaches S,
 //                0 < S <= one week
 //   -step S      fixed frame step in seconds, 0 < S <= 1 (default 1/60)
+//   -online [F]  turn the online services on, kept in folder F under the write
+//                directory (default "out/Online"; ".." or an absolute path
+//                outside the write directory is refused)
 //   -realtime    pace frames to the wall clock instead of running as fast as
 //                the machine allows
 // A switch whose value is missing or malformed fails IGame::Initialize.
@@ -27,6 +30,7 @@ struct EngineSwitches {
   bool realtime = false;
   bool dumpUI = false;       // the run's report ends with the UI snapshot
   int port = -1;             // -1: none given; 0: a free one
+  std::string onlineFolder;  // empty: the online services stay off
 };
 
 // The one message the headless engine knows; other ids pass through unchanged.

@@ -10,6 +10,7 @@
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/core/process_binding.h"
+#include "platform/engine/services/online_service.h"
 #include "platform/engine/services/profile_store.h"
 #include "platform/engine/media/sound_layer.h"
 #include "platform/engine/services/tools.h"
@@ -18,6 +19,7 @@ namespace engine {
 
 void ResetHostServices() {
   Profiles().Reset();
+  Online().Reset();
   protection::Reset();
   Devices().Reset();
   Sound().Reset();

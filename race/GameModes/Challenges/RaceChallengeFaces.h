@@ -115,4 +115,9 @@ class IRaceAchievements {
   virtual ~IRaceAchievements() = default;
   // The player beat the ghost of that kind.
   virtual void OnGhostBeaten(int ghostKind) = 0;
+  virtual void OnRaceStart() = 0;
+  // Once a second of a running race; notices go to the race mode.
+  virtual void OnRaceSecond() = 0;
+  // The race's values, which the achievements themselves do not read.
+  virtual void CheckProgress(int a, int b, float c, float d) = 0;
 };

@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/Game/Game.h"
 #include "platform/engine/level/level.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/Progression/Achievements/AchievementsManager.h"
 #include "race/Track/TrackRaceFaces.h"
 
 CRTTIGameScript<KelvoStatisticsManager> KelvoStatisticsManager::s_RTTI("KelvoStatisticsManager",
@@ -148,10 +149,20 @@ void KelvoStatisticsManager::UpdateStatistic(uint32_t value, int statistic) {
 }
 
 void KelvoStatisticsManager::RunStatisticHook(int statistic) {
-  // Gates, landing zones and perfect landings are stunts too. The
-  // achievements' own checks join here once they exist.
+  // Gates, landing zones and perfect landings are stunts too.
   if (statistic == STAT_GATES || statistic == STAT_LANDING_ZONE || statistic == STAT_PERFECT_LANDING) {
     UpdateStatistic(1, STAT_STUNTS);
+  }
+  auto* achievements = dynamic_cast<CAchievementsManager*>(g_KelvoManagers.achievementsManager);
+  if (!achievements) return;
+  switch (statistic) {
+    case STAT_ACE_PLAYS: achievements->OnAcePlaysChanged(); break;
+    case STAT_RECHARGE: achievements->OnRechargesChanged(); break;
+    case STAT_STUNTS: achievements->OnStuntsChanged(); break;
+    case STAT_GATES: achievements->OnGatesChanged(); break;
+    case STAT_LANDING_ZONE: achievements->OnLandingZonesChanged(); break;
+    case STAT_PERFECT_LANDING: achievements->OnPerfectLandingsChanged(); break;
+    default: break;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "games/RoriRUR/Game/World/Sensor.h"
 #include "scripting/LevelScript/Control/AIConditions.h"
 #include "scripting/LevelScript/Control/ObjectStateConditions.h"
+#include "games/RoriRUR/Game/World/Sensor.h"
 #include "scripting/LevelScript/Trigger.h"
 #include "tests/race/Track/OvalZoneFixture.h"
 #include "tests/race/Track/TrackTestClasses.h"

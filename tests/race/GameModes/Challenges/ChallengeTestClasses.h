@@ -136,6 +136,9 @@ class TestAchievements : public GameObject, public IRaceAchievements {
   static CRTTIGameScript<TestAchievements> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   void OnGhostBeaten(int kind) override { beaten.push_back(kind); }
+  void OnRaceStart() override {}
+  void OnRaceSecond() override {}
+  void CheckProgress(int, int, float, float) override {}
   std::vector<int> beaten;
 };
 

@@ -1,0 +1,31 @@
+#pragma once
+// What the platform layer asks the game about its title on the online
+// achievement and statistics service: the achievements' text keys and
+// platform ids, and how a score becomes a statistics write.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/services/online_service.h"
+
+#pragma GCC visibility push(default)
+
+class ILiveSpaData {
+ public:
+  virtual ~ILiveSpaData() = default;
+};
+
+class ILiveSpaGameData : public ILiveSpaData {
+ public:
+  virtual std::string GetAchievementNameKey(int position) const = 0;
+  virtual std::string GetAchievementDescriptionKey(int position) const = 0;
+  virtual std::string GetAchievementUnlockedKey(int position) const = 0;
+  virtual int GetAchievementPosition(int platformId) const = 0;
+  virtual int GetAchievementPlatformId(int position) const = 0;
+  virtual int GetAchievementCount() const = 0;
+  virtual void AddScoreToViews(engine::online::StatsWriteRequest& request, const std::vector<int32_t>& views) const = 0;
+  virtual void AddScoreToView(engine::online::StatsWriteRequest& request, int32_t view) const = 0;
+};
+
+#pragma GCC visibility pop

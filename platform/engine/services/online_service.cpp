@@ -1,0 +1,247 @@
+#include "platform/engine/services/online_service.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/services/online_store.h"
+#include "platform/engine/services/profile_store.h"
+#include "platform/engine/services/tools.h"
+
+namespace engine::online {
+
+namespace {
+
+bool HasParentStep(const std::filesystem::path& path) {
+  return std::any_of(path.begin(), path.end(), [](const std::filesystem::path& part) { return part == ".."; });
+}
+
+}  // namespace
+
+std::optional<std::string> ResolveFolder(std::string_view given, const std::string& writeDirectory) {
+  std::string text(given);
+  std::replace(text.begin(), text.end(), '\\', '/');
+  const std::filesystem::path path(text);
+  if (text.empty() || HasParentStep(path)) return std::nullopt;
+  if (!path.is_absolute()) return "out/" + path.lexically_normal().generic_string();
+  if (writeDirectory.empty()) return std::nullopt;
+  const std::filesystem::path root = std::filesystem::path(writeDirectory).lexically_normal();
+  const std::filesystem::path inside = path.lexically_normal().lexically_relative(root);
+  if (inside.empty() || HasParentStep(inside)) return std::nullopt;
+  const std::string rest = inside.generic_string();
+  return rest == "." ? std::string("out") : "out/" + rest;
+}
+
+std::string BoundName(std::string_view name) {
+  if (name.size() <= kMaxNameBytes) return std::string(name);
+  size_t cut = kMaxNameBytes;
+  // Back up over continuation bytes so no character is left half written.
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(name.substr(0, cut));
+}
+
+IStatsReadListener::~IStatsReadListener() { engine::Online().Withdraw(this); }
+
+IAchievementUnlockListener::~IAchievementUnlockListener() { engine::Online().Withdraw(this); }
+
+}  // namespace engine::online
+
+namespace {
+
+using engine::online::StatsResults;
+using engine::online::StatsRow;
+
+// Around a player: a window of rowCount rows that holds the player's row,
+// centred on it where the board allows; a player without a row gets none.
+std::vector<StatsRow> RowsAround(const std::vector<StatsRow>& board, uint64_t playerId, size_t rowCount) {
+  const auto own = std::find_if(board.begin(), board.end(), [&](const StatsRow& r) { return r.playerId == playerId; });
+  if (own == board.end() || rowCount == 0) return {};
+  const size_t index = static_cast<size_t>(own - board.begin());
+  size_t first = index >= rowCount / 2 ? index - rowCount / 2 : 0;
+  if (first + rowCount > board.size()) first = board.size() > rowCount ? board.size() - rowCount : 0;
+  const size_t last = std::min(board.size(), first + rowCount);
+  return {board.begin() + static_cast<ptrdiff_t>(first), board.begin() + static_cast<ptrdiff_t>(last)};
+}
+
+std::vector<StatsRow> RowsOf(const std::vector<StatsRow>& board, const std::vector<uint64_t>& players, size_t rowCount) {
+  std::vector<StatsRow> rows;
+  for (const StatsRow& row : board) {
+    if (rows.size() >= rowCount) break;
+    if (std::find(players.begin(), players.end(), row.playerId) != players.end()) rows.push_back(row);
+  }
+  return rows;
+}
+
+// The week of the year as the C library counts it with Monday first.
+int WeekOfYear(const std::tm& local) { return (local.tm_yday + 7 - (local.tm_wday + 6) % 7) / 7; }
+
+}  // namespace
+
+void COnlineService::Enable(const std::string& folder) {
+  enabled_ = true;
+  folder_ = folder;
+}
+
+void COnlineService::Disable() {
+  enabled_ = false;
+  folder_.clear();
+  queue_.clear();
+}
+
+uint64_t COnlineService::PlayerIdFor(std::string_view profileName) {
+  // FNV-1a over the lower-cased name: the same profile keeps its id across
+  // runs, whatever case its file name was typed in.
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (char c : profileName) {
+    const unsigned char lower = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    hash = (hash ^ lower) * 0x100000001b3ull;
+  }
+  return hash == 0 ? 1 : hash;
+}
+
+uint64_t COnlineService::GetLocalPlayerId() const {
+  const std::string& name = engine::Profiles().GetProfileFileName();
+  if (!Usable() || name.empty()) return 0;
+  return PlayerIdFor(name);
+}
+
+bool COnlineService::CanUseStatistics(int user) const { return Usable() && user >= 0; }
+
+bool COnlineService::RequestRead(int32_t boardId, engine::online::ReadMode mode, uint64_t playerId,
+                                 const std::vector<uint64_t>& players, int rowCount,
+                                 engine::online::IStatsReadListener* listener, int readKind) {
+  if (!Usable() || busy_ || !listener || boardId <= 0 || boardId > engine::online::kMaxBoardId || rowCount <= 0) {
+    return false;
+  }
+  const size_t rows = std::min(static_cast<size_t>(rowCount), engine::online::kMaxRowsPerRead);
+  if (neverAnswers_) return true;
+  const std::vector<StatsRow> board = ReadBoard(boardId);
+  Pending pending;
+  pending.frame = engine::FrameLoop().GetFrameCount();
+  pending.reader = listener;
+  pending.readKind = readKind;
+  pending.results.push_back(
+      {boardId, mode == engine::online::ReadMode::kAroundPlayer ? RowsAround(board, playerId, rows)
+                                                                : RowsOf(board, players, rows)});
+  queue_.push_back(std::move(pending));
+  return true;
+}
+
+bool COnlineService::WriteStats(const engine::online::StatsWriteRequest& request) {
+  if (!Usable() || busy_ || request.playerId == 0) return false;
+  const std::string name = engine::online::BoundName(engine::Profiles().GetProfileFileName());
+  bool written = true;
+  const size_t views = std::min(request.views.size(), engine::online::kMaxViewsPerWrite);
+  for (size_t v = 0; v < views; ++v) {
+    const engine::online::StatsView& view = request.views[v];
+    if (view.viewId <= 0 || view.viewId > engine::online::kMaxBoardId) continue;
+    const auto score = std::find_if(view.properties.begin(), view.properties.end(), [](const auto& p) {
+      return p.id == engine::online::kScorePropertyId && p.type == engine::online::kScorePropertyType;
+    });
+    if (score == view.properties.end()) continue;
+    std::vector<StatsRow> board = ReadBoard(view.viewId);
+    auto own = std::find_if(board.begin(), board.end(), [&](const StatsRow& r) { return r.playerId == request.playerId; });
+    if (own == board.end()) {
+      if (board.size() >= engine::online::kMaxRowsPerBoard) continue;
+      board.push_back({request.playerId, name, 0, score->value, 0});
+    } else {
+      own->name = name;
+      own->value = score->value;
+    }
+    engine::online::store::RankRows(board);
+    written = engine::online::store::SaveBoard(engine::online::store::BoardPath(folder_, view.viewId), board) && written;
+  }
+  return written;
+}
+
+std::vector<StatsRow> COnlineService::ReadBoard(int32_t boardId) const {
+  if (folder_.empty()) return {};
+  return engine::online::store::LoadBoard(engine::online::store::BoardPath(folder_, boardId));
+}
+
+bool COnlineService::IsAchievementUnlocked(uint64_t playerId, int platformId) const {
+  if (!Usable() || playerId == 0) return false;
+  const auto records = engine::online::store::LoadUnlocks(engine::online::store::AchievementsPath(folder_));
+  return std::find(records.begin(), records.end(), engine::online::store::UnlockRecord{playerId, platformId}) !=
+         records.end();
+}
+
+bool COnlineService::RequestUnlock(uint64_t playerId, int platformId,
+                                   engine::online::IAchievementUnlockListener* listener) {
+  if (!Usable() || busy_ || playerId == 0) return false;
+  if (neverAnswers_) return true;
+  Pending pending;
+  pending.frame = engine::FrameLoop().GetFrameCount();
+  pending.unlocker = listener;
+  pending.playerId = playerId;
+  pending.platformId = platformId;
+  queue_.push_back(std::move(pending));
+  return true;
+}
+
+void COnlineService::Answer(Pending& pending) {
+  if (pending.playerId != 0) {
+    // The service records the unlock whether or not its asker still listens.
+    const std::string path = engine::online::store::AchievementsPath(folder_);
+    auto records = engine::online::store::LoadUnlocks(path);
+    const engine::online::store::UnlockRecord record{pending.playerId, pending.platformId};
+    bool unlocked = std::find(records.begin(), records.end(), record) != records.end();
+    if (!unlocked && records.size() < engine::online::kMaxUnlockRecords) {
+      records.push_back(record);
+      unlocked = engine::online::store::SaveUnlocks(path, records);
+    }
+    if (pending.unlocker) pending.unlocker->OnAchievementUnlockAnswered(pending.platformId, unlocked);
+    return;
+  }
+  if (pending.reader) pending.reader->OnStatsRead(pending.readKind, pending.results);
+}
+
+void COnlineService::DeliverPending() {
+  const uint64_t frame = engine::FrameLoop().GetFrameCount();
+  // Asked in this frame waits for the next; what a listener asks while it is
+  // told joins the queue behind.
+  while (!queue_.empty() && queue_.front().frame < frame) {
+    due_.push_back(std::move(queue_.front()));
+    queue_.pop_front();
+  }
+  while (!due_.empty()) {
+    Pending pending = std::move(due_.front());
+    due_.pop_front();
+    if (enabled_) Answer(pending);
+  }
+}
+
+void COnlineService::Withdraw(const void* listener) {
+  for (std::deque<Pending>* list : {&queue_, &due_}) {
+    for (Pending& pending : *list) {
+      if (pending.reader == listener) pending.reader = nullptr;
+      if (pending.unlocker == listener) pending.unlocker = nullptr;
+    }
+  }
+}
+
+uint32_t COnlineService::GetMilliseconds() const {
+  if (clock_) return clock_();
+  return static_cast<uint32_t>(std::llround(engine::Tools().GetTime() * 1000.0));
+}
+
+COnlineService::Date COnlineService::GetDate() const {
+  if (date_) return *date_;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, WeekOfYear(local)};
+}
+
+void COnlineService::Reset() { *this = COnlineService(); }
+
+namespace engine {
+
+COnlineService& Online() {
+  static COnlineService service;
+  return service;
+}
+
+}  // namespace engine

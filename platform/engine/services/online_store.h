@@ -1,0 +1,27 @@
+#pragma once
+// The files behind the online service: one per leaderboard and one of the
+// unlocked achievements, each in the configuration-script syntax.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/services/online_service.h"
+
+namespace engine::online::store {
+
+std::string BoardPath(const std::string& folder, int32_t boardId);
+std::string AchievementsPath(const std::string& folder);
+
+// Rows in rank order, ranks numbered from 1; a missing or damaged file gives none.
+std::vector<StatsRow> LoadBoard(const std::string& path);
+bool SaveBoard(const std::string& path, const std::vector<StatsRow>& rows);
+// Sorts by value, highest first (equal values keep their order), and numbers the ranks.
+void RankRows(std::vector<StatsRow>& rows);
+
+using UnlockRecord = std::pair<uint64_t, int>;  // player id, platform id
+std::vector<UnlockRecord> LoadUnlocks(const std::string& path);
+bool SaveUnlocks(const std::string& path, const std::vector<UnlockRecord>& records);
+
+}  // namespace engine::online::store
