@@ -128,10 +128,10 @@ uint8_t UIRandomImage::PickFrame(uint8_t previous) {
   if (m_NumTextures < 2) return 0;
   RandomImageTables* tables = Tables();
   if (!tables) return static_cast<uint8_t>(RandomIntInRange(0, m_NumTextures));
-  const auto found = tables->histories.find(GetTexture());
+  const auto found = tables->histories.find(GetTextureName());
   if (found == tables->histories.end()) {
     const auto frame = static_cast<uint8_t>(RandomIntInRange(0, m_NumTextures));
-    STextureHistory& history = tables->histories[GetTexture()];
+    STextureHistory& history = tables->histories[GetTextureName()];
     history.frames[0] = frame;
     history.writePosition = 1;
     return frame;
@@ -268,7 +268,7 @@ void UIRandomImage::AutoAdjustSize(float extraWidth) {
   } else {
     if (m_bAutoAdjustWidth) {
       const float newWidth = extentWidth + 2.0f * widthAdjust;
-      const int flags = text ? text->GetAlignment() : kAlignCentre;
+      const int flags = text ? text->GetTextPosFlags() : kAlignCentre;
       if (flags & kAlignLeft) {
         x = text->GetX() - widthAdjust;
       } else if (flags & kAlignCentre) {

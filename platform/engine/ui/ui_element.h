@@ -177,6 +177,7 @@ class IUIImage : public IUIElementView {
   CRTTI* GetRTTI() const override;
   void SetTexture(const char* texture) { texture_ = texture ? texture : ""; }
   const char* GetTexture() const { return texture_.c_str(); }
+  const char* GetTextureName() const { return texture_.c_str(); }
   void SetBackgroundAlpha(float alpha) { backgroundAlpha_ = alpha; }
   float GetBackgroundAlpha() const { return backgroundAlpha_; }
   // Stops a movie the image shows as its texture; a plain image shows none.
@@ -227,6 +228,7 @@ class IUIText : public IUIElementView {
   // Where the text sits in its box (the position flags).
   void SetAlignment(int flags) { alignment_ = flags; }
   int GetAlignment() const { return alignment_; }
+  int GetTextPosFlags() const { return alignment_; }
   void SetLineFactor(float factor) { lineFactor_ = factor; }
   float GetLineFactor() const { return lineFactor_; }
   void SetTextScale(float scale) { textScale_ = scale; }
