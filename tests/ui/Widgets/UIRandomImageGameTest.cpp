@@ -3,6 +3,7 @@
 // and jitter read from the shader constants the game sets each frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -23,6 +24,21 @@ constexpr float kStride = 0.25f;
 
 std::string Prop(const char* name, const std::string& value) {
   return "  prop(\"" + std::string(name) + "\", \"" + value + "\")\n";
+}
+
+// The button's fields with its opacity change replaced, loaded back as a
+// layout's field stream would give them.
+void SetOpacityChange(UIButton* button, uint8_t percent) {
+  IUIBinaryStream saved;
+  button->SaveObjectFields(saved);
+  std::vector<uint8_t> bytes = saved.GetBytes();
+  const std::string name = "m_OpacityChange";
+  const auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+  ASSERT_NE(at, bytes.end());
+  *(at + static_cast<std::ptrdiff_t>(name.size())) = percent;
+  IUIBinaryStream patched(bytes);
+  button->LoadObjectFields(patched);
+  ASSERT_EQ(button->GetOpacityChange(), percent);
 }
 
 // An image of `frames` frames in the texture `texture`, one stride a frame.
@@ -136,7 +152,8 @@ TEST_F(UIRandomImageGameTest, JitterStaysInItsRangeAndAnIdleImageCentresOnlyWhen
   ASSERT_NE(Boot(Button("Btn", Image("Centred", 1, 0, Prop("RandomizeOnFocus", "true")) +
                                    Image("Kept", 1, 0, Prop("RandomizeOnFocus", "true") +
                                                            Prop("CenterWhileIdle", "false") +
-                                                           Prop("RandomizeMulFactor", "2.0"))) +
+                                                           Prop("RandomizeMulFactor", "2.0")) +
+                                   Image("Flat", 1, 0, Prop("UseOpacityChange", "false"))) +
                  Button("Other", "", 200.0f) +
                  "element(\"UIRandomImage\", \"Loose\") {\n" + Prop("RandomizeOnFocus", "true") + "}\n"),
             nullptr);
@@ -160,8 +177,13 @@ TEST_F(UIRandomImageGameTest, JitterStaysInItsRangeAndAnIdleImageCentresOnlyWhen
   // Without a control owner an image stays still and unshaded.
   EXPECT_EQ(Offset(loose), std::make_pair(0.0f, 0.0f));
   EXPECT_FLOAT_EQ(loose->GetConst(5).w, 0.0f);
-  // A button's full opacity change leaves no shading.
+  // A button's full opacity change leaves no shading; a partial one shades
+  // the images that take it.
   EXPECT_FLOAT_EQ(centred->GetConst(5).w, 0.0f);
+  SetOpacityChange(Widget("Btn"), 40);
+  ui->Tick();
+  EXPECT_FLOAT_EQ(centred->GetConst(5).w, 0.6f);
+  EXPECT_FLOAT_EQ(Img("Fade/Btn/Flat")->GetConst(5).w, 0.0f);
 
   ASSERT_TRUE(Widget("Other")->SetFocus(true));
   ui->Tick();
