@@ -8,6 +8,7 @@
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/services/tools.h"
 #include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/UIRandomImage.h"
 
 CRTTIGameScript<UIOptionSlider> UIOptionSlider::s_RTTI("UIOptionSlider", UIOptionSlider::kClassId, &NoRTTIFields,
                                                        &UIButton::s_RTTI);
@@ -49,6 +50,12 @@ void UIOptionSlider::DriveGroup(int id, float value) {
   group->StopAnimationInHierarchy();
 }
 
+// The group's jump moved the bar's mask; the bar only reads it when told.
+void UIOptionSlider::RefreshBarMask(int barId) {
+  auto* bar = dynamic_cast<UIRandomImage*>(Child(barId));
+  if (bar) bar->SetMaskPositionFrom(bar->GetMaskElement());
+}
+
 void UIOptionSlider::SetPosition(int position, bool notify) {
   Position = std::clamp(position, 0, std::max(0, MaxPosition));
   m_PositionFraction = MaxPosition > 0 ? static_cast<float>(Position) / static_cast<float>(MaxPosition) : 0.0f;
@@ -63,8 +70,10 @@ void UIOptionSlider::ApplyPosition(bool notify) {
   }
   if (!Child(m_GroupId)) return;
   DriveGroup(m_GroupId, static_cast<float>(Position));
+  RefreshBarMask(m_BarId);
   DriveGroup(m_FocusGroupId, static_cast<float>(Position));
   DriveGroup(m_GroupFId, static_cast<float>(Position));
+  RefreshBarMask(m_BarFId);
   ClearArrowPress();
 }
 
@@ -90,6 +99,13 @@ void UIOptionSlider::OnInit() {
   m_FocusGroupId = idOf("SliderFocusGroup");
   m_SlideLeftId = idOf("SlideLeftButton");
   m_SlideRightId = idOf("SlideRightButton");
+  auto barOf = [this](int groupId) {
+    IUIElement* group = Child(groupId);
+    IUIElement* bar = group ? group->FindElement("Bar", false) : nullptr;
+    return bar ? bar->GetID() : 0;
+  };
+  m_BarId = barOf(m_GroupId);
+  m_BarFId = barOf(m_GroupFId);
   for (int id : {m_GroupId, m_GroupFId}) {
     if (IUIElement* group = Child(id)) group->StopAnimationInHierarchy();
   }

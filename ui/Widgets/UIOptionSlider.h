@@ -69,6 +69,7 @@ class UIOptionSlider : public UIButton {
   // Where a timeline stands for a position: 0..100 over the range, 0 without one.
   float TimeOf(float value) const;
   void DriveGroup(int id, float value);
+  void RefreshBarMask(int barId);
   void MoveHoverMarker(float x, float y);
   void RepeatHeldDirection();
   void ReplayCurrentState();
@@ -85,6 +86,8 @@ class UIOptionSlider : public UIButton {
   int m_GroupId = 0;
   int m_GroupFId = 0;
   int m_FocusGroupId = 0;
+  int m_BarId = 0;
+  int m_BarFId = 0;
   int m_SlideLeftId = 0;
   int m_SlideRightId = 0;
   bool m_bRightPressed = false;

@@ -90,8 +90,6 @@ class IUIElementControl : public IUIElement {
   IUIText* FindTextPresenter(int n, bool deep = false);
   void SetText(const char* text);
   void SetTextExplicit(const wchar_t* text);
-  // The nearest control above this one.
-  IUIElementControl* GetControlOwner() const;
   IUIScreen* GetScreen() const;
   // The cursor, relative to the control's top-left corner.
   void GetMousePos(float& x, float& y) const;

@@ -65,6 +65,8 @@ void IUIElementView::CopyUIState(const IUIElement& from) {
   alpha_ = view->alpha_;
   colour_ = view->colour_;
   maskSourceId_ = view->maskSourceId_;
+  hasMaskPosition_ = view->hasMaskPosition_;
+  maskPosition_ = view->maskPosition_;
 }
 
 void IUIImage::CopyUIState(const IUIElement& from) {
@@ -90,6 +92,7 @@ void IUIText::CopyUIState(const IUIElement& from) {
   font_ = text->font_;
   colour_ = text->colour_;
   outline_ = text->outline_;
+  useMask_ = text->useMask_;
 }
 
 void IUIElementControl::CopyUIState(const IUIElement& from) {

@@ -64,7 +64,7 @@ IUIScreen* IUIElementControl::GetScreen() const {
   return nullptr;
 }
 
-IUIElementControl* IUIElementControl::GetControlOwner() const {
+IUIElementControl* IUIElement::GetControlOwner() const {
   for (IUIElement* up = GetParent(); up; up = up->GetParent()) {
     if (auto* control = dynamic_cast<IUIElementControl*>(up)) return control;
   }

@@ -157,6 +157,12 @@ IUIElement* IUIElementView::GetMaskSource() const {
   return dynamic_cast<IUIElement*>(engine::ObjectManager().FindObjectByID(maskSourceId_));
 }
 
+void IUIElementView::SetMaskPositionFrom(const IUIElement* source) {
+  hasMaskPosition_ = source != nullptr;
+  maskPosition_ = source ? vec4(source->GetScreenX(), source->GetScreenY(), source->GetWidth(), source->GetHeight())
+                         : vec4(0.0f, 0.0f, 0.0f, 0.0f);
+}
+
 vec4 IUIImage::GetConst(int index) const {
   const auto found = shaderConstants_.find(index);
   return found == shaderConstants_.end() ? vec4(0.0f, 0.0f, 0.0f, 0.0f) : found->second;

@@ -26,6 +26,8 @@ struct SUIMessage {
 };
 }  // namespace EUIMessage
 
+class IUIElementControl;
+
 class IUIElement : public IUIElementTimeLine {
  public:
   using SProperties = std::vector<std::pair<std::string, std::string>>;
@@ -65,6 +67,8 @@ class IUIElement : public IUIElementTimeLine {
   IUIElement* FindElement(const char* name, bool recursive = true);
   // The element of that object id below this one; null when none.
   IUIElement* GetElementByObjectId(int id);
+  // The nearest control above this element.
+  IUIElementControl* GetControlOwner() const;
 
   void SetSize(float width, float height) { size_ = vec3(width, height, 0.0f); }
   float GetWidth() const { return size_.x; }
@@ -150,6 +154,11 @@ class IUIElementView : public IUIElement {
   // since reads as none.
   void SetMaskSource(const IUIElement* source) { maskSourceId_ = source ? source->GetID() : 0; }
   IUIElement* GetMaskSource() const;
+  // The mask's rectangle on screen, taken from where the element stands
+  // now (it is not followed afterwards); null clears it.
+  void SetMaskPositionFrom(const IUIElement* source);
+  bool HasMaskPosition() const { return hasMaskPosition_; }
+  vec4 GetMaskPosition() const { return maskPosition_; }  // x, y, width, height
 
  protected:
   void CopyUIState(const IUIElement& from) override;
@@ -158,6 +167,8 @@ class IUIElementView : public IUIElement {
   float alpha_ = 1.0f;
   vec4 colour_{1.0f, 1.0f, 1.0f, 1.0f};
   int maskSourceId_ = 0;
+  bool hasMaskPosition_ = false;
+  vec4 maskPosition_{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 class IUIImage : public IUIElementView {
@@ -166,6 +177,7 @@ class IUIImage : public IUIElementView {
   CRTTI* GetRTTI() const override;
   void SetTexture(const char* texture) { texture_ = texture ? texture : ""; }
   const char* GetTexture() const { return texture_.c_str(); }
+  const char* GetTextureName() const { return texture_.c_str(); }
   void SetBackgroundAlpha(float alpha) { backgroundAlpha_ = alpha; }
   float GetBackgroundAlpha() const { return backgroundAlpha_; }
   // Stops a movie the image shows as its texture; a plain image shows none.
@@ -216,10 +228,13 @@ class IUIText : public IUIElementView {
   // Where the text sits in its box (the position flags).
   void SetAlignment(int flags) { alignment_ = flags; }
   int GetAlignment() const { return alignment_; }
+  int GetTextPosFlags() const { return alignment_; }
   void SetLineFactor(float factor) { lineFactor_ = factor; }
   float GetLineFactor() const { return lineFactor_; }
   void SetTextScale(float scale) { textScale_ = scale; }
   float GetTextScale() const { return textScale_; }
+  void SetUseMask(bool use) { useMask_ = use; }
+  bool GetUseMask() const { return useMask_; }
 
  protected:
   void CopyUIState(const IUIElement& from) override;
@@ -234,6 +249,7 @@ class IUIText : public IUIElementView {
   std::string font_;
   vec4 colour_{1.0f, 1.0f, 1.0f, 1.0f};
   bool outline_ = false;
+  bool useMask_ = false;
 };
 
 #pragma GCC visibility pop

@@ -54,7 +54,7 @@ class WidgetGameFixture : public ai_test::OvalRaceFixture {
     CopyBundledData();
     WriteDataFile("Data/menu/scr/Fade.xui", "!screen(s)\n!element(s, s)\n!pos(f, f)\n!size(f, f)\n!text(s)\n"
                                             "!disabled(i)\n!nav(i, s)\n!prop(s, s)\n!frame(s, f)\n"
-                                            "!stopframe(s, f)\n!template(s)\n!skin(s)\n"
+                                            "!stopframe(s, f)\n!template(s)\n!skin(s)\n!texture(s)\n"
                                             "screen(\"WidgetTestScreen\")\n" + elements);
     if (!BootOval(1, 1) || !Module()) return nullptr;
     fadeId = Module()->GetUIScreenIdByScriptName("Fade");

@@ -12,6 +12,7 @@
 
 #include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
+#include "games/RoriRUR/Game/Levels/RandomImageTables.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "platform/engine/level/level.h"
 
@@ -151,6 +152,8 @@ class Level : public ILevel, public GameObject {
   float GetStoredScreenWidth() const { return screenWidth; }
   float GetStoredScreenHeight() const { return screenHeight; }
   void SetStartScreen(int screen) { startScreen = screen; }
+  // Shared by every random image of the level's screens.
+  RandomImageTables& GetRandomImageTables() { return randomImageTables; }
 
   vec3 m_vWindDir{1.0f, 0.0f, 0.0f};
   float m_fWindPower = 1.0f;
@@ -209,6 +212,7 @@ class Level : public ILevel, public GameObject {
   float screenHeight = 0.0f;
   int startScreen = -1;
   IUIScreen* uiScreenPackage = nullptr;
+  RandomImageTables randomImageTables;
 };
 
 extern const CRTTIVoidMethod g_LevelMuteLevelSoundsAndStreamsMethod;
