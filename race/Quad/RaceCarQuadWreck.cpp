@@ -15,6 +15,7 @@ constexpr float kCos45 = 0.70710677f;
 constexpr float kCos30 = 0.8660254f;
 constexpr float kMaxSpin = 8.0f;
 constexpr float kStillSpeed = 138.88889f;
+constexpr float kCmsToKmh = 0.036f;
 
 float Ramp(float x, float x0, float x1) { return std::clamp((x - x0) / (x1 - x0), 0.0f, 1.0f); }
 float Sign(float x) { return x > 0.0f ? 1.0f : (x < 0.0f ? -1.0f : 0.0f); }
@@ -42,7 +43,7 @@ void RaceCarQuad::WreckTumble(float step) {
   const float now = static_cast<float>(GetTime());
   const vec3 forward = GetForwardVector();
   const vec3 spin =
-      WreckSpin(forward, d, s * kCmsToKmh, now - record.lastCrashTime, now - record.lastContactTime, step);
+      WreckSpin(forward, d, s * quad_wreck::kCmsToKmh, now - record.lastCrashTime, now - record.lastContactTime, step);
   UpdateWreckMarkers(now, 1.0f - std::fabs(Dot(forward, d)));
   vec3 w = bind->GetBodyAngularVelocity(m_hChassisBody) + spin;
   if (w.Length() > quad_wreck::kMaxSpin) w = w * (quad_wreck::kMaxSpin / w.Length());
