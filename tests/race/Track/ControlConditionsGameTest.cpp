@@ -9,6 +9,7 @@
 
 #include "games/RoriRUR/Game/Object/Camera.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "games/RoriRUR/Game/World/Sensor.h"
 #include "scripting/LevelScript/Control/AIConditions.h"
 #include "scripting/LevelScript/Control/ObjectStateConditions.h"
 #include "scripting/LevelScript/Trigger.h"
