@@ -290,6 +290,25 @@ TEST_P(NetPlayerGameTest, TheAcquisitionCounterSkipsZeroAndARespawnTryNeedsSeven
   EXPECT_LT(again - first, 0.75);
 }
 
+TEST_P(NetPlayerGameTest, TheServersArbitrationValueReachesTheOwningMachineWhichRegistersItsPlayer) {
+  BootWithTwoClients();
+  ASSERT_FALSE(HasFailure());
+  engine::Network().Host().SetArbitrationValue(0x1122334455667788ull);
+  NetPlayer* aOnServer = PlayerOn(nullptr, OwnerOf(*a));
+  aOnServer->RequestArbitration();
+  Frames(3);
+  RunUntil([&] { return LocalNet(*a)->m_bArbitrationRequested; }, 300);
+  const std::string registered =
+      "RegisterArbitration " + std::to_string(0x1122334455667788ull) + " " + std::to_string(aOnServer->GetNetID());
+  const auto callsOf = [&](Client& client) { return On(client, [] { return engine::Network().Host().GetCalls(); }); };
+  const std::vector<std::string> onA = callsOf(*a);
+  EXPECT_EQ(std::count(onA.begin(), onA.end(), registered), 1);
+  const std::vector<std::string> onB = callsOf(*b);
+  EXPECT_EQ(std::count(onB.begin(), onB.end(), registered), 0) << "another machine registered A's player";
+  // The server keeps asking for a remote player until the engine says it is in.
+  EXPECT_FALSE(aOnServer->m_bArbitrationRequested);
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, NetPlayerGameTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Enet" : "InProcess"; });
 

@@ -296,6 +296,13 @@ void NetPlayer::RequestArbitration() {
     m_bArbitrationRequested = true;
     return;
   }
+  // The flag stays down for a remote player: a lost message is sent again
+  // at the mode's next request.
+  SendArbitrationNonce(value);
+}
+
+void NetPlayer::SendArbitrationNonce(uint64_t value) {
+  CNetSession& net = engine::Network();
   if (!net.MessageNew(this, kMsgArbitrationNonce)) return;
   PlayerOut().WriteUInt32(static_cast<uint32_t>(value));
   PlayerOut().WriteUInt32(static_cast<uint32_t>(value >> 32));

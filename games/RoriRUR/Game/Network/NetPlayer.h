@@ -154,6 +154,7 @@ class NetPlayer : public GameObject, public INetPlayer {
   void OnNickFromServer();
   void OnNickRequestedByServer();
   void OnNickRequestedByClient();
+  void SendArbitrationNonce(uint64_t value);
   void OnArbitrationNonce();
   void UnregisterTalker();
   void FillVoiceAddress();
