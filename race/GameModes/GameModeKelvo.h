@@ -157,6 +157,8 @@ class GameModeKelvo : public GameMode,
   void StartModuleWork();
   void InitGameMode() override;
   void Save(ISaveFile* file) override;
+  // A rider may always ask for a respawn; the car decides how it goes.
+  bool CanRespawn(INetPlayer*) const override { return true; }
   void Load(ISaveFile* file) override;
   // What a load does to the race, on the race mode of the level.
   virtual void RaceModeAfterLoad();

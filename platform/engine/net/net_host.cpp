@@ -19,3 +19,61 @@ void CNetHost::EndSession() {
   calls_.push_back("EndSession");
   sessionOpen_ = false;
 }
+
+int CNetHost::TakePingSample(int ownerId) {
+  auto found = pingSamples_.find(ownerId);
+  if (found == pingSamples_.end() || found->second.empty()) return -1;
+  const int sample = found->second.front();
+  found->second.pop_front();
+  return sample;
+}
+
+bool CNetHost::IsAddressEmpty(const AddressRecord& record) {
+  return record[0] == 0 && record[1] == 0 && record[2] == 0 && record[3] == 0;
+}
+
+namespace {
+// Our record: a non-zero kind word, then the loopback address and a port
+// per client id, little-endian; the rest stays zero.
+CNetHost::AddressRecord MakeAddress(int clientId) {
+  CNetHost::AddressRecord record{};
+  record[0] = 1;
+  record[4] = 127, record[7] = 1;
+  const uint32_t port = 27000u + static_cast<uint32_t>(clientId);
+  for (int i = 0; i < 4; ++i) record[8 + i] = static_cast<uint8_t>(port >> (8 * i));
+  return record;
+}
+}  // namespace
+
+CNetHost::AddressRecord CNetHost::GetClientAddress(int clientId) const {
+  if (clientId < 0) return AddressRecord{};
+  return MakeAddress(clientId);
+}
+
+CNetHost::AddressRecord CNetHost::GetUserAddress(uint64_t userId) const {
+  const auto found = userClients_.find(userId);
+  if (userId == 0 || found == userClients_.end()) return AddressRecord{};
+  return MakeAddress(found->second);
+}
+
+void CNetHost::RegisterArbitration(uint64_t value, int netId) {
+  calls_.push_back("RegisterArbitration " + std::to_string(value) + " " + std::to_string(netId));
+}
+
+void CNetHost::RegisterRemoteTalker(uint64_t userId, const AddressRecord&) {
+  talkers_.insert(userId);
+  calls_.push_back("RegisterRemoteTalker " + std::to_string(userId));
+}
+
+void CNetHost::UnregisterRemoteTalker(uint64_t userId) {
+  talkers_.erase(userId);
+  calls_.push_back("UnregisterRemoteTalker " + std::to_string(userId));
+}
+
+void CNetHost::ReregisterLocalTalker(uint64_t userId, const AddressRecord&) {
+  calls_.push_back("ReregisterLocalTalker " + std::to_string(userId));
+}
+
+void CNetHost::Trace(const std::string& event, int netId) {
+  calls_.push_back("Trace " + event + " " + std::to_string(netId));
+}

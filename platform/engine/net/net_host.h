@@ -6,7 +6,11 @@
 // success unless a test scripted a refusal; the queries answer what a test
 // set, "no" by default.
 
+#include <array>
+#include <cstdint>
+#include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +49,46 @@ class CNetHost {
   const std::vector<std::string>& GetCalls() const { return calls_; }
   void ClearCalls() { calls_.clear(); }
 
+  // ---- the player's services: ping, addresses, arbitration, voice ----
+  // One ping sample in milliseconds per call to the owner's machine (a
+  // client asks for the server, 0); negative when none is due. Samples are
+  // scripted here, in the order they are to be answered.
+  int TakePingSample(int ownerId);
+  void PushPingSample(int ownerId, int milliseconds) { pingSamples_[ownerId].push_back(milliseconds); }
+
+  // The transport address of a client id (0 is the server) or of a
+  // platform user id, as a fixed record; empty (all zero) for user id 0.
+  static constexpr size_t kAddressSize = 76;
+  using AddressRecord = std::array<uint8_t, kAddressSize>;
+  static bool IsAddressEmpty(const AddressRecord& record);
+  AddressRecord GetClientAddress(int clientId) const;
+  AddressRecord GetUserAddress(uint64_t userId) const;
+  // Which client id a user id is reached at; unknown users have no address.
+  void SetUserClient(uint64_t userId, int clientId) { userClients_[userId] = clientId; }
+
+  // The local user's platform id (0 when not signed in), voice activity and
+  // headset.
+  uint64_t GetLocalUserId() const { return localUserId_; }
+  void SetLocalUserId(uint64_t id) { localUserId_ = id; }
+  bool IsLocalUserTalking() const { return talking_; }
+  bool HasLocalHeadset() const { return headset_; }
+  void SetLocalVoice(bool talking, bool headset) { talking_ = talking, headset_ = headset; }
+
+  // The session's arbitration value and the registrations made under it.
+  uint64_t GetArbitrationValue() const { return arbitration_; }
+  void SetArbitrationValue(uint64_t value) { arbitration_ = value; }
+  void RegisterArbitration(uint64_t value, int netId);
+
+  // Remote talkers by user id; every change is recorded too.
+  void RegisterRemoteTalker(uint64_t userId, const AddressRecord& address);
+  void UnregisterRemoteTalker(uint64_t userId);
+  bool IsRemoteTalker(uint64_t userId) const { return talkers_.count(userId) != 0; }
+  void ReregisterLocalTalker(uint64_t userId, const AddressRecord& address);
+  void RefreshVoice() { calls_.push_back("RefreshVoice"); }
+
+  // A game event about an object, for the platform's trace ("Trace <event> <netId>").
+  void Trace(const std::string& event, int netId);
+
   void Reset() { *this = CNetHost(); }
 
  private:
@@ -55,6 +99,13 @@ class CNetHost {
   bool openAnswer_ = true;
   bool sessionOpen_ = false;
   std::map<int, int> latency_;
+  std::map<int, std::deque<int>> pingSamples_;
+  std::map<uint64_t, int> userClients_;
+  std::set<uint64_t> talkers_;
+  uint64_t localUserId_ = 0;
+  uint64_t arbitration_ = 0;
+  bool talking_ = false;
+  bool headset_ = false;
   std::vector<std::string> calls_;
 };
 

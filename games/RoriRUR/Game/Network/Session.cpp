@@ -177,6 +177,13 @@ INetPlayer* FindNetPlayerByNick(const std::wstring& nick) {
 }
 
 INetPlayer* GetLocalPlayer() { return Current().local; }
+
+void SetLocalPlayer(INetPlayer* player) {
+  Register& reg = Current();
+  if (player && IsHeldHere(player) && std::find(reg.players.begin(), reg.players.end(), player) != reg.players.end()) {
+    reg.local = player;
+  }
+}
 const std::vector<INetPlayer*>& GetPlayerList() { return Current().players; }
 const std::vector<INetPlayer*>& GetSlotList() { return Current().slots; }
 

@@ -43,6 +43,8 @@ INetPlayer* FindNetPlayerByNetID(int netId);
 INetPlayer* FindNetPlayerByOwnerID(int ownerId);
 INetPlayer* FindNetPlayerByNick(const std::wstring& nick);
 INetPlayer* GetLocalPlayer();
+// A listed player this machine came to hold after it was listed.
+void SetLocalPlayer(INetPlayer* player);
 const std::vector<INetPlayer*>& GetPlayerList();
 const std::vector<INetPlayer*>& GetSlotList();
 

@@ -265,6 +265,7 @@ void GameMode::InitGameMode() {
     const int limit = info ? info->GetPlayerLimit() : 12;
     session::CreatePlayerSlots(this, limit, FindGameClass(m_Classes.player.c_str()));
     if (info) m_AFKTime = info->GetAFKTime();
+    CreateSpawnPointManager();
   }
   m_NoticeManager = dynamic_cast<INetMessageManager*>(CreateAuxiliary(m_Classes.noticeManager));
   if (m_NoticeManager) m_NoticeManager->SetCallback(this);

@@ -137,7 +137,7 @@ class GameMode : public GameObject,
     std::string kicker = "NetPlayerKicker";
     std::string phantom = "NetPhantom";
     std::string objectManager = "NetObjectManager";
-    std::string spawnPoints = "SpawnPointManager";
+    std::string spawnPoints = "SpawnpointManager";
     std::string hints = "HintManager";
   };
 
@@ -247,6 +247,8 @@ class GameMode : public GameObject,
   virtual IGSObject* GetSpawnPoint(int index) const;
   virtual int GetSpawnPointIndex(IGSObject* spawnPoint) const;
   virtual IGSObject* ChooseSpawnPoint(Pawn* pawn);
+  // Whether the player may start at the point; the team modes add the team.
+  virtual bool AcceptSpawnPoint(INetPlayer* player, IGSObject* point) const;
   virtual void RespawnPlayer(INetPlayer* player, int data) { (void)player, (void)data; }
   virtual bool PickUpFirstAid(Actor* being, IGSObject* item, int data, bool checkOnly);
   virtual void OnDamage(Pawn* victim, IGSObject* attacker, float damage);

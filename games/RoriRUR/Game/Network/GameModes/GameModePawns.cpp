@@ -7,6 +7,7 @@
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "games/RoriRUR/Game/Actors/Pawn.h"
+#include "games/RoriRUR/Game/Object/LevelScript.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/net/net_session.h"
 
@@ -80,6 +81,11 @@ int GameMode::GetSpawnPointIndex(IGSObject* spawnPoint) const {
 }
 
 IGSObject* GameMode::ChooseSpawnPoint(Pawn* pawn) { return m_SpawnPoints ? m_SpawnPoints->Choose(pawn) : nullptr; }
+
+bool GameMode::AcceptSpawnPoint(INetPlayer*, IGSObject* point) const {
+  const auto* switched = dynamic_cast<const iact_EnableDisable*>(point);
+  return switched && switched->IsEnabled();
+}
 
 bool GameMode::PickUpFirstAid(Actor* being, IGSObject* item, int data, bool checkOnly) {
   (void)data;

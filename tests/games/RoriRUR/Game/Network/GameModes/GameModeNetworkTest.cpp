@@ -366,7 +366,11 @@ TEST_F(GameModeNetworkTest, PawnsAreUpdatedLastFirstAtTheirIntervalAndSpawnPoint
 
   IGSObject* spawnA = serverModule->CreateObject(&TestNetPlayer::s_RTTI, true, "SpawnA");
   IGSObject* spawnB = serverModule->CreateObject(&TestNetPlayer::s_RTTI, true, "SpawnB");
-  ASSERT_NE(mode->CreateSpawnPointManager(), nullptr);
+  // The mode made its manager as it set the network game up, before these
+  // points were placed: the manager looks at the level again.
+  ISpawnPointManager* manager = mode->CreateSpawnPointManager();
+  ASSERT_NE(manager, nullptr);
+  manager->Collect(serverModule);
   EXPECT_EQ(mode->GetSpawnPoint(1), spawnB);
   EXPECT_EQ(mode->GetSpawnPoint(2), nullptr);
   EXPECT_EQ(mode->GetSpawnPointIndex(spawnA), 0);

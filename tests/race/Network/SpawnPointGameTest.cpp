@@ -1,0 +1,117 @@
+// Spawn points of a booted race server's level, chosen the way the mode
+// chooses them.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Actors/Pawn.h"
+#include "games/RoriRUR/Game/Network/SpawnPoint.h"
+#include "tests/race/GameModes/NetRaceFixture.h"
+
+namespace kelvo_test {
+namespace {
+
+// A pawn whose player the test names.
+class SpawnTestPawn : public Pawn {
+ public:
+  static CRTTIGameScript<SpawnTestPawn> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  IGSObject* GetPlayerInterface() const override { return player; }
+  IGSObject* player = nullptr;
+};
+CRTTIGameScript<SpawnTestPawn> SpawnTestPawn::s_RTTI("SpawnTestPawn", 0x2FA41, &NoRTTIFields, &Pawn::s_RTTI);
+
+class SpawnPointGameTest : public NetRaceFixture {
+ protected:
+  void BootWithPoints() {
+    extraLevelObjects =
+        "object(\"SpawnPoint\", \"SpawnA\") {\n  position([0, 0, 40])\n}\n"
+        "object(\"SpawnPoint\", \"SpawnB\") {\n  position([40, 0, 40])\n}\n"
+        "object(\"SpawnPoint\", \"SpawnC\") {\n  position([80, 0, 40])\n}\n";
+    server = BootQuarry();
+    ASSERT_NE(server, nullptr);
+    a = &Join();
+    std::vector<IGSObject*> list;
+    server->GetSpawnPoints(list);
+    for (IGSObject* point : list) points.push_back(dynamic_cast<SpawnPoint*>(point));
+    ASSERT_EQ(points.size(), 3u);
+    for (int i = 0; i < 2; ++i) {
+      pawns[i] = dynamic_cast<SpawnTestPawn*>(server->GetLevel()->CreateObject(&SpawnTestPawn::s_RTTI, true, nullptr));
+      pawns[i]->player = pawns[i];
+    }
+  }
+  SpawnPoint* Choose(int pawn) { return dynamic_cast<SpawnPoint*>(server->ChooseSpawnPoint(pawns[pawn])); }
+  double Now() const { return g_pGame->GetGameTime(); }
+
+  GameModeKelvoSimpleRaceMultiplayer* server = nullptr;
+  Client* a = nullptr;
+  std::vector<SpawnPoint*> points;
+  SpawnTestPawn* pawns[2] = {nullptr, nullptr};
+};
+
+TEST_F(SpawnPointGameTest, TheServerCollectsTheLevelsPointsAndAClientHasNone) {
+  BootWithPoints();
+  ASSERT_FALSE(HasFailure());
+  std::set<std::string> names;
+  for (SpawnPoint* point : points) names.insert(point->GetName());
+  EXPECT_EQ(names, (std::set<std::string>{"SpawnA", "SpawnB", "SpawnC"}));
+  On(*a, [&] {
+    GameModeKelvo* mode = CurrentRaceMode();
+    ASSERT_NE(mode, nullptr);
+    std::vector<IGSObject*> list;
+    mode->GetSpawnPoints(list);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(mode->ChooseSpawnPoint(pawns[0]), nullptr);
+  });
+}
+
+TEST_F(SpawnPointGameTest, APointIsFreeOnlyWhenEnabledAndUsedMoreThanFiveSecondsAgo) {
+  BootWithPoints();
+  ASSERT_FALSE(HasFailure());
+  SpawnPoint* point = points[0];
+  const struct {
+    double usedAgo;
+    bool enabled;
+    bool force;
+    bool free;
+  } cases[] = {{4.99, true, false, false}, {5.01, true, false, true}, {5.01, false, false, false},
+               {0.0, false, true, true},  {0.0, true, false, false}};
+  for (const auto& c : cases) {
+    point->SetLastUseTime(static_cast<float>(Now() - c.usedAgo));
+    c.enabled ? point->Enable() : point->Disable();
+    EXPECT_EQ(point->IsFree(c.force), c.free) << c.usedAgo << " s ago, enabled " << c.enabled;
+  }
+}
+
+TEST_F(SpawnPointGameTest, ADisabledPointIsNeverChosenAndTwoPlayersAtOnceGetDifferentPoints) {
+  BootWithPoints();
+  ASSERT_FALSE(HasFailure());
+  Frames(400);  // every point free
+  points[2]->Disable();
+  SpawnPoint* first = Choose(0);
+  SpawnPoint* second = Choose(1);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second) << "two players in one second share a point";
+  EXPECT_NE(first, points[2]);
+  EXPECT_NE(second, points[2]);
+  // Both used: only the forced tier is left, and the mode never accepts a
+  // disabled point even there.
+  for (int i = 0; i < 20; ++i) {
+    SpawnPoint* again = Choose(i % 2);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, points[2]);
+  }
+  for (SpawnPoint* point : points) point->Disable();
+  EXPECT_EQ(Choose(0), nullptr);
+  // A pawn without a player gets no point.
+  points[0]->Enable();
+  pawns[0]->player = nullptr;
+  EXPECT_EQ(Choose(0), nullptr);
+}
+
+}  // namespace
+}  // namespace kelvo_test
