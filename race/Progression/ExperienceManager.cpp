@@ -36,13 +36,15 @@ ExperienceManager::ExperienceManager() {
 
 void ExperienceManager::ReadSettings() {
   m_Thresholds.clear();
-  for (ScriptRef keyword = LoadScript(kSettingsPath); keyword; keyword = keyword.Next()) {
+  ScriptRef script = LoadScript(kSettingsPath);
+  for (ScriptRef keyword = script; keyword; keyword = keyword.Next()) {
     if (keyword.IsKeyword("Level")) {
       m_Thresholds.push_back(keyword.GetInt(0));
     } else if (keyword.IsKeyword("XPGainBoostFeat")) {
       m_BoostFeatGain = keyword.GetInt(0);
     }
   }
+  script.Release();
 }
 
 void ExperienceManager::ResetRace() {
