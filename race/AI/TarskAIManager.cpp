@@ -158,8 +158,15 @@ bool TarskAIManager::RacerOrder::operator()(IRaceModeRacer* a, IRaceModeRacer* b
   return std::less<IRaceModeRacer*>()(a, b);
 }
 
+// The race's record goes when the logic reloads (a profile signing in
+// rebuilds it), so it is asked for by id each time.
+IGSObject* TarskAIManager::Race() const {
+  if (!m_Race || m_RaceId == 0) return m_Race;
+  return engine::ObjectManager().FindObjectByID(m_RaceId) == m_Race ? m_Race : nullptr;
+}
+
 int TarskAIManager::GetDifficultyLevel() const {
-  return tarsk_ai_presets::LevelOf(dynamic_cast<const ITarskAIRaceInfo*>(m_Race));
+  return tarsk_ai_presets::LevelOf(dynamic_cast<const ITarskAIRaceInfo*>(Race()));
 }
 
 TarskVehicleController* TarskAIManager::AnyControllerOf(IRaceModeRacer* racer) {
@@ -196,6 +203,7 @@ void TarskAIManager::SetupForRace(IGSObject* race) {
   const int type = mode ? mode->GetGameModeType() : -1;
   if (type != 0 && type != 1 && type != 2 && type != 8 && type != 9) return;
   m_Race = race;
+  m_RaceId = race ? race->GetID() : 0;
   if (tarsk_ai_presets::Presets().empty()) tarsk_ai_presets::LoadPresets();
   if (m_PlaceLabelFX <= 0 && g_pTools) m_PlaceLabelFX = g_pTools->LoadEffectFile(kPlaceLabelFile);
   CollectRacers();
@@ -232,7 +240,7 @@ void TarskAIManager::ReapplyPresets() {
     controller->m_ForcedSpeed = -1.0f;
     controller->m_SpeedBonus = 0.0f;
   }
-  ComputeReferenceTime(m_Race);
+  ComputeReferenceTime(Race());
 }
 
 void TarskAIManager::ComputeReferenceTime(IGSObject* race) {
@@ -275,7 +283,7 @@ void TarskAIManager::ComputeReferenceTime(IGSObject* race) {
 }
 
 void TarskAIManager::SetStuntTarget(const TarskAIPreset& preset, int level) {
-  const auto* info = dynamic_cast<const ITarskAIRaceInfo*>(m_Race);
+  const auto* info = dynamic_cast<const ITarskAIRaceInfo*>(Race());
   GameModeKelvo* mode = CurrentRaceMode();
   if (!mode) return;
   const auto index = static_cast<size_t>(level);
@@ -340,7 +348,7 @@ void TarskAIManager::StartRace() {
 void TarskAIManager::TakeRacers() {
   if (!m_Racers.empty()) return;
   CollectRacers();
-  if (!m_PresetsApplied) SetupPresetsForRace(m_Race);
+  if (!m_PresetsApplied) SetupPresetsForRace(Race());
   else CreatePlaceLabels();
 }
 
@@ -562,7 +570,7 @@ CarInfo* TarskAIManager::CreateAICarInfo(const std::string& presetName, IGSObjec
 
 IGSObject* TarskAIManager::BuildOpponentCarInfo(int index) {
   (void)index;
-  return CreateAICarInfo(m_PresetName, m_Race);
+  return CreateAICarInfo(m_PresetName, Race());
 }
 
 
@@ -584,7 +592,7 @@ void TarskAIManager::Load(ISaveFile* file) {
 }
 
 void TarskAIManager::PostLoad() {
-  SetupForRace(m_Race);
+  SetupForRace(Race());
 }
 
 void TarskAIManager::OnCreate() {

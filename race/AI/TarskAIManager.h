@@ -167,5 +167,7 @@ class TarskAIManager : public GameObject, public IRaceAIManager {
   void CollectRacers();
   void DestroyPlaceLabels();
   float RaceLength() const;
+  IGSObject* Race() const;
   IGSObject* m_Race = nullptr;
+  int m_RaceId = 0;
 };
