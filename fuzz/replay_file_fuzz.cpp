@@ -47,7 +47,7 @@ IGame* BootOval() {
   // The level goes first, while the game it asks about is still there.
   std::atexit([] {
     if (oval) engine::UnloadLevel(oval);
-    engine::ObjectManager().Reset();
+    fuzz_support::ShutDown();
   });
   return game;
 }
