@@ -25,7 +25,7 @@ hostArgs="-server -level Quarry"
 [ "$hostMode" = dedicated ] && hostArgs="-dedicated"
 
 cd "$work/server" || exit 1
-XDG_RUNTIME_DIR="$work/server-run" "$program" --wd -realtime -seconds 14 $hostArgs -port 0 \
+XDG_RUNTIME_DIR="$work/server-run" "$program" --wd -realtime -seconds 8 $hostArgs -port 0 \
   >out.txt 2>err.txt &
 server=$!
 port=""
@@ -41,7 +41,7 @@ if [ -z "$port" ]; then
 fi
 
 cd "$work/client" || exit 1
-XDG_RUNTIME_DIR="$work/client-run" "$program" --wd -realtime -seconds 6 -join "127.0.0.1:$port" >out.txt 2>err.txt
+XDG_RUNTIME_DIR="$work/client-run" "$program" --wd -realtime -seconds 3 -join "127.0.0.1:$port" >out.txt 2>err.txt
 wait "$server"
 cd "$work"
 serverLog=server/Zephyrix/out/crash.log

@@ -23,7 +23,9 @@ ChecksumCache& Cache() {
   return cache;
 }
 
-int32_t FileSum(const std::string& path) { return static_cast<int32_t>(engine::FileChecksum(path, 0, -1)); }
+// Sums wrap: they are added as unsigned words and read back as the signed
+// value the server information carries.
+uint32_t FileSum(const std::string& path) { return engine::FileChecksum(path, 0, -1); }
 
 int32_t ReadWord(const QueryRecord& record, size_t offset) {
   uint32_t bits = 0;
@@ -32,8 +34,8 @@ int32_t ReadWord(const QueryRecord& record, size_t offset) {
 }
 
 // The files the track groups name ("Objects" entries of each "Group").
-int32_t TrackGroupFilesSum(const std::string& trackFile, const std::string& folder) {
-  int32_t sum = 0;
+uint32_t TrackGroupFilesSum(const std::string& trackFile, const std::string& folder) {
+  uint32_t sum = 0;
   ScriptRef script = LoadScript(trackFile.c_str());
   for (ScriptRef group = script; group; group = group.Next()) {
     if (!group.IsKeyword("Group")) continue;
@@ -60,12 +62,13 @@ int32_t ComputeLevelChecksum(const std::string& levelPath) {
   const std::string base = dot == std::string::npos || (slash != std::string::npos && dot < slash)
                                ? levelPath
                                : levelPath.substr(0, dot);
-  int32_t sum = FileSum(levelPath);
+  uint32_t sum = FileSum(levelPath);
   sum += FileSum(base + ".trk");
   sum += TrackGroupFilesSum(base + ".trk", folder);
   sum += FileSum(base + ".scr");
-  cache = ChecksumCache{true, levelPath, sum};
-  return sum;
+  const auto result = static_cast<int32_t>(sum);
+  cache = ChecksumCache{true, levelPath, result};
+  return result;
 }
 
 void ForgetLevelChecksum() { Cache() = ChecksumCache{}; }
