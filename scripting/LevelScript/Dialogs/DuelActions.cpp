@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
+#include "scripting/LevelScript/FieldHelpers.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/filesystem/crash_log.h"
 
@@ -20,10 +21,6 @@ CRTTIGameScript<act_DuelFinish> act_DuelFinish::s_RTTI("act_DuelFinish", act_Due
 
 namespace {
 IScriptCallReader* g_ScriptCallReader = nullptr;
-
-void Flag(RTTIFields<act_Duel>& fields, bool act_Duel::*member, const char* name, const char* descriptor) {
-  fields.Value<CRTTIFieldBool>(member, name, descriptor).Compress<bool>(4, false, true, 2, "bool");
-}
 }  // namespace
 
 void SetScriptCallReader(IScriptCallReader* reader) { g_ScriptCallReader = reader; }
@@ -50,11 +47,11 @@ void act_Duel::RegisterFields() {
   fields.Value<CRTTIFieldInt>(&act_Duel::iAmmo, "iAmmo", "f:EDIT;d:Default ammo count for player;");
   fields.Value<CRTTIFieldFloat>(&act_Duel::fFadeOutTime, "fFadeOutTime", "f:EDIT;d:Fade out time;");
   fields.Value<CRTTIFieldFloat>(&act_Duel::fFadeInTime, "fFadeInTime", "f:EDIT;d:Fade in time;");
-  Flag(fields, &act_Duel::bAutoSave, "bAutoSave", "f:EDIT;e:ADVANCED;d:Auto save after fade in;");
-  Flag(fields, &act_Duel::bEnablePlayerMove, "bEnablePlayerMove", "f:EDIT;e:ADVANCED;d:Enable player move on prepare;");
+  script_fields::Flag(fields, &act_Duel::bAutoSave, "bAutoSave", "f:EDIT;e:ADVANCED;d:Auto save after fade in;");
+  script_fields::Flag(fields, &act_Duel::bEnablePlayerMove, "bEnablePlayerMove", "f:EDIT;e:ADVANCED;d:Enable player move on prepare;");
   fields.String<qrv::string, &act_Duel::m_ParamsScriptName>(
       "m_ParamsScriptName", "f:EDIT;e:EDIT;d:Script name in which all the duel difficulty params are defined;");
-  Flag(fields, &act_Duel::m_AnihilateObjects, "m_AnihilateObjects",
+  script_fields::Flag(fields, &act_Duel::m_AnihilateObjects, "m_AnihilateObjects",
        "f:EDIT;e:ADVANCED;d:If to anihilate objects on duel start;");
   fields.Pointers<qrv::vector<ModelObject*>, ModelObject>(&act_Duel::m_Exclude, ModelObject::s_RTTI, "m_Exclude",
                                                           "f:EDIT;e:EXPANDABLE|CONTEXT;d:Objects to exclude from anihilation;");

@@ -2,6 +2,7 @@
 
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
+#include "scripting/LevelScript/FieldHelpers.h"
 #include "scripting/LevelScript/Movie.h"
 
 CRTTIGameScript<act_MissionEnd> act_MissionEnd::s_RTTI("act_MissionEnd", act_MissionEnd::kClassId,
@@ -13,20 +14,13 @@ CRTTIGameScript<act_Hint> act_Hint::s_RTTI("act_Hint", act_Hint::kClassId, &act_
 CRTTIGameScript<act_HintWait> act_HintWait::s_RTTI("act_HintWait", act_HintWait::kClassId, &NoRTTIFields,
                                                    &act_Hint::s_RTTI);
 
-namespace {
-void Flag(RTTIFields<act_MissionEnd>& fields, bool act_MissionEnd::*member, const char* name,
-          const char* descriptor) {
-  fields.Value<CRTTIFieldBool>(member, name, descriptor).Compress<bool>(4, false, true, 2, "bool");
-}
-}  // namespace
-
 void act_MissionEnd::RegisterFields() {
   RTTIFields<act_MissionEnd> fields(s_RTTI);
-  Flag(fields, &act_MissionEnd::bSuccess, "bSuccess", "f:EDIT;");
-  Flag(fields, &act_MissionEnd::bToBeContinue, "bToBeContinue",
+  script_fields::Flag(fields, &act_MissionEnd::bSuccess, "bSuccess", "f:EDIT;");
+  script_fields::Flag(fields, &act_MissionEnd::bToBeContinue, "bToBeContinue",
        "f:EDIT;d: if bToBeContinue == true then bSuccess = true ;");
   fields.String<qrv::string, &act_MissionEnd::sComment>("sComment", "f:EDIT;");
-  Flag(fields, &act_MissionEnd::bShowComment, "bShowComment", "f:EDIT;d:sComment will be shown;");
+  script_fields::Flag(fields, &act_MissionEnd::bShowComment, "bShowComment", "f:EDIT;d:sComment will be shown;");
   fields.Pointer<ModelObject>(&act_MissionEnd::cCameraTarget, ModelObject::s_RTTI, "cCameraTarget",
                               "f:EDIT;e:BROWSE_OBJECT;d:Camera will keep tracking this object;")
       .Compress<int>(1, -1, 1000, 0, "int");
