@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/host_call_log.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/engine/core/object_manager.h"
@@ -173,6 +175,11 @@ void CFrameEndQueue::Drain() {
   // Entries run without the lock: they may post for the next frame.
   for (size_t i = 0; i < draining_.size(); ++i) {
     const CRTTIVoidFunctor entry = draining_[i];
+    // Named before the call, which may delete its object.
+    if (entry.IsValid()) {
+      engine::HostCallLog().Add(std::string("FrameEnd ") + entry.GetObject()->GetRTTI()->GetClassNameA() + "." +
+                                entry.GetMethod()->GetName());
+    }
     engine::CObjectNetworkScope scope(entry.GetObject());
     entry.Invoke();
   }

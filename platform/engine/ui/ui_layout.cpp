@@ -13,6 +13,7 @@
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/ui/ui_classes.h"
+#include "platform/engine/ui/ui_field_stream.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 
@@ -83,6 +84,7 @@ class CLayoutBuilder {
   bool ApplyLook(IUIElement* element, const CWVPARSE_KEYWORD& keyword);
   bool ApplyTimeline(IUIElement* element, const CWVPARSE_KEYWORD& keyword);
   bool ApplyControl(IUIElement* element, const CWVPARSE_KEYWORD& keyword);
+  void ApplyFields(IUIElement* element, const CWVPARSE_KEYWORD& keyword);
   void BuildElement(IUIElement* parent, const CWVPARSE_KEYWORD& keyword);
   void ApplySkin(IUIElement* element, const char* name);
   bool CollectSkin(const std::string& name, IUIElement::SProperties& out, std::vector<std::string>& chain);
@@ -202,11 +204,56 @@ void CLayoutBuilder::Apply(IUIElement* element, const CWVPARSE_KEYWORD& keyword)
     element->SetObjectProperty(name, value);
     return;
   }
+  if (std::strcmp(keyword.name, "fields") == 0) return ApplyFields(element, keyword);
   if (ApplyPlace(element, keyword) || ApplyLook(element, keyword) || ApplyTimeline(element, keyword) ||
       ApplyControl(element, keyword)) {
     return;
   }
   Bad(keyword, "unknown keyword");
+}
+
+// One line of a fields block into the stream; false when its kind or value
+// does not fit.
+bool SaveFieldLine(const CWVPARSE_KEYWORD& line, IUIBinaryStream& stream) {
+  const char* name = TextParam(line, 0);
+  const CWVPARSE_PARAM* value = line.Param(1);
+  if (!name || !value || line.Param(2) || std::strlen(name) > IUIBinaryStream::kMaxName) return false;
+  const auto* integer = dynamic_cast<const CWVPARSE_INT*>(value);
+  const auto* text = dynamic_cast<const CWVPARSE_STRING*>(value);
+  const std::string kind = line.name;
+  if (kind == "bool" && integer && (integer->value == 0 || integer->value == 1)) {
+    stream.SaveBool(name, integer->value != 0);
+  } else if (kind == "byte" && integer && integer->value >= 0 && integer->value <= 255) {
+    stream.SaveByte(name, static_cast<uint8_t>(integer->value));
+  } else if (kind == "int" && integer) {
+    stream.SaveInt(name, integer->value);
+  } else if (kind == "float" && (integer || dynamic_cast<const CWVPARSE_FLOAT*>(value))) {
+    const float number = integer ? static_cast<float>(integer->value) : static_cast<const CWVPARSE_FLOAT*>(value)->value;
+    if (!std::isfinite(number)) return false;
+    stream.SaveFloat(name, number);
+  } else if (kind == "string" && text && text->ansi.size() <= IUIBinaryStream::kMaxText) {
+    stream.SaveString(name, text->ansi.c_str());
+  } else if (kind == "wstring" && text && text->wide.size() <= IUIBinaryStream::kMaxText) {
+    stream.SaveWString(name, text->wide.c_str());
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The stream is positional, so one bad line would shift every value after
+// it into the wrong field: a block with any bad line is refused whole.
+void CLayoutBuilder::ApplyFields(IUIElement* element, const CWVPARSE_KEYWORD& keyword) {
+  auto* target = dynamic_cast<IUISerializableObject*>(element);
+  if (!target) return Bad(keyword, "no saved fields on the element for");
+  IUIBinaryStream stream;
+  for (const CWVPARSE_KEYWORD* line = keyword.child; line; line = line->next) {
+    if (!SaveFieldLine(*line, stream)) {
+      return Report(path_, std::string("wrong field line ") + line->name + " in fields; the block is skipped");
+    }
+  }
+  IUIBinaryStream load(stream.GetBytes());
+  target->LoadObjectFields(load);
 }
 
 // Each Apply* answers whether the keyword was its own, written or refused.

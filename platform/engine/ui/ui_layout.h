@@ -17,6 +17,10 @@
 //   !stopframe(s, f)  the same, and the timeline rests there
 //   !nav(i, s)        controls: the element a navigation direction leads to
 //   !prop(s, s)       a property for the element's class (SetObjectProperty)
+//   !fields()         a widget's saved fields, loaded where the block stands;
+//                     its lines, in the widget's own order (base class first):
+//   !bool(s, i) !byte(s, i) !int(s, i) !float(s, f) !string(s, s) !wstring(s, s)
+//                     field name, value (bool 0 or 1, byte 0..255)
 //   !template(s)      top level: a skin template, a block of prop and skin lines
 //   !skin(s)          applies a template: the layout's own, else the level's loaded skins
 //   element("IUIImage", "Logo") {

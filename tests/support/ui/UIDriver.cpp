@@ -130,6 +130,7 @@ std::vector<std::string> UIDriver::Trace() const {
   const auto& host = engine::HostCallLog().Entries();
   for (size_t i = std::min(hostLogStart_, host.size()); i < host.size(); ++i) {
     if (host[i].rfind("UI::", 0) == 0) trace.push_back(host[i].substr(4));
+    if (host[i].rfind("FrameEnd ", 0) == 0) trace.push_back(host[i]);
   }
   const auto& sound = engine::Sound().GetLog();
   for (size_t i = std::min(soundLogStart_, sound.size()); i < sound.size(); ++i) trace.push_back("Sound " + sound[i]);

@@ -3,7 +3,7 @@
 // buttons and the mouse go in as device events and reach the UI in the next
 // frame's input stage. Reads back what the UI shows (Dump) and what it did
 // (Trace: shown and hidden screens, messages and who took them, focus
-// changes, sounds, crash-log lines).
+// changes, frame-end calls, sounds, crash-log lines).
 
 #include <functional>
 #include <memory>

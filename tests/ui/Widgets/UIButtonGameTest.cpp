@@ -9,6 +9,7 @@
 
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/services/devices.h"
+#include "platform/filesystem/crash_log.h"
 #include "tests/ui/Widgets/WidgetGameFixture.h"
 
 namespace widget_test {
@@ -344,6 +345,64 @@ TEST_F(UIButtonGameTest, FieldsRoundTripAndATemplateCopiesOnlyItsListedFields) {
   }
   EXPECT_TRUE(walk.IsGood());
   EXPECT_EQ(walk.PeekName(), "m_sScreenToShow");
+}
+
+// A layout's fields block reaches the widget's own loader, in its order; a
+// block with a bad line would shift every later value, so it is refused whole.
+TEST_F(UIButtonGameTest, ALayoutFieldsBlockLoadsTheWidgetsFieldsInOrderAndABadLineSkipsTheBlock) {
+  const std::string full =
+      " fields() {\n  bool(\"m_bMouseSetsFocus\", 0)\n  bool(\"m_bFocusSetSelection\", 0)\n"
+      "  byte(\"(uchar)m_eCurrentState\", 0)\n  byte(\"(uchar)m_eNextState\", 0)\n  int(\"\", 0)\n"
+      "  byte(\"m_WidthAdjust\", 25)\n  byte(\"m_HeightAdjust\", 6)\n  byte(\"m_OpacityChange\", 40)\n"
+      "  string(\"m_sFocusSound\", \"hover\")\n  string(\"m_sPressSound\", \"press\")\n"
+      "  string(\"m_sClickRBSound\", \"\")\n  byte(\"(uchar)m_eSoundBehaviour\", 3)\n"
+      "  string(\"m_sScreenToShow\", \"Options\")\n }\n";
+  const std::string shortBlock = " fields() {\n  bool(\"m_bMouseSetsFocus\", 0)\n }\n";
+  const std::string badLine = " fields() {\n  bool(\"m_bMouseSetsFocus\", 0)\n  byte(\"m_WidthAdjust\", 300)\n }\n";
+  fs::crashlog::Capture capture;
+  ASSERT_NE(Boot(Button("Full", 0.0f, full, "UINaviButton") + Button("Short", 50.0f, shortBlock, "UINaviButton") +
+                 Button("Bad", 100.0f, badLine, "UINaviButton") +
+                 "element(\"IUIImage\", \"Picture\") {\n" + shortBlock + "}\n" + Button("After", 150.0f)),
+            nullptr);
+
+  auto* full_ = Widget<UINaviButton>("Full");
+  ASSERT_NE(full_, nullptr);
+  EXPECT_FALSE(full_->IsMouseSetsFocus());
+  EXPECT_EQ(full_->GetWidthAdjust(), 25);
+  EXPECT_EQ(full_->GetHeightAdjust(), 6);
+  EXPECT_EQ(full_->GetOpacityChange(), 40);
+  EXPECT_EQ(full_->GetFocusSound(), "hover");
+  EXPECT_EQ(full_->GetPressSound(), "press");
+  EXPECT_EQ(full_->GetSoundBehaviour(), 3);
+  EXPECT_EQ(full_->GetScreenToShow(), "Options");
+
+  // A short block sets what it lists; the rest keeps its defaults.
+  auto* shortOne = Widget<UINaviButton>("Short");
+  auto* after = Widget<UIButton>("After");
+  ASSERT_NE(shortOne, nullptr);
+  ASSERT_NE(after, nullptr);
+  EXPECT_FALSE(shortOne->IsMouseSetsFocus());
+  EXPECT_EQ(shortOne->GetWidthAdjust(), after->GetWidthAdjust());
+  EXPECT_EQ(shortOne->GetFocusSound(), after->GetFocusSound());
+
+  auto* bad = Widget<UINaviButton>("Bad");
+  ASSERT_NE(bad, nullptr);
+  EXPECT_TRUE(bad->IsMouseSetsFocus());
+  EXPECT_EQ(bad->GetWidthAdjust(), after->GetWidthAdjust());
+
+  // One line each for the bad block and for an image, which keeps no fields.
+  size_t layoutLines = 0;
+  for (const std::string& line : capture.lines()) layoutLines += line.find("Fade.xui") != std::string::npos;
+  EXPECT_EQ(layoutLines, 2u) << capture.text();
+  EXPECT_NE(ui->Find("Fade/Picture"), nullptr);
+
+  // The loaded fields act: the mouse no longer focuses the button that said so.
+  ui->MouseMove(150.0f, 20.0f);
+  ui->Tick(2);
+  EXPECT_NE(ui->FocusPath(), "Fade/Full");
+  ui->MouseMove(150.0f, 170.0f);
+  ui->Tick(2);
+  EXPECT_EQ(ui->FocusPath(), "Fade/After");
 }
 
 }  // namespace

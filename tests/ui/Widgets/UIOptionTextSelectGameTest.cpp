@@ -212,8 +212,16 @@ TEST_F(UIOptionTextSelectGameTest, TheOptionGroupTakesTheFrameWidth) {
   selector->SetFrameWidth(120.0f);
   EXPECT_FLOAT_EQ(group->GetWidth(), 120.0f);
   selector->FindTextPresenter(1)->SetTextExplicit(L"stale");
+  const auto posted = [this] {
+    size_t count = 0;
+    for (const std::string& line : ui->Trace()) count += line == "FrameEnd UIOptionTextSelect.SetTextSelected";
+    return count;
+  };
+  const size_t before = posted();
+  EXPECT_EQ(Shown(selector), L"stale") << "the text is refreshed at the frame's end, not at once";
   ui->Tick();
   EXPECT_EQ(Shown(selector), L"0");
+  EXPECT_EQ(posted(), before + 1);
 }
 
 }  // namespace

@@ -55,6 +55,8 @@ class WidgetGameFixture : public ai_test::OvalRaceFixture {
     WriteDataFile("Data/menu/scr/Fade.xui", "!screen(s)\n!element(s, s)\n!pos(f, f)\n!size(f, f)\n!text(s)\n"
                                             "!disabled(i)\n!nav(i, s)\n!prop(s, s)\n!frame(s, f)\n"
                                             "!stopframe(s, f)\n!template(s)\n!skin(s)\n!texture(s)\n"
+                                            "!fields()\n!bool(s, i)\n!byte(s, i)\n!int(s, i)\n!float(s, f)\n"
+                                            "!string(s, s)\n!wstring(s, s)\n"
                                             "screen(\"WidgetTestScreen\")\n" + elements);
     if (!BootOval(1, 1) || !Module()) return nullptr;
     fadeId = Module()->GetUIScreenIdByScriptName("Fade");
