@@ -62,6 +62,8 @@ TEST_F(BrimelModuleLifeTest, CreationRunsItsStepsInOrderWithTheModeInTheMiddle) 
   EXPECT_NEAR(light.y, -0.1f / std::sqrt(1.01f), 1e-6f);
   EXPECT_NEAR(light.z, 1.0f / std::sqrt(1.01f), 1e-6f);
   EXPECT_EQ(module->GetMenuModule(), nullptr);  // the game object loaded it
+  EXPECT_STREQ(module->GetSubtitleElementName(), "HUDSubtitles");
+  EXPECT_GE(module->GetMainViewId(), 0);
   // The key request is registered on the next update.
   EXPECT_EQ(At("ILevel::DumpUsedFiles"), -1);
 }

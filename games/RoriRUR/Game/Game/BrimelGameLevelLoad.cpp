@@ -395,9 +395,12 @@ void BrimelGame::SetActiveGameModule(ILevel* module) {
   ILevel* active = g_BrimelGameState.activeGameModule;
   if (active && active != module) DestroyActiveGameModule(false);
   g_BrimelGameState.activeGameModule = module;
-  // With the developer keys on, the level played is the one they act on.
+  // With the developer keys on, the level played is the one they act on,
+  // through the view it is played in.
   if (module && AreDeveloperKeysActive() && g_DeveloperOptions.EnableDebugKeys && GetFreeCamera()) {
-    AttachFreeCamera(module, 0);
+    const auto* level = dynamic_cast<const Level*>(module);
+    const int view = level ? level->GetMainViewId() : -1;
+    AttachFreeCamera(module, view >= 0 ? view : 0);
   }
   OnLevelStateChanged();
 }

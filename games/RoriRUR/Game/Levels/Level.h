@@ -55,6 +55,11 @@ class Level : public ILevel, public GameObject {
   virtual void OnSubtitlesEnd() {}
   virtual void SetMovieViewEnabled(bool enabled) { movieViewEnabled = enabled; }
   virtual void SetDefaultFontName(const char* name) { defaultFontName = name ? name : ""; }
+  // The HUD element the level's subtitle lines are shown in.
+  virtual void SetSubtitleElementName(const char* name) { subtitleElementName = name ? name : ""; }
+  const char* GetSubtitleElementName() const { return subtitleElementName.c_str(); }
+  // The view the level is played in; -1 for a level that has none.
+  virtual int GetMainViewId() const { return -1; }
   virtual void NotifyMovieBegin(IGSObject* movie);
   virtual void NotifyMovieEnd(IGSObject* movie);
   virtual void SetStoredId(int ignored, int id) { (void)ignored, storedId = id; }
@@ -170,6 +175,7 @@ class Level : public ILevel, public GameObject {
   bool createFireLightManager = false;
   bool movieViewEnabled = true;
   qrv::string defaultFontName = "MSSansSerif10";
+  qrv::string subtitleElementName;
   bool movieWasPlaying = false;
   qrv::string m_DayTimeAndWeatherScript;
   float m_InitialTime = 0.33f;

@@ -6,6 +6,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/GameFonts.h"
 #include "games/RoriRUR/Game/Game/GamePrecache.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
@@ -218,6 +219,7 @@ void BrimelModule::OnCreate() {
       view->FromForwardUpPos(vec3(-0.70710677f, 0.0f, -0.70710677f), vec3(0.0f, 1.0f, 0.0f), vec3(0.0f, 500.0f, 0.0f));
     }
   }
+  SetSubtitleElementName(GameFontStyles::kHUDSubtitles);
   EnableIndoorLighting(false);
   engine::SetDefaultLightDirection(vec3(0.0f, -0.1f, 1.0f));
   for (IGSObject* object : engine::ObjectManager().GetObjects()) {

@@ -369,7 +369,7 @@ class BrimelModule : public Level,
   IGSObject* FindMovieObject(void* movie) const;
   static int GetSubtitleMovieCount();
   static void ResetSubtitleMovieCount();
-  int GetMainViewId() const { return m_MainView; }
+  int GetMainViewId() const override { return m_MainView; }
   IGSObject* GetAlarmMusic() const { return m_AlarmMusic; }
   // The subtitle lines the movie background shows, by speaker.
   const std::vector<std::pair<std::wstring, int>>& GetSubtitleLines() const { return m_SubtitleLines; }
