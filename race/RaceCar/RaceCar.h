@@ -426,6 +426,20 @@ class RaceCar : public CarWithSounds,
   void UpdateSplitTimes(float raceTime) override;
   void SetGhostCar(bool on);
   bool IsGhostCar() const { return m_IsGhostCar; }
+  // A replay playing back hands the recorded state back through these: no
+  // physics runs then, so nothing else writes them.
+  void SetReplayThrottle(float throttle) { m_fThrottle = throttle; }
+  void SetReplaySpeed(float unitsPerSecond) {
+    m_SpeedKmhCache = unitsPerSecond * 0.036f;
+    m_SpeedKmhDirty = false;
+  }
+  void SetReplayAirTime(float seconds) { m_FlightTime = seconds; }
+  // The explosion sequence started at the car; 0 when it is not loaded.
+  int StartExplosionEffect();
+  void ReleaseEffect(int handle);
+  // The car's own skin back after the ghost skin, on the quad and its
+  // rider; any other skin goes back as an actor's does.
+  bool RestoreSkin() override;
   // Whether the car may blow up now: at most three other cars at a time.
   bool QueueExplosion();
   void RemoveFromExplodingPool();

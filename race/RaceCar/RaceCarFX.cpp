@@ -21,6 +21,7 @@
 #include "race/Game/KelvoForceFeedbackManager.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/RaceCar/Effects/FXCarNick.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Track/TrackRaceFaces.h"
@@ -360,6 +361,25 @@ bool RaceCar::EnsureGhostSkin() {
   }
   ApplyGhostSkinToRider();
   return m_GhostApplied;
+}
+
+bool RaceCar::RestoreSkin() {
+  if (!m_GhostApplied) return Actor::RestoreSkin();
+  if (!ApplySkin(m_SkinName.c_str())) return false;
+  m_GhostApplied = false;
+  // The ghost skin may be asked for again, as a replay crosses the next
+  // ghosted stretch.
+  m_GhostSkinTried = false;
+  if (auto* rider = dynamic_cast<RaceCarDriver*>(GetDriver())) rider->RestoreSkin();
+  return true;
+}
+
+int RaceCar::StartExplosionEffect() {
+  return Effects().CreateSequence(race_car_fx::State().explosionSequence, GetID(), nullptr);
+}
+
+void RaceCar::ReleaseEffect(int handle) {
+  if (handle != 0) Effects().ReleaseAttached(handle);
 }
 
 void RaceCar::ApplyGhostSkinToRider() {

@@ -117,6 +117,10 @@ vec4 OrientationOfFrame(const Frame& f) {
 }
 float Lerp(float a, float b, float u) { return a + (b - a) * u; }
 
+// An axis row's length to four places: a car's transform, played back and
+// measured again, must give the same scale, not one rounding further off.
+float MeasuredScale(const vec3& row) { return std::round(row.Length() * 10000.0f) / 10000.0f; }
+
 // Records must come in time order: a section whose times go back is no
 // recording of ours and would break the playback search.
 template <typename T>
@@ -244,24 +248,36 @@ void CarTimeline::Record(float time) {
 
 void CarTimeline::StartPlayback() {
   m_LastPlaybackTime = 0.0f;
+  m_RiderThrown = false;
   if (!GetCar()) return;
   m_Car->EnableRendering(true);
+  const mtx43 world = m_Car->GetWorldMatrix();
+  m_Scale = vec3(MeasuredScale(world.GetRow(0)), MeasuredScale(world.GetRow(1)), MeasuredScale(world.GetRow(2)));
+  for (int i = 0; i < 4; ++i) {
+    if (auto* wheel = dynamic_cast<WheelOffRoad*>(m_Car->GetWheel(i))) wheel->Reset();
+  }
   if (auto* rider = dynamic_cast<RaceCarDriver*>(m_Car->GetDriver())) rider->AttachToVehicle();
 }
 
-void CarTimeline::StopPlayback() {}
+void CarTimeline::StopPlayback() {
+  if (RaceCar* car = GetCar(); car && m_ExplosionEffect != 0) car->ReleaseEffect(m_ExplosionEffect);
+  m_ExplosionEffect = 0;
+}
 
 void CarTimeline::ApplyPose(const Frame& current, const Frame* next, float u, const vec3& position,
                             const vec4& orientation) {
   m_Car->ShowAttachments();
-  m_Car->SetWorldMatrix(TransformOf(orientation, position, vec3(1.0f, 1.0f, 1.0f)));
+  m_Car->SetWorldMatrix(TransformOf(orientation, position, m_Scale));
   for (int i = 0; i < 4; ++i) {
     auto* wheel = dynamic_cast<WheelOffRoad*>(m_Car->GetWheel(i));
     if (!wheel) continue;
     const float angle =
         next ? InterpolateAngle(current.wheelAngle[i], next->wheelAngle[i], u) : current.wheelAngle[i];
+    const bool grounded = (current.flags & (1u << i)) != 0;
+    const vec3 at = wheel->GetWorldPosition();
+    wheel->m_iSurface = grounded ? m_Car->GetTerrainSurface(at.x, at.y, at.z) : 0;
     wheel->SetRotationAngle(angle);
-    wheel->SetGrounded((current.flags & (1u << i)) != 0);
+    wheel->SetGrounded(grounded);
     wheel->m_iContactMaterial = current.wheelWordA[i];
     wheel->m_iContactValue = current.wheelWordB[i];
   }
@@ -285,32 +301,82 @@ void CarTimeline::PlaybackPose(float time, bool poseOnly) {
   if (m_Frames.empty() || !GetCar()) return;
   if (!poseOnly && m_Car->GetPhysicsType() != 0) m_Car->SetPhysicsType(0, nullptr, true);
   const SampleSpan span = FindSpanOf(m_Frames, time);
-  const Frame& current = m_Frames[span.current];
-  const Frame* next = span.kind == 2 ? &m_Frames[span.current + 1] : nullptr;
+  const size_t c = static_cast<size_t>(span.current);
+  const Frame& current = m_Frames[c];
+  const Frame* next = span.kind == 2 ? &m_Frames[c + 1] : nullptr;
   vec3 position = PositionOf(current);
   vec4 orientation = OrientationOfFrame(current);
+  float throttle = current.throttle, speed = current.speed, engine = current.engineRotation,
+        further = current.further;
   if (next && !(next->flags & kRespawn)) {
-    const size_t c = static_cast<size_t>(span.current);
     // The spline never reaches across a respawn: the car jumps there.
     const Frame& previous = c == 0 || (current.flags & kRespawn) ? current : m_Frames[c - 1];
     const Frame& after = c + 2 >= m_Frames.size() || (m_Frames[c + 2].flags & kRespawn) ? *next : m_Frames[c + 2];
     position = CatmullRomPoint(span.u, PositionOf(previous), PositionOf(current), PositionOf(*next),
                                PositionOf(after));
     orientation = QuaternionSlerp(OrientationOfFrame(current), OrientationOfFrame(*next), span.u);
+    throttle = Lerp(current.throttle, next->throttle, span.u);
+    speed = Lerp(current.speed, next->speed, span.u);
+    engine = Lerp(current.engineRotation, next->engineRotation, span.u);
+    further = Lerp(current.further, next->further, span.u);
   } else {
     next = nullptr;
   }
+  m_Car->SetReplayThrottle(throttle);
+  m_Car->SetReplaySpeed(speed);
   m_Car->m_Crashed = (current.flags & (kExploded | kCrashed)) != 0;
   if (!(current.flags & kExploded)) {
     ApplyPose(current, next, span.u, position, orientation);
+    if (const float capacity = m_Car->GetNitroCapacity(); capacity > 0.0f) m_Car->SetNitroFraction(further / capacity);
     if (!(current.flags & kCrashed)) PlaybackRider(time);
   }
-  if (!poseOnly && !m_Car->IsGhostCar()) {
-    // The recorded ghosted state of a car that is no ghost for good.
-    const bool ghosted = (current.flags & kNonColliding) != 0;
-    if (ghosted != m_Car->IsGhostMode()) m_Car->SetGhostMode(ghosted, !ghosted);
-  }
+  if (poseOnly) return;
+  if (Engine* carEngine = m_Car->GetEngine()) carEngine->SetRPM(engine);
+  PlaybackEffects(current, c, time);
   m_LastPlaybackTime = time;
+}
+
+// The seconds since the car last stood on all four wheels, up to the frame.
+float CarTimeline::AirTimeAt(size_t index) const {
+  const Frame& current = m_Frames[index];
+  if ((current.flags & kWheelGroundMask) == kWheelGroundMask) return 0.0f;
+  for (size_t i = index; i-- > 0;) {
+    if ((m_Frames[i].flags & kWheelGroundMask) == kWheelGroundMask) return current.time - m_Frames[i].time;
+  }
+  return 0.0f;
+}
+
+// What playing forward past a frame sets off: the explosion at its first
+// exploded frame, the air time, the ghost look and the rider thrown off.
+void CarTimeline::PlaybackEffects(const Frame& current, size_t index, float time) {
+  const bool explosionOnset = index > 0 && (current.flags & kExploded) && current.time >= m_LastPlaybackTime &&
+                              !(m_Frames[index - 1].flags & kExploded) && m_LastPlaybackTime < time;
+  if (explosionOnset && m_ExplosionEffect == 0) {
+    m_ExplosionEffect = m_Car->StartExplosionEffect();
+  } else if (!explosionOnset && m_ExplosionEffect != 0) {
+    m_Car->ReleaseEffect(m_ExplosionEffect);
+    m_ExplosionEffect = 0;
+  }
+  m_Car->SetReplayAirTime(AirTimeAt(index));
+  if (!m_Car->IsGhostCar()) {
+    const bool ghosted = (current.flags & kNonColliding) != 0;
+    if (ghosted && !m_Car->IsGhostApplied()) {
+      m_Car->EnsureGhostSkin();
+    } else if (!ghosted && m_Car->IsGhostApplied()) {
+      m_Car->RestoreSkin();
+    }
+  }
+  auto* rider = dynamic_cast<RaceCarDriver*>(m_Car->GetDriver());
+  if (!rider) return;
+  const bool exploded = (current.flags & kExploded) != 0;
+  if (m_RiderThrown && !exploded) {
+    // Played back to before the blast: the rider is on its quad again.
+    rider->AttachToVehicle();
+    m_RiderThrown = false;
+  } else if (!m_RiderThrown && exploded) {
+    rider->DetachFromVehicle();
+    m_RiderThrown = true;
+  }
 }
 
 void CarTimeline::Save(fs::ifile& file) const {

@@ -129,6 +129,8 @@ class CarTimeline : public ReplayTimeline {
   void RecordRider(float time);
   void ApplyPose(const Frame& current, const Frame* next, float u, const vec3& position, const vec4& orientation);
   void PlaybackRider(float time);
+  void PlaybackEffects(const Frame& current, size_t index, float time);
+  float AirTimeAt(size_t index) const;
 
   RaceCar* m_Car;
   // The car's engine part as it was bound: compared, never followed, since
@@ -143,4 +145,7 @@ class CarTimeline : public ReplayTimeline {
   std::vector<car_timeline::BombRecord> m_Bombs;
   float m_LastPlaybackTime = 0.0f;
   bool m_PreviousRespawn = false;
+  bool m_RiderThrown = false;
+  int m_ExplosionEffect = 0;
+  vec3 m_Scale{1.0f, 1.0f, 1.0f};
 };

@@ -195,7 +195,7 @@ TEST_F(RaceCarFXTest, EffectsLoadOncePerCarAndMissingFilesGiveNone) {
   ASSERT_NE(car, nullptr);
   CFXManager& fx = engine::FXManager();
   EXPECT_EQ(car->m_CrashSequenceFX, 0) << "no crash sequence file in the data";
-  EXPECT_EQ(fx.FindTemplateHandle(RaceCar::kExplosionSequenceFile), 0);
+  EXPECT_NE(fx.FindTemplateHandle(RaceCar::kExplosionSequenceFile), 0) << "the blast is in the data";
   EXPECT_NE(car->m_TrailEmitter, 0);
   ASSERT_NE(fx.FindAttached(car->m_TrailEmitter), nullptr);
   EXPECT_FALSE(fx.FindAttached(car->m_TrailEmitter)->enabled) << "the trail waits until the engine needs it";

@@ -10,6 +10,9 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "platform/engine/media/game_requests.h"
 #include "platform/filesystem/fs_file.h"
+#include "platform/engine/media/fx_manager.h"
+#include "race/Quad/Rider/RaceCarDriver.h"
+#include "race/Quad/WheelOffRoad.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Replay/CarTimeline.h"
 #include "race/Replay/Replay.h"
@@ -441,6 +444,72 @@ TEST_F(ReplayDirectorGameTest, OnlyFloatLiteralsGiveACameraItsValues) {
   ASSERT_EQ(replay->GetCameraParams().size(), 2u);
   EXPECT_EQ(replay->GetCameraParams()[0].values[0], 70.0f);
   EXPECT_EQ(replay->GetCameraParams()[1].values[4], 80.0f);
+}
+
+// Played back, a recorded car gets its recorded throttle, speed and wheel
+// surfaces, blows up at its first exploded frame going forward only, throws
+// its rider and seats it again when played back before the blast, and wears
+// the ghost skin exactly over its ghosted frames.
+TEST_F(ReplayOvalGameTest, PlaybackHandsBackTheRecordedStateAndSetsOffTheBlastGoingForwardOnly) {
+  RaceCar::ResetSharedFXStateForTests();
+  Replay* replay = BootAndRecord(1.0f);
+  ASSERT_NE(replay, nullptr);
+  CarTimeline* timeline = replay->GetPlayerTimeline();
+  ASSERT_NE(timeline, nullptr);
+  RaceCar* car = timeline->GetCar();
+  ASSERT_NE(car, nullptr);
+  auto* rider = dynamic_cast<RaceCarDriver*>(car->GetDriver());
+  ASSERT_NE(rider, nullptr);
+  CFXManager& fx = engine::FXManager();
+  const int blast = fx.FindTemplateHandle(RaceCar::kExplosionSequenceFile);
+  ASSERT_NE(blast, 0) << "the race car loads the blast it plays";
+  using namespace car_timeline;
+  auto frameAt = [](float t, float throttle, float speed, uint32_t flags) {
+    Frame f;
+    f.time = t;
+    f.position[1] = 200.0f;
+    f.throttle = throttle;
+    f.speed = speed;
+    f.flags = flags;
+    return f;
+  };
+  constexpr uint32_t kAllWheels = kWheelGroundMask;
+  timeline->Frames() = {frameAt(0.0f, 0.2f, 1000.0f, kAllWheels), frameAt(1.0f, 0.8f, 2000.0f, 0x1),
+                        frameAt(2.0f, 0.0f, 0.0f, kExploded), frameAt(3.0f, 0.0f, 0.0f, kExploded),
+                        frameAt(4.0f, 0.5f, 500.0f, kNonColliding), frameAt(5.0f, 0.5f, 500.0f, 0)};
+  timeline->StartPlayback();
+
+  timeline->Playback(0.5f);
+  EXPECT_FLOAT_EQ(car->GetThrottle(), 0.5f);
+  EXPECT_FLOAT_EQ(car->GetSpeedKmh(), 1500.0f * 0.036f);
+  auto* wheel = dynamic_cast<WheelOffRoad*>(car->GetWheel(0));
+  ASSERT_NE(wheel, nullptr);
+  const vec3 at = wheel->GetWorldPosition();
+  EXPECT_EQ(wheel->m_iSurface, car->GetTerrainSurface(at.x, at.y, at.z));
+  EXPECT_FLOAT_EQ(car->GetAirTime(), 0.0f);
+  timeline->Playback(1.5f);
+  EXPECT_FLOAT_EQ(car->GetAirTime(), 1.0f) << "a second since all four wheels were down";
+  EXPECT_EQ(fx.CountInstancesOf(blast), 0);
+  EXPECT_TRUE(rider->IsSeated());
+
+  timeline->Playback(2.2f);
+  EXPECT_EQ(fx.CountInstancesOf(blast), 1);
+  EXPECT_FALSE(rider->IsSeated());
+  timeline->Playback(2.5f);
+  EXPECT_EQ(fx.CountInstancesOf(blast), 0) << "held for the step that passed the blast";
+  timeline->Playback(3.5f);
+  timeline->Playback(2.2f);
+  EXPECT_EQ(fx.CountInstancesOf(blast), 0) << "played backwards, nothing blows up";
+  timeline->Playback(0.5f);
+  EXPECT_TRUE(rider->IsSeated()) << "before the blast the rider is on its quad again";
+
+  timeline->Playback(4.5f);
+  EXPECT_TRUE(car->IsGhostApplied());
+  timeline->Playback(5.0f);
+  EXPECT_FALSE(car->IsGhostApplied());
+  timeline->Playback(4.2f);
+  EXPECT_TRUE(car->IsGhostApplied()) << "a second ghosted stretch shows the ghost again";
+  timeline->StopPlayback();
 }
 
 }  // namespace
