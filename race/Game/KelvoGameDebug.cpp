@@ -21,6 +21,7 @@
 #include "race/Game/KelvoGame.h"
 #include "race/Game/KelvoGameHooks.h"
 #include "race/Game/SettingsKelvo.h"
+#include "race/Track/TrackRaceFaces.h"
 
 namespace {
 
@@ -195,6 +196,8 @@ bool KelvoGame::OnInputKey(int key, bool pressed) {
   if (!g_DeveloperOptions.EnableDebugKeys || !pressed) return handled;
   switch (key) {
     case kDebugKeyVehicleDraw:
+      // While a replay plays back the key pauses it: the race mode's.
+      if (IsReplayPlayingBack()) return handled;
       if (IKelvoRaceMode* mode = DebugRaceMode()) mode->ToggleVehiclesDebugDraw();
       return true;
     case kDebugKeyCableUnplugged:

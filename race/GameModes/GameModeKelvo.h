@@ -600,6 +600,7 @@ class GameModeKelvo : public GameMode,
   void CycleCameraTarget(bool next);
   bool RunDeveloperKey(int key);
   bool RunFeatKey(int key);
+  bool RunReplayKey(int key);
   void NotifyMutators(void (MutatorBase::*hook)());
   void RemovePlayerNameLabel(const IRaceModeRacer* racer);
   // The region sounds the final countdown found; `find` looks for them anew.

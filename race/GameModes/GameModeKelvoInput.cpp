@@ -36,6 +36,15 @@ constexpr int kKeyAltRight = 0xB8;
 constexpr int kKeyPad2 = 0x50;
 constexpr int kKeyF1 = 0x3B;
 constexpr int kKeyCtrlLeft = 0x1D;
+constexpr int kKey1 = 0x02;
+constexpr int kKey2 = 0x03;
+constexpr int kKeyR = 0x13;
+constexpr int kKeyS = 0x1F;
+constexpr int kKeyShiftLeft = 0x2A;
+constexpr int kKeyShiftRight = 0x36;
+// Where the developer keys keep a race's replay: in the write directory,
+// the one place a file saved can be read back from.
+constexpr const char* kDeveloperReplayFile = "out/Data/Replay001.rpl";
 constexpr int kKeyCtrlRight = 0x9D;
 // The car camera's free view for looking round the track while testing.
 constexpr int kDebugCameraView = 12;
@@ -154,7 +163,55 @@ bool GameModeKelvo::RunFeatKey(int key) {
   return true;
 }
 
+// Ctrl+S and Ctrl+L keep and replay a race; R and S drive recording and
+// playback; while a replay plays back, 1 to 3 pause it and pick its way.
+bool GameModeKelvo::RunReplayKey(int key) {
+  IRaceReplay* replay = GetReplay();
+  const bool ctrl = Held(kKeyCtrlLeft, kKeyCtrlRight);
+  const bool racingOrOver = IsRacing() || IsRaceFinished();
+  if (ctrl && key == kKeyS) {
+    if (replay && replay->GetReplayMode() != 1) replay->SaveToFile(kDeveloperReplayFile);
+    return true;
+  }
+  if (ctrl && key == kKeyL) {
+    if (replay && IsRacing() && replay->LoadFromFile(kDeveloperReplayFile)) StartReplayPlayback();
+    return true;
+  }
+  if (!replay) return false;
+  const int state = replay->GetReplayMode();
+  if (key == kKeyR && racingOrOver) {
+    if (state == 1) {
+      replay->StopRecording(m_LocalReplayTime);
+    } else if (state == 0) {
+      StartReplayPlayback();
+      replay->SetPaused(true);
+    } else {
+      replay->SetPaused(true);
+      replay->Rewind();
+    }
+    return true;
+  }
+  if (key == kKeyS && racingOrOver) {
+    if (state == 1) {
+      replay->StopRecording(m_LocalReplayTime);
+    } else if (state == 0) {
+      replay->StartRecording(m_LocalReplayTime);
+    }
+    return true;
+  }
+  if (state != 2 || (key != kKey1 && key != kKey2 && key != kKey3)) return false;
+  if (key == kKey1) {
+    replay->SetPaused(!replay->IsPaused());
+  } else {
+    replay->SetPaused(false);
+    const bool shift = Held(kKeyShiftLeft, kKeyShiftRight);
+    replay->SetPlaybackSpeed(key == kKey3 ? -1.0f : (shift ? 2.0f : 1.0f));
+  }
+  return true;
+}
+
 bool GameModeKelvo::RunDeveloperKey(int key) {
+  if (RunReplayKey(key)) return true;
   if (RunFeatKey(key)) return true;
   switch (key) {
     case kKey3:

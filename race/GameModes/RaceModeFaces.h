@@ -257,6 +257,10 @@ class IRaceReplay {
   // Playback position and length, seconds.
   virtual float GetCurrentTime() const = 0;
   virtual float GetEndTime() const = 0;
+  // The developer keys keep a race's replay in a file and play it again.
+  virtual void SaveToFile(const std::string& path) { (void)path; }
+  virtual bool LoadFromFile(const std::string& path) { return (void)path, false; }
+  virtual bool IsPaused() const { return false; }
 };
 
 // The race-definition details the race modes read beyond the level module's.

@@ -69,8 +69,8 @@ class Replay : public GameObject,
   void SetPlaybackSpeed(float speed) override;
   void Rewind() override { RestartPlayback(); }
   // Does nothing while recording or when the path cannot be opened.
-  void SaveToFile(const std::string& path);
-  bool LoadFromFile(const std::string& path);
+  void SaveToFile(const std::string& path) override;
+  bool LoadFromFile(const std::string& path) override;
   void RecordRiderImpulse(const vec3& impulse, IGSObject* rider);
   void OnAnimationStarted(IGSObject* model, int animation, bool looping);
   // The level's animation observer: every clip a model helper starts.

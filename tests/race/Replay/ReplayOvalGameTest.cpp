@@ -10,7 +10,9 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "platform/engine/media/game_requests.h"
 #include "platform/filesystem/fs_file.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "platform/engine/media/fx_manager.h"
+#include "platform/engine/services/devices.h"
 #include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/Quad/WheelOffRoad.h"
 #include "race/RaceCar/RaceCar.h"
@@ -510,6 +512,94 @@ TEST_F(ReplayOvalGameTest, PlaybackHandsBackTheRecordedStateAndSetsOffTheBlastGo
   timeline->Playback(4.2f);
   EXPECT_TRUE(car->IsGhostApplied()) << "a second ghosted stretch shows the ghost again";
   timeline->StopPlayback();
+}
+
+// The developer keys on the booted race: R ends the recording, Ctrl+S keeps
+// it in the write directory, R plays it paused (the race's other times are
+// made up, so the race is over), 1 to 3 pause it and pick its way, R rewinds
+// it, and Ctrl+L while racing plays the kept file again.
+TEST_F(ReplayOvalGameTest, TheDevelopersKeysKeepTheReplayInAFileAndDriveItsPlayback) {
+  mode = BootGameOval(1);
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  auto* replay = dynamic_cast<Replay*>(FindLiveObjectOfClass("Replay"));
+  ASSERT_NE(replay, nullptr);
+  RunRace(mode, 3.0f);
+  constexpr int kCtrl = 0x1D, kKey1 = 0x02, kKey2 = 0x03, kKey3 = 0x04, kKeyR = 0x13, kKeyS = 0x1F, kKeyL = 0x26;
+  const auto press = [&](int key, int held = 0) {
+    if (held) engine::Devices().InjectKey(held, true);
+    engine::Devices().InjectKey(key, true);
+    Frames(1);
+    engine::Devices().InjectKey(key, false);
+    if (held) engine::Devices().InjectKey(held, false);
+    Frames(1);
+  };
+  press(kKeyR);
+  EXPECT_EQ(replay->GetReplayMode(), replay::kRecording) << "nothing without the debug keys";
+  g_DeveloperOptions.EnableDebugKeys = true;
+  press(kKeyR);
+  EXPECT_EQ(replay->GetReplayMode(), replay::kIdle);
+  press(kKeyS, kCtrl);
+  EXPECT_GT(ReadFile("out/Data/Replay001.rpl").size(), 1000u) << "kept in the write directory";
+
+  press(kKeyR);
+  ASSERT_EQ(replay->GetReplayMode(), replay::kPlaying);
+  EXPECT_TRUE(replay->IsPaused());
+  const float start = replay->GetCurrentTime();
+  Frames(10);
+  EXPECT_EQ(replay->GetCurrentTime(), start);
+  press(kKey1);
+  EXPECT_FALSE(replay->IsPaused());
+  Frames(30);
+  const float forward = replay->GetCurrentTime();
+  EXPECT_GT(forward, start);
+  press(kKey3);
+  Frames(10);
+  EXPECT_LT(replay->GetCurrentTime(), forward) << "3 plays backwards";
+  press(kKey2);
+  const float again = replay->GetCurrentTime();
+  Frames(10);
+  EXPECT_GT(replay->GetCurrentTime(), again);
+  press(kKeyR);
+  EXPECT_TRUE(replay->IsPaused());
+  EXPECT_EQ(replay->GetCurrentTime(), 0.0f) << "rewound";
+
+  replay->StopPlayback();
+  EXPECT_FALSE(mode->IsRacing());
+  press(kKeyL, kCtrl);
+  EXPECT_EQ(replay->GetReplayMode(), replay::kIdle) << "the kept replay is loaded only while racing";
+  g_DeveloperOptions.EnableDebugKeys = false;
+}
+
+TEST_F(ReplayOvalGameTest, CtrlLWhileRacingPlaysTheKeptReplay) {
+  std::vector<uint8_t> kept;
+  {
+    Replay* replay = BootAndRecord(2.0f);
+    ASSERT_NE(replay, nullptr);
+    kept = Saved(replay, "Data/Replay001.rpl");
+  }
+  TearDown();
+  SetUp();
+  mode = BootGameOval(1);
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  auto* replay = dynamic_cast<Replay*>(FindLiveObjectOfClass("Replay"));
+  ASSERT_NE(replay, nullptr);
+  RunRace(mode, 1.0f);
+  ASSERT_TRUE(mode->IsRacing());
+  WriteFile("out/Data/Replay001.rpl", kept);
+  g_DeveloperOptions.EnableDebugKeys = true;
+  constexpr int kCtrl = 0x1D, kKeyL = 0x26;
+  engine::Devices().InjectKey(kCtrl, true);
+  engine::Devices().InjectKey(kKeyL, true);
+  Frames(1);
+  engine::Devices().InjectKey(kKeyL, false);
+  engine::Devices().InjectKey(kCtrl, false);
+  Frames(1);
+  g_DeveloperOptions.EnableDebugKeys = false;
+  EXPECT_EQ(replay->GetReplayMode(), replay::kPlaying);
+  EXPECT_FALSE(replay->IsPaused());
+  EXPECT_GT(replay->GetEndTime(), 1.5f) << "the kept two seconds, not this race's one";
 }
 
 }  // namespace
