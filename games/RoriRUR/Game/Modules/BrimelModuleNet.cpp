@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/Levels/GameInitInfo.h"
 #include "games/RoriRUR/Game/Levels/LevelContent.h"
 #include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
+#include "games/RoriRUR/Game/Network/Framework/UnlockItemList.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/level/control_object.h"
@@ -148,6 +149,7 @@ void BrimelModuleNet::OnDestroy() {
   }
   m_SpectatorCameraId = 0;
   m_NetGameMode = nullptr;
+  DeleteUnlockItemList();
 }
 
 void BrimelModuleNet::OnFrame() {
