@@ -21,13 +21,13 @@ TEST_F(NetEventsObjectGameTest, EventsObjectsShareOneProgressTemplateWhileAnyLiv
   std::vector<NetEventsObject*> objects = ObjectsOn<NetEventsObject>(ServerLevel());
   ASSERT_EQ(objects.size(), 3u);
   EXPECT_EQ(CountRequests(NetEventsObject::kProgressEffect), 1);
-  const int shared = NetEventsObject::GetProgressTemplate();
+  const int shared = engine::FXManager().FindTemplateHandle(NetEventsObject::kProgressEffect);
   EXPECT_NE(shared, 0);
   for (size_t i = 0; i < objects.size(); ++i) {
     engine::ObjectManager().DeleteObject(objects[i]);
     EXPECT_EQ(engine::FXManager().FindTemplateHandle(NetEventsObject::kProgressEffect) != 0, i + 1 < objects.size());
   }
-  EXPECT_EQ(NetEventsObject::GetProgressTemplate(), 0);
+  EXPECT_EQ(engine::FXManager().FindTemplateHandle(NetEventsObject::kProgressEffect), 0);
   ASSERT_NE(ServerLevel()->CreateObject(&NetEventsObject::s_RTTI, true, "EventsD"), nullptr);
   EXPECT_EQ(CountRequests(NetEventsObject::kProgressEffect), 2) << "the fourth loads it again";
 }
@@ -38,7 +38,7 @@ TEST_F(NetEventsObjectGameTest, TheProgressFlagMakesExactlyOneEffectAndItsEndRem
   ASSERT_NE(BootQuarry(), nullptr);
   auto* events = dynamic_cast<NetEventsObject*>(ServerLevel()->GetObjectByName("EventsA"));
   ASSERT_NE(events, nullptr);
-  const int shared = NetEventsObject::GetProgressTemplate();
+  const int shared = engine::FXManager().FindTemplateHandle(NetEventsObject::kProgressEffect);
   EXPECT_EQ(engine::FXManager().CountInstancesOf(shared), 0);
   events->SetShowProgress(true);
   Frames(10);

@@ -9,7 +9,7 @@ namespace {
 
 // The index is what identifiers and the owned mask carry; the number is what
 // team and class choices in messages and the profile carry. They differ.
-constexpr ClassEntry kClasses[kClassCount] = {
+constexpr ClassEntry CharacterClassTable[kClassCount] = {
     {"Net_Gunslinger", 0, "icon_net_gunslinger", 400.0f, 800.0f, true},
     {"Net_Miner", 1, "icon_net_miner", 300.0f, 600.0f, true},
     {"Net_Rifleman", 2, "icon_net_rifleman", 400.0f, 800.0f, true},
@@ -24,7 +24,7 @@ constexpr ClassEntry kClasses[kClassCount] = {
     {"Net_Doc", 12, "icon_net_doc", 400.0f, 800.0f, false},
     {"Net_Vostrand", 11, "icon_net_veteran", 300.0f, 600.0f, false},
 };
-constexpr TeamEntry kTeams[kTeamCount] = {{0, ""}, {2, "_Red"}, {1, "_Blue"}};
+constexpr TeamEntry ClassTeamTable[kTeamCount] = {{0, ""}, {2, "_Red"}, {1, "_Blue"}};
 constexpr const char* kUpgradeSuffixes[kUpgradeLevels] = {"_up0", "_up1", "_up2"};
 
 CharacterClassId Pack(int classIndex, int teamIndex, int level) {
@@ -33,8 +33,8 @@ CharacterClassId Pack(int classIndex, int teamIndex, int level) {
 
 }  // namespace
 
-const ClassEntry& ClassAt(int index) { return kClasses[index]; }
-const TeamEntry& TeamAt(int index) { return kTeams[index]; }
+const ClassEntry& ClassAt(int index) { return CharacterClassTable[index]; }
+const TeamEntry& TeamAt(int index) { return ClassTeamTable[index]; }
 int ClassIndexOf(CharacterClassId id) { return id & 15; }
 int TeamIndexOf(CharacterClassId id) { return (id >> 4) & 3; }
 int UpgradeLevelOf(CharacterClassId id) { return id >> 6; }
@@ -58,25 +58,41 @@ std::string CharacterClassNameFromId(CharacterClassId id) {
   return BuildCharacterClassName(character_classes::TeamIndexOf(id), character_classes::UpgradeLevelOf(id), character_classes::ClassIndexOf(id));
 }
 
-CharacterClassId EncodeCharacterClassName(const std::string& name) {
-  for (int team = 0; team < character_classes::kTeamCount; ++team) {
-    for (int index = 0; index < character_classes::kClassCount; ++index) {
-      for (int level = 0; level < character_classes::kUpgradeLevels; ++level) {
-        if (BuildCharacterClassName(team, level, index) == name) return character_classes::Pack(index, team, level);
+namespace {
+
+// The first team, class and level whose built name is the text, compared
+// case by case as written.
+bool ParseCharacterClassName(const std::string& name, int& team, int& index, int& level) {
+  for (team = 0; team < character_classes::kTeamCount; ++team) {
+    for (index = 0; index < character_classes::kClassCount; ++index) {
+      for (level = 0; level < character_classes::kUpgradeLevels; ++level) {
+        if (BuildCharacterClassName(team, level, index) == name) return true;
       }
     }
   }
-  return 0;
+  return false;
+}
+
+bool FindCharacterClassIndices(int teamNumber, int classNumber, int& team, int& index) {
+  for (team = 0; team < character_classes::kTeamCount; ++team) {
+    if (character_classes::TeamAt(team).number != teamNumber) continue;
+    for (index = 0; index < character_classes::kClassCount; ++index) {
+      if (character_classes::ClassAt(index).number == classNumber) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+CharacterClassId EncodeCharacterClassName(const std::string& name) {
+  int team = 0, index = 0, level = 0;
+  return ParseCharacterClassName(name, team, index, level) ? character_classes::Pack(index, team, level) : 0;
 }
 
 CharacterClassId EncodeCharacterClassNumbers(int teamNumber, int classNumber) {
-  for (int team = 0; team < character_classes::kTeamCount; ++team) {
-    if (character_classes::TeamAt(team).number != teamNumber) continue;
-    for (int index = 0; index < character_classes::kClassCount; ++index) {
-      if (character_classes::ClassAt(index).number == classNumber) return character_classes::Pack(index, team, 0);
-    }
-  }
-  return 0;
+  int team = 0, index = 0;
+  return FindCharacterClassIndices(teamNumber, classNumber, team, index) ? character_classes::Pack(index, team, 0) : 0;
 }
 
 CharacterClassId WithUpgradeLevel(CharacterClassId id, int level) {

@@ -83,9 +83,6 @@ NetEventsObject::NetEventsObject() {
   m_ActiveVisibleElementsParam = "-1,50,A;-1,0,V";
 }
 
-int NetEventsObject::GetProgressTemplate() { return EventsProgress().templateHandle; }
-int NetEventsObject::GetLivingCount() { return EventsProgress().living; }
-
 // ---- life cycle ----
 
 void NetEventsObject::OnCreate() {

@@ -28,9 +28,6 @@ class NetEventsObject : public Actor {
 
   void SetShowProgress(bool show) { m_ShowProgress = show; }
   void SetAttackerTeam(int team) { m_AttackerTeam = team; }
-  // The shared progress template and its users (tests).
-  static int GetProgressTemplate();
-  static int GetLivingCount();
   int GetProgressInstance() const { return m_EffectInstance; }
   const qrv::string& GetSequenceName() const { return m_SequenceName; }
 
