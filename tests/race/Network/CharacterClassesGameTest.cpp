@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/Network/Framework/CharacterClasses.h"
 #include "games/RoriRUR/Game/Network/Framework/UnlockItemList.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/net/net_session.h"
 #include "platform/engine/services/tools.h"
 #include "tests/race/Network/NetFrameworkGameFixture.h"
 
@@ -44,6 +45,8 @@ TEST_F(CharacterClassesGameTest, TheShopOfTheNetworkLevelSellsTheBundledClassesI
   int owned = 0;
   ASSERT_TRUE(g_pTools->GetProfileValueInt("ClassesOwned", owned));
   EXPECT_EQ(owned, 1 << 9);
+  engine::Network().Stop();
+  EXPECT_EQ(GetUnlockItemList(), nullptr) << "a level that is no network game sells nothing";
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/Levels/RunningLevel.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
 #include "platform/engine/services/tools.h"
@@ -17,7 +17,7 @@ CRTTIObject*& MenuWeaponDatabase() {
 }
 
 INetWeaponParamsDatabase* WeaponParamsDatabase() {
-  auto* module = dynamic_cast<BrimelModuleNet*>(g_RunningLevel.level);
+  auto* module = dynamic_cast<BrimelModuleNet*>(g_BrimelGameState.activeGameModule);
   if (auto* own = module ? dynamic_cast<INetWeaponParamsDatabase*>(module->GetWeaponsParams()) : nullptr) return own;
   CRTTIObject*& made = MenuWeaponDatabase();
   if (!made) {

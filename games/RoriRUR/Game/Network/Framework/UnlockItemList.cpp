@@ -4,7 +4,7 @@
 #include <string>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/Levels/RunningLevel.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Network/Framework/CharacterClasses.h"
 #include "games/RoriRUR/Game/Network/Framework/UnlockItemBits.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
@@ -113,7 +113,7 @@ IUnlockItemInfo* UnlockItemList::GetItem(int index, int kind) const {
 }
 
 UnlockItemList* GetUnlockItemList() {
-  if (IsLevelRunning() && !engine::Network().IsNetGame()) return nullptr;
+  if (g_BrimelGameState.activeGameModule && !engine::Network().IsNetGame()) return nullptr;
   if (engine::IsHostUnlockingAll()) return nullptr;
   std::unique_ptr<UnlockItemList>& list = UnlockListInstance();
   if (!list) list = std::make_unique<UnlockItemList>();
