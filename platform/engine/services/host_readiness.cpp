@@ -17,6 +17,7 @@ struct HostReadinessState {
   std::vector<bool> scripted;
   size_t next = 0;
   int polls = 0;
+  bool unlockingAll = false;
   std::map<std::string, float> floats;
   std::map<std::string, vec4> vectors;
 };
@@ -147,6 +148,9 @@ bool LoadHostBlock(ISGChunk* parent) {
   for (const auto& [name, value] : vectors) SetRenderVector(name.c_str(), value);
   return true;
 }
+
+bool IsHostUnlockingAll() { return ReadinessState().unlockingAll; }
+void SetHostUnlockingAll(bool on) { ReadinessState().unlockingAll = on; }
 
 void ResetHostReadiness() { ReadinessState() = HostReadinessState(); }
 

@@ -23,6 +23,11 @@ bool IsHostReady();
 void ScriptHostReady(const std::vector<bool>& answers);
 int GetHostReadyPolls();
 
+// The host opens every unlockable item of the game (a demo kiosk, a review
+// build); off unless a test or the host says so.
+bool IsHostUnlockingAll();
+void SetHostUnlockingAll(bool on);
+
 void HostInterruptionNotice();
 void HostLevelChangeNotice();
 

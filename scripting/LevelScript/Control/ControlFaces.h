@@ -123,6 +123,9 @@ class IGameModeTeam {
   virtual ~IGameModeTeam() = default;
   virtual ITeamPoints* FindTeam(int team) const = 0;
   virtual void AddTeamPoints(int team, float points) = 0;
+  // A team object of the level joins the mode; a mode that keeps no team
+  // list has nothing to do.
+  virtual void RegisterTeam(IGSObject* team) { (void)team; }
 };
 
 // The hands of a player being: the state each hand's machine is in.
@@ -157,6 +160,11 @@ class IGameModeRounded {
   virtual float GetRoundStartTime() const = 0;
   virtual float GetRoundTimeLimit() const = 0;
   virtual void SetRoundTimeLimit(float seconds) = 0;
+  // The round that just ended ran out of time (rather than being won).
+  virtual bool RoundRanOutOfTime() const { return false; }
+  // Modes that count a team's won rounds themselves (team deathmatch, team
+  // "wanted"): the team then only records how long the round lasted.
+  virtual bool CountsRoundsWon() const { return false; }
 };
 
 // A skirmish mode remembers the object whose delivery ended the round.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/Network/Framework/SpectateCamera.h"
 #include "games/RoriRUR/Game/Object/Camera.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Weapons/SoundFileSet.h"
@@ -132,13 +133,12 @@ TEST_F(BrimelModuleNetTest, CriticalErrorsReachTheGameOnlyWhileTheNetworkRuns) {
 }
 
 TEST_F(BrimelModuleNetTest, TheSpectatorCameraStands160AboveTheFirstSpawnPoint) {
-  names.names["SpectateCamera"] = &Camera::s_RTTI;
   names.names["SpawnPoint"] = &ControlObject::s_RTTI;
   BrimelModuleNet* module = BootNet("object(\"ControlObject\", \"Spawn\") {\n  position([100, 20, 300])\n}\n"
                                     "object(\"ControlObject\", \"Spawn2\") {\n  position([-100, 0, 0])\n}\n");
   ASSERT_NE(module, nullptr);
   IBaseCamera* camera = module->GetSpectatorCamera();
-  ASSERT_NE(camera, nullptr);
+  ASSERT_NE(dynamic_cast<SpectateCamera*>(camera), nullptr) << "the spectator class answers the module";
   EXPECT_EQ(camera->GetPosition(), vec3(100.0f, 180.0f, 300.0f));
   EXPECT_EQ(module->GetMainCamera(), camera);
 }

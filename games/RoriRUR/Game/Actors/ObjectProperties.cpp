@@ -200,6 +200,7 @@ void ObjPropApplyKeyword(ObjectProperties& p, const ScriptRef& k) {
 void ReadObjectProperties(ObjectProperties& properties, const qrv::string& className) {
   ScriptRef script = LoadScript((className + "Properties.scr").c_str());
   if (!script) script = LoadScript((className + ".scr").c_str());
+  properties.m_FromScript = static_cast<bool>(script);
   for (ScriptRef keyword = script; keyword; keyword = keyword.Next()) ObjPropApplyKeyword(properties, keyword);
   script.Release();
 }

@@ -84,6 +84,9 @@ struct ObjectProperties {
   qrv::vector<SlotEntry> m_Slots;
   qrv::vector<AmmoCounterEntry> m_AmmoCounters;
   qrv::vector<int32_t> m_CanNotUseWeapon;
+  // A class without a script of its own still gets a record of defaults;
+  // the network class lists leave such classes out.
+  bool m_FromScript = false;
 };
 
 class ObjectPropertiesStore {

@@ -9,6 +9,8 @@
 #include "games/RoriRUR/Game/Levels/GameInitInfo.h"
 #include "games/RoriRUR/Game/Levels/LevelContent.h"
 #include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
+#include "games/RoriRUR/Game/Network/Framework/NetWeaponInfo.h"
+#include "games/RoriRUR/Game/Network/Framework/UnlockItemList.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/level/control_object.h"
@@ -107,6 +109,8 @@ BrimelModuleNet::~BrimelModuleNet() = default;
 
 void BrimelModuleNet::OnCreate() {
   g_NetLevelRunning = true;
+  // The level brings its own weapon definitions; the menus' copy goes.
+  ResetNetWeaponParamsDatabase();
   BrimelModule::OnCreate();
   CreateObjectivesManager();
   if (engine::Network().GetRole() == CNetSession::ERole::Client) {
@@ -148,6 +152,7 @@ void BrimelModuleNet::OnDestroy() {
   }
   m_SpectatorCameraId = 0;
   m_NetGameMode = nullptr;
+  DeleteUnlockItemList();
 }
 
 void BrimelModuleNet::OnFrame() {

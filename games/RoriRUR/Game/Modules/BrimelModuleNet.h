@@ -113,6 +113,8 @@ class BrimelModuleNet : public BrimelModule,
   virtual int GetNetMapId() const;
   virtual void CreateSpectatorCamera();
   IBaseCamera* GetSpectatorCamera() const;
+  // The level's weapon parameter database; null until the level makes one.
+  IGSObject* GetWeaponsParams() const { return m_WeaponsParams; }
   virtual void PrecacheNetEffects();
 
   // ---- the network's state.

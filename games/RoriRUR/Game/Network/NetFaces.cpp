@@ -17,6 +17,8 @@ CRTTIInterface ISpawnPointManager::s_RTTI("ISpawnPointManager");
 CRTTIInterface IHintManager::s_RTTI("IHintManager");
 CRTTIInterface INetTeamScore::s_RTTI("INetTeamScore");
 CRTTIInterface INetShout::s_RTTI("INetShout");
+CRTTIInterface INetInfo::s_RTTI("INetInfo");
+CRTTIInterface INetTeam::s_RTTI("INetTeam");
 
 namespace {
 INetServerRunningInfo* g_RunningServerInfo = nullptr;

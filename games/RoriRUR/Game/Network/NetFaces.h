@@ -201,6 +201,26 @@ class INetTeamScore {
   virtual void AddRoundsWon(int rounds) = 0;
 };
 
+// Anything replicated that notices and scores name: a player or a team.
+class INetInfo {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~INetInfo() = default;
+  virtual bool IsNetOwner() const = 0;
+};
+
+// A team of a team game: its number (0 none, 1 blue, 2 red) and the name
+// it shows.
+class INetTeam {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~INetTeam() = default;
+  // Empty until a name is set.
+  virtual std::string GetDisplayName() const = 0;
+  virtual bool HasDisplayName() const = 0;
+  virtual int GetTeamId() const = 0;
+};
+
 // A pawn that can shout to the others.
 class INetShout {
  public:

@@ -190,6 +190,13 @@ class TriggerObject : public ModelObject, public iact_EnableDisable {
 
  protected:
   void ParseVisibleElementsParam();
+  // A loaded object forgets the last request it took, so a repeat of it
+  // after the load is not mistaken for the same press.
+  void ForgetLastUseRequest() {
+    lastRequestPlayer = nullptr;
+    lastRequestType = -1;
+    lastRequestTime = -1.0f;
+  }
   void DeleteSteps();
 
  private:

@@ -195,6 +195,28 @@ void Settings::SetItemOwned(int n, bool on) {
   MarkDirty();
 }
 
+void Settings::SetOwnedClassBit(int index) {
+  if (index < 0 || index > 31) return;
+  const uint32_t bit = 1u << index;
+  if (m_OwnedClassMask & bit) return;
+  m_OwnedClassMask |= bit;
+  MarkDirty();
+}
+
+void Settings::SetAffordableClassBit(int index, bool on) {
+  if (index < 0 || index > 31) return;
+  const uint32_t bit = 1u << index;
+  const uint32_t before = m_AffordableClassMask;
+  m_AffordableClassMask = on ? (before | bit) : (before & ~bit);
+  if (m_AffordableClassMask == before) return;
+  m_NewAffordableClassMask = on ? (m_NewAffordableClassMask | bit) : (m_NewAffordableClassMask & ~bit);
+  MarkDirty();
+}
+
+void Settings::MarkProfileChanged() {
+  if (m_Game) m_Game->SetSavePending(true);
+}
+
 void Settings::ClearNewItems() {
   if (m_NewItemsMask == 0) return;
   m_NewItemsMask = 0;

@@ -113,6 +113,15 @@ class Settings {
   void OfferRememberedPassword(const std::string& text);
   void SetTrackAvailable(int n);
   void SetItemOwned(int n, bool on);
+  // Network character classes bought (bit = class index); a new bit marks
+  // the settings changed.
+  void SetOwnedClassBit(int index);
+  // Whether the cash buys the class now; a change also lands in the mask of
+  // newly affordable classes.
+  void SetAffordableClassBit(int index, bool on);
+  // Tells the game the profile changed, in a level too, so the purchase is
+  // saved at the game's next chance.
+  void MarkProfileChanged();
   void ClearNewItems();
   void SetStoryProgress(int index);
   // The single-player level that runs moves the story progress on when it
@@ -165,6 +174,11 @@ class Settings {
   uint32_t m_TrackMask = 0;
   uint32_t m_OwnedItemsMask = 0;
   uint32_t m_NewItemsMask = 0;
+  uint32_t m_OwnedClassMask = 0;
+  uint32_t m_AffordableClassMask = 0;
+  uint32_t m_NewAffordableClassMask = 0;
+  // The other unlock items the menus list as for sale.
+  uint32_t m_ItemMask = 0;
   uint8_t m_Dirty = 0;
   uint8_t m_SaveRequested = 0;
   uint8_t m_StoryCompletedSeen = 0;

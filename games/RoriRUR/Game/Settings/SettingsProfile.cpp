@@ -220,7 +220,33 @@ void Settings::WriteStoredSecret(const char* name, const std::string& clear) con
   CrashLog("Settings: \"%s\" could not be protected and was not stored\n", name);
 }
 
+namespace {
+
+// What the player earned and bought with it: a value the profile lacks
+// leaves the setting as it is.
+struct UnlockValue {
+  const char* name;
+  int32_t Settings::*signedField;
+  uint32_t Settings::*maskField;
+};
+constexpr UnlockValue kUnlockValues[] = {
+    {"Cash", &Settings::m_Cash, nullptr},
+    {"ClassesOwned", nullptr, &Settings::m_OwnedClassMask},
+    {"ClassesAffordable", nullptr, &Settings::m_AffordableClassMask},
+    {"ClassesNewlyAffordable", nullptr, &Settings::m_NewAffordableClassMask},
+    {"ItemsOwned", nullptr, &Settings::m_OwnedItemsMask},
+    {"ItemsOffered", nullptr, &Settings::m_ItemMask},
+};
+
+}  // namespace
+
 void Settings::ReadNamedValues(bool full, bool readGamerName) {
+  for (const UnlockValue& value : kUnlockValues) {
+    int stored = 0;
+    if (!full || !g_pTools->GetProfileValueInt(value.name, stored)) continue;
+    if (value.signedField) this->*value.signedField = stored;
+    if (value.maskField) this->*value.maskField = static_cast<uint32_t>(stored);
+  }
   std::wstring gamerName;
   if (full || readGamerName) ReadWideValue("GamerName", gamerName);
   m_GamerName = gamerName;
@@ -341,6 +367,11 @@ void Settings::WriteNamedValues() {
   g_pTools->SetProfileValueText("Mail", m_Mail.c_str());
   WriteStoredSecret("RememberedPassword", m_RememberedPassword);
   g_pTools->SetProfileValueInt("MenuKeyboardPreset", 1);
+  for (const UnlockValue& value : kUnlockValues) {
+    const int32_t stored = value.signedField ? this->*value.signedField
+                                             : static_cast<int32_t>(this->*value.maskField);
+    g_pTools->SetProfileValueInt(value.name, stored);
+  }
 }
 
 void Settings::SaveSettings(std::string profilePath) {

@@ -1,0 +1,170 @@
+#include "games/RoriRUR/Game/Network/Framework/CharacterClasses.h"
+
+#include "games/RoriRUR/Game/Actors/ObjectProperties.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/services/host_readiness.h"
+
+namespace character_classes {
+namespace {
+
+// The index is what identifiers and the owned mask carry; the number is what
+// team and class choices in messages and the profile carry. They differ.
+constexpr ClassEntry CharacterClassTable[kClassCount] = {
+    {"Net_Gunslinger", 0, "icon_net_gunslinger", 400.0f, 800.0f, true},
+    {"Net_Miner", 1, "icon_net_miner", 300.0f, 600.0f, true},
+    {"Net_Rifleman", 2, "icon_net_rifleman", 400.0f, 800.0f, true},
+    {"Net_Sniper", 3, "icon_net_sniper", 300.0f, 600.0f, true},
+    {"Net_TribeWarrior", 4, "icon_net_tribe_warrior", 200.0f, 400.0f, true},
+    {"Net_Aristocrat", 5, "icon_net_aristocrat", 300.0f, 600.0f, false},
+    {"Net_Trapper", 9, "icon_net_trapper", 400.0f, 800.0f, false},
+    {"Net_Gunsmith", 10, "icon_net_gunsmith", 400.0f, 800.0f, false},
+    {"Net_Bandit", 6, "icon_net_bandit", 300.0f, 600.0f, false},
+    {"Net_Thief", 14, "icon_net_thief", 300.0f, 600.0f, false},
+    {"Net_Felmoor", 13, "icon_net_vigilante", 500.0f, 1000.0f, false},
+    {"Net_Doc", 12, "icon_net_doc", 400.0f, 800.0f, false},
+    {"Net_Vostrand", 11, "icon_net_veteran", 300.0f, 600.0f, false},
+};
+constexpr TeamEntry ClassTeamTable[kTeamCount] = {{0, ""}, {2, "_Red"}, {1, "_Blue"}};
+constexpr const char* kUpgradeSuffixes[kUpgradeLevels] = {"_up0", "_up1", "_up2"};
+
+CharacterClassId Pack(int classIndex, int teamIndex, int level) {
+  return static_cast<CharacterClassId>(classIndex | (teamIndex | level * 4) << 4);
+}
+
+}  // namespace
+
+const ClassEntry& ClassAt(int index) { return CharacterClassTable[index]; }
+const TeamEntry& TeamAt(int index) { return ClassTeamTable[index]; }
+int ClassIndexOf(CharacterClassId id) { return id & 15; }
+int TeamIndexOf(CharacterClassId id) { return (id >> 4) & 3; }
+int UpgradeLevelOf(CharacterClassId id) { return id >> 6; }
+
+bool IsValid(CharacterClassId id) {
+  return ClassIndexOf(id) < kClassCount && TeamIndexOf(id) < kTeamCount && id < kFirstInvalidId;
+}
+
+}  // namespace character_classes
+
+
+std::string BuildCharacterClassName(int teamIndex, int upgradeLevel, int classIndex) {
+  if (classIndex < 0 || classIndex >= character_classes::kClassCount || teamIndex < 0 || teamIndex >= character_classes::kTeamCount) return {};
+  std::string name = std::string(character_classes::ClassAt(classIndex).objectName) + character_classes::TeamAt(teamIndex).suffix;
+  if (upgradeLevel >= 0 && upgradeLevel < character_classes::kUpgradeLevels) name += character_classes::kUpgradeSuffixes[upgradeLevel];
+  return name;
+}
+
+std::string CharacterClassNameFromId(CharacterClassId id) {
+  if (!character_classes::IsValid(id)) return {};
+  return BuildCharacterClassName(character_classes::TeamIndexOf(id), character_classes::UpgradeLevelOf(id), character_classes::ClassIndexOf(id));
+}
+
+namespace {
+
+// The first team, class and level whose built name is the text, compared
+// case by case as written.
+bool ParseCharacterClassName(const std::string& name, int& team, int& index, int& level) {
+  for (team = 0; team < character_classes::kTeamCount; ++team) {
+    for (index = 0; index < character_classes::kClassCount; ++index) {
+      for (level = 0; level < character_classes::kUpgradeLevels; ++level) {
+        if (BuildCharacterClassName(team, level, index) == name) return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool FindCharacterClassIndices(int teamNumber, int classNumber, int& team, int& index) {
+  for (team = 0; team < character_classes::kTeamCount; ++team) {
+    if (character_classes::TeamAt(team).number != teamNumber) continue;
+    for (index = 0; index < character_classes::kClassCount; ++index) {
+      if (character_classes::ClassAt(index).number == classNumber) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+CharacterClassId EncodeCharacterClassName(const std::string& name) {
+  int team = 0, index = 0, level = 0;
+  return ParseCharacterClassName(name, team, index, level) ? character_classes::Pack(index, team, level) : 0;
+}
+
+CharacterClassId EncodeCharacterClassNumbers(int teamNumber, int classNumber) {
+  int team = 0, index = 0;
+  return FindCharacterClassIndices(teamNumber, classNumber, team, index) ? character_classes::Pack(index, team, 0) : 0;
+}
+
+CharacterClassId WithUpgradeLevel(CharacterClassId id, int level) {
+  if (character_classes::ClassIndexOf(id) >= character_classes::kClassCount || character_classes::TeamIndexOf(id) >= character_classes::kTeamCount) return 0;
+  if (level < 0 || level >= character_classes::kUpgradeLevels) return 0;
+  return static_cast<CharacterClassId>(level << 6 | (id & 63));
+}
+
+float GetUpgradePrice(CharacterClassId id, int level) {
+  if (!character_classes::IsValid(id)) return -1.0f;
+  const character_classes::ClassEntry& entry = character_classes::ClassAt(character_classes::ClassIndexOf(id));
+  if (level == 1) return entry.priceLevel1;
+  if (level == 2) return entry.priceLevel2;
+  return -1.0f;
+}
+
+std::string GetCharacterClassIcon(int classNumber) {
+  for (int index = 0; index < character_classes::kClassCount; ++index) {
+    if (character_classes::ClassAt(index).number == classNumber) return character_classes::ClassAt(index).iconName;
+  }
+  return {};
+}
+
+int FindCharacterClassByName(const std::string& text) {
+  for (int index = 0; index < character_classes::kClassCount; ++index) {
+    if (text.rfind(character_classes::ClassAt(index).objectName, 0) == 0) return index;
+  }
+  return -1;
+}
+
+bool IsCharacterClassFree(CharacterClassId id) {
+  if (engine::IsHostUnlockingAll()) return true;
+  const int index = character_classes::ClassIndexOf(id);
+  return index < character_classes::kClassCount && character_classes::ClassAt(index).free;
+}
+
+bool IsCharacterClassOwned(CharacterClassId id) {
+  return g_pSettings && (g_pSettings->m_OwnedClassMask & (1u << character_classes::ClassIndexOf(id))) != 0;
+}
+
+void MarkCharacterClassOwned(CharacterClassId id) {
+  if (!g_pSettings) return;
+  g_pSettings->SetOwnedClassBit(character_classes::ClassIndexOf(id));
+  g_pSettings->MarkProfileChanged();
+}
+
+// Levels keep no cache of their own: the process-wide store serves them and
+// the menus alike, and it holds each record for the whole run.
+ObjectPropertiesStore& GetClassPropertiesCache() { return GetObjectPropertiesStore(); }
+
+namespace {
+
+const ObjectProperties* ScriptedPropertiesOf(CharacterClassId id) {
+  const std::string name = CharacterClassNameFromId(id);
+  if (name.empty()) return nullptr;
+  const ObjectProperties* properties = GetClassPropertiesCache().GetObjectProperties(name.c_str());
+  return properties && properties->m_FromScript ? properties : nullptr;
+}
+
+}  // namespace
+
+std::string GetCharacterClassTitle(CharacterClassId id) {
+  const ObjectProperties* properties = ScriptedPropertiesOf(id);
+  return properties ? std::string(properties->m_Name.c_str()) : std::string();
+}
+
+bool GetCharacterClassInfo(CharacterClassId id, std::string& title, float& price, std::string& textA,
+                           std::string& textB) {
+  const ObjectProperties* properties = ScriptedPropertiesOf(id);
+  if (!properties) return false;
+  title = properties->m_Name.empty() ? CharacterClassNameFromId(id) : std::string(properties->m_Name.c_str());
+  price = IsCharacterClassFree(id) ? -1.0f : properties->m_Cash;
+  textA = textB = properties->m_SkinIcon.c_str();
+  return true;
+}
