@@ -8,6 +8,7 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/level/level.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "race/Track/RaceFlowHelpers.h"
 #include "race/Track/TrackRaceFaces.h"
@@ -48,6 +49,7 @@ void DestroyableTree::OnCreate() {
   m_HighSpeed = kHighBlendSpeed;
   EnableRendering(false);
   RegisterKeyRequest();
+  if (ILevel* level = GetLevel()) level->SetVisibiltyParams(this);
   CreatePhysics(true);
   MakeInert();
 }
@@ -63,6 +65,8 @@ void DestroyableTree::CreateAnimatedModel() {
   m_AnimatedModel->EnableRendering(true);
   m_AnimatedModel->SetWorldMatrix(GetWorldMatrix());
   FindAnimations();
+  // Riders see a standing tree through its copy: it draws as far as the tree does.
+  if (ILevel* level = GetLevel()) level->SetVisibiltyParams(m_AnimatedModel);
 }
 
 void DestroyableTree::FindAnimations() {

@@ -100,7 +100,7 @@ void FireRing::CollectMarkers() {
     std::snprintf(name, sizeof(name), "%s%02d", kMarkerPrefix, n);
     const int element = GetElementID(name);
     if (element < 0) continue;
-    const vec3 at = GetElementLocalMatrix(element).GetRow(3);
+    const vec3 at = GetElementLocalPos(element);
     m_FillMax = vec3(std::fmax(m_FillMax.x, at.x), std::fmax(m_FillMax.y, at.y), std::fmax(m_FillMax.z, at.z));
     m_FillMin = vec3(std::fmin(m_FillMin.x, at.x), std::fmin(m_FillMin.y, at.y), std::fmin(m_FillMin.z, at.z));
     m_EmitterPositions.push_back(at);
@@ -203,11 +203,11 @@ void FireRing::SetupLight() {
     if (key.IsKeyword("LightType")) {
       m_LightObject->SetLightType(fire_ring::LightTypeOf(key.GetString(0), m_LightObject->GetLightType()));
     } else if (key.IsKeyword("LightColor")) {
-      m_LightObject->SetColorFade(vec3(key.GetFloat(0), key.GetFloat(1), key.GetFloat(2)), 1.0f);
+      m_LightObject->FadeToColor(vec3(key.GetFloat(0), key.GetFloat(1), key.GetFloat(2)), 1.0f);
     } else if (key.IsKeyword("LightIntensity")) {
       m_LightObject->SetIntensity(key.GetFloat(0));
     } else if (key.IsKeyword("LightScale")) {
-      m_LightObject->SetScaleFade(key.GetFloat(0), 1.0f);
+      m_LightObject->FadeToScale(key.GetFloat(0), 1.0f);
     }
   }
   root.Release();

@@ -178,8 +178,7 @@ void SupplyBox::Save(ISaveFile* file) {
   out->WriteFloat(m_LaunchTimer);
   out->WriteString(m_MeshBase.c_str());
   out->WriteBool(m_Opened);
-  out->WriteInt(static_cast<int>(m_Ejected.size()));
-  for (ModelObject* object : m_Ejected) SgSaveObjectRef(&chunk, object);
+  SgWriteActorRefs(m_Ejected, &chunk);
 }
 
 void SupplyBox::Load(ISaveFile* file) {
@@ -193,13 +192,9 @@ void SupplyBox::Load(ISaveFile* file) {
   m_LaunchTimer = in->ReadFloat();
   m_MeshBase = in->ReadString();
   m_Opened = in->ReadBool();
-  const int count = in->ReadInt();
-  m_Ejected.clear();
-  // Each reference takes at least a byte: a count past what is left is damage.
-  if (count < 0 || count > in->DataRemaining()) return;
-  for (int i = 0; i < count; ++i) {
-    if (auto* object = dynamic_cast<ModelObject*>(SgLoadObjectRef(&chunk))) m_Ejected.push_back(object);
-  }
+  SgReadActorRefs(&chunk, m_Ejected);
+  // A copy that did not come back has nothing left to launch.
+  std::erase(m_Ejected, nullptr);
 }
 
 void SupplyBox::PostLoad() {

@@ -5,6 +5,7 @@
 
 #include "platform/engine/level/level.h"
 #include "platform/engine/media/fx_manager.h"
+#include "platform/engine/model/mesh_description.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Vehicle/CarWithFX.h"
@@ -57,7 +58,18 @@ int PlayOneOffEffect(const IControlObject& prop, int emitterDef, int particleDef
 void DeadTree::OnCreate() {
   ActorSinglePhysics::OnCreate();
   RegisterKeyRequest();
+  ShrinkExtentsToTrunk();
   LoadFXDefinitions();
+}
+
+// The trunk's box, narrowed across: the branches around it neither weigh
+// nor stop a rider.
+void DeadTree::ShrinkExtentsToTrunk() {
+  const SMeshDescription* mesh = GetMeshDescription();
+  if (!mesh || mesh->elements.empty()) return;
+  const SMeshElement& trunk = mesh->elements.front();
+  auto narrow = [](const vec3& v) { return vec3(v.x * 0.3f, v.y, v.z * 0.3f); };
+  SetExtents(narrow(trunk.boxMin), narrow(trunk.boxMax));
 }
 
 void DeadTree::LoadFXDefinitions() {

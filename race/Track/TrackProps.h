@@ -42,6 +42,7 @@ class DeadTree : public BrimelASP {
   qrv::string m_FXName = "DeadTree";
 
  private:
+  void ShrinkExtentsToTrunk();
   int m_EmitterDef = -1;
   int m_ParticleDef = -1;
   int m_Effect = -1;

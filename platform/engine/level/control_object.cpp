@@ -6,6 +6,7 @@
 #include <ode/ode.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/physics/collision_geom.h"
 #include "platform/engine/physics/collision_world.h"
@@ -267,6 +268,16 @@ void IControlObject::SetPhysicsType(int type, const char* physicsScript, bool no
 void IControlObject::TakeDamage(float amount, int damageType, IGSObject* attacker, const vec3& point,
                                 const vec3& direction, int element) {
   OnTakeDamage(amount, damageType, attacker, point, direction, element);
+}
+
+void IControlObject::TakeDamage(float amount, float physicsEffectRatio, IGSObject* attacker, const vec3& point,
+                                const vec3& direction, int element, int damageType) {
+  OnTakeDamage(amount, damageType, attacker, point, direction, element);
+  const float length = direction.Length();
+  const float push = amount * physicsEffectRatio;
+  if (!(length > 0.0f) || !(push > 0.0f) || !std::isfinite(push) || !HasPhysicsBind()) return;
+  IOdePhysicsBind* bind = OdePhysicsBind();
+  if (bind->GetBodyCount() > 0) bind->AddBodyImpulseAtPoint(0, direction * (push / length), point);
 }
 
 void IControlObject::ForgetCollision() {

@@ -137,6 +137,11 @@ class IControlObject {
   // Engine damage: hands it to OnTakeDamage.
   void TakeDamage(float amount, int damageType, IGSObject* attacker, const vec3& point, const vec3& direction,
                   int element);
+  // The same, and a hit that moves what it strikes: body 0 (when the object
+  // has one) takes an impulse of amount x ratio along the direction at the
+  // point. A ratio not above 0 or no direction moves nothing.
+  void TakeDamage(float amount, float physicsEffectRatio, IGSObject* attacker, const vec3& point,
+                  const vec3& direction, int element, int damageType);
   virtual void OnTakeDamage(float amount, int damageType, IGSObject* attacker, const vec3& point,
                             const vec3& direction, int element) {
     (void)amount, (void)damageType, (void)attacker, (void)point, (void)direction, (void)element;

@@ -1,6 +1,7 @@
 #include "platform/engine/level/level.h"
 
 #include "platform/engine/media/fx_manager.h"
+#include "platform/engine/model/model_object.h"
 
 #include <cmath>
 #include <cstring>
@@ -483,5 +484,9 @@ bool IGSObject::IsLevelShutdown() const {
 }
 
 int ILevel::GetNextIDValue() const { return engine::ObjectManager().GetNextIDValue(); }
+
+void ILevel::SetVisibiltyParams(IModelObject* model) const {
+  if (model) model->SetVisibilityRange(objectsVisibilityRange_);
+}
 
 void ILevel::SetNextIDValue(int value) { engine::ObjectManager().SetNextIDValue(value); }

@@ -51,6 +51,7 @@
 #pragma GCC visibility push(default)
 
 class CFXManager;
+class IModelObject;
 
 // A value per cell over the ground plane, loaded from a level's map file:
 //
@@ -189,6 +190,8 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   // only kept (0 until set).
   void SetObjectsVisibilityRange(float range) { objectsVisibilityRange_ = range; }
   float GetObjectsVisibilityRange() const { return objectsVisibilityRange_; }
+  // Gives a model the level's draw range for objects as the level stands now.
+  void SetVisibiltyParams(IModelObject* model) const;
   void SetDynamicLightsRange(float range) { dynamicLightsRange_ = range; }
   float GetDynamicLightsRange() const { return dynamicLightsRange_; }
   void EnableWater(bool enable) { waterEnabled_ = enable; }

@@ -388,6 +388,7 @@ class IModelObject {
   // at the element's pivot. Nothing is drawn: the pose is only kept. Every
   // setter answers false, changing nothing, for an element the mesh lacks.
   mtx43 GetElementLocalMatrix(int element) const;
+  vec3 GetElementLocalPos(int element) const { return GetElementLocalMatrix(element).GetRow(3); }
   bool SetElementLocalMatrix(int element, const mtx43& local);
   bool SetElementLocalPos(int element, const vec3& position);
   // The world box around the element's mesh box as the model stands; false
@@ -400,6 +401,13 @@ class IModelObject {
   bool FitExtentsToElements();
   // The fitted box, when the model has fitted its extents since its mesh loaded.
   bool GetFittedExtents(vec3& minimum, vec3& maximum) const;
+  // Sets the model's extents outright (in its own space, before scaling);
+  // they hold until set again, whatever the elements do.
+  void SetExtents(const vec3& minimum, const vec3& maximum);
+  // The draw range the level gave the model (ILevel::SetVisibiltyParams);
+  // 0 while the level has given none. Headless it is only kept.
+  void SetVisibilityRange(float range) { visibilityRange_ = range; }
+  float GetVisibilityRange() const { return visibilityRange_; }
   // The fit as scripted scenes ask it while a model animates; the flags are
   // the renderer's. Every call is counted, so a test sees how often the
   // extents were refreshed.
@@ -425,6 +433,7 @@ class IModelObject {
   std::map<int, mtx43> elementPoses_;
   bool extentsFitted_ = false;
   int extentsRefreshes_ = 0;
+  float visibilityRange_ = 0.0f;
   vec3 fittedMin_;
   vec3 fittedMax_;
   float lodDistances_[kLodLevels] = {};

@@ -73,6 +73,10 @@ bool IModelObject::GetFittedExtents(vec3& minimum, vec3& maximum) const {
   return true;
 }
 
+void IModelObject::SetExtents(const vec3& minimum, const vec3& maximum) {
+  if (IControlObject* control = GetControlObject()) control->SetBoxExtents(minimum, maximum);
+}
+
 bool IModelObject::SetElementLocalPos(int element, const vec3& position) {
   if (!HasElement(element)) return false;
   mtx43 local = GetElementLocalMatrix(element);

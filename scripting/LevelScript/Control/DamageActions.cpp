@@ -47,9 +47,8 @@ void act_Damage::Damage(IControlObject* target) const {
   vec3 low, high;
   target->GetMeshExtentsInWorld(low, high);
   const vec3 middle((low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f, (low.z + high.z) * 0.5f);
-  // The engine's damage carries no physics share: the ratio stays a field
-  // for the editor until bodies take a push from it.
-  target->TakeDamage(fDamage, static_cast<int>(cDamageType), nullptr, middle, vec3(fDirX, fDirY, fDirZ), -1);
+  target->TakeDamage(fDamage, fPhysicsEffectRatio, nullptr, middle, vec3(fDirX, fDirY, fDirZ), -1,
+                     static_cast<int>(cDamageType));
 }
 
 void act_Damage::InvokeAction() {

@@ -3,6 +3,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "platform/engine/net/net_session.h"
+#include "platform/filesystem/utf8.h"
 #include "scripting/LevelScript/Control/ControlFaces.h"
 
 CRTTIGameScript<actnet_FinishRound> actnet_FinishRound::s_RTTI("actnet_FinishRound", actnet_FinishRound::kClassId,
@@ -19,6 +20,8 @@ CRTTIGameScript<actnet_SetRoundTime> actnet_SetRoundTime::s_RTTI("actnet_SetRoun
                                                                  &ActionNet::s_RTTI);
 CRTTIGameScript<actnet_Objective> actnet_Objective::s_RTTI("actnet_Objective", actnet_Objective::kClassId,
                                                            &actnet_Objective::RegisterFields, &ActionNet::s_RTTI);
+CRTTIGameScript<actnet_Message> actnet_Message::s_RTTI("actnet_Message", actnet_Message::kClassId,
+                                                       &actnet_Message::RegisterFields, &ActionNet::s_RTTI);
 CRTTIGameScript<actnet_RespawnTeam> actnet_RespawnTeam::s_RTTI("actnet_RespawnTeam", actnet_RespawnTeam::kClassId,
                                                                &actnet_RespawnTeam::RegisterFields,
                                                                &ActionNet::s_RTTI);
@@ -121,4 +124,14 @@ void actnet_Objective::InvokeAction() {
 void actnet_RespawnTeam::RegisterFields() {
   RTTIFields<actnet_RespawnTeam> fields(s_RTTI);
   fields.EnumValue<ETeam>(&actnet_RespawnTeam::eTeam, "eTeam", "f:EDIT;d:Team to show warning message;", kRoundTeams);
+}
+
+void actnet_Message::RegisterFields() {
+  RTTIFields<actnet_Message> fields(s_RTTI);
+  fields.String<qrv::string, &actnet_Message::sText>("sText", "f:EDIT;");
+}
+
+void actnet_Message::InvokeAction() {
+  GameMode* mode = AuthorityGameMode();
+  if (mode) mode->SendNetMessage(mode->NetMessageSimple(fs::utf8::decode(sText.c_str())));
 }

@@ -76,6 +76,18 @@ class actnet_Objective : public ActionNet {
   int eState = 0;
 };
 
+// Sends a text notice to every player of the network game.
+class actnet_Message : public ActionNet {
+ public:
+  static constexpr int kClassId = 0x22561;
+  static CRTTIGameScript<actnet_Message> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void InvokeAction() override;
+
+  qrv::string sText;
+};
+
 // The editor's respawn marker: it hands over to the next action and does no
 // work of its own.
 class actnet_RespawnTeam : public ActionNet {

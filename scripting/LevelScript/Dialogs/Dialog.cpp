@@ -192,7 +192,7 @@ void Dialog::StartSpeaker(DialogLine& line, float duration, const std::string& s
   // The line speaks through the model; the actor only moves its lips.
   speaker.m_bPlaySpeechSound = false;
   speaker.PlaySpeech(line.GetSpeechFile().c_str(), duration);
-  speaker.ShowSubtitleFor(subtitle.c_str(), duration);
+  speaker.ShowSubtitleFor(subtitle.c_str(), duration, bCenterSubtitles);
   speaker.SetSecondHandle(line.GetSoundHandle());
   ShowSubtitle(subtitle);
 }

@@ -1,9 +1,11 @@
 #include "scripting/LevelScript/Dialogs/MissionActions.h"
 
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
+#include "games/RoriRUR/Game/Modules/ModuleSoundLinks.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "scripting/LevelScript/FieldHelpers.h"
 #include "scripting/LevelScript/Movie.h"
+#include "scripting/LevelScript/Params/ParamFields.h"
 
 CRTTIGameScript<act_MissionEnd> act_MissionEnd::s_RTTI("act_MissionEnd", act_MissionEnd::kClassId,
                                                        &act_MissionEnd::RegisterFields, &Action::s_RTTI);
@@ -11,6 +13,10 @@ CRTTIGameScript<act_MovieEnd> act_MovieEnd::s_RTTI("act_MovieEnd", act_MovieEnd:
                                                    &act_MovieEnd::RegisterFields, &act_MissionEnd::s_RTTI);
 CRTTIGameScript<act_Hint> act_Hint::s_RTTI("act_Hint", act_Hint::kClassId, &act_Hint::RegisterFields,
                                            &Action::s_RTTI);
+CRTTIGameScript<act_MovieDie> act_MovieDie::s_RTTI("act_MovieDie", act_MovieDie::kClassId,
+                                                   &act_MovieDie::RegisterFields, &Action::s_RTTI);
+CRTTIGameScript<act_Music> act_Music::s_RTTI("act_Music", act_Music::kClassId, &act_Music::RegisterFields,
+                                             &Action::s_RTTI);
 CRTTIGameScript<act_HintWait> act_HintWait::s_RTTI("act_HintWait", act_HintWait::kClassId, &NoRTTIFields,
                                                    &act_Hint::s_RTTI);
 
@@ -40,6 +46,27 @@ void act_Hint::RegisterFields() {
   RTTIFields<act_Hint> fields(s_RTTI);
   fields.String<qrv::string, &act_Hint::sHintId>("sHintId",
                                                  "f:EDIT;d:Hint id to enable, if null then disable current hint;");
+}
+
+void act_MovieDie::RegisterFields() {
+  RTTIFields<act_MovieDie> fields(s_RTTI);
+  CRTTI& ai = param_fields::ClassOrGameObject(IMovieDeathTarget::kClass);
+  param_fields::Ref(fields, &act_MovieDie::cTarget, ai, "cTarget", "f:EDIT;e:BROWSE_OBJECT;");
+  param_fields::List(fields, &act_MovieDie::aTargets, ai, "aTargets", "f:EDIT;E:EXPANDABLE|BROWSE_OBJECT;d:Objects to die;");
+  script_fields::Flag(fields, &act_MovieDie::bTurnOffBlockMove, "bTurnOffBlockMove",
+                      "f:EDIT;e:CHECKBOX;d:Turn off block move flag;");
+  script_fields::Flag(fields, &act_MovieDie::bTurnOffBlockTrace, "bTurnOffBlockTrace",
+                      "f:EDIT;e:CHECKBOX;d:Turn off block trace flag;");
+}
+
+void act_Music::RegisterFields() {
+  RTTIFields<act_Music> fields(s_RTTI);
+  param_fields::Ref(fields, &act_Music::cMusic, param_fields::ClassOrGameObject(kMusicClass), "cMusic",
+                    "f:EDIT;e:BROWSE_OBJECT;");
+  fields.Value<CRTTIFieldFloat>(&act_Music::fFadeOutTime, "fFadeOutTime", "f:EDIT;e:EDIT;");
+  fields.EnumValue<EStartStop>(&act_Music::cType, "cType", "f:EDIT;",
+                               {{1, "EStartStop::_START", ""}, {2, "EStartStop::_STOP", ""},
+                                {3, "EStartStop::_TOGGLE", ""}});
 }
 
 const CRTTIVoidMethod g_MovieEndInvokeActionMethod(&act_MovieEnd::s_RTTI, "InvokeAction",
@@ -103,6 +130,53 @@ void act_MovieEnd::InvokeAction() {
   cMovie->Play(this, &g_MovieEndInvokeNextMethod, false);
 }
 
+// ---- movie deaths ----
+
+void act_MovieDie::InvokeAction() {
+  Kill(cTarget);
+  for (GameObject* target : aTargets) Kill(target);
+}
+
+void act_MovieDie::Kill(GameObject* target) const {
+  auto* ai = dynamic_cast<IMovieDeathTarget*>(target);
+  if (!ai) return;
+  ai->DieInMovie();
+  auto* control = dynamic_cast<IControlObject*>(target);
+  if (!control) return;
+  if (bTurnOffBlockMove) control->ClearFlag(kBlockMoveFlag);
+  if (bTurnOffBlockTrace) control->ClearFlag(kBlockTraceFlag);
+}
+
+// ---- music ----
+
+namespace {
+// A music asked to stop goes at once for no fade time, else fades out over it.
+void StopMusicFading(IModuleMusic* music, float seconds) {
+  if (!music) return;
+  music->SetMusicFadeTime(seconds);
+  music->StopMusic();
+}
+}  // namespace
+
+void act_Music::InvokeAction() {
+  if (!cMusic) {
+    // Without a music of its own the action can only stop what plays.
+    if (cType == EStartStop::_STOP) StopMusicFading(BrimelModule::GetCurrentMusic(), fFadeOutTime);
+    return;
+  }
+  switch (cType) {
+    case EStartStop::_START:
+      if (auto* music = dynamic_cast<iact_StartStop*>(cMusic)) music->Start();
+      break;
+    case EStartStop::_STOP:
+      StopMusicFading(dynamic_cast<IModuleMusic*>(cMusic), fFadeOutTime);
+      break;
+    case EStartStop::_TOGGLE:
+      if (auto* music = dynamic_cast<iact_StartStop*>(cMusic)) music->Toggle();
+      break;
+  }
+}
+
 // ---- hints ----
 
 IScriptHintManager* act_Hint::HintManager() const {
@@ -120,7 +194,7 @@ void act_Hint::InvokeAction() {
     return;
   }
   if (hints) hints->StopHint();
-  module->ClearHint();
+  module->ClearMessageText();
 }
 
 void act_HintWait::InvokeIfConditionMet() {

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Actors/Actor.h"
+#include "games/RoriRUR/Game/Actors/ActorSinglePhysics.h"
 #include "games/RoriRUR/Game/Actors/PlayerBeingKelvo.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "scripting/LevelScript/Control/DamageActions.h"
 #include "scripting/LevelScript/Trigger.h"
 #include "tests/race/Track/OvalZoneFixture.h"
@@ -91,6 +93,44 @@ TEST_F(DamageActionsGameTest, EachTargetIsHitOnceAtItsMeshMiddle) {
   }
   EXPECT_NE(middles[0], targets[0]->GetWorldPosition()) << "the middle, not the foot";
   EXPECT_TRUE(Single()->bUseLevelLightsForPlayerVisibility);
+}
+
+// Loose crates high over the track, each struck sideways by an action of
+// its own ratio: the push grows with the ratio and none comes without one.
+std::string PushScript() {
+  std::string script;
+  const char* ratios[] = {"0", "1", "2"};
+  for (int i = 0; i < 3; ++i) {
+    const std::string n = std::to_string(i);
+    script += "object(\"ActorSinglePhysics\", \"Crate" + n + "\") {\n  text(\"m_sMeshName\", \"crate.msh\")\n"
+              "  float(\"m_fMass\", 50)\n  bool(\"m_bEnableOnStart\", 1)\n  position([" + std::to_string(3000 * i) +
+              ", 3000, 20000])\n}\n"
+              "object(\"act_Damage\", \"Shove" + n + "\") {\n  ref(\"cTarget\", \"Crate" + n +
+              "\")\n  float(\"fDamage\", 400)\n  float(\"fPhysicsEffectRatio\", " + ratios[i] +
+              ")\n  float(\"fDirX\", 2)\n}\n"
+              "object(\"Trigger\", \"Go" + n + "\") {\n  ref(\"aActions\", \"Shove" + n +
+              "\")\n  int(\"nTimes\", 1)\n  bool(\"bEnabled\", 0)\n}\n";
+  }
+  return script;
+}
+
+TEST_F(DamageActionsGameTest, AHitPushesItsTargetsBodyAlongTheDirectionByTheDamageTimesTheRatio) {
+  ASSERT_NE(BootOvalWith(PushScript()), nullptr);
+  float pushed[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    const std::string n = std::to_string(i);
+    auto* crate = Named<ActorSinglePhysics>(("Crate" + n).c_str());
+    ASSERT_NE(crate, nullptr);
+    ASSERT_TRUE(crate->HasPhysicsBind());
+    ASSERT_GT(crate->OdePhysicsBind()->GetBodyCount(), 0);
+    const float before = crate->OdePhysicsBind()->GetBodyVelocity(0).x;
+    Named<Trigger>(("Go" + n).c_str())->Enable();
+    Seconds(0.1);
+    pushed[i] = crate->OdePhysicsBind()->GetBodyVelocity(0).x - before;
+  }
+  EXPECT_FLOAT_EQ(pushed[0], 0.0f) << "no physics share, no push";
+  EXPECT_GT(pushed[1], 0.0f) << "along +x, the direction made unit";
+  EXPECT_NEAR(pushed[2], 2.0f * pushed[1], 0.01f * pushed[1]);
 }
 
 }  // namespace

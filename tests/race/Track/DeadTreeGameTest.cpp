@@ -61,11 +61,26 @@ TEST_F(DeadTreeGameTest, ATreeAheadIsThrownUpOneBesideIsCarriedOnAndOneBehindSto
   }
 }
 
+TEST_F(DeadTreeGameTest, APlacedTreeTakesItsTrunksBoxNarrowedAcrossAsItsExtents) {
+  ASSERT_NE(BootQuad(Tree("Dead", vec3(0, 0, 5000))), nullptr);
+  DeadTree* tree = Find("Dead");
+  ASSERT_NE(tree, nullptr);
+  vec3 minimum, maximum;
+  tree->GetMeshExtentsLocal(minimum, maximum);
+  // The trunk element is 60 across and 800 tall; the mesh's own extents are the same box.
+  EXPECT_EQ(minimum, vec3(-9.0f, 0.0f, -9.0f));
+  EXPECT_EQ(maximum, vec3(9.0f, 800.0f, 9.0f));
+  Frames(30);
+  tree->GetMeshExtentsLocal(minimum, maximum);
+  EXPECT_EQ(maximum, vec3(9.0f, 800.0f, 9.0f)) << "kept while it stands";
+}
+
 TEST_F(DeadTreeGameTest, AQuadThatRunsIntoADeadTreeKnocksItDown) {
   ASSERT_NE(BootAIQuad(), nullptr);
   harness->FromUpForwardPos(vec3(0, 1, 0), vec3(0, 0, 1), kHarnessSpot);
   Drive(90, 1.0f);
-  const vec3 ahead = harness->GetWorldPosition() + vec3(0.0f, 0.0f, 600.0f);
+  // The narrowed trunk would pass between the wheels: it stands in one side's way.
+  const vec3 ahead = harness->GetWorldPosition() + vec3(55.0f, 0.0f, 600.0f);
   auto* tree = dynamic_cast<DeadTree*>(Module()->CreateObjectUncreated(&DeadTree::s_RTTI, "Dead"));
   ASSERT_NE(tree, nullptr);
   tree->m_sMeshName = "pine.msh";

@@ -164,6 +164,18 @@ TEST_F(DestroyableTreeGameTest, ATreeWithOnlyThePlainFallAndAHiddenOwnMeshShowsO
   EXPECT_EQ(Weight(tree, tree->GetFirstSlot()), 128);
 }
 
+TEST_F(DestroyableTreeGameTest, ATreeAndItsCopyTakeTheDrawRangeTheLevelHasWhenTheTreeIsMade) {
+  ASSERT_NE(BootQuad(), nullptr);
+  Module()->SetObjectsVisibilityRange(42000.0f);
+  auto* tree = dynamic_cast<DestroyableTree*>(Module()->CreateObjectUncreated(&DestroyableTree::s_RTTI, "Pine"));
+  ASSERT_NE(tree, nullptr);
+  tree->m_sMeshName = "pine.msh";
+  tree->CompleteCreation(true);
+  ASSERT_NE(tree->GetAnimatedModel(), nullptr);
+  EXPECT_EQ(tree->GetVisibilityRange(), 42000.0f);
+  EXPECT_EQ(tree->GetAnimatedModel()->GetVisibilityRange(), 42000.0f) << "the copy riders see draws as far";
+}
+
 TEST_F(DestroyableTreeGameTest, CollisionsComeBackAfterHalfASecondAndTheCopyGoesAfterTwoAndAHalf) {
   ASSERT_NE(BootQuad(Tree("Pine", "pine.msh", 3000.0f)), nullptr);
   DestroyableTree* tree = Find("Pine");

@@ -135,6 +135,15 @@ object("Trigger", "RunReply") {
   int("nTimes", 1)
   bool("bEnabled", 0)
 }
+object("dlg_Line", "Shout") {
+  ref("cCharacter", "Deputy")
+  text("sTextID", "&Dlg_05_Deputy&")
+  float("fDuration", 1)
+}
+object("Dialog", "Centred") {
+  ref("aLines", "Shout")
+  bool("bCenterSubtitles", 1)
+}
 object("act_StopDialog", "Hush") {
   ref("cDialog", "Reply")
 }
@@ -514,6 +523,23 @@ TEST_F(DialogsGameTest, ADialogPlaysItsLinesOnTheClockAndItsWaitingChainGoesOnAt
   EXPECT_EQ(Dialog::s_PlayingDialog, nullptr) << "released with the end of its total";
   EXPECT_TRUE(bandit->bScreamEnabled) << "given back at the end";
   EXPECT_FALSE(sheriff->IsSubtitleShown());
+}
+
+TEST_F(DialogsGameTest, ADialogThatCentresItsSubtitlesShowsItsSpeakersLinesMidScreenAndOthersDoNot) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  BrimelModuleSingle* module = Single();
+  auto* deputy = Find<AnimActor>("Deputy");
+  for (const char* name : {"Centred", "Reply", "Centred"}) {
+    SCOPED_TRACE(name);
+    auto* dialog = Find<Dialog>(name);
+    ASSERT_NE(dialog, nullptr);
+    dialog->Play(nullptr);
+    RunUntil([&] { return dialog->GetCurrentLine() == 0; }, 2.0);
+    ASSERT_TRUE(deputy->IsSubtitleShown());
+    EXPECT_EQ(module->AreSubtitlesCentred(), dialog->bCenterSubtitles);
+    EXPECT_EQ(deputy->m_bSubtitleCentred, dialog->bCenterSubtitles);
+    RunUntil([&] { return Dialog::s_PlayingDialog == nullptr; }, 5.0);
+  }
 }
 
 TEST_F(DialogsGameTest, ASecondQueuingDialogWaitsForTheFirstsTotalAndEachChainGoesOnAtItsOwnEnd) {

@@ -237,16 +237,17 @@ TEST_F(FireRingGameTest, TheLightScriptSetsTheLightAndAnUnknownTypeKeepsOmni) {
     int type;
     vec3 colour;
     float intensity;
+    float scale;
   };
   const Case cases[] = {
-      {"LightType(\"spot\")\nLightIntensity(2.5)\n", 5, vec3(), 2.5f},
-      {"LightType(\"torch\")\nlightcolor(1.0, 0.5)\n", 4, vec3(1.0f, 0.5f, 0.0f), 1.0f},
-      {"", 4, vec3(), 1.0f},
+      {"LightType(\"spot\")\nLightIntensity(2.5)\nLightScale(3.0)\n", 5, vec3(), 2.5f, 3.0f},
+      {"LightType(\"torch\")\nlightcolor(1.0, 0.5)\n", 4, vec3(1.0f, 0.5f, 0.0f), 1.0f, 1.0f},
+      {"", 4, vec3(), 1.0f, 1.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     if (&c != cases) TearDown(), SetUp();
-    WriteDataFile("Data/Lights/ring.scr", std::string("!LightType(s)\n!LightColor(f, f)\n!LightIntensity(f)\n") +
+    WriteDataFile("Data/Lights/ring.scr", std::string("!LightType(s)\n!LightColor(f, f)\n!LightIntensity(f)\n!LightScale(f)\n") +
                                               c.script);
     ASSERT_NE(BootQuad("!ref(s, s)\nobject(\"LightObject\", \"Glow\") {\n  position([30000, 400, 30000])\n}\n" +
                        Ring("Ring", "firering.msh",
@@ -260,6 +261,9 @@ TEST_F(FireRingGameTest, TheLightScriptSetsTheLightAndAnUnknownTypeKeepsOmni) {
     EXPECT_EQ(ring->m_LightObject->GetLightType(), c.type);
     EXPECT_EQ(ring->m_LightObject->GetColor(), c.colour) << "faded in over a second";
     EXPECT_EQ(ring->m_LightObject->GetIntensity(), c.intensity);
+    const vec3 scale = ring->m_LightObject->GetLocalScale();
+    EXPECT_NEAR(scale.x, c.scale, 1e-4f) << "grown over a second";
+    EXPECT_NEAR(scale.y, c.scale, 1e-4f);
   }
 }
 

@@ -160,6 +160,7 @@ TEST_F(SupplyBoxGameTest, TheContentsHideFromTheFirstFrameAndAgainAfterALoadWith
   loaded->OnFrame();
   ModelObject* freshLoot = Find<ModelObject>("Loot");
   ASSERT_NE(freshLoot, nullptr);
+  EXPECT_EQ(loaded->GetEjected()[0], freshLoot) << "the references come back as the fresh level's objects";
   EXPECT_FALSE(freshLoot->IsRenderingEnabled()) << "hidden again, ejected or not";
   EXPECT_FALSE(freshLoot->IsActiveOnModule());
   engine::UnloadLevel(fresh);

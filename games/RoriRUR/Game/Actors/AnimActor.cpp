@@ -87,18 +87,19 @@ void AnimActor::StopSpeech() {
 
 // ---- subtitles ----
 
-void AnimActor::ShowSubtitleFor(const char* text, float seconds) {
+void AnimActor::ShowSubtitleFor(const char* text, float seconds, bool centred) {
   if (IsDead() || !m_bSubtitlesEnabled) return;
-  ShowSubtitle(text);
+  ShowSubtitle(text, centred);
   m_fSubtitleStart = Now();
   m_fSubtitleDuration = seconds;
   CallMethodIn(&g_AnimActorStopTextMethod, seconds);
 }
 
-void AnimActor::ShowSubtitle(const char* text) {
+void AnimActor::ShowSubtitle(const char* text, bool centred) {
   if (!m_bSubtitlesEnabled) return;
   m_SubtitleText = qrv::string(text ? text : "");
-  if (ISpeechLevelModule* module = GetSpeechModule()) module->ShowSubtitle(m_SubtitleText.c_str());
+  m_bSubtitleCentred = centred;
+  if (ISpeechLevelModule* module = GetSpeechModule()) module->ShowSubtitle(m_SubtitleText.c_str(), centred);
   m_bSubtitleShown = true;
 }
 
@@ -174,5 +175,5 @@ void AnimActor::Load(ISaveFile* file) {
 void AnimActor::PostLoad() {
   BrimelActor::PostLoad();
   ResetAnimState();
-  if (m_bSubtitleShown && !m_SubtitleText.empty()) ShowSubtitle(m_SubtitleText.c_str());
+  if (m_bSubtitleShown && !m_SubtitleText.empty()) ShowSubtitle(m_SubtitleText.c_str(), m_bSubtitleCentred);
 }

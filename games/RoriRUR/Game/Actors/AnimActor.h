@@ -24,7 +24,8 @@ class ISpeechDialog {
 class ISpeechLevelModule {
  public:
   virtual ~ISpeechLevelModule() = default;
-  virtual void ShowSubtitle(const char* text) = 0;
+  // Centred lines sit in the middle of the screen instead of at its foot.
+  virtual void ShowSubtitle(const char* text, bool centred) = 0;
   virtual void HideSubtitle() = 0;
   // A single-player module may silence speech.
   virtual bool SuppressesSpeech() const = 0;
@@ -52,8 +53,8 @@ class AnimActor : public BrimelActor {
   virtual void PlaySpeechAuto(const char* text) { PlaySpeech(text, GetWaveDuration(text)); }
   virtual bool IsReservedSpeechQuery() const { return true; }
   virtual void StopSpeech();
-  virtual void ShowSubtitleFor(const char* text, float seconds);
-  virtual void ShowSubtitle(const char* text);
+  virtual void ShowSubtitleFor(const char* text, float seconds, bool centred);
+  virtual void ShowSubtitle(const char* text, bool centred);
   virtual void HideSubtitle();
   // Script method "StopText".
   virtual void StopText();
@@ -92,6 +93,7 @@ class AnimActor : public BrimelActor {
   std::map<std::string, std::string> speechMapA;
   std::map<std::string, std::string> speechMapB;
   bool m_bSubtitleShown = false;
+  bool m_bSubtitleCentred = false;
   bool m_bPlaySpeechSound = true;
   bool m_bSubtitlesEnabled = true;
   bool m_bResumeSpeech = false;

@@ -235,6 +235,8 @@ class BrimelModule : public Level,
   void ShowHint(const std::string& text, float seconds, int kind,
                 const std::vector<std::wstring>* parameters) override;
   void ClearHint() override;
+  // Takes down the text the module shows, when it shows one, with its timer.
+  virtual void ClearMessageText();
   const std::string& GetHintText() const override { return m_HintText; }
   const std::vector<std::wstring>& GetHintParameters() const override { return m_HintParameters; }
   float GetHintTimeLeft() const override { return m_HintTimeLeft; }

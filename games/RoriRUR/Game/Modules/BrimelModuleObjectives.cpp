@@ -155,6 +155,11 @@ void BrimelModule::ShowHint(const std::string& text, float seconds, int kind,
   m_HintKind = kind;
 }
 
+void BrimelModule::ClearMessageText() {
+  if (m_HintText.empty()) return;
+  ClearHint();
+}
+
 void BrimelModule::ClearHint() {
   m_HintText.clear();
   m_HintParameters.clear();

@@ -313,8 +313,10 @@ class BrimelModuleSingle : public BrimelModule,
   // ---- dialogs and speech (BrimelModuleSingleDialogs.cpp).
   // ISpeechLevelModule: speakers show their subtitles on the module's
   // subtitle lines; a skipped cut-scene silences them.
-  void ShowSubtitle(const char* text) override;
+  void ShowSubtitle(const char* text, bool centred) override;
   void HideSubtitle() override;
+  // Whether the speakers' line shown last asked to sit mid-screen.
+  bool AreSubtitlesCentred() const { return m_SubtitlesCentred; }
   bool SuppressesSpeech() const override { return IsMovieSkipRequested(); }
   ISpeechDialog* GetCurrentDialog() override;
   // Every dialog of the level loads its speakers' speech.
@@ -423,6 +425,7 @@ class BrimelModuleSingle : public BrimelModule,
   std::string m_MissionEndCameraElement;
   IGSObject* m_YesNoDialog = nullptr;
   bool m_YesNoDialogOpen = false;
+  bool m_SubtitlesCentred = false;
   bool m_TimerStopOnDialog = true;
   bool m_ReturnFromMenu = false;
   int m_BlackLoadingScreen = -1;

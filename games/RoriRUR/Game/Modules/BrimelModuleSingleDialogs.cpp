@@ -8,7 +8,10 @@ namespace {
 constexpr int kDialogSpeakerRow = 0;
 }  // namespace
 
-void BrimelModuleSingle::ShowSubtitle(const char* text) { OnShowSubtitle(text, kDialogSpeakerRow, nullptr); }
+void BrimelModuleSingle::ShowSubtitle(const char* text, bool centred) {
+  m_SubtitlesCentred = centred;
+  OnShowSubtitle(text, kDialogSpeakerRow, nullptr);
+}
 
 void BrimelModuleSingle::HideSubtitle() { OnHideSubtitle(kDialogSpeakerRow); }
 

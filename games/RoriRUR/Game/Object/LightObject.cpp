@@ -90,6 +90,18 @@ void LightObject::SetScaleFade(float target, float time) {
   CallMethodEvery(&g_LightObjectSetScaleExeMethod, tickPeriod, 0.0f);
 }
 
+void LightObject::FadeToScale(float scale, float seconds) {
+  if (seconds > 0.0f) {
+    SetScaleFade(scale, seconds);
+    return;
+  }
+  if (scaleProgress < 1.0f) DisableCallMethod(&g_LightObjectSetScaleExeMethod);
+  scaleProgress = 1.0f;
+  scaleStep = vec3();
+  scaleVector = vec3(scale, scale, scale);
+  SetLocalScale(scaleVector);
+}
+
 void LightObject::SetScaleExe() {
   scaleProgress = std::min(scaleProgress + tickPeriod / scaleFadeTime, 1.0f);
   SetLocalScale(vec3(LightReciprocal(scaleVector.x), LightReciprocal(scaleVector.y), LightReciprocal(scaleVector.z)));

@@ -25,6 +25,10 @@ class LightObject : public ILightObject, public EditorRenderableObject, public i
   virtual void SetScaleFade(float target, float time);
   // Script method "SetScaleExe": one tick of the scale fade.
   virtual void SetScaleExe();
+  // What level objects ask of a light they drive: a fade over `seconds`, or
+  // the target at once when that is not above 0.
+  void FadeToColor(const vec3& colour, float seconds) { SetColorFade(colour, seconds); }
+  void FadeToScale(float scale, float seconds);
 
   bool IsLightObject() const override { return true; }
   void Enable() override { EnableDynLight(true); }

@@ -18,6 +18,31 @@ class IGSObject;
 void SgSaveObjectRef(ISaveFile* file, ISaveGame* object);
 ISaveGame* SgLoadObjectRef(ISaveFile* file);
 
+// A list of references: the count, then each reference (none stays none).
+template <class T>
+void SgWriteActorRefs(const std::vector<T*>& objects, ISaveFile* file) {
+  ISGChunk* chunk = SgChunkOf(file);
+  if (!chunk) return;
+  chunk->WriteInt(static_cast<int>(objects.size()));
+  for (T* object : objects) SgSaveObjectRef(file, object);
+}
+// The list read back; a reference to an object that is gone or of another
+// class reads as none. False (the list left empty) for a damaged count.
+template <class T>
+bool SgReadActorRefs(ISaveFile* file, std::vector<T*>& objects) {
+  objects.clear();
+  ISGChunk* chunk = SgChunkOf(file);
+  if (!chunk) return false;
+  // Every reference starts with a flag: a count past that many is damage.
+  const int count = chunk->ReadCount(ESGValue::Bool);
+  if (chunk->Failed()) return false;
+  objects.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count && !chunk->Failed(); ++i) objects.push_back(dynamic_cast<T*>(SgLoadObjectRef(file)));
+  if (!chunk->Failed()) return true;
+  objects.clear();
+  return false;
+}
+
 // An owned sub-object: bool is-game-object, int class id (-1 for none), then
 // the object's own Save output.
 void SgSaveOwnedObject(ISaveGame* object, ISaveFile* file);

@@ -359,6 +359,12 @@ class GameMode : public GameObject,
   virtual void SendTimeSyncRequest();
   float GetPing() const { return m_Ping; }
   virtual void AnnounceNotice(const INetNotice& notice);
+  // A plain text notice (type 1) of the mode's notice class; null when the
+  // class cannot be made.
+  std::unique_ptr<INetNotice> NetMessageSimple(const std::wstring& text) const;
+  // Takes the notice over: announced to the players where the mode has the
+  // authority and notices are not blocked, else let go.
+  virtual void SendNetMessage(std::unique_ptr<INetNotice> notice);
   virtual bool ShowNotice(const INetNotice& notice);
   void ShowTextNoticeKey(const char* key);
   void SetNoticesBlocked(bool on) { m_NoticesBlocked = on; }

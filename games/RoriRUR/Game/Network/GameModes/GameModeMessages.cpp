@@ -349,6 +349,17 @@ void GameMode::AnnounceNotice(const INetNotice& notice) {
   ShowNotice(notice);
 }
 
+std::unique_ptr<INetNotice> GameMode::NetMessageSimple(const std::wstring& text) const {
+  std::unique_ptr<INetNotice> notice = MakeNotice(game_mode::kNoticeText);
+  if (notice) notice->SetTexts(text, std::wstring());
+  return notice;
+}
+
+void GameMode::SendNetMessage(std::unique_ptr<INetNotice> notice) {
+  if (!notice || !IsAuthority()) return;
+  AnnounceNotice(*notice);
+}
+
 bool GameMode::ShowNotice(const INetNotice& notice) {
   if (m_NoticesBlocked || !m_NoticeManager) return false;
   return m_NoticeManager->QueueNotice(notice);

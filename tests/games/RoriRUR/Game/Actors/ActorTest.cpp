@@ -390,7 +390,10 @@ class SpeechLevel : public TestLevel, public ISpeechLevelModule, public ISpeechD
  public:
   static CRTTIGameScript<SpeechLevel> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void ShowSubtitle(const char* text) override { shown.push_back(text); }
+  void ShowSubtitle(const char* text, bool centred) override {
+    (void)centred;
+    shown.push_back(text);
+  }
   void HideSubtitle() override { ++hides; }
   bool SuppressesSpeech() const override { return false; }
   ISpeechDialog* GetCurrentDialog() override { return this; }
@@ -423,7 +426,7 @@ TEST_F(AnimActorTest, LinesRunForTheirDurationAndStopTheirSubtitle) {
   EXPECT_EQ(engine::Sound().CountPlaying(), 0);
 
   actor->m_bPlaySpeechSound = false;
-  actor->ShowSubtitle("Hello");
+  actor->ShowSubtitle("Hello", false);
   actor->PlaySpeechAuto("hello.wav");
   EXPECT_EQ(actor->m_SpeechHandle, 0);
   EXPECT_FLOAT_EQ(actor->m_fSpeechDuration, 5.0f);  // by name
@@ -434,7 +437,7 @@ TEST_F(AnimActorTest, LinesRunForTheirDurationAndStopTheirSubtitle) {
 
   actor->m_bSubtitlesEnabled = false;
   actor->m_SubtitleText = qrv::string("left over");
-  actor->ShowSubtitleFor("Quiet", 2.0f);
+  actor->ShowSubtitleFor("Quiet", 2.0f, false);
   actor->StopText();
   EXPECT_EQ(speech->shown.size(), 1u);
   EXPECT_TRUE(actor->m_SubtitleText.empty());
@@ -490,7 +493,7 @@ TEST_F(AnimActorTest, ASaveNestsTheChunksAndResumesTheLine) {
   ASSERT_GT(actor->m_SpeechHandle, 0);  // the line plays again
   EXPECT_EQ(engine::Sound().GetStart(actor->m_SpeechHandle)->name, "line.wav");
   // The stop timer covers only the 2 s that were left of the line.
-  actor->ShowSubtitle("Line");
+  actor->ShowSubtitle("Line", false);
   engine::FrameLoop().RunSeconds(1.9, nullptr);
   EXPECT_TRUE(actor->IsSubtitleShown());
   engine::FrameLoop().RunSeconds(0.2, nullptr);

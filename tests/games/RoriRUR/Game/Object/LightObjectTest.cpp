@@ -103,6 +103,19 @@ TEST_F(LightObjectTest, ScaleFadeStepsTheScaleEveryTickAndStops) {
   EXPECT_NEAR(light->GetLocalScale().z, 0.5f, 1e-4f);
 }
 
+TEST_F(LightObjectTest, AScaleFadeWithoutALengthAppliesAtOnceAndStopsOneRunning) {
+  light->FadeToScale(2.0f, 1.0f);
+  Run(0.5);
+  ASSERT_LT(light->scaleProgress, 1.0f);
+  light->FadeToScale(0.5f, 0.0f);
+  EXPECT_EQ(light->GetLocalScale(), vec3(0.5f, 0.5f, 0.5f)) << "before any tick";
+  Run(1.0);
+  EXPECT_EQ(light->GetLocalScale(), vec3(0.5f, 0.5f, 0.5f)) << "the fade it replaced does not tick on";
+  EXPECT_EQ(engine::Scheduler().GetPendingCount(), 0u);
+  light->FadeToColor(vec3(0.2f, 0.4f, 0.6f), -1.0f);
+  EXPECT_EQ(light->GetColor(), vec3(0.2f, 0.4f, 0.6f));
+}
+
 TEST_F(LightObjectTest, SaveRoundTripKeepsFadesAndTheSwitch) {
   light->SetColorFade(vec3(1, 0, 0), 2.0f);
   light->SetScaleFade(3.0f, 1.0f);

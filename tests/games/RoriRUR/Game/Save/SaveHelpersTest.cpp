@@ -83,6 +83,10 @@ TEST_F(SaveHelpersTest, ACountLargerThanTheDataLeftFailsWithoutAllocating) {
   FileChunk& again = Reader();
   int array[4] = {};
   EXPECT_EQ(SgReadIntArray(&again, array, 4), -1);
+  FileChunk& refs = Reader();
+  std::vector<Cargo*> objects{nullptr};
+  EXPECT_FALSE(SgReadActorRefs(&refs, objects));
+  EXPECT_TRUE(objects.empty());
 }
 
 TEST_F(SaveHelpersTest, OwnedObjectsAreReusedReplacedOrDropped) {

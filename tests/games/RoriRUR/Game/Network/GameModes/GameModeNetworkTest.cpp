@@ -12,6 +12,7 @@
 #include "platform/engine/net/net_inprocess.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/engine/core/object_manager.h"
+#include "scripting/LevelScript/Control/RoundActions.h"
 
 namespace gamemode_test {
 namespace {
@@ -147,6 +148,40 @@ TEST_F(GameModeNetworkTest, SlotsPlayersAndJoinNoticesReachEveryMachine) {
   Join(c);
   EXPECT_EQ(dynamic_cast<TestNetPlayer*>(session::FindNetPlayerByOwnerID(3))->slotIndex, 3)
       << "slot 1 was used once more than slot 3";
+}
+
+// A level script's text notice leaves the authority for every machine; a
+// mode without the authority, or with its notices blocked, sends none.
+TEST_F(GameModeNetworkTest, AScriptsTextNoticeReachesEveryMachineOnlyFromTheAuthority) {
+  auto* announce = dynamic_cast<actnet_Message*>(serverModule->CreateObject(&actnet_Message::s_RTTI, false, "Tell"));
+  ASSERT_NE(announce, nullptr);
+  announce->InitObject(nullptr);
+  announce->sText = "Bridge is down";
+  const auto invoke = [&] {
+    ActionList chain;
+    chain.push_back(announce);
+    RunActionChain(chain);
+    StepSeconds(0.3f);
+  };
+  const auto counts = [&] {
+    return std::vector<size_t>{Notices(mode)->shown.size(), Notices(a.mode())->shown.size(),
+                               Notices(b.mode())->shown.size()};
+  };
+  const std::vector<size_t> before = counts();
+  mode->SetRole(2);  // as a client's copy of the mode
+  invoke();
+  EXPECT_EQ(counts(), before);
+  mode->SetRole(IGSObject::kRoleAuthority);
+  mode->SetNoticesBlocked(true);
+  invoke();
+  EXPECT_EQ(counts(), before);
+  mode->SetNoticesBlocked(false);
+  invoke();
+  for (GameMode* m : {mode, a.mode(), b.mode()}) {
+    ASSERT_FALSE(Notices(m)->shown.empty());
+    EXPECT_EQ(Notices(m)->shown.back(), "1 -1 -1 0 Bridge is down");
+  }
+  EXPECT_EQ(counts(), (std::vector<size_t>{before[0] + 1, before[1] + 1, before[2] + 1}));
 }
 
 TEST_F(GameModeNetworkTest, AGameRunsThroughItsStatesOnEveryMachineAndChangesLevel) {
