@@ -305,5 +305,3 @@ void Leaderboard::ResetReadState() {
   }
   Table().initialReadRequested = false;
 }
-
-bool Leaderboard::IsInitialReadRequested() { return Table().initialReadRequested; }

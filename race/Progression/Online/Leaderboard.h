@@ -68,5 +68,4 @@ class Leaderboard : public IUIData {
   static void RequestInitialRead(engine::online::IStatsReadListener* listener);
   static void ApplyReadOffsets(const engine::online::StatsResults& results);
   static void ResetReadState();
-  static bool IsInitialReadRequested();
 };

@@ -180,7 +180,7 @@ TEST_F(LeaderboardGameTest, WithoutTheServiceNothingIsWrittenAndARankReadEndsOnT
   Statistics()->UpdateMapStatistic(5, STAT_RACES_WON, "", kStatisticAll, kSinglePlayer, false);
   MenuScreen menu;
   Leaderboard::RequestInitialRead(&menu);
-  EXPECT_FALSE(Leaderboard::IsInitialReadRequested());
+  EXPECT_EQ(engine::Online().PendingCount(), 0u);
 
   RaceToTheEnd(mode);
   EXPECT_TRUE(mode->GetLocalRacer()->HasFinished());

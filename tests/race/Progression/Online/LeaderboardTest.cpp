@@ -217,30 +217,29 @@ TEST_F(LeaderboardTest, AReadOffsetKeepsTheWriteAtWhatThePlatformShows) {
 struct RecordingScreen : engine::online::IStatsReadListener {
   void OnStatsRead(int readKind, const StatsResults& results) override {
     kinds.push_back(readKind);
-    if (applies) Leaderboard::ApplyReadOffsets(results);
+    Leaderboard::ApplyReadOffsets(results);
   }
-  bool applies = true;
   std::vector<int> kinds;
 };
 
 TEST_F(LeaderboardTest, TheInitialReadWaitsForTheServiceAndReadsTheBoardsOneByOne) {
   LoadTable("!AddLeaderboard(s, s, i, i)\nAddLeaderboard(\"a\", \"\", 0, 0)\nAddLeaderboard(\"b\", \"\", 0, 0)\n");
   RecordingScreen screen;
-  Leaderboard::RequestInitialRead(&screen);
-  EXPECT_FALSE(Leaderboard::IsInitialReadRequested()) << "the service is off";
   COnlineService& online = engine::Online();
+  // Each call the service cannot take asks nothing and keeps nothing back.
+  Leaderboard::RequestInitialRead(&screen);
   online.Enable(engine::online::kDefaultFolder);
   online.SetBusy(true);
   Leaderboard::RequestInitialRead(&screen);
-  EXPECT_FALSE(Leaderboard::IsInitialReadRequested()) << "the service is busy";
+  EXPECT_EQ(online.PendingCount(), 0u) << "the service is busy";
   online.SetBusy(false);
   online.SetUnavailable(true);
   Leaderboard::RequestInitialRead(&screen);
-  EXPECT_FALSE(Leaderboard::IsInitialReadRequested());
+  EXPECT_EQ(online.PendingCount(), 0u) << "statistics cannot be used now";
   online.SetUnavailable(false);
 
   Leaderboard::RequestInitialRead(&screen);
-  EXPECT_TRUE(Leaderboard::IsInitialReadRequested());
+  EXPECT_EQ(online.PendingCount(), 1u);
   Leaderboard::RequestInitialRead(&screen);
   EXPECT_EQ(online.PendingCount(), 1u) << "one read at a time";
   EXPECT_TRUE(screen.kinds.empty()) << "never answered inside the request";
