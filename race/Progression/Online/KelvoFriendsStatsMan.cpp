@@ -42,7 +42,8 @@ void KelvoFriendsStatsMan::ReadStatistics() {
 void KelvoFriendsStatsMan::OnStatsRead(int readKind, const engine::online::StatsResults& results) {
   if (const CRTTIVoidMethod* timeout = FindMethod("OnStatsReadTimeout")) DisableCallMethod(timeout);
   if (m_ReadingFriend < 0 || !HoldsIndex() || m_ReadingFriend >= static_cast<int>(m_Friends.size())) return;
-  const auto set = std::find_if(results.begin(), results.end(), [&](const auto& s) { return s.boardId == m_LeaderboardId; });
+  const auto set =
+      std::find_if(results.begin(), results.end(), [&](const auto& s) { return s.boardId == m_LeaderboardId; });
   if (set != results.end()) {
     KelvoFriendRecord& record = m_Friends[static_cast<size_t>(m_ReadingFriend)];
     if (!set->rows.empty() && engine::Online().IsSamePlayer(set->rows.front().playerId, record.playerId)) {

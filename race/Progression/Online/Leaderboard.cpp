@@ -116,7 +116,9 @@ int32_t Experience(int kind) {
   if (!experience) return 0;
   const int64_t single = experience->GetSingleExperience();
   const int64_t multi = experience->GetMultiExperience();
-  const int64_t value = kind == Leaderboard::kKindSingle ? single : kind == Leaderboard::kKindMulti ? multi : single + multi;
+  int64_t value = single + multi;
+  if (kind == Leaderboard::kKindSingle) value = single;
+  if (kind == Leaderboard::kKindMulti) value = multi;
   return static_cast<int32_t>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
 }
 
@@ -279,7 +281,8 @@ void Leaderboard::RequestInitialRead(engine::online::IStatsReadListener* listene
   COnlineService& online = engine::Online();
   LeaderboardTable& table = Table();
   if (online.IsBusy() || !online.CanUseStatistics(1) || table.initialReadRequested) return;
-  const auto unread = std::find_if(table.view.begin(), table.view.end(), [](const Leaderboard* e) { return !e->readFlag; });
+  const auto unread =
+      std::find_if(table.view.begin(), table.view.end(), [](const Leaderboard* e) { return !e->readFlag; });
   if (unread == table.view.end()) return;
   // A read the service refused is asked again on a later call.
   table.initialReadRequested = online.RequestRead((*unread)->onlineId, engine::online::ReadMode::kAroundPlayer,

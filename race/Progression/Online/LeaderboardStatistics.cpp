@@ -96,7 +96,8 @@ void LeaderboardStatistics::OnStatsRead(int readKind, const engine::online::Stat
   (void)readKind;
   if (!m_ReadPending) return;
   m_ReadPending = false;
-  const auto set = std::find_if(results.begin(), results.end(), [&](const auto& s) { return s.boardId == m_PendingId; });
+  const auto set =
+      std::find_if(results.begin(), results.end(), [&](const auto& s) { return s.boardId == m_PendingId; });
   LeaderboardRankEntry* entry = FindEntryToUpdate(m_PendingId);
   COnlineService& online = engine::Online();
   if (entry && set != results.end() && !set->rows.empty() &&
@@ -137,7 +138,8 @@ void LeaderboardStatistics::TellScreens(bool timedOut) {
 }
 
 const LeaderboardRankEntry* LeaderboardStatistics::FindEntry(int32_t onlineId) const {
-  const auto at = std::find_if(m_Entries.begin(), m_Entries.end(), [&](const auto& e) { return e.onlineId == onlineId; });
+  const auto at =
+      std::find_if(m_Entries.begin(), m_Entries.end(), [&](const auto& e) { return e.onlineId == onlineId; });
   return at == m_Entries.end() ? nullptr : &*at;
 }
 

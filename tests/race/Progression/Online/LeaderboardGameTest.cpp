@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "games/GameEngine/LocalisedText.h"
@@ -23,7 +24,7 @@
 #include "tests/race/AI/OvalRaceFixture.h"
 
 namespace ai_test {
-namespace {
+namespace leaderboard_game_test {
 
 struct MenuScreen : engine::online::IStatsReadListener {
   // As the main menu does with what the initial read brings.
@@ -80,13 +81,12 @@ class LeaderboardGameTest : public OvalRaceFixture {
     settings->OnRegionHook(board.onlineId);
     ASSERT_EQ(settings->GetLeaderboardName(), board.name);
   }
-  static const engine::online::StatsRow* OwnRow(int32_t board) {
-    static std::vector<engine::online::StatsRow> rows;
-    rows = engine::Online().ReadBoard(board);
-    for (const auto& row : rows) {
-      if (row.playerId == engine::Online().GetLocalPlayerId()) return &row;
+  // The player's row as the service keeps it; none when never written.
+  static std::optional<engine::online::StatsRow> OwnRow(int32_t board) {
+    for (const auto& row : engine::Online().ReadBoard(board)) {
+      if (row.playerId == engine::Online().GetLocalPlayerId()) return row;
     }
-    return nullptr;
+    return std::nullopt;
   }
   void RaceToTheEnd(GameModeKelvo* mode) {
     RunToStart(mode);
@@ -133,17 +133,19 @@ TEST_F(LeaderboardGameTest, WithTheServiceARacesEndWritesTheGeneralBoardsAndRead
   int written = 0;
   for (const Leaderboard* board : general) {
     const int32_t value = Leaderboard::GetGeneralValue(board->generalKind, board->generalType) + board->readOffset;
-    const engine::online::StatsRow* row = OwnRow(board->onlineId);
+    const std::optional<engine::online::StatsRow> row = OwnRow(board->onlineId);
     if (value <= 0) {
-      EXPECT_EQ(row, nullptr) << board->name << ": a board scoring 0 is not written";
+      EXPECT_FALSE(row) << board->name << ": a board scoring 0 is not written";
       continue;
     }
-    ASSERT_NE(row, nullptr) << board->name;
+    ASSERT_TRUE(row) << board->name;
     EXPECT_EQ(row->value, value) << board->name;
     ++written;
   }
-  EXPECT_EQ(OwnRow(won->onlineId)->value, 13) << "the sixth local win on top of what the platform showed";
-  EXPECT_EQ(OwnRow(Leaderboard::FindByName("podiumsingl_multi")->onlineId)->value, 1) << "second of two";
+  const engine::online::StatsRow none;
+  EXPECT_EQ(OwnRow(won->onlineId).value_or(none).value, 13) << "the sixth local win on top of what the platform showed";
+  const Leaderboard* podium = Leaderboard::FindByName("podiumsingl_multi");
+  EXPECT_EQ(OwnRow(podium->onlineId).value_or(none).value, 1) << "second of two";
   EXPECT_EQ(written, 2) << "a headless race earns no experience: those boards stay unwritten";
 
   // A rank read on the chosen board answers on the next frame, never inside the request.
@@ -208,5 +210,5 @@ TEST_F(LeaderboardGameTest, WithoutTheServiceNothingIsWrittenAndARankReadEndsOnT
   EXPECT_TRUE(mode->IsRaceFinished()) << "the game runs on";
 }
 
-}  // namespace
+}  // namespace leaderboard_game_test
 }  // namespace ai_test

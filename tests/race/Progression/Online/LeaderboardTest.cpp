@@ -179,7 +179,9 @@ TEST_F(LeaderboardTest, GeneralValuesComeFromExperienceAndTheStatisticsOfEachKin
       {Leaderboard::kKindSingle, 4, 0},
       {Leaderboard::kKindSingle, -1, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(Leaderboard::GetGeneralValue(c.kind, c.type), c.value) << c.kind << "/" << c.type;
+  for (const Case& c : cases) {
+    EXPECT_EQ(Leaderboard::GetGeneralValue(c.kind, c.type), c.value) << c.kind << "/" << c.type;
+  }
 }
 
 TEST_F(LeaderboardTest, AReadOffsetKeepsTheWriteAtWhatThePlatformShows) {
@@ -568,7 +570,8 @@ TEST_F(LeaderboardTest, AFriendsReadFillsTheScreenWithRankedRowsAndTheFriendsRec
   FriendsScreen next;
   friends->SetScreen(&next);
   friends->ReadStatistics();
-  EXPECT_EQ(next.calls, (std::vector<std::string>{"sort", "count 2/2", "position", "refresh", "hide", "focus", "ready"}));
+  EXPECT_EQ(next.calls,
+            (std::vector<std::string>{"sort", "count 2/2", "position", "refresh", "hide", "focus", "ready"}));
 
   // A read the service never answers reaches the screen's timeout.
   online.SetNeverAnswers(true);
