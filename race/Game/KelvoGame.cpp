@@ -16,6 +16,7 @@
 #include "race/Game/KelvoRaceSource.h"
 #include "race/Game/RaceResultsReport.h"
 #include "race/Progression/DLCManager.h"
+#include "race/Progression/Online/Leaderboard.h"
 #include "race/Progression/RaceInfo.h"
 #include "race/Telemetry/Instrumentation.h"
 #include "race/Telemetry/TelemetryClient.h"
@@ -117,6 +118,10 @@ void KelvoGame::OnInitialize() {
   GetTournamentManager();
   GetExperienceManager();
   GetGarageDataManager();
+  Leaderboard::ClearDefinitions();
+  Leaderboard::LoadDefinitions();
+  Leaderboard::LinkChains();
+  Leaderboard::AssignRoles();
 }
 
 IIntroLogoGate* KelvoGame::GetIntroLogoGate() {

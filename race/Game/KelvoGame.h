@@ -180,6 +180,9 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   // ISettingsKelvoGame.
   IIntroLogoGate* GetIntroLogoGate() override;
   bool DeferFullSettingsLoad() override;
+  // The settings' chosen leaderboard, by the definition table.
+  bool FindLeaderboardName(int id, std::string& name) override;
+  int FindLeaderboardId(const std::string& name) override;
 
   // GameObject part.
   void OnCreate() override;

@@ -11,11 +11,23 @@
 #include "race/Progression/CarInfo.h"
 #include "race/Progression/DLCManager.h"
 #include "race/Replay/GhostHelper.h"
+#include "race/Progression/Online/Leaderboard.h"
 #include "race/Progression/Online/LiveSpaKelvoData.h"
 
 KelvoGameManagers g_KelvoManagers;
 
 ILiveSpaGameData* KelvoGame::GetLiveSpaData() { return &CLiveSpaKelvoData::Instance(); }
+
+bool KelvoGame::FindLeaderboardName(int id, std::string& name) {
+  const Leaderboard* board = Leaderboard::FindById(id);
+  if (board) name = board->name;
+  return board != nullptr;
+}
+
+int KelvoGame::FindLeaderboardId(const std::string& name) {
+  const Leaderboard* board = Leaderboard::FindByName(name);
+  return board ? board->onlineId : -1;
+}
 
 namespace {
 

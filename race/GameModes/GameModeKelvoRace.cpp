@@ -10,6 +10,7 @@
 #include "race/GameModes/ModeWidgetFaces.h"
 #include "race/GameModes/Challenges/RaceChallengeFaces.h"
 #include "race/GameModes/Mutators.h"
+#include "race/Progression/Online/Leaderboard.h"
 #include "race/Progression/RaceInfo.h"
 #include "race/Progression/RegionRaces.h"
 
@@ -189,6 +190,9 @@ void GameModeKelvo::OnRaceEnd() {
   WriteLocalRaceStatistics();
   FlushDistanceStatistics();
   if (IRaceStatistics* statistics = GetStatistics()) statistics->CommitStatistics();
+  // The general boards carry totals, so every race end writes them all; a
+  // service that is off refuses the write.
+  engine::Online().WriteStats(Leaderboard::BuildStatsWrite());
   if (auto* achievements = dynamic_cast<IRaceAchievements*>(g_KelvoManagers.achievementsManager)) {
     const int place = m_LocalRacer ? m_LocalRacer->GetPlace() : -1;
     achievements->CheckProgress(place, m_GameModeType, m_AccumulatedRaceTime, 0.0f);
