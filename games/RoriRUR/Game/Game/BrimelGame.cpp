@@ -10,6 +10,8 @@
 #include "foundation/ConfigScriptParser.h"
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Network/Console/ServerConsole.h"
+#include "platform/engine/core/main_loop.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/FrontEndModules.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
@@ -182,6 +184,12 @@ void BrimelGame::OnInitialize() {
     g_BrimelGameState.debug.AutostartServer = true;
     ReadDedicatedServerSettings();
     GoDedicated();
+    // Clients play in real time: a dedicated server never races ahead of
+    // them, and its terminal is read every frame.
+    EngineSwitches switches = engine::GetEngineSwitches();
+    switches.realtime = true;
+    engine::SetEngineSwitches(switches);
+    server_console::StartDedicatedConsole();
   }
   if (CRTTI* listener = FindGameClass("SaveGameStateListener")) m_SaveStateListener = CreateObject(listener, true, nullptr);
   if (ISaveManager* saves = GetSaveManager()) {
@@ -319,6 +327,7 @@ IGSObject* BrimelGame::GetDuelChallengeManager(bool create) {
 }
 
 void BrimelGame::OnDestroy() {
+  server_console::StopDedicatedConsole();
   GameWithMenu::OnDestroy();
   DeleteEngineObject(g_BrimelGameState.currentInitInfo);
   RemoveFonts();
