@@ -10,6 +10,7 @@
 #include "ConsoleNetFixture.h"
 #include "games/RoriRUR/Game/Network/Console/AdminCredentials.h"
 #include "games/RoriRUR/Game/Network/NetDataContainer.h"
+#include "platform/engine/core/scheduler.h"
 #include "platform/filesystem/crash_log.h"
 
 namespace console_test {
@@ -226,6 +227,8 @@ class NetPlayerKickerTest : public ConsoleNetFixture {
 
 TEST_F(NetPlayerKickerTest, TwoKicksASecondApartDropTheirClientsTwoSecondsAfterEach) {
   mode->KickPlayerWithReason(1, L"first");
+  ASSERT_EQ(engine::Scheduler().GetCalls(Kicker()).size(), 1u);
+  EXPECT_EQ(engine::Scheduler().GetCalls(Kicker())[0].method->GetName(), std::string("CheckPlayers"));
   StepSeconds(1.0f);
   mode->KickPlayerWithReason(2, L"second");
   EXPECT_TRUE(PlayerOf(2)->IsMarked());
@@ -240,6 +243,7 @@ TEST_F(NetPlayerKickerTest, TwoKicksASecondApartDropTheirClientsTwoSecondsAfterE
   StepSeconds(1.0f);
   EXPECT_FALSE(Connected(2));
   EXPECT_TRUE(Kicker()->GetPendingKicks().empty());
+  EXPECT_TRUE(engine::Scheduler().GetCalls(Kicker()).empty()) << "the check stops with the last kick";
   // A kick of an owner without a player still drops it in time; the
   // server's own player is never scheduled.
   Kicker()->ScheduleKick(0);
