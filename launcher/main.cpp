@@ -1,5 +1,7 @@
+#include <cstdio>
 #include <string>
 
+#include "launcher/AdminPassword.h"
 #include "launcher/EngineBinding.h"
 #include "launcher/Launcher.h"
 
@@ -10,6 +12,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (i > 1) command_line += ' ';
     command_line += argv[i];
+  }
+  // A tool for the server's operator: no game, no instance lock.
+  if (command_line == launcher::kHashAdminPasswordSwitch) {
+    return launcher::RunHashAdminPassword(stdin, stdout, stderr);
   }
   launcher::EngineX86Binding engine;
   launcher::FileSystemBinding files;

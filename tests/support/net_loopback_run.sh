@@ -25,7 +25,10 @@ hostArgs="-server -level Quarry"
 [ "$hostMode" = dedicated ] && hostArgs="-dedicated"
 
 cd "$work/server" || exit 1
-XDG_RUNTIME_DIR="$work/server-run" "$program" --wd -realtime -seconds 8 $hostArgs -port 0 \
+# A dedicated server ends with its input: it stays open for the run.
+keepInput=0
+[ "$hostMode" = dedicated ] && keepInput=12
+sleep $keepInput | XDG_RUNTIME_DIR="$work/server-run" "$program" --wd -realtime -seconds 8 $hostArgs -port 0 \
   >out.txt 2>err.txt &
 server=$!
 port=""

@@ -14,10 +14,12 @@
 #include "games/RoriRUR/Game/Game/FrontEndModules.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Intro/IntroLogoGate.h"
+#include "games/RoriRUR/Game/Network/Console/ServerConsole.h"
 #include "games/RoriRUR/Game/Game/MainThread.h"
 #include "games/RoriRUR/Game/Save/SaveGameDescGenerator.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/core/main_loop.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/engine/services/texts_table.h"
@@ -182,6 +184,12 @@ void BrimelGame::OnInitialize() {
     g_BrimelGameState.debug.AutostartServer = true;
     ReadDedicatedServerSettings();
     GoDedicated();
+    // Clients play in real time: a dedicated server never races ahead of
+    // them, and its terminal is read every frame.
+    EngineSwitches switches = engine::GetEngineSwitches();
+    switches.realtime = true;
+    engine::SetEngineSwitches(switches);
+    server_console::StartDedicatedConsole();
   }
   if (CRTTI* listener = FindGameClass("SaveGameStateListener")) m_SaveStateListener = CreateObject(listener, true, nullptr);
   if (ISaveManager* saves = GetSaveManager()) {
@@ -319,6 +327,7 @@ IGSObject* BrimelGame::GetDuelChallengeManager(bool create) {
 }
 
 void BrimelGame::OnDestroy() {
+  server_console::StopDedicatedConsole();
   GameWithMenu::OnDestroy();
   DeleteEngineObject(g_BrimelGameState.currentInitInfo);
   RemoveFonts();

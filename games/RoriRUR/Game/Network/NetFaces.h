@@ -41,6 +41,7 @@ class INetPlayer {
   virtual void SetPlayerState(int state) = 0;
   // A marked player is neither announced as leaving nor kicked.
   virtual bool IsMarked() const = 0;
+  virtual void SetMarker(bool on) { (void)on; }
   virtual bool IsRegisteredInArbitration() const = 0;
   virtual bool IsSessionStarted() const = 0;
   virtual void SetSessionStarted(bool started) = 0;
@@ -140,14 +141,23 @@ class IConsoleCommandsManager {
   virtual IConsoleCommand* FindById(int id, bool fallback) = 0;
   virtual void ExecuteOnServer(IConsoleCommand* command) = 0;
   virtual void ExecuteLocally(IConsoleCommand* command) = 0;
+  // Server: a client's request, its issuer taken from the connection.
+  virtual void ExecuteReceived(IConsoleCommand* command) = 0;
 };
+
+class NetDataContainer;
 
 class IAdminsManager {
  public:
   static CRTTIInterface s_RTTI;
   virtual ~IAdminsManager() = default;
   virtual int GetRights(int ownerId) = 0;
-  virtual int Login(const std::wstring& name, const std::wstring& password, int ownerId) = 0;
+  // The first half of a login: a one-time challenge for the login goes into
+  // `challenge`. 0, or the refusal (50 logged in already, 51).
+  virtual int BeginLogin(const std::string& login, int ownerId, NetDataContainer& challenge) = 0;
+  // The second half: the hex proof of the owner's last challenge. 0, 50, 51.
+  virtual int Login(const std::string& login, const std::string& proof, int ownerId) = 0;
+  // 0, or 52 when the owner was not logged in.
   virtual int Logout(int ownerId) = 0;
 };
 
@@ -155,7 +165,9 @@ class INetPlayerKicker {
  public:
   static CRTTIInterface s_RTTI;
   virtual ~INetPlayerKicker() = default;
-  virtual void Disconnect(int ownerId) = 0;
+  // The owner's connection is dropped 2 seconds from now.
+  virtual void ScheduleKick(int ownerId) = 0;
+  virtual bool IsKickPending(int ownerId) const = 0;
 };
 
 class IGameMode;

@@ -83,7 +83,7 @@ class NetPlayer : public GameObject, public INetPlayer {
   int GetState() const { return m_nState; }
   bool TryRespawn();
   GameMode* GetGameMode() const;
-  void SetMarker(bool on) { m_bMarker = on; }
+  void SetMarker(bool on) override { m_bMarker = on; }
   void Acquire();
   void ClearObjectFlag();
   void Reset();

@@ -17,6 +17,7 @@
 class Actor;
 class CRTTIVoidMethod;
 class IGameModeModule;
+class NetDataContainer;
 class Pawn;
 class PawnArmed;
 
@@ -46,8 +47,13 @@ class IConsoleCommandCallback {
   virtual void ChangeNick(int ownerId, const std::wstring& nick) = 0;
   virtual void Kill(int ownerId) = 0;
   virtual void Kick(int ownerId, const std::wstring& text) = 0;
-  virtual int AdminLogin(const std::wstring& name, const std::wstring& password, int ownerId) = 0;
+  // A login never sends the password: the server gives a one-time challenge
+  // for the login, the client answers with a proof of it.
+  virtual int AdminLoginChallenge(const std::wstring& login, int ownerId, NetDataContainer& challenge) = 0;
+  virtual int AdminLogin(const std::wstring& login, const std::string& proof, int ownerId) = 0;
   virtual int AdminLogout(int ownerId) = 0;
+  // Client: the command goes to the server.
+  virtual void SendConsoleRequest(IConsoleCommand* command) = 0;
 };
 
 // A first-aid item as the mode uses it.
@@ -326,6 +332,7 @@ class GameMode : public GameObject,
   virtual void KickPlayerWithMode(int ownerId, int mode) { KickPlayer(ownerId, mode, std::wstring()); }
   virtual void KillPlayer(INetPlayer* player, bool quiet, bool a, bool b) { (void)player, (void)quiet, (void)a, (void)b; }
   INetPlayerKicker* GetPlayerKicker() const { return m_Kicker; }
+  bool IsBeingKicked(int ownerId) const { return m_Kicker && m_Kicker->IsKickPending(ownerId); }
 
   // IConsoleCommandCallback
   std::vector<INetPlayer*> GetPlayerList() override;
@@ -341,8 +348,10 @@ class GameMode : public GameObject,
   void ChangeNick(int ownerId, const std::wstring& nick) override;
   void Kill(int ownerId) override;
   void Kick(int ownerId, const std::wstring& text) override;
-  int AdminLogin(const std::wstring& name, const std::wstring& password, int ownerId) override;
+  int AdminLoginChallenge(const std::wstring& login, int ownerId, NetDataContainer& challenge) override;
+  int AdminLogin(const std::wstring& login, const std::string& proof, int ownerId) override;
   int AdminLogout(int ownerId) override;
+  void SendConsoleRequest(IConsoleCommand* command) override { SendConsoleCommand(command); }
 
   // ---- messages and notices (GameModeMessages.cpp) ----
   std::unique_ptr<INetNotice> MakeNotice(int type) const;

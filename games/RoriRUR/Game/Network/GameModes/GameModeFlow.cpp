@@ -8,6 +8,7 @@
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/main_loop.h"
 #include "platform/engine/core/profiler.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/services/tools.h"
@@ -217,6 +218,8 @@ void GameMode::ScheduledShutdownServer() {
   if (!IsAuthority()) return;
   engine::Network().Host().EndSession();
   engine::Network().Host().Request("ExitGame");
+  // A dedicated server has nothing to return to: the process ends.
+  if (g_pGame && g_pGame->IsDedicatedServer()) PostQuitMessage(0);
 }
 
 bool GameMode::CanGoToNextMap() const { return !m_StartForced && m_State != game_mode::kPre; }

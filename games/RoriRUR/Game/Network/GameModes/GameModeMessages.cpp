@@ -18,6 +18,8 @@
 
 namespace {
 constexpr int kNetErrorKicked = 12;
+// The console's command that carries answers for ids a machine lacks.
+constexpr int32_t kConsoleAnswerCommandId = 0;
 // Entries of the network-warning text table.
 constexpr int kNetWarningTexts = 24;
 
@@ -271,6 +273,7 @@ void GameMode::OnNoticeMessage() {
 void GameMode::OnNoticeFromClient() {
   CNetSession& net = engine::Network();
   const int sender = net.GetMessageSender();
+  if (IsBeingKicked(sender)) return (void)net.EndMessageRead();
   int32_t type = 0;
   int32_t flag = 0;
   MessageIn().ReadInt32(type);
@@ -289,12 +292,16 @@ void GameMode::OnConsoleCommandMessage() {
   CNetSession& net = engine::Network();
   int32_t id = 0;
   MessageIn().ReadInt32(id);
-  IConsoleCommand* command = m_ConsoleCommands ? m_ConsoleCommands->FindById(id, false) : nullptr;
+  const int sender = net.GetMessageSender();
+  // Id 0 carries answers only; a peer never sends it. A kicked player is
+  // not heard in the 2 seconds it keeps its connection.
+  const bool heard = id != kConsoleAnswerCommandId && sender > net::kServerOwnerID && !IsBeingKicked(sender);
+  IConsoleCommand* command = heard && m_ConsoleCommands ? m_ConsoleCommands->FindById(id, false) : nullptr;
   if (!command) return (void)net.EndMessageRead();
   const bool read = command->ReadData(MessageIn());
   if (!net.EndMessageRead() || !read) return;
-  command->SetIssuer(net.GetMessageSender());
-  m_ConsoleCommands->ExecuteOnServer(command);
+  command->SetIssuer(sender);
+  m_ConsoleCommands->ExecuteReceived(command);
 }
 
 void GameMode::OnConsoleReplyMessage() { ReadConsoleAnswer(false); }

@@ -4,10 +4,12 @@
 #include <climits>
 #include <cwctype>
 
+#include "foundation/ConfigScriptParser.h"
 #include "foundation/Random.h"
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Actors/Actor.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "games/RoriRUR/Game/Network/Console/ServerConsole.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "games/RoriRUR/Game/Actors/Pawn.h"
@@ -30,18 +32,27 @@ void GameMode::OnClientConnected(int ownerId) {
   }
   if (m_State == game_mode::kPost || m_State == game_mode::kFinished) return;
   INetPlayer* player = session::AssignPlayerSlot(ownerId);
+  server_console::PrintEvent(L"joined: owner " + std::to_wstring(ownerId));
   if (player) AnnouncePlayerJoined(player);
 }
 
 void GameMode::OnHostLeftGame(int ownerId) {
   if (engine::Network().GetRole() != CNetSession::ERole::Server) return;
+  server_console::PrintEvent(L"left: owner " + std::to_wstring(ownerId));
+  // A login ends with its connection: owner ids are never given out again,
+  // but nothing of the session should outlive it.
+  if (m_Admins) m_Admins->Logout(ownerId);
   INetPlayer* player = session::FindNetPlayerByOwnerID(ownerId);
   if (!player) return;
   RemovePlayer(player);
   session::ReleasePlayerSlot(dynamic_cast<IGSObject*>(player));
 }
 
-void GameMode::RemovePlayer(INetPlayer* player) { AnnouncePlayerLeft(player); }
+void GameMode::RemovePlayer(INetPlayer* player) {
+  const int owner = session::OwnerOf(player);
+  if (m_Admins && owner > net::kServerOwnerID) m_Admins->Logout(owner);
+  AnnouncePlayerLeft(player);
+}
 
 void GameMode::AnnouncePlayerJoined(INetPlayer* player) {
   if (!IsServerSide() || !player) return;
@@ -349,7 +360,9 @@ void GameMode::KickPlayer(int ownerId, int mode, const std::wstring& text) {
     }
   }
   SendKickMessage(ownerId, mode, text);
-  m_Kicker->Disconnect(ownerId);
+  m_Kicker->ScheduleKick(ownerId);
+  // A kicked administrator's rights end with the kick, not with the drop.
+  if (m_Admins) m_Admins->Logout(ownerId);
 }
 
 // ---- console callback ----
@@ -362,6 +375,7 @@ int GameMode::GetAdminLevel(int ownerId) {
 }
 
 void GameMode::ShowTextNotice(const std::wstring& text) {
+  if (IsServerSide()) server_console::PrintShown(text);
   if (auto notice = MakeNotice(game_mode::kNoticeText)) {
     notice->SetTexts(text, std::wstring());
     ShowNotice(*notice);
@@ -369,6 +383,7 @@ void GameMode::ShowTextNotice(const std::wstring& text) {
 }
 
 void GameMode::AdminSay(const std::wstring& text) {
+  if (IsServerSide()) server_console::PrintShown(text);
   if (auto notice = MakeNotice(game_mode::kNoticeFromServer)) {
     notice->SetTexts(text, std::wstring());
     ShowNotice(*notice);
@@ -398,8 +413,12 @@ void GameMode::Kill(int ownerId) {
 
 void GameMode::Kick(int ownerId, const std::wstring& text) { KickPlayer(ownerId, 0, text); }
 
-int GameMode::AdminLogin(const std::wstring& name, const std::wstring& password, int ownerId) {
-  return m_Admins ? m_Admins->Login(name, password, ownerId) : INT_MAX;
+int GameMode::AdminLoginChallenge(const std::wstring& login, int ownerId, NetDataContainer& challenge) {
+  return m_Admins ? m_Admins->BeginLogin(ScriptWideToAnsi(login), ownerId, challenge) : INT_MAX;
+}
+
+int GameMode::AdminLogin(const std::wstring& login, const std::string& proof, int ownerId) {
+  return m_Admins ? m_Admins->Login(ScriptWideToAnsi(login), proof, ownerId) : INT_MAX;
 }
 
 int GameMode::AdminLogout(int ownerId) { return m_Admins ? m_Admins->Logout(ownerId) : INT_MAX; }

@@ -39,6 +39,7 @@ class TestNetPlayer : public GameObject, public INetPlayer {
   int GetPlayerState() const override { return playerState; }
   void SetPlayerState(int state) override { playerState = state; }
   bool IsMarked() const override { return marked; }
+  void SetMarker(bool on) override { marked = on; }
   bool IsRegisteredInArbitration() const override { return arbitrated; }
   bool IsSessionStarted() const override { return sessionStarted; }
   void SetSessionStarted(bool started) override { sessionStarted = started; }
@@ -139,6 +140,7 @@ class TestConsoleCommands : public GameObject, public IConsoleCommandsManager {
   IConsoleCommand* FindById(int id, bool fallback) override;
   void ExecuteOnServer(IConsoleCommand* command) override;
   void ExecuteLocally(IConsoleCommand* command) override { executedLocally.push_back(command->GetId()); }
+  void ExecuteReceived(IConsoleCommand* command) override { ExecuteOnServer(command); }
 
   IConsoleCommandCallback* callback = nullptr;
   TestCommand say;
@@ -152,7 +154,8 @@ class TestKicker : public GameObject, public INetPlayerKicker {
  public:
   static CRTTIGameScript<TestKicker> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void Disconnect(int ownerId) override { disconnected.push_back(ownerId); }
+  void ScheduleKick(int ownerId) override { disconnected.push_back(ownerId); }
+  bool IsKickPending(int ownerId) const override { return (void)ownerId, false; }
   std::vector<int> disconnected;
 };
 
