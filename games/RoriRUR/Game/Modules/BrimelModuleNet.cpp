@@ -113,6 +113,11 @@ void BrimelModuleNet::OnCreate() {
     m_TimeCompensator = CreateChild("NetTimeCompensator", true);
     m_ConnectionStatus = CreateChild("ConnectionStatusManager", true);
     m_TimeCompensationPeriod = kClientCompensationPeriod;
+    StartTimeCompensator();
+    if (auto* status = dynamic_cast<IConnectionStatusManager*>(m_ConnectionStatus)) {
+      status->SetListener(this);
+      status->StartUpdates();
+    }
   }
   RegisterKeyRequest(0);
   RegisterJoyButtonRequest(0);
@@ -311,29 +316,45 @@ void BrimelModuleNet::OnNetworkClosed() {
   }
   OnNetworkEnded();
   StopTimeCompensator();
-  if (m_ConnectionStatus) m_ConnectionStatus->DeactivateOnModule();
+  StopConnectionStatus();
 }
 
 void BrimelModuleNet::StopTimeCompensator() {
-  if (m_TimeCompensator) m_TimeCompensator->DeactivateOnModule();
+  if (auto* compensator = dynamic_cast<INetTimeCompensator*>(m_TimeCompensator)) compensator->Stop();
 }
 
 void BrimelModuleNet::StartTimeCompensator() {
-  if (m_TimeCompensator) m_TimeCompensator->ActivateOnModule();
+  auto* compensator = dynamic_cast<INetTimeCompensator*>(m_TimeCompensator);
+  if (!compensator) return;
+  compensator->SetCallback(this);
+  compensator->Start();
 }
 
-void BrimelModuleNet::OnTimeRequest() {
+void BrimelModuleNet::StopConnectionStatus() {
+  if (auto* status = dynamic_cast<IConnectionStatusManager*>(m_ConnectionStatus)) status->StopUpdates();
+  if (m_ConnectionStatus) m_ConnectionStatus->DeactivateOnModule();
+}
+
+void BrimelModuleNet::OnSendPing() {
   if (IsServerSide() || !MessageNew(kMsgTimeRequest)) return;
   engine::Network().GetMessageWriter().WriteFloat(static_cast<float>(engine::Tools().GetTime()));
   engine::Network().SendToServer();
 }
 
-void BrimelModuleNet::FillStatus(int& latencyMs, int& second) {
-  latencyMs = engine::Network().Host().GetLatency(net::kServerOwnerID);
-  // How long the server has been quiet, in milliseconds; -1 before it spoke.
-  const double quiet = engine::Network().GetTimeSinceServerData();
-  second = quiet < 0.0 ? -1 : static_cast<int>(quiet * 1000.0);
+void BrimelModuleNet::RequestConnectionReport(IConnectionStatusManager* manager) {
+  if (!manager) return;
+  CNetSession& net = engine::Network();
+  manager->SetMetric2(static_cast<int>(net.GetNetworkTime() * 1000.0));
+  manager->SetMetric0(net.GetConnectionValue());
 }
+
+void BrimelModuleNet::OnConnectionLevelChanged(int level) {
+  if (GameMode* mode = ActiveMode()) mode->SetConnectionLevel(level);
+}
+
+void BrimelModuleNet::SetConnectionLocked(bool locked) { m_ConnectionLocked = locked; }
+
+void BrimelModuleNet::DisconnectForConnection() { OnCriticalNetworkError(0); }
 
 void BrimelModuleNet::SetConnectionProblem(bool problem) {
   if (problem) {
@@ -369,7 +390,7 @@ void BrimelModuleNet::DestroyNetwork() {
 
 void BrimelModuleNet::CloseWithServerMessage(const std::wstring& text) {
   m_StateA |= kClosingWithServerMessage;
-  if (m_ConnectionStatus) m_ConnectionStatus->DeactivateOnModule();
+  StopConnectionStatus();
   ShowWideNotice(text);
   CloseNetGameWithText(this, false, 7, 6.0f, text);
 }
