@@ -484,6 +484,13 @@ bool CNetSession::HasServerRespondedRecently() const {
   return role_ == ERole::Client && quiet >= 0.0 && quiet <= CNetTimeService::kRecentAnswer;
 }
 
+int CNetSession::GetServerAnswerState() const {
+  if (role_ == ERole::Server) return 1;
+  if (role_ != ERole::Client) return 0;
+  if (localOwnerId_ != net::kNoOwner) return 1;
+  return join_.refusal.empty() ? 0 : 2;
+}
+
 int CNetSession::GetConnectionValue() const {
   const double quiet = GetTimeSinceServerData();
   return quiet < 0.0 ? -1 : static_cast<int>(quiet * 1000.0);

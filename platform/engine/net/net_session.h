@@ -224,6 +224,10 @@ class CNetSession {
   // Client: told the level the server names.
   using LevelHandler = std::function<void(const std::string& levelPath, uint32_t checksum)>;
   void SetLevelHandler(LevelHandler handler) { levelHandler_ = std::move(handler); }
+  // The server's answer to this machine's join: 1 once it admitted the
+  // client (a server answers itself), 2 when it refused, 0 while none came
+  // and offline.
+  int GetServerAnswerState() const;
   // Client: why the server refused the join; empty when it did not.
   const std::string& GetRefusalReason() const { return join_.refusal; }
 

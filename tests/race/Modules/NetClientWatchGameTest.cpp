@@ -11,6 +11,13 @@
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Network/ConnectionStatusManager.h"
 #include "games/RoriRUR/Game/Network/NetTimeCompensator.h"
+#include "games/RoriRUR/Game/Network/PrecacheNet.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/services/platform_events.h"
+#include "platform/engine/services/precache_services.h"
+#include "platform/engine/services/tools.h"
+#include "platform/engine/model/model_object.h"
+#include <algorithm>
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/engine/level/level_module_services.h"
@@ -186,6 +193,105 @@ TEST_F(NetClientWatchGameTest, ASilentServerShowsTheProblemLocksThePlayerAndLeav
   EXPECT_EQ(game->GetNetErrorCode(), errorBefore) << "not yet ten seconds at the worst level";
   RunTo(26.5);
   EXPECT_EQ(game->GetNetErrorCode(), 21) << "the client leaves the game";
+}
+
+TEST_F(NetClientWatchGameTest, TheNetworkLevelPrecachesEveryCharacterAndEquipmentThenHearsTheEnd) {
+  ASSERT_NE(BootClient(), nullptr);
+  const engine::CPrecacheServices& precache = engine::Precaching();
+  ASSERT_EQ(precache.GetProgressSteps().size(), 53u);
+  for (float step : precache.GetProgressSteps()) EXPECT_FLOAT_EQ(step, 1.0f / 53.0f);
+  EXPECT_NEAR(precache.GetLoadingProgress(), 1.0f, 1e-5f);
+  const auto& effects = precache.GetEffects();
+  ASSERT_EQ(effects.size(), 42u);
+  const std::pair<size_t, engine::CPrecacheServices::EffectRequest> expected[] = {
+      {0, {"BulletBloodTraceGround_trace.fx", 4}}, {7, {"OilStone_trace.fx", 4}},
+      {8, {"BulletHitFleshTrace.fx", 5}},          {9, {"BulletHitGroundSmoke_emiter.fx", 0}},
+      {10, {"BulletHitGroundSmoke_particle.fx", 1}}, {36, {"BulletHitStoneDirt_particle.fx", 1}},
+      {37, {"BulletTraceGround_trace.fx", 4}},     {41, {"BulletTraceStone_trace.fx", 4}}};
+  for (const auto& [index, effect] : expected) EXPECT_EQ(effects[index], effect) << index;
+  // Every character takes its place, found or not; the equipment in order.
+  const std::vector<int> characters = PrecacheNet::GetCharacterModels();
+  const std::vector<int> equipment = PrecacheNet::GetEquipmentModels();
+  ASSERT_EQ(characters.size(), 48u);
+  ASSERT_EQ(equipment.size(), 5u);
+  for (int id : characters) EXPECT_NE(engine::ObjectManager().FindObjectByID(id), nullptr);
+  auto* last = dynamic_cast<IModelObject*>(engine::ObjectManager().FindObjectByID(equipment.back()));
+  ASSERT_NE(last, nullptr);
+  EXPECT_STREQ(last->GetMeshName(), "Data/Player/Equipment/Sig550/Sig550.msh");
+
+  // Finished at once: the object goes at the frame's end, the module hears it after.
+  ASSERT_NE(Find<PrecacheNet>(), nullptr);
+  EXPECT_TRUE(module->IsPrecachingNet());
+  // Outside a network description the level's own file is preloaded.
+  Find<PrecacheNet>()->PrecacheLevelData();
+  ASSERT_EQ(precache.GetLevelDataPreloads().size(), 1u);
+  EXPECT_EQ(precache.GetLevelDataPreloads()[0], std::string(module->GetLevelFileName()));
+  Frames(2);
+  EXPECT_EQ(Find<PrecacheNet>(), nullptr);
+  EXPECT_FALSE(module->IsPrecachingNet());
+  const auto& calls = engine::HostCallLog().Entries();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("engine::PrecacheEnded")), 1);
+
+  // The level's end releases the models: none remains.
+  engine::UnloadLevel(module);
+  module = nullptr;
+  EXPECT_TRUE(PrecacheNet::GetCharacterModels().empty());
+  EXPECT_TRUE(PrecacheNet::GetEquipmentModels().empty());
+  for (int id : characters) EXPECT_EQ(engine::ObjectManager().FindObjectByID(id), nullptr);
+  for (int id : equipment) EXPECT_EQ(engine::ObjectManager().FindObjectByID(id), nullptr);
+}
+
+// A level script asks for the server's answer: an admitted client starts the
+// game, anything else leaves for the menu with the client-disconnected box.
+TEST_F(NetClientWatchGameTest, TheServersAnswerStartsTheGameOrLeavesForTheMenu) {
+  CopyBundledData();
+  ASSERT_NE(BootSingle("Meadow"), nullptr);
+  const auto checkAnswer = [](PrecacheNet* precache) {
+    const CRTTIVoidMethod* method = PrecacheNet::s_RTTI.FindMethod("CheckAnswerServerState");
+    ASSERT_NE(method, nullptr);
+    precache->CallMethodIn(method, 0.5f);
+  };
+  struct Case {
+    const char* name;
+    bool joined;
+  };
+  for (const Case c : {Case{"no answer", false}, Case{"admitted", true}}) {
+    SCOPED_TRACE(c.name);
+    if (c.joined) {
+      serverLink = network.Listen("server");
+      clientLink = network.Connect("server");
+      ASSERT_TRUE(server.StartServer(serverLink.get()));
+      server.AttachToFrameLoop(engine::FrameLoop());
+      ASSERT_TRUE(engine::Network().StartClient(clientLink.get()));
+      engine::Network().AttachToFrameLoop(engine::FrameLoop());
+      Frames(3);
+      ASSERT_EQ(engine::Network().GetServerAnswerState(), 1);
+    } else {
+      ASSERT_EQ(engine::Network().GetServerAnswerState(), 0);
+    }
+    auto* precache = dynamic_cast<PrecacheNet*>(Module()->CreateObject(&PrecacheNet::s_RTTI, true, "Precache"));
+    ASSERT_NE(precache, nullptr);
+    const int id = precache->GetID();
+    const size_t boxes = engine::Platform().GetMessageBoxes().size();
+    checkAnswer(precache);
+    // A start the script had planned for later is called off by a refusal.
+    precache->CallMethodIn(PrecacheNet::s_RTTI.FindMethod("StartGame"), 0.6f);
+    Frames(40);
+    if (c.joined) {
+      EXPECT_EQ(engine::ObjectManager().FindObjectByID(id), nullptr) << "the game starts: the object goes";
+      EXPECT_EQ(engine::Platform().GetMessageBoxes().size(), boxes);
+      continue;
+    }
+    ASSERT_EQ(engine::Platform().GetMessageBoxes().size(), boxes + 1);
+    const engine::platform::MessageBoxRecord& box = engine::Platform().GetMessageBoxes().back();
+    EXPECT_EQ(box.title, std::wstring(engine::Tools().TranslateText("&NetError_Title&").c_str()));
+    EXPECT_EQ(box.text, std::wstring(engine::Tools().TranslateText("&NetError_ClientDisconnected&").c_str()));
+    EXPECT_TRUE(BrimelGame::GetLevelLoadState().returningToMenu);
+    EXPECT_FALSE(Module()->IsActive()) << "the level is left";
+    ASSERT_NE(engine::ObjectManager().FindObjectByID(id), nullptr) << "only a started game deletes it";
+    Module()->Activate(true);
+    BrimelGame::GetLevelLoadState().returningToMenu = false;
+  }
 }
 
 // What the connection watcher tells its listener.

@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/Levels/GameInitInfo.h"
 #include "games/RoriRUR/Game/Levels/LevelContent.h"
 #include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
+#include "games/RoriRUR/Game/Network/PrecacheNet.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/level/control_object.h"
@@ -131,7 +132,14 @@ void BrimelModuleNet::OnCreate() {
 
 void BrimelModuleNet::OnPostCreate() {
   BrimelModule::OnPostCreate();
-  if ((m_PrecacheNet = CreateChild("PrecacheNet", true)) != nullptr) m_PrecacheNet->ActivateOnModule();
+  if ((m_PrecacheNet = CreateChild("PrecacheNet", true)) != nullptr) {
+    m_PrecacheNet->ActivateOnModule();
+    m_PrecachingNet = true;
+    if (auto* precache = dynamic_cast<IPrecacheNet*>(m_PrecacheNet)) {
+      precache->PrecacheModels(this);
+      precache->Finish();
+    }
+  }
   CreateAmbientSoundManager();
   if (IsServerSide()) ReportServerStatus(2);
 }
@@ -147,6 +155,7 @@ void BrimelModuleNet::OnDestroy() {
   DeleteChild(m_TimeCompensator);
   DeleteChild(m_ConnectionStatus);
   DeleteChild(m_PrecacheNet);
+  PrecacheNet::ReleaseModelLists();
   DeleteChild(m_WeaponsParams);
   if (IGSObject* camera = m_SpectatorCameraId ? engine::ObjectManager().FindObjectByID(m_SpectatorCameraId) : nullptr) {
     DeleteChild(camera);
@@ -460,6 +469,12 @@ void BrimelModuleNet::ReturnFromMenu() {
   }
   RestoreInGameUi();
   if (IsClosing() && !m_CloseMessage.empty()) ShowLevelFinishedMenu();
+}
+
+void BrimelModuleNet::OnPrecacheNetDestroyed() {
+  m_PrecacheNet = nullptr;
+  m_PrecachingNet = false;
+  if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_BrimelModuleNetOnPrecacheNetEndMethod));
 }
 
 void BrimelModuleNet::OnPrecacheNetEnd() {

@@ -140,6 +140,9 @@ class BrimelModuleNet : public BrimelModule,
   void ReturnFromMenu() override;
   virtual void SetLevelFinishedBusy(bool busy);
   virtual void OnPrecacheNetEnd();
+  // The precaching object is going: the module hears the end after the frame.
+  virtual void OnPrecacheNetDestroyed();
+  bool IsPrecachingNet() const { return m_PrecachingNet; }
   virtual void HoldRender();
   int GetCloseCode() const { return m_CloseCode; }
   const std::wstring& GetCloseMessage() const { return m_CloseMessage; }
@@ -209,6 +212,7 @@ class BrimelModuleNet : public BrimelModule,
   uint8_t m_DeferredLevelFinished = 0;
   bool m_Ready = false;
   bool m_ConnectionLocked = false;
+  bool m_PrecachingNet = false;
   int m_ReturnedCode = -1;
   vec3 m_LastSpectatorVectors[3] = {vec3(), vec3(), vec3()};
 };
