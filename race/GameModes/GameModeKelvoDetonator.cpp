@@ -81,10 +81,6 @@ IRaceBombIcon* GameModeKelvoDetonator::GetBombIcon() const {
   return dynamic_cast<IRaceBombIcon*>(FindLiveObjectOfClass(mode_widgets::kBombIconWidget));
 }
 
-IRaceBombVisuals* GameModeKelvoDetonator::GetBombVisuals() const {
-  return dynamic_cast<IRaceBombVisuals*>(FindLiveObjectOfClass(mode_widgets::kBombVisuals));
-}
-
 void GameModeKelvoDetonator::ShowLine(int line, const std::wstring& text) {
   if (IRaceDetonatorWidget* widget = GetDetonatorWidget()) widget->ShowLine(line, text);
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "race/Network/DetonatorBombs.h"
 #include "race/GameModes/GameModeKelvoSimpleRace.h"
 
 class IRaceBombIcon;
@@ -103,6 +104,8 @@ class GameModeKelvoDetonator : public GameModeKelvoSimpleRace {
   std::wstring BuildRaceStatusLine() const;
   int GetRacerEffectCount() const { return static_cast<int>(m_RacerEffects.size()); }
 
+  const DetonatorBombs& GetBombRecord() const { return m_BombRecord; }
+
  protected:
   struct PendingBomb {
     uint8_t pending = 0;
@@ -111,7 +114,9 @@ class GameModeKelvoDetonator : public GameModeKelvoSimpleRace {
 
   IRaceDetonatorWidget* GetDetonatorWidget() const;
   IRaceBombIcon* GetBombIcon() const;
-  IRaceBombVisuals* GetBombVisuals() const;
+  IRaceBombVisuals* GetBombVisuals() const { return &m_BombRecord; }
+  // The mode's own bombs; mutable because the getter serves const queries too.
+  mutable DetonatorBombs m_BombRecord;
   // An index into the place order, the player weighed by its probability.
   int PickBombIndex();
   void AnnounceBombs(const std::vector<IRaceModeRacer*>& given);

@@ -18,7 +18,6 @@ inline constexpr const char* kRaceTimerWidget = "HUDKelvoDragTimer";
 inline constexpr const char* kBlackScreenWidget = "HUDKelvoBlackScreen";
 inline constexpr const char* kDetonatorWidget = "HUDKelvoDetonator";
 inline constexpr const char* kBombIconWidget = "HUDKelvoBombSkip";
-inline constexpr const char* kBombVisuals = "BombVisuals";
 inline constexpr const char* kExperienceManager = "ExperienceManager";
 inline constexpr const char* kTimeLeftWidget = "HUDKelvoFETimeLeft";
 }  // namespace mode_widgets

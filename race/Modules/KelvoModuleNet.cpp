@@ -9,6 +9,7 @@
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/services/host_readiness.h"
 #include "platform/engine/core/scheduler.h"
+#include "race/Network/DetonatorBombs.h"
 #include "race/Modules/KelvoModuleSingle.h"
 
 CRTTIGameScript<KelvoModuleNet> KelvoModuleNet::s_RTTI("KelvoModuleNet", KelvoModuleNet::kClassId, &NoRTTIFields,
@@ -149,4 +150,5 @@ void KelvoModuleNet::LevelBreak() {
 void KelvoModuleNet::GetResourcesUsed(std::vector<std::string>& list) {
   BrimelModuleNet::GetResourcesUsed(list);
   list.insert(list.end(), std::begin(kKelvoNetResources), std::end(kKelvoNetResources));
+  DetonatorBombs::AddDetonatorSoundToPrecache(list);
 }

@@ -2,6 +2,7 @@
 // area published to the renderer, the ground classes, and the resources a
 // race level lists (with the random skins of its vehicles).
 
+#include "race/Network/DetonatorBombs.h"
 #include "race/Modules/KelvoModuleSingle.h"
 
 #include <algorithm>
@@ -318,6 +319,7 @@ void KelvoModuleSingle::GetResourcesUsed(std::vector<std::string>& list) {
   const auto* named = dynamic_cast<const IInitInfoLevelName*>(g_BrimelGameState.currentInitInfo);
   const std::string levelName = named ? named->GetLevelName() : std::string();
   list.insert(list.end(), std::begin(kKelvoSingleResources), std::end(kKelvoSingleResources));
+  DetonatorBombs::AddDetonatorSoundToPrecache(list);
   AddRandomSkinResources(list, levelName);
 }
 

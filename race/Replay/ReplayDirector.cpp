@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/Random.h"
+#include "platform/engine/level/level.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Quad/Rider/RaceCarDriver.h"

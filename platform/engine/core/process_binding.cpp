@@ -20,6 +20,7 @@
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/level/module_display.h"
 #include "platform/engine/save/save_manager.h"
+#include "platform/engine/services/precache_services.h"
 #include "platform/engine/services/host_readiness.h"
 #include "platform/engine/level/level_module_services.h"
 #include "platform/engine/core/scheduler.h"
@@ -198,6 +199,7 @@ void ResetEngine() {
   ResetGameRequests();
   ResetLevelServices();
   ResetHostReadiness();
+  ResetPrecaching();
   capture::ResetCapture();
   CountersSystem().Reset();
   ResetPresentationServices();

@@ -463,6 +463,7 @@ void CNetSession::Replicate() {
     if (entry.created) ReplicateObject(netId, entry, object, now);
   }
   SendKeepAlive(now);
+  SendTimeProbe(now);
   for (int netId : gone) {
     netObjects_.erase(netId);
     if (role_ != ERole::Server) continue;

@@ -1,6 +1,8 @@
 #include "platform/engine/net/net_session.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/core/gs_object.h"
@@ -16,6 +18,27 @@ constexpr uint8_t kNetKindWelcome = 2;
 constexpr uint8_t kNetKindCreatedFirst = 3;
 constexpr uint8_t kNetKindFieldsLast = 6;
 constexpr uint8_t kNetKindKeepAlive = 7;
+// 8..11 belong to joining (net_join.cpp).
+constexpr uint8_t kNetKindTimeProbe = 12;
+constexpr uint8_t kNetKindTimeAnswer = 13;
+
+double NetNowSeconds() { return engine::Tools().GetTime(); }
+
+void WriteSeconds(CNetMessageWriter& frame, double seconds) {
+  uint64_t bits = 0;
+  static_assert(sizeof(bits) == sizeof(seconds));
+  std::memcpy(&bits, &seconds, sizeof(bits));
+  frame.WriteUInt32(static_cast<uint32_t>(bits));
+  frame.WriteUInt32(static_cast<uint32_t>(bits >> 32));
+}
+
+bool ReadSeconds(CNetMessageReader& frame, double& seconds) {
+  uint32_t low = 0, high = 0;
+  if (!frame.ReadUInt32(low) || !frame.ReadUInt32(high)) return false;
+  const uint64_t bits = (static_cast<uint64_t>(high) << 32) | low;
+  std::memcpy(&seconds, &bits, sizeof(seconds));
+  return std::isfinite(seconds);
+}
 
 static_assert(net::kObjectMessageHeaderSize == 11);
 static_assert(net::kWelcomeMessageSize == 5);
@@ -109,6 +132,7 @@ void CNetSession::Stop() {
   incoming_ = Incoming{};
   lastServerDataTime_ = -1.0;
   lastKeepAliveTime_ = -1.0;
+  time_.Reset();
   join_.pending.clear();
 }
 
@@ -405,6 +429,7 @@ void CNetSession::HandleReceived(int connection, const std::vector<uint8_t>& byt
     if (kind == kNetKindFieldsLast) HandleFieldValues(sender, frame);
     return;
   }
+  if (HandleTimeKind(connection, kind, frame)) return;
   // A keep-alive only says the server is there (noted above).
   if (kind == kNetKindKeepAlive && sender == net::kServerOwnerID && frame.IsComplete()) return;
   if (kind != kNetKindWelcome || !HandleWelcome(connection, frame)) ++dropped_;
@@ -415,6 +440,60 @@ void CNetSession::SendKeepAlive(double now) {
   lastKeepAliveTime_ = now;
   const uint8_t frame[1] = {kNetKindKeepAlive};
   for (const auto& [connection, owner] : peers_) transport_->Send(connection, frame, sizeof(frame));
+}
+
+void CNetSession::SendTimeProbe(double now) {
+  if (role_ != ERole::Client || serverConnection_ == 0 || localOwnerId_ == net::kNoOwner) return;
+  if (!time_.TakeProbeDue(now)) return;
+  CNetMessageWriter frame;
+  frame.WriteUInt8(kNetKindTimeProbe);
+  WriteSeconds(frame, now);
+  transport_->Send(serverConnection_, frame.GetBytes().data(), frame.GetBytes().size());
+}
+
+// A probe is answered with its own send time and the server's clock; only
+// the server answers, and only its answers count.
+bool CNetSession::HandleTimeKind(int connection, uint8_t kind, CNetMessageReader& frame) {
+  if (kind != kNetKindTimeProbe && kind != kNetKindTimeAnswer) return false;
+  double sentAt = 0.0;
+  const bool read = ReadSeconds(frame, sentAt);
+  if (kind == kNetKindTimeProbe) {
+    if (role_ != ERole::Server || !read || !frame.IsComplete()) {
+      ++dropped_;
+      return true;
+    }
+    CNetMessageWriter answer;
+    answer.WriteUInt8(kNetKindTimeAnswer);
+    WriteSeconds(answer, sentAt);
+    WriteSeconds(answer, NetNowSeconds());
+    transport_->Send(connection, answer.GetBytes().data(), answer.GetBytes().size());
+    return true;
+  }
+  double serverTime = 0.0;
+  if (role_ != ERole::Client || connection != serverConnection_ || !read || !ReadSeconds(frame, serverTime) ||
+      !frame.IsComplete()) {
+    ++dropped_;
+    return true;
+  }
+  time_.AddSample(sentAt, serverTime, NetNowSeconds());
+  return true;
+}
+
+bool CNetSession::HasServerRespondedRecently() const {
+  const double quiet = GetTimeSinceServerData();
+  return role_ == ERole::Client && quiet >= 0.0 && quiet <= CNetTimeService::kRecentAnswer;
+}
+
+int CNetSession::GetServerAnswerState() const {
+  if (role_ == ERole::Server) return 1;
+  if (role_ != ERole::Client) return 0;
+  if (localOwnerId_ != net::kNoOwner) return 1;
+  return join_.refusal.empty() ? 0 : 2;
+}
+
+int CNetSession::GetConnectionValue() const {
+  const double quiet = GetTimeSinceServerData();
+  return quiet < 0.0 ? -1 : static_cast<int>(quiet * 1000.0);
 }
 
 bool CNetSession::HandleWelcome(int connection, CNetMessageReader& frame) {

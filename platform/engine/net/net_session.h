@@ -49,6 +49,7 @@
 #include <vector>
 
 #include "platform/engine/net/net_host.h"
+#include "platform/engine/net/net_time.h"
 #include "platform/engine/net/net_message.h"
 
 #pragma GCC visibility push(default)
@@ -73,8 +74,10 @@ bool IsCreatedClassAllowed(const CRTTI* record);
 inline constexpr size_t kObjectMessageHeaderSize = 1 + 4 + 4 + 2;
 inline constexpr size_t kWelcomeMessageSize = 1 + 4;
 inline constexpr size_t kMaxPayloadSize = kMaxMessageSize - kObjectMessageHeaderSize;
-// Seconds between the server's keep-alives.
-inline constexpr double kKeepAliveInterval = 1.0;
+// Seconds between the server's keep-alives. A client judges its connection
+// by how long the server has been quiet, from a quarter of a second on, so
+// a quiet server must still speak more often than that.
+inline constexpr double kKeepAliveInterval = 0.2;
 inline constexpr int32_t kJoinVersion = 10001;
 inline constexpr size_t kChallengeSize = 32;
 // The keyed BLAKE2b of the challenge under the password.
@@ -186,6 +189,16 @@ class CNetSession {
   // Client: engine-clock seconds since the server last sent anything; 0 on
   // a server, -1 before anything came.
   double GetTimeSinceServerData() const;
+  // Client: the server's clock as probed from here (see CNetTimeService).
+  CNetTimeService& Time() { return time_; }
+  const CNetTimeService& Time() const { return time_; }
+  // Client: a server packet came within CNetTimeService::kRecentAnswer.
+  bool HasServerRespondedRecently() const;
+  // Client: the round-trip estimate to the server in seconds (0 before one).
+  double GetNetworkTime() const { return role_ == ERole::Client ? time_.GetRoundTrip() : 0.0; }
+  // Client: milliseconds since the server's last packet (0 on a server, -1
+  // before anything came).
+  int GetConnectionValue() const;
   // Server: closes the owner's connection (it leaves at the next pump).
   bool DisconnectOwner(int ownerId);
   // Server: sends the open message to the clients of the owner ids.
@@ -211,6 +224,10 @@ class CNetSession {
   // Client: told the level the server names.
   using LevelHandler = std::function<void(const std::string& levelPath, uint32_t checksum)>;
   void SetLevelHandler(LevelHandler handler) { levelHandler_ = std::move(handler); }
+  // The server's answer to this machine's join: 1 once it admitted the
+  // client (a server answers itself), 2 when it refused, 0 while none came
+  // and offline.
+  int GetServerAnswerState() const;
   // Client: why the server refused the join; empty when it did not.
   const std::string& GetRefusalReason() const { return join_.refusal; }
 
@@ -264,6 +281,8 @@ class CNetSession {
   void ReplicateObject(int netId, NetObject& entry, IGSObject* object, double now);
   void NotifyConnection(int ownerId, bool connected);
   void SendKeepAlive(double now);
+  void SendTimeProbe(double now);
+  bool HandleTimeKind(int connection, uint8_t kind, CNetMessageReader& frame);
   // net_join.cpp
   void AdmitPeer(int connection);
   void SendChallenge(int connection);
@@ -296,6 +315,7 @@ class CNetSession {
   CNetHost host_;
   double lastServerDataTime_ = -1.0;
   double lastKeepAliveTime_ = -1.0;
+  CNetTimeService time_;
   struct Join {
     bool enabled = false;
     std::string password;

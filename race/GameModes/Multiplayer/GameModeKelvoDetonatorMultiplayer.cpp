@@ -48,10 +48,6 @@ IRaceBombIcon* GameModeKelvoDetonatorMultiplayer::GetBombIcon() const {
   return dynamic_cast<IRaceBombIcon*>(FindLiveObjectOfClass(mode_widgets::kBombIconWidget));
 }
 
-IRaceBombVisuals* GameModeKelvoDetonatorMultiplayer::GetBombVisuals() const {
-  return dynamic_cast<IRaceBombVisuals*>(FindLiveObjectOfClass(mode_widgets::kBombVisuals));
-}
-
 int GameModeKelvoDetonatorMultiplayer::GetBombCount() const {
   return m_RacersStillRacing / kBombFactor + (m_RacersStillRacing % kBombFactor ? 1 : 0);
 }

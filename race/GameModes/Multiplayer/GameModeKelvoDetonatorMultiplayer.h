@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "race/Network/DetonatorBombs.h"
 #include "race/GameModes/GameModeKelvoSimpleRaceMultiplayer.h"
 
 class IRaceBombIcon;
@@ -65,7 +66,9 @@ class GameModeKelvoDetonatorMultiplayer : public GameModeKelvoSimpleRaceMultipla
 
  protected:
   IRaceBombIcon* GetBombIcon() const;
-  IRaceBombVisuals* GetBombVisuals() const;
+  IRaceBombVisuals* GetBombVisuals() const { return &m_BombRecord; }
+  // The mode's own bombs; mutable because the getter serves const queries too.
+  mutable DetonatorBombs m_BombRecord;
   void SetBombIconFor(IRaceModeRacer* carrier);
   // Server: the first spent fuse throws its carrier back.
   void BurnFuses(float step);

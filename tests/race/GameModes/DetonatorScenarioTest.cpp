@@ -121,7 +121,7 @@ TEST_F(DetonatorScenarioTest, TheLotteryAfterTheCooldownArmsBombsThatExplodeOneA
   ASSERT_EQ(mode->GetCarriers().size(), 2u);
   std::vector<IRaceModeRacer*> first = mode->GetCarriers();
   for (IRaceModeRacer* carrier : first) {
-    EXPECT_TRUE(bombs->HasBomb(carrier->GetRacerObject()));
+    EXPECT_TRUE(mode->GetBombRecord().HasBomb(carrier->GetRacerObject()));
     EXPECT_NEAR(mode->GetFuseLeft(carrier), 3.0f - 10 * kBombTick, 0.5f);
   }
   // Both fuses end in the same frame: one bomb goes off per frame.
@@ -360,7 +360,7 @@ TEST_F(DetonatorScenarioTest, ARestartClearsTheBombsAndABombedPlayerIsReported) 
   mode->ResetForRestart();
   EXPECT_TRUE(mode->GetCarriers().empty());
   EXPECT_FALSE(mode->IsProtected(mode->GetLocalRacer()));
-  EXPECT_TRUE(bombs->bombs.empty());
+  EXPECT_EQ(mode->GetBombRecord().GetCount(), 0u);
   EXPECT_EQ(mode->GetRacerEffectCount(), 4);
 }
 

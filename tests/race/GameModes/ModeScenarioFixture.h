@@ -26,7 +26,6 @@ class ModeScenarioFixture : public RaceModeFixture {
         {"HUDManagerKelvo", &TestArenaHud::s_RTTI},
         {"HUDKelvoDetonator", &TestDetonatorWidget::s_RTTI},
         {"HUDKelvoBombSkip", &TestBombIcon::s_RTTI},
-        {"BombVisuals", &TestBombVisuals::s_RTTI},
         {"ExperienceManager", &TestExperienceBadges::s_RTTI}};
     for (const auto& [name, record] : served) names.names[name] = record;
   }
@@ -43,7 +42,6 @@ class ModeScenarioFixture : public RaceModeFixture {
     hud = Make<TestArenaHud>(module);
     lines = Make<TestDetonatorWidget>(module);
     icon = Make<TestBombIcon>(module);
-    bombs = Make<TestBombVisuals>(module);
     return mode;
   }
 
@@ -70,7 +68,6 @@ class ModeScenarioFixture : public RaceModeFixture {
   TestArenaHud* hud = nullptr;
   TestDetonatorWidget* lines = nullptr;
   TestBombIcon* icon = nullptr;
-  TestBombVisuals* bombs = nullptr;
 };
 
 }  // namespace kelvo_test

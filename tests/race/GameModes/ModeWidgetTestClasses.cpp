@@ -16,8 +16,6 @@ CRTTIGameScript<TestArenaHud> TestArenaHud::s_RTTI("TestArenaHud", 0x7E1144, &No
 CRTTIGameScript<TestDetonatorWidget> TestDetonatorWidget::s_RTTI("TestDetonatorWidget", 0x7E1145, &NoRTTIFields,
                                                                  &GameObject::s_RTTI);
 CRTTIGameScript<TestBombIcon> TestBombIcon::s_RTTI("TestBombIcon", 0x7E1146, &NoRTTIFields, &GameObject::s_RTTI);
-CRTTIGameScript<TestBombVisuals> TestBombVisuals::s_RTTI("TestBombVisuals", 0x7E1147, &NoRTTIFields,
-                                                         &GameObject::s_RTTI);
 CRTTIGameScript<TestExperienceBadges> TestExperienceBadges::s_RTTI("TestExperienceBadges", 0x7E1148, &NoRTTIFields,
                                                                    &GameObject::s_RTTI);
 
@@ -48,13 +46,6 @@ void TestDetonatorWidget::ShowLine(int line, const std::wstring& text) {
 }
 
 void TestDetonatorWidget::HideLine(int line) { lines.erase(line); }
-
-void TestBombVisuals::AddBomb(IGSObject* racer, bool localPlayer) {
-  if (bombs.count(racer)) return;
-  bombs[racer] = localPlayer;
-}
-
-void TestBombVisuals::RemoveBomb(IGSObject* racer) { bombs.erase(racer); }
 
 void TestExperienceBadges::OnPlayerBombed() {
   ++bombed;

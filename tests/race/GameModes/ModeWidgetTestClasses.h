@@ -1,5 +1,5 @@
 #pragma once
-// Test doubles for the HUD widgets, bomb models and experience badges the
+// Test doubles for the HUD widgets and experience badges the
 // stunt, arena and bomb races reach by class name: each records what it was
 // asked, and logs it to the race's event log.
 
@@ -92,19 +92,6 @@ class TestBombIcon : public GameObject, public IRaceBombIcon {
   std::vector<int> states;
   float pulse = -1.0f;
   int hides = 0;
-};
-
-class TestBombVisuals : public GameObject, public IRaceBombVisuals {
- public:
-  static CRTTIGameScript<TestBombVisuals> s_RTTI;
-  CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void AddBomb(IGSObject* racer, bool localPlayer) override;
-  void RemoveBomb(IGSObject* racer) override;
-  void RemoveAllBombs(bool) override { bombs.clear(); }
-  void UpdateBomb(IGSObject*, float, float) override { ++updates; }
-  bool HasBomb(const IGSObject* racer) const override { return bombs.count(racer) != 0; }
-  std::map<const IGSObject*, bool> bombs;
-  int updates = 0;
 };
 
 class TestExperienceBadges : public GameObject, public IRaceExperienceBadges {

@@ -229,6 +229,17 @@ class TestNetInitInfo : public GameInitInfo, public IGameInitInfo {
   LevelContent* level = nullptr;
 };
 
+struct ConnectionReport : IConnectionStatusManager {
+  void SetListener(IConnectionStatusManagerCallback*) override {}
+  void StartUpdates() override {}
+  void StopUpdates() override {}
+  void SetMetric2(int value) override { roundTripMs = value; }
+  void SetMetric0(int value) override { quietMs = value; }
+  void SetMetric1(int) override { ADD_FAILURE() << "nothing feeds metric 1"; }
+  int roundTripMs = -7;
+  int quietMs = -7;
+};
+
 TEST_F(KelvoModulesTest, TheNetworkModuleAnswersFromItsDescriptionAndFillsTheConnectionStatus) {
   CopyBundledData();
   ASSERT_NE(BootSingle("Meadow"), nullptr);
@@ -243,12 +254,11 @@ TEST_F(KelvoModulesTest, TheNetworkModuleAnswersFromItsDescriptionAndFillsTheCon
   EXPECT_EQ(module->GetNetMapPath(), "Data/Maps/Quarry/Quarry.exp");
   EXPECT_EQ(module->GetNetMapId(), 4);
   EXPECT_EQ(module->GetNetLevelDisplayName(), L"Duel: Pit");
-  // The connection status: the measured latency and how long the server is quiet.
-  engine::Network().Host().SetLatency(0, 85);
-  int latency = 0, quiet = 0;
-  module->FillStatus(latency, quiet);
-  EXPECT_EQ(latency, 85);
-  EXPECT_EQ(quiet, 0) << "only a client waits for a server";
+  // The connection report: the round trip and how long the server is quiet.
+  ConnectionReport report;
+  module->RequestConnectionReport(&report);
+  EXPECT_EQ(report.roundTripMs, 0);
+  EXPECT_EQ(report.quietMs, 0) << "only a client waits for a server";
   g_BrimelGameState.currentInitInfo = single;
   engine::UnloadLevel(module);
   // Outside a network description the queries answer nothing.

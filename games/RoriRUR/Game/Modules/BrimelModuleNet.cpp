@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
 #include "games/RoriRUR/Game/Network/Framework/NetWeaponInfo.h"
 #include "games/RoriRUR/Game/Network/Framework/UnlockItemList.h"
+#include "games/RoriRUR/Game/Network/PrecacheNet.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/level/control_object.h"
@@ -117,6 +118,11 @@ void BrimelModuleNet::OnCreate() {
     m_TimeCompensator = CreateChild("NetTimeCompensator", true);
     m_ConnectionStatus = CreateChild("ConnectionStatusManager", true);
     m_TimeCompensationPeriod = kClientCompensationPeriod;
+    StartTimeCompensator();
+    if (auto* status = dynamic_cast<IConnectionStatusManager*>(m_ConnectionStatus)) {
+      status->SetListener(this);
+      status->StartUpdates();
+    }
   }
   RegisterKeyRequest(0);
   RegisterJoyButtonRequest(0);
@@ -130,7 +136,14 @@ void BrimelModuleNet::OnCreate() {
 
 void BrimelModuleNet::OnPostCreate() {
   BrimelModule::OnPostCreate();
-  if ((m_PrecacheNet = CreateChild("PrecacheNet", true)) != nullptr) m_PrecacheNet->ActivateOnModule();
+  if ((m_PrecacheNet = CreateChild("PrecacheNet", true)) != nullptr) {
+    m_PrecacheNet->ActivateOnModule();
+    m_PrecachingNet = true;
+    if (auto* precache = dynamic_cast<IPrecacheNet*>(m_PrecacheNet)) {
+      precache->PrecacheModels(this);
+      precache->Finish();
+    }
+  }
   CreateAmbientSoundManager();
   if (IsServerSide()) ReportServerStatus(2);
 }
@@ -146,6 +159,7 @@ void BrimelModuleNet::OnDestroy() {
   DeleteChild(m_TimeCompensator);
   DeleteChild(m_ConnectionStatus);
   DeleteChild(m_PrecacheNet);
+  PrecacheNet::ReleaseModelLists();
   DeleteChild(m_WeaponsParams);
   if (IGSObject* camera = m_SpectatorCameraId ? engine::ObjectManager().FindObjectByID(m_SpectatorCameraId) : nullptr) {
     DeleteChild(camera);
@@ -316,29 +330,45 @@ void BrimelModuleNet::OnNetworkClosed() {
   }
   OnNetworkEnded();
   StopTimeCompensator();
-  if (m_ConnectionStatus) m_ConnectionStatus->DeactivateOnModule();
+  StopConnectionStatus();
 }
 
 void BrimelModuleNet::StopTimeCompensator() {
-  if (m_TimeCompensator) m_TimeCompensator->DeactivateOnModule();
+  if (auto* compensator = dynamic_cast<INetTimeCompensator*>(m_TimeCompensator)) compensator->Stop();
 }
 
 void BrimelModuleNet::StartTimeCompensator() {
-  if (m_TimeCompensator) m_TimeCompensator->ActivateOnModule();
+  auto* compensator = dynamic_cast<INetTimeCompensator*>(m_TimeCompensator);
+  if (!compensator) return;
+  compensator->SetCallback(this);
+  compensator->Start();
 }
 
-void BrimelModuleNet::OnTimeRequest() {
+void BrimelModuleNet::StopConnectionStatus() {
+  if (auto* status = dynamic_cast<IConnectionStatusManager*>(m_ConnectionStatus)) status->StopUpdates();
+  if (m_ConnectionStatus) m_ConnectionStatus->DeactivateOnModule();
+}
+
+void BrimelModuleNet::OnSendPing() {
   if (IsServerSide() || !MessageNew(kMsgTimeRequest)) return;
   engine::Network().GetMessageWriter().WriteFloat(static_cast<float>(engine::Tools().GetTime()));
   engine::Network().SendToServer();
 }
 
-void BrimelModuleNet::FillStatus(int& latencyMs, int& second) {
-  latencyMs = engine::Network().Host().GetLatency(net::kServerOwnerID);
-  // How long the server has been quiet, in milliseconds; -1 before it spoke.
-  const double quiet = engine::Network().GetTimeSinceServerData();
-  second = quiet < 0.0 ? -1 : static_cast<int>(quiet * 1000.0);
+void BrimelModuleNet::RequestConnectionReport(IConnectionStatusManager* manager) {
+  if (!manager) return;
+  CNetSession& net = engine::Network();
+  manager->SetMetric2(static_cast<int>(net.GetNetworkTime() * 1000.0));
+  manager->SetMetric0(net.GetConnectionValue());
 }
+
+void BrimelModuleNet::OnConnectionLevelChanged(int level) {
+  if (GameMode* mode = ActiveMode()) mode->SetConnectionLevel(level);
+}
+
+void BrimelModuleNet::SetConnectionLocked(bool locked) { m_ConnectionLocked = locked; }
+
+void BrimelModuleNet::DisconnectForConnection() { OnCriticalNetworkError(0); }
 
 void BrimelModuleNet::SetConnectionProblem(bool problem) {
   if (problem) {
@@ -374,7 +404,7 @@ void BrimelModuleNet::DestroyNetwork() {
 
 void BrimelModuleNet::CloseWithServerMessage(const std::wstring& text) {
   m_StateA |= kClosingWithServerMessage;
-  if (m_ConnectionStatus) m_ConnectionStatus->DeactivateOnModule();
+  StopConnectionStatus();
   ShowWideNotice(text);
   CloseNetGameWithText(this, false, 7, 6.0f, text);
 }
@@ -444,6 +474,12 @@ void BrimelModuleNet::ReturnFromMenu() {
   }
   RestoreInGameUi();
   if (IsClosing() && !m_CloseMessage.empty()) ShowLevelFinishedMenu();
+}
+
+void BrimelModuleNet::OnPrecacheNetDestroyed() {
+  m_PrecacheNet = nullptr;
+  m_PrecachingNet = false;
+  if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_BrimelModuleNetOnPrecacheNetEndMethod));
 }
 
 void BrimelModuleNet::OnPrecacheNetEnd() {

@@ -13,6 +13,7 @@
 
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
+#include "games/RoriRUR/Game/Network/NetConnectionFaces.h"
 
 class GameMode;
 class LevelContent;
@@ -25,22 +26,6 @@ std::string TrackGroupFileName(const std::string& levelPath);
 void AddWeaponSounds(std::vector<std::string>& list);
 void AddHintMovementSounds(std::vector<std::string>& list);
 }  // namespace net_precache
-
-// Callbacks of the network time compensator and the connection status
-// manager that clients create.
-class INetTimeCompensatorCallback {
- public:
-  virtual ~INetTimeCompensatorCallback() = default;
-  virtual void OnTimeRequest() = 0;
-};
-
-class IConnectionStatusManagerCallback {
- public:
-  virtual ~IConnectionStatusManagerCallback() = default;
-  virtual void FillStatus(int& latencyMs, int& second) = 0;
-  virtual void SetConnectionProblem(bool problem) = 0;
-  virtual void OnNetworkEnded() = 0;
-};
 
 // The menu module's side of the network level's notices.
 class IModuleNetMenuEvents {
@@ -120,15 +105,26 @@ class BrimelModuleNet : public BrimelModule,
   // ---- the network's state.
   virtual bool IsDisconnected() const { return (m_StateA & kDisconnected) != 0; }
   virtual void OnDisconnected(int value, bool close);
-  void OnNetworkEnded() override;
+  virtual void OnNetworkEnded();
   virtual void OnNetworkClosed();
   virtual void StopTimeCompensator();
   virtual void StartTimeCompensator();
+  virtual void StopConnectionStatus();
   // Message 60: a client's clock for the server's time compensation.
   static constexpr int kMsgTimeRequest = 60;
-  void OnTimeRequest() override;
-  void FillStatus(int& latencyMs, int& second) override;
-  void SetConnectionProblem(bool problem) override;
+  // INetTimeCompensatorCallback: the first three drive the connection display.
+  void OnServerResponding() override { SetConnectionProblem(false); }
+  void OnServerNotResponding() override { SetConnectionProblem(true); }
+  void OnServerTimeout() override { SetConnectionProblem(true); }
+  void OnSendPing() override;
+  // IConnectionStatusManagerCallback.
+  void RequestConnectionReport(IConnectionStatusManager* manager) override;
+  void OnConnectionLevelChanged(int level) override;
+  void SetConnectionLocked(bool locked) override;
+  void DisconnectForConnection() override;
+  virtual void SetConnectionProblem(bool problem);
+  bool HasConnectionProblem() const { return (m_StateB & 1) != 0; }
+  bool IsConnectionLocked() const { return m_ConnectionLocked; }
   int GetStateBits() const { return m_StateA; }
 
   // ---- closing and the end of the level.
@@ -146,6 +142,9 @@ class BrimelModuleNet : public BrimelModule,
   void ReturnFromMenu() override;
   virtual void SetLevelFinishedBusy(bool busy);
   virtual void OnPrecacheNetEnd();
+  // The precaching object is going: the module hears the end after the frame.
+  virtual void OnPrecacheNetDestroyed();
+  bool IsPrecachingNet() const { return m_PrecachingNet; }
   virtual void HoldRender();
   int GetCloseCode() const { return m_CloseCode; }
   const std::wstring& GetCloseMessage() const { return m_CloseMessage; }
@@ -214,6 +213,8 @@ class BrimelModuleNet : public BrimelModule,
   uint8_t m_DeferredLevelEnd = 0;
   uint8_t m_DeferredLevelFinished = 0;
   bool m_Ready = false;
+  bool m_ConnectionLocked = false;
+  bool m_PrecachingNet = false;
   int m_ReturnedCode = -1;
   vec3 m_LastSpectatorVectors[3] = {vec3(), vec3(), vec3()};
 };

@@ -191,6 +191,9 @@ class GameMode : public GameObject,
   virtual void SetTimeLimit(int seconds) { (void)seconds; }
   virtual void SetScoreLimit(int score) { (void)score; }
   virtual void SetRespawnTimeSetting(int seconds) { (void)seconds; }
+  // The client's connection quality, 0 (good) to 3, as its watcher reports it.
+  virtual void SetConnectionLevel(int level) { m_ConnectionLevel = level; }
+  int GetConnectionLevel() const { return m_ConnectionLevel; }
 
   // ---- game flow (GameModeFlow.cpp) ----
   void UpdateGame(double time, float delta) override;
@@ -445,6 +448,7 @@ class GameMode : public GameObject,
   int m_NetWarningMsgRed = -1;
 
  protected:
+  int m_ConnectionLevel = 0;
   bool IsAuthority() const { return GetRole() >= kRoleAuthority; }
   // The server of a network game (or the single process of a local game).
   bool IsServerSide() const;
