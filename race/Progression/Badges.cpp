@@ -106,14 +106,14 @@ std::unique_ptr<KelvoBadgeBase> CreateBadge(int type, ScriptRef keyword, Experie
   switch (type) {
     case badge::kRacePlace: made = std::make_unique<BadgeRacePlace>(type, keyword, race); break;
     case badge::kFlawlessLap: made = std::make_unique<BadgeFlawlessLap>(type, keyword, race); break;
-    case badge::kBoostFeat: made = std::make_unique<BadgeFeatCounter>(type, keyword, race, -1); break;
-    case badge::kStuntBackFlip: made = std::make_unique<BadgeFeatCounter>(type, keyword, race, BACK_FLIP); break;
-    case badge::kStuntFrontFlip: made = std::make_unique<BadgeFeatCounter>(type, keyword, race, FRONT_FLIP); break;
+    case badge::kBoostFeat: made = std::make_unique<BadgeBoostFeat>(type, keyword, race); break;
+    case badge::kStuntBackFlip: made = std::make_unique<BadgeStuntBackFlip>(type, keyword, race); break;
+    case badge::kStuntFrontFlip: made = std::make_unique<BadgeStuntFrontFlip>(type, keyword, race); break;
     case badge::kPilot: made = std::make_unique<BadgePilot>(type, keyword, race); break;
     case badge::kSafeVictory: made = std::make_unique<BadgeSafeVictory>(type, keyword, race); break;
     case badge::kRoadChooser: made = std::make_unique<BadgeRoadChooser>(type, keyword, race); break;
     case badge::kNitroUser: made = std::make_unique<BadgeNitroUser>(type, keyword, race); break;
-    case badge::kWheelieUser: made = std::make_unique<BadgeFeatCounter>(type, keyword, race, WHEELIE); break;
+    case badge::kWheelieUser: made = std::make_unique<BadgeWheelieUser>(type, keyword, race); break;
     case badge::kFireRing: made = std::make_unique<BadgeFireRing>(type, keyword, race); break;
     case badge::kBombDisposal: made = std::make_unique<BadgeBombDisposal>(type, keyword, race); break;
     default: return nullptr;
@@ -241,9 +241,21 @@ void BadgeFeatCounter::Subscribe(ExperienceManager& manager) {
 
 bool BadgeFeatCounter::OnBoostFeat(int feat, float boost) {
   (void)boost;
-  if (m_Feat >= 0 && feat != m_Feat) return false;
-  if (type == badge::kWheelieUser) m_Race.CountWheelieStunt();
-  return Count();
+  return (m_Feat < 0 || feat == m_Feat) && Count();
+}
+
+BadgeStuntBackFlip::BadgeStuntBackFlip(int badgeType, ScriptRef keyword, IBadgeRaceView& race)
+    : BadgeFeatCounter(badgeType, keyword, race, BACK_FLIP) {}
+
+BadgeStuntFrontFlip::BadgeStuntFrontFlip(int badgeType, ScriptRef keyword, IBadgeRaceView& race)
+    : BadgeFeatCounter(badgeType, keyword, race, FRONT_FLIP) {}
+
+BadgeWheelieUser::BadgeWheelieUser(int badgeType, ScriptRef keyword, IBadgeRaceView& race)
+    : BadgeFeatCounter(badgeType, keyword, race, WHEELIE) {}
+
+bool BadgeWheelieUser::OnBoostFeat(int feat, float boost) {
+  if (feat == WHEELIE) m_Race.CountWheelieStunt();
+  return BadgeFeatCounter::OnBoostFeat(feat, boost);
 }
 
 void BadgePilot::Subscribe(ExperienceManager& manager) {

@@ -166,6 +166,28 @@ class BadgeFeatCounter : public KelvoBadgeBase {
   int m_Feat;
 };
 
+class BadgeBoostFeat : public BadgeFeatCounter {
+ public:
+  BadgeBoostFeat(int type, ScriptRef keyword, IBadgeRaceView& race) : BadgeFeatCounter(type, keyword, race, -1) {}
+};
+
+class BadgeStuntBackFlip : public BadgeFeatCounter {
+ public:
+  BadgeStuntBackFlip(int type, ScriptRef keyword, IBadgeRaceView& race);
+};
+
+class BadgeStuntFrontFlip : public BadgeFeatCounter {
+ public:
+  BadgeStuntFrontFlip(int type, ScriptRef keyword, IBadgeRaceView& race);
+};
+
+// Every wheelie is also a stunt of the player's statistics.
+class BadgeWheelieUser : public BadgeFeatCounter {
+ public:
+  BadgeWheelieUser(int type, ScriptRef keyword, IBadgeRaceView& race);
+  bool OnBoostFeat(int feat, float boost) override;
+};
+
 class BadgePilot : public KelvoBadgeBase {
  public:
   using KelvoBadgeBase::KelvoBadgeBase;
