@@ -2,6 +2,7 @@
 
 #include "race/Progression/Badges.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -165,7 +166,9 @@ bool BadgeRacePlace::EvaluateRace() {
 int32_t BadgeRacePlace::GetReward() const {
   if (!HasBadge()) return 0;
   if (!m_Race.IsNetworkGame()) {
-    return static_cast<int32_t>(static_cast<float>(xpRewards[level]) * m_Race.GetExperienceMultiplier());
+    // A tournament's multiplier may take the pay past what an int holds.
+    const double pay = static_cast<double>(xpRewards[level]) * m_Race.GetExperienceMultiplier();
+    return static_cast<int32_t>(std::clamp(pay, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
   }
   // Places between the medals pay half way; summed wide so large rewards
   // cannot wrap.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -302,6 +303,19 @@ TEST_F(BadgesTest, OnlyTheRacePlacePaysIntoTheRaceAndEveryEarnedBadgeIsListed) {
   manager->ResetRace();
   Finish(false, 40);
   EXPECT_EQ(manager->GetRaceExperience(), 30);
+}
+
+// A tournament's multiplier large enough to wrap a 32-bit product saturates
+// the race, and the total still stops at the cap.
+TEST_F(BadgesTest, AHugeTournamentMultiplierSaturatesTheRaceInsteadOfWrappingIt) {
+  race.multiplier = 1.0e6f;
+  Make(BadgeLine(0, " BadgeXPRewards(10, 20, 2000000000)\n"));
+  Finish(true, 50000);
+  EXPECT_EQ(manager->GetRaceExperience(), INT32_MAX);
+  EXPECT_EQ(manager->GetSingleExperience(), ExperienceManager::kExperienceCap);
+  EXPECT_EQ(manager->GetOverflow(), INT32_MAX - ExperienceManager::kExperienceCap);
+  ASSERT_EQ(manager->GetRaceResults().size(), 1u);
+  EXPECT_EQ(manager->GetRaceResults()[0].reward, INT32_MAX) << "the badge's own pay saturates too";
 }
 
 TEST_F(BadgesTest, TextKeysNameTheBadgeAndItsLevelOrTheUnearnedDefault) {
