@@ -54,6 +54,7 @@ void GameModeKelvo::OnRacerLap(IRaceModeRacer* racer) {
   if (m_GameModeType == race_mode::kModeFreeRace) return;
   IRaceModeController* controller = racer->GetController();
   if (!controller) return;
+  if (IRaceExperienceBadges* badges = GetExperienceBadges()) badges->OnBadgeLap();
   const int laps = controller->GetLapCount();
   if (laps >= m_LoopsToFinish) {
     PlayRaceSound("finish_race_horns.wav");

@@ -125,6 +125,11 @@ class IRaceExperienceBadges {
   virtual void OnBadgeSensor(IGSObject* sensor) { (void)sensor; }
   virtual void OnBadgeEvent(int kind) { (void)kind; }
   virtual void OnBadgeRacerEvent(int event) { (void)event; }
+  // The player's vehicle completed a lap, was respawned for a reason of the
+  // race car, or was put back after a crash.
+  virtual void OnBadgeLap() {}
+  virtual void OnBadgeRespawn(int reason) { (void)reason; }
+  virtual void OnBadgeCrash() {}
   // A race starts; while it runs the badges are weighed every frame.
   virtual void OnBadgesRaceStart() {}
   virtual void UpdateBadges(float seconds) { (void)seconds; }

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/ScriptCache.h"
 #include "race/Progression/GarageDataManager.h"
@@ -29,16 +32,30 @@ std::string NumberedName(const char* format, int number) {
 
 }  // namespace
 
-ExperienceManager::ExperienceManager() {
+ExperienceManager::ExperienceManager() : ExperienceManager(LiveBadgeRaceView()) {}
+
+ExperienceManager::ExperienceManager(IBadgeRaceView& race) : m_RaceView(race) {
   ReadSettings();
   ResetRace();
 }
 
+ExperienceManager::~ExperienceManager() { ClearBadges(); }
+
+void ExperienceManager::ClearBadges() {
+  for (std::vector<KelvoBadgeBase*>& list : m_EventLists) list.clear();
+  m_Badges.clear();
+}
+
 void ExperienceManager::ReadSettings() {
+  ClearBadges();
   m_Thresholds.clear();
   ScriptRef script = LoadScript(kSettingsPath);
   for (ScriptRef keyword = script; keyword; keyword = keyword.Next()) {
-    if (keyword.IsKeyword("Level")) {
+    if (keyword.IsKeyword("Badge")) {
+      if (auto badge = CreateBadge(keyword.GetInt(0), keyword, *this, m_RaceView)) {
+        m_Badges.push_back(std::move(badge));
+      }
+    } else if (keyword.IsKeyword("Level")) {
       m_Thresholds.push_back(keyword.GetInt(0));
     } else if (keyword.IsKeyword("XPGainBoostFeat")) {
       m_BoostFeatGain = keyword.GetInt(0);
@@ -47,17 +64,65 @@ void ExperienceManager::ReadSettings() {
   script.Release();
 }
 
+void ExperienceManager::SubscribeBadge(EventList list, KelvoBadgeBase* badge) {
+  if (list >= 0 && list < kEventListCount && badge) m_EventLists[list].push_back(badge);
+}
+
+void ExperienceManager::UnsubscribeBadge(const KelvoBadgeBase* badge) {
+  for (std::vector<KelvoBadgeBase*>& list : m_EventLists) std::erase(list, badge);
+}
+
 void ExperienceManager::ResetRace() {
   m_RaceExperience = 0;
   m_Overflow = 0;
   m_BoostFeatsInRace = 0;
+  for (const auto& badge : m_Badges) badge->ResetRace();
   m_RaceResults.clear();
   m_RaceEvaluated = false;
 }
 
 void ExperienceManager::OnBoostFeat(int feat, float boost) {
-  (void)feat, (void)boost;
   ++m_BoostFeatsInRace;
+  for (KelvoBadgeBase* badge : m_EventLists[kBoostFeatList]) badge->OnBoostFeat(feat, boost);
+}
+
+void ExperienceManager::OnCrash() {
+  for (KelvoBadgeBase* badge : m_EventLists[kCrashList]) badge->OnCrash();
+}
+
+void ExperienceManager::OnLap() {
+  for (KelvoBadgeBase* badge : m_EventLists[kLapList]) badge->OnLap();
+}
+
+void ExperienceManager::OnRespawn(int reason) {
+  for (KelvoBadgeBase* badge : m_EventLists[kRespawnList]) badge->OnRespawn(reason);
+}
+
+void ExperienceManager::OnRaceFrame(float seconds) {
+  for (KelvoBadgeBase* badge : m_EventLists[kRaceFrameList]) badge->OnRaceFrame(seconds);
+}
+
+void ExperienceManager::OnBoostFeatSensor(int sensorType) {
+  for (KelvoBadgeBase* badge : m_EventLists[kBoostFeatSensorList]) badge->OnBoostFeatSensor(sensorType);
+}
+
+void ExperienceManager::OnAcePlay() {
+  for (KelvoBadgeBase* badge : m_EventLists[kAcePlayList]) badge->OnAcePlay();
+}
+
+void ExperienceManager::OnCarHit() {
+  for (KelvoBadgeBase* badge : m_EventLists[kCarHitList]) badge->OnCarHit();
+}
+
+void ExperienceManager::OnSensor(IGSObject* sensor) {
+  for (KelvoBadgeBase* badge : m_EventLists[kSensorList]) badge->OnSensor(sensor);
+}
+
+KelvoBadgeBase* ExperienceManager::FindRacePlaceBadge() const {
+  for (const auto& badge : m_Badges) {
+    if (badge->GetType() == badge::kRacePlace) return badge.get();
+  }
+  return nullptr;
 }
 
 void ExperienceManager::OnBadgesRaceEnd(const RaceEnd& race) {
@@ -65,6 +130,7 @@ void ExperienceManager::OnBadgesRaceEnd(const RaceEnd& race) {
 }
 
 void ExperienceManager::OnRaceFinished(const RaceEnd& race) {
+  for (KelvoBadgeBase* badge : m_EventLists[kRaceEndList]) badge->EvaluateRace();
   ComputeRaceExperience(race);
   AddRaceExperience(race);
 }
@@ -72,10 +138,28 @@ void ExperienceManager::OnRaceFinished(const RaceEnd& race) {
 void ExperienceManager::ComputeRaceExperience(const RaceEnd& race) {
   if (race.modeType == kCaptureTheFlag) return;
   m_RaceEvaluated = true;
+  const double multiplier = m_RaceView.GetExperienceMultiplier();
   const int64_t base = race.localFinished ? race.experiencePoints : 0;
-  // Summed wide: a large race must not wrap the total round.
-  const int64_t earned = static_cast<int64_t>(m_RaceExperience) + base;
+  // Summed wide: a large multiplier must not wrap the total round.
+  int64_t earned = static_cast<int64_t>(m_RaceExperience) +
+                   static_cast<int64_t>(std::clamp(static_cast<double>(base) * multiplier, -9e15, 9e15));
+  for (const auto& badge : m_Badges) {
+    if (badge->HasBadge() && badge->GetType() == badge::kRacePlace) earned += badge->GetReward();
+  }
   m_RaceExperience = static_cast<int32_t>(std::clamp<int64_t>(earned, INT32_MIN, INT32_MAX));
+  AddBadgeResults();
+}
+
+// Only the race place pays into the total; the others are shown.
+void ExperienceManager::AddBadgeResults() {
+  for (const auto& badge : m_Badges) {
+    if (!badge->HasBadge()) continue;
+    RaceResult result;
+    badge->GetTitleText(result.title);
+    result.reward = badge->GetReward();
+    result.level = badge->GetLevel();
+    m_RaceResults.push_back(std::move(result));
+  }
 }
 
 void ExperienceManager::AddRaceExperience(const RaceEnd& race) {

@@ -4,6 +4,7 @@
 // garage rewards each level opens.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/ModeWidgetFaces.h"
+#include "race/Progression/Badges.h"
 
 class ExperienceManager : public GameObject, public IRaceExperienceBadges, public IKelvoProfileData {
  public:
@@ -28,13 +30,45 @@ class ExperienceManager : public GameObject, public IRaceExperienceBadges, publi
     int32_t level = 0;
   };
 
+  // The badges' event lists.
+  enum EventList {
+    kRaceEndList,
+    kBoostFeatList,
+    kBoostFeatSensorList,
+    kRaceFrameList,
+    kLapList,
+    kRespawnList,
+    kAcePlayList,
+    kCrashList,
+    kCarHitList,
+    kSensorList,
+    kEventListCount
+  };
+
   ExperienceManager();
+  // The badges judge the race this view shows.
+  explicit ExperienceManager(IBadgeRaceView& race);
+  ~ExperienceManager() override;
 
   void ReadSettings();
   void ResetRace();
-  // The boost feats of the race count for the screens.
+  void SubscribeBadge(EventList list, KelvoBadgeBase* badge);
+  void UnsubscribeBadge(const KelvoBadgeBase* badge);
+
+  // The local player's race events, each handed to the badges of its list.
+  // The boost feats of the race also count for the screens.
   void OnBoostFeat(int feat, float boost);
+  void OnCrash();
+  void OnLap();
+  void OnRespawn(int reason);
+  void OnRaceFrame(float seconds);
+  void OnBoostFeatSensor(int sensorType);
+  void OnAcePlay();
+  void OnCarHit();
+  void OnSensor(IGSObject* sensor);
   void OnRaceFinished(const RaceEnd& race);
+  KelvoBadgeBase* FindRacePlaceBadge() const;
+  const std::vector<std::unique_ptr<KelvoBadgeBase>>& GetBadges() const { return m_Badges; }
   void ComputeRaceExperience(const RaceEnd& race);
   void AddRaceExperience(const RaceEnd& race);
   // 0 below the first threshold; the cap past the last.
@@ -62,9 +96,15 @@ class ExperienceManager : public GameObject, public IRaceExperienceBadges, publi
   const std::vector<int32_t>& GetThresholds() const { return m_Thresholds; }
 
   // IRaceExperienceBadges.
-  void OnPlayerBombed() override {}
+  void OnPlayerBombed() override { OnCrash(); }
   void OnBadgeFeat(int feat, float score) override { OnBoostFeat(feat, score); }
+  void OnBadgeSensor(IGSObject* sensor) override { OnSensor(sensor); }
+  void OnBadgeEvent(int sensorType) override { OnBoostFeatSensor(sensorType); }
+  void OnBadgeLap() override { OnLap(); }
+  void OnBadgeRespawn(int reason) override { OnRespawn(reason); }
+  void OnBadgeCrash() override { OnCrash(); }
   void OnBadgesRaceStart() override { ResetRace(); }
+  void UpdateBadges(float seconds) override { OnRaceFrame(seconds); }
   void OnBadgesRaceEnd(const RaceEnd& race) override;
 
   // IKelvoProfileData.
@@ -74,7 +114,12 @@ class ExperienceManager : public GameObject, public IRaceExperienceBadges, publi
  private:
   void UnlockLevelParts(int fromLevel, int toLevel, bool silent);
   void UnlockLevelGoods(bool silent);
+  void ClearBadges();
+  void AddBadgeResults();
 
+  IBadgeRaceView& m_RaceView;
+  std::vector<std::unique_ptr<KelvoBadgeBase>> m_Badges;
+  std::vector<KelvoBadgeBase*> m_EventLists[kEventListCount];
   std::vector<RaceResult> m_RaceResults;
   std::vector<int32_t> m_Thresholds;
   int32_t m_SingleExperience = 0;

@@ -141,6 +141,7 @@ class RaceCar : public CarWithSounds,
   float UpdateSoundLoad() override;
   bool SimulatesPhysics() override { return true; }
   void SetInputBlocked(bool b) override { m_InputBlocked = b; }
+  bool IsInputBlocked() const { return m_InputBlocked; }
   void OnODEPreStep(float dt) override;
   void OnODEPostUpdate() override;
   void LoadCurves() override;

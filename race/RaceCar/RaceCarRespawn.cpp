@@ -16,6 +16,7 @@
 #include "race/AI/TarskPathPoint.h"
 #include "race/AI/TarskVehicleController.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/GameModes/ModeWidgetFaces.h"
 #include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Vehicle/Wheel.h"
@@ -255,7 +256,13 @@ void RaceCar::OnPostRespawn() {
     ++m_CrashRespawnCount;
   }
   if (mode->IsPlayerVehicle(this)) DeleteAirHelpers();
+  const bool crashed = m_Crashed;
   ResetAfterRespawn(mode, reason);
+  if (!mode->IsPlayerVehicle(this)) return;
+  if (IRaceExperienceBadges* badges = mode->GetExperienceBadges()) {
+    badges->OnBadgeRespawn(reason);
+    if (crashed) badges->OnBadgeCrash();
+  }
 }
 
 // A developer set-up traces every respawn, the player's alone unless the

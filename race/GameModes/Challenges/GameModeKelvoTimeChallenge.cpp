@@ -235,15 +235,15 @@ void GameModeKelvoTimeChallenge::UpdateHUD() {
 
 void GameModeKelvoTimeChallenge::BuildResults() {
   GameModeKelvoSimpleRace::BuildResults();
+  if (m_TimeLeftToForcedRaceFinish < 0.0f) return;
+  m_Results.stars = std::max(m_Results.stars, GetResultStars());
+}
+
+int GameModeKelvoTimeChallenge::GetResultStars() const {
   const float left = m_TimeLeftToForcedRaceFinish;
-  if (left < 0.0f) return;
-  int stars = 1;
-  if (left >= m_ThreeStarThreshold) {
-    stars = 3;
-  } else if (left >= m_TwoStarThreshold) {
-    stars = 2;
-  }
-  m_Results.stars = std::max(m_Results.stars, stars);
+  if (left < 0.0f) return 0;
+  if (left >= m_ThreeStarThreshold) return 3;
+  return left >= m_TwoStarThreshold ? 2 : 1;
 }
 
 void GameModeKelvoTimeChallenge::WriteCheckpointReport() const {

@@ -43,6 +43,8 @@ class GameModeKelvoTimeChallenge : public GameModeKelvoSimpleRace {
   virtual void OnDeactivateModule();
 
   float GetTimeLeft() const { return m_TimeLeftToForcedRaceFinish; }
+  // 1 to 3 by the seconds left; 0 once the budget ran out.
+  int GetResultStars() const;
   float GetStartTime() const { return m_StartTime; }
   int GetDifficultyIndex() const { return m_DifficultyIndex; }
   // The column of the times the mode reads: 0 with boost madness, else 3.

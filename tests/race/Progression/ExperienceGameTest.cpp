@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "race/Game/KelvoGame.h"
+#include "race/Progression/Badges.h"
 #include "race/Progression/ExperienceManager.h"
 #include "race/Progression/GarageDataManager.h"
 #include "race/Progression/PendingAwards.h"
@@ -53,8 +55,13 @@ TEST_F(ExperienceGameTest, ARaceEndAddsItsFeatExperienceOpensTheLevelRewardAndSu
   RunRace(mode, 400.0f);
   ASSERT_TRUE(mode->GetLocalRacer()->HasFinished());
   EXPECT_TRUE(experience->IsRaceEvaluated());
-  EXPECT_EQ(experience->GetRaceExperience(), firstLevel + 5);
-  EXPECT_EQ(experience->GetSingleExperience(), firstLevel + 5);
+  // The race place is the one badge that pays into the race.
+  const KelvoBadgeBase* place = experience->FindRacePlaceBadge();
+  ASSERT_NE(place, nullptr) << "the bundled settings";
+  const int32_t earned = firstLevel + 5 + place->GetReward();
+  EXPECT_EQ(place->HasBadge(), mode->GetLocalRacer()->GetPlace() <= 2);
+  EXPECT_EQ(experience->GetRaceExperience(), earned);
+  EXPECT_EQ(experience->GetSingleExperience(), earned);
   EXPECT_EQ(experience->GetMultiExperience(), 0);
   EXPECT_EQ(experience->GetSingleLevel(), 1);
   EXPECT_NE(garage->FindVehicle("single01")->flags[0], 0) << "the first level's reward vehicle";
@@ -68,8 +75,97 @@ TEST_F(ExperienceGameTest, ARaceEndAddsItsFeatExperienceOpensTheLevelRewardAndSu
   ASSERT_TRUE(engine::Tools().LoadProfile(0));
   auto fresh = std::make_unique<ExperienceManager>();
   fresh->LoadProfileData(true);
-  EXPECT_EQ(fresh->GetSingleExperience(), firstLevel + 5);
+  EXPECT_EQ(fresh->GetSingleExperience(), earned);
   EXPECT_EQ(fresh->GetSingleLevel(), 1);
+}
+
+// A respawn for leaving the track, asked of the player's own quad the way
+// the track's edge asks it, reaches the flawless lap as a fault.
+TEST_F(ExperienceGameTest, ARespawnOffTheTrackSpoilsTheFlawlessLapOfTheRace) {
+  GameModeKelvo* mode = BootGameOval(1);
+  ASSERT_NE(mode, nullptr);
+  ExperienceManager* experience = GetExperienceManager();
+  ASSERT_NE(experience, nullptr);
+  const KelvoBadgeBase* flawless = nullptr;
+  for (const auto& badge : experience->GetBadges()) {
+    if (badge->GetType() == badge::kFlawlessLap) flawless = badge.get();
+  }
+  ASSERT_NE(flawless, nullptr) << "the bundled settings";
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  IRaceModeRacer* player = mode->GetLocalRacer();
+  Frames(100);
+  player->Respawn(race_mode::kRespawnOutOfTrack, false, false);
+  for (int i = 0; i < 600 && player->IsInRespawnState(); ++i) Frames(1);
+  ASSERT_FALSE(player->IsInRespawnState()) << "the respawn completed";
+  RunRace(mode, 400.0f);
+  ASSERT_TRUE(player->HasFinished());
+  ASSERT_TRUE(experience->IsRaceEvaluated());
+  EXPECT_FALSE(flawless->HasBadge());
+  for (const ExperienceManager::RaceResult& result : experience->GetRaceResults()) {
+    EXPECT_NE(result.title, qrv::wstring()) << "every listed badge has its title";
+  }
+}
+
+class BadgeLapsGameTest : public OvalRaceFixture {
+ protected:
+  void SetUp() override {
+    OvalRaceFixture::SetUp();
+    PendingAwards::ResetForTests();
+  }
+  void TearDown() override {
+    PendingAwards::ResetForTests();
+    OvalRaceFixture::TearDown();
+  }
+};
+
+// The player's laps come from its racing controller at the Oval's finish: a
+// crash before the first lap spoils it, the second is clean, and the race's
+// end lists every earned badge with the race place's pay in the race.
+TEST_F(BadgeLapsGameTest, ACrashBeforeTheFirstLapLeavesACleanSecondLapForFlawlessSilver) {
+  GameModeKelvo* mode = BootOval(2, 3);
+  ASSERT_NE(mode, nullptr);
+  ExperienceManager* experience = GetExperienceManager();
+  ASSERT_NE(experience, nullptr);
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  // What the detonator race tells of a player blown up.
+  experience->OnPlayerBombed();
+  IRaceModeRacer* player = mode->GetLocalRacer();
+  TarskVehicleController* controller = Racer(player) ? Racer(player)->Tarsk() : nullptr;
+  ASSERT_NE(controller, nullptr);
+  // The player's quad reaches the finish line at the end of each lap.
+  for (const float progress : {0.5f, 0.98f}) {
+    controller->m_Progress = progress;
+    controller->SetTargetPoint(Path(mode)->m_Finish);
+    controller->OnTargetPointReached();
+  }
+  ASSERT_EQ(controller->m_LapsDone, 2);
+  RunRace(mode, 400.0f);
+  ASSERT_TRUE(player->HasFinished());
+  ASSERT_TRUE(experience->IsRaceEvaluated());
+
+  std::vector<int> earned;
+  const KelvoBadgeBase* flawless = nullptr;
+  const KelvoBadgeBase* place = experience->FindRacePlaceBadge();
+  for (const auto& badge : experience->GetBadges()) {
+    if (badge->GetType() == badge::kFlawlessLap) flawless = badge.get();
+    if (badge->HasBadge()) earned.push_back(badge->GetLevel());
+  }
+  ASSERT_NE(flawless, nullptr);
+  ASSERT_NE(place, nullptr);
+  EXPECT_EQ(flawless->GetLevel(), badge::kSilver);
+  const int expectedPlace = player->GetPlace() <= 2 ? badge::kGold - player->GetPlace() : badge::kNone;
+  EXPECT_EQ(place->GetLevel(), expectedPlace);
+  std::vector<int> listed;
+  for (const ExperienceManager::RaceResult& result : experience->GetRaceResults()) listed.push_back(result.level);
+  EXPECT_EQ(listed, earned);
+  EXPECT_EQ(experience->GetRaceExperience(), place->GetReward()) << "no feats were scored";
+
+  // A new race starts every badge afresh.
+  experience->ResetRace();
+  EXPECT_FALSE(flawless->HasBadge());
+  EXPECT_TRUE(experience->GetRaceResults().empty());
 }
 
 }  // namespace
