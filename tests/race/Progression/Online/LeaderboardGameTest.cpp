@@ -146,7 +146,11 @@ TEST_F(LeaderboardGameTest, WithTheServiceARacesEndWritesTheGeneralBoardsAndRead
   EXPECT_EQ(OwnRow(won->onlineId).value_or(none).value, 13) << "the sixth local win on top of what the platform showed";
   const Leaderboard* podium = Leaderboard::FindByName("podiumsingl_multi");
   EXPECT_EQ(OwnRow(podium->onlineId).value_or(none).value, 1) << "second of two";
-  EXPECT_EQ(written, 2) << "a headless race earns no experience: those boards stay unwritten";
+  // The race-place badge pays single-player experience, so the single and
+  // the combined experience boards are written too; the multiplayer one is not.
+  EXPECT_EQ(written, 4);
+  EXPECT_TRUE(OwnRow(Leaderboard::FindByName("xpsingle")->onlineId));
+  EXPECT_FALSE(OwnRow(Leaderboard::FindByName("xpmulti")->onlineId));
 
   // A rank read on the chosen board answers on the next frame, never inside the request.
   Choose(*won);
