@@ -1,6 +1,7 @@
 #include "games/RoriRUR/Game/Network/NetFaces.h"
 
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Network/Session.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/core/object_manager.h"
 
@@ -17,6 +18,8 @@ CRTTIInterface ISpawnPointManager::s_RTTI("ISpawnPointManager");
 CRTTIInterface IHintManager::s_RTTI("IHintManager");
 CRTTIInterface INetTeamScore::s_RTTI("INetTeamScore");
 CRTTIInterface INetShout::s_RTTI("INetShout");
+
+bool INetPlayer::IsNetOwner() const { return session::GetLocalPlayer() == this; }
 
 namespace {
 INetServerRunningInfo* g_RunningServerInfo = nullptr;

@@ -241,8 +241,8 @@ void GameMode::OnNoticeMessage() {
   MessageIn().ReadInt32(type);
   auto notice = MakeNotice(type);
   if (!notice) return (void)engine::Network().EndMessageRead();
-  notice->Read(MessageIn());
-  if (!engine::Network().EndMessageRead() || IsServerSide()) return;
+  const bool read = notice->Read(MessageIn());
+  if (!engine::Network().EndMessageRead() || !read || notice->GetType() != type || IsServerSide()) return;
   INetPlayer* local = session::GetLocalPlayer();
   switch (type) {
     case game_mode::kNoticeKicked: {
@@ -251,7 +251,11 @@ void GameMode::OnNoticeMessage() {
         return;
       }
       const int id = notice->GetFirstPlayer() != -1 ? notice->GetFirstPlayer() : notice->GetSecondPlayer();
-      if (id == -1 || id != session::NetIdOf(local)) return;
+      // Everybody else reads who was kicked; the one kicked leaves instead.
+      if (id == -1 || id != session::NetIdOf(local)) {
+        ShowNotice(*notice);
+        return;
+      }
       engine::Network().Host().Request("NetworkError 12");
       if (auto* events = dynamic_cast<IPlatformEvents*>(g_pGame)) events->OnNetworkError(kNetErrorKicked, "");
       return;
@@ -274,14 +278,23 @@ void GameMode::OnNoticeFromClient() {
   int32_t type = 0;
   int32_t flag = 0;
   MessageIn().ReadInt32(type);
-  auto notice = MakeNotice(type);
-  if (!notice) return (void)net.EndMessageRead();
-  notice->Read(MessageIn());
+  auto received = MakeNotice(type);
+  if (!received) return (void)net.EndMessageRead();
+  const bool read = received->Read(MessageIn());
   MessageIn().ReadInt32(flag);
-  if (!net.EndMessageRead()) return;
-  // The notice speaks for the connection it came on, never for whom it names.
+  if (!net.EndMessageRead() || !read || type != game_mode::kNoticeChat || received->GetType() != type) return;
+  // A client may only chat. The line is rebuilt from the chat text and mode
+  // alone, in the name of the connection it came on, so a relayed line can
+  // never kick, announce, name somebody else or choose a colour or a sound.
   INetPlayer* player = session::FindNetPlayerByOwnerID(sender);
-  notice->SetPlayers(player ? session::NetIdOf(player) : -1, -1, -1);
+  auto notice = MakeNotice(game_mode::kNoticeChat);
+  if (!player || !notice) return;
+  std::wstring text = received->GetContentText();
+  if (text.size() > game_mode::kMaxChatLength) text.resize(game_mode::kMaxChatLength);
+  notice->SetPlayers(session::NetIdOf(player), -1, -1);
+  notice->SetTexts(text, std::wstring());
+  notice->SetValue(received->GetValue() & game_mode::kChatModeBits);
+  notice->SetTextIsLiteral(true);
   RelayNotice(*notice, sender, flag != 0);
 }
 
@@ -347,6 +360,12 @@ void GameMode::AnnounceNotice(const INetNotice& notice) {
   const int type = notice.GetType();
   if ((type == game_mode::kNoticeJoined || type == game_mode::kNoticeLeft) && IsMainMenuVisible()) return;
   ShowNotice(notice);
+}
+
+void GameMode::OnNoticeShown(const std::wstring& text) {
+  constexpr size_t kKeptNotices = 32;
+  if (m_ShownNotices.size() >= kKeptNotices) m_ShownNotices.erase(m_ShownNotices.begin());
+  m_ShownNotices.push_back(text);
 }
 
 bool GameMode::ShowNotice(const INetNotice& notice) {

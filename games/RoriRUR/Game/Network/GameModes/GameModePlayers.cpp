@@ -364,6 +364,7 @@ int GameMode::GetAdminLevel(int ownerId) {
 void GameMode::ShowTextNotice(const std::wstring& text) {
   if (auto notice = MakeNotice(game_mode::kNoticeText)) {
     notice->SetTexts(text, std::wstring());
+    notice->SetTextIsLiteral(true);
     ShowNotice(*notice);
   }
 }
