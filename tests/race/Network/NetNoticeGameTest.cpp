@@ -106,6 +106,7 @@ TEST_P(NetNoticeGameTest, TheGameCreatesTheNoticeClassesAndEveryMachineShowsTheJ
   // B joined after A: A reads B's join; B's own join is kept off its log.
   EXPECT_TRUE(Has(Shown(a), "Rider2 joined"));
   EXPECT_FALSE(Has(Shown(b), "Rider2 joined"));
+  EXPECT_FALSE(Has(Shown(b), "You joined")) << "the joiner's own join stays off its log";
   EXPECT_TRUE(Has(Shown(nullptr), "Rider joined"));
   EXPECT_TRUE(Has(Shown(nullptr), "Rider2 joined"));
 }
@@ -155,6 +156,21 @@ TEST_P(NetNoticeGameTest, AForgingClientCanOnlyEverChatAsItself) {
   EXPECT_TRUE(Has(Shown(a), "Rider2 was kicked (idle)"));
   EXPECT_TRUE(Has(Shown(nullptr), "Rider2 was kicked (idle)"));
   EXPECT_EQ(CountNoticeHostCalls(b->session, "NetworkError 12"), 1);
+}
+
+TEST_P(NetNoticeGameTest, AKillTheServerAnnouncesReadsByWhoEachMachineIs) {
+  BootWithTwoClients();
+  ASSERT_FALSE(HasFailure());
+  auto& texts = engine::Tools().Texts();
+  texts.Set("NetMsg_PlayerKilledByYou", L"You killed %s");
+  texts.Set("NetMsg_YouKilledByPlayer", L"%s killed you");
+  texts.Set("NetMsg_PlayerKilledByPlayer", L"%s was killed by %s");
+  const auto idOf = [&](Client& client) { return On(client, [] { return session::NetIdOf(session::GetLocalPlayer()); }); };
+  server->AnnouncePlayerDied(idOf(*b), idOf(*a), L"gun", true, 3, 0);
+  RunUntil([&] { return Has(Shown(b), "Rider killed you"); }, 600);
+  EXPECT_TRUE(Has(Shown(a), "You killed Rider2"));
+  EXPECT_TRUE(Has(Shown(b), "Rider killed you"));
+  EXPECT_TRUE(Has(Shown(nullptr), "Rider2 was killed by Rider")) << "the server sees the icons line";
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, NetNoticeGameTest, ::testing::Values(false, true),

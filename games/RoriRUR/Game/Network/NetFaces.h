@@ -121,8 +121,9 @@ class INetMessageManagerCallback {
   virtual double GetNoticeTime() const = 0;
   virtual bool IsTeammate(const INetInfo* info) const { return (void)info, false; }
   virtual bool IsEnemy(const INetInfo* info) const { return (void)info, false; }
-  // Every notice this machine shows passes here once, with its text, after
-  // the HUD lines got it; a machine without a HUD can print it.
+  // Every notice one of this machine's HUD lines shows passes here once,
+  // with its text, after the lines got it; a machine without a HUD can
+  // print it.
   virtual void OnNoticeShown(const std::wstring& text) { (void)text; }
 };
 

@@ -164,6 +164,28 @@ void NetMessage::ChooseSound() {
   else if (TypeIn(nId, {123, 125, 126})) m_Sound = "CTFOwnBaseLost";
 }
 
+void NetMessage::SetType(int type) {
+  nId = static_cast<uint32_t>(type);
+  using namespace net_notice;
+  switch (type) {
+    case 10:
+      SetMasks(kNobodyInvolved, 0, 0);
+      break;
+    case 16:
+      SetMasks(0, kConcernsYou | kOtherParty, kEverybody);
+      break;
+    case 17:
+      SetMasks(kTeammate | kEnemy | kNobodyInvolved, kConcernsYou | kOtherParty, kEverybody);
+      bUrgentColored = true;
+      break;
+    case 121:
+      SetMasks(0, 0, 0);
+      break;
+    default:
+      break;
+  }
+}
+
 std::wstring NetMessage::Format(INetMessageManagerCallback* callback) const {
   NetMessage copy(*this);
   copy.Prepare(callback);

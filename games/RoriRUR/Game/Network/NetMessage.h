@@ -129,7 +129,8 @@ class NetMessage : public CRTTIObject, public NetMessageBase, public INetNotice 
 
   // ---- INetNotice ----
   int GetType() const override { return static_cast<int>(nId); }
-  void SetType(int type) override { nId = static_cast<uint32_t>(type); }
+  // A notice made by its type alone takes the audience its named class gives.
+  void SetType(int type) override;
   int GetFirstPlayer() const override { return player1_id; }
   int GetSecondPlayer() const override { return player2_id; }
   int GetTeam() const override { return nNetTeamId; }

@@ -88,7 +88,7 @@ std::wstring NetMessageManager::ShowNotice(NetMessage* notice) {
     if (notice->IsForLog()) m_Callback->ShowLogMessage(text, colour);
     if (notice->IsForUrgent()) m_Callback->ShowUrgentMessage(text, notice->IsUrgentColored() ? colour : net_notice::Beige());
     if (notice->IsForSymbolic()) m_Callback->ShowSymbolicMessage(notice->GetSymbolicText(), colour);
-    m_Callback->OnNoticeShown(text);
+    if (notice->IsForLog() || notice->IsForUrgent() || notice->IsForSymbolic()) m_Callback->OnNoticeShown(text);
   }
   if (!BrimelGame::GetLevelLoadState().loadInProgress) PlayNoticeSound(notice->GetSound(), notice->GetVolume());
   notice->OnShown();
