@@ -7,6 +7,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Network/NetObjectManager.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
@@ -163,6 +164,10 @@ void GameModeKelvo::OnDeactivateOnModule() {
   UnregisterKeyRequest();
   UnregisterJoyButtonRequest();
   UnregisterJoyAxisRequest();
+}
+
+std::unique_ptr<NetObjectManager> GameModeKelvo::CreateNetObjectManager(int slotCount) {
+  return std::make_unique<NetObjectManagerKelvo>(slotCount, this);
 }
 
 void GameModeKelvo::InitGameMode() {

@@ -156,6 +156,7 @@ class GameModeKelvo : public GameMode,
   void OnDeactivateOnModule() override;
   void StartModuleWork();
   void InitGameMode() override;
+  std::unique_ptr<NetObjectManager> CreateNetObjectManager(int slotCount) override;
   void Save(ISaveFile* file) override;
   // A rider may always ask for a respawn; the car decides how it goes.
   bool CanRespawn(INetPlayer*) const override { return true; }

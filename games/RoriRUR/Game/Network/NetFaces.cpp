@@ -1,6 +1,7 @@
 #include "games/RoriRUR/Game/Network/NetFaces.h"
 
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Network/Session.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/core/object_manager.h"
 
@@ -19,6 +20,8 @@ CRTTIInterface INetTeamScore::s_RTTI("INetTeamScore");
 CRTTIInterface INetShout::s_RTTI("INetShout");
 CRTTIInterface INetInfo::s_RTTI("INetInfo");
 CRTTIInterface INetTeam::s_RTTI("INetTeam");
+
+bool INetPlayer::IsNetOwner() const { return session::GetLocalPlayer() == this; }
 
 namespace {
 INetServerRunningInfo* g_RunningServerInfo = nullptr;

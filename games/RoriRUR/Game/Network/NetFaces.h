@@ -15,9 +15,19 @@ class CNetMessageReader;
 class CNetMessageWriter;
 class IGSObject;
 
+// What a notice needs of a player or a team it names: whether it is this
+// machine's own, and its name once that is known.
+class INetInfo {
+ public:
+  virtual ~INetInfo() = default;
+  virtual bool IsNetOwner() const = 0;
+  virtual std::wstring GetNick() const = 0;
+  virtual bool IsNickValid() const = 0;
+};
+
 // The network player: one player slot of the server, replicated to every
 // client. Its owner id is the network owner of its object.
-class INetPlayer {
+class INetPlayer : public INetInfo {
  public:
   static CRTTIInterface s_RTTI;
   virtual ~INetPlayer() = default;
@@ -33,8 +43,11 @@ class INetPlayer {
   // Server: free again, owned by the server, used once more.
   virtual void Release() = 0;
 
-  virtual std::wstring GetNick() const = 0;
+  std::wstring GetNick() const override = 0;
   virtual bool HasNick() const = 0;
+  bool IsNickValid() const override { return HasNick(); }
+  // The local machine's own player.
+  bool IsNetOwner() const override;
   virtual void SetNick(const std::wstring& nick, bool announce) = 0;
   // 1 selecting; 4 and 6 are the player's own.
   virtual int GetPlayerState() const = 0;
@@ -68,7 +81,10 @@ class INetNotice {
   virtual int GetSecondPlayer() const = 0;
   virtual int GetTeam() const = 0;
   virtual void SetPlayers(int first, int second, int team) = 0;
+  // The text as the notice shows it (a double may answer its content).
   virtual std::wstring GetText() const = 0;
+  // The text the notice carries, before any building.
+  virtual std::wstring GetContentText() const { return GetText(); }
   virtual std::wstring GetSecondText() const = 0;
   virtual void SetTexts(const std::wstring& text, const std::wstring& second) = 0;
   // The kick mode, the died notice's flags word.
@@ -76,6 +92,8 @@ class INetNotice {
   virtual void SetValue(int value) = 0;
   virtual bool IsTeamOnly() const = 0;
   virtual void SetTeamOnly(bool teamOnly) = 0;
+  // The text is shown as it is, never looked up as a translation key.
+  virtual void SetTextIsLiteral(bool literal) { (void)literal; }
   virtual bool Write(CNetMessageWriter& out) const = 0;
   virtual bool Read(CNetMessageReader& in) = 0;
   // The text the notice shows once its ids are resolved; empty when it
@@ -83,19 +101,31 @@ class INetNotice {
   virtual std::wstring Format(class INetMessageManagerCallback* callback) const = 0;
 };
 
-// The mode's face towards the notice manager.
+// Red, green and blue in 0..1.
+struct NetColor {
+  float r = 0.0f, g = 0.0f, b = 0.0f;
+  bool operator==(const NetColor& other) const = default;
+};
+
+// The mode's face towards the notice manager: the three HUD lines, the
+// players and teams a notice names, the clock and the local player's
+// relations.
 class INetMessageManagerCallback {
  public:
   static CRTTIInterface s_RTTI;
   virtual ~INetMessageManagerCallback() = default;
-  virtual void HudNotice1(int a, int b) = 0;
-  virtual void HudNotice2(int a, int b) = 0;
-  virtual void HudNotice3(int a, int b) = 0;
+  virtual void ShowLogMessage(const std::wstring& text, const NetColor& colour) = 0;
+  virtual void ShowUrgentMessage(const std::wstring& text, const NetColor& colour) = 0;
+  virtual void ShowSymbolicMessage(const std::wstring& html, const NetColor& colour) = 0;
   virtual INetPlayer* FindPlayerInterface(int netId) = 0;
-  virtual int QueryZero() const { return 0; }
+  virtual INetInfo* GetTeamInfo(int netId) { return (void)netId, nullptr; }
   virtual double GetNoticeTime() const = 0;
-  virtual bool QueryFalse1() const { return false; }
-  virtual bool QueryFalse2() const { return false; }
+  virtual bool IsTeammate(const INetInfo* info) const { return (void)info, false; }
+  virtual bool IsEnemy(const INetInfo* info) const { return (void)info, false; }
+  // Every notice one of this machine's HUD lines shows passes here once,
+  // with its text, after the lines got it; a machine without a HUD can
+  // print it.
+  virtual void OnNoticeShown(const std::wstring& text) { (void)text; }
 };
 
 class INetMessageManager {
@@ -103,7 +133,7 @@ class INetMessageManager {
   static CRTTIInterface s_RTTI;
   virtual ~INetMessageManager() = default;
   virtual void SetCallback(INetMessageManagerCallback* callback) = 0;
-  // Takes the notice into the queue; false when it was not taken.
+  // Takes a copy of the notice; true when it was shown at once.
   virtual bool QueueNotice(const INetNotice& notice) = 0;
 };
 
@@ -192,6 +222,14 @@ class INetPawnPart {
   virtual void OnNetEvent(int kind, IGSObject* cause) = 0;
   virtual void BeforeFrame() {}
   virtual void AfterFrame() {}
+};
+
+// A pawn's state as the game observer moves it on (1, then 2).
+class INetPawnState {
+ public:
+  virtual ~INetPawnState() = default;
+  virtual int GetPawnState() const = 0;
+  virtual void SetPawnState(int state) = 0;
 };
 
 // The level's spawn points as the mode chooses among them.

@@ -10,6 +10,7 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Actors/Pawn.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
+#include "games/RoriRUR/Game/Save/SaveGame.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/net/net_session.h"
 
@@ -34,6 +35,21 @@ SpawnPoint::SpawnPoint() { m_sMeshName = "dot.msh"; }
 void SpawnPoint::OnCreate() {
   ModelObject::OnCreate();
   SetMarks(SaveMarks::kSaveable);
+}
+
+void SpawnPoint::Save(ISaveFile* file) {
+  FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
+  if (!chunk) return;
+  ModelObject::Save(&chunk);
+  chunk.GetChunk()->WriteBool(m_Enabled);
+}
+
+void SpawnPoint::Load(ISaveFile* file) {
+  FileChunk chunk(SgOpenChunk(file));
+  if (chunk.GetID() != kSaveChunkId) return;
+  ModelObject::Load(&chunk);
+  const bool enabled = chunk.GetChunk()->ReadBool();
+  if (!chunk.GetChunk()->Failed()) m_Enabled = enabled;
 }
 
 bool SpawnPoint::IsFree(bool force) const {

@@ -25,6 +25,7 @@ class ISpawnPoint {
 class SpawnPoint : public ModelObject, public ISpawnPoint, public iact_EnableDisable {
  public:
   static constexpr int kClassId = 0x2215A;
+  static constexpr int kSaveChunkId = 121;
   // Seconds a used point stays taken.
   static constexpr float kReuseWait = 5.0f;
   static CRTTIGameScript<SpawnPoint> s_RTTI;
@@ -33,6 +34,9 @@ class SpawnPoint : public ModelObject, public ISpawnPoint, public iact_EnableDis
 
   SpawnPoint();
   void OnCreate() override;
+  // A level script may have switched the point: a saved game keeps it.
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
 
   bool IsFree(bool force) const override;
   int GetTeam() const override { return cTeam; }

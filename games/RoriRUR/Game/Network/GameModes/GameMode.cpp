@@ -8,6 +8,7 @@
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
+#include "games/RoriRUR/Game/Network/NetObjectManager.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/engine/core/object_manager.h"
@@ -295,6 +296,7 @@ bool GameMode::InitServer() {
   m_Admins = dynamic_cast<IAdminsManager*>(CreateAuxiliary(m_Classes.admins));
   ApplyServerSettings();
   CreateObserver();
+  InitObjectsManager();
   if (!info->IsDedicated()) session::AssignPlayerSlot(net::kServerOwnerID);
   m_WelcomeNotice.reset();
   m_Kicker = dynamic_cast<INetPlayerKicker*>(CreateAuxiliary(m_Classes.kicker));
@@ -340,8 +342,12 @@ void GameMode::CreateObserver() {
 
 void GameMode::InitObjectsManager() {
   INetServerRunningInfo* info = GetRunningServerInfo();
-  if (!info || m_ObjectManager) return;
-  m_ObjectManager = dynamic_cast<IGSObject*>(CreateAuxiliary(m_Classes.objectManager));
+  if (!info || m_NetObjects || !IsNetworkGame() || engine::Network().GetRole() != CNetSession::ERole::Server) return;
+  m_NetObjects = CreateNetObjectManager(info->GetPlayerLimit());
+}
+
+std::unique_ptr<NetObjectManager> GameMode::CreateNetObjectManager(int slotCount) {
+  return std::make_unique<NetObjectManager>(slotCount, this, FindGameClass(m_Classes.pooledPawn.c_str()));
 }
 
 void GameMode::NetLevelLoaded() { engine::Network().Host().Request("LevelLoaded"); }
@@ -405,7 +411,6 @@ void GameMode::DeleteAuxiliaries() {
     DeleteNetClassObject(auxiliary.object);
   }
   m_Auxiliaries.clear();
-  m_ObjectManager = nullptr;
   m_NoticeManager = nullptr;
   m_ConsoleCommands = nullptr;
   m_Admins = nullptr;
@@ -428,6 +433,7 @@ void GameMode::OnDestroy() {
   session::DestroyPlayerSlots();
   CancelScriptMethod("ScheduledShutdownServer");
   DeleteAuxiliaries();
+  m_NetObjects.reset();
   if (m_LevelModule && m_LevelModule->GetGameMode() == this) m_LevelModule->SetGameMode(nullptr);
   if (auto* module = dynamic_cast<BrimelModule*>(GetLevel()); module && module->GetCurrentGameMode() == this) {
     module->SetCurrentGameMode(nullptr);

@@ -108,6 +108,10 @@ inline constexpr int kNoticeNextLevel = 22;
 inline constexpr int kNoticeChat = 31;
 inline constexpr int kNoticeGameFinished = 33;
 inline constexpr int kNoticeFromServer = 51;
+// What a client's chat line may carry: its text, cut to this length, and
+// the team, dead and inactive bits of its mode.
+inline constexpr size_t kMaxChatLength = 255;
+inline constexpr int kChatModeBits = 0x31;
 
 // The kick reason text of a kick mode.
 const char* KickReasonKey(int mode);
@@ -118,6 +122,7 @@ std::vector<std::string>& NetWarningTextKeys();
 
 // The mode of the running level of this engine instance; null when none.
 class GameMode;
+class NetObjectManager;
 GameMode* CurrentGameMode();
 
 class GameMode : public GameObject,
@@ -145,6 +150,8 @@ class GameMode : public GameObject,
     std::string objectManager = "NetObjectManager";
     std::string spawnPoints = "SpawnpointManager";
     std::string hints = "HintManager";
+    // The pawn class of the server's pool; none in a game without one.
+    std::string pooledPawn;
   };
 
   // What a new mode starts from; replicated copies take it too.
@@ -181,6 +188,8 @@ class GameMode : public GameObject,
   void InitGameMode() override;
   virtual void NetLevelLoaded();
   virtual void InitObjectsManager();
+  // The server's pool of pawns and weapons, one set per slot.
+  virtual std::unique_ptr<NetObjectManager> CreateNetObjectManager(int slotCount);
   virtual bool InitServer();
   virtual void InitClient();
   virtual void CreateObserver();
@@ -390,12 +399,16 @@ class GameMode : public GameObject,
   virtual void CancelDisconnectTimeout();
   virtual void EnableDisconnectTimeout();
 
-  // INetMessageManagerCallback
-  void HudNotice1(int a, int b) override { (void)a, (void)b; }
-  void HudNotice2(int a, int b) override { (void)a, (void)b; }
-  void HudNotice3(int a, int b) override { (void)a, (void)b; }
+  // INetMessageManagerCallback. The three HUD lines belong to the HUD's
+  // network screen, which this build does not carry yet.
+  void ShowLogMessage(const std::wstring& text, const NetColor& colour) override { (void)text, (void)colour; }
+  void ShowUrgentMessage(const std::wstring& text, const NetColor& colour) override { (void)text, (void)colour; }
+  void ShowSymbolicMessage(const std::wstring& html, const NetColor& colour) override { (void)html, (void)colour; }
   INetPlayer* FindPlayerInterface(int netId) override;
   double GetNoticeTime() const override { return GetTime(); }
+  void OnNoticeShown(const std::wstring& text) override;
+  // The texts of the last notices shown on this machine, oldest first.
+  const std::vector<std::wstring>& GetShownNotices() const { return m_ShownNotices; }
 
   // ---- accessors ----
   IGameModeModule* GetLevelModule() const { return m_LevelModule; }
@@ -414,6 +427,7 @@ class GameMode : public GameObject,
   INetMessageManager* GetNoticeManager() const { return m_NoticeManager; }
   IConsoleCommandsManager* GetConsoleCommands() const { return m_ConsoleCommands; }
   IGameObserver* GetObserver() const { return m_Observer; }
+  NetObjectManager* GetNetObjectManager() const { return m_NetObjects.get(); }
   // Sets m_State under the rule that a finished game is never reopened.
   void SetState(int state);
 
@@ -488,7 +502,7 @@ class GameMode : public GameObject,
   INetPlayerKicker* m_Kicker = nullptr;
   IGameObserver* m_Observer = nullptr;
   IGSObject* m_Phantom = nullptr;
-  IGSObject* m_ObjectManager = nullptr;
+  std::unique_ptr<NetObjectManager> m_NetObjects;
   int m_LastAppliedState = -1;
   IGameModeModule* m_LevelModule = nullptr;
   std::vector<Pawn*> m_Pawns;
@@ -520,6 +534,7 @@ class GameMode : public GameObject,
   bool m_SavedInputState = true;
   bool m_ShoutAllowed = true;
   std::unique_ptr<INetNotice> m_WelcomeNotice;
+  std::vector<std::wstring> m_ShownNotices;
   bool m_StartForced = false;
   bool m_ForcedNoticeSent = false;
   float m_NotEnoughPlayersTimer = 0.0f;

@@ -11,6 +11,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
+#include "games/RoriRUR/Game/Network/Console/ServerConsole.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/net/net_session.h"
@@ -243,8 +244,8 @@ void GameMode::OnNoticeMessage() {
   MessageIn().ReadInt32(type);
   auto notice = MakeNotice(type);
   if (!notice) return (void)engine::Network().EndMessageRead();
-  notice->Read(MessageIn());
-  if (!engine::Network().EndMessageRead() || IsServerSide()) return;
+  const bool read = notice->Read(MessageIn());
+  if (!engine::Network().EndMessageRead() || !read || notice->GetType() != type || IsServerSide()) return;
   INetPlayer* local = session::GetLocalPlayer();
   switch (type) {
     case game_mode::kNoticeKicked: {
@@ -253,7 +254,11 @@ void GameMode::OnNoticeMessage() {
         return;
       }
       const int id = notice->GetFirstPlayer() != -1 ? notice->GetFirstPlayer() : notice->GetSecondPlayer();
-      if (id == -1 || id != session::NetIdOf(local)) return;
+      // Everybody else reads who was kicked; the one kicked leaves instead.
+      if (id == -1 || id != session::NetIdOf(local)) {
+        ShowNotice(*notice);
+        return;
+      }
       engine::Network().Host().Request("NetworkError 12");
       if (auto* events = dynamic_cast<IPlatformEvents*>(g_pGame)) events->OnNetworkError(kNetErrorKicked, "");
       return;
@@ -277,14 +282,23 @@ void GameMode::OnNoticeFromClient() {
   int32_t type = 0;
   int32_t flag = 0;
   MessageIn().ReadInt32(type);
-  auto notice = MakeNotice(type);
-  if (!notice) return (void)net.EndMessageRead();
-  notice->Read(MessageIn());
+  auto received = MakeNotice(type);
+  if (!received) return (void)net.EndMessageRead();
+  const bool read = received->Read(MessageIn());
   MessageIn().ReadInt32(flag);
-  if (!net.EndMessageRead()) return;
-  // The notice speaks for the connection it came on, never for whom it names.
+  if (!net.EndMessageRead() || !read || type != game_mode::kNoticeChat || received->GetType() != type) return;
+  // A client may only chat. The line is rebuilt from the chat text and mode
+  // alone, in the name of the connection it came on, so a relayed line can
+  // never kick, announce, name somebody else or choose a colour or a sound.
   INetPlayer* player = session::FindNetPlayerByOwnerID(sender);
-  notice->SetPlayers(player ? session::NetIdOf(player) : -1, -1, -1);
+  auto notice = MakeNotice(game_mode::kNoticeChat);
+  if (!player || !notice) return;
+  std::wstring text = received->GetContentText();
+  if (text.size() > game_mode::kMaxChatLength) text.resize(game_mode::kMaxChatLength);
+  notice->SetPlayers(session::NetIdOf(player), -1, -1);
+  notice->SetTexts(text, std::wstring());
+  notice->SetValue(received->GetValue() & game_mode::kChatModeBits);
+  notice->SetTextIsLiteral(true);
   RelayNotice(*notice, sender, flag != 0);
 }
 
@@ -365,6 +379,14 @@ std::unique_ptr<INetNotice> GameMode::NetMessageSimple(const std::wstring& text)
 void GameMode::SendNetMessage(std::unique_ptr<INetNotice> notice) {
   if (!notice || !IsAuthority()) return;
   AnnounceNotice(*notice);
+}
+
+void GameMode::OnNoticeShown(const std::wstring& text) {
+  constexpr size_t kKeptNotices = 32;
+  if (m_ShownNotices.size() >= kKeptNotices) m_ShownNotices.erase(m_ShownNotices.begin());
+  m_ShownNotices.push_back(text);
+  // A dedicated server's terminal prints what its own screen would show.
+  if (IsServerSide()) server_console::PrintShown(text);
 }
 
 bool GameMode::ShowNotice(const INetNotice& notice) {

@@ -373,7 +373,7 @@ TEST_F(GameModeNetworkTest, KicksAndForgedServerMessages) {
   Step();
   EXPECT_EQ(CountWith(b.session.Host().GetCalls(), "NetworkError 12"), 1);
   EXPECT_EQ(CountWith(a.session.Host().GetCalls(), "NetworkError"), 0);
-  EXPECT_EQ(CountWith(Notices(a.mode())->shown, "19 "), 0) << "a kick of another player is not shown";
+  EXPECT_EQ(CountWith(Notices(a.mode())->shown, "19 "), 1) << "the others read that B was kicked";
 }
 
 TEST_F(GameModeNetworkTest, APingIsAnsweredToTheRequesterOnly) {
@@ -484,6 +484,35 @@ TEST_F(GameModeNetworkTest, KillReportsStreaksAndWarnings) {
   mode->ClearNetWarnings();
   EXPECT_EQ(mode->GetNetWarningText(), L"");
   game_mode::NetWarningTextKeys().clear();
+}
+
+// A pawn whose state the observer moves on.
+class StatePawn : public TestPlayerPawn, public INetPawnState {
+ public:
+  static CRTTIGameScript<StatePawn> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  int GetPawnState() const override { return state; }
+  void SetPawnState(int value) override { state = value; }
+  int state = 1;
+};
+CRTTIGameScript<StatePawn> StatePawn::s_RTTI("TestStatePawn", 0x2FB08, &NoRTTIFields, &TestPlayerPawn::s_RTTI);
+
+TEST_F(GameModeNetworkTest, TheObserverMovesHumanPawnsFromTheirFirstStateWhenThePlayersChange) {
+  ASSERT_NE(mode->GetObserver(), nullptr) << "the server's mode creates the framework's observer";
+  auto* human = dynamic_cast<StatePawn*>(serverModule->CreateObject(&StatePawn::s_RTTI, true, "Human"));
+  auto* computer = dynamic_cast<StatePawn*>(serverModule->CreateObject(&StatePawn::s_RTTI, true, "Computer"));
+  auto* later = dynamic_cast<StatePawn*>(serverModule->CreateObject(&StatePawn::s_RTTI, true, "Later"));
+  computer->human = false;
+  later->state = 3;
+  for (StatePawn* pawn : {computer, later, human}) mode->RegisterPawn(pawn);
+  EXPECT_EQ(human->state, 1) << "nothing moves until the players change";
+  Join(c);
+  Step();
+  EXPECT_EQ(human->state, 2);
+  EXPECT_EQ(computer->state, 1) << "a pawn nobody plays keeps its state";
+  EXPECT_EQ(later->state, 3) << "only the first state moves on";
+  // A client's mode has no observer: only the server moves states.
+  EXPECT_EQ(a.mode()->GetObserver(), nullptr);
 }
 
 }  // namespace

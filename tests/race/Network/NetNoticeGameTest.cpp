@@ -1,0 +1,182 @@
+// Notices on a booted race server with two clients, in-process and over UDP
+// on 127.0.0.1: joins, chat and kicks reach every machine through the game
+// mode's messages and the notice manager, and a client can only ever chat.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
+#include "games/RoriRUR/Game/Network/NetMessage.h"
+#include "games/RoriRUR/Game/Network/NetMessageManager.h"
+#include "games/RoriRUR/Game/Network/NetPlayer.h"
+#include "games/RoriRUR/Game/Network/Session.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/net/net_message.h"
+#include "platform/engine/net/net_session.h"
+#include "platform/engine/services/tools.h"
+#include "tests/race/GameModes/NetRaceFixture.h"
+
+namespace kelvo_test {
+namespace {
+
+std::string ShownText(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+int CountNoticeHostCalls(CNetSession& session, const std::string& prefix) {
+  const auto& calls = session.Host().GetCalls();
+  return static_cast<int>(
+      std::count_if(calls.begin(), calls.end(), [&](const std::string& call) { return call.rfind(prefix, 0) == 0; }));
+}
+
+class NetNoticeGameTest : public NetRaceFixture, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    overEnet = GetParam();
+    NetRaceFixture::SetUp();
+    names.names["NetPlayer"] = &NetPlayer::s_RTTI;
+  }
+  void TearDown() override {
+    engine::Tools().Texts().Clear();
+    NetRaceFixture::TearDown();
+  }
+  void BootWithTwoClients() {
+    server = BootQuarry();
+    ASSERT_NE(server, nullptr);
+    auto& texts = engine::Tools().Texts();
+    texts.Set("NetMsg_PlayerJoinedGame", L"%s joined");
+    texts.Set("NetMsg_YouJoinedGame_$", L"You joined");
+    texts.Set("NetMsg_PlayerHasBeenKickedOut", L"%s was kicked %s");
+    texts.Set("NetMsg_KickReasonIdle", L"idle");
+    texts.Set("ChatTeamModeMsgPrefix", L"team");
+    texts.Set("ChatInactiveModeMsgPrefix", L"inactive");
+    if (g_pSettings) g_pSettings->m_NetNick = L"Rider";
+    a = &Join();
+    b = &Join();
+    RunUntil([&] { return Nick(b, OwnerOf(*a)) == L"Rider" && Nick(a, OwnerOf(*b)) == L"Rider2"; }, 600);
+    ASSERT_EQ(Nick(nullptr, OwnerOf(*b)), L"Rider2");
+  }
+  int OwnerOf(Client& client) {
+    return On(client, [] { return engine::Network().GetLocalOwnerID(); });
+  }
+  std::wstring Nick(Client* client, int owner) {
+    const auto find = [owner] {
+      INetPlayer* player = session::FindNetPlayerByOwnerID(owner);
+      return player && player->HasNick() ? player->GetNick() : std::wstring();
+    };
+    return client ? On(*client, find) : find();
+  }
+  std::vector<std::string> Shown(Client* client) {
+    const auto shown = [] {
+      std::vector<std::string> out;
+      GameMode* mode = CurrentRaceMode();
+      if (mode) {
+        for (const std::wstring& text : mode->GetShownNotices()) out.push_back(ShownText(text));
+      }
+      return out;
+    };
+    return client ? On(*client, shown) : shown();
+  }
+  static bool Has(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+  // What a client sends the server as its chat: any notice it likes.
+  void SendFromClient(Client& client, const NetMessage& notice, int chatMode) {
+    On(client, [&] {
+      CNetSession& net = engine::Network();
+      ASSERT_TRUE(net.MessageNew(CurrentRaceMode(), game_mode::kMsgNoticeFromClient));
+      net.GetMessageWriter().WriteInt32(notice.GetType());
+      notice.Write(net.GetMessageWriter());
+      net.GetMessageWriter().WriteInt32(chatMode);
+      net.SendToServer();
+    });
+  }
+
+  GameModeKelvoSimpleRaceMultiplayer* server = nullptr;
+  Client* a = nullptr;
+  Client* b = nullptr;
+};
+
+TEST_P(NetNoticeGameTest, TheGameCreatesTheNoticeClassesAndEveryMachineShowsTheJoins) {
+  BootWithTwoClients();
+  ASSERT_FALSE(HasFailure());
+  EXPECT_NE(dynamic_cast<NetMessageManager*>(server->GetNoticeManager()), nullptr);
+  EXPECT_NE(On(*a, [] { return dynamic_cast<NetMessageManager*>(CurrentRaceMode()->GetNoticeManager()); }), nullptr);
+  RunUntil([&] { return Has(Shown(a), "Rider2 joined"); }, 600);
+  // B joined after A: A reads B's join; B's own join is kept off its log.
+  EXPECT_TRUE(Has(Shown(a), "Rider2 joined"));
+  EXPECT_FALSE(Has(Shown(b), "Rider2 joined"));
+  EXPECT_FALSE(Has(Shown(b), "You joined")) << "the joiner's own join stays off its log";
+  EXPECT_TRUE(Has(Shown(nullptr), "Rider joined"));
+  EXPECT_TRUE(Has(Shown(nullptr), "Rider2 joined"));
+}
+
+TEST_P(NetNoticeGameTest, AClientsChatReachesTheOthersInItsOwnName) {
+  BootWithTwoClients();
+  ASSERT_FALSE(HasFailure());
+  On(*a, [] { CurrentRaceMode()->SendChat(L"hello", true); });
+  RunUntil([&] { return Has(Shown(b), "<Rider> (team) hello"); }, 600);
+  EXPECT_TRUE(Has(Shown(b), "<Rider> (team) hello"));
+  EXPECT_TRUE(Has(Shown(nullptr), "<Rider> (team) hello"));
+  EXPECT_TRUE(Has(Shown(a), "<Rider> (team) hello")) << "the sender reads its own line";
+}
+
+TEST_P(NetNoticeGameTest, AForgingClientCanOnlyEverChatAsItself) {
+  BootWithTwoClients();
+  ASSERT_FALSE(HasFailure());
+  const int bId = On(*b, [] { return session::NetIdOf(session::GetLocalPlayer()); });
+  // A kick notice naming B, dressed as chat.
+  NetMessage kick = NetMsgPlayerKickedMode(nullptr, 4);
+  kick.player1_id = bId;
+  SendFromClient(*a, kick, 0);
+  // A chat line naming B, with every mode bit, a colour, a sound and a
+  // server message's audience.
+  NetMessage chat = NetMsgChatMode(nullptr, L"I am B", 0xFFFF);
+  chat.player1_id = bId;
+  chat.SetRequestedWave("Data/Sounds/Net/Msg/PlayerExcluded");
+  chat.SetRequestedColor(net_notice::Gold());
+  chat.SetMasks(0, 31, 31);
+  SendFromClient(*a, chat, 1);
+  RunUntil([&] { return Has(Shown(b), "<Rider> (inactive) I am B"); }, 600);
+
+  const std::vector<std::string> onB = Shown(b);
+  EXPECT_TRUE(Has(onB, "<Rider> (inactive) I am B")) << "the line speaks for A, with A's chat bits only";
+  EXPECT_EQ(std::count_if(onB.begin(), onB.end(), [](const std::string& l) { return l.find("kicked") != l.npos; }),
+            0);
+  EXPECT_EQ(std::count_if(onB.begin(), onB.end(), [](const std::string& l) { return l.find("Rider2>") != l.npos; }),
+            0);
+  EXPECT_EQ(CountNoticeHostCalls(b->session, "NetworkError"), 0) << "B stays";
+  EXPECT_EQ(CountNoticeHostCalls(a->session, "NetworkError"), 0);
+
+  // The server's own kick notice for B reaches A as text, and B as its kick.
+  NetMsgPlayerKickedMode real(nullptr, 4);
+  real.player1_id = bId;
+  server->AnnounceNotice(real);
+  RunUntil([&] { return Has(Shown(a), "Rider2 was kicked (idle)"); }, 600);
+  EXPECT_TRUE(Has(Shown(a), "Rider2 was kicked (idle)"));
+  EXPECT_TRUE(Has(Shown(nullptr), "Rider2 was kicked (idle)"));
+  EXPECT_EQ(CountNoticeHostCalls(b->session, "NetworkError 12"), 1);
+}
+
+TEST_P(NetNoticeGameTest, AKillTheServerAnnouncesReadsByWhoEachMachineIs) {
+  BootWithTwoClients();
+  ASSERT_FALSE(HasFailure());
+  auto& texts = engine::Tools().Texts();
+  texts.Set("NetMsg_PlayerKilledByYou", L"You killed %s");
+  texts.Set("NetMsg_YouKilledByPlayer", L"%s killed you");
+  texts.Set("NetMsg_PlayerKilledByPlayer", L"%s was killed by %s");
+  const auto idOf = [&](Client& client) { return On(client, [] { return session::NetIdOf(session::GetLocalPlayer()); }); };
+  server->AnnouncePlayerDied(idOf(*b), idOf(*a), L"gun", true, 3, 0);
+  RunUntil([&] { return Has(Shown(b), "Rider killed you"); }, 600);
+  EXPECT_TRUE(Has(Shown(a), "You killed Rider2"));
+  EXPECT_TRUE(Has(Shown(b), "Rider killed you"));
+  EXPECT_TRUE(Has(Shown(nullptr), "Rider2 was killed by Rider")) << "the server sees the icons line";
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, NetNoticeGameTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Enet" : "InProcess";
+                         });
+
+}  // namespace
+}  // namespace kelvo_test
