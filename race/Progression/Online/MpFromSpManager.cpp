@@ -115,6 +115,7 @@ void MpFromSpManager::SetState(int state) {
   m_PreviousState = m_State;
   m_State = state;
   m_StateLog.push_back(state);
+  CrashLog("[MpFromSpManager] %s -> %s\n", StateName(m_PreviousState), StateName(state));
 }
 
 bool MpFromSpManager::RaceAllows() const {
