@@ -18,6 +18,7 @@
 #include "platform/engine/services/tools.h"
 #include "games/RoriRUR/Game/Network/Hosting.h"
 #include "race/Game/KelvoGame.h"
+#include "platform/engine/services/matchmaking.h"
 #include "race/Game/KelvoGameHooks.h"
 
 namespace {
@@ -348,7 +349,11 @@ void KelvoGame::OnFrame() {
   UpdateFrameManagers(g_KelvoManagers.achievementsManager);
   if (m_InvitationPending && g_bIntroStartScreenDone) ReplayPendingInvitation();
   UpdateFrameManagers(g_KelvoManagers.leaderboardStatistics);
-  if (IMpFromSpManager* manager = FindMpFromSpManager()) manager->Update();
+  // Made only once the platform offers matchmaking: without it a race stays
+  // single-player and nothing need look for sessions.
+  IMpFromSpManager* manager = FindMpFromSpManager();
+  if (!manager && engine::Matchmaking().IsServiceAvailable()) manager = GetMpFromSpManager();
+  if (manager) manager->Update();
   if (m_InvitationQuestionPending) AskInvitationQuestion();
   if (m_RouteRecording) RecordRoute();
 }

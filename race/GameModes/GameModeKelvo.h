@@ -618,6 +618,8 @@ class GameModeKelvo : public GameMode,
  public:
   // Every finisher takes the losing pose while it is set.
   bool m_LossFlag = false;
+  // From a race's end until the next one starts preparing.
+  bool IsRaceEnded() const { return m_RaceEnded; }
  protected:
   GameModeKelvoTrackLink m_TrackLink{*this};
   bool m_RaceEnded = false;

@@ -1,7 +1,8 @@
 #pragma once
 // The engine frame. Its order is fixed:
 //   1. input delivery, then platform events and message-box answers
-//      (platform_events.h)                  (stage hooks, Input)
+//      (platform_events.h), the online service's answers, server discovery
+//      (net_discovery.h)                    (stage hooks, Input)
 //   2. due CallMethodIn / CallMethodEvery calls, by due time, then by the
 //      order they were scheduled
 //   3. physics pre-step, step, post-update  (stage hooks, PhysicsPreStep,

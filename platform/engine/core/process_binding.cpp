@@ -26,6 +26,8 @@
 #include "platform/engine/core/scheduler.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/net/net_session.h"
+#include "platform/engine/net/net_discovery.h"
+#include "platform/engine/services/matchmaking_files.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/services/platform_events.h"
 #include "platform/engine/ui/presentation_services.h"
@@ -184,6 +186,9 @@ void ResetEngine() {
   FrameEndQueue().Reset();
   FrameHandlers().Reset();
   Network().Reset();
+  Discovery().Reset();
+  SetMatchmaking(nullptr);
+  FileMatchmaking().Reset();
   Platform().Reset();
   FrameLoop().Reset();
   ResetMainLoop();

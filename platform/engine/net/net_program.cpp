@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/engine/core/frame_loop.h"
+#include "platform/engine/net/net_discovery.h"
 #include "platform/engine/net/net_enet.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/filesystem/crash_log.h"
@@ -52,6 +53,7 @@ int GetListenPort() {
 }
 
 void CloseProgramNetwork() {
+  Discovery().StopAnnouncing();
   Network().DetachFromFrameLoop();
   Network().Stop();
   ProgramTransport().reset();

@@ -7,6 +7,8 @@
 #include "games/RoriRUR/Game/Network/NetFaces.h"
 #include "games/RoriRUR/Game/Network/NetServerInfo.h"
 #include "platform/filesystem/crash_log.h"
+#include "platform/engine/net/net_discovery.h"
+#include "platform/engine/net/net_program.h"
 #include "platform/engine/net/net_session.h"
 
 namespace hosting {
@@ -89,6 +91,27 @@ void FillSessionDescription(SessionDescription& description, int publishArgument
   std::memcpy(description.data() + 52, name.data(), std::min(name.size(), kSessionNameSize));
 }
 
+void FillQueryRecord(std::array<uint8_t, 432>& record, const INetServerRunningInfo& info) {
+  namespace dsc = net::discovery;
+  static_assert(dsc::kRecordSize == 432);
+  record.fill(0);
+  CNetSession& session = engine::Network();
+  dsc::PutInt32(record, dsc::kKindOffset, dsc::kPlainServerKind);
+  dsc::PutInt32(record, dsc::kGamePortOffset, engine::GetListenPort());
+  dsc::PutText(record, dsc::kNameOffset, dsc::kNameSize, info.GetServerName());
+  dsc::PutInt32(record, dsc::kVersionOffset, server_info::kCompatibleVersion);
+  const size_t players = session.GetPeerOwnerIDs().size() + (info.IsDedicated() ? 0 : 1);
+  record[dsc::kPlayersOffset] = static_cast<uint8_t>(std::min<size_t>(players, 255));
+  record[dsc::kSlotsOffset] = static_cast<uint8_t>(std::clamp(info.GetPlayerLimit(), 0, 255));
+  dsc::PutInt32(record, dsc::kLevelIdOffset, info.HasNetLevel() ? info.GetCurrentMapId() : -1);
+  dsc::PutInt32(record, dsc::kRaceNumberOffset, -1);
+  const std::string level = info.GetCurrentLevelName();
+  dsc::PutInt32(record, dsc::kChecksumOffset, level.empty() ? 0 : server_info::ComputeLevelChecksum(level));
+  dsc::PutInt32(record, dsc::kGameTypeOffset, GameKindCode(info.GetNetGameMode()));
+  dsc::PutInt32(record, dsc::kTrackOffset, info.GetTrackId());
+  dsc::PutText(record, dsc::kMapNameOffset, dsc::kMapNameSize, info.GetMapName());
+}
+
 bool HostNetGame(const std::string& levelName, bool onlineGame, bool startLevel, int publishArgument,
                  const std::string& modeName) {
   CRTTIObject* object = CreateNetClassObject(Classes().settings.c_str(), nullptr);
@@ -134,6 +157,9 @@ bool PublishNetGame(int publishArgument) {
   info->SetSessionDescription(description.data(), description.size());
   host.Request("PublishArgument " + std::to_string(publishArgument));
   if (!host.OpenSession(info->GetServerName(), kSessionPort, std::string())) return false;
+  net::discovery::Record record{};
+  FillQueryRecord(record, *info);
+  if (!engine::Discovery().Announce(record)) CrashLog("[hosting::PublishNetGame] no discovery port is free\n");
   if (!info->HasNetLevel()) return publishArgument == 0;
   host.SetSessionMap(1, info->GetCurrentLevelName(), info->GetCurrentMapId());
   return true;
@@ -178,6 +204,7 @@ void HostNextLevel() {
 void DestroyNetGameInitInfo() {
   INetServerRunningInfo* info = GetRunningServerInfo();
   engine::Network().Host().Request("EndNetworkGame");
+  engine::Discovery().StopAnnouncing();
   SetRunningServerInfo(nullptr);
   DeleteNetClassObject(dynamic_cast<CRTTIObject*>(info));
 }

@@ -39,6 +39,8 @@ int MutatorFlags(const std::vector<std::string>& mutators);
 void FillSessionDescription(SessionDescription& description, int publishArgument, const INetServerRunningInfo& info,
                             const std::vector<std::string>& mutators, int sessionValue);
 bool PublishNetGame(int publishArgument);
+// What a search on this machine hears of the hosted server.
+void FillQueryRecord(std::array<uint8_t, 432>& record, const INetServerRunningInfo& info);
 bool StartNetGameLevel();
 bool IsNetGameRunning();
 // The level file a network game loads for a start level path (the

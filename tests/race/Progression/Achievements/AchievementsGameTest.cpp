@@ -53,6 +53,11 @@ TEST_F(AchievementsGameTest, ARacesEndUnlocksAnEarnedWinFirstOnTheServiceAndAcro
   engine::Tools().SetProfileFileName("rider.pro");
   ASSERT_TRUE(engine::Tools().LoadProfile(0));
   achievements->LoadAll(true);
+  // The rider keeps this race to himself: with the service on, it would
+  // otherwise go looking for an online session and host one.
+  ASSERT_NE(g_pSettings, nullptr);
+  g_pSettings->m_MpFromSpOptionSet = 1;
+  g_pSettings->m_MpFromSpOption = 0;
   CKelvoAchievementNumber* winFirst = achievements->FindByPlatformId(126);
   ASSERT_NE(winFirst, nullptr);
   EXPECT_EQ(winFirst->GetState(), CAchievementBase::kLocked);

@@ -1,0 +1,143 @@
+#include "platform/engine/services/matchmaking_files.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/net/net_discovery.h"
+#include "platform/engine/net/net_program.h"
+#include "platform/engine/services/online_service.h"
+#include "platform/engine/services/profile_store.h"
+#include "platform/filesystem/fs.h"
+#include "platform/filesystem/fs_file.h"
+#include "tests/platform/engine/ScratchWriteDir.h"
+
+namespace engine_test {
+namespace {
+
+namespace dsc = net::discovery;
+namespace mm = engine::matchmaking;
+
+struct Heard : IServerSearchListener {
+  void OnServerFound(const dsc::Record& record) override { found.push_back(record); }
+  void OnServerFoundEnd() override { ++ends; }
+  std::vector<dsc::Record> found;
+  int ends = 0;
+};
+
+class MatchmakingFilesTest : public ScratchWriteDirTest {
+ protected:
+  void SetUp() override {
+    ScratchWriteDirTest::SetUp();
+    engine::Online().Enable(engine::online::kDefaultFolder);
+    // Plain servers of other programs on this machine stay out of the searches.
+    engine::Discovery().SetPortRange(33000 + (static_cast<int>(::getpid()) % 500) * 8, 4);
+  }
+  void TearDown() override {
+    engine::CloseProgramNetwork();
+    ScratchWriteDirTest::TearDown();
+  }
+  // A search of the guest's, to its end.
+  std::vector<dsc::Record> Search() {
+    Heard heard;
+    EXPECT_TRUE(guest.StartSearch(&heard, 0, 5, dsc::AnyFilter(), 0));
+    engine::FrameLoop().RunSeconds(1.2, nullptr);
+    EXPECT_EQ(heard.ends, 1);
+    return heard.found;
+  }
+  static std::string PathOf(int port) { return mm::SessionPath(engine::online::kDefaultFolder, port); }
+
+  CFileMatchmaking host;
+  CFileMatchmaking guest;
+};
+
+TEST_F(MatchmakingFilesTest, ASessionIsCreatedFoundJoinedCountedClosedEndedAndDeleted) {
+  EXPECT_FALSE(host.CreateSession()) << "no server listens yet";
+  ASSERT_TRUE(engine::ListenForPeers(0, 4));
+  const int port = engine::GetListenPort();
+  engine::Profiles().SetProfileFileName("host");
+  ASSERT_TRUE(host.CreateSession());
+  EXPECT_TRUE(host.HasSession());
+  EXPECT_TRUE(host.IsServerRunning());
+  host.SetPlayersToWaitFor(1);
+  host.SetSessionValue(0x800B, 0);
+
+  engine::Profiles().SetProfileFileName("guest");
+  const std::vector<dsc::Record> found = Search();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(dsc::GetInt32(found[0], dsc::kKindOffset), mm::kSessionKind);
+  EXPECT_EQ(dsc::GetInt32(found[0], dsc::kGamePortOffset), port);
+  EXPECT_EQ(static_cast<uint32_t>(dsc::GetInt32(found[0], dsc::kAddressOffset)), dsc::kLoopbackAddress);
+  ASSERT_TRUE(guest.JoinSession(found[0], 0, 1));
+  ASSERT_TRUE(guest.JoinSession(found[0], 0, 1)) << "joining twice counts once";
+  host.RefreshMembers();
+  EXPECT_EQ(host.GetMemberCount(), 1);
+  EXPECT_EQ(host.GetExpectedCount(), 1);
+  const std::optional<mm::SessionFile> file = mm::LoadSession(PathOf(port));
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(file->expected, 1);
+  EXPECT_EQ(file->members.size(), 1u);
+
+  host.CloseForTakeover();
+  EXPECT_TRUE(Search().empty()) << "a session closed for the takeover is found no more";
+  guest.LeaveSession();
+  EXPECT_TRUE(guest.IsSessionDeleted());
+  host.RefreshMembers();
+  EXPECT_EQ(host.GetMemberCount(), 0);
+
+  EXPECT_FALSE(host.IsSessionEnded());
+  host.EndSession();
+  EXPECT_TRUE(host.IsSessionEnded());
+  host.DeleteSession();
+  EXPECT_TRUE(host.IsSessionDeleted());
+  EXPECT_FALSE(fs::exists(PathOf(port)));
+}
+
+TEST_F(MatchmakingFilesTest, SessionFilesAreReadBoundedAndABadOneIsNoSession) {
+  const std::string folder = std::string(engine::online::kDefaultFolder) + "/Sessions/";
+  const auto write = [&folder](const std::string& name, const std::string& text) {
+    const std::string path = folder + name;
+    fs::file out;
+    EXPECT_TRUE(out.open(path, fs::kModeWrite));
+    out.write(text.data(), text.size());
+    EXPECT_TRUE(out.close());
+    return path;
+  };
+  const std::string header = "!Session(i, i, i, i, i, i)\n!Name(s)\n!Member(s)\n";
+  EXPECT_FALSE(mm::LoadSession(write("a.scr", "Session(12, 10001")).has_value()) << "damaged";
+  EXPECT_FALSE(mm::LoadSession(write("b.scr", header + "Session(0, 10001, 0, 1, 0, 0)\n")).has_value());
+  EXPECT_FALSE(mm::LoadSession(write("c.scr", header + "Session(70000, 10001, 0, 1, 0, 0)\n")).has_value());
+  std::string crowd = header + "Session(4000, 10001, 0, 900, 0, 0)\nName(\"" + std::string(300, 'n') + "\")\n";
+  for (int i = 0; i < 100; ++i) crowd += "Member(\"m" + std::to_string(i) + "\")\n";
+  const std::optional<mm::SessionFile> session = mm::LoadSession(write("d.scr", crowd));
+  ASSERT_TRUE(session.has_value());
+  EXPECT_EQ(session->members.size(), static_cast<size_t>(mm::kMaxMembers));
+  EXPECT_EQ(session->expected, mm::kMaxMembers);
+  EXPECT_LE(session->name.size(), engine::online::kMaxNameBytes);
+  // A name cannot add a line of its own.
+  mm::SessionFile tricky = *session;
+  tricky.name = "x\")\nSession(1, 1, 1, 1, 1, 1)\nName(\"y";
+  tricky.members.clear();
+  ASSERT_TRUE(mm::SaveSession(folder + "e.scr", tricky));
+  const std::optional<mm::SessionFile> back = mm::LoadSession(folder + "e.scr");
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->port, 4000);
+  EXPECT_FALSE(back->closed);
+}
+
+TEST_F(MatchmakingFilesTest, WithTheOnlineServiceOffTheEngineOffersNoMatchmaking) {
+  EXPECT_TRUE(engine::Matchmaking().IsServiceAvailable());
+  engine::Online().Disable();
+  EXPECT_FALSE(engine::Matchmaking().IsServiceAvailable());
+  EXPECT_FALSE(engine::Matchmaking().CreateClient(mm::kServiceId, 0, 0, 1));
+  Heard heard;
+  EXPECT_FALSE(engine::Matchmaking().StartSearch(&heard, 0, 5, dsc::AnyFilter(), 0));
+}
+
+}  // namespace
+}  // namespace engine_test

@@ -1,0 +1,407 @@
+#include "race/Progression/Online/MpFromSpManager.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/net/net_discovery.h"
+#include "platform/engine/net/net_program.h"
+#include "platform/engine/services/matchmaking.h"
+#include "platform/engine/services/platform_events.h"
+#include "race/Game/KelvoGame.h"
+#include "tests/race/AI/OvalRaceFixture.h"
+
+namespace online_test {
+namespace {
+
+namespace dsc = net::discovery;
+using M = MpFromSpManager;
+
+// The platform's matchmaking as a test scripts it. Workers call it too, so
+// every member sits behind one lock.
+class FakeMatchmaking final : public IMatchmaking {
+ public:
+  bool IsServiceAvailable() const override { return available; }
+  bool IsOnlineRestricted() const override { return restricted; }
+  bool HasClient() const override {
+    std::lock_guard<std::mutex> hold(lock);
+    return client;
+  }
+  bool CreateClient(int32_t service, int, int, int) override {
+    Log("CreateClient " + std::to_string(service));
+    std::lock_guard<std::mutex> hold(lock);
+    client = true;
+    return true;
+  }
+  void DestroyClient(int) override {
+    Log("DestroyClient");
+    std::lock_guard<std::mutex> hold(lock);
+    client = false;
+  }
+  bool StartSearch(IServerSearchListener* heard, int, int b, const Filter& asked, int) override {
+    Log("StartSearch " + std::to_string(b) + " kind " + std::to_string(asked[6]));
+    listener = heard;
+    filter = asked;
+    return true;
+  }
+  void CancelSearch(const IServerSearchListener* heard) override {
+    if (heard == listener) listener = nullptr;
+  }
+  bool JoinSession(const Record&, int, int) override { return Log("JoinSession"), true; }
+  bool ConnectToServer(const Record&, const std::string& nick, int, int, int, int, int options) override {
+    Log("Connect " + nick + " " + std::to_string(options));
+    std::lock_guard<std::mutex> hold(lock);
+    client = true;
+    return true;
+  }
+  void NetworkGameStarted() override { Log("NetworkGameStarted"); }
+  bool IsServerUp() const override { return serverUp; }
+  bool IsServerRunning() const override {
+    std::lock_guard<std::mutex> hold(lock);
+    return serverRunning;
+  }
+  void StopServer() override {
+    Log("StopServer");
+    std::lock_guard<std::mutex> hold(lock);
+    serverRunning = false;
+  }
+  bool HasSession() const override { return session; }
+  bool CreateSession() override {
+    Log("CreateSession");
+    session = true;
+    return true;
+  }
+  bool IsSessionCreated() const override { return sessionCreated; }
+  void SetPlayersToWaitFor(int count) override { Log("WaitFor " + std::to_string(count)); }
+  void SetSessionValue(int32_t id, int32_t value) override {
+    Log("SessionValue " + std::to_string(id) + " " + std::to_string(value));
+  }
+  void RefreshMembers() override {}
+  int GetMemberCount() const override { return members; }
+  int GetJoinedCount() const override { return joined; }
+  int GetExpectedCount() const override { return expected; }
+  void CloseForTakeover() override { Log("CloseForTakeover"); }
+  void EndSession() override { Log("EndSession"); }
+  bool IsSessionEnded() const override { return sessionEnds; }
+  void DeleteSession() override {
+    Log("DeleteSession");
+    session = false;
+  }
+  bool IsSessionDeleted() const override { return sessionEnds; }
+  void LeaveSession() override { Log("LeaveSession"); }
+  void ResetNetworkLayer() override { Log("ResetNetworkLayer"); }
+  void Notify(engine::matchmaking::Notice notice) override {
+    Log(std::string("Notify ") + engine::matchmaking::NoticeName(notice));
+  }
+  void RefreshSessions() override { Log("RefreshSessions"); }
+  bool HasPendingSystemRequest() const override { return false; }
+  void CancelSystemRequest() override {}
+
+  // The search hears a server, then ends.
+  void Answer(const std::vector<dsc::Record>& servers) {
+    IServerSearchListener* heard = listener;
+    listener = nullptr;
+    if (!heard) return;
+    for (const dsc::Record& record : servers) heard->OnServerFound(record);
+    heard->OnServerFoundEnd();
+  }
+  std::vector<std::string> Calls() const {
+    std::lock_guard<std::mutex> hold(lock);
+    return calls;
+  }
+  bool Called(const std::string& what) const {
+    const std::vector<std::string> all = Calls();
+    return std::find(all.begin(), all.end(), what) != all.end();
+  }
+
+  bool available = true;
+  bool restricted = false;
+  bool serverUp = true;
+  bool session = false;
+  bool sessionCreated = true;
+  bool sessionEnds = true;
+  int members = 0;
+  int joined = 0;
+  int expected = 1;
+  bool serverRunning = false;
+  IServerSearchListener* listener = nullptr;
+  Filter filter{};
+
+ private:
+  void Log(const std::string& what) {
+    std::lock_guard<std::mutex> hold(lock);
+    calls.push_back(what);
+  }
+  mutable std::mutex lock;
+  bool client = false;
+  std::vector<std::string> calls;
+};
+
+dsc::Record SessionServer(const std::string& name, int32_t kind = dsc::kMatchmakingSessionKind,
+                          uint32_t address = dsc::kLoopbackAddress) {
+  dsc::Record record{};
+  dsc::PutInt32(record, dsc::kKindOffset, kind);
+  dsc::PutInt32(record, dsc::kAddressOffset, static_cast<int32_t>(address));
+  dsc::PutText(record, dsc::kNameOffset, dsc::kNameSize, name);
+  return record;
+}
+
+// The game's own Oval race, running, with the platform's matchmaking faked.
+class MpFromSpManagerTest : public ai_test::OvalRaceFixture {
+ protected:
+  void SetUp() override {
+    OvalRaceFixture::SetUp();
+    engine::SetMatchmaking(&service);
+  }
+  void TearDown() override {
+    engine::SetMatchmaking(nullptr);
+    engine::CloseProgramNetwork();
+    OvalRaceFixture::TearDown();
+  }
+  // Boots the Oval and runs it until the race is under way; the game makes
+  // its manager as it goes.
+  M* BootRunning() {
+    ai_test::TestRecordingRace* mode = BootOval(3, 0);
+    if (!mode) return nullptr;
+    for (int i = 0; i < 3000 && mode->GetRaceState() != race_mode::kRunning; ++i) Frames(1);
+    if (mode->GetRaceState() != race_mode::kRunning) return nullptr;
+    return Manager();
+  }
+  static M* Manager() {
+    return g_pKelvoGame ? dynamic_cast<M*>(g_pKelvoGame->FindMpFromSpManager()) : nullptr;
+  }
+  // Frames until the manager is in the state (at most `limit`).
+  ::testing::AssertionResult RunUntil(int state, int limit = 600) {
+    for (int i = 0; i < limit; ++i) {
+      if (Manager() && Manager()->GetMainState() == state) return ::testing::AssertionSuccess();
+      if (Manager()) Manager()->WaitForWorker();
+      Frames(1);
+    }
+    if (Manager() && Manager()->GetMainState() == state) return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failed = ::testing::AssertionFailure();
+    failed << "never reached " << M::StateName(state) << "; went";
+    if (Manager()) {
+      for (int entered : Manager()->GetStateLog()) failed << " " << M::StateName(entered);
+    }
+    return failed;
+  }
+  // The states entered since `from`, repeats of the last dropped.
+  static std::vector<int> StatesSince(size_t from) {
+    const std::vector<int>& log = Manager()->GetStateLog();
+    return std::vector<int>(log.begin() + static_cast<std::ptrdiff_t>(std::min(from, log.size())), log.end());
+  }
+
+  FakeMatchmaking service;
+};
+
+TEST_F(MpFromSpManagerTest, ALoneRacerFindsASessionAndJoinsItThenAcceptsAndWaitsForTheServer) {
+  M* manager = BootRunning();
+  ASSERT_NE(manager, nullptr) << "the game makes its manager once matchmaking is there";
+  ASSERT_TRUE(RunUntil(M::SEARCHING_SERVERS_MULTI));
+  EXPECT_TRUE(service.Called("CreateClient 10001"));
+  EXPECT_EQ(service.filter[0], 1);
+  EXPECT_EQ(service.filter[6], 1);
+  // A second start while searching changes nothing.
+  const size_t entered = manager->GetStateLog().size();
+  manager->StartSearching();
+  EXPECT_EQ(manager->GetStateLog().size(), entered);
+
+  service.Answer({});
+  Frames(1);
+  EXPECT_EQ(manager->GetMainState(), M::SEARCHING_SERVERS_SINGLE);
+  EXPECT_EQ(service.filter[6], 2);
+  service.Answer({SessionServer("Elsewhere", dsc::kMatchmakingSessionKind, 0x0100000A),
+                  SessionServer("Host"), SessionServer("Later")});
+  ASSERT_TRUE(manager->GetChosenServer().has_value());
+  EXPECT_EQ(dsc::GetText(*manager->GetChosenServer(), dsc::kNameOffset, dsc::kNameSize), "Host")
+      << "a server outside this machine is never chosen; only the first on it is kept";
+  Frames(1);
+  EXPECT_EQ(manager->GetMainState(), M::CLIENT__JOINING);
+  EXPECT_TRUE(service.Called("JoinSession"));
+  EXPECT_TRUE(service.Called("SessionValue 32779 0"));
+  EXPECT_GE(manager->GetTimeout(), 15.0f);
+  EXPECT_LT(manager->GetTimeout(), 40.0f);
+
+  // The game asks (its dialog's first button accepts).
+  g_pKelvoGame->OnMakeMpFromSpDecision(0);
+  EXPECT_EQ(manager->GetMainState(), M::CLIENT__WAITING_FOR_DECISION);
+  Frames(2);
+  EXPECT_EQ(manager->GetMainState(), M::CLIENT__JOINING);
+  EXPECT_TRUE(service.Called("Notify accept"));
+  // The multiplayer map loads: the manager lets go without a shut-down.
+  g_pKelvoGame->OnLoadMultiplayerMap(1, 3, 0, 0);
+  EXPECT_EQ(manager->GetMainState(), M::NONE);
+  EXPECT_EQ(StatesSince(0), (std::vector<int>{M::SEARCHING_SERVERS_MULTI, M::SEARCHING_SERVERS_MULTI__END,
+                                              M::SEARCHING_SERVERS_SINGLE, M::SEARCHING_SERVERS_SINGLE__END,
+                                              M::CLIENT__JOINING, M::CLIENT__WAITING_FOR_DECISION,
+                                              M::CLIENT__JOINING, M::NONE}));
+}
+
+TEST_F(MpFromSpManagerTest, FindingNobodyItHostsWaitsForAPlayerAndStartsTheGameOnAccept) {
+  M* manager = BootRunning();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_TRUE(RunUntil(M::SEARCHING_SERVERS_MULTI));
+  service.Answer({});
+  Frames(1);
+  service.Answer({});
+  // Sign-out worker, then the game hosts.
+  ASSERT_TRUE(RunUntil(M::SERVER__WAITING_FOR_OTHER_PLAYERS, 50));
+  EXPECT_TRUE(service.Called("Notify takeover-stop"));
+  EXPECT_TRUE(service.Called("DestroyClient"));
+  EXPECT_TRUE(service.Called("WaitFor 1"));
+  EXPECT_NE(engine::GetListenPort(), 0) << "the server listens on this machine";
+  service.members = 1;
+  Frames(1);
+  EXPECT_EQ(manager->GetMainState(), M::SERVER__WAITING_FOR_DECISION);
+  EXPECT_TRUE(service.Called("CloseForTakeover"));
+  // The platform's dialog answers with its first button: accepted.
+  Frames(2);
+  EXPECT_EQ(manager->GetMainState(), M::SERVER__READY);
+  service.joined = 1;
+  Frames(1);
+  EXPECT_EQ(manager->GetMainState(), M::NONE);
+  const std::vector<std::string>& calls = engine::HostCallLog().Entries();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "platform: open mp-from-sp session accepted"), calls.end())
+      << "the game starts the multiplayer game at the frame's end";
+  EXPECT_EQ(StatesSince(0),
+            (std::vector<int>{M::SEARCHING_SERVERS_MULTI, M::SEARCHING_SERVERS_MULTI__END, M::SEARCHING_SERVERS_SINGLE,
+                              M::SEARCHING_SERVERS_SINGLE__END, M::CLIENT__DELETING, M::CREATE_SERVER,
+                              M::SERVER__WAITING_FOR_SERVER, M::SERVER__WAITING_FOR_SESSION,
+                              M::SERVER__WAITING_FOR_OTHER_PLAYERS, M::SERVER__WAITING_FOR_DECISION, M::SERVER__READY,
+                              M::NONE}));
+}
+
+TEST_F(MpFromSpManagerTest, NobodyComingInTimeShutsTheHostDownAndSearchesAgainWithoutANewClock) {
+  M* manager = BootRunning();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_TRUE(RunUntil(M::SEARCHING_SERVERS_MULTI));
+  const float firstStart = manager->GetClock();
+  service.Answer({});
+  Frames(1);
+  service.Answer({});
+  ASSERT_TRUE(RunUntil(M::SERVER__WAITING_FOR_OTHER_PLAYERS, 50));
+  service.session = true;
+  const size_t from = manager->GetStateLog().size();
+  // Past the drawn wait, the host stops with a reload and shuts down.
+  ASSERT_TRUE(RunUntil(M::SEARCHING_SERVERS_MULTI, 60 * 70));
+  EXPECT_EQ(StatesSince(from),
+            (std::vector<int>{M::NONE, M::SERVER__WAITING_FOR_SESSION_END, M::SERVER__WAITING_FOR_SESSION_DELETE,
+                              M::SERVER__WAITING_FOR_SHUTTINGDOWN, M::NONE, M::RELOAD, M::STOP_AND_RELOAD, M::NONE,
+                              M::SEARCHING_SERVERS_MULTI}));
+  EXPECT_TRUE(service.Called("Notify host-stop"));
+  EXPECT_TRUE(service.Called("EndSession"));
+  EXPECT_TRUE(service.Called("DeleteSession"));
+  EXPECT_GE(manager->GetClock(), firstStart + M::kNextSearchDelay) << "25 s after the previous start";
+  EXPECT_GT(manager->GetClock(), 15.0f) << "the clock was not restarted";
+}
+
+TEST_F(MpFromSpManagerTest, TheSwitchTurnedOffMidSearchStopsTheManagerTheNextFrame) {
+  M* manager = BootRunning();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_TRUE(RunUntil(M::SEARCHING_SERVERS_MULTI));
+  ASSERT_NE(g_pSettings, nullptr);
+  g_pSettings->m_MpFromSpOptionSet = 1;
+  g_pSettings->m_MpFromSpOption = 0;
+  Frames(1);
+  EXPECT_EQ(manager->GetMainState(), M::NONE);
+  EXPECT_EQ(manager->GetReloadFlag(), 0);
+  engine::FrameLoop().RunSeconds(30.0, booted);
+  EXPECT_EQ(manager->GetMainState(), M::NONE) << "switched off, it stays idle";
+}
+
+TEST_F(MpFromSpManagerTest, AClientsDeclineReloadsAndALeaveWaitsForTheDestructiveMessage) {
+  M* manager = BootRunning();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_TRUE(RunUntil(M::SEARCHING_SERVERS_MULTI));
+  service.Answer({});
+  Frames(1);
+  service.Answer({SessionServer("Host")});
+  Frames(1);
+  ASSERT_EQ(manager->GetMainState(), M::CLIENT__JOINING);
+  // The prompt's own box cannot open here, so the destructive message's can.
+  engine::Platform().SetBusy(true);
+  manager->ShowDecisionPrompt();
+  engine::Platform().SetBusy(false);
+  ASSERT_EQ(manager->GetMainState(), M::CLIENT__WAITING_FOR_DECISION);
+  engine::Platform().SetHoldMessageBoxes(true);
+  const size_t boxes = engine::Platform().GetMessageBoxes().size();
+  manager->OnDecision(4);
+  EXPECT_TRUE(manager->IsDecisionPending());
+  EXPECT_EQ(engine::Platform().GetMessageBoxes().size(), boxes) << "the message waits for the frame's end";
+  Frames(1);
+  ASSERT_GT(engine::Platform().GetMessageBoxes().size(), boxes);
+  EXPECT_EQ(engine::Platform().GetMessageBoxes().back().text, L"&ConfirmInvitation_DlgInfo&");
+  EXPECT_EQ(manager->GetMainState(), M::CLIENT__WAITING_FOR_DECISION) << "a leave keeps the state";
+  manager->OnDecision(2);
+  EXPECT_FALSE(manager->IsDecisionPending());
+  EXPECT_TRUE(manager->WasTriedRecently("Host"));
+  EXPECT_EQ(manager->GetReloadFlag(), 1);
+  EXPECT_EQ(manager->GetMainState(), M::CLIENT__WAITING_FOR_SESSION_DELETE);
+  EXPECT_TRUE(service.Called("LeaveSession"));
+  ASSERT_TRUE(RunUntil(M::NONE, 50));
+  EXPECT_TRUE(service.Called("DestroyClient")) << "the client signs out";
+
+  // The tried server is skipped by the next search...
+  manager->StartSearching();
+  ASSERT_EQ(manager->GetMainState(), M::SEARCHING_SERVERS_MULTI);
+  service.Answer({SessionServer("Host")});
+  EXPECT_FALSE(manager->GetChosenServer().has_value());
+  Frames(1);
+  ASSERT_EQ(manager->GetMainState(), M::SEARCHING_SERVERS_SINGLE);
+  // ...until ten seconds have passed.
+  engine::FrameLoop().RunSeconds(9.0, booted);
+  EXPECT_TRUE(manager->WasTriedRecently("Host"));
+  engine::FrameLoop().RunSeconds(2.0, booted);
+  EXPECT_FALSE(manager->WasTriedRecently("Host"));
+  service.Answer({SessionServer("Host")});
+  EXPECT_TRUE(manager->GetChosenServer().has_value());
+}
+
+TEST_F(MpFromSpManagerTest, TheParameterFileIsReadWithoutCaseAndANonIntegerReadsAsZero) {
+  M* manager = BootRunning();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->GetParamMaxPlayers(), 6) << "the bundled file";
+  EXPECT_EQ(manager->GetParamMap(), 1);
+  EXPECT_EQ(manager->GetParamRanked(), 0);
+  TearDown();
+  SetUp();
+  ownDataFiles = {{"MpFromSpParams.scr",
+                   "!setmaxplayers(i)\n!SETMAP(s)\n!SetRankedGame(i)\nsetmaxplayers(8)\nSETMAP(\"two\")\nSetRankedGame(1)\n"}};
+  manager = BootRunning();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->GetParamMaxPlayers(), 8);
+  EXPECT_EQ(manager->GetParamMap(), 0);
+  EXPECT_EQ(manager->GetParamRanked(), 1);
+}
+
+TEST_F(MpFromSpManagerTest, WithoutMatchmakingTheGameMakesNoManager) {
+  engine::SetMatchmaking(nullptr);
+  ai_test::TestRecordingRace* mode = BootOval(3, 0);
+  ASSERT_NE(mode, nullptr);
+  Frames(600);
+  EXPECT_EQ(Manager(), nullptr);
+}
+
+TEST(MpFromSpManagerRules, JoinOptionsAddressesAndStateNames) {
+  const struct {
+    int values[7];
+    int mask;
+  } cases[] = {{{1, 0, 0, 0, 0, 0, 0}, 0x1},   {{2, 0, 0, 0, 0, 0, 0}, 0x80},   {{0, 1, 0, 0, 0, 0, 0}, 0x2},
+               {{0, 3, 0, 0, 0, 0, 0}, 0x100}, {{0, 0, 1, 0, 0, 0, 0}, 0x4},   {{0, 0, 2, 0, 0, 0, 0}, 0x200},
+               {{0, 0, 0, 1, 0, 0, 0}, 0x20},  {{0, 0, 0, 2, 0, 0, 0}, 0x1000}, {{0, 0, 0, 0, 1, 0, 0}, 0x8},
+               {{0, 0, 0, 0, 2, 0, 0}, 0x400}, {{0, 0, 0, 0, 0, 1, 0}, 0x10},  {{0, 0, 0, 0, 0, 2, 0}, 0x800},
+               {{0, 0, 0, 0, 0, 0, 1}, 0x40},  {{0, 0, 0, 0, 0, 0, 9}, 0x2000}, {{-1, 0, 0, 0, 0, 0, 0}, 0}};
+  for (const auto& c : cases) EXPECT_EQ(M::JoinOptionMask(c.values), c.mask);
+  EXPECT_EQ(M::FormatAddress(dsc::kLoopbackAddress), "127.0.0.1");
+  EXPECT_EQ(M::FormatAddress(0x04030201u), "1.2.3.4");
+  EXPECT_STREQ(M::StateName(M::CREATE_SERVER), "CREATE_SERVER");
+  EXPECT_STREQ(M::StateName(M::SERVER__FROM_MP), "SERVER__FROM_MP");
+  EXPECT_STREQ(M::StateName(23), "");
+}
+
+}  // namespace
+}  // namespace online_test
