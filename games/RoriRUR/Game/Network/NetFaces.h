@@ -15,10 +15,11 @@ class CNetMessageReader;
 class CNetMessageWriter;
 class IGSObject;
 
-// What a notice needs of a player or a team it names: whether it is this
-// machine's own, and its name once that is known.
+// What notices and scores need of a player or a team they name: whether it
+// is this machine's own, and its name once that is known.
 class INetInfo {
  public:
+  static CRTTIInterface s_RTTI;
   virtual ~INetInfo() = default;
   virtual bool IsNetOwner() const = 0;
   virtual std::wstring GetNick() const = 0;
@@ -249,14 +250,6 @@ class INetTeamScore {
   virtual ~INetTeamScore() = default;
   virtual void AddReward(float amount) = 0;
   virtual void AddRoundsWon(int rounds) = 0;
-};
-
-// Anything replicated that notices and scores name: a player or a team.
-class INetInfo {
- public:
-  static CRTTIInterface s_RTTI;
-  virtual ~INetInfo() = default;
-  virtual bool IsNetOwner() const = 0;
 };
 
 // A team of a team game: its number (0 none, 1 blue, 2 red) and the name

@@ -66,6 +66,11 @@ class LeaderboardGameTest : public OvalRaceFixture {
   static void SignIn() {
     engine::Tools().SetProfileFileName("rider.pro");
     ASSERT_TRUE(engine::Tools().LoadProfile(0));
+    // The rider keeps this race to himself: with the service on, it would
+    // otherwise go looking for an online session and host one.
+    ASSERT_NE(g_pSettings, nullptr);
+    g_pSettings->m_MpFromSpOptionSet = 1;
+    g_pSettings->m_MpFromSpOption = 0;
   }
   static KelvoStatisticsManager* Statistics() {
     return dynamic_cast<KelvoStatisticsManager*>(g_KelvoManagers.statisticsManager);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "foundation/ConfigScriptParser.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
 
@@ -28,6 +29,9 @@ class NetCompetitor : public GameObject, public INetInfo {
 
   qrv::string GetDebugName() const override;
   bool IsNetOwner() const override { return GetNetIsOwner(); }
+  // A competitor of its own has no nick; a team's name is its display name.
+  std::wstring GetNick() const override { return std::wstring(); }
+  bool IsNickValid() const override { return false; }
   void OnDestroy() override;
   void OnReplicateResolve() override;
 
@@ -75,6 +79,8 @@ class NetTeam : public NetCompetitor, public INetTeam, public INetTeamScore {
 
   std::string GetDisplayName() const override { return m_HasDisplayName ? m_DisplayName : std::string(); }
   bool HasDisplayName() const override { return m_HasDisplayName; }
+  std::wstring GetNick() const override { return ScriptAnsiToWide(GetDisplayName()); }
+  bool IsNickValid() const override { return m_HasDisplayName; }
   int GetTeamId() const override { return m_nTeamId; }
   void AddReward(float amount) override { m_Reward += amount; }
   void AddRoundsWon(int rounds) override { m_nRoundsWon += rounds; }

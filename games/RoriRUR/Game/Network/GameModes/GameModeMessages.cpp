@@ -11,7 +11,6 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
-#include "games/RoriRUR/Game/Network/Console/ServerConsole.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/net/net_session.h"
@@ -385,8 +384,6 @@ void GameMode::OnNoticeShown(const std::wstring& text) {
   constexpr size_t kKeptNotices = 32;
   if (m_ShownNotices.size() >= kKeptNotices) m_ShownNotices.erase(m_ShownNotices.begin());
   m_ShownNotices.push_back(text);
-  // A dedicated server's terminal prints what its own screen would show.
-  if (IsServerSide()) server_console::PrintShown(text);
 }
 
 bool GameMode::ShowNotice(const INetNotice& notice) {

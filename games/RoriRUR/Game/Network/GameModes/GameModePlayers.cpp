@@ -375,6 +375,7 @@ int GameMode::GetAdminLevel(int ownerId) {
 }
 
 void GameMode::ShowTextNotice(const std::wstring& text) {
+  if (IsServerSide()) server_console::PrintShown(text);
   if (auto notice = MakeNotice(game_mode::kNoticeText)) {
     notice->SetTexts(text, std::wstring());
     notice->SetTextIsLiteral(true);
@@ -383,6 +384,7 @@ void GameMode::ShowTextNotice(const std::wstring& text) {
 }
 
 void GameMode::AdminSay(const std::wstring& text) {
+  if (IsServerSide()) server_console::PrintShown(text);
   if (auto notice = MakeNotice(game_mode::kNoticeFromServer)) {
     notice->SetTexts(text, std::wstring());
     ShowNotice(*notice);
