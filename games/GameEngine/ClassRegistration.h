@@ -155,11 +155,24 @@ class RTTIFields {
   template <typename Enum>
   RTTIRegisteredField EnumValue(Enum Owner::*member, const char* name, const char* descriptor,
                                 std::initializer_list<RTTIEnumValue> values) {
+    return EnumValue(member, name, descriptor, values.begin(), values.end());
+  }
+  // A value table several classes share.
+  template <typename Enum>
+  RTTIRegisteredField EnumValue(Enum Owner::*member, const char* name, const char* descriptor,
+                                const std::vector<RTTIEnumValue>& values) {
+    return EnumValue(member, name, descriptor, values.data(), values.data() + values.size());
+  }
+  template <typename Enum>
+  RTTIRegisteredField EnumValue(Enum Owner::*member, const char* name, const char* descriptor,
+                                const RTTIEnumValue* first, const RTTIEnumValue* last) {
     auto* field = new CRTTIFieldMember<Owner, Enum, CRTTIFieldEnum>(member);
     RTTIRegisteredField added = Add(field, name, descriptor);
     if (!added.Get()) return added;
     // Kept in the listed order, which need not be ascending.
-    for (const RTTIEnumValue& value : values) field->Add(value.value, value.name, value.descriptor);
+    for (const RTTIEnumValue* value = first; value != last; ++value) {
+      field->Add(value->value, value->name, value->descriptor);
+    }
     return added;
   }
 

@@ -2,6 +2,7 @@
 
 
 #include "foundation/Random.h"
+#include "games/GameEngine/ClassRegistration.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/KelvoScriptManager.h"
 #include "games/RoriRUR/Game/Levels/Level.h"
@@ -25,6 +26,26 @@ constexpr const char* kActorFieldsDescriptorDie = "f:EDIT;e:EXPANDABLE;c:ACTOR;d
 
 }  // namespace
 
+const std::vector<RTTIEnumValue>& DamageTypeFieldValues() {
+  static const std::vector<RTTIEnumValue> values = {{0, "EDamageType::ALL", ""},
+                                                    {1, "EDamageType::KNIFE", ""},
+                                                    {2, "EDamageType::BULLET", ""},
+                                                    {3, "EDamageType::BLAST", ""},
+                                                    {4, "EDamageType::BLAST_SPECIAL", ""},
+                                                    {5, "EDamageType::ELECTRIC", ""},
+                                                    {6, "EDamageType::HEAT", ""},
+                                                    {7, "EDamageType::COLLISION_FROM_GAME_SCRIPT", ""},
+                                                    {8, "EDamageType::COLLISION_FROM_PHYSICS", ""},
+                                                    {9, "EDamageType::DROWNING", ""},
+                                                    {10, "EDamageType::ROPE", ""},
+                                                    {11, "EDamageType::FIRE", ""},
+                                                    {12, "EDamageType::PUNCH1", ""},
+                                                    {13, "EDamageType::PUNCH2", ""},
+                                                    {14, "EDamageType::PUNCH3", ""},
+                                                    {16, "EDamageType::ARROW", ""}};
+  return values;
+}
+
 void Actor::RegisterFields() {
   RTTIFields<Actor> fields(s_RTTI);
   CRTTI& actions = Action::s_RTTI;
@@ -39,23 +60,7 @@ void Actor::RegisterFields() {
   fields.Value<CRTTIFieldFloat>(&Actor::fDamageThreshold, "fDamageThreshold", "f:EDIT;e:ADVANCED;c:ACTOR;");
   fields.Value<CRTTIFieldFloat>(&Actor::fMaxHealth, "fMaxHealth", "f:EDIT;e:ADVANCED;c:ACTOR;");
   fields.EnumValue<EDamageType>(&Actor::cDamagingType, "cDamagingType",
-                                "f:EDIT;e:ADVANCED;c:ACTOR;d:Hurting damage type;",
-                                {{0, "EDamageType::ALL", ""},
-                                 {1, "EDamageType::KNIFE", ""},
-                                 {2, "EDamageType::BULLET", ""},
-                                 {3, "EDamageType::BLAST", ""},
-                                 {4, "EDamageType::BLAST_SPECIAL", ""},
-                                 {5, "EDamageType::ELECTRIC", ""},
-                                 {6, "EDamageType::HEAT", ""},
-                                 {7, "EDamageType::COLLISION_FROM_GAME_SCRIPT", ""},
-                                 {8, "EDamageType::COLLISION_FROM_PHYSICS", ""},
-                                 {9, "EDamageType::DROWNING", ""},
-                                 {10, "EDamageType::ROPE", ""},
-                                 {11, "EDamageType::FIRE", ""},
-                                 {12, "EDamageType::PUNCH1", ""},
-                                 {13, "EDamageType::PUNCH2", ""},
-                                 {14, "EDamageType::PUNCH3", ""},
-                                 {16, "EDamageType::ARROW", ""}});
+                                "f:EDIT;e:ADVANCED;c:ACTOR;d:Hurting damage type;", DamageTypeFieldValues());
   fields.String<qrv::string, &Actor::sMeshPartClothScript>(
       "sMeshPartClothScript",
       "f:EDIT;e:BROWSE_FILE|ADVANCED;c:PHYSICS;p:all;d:Mesh part cloth physics script - if null will be taken from "

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include <vector>
+
 #include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
 #include "games/RoriRUR/Game/Object/TriggerObject.h"
@@ -32,6 +34,9 @@ enum class EDamageType : int32_t {
   PUNCH3 = 14,
   ARROW = 16,
 };
+struct RTTIEnumValue;
+// The damage types as an actor's level fields list them.
+const std::vector<RTTIEnumValue>& DamageTypeFieldValues();
 
 // Values level scripts set on actors.
 class ipar_DamageThreshold {

@@ -52,22 +52,7 @@ void NetEventsObject::RegisterFields() {
   f.EnumValue<EDamageType>(
       &NetEventsObject::m_OnlyDamageType, "m_OnlyDamageType",
       "f:EDIT;c:DAMAGE_RECEIVER;e:ADVANCED;d:Only type of damage received by object (ALL disables this filter);",
-      {{0, "EDamageType::ALL", ""},
-       {1, "EDamageType::KNIFE", ""},
-       {2, "EDamageType::BULLET", ""},
-       {3, "EDamageType::BLAST", ""},
-       {4, "EDamageType::BLAST_SPECIAL", ""},
-       {5, "EDamageType::ELECTRIC", ""},
-       {6, "EDamageType::HEAT", ""},
-       {7, "EDamageType::COLLISION_FROM_GAME_SCRIPT", ""},
-       {8, "EDamageType::COLLISION_FROM_PHYSICS", ""},
-       {9, "EDamageType::DROWNING", ""},
-       {10, "EDamageType::ROPE", ""},
-       {11, "EDamageType::FIRE", ""},
-       {12, "EDamageType::PUNCH1", ""},
-       {13, "EDamageType::PUNCH2", ""},
-       {14, "EDamageType::PUNCH3", ""},
-       {16, "EDamageType::ARROW", ""}});
+      DamageTypeFieldValues());
   f.Pointers<ActionList, Action>(&NetEventsObject::m_OnDamageFromRed, actions, "m_OnDamageFromRed",
                                  "f:EDIT;e:EXPANDABLE|ADVANCED;c:DAMAGE_RECEIVER;d:Actions run when object got hit "
                                  "from red team player;");
