@@ -4,6 +4,7 @@
 
 #include "foundation/TextUtils.h"
 #include "games/GameEngine/LocalisedText.h"
+#include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Network/NetMessage.h"
 #include "games/RoriRUR/Game/Network/Session.h"
 
@@ -32,24 +33,6 @@ std::wstring Key(const char* key, const std::wstring& a) { return Fill(Tr(key), 
 std::wstring Key(const char* key, const std::wstring& a, const std::wstring& b) { return Fill(Tr(key), a, b); }
 
 std::wstring Image(const wchar_t* pattern, const std::wstring& name) { return Fill(pattern, name); }
-
-const char* KickReasonKey(int reason) {
-  switch (reason) {
-    case 1:
-      return "&NetMsg_KickReasonIncompatibleData&";
-    case 2:
-    case 3:
-      return "&NetMsg_KickReasonCheating&";
-    case 4:
-      return "&NetMsg_KickReasonIdle&";
-    case 5:
-      return "&NetMsg_KickReasonLag&";
-    case 6:
-      return "&NetMsg_KickReasonTeamKill&";
-    default:
-      return "&NetMsg_KickNoReason&";
-  }
-}
 
 // Kill counts of the died notice: the first count wins over the second.
 const wchar_t* CardIcon(int32_t info) {
@@ -322,7 +305,7 @@ std::wstring NetMessage::BuildKicked() {
   std::wstring out = banned ? PersonalOrOther("&NetMsg_YouHaveBeenBanned&", "&NetMsg_PlayerHasBeenBanned&")
                             : PersonalOrOther("&NetMsg_YouHaveBeenKickedOut_P&", "&NetMsg_PlayerHasBeenKickedOut&");
   if (out.empty()) return out;
-  if (nId == 19) return Fill(out, L"(" + Tr(KickReasonKey(add_info)) + L")");
+  if (nId == 19) return Fill(out, L"(" + Tr(game_mode::KickReasonKey(add_info)) + L")");
   if (nId == 20) return Fill(out, L"(" + (text.empty() ? Tr("&NetMsg_KickNoReason&") : text) + L")");
   return Fill(out, text.empty() ? std::wstring() : L"(" + text + L")");
 }
