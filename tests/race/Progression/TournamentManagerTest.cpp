@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/filesystem/crash_log.h"
+#include "race/Progression/GarageDataManager.h"
 #include "race/Progression/PendingAwards.h"
 #include "race/Progression/TournamentManager.h"
 #include "tests/race/Game/KelvoGameFixture.h"
@@ -19,7 +20,7 @@ namespace tournament_test {
 constexpr const char* kDeclarations =
     "!Tournament(s, s, s, f, f, f, f)\n!Cup(s, s, s)\n!RequiredPoints(i)\n!DLC(i)\n!Event(s, s, s, i)\n"
     "!ChallengeEvent(s, s, s, i)\n!FirstPlaceTime(f, f, s, f, i)\n!ReferenceTimeMult(f, f, f)\n"
-    "!Time(i, i)\n!Gates(i)\n!Loops(i)\n";
+    "!Time(i, i)\n!Gates(i)\n!Loops(i)\n!UnlockedSpecialQuad(s)\n";
 
 // Two tournaments of two events; the second opens on five points.
 constexpr const char* kTwoByTwo =
@@ -293,6 +294,29 @@ TEST_F(TournamentManagerTest, PointsFollowThePlaceAndATimeChallengeItsMedal) {
   EXPECT_EQ(GetPlacePoints(12, true), 0);
   EXPECT_EQ(GetPlacePoints(1, false), 2);
   EXPECT_EQ(GetPlacePoints(3, false), 0);
+}
+
+// A special quad is the reward of the challenge event at the reward's own
+// place; a reward past the events earns nothing.
+TEST_F(TournamentManagerTest, AChallengeWonOpensTheSpecialQuadAtItsPlaceOnly) {
+  WriteDataFile(GarageDataManager::kVehiclesPath,
+                "!Vehicle(s)\n!IsUnlocked(i)\nVehicle(\"start\") {\n IsUnlocked(1)\n}\n"
+                "Vehicle(\"single02\")\nVehicle(\"single03\")\n");
+  auto garage = std::make_unique<GarageDataManager>();
+  g_KelvoManagers.garageDataManager = garage.get();
+  auto manager = Load(
+      "Cup(\"C\", \"&T&\", \"icon\") {\n ChallengeEvent(\"c\", \"&Race_A&\", \"SimpleRace\", 0)\n"
+      " UnlockedSpecialQuad(\"single02\")\n UnlockedSpecialQuad(\"single03\")\n}\n");
+  ASSERT_NE(garage->FindVehicle("single02"), nullptr);
+  manager->ApplyRaceResult(Finish(1), *manager->GetEvent(0, 0));
+  EXPECT_EQ(garage->FindVehicle("single02")->flags[0], 0) << "second place earns nothing";
+  manager->ApplyRaceResult(Finish(0), *manager->GetEvent(0, 0));
+  EXPECT_NE(garage->FindVehicle("single02")->flags[0], 0);
+  EXPECT_EQ(garage->FindVehicle("single03")->flags[0], 0) << "no event at the second reward's place";
+  const std::vector<PendingAward> quads = PendingAwards::TakeAwards(7, 0, "", -1);
+  ASSERT_EQ(quads.size(), 1u);
+  EXPECT_EQ(quads[0].icon, "icon_rewards_single02");
+  g_KelvoManagers.garageDataManager = nullptr;
 }
 
 }  // namespace tournament_test
