@@ -202,10 +202,11 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   void OnInviteAccepted(const uint8_t* session, int userIndex) override;
   virtual void OnServerFound(const uint8_t* session);
   void OnLoadMultiplayerMap(int mapId, int track, int gameMode, int extra) override;
+  void OnServerLevel(const std::string& levelPath, uint32_t checksum) override;
   void OnNetworkError(int code, const char* text) override;
   void OnDashboardMessageBoxResult(int boxKind, int result) override;
   void DeclineInvitation() override;
-  virtual void OnMakeMpFromSpDecision(int unused);
+  void OnMakeMpFromSpDecision(int unused) override;
   virtual void OnMpFromSpServerReload();
   virtual void HandleMpFromSpNotEnoughPlayers();
   virtual void SetMpFromSpGameMode(int mode);
@@ -297,6 +298,9 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   void AskInvitationQuestion();
   void ReplayPendingInvitation();
   void StopMpFromSpManager(bool reload);
+  // A multiplayer level is loading: the lone race is over, so its manager
+  // lets go without shutting the session down.
+  void ReleaseMpFromSpManagerForMultiplayer();
 
   std::unique_ptr<SessionRecord> m_ServerDescription;
   IGSObject* m_ServerSettings = nullptr;

@@ -172,12 +172,21 @@ void KelvoGame::OnServerFound(const uint8_t* session) {
   engine::HandFoundServer(m_ServerDescription->data(), kSessionRecordSize, 0, 0);
 }
 
+void KelvoGame::ReleaseMpFromSpManagerForMultiplayer() {
+  if (!FindMpFromSpManager()) return;
+  StopMpFromSpManager(false);
+  engine::NotifyPresentationService("MpFromSpStopped");
+  engine::Matchmaking().Notify(engine::matchmaking::Notice::kTakeoverEnd);
+}
+
 void KelvoGame::OnLoadMultiplayerMap(int mapId, int track, int gameMode, int extra) {
-  if (FindMpFromSpManager()) {
-    StopMpFromSpManager(false);
-    engine::NotifyPresentationService("MpFromSpStopped");
-  }
+  ReleaseMpFromSpManagerForMultiplayer();
   BrimelGame::OnLoadMultiplayerMap(mapId, track, gameMode, extra);
+}
+
+void KelvoGame::OnServerLevel(const std::string& levelPath, uint32_t checksum) {
+  ReleaseMpFromSpManagerForMultiplayer();
+  BrimelGame::OnServerLevel(levelPath, checksum);
 }
 
 void KelvoGame::OnNetworkError(int code, const char* text) {

@@ -9,6 +9,7 @@
 #include "platform/engine/services/input_capture.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/net/net_discovery.h"
+#include "platform/engine/services/matchmaking_files.h"
 #include "platform/engine/services/online_service.h"
 #include "platform/engine/services/platform_events.h"
 #include "platform/engine/core/scheduler.h"
@@ -89,6 +90,7 @@ void CFrameLoop::RunFrame(IGame* game) {
   engine::Platform().DeliverPending(game);
   engine::Online().DeliverPending();
   engine::Discovery().Poll(engine::Tools().GetTime());
+  engine::FileMatchmaking().Poll();
   RunStage(EFrameStage::Input);
   engine::Scheduler().RunDue(engine::Tools().GetTime());
   RunStage(EFrameStage::PhysicsPreStep);

@@ -2,7 +2,8 @@
 // The engine frame. Its order is fixed:
 //   1. input delivery, then platform events and message-box answers
 //      (platform_events.h), the online service's answers, server discovery
-//      (net_discovery.h)                    (stage hooks, Input)
+//      (net_discovery.h), the joined matchmaking session's takeover
+//      question (matchmaking_files.h)       (stage hooks, Input)
 //   2. due CallMethodIn / CallMethodEvery calls, by due time, then by the
 //      order they were scheduled
 //   3. physics pre-step, step, post-update  (stage hooks, PhysicsPreStep,

@@ -23,6 +23,7 @@ constexpr const char* kSessionKeyword = "Session";
 constexpr const char* kMemberKeyword = "Member";
 constexpr const char* kNameKeyword = "Name";
 constexpr const char* kMapKeyword = "Map";
+constexpr const char* kAcceptedKeyword = "Accepted";
 constexpr size_t kMaxNameBytes = 64;
 
 int IntParam(const CWVPARSE_KEYWORD& keyword, int n) {
@@ -71,6 +72,9 @@ std::optional<SessionFile> LoadSession(const std::string& path) {
       session.map = TextParam(*keyword, 0);
     } else if (strcasecmp(name, kMemberKeyword) == 0 && session.members.size() < static_cast<size_t>(kMaxMembers)) {
       session.members.push_back(TextParam(*keyword, 0));
+    } else if (strcasecmp(name, kAcceptedKeyword) == 0 &&
+               session.accepted.size() < static_cast<size_t>(kMaxMembers)) {
+      session.accepted.push_back(TextParam(*keyword, 0));
     }
   }
   // A port outside the loopback's usable range names no server to join.
@@ -79,7 +83,7 @@ std::optional<SessionFile> LoadSession(const std::string& path) {
 }
 
 bool SaveSession(const std::string& path, const SessionFile& session) {
-  std::string text = "!Session(i, i, i, i, i, i)\n!Name(s)\n!Map(s)\n!Member(s)\n";
+  std::string text = "!Session(i, i, i, i, i, i)\n!Name(s)\n!Map(s)\n!Member(s)\n!Accepted(s)\n";
   char line[128];
   std::snprintf(line, sizeof(line), "Session(%d, %d, %d, %d, %d, %d)\n", session.port, session.kind, session.value,
                 session.expected, session.closed ? 1 : 0, session.ended ? 1 : 0);
@@ -87,6 +91,7 @@ bool SaveSession(const std::string& path, const SessionFile& session) {
   text += "Name(" + Quoted(online::BoundName(session.name)) + ")\n";
   text += "Map(" + Quoted(session.map.substr(0, kMaxNameBytes)) + ")\n";
   for (const std::string& member : session.members) text += "Member(" + Quoted(online::BoundName(member)) + ")\n";
+  for (const std::string& member : session.accepted) text += "Accepted(" + Quoted(online::BoundName(member)) + ")\n";
   fs::file out;
   if (!out.open(path, fs::kModeWrite)) return false;
   if (out.write(text.data(), text.size()) != text.size()) {
@@ -223,6 +228,7 @@ bool CFileMatchmaking::JoinSession(const Record& server, int, int) {
   });
   std::lock_guard<std::mutex> hold(lock_);
   joinedPort_ = joined ? port : 0;
+  asked_ = false;
   return joined;
 }
 
@@ -283,6 +289,12 @@ void CFileMatchmaking::RefreshMembers() {
   const std::optional<mm::SessionFile> session = mm::LoadSession(mm::SessionPath(Folder(), hostPort_));
   std::lock_guard<std::mutex> hold(lock_);
   members_ = session ? static_cast<int>(session->members.size()) : 0;
+  accepted_ = 0;
+  if (!session) return;
+  // Only a member's own accept counts, and each once.
+  for (const std::string& member : session->members) {
+    if (std::find(session->accepted.begin(), session->accepted.end(), member) != session->accepted.end()) ++accepted_;
+  }
 }
 
 int CFileMatchmaking::GetMemberCount() const {
@@ -291,7 +303,9 @@ int CFileMatchmaking::GetMemberCount() const {
 }
 
 int CFileMatchmaking::GetJoinedCount() const {
-  return static_cast<int>(engine::Network().GetPeerOwnerIDs().size());
+  const int connected = static_cast<int>(engine::Network().GetPeerOwnerIDs().size());
+  std::lock_guard<std::mutex> hold(lock_);
+  return std::min(accepted_, connected);
 }
 
 int CFileMatchmaking::GetExpectedCount() const { return GetMemberCount(); }
@@ -330,12 +344,44 @@ void CFileMatchmaking::LeaveSession() {
   });
   std::lock_guard<std::mutex> hold(lock_);
   joinedPort_ = 0;
+  asked_ = false;
 }
 
 void CFileMatchmaking::ResetNetworkLayer() {}
 void CFileMatchmaking::Notify(mm::Notice notice) {
-  std::lock_guard<std::mutex> hold(lock_);
-  calls_.push_back(std::string("Notify ") + mm::NoticeName(notice));
+  int port = 0;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    calls_.push_back(std::string("Notify ") + mm::NoticeName(notice));
+    port = joinedPort_;
+  }
+  if (notice != mm::Notice::kAccept || port == 0) return;
+  const std::string me = Me();
+  ChangeSession(port, [&me](mm::SessionFile& session) {
+    const bool member = std::find(session.members.begin(), session.members.end(), me) != session.members.end();
+    const bool already = std::find(session.accepted.begin(), session.accepted.end(), me) != session.accepted.end();
+    if (member && !already && session.accepted.size() < static_cast<size_t>(mm::kMaxMembers)) {
+      session.accepted.push_back(me);
+    }
+  });
+}
+
+void CFileMatchmaking::Poll() {
+  int port = 0;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (joinedPort_ == 0 || asked_) return;
+    port = joinedPort_;
+  }
+  const std::optional<mm::SessionFile> session = mm::LoadSession(mm::SessionPath(Folder(), port));
+  if (!session || !session->closed || session->ended) return;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    asked_ = true;
+  }
+  engine::platform::Event event;
+  event.kind = engine::platform::EventKind::kMakeMpFromSpDecision;
+  engine::Platform().Raise(event);
 }
 void CFileMatchmaking::RefreshSessions() {}
 
@@ -353,6 +399,8 @@ void CFileMatchmaking::Reset() {
   hostPort_ = 0;
   joinedPort_ = 0;
   members_ = 0;
+  accepted_ = 0;
+  asked_ = false;
   listener_ = nullptr;
   pending_.clear();
   sessionPorts_.clear();

@@ -10,6 +10,10 @@
 // A search lists the sessions first, then the plain servers that answer the
 // engine's discovery (those behind a listed session only once, as the
 // session), then ends when the discovery's window does.
+//
+// A host's closing the session for the takeover asks each member (the
+// platform's decision event); a member's accept is marked in the file, and
+// the host counts as joined the members that accepted and are connected.
 
 #include <functional>
 #include <mutex>
@@ -32,6 +36,8 @@ struct SessionFile {
   std::string name;
   std::string map;
   std::vector<std::string> members;
+  // Members that accepted moving into the host's game.
+  std::vector<std::string> accepted;
 };
 std::string SessionPath(const std::string& folder, int port);
 std::optional<SessionFile> LoadSession(const std::string& path);
@@ -80,6 +86,9 @@ class CFileMatchmaking final : public IMatchmaking {
   // What was told the platform, in order ("Notify accept", ...).
   std::vector<std::string> GetCalls() const;
   void Reset();
+  // Each engine frame: a member whose host closed the session for the
+  // takeover is asked, once per session, whether to follow it.
+  void Poll();
 
  private:
   struct Relay : IServerSearchListener {
@@ -101,6 +110,8 @@ class CFileMatchmaking final : public IMatchmaking {
   int hostPort_ = 0;
   int joinedPort_ = 0;
   int members_ = 0;
+  int accepted_ = 0;
+  bool asked_ = false;
   IServerSearchListener* listener_ = nullptr;
   Relay relay_;
   std::vector<net::discovery::Record> pending_;

@@ -52,6 +52,7 @@ void DispatchPlatformEvent(IPlatformEvents& sink, const engine::platform::Event&
     case EventKind::kProfileStorageFull: return sink.OnProfileStorageFull();
     case EventKind::kProfileDamaged: return sink.OnProfileDamaged();
     case EventKind::kReloadConfigurationAndNotify: return sink.ReloadConfigurationAndNotify();
+    case EventKind::kMakeMpFromSpDecision: return sink.OnMakeMpFromSpDecision(event.a);
   }
 }
 

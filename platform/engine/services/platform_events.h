@@ -68,6 +68,7 @@ enum class EventKind {
   kProfileStorageFull,
   kProfileDamaged,
   kReloadConfigurationAndNotify,
+  kMakeMpFromSpDecision,             // the host of the joined session asks its members
 };
 
 struct Event {
@@ -127,6 +128,7 @@ class IPlatformEvents {
   // Profiles or installed content may have changed: the game reads its
   // configuration again and tells its menus.
   virtual void ReloadConfigurationAndNotify() {}
+  virtual void OnMakeMpFromSpDecision(int unused) { (void)unused; }
 };
 
 // An object that opened a platform message box hears its answer here.

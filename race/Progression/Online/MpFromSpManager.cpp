@@ -368,6 +368,8 @@ void MpFromSpManager::JoinServer() {
   if (g_pSettings) {
     for (wchar_t c : g_pSettings->m_NetNick) nick.push_back(c < 0x80 ? static_cast<char>(c) : '?');
   }
+  // The server names its level once its game starts; the game follows it.
+  if (g_pKelvoGame) g_pKelvoGame->HearServerLevels();
   service.ConnectToServer(*m_Chosen, nick, 0, 0, 0, 1, m_JoinOptionMask);
   SetState(CLIENT__JOINING);
   CrashLog("[MpFromSpManager] joining %s\n",

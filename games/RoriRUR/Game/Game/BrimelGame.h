@@ -202,6 +202,10 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   virtual void AutostartServer();
   virtual void AutostartServerInternet();
   virtual void AutostartClient();
+  // The level a joined server names is loaded when it arrives, whoever
+  // joined: the command line or a lone race moving online.
+  void HearServerLevels();
+  virtual void OnServerLevel(const std::string& levelPath, uint32_t checksum) { JoinServerLevel(levelPath, checksum); }
   // Start-up's hook before the logo; the race game prepares its intro here.
   virtual void PrepareIntro(bool first, bool second) { (void)first, (void)second; }
   // "Data/Maps/<level>/<level>_StartProp.scr", or the test-map folder's when

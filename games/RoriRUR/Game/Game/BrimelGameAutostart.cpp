@@ -71,13 +71,16 @@ void BrimelGame::AutostartClient() {
   own.LoadFile(own.GetFilePath());
   CNetSession& session = engine::Network();
   session.SetJoinCredentials(net::kJoinVersion, own.GetPasswordText());
-  session.SetLevelHandler([this](const std::string& levelPath, uint32_t checksum) {
-    JoinServerLevel(levelPath, checksum);
-  });
+  HearServerLevels();
   const int joinPort = port > 0 ? port : engine::kDefaultGamePort;
   if (!engine::JoinServer(joinPort)) {
     CrashLog("[BrimelGame::AutostartClient] cannot reach port %d\n", joinPort);
   }
+}
+
+void BrimelGame::HearServerLevels() {
+  engine::Network().SetLevelHandler(
+      [this](const std::string& levelPath, uint32_t checksum) { OnServerLevel(levelPath, checksum); });
 }
 
 void BrimelGame::JoinServerLevel(const std::string& levelPath, uint32_t checksum) {

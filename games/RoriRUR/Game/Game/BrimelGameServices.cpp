@@ -11,9 +11,11 @@
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/FrontEndModules.h"
 #include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
+#include "games/RoriRUR/Game/Network/Hosting.h"
 #include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/net/net_session.h"
 #include "platform/engine/save/save_manager.h"
 #include "platform/engine/services/platform_events.h"
 #include "platform/engine/services/tools.h"
@@ -113,6 +115,14 @@ void BrimelGame::OnMpFromSpsessionParamsModified() { DeferScriptMethod("StartMpF
 void BrimelGame::StartMpFromSpGameAfterParamsModified() {
   RestartMpFromSpManager();
   engine::Platform().StartMpFromSpSession();
+  // The host takes its riders into the level it hosts; loading it names the
+  // level to every client, which follows. The lone race goes first and keeps
+  // the network: replaced by the new level, its teardown would end the
+  // hosted game and free the description the new level reads.
+  if (engine::Network().GetRole() == CNetSession::ERole::Server) {
+    DestroyActiveGameModule(true);
+    hosting::StartNetGameLevel();
+  }
 }
 
 void BrimelGame::GatherUIResources(std::vector<std::string>& list, int kind) {

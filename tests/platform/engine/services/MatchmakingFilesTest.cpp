@@ -12,6 +12,7 @@
 #include "platform/engine/net/net_discovery.h"
 #include "platform/engine/net/net_program.h"
 #include "platform/engine/services/online_service.h"
+#include "platform/engine/services/platform_events.h"
 #include "platform/engine/services/profile_store.h"
 #include "platform/filesystem/fs.h"
 #include "platform/filesystem/fs_file.h"
@@ -96,6 +97,44 @@ TEST_F(MatchmakingFilesTest, ASessionIsCreatedFoundJoinedCountedClosedEndedAndDe
   host.DeleteSession();
   EXPECT_TRUE(host.IsSessionDeleted());
   EXPECT_FALSE(fs::exists(PathOf(port)));
+}
+
+TEST_F(MatchmakingFilesTest, TheTakeoverAsksEachMemberOnceAndOnlyAMembersOwnAcceptIsMarked) {
+  ASSERT_TRUE(engine::ListenForPeers(0, 4));
+  const int port = engine::GetListenPort();
+  engine::Profiles().SetProfileFileName("host");
+  ASSERT_TRUE(host.CreateSession());
+  engine::Profiles().SetProfileFileName("guest");
+  const std::vector<dsc::Record> found = Search();
+  ASSERT_EQ(found.size(), 1u);
+  ASSERT_TRUE(guest.JoinSession(found[0], 0, 1));
+  CFileMatchmaking stranger;
+
+  const int before = engine::Platform().GetPendingCount();
+  guest.Poll();
+  EXPECT_EQ(engine::Platform().GetPendingCount(), before) << "nobody is asked while the host still waits";
+  host.CloseForTakeover();
+  for (int frame = 0; frame < 3; ++frame) {
+    guest.Poll();
+    stranger.Poll();
+  }
+  EXPECT_EQ(engine::Platform().GetPendingCount(), before + 1) << "the member is asked once, the stranger never";
+
+  guest.Notify(mm::Notice::kAccept);
+  guest.Notify(mm::Notice::kAccept);
+  engine::Profiles().SetProfileFileName("stranger");
+  stranger.Notify(mm::Notice::kAccept);
+  const std::optional<mm::SessionFile> file = mm::LoadSession(PathOf(port));
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(file->accepted, (std::vector<std::string>{file->members.at(0)})) << "one accept, the member's own";
+  host.RefreshMembers();
+  EXPECT_EQ(host.GetJoinedCount(), 0) << "an accept counts only once its player is connected";
+
+  // A new session asks again.
+  guest.LeaveSession();
+  ASSERT_TRUE(guest.JoinSession(found[0], 0, 1));
+  guest.Poll();
+  EXPECT_EQ(engine::Platform().GetPendingCount(), before + 2);
 }
 
 TEST_F(MatchmakingFilesTest, SessionFilesAreReadBoundedAndABadOneIsNoSession) {

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Network/Hosting.h"
+#include "games/RoriRUR/Game/Network/NetServerInfo.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/net/net_discovery.h"
@@ -239,6 +242,40 @@ TEST_F(MpFromSpManagerTest, ALoneRacerFindsASessionAndJoinsItThenAcceptsAndWaits
                                               M::SEARCHING_SERVERS_SINGLE, M::SEARCHING_SERVERS_SINGLE__END,
                                               M::CLIENT__JOINING, M::CLIENT__WAITING_FOR_DECISION,
                                               M::CLIENT__JOINING, M::NONE}));
+}
+
+TEST_F(MpFromSpManagerTest, TheJoinedClientIsAskedByThePlatformAndFollowsTheLevelTheServerNames) {
+  M* manager = BootRunning();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_TRUE(RunUntil(M::SEARCHING_SERVERS_MULTI));
+  service.Answer({});
+  Frames(1);
+  service.Answer({SessionServer("Host")});
+  Frames(1);
+  ASSERT_EQ(manager->GetMainState(), M::CLIENT__JOINING);
+  const size_t joined = manager->GetStateLog().size();
+  // The host closed its session for the takeover: the platform asks.
+  engine::platform::Event asked;
+  asked.kind = engine::platform::EventKind::kMakeMpFromSpDecision;
+  ASSERT_TRUE(engine::Platform().Raise(asked));
+  Frames(3);
+  EXPECT_EQ(StatesSince(joined), (std::vector<int>{M::CLIENT__WAITING_FOR_DECISION, M::CLIENT__JOINING}));
+  EXPECT_TRUE(service.Called("Notify accept"));
+
+  // The server's game starts and names its level: the lone race is left
+  // for it, and the manager lets go without leaving the session.
+  const std::string level = hosting::NetLevelFileOf(g_BrimelGameState.levelName);
+  ASSERT_FALSE(level.empty());
+  g_pKelvoGame->OnServerLevel(level, static_cast<uint32_t>(server_info::ComputeLevelChecksum(level)));
+  EXPECT_EQ(manager->GetMainState(), M::NONE);
+  EXPECT_TRUE(service.Called("Notify takeover-end"));
+  EXPECT_FALSE(service.Called("LeaveSession"));
+  // With the lone race gone the manager stays idle, the same one; the
+  // network level itself loads in the two-program run.
+  Frames(5);
+  EXPECT_EQ(Manager(), manager);
+  EXPECT_EQ(manager->GetMainState(), M::NONE);
+  EXPECT_FALSE(service.Called("LeaveSession"));
 }
 
 TEST_F(MpFromSpManagerTest, FindingNobodyItHostsWaitsForAPlayerAndStartsTheGameOnAccept) {
