@@ -1,5 +1,6 @@
 #include "scripting/LevelScript/Instants/AIInstants.h"
 
+#include <cmath>
 #include <utility>
 
 #include "foundation/Random.h"
@@ -12,6 +13,7 @@
 #include "scripting/LevelScript/FieldHelpers.h"
 
 CRTTIInterface IStationaryCannon::s_RTTI("IStationaryCannon");
+CRTTIInterface IFightNode::s_RTTI("IFightNode");
 
 namespace ai_instants {
 
@@ -25,6 +27,13 @@ bool IsSpawnable(INewAI* ai) {
   if (!object || object->IsActiveOnModule()) return false;
   const auto* destroyable = dynamic_cast<const IDestroyTarget*>(ai);
   return !destroyable || !destroyable->IsDestroyed();
+}
+
+IAIScripted* Scripted(INewAI* ai) { return dynamic_cast<IAIScripted*>(ai); }
+
+template <typename Owner, typename T>
+void Reference(RTTIFields<Owner>& fields, T* Owner::*member, CRTTI& target, const char* name, const char* descriptor) {
+  fields.template Pointer<T>(member, target, name, descriptor).template Compress<int>(1, -1, 1000, 0, "int");
 }
 
 }  // namespace ai_instants
@@ -97,6 +106,137 @@ void InstantSpawnAI::Execute() {
     ++spawned;
   }
   if (spawned == 0) RunActionChain(aOnFailure);
+}
+
+// ---- InstantSetActiveEnemy ----
+
+CRTTIGameScript<InstantSetActiveEnemy> InstantSetActiveEnemy::s_RTTI("InstantSetActiveEnemy",
+                                                                     InstantSetActiveEnemy::kClassId,
+                                                                     &InstantSetActiveEnemy::RegisterFields,
+                                                                     &InstantAction::s_RTTI);
+
+void InstantSetActiveEnemy::RegisterFields() {
+  RTTIFields<InstantSetActiveEnemy> f(s_RTTI);
+  using A = InstantSetActiveEnemy;
+  ai_instants::Reference(f, &A::cAI, INewAI::s_RTTI, "cAI",
+                         "f:EDIT;e:BROWSE_OBJECT;c:SET ACTIVE ENEMY;d:AI which will have set active enemy;");
+  ai_instants::Reference(f, &A::cEnemy, BrimelActor::s_RTTI, "cEnemy",
+                         "f:EDIT;e:BROWSE_OBJECT;c:SET ACTIVE ENEMY;d:Target actor which should set as active enemy;");
+}
+
+void InstantSetActiveEnemy::Execute() {
+  IAIScripted* ai = ai_instants::Scripted(cAI);
+  if (!ai || !cEnemy || !ai->IsConflictEnemy(cEnemy) || !ai->IsCounted()) return;
+  IAIScriptedController* controller = ai->GetScriptedController();
+  if (!controller || !controller->HasEnemyInfo(cEnemy)) return;
+  controller->SetActiveEnemy(cEnemy);
+  ai->SetPicksOwnEnemy(false);
+}
+
+// ---- InstantLookAt ----
+
+CRTTIGameScript<InstantLookAt> InstantLookAt::s_RTTI("InstantLookAt", InstantLookAt::kClassId,
+                                                     &InstantLookAt::RegisterFields, &InstantAction::s_RTTI);
+
+void InstantLookAt::RegisterFields() {
+  RTTIFields<InstantLookAt> f(s_RTTI);
+  using A = InstantLookAt;
+  ai_instants::Reference(f, &A::cAI, INewAI::s_RTTI, "cAI", "f:EDIT;e:BROWSE_OBJECT;d:AI which should look at object;");
+  ai_instants::Reference(f, &A::cTargetToLookAt, ControlObject::s_RTTI, "cTargetToLookAt",
+                         "f:EDIT;e:BROWSE_OBJECT;d:Object to look at;");
+  script_fields::Flag(f, &A::bLookCanTurn, "bLookCanTurn",
+                      "f:EDIT;c:LOOK AT;d:When true, AI can turn around to track object;");
+  script_fields::Flag(f, &A::bHighPriorityTarget, "bHighPriorityTarget",
+                      "f:EDIT;e:CHECK_BOX;d:Given target has higher priority than AIs' internal targets;");
+}
+
+void InstantLookAt::Execute() {
+  IAIScripted* ai = ai_instants::Scripted(cAI);
+  if (!ai) return;
+  if (cTargetToLookAt) {
+    ai->SetLookAtTarget(cTargetToLookAt, 1, bLookCanTurn, true, 0.1f, 0.0f);
+  } else {
+    ai->ClearLookAtTarget(true);
+  }
+  ai->SetHighPriorityTarget(bHighPriorityTarget);
+}
+
+// ---- InstantDisableFightNode ----
+
+CRTTIGameScript<InstantDisableFightNode> InstantDisableFightNode::s_RTTI("InstantDisableFightNode",
+                                                                         InstantDisableFightNode::kClassId,
+                                                                         &InstantDisableFightNode::RegisterFields,
+                                                                         &InstantAction::s_RTTI);
+
+void InstantDisableFightNode::RegisterFields() {
+  RTTIFields<InstantDisableFightNode> f(s_RTTI);
+  using A = InstantDisableFightNode;
+  f.Pointers<qrv::vector<IFightNode*>, IFightNode>(&A::m_acNodes, IFightNode::s_RTTI, "m_acNodes",
+                                                   "f:EDIT;E:EXPANDABLE|BROWSE_OBJECT;");
+  script_fields::Flag(f, &A::m_bDisable, "m_bDisable", "f:EDIT;e:CHECKBOX;");
+}
+
+// Every node is switched before any occupant thinks again, so no one moves
+// to a node about to close.
+void InstantDisableFightNode::Execute() {
+  for (IFightNode* node : m_acNodes) {
+    if (node) node->SetDisabled(m_bDisable);
+  }
+  for (IFightNode* node : m_acNodes) {
+    IAIScripted* occupant = node ? node->GetOccupant() : nullptr;
+    IAIScriptedController* controller = occupant ? occupant->GetScriptedController() : nullptr;
+    if (controller) controller->Reconsider(8, true);
+  }
+}
+
+// ---- InstantActionEnableAlarmLevelChange ----
+
+CRTTIGameScript<InstantActionEnableAlarmLevelChange> InstantActionEnableAlarmLevelChange::s_RTTI(
+    "InstantActionEnableAlarmLevelChange", InstantActionEnableAlarmLevelChange::kClassId,
+    &InstantActionEnableAlarmLevelChange::RegisterFields, &InstantAction::s_RTTI);
+
+void InstantActionEnableAlarmLevelChange::RegisterFields() {
+  RTTIFields<InstantActionEnableAlarmLevelChange> f(s_RTTI);
+  using A = InstantActionEnableAlarmLevelChange;
+  ai_instants::Reference(f, &A::cTarget, INewAI::s_RTTI, "cTarget", "f:EDIT;e:BROWSE_OBJECT;");
+  f.Pointers<qrv::vector<INewAI*>, INewAI>(&A::aTargets, INewAI::s_RTTI, "aTargets", "f:EDIT;E:EXPANDABLE|BROWSE_OBJECT;");
+  script_fields::Flag(f, &A::bEnable, "bEnable", "f:EDIT;e:CHECKBOX;");
+}
+
+void InstantActionEnableAlarmLevelChange::Execute() {
+  if (IAIScripted* ai = ai_instants::Scripted(cTarget)) ai->SetAlarmLevelChangeLocked(!bEnable);
+  for (INewAI* target : aTargets) {
+    if (IAIScripted* ai = ai_instants::Scripted(target)) ai->SetAlarmLevelChangeLocked(!bEnable);
+  }
+}
+
+// ---- InstantSetTimeBTWDynamiteThrow ----
+
+CRTTIGameScript<InstantSetTimeBTWDynamiteThrow> InstantSetTimeBTWDynamiteThrow::s_RTTI(
+    "InstantSetTimeBTWDynamiteThrow", InstantSetTimeBTWDynamiteThrow::kClassId,
+    &InstantSetTimeBTWDynamiteThrow::RegisterFields, &InstantAction::s_RTTI);
+
+void InstantSetTimeBTWDynamiteThrow::RegisterFields() {
+  RTTIFields<InstantSetTimeBTWDynamiteThrow> f(s_RTTI);
+  using A = InstantSetTimeBTWDynamiteThrow;
+  f.Pointers<qrv::vector<INewAI*>, INewAI>(&A::aAIs, INewAI::s_RTTI, "aAIs", "f:EDIT;e:BROWSE_OBJECT;d:AI to set time;");
+  f.Value<CRTTIFieldFloat>(&A::fTimeBTWDynamiteThrows, "fTimeBTWDynamiteThrows",
+                           "f:EDIT;e:BROWSE_OBJECT;d:-1 means AI won't throw dynamite at all;");
+}
+
+void InstantSetTimeBTWDynamiteThrow::Execute() {
+  for (INewAI* target : aAIs) {
+    IAIScripted* ai = ai_instants::Scripted(target);
+    if (!ai) continue;
+    ai->SetTimeBetweenDynamiteThrows(fTimeBTWDynamiteThrows);
+    IAIScriptedController* controller = ai->IsCounted() ? ai->GetScriptedController() : nullptr;
+    if (controller) controller->SetDynamiteTimer(-1.0f);
+  }
+}
+
+// Characters that will throw need the stick loaded before the fight.
+void InstantSetTimeBTWDynamiteThrow::GetResourcesUsed(qrv::vector<qrv::string>& resources) const {
+  if (std::fabs(fTimeBTWDynamiteThrows + 1.0f) >= 0.001f) resources.push_back("dynamite.msh;skins=Default");
 }
 
 // ---- InstantChangeCannonParams ----

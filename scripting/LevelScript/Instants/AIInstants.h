@@ -9,12 +9,54 @@
 #include "foundation/qrv_vector.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Object/Spawner.h"
+#include "race/RaceCar/ResourceUser.h"
 #include "scripting/LevelScript/Action.h"
 #include "scripting/LevelScript/InstantAction.h"
 #include "scripting/LevelScript/SharedFaces.h"
 
 class INewAI;
 class CRTTIInterface;
+
+// An AI character's brain, as scripts steer it.
+class IAIScriptedController {
+ public:
+  virtual ~IAIScriptedController() = default;
+  // Whether the brain keeps a record of the enemy (it would fight it).
+  virtual bool HasEnemyInfo(IGSObject* enemy) const = 0;
+  virtual void SetActiveEnemy(IGSObject* enemy) = 0;
+  virtual void Reconsider(int reason, bool now) = 0;
+  virtual void SetDynamiteTimer(float seconds) = 0;
+};
+
+// What scripts set on an AI character itself.
+class IAIScripted {
+ public:
+  virtual ~IAIScripted() = default;
+  virtual IAIScriptedController* GetScriptedController() const = 0;
+  // The character's object-count state, which its brain needs to take orders.
+  virtual bool IsCounted() const = 0;
+  // Conflict sides: whether the two would fight each other.
+  virtual bool IsConflictEnemy(IGSObject* other) const = 0;
+  // The brain picks its own first enemy until a script names one.
+  virtual void SetPicksOwnEnemy(bool own) = 0;
+  virtual void SetLookAtTarget(IGSObject* target, int kind, bool canTurn, bool scripted, float blendIn,
+                               float blendOut) = 0;
+  virtual void ClearLookAtTarget(bool scripted) = 0;
+  virtual void SetHighPriorityTarget(bool high) = 0;
+  virtual void SetAlarmLevelChangeLocked(bool locked) = 0;
+  // -1: no dynamite at all.
+  virtual void SetTimeBetweenDynamiteThrows(float seconds) = 0;
+};
+
+// A place AI characters fight from.
+class IFightNode {
+ public:
+  static CRTTIInterface s_RTTI;
+  virtual ~IFightNode() = default;
+  virtual void SetDisabled(bool disabled) = 0;
+  // The character holding the node, or null.
+  virtual IAIScripted* GetOccupant() const = 0;
+};
 
 // A mounted gun; a -1 argument keeps the gun's own value.
 class IStationaryCannon {
@@ -58,6 +100,70 @@ class InstantSpawnAI : public InstantAction {
 
  private:
   bool FindSpawnPosition(INewAI* ai, Spawner*& spawner, vec3& position);
+};
+
+class InstantSetActiveEnemy : public InstantAction {
+ public:
+  static constexpr int kClassId = 0x2220C;
+  static CRTTIGameScript<InstantSetActiveEnemy> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void Execute() override;
+
+  INewAI* cAI = nullptr;
+  GameObject* cEnemy = nullptr;
+};
+
+class InstantLookAt : public InstantAction {
+ public:
+  static constexpr int kClassId = 0x22414;
+  static CRTTIGameScript<InstantLookAt> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void Execute() override;
+
+  INewAI* cAI = nullptr;
+  ControlObject* cTargetToLookAt = nullptr;
+  bool bLookCanTurn = false;
+  bool bHighPriorityTarget = false;
+};
+
+class InstantDisableFightNode : public InstantAction {
+ public:
+  static constexpr int kClassId = 0x2221B;
+  static CRTTIGameScript<InstantDisableFightNode> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void Execute() override;
+
+  qrv::vector<IFightNode*> m_acNodes;
+  bool m_bDisable = true;
+};
+
+class InstantActionEnableAlarmLevelChange : public InstantAction {
+ public:
+  static constexpr int kClassId = 0x221B3;
+  static CRTTIGameScript<InstantActionEnableAlarmLevelChange> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void Execute() override;
+
+  INewAI* cTarget = nullptr;
+  qrv::vector<INewAI*> aTargets;
+  bool bEnable = true;
+};
+
+class InstantSetTimeBTWDynamiteThrow : public InstantAction, public IResourceUser {
+ public:
+  static constexpr int kClassId = 0x223CE;
+  static CRTTIGameScript<InstantSetTimeBTWDynamiteThrow> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void Execute() override;
+  void GetResourcesUsed(qrv::vector<qrv::string>& resources) const override;
+
+  qrv::vector<INewAI*> aAIs;
+  float fTimeBTWDynamiteThrows = -1.0f;
 };
 
 class InstantChangeCannonParams : public InstantAction {

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/Actors/BrimelActor.h"
 #include "games/RoriRUR/Game/Actors/PlayerBeingKelvo.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/Object/Spawner.h"
 #include "scripting/LevelScript/Control/ControlFaces.h"
+#include "scripting/LevelScript/FieldHelpers.h"
 #include "scripting/LevelScript/Instants/AIInstants.h"
 #include "scripting/LevelScript/Trigger.h"
 #include "tests/race/Track/OvalZoneFixture.h"
@@ -22,19 +24,83 @@
 namespace track_test {
 namespace {
 
-class AIDouble : public ControlObject, public INewAI {
+// Every call a script makes on a character or its brain, in order.
+std::vector<std::string>& AILog() {
+  static std::vector<std::string> log;
+  return log;
+}
+
+class ControllerDouble : public IAIScriptedController {
+ public:
+  bool HasEnemyInfo(IGSObject* enemy) const override { return enemy && std::string(enemy->GetName()) != "Unknown"; }
+  void SetActiveEnemy(IGSObject* enemy) override { AILog().push_back(owner + " enemy " + enemy->GetName()); }
+  void Reconsider(int reason, bool now) override {
+    AILog().push_back(owner + " reconsider " + std::to_string(reason) + (now ? " now" : ""));
+  }
+  void SetDynamiteTimer(float seconds) override { AILog().push_back(owner + " timer " + std::to_string(seconds)); }
+  std::string owner;
+};
+
+class AIDouble : public BrimelActor, public INewAI, public IAIScripted {
  public:
   static CRTTIGameScript<AIDouble> s_RTTI;
   static void RegisterFields() {
     RTTIFields<AIDouble> fields(s_RTTI);
     fields.Interface(INewAI::s_RTTI);
+    fields.Value<CRTTIFieldInt>(&AIDouble::side, "side", "f:EDIT;");
+    script_fields::Flag(fields, &AIDouble::counted, "counted", "f:EDIT;");
+    script_fields::Flag(fields, &AIDouble::brain, "brain", "f:EDIT;");
   }
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   IAIController* GetAIController() const override { return nullptr; }
   int GetAlarmLevel() const override { return 0; }
+  IAIScriptedController* GetScriptedController() const override {
+    controller.owner = GetName();
+    return brain ? &controller : nullptr;
+  }
+  bool IsCounted() const override { return counted; }
+  bool IsConflictEnemy(IGSObject* other) const override {
+    const auto* ai = dynamic_cast<const AIDouble*>(other);
+    return !ai || ai->side != side;
+  }
+  void SetPicksOwnEnemy(bool own) override { Log(own ? "own enemy" : "scripted enemy"); }
+  void SetLookAtTarget(IGSObject* target, int kind, bool canTurn, bool scripted, float in, float out) override {
+    Log("look " + std::string(target->GetName()) + " " + std::to_string(kind) + (canTurn ? " turn" : "") +
+        (scripted ? " scripted " : " ") + std::to_string(in) + " " + std::to_string(out));
+  }
+  void ClearLookAtTarget(bool scripted) override { Log(scripted ? "clear scripted look" : "clear look"); }
+  void SetHighPriorityTarget(bool high) override { Log(high ? "high priority" : "normal priority"); }
+  void SetAlarmLevelChangeLocked(bool locked) override { Log(locked ? "alarm locked" : "alarm free"); }
+  void SetTimeBetweenDynamiteThrows(float seconds) override { Log("dynamite " + std::to_string(seconds)); }
+
+  int side = 1;
+  bool counted = true;
+  bool brain = true;
+
+ private:
+  void Log(const std::string& text) { AILog().push_back(std::string(GetName()) + " " + text); }
+  mutable ControllerDouble controller;
 };
 CRTTIGameScript<AIDouble> AIDouble::s_RTTI("AIInstantsAIDouble", 0x2FC63, &AIDouble::RegisterFields,
-                                           &ControlObject::s_RTTI);
+                                           &BrimelActor::s_RTTI);
+
+class FightNodeDouble : public ModelObject, public IFightNode {
+ public:
+  static CRTTIGameScript<FightNodeDouble> s_RTTI;
+  static void RegisterFields() {
+    RTTIFields<FightNodeDouble> fields(s_RTTI);
+    fields.Interface(IFightNode::s_RTTI);
+    fields.Pointer<AIDouble>(&FightNodeDouble::occupant, AIDouble::s_RTTI, "occupant", "f:EDIT;");
+  }
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void SetDisabled(bool disabled) override {
+    AILog().push_back(std::string(GetName()) + (disabled ? " closed" : " open"));
+  }
+  IAIScripted* GetOccupant() const override { return occupant; }
+  AIDouble* occupant = nullptr;
+};
+CRTTIGameScript<FightNodeDouble> FightNodeDouble::s_RTTI("AIInstantsFightNodeDouble", 0x2FC66,
+                                                         &FightNodeDouble::RegisterFields, &ModelObject::s_RTTI);
 
 class CannonDouble : public ModelObject, public IStationaryCannon {
  public:
@@ -171,6 +237,79 @@ object("InstantCallTransport", "Boat") {
   enum("eTransport", "ETransport::_BOAT")
   ref("aOnFailure", "Failed")
 }
+object("AIInstantsAIDouble", "Guard")
+object("AIInstantsAIDouble", "Sleeper") {
+  bool("counted", 0)
+}
+object("AIInstantsAIDouble", "Mindless") {
+  bool("brain", 0)
+}
+object("AIInstantsAIDouble", "Outlaw") {
+  int("side", 2)
+}
+object("AIInstantsAIDouble", "Unknown") {
+  int("side", 2)
+}
+object("AIInstantsAIDouble", "Comrade")
+object("InstantSetActiveEnemy", "GuardOnOutlaw") {
+  ref("cAI", "Guard")
+  ref("cEnemy", "Outlaw")
+}
+object("InstantSetActiveEnemy", "GuardOnComrade") {
+  ref("cAI", "Guard")
+  ref("cEnemy", "Comrade")
+}
+object("InstantSetActiveEnemy", "GuardOnUnknown") {
+  ref("cAI", "Guard")
+  ref("cEnemy", "Unknown")
+}
+object("InstantSetActiveEnemy", "SleeperOnOutlaw") {
+  ref("cAI", "Sleeper")
+  ref("cEnemy", "Outlaw")
+}
+object("InstantLookAt", "LookAtPier") {
+  ref("cAI", "Guard")
+  ref("cTargetToLookAt", "Pier")
+  bool("bLookCanTurn", 1)
+  bool("bHighPriorityTarget", 1)
+}
+object("InstantLookAt", "LookAway") {
+  ref("cAI", "Guard")
+}
+object("InstantActionEnableAlarmLevelChange", "LockAlarms") {
+  ref("cTarget", "Guard")
+  ref("aTargets", "Sleeper")
+  bool("bEnable", 0)
+}
+object("InstantSetTimeBTWDynamiteThrow", "Dynamite") {
+  ref("aAIs", "Guard")
+  ref("aAIs", "Sleeper")
+  ref("aAIs", "Mindless")
+  float("fTimeBTWDynamiteThrows", 4)
+}
+object("AIInstantsFightNodeDouble", "HeldNode") {
+  ref("occupant", "Guard")
+}
+object("AIInstantsFightNodeDouble", "EmptyNode")
+object("AIInstantsFightNodeDouble", "MindlessNode") {
+  ref("occupant", "Mindless")
+}
+object("InstantDisableFightNode", "CloseNodes") {
+  ref("m_acNodes", "HeldNode")
+  ref("m_acNodes", "EmptyNode")
+  ref("m_acNodes", "MindlessNode")
+}
+object("act_InstantActions", "Steer") {
+  ref("aInstantActions", "GuardOnOutlaw")
+  ref("aInstantActions", "GuardOnComrade")
+  ref("aInstantActions", "GuardOnUnknown")
+  ref("aInstantActions", "SleeperOnOutlaw")
+  ref("aInstantActions", "LookAtPier")
+  ref("aInstantActions", "LookAway")
+  ref("aInstantActions", "LockAlarms")
+  ref("aInstantActions", "Dynamite")
+  ref("aInstantActions", "CloseNodes")
+}
 object("act_InstantActions", "Transport") {
   ref("aInstantActions", "ToPlayer")
   ref("aInstantActions", "ToPier")
@@ -262,6 +401,38 @@ TEST_F(AIInstantsGameTest, ATransportGoesToThePlayerOrTheDestinationAndAMissingR
   EXPECT_EQ(transports->calls, (std::vector<vec3>{Where("Rider"), vec3(-500, 0, 700)}))
       << "no boat is registered: that call does nothing";
   EXPECT_EQ(Failures(), 1) << "no route to the pier";
+}
+
+TEST_F(AIInstantsGameTest, ScriptsSteerCharactersThatWouldFightLookAndThrowAndCloseNodesBeforeAnyoneThinks) {
+  AILog().clear();
+  RunThroughTrigger("Steer");
+  EXPECT_EQ(AILog(), (std::vector<std::string>{
+                         "Guard enemy Outlaw", "Guard scripted enemy",  // a comrade, an enemy it knows nothing
+                                                                        // of and a sleeping AI: nothing
+                         "Guard look Pier 1 turn scripted 0.100000 0.000000", "Guard high priority",
+                         "Guard clear scripted look", "Guard normal priority",
+                         "Guard alarm locked", "Sleeper alarm locked",
+                         "Guard dynamite 4.000000", "Guard timer -1.000000", "Sleeper dynamite 4.000000",
+                         "Mindless dynamite 4.000000",
+                         "HeldNode closed", "EmptyNode closed", "MindlessNode closed", "Guard reconsider 8 now"}));
+}
+
+TEST_F(AIInstantsGameTest, OnlyCharactersThatWillThrowNeedTheDynamiteLoaded) {
+  auto* dynamite = Named<InstantSetTimeBTWDynamiteThrow>("Dynamite");
+  ASSERT_NE(dynamite, nullptr);
+  const struct {
+    float seconds;
+    size_t resources;
+  } cases[] = {{4.0f, 1}, {-1.0f, 0}, {-1.0005f, 0}, {-1.002f, 1}, {0.0f, 1}};
+  for (const auto& c : cases) {
+    dynamite->fTimeBTWDynamiteThrows = c.seconds;
+    qrv::vector<qrv::string> resources;
+    dynamite->GetResourcesUsed(resources);
+    ASSERT_EQ(resources.size(), c.resources) << c.seconds;
+    if (c.resources) {
+      EXPECT_EQ(std::string(resources[0].c_str()), "dynamite.msh;skins=Default");
+    }
+  }
 }
 
 }  // namespace
