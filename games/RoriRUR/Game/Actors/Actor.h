@@ -89,12 +89,12 @@ class IActorFireEmitter {
   virtual void Shutdown() = 0;
 };
 
-// The blast an exploding actor starts (the effects subsystem's
-// "ExplosionDamagerBlast").
+// The blast an exploding actor or a scripted explosion starts (the effects
+// subsystem's "ExplosionDamagerBlast").
 class IActorBlast {
  public:
   virtual ~IActorBlast() = default;
-  virtual void Explode(Actor* source, float radius, float damage, float second, const vec3& position,
+  virtual void Explode(GameObject* source, float radius, float damage, float second, const vec3& position,
                        float secondValue, float firstValue, int value, IGSObject* instigator, bool flag) = 0;
 };
 

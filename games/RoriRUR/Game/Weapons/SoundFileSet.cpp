@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "foundation/Random.h"
 #include "platform/filesystem/fs.h"
 
 namespace {
@@ -30,6 +31,7 @@ void SoundFileSetRef::Set(const std::string& folder, SoundFileSetRef& ref, const
     set->files = fs::search(folder, baseName + "*");
   }
   ref.m_Set = set.get();
+  ref.m_Next = 0;
 }
 
 void SoundFileSetRef::AddFileNames(std::vector<std::string>& list, const SoundFileSetRef& ref) {
@@ -37,6 +39,16 @@ void SoundFileSetRef::AddFileNames(std::vector<std::string>& list, const SoundFi
   for (const std::string& file : ref.m_Set->files) {
     if (!file.empty()) list.push_back(file);
   }
+}
+
+std::string SoundFileSetRef::GetRandomFile() {
+  if (!m_Set || m_Set->files.empty()) return std::string();
+  const int count = static_cast<int>(m_Set->files.size());
+  // One fewer choice than files, stepping over the last pick.
+  int pick = count > 1 ? RandomInt(count - 1) : 0;
+  if (m_Next > 0 && pick >= m_Next - 1) ++pick;
+  m_Next = pick + 1 < count ? pick + 1 : 0;
+  return m_Set->files[static_cast<size_t>(pick)];
 }
 
 void SoundFileSetRef::ClearSharedSets() { SharedSoundSets().clear(); }

@@ -18,6 +18,9 @@ class SoundFileSetRef {
   static void Set(const std::string& folder, SoundFileSetRef& ref, const std::string& baseName);
   // Appends every non-empty file name of the set.
   static void AddFileNames(std::vector<std::string>& list, const SoundFileSetRef& ref);
+  // One file of the set, never the one picked just before; empty without
+  // files.
+  std::string GetRandomFile();
   // Forgets every shared set (the data folders may have changed).
   static void ClearSharedSets();
 
@@ -25,6 +28,7 @@ class SoundFileSetRef {
 
  private:
   const SoundFileSet* m_Set = nullptr;
+  int m_Next = 0;
 };
 
 // The sound name of a hint-sound id; empty for an id without one.
