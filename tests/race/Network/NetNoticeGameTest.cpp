@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/Network/Console/ServerConsole.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Network/NetMessage.h"
 #include "games/RoriRUR/Game/Network/NetMessageManager.h"
@@ -171,6 +172,29 @@ TEST_P(NetNoticeGameTest, AKillTheServerAnnouncesReadsByWhoEachMachineIs) {
   EXPECT_TRUE(Has(Shown(a), "You killed Rider2"));
   EXPECT_TRUE(Has(Shown(b), "Rider killed you"));
   EXPECT_TRUE(Has(Shown(nullptr), "Rider2 was killed by Rider")) << "the server sees the icons line";
+}
+
+TEST_P(NetNoticeGameTest, TheServersTerminalPrintsEachNoticeItsManagerShowsOnce) {
+  std::vector<std::string> printed;
+  server_console::SetSinkForTests([&](const std::string& line) { printed.push_back(line); });
+  BootWithTwoClients();
+  ASSERT_FALSE(HasFailure());
+  RunUntil([&] { return Has(Shown(nullptr), "Rider2 joined"); }, 600);
+  On(*a, [] { CurrentRaceMode()->SendChat(L"hello", false); });
+  RunUntil([&] { return Has(Shown(nullptr), "<Rider> hello"); }, 600);
+  engine::Tools().Texts().Set("NetMsg_ServerMessage", L"server: %s");
+  server->AdminSay(L"green  flag");
+  server->ShowTextNotice(L"pit lane open");
+  Frames(6);
+  server_console::SetSinkForTests(nullptr);
+  const auto count = [&](const std::string& line) { return std::count(printed.begin(), printed.end(), line); };
+  EXPECT_EQ(count("Rider joined"), 1) << "a join waits for its player's nick, then prints";
+  EXPECT_EQ(count("Rider2 joined"), 1) << ::testing::PrintToString(printed);
+  EXPECT_EQ(count("<Rider> hello"), 1) << "a client's chat prints as the server shows it";
+  EXPECT_EQ(count("pit lane open"), 1);
+  EXPECT_EQ(count("server: green  flag"), 1) << "a server message prints once, as shown, blanks and all";
+  // What the clients show stays off the server's terminal.
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), "You joined"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, NetNoticeGameTest, ::testing::Values(false, true),

@@ -10,6 +10,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/LocalisedText.h"
+#include "games/RoriRUR/Game/Network/Console/ServerConsole.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "platform/engine/core/gs_object.h"
@@ -381,6 +382,9 @@ void GameMode::SendNetMessage(std::unique_ptr<INetNotice> notice) {
 }
 
 void GameMode::OnNoticeShown(const std::wstring& text) {
+  // The dedicated server's terminal reads what its manager shows, so a line
+  // waiting for a player prints once it is shown, and never twice.
+  if (IsServerSide()) server_console::PrintShown(text);
   constexpr size_t kKeptNotices = 32;
   if (m_ShownNotices.size() >= kKeptNotices) m_ShownNotices.erase(m_ShownNotices.begin());
   m_ShownNotices.push_back(text);

@@ -375,7 +375,6 @@ int GameMode::GetAdminLevel(int ownerId) {
 }
 
 void GameMode::ShowTextNotice(const std::wstring& text) {
-  if (IsServerSide()) server_console::PrintShown(text);
   if (auto notice = MakeNotice(game_mode::kNoticeText)) {
     notice->SetTexts(text, std::wstring());
     notice->SetTextIsLiteral(true);
@@ -384,7 +383,6 @@ void GameMode::ShowTextNotice(const std::wstring& text) {
 }
 
 void GameMode::AdminSay(const std::wstring& text) {
-  if (IsServerSide()) server_console::PrintShown(text);
   if (auto notice = MakeNotice(game_mode::kNoticeFromServer)) {
     notice->SetTexts(text, std::wstring());
     ShowNotice(*notice);
