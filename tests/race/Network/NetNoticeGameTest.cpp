@@ -14,6 +14,7 @@
 #include "games/RoriRUR/Game/Network/NetPlayer.h"
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/media/sound_layer.h"
 #include "platform/engine/net/net_message.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/engine/services/tools.h"
@@ -157,6 +158,34 @@ TEST_P(NetNoticeGameTest, AForgingClientCanOnlyEverChatAsItself) {
   EXPECT_TRUE(Has(Shown(a), "Rider2 was kicked (idle)"));
   EXPECT_TRUE(Has(Shown(nullptr), "Rider2 was kicked (idle)"));
   EXPECT_EQ(CountNoticeHostCalls(b->session, "NetworkError 12"), 1);
+}
+
+TEST_P(NetNoticeGameTest, AVoiceLineReachesEveryMachineAsItsSpeakersAndAForgedOneSpeaksForItsSenderOnly) {
+  BootWithTwoClients();
+  ASSERT_FALSE(HasFailure());
+  engine::Tools().Texts().Set("Voice_FollowMe", L"Follow me");
+  On(*a, [] { CurrentRaceMode()->SendVoiceMessage(NetVoiceItem{7, "&Voice_FollowMe&", "Data/Sounds/Voice/FollowMe"}); });
+  RunUntil([&] { return Has(Shown(b), "<Rider> Follow me"); }, 600);
+  EXPECT_TRUE(Has(Shown(b), "<Rider> Follow me"));
+  EXPECT_TRUE(Has(Shown(nullptr), "<Rider> Follow me"));
+  EXPECT_TRUE(Has(Shown(a), "> Follow me")) << "the speaker reads its own line as its own";
+
+  // A voice line naming B, as A's client could forge it.
+  const int bId = On(*b, [] { return session::NetIdOf(session::GetLocalPlayer()); });
+  NetMessage forged = NetVoiceMessage(nullptr, NetVoiceItem{1, "", "Data/Sounds/Net/Msg/PlayerExcluded"});
+  forged.text = L"I am B";
+  forged.player1_id = bId;
+  engine::Sound().Reset();
+  SendFromClient(*a, forged, 0);
+  RunUntil([&] { return Has(Shown(b), "<Rider> I am B"); }, 600);
+  EXPECT_TRUE(Has(Shown(b), "<Rider> I am B")) << "the line speaks for its connection's player";
+  EXPECT_FALSE(Has(Shown(b), "<Rider2> I am B"));
+  const auto asked = [](const std::string& part) {
+    const auto& log = engine::Sound().GetLog();
+    return std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(part) != l.npos; });
+  };
+  EXPECT_GT(asked("Net/Msg/Chat"), 0) << "the relayed line plays its type's own sound";
+  EXPECT_EQ(asked("PlayerExcluded"), 0) << "never the file the client chose";
 }
 
 TEST_P(NetNoticeGameTest, AKillTheServerAnnouncesReadsByWhoEachMachineIs) {

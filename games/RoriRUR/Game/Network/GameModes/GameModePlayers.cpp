@@ -12,6 +12,7 @@
 #include "games/RoriRUR/Game/Network/Console/ServerConsole.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
+#include "games/RoriRUR/Game/Network/NetMessage.h"
 #include "games/RoriRUR/Game/Actors/Pawn.h"
 #include "platform/engine/net/net_session.h"
 
@@ -286,6 +287,18 @@ void GameMode::SendChat(const std::wstring& text, bool teamOnly) {
   }
   SendNoticeToServer(*notice, teamOnly ? 1 : 0);
   ShowNotice(*notice);
+}
+
+void GameMode::SendVoiceMessage(const NetVoiceItem& item) {
+  auto* local = dynamic_cast<IGSObject*>(session::GetLocalPlayer());
+  if (!local) return;
+  const NetVoiceMessage notice(local, item);
+  if (IsServerSide()) {
+    RelayNotice(notice, net::kServerOwnerID, false);
+    return;
+  }
+  SendNoticeToServer(notice, 0);
+  ShowNotice(notice);
 }
 
 void GameMode::RelayNotice(const INetNotice& notice, int senderOwnerId, bool flag) {
