@@ -13,6 +13,7 @@
 #include "games/RoriRUR/Game/Network/Console/AdminsManager.h"
 #include "games/RoriRUR/Game/Network/Console/ServerConsole.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 #include "platform/filesystem/fs_file.h"
@@ -34,6 +35,7 @@ class NetConsoleTest : public NetRaceFixture {
   void TearDown() override {
     SetRunningServerInfo(nullptr);
     server_console::SetSinkForTests(nullptr);
+    engine::Tools().Texts().Clear();
     running.reset();
     NetRaceFixture::TearDown();
   }
@@ -62,6 +64,8 @@ TEST_F(NetConsoleTest, AClientLogsInWithAHashedAccountAndItsServerMessageIsShown
   WriteAccounts("!Admin( s, s, i )\r\nAdmin(\"boss\", \"" + admin_credentials::FormatStoredKey(key) + "\", 1)\r\n");
   fs::crashlog::Capture log;
   ASSERT_NE(BootQuarry(), nullptr);
+  // The terminal prints a server message as the manager shows it.
+  engine::Tools().Texts().Set("NetMsg_ServerMessage", L"%s");
   Client& client = Join();
 
   AdminsManager* admins = nullptr;

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/Network/Console/ServerConsole.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Network/NetMessage.h"
 #include "games/RoriRUR/Game/Network/NetMessageManager.h"
 #include "games/RoriRUR/Game/Network/NetPlayer.h"
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/media/sound_layer.h"
 #include "platform/engine/net/net_message.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/engine/services/tools.h"
@@ -158,6 +160,34 @@ TEST_P(NetNoticeGameTest, AForgingClientCanOnlyEverChatAsItself) {
   EXPECT_EQ(CountNoticeHostCalls(b->session, "NetworkError 12"), 1);
 }
 
+TEST_P(NetNoticeGameTest, AVoiceLineReachesEveryMachineAsItsSpeakersAndAForgedOneSpeaksForItsSenderOnly) {
+  BootWithTwoClients();
+  ASSERT_FALSE(HasFailure());
+  engine::Tools().Texts().Set("Voice_FollowMe", L"Follow me");
+  On(*a, [] { CurrentRaceMode()->SendVoiceMessage(NetVoiceItem{7, "&Voice_FollowMe&", "Data/Sounds/Voice/FollowMe"}); });
+  RunUntil([&] { return Has(Shown(b), "<Rider> Follow me"); }, 600);
+  EXPECT_TRUE(Has(Shown(b), "<Rider> Follow me"));
+  EXPECT_TRUE(Has(Shown(nullptr), "<Rider> Follow me"));
+  EXPECT_TRUE(Has(Shown(a), "> Follow me")) << "the speaker reads its own line as its own";
+
+  // A voice line naming B, as A's client could forge it.
+  const int bId = On(*b, [] { return session::NetIdOf(session::GetLocalPlayer()); });
+  NetMessage forged = NetVoiceMessage(nullptr, NetVoiceItem{1, "", "Data/Sounds/Net/Msg/PlayerExcluded"});
+  forged.text = L"I am B";
+  forged.player1_id = bId;
+  engine::Sound().Reset();
+  SendFromClient(*a, forged, 0);
+  RunUntil([&] { return Has(Shown(b), "<Rider> I am B"); }, 600);
+  EXPECT_TRUE(Has(Shown(b), "<Rider> I am B")) << "the line speaks for its connection's player";
+  EXPECT_FALSE(Has(Shown(b), "<Rider2> I am B"));
+  const auto asked = [](const std::string& part) {
+    const auto& log = engine::Sound().GetLog();
+    return std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(part) != l.npos; });
+  };
+  EXPECT_GT(asked("Net/Msg/Chat"), 0) << "the relayed line plays its type's own sound";
+  EXPECT_EQ(asked("PlayerExcluded"), 0) << "never the file the client chose";
+}
+
 TEST_P(NetNoticeGameTest, AKillTheServerAnnouncesReadsByWhoEachMachineIs) {
   BootWithTwoClients();
   ASSERT_FALSE(HasFailure());
@@ -171,6 +201,29 @@ TEST_P(NetNoticeGameTest, AKillTheServerAnnouncesReadsByWhoEachMachineIs) {
   EXPECT_TRUE(Has(Shown(a), "You killed Rider2"));
   EXPECT_TRUE(Has(Shown(b), "Rider killed you"));
   EXPECT_TRUE(Has(Shown(nullptr), "Rider2 was killed by Rider")) << "the server sees the icons line";
+}
+
+TEST_P(NetNoticeGameTest, TheServersTerminalPrintsEachNoticeItsManagerShowsOnce) {
+  std::vector<std::string> printed;
+  server_console::SetSinkForTests([&](const std::string& line) { printed.push_back(line); });
+  BootWithTwoClients();
+  ASSERT_FALSE(HasFailure());
+  RunUntil([&] { return Has(Shown(nullptr), "Rider2 joined"); }, 600);
+  On(*a, [] { CurrentRaceMode()->SendChat(L"hello", false); });
+  RunUntil([&] { return Has(Shown(nullptr), "<Rider> hello"); }, 600);
+  engine::Tools().Texts().Set("NetMsg_ServerMessage", L"server: %s");
+  server->AdminSay(L"green  flag");
+  server->ShowTextNotice(L"pit lane open");
+  Frames(6);
+  server_console::SetSinkForTests(nullptr);
+  const auto count = [&](const std::string& line) { return std::count(printed.begin(), printed.end(), line); };
+  EXPECT_EQ(count("Rider joined"), 1) << "a join waits for its player's nick, then prints";
+  EXPECT_EQ(count("Rider2 joined"), 1) << ::testing::PrintToString(printed);
+  EXPECT_EQ(count("<Rider> hello"), 1) << "a client's chat prints as the server shows it";
+  EXPECT_EQ(count("pit lane open"), 1);
+  EXPECT_EQ(count("server: green  flag"), 1) << "a server message prints once, as shown, blanks and all";
+  // What the clients show stays off the server's terminal.
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), "You joined"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, NetNoticeGameTest, ::testing::Values(false, true),

@@ -276,6 +276,20 @@ TEST_F(NetNoticeTest, SoundsFollowTheRulesUnlessOneIsRequested) {
   }
 }
 
+TEST_F(NetNoticeTest, AVoiceLineCarriesItsItemsNumberTextAndSoundAndReadsAsItsSpeakersLine) {
+  engine::Tools().Texts().Set("Voice_FollowMe", L"Follow me");
+  const NetVoiceItem item{7, "&Voice_FollowMe&", "Data/Sounds/Voice/FollowMe"};
+  NetVoiceMessage voice(nullptr, item);
+  EXPECT_EQ(voice.GetType(), 40);
+  EXPECT_EQ(voice.add_info, 7);
+  EXPECT_EQ(voice.text, L"Follow me") << "translated where it is made";
+  voice.player1_id = 1;
+  Machine other = Seen(2);
+  EXPECT_EQ(Show(voice, other), (std::vector<std::string>{"log <Ann> Follow me " + std::string(kBeige)}));
+  ASSERT_TRUE(voice.Prepare(&other));
+  EXPECT_EQ(voice.GetSound(), "Data/Sounds/Voice/FollowMe") << "the item's own sound, on every machine";
+}
+
 TEST_F(NetNoticeTest, TheWireCarriesTheRecordAndRefusesShortOrOverlongOnes) {
   NetMessage sent = NetMsgPlayerDiedTeamKill(nullptr, nullptr, L"gun", true);
   sent.SetPlayers(4, 5, 6);

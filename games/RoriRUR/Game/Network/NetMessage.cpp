@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "games/GameEngine/LocalisedText.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/net/net_message.h"
 
@@ -358,12 +359,11 @@ NetMsgChatMode::NetMsgChatMode(IGSObject* sender, const std::wstring& chat, int 
   bTextIsLiteral = true;
 }
 
-NetVoiceMessage::NetVoiceMessage(IGSObject* sender, const std::wstring& translated, int number,
-                                 const std::string& sound)
-    : NetMessage(40, translated) {
+NetVoiceMessage::NetVoiceMessage(IGSObject* sender, const NetVoiceItem& item)
+    : NetMessage(40, std::wstring(TranslateKey(item.textKey.c_str()).c_str())) {
   player1_id = IdOf(sender);
-  add_info = number;
-  sRequestedWave = sound;
+  add_info = item.number;
+  sRequestedWave = item.sound;
 }
 
 NetMsgFromServer::NetMsgFromServer(const std::wstring& literal) : NetMessage(51, literal) { bTextIsLiteral = true; }

@@ -233,8 +233,15 @@ struct NetMsgNextLevel : NetMessage {
 struct NetMsgChatMode : NetMessage {
   NetMsgChatMode(IGSObject* sender, const std::wstring& chat, int modeBits);
 };
+// One line of the voice menu: its number, the key of its text and the
+// sound that speaks it.
+struct NetVoiceItem {
+  int number = 0;
+  std::string textKey;
+  std::string sound;
+};
 struct NetVoiceMessage : NetMessage {
-  NetVoiceMessage(IGSObject* sender, const std::wstring& translated, int number, const std::string& sound);
+  NetVoiceMessage(IGSObject* sender, const NetVoiceItem& item);
 };
 struct NetMsgFromServer : NetMessage {
   explicit NetMsgFromServer(const std::wstring& literal);

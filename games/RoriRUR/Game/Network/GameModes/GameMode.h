@@ -20,6 +20,7 @@ class IGameModeModule;
 class NetDataContainer;
 class Pawn;
 class PawnArmed;
+struct NetVoiceItem;
 
 // Called by a dying pawn.
 class IGameMode {
@@ -106,6 +107,7 @@ inline constexpr int kNoticeKicked = 19;
 inline constexpr int kNoticeKickedReason = 20;
 inline constexpr int kNoticeNextLevel = 22;
 inline constexpr int kNoticeChat = 31;
+inline constexpr int kNoticeVoice = 40;
 inline constexpr int kNoticeGameFinished = 33;
 inline constexpr int kNoticeFromServer = 51;
 // What a client's chat line may carry: its text, cut to this length, and
@@ -334,6 +336,8 @@ class GameMode : public GameObject,
   virtual void AnnounceNickChange(INetPlayer* player, const std::wstring& oldNick);
   virtual void HandleChatLine(const std::wstring& text, bool flag);
   virtual void SendChat(const std::wstring& text, bool teamOnly);
+  // The local player speaks the voice line; nothing without a local player.
+  virtual void SendVoiceMessage(const NetVoiceItem& item);
   virtual void RelayNotice(const INetNotice& notice, int senderOwnerId, bool flag);
   virtual void RunConsoleCommandLine(const std::wstring& text);
   virtual void RunConsoleCommand(IConsoleCommand* command);

@@ -10,6 +10,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/LocalisedText.h"
+#include "games/RoriRUR/Game/Network/Console/ServerConsole.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "platform/engine/core/gs_object.h"
@@ -285,18 +286,21 @@ void GameMode::OnNoticeFromClient() {
   if (!received) return (void)net.EndMessageRead();
   const bool read = received->Read(MessageIn());
   MessageIn().ReadInt32(flag);
-  if (!net.EndMessageRead() || !read || type != game_mode::kNoticeChat || received->GetType() != type) return;
-  // A client may only chat. The line is rebuilt from the chat text and mode
-  // alone, in the name of the connection it came on, so a relayed line can
-  // never kick, announce, name somebody else or choose a colour or a sound.
+  if (!net.EndMessageRead() || !read || received->GetType() != type) return;
+  if (type != game_mode::kNoticeChat && type != game_mode::kNoticeVoice) return;
+  // A client may only chat or speak a voice line. The line is rebuilt from
+  // its text and number alone, in the name of the connection it came on, so
+  // a relayed line can never kick, announce, name somebody else or choose a
+  // colour or a sound file.
   INetPlayer* player = session::FindNetPlayerByOwnerID(sender);
-  auto notice = MakeNotice(game_mode::kNoticeChat);
+  auto notice = MakeNotice(type);
   if (!player || !notice) return;
   std::wstring text = received->GetContentText();
   if (text.size() > game_mode::kMaxChatLength) text.resize(game_mode::kMaxChatLength);
   notice->SetPlayers(session::NetIdOf(player), -1, -1);
   notice->SetTexts(text, std::wstring());
-  notice->SetValue(received->GetValue() & game_mode::kChatModeBits);
+  const int value = received->GetValue();
+  notice->SetValue(type == game_mode::kNoticeChat ? value & game_mode::kChatModeBits : value);
   notice->SetTextIsLiteral(true);
   RelayNotice(*notice, sender, flag != 0);
 }
@@ -381,6 +385,9 @@ void GameMode::SendNetMessage(std::unique_ptr<INetNotice> notice) {
 }
 
 void GameMode::OnNoticeShown(const std::wstring& text) {
+  // The dedicated server's terminal reads what its manager shows, so a line
+  // waiting for a player prints once it is shown, and never twice.
+  if (IsServerSide()) server_console::PrintShown(text);
   constexpr size_t kKeptNotices = 32;
   if (m_ShownNotices.size() >= kKeptNotices) m_ShownNotices.erase(m_ShownNotices.begin());
   m_ShownNotices.push_back(text);

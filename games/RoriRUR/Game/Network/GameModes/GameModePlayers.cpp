@@ -12,6 +12,7 @@
 #include "games/RoriRUR/Game/Network/Console/ServerConsole.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
+#include "games/RoriRUR/Game/Network/NetMessage.h"
 #include "games/RoriRUR/Game/Actors/Pawn.h"
 #include "platform/engine/net/net_session.h"
 
@@ -288,6 +289,18 @@ void GameMode::SendChat(const std::wstring& text, bool teamOnly) {
   ShowNotice(*notice);
 }
 
+void GameMode::SendVoiceMessage(const NetVoiceItem& item) {
+  auto* local = dynamic_cast<IGSObject*>(session::GetLocalPlayer());
+  if (!local) return;
+  const NetVoiceMessage notice(local, item);
+  if (IsServerSide()) {
+    RelayNotice(notice, net::kServerOwnerID, false);
+    return;
+  }
+  SendNoticeToServer(notice, 0);
+  ShowNotice(notice);
+}
+
 void GameMode::RelayNotice(const INetNotice& notice, int senderOwnerId, bool flag) {
   (void)flag;
   if (!IsServerSide()) return;
@@ -375,7 +388,6 @@ int GameMode::GetAdminLevel(int ownerId) {
 }
 
 void GameMode::ShowTextNotice(const std::wstring& text) {
-  if (IsServerSide()) server_console::PrintShown(text);
   if (auto notice = MakeNotice(game_mode::kNoticeText)) {
     notice->SetTexts(text, std::wstring());
     notice->SetTextIsLiteral(true);
@@ -384,7 +396,6 @@ void GameMode::ShowTextNotice(const std::wstring& text) {
 }
 
 void GameMode::AdminSay(const std::wstring& text) {
-  if (IsServerSide()) server_console::PrintShown(text);
   if (auto notice = MakeNotice(game_mode::kNoticeFromServer)) {
     notice->SetTexts(text, std::wstring());
     ShowNotice(*notice);

@@ -7,6 +7,7 @@
 
 #include "ConsoleNetFixture.h"
 #include "games/RoriRUR/Game/Network/Console/ServerConsole.h"
+#include "platform/engine/services/tools.h"
 
 namespace console_test {
 namespace {
@@ -33,11 +34,20 @@ class ServerConsoleTest : public ConsoleNetFixture {
  protected:
   void SetUp() override {
     ConsoleNetFixture::SetUp();
+    // The terminal prints what the game's own manager shows, so the server
+    // runs the real notices and manager rather than the recording doubles.
+    GameMode::DefaultClasses().notice = "NetMessage";
+    GameMode::DefaultClasses().noticeManager = "NetMessageManager";
+    auto& texts = engine::Tools().Texts();
+    texts.Set("NetMsg_PlayerJoinedGame", L"%s joined");
+    texts.Set("NetMsg_PlayerLeftGame", L"%s left");
+    texts.Set("NetMsg_ServerMessage", L"%s");
     server_console::SetSinkForTests([this](const std::string& line) { printed.push_back(line); });
     Boot("");
   }
   void TearDown() override {
     server_console::SetSinkForTests(nullptr);
+    engine::Tools().Texts().Clear();
     ConsoleNetFixture::TearDown();
   }
   std::vector<std::string> printed;
@@ -51,9 +61,12 @@ TEST_F(ServerConsoleTest, ATypedLineIsTheServersOwnAndItsAnswersAndLeavingsArePr
   server_console::RunTypedLine(L"/AdminSay two\nlines");
   a.session.Stop();
   StepSeconds(1.0f);
-  EXPECT_EQ(printed, (std::vector<std::string>{"joined: owner 1", "joined: owner 2", "&NetMsg_ConCmd_Accepted&",
+  // The joins wait in the manager until the players have their nicks, and
+  // each line prints once.
+  EXPECT_EQ(printed, (std::vector<std::string>{"joined: owner 1", "joined: owner 2", "Alpha joined", "Bravo joined",
+                                               "&NetMsg_ConCmd_Accepted&",
                                                "&NetMsg_ConCmd_NotAccepted& &NetMsg_ConCmd_PlayerNotFound&",
-                                               "Host: two lines", "left: owner 1"}));
+                                               "Host: two lines", "left: owner 1", "Alpha left"}));
 }
 
 }  // namespace
