@@ -29,6 +29,12 @@ IGSObject* FindBomb(int id) { return id && g_pObjectManager ? g_pObjectManager->
 
 DetonatorBombs::~DetonatorBombs() { ClearAll(); }
 
+IGSObject* DetonatorBombs::GetCar(size_t index) const {
+  if (index >= m_Cars.size()) return nullptr;
+  IGSObject* live = FindBomb(m_CarIds[index]);
+  return live == m_Cars[index] ? live : nullptr;
+}
+
 IGSObject* DetonatorBombs::GetBomb(size_t index) const {
   return index < m_Bombs.size() ? FindBomb(m_Bombs[index]) : nullptr;
 }
@@ -46,6 +52,7 @@ void DetonatorBombs::Attach(IGSObject* car, bool localPlayer) {
   auto* model = dynamic_cast<IModelObject*>(bomb);
   auto* bombControl = dynamic_cast<IControlObject*>(bomb);
   m_Cars.push_back(car);
+  m_CarIds.push_back(car->GetID());
   if (model && bombControl) {
     model->SetMeshName(kMeshName);
     bombControl->SetLocalScale(vec3(kBombScale, kBombScale, kBombScale));
@@ -76,11 +83,13 @@ void DetonatorBombs::RemoveEntry(size_t index) {
   if (IGSObject* object = FindBomb(bomb)) {
     if (auto* control = dynamic_cast<IControlObject*>(object)) control->DetachFromParent();
   }
-  if (auto* car = dynamic_cast<IControlObject*>(m_Cars[index])) car->DetachSound(m_Sounds[index]);
+  if (auto* car = dynamic_cast<IControlObject*>(GetCar(index))) car->DetachSound(m_Sounds[index]);
   m_Cars[index] = m_Cars[last];
+  m_CarIds[index] = m_CarIds[last];
   m_Bombs[index] = m_Bombs[last];
   m_Sounds[index] = m_Sounds[last];
   m_Cars.pop_back();
+  m_CarIds.pop_back();
   m_Bombs.pop_back();
   m_Sounds.pop_back();
   DeleteBomb(bomb);
@@ -102,6 +111,7 @@ void DetonatorBombs::DetachAll() {
 void DetonatorBombs::ClearAll() {
   for (int bomb : m_Bombs) DeleteBomb(bomb);
   m_Cars.clear();
+  m_CarIds.clear();
   m_Bombs.clear();
   m_Sounds.clear();
 }

@@ -47,7 +47,8 @@ class DetonatorBombs : public IRaceBombVisuals {
   size_t GetCount() const { return m_Cars.size(); }
   // The bomb model of entry i, null when it is gone.
   IGSObject* GetBomb(size_t index) const;
-  IGSObject* GetCar(size_t index) const { return index < m_Cars.size() ? m_Cars[index] : nullptr; }
+  // The carrier while it lives: a level's unload may delete it first.
+  IGSObject* GetCar(size_t index) const;
   int GetSound(size_t index) const { return index < m_Sounds.size() ? m_Sounds[index] : 0; }
 
  private:
@@ -56,6 +57,7 @@ class DetonatorBombs : public IRaceBombVisuals {
   static void DeleteBomb(int bombId);
 
   std::vector<IGSObject*> m_Cars;
+  std::vector<int> m_CarIds;
   // By id: the level's unload may delete a bomb before the mode forgets it.
   std::vector<int> m_Bombs;
   std::vector<int> m_Sounds;
