@@ -12,5 +12,16 @@ inline constexpr int32_t kRuntimeRandMax = 32767;
 inline constexpr uint32_t kRuntimeRandStartSeed = 1;
 
 void RuntimeSRand(uint32_t seed);
+// One stream of the same kind kept by its owner, for draws that must not
+// depend on who else drew from the shared one in between.
+struct RuntimeRandStream {
+  uint32_t state = kRuntimeRandStartSeed;
+  // 0 .. kRuntimeRandMax.
+  int32_t Next();
+};
+
+// Where the stream stands; seeding with it goes on from there, as a saved
+// game does.
+uint32_t RuntimeRandState();
 // 0 .. kRuntimeRandMax.
 int32_t RuntimeRand();

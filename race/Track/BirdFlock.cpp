@@ -21,9 +21,13 @@ constexpr uint32_t kBirdFrameMask = 0x200000u;
 constexpr uint32_t kBirdGroundTrace = 157u | kTraceStatic;
 constexpr float kBirdFlyRateFactor = 30.0f;
 
-float BirdDraw01() { return wildlife::Draw01(); }
-// [-0.5, 0.5) from the runtime's stream.
-float BirdDrawCentred() { return static_cast<float>(RuntimeRand()) / (kRuntimeRandMax + 1.0f) - 0.5f; }
+float BirdDraw01(RuntimeRandStream& draws) {
+  return static_cast<float>(draws.Next()) / static_cast<float>(kRuntimeRandMax);
+}
+// [-0.5, 0.5).
+float BirdDrawCentred(RuntimeRandStream& draws) {
+  return static_cast<float>(draws.Next()) / (kRuntimeRandMax + 1.0f) - 0.5f;
+}
 
 bool BirdNearlyZero(const vec3& v) { return std::fabs(v.x) < 1.0f && std::fabs(v.y) < 1.0f && std::fabs(v.z) < 1.0f; }
 
@@ -80,7 +84,8 @@ void WanderingBirdWaypoint::OnRenderVis() {
 CRTTIGameScript<WanderingBird> WanderingBird::s_RTTI("WanderingBird", WanderingBird::kClassId, &NoRTTIFields,
                                                      &ModelObject::s_RTTI);
 
-void WanderingBird::Configure(const BirdSpawner& spawner, float speedFactor, float scale) {
+void WanderingBird::Configure(const BirdSpawner& spawner, float speedFactor, float scale, uint32_t drawSeed) {
+  m_Draws.state = drawSeed;
   m_SpawnerPosition = spawner.GetWorldPosition();
   m_FlockHeading = spawner.GetHeading();
   m_Goal = spawner.GetGoal();
@@ -116,9 +121,9 @@ void WanderingBird::OnDeactivateOnModule() {
 }
 
 void WanderingBird::Place() {
-  vec3 way(BirdDrawCentred(), 0.0f, BirdDrawCentred());
+  vec3 way(BirdDrawCentred(m_Draws), 0.0f, BirdDrawCentred(m_Draws));
   if (way.Normalize() < 1e-6f) way = vec3(0.0f, 0.0f, 1.0f);
-  const float distance = m_Radius * BirdDraw01();
+  const float distance = m_Radius * BirdDraw01(m_Draws);
   const vec3 from = m_SpawnerPosition + way * distance + vec3(0.0f, 100.0f, 0.0f);
   vec3 to = from - vec3(0.0f, 1000.0f, 0.0f);
   vec3 at = from;
@@ -163,8 +168,8 @@ void WanderingBird::OnFrame() {
 // the waypoint itself.
 void WanderingBird::NewTarget(const WanderingBirdWaypoint& waypoint) {
   const float spread = m_Radius > 0.0f ? waypoint.m_DesiredSpread / m_Radius : 0.0f;
-  m_Target = waypoint.GetWorldPosition() +
-             vec3(m_FlockOffset.x * spread, (BirdDraw01() - 0.5f) * waypoint.m_DesiredHeight, m_FlockOffset.z * spread);
+  const float height = (BirdDraw01(m_Draws) - 0.5f) * waypoint.m_DesiredHeight;
+  m_Target = waypoint.GetWorldPosition() + vec3(m_FlockOffset.x * spread, height, m_FlockOffset.z * spread);
   m_Budget = 1.1f * (m_Target - GetWorldPosition()).Length();
 }
 
@@ -225,6 +230,14 @@ void WanderingBird::Save(ISaveFile* file) {
   out->WriteFloat(m_Scale);
   WriteTuning(out, m_Tuning, {2, 3});
   SgSaveObjectRef(&chunk, m_Waypoint);
+  // Past the layout above: what the flight goes on from. Without it a bird
+  // loaded in flight would make for its waypoint itself with no way left to
+  // spend, and skip it.
+  out->WriteVec3(m_FlockOffset);
+  out->WriteVec3(m_FlockHeading);
+  out->WriteFloat(m_SpeedFactor);
+  out->WriteFloat(m_Budget);
+  out->WriteInt(static_cast<int32_t>(m_Draws.state));
 }
 
 void WanderingBird::Load(ISaveFile* file) {
@@ -258,6 +271,13 @@ void WanderingBird::Load(ISaveFile* file) {
   m_Scale = in->ReadFloat();
   ReadTuning(in, m_Tuning, {2, 3});
   m_Waypoint = dynamic_cast<WanderingBirdWaypoint*>(SgLoadObjectRef(&chunk));
+  if (in->DataRemaining() > 0) {
+    m_FlockOffset = in->ReadVec3();
+    m_FlockHeading = in->ReadVec3();
+    m_SpeedFactor = in->ReadFloat();
+    m_Budget = in->ReadFloat();
+    m_Draws.state = static_cast<uint32_t>(in->ReadInt());
+  }
   if (IsActiveOnModule()) RegisterFrameHandler(kBirdFrameMask);
   else UnregisterFrameHandler();
 }
@@ -316,12 +336,16 @@ void BirdSpawner::CreateFlock() {
              kMaxBirds);
     return;
   }
+  // One draw of the shared stream seeds the flock; the birds draw from their own.
+  RuntimeRandStream draws{static_cast<uint32_t>(RuntimeRand())};
   for (int i = 0; i < m_NumberOfBirds; ++i) {
     auto* bird = dynamic_cast<WanderingBird*>(CreateObjectUncreated(&WanderingBird::s_RTTI, nullptr));
     if (!bird) continue;
-    const float speed = 1.0f + (BirdDraw01() - 0.5f) * m_SpeedRandomization;
-    const float scale = (1.0f + (BirdDraw01() - 0.5f) * m_ScaleRandomization) * m_ModelScale;
-    bird->Configure(*this, speed, scale);
+    const float speed = 1.0f + (BirdDraw01(draws) - 0.5f) * m_SpeedRandomization;
+    const float scale = (1.0f + (BirdDraw01(draws) - 0.5f) * m_ScaleRandomization) * m_ModelScale;
+    const auto high = static_cast<uint32_t>(draws.Next());
+    const auto low = static_cast<uint32_t>(draws.Next());
+    bird->Configure(*this, speed, scale, high << 16 | low);
     bird->CompleteCreation(false);
     bird->InitObject(nullptr);
     m_Birds.push_back(bird);
@@ -425,6 +449,8 @@ void BirdSpawner::Save(ISaveFile* file) {
   out->WriteVec3(m_Goal);
   out->WriteInt(static_cast<int32_t>(m_Birds.size()));
   for (WanderingBird* bird : m_Birds) SgSaveObjectRef(&chunk, bird);
+  // Past the layout above, so a flock loaded in flight still vanishes on time.
+  out->WriteFloat(m_FlightTimer);
 }
 
 void BirdSpawner::Load(ISaveFile* file) {
@@ -453,6 +479,7 @@ void BirdSpawner::Load(ISaveFile* file) {
   std::vector<WanderingBird*> birds;
   for (int32_t i = 0; i < count; ++i) birds.push_back(dynamic_cast<WanderingBird*>(SgLoadObjectRef(&chunk)));
   m_Birds = birds;
+  if (in->DataRemaining() > 0) m_FlightTimer = in->ReadFloat();
   m_BirdIds.clear();
   for (WanderingBird* bird : m_Birds) m_BirdIds.push_back(bird ? bird->GetID() : 0);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/Math/MathTypes.h"
+#include "foundation/RuntimeRand.h"
 #include "foundation/qrv_string.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Object/LevelScript.h"
@@ -58,7 +59,7 @@ class WanderingBird : public ModelObject {
   void Load(ISaveFile* file) override;
 
   // What the spawner hands a bird before its creation completes.
-  void Configure(const BirdSpawner& spawner, float speedFactor, float scale);
+  void Configure(const BirdSpawner& spawner, float speedFactor, float scale, uint32_t drawSeed);
   // Stands the bird on the ground at a random spot around the spawner.
   void Place();
   // Shown again: placed anew, standing, facing the flock's way.
@@ -97,6 +98,9 @@ class WanderingBird : public ModelObject {
   float m_EscapingAcceleration = 1000.0f;
   float m_ModelHeightBias = 5.0f;
   BirdTuning m_Tuning = kBirdTuning;
+  // The bird's own draws: what others draw from the shared stream between
+  // its frames (and the order birds run in after a load) leave its flight alone.
+  RuntimeRandStream m_Draws;
   // Kept for the save's layout; nothing reads them.
   vec3 m_ReservedVectors[2];
   float m_Reserved[5] = {0.0001f, 0.0001f, 0.0f, 1.0f, 0.2f};

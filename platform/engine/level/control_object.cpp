@@ -146,6 +146,9 @@ void IControlObject::FromUpForwardPos(const vec3& up, const vec3& forward, const
 }
 
 void IControlObject::SetLocalScale(const vec3& scale) {
+  // Scenery sets its own scale again every frame: the same scale is no new
+  // shape, and its boxes stay as they are.
+  if (scale.x == scale_.x && scale.y == scale_.y && scale.z == scale_.z) return;
   scale_ = scale;
   MarkShapeChanged();
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "foundation/Random.h"
+#include "foundation/RuntimeRand.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Game/Game.h"
@@ -186,6 +187,9 @@ void SgController::WriteTables(ISGChunk* root) {
   // The game's random stream as the game goes on after the save: the records
   // above may have drawn from it.
   tables->WriteInt64(static_cast<int64_t>(rnd::GetState()));
+  // The runtime's stream too: scenery draws from it as it moves, so a level
+  // loaded afresh would otherwise go on from what its creation drew.
+  tables->WriteInt(static_cast<int32_t>(RuntimeRandState()));
 }
 
 int SgController::GetTableId(IGSObject* object) {

@@ -213,6 +213,8 @@ class SgController {
   // The game's random stream the save kept; saves made before it was kept
   // have none, and the stream goes on as it stands.
   std::optional<uint64_t> loadedRandomState;
+  // The same for the runtime's stream.
+  std::optional<uint32_t> loadedRuntimeRandState;
   // Objects already in the object table (the level object need not be a game object).
   std::unordered_set<const IGSObject*> listed;
   ISaveManager* saveManagerOverride = nullptr;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "foundation/Random.h"
+#include "foundation/RuntimeRand.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
@@ -152,6 +153,7 @@ int SgController::RunLoad(const SgMemory& image) {
   // Drawn on from where the saved game stood, not from what loading the
   // level afresh drew.
   if (!carryOver && loadedRandomState) rnd::SetState(*loadedRandomState);
+  if (!carryOver && loadedRuntimeRandState) RuntimeSRand(*loadedRuntimeRandState);
   return SgResult::kOk;
 }
 
@@ -192,6 +194,11 @@ int SgController::ReadTables(const SgMemory& image) {
       const uint64_t stream = static_cast<uint64_t>(chunk->ReadInt64());
       if (chunk->Failed()) return SgResult::kBrokenChunks;
       loadedRandomState = stream & rnd::kMask;
+    }
+    if (chunk->DataRemaining() > 0) {
+      const auto runtime = static_cast<uint32_t>(chunk->ReadInt());
+      if (chunk->Failed()) return SgResult::kBrokenChunks;
+      loadedRuntimeRandState = runtime;
     }
     return SgResult::kOk;
   }
@@ -430,6 +437,7 @@ void SgController::EndLoad() {
   plainTable.clear();
   staleList.clear();
   loadedRandomState.reset();
+  loadedRuntimeRandState.reset();
   state = kIdle;
   carryOver = false;
   level = nullptr;

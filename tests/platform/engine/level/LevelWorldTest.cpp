@@ -80,7 +80,14 @@ TEST_F(LevelWorldTest, MovedAndSwitchedObjectsKeepTheirBoxesAndANewShapeMakesThe
   box.SetFlag(kControlFlagCollision);
   to = vec3(0, 20, 260);
   EXPECT_TRUE(level->Raytrace(255, &hit, vec3(0, 20, 150), to, 3, nullptr, 0, 0));
-  EXPECT_EQ(world.GetBoxesMade() - reshaped, 1u) << "moving and switching made no further box";
+  // As scenery does each frame: its own scale set again, then traced against.
+  for (int frame = 0; frame < 5; ++frame) {
+    box.SetLocalScale(vec3(8, 1, 1));
+    to = vec3(0, 20, 260);
+    ASSERT_TRUE(level->Raytrace(255, &hit, vec3(0, 20, 150), to, 3, nullptr, 0, 0));
+    EXPECT_NEAR(hit.position.z, 192.0f, 1e-3f) << "still the stretched shape";
+  }
+  EXPECT_EQ(world.GetBoxesMade() - reshaped, 1u) << "moving, switching and the same scale again made no further box";
   EXPECT_EQ(reshaped, made) << "moving alone made none";
 }
 
