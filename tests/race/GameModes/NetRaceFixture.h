@@ -44,6 +44,7 @@ class NetRaceFixture : public RaceModeFixture {
     netSource = NetModeSource{};
     SetModuleRaceSource(&netSource);
     names.names["NetPlayer"] = &TestRaceNetPlayer::s_RTTI;
+    if (!realPlayers) names.names["NetPlayerKelvo"] = &TestRaceNetPlayer::s_RTTI;
     serverLog.clear();
     network = std::make_unique<CInProcessNetwork>();
     if (overEnet) {
@@ -210,6 +211,9 @@ class NetRaceFixture : public RaceModeFixture {
   }
 
   std::unique_ptr<CInProcessNetwork> network;
+  // Set before SetUp: the machines race the game's own network players in
+  // place of the doubles.
+  bool realPlayers = false;
   // Set before SetUp: the machines talk ENet over 127.0.0.1.
   bool overEnet = false;
   uint16_t enetPort = 0;
