@@ -149,7 +149,7 @@ void NetPlayerKelvo::SelectVehicle(int index) {
   // The lobby's choice is the player's current vehicle; a game without one
   // races the garage quad the record was made with.
   const CarInfo* current = KelvoGame::GetCurrentCarInfo();
-  SetVehicleSetup(current ? current : m_CarInfo);
+  SetVehicleSetup(current ? current : GetCarInfo());
 }
 
 int NetPlayerKelvo::GetVehicleKind() const {
@@ -221,7 +221,7 @@ IGSObject* NetPlayerKelvo::GetRecordVehicle() const { return GetCar(); }
 
 void NetPlayerKelvo::CreateCar() {
   GameModeKelvo* mode = CurrentRaceMode();
-  if (GetCar() || !mode || !m_CarInfo) return;
+  if (GetCar() || !mode || !GetCarInfo()) return;
   const GarageDataManager* garage = GetGarageDataManager();
   const int drivers = garage ? garage->GetDriverDefinitionCount() : 0;
   if (m_DriverIndex == -1) {
@@ -266,7 +266,7 @@ bool NetPlayerKelvo::TryRespawn() {
       current->m_Setup = garage->m_Vehicles[static_cast<size_t>(list.front())];
     }
   }
-  SetVehicleSetup(current ? current : m_CarInfo);
+  SetVehicleSetup(current ? current : GetCarInfo());
   return true;
 }
 
@@ -411,15 +411,28 @@ void NetPlayerKelvo::OnCreate() {
   NetPlayer::OnCreate();
   RegisterFrameHandler(0x2000000);
   m_IsServer = OnServer();
+}
+
+// Made at first need rather than while the network creates the player, so
+// that the entry never stands in the player's place as the object created.
+CarInfo* NetPlayerKelvo::GetCarInfo() {
+  CObjectManager& objects = engine::ObjectManager();
+  if (m_CarInfo && objects.FindObjectByID(m_CarInfoId) == m_CarInfo) return m_CarInfo;
+  m_CarInfo = nullptr;
   if (CRTTI* record = FindGameClass("CarInfo")) {
-    m_CarInfo = dynamic_cast<CarInfo*>(engine::ObjectManager().CreateObject(record, nullptr));
+    m_CarInfo = dynamic_cast<CarInfo*>(objects.CreateObject(record, nullptr));
   }
+  m_CarInfoId = m_CarInfo ? m_CarInfo->GetID() : 0;
+  return m_CarInfo;
 }
 
 void NetPlayerKelvo::OnDestroy() {
   NetPlayer::OnDestroy();
-  if (m_CarInfo) engine::ObjectManager().DeleteObject(m_CarInfo);
+  // The engine may have taken the entry first, as it empties itself.
+  CObjectManager& objects = engine::ObjectManager();
+  if (m_CarInfo && objects.FindObjectByID(m_CarInfoId) == m_CarInfo) objects.DeleteObject(m_CarInfo);
   m_CarInfo = nullptr;
+  m_CarInfoId = 0;
 }
 
 void NetPlayerKelvo::OnAcquired() {

@@ -172,6 +172,7 @@ class NetPlayerKelvo : public NetPlayer,
   int m_CarId = 0;
   int m_DriverIndex = -1;
   CarInfo* m_CarInfo = nullptr;
+  int m_CarInfoId = 0;
   bool m_bEndTimeLocked = false;
   bool m_bRaceFinished = false;
   bool m_bResultsNotCounted = false;
@@ -185,6 +186,7 @@ class NetPlayerKelvo : public NetPlayer,
   void OnAcquired() override;
 
  private:
+  CarInfo* GetCarInfo();
   void ClearSetupFields();
   void FillCarInfoFromFields();
   void PlaceNewCar(GameModeKelvo* mode);
