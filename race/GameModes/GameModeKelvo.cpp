@@ -19,7 +19,6 @@
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/Mutators.h"
-#include "race/RaceCar/RaceCarServiceFaces.h"
 #include "race/Track/SoundtrackManager.h"
 
 CRTTIGameScript<GameModeKelvo> GameModeKelvo::s_RTTI("GameModeKelvo", GameModeKelvo::kClassId,
@@ -124,11 +123,7 @@ GameModeKelvo::RaceClasses& GameModeKelvo::DefaultRaceClasses() {
   return classes;
 }
 
-GameModeKelvo::GameModeKelvo() {
-  m_Zones.resize(std::size(kZoneClasses));
-  // A race's players carry the racer's setup and race record.
-  GetClasses().player = race_car_net::kNetPlayerClassName;
-}
+GameModeKelvo::GameModeKelvo() { m_Zones.resize(std::size(kZoneClasses)); }
 
 GameModeKelvo::~GameModeKelvo() { ForgetRaceMode(this); }
 

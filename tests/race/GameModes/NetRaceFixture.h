@@ -21,6 +21,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/level.h"
 #include "race/GameModes/GameModeKelvoSimpleRaceMultiplayer.h"
+#include "race/Network/NetPlayerKelvo.h"
 
 namespace kelvo_test {
 
@@ -43,8 +44,7 @@ class NetRaceFixture : public RaceModeFixture {
     RaceModeFixture::SetUp();
     netSource = NetModeSource{};
     SetModuleRaceSource(&netSource);
-    names.names["NetPlayer"] = &TestRaceNetPlayer::s_RTTI;
-    if (!realPlayers) names.names["NetPlayerKelvo"] = &TestRaceNetPlayer::s_RTTI;
+    names.names["NetPlayer"] = realPlayers ? static_cast<CRTTI*>(&NetPlayerKelvo::s_RTTI) : &TestRaceNetPlayer::s_RTTI;
     serverLog.clear();
     network = std::make_unique<CInProcessNetwork>();
     if (overEnet) {

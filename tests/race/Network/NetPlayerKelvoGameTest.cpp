@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/Game/GamePrecache.h"
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "platform/engine/net/net_session.h"
 #include "race/Network/NetPlayerKelvo.h"
@@ -31,6 +32,17 @@ class NetPlayerKelvoGameTest : public NetRaceFixture {
     // The real quads and vehicle entries, so that cars are built from setups.
     names.names.erase("RaceCarQuad");
     names.names.erase("CarInfo");
+  }
+  void TearDown() override {
+    // The clients' levels are no modules, so what their quads asked to be
+    // precached is taken and let go here, as a module does with its own.
+    PrecacheLoadParticleFx();
+    PrecacheReleaseParticleFx();
+    PrecacheLoadEmitterFx();
+    PrecacheReleaseEmitterFx();
+    PrecacheDeleteMeshes();
+    PrecacheDeleteMeshSkinModels();
+    NetRaceFixture::TearDown();
   }
 
   static NetPlayerKelvo* Kelvo(INetPlayer* player) { return dynamic_cast<NetPlayerKelvo*>(player); }
