@@ -41,7 +41,10 @@ CRTTIObject* CreateNetClassObject(const char* className, IGSObject* creator) {
 
 void DeleteNetClassObject(CRTTIObject* object) {
   if (!object) return;
-  if (auto* engineObject = dynamic_cast<IGSObject*>(object)) {
+  // Made without a creator, an engine class is the caller's alone: the
+  // object manager never listed it, so it would not delete it.
+  auto* engineObject = dynamic_cast<IGSObject*>(object);
+  if (engineObject && engine::ObjectManager().FindObjectByID(engineObject->GetID()) == engineObject) {
     engine::ObjectManager().DeleteObject(engineObject);
     return;
   }
