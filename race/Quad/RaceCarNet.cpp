@@ -146,9 +146,19 @@ std::wstring RaceCarNet::GetRacerName() const {
 
 bool RaceCarNet::IsNetOwner() { return !m_NetPlayer || m_NetPlayer->GetNetIsOwner(); }
 
+void RaceCarNet::SendRaceEvent(int type, const void* value, bool isFloat) {
+  if (!m_NetPlayer || !IsNetOwner() || !m_NetPlayer->MessageNew(type)) return;
+  CNetSession& session = engine::Network();
+  if (isFloat) {
+    session.GetMessageWriter().WriteFloat(*static_cast<const float*>(value));
+  } else {
+    session.GetMessageWriter().WriteUInt8(*static_cast<const uint8_t*>(value));
+  }
+  session.SendToClient(m_NetPlayer->GetNetOwnerID());
+}
+
 void RaceCarNet::SetFinishTime(float time) {
-  IRaceCarNetRecord* record = GetNetRecord();
-  if (record && IsNetOwner()) record->SendEndRaceTime(time);
+  SendRaceEvent(kMsgFinishTime, &time, true);
   RaceCar::SetFinishTime(time);
 }
 
@@ -163,8 +173,8 @@ void RaceCarNet::Wreck(bool explode) {
 }
 
 void RaceCarNet::SendDeath() {
-  IRaceCarNetRecord* record = GetNetRecord();
-  if (record && IsNetOwner()) record->SendCrash(IsDead());
+  const uint8_t dead = IsDead() ? 1 : 0;
+  SendRaceEvent(kMsgDeath, &dead, false);
 }
 
 void RaceCarNet::RespawnAt(const vec3& point, const vec3& forward) {
