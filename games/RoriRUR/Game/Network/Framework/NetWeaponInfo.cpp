@@ -7,31 +7,47 @@
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/services/tools.h"
 
 namespace {
 
-CRTTIObject*& MenuWeaponDatabase() {
-  static CRTTIObject* database = nullptr;
+struct MenuDatabase {
+  CRTTIObject* object = nullptr;
+  int id = 0;
+};
+MenuDatabase& MenuWeaponDatabase() {
+  static MenuDatabase database;
   return database;
+}
+
+// The engine may delete the game's objects before the game hears of it.
+CRTTIObject* LiveMenuDatabase() {
+  MenuDatabase& made = MenuWeaponDatabase();
+  IGSObject* live = made.object ? engine::ObjectManager().FindObjectByID(made.id) : nullptr;
+  if (!live || dynamic_cast<CRTTIObject*>(live) != made.object) made = MenuDatabase();
+  return made.object;
 }
 
 INetWeaponParamsDatabase* WeaponParamsDatabase() {
   auto* module = dynamic_cast<BrimelModuleNet*>(g_BrimelGameState.activeGameModule);
   if (auto* own = module ? dynamic_cast<INetWeaponParamsDatabase*>(module->GetWeaponsParams()) : nullptr) return own;
-  CRTTIObject*& made = MenuWeaponDatabase();
-  if (!made) {
-    made = CreateNetClassObject(INetWeaponParamsDatabase::kClassName, nullptr);
-    if (auto* database = dynamic_cast<INetWeaponParamsDatabase*>(made)) database->LoadDefinitions();
+  if (!LiveMenuDatabase()) {
+    MenuDatabase& made = MenuWeaponDatabase();
+    // Made under the game, so the engine owns it and deletes it with the game.
+    made.object = CreateNetClassObject(INetWeaponParamsDatabase::kClassName, g_pGame);
+    auto* engineObject = dynamic_cast<IGSObject*>(made.object);
+    made.id = engineObject ? engineObject->GetID() : 0;
+    if (auto* database = dynamic_cast<INetWeaponParamsDatabase*>(made.object)) database->LoadDefinitions();
   }
-  return dynamic_cast<INetWeaponParamsDatabase*>(made);
+  return dynamic_cast<INetWeaponParamsDatabase*>(LiveMenuDatabase());
 }
 
 }  // namespace
 
 void ResetNetWeaponParamsDatabase() {
-  DeleteNetClassObject(MenuWeaponDatabase());
-  MenuWeaponDatabase() = nullptr;
+  DeleteNetClassObject(LiveMenuDatabase());
+  MenuWeaponDatabase() = MenuDatabase();
 }
 
 namespace NetWeapon {
