@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/Network/Framework/SpectateCamera.h"
+#include "games/RoriRUR/Game/Network/Framework/SpectatorCamera.h"
 #include "games/RoriRUR/Game/Object/Camera.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Weapons/SoundFileSet.h"

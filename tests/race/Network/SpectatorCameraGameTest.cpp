@@ -6,7 +6,7 @@
 
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
-#include "games/RoriRUR/Game/Network/Framework/SpectateCamera.h"
+#include "games/RoriRUR/Game/Network/Framework/SpectatorCamera.h"
 #include "tests/race/Network/NetFrameworkGameFixture.h"
 
 namespace kelvo_test {
