@@ -277,7 +277,12 @@ void GameModeKelvo::UpdateDistanceStatistics() {
   const float step = now - m_Distance.lastSampleTime;
   m_Distance.time += step;
   m_Distance.lastSampleTime = now;
-  const int units = static_cast<int>((position - m_Distance.lastPosition).Length());
+  // A body that jumped further than any quad goes in a frame was placed, not
+  // driven (a replay's samples, a teleport): it adds no distance, and the
+  // conversion below stays within an int.
+  constexpr float kLongestFrameStep = 10000.0f;
+  const float travelled = (position - m_Distance.lastPosition).Length();
+  const int units = travelled < kLongestFrameStep ? static_cast<int>(travelled) : 0;
   m_Distance.total += units;
   if (m_LocalRacer->IsInAir()) {
     m_Distance.air += units;

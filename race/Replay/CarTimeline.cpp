@@ -35,7 +35,7 @@ void PutFloats(fs::ifile& file, const float (&values)[N]) {
 template <size_t N>
 bool GetFloats(fs::ifile& file, float (&values)[N]) {
   bool ok = true;
-  for (float& v : values) ok = ok && file.get_float(v);
+  for (float& v : values) ok = ok && GetSample(file, v);
   return ok;
 }
 template <size_t N>
@@ -76,12 +76,12 @@ void WriteFrame(fs::ifile& file, const Frame& frame) {
 
 bool ReadFrame(fs::ifile& file, Frame& frame) {
   int32_t flags = 0;
-  const bool ok = file.get_float(frame.time) && GetFloats(file, frame.position) &&
-                  GetFloats(file, frame.orientation) && file.get_float(frame.speed) &&
+  const bool ok = GetSample(file, frame.time) && GetFloats(file, frame.position) &&
+                  GetFloats(file, frame.orientation) && GetSample(file, frame.speed) &&
                   GetFloats(file, frame.wheelAngle) && GetInts(file, frame.wheelWordA) &&
                   GetInts(file, frame.wheelWordB) && file.get_int(frame.reserved0) && file.get_int(flags) &&
-                  file.get_float(frame.engineSoundRotation) && file.get_float(frame.engineRotation) &&
-                  file.get_float(frame.throttle) && file.get_float(frame.reserved1) && file.get_float(frame.further);
+                  GetSample(file, frame.engineSoundRotation) && GetSample(file, frame.engineRotation) &&
+                  GetSample(file, frame.throttle) && GetSample(file, frame.reserved1) && GetSample(file, frame.further);
   frame.flags = static_cast<uint32_t>(flags);
   return ok;
 }
@@ -98,8 +98,8 @@ void WriteRider(fs::ifile& file, const RiderRecord& record) {
 
 bool ReadRider(fs::ifile& file, RiderRecord& record) {
   uint8_t bytes[4] = {};
-  const bool ok = file.get_float(record.time) && file.get_float(record.throttle) && file.get_float(record.control) &&
-                  file.get_float(record.speed) && file.get_int(record.animation) &&
+  const bool ok = GetSample(file, record.time) && GetSample(file, record.throttle) && GetSample(file, record.control) &&
+                  GetSample(file, record.speed) && file.get_int(record.animation) &&
                   file.read(bytes, sizeof(bytes)) == sizeof(bytes);
   record.vehicleFlag = bytes[0], record.handling = bytes[1], record.boosting = bytes[2], record.gearboxFlag = bytes[3];
   return ok;

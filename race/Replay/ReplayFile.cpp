@@ -57,7 +57,7 @@ bool Replay::LoadTimelines(fs::ifile& file) {
   m_Animation->Load(GetLevel(), file, unused);
   m_Movement->Load(GetLevel(), file, unused);
   m_Arena->Load(GetLevel(), file, unused);
-  return file.get_float(m_EndTime) && file.get_float(m_StartOffset) && !file.failed();
+  return replay_timeline::GetSample(file, m_EndTime) && replay_timeline::GetSample(file, m_StartOffset) && !file.failed();
 }
 
 bool Replay::LoadFromFile(const std::string& path) {

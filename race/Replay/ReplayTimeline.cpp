@@ -16,13 +16,18 @@ bool ReadCount(fs::ifile& file, int32_t& count) {
   return file.get_int(count) && count >= 0;
 }
 
+bool GetSample(fs::ifile& file, float& value) {
+  constexpr float kLargestSample = 1.0e6f;
+  return file.get_float(value) && std::isfinite(value) && std::fabs(value) <= kLargestSample;
+}
+
 void PutVec3(fs::ifile& file, const vec3& v) {
   file.put_float(v.x);
   file.put_float(v.y);
   file.put_float(v.z);
 }
 
-bool GetVec3(fs::ifile& file, vec3& v) { return file.get_float(v.x) && file.get_float(v.y) && file.get_float(v.z); }
+bool GetVec3(fs::ifile& file, vec3& v) { return GetSample(file, v.x) && GetSample(file, v.y) && GetSample(file, v.z); }
 
 void PutQuat(fs::ifile& file, const vec4& q) {
   file.put_float(q.x);
@@ -32,7 +37,7 @@ void PutQuat(fs::ifile& file, const vec4& q) {
 }
 
 bool GetQuat(fs::ifile& file, vec4& q) {
-  return file.get_float(q.x) && file.get_float(q.y) && file.get_float(q.z) && file.get_float(q.w);
+  return GetSample(file, q.x) && GetSample(file, q.y) && GetSample(file, q.z) && GetSample(file, q.w);
 }
 
 vec4 OrientationOf(const mtx43& world) {

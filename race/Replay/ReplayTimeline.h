@@ -73,6 +73,10 @@ bool ReadRecords(fs::ifile& file, std::vector<T>& out, ReadOne readOne) {
   out = std::move(read);
   return true;
 }
+// A float sample of a recording: finite and no larger than anything a race
+// records. A file holding more is no recording of ours, and its values would
+// reach integer conversions in the car's sounds and the mode's distances.
+bool GetSample(fs::ifile& file, float& value);
 void PutVec3(fs::ifile& file, const vec3& v);
 bool GetVec3(fs::ifile& file, vec3& v);
 void PutQuat(fs::ifile& file, const vec4& q);

@@ -154,14 +154,14 @@ bool AnimationTimeline::Load(ILevel* level, fs::ifile& file, LoadContext& contex
   std::vector<Start> starts;
   const bool startsRead = ReadRecords(file, starts, [&](Start& s) {
     int32_t id = 0;
-    return file.get_int(s.animation) && file.get_bool(s.looping) && file.get_int(id) && file.get_float(s.time) &&
+    return file.get_int(s.animation) && file.get_bool(s.looping) && file.get_int(id) && GetSample(file, s.time) &&
            (bind(s.model, id) || true);
   });
   std::vector<Blend> blends;
   const bool blendsRead = startsRead && ReadRecords(file, blends, [&](Blend& b) {
     int32_t id = 0, w0 = 0, w1 = 0;
     const bool read = file.get_int(b.animations[0]) && file.get_int(b.animations[1]) && file.get_int(b.layers[0]) &&
-                      file.get_int(b.layers[1]) && file.get_int(id) && file.get_float(b.time) &&
+                      file.get_int(b.layers[1]) && file.get_int(id) && GetSample(file, b.time) &&
                       file.get_int(b.slots[0]) && file.get_int(b.slots[1]) && file.get_int(w0) && file.get_int(w1);
     b.weights[0] = static_cast<uint8_t>(w0);
     b.weights[1] = static_cast<uint8_t>(w1);
@@ -170,7 +170,7 @@ bool AnimationTimeline::Load(ILevel* level, fs::ifile& file, LoadContext& contex
   std::vector<Impulse> impulses;
   const bool impulsesRead = blendsRead && ReadRecords(file, impulses, [&](Impulse& i) {
     int32_t id = 0;
-    return file.get_float(i.time) && GetVec3(file, i.impulse) && file.get_int(id) && (bind(i.rider, id) || true);
+    return GetSample(file, i.time) && GetVec3(file, i.impulse) && file.get_int(id) && (bind(i.rider, id) || true);
   });
   auto kept = [](auto& records) { std::erase_if(records, [](const auto& r) { return r.model == nullptr; }); };
   kept(starts);
@@ -254,7 +254,7 @@ bool ASPTimeline::Load(ILevel* level, fs::ifile& file, LoadContext& context) {
   (void)context;
   int32_t id = 0;
   const bool read = ReadRecords(file, m_Poses, [&](Pose& p) {
-    return file.get_float(p.time) && GetVec3(file, p.position) && GetQuat(file, p.orientation);
+    return GetSample(file, p.time) && GetVec3(file, p.position) && GetQuat(file, p.orientation);
   }) && file.get_int(id) && GetQuat(file, m_InitialOrientation) && GetVec3(file, m_InitialPosition);
   m_Actor = Resolve<ActorSinglePhysics>(level, id);
   // The playback search needs the samples in time order.
@@ -314,10 +314,10 @@ bool CameraTimeline::Load(ILevel* level, fs::ifile& file, LoadContext& context) 
   (void)context;
   int32_t id = 0;
   const bool read = ReadRecords(file, m_Samples, [&](Sample& s) {
-    bool ok = file.get_float(s.time);
-    for (float& v : s.view) ok = ok && file.get_float(v);
-    for (float& v : s.second) ok = ok && file.get_float(v);
-    return ok && file.get_float(s.fov);
+    bool ok = GetSample(file, s.time);
+    for (float& v : s.view) ok = ok && GetSample(file, v);
+    for (float& v : s.second) ok = ok && GetSample(file, v);
+    return ok && GetSample(file, s.fov);
   }) && file.get_int(id);
   m_Switched = Resolve<CarCameraOffRoad>(level, id);
   return read && m_Switched;
@@ -374,7 +374,7 @@ bool SimpleMovementTimeline::Load(ILevel* level, fs::ifile& file, LoadContext& c
   const bool read = ReadRecords(file, m_Movements, [&](Movement& m) {
     int32_t id = 0;
     const bool ok = GetVec3(file, m.start) && GetVec3(file, m.velocity) && file.get_int(id) &&
-                    file.get_float(m.time) && file.get_float(m.decayBase);
+                    GetSample(file, m.time) && GetSample(file, m.decayBase);
     m.model = Resolve<IGSObject>(level, id);
     if (!dynamic_cast<IControlObject*>(m.model)) m.model = nullptr;
     allBound = allBound && m.model;
@@ -446,7 +446,7 @@ bool TrackBoxArenaTimeline::Load(ILevel* level, fs::ifile& file, LoadContext& co
     allBound = allBound && g.gate;
     return ReadRecords(file, g.events, [&](Event& e) {
       int32_t active = 0;
-      const bool ok = file.get_int(active) && file.get_float(e.time);
+      const bool ok = file.get_int(active) && GetSample(file, e.time);
       e.active = active != 0 ? 1 : 0;
       return ok;
     });

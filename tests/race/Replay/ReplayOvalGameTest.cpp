@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,15 @@ TEST_F(ReplayOvalGameTest, ADamagedFileFailsItsLoadAndLeavesTheReplayReset) {
   zero[0] = zero[1] = zero[2] = zero[3] = 0;
   write(zero);
   EXPECT_FALSE(replay->LoadFromFile("out/cut.rpl"));
+  // The file ends with its end time and start offset: a sample that is not a
+  // number or larger than any race records is refused like a cut file.
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1.0e20f, -2.0e6f}) {
+    std::vector<uint8_t> damaged = bytes;
+    std::memcpy(damaged.data() + damaged.size() - 8, &bad, sizeof(bad));
+    write(damaged);
+    EXPECT_FALSE(replay->LoadFromFile("out/cut.rpl")) << bad;
+    EXPECT_EQ(replay->GetEndTime(), 0.0f) << bad;
+  }
   write(bytes);
   EXPECT_TRUE(replay->LoadFromFile("out/cut.rpl"));
 }
