@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <unordered_set>
@@ -95,7 +96,8 @@ bool ReadMeshAnimation(const CWVPARSE_KEYWORD& keyword, SMeshDescription& mesh, 
   const auto* name = dynamic_cast<const CWVPARSE_STRING*>(keyword.Param(0));
   const auto* length = dynamic_cast<const CWVPARSE_FLOAT*>(keyword.Param(1));
   const auto* loop = dynamic_cast<const CWVPARSE_INT*>(keyword.Param(2));
-  if (!name || name->ansi.empty() || !length || !(length->value > 0.0f) || !loop) return false;
+  if (!name || name->ansi.empty() || !length || !(length->value > 0.0f) || !std::isfinite(length->value) || !loop)
+    return false;
   SMeshAnimation anim{name->ansi, length->value, loop->value != 0, {}, {}};
   for (const CWVPARSE_KEYWORD* child = keyword.child; child; child = child->next) {
     if (!ReadMeshAnimChild(*child, anim)) return false;

@@ -92,6 +92,8 @@ TEST_F(BoneTransformTest, BadKeysFailTheDescription) {
       L"anim(\"RUN\", 1.0, 1) {\n key(\"OffsetHelper\", -0.5, [0, 0, 0])\n}",
       L"anim(\"RUN\", 1.0, 1) {\n key(\"OffsetHelper\", 0.5)\n}",
       L"anim(\"RUN\", 1.0, 1) {\n key(\"OffsetHelper\", 0.5, [100000000000000000000.0, 0, 0])\n}",
+      // A length past the largest float reads as infinite.
+      L"anim(\"RUN\", 5555555555555555555555555555555555555555555555555.5, 1) {\n key(\"OffsetHelper\", 0.5, [0, 0, 0])\n}",
   };
   for (const std::wstring& body : bad) {
     SMeshDescription mesh;
