@@ -11,10 +11,5 @@ CRTTI* FindGameClass(const char* className) {
 }
 
 IGSObject* FindLiveObjectOfClass(const char* className) {
-  CRTTI* record = FindGameClass(className);
-  if (!record) return nullptr;
-  for (IGSObject* object : engine::ObjectManager().GetObjects()) {
-    if (object->GetRTTI()->FromClass(record)) return object;
-  }
-  return nullptr;
+  return engine::ObjectManager().FindFirstOfClass(FindGameClass(className));
 }

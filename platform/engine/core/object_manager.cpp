@@ -33,6 +33,9 @@ IGSObject* CObjectManager::Instantiate(CRTTI* record, const char* name) {
     delete created;
     return nullptr;
   }
+  // Registered while its base was being built: only now does it answer
+  // for its own class.
+  ++generation_;
   owned_.insert(object);
   object->SetName(name);
   engine::HostCallLog().Add(std::string("CreateObject ") + record->GetClassNameA() + " " + object->GetName());
@@ -84,6 +87,23 @@ std::vector<IGSObject*> CObjectManager::GetObjects() const {
   objects.reserve(live_.size());
   for (const auto& [id, object] : live_) objects.push_back(object);
   return objects;
+}
+
+IGSObject* CObjectManager::FindFirstOfClass(const CRTTI* record) const {
+  if (!record) return nullptr;
+  // The generation starts one above 0, so a fresh entry never passes for a
+  // kept answer.
+  SClassAnswer& answer = classAnswers_[record];
+  if (answer.generation == generation_ + 1) return answer.object;
+  answer.object = nullptr;
+  for (const auto& [id, object] : live_) {
+    if (object->GetRTTI()->FromClass(record)) {
+      answer.object = object;
+      break;
+    }
+  }
+  answer.generation = generation_ + 1;
+  return answer.object;
 }
 
 int CObjectManager::GetOwnedCount() const { return static_cast<int>(owned_.size()); }

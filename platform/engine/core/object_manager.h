@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <map>
+#include <unordered_map>
 #include <unordered_set>
 #include <cstdint>
 #include <vector>
@@ -52,6 +53,10 @@ class CObjectManager final : public IObjectManager {
 
   // Every live object, engine-created or not, in id order.
   std::vector<IGSObject*> GetObjects() const;
+  // The live object of lowest id whose class is the record or derives from
+  // it, or null. Game code asks this many times a frame for a handful of
+  // classes, so each answer is kept until the objects change.
+  IGSObject* FindFirstOfClass(const CRTTI* record) const;
   // Changes whenever an object joins, leaves, changes id or changes level, so
   // per-step lists built from the objects can be kept until it moves.
   uint64_t GetGeneration() const { return generation_; }
@@ -81,6 +86,11 @@ class CObjectManager final : public IObjectManager {
   std::unordered_set<const IGSObject*> owned_;
   int nextId_ = 1;
   uint64_t generation_ = 0;
+  struct SClassAnswer {
+    uint64_t generation = 0;
+    IGSObject* object = nullptr;
+  };
+  mutable std::unordered_map<const CRTTI*, SClassAnswer> classAnswers_;
   IScriptManager* scriptManager_ = nullptr;
 };
 

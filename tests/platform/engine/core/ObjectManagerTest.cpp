@@ -118,5 +118,27 @@ TEST_F(ObjectManagerTest, ResetDeletesEveryOwnedObjectAndRestartsIds) {
   EXPECT_EQ(objects.CreateObjectByClassName("TestBase", "c")->GetID(), 1);
 }
 
+TEST_F(ObjectManagerTest, TheFirstObjectOfAClassFollowsCreationDeletionAndIdMoves) {
+  const CRTTI* base = &TestBase::s_RTTI;
+  const CRTTI* derived = &TestDerived::s_RTTI;
+  EXPECT_EQ(objects.FindFirstOfClass(derived), nullptr);
+  IGSObject* a = objects.CreateObjectByClassName("TestBase", "a");
+  EXPECT_EQ(objects.FindFirstOfClass(derived), nullptr) << "a base object is not of the derived class";
+  EXPECT_EQ(objects.FindFirstOfClass(base), a);
+  IGSObject* b = objects.CreateObjectByClassName("TestDerived", "b");
+  EXPECT_EQ(objects.FindFirstOfClass(derived), b) << "a kept empty answer goes when an object joins";
+  EXPECT_EQ(objects.FindFirstOfClass(base), a) << "the lowest id wins";
+  const int freed = a->GetID();
+  objects.DeleteObject(a);
+  EXPECT_EQ(objects.FindFirstOfClass(base), b) << "a derived object answers for its base";
+  IGSObject* c = objects.CreateObjectByClassName("TestBase", "c");
+  EXPECT_EQ(objects.FindFirstOfClass(base), b);
+  ASSERT_TRUE(objects.MoveToID(c, freed));
+  EXPECT_EQ(objects.FindFirstOfClass(base), c) << "an id move reorders the answer";
+  objects.DeleteObject(b);
+  EXPECT_EQ(objects.FindFirstOfClass(derived), nullptr);
+  EXPECT_EQ(objects.FindFirstOfClass(nullptr), nullptr);
+}
+
 }  // namespace
 }  // namespace engine_test
