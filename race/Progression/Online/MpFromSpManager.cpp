@@ -445,8 +445,9 @@ void MpFromSpManager::OnDecision(int choice) {
   m_DecisionPending = false;
   const bool client = m_State == CLIENT__WAITING_FOR_DECISION;
   if (choice == 1) {
+    if (client) Service().Notify(Notice::kAccept);
+    ShowWaitingTip();
     if (client) {
-      Service().Notify(Notice::kAccept);
       SetState(CLIENT__JOINING);
       m_JoinTime = m_Clock;
     } else {
@@ -472,6 +473,14 @@ bool MpFromSpManager::ShowTopScreenBox(const char* textKey) {
     screen->ShowBox(kTimedOutBoxKind, Translated(textKey));
   }
   return true;
+}
+
+void MpFromSpManager::ShowWaitingTip() {
+  auto* menu = dynamic_cast<IMenuPlatformDialogs*>(g_GameMenuModules.mainMenuModule);
+  auto* screen = dynamic_cast<IMenuScreenPlatform*>(menu ? menu->GetCurrentMenuScreen() : nullptr);
+  if (!screen) return;
+  screen->HideProgressDialog();
+  screen->ShowTip(Translated("&TipWaitingForOtherPlayers&"));
 }
 
 void MpFromSpManager::ShowInviteTimedOutDialog() { ShowTopScreenBox("&InviteDlg_TimedOut&"); }

@@ -149,6 +149,7 @@ class MpFromSpManager : public GameObject, public IMpFromSpManager, public IServ
   void ShowNotEnoughPlayers();
   // False when the game has no menu to show it on.
   static bool ShowTopScreenBox(const char* textKey);
+  static void ShowWaitingTip();
   void RememberChosen();
   // The race HUD's offer panel; null when the HUD has none.
   static IRaceMpFromSpPanel* Panel();

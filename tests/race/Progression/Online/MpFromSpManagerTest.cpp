@@ -43,8 +43,10 @@ class TakeoverScreenDouble : public GameObject, public IMenuScreenPlatform {
     texts.push_back(text);
   }
   void HideProgressDialog() override { ++progressHidden; }
+  void ShowTip(const std::wstring& text) override { tips.push_back(text); }
 
   bool visible = true;
+  std::vector<std::wstring> tips;
   std::vector<int> shown;
   std::vector<std::wstring> texts;
   int progressHidden = 0;
@@ -521,6 +523,14 @@ TEST_F(MpFromSpManagerTest, NotEnoughPlayersAndATimedOutInvitationAreToldOnTheMe
   service.Answer({SessionServer("Host")});
   Frames(1);
   ASSERT_EQ(manager->GetMainState(), M::CLIENT__JOINING);
+  // Accepted (the platform's dialog answers with its first button): the
+  // screen tells the player to wait for the others.
+  g_pKelvoGame->OnMakeMpFromSpDecision(0);
+  Frames(2);
+  ASSERT_EQ(manager->GetMainState(), M::CLIENT__JOINING);
+  EXPECT_EQ(screen->tips, (std::vector<std::wstring>{std::wstring(
+                              g_pTools->TranslateText("&TipWaitingForOtherPlayers&").c_str())}));
+  EXPECT_EQ(screen->progressHidden, 3);
   const size_t platformBoxes = engine::Platform().GetMessageBoxes().size();
   g_pKelvoGame->HandleMpFromSpNotEnoughPlayers();
   EXPECT_EQ(manager->GetMainState(), M::STOP_AND_RELOAD);
