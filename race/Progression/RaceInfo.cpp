@@ -128,6 +128,41 @@ std::string RaceInfo::GetModeScriptPath() const {
   return path + (m_GameMode == kGameModeGateChallenge ? "_gate.scr" : "_tc.scr");
 }
 
+void RaceInfo::ResetToTrack(const std::string& track) {
+  m_FromEvent = 0;
+  m_Event = nullptr;
+  m_Tutorial = 0;
+  m_AIDifficulty = 0;
+  m_StartScript.clear();
+  m_AIPreset.clear();
+  m_AiCars.clear();
+  m_MenuTexture.clear();
+  m_AICount = 9;
+  m_ReferenceTime = m_ReferenceTimeEasy = m_ReferenceTimeMedium = m_ReferenceTimeHard = -1.0f;
+  m_ReferenceSCPoints = -1;
+  m_ReferenceEliminatorDifficulty = 1.0f;
+  m_GameMode = 0;
+  m_Mutators.clear();
+  m_CandidateMutators.clear();
+  m_Loops = 3;
+  m_LoopsMax = -1;
+  m_NumberInFile = 0;
+  m_FireGatesCount = 0;
+  m_SCPointDrain = 5.0f;
+  m_Realm.clear();
+  m_ShowName.clear();
+  m_AlternativeShowName.clear();
+  m_MultiplayerIndex = -1;
+  m_DLCMask = 0;
+  m_ShownInMenu = 1;
+  m_Unlocked = m_UnlockedAtStart = 0;
+  m_TrackNum = 0;
+  m_Movie.clear();
+  m_SelectionsScript.clear();
+  m_GhostKind = 2;
+  SetName(track.c_str());
+}
+
 std::string RaceInfo::GetMovie(const std::string& path) {
   if (path.empty() || !fs::exists(path)) return std::string();
   ScriptRef root = LoadScript(path.c_str());

@@ -43,6 +43,8 @@ class RaceInfo : public GameObject,
   std::string GetModeScriptPath() const override;
   // The first "Movie" of the script at `path`; empty when there is none.
   static std::string GetMovie(const std::string& path);
+  // Back to a definition no script filled, running that track.
+  void ResetToTrack(const std::string& track);
 
   // IModuleRaceInfo.
   int GetGameMode() const override { return m_GameMode; }

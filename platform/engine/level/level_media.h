@@ -6,6 +6,7 @@
 // request to the host-call log, so tests can ask what the game did.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -165,6 +166,11 @@ class CLevelMedia {
   void UnloadUITexture(const char* name);
   bool IsUITextureLoaded(const char* name) const;
   const std::vector<std::string>& GetUITextureDefinitions() const { return textureDefinitions_; }
+  // A UI texture kept loaded for screens still to open, counted per name: it
+  // goes when every precache of it has been released.
+  void PrecacheUITexture(const char* name);
+  void ReleasePrecachedUITexture(const char* name);
+  int GetUITexturePrecacheCount(const char* name) const;
   // The sprite layer's clear colour and whether it clears the screen.
   void SpriteClearColor(float r, float g, float b, float a) { spriteClearColor_ = vec4(r, g, b, a); }
   vec4 GetSpriteClearColor() const { return spriteClearColor_; }
@@ -284,6 +290,7 @@ class CLevelMedia {
   std::vector<std::string> uiPacks_;
   std::vector<std::string> textureDefinitions_;
   std::vector<std::string> uiTextures_;
+  std::map<std::string, int> precachedUITextures_;
   vec4 spriteClearColor_{0.0f, 0.0f, 0.0f, 1.0f};
   bool spriteClearScreen_ = false;
   bool timerStarted_ = false;

@@ -53,6 +53,26 @@ bool CLevelMedia::IsUITextureLoaded(const char* name) const {
   return name && std::find(uiTextures_.begin(), uiTextures_.end(), std::string(name)) != uiTextures_.end();
 }
 
+void CLevelMedia::PrecacheUITexture(const char* name) {
+  if (!name || !*name) return;
+  const int count = ++precachedUITextures_[name];
+  LogLevelMediaUI("PrecacheUITexture " + std::string(name) + " " + std::to_string(count));
+}
+
+void CLevelMedia::ReleasePrecachedUITexture(const char* name) {
+  if (!name) return;
+  auto found = precachedUITextures_.find(name);
+  if (found == precachedUITextures_.end()) return;
+  LogLevelMediaUI("ReleasePrecachedUITexture " + std::string(name) + " " + std::to_string(found->second - 1));
+  if (--found->second <= 0) precachedUITextures_.erase(found);
+}
+
+int CLevelMedia::GetUITexturePrecacheCount(const char* name) const {
+  if (!name) return 0;
+  auto found = precachedUITextures_.find(name);
+  return found == precachedUITextures_.end() ? 0 : found->second;
+}
+
 void CLevelMedia::TimerStart() {
   timerStarted_ = true;
   if (timerStopped_) {

@@ -1,4 +1,5 @@
 #include "race/Progression/Online/MpFromSpManager.h"
+#include "race/Progression/Online/MpFromSpPanel.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,11 +7,18 @@
 
 #include "foundation/RuntimeRand.h"
 #include "foundation/ScriptCache.h"
+#include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
 #include "games/RoriRUR/Game/Network/Hosting.h"
+#include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/engine/level/control_object.h"
+#include "platform/engine/level/level.h"
 #include "platform/engine/net/net_program.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/engine/services/matchmaking.h"
@@ -19,8 +27,11 @@
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 #include "race/Game/KelvoGame.h"
+#include "race/Game/KelvoRaceSource.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/RaceModeFaces.h"
+#include "race/Progression/RaceInfo.h"
+#include "race/Progression/TournamentManager.h"
 
 CRTTIGameScript<MpFromSpManager> MpFromSpManager::s_RTTI("MpFromSpManager", MpFromSpManager::kClassId,
                                                          &MpFromSpManager::RegisterFields, &GameObject::s_RTTI);
@@ -67,6 +78,11 @@ bool IsNetGame() { return engine::Network().IsNetGame(); }
 
 std::string ServerName(const dsc::Record& record) { return dsc::GetText(record, dsc::kNameOffset, dsc::kNameSize); }
 
+std::wstring Translated(const char* key) {
+  if (g_pTools) return std::wstring(g_pTools->TranslateText(key).c_str());
+  return std::wstring(key, key + std::strlen(key));
+}
+
 void AtFrameEnd(const char* method) {
   if (!g_pKelvoGame) return;
   if (const CRTTIVoidMethod* found = g_pKelvoGame->GetRTTI()->FindMethod(method)) {
@@ -95,6 +111,9 @@ void MpFromSpManager::OnCreate() {
 void MpFromSpManager::OnDestroy() {
   Service().CancelSearch(this);
   if (m_Worker.joinable()) FinishJob();
+  if (GetServerSettings()) engine::ObjectManager().DeleteObject(m_ServerSettings);
+  m_ServerSettings = nullptr;
+  m_ServerSettingsId = 0;
   GameObject::OnDestroy();
 }
 
@@ -142,7 +161,16 @@ float MpFromSpManager::DrawTimeout() {
   return kMinWait + (kMaxWait - kMinWait) * unit;
 }
 
-void MpFromSpManager::HidePanel() {}
+IRaceMpFromSpPanel* MpFromSpManager::Panel() {
+  const GameModeKelvo* mode = RaceMode();
+  const auto* hud = dynamic_cast<const IRaceMpFromSpHud*>(mode ? mode->GetHUDManager() : nullptr);
+  return hud ? hud->GetMpFromSpPanel() : nullptr;
+}
+
+void MpFromSpManager::HidePanel() {
+  IRaceMpFromSpPanel* panel = Panel();
+  if (panel && panel->IsVisible() && !panel->IsLeaving()) panel->PlayTransOut();
+}
 
 void MpFromSpManager::BlockWaitScreen(bool block) {
   if (g_pKelvoGame) g_pKelvoGame->BlockNetworkWaitScreen(block);
@@ -393,8 +421,13 @@ void MpFromSpManager::ShowDecisionPrompt() {
   if (!RaceAllows() || m_DecisionPending || !(hosting || m_State == CLIENT__JOINING)) return;
   if (m_State == CLIENT__JOINING) SetState(CLIENT__WAITING_FOR_DECISION);
   HidePanel();
-  // The race HUD's panel is not built: the platform's dialog asks instead,
-  // and its answer comes back through the game's dashboard answers.
+  if (IRaceMpFromSpPanel* panel = Panel()) {
+    panel->ShowMessage(Translated("&MPlayer&") + L" " + Translated("&MpFromSp_Info_01&") + L" ", kPromptSeconds);
+    return;
+  }
+  // A race HUD without the panel (a headless game has no HUD): the
+  // platform's dialog asks, and its answer comes back through the game's
+  // dashboard answers.
   if (g_pKelvoGame) {
     engine::Platform().OpenMessageBox(g_pKelvoGame, KelvoGame::kMpFromSpDecisionBoxKind, L"&MPlayer&",
                                       L"&MpFromSp_Info_01&", L"&Yes&", L"&No&", 0);
@@ -412,8 +445,9 @@ void MpFromSpManager::OnDecision(int choice) {
   m_DecisionPending = false;
   const bool client = m_State == CLIENT__WAITING_FOR_DECISION;
   if (choice == 1) {
+    if (client) Service().Notify(Notice::kAccept);
+    ShowWaitingTip();
     if (client) {
-      Service().Notify(Notice::kAccept);
       SetState(CLIENT__JOINING);
       m_JoinTime = m_Clock;
     } else {
@@ -429,9 +463,34 @@ void MpFromSpManager::OnDecision(int choice) {
   }
 }
 
+bool MpFromSpManager::ShowTopScreenBox(const char* textKey) {
+  auto* menu = dynamic_cast<IMenuPlatformDialogs*>(g_GameMenuModules.mainMenuModule);
+  if (!menu) return false;
+  auto* screen = dynamic_cast<IMenuScreenPlatform*>(menu->GetCurrentMenuScreen());
+  if (!screen) return true;
+  screen->HideProgressDialog();
+  if (screen->IsVisible() && !screen->IsShowingBox(kTimedOutBoxKind)) {
+    screen->ShowBox(kTimedOutBoxKind, Translated(textKey));
+  }
+  return true;
+}
+
+void MpFromSpManager::ShowWaitingTip() {
+  auto* menu = dynamic_cast<IMenuPlatformDialogs*>(g_GameMenuModules.mainMenuModule);
+  auto* screen = dynamic_cast<IMenuScreenPlatform*>(menu ? menu->GetCurrentMenuScreen() : nullptr);
+  if (!screen) return;
+  screen->HideProgressDialog();
+  screen->ShowTip(Translated("&TipWaitingForOtherPlayers&"));
+}
+
+void MpFromSpManager::ShowInviteTimedOutDialog() { ShowTopScreenBox("&InviteDlg_TimedOut&"); }
+
 void MpFromSpManager::ShowNotEnoughPlayers() {
   if (m_State != CLIENT__JOINING && m_State != SERVER__READY) return;
-  engine::Platform().OpenMessageBox(g_pKelvoGame, 92, L"", L"&MpFromSp_NotEnoughPlayers&", L"&OK&", L"", 0);
+  if (ShowTopScreenBox("&MpFromSp_NotEnoughPlayers&")) return;
+  // A game without menus (headless) tells it with the platform's box.
+  engine::Platform().OpenMessageBox(g_pKelvoGame, kTimedOutBoxKind, L"", L"&MpFromSp_NotEnoughPlayers&", L"&OK&",
+                                    L"", 0);
 }
 
 void MpFromSpManager::StopAndReload() {
@@ -505,7 +564,55 @@ void MpFromSpManager::OnNetEvent(int event) {
   SetState(STOP_AND_RELOAD);
 }
 
-void MpFromSpManager::StartGame() { AtFrameEnd("StartMpFromSpGame"); }
+void MpFromSpManager::StartGame() {
+  HandSettingsToGame();
+  AtFrameEnd("StartMpFromSpGame");
+}
+
+MultiplayerServerSettings* MpFromSpManager::GetServerSettings() const {
+  if (!m_ServerSettings || engine::ObjectManager().FindObjectByID(m_ServerSettingsId) != m_ServerSettings) {
+    return nullptr;
+  }
+  return dynamic_cast<MultiplayerServerSettings*>(m_ServerSettings);
+}
+
+void MpFromSpManager::HandSettingsToGame() {
+  MultiplayerServerSettings* settings = GetServerSettings();
+  auto* game = g_pKelvoGame ? dynamic_cast<MultiplayerServerSettings*>(g_pKelvoGame->GetServerSettings()) : nullptr;
+  if (settings && game && game != settings) game->CopyFrom(settings);
+}
+
+// What the hosted session offers: its race description, the tournament
+// state its unlocks are read from, and the server's limits.
+void MpFromSpManager::SetUpHostedServer() {
+  RaceInfo* race = KelvoRaceSource::GetGameRace();
+  // A level started without a race of the logic rides the game's own
+  // description: renaming it would rename the race the player rides.
+  if (race && race != g_KelvoLogic.currentRace) race->ResetToTrack(kHostedTrack);
+  if (!GetServerSettings()) {
+    m_ServerSettings = nullptr;
+    if (CRTTI* record = FindGameClass(kelvo_hooks::kServerSettingsClassName)) {
+      m_ServerSettings = CreateObject(record, false, nullptr);
+    }
+    m_ServerSettingsId = m_ServerSettings ? m_ServerSettings->GetID() : 0;
+  }
+  if (TournamentManager* tournaments = GetTournamentManager()) tournaments->SelectGroup(0);
+  MultiplayerServerSettings* settings = GetServerSettings();
+  if (!settings) return;
+  settings->SetTrackNum(3);
+  settings->SetMaxPlrs(10);
+  settings->SetMinPlrs(0);
+  settings->SetRanked(m_ParamRanked);
+  settings->SetMap(-3);
+  settings->MarkChanged();
+  if (g_pSettings) {
+    settings->SetTrackNum(3);
+    if (g_pSettings->m_MpMaxPlayers > 0) settings->SetMaxPlrs(g_pSettings->m_MpMaxPlayers);
+    if (g_pSettings->m_MpMinPlayers > 0) settings->SetPlayersToStart(g_pSettings->m_MpMinPlayers);
+    if (g_pSettings->m_MpPrivateServer > 0) settings->SetPrivateSlots(g_pSettings->m_MpMaxPlayers);
+  }
+  HandSettingsToGame();
+}
 
 void MpFromSpManager::UpdateFromMp() {
   if (m_Clock - m_LastRefresh <= kRefreshInterval) return;
@@ -631,6 +738,7 @@ void MpFromSpManager::FinishJob() {
   }
   const bool continueInvitation = g_pKelvoGame && g_pKelvoGame->HasPendingInvitation();
   if (job == kCreateServerJob) {
+    SetUpHostedServer();
     const int maxPlayers = g_pSettings && g_pSettings->m_MpMaxPlayers > 0 ? g_pSettings->m_MpMaxPlayers : 10;
     if (!engine::Network().IsNetGame()) engine::ListenForPeers(0, maxPlayers);
     // The network rotation of this game starts empty and hosting names its

@@ -21,6 +21,8 @@
 #include "race/Game/KelvoGameHooks.h"
 
 class IMatchmaking;
+class MultiplayerServerSettings;
+class IRaceMpFromSpPanel;
 
 class MpFromSpManager : public GameObject, public IMpFromSpManager, public IServerSearchListener {
  public:
@@ -67,6 +69,9 @@ class MpFromSpManager : public GameObject, public IMpFromSpManager, public IServ
   static constexpr float kPromptSeconds = 10.0f;
   static constexpr int32_t kSessionValueId = 0x800B;
   static constexpr int kNetworkCableEvent = 22;
+  static constexpr int kTimedOutBoxKind = 92;
+  // The track a hosted session's race description names.
+  static constexpr const char* kHostedTrack = "mp_tropic_01";
 
   MpFromSpManager() = default;
   ~MpFromSpManager() override;
@@ -102,6 +107,8 @@ class MpFromSpManager : public GameObject, public IMpFromSpManager, public IServ
   void Cancel();
   void UpdateFromMp();
   void SetMpFromSpJoinOptions(int a, int b, int c, int d, int e, int f, int g);
+  // For the menus: an invitation that waited too long, told on the top screen.
+  static void ShowInviteTimedOutDialog();
   static int JoinOptionMask(const int (&values)[7]);
   static std::string FormatAddress(uint32_t address);
 
@@ -118,6 +125,8 @@ class MpFromSpManager : public GameObject, public IMpFromSpManager, public IServ
   int GetParamMaxPlayers() const { return m_ParamMaxPlayers; }
   int GetParamMap() const { return m_ParamMap; }
   int GetParamRanked() const { return m_ParamRanked; }
+  // The settings this manager hosts with; null until it first hosts.
+  MultiplayerServerSettings* GetServerSettings() const;
   // Blocks until a running worker has done its job (not until it is ended:
   // that stays the frame's). Tests step frames after it, so that what a
   // worker does lands in a known frame.
@@ -138,13 +147,20 @@ class MpFromSpManager : public GameObject, public IMpFromSpManager, public IServ
   void CreateServerIfOffline();
   void StartGame();
   void ShowNotEnoughPlayers();
+  // False when the game has no menu to show it on.
+  static bool ShowTopScreenBox(const char* textKey);
+  static void ShowWaitingTip();
   void RememberChosen();
+  // The race HUD's offer panel; null when the HUD has none.
+  static IRaceMpFromSpPanel* Panel();
   void HidePanel();
   float DrawTimeout();
   int PlayersPresent() const;
   void ShutDownOwnSession();
   void BlockWaitScreen(bool block);
   void ReadParams();
+  void SetUpHostedServer();
+  void HandSettingsToGame();
   // Workers.
   bool StartJob(EJob job, int startState);
   void FinishJob();
@@ -172,6 +188,9 @@ class MpFromSpManager : public GameObject, public IMpFromSpManager, public IServ
   int m_ParamMaxPlayers = 6;
   int m_ParamMap = 1;
   int m_ParamRanked = 0;
+  // Held by id as well: the engine may have deleted it with its level.
+  IGSObject* m_ServerSettings = nullptr;
+  int m_ServerSettingsId = 0;
 
   // The worker. Its outcome waits in m_Job* until the main thread ends the job.
   std::mutex m_JobLock;

@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/Network/Framework/CharacterClasses.h"
 #include "games/RoriRUR/Game/Network/Framework/UnlockItemList.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/level/level.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/engine/services/tools.h"
 #include "tests/race/Network/NetFrameworkGameFixture.h"
@@ -18,6 +19,31 @@ namespace kelvo_test {
 namespace {
 
 using CharacterClassesGameTest = NetFrameworkGameFixture;
+
+TEST_F(CharacterClassesGameTest, EveryTeamsClassIconsStayLoadedOnTheLevelUntilEachPrecacheIsReleased) {
+  for (const char* name : {"Gunslinger", "Aristocrat", "Thief"}) {
+    const std::string file = std::string("Net_") + name + "_up0Properties.scr";
+    std::filesystem::copy_file(ZX_TEST_DATA_DIR "/../../data/Zephyrix/" + file, dir_ / "data" / file);
+  }
+  // The blue thief wears its own icon; its upgraded class never counts.
+  WriteDataFile("Net_Thief_Blue_up0Properties.scr", "!SkinIcon(s)\nSkinIcon(\"skin_net_thief_blue\")\n");
+  WriteDataFile("Net_Miner_up1Properties.scr", "!SkinIcon(s)\nSkinIcon(\"skin_net_miner_up\")\n");
+  ASSERT_NE(BootQuarry(), nullptr);
+  ILevel* level = ServerLevel();
+  ASSERT_NE(level, nullptr);
+  const char* icons[] = {"skin_net_gunslinger", "skin_net_aristocrat", "skin_net_thief", "skin_net_thief_blue"};
+  PrecacheCharacterClassIcons(level);
+  PrecacheCharacterClassIcons(level);
+  for (const char* icon : icons) EXPECT_EQ(level->GetUITexturePrecacheCount(icon), 2) << icon;
+  EXPECT_EQ(level->GetUITexturePrecacheCount("skin_net_miner_up"), 0);
+  EXPECT_EQ(level->GetUITexturePrecacheCount(""), 0);
+  ReleaseCharacterClassIcons(level);
+  for (const char* icon : icons) EXPECT_EQ(level->GetUITexturePrecacheCount(icon), 1) << icon;
+  ReleaseCharacterClassIcons(level);
+  ReleaseCharacterClassIcons(level);
+  for (const char* icon : icons) EXPECT_EQ(level->GetUITexturePrecacheCount(icon), 0) << "a release too many stays at 0";
+  PrecacheCharacterClassIcons(nullptr);
+}
 
 TEST_F(CharacterClassesGameTest, TheShopOfTheNetworkLevelSellsTheBundledClassesIntoTheProfile) {
   for (const char* name : {"Gunslinger", "Aristocrat", "Thief"}) {

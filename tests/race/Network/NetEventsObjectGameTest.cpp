@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "games/RoriRUR/Game/Network/Framework/NetEventsObject.h"
+#include "platform/engine/level/level_module_services.h"
 #include "tests/race/Network/NetFrameworkGameFixture.h"
 
 namespace kelvo_test {
@@ -30,6 +33,21 @@ TEST_F(NetEventsObjectGameTest, EventsObjectsShareOneProgressTemplateWhileAnyLiv
   EXPECT_EQ(engine::FXManager().FindTemplateHandle(NetEventsObject::kProgressEffect), 0);
   ASSERT_NE(ServerLevel()->CreateObject(&NetEventsObject::s_RTTI, true, "EventsD"), nullptr);
   EXPECT_EQ(CountRequests(NetEventsObject::kProgressEffect), 2) << "the fourth loads it again";
+}
+
+TEST_F(NetEventsObjectGameTest, TheLevelsPrecacheNamesTheProgressEffectForEachEventsObject) {
+  auto countIn = [](const std::vector<std::string>& list) {
+    return std::count(list.begin(), list.end(), std::string(NetEventsObject::kProgressEffect));
+  };
+  ASSERT_NE(BootQuarry(), nullptr);
+  std::vector<std::string> without;
+  ServerLevel()->GetResourcesUsed(without);
+  EXPECT_EQ(countIn(without), 0) << "a level without events objects does not load it";
+  TearDown();
+  SetUp();
+  extraLevelObjects = "object(\"NetEventsObject\", \"EventsA\") {\n}\nobject(\"NetEventsObject\", \"EventsB\") {\n}\n";
+  ASSERT_NE(BootQuarry(), nullptr);
+  EXPECT_EQ(countIn(engine::LevelServices().lastPrecacheResources), 2) << "the engine's precache of the level";
 }
 
 TEST_F(NetEventsObjectGameTest, TheProgressFlagMakesExactlyOneEffectAndItsEndRemovesIt) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Network/Framework/NetCompetitor.h"
+#include "games/RoriRUR/Game/Network/NetPlayer.h"
 #include "scripting/LevelScript/Control/ControlFaces.h"
 #include "tests/race/Network/NetFrameworkGameFixture.h"
 
@@ -42,6 +43,19 @@ class TeamRoundsModeDouble : public GameModeKelvoSimpleRaceMultiplayer, public I
 };
 CRTTIGameScript<TeamRoundsModeDouble> TeamRoundsModeDouble::s_RTTI("TestTeamRoundsMode", 0x2FB63, &NoRTTIFields,
                                                                    &GameModeKelvoSimpleRaceMultiplayer::s_RTTI);
+
+// A network player of a team game: it names its team by the team's object
+// id, as the team modes' players will.
+class TeamPlayerDouble : public NetPlayer {
+ public:
+  static CRTTIGameScript<TeamPlayerDouble> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  int GetTeamId() const override { return teamObjectId; }
+  int GetAcquisition() const override { return acquisition; }
+  int teamObjectId = -1;
+  int acquisition = 0;
+};
+CRTTIGameScript<TeamPlayerDouble> TeamPlayerDouble::s_RTTI("TestTeamPlayer", 0x2FCE2, &NoRTTIFields, &NetPlayer::s_RTTI);
 
 namespace {
 
@@ -122,6 +136,35 @@ TEST_F(NetTeamGameTest, AWonRoundRecordsItsTimeAndCountsUnlessTheModeCountsItsel
   EXPECT_EQ(team->m_nRoundsWon, 0);
   EXPECT_FLOAT_EQ(team->m_Reward, 0.0f);
   EXPECT_EQ(team->m_nPlayerKills, 0);
+}
+
+TEST_F(NetTeamGameTest, ATeamsMembersAreThePlayersNamingItAndOnlyHeldSlotsAreActive) {
+  extraLevelObjects = "object(\"NetTeam\", \"BlueTeam\") {\n}\nobject(\"NetTeam\", \"RedTeam\") {\n}\n";
+  ASSERT_NE(BootQuarry(), nullptr);
+  auto* blue = dynamic_cast<NetTeam*>(ServerLevel()->GetObjectByName("BlueTeam"));
+  auto* red = dynamic_cast<NetTeam*>(ServerLevel()->GetObjectByName("RedTeam"));
+  ASSERT_NE(blue, nullptr);
+  ASSERT_NE(red, nullptr);
+  EXPECT_EQ(blue->GetMemberCount(), 0) << "a race's players are in no team";
+  const struct {
+    NetTeam* team;
+    int acquisition;
+  } players[] = {{blue, 3}, {blue, 0}, {red, 5}, {nullptr, 4}};
+  std::vector<INetPlayer*> blueOnes;
+  for (const auto& p : players) {
+    auto* player = dynamic_cast<TeamPlayerDouble*>(ServerLevel()->CreateObject(&TeamPlayerDouble::s_RTTI, true, ""));
+    ASSERT_NE(player, nullptr);
+    player->teamObjectId = p.team ? p.team->GetID() : -1;
+    player->acquisition = p.acquisition;
+    if (p.team == blue) blueOnes.push_back(player);
+  }
+  std::vector<INetPlayer*> members;
+  blue->GetMembers(members);
+  EXPECT_EQ(members, blueOnes);
+  EXPECT_EQ(blue->GetMemberCount(), 2);
+  EXPECT_EQ(blue->GetActiveMemberCount(), 1) << "a free slot names its team but holds nobody";
+  EXPECT_EQ(red->GetMemberCount(), 1);
+  EXPECT_EQ(red->GetActiveMemberCount(), 1);
 }
 
 TEST_F(NetTeamGameTest, ATeamWithoutANumberShowsNoName) {

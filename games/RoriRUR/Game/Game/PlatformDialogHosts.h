@@ -100,6 +100,8 @@ class IMenuScreenPlatform {
   virtual bool IsVisible() const { return false; }
   virtual bool IsShowingBox(int boxKind) const { return (void)boxKind, false; }
   virtual void ShowBox(int boxKind, const std::wstring& text) { (void)boxKind, (void)text; }
+  virtual void HideProgressDialog() {}
+  virtual void ShowTip(const std::wstring& text) { (void)text; }
 };
 
 // A process-wide manager that keeps per-profile state (the achievements):

@@ -59,6 +59,10 @@ class MultiplayerGameSettings {
   void SetMicroregion(int32_t v) { m_Microregion = v; }
   void SetMutators(int32_t v) { m_Mutators = v; }
   const std::string& GetPrefix() const { return m_Prefix; }
+  // Set by whoever changed the values for a game of its own; a reset or a
+  // load clears it.
+  void MarkChanged() { m_Flag = 1; }
+  bool IsMarkedChanged() const { return m_Flag != 0; }
 
  protected:
   void ResetBase();

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
+#include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
 #include "games/RoriRUR/Game/Network/Hosting.h"
 #include "games/RoriRUR/Game/Network/NetServerInfo.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
@@ -15,10 +19,78 @@
 #include "platform/engine/net/net_program.h"
 #include "platform/engine/services/matchmaking.h"
 #include "platform/engine/services/platform_events.h"
+#include "platform/engine/core/object_manager.h"
 #include "race/Game/KelvoGame.h"
+#include "race/Game/KelvoRaceSource.h"
+#include "race/Progression/Online/MpFromSpPanel.h"
+#include "race/Progression/RaceInfo.h"
+#include "race/Progression/TournamentManager.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 
 namespace online_test {
+
+// The menu's top screen as the takeover's boxes reach it.
+class TakeoverScreenDouble : public GameObject, public IMenuScreenPlatform {
+ public:
+  static CRTTIGameScript<TakeoverScreenDouble> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool IsVisible() const override { return visible; }
+  bool IsShowingBox(int boxKind) const override {
+    return std::find(shown.begin(), shown.end(), boxKind) != shown.end();
+  }
+  void ShowBox(int boxKind, const std::wstring& text) override {
+    shown.push_back(boxKind);
+    texts.push_back(text);
+  }
+  void HideProgressDialog() override { ++progressHidden; }
+  void ShowTip(const std::wstring& text) override { tips.push_back(text); }
+
+  bool visible = true;
+  std::vector<std::wstring> tips;
+  std::vector<int> shown;
+  std::vector<std::wstring> texts;
+  int progressHidden = 0;
+};
+CRTTIGameScript<TakeoverScreenDouble> TakeoverScreenDouble::s_RTTI("TestTakeoverScreen", 0x2FCE0, &NoRTTIFields,
+                                                                   &GameObject::s_RTTI);
+
+class TakeoverMenuDouble : public ILevel, public IMenuPlatformDialogs {
+ public:
+  static CRTTIGameScript<TakeoverMenuDouble> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  IGSObject* GetCurrentMenuScreen() const override { return screen; }
+  IGSObject* screen = nullptr;
+};
+CRTTIGameScript<TakeoverMenuDouble> TakeoverMenuDouble::s_RTTI("TestTakeoverMenu", 0x2FCE1, &NoRTTIFields, nullptr,
+                                                               ILevel::GetNativeClass());
+
+// The race HUD, standing in for its manager and its offer panel at once.
+class OfferPanelHud : public GameObject, public IRaceMpFromSpHud, public IRaceMpFromSpPanel {
+ public:
+  static CRTTIGameScript<OfferPanelHud> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  IRaceMpFromSpPanel* GetMpFromSpPanel() const override { return const_cast<OfferPanelHud*>(this); }
+  void ShowMessage(const std::wstring& text, float seconds) override {
+    visible = true;
+    leaving = false;
+    messages.push_back(text);
+    shownFor = seconds;
+  }
+  void PlayTransOut() override {
+    leaving = true;
+    ++transOuts;
+  }
+  bool IsVisible() const override { return visible; }
+  bool IsLeaving() const override { return leaving; }
+
+  bool visible = false;
+  bool leaving = false;
+  std::vector<std::wstring> messages;
+  float shownFor = 0.0f;
+  int transOuts = 0;
+};
+CRTTIGameScript<OfferPanelHud> OfferPanelHud::s_RTTI("TestOfferPanelHud", 0x2FCE3, &NoRTTIFields, &GameObject::s_RTTI);
+
 namespace {
 
 namespace dsc = net::discovery;
@@ -291,6 +363,12 @@ TEST_F(MpFromSpManagerTest, FindingNobodyItHostsWaitsForAPlayerAndStartsTheGameO
   EXPECT_TRUE(service.Called("DestroyClient"));
   EXPECT_TRUE(service.Called("WaitFor 1"));
   EXPECT_NE(engine::GetListenPort(), 0) << "the server listens on this machine";
+  // The player's settings say nothing of their own: the session's defaults.
+  const MultiplayerServerSettings* hosted = manager->GetServerSettings();
+  ASSERT_NE(hosted, nullptr);
+  EXPECT_EQ(hosted->GetMaxPlrs(), 10);
+  EXPECT_EQ(hosted->GetMinPlrs(), 0) << "no private slots";
+  EXPECT_EQ(hosted->GetPlayersToStart(false), 2);
   service.members = 1;
   Frames(1);
   EXPECT_EQ(manager->GetMainState(), M::SERVER__WAITING_FOR_DECISION);
@@ -310,6 +388,183 @@ TEST_F(MpFromSpManagerTest, FindingNobodyItHostsWaitsForAPlayerAndStartsTheGameO
                               M::SERVER__WAITING_FOR_SERVER, M::SERVER__WAITING_FOR_SESSION,
                               M::SERVER__WAITING_FOR_OTHER_PLAYERS, M::SERVER__WAITING_FOR_DECISION, M::SERVER__READY,
                               M::NONE}));
+}
+
+TEST_F(MpFromSpManagerTest, TheRaceHudsPanelAsksTheJoinedClientAndItsCloseDeclines) {
+  names.names["HUDManagerKelvo"] = &OfferPanelHud::s_RTTI;
+  M* manager = BootRunning();
+  ASSERT_NE(manager, nullptr);
+  auto* hud = dynamic_cast<OfferPanelHud*>(CurrentRaceMode()->GetHUDManager());
+  ASSERT_NE(hud, nullptr) << "the level made the race HUD";
+  ASSERT_TRUE(RunUntil(M::SEARCHING_SERVERS_MULTI));
+  service.Answer({});
+  Frames(1);
+  service.Answer({SessionServer("Host")});
+  Frames(1);
+  ASSERT_EQ(manager->GetMainState(), M::CLIENT__JOINING);
+  const size_t boxes = engine::Platform().GetMessageBoxes().size();
+  g_pKelvoGame->OnMakeMpFromSpDecision(0);
+  EXPECT_EQ(manager->GetMainState(), M::CLIENT__WAITING_FOR_DECISION);
+  const std::wstring offer = std::wstring(g_pTools->TranslateText("&MPlayer&").c_str()) + L" " +
+                             std::wstring(g_pTools->TranslateText("&MpFromSp_Info_01&").c_str()) + L" ";
+  EXPECT_EQ(hud->messages, (std::vector<std::wstring>{offer}));
+  EXPECT_FLOAT_EQ(hud->shownFor, 10.0f);
+  EXPECT_EQ(hud->transOuts, 0) << "a hidden panel is not slid out first";
+  Frames(2);
+  EXPECT_EQ(engine::Platform().GetMessageBoxes().size(), boxes) << "the panel asks, not the platform";
+  EXPECT_EQ(manager->GetMainState(), M::CLIENT__WAITING_FOR_DECISION) << "waiting for the player";
+
+  // The panel closes unanswered: a decline, which slides it out once.
+  manager->OnDecision(2);
+  EXPECT_EQ(hud->transOuts, 1);
+  EXPECT_EQ(manager->GetReloadFlag(), 1);
+  EXPECT_EQ(manager->GetMainState(), M::CLIENT__WAITING_FOR_SESSION_DELETE);
+  manager->Cancel();
+  Frames(3);
+  EXPECT_EQ(hud->transOuts, 1) << "a panel already leaving is left alone";
+}
+
+TEST_F(MpFromSpManagerTest, HostingSetsUpItsServerFromThePlayersLimitsAndNamesTheHostedTrack) {
+  names.names.erase("TournamentManager");
+  M* manager = BootRunning();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_NE(g_pSettings, nullptr);
+  g_pSettings->m_MpMaxPlayers = 6;
+  g_pSettings->m_MpMinPlayers = 3;
+  g_pSettings->m_MpPrivateServer = 1;
+  TournamentManager* tournaments = GetTournamentManager();
+  ASSERT_NE(tournaments, nullptr);
+  ASSERT_GT(tournaments->GetGroupCount(), 1) << "the bundled tournament groups";
+  tournaments->SelectGroup(1);
+  ASSERT_EQ(tournaments->GetCurrentGroup(), 1);
+  RaceInfo* gameRace = KelvoRaceSource::GetGameRace();
+  ASSERT_NE(gameRace, nullptr);
+  ASSERT_NE(g_KelvoLogic.currentRace, nullptr);
+  ASSERT_NE(gameRace, g_KelvoLogic.currentRace) << "the Oval rides the logic's race";
+  const std::string riddenName = g_KelvoLogic.currentRace->GetName();
+  gameRace->m_Loops = 7;
+  gameRace->m_Mutators = {"NoBoost"};
+  EXPECT_EQ(manager->GetServerSettings(), nullptr) << "made by the first hosting";
+
+  ASSERT_TRUE(RunUntil(M::SEARCHING_SERVERS_MULTI));
+  service.Answer({});
+  Frames(1);
+  service.Answer({});
+  ASSERT_TRUE(RunUntil(M::SERVER__WAITING_FOR_OTHER_PLAYERS, 50));
+  EXPECT_TRUE(service.Called("WaitFor 2"));
+  const MultiplayerServerSettings* hosted = manager->GetServerSettings();
+  ASSERT_NE(hosted, nullptr);
+  EXPECT_EQ(hosted->GetTrackNum(), 3);
+  EXPECT_EQ(hosted->GetMap(), -3);
+  EXPECT_EQ(hosted->GetMaxPlrs(), 6);
+  EXPECT_EQ(hosted->GetPlayersToStart(false), 3);
+  EXPECT_EQ(hosted->GetMinPlrs(), 6) << "a private server keeps every slot private";
+  EXPECT_EQ(hosted->GetRanked(), manager->GetParamRanked());
+  EXPECT_TRUE(hosted->IsMarkedChanged());
+  const auto* game = dynamic_cast<const MultiplayerServerSettings*>(g_pKelvoGame->GetServerSettings());
+  ASSERT_NE(game, nullptr);
+  EXPECT_NE(game, hosted);
+  EXPECT_EQ(game->GetMaxPlrs(), 6) << "the game holds what is hosted";
+  EXPECT_EQ(game->GetMap(), -3);
+  EXPECT_EQ(tournaments->GetCurrentGroup(), 0);
+  EXPECT_STREQ(gameRace->GetName(), M::kHostedTrack);
+  EXPECT_EQ(gameRace->m_Loops, 3);
+  EXPECT_TRUE(gameRace->m_Mutators.empty());
+  EXPECT_EQ(std::string(g_KelvoLogic.currentRace->GetName()), riddenName) << "the logic's race is left alone";
+}
+
+// A level started without a race of the logic rides the game's own
+// description: hosting leaves the race being ridden as it is.
+TEST_F(MpFromSpManagerTest, HostingKeepsTheGamesOwnDescriptionWhileTheLoneRaceRidesIt) {
+  M* manager = BootRunning();
+  ASSERT_NE(manager, nullptr);
+  RaceInfo* gameRace = KelvoRaceSource::GetGameRace();
+  ASSERT_NE(gameRace, nullptr);
+  RaceInfo* logicRace = g_KelvoLogic.currentRace;
+  g_KelvoLogic.currentRace = gameRace;
+  gameRace->SetName("LoneOval");
+  gameRace->m_Loops = 7;
+  ASSERT_TRUE(RunUntil(M::SEARCHING_SERVERS_MULTI));
+  service.Answer({});
+  Frames(1);
+  service.Answer({});
+  ASSERT_TRUE(RunUntil(M::SERVER__WAITING_FOR_OTHER_PLAYERS, 50));
+  EXPECT_NE(manager->GetServerSettings(), nullptr) << "it hosts all the same";
+  EXPECT_STREQ(gameRace->GetName(), "LoneOval");
+  EXPECT_EQ(gameRace->m_Loops, 7);
+  g_KelvoLogic.currentRace = logicRace;
+}
+
+TEST_F(MpFromSpManagerTest, NotEnoughPlayersAndATimedOutInvitationAreToldOnTheMenusTopScreenOnce) {
+  M* manager = BootRunning();
+  ASSERT_NE(manager, nullptr);
+  auto* menu = dynamic_cast<TakeoverMenuDouble*>(engine::ObjectManager().CreateObject(&TakeoverMenuDouble::s_RTTI, "Menu"));
+  auto* screen =
+      dynamic_cast<TakeoverScreenDouble*>(engine::ObjectManager().CreateObject(&TakeoverScreenDouble::s_RTTI, "Top"));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NE(screen, nullptr);
+  menu->screen = screen;
+  g_GameMenuModules.mainMenuModule = menu;
+  const std::wstring timedOut(g_pTools->TranslateText("&InviteDlg_TimedOut&").c_str());
+  const std::wstring notEnough(g_pTools->TranslateText("&MpFromSp_NotEnoughPlayers&").c_str());
+
+  M::ShowInviteTimedOutDialog();
+  M::ShowInviteTimedOutDialog();
+  EXPECT_EQ(screen->progressHidden, 2);
+  EXPECT_EQ(screen->shown, (std::vector<int>{M::kTimedOutBoxKind})) << "one box 92 open at a time";
+  EXPECT_EQ(screen->texts, (std::vector<std::wstring>{timedOut}));
+
+  // Joined, the engine says too few came: the same box, on the same screen.
+  screen->shown.clear();
+  screen->texts.clear();
+  ASSERT_TRUE(RunUntil(M::SEARCHING_SERVERS_MULTI));
+  service.Answer({});
+  Frames(1);
+  service.Answer({SessionServer("Host")});
+  Frames(1);
+  ASSERT_EQ(manager->GetMainState(), M::CLIENT__JOINING);
+  // Accepted (the platform's dialog answers with its first button): the
+  // screen tells the player to wait for the others.
+  g_pKelvoGame->OnMakeMpFromSpDecision(0);
+  Frames(2);
+  ASSERT_EQ(manager->GetMainState(), M::CLIENT__JOINING);
+  EXPECT_EQ(screen->tips, (std::vector<std::wstring>{std::wstring(
+                              g_pTools->TranslateText("&TipWaitingForOtherPlayers&").c_str())}));
+  EXPECT_EQ(screen->progressHidden, 3);
+  const size_t platformBoxes = engine::Platform().GetMessageBoxes().size();
+  g_pKelvoGame->HandleMpFromSpNotEnoughPlayers();
+  EXPECT_EQ(manager->GetMainState(), M::STOP_AND_RELOAD);
+  EXPECT_EQ(screen->texts, (std::vector<std::wstring>{notEnough}));
+  EXPECT_EQ(engine::Platform().GetMessageBoxes().size(), platformBoxes) << "the menu shows it, not the platform";
+
+  // A screen that cannot take a dialog only loses its progress dialog.
+  screen->visible = false;
+  screen->shown.clear();
+  const int hidden = screen->progressHidden;
+  M::ShowInviteTimedOutDialog();
+  EXPECT_EQ(screen->progressHidden, hidden + 1);
+  EXPECT_TRUE(screen->shown.empty());
+  g_GameMenuModules.mainMenuModule = nullptr;
+  engine::ObjectManager().DeleteObject(screen);
+  engine::ObjectManager().DeleteObject(menu);
+}
+
+TEST_F(MpFromSpManagerTest, WithoutMenusTooFewPlayersWhileJoiningIsToldByThePlatformsBox) {
+  M* manager = BootRunning();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_TRUE(RunUntil(M::SEARCHING_SERVERS_MULTI));
+  service.Answer({});
+  Frames(1);
+  service.Answer({SessionServer("Host")});
+  Frames(1);
+  ASSERT_EQ(manager->GetMainState(), M::CLIENT__JOINING);
+  engine::Platform().SetHoldMessageBoxes(true);
+  const size_t boxes = engine::Platform().GetMessageBoxes().size();
+  g_pKelvoGame->HandleMpFromSpNotEnoughPlayers();
+  ASSERT_EQ(engine::Platform().GetMessageBoxes().size(), boxes + 1);
+  EXPECT_EQ(engine::Platform().GetMessageBoxes().back().text, L"&MpFromSp_NotEnoughPlayers&");
+  M::ShowInviteTimedOutDialog();
+  EXPECT_EQ(engine::Platform().GetMessageBoxes().size(), boxes + 1) << "the timed-out box is the menus' own";
 }
 
 TEST_F(MpFromSpManagerTest, NobodyComingInTimeShutsTheHostDownAndSearchesAgainWithoutANewClock) {

@@ -2,6 +2,7 @@
 
 #include "games/RoriRUR/Game/Actors/ObjectProperties.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/level/level.h"
 #include "platform/engine/services/host_readiness.h"
 
 namespace character_classes {
@@ -167,4 +168,28 @@ bool GetCharacterClassInfo(CharacterClassId id, std::string& title, float& price
   price = IsCharacterClassFree(id) ? -1.0f : properties->m_Cash;
   textA = textB = properties->m_SkinIcon.c_str();
   return true;
+}
+
+namespace {
+
+template <typename Visit>
+void ForEachClassIcon(Visit visit) {
+  for (int team = 0; team < character_classes::kTeamCount; ++team) {
+    for (int index = 0; index < character_classes::kClassCount; ++index) {
+      const ObjectProperties* properties = ScriptedPropertiesOf(character_classes::Pack(index, team, 0));
+      if (properties && !properties->m_SkinIcon.empty()) visit(properties->m_SkinIcon.c_str());
+    }
+  }
+}
+
+}  // namespace
+
+void PrecacheCharacterClassIcons(ILevel* level) {
+  if (!level) return;
+  ForEachClassIcon([level](const char* icon) { level->PrecacheUITexture(icon); });
+}
+
+void ReleaseCharacterClassIcons(ILevel* level) {
+  if (!level) return;
+  ForEachClassIcon([level](const char* icon) { level->ReleasePrecachedUITexture(icon); });
 }

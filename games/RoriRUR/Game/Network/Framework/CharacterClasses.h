@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+class ILevel;
 struct ObjectProperties;
 class ObjectPropertiesStore;
 
@@ -66,3 +67,7 @@ std::string GetCharacterClassTitle(CharacterClassId id);
 // icon; the price is -1 for a class that is free.
 bool GetCharacterClassInfo(CharacterClassId id, std::string& title, float& price, std::string& textA,
                            std::string& textB);
+// Every class's skin icon, in each team, kept loaded on the level while the
+// unlock menu shows them; the release lets go of the same set.
+void PrecacheCharacterClassIcons(ILevel* level);
+void ReleaseCharacterClassIcons(ILevel* level);

@@ -1,9 +1,13 @@
 #include "games/RoriRUR/Game/Network/Framework/NetCompetitor.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/level/level.h"
 #include "platform/engine/net/net_session.h"
 #include "scripting/LevelScript/Control/ControlFaces.h"
 
@@ -136,6 +140,28 @@ void NetTeam::RefreshDisplayName() {
 void NetTeam::SetDisplayName(const std::string& name) {
   m_DisplayName = name;
   m_HasDisplayName = true;
+}
+
+void NetTeam::GetMembers(std::vector<INetPlayer*>& members) const {
+  const ILevel* level = GetLevel();
+  if (!level || GetID() <= 0) return;
+  for (IGSObject* object : level->GetObjects()) {
+    auto* player = dynamic_cast<INetPlayer*>(object);
+    if (player && player->GetTeamId() == GetID()) members.push_back(player);
+  }
+}
+
+int NetTeam::GetMemberCount() const {
+  std::vector<INetPlayer*> members;
+  GetMembers(members);
+  return static_cast<int>(members.size());
+}
+
+int NetTeam::GetActiveMemberCount() const {
+  std::vector<INetPlayer*> members;
+  GetMembers(members);
+  return static_cast<int>(std::count_if(members.begin(), members.end(),
+                                        [](const INetPlayer* player) { return player->GetAcquisition() != 0; }));
 }
 
 qrv::string NetTeam::GetDebugName() const {

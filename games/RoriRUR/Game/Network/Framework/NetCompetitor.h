@@ -5,12 +5,14 @@
 // replication.
 
 #include <string>
+#include <vector>
 
 #include "foundation/ConfigScriptParser.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
 
 class BrimelModule;
+class INetPlayer;
 
 class NetCompetitor : public GameObject, public INetInfo {
  public:
@@ -76,6 +78,11 @@ class NetTeam : public NetCompetitor, public INetTeam, public INetTeamScore {
   virtual void ReceiveName();
   virtual void RefreshDisplayName();
   virtual void SetDisplayName(const std::string& name);
+  // The level's network players that name this team; the second count only
+  // those whose slot a participant holds (a pooled free slot may still name it).
+  virtual int GetMemberCount() const;
+  virtual int GetActiveMemberCount() const;
+  virtual void GetMembers(std::vector<INetPlayer*>& members) const;
 
   std::string GetDisplayName() const override { return m_HasDisplayName ? m_DisplayName : std::string(); }
   bool HasDisplayName() const override { return m_HasDisplayName; }

@@ -1,5 +1,6 @@
 #include "games/RoriRUR/Game/Network/Framework/NetEventsObject.h"
 
+#include "foundation/qrv_vector.h"
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
@@ -91,6 +92,10 @@ void NetEventsObject::OnFrame() {
   Actor::OnFrame();
   UpdateEvents();
   UpdateProgressEffect();
+}
+
+void NetEventsObject::GetResourcesUsed(qrv::vector<qrv::string>& resources) const {
+  resources.push_back(qrv::string(kProgressEffect));
 }
 
 void NetEventsObject::OnDestroy() {

@@ -6,10 +6,11 @@
 // and rewards; nobody uses it through the trigger path.
 
 #include "games/RoriRUR/Game/Actors/Actor.h"
+#include "games/RoriRUR/Game/Object/ResourceUser.h"
 
 class BrimelModuleNet;
 
-class NetEventsObject : public Actor {
+class NetEventsObject : public Actor, public IResourceUser {
  public:
   static constexpr int kClassId = 140475;
   static constexpr int kSaveChunkId = 121;
@@ -47,6 +48,8 @@ class NetEventsObject : public Actor {
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
   void PostLoad() override;
+  // The actor itself names nothing: only the shared progress effect.
+  void GetResourcesUsed(qrv::vector<qrv::string>& resources) const override;
 
   bool repl_Visible = true;
   bool m_Visible = true;
