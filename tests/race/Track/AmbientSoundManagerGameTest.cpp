@@ -278,5 +278,37 @@ TEST_F(AmbientSoundManagerGameTest, TheFilterInstantReachesTheManagersFiltersAnd
   SgController::GetInstance().SetSaveManager(nullptr);
 }
 
+TEST_F(AmbientSoundManagerGameTest, TheBundledOvalStartsItsAmbienceWithTheLevelAndItsRegionsSoundsWithTheRace) {
+  ownDataFiles.clear();
+  GameModeKelvo* mode = BootGameOval(1);
+  ASSERT_NE(mode, nullptr);
+  AmbientSoundManager* manager = Manager();
+  ASSERT_NE(manager, nullptr);
+  Frames(2);
+  const struct {
+    int track;
+    const char* name;
+    const char* file;
+  } expected[] = {{0, "StandsCrowd", "Data/Sounds/Ambient/oval_stands_crowd_loop.wav"},
+                  {1, "InfieldWind", "Data/Sounds/Ambient/oval_infield_wind_loop.wav"}};
+  for (const auto& e : expected) {
+    AmbientTrack* track = manager->GetTrack(e.track);
+    ASSERT_NE(track, nullptr) << e.name;
+    ASSERT_TRUE(track->GetPrimary().entry) << e.name;
+    EXPECT_EQ(track->GetPrimary().entry->name, e.name);
+    EXPECT_TRUE(Playing(track->GetPrimary().handle)) << e.name;
+    EXPECT_EQ(FileOf(track->GetPrimary().handle), e.file);
+  }
+  EXPECT_FALSE(manager->GetTrack(2)->GetPrimary().entry);
+
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  Frames(2);
+  const std::vector<int> playing = engine::Sound().GetPlayingHandles();
+  EXPECT_TRUE(std::any_of(playing.begin(), playing.end(),
+                          [](int handle) { return FileOf(handle) == "ambient_lowlands_breeze_loop.wav"; }))
+      << "the race's realm names the region whose sounds play";
+}
+
 }  // namespace
 }  // namespace kelvo_test
