@@ -12,6 +12,7 @@
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "race/Track/RaceFlowHelpers.h"
 #include "race/Track/TrackRaceFaces.h"
+#include "race/Track/SoundRandomStream.h"
 
 CRTTIGameScript<DestroyableTree> DestroyableTree::s_RTTI("DestroyableTree", DestroyableTree::kClassId,
                                                          &DestroyableTree::RegisterFields, &BrimelASP::s_RTTI);
@@ -41,7 +42,9 @@ ITrackReplay* RecordingReplay() {
 }  // namespace destroyable_tree
 
 void DestroyableTree::OnCreate() {
-  ActorSinglePhysics::OnCreate();
+  // The actor randomises its burning as it is made: on a stream of its own,
+  // so a tree by the track never moves the race's shared stream.
+  SoundRandomStream().Run([this] { ActorSinglePhysics::OnCreate(); });
   SetGSOFlags(1);
   CreateAnimatedModel();
   if (GetElementID("root_phx_hide") >= 0) m_ShowOwnMeshOnFall = false;

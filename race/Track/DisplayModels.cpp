@@ -86,12 +86,18 @@ void AudienceModel::PlayAnimAction() {
   if (CheckDistance()) PlayAnim(m_Actionanim.c_str(), "", false, 0.0f);
 }
 
-// Seeded from the level's clock as written: crowds placed alike cheer alike.
+// Seeded from the level's clock as written, so crowds placed alike cheer
+// alike; on a stream of the crowd's own, so the race's shared stream (the AI
+// riders' draws) never learns that a crowd stands by the track.
 void AudienceModel::PreparePlayAnimAction() {
   const ILevel* level = GetLevel();
   const int64_t ticks = level ? static_cast<int32_t>(level->GetAbsoluteTickCount()) : 0;
-  RandomSetSeed(ticks);
-  const float delay = RandomFloatInRange(std::max(m_ActionInterval - 1.0f, 0.0f), m_ActionInterval + 1.0f);
+  const float low = std::max(m_ActionInterval - 1.0f, 0.0f);
+  const float high = m_ActionInterval + 1.0f;
+  const float delay = m_Cheers.Run([ticks, low, high] {
+    RandomSetSeed(ticks);
+    return RandomFloatInRange(low, high);
+  });
   CallMethodIn(&g_AudiencePlayAnimActionMethod, delay);
 }
 

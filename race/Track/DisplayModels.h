@@ -8,6 +8,7 @@
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/World/FXEmitter.h"
 #include "race/RaceCar/ResourceUser.h"
+#include "race/Track/SoundRandomStream.h"
 
 class RaceCarDriver;
 
@@ -39,6 +40,7 @@ class AudienceModel : public ModelObject {
 
  private:
   bool m_Far = false;
+  SoundRandomStream m_Cheers;
 };
 
 class LabelledModelObject : public ModelObject {

@@ -2,6 +2,8 @@
 // Music and ambience pick their tracks and sounds from a random stream of
 // their own: whatever they draw, and whenever the music reseeds, the race's
 // one shared stream (AI riders, saved and replayed races) goes on untouched.
+// Scenery by the track (crowds, trees, crates) draws on such a stream too, so
+// placing it never changes a race.
 
 #include <cstdint>
 #include <utility>

@@ -6,6 +6,7 @@
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "platform/engine/physics/ode_physics_bind.h"
+#include "race/Track/SoundRandomStream.h"
 
 CRTTIGameScript<SupplyBox> SupplyBox::s_RTTI("SupplyBox", SupplyBox::kClassId, &SupplyBox::RegisterFields,
                                              &BrimelASP::s_RTTI);
@@ -29,7 +30,9 @@ const CRTTIVoidMethod g_SupplyBoxEjectItemsMethod(&SupplyBox::s_RTTI, "EjectItem
 void SupplyBox::OnCreate() {
   m_Health = m_StartHealth;
   m_HidePending = true;
-  ActorSinglePhysics::OnCreate();
+  // The actor randomises its burning as it is made: on a stream of its own,
+  // so a crate by the track never moves the race's shared stream.
+  SoundRandomStream().Run([this] { ActorSinglePhysics::OnCreate(); });
   eIconUse = EIconUse::OPEN;
   RegisterFrameHandler(0x200000);
 }

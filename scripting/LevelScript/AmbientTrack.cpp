@@ -33,6 +33,13 @@ float AmbientTrack::VolumeOf(const AmbientSoundDef& entry) const {
   return m_VolumeFactor * entry.volume * (manager ? manager->GetMasterVolume() : 1.0f);
 }
 
+void AmbientTrack::SetVolumeFactor(float factor) {
+  m_VolumeFactor = factor;
+  for (const Slot* slot : {&m_Primary, &m_Secondary}) {
+    if (slot->entry && slot->handle != 0 && IsWavePlaying(slot->handle)) SetWaveVolume(slot->handle, VolumeOf(*slot->entry));
+  }
+}
+
 int AmbientTrack::PlayEntry(const AmbientSoundDef& entry, float volume) {
   const int handle = SoundPlayWave2D(entry.file.c_str(), true, 0.0f, volume, 1.0f, 0, SoundGroups::kEnvironmentSfx);
   if (handle == 0) return 0;

@@ -76,6 +76,8 @@ class AmbientTrack : public GameObject {
   const Slot& GetSecondary() const { return m_Secondary; }
   const AmbientFilter& GetOwnFilter() const { return m_OwnFilter; }
   float GetVolumeFactor() const { return m_VolumeFactor; }
+  // The track's own volume, taken at once by what plays on it.
+  void SetVolumeFactor(float factor);
   float VolumeOf(const AmbientSoundDef& entry) const;
 
  private:

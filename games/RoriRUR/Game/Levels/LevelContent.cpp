@@ -153,7 +153,7 @@ LevelContent::~LevelContent() { DestroyNetData(); }
 
 void LevelContent::ResetToDefaults() {
   m_Index = 1000;
-  m_SaveName = "Level??";
+  m_SaveName = kUnnamedSave;
   m_ArtworkValues = {1.2f, 0.9f, 13.0f};
   m_SpeechDelay = 2000;
   m_TextColor = {1.0f, 1.0f, 1.0f};

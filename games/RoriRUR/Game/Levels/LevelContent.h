@@ -62,6 +62,8 @@ extern ILevelStartMemoryState* g_pLevelStartMemoryState;
 
 class LevelContent : public IUIData, public NetObjectContainer, public ILevelContent {
  public:
+  // The save name of a description that never gave one.
+  static constexpr const char* kUnnamedSave = "Level??";
   // Bits of the three flag bytes.
   enum Flags1 : uint8_t { kTextOutline = 1, kHaveIntoLevel = 2, kResetMovedEquipment = 4, kLoadPlayerState = 8 };
   enum Flags2 : uint8_t {

@@ -14,6 +14,7 @@
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Modules/ModuleSoundLinks.h"
+#include "games/RoriRUR/Game/World/Sounds/AmbientSoundManager.h"
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/level/level_module_services.h"
@@ -313,7 +314,21 @@ void BrimelModule::CreateNature() {
 }
 
 void BrimelModule::CreateAmbientSoundManager() {
-  if (!m_AmbientSoundManager) m_AmbientSoundManager = CreateChild("AmbientSoundManager", true);
+  if (m_AmbientSoundManager) return;
+  m_AmbientSoundManager = CreateChild("AmbientSoundManager", true);
+  if (auto* ambient = dynamic_cast<AmbientSoundManager*>(m_AmbientSoundManager)) ambient->Init();
+}
+
+void BrimelModule::StartAmbientSound(const std::string& id) {
+  if (auto* ambient = dynamic_cast<AmbientSoundManager*>(m_AmbientSoundManager)) ambient->PlaySound(id);
+}
+
+void BrimelModule::StopAmbientSound(const std::string& id) {
+  if (auto* ambient = dynamic_cast<AmbientSoundManager*>(m_AmbientSoundManager)) ambient->StopSound(id);
+}
+
+void BrimelModule::ToggleAmbientSound(const std::string& id) {
+  if (auto* ambient = dynamic_cast<AmbientSoundManager*>(m_AmbientSoundManager)) ambient->ToggleSound(id);
 }
 
 void BrimelModule::CreateMissilesManager() {

@@ -99,6 +99,14 @@ class BrimelModule : public Level,
   virtual void CreateForceFeedbackManager();
   virtual void CreateNature();
   virtual void CreateAmbientSoundManager();
+  // The level's ambient sounds by their names in its ambient script; nothing
+  // happens without a manager. An empty name stops every ambient track.
+  void StartAmbientSound(const std::string& id);
+  void StopAmbientSound(const std::string& id);
+  void ToggleAmbientSound(const std::string& id);
+  IGSObject* GetAmbientSoundManager() const { return m_AmbientSoundManager; }
+  // The game information the level was loaded from, or null.
+  IGSObject* GetInitInfo() const { return m_InitInfo; }
   virtual void CreateMissilesManager();
   virtual IGSObject* GetFXDefsManager() const { return m_FXDefsManager; }
   virtual IGSObject* GetLogsManager() const { return m_LogsManager; }

@@ -1,0 +1,100 @@
+// Scenery beside the Oval's line never changes the race: the game's own race
+// with its real AI quads ends alike, to the last finish time, with or without
+// trees, a supply crate and cheering crowds standing by the track.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/Random.h"
+#include "race/Game/RaceResultsReport.h"
+#include "race/GameModes/GameModeKelvo.h"
+#include "race/Track/DestroyableTree.h"
+#include "race/Track/DisplayModels.h"
+#include "race/Track/SupplyBox.h"
+#include "tests/race/Track/OvalZoneFixture.h"
+
+namespace kelvo_test {
+namespace {
+
+// East of the east straight and west of the back straight, clear of the line.
+constexpr const char* kScenery = R"(
+object("DestroyableTree", "VergePine") {
+  text("m_sMeshName", "pine.msh")
+  float("m_fMass", 300)
+  position([10500, 0, 6000])
+}
+object("DestroyableTree", "VergeBirch") {
+  text("m_sMeshName", "birch.msh")
+  float("m_fMass", 300)
+  position([10600, 0, 8000])
+}
+object("SupplyBox", "VergeCrate") {
+  text("m_sMeshName", "crate.msh")
+  position([10800, 100, 5000])
+}
+object("AudienceModel", "EastCrowd") {
+  text("m_sMeshName", "audience")
+  text("m_Idleanim", "idle")
+  text("m_Actionanim", "cheer")
+  float("m_Distance", 100000)
+  position([9800, 0, 9000])
+}
+object("AudienceModel", "WestCrowd") {
+  text("m_sMeshName", "audience")
+  text("m_Idleanim", "idle")
+  text("m_Actionanim", "cheer")
+  float("m_Distance", 100000)
+  float("m_ActionInterval", 2)
+  position([200, 0, 8000])
+}
+)";
+
+class OvalSceneryRaceTest : public track_test::OvalZoneFixture {
+ protected:
+  struct Outcome {
+    std::vector<float> finishTimes;
+    std::string results;
+    bool sceneryStood = false;
+  };
+  Outcome Race(const std::string& objects) {
+    Outcome outcome;
+    GameModeKelvo* mode = BootOvalWith(objects);
+    if (!mode) return outcome;
+    outcome.sceneryStood = Named<DestroyableTree>("VergePine") && Named<DestroyableTree>("VergeBirch") &&
+                           Named<SupplyBox>("VergeCrate") && Named<AudienceModel>("EastCrowd");
+    RunToStart(mode);
+    const auto aiFinished = [mode] {
+      for (IRaceModeRacer* racer : mode->GetRacers()) {
+        if (racer != mode->GetLocalRacer() && !racer->HasFinished()) return false;
+      }
+      return true;
+    };
+    for (int i = 0; i < 20000 && !aiFinished(); ++i) Frames(1);
+    for (IRaceModeRacer* racer : mode->GetRacers()) outcome.finishTimes.push_back(racer->GetFinishTime());
+    outcome.results = race_results::FormatResults(*mode);
+    return outcome;
+  }
+};
+
+TEST_F(OvalSceneryRaceTest, TreesACrateAndCrowdsBesideTheLineLeaveEveryFinishTimeAsItWas) {
+  // The first boot of a process hands out more object ids than later ones.
+  ASSERT_NE(BootOvalWith(""), nullptr);
+  TearDown();
+  SetUp();
+  const Outcome bare = Race("");
+  ASSERT_GE(bare.finishTimes.size(), 2u);
+  int finished = 0;
+  for (float time : bare.finishTimes) finished += time > 0.0f;
+  ASSERT_GE(finished, 1) << bare.results;
+
+  TearDown();
+  SetUp();
+  const Outcome dressed = Race(kScenery);
+  ASSERT_TRUE(dressed.sceneryStood);
+  EXPECT_EQ(dressed.finishTimes, bare.finishTimes);
+  EXPECT_EQ(dressed.results, bare.results);
+}
+
+}  // namespace
+}  // namespace kelvo_test
