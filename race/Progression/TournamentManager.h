@@ -248,6 +248,8 @@ class TournamentManager : public GameObject,
   bool HasMedalFlag(int medal) const { return medal >= 0 && medal < 4 && m_MedalFlags[static_cast<size_t>(medal)]; }
   int GetRating() const;
   bool IsEventWon(const std::string& raceName) const;
+  // The group's tournaments that hold no challenge are all completed.
+  bool IsCurrentGroupCompleted() const;
   void UpdateTotals();
   const Totals& GetTotals() const { return m_Totals; }
   int CountEvents() const;

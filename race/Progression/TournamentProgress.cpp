@@ -454,6 +454,15 @@ bool TournamentManager::IsEventWon(const std::string& raceName) const {
   return event && event->IsPlaced();
 }
 
+bool TournamentManager::IsCurrentGroupCompleted() const {
+  const int count = GetEventCount(false);
+  for (int i = 0; i < count; ++i) {
+    const Tournament* tournament = GetTournament(i);
+    if (!tournament || !tournament->m_Completed) return false;
+  }
+  return true;
+}
+
 void TournamentManager::UpdateTotals() {
   m_Totals = Totals{};
   for (int g = 0; g < GetGroupCount(); ++g) {

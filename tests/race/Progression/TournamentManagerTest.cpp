@@ -455,7 +455,9 @@ TEST_F(TournamentManagerTest, CompletingTheGroupWinsEveryEventOpensWhatFollowsAn
   manager->ApplyRaceResult(Finish(4), *manager->GetEvent(0, 0));
   EXPECT_EQ(achievements.checks, 1) << "a race result checks the career achievements";
   EXPECT_EQ(manager->CountBaseEventsWon(), 0);
+  EXPECT_FALSE(manager->IsCurrentGroupCompleted());
   manager->CompleteCurrentGroup();
+  EXPECT_TRUE(manager->IsCurrentGroupCompleted());
   EXPECT_EQ(achievements.checks, 2);
   for (int t = 0; t < 3; ++t) {
     for (const auto& event : manager->GetTournament(t)->m_Events) {
