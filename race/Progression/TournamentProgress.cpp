@@ -8,8 +8,8 @@
 
 #include "foundation/qrv_string.h"
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/Settings/Settings.h"
 #include "games/GameEngine/LocalisedText.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
 #include "race/BoostFeats/BoostFeatDefinition.h"
 #include "race/Game/GameModeTypeNames.h"
 #include "race/GameModes/Challenges/RaceChallengeFaces.h"
