@@ -12,9 +12,13 @@
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/ModeWidgetFaces.h"
+#include "race/Progression/Achievements/AchievementFaces.h"
 #include "race/Progression/Badges.h"
 
-class ExperienceManager : public GameObject, public IRaceExperienceBadges, public IKelvoProfileData {
+class ExperienceManager : public GameObject,
+                          public IRaceExperienceBadges,
+                          public IKelvoProfileData,
+                          public IAchievementExperience {
  public:
   static constexpr int kClassId = 0x281F3;
   static constexpr const char* kSettingsPath = "Data/Logic/ExperienceSettings.scr";
@@ -84,8 +88,9 @@ class ExperienceManager : public GameObject, public IRaceExperienceBadges, publi
   int32_t GetSingleExperience() const { return m_SingleExperience; }
   int32_t GetMultiExperience() const { return m_MultiExperience; }
   void SetExperience(int32_t single, int32_t multi) { m_SingleExperience = single, m_MultiExperience = multi; }
-  int32_t GetSingleLevel() const { return m_SingleLevel; }
-  int32_t GetMultiLevel() const { return m_MultiLevel; }
+  // IAchievementExperience.
+  int32_t GetSingleLevel() const override { return m_SingleLevel; }
+  int32_t GetMultiLevel() const override { return m_MultiLevel; }
   int32_t GetRaceExperience() const { return m_RaceExperience; }
   void SetRaceExperience(int32_t value) { m_RaceExperience = value; }
   int32_t GetOverflow() const { return m_Overflow; }

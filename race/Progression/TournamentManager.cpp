@@ -299,6 +299,7 @@ std::array<float, 3> TournamentManager::GetCardColor(const std::string& card) co
 
 void TournamentManager::ReloadAll() {
   LoadTournaments(true);
+  BuildEventCards();
   m_RaceLinkFailed = false;
 }
 
@@ -323,6 +324,7 @@ bool TournamentManager::SelectGroup(int group) {
 }
 
 int TournamentManager::GetEventCount(bool all) const {
+  if (m_EventsMode) return static_cast<int>(m_EventCards.size());
   const TournamentGroup* group = CurrentGroupOrNull();
   if (!group) return 0;
   if (all) return static_cast<int>(group->size());
@@ -331,6 +333,7 @@ int TournamentManager::GetEventCount(bool all) const {
 }
 
 Tournament* TournamentManager::GetTournament(int i) const {
+  if (m_EventsMode) return i >= 0 && i < static_cast<int>(m_EventCards.size()) ? m_EventCards[static_cast<size_t>(i)].get() : nullptr;
   const TournamentGroup* group = CurrentGroupOrNull();
   if (!group || i < 0 || i >= static_cast<int>(group->size())) return nullptr;
   return (*group)[static_cast<size_t>(i)].get();
@@ -419,6 +422,33 @@ void TournamentManager::LinkEventRaces() {
     }
   }
 }
+
+RaceInfo* TournamentManager::SelectEventRace(TournamentEvent& event) {
+  if (!event.m_Race) LinkEventRaces();
+  RaceInfo* race = event.m_Race;
+  if (!race || !event.m_Available || event.m_GameMode < 0 || event.m_GameMode >= kGameModeTypeCount) return nullptr;
+  race->SetGameMode(event.m_GameMode);
+  race->m_Mutators = event.m_Mutators;
+  race->m_Event = &event;
+  race->m_FromEvent = 1;
+  race->m_Tutorial = event.m_IsTutorial ? 1 : 0;
+  g_KelvoLogic.currentRace = race;
+  if (event.m_Played == 0) event.m_Played = 1;
+  return race;
+}
+
+namespace {
+
+bool IsSkillOpenFor(int skill, const RaceInfo* race) {
+  const auto* logic = dynamic_cast<const KelvoLogic*>(KelvoGame::GetKelvoLogic());
+  return race && logic && logic->IsSpecialRaceUnlocked(skill, race);
+}
+
+}  // namespace
+
+bool TournamentManager::AreShortcutsUnlocked(const RaceInfo* race) const { return IsSkillOpenFor(1, race); }
+
+bool TournamentManager::AreGatesUnlocked(const RaceInfo* race) const { return IsSkillOpenFor(2, race); }
 
 void TournamentManager::UpdateCounters() {
   m_CurrentEvents = m_NonChallengeEvents = m_ChallengeEvents = 0;

@@ -16,15 +16,19 @@
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "race/AI/TarskAIRaceFaces.h"
 #include "race/Game/KelvoGame.h"
+#include "race/Game/KelvoPresenceHooks.h"
 #include "race/Game/KelvoRaceSource.h"
 #include "race/GameModes/RaceModeFaces.h"
+#include "race/Progression/Achievements/AchievementFaces.h"
 #include "race/Progression/KelvoLogic.h"
 #include "race/Progression/TournamentEventFace.h"
 #include "race/Track/TrackRaceFaces.h"
 
+class NetLevelContent;
 class ProgressBlob;
 class RaceInfo;
 class Tournament;
+class TournamentEvent;
 
 struct TournamentReward {
   enum Kind { kRegion = 3, kTrack = 4, kSpecialQuad = 7, kPaintJob = 11, kGameMode = 14, kMutator = 15, kGarageSlot = 16 };
@@ -50,29 +54,10 @@ struct VictoryUnlockEntry {
   int32_t medal = 0;
 };
 
-// An engine object so that the race definition can point at the event it
-// was started from.
-class TournamentEvent : public IGSObject,
-                        public IKelvoTournamentEvent,
-                        public IModuleTournamentRace,
-                        public ITarskAIRaceRecord {
- public:
+// What an event is and how far the player got in it, apart from its engine
+// object, so that an event card can hold a copy of it.
+struct TournamentEventData {
   enum Kind { kOpen = 0, kOrdinary = 1, kFinale = 2, kChallenge = 3 };
-
-  // IKelvoTournamentEvent.
-  int GetEventKind() const override { return m_Kind; }
-  float GetTournamentExperienceMultiplier() const override;
-  // IModuleTournamentRace: the gate time is minutes and seconds.
-  int GetGameMode() const override { return m_GameMode; }
-  int GetLoops() const override { return m_Loops; }
-  int GetTimeMinutes() const override { return m_GateTime; }
-  int GetTimeSeconds() const override { return m_GateTimeExtra; }
-  int GetGates() const override { return m_Gates; }
-  // ITarskAIRaceRecord.
-  const ITarskAIRaceInfo::Record& GetAIRecord() const override { return m_AIRecord; }
-
-  void ClearProgress();
-  bool IsPlaced() const { return m_BestPlace >= 0 && m_BestPlace <= 2; }
 
   std::string m_Name;
   std::string m_EdsFile;
@@ -106,6 +91,32 @@ class TournamentEvent : public IGSObject,
   int32_t m_ChallengeRequirement = -1;
   RaceInfo* m_Race = nullptr;
   ITarskAIRaceInfo::Record m_AIRecord;
+  // On an event card's copy: the group event it was copied from.
+  TournamentEvent* m_CardSource = nullptr;
+};
+
+// An engine object so that the race definition can point at the event it
+// was started from.
+class TournamentEvent : public IGSObject,
+                        public IKelvoTournamentEvent,
+                        public IModuleTournamentRace,
+                        public ITarskAIRaceRecord,
+                        public TournamentEventData {
+ public:
+  // IKelvoTournamentEvent.
+  int GetEventKind() const override { return m_Kind; }
+  float GetTournamentExperienceMultiplier() const override;
+  // IModuleTournamentRace: the gate time is minutes and seconds.
+  int GetGameMode() const override { return m_GameMode; }
+  int GetLoops() const override { return m_Loops; }
+  int GetTimeMinutes() const override { return m_GateTime; }
+  int GetTimeSeconds() const override { return m_GateTimeExtra; }
+  int GetGates() const override { return m_Gates; }
+  // ITarskAIRaceRecord.
+  const ITarskAIRaceInfo::Record& GetAIRecord() const override { return m_AIRecord; }
+
+  void ClearProgress();
+  bool IsPlaced() const { return m_BestPlace >= 0 && m_BestPlace <= 2; }
 };
 
 class Tournament {
@@ -148,7 +159,9 @@ class TournamentManager : public GameObject,
                           public IRaceTournament,
                           public TournamentRaceRecords,
                           public ITrackTournament,
-                          public IKelvoSpecialRaces {
+                          public IKelvoSpecialRaces,
+                          public IAchievementTournamentProgress,
+                          public IKelvoTournamentUnlocks {
  public:
   static constexpr int kClassId = 0x281F4;
   static constexpr int kGroupFileCount = 8;
@@ -194,6 +207,19 @@ class TournamentManager : public GameObject,
   // IKelvoSpecialRaces: the race is that skill unlock's race.
   bool IsListedRace(int skillUnlock, const RaceInfo* race) const override;
   void LinkEventRaces();
+  // What the tournament menu does as it starts an available event: the
+  // event's race becomes the selected race, set up for the event, and the
+  // event counts as played. Null, and nothing changed, when the event is
+  // closed or names no race of the logic.
+  RaceInfo* SelectEventRace(TournamentEvent& event);
+  void BuildEventCards();
+  // A network session's copy of the level of the event's race, its content
+  // kind set by the event; the caller owns it. Null without one.
+  std::unique_ptr<NetLevelContent> CreateLevelContent(TournamentEvent* event);
+  const std::vector<std::unique_ptr<Tournament>>& GetEventCards() const { return m_EventCards; }
+  bool IsEventsMode() const { return m_EventsMode; }
+  // True when no card holds the mode.
+  bool IsGameModeCardUnlocked(int gameMode) const;
   void UpdateCounters();
   int GetGroupPoints() const;
 
@@ -216,15 +242,27 @@ class TournamentManager : public GameObject,
   void ApplyRaceResult(const RaceResults& result, TournamentEvent& event);
   void ResetEventResult(TournamentEvent& event);
   void RefreshUnlocks(bool silent);
-  bool IsMedalEarned(int medal) const;
+  // The tournament menu's action: every event of the group won at best.
+  void CompleteCurrentGroup();
+  bool IsMedalEarned(int medal) const override;
   bool HasMedalFlag(int medal) const { return medal >= 0 && medal < 4 && m_MedalFlags[static_cast<size_t>(medal)]; }
   int GetRating() const;
   bool IsEventWon(const std::string& raceName) const;
+  // The group's tournaments that hold no challenge are all completed.
+  bool IsCurrentGroupCompleted() const;
   void UpdateTotals();
   const Totals& GetTotals() const { return m_Totals; }
   int CountEvents() const;
   int CountWonEvents() const;
   size_t GetKeptBlobCount() const { return m_KeptBlobs.size(); }
+
+  // IAchievementTournamentProgress, over the base game's tournaments.
+  int CountBaseEvents() const override;
+  int CountBaseEventsWon() const override;
+  int CountChallengeEvents() const override;
+  int CountChallengeEventsWon() const override;
+  int CountContentEvents() const override { return m_Totals.dlcEvents; }
+  int CountContentEventsWon() const override { return m_Totals.dlcWins; }
 
   // IKelvoProfileData.
   void LoadProfileData(bool hadProfile) override;
@@ -236,6 +274,10 @@ class TournamentManager : public GameObject,
   const IModuleTournamentRace* FindRaceRecord(const std::string& name, int gameMode) const override;
   // ITrackTournament: the race being played is a skill unlock's race.
   bool IsListedRace(int slot) const override;
+  // IKelvoTournamentUnlocks: a track's shortcuts are open with the shortcut
+  // skill, its blue gates with the boost-cut skill, each for that race.
+  bool AreShortcutsUnlocked(const RaceInfo* race) const override;
+  bool AreGatesUnlocked(const RaceInfo* race) const override;
 
  private:
   struct KeptBlob {
@@ -253,10 +295,13 @@ class TournamentManager : public GameObject,
   void RefreshEvents(TournamentGroup& group, int index, int played, bool silent);
   void ApplyRewards(Tournament& tournament, bool opened, bool silent, KelvoLogic* logic);
   void RefreshMedals(bool silent);
+  void MarkTutorialDone(const TournamentEvent& event);
+  void RepointCardRaces(const std::vector<std::unique_ptr<Tournament>>& old);
   TournamentGroup& CurrentGroup();
   const TournamentGroup* CurrentGroupOrNull() const;
 
   std::vector<TournamentGroup> m_Groups;
+  std::vector<std::unique_ptr<Tournament>> m_EventCards;
   std::vector<SkillUnlock> m_SkillUnlocks;
   std::vector<BoostFeatUnlock> m_BoostFeatUnlocks;
   std::vector<VictoryUnlockEntry> m_VictoryUnlocks;

@@ -9,8 +9,10 @@
 #include "foundation/qrv_string.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/LocalisedText.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
 #include "race/BoostFeats/BoostFeatDefinition.h"
 #include "race/Game/GameModeTypeNames.h"
+#include "race/GameModes/Challenges/RaceChallengeFaces.h"
 #include "race/Progression/DLCManager.h"
 #include "race/Progression/GarageDataManager.h"
 #include "race/Progression/KelvoLogic.h"
@@ -77,6 +79,22 @@ std::string MenuTextureOf(const KelvoLogic* logic, const std::string& showName) 
 
 qrv::wstring g_UnlockMessage;
 
+// The settings' marks that the first two base-game tournaments were opened
+// in full by their tutorial events.
+constexpr uint32_t kTutorialFlags[] = {0x10, 0x20};
+
+bool HasTutorialFlag(int tournament) {
+  return g_pSettings && tournament >= 0 && tournament < 2 && (g_pSettings->m_SeenMask & kTutorialFlags[tournament]) != 0;
+}
+
+// The achievements come with their own manager; a build without it skips
+// the check.
+void CheckCareerAchievements() {
+  if (auto* achievements = dynamic_cast<IRaceAchievements*>(g_KelvoManagers.achievementsManager)) {
+    achievements->CheckProgress(0, 0, 0.0f, 0.0f);
+  }
+}
+
 }  // namespace
 
 void AwardSpecialQuad(const std::string& name, bool announce, bool victory) {
@@ -123,6 +141,7 @@ void TournamentManager::WriteGroupProgress(int group, const std::string& places,
 void TournamentManager::ClearAllProgress() {
   LoadTournaments(true);
   m_KeptBlobs.clear();
+  BuildEventCards();
   m_RaceLinkFailed = false;
 }
 
@@ -180,6 +199,27 @@ void TournamentManager::ApplyRaceResult(const RaceResults& result, TournamentEve
     break;
   }
   event.m_Medal = std::max(event.m_Medal, std::clamp(result.stars, 0, 3));
+  if (event.m_IsTutorial) MarkTutorialDone(event);
+  RefreshUnlocks(false);
+  CheckCareerAchievements();
+}
+
+void TournamentManager::MarkTutorialDone(const TournamentEvent& event) {
+  const TournamentGroup* base = GetGroup(0);
+  for (size_t t = 0; g_pSettings && base && t < base->size() && t < 2; ++t) {
+    if ((*base)[t].get() == event.m_Tournament) g_pSettings->m_SeenMask |= kTutorialFlags[t];
+  }
+}
+
+void TournamentManager::CompleteCurrentGroup() {
+  for (auto& tournament : CurrentGroup()) {
+    for (auto& event : tournament->m_Events) {
+      event->m_BestPlace = 0;
+      event->m_Rating = 2;
+      event->m_Medal = 3;
+    }
+  }
+  CheckCareerAchievements();
   RefreshUnlocks(false);
 }
 
@@ -244,6 +284,7 @@ void TournamentManager::RefreshUnlocks(bool silent) {
     }
   }
   RefreshMedals(silent);
+  BuildEventCards();
 }
 
 void TournamentManager::RefreshTournament(TournamentGroup& group, int index, bool silent, KelvoLogic* logic) {
@@ -275,7 +316,9 @@ void TournamentManager::RefreshTournament(TournamentGroup& group, int index, boo
 void TournamentManager::RefreshEvents(TournamentGroup& group, int index, int played, bool silent) {
   Tournament& tournament = *group[static_cast<size_t>(index)];
   auto* logic = dynamic_cast<KelvoLogic*>(KelvoGame::GetKelvoLogic());
-  const int counted = GetEventCount(false);
+  // The group's own count, also while the menus browse the cards.
+  const int counted = static_cast<int>(
+      std::count_if(group.begin(), group.end(), [](const auto& t) { return !t->HasChallengeEvent(); }));
   const bool lastCounted = index == counted - 1;
   int pointsBefore = 0;
   for (size_t c = 0; c < tournament.m_Events.size(); ++c) {
@@ -296,8 +339,10 @@ void TournamentManager::RefreshEvents(TournamentGroup& group, int index, int pla
                        (event.m_Kind == TournamentEvent::kFinale && played + 1 >= static_cast<int>(tournament.m_Events.size()));
       if (event.m_ForceBlocked) available = false;
       const TournamentEvent& first = *tournament.m_Events.front();
-      if (m_CurrentGroup == 0 && index == 0) available = c == 0 || first.IsPlaced();
-      if (m_CurrentGroup == 0 && index == 1) available = c == 0 || first.m_Played || first.IsPlaced();
+      if (m_CurrentGroup == 0 && index == 0) available = c == 0 || first.IsPlaced() || HasTutorialFlag(0);
+      if (m_CurrentGroup == 0 && index == 1) {
+        available = c == 0 || first.m_Played || first.IsPlaced() || HasTutorialFlag(1);
+      }
       if (lastCounted && c + 1 == tournament.m_Events.size() && c > 0) available = pointsBefore > 9;
       event.m_Available = available;
       if (available && !wasAvailable && !silent && lastCounted && c + 1 == tournament.m_Events.size()) {
@@ -409,6 +454,15 @@ bool TournamentManager::IsEventWon(const std::string& raceName) const {
   return event && event->IsPlaced();
 }
 
+bool TournamentManager::IsCurrentGroupCompleted() const {
+  const int count = GetEventCount(false);
+  for (int i = 0; i < count; ++i) {
+    const Tournament* tournament = GetTournament(i);
+    if (!tournament || !tournament->m_Completed) return false;
+  }
+  return true;
+}
+
 void TournamentManager::UpdateTotals() {
   m_Totals = Totals{};
   for (int g = 0; g < GetGroupCount(); ++g) {
@@ -445,6 +499,45 @@ int TournamentManager::CountWonEvents() const {
     for (const auto& event : (*group)[i]->m_Events) {
       const bool counted = event->m_Kind != TournamentEvent::kChallenge || event->m_GameMode == kTourGhostChallenge;
       if (counted && event->m_BestPlace == 0) ++count;
+    }
+  }
+  return count;
+}
+
+int TournamentManager::CountBaseEvents() const {
+  int count = 0;
+  const TournamentGroup* group = GetGroup(0);
+  for (size_t i = 0; group && i < group->size(); ++i) {
+    if ((*group)[i]->m_Group == 0) count += static_cast<int>((*group)[i]->m_Events.size());
+  }
+  return count;
+}
+
+int TournamentManager::CountBaseEventsWon() const {
+  int count = 0;
+  const TournamentGroup* group = GetGroup(0);
+  for (size_t i = 0; group && i < group->size(); ++i) {
+    if ((*group)[i]->m_Group != 0) continue;
+    for (const auto& event : (*group)[i]->m_Events) count += event->m_BestPlace == 0 ? 1 : 0;
+  }
+  return count;
+}
+
+int TournamentManager::CountChallengeEvents() const {
+  int count = 0;
+  const TournamentGroup* group = GetGroup(0);
+  for (size_t i = 0; group && i < group->size(); ++i) {
+    for (const auto& event : (*group)[i]->m_Events) count += event->m_Kind == TournamentEvent::kChallenge ? 1 : 0;
+  }
+  return count;
+}
+
+int TournamentManager::CountChallengeEventsWon() const {
+  int count = 0;
+  const TournamentGroup* group = GetGroup(0);
+  for (size_t i = 0; group && i < group->size(); ++i) {
+    for (const auto& event : (*group)[i]->m_Events) {
+      count += event->m_Kind == TournamentEvent::kChallenge && event->m_BestPlace == 0 ? 1 : 0;
     }
   }
   return count;

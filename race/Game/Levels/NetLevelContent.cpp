@@ -23,6 +23,7 @@ NetLevelContent::NetLevelContent(const NetLevelContent& source) : LevelContent()
   m_RaceNumber = source.m_RaceNumber;
   m_NetMapNumber = source.m_NetMapNumber;
   m_NetGameMode = source.m_NetGameMode;
+  m_ContentKind = source.m_ContentKind;
   CopyNetFields(source);
   m_ResourceObjects = source.m_ResourceObjects;
   m_ObjectiveDescs = source.m_ObjectiveDescs;

@@ -57,6 +57,9 @@ class NetLevelContent : public LevelContent {
   std::array<int32_t, 4> m_InGameMapNumbers{2048, 2048, 2048, 2048};
   std::array<float, 2> m_InGameMapExtents{10000.0f, 10000.0f};
   int32_t m_NetGameMode = 8;
+  // What a tournament event's session plays: 0 a race, 1 a stunt challenge,
+  // 3 a free race, 4 an arena.
+  int32_t m_ContentKind = 0;
   std::vector<MPObjectiveDescRecord> m_ObjectiveDescs;
   std::string m_MapFlavour;
 

@@ -173,6 +173,20 @@ NetLevelContent* FindCatalogueEntryForRace(const CatalogueRaceKey& race) {
   return nullptr;
 }
 
+NetLevelContent* FindLevelContentForRace(const std::string& startScript) {
+  if (startScript.empty()) return nullptr;
+  if (Catalogue().entries.empty()) ScanCatalogue(&Catalogue().entries, nullptr);
+  const auto key = [](std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return CatalogueLower(path);
+  };
+  const std::string wanted = key(startScript);
+  for (const auto& entry : Catalogue().entries) {
+    if (key(entry->m_RaceScriptPath) == wanted) return entry.get();
+  }
+  return nullptr;
+}
+
 void NetLevelsManager::EnsureCatalogue() {
   if (Catalogue().entries.empty()) ScanCatalogue(&Catalogue().entries, nullptr);
 }

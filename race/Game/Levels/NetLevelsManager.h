@@ -63,5 +63,8 @@ int32_t GetMinMapId();
 // list, all of them.
 int CountUnknownMaps(const std::vector<std::string>* knownNames);
 NetLevelContent* FindCatalogueEntryForRace(const CatalogueRaceKey& race);
+// The catalogue entry (scanned first when needed) whose race script is that
+// start script, ignoring case and the kind of slash; null when none.
+NetLevelContent* FindLevelContentForRace(const std::string& startScript);
 // The race scripts beside a map base, "_race_00.scr" on while they exist.
 std::vector<std::string> FindRaceScripts(const std::string& base);

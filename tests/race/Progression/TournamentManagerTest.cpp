@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "race/Game/SettingsKelvo.h"
 #include "platform/filesystem/crash_log.h"
+#include "race/GameModes/Challenges/RaceChallengeFaces.h"
+#include "race/Progression/RaceInfo.h"
 #include "race/Progression/GarageDataManager.h"
 #include "race/Progression/PendingAwards.h"
 #include "race/Progression/TournamentManager.h"
@@ -20,7 +23,7 @@ namespace tournament_test {
 constexpr const char* kDeclarations =
     "!Tournament(s, s, s, f, f, f, f)\n!Cup(s, s, s)\n!RequiredPoints(i)\n!DLC(i)\n!Event(s, s, s, i)\n"
     "!ChallengeEvent(s, s, s, i)\n!FirstPlaceTime(f, f, s, f, i)\n!ReferenceTimeMult(f, f, f)\n"
-    "!Time(i, i)\n!Gates(i)\n!Loops(i)\n!UnlockedSpecialQuad(s)\n";
+    "!Time(i, i)\n!Gates(i)\n!Loops(i)\n!UnlockedSpecialQuad(s)\n!IsTutorial()\n!ForceBlocked()\n";
 
 // Two tournaments of two events; the second opens on five points.
 constexpr const char* kTwoByTwo =
@@ -317,6 +320,162 @@ TEST_F(TournamentManagerTest, AChallengeWonOpensTheSpecialQuadAtItsPlaceOnly) {
   ASSERT_EQ(quads.size(), 1u);
   EXPECT_EQ(quads[0].icon, "icon_rewards_single02");
   g_KelvoManagers.garageDataManager = nullptr;
+}
+
+// The achievements manager as the tournament progress reaches it.
+class CountingAchievements : public IGSObject, public IRaceAchievements {
+ public:
+  void OnGhostBeaten(int) override {}
+  void OnRaceStart() override {}
+  void OnRaceSecond() override {}
+  void CheckProgress(int, int, float, float) override { ++checks; }
+  int checks = 0;
+};
+
+// The base-game events of four modes in the third tournament, where no rule
+// of the first two tournaments or of the career's last event applies: the
+// ordinary and the blocked events are closed, the others open.
+constexpr const char* kCardEvents =
+    "Cup(\"A\", \"&T&\", \"icon\")\nCup(\"B\", \"&T&\", \"icon\")\n"
+    "Cup(\"T\", \"&T&\", \"icon\") {\n"
+    " Event(\"blocked\", \"&Race_A&\", \"SimpleRace\", 1)\n"
+    " Event(\"open\", \"&Race_B&\", \"SimpleRace\", 0)\n"
+    " Event(\"stunt\", \"&Race_C&\", \"StuntChallenge\", 0) {\n  ForceBlocked()\n }\n"
+    " Event(\"ghost\", \"&Race_D&\", \"GhostChallenge\", 0)\n"
+    " Event(\"arena\", \"&Race_E&\", \"Arena\", 0)\n"
+    "}\n"
+    "Cup(\"Tail\", \"&T&\", \"icon\")\n";
+
+TEST_F(TournamentManagerTest, EventCardsGatherTheBaseEventsOfEachModeAvailableFirst) {
+  WriteDataFile(TournamentManager::kCardColorsPath,
+                "!Color(s, f, f, f)\nColor(\"simplerace\", 0.1, 0.2, 0.3)\nColor(\"simplerace\", 0.9, 0.9, 0.9)\n"
+                "Color(\"SimpleRace\", 0.5, 0.5, 0.5)\n");
+  WriteDataFile("Tournament_DLC_1.scr", std::string(kDeclarations) + "Cup(\"Pack\", \"&T&\", \"icon\") {\n DLC(1)\n"
+                                                                      " Event(\"p\", \"&Race_A&\", \"Detonator\", 0)\n}\n");
+  auto manager = Load(kCardEvents);
+  manager->ReloadAll();
+  const auto& cards = manager->GetEventCards();
+  ASSERT_EQ(cards.size(), 4u) << "simple race, stunt, arena and ghost: no pack event makes a card";
+  struct Expected {
+    const char* name;
+    const char* icon;
+    bool unlocked;
+  };
+  const Expected expected[] = {{"simplerace", "card_event_simple_race", true},
+                               {"stuntchallenge", "card_event_stunt_challenge", false},
+                               {"arena", "card_event_arena_race", true},
+                               {"ghostchallenge", "card_event_ghost_race", true}};
+  for (size_t i = 0; i < cards.size(); ++i) {
+    EXPECT_EQ(cards[i]->m_Name, expected[i].name);
+    EXPECT_EQ(cards[i]->m_DisplayText, expected[i].name);
+    EXPECT_EQ(cards[i]->m_Icon, expected[i].icon) << expected[i].name;
+    EXPECT_EQ(cards[i]->m_Unlocked, expected[i].unlocked) << expected[i].name;
+    EXPECT_FLOAT_EQ(cards[i]->m_ExperienceMultiplier, 1.0f);
+    for (const auto& event : cards[i]->m_Events) EXPECT_EQ(event->m_Tournament, cards[i].get());
+  }
+  const Tournament& simple = *cards[0];
+  ASSERT_EQ(simple.m_Events.size(), 2u);
+  EXPECT_EQ(simple.m_Events[0]->m_Name, "open") << "the available event comes first";
+  EXPECT_EQ(simple.m_Events[0]->m_CardSource, manager->GetEvent(2, 1));
+  EXPECT_EQ(simple.m_CardColor, (std::array<float, 3>{0.1f, 0.2f, 0.3f})) << "the first colour of the exact name";
+  EXPECT_EQ(cards[1]->m_CardColor, (std::array<float, 3>{0.0f, 0.0f, 0.0f})) << "a card the file leaves out is black";
+  EXPECT_EQ(manager->GetCardColor("stuntchallenge"), (std::array<float, 3>{0.0f, 0.0f, 0.0f}));
+
+  EXPECT_TRUE(manager->IsGameModeCardUnlocked(0));
+  EXPECT_FALSE(manager->IsGameModeCardUnlocked(2)) << "its only event is blocked";
+  EXPECT_TRUE(manager->IsGameModeCardUnlocked(1)) << "no Detonator card";
+
+  manager->SetEventsMode(true);
+  EXPECT_EQ(manager->GetEventCount(false), 4);
+  EXPECT_EQ(manager->GetTournament(3), cards[3].get());
+  EXPECT_EQ(manager->GetEvent(0, 0), simple.m_Events[0].get());
+  EXPECT_EQ(manager->GetTournament(4), nullptr);
+  manager->SetEventsMode(false);
+  EXPECT_EQ(manager->GetEventCount(true), 4);
+}
+
+// The cards are made anew after every result; a race started from one of
+// their copies follows the copy of the same event instead of keeping a
+// pointer to the card that is gone.
+TEST_F(TournamentManagerTest, ARaceStartedFromACardFollowsItsEventAcrossTheCardsRebuild) {
+  auto manager = Load(kCardEvents);
+  manager->BuildEventCards();
+  TournamentEvent* copy = manager->GetEventCards()[0]->m_Events[0].get();
+  ASSERT_EQ(copy->m_Name, "open");
+  RaceInfo race;
+  race.m_FromEvent = 1;
+  race.m_Event = copy;
+  g_KelvoLogic.currentRace = &race;
+  manager->ApplyRaceResult(Finish(0, 1, 1), *copy);
+  TournamentEvent* now = manager->GetEventCards()[0]->m_Events[0].get();
+  EXPECT_EQ(race.m_Event, now);
+  EXPECT_EQ(now->m_CardSource, manager->GetEvent(2, 1));
+  EXPECT_EQ(race.m_FromEvent, 1);
+  g_KelvoLogic.currentRace = nullptr;
+}
+
+TEST_F(TournamentManagerTest, ATutorialEventOpensItsTournamentInFullWhateverThePlace) {
+  const std::string body =
+      "Cup(\"First\", \"&T&\", \"icon\") {\n"
+      " Event(\"t0\", \"&Race_A&\", \"SimpleRace\", 1) {\n  IsTutorial()\n }\n"
+      " Event(\"a\", \"&Race_B&\", \"SimpleRace\", 1)\n}\n"
+      "Cup(\"Second\", \"&T&\", \"icon\") {\n"
+      " Event(\"t1\", \"&Race_A&\", \"SimpleRace\", 1) {\n  IsTutorial()\n }\n"
+      " Event(\"b\", \"&Race_B&\", \"SimpleRace\", 1)\n}\n"
+      "Cup(\"Third\", \"&T&\", \"icon\") {\n"
+      " Event(\"t2\", \"&Race_A&\", \"SimpleRace\", 0) {\n  IsTutorial()\n }\n}\n";
+  g_pSettings = new SettingsKelvo();
+  auto manager = Load(body);
+  ASSERT_FALSE(manager->GetEvent(0, 1)->m_Available);
+  ASSERT_FALSE(manager->GetEvent(1, 1)->m_Available);
+  manager->ApplyRaceResult(Finish(7), *manager->GetEvent(2, 0));
+  EXPECT_EQ(g_pSettings->m_SeenMask, 0u) << "only the first two tournaments have the mark";
+  manager->ApplyRaceResult(Finish(7), *manager->GetEvent(0, 0));
+  EXPECT_EQ(g_pSettings->m_SeenMask, 0x10u);
+  EXPECT_TRUE(manager->GetEvent(0, 1)->m_Available) << "last place, yet the tournament is open";
+  EXPECT_FALSE(manager->GetEvent(1, 1)->m_Available);
+  manager->ApplyRaceResult(Finish(7), *manager->GetEvent(1, 0));
+  EXPECT_EQ(g_pSettings->m_SeenMask, 0x30u);
+  EXPECT_TRUE(manager->GetEvent(1, 1)->m_Available);
+
+  // The marks are the settings', so a manager made anew, with no event
+  // placed, still finds both tournaments open.
+  auto restarted = Load(body);
+  restarted->LoadProgress();
+  EXPECT_TRUE(restarted->GetEvent(0, 1)->m_Available);
+  EXPECT_TRUE(restarted->GetEvent(1, 1)->m_Available);
+}
+
+TEST_F(TournamentManagerTest, CompletingTheGroupWinsEveryEventOpensWhatFollowsAndChecksTheAchievements) {
+  CountingAchievements achievements;
+  g_KelvoManagers.achievementsManager = &achievements;
+  auto manager = Load(kTwoByTwo +
+                      std::string("Cup(\"Last\", \"&T&\", \"icon\") {\n RequiredPoints(6)\n"
+                                  " ChallengeEvent(\"c\", \"&Race_A&\", \"SimpleRace\", 0)\n}\n"));
+  manager->ApplyRaceResult(Finish(4), *manager->GetEvent(0, 0));
+  EXPECT_EQ(achievements.checks, 1) << "a race result checks the career achievements";
+  EXPECT_EQ(manager->CountBaseEventsWon(), 0);
+  EXPECT_FALSE(manager->IsCurrentGroupCompleted());
+  manager->CompleteCurrentGroup();
+  EXPECT_TRUE(manager->IsCurrentGroupCompleted());
+  EXPECT_EQ(achievements.checks, 2);
+  for (int t = 0; t < 3; ++t) {
+    for (const auto& event : manager->GetTournament(t)->m_Events) {
+      EXPECT_EQ(event->m_BestPlace, 0) << event->m_Name;
+      EXPECT_EQ(event->m_Rating, 2) << event->m_Name;
+      EXPECT_EQ(event->m_Medal, 3) << event->m_Name;
+    }
+  }
+  EXPECT_TRUE(manager->GetTournament(1)->m_Unlocked);
+  EXPECT_TRUE(manager->GetTournament(2)->m_Unlocked);
+  EXPECT_EQ(PendingAwards::TakeAwards(1, 0, "", -1).size(), 3u) << "the two tournaments' opening notices, one an event";
+  EXPECT_TRUE(manager->HasMedalFlag(2)) << "gold: every counted event won";
+  EXPECT_EQ(PendingAwards::TakeAwards(0, 0, "", -1).size(), 2u) << "silver and gold; bronze needs more wins than four";
+  EXPECT_EQ(manager->CountBaseEvents(), 5);
+  EXPECT_EQ(manager->CountBaseEventsWon(), 5);
+  EXPECT_EQ(manager->CountChallengeEvents(), 1);
+  EXPECT_EQ(manager->CountChallengeEventsWon(), 1);
+  g_KelvoManagers.achievementsManager = nullptr;
 }
 
 }  // namespace tournament_test

@@ -11,6 +11,7 @@
 #include "race/Game/KelvoGame.h"
 #include "race/Progression/DLCManager.h"
 #include "race/Progression/RaceInfo.h"
+#include "race/Progression/TournamentManager.h"
 #include "race/Progression/Achievements/AchievementsManager.h"
 #include "race/Progression/Stats/KelvoStatisticsManager.h"
 #include "tests/race/AI/OvalRaceFixture.h"
@@ -169,6 +170,32 @@ TEST_F(AchievementsGameTest, NoticesTutorialEventsAndThePackFollowTheRunningRace
   EXPECT_GE(sharing->GetValue(), sharing->GetTarget());
   EXPECT_FALSE(sharing->IsComplete());
   EXPECT_FALSE(sharing->IsUnlocked());
+}
+
+// The career achievements read the game's own tournament progress: the
+// tournament menu's completion of the base group wins every event and the
+// challenge, and earns the silver medal.
+TEST_F(AchievementsGameTest, CompletingTheBaseGroupUnlocksTheCareerAchievements) {
+  names.names.erase("TournamentManager");
+  GameModeKelvo* mode = BootGameOval(1);
+  ASSERT_NE(mode, nullptr);
+  CAchievementsManager* achievements = Achievements();
+  ASSERT_NE(achievements, nullptr);
+  engine::Tools().SetProfileFileName("rider.pro");
+  ASSERT_TRUE(engine::Tools().LoadProfile(0));
+  achievements->LoadAll(true);
+  TournamentManager* tournaments = GetTournamentManager();
+  ASSERT_NE(tournaments, nullptr);
+  const int career[] = {127, 128, 135};  // finish, win all, every challenge won
+  for (int id : career) {
+    ASSERT_NE(achievements->FindByPlatformId(id), nullptr) << id;
+    int value = 0, target = 0;
+    achievements->FindByPlatformId(id)->GetProgress(value, target);
+    EXPECT_LT(target, 1000) << id << ": the target comes from the tournaments";
+    EXPECT_FALSE(achievements->FindByPlatformId(id)->IsUnlocked()) << id;
+  }
+  tournaments->CompleteCurrentGroup();
+  for (int id : career) EXPECT_TRUE(achievements->FindByPlatformId(id)->IsUnlocked()) << id;
 }
 
 }  // namespace
