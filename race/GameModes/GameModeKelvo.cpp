@@ -1,6 +1,7 @@
 // The race mode's registration, creation, initialisation and destruction,
 // its mutator list and its save chunk.
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/RaceCar/RaceCarServiceFaces.h"
 
 #include <algorithm>
 #include <cmath>

@@ -21,6 +21,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/level.h"
 #include "race/GameModes/GameModeKelvoSimpleRaceMultiplayer.h"
+#include "race/Network/NetPlayerKelvo.h"
 
 namespace kelvo_test {
 
@@ -43,7 +44,7 @@ class NetRaceFixture : public RaceModeFixture {
     RaceModeFixture::SetUp();
     netSource = NetModeSource{};
     SetModuleRaceSource(&netSource);
-    names.names["NetPlayer"] = &TestRaceNetPlayer::s_RTTI;
+    names.names["NetPlayer"] = realPlayers ? static_cast<CRTTI*>(&NetPlayerKelvo::s_RTTI) : &TestRaceNetPlayer::s_RTTI;
     serverLog.clear();
     network = std::make_unique<CInProcessNetwork>();
     if (overEnet) {
@@ -210,6 +211,9 @@ class NetRaceFixture : public RaceModeFixture {
   }
 
   std::unique_ptr<CInProcessNetwork> network;
+  // Set before SetUp: the machines race the game's own network players in
+  // place of the doubles.
+  bool realPlayers = false;
   // Set before SetUp: the machines talk ENet over 127.0.0.1.
   bool overEnet = false;
   uint16_t enetPort = 0;
