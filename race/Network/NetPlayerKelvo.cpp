@@ -207,9 +207,10 @@ void NetPlayerKelvo::FillCarInfoFromFields() {
 // ---- the car ----
 
 RaceCarNet* NetPlayerKelvo::GetCar() const {
-  if (m_Car && engine::ObjectManager().FindObjectByID(m_CarId) != m_Car) {
+  if (m_Car && engine::ObjectManager().FindObjectByID(m_CarId) != m_CarObject) {
     auto* self = const_cast<NetPlayerKelvo*>(this);
     self->m_Car = nullptr;
+    self->m_CarObject = nullptr;
     self->m_CarId = 0;
   }
   return m_Car;
@@ -242,6 +243,7 @@ void NetPlayerKelvo::CreateCar() {
   IRaceModeRacer* racer = mode->CreateRacer(m_CarInfo, driver, false, this, -1);
   IGSObject* object = racer ? racer->GetRacerObject() : nullptr;
   m_Car = dynamic_cast<RaceCarNet*>(object);
+  m_CarObject = m_Car ? object : nullptr;
   m_CarId = m_Car ? m_Car->GetID() : 0;
   if (object && !m_Car) engine::ObjectManager().DeleteObject(object);
   if (OnServer()) m_CarCreationStatus = m_Car ? kCarCreated : kCarFailed;
@@ -439,6 +441,7 @@ void NetPlayerKelvo::OnAcquired() {
   NetPlayer::OnAcquired();
   m_bEndTimeLocked = false;
   m_Car = nullptr;
+  m_CarObject = nullptr;
   m_CarId = 0;
   m_CarCreationStatus = kCarNotTried;
   m_ReplicatedLoopsToFinish = 3;
@@ -455,6 +458,7 @@ void NetPlayerKelvo::Reset() {
   }
   m_bEndTimeLocked = false;
   m_Car = nullptr;
+  m_CarObject = nullptr;
   m_CarId = 0;
   m_CarCreationStatus = kCarFailed;
   ClearSetupFields();

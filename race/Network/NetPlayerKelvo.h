@@ -169,6 +169,9 @@ class NetPlayerKelvo : public NetPlayer,
 
   // Local state.
   RaceCarNet* m_Car = nullptr;
+  // The car's engine part as it was bound: compared, never followed, since
+  // converting a deleted car to it would read the deleted object.
+  const IGSObject* m_CarObject = nullptr;
   int m_CarId = 0;
   int m_DriverIndex = -1;
   CarInfo* m_CarInfo = nullptr;
