@@ -419,21 +419,28 @@ void NetPlayerKelvo::OnCreate() {
 // that the entry never stands in the player's place as the object created.
 CarInfo* NetPlayerKelvo::GetCarInfo() {
   CObjectManager& objects = engine::ObjectManager();
-  if (m_CarInfo && objects.FindObjectByID(m_CarInfoId) == m_CarInfo) return m_CarInfo;
+  if (m_CarInfo && objects.FindObjectByID(m_CarInfoId) == m_CarInfoObject) return m_CarInfo;
   m_CarInfo = nullptr;
-  if (CRTTI* record = FindGameClass("CarInfo")) {
-    m_CarInfo = dynamic_cast<CarInfo*>(objects.CreateObject(record, nullptr));
-  }
+  m_CarInfoObject = nullptr;
+  IGSObject* object = nullptr;
+  if (CRTTI* record = FindGameClass("CarInfo")) object = objects.CreateObject(record, nullptr);
+  m_CarInfo = dynamic_cast<CarInfo*>(object);
+  if (object && !m_CarInfo) objects.DeleteObject(object);
+  m_CarInfoObject = m_CarInfo ? object : nullptr;
   m_CarInfoId = m_CarInfo ? m_CarInfo->GetID() : 0;
   return m_CarInfo;
 }
 
 void NetPlayerKelvo::OnDestroy() {
   NetPlayer::OnDestroy();
-  // The engine may have taken the entry first, as it empties itself.
+  // The engine may have taken the entry first, as it empties itself; only
+  // the engine part it was made as is compared, never the deleted entry.
   CObjectManager& objects = engine::ObjectManager();
-  if (m_CarInfo && objects.FindObjectByID(m_CarInfoId) == m_CarInfo) objects.DeleteObject(m_CarInfo);
+  if (m_CarInfoObject && objects.FindObjectByID(m_CarInfoId) == m_CarInfoObject) {
+    objects.DeleteObject(m_CarInfoObject);
+  }
   m_CarInfo = nullptr;
+  m_CarInfoObject = nullptr;
   m_CarInfoId = 0;
 }
 

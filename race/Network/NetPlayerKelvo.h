@@ -175,6 +175,7 @@ class NetPlayerKelvo : public NetPlayer,
   int m_CarId = 0;
   int m_DriverIndex = -1;
   CarInfo* m_CarInfo = nullptr;
+  IGSObject* m_CarInfoObject = nullptr;
   int m_CarInfoId = 0;
   bool m_bEndTimeLocked = false;
   bool m_bRaceFinished = false;
