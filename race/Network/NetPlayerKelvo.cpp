@@ -493,7 +493,11 @@ void NetPlayerKelvo::CollectOwnerState() {
   m_RepliInputTurn = state.steering;
   m_RepliInputGlide = state.pressure;
   m_RepliInputNitro = state.nitro != 0;
-  m_ReplicatedNitroCapacity = m_Car->GetNitroCapacity();
+  // The car's own gauge, not its getters: in a network race those read this
+  // record back, and the owner's boost would never leave the record's start.
+  m_RepliNitroLevel = std::clamp(m_Car->m_Nitro, 0.0f, 4.0f);
+  m_ReplicatedNitroCapacity = std::clamp(m_Car->m_NitroCapacity, 0.0f, 4.0f);
+  m_ReplPowerPoints = static_cast<int8_t>(std::clamp(m_Car->m_PowerPlayLevel, 0, 127));
   m_ReplicatedIsDead = m_Car->IsDead();
   if (!m_bEndTimeLocked) m_ReplEndRaceTime = m_Car->GetFinishTime();
   IRaceModeController* laps = m_Car->GetController();
@@ -514,6 +518,7 @@ void NetPlayerKelvo::OnReplicatePrepare() {
 
 // What the owner sent is bounded before a copy shows it.
 void NetPlayerKelvo::ApplyRemoteState() {
+  m_Car->m_ReplicatePhysics = m_RepliReadyToRace;
   if (!m_RepliReadyToRace) return;
   RaceCarNetState state;
   state.transform.SetIdentity();
@@ -542,6 +547,7 @@ void NetPlayerKelvo::OnReplicateResolve() {
     if (!std::isfinite(m_ReplicatedLocation)) m_ReplicatedLocation = 0.0f;
     m_ReplicatedLocation = std::clamp(m_ReplicatedLocation, 0.0f, 1.0f);
     if (!std::isfinite(m_ReplEndRaceTime)) m_ReplEndRaceTime = 0.0f;
+    m_ReplPowerPoints = std::max<int8_t>(m_ReplPowerPoints, 0);
   }
   if (!GetCar() && m_nState != race_net::kStateSpectator &&
       (OnServer() || m_CarCreationStatus == kCarCreated) && m_ReplSelectedCarType != -1) {

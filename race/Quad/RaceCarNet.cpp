@@ -173,6 +173,13 @@ void RaceCarNet::RespawnAt(const vec3& point, const vec3& forward) {
   if (IsNetOwner()) m_ReplicatePhysics = true;
 }
 
+// Standing on its start slot, the owner's quad is ready to race: the server
+// waits for every player's ready flag before it counts the race down.
+void RaceCarNet::OnPlaced() {
+  RaceCar::OnPlaced();
+  if (IsNetOwner()) m_ReplicatePhysics = true;
+}
+
 bool RaceCarNet::CheckNetPlayer() {
   const IRaceCarNetRecord* record = GetNetRecord();
   if (!record) return false;

@@ -83,6 +83,7 @@ class RaceCarNet : public RaceCar {
   void SetNetPlayer(IGSObject* record) override { m_NetPlayer = record; }
   using RaceCar::RespawnAt;
   void RespawnAt(const vec3& point, const vec3& forward) override;
+  void OnPlaced() override;
   virtual void SetFinishTimeLocal(float time) { RaceCar::SetFinishTime(time); }
   virtual bool CheckNetPlayer();
   // Clear and put back the collision bits of the chassis and wheel bodies.

@@ -22,6 +22,7 @@
 #include "platform/engine/level/level.h"
 #include "race/GameModes/GameModeKelvoSimpleRaceMultiplayer.h"
 #include "race/Network/NetPlayerKelvo.h"
+#include "race/RaceCar/RaceCarServiceFaces.h"
 
 namespace kelvo_test {
 
@@ -44,7 +45,9 @@ class NetRaceFixture : public RaceModeFixture {
     RaceModeFixture::SetUp();
     netSource = NetModeSource{};
     SetModuleRaceSource(&netSource);
-    names.names["NetPlayer"] = realPlayers ? static_cast<CRTTI*>(&NetPlayerKelvo::s_RTTI) : &TestRaceNetPlayer::s_RTTI;
+    // The race rules' tests race a double that keeps the record; the
+    // players' own tests race the game's class.
+    if (!realPlayers) names.names[race_car_net::kNetPlayerClassName] = &TestRaceNetPlayer::s_RTTI;
     serverLog.clear();
     network = std::make_unique<CInProcessNetwork>();
     if (overEnet) {

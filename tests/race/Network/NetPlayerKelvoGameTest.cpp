@@ -156,6 +156,54 @@ TEST_F(NetPlayerKelvoGameTest, TheOwnersRaceEventsApplyOnceElsewhereNeverEchoAnd
   EXPECT_EQ(CountOf(serverLog, "78 to 2"), 0);
 }
 
+// Two clients choose their quads in the lobby and the race starts: every
+// machine has both quads as racers, and each owner's boost gauge crosses.
+// In a network race a car's boost getters read its record, so the owner's
+// record must carry the car's own gauge or the owner could never boost.
+TEST_F(NetPlayerKelvoGameTest, TwoClientsQuadsReachTheStartOnEveryMachineAndTheOwnersBoostGaugeCrosses) {
+  GameModeKelvoSimpleRaceMultiplayer* server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  Client& a = Join();
+  Client& b = Join();
+  ChooseVehicle(a);
+  ChooseVehicle(b);
+  Frames(10);
+  StartRaceEverywhere(server);
+  Frames(30);
+  Client* machines[] = {nullptr, &a, &b};
+  for (Client* machine : machines) {
+    const std::string where = machine ? "a client" : "the server";
+    const bool racing = machine ? On(*machine, [] { return CurrentRaceMode()->IsRacing(); }) : server->IsRacing();
+    EXPECT_TRUE(racing) << where;
+    for (int owner : {1, 2}) {
+      NetPlayerKelvo* player = PlayerOf(machine, owner);
+      ASSERT_NE(player, nullptr) << where << " " << owner;
+      RaceCarNet* car = player->GetCar();
+      ASSERT_NE(car, nullptr) << where << " has the quad of " << owner;
+      const bool racer = machine ? On(*machine, [&] { return CurrentRaceMode()->HasRacer(car); })
+                                 : server->HasRacer(car);
+      EXPECT_TRUE(racer) << where << " " << owner;
+    }
+  }
+
+  NetPlayerKelvo* onA = PlayerOf(&a, 1);
+  NetPlayerKelvo* onB = PlayerOf(&b, 1);
+  RaceCarNet* own = onA->GetCar();
+  ASSERT_TRUE(own->m_ReplicatePhysics) << "the race placed the owner's quad";
+  On(a, [&] {
+    own->m_NitroCapacity = 2.0f;
+    own->m_Nitro = 0.8f;
+    own->m_PowerPlayLevel = 2;
+  });
+  Frames(10);
+  EXPECT_NEAR(On(a, [&] { return own->GetNitroCapacity(); }), 2.0f, 0.07f) << "the owner reads its own gauge back";
+  EXPECT_GT(On(a, [&] { return own->GetNitro(); }), 0.5f);
+  EXPECT_EQ(On(a, [&] { return own->GetPowerPlayLevel(); }), 2);
+  EXPECT_NEAR(On(b, [&] { return onB->GetCar()->GetNitroCapacity(); }), 2.0f, 0.07f) << "the copy shows the owner's";
+  EXPECT_EQ(On(b, [&] { return onB->GetCar()->GetPowerPlayLevel(); }), 2);
+  EXPECT_TRUE(onB->GetCar()->m_ReplicatePhysics) << "the copy takes the owner's ready flag";
+}
+
 TEST_F(NetPlayerKelvoGameTest, ACopyAsksForTheDriverEachSecondUntilAnsweredAndKeepsTheFirstAnswer) {
   ASSERT_NE(BootQuarry(), nullptr);
   Client& a = Join();
