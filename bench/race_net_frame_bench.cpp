@@ -31,6 +31,7 @@
 #include "platform/filesystem/fs.h"
 #include "race/GameModes/GameModeKelvoSimpleRaceMultiplayer.h"
 #include "race/GameModes/RaceNetPlayer.h"
+#include "race/RaceCar/RaceCarServiceFaces.h"
 #include "bench/bench_racer.h"
 
 extern "C" IScriptManager* InitializeGameScriptDLL();
@@ -166,7 +167,7 @@ class NetBenchLookup : public IClassLookup {
   CRTTI* FindClass(const char* className) override {
     const std::string name = className ? className : "";
     if (name == "RaceCarQuad" || name == "TarskAI") return &NetBenchRacer::s_RTTI;
-    if (name == "NetPlayer") return &NetBenchPlayer::s_RTTI;
+    if (name == race_car_net::kNetPlayerClassName) return &NetBenchPlayer::s_RTTI;
     if (name == "CarInfo") return &GameObject::s_RTTI;
     return engine::rtti::ClassLookup().FindClass(className);
   }
@@ -280,6 +281,8 @@ void BM_NetRaceServerFrameTwelveRacers(benchmark::State& state) {
   fs::shutdown();
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_NetRaceServerFrameTwelveRacers)->Unit(benchmark::kNanosecond);
+// One boot per run: a second game in the same process finds the first
+// game's managers still named as its own.
+BENCHMARK(BM_NetRaceServerFrameTwelveRacers)->Unit(benchmark::kNanosecond)->Iterations(3000);
 
 }  // namespace

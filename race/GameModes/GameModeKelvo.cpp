@@ -1,6 +1,7 @@
 // The race mode's registration, creation, initialisation and destruction,
 // its mutator list and its save chunk.
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/RaceCar/RaceCarServiceFaces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,7 +123,11 @@ GameModeKelvo::RaceClasses& GameModeKelvo::DefaultRaceClasses() {
   return classes;
 }
 
-GameModeKelvo::GameModeKelvo() { m_Zones.resize(std::size(kZoneClasses)); }
+GameModeKelvo::GameModeKelvo() {
+  m_Zones.resize(std::size(kZoneClasses));
+  // A race's players carry the racer's setup and race record.
+  GetClasses().player = race_car_net::kNetPlayerClassName;
+}
 
 GameModeKelvo::~GameModeKelvo() { ForgetRaceMode(this); }
 

@@ -23,7 +23,8 @@ NetServerRunningInfo::NetServerRunningInfo() {
   m_HostAddress = "127.0.0.1";
   // An engine object: once it is the game's current init info the game may
   // replace and delete it like any other.
-  m_InitInfo = dynamic_cast<NetGameInitInfo*>(g_pObjectManager->CreateObject(&NetGameInitInfo::s_RTTI, ""));
+  m_InitInfoObject = g_pObjectManager->CreateObject(&NetGameInitInfo::s_RTTI, "");
+  m_InitInfo = dynamic_cast<NetGameInitInfo*>(m_InitInfoObject);
   m_InitInfoId = m_InitInfo->GetID();
   if (const MultiplayerServerSettings* settings = GameServerSettings()) m_InitInfo->SetLoop(settings->GetLoopMaps(false));
   // The first load reads the level index from the level.
@@ -38,7 +39,9 @@ NetServerRunningInfo::~NetServerRunningInfo() {
 }
 
 NetGameInitInfo* NetServerRunningInfo::GetInitInfo() const {
-  if (!g_pObjectManager || g_pObjectManager->FindObjectByID(m_InitInfoId) != m_InitInfo) return nullptr;
+  // Compared as the engine part it was made as: converting a deleted entry
+  // to that part would read the deleted object.
+  if (!g_pObjectManager || g_pObjectManager->FindObjectByID(m_InitInfoId) != m_InitInfoObject) return nullptr;
   return m_InitInfo;
 }
 

@@ -68,6 +68,7 @@ class NetServerRunningInfo : public CRTTIObject, public NetServerInfo, public IN
  private:
   std::string m_HostAddress;
   NetGameInitInfo* m_InitInfo = nullptr;
+  IGSObject* m_InitInfoObject = nullptr;
   int m_InitInfoId = 0;
   int32_t m_Reserved = 0;
   std::string m_Password;

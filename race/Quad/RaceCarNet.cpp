@@ -146,19 +146,9 @@ std::wstring RaceCarNet::GetRacerName() const {
 
 bool RaceCarNet::IsNetOwner() { return !m_NetPlayer || m_NetPlayer->GetNetIsOwner(); }
 
-void RaceCarNet::SendRaceEvent(int type, const void* value, bool isFloat) {
-  if (!m_NetPlayer || !IsNetOwner() || !m_NetPlayer->MessageNew(type)) return;
-  CNetSession& session = engine::Network();
-  if (isFloat) {
-    session.GetMessageWriter().WriteFloat(*static_cast<const float*>(value));
-  } else {
-    session.GetMessageWriter().WriteUInt8(*static_cast<const uint8_t*>(value));
-  }
-  session.SendToClient(m_NetPlayer->GetNetOwnerID());
-}
-
 void RaceCarNet::SetFinishTime(float time) {
-  SendRaceEvent(kMsgFinishTime, &time, true);
+  IRaceCarNetRecord* record = GetNetRecord();
+  if (record && IsNetOwner()) record->SendEndRaceTime(time);
   RaceCar::SetFinishTime(time);
 }
 
@@ -173,13 +163,20 @@ void RaceCarNet::Wreck(bool explode) {
 }
 
 void RaceCarNet::SendDeath() {
-  const uint8_t dead = IsDead() ? 1 : 0;
-  SendRaceEvent(kMsgDeath, &dead, false);
+  IRaceCarNetRecord* record = GetNetRecord();
+  if (record && IsNetOwner()) record->SendCrash(IsDead());
 }
 
 void RaceCarNet::RespawnAt(const vec3& point, const vec3& forward) {
   RaceCar::RespawnAt(point, forward);
   // The owner's state starts crossing once the race has placed the racer.
+  if (IsNetOwner()) m_ReplicatePhysics = true;
+}
+
+// Standing on its start slot, the owner's quad is ready to race: the server
+// waits for every player's ready flag before it counts the race down.
+void RaceCarNet::OnPlaced() {
+  RaceCar::OnPlaced();
   if (IsNetOwner()) m_ReplicatePhysics = true;
 }
 

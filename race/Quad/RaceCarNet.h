@@ -20,6 +20,9 @@ class IRaceCarNetRecord {
   virtual std::wstring GetRecordNick() const = 0;
   // The vehicle the record names as its player's; null for none.
   virtual IGSObject* GetRecordVehicle() const = 0;
+  // The owner's crash and finish time, for every other machine.
+  virtual void SendCrash(bool dead) = 0;
+  virtual void SendEndRaceTime(float time) = 0;
 };
 
 class RaceCarNet;
@@ -49,8 +52,6 @@ struct RaceCarNetState {
 class RaceCarNet : public RaceCar {
  public:
   static constexpr int kClassId = 0x28146;
-  static constexpr int kMsgDeath = 76;
-  static constexpr int kMsgFinishTime = 78;
   // Beyond this squared distance from the view camera the copy runs without
   // collisions; the first frame back inside snaps it to the received state.
   static constexpr float kFarDistanceSq = 1000000.0f;
@@ -82,6 +83,7 @@ class RaceCarNet : public RaceCar {
   void SetNetPlayer(IGSObject* record) override { m_NetPlayer = record; }
   using RaceCar::RespawnAt;
   void RespawnAt(const vec3& point, const vec3& forward) override;
+  void OnPlaced() override;
   virtual void SetFinishTimeLocal(float time) { RaceCar::SetFinishTime(time); }
   virtual bool CheckNetPlayer();
   // Clear and put back the collision bits of the chassis and wheel bodies.
@@ -119,7 +121,6 @@ class RaceCarNet : public RaceCar {
   int m_PhantomId = 0;
 
  private:
-  void SendRaceEvent(int type, const void* value, bool isFloat);
   void SendDeath();
   void SteerTowardReceivedOrientation(bool snap);
   void SteerTowardReceivedPosition(bool snap);

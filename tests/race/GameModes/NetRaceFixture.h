@@ -21,6 +21,8 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/level.h"
 #include "race/GameModes/GameModeKelvoSimpleRaceMultiplayer.h"
+#include "race/Network/NetPlayerKelvo.h"
+#include "race/RaceCar/RaceCarServiceFaces.h"
 
 namespace kelvo_test {
 
@@ -43,7 +45,9 @@ class NetRaceFixture : public RaceModeFixture {
     RaceModeFixture::SetUp();
     netSource = NetModeSource{};
     SetModuleRaceSource(&netSource);
-    names.names["NetPlayer"] = &TestRaceNetPlayer::s_RTTI;
+    // The race rules' tests race a double that keeps the record; the
+    // players' own tests race the game's class.
+    if (!realPlayers) names.names[race_car_net::kNetPlayerClassName] = &TestRaceNetPlayer::s_RTTI;
     serverLog.clear();
     network = std::make_unique<CInProcessNetwork>();
     if (overEnet) {
@@ -210,6 +214,9 @@ class NetRaceFixture : public RaceModeFixture {
   }
 
   std::unique_ptr<CInProcessNetwork> network;
+  // Set before SetUp: the machines race the game's own network players in
+  // place of the doubles.
+  bool realPlayers = false;
   // Set before SetUp: the machines talk ENet over 127.0.0.1.
   bool overEnet = false;
   uint16_t enetPort = 0;

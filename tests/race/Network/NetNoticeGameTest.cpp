@@ -35,8 +35,8 @@ class NetNoticeGameTest : public NetRaceFixture, public ::testing::WithParamInte
  protected:
   void SetUp() override {
     overEnet = GetParam();
+    realPlayers = true;
     NetRaceFixture::SetUp();
-    names.names["NetPlayer"] = &NetPlayer::s_RTTI;
   }
   void TearDown() override {
     engine::Tools().Texts().Clear();

@@ -52,8 +52,8 @@ class NetObjectPoolGameTest : public NetRaceFixture, public ::testing::WithParam
  protected:
   void SetUp() override {
     overEnet = GetParam();
+    realPlayers = true;
     NetRaceFixture::SetUp();
-    names.names["NetPlayer"] = &NetPlayer::s_RTTI;
     SetRunningServerInfo(&info);
   }
   void TearDown() override {

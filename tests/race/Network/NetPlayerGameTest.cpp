@@ -12,6 +12,7 @@
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/net/net_session.h"
+#include "race/RaceCar/RaceCarServiceFaces.h"
 #include "tests/race/GameModes/NetRaceFixture.h"
 
 namespace kelvo_test {
@@ -22,7 +23,9 @@ class NetPlayerGameTest : public NetRaceFixture, public ::testing::WithParamInte
   void SetUp() override {
     overEnet = GetParam();
     NetRaceFixture::SetUp();
-    names.names["NetPlayer"] = &NetPlayer::s_RTTI;
+    // The base player alone: the race's own player reads nicks for its
+    // client list, which would add checks to the schedule these tests pin.
+    names.names[race_car_net::kNetPlayerClassName] = &NetPlayer::s_RTTI;
   }
   void TearDown() override {
     g_BrimelGameState.debug.VoiceChatTalkWithEveryone = false;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -24,6 +26,10 @@ class TestQuadNetRecord : public GameObject, public IRaceCarNetRecord {
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   std::wstring GetRecordNick() const override { return nick; }
   IGSObject* GetRecordVehicle() const override { return vehicle; }
+  void SendCrash(bool dead) override { crashes.push_back(dead); }
+  void SendEndRaceTime(float time) override { endTimes.push_back(time); }
+  std::vector<bool> crashes;
+  std::vector<float> endTimes;
   std::wstring nick = L"Rider";
   IGSObject* vehicle = nullptr;
 };
@@ -80,6 +86,18 @@ class RaceCarNetTest : public QuadHarness {
   TestQuadNetRecord* copyRecord = nullptr;
   CarCamera* camera = nullptr;
 };
+
+TEST_F(RaceCarNetTest, OnlyTheOwnersCarHandsItsFinishTimeAndCrashToItsRecord) {
+  ASSERT_TRUE(BootPair());
+  owner->SetFinishTime(61.5f);
+  harness->SetFinishTime(70.0f);
+  owner->Wreck(false);
+  harness->Wreck(false);
+  EXPECT_EQ(ownerRecord->endTimes, (std::vector<float>{61.5f}));
+  EXPECT_EQ(ownerRecord->crashes.size(), 1u);
+  EXPECT_TRUE(copyRecord->endTimes.empty()) << "a copy never speaks for its owner";
+  EXPECT_TRUE(copyRecord->crashes.empty());
+}
 
 TEST_F(RaceCarNetTest, TheCopyFollowsTheOwnersStateAfterSnappingToTheFirstOne) {
   ASSERT_TRUE(BootPair());

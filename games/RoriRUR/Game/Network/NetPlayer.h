@@ -81,12 +81,12 @@ class NetPlayer : public GameObject, public INetPlayer {
   float GetRespawnTimeLeft() const;
   void SetState(int state) { m_nState = state; }
   int GetState() const { return m_nState; }
-  bool TryRespawn();
+  virtual bool TryRespawn();
   GameMode* GetGameMode() const;
   void SetMarker(bool on) override { m_bMarker = on; }
   void Acquire();
   void ClearObjectFlag();
-  void Reset();
+  virtual void Reset();
   bool IsHostPlayer() const;
   const AddressRecord& GetOwnerAddress();
   void VoiceChat_CheckClientAddress();
@@ -147,8 +147,11 @@ class NetPlayer : public GameObject, public INetPlayer {
   float m_LobbyCountdownTime = 0.0f;
   int m_LastReinitRemotely = 0;
 
+ protected:
+  // The race game's player clears its own record as a slot is taken.
+  virtual void OnAcquired();
+
  private:
-  void OnAcquired();
   void FollowAcquisition();
   void OnNickFromClient();
   void OnNickFromServer();

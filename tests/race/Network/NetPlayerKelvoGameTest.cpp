@@ -1,0 +1,285 @@
+// The race game's own network players on a booted network race: the quarry
+// track served by an in-process server, with client machines that join it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "games/RoriRUR/Game/Game/GamePrecache.h"
+#include "games/RoriRUR/Game/Network/Session.h"
+#include "platform/engine/net/net_session.h"
+#include "race/Network/NetPlayerKelvo.h"
+#include "race/Progression/CarInfo.h"
+#include "race/Quad/RaceCarNet.h"
+#include "tests/race/GameModes/NetRaceFixture.h"
+
+namespace kelvo_test {
+namespace {
+
+int CountOf(const std::vector<std::string>& log, const std::string& entry) {
+  return static_cast<int>(std::count(log.begin(), log.end(), entry));
+}
+
+class NetPlayerKelvoGameTest : public NetRaceFixture {
+ protected:
+  void SetUp() override {
+    realPlayers = true;
+    NetRaceFixture::SetUp();
+    // The real quads and vehicle entries, so that cars are built from setups.
+    names.names.erase("RaceCarQuad");
+    names.names.erase("CarInfo");
+  }
+  void TearDown() override {
+    // The clients' levels are no modules, so what their quads asked to be
+    // precached is taken and let go here, as a module does with its own.
+    PrecacheLoadParticleFx();
+    PrecacheReleaseParticleFx();
+    PrecacheLoadEmitterFx();
+    PrecacheReleaseEmitterFx();
+    PrecacheDeleteMeshes();
+    PrecacheDeleteMeshSkinModels();
+    NetRaceFixture::TearDown();
+  }
+
+  static NetPlayerKelvo* Kelvo(INetPlayer* player) { return dynamic_cast<NetPlayerKelvo*>(player); }
+  NetPlayerKelvo* PlayerOf(Client* machine, int owner) {
+    const auto find = [owner] { return Kelvo(session::FindNetPlayerByOwnerID(owner)); };
+    return machine ? On(*machine, find) : find();
+  }
+  // The lobby's default choice, made on the owner's machine.
+  void ChooseVehicle(Client& owner) {
+    On(owner, [] { CurrentRaceMode()->SelectDefaultVehicle(session::GetLocalPlayer()); });
+  }
+  // Sends a message on the player object from the machine, as a forging
+  // peer could.
+  void Forge(Client& from, NetPlayerKelvo* player, int type, float value) {
+    On(from, [&] {
+      CNetSession& net = engine::Network();
+      ASSERT_TRUE(net.MessageNew(player, type));
+      net.GetMessageWriter().WriteFloat(value);
+      net.SendToServer();
+    });
+  }
+};
+
+TEST_F(NetPlayerKelvoGameTest, AClientsSetupBuildsTheCarOnTheServerThenOnTheOtherClient) {
+  ASSERT_NE(BootQuarry(), nullptr);
+  Client& a = Join();
+  Client& b = Join();
+  NetPlayerKelvo* local = PlayerOf(&a, 1);
+  ASSERT_NE(local, nullptr) << "the race's players are the game's own";
+  ChooseVehicle(a);
+  Frames(10);
+
+  NetPlayerKelvo* onServer = PlayerOf(nullptr, 1);
+  ASSERT_NE(onServer, nullptr);
+  EXPECT_EQ(onServer->m_CarCreationStatus, NetPlayerKelvo::kCarCreated);
+  ASSERT_NE(onServer->GetCar(), nullptr);
+  EXPECT_TRUE(CurrentRaceMode()->HasRacer(onServer->GetCar()));
+  NetPlayerKelvo* onB = PlayerOf(&b, 1);
+  ASSERT_NE(onB, nullptr);
+  EXPECT_EQ(onB->m_CarCreationStatus, NetPlayerKelvo::kCarCreated);
+  EXPECT_NE(onB->GetCar(), nullptr) << "the other client builds its copy once the server built the car";
+  EXPECT_NE(local->GetCar(), nullptr);
+  EXPECT_EQ(On(a, [] { return CurrentRaceMode()->GetLocalRacer(); }), local->GetCar());
+  // The same quad on every machine.
+  EXPECT_EQ(onB->m_CarInfo->m_Setup.parts.size(), onServer->m_CarInfo->m_Setup.parts.size());
+  for (size_t i = 0; i < onServer->m_CarInfo->m_Setup.parts.size(); ++i) {
+    EXPECT_EQ(onB->m_CarInfo->m_Setup.parts[i].partIndex, onServer->m_CarInfo->m_Setup.parts[i].partIndex) << i;
+    EXPECT_EQ(onB->m_CarInfo->m_Setup.parts[i].color, onServer->m_CarInfo->m_Setup.parts[i].color) << i;
+  }
+}
+
+TEST_F(NetPlayerKelvoGameTest, AShortSetupSendsZeroBeyondItsPartsAndTheServerChecksWhatItTakes) {
+  ASSERT_NE(BootQuarry(), nullptr);
+  Client& a = Join();
+  NetPlayerKelvo* local = PlayerOf(&a, 1);
+  ASSERT_NE(local, nullptr);
+  CarInfo vehicle;
+  vehicle.m_Setup.parts.resize(3);
+  // Colours without alpha; a paint job the garage does not have.
+  vehicle.m_Setup.parts[0] = {1, 0x00123456u};
+  vehicle.m_Setup.parts[1] = {2, 0x00FF0000u};
+  vehicle.m_Setup.parts[2] = {0, 0x000000FFu};
+  vehicle.m_Setup.paintJob = 1000;
+  On(a, [&] { local->SetVehicleSetup(&vehicle); });
+  Frames(10);
+
+  NetPlayerKelvo* onServer = PlayerOf(nullptr, 1);
+  ASSERT_NE(onServer, nullptr);
+  ASSERT_EQ(onServer->m_CarCreationStatus, NetPlayerKelvo::kCarCreated);
+  for (int i = 3; i < NetPlayerKelvo::kPartFields; ++i) EXPECT_EQ(onServer->m_ReplicatedCarPart[i], 0) << i;
+  VehicleSetup received;
+  received.parts.resize(3);
+  for (size_t i = 0; i < 3; ++i) received.UnpackPart(static_cast<uint32_t>(onServer->m_ReplicatedCarPart[i]), i);
+  EXPECT_EQ(received.parts[0].color, 0xFF123456u) << "entries round-trip with an opaque alpha";
+  EXPECT_EQ(received.parts[1].color, 0xFFFF0000u);
+  EXPECT_EQ(received.parts[1].partIndex, 2);
+  EXPECT_EQ(received.parts[2].color, 0xFF0000FFu);
+  EXPECT_EQ(onServer->m_ReplicatedSkin, 1000);
+  EXPECT_EQ(onServer->m_CarInfo->m_Setup.paintJob, 0) << "a paint job outside the garage's list builds the first";
+}
+
+TEST_F(NetPlayerKelvoGameTest, TheOwnersRaceEventsApplyOnceElsewhereNeverEchoAndForgeriesChangeNothing) {
+  ASSERT_NE(BootQuarry(), nullptr);
+  Client& a = Join();
+  Client& b = Join();
+  ChooseVehicle(a);
+  Frames(10);
+  NetPlayerKelvo* onA = PlayerOf(&a, 1);
+  NetPlayerKelvo* onServer = PlayerOf(nullptr, 1);
+  NetPlayerKelvo* onB = PlayerOf(&b, 1);
+  ASSERT_TRUE(onA && onA->GetCar() && onServer && onServer->GetCar() && onB && onB->GetCar());
+  serverLog.clear();
+  a.log.clear();
+
+  On(a, [&] { onA->GetCar()->SetFinishTime(42.5f); });
+  Frames(4);
+  EXPECT_FLOAT_EQ(onServer->GetCar()->GetFinishTime(), 42.5f);
+  EXPECT_FLOAT_EQ(On(b, [&] { return onB->GetCar()->GetFinishTime(); }), 42.5f);
+  EXPECT_EQ(CountOf(a.log, "78 to 0") + CountOf(a.log, "78 to 1"), 1) << "the owner tells the server once";
+  EXPECT_EQ(CountOf(serverLog, "78 to 2"), 1) << "the server passes it on to the other client";
+  EXPECT_EQ(CountOf(serverLog, "78 to 1"), 0) << "and never back to the owner";
+
+  // Another client's word on this player, and a value that is no number,
+  // are refused by the server and reach nobody.
+  serverLog.clear();
+  Forge(b, onB, NetPlayerKelvo::kMsgEndRaceTime, 1.0f);
+  Forge(a, onA, NetPlayerKelvo::kMsgEndRaceTime, std::numeric_limits<float>::quiet_NaN());
+  Frames(4);
+  EXPECT_FLOAT_EQ(onServer->GetCar()->GetFinishTime(), 42.5f);
+  EXPECT_FLOAT_EQ(On(b, [&] { return onB->GetCar()->GetFinishTime(); }), 42.5f);
+  EXPECT_EQ(CountOf(serverLog, "78 to 2"), 0);
+}
+
+// Two clients choose their quads in the lobby and the race starts: every
+// machine has both quads as racers, and each owner's boost gauge crosses.
+// In a network race a car's boost getters read its record, so the owner's
+// record must carry the car's own gauge or the owner could never boost.
+TEST_F(NetPlayerKelvoGameTest, TwoClientsQuadsReachTheStartOnEveryMachineAndTheOwnersBoostGaugeCrosses) {
+  GameModeKelvoSimpleRaceMultiplayer* server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  Client& a = Join();
+  Client& b = Join();
+  ChooseVehicle(a);
+  ChooseVehicle(b);
+  Frames(10);
+  StartRaceEverywhere(server);
+  Frames(30);
+  Client* machines[] = {nullptr, &a, &b};
+  for (Client* machine : machines) {
+    const std::string where = machine ? "a client" : "the server";
+    const bool racing = machine ? On(*machine, [] { return CurrentRaceMode()->IsRacing(); }) : server->IsRacing();
+    EXPECT_TRUE(racing) << where;
+    for (int owner : {1, 2}) {
+      NetPlayerKelvo* player = PlayerOf(machine, owner);
+      ASSERT_NE(player, nullptr) << where << " " << owner;
+      RaceCarNet* car = player->GetCar();
+      ASSERT_NE(car, nullptr) << where << " has the quad of " << owner;
+      const bool racer = machine ? On(*machine, [&] { return CurrentRaceMode()->HasRacer(car); })
+                                 : server->HasRacer(car);
+      EXPECT_TRUE(racer) << where << " " << owner;
+    }
+  }
+
+  NetPlayerKelvo* onA = PlayerOf(&a, 1);
+  NetPlayerKelvo* onB = PlayerOf(&b, 1);
+  RaceCarNet* own = onA->GetCar();
+  ASSERT_TRUE(own->m_ReplicatePhysics) << "the race placed the owner's quad";
+  On(a, [&] {
+    own->m_NitroCapacity = 2.0f;
+    own->m_Nitro = 0.8f;
+    own->m_PowerPlayLevel = 2;
+  });
+  Frames(10);
+  EXPECT_NEAR(On(a, [&] { return own->GetNitroCapacity(); }), 2.0f, 0.07f) << "the owner reads its own gauge back";
+  EXPECT_GT(On(a, [&] { return own->GetNitro(); }), 0.5f);
+  EXPECT_EQ(On(a, [&] { return own->GetPowerPlayLevel(); }), 2);
+  EXPECT_NEAR(On(b, [&] { return onB->GetCar()->GetNitroCapacity(); }), 2.0f, 0.07f) << "the copy shows the owner's";
+  EXPECT_EQ(On(b, [&] { return onB->GetCar()->GetPowerPlayLevel(); }), 2);
+  EXPECT_TRUE(onB->GetCar()->m_ReplicatePhysics) << "the copy takes the owner's ready flag";
+}
+
+TEST_F(NetPlayerKelvoGameTest, ACopyAsksForTheDriverEachSecondUntilAnsweredAndKeepsTheFirstAnswer) {
+  ASSERT_NE(BootQuarry(), nullptr);
+  Client& a = Join();
+  Client& b = Join();
+  ChooseVehicle(a);
+  Frames(10);
+  NetPlayerKelvo* onServer = PlayerOf(nullptr, 1);
+  NetPlayerKelvo* onB = PlayerOf(&b, 1);
+  ASSERT_TRUE(onServer && onB && onB->GetCar());
+  EXPECT_EQ(onB->GetDriverIndex(), onServer->GetDriverIndex()) << "the copy asked as it built the car";
+
+  // While the server knows no driver it drops the inquiries, and the copy
+  // keeps asking once a second.
+  const int known = onServer->GetDriverIndex();
+  onServer->m_DriverIndex = -1;
+  onB->m_DriverIndex = -1;
+  b.log.clear();
+  On(b, [&] { onB->SendInquiryRepeatedly(); });
+  Frames(3 * 60 + 30);
+  EXPECT_EQ(onB->GetDriverIndex(), -1);
+  EXPECT_EQ(CountOf(b.log, "102 to 1"), 4) << "at once, then after 1, 2 and 3 s";
+
+  onServer->m_DriverIndex = known;
+  Frames(70);
+  EXPECT_EQ(onB->GetDriverIndex(), known);
+  b.log.clear();
+  Frames(3 * 60);
+  EXPECT_EQ(CountOf(b.log, "102 to 1"), 0) << "an answered copy stops asking";
+
+  // A later answer does not overwrite the known driver.
+  CNetSession& net = engine::Network();
+  ASSERT_TRUE(net.MessageNew(onServer, NetPlayerKelvo::kMsgDriverIndex));
+  net.GetMessageWriter().WriteInt32(known + 1);
+  net.SendToAll();
+  onServer->m_DriverIndex = known + 1;
+  Frames(4);
+  EXPECT_EQ(onB->GetDriverIndex(), known);
+  (void)a;
+}
+
+TEST_F(NetPlayerKelvoGameTest, TheServersLobbyCountdownRunsOnEveryMachineAndRunsOutAtFiveSeconds) {
+  ASSERT_NE(BootQuarry(), nullptr);
+  Client& a = Join();
+  NetPlayerKelvo* onServer = PlayerOf(nullptr, 1);
+  NetPlayerKelvo* onA = PlayerOf(&a, 1);
+  ASSERT_TRUE(onServer && onA);
+  EXPECT_FALSE(onServer->StartsRaceAtOnce()) << "the host's start waits for the lobby";
+  onServer->StartLobbyCountdown();
+  EXPECT_EQ(onServer->m_ShownCountdown, 6);
+  std::vector<int> shown;
+  std::vector<int> shownOnA;
+  for (int frame = 1; frame <= 5 * 60 - 6; ++frame) {
+    Frames(1);
+    if (shown.empty() || shown.back() != onServer->m_ShownCountdown) shown.push_back(onServer->m_ShownCountdown);
+    const int onClient = On(a, [&] { return onA->m_ShownCountdown; });
+    if (shownOnA.empty() || shownOnA.back() != onClient) shownOnA.push_back(onClient);
+  }
+  EXPECT_EQ(shown, (std::vector<int>{5, 4, 3, 2, 1}));
+  EXPECT_FALSE(onServer->StartsRaceAtOnce());
+  EXPECT_TRUE(On(a, [&] { return onA->IsLobbyCountdownRunning(); })) << "the client follows the server's countdown";
+  EXPECT_EQ(shownOnA.back(), 1);
+  Frames(12);
+  EXPECT_TRUE(onServer->StartsRaceAtOnce()) << "from 5 s the countdown has run out";
+  EXPECT_EQ(onServer->m_ShownCountdown, 0);
+  onServer->StopLobbyCountdown();
+  Frames(3);
+  EXPECT_FALSE(On(a, [&] { return onA->IsLobbyCountdownRunning(); }));
+}
+
+TEST(NetPlayerKelvoCountdownTest, TheLobbyShowsSixDownToOneAsTheSecondsPass) {
+  const struct {
+    float value;
+    int shown;
+  } cases[] = {{0.0f, 6}, {0.5f, 5}, {1.0f, 5}, {1.5f, 4}, {2.5f, 3}, {3.5f, 2}, {4.5f, 1}, {4.99f, 1}};
+  for (const auto& c : cases) EXPECT_EQ(NetPlayerKelvo::CountdownNumber(c.value), c.shown) << c.value;
+}
+
+}  // namespace
+}  // namespace kelvo_test
