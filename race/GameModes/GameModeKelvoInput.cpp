@@ -128,6 +128,7 @@ void GameModeKelvo::CycleCameraTarget(bool next) {
 }
 
 void GameModeKelvo::OnInputAction(int action, float value) {
+  if (RunReplayAction(action, value)) return;
   const bool pressed = value > 0.0f;
   if ((action == kActionCameraPrevious || action == kActionCameraNext) && m_Spectating && pressed) {
     CycleCameraTarget(action == kActionCameraNext);
@@ -174,7 +175,10 @@ bool GameModeKelvo::RunReplayKey(int key) {
     return true;
   }
   if (ctrl && key == kKeyL) {
-    if (replay && IsRacing() && replay->LoadFromFile(kDeveloperReplayFile)) StartReplayPlayback();
+    if (replay && IsRacing() && replay->LoadFromFile(kDeveloperReplayFile)) {
+      StartReplayPlayback();
+      OpenReplayMenu();
+    }
     return true;
   }
   if (!replay) return false;
@@ -184,6 +188,7 @@ bool GameModeKelvo::RunReplayKey(int key) {
       replay->StopRecording(m_LocalReplayTime);
     } else if (state == 0) {
       StartReplayPlayback();
+      OpenReplayMenu();
       replay->SetPaused(true);
     } else {
       replay->SetPaused(true);
