@@ -564,6 +564,12 @@ class GameModeKelvo : public GameMode,
   static constexpr int kNotEnoughPlayersDialog = 63;
   static constexpr const char* kNotEnoughPlayersText = "&NotEnoughPlayers&";
   virtual bool IsLocalNetPlayerInLobby() const;
+  // The local player's way into and out of the vehicle choice: a player
+  // choosing closes it and waits (on the prepare screen before the start);
+  // one waiting, racing or watching opens it and chooses.
+  bool ShowSelectScreenForLocalPlayer() override;
+  static constexpr const char* kSelectVehicleLayout = "MenuNetInGameSelectCar.xui";
+  static constexpr const char* kPrepareRaceLayout = "MenuNetInGamePrepareRace.xui";
   virtual void SelectDefaultVehicle(INetPlayer* player);
   void StartSpectating();
   void StopSpectating();
