@@ -626,6 +626,7 @@ class GameModeKelvo : public GameMode,
   void UpdateReplaySpeedControl();
   int GetReplayMenuScreenId() const;
   bool RunDeveloperKey(int key);
+  bool RunDeveloperSessionKey(int key);
   bool RunFeatKey(int key);
   bool RunReplayKey(int key);
   void NotifyMutators(void (MutatorBase::*hook)());
