@@ -305,6 +305,8 @@ bool GameModeKelvo::RunDeveloperKey(int key) {
       if (m_AIManager) m_AIManager->SetAIEnabled(!m_AIManager->IsAIEnabled());
       return true;
     case kKeyPad0:
+      // The camera's water and knock effects, tried out together.
+      if (CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera()) camera->StartWaterSplat(1.0f, 4.0f, 1.0f, 0.0f, false);
       if (CarCameraOffRoad* camera = GetOwnRaceCamera(false)) {
         camera->AddImpactShake(0.0f, 0.0f, -kDeveloperShakeStrength, kDeveloperShakeTime);
       }
