@@ -378,6 +378,8 @@ void CarCameraOffRoad::AddImpactShakeWeighted(float x, float y, float z, const v
 
 void CarCameraOffRoad::AddLightImpactShake(float x, float y, float z) { AddImpact(vec3(x, y, z), 60.0f, 0.1f); }
 
+unsigned CarCameraOffRoad::GetShakeCount() const { return m_Shakes ? m_Shakes->GetCount() : 0u; }
+
 void CarCameraOffRoad::OnDestroy() {
   CarCamera::OnDestroy();
   if (m_Shakes) m_Shakes->Clear();

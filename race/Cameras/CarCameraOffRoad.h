@@ -110,6 +110,7 @@ class CarCameraOffRoad : public CarCamera {
   void AddImpactShake(float x, float y, float z, float interval);
   void AddImpactShakeWeighted(float x, float y, float z, const vec3& rotationWeights, float interval);
   void AddLightImpactShake(float x, float y, float z);
+  unsigned GetShakeCount() const;
   void LoadParameters(int vehicleType, const char* cameraName);
   float GetSpeedFactor() const;
   // Script method.

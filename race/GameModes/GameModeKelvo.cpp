@@ -402,6 +402,8 @@ void GameModeKelvo::RaceModeAfterLoad() {
   RegisterKeyRequest();
   RegisterJoyButtonRequest();
   RegisterJoyAxisRequest();
+  m_ReplayMenuShown = false;
+  m_ReplaySpeedControl = false;
   FlushDistanceStatistics();
   m_ResumedFromSave = ResumeSavedRace(m_LoadedRace);
   m_LoadedRace = SavedRace{};

@@ -432,6 +432,21 @@ class GameModeKelvo : public GameMode,
   void StopReplayRecordingAgain() { StopReplayRecording(); }
   // The level's race HUD manager; null without one.
   IGSObject* GetHUDManager() const;
+
+  // ---- the replay bar (GameModeKelvoReplayMenu.cpp) ----
+  // Single player, once the race is over: the replay bar comes up over the
+  // track in place of the HUD, or goes when it is up.
+  void ToggleReplayMenu();
+  // The bar comes up whatever the race's state (the developer keys' playback).
+  void OpenReplayMenu();
+  bool IsReplayMenuShown() const { return m_ReplayMenuShown; }
+  void SetReplayMenuShown(bool shown) { m_ReplayMenuShown = shown; }
+  bool IsReplaySpeedControlActive() const { return m_ReplaySpeedControl; }
+  void SetReplaySpeedControlActive(bool active) { m_ReplaySpeedControl = active; }
+  // Where the bar's way back leads: the race's result screen; -1 when none.
+  int GetReturnScreenId() const;
+  // The level's replay; null without one.
+  IRaceReplay* GetRaceReplay() const { return GetReplay(); }
   // Model objects that roof the track over (tunnels, bridges) with the kind
   // of cover each gives; racers test whether one is above them.
   struct CoverObject {
@@ -549,6 +564,12 @@ class GameModeKelvo : public GameMode,
   static constexpr int kNotEnoughPlayersDialog = 63;
   static constexpr const char* kNotEnoughPlayersText = "&NotEnoughPlayers&";
   virtual bool IsLocalNetPlayerInLobby() const;
+  // The local player's way into and out of the vehicle choice: a player
+  // choosing closes it and waits (on the prepare screen before the start);
+  // one waiting, racing or watching opens it and chooses.
+  bool ShowSelectScreenForLocalPlayer() override;
+  static constexpr const char* kSelectVehicleLayout = "MenuNetInGameSelectCar.xui";
+  static constexpr const char* kPrepareRaceLayout = "MenuNetInGamePrepareRace.xui";
   virtual void SelectDefaultVehicle(INetPlayer* player);
   void StartSpectating();
   void StopSpectating();
@@ -599,7 +620,13 @@ class GameModeKelvo : public GameMode,
   void FlushDistanceStatistics();
   void WriteLocalRaceStatistics();
   void CycleCameraTarget(bool next);
+  // The replay actions 12 to 16; false for any other action.
+  bool RunReplayAction(int action, float value);
+  // Every frame while the bar is up: the held replay inputs pick the speed.
+  void UpdateReplaySpeedControl();
+  int GetReplayMenuScreenId() const;
   bool RunDeveloperKey(int key);
+  bool RunDeveloperSessionKey(int key);
   bool RunFeatKey(int key);
   bool RunReplayKey(int key);
   void NotifyMutators(void (MutatorBase::*hook)());
@@ -767,6 +794,12 @@ class GameModeKelvo : public GameMode,
   bool ResumeSavedRace(const SavedRace& race);
   SavedRace m_LoadedRace;
   bool m_ResumedFromSave = false;
+  // The replay bar: up, its speed control taken over, and the held inputs.
+  bool m_ReplayMenuShown = false;
+  bool m_ReplaySpeedControl = false;
+  float m_ReplayDirection = 0.0f;
+  float m_ReplayLeft = 0.0f;
+  float m_ReplayRight = 0.0f;
   std::string m_RaceTimeCaption = "&HUD_RACE_TIME&";
   std::string m_ReplayTimeCaption = "&HUD_REPLAY_TIME&";
 };

@@ -213,6 +213,7 @@ void GameModeKelvo::OnFrame() {
   TickAchievements();
   if (m_Spectating) UpdateSpectatorBlackScreen();
   UpdateHUD();
+  UpdateReplaySpeedControl();
   UpdateReplayPlayback();
 }
 

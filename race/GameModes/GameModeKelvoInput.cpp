@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <iterator>
 
+#include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/Game.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "platform/engine/services/devices.h"
 #include "platform/engine/services/tools.h"
@@ -13,6 +16,7 @@
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Cameras/FreeCamera.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/GameModes/ModeWidgetFaces.h"
 #include "race/Quad/RaceCarNet.h"
 #include "race/Track/RaceFlowHelpers.h"
 #include "race/Track/SoundtrackManager.h"
@@ -30,7 +34,6 @@ constexpr int kKeyF3 = 0x3D;
 constexpr int kKeySpace = 0x39;
 constexpr int kKeyPhantom = 0x0A;
 constexpr int kKeyFreeCameraInput = 0x21;
-constexpr int kKeyWaterSplat = 0x52;
 constexpr int kKeyAltLeft = 0x38;
 constexpr int kKeyAltRight = 0xB8;
 constexpr int kKeyPad2 = 0x50;
@@ -48,6 +51,19 @@ constexpr const char* kDeveloperReplayFile = "out/Data/Replay001.rpl";
 constexpr int kKeyCtrlRight = 0x9D;
 // The car camera's free view for looking round the track while testing.
 constexpr int kDebugCameraView = 12;
+
+constexpr int kKey7 = 0x08;
+constexpr int kKey8 = 0x09;
+constexpr int kKey9 = 0x0A;
+constexpr int kKeySlash = 0x35;
+constexpr int kKeyPad0 = 0x52;
+// Why the developer's key left the race for the main menu.
+constexpr int kDeveloperMenuReturn = 0;
+// The developer's camera shake: a knock from above, over half a second.
+constexpr float kDeveloperShakeStrength = 30.0f;
+constexpr float kDeveloperShakeTime = 0.5f;
+// Each Shift+3 or Shift+4 grows or shrinks the arena pointer by this.
+constexpr float kArenaPointerScaleStep = 0.05f;
 
 // The feat each of the developer's keypad keys performs for the player.
 struct FeatKey {
@@ -128,6 +144,7 @@ void GameModeKelvo::CycleCameraTarget(bool next) {
 }
 
 void GameModeKelvo::OnInputAction(int action, float value) {
+  if (RunReplayAction(action, value)) return;
   const bool pressed = value > 0.0f;
   if ((action == kActionCameraPrevious || action == kActionCameraNext) && m_Spectating && pressed) {
     CycleCameraTarget(action == kActionCameraNext);
@@ -174,7 +191,10 @@ bool GameModeKelvo::RunReplayKey(int key) {
     return true;
   }
   if (ctrl && key == kKeyL) {
-    if (replay && IsRacing() && replay->LoadFromFile(kDeveloperReplayFile)) StartReplayPlayback();
+    if (replay && IsRacing() && replay->LoadFromFile(kDeveloperReplayFile)) {
+      StartReplayPlayback();
+      OpenReplayMenu();
+    }
     return true;
   }
   if (!replay) return false;
@@ -184,6 +204,7 @@ bool GameModeKelvo::RunReplayKey(int key) {
       replay->StopRecording(m_LocalReplayTime);
     } else if (state == 0) {
       StartReplayPlayback();
+      OpenReplayMenu();
       replay->SetPaused(true);
     } else {
       replay->SetPaused(true);
@@ -210,7 +231,42 @@ bool GameModeKelvo::RunReplayKey(int key) {
   return true;
 }
 
+// Ctrl+7 to 9 leave the race, pull the cable or stop watching; "/" stands
+// the engine's timers still; Shift+3 and Shift+4 size the arena pointer.
+bool GameModeKelvo::RunDeveloperSessionKey(int key) {
+  if (Held(kKeyCtrlLeft, kKeyCtrlRight)) {
+    switch (key) {
+      case kKey7:
+        if (g_pBrimelGame) g_pBrimelGame->GoToMainMenu(kDeveloperMenuReturn);
+        return true;
+      case kKey8:
+        if (g_pBrimelGame) g_pBrimelGame->OnNetworkCableUnplugged();
+        return true;
+      case kKey9:
+        StopSpectating();
+        return true;
+      default:
+        break;
+    }
+  }
+  if (key == kKeySlash) {
+    if (!g_pGame) return true;
+    bool& stopped = g_GameDeveloperState.timersStopped;
+    stopped ? g_pGame->TimersStart() : g_pGame->TimersStop();
+    stopped = !stopped;
+    return true;
+  }
+  if ((key == kKey3 || key == kKey4) && Held(kKeyShiftLeft, kKeyShiftRight)) {
+    if (auto* pointer = dynamic_cast<IRaceArenaPointerScale*>(GetHUDManager())) {
+      pointer->ScaleArenaPointer(key == kKey3 ? kArenaPointerScaleStep : -kArenaPointerScaleStep);
+    }
+    return true;
+  }
+  return false;
+}
+
 bool GameModeKelvo::RunDeveloperKey(int key) {
+  if (RunDeveloperSessionKey(key)) return true;
   if (RunReplayKey(key)) return true;
   if (RunFeatKey(key)) return true;
   switch (key) {
@@ -248,8 +304,12 @@ bool GameModeKelvo::RunDeveloperKey(int key) {
     case kKeySpace:
       if (m_AIManager) m_AIManager->SetAIEnabled(!m_AIManager->IsAIEnabled());
       return true;
-    case kKeyWaterSplat:
+    case kKeyPad0:
+      // The camera's water and knock effects, tried out together.
       if (CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera()) camera->StartWaterSplat(1.0f, 4.0f, 1.0f, 0.0f, false);
+      if (CarCameraOffRoad* camera = GetOwnRaceCamera(false)) {
+        camera->AddImpactShake(0.0f, 0.0f, -kDeveloperShakeStrength, kDeveloperShakeTime);
+      }
       return true;
     case kKeyFreeCameraInput: {
       ILevel* level = GetLevel();

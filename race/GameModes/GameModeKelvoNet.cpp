@@ -403,6 +403,29 @@ void GameModeKelvo::RemoveDisconnectedRacers() {
 
 // ---- the local network player ----
 
+bool GameModeKelvo::ShowSelectScreenForLocalPlayer() {
+  INetPlayer* player = session::GetLocalPlayer();
+  auto* module = dynamic_cast<BrimelModule*>(GetLevel());
+  const auto* menus = dynamic_cast<const IModuleMenuHost*>(g_GameMenuModules.mainMenuModule);
+  if (!player || !module || !menus) return false;
+  const int selectScreen = menus->GetMenuScreenId(kSelectVehicleLayout);
+  const int state = player->GetPlayerState();
+  if (state == race_net::kStateSelecting) {
+    if (!module->IsInGameMenuScreen(selectScreen)) return false;
+    module->HideInGameUi(false, true);
+    player->SetPlayerState(race_net::kStateWaiting);
+    if (!IsRacing()) module->ShowInGameUi(menus->GetMenuScreenId(kPrepareRaceLayout), false, false);
+    return true;
+  }
+  if (state != race_net::kStateWaiting && state != race_net::kStateRacing && state != race_net::kStateSpectator) {
+    return false;
+  }
+  if (!module->IsInGameMenuShown()) module->ShowInGameUi(selectScreen, false, false);
+  if (!module->IsInGameMenuScreen(selectScreen)) return false;
+  player->SetPlayerState(race_net::kStateSelecting);
+  return true;
+}
+
 void GameModeKelvo::UpdateLocalPlayer(INetPlayer* player) {
   auto* record = dynamic_cast<IRaceNetPlayer*>(player);
   if (!record || m_RaceState == race_mode::kIdle) return;

@@ -71,6 +71,13 @@ class IRaceDangerTimer {
   virtual void HideTimer() = 0;
 };
 
+// The HUD manager's arena pointer grown or shrunk by the developer's keys.
+class IRaceArenaPointerScale {
+ public:
+  virtual ~IRaceArenaPointerScale() = default;
+  virtual void ScaleArenaPointer(float delta) = 0;
+};
+
 // The HUD manager's arena pointer and the panel shown at the start.
 class IRaceArenaHud {
  public:

@@ -353,6 +353,24 @@ class IRaceHudInfoPanel {
   virtual void HideInfoPanel() = 0;
 };
 
+// The replay bar ("KelvoMenuInGameReplay") as the race mode reaches it: the
+// pad's start/stop action presses its pause button.
+class IRaceReplayBar {
+ public:
+  virtual ~IRaceReplayBar() = default;
+  virtual void PressPause() = 0;
+};
+
+// The HUD manager's screens as a whole: the replay bar hides them while it
+// is up and brings them back when it goes.
+class IRaceHudVisibility {
+ public:
+  virtual ~IRaceHudVisibility() = default;
+  virtual void ShowHud() = 0;
+  // `immediately`: gone this frame, without the HUD's fade.
+  virtual void DisableHud(bool immediately) = 0;
+};
+
 // The level's region sounds ("RegionSoundsManager"): they play from the
 // final countdown on and are stopped by a restart.
 class IRaceRegionSounds {

@@ -147,6 +147,7 @@ void CLevelMedia::HideUIScreen(int screen) {
   if (!root || !root->IsVisible()) return;
   root->SetVisible(false);
   engine::ui::TraceUI("Hidden " + engine::ui::ElementPath(root));
+  root->OnScreenHidden();
   OnUIScreenHidden(screen);
 }
 

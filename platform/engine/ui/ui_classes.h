@@ -187,6 +187,8 @@ class IUIScreen : public IUIElement {
     (void)data;
     SetVisible(true);
   }
+  // The level hid the screen (ILevel::HideUIScreen).
+  virtual void OnScreenHidden() {}
   int GetScreenId() const { return screenId_; }
   void SetScreenId(int id) { screenId_ = id; }
 

@@ -53,6 +53,7 @@ void IUIElement::CopyUIState(const IUIElement& from) {
   opacity_ = from.opacity_;
   size_ = from.size_;
   pos_ = from.pos_;
+  scale_ = from.scale_;
   for (const SNamedFrame& frame : from.GetNamedFrames()) AddNamedFrame(frame.id, frame.time, frame.stop);
   SetAnimationSpeed(from.GetAnimationSpeed());
   SetCanUpdate(from.CanUpdate());

@@ -87,6 +87,9 @@ class IUIElement : public IUIElementTimeLine {
   float GetScreenY() const;
   void SetOpacity(float opacity) { opacity_ = opacity; }
   float GetOpacity() const { return opacity_; }
+  // Drawing scale about the element's corner; the box used for input keeps its size.
+  void SetScale(const vec3& scale) { scale_ = scale; }
+  vec3 GetScale() const { return scale_; }
 
   // Layout properties by name; an element that knows none ignores them.
   virtual bool SetObjectProperty(const char* name, const char* value) { return (void)name, (void)value, false; }
@@ -140,6 +143,7 @@ class IUIElement : public IUIElementTimeLine {
   float opacity_ = 1.0f;
   vec3 size_;
   vec3 pos_;
+  vec3 scale_{1.0f, 1.0f, 1.0f};
 };
 
 class IUIElementView : public IUIElement {
