@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "foundation/qrv_vector.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 
 CRTTIGameScript<act_PlaySound> act_PlaySound::s_RTTI("act_PlaySound", act_PlaySound::kClassId,
@@ -44,6 +45,10 @@ void act_PlaySound::OnCreate() {
   const std::string file = sSoundFile.c_str() ? sSoundFile.c_str() : "";
   const size_t slash = file.rfind('/');
   if (slash != std::string::npos) sSoundFile = qrv::string(file.substr(slash + 1).c_str());
+}
+
+void act_PlaySound::GetResourcesUsed(qrv::vector<qrv::string>& resources) const {
+  if (!sSoundFile.empty()) resources.push_back(sSoundFile);
 }
 
 void act_PlaySound::PlayWave() {

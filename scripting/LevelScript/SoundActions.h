@@ -7,11 +7,12 @@
 
 #include "foundation/qrv_string.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "race/RaceCar/ResourceUser.h"
 #include "scripting/LevelScript/Action.h"
 
 enum class EGameVolumeSource : int { Sound = 0, Music = 1, Speech = 2, SpeechPlayer = 3, SoundPlayer = 4 };
 
-class act_PlaySound : public Action {
+class act_PlaySound : public Action, public IResourceUser {
  public:
   static constexpr int kClassId = 0x20022;
   // The environment effects group.
@@ -27,6 +28,9 @@ class act_PlaySound : public Action {
   virtual void PlayWave();
   // Ends the sound of the earliest run still waiting for its stop.
   virtual void StopSoundWave();
+
+  // The file is preloaded with the level.
+  void GetResourcesUsed(qrv::vector<qrv::string>& resources) const override;
 
   int GetAttachedHandle() const { return m_AttachedHandle; }
   int Get2DHandle() const { return m_2DHandle; }
