@@ -47,6 +47,17 @@ void act_PlaySound::OnCreate() {
   if (slash != std::string::npos) sSoundFile = qrv::string(file.substr(slash + 1).c_str());
 }
 
+void act_PlaySound::OnAudioPreReinitialize() {
+  if (m_2DHandle != 0 && IsWavePlaying(m_2DHandle)) m_SavedWavePos = GetPlayingWavePos(m_2DHandle);
+}
+
+void act_PlaySound::OnAudioReinitialize() {
+  if (m_SavedWavePos < 0) return;
+  m_2DHandle = SoundPlayWave2D(sSoundFile.c_str(), false, static_cast<float>(m_SavedWavePos) / 1000.0f, 1.0f, 1.0f,
+                               static_cast<int>(VolumeSource), kSoundGroup);
+  m_SavedWavePos = -1;
+}
+
 void act_PlaySound::GetResourcesUsed(qrv::vector<qrv::string>& resources) const {
   if (!sSoundFile.empty()) resources.push_back(sSoundFile);
 }

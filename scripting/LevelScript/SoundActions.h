@@ -3,6 +3,7 @@
 // not, stopped after a set time; the waiting form holds its chain for the
 // file's length.
 
+#include <cstdint>
 #include <deque>
 
 #include "foundation/qrv_string.h"
@@ -24,6 +25,9 @@ class act_PlaySound : public Action, public IResourceUser {
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
   void OnCreate() override;
+  // The 2D sound comes back where it was; the attached one does not.
+  void OnAudioPreReinitialize() override;
+  void OnAudioReinitialize() override;
   void InvokeAction() override { PlayWave(); }
   virtual void PlayWave();
   // Ends the sound of the earliest run still waiting for its stop.
@@ -54,6 +58,8 @@ class act_PlaySound : public Action, public IResourceUser {
 
   int m_2DHandle = 0;
   int m_AttachedHandle = 0;
+  // Milliseconds into the 2D sound when the audio went down; -1 for none.
+  int64_t m_SavedWavePos = -1;
   std::deque<SPendingStop> m_PendingStops;
 };
 

@@ -115,6 +115,32 @@ TEST_F(SoundActionsGameTest, TheLevelsPreloadListNamesEachActionsFileAsItIsPlaye
   EXPECT_EQ(count(""), 0) << "an action without a file lists nothing";
 }
 
+TEST_F(SoundActionsGameTest, AfterTheAudioIsRebuiltThe2DSoundGoesOnFromWhereItWasAndThePlacedOneDoesNot) {
+  ASSERT_NE(BootOval(1, 1), nullptr);
+  Run("Music");
+  Run("Siren");
+  auto* music = Find<act_PlaySound>("Music");
+  auto* siren = Find<act_PlaySound>("Siren");
+  const int before = music->Get2DHandle();
+  ASSERT_TRUE(Plays(before));
+  ASSERT_TRUE(Plays(siren->GetAttachedHandle()));
+  Seconds(1.5);
+  engine::ReinitializeAudio();
+  EXPECT_FALSE(Plays(before));
+  EXPECT_FALSE(Plays(siren->GetAttachedHandle()));
+  const int after = music->Get2DHandle();
+  ASSERT_TRUE(Plays(after));
+  EXPECT_NE(after, before);
+  const engine::sound::Start* start = engine::Sound().GetStart(after);
+  EXPECT_EQ(start->name, "music.wav");
+  EXPECT_FALSE(start->loop) << "started again as a plain wave";
+  EXPECT_NEAR(start->startOffset, 1.5f, 0.05f);
+  // A second rebuild with nothing noted does not start it twice.
+  engine::Sound().Stop(after, 0.0f);
+  engine::ReinitializeAudio();
+  EXPECT_EQ(music->Get2DHandle(), after);
+}
+
 TEST_F(SoundActionsGameTest, TheWaitingFormHandsOverTheFilesLengthAfterItsDelay) {
   ASSERT_NE(BootOval(1, 1), nullptr);
   engine::Sound().SetSoundLength("c.wav", 3.0);
