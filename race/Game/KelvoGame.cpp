@@ -62,10 +62,12 @@ KelvoGame::KelvoGame() {
   }
   g_pKelvoGame = this;
   ReadRoute();
+  LoadDevTimes();
 }
 
 KelvoGame::~KelvoGame() {
   if (g_pKelvoGame == this) g_pKelvoGame = nullptr;
+  ClearDevTimes();
   if (engine::GetRunReporter() == &race_results::ReportCurrentRace) engine::SetRunReporter(nullptr);
   if (GetModuleRaceSource() == &KelvoRaceSource::Instance()) SetModuleRaceSource(nullptr);
   if (GetModuleInstrumentation() == &GameInstrumentation()) {

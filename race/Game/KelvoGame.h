@@ -252,6 +252,16 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   bool IsRecordingRoute() const { return m_RouteRecording; }
   const std::vector<vec3>& GetRoute() const { return m_Route; }
   bool OnInputKey(int key, bool pressed) override;
+  // The developers' reference times, read once as the game is made.
+  static constexpr const char* kDevTimesPath = "Data/Logic/Dev_Times.scr";
+  struct DevTime {
+    std::string texts[4];
+    float time = 0.0f;
+  };
+  void LoadDevTimes();
+  void ClearDevTimes() { m_DevTimes.clear(); }
+  void AddDevTime(DevTime time) { m_DevTimes.push_back(std::move(time)); }
+  const std::vector<DevTime>& GetDevTimes() const { return m_DevTimes; }
   virtual void GetResourcesUsed(qrv::vector<qrv::string>& out) const;
   virtual void DeactivateTree(IControlObject* object);
   int32_t GetPresenceValue() const { return m_PresenceValue; }
@@ -313,6 +323,7 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   int32_t m_PresenceValue = 0;
   std::vector<vec3> m_Route;
   bool m_RouteRecording = false;
+  std::vector<DevTime> m_DevTimes;
 
  private:
   // Start-up's one optional library: the collector must exist before the

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Debug/DebugRenderer.h"
@@ -19,6 +20,8 @@
 #include "platform/engine/core/rtti.h"
 #include "platform/filesystem/fs_file.h"
 #include "race/Game/KelvoGame.h"
+
+#include "foundation/ScriptCache.h"
 #include "race/Game/KelvoGameHooks.h"
 #include "race/Game/SettingsKelvo.h"
 #include "race/Track/TrackRaceFaces.h"
@@ -184,6 +187,19 @@ void KelvoGame::ReadRoute() {
     points.push_back(point);
   }
   m_Route = std::move(points);
+}
+
+void KelvoGame::LoadDevTimes() {
+  ClearDevTimes();
+  // Read once with the game object: nothing to share through the cache.
+  const std::unique_ptr<CWVPARSE_KEYWORD> keywords = ParseScriptFileToList(kDevTimesPath);
+  for (ScriptRef key(keywords.get()); key; key = key.Next()) {
+    if (!key.IsKeyword("AddTime")) continue;
+    DevTime time;
+    for (int i = 0; i < 4; ++i) time.texts[i] = key.GetString(i).c_str();
+    time.time = key.GetFloat(4);
+    AddDevTime(std::move(time));
+  }
 }
 
 void KelvoGame::DrawRoute() {

@@ -1,6 +1,7 @@
 #include "race/Track/PathSensors.h"
 
 #include "race/RaceCar/RaceCarCasts.h"
+#include "race/AI/TarskAIController.h"
 #include "race/AI/TarskPathPoint.h"
 #include "race/AI/TarskVehicleController.h"
 #include "race/RaceCar/RaceCar.h"
@@ -56,6 +57,32 @@ void sensor_SelectPathPoint::FireEnter(GameObject* object) {
   if (!m_PathPoint || !controller) return;
   controller->m_PassedPoint = m_PathPoint;
   controller->SetTargetPoint(m_PathPoint->m_Next.empty() ? nullptr : m_PathPoint->m_Next.front());
+}
+
+// ---- sensor_AiTimeModifier ----
+
+CRTTIGameScript<sensor_AiTimeModifier> sensor_AiTimeModifier::s_RTTI("sensor_AiTimeModifier",
+                                                                     sensor_AiTimeModifier::kClassId,
+                                                                     &sensor_AiTimeModifier::RegisterFields,
+                                                                     &sensor_TrackBox::s_RTTI);
+
+void sensor_AiTimeModifier::RegisterFields() {
+  RTTIFields<sensor_AiTimeModifier> fields(s_RTTI);
+  fields.Value<CRTTIFieldFloat>(&sensor_AiTimeModifier::m_Modifier, "m_Modifier", "f:EDIT;d:Ai time modifier;");
+}
+
+// The AI's time factor is the finishing time each AI controller is held to.
+void sensor_AiTimeModifier::FireEnter(GameObject* object) {
+  ITrackRaceMode* mode = GetRaceMode();
+  if (!mode || !dynamic_cast<RaceCar*>(object) || !IsPlayerVehicle(mode, object)) return;
+  for (int i = 0; i < mode->GetRacerCount(); ++i) {
+    auto* car = dynamic_cast<RaceCar*>(mode->GetRacerInAddOrder(i));
+    if (!car || !car->IsAI()) continue;
+    if (auto* controller = race_casts::LiveCast<TarskAIController>(car->GetController())) {
+      controller->m_TargetTime += m_Modifier;
+    }
+  }
+  sensor_TrackBox::FireEnter(object);
 }
 
 // ---- sensor_BlockAIPath ----

@@ -1,7 +1,8 @@
 #pragma once
 // Box sensors that steer the racers along the racing line: one sends every
 // racer that drives in onto a chosen branch, one closes and opens path
-// points for the AI, and one only marks difficult ground for the level data.
+// points for the AI, one retimes the AI racers as the player drives in, and
+// one only marks difficult ground for the level data.
 
 #include <map>
 
@@ -46,6 +47,21 @@ class sensor_BlockAIPath : public sensor_TrackBoxWithAI {
 
   qrv::vector<TarskPathPoint*> m_BlockPathPoints;
   qrv::vector<TarskPathPoint*> m_UnblockPathPoints;
+};
+
+class sensor_AiTimeModifier : public sensor_TrackBox {
+ public:
+  static constexpr int kClassId = 0x223BF;
+  static CRTTIGameScript<sensor_AiTimeModifier> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  // Only the player's own drive-in retimes the AI, and each one adds again.
+  void FireEnter(GameObject* object) override;
+  // Checks for the whole race.
+  void StopWhenSpent() override {}
+
+  float m_Modifier = 0.0f;
 };
 
 class sensor_DifficultSurface : public sensor_TrackBoxWithAI {

@@ -5,6 +5,7 @@
 #include "foundation/Random.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/net/net_session.h"
@@ -15,6 +16,7 @@
 #include "scripting/LevelScript/Action.h"
 #include "scripting/LevelScript/Condition.h"
 #include "scripting/LevelScript/Movie.h"
+#include "scripting/LevelScript/ObjectActions.h"
 
 CRTTIGameScript<sensor_PowerPlay> sensor_PowerPlay::s_RTTI("sensor_PowerPlay", sensor_PowerPlay::kClassId,
                                                            &sensor_PowerPlay::RegisterFields, &sensor_Track::s_RTTI);
@@ -147,11 +149,62 @@ void sensor_PowerPlay::OnRacerLeave(RaceCar* vehicle) {
   if (vehicle == race_flow::LocalCar(CurrentRaceMode())) HideHint();
 }
 
-void sensor_PowerPlay::ShowHint() { RunActionChain(m_OnEnterActions); }
+void power_play::GrowHintBox(vec3& boxMin, vec3& boxMax, const vec3& addedMin, const vec3& addedMax) {
+  const auto low = [](float& current, float added) { current = current == 0.0f ? added : std::min(current, added); };
+  low(boxMin.x, addedMin.x);
+  low(boxMin.y, addedMin.y);
+  low(boxMin.z, addedMin.z);
+  boxMax = vec3(std::max(boxMax.x, addedMax.x), std::max(boxMax.y, addedMax.y), std::max(boxMax.z, addedMax.z));
+}
+
+IRacePowerPlayHud* sensor_PowerPlay::HintElement() const {
+  GameModeKelvo* mode = CurrentRaceMode();
+  auto* owner = dynamic_cast<IRacePowerPlayHudOwner*>(mode ? mode->GetHUDManager() : nullptr);
+  return owner ? dynamic_cast<IRacePowerPlayHud*>(owner->GetPowerPlayElement()) : nullptr;
+}
+
+bool sensor_PowerPlay::HintBox(vec3& boxMin, vec3& boxMax) const {
+  boxMin = boxMax = vec3(0.0f, 0.0f, 0.0f);
+  const auto grow = [&](const IModelObject* model) {
+    vec3 low;
+    vec3 high;
+    if (model && model->GetElementExtentsInWorld(0, low, high)) power_play::GrowHintBox(boxMin, boxMax, low, high);
+  };
+  const auto isZero = [](const vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; };
+  if (m_InfoMarker) {
+    vec3 low;
+    vec3 high;
+    if (m_InfoMarker->GetElementExtentsInWorld(0, low, high)) boxMin = low, boxMax = high;
+  } else {
+    for (Action* action : m_OnEnterActions) {
+      auto* appear = dynamic_cast<act_Appear*>(action);
+      if (!appear) continue;
+      grow(dynamic_cast<ModelObject*>(appear->cTarget));
+      for (iact_Appear* target : appear->aTargets) grow(dynamic_cast<ModelObject*>(target));
+    }
+    if (isZero(boxMin) && isZero(boxMax)) {
+      for (int id : m_MovieModels) grow(dynamic_cast<ModelObject*>(engine::ObjectManager().FindObjectByID(id)));
+    }
+  }
+  return !isZero(boxMin) && !isZero(boxMax);
+}
+
+void sensor_PowerPlay::ShowHint() {
+  RunActionChain(m_OnEnterActions);
+  IRacePowerPlayHud* hud = HintElement();
+  if (!hud || m_HintShown) return;
+  m_HintShown = true;
+  vec3 boxMin;
+  vec3 boxMax;
+  if (!HintBox(boxMin, boxMax)) return;
+  hud->SetPowerPlayHint(m_SoundOnEnter, boxMin, boxMax, m_InfoMarker != nullptr, this);
+  hud->ShowPowerPlayHint(m_PointCost);
+}
 
 void sensor_PowerPlay::HideHint() {
   RunActionChain(m_OnLeaveActions);
   m_HintShown = false;
+  if (IRacePowerPlayHud* hud = HintElement()) hud->HidePowerPlayHint(m_Activating ? 2 : 0);
 }
 
 void sensor_PowerPlay::Disable() {
@@ -290,12 +343,20 @@ void sensor_PowerPlay::OnPostUpdate() {
     case kIdle:
       UnregisterFrameHandler();
       return;
-    case kActionsRunning:
+    case kActionsRunning: {
+      IRacePowerPlayHud* hud = HintElement();
+      vec3 boxMin;
+      vec3 boxMax;
+      if (hud && m_UpdateInfoPosition && HintBox(boxMin, boxMax)) {
+        hud->SetPowerPlayHint(m_SoundOnEnter, boxMin, boxMax, m_InfoMarker != nullptr, this);
+      }
       if (now <= actionsEnd) return;
       m_RunState = kPostActionsRunning;
       InvokePostActions();
       m_Activator = nullptr;
+      if (hud) hud->OnPowerPlayRunEnded(this);
       return;
+    }
     case kPostActionsRunning:
       if (now > actionsEnd + m_PostActionsLength) m_RunState = kCoolingDown;
       return;

@@ -15,6 +15,13 @@ class ModelObject;
 class PowerPlayArea;
 class RaceCar;
 
+namespace power_play {
+// Adds a box to the hint's union. The union starts at zero corners and a zero
+// component counts as unset: a zero minimum takes the added value, a maximum
+// only grows.
+void GrowHintBox(vec3& boxMin, vec3& boxMax, const vec3& addedMin, const vec3& addedMax);
+}  // namespace power_play
+
 class sensor_PowerPlay : public sensor_Track, public IRacePowerPlaySensor {
  public:
   static constexpr int kClassId = 0x223C9;
@@ -104,6 +111,9 @@ class sensor_PowerPlay : public sensor_Track, public IRacePowerPlaySensor {
   // The server's own test of where the sender's racer stands.
   bool IsOwnersRacerInside(int ownerId) const;
   void RestartChecks();
+  IRacePowerPlayHud* HintElement() const;
+  // False when either corner of the hint's box is zero.
+  bool HintBox(vec3& boxMin, vec3& boxMax) const;
   // The longest movie the list's movie actions play (0 without one); the
   // models those movies animate go to `models` when given.
   float MeasureMovies(const ActionList& actions, std::vector<int>* models) const;

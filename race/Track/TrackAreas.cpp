@@ -5,6 +5,8 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/Game.h"
+#include "scripting/LevelScript/Vehicles/AIScriptFaces.h"
+#include "scripting/LevelScript/Vehicles/VehicleFaces.h"
 
 CRTTIGameScript<Area> Area::s_RTTI("Area", Area::kClassId, &Area::RegisterFields, &ModelObject::s_RTTI);
 
@@ -82,6 +84,30 @@ void ZombieNavArea::RegisterFields() {
   fields.Value<CRTTIFieldBool>(&ZombieNavArea::m_Close, "m_Close", "f:EDIT;e:CHECKBOX;c:Close;")
       .Compress<bool>(4, false, true, 2);
   fields.Value<CRTTIFieldFloat>(&ZombieNavArea::m_Radius, "m_Radius", "f:EDIT;c:Radius;");
+}
+
+// ---- SpawnerQX ----
+
+CRTTIGameScript<SpawnerQX> SpawnerQX::s_RTTI("SpawnerQX", SpawnerQX::kClassId, &SpawnerQX::RegisterFields,
+                                             &Spawner::s_RTTI);
+
+void SpawnerQX::RegisterFields() {
+  RTTIFields<SpawnerQX> fields(s_RTTI);
+  fields.Pointer<IWaypoint>(&SpawnerQX::m_pWaypoint, IWaypoint::s_RTTI, "m_pWaypoint",
+                            "f:EDIT;e:BROWSE_OBJECT|CONTEXT;c:SPAWNER;")
+      .Compress<int>(1, -1, 1000, 0, "int");
+}
+
+int SpawnerQX::OnSpawned(IGSObject* spawned) {
+  RunActionChain(aOnSpawn);
+  if (bDisableOnSpawn) {
+    if (++m_SpawnCount >= nDisableAfterSpawned) Disable();
+    return m_SpawnCount;
+  }
+  if (auto* walker = dynamic_cast<iact_ChangeWaypoint*>(spawned); walker && m_pWaypoint) {
+    walker->SetWaypoint(m_pWaypoint, true, true);
+  }
+  return 1;
 }
 
 // ---- DebugHighlighter ----

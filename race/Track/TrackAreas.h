@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "games/RoriRUR/Game/Object/Spawner.h"
 #include "race/GameModes/RaceModeFaces.h"
 #include "race/RaceCar/RaceCar.h"
 
@@ -72,6 +73,23 @@ class ZombieNavArea : public EditorRenderableObject {
 
   bool m_Close = true;
   float m_Radius = 300.0f;
+};
+
+class IWaypoint;
+
+// A spawn point that also sends what it spawned to a waypoint.
+class SpawnerQX : public Spawner {
+ public:
+  static constexpr int kClassId = 0x2801e;
+  static CRTTIGameScript<SpawnerQX> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  // A marker that switches itself off after its spawns hands out no
+  // waypoint: only the others give the walking order.
+  int OnSpawned(IGSObject* spawned) override;
+
+  IWaypoint* m_pWaypoint = nullptr;
 };
 
 // The developer's pole marking where a car stood when the key was pressed.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "foundation/qrv_vector.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 
 CRTTIGameScript<act_PlaySound> act_PlaySound::s_RTTI("act_PlaySound", act_PlaySound::kClassId,
@@ -44,6 +45,21 @@ void act_PlaySound::OnCreate() {
   const std::string file = sSoundFile.c_str() ? sSoundFile.c_str() : "";
   const size_t slash = file.rfind('/');
   if (slash != std::string::npos) sSoundFile = qrv::string(file.substr(slash + 1).c_str());
+}
+
+void act_PlaySound::OnAudioPreReinitialize() {
+  if (m_2DHandle != 0 && IsWavePlaying(m_2DHandle)) m_SavedWavePos = GetPlayingWavePos(m_2DHandle);
+}
+
+void act_PlaySound::OnAudioReinitialize() {
+  if (m_SavedWavePos < 0) return;
+  m_2DHandle = SoundPlayWave2D(sSoundFile.c_str(), false, static_cast<float>(m_SavedWavePos) / 1000.0f, 1.0f, 1.0f,
+                               static_cast<int>(VolumeSource), kSoundGroup);
+  m_SavedWavePos = -1;
+}
+
+void act_PlaySound::GetResourcesUsed(qrv::vector<qrv::string>& resources) const {
+  if (!sSoundFile.empty()) resources.push_back(sSoundFile);
 }
 
 void act_PlaySound::PlayWave() {

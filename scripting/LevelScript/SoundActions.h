@@ -3,15 +3,17 @@
 // not, stopped after a set time; the waiting form holds its chain for the
 // file's length.
 
+#include <cstdint>
 #include <deque>
 
 #include "foundation/qrv_string.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "race/RaceCar/ResourceUser.h"
 #include "scripting/LevelScript/Action.h"
 
 enum class EGameVolumeSource : int { Sound = 0, Music = 1, Speech = 2, SpeechPlayer = 3, SoundPlayer = 4 };
 
-class act_PlaySound : public Action {
+class act_PlaySound : public Action, public IResourceUser {
  public:
   static constexpr int kClassId = 0x20022;
   // The environment effects group.
@@ -23,10 +25,16 @@ class act_PlaySound : public Action {
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
   void OnCreate() override;
+  // The 2D sound comes back where it was; the attached one does not.
+  void OnAudioPreReinitialize() override;
+  void OnAudioReinitialize() override;
   void InvokeAction() override { PlayWave(); }
   virtual void PlayWave();
   // Ends the sound of the earliest run still waiting for its stop.
   virtual void StopSoundWave();
+
+  // The file is preloaded with the level.
+  void GetResourcesUsed(qrv::vector<qrv::string>& resources) const override;
 
   int GetAttachedHandle() const { return m_AttachedHandle; }
   int Get2DHandle() const { return m_2DHandle; }
@@ -50,6 +58,8 @@ class act_PlaySound : public Action {
 
   int m_2DHandle = 0;
   int m_AttachedHandle = 0;
+  // Milliseconds into the 2D sound when the audio went down; -1 for none.
+  int64_t m_SavedWavePos = -1;
   std::deque<SPendingStop> m_PendingStops;
 };
 

@@ -198,6 +198,10 @@ class IGSObject : public CRTTIObject {
   // A movie this object was handed to the level's movie player with started, or ended.
   virtual void OnStartMovie() {}
   virtual void OnEndMovie() {}
+  // Around a rebuild of the audio device (engine::ReinitializeAudio): what
+  // still plays is noted before, and started again after.
+  virtual void OnAudioPreReinitialize() {}
+  virtual void OnAudioReinitialize() {}
   virtual void OnFrame() {}
   virtual void OnPostUpdate() {}
   // Debug drawing for this frame, while the game asked for visualisation.

@@ -4,6 +4,7 @@
 #include "platform/engine/services/devices.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/media/sound_layer.h"
+#include "platform/engine/core/object_manager.h"
 
 using engine::input::RequestKind;
 
@@ -103,3 +104,13 @@ int64_t IGSObject::GetPlayingWaveLen(int handle) const {
   return static_cast<int64_t>(engine::Sound().GetSoundLength(start->name) * 1000.0 + 0.5);
 }
 
+namespace engine {
+
+void ReinitializeAudio() {
+  for (IGSObject* object : ObjectManager().GetObjects()) object->OnAudioPreReinitialize();
+  for (int handle : Sound().GetPlayingHandles()) Sound().Stop(handle, 0.0f);
+  // Objects made or deleted by the hooks are looked up again.
+  for (IGSObject* object : ObjectManager().GetObjects()) object->OnAudioReinitialize();
+}
+
+}  // namespace engine

@@ -173,6 +173,9 @@ class CSoundLayer {
 
 namespace engine {
 CSoundLayer& Sound();
+// The audio device is rebuilt: every live object hears of it before, every
+// sound ends, and every object hears of it again after.
+void ReinitializeAudio();
 }
 
 #pragma GCC visibility pop

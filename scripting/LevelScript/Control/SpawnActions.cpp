@@ -121,7 +121,7 @@ void act_SpawnAI::InvokeAction() {
     if (!source || !ChooseSpawnPlace(i, source, anchor, spawner, position) || IsOrigin(position)) continue;
     IGSObject* copy = source->SpawnCopy(spawner);
     if (!copy) continue;
-    if (spawner) spawner->OnSpawned();
+    if (spawner) spawner->OnSpawned(copy);
     if (auto* placed = dynamic_cast<IControlObject*>(copy)) placed->SetWorldPosition(position);
     if (auto* appear = dynamic_cast<iact_Appear*>(copy)) appear->Appear(this);
     source->DressCopy(copy);

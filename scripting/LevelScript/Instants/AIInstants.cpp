@@ -100,7 +100,7 @@ void InstantSpawnAI::Execute() {
     auto* appearing = dynamic_cast<iact_Appear*>(ai);
     auto* placed = dynamic_cast<IControlObject*>(ai);
     if (!appearing || !placed) continue;
-    if (spawner) spawner->OnSpawned();
+    if (spawner) spawner->OnSpawned(dynamic_cast<IGSObject*>(ai));
     appearing->Appear(nullptr);
     placed->SetWorldPosition(position);
     ++spawned;

@@ -1,9 +1,12 @@
 #include "scripting/LevelScript/Instants/PhysicsInstants.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/physics/ode_physics_bind.h"
@@ -98,6 +101,89 @@ void InstantPhysicsImpulse::ApplyOneImpulse() {
     if (object && IsHit(*object)) Blow(*object, source, parallel);
   }
   if (++m_Given < iImpulses) CallMethodIn(&g_InstantPhysicsImpulseApplyOneImpulseMethod, fImpulsesInterval);
+}
+
+// ---- InstantPhysicsTreeImpulse ----
+
+CRTTIGameScript<InstantPhysicsTreeImpulse> InstantPhysicsTreeImpulse::s_RTTI("InstantPhysicsTreeImpulse",
+                                                                             InstantPhysicsTreeImpulse::kClassId,
+                                                                             &InstantPhysicsTreeImpulse::RegisterFields,
+                                                                             &InstantAction::s_RTTI);
+const CRTTIVoidMethod g_InstantPhysicsTreeImpulseApplyMethod(
+    &InstantPhysicsTreeImpulse::s_RTTI, "ApplyImpulse",
+    &ScriptMethod<InstantPhysicsTreeImpulse, &InstantPhysicsTreeImpulse::ApplyImpulse>);
+
+void InstantPhysicsTreeImpulse::RegisterFields() {
+  RTTIFields<InstantPhysicsTreeImpulse> fields(s_RTTI);
+  using Self = InstantPhysicsTreeImpulse;
+  fields.Pointer<ControlObject>(&Self::pSourceObject, ControlObject::s_RTTI, "pSourceObject",
+                                "f:EDIT;e:BROWSE_OBJECT;d:Impulse source - if NULL position of center of impulse must "
+                                "be in vSourcePos;")
+      .Compress<int>(1, -1, 1000, 0, "int");
+  fields.Value<CRTTIFieldVec3>(&Self::vSourcePos, "vSourcePos",
+                               "e:EXPANDABLE;f:EDIT;e:EDIT;d:Position of impulse source (in world coordinates);");
+  fields.Value<CRTTIFieldVec3>(&Self::vDir, "vDir",
+                               "e:EXPANDABLE;f:EDIT;e:EDIT;d:Direction of impulse in world coordinates - if NULL "
+                               "direction will be calculated from distance of object to impulse source;");
+  fields.Value<CRTTIFieldFloat>(&Self::fForce, "fForce", "f:EDIT;e:EDIT;d:Force given to trees - independent to damage;");
+  fields.Value<CRTTIFieldFloat>(&Self::fRadius, "fRadius",
+                                "f:EDIT;e:EDIT;d:Radius of sphere where trees will be simulated [cm];");
+  fields.Value<CRTTIFieldFloat>(&Self::fImpulseDuration, "fImpulseDuration", "f:EDIT;e:EDIT;d:Duration of impulse [s];");
+  fields.Value<CRTTIFieldFloat>(&Self::fDamage, "fDamage", "f:EDIT;e:EDIT;d:Damage given to trees - independent to force;");
+}
+
+void InstantPhysicsTreeImpulse::Execute() {
+  const bool atOrigin = vSourcePos.x == 0.0f && vSourcePos.y == 0.0f && vSourcePos.z == 0.0f;
+  if (!pSourceObject && atOrigin) return;
+  m_EndTime = static_cast<float>(GetTime()) + fImpulseDuration;
+  m_FirstRun = true;
+  ApplyImpulse();
+  m_FirstRun = false;
+}
+
+void InstantPhysicsTreeImpulse::ApplyImpulse() {
+  auto* module = dynamic_cast<BrimelModule*>(GetLevel());
+  auto* nature = dynamic_cast<INatureTreeActivation*>(module ? module->GetNature() : nullptr);
+  if (!nature) return;
+  const vec3 centre = pSourceObject ? pSourceObject->GetWorldPosition() : vSourcePos;
+  nature->ActivateSimpleObjectsInRadius(centre, false, this, fRadius);
+  CRTTI* treeClass = FindGameClass(IPhysicsTreeImpulse::kClassName);
+  constexpr float kUnbounded = 3.4028235e38f;
+  const std::vector<IGSObject*> trees =
+      treeClass ? module->FindObjectsInExtents(treeClass, vec3(centre.x - fRadius, -kUnbounded, centre.z - fRadius),
+                                               vec3(centre.x + fRadius, kUnbounded, centre.z + fRadius))
+                : std::vector<IGSObject*>();
+  bool final = true;
+  if (static_cast<float>(GetTime()) < m_EndTime) {
+    CallMethodIn(&g_InstantPhysicsTreeImpulseApplyMethod, kStep);
+    final = false;
+  }
+  for (IGSObject* found : trees) {
+    auto* tree = dynamic_cast<Actor*>(found);
+    auto* bending = dynamic_cast<IPhysicsTreeImpulse*>(found);
+    if (tree && bending) PushTree(*tree, *bending, centre, final);
+  }
+}
+
+void InstantPhysicsTreeImpulse::PushTree(Actor& tree, IPhysicsTreeImpulse& bending, const vec3& centre, bool final) {
+  if (m_FirstRun) tree.ApplyDamage(fDamage);
+  vec3 direction = vDir;
+  if (direction.x == 0.0f && direction.y == 0.0f && direction.z == 0.0f) {
+    const vec3 at = tree.GetWorldPosition();
+    direction = vec3(at.x - centre.x, 0.0f, at.z - centre.z);
+  }
+  if (direction.Length() > 1e-6f) direction = direction * (1.0f / direction.Length());
+  vec3 low;
+  vec3 high;
+  tree.GetMeshExtentsInWorld(low, high);
+  const vec3 top((low.x + high.x) * 0.5f, high.y, (low.z + high.z) * 0.5f);
+  IOdePhysicsBind* bind = tree.HasPhysicsBind() ? tree.OdePhysicsBind() : nullptr;
+  if (tree.GetWorkingPhysicsType() == IPhysicsTreeImpulse::kTrunkSimulated && bind && bind->HasBody(0)) {
+    bind->AddBodyImpulseAtPoint(0, direction * fForce * bind->GetMass(), top);
+  } else if (!final && !bending.IsSimulationStarted()) {
+    bending.StartSimulation(true);
+  }
+  if (bending.HasActiveClothPart()) bending.SetClothForce(final ? vec3(0.0f, 0.0f, 0.0f) : direction * fForce);
 }
 
 // ---- InstantPush ----

@@ -1,7 +1,7 @@
 #pragma once
 // Level scripts throwing loose physics objects about: a series of blows
-// from a source object (radial or all one way), and pushes on a list of
-// objects for a while.
+// from a source object (radial or all one way), a gust bending and felling
+// the trees around a point, and pushes on a list of objects for a while.
 
 #include "foundation/qrv_vector.h"
 #include "games/RoriRUR/Game/Actors/Actor.h"
@@ -40,6 +40,56 @@ class InstantPhysicsImpulse : public InstantAction {
   bool IsHit(const ActorSinglePhysics& object) const;
   void Blow(ActorSinglePhysics& object, const vec3& source, const vec3& parallel);
   int m_Given = 0;
+};
+
+// The level's nature manager turning its static trees near a point into
+// tree objects.
+class INatureTreeActivation {
+ public:
+  virtual ~INatureTreeActivation() = default;
+  virtual void ActivateSimpleObjectsInRadius(const vec3& centre, bool flaggedOnly, IGSObject* activator,
+                                             float radius) = 0;
+};
+
+// A live tree as the gust bends it; the tree class comes with the nature.
+class IPhysicsTreeImpulse {
+ public:
+  static constexpr const char* kClassName = "PhysicsTree";
+  // The working physics type of a trunk simulated as bodies.
+  static constexpr int kTrunkSimulated = 9;
+  virtual ~IPhysicsTreeImpulse() = default;
+  virtual bool IsSimulationStarted() const = 0;
+  virtual void StartSimulation(bool on) = 0;
+  virtual bool HasActiveClothPart() const = 0;
+  // The additional force of every cloth part.
+  virtual void SetClothForce(const vec3& force) = 0;
+};
+
+class InstantPhysicsTreeImpulse : public InstantAction {
+ public:
+  static constexpr int kClassId = 0x223E0;
+  static constexpr float kStep = 0.02f;
+  static CRTTIGameScript<InstantPhysicsTreeImpulse> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  void Execute() override;
+  // Script method "ApplyImpulse": one step of the gust; the next comes every
+  // 0.02 s until its end, and the last one lets the cloth go.
+  virtual void ApplyImpulse();
+
+  ControlObject* pSourceObject = nullptr;
+  vec3 vSourcePos{0.0f, 0.0f, 0.0f};
+  vec3 vDir{0.0f, 0.0f, 0.0f};
+  float fForce = 300.0f;
+  float fRadius = 100.0f;
+  float fImpulseDuration = 0.5f;
+  float fDamage = 50.0f;
+
+ private:
+  void PushTree(Actor& tree, IPhysicsTreeImpulse& bending, const vec3& centre, bool final);
+  float m_EndTime = -1.0f;
+  bool m_FirstRun = false;
 };
 
 class InstantPush : public InstantAction {

@@ -124,5 +124,25 @@ TEST_F(KelvoGameDeveloperGameTest, TheLoadingTrackIsTheRaceChosenToRunAndNoneWit
   EXPECT_EQ(g_pGame->GetCurrentlyLoadingTrack(), -1);
 }
 
+TEST_F(KelvoGameDeveloperGameTest, WithoutTheirFileThereAreNoDeveloperTimes) {
+  ASSERT_NE(Boot(""), nullptr);
+  EXPECT_TRUE(g_pKelvoGame->GetDevTimes().empty());
+}
+
+TEST_F(KelvoGameDeveloperGameTest, TheDeveloperTimesAreEveryAddTimeOfTheirFile) {
+  ownDataFiles = {{KelvoGame::kDevTimesPath,
+                   "!AddTime(s, s, s, s, f)\n!Other(s)\n"
+                   "AddTime(\"Oval\", \"Simple\", \"Easy\", \"Dev\", 61.5)\n"
+                   "Other(\"skipped\")\naddtime(\"Oval\", \"Simple\", \"Hard\", \"Dev\", 58.25)\n"}};
+  ASSERT_NE(Boot(""), nullptr);
+  const auto& times = g_pKelvoGame->GetDevTimes();
+  ASSERT_EQ(times.size(), 2u);
+  EXPECT_EQ(times[0].texts[2], "Easy");
+  EXPECT_EQ(times[0].texts[3], "Dev");
+  EXPECT_FLOAT_EQ(times[0].time, 61.5f);
+  EXPECT_EQ(times[1].texts[2], "Hard");
+  EXPECT_FLOAT_EQ(times[1].time, 58.25f);
+}
+
 }  // namespace
 }  // namespace ai_test

@@ -1,6 +1,7 @@
 // The physics impulse on the bundled Oval, from its level file: a series of
 // blows from a source object throws the loose crates around it, in the air
-// above the terrain, on the game's own rigid-body world.
+// above the terrain, on the game's own rigid-body world; a gust bends the
+// trees around a point for its time.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "games/RoriRUR/Game/Actors/BrimelASP.h"
 #include "games/RoriRUR/Game/Actors/Pawn.h"
 #include "platform/engine/core/frame_loop.h"
+#include "platform/engine/core/scheduler.h"
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "scripting/LevelScript/Instants/PhysicsInstants.h"
@@ -16,6 +18,42 @@
 
 namespace ai_test {
 namespace {
+
+// The nature and its trees come with their own area; the game finds the
+// tree class by its name.
+class NatureDouble : public GameObject, public INatureTreeActivation {
+ public:
+  static CRTTIGameScript<NatureDouble> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void ActivateSimpleObjectsInRadius(const vec3& centre, bool flaggedOnly, IGSObject* activator,
+                                     float radius) override {
+    (void)activator;
+    activations.push_back({centre, flaggedOnly, radius});
+  }
+  struct Activation {
+    vec3 centre;
+    bool flaggedOnly;
+    float radius;
+  };
+  std::vector<Activation> activations;
+};
+CRTTIGameScript<NatureDouble> NatureDouble::s_RTTI("NatureDouble", 0x2FF83, &NoRTTIFields, &GameObject::s_RTTI);
+
+class TreeDouble : public Actor, public IPhysicsTreeImpulse {
+ public:
+  static CRTTIGameScript<TreeDouble> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void ApplyDamage(float amount) override { damage.push_back(amount); }
+  bool IsSimulationStarted() const override { return started; }
+  void StartSimulation(bool on) override { started = on, ++starts; }
+  bool HasActiveClothPart() const override { return true; }
+  void SetClothForce(const vec3& force) override { clothForces.push_back(force); }
+  std::vector<float> damage;
+  std::vector<vec3> clothForces;
+  bool started = false;
+  int starts = 0;
+};
+CRTTIGameScript<TreeDouble> TreeDouble::s_RTTI("TreeDouble", 0x2FF82, &NoRTTIFields, &Actor::s_RTTI);
 
 // Crates in the air around the blast, 3 m off it, blown gently enough to
 // stay inside the blast's box for the whole series; the far one is outside
@@ -79,6 +117,27 @@ object("InstantPush", "PushToPost") {
   float("m_fForce", 500)
   float("fDuration", 0.5)
 }
+object("ModelObject", "Gust") {
+  position([-14000, 0, -14000])
+}
+object("TreeDouble", "Near") {
+  text("m_sMeshName", "box40.msh")
+  position([-13940, 0, -14000])
+}
+object("TreeDouble", "Beyond") {
+  text("m_sMeshName", "box40.msh")
+  position([-13800, 0, -14000])
+}
+object("InstantPhysicsTreeImpulse", "Puff") {
+  ref("pSourceObject", "Gust")
+  float("fImpulseDuration", 0)
+  float("fDamage", 5)
+}
+!vec3(s, v3)
+object("InstantPhysicsTreeImpulse", "Storm") {
+  vec3("vSourcePos", [-14000, 0, -14000])
+  float("fImpulseDuration", 0.1)
+}
 object("InstantPush", "PushNowhere") {
   ref("m_acObjectsToPush", "Guard")
   enum("m_eMode", "EPushMode::OBJECT_IS_TARGET")
@@ -90,6 +149,8 @@ class PhysicsInstantsGameTest : public OvalRaceFixture {
  protected:
   void SetUp() override {
     OvalRaceFixture::SetUp();
+    names.names["Nature"] = &NatureDouble::s_RTTI;
+    names.names["PhysicsTree"] = &TreeDouble::s_RTTI;
     engine::MeshLibrary().SetMeshFolder(ZX_TEST_DATA_DIR "/meshes");
     ownDataFiles.push_back({"Data/Maps/Oval/Oval.exp", BundledDataText("Data/Maps/Oval/Oval.exp") + kPhysicsScript});
     ASSERT_NE(BootOval(1, 1), nullptr);
@@ -166,6 +227,47 @@ TEST_F(PhysicsInstantsGameTest, APushHeadsForItsTargetAndWithoutOneIsAZeroForceF
     EXPECT_EQ(guard->m_PushDirection, c.force) << c.push;
     EXPECT_EQ(guard->m_fPushAmount, c.seconds) << c.push;
   }
+}
+
+TEST_F(PhysicsInstantsGameTest, AGustBendsTheTreesInItsRadiusStepByStepAndANoTimeGustIsOneFinalStep) {
+  auto* nature = dynamic_cast<NatureDouble*>(Single()->GetNature());
+  auto* near = dynamic_cast<TreeDouble*>(Module()->GetObjectByName("Near"));
+  auto* beyond = dynamic_cast<TreeDouble*>(Module()->GetObjectByName("Beyond"));
+  ASSERT_TRUE(nature && near && beyond);
+  const auto run = [](const char* name) {
+    auto* gust = dynamic_cast<InstantPhysicsTreeImpulse*>(Module()->GetObjectByName(name));
+    gust->Execute();
+    return gust;
+  };
+
+  InstantPhysicsTreeImpulse* puff = run("Puff");
+  Seconds(0.2);
+  ASSERT_EQ(nature->activations.size(), 1u);
+  EXPECT_EQ(nature->activations[0].centre, vec3(-14000.0f, 0.0f, -14000.0f));
+  EXPECT_FALSE(nature->activations[0].flaggedOnly);
+  EXPECT_FLOAT_EQ(nature->activations[0].radius, 100.0f);
+  EXPECT_EQ(near->damage, std::vector<float>{5.0f});
+  EXPECT_EQ(near->starts, 0) << "the one step is the last: nothing starts bending";
+  EXPECT_EQ(near->clothForces, std::vector<vec3>{vec3()});
+  EXPECT_TRUE(engine::Scheduler().GetCalls(puff).empty());
+  EXPECT_TRUE(beyond->damage.empty() && beyond->clothForces.empty()) << "outside the radius";
+
+  // A tenth of a second: a step every 0.02 s, the tree damaged once, bent
+  // away from the centre, and let go on the last step.
+  nature->activations.clear();
+  near->damage.clear();
+  near->clothForces.clear();
+  run("Storm");
+  Seconds(0.3);
+  EXPECT_EQ(nature->activations.size(), 6u);
+  EXPECT_EQ(near->damage, std::vector<float>{50.0f});
+  EXPECT_EQ(near->starts, 1);
+  ASSERT_EQ(near->clothForces.size(), 6u);
+  for (size_t i = 0; i + 1 < near->clothForces.size(); ++i) {
+    EXPECT_EQ(near->clothForces[i], vec3(300.0f, 0.0f, 0.0f)) << i;
+  }
+  EXPECT_EQ(near->clothForces.back(), vec3());
+  EXPECT_TRUE(beyond->damage.empty());
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // Notices on a booted race server with two clients, in-process and over UDP
 // on 127.0.0.1: joins, chat and kicks reach every machine through the game
-// mode's messages and the notice manager, and a client can only ever chat.
+// mode's messages and the notice manager, a client can only ever chat, and
+// a level script's debug line goes out from the server alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Network/Console/ServerConsole.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Network/NetMessage.h"
@@ -18,6 +20,7 @@
 #include "platform/engine/net/net_message.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/engine/services/tools.h"
+#include "scripting/LevelScript/Vehicles/ScreamDebugActions.h"
 #include "tests/race/GameModes/NetRaceFixture.h"
 
 namespace kelvo_test {
@@ -224,6 +227,33 @@ TEST_P(NetNoticeGameTest, TheServersTerminalPrintsEachNoticeItsManagerShowsOnce)
   EXPECT_EQ(count("server: green  flag"), 1) << "a server message prints once, as shown, blanks and all";
   // What the clients show stays off the server's terminal.
   EXPECT_EQ(std::count(printed.begin(), printed.end(), "You joined"), 0);
+}
+
+TEST_P(NetNoticeGameTest, AScriptsDebugLineOnTheServerReachesThePlayersAndAClientsStaysHome) {
+  BootWithTwoClients();
+  ASSERT_FALSE(HasFailure());
+  g_DeveloperOptions.DebugActionEnabled = 1;
+  const auto runDebug = [](const char* text) {
+    auto* debug = dynamic_cast<act_Debug*>(CurrentRaceMode()->GetLevel()->CreateObject(&act_Debug::s_RTTI, true, nullptr));
+    ASSERT_NE(debug, nullptr);
+    debug->sText = text;
+    ActionList chain;
+    chain.push_back(debug);
+    RunActionChain(chain);
+  };
+  runDebug("lap three");
+  On(*a, [&] { runDebug("from a client"); });
+  server->SetNoticesBlocked(true);
+  runDebug("while blocked");
+  server->SetNoticesBlocked(false);
+  RunUntil([&] { return Has(Shown(b), "lap three"); }, 600);
+  Frames(30);
+  g_DeveloperOptions.DebugActionEnabled = -1;
+  for (Client* client : {a, b}) {
+    EXPECT_TRUE(Has(Shown(client), "lap three"));
+    EXPECT_FALSE(Has(Shown(client), "from a client"));
+    EXPECT_FALSE(Has(Shown(client), "while blocked"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, NetNoticeGameTest, ::testing::Values(false, true),

@@ -8,6 +8,7 @@
 
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/core/editor_notices.h"
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/media/fx_manager.h"
 #include "race/Quad/Rider/RaceCarDriver.h"
@@ -220,6 +221,27 @@ TEST_F(DisplayModelsGameTest, EmittersMakeTheirKindOfEffectAndKeepOrRemakeItAsTh
   }
   Find<FXEmitter>("Gone")->Stop();
   EXPECT_EQ(Find<FXEmitter>("Gone")->GetEffectInstance(), 0);
+}
+
+TEST_F(DisplayModelsGameTest, TickingAnEmittersTestBoxInTheEditorStartsItsEffectAndUntickingDeletesIt) {
+  ASSERT_TRUE(Boot());
+  CFXManager& fx = engine::FXManager();
+  auto* once = Find<FXEmitter>("Once");
+  ASSERT_EQ(once->GetEffectInstance(), 0);
+  engine::EditorAttributesChanged(once);
+  EXPECT_EQ(once->GetEffectInstance(), 0) << "outside the editor the box is not looked at";
+  IGame::SetGameInEditor(true);
+  engine::EditorAttributesChanged(once);
+  EXPECT_EQ(once->GetEffectInstance(), 0) << "an edit that leaves the box alone changes nothing";
+  once->bTest = true;
+  engine::EditorAttributesChanged(once);
+  const int shown = once->GetEffectInstance();
+  const auto* effect = fx.FindAttached(shown);
+  EXPECT_TRUE(effect && effect->enabled);
+  once->bTest = false;
+  engine::EditorAttributesChanged(once);
+  IGame::SetGameInEditor(false);
+  EXPECT_EQ(fx.FindAttached(shown), nullptr);
 }
 
 TEST_F(DisplayModelsGameTest, ALabelsTextComesBackFromASaveInAFreshLevel) {

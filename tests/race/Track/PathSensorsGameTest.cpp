@@ -1,10 +1,14 @@
 // The racing-line sensors of a level file on the game's own race: a blocking
-// box closes and opens path points for the AI.
+// box closes and opens path points for the AI, and the player's drive into
+// a retiming box moves every AI racer's finishing time.
 
 #include <gtest/gtest.h>
 
 #include "platform/engine/core/scheduler.h"
+#include "race/AI/TarskAIController.h"
 #include "race/AI/TarskPathPoint.h"
+#include "race/RaceCar/RaceCar.h"
+#include "race/RaceCar/RaceCarCasts.h"
 #include "race/Track/PathSensors.h"
 #include "tests/race/Track/OvalZoneFixture.h"
 
@@ -46,6 +50,43 @@ TEST_F(PathSensorsGameTest, ABlockingBoxBlocksThenUnblocksSoAPointOnBothListsEnd
   EXPECT_TRUE(engine::Scheduler().GetCalls(mud).empty());
   EXPECT_EQ(mud->m_SurfaceType, 0);
   EXPECT_EQ(mud->m_SensorShape, 0);
+}
+
+TEST_F(PathSensorsGameTest, EachDriveOfThePlayerIntoARetimingBoxAddsItsModifierToEveryAIRacer) {
+  GameModeKelvo* mode = BootOvalWith(GridBox("sensor_AiTimeModifier", "Retime",
+                                             "  float(\"m_Modifier\", 0.5)\n  float(\"m_Cooldown\", 2)\n"));
+  ASSERT_NE(mode, nullptr);
+  auto* retime = Named<sensor_AiTimeModifier>("Retime");
+  ASSERT_NE(retime, nullptr);
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  std::vector<TarskAIController*> controllers;
+  for (int i = 0; i < mode->GetRacerCount(); ++i) {
+    auto* car = dynamic_cast<RaceCar*>(mode->GetRacerInAddOrder(i));
+    auto* controller = car && car->IsAI() ? race_casts::LiveCast<TarskAIController>(car->GetController()) : nullptr;
+    if (controller) controllers.push_back(controller);
+  }
+  ASSERT_FALSE(controllers.empty());
+  const auto targets = [&] {
+    std::vector<float> times;
+    for (TarskAIController* controller : controllers) times.push_back(controller->m_TargetTime);
+    return times;
+  };
+  const vec3 box = retime->GetWorldPosition();
+  std::vector<float> added(controllers.size(), 0.0f);
+  // The player's quad stays on its spot: the box comes and goes around it.
+  // The AI racers start inside it too, and their drives count for nothing.
+  for (int drive = 0; drive < 2; ++drive) {
+    const std::vector<float> before = targets();
+    retime->SetWorldPosition(box);
+    Seconds(0.3);
+    const std::vector<float> after = targets();
+    for (size_t i = 0; i < controllers.size(); ++i) added[i] += after[i] - before[i];
+    retime->SetWorldPosition(box + vec3(0.0f, 0.0f, 40000.0f));
+    Seconds(2.5);
+  }
+  for (size_t i = 0; i < controllers.size(); ++i) EXPECT_NEAR(added[i], 1.0f, 0.03f) << i;
+  EXPECT_FALSE(engine::Scheduler().GetCalls(retime).empty()) << "it never stops checking";
 }
 
 }  // namespace

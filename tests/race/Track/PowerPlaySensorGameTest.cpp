@@ -1,7 +1,8 @@
 // The power-play zone of a level file on the game's own race: the player's
 // quad standing in it with enough points is linked to it, triggering it runs
-// the zone through its states on the stepped clock, and a save taken during
-// a run loads idle and enabled.
+// the zone through its states on the stepped clock, a save taken during a
+// run loads idle and enabled, and the race HUD's hint shows where the power
+// play will happen.
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,71 @@
 #include "race/RaceCar/RaceCar.h"
 #include "race/Track/PowerPlaySensor.h"
 #include "race/Track/RaceFlowScript.h"
+#include "race/Track/RaceScriptFaces.h"
+#include "scripting/LevelScript/ObjectActions.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "scripting/LevelScript/Action.h"
 #include "tests/race/Track/OvalZoneFixture.h"
 
 namespace track_test {
 namespace {
+
+// The race HUD comes with its own area: its manager serves the power-play
+// element, which records what the zone hands it.
+class PowerPlayHudDouble : public GameObject, public IRacePowerPlayHudOwner, public IRacePowerPlayHud {
+ public:
+  static CRTTIGameScript<PowerPlayHudDouble> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  IGSObject* GetPowerPlayElement() const override { return const_cast<PowerPlayHudDouble*>(this); }
+  void SetPowerPlayHint(int soundType, const vec3& boxMin, const vec3& boxMax, bool atMarker,
+                        IGSObject* sensor) override {
+    placed.push_back({soundType, boxMin, boxMax, atMarker, sensor});
+  }
+  void ShowPowerPlayHint(int pointCost) override { shown.push_back(pointCost); }
+  void HidePowerPlayHint(int mode) override { hidden.push_back(mode); }
+  void OnPowerPlayRunEnded(IGSObject* sensor) override { ended.push_back(sensor); }
+
+  struct Placement {
+    int soundType;
+    vec3 boxMin;
+    vec3 boxMax;
+    bool atMarker;
+    IGSObject* sensor;
+  };
+  std::vector<Placement> placed;
+  std::vector<int> shown;
+  std::vector<int> hidden;
+  std::vector<IGSObject*> ended;
+};
+CRTTIGameScript<PowerPlayHudDouble> PowerPlayHudDouble::s_RTTI("PowerPlayHudDouble", 0x2FF81, &NoRTTIFields,
+                                                               &GameObject::s_RTTI);
+
+void ExpectNear(const vec3& actual, const vec3& expected, const char* what) {
+  EXPECT_NEAR(actual.x, expected.x, 0.01f) << what;
+  EXPECT_NEAR(actual.y, expected.y, 0.01f) << what;
+  EXPECT_NEAR(actual.z, expected.z, 0.01f) << what;
+}
+
+TEST(PowerPlayHintBoxTest, TheUnionStartsAtZeroAndTreatsAZeroComponentAsUnset) {
+  const struct {
+    vec3 startMin, startMax, addMin, addMax, wantMin, wantMax;
+  } cases[] = {
+      // Around the origin from nothing: the added box itself.
+      {{0, 0, 0}, {0, 0, 0}, {-20, -20, -20}, {20, 20, 20}, {-20, -20, -20}, {20, 20, 20}},
+      // Far from the origin: a zero minimum takes the value, not the smaller zero.
+      {{0, 0, 0}, {0, 0, 0}, {100, 5, 100}, {140, 45, 140}, {100, 5, 100}, {140, 45, 140}},
+      {{100, 5, 100}, {140, 45, 140}, {50, 0, 200}, {60, 10, 210}, {50, 0, 100}, {140, 45, 210}},
+      // Below the origin the maximum never leaves zero.
+      {{0, 0, 0}, {0, 0, 0}, {-60, -60, -60}, {-20, -20, -20}, {-60, -60, -60}, {0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    vec3 boxMin = c.startMin;
+    vec3 boxMax = c.startMax;
+    power_play::GrowHintBox(boxMin, boxMax, c.addMin, c.addMax);
+    ExpectNear(boxMin, c.wantMin, "minimum");
+    ExpectNear(boxMax, c.wantMax, "maximum");
+  }
+}
 
 class PowerPlaySensorGameTest : public OvalZoneFixture {
  protected:
@@ -249,6 +310,64 @@ TEST_F(PowerPlaySensorGameTest, ThePlayersQuadLinkedToAZoneHearsItsSoundsAtMostE
   zone->SetWorldPosition(kPlayerSpot);
   Seconds(0.3);
   EXPECT_EQ(heard(sensor_PowerPlay::kRechargeSound), 2) << "5 s later it is heard again";
+}
+
+TEST_F(PowerPlaySensorGameTest, TheHudHintStandsAtWhatTheZoneShowsOrAtItsMarkerAndHearsTheRunEnd) {
+  names.names["HUDManagerKelvo"] = &PowerPlayHudDouble::s_RTTI;
+  const vec3 sign = kPlayerSpot + vec3(300.0f, 0.0f, 0.0f);
+  const vec3 post = kPlayerSpot + vec3(-300.0f, 0.0f, 600.0f);
+  GameModeKelvo* mode = BootOvalWith(
+      "object(\"act_Wait\", \"Show\")\nobject(\"ModelObject\", \"Sign\") {\n  text(\"m_sMeshName\", \"item.msh\")\n"
+      "  position(" + At(sign) + ")\n}\nobject(\"ModelObject\", \"Post\") {\n  text(\"m_sMeshName\", \"item.msh\")\n"
+      "  position(" + At(post) + ")\n}\nobject(\"act_Appear\", \"ShowSign\") {\n  ref(\"cTarget\", \"Sign\")\n}\n"
+      "object(\"sensor_PowerPlay\", \"Shortcut\") {\n  position(" + At(kPlayerSpot) +
+      ")\n  scale([10, 10, 10])\n  float(\"fCheckInterval\", 0.1)\n  ref(\"m_PowerPlayActions\", \"Show\")\n"
+      "  ref(\"m_OnEnterActions\", \"ShowSign\")\n  int(\"m_PointCost\", 2)\n  float(\"m_PostActionsDelay\", 1)\n"
+      "  float(\"m_CooldownTime\", 0)\n}\n");
+  ASSERT_NE(mode, nullptr);
+  // The race mode made the level's HUD manager by its class name.
+  auto* hud = dynamic_cast<PowerPlayHudDouble*>(mode->GetHUDManager());
+  ASSERT_NE(hud, nullptr);
+  auto* zone = Named<sensor_PowerPlay>("Shortcut");
+  RaceCar* car = PlayerCar(mode);
+  ASSERT_NE(car, nullptr);
+  RunToStart(mode);
+
+  car->AddPowerPlayLevel(3, true);
+  Seconds(0.3);
+  ASSERT_EQ(car->m_PowerPlaySensor, zone);
+  ASSERT_EQ(hud->placed.size(), 1u);
+  EXPECT_EQ(hud->placed[0].soundType, sensor_PowerPlay::kSoundShortcut);
+  // The item mesh's first element spans (-2, 0, -2) to (2, 4, 2).
+  ExpectNear(hud->placed[0].boxMin, sign + vec3(-2.0f, 0.0f, -2.0f), "the shown sign's box");
+  ExpectNear(hud->placed[0].boxMax, sign + vec3(2.0f, 4.0f, 2.0f), "the shown sign's box");
+  EXPECT_FALSE(hud->placed[0].atMarker);
+  EXPECT_EQ(hud->placed[0].sensor, zone);
+  EXPECT_EQ(hud->shown, std::vector<int>{2});
+
+  // Started by the rider: hidden as a start, told of the end after the delay.
+  car->OnInputAction(21, 1.0f);
+  ASSERT_FALSE(hud->hidden.empty());
+  for (int mode2 : hud->hidden) EXPECT_EQ(mode2, 2);
+  EXPECT_TRUE(hud->ended.empty());
+  Seconds(1.2);
+  EXPECT_EQ(hud->ended, std::vector<IGSObject*>{zone});
+  Seconds(0.5);
+  ASSERT_EQ(zone->GetRunState(), sensor_PowerPlay::kIdle);
+
+  // With a marker the hint stands at it; the rider driving off hides it plainly.
+  zone->m_InfoMarker = Named<ModelObject>("Post");
+  car->AddPowerPlayLevel(3, true);
+  Seconds(0.3);
+  ASSERT_EQ(hud->placed.size(), 2u);
+  ExpectNear(hud->placed[1].boxMin, post + vec3(-2.0f, 0.0f, -2.0f), "the marker's box");
+  ExpectNear(hud->placed[1].boxMax, post + vec3(2.0f, 4.0f, 2.0f), "the marker's box");
+  EXPECT_TRUE(hud->placed[1].atMarker);
+  zone->SetWorldPosition(kPlayerSpot + vec3(0.0f, 0.0f, 8000.0f));
+  const size_t hiddenBefore = hud->hidden.size();
+  Seconds(0.3);
+  ASSERT_EQ(hud->hidden.size(), hiddenBefore + 1);
+  EXPECT_EQ(hud->hidden.back(), 0);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Sound actions from the bundled Oval's level file: where and what they
-// play, how long the waiting form holds its chain, and that every run's
-// sound stops after its own time.
+// play, how long the waiting form holds its chain, that every run's sound
+// stops after its own time, and what the level preloads for them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,45 @@ TEST_F(SoundActionsGameTest, TheFileIsNamedWithoutItsFoldersAndThePlaceVolumeIsC
     EXPECT_FLOAT_EQ(sound->fPlaceVol, c.volume);
     EXPECT_EQ(NameOf(sound->GetAttachedHandle()), c.file);
   }
+}
+
+TEST_F(SoundActionsGameTest, TheLevelsPreloadListNamesEachActionsFileAsItIsPlayed) {
+  ASSERT_NE(BootOval(1, 1), nullptr);
+  Find<act_PlaySound>("Music")->sSoundFile = qrv::string("");
+  std::vector<std::string> resources;
+  Module()->GetResourcesUsed(resources);
+  const auto count = [&](const char* name) { return std::count(resources.begin(), resources.end(), name); };
+  EXPECT_EQ(count("c.wav"), 2) << "the placed sound and the waiting form's speech";
+  EXPECT_EQ(count("a\\b\\c.wav"), 1);
+  EXPECT_EQ(count("siren.wav"), 1);
+  EXPECT_EQ(count("a/b/c.wav"), 0);
+  EXPECT_EQ(count(""), 0) << "an action without a file lists nothing";
+}
+
+TEST_F(SoundActionsGameTest, AfterTheAudioIsRebuiltThe2DSoundGoesOnFromWhereItWasAndThePlacedOneDoesNot) {
+  ASSERT_NE(BootOval(1, 1), nullptr);
+  Run("Music");
+  Run("Siren");
+  auto* music = Find<act_PlaySound>("Music");
+  auto* siren = Find<act_PlaySound>("Siren");
+  const int before = music->Get2DHandle();
+  ASSERT_TRUE(Plays(before));
+  ASSERT_TRUE(Plays(siren->GetAttachedHandle()));
+  Seconds(1.5);
+  engine::ReinitializeAudio();
+  EXPECT_FALSE(Plays(before));
+  EXPECT_FALSE(Plays(siren->GetAttachedHandle()));
+  const int after = music->Get2DHandle();
+  ASSERT_TRUE(Plays(after));
+  EXPECT_NE(after, before);
+  const engine::sound::Start* start = engine::Sound().GetStart(after);
+  EXPECT_EQ(start->name, "music.wav");
+  EXPECT_FALSE(start->loop) << "started again as a plain wave";
+  EXPECT_NEAR(start->startOffset, 1.5f, 0.05f);
+  // A second rebuild with nothing noted does not start it twice.
+  engine::Sound().Stop(after, 0.0f);
+  engine::ReinitializeAudio();
+  EXPECT_EQ(music->Get2DHandle(), after);
 }
 
 TEST_F(SoundActionsGameTest, TheWaitingFormHandsOverTheFilesLengthAfterItsDelay) {

@@ -11,11 +11,14 @@
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Object/Spawner.h"
+#include "race/Track/TrackAreas.h"
 #include "platform/engine/core/validator.h"
 #include "scripting/LevelScript/Control/ControlFaces.h"
 #include "scripting/LevelScript/Control/SpawnActions.h"
 #include "scripting/LevelScript/FieldHelpers.h"
 #include "scripting/LevelScript/Trigger.h"
+#include "scripting/LevelScript/Vehicles/AIScriptFaces.h"
+#include "scripting/LevelScript/Vehicles/VehicleFaces.h"
 #include "tests/race/Track/OvalZoneFixture.h"
 #include "tests/race/Track/TrackTestClasses.h"
 
@@ -24,12 +27,13 @@ namespace {
 
 // The AI character class is not in the game yet: a placed object that makes
 // copies of its own class.
-class SpawnTemplateDouble : public ControlObject, public IAISpawnTemplate {
+class SpawnTemplateDouble : public ControlObject, public IAISpawnTemplate, public iact_ChangeWaypoint {
  public:
   static CRTTIGameScript<SpawnTemplateDouble> s_RTTI;
   static void RegisterFields() {
     RTTIFields<SpawnTemplateDouble> fields(s_RTTI);
     fields.Interface(IAISpawnTemplate::s_RTTI);
+    fields.Interface(iact_ChangeWaypoint::s_RTTI);
     script_fields::Flag(fields, &SpawnTemplateDouble::hasOnDie, "hasOnDie", "f:EDIT;");
   }
   CRTTI* GetRTTI() const override { return &s_RTTI; }
@@ -42,6 +46,12 @@ class SpawnTemplateDouble : public ControlObject, public IAISpawnTemplate {
   }
   void DressCopy(IGSObject* copy) override { dynamic_cast<SpawnTemplateDouble*>(copy)->dressed = true; }
   bool HasEventActions(const char* list) const override { return hasOnDie && std::string(list) == "aOnDie"; }
+  void SetWaypoint(IWaypoint* waypoint, bool stopActivity, bool instant) override {
+    waypoints.push_back(waypoint);
+    walkAtOnce = stopActivity && instant;
+  }
+  void OverwriteWaypoint(IWaypoint* waypoint) override { (void)waypoint; }
+  bool IsActivated() const override { return true; }
   static std::vector<SpawnTemplateDouble*>& Copies() {
     static std::vector<SpawnTemplateDouble*> copies;
     return copies;
@@ -51,10 +61,24 @@ class SpawnTemplateDouble : public ControlObject, public IAISpawnTemplate {
   bool held = false;
   bool dressed = false;
   IGSObject* from = nullptr;
+  std::vector<IWaypoint*> waypoints;
+  bool walkAtOnce = false;
 };
 CRTTIGameScript<SpawnTemplateDouble> SpawnTemplateDouble::s_RTTI("SpawnTemplateDouble", 0x2FA62,
                                                                  &SpawnTemplateDouble::RegisterFields,
                                                                  &ControlObject::s_RTTI);
+
+// No waypoint class stands in the game yet.
+class WaypointDouble : public ControlObject, public IWaypoint {
+ public:
+  static CRTTIGameScript<WaypointDouble> s_RTTI;
+  static void RegisterFields() { RTTIFields<WaypointDouble>(s_RTTI).Interface(IWaypoint::s_RTTI); }
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  vec3 GetWaypointPosition() const override { return GetWorldPosition(); }
+  IWaypoint* GetNextWaypoint() const override { return nullptr; }
+};
+CRTTIGameScript<WaypointDouble> WaypointDouble::s_RTTI("WaypointDouble", 0x2FF80, &WaypointDouble::RegisterFields,
+                                                       &ControlObject::s_RTTI);
 
 bool WithinRange(IControlObject* observer, const vec3& p, float minimum, float maximum) {
   if (!observer) return false;
@@ -111,6 +135,29 @@ object("act_SpawnAI", "InPlace") {
   ref("aAIs", "Bandit")
   ref("aOnSpawn", "AllSpawned")
   ref("aOnFailure", "NoneSpawned")
+}
+object("WaypointDouble", "Gate") {
+  position([9400, 0, 9000])
+}
+object("SpawnerQX", "Walk") {
+  position([12400, 0, 7300])
+  bool("bCheckVisibility", 0)
+  ref("m_pWaypoint", "Gate")
+}
+object("SpawnerQX", "WalkOnce") {
+  position([6400, 0, 7300])
+  bool("bCheckVisibility", 0)
+  bool("bDisableOnSpawn", 1)
+  int("nDisableAfterSpawned", 2)
+  ref("m_pWaypoint", "Gate")
+}
+object("act_SpawnAI", "ToWalk") {
+  ref("aAIs", "Bandit")
+  ref("aSpawners", "Walk")
+}
+object("act_SpawnAI", "ToWalkOnce") {
+  ref("aAIs", "Bandit")
+  ref("aSpawners", "WalkOnce")
 }
 object("act_SpawnAI", "Nobody") {
   ref("aOnSpawn", "AllSpawned")
@@ -176,6 +223,28 @@ TEST_F(SpawnAIGameTest, TheFirstCopyGoesToARandomFreeSpawnerAndTheNextToTheFreeO
   ASSERT_EQ(copies.size(), 2u);
   EXPECT_NE(At(copies[0], "EastOnce"), At(copies[1], "EastOnce"));
   EXPECT_TRUE(At(copies[0], "WestOnce") || At(copies[1], "WestOnce"));
+}
+
+TEST_F(SpawnAIGameTest, OnlyAWaypointSpawnerThatStaysOnSendsItsCopyToTheWaypoint) {
+  ASSERT_TRUE(Boot());
+  auto* gate = Named<WaypointDouble>("Gate");
+  ASSERT_NE(gate, nullptr);
+  auto& copies = SpawnTemplateDouble::Copies();
+  RunThroughTrigger("ToWalk");
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0]->waypoints, std::vector<IWaypoint*>{gate});
+  EXPECT_TRUE(copies[0]->walkAtOnce);
+  // It switches off after two spawns, and gives neither of them the waypoint.
+  auto* once = Named<SpawnerQX>("WalkOnce");
+  for (int run = 0; run < 3; ++run) {
+    copies.clear();
+    RunThroughTrigger("ToWalkOnce");
+    ASSERT_EQ(copies.size(), run < 2 ? 1u : 0u) << run;
+    if (run < 2) {
+      EXPECT_TRUE(copies[0]->waypoints.empty()) << run;
+    }
+  }
+  EXPECT_FALSE(once->IsEnabled());
 }
 
 TEST_F(SpawnAIGameTest, WithoutSpawnersATemplateTooNearThePlayerFailsAndAFarOneSpawnsInPlace) {

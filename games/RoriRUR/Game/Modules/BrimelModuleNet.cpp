@@ -229,6 +229,14 @@ GameMode* BrimelModuleNet::ActiveMode() const {
   return m_NetGameMode ? m_NetGameMode : dynamic_cast<GameMode*>(m_GameMode);
 }
 
+void BrimelModuleNet::ShowDebugText(const qrv::string& text) {
+  GameMode* mode = ActiveMode();
+  if (!mode || mode->AreNoticesBlocked()) return;
+  if (std::unique_ptr<INetNotice> notice = mode->NetMessageSimple(fs::utf8::decode(text.c_str()))) {
+    mode->SendNoticeToAll(*notice);
+  }
+}
+
 bool BrimelModuleNet::IsServerSide() const { return engine::Network().GetRole() == CNetSession::ERole::Server; }
 
 void BrimelModuleNet::ReportServerStatus(int kind) const {

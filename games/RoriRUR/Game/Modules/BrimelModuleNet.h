@@ -179,6 +179,9 @@ class BrimelModuleNet : public BrimelModule,
   bool IsScoreboardShown() const { return (m_MenuBits & kScoreboardShown) != 0; }
   bool IsGameModeMenuShown() const { return (m_MenuBits & kGameModeMenuShown) != 0; }
 
+  // A level script's debug line goes to the players as a plain text notice.
+  void ShowDebugText(const qrv::string& text) override;
+
   // IGameModeModule.
   void SetGameMode(GameMode* mode) override;
   GameMode* GetGameMode() const override { return m_NetGameMode; }

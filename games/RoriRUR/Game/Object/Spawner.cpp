@@ -45,7 +45,8 @@ Spawner::Spawner() {
   m_SpawnerID = g_pTools ? g_pTools->NewIdentifier(&s_RTTI) : 0;
 }
 
-int Spawner::OnSpawned() {
+int Spawner::OnSpawned(IGSObject* spawned) {
+  (void)spawned;
   const int result = RunActionChain(aOnSpawn) ? 1 : 0;
   if (!bDisableOnSpawn) return result;
   ++m_SpawnCount;

@@ -27,8 +27,9 @@ class Spawner : public EditorRenderableObject, public iact_EnableDisable {
 
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
-  // A spawn succeeded: its actions run, and the marker may switch itself off.
-  virtual int OnSpawned();
+  // A spawn of `spawned` succeeded: its actions run, and the marker may
+  // switch itself off.
+  virtual int OnSpawned(IGSObject* spawned);
   virtual bool CanSpawnHere(float minimum, float maximum);
   // Shared with the parking-spot marker: shows the marker in the game.
   virtual void ShowInGame(bool on);

@@ -445,7 +445,7 @@ TEST_F(PawnTest, SpawnersCountTheirSpawnsAndSwitchOff) {
     int offAfter = 0;
     for (int spawn = 1; spawn <= 4 && offAfter == 0; ++spawn) {
       EXPECT_TRUE(spawner->CanSpawnHere(0.0f, 100.0f));
-      spawner->OnSpawned();
+      spawner->OnSpawned(nullptr);
       if (!spawner->IsEnabled()) offAfter = spawn;
     }
     EXPECT_EQ(offAfter, c.spawnsWhenOff) << c.disableOnSpawn << " " << c.limit;
