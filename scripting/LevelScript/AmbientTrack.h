@@ -6,7 +6,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "platform/engine/media/sound_layer.h"
@@ -94,16 +93,6 @@ class AmbientTrack : public GameObject {
   IGSObject* m_Manager = nullptr;
   int m_ManagerId = 0;
   AmbientFilter m_OwnFilter;
-};
-
-// The manager's tracks as the level's ambient commands reach them: the one
-// an entry of its script plays on, and all of them.
-class IAmbientSoundTracks {
- public:
-  virtual ~IAmbientSoundTracks() = default;
-  // Null when the name is not in its script.
-  virtual AmbientTrack* GetTrackFor(const std::string& name) const = 0;
-  virtual std::vector<AmbientTrack*> GetTracks() const = 0;
 };
 
 extern const CRTTIVoidMethod g_AmbientTrackPrimaryStopped;

@@ -39,33 +39,3 @@ void act_Lightning::InvokeAction() {
   // The flash comes at once; only the thunder waits.
   if (auto* module = dynamic_cast<BrimelModule*>(GetLevel())) module->StartLightning(fLightningDuration, fThunderDelay, 0.0f);
 }
-
-// ---- act_AmbientSound ----
-
-CRTTIGameScript<act_AmbientSound> act_AmbientSound::s_RTTI("act_AmbientSound", act_AmbientSound::kClassId,
-                                                           &act_AmbientSound::RegisterFields, &Action::s_RTTI);
-
-void act_AmbientSound::RegisterFields() {
-  RTTIFields<act_AmbientSound> f(s_RTTI);
-  f.String<qrv::string, &act_AmbientSound::m_Id>("m_Id", "f:EDIT;e:EDIT;d:ID from script;");
-  f.EnumValue<EStartStop>(&act_AmbientSound::cType, "cType", "f:EDIT;",
-                          {{1, "EStartStop::_START", ""}, {2, "EStartStop::_STOP", ""}, {3, "EStartStop::_TOGGLE", ""}});
-}
-
-void act_AmbientSound::InvokeAction() {
-  auto* module = dynamic_cast<BrimelModule*>(GetLevel());
-  if (!module) return;
-  switch (cType) {
-    case EStartStop::_START:
-      if (!m_Id.empty()) module->StartAmbientSound(m_Id);
-      return;
-    case EStartStop::_STOP:
-      module->StopAmbientSound(m_Id);
-      return;
-    case EStartStop::_TOGGLE:
-      if (!m_Id.empty()) module->ToggleAmbientSound(m_Id);
-      return;
-    default:
-      return;
-  }
-}

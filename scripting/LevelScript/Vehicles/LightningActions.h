@@ -1,11 +1,8 @@
 #pragma once
-// Level-script actions on the level's weather and sound: the random
-// lightning and its spacing, one lightning with its thunder, and the ambient
-// script's sounds.
+// Level-script actions on the level's weather: the random lightning and its
+// spacing, and one lightning with its thunder.
 
-#include "foundation/qrv_string.h"
 #include "scripting/LevelScript/Action.h"
-#include "scripting/LevelScript/StartStopAction.h"
 
 class act_EnableRandomLightnings : public Action {
  public:
@@ -31,17 +28,4 @@ class act_Lightning : public Action {
 
   float fLightningDuration = 0.3f;
   float fThunderDelay = 1.0f;
-};
-
-class act_AmbientSound : public Action {
- public:
-  static constexpr int kClassId = 0x22179;
-  static CRTTIGameScript<act_AmbientSound> s_RTTI;
-  static void RegisterFields();
-  CRTTI* GetRTTI() const override { return &s_RTTI; }
-  // Without an id only a stop does something: it silences every track.
-  void InvokeAction() override;
-
-  qrv::string m_Id;
-  EStartStop cType = EStartStop::_TOGGLE;
 };

@@ -1,8 +1,7 @@
 // Ambient tracks placed in a race level booted through the game, with the
 // level's ambient sound manager served as a stand-in (it comes with the
 // ambience code): the cross-fade between two slots on the engine clock, the
-// filter each entry gets, a save restored into a freshly loaded level, and
-// the level script's ambient action starting, stopping and toggling entries.
+// filter each entry gets, and a save restored into a freshly loaded level.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -14,7 +13,6 @@
 #include "platform/engine/media/sound_layer.h"
 #include "platform/engine/save/save_manager.h"
 #include "scripting/LevelScript/AmbientTrack.h"
-#include "scripting/LevelScript/Vehicles/LightningActions.h"
 #include "tests/race/Quad/QuadHarness.h"
 
 namespace kelvo_test {
@@ -30,7 +28,7 @@ struct AmbientScript {
 };
 AmbientScript g_Script;
 
-class TestAmbientManager : public GameObject, public IAmbientSoundManager, public IAmbientSoundTracks {
+class TestAmbientManager : public GameObject, public IAmbientSoundManager {
  public:
   static CRTTIGameScript<TestAmbientManager> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
@@ -44,51 +42,9 @@ class TestAmbientManager : public GameObject, public IAmbientSoundManager, publi
     return found != g_Script.named.end();
   }
   float GetMasterVolume() const override { return g_Script.master; }
-  // The birds sing on the second track, everything else on the first.
-  AmbientTrack* GetTrackFor(const std::string& name) const override {
-    if (!FindSound(name) || !GetLevel()) return nullptr;
-    return dynamic_cast<AmbientTrack*>(GetLevel()->GetObjectByName(name == "birds" ? "Second" : "Track"));
-  }
-  std::vector<AmbientTrack*> GetTracks() const override {
-    return {GetTrackFor("wind"), GetTrackFor("birds")};
-  }
 };
 CRTTIGameScript<TestAmbientManager> TestAmbientManager::s_RTTI("TestAmbientManager", 0x7E1A61, &NoRTTIFields,
                                                                &GameObject::s_RTTI);
-
-// One action per command the level script gives.
-constexpr const char* kAmbientActions = R"(
-!enum(s, s)
-!text(s, s)
-object("act_AmbientSound", "StartWind") {
-  text("m_Id", "wind")
-  enum("cType", "EStartStop::_START")
-}
-object("act_AmbientSound", "ToggleWind") {
-  text("m_Id", "wind")
-}
-object("act_AmbientSound", "ToggleRiver") {
-  text("m_Id", "river")
-}
-object("act_AmbientSound", "ToggleBirds") {
-  text("m_Id", "birds")
-}
-object("act_AmbientSound", "StopRiver") {
-  text("m_Id", "river")
-  enum("cType", "EStartStop::_STOP")
-}
-object("act_AmbientSound", "StartNothing") {
-  enum("cType", "EStartStop::_START")
-}
-object("act_AmbientSound", "ToggleNothing")
-object("act_AmbientSound", "StartRain") {
-  text("m_Id", "rain")
-  enum("cType", "EStartStop::_START")
-}
-object("act_AmbientSound", "StopAll") {
-  enum("cType", "EStartStop::_STOP")
-}
-)";
 
 class AmbientTrackGameTest : public QuadHarness {
  protected:
@@ -100,7 +56,7 @@ class AmbientTrackGameTest : public QuadHarness {
     g_Script.entries["river"] = {"river_loop.wav", "river", 0.6f, 0.5f, 1.0f};
     g_Script.entries["birds"] = {"birds_loop.wav", "birds", 1.0f, 0.0f, 3.0f};
     ASSERT_NE(BootQuad("object(\"TestAmbientManager\", \"Ambience\")\nobject(\"AmbientTrack\", \"Track\")\n"
-                       "object(\"AmbientTrack\", \"Second\")\n" + std::string(kAmbientActions)),
+                       "object(\"AmbientTrack\", \"Second\")\n"),
               nullptr);
     track = Track();
     ASSERT_NE(track, nullptr);
@@ -232,46 +188,6 @@ TEST_F(AmbientTrackGameTest, TwoPlayingEntriesSavedComeBackAtTheirVolumesInAFres
   EXPECT_EQ(loaded->GetOwnFilter().kind, 1);
   SgController::GetInstance().SetSaveManager(nullptr);
   engine::UnloadLevel(fresh);
-}
-
-TEST_F(AmbientTrackGameTest, TheAmbientActionStartsStopsAndTogglesEntriesOnTheirTracksAndTheEmptyIdOnlyStopsAll) {
-  AmbientTrack* second = dynamic_cast<AmbientTrack*>(Module()->GetObjectByName("Second"));
-  ASSERT_NE(second, nullptr);
-  second->SetManager(Module()->GetObjectByName("Ambience"));
-  const auto run = [](const char* name) {
-    ActionList chain;
-    chain.push_back(dynamic_cast<Action*>(Module()->GetObjectByName(name)));
-    ASSERT_NE(chain[0], nullptr) << name;
-    RunActionChain(chain);
-  };
-  const auto current = [](const AmbientTrack* t) {
-    return t->GetPrimary().entry && !t->GetPrimary().fading ? t->GetPrimary().entry->name : std::string();
-  };
-  for (const char* nothing : {"StartNothing", "ToggleNothing", "StartRain", "ToggleBirds"}) {
-    run(nothing);
-    EXPECT_EQ(current(track), "") << nothing;
-    EXPECT_EQ(current(second), "") << nothing << ": a silent track stays silent";
-  }
-  run("StartWind");
-  EXPECT_EQ(current(track), "wind");
-  EXPECT_TRUE(Playing(track->GetPrimary().handle));
-  run("ToggleWind");
-  EXPECT_TRUE(track->GetPrimary().fading) << "its own entry fades out";
-  Seconds(2.5);
-  run("StartWind");
-  run("ToggleRiver");
-  EXPECT_EQ(FileOf(track->GetSecondary().handle), "river_loop.wav") << "another entry takes the track";
-  Seconds(2.5);
-  EXPECT_EQ(current(track), "river");
-  run("StopRiver");
-  EXPECT_TRUE(track->GetPrimary().fading);
-  Seconds(1.5);
-
-  track->Play(Entry("wind"));
-  second->Play(Entry("birds"));
-  run("StopAll");
-  EXPECT_TRUE(track->GetPrimary().fading);
-  EXPECT_TRUE(second->GetPrimary().fading);
 }
 
 }  // namespace

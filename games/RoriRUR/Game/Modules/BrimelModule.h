@@ -146,12 +146,6 @@ class BrimelModule : public Level,
   virtual void CamerasManagerHookD(int value);
 
   // ---- weather and sounds.
-  // The ambient script's entries on their tracks; the empty id stops them all.
-  virtual void StartAmbientSound(const qrv::string& id);
-  virtual void StopAmbientSound(const qrv::string& id);
-  // Fades the id's entry out when its track plays it, else starts it there;
-  // a silent track stays silent.
-  virtual void ToggleAmbientSound(const qrv::string& id);
   virtual void EnableRandomLightning(bool on);
   virtual void RandomLightning();
   virtual void StartLightning(float duration, float thunderDelay, float preDelay);

@@ -21,7 +21,6 @@
 #include "platform/engine/level/level_module_services.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/filesystem/fs.h"
-#include "scripting/LevelScript/AmbientTrack.h"
 
 extern const CRTTIVoidMethod g_BrimelModuleSGReinitializeSoundEmittersMethod;
 #define BRIMEL_SOUND_METHOD(var, name) \
@@ -473,53 +472,4 @@ void BrimelModule::SetScriptSoundFilter(int channel, int type, float cutoff, flo
     if (filter->type != 0) applied[static_cast<size_t>(count++)] = {filter->type, filter->cutoff, filter->resonance};
   }
   if (g_pTools) g_pTools->SetChannelFilters(channel, applied.data(), count);
-}
-
-// ---- ambient script ----
-
-namespace {
-
-struct AmbientEntryOnTrack {
-  const AmbientSoundDef* entry = nullptr;
-  AmbientTrack* track = nullptr;
-};
-
-AmbientEntryOnTrack FindAmbientEntry(IGSObject* manager, const qrv::string& id) {
-  auto* sounds = dynamic_cast<IAmbientSoundManager*>(manager);
-  auto* tracks = dynamic_cast<IAmbientSoundTracks*>(manager);
-  if (!sounds || !tracks || id.empty()) return {};
-  const std::string name = id.c_str();
-  const AmbientSoundDef* entry = sounds->FindSound(name);
-  AmbientTrack* track = entry ? tracks->GetTrackFor(name) : nullptr;
-  return track ? AmbientEntryOnTrack{entry, track} : AmbientEntryOnTrack{};
-}
-
-}  // namespace
-
-void BrimelModule::StartAmbientSound(const qrv::string& id) {
-  const AmbientEntryOnTrack found = FindAmbientEntry(m_AmbientSoundManager, id);
-  if (found.track) found.track->Play(found.entry);
-}
-
-void BrimelModule::StopAmbientSound(const qrv::string& id) {
-  if (id.empty()) {
-    auto* tracks = dynamic_cast<IAmbientSoundTracks*>(m_AmbientSoundManager);
-    if (!tracks) return;
-    for (AmbientTrack* track : tracks->GetTracks()) {
-      if (track) track->FadeOutAll();
-    }
-    return;
-  }
-  const AmbientEntryOnTrack found = FindAmbientEntry(m_AmbientSoundManager, id);
-  if (found.track) found.track->FadeOutByName(id.c_str());
-}
-
-void BrimelModule::ToggleAmbientSound(const qrv::string& id) {
-  const AmbientEntryOnTrack found = FindAmbientEntry(m_AmbientSoundManager, id);
-  if (!found.track || !found.track->GetPrimary().entry) return;
-  if (found.track->GetPrimary().entry->name == id.c_str()) {
-    found.track->FadeOutByName(id.c_str());
-  } else {
-    found.track->Play(found.entry);
-  }
 }
