@@ -14,6 +14,7 @@
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "platform/engine/media/fx_manager.h"
 #include "platform/engine/services/devices.h"
+#include "race/GameModes/GameModeKelvoDetonator.h"
 #include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/Quad/WheelOffRoad.h"
 #include "race/RaceCar/RaceCar.h"
@@ -619,6 +620,51 @@ TEST_F(ReplayOvalGameTest, AMovieStartedWhileRecordingPlaysAgainFromItsStart) {
   replay->StopPlayback();
   EXPECT_FLOAT_EQ(movie->fStartTime, 0.25f);
   EXPECT_FLOAT_EQ(movie->fEndTime, 1.25f);
+}
+
+// A bomb race records when each car took and lost its bomb; playback hangs
+// it on the car again for the stretch it carried it, going either way.
+TEST_F(ReplayOvalGameTest, TheBombsTheCarsCarriedAreHungOnThemAgainInPlayback) {
+  source.race.mode = GameModeKelvoDetonator::kModeType;
+  BootOval(1, 2);
+  auto* detonator = dynamic_cast<GameModeKelvoDetonator*>(CurrentRaceMode());
+  ASSERT_NE(detonator, nullptr);
+  mode = detonator;
+  RunToStart(detonator);
+  auto* replay = dynamic_cast<Replay*>(FindLiveObjectOfClass("Replay"));
+  ASSERT_NE(replay, nullptr);
+  auto* car = dynamic_cast<RaceCar*>(detonator->GetLocalRacer());
+  ASSERT_NE(car, nullptr);
+  RunRace(detonator, 1.0f);
+  detonator->PlantBomb(car);
+  ASSERT_TRUE(detonator->HasBomb(car));
+  RunRace(detonator, 1.0f);
+  detonator->RemoveBomb(car);
+  RunRace(detonator, 1.0f);
+  detonator->StopReplayRecording();
+
+  CarTimeline* timeline = replay->GetPlayerTimeline();
+  ASSERT_NE(timeline, nullptr);
+  const auto bombs = timeline->Bombs();
+  ASSERT_EQ(bombs.size(), 3u) << "a record only when the bomb comes or goes";
+  EXPECT_FALSE(bombs[0].carries);
+  EXPECT_TRUE(bombs[1].carries);
+  EXPECT_FALSE(bombs[2].carries);
+  EXPECT_NEAR(bombs[1].time, 1.0f, 0.15f);
+  EXPECT_NEAR(bombs[2].time, 2.0f, 0.15f);
+
+  timeline->StartPlayback();
+  const struct Case {
+    float time;
+    bool carries;
+  } cases[] = {{0.5f, false}, {bombs[1].time + 0.5f, true}, {bombs[2].time + 0.5f, false},
+               {bombs[1].time + 0.1f, true}, {bombs[1].time - 0.1f, false}};
+  for (const Case& c : cases) {
+    timeline->Playback(c.time);
+    EXPECT_EQ(detonator->HasBomb(car), c.carries) << c.time;
+    EXPECT_EQ(detonator->GetBombRecord().HasBomb(car), c.carries) << c.time;
+  }
+  timeline->StopPlayback();
 }
 
 // The developer keys on the booted race: R ends the recording, Ctrl+S keeps
