@@ -565,6 +565,8 @@ TEST_F(ReplayOvalGameTest, AMovieStartedWhileRecordingPlaysAgainFromItsStart) {
   ASSERT_NE(movie, nullptr);
   movie->nMovie = 7;
   movie->fSpeed = 2.0f;
+  movie->fStartTime = 0.25f;
+  movie->fEndTime = 1.25f;
   auto* excluded = dynamic_cast<Movie*>(level->CreateObject(FindGameClass("Movie"), true, "Private"));
   ASSERT_NE(excluded, nullptr);
   excluded->nMovie = 8;
@@ -597,16 +599,18 @@ TEST_F(ReplayOvalGameTest, AMovieStartedWhileRecordingPlaysAgainFromItsStart) {
   EXPECT_EQ(movieTimelines().front()->GetStartTime(), start);
   EXPECT_EQ(Saved(replay, "movie2.rpl"), bytes);
 
-  movie->fStartTime = 0.25f;
-  movie->fEndTime = 1.25f;
   mode->StartReplayPlayback();
   replay->SetPaused(false);
   replay->SetPlaybackSpeed(1.0f);
   EXPECT_FALSE(movie->IsPlaying()) << "playback stops the movies the race left playing";
   bool playedInside = false;
-  while (replay->GetCurrentTime() < replay->GetEndTime()) {
+  float latest = 0.0f;
+  for (int i = 0; i < 400; ++i) {
     Frames(1);
     const float t = replay->GetCurrentTime();
+    // At the end the race mode starts the replay over.
+    if (t < latest) break;
+    latest = t;
     const bool inside = t >= start && t < start + 1.5f;
     ASSERT_EQ(movie->IsPlaying(), inside) << t;
     if (!inside) continue;
@@ -616,7 +620,7 @@ TEST_F(ReplayOvalGameTest, AMovieStartedWhileRecordingPlaysAgainFromItsStart) {
     EXPECT_FLOAT_EQ(movie->fSpeed, 2.0f);
   }
   EXPECT_TRUE(playedInside);
-  EXPECT_FALSE(movie->IsPlaying()) << "past its length a movie that does not loop stands";
+  EXPECT_GT(latest, start + 1.5f) << "played on past the movie's end";
   replay->StopPlayback();
   EXPECT_FLOAT_EQ(movie->fStartTime, 0.25f);
   EXPECT_FLOAT_EQ(movie->fEndTime, 1.25f);
