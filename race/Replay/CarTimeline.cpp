@@ -8,6 +8,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/GameModes/GameModeKelvoDetonator.h"
 #include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/Quad/WheelOffRoad.h"
 #include "race/RaceCar/RaceCar.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr float kTwoPi = 6.2831855f;
 // A rider further than this from its quad is seated again (squared units).
 constexpr float kRiderReseatDistanceSquared = 2500.0f;
+constexpr float kKmhPerUnitPerSecond = 0.036f;
 
 float WrapAngle(float angle) {
   float wrapped = std::fmod(angle, kTwoPi);
@@ -143,6 +145,23 @@ void CutAfter(std::vector<T>& records, float t) {
   if (const size_t i = CutIndex(records, t); i > 0) records.resize(i);
 }
 
+
+GameModeKelvoDetonator* DetonatorRace() { return dynamic_cast<GameModeKelvoDetonator*>(CurrentRaceMode()); }
+
+// The rider's landing poses, by the animation state a record names.
+int LandingTypeOf(int32_t animation) {
+  switch (animation) {
+    case RaceCarDriver::kStateGoodLanding:
+      return 0;
+    case RaceCarDriver::kStateBadLanding01:
+      return 1;
+    case RaceCarDriver::kStateBadLanding03:
+      return 2;
+    default:
+      return -1;
+  }
+}
+
 }  // namespace
 
 CarTimeline::CarTimeline(RaceCar* car) : ReplayTimeline(kCar), m_Car(nullptr) { SetCar(car); }
@@ -211,9 +230,11 @@ Frame CarTimeline::BuildFrame(float time) {
 void CarTimeline::RecordRider(float time) {
   static SectionId s_Section{"RecordDriver"};
   Section section(s_Section);
-  if (!m_Car->GetDriver()) return;
+  auto* rider = dynamic_cast<RaceCarDriver*>(m_Car->GetDriver());
+  if (!rider) return;
   RiderRecord record;
   record.time = time;
+  record.animation = rider->GetAnimStateId();
   record.throttle = m_Car->GetThrottle();
   record.control = m_Car->IsCrashed() ? 0.0f : m_Car->GetSteerInput();
   record.speed = m_Car->GetChassisSpeed();
@@ -244,6 +265,13 @@ void CarTimeline::Record(float time) {
   }
   m_Frames.push_back(BuildFrame(time));
   RecordRider(time);
+  RecordBomb(time);
+}
+
+void CarTimeline::RecordBomb(float time) {
+  const GameModeKelvoDetonator* detonator = DetonatorRace();
+  const bool carries = detonator && detonator->HasBomb(m_Car);
+  if (m_Bombs.empty() || m_Bombs.back().carries != carries) m_Bombs.push_back({time, carries});
 }
 
 void CarTimeline::StartPlayback() {
@@ -286,12 +314,40 @@ void CarTimeline::ApplyPose(const Frame& current, const Frame* next, float u, co
 void CarTimeline::PlaybackRider(float time) {
   static SectionId s_Section{"PlaybackDriver"};
   Section section(s_Section);
-  (void)time;
   auto* rider = dynamic_cast<RaceCarDriver*>(m_Car->GetDriver());
   if (!rider) return;
   const vec3 gap = rider->GetWorldPosition() - m_Car->GetWorldPosition();
   if (rider->IsSeated() && !m_Car->IsCrashed() && Dot(gap, gap) > kRiderReseatDistanceSquared) {
     rider->AttachToVehicle();
+  }
+  const SampleSpan span = FindSpanOf(m_Riders, time);
+  if (span.kind == 0) return;
+  const RiderRecord& current = m_Riders[static_cast<size_t>(span.current)];
+  float throttle = current.throttle, control = current.control, speed = current.speed;
+  if (span.kind == 2) {
+    const RiderRecord& next = m_Riders[static_cast<size_t>(span.current) + 1];
+    throttle = Lerp(current.throttle, next.throttle, span.u);
+    control = Lerp(current.control, next.control, span.u);
+    speed = Lerp(current.speed, next.speed, span.u);
+    if (next.animation != current.animation) {
+      if (const int landing = LandingTypeOf(next.animation); landing >= 0) rider->PlayLandingAnim(landing);
+    }
+  }
+  m_Car->SetSteerInput(control);
+  m_Car->SetReplayThrottle(throttle);
+  m_Car->SetReplaySpeed(speed);
+}
+
+void CarTimeline::PlaybackBomb(float time) {
+  GameModeKelvoDetonator* detonator = DetonatorRace();
+  if (!detonator || m_Bombs.empty() || time < m_Bombs.front().time) return;
+  const SampleSpan span = FindSpanOf(m_Bombs, time);
+  const bool carries = m_Bombs[static_cast<size_t>(span.current)].carries;
+  const bool has = detonator->HasBomb(m_Car);
+  if (carries && !has) {
+    detonator->PlantBomb(m_Car);
+  } else if (!carries && has) {
+    detonator->RemoveBomb(m_Car);
   }
 }
 
@@ -329,10 +385,11 @@ void CarTimeline::PlaybackPose(float time, bool poseOnly) {
     ApplyPose(current, next, span.u, position, orientation);
     if (const float capacity = m_Car->GetNitroCapacity(); capacity > 0.0f) m_Car->SetNitroFraction(further / capacity);
     if (!(current.flags & kCrashed)) PlaybackRider(time);
+    PlaybackBomb(time);
   }
   if (poseOnly) return;
   if (Engine* carEngine = m_Car->GetEngine()) carEngine->SetRPM(engine);
-  PlaybackEffects(current, c, time);
+  PlaybackEffects(current, c, time, speed);
   m_LastPlaybackTime = time;
 }
 
@@ -347,17 +404,23 @@ float CarTimeline::AirTimeAt(size_t index) const {
 }
 
 // What playing forward past a frame sets off: the explosion at its first
-// exploded frame, the air time, the ghost look and the rider thrown off.
-void CarTimeline::PlaybackEffects(const Frame& current, size_t index, float time) {
+// exploded frame, the boost and blast sounds, the air time, the ghost look,
+// the rider thrown off and the wheels' dust.
+void CarTimeline::PlaybackEffects(const Frame& current, size_t index, float time, float speed) {
+  const bool forward = m_LastPlaybackTime < time;
   const bool explosionOnset = index > 0 && (current.flags & kExploded) && current.time >= m_LastPlaybackTime &&
-                              !(m_Frames[index - 1].flags & kExploded) && m_LastPlaybackTime < time;
+                              !(m_Frames[index - 1].flags & kExploded) && forward;
   if (explosionOnset && m_ExplosionEffect == 0) {
     m_ExplosionEffect = m_Car->StartExplosionEffect();
   } else if (!explosionOnset && m_ExplosionEffect != 0) {
     m_Car->ReleaseEffect(m_ExplosionEffect);
     m_ExplosionEffect = 0;
   }
+  const bool boosting = (current.flags & kBoosting) != 0 && forward;
+  m_Car->SetNitroSound(boosting);
+  m_Car->SetDestroySound(explosionOnset);
   m_Car->SetReplayAirTime(AirTimeAt(index));
+  m_Car->SetReplaySpeed(speed);
   if (!m_Car->IsGhostCar()) {
     const bool ghosted = (current.flags & kNonColliding) != 0;
     if (ghosted && !m_Car->IsGhostApplied()) {
@@ -365,6 +428,7 @@ void CarTimeline::PlaybackEffects(const Frame& current, size_t index, float time
     } else if (!ghosted && m_Car->IsGhostApplied()) {
       m_Car->RestoreSkin();
     }
+    if (time != m_LastPlaybackTime) PlaybackWheelEffects(time - m_LastPlaybackTime, speed);
   }
   auto* rider = dynamic_cast<RaceCarDriver*>(m_Car->GetDriver());
   if (!rider) return;
@@ -377,6 +441,18 @@ void CarTimeline::PlaybackEffects(const Frame& current, size_t index, float time
     rider->DetachFromVehicle();
     m_RiderThrown = true;
   }
+}
+
+// Each car keeps its own switch: one switch for all cars would let only the
+// first car that plays backwards stop its dust, leaving the others' burning.
+void CarTimeline::PlaybackWheelEffects(float step, float speed) {
+  if (step < 0.0f) {
+    if (m_WheelEffectsRunning) m_Car->m_WheelSmoke.DeactivateAll();
+    m_WheelEffectsRunning = false;
+    return;
+  }
+  m_WheelEffectsRunning = true;
+  m_Car->m_WheelSmoke.UpdateWheelEffects(speed * kKmhPerUnitPerSecond, false);
 }
 
 void CarTimeline::Save(fs::ifile& file) const {

@@ -118,7 +118,9 @@ class CarTimeline : public ReplayTimeline {
   // recorded (tests build runs this way).
   std::vector<Frame>& Frames() { return m_Frames; }
   const std::vector<Frame>& Frames() const { return m_Frames; }
+  std::vector<RiderRecord>& Riders() { return m_Riders; }
   const std::vector<RiderRecord>& Riders() const { return m_Riders; }
+  const std::vector<car_timeline::BombRecord>& Bombs() const { return m_Bombs; }
   size_t FrameCapacity() const { return m_Frames.capacity(); }
   size_t RiderCapacity() const { return m_Riders.capacity(); }
   bool IsPlayerTimeline() const;
@@ -128,8 +130,11 @@ class CarTimeline : public ReplayTimeline {
   Frame BuildFrame(float time);
   void RecordRider(float time);
   void ApplyPose(const Frame& current, const Frame* next, float u, const vec3& position, const vec4& orientation);
+  void RecordBomb(float time);
   void PlaybackRider(float time);
-  void PlaybackEffects(const Frame& current, size_t index, float time);
+  void PlaybackBomb(float time);
+  void PlaybackEffects(const Frame& current, size_t index, float time, float speed);
+  void PlaybackWheelEffects(float step, float speed);
   float AirTimeAt(size_t index) const;
 
   RaceCar* m_Car;
@@ -146,6 +151,7 @@ class CarTimeline : public ReplayTimeline {
   float m_LastPlaybackTime = 0.0f;
   bool m_PreviousRespawn = false;
   bool m_RiderThrown = false;
+  bool m_WheelEffectsRunning = false;
   int m_ExplosionEffect = 0;
   vec3 m_Scale{1.0f, 1.0f, 1.0f};
 };

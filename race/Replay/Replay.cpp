@@ -14,7 +14,9 @@
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/RaceCar.h"
+#include "scripting/LevelScript/Movie.h"
 #include "race/Replay/CarTimeline.h"
+#include "race/Replay/MovieTimeline.h"
 #include "race/Replay/ReplayTimelines.h"
 
 CRTTIGameScript<Replay> Replay::s_RTTI("Replay", Replay::kClassId, &NoRTTIFields, &GameObject::s_RTTI);
@@ -122,12 +124,26 @@ void Replay::AddLevelTimelines() {
       auto* timeline = new ASPTimeline(actor);
       timeline->SetRecordInterval(m_RecordInterval);
       m_Timelines.push_back(timeline);
+    } else if (auto* movie = dynamic_cast<Movie*>(object); movie && movie->IsPlaying()) {
+      AddMovieTimeline(movie);
     }
   }
   CarCameraOffRoad* race = CamerasManagerKelvo::GetRaceCamera();
   auto* manager = dynamic_cast<CamerasManager*>(FindLiveObjectOfClass("CamerasManagerKelvo"));
   IGSObject* sampled = manager ? manager->GetCamera(6) : nullptr;
   m_Timelines.push_back(new CameraTimeline(sampled ? sampled : race, race));
+}
+
+void Replay::AddMovieTimeline(IGSObject* object) {
+  auto* movie = dynamic_cast<Movie*>(object);
+  if (!movie || movie->bDoNotRecordInReplays) return;
+  // Sampled on every recording frame: the start is caught on the frame it
+  // happens.
+  m_Timelines.push_back(new MovieTimeline(movie));
+}
+
+void Replay::OnMovieStarted(IGSObject* movie) {
+  if (m_State == kRecording) AddMovieTimeline(movie);
 }
 
 void Replay::StartRecording(float raceTime) {
@@ -221,6 +237,12 @@ void Replay::PlaybackFrame() {
 void Replay::StartPlayback() {
   m_Time = 0.0f;
   m_State = kPlaying;
+  // The movies play as they were recorded, not on from where the race left them.
+  if (ILevel* level = GetLevel()) {
+    for (IGSObject* object : level->GetObjects()) {
+      if (auto* movie = dynamic_cast<Movie*>(object); movie && movie->IsPlaying()) movie->Stop();
+    }
+  }
   for (ReplayTimeline* timeline : m_Timelines) timeline->StartPlayback();
   PlaybackFrame();
   m_FollowedCar = m_Cars.empty() ? nullptr : m_Cars.front();

@@ -10,6 +10,7 @@
 
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
+#include "games/RoriRUR/Game/Modules/ModuleMovieLinks.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "platform/filesystem/fs_file.h"
 #include "race/Cameras/CameraHooks.h"
@@ -44,7 +45,8 @@ class Replay : public GameObject,
                public IRaceReplay,
                public ITrackReplay,
                public ICameraReplay,
-               public IAnimObserver {
+               public IAnimObserver,
+               public IModuleMovieObserver {
  public:
   static constexpr int kClassId = 0x2814B;
   static CRTTIGameScript<Replay> s_RTTI;
@@ -73,6 +75,10 @@ class Replay : public GameObject,
   bool LoadFromFile(const std::string& path) override;
   void RecordRiderImpulse(const vec3& impulse, IGSObject* rider);
   void OnAnimationStarted(IGSObject* model, int animation, bool looping);
+  // The level's movie observer: a movie started while recording gets its
+  // timeline.
+  void OnMovieStarted(IGSObject* movie) override;
+  void OnMovieEnded(IGSObject* movie) override { (void)movie; }
   // The level's animation observer: every clip a model helper starts.
   void OnModelPlayAnim(ModelObject* model, int animation, const char* element, bool loop, float start,
                        float end) override;
@@ -117,6 +123,7 @@ class Replay : public GameObject,
   void FollowHeliSound();
   void AddRacerTimelines();
   void AddLevelTimelines();
+  void AddMovieTimeline(IGSObject* object);
   bool LoadTimelines(fs::ifile& file);
 
   std::vector<ReplayTimeline*> m_Timelines;

@@ -5,6 +5,7 @@
 
 #include "platform/engine/core/profiler.h"
 #include "race/Replay/CarTimeline.h"
+#include "race/Replay/MovieTimeline.h"
 #include "race/Replay/ReplayTimelines.h"
 
 namespace replay_timeline {
@@ -84,11 +85,12 @@ ReplayTimeline* CreateTimeline(int typeId) {
       return new CameraTimeline(nullptr, nullptr);
     case kCar:
       return new CarTimeline(nullptr);
+    case kMovie:
+      return new MovieTimeline(nullptr);
     case kSimpleMovement:
       return new SimpleMovementTimeline();
     default:
-      // The movie timeline needs a movie player the level does not offer yet,
-      // and the arena gates' timeline is only ever the replay's own.
+      // The arena gates' timeline is only ever the replay's own.
       return nullptr;
   }
 }

@@ -14,13 +14,16 @@
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "platform/engine/media/fx_manager.h"
 #include "platform/engine/services/devices.h"
+#include "race/GameModes/GameModeKelvoDetonator.h"
 #include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/Quad/WheelOffRoad.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Replay/CarTimeline.h"
+#include "race/Replay/MovieTimeline.h"
 #include "race/Replay/Replay.h"
 #include "race/Replay/ReplayTimelines.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "scripting/LevelScript/Movie.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 
 namespace replay_test {
@@ -488,12 +491,30 @@ TEST_F(ReplayOvalGameTest, PlaybackHandsBackTheRecordedStateAndSetsOffTheBlastGo
   constexpr uint32_t kAllWheels = kWheelGroundMask;
   timeline->Frames() = {frameAt(0.0f, 0.2f, 1000.0f, kAllWheels), frameAt(1.0f, 0.8f, 2000.0f, 0x1),
                         frameAt(2.0f, 0.0f, 0.0f, kExploded), frameAt(3.0f, 0.0f, 0.0f, kExploded),
-                        frameAt(4.0f, 0.5f, 500.0f, kNonColliding), frameAt(5.0f, 0.5f, 500.0f, 0)};
+                        frameAt(4.0f, 0.5f, 500.0f, kNonColliding | kBoosting), frameAt(5.0f, 0.5f, 500.0f, 0)};
+  auto riderAt = [](float t, float throttle, float control, int32_t animation) {
+    RiderRecord r;
+    r.time = t;
+    r.throttle = throttle;
+    r.control = control;
+    r.speed = 0.0f;
+    r.animation = animation;
+    return r;
+  };
+  timeline->Riders() = {riderAt(0.0f, 0.2f, -1.0f, RaceCarDriver::kStateFrontIdle),
+                        riderAt(1.0f, 0.8f, 0.5f, RaceCarDriver::kStateBadLanding01)};
+  // The race sets up a quad's sounds only where a sound device is asked for.
+  car->GetSoundPlayer()->SetBaseName("RaceCarQuad_");
+  car->GetSoundPlayer()->LoadSoundLists();
+  ASSERT_GT(car->GetSoundPlayer()->GetVariantCount(CSC_DESTROY), 0);
   timeline->StartPlayback();
 
   timeline->Playback(0.5f);
   EXPECT_FLOAT_EQ(car->GetThrottle(), 0.5f);
-  EXPECT_FLOAT_EQ(car->GetSpeedKmh(), 1500.0f * 0.036f);
+  EXPECT_FLOAT_EQ(car->GetSteerInput(), -0.25f) << "the rider's record hands back the steering";
+  EXPECT_EQ(rider->GetAnimStateId(), RaceCarDriver::kStateBadLanding01)
+      << "the landing the next record shows is started on the way to it";
+  EXPECT_FLOAT_EQ(car->GetSpeedKmh(), 1500.0f * 0.036f) << "the car's own frame gives its speed";
   auto* wheel = dynamic_cast<WheelOffRoad*>(car->GetWheel(0));
   ASSERT_NE(wheel, nullptr);
   const vec3 at = wheel->GetWorldPosition();
@@ -506,6 +527,7 @@ TEST_F(ReplayOvalGameTest, PlaybackHandsBackTheRecordedStateAndSetsOffTheBlastGo
 
   timeline->Playback(2.2f);
   EXPECT_EQ(fx.CountInstancesOf(blast), 1);
+  EXPECT_NE(car->GetSoundPlayer()->GetCategoryHandle(CSC_DESTROY), 0) << "the blast is heard with its effect ";
   EXPECT_FALSE(rider->IsSeated());
   timeline->Playback(2.5f);
   EXPECT_EQ(fx.CountInstancesOf(blast), 0) << "held for the step that passed the blast";
@@ -517,10 +539,135 @@ TEST_F(ReplayOvalGameTest, PlaybackHandsBackTheRecordedStateAndSetsOffTheBlastGo
 
   timeline->Playback(4.5f);
   EXPECT_TRUE(car->IsGhostApplied());
+  EXPECT_TRUE(car->m_NitroSoundOn) << "a boosting frame played forward is heard";
   timeline->Playback(5.0f);
   EXPECT_FALSE(car->IsGhostApplied());
+  EXPECT_FALSE(car->m_NitroSoundOn);
   timeline->Playback(4.2f);
   EXPECT_TRUE(car->IsGhostApplied()) << "a second ghosted stretch shows the ghost again";
+  EXPECT_FALSE(car->m_NitroSoundOn) << "played backwards the boost is silent";
+  timeline->StopPlayback();
+}
+
+// A level movie started while the race records is played again at the
+// replay time it started, from the right place in the film, and the movie
+// gets back its own settings and level-script lists once playback ends.
+TEST_F(ReplayOvalGameTest, AMovieStartedWhileRecordingPlaysAgainFromItsStart) {
+  mode = BootGameOval(1);
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  auto* replay = dynamic_cast<Replay*>(FindLiveObjectOfClass("Replay"));
+  ASSERT_NE(replay, nullptr);
+  ILevel* level = replay->GetLevel();
+  ASSERT_NE(level, nullptr);
+  CLevelMedia::SetMovieLengthDirect("Film07", 1.5f);
+  auto* movie = dynamic_cast<Movie*>(level->CreateObject(FindGameClass("Movie"), true, "Flyby"));
+  ASSERT_NE(movie, nullptr);
+  movie->nMovie = 7;
+  movie->fSpeed = 2.0f;
+  movie->fStartTime = 0.25f;
+  movie->fEndTime = 1.25f;
+  auto* excluded = dynamic_cast<Movie*>(level->CreateObject(FindGameClass("Movie"), true, "Private"));
+  ASSERT_NE(excluded, nullptr);
+  excluded->nMovie = 8;
+  excluded->bDoNotRecordInReplays = true;
+  RunRace(mode, 1.0f);
+  ASSERT_NE(movie->Play(nullptr, nullptr, false), 0);
+  ASSERT_NE(excluded->Play(nullptr, nullptr, false), 0);
+  RunRace(mode, 2.0f);
+  mode->StopReplayRecording();
+
+  auto movieTimelines = [&] {
+    std::vector<MovieTimeline*> found;
+    for (ReplayTimeline* timeline : replay->GetTimelines()) {
+      if (auto* m = dynamic_cast<MovieTimeline*>(timeline)) found.push_back(m);
+    }
+    return found;
+  };
+  ASSERT_EQ(movieTimelines().size(), 1u) << "the movie kept out of replays gets no timeline";
+  const MovieTimeline* recorded = movieTimelines().front();
+  EXPECT_EQ(recorded->GetMovie(), movie);
+  ASSERT_TRUE(recorded->HasStarted());
+  const float start = recorded->GetStartTime();
+  EXPECT_NEAR(start, 1.0f, 0.05f);
+  EXPECT_FLOAT_EQ(recorded->GetStartRate(), 2.0f);
+  EXPECT_FLOAT_EQ(recorded->GetLength(), 1.5f);
+
+  const std::vector<uint8_t> bytes = Saved(replay, "movie.rpl");
+  ASSERT_TRUE(replay->LoadFromFile("out/movie.rpl"));
+  ASSERT_EQ(movieTimelines().size(), 1u);
+  EXPECT_EQ(movieTimelines().front()->GetStartTime(), start);
+  EXPECT_EQ(Saved(replay, "movie2.rpl"), bytes);
+
+  mode->StartReplayPlayback();
+  replay->SetPaused(false);
+  replay->SetPlaybackSpeed(1.0f);
+  EXPECT_FALSE(movie->IsPlaying()) << "playback stops the movies the race left playing";
+  bool playedInside = false;
+  float latest = 0.0f;
+  for (int i = 0; i < 400; ++i) {
+    Frames(1);
+    const float t = replay->GetCurrentTime();
+    // At the end the race mode starts the replay over.
+    if (t < latest) break;
+    latest = t;
+    const bool inside = t >= start && t < start + 1.5f;
+    ASSERT_EQ(movie->IsPlaying(), inside) << t;
+    if (!inside) continue;
+    playedInside = true;
+    EXPECT_FLOAT_EQ(movie->fStartTime, t - start) << t;
+    EXPECT_FLOAT_EQ(movie->fEndTime, -1.0f);
+    EXPECT_FLOAT_EQ(movie->fSpeed, 2.0f);
+  }
+  EXPECT_TRUE(playedInside);
+  EXPECT_GT(latest, start + 1.5f) << "played on past the movie's end";
+  replay->StopPlayback();
+  EXPECT_FLOAT_EQ(movie->fStartTime, 0.25f);
+  EXPECT_FLOAT_EQ(movie->fEndTime, 1.25f);
+}
+
+// A bomb race records when each car took and lost its bomb; playback hangs
+// it on the car again for the stretch it carried it, going either way.
+TEST_F(ReplayOvalGameTest, TheBombsTheCarsCarriedAreHungOnThemAgainInPlayback) {
+  source.race.mode = GameModeKelvoDetonator::kModeType;
+  BootOval(1, 2);
+  auto* detonator = dynamic_cast<GameModeKelvoDetonator*>(CurrentRaceMode());
+  ASSERT_NE(detonator, nullptr);
+  mode = detonator;
+  RunToStart(detonator);
+  auto* replay = dynamic_cast<Replay*>(FindLiveObjectOfClass("Replay"));
+  ASSERT_NE(replay, nullptr);
+  auto* car = dynamic_cast<RaceCar*>(detonator->GetLocalRacer());
+  ASSERT_NE(car, nullptr);
+  RunRace(detonator, 1.0f);
+  detonator->PlantBomb(car);
+  ASSERT_TRUE(detonator->HasBomb(car));
+  RunRace(detonator, 1.0f);
+  detonator->RemoveBomb(car);
+  RunRace(detonator, 1.0f);
+  detonator->StopReplayRecording();
+
+  CarTimeline* timeline = replay->GetPlayerTimeline();
+  ASSERT_NE(timeline, nullptr);
+  const auto bombs = timeline->Bombs();
+  ASSERT_EQ(bombs.size(), 3u) << "a record only when the bomb comes or goes";
+  EXPECT_FALSE(bombs[0].carries);
+  EXPECT_TRUE(bombs[1].carries);
+  EXPECT_FALSE(bombs[2].carries);
+  EXPECT_NEAR(bombs[1].time, 1.0f, 0.15f);
+  EXPECT_NEAR(bombs[2].time, 2.0f, 0.15f);
+
+  timeline->StartPlayback();
+  const struct Case {
+    float time;
+    bool carries;
+  } cases[] = {{0.5f, false}, {bombs[1].time + 0.5f, true}, {bombs[2].time + 0.5f, false},
+               {bombs[1].time + 0.1f, true}, {bombs[1].time - 0.1f, false}};
+  for (const Case& c : cases) {
+    timeline->Playback(c.time);
+    EXPECT_EQ(detonator->HasBomb(car), c.carries) << c.time;
+    EXPECT_EQ(detonator->GetBombRecord().HasBomb(car), c.carries) << c.time;
+  }
   timeline->StopPlayback();
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "race/Replay/CarTimeline.h"
+#include "race/Replay/MovieTimeline.h"
 #include "race/Replay/ReplayTimelines.h"
 
 namespace replay_test {
@@ -80,6 +81,25 @@ TEST(ReplayTimelineMath, AnimationFramesLoopClampOrStandStill) {
   }
 }
 
+TEST(ReplayTimelineMath, AMovieStandsWhereItsElapsedTimeFallsInItsLength) {
+  struct Case {
+    float elapsed, length;
+    bool looping;
+    float expected;
+  };
+  const Case cases[] = {
+      {5.0f, 2.0f, true, 1.0f},    // 2.5 lengths on: half way through
+      {5.0f, 2.0f, false, 5.0f},   // a movie that does not loop is never wrapped
+      {4.0f, 2.0f, true, 0.0f},    // a whole number of lengths: its start
+      {2.5f, 0.0f, true, 0.5f},    // no length counts as one second
+      {0.75f, 3.0f, true, 0.75f},  // within its first run
+  };
+  for (const Case& c : cases) {
+    EXPECT_FLOAT_EQ(replay_timeline::MovieLocalTime(c.elapsed, c.length, c.looping), c.expected)
+        << c.elapsed << " " << c.length << " " << c.looping;
+  }
+}
+
 std::vector<Frame> FramesAt(std::initializer_list<float> times) {
   std::vector<Frame> frames;
   for (float t : times) {
@@ -132,14 +152,14 @@ TEST(ReplayTimelineMath, TruncatingKeepsTheFramesUpToTheTime) {
 }
 
 TEST(ReplayTimelineMath, OnlyTheListedTypesAreMadeByIdForAFile) {
-  for (int id : {1, 2, 3, 4, 6}) {
+  for (int id : {1, 2, 3, 4, 5, 6}) {
     std::unique_ptr<ReplayTimeline> made(replay_timeline::CreateTimeline(id));
     ASSERT_NE(made, nullptr) << id;
     EXPECT_EQ(made->GetTypeId(), id);
     EXPECT_EQ(made->GetLastRecordTime(), 0.0f);
     EXPECT_EQ(made->GetRecordInterval(), 0.0f);
   }
-  for (int id : {-1, 0, 5, 7, 8}) {
+  for (int id : {-1, 0, 7, 8}) {
     std::unique_ptr<ReplayTimeline> made(replay_timeline::CreateTimeline(id));
     EXPECT_EQ(made, nullptr) << id;
   }
