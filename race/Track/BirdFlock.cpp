@@ -8,6 +8,7 @@
 #include "games/RoriRUR/Game/Debug/DebugRenderer.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/world_limits.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/physics/collision_world.h"
 #include "platform/filesystem/crash_log.h"
@@ -334,6 +335,15 @@ void BirdSpawner::CreateFlock() {
   if (m_NumberOfBirds > kMaxBirds) {
     CrashLog("[BirdSpawner::OnCreate] %s asks for %d birds, more than %d: none made\n", GetName(), m_NumberOfBirds,
              kMaxBirds);
+    return;
+  }
+  // Birds are placed anywhere within the radius of the spawner: a radius
+  // reaching past the world would put them where nothing can be stepped.
+  const vec3 at = GetWorldPosition();
+  const float reach = std::fabs(m_Radius);
+  if (!engine::IsWorldCoordinate(std::fabs(at.x) + reach) || !engine::IsWorldCoordinate(std::fabs(at.z) + reach)) {
+    CrashLog("[BirdSpawner::OnCreate] %s has a radius of %g, past the world's edge: no birds made\n", GetName(),
+             static_cast<double>(m_Radius));
     return;
   }
   // One draw of the shared stream seeds the flock; the birds draw from their own.

@@ -7,6 +7,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/Game.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/filesystem/crash_log.h"
 
 namespace {
 
@@ -56,6 +57,9 @@ bool IsNearlyZero(const vec3& v) {
 
 // ---- PathNode ----
 
+// Centimetres a second: 3,600 km/h.
+constexpr float kMaxSpeedAtNode = 100000.0f;
+
 CRTTIGameScript<PathNode> PathNode::s_RTTI("PathNode", PathNode::kClassId, &PathNode::RegisterFields,
                                            &EditorRenderableObject::s_RTTI);
 
@@ -98,6 +102,13 @@ void PathNode::OnCreate() {
     }
   }
   RefreshOrientation();
+  // Objects move at the node's speed each frame; a speed that is not finite
+  // or beyond any that is ridden flings them out of the world in one step.
+  if (!std::isfinite(m_SpeedAtNode) || std::fabs(m_SpeedAtNode) > kMaxSpeedAtNode) {
+    CrashLog("[PathNode::OnCreate] %s has a speed of %g: it stands still\n", GetName(),
+             static_cast<double>(m_SpeedAtNode));
+    m_SpeedAtNode = 0.0f;
+  }
 }
 
 void PathNode::OnCreateEditor() {

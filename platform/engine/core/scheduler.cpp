@@ -124,8 +124,10 @@ void CScheduler::RunDue(double now) {
     const Key key = it->first;
     const Call call = it->second;
     calls_.erase(it);
-    // Re-armed before the call, so the call itself can disable it.
-    if (call.repeating && call.period > 0.0) {
+    // Re-armed before the call, so the call itself can disable it. A period
+    // within the due tolerance (a level's 1e-45 s) never moves the call past
+    // now and would run it forever in this frame: it runs once a frame.
+    if (call.repeating && call.period > kSchedulerDueTolerance) {
       calls_.emplace(Key{NextDue(key.first, call.period, clockNow), key.second}, call);
     } else if (call.repeating) {
       calls_.emplace(Key{clockNow, nextOrder_++}, call);

@@ -122,6 +122,17 @@ TEST_F(FrameLoopTest, AFrameThatMissesThousandsOfPeriodsRunsTheCallOnceAndKeepsI
   EXPECT_LE(a->tickTimes.size(), 13u);
 }
 
+TEST_F(FrameLoopTest, APeriodTooShortToMoveTheClockRunsTheCallOnceAFrame) {
+  for (float period : {1e-45f, 1e-30f, 1e-7f, 0.0f, -1.0f}) {
+    SCOPED_TRACE(period);
+    engine::ResetEngine();
+    Recorder* a = Make("a");
+    a->CallMethodEvery(&g_TickMethod, period, 0.0f);
+    loop.RunFrames(3, nullptr);
+    EXPECT_EQ(a->tickTimes.size(), 3u);
+  }
+}
+
 TEST_F(FrameLoopTest, DeletingAnObjectCancelsEverythingItHadPending) {
   Recorder* a = Make("a");
   Recorder* b = Make("b");

@@ -1,0 +1,192 @@
+// The bundled Oval booted through the game with one of its numbers replaced
+// by a value no designer writes: NaN, infinity, 1e30, 1e-45, INT_MIN or
+// INT_MAX, once in every kind of numeric field its file holds (the first line
+// of each object class and field, all the numbers on it, and the level's
+// gravity). The game either refuses the file or the object, saying so in the
+// crash log, or it races on with every placed object and body inside the
+// world. An abort, a hang or a body flung out of the world fails.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/core/world_limits.h"
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/physics/physics_bind.h"
+#include "platform/filesystem/crash_log.h"
+#include "tests/race/AI/OvalRaceFixture.h"
+
+namespace ai_test {
+namespace {
+
+struct HostileValue {
+  const char* name;
+  std::string text;
+};
+
+// The level reader takes plain digits only: NaN is an infinite whole over an
+// infinite divisor, infinity more digits than a long double holds.
+std::vector<HostileValue> HostileValues() {
+  return {{"NaN", "0." + std::string(5000, '9')},
+          {"Infinity", std::string(5000, '9')},
+          {"Huge", "1" + std::string(30, '0') + ".0"},
+          {"Denormal", "0." + std::string(44, '0') + "1"},
+          {"IntMin", "-2147483648"},
+          {"IntMax", "2147483647"}};
+}
+
+bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; }
+
+// The spans of the numbers written outside quotes on a line.
+std::vector<std::pair<size_t, size_t>> NumberSpans(const std::string& line) {
+  std::vector<std::pair<size_t, size_t>> spans;
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '"') quoted = !quoted;
+    if (quoted || (i > 0 && IsNameChar(line[i - 1]))) continue;
+    const size_t digit = c == '-' ? i + 1 : i;
+    if (digit >= line.size() || !std::isdigit(static_cast<unsigned char>(line[digit]))) continue;
+    size_t end = digit;
+    while (end < line.size() && (std::isdigit(static_cast<unsigned char>(line[end])) || line[end] == '.')) ++end;
+    spans.emplace_back(i, end);
+    i = end - 1;
+  }
+  return spans;
+}
+
+struct Slot {
+  size_t line;
+  std::string key;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The first line of each object class and field (or level keyword) that
+// carries numbers.
+std::vector<Slot> NumericSlots(const std::vector<std::string>& lines) {
+  std::vector<Slot> slots;
+  std::set<std::string> seen;
+  std::string objectClass;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    const size_t text = line.find_first_not_of(' ');
+    if (text == std::string::npos || line.compare(text, 2, "//") == 0 || line[text] == '!') continue;
+    if (line.compare(text, 8, "object(\"") == 0) objectClass = line.substr(text + 8, line.find('"', text + 8) - text - 8);
+    const auto spans = NumberSpans(line);
+    if (spans.empty()) continue;
+    const std::string key = objectClass + " " + line.substr(text, spans.front().first - text);
+    if (seen.insert(key).second) slots.push_back({i, key});
+  }
+  return slots;
+}
+
+std::string WithValue(std::vector<std::string> lines, size_t at, const std::string& value) {
+  std::string& line = lines[at];
+  const auto spans = NumberSpans(line);
+  for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
+    line.replace(span->first, span->second - span->first, value);
+  }
+  std::string text;
+  for (const std::string& each : lines) text += each + "\n";
+  return text;
+}
+
+// The bundled Oval, with the level's gravity written out as a designer may
+// write it.
+std::vector<std::string> OvalLines() {
+  std::ifstream in(ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/Maps/Oval/Oval.exp", std::ios::binary);
+  std::stringstream read;
+  read << in.rdbuf();
+  std::string text = read.str();
+  const size_t module = text.find("module(\"");
+  if (module != std::string::npos) text.insert(module, "!gravity(f)\ngravity(2280.0)\n");
+  return Lines(text);
+}
+
+struct HostileCase {
+  Slot slot;
+  HostileValue value;
+};
+
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.slot.key << c.value.name; }
+
+std::vector<HostileCase> HostileCases() {
+  std::vector<HostileCase> cases;
+  for (const Slot& slot : NumericSlots(OvalLines())) {
+    for (const HostileValue& value : HostileValues()) cases.push_back({slot, value});
+  }
+  return cases;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<HostileCase>& info) {
+  std::string name;
+  for (char c : info.param.slot.key) {
+    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+  }
+  return name + "_" + info.param.value.name;
+}
+
+class OvalHostileValuesGameTest : public OvalRaceFixture, public ::testing::WithParamInterface<HostileCase> {
+ protected:
+  void SetUp() override {
+    OvalRaceFixture::SetUp();
+    UseGameRace();
+  }
+  // Every placed object and every body of the level inside the world; the
+  // first that is not, or nothing.
+  static std::string OutsideTheWorld(ILevel* level) {
+    for (IGSObject* object : level->GetObjects()) {
+      auto* placed = dynamic_cast<IControlObject*>(object);
+      if (!placed) continue;
+      if (!engine::IsWorldVector(placed->GetWorldPosition())) return object->GetName() + std::string(" stands outside the world");
+      if (!placed->HasPhysicsBind()) continue;
+      IOdePhysicsBind* bind = placed->OdePhysicsBind();
+      for (int body = 0; body < bind->GetBodyCount(); ++body) {
+        if (!engine::IsWorldVector(bind->GetBodyTransform(body).GetRow(3))) {
+          return object->GetName() + std::string("'s body left the world");
+        }
+      }
+    }
+    return "";
+  }
+};
+
+TEST(OvalHostileSlotsTest, TheOvalOffersEveryKindOfNumberTheLevelReaderTakes) {
+  std::set<std::string> keywords;
+  for (const Slot& slot : NumericSlots(OvalLines())) keywords.insert(slot.key.substr(slot.key.find(' ') + 1, 5));
+  for (const char* keyword : {"posit", "forwa", "scale", "float", "int(\"", "bool(", "terra", "gravi"}) {
+    EXPECT_EQ(keywords.count(keyword), 1u) << keyword;
+  }
+}
+
+TEST_P(OvalHostileValuesGameTest, TheGameRefusesTheValueOrRacesOnInsideTheWorld) {
+  const std::vector<std::string> lines = OvalLines();
+  ASSERT_LT(GetParam().slot.line, lines.size());
+  CopyBundledData();
+  WriteDataFile("Data/Maps/Oval/Oval.exp", WithValue(lines, GetParam().slot.line, GetParam().value.text));
+  fs::crashlog::Capture log;
+  BrimelModuleSingle* module = BootSingle("Oval");
+  if (!module) {
+    EXPECT_FALSE(log.lines().empty()) << "a refused level says why";
+    return;
+  }
+  Frames(60);
+  EXPECT_EQ(OutsideTheWorld(module), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Oval, OvalHostileValuesGameTest, ::testing::ValuesIn(HostileCases()), CaseName);
+
+}  // namespace
+}  // namespace ai_test
