@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
 #include "games/RoriRUR/Game/World/Sounds/AmbientSoundManager.h"
