@@ -246,6 +246,17 @@ class MpFromSpManagerTest : public ai_test::OvalRaceFixture {
     if (mode->GetRaceState() != race_mode::kRunning) return nullptr;
     return Manager();
   }
+  // A lone race whose first search finds nobody and whose second finds
+  // "Host", which the manager then joins; null when any step fails.
+  M* BootJoiningAHost() {
+    M* manager = BootRunning();
+    if (!manager || !RunUntil(M::SEARCHING_SERVERS_MULTI)) return nullptr;
+    service.Answer({});
+    Frames(1);
+    service.Answer({SessionServer("Host")});
+    Frames(1);
+    return manager->GetMainState() == M::CLIENT__JOINING ? manager : nullptr;
+  }
   static M* Manager() {
     return g_pKelvoGame ? dynamic_cast<M*>(g_pKelvoGame->FindMpFromSpManager()) : nullptr;
   }
@@ -317,14 +328,8 @@ TEST_F(MpFromSpManagerTest, ALoneRacerFindsASessionAndJoinsItThenAcceptsAndWaits
 }
 
 TEST_F(MpFromSpManagerTest, TheJoinedClientIsAskedByThePlatformAndFollowsTheLevelTheServerNames) {
-  M* manager = BootRunning();
+  M* manager = BootJoiningAHost();
   ASSERT_NE(manager, nullptr);
-  ASSERT_TRUE(RunUntil(M::SEARCHING_SERVERS_MULTI));
-  service.Answer({});
-  Frames(1);
-  service.Answer({SessionServer("Host")});
-  Frames(1);
-  ASSERT_EQ(manager->GetMainState(), M::CLIENT__JOINING);
   const size_t joined = manager->GetStateLog().size();
   // The host closed its session for the takeover: the platform asks.
   engine::platform::Event asked;
@@ -550,14 +555,8 @@ TEST_F(MpFromSpManagerTest, NotEnoughPlayersAndATimedOutInvitationAreToldOnTheMe
 }
 
 TEST_F(MpFromSpManagerTest, WithoutMenusTooFewPlayersWhileJoiningIsToldByThePlatformsBox) {
-  M* manager = BootRunning();
+  M* manager = BootJoiningAHost();
   ASSERT_NE(manager, nullptr);
-  ASSERT_TRUE(RunUntil(M::SEARCHING_SERVERS_MULTI));
-  service.Answer({});
-  Frames(1);
-  service.Answer({SessionServer("Host")});
-  Frames(1);
-  ASSERT_EQ(manager->GetMainState(), M::CLIENT__JOINING);
   engine::Platform().SetHoldMessageBoxes(true);
   const size_t boxes = engine::Platform().GetMessageBoxes().size();
   g_pKelvoGame->HandleMpFromSpNotEnoughPlayers();
@@ -606,14 +605,8 @@ TEST_F(MpFromSpManagerTest, TheSwitchTurnedOffMidSearchStopsTheManagerTheNextFra
 }
 
 TEST_F(MpFromSpManagerTest, AClientsDeclineReloadsAndALeaveWaitsForTheDestructiveMessage) {
-  M* manager = BootRunning();
+  M* manager = BootJoiningAHost();
   ASSERT_NE(manager, nullptr);
-  ASSERT_TRUE(RunUntil(M::SEARCHING_SERVERS_MULTI));
-  service.Answer({});
-  Frames(1);
-  service.Answer({SessionServer("Host")});
-  Frames(1);
-  ASSERT_EQ(manager->GetMainState(), M::CLIENT__JOINING);
   // The prompt's own box cannot open here, so the destructive message's can.
   engine::Platform().SetBusy(true);
   manager->ShowDecisionPrompt();
