@@ -87,6 +87,14 @@ class PawnInventory : public Pawn, public IWeaponController {
   const qrv::vector<SSlot>& GetSlots() const { return m_Slots; }
   const qrv::vector<SAmmo>& GetAmmo() const { return m_Ammo; }
   int GetCapacity() const { return m_Capacity; }
+  // The hand that takes the next weapon (0 right, 1 left, -1 both); returns
+  // the one it replaced.
+  int SetActiveHand(int hand) {
+    const int previous = m_ActiveHand;
+    m_ActiveHand = hand;
+    return previous;
+  }
+  int GetActiveHand() const { return m_ActiveHand; }
 
  protected:
   SAmmo* FindAmmo(int type);
@@ -101,4 +109,5 @@ class PawnInventory : public Pawn, public IWeaponController {
   qrv::vector<SAmmo> m_Ammo;
   int m_Capacity = 0;
   int m_SlotMode = -1;
+  int m_ActiveHand = 0;
 };

@@ -242,7 +242,7 @@ bool InvObject::TakeInto(ModelObject* pawn, int slot, int slotHint, bool playSou
   if (noAttach || !added) return added;
   DisableCallMethod(&g_InvObjectAnihilateMethod);
   StopThrowAwayTimers();
-  if (playSound && inventory->ItemSoundsAllowed() && !pickupSound.empty())
+  if (playSound && !Weapon::AreSoundsMuted() && inventory->ItemSoundsAllowed() && !pickupSound.empty())
     PlaySound2D(pickupSound.c_str(), false, 1.0f, 0.0f, 0.0f, 0);
   if (GetLevel()) {
     SetHolder(pawn);

@@ -33,6 +33,18 @@ void Weapon::RegisterFields() {
 
 Weapon::Weapon() = default;
 
+namespace {
+bool g_WeaponSoundsMuted = false;
+}  // namespace
+
+bool Weapon::SetSoundsMuted(bool muted) {
+  const bool previous = g_WeaponSoundsMuted;
+  g_WeaponSoundsMuted = muted;
+  return previous;
+}
+
+bool Weapon::AreSoundsMuted() { return g_WeaponSoundsMuted; }
+
 qrv::string Weapon::GetWeaponName() const {
   if (!weaponName.empty()) return weaponName;
   return qrv::string(GetRTTI()->GetClassNameA());

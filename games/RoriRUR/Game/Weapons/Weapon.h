@@ -78,6 +78,12 @@ class Weapon : public InvObjectInst, public ipar_WeaponParams {
   Weapon();
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
+  // One switch for the whole process: while it is set, weapons and items
+  // picked up or drawn stay silent (a script handing out kit at a cut).
+  // Returns the value it replaced.
+  static bool SetSoundsMuted(bool muted);
+  static bool AreSoundsMuted();
+
   // The weapon name, else the class name.
   virtual qrv::string GetWeaponName() const;
   void SetWeaponName(const char* name) { weaponName = name ? name : ""; }
