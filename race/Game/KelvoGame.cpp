@@ -206,7 +206,13 @@ void KelvoGame::StartCommandLineLevel() {
 }
 
 void KelvoGame::OnLoadingScreenFinished() {
-  if (m_MenuStartState != kMenuStartStateCommandLineLevel && m_MenuStartState != kMenuStartStateRacePrepared) return;
+  // A network level, hosted or joined, has no race menu in front of it: its
+  // race starts preparing as it comes up, as a command-line level's does.
+  const bool netGame = g_pGame && g_pGame->IsNetGame();
+  if (!netGame && m_MenuStartState != kMenuStartStateCommandLineLevel &&
+      m_MenuStartState != kMenuStartStateRacePrepared) {
+    return;
+  }
   // Only a race still idle is prepared; one already under way is left alone.
   auto* mode = dynamic_cast<IKelvoRaceMode*>(FindLiveObjectOfClass(kelvo_hooks::kRaceModeClassName));
   if (mode && mode->GetRaceState() == 0) mode->StartPreparing();

@@ -170,6 +170,8 @@ class GameModeKelvo : public GameMode,
   void AddMutator(IGSObject* mutator) override;
   void SetLoopsToFinish(int laps) override;
   void SetTimeLimit(float seconds) override { m_GameInterval = seconds; }
+  // The hosted server's time limit, from its settings.
+  void SetTimeLimit(int seconds) override { m_GameInterval = static_cast<float>(seconds); }
   void SetupEventGates(int gates) override { (void)gates; }
   void SetHoldTimeToWin(float seconds) override { (void)seconds; }
 

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
@@ -328,6 +330,45 @@ void GameModeKelvoSimpleRaceMultiplayer::UpdateEndOfRaceCountdown() {
   FinishUnfinishedRacers();
 }
 
+// The server's game time limit ends the race for everybody, whatever the
+// laps: the server finishes every racer still out there and ends the game.
+void GameModeKelvoSimpleRaceMultiplayer::UpdateGameTimeLimit() {
+  if (!IsServerSide() || !IsNetworkGame() || !IsRacing() || IsRaceFinished()) return;
+  if (m_GameModeType == race_mode::kModeFlag || m_GameModeType == race_mode::kModeFreeRace) return;
+  if (!CheckTimeLimit()) return;
+  m_ForcedFinish = true;
+  FinishRacersAtTimeLimit();
+  FinishUnfinishedRacers();
+  FinishGame();
+}
+
+// Racers stopped by the time limit finish in the order the server sees them
+// on the track, a millisecond apart: a client's copies stand a little
+// elsewhere, so equal times would rank them differently on each machine.
+// Every client is told each time.
+void GameModeKelvoSimpleRaceMultiplayer::FinishRacersAtTimeLimit() {
+  UpdatePlaces(false);
+  std::vector<std::pair<IRaceModeRacer*, int>> stopped;
+  for (INetPlayer* player : session::GetPlayerList()) {
+    auto* record = dynamic_cast<IRaceNetPlayer*>(player);
+    IRaceModeRacer* vehicle = record ? record->GetRaceVehicle() : nullptr;
+    if (!vehicle || vehicle->HasFinished()) continue;
+    record->SetRanOutOfTime(true);
+    stopped.emplace_back(vehicle, session::OwnerOf(player));
+  }
+  std::stable_sort(stopped.begin(), stopped.end(),
+                   [](const auto& a, const auto& b) { return a.first->GetPlace() < b.first->GetPlace(); });
+  const float now = GetRaceTime();
+  for (size_t i = 0; i < stopped.size(); ++i) {
+    const float time = now + static_cast<float>(i) * 0.001f;
+    OnRacerFinished(stopped[i].first, time);
+    if (!OpenRaceMessage(race_mode::kMsgSimulatedFinish)) continue;
+    SrmpOut().WriteInt32(stopped[i].second);
+    SrmpOut().WriteFloat(time);
+    engine::Network().SendToAll();
+  }
+}
+
 void GameModeKelvoSimpleRaceMultiplayer::StartFinalCountdownOnCameraStart() {
   if (m_FinalCountdownStarted || IsFreeRaceSpectating() || !IsNetworkGame() || !IsServerSide()) return;
   CarCameraOffRoad* camera = GetOwnRaceCamera(false);
@@ -345,6 +386,7 @@ void GameModeKelvoSimpleRaceMultiplayer::OnPostUpdate() {
     m_ForcedRaceFinishCountdown = true;
   }
   UpdateEndOfRaceCountdown();
+  UpdateGameTimeLimit();
   GameModeKelvoSimpleRace::OnPostUpdate();
   IRaceModeRacer* viewed = GetViewedRacer();
   if (m_Spectating && (!viewed || viewed->HasFinished())) CycleCameraTargetNext();
@@ -415,7 +457,7 @@ bool GameModeKelvoSimpleRaceMultiplayer::HandleRaceMessage(int type) {
       int32_t owner = 0;
       float time = 0.0f;
       SrmpIn().ReadInt32(owner), SrmpIn().ReadFloat(time);
-      if (!net.EndMessageRead() || SrmpOnServer()) return true;
+      if (!net.EndMessageRead() || SrmpOnServer() || !std::isfinite(time) || time < 0.0f) return true;
       if (IRaceModeRacer* racer = FindRacerOfOwner(owner)) OnRacerFinished(racer, time);
       return true;
     }

@@ -61,6 +61,8 @@ class GameModeKelvoSimpleRaceMultiplayer : public GameModeKelvoSimpleRace {
   void FinishRacersOutOfTime();
   void UpdateServerSilence();
   void UpdateEndOfRaceCountdown();
+  void UpdateGameTimeLimit();
+  void FinishRacersAtTimeLimit();
   // Messages by type; each reads its whole payload before it acts.
   bool HandleRaceMessage(int type);
   void OnRaceEndMessage();

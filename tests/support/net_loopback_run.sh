@@ -57,6 +57,10 @@ if [ "$expect" = joined ]; then
   grep -q "^\[BrimelGame::AutostartClient\] loading the server's level Data/Maps/Quarry/Quarry.exp$" "$clientLog" ||
     fail "the client did not load the server's level"
   tail -n 1 client/out.txt | grep -q '^Zephyrix run ended: level Data/Maps/Quarry/Quarry.exp,' || fail "the client ran no Quarry"
+  # No race menu stands in front of a network level: both races prepare.
+  for log in "$serverLog" "$clientLog"; do
+    grep -q '^Race state IDLE -> PREPARING' "$log" || fail "a network race never started preparing"
+  done
 elif [ "$expect" = otherlevel ]; then
   grep -q '^\[CNetSession::Join\] client 1 joined$' "$serverLog" || fail "the server saw no join"
   grep -q "^\[BrimelGame::AutostartClient\] network error: the server's level Data/Maps/Quarry/Quarry.exp differs from the server's; leaving$" \

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ConfigScriptParser.h"
 #include "games/RoriRUR/Game/Game/GamePrecache.h"
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "platform/engine/net/net_session.h"
+#include "race/Game/RaceResultsReport.h"
 #include "race/Network/NetPlayerKelvo.h"
 #include "race/Progression/CarInfo.h"
 #include "race/Quad/RaceCarNet.h"
@@ -43,6 +45,7 @@ class NetPlayerKelvoGameTest : public NetRaceFixture {
     PrecacheDeleteMeshes();
     PrecacheDeleteMeshSkinModels();
     NetRaceFixture::TearDown();
+    SetRunningServerInfo(nullptr);
   }
 
   static NetPlayerKelvo* Kelvo(INetPlayer* player) { return dynamic_cast<NetPlayerKelvo*>(player); }
@@ -281,5 +284,86 @@ TEST(NetPlayerKelvoCountdownTest, TheLobbyShowsSixDownToOneAsTheSecondsPass) {
   for (const auto& c : cases) EXPECT_EQ(NetPlayerKelvo::CountdownNumber(c.value), c.shown) << c.value;
 }
 
+// The rules a dedicated server plays by; only the time limit matters here.
+struct TimeLimitRunningInfo : INetServerRunningInfo {
+  explicit TimeLimitRunningInfo(int seconds) : timeLimit(seconds) {}
+  int GetPlayerLimit() const override { return 4; }
+  bool IsDedicated() const override { return true; }
+  bool IsOnline() const override { return false; }
+  bool IsAutoAim() const override { return false; }
+  bool IsFriendlyFireOff() const override { return false; }
+  float GetAFKTime() const override { return -1.0f; }
+  int GetTimeLimit() const override { return timeLimit; }
+  int GetScoreLimit() const override { return kUnset; }
+  int GetRespawnTime() const override { return kUnset; }
+  int GetPlayersToStart() const override { return kUnset; }
+  std::string GetMapName() const override { return std::string(); }
+  bool HasNetLevel() const override { return false; }
+  void Setup(bool, bool, const std::wstring&) override {}
+  void SetSingleLevel(const std::string&, int) override {}
+  void RefreshFromDescription() override {}
+  bool SetSessionDescription(const uint8_t*, size_t) override { return false; }
+  std::string GetServerName() const override { return "Quarry"; }
+  int GetCurrentLevelIndex() const override { return -1; }
+  std::string GetCurrentLevelName() const override { return std::string(); }
+  int GetCurrentMapId() const override { return 0; }
+  bool MoveToNextLevel() override { return false; }
+  int GetNetGameMode() const override { return 0; }
+  int GetTrackId() const override { return 0; }
+  int GetSecondLevelValue() const override { return 0; }
+  int GetPlayerValue() const override { return 4; }
+  std::string GetLevelDisplayName() const override { return "Quarry"; }
+  int timeLimit;
+};
+
+// The server's time limit ends the race on every machine, nobody having
+// finished a lap, and every machine shows the same standings with both
+// players; the settings' own "not set" (one above the unset marker) must not
+// end the race the moment it starts.
+struct TimeLimitCase {
+  int limit;
+  bool ends;
+};
+
+class NetPlayerKelvoTimeLimitTest : public NetPlayerKelvoGameTest, public ::testing::WithParamInterface<TimeLimitCase> {};
+
+// The server's time limit ends the race on every machine, nobody having
+// finished a lap, and every machine shows the same standings with both
+// players; the settings' own "not set" (one above the unset marker) must not
+// end the race the moment it starts.
+TEST_P(NetPlayerKelvoTimeLimitTest, TheServersTimeLimitEndsTheRaceAndEveryMachineShowsTheSameResults) {
+  const auto [limit, ends] = GetParam();
+  TimeLimitRunningInfo info(limit);
+  SetRunningServerInfo(&info);
+  GameModeKelvoSimpleRaceMultiplayer* server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  Client& a = Join();
+  Client& b = Join();
+  ChooseVehicle(a);
+  ChooseVehicle(b);
+  Frames(10);
+  StartRaceEverywhere(server);
+  Frames(30);
+  ASSERT_TRUE(server->IsRacing());
+  Frames(2 * 60);
+  EXPECT_FALSE(server->IsRaceFinished()) << "two seconds in";
+  Frames(2 * 60);
+  EXPECT_EQ(server->IsRaceFinished(), ends);
+  if (!ends) return;
+  Frames(30);
+  const std::string onServer = race_results::FormatResults(*server);
+  EXPECT_NE(onServer.find(", 2 racers\n"), std::string::npos) << onServer;
+  for (int owner : {1, 2}) {
+    const std::string nick = ScriptWideToAnsi(PlayerOf(nullptr, owner)->GetNick());
+    EXPECT_NE(onServer.find(nick), std::string::npos) << nick << "\n" << onServer;
+  }
+  for (Client* machine : {&a, &b}) {
+    EXPECT_TRUE(On(*machine, [] { return CurrentRaceMode()->IsRaceFinished(); }));
+    EXPECT_EQ(On(*machine, [] { return race_results::FormatResults(*CurrentRaceMode()); }), onServer);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, NetPlayerKelvoTimeLimitTest,
+                         ::testing::Values(TimeLimitCase{9, true}, TimeLimitCase{INetServerRunningInfo::kUnset + 1, false}));
 }  // namespace
 }  // namespace kelvo_test

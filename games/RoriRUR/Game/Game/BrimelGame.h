@@ -201,6 +201,7 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   // server of -join (on this machine only).
   virtual void AutostartServer();
   virtual void AutostartServerInternet();
+  void TakeStoredServerRules();
   virtual void AutostartClient();
   // The level a joined server names is loaded when it arrives, whoever
   // joined: the command line or a lone race moving online.

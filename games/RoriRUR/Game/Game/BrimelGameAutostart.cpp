@@ -7,6 +7,7 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Network/Hosting.h"
+#include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
 #include "games/RoriRUR/Game/Network/NetServerInfo.h"
 #include "games/RoriRUR/Game/Network/NetServerSettings.h"
@@ -36,10 +37,21 @@ int ParsePort(const std::string& text) {
 
 void BrimelGame::AutostartServer() {
   const BrimelGameState& state = g_BrimelGameState;
+  TakeStoredServerRules();
   // The dedicated server's file names a map, the command line its path.
   std::string level = state.levelName;
   if (!level.empty() && level.find_first_of("/\\") == std::string::npos) level = GetLevelPath(level);
   HostFromCommandLine(hosting::NetLevelFileOf(level), state.InternetServer, state.gameModeName);
+}
+
+// Hosting from the command line skips the create-game screen that would
+// read the profile's server rules (time limit, players to start ...); a
+// dedicated server has taken its rules from its own file instead.
+void BrimelGame::TakeStoredServerRules() {
+  if (m_Dedicated) return;
+  if (auto* rules = dynamic_cast<MultiplayerServerSettings*>(FindLiveObjectOfClass("MultiplayerServerSettings"))) {
+    rules->Load(true);
+  }
 }
 
 void BrimelGame::AutostartServerInternet() { HostFromCommandLine(std::string(), true, std::string()); }

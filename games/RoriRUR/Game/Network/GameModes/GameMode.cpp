@@ -321,7 +321,11 @@ void GameMode::ApplyServerSettings() {
   INetServerRunningInfo* info = GetRunningServerInfo();
   if (!info) return;
   bAutoAimAllowed = info->IsAutoAim();
-  if (info->GetTimeLimit() != INetServerRunningInfo::kUnset) SetTimeLimit(info->GetTimeLimit());
+  // The settings' own "not set" (one above the unset marker) and any other
+  // limit of no time would end every game the moment it starts.
+  if (info->GetTimeLimit() != INetServerRunningInfo::kUnset && info->GetTimeLimit() > 0) {
+    SetTimeLimit(info->GetTimeLimit());
+  }
   if (info->GetScoreLimit() != INetServerRunningInfo::kUnset) SetScoreLimit(info->GetScoreLimit());
   if (info->GetRespawnTime() != INetServerRunningInfo::kUnset) SetRespawnTimeSetting(info->GetRespawnTime());
   if (info->GetPlayersToStart() != INetServerRunningInfo::kUnset) SetPlayersToStart(info->GetPlayersToStart());

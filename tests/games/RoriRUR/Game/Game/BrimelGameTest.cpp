@@ -10,9 +10,11 @@
 
 #include "BrimelGameTestFixture.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
 #include "games/RoriRUR/Game/Intro/IntroLogoGate.h"
 #include "platform/engine/services/devices.h"
 #include "platform/engine/core/frame_loop.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/media/game_requests.h"
 #include "platform/engine/services/profile_store.h"
 #include "platform/filesystem/crash_log.h"
@@ -211,6 +213,25 @@ TEST_F(BrimelGameTest, DedicatedServerReadsItsSettingsFile) {
   EXPECT_EQ(state.serverSettings.PublicSlots, 12);
   EXPECT_EQ(state.serverSettings.Limits[0], 20);
   EXPECT_FALSE(state.serverSettings.LoopMaps);  // a float is no integer
+}
+
+// A server hosted from the command line plays by the rules stored in the
+// profile; a dedicated server keeps the ones its own file gave.
+TEST_F(BrimelGameTest, ACommandLineServerTakesTheProfilesStoredRulesADedicatedOneKeepsItsFiles) {
+  lookup.names["MultiplayerServerSettings"] = &MultiplayerServerSettings::s_RTTI;
+  TestBrimelGame& made = MakeGame();
+  auto* rules = dynamic_cast<MultiplayerServerSettings*>(
+      engine::ObjectManager().CreateObject(&MultiplayerServerSettings::s_RTTI, "ServerRules"));
+  ASSERT_NE(rules, nullptr);
+  engine::Profiles().SetInt("MP_Server_limitplayer0t", 45);
+  for (auto [dedicated, expected] : {std::pair{true, 20}, std::pair{false, 45}}) {
+    rules->SetTimeLimit(0, false, 20);
+    made.m_Dedicated = dedicated;
+    made.TakeStoredServerRules();
+    EXPECT_EQ(rules->GetTimeLimit(0, false), expected) << dedicated;
+  }
+  engine::Profiles().Delete("MP_Server_limitplayer0t");
+  engine::ObjectManager().DeleteObject(rules);
 }
 
 TEST_F(BrimelGameTest, StartUpGivesUpWaitingForABusyProfileStore) {
