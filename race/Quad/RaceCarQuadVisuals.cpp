@@ -243,7 +243,7 @@ bool RaceCarQuad::UpdateFrontArm(int wheel) {
     pose.SetRow(3, pivot.World().GetRow(3));
     pivot.Set(pose);
   }
-  auto* offRoad = dynamic_cast<WheelOffRoad*>(GetWheel(wheel));
+  auto* offRoad = race_casts::LiveCast<WheelOffRoad>(GetWheel(wheel));
   const float steer = offRoad ? offRoad->GetSteerAngle() : 0.0f;
   if (knuckle) {
     mtx43 k = knuckle.World();
@@ -321,7 +321,7 @@ void RaceCarQuad::UpdateShockAbsorber() {
 // the rear axle turns with the left one.
 void RaceCarQuad::UpdateRearWheels() {
   auto spin = [this](int wheel) {
-    auto* offRoad = dynamic_cast<WheelOffRoad*>(GetWheel(wheel));
+    auto* offRoad = race_casts::LiveCast<WheelOffRoad>(GetWheel(wheel));
     return offRoad ? offRoad->GetRotationAngle() * kRadToDeg : 0.0f;
   };
   const float left = spin(2);
