@@ -10,6 +10,8 @@
 
 #include "bench/bare_vehicles_scene.h"
 #include "bench/oval_race.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/physics/collision_world.h"
 #include "platform/engine/physics/physics_world.h"
 
 namespace {
@@ -28,15 +30,28 @@ int main(int argc, char** argv) {
     return 2;
   }
   double raceSpeed = 0.0;
+  // What the race's step works on, beside its speed: counts hold on a shared
+  // machine where times do not.
+  int geoms = 0;
+  size_t contacts = 0;
+  uint64_t boxesMade = 0;
   {
     bench::OvalRace race(vehicles);
     if (!race.error.empty()) {
       std::fprintf(stderr, "%s\n", race.error.c_str());
       return 1;
     }
+    RaceCar* first = race.Mode()->GetRacers().empty() ? nullptr : dynamic_cast<RaceCar*>(race.Mode()->GetRacers()[0]);
+    ILevel* level = first ? first->GetLevel() : nullptr;
+    const uint64_t boxesBefore = level ? level->GetCollisionWorld().GetBoxesMade() : 0;
     const auto start = std::chrono::steady_clock::now();
     race.Frames(steps);
     raceSpeed = steps * bench::kOvalFrameStep / SecondsSince(start);
+    if (level) {
+      geoms = dSpaceGetNumGeoms(level->GetCollisionWorld().GetSpace());
+      boxesMade = level->GetCollisionWorld().GetBoxesMade() - boxesBefore;
+    }
+    contacts = engine::PhysicsWorld().GetLastContacts().size();
   }
   dInitODE2(0);
   double bareSpeed = 0.0;
@@ -49,6 +64,8 @@ int main(int argc, char** argv) {
   }
   dCloseODE();
   std::printf("vehicles %d, steps %d, solver iterations %d\n", vehicles, steps, CPhysicsWorld::kQuickStepIterations);
+  std::printf("race: %d geoms in the collision space, %zu contacts in the last step, %llu boxes made\n", geoms,
+              contacts, static_cast<unsigned long long>(boxesMade));
   std::printf("race %.2fx real time, bare physics %.2fx real time, race/bare %.3f\n", raceSpeed, bareSpeed,
               raceSpeed / bareSpeed);
   return 0;

@@ -222,17 +222,20 @@ bool RaceCarQuad::UpdateFrontArm(int wheel) {
   const Element pivot = Of(m_VisualElements[first]), arm = Of(m_VisualElements[first + 1]);
   const Element knuckle = Of(m_VisualElements[first + 2]), hub = Of(m_VisualElements[first + 3]);
   if (!arm) return true;
+  // An element's world frame is a chain of matrix products: the arm's is
+  // taken once, and the ground trace moves no element.
+  const mtx43 armWorld = arm.World();
   const float radius = m_WheelsMeshHeight * kFrontRadiusShare;
-  const vec3 centre = hub ? hub.World().GetRow(3) : arm.World().GetRow(3);
+  const vec3 centre = hub ? hub.World().GetRow(3) : armWorld.GetRow(3);
   const vec3 ground = WheelGroundPoint(*this, centre, radius);
-  const vec3 target = VectorWorldToLocal(ground - vec3(0.0f, 7.0f, 0.0f) - arm.World().GetRow(3));
+  const vec3 target = VectorWorldToLocal(ground - vec3(0.0f, 7.0f, 0.0f) - armWorld.GetRow(3));
   const vec3 restArm = m_FrontArmVector[wheel];
   const vec3 solved = SolveArmVector(restArm, target.y);
   if (HasNaN(solved)) return false;
   m_FrontArmSolution[wheel] = solved;
   vec3 along = VectorLocalToWorld(solved);
-  const vec3 armPosition = arm.World().GetRow(3);
-  mtx43 pose = arm.World();
+  const vec3 armPosition = armWorld.GetRow(3);
+  mtx43 pose = armWorld;
   vec3 axis = along;
   axis.Normalize();
   const vec3 third = pose.GetRow(2);
@@ -243,7 +246,7 @@ bool RaceCarQuad::UpdateFrontArm(int wheel) {
     pose.SetRow(3, pivot.World().GetRow(3));
     pivot.Set(pose);
   }
-  auto* offRoad = dynamic_cast<WheelOffRoad*>(GetWheel(wheel));
+  auto* offRoad = race_casts::LiveCast<WheelOffRoad>(GetWheel(wheel));
   const float steer = offRoad ? offRoad->GetSteerAngle() : 0.0f;
   if (knuckle) {
     mtx43 k = knuckle.World();
@@ -271,19 +274,20 @@ void RaceCarQuad::UpdateRearSuspension() {
 // False when the swing arm has no sound solution this frame.
 bool RaceCarQuad::UpdateSwingArm() {
   const Element swing = Of(m_VisualElements[kSwingArm]);
+  const mtx43 swingWorld = swing.World();
   const float radius = m_WheelsMeshHeight * 0.45f;
   float lowest = 1e30f;
   for (int i = 2; i < 4; ++i) {
     Wheel* wheel = GetWheel(i);
-    const vec3 centre = wheel ? wheel->GetWorldPosition() : swing.World().GetRow(3);
+    const vec3 centre = wheel ? wheel->GetWorldPosition() : swingWorld.GetRow(3);
     const vec3 ground = WheelGroundPoint(*this, centre, radius) - vec3(0.0f, 7.0f, 0.0f);
-    lowest = std::min(lowest, VectorWorldToLocal(ground - swing.World().GetRow(3)).y);
+    lowest = std::min(lowest, VectorWorldToLocal(ground - swingWorld.GetRow(3)).y);
   }
   const vec3 solved = SolveArmVector(m_RearShockVector, lowest);
   if (HasNaN(solved)) return false;
   vec3 third = VectorLocalToWorld(solved);
   third.Normalize();
-  mtx43 pose = swing.World();
+  mtx43 pose = swingWorld;
   const vec3 first = pose.GetRow(0);
   pose.SetRow(2, third);
   pose.SetRow(1, Cross(third, first));
@@ -321,7 +325,7 @@ void RaceCarQuad::UpdateShockAbsorber() {
 // the rear axle turns with the left one.
 void RaceCarQuad::UpdateRearWheels() {
   auto spin = [this](int wheel) {
-    auto* offRoad = dynamic_cast<WheelOffRoad*>(GetWheel(wheel));
+    auto* offRoad = race_casts::LiveCast<WheelOffRoad>(GetWheel(wheel));
     return offRoad ? offRoad->GetRotationAngle() * kRadToDeg : 0.0f;
   };
   const float left = spin(2);

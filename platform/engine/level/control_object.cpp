@@ -362,11 +362,17 @@ bool IControlObject::MakeCollisionBoxes(CCollisionWorld& world) {
 
 void IControlObject::SyncCollision(CCollisionWorld* world) {
   if (!world) return;
-  PlaceCollision(world);
   // Traces and contacts pass over an object whose collision flag is clear;
   // its geoms then leave the sweep too (the flag comes and goes often, the
-  // geoms stay).
+  // geoms stay). Nothing meets them meanwhile, so they are neither moved nor
+  // made anew (a hidden twin reshapes itself every step) until the flag is
+  // back: the object stays due for placing, and one never shown yet has none.
   const bool enabled = IsFlagSet(kControlFlagCollision);
+  if (!enabled && geoms_->world != world) {
+    if (geoms_->world) ForgetCollision();
+    return;
+  }
+  if (enabled) PlaceCollision(world);
   if (geoms_->enabled == enabled) return;
   geoms_->enabled = enabled;
   for (const auto& slot : geoms_->slots) {

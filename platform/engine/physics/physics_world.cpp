@@ -447,8 +447,12 @@ std::vector<CPhysicsWorld::SLive> CPhysicsWorld::CollectLive() {
   for (const SKnownControl& known : knownControls_) {
     IControlObject* control = known.control;
     if (!control->HasPhysicsBind()) continue;
-    auto* bind = dynamic_cast<CPhysicsBind*>(control->OdePhysicsBind());
-    if (!bind || !bind->IsEnabled() || bind->GetBodyCount() == 0) continue;
+    // Most bindings of a race (parts, twins, drawn wheels) have no body: they
+    // are passed over before the cast, twice a step.
+    IOdePhysicsBind* face = control->OdePhysicsBind();
+    if (!face || !face->IsEnabled() || face->GetBodyCount() == 0) continue;
+    auto* bind = dynamic_cast<CPhysicsBind*>(face);
+    if (!bind) continue;
     live.push_back(SLive{known.id, known.object, control, bind});
   }
   std::stable_sort(live.begin(), live.end(), [](const SLive& a, const SLive& b) {

@@ -4,6 +4,7 @@
 // the quad.
 
 #include <gtest/gtest.h>
+#include <ode/ode.h>
 
 #include <algorithm>
 #include <set>
@@ -11,6 +12,9 @@
 #include <vector>
 
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/physics/collision_geom.h"
+#include "platform/engine/physics/collision_world.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/physics/physics_world.h"
 #include "race/AI/TarskAI.h"
@@ -185,6 +189,62 @@ TEST_F(QuadBodyGameTest, RacingPartsAndRidersMoveTheirBoxesAndMakeNoNewOnes) {
     ASSERT_TRUE(level->Raytrace(255, &hit, vec3(centre.x, hi.y + 50.0f, centre.z), to, 3, nullptr, 0, 0));
     EXPECT_GE(hit.position.y, lo.y - 1e-2f) << "the trace meets the rider, not the ground below";
   }
+}
+
+// The geoms of the collision space that stand for an object.
+int GeomsOf(ILevel& level, const IControlObject* object) {
+  dxSpace* space = level.GetCollisionWorld().GetSpace();
+  int count = 0;
+  for (int i = 0; i < dSpaceGetNumGeoms(space); ++i) {
+    const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(dSpaceGetGeom(space, i)));
+    if (tag && tag->object == object) ++count;
+  }
+  return count;
+}
+
+// Hidden twins and loose wheels waiting on a racing quad are in no one's
+// way, so the space does not carry them; the twin of a part that breaks off
+// joins it where it fell, and traces meet it there.
+TEST_F(QuadBodyGameTest, WaitingTwinsAndLooseWheelsJoinTheSpaceOnlyWhenTheyBreakOff) {
+  GameModeKelvo* mode = BootGameOval(5);
+  ASSERT_NE(mode, nullptr);
+  const std::vector<RaceCarQuad*> quads = Quads(mode);
+  ASSERT_GE(quads.size(), 2u);
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  Frames(20);
+  ILevel* level = quads[0]->GetLevel();
+  ASSERT_NE(level, nullptr);
+  size_t twins = 0;
+  for (RaceCarQuad* quad : quads) {
+    for (const RaceCar::PartRecord& record : quad->m_Parts) {
+      auto* part = dynamic_cast<CarPartMesh*>(record.part);
+      if (!part || !part->GetDetachedPart()) continue;
+      ++twins;
+      EXPECT_EQ(GeomsOf(*level, part->GetDetachedPart()), 0) << "a hidden twin";
+      for (IGSObject* box : part->GetWheelBoxes()) {
+        EXPECT_EQ(GeomsOf(*level, dynamic_cast<IControlObject*>(box)), 0) << "a loose wheel still on its quad";
+      }
+    }
+  }
+  ASSERT_GT(twins, 0u);
+  auto* wheels = dynamic_cast<CarPartMesh*>(quads[1]->m_PartSlots[CarPartMesh::kWheelSetSlot]);
+  ASSERT_NE(wheels, nullptr);
+  DetachedPart* twin = wheels->GetDetachedPart();
+  ASSERT_NE(twin, nullptr);
+  const std::vector<IGSObject*> boxes = wheels->GetWheelBoxes();
+  ASSERT_FALSE(boxes.empty());
+  wheels->BreakOff(vec3());
+  Frames(30);
+  EXPECT_GT(GeomsOf(*level, twin), 0) << "the broken-off twin";
+  for (IGSObject* box : boxes) EXPECT_GT(GeomsOf(*level, dynamic_cast<IControlObject*>(box)), 0) << "a loose wheel";
+  vec3 lo, hi;
+  twin->GetMeshExtentsInWorld(lo, hi);
+  const vec3 centre = (lo + hi) * 0.5f;
+  SCollision hit;
+  vec3 to(centre.x, lo.y - 1.0f, centre.z);
+  ASSERT_TRUE(level->Raytrace(255, &hit, vec3(centre.x, hi.y + 50.0f, centre.z), to, 3, quads[1], 0, 0));
+  EXPECT_GE(hit.position.y, lo.y - 1e-2f) << "the trace meets the pieces where they fell, not the ground below";
 }
 
 // While the field races, every contact the solver gets is real: a live body

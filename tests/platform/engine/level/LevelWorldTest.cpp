@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ode/ode.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include "tests/platform/engine/WorldTestClasses.h"
 #include "platform/engine/media/debug_draw.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/physics/collision_world.h"
+#include "platform/engine/physics/physics_world.h"
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/core/process_binding.h"
 #include "platform/filesystem/crash_log.h"
@@ -89,6 +92,46 @@ TEST_F(LevelWorldTest, MovedAndSwitchedObjectsKeepTheirBoxesAndANewShapeMakesThe
   }
   EXPECT_EQ(world.GetBoxesMade() - reshaped, 1u) << "moving, switching and the same scale again made no further box";
   EXPECT_EQ(reshaped, made) << "moving alone made none";
+}
+
+// An object whose collision flag is clear is met by nothing, so the space
+// does not carry it: one that starts so has no geoms at all, one switched off
+// is neither moved nor reshaped however often it changes, and with the flag
+// back it stands where and as it now is.
+TEST_F(LevelWorldTest, ObjectsWithTheirCollisionFlagClearAreNeitherMadeNorMovedUntilItIsBack) {
+  CCollisionWorld& world = level->GetCollisionWorld();
+  const auto hits = [this](float z) { return level->Raytest(255, vec3(0, 20, z - 5), vec3(0, 20, z + 5), 3, nullptr, 0, 0); };
+  const int emptyGeoms = dSpaceGetNumGeoms(world.GetSpace());
+  TestPlaced hidden;
+  hidden.ClearFlag(kControlFlagCollision);
+  Place(hidden, vec3(0, 20, 10));
+  EXPECT_FALSE(hits(10.0f));
+  engine::PhysicsWorld().Step();
+  EXPECT_EQ(dSpaceGetNumGeoms(world.GetSpace()), emptyGeoms) << "never shown, it has no geoms";
+  hidden.SetFlag(kControlFlagCollision);
+  EXPECT_TRUE(hits(10.0f));
+  EXPECT_EQ(dSpaceGetNumGeoms(world.GetSpace()), emptyGeoms + 1);
+
+  hidden.ClearFlag(kControlFlagCollision);
+  EXPECT_FALSE(hits(10.0f));
+  const uint64_t made = world.GetBoxesMade();
+  for (int step = 1; step <= 10; ++step) {
+    hidden.SetLocalScale(vec3(1.0f + 0.1f * static_cast<float>(step), 1, 1));
+    hidden.SetLocalPosition(vec3(0, 20, 10.0f + 10.0f * static_cast<float>(step)));
+    EXPECT_FALSE(hits(10.0f + 10.0f * static_cast<float>(step))) << step;
+    engine::PhysicsWorld().Step();
+  }
+  EXPECT_EQ(world.GetBoxesMade(), made) << "no box made while nothing could meet it";
+  hidden.SetFlag(kControlFlagCollision);
+  SCollision hit;
+  vec3 to(0, 20, 130);
+  ASSERT_TRUE(level->Raytrace(255, &hit, vec3(0, 20, 90), to, 3, nullptr, 0, 0));
+  EXPECT_EQ(hit.object, &hidden);
+  EXPECT_NEAR(hit.position.z, 109.0f, 1e-3f) << "where it went while off";
+  to = vec3(10, 20, 110);
+  ASSERT_TRUE(level->Raytrace(255, &hit, vec3(-10, 20, 110), to, 3, nullptr, 0, 0));
+  EXPECT_NEAR(hit.position.x, -2.0f, 1e-3f) << "with the shape it took while off";
+  EXPECT_EQ(world.GetBoxesMade(), made + 1);
 }
 
 TEST_F(LevelWorldTest, ObjectsOutliveTheirLevelsWorldAndJoinTheNextOne) {
