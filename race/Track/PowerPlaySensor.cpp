@@ -12,6 +12,7 @@
 #include "race/AI/PowerPlayArea.h"
 #include "race/AI/TarskPathManager.h"
 #include "race/Track/RaceFlowHelpers.h"
+#include "race/Track/SoundRandomStream.h"
 #include "race/Track/TrackSensorBox.h"
 #include "scripting/LevelScript/Action.h"
 #include "scripting/LevelScript/Condition.h"
@@ -328,6 +329,12 @@ float sensor_PowerPlay::MeasureMovies(const ActionList& actions, std::vector<int
   return longest;
 }
 
+// The checks' phase is drawn on a stream of its own: the AI riders never run
+// a power play, and placing a zone must not change how they draw.
+void sensor_PowerPlay::OnCreate() {
+  SoundRandomStream().Run([this] { sensor_Track::OnCreate(); });
+}
+
 void sensor_PowerPlay::OnPostCreate() {
   sensor_Track::OnPostCreate();
   m_CurrentPostDelay = m_PostActionsDelay;
@@ -412,5 +419,6 @@ void sensor_PowerPlay::RestartChecks() {
   m_Activating = false;
   Enable();
   DisableCallMethod(&g_SensorCheckMethod);
-  CallMethodEvery(&g_SensorCheckMethod, fCheckInterval, RandomFloat(fCheckInterval));
+  const float phase = SoundRandomStream().Run([this] { return RandomFloat(fCheckInterval); });
+  CallMethodEvery(&g_SensorCheckMethod, fCheckInterval, phase);
 }

@@ -67,6 +67,7 @@ class sensor_PowerPlay : public sensor_Track, public IRacePowerPlaySensor {
   virtual int GetPointCost() const { return m_PointCost; }
   void OnRacerFinishedPowerPlay(IGSObject* racer) override;
 
+  void OnCreate() override;
   void OnPostCreate() override;
   void OnPostUpdate() override;
   void OnMessage() override;

@@ -86,15 +86,21 @@ void VolcanicBombSpawner::ReleaseBomb() {
   if (m_Released >= static_cast<int>(m_Bombs.size())) return;
   SBomb& bomb = m_Bombs[m_Released++];
   float x = 0.0f, y = 0.0f;
-  do {
-    x = RandomFloatInRange(-m_Range, m_Range);
-    y = RandomFloatInRange(-m_Range, m_Range);
-  } while (x * x + y * y > m_Range * m_Range);
+  m_Draws.Run([&] {
+    do {
+      x = RandomFloatInRange(-m_Range, m_Range);
+      y = RandomFloatInRange(-m_Range, m_Range);
+    } while (x * x + y * y > m_Range * m_Range);
+  });
   const vec3 at = GetWorldPosition() - GetDownAxis() * m_SpawnDistance + GetLeftVector() * x + GetForwardVector() * y;
   bomb.landed = false;
   if (bomb.rock) {
-    const float angle = RandomFloat(360.0f);
-    vec3 axis(RandomFloatInRange(-1.0f, 1.0f), RandomFloatInRange(-1.0f, 1.0f), RandomFloatInRange(-1.0f, 1.0f));
+    float angle = 0.0f;
+    vec3 axis;
+    m_Draws.Run([&] {
+      angle = RandomFloat(360.0f);
+      axis = vec3(RandomFloatInRange(-1.0f, 1.0f), RandomFloatInRange(-1.0f, 1.0f), RandomFloatInRange(-1.0f, 1.0f));
+    });
     if (axis.Length() > 1e-6f) axis.Normalize();
     mtx43 turn;
     turn.SetRotationAxis(angle * 0.017453292f, axis);

@@ -10,6 +10,7 @@
 #include "foundation/Math/MathTypes.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Object/LevelScript.h"
+#include "race/Track/SoundRandomStream.h"
 
 class ModelObject;
 
@@ -67,6 +68,9 @@ class VolcanicBombSpawner : public EditorRenderableObject, public iact_Invoke, p
   void Land(SBomb& bomb, const vec3& ground);
   void Reset();
 
+  // Where each rock falls and how it turns: drawn on a stream of the
+  // spawner's own, so a bombardment beside the line never changes the race.
+  SoundRandomStream m_Draws;
   int m_EmitterDef = 0;
   int m_ParticleDef = 0;
   int m_SequenceDef = 0;

@@ -6,6 +6,7 @@
 #include "platform/engine/level/level.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/RaceCar.h"
+#include "race/Track/SoundRandomStream.h"
 #include "scripting/LevelScript/Condition.h"
 
 namespace zone_sensors {
@@ -97,7 +98,10 @@ void sensor_Wind::RegisterFields() {
 }
 
 void sensor_Wind::OnCreate() {
-  sensor_TrackBox::OnCreate();
+  // The first check's phase is drawn on a stream of its own: a wind zone
+  // only ever pushes the player, and placing one must not change how the
+  // AI riders draw.
+  SoundRandomStream().Run([this] { sensor_TrackBox::OnCreate(); });
   m_WindDirection = zone_sensors::WindDirectionOf(m_WindAngle);
 }
 

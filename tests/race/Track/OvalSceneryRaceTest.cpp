@@ -1,6 +1,7 @@
 // Scenery beside the Oval's line never changes the race: the game's own race
 // with its real AI quads ends alike, to the last finish time, with or without
-// trees, a supply crate and cheering crowds standing by the track.
+// trees, a supply crate and cheering crowds standing by the track, or wind,
+// power-play zones and falling rocks on the line itself.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "race/Track/DestroyableTree.h"
 #include "race/Track/DisplayModels.h"
 #include "race/Track/SupplyBox.h"
+#include "race/Track/VolcanicBombSpawner.h"
 #include "tests/race/Track/OvalZoneFixture.h"
 
 namespace kelvo_test {
@@ -48,6 +50,42 @@ object("AudienceModel", "WestCrowd") {
   float("m_ActionInterval", 2)
   position([200, 0, 8000])
 }
+)"
+// Zones and a bombardment right on the line: the wind and the power play
+// stand where every AI quad passes, and the rocks rain onto the east
+// straight from the level's start.
+R"(
+object("sensor_Wind", "EastStraightWind") {
+  position([8000, 0, 8000])
+  scale([14, 10, 10])
+  float("m_WindAngle", 270)
+  float("m_WindStrength", 3)
+  float("fCheckInterval", 0.1)
+}
+object("sensor_PowerPlay", "EastStraightPowerPlay") {
+  position([8000, 0, 7000])
+  scale([14, 10, 5])
+  float("fCheckInterval", 0.1)
+  ref("m_PowerPlayActions", "GateWind")
+}
+object("VolcanicBombSpawner", "EastStraightVolcano") {
+  text("m_MeshName", "rock.msh")
+  int("m_NumberOfBombs", 5)
+  float("m_Duration", 5)
+  float("m_Range", 800)
+  position([8000, 0, 8000])
+}
+object("act_StartStop", "EastStraightVolcanoReady") {
+  enum("cType", "EStartStop::_START")
+  ref("cTarget", "EastStraightVolcano")
+}
+object("act_Invoke", "EastStraightErupt") {
+  ref("cTarget", "EastStraightVolcano")
+}
+object("Trigger", "EastStraightEruption") {
+  ref("aActions", "EastStraightVolcanoReady")
+  ref("aActions", "EastStraightErupt")
+}
 )";
 
 class OvalSceneryRaceTest : public track_test::OvalZoneFixture {
@@ -56,6 +94,7 @@ class OvalSceneryRaceTest : public track_test::OvalZoneFixture {
     std::vector<float> finishTimes;
     std::string results;
     bool sceneryStood = false;
+    bool rocksLanded = false;
   };
   Outcome Race(const std::string& objects) {
     Outcome outcome;
@@ -64,6 +103,7 @@ class OvalSceneryRaceTest : public track_test::OvalZoneFixture {
     outcome.sceneryStood = Named<DestroyableTree>("VergePine") && Named<DestroyableTree>("VergeBirch") &&
                            Named<SupplyBox>("VergeCrate") && Named<AudienceModel>("EastCrowd");
     RunToStart(mode);
+    auto* volcano = Named<VolcanicBombSpawner>("EastStraightVolcano");
     const auto aiFinished = [mode] {
       for (IRaceModeRacer* racer : mode->GetRacers()) {
         if (racer != mode->GetLocalRacer() && !racer->HasFinished()) return false;
@@ -73,11 +113,12 @@ class OvalSceneryRaceTest : public track_test::OvalZoneFixture {
     for (int i = 0; i < 20000 && !aiFinished(); ++i) Frames(1);
     for (IRaceModeRacer* racer : mode->GetRacers()) outcome.finishTimes.push_back(racer->GetFinishTime());
     outcome.results = race_results::FormatResults(*mode);
+    outcome.rocksLanded = volcano && !volcano->GetBombs().empty() && volcano->GetBombs().back().landed;
     return outcome;
   }
 };
 
-TEST_F(OvalSceneryRaceTest, TreesACrateAndCrowdsBesideTheLineLeaveEveryFinishTimeAsItWas) {
+TEST_F(OvalSceneryRaceTest, SceneryBesideTheLineAndZonesOnItLeaveEveryFinishTimeAsItWas) {
   // The first boot of a process hands out more object ids than later ones.
   ASSERT_NE(BootOvalWith(""), nullptr);
   TearDown();
@@ -92,6 +133,7 @@ TEST_F(OvalSceneryRaceTest, TreesACrateAndCrowdsBesideTheLineLeaveEveryFinishTim
   SetUp();
   const Outcome dressed = Race(kScenery);
   ASSERT_TRUE(dressed.sceneryStood);
+  EXPECT_TRUE(dressed.rocksLanded) << "the bombardment ran during the race";
   EXPECT_EQ(dressed.finishTimes, bare.finishTimes);
   EXPECT_EQ(dressed.results, bare.results);
 }
