@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/Network/Framework/SpectatorCamera.h"
+#include "games/RoriRUR/Game/Network/Framework/WatchingCamera.h"
 #include "games/RoriRUR/Game/Object/Camera.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Weapons/SoundFileSet.h"
@@ -132,12 +132,12 @@ TEST_F(BrimelModuleNetTest, CriticalErrorsReachTheGameOnlyWhileTheNetworkRuns) {
   }
 }
 
-TEST_F(BrimelModuleNetTest, TheSpectatorCameraStands160AboveTheFirstSpawnPoint) {
+TEST_F(BrimelModuleNetTest, TheWatchingCameraStands160AboveTheFirstSpawnPoint) {
   names.names["SpawnPoint"] = &ControlObject::s_RTTI;
   BrimelModuleNet* module = BootNet("object(\"ControlObject\", \"Spawn\") {\n  position([100, 20, 300])\n}\n"
                                     "object(\"ControlObject\", \"Spawn2\") {\n  position([-100, 0, 0])\n}\n");
   ASSERT_NE(module, nullptr);
-  IBaseCamera* camera = module->GetSpectatorCamera();
+  IBaseCamera* camera = module->GetWatchingCamera();
   ASSERT_NE(dynamic_cast<SpectateCamera*>(camera), nullptr) << "the spectator class answers the module";
   EXPECT_EQ(camera->GetPosition(), vec3(100.0f, 180.0f, 300.0f));
   EXPECT_EQ(module->GetMainCamera(), camera);

@@ -127,7 +127,7 @@ void BrimelModuleNet::OnCreate() {
   RegisterKeyRequest(0);
   RegisterJoyButtonRequest(0);
   engine::Refresh();
-  CreateSpectatorCamera();
+  CreateWatchingCamera();
   PrecacheNetEffects();
   if (g_NetModulesUsingNameEffect++ == 0 && g_pTools) g_PlayerNameEffect = g_pTools->LoadEffectFile(kPlayerNameEffect);
   engine::SetRenderVector("v_highlight", vec4(1.0f, 1.0f, 0.0f, 1.0f));
@@ -161,10 +161,10 @@ void BrimelModuleNet::OnDestroy() {
   DeleteChild(m_PrecacheNet);
   PrecacheNet::ReleaseModelLists();
   DeleteChild(m_WeaponsParams);
-  if (IGSObject* camera = m_SpectatorCameraId ? engine::ObjectManager().FindObjectByID(m_SpectatorCameraId) : nullptr) {
+  if (IGSObject* camera = m_WatchingCameraId ? engine::ObjectManager().FindObjectByID(m_WatchingCameraId) : nullptr) {
     DeleteChild(camera);
   }
-  m_SpectatorCameraId = 0;
+  m_WatchingCameraId = 0;
   m_NetGameMode = nullptr;
   DeleteUnlockItemList();
 }
@@ -246,16 +246,16 @@ void BrimelModuleNet::ReportServerStatus(int kind) const {
 
 // ---- the spectator camera --------------------------------------------------------------
 
-IBaseCamera* BrimelModuleNet::GetSpectatorCamera() const {
-  IGSObject* camera = m_SpectatorCameraId ? engine::ObjectManager().FindObjectByID(m_SpectatorCameraId) : nullptr;
+IBaseCamera* BrimelModuleNet::GetWatchingCamera() const {
+  IGSObject* camera = m_WatchingCameraId ? engine::ObjectManager().FindObjectByID(m_WatchingCameraId) : nullptr;
   return dynamic_cast<IBaseCamera*>(camera);
 }
 
-void BrimelModuleNet::CreateSpectatorCamera() {
+void BrimelModuleNet::CreateWatchingCamera() {
   IGSObject* created = CreateChild("SpectateCamera", true);
   auto* spectator = dynamic_cast<IBaseCamera*>(created);
   if (!spectator) return;
-  m_SpectatorCameraId = created->GetID();
+  m_WatchingCameraId = created->GetID();
   IControlObject* anchor = nullptr;
   bool raise = false;
   for (const char* className : {"SpectateCameraPositioner", "SpawnPoint"}) {
@@ -278,16 +278,16 @@ void BrimelModuleNet::CreateSpectatorCamera() {
 }
 
 void BrimelModuleNet::ResetCamera() {
-  if (IBaseCamera* spectator = GetSpectatorCamera()) SetViewCamera(spectator);
+  if (IBaseCamera* spectator = GetWatchingCamera()) SetViewCamera(spectator);
 }
 
 vec3 BrimelModuleNet::GetViewForward() const {
-  IBaseCamera* spectator = GetSpectatorCamera();
+  IBaseCamera* spectator = GetWatchingCamera();
   return spectator ? spectator->GetForwardVector() : vec3(0.0f, 0.0f, 1.0f);
 }
 
 vec3 BrimelModuleNet::GetViewUp() const {
-  IBaseCamera* spectator = GetSpectatorCamera();
+  IBaseCamera* spectator = GetWatchingCamera();
   return spectator ? spectator->GetUpVector() : vec3(0.0f, 1.0f, 0.0f);
 }
 

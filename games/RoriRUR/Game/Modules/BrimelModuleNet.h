@@ -96,8 +96,8 @@ class BrimelModuleNet : public BrimelModule,
   virtual std::string GetNetMapPath() const;
   virtual std::wstring GetNetLevelDisplayName() const;
   virtual int GetNetMapId() const;
-  virtual void CreateSpectatorCamera();
-  IBaseCamera* GetSpectatorCamera() const;
+  virtual void CreateWatchingCamera();
+  IBaseCamera* GetWatchingCamera() const;
   // The level's weapon parameter database; null until the level makes one.
   IGSObject* GetWeaponsParams() const { return m_WeaponsParams; }
   virtual void PrecacheNetEffects();
@@ -196,7 +196,7 @@ class BrimelModuleNet : public BrimelModule,
   IGSObject* m_ConnectionStatus = nullptr;
   IGSObject* m_PrecacheNet = nullptr;
   // By id: the level's unload deletes the camera before the module.
-  int m_SpectatorCameraId = 0;
+  int m_WatchingCameraId = 0;
   IGSObject* m_WeaponsParams = nullptr;
   GameMode* m_NetGameMode = nullptr;
   int m_StateA = kOnline;

@@ -6,7 +6,7 @@
 
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
-#include "games/RoriRUR/Game/Network/Framework/SpectatorCamera.h"
+#include "games/RoriRUR/Game/Network/Framework/WatchingCamera.h"
 #include "tests/race/Network/NetFrameworkGameFixture.h"
 
 namespace kelvo_test {
@@ -15,11 +15,11 @@ namespace {
 
 using SpectateCameraGameTest = NetFrameworkGameFixture;
 
-TEST_F(SpectateCameraGameTest, TheSpectatorCameraStandsAtTheFirstPositionerTheEngineLists) {
+TEST_F(SpectateCameraGameTest, TheWatchingCameraStandsAtTheFirstPositionerTheEngineLists) {
   ASSERT_NE(BootQuarry(), nullptr);
   auto* module = dynamic_cast<BrimelModuleNet*>(ServerLevel());
   ASSERT_NE(module, nullptr);
-  auto* camera = dynamic_cast<SpectateCamera*>(module->GetSpectatorCamera());
+  auto* camera = dynamic_cast<SpectateCamera*>(module->GetWatchingCamera());
   ASSERT_NE(camera, nullptr) << "the module's camera is the spectator class";
   std::vector<SpectateCameraPositioner*> positioners = ObjectsOn<SpectateCameraPositioner>(module);
   ASSERT_EQ(positioners.size(), 2u) << "the bundled quarry carries two";

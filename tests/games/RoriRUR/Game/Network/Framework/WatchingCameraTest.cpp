@@ -1,7 +1,7 @@
 // The spectator camera's markers in a level file, in the game and in the
 // level editor.
 
-#include "games/RoriRUR/Game/Network/Framework/SpectatorCamera.h"
+#include "games/RoriRUR/Game/Network/Framework/WatchingCamera.h"
 
 #include <gtest/gtest.h>
 

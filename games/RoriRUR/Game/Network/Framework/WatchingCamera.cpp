@@ -1,4 +1,4 @@
-#include "games/RoriRUR/Game/Network/Framework/SpectatorCamera.h"
+#include "games/RoriRUR/Game/Network/Framework/WatchingCamera.h"
 
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/GameEngine/EngineServices.h"
