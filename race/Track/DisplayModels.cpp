@@ -70,7 +70,7 @@ bool AudienceModel::CheckDistance() {
   const float d = Distance(camera->GetPosition(), GetWorldPosition());
   if (d > m_Distance) {
     m_Far = true;
-    StopAnim();
+    StopAllAnim(-1, true);
   } else {
     if (m_Far) CallMethodIn(&g_AudiencePlayAnimIdleMethod, 0.0f);
     m_Far = false;

@@ -111,7 +111,7 @@ void Movie::OnStartMovie() {
   ILevel* level = GetLevel();
   if (!m_Handle && level) m_Handle = level->MovieFind(GetMovieName().c_str());
   RunActionChain(aPreActions);
-  if (auto* game = dynamic_cast<Level*>(level)) game->NotifyMovieBegin(this);
+  if (auto* game = dynamic_cast<Level*>(level)) game->OnMovieStart(this);
   if (bForceShadowMapParams && level) {
     m_SavedShadowRadius = level->HSMGetFirstRadius();
     m_SavedShadowRadiusMul = level->HSMGetRadiusMul();
@@ -135,7 +135,7 @@ void Movie::OnEndMovie() {
   }
   ClearCallback();
   if (!loading && g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_MovieInvokePostActionsMethod));
-  if (auto* game = dynamic_cast<Level*>(level)) game->NotifyMovieEnd(this);
+  if (auto* game = dynamic_cast<Level*>(level)) game->OnMovieEnd(this);
   m_Playing = false;
 }
 

@@ -46,6 +46,7 @@ void cnd_ObjectsDistance::OnCreate() {
 }
 
 float cnd_ObjectsDistance::GetDistanceSquared() const {
+  if (nDimensions != 1 && nDimensions != 2) return cObject1->GetDistance2To(cObject2);
   const vec3 from = cObject1->GetWorldPosition();
   const vec3 to = cObject2->GetWorldPosition();
   const vec3 offset(to.x - from.x, to.y - from.y, to.z - from.z);
@@ -54,8 +55,7 @@ float cnd_ObjectsDistance::GetDistanceSquared() const {
     const float along = offset.x * forward.x + offset.y * forward.y + offset.z * forward.z;
     return along * along;
   }
-  if (nDimensions == 2) return offset.x * offset.x + offset.z * offset.z;
-  return offset.x * offset.x + offset.y * offset.y + offset.z * offset.z;
+  return offset.x * offset.x + offset.z * offset.z;
 }
 
 bool cnd_ObjectsDistance::Test() {

@@ -81,6 +81,11 @@ class IControlObject {
   void SetLocalPosition(const vec3& position);
   vec3 GetWorldPosition() const { return GetWorldMatrix().GetRow(3); }
   void SetWorldPosition(const vec3& position);
+  // Squared, so range checks compare against a squared radius without a root.
+  float GetDistance2To(const IControlObject* other) const {
+    const vec3 d = other->GetWorldPosition() - GetWorldPosition();
+    return d.x * d.x + d.y * d.y + d.z * d.z;
+  }
   // Moves by `move`, stopping where the path first meets the level's objects
   // or geometry (this object aside); true when something stopped it.
   bool MoveByEllipsoidPure(const vec3& move);

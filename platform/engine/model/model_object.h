@@ -194,6 +194,12 @@ class IModelObject {
   // OnAnimEnd. False for an animation the mesh does not have.
   bool PlayAnim(const char* name, float speed = 1.0f);
   void StopAnim();
+  // Every layer (-1) or one; the headless player blends nothing out, so a
+  // stop is always immediate.
+  void StopAllAnim(int layer, bool immediately) {
+    (void)immediately;
+    if (layer < 0 || layer == animLayer_) StopAnim();
+  }
   bool IsAnimPlaying() const { return animIndex_ >= 0; }
   // The name of the animation playing, "" for none.
   const char* GetAnimName() const;

@@ -188,6 +188,8 @@ TEST_F(ObjectActionsTest, TheDistanceConditionMeasuresByItsDimensionsAndRelation
       {L"[3, 100, 4]", 50.0f, 3, L"ERelation::_GREATER", true},
       {L"[3, 100, 4]", 50.0f, 3, L"ERelation::_LESS", false},
       {L"[3, 0, 4]", 6.0f, 3, L"ERelation::_LESS", true},
+      {L"[3, 100, 4]", 5.0f, 0, L"ERelation::_EQUAL", false},  // any other count measures in full 3D
+      {L"[0, 3, 4]", 5.0f, 7, L"ERelation::_EQUAL", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::string(c.second, c.second + wcslen(c.second)) << " " << c.dimensions);

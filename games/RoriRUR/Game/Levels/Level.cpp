@@ -247,7 +247,7 @@ void Level::Load(ISaveFile* file) {
   if (chunk.GetID() != kSaveChunkId) return;
   GameObject::Load(&chunk);
   ISGChunk* in = chunk.GetChunk();
-  if (in->ReadBool()) OnMovieBegin();
+  if (in->ReadBool()) OnMovieViewBegin();
   movieWasPlaying = in->ReadBool();
   MovieLoadState(in);
   createFireLightManager = in->ReadBool();

@@ -48,8 +48,8 @@ class Level : public ILevel, public GameObject {
   virtual void OnObjectUsed(IGSObject* object, IGSObject* user) { (void)object, (void)user; }
   virtual void AddMovieView();
   virtual void RemoveMovieView();
-  virtual void OnMovieBegin() {}
-  virtual void OnMovieEnd() {}
+  virtual void OnMovieViewBegin() {}
+  virtual void OnMovieViewEnd() {}
   // Run as each subtitle-enabled movie starts, and as the last one running ends.
   virtual void OnSubtitlesBegin() {}
   virtual void OnSubtitlesEnd() {}
@@ -60,8 +60,8 @@ class Level : public ILevel, public GameObject {
   const char* GetSubtitleElementName() const { return subtitleElementName.c_str(); }
   // The view the level is played in; -1 for a level that has none.
   virtual int GetMainViewId() const { return -1; }
-  virtual void NotifyMovieBegin(IGSObject* movie);
-  virtual void NotifyMovieEnd(IGSObject* movie);
+  virtual void OnMovieStart(IGSObject* movie);
+  virtual void OnMovieEnd(IGSObject* movie);
   virtual void SetStoredId(int ignored, int id) { (void)ignored, storedId = id; }
   // Plays a level-script movie with the settings it carries in its fields;
   // answers the engine's handle (0: nothing plays yet).

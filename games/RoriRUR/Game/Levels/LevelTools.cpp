@@ -56,14 +56,14 @@ void Level::RemoveMovieView() {
   movieView = 0;
 }
 
-void Level::NotifyMovieBegin(IGSObject* movie) {
+void Level::OnMovieStart(IGSObject* movie) {
   (void)movie;
-  if (movieViewEnabled) OnMovieBegin();
+  if (movieViewEnabled) OnMovieViewBegin();
 }
 
-void Level::NotifyMovieEnd(IGSObject* movie) {
+void Level::OnMovieEnd(IGSObject* movie) {
   (void)movie;
-  if (movieViewEnabled) OnMovieEnd();
+  if (movieViewEnabled) OnMovieViewEnd();
 }
 
 qrv::string Level::GetMovieNameOf(const IGSObject* movie) {

@@ -152,7 +152,7 @@ void BrimelModule::OnMovieStarted(void* movie) {
   IGSObject* current = GetCurrentMovie();
   if (current && movie == current) {
     if (m_MainView >= 0) DeactivateView(m_MainView);
-    NotifyMovieBegin(current);
+    OnMovieStart(current);
   }
   if (m_SubtitlesShown) {
     ++g_SubtitleMovieCount;
@@ -168,7 +168,7 @@ void BrimelModule::OnMovieStarted(void* movie) {
 void BrimelModule::OnMovieEnded(void* movie) {
   IGSObject* current = GetCurrentMovie();
   if (current && movie == current) {
-    NotifyMovieEnd(current);
+    OnMovieEnd(current);
     if (m_MainView >= 0) {
       ActivateView(m_MainView);
       ListenerOnViewActive(m_MainView, true);
