@@ -40,6 +40,8 @@ class TarskVehicleController : public GameObject, public IRaceModeController {
   virtual void Reset();
   virtual void SetTargetPoint(TarskPathPoint* point) { m_TargetPoint = point; }
   virtual TarskPathPoint* GetTargetPoint() const { return m_TargetPoint; }
+  // The point the rider counts as reached; whoever sets it picks the next one.
+  void SetPathPoint(TarskPathPoint* point) { m_PassedPoint = point; }
   virtual bool IsNoPhysics() const { return false; }
   virtual void OnBoostFeat(int type, float reward) { (void)type, (void)reward; }
   virtual void SetMaxSpeed(float speed) { (void)speed; }

@@ -252,6 +252,8 @@ class GameModeKelvo : public GameMode,
   virtual int GetRacerCount() const { return static_cast<int>(m_Racers.size()); }
   virtual IRaceModeRacer* GetRacer(int index) const { return GetRacerOrNull(index); }
   IRaceModeRacer* GetRacerInAddOrder(int index) const;
+  // A power play that starts takes every racer off its zone, so none starts it again.
+  void ClearPowerPlaySensor(IGSObject* sensor);
   virtual IRaceModeRacer* GetRacerOrNull(int index) const;
   IRaceModeRacer* GetLocalRacer() const { return m_LocalRacer; }
   float GetLocalRacerScore() const { return m_LocalRacer ? m_LocalRacer->GetScore() : 0.0f; }

@@ -26,6 +26,7 @@
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/Mutators.h"
 #include "race/Progression/GarageFaces.h"
+#include "race/Track/TrackRaceFaces.h"
 #include "scripting/LevelScript/Action.h"
 
 namespace {
@@ -192,6 +193,14 @@ IRaceModeRacer* GameModeKelvo::GetRacerOrNull(int index) const {
 IRaceModeRacer* GameModeKelvo::GetRacerInAddOrder(int index) const {
   if (index < 0 || index >= static_cast<int>(m_AllRacers.size())) return nullptr;
   return m_AllRacers[static_cast<size_t>(index)];
+}
+
+void GameModeKelvo::ClearPowerPlaySensor(IGSObject* sensor) {
+  for (IRaceModeRacer* racer : m_AllRacers) {
+    if (auto* track = racer ? dynamic_cast<ITrackRacer*>(racer->GetRacerObject()) : nullptr) {
+      track->UnlinkPowerPlaySensor(sensor);
+    }
+  }
 }
 
 void GameModeKelvo::SetLocalRacer(IRaceModeRacer* racer) {

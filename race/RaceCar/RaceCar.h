@@ -724,6 +724,9 @@ class RaceCar : public CarWithSounds,
   void SetSensorCooldown(sensor_Track* sensor, float time) override;
   void AddForcedBoostTime(float seconds) override { m_FreeBoostTime += seconds; }
   void AddPowerPlayLevel(int amount, bool set) override;
+  void UnlinkPowerPlaySensor(IGSObject* sensor) override {
+    if (sensor && m_PowerPlaySensor == sensor) SetPowerPlaySensor(nullptr);
+  }
   bool IsSkillAvailable(int skill) const override { return ::IsSkillAvailable(const_cast<RaceCar*>(this), skill); }
   bool IsBoostFeatAvailable(int feat) const override {
     return ::IsBoostFeatAvailable(const_cast<RaceCar*>(this), feat);

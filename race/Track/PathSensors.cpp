@@ -55,7 +55,7 @@ void sensor_SelectPathPoint::FireEnter(GameObject* object) {
   auto* car = dynamic_cast<RaceCar*>(object);
   TarskVehicleController* controller = car ? race_casts::LiveCast<TarskVehicleController>(car->GetController()) : nullptr;
   if (!m_PathPoint || !controller) return;
-  controller->m_PassedPoint = m_PathPoint;
+  controller->SetPathPoint(m_PathPoint);
   controller->SetTargetPoint(m_PathPoint->m_Next.empty() ? nullptr : m_PathPoint->m_Next.front());
 }
 

@@ -238,11 +238,7 @@ void sensor_PowerPlay::Activate(RaceCar* activator, bool remote) {
   Disable();
   ++m_RunCount;
   if (activator && !remote) {
-    GameModeKelvo* mode = CurrentRaceMode();
-    for (int i = 0; mode && i < mode->GetRacerCount(); ++i) {
-      RaceCar* car = race_flow::CarOf(mode->GetRacerInAddOrder(i));
-      if (car && car->m_PowerPlaySensor == this) car->SetPowerPlaySensor(nullptr);
-    }
+    if (GameModeKelvo* mode = CurrentRaceMode()) mode->ClearPowerPlaySensor(this);
     if (race_flow::IsNetworkGame()) SendActivation();
   }
   for (int slot = 0; slot < TestedRacerCount(); ++slot) {

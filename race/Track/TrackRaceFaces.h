@@ -75,6 +75,8 @@ class ITrackRacer {
   virtual void SetSensorCooldown(sensor_Track* sensor, float time) = 0;
   virtual void AddForcedBoostTime(float seconds) = 0;
   virtual void AddPowerPlayLevel(int amount, bool set) = 0;
+  // Forgets the power-play zone only when it is the one the racer is linked to.
+  virtual void UnlinkPowerPlaySensor(IGSObject* sensor) = 0;
   virtual bool IsSkillAvailable(int skill) const = 0;
   virtual bool IsBoostFeatAvailable(int feat) const = 0;
   // Whom the boost-feat manager grants this racer's feats to.

@@ -19,6 +19,7 @@ class PassiveTrackRacer : public Racer, public ITrackRacer {
   void SetSensorCooldown(sensor_Track*, float) override {}
   void AddForcedBoostTime(float) override {}
   void AddPowerPlayLevel(int, bool) override {}
+  void UnlinkPowerPlaySensor(IGSObject*) override {}
   bool IsSkillAvailable(int) const override { return false; }
   bool IsBoostFeatAvailable(int) const override { return false; }
   IGSObject* GetBoostFeatClient() const override { return nullptr; }

@@ -141,6 +141,25 @@ TEST_F(PowerPlaySensorGameTest, ARunGoesThroughItsStatesOnTheClockAndTheRunLimit
   EXPECT_EQ(car->m_PowerPlaySensor, nullptr) << "enabled again, but it tests nobody any more";
 }
 
+// A run that starts takes racers off its own zone only: a racer standing in
+// another zone can still start that one.
+TEST_F(PowerPlaySensorGameTest, AStartingRunUnlinksOnlyTheRacersOfItsOwnZone) {
+  GameModeKelvo* mode = BootZone("} \nobject(\"sensor_PowerPlay\", \"Elsewhere\") {\n  position([0, -5000, 0])\n");
+  ASSERT_NE(mode, nullptr);
+  RaceCar* car = PlayerCar(mode);
+  ASSERT_NE(car, nullptr);
+  auto* zone = Named<sensor_PowerPlay>("Shortcut");
+  auto* elsewhere = Named<sensor_PowerPlay>("Elsewhere");
+  ASSERT_NE(elsewhere, nullptr);
+  car->SetPowerPlaySensor(elsewhere);
+  mode->ClearPowerPlaySensor(zone);
+  EXPECT_EQ(car->m_PowerPlaySensor, elsewhere);
+  mode->ClearPowerPlaySensor(nullptr);
+  EXPECT_EQ(car->m_PowerPlaySensor, elsewhere) << "no zone unlinks nobody";
+  mode->ClearPowerPlaySensor(elsewhere);
+  EXPECT_EQ(car->m_PowerPlaySensor, nullptr);
+}
+
 TEST_F(PowerPlaySensorGameTest, FinishingThePowerPlayCutsThePostDelayAndANegativeCooldownCountsAsNone) {
   GameModeKelvo* mode = BootZone("  float(\"m_PostActionsDelay\", 5)\n  float(\"m_CooldownTime\", -3)\n} \n"
                                  "object(\"act_PowerPlayFinish\", \"Done\") {\n  ref(\"m_InitiatingSensor\", \"Shortcut\")\n");

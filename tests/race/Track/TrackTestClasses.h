@@ -87,6 +87,7 @@ class TrackTestRacer : public ControlObject, public ITrackRacer {
   void SetSensorCooldown(sensor_Track* sensor, float time) override;
   void AddForcedBoostTime(float seconds) override { forcedBoost += seconds; }
   void AddPowerPlayLevel(int amount, bool set) override { powerPlay = set ? amount : powerPlay + amount; }
+  void UnlinkPowerPlaySensor(IGSObject*) override {}
   bool IsSkillAvailable(int skill) const override { return skill == skillHeld; }
   bool IsBoostFeatAvailable(int feat) const override { return feat != featRefused; }
   IGSObject* GetBoostFeatClient() const override { return const_cast<TrackTestRacer*>(this); }
