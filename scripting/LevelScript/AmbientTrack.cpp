@@ -51,11 +51,11 @@ int AmbientTrack::PlayEntry(const AmbientSoundDef& entry, float volume) {
   if (!manager) listedOrDefault = AmbientFilter{};
   AmbientFilter chosen;
   if (listed) {
-    chosen = listedOrDefault.kind != 0 ? listedOrDefault : m_OwnFilter;
+    chosen = listedOrDefault.kind != engine::sound::EAudioFilter::None ? listedOrDefault : m_OwnFilter;
   } else {
-    chosen = m_OwnFilter.kind != 0 ? m_OwnFilter : listedOrDefault;
+    chosen = m_OwnFilter.kind != engine::sound::EAudioFilter::None ? m_OwnFilter : listedOrDefault;
   }
-  if (chosen.kind != 0) engine::Sound().SetFilter(handle, chosen);
+  if (chosen.kind != engine::sound::EAudioFilter::None) engine::Sound().SetFilter(handle, chosen);
   return handle;
 }
 

@@ -7,6 +7,7 @@
 
 #include "foundation/qrv_string.h"
 #include "games/RoriRUR/Game/Modules/ModuleSoundLinks.h"
+#include "platform/engine/media/sound_layer.h"
 #include "scripting/LevelScript/InstantAction.h"
 
 // The level's ambient sound manager ("AmbientSoundManager") as the filter
@@ -57,7 +58,14 @@ class InstantVolumeControl : public InstantAction {
 class InstantEnableSoundFilter : public InstantAction {
  public:
   static constexpr int kClassId = 0x22224;
-  enum Filter { kLeave = -1, kNone = 0, kLowPass = 1, kBandPass = 2, kHighPass = 3 };
+  // The engine's own kinds, so a choice reaches the sound layer as it stands.
+  enum Filter : int32_t {
+    kLeave = -1,
+    kNone = engine::sound::EAudioFilter::None,
+    kLowPass = engine::sound::EAudioFilter::LowPass,
+    kBandPass = engine::sound::EAudioFilter::BandPass,
+    kHighPass = engine::sound::EAudioFilter::HighPass
+  };
   enum AmbientChoice { kAmbientNone = 0, kAmbientSpecific = 1, kAmbientAll = 3 };
   static constexpr int kSoundsChannel = 0;
   static constexpr int kSpeechChannel = 2;

@@ -36,10 +36,16 @@ struct EffectRecord {
 
 enum class StartKind { k2D, kWave2D, kAttached, k3D };
 
-// An audio filter on one sound: its kind (0 for none) and two parameters,
-// whose meaning belongs to the kind.
+// The filter kinds the layer takes. Level scripts choose filters by these
+// very numbers and hand them on unchanged.
+struct EAudioFilter {
+  enum TYPE : int32_t { None = 0, LowPass = 1, BandPass = 2, HighPass = 3 };
+};
+
+// An audio filter on one sound: its kind (an EAudioFilter::TYPE) and two
+// parameters, whose meaning belongs to the kind.
 struct Filter {
-  int32_t kind = 0;
+  int32_t kind = EAudioFilter::None;
   float first = 0.0f;
   float second = 1.0f;
 };

@@ -154,13 +154,13 @@ TEST_F(SoundInstantsGameTest, ChannelFiltersReachTheEnginesChannelsBesideTheGame
   Run(muffle);
   const auto& sounds = engine::Sound().GetChannelFilters(InstantEnableSoundFilter::kSoundsChannel);
   ASSERT_EQ(sounds.size(), 1u);
-  EXPECT_EQ(sounds[0].kind, InstantEnableSoundFilter::kLowPass);
+  EXPECT_EQ(sounds[0].kind, engine::sound::EAudioFilter::LowPass) << "the engine's own kind";
   EXPECT_FLOAT_EQ(sounds[0].first, 800.0f);
   EXPECT_FLOAT_EQ(sounds[0].second, 0.7f);
   const auto& music = engine::Sound().GetChannelFilters(InstantEnableSoundFilter::kMusicChannel);
   ASSERT_EQ(music.size(), 2u) << "the game's filter and the script's";
-  EXPECT_EQ(music[0].kind, InstantEnableSoundFilter::kLowPass);
-  EXPECT_EQ(music[1].kind, InstantEnableSoundFilter::kBandPass);
+  EXPECT_EQ(music[0].kind, engine::sound::EAudioFilter::LowPass);
+  EXPECT_EQ(music[1].kind, engine::sound::EAudioFilter::BandPass);
   EXPECT_TRUE(engine::Sound().GetChannelFilters(InstantEnableSoundFilter::kSpeechChannel).empty()) << "left alone";
 
   auto* clear = Make<InstantEnableSoundFilter>();
