@@ -12,6 +12,7 @@
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "race/BoostFeats/BoostFeatDefinition.h"
 #include "race/Game/GameModeTypeNames.h"
+#include "race/Game/KelvoGame.h"
 #include "race/GameModes/Challenges/RaceChallengeFaces.h"
 #include "race/Progression/DLCManager.h"
 #include "race/Progression/GarageDataManager.h"
@@ -36,7 +37,7 @@ constexpr int kTourSkillNotice = 18;
 std::string PlacesName(int group) { return group == 0 ? "tour" : "tourDLC" + std::to_string(group); }
 std::string RatingsName(int group) { return group == 0 ? "tourD" : "tourDLCD" + std::to_string(group); }
 
-bool IsPackInstalled(int pack) { return (DLCManager::GetInstalledMask() & (1u << pack)) != 0; }
+bool IsPackInstalled(int pack) { return KelvoGame::IsContentInstalled(pack); }
 
 bool IsNetworkGame() { return g_pGame && g_pGame->IsNetGame(); }
 

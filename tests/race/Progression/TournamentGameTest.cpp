@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 #include "games/RoriRUR/Game/Settings/Settings.h"
@@ -171,6 +172,34 @@ TEST_F(TournamentGameTest, TheTracksShortcutsAndGatesFollowTheCareersSkills) {
   ASSERT_NE(logic, nullptr);
   logic->m_SpecialRaceFlags[2] = 1;
   EXPECT_TRUE(unlocks->AreGatesUnlocked(oval));
+}
+
+// Unlocks naming a skill or feat the game does not know (a misspelling in a
+// script) open nothing and never reach past the career's flag tables.
+TEST_F(TournamentGameTest, UnlocksOfUnknownSkillsAndFeatsChangeNoFlag) {
+  ownDataFiles = {{"Tournament.scr",
+                   "!Tournament(s, s, s, f, f, f, f)\n!RequiredPoints(i)\n!Event(s, s, s, i)\n"
+                   "!UnlockedSkill(s, i, s, i)\n!UnlockedBoostFeat(s, i, i)\n"
+                   "UnlockedSkill(\"NO_SUCH_SKILL\", 0, \"\", 0)\n"
+                   "UnlockedBoostFeat(\"NO_SUCH_FEAT\", 0, 0)\n"
+                   "UnlockedSkill(\"BOOST_CUT\", 0, \"\", 0)\n"
+                   "Tournament(\"Rookie\", \"&T_Rookie&\", \"card\", 0.3, 0.7, 0.3, 1.0) {\n"
+                   " RequiredPoints(0)\n Event(\"rookie_oval\", \"&Race_Oval&\", \"SimpleRace\", 0)\n}\n"}};
+  ASSERT_NE(BootGameOval(1), nullptr);
+  engine::Tools().SetProfileFileName("rider.pro");
+  ASSERT_TRUE(engine::Tools().LoadProfile(0));
+  TournamentManager* tournaments = GetTournamentManager();
+  ASSERT_NE(tournaments, nullptr);
+  ASSERT_TRUE(tournaments->GetTournament(0) && tournaments->GetTournament(0)->m_Unlocked);
+  auto* logic = dynamic_cast<KelvoLogic*>(KelvoGame::GetKelvoLogic());
+  ASSERT_NE(logic, nullptr);
+  logic->m_BoostFeatFlags.fill(0);
+  logic->m_SpecialRaceFlags.fill(0);
+  tournaments->SelectGroup(0);
+  EXPECT_EQ(logic->m_SpecialRaceFlags, (std::array<uint8_t, KelvoLogic::kSpecialRaceCount>{0, 0, 1}))
+      << "only the known skill opens";
+  std::array<uint8_t, KelvoLogic::kBoostFeatCount> closed{};
+  EXPECT_EQ(logic->m_BoostFeatFlags, closed);
 }
 
 // An event's level for a network session is the catalogue's entry of its
