@@ -321,6 +321,7 @@ class AIInstantsGameTest : public OvalZoneFixture {
  protected:
   void SetUp() override {
     OvalZoneFixture::SetUp();
+    gameCheck = GetSpawnPositionCheck();
     SetSpawnPositionCheck(&WithinRange);
     names.names["TransportSystem"] = &TransportsDouble::s_RTTI;
     TrackLog().clear();
@@ -332,9 +333,10 @@ class AIInstantsGameTest : public OvalZoneFixture {
     for (const char* hidden : {"HiddenA", "HiddenB", "FarAway"}) Named<AIDouble>(hidden)->DeactivateOnModule();
   }
   void TearDown() override {
-    SetSpawnPositionCheck(nullptr);
+    SetSpawnPositionCheck(gameCheck);
     OvalZoneFixture::TearDown();
   }
+  SpawnPositionCheck gameCheck = nullptr;
   void RunThroughTrigger(const char* action) {
     auto* trigger = dynamic_cast<Trigger*>(Module()->CreateObject(&Trigger::s_RTTI, true, nullptr));
     ASSERT_NE(trigger, nullptr);

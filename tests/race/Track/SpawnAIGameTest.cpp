@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/AI/SpawnPosition.h"
 #include "games/RoriRUR/Game/Actors/PlayerBeingKelvo.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
@@ -170,15 +171,17 @@ class SpawnAIGameTest : public OvalZoneFixture {
   void SetUp() override {
     OvalZoneFixture::SetUp();
     SpawnTemplateDouble::Copies().clear();
+    gameCheck = GetSpawnPositionCheck();
     SetSpawnPositionCheck(&WithinRange);
   }
   void TearDown() override {
-    SetSpawnPositionCheck(nullptr);
+    SetSpawnPositionCheck(gameCheck);
     OvalZoneFixture::TearDown();
   }
-  bool Boot() {
+  SpawnPositionCheck gameCheck = nullptr;
+  bool Boot(const char* extra = "") {
     TrackLog().clear();
-    if (!BootOvalWith(kSpawnScript)) return false;
+    if (!BootOvalWith(std::string(kSpawnScript) + extra)) return false;
     auto* rider = Named<PlayerBeingKelvo>("Rider");
     if (rider) Single()->SetPlayer(rider);
     return rider != nullptr;
@@ -261,6 +264,82 @@ TEST_F(SpawnAIGameTest, WithoutSpawnersATemplateTooNearThePlayerFailsAndAFarOneS
   const vec3 p = SpawnTemplateDouble::Copies()[0]->GetWorldPosition();
   EXPECT_FLOAT_EQ(p.z, 5300.0f);
   EXPECT_EQ(Count("AllSpawned"), 1);
+}
+
+// Spawners that ask for the view test, around the rider (at [9400, 0, 3300],
+// facing +z), each 2000 away unless said otherwise.
+constexpr const char* kWatchedSpawners = R"(
+object("Spawner", "Ahead") {
+  position([9400, 0, 5300])
+}
+object("Spawner", "Beside") {
+  position([11400, 0, 3300])
+}
+object("Spawner", "TooNear") {
+  position([10400, 0, 3300])
+}
+object("Spawner", "Crowded") {
+  position([7400, 0, 3300])
+}
+object("ModelObject", "Crate") {
+  position([7440, 0, 3320])
+}
+object("Spawner", "Behind") {
+  position([9400, 0, 1300])
+}
+object("act_SpawnAI", "Watched") {
+  ref("aAIs", "Bandit")
+  ref("aSpawners", "Ahead")
+  ref("aOnSpawn", "AllSpawned")
+  ref("aOnFailure", "NoneSpawned")
+}
+)";
+
+TEST_F(SpawnAIGameTest, TheGamesOwnPositionTestRefusesWhatTheRiderSeesTooNearOrCrowded) {
+  SetSpawnPositionCheck(gameCheck);
+  ASSERT_EQ(GetSpawnPositionCheck(), &CheckSpawnPosition) << "the game's own test is in place";
+  ASSERT_TRUE(Boot(kWatchedSpawners));
+  Named<PlayerBeingKelvo>("Rider")->SetWorldDir(vec3(0.0f, 0.0f, 1.0f));
+  const struct {
+    const char* spawner;
+    bool accepted;
+  } cases[] = {
+      {"Ahead", false},    // in plain view
+      {"Beside", true},    // out of the rider's view cone
+      {"TooNear", false},  // 1000, below the 1500 minimum
+      {"Crowded", false},  // a crate stands within 70
+      {"Behind", false},   // behind, with nothing between to hide it
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Named<Spawner>(c.spawner)->CanSpawnHere(1500.0f, 3000.0f), c.accepted) << c.spawner;
+  }
+  EXPECT_TRUE(Named<Spawner>("Beside")->CanSpawnHere(1500.0f, 3000.0f));
+  EXPECT_FALSE(Named<Spawner>("Beside")->CanSpawnHere(1500.0f, 1999.0f)) << "beyond the maximum";
+  Named<ControlObject>("Crate")->DeactivateOnModule();
+  EXPECT_TRUE(Named<Spawner>("Crowded")->CanSpawnHere(1500.0f, 3000.0f)) << "a hidden object is not in the way";
+
+  // The level's spawn action meets the same test.
+  RunThroughTrigger("Watched");
+  EXPECT_TRUE(SpawnTemplateDouble::Copies().empty());
+  EXPECT_EQ(Count("NoneSpawned"), 1);
+  auto* watched = Named<act_SpawnAI>("Watched");
+  watched->aSpawners.clear();
+  watched->aSpawners.push_back(Named<Spawner>("Beside"));
+  RunThroughTrigger("Watched");
+  ASSERT_EQ(SpawnTemplateDouble::Copies().size(), 1u);
+  EXPECT_TRUE(At(SpawnTemplateDouble::Copies()[0], "Beside"));
+  EXPECT_EQ(Count("AllSpawned"), 1);
+}
+
+TEST(SpawnPositionTest, TheHorizontalCosineIgnoresHeightAndAFlatZeroVector) {
+  const struct {
+    vec3 a, b;
+    float cosine;
+  } cases[] = {
+      {{1, 0, 0}, {1, 0, 0}, 1.0f},     {{1, 50, 0}, {2, -9, 0}, 1.0f}, {{1, 0, 0}, {0, 0, 1}, 0.0f},
+      {{1, 0, 1}, {0, 0, -1}, -0.70710677f}, {{0, 5, 0}, {1, 0, 0}, 0.0f},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(spawn_position::CosAngleXZ(c.a, c.b), c.cosine, 1e-6f);
 }
 
 TEST_F(SpawnAIGameTest, TheEditorCheckNamesEachTemplatesEventListOnceAndTheForcedShortfall) {

@@ -2,6 +2,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/Game.h"
+#include "games/RoriRUR/Game/AI/SpawnPosition.h"
 #include "games/RoriRUR/Game/Actors/Pawn.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "platform/engine/level/level.h"
@@ -13,7 +14,7 @@ CRTTIGameScript<Spawner> Spawner::s_RTTI("Spawner", Spawner::kClassId, &Spawner:
 
 namespace {
 
-SpawnPositionCheck g_SpawnerPositionCheck = nullptr;
+SpawnPositionCheck g_SpawnerPositionCheck = &CheckSpawnPosition;
 
 }  // namespace
 

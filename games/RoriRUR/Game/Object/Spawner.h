@@ -7,8 +7,8 @@
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Object/LevelScript.h"
 
-// The AI's spawn-position test (observer or null, position, minimum and
-// maximum distance); the AI installs it, none allows every place.
+// The spawn-position test (observer or null, position, minimum and maximum
+// distance): CheckSpawnPosition unless replaced; none allows every place.
 using SpawnPositionCheck = bool (*)(IControlObject* observer, const vec3& position, float minimum, float maximum);
 void SetSpawnPositionCheck(SpawnPositionCheck check);
 SpawnPositionCheck GetSpawnPositionCheck();

@@ -478,6 +478,7 @@ TEST_F(PawnTest, SpawnersAreNumberedAskTheAIAndSave) {
   static IControlObject* seenObserver = nullptr;
   static float seenMaximum = 0.0f;
   static_cast<PawnTestLevel*>(level)->player = pawn;
+  const SpawnPositionCheck gameCheck = GetSpawnPositionCheck();
   SetSpawnPositionCheck([](IControlObject* observer, const vec3& position, float minimum, float maximum) {
     (void)position, (void)minimum;
     seenObserver = observer;
@@ -485,7 +486,7 @@ TEST_F(PawnTest, SpawnersAreNumberedAskTheAIAndSave) {
     return false;
   });
   EXPECT_FALSE(first->CanSpawnHere(10.0f, 900.0f));
-  SetSpawnPositionCheck(nullptr);
+  SetSpawnPositionCheck(gameCheck);
   EXPECT_EQ(seenObserver, static_cast<IControlObject*>(pawn));
   EXPECT_FLOAT_EQ(seenMaximum, 900.0f);
 
