@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/engine/core/scheduler.h"
 #include "race/AI/TarskAIController.h"
 #include "race/AI/TarskPathPoint.h"
@@ -50,6 +53,45 @@ TEST_F(PathSensorsGameTest, ABlockingBoxBlocksThenUnblocksSoAPointOnBothListsEnd
   EXPECT_TRUE(engine::Scheduler().GetCalls(mud).empty());
   EXPECT_EQ(mud->m_SurfaceType, 0);
   EXPECT_EQ(mud->m_SensorShape, 0);
+}
+
+// The start grid lies in a fork box: it checks nobody before the race runs;
+// then the racers standing in it enter, and an AI racer's enter sends it on
+// from the box's point to the first point after it.
+TEST_F(PathSensorsGameTest, AForkBoxSendsAnAIRacerOnFromItsPointOnceTheRaceRuns) {
+  GameModeKelvo* mode = BootOvalWith("object(\"TrackTestAction\", \"Forked\")\n" +
+                                     GridBox("sensor_SelectPathPoint", "Fork",
+                                             "  ref(\"m_PathPoint\", \"West2\")\n  ref(\"cOnEnter\", \"Forked\")\n"));
+  ASSERT_NE(mode, nullptr);
+  auto* fork = Named<sensor_SelectPathPoint>("Fork");
+  auto* west2 = Named<TarskPathPoint>("West2");
+  ASSERT_TRUE(fork && west2 && !west2->m_Next.empty());
+  const auto forked = [] {
+    return std::count_if(TrackLog().begin(), TrackLog().end(),
+                         [](const std::string& entry) { return entry.rfind("Forked by ", 0) == 0; });
+  };
+  Seconds(0.5);
+  EXPECT_EQ(forked(), 0) << "no race runs yet";
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  Seconds(0.15);
+  EXPECT_GT(forked(), 0) << "the racers standing in the box enter at its first check";
+
+  // The AI picks its own points again as it drives on, so the enter is
+  // looked at as the box's check makes it.
+  RaceCar* ai = nullptr;
+  for (int i = 0; i < mode->GetRacerCount() && !ai; ++i) {
+    auto* car = dynamic_cast<RaceCar*>(mode->GetRacerInAddOrder(i));
+    if (car && car->IsAI()) ai = car;
+  }
+  ASSERT_NE(ai, nullptr);
+  auto* controller = race_casts::LiveCast<TarskAIController>(ai->GetController());
+  ASSERT_NE(controller, nullptr);
+  controller->SetPathPoint(nullptr);
+  controller->SetTargetPoint(nullptr);
+  fork->FireEnter(ai);
+  EXPECT_EQ(controller->m_PassedPoint, west2);
+  EXPECT_EQ(controller->GetTargetPoint(), west2->m_Next.front());
 }
 
 TEST_F(PathSensorsGameTest, EachDriveOfThePlayerIntoARetimingBoxAddsItsModifierToEveryAIRacer) {
