@@ -11,6 +11,7 @@
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/RaceCar/RaceCar.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "race/Track/RaceScriptFaces.h"
 #include "race/Track/RaceZones.h"
 #include "race/Track/SmallSensors.h"
@@ -150,6 +151,32 @@ TEST_F(RaceZonesGameTest, ATutorialSensorOutsideATutorialRaceStopsAtItsFirstChec
   Seconds(1.0);
   EXPECT_FALSE(page->AreTutorialsEnabled());
   EXPECT_TRUE(engine::Scheduler().GetCalls(page).empty());
+}
+
+// The developer's highlighter key marks where the quad stands with one
+// upright pole; pressing it again elsewhere leaves that pole where it was.
+TEST_F(RaceZonesGameTest, TheHighlighterKeyPlantsOnePoleAndASecondPressLeavesIt) {
+  GameModeKelvo* mode = BootOvalWith("");
+  ASSERT_NE(mode, nullptr);
+  RaceCar* car = PlayerCar(mode);
+  ASSERT_NE(car, nullptr);
+  const bool debugKeys = g_DeveloperOptions.EnableDebugKeys;
+  const auto poles = [] { return Module()->GetObjectsOfClass(&DebugHighlighter::s_RTTI); };
+  car->OnInputKey(8, true);
+  EXPECT_TRUE(poles().empty()) << "developer keys are off";
+  g_DeveloperOptions.EnableDebugKeys = true;
+  car->OnInputKey(8, true);
+  ASSERT_EQ(poles().size(), 1u);
+  auto* pole = dynamic_cast<DebugHighlighter*>(poles()[0]);
+  ASSERT_NE(pole, nullptr);
+  const vec3 planted = car->GetWorldPosition();
+  EXPECT_LT((pole->GetWorldPosition() - planted).Length(), 0.01f);
+  EXPECT_NEAR(pole->GetUpVector().y, 1.0f, 1e-5f) << "upright whatever the quad's lean";
+  car->SetWorldPosition(planted + vec3(500.0f, 0.0f, 0.0f));
+  car->OnInputKey(8, true);
+  EXPECT_EQ(poles().size(), 1u);
+  EXPECT_LT((pole->GetWorldPosition() - planted).Length(), 0.01f) << "the first pole stays";
+  g_DeveloperOptions.EnableDebugKeys = debugKeys;
 }
 
 TEST_F(RaceZonesGameTest, TheRaceNumbersTheLevelsParkingSpotsByTheLastTwoCharactersOfTheirNames) {
