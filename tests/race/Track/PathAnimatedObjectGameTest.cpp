@@ -3,11 +3,16 @@
 // preview, a save, and the Oval's own path object started by its level script.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <limits>
 #include <string>
 
 #include "games/RoriRUR/Game/Save/SgController.h"
 #include "platform/engine/core/editor_notices.h"
+#include "platform/engine/save/save_chunks.h"
 #include "race/Track/PathAnimatedObject.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"
 #include "tests/race/Track/OvalZoneFixture.h"
@@ -209,6 +214,63 @@ TEST_F(PathAnimatedObjectGameTest, ASaveKeepsTheSpinAndTheWay) {
   EXPECT_NEAR((loaded->GetWorldPosition() - position).Length(), 0.0f, 1e-2f);
   Frames(30);
   EXPECT_GT(loaded->GetWorldPosition().x, position.x) << "and travels on";
+  SgController::GetInstance().SetSaveManager(nullptr);
+  engine::UnloadLevel(fresh);
+}
+
+// The saved speed is the one float of the object's record that equals its
+// speed at the save: its bytes, tag included, are found and replaced.
+bool ReplaceSavedFloat(SgMemory& image, float was, float now) {
+  uint8_t pattern[5] = {static_cast<uint8_t>(ESGValue::Float)};
+  std::memcpy(pattern + 1, &was, 4);
+  auto at = std::search(image.bytes.begin(), image.bytes.end(), std::begin(pattern), std::end(pattern));
+  if (at == image.bytes.end()) return false;
+  if (std::search(at + 1, image.bytes.end(), std::begin(pattern), std::end(pattern)) != image.bytes.end()) return false;
+  std::memcpy(&*(at + 1), &now, 4);
+  return true;
+}
+
+TEST_F(PathAnimatedObjectGameTest, ASavedSpeedBeyondAnyRiddenRefusesTheSaveAndLeavesTheLevelAsItStood) {
+  std::string objects = "!ref(s, s)\n!enum(s, s)\n!vec3(s, v3)\n" + PathNodeText("A", "[2000, 0, 4000]", "B", "") +
+                        PathNodeText("B", "[8000, 0, 4000]", "", "A") + MoverText("[1000, 0, 4000]", "Looped");
+  PathAnimatedObject* mover = BootWith(objects);
+  ASSERT_NE(mover, nullptr);
+  mover->Start();
+  Frames(45);
+  const float saved = mover->GetSpeed();
+  ASSERT_GT(saved, 1.0f);
+  SgMemory image;
+  BrimelModule* fresh = SaveAndLoadFreshTrack(image);
+  ASSERT_NE(fresh, nullptr);
+  struct Case {
+    float speed;
+    int result;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {{std::nanf(""), SgResult::kBrokenChunks}, {inf, SgResult::kBrokenChunks},
+                        {-inf, SgResult::kBrokenChunks},         {1e30f, SgResult::kBrokenChunks},
+                        {-2e5f, SgResult::kBrokenChunks},        {600.0f, SgResult::kOk}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    SgMemory tampered = image;
+    ASSERT_TRUE(ReplaceSavedFloat(tampered, saved, c.speed));
+    auto* before = dynamic_cast<PathAnimatedObject*>(fresh->GetObjectByName("Mover"));
+    ASSERT_NE(before, nullptr);
+    const vec3 at = before->GetWorldPosition();
+    EXPECT_EQ(SgController::GetInstance().LoadGame("", &tampered, fresh, false, true), c.result);
+    auto* loaded = dynamic_cast<PathAnimatedObject*>(fresh->GetObjectByName("Mover"));
+    ASSERT_NE(loaded, nullptr);
+    if (c.result == SgResult::kOk) {
+      EXPECT_EQ(loaded->GetSpeed(), c.speed) << "a speed in range is taken as saved";
+      EXPECT_TRUE(loaded->IsRunning());
+    } else {
+      EXPECT_FALSE(loaded->IsRunning()) << "the level as it stood: the object not yet started";
+      EXPECT_NEAR((loaded->GetWorldPosition() - at).Length(), 0.0f, 1e-2f);
+    }
+    Frames(30);
+    EXPECT_TRUE(PathFinite(loaded->GetWorldMatrix()));
+    EXPECT_LT(loaded->GetWorldPosition().Length(), 20000.0f) << "still by its nodes";
+  }
   SgController::GetInstance().SetSaveManager(nullptr);
   engine::UnloadLevel(fresh);
 }
