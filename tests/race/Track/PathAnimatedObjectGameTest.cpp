@@ -3,19 +3,16 @@
 // preview, a save, and the Oval's own path object started by its level script.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <iterator>
 #include <limits>
 #include <string>
 
 #include "games/RoriRUR/Game/Save/SgController.h"
 #include "platform/engine/core/editor_notices.h"
-#include "platform/engine/save/save_chunks.h"
 #include "race/Track/PathAnimatedObject.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"
 #include "tests/race/Track/OvalZoneFixture.h"
+#include "tests/race/Track/SaveImageEdit.h"
 #include "tests/race/Track/TrackTestClasses.h"
 
 namespace kelvo_test {
@@ -216,18 +213,6 @@ TEST_F(PathAnimatedObjectGameTest, ASaveKeepsTheSpinAndTheWay) {
   EXPECT_GT(loaded->GetWorldPosition().x, position.x) << "and travels on";
   SgController::GetInstance().SetSaveManager(nullptr);
   engine::UnloadLevel(fresh);
-}
-
-// The saved speed is the one float of the object's record that equals its
-// speed at the save: its bytes, tag included, are found and replaced.
-bool ReplaceSavedFloat(SgMemory& image, float was, float now) {
-  uint8_t pattern[5] = {static_cast<uint8_t>(ESGValue::Float)};
-  std::memcpy(pattern + 1, &was, 4);
-  auto at = std::search(image.bytes.begin(), image.bytes.end(), std::begin(pattern), std::end(pattern));
-  if (at == image.bytes.end()) return false;
-  if (std::search(at + 1, image.bytes.end(), std::begin(pattern), std::end(pattern)) != image.bytes.end()) return false;
-  std::memcpy(&*(at + 1), &now, 4);
-  return true;
 }
 
 TEST_F(PathAnimatedObjectGameTest, ASavedSpeedBeyondAnyRiddenRefusesTheSaveAndLeavesTheLevelAsItStood) {
