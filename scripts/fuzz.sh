@@ -25,6 +25,10 @@ fuzzers=(
   "net_container_fuzz 4096 $root/fuzz/corpus/net_container"
   "replay_file_fuzz 65536 $root/fuzz/corpus/replay_file"
   "net_message_fuzz 8192 $root/fuzz/corpus/net_message"
+  "profile_file_fuzz 65536 $root/fuzz/corpus/profile_file"
+  "command_line_fuzz 2048 $root/fuzz/corpus/command_line"
+  "input_recording_fuzz 8192 $root/fuzz/corpus/input_recording"
+  "type_cache_fuzz 65536 $root/fuzz/corpus/type_cache"
 )
 fuzzer_count=${#fuzzers[@]}
 if [[ -n "${FUZZ_SECONDS:-}" ]]; then

@@ -7,6 +7,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Debug/DebugRenderer.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/world_limits.h"
 #include "platform/engine/level/level.h"
@@ -29,6 +30,9 @@ float BirdDraw01(RuntimeRandStream& draws) {
 float BirdDrawCentred(RuntimeRandStream& draws) {
   return static_cast<float>(draws.Next()) / (kRuntimeRandMax + 1.0f) - 0.5f;
 }
+
+// Speeds (cm/s), accelerations and speed factors past any flight.
+bool IsSavedBirdRate(float value) { return std::isfinite(value) && std::fabs(value) <= 100000.0f; }
 
 bool BirdNearlyZero(const vec3& v) { return std::fabs(v.x) < 1.0f && std::fabs(v.y) < 1.0f && std::fabs(v.z) < 1.0f; }
 
@@ -278,6 +282,21 @@ void WanderingBird::Load(ISaveFile* file) {
     m_SpeedFactor = in->ReadFloat();
     m_Budget = in->ReadFloat();
     m_Draws.state = static_cast<uint32_t>(in->ReadInt());
+  }
+  // These move the bird every frame: a damaged or forged save would fling it
+  // out of the world, so the whole save is refused and the bird stands.
+  const bool placed = engine::IsWorldVector(m_Goal) && engine::IsWorldVector(m_SpawnerPosition) &&
+                      engine::IsWorldVector(m_Target) && engine::IsWorldVector(m_Heading) &&
+                      engine::IsWorldVector(m_FlockOffset) && engine::IsWorldVector(m_FlockHeading);
+  if (!placed || !IsSavedBirdRate(m_Speed) || !IsSavedBirdRate(m_EscapingAcceleration) ||
+      !IsSavedBirdRate(m_SpeedFactor) || !engine::IsWorldCoordinate(m_Budget)) {
+    CrashLog("[WanderingBird::Load] %s: saved speed %g or flight out of range\n", GetName(),
+             static_cast<double>(m_Speed));
+    SgController::GetInstance().NoteRecordFailure();
+    m_Speed = 0.0f;
+    m_State = kStanding;
+    UnregisterFrameHandler();
+    return;
   }
   if (IsActiveOnModule()) RegisterFrameHandler(kBirdFrameMask);
   else UnregisterFrameHandler();

@@ -7,6 +7,8 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/Game.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/core/world_limits.h"
 #include "platform/filesystem/crash_log.h"
 
 namespace {
@@ -48,6 +50,13 @@ vec4 ReadAxisAngle(ISGChunk* in) {
   const float s = std::sin(angle / 2.0f);
   return {axis.x * s, axis.y * s, axis.z * s, std::cos(angle / 2.0f)};
 }
+
+bool IsFiniteQuat(const vec4& q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+// A way of travel is a unit vector; a little slack for rounding.
+bool IsSavedDirection(const vec3& v) { return engine::IsWorldVector(v) && v.Length() <= 1.01f; }
 
 bool IsNearlyZero(const vec3& v) {
   return std::fabs(v.x) < kZeroLength && std::fabs(v.y) < kZeroLength && std::fabs(v.z) < kZeroLength;
@@ -408,15 +417,34 @@ void PathAnimatedObject::Load(ISaveFile* file) {
   m_LastNode = dynamic_cast<PathNode*>(SgLoadObjectRef(&chunk));
   m_Target = dynamic_cast<PathNode*>(SgLoadObjectRef(&chunk));
   ISGChunk* in = chunk.GetChunk();
-  m_Speed = in->ReadFloat();
-  m_Direction = in->ReadVec3();
-  m_Orientation = ReadAxisAngle(in);
-  m_Running = in->ReadBool();
-  m_IsFacing = in->ReadBool();
-  m_IsBackwards = in->ReadBool();
-  m_StartPosition = in->ReadVec3();
-  m_StartOrientation = ReadAxisAngle(in);
-  m_StartScale = in->ReadVec3();
+  const float speed = in->ReadFloat();
+  const vec3 direction = in->ReadVec3();
+  const vec4 orientation = ReadAxisAngle(in);
+  const bool running = in->ReadBool();
+  const bool facing = in->ReadBool();
+  const bool backwards = in->ReadBool();
+  const vec3 startPosition = in->ReadVec3();
+  const vec4 startOrientation = ReadAxisAngle(in);
+  const vec3 startScale = in->ReadVec3();
+  // The speed moves the object every frame and the rest places it: a damaged
+  // or forged save would fling it out of the world, so the whole save is refused.
+  if (!std::isfinite(speed) || std::fabs(speed) > kMaxSpeedAtNode || !IsSavedDirection(direction) ||
+      !IsFiniteQuat(orientation) || !IsFiniteQuat(startOrientation) || !engine::IsWorldVector(startPosition) ||
+      !engine::IsWorldVector(startScale)) {
+    CrashLog("[PathAnimatedObject::Load] %s: saved speed %g or placement out of range\n", GetName(),
+             static_cast<double>(speed));
+    SgController::GetInstance().NoteRecordFailure();
+    return;
+  }
+  m_Speed = speed;
+  m_Direction = direction;
+  m_Orientation = orientation;
+  m_Running = running;
+  m_IsFacing = facing;
+  m_IsBackwards = backwards;
+  m_StartPosition = startPosition;
+  m_StartOrientation = startOrientation;
+  m_StartScale = startScale;
   m_Finished = false;
   if (IsActiveOnModule()) RegisterFrameHandler(kPathFrameMask);
 }

@@ -7,8 +7,11 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Debug/DebugRenderer.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/core/world_limits.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/physics/collision_world.h"
+#include "platform/filesystem/crash_log.h"
 
 namespace {
 
@@ -17,6 +20,10 @@ constexpr uint32_t kAnimalFrameMask = 0x200000u;
 // static bit, which every ground trace of the game carries.
 constexpr uint32_t kAnimalGroundTrace = 157u | kTraceStatic;
 constexpr float kWildlifeDegrees = 57.29577951308232f;
+// Centimetres a second: 3,600 km/h, far past any animal.
+constexpr float kMaxSavedSpeed = 100000.0f;
+
+bool IsSavedSpeed(float speed) { return std::isfinite(speed) && std::fabs(speed) <= kMaxSavedSpeed; }
 
 bool InEditorLevel() { return g_pGame && g_pGame->IsGameInEditor(); }
 
@@ -264,19 +271,36 @@ void RunningAnimal::Load(ISaveFile* file) {
   m_FirstWaypoint = dynamic_cast<RunningAnimalWaypoint*>(SgLoadObjectRef(&chunk));
   m_CurrentWaypoint = dynamic_cast<RunningAnimalWaypoint*>(SgLoadObjectRef(&chunk));
   ISGChunk* in = chunk.GetChunk();
-  m_Speed = in->ReadFloat();
-  m_FallSpeed = in->ReadFloat();
-  m_Direction = in->ReadVec3();
+  const float speed = in->ReadFloat();
+  const float fallSpeed = in->ReadFloat();
+  const vec3 direction = in->ReadVec3();
   m_Inertia = in->ReadFloat();
   m_RunningAnimName = in->ReadString().c_str();
   m_StandingAnimName = in->ReadString().c_str();
   m_OccurenceProbability = in->ReadFloat();
-  m_Running = in->ReadBool();
+  const bool running = in->ReadBool();
   m_AlignWithX = in->ReadBool();
-  m_StartPosition = in->ReadVec3();
-  m_StartDirection = in->ReadVec3();
-  m_Scale = in->ReadVec3();
+  const vec3 startPosition = in->ReadVec3();
+  const vec3 startDirection = in->ReadVec3();
+  const vec3 scale = in->ReadVec3();
   m_UseOffsetHelper = in->ReadBool();
+  // The speeds move the animal every frame and the rest places it: a damaged
+  // or forged save would fling it out of the world, so the whole save is refused.
+  if (!IsSavedSpeed(speed) || !IsSavedSpeed(fallSpeed) || !engine::IsWorldVector(direction) ||
+      direction.Length() > 1.01f || !engine::IsWorldVector(startPosition) || !engine::IsWorldVector(startDirection) ||
+      !engine::IsWorldVector(scale)) {
+    CrashLog("[RunningAnimal::Load] %s: saved speed %g or placement out of range\n", GetName(),
+             static_cast<double>(speed));
+    SgController::GetInstance().NoteRecordFailure();
+    return;
+  }
+  m_Speed = speed;
+  m_FallSpeed = fallSpeed;
+  m_Direction = direction;
+  m_Running = running;
+  m_StartPosition = startPosition;
+  m_StartDirection = startDirection;
+  m_Scale = scale;
   m_RunningAnimId = GetAnimID(0, m_RunningAnimName.c_str());
   if (IsActiveOnModule()) RegisterFrameHandler(kAnimalFrameMask);
   else UnregisterFrameHandler();

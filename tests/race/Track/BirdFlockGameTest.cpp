@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "games/RoriRUR/Game/Save/SgController.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Track/BirdFlock.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"
+#include "tests/race/Track/SaveImageEdit.h"
 
 namespace kelvo_test {
 namespace {
@@ -209,6 +211,49 @@ TEST_F(BirdFlockGameTest, ASaveKeepsTheFlockInFlight) {
   EXPECT_FLOAT_EQ(back->GetSpeed(), speed);
   EXPECT_EQ(back->GetWaypoint(), fresh->GetObjectByName("W1"));
   EXPECT_NEAR((back->GetWorldPosition() - position).Length(), 0.0f, 1e-2f);
+  SgController::GetInstance().SetSaveManager(nullptr);
+  engine::UnloadLevel(fresh);
+}
+
+TEST_F(BirdFlockGameTest, ASavedSpeedPastAnyFlightRefusesTheSaveAndLeavesTheLevelAsItStood) {
+  BirdSpawner* flock = BootWith(BirdWaypoint("W1", "[3000, 1500, 9000]", "") +
+                                Spawner("  int(\"m_NumberOfBirds\", 1)\n  ref(\"m_FirstWaypoint\", \"W1\")\n"));
+  ASSERT_NE(flock, nullptr);
+  flock->Start();
+  flock->Invoke();
+  Frames(30);
+  const float saved = flock->GetBirds()[0]->GetSpeed();
+  ASSERT_GT(saved, 1.0f);
+  SgMemory image;
+  BrimelModule* fresh = SaveAndLoadFreshTrack(image);
+  ASSERT_NE(fresh, nullptr);
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float speed;
+    int result;
+  } const cases[] = {{std::nanf(""), SgResult::kBrokenChunks},
+                     {inf, SgResult::kBrokenChunks},
+                     {-1e30f, SgResult::kBrokenChunks},
+                     {250.0f, SgResult::kOk}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    SgMemory tampered = image;
+    ASSERT_TRUE(ReplaceSavedFloat(tampered, saved, c.speed));
+    EXPECT_EQ(SgController::GetInstance().LoadGame("", &tampered, fresh, false, true), c.result);
+    auto* loaded = dynamic_cast<BirdSpawner*>(fresh->GetObjectByName("Flock"));
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->GetBirds().size(), 1u);
+    const WanderingBird* bird = loaded->GetBirds()[0];
+    EXPECT_EQ(bird->GetState(), c.result == SgResult::kOk ? WanderingBird::kFlying : WanderingBird::kStanding)
+        << "refused: the level as it stood, the flock not yet up";
+    if (c.result == SgResult::kOk) {
+      EXPECT_EQ(bird->GetSpeed(), c.speed) << "a speed in range is taken as saved";
+    }
+    Frames(30);
+    const vec3 at = bird->GetWorldPosition();
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+    EXPECT_LT(at.Length(), 30000.0f) << "still over the level";
+  }
   SgController::GetInstance().SetSaveManager(nullptr);
   engine::UnloadLevel(fresh);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "games/RoriRUR/Game/Save/SgController.h"
@@ -11,6 +12,7 @@
 #include "race/Track/PathAnimatedObject.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"
 #include "tests/race/Track/OvalZoneFixture.h"
+#include "tests/race/Track/SaveImageEdit.h"
 #include "tests/race/Track/TrackTestClasses.h"
 
 namespace kelvo_test {
@@ -209,6 +211,51 @@ TEST_F(PathAnimatedObjectGameTest, ASaveKeepsTheSpinAndTheWay) {
   EXPECT_NEAR((loaded->GetWorldPosition() - position).Length(), 0.0f, 1e-2f);
   Frames(30);
   EXPECT_GT(loaded->GetWorldPosition().x, position.x) << "and travels on";
+  SgController::GetInstance().SetSaveManager(nullptr);
+  engine::UnloadLevel(fresh);
+}
+
+TEST_F(PathAnimatedObjectGameTest, ASavedSpeedBeyondAnyRiddenRefusesTheSaveAndLeavesTheLevelAsItStood) {
+  std::string objects = "!ref(s, s)\n!enum(s, s)\n!vec3(s, v3)\n" + PathNodeText("A", "[2000, 0, 4000]", "B", "") +
+                        PathNodeText("B", "[8000, 0, 4000]", "", "A") + MoverText("[1000, 0, 4000]", "Looped");
+  PathAnimatedObject* mover = BootWith(objects);
+  ASSERT_NE(mover, nullptr);
+  mover->Start();
+  Frames(45);
+  const float saved = mover->GetSpeed();
+  ASSERT_GT(saved, 1.0f);
+  SgMemory image;
+  BrimelModule* fresh = SaveAndLoadFreshTrack(image);
+  ASSERT_NE(fresh, nullptr);
+  struct Case {
+    float speed;
+    int result;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {{std::nanf(""), SgResult::kBrokenChunks}, {inf, SgResult::kBrokenChunks},
+                        {-inf, SgResult::kBrokenChunks},         {1e30f, SgResult::kBrokenChunks},
+                        {-2e5f, SgResult::kBrokenChunks},        {600.0f, SgResult::kOk}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    SgMemory tampered = image;
+    ASSERT_TRUE(ReplaceSavedFloat(tampered, saved, c.speed));
+    auto* before = dynamic_cast<PathAnimatedObject*>(fresh->GetObjectByName("Mover"));
+    ASSERT_NE(before, nullptr);
+    const vec3 at = before->GetWorldPosition();
+    EXPECT_EQ(SgController::GetInstance().LoadGame("", &tampered, fresh, false, true), c.result);
+    auto* loaded = dynamic_cast<PathAnimatedObject*>(fresh->GetObjectByName("Mover"));
+    ASSERT_NE(loaded, nullptr);
+    if (c.result == SgResult::kOk) {
+      EXPECT_EQ(loaded->GetSpeed(), c.speed) << "a speed in range is taken as saved";
+      EXPECT_TRUE(loaded->IsRunning());
+    } else {
+      EXPECT_FALSE(loaded->IsRunning()) << "the level as it stood: the object not yet started";
+      EXPECT_NEAR((loaded->GetWorldPosition() - at).Length(), 0.0f, 1e-2f);
+    }
+    Frames(30);
+    EXPECT_TRUE(PathFinite(loaded->GetWorldMatrix()));
+    EXPECT_LT(loaded->GetWorldPosition().Length(), 20000.0f) << "still by its nodes";
+  }
   SgController::GetInstance().SetSaveManager(nullptr);
   engine::UnloadLevel(fresh);
 }

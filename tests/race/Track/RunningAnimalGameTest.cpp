@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "foundation/RuntimeRand.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
 #include "race/Track/RunningAnimal.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"
+#include "tests/race/Track/SaveImageEdit.h"
 
 namespace kelvo_test {
 namespace {
@@ -222,6 +224,46 @@ TEST_F(RunningAnimalGameTest, ASaveKeepsTheRunAndTheWay) {
   EXPECT_NEAR((loaded->GetWorldPosition() - position).Length(), 0.0f, 1e-2f);
   Frames(30);
   EXPECT_GT(loaded->GetWorldPosition().x, position.x + 50.0f) << "and runs on";
+  SgController::GetInstance().SetSaveManager(nullptr);
+  engine::UnloadLevel(fresh);
+}
+
+TEST_F(RunningAnimalGameTest, ASavedSpeedPastAnyRunRefusesTheSaveAndLeavesTheLevelAsItStood) {
+  RunningAnimal* deer = BootWith(AnimalWaypoint("W1", "[1200, 0, 1000]", "W2") +
+                                 AnimalWaypoint("W2", "[9000, 0, 1000]", "") + Animal("[1000, 0, 1000]", ""));
+  ASSERT_NE(deer, nullptr);
+  deer->Start();
+  deer->Invoke();
+  Frames(60);
+  const float saved = deer->GetSpeed();
+  ASSERT_GT(saved, 1.0f);
+  SgMemory image;
+  BrimelModule* fresh = SaveAndLoadFreshTrack(image);
+  ASSERT_NE(fresh, nullptr);
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float speed;
+    int result;
+  } const cases[] = {{std::nanf(""), SgResult::kBrokenChunks},
+                     {-inf, SgResult::kBrokenChunks},
+                     {3e38f, SgResult::kBrokenChunks},
+                     {300.0f, SgResult::kOk}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    SgMemory tampered = image;
+    ASSERT_TRUE(ReplaceSavedFloat(tampered, saved, c.speed));
+    EXPECT_EQ(SgController::GetInstance().LoadGame("", &tampered, fresh, false, true), c.result);
+    auto* loaded = dynamic_cast<RunningAnimal*>(fresh->GetObjectByName("Deer"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->IsRunning(), c.result == SgResult::kOk) << "refused: the level as it stood, not yet running";
+    if (c.result == SgResult::kOk) {
+      EXPECT_EQ(loaded->GetSpeed(), c.speed) << "a speed in range is taken as saved";
+    }
+    Frames(30);
+    const vec3 at = loaded->GetWorldPosition();
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+    EXPECT_LT(at.Length(), 20000.0f) << "still on its route";
+  }
   SgController::GetInstance().SetSaveManager(nullptr);
   engine::UnloadLevel(fresh);
 }

@@ -1,0 +1,70 @@
+// Plays arbitrary bytes as an input recording (the file "-input=" names and
+// "-play" replays) in a game booted once into the bundled Oval: the engine
+// reads the recording, and each frame injects its events into the devices
+// the riders are steered from. Whatever the lines claim (kinds, pads, codes,
+// axis values, frame counts), nothing may read out of bounds, leak or hang;
+// a refused recording plays nothing, and playback never outlasts its frames.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "fuzz/booted_game.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/services/devices.h"
+#include "platform/engine/services/input_capture.h"
+#include "platform/filesystem/fs_file.h"
+
+namespace {
+
+constexpr const char* kRecordingPath = "out/fuzz_recording.inp";
+// Enough frames for a few events to reach the riders, few enough to keep
+// the fuzzer fast.
+constexpr int kMostFrames = 24;
+
+IGame* BootOval() {
+  IGame* game = fuzz_support::BootGame("zx-input-recording-fuzz");
+  if (!game) return nullptr;
+  static ILevel* oval = nullptr;
+  oval = game->LoadModule("Data/Maps/Oval/Oval.exp", nullptr, "", 0);
+  // Past the start, so the riders take what the recording steers; every
+  // engine service the race uses exists before the teardown below is
+  // registered, so at exit the level's objects go while those are there.
+  engine::FrameLoop().RunFrames(300, game);
+  std::atexit([] {
+    if (oval) engine::UnloadLevel(oval);
+    fuzz_support::ShutDown();
+  });
+  return oval ? game : nullptr;
+}
+
+IGame* Game() {
+  static IGame* const game = BootOval();
+  if (!game) std::abort();
+  return game;
+}
+
+int CountFrames(const uint8_t* data, size_t size) {
+  int frames = 0;
+  for (size_t i = 0; i + 5 <= size; ++i) frames += std::equal(data + i, data + i + 5, "frame");
+  return frames;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  IGame* game = Game();
+  {
+    fs::file out;
+    if (!out.open(kRecordingPath, fs::kModeWrite) || out.write(data, size) != size || !out.close()) std::abort();
+  }
+  const bool playing = game->EnableInputPlaying(kRecordingPath, 60.0f);
+  const engine::capture::CaptureState& capture = engine::capture::Capture();
+  if (playing != (capture.mode == engine::capture::Mode::kPlaying)) std::abort();
+  const int recorded = CountFrames(data, size);
+  engine::FrameLoop().RunFrames(kMostFrames, game);
+  if (capture.frames > std::min(recorded, kMostFrames)) std::abort();
+  engine::capture::ResetCapture();
+  engine::Devices().Reset();
+  return 0;
+}
