@@ -102,6 +102,7 @@ void NetPhantom::WidenBoneBoxes() {
 
 void NetPhantom::Follow(IGSObject* object) {
   m_Followed = object;
+  m_FollowedControl = dynamic_cast<const IControlObject*>(object);
   m_FollowedId = object ? object->GetID() : 0;
 }
 
@@ -117,11 +118,10 @@ void NetPhantom::SetFrameMark(int which) {
 }
 
 void NetPhantom::UpdatePhantom() {
-  IGSObject* followed = GetFollowed();
-  if (!followed) return;
+  if (!GetFollowed()) return;
   m_BothMarked = m_FrameMarks[0] && m_FrameMarks[1];
   m_FrameMarks[0] = m_FrameMarks[1] = false;
-  const auto* control = dynamic_cast<const IControlObject*>(followed);
+  const IControlObject* control = m_FollowedControl;
   if (!control) return;
   FromUpForwardPos(control->GetUpVector(), control->GetForwardVector(), control->GetWorldPosition());
   vec3 minimum, maximum;

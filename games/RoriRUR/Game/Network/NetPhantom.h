@@ -46,6 +46,7 @@ class NetPhantom : public ModelObject, public INetPhantom {
 
   // Held by id too: the followed pawn may be deleted between two frames.
   IGSObject* m_Followed = nullptr;
+  const IControlObject* m_FollowedControl = nullptr;
   int m_FollowedId = 0;
   bool m_FrameMarks[2] = {false, false};
   bool m_BothMarked = false;

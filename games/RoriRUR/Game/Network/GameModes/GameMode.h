@@ -508,6 +508,7 @@ class GameMode : public GameObject,
   INetPlayerKicker* m_Kicker = nullptr;
   IGameObserver* m_Observer = nullptr;
   IGSObject* m_Phantom = nullptr;
+  INetPhantom* m_PhantomFace = nullptr;
   int m_PhantomId = 0;
   std::unique_ptr<NetObjectManager> m_NetObjects;
   int m_LastAppliedState = -1;
