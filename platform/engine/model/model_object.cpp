@@ -42,6 +42,8 @@ void IModelObject::SetMeshName(const char* name) { meshName_ = name ? name : "";
 bool IModelObject::LoadMesh() {
   mesh_ = engine::MeshLibrary().Find(meshName_.c_str());
   extentsFitted_ = false;
+  // Moved sides belong to the boxes of the mesh they were moved on.
+  movedBoxes_.clear();
   if (IControlObject* control = GetControlObject()) control->MarkShapeChanged();
   return mesh_ != nullptr;
 }

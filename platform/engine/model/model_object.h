@@ -249,6 +249,17 @@ class IModelObject {
   bool GetBoneTransformAtFrame(int id, const char* bone, float frame, mtx43& out) const;
   // Half the scaled mesh extents along each axis (the zero vector without a mesh).
   vec3 GetEllipsoid() const;
+  // The element that is the skeleton bone, -1 when no element is.
+  int GetMeshElemFromBoneID(int bone) const;
+  // Element boxes a model widens or narrows for itself: the description is
+  // shared by every model of the mesh, so the moved sides stay with this
+  // model. Sides 0 to 2 are the box's minimum x, y and z, 3 to 5 its
+  // maximum. A move that is not finite, names an element the mesh lacks or
+  // another side, or would turn the box inside out changes nothing (false).
+  bool MoveElementBoxSide(int element, int side, float amount);
+  // The element's box in mesh space as this model has it; false for an
+  // element the mesh lacks.
+  bool GetElementBox(int element, vec3& minimum, vec3& maximum) const;
 
  private:
   friend class CAnimationPlayer;
@@ -259,6 +270,7 @@ class IModelObject {
     bool used = false;
   };
   std::string appliedSkin_;
+  std::map<int, std::pair<vec3, vec3>> movedBoxes_;  // by element: minimum, maximum
   bool alwaysOnTop_ = false;
   bool coarseBox_ = false;
   bool elementBoxes_ = false;

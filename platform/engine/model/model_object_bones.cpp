@@ -70,3 +70,37 @@ vec3 IModelObject::GetEllipsoid() const {
   const vec3 scale = control->GetLocalScale();
   return vec3(size.x * scale.x * 0.5f, size.y * scale.y * 0.5f, size.z * scale.z * 0.5f);
 }
+
+int IModelObject::GetMeshElemFromBoneID(int bone) const {
+  // -1 is what every element that is no bone answers.
+  if (bone < 0) return -1;
+  for (int element = 0; element < GetElementsNumber(); ++element) {
+    if (GetBoneIDFromMeshElem(element) == bone) return element;
+  }
+  return -1;
+}
+
+bool IModelObject::GetElementBox(int element, vec3& minimum, vec3& maximum) const {
+  if (!HasElement(element)) return false;
+  if (const auto moved = movedBoxes_.find(element); moved != movedBoxes_.end()) {
+    minimum = moved->second.first;
+    maximum = moved->second.second;
+    return true;
+  }
+  const SMeshElement& box = GetMeshDescription()->elements[static_cast<size_t>(element)];
+  minimum = box.boxMin;
+  maximum = box.boxMax;
+  return true;
+}
+
+bool IModelObject::MoveElementBoxSide(int element, int side, float amount) {
+  constexpr int kSides = 6;
+  vec3 minimum, maximum;
+  if (side < 0 || side >= kSides || !std::isfinite(amount) || !GetElementBox(element, minimum, maximum)) return false;
+  vec3& corner = side < 3 ? minimum : maximum;
+  float& value = side % 3 == 0 ? corner.x : side % 3 == 1 ? corner.y : corner.z;
+  value += amount;
+  if (!std::isfinite(value) || minimum.x > maximum.x || minimum.y > maximum.y || minimum.z > maximum.z) return false;
+  movedBoxes_[element] = {minimum, maximum};
+  return true;
+}

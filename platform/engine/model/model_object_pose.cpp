@@ -23,13 +23,13 @@ bool IModelObject::SetElementLocalMatrix(int element, const mtx43& local) {
 }
 
 bool IModelObject::GetElementExtentsInWorld(int element, vec3& minimum, vec3& maximum) const {
-  if (!HasElement(element)) return false;
-  const SMeshElement& box = GetMeshDescription()->elements[static_cast<size_t>(element)];
+  vec3 boxMin, boxMax;
+  if (!GetElementBox(element, boxMin, boxMax)) return false;
   const IControlObject* control = GetControlObject();
   const mtx43 world = control ? control->GetWorldMatrix() : mtx43();
   for (int corner = 0; corner < 8; ++corner) {
-    const vec3 local((corner & 1) ? box.boxMax.x : box.boxMin.x, (corner & 2) ? box.boxMax.y : box.boxMin.y,
-                     (corner & 4) ? box.boxMax.z : box.boxMin.z);
+    const vec3 local((corner & 1) ? boxMax.x : boxMin.x, (corner & 2) ? boxMax.y : boxMin.y,
+                     (corner & 4) ? boxMax.z : boxMin.z);
     const vec3 point = world.TransformPoint(local);
     minimum = corner == 0 ? point : vec3(std::min(minimum.x, point.x), std::min(minimum.y, point.y),
                                          std::min(minimum.z, point.z));
@@ -45,11 +45,13 @@ bool IModelObject::FitExtentsToElements() {
   const SMeshDescription* mesh = GetMeshDescription();
   for (int element = 0; element < count; ++element) {
     const SMeshElement& box = mesh->elements[static_cast<size_t>(element)];
+    vec3 boxMin, boxMax;
+    GetElementBox(element, boxMin, boxMax);
     // The element's box counts from its pivot and moves with its pose.
     const mtx43 local = GetElementLocalMatrix(element);
     for (int corner = 0; corner < 8; ++corner) {
-      const vec3 rest((corner & 1) ? box.boxMax.x : box.boxMin.x, (corner & 2) ? box.boxMax.y : box.boxMin.y,
-                      (corner & 4) ? box.boxMax.z : box.boxMin.z);
+      const vec3 rest((corner & 1) ? boxMax.x : boxMin.x, (corner & 2) ? boxMax.y : boxMin.y,
+                      (corner & 4) ? boxMax.z : boxMin.z);
       const vec3 p = local.TransformPoint(rest - box.pivot);
       const bool first = element == 0 && corner == 0;
       fittedMin_ = first ? p : vec3(std::min(fittedMin_.x, p.x), std::min(fittedMin_.y, p.y), std::min(fittedMin_.z, p.z));

@@ -225,6 +225,17 @@ class INetPawnPart {
   virtual void AfterFrame() {}
 };
 
+// The invisible man model the server's game mode keeps in step with one
+// object each frame.
+class INetPhantom {
+ public:
+  virtual ~INetPhantom() = default;
+  virtual void Follow(IGSObject* object) = 0;
+  virtual IGSObject* GetFollowed() const = 0;
+  virtual void Forget() = 0;
+  virtual void UpdatePhantom() = 0;
+};
+
 // A pawn's state as the game observer moves it on (1, then 2).
 class INetPawnState {
  public:

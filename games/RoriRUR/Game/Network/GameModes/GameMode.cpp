@@ -240,6 +240,13 @@ void GameMode::CreatePhantom() {
     return;
   }
   m_Phantom = dynamic_cast<IGSObject*>(CreateAuxiliary(m_Classes.phantom));
+  m_PhantomFace = dynamic_cast<INetPhantom*>(m_Phantom);
+  m_PhantomId = m_Phantom ? m_Phantom->GetID() : 0;
+}
+
+INetPhantom* GameMode::GetPhantom() const {
+  if (!m_Phantom || engine::ObjectManager().FindObjectByID(m_PhantomId) != m_Phantom) return nullptr;
+  return m_PhantomFace;
 }
 
 void GameMode::BindLevelModule() {
@@ -377,6 +384,8 @@ void GameMode::ScheduledGameStartActions() {
 
 void GameMode::OnFrame() {
   if (m_CameraPendingPawn) DelayedNetOwnerShowPawnCamera();
+  // Last in the frame, so the phantom stands where its object ended up.
+  if (INetPhantom* phantom = GetPhantom()) phantom->UpdatePhantom();
 }
 
 void GameMode::OnReplicatePrepare() {
@@ -421,6 +430,8 @@ void GameMode::DeleteAuxiliaries() {
   m_Observer = nullptr;
   m_Kicker = nullptr;
   m_Phantom = nullptr;
+  m_PhantomFace = nullptr;
+  m_PhantomId = 0;
   m_SpawnPoints = nullptr;
   m_HintManager = nullptr;
 }

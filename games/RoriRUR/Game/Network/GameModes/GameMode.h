@@ -432,6 +432,8 @@ class GameMode : public GameObject,
   IConsoleCommandsManager* GetConsoleCommands() const { return m_ConsoleCommands; }
   IGameObserver* GetObserver() const { return m_Observer; }
   NetObjectManager* GetNetObjectManager() const { return m_NetObjects.get(); }
+  // The server's phantom while it lives; null on a client and offline.
+  INetPhantom* GetPhantom() const;
   // Sets m_State under the rule that a finished game is never reopened.
   void SetState(int state);
 
@@ -506,6 +508,8 @@ class GameMode : public GameObject,
   INetPlayerKicker* m_Kicker = nullptr;
   IGameObserver* m_Observer = nullptr;
   IGSObject* m_Phantom = nullptr;
+  INetPhantom* m_PhantomFace = nullptr;
+  int m_PhantomId = 0;
   std::unique_ptr<NetObjectManager> m_NetObjects;
   int m_LastAppliedState = -1;
   IGameModeModule* m_LevelModule = nullptr;

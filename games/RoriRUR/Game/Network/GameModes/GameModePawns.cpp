@@ -33,7 +33,7 @@ void GameMode::UpdatePawnsAfterFrame() {
   for (Pawn* pawn : m_Pawns) {
     if (auto* part = dynamic_cast<INetPawnPart*>(pawn)) part->AfterFrame();
   }
-  if (auto* phantom = dynamic_cast<INetPawnPart*>(m_Phantom)) phantom->AfterFrame();
+  if (INetPhantom* phantom = GetPhantom()) phantom->UpdatePhantom();
 }
 
 void GameMode::UpdatePawnsNetwork(double now, float delta) {

@@ -127,9 +127,15 @@ void GameMode::DelayedNetOwnerShowPawnCamera() {
 void GameMode::UnregisterPawn(Pawn* pawn) {
   if (m_CameraPendingPawn == pawn) m_CameraPendingPawn = nullptr;
   const auto found = std::find(m_Pawns.begin(), m_Pawns.end(), pawn);
-  if (found == m_Pawns.end()) return;
-  m_Pawns.erase(found);
-  pawn->MarkPointerGuarded(false);
+  if (found != m_Pawns.end()) {
+    m_Pawns.erase(found);
+    pawn->MarkPointerGuarded(false);
+  }
+  INetPhantom* phantom = GetPhantom();
+  if (phantom && pawn && phantom->GetFollowed() == static_cast<IGSObject*>(pawn)) {
+    phantom->Forget();
+    phantom->UpdatePhantom();
+  }
 }
 
 Pawn* GameMode::GetFirstPawn() const { return m_Pawns.empty() ? nullptr : m_Pawns.front(); }

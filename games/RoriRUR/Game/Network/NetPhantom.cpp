@@ -1,0 +1,130 @@
+#include "games/RoriRUR/Game/Network/NetPhantom.h"
+
+#include <strings.h>
+
+#include <cstring>
+#include <iterator>
+
+#include "games/GameEngine/ClassRegistration.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/level/control_object.h"
+
+CRTTIGameScript<NetPhantom> NetPhantom::s_RTTI("NetPhantom", NetPhantom::kClassId, &NoRTTIFields,
+                                               &ModelObject::s_RTTI);
+
+namespace {
+
+// The being skeleton's elements, in the order the being's animations number
+// them ("Bip01 Spine1" twice: two of their slots drive the same element).
+constexpr const char* kBeingElementNames[NetPhantom::kBeingElementCount] = {
+    "Bip01",           "Bip01 Pelvis",     "Bip01 Spine",      "Bip01 Spine1",     "Bip01 Spine1",
+    "Bip01 Head",      "Bip01 Neck",       "Bip01 Neck1",      "Bip01 Neck2",      "Bip01 L Clavicle",
+    "Bip01 R Clavicle", "Bip01 L Upperarm", "Bip01 R Upperarm", "Bip01 L Forearm",  "Bip01 R Forearm",
+    "Bip01 L Hand",    "Bip01 R Hand",     "Bip01 L Foot",     "Bip01 R Foot",     "Bip01 L Calf",
+    "Bip01 R Calf",    "Bip01 L Thigh",    "Bip01 R Thigh",    "HSpine",           "LClavicle",
+    "RClavicle",       "left_hand",        "right_hand",       "EyeCamera",        "EyeCameraParam"};
+
+// Twist helpers and the footstep track are skeleton elements no bone
+// question is about.
+constexpr const char* kSkippedBonePrefixes[] = {"bip01 l foretwist", "bip01 r foretwist", "bip01 l uparmtwist",
+                                                "bip01 r uparmtwist", "bip01 footsteps"};
+constexpr const char* kExtraBones[] = {"hspine", "lclavicle", "rclavicle"};
+
+bool StartsWithNoCase(const char* text, const char* prefix) {
+  return strncasecmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+bool IsPhantomBone(const char* name) {
+  for (const char* extra : kExtraBones) {
+    if (strcasecmp(name, extra) == 0) return true;
+  }
+  if (!StartsWithNoCase(name, "bip01 ")) return false;
+  for (const char* skipped : kSkippedBonePrefixes) {
+    if (StartsWithNoCase(name, skipped)) return false;
+  }
+  return true;
+}
+
+// The man's boxes are grown where a hit on a player should still count:
+// behind the hips, spine and thighs, and around the head.
+struct BoxMove {
+  int bone;
+  int side;
+  float amount;
+};
+constexpr BoxMove kBoxMoves[] = {{1, 0, -10.0f}, {2, 0, -10.0f}, {18, 0, -10.0f}, {19, 0, -10.0f},
+                                 {0, 0, -10.0f}, {4, 0, -5.0f},  {4, 3, 5.0f}};
+
+}  // namespace
+
+NetPhantom::NetPhantom() {
+  m_sMeshName = "Man.msh";
+  m_sSkinName = "ArizonaBanditA";
+  m_BeingElements.fill(-1);
+}
+
+void NetPhantom::OnCreate() {
+  ModelObject::OnCreate();
+  ClearFlag(kClearedControlFlags);
+  SetFlag(kSetControlFlags);
+  SetTraceCollType(0);
+  SetCollType(0);
+  EnableRendering(false);
+  DeactivateOnModule();
+  for (int i = 0; i < kBeingElementCount; ++i) m_BeingElements[static_cast<size_t>(i)] = GetElementID(kBeingElementNames[i]);
+  RebuildBoneList();
+  WidenBoneBoxes();
+}
+
+void NetPhantom::OnCreateEditor() {
+  ModelObject::OnCreateEditor();
+  ClearFlag(kClearedControlFlags);
+  SetFlag(kSetControlFlags);
+}
+
+void NetPhantom::RebuildBoneList() {
+  m_BoneNames.clear();
+  m_BoneElements.clear();
+  for (int element = 0; element < GetElementsNumber(); ++element) {
+    const char* name = GetElementName(element);
+    if (!IsPhantomBone(name)) continue;
+    m_BoneNames.emplace_back(name);
+    m_BoneElements.push_back(element);
+  }
+}
+
+void NetPhantom::WidenBoneBoxes() {
+  for (const BoxMove& move : kBoxMoves) {
+    const int element = GetMeshElemFromBoneID(move.bone);
+    if (element >= 0) MoveElementBoxSide(element, move.side, move.amount);
+  }
+}
+
+void NetPhantom::Follow(IGSObject* object) {
+  m_Followed = object;
+  m_FollowedControl = dynamic_cast<const IControlObject*>(object);
+  m_FollowedId = object ? object->GetID() : 0;
+}
+
+IGSObject* NetPhantom::GetFollowed() const {
+  if (!m_Followed || engine::ObjectManager().FindObjectByID(m_FollowedId) != m_Followed) return nullptr;
+  return m_Followed;
+}
+
+void NetPhantom::Forget() { Follow(nullptr); }
+
+void NetPhantom::SetFrameMark(int which) {
+  if (which >= 0 && which < static_cast<int>(std::size(m_FrameMarks))) m_FrameMarks[which] = true;
+}
+
+void NetPhantom::UpdatePhantom() {
+  if (!GetFollowed()) return;
+  m_BothMarked = m_FrameMarks[0] && m_FrameMarks[1];
+  m_FrameMarks[0] = m_FrameMarks[1] = false;
+  const IControlObject* control = m_FollowedControl;
+  if (!control) return;
+  FromUpForwardPos(control->GetUpVector(), control->GetForwardVector(), control->GetWorldPosition());
+  vec3 minimum, maximum;
+  control->GetMeshExtentsLocal(minimum, maximum);
+  SetExtents(minimum, maximum);
+}
