@@ -436,8 +436,7 @@ class RaceCar : public CarWithSounds,
   }
   void SetReplayAirTime(float seconds) { m_FlightTime = seconds; }
   // How long a played-back car has been off the ground, 0 to 1 over three
-  // seconds; the chase camera lifts on it. Nothing writes it in live play,
-  // where the camera reads the car's own flight instead.
+  // seconds; the chase camera lifts on it. Live play leaves it at 0.
   void SetAirValue(float value) { m_AirValue = value; }
   float GetAirValue() const { return m_AirValue; }
   // The nitro camera kick and the boost screen glow follow the burning
