@@ -138,10 +138,11 @@ int IModelObject::GetMeshPartClothCount() const {
 
 namespace {
 // Kept beside the models rather than in them: few models are ever moved
-// this way, and the model's layout is shared by every game class.
+// this way, and the model's layout is shared by every game class. Never
+// freed, since models held by singletons go after function statics at exit.
 std::unordered_map<const IModelObject*, vec3>& VertexOffsets() {
-  static std::unordered_map<const IModelObject*, vec3> offsets;
-  return offsets;
+  static auto* offsets = new std::unordered_map<const IModelObject*, vec3>();
+  return *offsets;
 }
 }  // namespace
 
