@@ -62,7 +62,7 @@ class RaceCarQuadCameraTarget final : public ICameraTarget {
   float GetBrake() const override { return m_Quad->GetBrake(); }
   float GetSteering() const override { return m_Quad->m_fSteer; }
   float GetPressure() const override { return m_Quad->PressureInput; }
-  float GetAirValue() const override { return 0.0f; }
+  float GetAirValue() const override { return m_Quad->GetAirValue(); }
   float GetExtraKickValue() const override { return 0.0f; }
   int GetWheelsOnGround() const override {
     int count = 0;

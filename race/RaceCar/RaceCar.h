@@ -435,6 +435,17 @@ class RaceCar : public CarWithSounds,
     m_SpeedKmhDirty = false;
   }
   void SetReplayAirTime(float seconds) { m_FlightTime = seconds; }
+  // How long a played-back car has been off the ground, 0 to 1 over three
+  // seconds; the chase camera lifts on it. Live play leaves it at 0.
+  void SetAirValue(float value) { m_AirValue = value; }
+  float GetAirValue() const { return m_AirValue; }
+  // The nitro camera kick and the boost screen glow follow the burning
+  // nitro in the race; in playback no nitro burns, so the replay says
+  // whether they run, and holds them still while it plays backwards.
+  enum class BoostEffects { kLive, kRun, kOff, kPaused };
+  void SetReplayBoostEffects(BoostEffects state) { m_ReplayBoostEffects = state; }
+  BoostEffects GetReplayBoostEffects() const { return m_ReplayBoostEffects; }
+  bool AreBoostEffectsOn();
   // The explosion sequence started at the car; 0 when it is not loaded.
   int StartExplosionEffect();
   void ReleaseEffect(int handle);
@@ -1029,6 +1040,8 @@ class RaceCar : public CarWithSounds,
   bool m_InCameraView = false;
   float m_NitroEffectTime = 0.0f;
   float m_NitroScreenFade = 0.0f;
+  float m_AirValue = 0.0f;
+  BoostEffects m_ReplayBoostEffects = BoostEffects::kLive;
   float m_DeathFade = 0.0f;
   // What is left of the boost's pad buzz once the car leaves the ground.
   float m_NitroKickTime = 0.0f;

@@ -209,12 +209,14 @@ void RaceCar::OnPostUpdate() {
   if (!m_IsGhostCar) UpdateSurfaceSounds(true);
   UpdateAmbientDebris();
   const bool viewed = mode && mode->IsViewedRacer(this);
-  UpdateNitroCamera(dt);
-  if (viewed) {
-    if (IsNitroActive() && m_NitroEffectTime * 5.0f < 1.0f) {
-      m_NitroScreenFade = std::min(1.0f, m_NitroScreenFade + 5.0f * dt);
-    } else {
-      m_NitroScreenFade = std::max(0.0f, m_NitroScreenFade - dt * (m_NitroScreenFade + 0.1f));
+  if (m_ReplayBoostEffects != BoostEffects::kPaused) {
+    UpdateNitroCamera(dt);
+    if (viewed) {
+      if (AreBoostEffectsOn() && m_NitroEffectTime * 5.0f < 1.0f) {
+        m_NitroScreenFade = std::min(1.0f, m_NitroScreenFade + 5.0f * dt);
+      } else {
+        m_NitroScreenFade = std::max(0.0f, m_NitroScreenFade - dt * (m_NitroScreenFade + 0.1f));
+      }
     }
   }
   if (m_IsGhostCar) EnsureGhostSkin();
@@ -231,10 +233,14 @@ void RaceCar::OnPostUpdate() {
 
 // ---- nitro camera and crash fade ----
 
+bool RaceCar::AreBoostEffectsOn() {
+  return m_ReplayBoostEffects == BoostEffects::kLive ? IsNitroActive() : m_ReplayBoostEffects == BoostEffects::kRun;
+}
+
 void RaceCar::UpdateNitroCamera(float dt) {
   auto* camera = dynamic_cast<CarCameraOffRoad*>(GetCamera());
   auto* feedback = dynamic_cast<KelvoForceFeedbackManager*>(GetForceFeedbackManager());
-  if (!IsNitroActive() || !camera || camera->GetTarget() != this) {
+  if (!AreBoostEffectsOn() || !camera || camera->GetTarget() != this) {
     if (m_NitroEffectTime != 0.0f) {
       if (feedback) feedback->SetPadVibration(0.0f, 0.0f);
       if (camera) camera->m_NitroKick.enabled = false;

@@ -284,12 +284,34 @@ void CarTimeline::StartPlayback() {
   for (int i = 0; i < 4; ++i) {
     if (auto* wheel = dynamic_cast<WheelOffRoad*>(m_Car->GetWheel(i))) wheel->Reset();
   }
-  if (auto* rider = dynamic_cast<RaceCarDriver*>(m_Car->GetDriver())) rider->AttachToVehicle();
+  if (auto* rider = dynamic_cast<RaceCarDriver*>(m_Car->GetDriver())) {
+    rider->AttachToVehicle();
+    if (m_RiderAnimSlot < 0) {
+      m_RiderAnimSlot = rider->CreateAnimSlot(0, 1, 1, 1);
+      m_RiderId = rider->GetID();
+    }
+  }
+  m_Car->SetReplayBoostEffects(RaceCar::BoostEffects::kOff);
+  // A race may have dented the body; the recorded run shows it whole, its
+  // broken-off parts back on.
+  m_Car->ApplyMorphToAllVertices(vec3());
+  m_Car->ReattachParts();
 }
 
 void CarTimeline::StopPlayback() {
-  if (RaceCar* car = GetCar(); car && m_ExplosionEffect != 0) car->ReleaseEffect(m_ExplosionEffect);
+  RaceCar* car = GetCar();
+  if (car && m_ExplosionEffect != 0) car->ReleaseEffect(m_ExplosionEffect);
   m_ExplosionEffect = 0;
+  if (m_RiderAnimSlot >= 0) {
+    // The rider is found by its id: the race may have deleted it with its car.
+    if (auto* rider = dynamic_cast<RaceCarDriver*>(engine::ObjectManager().FindObjectByID(m_RiderId))) {
+      rider->DestroyAnimSlot(m_RiderAnimSlot);
+    }
+    m_RiderAnimSlot = -1;
+  }
+  if (!car) return;
+  car->SetReplayBoostEffects(RaceCar::BoostEffects::kLive);
+  car->SetAirValue(0.0f);
 }
 
 void CarTimeline::ApplyPose(const Frame& current, const Frame* next, float u, const vec3& position,
@@ -420,6 +442,7 @@ void CarTimeline::PlaybackEffects(const Frame& current, size_t index, float time
   m_Car->SetNitroSound(boosting);
   m_Car->SetDestroySound(explosionOnset);
   m_Car->SetReplayAirTime(AirTimeAt(index));
+  PlaybackAirValue(index);
   m_Car->SetReplaySpeed(speed);
   if (!m_Car->IsGhostCar()) {
     const bool ghosted = (current.flags & kNonColliding) != 0;
@@ -428,7 +451,7 @@ void CarTimeline::PlaybackEffects(const Frame& current, size_t index, float time
     } else if (!ghosted && m_Car->IsGhostApplied()) {
       m_Car->RestoreSkin();
     }
-    if (time != m_LastPlaybackTime) PlaybackWheelEffects(time - m_LastPlaybackTime, speed);
+    if (time != m_LastPlaybackTime) PlaybackWheelEffects(time - m_LastPlaybackTime, speed, boosting);
   }
   auto* rider = dynamic_cast<RaceCarDriver*>(m_Car->GetDriver());
   if (!rider) return;
@@ -445,14 +468,26 @@ void CarTimeline::PlaybackEffects(const Frame& current, size_t index, float time
 
 // Each car keeps its own switch: one switch for all cars would let only the
 // first car that plays backwards stop its dust, leaving the others' burning.
-void CarTimeline::PlaybackWheelEffects(float step, float speed) {
+void CarTimeline::PlaybackWheelEffects(float step, float speed, bool boosting) {
   if (step < 0.0f) {
-    if (m_WheelEffectsRunning) m_Car->m_WheelSmoke.DeactivateAll();
+    if (m_WheelEffectsRunning) {
+      m_Car->m_WheelSmoke.DeactivateAll();
+      m_Car->SetReplayBoostEffects(RaceCar::BoostEffects::kPaused);
+    }
     m_WheelEffectsRunning = false;
     return;
   }
   m_WheelEffectsRunning = true;
   m_Car->m_WheelSmoke.UpdateWheelEffects(speed * kKmhPerUnitPerSecond, false);
+  m_Car->SetReplayBoostEffects(boosting ? RaceCar::BoostEffects::kRun : RaceCar::BoostEffects::kOff);
+}
+
+// Only the player's view lifts with the time in the air; three seconds off
+// the ground lift it all the way.
+void CarTimeline::PlaybackAirValue(size_t index) {
+  const GameModeKelvo* mode = CurrentRaceMode();
+  if (!mode || !mode->IsPlayerVehicle(m_Car)) return;
+  m_Car->SetAirValue(LinearStep(0.0f, 3.0f, AirTimeAt(index)));
 }
 
 void CarTimeline::Save(fs::ifile& file) const {

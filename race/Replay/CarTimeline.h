@@ -134,7 +134,8 @@ class CarTimeline : public ReplayTimeline {
   void PlaybackRider(float time);
   void PlaybackBomb(float time);
   void PlaybackEffects(const Frame& current, size_t index, float time, float speed);
-  void PlaybackWheelEffects(float step, float speed);
+  void PlaybackWheelEffects(float step, float speed, bool boosting);
+  void PlaybackAirValue(size_t index);
   float AirTimeAt(size_t index) const;
 
   RaceCar* m_Car;
@@ -153,5 +154,9 @@ class CarTimeline : public ReplayTimeline {
   bool m_RiderThrown = false;
   bool m_WheelEffectsRunning = false;
   int m_ExplosionEffect = 0;
+  // The rider's animation slot while the replay plays, on the rider it was
+  // made on; -1 when none.
+  int m_RiderAnimSlot = -1;
+  int m_RiderId = 0;
   vec3 m_Scale{1.0f, 1.0f, 1.0f};
 };

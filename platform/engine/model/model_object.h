@@ -84,6 +84,11 @@ class IModelObject {
   float GetVertexMorph(int target) const;
   size_t GetVertexMorphCount() const { return vertexMorphs_.size(); }
   void ClearAllVertexMorphs() { vertexMorphs_.clear(); }
+  // Puts every vertex of the mesh at its rest place moved by the offset (a
+  // zero offset gives the mesh its own shape back); the stand-in keeps the
+  // offset only.
+  void ApplyMorphToAllVertices(const vec3& offset);
+  vec3 GetAllVerticesMorph() const;
 
   // The world frame of a mesh element: the model's world axes placed at the
   // element's pivot; the model's own world frame for an element outside the range.
@@ -370,11 +375,14 @@ class IModelObject {
     std::map<int, int> weights;  // by element; 255 until set
   };
   // A new slot on the element; its index, -1 for an element the mesh lacks.
+  // The index of a destroyed slot is given out again.
   int CreateAnimSlot(int element, int first, int second, int third);
+  // False for a slot that is not there (never made or destroyed already).
+  bool DestroyAnimSlot(int slot);
   // False for a slot or a clip the model does not have.
   bool PlayAnimInSlot(int slot, int id, float startFrame, float endFrame);
   bool SetAnimSlotWeight(int slot, int element, int weight);
-  // Null for a slot never made.
+  // Null for a slot never made or destroyed.
   const SAnimSlot* GetAnimSlot(int slot) const;
   int GetAnimSlotCount() const { return static_cast<int>(animSlots_.size()); }
   // 255 for a slot or element never weighted.

@@ -1,6 +1,7 @@
 #include <strings.h>
 
 #include <string>
+#include <unordered_map>
 
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/model/anim_player.h"
@@ -133,11 +134,37 @@ int IModelObject::GetMeshPartClothCount() const {
   return count;
 }
 
+// ---- vertex offsets ----
+
+namespace {
+// Kept beside the models rather than in them: few models are ever moved
+// this way, and the model's layout is shared by every game class. Never
+// freed, since models held by singletons go after function statics at exit.
+std::unordered_map<const IModelObject*, vec3>& VertexOffsets() {
+  static auto* offsets = new std::unordered_map<const IModelObject*, vec3>();
+  return *offsets;
+}
+}  // namespace
+
+void IModelObject::ApplyMorphToAllVertices(const vec3& offset) {
+  if (offset.x == 0.0f && offset.y == 0.0f && offset.z == 0.0f) {
+    VertexOffsets().erase(this);
+    return;
+  }
+  VertexOffsets()[this] = offset;
+}
+
+vec3 IModelObject::GetAllVerticesMorph() const {
+  const auto found = VertexOffsets().find(this);
+  return found == VertexOffsets().end() ? vec3() : found->second;
+}
+
 // ---- animation ----
 
 IModelObject::~IModelObject() {
   if (control_) control_->model_ = nullptr;
   control_ = nullptr;
+  VertexOffsets().erase(this);
   engine::AnimationPlayer().Remove(this);
 }
 

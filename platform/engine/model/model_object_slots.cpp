@@ -10,12 +10,25 @@ int IModelObject::CreateAnimSlot(int element, int first, int second, int third) 
   SAnimSlot slot;
   slot.element = element;
   slot.priority[0] = first, slot.priority[1] = second, slot.priority[2] = third;
+  // A destroyed slot stands on no element.
+  const auto free = std::find_if(animSlots_.begin(), animSlots_.end(), [](const SAnimSlot& s) { return s.element < 0; });
+  if (free != animSlots_.end()) {
+    *free = slot;
+    return static_cast<int>(free - animSlots_.begin());
+  }
   animSlots_.push_back(slot);
   return static_cast<int>(animSlots_.size()) - 1;
 }
 
+bool IModelObject::DestroyAnimSlot(int slot) {
+  if (!GetAnimSlot(slot)) return false;
+  animSlots_[slot] = SAnimSlot();
+  animSlots_[slot].element = -1;
+  return true;
+}
+
 bool IModelObject::PlayAnimInSlot(int slot, int id, float startFrame, float endFrame) {
-  if (slot < 0 || slot >= GetAnimSlotCount() || GetFirstFrame(id) < 0.0f) return false;
+  if (!GetAnimSlot(slot) || GetFirstFrame(id) < 0.0f) return false;
   SAnimSlot& entry = animSlots_[slot];
   entry.animation = id;
   entry.startFrame = startFrame;
@@ -25,13 +38,13 @@ bool IModelObject::PlayAnimInSlot(int slot, int id, float startFrame, float endF
 }
 
 bool IModelObject::SetAnimSlotWeight(int slot, int element, int weight) {
-  if (slot < 0 || slot >= GetAnimSlotCount() || !HasElement(element)) return false;
+  if (!GetAnimSlot(slot) || !HasElement(element)) return false;
   animSlots_[slot].weights[element] = std::clamp(weight, 0, 255);
   return true;
 }
 
 const IModelObject::SAnimSlot* IModelObject::GetAnimSlot(int slot) const {
-  return slot >= 0 && slot < GetAnimSlotCount() ? &animSlots_[slot] : nullptr;
+  return slot >= 0 && slot < GetAnimSlotCount() && animSlots_[slot].element >= 0 ? &animSlots_[slot] : nullptr;
 }
 
 int IModelObject::GetAnimSlotWeight(int slot, int element) const {
