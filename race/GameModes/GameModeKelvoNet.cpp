@@ -441,7 +441,7 @@ void GameModeKelvo::UpdateLocalPlayer(INetPlayer* player) {
         player->SetPlayerState(race_net::kStateSpectator);
       }
     }
-  } else if (state == race_net::kStateWaiting && record->HasSelectedVehicle()) {
+  } else if (state == race_net::kStateWaiting && !record->GetRaceVehicle() && ChooseInLobby(player, *record)) {
     if (!record->IsReadyToRace()) {
       player->SetPlayerState(race_net::kStateChosen);
     } else if (freeRace) {
@@ -453,7 +453,7 @@ void GameModeKelvo::UpdateLocalPlayer(INetPlayer* player) {
     if (record->GetRaceVehicle()) {
       player->SetPlayerState(race_net::kStateWaiting);
       ScheduleMethod("NotifyOnPreparingEnd", 1.0f);
-    } else if (IsNetworkGame()) {
+    } else if (IsNetworkGame() && !record->IsVehicleRequestPending()) {
       if (auto* events = dynamic_cast<IPlatformEvents*>(g_pGame)) events->OnNetworkError(9, kServerTimeoutKey);
       record->SetNetSubState(0);
     }
@@ -471,6 +471,17 @@ bool GameModeKelvo::IsLocalNetPlayerInLobby() const {
   const int state = local->GetPlayerState();
   return state == race_net::kStateSelecting || state == race_net::kStateWaiting || state == race_net::kStateRacing ||
          state == race_net::kStateSpectator;
+}
+
+bool GameModeKelvo::AsksForDefaultVehicle() {
+  const auto* menus = dynamic_cast<const IModuleMenuHost*>(g_GameMenuModules.mainMenuModule);
+  return !menus || menus->GetMenuScreenId(kSelectVehicleLayout) < 0;
+}
+
+// Asked in the lobby only: a player who joins a race under way watches it.
+bool GameModeKelvo::ChooseInLobby(INetPlayer* player, IRaceNetPlayer& record) {
+  if (!record.HasSelectedVehicle() && AsksForDefaultVehicle()) SelectDefaultVehicle(player);
+  return record.HasSelectedVehicle();
 }
 
 void GameModeKelvo::SelectDefaultVehicle(INetPlayer* player) {

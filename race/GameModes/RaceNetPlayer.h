@@ -35,6 +35,9 @@ class IRaceNetPlayer {
   virtual void SelectVehicle(int index) = 0;
   virtual int GetVehicleKind() const = 0;
   virtual bool IsReadyToRace() const = 0;
+  // The server has not answered the choice yet; a client's car is built a
+  // round trip after it chose.
+  virtual bool IsVehicleRequestPending() const { return false; }
   virtual int64_t GetPlayerId() const = 0;
   virtual float GetBestTimeOnMap() const = 0;
   virtual int GetReplicatedRank() const = 0;

@@ -70,6 +70,9 @@ class NetPlayerKelvo : public NetPlayer,
   void SelectVehicle(int index) override;
   int GetVehicleKind() const override;
   bool IsReadyToRace() const override { return m_RepliReadyToRace; }
+  bool IsVehicleRequestPending() const override {
+    return HasSelectedVehicle() && m_CarCreationStatus == kCarNotTried;
+  }
   int64_t GetPlayerId() const override { return static_cast<int64_t>(m_nMPLUID); }
   float GetBestTimeOnMap() const override { return static_cast<float>(m_ReplicatedBestTimeOnMap); }
   int GetReplicatedRank() const override { return m_ReplicatedRank; }

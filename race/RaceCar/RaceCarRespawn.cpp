@@ -79,6 +79,9 @@ void RaceCar::Respawn(int reason, bool wreckFirst, bool explode) {
     OnPostRespawn();
     return;
   }
+  // Another machine's quad is respawned by its owner, who tells the others;
+  // judged here from its replicated pose it would be respawned twice.
+  if (!IsNetOwner()) return;
   if (viewed && !mode->IsRespawnAllowedFor(this)) return;
   if (m_RespawnReason != kRespawnReason_NONE) return;
   m_RespawnReason = reason;

@@ -42,7 +42,17 @@ CRTTIGameScript<InstantStartRace> InstantStartRace::s_RTTI("InstantStartRace", I
                                                            &NoRTTIFields, &InstantAction::s_RTTI);
 
 void InstantStartRace::Execute() {
-  if (GameModeKelvo* mode = CurrentRaceMode()) mode->StartRace();
+  GameModeKelvo* mode = CurrentRaceMode();
+  if (!mode) return;
+  if (race_flow::IsNetworkGame()) {
+    // A client's race starts when the server says so: its own copy of the
+    // level would start it again, wiping its racers' times. The server's
+    // starts once its final countdown runs; a mode's own start steps must
+    // not run again for a race under way.
+    if (g_pGame && !g_pGame->IsServer()) return;
+    if (mode->GetRaceState() != race_mode::kFinalCountdown) return;
+  }
+  mode->StartRace();
 }
 
 CRTTIGameScript<InstantRespawn> InstantRespawn::s_RTTI("InstantRespawn", InstantRespawn::kClassId,

@@ -134,6 +134,7 @@ void CNetSession::Stop() {
   lastKeepAliveTime_ = -1.0;
   time_.Reset();
   join_.pending.clear();
+  held_.clear();
 }
 
 void CNetSession::Reset() {
@@ -318,6 +319,8 @@ void CNetSession::Pump() {
   if (!transport_) return;
   // Whatever the delivered messages make objects do happens in this session.
   engine::CNetworkScope scope(*this);
+  // Held until the level was set; replayed once it has finished loading.
+  if (replicationLevel_ && !held_.empty()) ReplayHeld();
   std::vector<SNetEvent> events;
   transport_->Poll(events);
   for (const SNetEvent& event : events) {
@@ -413,6 +416,14 @@ void CNetSession::HandleReceived(int connection, const std::vector<uint8_t>& byt
   CNetMessageReader frame(bytes.data(), bytes.size());
   uint8_t kind = 0;
   frame.ReadUInt8(kind);
+  if (HoldsForLevel(kind)) {
+    if (held_.size() < kMaxHeldFrames) {
+      held_.push_back({connection, bytes});
+    } else {
+      ++dropped_;
+    }
+    return;
+  }
   if (kind == kNetKindObjectMessage) {
     HandleObjectMessage(sender, frame);
     return;
@@ -433,6 +444,24 @@ void CNetSession::HandleReceived(int connection, const std::vector<uint8_t>& byt
   // A keep-alive only says the server is there (noted above).
   if (kind == kNetKindKeepAlive && sender == net::kServerOwnerID && frame.IsComplete()) return;
   if (kind != kNetKindWelcome || !HandleWelcome(connection, frame)) ++dropped_;
+}
+
+bool CNetSession::HoldsForLevel(uint8_t kind) const {
+  if (role_ != ERole::Client || !(kind == kNetKindObjectMessage || (kind >= kNetKindCreatedFirst && kind <= kNetKindFieldsLast))) {
+    return false;
+  }
+  // What comes after held frames waits behind them, in the server's order.
+  return !held_.empty() || (!replicationLevel_ && levelHandler_);
+}
+
+void CNetSession::ReplayHeld() {
+  std::vector<HeldFrame> held;
+  held.swap(held_);
+  for (const HeldFrame& frame : held) {
+    // A handler may have stopped the session.
+    if (!transport_) return;
+    HandleReceived(frame.connection, frame.bytes);
+  }
 }
 
 void CNetSession::SendKeepAlive(double now) {

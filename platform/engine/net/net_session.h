@@ -173,7 +173,11 @@ class CNetSession {
   // Client: the level the copies are created in.
   // Work for the objects of that level (their frames, timers and end-of-frame
   // calls) runs in this session, as it would on the client's own engine.
+  // A client that joins a server's level keeps what the server sends about
+  // its objects until that level is set: the level file's objects must
+  // exist, and the copies need a level to live in.
   void SetReplicationLevel(ILevel* level);
+  ILevel* GetReplicationLevel() const { return replicationLevel_; }
   // Sends the replicated fields that changed (server: S_REPLICATE to all,
   // S_NOTOWNER_REPLICATE to all but the owner; client: C_OWNER_REPLICATE of
   // the objects it owns, to the server) and the objects deleted since. Runs
@@ -312,6 +316,14 @@ class CNetSession {
   int loopHook_ = 0;
   int replicateHook_ = 0;
   ILevel* replicationLevel_ = nullptr;
+  struct HeldFrame {
+    int connection = 0;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<HeldFrame> held_;
+  static constexpr size_t kMaxHeldFrames = 8192;
+  bool HoldsForLevel(uint8_t kind) const;
+  void ReplayHeld();
   CNetHost host_;
   double lastServerDataTime_ = -1.0;
   double lastKeepAliveTime_ = -1.0;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "foundation/ConfigScriptParser.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Game/GamePrecache.h"
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "platform/engine/net/net_session.h"
@@ -18,6 +20,7 @@
 #include "race/Progression/CarInfo.h"
 #include "race/Quad/RaceCarNet.h"
 #include "tests/race/GameModes/NetRaceFixture.h"
+#include "tests/race/Modules/ModuleTestClasses.h"
 
 namespace kelvo_test {
 namespace {
@@ -96,6 +99,51 @@ TEST_F(NetPlayerKelvoGameTest, AClientsSetupBuildsTheCarOnTheServerThenOnTheOthe
     EXPECT_EQ(onB->m_CarInfo->m_Setup.parts[i].color, onServer->m_CarInfo->m_Setup.parts[i].color) << i;
   }
 }
+
+// Nobody has chosen: once the races prepare, a game whose menus have no
+// vehicle-select screen gives each waiting player the default quad. The
+// client waits for the server's answer to its choice instead of leaving,
+// and a player with a racer stays in the race rather than watching. Menus
+// that offer the screen leave the choice to the player.
+class NetPlayerKelvoDefaultVehicleTest : public NetPlayerKelvoGameTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void TearDown() override {
+    g_GameMenuModules.mainMenuModule = nullptr;
+    NetPlayerKelvoGameTest::TearDown();
+  }
+};
+
+TEST_P(NetPlayerKelvoDefaultVehicleTest, WithoutAVehicleScreenEveryWaitingPlayerRacesTheDefaultQuadOnEveryMachine) {
+  const bool screenOffered = GetParam();
+  GameModeKelvoSimpleRaceMultiplayer* server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  if (screenOffered) {
+    auto* menu = dynamic_cast<TestMenuLevel*>(engine::ObjectManager().CreateObject(&TestMenuLevel::s_RTTI, "Menu"));
+    ASSERT_NE(menu, nullptr);
+    menu->screens = {{GameModeKelvo::kSelectVehicleLayout, 36}};
+    g_GameMenuModules.mainMenuModule = menu;
+  }
+  // The clients' modes run their game flow, which looks after the local player.
+  prepareClientLevel = [](Client& client) { client.level->DriveGameFlow(&client.session); };
+  Client& a = Join();
+  Client& b = Join();
+  PrepareEverywhere(server);
+  Frames(60);
+  ASSERT_NE(g_pBrimelGame, nullptr);
+  EXPECT_NE(g_pBrimelGame->GetNetErrorCode(), 9) << "a client waiting for the server's answer has not timed out";
+  for (auto [machine, owner] : {std::pair{&a, 1}, std::pair{&b, 2}}) {
+    const int state = On(*machine, [] { return session::GetLocalPlayer()->GetPlayerState(); });
+    EXPECT_EQ(state, race_net::kStateWaiting) << owner;
+    for (Client* where : {static_cast<Client*>(nullptr), &a, &b}) {
+      NetPlayerKelvo* player = PlayerOf(where, owner);
+      ASSERT_NE(player, nullptr) << owner;
+      EXPECT_EQ(player->GetCar() != nullptr, !screenOffered)
+          << owner << " seen by " << (where ? "a client" : "the server");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, NetPlayerKelvoDefaultVehicleTest, ::testing::Bool());
 
 TEST_F(NetPlayerKelvoGameTest, AShortSetupSendsZeroBeyondItsPartsAndTheServerChecksWhatItTakes) {
   ASSERT_NE(BootQuarry(), nullptr);

@@ -21,6 +21,7 @@
 #include "platform/engine/core/scheduler.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/profiler.h"
+#include "platform/engine/net/net_session.h"
 
 CRTTIGameScript<BrimelModule> BrimelModule::s_RTTI("BrimelModule", BrimelModule::kClassId,
                                                    &BrimelModule::RegisterFields, &Level::s_RTTI);
@@ -448,6 +449,8 @@ void BrimelModule::OnDestroy() {
   m_AutoAimingBinders.clear();
   if (g_pGameInputController) g_pGameInputController->RemoveListener(this);
   DestroyGameModeObject();
+  // The server's objects never go into a level that is gone.
+  if (engine::Network().GetReplicationLevel() == this) engine::Network().SetReplicationLevel(nullptr);
   DeleteObjectivesManager();
   DeleteChild(m_LightningLight);
   if (g_pGame) g_pGame->OnReleaseGui();

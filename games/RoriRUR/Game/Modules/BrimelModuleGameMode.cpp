@@ -13,6 +13,7 @@
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/scheduler.h"
+#include "platform/engine/net/net_session.h"
 
 namespace {
 
@@ -187,6 +188,7 @@ void BrimelModule::InitGameModeObject() {
     if (netGame) {
       // The mode arrives by replication; the client only gets ready for it.
       SetReplicationFreq(12.5f, 50.0f);
+      engine::Network().SetReplicationLevel(this);
       if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_BrimelModuleNetLevelLoadedMethod));
       return;
     }

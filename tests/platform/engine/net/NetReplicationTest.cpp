@@ -172,6 +172,42 @@ TEST_F(NetReplicationTest, ObjectsAppearEverywhereWithTheirIdOwnerAndFieldsAndLa
   EXPECT_EQ(player->left, (std::vector<int>{3}));
 }
 
+// A client that will load the server's level hears about the server's
+// objects before that level exists: it keeps what it hears, and once the
+// level is set takes it in, in the server's order, new news behind old.
+TEST_F(NetReplicationTest, AJoiningClientKeepsTheServersObjectsUntilItsLevelIsSetThenTakesThemInOrder) {
+  auto* player = dynamic_cast<NetReplicated*>(serverLevel.CreateObjectNet(&NetReplicated::s_RTTI, 0, "Player"));
+  ASSERT_NE(player, nullptr);
+  player->fScore = 10.0f;
+  Step();
+  std::unique_ptr<CInProcessTransport> lateLink = network.Connect("server");
+  CNetSession late;
+  std::vector<std::string> heard;
+  late.SetLevelHandler([&](const std::string& level, uint32_t) { heard.push_back(level); });
+  server().SetSessionLevel("Data/Maps/Quarry/Quarry.exp", 7);
+  ASSERT_TRUE(late.StartClient(lateLink.get()));
+  Step();
+  late.Pump();
+  EXPECT_EQ(heard, std::vector<std::string>{"Data/Maps/Quarry/Quarry.exp"}) << "the level is heard at once";
+  EXPECT_EQ(late.FindObjectByNetID(player->GetNetID()), nullptr) << "no copy without a level to hold it";
+  player->fScore = 30.0f;
+  Step();
+  late.Pump();
+
+  LevelProbe lateLevel;
+  late.SetReplicationLevel(&lateLevel);
+  // The kept news are taken before anything newer.
+  player->fScore = 50.0f;
+  Step();
+  late.Pump();
+  auto* copy = dynamic_cast<NetReplicated*>(late.FindObjectByNetID(player->GetNetID()));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetLevel(), &lateLevel);
+  EXPECT_FLOAT_EQ(copy->fScore, 50.0f) << "the newest values win";
+  EXPECT_EQ(late.GetDroppedCount(), 0u);
+  late.Stop();
+}
+
 TEST_F(NetReplicationTest, OwnerFieldsComeOnlyFromTheOwnerAndTheServerRelaysThemToTheOthers) {
   auto* player = dynamic_cast<NetReplicated*>(serverLevel.CreateObjectNet(&NetReplicated::s_RTTI, 1, "Player"));
   Step();
