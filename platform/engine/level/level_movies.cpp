@@ -59,8 +59,11 @@ int CLevelMedia::MoviePlay(const char* name, bool loop, bool useLevelTrack, void
   playing.movie = movie;
   playing.movieId = LiveObjectIdOf(movie);
   playing.endTime = ends;
+  // A looping film never ends by itself: it cannot stop the game.
+  playing.holdsLogic = !movieLevelLogic_ && !loop;
   movies_.push_back(playing);
   WatchMovies(true);
+  if (playing.holdsLogic) HoldLogic(true);
   ReportMovieStart(playing);
   return playing.handle;
 }
@@ -99,6 +102,13 @@ void CLevelMedia::EndMovie(size_t index) {
   const SPlayingMovie ended = movies_[index];
   movies_.erase(movies_.begin() + static_cast<std::ptrdiff_t>(index));
   if (movies_.empty()) WatchMovies(false);
+  // The game goes on before anyone hears of the end, so what the end sets
+  // going runs in a running game.
+  if (ended.holdsLogic &&
+      std::none_of(movies_.begin(), movies_.end(), [](const SPlayingMovie& other) { return other.holdsLogic; })) {
+    movieLevelLogic_ = true;
+    HoldLogic(false);
+  }
   if (IGSObject* object = LiveMovieObject(ended.movieId)) object->OnEndMovie();
   if (ended.levelTrack) OnMovieViewChange(true);
   OnMovieEnded(ended.movie);
@@ -114,6 +124,25 @@ void CLevelMedia::UpdateMovies() {
     }
     ++i;
   }
+}
+
+void CLevelMedia::HoldLogic(bool hold) {
+  CFrameLoop& loop = engine::FrameLoop();
+  if (hold && !holdingLogic_) loop.HoldLogic([this] { RunHeldFrame(); });
+  if (!hold && holdingLogic_) loop.ReleaseLogic();
+  holdingLogic_ = hold;
+}
+
+void CLevelMedia::RunHeldFrame() {
+  const double step = engine::FrameLoop().GetStep();
+  const double now = GetLevelTime();
+  for (SPlayingMovie& playing : movies_) {
+    playing.endTime -= step;
+    // Steps taken off one by one leave a film that fits whole steps a hair
+    // short of its end: it ends on the step it fills, as on a running clock.
+    if (playing.endTime - now < 1e-9) playing.endTime = now;
+  }
+  UpdateMovies();
 }
 
 void CLevelMedia::WatchMovies(bool watch) {

@@ -1,0 +1,129 @@
+// The bundled Oval's intro film, as the game races the level: the film
+// stops the game while it plays, so the field stands exactly where it stood,
+// the countdown starts in the frame the film ends, and the race then runs to
+// the very same bits as the level without its film.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/services/tools.h"
+#include "race/GameModes/GameModeKelvo.h"
+#include "tests/race/AI/OvalRaceFixture.h"
+
+namespace ai_test {
+namespace {
+
+constexpr const char* kOvalFile = "Data/Maps/Oval/Oval.exp";
+constexpr const char* kFilm = "Film01";
+constexpr const char* kPlayFilm = "  ref(\"aActions\", \"PlayIntro\")\n";
+constexpr int kFinalCountdown = 3;
+
+class OvalIntroFilmGameTest : public OvalRaceFixture {
+ protected:
+  void SetUp() override {
+    OvalRaceFixture::SetUp();
+    UseGameRace();
+  }
+  static ILevel* Level() { return CurrentRaceMode() ? CurrentRaceMode()->GetLevel() : nullptr; }
+  static bool FilmPlays() { return Level() && Level()->GetPlayingMovie() == kFilm; }
+  // The Oval as bundled but for the trigger's first action: no film.
+  void LeaveTheFilmOut() {
+    std::string level = BundledDataText(kOvalFile);
+    const size_t at = level.find(kPlayFilm);
+    ASSERT_NE(at, std::string::npos) << "the bundled Oval plays its film from the start trigger";
+    level.erase(at, std::strlen(kPlayFilm));
+    ownDataFiles.emplace_back(kOvalFile, level);
+  }
+  // The bits of every racer's position, in racer order.
+  static std::vector<uint32_t> FieldBits() {
+    std::vector<uint32_t> bits;
+    for (IRaceModeRacer* racer : CurrentRaceMode()->GetRacers()) {
+      IControlObject* body = racer->GetRacerBody();
+      if (!body) continue;
+      const vec3 p = body->GetWorldPosition();
+      for (float x : {p.x, p.y, p.z}) {
+        uint32_t b;
+        std::memcpy(&b, &x, sizeof b);
+        bits.push_back(b);
+      }
+    }
+    return bits;
+  }
+  // Every racer's finish time and place, as bits, after the whole race.
+  std::vector<uint32_t> RaceBits(GameModeKelvo* mode) {
+    RunToStart(mode);
+    RunRace(mode, 200.0f);
+    std::vector<uint32_t> bits;
+    for (IRaceModeRacer* racer : mode->GetRacers()) {
+      const float time = racer->GetFinishTime();
+      uint32_t b;
+      std::memcpy(&b, &time, sizeof b);
+      bits.push_back(b);
+      bits.push_back(static_cast<uint32_t>(racer->GetPlace()));
+    }
+    return bits;
+  }
+};
+
+TEST_F(OvalIntroFilmGameTest, TheFilmHoldsTheFieldStillAndTheCountdownStartsAsItEnds) {
+  GameModeKelvo* mode = BootGameOval(1);
+  ASSERT_NE(mode, nullptr);
+  for (int i = 0; i < 600 && !FilmPlays(); ++i) Frames(1);
+  ASSERT_TRUE(FilmPlays()) << "the start trigger plays the film";
+  EXPECT_TRUE(engine::FrameLoop().IsLogicHeld());
+  EXPECT_LT(mode->GetRaceState(), kFinalCountdown) << "the film comes before the countdown";
+  ASSERT_FALSE(mode->GetRacers().empty());
+
+  const double clock = engine::Tools().GetTime();
+  const std::vector<uint32_t> field = FieldBits();
+  const uint64_t frames = engine::FrameLoop().GetFrameCount();
+  Frames(60);
+  EXPECT_TRUE(FilmPlays());
+  EXPECT_EQ(engine::Tools().GetTime(), clock) << "the game's clock stands while the film plays";
+  EXPECT_EQ(FieldBits(), field) << "and the field stands exactly as it stood";
+  EXPECT_LT(mode->GetRaceState(), kFinalCountdown);
+
+  int filmFrames = 60;
+  while (filmFrames < 600 && FilmPlays()) {
+    EXPECT_LT(mode->GetRaceState(), kFinalCountdown) << "frame " << filmFrames << " of the film";
+    Frames(1);
+    ++filmFrames;
+  }
+  EXPECT_FALSE(FilmPlays());
+  const auto filmSteps = static_cast<uint64_t>(std::lround(3.0 / engine::FrameLoop().GetStep()));
+  EXPECT_EQ(engine::FrameLoop().GetFrameCount() - frames, filmSteps)
+      << "three seconds of film, one step a frame";
+  EXPECT_FALSE(engine::FrameLoop().IsLogicHeld());
+  EXPECT_EQ(engine::Tools().GetTime(), clock) << "the film's last frame ends the frame it stopped";
+  // The level script's countdown follows the film at once: the start comes
+  // the countdown's four seconds after the film's end.
+  Frames(1);
+  EXPECT_GT(engine::Tools().GetTime(), clock) << "and the game goes on";
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  EXPECT_NEAR(engine::Tools().GetTime() - clock, 4.0, 2.0 * engine::FrameLoop().GetStep());
+}
+
+TEST_F(OvalIntroFilmGameTest, TheRaceEndsToTheSameBitsWithAndWithoutTheFilm) {
+  const std::vector<uint32_t> withFilm = RaceBits(BootGameOval(1));
+  ASSERT_FALSE(withFilm.empty());
+  TearDown();
+  SetUp();
+  LeaveTheFilmOut();
+  GameModeKelvo* mode = BootGameOval(1);
+  ASSERT_NE(mode, nullptr);
+  for (int i = 0; i < 60; ++i) {
+    EXPECT_FALSE(FilmPlays());
+    Frames(1);
+  }
+  EXPECT_EQ(RaceBits(mode), withFilm) << "every finish time and place";
+}
+
+}  // namespace
+}  // namespace ai_test
