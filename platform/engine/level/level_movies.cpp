@@ -11,6 +11,7 @@
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/level_media.h"
+#include "platform/engine/net/net_session.h"
 #include "platform/engine/save/save_chunks.h"
 #include "platform/filesystem/crash_log.h"
 
@@ -59,8 +60,9 @@ int CLevelMedia::MoviePlay(const char* name, bool loop, bool useLevelTrack, void
   playing.movie = movie;
   playing.movieId = LiveObjectIdOf(movie);
   playing.endTime = ends;
-  // A looping film never ends by itself: it cannot stop the game.
-  playing.holdsLogic = !movieLevelLogic_ && !loop;
+  // A looping film never ends by itself, and a network game goes on for
+  // the other machines: neither can stop the game.
+  playing.holdsLogic = !movieLevelLogic_ && !loop && !engine::Network().IsNetGame();
   movies_.push_back(playing);
   WatchMovies(true);
   if (playing.holdsLogic) HoldLogic(true);

@@ -22,7 +22,6 @@
 #include "race/Vehicle/CurveManager.h"
 #include "race/Vehicle/Engine.h"
 #include "race/Vehicle/Gearbox.h"
-#include "scripting/LevelScript/Movie.h"
 #include "tests/race/GameModes/RaceModeTestClasses.h"
 #include "tests/race/Modules/SingleModuleFixture.h"
 
@@ -115,17 +114,6 @@ class OvalRaceFixture : public kelvo_test::SingleModuleFixture {
   // race.
   void RunToStart(GameModeKelvo* mode) {
     for (int i = 0; i < 600 && !mode->IsRacing(); ++i) Frames(1);
-  }
-  // The bundled Oval opens with a film that stops the game while it plays;
-  // a test of something else goes on from its end. A level without the film
-  // goes on at once.
-  void RunThroughIntroFilm() {
-    auto* film = Module() ? dynamic_cast<Movie*>(Module()->GetObjectByName("IntroFilm")) : nullptr;
-    bool seen = false;
-    for (int i = 0; film && i < 2000 && !(seen && !film->IsPlaying()); ++i) {
-      seen = seen || film->IsPlaying();
-      Frames(1);
-    }
   }
   // Steps the race at 0.02 s until every racer finished or `seconds` passed.
   void RunRace(GameModeKelvo* mode, float seconds) {

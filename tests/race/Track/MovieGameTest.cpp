@@ -85,7 +85,6 @@ class MovieGameTest : public OvalRaceFixture {
   }
   TestRecordingRace* Boot() {
     TestRecordingRace* mode = BootOval(1, 1);
-    RunThroughIntroFilm();
     Frames(1);
     TrackLog().clear();
     return mode;

@@ -1,7 +1,7 @@
-// The bundled Oval's intro film, as the game races the level: the film
-// stops the game while it plays, so the field stands exactly where it stood,
-// the countdown starts in the frame the film ends, and the race then runs to
-// the very same bits as the level without its film.
+// An intro film before the Oval's countdown, as the game races the level:
+// the film stops the game while it plays, so the field stands exactly where
+// it stood, the countdown follows as the film ends, and the race then runs
+// to the very same bits as the bundled level without a film.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,7 +21,21 @@ namespace {
 
 constexpr const char* kOvalFile = "Data/Maps/Oval/Oval.exp";
 constexpr const char* kFilm = "Film01";
-constexpr const char* kPlayFilm = "  ref(\"aActions\", \"PlayIntro\")\n";
+constexpr const char* kStartTrigger = "object(\"Trigger\", \"RaceStart\") {\n";
+// Three seconds of film that stop the game, played before the countdown.
+constexpr const char* kFilmObjects = R"(
+!movie(s, f)
+movie("Film01", 3)
+object("MovieKelvo", "IntroFilm") {
+  int("nMovie", 1)
+  bool("bUseLevelTrack", 1)
+  bool("bFreezeGame", 1)
+  bool("bIsIntroMovie", 1)
+}
+object("act_MovieWait", "PlayIntro") {
+  ref("cMovie", "IntroFilm")
+}
+)";
 constexpr int kFinalCountdown = 3;
 
 class OvalIntroFilmGameTest : public OvalRaceFixture {
@@ -30,16 +44,16 @@ class OvalIntroFilmGameTest : public OvalRaceFixture {
     OvalRaceFixture::SetUp();
     UseGameRace();
   }
+  // The bundled Oval, its start trigger playing the film first.
+  void AddTheFilm() {
+    std::string level = BundledDataText(kOvalFile);
+    const size_t at = level.find(kStartTrigger);
+    ASSERT_NE(at, std::string::npos);
+    level.insert(at + std::strlen(kStartTrigger), "  ref(\"aActions\", \"PlayIntro\")\n");
+    ownDataFiles.emplace_back(kOvalFile, level + kFilmObjects);
+  }
   static ILevel* Level() { return CurrentRaceMode() ? CurrentRaceMode()->GetLevel() : nullptr; }
   static bool FilmPlays() { return Level() && Level()->GetPlayingMovie() == kFilm; }
-  // The Oval as bundled but for the trigger's first action: no film.
-  void LeaveTheFilmOut() {
-    std::string level = BundledDataText(kOvalFile);
-    const size_t at = level.find(kPlayFilm);
-    ASSERT_NE(at, std::string::npos) << "the bundled Oval plays its film from the start trigger";
-    level.erase(at, std::strlen(kPlayFilm));
-    ownDataFiles.emplace_back(kOvalFile, level);
-  }
   // The bits of every racer's position, in racer order.
   static std::vector<uint32_t> FieldBits() {
     std::vector<uint32_t> bits;
@@ -72,6 +86,7 @@ class OvalIntroFilmGameTest : public OvalRaceFixture {
 };
 
 TEST_F(OvalIntroFilmGameTest, TheFilmHoldsTheFieldStillAndTheCountdownStartsAsItEnds) {
+  AddTheFilm();
   GameModeKelvo* mode = BootGameOval(1);
   ASSERT_NE(mode, nullptr);
   for (int i = 0; i < 600 && !FilmPlays(); ++i) Frames(1);
@@ -111,18 +126,26 @@ TEST_F(OvalIntroFilmGameTest, TheFilmHoldsTheFieldStillAndTheCountdownStartsAsIt
 }
 
 TEST_F(OvalIntroFilmGameTest, TheRaceEndsToTheSameBitsWithAndWithoutTheFilm) {
-  const std::vector<uint32_t> withFilm = RaceBits(BootGameOval(1));
-  ASSERT_FALSE(withFilm.empty());
-  TearDown();
-  SetUp();
-  LeaveTheFilmOut();
   GameModeKelvo* mode = BootGameOval(1);
   ASSERT_NE(mode, nullptr);
   for (int i = 0; i < 60; ++i) {
-    EXPECT_FALSE(FilmPlays());
+    EXPECT_FALSE(FilmPlays()) << "the bundled Oval has no film";
     Frames(1);
   }
-  EXPECT_EQ(RaceBits(mode), withFilm) << "every finish time and place";
+  const std::vector<uint32_t> without = RaceBits(mode);
+  ASSERT_FALSE(without.empty());
+  TearDown();
+  SetUp();
+  AddTheFilm();
+  mode = BootGameOval(1);
+  ASSERT_NE(mode, nullptr);
+  bool played = false;
+  for (int i = 0; i < 600 && !played; ++i) {
+    played = FilmPlays();
+    Frames(1);
+  }
+  EXPECT_TRUE(played);
+  EXPECT_EQ(RaceBits(mode), without) << "every finish time and place";
 }
 
 }  // namespace
