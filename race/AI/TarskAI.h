@@ -62,6 +62,9 @@ class TarskAI : public RaceCarQuad, public ITarskDrivenVehicle, public ITarskAIR
   // Racing close to the local player along the race (within 10 m).
   bool IsNearPlayer();
   TarskAIController* GetAIController() const;
+  // The developer's switch: cleared, the racer counts as human-driven
+  // wherever the AI flag is asked.
+  void ToggleAIFlag() { m_RacerKind = m_RacerKind == kRacerKindAI ? kRacerKindPlayer : kRacerKindAI; }
 
   // ITarskAIRacer
   float GetDifficulty() const override { return m_Difficulty; }

@@ -116,6 +116,14 @@ class CarCameraOffRoad : public CarCamera {
   // Script method.
   void HideHUDInfo();
   int GetRaceView() const { return m_View; }
+  // The developer orbit's held controls. Axis 0 turns round the target,
+  // 1 rises and 2 closes in (a positive value pulls the eye toward it); with
+  // pan set they move the point looked at sideways, up and forward instead.
+  void SetDeveloperViewInput(int axis, bool pan, float value);
+  // The orbit's heading leaves the target's or follows it again; leaving it
+  // keeps the heading the view has now, so the picture does not jump.
+  void ToggleDeveloperViewHeading();
+  void ResetDeveloperViewOffset() { m_OrbitPan = vec3(); }
 
   // ---- chase motion.
   void ApplyChaseDefaults();

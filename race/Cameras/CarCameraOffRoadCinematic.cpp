@@ -357,6 +357,23 @@ void CarCameraOffRoad::StepOrbit() {
   SetPose(f, Cross(f, side), e);
 }
 
+void CarCameraOffRoad::SetDeveloperViewInput(int axis, bool pan, float value) {
+  if (axis < 0 || axis > 2) return;
+  if (pan) {
+    m_OrbitPanInput[axis] = value;
+    return;
+  }
+  float* inputs[] = {&m_OrbitYawInput, &m_OrbitHeightInput, &m_OrbitDistanceInput};
+  *inputs[axis] = axis == 2 ? -value : value;
+}
+
+void CarCameraOffRoad::ToggleDeveloperViewHeading() {
+  if (m_OrbitFollowTarget) {
+    if (IControlObject* control = TargetControl()) m_OrbitForward = control->GetForwardVector();
+  }
+  m_OrbitFollowTarget = !m_OrbitFollowTarget;
+}
+
 void CarCameraOffRoad::StartFirstPerson() {
   m_FppLookOffset = vec3(0, 150, 100);
   m_FppEyeOffset = vec3(0, 150, 20);

@@ -638,6 +638,9 @@ class GameModeKelvo : public GameMode,
   bool RunDeveloperSessionKey(int key);
   bool RunFeatKey(int key);
   bool RunReplayKey(int key);
+  // Keys held and let go while the race camera shows its developer orbit.
+  bool RunDebugViewKey(int key, bool pressed);
+  void ToggleAIRacersFlag();
   void NotifyMutators(void (MutatorBase::*hook)());
   void RemovePlayerNameLabel(const IRaceModeRacer* racer);
   // The region sounds the final countdown found; `find` looks for them anew.

@@ -14,6 +14,7 @@
 #include "platform/engine/level/level.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
+#include "race/AI/TarskAI.h"
 #include "race/Cameras/FreeCamera.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/ModeWidgetFaces.h"
@@ -72,6 +73,16 @@ struct FeatKey {
 };
 constexpr FeatKey kFeatKeys[] = {{0x47, 8}, {0x4D, 6}, {0x4F, 14}, {kKeyPad2, 4}, {0x51, 13}};
 constexpr int kAltPad2Feat = 12;
+
+// The developer orbit's movement keys, in pairs along each of its axes.
+struct ViewKey {
+  int key;
+  int axis;
+  float value;
+};
+constexpr ViewKey kViewKeys[] = {{0x1E, 0, -1.0f}, {0x20, 0, 1.0f},   // A, D
+                                 {0x10, 1, -1.0f}, {0x12, 1, 1.0f},   // Q, E
+                                 {0x1F, 2, -1.0f}, {0x11, 2, 1.0f}};  // S, W
 
 bool Held(int left, int right) { return g_pTools && (g_pTools->IsKeyDown(left) || g_pTools->IsKeyDown(right)); }
 
@@ -158,6 +169,7 @@ void GameModeKelvo::OnInputAction(int action, float value) {
 }
 
 bool GameModeKelvo::OnInputKey(int key, bool pressed) {
+  if (g_DeveloperOptions.EnableDebugKeys && RunDebugViewKey(key, pressed)) return true;
   if (!pressed) return false;
   if (key == kKeyEnter || key == kKeyPadEnter) {
     IRaceTutorialPanel* panel = GetTutorialPanel();
@@ -168,6 +180,42 @@ bool GameModeKelvo::OnInputKey(int key, bool pressed) {
   }
   if (!g_DeveloperOptions.EnableDebugKeys) return false;
   return RunDeveloperKey(key);
+}
+
+bool GameModeKelvo::RunDebugViewKey(int key, bool pressed) {
+  CarCameraOffRoad* camera = GetOwnRaceCamera(false);
+  if (!camera || camera->GetRaceView() != kDebugCameraView) return false;
+  const bool shift = Held(kKeyShiftLeft, kKeyShiftRight);
+  const auto found = std::find_if(std::begin(kViewKeys), std::end(kViewKeys),
+                                  [key](const ViewKey& entry) { return entry.key == key; });
+  if (found != std::end(kViewKeys)) {
+    // Shift may come or go while the key is held: letting go stops both sets.
+    if (!pressed) {
+      camera->SetDeveloperViewInput(found->axis, false, 0.0f);
+      camera->SetDeveloperViewInput(found->axis, true, 0.0f);
+    } else {
+      camera->SetDeveloperViewInput(found->axis, shift, found->value);
+    }
+    return true;
+  }
+  if (!pressed) return false;
+  if (key == kKeyR) {
+    camera->ToggleDeveloperViewHeading();
+    return true;
+  }
+  if (key == kKeyX && shift) {
+    camera->ResetDeveloperViewOffset();
+    return true;
+  }
+  return false;
+}
+
+// Only the AI's own quads: one whose flag is cleared drives on as a human
+// in everything that asks, and must be found again to get it back.
+void GameModeKelvo::ToggleAIRacersFlag() {
+  for (IRaceModeRacer* racer : m_Racers) {
+    if (auto* ai = dynamic_cast<TarskAI*>(racer->GetRacerObject())) ai->ToggleAIFlag();
+  }
 }
 
 bool GameModeKelvo::RunFeatKey(int key) {
@@ -312,9 +360,10 @@ bool GameModeKelvo::RunDeveloperKey(int key) {
       }
       return true;
     case kKeyFreeCameraInput: {
+      if (IsRacing()) ToggleAIRacersFlag();
       ILevel* level = GetLevel();
       auto* camera = level ? dynamic_cast<FreeCamera*>(level->GetViewCamera(0)) : nullptr;
-      if (!camera) return false;
+      if (!camera) return IsRacing();
       if (camera->IsInputSuspended()) {
         camera->ResumeInput();
       } else {

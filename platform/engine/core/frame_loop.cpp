@@ -1,6 +1,7 @@
 #include "platform/engine/core/frame_loop.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/engine/media/debug_draw.h"
 #include "platform/engine/services/devices.h"
@@ -79,7 +80,15 @@ void CFrameLoop::AdvanceClock() {
   tools.SetTime(baseTime_ + static_cast<double>(framesSinceBase_) * step_);
 }
 
+void CFrameLoop::HoldLogic(StageHook heldFrame) { heldFrame_ = std::move(heldFrame); }
+
+void CFrameLoop::ReleaseLogic() { heldFrame_ = nullptr; }
+
 void CFrameLoop::RunFrame(IGame* game) {
+  if (heldFrame_) {
+    RunHeldFrame(game);
+    return;
+  }
   AdvanceClock();
   ++frames_;
   // Debug lines live for one frame: the recorder holds the last frame's.
@@ -93,6 +102,11 @@ void CFrameLoop::RunFrame(IGame* game) {
   engine::FileMatchmaking().Poll();
   RunStage(EFrameStage::Input);
   engine::Scheduler().RunDue(engine::Tools().GetTime());
+  if (heldFrame_) return;
+  RunFrameRest(game);
+}
+
+void CFrameLoop::RunFrameRest(IGame* game) {
   RunStage(EFrameStage::PhysicsPreStep);
   RunStage(EFrameStage::PhysicsStep);
   RunStage(EFrameStage::PhysicsPostUpdate);
@@ -104,6 +118,27 @@ void CFrameLoop::RunFrame(IGame* game) {
   if (engine::GameRequests().renderDebugVis) {
     for (IGSObject* object : engine::ObjectManager().GetObjects()) object->OnRenderVis();
   }
+  engine::ui::AdvanceTimelines(step_);
+  RunStage(EFrameStage::UITimelines);
+  engine::FrameEndQueue().Drain();
+  engine::ui::DeleteDeferred();
+}
+
+// The player still reaches the menus and the film's own screens while the
+// game stands: input, the screens and their timelines go on.
+void CFrameLoop::RunHeldFrame(IGame* game) {
+  ++frames_;
+  engine::capture::BeforeInputDelivery();
+  engine::input::DeliverPending();
+  engine::capture::AfterInputDelivery(game);
+  // A copy: the hook may well release the hold it runs under.
+  const StageHook held = heldFrame_;
+  held();
+  if (!heldFrame_) {
+    RunFrameRest(game);
+    return;
+  }
+  engine::ui::RunScreenPostUpdates();
   engine::ui::AdvanceTimelines(step_);
   RunStage(EFrameStage::UITimelines);
   engine::FrameEndQueue().Drain();
@@ -123,6 +158,7 @@ void CFrameLoop::Reset() {
   step_ = kDefaultStep;
   // Handles keep counting, so one taken before the reset never names a later hook.
   hooks_.clear();
+  heldFrame_ = nullptr;
   frames_ = 0;
   baseTime_ = 0.0;
   framesSinceBase_ = 0;

@@ -74,10 +74,23 @@ class CFrameLoop {
   void RunSeconds(double seconds, IGame* game);
   uint64_t GetFrameCount() const { return frames_; }
 
+  // A film that stops the game holds its logic: the frame's own work stops
+  // where it stands and the clock stands still; each frame then runs only
+  // input, `heldFrame`, the screens, their timelines and the frame's end,
+  // until ReleaseLogic, whereupon the held frame goes on from where it
+  // stopped. So the game's time passes as if the film took none.
+  void HoldLogic(StageHook heldFrame);
+  void ReleaseLogic();
+  bool IsLogicHeld() const { return static_cast<bool>(heldFrame_); }
+
   // Step, hooks, frame count and clock back to a fresh start.
   void Reset();
 
  private:
+  // Everything of a frame after its scheduled calls.
+  void RunFrameRest(IGame* game);
+  void RunHeldFrame(IGame* game);
+  StageHook heldFrame_;
   struct Hook {
     int handle;
     EFrameStage stage;

@@ -21,7 +21,10 @@ void LogLevelMedia(const std::string& entry) { engine::HostCallLog().Add("ILevel
 CLevelMedia::CLevelMedia() = default;
 // The screens go with their own registry; the movies' watch on the level
 // clock must go first.
-CLevelMedia::~CLevelMedia() { WatchMovies(false); }
+CLevelMedia::~CLevelMedia() {
+  WatchMovies(false);
+  HoldLogic(false);
+}
 
 void CLevelMedia::Activate(bool active) {
   if (active == active_) return;

@@ -268,7 +268,13 @@ class CLevelMedia {
     void* movie = nullptr;
     int movieId = 0;  // the object by id: one deleted meanwhile hears nothing
     double endTime = 0.0;  // on the level clock
+    bool holdsLogic = false;  // played with the level's logic switched off
   };
+  // While a film holds the level's logic the clock stands still; the films
+  // go on by the frame's step.
+  void HoldLogic(bool hold);
+  void RunHeldFrame();
+  bool holdingLogic_ = false;
   void EndMovie(size_t index);
   void ReportMovieStart(const SPlayingMovie& playing);
   void WatchMovies(bool watch);

@@ -11,6 +11,7 @@
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/level_media.h"
+#include "platform/engine/net/net_session.h"
 #include "platform/engine/save/save_chunks.h"
 #include "platform/filesystem/crash_log.h"
 
@@ -59,8 +60,12 @@ int CLevelMedia::MoviePlay(const char* name, bool loop, bool useLevelTrack, void
   playing.movie = movie;
   playing.movieId = LiveObjectIdOf(movie);
   playing.endTime = ends;
+  // A looping film never ends by itself, and a network game goes on for
+  // the other machines: neither can stop the game.
+  playing.holdsLogic = !movieLevelLogic_ && !loop && !engine::Network().IsNetGame();
   movies_.push_back(playing);
   WatchMovies(true);
+  if (playing.holdsLogic) HoldLogic(true);
   ReportMovieStart(playing);
   return playing.handle;
 }
@@ -99,6 +104,13 @@ void CLevelMedia::EndMovie(size_t index) {
   const SPlayingMovie ended = movies_[index];
   movies_.erase(movies_.begin() + static_cast<std::ptrdiff_t>(index));
   if (movies_.empty()) WatchMovies(false);
+  // The game goes on before anyone hears of the end, so what the end sets
+  // going runs in a running game.
+  if (ended.holdsLogic &&
+      std::none_of(movies_.begin(), movies_.end(), [](const SPlayingMovie& other) { return other.holdsLogic; })) {
+    movieLevelLogic_ = true;
+    HoldLogic(false);
+  }
   if (IGSObject* object = LiveMovieObject(ended.movieId)) object->OnEndMovie();
   if (ended.levelTrack) OnMovieViewChange(true);
   OnMovieEnded(ended.movie);
@@ -114,6 +126,25 @@ void CLevelMedia::UpdateMovies() {
     }
     ++i;
   }
+}
+
+void CLevelMedia::HoldLogic(bool hold) {
+  CFrameLoop& loop = engine::FrameLoop();
+  if (hold && !holdingLogic_) loop.HoldLogic([this] { RunHeldFrame(); });
+  if (!hold && holdingLogic_) loop.ReleaseLogic();
+  holdingLogic_ = hold;
+}
+
+void CLevelMedia::RunHeldFrame() {
+  const double step = engine::FrameLoop().GetStep();
+  const double now = GetLevelTime();
+  for (SPlayingMovie& playing : movies_) {
+    playing.endTime -= step;
+    // Steps taken off one by one leave a film that fits whole steps a hair
+    // short of its end: it ends on the step it fills, as on a running clock.
+    if (playing.endTime - now < 1e-9) playing.endTime = now;
+  }
+  UpdateMovies();
 }
 
 void CLevelMedia::WatchMovies(bool watch) {

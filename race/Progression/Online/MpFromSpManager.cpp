@@ -12,6 +12,7 @@
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Network/Hosting.h"
 #include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
@@ -565,6 +566,11 @@ void MpFromSpManager::OnNetEvent(int event) {
 }
 
 void MpFromSpManager::StartGame() {
+  // A menu left open over the lone race would stand over the session's
+  // level once the game moves there.
+  GameModeKelvo* mode = RaceMode();
+  auto* module = mode ? dynamic_cast<BrimelModule*>(mode->GetLevel()) : nullptr;
+  if (module && module->IsInGameMenuShown()) module->HideInGameUi(true, true);
   HandSettingsToGame();
   AtFrameEnd("StartMpFromSpGame");
 }

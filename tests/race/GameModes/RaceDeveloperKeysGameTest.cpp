@@ -3,11 +3,14 @@
 // arena pointer's size, none of them without the debug keys switched on.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Game/Game.h"
 #include "platform/engine/media/game_requests.h"
 #include "platform/engine/services/devices.h"
+#include "race/AI/TarskAI.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/ModeWidgetFaces.h"
@@ -28,6 +31,8 @@ CRTTIGameScript<TestPointerHud> TestPointerHud::s_RTTI("TestPointerHud", 0x2FF22
 
 constexpr int kCtrl = 0x1D, kShift = 0x2A;
 constexpr int kKey3 = 0x04, kKey4 = 0x05, kKey7 = 0x08, kKeySlash = 0x35, kKeyPad0 = 0x52;
+constexpr int kKeyF = 0x21, kKeyF1 = 0x3B, kKeyW = 0x11, kKeyE = 0x12, kKeyR = 0x13, kKeyX = 0x2D;
+constexpr int kDebugView = 12;
 
 class RaceDeveloperKeysGameTest : public ai_test::OvalRaceFixture {
  protected:
@@ -55,6 +60,26 @@ class RaceDeveloperKeysGameTest : public ai_test::OvalRaceFixture {
     Press(kKey3, kShift);
     Press(kKey4, kShift);
     Press(kKey4, kShift);
+  }
+  // A key held down over `frames` frames, then let go.
+  void Hold(int key, int frames, int held = 0) {
+    if (held) engine::Devices().InjectKey(held, true);
+    engine::Devices().InjectKey(key, true);
+    Frames(frames);
+    engine::Devices().InjectKey(key, false);
+    if (held) engine::Devices().InjectKey(held, false);
+    Frames(1);
+  }
+  // The AI racers whose flag is set, and all of them.
+  static std::pair<int, int> FlaggedAI(GameModeKelvo* mode) {
+    int flagged = 0, all = 0;
+    for (IRaceModeRacer* racer : mode->GetRacers()) {
+      auto* ai = dynamic_cast<TarskAI*>(racer->GetRacerObject());
+      if (!ai) continue;
+      ++all;
+      if (ai->IsAI()) ++flagged;
+    }
+    return {flagged, all};
   }
   TestPointerHud* Hud() {
     if (auto* hud = dynamic_cast<TestPointerHud*>(FindLiveObjectOfClass("HUDManagerKelvo"))) return hud;
@@ -102,6 +127,74 @@ TEST_F(RaceDeveloperKeysGameTest, CtrlSevenGoesBackToTheMainMenu) {
   g_DeveloperOptions.EnableDebugKeys = true;
   Press(kKey7, kCtrl);
   EXPECT_EQ(menu->returnReason, 0);
+}
+
+// F clears the AI flag of every AI racer once the race is under way, and
+// sets it again; before the start and on the player's quad it changes nothing.
+TEST_F(RaceDeveloperKeysGameTest, FTogglesTheAIFlagOfTheAIRacersInTheRace) {
+  UseRealQuads();
+  GameModeKelvo* mode = BootOval(1, 2);
+  ASSERT_NE(mode, nullptr);
+  g_DeveloperOptions.EnableDebugKeys = true;
+  ASSERT_FALSE(mode->IsRacing());
+  Press(kKeyF);
+  EXPECT_EQ(FlaggedAI(mode), std::make_pair(2, 2)) << "not before the race";
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  auto* player = dynamic_cast<RaceCar*>(mode->GetLocalRacer()->GetRacerObject());
+  ASSERT_NE(player, nullptr);
+  Press(kKeyF);
+  EXPECT_EQ(FlaggedAI(mode), std::make_pair(0, 2));
+  EXPECT_FALSE(player->IsAI());
+  Press(kKeyF);
+  EXPECT_EQ(FlaggedAI(mode), std::make_pair(2, 2)) << "the cleared racers are found again";
+  EXPECT_FALSE(player->IsAI()) << "the player's quad never becomes an AI";
+}
+
+// In the race camera's developer orbit the movement keys steer the orbit
+// while held, Shift moves the point looked at, R leaves the target's heading
+// and Shift+X brings the point back; in the race view they do none of that.
+TEST_F(RaceDeveloperKeysGameTest, TheDeveloperOrbitMovesWhileItsKeysAreHeld) {
+  UseRealQuads();
+  GameModeKelvo* mode = BootOval(1, 1);
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
+  auto* manager = dynamic_cast<CamerasManagerKelvo*>(Single()->GetCamerasManager());
+  ASSERT_TRUE(camera && manager);
+  // The race is seen through the race camera, as the race's start shows it.
+  manager->SetViewCamera(0);
+  ASSERT_EQ(Single()->GetMainCamera(), camera);
+  g_DeveloperOptions.EnableDebugKeys = true;
+  const float distance = camera->m_OrbitDistance;
+  Hold(kKeyW, 10);
+  EXPECT_FLOAT_EQ(camera->m_OrbitDistance, distance) << "only in the developer orbit";
+
+  Press(kKeyF1, kCtrl);
+  ASSERT_EQ(camera->GetRaceView(), kDebugView);
+  Hold(kKeyW, 10);
+  const float closer = camera->m_OrbitDistance;
+  EXPECT_LT(closer, distance) << "W closes in";
+  Frames(5);
+  EXPECT_FLOAT_EQ(camera->m_OrbitDistance, closer) << "and stops when let go";
+
+  camera->m_OrbitPanSpeed[2] = 1.0f;
+  const float height = camera->m_OrbitHeight;
+  Hold(kKeyE, 10, kShift);
+  EXPECT_GT(camera->m_OrbitPan.y, 0.0f) << "Shift+E raises the point looked at";
+  EXPECT_FLOAT_EQ(camera->m_OrbitHeight, height) << "not the orbit";
+  Press(kKeyX, kShift);
+  EXPECT_FLOAT_EQ(camera->m_OrbitPan.y, 0.0f);
+
+  ASSERT_TRUE(camera->m_OrbitFollowTarget);
+  Press(kKeyR);
+  EXPECT_FALSE(camera->m_OrbitFollowTarget);
+  Press(kKeyR);
+  EXPECT_TRUE(camera->m_OrbitFollowTarget);
+
+  g_DeveloperOptions.EnableDebugKeys = false;
+  Hold(kKeyW, 10);
+  EXPECT_FLOAT_EQ(camera->m_OrbitDistance, closer) << "nothing without the debug keys";
 }
 
 }  // namespace

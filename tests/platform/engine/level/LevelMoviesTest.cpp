@@ -13,6 +13,7 @@
 #include "platform/engine/core/process_binding.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/save/save_chunks.h"
+#include "platform/engine/services/tools.h"
 
 namespace engine_test {
 namespace {
@@ -168,6 +169,48 @@ TEST_F(LevelMoviesTest, TheFileNamesWhatAFilmMovesAndABadFilmFailsTheLoad) {
   EXPECT_FLOAT_EQ(level->HSMGetFirstRadius(), 250.0f);
   EXPECT_FLOAT_EQ(level->HSMGetRadiusMul(), 4.0f);
   EXPECT_EQ(engine::LoadLevel("MovieLevel", ZX_TEST_DATA_DIR "/levels/movies_bad_length.lvl"), nullptr);
+}
+
+// A film played with the level's logic off stops the game: the clock stands
+// and no frame goes past its scheduled calls, until the film's own time is
+// up; then the frame it stopped goes on. A looping film never stops it.
+TEST_F(LevelMoviesTest, AFilmWithTheLogicOffHoldsTheGameForItsLength) {
+  int physicsSteps = 0;
+  engine::FrameLoop().AddStageHook(EFrameStage::PhysicsStep, [&physicsSteps] { ++physicsSteps; });
+  Run(0.5);
+  const int before = physicsSteps;
+  level->MovieEnableLevelLogic(false);
+  ASSERT_NE(level->MoviePlay("Film07", false, true, crane, 0.0f, 0.0f, 1.0f, true), 0);
+  const double clock = engine::Tools().GetTime();
+  EXPECT_TRUE(engine::FrameLoop().IsLogicHeld());
+  for (int frame = 1; frame < 8; ++frame) {
+    engine::FrameLoop().RunFrame(nullptr);
+    EXPECT_NE(level->MovieFind("Film07"), 0) << "frame " << frame << " of the film's eight";
+  }
+  EXPECT_EQ(engine::Tools().GetTime(), clock);
+  EXPECT_EQ(physicsSteps, before) << "no physics while the film holds the game";
+  engine::FrameLoop().RunFrame(nullptr);
+  EXPECT_EQ(level->MovieFind("Film07"), 0) << "two seconds of film, a quarter each frame";
+  EXPECT_FALSE(engine::FrameLoop().IsLogicHeld());
+  EXPECT_EQ(physicsSteps, before + 1) << "the frame the film stopped goes on";
+  EXPECT_EQ(engine::Tools().GetTime(), clock);
+  EXPECT_TRUE(level->IsMovieLevelLogicEnabled()) << "the next film runs with the game unless it asks";
+
+  level->MovieEnableLevelLogic(false);
+  ASSERT_NE(level->MoviePlay("Film07", true, true, crane, 0.0f, 0.0f, 1.0f, false), 0);
+  EXPECT_FALSE(engine::FrameLoop().IsLogicHeld()) << "a looping film never ends by itself";
+  level->MovieStopAll(false);
+}
+
+TEST_F(LevelMoviesTest, ALevelGoneWhileItsFilmHoldsTheGameLetsItGo) {
+  level->MovieEnableLevelLogic(false);
+  ASSERT_NE(level->MoviePlay("Film07", false, true, crane, 0.0f, 0.0f, 1.0f, true), 0);
+  ASSERT_TRUE(engine::FrameLoop().IsLogicHeld());
+  engine::ObjectManager().DeleteObject(level);
+  EXPECT_FALSE(engine::FrameLoop().IsLogicHeld());
+  const double clock = engine::Tools().GetTime();
+  engine::FrameLoop().RunFrame(nullptr);
+  EXPECT_GT(engine::Tools().GetTime(), clock);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
 #include "games/RoriRUR/Game/Network/Hosting.h"
 #include "games/RoriRUR/Game/Network/NetServerInfo.h"
@@ -26,6 +27,7 @@
 #include "race/Progression/RaceInfo.h"
 #include "race/Progression/TournamentManager.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Modules/ModuleTestClasses.h"
 
 namespace online_test {
 
@@ -393,6 +395,44 @@ TEST_F(MpFromSpManagerTest, FindingNobodyItHostsWaitsForAPlayerAndStartsTheGameO
                               M::SERVER__WAITING_FOR_SERVER, M::SERVER__WAITING_FOR_SESSION,
                               M::SERVER__WAITING_FOR_OTHER_PLAYERS, M::SERVER__WAITING_FOR_DECISION, M::SERVER__READY,
                               M::NONE}));
+}
+
+// The host starts the multiplayer game from a lone race whose in-game menu
+// is open: the menu closes with the start, the game still follows.
+TEST_F(MpFromSpManagerTest, TheHostsStartClosesTheOpenInGameMenu) {
+  M* manager = BootRunning();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_TRUE(RunUntil(M::SEARCHING_SERVERS_MULTI));
+  service.Answer({});
+  Frames(1);
+  service.Answer({});
+  ASSERT_TRUE(RunUntil(M::SERVER__WAITING_FOR_OTHER_PLAYERS, 50));
+  service.members = 1;
+  ASSERT_TRUE(RunUntil(M::SERVER__READY, 10));
+
+  // The in-game menus come later; this one answers as they do.
+  struct MenuSwap {
+    ILevel* kept = g_GameMenuModules.mainMenuModule;
+    ~MenuSwap() { g_GameMenuModules.mainMenuModule = kept; }
+  } swap;
+  auto* menu = dynamic_cast<kelvo_test::TestMenuLevel*>(
+      engine::ObjectManager().CreateObject(&kelvo_test::TestMenuLevel::s_RTTI, "InGameMenu"));
+  ASSERT_NE(menu, nullptr);
+  g_GameMenuModules.mainMenuModule = menu;
+  auto* module = dynamic_cast<BrimelModule*>(CurrentRaceMode()->GetLevel());
+  ASSERT_NE(module, nullptr);
+  module->ShowInGameUi(3, false, true);
+  ASSERT_TRUE(module->IsInGameMenuShown());
+
+  service.joined = 1;
+  Frames(1);
+  EXPECT_EQ(manager->GetMainState(), M::NONE);
+  EXPECT_FALSE(module->IsInGameMenuShown()) << "the start closes the menu";
+  EXPECT_NE(std::find(menu->calls.begin(), menu->calls.end(), "close 1"), menu->calls.end());
+  EXPECT_FALSE(menu->currentVisible) << "and hides its screens";
+  const std::vector<std::string>& calls = engine::HostCallLog().Entries();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "platform: open mp-from-sp session accepted"), calls.end())
+      << "the game still starts the multiplayer game at the frame's end";
 }
 
 TEST_F(MpFromSpManagerTest, TheRaceHudsPanelAsksTheJoinedClientAndItsCloseDeclines) {

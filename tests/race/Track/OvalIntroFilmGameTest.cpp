@@ -1,0 +1,152 @@
+// An intro film before the Oval's countdown, as the game races the level:
+// the film stops the game while it plays, so the field stands exactly where
+// it stood, the countdown follows as the film ends, and the race then runs
+// to the very same bits as the bundled level without a film.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/services/tools.h"
+#include "race/GameModes/GameModeKelvo.h"
+#include "tests/race/AI/OvalRaceFixture.h"
+
+namespace ai_test {
+namespace {
+
+constexpr const char* kOvalFile = "Data/Maps/Oval/Oval.exp";
+constexpr const char* kFilm = "Film01";
+constexpr const char* kStartTrigger = "object(\"Trigger\", \"RaceStart\") {\n";
+// Three seconds of film that stop the game, played before the countdown.
+constexpr const char* kFilmObjects = R"(
+!movie(s, f)
+movie("Film01", 3)
+object("MovieKelvo", "IntroFilm") {
+  int("nMovie", 1)
+  bool("bUseLevelTrack", 1)
+  bool("bFreezeGame", 1)
+  bool("bIsIntroMovie", 1)
+}
+object("act_MovieWait", "PlayIntro") {
+  ref("cMovie", "IntroFilm")
+}
+)";
+constexpr int kFinalCountdown = 3;
+
+class OvalIntroFilmGameTest : public OvalRaceFixture {
+ protected:
+  void SetUp() override {
+    OvalRaceFixture::SetUp();
+    UseGameRace();
+  }
+  // The bundled Oval, its start trigger playing the film first.
+  void AddTheFilm() {
+    std::string level = BundledDataText(kOvalFile);
+    const size_t at = level.find(kStartTrigger);
+    ASSERT_NE(at, std::string::npos);
+    level.insert(at + std::strlen(kStartTrigger), "  ref(\"aActions\", \"PlayIntro\")\n");
+    ownDataFiles.emplace_back(kOvalFile, level + kFilmObjects);
+  }
+  static ILevel* Level() { return CurrentRaceMode() ? CurrentRaceMode()->GetLevel() : nullptr; }
+  static bool FilmPlays() { return Level() && Level()->GetPlayingMovie() == kFilm; }
+  // The bits of every racer's position, in racer order.
+  static std::vector<uint32_t> FieldBits() {
+    std::vector<uint32_t> bits;
+    for (IRaceModeRacer* racer : CurrentRaceMode()->GetRacers()) {
+      IControlObject* body = racer->GetRacerBody();
+      if (!body) continue;
+      const vec3 p = body->GetWorldPosition();
+      for (float x : {p.x, p.y, p.z}) {
+        uint32_t b;
+        std::memcpy(&b, &x, sizeof b);
+        bits.push_back(b);
+      }
+    }
+    return bits;
+  }
+  // Every racer's finish time and place, as bits, after the whole race.
+  std::vector<uint32_t> RaceBits(GameModeKelvo* mode) {
+    RunToStart(mode);
+    RunRace(mode, 200.0f);
+    std::vector<uint32_t> bits;
+    for (IRaceModeRacer* racer : mode->GetRacers()) {
+      const float time = racer->GetFinishTime();
+      uint32_t b;
+      std::memcpy(&b, &time, sizeof b);
+      bits.push_back(b);
+      bits.push_back(static_cast<uint32_t>(racer->GetPlace()));
+    }
+    return bits;
+  }
+};
+
+TEST_F(OvalIntroFilmGameTest, TheFilmHoldsTheFieldStillAndTheCountdownStartsAsItEnds) {
+  AddTheFilm();
+  GameModeKelvo* mode = BootGameOval(1);
+  ASSERT_NE(mode, nullptr);
+  for (int i = 0; i < 600 && !FilmPlays(); ++i) Frames(1);
+  ASSERT_TRUE(FilmPlays()) << "the start trigger plays the film";
+  EXPECT_TRUE(engine::FrameLoop().IsLogicHeld());
+  EXPECT_LT(mode->GetRaceState(), kFinalCountdown) << "the film comes before the countdown";
+  ASSERT_FALSE(mode->GetRacers().empty());
+
+  const double clock = engine::Tools().GetTime();
+  const std::vector<uint32_t> field = FieldBits();
+  const uint64_t frames = engine::FrameLoop().GetFrameCount();
+  Frames(60);
+  EXPECT_TRUE(FilmPlays());
+  EXPECT_EQ(engine::Tools().GetTime(), clock) << "the game's clock stands while the film plays";
+  EXPECT_EQ(FieldBits(), field) << "and the field stands exactly as it stood";
+  EXPECT_LT(mode->GetRaceState(), kFinalCountdown);
+
+  int filmFrames = 60;
+  while (filmFrames < 600 && FilmPlays()) {
+    EXPECT_LT(mode->GetRaceState(), kFinalCountdown) << "frame " << filmFrames << " of the film";
+    Frames(1);
+    ++filmFrames;
+  }
+  EXPECT_FALSE(FilmPlays());
+  const auto filmSteps = static_cast<uint64_t>(std::lround(3.0 / engine::FrameLoop().GetStep()));
+  EXPECT_EQ(engine::FrameLoop().GetFrameCount() - frames, filmSteps)
+      << "three seconds of film, one step a frame";
+  EXPECT_FALSE(engine::FrameLoop().IsLogicHeld());
+  EXPECT_EQ(engine::Tools().GetTime(), clock) << "the film's last frame ends the frame it stopped";
+  // The level script's countdown follows the film at once: the start comes
+  // the countdown's four seconds after the film's end.
+  Frames(1);
+  EXPECT_GT(engine::Tools().GetTime(), clock) << "and the game goes on";
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  EXPECT_NEAR(engine::Tools().GetTime() - clock, 4.0, 2.0 * engine::FrameLoop().GetStep());
+}
+
+TEST_F(OvalIntroFilmGameTest, TheRaceEndsToTheSameBitsWithAndWithoutTheFilm) {
+  GameModeKelvo* mode = BootGameOval(1);
+  ASSERT_NE(mode, nullptr);
+  for (int i = 0; i < 60; ++i) {
+    EXPECT_FALSE(FilmPlays()) << "the bundled Oval has no film";
+    Frames(1);
+  }
+  const std::vector<uint32_t> without = RaceBits(mode);
+  ASSERT_FALSE(without.empty());
+  TearDown();
+  SetUp();
+  AddTheFilm();
+  mode = BootGameOval(1);
+  ASSERT_NE(mode, nullptr);
+  bool played = false;
+  for (int i = 0; i < 600 && !played; ++i) {
+    played = FilmPlays();
+    Frames(1);
+  }
+  EXPECT_TRUE(played);
+  EXPECT_EQ(RaceBits(mode), without) << "every finish time and place";
+}
+
+}  // namespace
+}  // namespace ai_test
