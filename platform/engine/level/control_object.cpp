@@ -226,7 +226,9 @@ void IControlObject::GetUnscaledExtents(vec3& minimum, vec3& maximum) const {
   minimum = boxMin_;
   maximum = boxMax_;
   if (geoms_->boxExtentsSet) return;
-  if (const auto* model = dynamic_cast<const IModelObject*>(this)) {
+  // Racers ask for their extents every frame: the model part, once known, is
+  // taken without the cast.
+  if (const IModelObject* model = model_ ? model_ : dynamic_cast<const IModelObject*>(this)) {
     if (model->GetFittedExtents(minimum, maximum)) return;
     if (const SMeshDescription* mesh = model->GetMeshDescription()) {
       minimum = mesh->extentsMin;
