@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
   int geoms = 0;
   size_t contacts = 0;
   uint64_t boxesMade = 0;
+  uint64_t syncs = 0;
   {
     bench::OvalRace race(vehicles);
     if (!race.error.empty()) {
@@ -44,12 +45,14 @@ int main(int argc, char** argv) {
     RaceCar* first = race.Mode()->GetRacers().empty() ? nullptr : dynamic_cast<RaceCar*>(race.Mode()->GetRacers()[0]);
     ILevel* level = first ? first->GetLevel() : nullptr;
     const uint64_t boxesBefore = level ? level->GetCollisionWorld().GetBoxesMade() : 0;
+    const uint64_t syncsBefore = level ? level->GetCollisionWorld().GetSyncs() : 0;
     const auto start = std::chrono::steady_clock::now();
     race.Frames(steps);
     raceSpeed = steps * bench::kOvalFrameStep / SecondsSince(start);
     if (level) {
       geoms = dSpaceGetNumGeoms(level->GetCollisionWorld().GetSpace());
       boxesMade = level->GetCollisionWorld().GetBoxesMade() - boxesBefore;
+      syncs = level->GetCollisionWorld().GetSyncs() - syncsBefore;
     }
     contacts = engine::PhysicsWorld().GetLastContacts().size();
   }
@@ -64,8 +67,9 @@ int main(int argc, char** argv) {
   }
   dCloseODE();
   std::printf("vehicles %d, steps %d, solver iterations %d\n", vehicles, steps, CPhysicsWorld::kQuickStepIterations);
-  std::printf("race: %d geoms in the collision space, %zu contacts in the last step, %llu boxes made\n", geoms,
-              contacts, static_cast<unsigned long long>(boxesMade));
+  std::printf("race: %d geoms in the collision space, %zu contacts in the last step, %llu boxes made, %.2f syncs "
+              "of the objects a frame\n",
+              geoms, contacts, static_cast<unsigned long long>(boxesMade), static_cast<double>(syncs) / steps);
   std::printf("race %.2fx real time, bare physics %.2fx real time, race/bare %.3f\n", raceSpeed, bareSpeed,
               raceSpeed / bareSpeed);
   return 0;

@@ -24,6 +24,7 @@
 #include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/RaceCar/Effects/FXCarNick.h"
 #include "race/RaceCar/RaceCar.h"
+#include "race/RaceCar/RaceCarCasts.h"
 #include "race/Track/TrackRaceFaces.h"
 #include "race/Vehicle/Wheel.h"
 
@@ -185,11 +186,14 @@ void RaceCar::OnPostUpdate() {
       m_InCameraView = camera->IsInFrustum(GetElementWorldMatrix(m_TestboxElement).GetRow(3), GetMeshHalfExtent());
     }
   }
-  if (auto* label = dynamic_cast<FXPlayer*>(m_CarNick)) label->Update(false);
+  // Every racer asks these every frame: the casts are remembered per object.
+  if (auto* label = race_casts::LiveCast<FXPlayer>(m_CarNick)) label->Update(false);
   // The controller measures its racer every frame, in play or not; it is
   // asked only while the level still holds it.
   if (GetController()) {
-    if (auto* controller = dynamic_cast<TarskVehicleController*>(m_VehicleController)) controller->UpdateControls();
+    if (auto* controller = race_casts::LiveCast<TarskVehicleController>(m_VehicleController)) {
+      controller->UpdateControls();
+    }
   }
   if (!IsInPlay()) {
     CarWithFX::OnPostUpdate();
@@ -238,8 +242,8 @@ bool RaceCar::AreBoostEffectsOn() {
 }
 
 void RaceCar::UpdateNitroCamera(float dt) {
-  auto* camera = dynamic_cast<CarCameraOffRoad*>(GetCamera());
-  auto* feedback = dynamic_cast<KelvoForceFeedbackManager*>(GetForceFeedbackManager());
+  auto* camera = race_casts::LiveCast<CarCameraOffRoad>(g_CurrentBaseCamera());
+  auto* feedback = race_casts::LiveCast<KelvoForceFeedbackManager>(GetForceFeedbackManager());
   if (!AreBoostEffectsOn() || !camera || camera->GetTarget() != this) {
     if (m_NitroEffectTime != 0.0f) {
       if (feedback) feedback->SetPadVibration(0.0f, 0.0f);

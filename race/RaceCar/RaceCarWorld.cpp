@@ -15,6 +15,7 @@
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/RaceCar.h"
+#include "race/RaceCar/RaceCarCasts.h"
 
 namespace race_car_world {
 // How long the headlight cones reach along their local y axis, halved.
@@ -49,7 +50,8 @@ const CRTTIVoidMethod g_RaceCarSetFppCameraMethod(&RaceCar::s_RTTI, "SetFppCamer
                                                   &race_car_world::SetFppCameraEntry);
 
 IBaseCamera* g_CurrentBaseCamera() {
-  auto* module = dynamic_cast<BrimelModule*>(g_BrimelGameState.activeGameModule);
+  // Each racer asks for the camera several times a frame.
+  auto* module = race_casts::LiveCast<BrimelModule>(g_BrimelGameState.activeGameModule);
   return module ? module->GetMainCamera() : nullptr;
 }
 

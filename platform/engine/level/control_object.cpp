@@ -58,7 +58,12 @@ IControlObject::~IControlObject() {
 IGSObject* IControlObject::GetGSObject() const { return dynamic_cast<IGSObject*>(const_cast<IControlObject*>(this)); }
 
 void IControlObject::SetFlags(uint32_t flags) {
-  if (flags != flags_) CCollisionWorld::NoteChange();
+  // Traces read the collision flag as they meet a geom, so a flag cleared
+  // needs no new sync (the quads' ground traces clear and set it on every
+  // racer, several times a frame). A flag set again does when the geoms were
+  // taken out of the sweep meanwhile, or never made.
+  const bool collisionBack = (flags & ~flags_ & kControlFlagCollision) != 0;
+  if (collisionBack && (!geoms_->enabled || !geoms_->world || geoms_->dirty)) CCollisionWorld::NoteChange();
   flags_ = flags;
 }
 
@@ -226,7 +231,9 @@ void IControlObject::GetUnscaledExtents(vec3& minimum, vec3& maximum) const {
   minimum = boxMin_;
   maximum = boxMax_;
   if (geoms_->boxExtentsSet) return;
-  if (const auto* model = dynamic_cast<const IModelObject*>(this)) {
+  // Racers ask for their extents every frame: the model part, once known, is
+  // taken without the cast.
+  if (const IModelObject* model = model_ ? model_ : dynamic_cast<const IModelObject*>(this)) {
     if (model->GetFittedExtents(minimum, maximum)) return;
     if (const SMeshDescription* mesh = model->GetMeshDescription()) {
       minimum = mesh->extentsMin;

@@ -336,6 +336,7 @@ void CCollisionWorld::ClassifyControlObjects() {
 }
 
 void CCollisionWorld::SyncControlObjects(const ILevel& level) {
+  ++syncs_;
   const uint64_t changesBefore = g_collisionChanges;
   // Objects may join or leave a level without telling anyone, so each query
   // looks at the level as it is; geoms are rebuilt only for objects that

@@ -142,6 +142,8 @@ class CCollisionWorld {
   // Boxes made for the world so far (a moved object keeps its own).
   uint64_t GetBoxesMade() const { return boxesMade_; }
   void NoteBoxMade() { ++boxesMade_; }
+  // Full syncs of the control objects so far (each walks every one of them).
+  uint64_t GetSyncs() const { return syncs_; }
 
  private:
   void DropTerrain();
@@ -161,6 +163,7 @@ class CCollisionWorld {
   uint64_t membersGeneration_ = 0;
   const ILevel* scannedOf_ = nullptr;
   uint64_t boxesMade_ = 0;
+  uint64_t syncs_ = 0;
   uint64_t scannedGeneration_ = 0;
   std::vector<IControlObject*> members_;
   std::vector<IControlObject*> sortedMembers_;

@@ -5,6 +5,7 @@
 #include <ode/ode.h>
 
 #include <map>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ struct SVehicleRig {
   std::vector<int> geomBodies;
   // Looked up by views too: the setters name their key in a buffer.
   std::map<std::string, std::vector<float>, std::less<>> values;
+  // The joint setters' entries of `values` by the setter's own name literal,
+  // parameter and joint: a quad sets its wheel joints every step, and
+  // printing the key each time cost more than setting the joint.
+  std::map<std::tuple<const char*, int, int>, std::vector<float>*> jointValues;
 
   int RiderBody() const { return desc.hasRider ? kFirstWheelBody + IOdePhysicsBind::kVehicleWheelCount : -1; }
   int BodyCount() const { return kFirstWheelBody + IOdePhysicsBind::kVehicleWheelCount + (desc.hasRider ? 1 : 0); }

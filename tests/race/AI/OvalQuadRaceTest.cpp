@@ -19,6 +19,8 @@
 #include "games/GameEngine/EngineServices.h"
 #include "platform/engine/services/tools.h"
 #include "platform/engine/core/frame_loop.h"
+#include "platform/engine/physics/collision_world.h"
+#include "platform/engine/physics/physics_world.h"
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/scheduler.h"
@@ -440,6 +442,32 @@ TEST_F(OvalQuadRaceTest, TheSameRaceRepeatsBitForBitInThisProcessAndAnother) {
   const std::vector<uint32_t> mine = Fingerprint(first.lapTimes, first.finishTimes, first.order);
   EXPECT_EQ(Fingerprint(second.lapTimes, second.finishTimes, second.order), mine) << "again in this process";
   EXPECT_EQ(other, mine) << "in a second process";
+}
+
+// Each quad's drawn suspension traces the ground with every racer, rider and
+// wheel stepped out of the trace; stepping them out and back must not make
+// the traces walk every object of the level again: the collision world syncs
+// about once a physics step, not once a quad.
+TEST_F(OvalQuadRaceTest, TheQuadsGroundTracesLeaveTheLevelsObjectsAsTheyStand) {
+  TestRecordingRace* mode = BootOval(2, 8);
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  const std::vector<TarskAI*> quads = AIQuads(mode);
+  ASSERT_EQ(quads.size(), 8u);
+  CCollisionWorld& world = quads[0]->GetLevel()->GetCollisionWorld();
+  int updatesBefore = 0;
+  for (TarskAI* quad : quads) updatesBefore += quad->m_SuspensionUpdates;
+  const uint64_t syncsBefore = world.GetSyncs();
+  const uint64_t stepsBefore = engine::PhysicsWorld().GetStepCount();
+  constexpr int kFrames = 100;
+  Frames(kFrames);
+  int updates = -updatesBefore;
+  for (TarskAI* quad : quads) updates += quad->m_SuspensionUpdates;
+  const uint64_t steps = engine::PhysicsWorld().GetStepCount() - stepsBefore;
+  ASSERT_GE(steps, static_cast<uint64_t>(kFrames) / 2);
+  EXPECT_GE(updates, kFrames * 4) << "the quads drew their suspension, tracing the ground";
+  EXPECT_LE(world.GetSyncs() - syncsBefore, 2 * steps) << updates << " suspension updates";
 }
 
 // How much of a rider is drawn is no part of the race: riders shown coarse

@@ -419,6 +419,17 @@ TEST_F(ODEVehicleTest, SettingsWithoutPhysicsMeaningAreKeptAsGiven) {
   EXPECT_EQ(bind->GetVehicleValue("SetStabilityDamping"), std::vector<float>{5.0f});
   EXPECT_EQ(bind->GetVehicleValue("SetupOptionA"), std::vector<float>{1.0f});
   EXPECT_TRUE(bind->GetVehicleValue("SetJointParamValue 3 2").empty());
+  // Set again, as a quad sets its wheel joints every step: each kept value
+  // follows its own setter, parameter and joint.
+  for (float value : {250.0f, 125.0f}) {
+    bind->SetJointParamValue(3, 1, value);
+    bind->SetJointParamValue(3, 2, value + 1.0f);
+    bind->SetJointParamValue2(3, 1, value + 2.0f);
+    EXPECT_EQ(bind->GetVehicleValue("SetJointParamValue 3 1"), std::vector<float>{value});
+    EXPECT_EQ(bind->GetVehicleValue("SetJointParamValue 3 2"), std::vector<float>{value + 1.0f});
+    EXPECT_EQ(bind->GetVehicleValue("SetJointParamValue2 3 1"), std::vector<float>{value + 2.0f});
+    EXPECT_EQ(bind->GetVehicleValue("SetJointParamLimitB 3 1"), std::vector<float>{10.0f});
+  }
   // The car still stands as before: these do not reach the joints.
   RunSeconds(3.0);
   ExpectStandingOnFourWheels();

@@ -134,6 +134,41 @@ TEST_F(LevelWorldTest, ObjectsWithTheirCollisionFlagClearAreNeitherMadeNorMovedU
   EXPECT_EQ(world.GetBoxesMade(), made + 1);
 }
 
+// Traces read an object's collision flag as they meet it: stepping objects
+// out of a trace and back in leaves the others' geoms as they stand, and only
+// an object whose geoms left the sweep meanwhile brings a new sync.
+TEST_F(LevelWorldTest, ObjectsSteppedOutOfATraceAndBackBringNoNewSync) {
+  CCollisionWorld& world = level->GetCollisionWorld();
+  TestPlaced nearBox, farBox;
+  Place(nearBox, vec3(0, 20, 10));
+  Place(farBox, vec3(0, 20, 20));
+  SCollision hit;
+  const auto first = [&] {
+    vec3 to(0, 20, 40);
+    return level->Raytrace(255, &hit, vec3(0, 20, 0), to, 3, nullptr, 0, 0) ? hit.object : nullptr;
+  };
+  ASSERT_EQ(first(), &nearBox);
+  // The first syncs make the boxes, which is a change of its own.
+  engine::PhysicsWorld().Step();
+  ASSERT_EQ(first(), &nearBox);
+  const uint64_t synced = world.GetSyncs();
+  for (int round = 0; round < 5; ++round) {
+    nearBox.ClearFlag(kControlFlagCollision);
+    EXPECT_EQ(first(), &farBox) << round;
+    nearBox.SetFlag(kControlFlagCollision);
+    EXPECT_EQ(first(), &nearBox) << round;
+  }
+  EXPECT_EQ(world.GetSyncs(), synced) << "nothing any trace sees moved";
+  // Out of the trace, then moved and swept while out: back in, it is met where it went.
+  nearBox.ClearFlag(kControlFlagCollision);
+  nearBox.SetLocalPosition(vec3(0, 20, 15));
+  engine::PhysicsWorld().Step();
+  EXPECT_EQ(first(), &farBox);
+  nearBox.SetFlag(kControlFlagCollision);
+  ASSERT_EQ(first(), &nearBox);
+  EXPECT_NEAR(hit.position.z, 14.0f, 1e-4f);
+}
+
 TEST_F(LevelWorldTest, ObjectsOutliveTheirLevelsWorldAndJoinTheNextOne) {
   TestPlaced box;
   Place(box, vec3(0, 20, 10));
