@@ -146,6 +146,7 @@ void CNetSession::Reset() {
   host_.Reset();
   join_ = Join{};
   levelHandler_ = nullptr;
+  sessionDataHandler_ = nullptr;
 }
 
 void CNetSession::SetReplicationLevel(ILevel* level) {
@@ -370,6 +371,7 @@ void CNetSession::AdmitPeer(int connection) {
   SendKnownObjectsTo(connection);
   if (peerHandler_) peerHandler_(owner, true);
   NotifyConnection(owner, true);
+  SendSessionDataTo(connection);
   SendLevelTo(connection);
 }
 

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
+#include "games/RoriRUR/Game/Network/NetDataContainer.h"
 #include "games/RoriRUR/Game/Network/NetServerInfo.h"
+#include "games/RoriRUR/Game/Network/NetServerSettings.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/engine/net/net_discovery.h"
 #include "platform/engine/net/net_program.h"
@@ -34,6 +37,23 @@ std::vector<std::string>& RaceMutators() {
 void PutInt32(SessionDescription& bytes, size_t offset, int32_t value) {
   const auto bits = static_cast<uint32_t>(value);
   for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(bits >> (8 * i));
+}
+
+std::unique_ptr<NetServerSettingsBase>& JoinedServerSettings() {
+  static auto* settings = new std::unique_ptr<NetServerSettingsBase>;
+  return *settings;
+}
+
+void TakeServerSettings() {
+  NetDataContainer container;
+  auto taken = std::make_unique<NetServerSettingsBase>();
+  if (!container.ReadFromSetB(net::kServerOwnerID) || !taken->ReadFrom(container)) {
+    CrashLog("[hosting::TakeServerSettings] the server's settings are malformed; kept what was there\n");
+    return;
+  }
+  CrashLog("[hosting::TakeServerSettings] the server \"%s\" takes %d players\n", taken->GetServerName().c_str(),
+           taken->GetMaxPlayers());
+  JoinedServerSettings() = std::move(taken);
 }
 
 INetServerRunningInfo* CreateRunningInfo() {
@@ -125,6 +145,7 @@ bool HostNetGame(const std::string& levelName, bool onlineGame, bool startLevel,
     }
     dedicated = settings->IsDedicated();
     password = settings->GetPassword();
+    if (auto* own = dynamic_cast<NetServerSettingsBase*>(object)) PublishServerSettings(*own);
   }
   DeleteNetClassObject(object);
   return StartHosting(levelName, modeName, onlineGame, startLevel, publishArgument, dedicated, password);
@@ -164,6 +185,22 @@ bool PublishNetGame(int publishArgument) {
   host.SetSessionMap(1, info->GetCurrentLevelName(), info->GetCurrentMapId());
   return true;
 }
+
+bool PublishServerSettings(const NetServerSettingsBase& settings) {
+  CNetSession& session = engine::Network();
+  if (session.GetRole() != CNetSession::ERole::Server) return false;
+  NetDataContainer container;
+  settings.WriteTo(container);
+  session.GetSessionDataWriter().Clear();
+  return container.WriteToSetB(net::kServerOwnerID) && session.SendSessionData();
+}
+
+void HearServerSettings() {
+  JoinedServerSettings().reset();
+  engine::Network().SetSessionDataHandler(TakeServerSettings);
+}
+
+const NetServerSettingsBase* GetJoinedServerSettings() { return JoinedServerSettings().get(); }
 
 bool StartNetGameLevel() {
   INetServerRunningInfo* info = GetRunningServerInfo();
