@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
 #include "games/RoriRUR/Game/Game/ActionFrameworkNames.h"
 #include "games/RoriRUR/Game/Game/FrontEndModules.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
@@ -290,6 +291,35 @@ TEST_F(KelvoGameWiringTest, GarageProgressSurvivesAProfileSaveAndARestart) {
   EXPECT_EQ(garage->m_Vehicles[1].flags[0], 1);
   EXPECT_EQ(garage->m_Vehicles[1].unlockOrder, 1);
   EXPECT_EQ(garage->m_Vehicles[2].flags[0], 0);
+}
+
+TEST_F(KelvoGameWiringTest, TheProfilesMultiplayerChoicesSurviveAProfileSaveAndARestart) {
+  IGame* created = Boot();
+  ASSERT_NE(created, nullptr);
+  engine::FrameLoop().RunFrames(2, created);
+  ASSERT_NE(g_pSettings, nullptr);
+  MultiplayerSettings* choices = g_pSettings->GetMultiplayerSettings();
+  ASSERT_NE(choices, nullptr);
+  EXPECT_EQ(choices->GetGameTypeSettings(), nullptr) << "this build has no map selection";
+  MultiplayerServerSettings* server = choices->GetServerSettings();
+  ASSERT_NE(server, nullptr);
+  EXPECT_EQ(server->GetPlayersToStart(false), 1);
+  server->SetPlayersToStart(4);
+  server->SetTimeLimit(3, true, 600);
+  choices->GetCustomMatchSettings()->SetMap(7);
+  g_pSettings->SaveSettings(std::string());
+  // Changed after the save: it never reaches the profile.
+  server->SetPlayersToStart(9);
+
+  created = Restart();
+  ASSERT_NE(created, nullptr);
+  engine::FrameLoop().RunFrames(2, created);
+  choices = g_pSettings->GetMultiplayerSettings();
+  ASSERT_NE(choices, nullptr);
+  EXPECT_EQ(choices->GetServerSettings()->GetPlayersToStart(false), 4);
+  EXPECT_EQ(choices->GetServerSettings()->GetTimeLimit(3, true), 600);
+  EXPECT_EQ(choices->GetCustomMatchSettings()->GetMap(), 7);
+  EXPECT_EQ(choices->GetCustomMatchSettings()->GetGameType(), -1) << "a search for any game type";
 }
 
 void RaisePlatformEvent(engine::platform::EventKind kind) {

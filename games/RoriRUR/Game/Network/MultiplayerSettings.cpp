@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/services/profile_store.h"
 
 CRTTIGameScript<MultiplayerServerSettings> MultiplayerServerSettings::s_RTTI(
@@ -313,4 +316,52 @@ void MultiplayerCustomMatchSettings::FillSearchRecord(uint8_t (&record)[mp_setti
   PutWord(record, 8, m_Map);
   PutWord(record, 16, m_MinPlrs);
   PutWord(record, 20, m_MaxPlrs);
+}
+
+// ---- the profile's three ----
+
+MultiplayerSettings::MultiplayerSettings()
+    : m_CustomMatch(std::make_unique<MultiplayerCustomMatchSettings>()),
+      m_Server(std::make_unique<MultiplayerServerSettings>()) {
+  CRTTI* record = FindGameClass(kGameTypeSettingsClass);
+  if (record && g_pObjectManager) m_GameTypes = g_pObjectManager->CreateObject(record, "");
+  m_GameTypesId = m_GameTypes ? m_GameTypes->GetID() : 0;
+}
+
+MultiplayerSettings::~MultiplayerSettings() {
+  if (IGSObject* gameTypes = GetGameTypeSettings()) g_pObjectManager->DeleteObject(gameTypes);
+}
+
+IGSObject* MultiplayerSettings::GetGameTypeSettings() const {
+  if (!m_GameTypes || !g_pObjectManager || g_pObjectManager->FindObjectByID(m_GameTypesId) != m_GameTypes) {
+    return nullptr;
+  }
+  return m_GameTypes;
+}
+
+void MultiplayerSettings::CopyFrom(const MultiplayerSettings* other) {
+  if (!other) return;
+  CopyCustomMatchSettings(other->GetCustomMatchSettings());
+  CopyServerSettings(other->GetServerSettings());
+}
+
+void MultiplayerSettings::CopyCustomMatchSettings(const MultiplayerCustomMatchSettings* other) {
+  m_CustomMatch->CopyFrom(other);
+}
+
+void MultiplayerSettings::CopyServerSettings(const MultiplayerServerSettings* other) { m_Server->CopyFrom(other); }
+
+void MultiplayerSettings::ResetToDefaults(bool flag) {
+  m_CustomMatch->ResetToDefaults(flag);
+  m_Server->ResetToDefaults(flag);
+}
+
+void MultiplayerSettings::Save() const {
+  m_Server->Save();
+  m_CustomMatch->Save();
+}
+
+void MultiplayerSettings::Load(bool readStored) {
+  m_CustomMatch->Load(readStored);
+  m_Server->Load(readStored);
 }

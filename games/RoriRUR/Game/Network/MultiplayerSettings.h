@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -191,4 +192,35 @@ class MultiplayerCustomMatchSettings : public MultiplayerGameSettings {
   MultiplayerCustomMatchSettings();
   void ResetToDefaults(bool flag) override;
   void FillSearchRecord(uint8_t (&record)[mp_settings::kSearchRecordSize]) const;
+};
+
+// The profile's network choices, saved and loaded with the profile: the
+// custom-match search, the per-game-type map selection and the hosted
+// server's settings. The profile settings make one and hand it out.
+class MultiplayerSettings {
+ public:
+  // The map selection is made by class name: a build without it has none.
+  static constexpr const char* kGameTypeSettingsClass = "MultiplayerGameTypeSettings";
+
+  MultiplayerSettings();
+  virtual ~MultiplayerSettings();
+  MultiplayerSettings(const MultiplayerSettings&) = delete;
+  MultiplayerSettings& operator=(const MultiplayerSettings&) = delete;
+
+  virtual void CopyFrom(const MultiplayerSettings* other);
+  virtual void CopyCustomMatchSettings(const MultiplayerCustomMatchSettings* other);
+  virtual MultiplayerCustomMatchSettings* GetCustomMatchSettings() const { return m_CustomMatch.get(); }
+  // Null when this build has no map selection or it was destroyed.
+  virtual IGSObject* GetGameTypeSettings() const;
+  virtual void CopyServerSettings(const MultiplayerServerSettings* other);
+  virtual MultiplayerServerSettings* GetServerSettings() const { return m_Server.get(); }
+  virtual void ResetToDefaults(bool flag);
+  virtual void Save() const;
+  virtual void Load(bool readStored);
+
+ private:
+  std::unique_ptr<MultiplayerCustomMatchSettings> m_CustomMatch;
+  IGSObject* m_GameTypes = nullptr;
+  int m_GameTypesId = 0;
+  std::unique_ptr<MultiplayerServerSettings> m_Server;
 };

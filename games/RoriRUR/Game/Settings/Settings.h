@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "games/RoriRUR/Game/Debug/CaptureInterfaces.h"
 
 class InputSettings;
+class MultiplayerSettings;
 class IMapContentService;
 class INewSecretsCounter;
 
@@ -145,6 +147,8 @@ class Settings {
   void AssignFreeKey(int action);
 
   InputSettings* GetInputSettings() const { return m_InputSettings; }
+  // The profile's network choices, loaded and saved with the profile.
+  MultiplayerSettings* GetMultiplayerSettings() const { return m_MultiplayerSettings.get(); }
 
   InputSettings* m_InputSettings = nullptr;
   uint8_t m_AimOption = 1;
@@ -230,6 +234,7 @@ class Settings {
   void WriteStoredSecret(const char* name, const std::string& clear) const;
 
   ISettingsGame* m_Game = nullptr;
+  std::unique_ptr<MultiplayerSettings> m_MultiplayerSettings;
   bool m_HasQueuedPassword = false;
   std::string m_QueuedPassword;
 };
