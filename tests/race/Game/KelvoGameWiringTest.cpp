@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ScriptCache.h"
+#include "platform/engine/net/net_session.h"
+#include "race/Game/SettingsKelvo.h"
+#include "games/RoriRUR/Game/Network/Hosting.h"
 #include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
 #include "games/RoriRUR/Game/Game/ActionFrameworkNames.h"
 #include "games/RoriRUR/Game/Game/FrontEndModules.h"
@@ -320,6 +324,35 @@ TEST_F(KelvoGameWiringTest, TheProfilesMultiplayerChoicesSurviveAProfileSaveAndA
   EXPECT_EQ(choices->GetServerSettings()->GetTimeLimit(3, true), 600);
   EXPECT_EQ(choices->GetCustomMatchSettings()->GetMap(), 7);
   EXPECT_EQ(choices->GetCustomMatchSettings()->GetGameType(), -1) << "a search for any game type";
+}
+
+// Hosting publishes the player's region, read again from the local region
+// file, under the title's two session contexts before the session opens.
+TEST_F(KelvoGameWiringTest, AHostedSessionPublishesThePlayersRegion) {
+  IGame* created = Boot();
+  ASSERT_NE(created, nullptr);
+  engine::FrameLoop().RunFrames(2, created);
+  ClearScriptCache();
+  WriteDataFile(SettingsKelvo::kLocalRegionPath, "!MacroregionIdent(i)\n!MicroregionIdent(i)\n"
+                                                 "MacroregionIdent(3)\nMicroregionIdent(12)\n");
+  CNetHost& host = engine::Network().Host();
+  host.ClearCalls();
+  hosting::HostNetGame(std::string(), false, false, 0, std::string());
+  int32_t macro = 0;
+  int32_t micro = 0;
+  ASSERT_TRUE(host.GetSessionContext(0x10000018, macro));
+  ASSERT_TRUE(host.GetSessionContext(0x10000019, micro));
+  EXPECT_EQ(macro, 3);
+  EXPECT_EQ(micro, 12);
+  const std::vector<std::string>& calls = host.GetCalls();
+  const auto at = [&calls](const std::string& call) { return std::find(calls.begin(), calls.end(), call) - calls.begin(); };
+  EXPECT_LT(at("ResetSessionContexts"), at("SessionContext 0x10000018 0 3"));
+  EXPECT_LT(at("SessionContext 0x10000018 0 3"), at("SessionContext 0x10000019 1 12"));
+  const auto open = std::find_if(calls.begin(), calls.end(),
+                                 [](const std::string& call) { return call.rfind("OpenSession ", 0) == 0; });
+  ASSERT_NE(open, calls.end());
+  EXPECT_LT(at("SessionContext 0x10000019 1 12"), open - calls.begin());
+  hosting::DestroyNetGameInitInfo();
 }
 
 void RaisePlatformEvent(engine::platform::EventKind kind) {

@@ -6,9 +6,11 @@
 
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
+#include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
 #include "games/RoriRUR/Game/Network/NetDataContainer.h"
 #include "games/RoriRUR/Game/Network/NetServerInfo.h"
 #include "games/RoriRUR/Game/Network/NetServerSettings.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/engine/net/net_discovery.h"
 #include "platform/engine/net/net_program.h"
@@ -177,6 +179,9 @@ bool PublishNetGame(int publishArgument) {
   FillSessionDescription(description, publishArgument, *info, RaceMutators(), host.IsRankedGame() ? 1 : 0);
   info->SetSessionDescription(description.data(), description.size());
   host.Request("PublishArgument " + std::to_string(publishArgument));
+  // A search on the other side matches the session by the player's region.
+  const MultiplayerSettings* choices = g_pSettings ? g_pSettings->GetMultiplayerSettings() : nullptr;
+  if (choices) choices->GetServerSettings()->PublishContexts();
   if (!host.OpenSession(info->GetServerName(), kSessionPort, std::string())) return false;
   net::discovery::Record record{};
   FillQueryRecord(record, *info);

@@ -4,7 +4,10 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/net/net_session.h"
+#include "platform/engine/services/live_spa_data.h"
 #include "platform/engine/services/profile_store.h"
 
 CRTTIGameScript<MultiplayerServerSettings> MultiplayerServerSettings::s_RTTI(
@@ -16,9 +19,12 @@ namespace {
 constexpr int32_t kMappedGameTypes[mp_settings::kNetGameTypeCount] = {0, 1, 0, 2, 3, 0, 0};
 constexpr const char* kLimitKindLetters[3] = {"t", "b", "p"};
 
+// One option record per network game type.
+using LimitOptionTable = std::array<LimitOptionRecord, mp_settings::kNetGameTypeCount>;
+
 struct LimitOptionTables {
-  LimitOptionRecord player[mp_settings::kNetGameTypeCount];
-  LimitOptionRecord ranked[mp_settings::kNetGameTypeCount];
+  LimitOptionTable player;
+  LimitOptionTable ranked;
   LimitOptionRecord fallback;
   LimitOptionTables() {
     // Time is offered in minutes, bounty and points as they are.
@@ -316,6 +322,16 @@ void MultiplayerCustomMatchSettings::FillSearchRecord(uint8_t (&record)[mp_setti
   PutWord(record, 8, m_Map);
   PutWord(record, 16, m_MinPlrs);
   PutWord(record, 20, m_MaxPlrs);
+}
+
+void MultiplayerServerSettings::PublishContexts() const {
+  if (g_pSettings) g_pSettings->RefreshRegion();
+  CNetHost& host = engine::Network().Host();
+  host.ResetSessionContexts();
+  const ILiveSpaGameData* title = engine::TitleData();
+  if (!title) return;
+  host.SetSessionContext(title->GetMacroregionContextId(), 0, m_Macroregion);
+  host.SetSessionContext(title->GetMicroregionContextId(), 1, m_Microregion);
 }
 
 // ---- the profile's three ----

@@ -160,6 +160,9 @@ class MultiplayerServerSettings : public IGSObject, public MultiplayerGameSettin
   void SetPlayersToStart(int32_t count) { m_PlayersToStart = count; }
   void FillSessionRecord(uint8_t (&record)[mp_settings::kSessionRecordSize], bool refresh) const;
   void DescribeSession(uint8_t (&record)[mp_settings::kSessionRecordSize]) const;
+  // The region under the title's session contexts, after the profile
+  // settings read it again.
+  void PublishContexts() const;
   const MatchLimits& GetLimits() const { return m_Limits; }
   // Kind 0 time, 1 bounty, 2 points; another kind reads "not set" and
   // writes nothing.

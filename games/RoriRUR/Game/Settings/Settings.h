@@ -96,6 +96,9 @@ class Settings {
   virtual void SetNetPlayerSelection(int selection) { (void)selection; }
   virtual int GetNetPlayerSelection() const { return -1; }
   virtual bool RefreshProgress(int flags, int ignored);
+  // The race game reads the player's region again before a hosted session
+  // publishes it; the base settings keep no region of their own.
+  virtual void RefreshRegion() {}
   virtual bool IsSaveRequested() const { return m_SaveRequested != 0; }
 
   // Run once right after construction: default bindings, then a reduced load.
