@@ -324,6 +324,15 @@ TEST_F(KelvoGameWiringTest, TheProfilesMultiplayerChoicesSurviveAProfileSaveAndA
   EXPECT_EQ(choices->GetServerSettings()->GetTimeLimit(3, true), 600);
   EXPECT_EQ(choices->GetCustomMatchSettings()->GetMap(), 7);
   EXPECT_EQ(choices->GetCustomMatchSettings()->GetGameType(), -1) << "a search for any game type";
+
+  // A hosted server aims for its players as the profile's input option says.
+  InputSettings* input = g_pSettings->GetInputSettings();
+  ASSERT_NE(input, nullptr);
+  for (const uint8_t option : {uint8_t{0}, uint8_t{1}}) {
+    input->m_AutoAiming = option;
+    MultiplayerServerSettings fresh;
+    EXPECT_EQ(fresh.GetAutoAiming(), option == 1) << int(option);
+  }
 }
 
 // Hosting publishes the player's region, read again from the local region

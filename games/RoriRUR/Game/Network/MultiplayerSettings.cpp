@@ -4,6 +4,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Input/InputSettings.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/net/net_session.h"
@@ -181,8 +182,8 @@ void MultiplayerServerSettings::ResetToDefaults(bool chooseGameType) {
   m_Advanced = false;
   m_Flag = 0;
   m_LoopMaps = true;
-  // No profile option for automatic aiming exists in this game.
-  m_AutoAiming = false;
+  const InputSettings* input = g_pSettings ? g_pSettings->GetInputSettings() : nullptr;
+  m_AutoAiming = input && input->m_AutoAiming != 0;
   m_FriendlyFire = false;
   m_Afk = false;
 }
