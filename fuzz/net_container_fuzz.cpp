@@ -25,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   NetDataContainer container;
   CNetMessageReader in(body, bodySize);
   if (!container.ReadFromStream(in)) return 0;
-  NetServerSettings settings;
-  settings.ReadMainGroup(container);
-  settings.ReadExtraGroup(container);
+  // As a joining client takes the server's rules.
+  NetServerSettingsBase settings;
+  if (settings.ReadFrom(container) && settings.IsMaxPlayersInvalid()) __builtin_trap();
   CNetMessageWriter out;
   container.WriteToStream(out);
   return 0;

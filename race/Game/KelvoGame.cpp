@@ -7,6 +7,8 @@
 #include <cctype>
 #include <utility>
 
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Intro/IntroLogoGate.h"
@@ -20,6 +22,7 @@
 #include "race/Progression/RaceInfo.h"
 #include "race/Telemetry/Instrumentation.h"
 #include "race/Telemetry/TelemetryClient.h"
+#include "platform/engine/services/live_spa_data.h"
 #include "platform/engine/core/main_loop.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/core/object_manager.h"
@@ -61,12 +64,14 @@ KelvoGame::KelvoGame() {
     m_ServerSettings = CreateObject(record, false, nullptr);
   }
   g_pKelvoGame = this;
+  engine::SetTitleData(GetLiveSpaData());
   ReadRoute();
   LoadDevTimes();
 }
 
 KelvoGame::~KelvoGame() {
   if (g_pKelvoGame == this) g_pKelvoGame = nullptr;
+  if (engine::TitleData() == GetLiveSpaData()) engine::SetTitleData(nullptr);
   ClearDevTimes();
   if (engine::GetRunReporter() == &race_results::ReportCurrentRace) engine::SetRunReporter(nullptr);
   if (GetModuleRaceSource() == &KelvoRaceSource::Instance()) SetModuleRaceSource(nullptr);
@@ -133,6 +138,21 @@ IIntroLogoGate* KelvoGame::GetIntroLogoGate() {
 void KelvoGame::MirrorDifficulty(int difficulty) {
   auto* info = dynamic_cast<IGameInitInfo*>(g_BrimelGameState.currentInitInfo);
   if (info && !info->IsNetGameInitInfo()) info->SetDifficulty(difficulty);
+}
+
+namespace {
+MultiplayerServerSettings* ProfileServerSettings() {
+  const MultiplayerSettings* choices = g_pSettings ? g_pSettings->GetMultiplayerSettings() : nullptr;
+  return choices ? choices->GetServerSettings() : nullptr;
+}
+}  // namespace
+
+void KelvoGame::SetMacroregion(int region) {
+  if (MultiplayerServerSettings* settings = ProfileServerSettings()) settings->SetMacroregion(region);
+}
+
+void KelvoGame::SetMicroregion(int region) {
+  if (MultiplayerServerSettings* settings = ProfileServerSettings()) settings->SetMicroregion(region);
 }
 
 bool KelvoGame::DeferFullSettingsLoad() {

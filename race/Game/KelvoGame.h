@@ -183,6 +183,9 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   // The settings' chosen leaderboard, by the definition table.
   bool FindLeaderboardName(int id, std::string& name) override;
   int FindLeaderboardId(const std::string& name) override;
+  // The player's region, into the profile's server settings.
+  void SetMacroregion(int region) override;
+  void SetMicroregion(int region) override;
 
   // GameObject part.
   void OnCreate() override;

@@ -57,6 +57,7 @@ class SettingsKelvo final : public Settings {
   void OnStartUp();
   // The macroregion and microregion of "Temp_LocalRegion.scr".
   void ReadLocalRegion();
+  void RefreshRegion() override { ReadLocalRegion(); }
 
   const std::string& GetLeaderboardName() const { return m_LeaderboardName; }
   // The developer key that forgets the chosen leaderboard.

@@ -54,6 +54,13 @@ grep -q '^\[hosting::StartNetGameLevel\] loading Data/Maps/Quarry/Quarry.exp$' "
 if [ "$expect" = joined ]; then
   grep -q '^\[CNetSession::Join\] client 1 joined$' "$serverLog" || fail "the server saw no join"
   grep -q '^\[CNetSession::Join\] joined the server as client 1$' "$clientLog" || fail "the client did not join"
+  grep -q '^\[hosting::TakeServerSettings\] the server "[^"]*" takes [0-9]* players$' "$clientLog" ||
+    fail "the client did not take the server's settings"
+  # Without a file of its own the server hosts with the bundled defaults.
+  if [ "$serverPassword" = "-" ] && [ "$hostMode" = server ]; then
+    grep -q '^\[hosting::TakeServerSettings\] the server "Zephyrix Server" takes 8 players$' "$clientLog" ||
+      fail "the client took other settings than the server's"
+  fi
   grep -q "^\[BrimelGame::AutostartClient\] loading the server's level Data/Maps/Quarry/Quarry.exp$" "$clientLog" ||
     fail "the client did not load the server's level"
   tail -n 1 client/out.txt | grep -q '^Zephyrix run ended: level Data/Maps/Quarry/Quarry.exp,' || fail "the client ran no Quarry"

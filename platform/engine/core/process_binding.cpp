@@ -1,3 +1,4 @@
+#include "platform/engine/services/live_spa_data.h"
 #include "platform/engine/core/process_binding.h"
 
 #include <dlfcn.h>
@@ -182,6 +183,7 @@ void ResetEngine() {
   ModuleDisplay().Hide();
   UninitializeGameScript();
   ObjectManager().Reset();
+  SetTitleData(nullptr);
   Scheduler().Reset();
   FrameEndQueue().Reset();
   FrameHandlers().Reset();

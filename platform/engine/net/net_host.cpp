@@ -1,5 +1,7 @@
 #include "platform/engine/net/net_host.h"
 
+#include <cstdio>
+
 int CNetHost::GetLatency(int ownerId) const {
   const auto found = latency_.find(ownerId);
   return found == latency_.end() ? 0 : found->second;
@@ -18,6 +20,25 @@ void CNetHost::SetSessionMap(int kind, const std::string& levelName, int mapId) 
 void CNetHost::EndSession() {
   calls_.push_back("EndSession");
   sessionOpen_ = false;
+}
+
+void CNetHost::ResetSessionContexts() {
+  calls_.push_back("ResetSessionContexts");
+  contexts_.clear();
+}
+
+void CNetHost::SetSessionContext(uint32_t id, int slot, int32_t value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "SessionContext 0x%08X %d %d", id, slot, value);
+  calls_.push_back(text);
+  contexts_[id] = value;
+}
+
+bool CNetHost::GetSessionContext(uint32_t id, int32_t& value) const {
+  const auto found = contexts_.find(id);
+  if (found == contexts_.end()) return false;
+  value = found->second;
+  return true;
 }
 
 int CNetHost::TakePingSample(int ownerId) {

@@ -40,6 +40,13 @@ class CNetHost {
   bool IsSessionOpen() const { return sessionOpen_; }
   void SetSessionMap(int kind, const std::string& levelName, int mapId);
   void EndSession();
+  // The session's contexts (its region, for a search to match on): a reset
+  // forgets them all; each set is recorded ("SessionContext <id> <slot>
+  // <value>", the id in hex) and kept for GetSessionContext.
+  void ResetSessionContexts();
+  void SetSessionContext(uint32_t id, int slot, int32_t value);
+  // False when the context was not set since the last reset.
+  bool GetSessionContext(uint32_t id, int32_t& value) const;
   // Any other request or status report, recorded as given.
   void Request(const std::string& what) { calls_.push_back(what); }
   void ReportServerStatus(const std::string& status) { calls_.push_back("ServerStatus " + status); }
@@ -107,6 +114,7 @@ class CNetHost {
   bool talking_ = false;
   bool headset_ = false;
   std::vector<std::string> calls_;
+  std::map<uint32_t, int32_t> contexts_;
 };
 
 #pragma GCC visibility pop

@@ -12,6 +12,7 @@ constexpr uint8_t kKindChallenge = 8;
 constexpr uint8_t kKindJoin = 9;
 constexpr uint8_t kKindRefused = 10;
 constexpr uint8_t kKindLevel = 11;
+constexpr uint8_t kKindSessionData = 12;
 // Answer states of a refusal; 1 would be an accepted join.
 constexpr uint8_t kRefusedVersion = 2;
 constexpr uint8_t kRefusedPassword = 3;
@@ -86,6 +87,8 @@ bool CNetSession::HandleJoinKind(int connection, uint8_t kind, CNetMessageReader
     HandleRefused(frame);
   } else if (kind == kKindLevel) {
     HandleLevel(frame);
+  } else if (kind == kKindSessionData) {
+    HandleSessionData(frame);
   } else {
     return false;
   }
@@ -183,4 +186,39 @@ void CNetSession::HandleLevel(CNetMessageReader& frame) {
   join_.levelPath = levelPath;
   join_.levelChecksum = checksum;
   if (levelHandler_) levelHandler_(levelPath, checksum);
+}
+
+bool CNetSession::SendSessionData() {
+  if (role_ != ERole::Server || !join_.sessionData.IsValid() || join_.sessionData.GetSize() == 0) return false;
+  join_.sentSessionData = join_.sessionData.GetBytes();
+  join_.sessionData.Clear();
+  for (const auto& [connection, owner] : peers_) SendSessionDataTo(connection);
+  return true;
+}
+
+void CNetSession::SendSessionDataTo(int connection) {
+  if (join_.sentSessionData.empty() || !transport_) return;
+  CNetMessageWriter frame;
+  frame.WriteUInt8(kKindSessionData);
+  frame.WriteUInt16(static_cast<uint16_t>(join_.sentSessionData.size()));
+  frame.WriteBytes(join_.sentSessionData.data(), join_.sentSessionData.size());
+  if (frame.IsValid()) transport_->Send(connection, frame.GetBytes().data(), frame.GetSize());
+}
+
+void CNetSession::HandleSessionData(CNetMessageReader& frame) {
+  uint16_t size = 0;
+  frame.ReadUInt16(size);
+  std::vector<uint8_t> bytes(frame.IsValid() ? size : 0);
+  frame.ReadBytes(bytes.data(), bytes.size());
+  // Only a joined client holds the server's data, and only a whole frame.
+  if (!frame.IsComplete() || bytes.empty() || localOwnerId_ == net::kNoOwner || join_.readingSessionData) {
+    ++dropped_;
+    return;
+  }
+  join_.receivedSessionData = std::move(bytes);
+  join_.sessionDataReader = CNetMessageReader(join_.receivedSessionData.data(), join_.receivedSessionData.size());
+  join_.readingSessionData = true;
+  if (sessionDataHandler_) sessionDataHandler_();
+  join_.readingSessionData = false;
+  join_.sessionDataReader = CNetMessageReader();
 }

@@ -147,6 +147,7 @@ void CNetSession::Reset() {
   host_.Reset();
   join_ = Join{};
   levelHandler_ = nullptr;
+  sessionDataHandler_ = nullptr;
 }
 
 void CNetSession::SetReplicationLevel(ILevel* level) {
@@ -373,6 +374,7 @@ void CNetSession::AdmitPeer(int connection) {
   SendKnownObjectsTo(connection);
   if (peerHandler_) peerHandler_(owner, true);
   NotifyConnection(owner, true);
+  SendSessionDataTo(connection);
   SendLevelTo(connection);
 }
 

@@ -34,6 +34,8 @@
 //                   32-byte proof (client to server, kind 9)
 //   refused:        uint8 answer state (never 1), text reason (kind 10)
 //   level:          text level path, uint32 level checksum (kind 11)
+//   session data:   uint16 size, then that many bytes of the server's
+//                   stream set B (kind 12)
 // A server that asks for a join (EnableJoinChallenge) takes no message of a
 // new connection but its join, and welcomes it only when the version is
 // net::kJoinVersion and, with a password, the proof is the keyed BLAKE2b of
@@ -235,6 +237,20 @@ class CNetSession {
   // Client: why the server refused the join; empty when it did not.
   const std::string& GetRefusalReason() const { return join_.refusal; }
 
+  // ---- stream set B (net_join.cpp) ----
+  // The session's second stream, beside the one of the current message: the
+  // server writes what every client is to hold while it plays here (the
+  // server's rules), and SendSessionData hands it to the clients there now
+  // and to each one that joins later, after its welcome and before the
+  // level. False when the stream is spoilt or empty.
+  CNetMessageWriter& GetSessionDataWriter() { return join_.sessionData; }
+  bool SendSessionData();
+  // Client: the bytes the server sent last, read while the handler runs.
+  using SessionDataHandler = std::function<void()>;
+  void SetSessionDataHandler(SessionDataHandler handler) { sessionDataHandler_ = std::move(handler); }
+  bool IsReadingSessionData() const { return join_.readingSessionData; }
+  CNetMessageReader& GetSessionDataReader() { return join_.sessionDataReader; }
+
  private:
   struct NetObject {
     int objectId = 0;
@@ -297,6 +313,8 @@ class CNetSession {
   void HandleLevel(CNetMessageReader& frame);
   void Refuse(int connection, uint8_t state, const std::string& reason);
   void SendLevelTo(int connection);
+  void SendSessionDataTo(int connection);
+  void HandleSessionData(CNetMessageReader& frame);
   const NetObject* FindNetObject(const IGSObject* object) const;
 
   ERole role_ = ERole::Offline;
@@ -338,9 +356,17 @@ class CNetSession {
     std::string levelPath;
     uint32_t levelChecksum = 0;
     std::string refusal;
+    // Server: stream set B as written and as last sent.
+    CNetMessageWriter sessionData{net::kMaxPayloadSize};
+    std::vector<uint8_t> sentSessionData;
+    // Client: what the server sent, while its handler reads it.
+    std::vector<uint8_t> receivedSessionData;
+    CNetMessageReader sessionDataReader;
+    bool readingSessionData = false;
   };
   Join join_;
   LevelHandler levelHandler_;
+  SessionDataHandler sessionDataHandler_;
 };
 
 namespace engine {

@@ -26,6 +26,15 @@ class ILiveSpaGameData : public ILiveSpaData {
   virtual int GetAchievementCount() const = 0;
   virtual void AddScoreToViews(engine::online::StatsWriteRequest& request, const std::vector<int32_t>& views) const = 0;
   virtual void AddScoreToView(engine::online::StatsWriteRequest& request, int32_t view) const = 0;
+  // The session contexts a hosted session publishes its region under.
+  virtual uint32_t GetMacroregionContextId() const = 0;
+  virtual uint32_t GetMicroregionContextId() const = 0;
 };
+
+namespace engine {
+// The title's data, as the game installs it at start-up; null before.
+ILiveSpaGameData* TitleData();
+void SetTitleData(ILiveSpaGameData* data);
+}  // namespace engine
 
 #pragma GCC visibility pop

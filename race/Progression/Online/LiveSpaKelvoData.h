@@ -9,6 +9,8 @@ class CLiveSpaKelvoData : public ILiveSpaGameData {
  public:
   static constexpr int kTableSize = 15;
   static constexpr const char* kUnknownKey = "Unknown";
+  static constexpr uint32_t kMacroregionContextId = 0x10000018;
+  static constexpr uint32_t kMicroregionContextId = 0x10000019;
 
   static CLiveSpaKelvoData& Instance();
 
@@ -22,6 +24,8 @@ class CLiveSpaKelvoData : public ILiveSpaGameData {
   // Only a score above 0 is written.
   void AddScoreToViews(engine::online::StatsWriteRequest& request, const std::vector<int32_t>& views) const override;
   void AddScoreToView(engine::online::StatsWriteRequest& request, int32_t view) const override;
+  uint32_t GetMacroregionContextId() const override { return kMacroregionContextId; }
+  uint32_t GetMicroregionContextId() const override { return kMicroregionContextId; }
 
  private:
   bool IsShown(int position) const { return position >= 0 && position < GetAchievementCount(); }

@@ -11,6 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ScriptCache.h"
+#include "platform/engine/net/net_session.h"
+#include "race/Game/SettingsKelvo.h"
+#include "games/RoriRUR/Game/Network/Hosting.h"
+#include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
 #include "games/RoriRUR/Game/Game/ActionFrameworkNames.h"
 #include "games/RoriRUR/Game/Game/FrontEndModules.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
@@ -290,6 +295,73 @@ TEST_F(KelvoGameWiringTest, GarageProgressSurvivesAProfileSaveAndARestart) {
   EXPECT_EQ(garage->m_Vehicles[1].flags[0], 1);
   EXPECT_EQ(garage->m_Vehicles[1].unlockOrder, 1);
   EXPECT_EQ(garage->m_Vehicles[2].flags[0], 0);
+}
+
+TEST_F(KelvoGameWiringTest, TheProfilesMultiplayerChoicesSurviveAProfileSaveAndARestart) {
+  IGame* created = Boot();
+  ASSERT_NE(created, nullptr);
+  engine::FrameLoop().RunFrames(2, created);
+  ASSERT_NE(g_pSettings, nullptr);
+  MultiplayerSettings* choices = g_pSettings->GetMultiplayerSettings();
+  ASSERT_NE(choices, nullptr);
+  EXPECT_EQ(choices->GetGameTypeSettings(), nullptr) << "this build has no map selection";
+  MultiplayerServerSettings* server = choices->GetServerSettings();
+  ASSERT_NE(server, nullptr);
+  EXPECT_EQ(server->GetPlayersToStart(false), 1);
+  server->SetPlayersToStart(4);
+  server->SetTimeLimit(3, true, 600);
+  choices->GetCustomMatchSettings()->SetMap(7);
+  g_pSettings->SaveSettings(std::string());
+  // Changed after the save: it never reaches the profile.
+  server->SetPlayersToStart(9);
+
+  created = Restart();
+  ASSERT_NE(created, nullptr);
+  engine::FrameLoop().RunFrames(2, created);
+  choices = g_pSettings->GetMultiplayerSettings();
+  ASSERT_NE(choices, nullptr);
+  EXPECT_EQ(choices->GetServerSettings()->GetPlayersToStart(false), 4);
+  EXPECT_EQ(choices->GetServerSettings()->GetTimeLimit(3, true), 600);
+  EXPECT_EQ(choices->GetCustomMatchSettings()->GetMap(), 7);
+  EXPECT_EQ(choices->GetCustomMatchSettings()->GetGameType(), -1) << "a search for any game type";
+
+  // A hosted server aims for its players as the profile's input option says.
+  InputSettings* input = g_pSettings->GetInputSettings();
+  ASSERT_NE(input, nullptr);
+  for (const uint8_t option : {uint8_t{0}, uint8_t{1}}) {
+    input->m_AutoAiming = option;
+    MultiplayerServerSettings fresh;
+    EXPECT_EQ(fresh.GetAutoAiming(), option == 1) << int(option);
+  }
+}
+
+// Hosting publishes the player's region, read again from the local region
+// file, under the title's two session contexts before the session opens.
+TEST_F(KelvoGameWiringTest, AHostedSessionPublishesThePlayersRegion) {
+  IGame* created = Boot();
+  ASSERT_NE(created, nullptr);
+  engine::FrameLoop().RunFrames(2, created);
+  ClearScriptCache();
+  WriteDataFile(SettingsKelvo::kLocalRegionPath, "!MacroregionIdent(i)\n!MicroregionIdent(i)\n"
+                                                 "MacroregionIdent(3)\nMicroregionIdent(12)\n");
+  CNetHost& host = engine::Network().Host();
+  host.ClearCalls();
+  hosting::HostNetGame(std::string(), false, false, 0, std::string());
+  int32_t macro = 0;
+  int32_t micro = 0;
+  ASSERT_TRUE(host.GetSessionContext(0x10000018, macro));
+  ASSERT_TRUE(host.GetSessionContext(0x10000019, micro));
+  EXPECT_EQ(macro, 3);
+  EXPECT_EQ(micro, 12);
+  const std::vector<std::string>& calls = host.GetCalls();
+  const auto at = [&calls](const std::string& call) { return std::find(calls.begin(), calls.end(), call) - calls.begin(); };
+  EXPECT_LT(at("ResetSessionContexts"), at("SessionContext 0x10000018 0 3"));
+  EXPECT_LT(at("SessionContext 0x10000018 0 3"), at("SessionContext 0x10000019 1 12"));
+  const auto open = std::find_if(calls.begin(), calls.end(),
+                                 [](const std::string& call) { return call.rfind("OpenSession ", 0) == 0; });
+  ASSERT_NE(open, calls.end());
+  EXPECT_LT(at("SessionContext 0x10000019 1 12"), open - calls.begin());
+  hosting::DestroyNetGameInitInfo();
 }
 
 void RaisePlatformEvent(engine::platform::EventKind kind) {

@@ -122,6 +122,8 @@ TEST_P(NetPlayerGameTest, AServerRenameReachesTheOwnerAndAForgedRenameIsRefused)
   RunUntil([&] { return LocalNet(*b)->GetNick() == L"Renamed"; }, 300);
   EXPECT_EQ(LocalNet(*b)->GetNick(), L"Renamed");
   EXPECT_EQ(PlayerOn(a, ownerB)->GetNick(), L"Renamed");
+  ASSERT_NE(g_pSettings, nullptr);
+  EXPECT_EQ(g_pSettings->m_NetNick, L"Rider") << "the profile keeps the player's own nick";
 
   // A names B: the server takes a nick only from the machine holding the player.
   On(*a, [&] {

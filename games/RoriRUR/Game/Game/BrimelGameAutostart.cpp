@@ -83,6 +83,7 @@ void BrimelGame::AutostartClient() {
   own.LoadFile(own.GetFilePath());
   CNetSession& session = engine::Network();
   session.SetJoinCredentials(net::kJoinVersion, own.GetPasswordText());
+  hosting::HearServerSettings();
   HearServerLevels();
   const int joinPort = port > 0 ? port : engine::kDefaultGamePort;
   if (!engine::JoinServer(joinPort)) {

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
+#include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
+#include "games/RoriRUR/Game/Network/NetDataContainer.h"
 #include "games/RoriRUR/Game/Network/NetServerInfo.h"
+#include "games/RoriRUR/Game/Network/NetServerSettings.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/engine/net/net_discovery.h"
 #include "platform/engine/net/net_program.h"
@@ -34,6 +39,23 @@ std::vector<std::string>& RaceMutators() {
 void PutInt32(SessionDescription& bytes, size_t offset, int32_t value) {
   const auto bits = static_cast<uint32_t>(value);
   for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(bits >> (8 * i));
+}
+
+std::unique_ptr<NetServerSettingsBase>& JoinedServerSettings() {
+  static auto* settings = new std::unique_ptr<NetServerSettingsBase>;
+  return *settings;
+}
+
+void TakeServerSettings() {
+  NetDataContainer container;
+  auto taken = std::make_unique<NetServerSettingsBase>();
+  if (!container.ReadFromSetB(net::kServerOwnerID) || !taken->ReadFrom(container)) {
+    CrashLog("[hosting::TakeServerSettings] the server's settings are malformed; kept what was there\n");
+    return;
+  }
+  CrashLog("[hosting::TakeServerSettings] the server \"%s\" takes %d players\n", taken->GetServerName().c_str(),
+           taken->GetMaxPlayers());
+  JoinedServerSettings() = std::move(taken);
 }
 
 INetServerRunningInfo* CreateRunningInfo() {
@@ -125,6 +147,7 @@ bool HostNetGame(const std::string& levelName, bool onlineGame, bool startLevel,
     }
     dedicated = settings->IsDedicated();
     password = settings->GetPassword();
+    if (auto* own = dynamic_cast<NetServerSettingsBase*>(object)) PublishServerSettings(*own);
   }
   DeleteNetClassObject(object);
   return StartHosting(levelName, modeName, onlineGame, startLevel, publishArgument, dedicated, password);
@@ -156,6 +179,9 @@ bool PublishNetGame(int publishArgument) {
   FillSessionDescription(description, publishArgument, *info, RaceMutators(), host.IsRankedGame() ? 1 : 0);
   info->SetSessionDescription(description.data(), description.size());
   host.Request("PublishArgument " + std::to_string(publishArgument));
+  // A search on the other side matches the session by the player's region.
+  const MultiplayerSettings* choices = g_pSettings ? g_pSettings->GetMultiplayerSettings() : nullptr;
+  if (choices) choices->GetServerSettings()->PublishContexts();
   if (!host.OpenSession(info->GetServerName(), kSessionPort, std::string())) return false;
   net::discovery::Record record{};
   FillQueryRecord(record, *info);
@@ -164,6 +190,22 @@ bool PublishNetGame(int publishArgument) {
   host.SetSessionMap(1, info->GetCurrentLevelName(), info->GetCurrentMapId());
   return true;
 }
+
+bool PublishServerSettings(const NetServerSettingsBase& settings) {
+  CNetSession& session = engine::Network();
+  if (session.GetRole() != CNetSession::ERole::Server) return false;
+  NetDataContainer container;
+  settings.WriteTo(container);
+  session.GetSessionDataWriter().Clear();
+  return container.WriteToSetB(net::kServerOwnerID) && session.SendSessionData();
+}
+
+void HearServerSettings() {
+  JoinedServerSettings().reset();
+  engine::Network().SetSessionDataHandler(TakeServerSettings);
+}
+
+const NetServerSettingsBase* GetJoinedServerSettings() { return JoinedServerSettings().get(); }
 
 bool StartNetGameLevel() {
   INetServerRunningInfo* info = GetRunningServerInfo();

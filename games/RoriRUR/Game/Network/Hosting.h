@@ -11,6 +11,7 @@
 #include "foundation/Math/MathTypes.h"
 
 class INetServerRunningInfo;
+class NetServerSettingsBase;
 
 namespace hosting {
 inline constexpr size_t kSessionDescriptionSize = 84;
@@ -41,6 +42,13 @@ void FillSessionDescription(SessionDescription& description, int publishArgument
 bool PublishNetGame(int publishArgument);
 // What a search on this machine hears of the hosted server.
 void FillQueryRecord(std::array<uint8_t, 432>& record, const INetServerRunningInfo& info);
+// Server: every client holds these rules from its join on (they go in the
+// session's stream set B).
+bool PublishServerSettings(const NetServerSettingsBase& settings);
+// Client: takes the rules the server sends from now on; the last ones taken,
+// null before any came whole.
+void HearServerSettings();
+const NetServerSettingsBase* GetJoinedServerSettings();
 bool StartNetGameLevel();
 bool IsNetGameRunning();
 // The level file a network game loads for a start level path (the

@@ -2,6 +2,13 @@
 
 #include <cstring>
 
+#include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Input/InputSettings.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/net/net_session.h"
+#include "platform/engine/services/live_spa_data.h"
 #include "platform/engine/services/profile_store.h"
 
 CRTTIGameScript<MultiplayerServerSettings> MultiplayerServerSettings::s_RTTI(
@@ -13,9 +20,12 @@ namespace {
 constexpr int32_t kMappedGameTypes[mp_settings::kNetGameTypeCount] = {0, 1, 0, 2, 3, 0, 0};
 constexpr const char* kLimitKindLetters[3] = {"t", "b", "p"};
 
+// One option record per network game type.
+using LimitOptionTable = std::array<LimitOptionRecord, mp_settings::kNetGameTypeCount>;
+
 struct LimitOptionTables {
-  LimitOptionRecord player[mp_settings::kNetGameTypeCount];
-  LimitOptionRecord ranked[mp_settings::kNetGameTypeCount];
+  LimitOptionTable player;
+  LimitOptionTable ranked;
   LimitOptionRecord fallback;
   LimitOptionTables() {
     // Time is offered in minutes, bounty and points as they are.
@@ -172,8 +182,8 @@ void MultiplayerServerSettings::ResetToDefaults(bool chooseGameType) {
   m_Advanced = false;
   m_Flag = 0;
   m_LoopMaps = true;
-  // No profile option for automatic aiming exists in this game.
-  m_AutoAiming = false;
+  const InputSettings* input = g_pSettings ? g_pSettings->GetInputSettings() : nullptr;
+  m_AutoAiming = input && input->m_AutoAiming != 0;
   m_FriendlyFire = false;
   m_Afk = false;
 }
@@ -313,4 +323,62 @@ void MultiplayerCustomMatchSettings::FillSearchRecord(uint8_t (&record)[mp_setti
   PutWord(record, 8, m_Map);
   PutWord(record, 16, m_MinPlrs);
   PutWord(record, 20, m_MaxPlrs);
+}
+
+void MultiplayerServerSettings::PublishContexts() const {
+  if (g_pSettings) g_pSettings->RefreshRegion();
+  CNetHost& host = engine::Network().Host();
+  host.ResetSessionContexts();
+  const ILiveSpaGameData* title = engine::TitleData();
+  if (!title) return;
+  host.SetSessionContext(title->GetMacroregionContextId(), 0, m_Macroregion);
+  host.SetSessionContext(title->GetMicroregionContextId(), 1, m_Microregion);
+}
+
+// ---- the profile's three ----
+
+MultiplayerSettings::MultiplayerSettings()
+    : m_CustomMatch(std::make_unique<MultiplayerCustomMatchSettings>()),
+      m_Server(std::make_unique<MultiplayerServerSettings>()) {
+  CRTTI* record = FindGameClass(kGameTypeSettingsClass);
+  if (record && g_pObjectManager) m_GameTypes = g_pObjectManager->CreateObject(record, "");
+  m_GameTypesId = m_GameTypes ? m_GameTypes->GetID() : 0;
+}
+
+MultiplayerSettings::~MultiplayerSettings() {
+  if (IGSObject* gameTypes = GetGameTypeSettings()) g_pObjectManager->DeleteObject(gameTypes);
+}
+
+IGSObject* MultiplayerSettings::GetGameTypeSettings() const {
+  if (!m_GameTypes || !g_pObjectManager || g_pObjectManager->FindObjectByID(m_GameTypesId) != m_GameTypes) {
+    return nullptr;
+  }
+  return m_GameTypes;
+}
+
+void MultiplayerSettings::CopyFrom(const MultiplayerSettings* other) {
+  if (!other) return;
+  CopyCustomMatchSettings(other->GetCustomMatchSettings());
+  CopyServerSettings(other->GetServerSettings());
+}
+
+void MultiplayerSettings::CopyCustomMatchSettings(const MultiplayerCustomMatchSettings* other) {
+  m_CustomMatch->CopyFrom(other);
+}
+
+void MultiplayerSettings::CopyServerSettings(const MultiplayerServerSettings* other) { m_Server->CopyFrom(other); }
+
+void MultiplayerSettings::ResetToDefaults(bool flag) {
+  m_CustomMatch->ResetToDefaults(flag);
+  m_Server->ResetToDefaults(flag);
+}
+
+void MultiplayerSettings::Save() const {
+  m_Server->Save();
+  m_CustomMatch->Save();
+}
+
+void MultiplayerSettings::Load(bool readStored) {
+  m_CustomMatch->Load(readStored);
+  m_Server->Load(readStored);
 }

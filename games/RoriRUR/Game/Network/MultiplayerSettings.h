@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -159,6 +160,9 @@ class MultiplayerServerSettings : public IGSObject, public MultiplayerGameSettin
   void SetPlayersToStart(int32_t count) { m_PlayersToStart = count; }
   void FillSessionRecord(uint8_t (&record)[mp_settings::kSessionRecordSize], bool refresh) const;
   void DescribeSession(uint8_t (&record)[mp_settings::kSessionRecordSize]) const;
+  // The region under the title's session contexts, after the profile
+  // settings read it again.
+  void PublishContexts() const;
   const MatchLimits& GetLimits() const { return m_Limits; }
   // Kind 0 time, 1 bounty, 2 points; another kind reads "not set" and
   // writes nothing.
@@ -191,4 +195,35 @@ class MultiplayerCustomMatchSettings : public MultiplayerGameSettings {
   MultiplayerCustomMatchSettings();
   void ResetToDefaults(bool flag) override;
   void FillSearchRecord(uint8_t (&record)[mp_settings::kSearchRecordSize]) const;
+};
+
+// The profile's network choices, saved and loaded with the profile: the
+// custom-match search, the per-game-type map selection and the hosted
+// server's settings. The profile settings make one and hand it out.
+class MultiplayerSettings {
+ public:
+  // The map selection is made by class name: a build without it has none.
+  static constexpr const char* kGameTypeSettingsClass = "MultiplayerGameTypeSettings";
+
+  MultiplayerSettings();
+  virtual ~MultiplayerSettings();
+  MultiplayerSettings(const MultiplayerSettings&) = delete;
+  MultiplayerSettings& operator=(const MultiplayerSettings&) = delete;
+
+  virtual void CopyFrom(const MultiplayerSettings* other);
+  virtual void CopyCustomMatchSettings(const MultiplayerCustomMatchSettings* other);
+  virtual MultiplayerCustomMatchSettings* GetCustomMatchSettings() const { return m_CustomMatch.get(); }
+  // Null when this build has no map selection or it was destroyed.
+  virtual IGSObject* GetGameTypeSettings() const;
+  virtual void CopyServerSettings(const MultiplayerServerSettings* other);
+  virtual MultiplayerServerSettings* GetServerSettings() const { return m_Server.get(); }
+  virtual void ResetToDefaults(bool flag);
+  virtual void Save() const;
+  virtual void Load(bool readStored);
+
+ private:
+  std::unique_ptr<MultiplayerCustomMatchSettings> m_CustomMatch;
+  IGSObject* m_GameTypes = nullptr;
+  int m_GameTypesId = 0;
+  std::unique_ptr<MultiplayerServerSettings> m_Server;
 };

@@ -89,16 +89,44 @@ bool NetDataContainer::WriteToStream(CNetMessageWriter& out) const {
   return out.IsValid();
 }
 
+CNetMessageReader* NetDataContainer::SelectedReader() const {
+  CNetSession& session = engine::Network();
+  if (m_StreamSetB) return session.IsReadingSessionData() ? &session.GetSessionDataReader() : nullptr;
+  return session.IsReadingMessage() ? &session.GetMessageReader() : nullptr;
+}
+
+CNetMessageWriter* NetDataContainer::SelectedWriter() const {
+  CNetSession& session = engine::Network();
+  if (m_StreamSetB) return &session.GetSessionDataWriter();
+  return session.IsMessageOpen() ? &session.GetMessageWriter() : nullptr;
+}
+
+bool NetDataContainer::ReadSelected() {
+  CNetMessageReader* in = SelectedReader();
+  return in && ReadFromStream(*in);
+}
+
+bool NetDataContainer::WriteSelected() {
+  CNetMessageWriter* out = SelectedWriter();
+  return out && WriteToStream(*out);
+}
+
 bool NetDataContainer::ReadFrom(int target) {
   SetTarget(target, false);
-  CNetSession& session = engine::Network();
-  if (!session.IsReadingMessage()) return false;
-  return ReadFromStream(session.GetMessageReader());
+  return ReadSelected();
 }
 
 bool NetDataContainer::WriteTo(int target) {
   SetTarget(target, false);
-  CNetSession& session = engine::Network();
-  if (!session.IsMessageOpen()) return false;
-  return WriteToStream(session.GetMessageWriter());
+  return WriteSelected();
+}
+
+bool NetDataContainer::ReadFromSetB(int target) {
+  SetTarget(target, true);
+  return ReadSelected();
+}
+
+bool NetDataContainer::WriteToSetB(int target) {
+  SetTarget(target, true);
+  return WriteSelected();
 }

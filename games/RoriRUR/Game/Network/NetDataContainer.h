@@ -50,6 +50,8 @@ class NetDataContainer : public IGSObject {
   virtual std::string GetString(int index) const { return At(m_Strings, index, std::string()); }
   virtual std::wstring GetWString(int index) const { return At(m_WStrings, index, std::wstring()); }
   int GetIntCount() const { return static_cast<int>(m_Ints.size()); }
+  int GetFloatCount() const { return static_cast<int>(m_Floats.size()); }
+  int GetWStringCount() const { return static_cast<int>(m_WStrings.size()); }
   int GetByteCount() const { return static_cast<int>(m_Bytes.size()); }
   int GetStringCount() const { return static_cast<int>(m_Strings.size()); }
 
@@ -58,16 +60,27 @@ class NetDataContainer : public IGSObject {
   virtual bool ReadFromStream(CNetMessageReader& in);
   // Every value from index 0, whatever the read positions.
   virtual bool WriteToStream(CNetMessageWriter& out) const;
-  // The stream of the network message being read or written now.
+  // Stream set A: the network message being read or written now.
   virtual bool ReadFrom(int target);
   virtual bool WriteTo(int target);
+  // Stream set B: the session's data, which the server hands to every client
+  // it admits (see CNetSession::GetSessionDataWriter).
+  virtual bool ReadFromSetB(int target);
+  virtual bool WriteToSetB(int target);
   virtual void SetTarget(int target, bool streamSetB) {
     m_Target = target;
     m_StreamSetB = streamSetB ? 1 : 0;
   }
   int GetTarget() const { return m_Target; }
+  bool IsStreamSetB() const { return m_StreamSetB != 0; }
 
  private:
+  // The selected set's stream; null when it is not open now.
+  CNetMessageReader* SelectedReader() const;
+  CNetMessageWriter* SelectedWriter() const;
+  bool ReadSelected();
+  bool WriteSelected();
+
   template <typename T>
   static T Next(const std::vector<T>& list, size_t& position, T empty) {
     if (position >= list.size()) return empty;

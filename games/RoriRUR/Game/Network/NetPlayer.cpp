@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
+#include "games/RoriRUR/Game/Network/NetPlayerSettings.h"
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/core/gs_object.h"
@@ -108,10 +109,7 @@ void NetPlayer::SetNick(const std::wstring& nick, bool notify) {
   if (OnServer()) BroadcastNick(notify);
 }
 
-std::wstring NetPlayer::ProfileNick() const {
-  if (g_pSettings && !g_pSettings->m_NetNick.empty()) return g_pSettings->m_NetNick;
-  return UnnamedNick();
-}
+std::wstring NetPlayer::ProfileNick() const { return NetPlayerSettings().GetNick(); }
 
 std::wstring NetPlayer::MakeNickUnique(const std::wstring& nick) const {
   return session::CleanNick(nick, this, true, nullptr);
@@ -199,6 +197,7 @@ void NetPlayer::OnNickFromServer() {
   if (!engine::Network().EndMessageRead() || !FromServer()) return;
   SetNick(nick.substr(0, session::kMaxNickLength), notify);
   m_bNickValid = valid;
+  if (IsOwnerHere()) ApplyProfileNick(GetNick());
 }
 
 void NetPlayer::OnNickRequestedByServer() {

@@ -104,7 +104,7 @@ std::string OpenPassword(const std::string& stored) {
 NetServerSettingsBase::NetServerSettingsBase() : m_MaxPlayers(server_settings::DefaultMaxPlayers()) {}
 
 void NetServerSettingsBase::SetServerName(const std::string& name) {
-  m_ServerName = name.substr(0, server_settings::kMaxNameBytes);
+  m_ServerName = server_settings::CutUtf8(name, server_settings::kMaxNameBytes);
 }
 
 void NetServerSettingsBase::SetMaxPlayersText(const std::string& text) {
@@ -127,6 +127,31 @@ bool NetServerSettingsBase::ValidateMaxPlayers() {
   return true;
 }
 
+namespace {
+// The values of each type the two groups hold.
+constexpr int kNetFormInts = 3;
+constexpr int kNetFormBytes = 5;
+constexpr int kNetFormStrings = 1;
+// Longest automatic-kick settings a peer may send: a day away, a thousand kills.
+constexpr int32_t kMaxTeamKillAutoKick = 1000;
+constexpr int32_t kMaxAwayFromKeyboardTime = 24 * 60 * 60;
+
+bool NextFlag(NetDataContainer& in, bool& flag) {
+  const uint8_t value = in.NextByte();
+  flag = value != 0;
+  return value <= 1;
+}
+
+// A peer's name reaches menus and the log: no control characters.
+std::string PrintableName(const std::string& name) {
+  std::string kept;
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) kept += c;
+  }
+  return kept;
+}
+}  // namespace
+
 void NetServerSettingsBase::WriteMainGroup(NetDataContainer& out) const {
   out.AddString(m_ServerName);
   out.AddInt(m_MaxPlayers);
@@ -136,12 +161,13 @@ void NetServerSettingsBase::WriteMainGroup(NetDataContainer& out) const {
 }
 
 bool NetServerSettingsBase::ReadMainGroup(NetDataContainer& in) {
-  SetServerName(in.NextString());
+  SetServerName(PrintableName(in.NextString()));
   SetMaxPlayers(in.NextInt());
+  bool whole = true;
   for (bool* flag : {&m_LoopLevels, &m_Dedicated, &m_PasswordFlag, &m_ShowDamageMessages}) {
-    *flag = in.NextByte() != 0;
+    whole = NextFlag(in, *flag) && whole;
   }
-  return true;
+  return whole;
 }
 
 void NetServerSettingsBase::WriteExtraGroup(NetDataContainer& out) const {
@@ -151,9 +177,36 @@ void NetServerSettingsBase::WriteExtraGroup(NetDataContainer& out) const {
 }
 
 bool NetServerSettingsBase::ReadExtraGroup(NetDataContainer& in) {
-  m_FriendlyFire = in.NextByte() != 0;
+  const bool flag = NextFlag(in, m_FriendlyFire);
   m_TeamKillAutoKick = in.NextInt();
   m_AwayFromKeyboardTime = in.NextInt();
+  // -1 turns the idle kick off.
+  return flag && m_TeamKillAutoKick >= 0 && m_TeamKillAutoKick <= kMaxTeamKillAutoKick &&
+         m_AwayFromKeyboardTime >= -1 && m_AwayFromKeyboardTime <= kMaxAwayFromKeyboardTime;
+}
+
+bool NetServerSettingsBase::WriteTo(NetDataContainer& out) const {
+  WriteMainGroup(out);
+  WriteExtraGroup(out);
+  return true;
+}
+
+std::unique_ptr<NetDataContainer> NetServerSettingsBase::CreateContainer() const {
+  auto container = std::make_unique<NetDataContainer>();
+  WriteTo(*container);
+  return container;
+}
+
+bool NetServerSettingsBase::ReadFrom(NetDataContainer& in) {
+  if (in.GetIntCount() != kNetFormInts || in.GetByteCount() != kNetFormBytes ||
+      in.GetStringCount() != kNetFormStrings || in.GetFloatCount() != 0 || in.GetWStringCount() != 0) {
+    return false;
+  }
+  // Read into a copy, so that a refused container leaves these rules whole.
+  NetServerSettingsBase taken(*this);
+  if (!taken.ReadMainGroup(in) || !taken.ReadExtraGroup(in) || !in.IsFullyRead()) return false;
+  taken.OnNetDataComplete();
+  static_cast<NetServerSettingsBase&>(*this) = taken;
   return true;
 }
 

@@ -11,6 +11,7 @@
 // of the engine's session).
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "games/GameEngine/ClassRegistration.h"
@@ -47,7 +48,17 @@ class NetServerSettingsBase : public NetObjectContainer {
   ~NetServerSettingsBase() override = default;
 
   bool GetNetSendFlag() const override { return true; }
-  void OnNetDataComplete() override {}
+  void OnNetDataComplete() override { m_Received = true; }
+  // The network form: the main group, then the extra group.
+  virtual bool WriteTo(NetDataContainer& out) const;
+  virtual std::unique_ptr<NetDataContainer> CreateContainer() const;
+  // What a peer sent is outside input: a container that holds anything but
+  // the two groups, or a value outside its range, changes nothing and gives
+  // false.
+  virtual bool ReadFrom(NetDataContainer& in);
+  bool IsReceived() const { return m_Received; }
+  // False for a value the network form cannot hold; the caller refuses the
+  // whole container.
   virtual bool ReadMainGroup(NetDataContainer& in);
   virtual void WriteMainGroup(NetDataContainer& out) const;
   virtual bool ReadExtraGroup(NetDataContainer& in);
@@ -90,6 +101,7 @@ class NetServerSettingsBase : public NetObjectContainer {
   int32_t m_TeamKillAutoKick = 2;
   int32_t m_AwayFromKeyboardTime = 60;
   bool m_FriendlyFire = false;
+  bool m_Received = false;
 };
 
 class NetServerSettings : public CRTTIObject, public NetServerSettingsBase, public INetServerSettings {

@@ -18,6 +18,7 @@
 #include "games/RoriRUR/Game/Input/InputSettings.h"
 #include "games/RoriRUR/Game/Levels/LevelsManager.h"
 #include "games/RoriRUR/Game/Levels/RunningLevel.h"
+#include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs.h"
 
@@ -71,7 +72,7 @@ std::string LowerText(std::string text) {
 
 }  // namespace
 
-Settings::Settings() {
+Settings::Settings() : m_MultiplayerSettings(std::make_unique<MultiplayerSettings>()) {
   m_Cash = g_DeveloperOptions.UseDeveloperKeys ? 200000 : 0;
   m_NetNick = LocalisedText("&UnnamedPlayer_Nick&");
   ReadDefaultSettings();

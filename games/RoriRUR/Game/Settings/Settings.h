@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "games/RoriRUR/Game/Debug/CaptureInterfaces.h"
 
 class InputSettings;
+class MultiplayerSettings;
 class IMapContentService;
 class INewSecretsCounter;
 
@@ -94,6 +96,9 @@ class Settings {
   virtual void SetNetPlayerSelection(int selection) { (void)selection; }
   virtual int GetNetPlayerSelection() const { return -1; }
   virtual bool RefreshProgress(int flags, int ignored);
+  // The race game reads the player's region again before a hosted session
+  // publishes it; the base settings keep no region of their own.
+  virtual void RefreshRegion() {}
   virtual bool IsSaveRequested() const { return m_SaveRequested != 0; }
 
   // Run once right after construction: default bindings, then a reduced load.
@@ -145,6 +150,8 @@ class Settings {
   void AssignFreeKey(int action);
 
   InputSettings* GetInputSettings() const { return m_InputSettings; }
+  // The profile's network choices, loaded and saved with the profile.
+  MultiplayerSettings* GetMultiplayerSettings() const { return m_MultiplayerSettings.get(); }
 
   InputSettings* m_InputSettings = nullptr;
   uint8_t m_AimOption = 1;
@@ -230,6 +237,7 @@ class Settings {
   void WriteStoredSecret(const char* name, const std::string& clear) const;
 
   ISettingsGame* m_Game = nullptr;
+  std::unique_ptr<MultiplayerSettings> m_MultiplayerSettings;
   bool m_HasQueuedPassword = false;
   std::string m_QueuedPassword;
 };

@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/Levels/RunningLevel.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Input/InputSettings.h"
+#include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
@@ -319,6 +320,8 @@ void Settings::LoadSettings(bool full) {
   g_Difficulty = m_Difficulty;
   if (m_Game) m_Game->MirrorDifficulty(m_Difficulty);
   ReadNamedValues(full, readGamerName);
+  // A partial read is no read of the profile's own values: defaults.
+  m_MultiplayerSettings->Load(full);
   if (m_Game) m_Game->LoadProfileData(full);
   ReadInputBindings(full);
   TellControllerToRebind();
@@ -381,6 +384,7 @@ void Settings::SaveSettings(std::string profilePath) {
   BuildOptions(block);
   g_pTools->SetProfileValueBinary(SettingsLayout::kOptionsName, block, SettingsLayout::kOptionsSize);
   WriteNamedValues();
+  m_MultiplayerSettings->Save();
   if (m_Game) m_Game->SaveProfileData();
   if (m_InputSettings) {
     std::vector<uint8_t> bytes;

@@ -113,6 +113,69 @@ TEST_F(NetJoinTest, ANewConnectionIsHeardForItsJoinAlone) {
   EXPECT_FALSE(client.GetRefusalReason().empty()) << "a malformed join is refused";
 }
 
+TEST_F(NetJoinTest, StreamSetBReachesEveryJoinedClientBeforeTheLevel) {
+  std::vector<std::string> heard;
+  client.SetLevelHandler([&heard](const std::string& level, uint32_t) { heard.push_back("level " + level); });
+  client.SetSessionDataHandler([&] {
+    CNetMessageReader& in = client.GetSessionDataReader();
+    int32_t value = 0;
+    std::string text;
+    in.ReadInt32(value);
+    in.ReadText(text);
+    heard.push_back("data " + std::to_string(value) + " " + text + (in.IsComplete() ? "" : " (short)"));
+  });
+  EXPECT_FALSE(server.SendSessionData()) << "nothing written";
+  server.GetSessionDataWriter().WriteInt32(42);
+  server.GetSessionDataWriter().WriteText("rules");
+  ASSERT_TRUE(server.SendSessionData());
+  server.SetSessionLevel("Data/Maps/Quarry/Quarry.exp", 1);
+  Pump();
+  EXPECT_EQ(heard, (std::vector<std::string>{"data 42 rules", "level Data/Maps/Quarry/Quarry.exp"}))
+      << "a client that joins later hears what was sent before it came";
+  EXPECT_FALSE(client.IsReadingSessionData()) << "readable only while the handler runs";
+
+  // New data reaches the clients already there.
+  server.GetSessionDataWriter().WriteInt32(43);
+  server.GetSessionDataWriter().WriteText("more");
+  ASSERT_TRUE(server.SendSessionData());
+  Pump();
+  EXPECT_EQ(heard.back(), "data 43 more");
+
+  // A spoilt stream is never sent.
+  const std::string tooLong(net::kMaxMessageSize, 'x');
+  server.GetSessionDataWriter().WriteBytes(tooLong.data(), tooLong.size());
+  EXPECT_FALSE(server.SendSessionData());
+  server.GetSessionDataWriter().Clear();
+
+  // A frame whose size does not match what follows is dropped whole.
+  const size_t before = heard.size();
+  const uint64_t dropped = client.GetDroppedCount();
+  const uint8_t shortFrame[] = {12, 5, 0, 1, 2};
+  const uint8_t longFrame[] = {12, 1, 0, 1, 2};
+  const uint8_t emptyFrame[] = {12, 0, 0};
+  for (const auto& frame : {std::vector<uint8_t>(std::begin(shortFrame), std::end(shortFrame)),
+                            std::vector<uint8_t>(std::begin(longFrame), std::end(longFrame)),
+                            std::vector<uint8_t>(std::begin(emptyFrame), std::end(emptyFrame))}) {
+    serverLink->Send(1, frame.data(), frame.size());
+  }
+  Pump();
+  EXPECT_EQ(heard.size(), before);
+  EXPECT_EQ(client.GetDroppedCount(), dropped + 3);
+}
+
+TEST_F(NetJoinTest, AClientNotYetLetInTakesNoSessionData) {
+  bool heard = false;
+  client.SetSessionDataHandler([&heard] { heard = true; });
+  server.EnableJoinChallenge("OpenSesame");
+  client.SetJoinCredentials(net::kJoinVersion, "guess");
+  server.Pump();
+  const uint8_t frame[] = {12, 1, 0, 7};
+  serverLink->Send(1, frame, sizeof frame);
+  Pump();
+  EXPECT_FALSE(heard);
+  EXPECT_GE(client.GetDroppedCount(), 1u);
+}
+
 TEST_F(NetJoinTest, TheProofIsTiedToPasswordAndChallenge) {
   uint8_t challenge[net::kChallengeSize] = {1, 2, 3};
   uint8_t first[net::kChallengeSize];

@@ -166,4 +166,37 @@ TEST_F(MultiplayerSettingsTest, SessionAndSearchRecords) {
   EXPECT_EQ(Word(record, 36), 0);
 }
 
+// The owner copies, resets, saves and loads its parts together; a reset or a
+// load without the store gives every part its own defaults.
+TEST_F(MultiplayerSettingsTest, TheOwnerKeepsItsPartsTogether) {
+  MultiplayerSettings mine;
+  MultiplayerSettings other;
+  other.GetServerSettings()->SetPlayersToStart(6);
+  other.GetServerSettings()->SetPointsLimit(1, false, 40);
+  other.GetCustomMatchSettings()->SetMaxPlrs(8);
+  mine.CopyFrom(&other);
+  EXPECT_EQ(mine.GetServerSettings()->GetPlayersToStart(false), 6);
+  EXPECT_EQ(mine.GetServerSettings()->GetPointsLimit(1, false), 40);
+  EXPECT_EQ(mine.GetCustomMatchSettings()->GetMaxPlrs(), 8);
+  EXPECT_NE(mine.GetServerSettings(), other.GetServerSettings()) << "copies, not shares";
+  mine.CopyFrom(nullptr);
+  EXPECT_EQ(mine.GetServerSettings()->GetPlayersToStart(false), 6);
+
+  mine.Save();
+  EXPECT_NE(engine::Profiles().Find("MP_Server_PlayersToStart", CProfileStore::ValueKind::kInt), nullptr);
+  EXPECT_NE(engine::Profiles().Find("MP_CustomMatch_MaxPlrs", CProfileStore::ValueKind::kInt), nullptr);
+  MultiplayerSettings loaded;
+  loaded.Load(true);
+  EXPECT_EQ(loaded.GetServerSettings()->GetPlayersToStart(false), 6);
+  EXPECT_EQ(loaded.GetCustomMatchSettings()->GetMaxPlrs(), 8);
+  loaded.Load(false);
+  EXPECT_EQ(loaded.GetServerSettings()->GetPlayersToStart(false), 1);
+  EXPECT_EQ(loaded.GetCustomMatchSettings()->GetMaxPlrs(), -1);
+
+  mine.ResetToDefaults(false);
+  EXPECT_EQ(mine.GetServerSettings()->GetGameType(), -2) << "the player chooses the game type";
+  EXPECT_EQ(mine.GetServerSettings()->GetPointsLimit(1, false), mp_settings::kLimitUnset);
+  EXPECT_EQ(mine.GetCustomMatchSettings()->GetMaxPlrs(), -1);
+}
+
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "platform/engine/core/process_binding.h"
+#include "platform/engine/net/net_inprocess.h"
 #include "platform/engine/net/net_message.h"
+#include "platform/engine/net/net_session.h"
 
 namespace {
 
@@ -107,6 +111,61 @@ TEST(NetDataContainerTest, ABadStreamIsRefusedWithoutChangingTheContainer) {
     EXPECT_EQ(got.GetStringCount(), 0) << c.what;
     EXPECT_EQ(got.NextInt(), 42) << c.what;
   }
+}
+
+// The second stream is the session's data: written on the server, read on
+// each client as it is let in. Every type, bytes above 127 too, comes back.
+TEST(NetDataContainerTest, StreamSetBCarriesEveryTypeFromServerToClient) {
+  engine::ResetEngine();
+  CInProcessNetwork network;
+  auto serverLink = network.Listen("server");
+  auto clientLink = network.Connect("server");
+  CNetSession server;
+  CNetSession client;
+  ASSERT_TRUE(server.StartServer(serverLink.get()));
+  ASSERT_TRUE(client.StartClient(clientLink.get()));
+  {
+    engine::CNetworkScope scope(server);
+    NetDataContainer sent;
+    sent.AddByte(1);
+    sent.AddByte(255);
+    sent.AddInt(-3);
+    sent.AddFloat(2.5f);
+    sent.AddString("a");
+    sent.AddWString(L"B\u00e9la");
+    ASSERT_TRUE(sent.WriteToSetB(7));
+    EXPECT_TRUE(sent.IsStreamSetB());
+    EXPECT_EQ(sent.GetTarget(), 7);
+    ASSERT_TRUE(server.SendSessionData());
+  }
+  NetDataContainer got;
+  bool read = false;
+  client.SetSessionDataHandler([&] {
+    engine::CNetworkScope scope(client);
+    read = got.ReadFromSetB(0);
+  });
+  for (int i = 0; i < 4; ++i) {
+    server.Pump();
+    client.Pump();
+  }
+  ASSERT_TRUE(read);
+  EXPECT_EQ(got.NextByte(), 1);
+  EXPECT_EQ(got.NextByte(), 255);
+  EXPECT_EQ(got.NextInt(), -3);
+  EXPECT_EQ(got.NextFloat(), 2.5f);
+  EXPECT_EQ(got.NextString(), "a");
+  EXPECT_EQ(got.NextWString(), L"B\u00e9la");
+  EXPECT_TRUE(got.IsFullyRead());
+
+  // Neither set is open outside its message or its handler.
+  engine::CNetworkScope scope(client);
+  NetDataContainer outside;
+  EXPECT_FALSE(outside.ReadFromSetB(0));
+  EXPECT_FALSE(outside.ReadFrom(0));
+  EXPECT_FALSE(outside.IsStreamSetB()) << "ReadFrom selects set A again";
+  EXPECT_FALSE(outside.WriteTo(0));
+  client.Stop();
+  server.Stop();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -202,6 +203,85 @@ TEST_F(NetServerSettingsTest, TheNetworkFormCarriesBothGroups) {
   bounded.ReadMainGroup(hostile);
   EXPECT_EQ(bounded.GetServerName().size(), server_settings::kMaxNameBytes);
   EXPECT_EQ(bounded.GetMaxPlayers(), 32);
+}
+
+// A peer's container is outside input: only the two groups, whole and in
+// range, change the rules; anything else leaves them as they were.
+TEST_F(NetServerSettingsTest, OnlyAWholeNetworkFormChangesTheRules) {
+  NetServerSettings sent;
+  sent.SetServerName("Yard");
+  sent.SetMaxPlayers(6);
+  sent.SetFriendlyFire(true);
+  const std::unique_ptr<NetDataContainer> good = sent.CreateContainer();
+  NetServerSettingsBase taken;
+  ASSERT_TRUE(taken.ReadFrom(*good));
+  EXPECT_TRUE(taken.IsReceived());
+  EXPECT_EQ(taken.GetServerName(), "Yard");
+  EXPECT_EQ(taken.GetMaxPlayers(), 6);
+  EXPECT_TRUE(taken.GetFriendlyFire());
+
+  // Each case spoils one thing of an otherwise whole form (main group: name,
+  // max players, four flags; extra group: friendly fire, kick count, idle time).
+  struct Form {
+    int32_t kick = 2;
+    int32_t idle = 60;
+    uint8_t flag = 1;
+  };
+  const auto fill = [](NetDataContainer& c, const Form& form) {
+    c.AddString("Yard");
+    c.AddInt(6);
+    for (int i = 0; i < 4; ++i) c.AddByte(i == 1 ? form.flag : 0);
+    c.AddByte(1);
+    c.AddInt(form.kick);
+    c.AddInt(form.idle);
+  };
+  const struct {
+    const char* what;
+    Form form;
+    void (*extra)(NetDataContainer&);
+  } cases[] = {
+      {"a value too many", {}, [](NetDataContainer& c) { c.AddInt(1); }},
+      {"a float", {}, [](NetDataContainer& c) { c.AddFloat(1.0f); }},
+      {"a wide string", {}, [](NetDataContainer& c) { c.AddWString(L"x"); }},
+      {"a second name", {}, [](NetDataContainer& c) { c.AddString("x"); }},
+      {"a flag of 2", {2, 60, 2}, nullptr},
+      {"a negative kick count", {-4, 60, 1}, nullptr},
+      {"an idle time below -1", {2, -2, 1}, nullptr},
+  };
+  {
+    NetDataContainer whole;
+    fill(whole, Form{});
+    NetServerSettingsBase check;
+    ASSERT_TRUE(check.ReadFrom(whole)) << "the cases' base form is whole";
+    NetDataContainer empty;
+    EXPECT_FALSE(check.ReadFrom(empty));
+  }
+  for (const auto& c : cases) {
+    NetDataContainer bad;
+    fill(bad, c.form);
+    if (c.extra) c.extra(bad);
+    NetServerSettingsBase kept;
+    kept.SetServerName("Mine");
+    EXPECT_FALSE(kept.ReadFrom(bad)) << c.what;
+    EXPECT_FALSE(kept.IsReceived()) << c.what;
+    EXPECT_EQ(kept.GetServerName(), "Mine") << c.what;
+    EXPECT_EQ(kept.GetMaxPlayers(), server_settings::kDefaultMaxPlayers) << c.what;
+    EXPECT_FALSE(kept.GetFriendlyFire()) << c.what;
+  }
+
+  // Values a peer may send out of range are brought into it, and a name
+  // keeps no control characters and is never cut inside a character.
+  NetDataContainer wild;
+  wild.AddString("Bad\r\nName " + std::string(54, 'x') + "\u00e9");
+  wild.AddInt(500);
+  wild.AddInt(2);
+  wild.AddInt(-1);
+  for (int i = 0; i < 5; ++i) wild.AddByte(0);
+  NetServerSettingsBase bounded;
+  ASSERT_TRUE(bounded.ReadFrom(wild));
+  EXPECT_EQ(bounded.GetMaxPlayers(), server_settings::kMaxPlayersLimit);
+  EXPECT_EQ(bounded.GetAwayFromKeyboardTime(), -1);
+  EXPECT_EQ(bounded.GetServerName(), "BadName " + std::string(54, 'x'));
 }
 
 }  // namespace

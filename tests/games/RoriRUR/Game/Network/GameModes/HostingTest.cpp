@@ -4,10 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
 #include "GameModeTestDoubles.h"
+#include "games/RoriRUR/Game/Network/NetDataContainer.h"
+#include "games/RoriRUR/Game/Network/NetServerSettings.h"
+#include "platform/engine/net/net_inprocess.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/filesystem/crash_log.h"
 #include "tests/support/TestDataDir.h"
@@ -92,6 +96,61 @@ TEST_F(HostingTest, AFirstStartWritesTheProfileSettingsAndPublishesTheSession) {
   hosting::DestroyNetGameInitInfo();
   EXPECT_EQ(GetRunningServerInfo(), nullptr);
   test_support::UnmountTestDataDir(dir);
+}
+
+// The server's rules go to every client it admits; the client holds them only
+// when they came whole, and keeps what it had otherwise.
+TEST_F(HostingTest, AJoiningClientTakesTheServersRulesOnlyWhole) {
+  CInProcessNetwork network;
+  auto serverLink = network.Listen("server");
+  CNetSession& server = engine::Network();
+  ASSERT_TRUE(server.StartServer(serverLink.get()));
+  const auto join = [&network](CNetSession& client, std::unique_ptr<CInProcessTransport>& link) {
+    link = network.Connect("server");
+    EXPECT_TRUE(client.StartClient(link.get()));
+    engine::CNetworkScope scope(client);
+    hosting::HearServerSettings();
+  };
+  const auto pump = [&server](CNetSession& client) {
+    for (int i = 0; i < 4; ++i) {
+      server.Pump();
+      engine::CNetworkScope scope(client);
+      client.Pump();
+    }
+  };
+  NetServerSettings rules;
+  rules.SetServerName("Yard");
+  rules.SetMaxPlayers(6);
+  rules.SetPassword("hunter2");
+  ASSERT_TRUE(hosting::PublishServerSettings(rules));
+  CNetSession first;
+  std::unique_ptr<CInProcessTransport> firstLink;
+  fs::crashlog::Capture log;
+  join(first, firstLink);
+  pump(first);
+  const NetServerSettingsBase* taken = hosting::GetJoinedServerSettings();
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(taken->GetServerName(), "Yard");
+  EXPECT_EQ(taken->GetMaxPlayers(), 6);
+  EXPECT_TRUE(taken->GetPasswordFlag());
+  EXPECT_EQ(log.text().find("hunter2"), std::string::npos);
+
+  // A server that sends more than the two groups changes nothing there.
+  server.GetSessionDataWriter().Clear();
+  NetDataContainer spoilt;
+  rules.WriteTo(spoilt);
+  spoilt.AddInt(99);
+  ASSERT_TRUE(spoilt.WriteToSetB(0));
+  ASSERT_TRUE(server.SendSessionData());
+  pump(first);
+  EXPECT_EQ(hosting::GetJoinedServerSettings(), taken);
+  EXPECT_EQ(taken->GetServerName(), "Yard");
+  EXPECT_NE(log.text().find("the server's settings are malformed"), std::string::npos);
+  {
+    engine::CNetworkScope scope(first);
+    first.Stop();
+  }
+  server.Stop();
 }
 
 TEST_F(HostingTest, TeamRecordsStartEmptyInTheDefaultColour) {
