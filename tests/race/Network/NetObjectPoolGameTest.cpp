@@ -14,39 +14,10 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/net/net_session.h"
 #include "tests/race/GameModes/NetRaceFixture.h"
+#include "tests/race/Network/DedicatedRunningInfo.h"
 
 namespace kelvo_test {
 namespace {
-
-// A hosted game of twelve slots on a dedicated server (no player of its own).
-struct PoolRunningInfo : INetServerRunningInfo {
-  int GetPlayerLimit() const override { return 12; }
-  bool IsDedicated() const override { return true; }
-  bool IsOnline() const override { return false; }
-  bool IsAutoAim() const override { return false; }
-  bool IsFriendlyFireOff() const override { return false; }
-  float GetAFKTime() const override { return 90.0f; }
-  int GetTimeLimit() const override { return kUnset; }
-  int GetScoreLimit() const override { return kUnset; }
-  int GetRespawnTime() const override { return kUnset; }
-  int GetPlayersToStart() const override { return kUnset; }
-  std::string GetMapName() const override { return std::string(); }
-  bool HasNetLevel() const override { return false; }
-  void Setup(bool, bool, const std::wstring&) override {}
-  void SetSingleLevel(const std::string&, int) override {}
-  void RefreshFromDescription() override {}
-  bool SetSessionDescription(const uint8_t*, size_t) override { return false; }
-  std::string GetServerName() const override { return "Pool"; }
-  int GetCurrentLevelIndex() const override { return -1; }
-  std::string GetCurrentLevelName() const override { return std::string(); }
-  int GetCurrentMapId() const override { return 0; }
-  bool MoveToNextLevel() override { return false; }
-  int GetNetGameMode() const override { return 0; }
-  int GetTrackId() const override { return 0; }
-  int GetSecondLevelValue() const override { return 0; }
-  int GetPlayerValue() const override { return 12; }
-  std::string GetLevelDisplayName() const override { return "Quarry"; }
-};
 
 class NetObjectPoolGameTest : public NetRaceFixture, public ::testing::WithParamInterface<bool> {
  protected:
@@ -66,7 +37,7 @@ class NetObjectPoolGameTest : public NetRaceFixture, public ::testing::WithParam
     return On(client, [netId] { return dynamic_cast<Actor*>(engine::Network().FindObjectByNetID(netId)); });
   }
 
-  PoolRunningInfo info;
+  DedicatedRunningInfo info{12, 90.0f, INetServerRunningInfo::kUnset, "Pool"};
 };
 
 TEST_P(NetObjectPoolGameTest, EverySlotHasItsNamedPawnOnEveryMachine) {

@@ -20,6 +20,7 @@
 #include "race/Progression/CarInfo.h"
 #include "race/Quad/RaceCarNet.h"
 #include "tests/race/GameModes/NetRaceFixture.h"
+#include "tests/race/Network/DedicatedRunningInfo.h"
 #include "tests/race/Modules/ModuleTestClasses.h"
 
 namespace kelvo_test {
@@ -332,38 +333,6 @@ TEST(NetPlayerKelvoCountdownTest, TheLobbyShowsSixDownToOneAsTheSecondsPass) {
   for (const auto& c : cases) EXPECT_EQ(NetPlayerKelvo::CountdownNumber(c.value), c.shown) << c.value;
 }
 
-// The rules a dedicated server plays by; only the time limit matters here.
-struct TimeLimitRunningInfo : INetServerRunningInfo {
-  explicit TimeLimitRunningInfo(int seconds) : timeLimit(seconds) {}
-  int GetPlayerLimit() const override { return 4; }
-  bool IsDedicated() const override { return true; }
-  bool IsOnline() const override { return false; }
-  bool IsAutoAim() const override { return false; }
-  bool IsFriendlyFireOff() const override { return false; }
-  float GetAFKTime() const override { return -1.0f; }
-  int GetTimeLimit() const override { return timeLimit; }
-  int GetScoreLimit() const override { return kUnset; }
-  int GetRespawnTime() const override { return kUnset; }
-  int GetPlayersToStart() const override { return kUnset; }
-  std::string GetMapName() const override { return std::string(); }
-  bool HasNetLevel() const override { return false; }
-  void Setup(bool, bool, const std::wstring&) override {}
-  void SetSingleLevel(const std::string&, int) override {}
-  void RefreshFromDescription() override {}
-  bool SetSessionDescription(const uint8_t*, size_t) override { return false; }
-  std::string GetServerName() const override { return "Quarry"; }
-  int GetCurrentLevelIndex() const override { return -1; }
-  std::string GetCurrentLevelName() const override { return std::string(); }
-  int GetCurrentMapId() const override { return 0; }
-  bool MoveToNextLevel() override { return false; }
-  int GetNetGameMode() const override { return 0; }
-  int GetTrackId() const override { return 0; }
-  int GetSecondLevelValue() const override { return 0; }
-  int GetPlayerValue() const override { return 4; }
-  std::string GetLevelDisplayName() const override { return "Quarry"; }
-  int timeLimit;
-};
-
 // The server's time limit ends the race on every machine, nobody having
 // finished a lap, and every machine shows the same standings with both
 // players; the settings' own "not set" (one above the unset marker) must not
@@ -381,7 +350,7 @@ class NetPlayerKelvoTimeLimitTest : public NetPlayerKelvoGameTest, public ::test
 // end the race the moment it starts.
 TEST_P(NetPlayerKelvoTimeLimitTest, TheServersTimeLimitEndsTheRaceAndEveryMachineShowsTheSameResults) {
   const auto [limit, ends] = GetParam();
-  TimeLimitRunningInfo info(limit);
+  DedicatedRunningInfo info{4, -1.0f, limit, "Quarry"};
   SetRunningServerInfo(&info);
   GameModeKelvoSimpleRaceMultiplayer* server = BootQuarry();
   ASSERT_NE(server, nullptr);
