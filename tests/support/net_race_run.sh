@@ -7,6 +7,7 @@
 # Waits are bounded: the server gets 10 s of wall clock to say where it
 # listens, and both run a fixed span of real time.
 set -u
+. "$(dirname "$0")/listening_port.sh"
 program=$1 data=$2 work=$3
 limit=18
 rm -rf "$work" && mkdir -p "$work" || exit 1
@@ -39,13 +40,7 @@ cd "$work/server" || exit 1
 XDG_RUNTIME_DIR="$work/server-run" "$program" --wd -realtime -seconds 30 -server -level Quarry -port 0 \
   >out.txt 2>err.txt &
 server=$!
-port=""
-tries=0
-while [ -z "$port" ] && [ $tries -lt 100 ]; do
-  port=$(sed -n 's/^LISTENING \([0-9][0-9]*\)$/\1/p' out.txt | head -n 1)
-  [ -z "$port" ] && sleep 0.1
-  tries=$((tries + 1))
-done
+port=$(listening_port out.txt)
 if [ -z "$port" ]; then
   kill "$server" 2>/dev/null
   echo "the server never said where it listens"; cat err.txt; exit 1
