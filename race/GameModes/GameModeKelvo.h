@@ -501,6 +501,9 @@ class GameModeKelvo : public GameMode,
   virtual void OnRacerRespawnRequest(IRaceModeRacer* racer, int reason) { (void)racer, (void)reason; }
   // A racer's respawn is done; `flag` is false for a reset to the start.
   virtual void OnRacerRespawn(IRaceModeRacer* racer, bool flag);
+  // Counts a respawn another machine's racer made, where this machine does
+  // not put the car back itself: every machine's standings then agree.
+  void CountRacerRespawn(IRaceModeRacer* racer);
   virtual void OnRacerDied(IRaceModeRacer* racer) { (void)racer; }
   void OnCameraTargetChanged(IGSObject* car) override { (void)car; }
   virtual float GetRacerModeScore(IRaceModeRacer* racer) const { return (void)racer, 0.0f; }

@@ -99,7 +99,11 @@ bool GameModeKelvo::IsRespawnAllowedFor(IRaceModeRacer* racer) const {
 void GameModeKelvo::OnRacerRespawn(IRaceModeRacer* racer, bool flag) {
   // Sending everyone back to the start is no respawn of the racer's own, and
   // a racer home has raced its race.
-  if (!flag || !HasRacer(racer) || racer->HasFinished()) return;
+  if (flag) CountRacerRespawn(racer);
+}
+
+void GameModeKelvo::CountRacerRespawn(IRaceModeRacer* racer) {
+  if (!HasRacer(racer) || racer->HasFinished()) return;
   racer->SetRespawnCount(racer->GetRespawnCount() + 1);
 }
 

@@ -176,6 +176,7 @@ void CNetMessageReader::SkipAll() {
 bool CNetMessageReader::ReadBytes(void* out, size_t count) {
   const uint8_t* bytes = Take(count);
   if (!bytes) return false;
-  std::memcpy(out, bytes, count);
+  // An empty read may come with no buffer at all.
+  if (count != 0) std::memcpy(out, bytes, count);
   return true;
 }

@@ -19,6 +19,7 @@
 #include "race/Network/NetPlayerKelvo.h"
 #include "race/Progression/CarInfo.h"
 #include "race/Quad/RaceCarNet.h"
+#include "race/RaceCar/RespawnReason.h"
 #include "tests/race/GameModes/NetRaceFixture.h"
 #include "tests/race/Network/DedicatedRunningInfo.h"
 #include "tests/race/Modules/ModuleTestClasses.h"
@@ -337,6 +338,38 @@ TEST(NetPlayerKelvoCountdownTest, TheLobbyShowsSixDownToOneAsTheSecondsPass) {
 // finished a lap, and every machine shows the same standings with both
 // players; the settings' own "not set" (one above the unset marker) must not
 // end the race the moment it starts.
+// An owner putting its quad back on the track is one respawn in every
+// machine's standings, though only the machine whose camera follows that
+// quad puts the copy back itself.
+TEST_F(NetPlayerKelvoGameTest, AnOwnersRespawnCountsOnceOnEveryMachine) {
+  GameModeKelvoSimpleRaceMultiplayer* server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  Client& a = Join();
+  Client& b = Join();
+  ChooseVehicle(a);
+  ChooseVehicle(b);
+  Frames(10);
+  StartRaceEverywhere(server);
+  Frames(30);
+  ASSERT_TRUE(server->IsRacing());
+  RaceCarNet* own = PlayerOf(&a, 1)->GetCar();
+  ASSERT_NE(own, nullptr);
+  On(a, [&] { own->Respawn(kRespawnReason_USER, false, false); });
+  Frames(3 * 60);
+  Client* machines[] = {nullptr, &a, &b};
+  for (Client* machine : machines) {
+    const std::string where = machine ? "a client" : "the server";
+    RaceCarNet* car = PlayerOf(machine, 1)->GetCar();
+    ASSERT_NE(car, nullptr) << where;
+    const int count = machine ? On(*machine, [&] { return car->GetRespawnCount(); }) : car->GetRespawnCount();
+    EXPECT_EQ(count, 1) << where;
+    RaceCarNet* other = PlayerOf(machine, 2)->GetCar();
+    ASSERT_NE(other, nullptr) << where;
+    const int others = machine ? On(*machine, [&] { return other->GetRespawnCount(); }) : other->GetRespawnCount();
+    EXPECT_EQ(others, 0) << where << ": the other quad never went back";
+  }
+}
+
 struct TimeLimitCase {
   int limit;
   bool ends;
