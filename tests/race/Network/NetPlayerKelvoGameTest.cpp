@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/ConfigScriptParser.h"
@@ -61,6 +62,18 @@ class NetPlayerKelvoGameTest : public NetRaceFixture {
   // The lobby's default choice, made on the owner's machine.
   void ChooseVehicle(Client& owner) {
     On(owner, [] { CurrentRaceMode()->SelectDefaultVehicle(session::GetLocalPlayer()); });
+  }
+  // Two clients join the booted server, take the lobby's default quads and
+  // the race starts on every machine; the clients in joining order.
+  std::pair<Client*, Client*> RaceTwoClients(GameModeKelvoSimpleRaceMultiplayer* server) {
+    Client& a = Join();
+    Client& b = Join();
+    ChooseVehicle(a);
+    ChooseVehicle(b);
+    Frames(10);
+    StartRaceEverywhere(server);
+    Frames(30);
+    return {&a, &b};
   }
   // Sends a message on the player object from the machine, as a forging
   // peer could.
@@ -216,13 +229,9 @@ TEST_F(NetPlayerKelvoGameTest, TheOwnersRaceEventsApplyOnceElsewhereNeverEchoAnd
 TEST_F(NetPlayerKelvoGameTest, TwoClientsQuadsReachTheStartOnEveryMachineAndTheOwnersBoostGaugeCrosses) {
   GameModeKelvoSimpleRaceMultiplayer* server = BootQuarry();
   ASSERT_NE(server, nullptr);
-  Client& a = Join();
-  Client& b = Join();
-  ChooseVehicle(a);
-  ChooseVehicle(b);
-  Frames(10);
-  StartRaceEverywhere(server);
-  Frames(30);
+  const auto clients = RaceTwoClients(server);
+  Client& a = *clients.first;
+  Client& b = *clients.second;
   Client* machines[] = {nullptr, &a, &b};
   for (Client* machine : machines) {
     const std::string where = machine ? "a client" : "the server";
@@ -344,13 +353,9 @@ TEST(NetPlayerKelvoCountdownTest, TheLobbyShowsSixDownToOneAsTheSecondsPass) {
 TEST_F(NetPlayerKelvoGameTest, AnOwnersRespawnCountsOnceOnEveryMachine) {
   GameModeKelvoSimpleRaceMultiplayer* server = BootQuarry();
   ASSERT_NE(server, nullptr);
-  Client& a = Join();
-  Client& b = Join();
-  ChooseVehicle(a);
-  ChooseVehicle(b);
-  Frames(10);
-  StartRaceEverywhere(server);
-  Frames(30);
+  const auto clients = RaceTwoClients(server);
+  Client& a = *clients.first;
+  Client& b = *clients.second;
   ASSERT_TRUE(server->IsRacing());
   RaceCarNet* own = PlayerOf(&a, 1)->GetCar();
   ASSERT_NE(own, nullptr);
@@ -387,13 +392,9 @@ TEST_P(NetPlayerKelvoTimeLimitTest, TheServersTimeLimitEndsTheRaceAndEveryMachin
   SetRunningServerInfo(&info);
   GameModeKelvoSimpleRaceMultiplayer* server = BootQuarry();
   ASSERT_NE(server, nullptr);
-  Client& a = Join();
-  Client& b = Join();
-  ChooseVehicle(a);
-  ChooseVehicle(b);
-  Frames(10);
-  StartRaceEverywhere(server);
-  Frames(30);
+  const auto clients = RaceTwoClients(server);
+  Client& a = *clients.first;
+  Client& b = *clients.second;
   ASSERT_TRUE(server->IsRacing());
   Frames(2 * 60);
   EXPECT_FALSE(server->IsRaceFinished()) << "two seconds in";
