@@ -12,8 +12,10 @@
 namespace engine {
 
 CAnimationPlayer& AnimationPlayer() {
-  static CAnimationPlayer player;
-  return player;
+  // Never destroyed: models the process deletes while it exits still take
+  // themselves off its list.
+  static CAnimationPlayer* player = new CAnimationPlayer;
+  return *player;
 }
 
 }  // namespace engine
