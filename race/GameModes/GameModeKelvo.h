@@ -501,8 +501,8 @@ class GameModeKelvo : public GameMode,
   virtual void OnRacerRespawnRequest(IRaceModeRacer* racer, int reason) { (void)racer, (void)reason; }
   // A racer's respawn is done; `flag` is false for a reset to the start.
   virtual void OnRacerRespawn(IRaceModeRacer* racer, bool flag);
-  // Counts a respawn another machine's racer made, where this machine does
-  // not put the car back itself: every machine's standings then agree.
+  // Counts a network player's respawn as its owner announces it, on the
+  // owner and on every other machine: the standings then agree.
   void CountRacerRespawn(IRaceModeRacer* racer);
   virtual void OnRacerDied(IRaceModeRacer* racer) { (void)racer; }
   void OnCameraTargetChanged(IGSObject* car) override { (void)car; }
@@ -597,6 +597,8 @@ class GameModeKelvo : public GameMode,
   IRaceNetPlayer* GetNetRecord(const IRaceModeRacer* racer) const;
   static IRaceNetPlayer* GetLocalNetRecord();
   static int OwnerOfRecord(const IRaceNetPlayer* record);
+  // A racer's network owner id; racers without a network player rank last.
+  static int OwnerOfRacer(const IRaceModeRacer* racer, const GameModeKelvo* mode);
   IRaceModeRacer* FindRacerOfOwner(int ownerId) const;
   // Opens a message of this mode; false when it cannot go out.
   bool OpenRaceMessage(int type) const;

@@ -1,6 +1,7 @@
 // Laps, finishes, places, the race end and the statistics of the race.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
@@ -113,9 +114,21 @@ void GameModeKelvo::AfterLocalFinish() {
 bool GameModeKelvo::RanksBefore(IRaceModeRacer* a, IRaceModeRacer* b, const GameModeKelvo* mode) {
   const bool aDone = IsDone(a);
   const bool bDone = IsDone(b);
-  if (aDone && bDone) return a->GetFinishTime() < b->GetFinishTime();
+  if (aDone && bDone) {
+    if (a->GetFinishTime() != b->GetFinishTime() || !mode || !mode->IsNetworkGame()) {
+      return a->GetFinishTime() < b->GetFinishTime();
+    }
+    // Owners report their finish times by their own clocks, so two can tie;
+    // each machine lists its racers in its own order, the owner ids alike.
+    return OwnerOfRacer(a, mode) < OwnerOfRacer(b, mode);
+  }
   if (aDone != bDone) return aDone;
   return mode->GetRacerProgress(a) > mode->GetRacerProgress(b);
+}
+
+int GameModeKelvo::OwnerOfRacer(const IRaceModeRacer* racer, const GameModeKelvo* mode) {
+  const IRaceNetPlayer* record = mode->GetNetRecord(racer);
+  return record ? OwnerOfRecord(record) : std::numeric_limits<int>::max();
 }
 
 void GameModeKelvo::SortRacers(std::vector<IRaceModeRacer*>& racers, const GameModeKelvo* mode) {

@@ -374,13 +374,10 @@ void NetPlayerKelvo::OnRespawn() {
   if (!net.EndMessageRead() || !read || !AcceptOwnerEvent()) return;
   GameModeKelvo* mode = CurrentRaceMode();
   if (GetCar() && mode) {
-    // The viewed car is put back here, and counts its respawn when it lands;
-    // any other copy only follows its owner's positions.
-    if (mode->IsViewedRacer(m_Car)) {
-      m_Car->RespawnAt(delay, distance, up, forward, position);
-    } else {
-      mode->CountRacerRespawn(m_Car);
-    }
+    // Only the viewed car is put back here; any other copy follows its
+    // owner's positions.
+    if (mode->IsViewedRacer(m_Car)) m_Car->RespawnAt(delay, distance, up, forward, position);
+    mode->CountRacerRespawn(m_Car);
   }
   if (OnServer() && net.MessageNew(this, kMsgRespawn)) {
     Out().WriteFloat(delay);

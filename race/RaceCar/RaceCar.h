@@ -1379,6 +1379,9 @@ class RaceCar : public CarWithSounds,
   void FitRespawnGround(vec3& position, vec3& forward, vec3& up, float span);
   void LogRespawn(GameModeKelvo* mode, int reason);
   void ResetAfterRespawn(GameModeKelvo* mode, int reason);
+  // A network player's respawn counts when its owner announces it, on every
+  // machine alike; only other racers count theirs when they land.
+  bool RespawnCountedWhenAnnounced();
   void ResetPhysicsAfterRespawn();
   void ReapplyHeldSteering();
   void ClearRespawnState();

@@ -106,8 +106,15 @@ void RaceCar::Respawn(int reason, bool wreckFirst, bool explode) {
   CallMethodIn(&g_RaceCarOnPostRespawnMethod, delay);
   if (IRacerNetRecord* record = IsAI() ? nullptr : GetNetRecord()) {
     record->SendRespawn(delay, m_RespawnDistance, m_RespawnUp, m_RespawnForward, m_RespawnPosition);
+    // The others count it when they hear of it, not when the quad lands: a
+    // race ending while it waits must leave the same count on every machine.
+    mode->CountRacerRespawn(this);
   }
   mode->OnRacerRespawnRequest(this, reason);
+}
+
+bool RaceCar::RespawnCountedWhenAnnounced() {
+  return race_car_net::InNetworkGame() && !IsAI() && GetNetRecord();
 }
 
 float RaceCar::ComputeRespawnDelay(GameModeKelvo* mode) {
@@ -308,7 +315,7 @@ void RaceCar::ResetAfterRespawn(GameModeKelvo* mode, int reason) {
   m_LandingTimer = 10.0f;
   if (m_RespawnFitted && mode->IsRacing()) m_PostRespawnFlag = true;
   ClearRespawnState();
-  mode->OnRacerRespawn(this, reason != kRespawnReason_RESET);
+  mode->OnRacerRespawn(this, reason != kRespawnReason_RESET && !RespawnCountedWhenAnnounced());
   SetAmbientDebrisActive(true);
   ThrottleAmount = ForwardInput - BackwardInput;
   RestoreSkin();

@@ -343,10 +343,6 @@ TEST(NetPlayerKelvoCountdownTest, TheLobbyShowsSixDownToOneAsTheSecondsPass) {
   for (const auto& c : cases) EXPECT_EQ(NetPlayerKelvo::CountdownNumber(c.value), c.shown) << c.value;
 }
 
-// The server's time limit ends the race on every machine, nobody having
-// finished a lap, and every machine shows the same standings with both
-// players; the settings' own "not set" (one above the unset marker) must not
-// end the race the moment it starts.
 // An owner putting its quad back on the track is one respawn in every
 // machine's standings, though only the machine whose camera follows that
 // quad puts the copy back itself.
@@ -412,6 +408,67 @@ TEST_P(NetPlayerKelvoTimeLimitTest, TheServersTimeLimitEndsTheRaceAndEveryMachin
     EXPECT_TRUE(On(*machine, [] { return CurrentRaceMode()->IsRaceFinished(); }));
     EXPECT_EQ(On(*machine, [] { return race_results::FormatResults(*CurrentRaceMode()); }), onServer);
   }
+}
+
+// A respawn the owner starts just before the limit ends the race lands after
+// the end: it still counts once, and on every machine alike.
+TEST_F(NetPlayerKelvoGameTest, ARespawnCutShortByTheTimeLimitCountsOnEveryMachine) {
+  constexpr float kLimit = 9.0f;
+  DedicatedRunningInfo info{4, -1.0f, static_cast<int>(kLimit), "Quarry"};
+  SetRunningServerInfo(&info);
+  GameModeKelvoSimpleRaceMultiplayer* server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  const auto clients = RaceTwoClients(server);
+  ASSERT_TRUE(server->IsRacing());
+  const auto* started = dynamic_cast<const CRTTIFieldFloat*>(server->GetRTTI()->FindField("m_GameStartTime"));
+  ASSERT_NE(started, nullptr);
+  const auto timeLeft = [&] { return kLimit - (static_cast<float>(server->GetTime()) - started->GetValue(server)); };
+  while (timeLeft() > 0.25f && !server->IsRaceFinished()) Frames(1);
+  ASSERT_FALSE(server->IsRaceFinished());
+  RaceCarNet* own = PlayerOf(clients.first, 1)->GetCar();
+  ASSERT_NE(own, nullptr);
+  On(*clients.first, [&] { own->Respawn(kRespawnReason_USER, false, false); });
+  Frames(60);
+  ASSERT_TRUE(server->IsRaceFinished());
+  const std::string onServer = race_results::FormatResults(*server);
+  EXPECT_EQ(PlayerOf(nullptr, 1)->GetCar()->GetRespawnCount(), 1) << onServer;
+  for (Client* machine : {clients.first, clients.second}) {
+    EXPECT_EQ(On(*machine, [] { return race_results::FormatResults(*CurrentRaceMode()); }), onServer);
+  }
+}
+
+// Owners report their finish times by their own clocks, and two can be
+// equal; every machine lists its racers in its own order, yet all must rank
+// such a tie alike.
+TEST_F(NetPlayerKelvoGameTest, EqualFinishTimesRankByOwnerOnEveryMachine) {
+  DedicatedRunningInfo info{4, -1.0f, 9, "Quarry"};
+  SetRunningServerInfo(&info);
+  GameModeKelvoSimpleRaceMultiplayer* server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  const auto clients = RaceTwoClients(server);
+  for (int frames = 0; frames < 10 * 60 && !server->IsRaceFinished(); ++frames) Frames(1);
+  ASSERT_TRUE(server->IsRaceFinished());
+  Frames(30);
+  Client* machines[] = {nullptr, clients.first, clients.second};
+  std::vector<std::string> tables;
+  for (size_t i = 0; i < std::size(machines); ++i) {
+    Client* machine = machines[i];
+    const auto tie = [&] {
+      // Lists ranked differently a moment before, as clocks apart give.
+      const float ahead = i % 2 ? 3.9f : 4.1f;
+      PlayerOf(machine, 1)->GetCar()->SetFinishTimeLocal(ahead);
+      PlayerOf(machine, 2)->GetCar()->SetFinishTimeLocal(4.0f);
+      CurrentRaceMode()->UpdatePlaces(false);
+      PlayerOf(machine, 1)->GetCar()->SetFinishTimeLocal(4.0f);
+      CurrentRaceMode()->UpdatePlaces(false);
+      return race_results::FormatResults(*CurrentRaceMode());
+    };
+    tables.push_back(machine ? On(*machine, tie) : tie());
+  }
+  const std::string first = ScriptWideToAnsi(PlayerOf(nullptr, 1)->GetNick());
+  EXPECT_EQ(tables[0].find("    1  " + first), tables[0].find("    1  ")) << tables[0];
+  EXPECT_EQ(tables[1], tables[0]);
+  EXPECT_EQ(tables[2], tables[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, NetPlayerKelvoTimeLimitTest,
