@@ -232,8 +232,8 @@ class CPhysicsBind : public IOdePhysicsBind {
   void PrepareWalkStep();
   void HoldWalkLocks();
   // The alternate shapes in a collision world at the owner's frame; false
-  // when the walker stands in its own shapes, or when the frame was
-  // refused (`placed` false, nothing kept).
+  // when the walker stands in its own shapes. `placed` is false, with
+  // nothing kept, when the frame was refused.
   bool MakeAlternateGeoms(CCollisionWorld& world, const mtx43& frame, std::vector<std::unique_ptr<SGeomSlot>>& slots,
                           bool& placed) const;
 
