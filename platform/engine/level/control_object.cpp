@@ -264,8 +264,14 @@ void IControlObject::SetPhysicsType(int type, const char* physicsScript, bool no
   (void)now;  // the stand-in applies the type at once either way
   physicsType_ = type;
   physicsScript_ = physicsScript ? physicsScript : "";
+  if (type == kPhysicsTypeWalk) {
+    if (auto* bind = dynamic_cast<CPhysicsBind*>(OdePhysicsBind())) bind->CreateWalk();
+    return;
+  }
+  auto* own = dynamic_cast<CPhysicsBind*>(physics_.get());
+  if (own) own->DropWalk();
   if (type != kPhysicsTypeVehicle) {
-    if (auto* bind = dynamic_cast<CPhysicsBind*>(physics_.get())) bind->DropVehicle();
+    if (own) own->DropVehicle();
     return;
   }
   auto* bind = dynamic_cast<CPhysicsBind*>(OdePhysicsBind());
@@ -328,6 +334,12 @@ void IControlObject::PlaceCollision(CCollisionWorld* world) {
   geoms_->shapeChanged = false;
   if (bind && bind->MakeVehicleGeoms(*world, geoms_->slots)) {
     geoms_->rideBodies = true;
+    return;
+  }
+  // A walker's alternate shapes stand in for its own, placed like them.
+  bool placed = true;
+  if (bind && bind->MakeAlternateGeoms(*world, GetWorldMatrix(), geoms_->slots, placed)) {
+    if (!placed) geoms_->shapeChanged = true;
     return;
   }
   // Boxes whose place was refused would sit at the world's origin: the object

@@ -133,7 +133,10 @@ class IControlObject {
   void GetMeshExtentsInWorld(vec3& minimum, vec3& maximum) const;
 
   // Type 6 builds the vehicle its script describes (physics_vehicle.h) and
-  // then calls OnPhysicsCreated; any other type drops a vehicle.
+  // then calls OnPhysicsCreated; any other type drops a vehicle. Type 3
+  // gives the object one walking body (IOdePhysicsBind's walk physics; the
+  // script is kept for the walker's own use); any other type drops it.
+  static constexpr int kPhysicsTypeWalk = 3;
   static constexpr int kPhysicsTypeVehicle = 6;
   void SetPhysicsType(int type, const char* physicsScript, bool now);
   int GetPhysicsType() const { return physicsType_; }

@@ -286,6 +286,27 @@ class IOdePhysicsBind {
     return false;
   }
 
+  // Walk physics (physics type 3): the one body a walking character moves.
+  // A locked position keeps the body where it is (gravity, forces and
+  // contacts move it no more) while it may still turn; a locked rotation
+  // keeps it turned as it is while it may still move. Where the game moves
+  // the object, the locks hold it at its new place. A binding without walk
+  // physics refuses (false).
+  virtual bool IsWalk() const { return false; }
+  virtual bool SetLockPosition(bool lock) { return (void)lock, false; }
+  virtual bool SetLockRotation(bool lock) { return (void)lock, false; }
+  virtual bool IsPositionLocked() const { return false; }
+  virtual bool IsRotationLocked() const { return false; }
+  // On: the shapes the description gives (physics_walk_shapes.h) stand in
+  // for the object's own in contacts and traces; a description that cannot
+  // be read changes nothing and answers false. Off goes back to the
+  // object's own shapes and reads no file.
+  virtual bool SetAlternateCollisions(bool on, const char* script) {
+    (void)on, (void)script;
+    return false;
+  }
+  virtual bool AreAlternateCollisionsOn() const { return false; }
+
   // Rotation rate of a body (rad/s, world axes).
   vec3 GetBodyTurnRate(int body) const { return GetBodyAngularVelocity(body); }
   bool SetBodyLinearVelocity(int body, const vec3& velocity) { return SetBodyVelocity(body, velocity); }

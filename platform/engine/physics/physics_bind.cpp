@@ -10,6 +10,7 @@
 #include "platform/engine/model/model_object.h"
 #include "platform/engine/physics/physics_guard.h"
 #include "platform/engine/physics/physics_vehicle_rig.h"
+#include "platform/engine/physics/physics_walk_rig.h"
 #include "platform/engine/physics/physics_world.h"
 
 static_assert(IOdePhysicsBind::kImpulseStepSeconds == CPhysicsWorld::kStepSeconds);
@@ -446,6 +447,10 @@ void CPhysicsBind::Reset() {
   contactResponse_ = kRespondAll;
   state_ = 0;
   vector_ = vec3();
+  if (walk_) {
+    walk_->lockPosition = walk_->lockRotation = false;
+    SetAlternateCollisions(false, nullptr);
+  }
 }
 
 void CPhysicsBind::SetDetailDistances(float far, float outside, float third) {
@@ -488,4 +493,5 @@ void CPhysicsBind::ApplyDampingAndLimits(float seconds, float defaultLinearLimit
     SetBodyVelocity(i, v);
     SetBodyAngularVelocity(i, w);
   }
+  HoldWalkLocks();
 }

@@ -34,6 +34,7 @@ class IControlObject;
 class CCollisionWorld;
 struct SGeomSlot;
 struct SVehicleRig;
+struct SWalkRig;
 
 class CPhysicsBind : public IOdePhysicsBind {
  public:
@@ -188,6 +189,14 @@ class CPhysicsBind : public IOdePhysicsBind {
   int GetUpdatePriority() const override { return updatePriority_; }
   void SetContactResponse(int kinds) override { contactResponse_ = kinds & kRespondAll; }
   int GetContactResponse() const override { return contactResponse_; }
+  // Walk physics (physics_walk_bind.cpp).
+  bool IsWalk() const override { return walk_ != nullptr; }
+  bool SetLockPosition(bool lock) override;
+  bool SetLockRotation(bool lock) override;
+  bool IsPositionLocked() const override;
+  bool IsRotationLocked() const override;
+  bool SetAlternateCollisions(bool on, const char* script) override;
+  bool AreAlternateCollisionsOn() const override;
   bool SetBodyHeld(int body, bool held) override;
   bool IsBodyHeld(int body) const override { return HasBody(body) && held_.count(body) != 0; }
   std::vector<float> GetVehicleValue(const std::string& key) const override;
@@ -203,7 +212,7 @@ class CPhysicsBind : public IOdePhysicsBind {
   // each contact point of a body (normal towards the body).
   void BeginContacts();
   // Before the world steps: the ends of the suspension travel engage where
-  // a hub would pass them.
+  // a hub would pass them, and a walker's locks take note of its body.
   void PrepareStep(float seconds);
   void NoteContact(int body, const vec3& position, const vec3& normal, float depth);
   // The vehicle's geoms in a collision world, riding on their bodies; false
@@ -212,6 +221,21 @@ class CPhysicsBind : public IOdePhysicsBind {
   // True while geoms made by MakeVehicleGeoms still ride the bodies they were
   // put on (false once a body was made anew or let go).
   bool VehicleGeomsRideBodies(const std::vector<std::unique_ptr<SGeomSlot>>& slots) const;
+
+  // Engine side of walk physics. Making it keeps one body (a vehicle or a
+  // ragdoll goes back to the object's own body), unlocked in the object's
+  // own shapes; dropping it lets the body go free in the object's own
+  // shapes. Before each step the locks take note of the body, after
+  // it they give back what they hold.
+  void CreateWalk();
+  void DropWalk();
+  void PrepareWalkStep();
+  void HoldWalkLocks();
+  // The alternate shapes in a collision world at the owner's frame; false
+  // when the walker stands in its own shapes. `placed` is false, with
+  // nothing kept, when the frame was refused.
+  bool MakeAlternateGeoms(CCollisionWorld& world, const mtx43& frame, std::vector<std::unique_ptr<SGeomSlot>>& slots,
+                          bool& placed) const;
 
   // The developer's hand (physics_grab.cpp).
   bool Grab(const vec3& point) override;
@@ -234,6 +258,7 @@ class CPhysicsBind : public IOdePhysicsBind {
   void JoinVehicleBodies();
   void LimitWheelTravel();
   void SaveVehicleState(ISGChunk* chunk) const;
+  void TakeWalk(std::unique_ptr<SWalkRig> walk);
   bool IsSameVehicle(const SVehicleRig& rig, const vec3& centreShift) const;
   void TakeWheelRigs(const SVehicleRig& rig);
   void EnsureBody();
@@ -279,6 +304,7 @@ class CPhysicsBind : public IOdePhysicsBind {
   IOdePhysicsBind* carrier_ = nullptr;
   float coefficients_[2] = {1.0f, 1.0f};
   std::unique_ptr<SVehicleRig> vehicle_;
+  std::unique_ptr<SWalkRig> walk_;
   std::map<int, uint32_t> geomFlags_;
   vec3 sleepThresholds_;
   int updatePriority_ = 0;

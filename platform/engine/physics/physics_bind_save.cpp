@@ -17,6 +17,7 @@
 #include "platform/engine/physics/physics_guard.h"
 #include "platform/engine/physics/physics_world.h"
 #include "platform/engine/physics/physics_vehicle_rig.h"
+#include "platform/engine/physics/physics_walk_rig.h"
 #include "platform/engine/save/save_chunks.h"
 
 namespace {
@@ -264,11 +265,35 @@ bool ReadMaking(ISGChunk* parent, size_t bodyCount, bool& damaged, SMaking& maki
   return !damaged;
 }
 
-void SaveExactRotations(ISGChunk* parent, const std::vector<dxBody*>& bodies) {
+// A walker's locks and alternate shapes close the rotation block, the
+// binding's last: saves of other bindings, and older ones, end it after the
+// rotations. The shapes are read again from their description at load.
+void SaveWalk(ISGChunk* chunk, const SWalkRig& walk) {
+  chunk->WriteBool(walk.lockPosition);
+  chunk->WriteBool(walk.lockRotation);
+  chunk->WriteBool(walk.alternateOn);
+  chunk->WriteString(walk.alternateScript.c_str());
+}
+
+// Null when the block ends without a walker; false when it is damaged or its
+// shapes cannot be read any more.
+bool ReadWalk(ISGChunk* chunk, std::unique_ptr<SWalkRig>& walk) {
+  if (chunk->DataRemaining() <= 0) return true;
+  walk = std::make_unique<SWalkRig>();
+  walk->lockPosition = chunk->ReadBool();
+  walk->lockRotation = chunk->ReadBool();
+  walk->alternateOn = chunk->ReadBool();
+  walk->alternateScript = chunk->ReadString();
+  if (chunk->Failed()) return false;
+  return !walk->alternateOn || engine::LoadWalkShapes(walk->alternateScript.c_str(), walk->alternate);
+}
+
+void SaveExactRotations(ISGChunk* parent, const std::vector<dxBody*>& bodies, const SWalkRig* walk) {
   std::unique_ptr<ISGChunk> chunk(parent->CreateChunk(kExactRotationChunk));
   if (!chunk) return;
   chunk->WriteInt(static_cast<int32_t>(bodies.size()));
   for (dxBody* body : bodies) WriteExact(chunk.get(), ExactBodyOf(body).rotation, kRotationValues);
+  if (walk) SaveWalk(chunk.get(), *walk);
 }
 
 // Whether a saved matrix is a rotation that goes with the saved quaternion.
@@ -293,7 +318,7 @@ bool RotationFits(const SExactBody& body) {
 
 // Nothing when the save has no rotations (an older save); false when they
 // are damaged or do not fit the bodies read before them.
-bool ReadExactRotations(ISGChunk* parent, std::vector<SExactBody>& exact) {
+bool ReadExactRotations(ISGChunk* parent, std::vector<SExactBody>& exact, std::unique_ptr<SWalkRig>& walk) {
   std::unique_ptr<ISGChunk> chunk(parent->OpenChunk());
   if (!chunk) return !parent->Failed();
   if (chunk->GetID() != kExactRotationChunk) return false;
@@ -304,7 +329,7 @@ bool ReadExactRotations(ISGChunk* parent, std::vector<SExactBody>& exact) {
     if (chunk->Failed() || !RotationFits(body)) return false;
     body.hasRotation = true;
   }
-  return true;
+  return ReadWalk(chunk.get(), walk);
 }
 
 // The vehicle part of a save, read whole before anything changes; a
@@ -364,7 +389,7 @@ void CPhysicsBind::SaveState(ISGChunk* chunk) const {
   SaveExactBodies(chunk, bodies_);
   if (vehicle_) SaveWheelMemory(chunk, *vehicle_);
   SaveMaking(chunk, madeStamp_, madeFrame_, bodies_);
-  SaveExactRotations(chunk, bodies_);
+  SaveExactRotations(chunk, bodies_, walk_.get());
 }
 
 // A vehicle is built again from its description at load, so the save holds
@@ -441,6 +466,7 @@ bool CPhysicsBind::LoadState(ISGChunk* chunk) {
     const char* fault = engine::physics::QuaternionFault(exact[i].Orientation());
     if (!engine::physics::OdeAccepts("CPhysicsBind::LoadState", owner_, static_cast<int>(i), fault)) return false;
   }
+  std::unique_ptr<SWalkRig> walk;
   std::vector<SWheelMemory> wheelMemory;
   if (rig && !exact.empty() && !ReadWheelMemory(chunk, wheelMemory)) return false;
   bool makingDamaged = false;
@@ -451,12 +477,12 @@ bool CPhysicsBind::LoadState(ISGChunk* chunk) {
     // with nothing in them to take: passed over, so what follows the binding
     // reads from its place.
     std::unique_ptr<ISGChunk> unused(chunk->OpenChunk());
-    if (!ReadExactRotations(chunk, exact)) return false;
+    if (!ReadExactRotations(chunk, exact, walk)) return false;
   } else {
     hasMaking = !exact.empty() && ReadMaking(chunk, saved.size(), makingDamaged, making);
   }
   if (makingDamaged) return false;
-  if (hasMaking && !ReadExactRotations(chunk, exact)) return false;
+  if (hasMaking && !ReadExactRotations(chunk, exact, walk)) return false;
   // A ragdoll has one body per bone, a vehicle the bodies its description
   // makes, anything else one body at most.
   bool shapeFits = ragdoll ? saved.size() == bones.size() && !bones.empty() : saved.size() <= 1;
@@ -478,6 +504,7 @@ bool CPhysicsBind::LoadState(ISGChunk* chunk) {
   speedLimit_ = speedLimit;
   ragdoll_ = ragdoll;
   bones_ = std::move(bones);
+  TakeWalk(std::move(walk));
   if (saved.empty()) {
     ClearBodies();
     vehicle_.reset();
@@ -521,6 +548,18 @@ bool CPhysicsBind::LoadState(ISGChunk* chunk) {
     engine::PhysicsWorld().NoteSavedMaking(making.stamp);
   }
   return true;
+}
+
+// The walker's shapes change with the load only where they differ.
+void CPhysicsBind::TakeWalk(std::unique_ptr<SWalkRig> walk) {
+  const bool wasOn = AreAlternateCollisionsOn();
+  const std::string wasScript = wasOn ? walk_->alternateScript : std::string();
+  if (!walk) {
+    DropWalk();
+    return;
+  }
+  walk_ = std::move(walk);
+  if (owner_ && (wasOn != walk_->alternateOn || wasScript != walk_->alternateScript)) owner_->MarkShapeChanged();
 }
 
 void CPhysicsBind::RemakeAsSaved() {

@@ -241,6 +241,7 @@ bool CPhysicsBind::VehicleGeomsRideBodies(const std::vector<std::unique_ptr<SGeo
 }
 
 void CPhysicsBind::PrepareStep(float seconds) {
+  PrepareWalkStep();
   if (!vehicle_ || bodies_.empty() || !(seconds > 0.0f)) return;
   const float travel = vehicle_->desc.suspensionTravel;
   const mtx43 chassis = GetBodyTransform(0);

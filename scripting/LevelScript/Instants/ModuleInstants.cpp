@@ -239,8 +239,8 @@ void InstantAutoSave::RegisterFields() {
 }
 
 void InstantAutoSave::Execute() {
-  // The module's request itself holds back while saving is not allowed.
-  if (auto* module = ModuleOf<BrimelModuleSingle>(*this)) module->RequestAutoSave();
+  auto* module = ModuleOf<BrimelModuleSingle>(*this);
+  if (module && module->CanAutoSave()) module->RequestAutoSave();
 }
 
 void InstantAutoLoad::Execute() {

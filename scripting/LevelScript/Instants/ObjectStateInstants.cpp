@@ -1,6 +1,7 @@
 #include "scripting/LevelScript/Instants/ObjectStateInstants.h"
 
 #include "games/GameEngine/EngineServices.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "scripting/LevelScript/Instants/ModuleInstants.h"
 
@@ -72,6 +73,37 @@ void InstantEnableCloth::Execute() {
     // Not for good: the parts come back, asleep.
     if (!m_Permanent) actor->SetupMeshPartClothes(false, false);
   }
+}
+
+// ---- a walker's alternate collisions ----
+
+CRTTIGameScript<InstantPhysicsWalkAltCollisions> InstantPhysicsWalkAltCollisions::s_RTTI(
+    "InstantPhysicsWalkAltCollisions", InstantPhysicsWalkAltCollisions::kClassId,
+    &InstantPhysicsWalkAltCollisions::RegisterFields, &InstantAction::s_RTTI);
+
+void InstantPhysicsWalkAltCollisions::RegisterFields() {
+  RTTIFields<InstantPhysicsWalkAltCollisions> fields(s_RTTI);
+  Flag(fields, &InstantPhysicsWalkAltCollisions::bOn, "bOn",
+       "f:EDIT;e:CHECKBOX;d:Turn on/off alternate collisions in place;");
+  Flag(fields, &InstantPhysicsWalkAltCollisions::bLockPosition, "bLockPosition",
+       "f:EDIT;e:CHECKBOX;d:Lock position of object;");
+  Flag(fields, &InstantPhysicsWalkAltCollisions::bLockRotation, "bLockRotation",
+       "f:EDIT;e:CHECKBOX;d:Lock rotation of object;");
+  Reference(fields, &InstantPhysicsWalkAltCollisions::cObjectWithPhysicsWalk, ControlObject::s_RTTI,
+            "cObjectWithPhysicsWalk", "f:EDIT;e:BROWSE_OBJECT;d:object with WALKFLY physics;");
+  fields.String<qrv::string, &InstantPhysicsWalkAltCollisions::sAlternateCollisionsScript>(
+      "sAlternateCollisionsScript", "f:EDIT;e:BROWSE_FILE;d:script with alternate geoms description;");
+}
+
+void InstantPhysicsWalkAltCollisions::Execute() {
+  ControlObject* walker = cObjectWithPhysicsWalk;
+  if (!walker || walker->GetWorkingPhysicsType() != IControlObject::kPhysicsTypeWalk) return;
+  IOdePhysicsBind* bind = walker->OdePhysicsBind();
+  bind->SetLockPosition(bLockPosition);
+  bind->SetLockRotation(bLockRotation);
+  // A description that cannot be read leaves the walker in the shapes it
+  // had; the engine's crash log names the file.
+  bind->SetAlternateCollisions(bOn, sAlternateCollisionsScript.c_str());
 }
 
 // ---- attaching ----

@@ -1,6 +1,7 @@
 #pragma once
 // What a level script switches on placed objects: loose physics on or off,
-// cloth simulation, parent-child attachment, fire, the module's clutchable
+// cloth simulation, a walker's locks and alternate collisions, parent-child
+// attachment, fire, the module's clutchable
 // objects, a kicked door and objects mounted on a moving platform.
 
 #include "foundation/qrv_string.h"
@@ -43,6 +44,23 @@ class InstantEnableCloth : public InstantAction {
   qrv::vector<Actor*> m_Objects;
   bool m_Enable = false;
   bool m_Permanent = false;
+};
+
+// A walking body (physics type 3) locked in place and switched into, or out
+// of, the alternate collision shapes its description file gives.
+class InstantPhysicsWalkAltCollisions : public InstantAction {
+ public:
+  static constexpr int kClassId = 0x223D3;
+  static CRTTIGameScript<InstantPhysicsWalkAltCollisions> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void Execute() override;
+
+  bool bOn = true;
+  bool bLockPosition = true;
+  bool bLockRotation = true;
+  ControlObject* cObjectWithPhysicsWalk = nullptr;
+  qrv::string sAlternateCollisionsScript;
 };
 
 class InstantAttachTo : public InstantAction {

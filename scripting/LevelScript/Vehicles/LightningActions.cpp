@@ -22,7 +22,7 @@ void act_EnableRandomLightnings::InvokeAction() {
   auto* module = dynamic_cast<BrimelModule*>(GetLevel());
   if (!module) return;
   // Scheduled with the times the level had; the new ones space the next.
-  module->EnableRandomLightning(bEnable);
+  module->EnableRandomLightnings(bEnable);
   if (fMinTimeBtwLightning != kLeave) module->m_fRainMinLightningDelay = fMinTimeBtwLightning;
   if (fMaxTimeBtwLightning != kLeave) module->m_fRainMaxLightningDelay = fMaxTimeBtwLightning;
 }

@@ -136,7 +136,7 @@ TEST_F(BrimelModuleServicesTest, EachThunderIsANoiseOfKindEightAtItsTime) {
   auto* ears = dynamic_cast<TestNoiseManager*>(module->GetObjectByName("Ears"));
   ASSERT_NE(ears, nullptr);
   const double start = module->GetLevelTime();
-  module->EnableRandomLightning(true);
+  module->EnableRandomLightnings(true);
   double thunderAt = -1.0;
   for (int frame = 0; frame < 240 && thunderAt < 0.0; ++frame) {
     Frames(1);

@@ -85,6 +85,18 @@ TEST_F(BrimelModuleSingleSaveTest, TheHighestRequestOfAFrameWinsAndRunsOnceAtIts
   }
 }
 
+TEST_F(BrimelModuleSingleSaveTest, AnAutoSaveMayBeAskedForUnlessALoadWaits) {
+  BrimelModuleSingle* module = Boot();
+  ASSERT_NE(module, nullptr);
+  EXPECT_TRUE(module->CanAutoSave());
+  module->RequestQuickSave();
+  EXPECT_TRUE(module->CanAutoSave()) << "an automatic save outranks a quick one";
+  module->RequestQuickLoad();
+  EXPECT_FALSE(module->CanAutoSave());
+  module->RequestAutoSave();
+  EXPECT_EQ(module->GetQuickRequest(), BrimelModuleSingle::kRequestQuickLoad);
+}
+
 TEST_F(BrimelModuleSingleSaveTest, TwoQuickSavesAndAQuickLoadInOneFrameLoad) {
   BrimelModuleSingle* module = Boot();
   ASSERT_NE(module, nullptr);

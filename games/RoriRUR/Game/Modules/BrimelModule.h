@@ -146,7 +146,7 @@ class BrimelModule : public Level,
   virtual void CamerasManagerHookD(int value);
 
   // ---- weather and sounds.
-  virtual void EnableRandomLightning(bool on);
+  virtual void EnableRandomLightnings(bool on);
   virtual void RandomLightning();
   virtual void StartLightning(float duration, float thunderDelay, float preDelay);
   virtual void StartLightningCapped(float duration, float thunderDelay);

@@ -159,6 +159,8 @@ class BrimelModuleSingle : public BrimelModule,
   virtual void QuickSaveForDuel();
   void RequestQuickSave();
   void RequestAutoSave();
+  // Whether an automatic save may be asked for now.
+  bool CanAutoSave() const;
   void RequestQuickLoad();
   void RequestQuickLoadAfterFailure();
   virtual bool CanSave() const;

@@ -255,8 +255,10 @@ void BrimelModuleSingle::RequestQuickSave() {
   if (CanSave() && CanQuickRequest(kRequestQuickSave)) StoreQuickRequest(kRequestQuickSave);
 }
 
+bool BrimelModuleSingle::CanAutoSave() const { return CanSave() && CanQuickRequest(kRequestAutoSave); }
+
 void BrimelModuleSingle::RequestAutoSave() {
-  if (CanSave() && CanQuickRequest(kRequestAutoSave)) StoreQuickRequest(kRequestAutoSave);
+  if (CanAutoSave()) StoreQuickRequest(kRequestAutoSave);
 }
 
 void BrimelModuleSingle::RequestQuickLoad() {

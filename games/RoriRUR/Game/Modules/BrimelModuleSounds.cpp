@@ -115,7 +115,7 @@ const char* BrimelModule::GetStepTableName(int entry, bool horse) {
 
 // ---- lightning ---------------------------------------------------------------------
 
-void BrimelModule::EnableRandomLightning(bool on) {
+void BrimelModule::EnableRandomLightnings(bool on) {
   DisableCallMethod(&g_BrimelModuleRandomLightningMethod);
   if (on) {
     CallMethodIn(&g_BrimelModuleRandomLightningMethod,
