@@ -24,6 +24,7 @@
 #include "race/Vehicle/Gearbox.h"
 #include "tests/race/GameModes/RaceModeTestClasses.h"
 #include "tests/race/Modules/SingleModuleFixture.h"
+#include "tests/support/IntroFilm.h"
 
 namespace ai_test {
 
@@ -89,7 +90,7 @@ class OvalRaceFixture : public kelvo_test::SingleModuleFixture {
 
   // Boots the Oval with a race of `laps` laps against `opponents` AI racers;
   // the race's mode stays as the source has it. Null when that mode is not
-  // the recording simple race.
+  // the recording simple race. It comes back once the intro film is over.
   TestRecordingRace* BootOval(int laps, int opponents) {
     CopyBundledData();
     WriteOwnDataFiles();
@@ -97,7 +98,13 @@ class OvalRaceFixture : public kelvo_test::SingleModuleFixture {
     source.race.opponents = opponents;
     SetModuleRaceSource(&source);
     BootSingle("Oval");
+    RunThroughIntroFilm();
     return dynamic_cast<TestRecordingRace*>(CurrentRaceMode());
+  }
+  // The Oval opens with a film that stops the game; a test of something
+  // else goes on from its end, on a clock that stood still through it.
+  int RunThroughIntroFilm() {
+    return test_support::RunThroughIntroFilm([this](int frames) { Frames(frames); });
   }
   static TarskPathManager* Path(GameModeKelvo* mode) {
     return mode ? dynamic_cast<TarskPathManager*>(mode->GetPathManager()) : nullptr;
