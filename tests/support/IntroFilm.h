@@ -27,14 +27,16 @@ inline Movie* IntroFilmById(int id) {
 }
 
 // Steps `frames(1)` until the level's intro film has started and ended.
-// Answers the frames stepped: none when the level has no intro film; stops
-// after `limit` frames when the film never starts or never ends.
-inline int RunThroughIntroFilm(const std::function<void(int)>& frames, int limit = 3000) {
+// Answers the frames stepped: none when the level has no intro film. A level
+// plays its intro within its first frames; one that has not started it
+// after `startLimit` frames will not, and a film that has not ended after
+// `limit` frames never does.
+inline int RunThroughIntroFilm(const std::function<void(int)>& frames, int startLimit = 60, int limit = 3000) {
   const int id = FindIntroFilmId();
   if (!id) return 0;
   bool started = false;
   int stepped = 0;
-  for (; stepped < limit; ++stepped) {
+  for (; stepped < limit && (started || stepped < startLimit); ++stepped) {
     Movie* film = IntroFilmById(id);
     if (!film) break;
     started = started || film->IsPlaying();

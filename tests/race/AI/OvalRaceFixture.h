@@ -90,7 +90,7 @@ class OvalRaceFixture : public kelvo_test::SingleModuleFixture {
 
   // Boots the Oval with a race of `laps` laps against `opponents` AI racers;
   // the race's mode stays as the source has it. Null when that mode is not
-  // the recording simple race. It comes back once the intro film is over.
+  // the recording simple race.
   TestRecordingRace* BootOval(int laps, int opponents) {
     CopyBundledData();
     WriteOwnDataFiles();
@@ -98,7 +98,6 @@ class OvalRaceFixture : public kelvo_test::SingleModuleFixture {
     source.race.opponents = opponents;
     SetModuleRaceSource(&source);
     BootSingle("Oval");
-    RunThroughIntroFilm();
     return dynamic_cast<TestRecordingRace*>(CurrentRaceMode());
   }
   // The Oval opens with a film that stops the game; a test of something
