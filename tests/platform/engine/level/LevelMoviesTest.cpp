@@ -263,6 +263,26 @@ TEST_F(LevelMoviesTest, AFilmSavedWhileItHoldsTheGameHoldsItAgainInAFreshLevel) 
   EXPECT_EQ(olderIn->ReadInt(), 77);
   EXPECT_NE(level->MovieFind("Film07"), 0);
   EXPECT_FALSE(engine::FrameLoop().IsLogicHeld());
+
+  // A hold block short of a film fails the load and changes nothing.
+  std::unique_ptr<ISGChunk> damaged(engine::savechunks::CreateGrowingRootChunk());
+  damaged->WriteInt(1);
+  damaged->WriteString("Film12");
+  damaged->WriteBool(false);
+  damaged->WriteBool(true);
+  damaged->WriteInt(9);
+  damaged->WriteInt(0);
+  damaged->WriteFloat(1.0f);
+  {
+    // The engine's hold block, with no flag in it.
+    const std::unique_ptr<ISGChunk> holds(damaged->CreateChunk(0x4D48));
+  }
+  const uint8_t* damagedBytes = engine::savechunks::GetRootBytes(damaged.get());
+  std::unique_ptr<ISGChunk> damagedIn(engine::savechunks::OpenRootChunk(damaged->GetSize(), damagedBytes));
+  EXPECT_FALSE(level->MovieLoadState(damagedIn.get()));
+  EXPECT_EQ(level->GetPlayingMovie(), "Film07");
+  EXPECT_EQ(level->MovieFind("Film12"), 0);
+  EXPECT_FALSE(engine::FrameLoop().IsLogicHeld());
 }
 
 // A connection of this machine's own (a lobby, a server it runs beside the
