@@ -93,6 +93,13 @@ void CFrameLoop::RunFrame(IGame* game) {
   ++frames_;
   // Debug lines live for one frame: the recorder holds the last frame's.
   engine::DebugDraw().Clear();
+  RunInputPhase(game);
+  engine::Scheduler().RunDue(engine::Tools().GetTime());
+  if (heldFrame_) return;
+  RunFrameRest(game);
+}
+
+void CFrameLoop::RunInputPhase(IGame* game) {
   engine::capture::BeforeInputDelivery();
   engine::input::DeliverPending();
   engine::capture::AfterInputDelivery(game);
@@ -101,9 +108,6 @@ void CFrameLoop::RunFrame(IGame* game) {
   engine::Discovery().Poll(engine::Tools().GetTime());
   engine::FileMatchmaking().Poll();
   RunStage(EFrameStage::Input);
-  engine::Scheduler().RunDue(engine::Tools().GetTime());
-  if (heldFrame_) return;
-  RunFrameRest(game);
 }
 
 void CFrameLoop::RunFrameRest(IGame* game) {
@@ -125,12 +129,12 @@ void CFrameLoop::RunFrameRest(IGame* game) {
 }
 
 // The player still reaches the menus and the film's own screens while the
-// game stands: input, the screens and their timelines go on.
+// game stands: input, the screens and their timelines go on. So does the
+// rest of the input phase: a connection, the online service or a server
+// search left unpolled for the length of a film would time out.
 void CFrameLoop::RunHeldFrame(IGame* game) {
   ++frames_;
-  engine::capture::BeforeInputDelivery();
-  engine::input::DeliverPending();
-  engine::capture::AfterInputDelivery(game);
+  RunInputPhase(game);
   // A copy: the hook may well release the hold it runs under.
   const StageHook held = heldFrame_;
   held();

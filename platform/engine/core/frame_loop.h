@@ -78,7 +78,8 @@ class CFrameLoop {
   // where it stands and the clock stands still; each frame then runs only
   // input, `heldFrame`, the screens, their timelines and the frame's end,
   // until ReleaseLogic, whereupon the held frame goes on from where it
-  // stopped. So the game's time passes as if the film took none.
+  // stopped. So the game's time passes as if the film took none. "Input"
+  // is the whole of stage 1, the network pump included.
   void HoldLogic(StageHook heldFrame);
   void ReleaseLogic();
   bool IsLogicHeld() const { return static_cast<bool>(heldFrame_); }
@@ -87,6 +88,9 @@ class CFrameLoop {
   void Reset();
 
  private:
+  // Input, platform events, the online service, server search and the
+  // Input stage's hooks (the network pump among them).
+  void RunInputPhase(IGame* game);
   // Everything of a frame after its scheduled calls.
   void RunFrameRest(IGame* game);
   void RunHeldFrame(IGame* game);

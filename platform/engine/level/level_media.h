@@ -274,6 +274,7 @@ class CLevelMedia {
   // go on by the frame's step.
   void HoldLogic(bool hold);
   void RunHeldFrame();
+  static bool ReadMovieHolds(ISGChunk* chunk, std::vector<SPlayingMovie>& loaded);
   bool holdingLogic_ = false;
   void EndMovie(size_t index);
   void ReportMovieStart(const SPlayingMovie& playing);

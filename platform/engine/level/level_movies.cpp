@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "foundation/ConfigScriptParser.h"
 #include "platform/engine/core/frame_loop.h"
@@ -32,6 +33,11 @@ IGSObject* LiveMovieObject(int id) { return id ? engine::ObjectManager().FindObj
 
 // Level files are outside input: a length must be a finite, sane number of seconds.
 constexpr float kMaxMovieSeconds = 24.0f * 3600.0f;
+
+// Which saved films hold the game, one bool per film in the list's order.
+// A block of its own after the list, so saves from before it still load
+// (they hold nothing).
+constexpr int kMovieHoldsChunkId = 0x4D48;
 
 }  // namespace
 
@@ -175,6 +181,23 @@ void CLevelMedia::MovieSaveState(ISGChunk* chunk) const {
     chunk->WriteInt(playing.movieId);
     chunk->WriteFloat(static_cast<float>(std::max(0.0, playing.endTime - now)));
   }
+  std::unique_ptr<ISGChunk> holds(chunk->CreateChunk(kMovieHoldsChunkId));
+  if (!holds) return;
+  for (const SPlayingMovie& playing : movies_) holds->WriteBool(playing.holdsLogic);
+}
+
+// False when the block is there but does not fit the list read before it.
+bool CLevelMedia::ReadMovieHolds(ISGChunk* chunk, std::vector<SPlayingMovie>& loaded) {
+  std::unique_ptr<ISGChunk> holds(chunk->OpenChunk());
+  if (!holds) return !chunk->Failed();
+  if (holds->GetID() != kMovieHoldsChunkId) return false;
+  for (SPlayingMovie& playing : loaded) playing.holdsLogic = holds->ReadBool();
+  if (holds->Failed() || holds->DataRemaining() > 0) return false;
+  // A network game goes on for the other machines, whatever the save says.
+  if (engine::Network().IsNetGame()) {
+    for (SPlayingMovie& playing : loaded) playing.holdsLogic = false;
+  }
+  return true;
 }
 
 bool CLevelMedia::MovieLoadState(ISGChunk* chunk) {
@@ -198,10 +221,16 @@ bool CLevelMedia::MovieLoadState(ISGChunk* chunk) {
     playing.endTime = now + left;
     loaded.push_back(playing);
   }
-  if (chunk->Failed()) return false;
+  if (chunk->Failed() || !ReadMovieHolds(chunk, loaded)) return false;
   movies_ = std::move(loaded);
   for (const SPlayingMovie& playing : movies_) nextMovieHandle_ = std::max(nextMovieHandle_, playing.handle + 1);
   WatchMovies(!movies_.empty());
+  // A save made while a film stood the game still stands it still again:
+  // the loaded frame goes on only as that film ends, as it would have.
+  const bool holds =
+      std::any_of(movies_.begin(), movies_.end(), [](const SPlayingMovie& playing) { return playing.holdsLogic; });
+  if (holds) movieLevelLogic_ = false;
+  HoldLogic(holds);
   return true;
 }
 

@@ -290,6 +290,7 @@ TEST_F(OvalQuadRaceTest, ThePlayersQuadIsPreparedAtTheStartAndCountsItsProgress)
 TEST_F(OvalQuadRaceTest, TheAIRacersOwnRules) {
   TestRecordingRace* mode = BootOval(2, 1);
   ASSERT_NE(mode, nullptr);
+  RunThroughIntroFilm();
   TarskAI* ai = AIQuads(mode).at(0);
   TarskAIController* controller = ai->GetAIController();
   ASSERT_NE(controller, nullptr);

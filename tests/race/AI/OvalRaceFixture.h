@@ -24,6 +24,7 @@
 #include "race/Vehicle/Gearbox.h"
 #include "tests/race/GameModes/RaceModeTestClasses.h"
 #include "tests/race/Modules/SingleModuleFixture.h"
+#include "tests/support/IntroFilm.h"
 
 namespace ai_test {
 
@@ -98,6 +99,11 @@ class OvalRaceFixture : public kelvo_test::SingleModuleFixture {
     SetModuleRaceSource(&source);
     BootSingle("Oval");
     return dynamic_cast<TestRecordingRace*>(CurrentRaceMode());
+  }
+  // The Oval opens with a film that stops the game; a test of something
+  // else goes on from its end, on a clock that stood still through it.
+  int RunThroughIntroFilm() {
+    return test_support::RunThroughIntroFilm([this](int frames) { Frames(frames); });
   }
   static TarskPathManager* Path(GameModeKelvo* mode) {
     return mode ? dynamic_cast<TarskPathManager*>(mode->GetPathManager()) : nullptr;

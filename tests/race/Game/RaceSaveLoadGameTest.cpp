@@ -14,9 +14,11 @@
 #include "games/RoriRUR/Game/Actors/Actor.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/core/frame_loop.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/media/fx_manager.h"
 #include "platform/engine/save/save_manager.h"
+#include "platform/engine/services/tools.h"
 #include "race/Game/RaceResultsReport.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "tests/race/AI/OvalRaceFixture.h"
@@ -259,6 +261,34 @@ TEST_F(RaceSaveLoadGameTest, ARaceSavedInItsCountdownStartsAgainAndOneSavedFinis
   EXPECT_EQ(race_results::FormatResults(*Mode()), results);
   Frames(50);
   EXPECT_EQ(race_results::FormatResults(*Mode()), results) << "nothing races on after the finish";
+}
+
+// Saved while the Oval's intro film stands the game still, the race loaded
+// afresh stands still again for the rest of the film, and only then counts
+// down and races.
+TEST_F(RaceSaveLoadGameTest, ARaceSavedDuringTheIntroFilmStandsStillAgainUntilTheFilmEnds) {
+  ASSERT_NE(BootGameOval(1), nullptr);
+  for (int i = 0; i < 600 && !engine::FrameLoop().IsLogicHeld(); ++i) Frames(1);
+  ASSERT_TRUE(engine::FrameLoop().IsLogicHeld()) << "the intro film stops the game";
+  Frames(50);
+  const double clock = engine::Tools().GetTime();
+  Save("intro");
+  const int unsavedRest = RunThroughIntroFilm();
+  ASSERT_GT(unsavedRest, 50);
+  const Outcome unsaved = RunToTheEnd();
+
+  LoadFromMenu("intro");
+  ASSERT_NE(Mode(), nullptr);
+  EXPECT_TRUE(engine::FrameLoop().IsLogicHeld()) << "the loaded film holds the game again";
+  EXPECT_EQ(engine::Tools().GetTime(), clock);
+  EXPECT_LT(Mode()->GetRaceState(), race_mode::kFinalCountdown);
+  const int loadedRest = RunThroughIntroFilm();
+  EXPECT_EQ(loadedRest, unsavedRest - 1) << "the film goes on for what was left of it (one frame went in the load)";
+  EXPECT_EQ(engine::Tools().GetTime(), clock) << "and the clock stood through it";
+  EXPECT_FALSE(engine::FrameLoop().IsLogicHeld());
+  const Outcome loaded = RunToTheEnd();
+  EXPECT_EQ(loaded.table, unsaved.table);
+  EXPECT_EQ(loaded.racers, unsaved.racers);
 }
 
 // A quad saved with its burn under way comes back cold, and the level's

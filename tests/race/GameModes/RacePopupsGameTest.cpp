@@ -89,6 +89,7 @@ class RacePopupsGameTest : public ai_test::OvalRaceFixture {
 TEST_F(RacePopupsGameTest, AnAchievementWaitsForFreeHudPanelsAndAnUnknownOneIsDropped) {
   GameModeKelvo* mode = BootOval(1, 1);
   ASSERT_NE(mode, nullptr);
+  RunThroughIntroFilm();
   auto* hud = Find<TestPopupHud>("HUDManagerKelvo");
   auto* panel = Make<TestAchievementPopup>();
   auto* music = Make<TestMusicPopup>();

@@ -223,6 +223,7 @@ class ModuleInstantsGameTest : public OvalRaceFixture {
 };
 
 TEST_F(ModuleInstantsGameTest, TheScriptSwitchesHudElementsShowsItsLinesAndListsEachBossOnce) {
+  RunThroughIntroFilm();
   auto* hud = dynamic_cast<HudDouble*>(module->GetHUDManager());
   auto* countdown = dynamic_cast<CountdownDouble*>(module->GetCountdownTimer());
   ASSERT_NE(hud, nullptr);

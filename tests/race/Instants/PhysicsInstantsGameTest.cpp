@@ -190,6 +190,7 @@ TEST_F(PhysicsInstantsGameTest, ThreeBlowsComeAtATenthOfASecondApartAndSpareTheE
 }
 
 TEST_F(PhysicsInstantsGameTest, EachCrateFliesAwayFromTheBlastWithItsOwnForceWithinTheDeviation) {
+  RunThroughIntroFilm();
   Explode();
   Frames(1);
   const vec3 atBlast = Velocity("AtBlast");

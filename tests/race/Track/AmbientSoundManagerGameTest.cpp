@@ -170,6 +170,7 @@ TEST_F(AmbientSoundManagerGameTest, TheScriptReaderTakesEachParameterOnlyInTheKi
 
 TEST_F(AmbientSoundManagerGameTest, LevelScriptActionsStartStopAndToggleTheLevelsSoundsByName) {
   ASSERT_NE(BootWithActions(), nullptr);
+  RunThroughIntroFilm();
   AmbientSoundManager* manager = Manager();
   ASSERT_NE(manager, nullptr);
   AmbientTrack* first = manager->GetTrack(0);

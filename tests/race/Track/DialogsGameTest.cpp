@@ -764,6 +764,7 @@ TEST_F(DialogsGameTest, AMissionEndWithoutItsCommentShownStillStoresTheDefaultKe
 // hint id, a hint nobody can show. The movie itself holds its chain to its end.
 TEST_F(DialogsGameTest, WaitingMovieAndHintActionsHoldTheirChainOnlyWhileThereIsSomethingToWaitFor) {
   ASSERT_NO_FATAL_FAILURE(Boot());
+  RunThroughIntroFilm();
   auto* intro = Find<Movie>("Intro");
   ASSERT_NE(intro, nullptr);
   Find<Trigger>("RunMovies")->Enable();

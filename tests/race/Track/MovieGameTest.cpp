@@ -85,6 +85,7 @@ class MovieGameTest : public OvalRaceFixture {
   }
   TestRecordingRace* Boot() {
     TestRecordingRace* mode = BootOval(1, 1);
+    RunThroughIntroFilm();
     Frames(1);
     TrackLog().clear();
     return mode;

@@ -1,7 +1,7 @@
-// An intro film before the Oval's countdown, as the game races the level:
+// The Oval's intro film before its countdown, as the game races the level:
 // the film stops the game while it plays, so the field stands exactly where
 // it stood, the countdown follows as the film ends, and the race then runs
-// to the very same bits as the bundled level without a film.
+// to the very same bits as the level raced without the film.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,21 +21,7 @@ namespace {
 
 constexpr const char* kOvalFile = "Data/Maps/Oval/Oval.exp";
 constexpr const char* kFilm = "Film01";
-constexpr const char* kStartTrigger = "object(\"Trigger\", \"RaceStart\") {\n";
-// Three seconds of film that stop the game, played before the countdown.
-constexpr const char* kFilmObjects = R"(
-!movie(s, f)
-movie("Film01", 3)
-object("MovieKelvo", "IntroFilm") {
-  int("nMovie", 1)
-  bool("bUseLevelTrack", 1)
-  bool("bFreezeGame", 1)
-  bool("bIsIntroMovie", 1)
-}
-object("act_MovieWait", "PlayIntro") {
-  ref("cMovie", "IntroFilm")
-}
-)";
+constexpr const char* kPlayIntro = "  ref(\"aActions\", \"PlayIntro\")\n";
 constexpr int kFinalCountdown = 3;
 
 class OvalIntroFilmGameTest : public OvalRaceFixture {
@@ -44,13 +30,13 @@ class OvalIntroFilmGameTest : public OvalRaceFixture {
     OvalRaceFixture::SetUp();
     UseGameRace();
   }
-  // The bundled Oval, its start trigger playing the film first.
-  void AddTheFilm() {
+  // The bundled Oval with a start trigger that goes straight to the countdown.
+  void LeaveOutTheFilm() {
     std::string level = BundledDataText(kOvalFile);
-    const size_t at = level.find(kStartTrigger);
+    const size_t at = level.find(kPlayIntro);
     ASSERT_NE(at, std::string::npos);
-    level.insert(at + std::strlen(kStartTrigger), "  ref(\"aActions\", \"PlayIntro\")\n");
-    ownDataFiles.emplace_back(kOvalFile, level + kFilmObjects);
+    level.erase(at, std::strlen(kPlayIntro));
+    ownDataFiles.emplace_back(kOvalFile, level);
   }
   static ILevel* Level() { return CurrentRaceMode() ? CurrentRaceMode()->GetLevel() : nullptr; }
   static bool FilmPlays() { return Level() && Level()->GetPlayingMovie() == kFilm; }
@@ -86,7 +72,6 @@ class OvalIntroFilmGameTest : public OvalRaceFixture {
 };
 
 TEST_F(OvalIntroFilmGameTest, TheFilmHoldsTheFieldStillAndTheCountdownStartsAsItEnds) {
-  AddTheFilm();
   GameModeKelvo* mode = BootGameOval(1);
   ASSERT_NE(mode, nullptr);
   for (int i = 0; i < 600 && !FilmPlays(); ++i) Frames(1);
@@ -128,24 +113,24 @@ TEST_F(OvalIntroFilmGameTest, TheFilmHoldsTheFieldStillAndTheCountdownStartsAsIt
 TEST_F(OvalIntroFilmGameTest, TheRaceEndsToTheSameBitsWithAndWithoutTheFilm) {
   GameModeKelvo* mode = BootGameOval(1);
   ASSERT_NE(mode, nullptr);
-  for (int i = 0; i < 60; ++i) {
-    EXPECT_FALSE(FilmPlays()) << "the bundled Oval has no film";
-    Frames(1);
-  }
-  const std::vector<uint32_t> without = RaceBits(mode);
-  ASSERT_FALSE(without.empty());
-  TearDown();
-  SetUp();
-  AddTheFilm();
-  mode = BootGameOval(1);
-  ASSERT_NE(mode, nullptr);
   bool played = false;
   for (int i = 0; i < 600 && !played; ++i) {
     played = FilmPlays();
     Frames(1);
   }
-  EXPECT_TRUE(played);
-  EXPECT_EQ(RaceBits(mode), without) << "every finish time and place";
+  EXPECT_TRUE(played) << "the bundled Oval opens with its film";
+  const std::vector<uint32_t> with = RaceBits(mode);
+  ASSERT_FALSE(with.empty());
+  TearDown();
+  SetUp();
+  LeaveOutTheFilm();
+  mode = BootGameOval(1);
+  ASSERT_NE(mode, nullptr);
+  for (int i = 0; i < 60; ++i) {
+    EXPECT_FALSE(FilmPlays()) << "no film without its action";
+    Frames(1);
+  }
+  EXPECT_EQ(RaceBits(mode), with) << "every finish time and place";
 }
 
 }  // namespace

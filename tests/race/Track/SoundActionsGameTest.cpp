@@ -143,6 +143,7 @@ TEST_F(SoundActionsGameTest, AfterTheAudioIsRebuiltThe2DSoundGoesOnFromWhereItWa
 
 TEST_F(SoundActionsGameTest, TheWaitingFormHandsOverTheFilesLengthAfterItsDelay) {
   ASSERT_NE(BootOval(1, 1), nullptr);
+  RunThroughIntroFilm();
   engine::Sound().SetSoundLength("c.wav", 3.0);
   Find<Trigger>("Talk")->Enable();
   double waited = 0.0;

@@ -59,6 +59,9 @@ class WidgetGameFixture : public ai_test::OvalRaceFixture {
                                             "!string(s, s)\n!wstring(s, s)\n"
                                             "screen(\"WidgetTestScreen\")\n" + elements);
     if (!BootOval(1, 1) || !Module()) return nullptr;
+    // The widgets' timings run on the game's clock, which the Oval's intro
+    // film stops.
+    RunThroughIntroFilm();
     fadeId = Module()->GetUIScreenIdByScriptName("Fade");
     Module()->ShowUIScreen(fadeId, nullptr);
     ui = std::make_unique<ui_driver::UIDriver>([this](int frames) { Frames(frames); });

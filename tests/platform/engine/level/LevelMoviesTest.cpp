@@ -12,6 +12,8 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/process_binding.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/net/net_inprocess.h"
+#include "platform/engine/net/net_session.h"
 #include "platform/engine/save/save_chunks.h"
 #include "platform/engine/services/tools.h"
 
@@ -211,6 +213,107 @@ TEST_F(LevelMoviesTest, ALevelGoneWhileItsFilmHoldsTheGameLetsItGo) {
   const double clock = engine::Tools().GetTime();
   engine::FrameLoop().RunFrame(nullptr);
   EXPECT_GT(engine::Tools().GetTime(), clock);
+}
+
+// A save made while a film stands the game still, loaded into a fresh
+// level, stands it still again for what was left of the film; an older save
+// without the hold block loads and holds nothing.
+TEST_F(LevelMoviesTest, AFilmSavedWhileItHoldsTheGameHoldsItAgainInAFreshLevel) {
+  level->MovieEnableLevelLogic(false);
+  ASSERT_NE(level->MoviePlay("Film07", false, true, crane, 0.0f, 0.0f, 1.0f, true), 0);
+  engine::FrameLoop().RunFrames(2, nullptr);
+  ASSERT_TRUE(engine::FrameLoop().IsLogicHeld());
+  std::unique_ptr<ISGChunk> root(engine::savechunks::CreateGrowingRootChunk());
+  level->MovieSaveState(root.get());
+  root->WriteInt(77);  // what the level's own chunk writes next
+  const uint8_t* bytes = engine::savechunks::GetRootBytes(root.get());
+  const std::vector<uint8_t> image(bytes, bytes + root->GetSize());
+  engine::UnloadLevel(level);
+  ASSERT_FALSE(engine::FrameLoop().IsLogicHeld());
+
+  level = Load();
+  ASSERT_NE(level, nullptr);
+  const double clock = engine::Tools().GetTime();
+  std::unique_ptr<ISGChunk> in(engine::savechunks::OpenRootChunk(static_cast<int>(image.size()), image.data()));
+  ASSERT_TRUE(level->MovieLoadState(in.get()));
+  EXPECT_EQ(in->ReadInt(), 77) << "the block is read whole";
+  EXPECT_TRUE(engine::FrameLoop().IsLogicHeld());
+  EXPECT_FALSE(level->IsMovieLevelLogicEnabled());
+  engine::FrameLoop().RunFrames(5, nullptr);
+  EXPECT_NE(level->MovieFind("Film07"), 0) << "six of the film's eight frames were left";
+  EXPECT_EQ(engine::Tools().GetTime(), clock);
+  engine::FrameLoop().RunFrame(nullptr);
+  EXPECT_EQ(level->MovieFind("Film07"), 0);
+  EXPECT_FALSE(engine::FrameLoop().IsLogicHeld());
+  EXPECT_TRUE(level->IsMovieLevelLogicEnabled());
+
+  // The same save without its hold block, as saves were before it.
+  std::unique_ptr<ISGChunk> older(engine::savechunks::CreateGrowingRootChunk());
+  older->WriteInt(1);
+  older->WriteString("Film07");
+  older->WriteBool(false);
+  older->WriteBool(true);
+  older->WriteInt(1);
+  older->WriteInt(0);
+  older->WriteFloat(1.5f);
+  older->WriteInt(77);
+  const uint8_t* olderBytes = engine::savechunks::GetRootBytes(older.get());
+  std::unique_ptr<ISGChunk> olderIn(engine::savechunks::OpenRootChunk(older->GetSize(), olderBytes));
+  ASSERT_TRUE(level->MovieLoadState(olderIn.get()));
+  EXPECT_EQ(olderIn->ReadInt(), 77);
+  EXPECT_NE(level->MovieFind("Film07"), 0);
+  EXPECT_FALSE(engine::FrameLoop().IsLogicHeld());
+
+  // A hold block short of a film fails the load and changes nothing.
+  std::unique_ptr<ISGChunk> damaged(engine::savechunks::CreateGrowingRootChunk());
+  damaged->WriteInt(1);
+  damaged->WriteString("Film12");
+  damaged->WriteBool(false);
+  damaged->WriteBool(true);
+  damaged->WriteInt(9);
+  damaged->WriteInt(0);
+  damaged->WriteFloat(1.0f);
+  {
+    // The engine's hold block, with no flag in it.
+    const std::unique_ptr<ISGChunk> holds(damaged->CreateChunk(0x4D48));
+  }
+  const uint8_t* damagedBytes = engine::savechunks::GetRootBytes(damaged.get());
+  std::unique_ptr<ISGChunk> damagedIn(engine::savechunks::OpenRootChunk(damaged->GetSize(), damagedBytes));
+  EXPECT_FALSE(level->MovieLoadState(damagedIn.get()));
+  EXPECT_EQ(level->GetPlayingMovie(), "Film07");
+  EXPECT_EQ(level->MovieFind("Film12"), 0);
+  EXPECT_FALSE(engine::FrameLoop().IsLogicHeld());
+}
+
+// A connection of this machine's own (a lobby, a server it runs beside the
+// film) is served while a film holds the game: it would time out otherwise.
+TEST_F(LevelMoviesTest, HeldFramesStillServeTheNetwork) {
+  CInProcessNetwork network;
+  std::unique_ptr<CInProcessTransport> serverLink = network.Listen("server");
+  std::unique_ptr<CInProcessTransport> clientLink = network.Connect("server");
+  CNetSession server;
+  CNetSession client;
+  ASSERT_TRUE(server.StartServer(serverLink.get()));
+  std::vector<int> joined;
+  server.SetPeerHandler([&joined](int owner, bool join) {
+    if (join) joined.push_back(owner);
+  });
+  server.AttachToFrameLoop(engine::FrameLoop());
+  ASSERT_FALSE(engine::Network().IsNetGame()) << "the film plays in a single-player game";
+  level->MovieEnableLevelLogic(false);
+  ASSERT_NE(level->MoviePlay("Film07", false, true, crane, 0.0f, 0.0f, 1.0f, true), 0);
+  ASSERT_TRUE(engine::FrameLoop().IsLogicHeld());
+
+  ASSERT_TRUE(client.StartClient(clientLink.get()));
+  engine::FrameLoop().RunFrame(nullptr);
+  client.Pump();
+  ASSERT_TRUE(engine::FrameLoop().IsLogicHeld());
+  EXPECT_EQ(joined, std::vector<int>{1}) << "the server heard the client during the film";
+  EXPECT_EQ(client.GetLocalOwnerID(), 1) << "and welcomed it";
+  server.DetachFromFrameLoop();
+  level->MovieStopAll(false);
+  client.Stop();
+  server.Stop();
 }
 
 }  // namespace
