@@ -129,8 +129,9 @@ void RaceCarDriver::UpdateAnimation() {
   if (IsReplayPlayingBack()) {
     speed = car->m_RecordedSpeedKmh * kCmsPerKmh;
     if (car->m_RecordedReversing) speed = -speed;
-    braking = false;
-    boosting = false;
+    braking = car->m_RecordedBraking;
+    boosting = car->m_RecordedBoosting;
+    step = car->m_ReplayStep;
   } else if (car->HasPhysicsBind()) {
     const vec3 v = car->OdePhysicsBind()->GetBodyVelocity(car->m_hChassisBody);
     speed = v.Length();
