@@ -74,7 +74,7 @@ class Replay : public GameObject,
   // Does nothing while recording or when the path cannot be opened.
   void SaveToFile(const std::string& path) override;
   bool LoadFromFile(const std::string& path) override;
-  void RecordRiderImpulse(const vec3& impulse, IGSObject* rider);
+  void RecordRiderImpulse(const vec3& impulse, IGSObject* rider) override;
   void OnAnimationStarted(IGSObject* model, int animation, bool looping);
   // The level's movie observer: a movie started while recording gets its
   // timeline.

@@ -10,6 +10,7 @@
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/model/model_object.h"
 #include "race/Cameras/CarCameraOffRoad.h"
+#include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/Track/ArenaGateSensor.h"
 
 namespace replay_timeline {
@@ -91,12 +92,26 @@ void AnimationTimeline::PlayBlend(const Blend& blend, float time) const {
   model->SetFrame(clip->name.c_str(), AnimationFrame(time - blend.time, clip->length, span, false));
 }
 
+// Every push recorded since the last playback step sways its rider again:
+// at any speed forward each push is given back once, and none while playing
+// backwards.
+void AnimationTimeline::PlayImpulses(float from, float to) const {
+  const auto byTime = [](const Impulse& impulse, float t) { return impulse.time < t; };
+  auto it = std::lower_bound(m_Impulses.begin(), m_Impulses.end(), from, byTime);
+  for (; it != m_Impulses.end() && it->time < to; ++it) {
+    if (auto* rider = dynamic_cast<RaceCarDriver*>(it->rider)) rider->AddSwayPush(it->impulse);
+  }
+}
+
 void AnimationTimeline::Playback(float time) {
+  if (time > m_LastPlayback) PlayImpulses(m_LastPlayback, time);
+  m_LastPlayback = time;
   for (const Start& start : m_Starts) PlayStart(start, time);
   for (const Blend& blend : m_Blends) PlayBlend(blend, time);
 }
 
 void AnimationTimeline::StartPlayback() {
+  m_LastPlayback = 0.0f;
   for (const Start& start : m_Starts) {
     if (IModelObject* model = ModelOf(start.model)) model->EnableRendering(true);
   }

@@ -19,6 +19,7 @@
 #include "race/RaceCar/RaceCar.h"
 #include "race/Replay/CarTimeline.h"
 #include "race/Replay/Replay.h"
+#include "race/Replay/ReplayTimelines.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 
 namespace car_playback_test {
@@ -208,6 +209,51 @@ TEST_F(CarPlaybackGameTest, PlaybackStartsFromAWholeCarAndLendsTheRiderOneSlot) 
     replay->StopPlayback();
     EXPECT_EQ(rider->GetAnimSlot(slots), nullptr) << "the slot goes with the playback";
   }
+}
+
+// A strong push the player's rider takes while the race records sways it
+// again when the replay passes that moment: once, whatever the forward
+// speed, and not while playing backwards. An AI rider's pushes are not kept.
+TEST_F(CarPlaybackGameTest, AStrongPushOnThePlayersRiderSwaysItAgainOnceInPlayback) {
+  mode = BootGameOval(1);
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  replay = dynamic_cast<Replay*>(FindLiveObjectOfClass("Replay"));
+  ASSERT_NE(replay, nullptr);
+  RunRace(mode, 1.0f);
+  player = replay->GetPlayerTimeline();
+  car = player ? player->GetCar() : nullptr;
+  CarTimeline* other = OtherTimeline();
+  ASSERT_TRUE(car && other);
+  auto* rider = dynamic_cast<RaceCarDriver*>(car->GetDriver());
+  auto* aiRider = dynamic_cast<RaceCarDriver*>(other->GetCar()->GetDriver());
+  ASSERT_TRUE(rider && aiRider);
+  ASSERT_GE(rider->GetRearContactTime(), 0.75f) << "a rider sways only once its quad has settled";
+  const vec3 hit = car->GetLeftVector() * 400.0f;
+  rider->OnVehicleCollision(hit, 1.0f);
+  aiRider->OnVehicleCollision(other->GetCar()->GetLeftVector() * 400.0f, 1.0f);
+  const float pushedAt = replay->GetCurrentTime();
+  RunRace(mode, 1.0f);
+  mode->StopReplayRecording();
+  const auto& impulses = replay->GetAnimationTimeline()->GetImpulses();
+  ASSERT_EQ(impulses.size(), 1u);
+  EXPECT_EQ(impulses[0].rider, rider);
+  EXPECT_FLOAT_EQ(impulses[0].time, pushedAt);
+  const vec3 push = impulses[0].impulse;
+  EXPECT_GT(push.Length(), 200.0f);
+
+  mode->StartReplayPlayback();
+  const vec3 before = rider->GetSwayAccumulator();
+  PlayUntil(pushedAt + 0.2f);
+  const vec3 once = before + push;
+  EXPECT_LT((rider->GetSwayAccumulator() - once).Length(), 0.01f);
+  replay->SetPlaybackSpeed(-1.0f);
+  for (int i = 0; i < 300 && replay->GetCurrentTime() > pushedAt - 0.3f; ++i) Frames(1);
+  EXPECT_LT((rider->GetSwayAccumulator() - once).Length(), 0.01f) << "played backwards nothing sways";
+  replay->SetPlaybackSpeed(2.0f);
+  PlayUntil(pushedAt + 0.2f);
+  EXPECT_LT((rider->GetSwayAccumulator() - (once + push)).Length(), 0.01f) << "twice as fast, still once";
+  replay->StopPlayback();
 }
 
 constexpr const char* kBrakeAndBoostPoses = R"(
