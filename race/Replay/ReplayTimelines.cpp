@@ -79,17 +79,22 @@ void AnimationTimeline::PlayStart(const Start& start, float time) const {
   model->SetFrame(clip->name.c_str(), AnimationFrame(time - start.time, clip->length, span, start.looping));
 }
 
+// Each half of the blend plays in its own slot, at its recorded weight in
+// its layer, at the frame the time gives.
 void AnimationTimeline::PlayBlend(const Blend& blend, float time) const {
   IModelObject* model = ModelOf(blend.model);
   if (!model) return;
-  // The model shows one pose: the heavier half of the blend stands for both.
-  const int half = blend.weights[1] > blend.weights[0] ? 1 : 0;
-  if (blend.slots[half] < 0 || blend.layers[half] < 0) return;
-  const int animation = blend.animations[half];
-  const SMeshAnimation* clip = AnimationOf(model, animation);
-  if (!clip) return;
-  const float span = std::fabs(model->GetLastFrame(animation) - model->GetFirstFrame(animation));
-  model->SetFrame(clip->name.c_str(), AnimationFrame(time - blend.time, clip->length, span, false));
+  for (int half = 0; half < 2; ++half) {
+    const int slot = blend.slots[half], animation = blend.animations[half], layer = blend.layers[half];
+    if (slot < 0 || animation < 0 || layer < 0) continue;
+    const SMeshAnimation* clip = AnimationOf(model, animation);
+    if (!clip) continue;
+    const float span = std::fabs(model->GetLastFrame(animation) - model->GetFirstFrame(animation));
+    const IModelObject::SAnimSlot* entry = model->GetAnimSlot(slot);
+    if (!entry || entry->animation != animation) model->PlayAnimEx(slot, animation, 1, true, 0.0f, -1.0f);
+    model->SetAnimSlotWeight(slot, layer, blend.weights[half]);
+    model->SetAnimSlotFrame(slot, AnimationFrame(time - blend.time, clip->length, span, false));
+  }
 }
 
 // Every push recorded since the last playback step sways its rider again:
