@@ -5,6 +5,7 @@
 // ground effects that follow the replay's direction.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "foundation/Math/MathHelpers.h"
@@ -256,22 +257,16 @@ TEST_F(CarPlaybackGameTest, AStrongPushOnThePlayersRiderSwaysItAgainOnceInPlayba
   replay->StopPlayback();
 }
 
-constexpr const char* kBrakeAndBoostPoses = R"(
-State("BRAKE_LEFT")
-Link("BRAKE_LEFT", "BRAKE_LEFT", "brake_left_01", 0.0, 0.0, "LR")
-State("BRAKE_FRONT")
-Link("BRAKE_FRONT", "BRAKE_FRONT", "brake_front_01", 0.0, 0.0, "LR")
-State("BRAKE_RIGHT")
-Link("BRAKE_RIGHT", "BRAKE_RIGHT", "brake_right_01", 0.0, 0.0, "LR")
-State("BOOST_START")
-Link("BOOST_START", "BOOST_START", "boost_start_01", 0.0, 0.0, "LR")
-State("BOOST_LEFT")
-Link("BOOST_LEFT", "BOOST_LEFT", "boost_left_01", 0.0, 0.0, "LR")
-State("BOOST_FRONT")
-Link("BOOST_FRONT", "BOOST_FRONT", "boost_front_01", 0.0, 0.0, "LR")
-State("BOOST_RIGHT")
-Link("BOOST_RIGHT", "BOOST_RIGHT", "boost_right_01", 0.0, 0.0, "LR")
-)";
+// The braking and boost poses, each with one looping clip of its own name.
+std::string BrakeAndBoostPoses() {
+  std::string text;
+  for (std::string state : {"BRAKE_LEFT", "BRAKE_FRONT", "BRAKE_RIGHT", "BOOST_START", "BOOST_LEFT", "BOOST_FRONT",
+                            "BOOST_RIGHT"}) {
+    text += "State(\"" + state + "\")\n";
+    text += "Link(\"" + state + "\", \"" + state + "\", \"" + state + "_01\", 0.0, 0.0, \"LR\")\n";
+  }
+  return text;
+}
 
 // A rider's record keeps what its poses need in playback: whether the quad
 // brakes, burns nitro or is in reverse. Played back, they go to the quad
@@ -279,7 +274,7 @@ Link("BOOST_RIGHT", "BOOST_RIGHT", "boost_right_01", 0.0, 0.0, "LR")
 TEST_F(CarPlaybackGameTest, TheRiderRecordsBrakingBoostAndReverseAndPosesOnTheReplaysClock) {
   // The bundled rider has no braking or boost poses yet; this one has.
   ownDataFiles.push_back({"Data/Characters/GameDriverAnims.scr", BundledDataText("Data/Characters/GameDriverAnims.scr") +
-                                                                     kBrakeAndBoostPoses});
+                                                                     BrakeAndBoostPoses()});
   ASSERT_TRUE(Record(3.0f));
   CarTimeline* other = OtherTimeline();
   ASSERT_NE(other, nullptr);
