@@ -1337,11 +1337,16 @@ class RaceCar : public CarWithSounds,
   float m_LandingEffectGate = 0.0f;
   // The quad allows smoke only near the car the view follows.
   bool m_SmokePermission = true;
-  // What a replay recorded of the car, for the start dust of a played-back car.
+  // What a replay recorded of the car and its rider: the start dust and the
+  // rider's poses of a played-back car follow these, and the rider's
+  // animation moves on by the replay's step, not the frame's.
   float m_RecordedSpeedKmh = 0.0f;
+  bool m_RecordedReversing = false;
+  bool m_RecordedBraking = false;
+  bool m_RecordedBoosting = false;
+  float m_ReplayStep = 0.0f;
   // An object the car carries; the race cars carry none.
   virtual IGSObject* GetAttachedObject() const { return nullptr; }
-  bool m_RecordedReversing = false;
   // Whether any car's jump is playing the wind now (one car at a time).
   static bool s_JumpSoundPlaying;
   // The wheel whose geometry took a contact; -1 for the chassis.

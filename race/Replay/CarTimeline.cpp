@@ -12,7 +12,9 @@
 #include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/Quad/WheelOffRoad.h"
 #include "race/RaceCar/RaceCar.h"
+#include "race/Replay/ReplayLevelEffects.h"
 #include "race/Vehicle/Engine.h"
+#include "race/Vehicle/Gearbox.h"
 
 using namespace replay_timeline;
 
@@ -146,6 +148,13 @@ void CutAfter(std::vector<T>& records, float t) {
 }
 
 
+// The rider's braking pose: a quad that still carries its rider, in a
+// forward gear, faster than 100 and on the brake (taken with the throttle,
+// every rider racing flat out would play back braking).
+bool IsRiderBraking(RaceCar& car, float speed) {
+  return !car.IsCrashed() && car.GetGear() > 0 && speed > 100.0f && car.GetBrake() > 0.3f;
+}
+
 GameModeKelvoDetonator* DetonatorRace() { return dynamic_cast<GameModeKelvoDetonator*>(CurrentRaceMode()); }
 
 // The rider's landing poses, by the animation state a record names.
@@ -238,8 +247,10 @@ void CarTimeline::RecordRider(float time) {
   record.throttle = m_Car->GetThrottle();
   record.control = m_Car->IsCrashed() ? 0.0f : m_Car->GetSteerInput();
   record.speed = m_Car->GetChassisSpeed();
-  record.handling = !m_Car->IsCrashed() && record.speed > 100.0f && record.throttle > 0.3f ? 1 : 0;
+  record.handling = IsRiderBraking(*m_Car, record.speed) ? 1 : 0;
   record.boosting = m_Car->IsNitroActive() ? 1 : 0;
+  const Gearbox* gearbox = m_Car->GetGearbox();
+  record.gearboxFlag = gearbox && gearbox->IsReverseGear() ? 1 : 0;
   m_Riders.push_back(record);
 }
 
@@ -358,6 +369,11 @@ void CarTimeline::PlaybackRider(float time) {
   m_Car->SetSteerInput(control);
   m_Car->SetReplayThrottle(throttle);
   m_Car->SetReplaySpeed(speed);
+  m_Car->m_RecordedSpeedKmh = speed * kKmhPerUnitPerSecond;
+  m_Car->m_ReplayStep = time - m_LastPlaybackTime;
+  m_Car->m_RecordedBraking = current.handling != 0;
+  m_Car->m_RecordedBoosting = current.boosting != 0;
+  m_Car->m_RecordedReversing = current.gearboxFlag != 0;
 }
 
 void CarTimeline::PlaybackBomb(float time) {
@@ -469,6 +485,7 @@ void CarTimeline::PlaybackEffects(const Frame& current, size_t index, float time
 // Each car keeps its own switch: one switch for all cars would let only the
 // first car that plays backwards stop its dust, leaving the others' burning.
 void CarTimeline::PlaybackWheelEffects(float step, float speed, bool boosting) {
+  if (m_LevelEffects) m_LevelEffects->OnCarStep(step);
   if (step < 0.0f) {
     if (m_WheelEffectsRunning) {
       m_Car->m_WheelSmoke.DeactivateAll();

@@ -11,6 +11,7 @@
 #include "race/Replay/ReplayTimeline.h"
 
 class RaceCar;
+class ReplayLevelEffects;
 
 namespace car_timeline {
 // Frame flag bits.
@@ -110,6 +111,9 @@ class CarTimeline : public ReplayTimeline {
   void TruncateAfter(float time);
 
   void SetRecordPhysicsState(bool on) { m_RecordPhysicsState = on; }
+  // The replay's level effects, which this car switches as it plays on or
+  // back; none for a ghost's timeline.
+  void SetLevelEffects(ReplayLevelEffects* effects) { m_LevelEffects = effects; }
   void Reserve(size_t frames) {
     m_Frames.reserve(frames);
     m_Riders.reserve(frames);
@@ -153,6 +157,7 @@ class CarTimeline : public ReplayTimeline {
   bool m_PreviousRespawn = false;
   bool m_RiderThrown = false;
   bool m_WheelEffectsRunning = false;
+  ReplayLevelEffects* m_LevelEffects = nullptr;
   int m_ExplosionEffect = 0;
   // The rider's animation slot while the replay plays, on the rider it was
   // made on; -1 when none.

@@ -110,6 +110,7 @@ void Replay::AddRacerTimelines() {
     if (!car) continue;
     auto* timeline = new CarTimeline(car);
     timeline->SetRecordInterval(m_RecordInterval);
+    timeline->SetLevelEffects(&m_LevelEffects);
     m_Timelines.push_back(timeline);
     m_Cars.push_back(car);
     if (mode->IsPlayerVehicle(car)) m_PlayerTimeline = timeline;
@@ -260,8 +261,15 @@ void Replay::StopPlayback() {
     race->SetTarget(m_FollowedCar);
   }
   for (ReplayTimeline* timeline : m_Timelines) timeline->StopPlayback();
+  m_LevelEffects.OnPlaybackEnd();
   m_State = kIdle;
   SetEngineTimeScale(m_SavedTimeScale);
+  // The level's clock followed the replay's speed; stopped while playing
+  // backwards or fast, it would go on running so after the replay.
+  if (m_SpeedUp != 1.0f) {
+    m_SpeedUp = 1.0f;
+    if (ILevel* level = GetLevel()) level->TimerSetSpeedUp(1.0f);
+  }
   m_ParamCameraActive = false;
   FollowHeliSound();
   Reset();

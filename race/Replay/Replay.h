@@ -14,6 +14,7 @@
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "platform/filesystem/fs_file.h"
 #include "race/Cameras/CameraHooks.h"
+#include "race/Replay/ReplayLevelEffects.h"
 #include "race/GameModes/RaceModeFaces.h"
 #include "race/Track/TrackRaceFaces.h"
 
@@ -73,7 +74,7 @@ class Replay : public GameObject,
   // Does nothing while recording or when the path cannot be opened.
   void SaveToFile(const std::string& path) override;
   bool LoadFromFile(const std::string& path) override;
-  void RecordRiderImpulse(const vec3& impulse, IGSObject* rider);
+  void RecordRiderImpulse(const vec3& impulse, IGSObject* rider) override;
   void OnAnimationStarted(IGSObject* model, int animation, bool looping);
   // The level's movie observer: a movie started while recording gets its
   // timeline.
@@ -109,6 +110,7 @@ class Replay : public GameObject,
   int GetCameraChoice() const { return m_CameraChoice; }
   const std::vector<replay::CameraParams>& GetCameraParams() const { return m_CameraParams; }
   bool IsHeliSoundPlaying() const { return m_HeliSound != 0; }
+  const ReplayLevelEffects& GetLevelEffects() const { return m_LevelEffects; }
   void SetDebugDraw(bool on) { m_DebugDraw = on; }
 
  private:
@@ -153,6 +155,7 @@ class Replay : public GameObject,
   bool m_ParamCameraActive = false;
   int m_HeliSound = 0;
   std::vector<replay::CameraParams> m_CameraParams;
+  ReplayLevelEffects m_LevelEffects{this};
 };
 
 // A placeable camera spot for the level editor; the replay reads nothing of it.

@@ -48,6 +48,7 @@ bool Replay::LoadTimelines(fs::ifile& file) {
     if (file.failed()) return false;
     if (!loaded) continue;
     if (auto* car = dynamic_cast<CarTimeline*>(timeline.get()); car && car->GetCar()) {
+      car->SetLevelEffects(&m_LevelEffects);
       m_Cars.push_back(car->GetCar());
       if (car->IsPlayerTimeline()) m_PlayerTimeline = car;
     }

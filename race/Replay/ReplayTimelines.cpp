@@ -10,6 +10,7 @@
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/model/model_object.h"
 #include "race/Cameras/CarCameraOffRoad.h"
+#include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/Track/ArenaGateSensor.h"
 
 namespace replay_timeline {
@@ -78,25 +79,44 @@ void AnimationTimeline::PlayStart(const Start& start, float time) const {
   model->SetFrame(clip->name.c_str(), AnimationFrame(time - start.time, clip->length, span, start.looping));
 }
 
+// Each half of the blend plays in its own slot, at its recorded weight in
+// its layer, at the frame the time gives.
 void AnimationTimeline::PlayBlend(const Blend& blend, float time) const {
   IModelObject* model = ModelOf(blend.model);
   if (!model) return;
-  // The model shows one pose: the heavier half of the blend stands for both.
-  const int half = blend.weights[1] > blend.weights[0] ? 1 : 0;
-  if (blend.slots[half] < 0 || blend.layers[half] < 0) return;
-  const int animation = blend.animations[half];
-  const SMeshAnimation* clip = AnimationOf(model, animation);
-  if (!clip) return;
-  const float span = std::fabs(model->GetLastFrame(animation) - model->GetFirstFrame(animation));
-  model->SetFrame(clip->name.c_str(), AnimationFrame(time - blend.time, clip->length, span, false));
+  for (int half = 0; half < 2; ++half) {
+    const int slot = blend.slots[half], animation = blend.animations[half], layer = blend.layers[half];
+    if (slot < 0 || animation < 0 || layer < 0) continue;
+    const SMeshAnimation* clip = AnimationOf(model, animation);
+    if (!clip) continue;
+    const float span = std::fabs(model->GetLastFrame(animation) - model->GetFirstFrame(animation));
+    const IModelObject::SAnimSlot* entry = model->GetAnimSlot(slot);
+    if (!entry || entry->animation != animation) model->PlayAnimEx(slot, animation, 1, true, 0.0f, -1.0f);
+    model->SetAnimSlotWeight(slot, layer, blend.weights[half]);
+    model->SetAnimSlotFrame(slot, AnimationFrame(time - blend.time, clip->length, span, false));
+  }
+}
+
+// Every push recorded since the last playback step sways its rider again:
+// at any speed forward each push is given back once, and none while playing
+// backwards.
+void AnimationTimeline::PlayImpulses(float from, float to) const {
+  const auto byTime = [](const Impulse& impulse, float t) { return impulse.time < t; };
+  auto it = std::lower_bound(m_Impulses.begin(), m_Impulses.end(), from, byTime);
+  for (; it != m_Impulses.end() && it->time < to; ++it) {
+    if (auto* rider = dynamic_cast<RaceCarDriver*>(it->rider)) rider->AddSwayPush(it->impulse);
+  }
 }
 
 void AnimationTimeline::Playback(float time) {
+  if (time > m_LastPlayback) PlayImpulses(m_LastPlayback, time);
+  m_LastPlayback = time;
   for (const Start& start : m_Starts) PlayStart(start, time);
   for (const Blend& blend : m_Blends) PlayBlend(blend, time);
 }
 
 void AnimationTimeline::StartPlayback() {
+  m_LastPlayback = 0.0f;
   for (const Start& start : m_Starts) {
     if (IModelObject* model = ModelOf(start.model)) model->EnableRendering(true);
   }

@@ -69,10 +69,12 @@ class AnimationTimeline : public ReplayTimeline {
  private:
   void PlayStart(const Start& start, float time) const;
   void PlayBlend(const Blend& blend, float time) const;
+  void PlayImpulses(float from, float to) const;
 
   std::vector<Start> m_Starts;
   std::vector<Blend> m_Blends;
   std::vector<Impulse> m_Impulses;
+  float m_LastPlayback = 0.0f;
 };
 
 class ASPTimeline : public ReplayTimeline {

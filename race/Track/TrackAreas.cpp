@@ -5,6 +5,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/Game.h"
+#include "scripting/LevelScript/Action.h"
 #include "scripting/LevelScript/Vehicles/AIScriptFaces.h"
 #include "scripting/LevelScript/Vehicles/VehicleFaces.h"
 

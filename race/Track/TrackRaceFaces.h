@@ -113,6 +113,9 @@ class ITrackReplay {
   virtual void RecordSimpleMovement(IGSObject* object, const vec3& position, const vec3& velocity, float start,
                                     float factor) = 0;
   virtual void RecordAnimationBlend(const STrackAnimationBlend& blend) = 0;
+  // A strong push a rider took from its quad's contact, to sway it again in
+  // playback; kept only while recording.
+  virtual void RecordRiderImpulse(const vec3& impulse, IGSObject* rider) = 0;
 };
 
 class ITrackPathManager {

@@ -372,6 +372,11 @@ class IModelObject {
     float startFrame = 0.0f;
     float endFrame = -1.0f;
     int plays = 0;
+    // How often the clip was asked to repeat and whether it blends in.
+    int repeatCount = 0;
+    bool blendIn = false;
+    // The frame the slot was last set to (its start frame until then).
+    float frame = 0.0f;
     std::map<int, int> weights;  // by element; 255 until set
   };
   // A new slot on the element; its index, -1 for an element the mesh lacks.
@@ -381,6 +386,10 @@ class IModelObject {
   bool DestroyAnimSlot(int slot);
   // False for a slot or a clip the model does not have.
   bool PlayAnimInSlot(int slot, int id, float startFrame, float endFrame);
+  // The same with a repeat count and blending in.
+  bool PlayAnimEx(int slot, int id, int repeatCount, bool blendIn, float startFrame, float endFrame);
+  // False for a slot that is not there or plays no clip.
+  bool SetAnimSlotFrame(int slot, float frame);
   bool SetAnimSlotWeight(int slot, int element, int weight);
   // Null for a slot never made or destroyed.
   const SAnimSlot* GetAnimSlot(int slot) const;

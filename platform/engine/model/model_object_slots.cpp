@@ -28,12 +28,25 @@ bool IModelObject::DestroyAnimSlot(int slot) {
 }
 
 bool IModelObject::PlayAnimInSlot(int slot, int id, float startFrame, float endFrame) {
+  return PlayAnimEx(slot, id, 0, false, startFrame, endFrame);
+}
+
+bool IModelObject::PlayAnimEx(int slot, int id, int repeatCount, bool blendIn, float startFrame, float endFrame) {
   if (!GetAnimSlot(slot) || GetFirstFrame(id) < 0.0f) return false;
   SAnimSlot& entry = animSlots_[slot];
   entry.animation = id;
   entry.startFrame = startFrame;
   entry.endFrame = endFrame;
+  entry.repeatCount = repeatCount;
+  entry.blendIn = blendIn;
+  entry.frame = startFrame;
   ++entry.plays;
+  return true;
+}
+
+bool IModelObject::SetAnimSlotFrame(int slot, float frame) {
+  if (!GetAnimSlot(slot) || animSlots_[slot].animation < 0) return false;
+  animSlots_[slot].frame = frame;
   return true;
 }
 

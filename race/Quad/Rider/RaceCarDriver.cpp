@@ -312,7 +312,9 @@ void RaceCarDriver::OnPostUpdate() {
     if (car) UpdateAnimation();
     else SelectCountdownPose();
   }
-  m_AnimGraph->UpdateAll(GetTimeDelta());
+  // In playback the rider's poses run on the replay's clock: paused, slowed
+  // or played backwards with it.
+  m_AnimGraph->UpdateAll(replay && car ? car->m_ReplayStep : GetTimeDelta());
   if (interval != 1) return;
   if (!vehicle->IsAIDriven()) SwaySpine();
   AlignPelvis();

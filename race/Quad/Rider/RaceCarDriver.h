@@ -107,6 +107,8 @@ class RaceCarDriver : public ModelObject {
   void AlignPelvis();
   void UpdateArms();
   vec3 GetSwayAccumulator() const { return m_SwayAccumulator; }
+  // A push the replay gives back as it was recorded.
+  void AddSwayPush(const vec3& push) { m_SwayAccumulator += push; }
   vec3 GetSmoothedSway() const { return m_SmoothedSway; }
   float GetRearContactTime() const { return m_RearContactTime; }
   float GetSoundTimer() const { return m_SoundTimer; }

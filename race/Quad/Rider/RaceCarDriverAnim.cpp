@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "foundation/RuntimeRand.h"
+#include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/Challenges/GameModeKelvoTimeChallenge.h"
@@ -129,8 +130,9 @@ void RaceCarDriver::UpdateAnimation() {
   if (IsReplayPlayingBack()) {
     speed = car->m_RecordedSpeedKmh * kCmsPerKmh;
     if (car->m_RecordedReversing) speed = -speed;
-    braking = false;
-    boosting = false;
+    braking = car->m_RecordedBraking;
+    boosting = car->m_RecordedBoosting;
+    step = car->m_ReplayStep;
   } else if (car->HasPhysicsBind()) {
     const vec3 v = car->OdePhysicsBind()->GetBodyVelocity(car->m_hChassisBody);
     speed = v.Length();
@@ -397,8 +399,13 @@ void RaceCarDriver::OnVehicleCollision(const vec3& impulse, float scale) {
   if (lateral + longitudinal < Dot(impulse, m_Car->GetUpVector())) return;
   const vec3 push = vec3(lateral, 0.0f, longitudinal) * scale;
   if (push.Length() < kMinPush) return;
-  // A replay keeping the strong pushes of human riders is a later part of
-  // the game; without one there is nothing to tell.
+  // The replay keeps the strong pushes of human riders, to sway them again.
+  IDriverVehicle* vehicle = GetVehicle();
+  if (vehicle && !vehicle->IsAIDriven() && scale * push.Length() > kReplayPush) {
+    if (auto* replay = dynamic_cast<ITrackReplay*>(FindLiveObjectOfClass(track_faces::kReplayClassName))) {
+      replay->RecordRiderImpulse(push, this);
+    }
+  }
   m_SwayAccumulator += push * 0.7f;
 }
 

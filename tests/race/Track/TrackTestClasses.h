@@ -154,6 +154,7 @@ class TrackTestReplay : public GameObject, public ITrackReplay {
     movements.push_back({object, position, velocity, start, factor});
   }
   void RecordAnimationBlend(const STrackAnimationBlend& blend) override { blends.push_back(blend); }
+  void RecordRiderImpulse(const vec3&, IGSObject*) override {}
   bool playing = false;
   bool recording = false;
   float time = 0.0f;

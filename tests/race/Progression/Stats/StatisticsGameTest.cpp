@@ -28,6 +28,7 @@ class TestTrackReplay : public kelvo_test::TestReplay, public ITrackReplay {
   float GetCurrentTime() const override { return current; }
   void RecordSimpleMovement(IGSObject*, const vec3&, const vec3&, float, float) override {}
   void RecordAnimationBlend(const STrackAnimationBlend&) override {}
+  void RecordRiderImpulse(const vec3&, IGSObject*) override {}
 };
 CRTTIGameScript<TestTrackReplay> TestTrackReplay::s_RTTI("TestTrackReplay", 0x2FE61, &NoRTTIFields,
                                                          &kelvo_test::TestReplay::s_RTTI);
