@@ -30,7 +30,8 @@ bool HostNetGame(const std::string& levelName, bool onlineGame, bool startLevel,
                  const std::string& modeName);
 bool HostNetGameWithDefaults();
 bool StartHosting(const std::string& levelName, const std::string& modeName, bool onlineGame, bool startLevel,
-                  int publishArgument, bool dedicated, const std::wstring& password);
+                  int publishArgument, bool dedicated, const std::wstring& password,
+                  const std::string& serverName);
 void HostNextLevel();
 void DestroyNetGameInitInfo();
 // The game-kind code of a network game-mode number; -1 outside the table.
