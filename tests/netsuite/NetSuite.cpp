@@ -13,12 +13,16 @@ std::filesystem::path SearchProgram() { return ZX_SEARCH_PATH; }
 ChildProcess::Options GameCommand(const ProcessFolder& folder, const std::vector<std::string>& args) {
   ChildProcess::Options options = folder.Command("/bin/sh", {});
   // The shell becomes the program: the pid signalled is the program's own.
-  options.argv = {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", Program().string(), "--wd"};
+  options.argv = {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", Program().string(), "--wd",
+                  "-discovery-ports", std::to_string(DiscoveryFirstPort())};
   options.argv.insert(options.argv.end(), args.begin(), args.end());
   return options;
 }
 
 std::string RunName(const std::string& base) { return base + "-" + std::to_string(::getpid()); }
+
+// Below the kernel's ephemeral ports, where servers on "-port 0" land.
+int DiscoveryFirstPort() { return 20000 + static_cast<int>(::getpid() % 1500) * 8; }
 
 namespace {
 // The game's own script files end their lines with a carriage return.

@@ -21,9 +21,11 @@ std::filesystem::path SearchProgram();
 // wait sees both in the order they were written.
 ChildProcess::Options GameCommand(const ProcessFolder& folder, const std::vector<std::string>& args);
 
-// A unique name for this run's servers: other runs on this machine answer
-// searches too.
+// A unique name for this run's servers.
 std::string RunName(const std::string& base);
+// The first of this run's eight server-search ports: servers of other runs
+// on this machine answer neither its searches nor its lone racers.
+int DiscoveryFirstPort();
 
 // The server's rules as the admin writes them (a password in the clear, as
 // typed by hand; the game seals it at its next save).

@@ -1,6 +1,6 @@
 // Two dedicated servers of different modes, found by the engine's search as
-// the game's browser finds them. Other programs on this machine may answer
-// the same search: only this run's own servers, by their names, count.
+// the game's browser finds them. The search ports are this run's own, and
+// only this run's servers, by their names, count all the same.
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,9 @@ std::vector<std::string> FoundOf(const std::vector<std::string>& lines, const st
   return found;
 }
 
-std::vector<std::string> Search(ProcessFolder& folder, const std::vector<std::string>& args) {
+std::vector<std::string> Search(ProcessFolder& folder, const std::vector<std::string>& filter) {
+  std::vector<std::string> args = {std::to_string(DiscoveryFirstPort())};
+  args.insert(args.end(), filter.begin(), filter.end());
   ChildProcess search(folder.Command(SearchProgram(), args));
   EXPECT_EQ(search.WaitExit(In(20s)), 0) << search.StartError();
   EXPECT_TRUE(search.SawLine(std::regex("^END [0-9]+$")));

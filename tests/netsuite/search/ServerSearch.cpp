@@ -1,10 +1,12 @@
 // Looks for the servers of this machine with the engine's own search, the
 // way the game's browser does, and prints what answered:
-//   netsuite_search [game type code]
+//   netsuite_search FIRST_PORT [game type code]
 // One line per server, then the end of the search:
 //   SERVER name="<name>" port=<game port> version=<v> players=<n> slots=<n> mode=<game type code> map=<map>
 //   END <count>
-// Without a code every mode answers; with one only servers of that mode do.
+// The search covers the eight ports from FIRST_PORT, as the program's
+// -discovery-ports does. Without a code every mode answers; with one only
+// servers of that mode do.
 // The search's window is the engine's, counted on the wall clock in frames
 // of the engine's default step.
 
@@ -34,19 +36,25 @@ struct Printer : IServerSearchListener {
   bool ended = false;
 };
 
+bool ParseNumber(const char* text, long lowest, long highest, long& out) {
+  char* end = nullptr;
+  out = std::strtol(text, &end, 10);
+  return end != text && *end == '\0' && out >= lowest && out <= highest;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   dsc::Filter filter = dsc::AnyFilter();
-  if (argc > 1) {
-    char* end = nullptr;
-    const long code = std::strtol(argv[1], &end, 10);
-    if (end == argv[1] || *end != '\0' || code < -1 || code > 1000) {
-      std::fprintf(stderr, "usage: %s [game type code]\n", argv[0]);
-      return 2;
-    }
-    filter[dsc::kFilterGameTypeEntry] = static_cast<int32_t>(code);
+  long first = 0;
+  long code = dsc::kAny;
+  if (argc < 2 || argc > 3 || !ParseNumber(argv[1], 1, 65536 - dsc::kDefaultPortCount, first) ||
+      (argc == 3 && !ParseNumber(argv[2], -1, 1000, code))) {
+    std::fprintf(stderr, "usage: %s FIRST_PORT [game type code]\n", argv[0]);
+    return 2;
   }
+  filter[dsc::kFilterGameTypeEntry] = static_cast<int32_t>(code);
+  engine::Discovery().SetPortRange(static_cast<int>(first), dsc::kDefaultPortCount);
   Printer printer;
   if (!engine::Discovery().StartSearch(&printer, filter)) {
     std::fprintf(stderr, "the search could not start\n");
