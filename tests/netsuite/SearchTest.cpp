@@ -1,5 +1,5 @@
-// Two dedicated servers of different modes, found by the engine's search as
-// the game's browser finds them. The search ports are this run's own, and
+// Two dedicated servers of different modes, one with a player, found by the
+// engine's search as the game's browser finds them. The search ports are this run's own, and
 // only this run's servers, by their names, count all the same.
 
 #include <gtest/gtest.h>
@@ -42,10 +42,14 @@ TEST(SearchTest, FindsBothServersAndAModeFilterOnlyItsOwn) {
   ASSERT_NE(first.Port(), 0) << first.Transcript();
   ASSERT_NE(second.Port(), 0) << second.Transcript();
   ProcessFolder browser("browser");
+  // A player on the first: the answers count the players of now.
+  ProcessFolder riderFolder("rider");
+  ChildProcess rider(GameCommand(riderFolder, {"-realtime", "-seconds", "30", "-join", first.Address()}));
+  ASSERT_TRUE(first.Process().WaitForLine(std::regex("^joined: owner [0-9]+$"), In(20s))) << first.Transcript();
 
   const std::string map = "map=Data/Maps/Quarry/Quarry.exp";
   const std::string expectFirst = "SERVER name=\"" + s1 + "\" port=" + std::to_string(first.Port()) +
-                                  " version=10001 players=0 slots=8 mode=0 " + map;
+                                  " version=10001 players=1 slots=8 mode=0 " + map;
   const std::string expectSecond = "SERVER name=\"" + s2 + "\" port=" + std::to_string(second.Port()) +
                                    " version=10001 players=0 slots=8 mode=1 " + map;
   std::vector<std::string> all = FoundOf(Search(browser, {}), {s1, s2});

@@ -134,6 +134,14 @@ void FillQueryRecord(std::array<uint8_t, 432>& record, const INetServerRunningIn
   dsc::PutText(record, dsc::kMapNameOffset, dsc::kMapNameSize, info.GetMapName());
 }
 
+void RefreshSearchAnswer() {
+  const INetServerRunningInfo* info = GetRunningServerInfo();
+  if (!info || engine::Discovery().GetAnnouncePort() == 0) return;
+  net::discovery::Record record{};
+  FillQueryRecord(record, *info);
+  engine::Discovery().Announce(record);
+}
+
 bool HostNetGame(const std::string& levelName, bool onlineGame, bool startLevel, int publishArgument,
                  const std::string& modeName) {
   CRTTIObject* object = CreateNetClassObject(Classes().settings.c_str(), nullptr);
