@@ -25,6 +25,13 @@
 #include "race/GameModes/RaceNetPlayer.h"
 #include "race/RaceCar/RaceCarServiceFaces.h"
 #include "bench/bench_racer.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/core/process_binding.h"
+#include "platform/engine/services/tools.h"
+#include "platform/filesystem/fs.h"
+
+extern "C" IScriptManager* InitializeGameScriptDLL();
+extern "C" void ShutdownGameScriptDLL();
 
 namespace {
 
@@ -196,6 +203,40 @@ void GiveNetBenchRacers(GameModeKelvo* mode) {
     if (auto* bench = dynamic_cast<NetBenchPlayer*>(player); bench && !bench->vehicle) add(bench);
   }
   while (mode->GetRacerCount() < kNetBenchRacers) add(nullptr);
+}
+
+// The bench level as the game's data and the game library bound, as the
+// launcher binds it, with the bench's classes under the race's names.
+void BindNetBenchGame(const std::filesystem::path& dir, IClassLookup* lookup) {
+  fs::init(dir.string(), fs::kWriteModeEnabled, "out/cache", false, true);
+  fs::add_source((dir / "data").string(), 2);
+  InitializeGameScriptFn(&InitializeGameScriptDLL, &ShutdownGameScriptDLL);
+  g_pTools = &engine::Tools();
+  g_pObjectManager = &engine::ObjectManager();
+  g_pClassLookup = lookup;
+}
+
+void UnbindNetBenchGame(const std::filesystem::path& dir) {
+  UninitializeGameScript();
+  session::ResetAll();
+  SetModuleRaceSource(nullptr);
+  g_pClassLookup = nullptr;
+  fs::shutdown();
+  std::filesystem::remove_all(dir);
+}
+
+// The server's race to its start: a racer for everyone, a time limit the
+// bench never reaches; `frame` runs one server frame and what the clients do.
+template <typename Frame>
+void StartNetBenchRace(GameModeKelvo* mode, Frame&& frame) {
+  GiveNetBenchRacers(mode);
+  mode->SetTimeLimit(1.0e9f);
+  mode->StartPreparing();
+  mode->NotifyOnPreparingEnd();
+  for (int i = 0; i < 600 && !mode->IsInFinalCountdown() && mode->GetRaceState() != race_mode::kFinalCountdown; ++i) {
+    frame();
+  }
+  mode->StartRace();
 }
 
 }  // namespace

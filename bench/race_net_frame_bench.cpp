@@ -35,9 +35,6 @@
 #include "bench/bench_racer.h"
 #include "bench/net_race_bench.h"
 
-extern "C" IScriptManager* InitializeGameScriptDLL();
-extern "C" void ShutdownGameScriptDLL();
-
 namespace {
 
 constexpr int kClients = 11;
@@ -46,15 +43,10 @@ constexpr int kClientPumpEvery = 16;
 
 void BM_NetRaceServerFrameTwelveRacers(benchmark::State& state) {
   const std::filesystem::path dir = WriteNetBenchLevel();
-  fs::init(dir.string(), fs::kWriteModeEnabled, "out/cache", false, true);
-  fs::add_source((dir / "data").string(), 2);
   bench::BenchRaceSource source{"bench", 3, 0, 0};
   SetModuleRaceSource(&source);
   NetBenchLookup lookup;
-  InitializeGameScriptFn(&InitializeGameScriptDLL, &ShutdownGameScriptDLL);
-  g_pTools = &engine::Tools();
-  g_pObjectManager = &engine::ObjectManager();
-  g_pClassLookup = &lookup;
+  BindNetBenchGame(dir, &lookup);
   CInProcessNetwork network;
   std::unique_ptr<INetTransport> serverLink = network.Listen("server");
   engine::Network().StartServer(serverLink.get());
@@ -82,16 +74,10 @@ void BM_NetRaceServerFrameTwelveRacers(benchmark::State& state) {
   if (!mode || static_cast<int>(session::GetPlayerList().size()) < kClients) {
     state.SkipWithError("the network race did not start with its clients");
   } else {
-    GiveNetBenchRacers(mode);
-    mode->SetTimeLimit(1.0e9f);
-    mode->StartPreparing();
-    mode->NotifyOnPreparingEnd();
-    for (int frame = 0; frame < 600 && !mode->IsInFinalCountdown() && mode->GetRaceState() != race_mode::kFinalCountdown;
-         ++frame) {
+    StartNetBenchRace(mode, [&] {
       engine::FrameLoop().RunFrames(1, game);
       pumpClients();
-    }
-    mode->StartRace();
+    });
     int sincePump = 0;
     for (auto _ : state) {
       engine::FrameLoop().RunFrames(1, game);
@@ -108,12 +94,7 @@ void BM_NetRaceServerFrameTwelveRacers(benchmark::State& state) {
   for (auto& client : clients) client->session.Stop();
   engine::Network().DetachFromFrameLoop();
   engine::Network().Stop();
-  UninitializeGameScript();
-  session::ResetAll();
-  SetModuleRaceSource(nullptr);
-  g_pClassLookup = nullptr;
-  fs::shutdown();
-  std::filesystem::remove_all(dir);
+  UnbindNetBenchGame(dir);
 }
 // One boot per run: a second game in the same process finds the first
 // game's managers still named as its own.

@@ -24,9 +24,6 @@
 #include "platform/filesystem/fs.h"
 #include "bench/net_race_bench.h"
 
-extern "C" IScriptManager* InitializeGameScriptDLL();
-extern "C" void ShutdownGameScriptDLL();
-
 namespace {
 
 constexpr int kClients = 12;
@@ -46,13 +43,8 @@ class EnetServer {
     // The program runs in its game folder: lookups of names the data lacks
     // then search that small folder, not wherever the bench was started.
     std::filesystem::current_path(dir_);
-    fs::init(dir_.string(), fs::kWriteModeEnabled, "out/cache", false, true);
-    fs::add_source((dir_ / "data").string(), 2);
     SetModuleRaceSource(&source_);
-    InitializeGameScriptFn(&InitializeGameScriptDLL, &ShutdownGameScriptDLL);
-    g_pTools = &engine::Tools();
-    g_pObjectManager = &engine::ObjectManager();
-    g_pClassLookup = &lookup_;
+    BindNetBenchGame(dir_, &lookup_);
     link_ = CEnetTransport::Listen(0, kClients + 4);
     if (!link_ || !engine::Network().StartServer(link_.get())) return false;
     engine::Network().AttachToFrameLoop(engine::FrameLoop());
@@ -66,14 +58,9 @@ class EnetServer {
     clients_.clear();
     engine::Network().DetachFromFrameLoop();
     engine::Network().Stop();
-    UninitializeGameScript();
-    session::ResetAll();
-    SetModuleRaceSource(nullptr);
-    g_pClassLookup = nullptr;
     link_.reset();
-    fs::shutdown();
     std::filesystem::current_path(dir_.parent_path());
-    std::filesystem::remove_all(dir_);
+    UnbindNetBenchGame(dir_);
   }
 
   void Frame() { engine::FrameLoop().RunFrames(1, game_); }
@@ -159,15 +146,10 @@ void BM_EnetServerFrameTwelveClients(benchmark::State& state) {
     state.SkipWithError("the network race did not start with its clients");
     return;
   }
-  GiveNetBenchRacers(mode);
-  mode->SetTimeLimit(1.0e9f);
-  mode->StartPreparing();
-  mode->NotifyOnPreparingEnd();
-  for (int frame = 0; frame < 600 && mode->GetRaceState() != race_mode::kFinalCountdown; ++frame) {
+  StartNetBenchRace(mode, [] {
     g_Server->Frame();
     g_Server->PumpClients();
-  }
-  mode->StartRace();
+  });
   int sincePump = 0;
   for (auto _ : state) {
     g_Server->Frame();

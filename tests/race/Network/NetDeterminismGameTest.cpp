@@ -12,20 +12,19 @@
 #include <vector>
 
 #include "foundation/ConfigScriptParser.h"
-#include "games/RoriRUR/Game/Game/GamePrecache.h"
 #include "games/RoriRUR/Game/Network/Console/AdminCredentials.h"
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "platform/filesystem/fs.h"
 #include "platform/filesystem/fs_file.h"
 #include "race/Game/RaceResultsReport.h"
 #include "race/Network/NetPlayerKelvo.h"
-#include "tests/race/GameModes/NetRaceFixture.h"
+#include "tests/race/Network/NetPlayerKelvoFixture.h"
 #include "tests/race/Network/DedicatedRunningInfo.h"
 
 namespace kelvo_test {
 namespace {
 
-class NetDeterminismGameTest : public NetRaceFixture {
+class NetDeterminismGameTest : public NetPlayerKelvoFixture {
  protected:
   // What one run leaves: every machine's wire and the standings.
   struct Run {
@@ -34,23 +33,6 @@ class NetDeterminismGameTest : public NetRaceFixture {
     std::vector<std::string> b;
     std::string results;
   };
-
-  void SetUp() override {
-    realPlayers = true;
-    NetRaceFixture::SetUp();
-    names.names.erase("RaceCarQuad");
-    names.names.erase("CarInfo");
-  }
-  void TearDown() override {
-    PrecacheLoadParticleFx();
-    PrecacheReleaseParticleFx();
-    PrecacheLoadEmitterFx();
-    PrecacheReleaseEmitterFx();
-    PrecacheDeleteMeshes();
-    PrecacheDeleteMeshSkinModels();
-    NetRaceFixture::TearDown();
-    SetRunningServerInfo(nullptr);
-  }
 
   static void Wire(INetTransport* link, std::vector<std::string>* log) {
     static_cast<RecordingTransport*>(link)->wire = log;
