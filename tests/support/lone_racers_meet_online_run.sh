@@ -10,6 +10,9 @@
 set -u
 program=$1 data=$2 work=$3
 rm -rf "$work" && mkdir -p "$work" || exit 1
+# Search ports of this run alone: a lone racer joins any server it finds,
+# and other runs on this machine host theirs on the default range.
+ports=$((12000 + $$ % 1000 * 8))
 
 # The states one side's manager went through, one a line.
 states() { sed -n 's/^\[MpFromSpManager\] [A-Z_]* -> \([A-Z_]*\)$/\1/p' "$1"; }
@@ -23,7 +26,7 @@ runPair() {
     ln -s "$pair/shared" "$pair/$side/Zephyrix/out/Shared" || exit 1
   done
   cd "$pair/host" || exit 1
-  XDG_RUNTIME_DIR="$pair/host-run" "$program" --wd -realtime -seconds 45 -online Shared -level Oval \
+  XDG_RUNTIME_DIR="$pair/host-run" "$program" --wd -realtime -seconds 45 -discovery-ports "$ports" -online Shared -level Oval \
     >out.txt 2>err.txt &
   host=$!
   tries=0
@@ -36,7 +39,7 @@ runPair() {
     echo "run $1: the host never published a session"; cat "$pair/host/Zephyrix/out/crash.log"; exit 1
   fi
   cd "$pair/client" || exit 1
-  XDG_RUNTIME_DIR="$pair/client-run" "$program" --wd -realtime -seconds 35 -online Shared -level Oval \
+  XDG_RUNTIME_DIR="$pair/client-run" "$program" --wd -realtime -seconds 35 -discovery-ports "$ports" -online Shared -level Oval \
     >out.txt 2>err.txt
   wait "$host"
   hostEnd=$?

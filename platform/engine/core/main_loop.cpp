@@ -13,6 +13,7 @@
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/net/net_discovery.h"
 #include "platform/engine/save/save_manager.h"
 #include "platform/engine/services/online_service.h"
 #include "platform/engine/services/tools.h"
@@ -227,6 +228,11 @@ bool ParseEngineSwitches(const std::vector<std::string>& tokens, EngineSwitches&
       int64_t port = 0;
       ok = hasValue && ParseSwitchPort(tokens[i + 1], port);
       parsed.port = static_cast<int>(port);
+    } else if (token == "-discovery-ports") {
+      // Runs beside other servers of this machine keep their searches apart.
+      int64_t first = 0;
+      ok = hasValue && ParseSwitchInt(tokens[i + 1], first, 65536 - net::discovery::kDefaultPortCount);
+      parsed.discoveryPort = static_cast<int>(first);
     } else {
       continue;
     }
@@ -265,6 +271,7 @@ void SetEngineSwitches(const EngineSwitches& switches) {
   state.startedAtGameTime = Tools().GetTime();
   if (switches.step > 0.0) FrameLoop().SetStep(switches.step);
   if (!switches.onlineFolder.empty()) Online().Enable(switches.onlineFolder);
+  if (switches.discoveryPort > 0) Discovery().SetPortRange(switches.discoveryPort, net::discovery::kDefaultPortCount);
 }
 
 const EngineSwitches& GetEngineSwitches() { return LoopState().switches; }

@@ -30,6 +30,7 @@ struct EngineSwitches {
   bool realtime = false;
   bool dumpUI = false;       // the run's report ends with the UI snapshot
   int port = -1;             // -1: none given; 0: a free one
+  int discoveryPort = -1;    // first port of the server search's range; -1: the default
   std::string onlineFolder;  // empty: the online services stay off
 };
 

@@ -119,6 +119,8 @@ class CServerDiscovery {
   bool Announce(const net::discovery::Record& record);
   void StopAnnouncing();
   int GetAnnouncePort() const { return announcePort_; }
+  // What a query is answered with while announcing.
+  const net::discovery::Record& GetAnnouncedRecord() const { return record_; }
 
   // Replaces a running search. False (and nothing is heard) without a listener
   // or when no socket can be had.

@@ -16,6 +16,8 @@
 #include "race/Game/SettingsKelvo.h"
 #include "games/RoriRUR/Game/Network/Hosting.h"
 #include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
+#include "games/RoriRUR/Game/Network/NetServerSettings.h"
+#include "platform/engine/net/net_discovery.h"
 #include "games/RoriRUR/Game/Game/ActionFrameworkNames.h"
 #include "games/RoriRUR/Game/Game/FrontEndModules.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
@@ -361,6 +363,29 @@ TEST_F(KelvoGameWiringTest, AHostedSessionPublishesThePlayersRegion) {
                                  [](const std::string& call) { return call.rfind("OpenSession ", 0) == 0; });
   ASSERT_NE(open, calls.end());
   EXPECT_LT(at("SessionContext 0x10000019 1 12"), open - calls.begin());
+  hosting::DestroyNetGameInitInfo();
+}
+
+// The name the admin gives the server in its settings is the one its
+// session opens under and the one a search of this machine hears.
+TEST_F(KelvoGameWiringTest, AHostedServerGoesByTheNameInItsSettings) {
+  IGame* created = Boot();
+  ASSERT_NE(created, nullptr);
+  engine::FrameLoop().RunFrames(2, created);
+  NetServerSettings settings;
+  settings.SetServerName("Gravel Pit");
+  ASSERT_TRUE(settings.Save("Out/Profiles/ServerSettings.scr"));
+  CNetHost& host = engine::Network().Host();
+  host.ClearCalls();
+  hosting::HostNetGame(std::string(), false, false, 0, std::string());
+  const std::vector<std::string>& calls = host.GetCalls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "OpenSession Gravel Pit 10001"), calls.end());
+  INetServerRunningInfo* info = GetRunningServerInfo();
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->GetServerName(), "Gravel Pit");
+  net::discovery::Record record{};
+  hosting::FillQueryRecord(record, *info);
+  EXPECT_EQ(net::discovery::GetText(record, net::discovery::kNameOffset, net::discovery::kNameSize), "Gravel Pit");
   hosting::DestroyNetGameInitInfo();
 }
 

@@ -78,14 +78,40 @@ void TestRaceNetPlayer::OnReplicateResolve() {
 
 void TestRaceNetPlayer::OnDestroy() { session::RemoveNetPlayer(this); }
 
+namespace {
+std::string Hex(const uint8_t* bytes, size_t size) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (size_t i = 0; i < size; ++i) {
+    text.push_back(kDigits[bytes[i] >> 4]);
+    text.push_back(kDigits[bytes[i] & 15]);
+  }
+  return text;
+}
+}  // namespace
+
 bool RecordingTransport::Send(int connection, const uint8_t* bytes, size_t size) {
   // Object messages: kind 1, target id, type.
   if (log_ && size >= 9 && bytes[0] == 1) {
     const int type = bytes[5] | (bytes[6] << 8) | (bytes[7] << 16) | (bytes[8] << 24);
     log_->push_back(std::to_string(type) + " to " + std::to_string(connection));
   }
+  if (wire) wire->push_back("to " + std::to_string(connection) + " " + Hex(bytes, size));
   if (muted) return true;
   return inner_->Send(connection, bytes, size);
+}
+
+void RecordingTransport::Poll(std::vector<SNetEvent>& events) {
+  const size_t before = events.size();
+  inner_->Poll(events);
+  if (!wire) return;
+  for (size_t i = before; i < events.size(); ++i) {
+    const SNetEvent& event = events[i];
+    const char* kind = event.kind == SNetEvent::EKind::Received      ? "from "
+                       : event.kind == SNetEvent::EKind::Connected ? "connected "
+                                                                   : "disconnected ";
+    wire->push_back(kind + std::to_string(event.connection) + " " + Hex(event.bytes.data(), event.bytes.size()));
+  }
 }
 
 }  // namespace kelvo_test

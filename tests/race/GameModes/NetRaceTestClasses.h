@@ -152,10 +152,12 @@ class RecordingTransport : public INetTransport {
   explicit RecordingTransport(std::unique_ptr<INetTransport> inner, std::vector<std::string>* log)
       : inner_(std::move(inner)), log_(log) {}
   bool Send(int connection, const uint8_t* bytes, size_t size) override;
-  void Poll(std::vector<SNetEvent>& events) override { inner_->Poll(events); }
+  void Poll(std::vector<SNetEvent>& events) override;
   void Disconnect(int connection) override { inner_->Disconnect(connection); }
   // A muted endpoint's sends are lost.
   bool muted = false;
+  // When set, every message sent and every event polled, bytes and all.
+  std::vector<std::string>* wire = nullptr;
 
  private:
   std::unique_ptr<INetTransport> inner_;

@@ -13,6 +13,7 @@
 #include "games/RoriRUR/Game/Network/NetTimeCompensator.h"
 #include "games/RoriRUR/Game/Network/PrecacheNet.h"
 #include "platform/engine/core/host_call_log.h"
+#include "platform/filesystem/crash_log.h"
 #include "platform/engine/services/platform_events.h"
 #include "platform/engine/services/precache_services.h"
 #include "platform/engine/services/tools.h"
@@ -180,6 +181,7 @@ TEST_F(NetClientWatchGameTest, ASilentServerShowsTheProblemLocksThePlayerAndLeav
   auto* game = dynamic_cast<BrimelGame*>(g_pGame);
   ASSERT_NE(game, nullptr);
   const int errorBefore = game->GetNetErrorCode();
+  fs::crashlog::Capture log;
 
   server.DetachFromFrameLoop();
   // Quiet past 500 ms: level 2, the player is held.
@@ -193,6 +195,13 @@ TEST_F(NetClientWatchGameTest, ASilentServerShowsTheProblemLocksThePlayerAndLeav
   EXPECT_EQ(game->GetNetErrorCode(), errorBefore) << "not yet ten seconds at the worst level";
   RunTo(26.5);
   EXPECT_EQ(game->GetNetErrorCode(), 21) << "the client leaves the game";
+  // Each finding is logged once, when it changes (the report a second after
+  // the silence began already finds the worst level).
+  EXPECT_EQ(log.text(),
+            "[BrimelModuleNet] connection level 3\n"
+            "[BrimelModuleNet] the player is held: the connection is bad\n"
+            "[BrimelModuleNet] the server is not responding\n"
+            "[BrimelModuleNet] leaving the game: the connection stayed at its worst\n");
 }
 
 TEST_F(NetClientWatchGameTest, TheNetworkLevelPrecachesEveryCharacterAndEquipmentThenHearsTheEnd) {

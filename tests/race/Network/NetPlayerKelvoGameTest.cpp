@@ -22,6 +22,7 @@
 #include "race/Quad/RaceCarNet.h"
 #include "race/RaceCar/RespawnReason.h"
 #include "tests/race/GameModes/NetRaceFixture.h"
+#include "tests/race/Network/NetPlayerKelvoFixture.h"
 #include "tests/race/Network/DedicatedRunningInfo.h"
 #include "tests/race/Modules/ModuleTestClasses.h"
 
@@ -32,28 +33,8 @@ int CountOf(const std::vector<std::string>& log, const std::string& entry) {
   return static_cast<int>(std::count(log.begin(), log.end(), entry));
 }
 
-class NetPlayerKelvoGameTest : public NetRaceFixture {
+class NetPlayerKelvoGameTest : public NetPlayerKelvoFixture {
  protected:
-  void SetUp() override {
-    realPlayers = true;
-    NetRaceFixture::SetUp();
-    // The real quads and vehicle entries, so that cars are built from setups.
-    names.names.erase("RaceCarQuad");
-    names.names.erase("CarInfo");
-  }
-  void TearDown() override {
-    // The clients' levels are no modules, so what their quads asked to be
-    // precached is taken and let go here, as a module does with its own.
-    PrecacheLoadParticleFx();
-    PrecacheReleaseParticleFx();
-    PrecacheLoadEmitterFx();
-    PrecacheReleaseEmitterFx();
-    PrecacheDeleteMeshes();
-    PrecacheDeleteMeshSkinModels();
-    NetRaceFixture::TearDown();
-    SetRunningServerInfo(nullptr);
-  }
-
   static NetPlayerKelvo* Kelvo(INetPlayer* player) { return dynamic_cast<NetPlayerKelvo*>(player); }
   NetPlayerKelvo* PlayerOf(Client* machine, int owner) {
     const auto find = [owner] { return Kelvo(session::FindNetPlayerByOwnerID(owner)); };

@@ -23,6 +23,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/engine/services/tools.h"
+#include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/utf8.h"
 
 // The game mode's records of the two callback interfaces (it names them too).
@@ -370,15 +371,30 @@ void BrimelModuleNet::RequestConnectionReport(IConnectionStatusManager* manager)
   manager->SetMetric0(net.GetConnectionValue());
 }
 
+// The supervision's findings also reach the log, so an admin reading a
+// client's terminal sees a stall come and go.
 void BrimelModuleNet::OnConnectionLevelChanged(int level) {
+  CrashLog("[BrimelModuleNet] connection level %d\n", level);
   if (GameMode* mode = ActiveMode()) mode->SetConnectionLevel(level);
 }
 
-void BrimelModuleNet::SetConnectionLocked(bool locked) { m_ConnectionLocked = locked; }
+void BrimelModuleNet::SetConnectionLocked(bool locked) {
+  if (locked != m_ConnectionLocked) {
+    CrashLog(locked ? "[BrimelModuleNet] the player is held: the connection is bad\n"
+                    : "[BrimelModuleNet] the player is free again\n");
+  }
+  m_ConnectionLocked = locked;
+}
 
-void BrimelModuleNet::DisconnectForConnection() { OnCriticalNetworkError(0); }
+void BrimelModuleNet::DisconnectForConnection() {
+  CrashLog("[BrimelModuleNet] leaving the game: the connection stayed at its worst\n");
+  OnCriticalNetworkError(0);
+}
 
 void BrimelModuleNet::SetConnectionProblem(bool problem) {
+  if (problem != HasConnectionProblem()) {
+    CrashLog(problem ? "[BrimelModuleNet] the server is not responding\n" : "[BrimelModuleNet] the server responds again\n");
+  }
   if (problem) {
     m_StateB |= 1;
   } else {

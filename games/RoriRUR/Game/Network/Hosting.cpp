@@ -134,12 +134,21 @@ void FillQueryRecord(std::array<uint8_t, 432>& record, const INetServerRunningIn
   dsc::PutText(record, dsc::kMapNameOffset, dsc::kMapNameSize, info.GetMapName());
 }
 
+void RefreshSearchAnswer() {
+  const INetServerRunningInfo* info = GetRunningServerInfo();
+  if (!info || engine::Discovery().GetAnnouncePort() == 0) return;
+  net::discovery::Record record{};
+  FillQueryRecord(record, *info);
+  engine::Discovery().Announce(record);
+}
+
 bool HostNetGame(const std::string& levelName, bool onlineGame, bool startLevel, int publishArgument,
                  const std::string& modeName) {
   CRTTIObject* object = CreateNetClassObject(Classes().settings.c_str(), nullptr);
   auto* settings = dynamic_cast<INetServerSettings*>(object);
   bool dedicated = false;
   std::wstring password;
+  std::string serverName;
   if (settings) {
     if (!settings->Load(kServerSettingsFile)) {
       settings->Load(kDefaultServerSettingsFile);
@@ -147,20 +156,26 @@ bool HostNetGame(const std::string& levelName, bool onlineGame, bool startLevel,
     }
     dedicated = settings->IsDedicated();
     password = settings->GetPassword();
-    if (auto* own = dynamic_cast<NetServerSettingsBase*>(object)) PublishServerSettings(*own);
+    if (auto* own = dynamic_cast<NetServerSettingsBase*>(object)) {
+      PublishServerSettings(*own);
+      serverName = own->GetServerName();
+    }
   }
   DeleteNetClassObject(object);
-  return StartHosting(levelName, modeName, onlineGame, startLevel, publishArgument, dedicated, password);
+  return StartHosting(levelName, modeName, onlineGame, startLevel, publishArgument, dedicated, password, serverName);
 }
 
 bool HostNetGameWithDefaults() { return HostNetGame(std::string(), true, true, 1, std::string()); }
 
 bool StartHosting(const std::string& levelName, const std::string& modeName, bool onlineGame, bool startLevel,
-                  int publishArgument, bool dedicated, const std::wstring& password) {
+                  int publishArgument, bool dedicated, const std::wstring& password,
+                  const std::string& serverName) {
   DestroyNetGameInitInfo();
   INetServerRunningInfo* info = CreateRunningInfo();
   if (!info) return false;
   info->Setup(onlineGame, dedicated, password);
+  // The session and the search answer carry the name the admin gave.
+  if (auto* record = dynamic_cast<NetServerInfoBase*>(info)) record->SetName(serverName);
   SetRunningServerInfo(info);
   // Clients of this server prove the password before they are let in.
   engine::Network().EnableJoinChallenge(info->GetJoinPassword());

@@ -30,7 +30,8 @@ bool HostNetGame(const std::string& levelName, bool onlineGame, bool startLevel,
                  const std::string& modeName);
 bool HostNetGameWithDefaults();
 bool StartHosting(const std::string& levelName, const std::string& modeName, bool onlineGame, bool startLevel,
-                  int publishArgument, bool dedicated, const std::wstring& password);
+                  int publishArgument, bool dedicated, const std::wstring& password,
+                  const std::string& serverName);
 void HostNextLevel();
 void DestroyNetGameInitInfo();
 // The game-kind code of a network game-mode number; -1 outside the table.
@@ -42,6 +43,8 @@ void FillSessionDescription(SessionDescription& description, int publishArgument
 bool PublishNetGame(int publishArgument);
 // What a search on this machine hears of the hosted server.
 void FillQueryRecord(std::array<uint8_t, 432>& record, const INetServerRunningInfo& info);
+// A hosted server that answers searches answers with its players of now.
+void RefreshSearchAnswer();
 // Server: every client holds these rules from its join on (they go in the
 // session's stream set B).
 bool PublishServerSettings(const NetServerSettingsBase& settings);

@@ -55,6 +55,7 @@ class NetServerInfoBase {
   virtual void SetAddress(const server_info::Address& address) { m_Address = address; }
   const server_info::Address& GetAddress() const { return m_Address; }
   const std::string& GetName() const { return m_Name; }
+  void SetName(const std::string& name) { m_Name = name; }
   int32_t GetPing() const { return m_Ping; }
   bool IsResponding() const { return m_Responding; }
 

@@ -1,4 +1,5 @@
 #include "platform/engine/core/main_loop.h"
+#include "platform/engine/net/net_discovery.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,31 @@ TEST_F(MainLoopTest, APortIsZeroOrAPortNumber) {
     EXPECT_EQ(engine::ParseEngineSwitches(c.tokens, switches), c.ok) << c.tokens.size();
     EXPECT_EQ(switches.port, c.port) << (c.tokens.size() > 1 ? c.tokens[1] : "");
   }
+}
+
+// The server search's range moves as a whole: its first port and the seven after it.
+TEST_F(MainLoopTest, TheDiscoveryRangeStartsAtAGivenPortAndEndsWithinTheNumbers) {
+  const struct {
+    std::vector<std::string> tokens;
+    bool ok;
+    int first;
+  } cases[] = {{{"-discovery-ports", "20000"}, true, 20000}, {{"-discovery-ports", "65528"}, true, 65528},
+               {{}, true, -1},
+               {{"-discovery-ports", "65529"}, false, -1},   {{"-discovery-ports", "0"}, false, -1},
+               {{"-discovery-ports", "x"}, false, -1},       {{"-discovery-ports"}, false, -1}};
+  for (const auto& c : cases) {
+    EngineSwitches switches;
+    EXPECT_EQ(engine::ParseEngineSwitches(c.tokens, switches), c.ok) << c.tokens.size();
+    EXPECT_EQ(switches.discoveryPort, c.first) << (c.tokens.size() > 1 ? c.tokens[1] : "");
+  }
+  EngineSwitches moved;
+  ASSERT_TRUE(engine::ParseEngineSwitches({"-discovery-ports", "24008"}, moved));
+  engine::SetEngineSwitches(moved);
+  EXPECT_EQ(engine::Discovery().GetFirstPort(), 24008);
+  EXPECT_EQ(engine::Discovery().GetPortCount(), 8);
+  engine::SetEngineSwitches(EngineSwitches{});
+  EXPECT_EQ(engine::Discovery().GetFirstPort(), 24008) << "a run without the switch keeps what it has";
+  engine::Discovery().Reset();
 }
 
 TEST_F(MainLoopTest, DumpUiTakesNoValueAndEndsTheRunReportWithTheSnapshot) {

@@ -12,6 +12,7 @@
 #include "games/RoriRUR/Game/Network/Console/ServerConsole.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
+#include "games/RoriRUR/Game/Network/Hosting.h"
 #include "games/RoriRUR/Game/Network/NetMessage.h"
 #include "games/RoriRUR/Game/Actors/Pawn.h"
 #include "platform/engine/net/net_session.h"
@@ -34,12 +35,14 @@ void GameMode::OnClientConnected(int ownerId) {
   if (m_State == game_mode::kPost || m_State == game_mode::kFinished) return;
   INetPlayer* player = session::AssignPlayerSlot(ownerId);
   server_console::PrintEvent(L"joined: owner " + std::to_wstring(ownerId));
+  hosting::RefreshSearchAnswer();
   if (player) AnnouncePlayerJoined(player);
 }
 
 void GameMode::OnHostLeftGame(int ownerId) {
   if (engine::Network().GetRole() != CNetSession::ERole::Server) return;
   server_console::PrintEvent(L"left: owner " + std::to_wstring(ownerId));
+  hosting::RefreshSearchAnswer();
   // A login ends with its connection: owner ids are never given out again,
   // but nothing of the session should outlive it.
   if (m_Admins) m_Admins->Logout(ownerId);

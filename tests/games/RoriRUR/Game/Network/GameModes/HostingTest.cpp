@@ -90,7 +90,7 @@ TEST_F(HostingTest, AFirstStartWritesTheProfileSettingsAndPublishesTheSession) {
   // A refused session fails the start and keeps the information until the next.
   host.ClearCalls();
   host.SetOpenSessionAnswer(false);
-  EXPECT_FALSE(hosting::StartHosting("Quarry", "simple", false, true, 1, false, L""));
+  EXPECT_FALSE(hosting::StartHosting("Quarry", "simple", false, true, 1, false, L"", "Yard"));
   EXPECT_NE(GetRunningServerInfo(), nullptr);
   EXPECT_EQ(std::count(host.GetCalls().begin(), host.GetCalls().end(), "LoadNetLevel Quarry"), 0);
   hosting::DestroyNetGameInitInfo();

@@ -1,0 +1,72 @@
+#include "tests/netsuite/NetSuite.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+
+namespace netsuite {
+
+std::filesystem::path Program() { return ZX_PROGRAM_PATH; }
+std::filesystem::path SearchProgram() { return ZX_SEARCH_PATH; }
+
+ChildProcess::Options GameCommand(const ProcessFolder& folder, const std::vector<std::string>& args) {
+  ChildProcess::Options options = folder.Command("/bin/sh", {});
+  // The shell becomes the program: the pid signalled is the program's own.
+  options.argv = {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", Program().string(), "--wd",
+                  "-discovery-ports", std::to_string(DiscoveryFirstPort())};
+  options.argv.insert(options.argv.end(), args.begin(), args.end());
+  return options;
+}
+
+std::string RunName(const std::string& base) { return base + "-" + std::to_string(::getpid()); }
+
+// Below the kernel's ephemeral ports, where servers on "-port 0" land.
+int DiscoveryFirstPort() { return 20000 + static_cast<int>(::getpid() % 1500) * 8; }
+
+namespace {
+// The game's own script files end their lines with a carriage return.
+bool WriteScript(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  for (const std::string& line : lines) out << line << "\r\n";
+  return static_cast<bool>(out);
+}
+}  // namespace
+
+bool WriteServerSettings(const ProcessFolder& folder, const ServerRules& rules) {
+  std::vector<std::string> lines = {"!ServerName(s)", "!MaxPlayers(i)", "!Password(s)", "",
+                                    "ServerName(\"" + rules.name + "\")", "MaxPlayers(8)"};
+  if (!rules.password.empty()) lines.push_back("Password(\"" + rules.password + "\")");
+  return WriteScript(folder.ProfilesDir() / "ServerSettings.scr", lines);
+}
+
+bool WriteDedicatedSettings(const ProcessFolder& folder, const std::string& map, const std::string& mode) {
+  return WriteScript(folder.GameDir() / "Zephyrix" / "DedicatedServerSettings.scr",
+                     {"!Map(s, s)", "!InternetServer(i)", "!PublicSlots(i)", "!PrivateSlots(i)", "!PlayersToStart(i)",
+                      "!LoopMaps(i)", "", "Map(\"" + map + "\", \"" + mode + "\")", "InternetServer(0)",
+                      "PublicSlots(8)", "PrivateSlots(0)", "PlayersToStart(1)", "LoopMaps(1)"});
+}
+
+DedicatedServer::DedicatedServer(const std::string& name, const ServerRules& rules, const std::string& mode,
+                                 const std::vector<std::string>& extraArgs)
+    : m_Folder(name) {
+  if (!m_Folder.Ready() || !WriteServerSettings(m_Folder, rules) || !WriteDedicatedSettings(m_Folder, "Quarry", mode)) {
+    return;
+  }
+  std::vector<std::string> args = {"-dedicated", "-port", "0"};
+  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+  m_Process = std::make_unique<ChildProcess>(GameCommand(m_Folder, args));
+  if (const std::optional<std::uint16_t> port = WaitListeningPort(*m_Process, In(std::chrono::seconds(30)))) {
+    m_Port = *port;
+  }
+}
+
+std::string DedicatedServer::Transcript() const { return m_Process ? Joined(m_Process->Lines()) : std::string(); }
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+}  // namespace netsuite

@@ -1,0 +1,72 @@
+// Looks for the servers of this machine with the engine's own search, the
+// way the game's browser does, and prints what answered:
+//   netsuite_search FIRST_PORT [game type code]
+// One line per server, then the end of the search:
+//   SERVER name="<name>" port=<game port> version=<v> players=<n> slots=<n> mode=<game type code> map=<map>
+//   END <count>
+// The search covers the eight ports from FIRST_PORT, as the program's
+// -discovery-ports does. Without a code every mode answers; with one only
+// servers of that mode do.
+// The search's window is the engine's, counted on the wall clock in frames
+// of the engine's default step.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/engine/net/net_discovery.h"
+
+namespace {
+
+namespace dsc = net::discovery;
+
+struct Printer : IServerSearchListener {
+  void OnServerFound(const dsc::Record& record) override {
+    std::printf("SERVER name=\"%s\" port=%d version=%d players=%d slots=%d mode=%d map=%s\n",
+                dsc::GetText(record, dsc::kNameOffset, dsc::kNameSize).c_str(),
+                dsc::GetInt32(record, dsc::kGamePortOffset), dsc::GetInt32(record, dsc::kVersionOffset),
+                record[dsc::kPlayersOffset], record[dsc::kSlotsOffset], dsc::GetInt32(record, dsc::kGameTypeOffset),
+                dsc::GetText(record, dsc::kMapNameOffset, dsc::kMapNameSize).c_str());
+    ++found;
+  }
+  void OnServerFoundEnd() override { ended = true; }
+  int found = 0;
+  bool ended = false;
+};
+
+bool ParseNumber(const char* text, long lowest, long highest, long& out) {
+  char* end = nullptr;
+  out = std::strtol(text, &end, 10);
+  return end != text && *end == '\0' && out >= lowest && out <= highest;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  dsc::Filter filter = dsc::AnyFilter();
+  long first = 0;
+  long code = dsc::kAny;
+  if (argc < 2 || argc > 3 || !ParseNumber(argv[1], 1, 65536 - dsc::kDefaultPortCount, first) ||
+      (argc == 3 && !ParseNumber(argv[2], -1, 1000, code))) {
+    std::fprintf(stderr, "usage: %s FIRST_PORT [game type code]\n", argv[0]);
+    return 2;
+  }
+  filter[dsc::kFilterGameTypeEntry] = static_cast<int32_t>(code);
+  engine::Discovery().SetPortRange(static_cast<int>(first), dsc::kDefaultPortCount);
+  Printer printer;
+  if (!engine::Discovery().StartSearch(&printer, filter)) {
+    std::fprintf(stderr, "the search could not start\n");
+    return 1;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  const auto frame = std::chrono::microseconds(1000000 / 60);
+  for (int frames = 0; !printer.ended; ++frames) {
+    std::this_thread::sleep_until(start + frames * frame);
+    const std::chrono::duration<double> now = std::chrono::steady_clock::now() - start;
+    engine::Discovery().Poll(now.count());
+  }
+  std::printf("END %d\n", printer.found);
+  return 0;
+}
