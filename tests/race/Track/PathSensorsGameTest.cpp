@@ -14,6 +14,7 @@
 #include "race/RaceCar/RaceCarCasts.h"
 #include "race/Track/PathSensors.h"
 #include "tests/race/Track/OvalZoneFixture.h"
+#include "tests/race/Track/TrackTestClasses.h"
 
 namespace track_test {
 namespace {

@@ -301,6 +301,15 @@ class IHintManager {
   virtual IGSObject* GetCurrentHint() const = 0;
 };
 
+// What a network level is, as a server tells others about it: its map, the
+// race it plays and the network game mode. All zero for a level that is no
+// network level.
+struct NetLevelInfo {
+  int32_t mapId = 0;
+  int32_t raceNumber = 0;
+  int32_t gameMode = 0;
+};
+
 // The running server's information, read by the game mode and the hosting.
 class INetServerRunningInfo {
  public:
@@ -344,6 +353,8 @@ class INetServerRunningInfo {
   virtual IGSObject* GetGameInitInfo() const { return nullptr; }
   // The password a joining peer must prove; empty for an open server.
   virtual std::string GetJoinPassword() const { return std::string(); }
+  // The current level's network information; zeros without a network level.
+  virtual void GetLevelInfo(NetLevelInfo& out) const { out = NetLevelInfo{}; }
 };
 
 // A network game's rotation as the joining client sets it: the one level the
