@@ -30,6 +30,10 @@ constexpr const char* kSkippedBonePrefixes[] = {"bip01 l foretwist", "bip01 r fo
                                                 "bip01 r uparmtwist", "bip01 footsteps"};
 constexpr const char* kExtraBones[] = {"hspine", "lclavicle", "rclavicle"};
 
+// The man is posed in four parts: from the root, the spine and each
+// shoulder ("Bip01", "Bip01 Spine", "Bip01 R Clavicle", "Bip01 L Clavicle").
+constexpr int kChannelElements[NetPhantom::kChannelCount] = {0, 2, 10, 9};
+
 bool StartsWithNoCase(const char* text, const char* prefix) {
   return strncasecmp(text, prefix, std::strlen(prefix)) == 0;
 }
@@ -72,6 +76,9 @@ void NetPhantom::OnCreate() {
   EnableRendering(false);
   DeactivateOnModule();
   for (int i = 0; i < kBeingElementCount; ++i) m_BeingElements[static_cast<size_t>(i)] = GetElementID(kBeingElementNames[i]);
+  for (int i = 0; i < kChannelCount; ++i) {
+    m_Channels[static_cast<size_t>(i)].Init(this, m_BeingElements[static_cast<size_t>(kChannelElements[i])]);
+  }
   RebuildBoneList();
   WidenBoneBoxes();
 }
