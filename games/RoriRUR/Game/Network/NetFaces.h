@@ -108,6 +108,16 @@ struct NetColor {
   bool operator==(const NetColor& other) const = default;
 };
 
+// The HUD manager's network part: the chat log, the urgent line and the
+// symbolic line (HTML with image tags) a notice shows on.
+class INetHudNotices {
+ public:
+  virtual ~INetHudNotices() = default;
+  virtual void ShowNoticeLog(const std::wstring& text, const NetColor& colour) = 0;
+  virtual void ShowNoticeUrgent(const std::wstring& text, const NetColor& colour) = 0;
+  virtual void ShowNoticeSymbolic(const std::wstring& html, const NetColor& colour) = 0;
+};
+
 // The mode's face towards the notice manager: the three HUD lines, the
 // players and teams a notice names, the clock and the local player's
 // relations.
