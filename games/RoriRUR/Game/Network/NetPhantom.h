@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/Being/GameBeingAnimations.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/Props/ModelAnimChannel.h"
@@ -14,7 +15,7 @@
 class NetPhantom : public ModelObject, public INetPhantom {
  public:
   static constexpr int kClassId = 0x22587;
-  static constexpr int kBeingElementCount = 30;
+  static constexpr int kBeingElementCount = GameBeingAnimations::kElementCount;
   static constexpr int kChannelCount = 4;
   // Control flags the phantom never keeps, and the ones it always has, in
   // the game and in the editor alike.
