@@ -140,13 +140,6 @@ void KelvoGame::MirrorDifficulty(int difficulty) {
   if (info && !info->IsNetGameInitInfo()) info->SetDifficulty(difficulty);
 }
 
-namespace {
-MultiplayerServerSettings* ProfileServerSettings() {
-  const MultiplayerSettings* choices = g_pSettings ? g_pSettings->GetMultiplayerSettings() : nullptr;
-  return choices ? choices->GetServerSettings() : nullptr;
-}
-}  // namespace
-
 void KelvoGame::SetMacroregion(int region) {
   if (MultiplayerServerSettings* settings = ProfileServerSettings()) settings->SetMacroregion(region);
 }

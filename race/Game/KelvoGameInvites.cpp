@@ -17,6 +17,7 @@
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/services/tools.h"
 #include "games/RoriRUR/Game/Network/Hosting.h"
+#include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
 #include "race/Game/KelvoGame.h"
 #include "platform/engine/services/matchmaking.h"
 #include "race/Game/KelvoGameHooks.h"
@@ -344,6 +345,10 @@ void KelvoGame::OnCreateInternetGame() {
     for (int i = 0; i < IMultiplayerServerSettings::kValueCount; ++i) {
       serverSettings->SetValue(i, kInvitesInternetServerValues[i]);
     }
+  }
+  // The hosted server plays by the profile's rules: these become them.
+  if (MultiplayerServerSettings* rules = ProfileServerSettings()) {
+    rules->CopyFrom(dynamic_cast<const MultiplayerServerSettings*>(m_ServerSettings));
   }
   auto* hosting = dynamic_cast<IKelvoMenuHosting*>(g_GameMenuModules.mainMenuModule);
   if (hosting) hosting->TakeServerSettings(serverSettings);

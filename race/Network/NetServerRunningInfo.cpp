@@ -2,7 +2,6 @@
 
 #include "foundation/ConfigScriptParser.h"
 #include "games/GameEngine/EngineServices.h"
-#include "games/GameEngine/GameClassLookup.h"
 #include "platform/engine/core/object_manager.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
@@ -13,12 +12,6 @@
 CRTTINative<NetServerRunningInfo> NetServerRunningInfo::s_RTTI("NetServerRunningInfo", NetServerRunningInfo::kClassId,
                                                                &NoRTTIFields, nullptr);
 
-namespace {
-const MultiplayerServerSettings* GameServerSettings() {
-  return dynamic_cast<const MultiplayerServerSettings*>(FindLiveObjectOfClass("MultiplayerServerSettings"));
-}
-}  // namespace
-
 NetServerRunningInfo::NetServerRunningInfo() {
   m_HostAddress = "127.0.0.1";
   // An engine object: once it is the game's current init info the game may
@@ -26,7 +19,7 @@ NetServerRunningInfo::NetServerRunningInfo() {
   m_InitInfoObject = g_pObjectManager->CreateObject(&NetGameInitInfo::s_RTTI, "");
   m_InitInfo = dynamic_cast<NetGameInitInfo*>(m_InitInfoObject);
   m_InitInfoId = m_InitInfo->GetID();
-  if (const MultiplayerServerSettings* settings = GameServerSettings()) m_InitInfo->SetLoop(settings->GetLoopMaps(false));
+  if (const MultiplayerServerSettings* settings = ProfileServerSettings()) m_InitInfo->SetLoop(settings->GetLoopMaps(false));
   // The first load reads the level index from the level.
   m_InitInfo->SetLevelNumberCache(-1);
 }
@@ -87,13 +80,25 @@ void NetServerRunningInfo::RefreshFromInitInfo() {
   m_LevelRaceNumber = info ? info->GetLevelRaceNumber() : -1;
   SetLevelPath(info ? info->GetLevelPath() : std::string());
   m_GameType = info ? info->GetGameTypeIndex() : kNetGameModeNone;
-  if (const MultiplayerServerSettings* settings = GameServerSettings()) UpdateFromServerSettings(*settings);
+  // The rules the player chose are the profile's; the game's own server
+  // settings object carries only an invitation's values.
+  if (const MultiplayerServerSettings* settings = ProfileServerSettings()) UpdateFromServerSettings(*settings);
   UpdateChecksum();
 }
 
 bool NetServerRunningInfo::SetSessionDescription(const uint8_t* bytes, size_t size) {
   m_SessionDescription.assign(bytes, bytes + size);
   return m_Internet;
+}
+
+void NetServerRunningInfo::GetLevelInfo(NetLevelInfo& out) const {
+  out = NetLevelInfo{};
+  const NetGameInitInfo* info = GetInitInfo();
+  const NetLevelContent* level = info ? info->GetCurrentNetLevel() : nullptr;
+  if (!level) return;
+  out.mapId = level->GetMapId();
+  out.raceNumber = level->m_RaceNumber;
+  out.gameMode = level->GetNetGameMode();
 }
 
 std::string NetServerRunningInfo::GetMapName() const {

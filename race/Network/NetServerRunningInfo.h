@@ -64,6 +64,7 @@ class NetServerRunningInfo : public CRTTIObject, public NetServerInfo, public IN
   int GetPlayerValue() const override { return m_Slots; }
   std::string GetLevelDisplayName() const override;
   IGSObject* GetGameInitInfo() const override;
+  void GetLevelInfo(NetLevelInfo& out) const override;
 
  private:
   std::string m_HostAddress;

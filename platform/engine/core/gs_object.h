@@ -222,6 +222,9 @@ class IGSObject : public CRTTIObject {
   virtual void OnClientConnected(int ownerId) { (void)ownerId; }
   virtual void OnHostLeftGame(int ownerId) { (void)ownerId; }
   virtual void OnHostJoinGame(int ownerId) { (void)ownerId; }
+  // The platform's answer to an arbitration registration made for this
+  // object, in a frame after it was made.
+  virtual void OnClientArbitrated(int ownerId, bool arbitrated) { (void)ownerId, (void)arbitrated; }
   virtual void OnCriticalNetworkError(int code) { (void)code; }
   // Creates an object of the class in this object's level on every machine
   // of the network game (net_session.h); null on a client or offline.

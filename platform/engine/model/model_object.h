@@ -265,6 +265,11 @@ class IModelObject {
   // The element's box in mesh space as this model has it; false for an
   // element the mesh lacks.
   bool GetElementBox(int element, vec3& minimum, vec3& maximum) const;
+  // Animation blocks: an element's own animation track, switched on per
+  // model so that a channel can play clips on that part of the skeleton
+  // alone. False, nothing changed, for an element the mesh lacks.
+  bool SetAnimBlock(int element, bool enable);
+  bool IsAnimBlockEnabled(int element) const { return animBlocks_.count(element) != 0; }
 
  private:
   friend class CAnimationPlayer;
@@ -276,6 +281,7 @@ class IModelObject {
   };
   std::string appliedSkin_;
   std::map<int, std::pair<vec3, vec3>> movedBoxes_;  // by element: minimum, maximum
+  std::set<int> animBlocks_;
   bool alwaysOnTop_ = false;
   bool coarseBox_ = false;
   bool elementBoxes_ = false;

@@ -104,3 +104,13 @@ bool IModelObject::MoveElementBoxSide(int element, int side, float amount) {
   movedBoxes_[element] = {minimum, maximum};
   return true;
 }
+
+bool IModelObject::SetAnimBlock(int element, bool enable) {
+  if (!HasElement(element)) return false;
+  if (enable) {
+    animBlocks_.insert(element);
+  } else {
+    animBlocks_.erase(element);
+  }
+  return true;
+}

@@ -79,6 +79,13 @@ CNetHost::AddressRecord CNetHost::GetUserAddress(uint64_t userId) const {
 
 void CNetHost::RegisterArbitration(uint64_t value, int netId) {
   calls_.push_back("RegisterArbitration " + std::to_string(value) + " " + std::to_string(netId));
+  arbitrationPending_.push_back(netId);
+}
+
+std::vector<int> CNetHost::TakeArbitrationRegistrations() {
+  std::vector<int> taken;
+  taken.swap(arbitrationPending_);
+  return taken;
 }
 
 void CNetHost::RegisterRemoteTalker(uint64_t userId, const AddressRecord&) {

@@ -85,6 +85,11 @@ class CNetHost {
   uint64_t GetArbitrationValue() const { return arbitration_; }
   void SetArbitrationValue(uint64_t value) { arbitration_ = value; }
   void RegisterArbitration(uint64_t value, int netId);
+  // The registrations not answered yet, taken once (object net ids), and
+  // what the platform answers them: accepted unless a test says otherwise.
+  std::vector<int> TakeArbitrationRegistrations();
+  void SetArbitrationAnswer(bool accepted) { arbitrationAnswer_ = accepted; }
+  bool GetArbitrationAnswer() const { return arbitrationAnswer_; }
 
   // Remote talkers by user id; every change is recorded too.
   void RegisterRemoteTalker(uint64_t userId, const AddressRecord& address);
@@ -111,6 +116,8 @@ class CNetHost {
   std::set<uint64_t> talkers_;
   uint64_t localUserId_ = 0;
   uint64_t arbitration_ = 0;
+  bool arbitrationAnswer_ = true;
+  std::vector<int> arbitrationPending_;
   bool talking_ = false;
   bool headset_ = false;
   std::vector<std::string> calls_;

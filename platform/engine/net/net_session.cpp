@@ -322,12 +322,21 @@ void CNetSession::Pump() {
   engine::CNetworkScope scope(*this);
   // Held until the level was set; replayed once it has finished loading.
   if (replicationLevel_ && !held_.empty()) ReplayHeld();
+  AnswerArbitration();
   std::vector<SNetEvent> events;
   transport_->Poll(events);
   for (const SNetEvent& event : events) {
     // A handler may have stopped the session.
     if (!transport_) return;
     HandleEvent(event);
+  }
+}
+
+void CNetSession::AnswerArbitration() {
+  // Registrations made during the last frame are answered in this one.
+  const bool accepted = host_.GetArbitrationAnswer();
+  for (int netId : host_.TakeArbitrationRegistrations()) {
+    if (IGSObject* object = FindObjectByNetID(netId)) object->OnClientArbitrated(localOwnerId_, accepted);
   }
 }
 

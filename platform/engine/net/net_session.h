@@ -282,6 +282,7 @@ class CNetSession {
 
   bool Start(INetTransport* transport, ERole role);
   void HandleEvent(const SNetEvent& event);
+  void AnswerArbitration();
   void HandleConnected(int connection);
   void HandleDisconnected(int connection);
   void HandleReceived(int connection, const std::vector<uint8_t>& bytes);

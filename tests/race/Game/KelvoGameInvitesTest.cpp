@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "race/Game/SettingsKelvo.h"
+
+#include "games/RoriRUR/Game/Network/Hosting.h"
+
+#include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -237,6 +243,24 @@ TEST_F(KelvoGameInvitesTest, RegistersItsScriptMethodsAndShowsTheChatRestriction
   KelvoGame::s_RTTI.FindMethod("OnCreateInternetGame")->Invoke(&made);
   EXPECT_EQ(made.GetMenuStartState(), 6);
   EXPECT_EQ(host.GetCalls(), std::vector<std::string>{"EndNetworkGame"});
+}
+
+// An invitation's internet game is hosted by the profile's rules: the
+// invitation's five values become them, and the profile keeps them.
+TEST_F(KelvoGameInvitesTest, AnInternetGameOfAnInvitationHostsByTheInvitationsValues) {
+  lookup.names["MultiplayerServerSettings"] = &MultiplayerServerSettings::s_RTTI;
+  g_pSettings = new SettingsKelvo();
+  MultiplayerServerSettings* rules = ProfileServerSettings();
+  ASSERT_NE(rules, nullptr);
+  rules->SetMap(9);
+  KelvoGame& made = MakeGame();
+  ASSERT_NE(made.GetServerSettings(), nullptr);
+  KelvoGame::s_RTTI.FindMethod("OnCreateInternetGame")->Invoke(&made);
+  EXPECT_EQ(rules->GetGameType(), 1);
+  EXPECT_EQ(rules->GetMap(), 5);
+  EXPECT_EQ(rules->GetTrackNum(), 1);
+  EXPECT_EQ(rules->GetLoops(), 1);
+  hosting::DestroyNetGameInitInfo();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Network/Console/ServerConsole.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
@@ -34,12 +35,25 @@ int CountNoticeHostCalls(CNetSession& session, const std::string& prefix) {
       std::count_if(calls.begin(), calls.end(), [&](const std::string& call) { return call.rfind(prefix, 0) == 0; }));
 }
 
+// The race HUD's network part: what each of its three lines was given.
+class NoticeHud : public GameObject, public INetHudNotices {
+ public:
+  static CRTTIGameScript<NoticeHud> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void ShowNoticeLog(const std::wstring& text, const NetColor&) override { log.push_back(ShownText(text)); }
+  void ShowNoticeUrgent(const std::wstring& text, const NetColor&) override { urgent.push_back(ShownText(text)); }
+  void ShowNoticeSymbolic(const std::wstring& html, const NetColor&) override { symbolic.push_back(ShownText(html)); }
+  std::vector<std::string> log, urgent, symbolic;
+};
+CRTTIGameScript<NoticeHud> NoticeHud::s_RTTI("TestNoticeHud", 0x7E1F31, &NoRTTIFields, &GameObject::s_RTTI);
+
 class NetNoticeGameTest : public NetRaceFixture, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
     overEnet = GetParam();
     realPlayers = true;
     NetRaceFixture::SetUp();
+    names.names["HUDManagerKelvo"] = &NoticeHud::s_RTTI;
   }
   void TearDown() override {
     engine::Tools().Texts().Clear();
@@ -204,6 +218,35 @@ TEST_P(NetNoticeGameTest, AKillTheServerAnnouncesReadsByWhoEachMachineIs) {
   EXPECT_TRUE(Has(Shown(a), "You killed Rider2"));
   EXPECT_TRUE(Has(Shown(b), "Rider killed you"));
   EXPECT_TRUE(Has(Shown(nullptr), "Rider2 was killed by Rider")) << "the server sees the icons line";
+}
+
+// The level's HUD shows each notice on the lines it is for, until HUD
+// notices are switched off.
+TEST_P(NetNoticeGameTest, TheServersHudShowsEachNoticeOnItsLines) {
+  BootWithTwoClients();
+  ASSERT_FALSE(HasFailure());
+  auto* hud = dynamic_cast<NoticeHud*>(FindLiveObjectOfClass("HUDManagerKelvo"));
+  ASSERT_NE(hud, nullptr);
+  RunUntil([&] { return Has(Shown(nullptr), "Rider2 joined"); }, 600);
+  EXPECT_TRUE(Has(hud->log, "Rider joined"));
+  EXPECT_TRUE(Has(hud->log, "Rider2 joined"));
+
+  hud->log.clear();
+  hud->urgent.clear();
+  hud->symbolic.clear();
+  engine::Tools().Texts().Set("NetMsg_PlayerKilledByPlayer", L"%s was killed by %s");
+  const auto idOf = [&](Client& client) { return On(client, [] { return session::NetIdOf(session::GetLocalPlayer()); }); };
+  server->AnnouncePlayerDied(idOf(*b), idOf(*a), L"gun", true, 3, 0);
+  RunUntil([&] { return Has(Shown(nullptr), "Rider2 was killed by Rider"); }, 600);
+  EXPECT_TRUE(hud->urgent.empty()) << "a third player's urgent line stays quiet";
+  ASSERT_EQ(hud->symbolic.size(), 1u) << "only the icons";
+  EXPECT_NE(hud->symbolic[0].find("<img src=\"gun\""), std::string::npos) << hud->symbolic[0];
+
+  server->SetHudNoticesOn(false);
+  On(*a, [] { CurrentRaceMode()->SendChat(L"quiet", false); });
+  RunUntil([&] { return Has(Shown(nullptr), "<Rider> quiet"); }, 600);
+  EXPECT_TRUE(Has(Shown(nullptr), "<Rider> quiet"));
+  EXPECT_FALSE(Has(hud->log, "<Rider> quiet"));
 }
 
 TEST_P(NetNoticeGameTest, TheServersTerminalPrintsEachNoticeItsManagerShowsOnce) {

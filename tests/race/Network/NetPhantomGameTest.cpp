@@ -3,7 +3,9 @@
 // follows a pool pawn at the end of every engine frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,25 @@ TEST_F(NetPhantomGameTest, TheManKnowsItsBeingElementsAndBonesAndWidensItsHitBox
                                       "Bip01 L Clavicle", "Bip01 R Clavicle", "Bip01 L Thigh", "Bip01 R Thigh",
                                       "HSpine", "LClavicle", "Bip01 R Foot"}));
   EXPECT_EQ(phantom->GetBoneElements(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 17}));
+
+  // Four channels pose the man from the root, the spine and each shoulder;
+  // only their elements' animation blocks are on, and nothing plays yet.
+  const int channelBlocks[NetPhantom::kChannelCount] = {0, 2, 7, 6};
+  for (int i = 0; i < NetPhantom::kChannelCount; ++i) {
+    const ModelAnimChannel& channel = phantom->GetChannels()[static_cast<size_t>(i)];
+    EXPECT_EQ(channel.GetModel(), static_cast<IModelObject*>(phantom)) << i;
+    EXPECT_EQ(channel.GetAnimBlock(), channelBlocks[i]) << i;
+    EXPECT_EQ(channel.GetAnimation(), -1) << i;
+    EXPECT_EQ(channel.GetSpeedMultiplier(), 1.0f) << i;
+  }
+  for (int element = 0; element < phantom->GetElementsNumber(); ++element) {
+    const bool channelled = std::find(std::begin(channelBlocks), std::end(channelBlocks), element) != std::end(channelBlocks);
+    EXPECT_EQ(phantom->IsAnimBlockEnabled(element), channelled) << element;
+  }
+  EXPECT_TRUE(phantom->IsFlagSet(ModelAnimChannel::kAnimatedControlFlag));
+  EXPECT_FALSE(phantom->IsFlagSet(ModelAnimChannel::kStaticControlFlag));
+  EXPECT_FALSE(phantom->SetAnimBlock(phantom->GetElementsNumber(), true)) << "an element the man lacks";
+  EXPECT_FALSE(phantom->IsAnimBlockEnabled(phantom->GetElementsNumber()));
 
   const SMeshDescription* mesh = phantom->GetMeshDescription();
   ASSERT_NE(mesh, nullptr);

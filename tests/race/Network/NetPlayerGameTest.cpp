@@ -302,7 +302,10 @@ TEST_P(NetPlayerGameTest, TheServersArbitrationValueReachesTheOwningMachineWhich
   NetPlayer* aOnServer = PlayerOn(nullptr, OwnerOf(*a));
   aOnServer->RequestArbitration();
   Frames(3);
-  RunUntil([&] { return LocalNet(*a)->m_bArbitrationRequested; }, 300);
+  // The platform answers the registration a frame later: the player is in.
+  RunUntil([&] { return LocalNet(*a)->m_bRegisteredInArbitration; }, 300);
+  EXPECT_TRUE(LocalNet(*a)->m_bRegisteredInArbitration);
+  EXPECT_FALSE(LocalNet(*a)->m_bArbitrationRequested);
   const std::string registered =
       "RegisterArbitration " + std::to_string(0x1122334455667788ull) + " " + std::to_string(aOnServer->GetNetID());
   const auto callsOf = [&](Client& client) { return On(client, [] { return engine::Network().Host().GetCalls(); }); };
@@ -312,6 +315,14 @@ TEST_P(NetPlayerGameTest, TheServersArbitrationValueReachesTheOwningMachineWhich
   EXPECT_EQ(std::count(onB.begin(), onB.end(), registered), 0) << "another machine registered A's player";
   // The server keeps asking for a remote player until the engine says it is in.
   EXPECT_FALSE(aOnServer->m_bArbitrationRequested);
+
+  // A refusal leaves B's player out and its request standing.
+  On(*b, [] { engine::Network().Host().SetArbitrationAnswer(false); });
+  PlayerOn(nullptr, OwnerOf(*b))->RequestArbitration();
+  RunUntil([&] { return LocalNet(*b)->m_bArbitrationRequested; }, 300);
+  Frames(3);
+  EXPECT_TRUE(LocalNet(*b)->m_bArbitrationRequested);
+  EXPECT_FALSE(LocalNet(*b)->m_bRegisteredInArbitration);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, NetPlayerGameTest, ::testing::Values(false, true),

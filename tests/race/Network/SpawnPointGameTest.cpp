@@ -24,6 +24,15 @@ class SpawnTestPawn : public Pawn {
 };
 CRTTIGameScript<SpawnTestPawn> SpawnTestPawn::s_RTTI("SpawnTestPawn", 0x2FA41, &NoRTTIFields, &Pawn::s_RTTI);
 
+// A placed spawn area, as the level file names it.
+class SpawnAreaDouble : public ModelObject {
+ public:
+  static CRTTIGameScript<SpawnAreaDouble> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+};
+CRTTIGameScript<SpawnAreaDouble> SpawnAreaDouble::s_RTTI("TestSpawnArea", SpawnpointManager::kSpawnAreaClassId,
+                                                         &NoRTTIFields, &ModelObject::s_RTTI);
+
 class SpawnPointGameTest : public NetRaceFixture {
  protected:
   void BootWithPoints() {
@@ -66,6 +75,27 @@ TEST_F(SpawnPointGameTest, TheServerCollectsTheLevelsPointsAndAClientHasNone) {
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(mode->ChooseSpawnPoint(pawns[0]), nullptr);
   });
+}
+
+// The server keeps the level's spawn areas and names the one nearest on the
+// ground; height makes no difference, and nothing a million units away counts.
+TEST_F(SpawnPointGameTest, TheServerFindsTheSpawnAreaNearestOnTheGround) {
+  extraLevelObjects =
+      "object(\"TestSpawnArea\", \"AreaWest\") {\n  position([-500, 0, 0])\n}\n"
+      "object(\"TestSpawnArea\", \"AreaEast\") {\n  position([500, 900, 0])\n}\n"
+      "object(\"TestSpawnArea\", \"AreaTwin\") {\n  position([-500, 0, 0])\n}\n";
+  server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  auto* manager = dynamic_cast<SpawnpointManager*>(server->GetSpawnPointManager());
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->GetSpawnAreaCount(), 3u);
+  const auto nearest = [&](float x, float y, float z) {
+    IGSObject* area = manager->FindNearestSpawnArea(vec3(x, y, z));
+    return area ? std::string(area->GetName()) : std::string("none");
+  };
+  EXPECT_EQ(nearest(-400, 5000, 0), "AreaWest") << "the first of two equally near";
+  EXPECT_EQ(nearest(400, 0, 0), "AreaEast") << "its height is no distance";
+  EXPECT_EQ(nearest(2000000, 0, 0), "none");
 }
 
 TEST_F(SpawnPointGameTest, APointIsFreeOnlyWhenEnabledAndUsedMoreThanFiveSecondsAgo) {

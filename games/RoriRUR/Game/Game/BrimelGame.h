@@ -202,6 +202,8 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   virtual void AutostartServer();
   virtual void AutostartServerInternet();
   void TakeStoredServerRules();
+  // The rules of the dedicated server's file alone, without its map.
+  void ReadDedicatedServerRules();
   virtual void AutostartClient();
   // The level a joined server names is loaded when it arrives, whoever
   // joined: the command line or a lone race moving online.

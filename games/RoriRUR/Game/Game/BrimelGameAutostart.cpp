@@ -45,13 +45,15 @@ void BrimelGame::AutostartServer() {
 }
 
 // Hosting from the command line skips the create-game screen that would
-// read the profile's server rules (time limit, players to start ...); a
-// dedicated server has taken its rules from its own file instead.
+// read the profile's server rules (time limit, players to start ...). A
+// dedicated server takes its rules from its own file, read again here: a
+// profile load since start-up has put the stored rules in their place.
 void BrimelGame::TakeStoredServerRules() {
-  if (m_Dedicated) return;
-  if (auto* rules = dynamic_cast<MultiplayerServerSettings*>(FindLiveObjectOfClass("MultiplayerServerSettings"))) {
-    rules->Load(true);
+  if (m_Dedicated) {
+    ReadDedicatedServerRules();
+    return;
   }
+  if (MultiplayerServerSettings* rules = ProfileServerSettings()) rules->Load(true);
 }
 
 void BrimelGame::AutostartServerInternet() { HostFromCommandLine(std::string(), true, std::string()); }

@@ -245,42 +245,63 @@ bool BrimelGame::ReadDebugOptionSecondGroup(const ScriptRef& keyword) {
   return false;
 }
 
+namespace {
+// One rule of the dedicated server's file, kept in the game state and put on
+// the profile's server settings; false for a keyword that is no rule.
+bool ApplyDedicatedServerRule(const ScriptRef& keyword, DedicatedServerSettings& server,
+                              MultiplayerServerSettings* settings) {
+  const int integer = IsIntegerParam(keyword, 0) ? keyword.GetInt(0) : 0;
+  if (keyword.IsKeyword("PublicSlots")) {
+    server.PublicSlots = integer;
+    if (settings) settings->SetSlotCount(integer);
+  } else if (keyword.IsKeyword("PrivateSlots")) {
+    server.PrivateSlots = integer;
+    if (settings) settings->SetPrivateSlots(integer);
+  } else if (keyword.IsKeyword("PlayersToStart")) {
+    server.PlayersToStart = integer;
+    if (settings) settings->SetPlayersToStart(integer);
+  } else if (keyword.IsKeyword("TimeLimit") || keyword.IsKeyword("BountyLimit") || keyword.IsKeyword("PointsLimit")) {
+    const int kind = keyword.IsKeyword("TimeLimit") ? 0 : keyword.IsKeyword("BountyLimit") ? 1 : 2;
+    server.Limits[kind] = integer;
+    if (settings) settings->SetLimitForAll(kind, integer);
+  } else if (keyword.IsKeyword("LoopMaps")) {
+    server.LoopMaps = integer != 0;
+    if (settings) settings->SetLoopMaps(integer != 0);
+  } else if (keyword.IsKeyword("AutoAiming")) {
+    server.AutoAiming = integer != 0;
+    if (settings) settings->SetAutoAiming(integer != 0);
+  } else if (keyword.IsKeyword("FriendlyFire")) {
+    server.FriendlyFire = integer != 0;
+    if (settings) settings->SetFriendlyFire(integer != 0);
+  } else {
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
 void BrimelGame::ReadDedicatedServerSettings() {
   ScriptRef script = LoadScript(kDedicatedServerFile);
   BrimelGameState& state = g_BrimelGameState;
-  DedicatedServerSettings& server = state.serverSettings;
-  // The hosted server reads its rules from the game's server settings.
-  auto* settings = dynamic_cast<MultiplayerServerSettings*>(FindLiveObjectOfClass("MultiplayerServerSettings"));
+  // The hosted server reads its rules from the profile's server settings.
+  MultiplayerServerSettings* settings = ProfileServerSettings();
   for (ScriptRef keyword = script; keyword; keyword = keyword.Next()) {
-    const int integer = IsIntegerParam(keyword, 0) ? keyword.GetInt(0) : 0;
+    if (ApplyDedicatedServerRule(keyword, state.serverSettings, settings)) continue;
     if (keyword.IsKeyword("Map")) {
       state.levelName = keyword.GetString(0).c_str();
       state.gameModeName = keyword.GetString(1).c_str();
     } else if (keyword.IsKeyword("InternetServer")) {
-      state.InternetServer = integer != 0;
-    } else if (keyword.IsKeyword("PublicSlots")) {
-      server.PublicSlots = integer;
-      if (settings) settings->SetSlotCount(integer);
-    } else if (keyword.IsKeyword("PrivateSlots")) {
-      server.PrivateSlots = integer;
-      if (settings) settings->SetPrivateSlots(integer);
-    } else if (keyword.IsKeyword("PlayersToStart")) {
-      server.PlayersToStart = integer;
-      if (settings) settings->SetPlayersToStart(integer);
-    } else if (keyword.IsKeyword("TimeLimit") || keyword.IsKeyword("BountyLimit") || keyword.IsKeyword("PointsLimit")) {
-      const int kind = keyword.IsKeyword("TimeLimit") ? 0 : keyword.IsKeyword("BountyLimit") ? 1 : 2;
-      server.Limits[kind] = integer;
-      if (settings) settings->SetLimitForAll(kind, integer);
-    } else if (keyword.IsKeyword("LoopMaps")) {
-      server.LoopMaps = integer != 0;
-      if (settings) settings->SetLoopMaps(integer != 0);
-    } else if (keyword.IsKeyword("AutoAiming")) {
-      server.AutoAiming = integer != 0;
-      if (settings) settings->SetAutoAiming(integer != 0);
-    } else if (keyword.IsKeyword("FriendlyFire")) {
-      server.FriendlyFire = integer != 0;
-      if (settings) settings->SetFriendlyFire(integer != 0);
+      state.InternetServer = IsIntegerParam(keyword, 0) && keyword.GetInt(0) != 0;
     }
+  }
+  script.Release();
+}
+
+void BrimelGame::ReadDedicatedServerRules() {
+  ScriptRef script = LoadScript(kDedicatedServerFile);
+  MultiplayerServerSettings* settings = ProfileServerSettings();
+  for (ScriptRef keyword = script; keyword; keyword = keyword.Next()) {
+    ApplyDedicatedServerRule(keyword, g_BrimelGameState.serverSettings, settings);
   }
   script.Release();
 }

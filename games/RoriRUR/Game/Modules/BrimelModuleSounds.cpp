@@ -9,6 +9,7 @@
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Actors/Pawn.h"
 #include "games/RoriRUR/Game/Modules/ModuleSoundLinks.h"
@@ -20,6 +21,7 @@
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/level/level_module_services.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs.h"
 
 extern const CRTTIVoidMethod g_BrimelModuleSGReinitializeSoundEmittersMethod;

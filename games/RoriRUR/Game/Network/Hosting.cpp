@@ -125,10 +125,13 @@ void FillQueryRecord(std::array<uint8_t, 432>& record, const INetServerRunningIn
   const size_t players = session.GetPeerOwnerIDs().size() + (info.IsDedicated() ? 0 : 1);
   record[dsc::kPlayersOffset] = static_cast<uint8_t>(std::min<size_t>(players, 255));
   record[dsc::kSlotsOffset] = static_cast<uint8_t>(std::clamp(info.GetPlayerLimit(), 0, 255));
-  dsc::PutInt32(record, dsc::kLevelIdOffset, info.HasNetLevel() ? info.GetCurrentMapId() : -1);
-  dsc::PutInt32(record, dsc::kRaceNumberOffset, -1);
-  const std::string level = info.GetCurrentLevelName();
-  dsc::PutInt32(record, dsc::kChecksumOffset, level.empty() ? 0 : server_info::ComputeLevelChecksum(level));
+  // A searcher names the level by its map and race; -1 for both without one.
+  NetLevelInfo level{-1, -1, 0};
+  if (info.HasNetLevel()) info.GetLevelInfo(level);
+  dsc::PutInt32(record, dsc::kLevelIdOffset, level.mapId);
+  dsc::PutInt32(record, dsc::kRaceNumberOffset, level.raceNumber);
+  const std::string path = info.GetCurrentLevelName();
+  dsc::PutInt32(record, dsc::kChecksumOffset, path.empty() ? 0 : server_info::ComputeLevelChecksum(path));
   dsc::PutInt32(record, dsc::kGameTypeOffset, GameKindCode(info.GetNetGameMode()));
   dsc::PutInt32(record, dsc::kTrackOffset, info.GetTrackId());
   dsc::PutText(record, dsc::kMapNameOffset, dsc::kMapNameSize, info.GetMapName());

@@ -337,6 +337,11 @@ void MultiplayerServerSettings::PublishContexts() const {
 
 // ---- the profile's three ----
 
+MultiplayerServerSettings* ProfileServerSettings() {
+  const MultiplayerSettings* choices = g_pSettings ? g_pSettings->GetMultiplayerSettings() : nullptr;
+  return choices ? choices->GetServerSettings() : nullptr;
+}
+
 MultiplayerSettings::MultiplayerSettings()
     : m_CustomMatch(std::make_unique<MultiplayerCustomMatchSettings>()),
       m_Server(std::make_unique<MultiplayerServerSettings>()) {

@@ -227,3 +227,8 @@ class MultiplayerSettings {
   int m_GameTypesId = 0;
   std::unique_ptr<MultiplayerServerSettings> m_Server;
 };
+
+// The hosted server's settings of the profile's multiplayer choices, which
+// the player's and a dedicated server's rules go into; null before the
+// profile settings exist.
+MultiplayerServerSettings* ProfileServerSettings();

@@ -108,6 +108,16 @@ struct NetColor {
   bool operator==(const NetColor& other) const = default;
 };
 
+// The HUD manager's network part: the chat log, the urgent line and the
+// symbolic line (HTML with image tags) a notice shows on.
+class INetHudNotices {
+ public:
+  virtual ~INetHudNotices() = default;
+  virtual void ShowNoticeLog(const std::wstring& text, const NetColor& colour) = 0;
+  virtual void ShowNoticeUrgent(const std::wstring& text, const NetColor& colour) = 0;
+  virtual void ShowNoticeSymbolic(const std::wstring& html, const NetColor& colour) = 0;
+};
+
 // The mode's face towards the notice manager: the three HUD lines, the
 // players and teams a notice names, the clock and the local player's
 // relations.
@@ -301,6 +311,15 @@ class IHintManager {
   virtual IGSObject* GetCurrentHint() const = 0;
 };
 
+// What a network level is, as a server tells others about it: its map, the
+// race it plays and the network game mode. All zero for a level that is no
+// network level.
+struct NetLevelInfo {
+  int32_t mapId = 0;
+  int32_t raceNumber = 0;
+  int32_t gameMode = 0;
+};
+
 // The running server's information, read by the game mode and the hosting.
 class INetServerRunningInfo {
  public:
@@ -344,6 +363,8 @@ class INetServerRunningInfo {
   virtual IGSObject* GetGameInitInfo() const { return nullptr; }
   // The password a joining peer must prove; empty for an open server.
   virtual std::string GetJoinPassword() const { return std::string(); }
+  // The current level's network information; zeros without a network level.
+  virtual void GetLevelInfo(NetLevelInfo& out) const { out = NetLevelInfo{}; }
 };
 
 // A network game's rotation as the joining client sets it: the one level the

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "games/GameEngine/ClassRegistration.h"
+#include "games/RoriRUR/Game/Being/GameBeingAnimations.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/control_object.h"
 
@@ -14,21 +15,15 @@ CRTTIGameScript<NetPhantom> NetPhantom::s_RTTI("NetPhantom", NetPhantom::kClassI
 
 namespace {
 
-// The being skeleton's elements, in the order the being's animations number
-// them ("Bip01 Spine1" twice: two of their slots drive the same element).
-constexpr const char* kBeingElementNames[NetPhantom::kBeingElementCount] = {
-    "Bip01",           "Bip01 Pelvis",     "Bip01 Spine",      "Bip01 Spine1",     "Bip01 Spine1",
-    "Bip01 Head",      "Bip01 Neck",       "Bip01 Neck1",      "Bip01 Neck2",      "Bip01 L Clavicle",
-    "Bip01 R Clavicle", "Bip01 L Upperarm", "Bip01 R Upperarm", "Bip01 L Forearm",  "Bip01 R Forearm",
-    "Bip01 L Hand",    "Bip01 R Hand",     "Bip01 L Foot",     "Bip01 R Foot",     "Bip01 L Calf",
-    "Bip01 R Calf",    "Bip01 L Thigh",    "Bip01 R Thigh",    "HSpine",           "LClavicle",
-    "RClavicle",       "left_hand",        "right_hand",       "EyeCamera",        "EyeCameraParam"};
-
 // Twist helpers and the footstep track are skeleton elements no bone
 // question is about.
 constexpr const char* kSkippedBonePrefixes[] = {"bip01 l foretwist", "bip01 r foretwist", "bip01 l uparmtwist",
                                                 "bip01 r uparmtwist", "bip01 footsteps"};
 constexpr const char* kExtraBones[] = {"hspine", "lclavicle", "rclavicle"};
+
+// The man is posed in four parts: from the root, the spine and each
+// shoulder ("Bip01", "Bip01 Spine", "Bip01 R Clavicle", "Bip01 L Clavicle").
+constexpr int kChannelElements[NetPhantom::kChannelCount] = {0, 2, 10, 9};
 
 bool StartsWithNoCase(const char* text, const char* prefix) {
   return strncasecmp(text, prefix, std::strlen(prefix)) == 0;
@@ -71,7 +66,11 @@ void NetPhantom::OnCreate() {
   SetCollType(0);
   EnableRendering(false);
   DeactivateOnModule();
-  for (int i = 0; i < kBeingElementCount; ++i) m_BeingElements[static_cast<size_t>(i)] = GetElementID(kBeingElementNames[i]);
+  const GameBeingAnimations& beings = GameBeingAnimations::Get();
+  for (int i = 0; i < kBeingElementCount; ++i) m_BeingElements[static_cast<size_t>(i)] = GetElementID(beings.GetElementName(i));
+  for (int i = 0; i < kChannelCount; ++i) {
+    m_Channels[static_cast<size_t>(i)].Init(this, m_BeingElements[static_cast<size_t>(kChannelElements[i])]);
+  }
   RebuildBoneList();
   WidenBoneBoxes();
 }

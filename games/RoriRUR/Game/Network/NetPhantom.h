@@ -7,13 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/Being/GameBeingAnimations.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "games/RoriRUR/Game/Props/ModelAnimChannel.h"
 
 class NetPhantom : public ModelObject, public INetPhantom {
  public:
   static constexpr int kClassId = 0x22587;
-  static constexpr int kBeingElementCount = 30;
+  static constexpr int kBeingElementCount = GameBeingAnimations::kElementCount;
+  static constexpr int kChannelCount = 4;
   // Control flags the phantom never keeps, and the ones it always has, in
   // the game and in the editor alike.
   static constexpr uint32_t kClearedControlFlags = 0x462BB02D;
@@ -37,6 +40,7 @@ class NetPhantom : public ModelObject, public INetPhantom {
   bool WereBothMarked() const { return m_BothMarked; }
 
   const std::array<int, kBeingElementCount>& GetBeingElementIds() const { return m_BeingElements; }
+  const std::array<ModelAnimChannel, kChannelCount>& GetChannels() const { return m_Channels; }
   const std::vector<std::string>& GetBoneNames() const { return m_BoneNames; }
   const std::vector<int>& GetBoneElements() const { return m_BoneElements; }
 
@@ -50,6 +54,7 @@ class NetPhantom : public ModelObject, public INetPhantom {
   int m_FollowedId = 0;
   bool m_FrameMarks[2] = {false, false};
   bool m_BothMarked = false;
+  std::array<ModelAnimChannel, kChannelCount> m_Channels;
   std::array<int, kBeingElementCount> m_BeingElements;
   std::vector<std::string> m_BoneNames;
   std::vector<int> m_BoneElements;

@@ -300,6 +300,13 @@ void NetPlayer::RequestArbitration() {
   SendArbitrationNonce(value);
 }
 
+void NetPlayer::OnClientArbitrated(int, bool arbitrated) {
+  // A refusal leaves the request standing: the mode asks again.
+  if (!arbitrated) return;
+  m_bRegisteredInArbitration = true;
+  m_bArbitrationRequested = false;
+}
+
 void NetPlayer::SendArbitrationNonce(uint64_t value) {
   CNetSession& net = engine::Network();
   if (!net.MessageNew(this, kMsgArbitrationNonce)) return;

@@ -102,6 +102,7 @@ class NetPlayer : public GameObject, public INetPlayer {
   void OnMessage() override;
   // The server tells every player of a client that joined.
   void OnClientConnected(int ownerId) override;
+  void OnClientArbitrated(int ownerId, bool arbitrated) override;
 
   // Registered, in the engine's order.
   int m_AssignedSpawnerId = 0;

@@ -1,6 +1,7 @@
 #include "games/RoriRUR/Game/Network/SpawnPoint.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Save/SaveGame.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/level/control_object.h"
 #include "platform/engine/net/net_session.h"
 
 CRTTIInterface ISpawnPoint::s_RTTI("ISpawnPoint");
@@ -63,6 +66,36 @@ void SpawnpointManager::Collect(IGSObject*) {
   CNetSession& net = engine::Network();
   if (!net.IsNetGame() || !net.IsServer()) return;
   CollectSpawnPoints("SpawnPoint");
+  CollectSpawnAreas();
+}
+
+void SpawnpointManager::CollectSpawnAreas() {
+  m_Areas.clear();
+  CRTTI* record = engine::rtti::FindClassById(kSpawnAreaClassId);
+  if (!record) return;
+  for (IGSObject* object : engine::ObjectManager().GetObjects()) {
+    if (object->GetRTTI()->FromClass(record)) m_Areas.emplace_back(object, object->GetID());
+  }
+}
+
+IGSObject* SpawnpointManager::FindNearestSpawnArea(const vec3& position) const {
+  constexpr float kFarthest = 1000000.0f;
+  IGSObject* nearest = nullptr;
+  float best = kFarthest;
+  for (const auto& [area, id] : m_Areas) {
+    if (engine::ObjectManager().FindObjectByID(id) != area) continue;
+    const auto* control = dynamic_cast<const IControlObject*>(area);
+    if (!control) continue;
+    const vec3 at = control->GetWorldPosition();
+    const float dx = at.x - position.x;
+    const float dz = at.z - position.z;
+    const float distance = std::sqrt(dx * dx + dz * dz);
+    if (distance >= 0.0f && distance < best) {
+      best = distance;
+      nearest = area;
+    }
+  }
+  return nearest;
 }
 
 void SpawnpointManager::CollectSpawnPoints(const char* className) {

@@ -3,6 +3,8 @@
 // team or none, switched by level scripts, and the server's choice among the
 // free ones the mode accepts for a player.
 
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "games/RoriRUR/Game/Network/NetFaces.h"
@@ -66,8 +68,18 @@ class SpawnpointManager : public GameObject, public ISpawnPointManager {
   IGSObject* FindFreeSpawnPoint(IGSObject* pawn);
   IGSObject* TryFindSpawnPoint(IGSObject* pawn, float minimum, float maximum, bool force);
   static bool SpawnDistanceOk(IGSObject* candidate, float minimum, float maximum);
+  // The area nearest on the ground (x and z) within 1000000 units; the
+  // first of equally near ones; null without one.
+  IGSObject* FindNearestSpawnArea(const vec3& position) const;
+  size_t GetSpawnAreaCount() const { return m_Areas.size(); }
+
+  // The placed spawn areas' class.
+  static constexpr int kSpawnAreaClassId = 0x22159;
 
  private:
   void CollectSpawnPoints(const char* className);
+  void CollectSpawnAreas();
   std::vector<IGSObject*> m_Points;
+  // By id too: an area is a level object the level may delete first.
+  std::vector<std::pair<IGSObject*, int>> m_Areas;
 };

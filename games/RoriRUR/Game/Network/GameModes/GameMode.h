@@ -403,11 +403,12 @@ class GameMode : public GameObject,
   virtual void CancelDisconnectTimeout();
   virtual void EnableDisconnectTimeout();
 
-  // INetMessageManagerCallback. The three HUD lines belong to the HUD's
-  // network screen, which this build does not carry yet.
-  void ShowLogMessage(const std::wstring& text, const NetColor& colour) override { (void)text, (void)colour; }
-  void ShowUrgentMessage(const std::wstring& text, const NetColor& colour) override { (void)text, (void)colour; }
-  void ShowSymbolicMessage(const std::wstring& html, const NetColor& colour) override { (void)html, (void)colour; }
+  // INetMessageManagerCallback. The three HUD lines go to the level
+  // module's HUD manager, when it has a network part and HUD notices are on.
+  void ShowLogMessage(const std::wstring& text, const NetColor& colour) override;
+  void ShowUrgentMessage(const std::wstring& text, const NetColor& colour) override;
+  void ShowSymbolicMessage(const std::wstring& html, const NetColor& colour) override;
+  void SetHudNoticesOn(bool on) { m_HudNoticesOn = on; }
   INetPlayer* FindPlayerInterface(int netId) override;
   double GetNoticeTime() const override { return GetTime(); }
   void OnNoticeShown(const std::wstring& text) override;

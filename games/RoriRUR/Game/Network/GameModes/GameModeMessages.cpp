@@ -10,6 +10,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/LocalisedText.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Network/Console/ServerConsole.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
@@ -48,6 +49,26 @@ std::unique_ptr<INetNotice> GameMode::MakeNotice(int type) const {
 }
 
 INetPlayer* GameMode::FindPlayerInterface(int netId) { return session::FindNetPlayerByNetID(netId); }
+
+namespace {
+// Asked each time: the module may replace its HUD manager between notices.
+INetHudNotices* HudNoticesOf(ILevel* level, bool on) {
+  const auto* module = on ? dynamic_cast<const BrimelModule*>(level) : nullptr;
+  return module ? dynamic_cast<INetHudNotices*>(module->GetHUDManager()) : nullptr;
+}
+}  // namespace
+
+void GameMode::ShowLogMessage(const std::wstring& text, const NetColor& colour) {
+  if (INetHudNotices* hud = HudNoticesOf(GetLevel(), m_HudNoticesOn)) hud->ShowNoticeLog(text, colour);
+}
+
+void GameMode::ShowUrgentMessage(const std::wstring& text, const NetColor& colour) {
+  if (INetHudNotices* hud = HudNoticesOf(GetLevel(), m_HudNoticesOn)) hud->ShowNoticeUrgent(text, colour);
+}
+
+void GameMode::ShowSymbolicMessage(const std::wstring& html, const NetColor& colour) {
+  if (INetHudNotices* hud = HudNoticesOf(GetLevel(), m_HudNoticesOn)) hud->ShowNoticeSymbolic(html, colour);
+}
 
 // ---- dispatch ----
 

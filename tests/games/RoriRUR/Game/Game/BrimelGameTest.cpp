@@ -216,22 +216,27 @@ TEST_F(BrimelGameTest, DedicatedServerReadsItsSettingsFile) {
 }
 
 // A server hosted from the command line plays by the rules stored in the
-// profile; a dedicated server keeps the ones its own file gave.
+// profile; a dedicated server by its own file's, even after a profile load
+// has put the stored ones into the profile's server settings. Only the rules
+// are read again: the map to host stays what start-up chose.
 TEST_F(BrimelGameTest, ACommandLineServerTakesTheProfilesStoredRulesADedicatedOneKeepsItsFiles) {
-  lookup.names["MultiplayerServerSettings"] = &MultiplayerServerSettings::s_RTTI;
+  WriteFile("DedicatedServerSettings.scr", "!Map(s,s)\n!TimeLimit(i)\nMap(\"Arena\", \"ctf\")\nTimeLimit(20)\n");
+  g_pSettings = new brimel_test::BrimelTestSettings;
   TestBrimelGame& made = MakeGame();
-  auto* rules = dynamic_cast<MultiplayerServerSettings*>(
-      engine::ObjectManager().CreateObject(&MultiplayerServerSettings::s_RTTI, "ServerRules"));
+  MultiplayerServerSettings* rules = ProfileServerSettings();
   ASSERT_NE(rules, nullptr);
   engine::Profiles().SetInt("MP_Server_limitplayer0t", 45);
   for (auto [dedicated, expected] : {std::pair{true, 20}, std::pair{false, 45}}) {
-    rules->SetTimeLimit(0, false, 20);
+    g_BrimelGameState.levelName = "Data/Maps/Quarry/Quarry_StartProp.scr";
+    rules->Load(true);
+    ASSERT_EQ(rules->GetTimeLimit(0, false), 45);
+    if (!dedicated) rules->SetTimeLimit(0, false, 20);
     made.m_Dedicated = dedicated;
     made.TakeStoredServerRules();
     EXPECT_EQ(rules->GetTimeLimit(0, false), expected) << dedicated;
+    EXPECT_EQ(g_BrimelGameState.levelName, "Data/Maps/Quarry/Quarry_StartProp.scr") << dedicated;
   }
   engine::Profiles().Delete("MP_Server_limitplayer0t");
-  engine::ObjectManager().DeleteObject(rules);
 }
 
 TEST_F(BrimelGameTest, StartUpGivesUpWaitingForABusyProfileStore) {

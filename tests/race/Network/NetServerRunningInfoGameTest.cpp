@@ -1,0 +1,158 @@
+// The running information of a server the game hosts from its command line:
+// the rules come from the profile's server settings, and the level it names
+// reaches a search on this machine.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "games/RoriRUR/Game/Network/Hosting.h"
+#include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
+#include "games/RoriRUR/Game/Network/NetFaces.h"
+#include "games/RoriRUR/Game/Network/NetServerInfo.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/net/net_discovery.h"
+#include "platform/engine/net/net_program.h"
+#include "platform/filesystem/fs.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "race/Game/KelvoGame.h"
+#include "race/Game/Levels/NetLevelsManager.h"
+#include "race/Network/NetGameInitInfo.h"
+#include "race/Network/NetServerRunningInfo.h"
+#include "tests/race/Game/KelvoGameFixture.h"
+
+extern "C" IScriptManager* InitializeGameScriptDLL();
+extern "C" void ShutdownGameScriptDLL();
+
+namespace kelvo_test {
+namespace {
+
+namespace dsc = net::discovery;
+
+// A discovery range of this process, away from the program tests' servers.
+int OwnFirstPort() { return 36000 + (static_cast<int>(::getpid()) % 500) * 8; }
+
+struct Heard : IServerSearchListener {
+  void OnServerFound(const dsc::Record& record) override { records.push_back(record); }
+  void OnServerFoundEnd() override { ++ends; }
+  std::vector<dsc::Record> records;
+  int ends = 0;
+};
+
+class NetServerRunningInfoGameTest : public KelvoGameFixture {
+ protected:
+  void SetUp() override {
+    KelvoGameFixture::SetUp();
+    ASSERT_TRUE(fs::add_source(ZX_TEST_DATA_DIR "/../../data/Zephyrix", 2));
+    engine::Discovery().SetPortRange(OwnFirstPort(), 4);
+  }
+  void TearDown() override {
+    engine::CloseProgramNetwork();
+    if (booted) UninitializeGameScript();
+    KelvoGameFixture::TearDown();
+  }
+  IGame* Boot(const char* commandLine) {
+    EXPECT_TRUE(InitializeGameScriptFn(&InitializeGameScriptDLL, &ShutdownGameScriptDLL));
+    booted = true;
+    BindServices();
+    IGame* created = CreateGame("KelvoGame", nullptr, 1, "");
+    if (created) {
+      EXPECT_EQ(created->Initialize(commandLine, 1, nullptr, 0, 0), 0);
+    }
+    return created;
+  }
+  // A first run of the player's, which leaves these rules in the profile.
+  void SaveProfileRules(int playersToStart, int timeLimit) {
+    IGame* created = Boot("--wd");
+    ASSERT_NE(created, nullptr);
+    engine::FrameLoop().RunFrames(2, created);
+    MultiplayerServerSettings* rules = ProfileServerSettings();
+    ASSERT_NE(rules, nullptr);
+    rules->SetPlayersToStart(playersToStart);
+    rules->SetTimeLimit(rules->GetGameType(), false, timeLimit);
+    g_pSettings->SaveSettings(std::string());
+    UninitializeGameScript();
+    engine::ResetEngine();
+    ResetProcessState();
+    booted = false;
+    BindServices();
+    engine::Discovery().SetPortRange(OwnFirstPort(), 4);
+  }
+  // Boots the game as "Zephyrix --wd -server -level Quarry -port 0" would,
+  // and steps frames until the hosted level is the running one.
+  IGame* HostQuarry() {
+    IGame* created = Boot("--wd -server -level Quarry -port 0");
+    if (!created) return nullptr;
+    for (int frame = 0; frame < 600 && !Hosting(); ++frame) engine::FrameLoop().RunFrame(created);
+    return created;
+  }
+  NetServerRunningInfo* Hosting() const {
+    auto* info = dynamic_cast<NetServerRunningInfo*>(GetRunningServerInfo());
+    return info && info->HasLevel() && g_BrimelGameState.activeGameModule ? info : nullptr;
+  }
+  bool booted = false;
+};
+
+TEST_F(NetServerRunningInfoGameTest, AHostedQuarryPlaysByTheProfilesRulesAndTellsASearchWhichRaceItIs) {
+  SaveProfileRules(3, 240);
+  IGame* created = HostQuarry();
+  ASSERT_NE(created, nullptr);
+  NetServerRunningInfo* info = Hosting();
+  ASSERT_NE(info, nullptr) << "Quarry was never hosted";
+  EXPECT_EQ(info->GetPlayersToStart(), 3);
+  EXPECT_EQ(info->GetTimeLimit(), 240);
+
+  // The game's own server settings carry an invitation's values, never the
+  // rules of a server the player hosts.
+  auto* own = dynamic_cast<MultiplayerServerSettings*>(g_pKelvoGame->GetServerSettings());
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(own, ProfileServerSettings());
+  own->SetPlayersToStart(9);
+  ProfileServerSettings()->SetPlayersToStart(5);
+  info->RefreshFromInitInfo();
+  EXPECT_EQ(info->GetPlayersToStart(), 5);
+
+  NetLevelInfo level;
+  info->GetLevelInfo(level);
+  EXPECT_EQ(level.mapId, info->GetCurrentMapId());
+  EXPECT_EQ(level.raceNumber, 0) << "a named level plays its first race";
+  EXPECT_EQ(level.gameMode, info->GetNetGameMode());
+
+  CServerDiscovery searcher;
+  searcher.SetPortRange(OwnFirstPort(), 4);
+  Heard heard;
+  ASSERT_TRUE(searcher.StartSearch(&heard, dsc::AnyFilter()));
+  for (int frame = 0; frame < 90 && heard.ends == 0; ++frame) {
+    engine::FrameLoop().RunFrame(created);
+    searcher.Poll(frame / 60.0);
+  }
+  ASSERT_EQ(heard.records.size(), 1u);
+  NetServerInfo found;
+  found.FromQueryRecord(heard.records[0]);
+  EXPECT_EQ(found.GetLevelId(), level.mapId);
+  EXPECT_EQ(found.GetLevelRaceNumber(), level.raceNumber);
+}
+
+// Without a network level the information is all zeros; a search is told
+// "no level" (-1) instead.
+TEST_F(NetServerRunningInfoGameTest, WithoutANetworkLevelTheInformationIsZeros) {
+  IGame* created = HostQuarry();
+  ASSERT_NE(created, nullptr);
+  NetServerRunningInfo* info = Hosting();
+  ASSERT_NE(info, nullptr);
+  info->GetInitInfo()->GetNetLevels()->Clear();
+  NetLevelInfo level{7, 7, 7};
+  info->GetLevelInfo(level);
+  EXPECT_EQ(level.mapId, 0);
+  EXPECT_EQ(level.raceNumber, 0);
+  EXPECT_EQ(level.gameMode, 0);
+  dsc::Record record{};
+  hosting::FillQueryRecord(record, *info);
+  EXPECT_EQ(dsc::GetInt32(record, dsc::kLevelIdOffset), -1);
+  EXPECT_EQ(dsc::GetInt32(record, dsc::kRaceNumberOffset), -1);
+}
+
+}  // namespace
+}  // namespace kelvo_test
