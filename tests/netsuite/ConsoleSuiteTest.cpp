@@ -85,5 +85,98 @@ TEST_F(ConsoleSuiteTest, TwoPlayersTakeTheFirstSlotsAndATakenNickIsMadeUnique) {
       << Transcripts();
 }
 
+// The packets a process recorded, and whether any holds the text in the
+// forms the game writes text in (UTF-8 and UTF-16LE).
+struct PacketRecord {
+  int lines = 0;
+  bool holds = false;
+};
+PacketRecord ScanPackets(const std::filesystem::path& file, const std::string& text) {
+  const std::string narrow = HexOf(text);
+  std::string wide;
+  for (const char c : text) wide += HexOf(std::string{c, '\0'});
+  PacketRecord record;
+  for (const std::string& line : ReadFileLines(file)) {
+    ++record.lines;
+    record.holds = record.holds || line.find(narrow) != std::string::npos || line.find(wide) != std::string::npos;
+  }
+  return record;
+}
+
+TEST_F(ConsoleSuiteTest, TheConsoleAnswersByRightsKicksAndHoldsOffGuessersWithoutAPasswordOnTheWire) {
+  StartSession("console", "Alpha", "Bravo", {"ZX_NET_CAPTURE=packets.txt"});
+  // Nobody has logged in: an administrator's command is refused.
+  a->Step("say /MapNext");
+  EXPECT_TRUE(a->Await(EventPattern(*a, kNotAdmin))) << Transcripts();
+  EXPECT_TRUE(a->Await("^shown .*YouAreNotAdmin")) << Transcripts();
+  a->Step("say /AdminLogin boss Wrong-Guess1");
+  EXPECT_TRUE(a->Await(EventPattern(*a, kWrongLogin))) << Transcripts();
+  EXPECT_TRUE(a->Await("^shown .*IncorrectLoginOrPasswd")) << Transcripts();
+
+  // A standard administrator may not stop the server.
+  b->Step("say /AdminLogin clerk Desk-Clerk7");
+  EXPECT_TRUE(b->Await("^shown .*YouLoggedAsAdmin")) << Transcripts();
+  b->Step("say /ServerShutdown");
+  EXPECT_TRUE(b->Await(EventPattern(*b, kRightsTooLow))) << Transcripts();
+  EXPECT_FALSE(server->Process().SawLine(std::regex("ServerWillBeShutdown"))) << Transcripts();
+
+  // Three wrong logins in a row hold further tries off, the right one too.
+  b->Step("say /AdminLogout");
+  EXPECT_TRUE(b->Await("^shown .*YouLoggedOutAsAdmin")) << Transcripts();
+  for (int i = 0; i < 3; ++i) {
+    b->Step("say /AdminLogin clerk Wrong-Guess" + std::to_string(i));
+    EXPECT_TRUE(b->Await(EventPattern(*b, kWrongLogin))) << i << Transcripts();
+  }
+  b->Step("say /AdminLogin clerk Desk-Clerk7");
+  EXPECT_TRUE(b->Await(EventPattern(*b, kWrongLogin))) << Transcripts();
+  b->Step("say /ServerShutdown");
+  EXPECT_TRUE(b->Await(EventPattern(*b, kNotAdmin))) << Transcripts();
+
+  // The full administrator's command is accepted, and every machine says so.
+  a->Step("say /AdminLogin boss Gr1d-Keeper");
+  ASSERT_TRUE(a->Await("^shown .*YouLoggedAsAdmin")) << Transcripts();
+  a->Step("say /MapNext");
+  for (ScriptedPlayer* player : {a.get(), b.get()}) {
+    EXPECT_TRUE(player->Await("^shown &NetMsg_ConCmd_Accepted&$")) << Transcripts();
+  }
+  EXPECT_TRUE(server->Process().WaitForLine(std::regex("^&NetMsg_ConCmd_Accepted&$"), In(kStepBound)))
+      << Transcripts();
+  a->Step("say /Kick " + std::to_string(b->Owner()) + " flooding");
+  EXPECT_TRUE(b->Await("^kicked .*flooding")) << Transcripts();
+  const Clock::time_point kicked = Clock::now();
+  EXPECT_TRUE(b->Await("^disconnected$")) << Transcripts();
+  const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - kicked);
+  // The kicked player keeps its link for about 2 s to read why.
+  EXPECT_GE(held.count(), 1000) << Transcripts();
+  EXPECT_LE(held.count(), 4000) << Transcripts();
+  EXPECT_TRUE(a->Saw("^notice 20 sender 0 players " + std::to_string(a->PlayerNetIdOf(b->Owner())) +
+                     " -1 value [0-9]+ text flooding$"))
+      << Transcripts();
+  EXPECT_TRUE(a->Await("^shown Bravo has been kicked out \\(flooding\\)$")) << Transcripts();
+
+
+  for (ProcessFolder* folder : {&server->Folder(), &a->Folder(), &b->Folder()}) {
+    for (const std::string& password : {kBoss.password, kClerk.password, std::string("Wrong-Guess1")}) {
+      const PacketRecord record = ScanPackets(folder->WriteDir() / "packets.txt", password);
+      EXPECT_GT(record.lines, 0) << folder->Folder();
+      EXPECT_FALSE(record.holds) << password << " crossed the wire, seen in " << folder->Folder();
+    }
+  }
+}
+
+TEST_F(ConsoleSuiteTest, TheServersTerminalSpeaksToEveryPlayerBlanksAndAll) {
+  StartSession("terminal", "Alpha", "Bravo");
+  ASSERT_TRUE(server->Process().WriteLine("/AdminSay hello  world"));
+  EXPECT_TRUE(server->Process().WaitForLine(std::regex("^hello  world$"), In(kStepBound))) << Transcripts();
+  for (ScriptedPlayer* player : {a.get(), b.get()}) {
+    // The console's answer to all carries the text, both blanks kept, and
+    // it shows as a server message: no player's name before it.
+    EXPECT_TRUE(player->Await("^msg 0 " + std::to_string(player->ModeNetId()) + " " +
+                              std::to_string(kMsgConsoleReply) + " [0-9a-f]*" + HexWText(L"hello  world")))
+        << Transcripts();
+    EXPECT_TRUE(player->Await("^shown hello  world$")) << Transcripts();
+  }
+}
+
 }  // namespace
 }  // namespace netsuite::players
