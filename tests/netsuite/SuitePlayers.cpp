@@ -65,10 +65,24 @@ bool WriteAdmins(const ProcessFolder& folder, const std::vector<AdminAccount>& a
   out << text;
   return static_cast<bool>(out);
 }
+
+// What a dedicated server hosts, as its operator edits the bundled file.
+bool ChooseDedicatedMap(const ProcessFolder& folder, const std::string& map) {
+  const std::filesystem::path file = folder.GameDir() / "Zephyrix" / "DedicatedServerSettings.scr";
+  std::string text;
+  for (const std::string& line : ReadFileLines(file)) {
+    text += (line.rfind("Map(", 0) == 0 ? "Map(\"" + map + "\", \"simple\")" : line) + "\n";
+  }
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out);
+}
 }  // namespace
 
-SuiteServer::SuiteServer(const std::string& name, const ServerOptions& options) : m_Folder(name) {
+SuiteServer::SuiteServer(const std::string& name, const ServerOptions& options, const std::string& map)
+    : m_Folder(name) {
   if (!m_Folder.Ready()) return;
+  if (!map.empty() && !ChooseDedicatedMap(m_Folder, map)) return;
   if (!options.admins.empty() && !WriteAdmins(m_Folder, options.admins)) return;
   if (options.timeLimit > 0 && !WriteProfileTimeLimit(m_Folder, options.timeLimit)) return;
   std::vector<std::string> args{"--wd", "-realtime"};

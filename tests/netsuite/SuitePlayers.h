@@ -41,7 +41,8 @@ struct ServerOptions {
 
 class SuiteServer {
  public:
-  SuiteServer(const std::string& name, const ServerOptions& options);
+  // A dedicated server hosts `map` (the bundled settings' map when empty).
+  SuiteServer(const std::string& name, const ServerOptions& options, const std::string& map = std::string());
   ProcessFolder& Folder() { return m_Folder; }
   ChildProcess& Process() { return *m_Process; }
   // 0 when it never said where it listens.

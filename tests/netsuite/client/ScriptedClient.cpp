@@ -18,6 +18,7 @@
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/core/main_loop.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/engine/services/devices.h"
 #include "race/Network/NetPlayerKelvo.h"
@@ -190,6 +191,8 @@ bool ScriptedClient::RunStep(const std::string& line) {
     RunCars();
   } else if (verb == "players") {
     RunPlayers();
+  } else if (verb == "find") {
+    RunFind(rest);
   } else if (verb == "quit") {
     Emit("quitting");
     m_InputEnded = true;
@@ -371,6 +374,16 @@ void ScriptedClient::RunPlayers() {
     Emit("player " + std::to_string(session::NetIdOf(player)) + " " + DescribePlayer(player));
   }
   Emit("players " + std::to_string(session::GetPlayerList().size()));
+}
+
+void ScriptedClient::RunFind(const std::string& className) {
+  int count = 0;
+  for (IGSObject* object : engine::ObjectManager().GetObjects()) {
+    if (object->GetNetID() <= 0 || className != object->GetClassNameA()) continue;
+    Emit("object " + std::to_string(object->GetNetID()) + " " + className);
+    ++count;
+  }
+  Emit("found " + std::to_string(count));
 }
 
 // ---- what this machine sees ----

@@ -50,6 +50,7 @@ class ScriptedClient {
   void RunForgedNotice(const std::string& arguments);
   void RunCars();
   void RunPlayers();
+  void RunFind(const std::string& className);
 
   void WatchSession();
   void WatchPlayers();

@@ -25,6 +25,7 @@
 //   quiet <type>              prints no more messages of that type
 //   cars                      prints every player's quad and where it is
 //   players                   prints every player
+//   find <class>              prints the network objects of the class
 //   wait <seconds> <regex>    holds the later steps until a line printed
 //                             since the last wait matches (wall clock)
 //   quit                      ends the run (so does the end of the input)
@@ -44,7 +45,8 @@
 //   kicked <text>             the server's kick text
 //   log <line>                a line of the crash log (race states among them)
 //   joining | nick | said | holding | released | sent | waited | timeout |
-//   car | cars | players | quitting | error ...    what a step did
+//   car | cars | players | object | found | quitting | error ...
+//                             what a step did
 // The program's own end follows: the race's standings and its summary line.
 #include <cstdio>
 #include <string>
