@@ -66,13 +66,16 @@ bool WriteAdmins(const ProcessFolder& folder, const std::vector<AdminAccount>& a
   return static_cast<bool>(out);
 }
 
-// What a dedicated server hosts, as its operator edits the bundled file.
-bool ChooseDedicatedMap(const ProcessFolder& folder, const std::string& map) {
+// What a dedicated server hosts and its time limit, as its operator edits
+// the bundled file.
+bool WriteDedicatedRules(const ProcessFolder& folder, const std::string& map, int timeLimit) {
   const std::filesystem::path file = folder.GameDir() / "Zephyrix" / "DedicatedServerSettings.scr";
   std::string text;
   for (const std::string& line : ReadFileLines(file)) {
-    text += (line.rfind("Map(", 0) == 0 ? "Map(\"" + map + "\", \"simple\")" : line) + "\n";
+    const bool replaced = !map.empty() && line.rfind("Map(", 0) == 0;
+    text += (replaced ? "Map(\"" + map + "\", \"simple\")" : line) + "\n";
   }
+  if (timeLimit > 0) text += "!TimeLimit(i)\nTimeLimit(" + std::to_string(timeLimit) + ")\n";
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << text;
   return static_cast<bool>(out);
@@ -82,9 +85,12 @@ bool ChooseDedicatedMap(const ProcessFolder& folder, const std::string& map) {
 SuiteServer::SuiteServer(const std::string& name, const ServerOptions& options, const std::string& map)
     : m_Folder(name) {
   if (!m_Folder.Ready()) return;
-  if (!map.empty() && !ChooseDedicatedMap(m_Folder, map)) return;
   if (!options.admins.empty() && !WriteAdmins(m_Folder, options.admins)) return;
-  if (options.timeLimit > 0 && !WriteProfileTimeLimit(m_Folder, options.timeLimit)) return;
+  // A dedicated server reads its rules from its own file, a listen server
+  // from its player's profile.
+  const bool dedicated = options.mode.size() == 1 && options.mode[0] == "-dedicated";
+  if (dedicated && !WriteDedicatedRules(m_Folder, map, options.timeLimit)) return;
+  if (!dedicated && options.timeLimit > 0 && !WriteProfileTimeLimit(m_Folder, options.timeLimit)) return;
   std::vector<std::string> args{"--wd", "-realtime"};
   args.insert(args.end(), options.mode.begin(), options.mode.end());
   args.insert(args.end(), {"-port", "0"});

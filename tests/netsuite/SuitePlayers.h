@@ -32,7 +32,8 @@ struct ServerOptions {
   // "-dedicated" alone, or "-server -level Quarry".
   std::vector<std::string> mode{"-dedicated"};
   std::vector<AdminAccount> admins;
-  // The race's time limit, in seconds; 0 keeps the default rules.
+  // The race's time limit in seconds (0 keeps the default rules): in the
+  // dedicated server's file, or in the listen server's player's profile.
   int timeLimit = 0;
   // Extra environment entries ("NAME=value").
   std::vector<std::string> environment;
