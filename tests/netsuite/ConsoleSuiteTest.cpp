@@ -13,14 +13,10 @@
 namespace netsuite::players {
 namespace {
 
-// Error numbers of the console's answers, as their event carries them.
-constexpr int kNotAdmin = 10;
+// The console's other errors.
 constexpr int kRightsTooLow = 11;
 constexpr int kWrongLogin = 51;
 constexpr int kNickTaken = 101;
-// The mode's console messages.
-constexpr int kMsgConsoleReply = 66;
-constexpr int kMsgConsoleEvent = 67;
 
 const AdminAccount kBoss{"boss", "Gr1d-Keeper", 1};
 const AdminAccount kClerk{"clerk", "Desk-Clerk7", 0};

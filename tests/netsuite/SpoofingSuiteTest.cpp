@@ -4,27 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "tests/netsuite/SuitePlayers.h"
 
 namespace netsuite::players {
 namespace {
 
-// The messages forged here, by the number they go by.
-constexpr int kMsgNickFromClient = 51;
-constexpr int kMsgConsoleCommand = 65;
-constexpr int kMsgConsoleReply = 66;
-constexpr int kMsgConsoleEvent = 67;
-constexpr int kMsgKick = 68;
-constexpr int kMsgCrash = 76;
-constexpr int kMsgEndRaceTime = 78;
-constexpr int kMsgPowerPlay = 114;
+// The notices forged here.
 constexpr int kNoticeKicked = 19;
 constexpr int kNoticeChat = 31;
 // The console commands' ids: /AdminSay takes a text.
 constexpr int kCommandAdminSay = 9;
-constexpr int kNotAdmin = 10;
 
 class SpoofingSuiteTest : public ::testing::Test {
  protected:
@@ -119,14 +112,21 @@ TEST_F(SpoofingSuiteTest, ForgedServerMessagesAndOthersEventsAreNeitherRunNorRel
   Raw(*b, Player(playerA), kMsgCrash, "01");
   Raw(*b, Player(playerA), kMsgEndRaceTime, "00004841");
   Raw(*b, Player(playerB), kMsgCrash, "00");
+  Raw(*b, Player(playerB), kMsgEndRaceTime, "00004841");
   Settle();
 
   EXPECT_FALSE(a->Saw("^msg [0-9]+ [0-9]+ " + std::to_string(kMsgPowerPlay) + " ")) << Transcripts();
   EXPECT_FALSE(a->Saw("^msg [0-9]+ " + Player(playerA) + " " + std::to_string(kMsgCrash) + " ")) << Transcripts();
   EXPECT_FALSE(a->Saw("^msg [0-9]+ " + Player(playerA) + " " + std::to_string(kMsgEndRaceTime) + " "))
       << Transcripts();
-  EXPECT_TRUE(a->Saw("^msg 0 " + Player(playerB) + " " + std::to_string(kMsgCrash) + " 00$")) << Transcripts();
-  EXPECT_FALSE(b->Saw("^msg [0-9]+ " + Player(playerB) + " " + std::to_string(kMsgCrash) + " ")) << Transcripts();
+  // B's own events reach A once, from the server, and never come back to B.
+  for (const auto& [type, payload] : {std::pair{kMsgCrash, std::string("00")}, std::pair{kMsgEndRaceTime, std::string("00004841")}}) {
+    const std::regex relayed("^msg 0 " + Player(playerB) + " " + std::to_string(type) + " " + payload + "$");
+    const std::vector<std::string> lines = a->Process().Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return std::regex_search(l, relayed); }), 1)
+        << type << Transcripts();
+    EXPECT_FALSE(b->Saw("^msg [0-9]+ " + Player(playerB) + " " + std::to_string(type) + " ")) << Transcripts();
+  }
   EXPECT_FALSE(b->Saw("^kicked ")) << Transcripts();
 }
 

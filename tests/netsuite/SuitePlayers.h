@@ -18,6 +18,18 @@ namespace netsuite::players {
 
 using namespace std::chrono_literals;
 
+// The game's message numbers the scenarios look for or forge.
+inline constexpr int kMsgNickFromClient = 51;
+inline constexpr int kMsgConsoleCommand = 65;
+inline constexpr int kMsgConsoleReply = 66;
+inline constexpr int kMsgConsoleEvent = 67;
+inline constexpr int kMsgKick = 68;
+inline constexpr int kMsgCrash = 76;
+inline constexpr int kMsgEndRaceTime = 78;
+inline constexpr int kMsgPowerPlay = 114;
+// Error numbers of the console's answers, as their event carries them.
+inline constexpr int kNotAdmin = 10;
+
 // How long a step of a scenario may take before it counts as failed.
 inline constexpr Clock::duration kStepBound = 15s;
 

@@ -11,7 +11,7 @@ namespace {
 struct CaptureFile {
   std::mutex lock;
   std::FILE* file = nullptr;
-  bool opened = false;
+  std::string path;
 };
 
 // Never destroyed: transports may still send while the process exits.
@@ -20,14 +20,16 @@ CaptureFile& Capture() {
   return *capture;
 }
 
-// Opened at the first packet, when the write directory is known.
-std::FILE* OpenOnce(CaptureFile& capture) {
-  if (capture.opened) return capture.file;
-  capture.opened = true;
+// The file the environment names in the current write directory, opened
+// when that changes (a run sets up its write directory before it sends).
+std::FILE* CurrentFile(CaptureFile& capture) {
   const char* name = std::getenv(kCaptureVariable);
-  if (!name || !IsPlainFileName(name)) return nullptr;
-  const std::string path = fs::full_path(std::string("out/") + name);
-  if (!path.empty()) capture.file = std::fopen(path.c_str(), "ae");
+  const std::string path =
+      name && IsPlainFileName(name) ? fs::full_path(std::string("out/") + name) : std::string();
+  if (path == capture.path) return capture.file;
+  if (capture.file) std::fclose(capture.file);
+  capture.file = path.empty() ? nullptr : std::fopen(path.c_str(), "ae");
+  capture.path = path;
   return capture.file;
 }
 }  // namespace
@@ -46,7 +48,7 @@ bool IsPlainFileName(const std::string& name) {
 void RecordPacket(const char* direction, int connection, const uint8_t* bytes, size_t size) {
   CaptureFile& capture = Capture();
   std::lock_guard<std::mutex> guard(capture.lock);
-  std::FILE* file = OpenOnce(capture);
+  std::FILE* file = CurrentFile(capture);
   if (!file) return;
   std::fprintf(file, "%s %d ", direction, connection);
   for (size_t i = 0; i < size; ++i) std::fprintf(file, "%02x", bytes[i]);

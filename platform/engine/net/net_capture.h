@@ -4,6 +4,7 @@
 // Off unless the environment names a file: ZX_NET_CAPTURE=<file name> writes
 // one line a packet, "send <connection> <hex>" or "recv <connection> <hex>",
 // to that file in the write directory. Only a plain file name is taken.
+// The variable is read at every packet, so a test can switch it.
 
 #include <cstddef>
 #include <cstdint>

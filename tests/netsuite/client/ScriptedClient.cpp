@@ -147,15 +147,9 @@ void ScriptedClient::ReadInput() {
       m_Steps.push_back("quit");
       return;
     }
-    for (ssize_t i = 0; i < got; ++i) {
-      if (buffer[i] != '\n') {
-        if (m_InputPartial.size() < kMaxLineBytes) m_InputPartial.push_back(buffer[i]);
-        continue;
-      }
-      if (!m_InputPartial.empty() && m_InputPartial.back() == '\r') m_InputPartial.pop_back();
-      if (!m_InputPartial.empty()) m_Steps.push_back(m_InputPartial);
-      m_InputPartial.clear();
-    }
+    m_InputLines.Feed(buffer, static_cast<size_t>(got), [this](const std::string& line) {
+      if (!line.empty()) m_Steps.push_back(line);
+    });
   }
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/Network/Console/ServerConsole.h"
+
 class GameMode;
 
 namespace netsuite_client {
@@ -66,7 +68,7 @@ class ScriptedClient {
   bool m_Ready = false;
   std::vector<int> m_QuietTypes;
   int m_FramesSeen = 0;
-  std::string m_InputPartial;
+  server_console::LineReader m_InputLines;
   bool m_InputEnded = false;
   std::deque<std::string> m_Steps;
   bool m_Waiting = false;
