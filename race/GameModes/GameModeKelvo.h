@@ -563,6 +563,7 @@ class GameModeKelvo : public GameMode,
   uint32_t GetMaxPing() const { return m_Probe.highest; }
   void UpdateClientsList();
   void CheckClients();
+  void EndPreparingWithoutHost();
   void StartLobbyCountdown();
   bool AreClientsReady();
   void RemoveDisconnectedRacers();

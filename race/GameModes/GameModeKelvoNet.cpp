@@ -271,8 +271,18 @@ void GameModeKelvo::CheckClients() {
 
 // ---- client list ----
 
+// A server without a player of its own (a dedicated one) has no lobby whose
+// end ends the preparation: it ends it itself, and the readiness poll holds
+// the countdown until enough clients are ready.
+void GameModeKelvo::EndPreparingWithoutHost() {
+  if (session::GetLocalPlayer() || m_RaceState != race_mode::kPreparing || m_CheckClientsRunning) return;
+  if (m_CountdownStarted) return;
+  NotifyOnPreparingEnd();
+}
+
 void GameModeKelvo::UpdateClientsList() {
   if (!IsNetworkGame() || !IsServerSide()) return;
+  EndPreparingWithoutHost();
   std::vector<race_mode::ClientRecord> list;
   int ready = 0, connected = 0, withId = 0;
   INetPlayer* local = session::GetLocalPlayer();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/engine/net/net_capture.h"
 #include "platform/engine/net/net_message.h"
 
 namespace {
@@ -87,6 +88,7 @@ bool CEnetTransport::Send(int connection, const uint8_t* bytes, size_t size) {
     return false;
   }
   enet_host_flush(host_);
+  net_capture::RecordPacket("send", connection, bytes, size);
   return true;
 }
 
@@ -133,6 +135,7 @@ void CEnetTransport::Poll(std::vector<SNetEvent>& events) {
         const int connection = EnetConnectionOf(event.peer);
         const ENetPacket* packet = event.packet;
         if (connection != 0 && packet->dataLength <= net::kMaxMessageSize) {
+          net_capture::RecordPacket("recv", connection, packet->data, packet->dataLength);
           events.push_back(SNetEvent{SNetEvent::EKind::Received, connection,
                                      std::vector<uint8_t>(packet->data, packet->data + packet->dataLength)});
         }

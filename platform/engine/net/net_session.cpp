@@ -142,6 +142,7 @@ void CNetSession::Reset() {
   Stop();
   dropped_ = 0;
   peerHandler_ = nullptr;
+  messageObserver_ = nullptr;
   replicationLevel_ = nullptr;
   engine::ForgetLevelsOf(this);
   host_.Reset();
@@ -561,6 +562,12 @@ void CNetSession::HandleObjectMessage(int sender, CNetMessageReader& frame) {
   }
   // The frame reader stands at the payload, and the payload runs to the end
   // of the frame: OnMessage reads exactly its bytes.
+  if (messageObserver_) {
+    CNetMessageReader copy = frame;
+    std::vector<uint8_t> payload(size);
+    copy.ReadBytes(payload.data(), payload.size());
+    messageObserver_(sender, target, type, payload);
+  }
   const Incoming outer = incoming_;
   incoming_ = Incoming{true, type, sender, frame};
   object->OnMessage();

@@ -158,6 +158,13 @@ class CNetSession {
   bool EndMessageRead();
   // True only when the message being read came from the object's owner.
   bool IsMessageFromOwnerOf(const IGSObject* object) const;
+  // Sees every object message this machine takes, before its object reads
+  // it: the sender as the connection names it, the object's network id, the
+  // type and the payload. A scripted client prints what reached it this way.
+  using MessageObserver =
+      std::function<void(int sender, int netId, int type, const std::vector<uint8_t>& payload)>;
+  void SetMessageObserver(MessageObserver observer) { messageObserver_ = std::move(observer); }
+  bool HasMessageObserver() const { return static_cast<bool>(messageObserver_); }
 
   // Delivers what the transport holds: connections, leavings and messages,
   // in arrival order.
@@ -331,6 +338,7 @@ class CNetSession {
   Incoming incoming_;
   uint64_t dropped_ = 0;
   PeerHandler peerHandler_;
+  MessageObserver messageObserver_;
   CFrameLoop* loop_ = nullptr;
   int loopHook_ = 0;
   int replicateHook_ = 0;

@@ -324,6 +324,29 @@ TEST(NetPlayerKelvoCountdownTest, TheLobbyShowsSixDownToOneAsTheSecondsPass) {
   for (const auto& c : cases) EXPECT_EQ(NetPlayerKelvo::CountdownNumber(c.value), c.shown) << c.value;
 }
 
+// A dedicated server has no player of its own whose lobby would end the
+// preparation: it ends it itself once its players are ready, and the
+// countdown reaches every machine without anybody calling for it.
+TEST_F(NetPlayerKelvoGameTest, ADedicatedServerEndsThePreparationItselfOnceItsPlayersAreReady) {
+  DedicatedRunningInfo info{4, -1.0f, INetServerRunningInfo::kUnset, "Quarry"};
+  SetRunningServerInfo(&info);
+  GameModeKelvoSimpleRaceMultiplayer* server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  Client& a = Join();
+  Client& b = Join();
+  for (auto& client : clients) On(*client, [] { CurrentRaceMode()->StartPreparing(); });
+  Frames(4 * 60);
+  EXPECT_EQ(server->GetRaceState(), race_mode::kPreparing) << "nobody has chosen a quad yet";
+  ChooseVehicle(a);
+  ChooseVehicle(b);
+  RunUntil([&] { return server->GetRaceState() >= race_mode::kFinalCountdown; }, 20 * 60);
+  EXPECT_GE(server->GetRaceState(), race_mode::kFinalCountdown);
+  Frames(30);
+  for (Client* machine : {&a, &b}) {
+    EXPECT_GE(On(*machine, [] { return CurrentRaceMode()->GetRaceState(); }), race_mode::kCountdown);
+  }
+}
+
 // An owner putting its quad back on the track is one respawn in every
 // machine's standings, though only the machine whose camera follows that
 // quad puts the copy back itself.
