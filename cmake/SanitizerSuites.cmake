@@ -18,6 +18,8 @@ set(ZX_RELEASE_ONLY_TESTS
 # timings of an earlier run to order by.
 set(ZX_SANITIZER_LONG_SUITES
   race_tests/Oval/OvalHostileValuesGameTest=4x120
+  race_tests/Transports/NetNoticeGameTest=2x130
+  race_tests/Transports/NetPlayerGameTest=1x100
   race_tests/RaceSaveLoadGameTest=2x70
   race_tests/Transports/NetObjectPoolGameTest=1x60
   race_tests/RaceCarQuadStepTest=1x55
