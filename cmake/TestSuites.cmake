@@ -3,6 +3,10 @@
 # pays about half a second to start a big test program, so one process a test
 # case spent minutes of every run just starting up.
 #   zx_add_suite_tests(PROGRAM PREFIX WORKING_DIRECTORY)
+# What the sanitizer run leaves to the release run, which long suites it
+# splits and which it starts first are chosen in SanitizerSuites.cmake.
+include("${CMAKE_CURRENT_LIST_DIR}/SanitizerSuites.cmake")
+
 function(zx_add_suite_tests program prefix workdir)
   execute_process(COMMAND "${program}" --gtest_list_tests
     OUTPUT_VARIABLE listing RESULT_VARIABLE rc TIMEOUT 60)
@@ -16,9 +20,50 @@ function(zx_add_suite_tests program prefix workdir)
     # Suite lines start in the first column ("Suite." or "Suite.  # TypeParam = ...");
     # test case lines are indented.
     if(line MATCHES "^([A-Za-z_][^ .]*)\\.")
-      set(suite "${CMAKE_MATCH_1}")
-      add_test("${prefix}/${suite}" "${program}" "--gtest_filter=${suite}.*")
-      set_tests_properties("${prefix}/${suite}" PROPERTIES WORKING_DIRECTORY "${workdir}")
+      zx_add_suite_test("${program}" "${prefix}" "${workdir}" "${CMAKE_MATCH_1}")
     endif()
+  endforeach()
+endfunction()
+
+# One suite, less the cases left to the release run, as one test or as shards.
+function(zx_add_suite_test program prefix workdir suite)
+  set(filter "${suite}.*")
+  set(left_out)
+  foreach(entry IN LISTS ZX_RELEASE_ONLY_TESTS)
+    if(entry STREQUAL "${prefix}/${suite}")
+      return()
+    endif()
+    string(FIND "${entry}" "${prefix}/${suite}." at)
+    if(at EQUAL 0)
+      string(LENGTH "${prefix}/" skip)
+      string(SUBSTRING "${entry}" ${skip} -1 test_case)
+      list(APPEND left_out "${test_case}")
+    endif()
+  endforeach()
+  if(left_out)
+    list(JOIN left_out ":" negative)
+    string(APPEND filter "-${negative}")
+  endif()
+  set(shards 1)
+  set(cost 0)
+  foreach(entry IN LISTS ZX_SANITIZER_LONG_SUITES)
+    if(entry MATCHES "^(.*)=([0-9]+)x([0-9]+)$" AND CMAKE_MATCH_1 STREQUAL "${prefix}/${suite}")
+      set(shards ${CMAKE_MATCH_2})
+      set(cost ${CMAKE_MATCH_3})
+    endif()
+  endforeach()
+  if(shards EQUAL 1)
+    add_test("${prefix}/${suite}" "${program}" "--gtest_filter=${filter}")
+    set_tests_properties("${prefix}/${suite}" PROPERTIES WORKING_DIRECTORY "${workdir}" COST ${cost})
+    return()
+  endif()
+  # GoogleTest deals the suite's cases out over the shards, so both cores
+  # share a suite that would otherwise end the run on one.
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    set(name "${prefix}/${suite}/shard${index}")
+    add_test("${name}" "${program}" "--gtest_filter=${filter}")
+    set_tests_properties("${name}" PROPERTIES WORKING_DIRECTORY "${workdir}" COST ${cost}
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
   endforeach()
 endfunction()
