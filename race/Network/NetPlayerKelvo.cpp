@@ -543,7 +543,19 @@ void NetPlayerKelvo::ApplyRemoteState() {
 }
 
 void NetPlayerKelvo::OnReplicateResolve() {
+  // The server's values that announce an acquisition also say whether the
+  // car exists: a client joining after the car was built hears both at once
+  // and never again, so acquiring must not wipe what came with it.
+  const int acquired = GetAcquisition();
+  const int8_t carStatus = m_CarCreationStatus;
+  const int loops = m_ReplicatedLoopsToFinish;
+  const bool ranOut = m_RanOutOfTime;
   NetPlayer::OnReplicateResolve();
+  if (OnClient() && GetAcquisition() != acquired && GetAcquisition() != 0) {
+    m_CarCreationStatus = carStatus;
+    m_ReplicatedLoopsToFinish = loops;
+    m_RanOutOfTime = ranOut;
+  }
   GameModeKelvo* mode = CurrentRaceMode();
   const bool owner = GetNetIsOwner();
   if (!owner) {

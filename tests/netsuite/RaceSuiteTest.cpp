@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -80,12 +79,16 @@ TEST(RaceSuiteTest, ADedicatedServersRaceRunsToItsTimeLimitAlikeOnEveryMachine) 
   ASSERT_TRUE(b.Join(server.Port(), "Bravo")) << b.Transcript();
   const int carB = a.PlayerNetIdOf(b.Owner());
   ASSERT_GT(carB, 0) << a.Transcript();
+  const int carA = b.PlayerNetIdOf(a.Owner());
+  ASSERT_GT(carA, 0) << b.Transcript();
 
   // The server counts down and starts the race on both machines.
   for (ScriptedPlayer* player : {&a, &b}) {
     EXPECT_TRUE(player->Await("^log Race state PREPARING -> COUNTDOWN ", kRaceBound)) << player->Transcript();
     EXPECT_TRUE(player->Await("^log Race state FINAL COUNTDOWN -> RUNNING ", kRaceBound)) << player->Transcript();
   }
+  // B joined after A's quad was made, and has made its copy.
+  EXPECT_TRUE(CarOf(b, carA)) << b.Transcript();
   // B's throttle moves its quad as A sees it, from the server's word.
   const std::optional<Position> before = CarOf(a, carB);
   ASSERT_TRUE(before) << a.Transcript();
@@ -107,15 +110,8 @@ TEST(RaceSuiteTest, ADedicatedServersRaceRunsToItsTimeLimitAlikeOnEveryMachine) 
   ASSERT_FALSE(table.empty()) << server.Transcript();
   EXPECT_TRUE(std::regex_match(table[0], std::regex("^Race results: [0-9]+ laps, 2 racers$"))) << Lines(table);
   EXPECT_EQ(Standings(a.Process()), table) << Lines(table) << a.Transcript();
-  // B joined after A's quad was made and never makes it (an open fault):
-  // its standings hold its own row as the server has it, not A's.
-  const std::vector<std::string> onB = Standings(b.Process());
-  ASSERT_EQ(onB.size(), 3u) << Lines(onB);
-  const auto bravo = std::find_if(table.begin(), table.end(), [](const std::string& row) {
-    return row.find(" Bravo ") != std::string::npos;
-  });
-  ASSERT_NE(bravo, table.end()) << Lines(table);
-  EXPECT_EQ(onB[2].substr(6), bravo->substr(6)) << Lines(onB);
+  // B joined after A's quad was made, and lists it all the same.
+  EXPECT_EQ(Standings(b.Process()), table) << Lines(table) << b.Transcript();
 }
 
 TEST(RaceSuiteTest, AListenServersRaceWithOneClientRunsToItsTimeLimitAlikeOnBoth) {

@@ -86,7 +86,12 @@ TEST_F(SpoofingSuiteTest, ForgedNamesAndNoticesSpeakOnlyForTheirSender) {
     EXPECT_FALSE(player->Saw("nick Hacked")) << Transcripts();
     EXPECT_FALSE(player->Saw("^notice " + std::to_string(kNoticeKicked) + " ")) << Transcripts();
   }
-  // The server passes both lines on in the name of the connection they came on.
+  // The server passes the three lines on as chat, in the name of the
+  // connection they came on.
+  EXPECT_TRUE(a->Saw("^notice " + std::to_string(kNoticeChat) + " sender 0 players " + Player(playerB) +
+                     " -1 value 0 text kick$"))
+      << Transcripts();
+  EXPECT_TRUE(a->Saw("^shown <Bravo9> kick$")) << Transcripts();
   EXPECT_TRUE(a->Saw("^notice " + std::to_string(kNoticeChat) + " sender 0 players " + Player(playerB) +
                      " -1 value 0 text I am Alpha$"))
       << Transcripts();

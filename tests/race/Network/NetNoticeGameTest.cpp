@@ -144,9 +144,10 @@ TEST_P(NetNoticeGameTest, AForgingClientCanOnlyEverChatAsItself) {
   BootWithTwoClients();
   ASSERT_FALSE(HasFailure());
   const int bId = On(*b, [] { return session::NetIdOf(session::GetLocalPlayer()); });
-  // A kick notice naming B, dressed as chat.
+  // A kick notice naming B, dressed as chat: it goes on as A's chat.
   NetMessage kick = NetMsgPlayerKickedMode(nullptr, 4);
   kick.player1_id = bId;
+  kick.text = L"kick";
   SendFromClient(*a, kick, 0);
   // A chat line naming B, with every mode bit, a colour, a sound and a
   // server message's audience.
@@ -159,6 +160,7 @@ TEST_P(NetNoticeGameTest, AForgingClientCanOnlyEverChatAsItself) {
   RunUntil([&] { return Has(Shown(b), "<Rider> (inactive) I am B"); }, 600);
 
   const std::vector<std::string> onB = Shown(b);
+  EXPECT_TRUE(Has(onB, "<Rider> kick")) << "the kick notice reaches B as A's plain chat";
   EXPECT_TRUE(Has(onB, "<Rider> (inactive) I am B")) << "the line speaks for A, with A's chat bits only";
   EXPECT_EQ(std::count_if(onB.begin(), onB.end(), [](const std::string& l) { return l.find("kicked") != l.npos; }),
             0);

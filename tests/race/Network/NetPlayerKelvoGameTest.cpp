@@ -96,6 +96,30 @@ TEST_F(NetPlayerKelvoGameTest, AClientsSetupBuildsTheCarOnTheServerThenOnTheOthe
   }
 }
 
+// B joins once A's quad exists: the server's first word on A's player
+// announces A's acquisition and the built car in the same values, and B
+// takes both.
+TEST_F(NetPlayerKelvoGameTest, ALateJoinerBuildsTheQuadOfAPlayerWhoseCarAlreadyExists) {
+  ASSERT_NE(BootQuarry(), nullptr);
+  Client& a = Join();
+  ChooseVehicle(a);
+  Frames(10);
+  NetPlayerKelvo* onServer = PlayerOf(nullptr, 1);
+  ASSERT_NE(onServer, nullptr);
+  ASSERT_EQ(onServer->m_CarCreationStatus, NetPlayerKelvo::kCarCreated);
+
+  Client& b = Join();
+  Frames(10);
+  NetPlayerKelvo* onB = PlayerOf(&b, 1);
+  ASSERT_NE(onB, nullptr);
+  EXPECT_EQ(onB->m_CarCreationStatus, NetPlayerKelvo::kCarCreated);
+  EXPECT_EQ(onB->m_ReplSelectedCarType, onServer->m_ReplSelectedCarType);
+  ASSERT_NE(onB->GetCar(), nullptr) << "the late joiner builds the earlier player's quad";
+  EXPECT_TRUE(On(b, [&] { return CurrentRaceMode()->HasRacer(onB->GetCar()); }));
+  // A's own machine is untouched by B's arrival.
+  EXPECT_NE(PlayerOf(&a, 1)->GetCar(), nullptr);
+}
+
 // Nobody has chosen: once the races prepare, a game whose menus have no
 // vehicle-select screen gives each waiting player the default quad. The
 // client waits for the server's answer to its choice instead of leaving,

@@ -308,20 +308,22 @@ void GameMode::OnNoticeFromClient() {
   const bool read = received->Read(MessageIn());
   MessageIn().ReadInt32(flag);
   if (!net.EndMessageRead() || !read || received->GetType() != type) return;
-  if (type != game_mode::kNoticeChat && type != game_mode::kNoticeVoice) return;
-  // A client may only chat or speak a voice line. The line is rebuilt from
-  // its text and number alone, in the name of the connection it came on, so
-  // a relayed line can never kick, announce, name somebody else or choose a
-  // colour or a sound file.
+  // A client may only chat or speak a voice line: whatever else it sends
+  // goes on as its chat. The line is rebuilt from its text and number alone,
+  // in the name of the connection it came on, so a relayed line can never
+  // kick, announce, name somebody else or choose a colour or a sound file.
+  const bool voice = type == game_mode::kNoticeVoice;
+  const int relayedType = voice ? type : game_mode::kNoticeChat;
   INetPlayer* player = session::FindNetPlayerByOwnerID(sender);
-  auto notice = MakeNotice(type);
+  auto notice = MakeNotice(relayedType);
   if (!player || !notice) return;
   std::wstring text = received->GetContentText();
   if (text.size() > game_mode::kMaxChatLength) text.resize(game_mode::kMaxChatLength);
   notice->SetPlayers(session::NetIdOf(player), -1, -1);
   notice->SetTexts(text, std::wstring());
+  // Another type's number means something else than a chat mode.
   const int value = received->GetValue();
-  notice->SetValue(type == game_mode::kNoticeChat ? value & game_mode::kChatModeBits : value);
+  notice->SetValue(voice ? value : type == game_mode::kNoticeChat ? value & game_mode::kChatModeBits : 0);
   notice->SetTextIsLiteral(true);
   RelayNotice(*notice, sender, flag != 0);
 }
