@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +47,14 @@ class NetPlayerKelvoGameTest : public NetPlayerKelvoFixture {
   }
   // Two clients join the booted server, take the lobby's default quads and
   // the race starts on every machine; the clients in joining order.
+  // Quarry booted as a server whose stored rules end the race after `limit`
+  // seconds; null when the level does not boot.
+  GameModeKelvoSimpleRaceMultiplayer* BootTimedQuarry(int limit) {
+    timedRules.emplace(4, -1.0f, limit, "Quarry");
+    SetRunningServerInfo(&*timedRules);
+    return BootQuarry();
+  }
+  std::optional<DedicatedRunningInfo> timedRules;
   std::pair<Client*, Client*> RaceTwoClients(GameModeKelvoSimpleRaceMultiplayer* server) {
     Client& a = Join();
     Client& b = Join();
@@ -352,9 +361,7 @@ TEST(NetPlayerKelvoCountdownTest, TheLobbyShowsSixDownToOneAsTheSecondsPass) {
 // preparation: it ends it itself once its players are ready, and the
 // countdown reaches every machine without anybody calling for it.
 TEST_F(NetPlayerKelvoGameTest, ADedicatedServerEndsThePreparationItselfOnceItsPlayersAreReady) {
-  DedicatedRunningInfo info{4, -1.0f, INetServerRunningInfo::kUnset, "Quarry"};
-  SetRunningServerInfo(&info);
-  GameModeKelvoSimpleRaceMultiplayer* server = BootQuarry();
+  GameModeKelvoSimpleRaceMultiplayer* server = BootTimedQuarry(INetServerRunningInfo::kUnset);
   ASSERT_NE(server, nullptr);
   Client& a = Join();
   Client& b = Join();
@@ -412,9 +419,7 @@ class NetPlayerKelvoTimeLimitTest : public NetPlayerKelvoGameTest, public ::test
 // end the race the moment it starts.
 TEST_P(NetPlayerKelvoTimeLimitTest, TheServersTimeLimitEndsTheRaceAndEveryMachineShowsTheSameResults) {
   const auto [limit, ends] = GetParam();
-  DedicatedRunningInfo info{4, -1.0f, limit, "Quarry"};
-  SetRunningServerInfo(&info);
-  GameModeKelvoSimpleRaceMultiplayer* server = BootQuarry();
+  GameModeKelvoSimpleRaceMultiplayer* server = BootTimedQuarry(limit);
   ASSERT_NE(server, nullptr);
   const auto clients = RaceTwoClients(server);
   Client& a = *clients.first;
@@ -442,9 +447,7 @@ TEST_P(NetPlayerKelvoTimeLimitTest, TheServersTimeLimitEndsTheRaceAndEveryMachin
 // the end: it still counts once, and on every machine alike.
 TEST_F(NetPlayerKelvoGameTest, ARespawnCutShortByTheTimeLimitCountsOnEveryMachine) {
   constexpr float kLimit = 9.0f;
-  DedicatedRunningInfo info{4, -1.0f, static_cast<int>(kLimit), "Quarry"};
-  SetRunningServerInfo(&info);
-  GameModeKelvoSimpleRaceMultiplayer* server = BootQuarry();
+  GameModeKelvoSimpleRaceMultiplayer* server = BootTimedQuarry(static_cast<int>(kLimit));
   ASSERT_NE(server, nullptr);
   const auto clients = RaceTwoClients(server);
   ASSERT_TRUE(server->IsRacing());
@@ -469,9 +472,7 @@ TEST_F(NetPlayerKelvoGameTest, ARespawnCutShortByTheTimeLimitCountsOnEveryMachin
 // equal; every machine lists its racers in its own order, yet all must rank
 // such a tie alike.
 TEST_F(NetPlayerKelvoGameTest, EqualFinishTimesRankByOwnerOnEveryMachine) {
-  DedicatedRunningInfo info{4, -1.0f, 9, "Quarry"};
-  SetRunningServerInfo(&info);
-  GameModeKelvoSimpleRaceMultiplayer* server = BootQuarry();
+  GameModeKelvoSimpleRaceMultiplayer* server = BootTimedQuarry(9);
   ASSERT_NE(server, nullptr);
   const auto clients = RaceTwoClients(server);
   for (int frames = 0; frames < 10 * 60 && !server->IsRaceFinished(); ++frames) Frames(1);
