@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "games/RoriRUR/Game/Actors/PlayerBeingKelvo.h"
+#include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
@@ -168,6 +170,11 @@ void KelvoGame::RunLevelOrMenu() {
     }
   }
   BrimelGame::RunLevelOrMenu();
+}
+
+void KelvoGame::LoadFrameworkResources() {
+  BrimelGame::LoadFrameworkResources();
+  GameMode::DefaultClasses().pooledPawn = PlayerBeingKelvo::s_RTTI.GetClassNameA();
 }
 
 void KelvoGame::CreateMenuModuleForCommandLineLevel() {

@@ -119,6 +119,9 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   const char* GetIntroModuleClassName() const override { return kIntroModuleClassName; }
   void CreateManagers() override;
   void RunLevelOrMenu() override;
+  // The framework's resources, and the race's own being as the pooled pawn
+  // of every network game mode made from now on.
+  void LoadFrameworkResources() override;
   // Marks the menu for a level given at start-up before that level starts.
   void StartCommandLineLevel() override;
   // A race started from the menu or the command line begins its preparation

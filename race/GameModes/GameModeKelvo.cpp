@@ -172,7 +172,7 @@ void GameModeKelvo::OnDeactivateOnModule() {
 }
 
 std::unique_ptr<NetObjectManager> GameModeKelvo::CreateNetObjectManager(int slotCount) {
-  return std::make_unique<NetObjectManagerKelvo>(slotCount, this);
+  return std::make_unique<NetObjectManagerKelvo>(slotCount, this, FindGameClass(GetClasses().pooledPawn.c_str()));
 }
 
 void GameModeKelvo::InitGameMode() {

@@ -186,6 +186,16 @@ bool PawnInventory::RemoveItem(InvObject* item) {
   return true;
 }
 
+void PawnInventory::ResetInventory() {
+  for (SSlot& slot : m_Slots) {
+    if (!slot.item || RemoveItem(slot.item)) continue;
+    // Held by someone else already: the slot only forgets it.
+    WatchItem(slot.item, false);
+    slot.item = nullptr;
+  }
+  InitAmmo();
+}
+
 int PawnInventory::CanTakeItem(InvObject* item) const {
   if (!item) return 1;
   const bool anySlot = std::any_of(m_Slots.begin(), m_Slots.end(),

@@ -62,6 +62,9 @@ class PawnInventory : public Pawn, public IWeaponController {
   virtual bool PickUpAmmoItem(InvObject* pickup, bool checkOnly);
   virtual void OnAmmoChanged(int type, int amount) { (void)type, (void)amount; }
   virtual bool GiveAmmoToItem(InvObject* item, bool all);
+  // A pawn put into the game again starts with nothing: every item leaves
+  // its slot and the ammunition is back at none of each type.
+  void ResetInventory();
 
   bool HasInventory() const override { return true; }
   int SetSlotMode(int mode) override;

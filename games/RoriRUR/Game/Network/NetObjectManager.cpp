@@ -154,7 +154,7 @@ void NetObjectManager::DestroyAll() {
   }
 }
 
-NetObjectManagerKelvo::NetObjectManagerKelvo(int slotCount, IGSObject* gameMode)
-    : NetObjectManager(slotCount, gameMode, &PlayerBeingKelvo::s_RTTI) {
+NetObjectManagerKelvo::NetObjectManagerKelvo(int slotCount, IGSObject* gameMode, CRTTI* pawnClass)
+    : NetObjectManager(slotCount, gameMode, pawnClass) {
   (void)g_KelvoPawnAllowed;
 }

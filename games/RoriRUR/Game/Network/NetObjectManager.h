@@ -68,8 +68,9 @@ class NetObjectManager {
   IGSObject* m_GameMode = nullptr;
 };
 
-// The race game's pool: the same pool of the race's own player pawns.
+// The race game's pool: the same pool, of the pawn class the race game set
+// (its own player being).
 class NetObjectManagerKelvo : public NetObjectManager {
  public:
-  NetObjectManagerKelvo(int slotCount, IGSObject* gameMode);
+  NetObjectManagerKelvo(int slotCount, IGSObject* gameMode, CRTTI* pawnClass);
 };

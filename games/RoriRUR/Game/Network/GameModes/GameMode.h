@@ -270,6 +270,16 @@ class GameMode : public GameObject,
   // Whether the player may start at the point; the team modes add the team.
   virtual bool AcceptSpawnPoint(INetPlayer* player, IGSObject* point) const;
   virtual void RespawnPlayer(INetPlayer* player, int data) { (void)player, (void)data; }
+  // Server: the pool's next pawn for the player, the index handed to it. A
+  // pawn with a controller and an inventory starts afresh at a chosen spawn
+  // point, active, and the hook below hears of it. Null when the pool is
+  // empty, on a client and for no player.
+  virtual Pawn* SpawnPlayerPawn(int index, int spawnData, INetPlayer* player);
+  virtual void OnPlayerPawnSpawned(INetPlayer* player, Pawn* pawn) { (void)player, (void)pawn; }
+  // The single-player pawn of the class: the level's own or a new one,
+  // active, at the level's first spawn point (a new point where the pawn
+  // stands when the level has none). Null unless the class is an armed pawn.
+  virtual PawnArmed* CreateLocalPawn(const char* className);
   virtual bool PickUpFirstAid(Actor* being, IGSObject* item, int data, bool checkOnly);
   virtual void OnDamage(Pawn* victim, IGSObject* attacker, float damage);
   virtual void OnPlayerDamaged(Pawn* victim, IGSObject* attacker, float damage);

@@ -2,12 +2,18 @@
 // services the framework's objects ask of it.
 #include <algorithm>
 
+#include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Actors/Actor.h"
+#include "games/RoriRUR/Game/Actors/PawnArmed.h"
+#include "games/RoriRUR/Game/Actors/PawnController.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "games/RoriRUR/Game/Actors/Pawn.h"
+#include "games/RoriRUR/Game/Network/NetObjectManager.h"
+#include "games/RoriRUR/Game/Network/SpawnPoint.h"
 #include "games/RoriRUR/Game/Object/LevelScript.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/net/net_session.h"
 
@@ -16,6 +22,28 @@ namespace {
 constexpr int kScoreReward = 10;
 constexpr int kScoreRoundsWon = 11;
 constexpr int kScoreKindLast = 12;
+
+IPawnSpawnController* SpawnControllerOf(Pawn* pawn) {
+  auto* controlled = dynamic_cast<IControlledPawn*>(pawn);
+  return controlled ? controlled->GetSpawnController() : nullptr;
+}
+
+// The level's live objects of the class or one derived from it, in the
+// engine's order.
+std::vector<IGSObject*> ObjectsOfClassOn(IGSObject* level, CRTTI* record) {
+  std::vector<IGSObject*> found;
+  for (IGSObject* object : engine::ObjectManager().GetObjects()) {
+    if (object->GetLevel() == level && object->GetRTTI() && object->GetRTTI()->FromClass(record)) {
+      found.push_back(object);
+    }
+  }
+  return found;
+}
+
+vec3 PlaceOf(IGSObject* object) {
+  auto* placed = dynamic_cast<IControlObject*>(object);
+  return placed ? placed->GetWorldPosition() : vec3();
+}
 }  // namespace
 
 void GameMode::UpdatePawnsBeforeFrame() {
@@ -81,6 +109,53 @@ int GameMode::GetSpawnPointIndex(IGSObject* spawnPoint) const {
 }
 
 IGSObject* GameMode::ChooseSpawnPoint(Pawn* pawn) { return m_SpawnPoints ? m_SpawnPoints->Choose(pawn) : nullptr; }
+
+Pawn* GameMode::SpawnPlayerPawn(int index, int spawnData, INetPlayer* player) {
+  auto* owner = dynamic_cast<IGSObject*>(player);
+  if (!m_NetObjects || !owner) return nullptr;
+  IGSObject* taken = m_NetObjects->AcquirePawn(owner, index);
+  auto* pawn = dynamic_cast<Pawn*>(taken);
+  if (!pawn) {
+    // Whatever the game pools is no pawn: it goes back rather than stay taken.
+    if (taken) m_NetObjects->ReleasePawn(taken);
+    return nullptr;
+  }
+  IPawnSpawnController* controller = SpawnControllerOf(pawn);
+  auto* inventory = dynamic_cast<PawnInventory*>(pawn);
+  if (!controller || !inventory || !pawn->HasInventory()) return pawn;
+  inventory->ResetInventory();
+  controller->SetSpawnData(spawnData);
+  if (IGSObject* point = ChooseSpawnPoint(pawn)) controller->SetSpawnPoint(point);
+  pawn->ActivateOnModule();
+  OnPlayerPawnSpawned(player, pawn);
+  return pawn;
+}
+
+PawnArmed* GameMode::CreateLocalPawn(const char* className) {
+  IGSObject* level = GetLevel();
+  CRTTI* record = FindGameClass(className ? className : "");
+  if (!level || !record) return nullptr;
+  std::vector<IGSObject*> existing = ObjectsOfClassOn(level, record);
+  IGSObject* object = existing.empty() ? level->CreateObject(record, true, nullptr) : existing.front();
+  auto* pawn = dynamic_cast<PawnArmed*>(object);
+  if (!pawn) {
+    if (object && existing.empty()) engine::ObjectManager().DeleteObject(object);
+    return nullptr;
+  }
+  pawn->ActivateOnModule();
+  const std::vector<IGSObject*> points = ObjectsOfClassOn(level, &SpawnPoint::s_RTTI);
+  IGSObject* spawnPoint = points.empty() ? nullptr : points.front();
+  if (!spawnPoint) {
+    auto* made = dynamic_cast<SpawnPoint*>(level->CreateObject(&SpawnPoint::s_RTTI, true, nullptr));
+    if (made) made->FromUpForwardPos(pawn->GetUpVector(), pawn->GetForwardVector(), pawn->GetWorldPosition());
+    spawnPoint = made;
+  }
+  if (IPawnSpawnController* controller = SpawnControllerOf(pawn)) controller->SetSpawnPoint(spawnPoint);
+  // Looked up again, the new pawn among them.
+  const std::vector<IGSObject*> pawns = ObjectsOfClassOn(level, record);
+  pawn->SetWorldPosition(points.empty() ? PlaceOf(pawns.front()) : PlaceOf(points.front()));
+  return pawn;
+}
 
 bool GameMode::AcceptSpawnPoint(INetPlayer*, IGSObject* point) const {
   const auto* switched = dynamic_cast<const iact_EnableDisable*>(point);

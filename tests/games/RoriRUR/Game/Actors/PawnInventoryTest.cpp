@@ -239,6 +239,29 @@ TEST_F(PawnItemsTest, ItemsAreCarriedTakenOverAndDropped) {
   EXPECT_EQ(pawn->GetHandWeapon(0), nullptr);
 }
 
+// A pawn put into the game again carries nothing of its last life: its
+// items leave it (and its hands) for the world, its ammunition is none.
+TEST_F(PawnItemsTest, AResetInventoryHoldsNothingAndTheItemsAreFree) {
+  auto* key = Make<InvObjectInst>("Key");
+  PawnTestWeapon* pistol = MakeWeapon("Pistol", 1);
+  ASSERT_TRUE(pawn->AddItem(key, -1, false));
+  ASSERT_TRUE(pawn->AddItem(pistol, -1, false));
+  pawn->PutWeaponInHand(pistol, 0);
+  pawn->AddAmmo(2, 60);
+
+  pawn->ResetInventory();
+  EXPECT_EQ(SlotOf(pawn, key), -1);
+  EXPECT_EQ(SlotOf(pawn, pistol), -1);
+  EXPECT_EQ(pawn->GetSlots().size(), 10u) << "the slots stay, empty";
+  EXPECT_EQ(pawn->GetHandWeapon(0), nullptr);
+  EXPECT_EQ(key->GetHolderModel(), nullptr);
+  EXPECT_EQ(pistol->GetHolderModel(), nullptr);
+  for (int type = 0; type < PawnInventory::kAmmoTypes; ++type) EXPECT_EQ(pawn->GetAmmoCount(type), 0) << type;
+  // Free items are anyone's to take.
+  EXPECT_TRUE(other->AddItem(key, -1, false));
+  EXPECT_EQ(SlotOf(other, key), 0);
+}
+
 TEST_F(PawnItemsTest, AnAmmunitionPickupGivesWhatFitsAndKeepsTheRest) {
   auto* pickup = Make<Ammo>("Box");
   pickup->SetAmmoType(1);
