@@ -7,6 +7,9 @@
 
 #include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
 #include "GameModeTestDoubles.h"
+#include "games/RoriRUR/Game/Actors/PawnArmed.h"
+#include "games/RoriRUR/Game/Actors/PawnController.h"
+#include "games/RoriRUR/Game/Network/NetObjectManager.h"
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/net/net_inprocess.h"
@@ -39,6 +42,7 @@ class GameModeNetworkTest : public rorirur_test::SaveTest {
     net::AllowCreatedClass(&TestPlayerPawn::s_RTTI);
     savedClasses = GameMode::DefaultClasses();
     UseTestClasses(GameMode::DefaultClasses());
+    ChooseClasses(GameMode::DefaultClasses());
     SetRunningServerInfo(&info);
     engine::FrameLoop().SetStep(0.1);
     serverLink = network.Listen("server");
@@ -68,6 +72,8 @@ class GameModeNetworkTest : public rorirur_test::SaveTest {
     if (serverModule) engine::UnloadLevel(serverModule);
     SaveTest::TearDown();
   }
+  // What a fixture changes of the classes before the server's mode is made.
+  virtual void ChooseClasses(GameMode::Classes& classes) { (void)classes; }
   void Join(Machine& client) {
     client.link = network.Connect("server");
     client.module = dynamic_cast<TestModule*>(engine::ObjectManager().CreateObject(&TestModule::s_RTTI, "ClientLevel"));
@@ -513,6 +519,51 @@ TEST_F(GameModeNetworkTest, TheObserverMovesHumanPawnsFromTheirFirstStateWhenThe
   EXPECT_EQ(later->state, 3) << "only the first state moves on";
   // A client's mode has no observer: only the server moves states.
   EXPECT_EQ(a.mode()->GetObserver(), nullptr);
+}
+
+// A pooled pawn whose controller keeps the spawn data it is handed.
+class ControlledTestPawn : public PawnArmed, public IControlledPawn, public IPawnSpawnController {
+ public:
+  static CRTTIGameScript<ControlledTestPawn> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  IPawnSpawnController* GetSpawnController() const override { return const_cast<ControlledTestPawn*>(this); }
+  void SetSpawnData(int value) override { data = value; }
+  void SetSpawnPoint(IGSObject*) override {}
+  int data = -1;
+};
+CRTTIGameScript<ControlledTestPawn> ControlledTestPawn::s_RTTI("TestControlledPawn", 0x2FD43, &NoRTTIFields,
+                                                               &PawnArmed::s_RTTI);
+
+class GameModeSpawnTest : public GameModeNetworkTest {
+ protected:
+  void ChooseClasses(GameMode::Classes& classes) override {
+    net::AllowCreatedClass(&ControlledTestPawn::s_RTTI);
+    classes.pooledPawn = "TestControlledPawn";
+  }
+};
+
+TEST_F(GameModeSpawnTest, TheModeHearsOfEachPawnItSpawnedWithItsPlayerOnceThePawnStands) {
+  auto* timed = dynamic_cast<TestTimedMode*>(mode);
+  ASSERT_NE(timed, nullptr);
+  ASSERT_NE(mode->GetNetObjectManager(), nullptr);
+  ASSERT_EQ(mode->GetNetObjectManager()->GetPawns().size(), 12u);
+  INetPlayer* player = session::FindNetPlayerByOwnerID(1);
+  ASSERT_NE(player, nullptr);
+  auto* pawn = dynamic_cast<ControlledTestPawn*>(mode->GetNetObjectManager()->GetPawns().front());
+  ASSERT_NE(pawn, nullptr);
+  pawn->DeactivateOnModule();
+
+  EXPECT_EQ(mode->SpawnPlayerPawn(4, 9, player), pawn);
+  EXPECT_EQ(pawn->data, 9);
+  ASSERT_EQ(timed->spawned.size(), 1u);
+  EXPECT_EQ(timed->spawned[0].player, player);
+  EXPECT_EQ(timed->spawned[0].pawn, pawn);
+  EXPECT_TRUE(timed->spawned[0].active);
+  // No pawn, no news: nobody's spawn and an exhausted pool are not heard of.
+  EXPECT_EQ(mode->SpawnPlayerPawn(0, 0, nullptr), nullptr);
+  for (int i = 1; i < 12; ++i) ASSERT_NE(mode->SpawnPlayerPawn(i, 0, player), nullptr);
+  EXPECT_EQ(mode->SpawnPlayerPawn(12, 0, player), nullptr);
+  EXPECT_EQ(timed->spawned.size(), 12u);
 }
 
 }  // namespace

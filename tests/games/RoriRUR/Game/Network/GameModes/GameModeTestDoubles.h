@@ -168,8 +168,18 @@ class TestTimedMode : public GameMode {
   void UpdateServerState() override;
   void StartGame() override { ++starts, GameMode::StartGame(); }
   void FinishGame() override { ++finishes, GameMode::FinishGame(); }
+  // Whether the pawn stood on the level already when the mode heard of it.
+  void OnPlayerPawnSpawned(INetPlayer* player, Pawn* pawn) override {
+    spawned.push_back({player, pawn, pawn && pawn->IsActiveOnModule()});
+  }
   int starts = 0;
   int finishes = 0;
+  struct Spawned {
+    INetPlayer* player;
+    Pawn* pawn;
+    bool active;
+  };
+  std::vector<Spawned> spawned;
 };
 
 // The level module: keeps its mode, records screens and the level change,
