@@ -13,31 +13,23 @@
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/net/net_session.h"
-#include "tests/race/GameModes/NetRaceFixture.h"
-#include "tests/race/Network/DedicatedRunningInfo.h"
+#include "tests/race/Network/PooledServerFixture.h"
 
 namespace kelvo_test {
 namespace {
 
-class NetObjectPoolGameTest : public NetRaceFixture, public ::testing::WithParamInterface<bool> {
+class NetObjectPoolGameTest : public PooledServerFixture, public ::testing::WithParamInterface<bool> {
  protected:
+  NetObjectPoolGameTest() : PooledServerFixture("Pool") {}
   void SetUp() override {
     overEnet = GetParam();
-    realPlayers = true;
-    NetRaceFixture::SetUp();
-    SetRunningServerInfo(&info);
-  }
-  void TearDown() override {
-    NetRaceFixture::TearDown();
-    SetRunningServerInfo(nullptr);
+    PooledServerFixture::SetUp();
   }
   // The copy of a server object on the client.
   Actor* CopyOn(Client& client, IGSObject* object) {
     const int netId = object->GetNetID();
     return On(client, [netId] { return dynamic_cast<Actor*>(engine::Network().FindObjectByNetID(netId)); });
   }
-
-  DedicatedRunningInfo info{12, 90.0f, INetServerRunningInfo::kUnset, "Pool"};
 };
 
 TEST_P(NetObjectPoolGameTest, EverySlotHasItsNamedPawnOnEveryMachine) {

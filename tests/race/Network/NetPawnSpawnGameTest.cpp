@@ -14,8 +14,7 @@
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "games/RoriRUR/Game/Network/SpawnPoint.h"
 #include "platform/engine/net/net_session.h"
-#include "tests/race/GameModes/NetRaceFixture.h"
-#include "tests/race/Network/DedicatedRunningInfo.h"
+#include "tests/race/Network/PooledServerFixture.h"
 
 namespace kelvo_test {
 namespace {
@@ -50,26 +49,18 @@ class ControlledPoolPawn : public PlayerBeingKelvo, public IControlledPawn {
 CRTTIGameScript<ControlledPoolPawn> ControlledPoolPawn::s_RTTI("ControlledPoolPawn", 0x2FD41, &NoRTTIFields,
                                                                &PlayerBeingKelvo::s_RTTI);
 
-class NetPawnSpawnGameTest : public NetRaceFixture, public ::testing::WithParamInterface<bool> {
+class NetPawnSpawnGameTest : public PooledServerFixture, public ::testing::WithParamInterface<bool> {
  protected:
+  NetPawnSpawnGameTest() : PooledServerFixture("Spawn") {}
   void SetUp() override {
     overEnet = GetParam();
-    realPlayers = true;
-    NetRaceFixture::SetUp();
-    SetRunningServerInfo(&info);
-  }
-  void TearDown() override {
-    NetRaceFixture::TearDown();
-    SetRunningServerInfo(nullptr);
+    PooledServerFixture::SetUp();
   }
   // The quarry with three spawn points; `controlled` gives the pool's
   // beings a controller.
   void Boot(bool controlled) {
     if (controlled) names.names["PlayerBeingKelvo"] = &ControlledPoolPawn::s_RTTI;
-    extraLevelObjects =
-        "object(\"SpawnPoint\", \"SpawnA\") {\n  position([0, 0, 40])\n}\n"
-        "object(\"SpawnPoint\", \"SpawnB\") {\n  position([40, 0, 40])\n}\n"
-        "object(\"SpawnPoint\", \"SpawnC\") {\n  position([80, 0, 40])\n}\n";
+    extraLevelObjects = kThreeSpawnPoints;
     server = BootQuarry();
     ASSERT_NE(server, nullptr);
     a = &Join();
@@ -100,7 +91,6 @@ class NetPawnSpawnGameTest : public NetRaceFixture, public ::testing::WithParamI
   }
   void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
 
-  DedicatedRunningInfo info{12, 90.0f, INetServerRunningInfo::kUnset, "Spawn"};
   GameModeKelvoSimpleRaceMultiplayer* server = nullptr;
   Client* a = nullptr;
   Client* b = nullptr;

@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/Actors/Pawn.h"
 #include "games/RoriRUR/Game/Network/SpawnPoint.h"
 #include "tests/race/GameModes/NetRaceFixture.h"
+#include "tests/race/Network/PooledServerFixture.h"
 
 namespace kelvo_test {
 namespace {
@@ -36,10 +37,7 @@ CRTTIGameScript<SpawnAreaDouble> SpawnAreaDouble::s_RTTI("TestSpawnArea", Spawnp
 class SpawnPointGameTest : public NetRaceFixture {
  protected:
   void BootWithPoints() {
-    extraLevelObjects =
-        "object(\"SpawnPoint\", \"SpawnA\") {\n  position([0, 0, 40])\n}\n"
-        "object(\"SpawnPoint\", \"SpawnB\") {\n  position([40, 0, 40])\n}\n"
-        "object(\"SpawnPoint\", \"SpawnC\") {\n  position([80, 0, 40])\n}\n";
+    extraLevelObjects = kThreeSpawnPoints;
     server = BootQuarry();
     ASSERT_NE(server, nullptr);
     a = &Join();
