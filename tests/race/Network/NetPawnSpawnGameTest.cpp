@@ -49,13 +49,9 @@ class ControlledPoolPawn : public PlayerBeingKelvo, public IControlledPawn {
 CRTTIGameScript<ControlledPoolPawn> ControlledPoolPawn::s_RTTI("ControlledPoolPawn", 0x2FD41, &NoRTTIFields,
                                                                &PlayerBeingKelvo::s_RTTI);
 
-class NetPawnSpawnGameTest : public PooledServerFixture, public ::testing::WithParamInterface<bool> {
+class PawnSpawnFixture : public PooledServerFixture {
  protected:
-  NetPawnSpawnGameTest() : PooledServerFixture("Spawn") {}
-  void SetUp() override {
-    overEnet = GetParam();
-    PooledServerFixture::SetUp();
-  }
+  PawnSpawnFixture() : PooledServerFixture("Spawn") {}
   // The quarry with three spawn points; `controlled` gives the pool's
   // beings a controller.
   void Boot(bool controlled) {
@@ -100,10 +96,21 @@ class NetPawnSpawnGameTest : public PooledServerFixture, public ::testing::WithP
   std::vector<SpawnPoint*> points;
 };
 
+// What the clients see, over both transports.
+class NetPawnSpawnGameTest : public PawnSpawnFixture, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    overEnet = GetParam();
+    PawnSpawnFixture::SetUp();
+  }
+};
+
+// The server's rules, which no transport changes: in-process only.
+class PawnSpawnRulesGameTest : public PawnSpawnFixture {};
+
 TEST_P(NetPawnSpawnGameTest, EachPlayersPawnComesFromThePoolAtAPointOfItsOwnAndEveryClientSeesIt) {
   Boot(true);
   ASSERT_FALSE(HasFailure());
-  Seconds(7.0);  // every point free
   // What the slot's last holder left: ammunition, and the pawn taken off the level.
   auto* first = dynamic_cast<PawnArmed*>(pool->GetPawns().front());
   first->AddAmmo(0, 30);
@@ -139,10 +146,9 @@ TEST_P(NetPawnSpawnGameTest, EachPlayersPawnComesFromThePoolAtAPointOfItsOwnAndE
   }
 }
 
-TEST_P(NetPawnSpawnGameTest, APointJustUsedIsNotChosenAgainForFiveSeconds) {
+TEST_F(PawnSpawnRulesGameTest, APointJustUsedIsNotChosenAgainForFiveSeconds) {
   Boot(true);
   ASSERT_FALSE(HasFailure());
-  Seconds(7.0);
   Pawn* pawnA = server->SpawnPlayerPawn(0, 0, playerA);
   Pawn* pawnB = server->SpawnPlayerPawn(1, 0, playerB);
   ASSERT_NE(Controlled(pawnA), nullptr);
@@ -170,7 +176,7 @@ TEST_P(NetPawnSpawnGameTest, APointJustUsedIsNotChosenAgainForFiveSeconds) {
   EXPECT_TRUE(PointOf(later) == usedA || PointOf(later) == usedB);
 }
 
-TEST_P(NetPawnSpawnGameTest, AnExhaustedPoolGivesNoPawnAndOnlyTheServerSpawns) {
+TEST_F(PawnSpawnRulesGameTest, AnExhaustedPoolGivesNoPawnAndOnlyTheServerSpawns) {
   Boot(true);
   ASSERT_FALSE(HasFailure());
   std::set<Pawn*> taken;
@@ -190,10 +196,9 @@ TEST_P(NetPawnSpawnGameTest, AnExhaustedPoolGivesNoPawnAndOnlyTheServerSpawns) {
 }
 
 // The race's own being has no controller: it is only taken for the player.
-TEST_P(NetPawnSpawnGameTest, TheRacesOwnBeingIsTakenForThePlayerAndLeftAsItIs) {
+TEST_F(PawnSpawnRulesGameTest, TheRacesOwnBeingIsTakenForThePlayerAndLeftAsItIs) {
   Boot(false);
   ASSERT_FALSE(HasFailure());
-  Seconds(7.0);
   auto* first = dynamic_cast<PlayerBeingKelvo*>(pool->GetPawns().front());
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(Controlled(first), nullptr);
