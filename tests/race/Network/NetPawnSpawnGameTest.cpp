@@ -176,6 +176,25 @@ TEST_F(PawnSpawnRulesGameTest, APointJustUsedIsNotChosenAgainForFiveSeconds) {
   EXPECT_TRUE(PointOf(later) == usedA || PointOf(later) == usedB);
 }
 
+// Three spawns in one frame, round after round once every point is free
+// again: each goes to a point the others did not take. A draw that ignored
+// the wait would share a point in nearly every round.
+TEST_F(PawnSpawnRulesGameTest, SpawnsWithinFiveSecondsNeverShareAPoint) {
+  Boot(true);
+  ASSERT_FALSE(HasFailure());
+  for (int round = 0; round < 4; ++round) {
+    Seconds(5.1);
+    std::set<IGSObject*> used;
+    for (int i = 0; i < 3; ++i) {
+      Pawn* pawn = server->SpawnPlayerPawn(i, 0, playerA);
+      ASSERT_NE(PointOf(pawn), nullptr);
+      used.insert(PointOf(pawn));
+    }
+    EXPECT_EQ(used.size(), 3u) << "round " << round;
+    pool->ReleaseAll();
+  }
+}
+
 TEST_F(PawnSpawnRulesGameTest, AnExhaustedPoolGivesNoPawnAndOnlyTheServerSpawns) {
   Boot(true);
   ASSERT_FALSE(HasFailure());
