@@ -62,16 +62,18 @@ void IControlObject::SetFlags(uint32_t flags) {
   const bool collisionChanged = ((flags ^ flags_) & kControlFlagCollision) != 0;
   flags_ = flags;
   if (!collisionChanged) return;
-  // Traces and contacts meet only objects whose collision flag is set, so the
-  // geoms leave the sweep and come back with it, at once: the quads' ground
-  // traces step every racer out and back in, many times a frame, and a
-  // trace's walk of the space passes over a geom out of the sweep at the
-  // least cost (one it only skips still costs it a box test).
-  const bool enabled = (flags & kControlFlagCollision) != 0;
-  if (geoms_->world && geoms_->enabled != enabled) SetGeomsInSweep(enabled);
-  // Geoms never made, or left where the object was when the flag went, are
-  // brought up to date by the next sync.
-  if (enabled && (!geoms_->world || geoms_->dirty)) QueueForSync(this, *geoms_);
+  // Traces and contacts meet only objects whose collision flag is set. A
+  // cleared flag takes the geoms out of the sweep at once: a trace's walk of
+  // the space passes over a geom out of the sweep at the least cost (one it
+  // only skips still costs it a box test). The flag back brings them back at
+  // the next sync, which places them too where they moved meanwhile: the
+  // quads' ground traces step every racer out and back in, quad after quad,
+  // and the racers stay out of the sweep until something may meet them.
+  if ((flags & kControlFlagCollision) == 0) {
+    if (geoms_->world && geoms_->enabled) SetGeomsInSweep(false);
+    return;
+  }
+  if (!geoms_->world || geoms_->dirty || !geoms_->enabled) QueueForSync(this, *geoms_);
 }
 
 void IControlObject::MarkMoved() {
