@@ -226,6 +226,27 @@ TEST_F(LevelWorldTest, AnObjectDestroyedWhileDueForASyncIsForgotten) {
   engine::PhysicsWorld().Step();
 }
 
+// One a trace passed over, stepped out and moved, that goes before the step
+// leaves nothing behind either.
+TEST_F(LevelWorldTest, AnObjectATracePassedOverThatGoesLeavesNothingForTheStep) {
+  TestPlaced stays;
+  Place(stays, vec3(0, 20, 20));
+  auto leaves = std::make_unique<TestPlaced>();
+  Place(*leaves, vec3(0, 20, 10));
+  ASSERT_TRUE(level->Raytest(255, vec3(0, 20, 0), vec3(0, 20, 40), 3, nullptr, 0, 0));
+  leaves->ClearFlag(kControlFlagCollision);
+  leaves->SetLocalPosition(vec3(0, 20, 12));
+  SCollision hit;
+  vec3 to(0, 20, 40);
+  ASSERT_TRUE(level->Raytrace(255, &hit, vec3(0, 20, 0), to, 3, nullptr, 0, 0));
+  EXPECT_EQ(hit.object, &stays) << "the trace passes over the box stepped out";
+  leaves.reset();
+  engine::PhysicsWorld().Step();
+  to = vec3(0, 20, 40);
+  ASSERT_TRUE(level->Raytrace(255, &hit, vec3(0, 20, 0), to, 3, nullptr, 0, 0));
+  EXPECT_EQ(hit.object, &stays);
+}
+
 TEST_F(LevelWorldTest, ObjectsOutliveTheirLevelsWorldAndJoinTheNextOne) {
   TestPlaced box;
   Place(box, vec3(0, 20, 10));
