@@ -207,44 +207,32 @@ TEST_F(LevelWorldTest, ATraceSyncsOnlyTheObjectsThatMoved) {
 }
 
 // An object that moves and goes before any sync leaves nothing behind for the
-// next trace to meet.
+// next trace or step to meet: one due for a sync, and one stepped out that a
+// trace passed over, which waits for the step.
 TEST_F(LevelWorldTest, AnObjectDestroyedWhileDueForASyncIsForgotten) {
-  TestPlaced stays;
-  Place(stays, vec3(0, 20, 20));
-  auto leaves = std::make_unique<TestPlaced>();
-  Place(*leaves, vec3(0, 20, 10));
-  ASSERT_TRUE(level->Raytest(255, vec3(0, 20, 0), vec3(0, 20, 40), 3, nullptr, 0, 0));
-  leaves->SetLocalPosition(vec3(0, 20, 12));
-  leaves.reset();
-  SCollision hit;
-  for (int trace = 0; trace < 2; ++trace) {
+  for (const bool steppedOut : {false, true}) {
+    TestPlaced stays;
+    Place(stays, vec3(0, 20, 20));
+    auto leaves = std::make_unique<TestPlaced>();
+    Place(*leaves, vec3(0, 20, 10));
+    ASSERT_TRUE(level->Raytest(255, vec3(0, 20, 0), vec3(0, 20, 40), 3, nullptr, 0, 0));
+    if (steppedOut) leaves->ClearFlag(kControlFlagCollision);
+    leaves->SetLocalPosition(vec3(0, 20, 12));
+    SCollision hit;
     vec3 to(0, 20, 40);
-    ASSERT_TRUE(level->Raytrace(255, &hit, vec3(0, 20, 0), to, 3, nullptr, 0, 0)) << trace;
-    EXPECT_EQ(hit.object, &stays) << trace;
-    stays.SetLocalPosition(vec3(0, 20, 20.0f + static_cast<float>(trace)));
+    if (steppedOut) {
+      ASSERT_TRUE(level->Raytrace(255, &hit, vec3(0, 20, 0), to, 3, nullptr, 0, 0));
+      EXPECT_EQ(hit.object, &stays) << "the trace passes over the box stepped out";
+    }
+    leaves.reset();
+    for (int trace = 0; trace < 2; ++trace) {
+      to = vec3(0, 20, 40);
+      ASSERT_TRUE(level->Raytrace(255, &hit, vec3(0, 20, 0), to, 3, nullptr, 0, 0)) << steppedOut << trace;
+      EXPECT_EQ(hit.object, &stays) << steppedOut << trace;
+      stays.SetLocalPosition(vec3(0, 20, 20.0f + static_cast<float>(trace)));
+    }
+    engine::PhysicsWorld().Step();
   }
-  engine::PhysicsWorld().Step();
-}
-
-// One a trace passed over, stepped out and moved, that goes before the step
-// leaves nothing behind either.
-TEST_F(LevelWorldTest, AnObjectATracePassedOverThatGoesLeavesNothingForTheStep) {
-  TestPlaced stays;
-  Place(stays, vec3(0, 20, 20));
-  auto leaves = std::make_unique<TestPlaced>();
-  Place(*leaves, vec3(0, 20, 10));
-  ASSERT_TRUE(level->Raytest(255, vec3(0, 20, 0), vec3(0, 20, 40), 3, nullptr, 0, 0));
-  leaves->ClearFlag(kControlFlagCollision);
-  leaves->SetLocalPosition(vec3(0, 20, 12));
-  SCollision hit;
-  vec3 to(0, 20, 40);
-  ASSERT_TRUE(level->Raytrace(255, &hit, vec3(0, 20, 0), to, 3, nullptr, 0, 0));
-  EXPECT_EQ(hit.object, &stays) << "the trace passes over the box stepped out";
-  leaves.reset();
-  engine::PhysicsWorld().Step();
-  to = vec3(0, 20, 40);
-  ASSERT_TRUE(level->Raytrace(255, &hit, vec3(0, 20, 0), to, 3, nullptr, 0, 0));
-  EXPECT_EQ(hit.object, &stays);
 }
 
 TEST_F(LevelWorldTest, ObjectsOutliveTheirLevelsWorldAndJoinTheNextOne) {
