@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "bench/bare_vehicles_scene.h"
 #include "bench/oval_race.h"
@@ -18,6 +19,26 @@ namespace {
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The racers' places to the bit: a change meant to leave the race as it was
+// shows here first.
+uint32_t RacersFingerprint(GameModeKelvo& mode) {
+  uint32_t hash = 2166136261u;
+  for (IRaceModeRacer* racer : mode.GetRacers()) {
+    const auto* car = dynamic_cast<RaceCar*>(racer);
+    if (!car) continue;
+    const mtx43 world = car->GetWorldMatrix();
+    for (int row = 0; row < 4; ++row) {
+      const vec3 v = world.GetRow(row);
+      for (const float f : {v.x, v.y, v.z}) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        hash = (hash ^ bits) * 16777619u;
+      }
+    }
+  }
+  return hash;
 }
 
 }  // namespace
@@ -36,6 +57,8 @@ int main(int argc, char** argv) {
   size_t contacts = 0;
   uint64_t boxesMade = 0;
   uint64_t syncs = 0;
+  uint64_t objectSyncs = 0;
+  uint32_t fingerprint = 0;
   {
     bench::OvalRace race(vehicles);
     if (!race.error.empty()) {
@@ -46,13 +69,16 @@ int main(int argc, char** argv) {
     ILevel* level = first ? first->GetLevel() : nullptr;
     const uint64_t boxesBefore = level ? level->GetCollisionWorld().GetBoxesMade() : 0;
     const uint64_t syncsBefore = level ? level->GetCollisionWorld().GetSyncs() : 0;
+    const uint64_t objectSyncsBefore = level ? level->GetCollisionWorld().GetObjectSyncs() : 0;
     const auto start = std::chrono::steady_clock::now();
     race.Frames(steps);
     raceSpeed = steps * bench::kOvalFrameStep / SecondsSince(start);
+    fingerprint = RacersFingerprint(*race.Mode());
     if (level) {
       geoms = dSpaceGetNumGeoms(level->GetCollisionWorld().GetSpace());
       boxesMade = level->GetCollisionWorld().GetBoxesMade() - boxesBefore;
       syncs = level->GetCollisionWorld().GetSyncs() - syncsBefore;
+      objectSyncs = level->GetCollisionWorld().GetObjectSyncs() - objectSyncsBefore;
     }
     contacts = engine::PhysicsWorld().GetLastContacts().size();
   }
@@ -68,8 +94,10 @@ int main(int argc, char** argv) {
   dCloseODE();
   std::printf("vehicles %d, steps %d, solver iterations %d\n", vehicles, steps, CPhysicsWorld::kQuickStepIterations);
   std::printf("race: %d geoms in the collision space, %zu contacts in the last step, %llu boxes made, %.2f syncs "
-              "of the objects a frame\n",
-              geoms, contacts, static_cast<unsigned long long>(boxesMade), static_cast<double>(syncs) / steps);
+              "of every object and %.1f objects synced a frame\n",
+              geoms, contacts, static_cast<unsigned long long>(boxesMade), static_cast<double>(syncs) / steps,
+              static_cast<double>(objectSyncs) / steps);
+  std::printf("race: racers' places after the run %08x\n", fingerprint);
   std::printf("race %.2fx real time, bare physics %.2fx real time, race/bare %.3f\n", raceSpeed, bareSpeed,
               raceSpeed / bareSpeed);
   return 0;

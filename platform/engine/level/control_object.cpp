@@ -52,23 +52,32 @@ IControlObject::~IControlObject() {
     child->DetachFromParent();
   }
   UnregisterInInteractionMap();
-  ForgetCollision();
+  DropCollisionGeoms();
+  LeaveSyncQueue(*geoms_);
 }
 
 IGSObject* IControlObject::GetGSObject() const { return dynamic_cast<IGSObject*>(const_cast<IControlObject*>(this)); }
 
 void IControlObject::SetFlags(uint32_t flags) {
-  // Traces read the collision flag as they meet a geom, so a flag cleared
-  // needs no new sync (the quads' ground traces clear and set it on every
-  // racer, several times a frame). A flag set again does when the geoms were
-  // taken out of the sweep meanwhile, or never made.
-  const bool collisionBack = (flags & ~flags_ & kControlFlagCollision) != 0;
-  if (collisionBack && (!geoms_->enabled || !geoms_->world || geoms_->dirty)) CCollisionWorld::NoteChange();
+  const bool collisionChanged = ((flags ^ flags_) & kControlFlagCollision) != 0;
   flags_ = flags;
+  if (!collisionChanged) return;
+  // Traces and contacts meet only objects whose collision flag is set. A
+  // cleared flag takes the geoms out of the sweep at once: a trace's walk of
+  // the space passes over a geom out of the sweep at the least cost (one it
+  // only skips still costs it a box test). The flag back brings them back at
+  // the next sync, which places them too where they moved meanwhile: the
+  // quads' ground traces step every racer out and back in, quad after quad,
+  // and the racers stay out of the sweep until something may meet them.
+  if ((flags & kControlFlagCollision) == 0) {
+    if (geoms_->world && geoms_->enabled) SetGeomsInSweep(false);
+    return;
+  }
+  if (!geoms_->world || geoms_->dirty || !geoms_->enabled) QueueForSync(this, *geoms_);
 }
 
 void IControlObject::MarkMoved() {
-  CCollisionWorld::NoteChange();
+  QueueForSync(this, *geoms_);
   geoms_->dirty = true;
   if (!engine::PhysicsWorld().IsApplyingBodies()) movedByGame_ = true;
   for (IControlObject* child : children_) child->MarkMoved();
@@ -297,7 +306,12 @@ void IControlObject::TakeDamage(float amount, float physicsEffectRatio, IGSObjec
 }
 
 void IControlObject::ForgetCollision() {
-  CCollisionWorld::NoteChange();
+  // Its world may still be asked for it: made anew at the next sync.
+  QueueForSync(this, *geoms_);
+  DropCollisionGeoms();
+}
+
+void IControlObject::DropCollisionGeoms() {
   DestroyGeomSlots(geoms_->slots);
   geoms_->geomClass = -1;
   geoms_->enabled = true;
@@ -308,7 +322,7 @@ void IControlObject::ForgetCollision() {
 
 void IControlObject::PlaceCollision(CCollisionWorld* world) {
   if (geoms_->world == world && !geoms_->dirty) return;
-  auto* bind = dynamic_cast<CPhysicsBind*>(physics_.get());
+  CPhysicsBind* bind = engineBind_;
   // A vehicle's geoms ride on its bodies, which the binding knows: moving
   // carries them along, so only a new shape or new bodies make them anew.
   if (geoms_->world == world && geoms_->rideBodies && !geoms_->shapeChanged && bind &&
@@ -328,7 +342,7 @@ void IControlObject::PlaceCollision(CCollisionWorld* world) {
     }
     return;
   }
-  ForgetCollision();
+  DropCollisionGeoms();
   geoms_->world = world;
   geoms_->dirty = false;
   geoms_->shapeChanged = false;
@@ -379,20 +393,31 @@ bool IControlObject::MakeCollisionBoxes(CCollisionWorld& world) {
   return placed;
 }
 
-void IControlObject::SyncCollision(CCollisionWorld* world) {
+void IControlObject::SyncCollision(CCollisionWorld* world, bool forTrace) {
   if (!world) return;
-  // Traces and contacts pass over an object whose collision flag is clear;
-  // its geoms then leave the sweep too (the flag comes and goes often, the
-  // geoms stay). Nothing meets them meanwhile, so they are neither moved nor
-  // made anew (a hidden twin reshapes itself every step) until the flag is
-  // back: the object stays due for placing, and one never shown yet has none.
   const bool enabled = IsFlagSet(kControlFlagCollision);
+  // A trace passes over an object whose collision flag is clear: it stays
+  // due, for the step or for the trace that finds its flag back.
+  if (forTrace && !enabled) {
+    QueueForSync(this, *geoms_);
+    return;
+  }
+  LeaveSyncQueue(*geoms_);
+  // Contacts pass over an object whose collision flag is clear too; its
+  // geoms then leave the sweep (the flag comes and goes often, the geoms
+  // stay). Nothing meets them meanwhile, so they are neither moved nor made
+  // anew (a hidden twin reshapes itself every step) until the flag is back:
+  // the object stays due for placing, and one never shown yet has none.
   if (!enabled && geoms_->world != world) {
-    if (geoms_->world) ForgetCollision();
+    // Its flag, once back, brings it to this world.
+    if (geoms_->world) DropCollisionGeoms();
     return;
   }
   if (enabled) PlaceCollision(world);
-  if (geoms_->enabled == enabled) return;
+  if (geoms_->enabled != enabled) SetGeomsInSweep(enabled);
+}
+
+void IControlObject::SetGeomsInSweep(bool enabled) {
   geoms_->enabled = enabled;
   for (const auto& slot : geoms_->slots) {
     if (enabled) {
@@ -404,7 +429,7 @@ void IControlObject::SyncCollision(CCollisionWorld* world) {
 }
 
 void IControlObject::ClassifyCollision() {
-  const auto* bind = physics_ ? dynamic_cast<const CPhysicsBind*>(physics_.get()) : nullptr;
+  const CPhysicsBind* bind = engineBind_;
   const bool live = bind && bind->IsEnabled() && bind->GetBodyCount() > 0;
   // Hung on another without a body of its own, an object rides along: its
   // owner's bodies meet the world for it.

@@ -30,6 +30,7 @@ class CCollisionWorld;
 class IModelObject;
 struct SMeshDescription;
 class IOdePhysicsBind;
+class CPhysicsBind;
 class IGSObject;
 class ISGChunk;
 struct SControlGeoms;
@@ -157,8 +158,10 @@ class IControlObject {
 
   // Engine side: the geometry of this object in a level's collision world.
   // Called by the world before a query; rebuilds only what changed.
-  void SyncCollision(CCollisionWorld* world);
+  // For a trace, an object whose collision flag is clear is left as it is.
+  void SyncCollision(CCollisionWorld* world, bool forTrace = false);
   void ClassifyCollision();
+  SControlGeoms& GetCollisionGeoms() const { return *geoms_; }
   // The world is going: drop the geoms (they are rebuilt if asked again).
   void ForgetCollision();
 
@@ -187,6 +190,9 @@ class IControlObject {
   bool HasPhysicsBind() const { return physics_ != nullptr; }
   // Hands the object another binding (a test's recording one); null drops it.
   void SetOdePhysicsBind(std::unique_ptr<IOdePhysicsBind> bind);
+  // The binding when it is the engine's own, else null. Kept as the binding
+  // is set: every step asks it of every object, and a cast per ask showed.
+  CPhysicsBind* GetEngineBind() const { return engineBind_; }
 
   // Physics-step hooks (physics_world.h), for objects whose binding has live
   // bodies: before each step, for each contact point the object takes part
@@ -258,7 +264,11 @@ class IControlObject {
   // The object's boxes (its mesh elements', else its extents') at its place;
   // false, with none kept, when the place is refused.
   bool MakeCollisionBoxes(CCollisionWorld& world);
+  // Drops the geoms without asking for a new sync (ForgetCollision does).
+  void DropCollisionGeoms();
+  void SetGeomsInSweep(bool enabled);
   std::unique_ptr<IOdePhysicsBind> physics_;
+  CPhysicsBind* engineBind_ = nullptr;
   bool movedByGame_ = true;
   // The mark a save carried, until the save's matrix is read: -1 for none.
   int8_t loadedMovedByGame_ = -1;

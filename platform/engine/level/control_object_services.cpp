@@ -15,7 +15,10 @@ CNoiseLog& NoiseLog() {
 
 }  // namespace engine
 
-void IControlObject::SetOdePhysicsBind(std::unique_ptr<IOdePhysicsBind> bind) { physics_ = std::move(bind); }
+void IControlObject::SetOdePhysicsBind(std::unique_ptr<IOdePhysicsBind> bind) {
+  physics_ = std::move(bind);
+  engineBind_ = dynamic_cast<CPhysicsBind*>(physics_.get());
+}
 
 bool IControlObject::TakeMovedByGame() {
   const bool moved = movedByGame_;
@@ -24,7 +27,11 @@ bool IControlObject::TakeMovedByGame() {
 }
 
 IOdePhysicsBind* IControlObject::OdePhysicsBind() {
-  if (!physics_) physics_ = std::make_unique<CPhysicsBind>(this);
+  if (!physics_) {
+    auto bind = std::make_unique<CPhysicsBind>(this);
+    engineBind_ = bind.get();
+    physics_ = std::move(bind);
+  }
   return physics_.get();
 }
 

@@ -42,6 +42,12 @@ struct SControlGeoms {
   bool enabled = true;
   // The broad-phase class the geoms were last given (EGeomClass), -1 for none yet.
   int geomClass = -1;
+  // Where the object stands in the queue of objects due for a sync, -1 when not in it.
+  int queued = -1;
+  // The world whose member list last took the object in, and its place there
+  // (stale once that list moves on: the world checks it against the list).
+  const CCollisionWorld* memberOf = nullptr;
+  uint32_t memberIndex = 0;
   std::vector<std::unique_ptr<SGeomSlot>> slots;
 };
 
@@ -67,6 +73,18 @@ bool GeomsMayCollide(const SGeomTag& a, const SGeomTag& b);
 // object whose collision flag is clear) pairs with nothing. Traces meet all.
 enum EGeomClass : int { kGeomFixed = 0, kGeomLive = 1, kGeomInert = 2 };
 void SetGeomClass(dxGeom* geom, int geomClass);
+
+// The objects whose geoms a sync must look at again: moved, reshaped, given
+// back their collision flag or dropped from their world since their last
+// sync. Everything else stands as it was, so a trace syncs only these. Each
+// object is in it once; it leaves on its sync and when it is destroyed.
+struct SSyncEntry {
+  IControlObject* object = nullptr;
+  SControlGeoms* geoms = nullptr;
+};
+void QueueForSync(IControlObject* object, SControlGeoms& geoms);
+void LeaveSyncQueue(SControlGeoms& geoms);
+const std::vector<SSyncEntry>& SyncQueue();
 
 // Destroys the slots' geoms (which leave their space).
 void DestroyGeomSlots(std::vector<std::unique_ptr<SGeomSlot>>& slots);

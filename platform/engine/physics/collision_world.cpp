@@ -29,10 +29,15 @@ struct TraceSearch {
 };
 
 bool TraceWants(const TraceSearch& search, const SGeomTag* tag) {
-  if (!tag || (GeomCategoryOf(*tag) & search.mask) == 0) return false;
-  if (!tag->object) return (search.flags & kTraceStatic) != 0;
-  if ((search.flags & (kTraceControlObjects | kTraceObjectBoxes)) == 0 || tag->object == search.ignored) return false;
-  return tag->object->IsFlagSet(kControlFlagCollision);
+  if (!tag) return false;
+  // The cheap tests first: the ground traces step most objects out.
+  if (!tag->object) {
+    if ((search.flags & kTraceStatic) == 0) return false;
+  } else if ((search.flags & (kTraceControlObjects | kTraceObjectBoxes)) == 0 || tag->object == search.ignored ||
+             !tag->object->IsFlagSet(kControlFlagCollision)) {
+    return false;
+  }
+  return (GeomCategoryOf(*tag) & search.mask) != 0;
 }
 
 void TraceNear(void* data, dGeomID a, dGeomID b) {
@@ -316,30 +321,83 @@ uint32_t CCollisionWorld::GetSimpleObjectFlags(int id) const {
 }
 
 namespace {
-uint64_t g_collisionChanges = 1;
+
+// Never destroyed: objects leave it from their destructors, also at process exit.
+std::vector<SSyncEntry>& Queue() {
+  static auto* queue = new std::vector<SSyncEntry>;
+  return *queue;
+}
+
 }  // namespace
 
-void CCollisionWorld::NoteChange() { ++g_collisionChanges; }
-
-void CCollisionWorld::SyncForTrace(const ILevel& level) {
-  // Nothing a trace can see moved or changed its flags since the last sync:
-  // the geoms stand as they are (a race traces dozens of times a frame).
-  if (syncedOf_ == &level && syncedChanges_ == g_collisionChanges &&
-      syncedGeneration_ == engine::ObjectManager().GetGeneration()) {
-    return;
-  }
-  SyncControlObjects(level);
+void QueueForSync(IControlObject* object, SControlGeoms& geoms) {
+  if (geoms.queued >= 0) return;
+  std::vector<SSyncEntry>& queue = Queue();
+  geoms.queued = static_cast<int>(queue.size());
+  queue.push_back(SSyncEntry{object, &geoms});
 }
+
+void LeaveSyncQueue(SControlGeoms& geoms) {
+  if (geoms.queued < 0) return;
+  std::vector<SSyncEntry>& queue = Queue();
+  const auto at = static_cast<size_t>(geoms.queued);
+  geoms.queued = -1;
+  if (at + 1 < queue.size()) {
+    queue[at] = queue.back();
+    queue[at].geoms->queued = static_cast<int>(at);
+  }
+  queue.pop_back();
+}
+
+const std::vector<SSyncEntry>& SyncQueue() { return Queue(); }
+
+void CCollisionWorld::SyncForTrace(const ILevel& level) { SyncMembers(level, true); }
+
+void CCollisionWorld::SyncControlObjects(const ILevel& level) { SyncMembers(level, false); }
 
 void CCollisionWorld::ClassifyControlObjects() {
   for (IControlObject* member : members_) member->ClassifyCollision();
 }
 
-void CCollisionWorld::SyncControlObjects(const ILevel& level) {
+void CCollisionWorld::SyncMembers(const ILevel& level, bool forTrace) {
+  // Objects whose geoms stand as they were have nothing to sync, so only
+  // those queued since are looked at; a new object list (or another level)
+  // brings every member, as it may bring geoms that have to go.
+  if (syncedOf_ == &level && syncedGeneration_ == engine::ObjectManager().GetGeneration()) {
+    SyncQueued(forTrace);
+    return;
+  }
+  SyncAll(level, forTrace);
+}
+
+void CCollisionWorld::SyncQueued(bool forTrace) {
+  const std::vector<SSyncEntry>& queue = Queue();
+  if (queue.empty()) return;
+  // Queued objects of other levels wait for their own world.
+  due_.clear();
+  // A trace leaves objects stepped out as they are: it passes over them.
+  for (const SSyncEntry& entry : queue) {
+    if (forTrace && !entry.object->IsFlagSet(kControlFlagCollision)) continue;
+    if (IsMember(entry.object, *entry.geoms)) due_.push_back(entry.geoms->memberIndex);
+  }
+  if (due_.empty()) return;
+  // In id order, as a sync of every member would meet them.
+  std::sort(due_.begin(), due_.end());
+  // A member's geom sync may run game code that traces again: the list is
+  // taken out while it runs, and its room given back after.
+  std::vector<IControlObject*> members;
+  members.swap(dueObjects_);
+  members.clear();
+  for (const uint32_t index : due_) members.push_back(members_[index]);
+  objectSyncs_ += members.size();
+  for (IControlObject* member : members) member->SyncCollision(this, forTrace);
+  if (members.capacity() > dueObjects_.capacity()) dueObjects_.swap(members);
+}
+
+void CCollisionWorld::SyncAll(const ILevel& level, bool forTrace) {
   ++syncs_;
-  const uint64_t changesBefore = g_collisionChanges;
-  // Objects may join or leave a level without telling anyone, so each query
-  // looks at the level as it is; geoms are rebuilt only for objects that
+  // Objects may join or leave a level without telling anyone, so a new object
+  // list is looked at as it is; geoms are rebuilt only for objects that
   // moved. Members come in id order, so geoms enter the space in that order.
   const uint64_t generation = engine::ObjectManager().GetGeneration();
   if (membersOf_ != &level || membersGeneration_ != generation) {
@@ -347,8 +405,11 @@ void CCollisionWorld::SyncControlObjects(const ILevel& level) {
     for (IGSObject* object : level.GetObjects()) {
       if (auto* control = dynamic_cast<IControlObject*>(object)) members_.push_back(control);
     }
-    sortedMembers_ = members_;
-    std::sort(sortedMembers_.begin(), sortedMembers_.end());
+    for (size_t i = 0; i < members_.size(); ++i) {
+      SControlGeoms& geoms = members_[i]->GetCollisionGeoms();
+      geoms.memberOf = this;
+      geoms.memberIndex = static_cast<uint32_t>(i);
+    }
     membersOf_ = &level;
     membersGeneration_ = generation;
   }
@@ -360,12 +421,11 @@ void CCollisionWorld::SyncControlObjects(const ILevel& level) {
   if (scannedOf_ != &level || scannedGeneration_ != generation) {
     scannedOf_ = &level;
     scannedGeneration_ = generation;
-    const std::vector<IControlObject*>& sorted = sortedMembers_;
     std::vector<IControlObject*> leavers;
     const int count = dSpaceGetNumGeoms(space_);
     for (int i = 0; i < count; ++i) {
       const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(dSpaceGetGeom(space_, i)));
-      if (tag && tag->object && !std::binary_search(sorted.begin(), sorted.end(), tag->object)) {
+      if (tag && tag->object && !IsMember(tag->object, tag->object->GetCollisionGeoms())) {
         leavers.push_back(tag->object);
       }
     }
@@ -374,11 +434,14 @@ void CCollisionWorld::SyncControlObjects(const ILevel& level) {
     leavers.erase(std::unique(leavers.begin(), leavers.end()), leavers.end());
     for (IControlObject* leaver : leavers) leaver->ForgetCollision();
   }
-  for (IControlObject* member : members) member->SyncCollision(this);
-  // A sync that ran game code which moved something proves nothing.
-  syncedOf_ = changesBefore == g_collisionChanges ? &level : nullptr;
-  syncedChanges_ = changesBefore;
+  objectSyncs_ += members.size();
+  for (IControlObject* member : members) member->SyncCollision(this, forTrace);
+  syncedOf_ = &level;
   syncedGeneration_ = generation;
+}
+
+bool CCollisionWorld::IsMember(const IControlObject* object, const SControlGeoms& geoms) const {
+  return geoms.memberOf == this && geoms.memberIndex < members_.size() && members_[geoms.memberIndex] == object;
 }
 
 bool CCollisionWorld::Trace(const ILevel& level, const vec3& from, vec3& to, uint32_t flags,

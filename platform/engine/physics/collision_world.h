@@ -21,6 +21,7 @@
 class IControlObject;
 class ILevel;
 struct SGeomSlot;
+struct SControlGeoms;
 struct dxSpace;
 struct dxGeom;
 
@@ -130,23 +131,29 @@ class CCollisionWorld {
   // near, the first in geom order (collision_geom.h) wins.
   bool Trace(const ILevel& level, const vec3& from, vec3& to, uint32_t flags, const IControlObject* ignored,
              SCollision* out, uint32_t mask = kAllCollisionMask);
-  // Brings the geoms of the level's control objects up to date, in id order.
+  // Brings the geoms of the level's control objects up to date, in id order:
+  // those due since the last sync, or every one when the object list moved.
   void SyncControlObjects(const ILevel& level);
-  // The same, skipped while nothing changed since the last one.
+  // The same before a trace, which passes over objects whose collision flag
+  // is clear: those are left for the step.
   void SyncForTrace(const ILevel& level);
   // Gives the members' geoms their broad-phase class (collision_geom.h);
   // after a sync, before the space collides.
   void ClassifyControlObjects();
-  // Something traces see changed: an object moved, changed shape, flags or geoms.
-  static void NoteChange();
   // Boxes made for the world so far (a moved object keeps its own).
   uint64_t GetBoxesMade() const { return boxesMade_; }
   void NoteBoxMade() { ++boxesMade_; }
   // Full syncs of the control objects so far (each walks every one of them).
   uint64_t GetSyncs() const { return syncs_; }
+  // Objects synced so far, by full syncs and syncs of those due alike.
+  uint64_t GetObjectSyncs() const { return objectSyncs_; }
 
  private:
   void DropTerrain();
+  void SyncMembers(const ILevel& level, bool forTrace);
+  void SyncQueued(bool forTrace);
+  void SyncAll(const ILevel& level, bool forTrace);
+  bool IsMember(const IControlObject* object, const SControlGeoms& geoms) const;
   bool TerrainCell(float x, float z, int& i, int& j, float& fx, float& fz) const;
 
   dxSpace* space_ = nullptr;
@@ -158,7 +165,7 @@ class CCollisionWorld {
   std::vector<SSimpleObject> simpleObjects_;
   std::vector<std::unique_ptr<SGeomSlot>> staticGeoms_;
   // The level's control objects as the object list last stood (every trace
-  // and step asks for them): in id order, and sorted by address for lookups.
+  // and step asks for them), in id order; each knows its place (collision_geom.h).
   const ILevel* membersOf_ = nullptr;
   uint64_t membersGeneration_ = 0;
   const ILevel* scannedOf_ = nullptr;
@@ -166,10 +173,12 @@ class CCollisionWorld {
   uint64_t syncs_ = 0;
   uint64_t scannedGeneration_ = 0;
   std::vector<IControlObject*> members_;
-  std::vector<IControlObject*> sortedMembers_;
   const ILevel* syncedOf_ = nullptr;
-  uint64_t syncedChanges_ = 0;
   uint64_t syncedGeneration_ = 0;
+  uint64_t objectSyncs_ = 0;
+  // Per-sync lists, kept between syncs.
+  std::vector<uint32_t> due_;
+  std::vector<IControlObject*> dueObjects_;
 };
 
 #pragma GCC visibility pop

@@ -101,8 +101,7 @@ vec3 WorldVec(const dReal* v) { return vec3(static_cast<float>(v[0]), static_cas
 
 // The live binding behind a geom, or null for fixed geometry.
 CPhysicsBind* LiveBindOf(const SGeomTag& tag) {
-  if (!tag.object || !tag.object->HasPhysicsBind()) return nullptr;
-  auto* bind = dynamic_cast<CPhysicsBind*>(tag.object->OdePhysicsBind());
+  CPhysicsBind* bind = tag.object ? tag.object->GetEngineBind() : nullptr;
   if (!bind || !bind->IsEnabled() || bind->GetBodyCount() == 0) return nullptr;
   return bind;
 }
@@ -446,13 +445,8 @@ std::vector<CPhysicsWorld::SLive> CPhysicsWorld::CollectLive() {
   std::vector<SLive> live;
   for (const SKnownControl& known : knownControls_) {
     IControlObject* control = known.control;
-    if (!control->HasPhysicsBind()) continue;
-    // Most bindings of a race (parts, twins, drawn wheels) have no body: they
-    // are passed over before the cast, twice a step.
-    IOdePhysicsBind* face = control->OdePhysicsBind();
-    if (!face || !face->IsEnabled() || face->GetBodyCount() == 0) continue;
-    auto* bind = dynamic_cast<CPhysicsBind*>(face);
-    if (!bind) continue;
+    CPhysicsBind* bind = control->GetEngineBind();
+    if (!bind || !bind->IsEnabled() || bind->GetBodyCount() == 0) continue;
     live.push_back(SLive{known.id, known.object, control, bind});
   }
   std::stable_sort(live.begin(), live.end(), [](const SLive& a, const SLive& b) {

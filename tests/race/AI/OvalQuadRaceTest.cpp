@@ -460,6 +460,7 @@ TEST_F(OvalQuadRaceTest, TheQuadsGroundTracesLeaveTheLevelsObjectsAsTheyStand) {
   int updatesBefore = 0;
   for (TarskAI* quad : quads) updatesBefore += quad->m_SuspensionUpdates;
   const uint64_t syncsBefore = world.GetSyncs();
+  const uint64_t objectSyncsBefore = world.GetObjectSyncs();
   const uint64_t stepsBefore = engine::PhysicsWorld().GetStepCount();
   constexpr int kFrames = 100;
   Frames(kFrames);
@@ -469,6 +470,10 @@ TEST_F(OvalQuadRaceTest, TheQuadsGroundTracesLeaveTheLevelsObjectsAsTheyStand) {
   ASSERT_GE(steps, static_cast<uint64_t>(kFrames) / 2);
   EXPECT_GE(updates, kFrames * 4) << "the quads drew their suspension, tracing the ground";
   EXPECT_LE(world.GetSyncs() - syncsBefore, 2 * steps) << updates << " suspension updates";
+  // Each trace syncs only what moved since the one before: together well
+  // under one walk of the level's objects a frame.
+  const uint64_t objectSyncs = world.GetObjectSyncs() - objectSyncsBefore;
+  EXPECT_LT(objectSyncs, kFrames * quads[0]->GetLevel()->GetObjects().size() / 2) << updates << " suspension updates";
 }
 
 // How much of a rider is drawn is no part of the race: riders shown coarse

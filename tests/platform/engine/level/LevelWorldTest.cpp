@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "tests/platform/engine/FrameTestClasses.h"
@@ -167,6 +168,71 @@ TEST_F(LevelWorldTest, ObjectsSteppedOutOfATraceAndBackBringNoNewSync) {
   nearBox.SetFlag(kControlFlagCollision);
   ASSERT_EQ(first(), &nearBox);
   EXPECT_NEAR(hit.position.z, 14.0f, 1e-4f);
+}
+
+// A trace brings up to date only what changed since the last sync: the one
+// box that moved is met at its new place, and the others are not walked.
+TEST_F(LevelWorldTest, ATraceSyncsOnlyTheObjectsThatMoved) {
+  CCollisionWorld& world = level->GetCollisionWorld();
+  TestPlaced boxes[6];
+  for (int i = 0; i < 6; ++i) Place(boxes[i], vec3(10.0f * static_cast<float>(i), 20, 10));
+  SCollision hit;
+  const auto column = [&](float x) {
+    vec3 to(x, 20, 80);
+    return level->Raytrace(255, &hit, vec3(x, 20, 0), to, 3, nullptr, 0, 0) ? hit.object : nullptr;
+  };
+  ASSERT_EQ(column(20), &boxes[2]);
+  engine::PhysicsWorld().Step();
+  ASSERT_EQ(column(20), &boxes[2]);
+  const uint64_t fullSyncs = world.GetSyncs();
+  const uint64_t objectSyncs = world.GetObjectSyncs();
+  for (int round = 0; round < 10; ++round) {
+    boxes[2].SetLocalPosition(vec3(20, 20, 12.0f + static_cast<float>(round)));
+    ASSERT_EQ(column(20), &boxes[2]) << round;
+    EXPECT_NEAR(hit.position.z, 11.0f + static_cast<float>(round), 1e-4f) << round;
+    EXPECT_EQ(column(40), &boxes[4]) << round;
+  }
+  EXPECT_EQ(world.GetObjectSyncs() - objectSyncs, 10u) << "the moved box, once a move";
+  EXPECT_EQ(world.GetSyncs(), fullSyncs) << "no trace walked every object";
+  // A box moved and stepped out of the traces waits, unseen, until it is back.
+  boxes[3].ClearFlag(kControlFlagCollision);
+  boxes[3].SetLocalPosition(vec3(30, 20, 50));
+  const uint64_t beforeOut = world.GetObjectSyncs();
+  EXPECT_EQ(column(30), nullptr);
+  EXPECT_EQ(column(30), nullptr);
+  EXPECT_EQ(world.GetObjectSyncs(), beforeOut) << "no trace places a box it passes over";
+  boxes[3].SetFlag(kControlFlagCollision);
+  ASSERT_EQ(column(30), &boxes[3]);
+  EXPECT_NEAR(hit.position.z, 49.0f, 1e-4f);
+}
+
+// An object that moves and goes before any sync leaves nothing behind for the
+// next trace or step to meet: one due for a sync, and one stepped out that a
+// trace passed over, which waits for the step.
+TEST_F(LevelWorldTest, AnObjectDestroyedWhileDueForASyncIsForgotten) {
+  for (const bool steppedOut : {false, true}) {
+    TestPlaced stays;
+    Place(stays, vec3(0, 20, 20));
+    auto leaves = std::make_unique<TestPlaced>();
+    Place(*leaves, vec3(0, 20, 10));
+    ASSERT_TRUE(level->Raytest(255, vec3(0, 20, 0), vec3(0, 20, 40), 3, nullptr, 0, 0));
+    if (steppedOut) leaves->ClearFlag(kControlFlagCollision);
+    leaves->SetLocalPosition(vec3(0, 20, 12));
+    SCollision hit;
+    vec3 to(0, 20, 40);
+    if (steppedOut) {
+      ASSERT_TRUE(level->Raytrace(255, &hit, vec3(0, 20, 0), to, 3, nullptr, 0, 0));
+      EXPECT_EQ(hit.object, &stays) << "the trace passes over the box stepped out";
+    }
+    leaves.reset();
+    for (int trace = 0; trace < 2; ++trace) {
+      to = vec3(0, 20, 40);
+      ASSERT_TRUE(level->Raytrace(255, &hit, vec3(0, 20, 0), to, 3, nullptr, 0, 0)) << steppedOut << trace;
+      EXPECT_EQ(hit.object, &stays) << steppedOut << trace;
+      stays.SetLocalPosition(vec3(0, 20, 20.0f + static_cast<float>(trace)));
+    }
+    engine::PhysicsWorld().Step();
+  }
 }
 
 TEST_F(LevelWorldTest, ObjectsOutliveTheirLevelsWorldAndJoinTheNextOne) {

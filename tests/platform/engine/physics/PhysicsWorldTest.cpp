@@ -531,5 +531,30 @@ TEST_F(PhysicsWorldTest, OnlyPairsThatCanMakeAContactLeaveTheBroadPhaseAndTraces
   EXPECT_NEAR(hit.position.y, 85.0f, 1e-3f);
 }
 
+// Stepped out and back in with no trace or step between, as the quads'
+// ground traces step the racers, an object meets the world again at the
+// next step; while its flag is clear it pairs with nothing.
+TEST_F(PhysicsWorldTest, AnObjectSteppedOutAndBackPairsAgainAtTheNextStep) {
+  TestPlaced fixed, live;
+  Place(fixed, vec3(30, 50, 30), 5.0f);
+  Live(live, vec3(30, 51, 30), 5.0f);
+  Frames(2);
+  const std::vector<std::pair<int, int>> both{{std::min(fixed.GetID(), live.GetID()), std::max(fixed.GetID(), live.GetID())}};
+  ASSERT_EQ(BroadPhasePairs(*level), both);
+  fixed.ClearFlag(kControlFlagCollision);
+  Frames(1);
+  EXPECT_TRUE(BroadPhasePairs(*level).empty()) << "its flag clear, the box meets nothing";
+  for (int round = 0; round < 3; ++round) {
+    fixed.SetFlag(kControlFlagCollision);
+    fixed.ClearFlag(kControlFlagCollision);
+    fixed.SetFlag(kControlFlagCollision);
+    Frames(1);
+    EXPECT_EQ(BroadPhasePairs(*level), both) << round;
+    fixed.ClearFlag(kControlFlagCollision);
+    Frames(1);
+    EXPECT_TRUE(BroadPhasePairs(*level).empty()) << round;
+  }
+}
+
 }  // namespace
 }  // namespace engine_test
