@@ -2,8 +2,9 @@
 // vehicles, in one process and one run: the Oval with N AI quads, then the
 // bare scene of N hinge-2 vehicles at the engine's solver iterations, each
 // for the same number of 0.02 s steps. Prints both speeds (simulated seconds
-// per wall-clock second) and their ratio. Arguments: the vehicle count
-// (default 8) and the steps (default 3000).
+// per wall-clock second) and their ratio, and a fingerprint of where the race
+// stands, so that a faster build can show it races the same. Arguments: the
+// vehicle count (default 8) and the steps (default 3000).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,27 @@
 #include "platform/engine/physics/physics_world.h"
 
 namespace {
+
+// FNV-1a over every racer's place and the bits of its world matrix: two
+// builds that race alike print the same number.
+uint64_t RaceFingerprint(GameModeKelvo& mode) {
+  uint64_t hash = 1469598103934665603ull;
+  auto add = [&hash](const void* data, size_t size) {
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+  };
+  for (IRaceModeRacer* racer : mode.GetRacers()) {
+    const int place = racer->GetPlace();
+    add(&place, sizeof place);
+    if (auto* car = dynamic_cast<RaceCar*>(racer)) {
+      const mtx43 world = car->GetWorldMatrix();
+      for (int row = 0; row < 4; ++row) {
+        const vec3 v = world.GetRow(row);
+        add(&v.x, sizeof v.x), add(&v.y, sizeof v.y), add(&v.z, sizeof v.z);
+      }
+    }
+  }
+  return hash;
+}
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -36,6 +58,7 @@ int main(int argc, char** argv) {
   size_t contacts = 0;
   uint64_t boxesMade = 0;
   uint64_t syncs = 0;
+  uint64_t fingerprint = 0;
   {
     bench::OvalRace race(vehicles);
     if (!race.error.empty()) {
@@ -49,6 +72,7 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     race.Frames(steps);
     raceSpeed = steps * bench::kOvalFrameStep / SecondsSince(start);
+    fingerprint = RaceFingerprint(*race.Mode());
     if (level) {
       geoms = dSpaceGetNumGeoms(level->GetCollisionWorld().GetSpace());
       boxesMade = level->GetCollisionWorld().GetBoxesMade() - boxesBefore;
@@ -70,6 +94,7 @@ int main(int argc, char** argv) {
   std::printf("race: %d geoms in the collision space, %zu contacts in the last step, %llu boxes made, %.2f syncs "
               "of the objects a frame\n",
               geoms, contacts, static_cast<unsigned long long>(boxesMade), static_cast<double>(syncs) / steps);
+  std::printf("race: places and positions fingerprint %016llx\n", static_cast<unsigned long long>(fingerprint));
   std::printf("race %.2fx real time, bare physics %.2fx real time, race/bare %.3f\n", raceSpeed, bareSpeed,
               raceSpeed / bareSpeed);
   return 0;
