@@ -68,6 +68,7 @@ void IControlObject::SetFlags(uint32_t flags) {
 }
 
 void IControlObject::MarkMoved() {
+  worldKnown_ = false;
   CCollisionWorld::NoteChange();
   geoms_->dirty = true;
   if (!engine::PhysicsWorld().IsApplyingBodies()) movedByGame_ = true;
@@ -105,10 +106,17 @@ mtx43 IControlObject::GetParentFrame() const {
   return frame;
 }
 
+const SMeshDescription* IControlObject::ParentMesh() const {
+  return parentModel_ ? parentModel_->GetMeshDescription() : nullptr;
+}
+
 mtx43 IControlObject::GetWorldMatrix() const {
-  mtx43 world = local_;
-  if (parent_) world *= GetParentFrame();
-  return world;
+  if (worldKnown_ && (!parent_ || (parentModelKnown_ && ParentMesh() == worldParentMesh_))) return world_;
+  world_ = local_;
+  if (parent_) world_ *= GetParentFrame();
+  worldParentMesh_ = parent_ ? ParentMesh() : nullptr;
+  worldKnown_ = true;
+  return world_;
 }
 
 void IControlObject::SetWorldMatrix(const mtx43& world) {
