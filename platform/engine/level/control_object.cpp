@@ -205,9 +205,13 @@ void IControlObject::SetParent(IControlObject* parent, const char* elementName, 
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
+  // Riders are hung on their seat again every frame: the same parent keeps
+  // its model part, and only another element needs its index found again.
+  if (parent != parent_) parentModelKnown_ = false;
+  const std::string element = parent && elementName ? elementName : "";
+  if (element != parentElement_) parentMesh_ = nullptr;
   parent_ = parent;
-  parentElement_ = parent && elementName ? elementName : "";
-  parentModelKnown_ = false;
+  parentElement_ = element;
   if (parent_) parent_->children_.push_back(this);
   if (keepWorld) {
     SetWorldMatrix(world);

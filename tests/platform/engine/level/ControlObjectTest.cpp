@@ -203,6 +203,13 @@ TEST_F(ControlObjectTest, AChildsWorldPlaceFollowsEveryChangeAboveIt) {
       {"the hand is hung on the crate's body",
        [](TestModel& c, TestPlaced&, TestPlaced& h) { ASSERT_TRUE(c.AttachChildToMeshElement(&h, 0, false)); },
        vec3(50, 0, 3)},
+      {"the hand moves to the crate's lid",
+       [](TestModel& c, TestPlaced&, TestPlaced& h) { ASSERT_TRUE(c.AttachChildToMeshElement(&h, 1, false)); },
+       vec3(50, 5, 3)},
+      {"the hand is hung on the lid again", [](TestModel& c, TestPlaced&, TestPlaced& h) {
+         ASSERT_TRUE(c.AttachChildToMeshElement(&h, 1, false));
+       },
+       vec3(50, 5, 3)},
   };
   for (const SCase& step : cases) {
     SCOPED_TRACE(step.change);
