@@ -116,7 +116,19 @@ mtx43 IControlObject::GetWorldMatrix() const {
   if (parent_) world_ *= GetParentFrame();
   worldParentMesh_ = parent_ ? ParentMesh() : nullptr;
   worldKnown_ = true;
+  worldInverseKnown_ = false;
   return world_;
+}
+
+bool IControlObject::GetWorldInverse(mtx43& inverse) const {
+  const mtx43 world = GetWorldMatrix();
+  if (!worldInverseKnown_) {
+    worldInverse_ = mtx43();
+    worldInverseOk_ = world.GetInverse(worldInverse_);
+    worldInverseKnown_ = true;
+  }
+  inverse = worldInverse_;
+  return worldInverseOk_;
 }
 
 void IControlObject::SetWorldMatrix(const mtx43& world) {
@@ -170,7 +182,7 @@ vec3 IControlObject::PointLocalToWorld(const vec3& point) const { return GetWorl
 
 vec3 IControlObject::PointWorldToLocal(const vec3& point) const {
   mtx43 inverse;
-  GetWorldMatrix().GetInverse(inverse);
+  GetWorldInverse(inverse);
   return inverse.TransformPoint(point);
 }
 

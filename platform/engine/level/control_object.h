@@ -72,6 +72,9 @@ class IControlObject {
   const mtx43& GetLocalMatrix() const { return local_; }
   void SetLocalMatrix(const mtx43& local);
   mtx43 GetWorldMatrix() const;
+  // The world matrix's inverse, kept with it; false (and the inverse as
+  // mtx43::GetInverse leaves it) when the world matrix has none.
+  bool GetWorldInverse(mtx43& inverse) const;
   // Keeps the parent: the local matrix becomes world x inverse(parent frame).
   void SetWorldMatrix(const mtx43& world);
   // Places the object and takes its rigid bodies along at once, keeping
@@ -296,6 +299,9 @@ class IControlObject {
   mutable mtx43 world_;
   mutable const SMeshDescription* worldParentMesh_ = nullptr;
   mutable bool worldKnown_ = false;
+  mutable mtx43 worldInverse_;
+  mutable bool worldInverseOk_ = false;
+  mutable bool worldInverseKnown_ = false;
   // The model part of this object once it has asked for us (model_object.h).
   IModelObject* model_ = nullptr;
   friend class IModelObject;

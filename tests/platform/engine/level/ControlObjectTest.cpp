@@ -215,7 +215,27 @@ TEST_F(ControlObjectTest, AChildsWorldPlaceFollowsEveryChangeAboveIt) {
     SCOPED_TRACE(step.change);
     step.apply(crate, arm, hand);
     ExpectNear(hand.GetWorldPosition(), step.handAt);
+    // The inverse is kept with the world matrix and must follow it.
+    ExpectNear(hand.PointWorldToLocal(step.handAt), vec3(0, 0, 0));
   }
+}
+
+TEST_F(ControlObjectTest, AFlattenedObjectHasNoWorldInverseUntilItIsWholeAgain) {
+  TestPlaced placed;
+  mtx43 flat;
+  flat.SetIdentity();
+  flat.SetRow(1, vec3(0, 0, 0));
+  placed.SetLocalMatrix(flat);
+  mtx43 inverse;
+  EXPECT_FALSE(placed.GetWorldInverse(inverse));
+  placed.SetLocalPosition(vec3(4, 0, 0));
+  EXPECT_FALSE(placed.GetWorldInverse(inverse)) << "still flat";
+  mtx43 whole;
+  whole.SetIdentity();
+  whole.SetRow(3, vec3(4, 5, 6));
+  placed.SetLocalMatrix(whole);
+  ASSERT_TRUE(placed.GetWorldInverse(inverse));
+  ExpectNear(inverse.TransformPoint(vec3(4, 5, 6)), vec3(0, 0, 0));
 }
 
 // Extents the game sets hold over the described mesh's, for the bounds and
