@@ -2,12 +2,12 @@
 // vehicles, in one process and one run: the Oval with N AI quads, then the
 // bare scene of N hinge-2 vehicles at the engine's solver iterations, each
 // for the same number of 0.02 s steps. Prints both speeds (simulated seconds
-// per wall-clock second) and their ratio. Arguments: the vehicle count
-// (default 8) and the steps (default 3000).
+// per wall-clock second) and their ratio, and a fingerprint of where the race
+// stands, so that a faster build can show it races the same. Arguments: the
+// vehicle count (default 8) and the steps (default 3000).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "bench/bare_vehicles_scene.h"
 #include "bench/oval_race.h"
@@ -17,28 +17,29 @@
 
 namespace {
 
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The racers' places to the bit: a change meant to leave the race as it was
-// shows here first.
-uint32_t RacersFingerprint(GameModeKelvo& mode) {
-  uint32_t hash = 2166136261u;
+// FNV-1a over every racer's place and the bits of its world matrix: two
+// builds that race alike print the same number.
+uint64_t RaceFingerprint(GameModeKelvo& mode) {
+  uint64_t hash = 1469598103934665603ull;
+  auto add = [&hash](const void* data, size_t size) {
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+  };
   for (IRaceModeRacer* racer : mode.GetRacers()) {
-    const auto* car = dynamic_cast<RaceCar*>(racer);
-    if (!car) continue;
-    const mtx43 world = car->GetWorldMatrix();
-    for (int row = 0; row < 4; ++row) {
-      const vec3 v = world.GetRow(row);
-      for (const float f : {v.x, v.y, v.z}) {
-        uint32_t bits = 0;
-        std::memcpy(&bits, &f, sizeof bits);
-        hash = (hash ^ bits) * 16777619u;
+    const int place = racer->GetPlace();
+    add(&place, sizeof place);
+    if (auto* car = dynamic_cast<RaceCar*>(racer)) {
+      const mtx43 world = car->GetWorldMatrix();
+      for (int row = 0; row < 4; ++row) {
+        const vec3 v = world.GetRow(row);
+        add(&v.x, sizeof v.x), add(&v.y, sizeof v.y), add(&v.z, sizeof v.z);
       }
     }
   }
   return hash;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
   uint64_t boxesMade = 0;
   uint64_t syncs = 0;
   uint64_t objectSyncs = 0;
-  uint32_t fingerprint = 0;
+  uint64_t fingerprint = 0;
   {
     bench::OvalRace race(vehicles);
     if (!race.error.empty()) {
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     race.Frames(steps);
     raceSpeed = steps * bench::kOvalFrameStep / SecondsSince(start);
-    fingerprint = RacersFingerprint(*race.Mode());
+    fingerprint = RaceFingerprint(*race.Mode());
     if (level) {
       geoms = dSpaceGetNumGeoms(level->GetCollisionWorld().GetSpace());
       boxesMade = level->GetCollisionWorld().GetBoxesMade() - boxesBefore;
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
               "of every object and %.1f objects synced a frame\n",
               geoms, contacts, static_cast<unsigned long long>(boxesMade), static_cast<double>(syncs) / steps,
               static_cast<double>(objectSyncs) / steps);
-  std::printf("race: racers' places after the run %08x\n", fingerprint);
+  std::printf("race: places and positions fingerprint %016llx\n", static_cast<unsigned long long>(fingerprint));
   std::printf("race %.2fx real time, bare physics %.2fx real time, race/bare %.3f\n", raceSpeed, bareSpeed,
               raceSpeed / bareSpeed);
   return 0;

@@ -691,7 +691,7 @@ void TarskAIManager::UpdatePlaceLabels() {
   // The labelled AI racers in the view, nearest the camera first.
   std::vector<RaceCar*> inView;
   for (const auto& [racer, label] : m_Racers) {
-    auto* car = dynamic_cast<RaceCar*>(racer);
+    auto* car = race_casts::LiveCast<RaceCar>(racer);
     if (label.effect && car && car->m_InCameraView) inView.push_back(car);
   }
   std::stable_sort(inView.begin(), inView.end(),
@@ -703,7 +703,7 @@ void TarskAIManager::UpdatePlaceLabels() {
     if (!label.effect) continue;
     TarskAIController* controller = ControllerOf(racer);
     const bool parked = controller && controller->m_Mode == 1;
-    const bool near = std::find(inView.begin(), inView.end(), dynamic_cast<RaceCar*>(racer)) != inView.end();
+    const bool near = std::find(inView.begin(), inView.end(), race_casts::LiveCast<RaceCar>(racer)) != inView.end();
     const float aim = parked || stunts || !near ? 0.0f : 1.0f;
     if (aim != label.aim) {
       label.aim = aim;

@@ -12,6 +12,7 @@
 #include "race/Track/TrackRaceFaces.h"
 #include "race/Vehicle/Curve.h"
 #include "race/Vehicle/DrivetrainCar.h"
+#include "race/RaceCar/RaceCarCasts.h"
 
 CRTTIGameScript<EngineOffRoad> EngineOffRoad::s_RTTI("EngineOffRoad", EngineOffRoad::kClassId, &NoRTTIFields,
                                                      &Engine::s_RTTI);
@@ -26,7 +27,7 @@ constexpr float kEpsilon = 1e-6f;
 constexpr float kSixGears[Gearbox::kGearSlots] = {-3.8f, 0.0f, 2.85f, 1.9f, 1.5675f, 1.2825f, 0.9975f, 0.637f};
 constexpr const char* kTweakNames[Gearbox::kGearSlots] = {"Reverse", "Neutral", "Gear 1", "Gear 2",
                                                           "Gear 3",  "Gear 4",  "Gear 5", "Gear 6"};
-RaceCar* RaceCarOf(IDrivetrainCar* car) { return dynamic_cast<RaceCar*>(car); }
+RaceCar* RaceCarOf(IDrivetrainCar* car) { return race_casts::LiveCast<RaceCar>(car); }
 }  // namespace offroad_drivetrain
 
 // ---- EngineOffRoad ----
@@ -74,7 +75,7 @@ void EngineOffRoad::UpdateSlideFactor() {
     m_SlideFactor = 1.0f;
     return;
   }
-  auto* car = dynamic_cast<Car*>(m_pCar);
+  auto* car = race_casts::LiveCast<Car>(m_pCar);
   if (!car || !m_SlideCoeffCurve || !car->HasPhysicsBind()) return;
   IOdePhysicsBind* bind = car->OdePhysicsBind();
   vec3 v = bind->GetBodyVelocity(car->m_hChassisBody);

@@ -24,6 +24,7 @@
 #include "race/Quad/RaceCarQuad.h"
 #include "race/Track/RaceScriptFaces.h"
 #include "race/Vehicle/Wheel.h"
+#include "race/RaceCar/RaceCarCasts.h"
 
 namespace quad_stunts {
 constexpr float kDegreesPerRadian = 57.29578f;
@@ -559,8 +560,8 @@ void RaceCarQuad::UpdateHudHints() {
 }
 
 void RaceCarQuad::UpdateCameraDistance() {
-  const auto* camera = dynamic_cast<const CarCamera*>(quad_stunts::ViewCamera(GetLevel()));
-  const auto* followed = camera ? dynamic_cast<const IControlObject*>(camera->GetTarget()) : nullptr;
+  const auto* camera = race_casts::LiveCast<const CarCamera>(quad_stunts::ViewCamera(GetLevel()));
+  const auto* followed = camera ? race_casts::LiveCast<const IControlObject>(camera->GetTarget()) : nullptr;
   const bool netGame = IsNetworkRace();
   if (netGame || !followed || followed == this) {
     m_CameraDistance = 0.0f;

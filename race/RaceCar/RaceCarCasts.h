@@ -1,10 +1,11 @@
 #pragma once
-// Type checks the contact callbacks make for every contact point of every
-// car. The answer for an object cannot change while it lives as the same
-// class, so it is kept and asked for again only when the object set changes
-// (an object made, deleted or moved to another id or level) or the address
-// now holds an object of another dynamic type (one still being built or torn
-// down counts as its partial type). The checks run on the game thread only.
+// Type checks the race makes for every contact point of every car and, once
+// a frame, for every rider, engine, label and camera. The answer for an
+// object cannot change while it lives as the same class, so it is kept and
+// asked for again only when the object set changes (an object made, deleted
+// or moved to another id or level) or the address now holds an object of
+// another dynamic type (one still being built or torn down counts as its
+// partial type). The checks run on the game thread only.
 
 #include <cstdint>
 #include <typeinfo>

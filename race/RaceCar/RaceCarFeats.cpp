@@ -13,6 +13,7 @@
 #include "race/RaceCar/RaceCar.h"
 #include "race/Track/TrackSensor.h"
 #include "race/Vehicle/Wheel.h"
+#include "race/RaceCar/RaceCarCasts.h"
 
 CRTTIInterface IBoostFeatClient::s_RTTI("IBoostFeatClient");
 CRTTIInterface IBoostFeatClientEx::s_RTTI("IBoostFeatClientEx");
@@ -105,7 +106,7 @@ void RaceCar::DetectTouchFeats(IBoostFeatManagerCalls* manager, float timeStep) 
 
 void RaceCar::CheckBoostManiac() {
   const GameModeKelvo* mode = GetRaceMode();
-  auto* manager = mode ? dynamic_cast<IBoostFeatManagerCalls*>(mode->GetBoostFeatManager()) : nullptr;
+  auto* manager = mode ? race_casts::LiveCast<IBoostFeatManagerCalls>(mode->GetBoostFeatManager()) : nullptr;
   if (!manager || manager->GetFeatTime(BOOST_MANIAC) > m_NitroHeldTime) return;
   m_NitroHeldTime = 0.0f;
   const vec3 velocity = HasPhysicsBind() ? OdePhysicsBind()->GetBodyVelocity(m_hChassisBody) : vec3();

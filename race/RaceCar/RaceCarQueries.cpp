@@ -23,6 +23,7 @@
 #include "race/Vehicle/Engine.h"
 #include "race/Vehicle/Gearbox.h"
 #include "race/Vehicle/Wheel.h"
+#include "race/RaceCar/RaceCarCasts.h"
 
 namespace race_car_queries {
 constexpr uint32_t kCarCollisionBits = 0x63000;
@@ -30,8 +31,8 @@ constexpr int kMaterialGround = 6;
 }  // namespace race_car_queries
 
 IGSObject* RaceCar::GetForceFeedbackManager() const {
-  auto* module = dynamic_cast<BrimelModule*>(GetLevel());
-  return module ? dynamic_cast<KelvoForceFeedbackManager*>(module->GetForceFeedbackManager()) : nullptr;
+  auto* module = race_casts::LiveCast<BrimelModule>(GetLevel());
+  return module ? race_casts::LiveCast<KelvoForceFeedbackManager>(module->GetForceFeedbackManager()) : nullptr;
 }
 
 // ---- the car's operations it replaces ----

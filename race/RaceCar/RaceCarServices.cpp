@@ -13,6 +13,7 @@
 #include "race/GameModes/GameModeKelvoSimpleRaceMultiplayer.h"
 #include "race/GameModes/RaceNetPlayer.h"
 #include "race/RaceCar/RaceCar.h"
+#include "race/RaceCar/RaceCarCasts.h"
 #include "race/RaceCar/RaceCarServiceFaces.h"
 #include "race/Vehicle/Wheel.h"
 
@@ -58,7 +59,7 @@ void RaceCar::CheckTakedown() {
   if (CountWheelsOnGround() == 0 && !(m_FlightTime < 0.25f)) return;
   const float now = static_cast<float>(OdeManagerBind()->GetPhysicsTime());
   for (IRaceModeRacer* racer : mode->GetRacers()) {
-    auto* other = dynamic_cast<RaceCar*>(racer);
+    auto* other = race_casts::LiveCast<RaceCar>(racer);
     if (!other || other == this || other->IsDead() || (IsAI() && other->IsAI())) continue;
     if (!(other->m_FlightTime > 0.5f) || other->m_FlightTime < m_FlightTime) continue;
     bool landed = false;

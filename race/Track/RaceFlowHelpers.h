@@ -8,13 +8,14 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Track/RaceScriptFaces.h"
+#include "race/RaceCar/RaceCarCasts.h"
 
 namespace race_flow {
 
 inline bool IsNetworkGame() { return g_pGame && g_pGame->IsNetGame(); }
 
 inline RaceCar* CarOf(IRaceModeRacer* racer) {
-  return racer ? dynamic_cast<RaceCar*>(racer->GetRacerObject()) : nullptr;
+  return racer ? race_casts::LiveCast<RaceCar>(racer->GetRacerObject()) : nullptr;
 }
 
 // The local player's race car; null without a race or a local racer.

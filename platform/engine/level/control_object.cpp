@@ -77,6 +77,7 @@ void IControlObject::SetFlags(uint32_t flags) {
 }
 
 void IControlObject::MarkMoved() {
+  worldKnown_ = false;
   QueueForSync(this, *geoms_);
   geoms_->dirty = true;
   if (!engine::PhysicsWorld().IsApplyingBodies()) movedByGame_ = true;
@@ -114,10 +115,29 @@ mtx43 IControlObject::GetParentFrame() const {
   return frame;
 }
 
+const SMeshDescription* IControlObject::ParentMesh() const {
+  return parentModel_ ? parentModel_->GetMeshDescription() : nullptr;
+}
+
 mtx43 IControlObject::GetWorldMatrix() const {
-  mtx43 world = local_;
-  if (parent_) world *= GetParentFrame();
-  return world;
+  if (worldKnown_ && (!parent_ || (parentModelKnown_ && ParentMesh() == worldParentMesh_))) return world_;
+  world_ = local_;
+  if (parent_) world_ *= GetParentFrame();
+  worldParentMesh_ = parent_ ? ParentMesh() : nullptr;
+  worldKnown_ = true;
+  worldInverseKnown_ = false;
+  return world_;
+}
+
+bool IControlObject::GetWorldInverse(mtx43& inverse) const {
+  const mtx43 world = GetWorldMatrix();
+  if (!worldInverseKnown_) {
+    worldInverse_ = mtx43();
+    worldInverseOk_ = world.GetInverse(worldInverse_);
+    worldInverseKnown_ = true;
+  }
+  inverse = worldInverse_;
+  return worldInverseOk_;
 }
 
 void IControlObject::SetWorldMatrix(const mtx43& world) {
@@ -171,7 +191,7 @@ vec3 IControlObject::PointLocalToWorld(const vec3& point) const { return GetWorl
 
 vec3 IControlObject::PointWorldToLocal(const vec3& point) const {
   mtx43 inverse;
-  GetWorldMatrix().GetInverse(inverse);
+  GetWorldInverse(inverse);
   return inverse.TransformPoint(point);
 }
 
@@ -206,9 +226,13 @@ void IControlObject::SetParent(IControlObject* parent, const char* elementName, 
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
+  // Riders are hung on their seat again every frame: the same parent keeps
+  // its model part, and only another element needs its index found again.
+  if (parent != parent_) parentModelKnown_ = false;
+  const std::string element = parent && elementName ? elementName : "";
+  if (element != parentElement_) parentMesh_ = nullptr;
   parent_ = parent;
-  parentElement_ = parent && elementName ? elementName : "";
-  parentModelKnown_ = false;
+  parentElement_ = element;
   if (parent_) parent_->children_.push_back(this);
   if (keepWorld) {
     SetWorldMatrix(world);

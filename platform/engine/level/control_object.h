@@ -73,6 +73,9 @@ class IControlObject {
   const mtx43& GetLocalMatrix() const { return local_; }
   void SetLocalMatrix(const mtx43& local);
   mtx43 GetWorldMatrix() const;
+  // The world matrix's inverse, kept with it; false (and the inverse as
+  // mtx43::GetInverse leaves it) when the world matrix has none.
+  bool GetWorldInverse(mtx43& inverse) const;
   // Keeps the parent: the local matrix becomes world x inverse(parent frame).
   void SetWorldMatrix(const mtx43& world);
   // Places the object and takes its rigid bodies along at once, keeping
@@ -279,6 +282,8 @@ class IControlObject {
   void SetParent(IControlObject* parent, const char* elementName, bool keepWorld);
   // The parent's world frame the local matrix counts from.
   mtx43 GetParentFrame() const;
+  // The mesh of the parent's model part, once GetParentFrame has found it.
+  const SMeshDescription* ParentMesh() const;
   bool IsAncestorOf(const IControlObject* object) const;
   void GetUnscaledExtents(vec3& minimum, vec3& maximum) const;
   void MarkMoved();
@@ -297,6 +302,16 @@ class IControlObject {
   mutable const SMeshDescription* parentMesh_ = nullptr;
   mutable int parentElementId_ = -1;
   mutable bool parentModelKnown_ = false;
+  // Parts, riders and wheels ask for their world matrix many times a frame
+  // while nothing above them moves: it is kept until this object or one
+  // above it moves (MarkMoved reaches every child), or the parent's mesh
+  // changes under it.
+  mutable mtx43 world_;
+  mutable const SMeshDescription* worldParentMesh_ = nullptr;
+  mutable bool worldKnown_ = false;
+  mutable mtx43 worldInverse_;
+  mutable bool worldInverseOk_ = false;
+  mutable bool worldInverseKnown_ = false;
   // The model part of this object once it has asked for us (model_object.h).
   IModelObject* model_ = nullptr;
   friend class IModelObject;

@@ -141,7 +141,16 @@ int CLevelWorld::GetViewCount() const {
 
 IBaseCamera* CLevelWorld::GetViewCamera(int view) const {
   if (view < 0 || view >= static_cast<int>(views_.size()) || !views_[view].used) return nullptr;
-  return dynamic_cast<IBaseCamera*>(engine::ObjectManager().FindObjectByID(views_[view].cameraId));
+  const SView& entry = views_[view];
+  IGSObject* object = engine::ObjectManager().FindObjectByID(entry.cameraId);
+  if (!object) return nullptr;
+  const std::type_info* type = &typeid(*object);
+  if (object != entry.castFrom || type != entry.castType) {
+    entry.castFrom = object;
+    entry.castType = type;
+    entry.castCamera = dynamic_cast<IBaseCamera*>(object);
+  }
+  return entry.castCamera;
 }
 
 bool CLevelWorld::SetViewCamera(int view, IBaseCamera* camera) {

@@ -33,6 +33,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/physics/collision_world.h"
@@ -42,6 +43,7 @@
 class CWVPARSE_KEYWORD;
 class IBaseCamera;
 class IControlObject;
+class IGSObject;
 class ILevel;
 class ILightObject;
 
@@ -148,6 +150,11 @@ class CLevelWorld {
     bool used = false;
     bool underwater = true;
     bool active = true;
+    // Sounds, effects and camera distances ask for the view's camera many
+    // times a frame: the cast is kept for the object and class it was made on.
+    mutable const IGSObject* castFrom = nullptr;
+    mutable const std::type_info* castType = nullptr;
+    mutable IBaseCamera* castCamera = nullptr;
   };
   bool SetViewActive(int view, bool active);
 

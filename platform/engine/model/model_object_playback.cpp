@@ -98,7 +98,7 @@ bool IModelObject::SetElementWorldMatrix(int element, const mtx43& world) {
   const IControlObject* control = GetControlObject();
   if (!control || element < 0 || element >= GetElementsNumber()) return false;
   mtx43 inverse;
-  if (!control->GetWorldMatrix().GetInverse(inverse)) return false;
+  if (!control->GetWorldInverse(inverse)) return false;
   mtx43 local = world;
   local *= inverse;
   elementPoses_[element] = local;

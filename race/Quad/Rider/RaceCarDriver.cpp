@@ -199,7 +199,7 @@ void RaceCarDriver::AttachToVehicle() {
 }
 
 void RaceCarDriver::PlaceForCameraView() {
-  auto* car = dynamic_cast<RaceCar*>(m_Car);
+  auto* car = race_casts::LiveCast<RaceCar>(m_Car);
   const CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
   if (!car || !camera || camera->GetTarget() != static_cast<IGSObject*>(car)) return;
   if (car->GetSoundDetail(false) != kFirstPersonSoundDetail) return;
@@ -287,7 +287,7 @@ void RaceCarDriver::OnPostUpdate() {
   const bool replay = IsReplayPlayingBack();
   m_VehicleActivePrev = m_VehicleActive;
   m_VehicleActive = vehicle->IsVehicleActive();
-  auto* car = dynamic_cast<RaceCar*>(m_Car);
+  auto* car = race_casts::LiveCast<RaceCar>(m_Car);
   if (!m_VehicleActive && !replay && !vehicle->IsBeforeRunning()) {
     if (!m_AnimGraph->IsPaused()) m_AnimGraph->Pause();
     return;

@@ -20,6 +20,7 @@
 #include "race/RaceCar/RaceCar.h"
 #include "race/Track/TrackRaceFaces.h"
 #include "race/Vehicle/Wheel.h"
+#include "race/RaceCar/RaceCarCasts.h"
 
 namespace rider_anim {
 
@@ -80,7 +81,7 @@ enum State : int {
 
 constexpr const char* kPowerJumpVoice = "player_power_jump_voice.wav";
 
-RaceCar* CarOf(ModelObject* car) { return dynamic_cast<RaceCar*>(car); }
+RaceCar* CarOf(ModelObject* car) { return race_casts::LiveCast<RaceCar>(car); }
 
 constexpr int kFullSoundDetail = 2;
 
@@ -94,7 +95,7 @@ bool IsFirstPersonReturnView(RaceCar* car) {
 
 // The vehicle's set-up picks the other kind of rider.
 bool RidesKindOne(RaceCar* car) {
-  const auto* quad = dynamic_cast<const RaceCarQuad*>(car);
+  const auto* quad = race_casts::LiveCast<const RaceCarQuad>(car);
   return quad && quad->GetVehicleKind();
 }
 
@@ -189,7 +190,7 @@ bool RaceCarDriver::SelectEarlyState() {
 // hold the pose (49) until the quad leaves the ground, then take off (50).
 bool RaceCarDriver::SelectPowerJump(RaceCar* car) {
   GameModeKelvo* mode = car->GetRaceMode();
-  auto* quad = dynamic_cast<RaceCarQuad*>(car);
+  auto* quad = race_casts::LiveCast<RaceCarQuad>(car);
   if (!mode || !quad || !mode->IsPlayerVehicle(car)) return false;
   const float inState = m_AnimGraph ? m_AnimGraph->GetTimeInState() : 0.0f;
   bool loaded = true;
@@ -274,7 +275,7 @@ int RaceCarDriver::FindOvertakingCandidate() {
   // rider is drawn in detail never shifts the racers' own draws.
   if (RuntimeRand() % 5 != 0) return -1;
   for (IRaceModeRacer* racer : mode->GetRacers()) {
-    auto* other = dynamic_cast<RaceCar*>(racer);
+    auto* other = race_casts::LiveCast<RaceCar>(racer);
     if (!other || other == car || other->GetPlace() != m_PreviousPlace) continue;
     vec3 to = other->GetWorldPosition() - GetWorldPosition();
     if (to.Length() >= 1000.0f) return -1;

@@ -1,6 +1,7 @@
 #include "race/RaceCar/Effects/CarWindFXHelper.h"
 
 #include "games/GameEngine/ClassRegistration.h"
+#include "race/RaceCar/RaceCarCasts.h"
 
 CRTTIGameScript<CarWindFXHelper> CarWindFXHelper::s_RTTI("CarWindFXHelper", CarWindFXHelper::kClassId,
                                                          &CarWindFXHelper::RegisterFields, &ModelObject::s_RTTI);
@@ -14,7 +15,7 @@ void CarWindFXHelper::OnCreate() {
 
 void CarWindFXHelper::OnFrame() {
   ModelObject::OnFrame();
-  const auto* source = dynamic_cast<const IWindForceSource*>(m_Quad);
+  const auto* source = race_casts::LiveCast<const IWindForceSource>(m_Quad);
   if (!source) return;
   const vec3 wind = source->GetWindForce();
   // Still air leaves the helper where the last wind put it.

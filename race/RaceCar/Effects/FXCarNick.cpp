@@ -8,6 +8,7 @@
 #include "platform/engine/media/fx_manager.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Vehicle/Car.h"
+#include "race/RaceCar/RaceCarCasts.h"
 
 CRTTIGameScript<FXCarNick> FXCarNick::s_RTTI("FXCarNick", FXCarNick::kClassId, &FXCarNick::RegisterFields,
                                              &FXPlayerNick::s_RTTI);
@@ -21,7 +22,7 @@ constexpr float kLabelStrength = 0.5f;
 }  // namespace fx_car_nick
 
 bool FXCarNick::ShouldShow() {
-  auto* racer = dynamic_cast<RaceCar*>(m_Car);
+  auto* racer = race_casts::LiveCast<RaceCar>(m_Car);
   return racer && racer->m_ShowNameLabel;
 }
 

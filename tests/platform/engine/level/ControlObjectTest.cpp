@@ -149,6 +149,95 @@ TEST_F(ControlObjectTest, ModelReadsItsMeshAndAttachesAtAnElementPivot) {
   EXPECT_EQ(missing.GetElementsNumber(), 0);
 }
 
+// A child's world place is kept between asks: every change above it, to a
+// place, a scale, a mesh or a parent, must still reach it at once.
+TEST_F(ControlObjectTest, AChildsWorldPlaceFollowsEveryChangeAboveIt) {
+  TestModel crate;
+  crate.SetMeshName("crate.msh");
+  ASSERT_TRUE(crate.LoadMesh());
+  TestPlaced arm, hand;
+  ASSERT_TRUE(crate.AttachChildToMeshElement(&arm, 1, false));
+  ASSERT_TRUE(arm.AttachChild(&hand));
+  hand.SetLocalPosition(vec3(1, 0, 0));
+  arm.SetLocalPosition(vec3(0, 0, 2));
+  ExpectNear(hand.GetWorldPosition(), vec3(1, 3, 2));
+
+  static mtx43 turned;
+  turned.SetRotationY(90.0f);
+  turned.SetRow(3, vec3(10, 0, 0));
+  struct SCase {
+    const char* change;
+    void (*apply)(TestModel& crate, TestPlaced& arm, TestPlaced& hand);
+    vec3 handAt;
+  };
+  const SCase cases[] = {
+      {"the crate moves", [](TestModel& c, TestPlaced&, TestPlaced&) { c.SetLocalPosition(vec3(10, 0, 0)); },
+       vec3(11, 3, 2)},
+      {"the crate turns", [](TestModel& c, TestPlaced&, TestPlaced&) { c.SetLocalMatrix(turned); },
+       turned.TransformPoint(vec3(1, 3, 2))},
+      {"the crate grows, and the lid's pivot with it",
+       [](TestModel& c, TestPlaced&, TestPlaced&) {
+         c.SetLocalMatrix(mtx43().SetIdentity());
+         c.SetLocalScale(vec3(1, 2, 1));
+       },
+       vec3(1, 6, 2)},
+      {"the crate takes a taller mesh",
+       [](TestModel& c, TestPlaced&, TestPlaced&) {
+         c.SetLocalScale(vec3(1, 1, 1));
+         c.SetMeshName("crate_tall.msh");
+         ASSERT_TRUE(c.LoadMesh());
+       },
+       vec3(1, 5, 2)},
+      {"the arm is placed in the world", [](TestModel&, TestPlaced& a, TestPlaced&) {
+         a.SetWorldPosition(vec3(0, 0, 0));
+       },
+       vec3(1, 0, 0)},
+      {"the arm leaves the crate", [](TestModel& c, TestPlaced& a, TestPlaced&) {
+         a.SetWorldPosition(vec3(0, 5, 0));
+         a.DetachFromParent();
+         c.SetLocalPosition(vec3(50, 0, 0));
+       },
+       vec3(1, 5, 0)},
+      {"the hand moves on the arm", [](TestModel&, TestPlaced&, TestPlaced& h) { h.SetLocalPosition(vec3(0, 0, 3)); },
+       vec3(0, 5, 3)},
+      {"the hand is hung on the crate's body",
+       [](TestModel& c, TestPlaced&, TestPlaced& h) { ASSERT_TRUE(c.AttachChildToMeshElement(&h, 0, false)); },
+       vec3(50, 0, 3)},
+      {"the hand moves to the crate's lid",
+       [](TestModel& c, TestPlaced&, TestPlaced& h) { ASSERT_TRUE(c.AttachChildToMeshElement(&h, 1, false)); },
+       vec3(50, 5, 3)},
+      {"the hand is hung on the lid again", [](TestModel& c, TestPlaced&, TestPlaced& h) {
+         ASSERT_TRUE(c.AttachChildToMeshElement(&h, 1, false));
+       },
+       vec3(50, 5, 3)},
+  };
+  for (const SCase& step : cases) {
+    SCOPED_TRACE(step.change);
+    step.apply(crate, arm, hand);
+    ExpectNear(hand.GetWorldPosition(), step.handAt);
+    // The inverse is kept with the world matrix and must follow it.
+    ExpectNear(hand.PointWorldToLocal(step.handAt), vec3(0, 0, 0));
+  }
+}
+
+TEST_F(ControlObjectTest, AFlattenedObjectHasNoWorldInverseUntilItIsWholeAgain) {
+  TestPlaced placed;
+  mtx43 flat;
+  flat.SetIdentity();
+  flat.SetRow(1, vec3(0, 0, 0));
+  placed.SetLocalMatrix(flat);
+  mtx43 inverse;
+  EXPECT_FALSE(placed.GetWorldInverse(inverse));
+  placed.SetLocalPosition(vec3(4, 0, 0));
+  EXPECT_FALSE(placed.GetWorldInverse(inverse)) << "still flat";
+  mtx43 whole;
+  whole.SetIdentity();
+  whole.SetRow(3, vec3(4, 5, 6));
+  placed.SetLocalMatrix(whole);
+  ASSERT_TRUE(placed.GetWorldInverse(inverse));
+  ExpectNear(inverse.TransformPoint(vec3(4, 5, 6)), vec3(0, 0, 0));
+}
+
 // Extents the game sets hold over the described mesh's, for the bounds and
 // for the box the object collides as.
 TEST_F(ControlObjectTest, ExtentsTheGameSetsOutrankTheMeshDescription) {

@@ -347,6 +347,29 @@ TEST_F(LevelWorldTest, ViewsFollowTheirCamerasAndLightsAreListed) {
   EXPECT_EQ(level->GetViewCount(), 0);
 }
 
+// The view's camera is asked for many times a frame; whatever happened to the
+// camera since, the answer is the object the view holds now.
+TEST_F(LevelWorldTest, AViewAnswersWithTheCameraItHoldsNow) {
+  auto* first = new TestCamera;
+  const int view = level->AddView("Main", first, 0, 0, 1, 1);
+  ASSERT_EQ(level->GetViewCamera(view), first);
+  auto* second = new TestCamera;
+  ASSERT_TRUE(level->SetViewCamera(view, second));
+  EXPECT_EQ(level->GetViewCamera(view), second);
+  delete second;
+  EXPECT_EQ(level->GetViewCamera(view), nullptr);
+  // A camera made where the last one lived is the view's only once given to it.
+  auto* third = new TestCamera;
+  EXPECT_EQ(level->GetViewCamera(view), nullptr);
+  ASSERT_TRUE(level->SetViewCamera(view, third));
+  EXPECT_EQ(level->GetViewCamera(view), third);
+  ASSERT_TRUE(level->SetViewCamera(view, first));
+  EXPECT_EQ(level->GetViewCamera(view), first);
+  delete third;
+  delete first;
+  EXPECT_EQ(level->GetViewCamera(view), nullptr);
+}
+
 TEST(BaseCameraTest, ProjectsToTheScreenAndClampsToItsEdges) {
   TestCamera camera;
   camera.FromForwardUpPos(vec3(0, 0, 1), vec3(0, 1, 0), vec3(0, 0, 0));
