@@ -159,15 +159,7 @@ class SharedOvalGame : public OvalRaceFixture {
   // boots it, every later one restarts the level. Null when it was refused.
   BrimelModuleSingle* Load(const std::string& text) {
     WriteDataFile("Data/Maps/Oval/Oval.exp", text);
-    if (!booted) return BootSingle("Oval");
-    BrimelGame::LoadLevel("", nullptr);
-    Frames(1);
-    FinishFade();
-    if (BrimelModuleSingle* module = Single(); module && !module->IsActive()) {
-      module->Activate(false);
-      module->Activate(true);
-    }
-    return Single();
+    return booted ? RestartSingle() : BootSingle("Oval");
   }
   void Run(int frames) { Frames(frames); }
 };
