@@ -12,18 +12,17 @@ set(ZX_RELEASE_ONLY_TESTS
   race_tests/OvalSceneryRaceTest
   launcher_race_run_prints_its_results)
 
-# Suites that take minutes under the sanitizers, as
+# The longest suites under the sanitizers, as
 # "program/Suite=SHARDSxCOST": split over the cores and started first (COST
 # is about their seconds), so none ends the run alone. A fresh clone has no
 # timings of an earlier run to order by.
 set(ZX_SANITIZER_LONG_SUITES
-  race_tests/Oval/OvalHostileValuesGameTest=4x120
-  race_tests/Transports/NetNoticeGameTest=2x130
-  race_tests/Transports/NetPlayerGameTest=1x100
-  race_tests/RaceSaveLoadGameTest=2x70
-  race_tests/Transports/NetObjectPoolGameTest=1x60
-  race_tests/RaceCarQuadStepTest=1x55
-  race_tests/ReplayOvalGameTest=1x45
-  race_tests/ExperienceGameTest=1x44
-  race_tests/OvalQuadRaceTest=1x40
-  race_tests/TournamentGameTest=1x40)
+  race_tests/RaceSaveLoadGameTest=2x35
+  race_tests/ExperienceGameTest=1x29
+  race_tests/RaceStartGridGameTest=1x21
+  race_tests/OvalRaceResetTest=1x20
+  race_tests/Oval/OvalHostileValuesGameTest=2x20
+  race_tests/TournamentGameTest=1x19
+  race_tests/LongPathLoadGameTest=1x18
+  race_tests/OvalGameRaceTest=1x16
+  race_tests/ReplayOvalGameTest=1x15)

@@ -4,6 +4,8 @@
 #include "platform/filesystem/fs.h"
 #include "platform/filesystem/vfs_internal.h"
 
+#include <dirent.h>
+
 #include <system_error>
 
 namespace stdfs = std::filesystem;
@@ -36,17 +38,26 @@ bool same_name_ci(std::string_view a, std::string_view b) {
 }
 
 // The entry of folder whose name equals name without regard to case.
+// A name the data lacks is looked for in every folder a read may come from,
+// thousands of times as a level loads, so the scan reads the folder's names
+// as they are instead of building a path for each entry.
 std::optional<stdfs::path> find_entry_ci(const stdfs::path& folder, const std::string& name) {
   std::error_code ec;
   stdfs::path exact = folder / name;
   if (stdfs::exists(exact, ec)) return exact;
-  stdfs::directory_iterator it(folder, ec);
-  if (ec) return std::nullopt;
-  for (; it != stdfs::directory_iterator(); it.increment(ec)) {
-    if (ec) return std::nullopt;
-    if (same_name_ci(it->path().filename().string(), name)) return it->path();
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return std::nullopt;
+  std::optional<stdfs::path> found;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view entry_name(entry->d_name);
+    if (entry_name == "." || entry_name == "..") continue;
+    if (same_name_ci(entry_name, name)) {
+      found = folder / entry_name;
+      break;
+    }
   }
-  return std::nullopt;
+  ::closedir(dir);
+  return found;
 }
 
 }  // namespace

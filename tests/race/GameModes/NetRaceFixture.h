@@ -128,8 +128,14 @@ class NetRaceFixture : public RaceModeFixture {
     }
     if (pumpedByFrames) client.session.AttachToFrameLoop(engine::FrameLoop());
     Frames(3);
-    // Over UDP the answer comes at some later frame.
-    if (overEnet) RunUntil([&] { return ModeOf(client) && LocalOf(client); }, 5000);
+    // Over UDP the answer comes at some later frame. The local player may be
+    // the game's own class as well as the double.
+    if (overEnet) {
+      RunUntil([&] {
+        engine::CNetworkScope scope(client.session);
+        return CurrentRaceMode() && session::GetLocalPlayer();
+      }, 5000);
+    }
     return client;
   }
 

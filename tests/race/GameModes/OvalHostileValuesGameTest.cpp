@@ -1,4 +1,4 @@
-// The bundled Oval booted through the game with one of its numbers replaced
+// The bundled Oval loaded by the game with one of its numbers replaced
 // by a value no designer writes: NaN, infinity, 1e30, 1e-45, INT_MIN or
 // INT_MAX, once in every kind of numeric field its file holds (the first line
 // of each object class and field, all the numbers on it, and the level's
@@ -92,15 +92,19 @@ std::vector<Slot> NumericSlots(const std::vector<std::string>& lines) {
   return slots;
 }
 
+std::string Text(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& each : lines) text += each + "\n";
+  return text;
+}
+
 std::string WithValue(std::vector<std::string> lines, size_t at, const std::string& value) {
   std::string& line = lines[at];
   const auto spans = NumberSpans(line);
   for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
     line.replace(span->first, span->second - span->first, value);
   }
-  std::string text;
-  for (const std::string& each : lines) text += each + "\n";
-  return text;
+  return Text(lines);
 }
 
 // The bundled Oval, with the level's gravity written out as a designer may
@@ -138,11 +142,42 @@ std::string CaseName(const ::testing::TestParamInfo<HostileCase>& info) {
   return name + "_" + info.param.value.name;
 }
 
-class OvalHostileValuesGameTest : public OvalRaceFixture, public ::testing::WithParamInterface<HostileCase> {
- protected:
-  void SetUp() override {
+// One game booted for a whole run of the table: each case writes its Oval
+// and the game loads the level again, as its restart does, so a case pays
+// for its level and its frames, not for starting the game. A case that
+// failed leaves a game that may be broken, so the next one boots afresh.
+class SharedOvalGame : public OvalRaceFixture {
+ public:
+  void TestBody() override {}
+  void Start() {
     OvalRaceFixture::SetUp();
     UseGameRace();
+    CopyBundledData();
+  }
+  void Stop() { OvalRaceFixture::TearDown(); }
+  // The level file written as the Oval and loaded into the game: the first
+  // boots it, every later one restarts the level. Null when it was refused.
+  BrimelModuleSingle* Load(const std::string& text) {
+    WriteDataFile("Data/Maps/Oval/Oval.exp", text);
+    return booted ? RestartSingle() : BootSingle("Oval");
+  }
+  void Run(int frames) { Frames(frames); }
+};
+
+class OvalHostileValuesGameTest : public ::testing::TestWithParam<HostileCase> {
+ protected:
+  void SetUp() override {
+    if (game) return;
+    game = new SharedOvalGame;
+    game->Start();
+  }
+  void TearDown() override {
+    if (HasFailure()) TearDownTestSuite();
+  }
+  static void TearDownTestSuite() {
+    if (game) game->Stop();
+    delete game;
+    game = nullptr;
   }
   // Every placed object and every body of the level inside the world; the
   // first that is not, or nothing.
@@ -161,7 +196,9 @@ class OvalHostileValuesGameTest : public OvalRaceFixture, public ::testing::With
     }
     return "";
   }
+  static SharedOvalGame* game;
 };
+SharedOvalGame* OvalHostileValuesGameTest::game = nullptr;
 
 TEST(OvalHostileSlotsTest, TheOvalOffersEveryKindOfNumberTheLevelReaderTakes) {
   std::set<std::string> keywords;
@@ -174,16 +211,47 @@ TEST(OvalHostileSlotsTest, TheOvalOffersEveryKindOfNumberTheLevelReaderTakes) {
 TEST_P(OvalHostileValuesGameTest, TheGameRefusesTheValueOrRacesOnInsideTheWorld) {
   const std::vector<std::string> lines = OvalLines();
   ASSERT_LT(GetParam().slot.line, lines.size());
-  CopyBundledData();
-  WriteDataFile("Data/Maps/Oval/Oval.exp", WithValue(lines, GetParam().slot.line, GetParam().value.text));
   fs::crashlog::Capture log;
-  BrimelModuleSingle* module = BootSingle("Oval");
+  BrimelModuleSingle* module = game->Load(WithValue(lines, GetParam().slot.line, GetParam().value.text));
   if (!module) {
     EXPECT_FALSE(log.lines().empty()) << "a refused level says why";
     return;
   }
-  Frames(60);
+  game->Run(60);
   EXPECT_EQ(OutsideTheWorld(module), "");
+}
+
+// The table rests on each restart reading the level file as it was last
+// written, a refused one included: the start checkpoint stands where the
+// latest file put it, and a file the game refused leaves nothing behind.
+class OvalRestartGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override { game.Start(); }
+  void TearDown() override { game.Stop(); }
+  SharedOvalGame game;
+};
+
+TEST_F(OvalRestartGameTest, EachRestartLoadsTheLevelFileAsItWasLastWritten) {
+  std::vector<std::string> lines = OvalLines();
+  size_t at = 0;
+  while (at < lines.size() && lines[at].find("\"TarskCheckPoint\", \"Start\"") == std::string::npos) ++at;
+  while (at < lines.size() && lines[at].find("position(") == std::string::npos) ++at;
+  ASSERT_LT(at, lines.size());
+  for (const char* x : {"8150.0", "", "7900.0"}) {
+    SCOPED_TRACE(std::string("start checkpoint at ") + (*x ? x : "NaN"));
+    lines[at] = std::string("  position([") + (*x ? x : HostileValues()[0].text.c_str()) + ", 0, 6000.0])";
+    fs::crashlog::Capture log;
+    BrimelModuleSingle* module = game.Load(Text(lines));
+    auto* start = module ? dynamic_cast<IControlObject*>(module->GetObjectByName("Start")) : nullptr;
+    if (!*x) {
+      EXPECT_EQ(start, nullptr) << "a checkpoint the file placed nowhere stands";
+      EXPECT_FALSE(log.lines().empty());
+      continue;
+    }
+    ASSERT_NE(start, nullptr);
+    EXPECT_FLOAT_EQ(start->GetWorldPosition().x, std::stof(x));
+    game.Run(5);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Oval, OvalHostileValuesGameTest, ::testing::ValuesIn(HostileCases()), CaseName);

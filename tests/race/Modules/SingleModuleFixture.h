@@ -35,9 +35,18 @@ class SingleModuleFixture : public LevelModuleFixture {
     BootWithLevel(name);
     SgController::GetInstance().SetSaveManager(&engine::SaveManager());
     if (loadHook) loadHook();
+    return EndLoadingScreen();
+  }
+  // The level loaded again in the same game, as a restart does.
+  BrimelModuleSingle* RestartSingle() {
+    BrimelGame::LoadLevel("", nullptr);
+    Frames(1);
+    return EndLoadingScreen();
+  }
+  // The loading screen's fade-out ends by starting the level (the engine
+  // loaded it as active already, so it is switched off and on).
+  static BrimelModuleSingle* EndLoadingScreen() {
     FinishFade();
-    // The loading screen's fade-out ends by starting the level (the engine
-    // loaded it as active already, so it is switched off and on).
     if (BrimelModuleSingle* module = Single(); module && !module->IsActive()) {
       module->Activate(false);
       module->Activate(true);

@@ -45,13 +45,7 @@ class GhostOvalGameTest : public ai_test::OvalRaceFixture {
   }
   // The next race: the level is loaded again in the same game.
   GameModeKelvoTimeAttack* NextRace() {
-    BrimelGame::LoadLevel("", nullptr);
-    Frames(1);
-    FinishFade();
-    if (BrimelModuleSingle* module = Single(); module && !module->IsActive()) {
-      module->Activate(false);
-      module->Activate(true);
-    }
+    RestartSingle();
     return dynamic_cast<GameModeKelvoTimeAttack*>(CurrentRaceMode());
   }
   // Pushes the player's quad along for a while (nobody holds the pad) and
