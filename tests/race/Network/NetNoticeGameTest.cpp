@@ -183,7 +183,7 @@ TEST_P(NetNoticeGameTest, AVoiceLineReachesEveryMachineAsItsSpeakersAndAForgedOn
   BootWithTwoClients();
   ASSERT_FALSE(HasFailure());
   engine::Tools().Texts().Set("Voice_FollowMe", L"Follow me");
-  On(*a, [] { CurrentRaceMode()->SendVoiceMessage(NetVoiceItem{7, "&Voice_FollowMe&", "Data/Sounds/Voice/FollowMe"}); });
+  On(*a, [] { CurrentRaceMode()->SendVoice(NetVoiceItem{7, "&Voice_FollowMe&", "Data/Sounds/Voice/FollowMe"}); });
   RunUntil([&] { return Has(Shown(b), "<Rider> Follow me"); }, 600);
   EXPECT_TRUE(Has(Shown(b), "<Rider> Follow me"));
   EXPECT_TRUE(Has(Shown(nullptr), "<Rider> Follow me"));

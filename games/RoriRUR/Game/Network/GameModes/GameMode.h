@@ -347,7 +347,7 @@ class GameMode : public GameObject,
   virtual void HandleChatLine(const std::wstring& text, bool flag);
   virtual void SendChat(const std::wstring& text, bool teamOnly);
   // The local player speaks the voice line; nothing without a local player.
-  virtual void SendVoiceMessage(const NetVoiceItem& item);
+  virtual void SendVoice(const NetVoiceItem& item);
   virtual void RelayNotice(const INetNotice& notice, int senderOwnerId, bool flag);
   virtual void RunConsoleCommandLine(const std::wstring& text);
   virtual void RunConsoleCommand(IConsoleCommand* command);

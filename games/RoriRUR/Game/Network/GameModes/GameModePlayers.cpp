@@ -298,7 +298,7 @@ void GameMode::SendChat(const std::wstring& text, bool teamOnly) {
   ShowNotice(*notice);
 }
 
-void GameMode::SendVoiceMessage(const NetVoiceItem& item) {
+void GameMode::SendVoice(const NetVoiceItem& item) {
   auto* local = dynamic_cast<IGSObject*>(session::GetLocalPlayer());
   if (!local) return;
   const NetVoiceMessage notice(local, item);
