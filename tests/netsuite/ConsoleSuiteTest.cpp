@@ -74,7 +74,8 @@ TEST_F(ConsoleSuiteTest, TwoPlayersTakeTheFirstSlotsAndATakenNickIsMadeUnique) {
   EXPECT_TRUE(server->Process().WaitForLine(std::regex("^Rider joined the game$"), In(kStepBound))) << Transcripts();
   EXPECT_TRUE(server->Process().WaitForLine(std::regex("^Rider2 joined the game$"), In(kStepBound)))
       << Transcripts();
-  EXPECT_TRUE(a->Await("^shown Rider2 joined the game$")) << Transcripts();
+  // The join line may come before the listing above, which waits past it.
+  EXPECT_TRUE(a->SeesEver("^shown Rider2 joined the game$")) << Transcripts();
   // The newcomer hears of its own join too, while it still loads the level.
   EXPECT_TRUE(b->Saw("^notice 10 sender 0 players " + std::to_string(slotB) + " ")) << Transcripts();
   EXPECT_FALSE(b->Saw("^player [0-9]+ owner " + std::to_string(b->Owner()) + " slot 1 nick Rider$"))

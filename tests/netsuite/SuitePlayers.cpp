@@ -134,6 +134,10 @@ std::optional<std::string> ScriptedPlayer::Await(const std::string& pattern, Clo
 
 bool ScriptedPlayer::Saw(const std::string& pattern) const { return m_Process->SawLine(std::regex(pattern)); }
 
+bool ScriptedPlayer::SeesEver(const std::string& pattern, Clock::duration bound) {
+  return Saw(pattern) || Await(pattern, bound).has_value();
+}
+
 int ScriptedPlayer::PlayerNetIdOf(int owner) {
   const std::regex listed("^player ([0-9]+) owner " + std::to_string(owner) + " ");
   const Deadline deadline = In(kStepBound);

@@ -83,6 +83,9 @@ class ScriptedPlayer {
   // The next line (after the last one waited for) the pattern finds.
   std::optional<std::string> Await(const std::string& pattern, Clock::duration bound = kStepBound);
   bool Saw(const std::string& pattern) const;
+  // Whether a line the pattern finds came or comes by the bound, wherever it
+  // falls: for a line whose order against the waits before it is free.
+  bool SeesEver(const std::string& pattern, Clock::duration bound = kStepBound);
   // The network id of the player the owner has, as this machine knows it;
   // 0 when none is listed by the deadline.
   int PlayerNetIdOf(int owner);
