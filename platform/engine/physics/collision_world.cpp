@@ -116,7 +116,7 @@ int UserCount() { return g_odeUsers; }
 
 }  // namespace engine::ode
 
-void SetGeomClass(dxGeom* geom, int geomClass) {
+void SetGeomClass(CCollisionWorld& world, dxGeom* geom, int geomClass) {
   constexpr unsigned long kFixedBit = 0x1, kLiveBit = 0x2, kInertBit = 0x4;
   // ODE pairs two geoms when either one's category meets the other's collide bits.
   switch (geomClass) {
@@ -133,6 +133,13 @@ void SetGeomClass(dxGeom* geom, int geomClass) {
       dGeomSetCollideBits(geom, ~(kFixedBit | kInertBit));
       break;
   }
+  // The fixed space never meets itself, so geometry without a live body is
+  // never swept against its own kind: in a race that was most of the pairs.
+  dxSpace* home = geomClass == kGeomLive ? world.GetLiveSpace() : world.GetFixedSpace();
+  dxSpace* current = dGeomGetSpace(geom);
+  if (current == home) return;
+  if (current) dSpaceRemove(current, geom);
+  dSpaceAdd(home, geom);
 }
 
 void DestroyGeomSlots(std::vector<std::unique_ptr<SGeomSlot>>& slots) {
@@ -177,26 +184,45 @@ CCollisionWorld::CCollisionWorld() {
   // space cost more than the plain list with a race's few hundred geoms).
   // Pairs are put in a fixed order after the broad phase (physics_world.cpp),
   // so the space's own order never shows.
-  space_ = dSweepAndPruneSpaceCreate(nullptr, dSAP_AXES_XZY);
-  // Control objects own their geoms and may outlive the space.
-  dSpaceSetCleanup(space_, 0);
+  liveSpace_ = dSweepAndPruneSpaceCreate(nullptr, dSAP_AXES_XZY);
+  fixedSpace_ = dSweepAndPruneSpaceCreate(nullptr, dSAP_AXES_XZY);
+  // Control objects own their geoms and may outlive the spaces.
+  dSpaceSetCleanup(liveSpace_, 0);
+  dSpaceSetCleanup(fixedSpace_, 0);
+}
+
+int CCollisionWorld::GetGeomCount() const { return dSpaceGetNumGeoms(liveSpace_) + dSpaceGetNumGeoms(fixedSpace_); }
+
+std::vector<dxGeom*> CCollisionWorld::GetGeoms() const {
+  std::vector<dxGeom*> geoms;
+  geoms.reserve(static_cast<size_t>(GetGeomCount()));
+  for (dxSpace* space : {liveSpace_, fixedSpace_}) {
+    const int count = dSpaceGetNumGeoms(space);
+    for (int i = 0; i < count; ++i) geoms.push_back(dSpaceGetGeom(space, i));
+  }
+  return geoms;
+}
+
+// The control objects owning geoms of either space, each once, by address.
+std::vector<IControlObject*> CCollisionWorld::GeomOwners() const {
+  std::vector<IControlObject*> owners;
+  for (dxGeom* geom : GetGeoms()) {
+    const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(geom));
+    if (tag && tag->object) owners.push_back(tag->object);
+  }
+  std::sort(owners.begin(), owners.end());
+  owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+  return owners;
 }
 
 CCollisionWorld::~CCollisionWorld() {
   DestroyGeomSlots(staticGeoms_);
   DropTerrain();
-  // Control objects own their geoms: they let go of them before the space goes.
-  std::vector<IControlObject*> owners;
-  const int count = dSpaceGetNumGeoms(space_);
-  for (int i = 0; i < count; ++i) {
-    const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(dSpaceGetGeom(space_, i)));
-    if (tag && tag->object && std::find(owners.begin(), owners.end(), tag->object) == owners.end()) {
-      owners.push_back(tag->object);
-    }
-  }
-  for (IControlObject* owner : owners) owner->ForgetCollision();
+  // Control objects own their geoms: they let go of them before the spaces go.
+  for (IControlObject* owner : GeomOwners()) owner->ForgetCollision();
   if (ray_) dGeomDestroy(ray_);
-  dSpaceDestroy(space_);
+  dSpaceDestroy(liveSpace_);
+  dSpaceDestroy(fixedSpace_);
   engine::ode::Release();
 }
 
@@ -225,9 +251,9 @@ bool CCollisionWorld::SetTerrain(const STerrain& terrain) {
   terrainData_ = data;
   terrainSlot_ = std::make_unique<SGeomSlot>();
   engine::ode::Acquire();
-  terrainSlot_->geom = dCreateHeightfield(space_, data, 1);
+  terrainSlot_->geom = dCreateHeightfield(fixedSpace_, data, 1);
   dGeomSetData(terrainSlot_->geom, &terrainSlot_->tag);
-  SetGeomClass(terrainSlot_->geom, kGeomFixed);
+  SetGeomClass(*this, terrainSlot_->geom, kGeomFixed);
   // ODE centres the grid on the geom's position.
   dGeomSetPosition(terrainSlot_->geom, terrain_.origin.x + terrain_.sizeX * 0.5f, terrain_.origin.y,
                    terrain_.origin.z + terrain_.sizeZ * 0.5f);
@@ -305,7 +331,7 @@ bool CCollisionWorld::AddSimpleObject(const SSimpleObject& object) {
   tag.simpleObjectId = object.id;
   std::unique_ptr<SGeomSlot> slot = MakeBoxSlot(*this, tag, lengths);
   if (slot) {
-    SetGeomClass(slot->geom, kGeomFixed);
+    SetGeomClass(*this, slot->geom, kGeomFixed);
     PlaceGeom(slot->geom, (object.boxMin + object.boxMax) * 0.5f, mtx43{});
     staticGeoms_.push_back(std::move(slot));
   }
@@ -421,17 +447,9 @@ void CCollisionWorld::SyncAll(const ILevel& level, bool forTrace) {
   if (scannedOf_ != &level || scannedGeneration_ != generation) {
     scannedOf_ = &level;
     scannedGeneration_ = generation;
-    std::vector<IControlObject*> leavers;
-    const int count = dSpaceGetNumGeoms(space_);
-    for (int i = 0; i < count; ++i) {
-      const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(dSpaceGetGeom(space_, i)));
-      if (tag && tag->object && !IsMember(tag->object, tag->object->GetCollisionGeoms())) {
-        leavers.push_back(tag->object);
-      }
-    }
-    // Forgetting edits the space, so it waits until the scan is done.
-    std::sort(leavers.begin(), leavers.end());
-    leavers.erase(std::unique(leavers.begin(), leavers.end()), leavers.end());
+    std::vector<IControlObject*> leavers = GeomOwners();
+    std::erase_if(leavers, [this](IControlObject* owner) { return IsMember(owner, owner->GetCollisionGeoms()); });
+    // Forgetting edits the spaces, so it waits until the scan is done.
     for (IControlObject* leaver : leavers) leaver->ForgetCollision();
   }
   objectSyncs_ += members.size();
@@ -456,7 +474,8 @@ bool CCollisionWorld::Trace(const ILevel& level, const vec3& from, vec3& to, uin
   dGeomRaySetLength(ray_, length);
   dGeomRaySet(ray_, from.x, from.y, from.z, direction.x, direction.y, direction.z);
   TraceSearch search{ray_, flags, ignored, mask};
-  dSpaceCollide2(ray_, reinterpret_cast<dGeomID>(space_), &search, &TraceNear);
+  dSpaceCollide2(ray_, reinterpret_cast<dGeomID>(liveSpace_), &search, &TraceNear);
+  dSpaceCollide2(ray_, reinterpret_cast<dGeomID>(fixedSpace_), &search, &TraceNear);
   if (!search.hit) return false;
   const vec3 hit(static_cast<float>(search.best.pos[0]), static_cast<float>(search.best.pos[1]),
                  static_cast<float>(search.best.pos[2]));

@@ -193,10 +193,9 @@ TEST_F(QuadBodyGameTest, RacingPartsAndRidersMoveTheirBoxesAndMakeNoNewOnes) {
 
 // The geoms of the collision space that stand for an object.
 int GeomsOf(ILevel& level, const IControlObject* object) {
-  dxSpace* space = level.GetCollisionWorld().GetSpace();
   int count = 0;
-  for (int i = 0; i < dSpaceGetNumGeoms(space); ++i) {
-    const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(dSpaceGetGeom(space, i)));
+  for (dxGeom* geom : level.GetCollisionWorld().GetGeoms()) {
+    const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(geom));
     if (tag && tag->object == object) ++count;
   }
   return count;
