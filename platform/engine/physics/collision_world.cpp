@@ -203,6 +203,67 @@ std::vector<dxGeom*> CCollisionWorld::GetGeoms() const {
   return geoms;
 }
 
+namespace {
+
+// As ODE pairs two geoms before their boxes are looked at.
+bool BroadPhaseMayPair(dxGeom* a, dxGeom* b) {
+  const dBodyID body = dGeomGetBody(a);
+  if (body && body == dGeomGetBody(b)) return false;
+  return (dGeomGetCategoryBits(a) & dGeomGetCollideBits(b)) != 0 ||
+         (dGeomGetCategoryBits(b) & dGeomGetCollideBits(a)) != 0;
+}
+
+}  // namespace
+
+void CCollisionWorld::CollideLiveWithFixed(void* data, void (*near)(void*, dxGeom*, dxGeom*)) {
+  unsigned long liveCategories = 0, liveCollides = 0;
+  // Boxes by their low x; `wanted` leaves out what no live geom could pair with.
+  const auto gather = [](dxSpace* space, std::vector<SSweepBox>& boxes, const auto& wanted) {
+    boxes.clear();
+    const int count = dSpaceGetNumGeoms(space);
+    for (int i = 0; i < count; ++i) {
+      dxGeom* geom = dSpaceGetGeom(space, i);
+      if (!dGeomIsEnabled(geom) || !wanted(geom)) continue;
+      SSweepBox& entry = boxes.emplace_back();
+      entry.geom = geom;
+      dGeomGetAABB(geom, entry.box);
+    }
+    std::sort(boxes.begin(), boxes.end(), [](const SSweepBox& x, const SSweepBox& y) { return x.box[0] < y.box[0]; });
+  };
+  gather(liveSpace_, liveBoxes_, [&](dxGeom* geom) {
+    liveCategories |= dGeomGetCategoryBits(geom);
+    liveCollides |= dGeomGetCollideBits(geom);
+    return true;
+  });
+  if (liveBoxes_.empty()) return;
+  gather(fixedSpace_, fixedBoxes_, [&](dxGeom* geom) {
+    return (dGeomGetCategoryBits(geom) & liveCollides) != 0 || (liveCategories & dGeomGetCollideBits(geom)) != 0;
+  });
+  // Along x, in order of their low ends: each box that starts meets the
+  // boxes of the other list still open (touching counts, as in ODE).
+  std::vector<const SSweepBox*>& openLive = openLive_;
+  std::vector<const SSweepBox*>& openFixed = openFixed_;
+  openLive.clear();
+  openFixed.clear();
+  size_t nextLive = 0, nextFixed = 0;
+  while (nextLive < liveBoxes_.size() || nextFixed < fixedBoxes_.size()) {
+    const bool live = nextFixed == fixedBoxes_.size() ||
+                      (nextLive < liveBoxes_.size() && liveBoxes_[nextLive].box[0] <= fixedBoxes_[nextFixed].box[0]);
+    const SSweepBox& box = live ? liveBoxes_[nextLive++] : fixedBoxes_[nextFixed++];
+    std::vector<const SSweepBox*>& others = live ? openFixed : openLive;
+    std::erase_if(others, [&box](const SSweepBox* other) { return other->box[1] < box.box[0]; });
+    for (const SSweepBox* other : others) {
+      const double* a = box.box;
+      const double* b = other->box;
+      if (a[2] > b[3] || a[3] < b[2] || a[4] > b[5] || a[5] < b[4]) continue;
+      dxGeom* liveGeom = live ? box.geom : other->geom;
+      dxGeom* fixedGeom = live ? other->geom : box.geom;
+      if (BroadPhaseMayPair(liveGeom, fixedGeom)) near(data, liveGeom, fixedGeom);
+    }
+    (live ? openLive : openFixed).push_back(&box);
+  }
+}
+
 // The control objects owning geoms of either space, each once, by address.
 std::vector<IControlObject*> CCollisionWorld::GeomOwners() const {
   std::vector<IControlObject*> owners;

@@ -111,6 +111,11 @@ class CCollisionWorld {
   dxSpace* GetFixedSpace() const { return fixedSpace_; }
   // Geoms in both spaces.
   int GetGeomCount() const;
+  // Hands each pair of a live and a fixed geom that ODE's broad phase would
+  // pair (boxes overlapping, not on one body, the bits meeting, both
+  // enabled) to `near`, by a sweep along x of both lists. ODE's own pairing
+  // of a space with another walks the whole of one for every geom of the other.
+  void CollideLiveWithFixed(void* data, void (*near)(void*, dxGeom*, dxGeom*));
   // Every geom of both spaces, live ones first, in each space's own order.
   std::vector<dxGeom*> GetGeoms() const;
 
@@ -189,6 +194,15 @@ class CCollisionWorld {
   const ILevel* syncedOf_ = nullptr;
   uint64_t syncedGeneration_ = 0;
   uint64_t objectSyncs_ = 0;
+  // The sweep's lists, kept between steps.
+  struct SSweepBox {
+    dxGeom* geom;
+    double box[6];
+  };
+  std::vector<SSweepBox> liveBoxes_;
+  std::vector<SSweepBox> fixedBoxes_;
+  std::vector<const SSweepBox*> openLive_;
+  std::vector<const SSweepBox*> openFixed_;
   // Per-sync lists, kept between syncs.
   std::vector<uint32_t> due_;
   std::vector<IControlObject*> dueObjects_;

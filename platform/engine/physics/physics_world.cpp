@@ -501,8 +501,7 @@ void CPhysicsWorld::CollideLevel(ILevel& level) {
   search.objectOf = &knownObjectOf_;
   // Live geoms meet each other and the fixed ones; fixed never meets fixed.
   dSpaceCollide(collision.GetLiveSpace(), &search, &CollectNear);
-  dSpaceCollide2(reinterpret_cast<dGeomID>(collision.GetLiveSpace()), reinterpret_cast<dGeomID>(collision.GetFixedSpace()),
-                 &search, &CollectNear);
+  collision.CollideLiveWithFixed(&search, &CollectNear);
   std::vector<SWorldPair>& pairs = search.pairs;
   std::sort(pairs.begin(), pairs.end(),
             [](const SWorldPair& x, const SWorldPair& y) { return std::tie(x.a.key, x.b.key) < std::tie(y.a.key, y.b.key); });

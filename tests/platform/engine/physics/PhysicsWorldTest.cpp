@@ -486,8 +486,7 @@ std::vector<std::pair<int, int>> BroadPhasePairs(ILevel& level) {
   };
   CCollisionWorld& world = level.GetCollisionWorld();
   dSpaceCollide(world.GetLiveSpace(), &pairs, near);
-  dSpaceCollide2(reinterpret_cast<dGeomID>(world.GetLiveSpace()), reinterpret_cast<dGeomID>(world.GetFixedSpace()),
-                 &pairs, near);
+  world.CollideLiveWithFixed(&pairs, near);
   std::sort(pairs.begin(), pairs.end());
   return pairs;
 }
