@@ -264,12 +264,18 @@ void CCollisionWorld::CollideLiveWithFixed(void* data, void (*near)(void*, dxGeo
   }
 }
 
-// The control objects owning geoms of either space, each once, by address.
-std::vector<IControlObject*> CCollisionWorld::GeomOwners() const {
+// The control objects owning geoms of either space (only those no longer
+// members, when asked), each once, by address.
+std::vector<IControlObject*> CCollisionWorld::GeomOwners(bool leaversOnly) const {
   std::vector<IControlObject*> owners;
-  for (dxGeom* geom : GetGeoms()) {
-    const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(geom));
-    if (tag && tag->object) owners.push_back(tag->object);
+  for (dxSpace* space : {liveSpace_, fixedSpace_}) {
+    const int count = dSpaceGetNumGeoms(space);
+    for (int i = 0; i < count; ++i) {
+      const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(dSpaceGetGeom(space, i)));
+      if (!tag || !tag->object) continue;
+      if (leaversOnly && IsMember(tag->object, tag->object->GetCollisionGeoms())) continue;
+      owners.push_back(tag->object);
+    }
   }
   std::sort(owners.begin(), owners.end());
   owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
@@ -280,7 +286,7 @@ CCollisionWorld::~CCollisionWorld() {
   DestroyGeomSlots(staticGeoms_);
   DropTerrain();
   // Control objects own their geoms: they let go of them before the spaces go.
-  for (IControlObject* owner : GeomOwners()) owner->ForgetCollision();
+  for (IControlObject* owner : GeomOwners(false)) owner->ForgetCollision();
   if (ray_) dGeomDestroy(ray_);
   dSpaceDestroy(liveSpace_);
   dSpaceDestroy(fixedSpace_);
@@ -508,8 +514,7 @@ void CCollisionWorld::SyncAll(const ILevel& level, bool forTrace) {
   if (scannedOf_ != &level || scannedGeneration_ != generation) {
     scannedOf_ = &level;
     scannedGeneration_ = generation;
-    std::vector<IControlObject*> leavers = GeomOwners();
-    std::erase_if(leavers, [this](IControlObject* owner) { return IsMember(owner, owner->GetCollisionGeoms()); });
+    const std::vector<IControlObject*> leavers = GeomOwners(true);
     // Forgetting edits the spaces, so it waits until the scan is done.
     for (IControlObject* leaver : leavers) leaver->ForgetCollision();
   }

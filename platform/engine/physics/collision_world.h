@@ -171,7 +171,7 @@ class CCollisionWorld {
   bool IsMember(const IControlObject* object, const SControlGeoms& geoms) const;
   bool TerrainCell(float x, float z, int& i, int& j, float& fx, float& fz) const;
 
-  std::vector<IControlObject*> GeomOwners() const;
+  std::vector<IControlObject*> GeomOwners(bool leaversOnly) const;
 
   dxSpace* liveSpace_ = nullptr;
   dxSpace* fixedSpace_ = nullptr;
