@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     raceSpeed = steps * bench::kOvalFrameStep / SecondsSince(start);
     fingerprint = RaceFingerprint(*race.Mode());
     if (level) {
-      geoms = dSpaceGetNumGeoms(level->GetCollisionWorld().GetSpace());
+      geoms = level->GetCollisionWorld().GetGeomCount();
       boxesMade = level->GetCollisionWorld().GetBoxesMade() - boxesBefore;
       syncs = level->GetCollisionWorld().GetSyncs() - syncsBefore;
       objectSyncs = level->GetCollisionWorld().GetObjectSyncs() - objectSyncsBefore;

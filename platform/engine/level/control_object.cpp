@@ -459,9 +459,9 @@ void IControlObject::ClassifyCollision() {
   // owner's bodies meet the world for it.
   const bool collides = IsFlagSet(kControlFlagCollision) && !(parent_ && !live);
   const int geomClass = !collides ? kGeomInert : live ? kGeomLive : kGeomFixed;
-  if (geoms_->geomClass == geomClass) return;
+  if (geoms_->geomClass == geomClass || !geoms_->world) return;
   geoms_->geomClass = geomClass;
-  for (const auto& slot : geoms_->slots) SetGeomClass(slot->geom, geomClass);
+  for (const auto& slot : geoms_->slots) SetGeomClass(*geoms_->world, slot->geom, geomClass);
 }
 
 bool IControlObject::MoveByEllipsoidPure(const vec3& move) {

@@ -71,8 +71,9 @@ bool GeomsMayCollide(const SGeomTag& a, const SGeomTag& b);
 // fixed geometry (no live body) never pairs with fixed geometry, and a geom
 // that takes no part in collisions (a carried part, a rider on its seat, an
 // object whose collision flag is clear) pairs with nothing. Traces meet all.
+// Live geoms go to the world's live space, all others to its fixed space.
 enum EGeomClass : int { kGeomFixed = 0, kGeomLive = 1, kGeomInert = 2 };
-void SetGeomClass(dxGeom* geom, int geomClass);
+void SetGeomClass(CCollisionWorld& world, dxGeom* geom, int geomClass);
 
 // The objects whose geoms a sync must look at again: moved, reshaped, given
 // back their collision flag or dropped from their world since their last

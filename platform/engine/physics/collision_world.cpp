@@ -116,7 +116,7 @@ int UserCount() { return g_odeUsers; }
 
 }  // namespace engine::ode
 
-void SetGeomClass(dxGeom* geom, int geomClass) {
+void SetGeomClass(CCollisionWorld& world, dxGeom* geom, int geomClass) {
   constexpr unsigned long kFixedBit = 0x1, kLiveBit = 0x2, kInertBit = 0x4;
   // ODE pairs two geoms when either one's category meets the other's collide bits.
   switch (geomClass) {
@@ -133,6 +133,13 @@ void SetGeomClass(dxGeom* geom, int geomClass) {
       dGeomSetCollideBits(geom, ~(kFixedBit | kInertBit));
       break;
   }
+  // The fixed space never meets itself, so geometry without a live body is
+  // never swept against its own kind: in a race that was most of the pairs.
+  dxSpace* home = geomClass == kGeomLive ? world.GetLiveSpace() : world.GetFixedSpace();
+  dxSpace* current = dGeomGetSpace(geom);
+  if (current == home) return;
+  if (current) dSpaceRemove(current, geom);
+  dSpaceAdd(home, geom);
 }
 
 void DestroyGeomSlots(std::vector<std::unique_ptr<SGeomSlot>>& slots) {
@@ -177,26 +184,112 @@ CCollisionWorld::CCollisionWorld() {
   // space cost more than the plain list with a race's few hundred geoms).
   // Pairs are put in a fixed order after the broad phase (physics_world.cpp),
   // so the space's own order never shows.
-  space_ = dSweepAndPruneSpaceCreate(nullptr, dSAP_AXES_XZY);
-  // Control objects own their geoms and may outlive the space.
-  dSpaceSetCleanup(space_, 0);
+  liveSpace_ = dSweepAndPruneSpaceCreate(nullptr, dSAP_AXES_XZY);
+  fixedSpace_ = dSweepAndPruneSpaceCreate(nullptr, dSAP_AXES_XZY);
+  // Control objects own their geoms and may outlive the spaces.
+  dSpaceSetCleanup(liveSpace_, 0);
+  dSpaceSetCleanup(fixedSpace_, 0);
+}
+
+int CCollisionWorld::GetGeomCount() const { return dSpaceGetNumGeoms(liveSpace_) + dSpaceGetNumGeoms(fixedSpace_); }
+
+std::vector<dxGeom*> CCollisionWorld::GetGeoms() const {
+  std::vector<dxGeom*> geoms;
+  geoms.reserve(static_cast<size_t>(GetGeomCount()));
+  for (dxSpace* space : {liveSpace_, fixedSpace_}) {
+    const int count = dSpaceGetNumGeoms(space);
+    for (int i = 0; i < count; ++i) geoms.push_back(dSpaceGetGeom(space, i));
+  }
+  return geoms;
+}
+
+namespace {
+
+// As ODE pairs two geoms before their boxes are looked at.
+bool BroadPhaseMayPair(dxGeom* a, dxGeom* b) {
+  const dBodyID body = dGeomGetBody(a);
+  if (body && body == dGeomGetBody(b)) return false;
+  return (dGeomGetCategoryBits(a) & dGeomGetCollideBits(b)) != 0 ||
+         (dGeomGetCategoryBits(b) & dGeomGetCollideBits(a)) != 0;
+}
+
+}  // namespace
+
+void CCollisionWorld::CollideLiveWithFixed(void* data, void (*near)(void*, dxGeom*, dxGeom*)) {
+  unsigned long liveCategories = 0, liveCollides = 0;
+  // Boxes by their low x; `wanted` leaves out what no live geom could pair with.
+  const auto gather = [](dxSpace* space, std::vector<SSweepBox>& boxes, const auto& wanted) {
+    boxes.clear();
+    const int count = dSpaceGetNumGeoms(space);
+    for (int i = 0; i < count; ++i) {
+      dxGeom* geom = dSpaceGetGeom(space, i);
+      if (!dGeomIsEnabled(geom) || !wanted(geom)) continue;
+      SSweepBox& entry = boxes.emplace_back();
+      entry.geom = geom;
+      dGeomGetAABB(geom, entry.box);
+    }
+    std::sort(boxes.begin(), boxes.end(), [](const SSweepBox& x, const SSweepBox& y) { return x.box[0] < y.box[0]; });
+  };
+  gather(liveSpace_, liveBoxes_, [&](dxGeom* geom) {
+    liveCategories |= dGeomGetCategoryBits(geom);
+    liveCollides |= dGeomGetCollideBits(geom);
+    return true;
+  });
+  if (liveBoxes_.empty()) return;
+  gather(fixedSpace_, fixedBoxes_, [&](dxGeom* geom) {
+    return (dGeomGetCategoryBits(geom) & liveCollides) != 0 || (liveCategories & dGeomGetCollideBits(geom)) != 0;
+  });
+  // Along x, in order of their low ends: each box that starts meets the
+  // boxes of the other list still open (touching counts, as in ODE).
+  std::vector<const SSweepBox*>& openLive = openLive_;
+  std::vector<const SSweepBox*>& openFixed = openFixed_;
+  openLive.clear();
+  openFixed.clear();
+  size_t nextLive = 0, nextFixed = 0;
+  while (nextLive < liveBoxes_.size() || nextFixed < fixedBoxes_.size()) {
+    const bool live = nextFixed == fixedBoxes_.size() ||
+                      (nextLive < liveBoxes_.size() && liveBoxes_[nextLive].box[0] <= fixedBoxes_[nextFixed].box[0]);
+    const SSweepBox& box = live ? liveBoxes_[nextLive++] : fixedBoxes_[nextFixed++];
+    std::vector<const SSweepBox*>& others = live ? openFixed : openLive;
+    std::erase_if(others, [&box](const SSweepBox* other) { return other->box[1] < box.box[0]; });
+    for (const SSweepBox* other : others) {
+      const double* a = box.box;
+      const double* b = other->box;
+      if (a[2] > b[3] || a[3] < b[2] || a[4] > b[5] || a[5] < b[4]) continue;
+      dxGeom* liveGeom = live ? box.geom : other->geom;
+      dxGeom* fixedGeom = live ? other->geom : box.geom;
+      if (BroadPhaseMayPair(liveGeom, fixedGeom)) near(data, liveGeom, fixedGeom);
+    }
+    (live ? openLive : openFixed).push_back(&box);
+  }
+}
+
+// The control objects owning geoms of either space (only those no longer
+// members, when asked), each once, by address.
+std::vector<IControlObject*> CCollisionWorld::GeomOwners(bool leaversOnly) const {
+  std::vector<IControlObject*> owners;
+  for (dxSpace* space : {liveSpace_, fixedSpace_}) {
+    const int count = dSpaceGetNumGeoms(space);
+    for (int i = 0; i < count; ++i) {
+      const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(dSpaceGetGeom(space, i)));
+      if (!tag || !tag->object) continue;
+      if (leaversOnly && IsMember(tag->object, tag->object->GetCollisionGeoms())) continue;
+      owners.push_back(tag->object);
+    }
+  }
+  std::sort(owners.begin(), owners.end());
+  owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+  return owners;
 }
 
 CCollisionWorld::~CCollisionWorld() {
   DestroyGeomSlots(staticGeoms_);
   DropTerrain();
-  // Control objects own their geoms: they let go of them before the space goes.
-  std::vector<IControlObject*> owners;
-  const int count = dSpaceGetNumGeoms(space_);
-  for (int i = 0; i < count; ++i) {
-    const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(dSpaceGetGeom(space_, i)));
-    if (tag && tag->object && std::find(owners.begin(), owners.end(), tag->object) == owners.end()) {
-      owners.push_back(tag->object);
-    }
-  }
-  for (IControlObject* owner : owners) owner->ForgetCollision();
+  // Control objects own their geoms: they let go of them before the spaces go.
+  for (IControlObject* owner : GeomOwners(false)) owner->ForgetCollision();
   if (ray_) dGeomDestroy(ray_);
-  dSpaceDestroy(space_);
+  dSpaceDestroy(liveSpace_);
+  dSpaceDestroy(fixedSpace_);
   engine::ode::Release();
 }
 
@@ -225,9 +318,9 @@ bool CCollisionWorld::SetTerrain(const STerrain& terrain) {
   terrainData_ = data;
   terrainSlot_ = std::make_unique<SGeomSlot>();
   engine::ode::Acquire();
-  terrainSlot_->geom = dCreateHeightfield(space_, data, 1);
+  terrainSlot_->geom = dCreateHeightfield(fixedSpace_, data, 1);
   dGeomSetData(terrainSlot_->geom, &terrainSlot_->tag);
-  SetGeomClass(terrainSlot_->geom, kGeomFixed);
+  SetGeomClass(*this, terrainSlot_->geom, kGeomFixed);
   // ODE centres the grid on the geom's position.
   dGeomSetPosition(terrainSlot_->geom, terrain_.origin.x + terrain_.sizeX * 0.5f, terrain_.origin.y,
                    terrain_.origin.z + terrain_.sizeZ * 0.5f);
@@ -305,7 +398,7 @@ bool CCollisionWorld::AddSimpleObject(const SSimpleObject& object) {
   tag.simpleObjectId = object.id;
   std::unique_ptr<SGeomSlot> slot = MakeBoxSlot(*this, tag, lengths);
   if (slot) {
-    SetGeomClass(slot->geom, kGeomFixed);
+    SetGeomClass(*this, slot->geom, kGeomFixed);
     PlaceGeom(slot->geom, (object.boxMin + object.boxMax) * 0.5f, mtx43{});
     staticGeoms_.push_back(std::move(slot));
   }
@@ -421,17 +514,8 @@ void CCollisionWorld::SyncAll(const ILevel& level, bool forTrace) {
   if (scannedOf_ != &level || scannedGeneration_ != generation) {
     scannedOf_ = &level;
     scannedGeneration_ = generation;
-    std::vector<IControlObject*> leavers;
-    const int count = dSpaceGetNumGeoms(space_);
-    for (int i = 0; i < count; ++i) {
-      const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(dSpaceGetGeom(space_, i)));
-      if (tag && tag->object && !IsMember(tag->object, tag->object->GetCollisionGeoms())) {
-        leavers.push_back(tag->object);
-      }
-    }
-    // Forgetting edits the space, so it waits until the scan is done.
-    std::sort(leavers.begin(), leavers.end());
-    leavers.erase(std::unique(leavers.begin(), leavers.end()), leavers.end());
+    const std::vector<IControlObject*> leavers = GeomOwners(true);
+    // Forgetting edits the spaces, so it waits until the scan is done.
     for (IControlObject* leaver : leavers) leaver->ForgetCollision();
   }
   objectSyncs_ += members.size();
@@ -456,7 +540,8 @@ bool CCollisionWorld::Trace(const ILevel& level, const vec3& from, vec3& to, uin
   dGeomRaySetLength(ray_, length);
   dGeomRaySet(ray_, from.x, from.y, from.z, direction.x, direction.y, direction.z);
   TraceSearch search{ray_, flags, ignored, mask};
-  dSpaceCollide2(ray_, reinterpret_cast<dGeomID>(space_), &search, &TraceNear);
+  dSpaceCollide2(ray_, reinterpret_cast<dGeomID>(liveSpace_), &search, &TraceNear);
+  dSpaceCollide2(ray_, reinterpret_cast<dGeomID>(fixedSpace_), &search, &TraceNear);
   if (!search.hit) return false;
   const vec3 hit(static_cast<float>(search.best.pos[0]), static_cast<float>(search.best.pos[1]),
                  static_cast<float>(search.best.pos[2]));

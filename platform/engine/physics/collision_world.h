@@ -1,7 +1,8 @@
 #pragma once
-// The collision world of a level: one ODE space holding the level's terrain
-// (a heightfield), its simple objects (static boxes with an id and flags) and
-// the boxes of its control objects. Traces are ODE rays against that space.
+// The collision world of a level: the level's terrain (a heightfield), its
+// simple objects (static boxes with an id and flags) and the boxes of its
+// control objects, in two ODE spaces: geoms on live bodies in one, all else
+// (which never meets itself) in the other. Traces are ODE rays against both.
 // The stand-in simulates no bodies here; rigid bodies live with the physics
 // binding.
 //
@@ -102,7 +103,21 @@ class CCollisionWorld {
   CCollisionWorld& operator=(const CCollisionWorld&) = delete;
   ~CCollisionWorld();
 
-  dxSpace* GetSpace() const { return space_; }
+  // Where new geoms go; the step's classing (collision_geom.h) puts each in
+  // its own space.
+  dxSpace* GetSpace() const { return fixedSpace_; }
+  // Geoms on live bodies: collided with themselves and with the fixed space.
+  dxSpace* GetLiveSpace() const { return liveSpace_; }
+  dxSpace* GetFixedSpace() const { return fixedSpace_; }
+  // Geoms in both spaces.
+  int GetGeomCount() const;
+  // Hands each pair of a live and a fixed geom that ODE's broad phase would
+  // pair (boxes overlapping, not on one body, the bits meeting, both
+  // enabled) to `near`, by a sweep along x of both lists. ODE's own pairing
+  // of a space with another walks the whole of one for every geom of the other.
+  void CollideLiveWithFixed(void* data, void (*near)(void*, dxGeom*, dxGeom*));
+  // Every geom of both spaces, live ones first, in each space's own order.
+  std::vector<dxGeom*> GetGeoms() const;
 
   // False (the old terrain kept) for a grid that is not valid.
   bool SetTerrain(const STerrain& terrain);
@@ -156,7 +171,10 @@ class CCollisionWorld {
   bool IsMember(const IControlObject* object, const SControlGeoms& geoms) const;
   bool TerrainCell(float x, float z, int& i, int& j, float& fx, float& fz) const;
 
-  dxSpace* space_ = nullptr;
+  std::vector<IControlObject*> GeomOwners(bool leaversOnly) const;
+
+  dxSpace* liveSpace_ = nullptr;
+  dxSpace* fixedSpace_ = nullptr;
   dxGeom* ray_ = nullptr;
   std::unique_ptr<SGeomSlot> terrainSlot_;
   void* terrainData_ = nullptr;
@@ -176,6 +194,15 @@ class CCollisionWorld {
   const ILevel* syncedOf_ = nullptr;
   uint64_t syncedGeneration_ = 0;
   uint64_t objectSyncs_ = 0;
+  // The sweep's lists, kept between steps.
+  struct SSweepBox {
+    dxGeom* geom;
+    double box[6];
+  };
+  std::vector<SSweepBox> liveBoxes_;
+  std::vector<SSweepBox> fixedBoxes_;
+  std::vector<const SSweepBox*> openLive_;
+  std::vector<const SSweepBox*> openFixed_;
   // Per-sync lists, kept between syncs.
   std::vector<uint32_t> due_;
   std::vector<IControlObject*> dueObjects_;

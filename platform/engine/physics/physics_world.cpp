@@ -496,10 +496,12 @@ void CPhysicsWorld::CollideLevel(ILevel& level) {
   CCollisionWorld& collision = level.GetCollisionWorld();
   collision.SyncControlObjects(level);
   collision.ClassifyControlObjects();
-  SNearSearch search(static_cast<size_t>(dSpaceGetNumGeoms(collision.GetSpace())));
+  SNearSearch search(static_cast<size_t>(collision.GetGeomCount()));
   RefreshKnownObjects();
   search.objectOf = &knownObjectOf_;
-  dSpaceCollide(collision.GetSpace(), &search, &CollectNear);
+  // Live geoms meet each other and the fixed ones; fixed never meets fixed.
+  dSpaceCollide(collision.GetLiveSpace(), &search, &CollectNear);
+  collision.CollideLiveWithFixed(&search, &CollectNear);
   std::vector<SWorldPair>& pairs = search.pairs;
   std::sort(pairs.begin(), pairs.end(),
             [](const SWorldPair& x, const SWorldPair& y) { return std::tie(x.a.key, x.b.key) < std::tie(y.a.key, y.b.key); });

@@ -193,10 +193,9 @@ TEST_F(QuadBodyGameTest, RacingPartsAndRidersMoveTheirBoxesAndMakeNoNewOnes) {
 
 // The geoms of the collision space that stand for an object.
 int GeomsOf(ILevel& level, const IControlObject* object) {
-  dxSpace* space = level.GetCollisionWorld().GetSpace();
   int count = 0;
-  for (int i = 0; i < dSpaceGetNumGeoms(space); ++i) {
-    const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(dSpaceGetGeom(space, i)));
+  for (dxGeom* geom : level.GetCollisionWorld().GetGeoms()) {
+    const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(geom));
     if (tag && tag->object == object) ++count;
   }
   return count;
@@ -431,6 +430,49 @@ TEST_F(QuadBodyGameTest, AWrecksPartsBreakOffAndFallAndGoWithTheQuad) {
   mode->RemoveRacer(quad);
   engine::ObjectManager().DeleteObject(quad);
   for (int id : pieces) EXPECT_EQ(Live(id), nullptr);
+}
+
+
+// The pairs of a live and a fixed geom the step's own sweep finds, by geom.
+using GeomPairs = std::vector<std::pair<dxGeom*, dxGeom*>>;
+void NoteGeomPair(void* data, dxGeom* a, dxGeom* b) {
+  auto& pairs = *static_cast<GeomPairs*>(data);
+  pairs.emplace_back(std::min(a, b), std::max(a, b));
+}
+
+// The step sweeps live geoms against fixed ones itself rather than through
+// ODE's pairing of two spaces, which walks all of one for each geom of the
+// other: in a racing Oval, frame after frame, it finds exactly the pairs
+// ODE would.
+TEST_F(QuadBodyGameTest, TheStepsSweepOfLiveAgainstFixedGeomsFindsThePairsOdeWould) {
+  GameModeKelvo* mode = BootGameOval(5);
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  CCollisionWorld& world = Quads(mode)[0]->GetLevel()->GetCollisionWorld();
+  size_t seen = 0;
+  for (int round = 0; round < 6; ++round) {
+    Frames(40);
+    // As the step stands when it collides: the ground traces have stepped
+    // the racers out since.
+    ILevel& level = *Quads(mode)[0]->GetLevel();
+    world.SyncControlObjects(level);
+    world.ClassifyControlObjects();
+    GeomPairs swept, ode;
+    world.CollideLiveWithFixed(&swept, &NoteGeomPair);
+    dSpaceCollide2(reinterpret_cast<dGeomID>(world.GetLiveSpace()), reinterpret_cast<dGeomID>(world.GetFixedSpace()),
+                   &ode, &NoteGeomPair);
+    // ODE pairs a space with another without asking whether the first
+    // one's geoms are enabled; the step passes over those (their objects'
+    // collision flag is clear) either way.
+    std::erase_if(ode, [](const auto& pair) { return !dGeomIsEnabled(pair.first) || !dGeomIsEnabled(pair.second); });
+    std::sort(swept.begin(), swept.end());
+    std::sort(ode.begin(), ode.end());
+    EXPECT_EQ(swept, ode) << "round " << round;
+    EXPECT_TRUE(std::adjacent_find(swept.begin(), swept.end()) == swept.end()) << "each pair once";
+    seen += swept.size();
+  }
+  EXPECT_GT(seen, 6u * 4u) << "the quads' wheels on the terrain at least";
 }
 
 }  // namespace

@@ -102,16 +102,16 @@ TEST_F(LevelWorldTest, MovedAndSwitchedObjectsKeepTheirBoxesAndANewShapeMakesThe
 TEST_F(LevelWorldTest, ObjectsWithTheirCollisionFlagClearAreNeitherMadeNorMovedUntilItIsBack) {
   CCollisionWorld& world = level->GetCollisionWorld();
   const auto hits = [this](float z) { return level->Raytest(255, vec3(0, 20, z - 5), vec3(0, 20, z + 5), 3, nullptr, 0, 0); };
-  const int emptyGeoms = dSpaceGetNumGeoms(world.GetSpace());
+  const int emptyGeoms = world.GetGeomCount();
   TestPlaced hidden;
   hidden.ClearFlag(kControlFlagCollision);
   Place(hidden, vec3(0, 20, 10));
   EXPECT_FALSE(hits(10.0f));
   engine::PhysicsWorld().Step();
-  EXPECT_EQ(dSpaceGetNumGeoms(world.GetSpace()), emptyGeoms) << "never shown, it has no geoms";
+  EXPECT_EQ(world.GetGeomCount(), emptyGeoms) << "never shown, it has no geoms";
   hidden.SetFlag(kControlFlagCollision);
   EXPECT_TRUE(hits(10.0f));
-  EXPECT_EQ(dSpaceGetNumGeoms(world.GetSpace()), emptyGeoms + 1);
+  EXPECT_EQ(world.GetGeomCount(), emptyGeoms + 1);
 
   hidden.ClearFlag(kControlFlagCollision);
   EXPECT_FALSE(hits(10.0f));

@@ -484,7 +484,9 @@ std::vector<std::pair<int, int>> BroadPhasePairs(ILevel& level) {
     const int x = idOf(a), y = idOf(b);
     static_cast<std::vector<std::pair<int, int>>*>(data)->emplace_back(std::min(x, y), std::max(x, y));
   };
-  dSpaceCollide(level.GetCollisionWorld().GetSpace(), &pairs, near);
+  CCollisionWorld& world = level.GetCollisionWorld();
+  dSpaceCollide(world.GetLiveSpace(), &pairs, near);
+  world.CollideLiveWithFixed(&pairs, near);
   std::sort(pairs.begin(), pairs.end());
   return pairs;
 }
@@ -505,6 +507,22 @@ TEST_F(PhysicsWorldTest, OnlyPairsThatCanMakeAContactLeaveTheBroadPhaseAndTraces
   std::vector<std::pair<int, int>> expected{pair(a, l), pair(b, l)};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(BroadPhasePairs(*level), expected) << "fixed with fixed, and a carried box, pair with nothing";
+  // Only the live box is swept against its own kind; the others wait in the fixed space.
+  const auto objectsIn = [](dxSpace* space) {
+    std::vector<int> ids;
+    for (int i = 0; i < dSpaceGetNumGeoms(space); ++i) {
+      const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(dSpaceGetGeom(space, i)));
+      const IGSObject* object = tag && tag->object ? tag->object->GetGSObject() : nullptr;
+      if (object) ids.push_back(object->GetID());
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  };
+  CCollisionWorld& world = level->GetCollisionWorld();
+  EXPECT_EQ(objectsIn(world.GetLiveSpace()), std::vector<int>{l});
+  std::vector<int> others{a, b, carried.GetID()};
+  std::sort(others.begin(), others.end());
+  EXPECT_EQ(objectsIn(world.GetFixedSpace()), others);
 
   // A body that goes makes its box fixed at the next step; one that comes, live.
   live.OdePhysicsBind()->Enable(false);
@@ -513,6 +531,7 @@ TEST_F(PhysicsWorldTest, OnlyPairsThatCanMakeAContactLeaveTheBroadPhaseAndTraces
   expected = {pair(a, b), pair(b, l)};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(BroadPhasePairs(*level), expected);
+  EXPECT_EQ(objectsIn(world.GetLiveSpace()), std::vector<int>{b}) << "the new body's box moved over, the old one's back";
 
   // Traces meet every one of them, carried and fixed alike, at once after a
   // move or a flag change, with no step in between.
