@@ -3,6 +3,11 @@
 #include "foundation/Math/MathPrecise.h"
 
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using zxmath::dvec3;
 
@@ -43,7 +48,7 @@ void PostMultiply(mtx43& mat, const mtx43& rotation) {
   g_MatrixProducts.affine(mat, rotation, copy);
 }
 
-void SetFourthColumnAffine(mtx43& mat) {
+[[maybe_unused]] void SetFourthColumnAffine(mtx43& mat) {
   mat.m[0][3] = 0.0f;
   mat.m[1][3] = 0.0f;
   mat.m[2][3] = 0.0f;
@@ -53,6 +58,30 @@ void SetFourthColumnAffine(mtx43& mat) {
 }  // namespace
 
 void MatrixMultiplyAffine(mtx43& out, const mtx43& r, const mtx43& l) {
+#if defined(__SSE2__)
+  // Two columns to a register: every lane multiplies and adds in double in
+  // the order the plain loop below does, so the result is the same to the bit.
+  __m128d r01[4], r2[4];
+#pragma GCC unroll 4
+  for (int k = 0; k < 4; ++k) {
+    r01[k] = _mm_cvtps_pd(_mm_loadu_ps(r.m[k]));
+    r2[k] = _mm_set_sd(static_cast<double>(r.m[k][2]));
+  }
+  float result[4][4];
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) {
+    const __m128d a = _mm_set1_pd(l.m[i][0]), b = _mm_set1_pd(l.m[i][1]), c = _mm_set1_pd(l.m[i][2]);
+    __m128d s01 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(a, r01[0]), _mm_mul_pd(b, r01[1])), _mm_mul_pd(c, r01[2]));
+    __m128d s2 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(a, r2[0]), _mm_mul_pd(b, r2[1])), _mm_mul_pd(c, r2[2]));
+    if (i == 3) {
+      s01 = _mm_add_pd(s01, r01[3]);
+      s2 = _mm_add_pd(s2, r2[3]);
+    }
+    _mm_storeu_ps(result[i], _mm_movelh_ps(_mm_cvtpd_ps(s01), _mm_cvtpd_ps(s2)));
+    result[i][3] = i == 3 ? 1.0f : 0.0f;
+  }
+  std::memcpy(out.m, result, sizeof result);
+#else
   mtx43 result;
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 3; ++j) {
@@ -64,6 +93,7 @@ void MatrixMultiplyAffine(mtx43& out, const mtx43& r, const mtx43& l) {
   }
   SetFourthColumnAffine(result);
   out = result;
+#endif
 }
 
 void MatrixMultiplyGeneral(mtx43& out, const mtx43& r, const mtx43& l) {

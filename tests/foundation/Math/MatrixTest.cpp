@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 using zxtest::ExpectMatrixNear;
 using zxtest::ExpectVec3Near;
@@ -192,6 +194,55 @@ TEST(MatrixProducts, AffineProductResetsTheFourthColumnGeneralKeepsIt) {
   EXPECT_FLOAT_EQ(general.m[0][3], 1.0f);
   EXPECT_FLOAT_EQ(general.m[3][3], 2.0f);
   EXPECT_FLOAT_EQ(general.m[1][2], affine.m[1][2]);
+}
+
+// Races replay bit for bit only while every product rounds the same sums
+// the same way: each element is ((l0 * r0 + l1 * r1) + l2 * r2) [+ r3],
+// in double, rounded to float once.
+float AffineElementByHand(const mtx43& r, const mtx43& l, int i, int j) {
+  double sum = static_cast<double>(l.m[i][0]) * r.m[0][j] + static_cast<double>(l.m[i][1]) * r.m[1][j];
+  sum += static_cast<double>(l.m[i][2]) * r.m[2][j];
+  if (i == 3) sum += r.m[3][j];
+  return static_cast<float>(sum);
+}
+
+// Wide exponents and signs, so that sums cancel and the rounding shows.
+mtx43 ScatteredMatrix(unsigned& seed) {
+  mtx43 m;
+  for (auto& row : m.m) {
+    for (float& v : row) {
+      seed = seed * 1664525u + 1013904223u;
+      const float mantissa = static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) - 0.5f;
+      v = std::ldexp(mantissa, static_cast<int>(seed % 41u) - 20);
+    }
+  }
+  return m;
+}
+
+TEST(MatrixProducts, AffineProductRoundsEachElementsDoubleSumOnceInOrder) {
+  unsigned seed = 12345u;
+  int floatWouldDiffer = 0;
+  for (int trial = 0; trial < 2000; ++trial) {
+    const mtx43 r = ScatteredMatrix(seed), l = ScatteredMatrix(seed);
+    mtx43 product, intoR = r, intoL = l;
+    MatrixMultiplyAffine(product, r, l);
+    MatrixMultiplyAffine(intoR, intoR, l);
+    MatrixMultiplyAffine(intoL, r, intoL);
+    for (int i = 0; i < 4; ++i) {
+      for (int j = 0; j < 3; ++j) {
+        const float expected = AffineElementByHand(r, l, i, j);
+        ASSERT_EQ(std::bit_cast<uint32_t>(product.m[i][j]), std::bit_cast<uint32_t>(expected))
+            << "trial " << trial << " element " << i << "," << j;
+        const float inFloat = l.m[i][0] * r.m[0][j] + l.m[i][1] * r.m[1][j] + l.m[i][2] * r.m[2][j];
+        if (i < 3 && inFloat != expected) ++floatWouldDiffer;
+      }
+      EXPECT_EQ(product.m[i][3], i == 3 ? 1.0f : 0.0f);
+    }
+    ASSERT_EQ(intoR, product) << "trial " << trial;
+    ASSERT_EQ(intoL, product) << "trial " << trial;
+  }
+  // The cases are only worth something if sums kept in float would round differently.
+  EXPECT_GT(floatWouldDiffer, 1000);
 }
 
 class MatrixProductTableTest : public ::testing::Test {
