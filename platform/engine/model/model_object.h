@@ -471,7 +471,15 @@ class IModelObject {
   float animPausedAt_ = 0.0f;
   int animEndedIndex_ = -1;
   float animEndedTime_ = 0.0f;
-  std::map<int, mtx43> elementPoses_;
+  // Poses by element index, looked up several times a frame per element:
+  // a flat table, grown to the highest element ever posed.
+  std::vector<mtx43> elementPoses_;
+  std::vector<uint8_t> elementPosed_;
+  const mtx43* FindElementPose(int element) const {
+    const auto index = static_cast<size_t>(element);
+    return index < elementPosed_.size() && elementPosed_[index] ? &elementPoses_[index] : nullptr;
+  }
+  mtx43& ElementPose(int element);
   bool extentsFitted_ = false;
   int extentsRefreshes_ = 0;
   float visibilityRange_ = 0.0f;

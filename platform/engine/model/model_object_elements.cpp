@@ -1,6 +1,7 @@
 #include <cstddef>
 #include <string>
 
+#include "foundation/Math/Matrix.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/model/model_object.h"
@@ -9,9 +10,10 @@ mtx43 IModelObject::GetElementWorldMatrix(int element) const {
   const IControlObject* control = GetControlObject();
   mtx43 world = control ? control->GetWorldMatrix() : mtx43();
   if (element < 0 || element >= GetElementsNumber() || !control) return world;
-  if (auto pose = elementPoses_.find(element); pose != elementPoses_.end()) {
-    mtx43 posed = pose->second;
-    posed *= world;
+  if (const mtx43* pose = FindElementPose(element)) {
+    // pose x world, as pose *= world would have it.
+    mtx43 posed;
+    g_MatrixProducts.affine(posed, world, *pose);
     return posed;
   }
   const vec3 pivot = GetMeshDescription()->elements[static_cast<size_t>(element)].pivot;

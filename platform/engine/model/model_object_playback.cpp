@@ -6,6 +6,7 @@
 #include "platform/engine/model/anim_player.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/model/mesh_description.h"
+#include "foundation/Math/Matrix.h"
 #include "platform/engine/model/model_object.h"
 #include "platform/engine/services/tools.h"
 
@@ -99,9 +100,8 @@ bool IModelObject::SetElementWorldMatrix(int element, const mtx43& world) {
   if (!control || element < 0 || element >= GetElementsNumber()) return false;
   mtx43 inverse;
   if (!control->GetWorldInverse(inverse)) return false;
-  mtx43 local = world;
-  local *= inverse;
-  elementPoses_[element] = local;
+  // world x inverse, as world *= inverse would have it, straight into the pose.
+  g_MatrixProducts.affine(ElementPose(element), inverse, world);
   return true;
 }
 

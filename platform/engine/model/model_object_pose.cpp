@@ -7,18 +7,27 @@
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/model/model_object.h"
 
+mtx43& IModelObject::ElementPose(int element) {
+  const auto index = static_cast<size_t>(element);
+  if (index >= elementPosed_.size()) {
+    elementPoses_.resize(index + 1);
+    elementPosed_.resize(index + 1, 0);
+  }
+  elementPosed_[index] = 1;
+  return elementPoses_[index];
+}
+
 mtx43 IModelObject::GetElementLocalMatrix(int element) const {
   mtx43 local;
   if (!HasElement(element)) return local;
-  const auto pose = elementPoses_.find(element);
-  if (pose != elementPoses_.end()) return pose->second;
+  if (const mtx43* pose = FindElementPose(element)) return *pose;
   local.SetRow(3, GetMeshDescription()->elements[static_cast<size_t>(element)].pivot);
   return local;
 }
 
 bool IModelObject::SetElementLocalMatrix(int element, const mtx43& local) {
   if (!HasElement(element)) return false;
-  elementPoses_[element] = local;
+  ElementPose(element) = local;
   return true;
 }
 
@@ -83,7 +92,7 @@ bool IModelObject::SetElementLocalPos(int element, const vec3& position) {
   if (!HasElement(element)) return false;
   mtx43 local = GetElementLocalMatrix(element);
   local.SetRow(3, position);
-  elementPoses_[element] = local;
+  ElementPose(element) = local;
   return true;
 }
 
@@ -92,7 +101,7 @@ bool IModelObject::FromUpForwardPosElementLocal(int element, const vec3& up, con
   if (!HasElement(element)) return false;
   mtx43 local;
   local.SetFromDirectionUp(forward, up, position);
-  elementPoses_[element] = local;
+  ElementPose(element) = local;
   return true;
 }
 
@@ -102,7 +111,7 @@ bool IModelObject::RotateElement(int element, const vec3& axis, float degrees) {
   if (!(length > 0.0f)) return true;
   mtx43 local = GetElementLocalMatrix(element);
   local.RotateAxis(axis * (1.0f / length), degrees);
-  elementPoses_[element] = local;
+  ElementPose(element) = local;
   return true;
 }
 
