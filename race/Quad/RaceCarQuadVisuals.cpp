@@ -226,7 +226,10 @@ bool RaceCarQuad::UpdateFrontArm(int wheel) {
   // taken once, and the ground trace moves no element.
   const mtx43 armWorld = arm.World();
   const float radius = m_WheelsMeshHeight * kFrontRadiusShare;
-  const vec3 centre = hub ? hub.World().GetRow(3) : armWorld.GetRow(3);
+  // The arm, pivot and knuckle poses set below are other elements: the hub
+  // stands where it stood before them.
+  const mtx43 hubWorld = hub ? hub.World() : mtx43();
+  const vec3 centre = hub ? hubWorld.GetRow(3) : armWorld.GetRow(3);
   const vec3 ground = WheelGroundPoint(*this, centre, radius);
   const vec3 target = VectorWorldToLocal(ground - vec3(0.0f, 7.0f, 0.0f) - armWorld.GetRow(3));
   const vec3 restArm = m_FrontArmVector[wheel];
@@ -255,7 +258,7 @@ bool RaceCarQuad::UpdateFrontArm(int wheel) {
     knuckle.Set(k);
   }
   if (hub && knuckle) {
-    mtx43 h = hub.World();
+    mtx43 h = hubWorld;
     const vec3 position = h.GetRow(3);
     const vec3 k = knuckle.World().GetRow(3);
     h.SetRow(3, vec3(k.x, std::min(k.y, position.y + 8.0f), k.z));

@@ -272,6 +272,12 @@ bool RaceCarDriver::SelectCountdownPose() {
   return true;
 }
 
+int RaceCarDriver::ElementOf(const IModelObject& model, const char* name, NamedElement& cache) {
+  const SMeshDescription* mesh = model.GetMeshDescription();
+  if (!cache.found || cache.mesh != mesh) cache = {mesh, model.GetElementID(name), true};
+  return cache.id;
+}
+
 // Riders far from the camera pose themselves less often.
 static int UpdateInterval(float cameraDistance) {
   if (cameraDistance > 4000.0f) return 30;
@@ -299,7 +305,7 @@ void RaceCarDriver::OnPostUpdate() {
     else SetFlag(kEngineFlag4);
   }
   if (m_Seated && !vehicle->IsLocalPlayerVehicle()) {
-    const int seat = m_Car->GetElementID(kSeatElement);
+    const int seat = ElementOf(*m_Car, kSeatElement, m_SeatElement);
     if (seat >= 0) {
       SetPhysicsType(0, "", true);
       m_Car->AttachChildToMeshElement(this, seat, false);

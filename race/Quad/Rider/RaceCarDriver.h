@@ -216,4 +216,16 @@ class RaceCarDriver : public ModelObject {
   std::string m_ColorPresetName{"Default"};
   // Right upper arm, forearm, hand, then the left ones.
   int m_ArmBones[6] = {-1, -1, -1, -1, -1, -1};
+
+  // An element found by name once per mesh: every frame seats the rider and
+  // reaches for the grips, and a name search walks the whole mesh.
+  struct NamedElement {
+    const SMeshDescription* mesh = nullptr;
+    int id = -1;
+    bool found = false;
+  };
+  static int ElementOf(const IModelObject& model, const char* name, NamedElement& cache);
+  NamedElement m_SeatElement;
+  NamedElement m_GripElements[2];
+  NamedElement m_PelvisElement;
 };

@@ -457,7 +457,7 @@ void RaceCarDriver::SwaySpine() {
 }
 
 void RaceCarDriver::AlignPelvis() {
-  const int pelvis = GetElementID("Bip01");
+  const int pelvis = ElementOf(*this, "Bip01", m_PelvisElement);
   if (pelvis < 0 || !m_Car) return;
   const float r = 0.3f * Dot(m_Car->GetLeftVector(), vec3(0.0f, 1.0f, 0.0f));
   const float degrees = -std::asin(std::clamp(r, -1.0f, 1.0f)) * 57.295776f;
@@ -480,7 +480,7 @@ void RaceCarDriver::UpdateArms() {
 void RaceCarDriver::SolveArmIK(int upperArm, int forearm, int hand, int side) {
   const bool& enabled = side == 0 ? m_RightArmIK : m_LeftArmIK;
   if (!enabled || !m_Car || upperArm < 0 || forearm < 0 || hand < 0) return;
-  const int grip = m_Car->GetElementID(side == 0 ? "RHD" : "LHD");
+  const int grip = ElementOf(*m_Car, side == 0 ? "RHD" : "LHD", m_GripElements[side == 0 ? 0 : 1]);
   if (grip < 0) return;
   const mtx43 target = m_Car->GetElementWorldMatrix(grip);
   const vec3 reached = SolveLimb(*this, upperArm, forearm, hand, target.GetRow(3), vec3(1.0f, 1.0f, 1.0f));

@@ -84,8 +84,9 @@ LimbFrameSolution SolveLimbInFrame(const vec3& root, const vec3& middle, const v
 
 vec3 SolveLimb(IModelObject& model, int rootElement, int middleElement, int endElement, const vec3& target,
                const vec3& scale) {
-  const vec3 hinge = model.GetElementWorldMatrix(rootElement).GetRow(1);
-  const vec3 root = model.GetElementWorldPos(rootElement);
+  const mtx43 rootWorld = model.GetElementWorldMatrix(rootElement);
+  const vec3 hinge = rootWorld.GetRow(1);
+  const vec3 root = rootWorld.GetRow(3);
   const LimbFrameSolution chain = SolveLimbInFrame(root, model.GetElementWorldPos(middleElement),
                                                    model.GetElementWorldPos(endElement), hinge, target);
   const vec3 joint = chain.reachable ? chain.second : chain.first;

@@ -194,6 +194,44 @@ TEST_F(RaceCarDriverTest, TheCountdownShowsTheIdlePoseUntilTheStartPoseIsDue) {
   EXPECT_EQ(driver->GetAnimStateId(), RaceCarDriver::kStateFrontIdle);
 }
 
+// The seat and the grips are found once per mesh: a quad that changes its
+// mesh, with the elements elsewhere and in another order, still carries
+// the rider on its seat and in its hands.
+TEST_F(RaceCarDriverTest, TheSeatAndTheGripsFollowTheQuadsMeshWhenItChanges) {
+  WriteDataFile("Data/Meshes/reordered_quad.mdesc",
+                "!extents(v3, v3)\n!element(s, v3, v3, v3)\nextents([-60, 0, -100], [60, 120, 100])\n"
+                "element(\"LHD\", [20, 80, 40], [30, 100, 50], [25, 90, 45])\n"
+                "element(\"Grip\", [0, 0, 0], [1, 1, 1], [0, 0, 0])\n"
+                "element(\"RHD\", [-30, 80, 40], [-20, 100, 50], [-25, 90, 45])\n"
+                "element(\"THD\", [-10, 60, -20], [10, 80, 0], [0, 70, -20])\n");
+  ASSERT_NO_FATAL_FAILURE(LoadQuadLevel("test_quad.msh", false));
+  const int hands[2] = {driver->GetElementID("Bip001 R Hand"), driver->GetElementID("Bip001 L Hand")};
+  ASSERT_GE(hands[0], 0);
+  ASSERT_GE(hands[1], 0);
+  auto expectRiderOn = [&](const char* mesh) {
+    SCOPED_TRACE(mesh);
+    EXPECT_EQ(driver->GetWorldPosition(), quad->GetElementWorldPos(quad->GetElementID("THD")));
+    // Out of reach, an arm stretches straight at its grip.
+    const char* grips[2] = {"RHD", "LHD"};
+    const char* shoulders[2] = {"Bip001 R UpperArm", "Bip001 L UpperArm"};
+    for (int side = 0; side < 2; ++side) {
+      const vec3 shoulder = driver->GetElementWorldPos(driver->GetElementID(shoulders[side]));
+      vec3 toGrip = quad->GetElementWorldPos(quad->GetElementID(grips[side])) - shoulder;
+      vec3 toHand = driver->GetElementWorldPos(hands[side]) - shoulder;
+      toGrip.Normalize();
+      toHand.Normalize();
+      EXPECT_GT(Dot(toGrip, toHand), 0.9999f) << grips[side];
+    }
+  };
+  RunSeconds(0.1);
+  ASSERT_TRUE(driver->IsSeated());
+  expectRiderOn("test_quad.msh");
+  quad->SetMeshName("reordered_quad.msh");
+  ASSERT_TRUE(quad->LoadMesh());
+  RunSeconds(0.05);
+  expectRiderOn("reordered_quad.msh");
+}
+
 TEST_F(RaceCarDriverTest, ARiderSavedIsTheSameRiderLoadedIntoTheLevelLoadedAgain) {
   ASSERT_NO_FATAL_FAILURE(LoadQuadLevel("test_quad.msh"));
   RunSeconds(0.2);
