@@ -220,9 +220,11 @@ bool CFrameHandlers::IsRegistered(const IGSObject* object) const {
 }
 
 bool CFrameHandlers::IsCurrent(const Handler& handler) const {
-  return std::any_of(handlers_.begin(), handlers_.end(), [&](const Handler& current) {
-    return current.object == handler.object && current.serial == handler.serial;
-  });
+  // Serials only grow and removal keeps the order, so the list stays sorted
+  // by serial and a frame of many racers does not scan it once per handler.
+  const auto it = std::lower_bound(handlers_.begin(), handlers_.end(), handler.serial,
+                                   [](const Handler& current, uint64_t serial) { return current.serial < serial; });
+  return it != handlers_.end() && it->serial == handler.serial && it->object == handler.object;
 }
 
 void CFrameHandlers::Run() {

@@ -402,7 +402,7 @@ void CPhysicsBind::Keep(std::string_view key, std::initializer_list<float> value
 
 void CPhysicsBind::KeepJointParam(const char* name, int param, int joint, float value) {
   if (!vehicle_) return;
-  const auto known = vehicle_->jointValues.find(std::tuple(name, param, joint));
+  const auto known = vehicle_->jointValues.find(SJointParamKey{name, param, joint});
   if (known != vehicle_->jointValues.end()) {
     known->second->assign({value});
     return;
@@ -412,7 +412,7 @@ void CPhysicsBind::KeepJointParam(const char* name, int param, int joint, float 
   if (length < 0 || static_cast<size_t>(length) >= sizeof(key)) return;
   Keep(std::string_view(key, static_cast<size_t>(length)), {value});
   const auto kept = vehicle_->values.find(std::string_view(key, static_cast<size_t>(length)));
-  vehicle_->jointValues.emplace(std::tuple(name, param, joint), &kept->second);
+  vehicle_->jointValues.emplace(SJointParamKey{name, param, joint}, &kept->second);
 }
 
 void CPhysicsBind::SetJointParamEnabled(int param, int joint, int flag) {

@@ -4,9 +4,10 @@
 
 #include <ode/ode.h>
 
+#include <cstdint>
 #include <map>
-#include <tuple>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/physics/ode_physics_bind.h"
@@ -28,6 +29,22 @@ struct SVehicleWheelRig {
   vec3 contactNormal;
 };
 
+// A joint setter's entry: the setter's own name literal, parameter and joint.
+struct SJointParamKey {
+  const char* setter = nullptr;
+  int param = 0;
+  int joint = 0;
+  bool operator==(const SJointParamKey&) const = default;
+};
+
+struct SJointParamKeyHash {
+  size_t operator()(const SJointParamKey& key) const {
+    const uint64_t numbers = (static_cast<uint64_t>(static_cast<uint32_t>(key.param)) << 32) |
+                             static_cast<uint32_t>(key.joint);
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(key.setter) ^ numbers) * 0x9E3779B97F4A7C15ull >> 16);
+  }
+};
+
 struct SVehicleRig {
   static constexpr int kFirstWheelBody = 1;
 
@@ -44,8 +61,9 @@ struct SVehicleRig {
   std::map<std::string, std::vector<float>, std::less<>> values;
   // The joint setters' entries of `values` by the setter's own name literal,
   // parameter and joint: a quad sets its wheel joints every step, and
-  // printing the key each time cost more than setting the joint.
-  std::map<std::tuple<const char*, int, int>, std::vector<float>*> jointValues;
+  // printing the key each time cost more than setting the joint, and so did
+  // an ordered lookup.
+  std::unordered_map<SJointParamKey, std::vector<float>*, SJointParamKeyHash> jointValues;
 
   int RiderBody() const { return desc.hasRider ? kFirstWheelBody + IOdePhysicsBind::kVehicleWheelCount : -1; }
   int BodyCount() const { return kFirstWheelBody + IOdePhysicsBind::kVehicleWheelCount + (desc.hasRider ? 1 : 0); }
