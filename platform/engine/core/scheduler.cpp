@@ -211,7 +211,7 @@ void CFrameHandlers::Register(IGSObject* object, uint32_t mask) {
 }
 
 void CFrameHandlers::Unregister(const IGSObject* object) {
-  std::erase_if(handlers_, [&](const Handler& handler) { return handler.object == object; });
+  if (std::erase_if(handlers_, [&](const Handler& handler) { return handler.object == object; }) != 0) ++removals_;
 }
 
 bool CFrameHandlers::IsRegistered(const IGSObject* object) const {
@@ -229,14 +229,16 @@ bool CFrameHandlers::IsCurrent(const Handler& handler) const {
 
 void CFrameHandlers::Run() {
   const std::vector<Handler> snapshot = handlers_;
+  const uint64_t removals = removals_;
+  const auto current = [&](const Handler& handler) { return removals_ == removals || IsCurrent(handler); };
   for (const Handler& handler : snapshot) {
     if ((handler.mask & (kPostUpdateClass | kFrameClass)) == kPostUpdateClass) continue;
-    if (!IsCurrent(handler)) continue;
+    if (!current(handler)) continue;
     engine::CObjectNetworkScope scope(handler.object);
     handler.object->OnFrame();
   }
   for (const Handler& handler : snapshot) {
-    if (!IsCurrent(handler)) continue;
+    if (!current(handler)) continue;
     engine::CObjectNetworkScope scope(handler.object);
     handler.object->OnPostUpdate();
   }
