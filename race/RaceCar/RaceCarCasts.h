@@ -25,6 +25,16 @@ inline int SlotOf(uintptr_t key) {
   return static_cast<int>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
 }
 
+}  // namespace detail
+
+// The object manager's generation, read without a call into the engine.
+inline uint64_t ObjectGeneration() {
+  static const uint64_t* const counter = engine::ObjectManager().GetGenerationCounter();
+  return *counter;
+}
+
+namespace detail {
+
 // The remembered answers of one kind of check, emptied whenever the object
 // set has changed since they were last asked for.
 template <typename Entry>
@@ -32,7 +42,7 @@ Entry* CurrentEntries() {
   static uint64_t generation = 0;
   static bool valid = false;
   static Entry entries[kSlots];
-  const uint64_t now = engine::ObjectManager().GetGeneration();
+  const uint64_t now = ObjectGeneration();
   if (!valid || now != generation) {
     for (Entry& entry : entries) entry = Entry{};
     generation = now;

@@ -78,8 +78,21 @@ void CObjectManager::DeleteObject(IGSObject* object) {
 }
 
 IGSObject* CObjectManager::FindObjectByID(int id) {
+  if (id >= 0 && id < kDenseIds) return static_cast<size_t>(id) < byId_.size() ? byId_[id] : nullptr;
   auto it = live_.find(id);
   return it == live_.end() ? nullptr : it->second;
+}
+
+void CObjectManager::Place(int id, IGSObject* object) {
+  live_[id] = object;
+  if (id < 0 || id >= kDenseIds) return;
+  if (static_cast<size_t>(id) >= byId_.size()) byId_.resize(static_cast<size_t>(id) + 1, nullptr);
+  byId_[id] = object;
+}
+
+void CObjectManager::Drop(int id) {
+  live_.erase(id);
+  if (id >= 0 && static_cast<size_t>(id) < byId_.size()) byId_[id] = nullptr;
 }
 
 std::vector<IGSObject*> CObjectManager::GetObjects() const {
@@ -138,7 +151,7 @@ void CObjectManager::Reset() {
 
 void CObjectManager::Register(IGSObject* object) {
   object->id_ = nextId_++;
-  live_[object->id_] = object;
+  Place(object->id_, object);
   ++generation_;
 }
 
@@ -148,15 +161,15 @@ void CObjectManager::Unregister(IGSObject* object) {
   // Nothing may call into an object that is gone.
   engine::CancelDeferredWork(object);
   auto it = live_.find(object->GetID());
-  if (it != live_.end() && it->second == object) live_.erase(it);
+  if (it != live_.end() && it->second == object) Drop(object->GetID());
 }
 
 IGSObject* CObjectManager::InstantiateWithID(CRTTI* record, const char* name, int id) {
   IGSObject* object = Instantiate(record, name);
   if (!object || id <= 0 || live_.count(id) != 0) return object;
-  live_.erase(object->id_);
+  Drop(object->id_);
   object->id_ = id;
-  live_[id] = object;
+  Place(id, object);
   ++generation_;
   if (nextId_ <= id) nextId_ = id + 1;
   return object;
@@ -166,9 +179,9 @@ void CObjectManager::AssignNewID(IGSObject* object) {
   if (!object) return;
   auto it = live_.find(object->id_);
   if (it == live_.end() || it->second != object) return;
-  live_.erase(it);
+  Drop(object->id_);
   object->id_ = nextId_++;
-  live_[object->id_] = object;
+  Place(object->id_, object);
   ++generation_;
 }
 
@@ -176,9 +189,9 @@ bool CObjectManager::MoveToID(IGSObject* object, int id) {
   if (!object || id <= 0 || FindObjectByID(object->id_) != object) return false;
   if (object->id_ == id) return true;
   if (IGSObject* holder = FindObjectByID(id)) AssignNewID(holder);
-  live_.erase(object->id_);
+  Drop(object->id_);
   object->id_ = id;
-  live_[id] = object;
+  Place(id, object);
   ++generation_;
   if (nextId_ <= id) nextId_ = id + 1;
   return true;

@@ -60,6 +60,9 @@ class CObjectManager final : public IObjectManager {
   // Changes whenever an object joins, leaves, changes id or changes level, so
   // per-step lists built from the objects can be kept until it moves.
   uint64_t GetGeneration() const { return generation_; }
+  // Where the generation lives, for callers that read it per object per
+  // step: the manager is never rebuilt, so the address holds for the run.
+  const uint64_t* GetGenerationCounter() const { return &generation_; }
   void NoteObjectsChanged() { ++generation_; }
   // Objects the engine created and has not deleted yet.
   int GetOwnedCount() const;
@@ -80,8 +83,15 @@ class CObjectManager final : public IObjectManager {
  private:
 
   IScriptManager* ScriptManagerFor(const IGSObject* object) const;
+  // Every change to live_ goes through these, so byId_ never disagrees.
+  void Place(int id, IGSObject* object);
+  void Drop(int id);
 
   std::map<int, IGSObject*> live_;
+  // The same objects by id for the ids below kDenseIds: racers look their
+  // controllers, wheels and cameras up by id many thousand times a frame.
+  static constexpr int kDenseIds = 1 << 20;
+  std::vector<IGSObject*> byId_;
   // Compared by address only: a deleted object is never read again.
   std::unordered_set<const IGSObject*> owned_;
   int nextId_ = 1;

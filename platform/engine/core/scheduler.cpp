@@ -211,7 +211,7 @@ void CFrameHandlers::Register(IGSObject* object, uint32_t mask) {
 }
 
 void CFrameHandlers::Unregister(const IGSObject* object) {
-  std::erase_if(handlers_, [&](const Handler& handler) { return handler.object == object; });
+  if (std::erase_if(handlers_, [&](const Handler& handler) { return handler.object == object; }) != 0) ++removals_;
 }
 
 bool CFrameHandlers::IsRegistered(const IGSObject* object) const {
@@ -220,21 +220,25 @@ bool CFrameHandlers::IsRegistered(const IGSObject* object) const {
 }
 
 bool CFrameHandlers::IsCurrent(const Handler& handler) const {
-  return std::any_of(handlers_.begin(), handlers_.end(), [&](const Handler& current) {
-    return current.object == handler.object && current.serial == handler.serial;
-  });
+  // Serials only grow and removal keeps the order, so the list stays sorted
+  // by serial and a frame of many racers does not scan it once per handler.
+  const auto it = std::lower_bound(handlers_.begin(), handlers_.end(), handler.serial,
+                                   [](const Handler& current, uint64_t serial) { return current.serial < serial; });
+  return it != handlers_.end() && it->serial == handler.serial && it->object == handler.object;
 }
 
 void CFrameHandlers::Run() {
   const std::vector<Handler> snapshot = handlers_;
+  const uint64_t removals = removals_;
+  const auto current = [&](const Handler& handler) { return removals_ == removals || IsCurrent(handler); };
   for (const Handler& handler : snapshot) {
     if ((handler.mask & (kPostUpdateClass | kFrameClass)) == kPostUpdateClass) continue;
-    if (!IsCurrent(handler)) continue;
+    if (!current(handler)) continue;
     engine::CObjectNetworkScope scope(handler.object);
     handler.object->OnFrame();
   }
   for (const Handler& handler : snapshot) {
-    if (!IsCurrent(handler)) continue;
+    if (!current(handler)) continue;
     engine::CObjectNetworkScope scope(handler.object);
     handler.object->OnPostUpdate();
   }

@@ -131,7 +131,10 @@ class CFrameHandlers {
   // OnFrame of every handler, then OnPostUpdate of every handler; a handler
   // registered during the pass waits for the next frame.
   void Run();
-  void Reset() { handlers_.clear(); }
+  void Reset() {
+    handlers_.clear();
+    ++removals_;
+  }
 
  private:
   struct Handler {
@@ -143,6 +146,9 @@ class CFrameHandlers {
 
   std::vector<Handler> handlers_;
   uint64_t nextSerial_ = 0;
+  // Moves on whenever a handler leaves: a pass in which none left need not
+  // ask whether each of its handlers is still there.
+  uint64_t removals_ = 0;
 };
 
 namespace engine {

@@ -251,8 +251,9 @@ class CPhysicsBind : public IOdePhysicsBind {
 
   bool IsWheel(int wheel) const { return vehicle_ && wheel >= 0 && wheel < kVehicleWheelCount; }
   void Keep(std::string_view key, std::initializer_list<float> values);
-  // The joint setters' keys: "<name> <param> <joint>".
-  void KeepJointParam(const char* name, int param, int joint, float value);
+  // The joint setters' keys: "<name> <param> <joint>", the setter's name by
+  // its place in the bind's table of them.
+  void KeepJointParam(int setter, int param, int joint, float value);
   void MakeVehicleBodies(const vec3& velocity);
   void SpreadVehicleMass();
   void JoinVehicleBodies();

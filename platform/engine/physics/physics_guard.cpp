@@ -31,6 +31,26 @@ SGuardVec GuardCross(const SGuardVec& a, const SGuardVec& b) {
 
 double GuardDot(const SGuardVec& a, const SGuardVec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
+// Nearly every frame a geom or body is placed at is a turn with little or
+// no scale. One whose axes and rows all lie between half and twice unit
+// length and whose volume is well clear of zero passes the full test with
+// orders of magnitude to spare: the rows' area is at least the volume over
+// the last row's length. Anything else, not finite included (its
+// comparisons fail), takes the full test.
+bool ClearlySoundRotation(const dMatrix3 r) {
+  const auto near = [](double a, double b, double c) {
+    const double squared = a * a + b * b + c * c;
+    return squared > 0.25 && squared < 4.0;
+  };
+  if (!(near(r[0], r[4], r[8]) && near(r[1], r[5], r[9]) && near(r[2], r[6], r[10]) && near(r[0], r[1], r[2]) &&
+        near(r[4], r[5], r[6]) && near(r[8], r[9], r[10]))) {
+    return false;
+  }
+  const double volume = r[0] * (r[5] * r[10] - r[6] * r[9]) - r[1] * (r[4] * r[10] - r[6] * r[8]) +
+                        r[2] * (r[4] * r[9] - r[5] * r[8]);
+  return std::fabs(volume) > 1e-3;
+}
+
 }  // namespace
 
 namespace engine::physics {
@@ -52,13 +72,14 @@ const char* PositionFault(std::initializer_list<vec3> values) {
 }
 
 void OdeRotationOf(const mtx43& frame, dMatrix3 rotation) {
-  for (int i = 0; i < 12; ++i) rotation[i] = 0;
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) rotation[i * 4 + j] = frame.m[j][i];
-  }
+  const auto& m = frame.m;
+  rotation[0] = m[0][0], rotation[1] = m[1][0], rotation[2] = m[2][0], rotation[3] = 0;
+  rotation[4] = m[0][1], rotation[5] = m[1][1], rotation[6] = m[2][1], rotation[7] = 0;
+  rotation[8] = m[0][2], rotation[9] = m[1][2], rotation[10] = m[2][2], rotation[11] = 0;
 }
 
 const char* RotationFault(const dMatrix3 r) {
+  if (ClearlySoundRotation(r)) return nullptr;
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) {
       if (!std::isfinite(r[i * 4 + j])) return "a rotation that is not finite";

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "platform/engine/physics/collision_geom.h"
 #include "platform/engine/physics/collision_world.h"
@@ -400,35 +401,69 @@ void CPhysicsBind::Keep(std::string_view key, std::initializer_list<float> value
   vehicle_->values.emplace(std::string(key), std::vector<float>(values));
 }
 
-void CPhysicsBind::KeepJointParam(const char* name, int param, int joint, float value) {
+namespace {
+enum EJointSetter {
+  kSetJointParamEnabled,
+  kSetJointParamValue,
+  kSetJointParamValue2,
+  kSetJointParamLimitA,
+  kSetJointParamLimitB,
+  kSetJointParamMode,
+  kSetJointParamErp,
+  kSetJointParamCfm,
+  kJointSetterCount
+};
+constexpr const char* kJointSetterNames[] = {"SetJointParamEnabled", "SetJointParamValue",  "SetJointParamValue2",
+                                             "SetJointParamLimitA",  "SetJointParamLimitB", "SetJointParamMode",
+                                             "SetJointParamErp",     "SetJointParamCfm"};
+static_assert(std::size(kJointSetterNames) == kJointSetterCount);
+static_assert(SVehicleRig::kJointSetters == kJointSetterCount);
+
+void KeepJointValue(std::vector<float>& kept, float value) {
+  if (kept.size() == 1) {
+    kept[0] = value;
+    return;
+  }
+  kept.assign({value});
+}
+}  // namespace
+
+void CPhysicsBind::KeepJointParam(int setter, int param, int joint, float value) {
   if (!vehicle_) return;
-  const auto known = vehicle_->jointValues.find(std::tuple(name, param, joint));
+  std::vector<float>** slot = vehicle_->JointSlot(setter, param, joint);
+  if (slot && *slot) {
+    KeepJointValue(**slot, value);
+    return;
+  }
+  const SJointParamKey id{setter, param, joint};
+  const auto known = vehicle_->jointValues.find(id);
   if (known != vehicle_->jointValues.end()) {
-    known->second->assign({value});
+    KeepJointValue(*known->second, value);
     return;
   }
   char key[96];
-  const int length = std::snprintf(key, sizeof(key), "%s %d %d", name, param, joint);
+  const int length = std::snprintf(key, sizeof(key), "%s %d %d", kJointSetterNames[setter], param, joint);
   if (length < 0 || static_cast<size_t>(length) >= sizeof(key)) return;
   Keep(std::string_view(key, static_cast<size_t>(length)), {value});
-  const auto kept = vehicle_->values.find(std::string_view(key, static_cast<size_t>(length)));
-  vehicle_->jointValues.emplace(std::tuple(name, param, joint), &kept->second);
+  std::vector<float>* kept = &vehicle_->values.find(std::string_view(key, static_cast<size_t>(length)))->second;
+  if (slot) *slot = kept;
+  else vehicle_->jointValues.emplace(id, kept);
 }
 
 void CPhysicsBind::SetJointParamEnabled(int param, int joint, int flag) {
-  KeepJointParam("SetJointParamEnabled", param, joint, static_cast<float>(flag));
+  KeepJointParam(kSetJointParamEnabled, param, joint, static_cast<float>(flag));
 }
 void CPhysicsBind::SetJointParamValue(int param, int joint, float value) {
-  KeepJointParam("SetJointParamValue", param, joint, value);
+  KeepJointParam(kSetJointParamValue, param, joint, value);
 }
 void CPhysicsBind::SetJointParamValue2(int param, int joint, float value) {
-  KeepJointParam("SetJointParamValue2", param, joint, value);
+  KeepJointParam(kSetJointParamValue2, param, joint, value);
 }
 void CPhysicsBind::SetJointParamLimitA(int param, int joint, float value) {
-  KeepJointParam("SetJointParamLimitA", param, joint, value);
+  KeepJointParam(kSetJointParamLimitA, param, joint, value);
 }
 void CPhysicsBind::SetJointParamLimitB(int param, int joint, float value) {
-  KeepJointParam("SetJointParamLimitB", param, joint, value);
+  KeepJointParam(kSetJointParamLimitB, param, joint, value);
 }
 void CPhysicsBind::SetBuiltInControls(float a, float b, float c, float d) { Keep("SetBuiltInControls", {a, b, c, d}); }
 void CPhysicsBind::SetVehicleTuning(float a, float b, float c) { Keep("SetVehicleTuning", {a, b, c}); }
@@ -439,13 +474,13 @@ void CPhysicsBind::SetVehicleSetting(float value) { Keep("SetVehicleSetting", {v
 void CPhysicsBind::SetupOptionA(int value) { Keep("SetupOptionA", {static_cast<float>(value)}); }
 void CPhysicsBind::SetupOptionB(int value) { Keep("SetupOptionB", {static_cast<float>(value)}); }
 void CPhysicsBind::SetJointParamMode(int param, int joint, int mode) {
-  KeepJointParam("SetJointParamMode", param, joint, static_cast<float>(mode));
+  KeepJointParam(kSetJointParamMode, param, joint, static_cast<float>(mode));
 }
 void CPhysicsBind::SetJointParamErp(int param, int joint, float value) {
-  KeepJointParam("SetJointParamErp", param, joint, value);
+  KeepJointParam(kSetJointParamErp, param, joint, value);
 }
 void CPhysicsBind::SetJointParamCfm(int param, int joint, float value) {
-  KeepJointParam("SetJointParamCfm", param, joint, value);
+  KeepJointParam(kSetJointParamCfm, param, joint, value);
 }
 bool CPhysicsBind::SetGeomCollideBits(int geom, int kind, uint32_t bits) {
   if (geom <= kNoGeom || !vehicle_) return false;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -433,6 +434,47 @@ TEST_F(ODEVehicleTest, SettingsWithoutPhysicsMeaningAreKeptAsGiven) {
   // The car still stands as before: these do not reach the joints.
   RunSeconds(3.0);
   ExpectStandingOnFourWheels();
+}
+
+// Every joint setter keeps its own value per parameter and joint, for the
+// wheel joints' usual parameters and for any other parameter or joint alike,
+// however often it is set.
+TEST_F(ODEVehicleTest, EachJointSetterKeepsItsValuePerParameterAndJoint) {
+  quad->CreatePhysics();
+  IOdePhysicsBind* bind = Bind();
+  using Setter = void (*)(IOdePhysicsBind*, int, int, float);
+  const struct {
+    const char* name;
+    Setter set;
+  } setters[] = {
+      {"SetJointParamEnabled", [](IOdePhysicsBind* b, int p, int j, float v) { b->SetJointParamEnabled(p, j, int(v)); }},
+      {"SetJointParamValue", [](IOdePhysicsBind* b, int p, int j, float v) { b->SetJointParamValue(p, j, v); }},
+      {"SetJointParamValue2", [](IOdePhysicsBind* b, int p, int j, float v) { b->SetJointParamValue2(p, j, v); }},
+      {"SetJointParamLimitA", [](IOdePhysicsBind* b, int p, int j, float v) { b->SetJointParamLimitA(p, j, v); }},
+      {"SetJointParamLimitB", [](IOdePhysicsBind* b, int p, int j, float v) { b->SetJointParamLimitB(p, j, v); }},
+      {"SetJointParamMode", [](IOdePhysicsBind* b, int p, int j, float v) { b->SetJointParamMode(p, j, int(v)); }},
+      {"SetJointParamErp", [](IOdePhysicsBind* b, int p, int j, float v) { b->SetJointParamErp(p, j, v); }},
+      {"SetJointParamCfm", [](IOdePhysicsBind* b, int p, int j, float v) { b->SetJointParamCfm(p, j, v); }},
+  };
+  // The first two fall in the wheel joints' own slots; the others outside.
+  const struct {
+    int param, joint;
+  } places[] = {{0, 0}, {7, 3}, {8, 0}, {2, 4}, {1, -1}, {300, 2}};
+  auto valueOf = [](int round, size_t setter, size_t place) {
+    return static_cast<float>(round * 1000 + static_cast<int>(setter) * 10 + static_cast<int>(place));
+  };
+  for (int round = 1; round <= 3; ++round) {
+    for (size_t s = 0; s < std::size(setters); ++s) {
+      for (size_t p = 0; p < std::size(places); ++p) setters[s].set(bind, places[p].param, places[p].joint, valueOf(round, s, p));
+    }
+    for (size_t s = 0; s < std::size(setters); ++s) {
+      for (size_t p = 0; p < std::size(places); ++p) {
+        const std::string key =
+            std::string(setters[s].name) + " " + std::to_string(places[p].param) + " " + std::to_string(places[p].joint);
+        EXPECT_EQ(bind->GetVehicleValue(key), std::vector<float>{valueOf(round, s, p)}) << key << " round " << round;
+      }
+    }
+  }
 }
 
 TEST_F(ODEVehicleTest, TheDebugTextIsTheTitleTheNameAndTheBindingsOwnLines) {

@@ -72,6 +72,45 @@ TEST_F(FrameLoopTest, ThePostUpdateClassAloneHearsOnlyThePostUpdate) {
   }
 }
 
+// A handler deleted by another during the pass hears nothing more, one
+// registered during the pass starts next frame, and the others keep their
+// order whoever went before them.
+TEST_F(FrameLoopTest, HandlersChangedDuringThePassTakeEffectAsTheyShould) {
+  struct Culler : Recorder {
+    Recorder* victim = nullptr;
+    Recorder* newcomer = nullptr;
+    void OnFrame() override {
+      Recorder::OnFrame();
+      if (victim) engine::ObjectManager().DeleteObject(victim);
+      if (newcomer) newcomer->RegisterFrameHandler(1);
+      victim = newcomer = nullptr;
+    }
+  };
+  Recorder* first = Make("first");
+  Recorder* gone = Make("gone");
+  Recorder* early = Make("early");
+  Recorder* late = Make("late");
+  auto culler = std::make_unique<Culler>();
+  culler->SetName("culler");
+  first->RegisterFrameHandler(1);
+  gone->RegisterFrameHandler(1);
+  early->RegisterFrameHandler(1);
+  culler->RegisterFrameHandler(1);
+  early->UnregisterFrameHandler();
+  early->RegisterFrameHandler(1);  // now behind the culler
+  culler->victim = gone;
+  culler->newcomer = late;
+  FrameLog().clear();
+  loop.RunFrame(nullptr);
+  EXPECT_EQ(FrameLog(), (std::vector<std::string>{"frame first", "frame gone", "frame culler", "frame early",
+                                                  "postupdate first", "postupdate culler", "postupdate early"}));
+  FrameLog().clear();
+  loop.RunFrame(nullptr);
+  EXPECT_EQ(FrameLog(), (std::vector<std::string>{"frame first", "frame culler", "frame early", "frame late",
+                                                  "postupdate first", "postupdate culler", "postupdate early",
+                                                  "postupdate late"}));
+}
+
 TEST_F(FrameLoopTest, ScheduledCallsRunAtTheirTimesInDueThenScheduleOrder) {
   Recorder* a = Make("a");
   Recorder* b = Make("b");

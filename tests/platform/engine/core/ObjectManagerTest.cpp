@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include "tests/platform/engine/TestClasses.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/core/process_binding.h"
@@ -138,6 +141,68 @@ TEST_F(ObjectManagerTest, TheFirstObjectOfAClassFollowsCreationDeletionAndIdMove
   objects.DeleteObject(b);
   EXPECT_EQ(objects.FindFirstOfClass(derived), nullptr);
   EXPECT_EQ(objects.FindFirstOfClass(nullptr), nullptr);
+}
+
+// The lookup by id is kept beside the id-ordered listing; every way an id
+// changes hands must reach both, including ids past the directly indexed
+// range and ids given back.
+TEST_F(ObjectManagerTest, LookupByIdFollowsEveryIdChange) {
+  std::vector<int> asked;
+  auto expectAgreement = [&](const char* step) {
+    std::map<int, IGSObject*> listed;
+    for (IGSObject* object : objects.GetObjects()) listed[object->GetID()] = object;
+    for (const auto& [id, object] : listed) EXPECT_EQ(objects.FindObjectByID(id), object) << step << " id " << id;
+    for (int id : asked) {
+      if (listed.count(id) != 0) continue;
+      EXPECT_EQ(objects.FindObjectByID(id), nullptr) << step << " id " << id;
+    }
+  };
+  constexpr int kFar = (1 << 24) + 7;
+  IGSObject* a = objects.CreateObjectByClassName("TestBase", "a");
+  IGSObject* b = objects.CreateObjectByClassName("TestBase", "b");
+  const int aId = a->GetID(), bId = b->GetID();
+  asked = {0, -1, aId, bId, 40, 41, kFar, kFar + 1};
+  expectAgreement("created");
+
+  ASSERT_TRUE(objects.MoveToID(a, 40));
+  expectAgreement("moved to a free id");
+  EXPECT_EQ(objects.FindObjectByID(aId), nullptr) << "the old id is given back";
+
+  ASSERT_TRUE(objects.MoveToID(b, 40));
+  expectAgreement("moved onto a held id");
+  EXPECT_EQ(objects.FindObjectByID(40), b);
+  EXPECT_NE(a->GetID(), 40) << "the holder moved on";
+  asked.push_back(a->GetID());
+
+  ASSERT_TRUE(objects.MoveToID(a, kFar));
+  expectAgreement("moved past the indexed range");
+  EXPECT_EQ(objects.FindObjectByID(kFar), a);
+
+  IGSObject* c = objects.InstantiateWithID(&TestBase::s_RTTI, "c", 41);
+  IGSObject* d = objects.InstantiateWithID(&TestBase::s_RTTI, "d", 41);
+  ASSERT_NE(c, nullptr);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(c->GetID(), 41);
+  EXPECT_NE(d->GetID(), 41) << "a taken id is not handed out twice";
+  asked.push_back(d->GetID());
+  expectAgreement("instantiated under ids");
+
+  objects.AssignNewID(c);
+  asked.push_back(c->GetID());
+  expectAgreement("given a new id");
+  EXPECT_EQ(objects.FindObjectByID(41), nullptr);
+
+  objects.DeleteObject(a);
+  objects.DeleteObject(b);
+  expectAgreement("deleted");
+  EXPECT_EQ(objects.FindObjectByID(kFar), nullptr);
+  EXPECT_EQ(objects.FindObjectByID(40), nullptr);
+
+  const int cId = c->GetID(), dId = d->GetID();
+  objects.Reset();
+  expectAgreement("reset");
+  EXPECT_EQ(objects.FindObjectByID(cId), nullptr);
+  EXPECT_EQ(objects.FindObjectByID(dId), nullptr);
 }
 
 }  // namespace

@@ -59,6 +59,15 @@ TEST(PhysicsGuardTest, RotationsAreRefusedWhenNotFiniteOrDegenerate) {
       {"an axis of a billionth", Axes({1, 0, 0}, {0, 1e-9f, 0}, {0, 0, 1}), false},
       {"two equal axes", Axes({1, 0, 0}, {1, 0, 0}, {0, 0, 1}), false},
       {"axes in a plane", Axes({1, 0, 0}, {0, 1, 0}, {1, 1, 0}), false},
+      // Near the borders of the quick acceptance for turns of modest scale.
+      {"NaN off the diagonal", Axes({1, 0, 0}, {kNaN, 1, 0}, {0, 0, 1}), false},
+      {"a ten-millionth off a plane", Axes({1, 0, 0}, {0, 1, 0}, {1, 1, 1e-7f}), false},
+      {"a flat but sound axis", Axes({1, 0, 0}, {0, 1, 0}, {0, 0, 1e-4f}), true},
+      {"a long axis", Axes({100, 0, 0}, {0, 1, 0}, {0, 0, 1}), true},
+      {"a thousandth off a plane at twice the scale", Axes({2, 0, 0}, {0, 2, 0}, {2, 2, 2e-3f}), true},
+      {"a huge finite scale", Axes({3e38f, 0, 0}, {0, 3e38f, 0}, {0, 0, 3e38f}), true},
+      {"two unit axes a ten-thousandth apart", Axes({0.7f, 0.7f, 0}, {0.7f, 0.7001f, 0}, {0, 0, 1}), true},
+      {"two unit axes a ten-millionth apart", Axes({0.7f, 0.7f, 0}, {0.7f, 0.7000001f, 0}, {0, 0, 1}), false},
   };
   for (const auto& c : cases) {
     dMatrix3 rotation;
