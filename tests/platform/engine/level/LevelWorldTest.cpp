@@ -12,6 +12,7 @@
 #include "tests/platform/engine/WorldTestClasses.h"
 #include "platform/engine/media/debug_draw.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/physics/collision_geom.h"
 #include "platform/engine/physics/collision_world.h"
 #include "platform/engine/physics/physics_world.h"
 #include "platform/engine/model/mesh_description.h"
@@ -204,6 +205,44 @@ TEST_F(LevelWorldTest, ATraceSyncsOnlyTheObjectsThatMoved) {
   boxes[3].SetFlag(kControlFlagCollision);
   ASSERT_EQ(column(30), &boxes[3]);
   EXPECT_NEAR(hit.position.z, 49.0f, 1e-4f);
+}
+
+// Objects stepped out that keep moving (the parts a quad carries) cost the
+// traces and steps nothing: no sync meets them until their flag is back, and
+// then each is met where and as it now is, once.
+TEST_F(LevelWorldTest, ObjectsSteppedOutCostNoSyncWhileTheyMove) {
+  CCollisionWorld& world = level->GetCollisionWorld();
+  constexpr int kBoxes = 4;
+  TestPlaced boxes[kBoxes];
+  for (int i = 0; i < kBoxes; ++i) Place(boxes[i], vec3(10.0f * static_cast<float>(i), 20, 10));
+  SCollision hit;
+  const auto column = [&](int i) -> IControlObject* {
+    const float x = 10.0f * static_cast<float>(i);
+    vec3 to(x, 20, 90);
+    return level->Raytrace(255, &hit, vec3(x, 20, 0), to, 3, nullptr, 0, 0) ? hit.object : nullptr;
+  };
+  ASSERT_EQ(column(0), &boxes[0]);
+  engine::PhysicsWorld().Step();
+  for (int i = 1; i < kBoxes; ++i) boxes[i].ClearFlag(kControlFlagCollision);
+  const uint64_t synced = world.GetObjectSyncs();
+  for (int round = 1; round <= 5; ++round) {
+    const float z = 10.0f + 5.0f * static_cast<float>(round);
+    for (int i = 1; i < kBoxes; ++i) {
+      boxes[i].SetLocalPosition(vec3(10.0f * static_cast<float>(i), 20, z));
+      EXPECT_EQ(column(i), nullptr) << round << i;
+    }
+    EXPECT_TRUE(SyncQueue().empty()) << round;
+    engine::PhysicsWorld().Step();
+  }
+  EXPECT_EQ(world.GetObjectSyncs(), synced) << "neither a trace nor a step synced a box stepped out";
+  boxes[2].SetLocalScale(vec3(1, 1, 3));
+  for (int i = 1; i < kBoxes; ++i) boxes[i].SetFlag(kControlFlagCollision);
+  EXPECT_EQ(SyncQueue().size(), 3u) << "each box back is due for the moves it missed";
+  for (int i = 1; i < kBoxes; ++i) {
+    ASSERT_EQ(column(i), &boxes[i]) << i;
+    EXPECT_NEAR(hit.position.z, i == 2 ? 32.0f : 34.0f, 1e-4f) << i;
+  }
+  EXPECT_EQ(world.GetObjectSyncs() - synced, 3u);
 }
 
 // An object that moves and goes before any sync leaves nothing behind for the
