@@ -364,9 +364,11 @@ void IControlObject::PlaceCollision(CCollisionWorld* world) {
   if (geoms_->world == world && !geoms_->rideBodies && !geoms_->shapeChanged) {
     geoms_->dirty = false;
     const mtx43 transform = GetWorldMatrix();
+    // One rotation serves every box: an object of many elements has as many.
+    const SGeomFrame frame = GeomFrameOf(transform);
     // A place ODE must not get leaves the boxes where they were until the next move.
     for (const auto& slot : geoms_->slots) {
-      if (!PlaceGeom(slot->geom, transform.TransformPoint(slot->centre), transform)) break;
+      if (!PlaceGeom(slot->geom, transform.TransformPoint(slot->centre), frame)) break;
     }
     return;
   }

@@ -19,6 +19,7 @@
 #include "platform/engine/core/process_binding.h"
 #include "platform/filesystem/crash_log.h"
 #include "tests/platform/engine/WorldLevelFixture.h"
+#include "tests/foundation/Math/MathExpect.h"
 
 namespace engine_test {
 namespace {
@@ -302,6 +303,39 @@ TEST_F(LevelWorldTest, ModelElementsAreHitOneByOne) {
   EXPECT_EQ(hit.object, &crate);
   EXPECT_EQ(hit.element, 1);
   EXPECT_NEAR(to.y, 23.0f, 1e-4f);
+}
+
+// A model's element boxes move with it, turned as it turns; a place ODE must
+// not get is refused once for the whole object, and every box stays put.
+TEST_F(LevelWorldTest, ModelElementBoxesTurnWithTheirModelAndABadTurnLeavesThemAll) {
+  TestModel crate;
+  crate.SetLevel(level);
+  crate.SetMeshName("crate.msh");
+  ASSERT_TRUE(crate.LoadMesh());
+  crate.SetLocalPosition(vec3(0, 20, 0));
+  SCollision hit;
+  const auto down = [&](float x) {
+    vec3 to(x, 0, 0);
+    return level->Raytrace(2, &hit, vec3(x, 40, 0), to, 1, nullptr, 0, 0) ? hit.element : -2;
+  };
+  ASSERT_EQ(down(0), 1);
+  engine::PhysicsWorld().Step();
+  // On its side, the lid towards +x: the body spans x 10..12, the lid 12..13.
+  crate.SetWorldMatrix(zxtest::MatrixFromRows(vec3(0, -1, 0), vec3(1, 0, 0), vec3(0, 0, 1), vec3(10, 20, 0)));
+  for (const auto& [x, element] : {std::pair{11.0f, 0}, std::pair{12.5f, 1}, std::pair{13.5f, -2}, std::pair{0.0f, -2}}) {
+    EXPECT_EQ(down(x), element) << x;
+    if (element >= 0) {
+      EXPECT_NEAR(hit.position.y, 21.0f, 1e-4f) << x;
+    }
+  }
+  fs::crashlog::Capture log;
+  crate.SetWorldMatrix(zxtest::MatrixFromRows(vec3(1, 0, 0), vec3(1, 0, 0), vec3(0, 0, 1), vec3(-10, 20, 0)));
+  EXPECT_EQ(down(11.0f), 0) << "the body stays where it was";
+  EXPECT_EQ(down(12.5f), 1) << "and so does the lid";
+  EXPECT_EQ(down(-10.0f), -2);
+  const std::vector<std::string> lines = log.lines();
+  ASSERT_EQ(lines.size(), 1u) << log.text();
+  EXPECT_EQ(lines[0].rfind("[PlaceGeom] object ", 0), 0u) << lines[0];
 }
 
 TEST_F(LevelWorldTest, TerrainHeightMatchesTheHeightfieldTheRaysHit) {
