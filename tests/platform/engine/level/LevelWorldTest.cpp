@@ -24,7 +24,17 @@
 namespace engine_test {
 namespace {
 
-class LevelWorldTest : public WorldLevelFixture {};
+class LevelWorldTest : public WorldLevelFixture {
+ protected:
+  // The crate model (a body and a lid, stacked) standing in the level.
+  bool PlaceCrate(TestModel& crate, const vec3& at) {
+    crate.SetLevel(level);
+    crate.SetMeshName("crate.msh");
+    if (!crate.LoadMesh()) return false;
+    crate.SetLocalPosition(at);
+    return true;
+  }
+};
 
 TEST_F(LevelWorldTest, RayHitsTheClosestBoxAndSkipsIgnoredOnes) {
   TestPlaced nearBox, farBox;
@@ -293,10 +303,7 @@ TEST_F(LevelWorldTest, ObjectsOutliveTheirLevelsWorldAndJoinTheNextOne) {
 
 TEST_F(LevelWorldTest, ModelElementsAreHitOneByOne) {
   TestModel crate;
-  crate.SetLevel(level);
-  crate.SetMeshName("crate.msh");
-  ASSERT_TRUE(crate.LoadMesh());
-  crate.SetLocalPosition(vec3(0, 20, 0));
+  ASSERT_TRUE(PlaceCrate(crate, vec3(0, 20, 0)));
   SCollision hit;
   vec3 to(0, 0, 0);
   ASSERT_TRUE(level->Raytrace(2, &hit, vec3(0, 40, 0), to, 1, nullptr, 0, 0));
@@ -309,10 +316,7 @@ TEST_F(LevelWorldTest, ModelElementsAreHitOneByOne) {
 // not get is refused once for the whole object, and every box stays put.
 TEST_F(LevelWorldTest, ModelElementBoxesTurnWithTheirModelAndABadTurnLeavesThemAll) {
   TestModel crate;
-  crate.SetLevel(level);
-  crate.SetMeshName("crate.msh");
-  ASSERT_TRUE(crate.LoadMesh());
-  crate.SetLocalPosition(vec3(0, 20, 0));
+  ASSERT_TRUE(PlaceCrate(crate, vec3(0, 20, 0)));
   SCollision hit;
   const auto down = [&](float x) {
     vec3 to(x, 0, 0);
