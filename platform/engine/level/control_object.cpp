@@ -78,7 +78,11 @@ void IControlObject::SetFlags(uint32_t flags) {
 
 void IControlObject::MarkMoved() {
   worldKnown_ = false;
-  QueueForSync(this, *geoms_);
+  // Stepped out, an object is neither placed nor met until its flag is back,
+  // and the flag back queues it for the move it missed (its geoms are dirty).
+  // Hidden twins and carried parts follow their quads all race with the flag
+  // clear: queued, every trace and step would walk them only to pass over them.
+  if (IsFlagSet(kControlFlagCollision)) QueueForSync(this, *geoms_);
   geoms_->dirty = true;
   if (!engine::PhysicsWorld().IsApplyingBodies()) movedByGame_ = true;
   for (IControlObject* child : children_) child->MarkMoved();
@@ -360,9 +364,11 @@ void IControlObject::PlaceCollision(CCollisionWorld* world) {
   if (geoms_->world == world && !geoms_->rideBodies && !geoms_->shapeChanged) {
     geoms_->dirty = false;
     const mtx43 transform = GetWorldMatrix();
+    // One rotation serves every box: an object of many elements has as many.
+    const SGeomFrame frame = GeomFrameOf(transform);
     // A place ODE must not get leaves the boxes where they were until the next move.
     for (const auto& slot : geoms_->slots) {
-      if (!PlaceGeom(slot->geom, transform.TransformPoint(slot->centre), transform)) break;
+      if (!PlaceGeom(slot->geom, transform.TransformPoint(slot->centre), frame)) break;
     }
     return;
   }

@@ -95,3 +95,12 @@ std::unique_ptr<SGeomSlot> MakeBoxSlot(CCollisionWorld& world, const SGeomTag& t
 // A place ODE must not get is refused with a crash-log line: false, and the
 // geom stays where it was.
 bool PlaceGeom(dxGeom* geom, const vec3& centre, const mtx43& world);
+// The rotation of a frame as ODE takes it, and what is wrong with it if
+// anything: an object's boxes share one, made once for all of them.
+struct SGeomFrame {
+  double rotation[12] = {};
+  const char* rotationFault = nullptr;
+};
+SGeomFrame GeomFrameOf(const mtx43& world);
+// As PlaceGeom with the frame the rotation came from.
+bool PlaceGeom(dxGeom* geom, const vec3& centre, const SGeomFrame& frame);

@@ -162,19 +162,30 @@ std::unique_ptr<SGeomSlot> MakeBoxSlot(CCollisionWorld& world, const SGeomTag& t
   return slot;
 }
 
-bool PlaceGeom(dxGeom* geom, const vec3& centre, const mtx43& world) {
+static_assert(sizeof(SGeomFrame::rotation) == sizeof(dMatrix3) && sizeof(dReal) == sizeof(double));
+
+SGeomFrame GeomFrameOf(const mtx43& world) {
   // ODE turns column vectors; our rows are the axes, so its columns are our rows.
   mtx43 axes = world;
   axes.Orthonormalize();
-  dMatrix3 rotation;
-  engine::physics::OdeRotationOf(axes, rotation);
+  SGeomFrame frame;
+  engine::physics::OdeRotationOf(axes, frame.rotation);
+  frame.rotationFault = engine::physics::RotationFault(frame.rotation);
+  return frame;
+}
+
+bool PlaceGeom(dxGeom* geom, const vec3& centre, const SGeomFrame& frame) {
   const char* fault = engine::physics::VectorFault({centre});
-  if (!fault) fault = engine::physics::RotationFault(rotation);
+  if (!fault) fault = frame.rotationFault;
   const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(geom));
   if (!engine::physics::OdeAccepts("PlaceGeom", tag ? tag->object : nullptr, -1, fault)) return false;
   dGeomSetPosition(geom, centre.x, centre.y, centre.z);
-  dGeomSetRotation(geom, rotation);
+  dGeomSetRotation(geom, frame.rotation);
   return true;
+}
+
+bool PlaceGeom(dxGeom* geom, const vec3& centre, const mtx43& world) {
+  return PlaceGeom(geom, centre, GeomFrameOf(world));
 }
 
 CCollisionWorld::CCollisionWorld() {

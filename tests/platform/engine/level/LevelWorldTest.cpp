@@ -12,17 +12,29 @@
 #include "tests/platform/engine/WorldTestClasses.h"
 #include "platform/engine/media/debug_draw.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/physics/collision_geom.h"
 #include "platform/engine/physics/collision_world.h"
 #include "platform/engine/physics/physics_world.h"
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/core/process_binding.h"
 #include "platform/filesystem/crash_log.h"
 #include "tests/platform/engine/WorldLevelFixture.h"
+#include "tests/foundation/Math/MathExpect.h"
 
 namespace engine_test {
 namespace {
 
-class LevelWorldTest : public WorldLevelFixture {};
+class LevelWorldTest : public WorldLevelFixture {
+ protected:
+  // The crate model (a body and a lid, stacked) standing in the level.
+  bool PlaceCrate(TestModel& crate, const vec3& at) {
+    crate.SetLevel(level);
+    crate.SetMeshName("crate.msh");
+    if (!crate.LoadMesh()) return false;
+    crate.SetLocalPosition(at);
+    return true;
+  }
+};
 
 TEST_F(LevelWorldTest, RayHitsTheClosestBoxAndSkipsIgnoredOnes) {
   TestPlaced nearBox, farBox;
@@ -206,6 +218,44 @@ TEST_F(LevelWorldTest, ATraceSyncsOnlyTheObjectsThatMoved) {
   EXPECT_NEAR(hit.position.z, 49.0f, 1e-4f);
 }
 
+// Objects stepped out that keep moving (the parts a quad carries) cost the
+// traces and steps nothing: no sync meets them until their flag is back, and
+// then each is met where and as it now is, once.
+TEST_F(LevelWorldTest, ObjectsSteppedOutCostNoSyncWhileTheyMove) {
+  CCollisionWorld& world = level->GetCollisionWorld();
+  constexpr int kBoxes = 4;
+  TestPlaced boxes[kBoxes];
+  for (int i = 0; i < kBoxes; ++i) Place(boxes[i], vec3(10.0f * static_cast<float>(i), 20, 10));
+  SCollision hit;
+  const auto column = [&](int i) -> IControlObject* {
+    const float x = 10.0f * static_cast<float>(i);
+    vec3 to(x, 20, 90);
+    return level->Raytrace(255, &hit, vec3(x, 20, 0), to, 3, nullptr, 0, 0) ? hit.object : nullptr;
+  };
+  ASSERT_EQ(column(0), &boxes[0]);
+  engine::PhysicsWorld().Step();
+  for (int i = 1; i < kBoxes; ++i) boxes[i].ClearFlag(kControlFlagCollision);
+  const uint64_t synced = world.GetObjectSyncs();
+  for (int round = 1; round <= 5; ++round) {
+    const float z = 10.0f + 5.0f * static_cast<float>(round);
+    for (int i = 1; i < kBoxes; ++i) {
+      boxes[i].SetLocalPosition(vec3(10.0f * static_cast<float>(i), 20, z));
+      EXPECT_EQ(column(i), nullptr) << round << i;
+    }
+    EXPECT_TRUE(SyncQueue().empty()) << round;
+    engine::PhysicsWorld().Step();
+  }
+  EXPECT_EQ(world.GetObjectSyncs(), synced) << "neither a trace nor a step synced a box stepped out";
+  boxes[2].SetLocalScale(vec3(1, 1, 3));
+  for (int i = 1; i < kBoxes; ++i) boxes[i].SetFlag(kControlFlagCollision);
+  EXPECT_EQ(SyncQueue().size(), 3u) << "each box back is due for the moves it missed";
+  for (int i = 1; i < kBoxes; ++i) {
+    ASSERT_EQ(column(i), &boxes[i]) << i;
+    EXPECT_NEAR(hit.position.z, i == 2 ? 32.0f : 34.0f, 1e-4f) << i;
+  }
+  EXPECT_EQ(world.GetObjectSyncs() - synced, 3u);
+}
+
 // An object that moves and goes before any sync leaves nothing behind for the
 // next trace or step to meet: one due for a sync, and one stepped out that a
 // trace passed over, which waits for the step.
@@ -253,16 +303,43 @@ TEST_F(LevelWorldTest, ObjectsOutliveTheirLevelsWorldAndJoinTheNextOne) {
 
 TEST_F(LevelWorldTest, ModelElementsAreHitOneByOne) {
   TestModel crate;
-  crate.SetLevel(level);
-  crate.SetMeshName("crate.msh");
-  ASSERT_TRUE(crate.LoadMesh());
-  crate.SetLocalPosition(vec3(0, 20, 0));
+  ASSERT_TRUE(PlaceCrate(crate, vec3(0, 20, 0)));
   SCollision hit;
   vec3 to(0, 0, 0);
   ASSERT_TRUE(level->Raytrace(2, &hit, vec3(0, 40, 0), to, 1, nullptr, 0, 0));
   EXPECT_EQ(hit.object, &crate);
   EXPECT_EQ(hit.element, 1);
   EXPECT_NEAR(to.y, 23.0f, 1e-4f);
+}
+
+// A model's element boxes move with it, turned as it turns; a place ODE must
+// not get is refused once for the whole object, and every box stays put.
+TEST_F(LevelWorldTest, ModelElementBoxesTurnWithTheirModelAndABadTurnLeavesThemAll) {
+  TestModel crate;
+  ASSERT_TRUE(PlaceCrate(crate, vec3(0, 20, 0)));
+  SCollision hit;
+  const auto down = [&](float x) {
+    vec3 to(x, 0, 0);
+    return level->Raytrace(2, &hit, vec3(x, 40, 0), to, 1, nullptr, 0, 0) ? hit.element : -2;
+  };
+  ASSERT_EQ(down(0), 1);
+  engine::PhysicsWorld().Step();
+  // On its side, the lid towards +x: the body spans x 10..12, the lid 12..13.
+  crate.SetWorldMatrix(zxtest::MatrixFromRows(vec3(0, -1, 0), vec3(1, 0, 0), vec3(0, 0, 1), vec3(10, 20, 0)));
+  for (const auto& [x, element] : {std::pair{11.0f, 0}, std::pair{12.5f, 1}, std::pair{13.5f, -2}, std::pair{0.0f, -2}}) {
+    EXPECT_EQ(down(x), element) << x;
+    if (element >= 0) {
+      EXPECT_NEAR(hit.position.y, 21.0f, 1e-4f) << x;
+    }
+  }
+  fs::crashlog::Capture log;
+  crate.SetWorldMatrix(zxtest::MatrixFromRows(vec3(1, 0, 0), vec3(1, 0, 0), vec3(0, 0, 1), vec3(-10, 20, 0)));
+  EXPECT_EQ(down(11.0f), 0) << "the body stays where it was";
+  EXPECT_EQ(down(12.5f), 1) << "and so does the lid";
+  EXPECT_EQ(down(-10.0f), -2);
+  const std::vector<std::string> lines = log.lines();
+  ASSERT_EQ(lines.size(), 1u) << log.text();
+  EXPECT_EQ(lines[0].rfind("[PlaceGeom] object ", 0), 0u) << lines[0];
 }
 
 TEST_F(LevelWorldTest, TerrainHeightMatchesTheHeightfieldTheRaysHit) {
