@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/core/rtti.h"
@@ -52,6 +54,28 @@ TEST(RaceCarCastsTest, AnswersFollowTheObjectNowAtAnAddress) {
   ExpectFreshAnswerForANewObjectAtTheSameAddress<IGSObject, CastFaceObject, CastPlainObject>();
   ExpectFreshAnswerForANewObjectAtTheSameAddress<CastBare, CastBareWithFace, CastBare>();
   EXPECT_EQ(race_casts::LiveCast<CastFace>(static_cast<IGSObject*>(nullptr)), nullptr);
+}
+
+// More objects than slots, so slots are shared: every answer is still the
+// object's own, however the checks interleave.
+TEST(RaceCarCastsTest, ObjectsSharingASlotKeepTheirOwnAnswers) {
+  std::vector<std::unique_ptr<CastBare>> objects;
+  for (int i = 0; i < 5000; ++i) {
+    if (i % 3 == 0) {
+      objects.push_back(std::make_unique<CastBare>());
+    } else {
+      objects.push_back(std::make_unique<CastBareWithFace>());
+    }
+  }
+  for (int round = 0; round < 3; ++round) {
+    for (size_t k = 0; k < objects.size(); ++k) {
+      // Forwards, backwards and by a stride, so each slot sees its objects in another order.
+      const size_t i = round == 0 ? k : round == 1 ? objects.size() - 1 - k : (k * 7919) % objects.size();
+      CastBare* object = objects[i].get();
+      ASSERT_EQ(race_casts::LiveCast<CastFace>(object), dynamic_cast<CastFace*>(object)) << "object " << i;
+      ASSERT_EQ(race_casts::LiveCast<CastFace>(object), dynamic_cast<CastFace*>(object)) << "object " << i;
+    }
+  }
 }
 
 CRTTI g_castParentRecord("RcCastParent", 0x7C5A1, nullptr, nullptr, nullptr, nullptr, false, false, 0);
