@@ -4,8 +4,6 @@
 #include "platform/filesystem/fs.h"
 #include "platform/filesystem/vfs_internal.h"
 
-#include <dirent.h>
-
 #include <system_error>
 
 namespace stdfs = std::filesystem;
@@ -37,27 +35,15 @@ bool same_name_ci(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The entry of folder whose name equals name without regard to case.
-// A name the data lacks is looked for in every folder a read may come from,
-// thousands of times as a level loads, so the scan reads the folder's names
-// as they are instead of building a path for each entry.
+// The entry of folder whose name equals name without regard to case: the
+// exact spelling when it exists, else the first the folder lists.
 std::optional<stdfs::path> find_entry_ci(const stdfs::path& folder, const std::string& name) {
   std::error_code ec;
   stdfs::path exact = folder / name;
   if (stdfs::exists(exact, ec)) return exact;
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return std::nullopt;
-  std::optional<stdfs::path> found;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view entry_name(entry->d_name);
-    if (entry_name == "." || entry_name == "..") continue;
-    if (same_name_ci(entry_name, name)) {
-      found = folder / entry_name;
-      break;
-    }
-  }
-  ::closedir(dir);
-  return found;
+  std::optional<std::string> listed = listed_entry_ci(folder, name);
+  if (!listed) return std::nullopt;
+  return folder / *listed;
 }
 
 }  // namespace
@@ -136,13 +122,18 @@ std::optional<stdfs::path> find_ci(const stdfs::path& root, std::span<const std:
 
 std::optional<stdfs::path> make_dirs_ci(const stdfs::path& root, std::span<const std::string> parts) {
   std::error_code ec;
-  if (!stdfs::is_directory(root, ec) && !stdfs::create_directories(root, ec)) return std::nullopt;
+  if (!stdfs::is_directory(root, ec)) {
+    const bool made = stdfs::create_directories(root, ec);
+    forget_listings();
+    if (!made) return std::nullopt;
+  }
   stdfs::path current = root;
   for (const std::string& part : parts) {
     std::optional<stdfs::path> next = find_entry_ci(current, part);
     if (!next) {
       next = current / part;
       stdfs::create_directory(*next, ec);
+      forget_listings();
     }
     if (!stdfs::is_directory(*next, ec)) return std::nullopt;
     current = std::move(*next);
@@ -166,7 +157,10 @@ std::optional<stdfs::path> resolve_os_path_ci(std::string_view text, bool create
     std::optional<stdfs::path> next = find_entry_ci(current, name);
     if (!next) {
       next = current / name;
-      if (create) stdfs::create_directory(*next, ec);
+      if (create) {
+        stdfs::create_directory(*next, ec);
+        forget_listings();
+      }
     }
     current = std::move(*next);
   }

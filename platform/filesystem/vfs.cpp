@@ -213,6 +213,7 @@ bool open_for_write(const std::string& path, int flags, WriteOpen& out) {
   if (!target || is_os_folder(*target)) return false;
   std::string temp = target->string() + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
+  detail::forget_listings();
   if (fd < 0) return false;
   out.stream = ::fdopen(fd, "wb");
   if (out.stream == nullptr) {
@@ -367,7 +368,9 @@ bool rem_file(const std::string& path) {
   const std::optional<stdfs::path> target = resolve_write(s, path, 0, false);
   if (!target || !is_regular_os_file(*target)) return false;
   std::error_code ec;
-  return stdfs::remove(*target, ec);
+  const bool removed = stdfs::remove(*target, ec);
+  detail::forget_listings();
+  return removed;
 }
 
 bool rem_dir(const std::string& path) {
@@ -377,6 +380,7 @@ bool rem_dir(const std::string& path) {
   if (!target || !is_os_folder(*target)) return false;
   std::error_code ec;
   stdfs::remove_all(*target, ec);
+  detail::forget_listings();
   return !ec;
 }
 
