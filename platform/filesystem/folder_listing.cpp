@@ -71,7 +71,7 @@ bool modified_too_recently(const timespec& modified) {
   return age_ns < margin_ns;
 }
 
-bool read_listing(const std::filesystem::path& folder, Listing& out) {
+bool read_listing(const std::string& folder, Listing& out) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return false;
   while (const dirent* entry = ::readdir(dir)) {
@@ -91,7 +91,7 @@ std::optional<std::string> lookup(const Listing& listing, std::string_view name)
 
 }  // namespace
 
-std::optional<std::string> listed_entry_ci(const std::filesystem::path& folder, std::string_view name) {
+std::optional<std::string> listed_entry_ci(const std::string& folder, std::string_view name) {
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
   ListingCache& c = cache();

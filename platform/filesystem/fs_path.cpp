@@ -4,6 +4,8 @@
 #include "platform/filesystem/fs.h"
 #include "platform/filesystem/vfs_internal.h"
 
+#include <sys/stat.h>
+
 #include <system_error>
 
 namespace stdfs = std::filesystem;
@@ -35,15 +37,32 @@ bool same_name_ci(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The entry of folder whose name equals name without regard to case: the
-// exact spelling when it exists, else the first the folder lists.
+// Appends a component the way std::filesystem's "/" does for the plain names
+// a walk takes, without taking the path apart at every step.
+void append_component(std::string& path, std::string_view name) {
+  if (!path.empty() && path.back() != '/') path.push_back('/');
+  path += name;
+}
+
+// Steps from the folder current into its entry name: the exact spelling when
+// it exists, else the first the folder lists under any case. current is left
+// as it was when there is neither.
+bool enter_entry_ci(std::string& current, const std::string& name) {
+  const size_t folder_length = current.size();
+  append_component(current, name);
+  struct stat st {};
+  if (::stat(current.c_str(), &st) == 0) return true;
+  current.resize(folder_length);
+  const std::optional<std::string> listed = listed_entry_ci(current, name);
+  if (!listed) return false;
+  append_component(current, *listed);
+  return true;
+}
+
 std::optional<stdfs::path> find_entry_ci(const stdfs::path& folder, const std::string& name) {
-  std::error_code ec;
-  stdfs::path exact = folder / name;
-  if (stdfs::exists(exact, ec)) return exact;
-  std::optional<std::string> listed = listed_entry_ci(folder, name);
-  if (!listed) return std::nullopt;
-  return folder / *listed;
+  std::string current = folder.native();
+  if (!enter_entry_ci(current, name)) return std::nullopt;
+  return stdfs::path(std::move(current));
 }
 
 }  // namespace
@@ -111,13 +130,11 @@ std::string join_parts(std::span<const std::string> parts) {
 }
 
 std::optional<stdfs::path> find_ci(const stdfs::path& root, std::span<const std::string> parts) {
-  stdfs::path current = root;
+  std::string current = root.native();
   for (const std::string& part : parts) {
-    std::optional<stdfs::path> next = find_entry_ci(current, part);
-    if (!next) return std::nullopt;
-    current = std::move(*next);
+    if (!enter_entry_ci(current, part)) return std::nullopt;
   }
-  return current;
+  return stdfs::path(std::move(current));
 }
 
 std::optional<stdfs::path> make_dirs_ci(const stdfs::path& root, std::span<const std::string> parts) {

@@ -91,13 +91,14 @@ FoundFile resolve_read(const VfsState& s, const std::string& path, int flags) {
   if (vp->out) {
     return s.write_dir ? found_on_disk(detail::find_ci(*s.write_dir, vp->parts), *s.write_dir, "out/") : FoundFile{};
   }
-  const std::string key = detail::ascii_lower(detail::join_parts(vp->parts));
+  std::string key;  // the archives' name for it, made at the first archive
   for (const MountedSource& src : s.sources) {
     if (src.pak == nullptr) {
       FoundFile f = found_on_disk(detail::find_ci(src.root, vp->parts), src.root, "");
       if (f.kind != FoundKind::kNone) return f;
       continue;
     }
+    if (key.empty()) key = detail::ascii_lower(detail::join_parts(vp->parts));
     if (const detail::PakArchive::Entry* e = src.pak->find(key)) {
       return FoundFile{FoundKind::kPak, src.root / e->name, src.pak.get(), e, e->name};
     }

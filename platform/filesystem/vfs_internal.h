@@ -37,7 +37,7 @@ bool is_read_back_name(std::span<const std::string> parts);
 // The first entry of folder whose name equals name without regard to case,
 // from the folder's listing as last read while the folder is unchanged
 // (folder_listing.cpp). Nothing when the folder cannot be listed or lacks it.
-std::optional<std::string> listed_entry_ci(const std::filesystem::path& folder, std::string_view name);
+std::optional<std::string> listed_entry_ci(const std::string& folder, std::string_view name);
 // Drops every kept listing; called before the file system changes a folder.
 void forget_listings();
 // How many times a folder was listed from disk since the process started.
