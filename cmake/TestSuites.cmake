@@ -53,7 +53,8 @@ function(zx_suite_runs_alone prefix suite out)
   set(${out} FALSE PARENT_SCOPE)
 endfunction()
 
-# Consecutive short suites in one process, named by the first and the last.
+# Consecutive short suites in one process, named by the first and the last
+# and labelled with every suite, so `ctest -L Suite` finds any of them.
 function(zx_add_suite_batch program prefix workdir suites)
   list(LENGTH suites count)
   if(count EQUAL 0)
@@ -65,10 +66,11 @@ function(zx_add_suite_batch program prefix workdir suites)
   if(count GREATER 1)
     string(APPEND name "..${last}")
   endif()
+  set(labels ${suites})
   list(TRANSFORM suites APPEND ".*")
   list(JOIN suites ":" filter)
   add_test("${name}" "${program}" "--gtest_filter=${filter}")
-  set_tests_properties("${name}" PROPERTIES WORKING_DIRECTORY "${workdir}")
+  set_tests_properties("${name}" PROPERTIES WORKING_DIRECTORY "${workdir}" LABELS "${labels}")
 endfunction()
 
 # One suite, less the cases left to the release run, as one test or as shards.
