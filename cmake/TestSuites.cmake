@@ -1,7 +1,10 @@
-# Read by ctest before a run: registers one test per GoogleTest suite of a
-# test program, run as `program --gtest_filter=Suite.*`. A sanitizer build
-# pays about half a second to start a big test program, so one process a test
-# case spent minutes of every run just starting up.
+# Read by ctest before a run: registers the GoogleTest suites of a test
+# program, run as `program --gtest_filter=Suite.*`. A sanitizer build pays
+# about a quarter of a second to start and end a big test program, so one
+# process a test case spent minutes of every run just starting up, and one a
+# suite still more than a minute: short suites run ZX_SANITIZER_BATCH_SUITES
+# at a time, in the order the program lists them, and a long suite (or one
+# with cases left to the release run) alone.
 #   zx_add_suite_tests(PROGRAM PREFIX WORKING_DIRECTORY)
 # What the sanitizer run leaves to the release run, which long suites it
 # splits and which it starts first are chosen in SanitizerSuites.cmake.
@@ -15,14 +18,59 @@ function(zx_add_suite_tests program prefix workdir)
     add_test("${prefix}/NOT_LISTED" "${program}" --gtest_list_tests)
     return()
   endif()
-  string(REPLACE "\n" ";" lines "${listing}")
-  foreach(line IN LISTS lines)
-    # Suite lines start in the first column ("Suite." or "Suite.  # TypeParam = ...");
-    # test case lines are indented.
-    if(line MATCHES "^([A-Za-z_][^ .]*)\\.")
-      zx_add_suite_test("${program}" "${prefix}" "${workdir}" "${CMAKE_MATCH_1}")
+  # Suite lines start in the first column ("Suite." or "Suite.  # TypeParam = ...");
+  # test case lines are indented. They are picked out of the whole text: the
+  # listing cut into a list at its line ends was cut wrong after a printed
+  # parameter with a "[" or a ";" in it, and lost every suite behind it.
+  string(REGEX MATCHALL "(^|\n)[A-Za-z_][^ .\n]*\\." suite_lines "${listing}")
+  set(batch)
+  foreach(line IN LISTS suite_lines)
+    string(REGEX REPLACE "^\n?(.*)\\.$" "\\1" suite "${line}")
+    zx_suite_runs_alone("${prefix}" "${suite}" alone)
+    if(alone)
+      zx_add_suite_test("${program}" "${prefix}" "${workdir}" "${suite}")
+      continue()
+    endif()
+    list(APPEND batch "${suite}")
+    list(LENGTH batch batch_size)
+    if(batch_size EQUAL ZX_SANITIZER_BATCH_SUITES)
+      zx_add_suite_batch("${program}" "${prefix}" "${workdir}" "${batch}")
+      set(batch)
     endif()
   endforeach()
+  zx_add_suite_batch("${program}" "${prefix}" "${workdir}" "${batch}")
+endfunction()
+
+# Whether a suite gets a test of its own: a long one (sharded, with a cost),
+# or one with cases left to the release run.
+function(zx_suite_runs_alone prefix suite out)
+  set(${out} TRUE PARENT_SCOPE)
+  foreach(entry IN LISTS ZX_SANITIZER_LONG_SUITES ZX_RELEASE_ONLY_TESTS)
+    if(entry MATCHES "^${prefix}/${suite}([.=].*)?$")
+      return()
+    endif()
+  endforeach()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
+# Consecutive short suites in one process, named by the first and the last
+# and labelled with every suite, so `ctest -L Suite` finds any of them.
+function(zx_add_suite_batch program prefix workdir suites)
+  list(LENGTH suites count)
+  if(count EQUAL 0)
+    return()
+  endif()
+  list(GET suites 0 first)
+  list(GET suites -1 last)
+  set(name "${prefix}/${first}")
+  if(count GREATER 1)
+    string(APPEND name "..${last}")
+  endif()
+  set(labels ${suites})
+  list(TRANSFORM suites APPEND ".*")
+  list(JOIN suites ":" filter)
+  add_test("${name}" "${program}" "--gtest_filter=${filter}")
+  set_tests_properties("${name}" PROPERTIES WORKING_DIRECTORY "${workdir}" LABELS "${labels}")
 endfunction()
 
 # One suite, less the cases left to the release run, as one test or as shards.

@@ -221,6 +221,7 @@ bool file::close() {
   if (std::fclose(stream_) != 0) ok = false;
   if (ok && std::rename(temp_path_.c_str(), final_path_.c_str()) != 0) ok = false;
   if (!ok) ::unlink(temp_path_.c_str());
+  detail::forget_listings();
   reset();
   return ok;
 }
@@ -232,6 +233,7 @@ void file::abandon() {
   }
   std::fclose(stream_);
   ::unlink(temp_path_.c_str());
+  detail::forget_listings();
   reset();
 }
 

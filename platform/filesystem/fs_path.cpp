@@ -4,7 +4,7 @@
 #include "platform/filesystem/fs.h"
 #include "platform/filesystem/vfs_internal.h"
 
-#include <dirent.h>
+#include <sys/stat.h>
 
 #include <system_error>
 
@@ -37,27 +37,32 @@ bool same_name_ci(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The entry of folder whose name equals name without regard to case.
-// A name the data lacks is looked for in every folder a read may come from,
-// thousands of times as a level loads, so the scan reads the folder's names
-// as they are instead of building a path for each entry.
+// Appends a component the way std::filesystem's "/" does for the plain names
+// a walk takes, without taking the path apart at every step.
+void append_component(std::string& path, std::string_view name) {
+  if (!path.empty() && path.back() != '/') path.push_back('/');
+  path += name;
+}
+
+// Steps from the folder current into its entry name: the exact spelling when
+// it exists, else the first the folder lists under any case. current is left
+// as it was when there is neither.
+bool enter_entry_ci(std::string& current, const std::string& name) {
+  const size_t folder_length = current.size();
+  append_component(current, name);
+  struct stat st {};
+  if (::stat(current.c_str(), &st) == 0) return true;
+  current.resize(folder_length);
+  const std::optional<std::string> listed = listed_entry_ci(current, name);
+  if (!listed) return false;
+  append_component(current, *listed);
+  return true;
+}
+
 std::optional<stdfs::path> find_entry_ci(const stdfs::path& folder, const std::string& name) {
-  std::error_code ec;
-  stdfs::path exact = folder / name;
-  if (stdfs::exists(exact, ec)) return exact;
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return std::nullopt;
-  std::optional<stdfs::path> found;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view entry_name(entry->d_name);
-    if (entry_name == "." || entry_name == "..") continue;
-    if (same_name_ci(entry_name, name)) {
-      found = folder / entry_name;
-      break;
-    }
-  }
-  ::closedir(dir);
-  return found;
+  std::string current = folder.native();
+  if (!enter_entry_ci(current, name)) return std::nullopt;
+  return stdfs::path(std::move(current));
 }
 
 }  // namespace
@@ -125,24 +130,27 @@ std::string join_parts(std::span<const std::string> parts) {
 }
 
 std::optional<stdfs::path> find_ci(const stdfs::path& root, std::span<const std::string> parts) {
-  stdfs::path current = root;
+  std::string current = root.native();
   for (const std::string& part : parts) {
-    std::optional<stdfs::path> next = find_entry_ci(current, part);
-    if (!next) return std::nullopt;
-    current = std::move(*next);
+    if (!enter_entry_ci(current, part)) return std::nullopt;
   }
-  return current;
+  return stdfs::path(std::move(current));
 }
 
 std::optional<stdfs::path> make_dirs_ci(const stdfs::path& root, std::span<const std::string> parts) {
   std::error_code ec;
-  if (!stdfs::is_directory(root, ec) && !stdfs::create_directories(root, ec)) return std::nullopt;
+  if (!stdfs::is_directory(root, ec)) {
+    const bool made = stdfs::create_directories(root, ec);
+    forget_listings();
+    if (!made) return std::nullopt;
+  }
   stdfs::path current = root;
   for (const std::string& part : parts) {
     std::optional<stdfs::path> next = find_entry_ci(current, part);
     if (!next) {
       next = current / part;
       stdfs::create_directory(*next, ec);
+      forget_listings();
     }
     if (!stdfs::is_directory(*next, ec)) return std::nullopt;
     current = std::move(*next);
@@ -166,7 +174,10 @@ std::optional<stdfs::path> resolve_os_path_ci(std::string_view text, bool create
     std::optional<stdfs::path> next = find_entry_ci(current, name);
     if (!next) {
       next = current / name;
-      if (create) stdfs::create_directory(*next, ec);
+      if (create) {
+        stdfs::create_directory(*next, ec);
+        forget_listings();
+      }
     }
     current = std::move(*next);
   }

@@ -91,13 +91,14 @@ FoundFile resolve_read(const VfsState& s, const std::string& path, int flags) {
   if (vp->out) {
     return s.write_dir ? found_on_disk(detail::find_ci(*s.write_dir, vp->parts), *s.write_dir, "out/") : FoundFile{};
   }
-  const std::string key = detail::ascii_lower(detail::join_parts(vp->parts));
+  std::string key;  // the archives' name for it, made at the first archive
   for (const MountedSource& src : s.sources) {
     if (src.pak == nullptr) {
       FoundFile f = found_on_disk(detail::find_ci(src.root, vp->parts), src.root, "");
       if (f.kind != FoundKind::kNone) return f;
       continue;
     }
+    if (key.empty()) key = detail::ascii_lower(detail::join_parts(vp->parts));
     if (const detail::PakArchive::Entry* e = src.pak->find(key)) {
       return FoundFile{FoundKind::kPak, src.root / e->name, src.pak.get(), e, e->name};
     }
@@ -213,6 +214,7 @@ bool open_for_write(const std::string& path, int flags, WriteOpen& out) {
   if (!target || is_os_folder(*target)) return false;
   std::string temp = target->string() + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
+  detail::forget_listings();
   if (fd < 0) return false;
   out.stream = ::fdopen(fd, "wb");
   if (out.stream == nullptr) {
@@ -367,7 +369,9 @@ bool rem_file(const std::string& path) {
   const std::optional<stdfs::path> target = resolve_write(s, path, 0, false);
   if (!target || !is_regular_os_file(*target)) return false;
   std::error_code ec;
-  return stdfs::remove(*target, ec);
+  const bool removed = stdfs::remove(*target, ec);
+  detail::forget_listings();
+  return removed;
 }
 
 bool rem_dir(const std::string& path) {
@@ -377,6 +381,7 @@ bool rem_dir(const std::string& path) {
   if (!target || !is_os_folder(*target)) return false;
   std::error_code ec;
   stdfs::remove_all(*target, ec);
+  detail::forget_listings();
   return !ec;
 }
 

@@ -34,6 +34,15 @@ std::string join_parts(std::span<const std::string> parts);
 // those may come from the write directory (write_dir_names.cpp).
 bool is_read_back_name(std::span<const std::string> parts);
 
+// The first entry of folder whose name equals name without regard to case,
+// from the folder's listing as last read while the folder is unchanged
+// (folder_listing.cpp). Nothing when the folder cannot be listed or lacks it.
+std::optional<std::string> listed_entry_ci(const std::string& folder, std::string_view name);
+// Drops every kept listing; called before the file system changes a folder.
+void forget_listings();
+// How many times a folder was listed from disk since the process started.
+uint64_t listing_reads();
+
 // Walks root/parts, each component matched exactly first, else without regard
 // to case among the folder's entries. Nothing when a component is missing.
 std::optional<std::filesystem::path> find_ci(const std::filesystem::path& root, std::span<const std::string> parts);

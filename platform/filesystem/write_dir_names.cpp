@@ -34,18 +34,18 @@ constexpr ReadBackName kReadBackNames[] = {
     {nullptr, "*.rec"},
 };
 
-bool read_back_folder_matches(const char* folder, std::span<const std::string> parents) {
-  if (folder == nullptr) return true;
-  return ascii_lower(join_parts(parents)) == ascii_lower(folder);
+// folder_lower: the parents joined with "/", in lower case.
+bool read_back_folder_matches(const char* folder, const std::string& folder_lower) {
+  return folder == nullptr || folder_lower == ascii_lower(folder);
 }
 
 }  // namespace
 
 bool is_read_back_name(std::span<const std::string> parts) {
   if (parts.empty()) return false;
-  const std::span<const std::string> parents = parts.first(parts.size() - 1);
+  const std::string folder_lower = ascii_lower(join_parts(parts.first(parts.size() - 1)));
   for (const ReadBackName& entry : kReadBackNames) {
-    if (read_back_folder_matches(entry.folder, parents) && wildcard_match(entry.name, parts.back())) return true;
+    if (read_back_folder_matches(entry.folder, folder_lower) && wildcard_match(entry.name, parts.back())) return true;
   }
   return false;
 }

@@ -43,9 +43,10 @@ double CProfiler::GetPublishedValue(const char* name) const {
   return it == values_.end() ? 0.0 : it->second;
 }
 
+// A counter's id outlives a reset: callers register a name once and keep the
+// id (the game holds its ids in statics), so a reset clears only the counts.
 void CProfiler::Reset() {
   values_.clear();
-  ids_.clear();
   counters_.clear();
   depth_ = 0;
 }

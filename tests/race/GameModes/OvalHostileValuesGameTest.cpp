@@ -21,6 +21,7 @@
 #include "platform/engine/physics/physics_bind.h"
 #include "platform/filesystem/crash_log.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/support/AgedFolders.h"
 
 namespace ai_test {
 namespace {
@@ -162,6 +163,7 @@ class SharedOvalGame : public OvalRaceFixture {
     return booted ? RestartSingle() : BootSingle("Oval");
   }
   void Run(int frames) { Frames(frames); }
+  std::filesystem::path DataDir() const { return dir_ / "data"; }
 };
 
 class OvalHostileValuesGameTest : public ::testing::TestWithParam<HostileCase> {
@@ -252,6 +254,22 @@ TEST_F(OvalRestartGameTest, EachRestartLoadsTheLevelFileAsItWasLastWritten) {
     EXPECT_FLOAT_EQ(start->GetWorldPosition().x, std::stof(x));
     game.Run(5);
   }
+}
+
+// The file system keeps the listings of folders it looked into. A sound put
+// in by other means between two loads, into a folder an installed game's age
+// and spelt otherwise than the game asks for it, counts at the next load.
+TEST_F(OvalRestartGameTest, ASoundPutBesideTheGameBetweenLoadsIsCountedAtTheNext) {
+  test_support::AgeFolders(game.DataDir());
+  BrimelModuleSingle* module = game.Load(Text(OvalLines()));
+  ASSERT_NE(module, nullptr);
+  ASSERT_EQ(module->GetSpurCount(), 0);
+  const std::filesystem::path spurs = game.DataDir() / "Data" / "Sounds" / "pawn" / "SPURS";
+  std::filesystem::create_directories(spurs);
+  std::ofstream(spurs / "Spur_02.WAV") << "RIFF";
+  module = game.Load(Text(OvalLines()));
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(module->GetSpurCount(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Oval, OvalHostileValuesGameTest, ::testing::ValuesIn(HostileCases()), CaseName);
