@@ -300,22 +300,10 @@ void RaceCar::CreateVehicleController() {
 IRaceModeController* RaceCar::GetController() {
   // A level going away may delete the controller before the race mode ranks
   // its racers for the last time: only a controller still alive is asked.
-  // Deleting it moves the generation on, so within one generation the one
-  // found alive is still alive and may be asked its type.
-  const uint64_t now = race_casts::ObjectGeneration();
-  if (m_ControllerGeneration == now + 1) {
-    if (!m_ControllerLive) return nullptr;
-    if (m_ControllerLive == m_VehicleController && m_ControllerType == &typeid(*m_ControllerLive))
-      return m_ControllerAnswer;
-  }
   IGSObject* live =
       m_VehicleControllerId > 0 ? engine::ObjectManager().FindObjectByID(m_VehicleControllerId) : nullptr;
-  if (live != static_cast<IGSObject*>(m_VehicleController)) live = nullptr;
-  m_ControllerLive = live;
-  m_ControllerType = live ? &typeid(*live) : nullptr;
-  m_ControllerAnswer = live ? race_casts::LiveCast<IRaceModeController>(live) : nullptr;
-  m_ControllerGeneration = now + 1;
-  return m_ControllerAnswer;
+  if (!live || live != static_cast<IGSObject*>(m_VehicleController)) return nullptr;
+  return race_casts::LiveCast<IRaceModeController>(live);
 }
 
 void RaceCar::Init() {

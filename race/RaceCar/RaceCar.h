@@ -13,7 +13,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include <typeinfo>
 
 #include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
@@ -986,13 +985,6 @@ class RaceCar : public CarWithSounds,
   // Ids of the other objects it made in the level (label, lights).
   std::vector<int> m_OwnedObjectIds;
   int m_VehicleControllerId = 0;
-  // GetController's answer, asked many times a step: kept while the object
-  // set is unchanged (the generation it was found at, plus one) and the
-  // controller is still the one, of the type, it was found as.
-  uint64_t m_ControllerGeneration = 0;
-  IGSObject* m_ControllerLive = nullptr;
-  const std::type_info* m_ControllerType = nullptr;
-  IRaceModeController* m_ControllerAnswer = nullptr;
   // Distinct from the race controller above: normal or line driving.
   VehicleController* m_DriveController = nullptr;
   int m_DriveControllerId = 0;
