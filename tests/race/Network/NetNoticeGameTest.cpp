@@ -134,7 +134,7 @@ TEST_P(NetNoticeGameTest, AClientsChatReachesTheOthersInItsOwnName) {
   BootWithTwoClients();
   ASSERT_FALSE(HasFailure());
   On(*a, [] { CurrentRaceMode()->SendChat(L"hello", true); });
-  RunUntil([&] { return Has(Shown(b), "<Rider> (team) hello"); }, 600);
+  RunUntil([&] { return Has(Shown(b), "<Rider> (team) hello") && Has(Shown(a), "<Rider> (team) hello"); }, 600);
   EXPECT_TRUE(Has(Shown(b), "<Rider> (team) hello"));
   EXPECT_TRUE(Has(Shown(nullptr), "<Rider> (team) hello"));
   EXPECT_TRUE(Has(Shown(a), "<Rider> (team) hello")) << "the sender reads its own line";
@@ -157,7 +157,8 @@ TEST_P(NetNoticeGameTest, AForgingClientCanOnlyEverChatAsItself) {
   chat.SetRequestedColor(net_notice::Gold());
   chat.SetMasks(0, 31, 31);
   SendFromClient(*a, chat, 1);
-  RunUntil([&] { return Has(Shown(b), "<Rider> (inactive) I am B"); }, 600);
+  // The two lines went on different channels: either may come first.
+  RunUntil([&] { return Has(Shown(b), "<Rider> kick") && Has(Shown(b), "<Rider> (inactive) I am B"); }, 600);
 
   const std::vector<std::string> onB = Shown(b);
   EXPECT_TRUE(Has(onB, "<Rider> kick")) << "the kick notice reaches B as A's plain chat";
@@ -173,7 +174,9 @@ TEST_P(NetNoticeGameTest, AForgingClientCanOnlyEverChatAsItself) {
   NetMsgPlayerKickedMode real(nullptr, 4);
   real.player1_id = bId;
   server->AnnounceNotice(real);
-  RunUntil([&] { return Has(Shown(a), "Rider2 was kicked (idle)"); }, 600);
+  RunUntil([&] {
+    return Has(Shown(a), "Rider2 was kicked (idle)") && CountNoticeHostCalls(b->session, "NetworkError 12") > 0;
+  }, 600);
   EXPECT_TRUE(Has(Shown(a), "Rider2 was kicked (idle)"));
   EXPECT_TRUE(Has(Shown(nullptr), "Rider2 was kicked (idle)"));
   EXPECT_EQ(CountNoticeHostCalls(b->session, "NetworkError 12"), 1);
@@ -184,7 +187,7 @@ TEST_P(NetNoticeGameTest, AVoiceLineReachesEveryMachineAsItsSpeakersAndAForgedOn
   ASSERT_FALSE(HasFailure());
   engine::Tools().Texts().Set("Voice_FollowMe", L"Follow me");
   On(*a, [] { CurrentRaceMode()->SendVoice(NetVoiceItem{7, "&Voice_FollowMe&", "Data/Sounds/Voice/FollowMe"}); });
-  RunUntil([&] { return Has(Shown(b), "<Rider> Follow me"); }, 600);
+  RunUntil([&] { return Has(Shown(b), "<Rider> Follow me") && Has(Shown(a), "> Follow me"); }, 600);
   EXPECT_TRUE(Has(Shown(b), "<Rider> Follow me"));
   EXPECT_TRUE(Has(Shown(nullptr), "<Rider> Follow me"));
   EXPECT_TRUE(Has(Shown(a), "> Follow me")) << "the speaker reads its own line as its own";
@@ -216,7 +219,8 @@ TEST_P(NetNoticeGameTest, AKillTheServerAnnouncesReadsByWhoEachMachineIs) {
   texts.Set("NetMsg_PlayerKilledByPlayer", L"%s was killed by %s");
   const auto idOf = [&](Client& client) { return On(client, [] { return session::NetIdOf(session::GetLocalPlayer()); }); };
   server->AnnouncePlayerDied(idOf(*b), idOf(*a), L"gun", true, 3, 0);
-  RunUntil([&] { return Has(Shown(b), "Rider killed you"); }, 600);
+  // Each machine hears of the kill on its own connection: wait for both.
+  RunUntil([&] { return Has(Shown(b), "Rider killed you") && Has(Shown(a), "You killed Rider2"); }, 600);
   EXPECT_TRUE(Has(Shown(a), "You killed Rider2"));
   EXPECT_TRUE(Has(Shown(b), "Rider killed you"));
   EXPECT_TRUE(Has(Shown(nullptr), "Rider2 was killed by Rider")) << "the server sees the icons line";
