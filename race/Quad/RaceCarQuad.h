@@ -667,11 +667,14 @@ class RaceCarQuad : public RaceCarNet, public IWindForceSource {
 
  private:
   void RefreshVisualElements();
-  bool UpdateFrontArm(int wheel);
-  void UpdateRearSuspension();
-  bool UpdateSwingArm();
-  void UpdateShockAbsorber();
-  void UpdateRearWheels();
+  // One frame's pass over the drawn suspension: each part mesh's world frame
+  // fetched once for all its elements (the visuals file).
+  struct SuspensionPass;
+  bool UpdateFrontArm(const SuspensionPass& pass, int wheel);
+  void UpdateRearSuspension(const SuspensionPass& pass);
+  bool UpdateSwingArm(const SuspensionPass& pass);
+  void UpdateShockAbsorber(const SuspensionPass& pass);
+  void UpdateRearWheels(const SuspensionPass& pass);
   void UpdateSliderFeat(float drawn, float steer, float now, float dt);
   // Collision callback parts.
   bool CheckContactCrashes(const vec3& normal, IControlObject* other, int material);

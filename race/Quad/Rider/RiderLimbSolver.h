@@ -4,8 +4,7 @@
 // reach. The rider keeps its hands on the handlebars with it.
 
 #include "foundation/Math/MathTypes.h"
-
-class IModelObject;
+#include "platform/engine/model/model_object.h"
 
 struct TwoBoneSolution {
   bool reachable = false;
@@ -30,3 +29,6 @@ LimbFrameSolution SolveLimbInFrame(const vec3& root, const vec3& middle, const v
 // point the end element reaches (the target when it is in reach).
 vec3 SolveLimb(IModelObject& model, int rootElement, int middleElement, int endElement, const vec3& target,
                const vec3& scale);
+// The same against frames taken once for a pass over the model's elements.
+vec3 SolveLimb(const IModelObject::ElementFrames& model, int rootElement, int middleElement, int endElement,
+               const vec3& target, const vec3& scale);

@@ -149,5 +149,34 @@ TEST_F(OvalGroundTracesTest, AQuadsGroundTracesLeaveEveryRacerWithTheTraceFlags)
   for (IControlObject* object : others) EXPECT_EQ(object->GetFlags() & kTraceFlags, kTraceFlags);
 }
 
+// The drawn suspension reads each part mesh's world frame once a frame, for
+// all its elements: put somewhere else between frames (as a respawn puts it),
+// the quad traces and draws where it now is. Lifted clear of the track its
+// front arms hang to their full reach, which they never do standing on it.
+TEST_F(OvalGroundTracesTest, AQuadLiftedBetweenFramesLetsItsFrontArmsHangWhereItNowIs) {
+  TestRecordingRace* mode = BootOval(2, 4);
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  const std::vector<TarskAI*> quads = AIQuads(mode);
+  ASSERT_FALSE(quads.empty());
+  TarskAI& quad = *quads[0];
+  quad.m_CameraDistance = 0.0f;
+  Frames(10);
+  const float reach[2] = {0.99f * quad.m_FrontArmVector[0].Length(), 0.99f * quad.m_FrontArmVector[1].Length()};
+  ASSERT_GT(reach[0], 1.0f) << "the quad draws no front arms";
+  for (int side = 0; side < 2; ++side) {
+    ASSERT_GT(quad.m_FrontArmSolution[side].y, -reach[side] + 1.0f) << "standing, arm " << side << " already hangs";
+  }
+
+  mtx43 lifted = quad.GetWorldMatrix();
+  lifted.SetRow(3, lifted.GetRow(3) + vec3(0.0f, 3000.0f, 0.0f));
+  quad.SetWorldXform(lifted);
+  Frames(10);
+  ASSERT_GT(quad.GetWorldPosition().y, lifted.GetRow(3).y - 200.0f) << "the quad fell back to the track";
+  for (int side = 0; side < 2; ++side) {
+    EXPECT_NEAR(quad.m_FrontArmSolution[side].y, -reach[side], 1e-3f) << "arm " << side;
+  }
+}
+
 }  // namespace
 }  // namespace ai_test
