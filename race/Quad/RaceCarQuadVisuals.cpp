@@ -224,24 +224,58 @@ void RaceCarQuad::UpdateSuspensionVisuals() {
   if (SlidingEnabled && !IsReplayPlaying() && !IsAI()) UpdateSlideLean();
   // The ground traces see only the world: racers, riders and wheels step
   // out of them for the while.
-  std::vector<IControlObject*>& hidden = m_TraceHidden;
-  hidden.clear();
-  if (GameModeKelvo* mode = GetRaceMode()) {
-    for (IRaceModeRacer* racer : mode->GetRacers()) {
-      // Every quad asks this of every racer each frame: the casts are remembered.
-      auto* car = race_casts::LiveCast<RaceCar>(racer);
-      if (!car) continue;
-      hidden.push_back(car);
-      if (auto* rider = race_casts::LiveCast<IControlObject>(car->GetDriver())) hidden.push_back(rider);
-      for (int i = 0; i < 4; ++i) {
-        if (auto* wheel = race_casts::LiveCast<IControlObject>(car->GetWheel(i))) hidden.push_back(wheel);
-      }
-    }
-  }
+  GameModeKelvo* mode = GetRaceMode();
+  if (!TraceHiddenStillHolds(mode)) FindTraceHidden(mode);
+  const std::vector<IControlObject*>& hidden = m_TraceHidden;
   for (IControlObject* object : hidden) object->ClearFlag(kTraceFlags);
   const SuspensionPass pass(*this);
   if (UpdateFrontArm(pass, 0) && UpdateFrontArm(pass, 1)) UpdateRearSuspension(pass);
   for (IControlObject* object : hidden) object->SetFlag(kTraceFlags);
+}
+
+// Last frame's racers still hold while no object was made or deleted and
+// every racer has the same rider and wheels: the same pointers, live under
+// the same object generation, cast as they were (an object changes its type
+// only while it is built or torn down, never in another's frame).
+bool RaceCarQuad::TraceHiddenStillHolds(const GameModeKelvo* mode) const {
+  if (!m_TraceHiddenKept || mode != m_TraceHiddenMode || race_casts::ObjectGeneration() != m_TraceHiddenGeneration) {
+    return false;
+  }
+  const std::vector<IRaceModeRacer*>& racers = mode->GetRacers();
+  if (racers.size() != m_TraceHiddenSources.size()) return false;
+  for (size_t i = 0; i < racers.size(); ++i) {
+    const TraceHiddenSource& source = m_TraceHiddenSources[i];
+    if (racers[i] != source.racer) return false;
+    if (!source.car) continue;
+    if (source.car->GetDriver() != source.driver) return false;
+    for (int w = 0; w < 4; ++w) {
+      if (source.car->GetWheel(w) != source.wheels[w]) return false;
+    }
+  }
+  return true;
+}
+
+void RaceCarQuad::FindTraceHidden(GameModeKelvo* mode) {
+  m_TraceHidden.clear();
+  m_TraceHiddenSources.clear();
+  m_TraceHiddenMode = mode;
+  m_TraceHiddenGeneration = race_casts::ObjectGeneration();
+  m_TraceHiddenKept = mode != nullptr;
+  if (!mode) return;
+  for (IRaceModeRacer* racer : mode->GetRacers()) {
+    TraceHiddenSource& source = m_TraceHiddenSources.emplace_back();
+    source.racer = racer;
+    auto* car = race_casts::LiveCast<RaceCar>(racer);
+    if (!car) continue;
+    source.car = car;
+    m_TraceHidden.push_back(car);
+    source.driver = car->GetDriver();
+    if (auto* rider = race_casts::LiveCast<IControlObject>(source.driver)) m_TraceHidden.push_back(rider);
+    for (int i = 0; i < 4; ++i) {
+      source.wheels[i] = car->GetWheel(i);
+      if (auto* wheel = race_casts::LiveCast<IControlObject>(source.wheels[i])) m_TraceHidden.push_back(wheel);
+    }
+  }
 }
 
 // False when the arm has no sound solution: the rest waits for next frame.

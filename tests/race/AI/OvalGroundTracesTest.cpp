@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -176,6 +177,54 @@ TEST_F(OvalGroundTracesTest, AQuadLiftedBetweenFramesLetsItsFrontArmsHangWhereIt
   for (int side = 0; side < 2; ++side) {
     EXPECT_NEAR(quad.m_FrontArmSolution[side].y, -reach[side], 1e-3f) << "arm " << side;
   }
+}
+
+// A quad keeps the racers its traces step out from frame to frame: a wheel
+// handed to another racer is in them at the next frame, although no object
+// was made for it, and so is a new rider in place of the old.
+TEST_F(OvalGroundTracesTest, TheRacersSteppedOutOfTheTracesFollowAWheelChangingHandsAndANewRider) {
+  TestRecordingRace* mode = BootOval(2, 4);
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  const std::vector<TarskAI*> quads = AIQuads(mode);
+  ASSERT_GE(quads.size(), 2u);
+  TarskAI& quad = *quads[0];
+  TarskAI& other = *quads[1];
+  quad.m_CameraDistance = 0.0f;
+  const auto everyRacersObjects = [mode]() {
+    std::vector<IControlObject*> all;
+    for (IRaceModeRacer* racer : mode->GetRacers()) {
+      auto* car = dynamic_cast<RaceCar*>(racer);
+      if (!car) continue;
+      all.push_back(car);
+      if (auto* rider = dynamic_cast<IControlObject*>(car->GetDriver())) all.push_back(rider);
+      for (int i = 0; i < 4; ++i) {
+        if (auto* wheel = dynamic_cast<IControlObject*>(car->GetWheel(i))) all.push_back(wheel);
+      }
+    }
+    return all;
+  };
+  Frames(1);
+  const std::vector<IControlObject*> before = everyRacersObjects();
+  EXPECT_EQ(quad.m_TraceHidden, before);
+
+  Wheel* handed = quad.GetWheel(0);
+  ASSERT_NE(handed, nullptr);
+  ASSERT_NE(other.GetWheel(0), handed);
+  other.AttachWheel(handed);
+  ASSERT_EQ(other.GetWheel(0), handed);
+  Frames(1);
+  const std::vector<IControlObject*> after = everyRacersObjects();
+  ASSERT_NE(after, before);
+  EXPECT_EQ(quad.m_TraceHidden, after) << "the wheel changing hands";
+
+  IGSObject* const oldRider = other.GetDriver();
+  other.CreateDriver();
+  ASSERT_NE(other.GetDriver(), oldRider);
+  Frames(1);
+  const std::vector<IControlObject*> seated = everyRacersObjects();
+  EXPECT_EQ(quad.m_TraceHidden, seated) << "a new rider";
+  EXPECT_EQ(std::count(seated.begin(), seated.end(), dynamic_cast<IControlObject*>(oldRider)), 0);
 }
 
 }  // namespace
