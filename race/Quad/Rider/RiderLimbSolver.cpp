@@ -95,8 +95,3 @@ vec3 SolveLimb(const IModelObject::ElementFrames& model, int rootElement, int mi
   model.Set(middleElement, LimbBoneMatrix(joint, reached, chain.normal, scale));
   return reached;
 }
-
-vec3 SolveLimb(IModelObject& model, int rootElement, int middleElement, int endElement, const vec3& target,
-               const vec3& scale) {
-  return SolveLimb(IModelObject::ElementFrames(&model), rootElement, middleElement, endElement, target, scale);
-}

@@ -26,9 +26,7 @@ TwoBoneSolution SolveTwoBones2D(const vec2& target, float lengthA, float lengthB
 LimbFrameSolution SolveLimbInFrame(const vec3& root, const vec3& middle, const vec3& end, const vec3& hingeHint,
                                    const vec3& target);
 // Poses the root and middle elements of the model's chain and answers the
-// point the end element reaches (the target when it is in reach).
-vec3 SolveLimb(IModelObject& model, int rootElement, int middleElement, int endElement, const vec3& target,
-               const vec3& scale);
-// The same against frames taken once for a pass over the model's elements.
+// point the end element reaches (the target when it is in reach), against
+// the model's frames taken once for a pass over its elements.
 vec3 SolveLimb(const IModelObject::ElementFrames& model, int rootElement, int middleElement, int endElement,
                const vec3& target, const vec3& scale);

@@ -36,6 +36,17 @@ class OvalGroundTracesTest : public OvalRaceFixture {
     }
     return quads;
   }
+  // The booted Oval racing, its AI quads in the race's order; the first is
+  // drawn every frame, as a quad near the camera is.
+  std::vector<TarskAI*> RacingQuads() {
+    mode_ = BootOval(2, 4);
+    if (!mode_) return {};
+    RunToStart(mode_);
+    std::vector<TarskAI*> quads = AIQuads(mode_);
+    if (!quads.empty()) quads[0]->m_CameraDistance = 0.0f;
+    return quads;
+  }
+  TestRecordingRace* mode_ = nullptr;
   // The quad's car, rider and wheels, as its own traces step them out.
   static std::vector<IControlObject*> OwnObjects(TarskAI& quad) {
     std::vector<IControlObject*> own{&quad};
@@ -134,13 +145,9 @@ TEST_F(OvalGroundTracesTest, AnotherRacersRiderUnderAWheelLeavesTheDrawnSuspensi
 // The ground traces give every racer's car, rider and wheels the trace flags
 // back, also where the racer had cleared them.
 TEST_F(OvalGroundTracesTest, AQuadsGroundTracesLeaveEveryRacerWithTheTraceFlags) {
-  TestRecordingRace* mode = BootOval(2, 4);
-  ASSERT_NE(mode, nullptr);
-  RunToStart(mode);
-  const std::vector<TarskAI*> quads = AIQuads(mode);
+  const std::vector<TarskAI*> quads = RacingQuads();
   ASSERT_GE(quads.size(), 2u);
   TarskAI& quad = *quads[0];
-  quad.m_CameraDistance = 0.0f;
   constexpr uint32_t kTraceFlags = 1 | 8 | 32;
   const std::vector<IControlObject*> others = OwnObjects(*quads[1]);
   for (IControlObject* object : others) object->ClearFlag(kTraceFlags);
@@ -155,13 +162,9 @@ TEST_F(OvalGroundTracesTest, AQuadsGroundTracesLeaveEveryRacerWithTheTraceFlags)
 // the quad traces and draws where it now is. Lifted clear of the track its
 // front arms hang to their full reach, which they never do standing on it.
 TEST_F(OvalGroundTracesTest, AQuadLiftedBetweenFramesLetsItsFrontArmsHangWhereItNowIs) {
-  TestRecordingRace* mode = BootOval(2, 4);
-  ASSERT_NE(mode, nullptr);
-  RunToStart(mode);
-  const std::vector<TarskAI*> quads = AIQuads(mode);
+  const std::vector<TarskAI*> quads = RacingQuads();
   ASSERT_FALSE(quads.empty());
   TarskAI& quad = *quads[0];
-  quad.m_CameraDistance = 0.0f;
   Frames(10);
   const float reach[2] = {0.99f * quad.m_FrontArmVector[0].Length(), 0.99f * quad.m_FrontArmVector[1].Length()};
   ASSERT_GT(reach[0], 1.0f) << "the quad draws no front arms";
@@ -183,17 +186,13 @@ TEST_F(OvalGroundTracesTest, AQuadLiftedBetweenFramesLetsItsFrontArmsHangWhereIt
 // handed to another racer is in them at the next frame, although no object
 // was made for it, and so is a new rider in place of the old.
 TEST_F(OvalGroundTracesTest, TheRacersSteppedOutOfTheTracesFollowAWheelChangingHandsAndANewRider) {
-  TestRecordingRace* mode = BootOval(2, 4);
-  ASSERT_NE(mode, nullptr);
-  RunToStart(mode);
-  const std::vector<TarskAI*> quads = AIQuads(mode);
+  const std::vector<TarskAI*> quads = RacingQuads();
   ASSERT_GE(quads.size(), 2u);
   TarskAI& quad = *quads[0];
   TarskAI& other = *quads[1];
-  quad.m_CameraDistance = 0.0f;
-  const auto everyRacersObjects = [mode]() {
+  const auto everyRacersObjects = [this]() {
     std::vector<IControlObject*> all;
-    for (IRaceModeRacer* racer : mode->GetRacers()) {
+    for (IRaceModeRacer* racer : mode_->GetRacers()) {
       auto* car = dynamic_cast<RaceCar*>(racer);
       if (!car) continue;
       all.push_back(car);
