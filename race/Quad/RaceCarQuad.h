@@ -562,8 +562,19 @@ class RaceCarQuad : public RaceCarNet, public IWindForceSource {
   IModelObject* m_VisualElementModels[kPartSlotCount] = {};
   const SMeshDescription* m_VisualElementMeshes[kPartSlotCount] = {};
   bool m_VisualElementsFound = false;
-  // The racers stepping out of the ground traces, kept between frames.
+  // The racers stepping out of the ground traces, kept between frames with
+  // what they were found from: each racer's car, rider and wheels.
   std::vector<IControlObject*> m_TraceHidden;
+  struct TraceHiddenSource {
+    const IRaceModeRacer* racer = nullptr;
+    RaceCar* car = nullptr;
+    IGSObject* driver = nullptr;
+    Wheel* wheels[4] = {};
+  };
+  std::vector<TraceHiddenSource> m_TraceHiddenSources;
+  const GameModeKelvo* m_TraceHiddenMode = nullptr;
+  uint64_t m_TraceHiddenGeneration = 0;
+  bool m_TraceHiddenKept = false;
   int m_SuspensionCalls = 0;
   int m_SuspensionUpdates = 0;
   int m_SliderFeats = 0;
@@ -667,11 +678,16 @@ class RaceCarQuad : public RaceCarNet, public IWindForceSource {
 
  private:
   void RefreshVisualElements();
-  bool UpdateFrontArm(int wheel);
-  void UpdateRearSuspension();
-  bool UpdateSwingArm();
-  void UpdateShockAbsorber();
-  void UpdateRearWheels();
+  bool TraceHiddenStillHolds(const GameModeKelvo* mode) const;
+  void FindTraceHidden(GameModeKelvo* mode);
+  // One frame's pass over the drawn suspension: each part mesh's world frame
+  // fetched once for all its elements (the visuals file).
+  struct SuspensionPass;
+  bool UpdateFrontArm(const SuspensionPass& pass, int wheel);
+  void UpdateRearSuspension(const SuspensionPass& pass);
+  bool UpdateSwingArm(const SuspensionPass& pass);
+  void UpdateShockAbsorber(const SuspensionPass& pass);
+  void UpdateRearWheels(const SuspensionPass& pass);
   void UpdateSliderFeat(float drawn, float steer, float now, float dt);
   // Collision callback parts.
   bool CheckContactCrashes(const vec3& normal, IControlObject* other, int material);

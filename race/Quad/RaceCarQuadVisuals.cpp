@@ -185,7 +185,34 @@ void RaceCarQuad::RefreshVisualElements() {
 
 namespace quad_visuals {
 Element Of(const RaceCarQuad::VisualElementRef& ref) { return {ref.mesh, ref.id}; }
+
+// An element as the pass sees it: its mesh's frames, taken once for the pass.
+struct PassElement {
+  const IModelObject::ElementFrames* frames = nullptr;
+  int id = -1;
+  explicit operator bool() const { return frames->Model() && id >= 0; }
+  IModelObject* mesh() const { return frames->Model(); }
+  mtx43 World() const { return frames->World(id); }
+  void Set(const mtx43& world) const { frames->Set(id, world); }
+};
 }  // namespace quad_visuals
+
+// Nothing in the pass moves a part mesh: the arms, wheels and dampers are
+// its elements, and the ground traces move nothing. The frames taken at its
+// start hold to its end.
+struct RaceCarQuad::SuspensionPass {
+  IModelObject::ElementFrames frames[kPartSlotCount];
+  const VisualElementRef* elements = nullptr;
+
+  explicit SuspensionPass(RaceCarQuad& quad) : elements(quad.m_VisualElements) {
+    for (int slot : {kSlotFrame, kSlotSuspension, kSlotRearSuspension, kSlotWheels}) {
+      frames[slot].Take(quad.m_VisualElementModels[slot]);
+    }
+  }
+  PassElement operator[](int element) const {
+    return {&frames[kVisualElementNames[element].slot], elements[element].id};
+  }
+};
 
 void RaceCarQuad::UpdateSuspensionVisuals() {
   if (!IsControlled() || m_Wrecked) return;
@@ -197,30 +224,65 @@ void RaceCarQuad::UpdateSuspensionVisuals() {
   if (SlidingEnabled && !IsReplayPlaying() && !IsAI()) UpdateSlideLean();
   // The ground traces see only the world: racers, riders and wheels step
   // out of them for the while.
-  std::vector<IControlObject*>& hidden = m_TraceHidden;
-  hidden.clear();
-  if (GameModeKelvo* mode = GetRaceMode()) {
-    for (IRaceModeRacer* racer : mode->GetRacers()) {
-      // Every quad asks this of every racer each frame: the casts are remembered.
-      auto* car = race_casts::LiveCast<RaceCar>(racer);
-      if (!car) continue;
-      hidden.push_back(car);
-      if (auto* rider = race_casts::LiveCast<IControlObject>(car->GetDriver())) hidden.push_back(rider);
-      for (int i = 0; i < 4; ++i) {
-        if (auto* wheel = race_casts::LiveCast<IControlObject>(car->GetWheel(i))) hidden.push_back(wheel);
-      }
-    }
-  }
+  GameModeKelvo* mode = GetRaceMode();
+  if (!TraceHiddenStillHolds(mode)) FindTraceHidden(mode);
+  const std::vector<IControlObject*>& hidden = m_TraceHidden;
   for (IControlObject* object : hidden) object->ClearFlag(kTraceFlags);
-  if (UpdateFrontArm(0) && UpdateFrontArm(1)) UpdateRearSuspension();
+  const SuspensionPass pass(*this);
+  if (UpdateFrontArm(pass, 0) && UpdateFrontArm(pass, 1)) UpdateRearSuspension(pass);
   for (IControlObject* object : hidden) object->SetFlag(kTraceFlags);
 }
 
+// Last frame's racers still hold while no object was made or deleted and
+// every racer has the same rider and wheels: the same pointers, live under
+// the same object generation, cast as they were (an object changes its type
+// only while it is built or torn down, never in another's frame).
+bool RaceCarQuad::TraceHiddenStillHolds(const GameModeKelvo* mode) const {
+  if (!m_TraceHiddenKept || mode != m_TraceHiddenMode || race_casts::ObjectGeneration() != m_TraceHiddenGeneration) {
+    return false;
+  }
+  const std::vector<IRaceModeRacer*>& racers = mode->GetRacers();
+  if (racers.size() != m_TraceHiddenSources.size()) return false;
+  for (size_t i = 0; i < racers.size(); ++i) {
+    const TraceHiddenSource& source = m_TraceHiddenSources[i];
+    if (racers[i] != source.racer) return false;
+    if (!source.car) continue;
+    if (source.car->GetDriver() != source.driver) return false;
+    for (int w = 0; w < 4; ++w) {
+      if (source.car->GetWheel(w) != source.wheels[w]) return false;
+    }
+  }
+  return true;
+}
+
+void RaceCarQuad::FindTraceHidden(GameModeKelvo* mode) {
+  m_TraceHidden.clear();
+  m_TraceHiddenSources.clear();
+  m_TraceHiddenMode = mode;
+  m_TraceHiddenGeneration = race_casts::ObjectGeneration();
+  m_TraceHiddenKept = mode != nullptr;
+  if (!mode) return;
+  for (IRaceModeRacer* racer : mode->GetRacers()) {
+    TraceHiddenSource& source = m_TraceHiddenSources.emplace_back();
+    source.racer = racer;
+    auto* car = race_casts::LiveCast<RaceCar>(racer);
+    if (!car) continue;
+    source.car = car;
+    m_TraceHidden.push_back(car);
+    source.driver = car->GetDriver();
+    if (auto* rider = race_casts::LiveCast<IControlObject>(source.driver)) m_TraceHidden.push_back(rider);
+    for (int i = 0; i < 4; ++i) {
+      source.wheels[i] = car->GetWheel(i);
+      if (auto* wheel = race_casts::LiveCast<IControlObject>(source.wheels[i])) m_TraceHidden.push_back(wheel);
+    }
+  }
+}
+
 // False when the arm has no sound solution: the rest waits for next frame.
-bool RaceCarQuad::UpdateFrontArm(int wheel) {
+bool RaceCarQuad::UpdateFrontArm(const SuspensionPass& pass, int wheel) {
   const int first = wheel == 0 ? kArmPivotFL : kArmPivotFR;
-  const Element pivot = Of(m_VisualElements[first]), arm = Of(m_VisualElements[first + 1]);
-  const Element knuckle = Of(m_VisualElements[first + 2]), hub = Of(m_VisualElements[first + 3]);
+  const PassElement pivot = pass[first], arm = pass[first + 1];
+  const PassElement knuckle = pass[first + 2], hub = pass[first + 3];
   if (!arm) return true;
   // An element's world frame is a chain of matrix products: the arm's is
   // taken once, and the ground trace moves no element.
@@ -267,16 +329,15 @@ bool RaceCarQuad::UpdateFrontArm(int wheel) {
   return true;
 }
 
-void RaceCarQuad::UpdateRearSuspension() {
-  const Element swing = Of(m_VisualElements[kSwingArm]);
-  if (swing && !UpdateSwingArm()) return;
-  UpdateShockAbsorber();
-  UpdateRearWheels();
+void RaceCarQuad::UpdateRearSuspension(const SuspensionPass& pass) {
+  if (pass[kSwingArm] && !UpdateSwingArm(pass)) return;
+  UpdateShockAbsorber(pass);
+  UpdateRearWheels(pass);
 }
 
 // False when the swing arm has no sound solution this frame.
-bool RaceCarQuad::UpdateSwingArm() {
-  const Element swing = Of(m_VisualElements[kSwingArm]);
+bool RaceCarQuad::UpdateSwingArm(const SuspensionPass& pass) {
+  const PassElement swing = pass[kSwingArm];
   const mtx43 swingWorld = swing.World();
   const float radius = m_WheelsMeshHeight * 0.45f;
   float lowest = 1e30f;
@@ -295,15 +356,15 @@ bool RaceCarQuad::UpdateSwingArm() {
   pose.SetRow(2, third);
   pose.SetRow(1, Cross(third, first));
   swing.Set(pose);
-  if (const Element frame = Of(m_VisualElements[kFrameEngine])) frame.Set(pose);
+  if (const PassElement frame = pass[kFrameEngine]) frame.Set(pose);
   return true;
 }
 
 // The rear damper stretches between its mount on the swing arm and its top
 // on the frame: both halves tilt by the mean of the two angles.
-void RaceCarQuad::UpdateShockAbsorber() {
-  const Element mount = Of(m_VisualElements[kDamperMount]);
-  const Element top = Of(m_VisualElements[kDamperTop]), bottom = Of(m_VisualElements[kDamperBottom]);
+void RaceCarQuad::UpdateShockAbsorber(const SuspensionPass& pass) {
+  const PassElement mount = pass[kDamperMount];
+  const PassElement top = pass[kDamperTop], bottom = pass[kDamperBottom];
   if (!mount || !top || !bottom) return;
   const mtx43 mountWorld = mount.World();
   mtx43 moved = bottom.World();
@@ -320,13 +381,13 @@ void RaceCarQuad::UpdateShockAbsorber() {
   for (const auto& [element, rest] : {std::pair{top, kRestDamperA}, std::pair{bottom, kRestDamperB}}) {
     mtx43 pose = m_RearRest[rest];
     pose.RotateZ(angle);
-    element.mesh->SetElementLocalMatrix(element.id, pose);
+    element.mesh()->SetElementLocalMatrix(element.id, pose);
   }
 }
 
 // The rear wheels spin with their bodies at their hubs on the swing arm, and
 // the rear axle turns with the left one.
-void RaceCarQuad::UpdateRearWheels() {
+void RaceCarQuad::UpdateRearWheels(const SuspensionPass& pass) {
   auto spin = [this](int wheel) {
     auto* offRoad = race_casts::LiveCast<WheelOffRoad>(GetWheel(wheel));
     return offRoad ? offRoad->GetRotationAngle() * kRadToDeg : 0.0f;
@@ -339,21 +400,21 @@ void RaceCarQuad::UpdateRearWheels() {
     float angle;
   } sides[] = {{kWheelRL, kHubRL, kRestWheelRL, left}, {kWheelRR, kHubRR, kRestWheelRR, -spin(3)}};
   for (const auto& side : sides) {
-    const Element wheel = Of(m_VisualElements[side.wheel]);
+    const PassElement wheel = pass[side.wheel];
     if (!wheel) continue;
     mtx43 pose = m_RearRest[side.rest];
     pose.RotateX(side.angle);
-    wheel.mesh->SetElementLocalMatrix(wheel.id, pose);
-    if (const Element hub = Of(m_VisualElements[side.hub])) {
+    wheel.mesh()->SetElementLocalMatrix(wheel.id, pose);
+    if (const PassElement hub = pass[side.hub]) {
       mtx43 placed = wheel.World();
       placed.SetRow(3, hub.World().GetRow(3));
       wheel.Set(placed);
     }
   }
-  if (const Element axle = Of(m_VisualElements[kRearAxle])) {
+  if (const PassElement axle = pass[kRearAxle]) {
     mtx43 pose = m_RearRest[kRestAxle];
     pose.RotateX(left);
-    axle.mesh->SetElementLocalMatrix(axle.id, pose);
+    axle.mesh()->SetElementLocalMatrix(axle.id, pose);
   }
 }
 

@@ -93,6 +93,28 @@ class IModelObject {
   // The world frame of a mesh element: the model's world axes placed at the
   // element's pivot; the model's own world frame for an element outside the range.
   mtx43 GetElementWorldMatrix(int element) const;
+  // Many elements of one model read and posed in one pass: the model's world
+  // frame is fetched once, its inverse at the first pose. Posing elements
+  // moves no object (children hang on the elements' rest pivots), so the
+  // frames hold until something moves the model itself or swaps its mesh;
+  // answers are those of GetElementWorldMatrix and SetElementWorldMatrix.
+  class ElementFrames {
+   public:
+    ElementFrames() = default;
+    explicit ElementFrames(IModelObject* model) { Take(model); }
+    void Take(IModelObject* model);
+    IModelObject* Model() const { return model_; }
+    mtx43 World(int element) const;
+    bool Set(int element, const mtx43& world) const;
+
+   private:
+    IModelObject* model_ = nullptr;
+    const IControlObject* control_ = nullptr;
+    int elements_ = 0;
+    mtx43 world_;
+    mutable mtx43 inverse_;
+    mutable int8_t inverseOk_ = -1;  // -1 until the first pose asks
+  };
   // Hidden elements are left out of drawing (the stand-in only remembers
   // them); false for a name the mesh does not have.
   bool HideMeshElement(const char* name, bool hide);

@@ -6,21 +6,45 @@
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/model/model_object.h"
 
-mtx43 IModelObject::GetElementWorldMatrix(int element) const {
-  const IControlObject* control = GetControlObject();
-  mtx43 world = control ? control->GetWorldMatrix() : mtx43();
-  if (element < 0 || element >= GetElementsNumber() || !control) return world;
-  if (const mtx43* pose = FindElementPose(element)) {
+void IModelObject::ElementFrames::Take(IModelObject* model) {
+  model_ = model;
+  control_ = model ? model->GetControlObject() : nullptr;
+  elements_ = control_ ? model->GetElementsNumber() : 0;
+  world_ = control_ ? control_->GetWorldMatrix() : mtx43();
+  inverseOk_ = -1;
+}
+
+mtx43 IModelObject::ElementFrames::World(int element) const {
+  if (element < 0 || element >= elements_) return world_;
+  if (const mtx43* pose = model_->FindElementPose(element)) {
     // pose x world, as pose *= world would have it.
     mtx43 posed;
-    g_MatrixProducts.affine(posed, world, *pose);
+    g_MatrixProducts.affine(posed, world_, *pose);
     return posed;
   }
-  const vec3 pivot = GetMeshDescription()->elements[static_cast<size_t>(element)].pivot;
-  const vec3 scale = control->GetLocalScale();
+  const vec3 pivot = model_->GetMeshDescription()->elements[static_cast<size_t>(element)].pivot;
+  const vec3 scale = control_->GetLocalScale();
   // The pivot sits in the mesh's own (scaled) space, as children hang on it.
-  world.SetRow(3, control->PointLocalToWorld(vec3(pivot.x * scale.x, pivot.y * scale.y, pivot.z * scale.z)));
+  mtx43 world = world_;
+  world.SetRow(3, world_.TransformPoint(vec3(pivot.x * scale.x, pivot.y * scale.y, pivot.z * scale.z)));
   return world;
+}
+
+bool IModelObject::ElementFrames::Set(int element, const mtx43& world) const {
+  if (element < 0 || element >= elements_) return false;
+  if (inverseOk_ < 0) inverseOk_ = control_->GetWorldInverse(inverse_) ? 1 : 0;
+  if (!inverseOk_) return false;
+  // world x inverse, as world *= inverse would have it, straight into the pose.
+  g_MatrixProducts.affine(model_->ElementPose(element), inverse_, world);
+  return true;
+}
+
+mtx43 IModelObject::GetElementWorldMatrix(int element) const {
+  return ElementFrames(const_cast<IModelObject*>(this)).World(element);
+}
+
+bool IModelObject::SetElementWorldMatrix(int element, const mtx43& world) {
+  return ElementFrames(this).Set(element, world);
 }
 
 // The hidden set keeps the mesh's own spelling, so any spelling of a name

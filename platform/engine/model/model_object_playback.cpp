@@ -95,16 +95,6 @@ void IModelObject::UpdateAnimations() { engine::AnimationPlayer().UpdateModel(th
 
 vec3 IModelObject::GetElementWorldPos(int element) const { return GetElementWorldMatrix(element).GetRow(3); }
 
-bool IModelObject::SetElementWorldMatrix(int element, const mtx43& world) {
-  const IControlObject* control = GetControlObject();
-  if (!control || element < 0 || element >= GetElementsNumber()) return false;
-  mtx43 inverse;
-  if (!control->GetWorldInverse(inverse)) return false;
-  // world x inverse, as world *= inverse would have it, straight into the pose.
-  g_MatrixProducts.affine(ElementPose(element), inverse, world);
-  return true;
-}
-
 void IModelObject::SetLodDistance(int level, float distance) {
   if (level >= 0 && level < kLodLevels) lodDistances_[level] = distance;
 }

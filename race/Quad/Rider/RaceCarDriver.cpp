@@ -323,8 +323,9 @@ void RaceCarDriver::OnPostUpdate() {
   m_AnimGraph->UpdateAll(replay && car ? car->m_ReplayStep : GetTimeDelta());
   if (interval != 1) return;
   if (!vehicle->IsAIDriven()) SwaySpine();
-  AlignPelvis();
-  UpdateArms();
+  const IModelObject::ElementFrames self(this);
+  AlignPelvis(self);
+  UpdateArms(self);
 }
 
 void RaceCarDriver::Save(ISaveFile* file) {

@@ -75,6 +75,7 @@ class RaceCarDriver : public ModelObject {
   // Side 0 the right arm (grip "RHD"), side 1 the left ("LHD").
   virtual void SolveArmIK(int upperArm, int forearm, int hand, int side);
   virtual void SolveArmIKByName(const char* upperArm, const char* forearm, const char* hand, int side);
+  void SolveArmIK(const IModelObject::ElementFrames& self, int upperArm, int forearm, int hand, int side);
   virtual vec3 GetRagdollCenter();
   virtual vec3 GetRagdollVelocity();
   virtual void SetSimplePhysics();
@@ -104,8 +105,10 @@ class RaceCarDriver : public ModelObject {
   // Time the vehicle has spent in its wheelie test.
   float GetWheelieTime() const { return m_WheelieTime; }
   void SwaySpine();
-  void AlignPelvis();
-  void UpdateArms();
+  // The pelvis and the arms are posed in one pass against the rider's frames
+  // taken once (posing elements moves no object).
+  void AlignPelvis(const IModelObject::ElementFrames& self);
+  void UpdateArms(const IModelObject::ElementFrames& self);
   vec3 GetSwayAccumulator() const { return m_SwayAccumulator; }
   // A push the replay gives back as it was recorded.
   void AddSwayPush(const vec3& push) { m_SwayAccumulator += push; }

@@ -456,34 +456,39 @@ void RaceCarDriver::SwaySpine() {
   }
 }
 
-void RaceCarDriver::AlignPelvis() {
+void RaceCarDriver::AlignPelvis(const IModelObject::ElementFrames& self) {
   const int pelvis = ElementOf(*this, "Bip01", m_PelvisElement);
   if (pelvis < 0 || !m_Car) return;
   const float r = 0.3f * Dot(m_Car->GetLeftVector(), vec3(0.0f, 1.0f, 0.0f));
   const float degrees = -std::asin(std::clamp(r, -1.0f, 1.0f)) * 57.295776f;
   const vec3 axis = m_Car->GetForwardVector();
-  mtx43 world = GetElementWorldMatrix(pelvis);
+  mtx43 world = self.World(pelvis);
   const vec3 position = world.GetRow(3);
   world.RotateAxisWorld(axis, degrees);
   world.SetRow(3, position);
-  SetElementWorldMatrix(pelvis, world);
+  self.Set(pelvis, world);
 }
 
 // ---- arms ----
 
-void RaceCarDriver::UpdateArms() {
+void RaceCarDriver::UpdateArms(const IModelObject::ElementFrames& self) {
   if (!m_AnimGraph) return;
-  if (m_AnimGraph->AllowsRight()) SolveArmIK(m_ArmBones[1], m_ArmBones[0], m_ArmBones[2], 0);
-  if (m_AnimGraph->AllowsLeft()) SolveArmIK(m_ArmBones[4], m_ArmBones[3], m_ArmBones[5], 1);
+  if (m_AnimGraph->AllowsRight()) SolveArmIK(self, m_ArmBones[1], m_ArmBones[0], m_ArmBones[2], 0);
+  if (m_AnimGraph->AllowsLeft()) SolveArmIK(self, m_ArmBones[4], m_ArmBones[3], m_ArmBones[5], 1);
 }
 
 void RaceCarDriver::SolveArmIK(int upperArm, int forearm, int hand, int side) {
+  SolveArmIK(IModelObject::ElementFrames(this), upperArm, forearm, hand, side);
+}
+
+void RaceCarDriver::SolveArmIK(const IModelObject::ElementFrames& self, int upperArm, int forearm, int hand,
+                               int side) {
   const bool& enabled = side == 0 ? m_RightArmIK : m_LeftArmIK;
   if (!enabled || !m_Car || upperArm < 0 || forearm < 0 || hand < 0) return;
   const int grip = ElementOf(*m_Car, side == 0 ? "RHD" : "LHD", m_GripElements[side == 0 ? 0 : 1]);
   if (grip < 0) return;
   const mtx43 target = m_Car->GetElementWorldMatrix(grip);
-  const vec3 reached = SolveLimb(*this, upperArm, forearm, hand, target.GetRow(3), vec3(1.0f, 1.0f, 1.0f));
+  const vec3 reached = SolveLimb(self, upperArm, forearm, hand, target.GetRow(3), vec3(1.0f, 1.0f, 1.0f));
   if (hand <= 0 || m_ArmIKWeight <= 0.5f || !enabled) return;
   mtx43 pose = target;
   vec3 axes[3] = {target.GetRow(0), target.GetRow(1), target.GetRow(2)};
@@ -492,7 +497,7 @@ void RaceCarDriver::SolveArmIK(int upperArm, int forearm, int hand, int side) {
     pose.SetRow(i, axes[i]);
   }
   pose.SetRow(3, reached);
-  SetElementWorldMatrix(hand, pose);
+  self.Set(hand, pose);
 }
 
 void RaceCarDriver::SolveArmIKByName(const char* upperArm, const char* forearm, const char* hand, int side) {

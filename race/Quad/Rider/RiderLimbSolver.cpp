@@ -82,16 +82,16 @@ LimbFrameSolution SolveLimbInFrame(const vec3& root, const vec3& middle, const v
   return out;
 }
 
-vec3 SolveLimb(IModelObject& model, int rootElement, int middleElement, int endElement, const vec3& target,
-               const vec3& scale) {
-  const mtx43 rootWorld = model.GetElementWorldMatrix(rootElement);
+vec3 SolveLimb(const IModelObject::ElementFrames& model, int rootElement, int middleElement, int endElement,
+               const vec3& target, const vec3& scale) {
+  const mtx43 rootWorld = model.World(rootElement);
   const vec3 hinge = rootWorld.GetRow(1);
   const vec3 root = rootWorld.GetRow(3);
-  const LimbFrameSolution chain = SolveLimbInFrame(root, model.GetElementWorldPos(middleElement),
-                                                   model.GetElementWorldPos(endElement), hinge, target);
+  const LimbFrameSolution chain = SolveLimbInFrame(root, model.World(middleElement).GetRow(3),
+                                                   model.World(endElement).GetRow(3), hinge, target);
   const vec3 joint = chain.reachable ? chain.second : chain.first;
   const vec3 reached = chain.reachable ? target : chain.second;
-  model.SetElementWorldMatrix(rootElement, LimbBoneMatrix(root, joint, chain.normal, scale));
-  model.SetElementWorldMatrix(middleElement, LimbBoneMatrix(joint, reached, chain.normal, scale));
+  model.Set(rootElement, LimbBoneMatrix(root, joint, chain.normal, scale));
+  model.Set(middleElement, LimbBoneMatrix(joint, reached, chain.normal, scale));
   return reached;
 }

@@ -4,8 +4,7 @@
 // reach. The rider keeps its hands on the handlebars with it.
 
 #include "foundation/Math/MathTypes.h"
-
-class IModelObject;
+#include "platform/engine/model/model_object.h"
 
 struct TwoBoneSolution {
   bool reachable = false;
@@ -27,6 +26,7 @@ TwoBoneSolution SolveTwoBones2D(const vec2& target, float lengthA, float lengthB
 LimbFrameSolution SolveLimbInFrame(const vec3& root, const vec3& middle, const vec3& end, const vec3& hingeHint,
                                    const vec3& target);
 // Poses the root and middle elements of the model's chain and answers the
-// point the end element reaches (the target when it is in reach).
-vec3 SolveLimb(IModelObject& model, int rootElement, int middleElement, int endElement, const vec3& target,
-               const vec3& scale);
+// point the end element reaches (the target when it is in reach), against
+// the model's frames taken once for a pass over its elements.
+vec3 SolveLimb(const IModelObject::ElementFrames& model, int rootElement, int middleElement, int endElement,
+               const vec3& target, const vec3& scale);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -35,6 +36,17 @@ class OvalGroundTracesTest : public OvalRaceFixture {
     }
     return quads;
   }
+  // The booted Oval racing, its AI quads in the race's order; the first is
+  // drawn every frame, as a quad near the camera is.
+  std::vector<TarskAI*> RacingQuads() {
+    mode_ = BootOval(2, 4);
+    if (!mode_) return {};
+    RunToStart(mode_);
+    std::vector<TarskAI*> quads = AIQuads(mode_);
+    if (!quads.empty()) quads[0]->m_CameraDistance = 0.0f;
+    return quads;
+  }
+  TestRecordingRace* mode_ = nullptr;
   // The quad's car, rider and wheels, as its own traces step them out.
   static std::vector<IControlObject*> OwnObjects(TarskAI& quad) {
     std::vector<IControlObject*> own{&quad};
@@ -133,13 +145,9 @@ TEST_F(OvalGroundTracesTest, AnotherRacersRiderUnderAWheelLeavesTheDrawnSuspensi
 // The ground traces give every racer's car, rider and wheels the trace flags
 // back, also where the racer had cleared them.
 TEST_F(OvalGroundTracesTest, AQuadsGroundTracesLeaveEveryRacerWithTheTraceFlags) {
-  TestRecordingRace* mode = BootOval(2, 4);
-  ASSERT_NE(mode, nullptr);
-  RunToStart(mode);
-  const std::vector<TarskAI*> quads = AIQuads(mode);
+  const std::vector<TarskAI*> quads = RacingQuads();
   ASSERT_GE(quads.size(), 2u);
   TarskAI& quad = *quads[0];
-  quad.m_CameraDistance = 0.0f;
   constexpr uint32_t kTraceFlags = 1 | 8 | 32;
   const std::vector<IControlObject*> others = OwnObjects(*quads[1]);
   for (IControlObject* object : others) object->ClearFlag(kTraceFlags);
@@ -147,6 +155,75 @@ TEST_F(OvalGroundTracesTest, AQuadsGroundTracesLeaveEveryRacerWithTheTraceFlags)
   quad.UpdateSuspensionVisuals();
   ASSERT_EQ(quad.m_SuspensionUpdates, before + 1);
   for (IControlObject* object : others) EXPECT_EQ(object->GetFlags() & kTraceFlags, kTraceFlags);
+}
+
+// The drawn suspension reads each part mesh's world frame once a frame, for
+// all its elements: put somewhere else between frames (as a respawn puts it),
+// the quad traces and draws where it now is. Lifted clear of the track its
+// front arms hang to their full reach, which they never do standing on it.
+TEST_F(OvalGroundTracesTest, AQuadLiftedBetweenFramesLetsItsFrontArmsHangWhereItNowIs) {
+  const std::vector<TarskAI*> quads = RacingQuads();
+  ASSERT_FALSE(quads.empty());
+  TarskAI& quad = *quads[0];
+  Frames(10);
+  const float reach[2] = {0.99f * quad.m_FrontArmVector[0].Length(), 0.99f * quad.m_FrontArmVector[1].Length()};
+  ASSERT_GT(reach[0], 1.0f) << "the quad draws no front arms";
+  for (int side = 0; side < 2; ++side) {
+    ASSERT_GT(quad.m_FrontArmSolution[side].y, -reach[side] + 1.0f) << "standing, arm " << side << " already hangs";
+  }
+
+  mtx43 lifted = quad.GetWorldMatrix();
+  lifted.SetRow(3, lifted.GetRow(3) + vec3(0.0f, 3000.0f, 0.0f));
+  quad.SetWorldXform(lifted);
+  Frames(10);
+  ASSERT_GT(quad.GetWorldPosition().y, lifted.GetRow(3).y - 200.0f) << "the quad fell back to the track";
+  for (int side = 0; side < 2; ++side) {
+    EXPECT_NEAR(quad.m_FrontArmSolution[side].y, -reach[side], 1e-3f) << "arm " << side;
+  }
+}
+
+// A quad keeps the racers its traces step out from frame to frame: a wheel
+// handed to another racer is in them at the next frame, although no object
+// was made for it, and so is a new rider in place of the old.
+TEST_F(OvalGroundTracesTest, TheRacersSteppedOutOfTheTracesFollowAWheelChangingHandsAndANewRider) {
+  const std::vector<TarskAI*> quads = RacingQuads();
+  ASSERT_GE(quads.size(), 2u);
+  TarskAI& quad = *quads[0];
+  TarskAI& other = *quads[1];
+  const auto everyRacersObjects = [this]() {
+    std::vector<IControlObject*> all;
+    for (IRaceModeRacer* racer : mode_->GetRacers()) {
+      auto* car = dynamic_cast<RaceCar*>(racer);
+      if (!car) continue;
+      all.push_back(car);
+      if (auto* rider = dynamic_cast<IControlObject*>(car->GetDriver())) all.push_back(rider);
+      for (int i = 0; i < 4; ++i) {
+        if (auto* wheel = dynamic_cast<IControlObject*>(car->GetWheel(i))) all.push_back(wheel);
+      }
+    }
+    return all;
+  };
+  Frames(1);
+  const std::vector<IControlObject*> before = everyRacersObjects();
+  EXPECT_EQ(quad.m_TraceHidden, before);
+
+  Wheel* handed = quad.GetWheel(0);
+  ASSERT_NE(handed, nullptr);
+  ASSERT_NE(other.GetWheel(0), handed);
+  other.AttachWheel(handed);
+  ASSERT_EQ(other.GetWheel(0), handed);
+  Frames(1);
+  const std::vector<IControlObject*> after = everyRacersObjects();
+  ASSERT_NE(after, before);
+  EXPECT_EQ(quad.m_TraceHidden, after) << "the wheel changing hands";
+
+  IGSObject* const oldRider = other.GetDriver();
+  other.CreateDriver();
+  ASSERT_NE(other.GetDriver(), oldRider);
+  Frames(1);
+  const std::vector<IControlObject*> seated = everyRacersObjects();
+  EXPECT_EQ(quad.m_TraceHidden, seated) << "a new rider";
+  EXPECT_EQ(std::count(seated.begin(), seated.end(), dynamic_cast<IControlObject*>(oldRider)), 0);
 }
 
 }  // namespace

@@ -77,5 +77,60 @@ TEST_F(ElementPoseTest, PosesOfElementsSetInAnyOrderStayEachTheirOwn) {
   EXPECT_EQ(crate.GetElementLocalMatrix(0), bodyPose);
 }
 
+// A pass over many elements takes the model's frames once: what it reads and
+// sets is what the single calls would, each element's pose read as it stands
+// at the time, whatever the pass set before.
+TEST_F(ElementPoseTest, APassOverManyElementsReadsAndPosesEachAsItStandsThen) {
+  const int lid = 1, body = 0;
+  const IModelObject::ElementFrames frames(&crate);
+  ASSERT_EQ(frames.Model(), &crate);
+  mtx43 inverse;
+  ASSERT_TRUE(crate.GetWorldInverse(inverse));
+  const mtx43 world = crate.GetWorldMatrix();
+  EXPECT_EQ(frames.World(lid).GetRow(3), crate.PointLocalToWorld(vec3(0, 4.5f, 0))) << "unposed: the scaled pivot";
+  EXPECT_EQ(frames.World(lid).GetRow(0), world.GetRow(0));
+
+  const mtx43 wanted[2] = {Turned(-12.0f, vec3(11.0f, -4.0f, 39.0f)), Turned(33.0f, vec3(15.0f, 2.0f, 41.0f))};
+  for (int element : {lid, body}) {
+    ASSERT_TRUE(frames.Set(element, wanted[element])) << element;
+    mtx43 local = wanted[element];
+    local *= inverse;
+    EXPECT_EQ(crate.GetElementLocalMatrix(element), local) << element;
+    mtx43 back = local;
+    back *= world;
+    EXPECT_EQ(frames.World(element), back) << element << ": the pose just set, not the one before";
+    EXPECT_EQ(crate.GetElementWorldMatrix(element), back) << element;
+  }
+  // A pose set around the pass is read by it too.
+  const mtx43 local = Turned(5.0f, vec3(0, 2, 0));
+  ASSERT_TRUE(crate.SetElementLocalMatrix(lid, local));
+  mtx43 back = local;
+  back *= world;
+  EXPECT_EQ(frames.World(lid), back);
+  for (int element : {-1, 2, 1000}) {
+    EXPECT_FALSE(frames.Set(element, wanted[0])) << element;
+    EXPECT_EQ(frames.World(element), world) << element;
+  }
+}
+
+// A model whose frame has no inverse takes no world pose, in a pass as alone,
+// and keeps the pose it had; an empty pass answers the identity.
+TEST_F(ElementPoseTest, AFlatModelTakesNoWorldPoseAndAnEmptyPassNone) {
+  const mtx43 kept = Turned(10.0f, vec3(0, 3, 0));
+  ASSERT_TRUE(crate.SetElementLocalMatrix(1, kept));
+  mtx43 flat = crate.GetWorldMatrix();
+  flat.SetRow(1, vec3(0, 0, 0));
+  crate.SetLocalMatrix(flat);
+  const IModelObject::ElementFrames frames(&crate);
+  EXPECT_FALSE(frames.Set(1, Turned(33.0f, vec3(1, 2, 3))));
+  EXPECT_FALSE(crate.SetElementWorldMatrix(1, Turned(33.0f, vec3(1, 2, 3))));
+  EXPECT_EQ(crate.GetElementLocalMatrix(1), kept);
+
+  const IModelObject::ElementFrames none(nullptr);
+  EXPECT_EQ(none.Model(), nullptr);
+  EXPECT_FALSE(none.Set(0, kept));
+  EXPECT_EQ(none.World(0), mtx43());
+}
+
 }  // namespace
 }  // namespace engine_test

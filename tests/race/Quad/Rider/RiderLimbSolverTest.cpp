@@ -102,7 +102,7 @@ TEST_F(RiderLimbSolverTest, TheRightArmOfARiderReachesItsGripAndStaysPosedAsTheR
   // The grip, in reach.
   const vec3 grip = rider->GetElementWorldPos(rider->GetElementID("RHD"));
   ASSERT_LT((grip - root).Length(), upper + lower);
-  EXPECT_EQ(SolveLimb(*rider, shoulder, elbow, hand, grip, vec3(1, 1, 1)), grip);
+  EXPECT_EQ(SolveLimb(IModelObject::ElementFrames(rider), shoulder, elbow, hand, grip, vec3(1, 1, 1)), grip);
   const vec3 joint = rider->GetElementWorldPos(elbow);
   EXPECT_NEAR((joint - root).Length(), upper, 0.05f);
   EXPECT_NEAR((grip - joint).Length(), lower, 0.05f);
@@ -121,7 +121,8 @@ TEST_F(RiderLimbSolverTest, TheRightArmOfARiderReachesItsGripAndStaysPosedAsTheR
   const int leftElbow = rider->GetElementID("Bip001 L Forearm");
   const vec3 leftRoot = rider->GetElementWorldPos(leftShoulder);
   const vec3 far = leftRoot + vec3(0, 0, 500);
-  const vec3 reached = SolveLimb(*rider, leftShoulder, leftElbow, rider->GetElementID("Bip001 L Hand"), far, vec3(1, 1, 1));
+  const vec3 reached = SolveLimb(IModelObject::ElementFrames(rider), leftShoulder, leftElbow,
+                                 rider->GetElementID("Bip001 L Hand"), far, vec3(1, 1, 1));
   ExpectNear(reached, leftRoot + vec3(0, 0, upper + lower), 0.05f, "stretched hand");
   ExpectNear(rider->GetElementWorldPos(leftElbow), leftRoot + vec3(0, 0, upper), 0.05f, "stretched elbow");
 }
