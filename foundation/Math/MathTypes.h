@@ -22,6 +22,28 @@ struct vec2 {
   constexpr bool operator==(const vec2&) const = default;
 };
 
+namespace zxmath_detail {
+// Our compiler at -O2 may fold "round a pair of doubles to float, widen them
+// again" to nothing once it has vectorised both ends, so an inline body that
+// widens a vector just made by, say, Cross would use the unrounded values.
+// An empty asm the optimiser cannot see through makes each rounding final;
+// it costs no instruction where the float is in a register already.
+inline float Rounded(float v) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  __asm__("" : "+x"(v));
+#endif
+  return v;
+}
+
+// sqrt((x*x + y*y) + z*z) of the rounded components, summed in double.
+inline double PreciseLength(float x, float y, float z) {
+  const double dx = Rounded(x);
+  const double dy = Rounded(y);
+  const double dz = Rounded(z);
+  return __builtin_sqrt((dx * dx + dy * dy) + dz * dz);
+}
+}  // namespace zxmath_detail
+
 struct vec3 {
   float x = 0.0f;
   float y = 0.0f;
@@ -40,10 +62,19 @@ struct vec3 {
   constexpr bool operator==(const vec3&) const = default;
 
   // sqrt((x*x + y*y) + z*z), summed in double.
-  float Length() const;
+  float Length() const { return zxmath_detail::Rounded(static_cast<float>(zxmath_detail::PreciseLength(x, y, z))); }
   // Scales to unit length when the length exceeds 1e-6, else leaves the
   // vector alone; returns the length it had either way.
-  float Normalize();
+  float Normalize() {
+    const double len = zxmath_detail::PreciseLength(x, y, z);
+    if (len > 0.000001) {
+      const double inv = 1.0 / len;
+      x = zxmath_detail::Rounded(static_cast<float>(zxmath_detail::Rounded(x) * inv));
+      y = zxmath_detail::Rounded(static_cast<float>(zxmath_detail::Rounded(y) * inv));
+      z = zxmath_detail::Rounded(static_cast<float>(zxmath_detail::Rounded(z) * inv));
+    }
+    return zxmath_detail::Rounded(static_cast<float>(len));
+  }
 
   // Ground-plane and direction helpers (foundation/Math/MathHelpers.cpp).
   static float DistanceXZ(const vec3& a, const vec3& b);
