@@ -13,6 +13,7 @@
 #include "games/RoriRUR/Game/Save/RunState.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "platform/engine/level/control_object.h"
+#include "platform/engine/level/level.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/media/fx_manager.h"
 #include "platform/engine/core/profiler.h"
