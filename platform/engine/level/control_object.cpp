@@ -376,7 +376,7 @@ void IControlObject::PlaceCollision(CCollisionWorld* world) {
   }
   DropCollisionGeoms();
   geoms_->world = world;
-  // Held from now: a trace run by game code while the geoms are made meets them.
+  // Held from now, traced once it has geoms (its sync's end sees to it).
   world->KeepHolder(this, *geoms_, true);
   geoms_->dirty = false;
   geoms_->shapeChanged = false;
@@ -447,7 +447,11 @@ void IControlObject::SyncCollision(CCollisionWorld* world, bool forTrace) {
     if (geoms_->world) DropCollisionGeoms();
     return;
   }
-  if (enabled) PlaceCollision(world);
+  if (enabled) {
+    PlaceCollision(world);
+    // Made just now, the geoms join the traces' walk.
+    if (geoms_->world) geoms_->world->NoteTraceable(this, *geoms_);
+  }
   if (geoms_->enabled != enabled) SetGeomsInSweep(enabled);
 }
 

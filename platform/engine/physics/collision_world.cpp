@@ -639,7 +639,8 @@ void CCollisionWorld::KeepHolder(IControlObject* object, SControlGeoms& geoms, b
 }
 
 void CCollisionWorld::NoteTraceable(IControlObject* object, SControlGeoms& geoms) {
-  if (geoms.traced >= 0 || geoms.held < 0) return;
+  // An object without geoms (a path point, a trigger) costs the traces nothing.
+  if (geoms.traced >= 0 || geoms.held < 0 || geoms.slots.empty()) return;
   geoms.traced = static_cast<int>(traced_.size());
   traced_.push_back(SHolder{object, &geoms});
 }
@@ -647,7 +648,7 @@ void CCollisionWorld::NoteTraceable(IControlObject* object, SControlGeoms& geoms
 void CCollisionWorld::PruneTraced() {
   size_t kept = 0;
   for (const SHolder& holder : traced_) {
-    if (!holder.object->IsFlagSet(kControlFlagCollision)) {
+    if (!holder.object->IsFlagSet(kControlFlagCollision) || holder.geoms->slots.empty()) {
       holder.geoms->traced = -1;
       continue;
     }

@@ -574,7 +574,12 @@ TEST_F(LevelWorldTest, TracesMeetWhatAWalkOfEveryGeomMeetsAsObjectsChange) {
     ASSERT_FALSE(HasFailure()) << name;
   }
   EXPECT_GT(hits, 100);
-  EXPECT_EQ(world.GetHolderCount(), 3u) << "those that went hold nothing";
+  // An object without a box is held, and no trace walks it: levels hold
+  // hundreds of thousands of path points.
+  TestPlaced point;
+  Place(point, vec3(0, 20, 40), 0.0f);
+  trace_reference::ExpectSameAsWalk(world, *level, vec3(0, 20, 0), vec3(0, 20, 45), 3, nullptr);
+  EXPECT_EQ(world.GetHolderCount(), 4u) << "those that went hold nothing";
   EXPECT_EQ(world.GetTracedCount(), 3u);
 }
 
