@@ -73,6 +73,7 @@ void IControlObject::SetFlags(uint32_t flags) {
     if (geoms_->world && geoms_->enabled) SetGeomsInSweep(false);
     return;
   }
+  if (geoms_->traced < 0 && geoms_->world) geoms_->world->NoteTraceable(this, *geoms_);
   if (!geoms_->world || geoms_->dirty || !geoms_->enabled) QueueForSync(this, *geoms_);
 }
 
@@ -340,6 +341,7 @@ void IControlObject::ForgetCollision() {
 }
 
 void IControlObject::DropCollisionGeoms() {
+  if (geoms_->world) geoms_->world->KeepHolder(this, *geoms_, false);
   DestroyGeomSlots(geoms_->slots);
   geoms_->geomClass = -1;
   geoms_->enabled = true;
@@ -374,6 +376,8 @@ void IControlObject::PlaceCollision(CCollisionWorld* world) {
   }
   DropCollisionGeoms();
   geoms_->world = world;
+  // Held from now, traced once it has geoms (its sync's end sees to it).
+  world->KeepHolder(this, *geoms_, true);
   geoms_->dirty = false;
   geoms_->shapeChanged = false;
   if (bind && bind->MakeVehicleGeoms(*world, geoms_->slots)) {
@@ -443,7 +447,11 @@ void IControlObject::SyncCollision(CCollisionWorld* world, bool forTrace) {
     if (geoms_->world) DropCollisionGeoms();
     return;
   }
-  if (enabled) PlaceCollision(world);
+  if (enabled) {
+    PlaceCollision(world);
+    // Made just now, the geoms join the traces' walk.
+    if (geoms_->world) geoms_->world->NoteTraceable(this, *geoms_);
+  }
   if (geoms_->enabled != enabled) SetGeomsInSweep(enabled);
 }
 

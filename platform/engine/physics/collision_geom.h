@@ -48,6 +48,11 @@ struct SControlGeoms {
   // (stale once that list moves on: the world checks it against the list).
   const CCollisionWorld* memberOf = nullptr;
   uint32_t memberIndex = 0;
+  // Where the object stands among its world's holders of geoms, -1 when it
+  // holds none there (collision_world.h).
+  int held = -1;
+  // Where it stands among the objects a trace walks, -1 when not there.
+  int traced = -1;
   std::vector<std::unique_ptr<SGeomSlot>> slots;
 };
 

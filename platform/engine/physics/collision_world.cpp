@@ -17,47 +17,68 @@ namespace {
 
 int g_odeUsers = 0;
 
+}  // namespace
+
 // Everything a ray meets during one trace, closest first.
-struct TraceSearch {
+struct CCollisionWorld::STraceSearch {
   dGeomID ray;
   uint32_t flags;
   const IControlObject* ignored;
   uint32_t mask;
+  // The ray's box and bits, as the space's walk would meet them.
+  double rayBox[6] = {};
+  unsigned long rayCategory = 0;
+  unsigned long rayCollide = 0;
+  std::vector<dxGeom*>* log = nullptr;
   bool hit = false;
   dContactGeom best{};
   const SGeomTag* bestTag = nullptr;
+
+  // What ODE's walk of a space does before it hands a geom on: the geom
+  // enabled, the bits meeting, the boxes overlapping (touching counts). The
+  // ray has no body, so the walk's test of one body skips nothing.
+  bool BroadPhaseMeets(dxGeom* geom) const {
+    if (!dGeomIsEnabled(geom)) return false;
+    if ((dGeomGetCategoryBits(geom) & rayCollide) == 0 && (rayCategory & dGeomGetCollideBits(geom)) == 0) return false;
+    double box[6];
+    // Recomputed when stale: a geom on a body moves with every step.
+    dGeomGetAABB(geom, box);
+    const double* ray = rayBox;
+    return !(box[0] > ray[1] || box[1] < ray[0] || box[2] > ray[3] || box[3] < ray[2] || box[4] > ray[5] ||
+             box[5] < ray[4]);
+  }
+
+  bool Wants(const SGeomTag* tag) const {
+    if (!tag) return false;
+    // The cheap tests first: the ground traces step most objects out.
+    if (!tag->object) {
+      if ((flags & kTraceStatic) == 0) return false;
+    } else if ((flags & (kTraceControlObjects | kTraceObjectBoxes)) == 0 || tag->object == ignored ||
+               !tag->object->IsFlagSet(kControlFlagCollision)) {
+      return false;
+    }
+    return (GeomCategoryOf(*tag) & mask) != 0;
+  }
+
+  void Meet(dxGeom* geom) {
+    if (!BroadPhaseMeets(geom)) return;
+    const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(geom));
+    if (!Wants(tag)) return;
+    if (log) log->push_back(geom);
+    dContactGeom contacts[CCollisionWorld::kMaxTraceContacts];
+    const int count = dCollide(ray, geom, CCollisionWorld::kMaxTraceContacts, contacts, sizeof(dContactGeom));
+    for (int i = 0; i < count && i < CCollisionWorld::kMaxTraceContacts; ++i) {
+      // Equally near hits go to the first geom in the fixed order, however they were met.
+      if (hit && contacts[i].depth > best.depth) continue;
+      if (hit && contacts[i].depth == best.depth && !(GeomKeyOf(*tag) < GeomKeyOf(*bestTag))) continue;
+      hit = true;
+      best = contacts[i];
+      bestTag = tag;
+    }
+  }
 };
 
-bool TraceWants(const TraceSearch& search, const SGeomTag* tag) {
-  if (!tag) return false;
-  // The cheap tests first: the ground traces step most objects out.
-  if (!tag->object) {
-    if ((search.flags & kTraceStatic) == 0) return false;
-  } else if ((search.flags & (kTraceControlObjects | kTraceObjectBoxes)) == 0 || tag->object == search.ignored ||
-             !tag->object->IsFlagSet(kControlFlagCollision)) {
-    return false;
-  }
-  return (GeomCategoryOf(*tag) & search.mask) != 0;
-}
-
-void TraceNear(void* data, dGeomID a, dGeomID b) {
-  auto& search = *static_cast<TraceSearch*>(data);
-  const dGeomID other = a == search.ray ? b : a;
-  const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(other));
-  if (!TraceWants(search, tag)) return;
-  dContactGeom contacts[CCollisionWorld::kMaxTraceContacts];
-  const int count = dCollide(search.ray, other, CCollisionWorld::kMaxTraceContacts, contacts, sizeof(dContactGeom));
-  for (int i = 0; i < count && i < CCollisionWorld::kMaxTraceContacts; ++i) {
-    // Equally near hits go to the first geom in the fixed order, however ODE met them.
-    if (search.hit && contacts[i].depth > search.best.depth) continue;
-    if (search.hit && contacts[i].depth == search.best.depth && !(GeomKeyOf(*tag) < GeomKeyOf(*search.bestTag))) {
-      continue;
-    }
-    search.hit = true;
-    search.best = contacts[i];
-    search.bestTag = tag;
-  }
-}
+namespace {
 
 bool TerrainIsValid(const STerrain& terrain) {
   const auto inRange = [](int samples) { return samples >= 2 && samples <= CCollisionWorld::kMaxTerrainSamples; };
@@ -296,8 +317,14 @@ std::vector<IControlObject*> CCollisionWorld::GeomOwners(bool leaversOnly) const
 CCollisionWorld::~CCollisionWorld() {
   DestroyGeomSlots(staticGeoms_);
   DropTerrain();
-  // Control objects own their geoms: they let go of them before the spaces go.
-  for (IControlObject* owner : GeomOwners(false)) owner->ForgetCollision();
+  // Control objects own their geoms: they let go of them before the spaces
+  // go, and so does an object that holds none here yet, lest it keep the
+  // world after it is gone.
+  std::vector<IControlObject*> owners = GeomOwners(false);
+  for (const SHolder& holder : holders_) owners.push_back(holder.object);
+  std::sort(owners.begin(), owners.end());
+  owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+  for (IControlObject* owner : owners) owner->ForgetCollision();
   if (ray_) dGeomDestroy(ray_);
   dSpaceDestroy(liveSpace_);
   dSpaceDestroy(fixedSpace_);
@@ -457,7 +484,11 @@ const std::vector<SSyncEntry>& SyncQueue() { return Queue(); }
 
 void CCollisionWorld::SyncForTrace(const ILevel& level) { SyncMembers(level, true); }
 
-void CCollisionWorld::SyncControlObjects(const ILevel& level) { SyncMembers(level, false); }
+void CCollisionWorld::SyncControlObjects(const ILevel& level) {
+  SyncMembers(level, false);
+  // Once a step: what stays stepped out (hidden twins, carried parts) leaves the traces' walk.
+  PruneTraced();
+}
 
 void CCollisionWorld::ClassifyControlObjects() {
   for (IControlObject* member : members_) member->ClassifyCollision();
@@ -550,9 +581,12 @@ bool CCollisionWorld::Trace(const ILevel& level, const vec3& from, vec3& to, uin
   if (!ray_) ray_ = dCreateRay(nullptr, length);
   dGeomRaySetLength(ray_, length);
   dGeomRaySet(ray_, from.x, from.y, from.z, direction.x, direction.y, direction.z);
-  TraceSearch search{ray_, flags, ignored, mask};
-  dSpaceCollide2(ray_, reinterpret_cast<dGeomID>(liveSpace_), &search, &TraceNear);
-  dSpaceCollide2(ray_, reinterpret_cast<dGeomID>(fixedSpace_), &search, &TraceNear);
+  STraceSearch search{ray_, flags, ignored, mask};
+  dGeomGetAABB(ray_, search.rayBox);
+  search.rayCategory = dGeomGetCategoryBits(ray_);
+  search.rayCollide = dGeomGetCollideBits(ray_);
+  search.log = candidateLog_;
+  TraceGeoms(search);
   if (!search.hit) return false;
   const vec3 hit(static_cast<float>(search.best.pos[0]), static_cast<float>(search.best.pos[1]),
                  static_cast<float>(search.best.pos[2]));
@@ -574,3 +608,62 @@ bool CCollisionWorld::Trace(const ILevel& level, const vec3& from, vec3& to, uin
   }
   return true;
 }
+
+void CCollisionWorld::TraceGeoms(STraceSearch& search) const {
+  if ((search.flags & kTraceStatic) != 0) {
+    if (terrainSlot_) search.Meet(terrainSlot_->geom);
+    for (const auto& slot : staticGeoms_) search.Meet(slot->geom);
+  }
+  if ((search.flags & (kTraceControlObjects | kTraceObjectBoxes)) == 0) return;
+  // An object stepped out or ignored is passed over at one test, whatever it holds.
+  for (const SHolder& holder : traced_) {
+    if (holder.object == search.ignored || !holder.object->IsFlagSet(kControlFlagCollision)) continue;
+    for (const auto& slot : holder.geoms->slots) search.Meet(slot->geom);
+  }
+}
+
+void CCollisionWorld::KeepHolder(IControlObject* object, SControlGeoms& geoms, bool held) {
+  if (held == (geoms.held >= 0)) return;
+  if (held) {
+    geoms.held = static_cast<int>(holders_.size());
+    holders_.push_back(SHolder{object, &geoms});
+    if (object->IsFlagSet(kControlFlagCollision)) NoteTraceable(object, geoms);
+    return;
+  }
+  DropTraced(geoms);
+  const auto at = static_cast<size_t>(geoms.held);
+  holders_[at] = holders_.back();
+  holders_[at].geoms->held = static_cast<int>(at);
+  holders_.pop_back();
+  geoms.held = -1;
+}
+
+void CCollisionWorld::NoteTraceable(IControlObject* object, SControlGeoms& geoms) {
+  // An object without geoms (a path point, a trigger) costs the traces nothing.
+  if (geoms.traced >= 0 || geoms.held < 0 || geoms.slots.empty()) return;
+  geoms.traced = static_cast<int>(traced_.size());
+  traced_.push_back(SHolder{object, &geoms});
+}
+
+void CCollisionWorld::PruneTraced() {
+  size_t kept = 0;
+  for (const SHolder& holder : traced_) {
+    if (!holder.object->IsFlagSet(kControlFlagCollision) || holder.geoms->slots.empty()) {
+      holder.geoms->traced = -1;
+      continue;
+    }
+    holder.geoms->traced = static_cast<int>(kept);
+    traced_[kept++] = holder;
+  }
+  traced_.resize(kept);
+}
+
+void CCollisionWorld::DropTraced(SControlGeoms& geoms) {
+  if (geoms.traced < 0) return;
+  const auto at = static_cast<size_t>(geoms.traced);
+  traced_[at] = traced_.back();
+  traced_[at].geoms->traced = static_cast<int>(at);
+  traced_.pop_back();
+  geoms.traced = -1;
+}
+

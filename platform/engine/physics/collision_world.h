@@ -155,6 +155,16 @@ class CCollisionWorld {
   // Gives the members' geoms their broad-phase class (collision_geom.h);
   // after a sync, before the space collides.
   void ClassifyControlObjects();
+  // Keeps the object among the holders of this world's geoms (its geoms'
+  // world is this one) while held; not held, it leaves.
+  void KeepHolder(IControlObject* object, SControlGeoms& geoms, bool held);
+  // The object's collision flag came back: traces walk it again.
+  void NoteTraceable(IControlObject* object, SControlGeoms& geoms);
+  // Objects holding geoms here, and of them those traces walk.
+  size_t GetHolderCount() const { return holders_.size(); }
+  size_t GetTracedCount() const { return traced_.size(); }
+  // Each geom a trace hands to the narrow phase is added to `log` (null: none).
+  void LogTraceCandidates(std::vector<dxGeom*>* log) { candidateLog_ = log; }
   // Boxes made for the world so far (a moved object keeps its own).
   uint64_t GetBoxesMade() const { return boxesMade_; }
   void NoteBoxMade() { ++boxesMade_; }
@@ -165,6 +175,10 @@ class CCollisionWorld {
 
  private:
   void DropTerrain();
+  void DropTraced(SControlGeoms& geoms);
+  void PruneTraced();
+  struct STraceSearch;
+  void TraceGeoms(STraceSearch& search) const;
   void SyncMembers(const ILevel& level, bool forTrace);
   void SyncQueued(bool forTrace);
   void SyncAll(const ILevel& level, bool forTrace);
@@ -203,6 +217,19 @@ class CCollisionWorld {
   std::vector<SSweepBox> fixedBoxes_;
   std::vector<const SSweepBox*> openLive_;
   std::vector<const SSweepBox*> openFixed_;
+  // The objects whose geoms are in this world, and of them those a trace
+  // walks: a trace meets geoms by object, not every geom of both spaces
+  // (most belong to objects stepped out or to the tracing quad itself).
+  // An object joins the traced ones when its collision flag is set and
+  // leaves them at a step that finds it clear: the racers step out and back
+  // in around every ground trace, and that costs the flag nothing.
+  struct SHolder {
+    IControlObject* object;
+    SControlGeoms* geoms;
+  };
+  std::vector<SHolder> holders_;
+  std::vector<SHolder> traced_;
+  std::vector<dxGeom*>* candidateLog_ = nullptr;
   // Per-sync lists, kept between syncs.
   std::vector<uint32_t> due_;
   std::vector<IControlObject*> dueObjects_;

@@ -26,6 +26,7 @@
 #include "race/Vehicle/Wheel.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 #include "tests/race/Quad/QuadMeshFolder.h"
+#include "tests/platform/engine/physics/TraceReference.h"
 
 namespace ai_test {
 namespace {
@@ -473,6 +474,71 @@ TEST_F(QuadBodyGameTest, TheStepsSweepOfLiveAgainstFixedGeomsFindsThePairsOdeWou
     seen += swept.size();
   }
   EXPECT_GT(seen, 6u * 4u) << "the quads' wheels on the terrain at least";
+}
+
+// A trace walks the world by object rather than every geom of both spaces:
+// in a racing Oval, frame after frame, the ground traces under each quad,
+// rays from quad to quad and rays across the whole level meet exactly the
+// geoms ODE's own walk would hand on, with the same answer.
+TEST_F(QuadBodyGameTest, TracesMeetTheGeomsAndGiveTheAnswersOfAWalkOfEveryGeom) {
+  GameModeKelvo* mode = BootGameOval(5);
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  ILevel& level = *Quads(mode)[0]->GetLevel();
+  CCollisionWorld& world = level.GetCollisionWorld();
+  const STerrain& terrain = world.GetTerrain();
+  ASSERT_GT(terrain.sizeX, 0.0f);
+  uint32_t seed = 12345;
+  const auto random = [&seed](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  constexpr uint32_t kBoth = kTraceControlObjects | kTraceStatic;
+  int traces = 0, hits = 0;
+  std::set<const IControlObject*> objectsHit;
+  const auto check = [&](const vec3& from, const vec3& to, uint32_t flags, const IControlObject* ignored,
+                         uint32_t mask) {
+    ++traces;
+    SCollision hit;
+    if (trace_reference::ExpectSameAsWalk(world, level, from, to, flags, ignored, mask, &hit)) {
+      ++hits;
+      if (hit.object) objectsHit.insert(hit.object);
+    }
+  };
+  for (int round = 0; round < 8; ++round) {
+    Frames(25);
+    const std::vector<RaceCarQuad*> quads = Quads(mode);
+    for (RaceCarQuad* quad : quads) {
+      const vec3 at = quad->GetWorldPosition();
+      const vec3 up = quad->GetUpVector();
+      const vec3 side = quad->GetLeftVector();
+      for (const float offset : {-0.6f, 0.0f, 0.6f}) {
+        const vec3 from = at + side * offset + up * 1.5f;
+        check(from, from - up * 6.0f, kBoth, quad, kAllCollisionMask);
+        check(from, from - up * 6.0f, kBoth, nullptr, kAllCollisionMask);
+      }
+      for (RaceCarQuad* other : quads) {
+        if (other == quad) continue;
+        const vec3 lift(0, 0.5f, 0);
+        for (const uint32_t flags : {kBoth, kTraceObjectBoxes, kTraceStatic}) {
+          check(at + lift, other->GetWorldPosition() + lift, flags, quad, kAllCollisionMask);
+        }
+        check(at + lift, other->GetWorldPosition() + lift, kBoth, quad, kWorldCollisionCategory);
+      }
+    }
+    for (int i = 0; i < 150; ++i) {
+      const auto point = [&] {
+        return vec3(random(terrain.origin.x, terrain.origin.x + terrain.sizeX), random(-5.0f, 40.0f),
+                    random(terrain.origin.z, terrain.origin.z + terrain.sizeZ));
+      };
+      const vec3 from = point();
+      check(from, point(), kBoth, nullptr, kAllCollisionMask);
+    }
+    ASSERT_FALSE(HasFailure()) << "round " << round;
+  }
+  EXPECT_GT(hits, 200) << "of " << traces;
+  EXPECT_GE(objectsHit.size(), 4u) << "the rays met the quads too, not only the ground";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "platform/filesystem/crash_log.h"
 #include "tests/platform/engine/WorldLevelFixture.h"
 #include "tests/foundation/Math/MathExpect.h"
+#include "tests/platform/engine/physics/TraceReference.h"
 
 namespace engine_test {
 namespace {
@@ -518,6 +520,67 @@ TEST_F(LevelWorldTest, ATerrainValueMapAnswersPerCellAndABadFileGivesNoMap) {
   }
   EXPECT_EQ(level->InitTerrainMap((dir / "missing.srf").string().c_str()), 0);
   std::filesystem::remove_all(dir);
+}
+
+// A trace walks the objects holding geoms rather than every geom of the
+// spaces: as boxes move, appear, leave, step out and back, change shape or
+// stand on one another, each trace meets exactly the geoms ODE's walk of
+// both spaces would hand on, and answers as it would.
+TEST_F(LevelWorldTest, TracesMeetWhatAWalkOfEveryGeomMeetsAsObjectsChange) {
+  CCollisionWorld& world = level->GetCollisionWorld();
+  TestPlaced a, b, c;
+  Place(a, vec3(0, 20, 10));
+  Place(b, vec3(2, 20, 20));
+  Place(c, vec3(-2, 20, 30), 2.0f);
+  auto late = std::make_unique<TestPlaced>();
+  auto crate = std::make_unique<TestModel>();
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"as placed", [] {}},
+      {"moved", [&] { a.SetLocalPosition(vec3(1, 20, 12)); }},
+      {"stepped out", [&] { b.ClearFlag(kControlFlagCollision); }},
+      {"moved while out", [&] { b.SetLocalPosition(vec3(0, 20, 16)); }},
+      {"stepped back", [&] { b.SetFlag(kControlFlagCollision); }},
+      {"the step ran", [] { engine::PhysicsWorld().Step(); }},
+      {"one more came", [&] { Place(*late, vec3(0, 20, 24)); }},
+      {"a model came", [&] { ASSERT_TRUE(PlaceCrate(*crate, vec3(0, 20, 35))); }},
+      {"reshaped", [&] { c.SetLocalScale(vec3(1, 3, 1)); }},
+      {"two on one spot", [&] { late->SetLocalPosition(vec3(1, 20, 12)); }},
+      {"out and moved, then the step", [&] {
+         a.ClearFlag(kControlFlagCollision);
+         a.SetLocalPosition(vec3(0, 20, 5));
+         engine::PhysicsWorld().Step();
+       }},
+      {"back after the step", [&] { a.SetFlag(kControlFlagCollision); }},
+      {"one left the level", [&] { late->SetLevel(nullptr); }},
+      {"one went", [&] { late.reset(); }},
+      {"the model went while out", [&] {
+         crate->ClearFlag(kControlFlagCollision);
+         crate.reset();
+       }},
+  };
+  int hits = 0;
+  for (const auto& [name, change] : changes) {
+    change();
+    for (int i = -3; i <= 3; ++i) {
+      const float x = static_cast<float>(i);
+      const vec3 from(x, 20, 0), to(x * 0.5f, 20.5f, 45);
+      for (const uint32_t flags : {3u, static_cast<uint32_t>(kTraceControlObjects), static_cast<uint32_t>(kTraceStatic)}) {
+        hits += trace_reference::ExpectSameAsWalk(world, *level, from, to, flags, nullptr) ? 1 : 0;
+      }
+      hits += trace_reference::ExpectSameAsWalk(world, *level, from, to, 3, &a) ? 1 : 0;
+      // Down onto the floor through the boxes.
+      hits += trace_reference::ExpectSameAsWalk(world, *level, vec3(x, 30, 12), vec3(x, -1, 12), 3, &b) ? 1 : 0;
+    }
+    ASSERT_FALSE(HasFailure()) << name;
+  }
+  EXPECT_GT(hits, 100);
+  // An object without a box is held, and no trace walks it: levels hold
+  // hundreds of thousands of path points.
+  TestPlaced point;
+  Place(point, vec3(0, 20, 40), 0.0f);
+  trace_reference::ExpectSameAsWalk(world, *level, vec3(0, 20, 0), vec3(0, 20, 45), 3, nullptr);
+  EXPECT_EQ(world.GetHolderCount(), 4u) << "those that went hold nothing";
+  EXPECT_EQ(world.GetTracedCount(), 3u);
 }
 
 }  // namespace
