@@ -34,7 +34,7 @@ bool TraceWants(const TraceSearch& search, const SGeomTag* tag) {
   if (!tag->object) {
     if ((search.flags & kTraceStatic) == 0) return false;
   } else if ((search.flags & (kTraceControlObjects | kTraceObjectBoxes)) == 0 || tag->object == search.ignored ||
-             !tag->object->IsFlagSet(kControlFlagCollision)) {
+             !tag->object->IsFlagSet(kControlFlagCollision) || tag->object->IsOutOfTraces()) {
     return false;
   }
   return (GeomCategoryOf(*tag) & search.mask) != 0;
