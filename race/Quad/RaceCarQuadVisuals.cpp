@@ -223,14 +223,17 @@ void RaceCarQuad::UpdateSuspensionVisuals() {
   RefreshVisualElements();
   if (SlidingEnabled && !IsReplayPlaying() && !IsAI()) UpdateSlideLean();
   // The ground traces see only the world: racers, riders and wheels step
-  // out of them for the while.
+  // out of them for the while, and come back with their trace flags set.
   GameModeKelvo* mode = GetRaceMode();
   if (!TraceHiddenStillHolds(mode)) FindTraceHidden(mode);
   const std::vector<IControlObject*>& hidden = m_TraceHidden;
-  for (IControlObject* object : hidden) object->ClearFlag(kTraceFlags);
+  for (IControlObject* object : hidden) object->StepOutOfTraces(true);
   const SuspensionPass pass(*this);
   if (UpdateFrontArm(pass, 0) && UpdateFrontArm(pass, 1)) UpdateRearSuspension(pass);
-  for (IControlObject* object : hidden) object->SetFlag(kTraceFlags);
+  for (IControlObject* object : hidden) {
+    object->StepOutOfTraces(false);
+    object->SetFlag(kTraceFlags);
+  }
 }
 
 // Last frame's racers still hold while no object was made or deleted and

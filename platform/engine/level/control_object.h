@@ -59,6 +59,12 @@ class IControlObject {
   void ClearFlag(uint32_t bits) { SetFlags(flags_ & ~bits); }
   // True when every given bit is set.
   bool IsFlagSet(uint32_t bits) const { return (flags_ & bits) == bits; }
+  // Traces pass over an object stepped out of them, and nothing else changes:
+  // unlike a cleared collision flag its geoms stay in the sweep and placed,
+  // so stepping a whole field out and back in for each quad's ground traces
+  // costs no re-sync.
+  void StepOutOfTraces(bool out) { outOfTraces_ = out; }
+  bool IsOutOfTraces() const { return outOfTraces_; }
 
   // Collision flags: bits the game keeps about how the object collides; the
   // stand-in's contacts do not read them.
@@ -291,6 +297,7 @@ class IControlObject {
   mtx43 local_;
   vec3 scale_{1.0f, 1.0f, 1.0f};
   uint32_t flags_ = kControlFlagCollision;
+  bool outOfTraces_ = false;
   uint32_t collFlags_ = 0xffffffffu;
   int collType_ = 0;
   IControlObject* parent_ = nullptr;

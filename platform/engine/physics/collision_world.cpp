@@ -54,7 +54,7 @@ struct CCollisionWorld::STraceSearch {
     if (!tag->object) {
       if ((flags & kTraceStatic) == 0) return false;
     } else if ((flags & (kTraceControlObjects | kTraceObjectBoxes)) == 0 || tag->object == ignored ||
-               !tag->object->IsFlagSet(kControlFlagCollision)) {
+               !tag->object->IsFlagSet(kControlFlagCollision) || tag->object->IsOutOfTraces()) {
       return false;
     }
     return (GeomCategoryOf(*tag) & mask) != 0;
@@ -617,7 +617,10 @@ void CCollisionWorld::TraceGeoms(STraceSearch& search) const {
   if ((search.flags & (kTraceControlObjects | kTraceObjectBoxes)) == 0) return;
   // An object stepped out or ignored is passed over at one test, whatever it holds.
   for (const SHolder& holder : traced_) {
-    if (holder.object == search.ignored || !holder.object->IsFlagSet(kControlFlagCollision)) continue;
+    if (holder.object == search.ignored || !holder.object->IsFlagSet(kControlFlagCollision) ||
+        holder.object->IsOutOfTraces()) {
+      continue;
+    }
     for (const auto& slot : holder.geoms->slots) search.Meet(slot->geom);
   }
 }
