@@ -1,10 +1,12 @@
 // What the racers' step remembers instead of asking again: each wheel's
-// ground velocity for the rest of the step that took it. On the booted Oval
-// it must follow the game at once: wheels stopped by a respawn.
+// ground velocity for the rest of the step that took it, and the race mode
+// of the running instance. On the booted Oval both must follow the game at
+// once: wheels stopped by a respawn, a mode deleted, a level restarted.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Vehicle/Wheel.h"
@@ -31,6 +33,14 @@ class RaceCarStepCachesGameTest : public OvalRaceFixture {
     const vec3 v = car->OdePhysicsBind()->GetBodyLinearVelocity(car->GetWheelBodyHandle(wheel));
     const vec3 up = car->GetUpVector();
     return v - up * Dot(v, up);
+  }
+  // The race mode among the level's live objects, found without the game's lookup.
+  GameModeKelvo* LiveMode() {
+    GameModeKelvo* found = nullptr;
+    for (IGSObject* object : engine::ObjectManager().GetObjects()) {
+      if (auto* mode = dynamic_cast<GameModeKelvo*>(object)) found = mode;
+    }
+    return found;
   }
 };
 
@@ -65,6 +75,27 @@ TEST_F(RaceCarStepCachesGameTest, WheelsStoppedBetweenStepsAreReadStoppedByTheNe
       EXPECT_EQ(car->GetWheelGroundVelocity(i), LiveGroundVelocity(car, i)) << "after the step, wheel " << i;
     }
   }
+}
+
+TEST_F(RaceCarStepCachesGameTest, TheRaceModeAnswerFollowsARestartAndADeletionAtOnce) {
+  TestRecordingRace* first = BootOval(2, 1);
+  ASSERT_NE(first, nullptr);
+  RunToStart(first);
+  ASSERT_EQ(LiveMode(), first);
+  for (RaceCar* car : Cars(first)) EXPECT_EQ(car->GetRaceMode(), first);
+
+  RestartSingle();
+  GameModeKelvo* second = LiveMode();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(CurrentRaceMode(), second) << "the restarted level's mode, not the deleted one";
+  RunToStart(second);
+  const std::vector<RaceCar*> cars = Cars(second);
+  ASSERT_FALSE(cars.empty());
+  for (RaceCar* car : cars) EXPECT_EQ(car->GetRaceMode(), second);
+
+  engine::ObjectManager().DeleteObject(second);
+  ASSERT_EQ(LiveMode(), nullptr);
+  EXPECT_EQ(CurrentRaceMode(), nullptr) << "no frame in between";
 }
 
 }  // namespace
