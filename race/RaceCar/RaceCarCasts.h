@@ -5,7 +5,9 @@
 // asked for again only when the object set changes (an object made, deleted
 // or moved to another id or level) or the address now holds an object of
 // another dynamic type (one still being built or torn down counts as its
-// partial type). The checks run on the game thread only.
+// partial type). Each answer carries the object set's generation it was
+// worked out in, so a change costs nothing until an answer is asked for. The
+// checks run on the game thread only.
 
 #include <cstdint>
 #include <typeinfo>
@@ -62,19 +64,10 @@ inline uint64_t ObjectGeneration() {
 
 namespace detail {
 
-// The remembered answers of one kind of check, emptied whenever the object
-// set has changed since they were last asked for.
+// The remembered answers of one kind of check.
 template <typename Entry>
-Entry* CurrentEntries() {
-  static uint64_t generation = 0;
-  static bool valid = false;
+Entry* Entries() {
   static Entry entries[kSlots];
-  const uint64_t now = ObjectGeneration();
-  if (!valid || now != generation) {
-    for (Entry& entry : entries) entry = Entry{};
-    generation = now;
-    valid = true;
-  }
   return entries;
 }
 
@@ -87,18 +80,21 @@ To* LiveCast(From* from) {
   struct SEntry {
     const void* from = nullptr;
     const std::type_info* type = nullptr;
+    uint64_t generation = 0;
     To* to = nullptr;
   };
-  SEntry* entries = detail::CurrentEntries<SEntry>();
+  SEntry* entries = detail::Entries<SEntry>();
   const std::type_info* type = &typeid(*from);
+  const uint64_t now = ObjectGeneration();
   const int slot = detail::SlotOf(reinterpret_cast<uintptr_t>(static_cast<const void*>(from)));
   const void* key = from;
-  if (const SEntry* known =
-          detail::Remembered(entries, slot, [&](const SEntry& e) { return e.from == key && e.type == type; })) {
+  if (const SEntry* known = detail::Remembered(entries, slot, [&](const SEntry& e) {
+        return e.from == key && e.type == type && e.generation == now;
+      })) {
     return known->to;
   }
   To* to = dynamic_cast<To*>(from);
-  detail::Remember(entries, slot, SEntry{from, type, to});
+  detail::Remember(entries, slot, SEntry{from, type, now, to});
   return to;
 }
 
@@ -111,22 +107,24 @@ bool IsOfClassLive(From* from, const char* className) {
     const void* from = nullptr;
     const std::type_info* type = nullptr;
     const char* className = nullptr;
+    uint64_t generation = 0;
     bool is = false;
   };
-  SEntry* entries = detail::CurrentEntries<SEntry>();
+  SEntry* entries = detail::Entries<SEntry>();
   const std::type_info* type = &typeid(*from);
+  const uint64_t now = ObjectGeneration();
   const uintptr_t mixed = reinterpret_cast<uintptr_t>(static_cast<const void*>(from)) ^
                           (reinterpret_cast<uintptr_t>(className) * 0x100000001B3ull);
   const int slot = detail::SlotOf(mixed);
   const void* key = from;
   if (const SEntry* known = detail::Remembered(entries, slot, [&](const SEntry& e) {
-        return e.from == key && e.type == type && e.className == className;
+        return e.from == key && e.type == type && e.className == className && e.generation == now;
       })) {
     return known->is;
   }
   const auto* object = LiveCast<const IGSObject>(from);
   const bool is = object && object->GetRTTI() && object->GetRTTI()->FromClass(className);
-  detail::Remember(entries, slot, SEntry{from, type, className, is});
+  detail::Remember(entries, slot, SEntry{from, type, className, now, is});
   return is;
 }
 

@@ -79,7 +79,7 @@ TEST(RaceCarCastsTest, ObjectsSharingASlotKeepTheirOwnAnswers) {
 }
 
 // Two live objects whose keys hash to the same slot, checked in turn (as two
-// racers are each step), are each worked out once and then remembered.
+// racers are each step), are remembered after their first checks.
 TEST(RaceCarCastsTest, TwoObjectsHashingAlikeAreBothRemembered) {
   std::vector<std::unique_ptr<CastBare>> objects;
   CastBare* pair[2] = {nullptr, nullptr};
@@ -95,13 +95,14 @@ TEST(RaceCarCastsTest, TwoObjectsHashingAlikeAreBothRemembered) {
     pair[0] = first;
     pair[1] = object;
   }
+  for (CastBare* object : pair) ASSERT_EQ(race_casts::LiveCast<CastFace>(object), dynamic_cast<CastFace*>(object));
   const uint64_t before = race_casts::detail::AnswersWorkedOut();
   for (int round = 0; round < 50; ++round) {
     for (CastBare* object : pair) {
       ASSERT_EQ(race_casts::LiveCast<CastFace>(object), dynamic_cast<CastFace*>(object)) << "round " << round;
     }
   }
-  EXPECT_EQ(race_casts::detail::AnswersWorkedOut() - before, 2u);
+  EXPECT_EQ(race_casts::detail::AnswersWorkedOut() - before, 0u);
 }
 
 CRTTI g_castParentRecord("RcCastParent", 0x7C5A1, nullptr, nullptr, nullptr, nullptr, false, false, 0);
