@@ -37,12 +37,12 @@ constexpr int kKeyPark = 2, kKeyDebugLabels = 6, kKeyReloadSettings = 8, kKeyJum
               kKeyNameLabel = 50;
 
 TarskAIManager* Manager(GameModeKelvo* mode) {
-  return mode ? dynamic_cast<TarskAIManager*>(mode->GetAIManager()) : nullptr;
+  return mode ? race_casts::LiveCast<TarskAIManager>(mode->GetAIManager()) : nullptr;
 }
 
 // The local player's quad, when the race has one.
 RaceCarQuad* PlayerQuad(GameModeKelvo* mode) {
-  return mode ? dynamic_cast<RaceCarQuad*>(mode->GetLocalRacer()) : nullptr;
+  return mode ? race_casts::LiveCast<RaceCarQuad>(mode->GetLocalRacer()) : nullptr;
 }
 
 }  // namespace tarsk_ai_racer

@@ -40,7 +40,7 @@ constexpr float kHighestSpeed = 200.0f;
 
 TarskAIManager* AIManager() {
   GameModeKelvo* mode = CurrentRaceMode();
-  return mode ? dynamic_cast<TarskAIManager*>(mode->GetAIManager()) : nullptr;
+  return mode ? race_casts::LiveCast<TarskAIManager>(mode->GetAIManager()) : nullptr;
 }
 
 vec3 Flat(const vec3& v) { return vec3(v.x, 0.0f, v.z); }

@@ -185,7 +185,7 @@ TarskAIController* TarskAIManager::AIControllerAtPlace(GameModeKelvo* mode, int 
 
 float TarskAIManager::RaceLength() const {
   GameModeKelvo* mode = CurrentRaceMode();
-  auto* path = mode ? dynamic_cast<TarskPathManager*>(mode->GetPathManager()) : nullptr;
+  auto* path = mode ? race_casts::LiveCast<TarskPathManager>(mode->GetPathManager()) : nullptr;
   return path ? static_cast<float>(mode->GetLoopsToFinish()) * path->m_OpenRouteLength : 0.0f;
 }
 

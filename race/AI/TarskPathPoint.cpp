@@ -8,6 +8,7 @@
 #include "foundation/ScriptCache.h"
 #include "race/AI/TarskAIController.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/RaceCar/RaceCarCasts.h"
 #include "race/Track/TrackRaceFaces.h"
 
 // ---- TarskPathPoint ----
@@ -48,14 +49,14 @@ void TarskPathPoint::OnCreate() {
 namespace tarsk_path {
 
 bool IsAIVehicle(IGSObject* vehicle) {
-  if (const auto* racer = dynamic_cast<const IRaceModeRacer*>(vehicle)) return racer->IsAIRacer();
-  const auto* racer = dynamic_cast<const ITrackRacer*>(vehicle);
+  if (const auto* racer = race_casts::LiveCast<const IRaceModeRacer>(vehicle)) return racer->IsAIRacer();
+  const auto* racer = race_casts::LiveCast<const ITrackRacer>(vehicle);
   return racer && racer->IsAI();
 }
 
 TarskVehicleController* ControllerOf(IGSObject* vehicle) {
-  auto* racer = dynamic_cast<IRaceModeRacer*>(vehicle);
-  return racer ? dynamic_cast<TarskVehicleController*>(racer->GetController()) : nullptr;
+  auto* racer = race_casts::LiveCast<IRaceModeRacer>(vehicle);
+  return racer ? race_casts::LiveCast<TarskVehicleController>(racer->GetController()) : nullptr;
 }
 
 // The racing line's users first make sure the race has its path manager.

@@ -95,8 +95,24 @@ std::map<const CNetSession*, GameModeKelvo*>& RaceModesByInstance() {
   return *modes;
 }
 
+// The racers ask for their mode many times a step, nearly always from the
+// same instance: the last answer stands until the table changes.
+struct LastRaceMode {
+  const CNetSession* instance = nullptr;
+  GameModeKelvo* mode = nullptr;
+};
+// Plain data, set up before any code runs and with nothing to tear down.
+constinit LastRaceMode g_LastRaceMode{};
+LastRaceMode& LastAnswer() { return g_LastRaceMode; }
+
+void SetRaceMode(const CNetSession* instance, GameModeKelvo* mode) {
+  RaceModesByInstance()[instance] = mode;
+  LastAnswer() = LastRaceMode{};
+}
+
 void ForgetRaceMode(const GameModeKelvo* mode) {
   std::erase_if(RaceModesByInstance(), [mode](const auto& entry) { return entry.second == mode; });
+  LastAnswer() = LastRaceMode{};
 }
 
 constexpr const char* kRaceStateNames[] = {"IDLE",    "PREPARING", "COUNTDOWN", "FINAL_COUNTDOWN_RACE_IN_PROGRESS",
@@ -107,9 +123,13 @@ constexpr const char* kZoneClasses[] = {"HillCollider", "LandingField", "NoAutoP
 }  // namespace
 
 GameModeKelvo* CurrentRaceMode() {
+  const CNetSession* instance = &engine::Network();
+  LastRaceMode& last = LastAnswer();
+  if (last.instance == instance) return last.mode;
   const auto& modes = RaceModesByInstance();
-  const auto found = modes.find(&engine::Network());
-  return found == modes.end() ? nullptr : found->second;
+  const auto found = modes.find(instance);
+  last = LastRaceMode{instance, found == modes.end() ? nullptr : found->second};
+  return last.mode;
 }
 
 namespace race_mode {
@@ -177,7 +197,7 @@ std::unique_ptr<NetObjectManager> GameModeKelvo::CreateNetObjectManager(int slot
 
 void GameModeKelvo::InitGameMode() {
   if (m_InitialisedRace) return;
-  RaceModesByInstance()[&engine::Network()] = this;
+  SetRaceMode(&engine::Network(), this);
   if (IsNetworkGame()) {
     GameMode::InitGameMode();
   } else {

@@ -5,7 +5,9 @@
 // asked for again only when the object set changes (an object made, deleted
 // or moved to another id or level) or the address now holds an object of
 // another dynamic type (one still being built or torn down counts as its
-// partial type). The checks run on the game thread only.
+// partial type). Each answer carries the object set's generation it was
+// worked out in, so a change costs nothing until an answer is asked for. The
+// checks run on the game thread only.
 
 #include <cstdint>
 #include <typeinfo>
@@ -25,6 +27,33 @@ inline int SlotOf(uintptr_t key) {
   return static_cast<int>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
 }
 
+// How many answers were worked out rather than remembered (a test seam).
+inline uint64_t& AnswersWorkedOut() {
+  static uint64_t count = 0;
+  return count;
+}
+
+// The slots go in pairs and a key may sit in either slot of its pair, so two
+// live objects that hash alike (two racers, say) do not keep evicting each
+// other.
+template <typename Entry, typename Matches>
+const Entry* Remembered(const Entry* entries, int slot, Matches matches) {
+  const int first = slot & ~1;
+  if (matches(entries[first])) return &entries[first];
+  if (matches(entries[first + 1])) return &entries[first + 1];
+  return nullptr;
+}
+
+// The newest answer takes the pair's first slot; the one it displaces moves
+// to the second.
+template <typename Entry>
+void Remember(Entry* entries, int slot, const Entry& entry) {
+  ++AnswersWorkedOut();
+  const int first = slot & ~1;
+  entries[first + 1] = entries[first];
+  entries[first] = entry;
+}
+
 }  // namespace detail
 
 // The object manager's generation, read without a call into the engine.
@@ -35,19 +64,10 @@ inline uint64_t ObjectGeneration() {
 
 namespace detail {
 
-// The remembered answers of one kind of check, emptied whenever the object
-// set has changed since they were last asked for.
+// The remembered answers of one kind of check.
 template <typename Entry>
-Entry* CurrentEntries() {
-  static uint64_t generation = 0;
-  static bool valid = false;
+Entry* Entries() {
   static Entry entries[kSlots];
-  const uint64_t now = ObjectGeneration();
-  if (!valid || now != generation) {
-    for (Entry& entry : entries) entry = Entry{};
-    generation = now;
-    valid = true;
-  }
   return entries;
 }
 
@@ -60,14 +80,21 @@ To* LiveCast(From* from) {
   struct SEntry {
     const void* from = nullptr;
     const std::type_info* type = nullptr;
+    uint64_t generation = 0;
     To* to = nullptr;
   };
-  SEntry* entries = detail::CurrentEntries<SEntry>();
+  SEntry* entries = detail::Entries<SEntry>();
   const std::type_info* type = &typeid(*from);
-  SEntry& entry = entries[detail::SlotOf(reinterpret_cast<uintptr_t>(static_cast<const void*>(from)))];
-  if (entry.from == from && entry.type == type) return entry.to;
+  const uint64_t now = ObjectGeneration();
+  const int slot = detail::SlotOf(reinterpret_cast<uintptr_t>(static_cast<const void*>(from)));
+  const void* key = from;
+  if (const SEntry* known = detail::Remembered(entries, slot, [&](const SEntry& e) {
+        return e.from == key && e.type == type && e.generation == now;
+      })) {
+    return known->to;
+  }
   To* to = dynamic_cast<To*>(from);
-  entry = SEntry{from, type, to};
+  detail::Remember(entries, slot, SEntry{from, type, now, to});
   return to;
 }
 
@@ -80,17 +107,24 @@ bool IsOfClassLive(From* from, const char* className) {
     const void* from = nullptr;
     const std::type_info* type = nullptr;
     const char* className = nullptr;
+    uint64_t generation = 0;
     bool is = false;
   };
-  SEntry* entries = detail::CurrentEntries<SEntry>();
+  SEntry* entries = detail::Entries<SEntry>();
   const std::type_info* type = &typeid(*from);
+  const uint64_t now = ObjectGeneration();
   const uintptr_t mixed = reinterpret_cast<uintptr_t>(static_cast<const void*>(from)) ^
                           (reinterpret_cast<uintptr_t>(className) * 0x100000001B3ull);
-  SEntry& entry = entries[detail::SlotOf(mixed)];
-  if (entry.from == from && entry.type == type && entry.className == className) return entry.is;
+  const int slot = detail::SlotOf(mixed);
+  const void* key = from;
+  if (const SEntry* known = detail::Remembered(entries, slot, [&](const SEntry& e) {
+        return e.from == key && e.type == type && e.className == className && e.generation == now;
+      })) {
+    return known->is;
+  }
   const auto* object = LiveCast<const IGSObject>(from);
   const bool is = object && object->GetRTTI() && object->GetRTTI()->FromClass(className);
-  entry = SEntry{from, type, className, is};
+  detail::Remember(entries, slot, SEntry{from, type, className, now, is});
   return is;
 }
 

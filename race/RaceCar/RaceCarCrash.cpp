@@ -38,7 +38,7 @@ constexpr float kExplosionSlowMotion = 0.4f;
 constexpr int kSurfaceWater = 2, kSurfaceMud = 3, kSurfaceDirt = 7, kMaterialGround = 6;
 
 void UpdateStuckEntry(CRTTIObject* object) {
-  if (auto* car = dynamic_cast<RaceCar*>(object)) car->UpdateStuck();
+  if (auto* car = race_casts::LiveCast<RaceCar>(object)) car->UpdateStuck();
 }
 
 TarskPathPoint* FirstOf(const std::vector<TarskPathPoint*>& points) { return points.empty() ? nullptr : points.front(); }

@@ -310,7 +310,7 @@ void RaceCar::MarkNearestRacers() {
   };
   std::vector<Measured> racers;
   for (IRaceModeRacer* racer : mode->GetRacers()) {
-    auto* car = racer ? dynamic_cast<RaceCar*>(racer->GetRacerObject()) : nullptr;
+    auto* car = racer ? race_casts::LiveCast<RaceCar>(racer->GetRacerObject()) : nullptr;
     if (!car) continue;
     if (!car->IsInPlay()) {
       car->m_NearCamera = false;

@@ -15,6 +15,7 @@
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/RaceCar.h"
+#include "race/RaceCar/RaceCarCasts.h"
 #include "race/Track/TrackSensor.h"
 #include "race/Vehicle/Wheel.h"
 
@@ -37,7 +38,7 @@ constexpr int kZoneRecharge = 1;
 
 template <void (RaceCar::*Method)()>
 void Entry(CRTTIObject* object) {
-  if (auto* car = dynamic_cast<RaceCar*>(object)) (car->*Method)();
+  if (auto* car = race_casts::LiveCast<RaceCar>(object)) (car->*Method)();
 }
 
 CarCameraOffRoad* ChaseCamera(RaceCar* car) { return dynamic_cast<CarCameraOffRoad*>(car->GetCamera()); }

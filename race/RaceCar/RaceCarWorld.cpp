@@ -55,10 +55,10 @@ IBaseCamera* g_CurrentBaseCamera() {
   return module ? module->GetMainCamera() : nullptr;
 }
 
-IGSObject* RaceCar::GetCamera() { return dynamic_cast<IGSObject*>(g_CurrentBaseCamera()); }
+IGSObject* RaceCar::GetCamera() { return race_casts::LiveCast<IGSObject>(g_CurrentBaseCamera()); }
 
 bool RaceCar::IsCameraTarget() {
-  const auto* camera = dynamic_cast<const CarCamera*>(g_CurrentBaseCamera());
+  const auto* camera = race_casts::LiveCast<const CarCamera>(g_CurrentBaseCamera());
   return camera && camera->GetTarget() == static_cast<IGSObject*>(this);
 }
 

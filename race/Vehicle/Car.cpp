@@ -532,6 +532,7 @@ float Car::FilterValue(int i, float x) {
 }
 
 vec3 Car::GetWheelGroundVelocity(int i) {
+  if (m_bGroundVelocitiesTaken && i >= 0 && i < 4 && m_apWheels[i]) return m_apWheels[i]->m_vGroundVelocity;
   const int body = GetWheelBodyHandle(i);
   if (!GetWheel(i) || body == 0) return vec3();
   const vec3 v = OdePhysicsBind()->GetBodyLinearVelocity(body);

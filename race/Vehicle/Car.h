@@ -428,6 +428,10 @@ class Car : public ODEVehicle, public IDrivetrainCar {
   float m_fBoostAccelFactor = 1.0f;
   float m_fBoostAccelDev = 0.0f;
   bool m_bDeadHookDone = false;
+  // True from the moment the pre-step takes each wheel's ground velocity until
+  // it ends: nothing in between moves a wheel body or turns the chassis, so
+  // the taken values stand for every later read of that step.
+  bool m_bGroundVelocitiesTaken = false;
   float m_fPower = 0.0f;
   float m_fMaxRpmSetting = 7500.0f;
 

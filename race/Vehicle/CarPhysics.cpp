@@ -56,18 +56,29 @@ vec3 NormalisedIfLong(vec3 v) {
 
 float Sign(float x) { return x < 0.0f ? -1.0f : (x > 0.0f ? 1.0f : 0.0f); }
 
-// Opens a named profiler section for the length of a scope.
+// Opens a profiler section for the length of a scope. Counter ids outlive
+// the profiler's resets, so each caller registers its name once.
 class Section {
  public:
-  explicit Section(const char* name) : id_(engine::Profiler().RegisterCounter(name)) {
-    engine::Profiler().OpenSection(id_);
-  }
+  explicit Section(int id) : id_(id) { engine::Profiler().OpenSection(id_); }
   ~Section() { engine::Profiler().CloseSection(id_); }
   Section(const Section&) = delete;
   Section& operator=(const Section&) = delete;
 
  private:
   int id_;
+};
+
+// Marks the wheels' ground velocities as taken for the rest of the step.
+class GroundVelocitiesTaken {
+ public:
+  explicit GroundVelocitiesTaken(bool& flag) : flag_(flag) { flag_ = true; }
+  ~GroundVelocitiesTaken() { flag_ = false; }
+  GroundVelocitiesTaken(const GroundVelocitiesTaken&) = delete;
+  GroundVelocitiesTaken& operator=(const GroundVelocitiesTaken&) = delete;
+
+ private:
+  bool& flag_;
 };
 
 }  // namespace car_physics
@@ -103,7 +114,8 @@ void Car::OnODEPreStep(float dt) {
     }
     return;
   }
-  car_physics::Section section("OnODEPreStep/Car::OnODEPreStep");
+  static const int counter = engine::Profiler().RegisterCounter("OnODEPreStep/Car::OnODEPreStep");
+  car_physics::Section section(counter);
   IOdePhysicsBind* bind = OdePhysicsBind();
   if (InEditor()) {
     bind->SetBuiltInControls(0, 0, 0, 1);
@@ -124,6 +136,7 @@ void Car::OnODEPreStep(float dt) {
     wheel->m_vGroundVelocity = GetWheelGroundVelocity(i);
     wheel->m_fForwardGroundSpeed = Dot(wheel->m_vGroundVelocity, wheel->m_vHeading);
   }
+  const car_physics::GroundVelocitiesTaken taken(m_bGroundVelocitiesTaken);
   UpdateDrivetrain(dt);
   UpdateWheelSpeeds();
   UpdateWheels();
@@ -581,7 +594,8 @@ void Car::ReleaseWheelJoints() {
 
 void Car::OnODEPostUpdate() {
   if (!SimulatesPhysics() || InEditor()) return;
-  car_physics::Section section("OnODEPostUpdate/Car::OnODEPostUpdate");
+  static const int counter = engine::Profiler().RegisterCounter("OnODEPostUpdate/Car::OnODEPostUpdate");
+  car_physics::Section section(counter);
   IOdePhysicsBind* bind = OdePhysicsBind();
   const vec3 forward = GetForwardVector();
   const float step = car_physics::kLoadChangeRate * car_physics::kLoadDivisor;

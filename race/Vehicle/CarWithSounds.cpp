@@ -12,6 +12,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/physics/physics_world.h"
 #include "race/Cameras/CarCamera.h"
+#include "race/RaceCar/RaceCarCasts.h"
 #include "race/Vehicle/CarSounds.h"
 #include "race/Vehicle/EngineSoundsQX.h"
 #include "race/Vehicle/Engine.h"
@@ -234,7 +235,7 @@ int CarWithSounds::GetSoundDetail(bool recompute) {
   const float d = vec3::DistanceXZ(GetWorldPosition(), camera->GetPosition());
   m_fCameraDistance = d;
   const float full = g_SoundSettings.FullSoundDist;
-  const auto* chase = dynamic_cast<const CarCamera*>(camera);
+  const auto* chase = race_casts::LiveCast<const CarCamera>(camera);
   if (d >= g_SoundSettings.NoSoundDist) {
     m_nSoundDetail = 0;
   } else if (d < full || full < 0.0f) {

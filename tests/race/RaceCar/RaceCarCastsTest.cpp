@@ -78,6 +78,33 @@ TEST(RaceCarCastsTest, ObjectsSharingASlotKeepTheirOwnAnswers) {
   }
 }
 
+// Two live objects whose keys hash to the same slot, checked in turn (as two
+// racers are each step), are remembered after their first checks.
+TEST(RaceCarCastsTest, TwoObjectsHashingAlikeAreBothRemembered) {
+  std::vector<std::unique_ptr<CastBare>> objects;
+  CastBare* pair[2] = {nullptr, nullptr};
+  std::vector<CastBare*> bySlot(race_casts::detail::kSlots, nullptr);
+  while (!pair[1]) {
+    objects.push_back(std::make_unique<CastBareWithFace>());
+    CastBare* object = objects.back().get();
+    CastBare*& first = bySlot[race_casts::detail::SlotOf(reinterpret_cast<uintptr_t>(static_cast<void*>(object)))];
+    if (!first) {
+      first = object;
+      continue;
+    }
+    pair[0] = first;
+    pair[1] = object;
+  }
+  for (CastBare* object : pair) ASSERT_EQ(race_casts::LiveCast<CastFace>(object), dynamic_cast<CastFace*>(object));
+  const uint64_t before = race_casts::detail::AnswersWorkedOut();
+  for (int round = 0; round < 50; ++round) {
+    for (CastBare* object : pair) {
+      ASSERT_EQ(race_casts::LiveCast<CastFace>(object), dynamic_cast<CastFace*>(object)) << "round " << round;
+    }
+  }
+  EXPECT_EQ(race_casts::detail::AnswersWorkedOut() - before, 0u);
+}
+
 CRTTI g_castParentRecord("RcCastParent", 0x7C5A1, nullptr, nullptr, nullptr, nullptr, false, false, 0);
 CRTTI g_castChildRecord("RcCastChild", 0x7C5A2, nullptr, &g_castParentRecord, nullptr, nullptr, false, false, 0);
 CRTTI g_castOtherRecord("RcCastOther", 0x7C5A3, nullptr, nullptr, nullptr, nullptr, false, false, 0);
