@@ -258,6 +258,47 @@ TEST_F(LevelWorldTest, ObjectsSteppedOutCostNoSyncWhileTheyMove) {
   EXPECT_EQ(world.GetObjectSyncs() - synced, 3u);
 }
 
+// Stepped out of the traces by their own mark, objects keep their collision
+// flag, their place in the sweep and their geoms where they were: stepping
+// them out and back in costs no sync, and a trace passes over them as over
+// an object whose flag is clear.
+TEST_F(LevelWorldTest, ObjectsOutOfTheTracesArePassedOverWithoutASync) {
+  CCollisionWorld& world = level->GetCollisionWorld();
+  TestPlaced near, far;
+  Place(near, vec3(0, 20, 10));
+  Place(far, vec3(0, 20, 20));
+  SCollision hit;
+  const auto first = [&](uint32_t flags) -> IControlObject* {
+    vec3 to(0, 20, 40);
+    return level->Raytrace(255, &hit, vec3(0, 20, 0), to, flags, nullptr, 0, 0) ? hit.object : nullptr;
+  };
+  ASSERT_EQ(first(3), &near);
+  const uint64_t synced = world.GetObjectSyncs();
+  for (int round = 0; round < 3; ++round) {
+    near.StepOutOfTraces(true);
+    EXPECT_EQ(first(3), &far) << round;
+    EXPECT_EQ(first(kTraceControlObjects), &far) << round;
+    far.StepOutOfTraces(true);
+    EXPECT_EQ(first(3), nullptr) << round;
+    trace_reference::ExpectSameAsWalk(world, *level, vec3(0, 30, 10), vec3(0, -1, 10), 3, nullptr);
+    near.StepOutOfTraces(false);
+    far.StepOutOfTraces(false);
+    EXPECT_EQ(first(3), &near) << round;
+    EXPECT_TRUE(near.IsFlagSet(kControlFlagCollision));
+    EXPECT_TRUE(SyncQueue().empty()) << round;
+  }
+  EXPECT_EQ(world.GetObjectSyncs(), synced) << "stepping out and back in synced nothing";
+  // Moved while out, it is met where it went once it is back.
+  near.StepOutOfTraces(true);
+  near.SetLocalPosition(vec3(0, 20, 25));
+  EXPECT_EQ(first(3), &far);
+  near.StepOutOfTraces(false);
+  EXPECT_EQ(first(3), &far);
+  near.SetLocalPosition(vec3(0, 20, 5));
+  EXPECT_EQ(first(3), &near);
+  EXPECT_NEAR(hit.position.z, 4.0f, 1e-4f);
+}
+
 // An object that moves and goes before any sync leaves nothing behind for the
 // next trace or step to meet: one due for a sync, and one stepped out that a
 // trace passed over, which waits for the step.

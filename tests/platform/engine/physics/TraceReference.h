@@ -38,7 +38,7 @@ inline bool Wants(const SQuery& query, const SGeomTag* tag) {
   if (!tag->object) {
     if ((query.flags & kTraceStatic) == 0) return false;
   } else if ((query.flags & (kTraceControlObjects | kTraceObjectBoxes)) == 0 || tag->object == query.ignored ||
-             !tag->object->IsFlagSet(kControlFlagCollision)) {
+             !tag->object->IsFlagSet(kControlFlagCollision) || tag->object->IsOutOfTraces()) {
     return false;
   }
   return (GeomCategoryOf(*tag) & query.mask) != 0;
