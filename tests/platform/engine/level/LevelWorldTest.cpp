@@ -36,6 +36,11 @@ class LevelWorldTest : public WorldLevelFixture {
     crate.SetLocalPosition(at);
     return true;
   }
+  // What a trace along z from the level's middle meets first.
+  IControlObject* FirstAlongZ(SCollision& hit, uint32_t flags = 3) {
+    vec3 to(0, 20, 40);
+    return level->Raytrace(255, &hit, vec3(0, 20, 0), to, flags, nullptr, 0, 0) ? hit.object : nullptr;
+  }
 };
 
 TEST_F(LevelWorldTest, RayHitsTheClosestBoxAndSkipsIgnoredOnes) {
@@ -158,10 +163,7 @@ TEST_F(LevelWorldTest, ObjectsSteppedOutOfATraceAndBackBringNoNewSync) {
   Place(nearBox, vec3(0, 20, 10));
   Place(farBox, vec3(0, 20, 20));
   SCollision hit;
-  const auto first = [&] {
-    vec3 to(0, 20, 40);
-    return level->Raytrace(255, &hit, vec3(0, 20, 0), to, 3, nullptr, 0, 0) ? hit.object : nullptr;
-  };
+  const auto first = [&] { return FirstAlongZ(hit); };
   ASSERT_EQ(first(), &nearBox);
   // The first syncs make the boxes, which is a change of its own.
   engine::PhysicsWorld().Step();
@@ -268,10 +270,7 @@ TEST_F(LevelWorldTest, ObjectsOutOfTheTracesArePassedOverWithoutASync) {
   Place(near, vec3(0, 20, 10));
   Place(far, vec3(0, 20, 20));
   SCollision hit;
-  const auto first = [&](uint32_t flags) -> IControlObject* {
-    vec3 to(0, 20, 40);
-    return level->Raytrace(255, &hit, vec3(0, 20, 0), to, flags, nullptr, 0, 0) ? hit.object : nullptr;
-  };
+  const auto first = [&](uint32_t flags) { return FirstAlongZ(hit, flags); };
   ASSERT_EQ(first(3), &near);
   const uint64_t synced = world.GetObjectSyncs();
   for (int round = 0; round < 3; ++round) {
