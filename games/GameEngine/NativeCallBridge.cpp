@@ -158,6 +158,10 @@ NativeCallBridge::ClassEntry* NativeCallBridge::AddClass(const std::string& name
   return added;
 }
 
+bool NativeCallBridge::IsListedClassName(const std::string& name) {
+  return !name.empty() && name.size() <= kMaxNameLength && !IsSkippedClassName(name);
+}
+
 bool NativeCallBridge::BuildClassList() {
   std::vector<DebugClassInfo> found;
   if (!source_->EnumerateClasses(found)) return false;
@@ -165,8 +169,7 @@ bool NativeCallBridge::BuildClassList() {
   for (const DebugClassInfo& info : found) {
     const bool repeated = previous != nullptr && *previous == info.name;
     previous = &info.name;
-    if (repeated || info.name.empty() || IsSkippedClassName(info.name)) continue;
-    if (info.name.size() > kMaxNameLength || byName_.count(info.name) != 0) continue;
+    if (repeated || !IsListedClassName(info.name) || byName_.count(info.name) != 0) continue;
     AddClass(info.name, info.bases);
   }
   return true;

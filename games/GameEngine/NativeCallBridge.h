@@ -92,6 +92,9 @@ class NativeCallBridge {
   void ResolveBases();
   void LoadDetails(ClassEntry& entry);
   bool BuildClassList();
+  // Whether the class list holds a class of this name: the list built from
+  // the debug information and the one read from the cache must agree.
+  static bool IsListedClassName(const std::string& name);
 
   bool ReadTypeCache();
   void WriteTypeCache() const;

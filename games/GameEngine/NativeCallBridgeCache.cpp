@@ -67,9 +67,18 @@ bool NativeCallBridge::ReadTypeCache() {
   std::vector<DebugBaseInfo> expected;
   for (int32_t i = 0; i < count; ++i) {
     DebugClassInfo info;
-    if (!ReadCachedClass(in, info) || !names.insert(info.name).second) return false;
+    if (!ReadCachedClass(in, info) || !IsListedClassName(info.name) || !names.insert(info.name).second) return false;
     if (!source_->GetClassBases(info.name, expected) || expected != info.bases) return false;
     cached.push_back(std::move(info));
+  }
+  // A listed base left out of the file would cut its members and functions
+  // off every class built on it.
+  for (const DebugClassInfo& info : cached) {
+    for (const DebugBaseInfo& base : info.bases) {
+      if (names.count(base.name) == 0 && IsListedClassName(base.name) && source_->GetClassBases(base.name, expected)) {
+        return false;
+      }
+    }
   }
   for (const DebugClassInfo& info : cached) AddClass(info.name, info.bases);
   return true;

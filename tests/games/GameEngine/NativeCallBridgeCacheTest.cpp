@@ -142,6 +142,8 @@ TEST_F(NativeCallBridgeCacheTest, DamagedCacheIsIgnoredAndReplaced) {
       {"missing base", with([](auto& c) { c[2].bases.pop_back(); })},
       {"unknown class", with([](auto& c) { c.push_back({"Ghost", {}}); })},
       {"duplicate class", with([](auto& c) { c.push_back(c[1]); })},
+      {"base left out", with([](auto& c) { c.erase(c.begin() + 2); })},
+      {"hidden library class", with([](auto& c) { c.push_back({"std::Hidden", {}}); })},
       {"base count", with([](auto& c) { c[2].bases.resize(100, {"GameObject", 0}); })},
       {"not compressed", std::vector<uint8_t>(64, 0x5a)},
   };
