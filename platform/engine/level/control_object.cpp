@@ -62,6 +62,7 @@ void IControlObject::SetFlags(uint32_t flags) {
   const bool collisionChanged = ((flags ^ flags_) & kControlFlagCollision) != 0;
   flags_ = flags;
   if (!collisionChanged) return;
+  engine::PhysicsWorld().NoteCollisionClassChange();
   // Traces and contacts meet only objects whose collision flag is set. A
   // cleared flag takes the geoms out of the sweep at once: a trace's walk of
   // the space passes over a geom out of the sweep at the least cost (one it
@@ -234,6 +235,8 @@ void IControlObject::SetParent(IControlObject* parent, const char* elementName, 
   // Riders are hung on their seat again every frame: the same parent keeps
   // its model part, and only another element needs its index found again.
   if (parent != parent_) parentModelKnown_ = false;
+  // A body of its own or its owner's: riding along changes how it meets the world.
+  if ((parent != nullptr) != (parent_ != nullptr)) engine::PhysicsWorld().NoteCollisionClassChange();
   const std::string element = parent && elementName ? elementName : "";
   if (element != parentElement_) parentMesh_ = nullptr;
   parent_ = parent;
@@ -341,6 +344,8 @@ void IControlObject::ForgetCollision() {
 }
 
 void IControlObject::DropCollisionGeoms() {
+  // Geoms made anew after this have no class yet.
+  engine::PhysicsWorld().NoteCollisionClassChange();
   if (geoms_->world) geoms_->world->KeepHolder(this, *geoms_, false);
   DestroyGeomSlots(geoms_->slots);
   geoms_->geomClass = -1;

@@ -3,6 +3,7 @@
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/level/noise_log.h"
 #include "platform/engine/physics/physics_bind.h"
+#include "platform/engine/physics/physics_world.h"
 #include "platform/engine/media/sound_layer.h"
 #include "platform/engine/services/tools.h"
 
@@ -18,6 +19,7 @@ CNoiseLog& NoiseLog() {
 void IControlObject::SetOdePhysicsBind(std::unique_ptr<IOdePhysicsBind> bind) {
   physics_ = std::move(bind);
   engineBind_ = dynamic_cast<CPhysicsBind*>(physics_.get());
+  engine::PhysicsWorld().NoteLiveChange();
 }
 
 bool IControlObject::TakeMovedByGame() {
@@ -31,6 +33,7 @@ IOdePhysicsBind* IControlObject::OdePhysicsBind() {
     auto bind = std::make_unique<CPhysicsBind>(this);
     engineBind_ = bind.get();
     physics_ = std::move(bind);
+    engine::PhysicsWorld().NoteLiveChange();
   }
   return physics_.get();
 }

@@ -12,6 +12,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/physics/physics_guard.h"
+#include "platform/engine/physics/physics_world.h"
 
 namespace {
 
@@ -491,7 +492,16 @@ void CCollisionWorld::SyncControlObjects(const ILevel& level) {
 }
 
 void CCollisionWorld::ClassifyControlObjects() {
+  const uint64_t generation = engine::PhysicsWorld().GetCollisionClassGeneration();
+  if (classified_ && classifiedOf_ == membersOf_ && classifiedMembers_ == membersGeneration_ &&
+      classifiedGeneration_ == generation) {
+    return;
+  }
   for (IControlObject* member : members_) member->ClassifyCollision();
+  classified_ = true;
+  classifiedOf_ = membersOf_;
+  classifiedMembers_ = membersGeneration_;
+  classifiedGeneration_ = generation;
 }
 
 void CCollisionWorld::SyncMembers(const ILevel& level, bool forTrace) {

@@ -153,7 +153,8 @@ class CCollisionWorld {
   // is clear: those are left for the step.
   void SyncForTrace(const ILevel& level);
   // Gives the members' geoms their broad-phase class (collision_geom.h);
-  // after a sync, before the space collides.
+  // after a sync, before the space collides. Nothing a class stands on
+  // changed since the last time: the walk over every member is skipped.
   void ClassifyControlObjects();
   // Keeps the object among the holders of this world's geoms (its geoms'
   // world is this one) while held; not held, it leaves.
@@ -200,6 +201,10 @@ class CCollisionWorld {
   // and step asks for them), in id order; each knows its place (collision_geom.h).
   const ILevel* membersOf_ = nullptr;
   uint64_t membersGeneration_ = 0;
+  bool classified_ = false;
+  const ILevel* classifiedOf_ = nullptr;
+  uint64_t classifiedMembers_ = 0;
+  uint64_t classifiedGeneration_ = 0;
   const ILevel* scannedOf_ = nullptr;
   uint64_t boxesMade_ = 0;
   uint64_t syncs_ = 0;

@@ -33,6 +33,7 @@ CPhysicsBind::CPhysicsBind(IControlObject* owner) : owner_(owner) {}
 CPhysicsBind::~CPhysicsBind() { ClearBodies(); }
 
 void CPhysicsBind::Enable(bool enable) {
+  if (enable != enabled_) engine::PhysicsWorld().NoteLiveChange();
   enabled_ = enable;
   // A binding switched off holds its bodies still; they keep their motion for later.
   for (dxBody* body : bodies_) {
@@ -44,6 +45,11 @@ void CPhysicsBind::Enable(bool enable) {
   }
 }
 
+void CPhysicsBind::SetUpdatePriority(int priority) {
+  if (priority != updatePriority_) engine::PhysicsWorld().NoteLiveChange();
+  updatePriority_ = priority;
+}
+
 void CPhysicsBind::ClearBodies() {
   CPhysicsWorld& world = engine::PhysicsWorld();
   for (dxJoint* joint : joints_) dJointDestroy(joint);
@@ -52,6 +58,7 @@ void CPhysicsBind::ClearBodies() {
     for (SVehicleWheelRig& wheel : vehicle_->wheels) wheel.joint = wheel.stop = nullptr;
     vehicle_->riderJoint = nullptr;
   }
+  if (!bodies_.empty()) world.NoteLiveChange();
   for (dxBody* body : bodies_) {
     dBodyDestroy(body);
     --world.liveBodies_;
@@ -83,6 +90,7 @@ void CPhysicsBind::MakeBodies(const std::vector<vec3>& offsets, const vec3& velo
     bodyParams_.insert(bodyParams_.end(), kBodyParamCount, 0.0f);
     ++world.liveBodies_;
   }
+  world.NoteLiveChange();
   PlaceBodiesAtOwner();
   // Without a usable velocity to carry over, the new bodies start at rest.
   const bool carry = physics::OdeAccepts("CPhysicsBind::MakeBodies", owner_, -1, physics::VectorFault({velocity}));

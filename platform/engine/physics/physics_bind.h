@@ -185,7 +185,7 @@ class CPhysicsBind : public IOdePhysicsBind {
     sleepThresholds_ = vec3(linear, angular, time);
   }
   vec3 GetSleepThresholds() const override { return sleepThresholds_; }
-  void SetUpdatePriority(int priority) override { updatePriority_ = priority; }
+  void SetUpdatePriority(int priority) override;
   int GetUpdatePriority() const override { return updatePriority_; }
   void SetContactResponse(int kinds) override { contactResponse_ = kinds & kRespondAll; }
   int GetContactResponse() const override { return contactResponse_; }

@@ -491,6 +491,7 @@ bool CPhysicsBind::LoadState(ISGChunk* chunk) {
     return false;
   }
 
+  if (enabled != enabled_) engine::PhysicsWorld().NoteLiveChange();
   enabled_ = enabled;
   mass_ = mass;
   category_ = category;

@@ -86,6 +86,7 @@ void CPhysicsBind::MakeVehicleBodies(const vec3& velocity) {
     bodyParams_.insert(bodyParams_.end(), kBodyParamCount, 0.0f);
     ++world.liveBodies_;
   }
+  world.NoteLiveChange();
   PlaceBodiesAtOwner();
   // Without a usable velocity to carry over, the new bodies start at rest.
   const bool carry = physics::OdeAccepts("CPhysicsBind::MakeVehicleBodies", owner_, -1, physics::VectorFault({velocity}));

@@ -26,13 +26,6 @@ CPhysicsWorld& PhysicsWorld() {
 
 }  // namespace engine
 
-struct CPhysicsWorld::SLive {
-  int id = 0;
-  IGSObject* gsObject = nullptr;
-  IControlObject* object = nullptr;
-  CPhysicsBind* bind = nullptr;
-};
-
 namespace {
 
 // The accumulator counts in double, so 1/60 s frames meet the step exactly
@@ -440,19 +433,23 @@ void CPhysicsWorld::RefreshKnownObjects() {
   knownValid_ = true;
 }
 
-std::vector<CPhysicsWorld::SLive> CPhysicsWorld::CollectLive() {
+const std::vector<CPhysicsWorld::SLive>& CPhysicsWorld::CollectLive() {
   RefreshKnownObjects();
-  std::vector<SLive> live;
+  if (liveValid_ && liveKnownGeneration_ == knownGeneration_ && liveTakenGeneration_ == liveGeneration_) return live_;
+  live_.clear();
   for (const SKnownControl& known : knownControls_) {
     IControlObject* control = known.control;
     CPhysicsBind* bind = control->GetEngineBind();
     if (!bind || !bind->IsEnabled() || bind->GetBodyCount() == 0) continue;
-    live.push_back(SLive{known.id, known.object, control, bind});
+    live_.push_back(SLive{known.id, known.object, control, bind});
   }
-  std::stable_sort(live.begin(), live.end(), [](const SLive& a, const SLive& b) {
+  std::stable_sort(live_.begin(), live_.end(), [](const SLive& a, const SLive& b) {
     return a.bind->GetUpdatePriority() < b.bind->GetUpdatePriority();
   });
-  return live;
+  liveValid_ = true;
+  liveKnownGeneration_ = knownGeneration_;
+  liveTakenGeneration_ = liveGeneration_;
+  return live_;
 }
 
 void CPhysicsWorld::Step() {

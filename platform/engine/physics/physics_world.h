@@ -113,12 +113,28 @@ class CPhysicsWorld : public IOdeManagerBind {
   // (a reset of the frame loop drops it; each new body puts it back).
   void EnsureFrameHook();
   int GetLiveBodyCount() const { return liveBodies_; }
+  // A binding made, replaced, switched on or off, its bodies made or dropped
+  // or its update priority changed: the list of what steps is taken again.
+  void NoteLiveChange() {
+    ++liveGeneration_;
+    ++classGeneration_;
+  }
+  // Geoms made or dropped, a collision flag or a parent changed: with the
+  // live list, all an object's broad-phase class stands on.
+  void NoteCollisionClassChange() { ++classGeneration_; }
+  uint64_t GetCollisionClassGeneration() const { return classGeneration_; }
   // Back to a fresh start (engine reset): gravity, time, phase, generator.
   void Reset();
 
  private:
   friend class CPhysicsBind;
-  struct SLive;
+  // An object whose binding has bodies and is switched on: it steps.
+  struct SLive {
+    int id = 0;
+    IGSObject* gsObject = nullptr;
+    IControlObject* object = nullptr;
+    CPhysicsBind* bind = nullptr;
+  };
   // An object that has an engine part, as the object list last stood.
   struct SKnownControl {
     int id = 0;
@@ -128,7 +144,9 @@ class CPhysicsWorld : public IOdeManagerBind {
   // The object list changes far less often than the world steps, so the
   // type checks over it are kept until the object manager reports a change.
   void RefreshKnownObjects();
-  std::vector<SLive> CollectLive();
+  // Kept until the object list or a binding changes: twice a step it would
+  // otherwise walk every object and its binding, mostly to find nothing.
+  const std::vector<SLive>& CollectLive();
   uint64_t NextMadeStamp() { return ++bodiesMade_; }
   // A loaded binding will make its bodies again, at the next step, in the
   // order the saved game made them.
@@ -153,6 +171,12 @@ class CPhysicsWorld : public IOdeManagerBind {
   std::vector<SKnownControl> knownControls_;  // id order
   std::vector<ILevel*> knownLevels_;          // id order
   std::unordered_map<const IControlObject*, IGSObject*> knownObjectOf_;
+  uint64_t liveGeneration_ = 0;
+  uint64_t classGeneration_ = 0;
+  bool liveValid_ = false;
+  uint64_t liveKnownGeneration_ = 0;
+  uint64_t liveTakenGeneration_ = 0;
+  std::vector<SLive> live_;  // update priority order, then id order
 };
 
 namespace engine {

@@ -5,6 +5,7 @@
 #include <ode/ode.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,6 +177,80 @@ TEST_F(PhysicsWorldTest, UpdatePriorityOrdersTheHooksAndAGeomsOwnFlagsDecideItsC
   }
   EXPECT_FALSE(hit);
   EXPECT_LT(falling.GetBodyPosition(0).y, 0.0f) << "it fell through";
+}
+
+// The objects whose hooks ran before the first step's post hooks, in order.
+std::string FirstStepOrder(std::vector<std::string>& log) {
+  log.clear();
+  engine::FrameLoop().RunFrames(3, nullptr);
+  std::string order;
+  for (const std::string& line : log) {
+    if (line.find(" post") != std::string::npos) break;
+    if (line.find(" pre ") != std::string::npos) order += (order.empty() ? "" : " ") + line.substr(0, line.find(' '));
+  }
+  return order;
+}
+
+TEST_F(PhysicsWorldTest, WhatStepsFollowsBindingsThatChangeBetweenSteps) {
+  std::vector<std::string> log;
+  HookBox a(log, "a"), b(log, "b"), c(log, "c");
+  engine::PhysicsWorld().SetGravity(0.0f);
+  Live(a, vec3(10, 50, 10));
+  Live(b, vec3(20, 50, 20));
+  Place(c, vec3(30, 50, 30), 1.0f);
+  ASSERT_EQ(FirstStepOrder(log), "a b");
+  // The object list stays as it is through every change below.
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+    const char* order;
+  } cases[] = {
+      {"a later priority first", [&] { b.OdePhysicsBind()->SetUpdatePriority(-1); }, "b a"},
+      {"switched off", [&] { a.OdePhysicsBind()->Enable(false); }, "b"},
+      {"switched on", [&] { a.OdePhysicsBind()->Enable(true); }, "b a"},
+      {"a binding made later", [&] { c.OdePhysicsBind()->CreateBody(); }, "b a c"},
+      {"a new binding without bodies", [&] { a.SetOdePhysicsBind(std::make_unique<CPhysicsBind>(&a)); }, "b c"},
+      {"its bodies made", [&] { a.OdePhysicsBind()->CreateBody(); }, "b a c"},
+      {"the priority back", [&] { b.OdePhysicsBind()->SetUpdatePriority(0); }, "a b c"},
+  };
+  for (const auto& c : cases) {
+    c.apply();
+    EXPECT_EQ(FirstStepOrder(log), c.order) << c.change;
+  }
+}
+
+// 1 fixed, 2 live, 4 inert: the class a step gave the object's first geom.
+unsigned long ClassBitsOf(const IControlObject& object) {
+  const SControlGeoms& geoms = object.GetCollisionGeoms();
+  return geoms.slots.empty() ? 0 : dGeomGetCategoryBits(geoms.slots.front()->geom);
+}
+
+TEST_F(PhysicsWorldTest, AGeomsClassFollowsItsFlagItsParentAndItsBindingFromStepToStep) {
+  TestPlaced live, box;
+  engine::PhysicsWorld().SetGravity(0.0f);
+  CPhysicsBind& bind = Live(live, vec3(10, 50, 10));
+  Place(box, vec3(40, 50, 40));
+  Frames(3);
+  ASSERT_EQ(ClassBitsOf(live), 2u);
+  ASSERT_EQ(ClassBitsOf(box), 1u);
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+    unsigned long live, box;
+  } cases[] = {
+      {"the flag cleared", [&] { box.ClearFlag(kControlFlagCollision); }, 2, 4},
+      {"the flag back", [&] { box.SetFlag(kControlFlagCollision); }, 2, 1},
+      {"hung on a live object", [&] { live.AttachChildAt(&box, nullptr, true); }, 2, 4},
+      {"let go", [&] { box.DetachFromParent(); }, 2, 1},
+      {"the binding switched off", [&] { bind.Enable(false); }, 1, 1},
+      {"and on", [&] { bind.Enable(true); }, 2, 1},
+  };
+  for (const auto& c : cases) {
+    c.apply();
+    Frames(3);
+    EXPECT_EQ(ClassBitsOf(live), c.live) << c.change;
+    EXPECT_EQ(ClassBitsOf(box), c.box) << c.change;
+  }
 }
 
 TEST_F(PhysicsWorldTest, AHardMeetingAsksBothLiveSidesForARagdollOnce) {
