@@ -6,7 +6,7 @@ if(ZX_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${ZX_CCACHE})
 endif()
 
-add_compile_options(-Wall -Wextra)
+add_compile_options(-Wall -Wextra -fno-plt)
 if(ZX_WERROR)
   add_compile_options(-Werror)
 endif()
