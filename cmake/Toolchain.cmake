@@ -6,7 +6,9 @@ if(ZX_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${ZX_CCACHE})
 endif()
 
-add_compile_options(-Wall -Wextra)
+# Calls into other shared libraries load their address from the GOT instead of
+# hopping through a PLT stub: one indirect jump and one cache line fewer per call.
+add_compile_options(-Wall -Wextra -fno-plt)
 if(ZX_WERROR)
   add_compile_options(-Werror)
 endif()

@@ -1,6 +1,7 @@
 #include "race/Track/TrackSensor.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
@@ -9,6 +10,7 @@
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/RaceCar/RaceCarCasts.h"
 #include "platform/engine/level/level.h"
 #include "scripting/LevelScript/Action.h"
 
@@ -49,8 +51,22 @@ ITrackRaceMode* FindTrackRaceMode(const IGSObject* object) {
 }
 
 bool IsReplayPlayingBack() {
-  const auto* replay = dynamic_cast<const ITrackReplay*>(FindLiveObjectOfClass(track_faces::kReplayClassName));
-  return replay && replay->IsPlayingBack();
+  // Every racer, rider and wheel asks this several times a frame. Which object
+  // is the replay changes only with the object set (or another class table),
+  // so the name is looked up again only then; whether it plays is asked live.
+  struct SKnown {
+    bool valid = false;
+    uint64_t generation = 0;
+    const IClassLookup* lookup = nullptr;
+    const ITrackReplay* replay = nullptr;
+  };
+  static SKnown known;
+  const uint64_t now = race_casts::ObjectGeneration();
+  if (!known.valid || known.generation != now || known.lookup != g_pClassLookup) {
+    known = {true, now, g_pClassLookup,
+             dynamic_cast<const ITrackReplay*>(FindLiveObjectOfClass(track_faces::kReplayClassName))};
+  }
+  return known.replay && known.replay->IsPlayingBack();
 }
 
 void sensor_Track::OnCreate() {

@@ -1,7 +1,8 @@
 // The statistics on the bundled Oval, raced by the game's own quads: the
 // race mode reports through the game's statistics manager and its masks,
 // the values go out with the player's profile and come back into the
-// manager a new start makes, and a replay played back reports nothing.
+// manager a new start makes, and a replay played back reports nothing. The
+// level's objects find the replay again as it comes and goes.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/core/object_manager.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Progression/Stats/KelvoStatisticsManager.h"
 #include "race/Track/TrackRaceFaces.h"
@@ -96,6 +98,39 @@ TEST_F(StatisticsGameTest, ARaceOfRealQuadsReportsThroughTheMasksAndTheValuesSur
   EXPECT_EQ(fresh->GetStatistic(STAT_TRAVELLED_DIST, 255), distance);
   EXPECT_EQ(fresh->GetMapStatistic(STAT_RACES_FINISHED, "Oval", 0, kSinglePlayer), 1u);
   fresh->OnDestroy();
+}
+
+// Every racer asks whether a replay plays several times a frame, and the
+// answer follows the replay object: its playback is asked live, a deleted
+// replay is never asked again, and one made later is found.
+TEST_F(StatisticsGameTest, WhetherAReplayPlaysFollowsTheReplayObjectAsItComesAndGoes) {
+  GameModeKelvo* mode = BootGameOval(1);
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  auto* replay = dynamic_cast<TestTrackReplay*>(FindLiveObjectOfClass("Replay"));
+  ASSERT_NE(replay, nullptr);
+  EXPECT_FALSE(IsReplayPlayingBack());
+
+  replay->StartPlayback();
+  EXPECT_TRUE(IsReplayPlayingBack()) << "a playback begun with the object set unchanged";
+  Frames(3);
+  replay->mode = 0;
+  EXPECT_FALSE(IsReplayPlayingBack()) << "and one that ended";
+
+  replay->StartPlayback();
+  Frames(3);
+  engine::ObjectManager().DeleteObject(replay);
+  EXPECT_FALSE(IsReplayPlayingBack()) << "the deleted replay is not asked";
+  Frames(3);
+
+  auto* later = dynamic_cast<TestTrackReplay*>(Module()->CreateObject(&TestTrackReplay::s_RTTI, true, "Replay"));
+  ASSERT_NE(later, nullptr);
+  EXPECT_FALSE(IsReplayPlayingBack());
+  later->StartPlayback();
+  EXPECT_TRUE(IsReplayPlayingBack()) << "a replay made after the first ask";
+  Frames(3);
+  EXPECT_TRUE(IsReplayPlayingBack());
 }
 
 }  // namespace
