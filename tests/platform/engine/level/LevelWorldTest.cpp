@@ -36,6 +36,11 @@ class LevelWorldTest : public WorldLevelFixture {
     crate.SetLocalPosition(at);
     return true;
   }
+  // Two boxes on the line FirstAlongZ traces, the near one first.
+  void PlaceAlongZ(TestPlaced& nearBox, TestPlaced& farBox) {
+    Place(nearBox, vec3(0, 20, 10));
+    Place(farBox, vec3(0, 20, 20));
+  }
   // What a trace along z from the level's middle meets first.
   IControlObject* FirstAlongZ(SCollision& hit, uint32_t flags = 3) {
     vec3 to(0, 20, 40);
@@ -45,8 +50,7 @@ class LevelWorldTest : public WorldLevelFixture {
 
 TEST_F(LevelWorldTest, RayHitsTheClosestBoxAndSkipsIgnoredOnes) {
   TestPlaced nearBox, farBox;
-  Place(nearBox, vec3(0, 20, 10));
-  Place(farBox, vec3(0, 20, 20));
+  PlaceAlongZ(nearBox, farBox);
   SCollision hit;
   vec3 to(0, 20, 40);
   ASSERT_TRUE(level->Raytrace(255, &hit, vec3(0, 20, 0), to, 3, nullptr, 0, 0));
@@ -160,8 +164,7 @@ TEST_F(LevelWorldTest, ObjectsWithTheirCollisionFlagClearAreNeitherMadeNorMovedU
 TEST_F(LevelWorldTest, ObjectsSteppedOutOfATraceAndBackBringNoNewSync) {
   CCollisionWorld& world = level->GetCollisionWorld();
   TestPlaced nearBox, farBox;
-  Place(nearBox, vec3(0, 20, 10));
-  Place(farBox, vec3(0, 20, 20));
+  PlaceAlongZ(nearBox, farBox);
   SCollision hit;
   const auto first = [&] { return FirstAlongZ(hit); };
   ASSERT_EQ(first(), &nearBox);
@@ -267,8 +270,7 @@ TEST_F(LevelWorldTest, ObjectsSteppedOutCostNoSyncWhileTheyMove) {
 TEST_F(LevelWorldTest, ObjectsOutOfTheTracesArePassedOverWithoutASync) {
   CCollisionWorld& world = level->GetCollisionWorld();
   TestPlaced near, far;
-  Place(near, vec3(0, 20, 10));
-  Place(far, vec3(0, 20, 20));
+  PlaceAlongZ(near, far);
   SCollision hit;
   const auto first = [&](uint32_t flags) { return FirstAlongZ(hit, flags); };
   ASSERT_EQ(first(3), &near);
