@@ -17,6 +17,8 @@ struct CrashLogState {
   std::string path;
   std::FILE* file = nullptr;
   uint64_t file_bytes = 0;
+  // The path would not open (a link, a folder): asked again only for a new path.
+  bool refused = false;
   // The last whole line written, and how many times it came again since.
   std::string last_line;
   uint64_t repeats = 0;
@@ -53,7 +55,9 @@ std::string printable(std::string_view text) {
 }
 
 bool open_file_locked(CrashLogState& s) {
+  if (s.refused) return false;
   s.file = fs::crashlog::open_append(s.path);
+  s.refused = s.file == nullptr;
   if (s.file == nullptr) return false;
   struct stat st {};
   s.file_bytes = ::fstat(::fileno(s.file), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
@@ -207,6 +211,7 @@ void set_path(const std::string& new_path) {
   if (new_path == s.path) return;
   close_locked(s);
   s.path = new_path;
+  s.refused = false;
 }
 
 std::string path() {

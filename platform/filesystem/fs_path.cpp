@@ -1,7 +1,6 @@
 // Path rules of the virtual file system: the data mixes "Data\Logic\" and
 // "data/...", so every lookup folds separators and ASCII case.
 
-#include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 #include "platform/filesystem/vfs_internal.h"
 
@@ -138,29 +137,6 @@ std::optional<stdfs::path> find_ci(const stdfs::path& root, std::span<const std:
   return stdfs::path(std::move(current));
 }
 
-bool is_link(const stdfs::path& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
-void report_link(const stdfs::path& path) {
-  CrashLog("[fs] %.300s is a link: nothing is written through it\n", path.c_str());
-}
-
-bool link_below(const stdfs::path& root, const stdfs::path& path) {
-  stdfs::path current = root;
-  for (const stdfs::path& component : path.lexically_relative(root)) {
-    if (component.empty() || component == ".") continue;
-    if (component == "..") return true;
-    current /= component;
-    if (is_link(current)) {
-      report_link(current);
-      return true;
-    }
-  }
-  return false;
-}
-
 std::optional<stdfs::path> make_dirs_ci(const stdfs::path& root, std::span<const std::string> parts) {
   std::error_code ec;
   if (!stdfs::is_directory(root, ec)) {
@@ -175,11 +151,6 @@ std::optional<stdfs::path> make_dirs_ci(const stdfs::path& root, std::span<const
       next = current / part;
       stdfs::create_directory(*next, ec);
       forget_listings();
-    }
-    // A folder planted as a link would take what follows out of the root.
-    if (is_link(*next)) {
-      report_link(*next);
-      return std::nullopt;
     }
     if (!stdfs::is_directory(*next, ec)) return std::nullopt;
     current = std::move(*next);

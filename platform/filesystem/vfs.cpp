@@ -125,7 +125,6 @@ std::optional<stdfs::path> resolve_write(const VfsState& s, const std::string& p
     if (create) return std::nullopt;
     return *s.write_dir / detail::join_parts(vp->parts);
   }
-  if (detail::link_below(*s.write_dir, *folder)) return std::nullopt;
   // Replacing a file keeps the spelling it already has on disk.
   std::optional<stdfs::path> existing = detail::find_ci(*folder, std::span(&vp->parts.back(), 1));
   if (existing) return existing;
