@@ -18,6 +18,7 @@
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "platform/engine/media/game_requests.h"
 #include "platform/engine/services/host_readiness.h"
+#include "platform/engine/services/tools.h"
 #include "platform/engine/level/level_module_services.h"
 #include "platform/engine/core/profiler.h"
 #include "platform/engine/save/save_chunks.h"
