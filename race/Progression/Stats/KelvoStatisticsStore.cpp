@@ -149,10 +149,11 @@ void KelvoStatisticsManager::Commit() {
     CrashLog("KelvoStatisticsManager::Save: Gracz nie jest zalogowany, nie ma co zapisać \n");
     return;
   }
-  if (!g_pSettings || m_Clean) return;
-  // The settings hold the profile back themselves while it cannot be written.
-  g_pSettings->SaveSettings("");
-  m_Clean = true;
+  if (m_Clean) return;
+  // The race's end goes on to unlock achievements, badges and medals after
+  // the statistics: the game writes the profile once, on its next frame,
+  // with all of them. The settings hold it back while it cannot be written.
+  if (g_pKelvoGame) g_pKelvoGame->RequestSettingsSave();
 }
 
 void KelvoStatisticsManager::LoadProfileData(bool hadProfile) {

@@ -80,6 +80,7 @@ TEST_F(TournamentGameTest, TheOvalStartedFromAnEventPaysItsTournamentsExperience
 
   // The race's end wrote the profile: two tournaments of two events and a
   // challenge, three bytes each.
+  Frames(1);  // the one write of the race's end comes on the game's next frame
   ASSERT_EQ(engine::Tools().GetProfileValueBinarySize("tour"), 15);
   ASSERT_EQ(engine::Tools().GetProfileValueBinarySize("tourD"), 5);
   ASSERT_TRUE(engine::Tools().LoadProfile(0));
