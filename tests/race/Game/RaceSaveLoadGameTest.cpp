@@ -18,6 +18,9 @@
 #include "platform/engine/level/level.h"
 #include "platform/engine/media/fx_manager.h"
 #include "platform/engine/save/save_manager.h"
+#include "platform/engine/services/devices.h"
+#include "platform/filesystem/crash_log.h"
+#include "platform/filesystem/fs_file.h"
 #include "platform/engine/services/tools.h"
 #include "race/Game/RaceResultsReport.h"
 #include "race/GameModes/GameModeKelvo.h"
@@ -313,6 +316,70 @@ TEST_F(RaceSaveLoadGameTest, AQuadSavedBurningIsLoadedColdAndTheEffectsStartOver
   EXPECT_EQ(loaded->GetBurnRemaining(), -1.0f);
   EXPECT_EQ(loaded->GetBurnTotal(), -1.0f);
   EXPECT_GE(engine::FXManager().GetRefreshCount(), static_cast<int>(Mode()->GetRacers().size()));
+}
+
+}  // namespace
+}  // namespace ai_test
+
+namespace ai_test {
+namespace {
+
+// A save of the write directory, started from the command line of a new
+// game ("-load NAME"), as the player quits and comes back.
+class RaceLoadSwitchGameTest : public RaceSaveLoadGameTest {
+ protected:
+  static std::vector<uint8_t> ReadSave(const std::string& name) {
+    fs::file in;
+    if (!in.open("out/saves/" + name + ".sav", fs::kModeRead)) return {};
+    std::vector<uint8_t> bytes(static_cast<size_t>(in.length()));
+    in.read(bytes.data(), bytes.size());
+    return bytes;
+  }
+  static void WriteSave(const std::string& name, const std::vector<uint8_t>& bytes) {
+    fs::file out;
+    ASSERT_TRUE(out.open("out/saves/" + name + ".sav", fs::kModeWrite));
+    out.write(bytes.data(), bytes.size());
+    ASSERT_TRUE(out.close());
+  }
+  // A new game on the same data, started from the save.
+  void RestartFromSave(const std::string& name, const std::vector<uint8_t>& save, double step) {
+    TearDown();
+    SetUp();
+    engine::FrameLoop().SetStep(step);
+    CopyBundledData();
+    WriteOwnDataFiles();
+    WriteSave(name, save);
+    levelSwitch = "-load";
+    BootSingle(name);
+  }
+};
+
+TEST_F(RaceLoadSwitchGameTest, ARaceSavedUnderWayAndLoadedByANewGameFinishesAsTheRaceThatWentOn) {
+  ASSERT_NE(BootGameOval(1), nullptr);
+  RunToStart(Mode());
+  RunSeconds(15.0f);
+  Save("midrace");
+  const std::vector<uint8_t> save = ReadSave("midrace");
+  ASSERT_FALSE(save.empty());
+  const Outcome unsaved = RunToTheEnd();
+
+  RestartFromSave("midrace", save, 0.02);
+  ASSERT_NE(Mode(), nullptr);
+  EXPECT_FALSE(BrimelGame::GetLevelLoadState().lastLoadFailed);
+  ASSERT_EQ(Mode()->GetRaceState(), race_mode::kRunning);
+  const Outcome loaded = RunToTheEnd();
+  EXPECT_EQ(loaded.table, unsaved.table);
+  EXPECT_EQ(loaded.racers, unsaved.racers);
+}
+
+TEST_F(RaceLoadSwitchGameTest, ASaveThatIsNotThereIsToldAndNoLevelLoads) {
+  fs::crashlog::Capture log;
+  levelSwitch = "-load";
+  CopyBundledData();
+  BootSingle("nosuch");
+  EXPECT_EQ(Module(), nullptr);
+  const std::vector<std::string> lines = log.lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "BrimelGame: there is no save \"nosuch\" to load"), 1);
 }
 
 }  // namespace
