@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/Math/MathTypes.h"
+#include "foundation/RuntimeRand.h"
 #include "foundation/qrv_string.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
 
@@ -241,6 +242,9 @@ class EngineSoundsQX : public GameObject {
   // The set last loaded; not saved, so a loaded object takes its car's.
   qrv::string m_sSetName;
   void ScheduleReinitialize();
+  // The delays of the reinitialisation after a save or load: the car's own
+  // stream, for a save never to move the race's on (seeded with the id).
+  RuntimeRandStream m_ReinitializeDelays{0};
   // Every row, engine rows first, then the whine rows; nulls included.
   std::vector<XFaderRowQX*> AllRows() const;
 };

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "foundation/Random.h"
 #include "foundation/ScriptCache.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/level/level.h"
@@ -208,5 +207,8 @@ void EngineSoundsQX::RebuildEngineRows() {
 
 void EngineSoundsQX::ScheduleReinitialize() {
   DisableCallMethod(&g_EngineSoundsQXReinitializeMethod);
-  CallMethodIn(&g_EngineSoundsQXReinitializeMethod, RandomFloatInRange(0.0f, 0.2f));
+  if (m_ReinitializeDelays.state == 0) m_ReinitializeDelays.state = static_cast<uint32_t>(GetID()) | 1u;
+  constexpr float kLongestDelay = 0.2f;
+  const float delay = kLongestDelay * static_cast<float>(m_ReinitializeDelays.Next()) / kRuntimeRandMax;
+  CallMethodIn(&g_EngineSoundsQXReinitializeMethod, delay);
 }

@@ -354,22 +354,44 @@ class RaceLoadSwitchGameTest : public RaceSaveLoadGameTest {
   }
 };
 
-TEST_F(RaceLoadSwitchGameTest, ARaceSavedUnderWayAndLoadedByANewGameFinishesAsTheRaceThatWentOn) {
+// At the game's own frame, saves taken through one race (in its countdown,
+// early and late): taking them changes nothing of that race, and each
+// loaded by a new game finishes with the table of the race never saved.
+TEST_F(RaceLoadSwitchGameTest, SavesAtTheGamesFrameChangeNothingAndLoadIntoTheSameFinish) {
+  constexpr double kGameStep = 1.0 / 60.0;
+  engine::FrameLoop().SetStep(kGameStep);
   ASSERT_NE(BootGameOval(1), nullptr);
-  RunToStart(Mode());
-  RunSeconds(15.0f);
-  Save("midrace");
-  const std::vector<uint8_t> save = ReadSave("midrace");
-  ASSERT_FALSE(save.empty());
   const Outcome unsaved = RunToTheEnd();
+  ASSERT_EQ(unsaved.racers.size(), 9u);
 
-  RestartFromSave("midrace", save, 0.02);
-  ASSERT_NE(Mode(), nullptr);
-  EXPECT_FALSE(BrimelGame::GetLevelLoadState().lastLoadFailed);
-  ASSERT_EQ(Mode()->GetRaceState(), race_mode::kRunning);
-  const Outcome loaded = RunToTheEnd();
-  EXPECT_EQ(loaded.table, unsaved.table);
-  EXPECT_EQ(loaded.racers, unsaved.racers);
+  TearDown();
+  SetUp();
+  engine::FrameLoop().SetStep(kGameStep);
+  ASSERT_NE(BootGameOval(1), nullptr);
+  const int frames[] = {600, 1800, 3000};
+  std::vector<std::vector<uint8_t>> saves;
+  int played = 0;
+  for (int frame : frames) {
+    Frames(frame - played);
+    played = frame;
+    ASSERT_FALSE(Mode()->IsRaceFinished()) << frame;
+    Save("frame");
+    saves.push_back(ReadSave("frame"));
+    ASSERT_FALSE(saves.back().empty()) << frame;
+  }
+  const Outcome saved = RunToTheEnd();
+  EXPECT_EQ(saved.table, unsaved.table) << "the saves changed the race they were taken of";
+  EXPECT_EQ(saved.racers, unsaved.racers);
+
+  for (size_t i = 0; i < saves.size(); ++i) {
+    SCOPED_TRACE(frames[i]);
+    RestartFromSave("frame", saves[i], kGameStep);
+    ASSERT_NE(Mode(), nullptr);
+    EXPECT_FALSE(BrimelGame::GetLevelLoadState().lastLoadFailed);
+    const Outcome loaded = RunToTheEnd();
+    EXPECT_EQ(loaded.table, unsaved.table);
+    EXPECT_EQ(loaded.racers, unsaved.racers);
+  }
 }
 
 TEST_F(RaceLoadSwitchGameTest, ASaveThatIsNotThereIsToldAndNoLevelLoads) {
@@ -384,3 +406,4 @@ TEST_F(RaceLoadSwitchGameTest, ASaveThatIsNotThereIsToldAndNoLevelLoads) {
 
 }  // namespace
 }  // namespace ai_test
+
