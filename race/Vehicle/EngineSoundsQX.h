@@ -243,8 +243,9 @@ class EngineSoundsQX : public GameObject {
   qrv::string m_sSetName;
   void ScheduleReinitialize();
   // The delays of the reinitialisation after a save or load: the car's own
-  // stream, for a save never to move the race's on (seeded with the id).
-  RuntimeRandStream m_ReinitializeDelays{0};
+  // stream, for a save never to move the race's on. Every car's starts
+  // alike, so the level's other objects never shift them.
+  RuntimeRandStream m_ReinitializeDelays;
   // Every row, engine rows first, then the whine rows; nulls included.
   std::vector<XFaderRowQX*> AllRows() const;
 };

@@ -207,7 +207,6 @@ void EngineSoundsQX::RebuildEngineRows() {
 
 void EngineSoundsQX::ScheduleReinitialize() {
   DisableCallMethod(&g_EngineSoundsQXReinitializeMethod);
-  if (m_ReinitializeDelays.state == 0) m_ReinitializeDelays.state = static_cast<uint32_t>(GetID()) | 1u;
   constexpr float kLongestDelay = 0.2f;
   const float delay = kLongestDelay * static_cast<float>(m_ReinitializeDelays.Next()) / kRuntimeRandMax;
   CallMethodIn(&g_EngineSoundsQXReinitializeMethod, delay);
