@@ -242,9 +242,9 @@ class EngineSoundsQX : public GameObject {
   // The set last loaded; not saved, so a loaded object takes its car's.
   qrv::string m_sSetName;
   void ScheduleReinitialize();
-  // The delays of the reinitialisation after a save or load: the car's own
-  // stream, for a save never to move the race's on. Every car's starts
-  // alike, so the level's other objects never shift them.
+  // The delays of the reinitialisation after the player's save or a load:
+  // the car's own stream, for such a save never to move the race's on.
+  // Every car's starts alike, so the level's other objects never shift them.
   RuntimeRandStream m_ReinitializeDelays;
   // Every row, engine rows first, then the whine rows; nulls included.
   std::vector<XFaderRowQX*> AllRows() const;

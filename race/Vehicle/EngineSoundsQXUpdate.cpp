@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "foundation/Random.h"
 #include "foundation/ScriptCache.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/level/level.h"
 #include "race/Vehicle/CarWithSounds.h"
@@ -208,6 +210,10 @@ void EngineSoundsQX::RebuildEngineRows() {
 void EngineSoundsQX::ScheduleReinitialize() {
   DisableCallMethod(&g_EngineSoundsQXReinitializeMethod);
   constexpr float kLongestDelay = 0.2f;
-  const float delay = kLongestDelay * static_cast<float>(m_ReinitializeDelays.Next()) / kRuntimeRandMax;
+  // The level's start copy is taken alike in every run: its delays come
+  // from the game's stream as the level's start always drew them.
+  const float delay = SgController::GetInstance().IsTakingLevelStart()
+                          ? RandomFloatInRange(0.0f, kLongestDelay)
+                          : kLongestDelay * static_cast<float>(m_ReinitializeDelays.Next()) / kRuntimeRandMax;
   CallMethodIn(&g_EngineSoundsQXReinitializeMethod, delay);
 }

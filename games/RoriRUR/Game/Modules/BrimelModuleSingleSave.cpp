@@ -228,8 +228,11 @@ void BrimelModuleSingle::PerformQuickSave() {
   engine::Profiler().OpenSection(counter);
   if (m_PendingSave.memory) {
     auto* preObject = dynamic_cast<ISgPreObject*>(m_InitInfo);
-    SgController::GetInstance().SaveGame(this, m_PendingSave.name.c_str(), m_PendingSave.memory, preObject,
-                                         m_PendingSave.description.c_str(), nullptr);
+    SgController& controller = SgController::GetInstance();
+    controller.SetTakingLevelStart(m_PendingSave.levelStart);
+    controller.SaveGame(this, m_PendingSave.name.c_str(), m_PendingSave.memory, preObject,
+                        m_PendingSave.description.c_str(), nullptr);
+    controller.SetTakingLevelStart(false);
   }
   if (m_PendingSave.levelStart && m_PendingSave.memory == &m_StartSaveMemory) m_StartSaveBackupStale = true;
   if (!m_PendingSave.levelStart) {
