@@ -407,3 +407,42 @@ TEST_F(RaceLoadSwitchGameTest, ASaveThatIsNotThereIsToldAndNoLevelLoads) {
 }  // namespace
 }  // namespace ai_test
 
+namespace ai_test {
+namespace {
+
+constexpr int kKeyF5 = 63, kKeyF6 = 64;
+
+class RaceQuickSaveGameTest : public RaceSaveLoadGameTest {
+ protected:
+  void Press(int key) {
+    engine::Devices().InjectKey(key, true);
+    Frames(1);
+    engine::Devices().InjectKey(key, false);
+    Frames(1);
+  }
+};
+
+// The keys of the keyboard's own preset, as the player presses them: F5
+// takes a quick save under way, F6 puts the race back where it stood.
+TEST_F(RaceQuickSaveGameTest, FFiveSavesTheRaceUnderWayAndFSixPutsItBack) {
+  ASSERT_NE(BootGameOval(1), nullptr);
+  RunToStart(Mode());
+  RunSeconds(5.0f);
+  ASSERT_FALSE(SgQuerySave("quicksave_0"));
+  Press(kKeyF5);
+  ASSERT_TRUE(SgQuerySave("quicksave_0")) << "the quick save's file";
+  const float savedTime = Mode()->GetRaceTime();
+  const std::vector<int> savedLaps = Laps();
+  RunSeconds(10.0f);
+  ASSERT_GT(Mode()->GetRaceTime(), savedTime + 9.0f);
+  Press(kKeyF6);
+  Frames(2);
+  ASSERT_NE(Mode(), nullptr);
+  EXPECT_EQ(RaceModesInLevel(), 1);
+  EXPECT_EQ(Mode()->GetRaceState(), race_mode::kRunning);
+  EXPECT_NEAR(Mode()->GetRaceTime(), savedTime, 0.1f);
+  EXPECT_EQ(Laps(), savedLaps);
+}
+
+}  // namespace
+}  // namespace ai_test
