@@ -187,7 +187,7 @@ bool KelvoGame::DeferFullSettingsLoad() {
 }
 
 void KelvoGame::RunLevelOrMenu() {
-  if (!g_BrimelGameState.levelName.empty()) CreateMenuModuleForCommandLineLevel();
+  if (HasCommandLineStart()) CreateMenuModuleForCommandLineLevel();
   KelvoGameManagers& managers = g_KelvoManagers;
   if (!managers.everlastingModule) {
     if (CRTTI* record = FindGameClass(kEverlastingModuleClassName)) {
@@ -243,14 +243,14 @@ RaceInfo* FindLevelRace(const std::string& levelScript) {
 void KelvoGame::StartCommandLineLevel() {
   // The level starts whenever the game's operation below starts it, with a
   // menu or without one (a headless run has none).
-  const bool startsLevel = !g_BrimelGameState.levelName.empty() && !g_BrimelGameState.debug.AutostartServer;
+  const bool startsLevel = HasCommandLineStart() && !g_BrimelGameState.debug.AutostartServer;
   if (startsLevel) m_MenuStartState = kMenuStartStateCommandLineLevel;
   // No menu chose a race for a level given at start-up: it runs the race
-  // being set up as it stands.
+  // being set up as it stands. A save carries its race's own state; the
+  // race it was set up from is that same race being set up.
   const bool netGame = g_pGame && g_pGame->IsNetGame();
-  if (!g_BrimelGameState.levelName.empty() && !g_BrimelGameState.debug.AutostartServer && !netGame &&
-      !g_KelvoLogic.currentRace) {
-    RaceInfo* race = FindLevelRace(g_BrimelGameState.levelName);
+  if (startsLevel && !netGame && !g_KelvoLogic.currentRace) {
+    RaceInfo* race = g_BrimelGameState.levelName.empty() ? nullptr : FindLevelRace(g_BrimelGameState.levelName);
     g_KelvoLogic.currentRace = race ? race : KelvoRaceSource::GetGameRace();
     if (auto* chosen = dynamic_cast<RaceInfo*>(g_KelvoLogic.currentRace)) {
       race_start::ApplyToRace(race_start::Current(), *chosen, false);
