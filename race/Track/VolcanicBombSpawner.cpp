@@ -42,8 +42,8 @@ void VolcanicBombSpawner::RegisterFields() {
 
 VolcanicBombSpawner::VolcanicBombSpawner() { editorMeshName = "trackpoint.msh"; }
 
-// Centimetres: a bombardment wider or higher than 10 km leaves the track.
-constexpr float kMaxReach = 1.0e6f;
+// Centimetres: a bombardment wider or higher than a kilometre leaves the track.
+constexpr float kMaxReach = 1.0e5f;
 // Centimetres a second, at least: a rock that hardly falls never ends the bombardment.
 constexpr float kMinBombSpeed = 1.0f;
 constexpr float kMaxBombSpeed = 1.0e6f;

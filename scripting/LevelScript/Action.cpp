@@ -1,5 +1,6 @@
 #include "scripting/LevelScript/Action.h"
 
+#include <cmath>
 #include <string>
 
 #include "foundation/Random.h"
@@ -124,6 +125,11 @@ void Action::InvokeNext() {
 
 void Action::OnCreate() {
   GameObject::OnCreate();
+  // A delay that is not a number would never come due, nor fail to: no wait at all.
+  if (std::isnan(fDelay)) {
+    CrashLog("[Action::OnCreate] %s: fDelay is not a number; the action does not wait\n", GetName());
+    fDelay = 0.0f;
+  }
   SetMarks(SaveMarks::kSaveable);
   m_Level = GetLevel();
 }
