@@ -42,6 +42,12 @@ IUIElement* IUIElement::Clone(IUIElement* parent) {
   } builder{made};
   IUIElement* copy = builder.Build(*this, parent);
   for (IUIElement* element : made) element->OnInit();
+  // Activated on the original's module as a layout's elements are, parents
+  // first: widgets register their frame handlers there.
+  for (auto element = made.rbegin(); element != made.rend(); ++element) {
+    (*element)->FinishActivationSetup(false);
+    (*element)->ActivateOnModule();
+  }
   return copy;
 }
 

@@ -57,6 +57,17 @@ IUIElement::~IUIElement() {
   for (IUIElement* child : children_) child->parent_ = nullptr;
 }
 
+void IUIElement::SetVisible(bool visible) {
+  if (shown_ == visible) return;
+  shown_ = visible;
+  if (visible) {
+    OnShow();
+  } else {
+    OnHide();
+  }
+  NoteVisibilityChange(visible);
+}
+
 bool IUIElement::IsActuallyVisible() const {
   for (const IUIElement* up = this; up; up = up->parent_) {
     if (!up->shown_) return false;

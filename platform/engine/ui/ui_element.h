@@ -37,11 +37,18 @@ class IUIElement : public IUIElementTimeLine {
   // Leaves its parent; its children are left without one.
   ~IUIElement() override;
 
-  void SetVisible(bool visible) { shown_ = visible; }
+  // Widgets that show or hide parts of themselves with their own flag
+  // override these; OnShow and OnHide follow a change of the flag only.
+  virtual void SetVisible(bool visible);
   bool IsVisible() const { return shown_; }
-  void Show() { shown_ = true; }
-  void Hide() { shown_ = false; }
+  virtual void Show() { SetVisible(true); }
+  virtual void Hide() { SetVisible(false); }
   bool IsShown() const { return shown_; }
+  // The flag as a freshly built tree starts with, before anyone saw it: no
+  // callbacks (a loaded screen waits for its Show hidden).
+  void InitVisible(bool visible) { shown_ = visible; }
+  virtual void OnShow() {}
+  virtual void OnHide() {}
   // Visible with every element above it.
   bool IsActuallyVisible() const;
 
@@ -130,6 +137,10 @@ class IUIElement : public IUIElementTimeLine {
  protected:
   // Each class copies its own engine state after its base's (Clone).
   virtual void CopyUIState(const IUIElement& from);
+  // The engine's own note of a change of the flag, after OnShow or OnHide:
+  // a screen root takes its place among the shown screens here, whatever
+  // path showed or hid it.
+  virtual void NoteVisibilityChange(bool visible) { (void)visible; }
 
  private:
   IUIElement* parent_ = nullptr;

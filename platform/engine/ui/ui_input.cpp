@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
+#include "platform/engine/core/frame_loop.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/scheduler.h"
@@ -82,19 +84,23 @@ bool RouteButton(const Event& event) {
     Key(*capture, event, character, true);
     return true;
   }
+  // An overlay, a cursor or a fade above a menu has no focus of its own:
+  // the keys pass it by.
   for (IUIScreen* screen : ScreensTopmostFirst()) {
     if (!TakesKind(screen, pad)) continue;
-    const int screenId = screen->GetID();
     IUIElementControl* focus = screen->GetFocusElement();
-    if (focus && TakesKind(focus, pad) && focus->IsActuallyVisible() && Key(*focus, event, character, true)) {
-      return true;
-    }
+    if (!focus || !TakesKind(focus, pad) || !focus->IsActuallyVisible()) continue;
+    const int screenId = screen->GetID();
+    const int focusId = focus->GetID();
+    if (Key(*focus, event, character, true)) return true;
     std::vector<int> unfocused;
     if (LiveById<IUIScreen>(screenId)) {
       std::vector<IUIElementControl*> controls;
       CollectControls(screen, controls);
       for (IUIElementControl* control : controls) {
-        if (control != focus && control->TakesUnfocusedInput() && TakesKind(control, pad)) unfocused.push_back(control->GetID());
+        if (control->GetID() != focusId && control->TakesUnfocusedInput() && TakesKind(control, pad)) {
+          unfocused.push_back(control->GetID());
+        }
       }
     }
     for (int id : unfocused) {
@@ -209,6 +215,7 @@ std::vector<IUIScreen*> ScreensTopmostFirst() {
     if (!screen->GetParent() && screen->IsVisible()) screens.push_back(screen);
   }
   std::stable_sort(screens.begin(), screens.end(), [](const IUIScreen* a, const IUIScreen* b) {
+    if (a->GetUIOrder() != b->GetUIOrder()) return a->GetUIOrder() > b->GetUIOrder();
     if (a->GetLayer() != b->GetLayer()) return a->GetLayer() > b->GetLayer();
     return a->GetShowOrder() > b->GetShowOrder();
   });
@@ -266,7 +273,28 @@ std::string ElementPath(const IUIElement* element) {
   return path;
 }
 
-void TraceUI(const std::string& entry) { engine::HostCallLog().Add("UI::" + entry); }
+namespace {
+bool& TracePrinted() {
+  static bool printed = false;
+  return printed;
+}
+void PrintTrace(const std::string& entry) {
+  std::printf("[UI frame %llu] %s\n", static_cast<unsigned long long>(engine::FrameLoop().GetFrameCount()),
+              entry.c_str());
+}
+}  // namespace
+
+void TraceUI(const std::string& entry) {
+  engine::HostCallLog().Add("UI::" + entry);
+  if (TracePrinted()) PrintTrace(entry);
+}
+
+void TraceUISound(const std::string& sound) {
+  if (TracePrinted()) PrintTrace("Sound2D " + sound);
+}
+
+void SetUITracePrinted(bool on) { TracePrinted() = on; }
+bool IsUITracePrinted() { return TracePrinted(); }
 
 bool IsPCPlatform() { return true; }
 bool IsCursorShown() { return true; }

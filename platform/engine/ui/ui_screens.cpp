@@ -59,8 +59,11 @@ bool CUIScreens::Load(int id) {
   IUIScreen* root = engine::ui::BuildUILayout(request, screen->built);
   if (!root) return false;
   // A screen waits for its Show.
-  root->SetVisible(false);
+  root->InitVisible(false);
   root->SetScreenId(id);
+  root->SetRegisteredLayer(screen->layer);
+  root->SetLayer(screen->layer);
+  root->SetLayoutFile(screen->layoutPath.c_str());
   screen->rootId = root->GetID();
   return true;
 }
@@ -103,6 +106,10 @@ int CUIScreens::GetLayer(int id) const {
 
 int CUIScreens::GetPack(int id) const {
   return id >= 0 && id < GetCount() ? screens_[static_cast<size_t>(id)].pack : -1;
+}
+
+std::string CUIScreens::GetLayoutPath(int id) const {
+  return id >= 0 && id < GetCount() ? screens_[static_cast<size_t>(id)].layoutPath : std::string();
 }
 
 void CUIScreens::RegisterSkin(const char* name, const char* path) {
