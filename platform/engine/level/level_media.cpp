@@ -188,10 +188,6 @@ IUIScreen* CLevelMedia::GetFocusedUIScreen() const {
   return screen && screen->GetLevel() == dynamic_cast<const ILevel*>(this) ? screen : nullptr;
 }
 
-std::string CLevelMedia::GetUIScreenLayout(int screen) const { return UIScreens().GetLayoutPath(screen); }
-
-int CLevelMedia::GetUIScreenCount() const { return UIScreens().GetCount(); }
-
 int CLevelMedia::GetUIScreenIdByScriptName(const char* name) const { return UIScreens().FindByScriptName(name); }
 
 

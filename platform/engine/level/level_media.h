@@ -153,9 +153,6 @@ class CLevelMedia {
   // The screen a SetFocus (true) made the level's focused one; null when none.
   void SetFocusedUIScreen(IUIScreen* screen);
   IUIScreen* GetFocusedUIScreen() const;
-  // The layout a registered screen is built from; empty for an unknown id.
-  std::string GetUIScreenLayout(int screen) const;
-  int GetUIScreenCount() const;
   virtual void OnUIScreenShown(int screen) { (void)screen; }
   virtual void OnUIScreenHidden(int screen) { (void)screen; }
   // By script name, else by the layout's file name without folder and

@@ -294,7 +294,6 @@ void TraceUISound(const std::string& sound) {
 }
 
 void SetUITracePrinted(bool on) { TracePrinted() = on; }
-bool IsUITracePrinted() { return TracePrinted(); }
 
 bool IsPCPlatform() { return true; }
 bool IsCursorShown() { return true; }

@@ -59,7 +59,6 @@ void TraceUI(const std::string& entry);
 // A 2D sound started, for the printed trace only.
 void TraceUISound(const std::string& sound);
 void SetUITracePrinted(bool on);
-bool IsUITracePrinted();
 
 // The platform the UI runs on: a PC with its cursor shown, accepting with
 // the pad's first button.

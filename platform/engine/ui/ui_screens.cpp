@@ -108,10 +108,6 @@ int CUIScreens::GetPack(int id) const {
   return id >= 0 && id < GetCount() ? screens_[static_cast<size_t>(id)].pack : -1;
 }
 
-std::string CUIScreens::GetLayoutPath(int id) const {
-  return id >= 0 && id < GetCount() ? screens_[static_cast<size_t>(id)].layoutPath : std::string();
-}
-
 void CUIScreens::RegisterSkin(const char* name, const char* path) {
   if (!name || !*name) return;
   skinFiles_.emplace_back(name, path ? path : "");

@@ -34,7 +34,6 @@ class CUIScreens {
   int FindByScriptName(const char* name) const;
   int GetLayer(int id) const;
   int GetPack(int id) const;
-  std::string GetLayoutPath(int id) const;
 
   void RegisterSkin(const char* name, const char* path);
   bool LoadSkin(const char* name);
