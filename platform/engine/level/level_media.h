@@ -191,6 +191,10 @@ class CLevelMedia {
   bool GetSpriteClearScreen() const { return spriteClearScreen_; }
   // The level timer runs from the first start.
   void TimerStart();
+  // A limited timer takes at most one frame's step after a long block (a
+  // load); the stand-in's frames are of fixed length, so it is only kept.
+  void TimerSetLimitDelta(bool limit) { timerLimitDelta_ = limit; }
+  bool IsTimerDeltaLimited() const { return timerLimitDelta_; }
   bool IsTimerStarted() const { return timerStarted_; }
   // The level's own clock. It follows the engine clock (scaled by the
   // timer's speed-up) and stands still while the timer is stopped or frozen;
@@ -316,6 +320,7 @@ class CLevelMedia {
   vec4 spriteClearColor_{0.0f, 0.0f, 0.0f, 1.0f};
   bool spriteClearScreen_ = false;
   bool timerStarted_ = false;
+  bool timerLimitDelta_ = false;
   // Level time = base + (engine time - engine base) * rate; rebased at every
   // change of rate, so it never jumps.
   double levelTimeBase_ = 0.0;

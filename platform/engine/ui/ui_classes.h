@@ -83,7 +83,23 @@ class IUIElementControl : public IUIElement {
   // While captured, every key, pad button and mouse event comes here first
   // and goes nowhere else.
   void SetCapture(bool on);
+  // One kind alone: a fade holds all three, a key selector the keyboard.
+  void CaptureMouse() { Capture(0, true); }
+  void CaptureKeyboard() { Capture(1, true); }
+  void CaptureJoy() { Capture(2, true); }
+  void ClearCaptureMouse() { Capture(0, false); }
+  void ClearCaptureKeyboard() { Capture(1, false); }
+  void ClearCaptureJoy() { Capture(2, false); }
+  // Holds any kind.
   bool HasCapture() const;
+
+  // The engine's flag byte of the control; its bit 1 is the "state" bit
+  // screens set on the controls whose look they drive themselves.
+  static constexpr uint8_t kControlFlagState = 0x02;
+  void SetControlFlag(uint8_t flag, bool on) {
+    controlFlags_ = static_cast<uint8_t>(on ? (controlFlags_ | flag) : (controlFlags_ & ~flag));
+  }
+  uint8_t GetControlFlags() const { return controlFlags_; }
   // Enter, numpad Enter and the pad's accept button.
   virtual bool IsPressKey(int key) const;
 
@@ -144,6 +160,8 @@ class IUIElementControl : public IUIElement {
   bool isScreen_ = false;
 
  private:
+  void Capture(int kind, bool on);
+  uint8_t controlFlags_ = 0;
   bool disabled_ = false;
   bool canFocus_ = true;
   bool selected_ = false;
@@ -163,14 +181,21 @@ class IUIHtml : public IUIElementView {
  public:
   static CRTTI* GetNativeClass();
   CRTTI* GetRTTI() const override;
-  void SetSourceString(const char* source) { source_ = source ? source : ""; }
+  // `parse` asks the renderer to lay the source out again at once; headless
+  // only the flag of the last call is kept.
+  void SetSourceString(const char* source, bool parse = false) {
+    source_ = source ? source : "";
+    parsed_ = parse;
+  }
   const std::string& GetSourceString() const { return source_; }
+  bool WasSourceParsed() const { return parsed_; }
 
  protected:
   void CopyUIState(const IUIElement& from) override;
 
  private:
   std::string source_;
+  bool parsed_ = false;
 };
 
 // Scenes and screens are controls: a screen answers keys and buttons it
@@ -224,6 +249,13 @@ class IUIScreen : public IUIScene {
   int GetUIOrder() const;
   void SetLayoutFile(const char* path) { layoutFile_ = path ? path : ""; }
   const std::string& GetLayoutFile() const { return layoutFile_; }
+  // Kept for the renderer: whether the screen shrinks into the display's
+  // safe area (on by default), and whether it is a fade window drawn above
+  // the rest of its level.
+  void SetAllowScaleToSafeArea(bool allow) { scaleToSafeArea_ = allow; }
+  bool IsScaledToSafeArea() const { return scaleToSafeArea_; }
+  void SetFadeOutWindow(bool fade) { fadeOutWindow_ = fade; }
+  bool IsFadeOutWindow() const { return fadeOutWindow_; }
   // The level's ShowUIScreen reports the show itself, once Show (data) is over.
   void SetShowingThroughLevel(bool on) { showingThroughLevel_ = on; }
 
@@ -243,6 +275,8 @@ class IUIScreen : public IUIScene {
   int registeredLayer_ = -1;
   uint64_t showOrder_ = 0;
   bool showingThroughLevel_ = false;
+  bool scaleToSafeArea_ = true;
+  bool fadeOutWindow_ = false;
   std::string layoutFile_;
 };
 

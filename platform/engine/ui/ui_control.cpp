@@ -135,14 +135,23 @@ void IUIElementControl::Deselect() {
 }
 
 void IUIElementControl::SetCapture(bool on) {
-  if (on) {
-    engine::ui::SetCaptureControl(this);
-  } else if (HasCapture()) {
-    engine::ui::SetCaptureControl(nullptr);
-  }
+  for (int kind = engine::ui::kCaptureMouse; kind <= engine::ui::kCaptureJoy; ++kind) Capture(kind, on);
 }
 
-bool IUIElementControl::HasCapture() const { return engine::ui::GetCaptureControl() == this; }
+bool IUIElementControl::HasCapture() const {
+  using namespace engine::ui;
+  return GetCaptureControl(kCaptureMouse) == this || GetCaptureControl(kCaptureKeyboard) == this ||
+         GetCaptureControl(kCaptureJoy) == this;
+}
+
+void IUIElementControl::Capture(int kind, bool on) {
+  const auto which = static_cast<engine::ui::ECaptureKind>(kind);
+  if (on) {
+    engine::ui::SetCaptureControl(this, which);
+  } else if (engine::ui::GetCaptureControl(which) == this) {
+    engine::ui::SetCaptureControl(nullptr, which);
+  }
+}
 
 bool IUIElementControl::IsPressKey(int key) const {
   constexpr int kEnter = 28;

@@ -68,6 +68,10 @@ void IUIElement::SetVisible(bool visible) {
   NoteVisibilityChange(visible);
 }
 
+void IUIElement::ApplyPropertyValue(const std::string& property, float value) {
+  if (property == "opacity") SetOpacity(value);
+}
+
 bool IUIElement::IsActuallyVisible() const {
   for (const IUIElement* up = this; up; up = up->parent_) {
     if (!up->shown_) return false;
@@ -214,7 +218,7 @@ void IUIText::GetTextExtentReal(float& width, float& height) const {
     }
     longest = std::max(longest, ++current);
   }
-  const float size = GetFontSize();
+  const float size = GetFontSize() * fontScale_;
   width = static_cast<float>(longest) * size * 0.5f * textScale_;
   height = size * static_cast<float>(lines);
 }

@@ -137,6 +137,9 @@ class IUIElement : public IUIElementTimeLine {
  protected:
   // Each class copies its own engine state after its base's (Clone).
   virtual void CopyUIState(const IUIElement& from);
+  // "opacity" is keyed on every element's timeline.
+  bool IsKeyableProperty(const std::string& property) const override { return property == "opacity"; }
+  void ApplyPropertyValue(const std::string& property, float value) override;
   // The engine's own note of a change of the flag, after OnShow or OnHide:
   // a screen root takes its place among the shown screens here, whatever
   // path showed or hid it.
@@ -248,6 +251,9 @@ class IUIText : public IUIElementView {
   float GetLineFactor() const { return lineFactor_; }
   void SetTextScale(float scale) { textScale_ = scale; }
   float GetTextScale() const { return textScale_; }
+  // The font's own scale, on top of the text scale (a label shrunk to fit).
+  void SetFontScale(float scale) { fontScale_ = scale; }
+  float GetFontScale() const { return fontScale_; }
   void SetUseMask(bool use) { useMask_ = use; }
   bool GetUseMask() const { return useMask_; }
 
@@ -259,6 +265,7 @@ class IUIText : public IUIElementView {
   int alignment_ = 0;
   float lineFactor_ = 1.0f;
   float textScale_ = 1.0f;
+  float fontScale_ = 1.0f;
   std::string text_;
   std::wstring shown_;
   std::string font_;

@@ -24,7 +24,7 @@ constexpr int kLeftShift = 42;
 constexpr int kRightShift = 54;
 
 struct SInputState {
-  int captureId = 0;
+  std::array<int, 3> captureId{};  // by ECaptureKind
   int hoverId = 0;
   std::array<int, 2> pressedId{};
   int dispatchDepth = 0;
@@ -80,7 +80,7 @@ bool Key(IUIElementControl& control, const Event& event, wchar_t character, bool
 bool RouteButton(const Event& event) {
   const bool pad = event.kind == EventKind::kJoyButton;
   const wchar_t character = pad ? 0 : CharacterOf(event.code);
-  if (IUIElementControl* capture = GetCaptureControl()) {
+  if (IUIElementControl* capture = GetCaptureControl(pad ? kCaptureJoy : kCaptureKeyboard)) {
     Key(*capture, event, character, true);
     return true;
   }
@@ -126,7 +126,7 @@ void Hover(IUIElementControl* control, float x, float y) {
 }
 
 bool RouteMouseAxis(const Event& event, float x, float y) {
-  IUIElementControl* capture = GetCaptureControl();
+  IUIElementControl* capture = GetCaptureControl(kCaptureMouse);
   IUIElementControl* target = capture ? capture : ControlAt(x, y);
   if (event.code == kMouseWheelAxis) {
     if (target) target->OnMouseWheel(event.value);
@@ -154,7 +154,7 @@ void PressOutside(IUIElementControl* hit, int button, float x, float y) {
 }
 
 bool RouteMouseButton(const Event& event, float x, float y) {
-  IUIElementControl* capture = GetCaptureControl();
+  IUIElementControl* capture = GetCaptureControl(kCaptureMouse);
   IUIElementControl* hit = capture ? capture : ControlAt(x, y);
   const bool clickButton = event.code == kLeftButton || event.code == kRightButton;
   if (event.on && clickButton && !capture) PressOutside(hit, event.code, x, y);
@@ -230,9 +230,24 @@ IUIElementControl* ControlAt(float x, float y) {
   return nullptr;
 }
 
-void SetCaptureControl(IUIElementControl* control) { State().captureId = control ? control->GetID() : 0; }
+void SetCaptureControl(IUIElementControl* control) {
+  for (int kind = kCaptureMouse; kind <= kCaptureJoy; ++kind) SetCaptureControl(control, static_cast<ECaptureKind>(kind));
+}
 
-IUIElementControl* GetCaptureControl() { return LiveById<IUIElementControl>(State().captureId); }
+void SetCaptureControl(IUIElementControl* control, ECaptureKind kind) {
+  State().captureId[static_cast<size_t>(kind)] = control ? control->GetID() : 0;
+}
+
+IUIElementControl* GetCaptureControl() {
+  for (int kind = kCaptureMouse; kind <= kCaptureJoy; ++kind) {
+    if (IUIElementControl* control = GetCaptureControl(static_cast<ECaptureKind>(kind))) return control;
+  }
+  return nullptr;
+}
+
+IUIElementControl* GetCaptureControl(ECaptureKind kind) {
+  return LiveById<IUIElementControl>(State().captureId[static_cast<size_t>(kind)]);
+}
 
 CDispatchScope::CDispatchScope() { ++State().dispatchDepth; }
 CDispatchScope::~CDispatchScope() { --State().dispatchDepth; }
@@ -301,7 +316,7 @@ int GetAcceptKey() { return engine::input::kPadButtonBase; }
 
 void ResetUIInput() {
   SInputState& state = State();
-  state.captureId = 0;
+  state.captureId = {};
   state.hoverId = 0;
   state.pressedId = {};
   state.deferred.clear();

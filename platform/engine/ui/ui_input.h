@@ -33,9 +33,16 @@ std::vector<IUIScreen*> ScreensTopmostFirst();
 // The topmost visible control under the point, in a screen taking the mouse.
 IUIElementControl* ControlAt(float x, float y);
 
-// The one control holding the capture, by id; null when none or deleted.
+// The controls holding the captures, one a kind, by id; null when none or
+// deleted. Keys follow the keyboard's capture, pad buttons the pad's, the
+// mouse's events the mouse's.
+enum ECaptureKind : int { kCaptureMouse = 0, kCaptureKeyboard = 1, kCaptureJoy = 2 };
+// Every kind at once.
 void SetCaptureControl(IUIElementControl* control);
+void SetCaptureControl(IUIElementControl* control, ECaptureKind kind);
+// The holder of any kind.
 IUIElementControl* GetCaptureControl();
+IUIElementControl* GetCaptureControl(ECaptureKind kind);
 
 class CDispatchScope {
  public:

@@ -25,7 +25,7 @@ namespace {
 // (older ones keep theirs, which say the same) and its line numbers hold.
 constexpr const wchar_t* kLayoutKeywords =
     L"!screen(s) !element(s, s) !pos(f, f) !size(f, f) !hidden(i) !text(s) !font(s) !texture(s) "
-    L"!disabled(i) !frame(s, f) !stopframe(s, f) !nav(i, s) !prop(s, s) !focus() !fields() !bool(s, i) "
+    L"!disabled(i) !frame(s, f) !stopframe(s, f) !key(s, f, f) !nav(i, s) !prop(s, s) !focus() !fields() !bool(s, i) "
     L"!byte(s, i) !int(s, i) !float(s, f) !string(s, s) !wstring(s, s) !template(s) !skin(s) ";
 
 // Past these a number is a typing error, not a layout.
@@ -147,6 +147,7 @@ IUIScreen* CLayoutBuilder::Build(const CWVPARSE_KEYWORD* keywords) {
     if (std::strcmp(keyword->name, "template") == 0 || std::strcmp(keyword->name, "screen") == 0) continue;
     Apply(screen, *keyword);
   }
+  if (screen->HasPropertyKeys()) screen->UpdateProperties();
   // The focus stands before anyone's OnInit, so the widget starts in its
   // focused look and the screen finds it as its remembered focus.
   if (focusId_) {
@@ -204,6 +205,8 @@ void CLayoutBuilder::BuildElement(IUIElement* parent, const CWVPARSE_KEYWORD& ke
   }
   parent->AttachChild(element);
   for (const CWVPARSE_KEYWORD* inner = keyword.child; inner; inner = inner->next) Apply(element, *inner);
+  // Keyed properties start as the keys say at the timeline's start.
+  if (element->HasPropertyKeys()) element->UpdateProperties();
   parent->FillElementInstanceParameters(element);
 }
 
@@ -319,6 +322,16 @@ bool CLayoutBuilder::ApplyLook(IUIElement* element, const CWVPARSE_KEYWORD& keyw
 }
 
 bool CLayoutBuilder::ApplyTimeline(IUIElement* element, const CWVPARSE_KEYWORD& keyword) {
+  if (std::strcmp(keyword.name, "key") == 0) {
+    const char* property = TextParam(keyword, 0);
+    double time = 0.0;
+    double value = 0.0;
+    if (!property || !NumberParam(keyword, 1, time) || !NumberParam(keyword, 2, value) ||
+        !element->SetPropertyKey(property, time, static_cast<float>(value))) {
+      Bad(keyword, "wrong parameters or property for");
+    }
+    return true;
+  }
   const bool stop = std::strcmp(keyword.name, "stopframe") == 0;
   if (!stop && std::strcmp(keyword.name, "frame") != 0) return false;
   const char* name = TextParam(keyword, 0);

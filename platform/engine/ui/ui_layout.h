@@ -16,6 +16,8 @@
 //   !disabled(i)      controls: 1 starts disabled
 //   !frame(s, f)      a named frame of the element's timeline at a time (60 a second)
 //   !stopframe(s, f)  the same, and the timeline rests there
+//   !key(s, f, f)     a property key of the timeline: property ("opacity"),
+//                     time, value; linear between keys
 //   !nav(i, s)        controls: the element a navigation direction leads to
 //   !focus()          controls: the screen's focus from the start (before
 //                     any OnInit, without focus callbacks)
