@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/engine/services/tools.h"
+#include "platform/engine/ui/ui_input.h"
 #include "platform/filesystem/fs.h"
 
 namespace engine {
@@ -70,6 +71,9 @@ int CSoundLayer::Play(const Start& start) {
   sounds_[handle] = std::move(playing);
   Log("%s %d %s object=%d loop=%d volume=%g", SoundStartKindName(start.kind), handle, start.name.c_str(),
       start.objectId, start.loop ? 1 : 0, static_cast<double>(start.volume));
+  if (start.kind == engine::sound::StartKind::k2D || start.kind == engine::sound::StartKind::kWave2D) {
+    engine::ui::TraceUISound(start.name);
+  }
   return handle;
 }
 
