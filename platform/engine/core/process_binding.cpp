@@ -211,6 +211,7 @@ void ResetEngine() {
   CountersSystem().Reset();
   ResetPresentationServices();
   ui::ResetUIInput();
+  ui::SetUITracePrinted(false);
   HostCallLog().Clear();
   PhysicsWorld().Reset();
   ui::ResetNamedFrameNames();
