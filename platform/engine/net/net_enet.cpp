@@ -46,7 +46,7 @@ int EnetConnectionOf(const ENetPeer* peer) {
 
 std::unique_ptr<CEnetTransport> CEnetTransport::Listen(uint16_t port, int maxClients) {
   if (maxClients < 1) return nullptr;
-  ENetHost* host = EnetCreateHost(port, static_cast<size_t>(maxClients));
+  ENetHost* host = EnetCreateHost(port, static_cast<size_t>(maxClients) + kSparePeers);
   if (!host) return nullptr;
   return std::unique_ptr<CEnetTransport>(new CEnetTransport(host));
 }
@@ -87,7 +87,6 @@ bool CEnetTransport::Send(int connection, const uint8_t* bytes, size_t size) {
     enet_packet_destroy(packet);
     return false;
   }
-  enet_host_flush(host_);
   net_capture::RecordPacket("send", connection, bytes, size);
   return true;
 }
@@ -102,6 +101,16 @@ void CEnetTransport::Disconnect(int connection) {
   enet_host_flush(host_);
   peers_.erase(found);
   closedLocally_.push_back(connection);
+}
+
+void CEnetTransport::Flush() { enet_host_flush(host_); }
+
+std::string CEnetTransport::GetPeerAddress(int connection) const {
+  const auto found = peers_.find(connection);
+  if (found == peers_.end()) return std::string();
+  char text[64] = {};
+  if (enet_address_get_host_ip(&found->second->address, text, sizeof text) != 0) return std::string();
+  return text;
 }
 
 void CEnetTransport::OnConnect(ENetPeer* peer, std::vector<SNetEvent>& events) {

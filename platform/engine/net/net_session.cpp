@@ -134,6 +134,8 @@ void CNetSession::Stop() {
   lastKeepAliveTime_ = -1.0;
   time_.Reset();
   join_.pending.clear();
+  join_.pendingSince.clear();
+  budgets_.clear();
   held_.clear();
 }
 
@@ -141,6 +143,10 @@ void CNetSession::Reset() {
   DetachFromFrameLoop();
   Stop();
   dropped_ = 0;
+  throttled_ = 0;
+  floodDisconnects_ = 0;
+  joinAttempts_.Clear();
+  joinGate_ = nullptr;
   peerHandler_ = nullptr;
   messageObserver_ = nullptr;
   replicationLevel_ = nullptr;
@@ -331,6 +337,7 @@ void CNetSession::Pump() {
     if (!transport_) return;
     HandleEvent(event);
   }
+  ExpirePendingJoins();
 }
 
 void CNetSession::AnswerArbitration() {
@@ -368,10 +375,10 @@ void CNetSession::HandleConnected(int connection) {
     return;
   }
   if (join_.enabled) {
-    SendChallenge(connection);
+    OpenPendingJoin(connection);
     return;
   }
-  AdmitPeer(connection);
+  AdmitIfRoom(connection);
 }
 
 void CNetSession::AdmitPeer(int connection) {
@@ -398,6 +405,8 @@ void CNetSession::HandleDisconnected(int connection) {
     return;
   }
   join_.pending.erase(connection);
+  join_.pendingSince.erase(connection);
+  budgets_.erase(connection);
   const auto found = peers_.find(connection);
   if (found == peers_.end()) return;
   const int owner = found->second;
@@ -407,6 +416,7 @@ void CNetSession::HandleDisconnected(int connection) {
 }
 
 void CNetSession::HandleReceived(int connection, const std::vector<uint8_t>& bytes) {
+  if (!TakeBudget(connection, bytes.size())) return;
   if (bytes.size() <= net::kMaxMessageSize && !bytes.empty()) {
     CNetMessageReader joinFrame(bytes.data(), bytes.size());
     uint8_t joinKind = 0;
