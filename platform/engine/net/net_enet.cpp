@@ -12,6 +12,7 @@ namespace {
 
 constexpr size_t kEnetChannels = 1;
 constexpr enet_uint8 kEnetChannel = 0;
+constexpr enet_uint32 kConnectTimeoutMs = 4000;
 
 bool EnetStarted() {
   static const bool started = [] {
@@ -62,8 +63,12 @@ std::unique_ptr<CEnetTransport> CEnetTransport::Connect(uint16_t port) {
     return nullptr;
   }
   peer->data = nullptr;
+  // Nothing listening must not keep a player waiting half a minute.
+  enet_peer_timeout(peer, 0, kConnectTimeoutMs, kConnectTimeoutMs);
   enet_host_flush(host);
-  return std::unique_ptr<CEnetTransport>(new CEnetTransport(host));
+  auto transport = std::unique_ptr<CEnetTransport>(new CEnetTransport(host));
+  transport->client_ = true;
+  return transport;
 }
 
 CEnetTransport::~CEnetTransport() {
@@ -114,6 +119,9 @@ std::string CEnetTransport::GetPeerAddress(int connection) const {
 }
 
 void CEnetTransport::OnConnect(ENetPeer* peer, std::vector<SNetEvent>& events) {
+  // Connected, the link keeps ENet's usual patience.
+  if (client_) enet_peer_timeout(peer, 0, 0, 0);
+  everConnected_ = true;
   const int connection = nextConnection_++;
   peer->data = reinterpret_cast<void*>(static_cast<intptr_t>(connection));
   peers_[connection] = peer;
@@ -123,6 +131,11 @@ void CEnetTransport::OnConnect(ENetPeer* peer, std::vector<SNetEvent>& events) {
 void CEnetTransport::OnDisconnect(ENetPeer* peer, std::vector<SNetEvent>& events) {
   const int connection = EnetConnectionOf(peer);
   peer->data = nullptr;
+  if (connection == 0 && client_ && !everConnected_) {
+    everConnected_ = true;
+    events.push_back(SNetEvent{SNetEvent::EKind::Disconnected, 0, {}});
+    return;
+  }
   if (connection == 0 || peers_.erase(connection) == 0) return;
   events.push_back(SNetEvent{SNetEvent::EKind::Disconnected, connection, {}});
 }

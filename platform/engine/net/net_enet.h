@@ -54,6 +54,10 @@ class CEnetTransport final : public INetTransport {
   // Closed here, reported at the next poll like a closing by the far side.
   std::vector<int> closedLocally_;
   int nextConnection_ = 1;
+  // A client's connect that ENet gave up on is reported as connection 0
+  // closing: the session then knows no server answered.
+  bool client_ = false;
+  bool everConnected_ = false;
 };
 
 #pragma GCC visibility pop

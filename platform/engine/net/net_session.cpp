@@ -135,6 +135,7 @@ void CNetSession::Stop() {
   time_.Reset();
   join_.pending.clear();
   join_.pendingSince.clear();
+  join_.admitted = false;
   budgets_.clear();
   held_.clear();
 }
@@ -371,6 +372,7 @@ void CNetSession::HandleConnected(int connection) {
     }
     serverConnection_ = connection;
     join_.refusal.clear();
+    join_.admitted = false;
     if (peerHandler_) peerHandler_(net::kServerOwnerID, true);
     return;
   }
@@ -553,6 +555,7 @@ bool CNetSession::HandleWelcome(int connection, CNetMessageReader& frame) {
   frame.ReadInt32(owner);
   if (!frame.IsComplete() || owner <= net::kServerOwnerID) return false;
   localOwnerId_ = owner;
+  join_.admitted = true;
   CrashLog("[CNetSession::Join] joined the server as client %d\n", owner);
   NotifyConnection(owner, true);
   return true;

@@ -270,6 +270,9 @@ class CNetSession {
   int GetServerAnswerState() const;
   // Client: why the server refused the join; empty when it did not.
   const std::string& GetRefusalReason() const { return join_.refusal; }
+  // Client: whether the server welcomed this machine since it connected
+  // (still true while its leaving is handled).
+  bool WasAdmitted() const { return join_.admitted; }
   // Client: the refusal's answer state (net::kRefused...); 0 when none came.
   int GetRefusalState() const { return join_.refusal.empty() ? 0 : join_.refusalState; }
   // Server: asked once a client has proved itself, before its welcome:
@@ -423,6 +426,7 @@ class CNetSession {
     uint32_t levelChecksum = 0;
     std::string refusal;
     uint8_t refusalState = 0;
+    bool admitted = false;
     // Server: stream set B as written and as last sent.
     CNetMessageWriter sessionData{net::kMaxPayloadSize};
     std::vector<uint8_t> sentSessionData;

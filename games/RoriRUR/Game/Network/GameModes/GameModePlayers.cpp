@@ -34,9 +34,16 @@ void GameMode::OnClientConnected(int ownerId) {
   }
   if (m_State == game_mode::kPost || m_State == game_mode::kFinished) return;
   INetPlayer* player = session::AssignPlayerSlot(ownerId);
+  if (!player) {
+    // The join gate keeps a full server closed; one let in all the same
+    // must not stay without a player.
+    server_console::PrintEvent(L"refused: owner " + std::to_wstring(ownerId) + L", the server is full");
+    engine::Network().DisconnectOwner(ownerId);
+    return;
+  }
   server_console::PrintEvent(L"joined: owner " + std::to_wstring(ownerId));
   hosting::RefreshSearchAnswer();
-  if (player) AnnouncePlayerJoined(player);
+  AnnouncePlayerJoined(player);
 }
 
 void GameMode::OnHostLeftGame(int ownerId) {
