@@ -53,6 +53,7 @@ void GameMode::OnHostLeftGame(int ownerId) {
   // A login ends with its connection: owner ids are never given out again,
   // but nothing of the session should outlive it.
   if (m_Admins) m_Admins->Logout(ownerId);
+  m_ChatAllowances.erase(ownerId);
   INetPlayer* player = session::FindNetPlayerByOwnerID(ownerId);
   if (!player) return;
   RemovePlayer(player);
