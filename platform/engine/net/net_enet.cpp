@@ -72,7 +72,11 @@ std::unique_ptr<CEnetTransport> CEnetTransport::Connect(uint16_t port) {
 }
 
 CEnetTransport::~CEnetTransport() {
-  for (const auto& [connection, peer] : peers_) {
+  // Peers still linked, closing or still connecting all hear the end now:
+  // a closing one may wait behind its queue no longer.
+  for (size_t i = 0; i < host_->peerCount; ++i) {
+    ENetPeer* peer = &host_->peers[i];
+    if (peer->state == ENET_PEER_STATE_DISCONNECTED || peer->state == ENET_PEER_STATE_ZOMBIE) continue;
     peer->data = nullptr;
     enet_peer_disconnect_now(peer, 0);
   }
@@ -109,6 +113,15 @@ void CEnetTransport::Disconnect(int connection) {
 }
 
 void CEnetTransport::Flush() { enet_host_flush(host_); }
+
+void CEnetTransport::Drop(int connection) {
+  const auto found = peers_.find(connection);
+  if (found == peers_.end()) return;
+  found->second->data = nullptr;
+  enet_peer_disconnect_now(found->second, 0);
+  peers_.erase(found);
+  closedLocally_.push_back(connection);
+}
 
 std::string CEnetTransport::GetPeerAddress(int connection) const {
   const auto found = peers_.find(connection);

@@ -35,6 +35,7 @@ class CEnetTransport final : public INetTransport {
   bool Send(int connection, const uint8_t* bytes, size_t size) override;
   void Disconnect(int connection) override;
   void Flush() override;
+  void Drop(int connection) override;
   std::string GetPeerAddress(int connection) const override;
   // Services the host without waiting, at most kMaxServicePerPoll events, so
   // a flood cannot hold the frame.

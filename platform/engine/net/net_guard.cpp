@@ -30,6 +30,7 @@ bool CNetSession::TakeBudget(int connection, size_t size) {
     budget.overThisSecond = false;
     budget.secondStart = now;
   }
+  if (budget.messages >= net::kBudgetMessageBurst && budget.bytes >= net::kBudgetByteBurst) budget.dropsSinceFull = 0;
   const double cost = static_cast<double>(size);
   if (budget.messages >= 1.0 && budget.bytes >= cost) {
     budget.messages -= 1.0;
@@ -38,16 +39,23 @@ bool CNetSession::TakeBudget(int connection, size_t size) {
   }
   ++throttled_;
   budget.overThisSecond = true;
-  if (budget.secondsOver + 1 < net::kFloodSeconds) return false;
+  ++budget.dropsSinceFull;
+  const bool torrent = budget.dropsSinceFull >= net::kFloodDrops;
+  if (budget.secondsOver + 1 < net::kFloodSeconds && !torrent) return false;
   const auto peer = peers_.find(connection);
   const int owner = peer == peers_.end() ? net::kNoOwner : peer->second;
-  CrashLog("[CNetSession::Guard] connection %d (owner %d) stayed over its budget for %d s: disconnected\n",
-           connection, owner, net::kFloodSeconds);
+  if (torrent) {
+    CrashLog("[CNetSession::Guard] connection %d (owner %d) stayed over its budget by %d messages: disconnected\n",
+             connection, owner, budget.dropsSinceFull);
+  } else {
+    CrashLog("[CNetSession::Guard] connection %d (owner %d) stayed over its budget for %d s: disconnected\n",
+             connection, owner, net::kFloodSeconds);
+  }
   ++floodDisconnects_;
   budgets_.erase(connection);
   join_.pending.erase(connection);
   join_.pendingSince.erase(connection);
-  transport_->Disconnect(connection);
+  transport_->Drop(connection);
   return false;
 }
 

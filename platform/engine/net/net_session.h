@@ -102,6 +102,9 @@ inline constexpr double kBudgetMessageBurst = 800.0;
 inline constexpr double kBudgetBytesPerSecond = 96.0 * 1024.0;
 inline constexpr double kBudgetByteBurst = 192.0 * 1024.0;
 inline constexpr int kFloodSeconds = 3;
+// A torrent is cut off sooner: this many packets dropped since the budget
+// was last full close the connection at once.
+inline constexpr int kFloodDrops = 2000;
 // The keyed BLAKE2b of the challenge under the password.
 void ComputeJoinProof(const std::string& password, const uint8_t (&challenge)[kChallengeSize],
                       uint8_t (&proof)[kChallengeSize]);
@@ -368,6 +371,7 @@ class CNetSession {
     double secondStart = -1.0;
     bool overThisSecond = false;
     int secondsOver = 0;
+    int dropsSinceFull = 0;
   };
   // False when the packet is to be dropped unread (and the connection may
   // have been closed for flooding).

@@ -42,6 +42,10 @@ class INetTransport {
   // nothing to do; the session flushes once a frame, so that a burst of
   // replies leaves as one batch rather than one system call each.
   virtual void Flush() {}
+  // Closes the connection at once, dropping whatever it still has queued
+  // either way: for a peer that floods, whose backlog is worth nothing.
+  // Reported like Disconnect.
+  virtual void Drop(int connection) { Disconnect(connection); }
   // Where the far side of the connection sends from (its host, without the
   // port), for limits that must outlast a reconnect; empty when unknown.
   virtual std::string GetPeerAddress(int /*connection*/) const { return std::string(); }

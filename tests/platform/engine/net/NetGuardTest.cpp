@@ -87,6 +87,7 @@ TEST_F(NetGuardTest, AConnectionOverItsBudgetIsDroppedThenDisconnectedWhileAnHon
       {"one burst within the allowance", 700, 1, false, true},
       {"a flood stopped within the grace", 40, 60, true, true},
       {"a flood that goes on", 40, 360, true, false},
+      {"a torrent", 3000, 1, true, false},
   };
   for (const auto& c : cases) {
     Restart();
