@@ -140,6 +140,8 @@ TEST_F(ConsoleSuiteTest, TheConsoleAnswersByRightsKicksAndHoldsOffGuessersWithou
       << Transcripts();
   a->Step("say /Kick " + std::to_string(b->Owner()) + " flooding");
   EXPECT_TRUE(b->Await("^kicked .*flooding")) << Transcripts();
+  // A player without a screen reads why on its terminal.
+  EXPECT_TRUE(b->SeesEver("^log \\[GameMode\\] You have been kicked out \\(flooding\\)$")) << Transcripts();
   const Clock::time_point kicked = Clock::now();
   EXPECT_TRUE(b->Await("^disconnected$")) << Transcripts();
   const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - kicked);

@@ -51,7 +51,6 @@ bool CNetSession::TakeBudget(int connection, size_t size) {
     CrashLog("[CNetSession::Guard] connection %d (owner %d) stayed over its budget for %d s: disconnected\n",
              connection, owner, net::kFloodSeconds);
   }
-  ++floodDisconnects_;
   budgets_.erase(connection);
   join_.pending.erase(connection);
   join_.pendingSince.erase(connection);

@@ -145,7 +145,6 @@ void CNetSession::Reset() {
   Stop();
   dropped_ = 0;
   throttled_ = 0;
-  floodDisconnects_ = 0;
   joinAttempts_.Clear();
   joinGate_ = nullptr;
   peerHandler_ = nullptr;

@@ -243,9 +243,8 @@ class CNetSession {
   // Packets dropped as malformed or for unknown objects, since the start.
   uint64_t GetDroppedCount() const { return dropped_; }
   // Server: packets dropped unread because their connection was over its
-  // budget, and connections closed for staying over it, since the start.
+  // budget, since the start.
   uint64_t GetThrottledCount() const { return throttled_; }
-  uint64_t GetFloodDisconnectCount() const { return floodDisconnects_; }
   // Server: where the owner's machine sends from (for limits that outlast
   // a reconnect); empty for the server itself and when unknown.
   std::string GetPeerAddress(int ownerId) const;
@@ -395,7 +394,6 @@ class CNetSession {
   Incoming incoming_;
   uint64_t dropped_ = 0;
   uint64_t throttled_ = 0;
-  uint64_t floodDisconnects_ = 0;
   std::map<int, Budget> budgets_;
   net::CAttemptLimiter joinAttempts_{3, 2.0, 300.0};
   JoinGate joinGate_;

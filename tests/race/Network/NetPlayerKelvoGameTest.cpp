@@ -441,8 +441,10 @@ TEST_P(NetPlayerKelvoTimeLimitTest, TheServersTimeLimitEndsTheRaceAndEveryMachin
   Client& a = *clients.first;
   Client& b = *clients.second;
   ASSERT_TRUE(server->IsRacing());
-  Frames(2 * 60);
-  EXPECT_FALSE(server->IsRaceFinished()) << "two seconds in";
+  // The limit counts from the start: the lobby before it takes nothing.
+  const int raced = ends ? limit : 4;
+  Frames((raced - 1) * 60);
+  EXPECT_FALSE(server->IsRaceFinished()) << "a second before the limit";
   Frames(2 * 60);
   EXPECT_EQ(server->IsRaceFinished(), ends);
   if (!ends) return;
