@@ -105,8 +105,8 @@ bool SurfaceIsValid(const STerrainSurface& surface) {
 
 SGeomKey GeomKeyOf(const SGeomTag& tag) {
   if (!tag.object) return SGeomKey{0, tag.simpleObjectId};
-  const IGSObject* object = tag.object->GetGSObject();
-  return SGeomKey{object ? object->GetID() : 0, tag.element + 1};
+  if (!tag.gsObject) tag.gsObject = tag.object->GetGSObject();
+  return SGeomKey{tag.gsObject ? tag.gsObject->GetID() : 0, tag.element + 1};
 }
 
 uint32_t GeomCategoryOf(const SGeomTag& tag) {

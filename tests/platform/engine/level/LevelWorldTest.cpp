@@ -11,6 +11,7 @@
 
 #include "tests/platform/engine/FrameTestClasses.h"
 #include "tests/platform/engine/WorldTestClasses.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/media/debug_draw.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/physics/collision_geom.h"
@@ -74,6 +75,32 @@ TEST_F(LevelWorldTest, RayHitsTheClosestBoxAndSkipsIgnoredOnes) {
   farBox.SetFlag(kControlFlagCollision);
   EXPECT_TRUE(level->Raytest(255, vec3(0, 20, 0), vec3(0, 20, 40), 3, nullptr, 0, 0));
   EXPECT_FALSE(level->Raytest(255, vec3(0, 20, 0), vec3(0, 20, 40), kTraceStatic, nullptr, 0, 0));
+}
+
+// Two boxes on one spot: the trace answers with the lower id, as it stands
+// now. The network moves objects to other ids while their boxes live on.
+TEST_F(LevelWorldTest, EquallyNearBoxesGoToTheLowerIdAsTheIdsMove) {
+  TestPlaced first, second;
+  Place(first, vec3(0, 20, 10));
+  Place(second, vec3(0, 20, 10));
+  ASSERT_LT(first.GetID(), second.GetID());
+  CObjectManager& objects = engine::ObjectManager();
+  const struct {
+    const char* step;
+    std::function<void()> move;
+    const TestPlaced* expected;
+  } cases[] = {
+      {"as made", [] {}, &first},
+      {"the first moved above", [&] { ASSERT_TRUE(objects.MoveToID(&first, second.GetID() + 50)); }, &second},
+      {"the second given a new id", [&] { objects.AssignNewID(&second); }, &first},
+      {"the first moved below", [&] { ASSERT_TRUE(objects.MoveToID(&first, 1)); }, &first},
+  };
+  for (const auto& c : cases) {
+    c.move();
+    SCollision hit;
+    ASSERT_EQ(FirstAlongZ(hit), c.expected) << c.step;
+    EXPECT_NEAR(hit.position.z, 9.0f, 1e-4f) << c.step;
+  }
 }
 
 // A moving object's boxes follow it, and one whose collision flag comes and
