@@ -434,6 +434,9 @@ bool IControlObject::MakeCollisionBoxes(CCollisionWorld& world) {
 
 void IControlObject::SyncCollision(CCollisionWorld* world, bool forTrace) {
   if (!world) return;
+  // Geoms it holds may move or go: what traces share (collision_world.h) is
+  // looked at again. An object without any changes nothing they meet.
+  if (!geoms_->slots.empty()) world->NoteGeomsSynced();
   const bool enabled = IsFlagSet(kControlFlagCollision);
   // A trace passes over an object whose collision flag is clear: it stays
   // due, for the step or for the trace that finds its flag back.
