@@ -56,6 +56,17 @@ IControlObject::~IControlObject() {
   LeaveSyncQueue(*geoms_);
 }
 
+namespace {
+uint64_t g_traceSteps = 0;
+}  // namespace
+
+void IControlObject::StepOutOfTraces(bool out) {
+  if (out != outOfTraces_) ++g_traceSteps;
+  outOfTraces_ = out;
+}
+
+uint64_t IControlObject::GetTraceSteps() { return g_traceSteps; }
+
 IGSObject* IControlObject::GetGSObject() const { return dynamic_cast<IGSObject*>(const_cast<IControlObject*>(this)); }
 
 void IControlObject::SetFlags(uint32_t flags) {

@@ -661,8 +661,14 @@ bool BoxHolds(const double* outer, const double* inner) {
 }  // namespace
 
 CCollisionWorld::SWalkStamp CCollisionWorld::WalkStamp() const {
-  return SWalkStamp{syncs_, geomSyncs_, boxesMade_, changes_, engine::ObjectManager().GetGeneration(),
-                    engine::PhysicsWorld().GetStepCount()};
+  return SWalkStamp{syncs_,
+                    geomSyncs_,
+                    boxesMade_,
+                    changes_,
+                    engine::ObjectManager().GetGeneration(),
+                    engine::PhysicsWorld().GetStepCount(),
+                    engine::PhysicsWorld().GetCollisionClassGeneration(),
+                    IControlObject::GetTraceSteps()};
 }
 
 void CCollisionWorld::BeginTraceRegion(const ILevel& level, const vec3& reach, uint32_t flags,
@@ -686,10 +692,10 @@ void CCollisionWorld::EndTraceRegion() {
   region_.geoms.clear();
 }
 
-// The geoms whose boxes meet the trace's box grown by the reach, in the
-// walk's order. Only the boxes are looked at here: what a trace asks of a
-// geom and its object (enabled, bits, flags) it asks itself, so a flag that
-// comes or goes meanwhile is seen as a full walk would see it.
+// The geoms whose boxes meet the trace's box grown by the reach, of the
+// objects a walk would look into, in the walk's order. An object's
+// collision flag or its stepping out changing afterwards makes the region
+// look again (the stamp); the geom's own tests each trace makes itself.
 void CCollisionWorld::TakeRegion(const double* rayBox) {
   STraceRegion& region = region_;
   const double reach[3] = {region.reach.x, region.reach.y, region.reach.z};
@@ -709,7 +715,10 @@ void CCollisionWorld::TakeRegion(const double* rayBox) {
   }
   if ((region.flags & (kTraceControlObjects | kTraceObjectBoxes)) != 0) {
     for (const SHolder& holder : traced_) {
-      if (holder.object == region.ignored) continue;
+      if (holder.object == region.ignored || !holder.object->IsFlagSet(kControlFlagCollision) ||
+          holder.object->IsOutOfTraces()) {
+        continue;
+      }
       for (const auto& slot : holder.geoms->slots) take(slot->geom, holder.object);
     }
   }

@@ -252,7 +252,7 @@ class CCollisionWorld {
   std::vector<dxGeom*>* candidateLog_ = nullptr;
   // What may change what a walk meets; a region holds while it stands still.
   struct SWalkStamp {
-    uint64_t syncs = 0, geomSyncs = 0, boxesMade = 0, changes = 0, objects = 0, steps = 0;
+    uint64_t syncs = 0, geomSyncs = 0, boxesMade = 0, changes = 0, objects = 0, steps = 0, classes = 0, traceSteps = 0;
     bool operator==(const SWalkStamp&) const = default;
   };
   SWalkStamp WalkStamp() const;

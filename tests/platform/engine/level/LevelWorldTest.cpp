@@ -568,10 +568,11 @@ TEST_F(LevelWorldTest, TracesInARegionMeetWhatAWalkMeetsAndChangesMakeThemLookAg
     bool looksAgain;
   } cases[] = {
       {"nothing changed", [] {}, false},
-      {"a flag went", [&] { b.ClearFlag(kControlFlagCollision); }, false},
+      {"stepped out as it was", [&] { c.StepOutOfTraces(false); }, false},
+      {"a flag went", [&] { b.ClearFlag(kControlFlagCollision); }, true},
       {"the flag came back", [&] { b.SetFlag(kControlFlagCollision); }, true},
-      {"stepped out", [&] { a.StepOutOfTraces(true); }, false},
-      {"stepped back", [&] { a.StepOutOfTraces(false); }, false},
+      {"stepped out", [&] { a.StepOutOfTraces(true); }, true},
+      {"stepped back", [&] { a.StepOutOfTraces(false); }, true},
       {"moved", [&] { a.SetLocalPosition(vec3(1, 20, 14)); }, true},
       {"the step ran", [] { engine::PhysicsWorld().Step(); }, true},
       {"one came", [&] { Place(*late, vec3(0, 20, 24)); }, true},
