@@ -20,6 +20,8 @@ CRTTIGameScript<CamerasManagerKelvo> CamerasManagerKelvo::s_RTTI("CamerasManager
 namespace {
 
 CarCameraOffRoad* g_RaceCamera = nullptr;
+// The manager that made the race camera: who shows that camera in the view.
+CamerasManagerKelvo* g_RaceCamerasManager = nullptr;
 CarCameraOffRoad* g_SecondRaceCamera = nullptr;
 
 }  // namespace
@@ -210,6 +212,7 @@ void CamerasManagerKelvo::OnCreate() {
 }
 
 void CamerasManagerKelvo::Publish() {
+  g_RaceCamerasManager = this;
   g_RaceCamera = dynamic_cast<CarCameraOffRoad*>(GetCamera(kRaceCameraNumber));
   g_SecondRaceCamera = dynamic_cast<CarCameraOffRoad*>(GetCamera(kSecondRaceCameraNumber));
 }
@@ -222,9 +225,14 @@ void CamerasManagerKelvo::OnPostUpdate() {
 }
 
 void CamerasManagerKelvo::DeleteCameras() {
+  if (g_RaceCamerasManager == this) g_RaceCamerasManager = nullptr;
   g_RaceCamera = nullptr;
   g_SecondRaceCamera = nullptr;
   CamerasManager::DeleteCameras();
+}
+
+void CamerasManagerKelvo::ShowRaceCamera() {
+  if (g_RaceCamerasManager) g_RaceCamerasManager->SetViewCamera(0);
 }
 
 void CamerasManagerKelvo::SetViewCamera(int flag) {

@@ -86,6 +86,9 @@ class CamerasManagerKelvo : public CamerasManager {
   // The race cameras every race object reaches.
   static CarCameraOffRoad* GetRaceCamera();
   static CarCameraOffRoad* GetSecondRaceCamera();
+  // The race's own moments to show the race camera: the race starting, the
+  // player's quad back after a respawn.
+  static void ShowRaceCamera();
 
   void OnCreate() override;
   // The race camera also runs its frame while it is the level's view camera.

@@ -108,9 +108,8 @@ FreeCamera* FreeCamera::GetInstance(ILevel* module) {
 
 void FreeCamera::CopyFromCamera(IBaseCamera* camera) {
   if (!camera) return;
-  FromForwardUpPos(camera->GetForwardVector(), camera->GetUpVector(), camera->GetPosition());
+  Camera::CopyFromCamera(camera);
   m_Fov = camera->GetFOV();
-  SetFOV(m_Fov);
 }
 
 void FreeCamera::RegisterInput() {

@@ -33,7 +33,7 @@ class FreeCamera : public Camera {
   virtual void SetFollowElement(const char* name);
   virtual void ResolveFollowElement();
   static FreeCamera* GetInstance(ILevel* module);
-  virtual void CopyFromCamera(IBaseCamera* camera);
+  void CopyFromCamera(IBaseCamera* camera) override;
   virtual void SuspendInput();
   virtual void ResumeInput();
   bool IsInputSuspended() const { return m_InputSuspended; }

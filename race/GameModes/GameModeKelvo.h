@@ -16,6 +16,7 @@
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "race/Cameras/CameraHooks.h"
 #include "race/Game/KelvoForceFeedbackManager.h"
+#include "race/Game/InputSettingsKelvo.h"
 #include "race/Game/KelvoGameHooks.h"
 #include "race/GameModes/GameModeKelvoTrackLink.h"
 #include "race/GameModes/RaceModeFaces.h"
@@ -412,7 +413,7 @@ class GameModeKelvo : public GameMode,
   void FocusCameraOnLocalRacer();
   void CycleCameraTargetNext() { CycleCameraTarget(true); }
   void CycleCameraTargetPrevious() { CycleCameraTarget(false); }
-  int GetInputGroup() const override { return 0; }
+  int GetInputGroup() const override { return InputSettingsKelvo::kGameGroup; }
   void OnInputAction(int action, float value) override;
   bool OnInputKey(int key, bool pressed) override;
   void StopReplayRecording();

@@ -13,6 +13,7 @@
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/KelvoGame.h"
+#include "race/Cameras/CamerasManager.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/Challenges/RaceChallengeFaces.h"
 #include "games/RoriRUR/Game/Object/Spawner.h"
@@ -182,6 +183,8 @@ void GameModeKelvo::StartRace() {
 }
 
 void GameModeKelvo::OnRaceStart() {
+  // Whatever showed the start, the race is ridden through the race camera.
+  CamerasManagerKelvo::ShowRaceCamera();
   m_AllFinishedCheck = false;
   m_ResultsShown = false;
   for (IRaceModeRacer* racer : m_Racers) racer->OnRaceStart();

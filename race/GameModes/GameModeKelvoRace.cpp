@@ -74,7 +74,7 @@ void GameModeKelvo::OnRacerFinished(IRaceModeRacer* racer, float time) {
     const std::vector<MutatorBase*> mutators = m_Mutators;
     for (MutatorBase* mutator : mutators) mutator->OnRacerFinished(racer, -1.0f);
   }
-  racer->SetFinishTime(time < 0.0f ? GetRaceTime() : time);
+  racer->FinishRacer(time < 0.0f ? GetRaceTime() : time);
   racer->ClearLapTimer();
   if (IsPlayerVehicle(racer)) {
     racer->OnFinishReaction();

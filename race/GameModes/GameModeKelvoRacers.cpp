@@ -203,7 +203,21 @@ void GameModeKelvo::ClearPowerPlaySensor(IGSObject* sensor) {
   }
 }
 
+namespace {
+IInputTarget* RacerInputTarget(IRaceModeRacer* racer) {
+  return racer ? dynamic_cast<IInputTarget*>(racer->GetRacerObject()) : nullptr;
+}
+}  // namespace
+
 void GameModeKelvo::SetLocalRacer(IRaceModeRacer* racer) {
+  // The player's actions go to whoever is the local racer now, and no longer
+  // to the one before.
+  if (g_pGameInputController) {
+    if (IInputTarget* old = RacerInputTarget(m_LocalRacer); old && racer != m_LocalRacer) {
+      g_pGameInputController->RemoveListener(old);
+    }
+    if (IInputTarget* target = RacerInputTarget(racer); target && HasRacer(racer)) g_pGameInputController->AddListener(target);
+  }
   if (racer == m_LocalRacer) return;
   if (m_LocalRacer) m_LocalRacer->UnregisterRacerInput();
   m_LocalRacer = nullptr;

@@ -53,6 +53,8 @@ class IRaceModeRacer {
   // Finish: finished means a finish time above 0.
   virtual float GetFinishTime() const = 0;
   virtual void SetFinishTime(float seconds) = 0;
+  // The race is over for the racer at that time; a vehicle also stops.
+  virtual void FinishRacer(float seconds) { SetFinishTime(seconds); }
   bool HasFinished() const { return GetFinishTime() > 0.0f; }
   virtual bool IsFinishedMarked() const = 0;
   virtual void SetFinishedMark(bool on) = 0;

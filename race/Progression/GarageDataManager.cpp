@@ -356,6 +356,8 @@ VehicleSetup GarageDataManager::MakeRandomSetup() const {
     }
     setup.parts.push_back(entry);
   }
+  // The quad's statistics are those of the parts it was given.
+  setup.SumPartStatistics(*this);
   return setup;
 }
 

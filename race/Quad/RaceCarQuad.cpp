@@ -8,6 +8,7 @@
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/physics/ode_physics_bind.h"
+#include "race/Progression/CarInfo.h"
 #include "race/RaceCar/Effects/RaceCarFXHelpers.h"
 #include "race/RaceCar/RaceCarParams.h"
 #include "race/Vehicle/Gearbox.h"
@@ -302,7 +303,17 @@ void RaceCarQuad::SetGarageStats(const float stats[kGarageStatCount], bool vehic
   m_VehicleKind = vehicleKind;
 }
 
+// The garage's record of the vehicle the racer was given: its statistics
+// drive the handling modifiers and its kind the quad's own handling.
+void RaceCarQuad::TakeGarageRecord() {
+  const auto* entry = m_SelectedCarInfoId > 0
+                          ? dynamic_cast<const CarInfo*>(engine::ObjectManager().FindObjectByID(m_SelectedCarInfoId))
+                          : nullptr;
+  if (entry) SetGarageStats(entry->m_Setup.statistics.data(), entry->m_Setup.IsBaseMeshKindOne());
+}
+
 void RaceCarQuad::LoadVehicleParams() {
+  TakeGarageRecord();
   ScriptRef root = LoadScript(kParamModsFile);
   if (!root) return;
   const float* s = m_GarageStats;

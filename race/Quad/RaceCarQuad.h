@@ -89,6 +89,7 @@ class RaceCarQuad : public RaceCarNet, public IWindForceSource {
   void LoadVehicleParams() override;
   // The garage statistics the handling modifiers are made from; the race
   // game's garage hands them over, the defaults stand without one.
+  void TakeGarageRecord();
   void SetGarageStats(const float stats[kGarageStatCount], bool vehicleKind);
   bool GetVehicleKind() const override { return m_VehicleKind; }
   virtual void ParseCollisionParams(const char* fileName);

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
@@ -176,6 +177,8 @@ void RaceCar::OnDestroy() {
   m_LandingFX.Release();
   UnregisterInput();
   UnregisterKeyRequest();
+  // A car that goes while it is the local racer must not be handed actions.
+  if (g_pGameInputController) g_pGameInputController->RemoveListener(this);
   // Objects the car made in the level go with it. Each is found by the id
   // it was made under: a level going away may have deleted it first.
   for (int id : m_OwnedObjectIds) DeleteOwnedObject(id);
@@ -401,6 +404,8 @@ void RaceCar::SetUpRacer(IGSObject* carInfo, int driver, int modeType, int aiInd
   (void)driver, (void)modeType;
   m_RacerKind = aiIndex >= 0 ? kRacerKindAI : kRacerKindPlayer;
   m_SelectedCarInfoId = carInfo ? carInfo->GetID() : 0;
+  // The vehicle's entry arrives after the car was made: its handling follows it.
+  if (carInfo) LoadVehicleParams();
   ApplyNitroDefaults();
   // The race mode makes its racers at run time, after any post-create: the
   // priority follows the kind it gives them.

@@ -17,6 +17,7 @@
 #include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
+#include "race/Game/InputSettingsKelvo.h"
 #include "games/RoriRUR/Game/Input/InputActions.h"
 #include "race/GameModes/RaceModeFaces.h"
 #include "race/Progression/VehicleSetup.h"
@@ -685,15 +686,17 @@ class RaceCar : public CarWithSounds,
   bool IsPendingSensor(const sensor_Track* sensor) const;
 
   // ---- IControllableVehicle / IInputTarget ----
-  int GetInputGroup() const override { return 0; }
+  int GetInputGroup() const override { return InputSettingsKelvo::kGameGroup; }
   bool IsInputActive() override;
   void OnInputAction(int action, float value) override;
   bool IsControllable();
+  void ToggleRaceView();
 
   // ---- IRaceModeRacer ----
   IGSObject* GetRacerObject() override { return this; }
   IModelObject* GetDriverModel() override { return GetRiderMesh(); }
   IControlObject* GetRacerBody() override { return this; }
+  void FinishRacer(float seconds) override { FinishRace(seconds); }
   bool IsFinishedMarked() const override { return m_Finished; }
   void SetFinishedMark(bool on) override { m_Finished = on; }
   bool IsTimeSimulated() const override { return m_TimeSimulated; }
@@ -706,7 +709,7 @@ class RaceCar : public CarWithSounds,
   float GetGridValue() const override { return 0.0f; }
   float GetRideHeight() const override { return m_fRideHeight; }
   void SetControlsFrozen(bool frozen) override { m_InputBlocked = frozen; }
-  void SetControlsEnabled(bool enabled) override { m_InputBlocked = !enabled; }
+  void SetControlsEnabled(bool enabled) override;
   float GetScore() const override { return m_Score; }
   void SetScore(float score) override { m_Score = score; }
   std::wstring GetRacerName() const override { return m_DriverDisplayName; }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/services/tools.h"
 #include "race/Game/KelvoForceFeedbackManager.h"
@@ -34,6 +35,18 @@ void RaceCar::UnregisterInput() {
   UnregisterKeyRequest();
   UnregisterJoyAxisRequest();
   UnregisterJoyButtonRequest();
+}
+
+// Keys held while the controls were held back (the rider on the throttle
+// through the countdown) take effect the moment the controls are given back.
+void RaceCar::SetControlsEnabled(bool enabled) {
+  const bool released = m_InputBlocked && enabled;
+  m_InputBlocked = !enabled;
+  if (!released || !g_pGameInputController || !IsInputActive()) return;
+  for (int action : {0, 1, 2, 3, 4, 5, 7}) {
+    const float value = g_pGameInputController->GetActionValue(action);
+    if (value != 0.0f) OnInputAction(action, value);
+  }
 }
 
 bool RaceCar::IsControllable() {
@@ -187,6 +200,8 @@ void RaceCar::OnInputAction(int action, float value) {
       if (controllable && value != 0.0f) race_car_input::DecideToContinueOnline();
       return;
     case 25:
+      if (value > 0.5f && IsInputActive()) ToggleRaceView();
+      return;
     case 27:
     case 29:
       return;

@@ -163,6 +163,7 @@ bool RaceCar::SetCarCollisions(bool on) {
 
 void RaceCar::FinishRace(float time) {
   SetFinishTime(time);
+  Park();
   m_Finished = true;
   DisableCallMethod(s_RTTI.FindMethod("UpdatePhysicsParams"));
 }

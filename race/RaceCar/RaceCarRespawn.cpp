@@ -18,6 +18,7 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/ModeWidgetFaces.h"
 #include "race/Quad/Rider/RaceCarDriver.h"
+#include "race/Cameras/CamerasManager.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Vehicle/Wheel.h"
 
@@ -269,6 +270,7 @@ void RaceCar::OnPostRespawn() {
   const bool crashed = m_Crashed;
   ResetAfterRespawn(mode, reason);
   if (!mode->IsPlayerVehicle(this)) return;
+  CamerasManagerKelvo::ShowRaceCamera();
   if (IRaceExperienceBadges* badges = mode->GetExperienceBadges()) {
     badges->OnBadgeRespawn(reason);
     if (crashed) badges->OnBadgeCrash();

@@ -202,6 +202,19 @@ bool RaceCar::SwitchToFirstPersonView() {
   return true;
 }
 
+// The change-camera key: the rider's own view flips between riding behind
+// the quad and riding on it, and the race comes back to that view after a
+// cinematic. A forced first-person race keeps its view.
+void RaceCar::ToggleRaceView() {
+  using namespace race_car_rider;
+  CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
+  if (!camera || camera->GetTarget() != static_cast<IGSObject*>(this) || IsFirstPersonForced()) return;
+  const int view = camera->GetRaceView() == CarCameraOffRoad::kFirstPersonView ? kChaseView : CarCameraOffRoad::kFirstPersonView;
+  camera->m_ReturnView = view;
+  camera->SetView(view);
+  if (m_RiderSwapEnabled) SeatRiderForView();
+}
+
 void RaceCar::ResetDriverForCamera() {
   if (!m_RiderSwapEnabled || race_car_rider::IsFirstPersonForced()) return;
   SeatRiderForView();

@@ -18,6 +18,9 @@
 #include "race/AI/TarskAI.h"
 #include "race/Vehicle/Wheel.h"
 
+#include "race/Cameras/CamerasManager.h"
+#include "race/Cameras/CarCameraOffRoad.h"
+
 namespace ai_test {
 namespace {
 
@@ -43,7 +46,10 @@ class OvalGroundTracesTest : public OvalRaceFixture {
     if (!mode_) return {};
     RunToStart(mode_);
     std::vector<TarskAI*> quads = AIQuads(mode_);
-    if (!quads.empty()) quads[0]->m_CameraDistance = 0.0f;
+    if (quads.empty()) return quads;
+    // The race camera follows the first, so it is the quad nearest the view.
+    if (CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera()) camera->SetTarget(quads[0]);
+    quads[0]->m_CameraDistance = 0.0f;
     return quads;
   }
   TestRecordingRace* mode_ = nullptr;

@@ -456,6 +456,8 @@ TEST_F(OvalQuadRaceTest, TheQuadsGroundTracesLeaveTheLevelsObjectsAsTheyStand) {
   ASSERT_TRUE(mode->IsRacing());
   const std::vector<TarskAI*> quads = AIQuads(mode);
   ASSERT_EQ(quads.size(), 8u);
+  // The race camera rides with the first quad, which is drawn every frame.
+  if (CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera()) camera->SetTarget(quads[0]);
   CCollisionWorld& world = quads[0]->GetLevel()->GetCollisionWorld();
   int updatesBefore = 0;
   for (TarskAI* quad : quads) updatesBefore += quad->m_SuspensionUpdates;
@@ -468,7 +470,8 @@ TEST_F(OvalQuadRaceTest, TheQuadsGroundTracesLeaveTheLevelsObjectsAsTheyStand) {
   for (TarskAI* quad : quads) updates += quad->m_SuspensionUpdates;
   const uint64_t steps = engine::PhysicsWorld().GetStepCount() - stepsBefore;
   ASSERT_GE(steps, static_cast<uint64_t>(kFrames) / 2);
-  EXPECT_GE(updates, kFrames * 4) << "the quads drew their suspension, tracing the ground";
+  // Only the quads near the race camera are drawn every frame.
+  EXPECT_GE(updates, kFrames) << "the quads drew their suspension, tracing the ground";
   EXPECT_LE(world.GetSyncs() - syncsBefore, 2 * steps) << updates << " suspension updates";
   // Each trace syncs only what moved since the one before: together well
   // under one walk of the level's objects a frame.

@@ -88,6 +88,12 @@ class OvalRaceFixture : public kelvo_test::SingleModuleFixture {
     Engine::ResetSharedThrottle();
   }
 
+  // Boots the Oval as the program does: no loading screen ends, no
+  // switching the level off and on, the level runs as the engine loaded it.
+  void BootAsTheProgram() {
+    BootWithLevel("Oval");
+    SgController::GetInstance().SetSaveManager(&engine::SaveManager());
+  }
   // Boots the Oval with a race of `laps` laps against `opponents` AI racers;
   // the race's mode stays as the source has it. Null when that mode is not
   // the recording simple race.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SingleModuleFixture.h"
+#include "games/RoriRUR/Game/Network/GameModes/GameModeSingle.h"
 #include "foundation/Random.h"
 #include "games/RoriRUR/Game/Game/GamePrecache.h"
 #include "games/RoriRUR/Game/Levels/GameInitInfo.h"
@@ -163,6 +164,28 @@ TEST_F(BrimelModuleSingleTest, TheMenuActionOpensTheInGameMenuOnlyWithARaceModeT
     TearDown();
     SetUp();
   }
+}
+
+// A single-player game mode placed in the level ends it through the module:
+// a failure fades the scene as after a death and shows the mission end, and
+// later outcomes are ignored.
+TEST_F(BrimelModuleSingleTest, TheLevelsGameModeEndsTheLevelThroughTheModule) {
+  names.names["GameModeKelvoSimpleRace"] = nullptr;
+  BrimelModuleSingle* module = Boot("", "object(\"GameModeSingle\", \"Mode\") {\n}\n");
+  ASSERT_NE(module, nullptr);
+  auto* mode = dynamic_cast<GameModeSingle*>(module->GetObjectByName("Mode"));
+  ASSERT_NE(mode, nullptr);
+  mode->InitGameMode();
+  EXPECT_EQ(module->GetGameMode(), mode);
+
+  mode->FailLevel(L"&MF_Test&", 0.0f);
+  EXPECT_TRUE(mode->IsLevelOver());
+  EXPECT_FALSE(mode->IsLevelCompleted());
+  EXPECT_EQ(module->GetLevelState(), BrimelModuleSingle::kStateFadeSceneAfterDeath);
+  ASSERT_FALSE(Menu()->reasons.empty());
+  EXPECT_EQ(Menu()->reasons.back(), -1) << "the mission-end screen";
+  mode->CompleteLevel(L"&MS_Test&", 0.0f);
+  EXPECT_FALSE(mode->IsLevelCompleted()) << "the level stays failed";
 }
 
 TEST_F(BrimelModuleSingleTest, TheEditorScriptPlacesThePlayerAndSetsImmunityOnlyInTheEditor) {

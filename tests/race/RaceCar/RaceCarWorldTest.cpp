@@ -129,7 +129,6 @@ TEST_F(RaceCarWorldTest, AmbientDebrisFollowsTheViewedCarsSpeed) {
   ASSERT_NE(mode, nullptr);
   RaceCar* player = Player(mode);
   ASSERT_NE(player, nullptr);
-  EXPECT_FALSE(player->IsCameraTarget());
   ASSERT_NE(ViewThroughRaceCamera(player), nullptr);
   ASSERT_TRUE(player->IsCameraTarget());
   CFXManager& fx = engine::FXManager();

@@ -115,8 +115,12 @@ TEST_F(DisplayModelsGameTest, ACrowdCheersOnlyNearTheCameraAndIdlesAgainSoonAfte
   auto* crowd = Find<AudienceModel>("Crowd");
   ASSERT_NE(crowd, nullptr);
   EXPECT_FLOAT_EQ(crowd->m_ActionInterval, 10.5f) << "a 7 s cheer over the 5 s set";
-  IBaseCamera* camera = Module()->GetViewCamera(0);
+  // The race is watched through the race camera; the level's own camera is
+  // put in its place once the race runs, so the test can carry it about.
+  RunToStart(CurrentRaceMode());
+  auto* camera = dynamic_cast<IBaseCamera*>(Module()->GetFreeCamera());
   ASSERT_NE(camera, nullptr);
+  Module()->SetViewCamera(camera);
   camera->SetPosition(vec3(100.0f, 100.0f, 100.0f));
   Seconds(2.1);
   EXPECT_TRUE(crowd->IsAnimPlaying());

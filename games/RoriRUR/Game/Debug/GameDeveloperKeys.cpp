@@ -1,6 +1,7 @@
 // The developer keys and the free-camera switch they drive.
 
 #include "games/RoriRUR/Game/Game/Game.h"
+#include "games/RoriRUR/Game/Object/Camera.h"
 #include "platform/engine/media/game_requests.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/level/base_camera.h"
@@ -138,8 +139,10 @@ void Game::ToggleFreeCamera() {
   if (!level || !state.freeCamera) return;
   if (!state.freeCameraSwitchedIn) {
     timersState = state.timersStopped;
-    state.replacedCamera = dynamic_cast<IGSObject*>(level->GetViewCamera(state.freeCameraViewIndex));
+    IBaseCamera* replaced = level->GetViewCamera(state.freeCameraViewIndex);
+    state.replacedCamera = dynamic_cast<IGSObject*>(replaced);
     level->SetViewCamera(state.freeCameraViewIndex, dynamic_cast<IBaseCamera*>(state.freeCamera));
+    if (auto* free = dynamic_cast<Camera*>(state.freeCamera)) free->CopyFromCamera(replaced);
   } else {
     level->SetViewCamera(state.freeCameraViewIndex, dynamic_cast<IBaseCamera*>(state.replacedCamera));
     if (!state.inGameNoSprites) {

@@ -10,6 +10,8 @@
 #include "games/RoriRUR/Game/Game/GamePrecache.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
+#include "games/RoriRUR/Game/Input/ForceFeedbackManager.h"
+#include "games/RoriRUR/Game/Levels/RunningLevel.h"
 #include "games/RoriRUR/Game/Levels/LevelContent.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
@@ -251,6 +253,8 @@ void BrimelModule::OnCreate() {
   CRTTI* room = FindGameClass("AcusticRoom");
   if (water) m_WaterCurrents = GetObjectsOfClass(water);
   if (room) m_AcousticRooms = GetObjectsOfClass(room);
+  // The engine starts a level running, so no activation follows its load.
+  PublishRunningLevel();
 }
 
 // The alarm loops without end and fades out over two seconds once the AI
@@ -425,6 +429,7 @@ void BrimelModule::OnActivate() {
   ReapplyEngineState();
   Level::OnActivate();
   m_Active = true;
+  PublishRunningLevel();
   RefreshControllerState();
   engine::Refresh();
   if (auto* screens = dynamic_cast<IModuleHudScreens*>(m_HUDManager)) screens->ReshowScreens();
@@ -434,10 +439,23 @@ void BrimelModule::OnDeactivate() {
   if (!m_Active) return;
   Level::OnDeactivate();
   m_Active = false;
+  WithdrawRunningLevel();
   if (auto* menu = dynamic_cast<ILevel*>(m_MenuModule)) menu->Activate(true);
 }
 
 void BrimelModule::ReapplyEngineState() { ApplyScreenEffects(); }
+
+// The input controller, the settings and the rumble ask the running level
+// whether input may reach the game and which rumble to drive.
+void BrimelModule::PublishRunningLevel() {
+  g_RunningLevel.level = this;
+  g_RunningLevel.acceptsPlayerInput = true;
+  g_RunningLevel.forceFeedback = dynamic_cast<ForceFeedbackManagerBase*>(m_ForceFeedbackManager);
+}
+
+void BrimelModule::WithdrawRunningLevel() {
+  if (g_RunningLevel.level == this) g_RunningLevel = RunningLevelState{};
+}
 
 void BrimelModule::NetLevelLoaded() { engine::NetLevelLoaded(); }
 
@@ -446,6 +464,7 @@ void BrimelModule::CallRegisterKeyRequest() { RegisterKeyRequest(0); }
 // ---- destruction ------------------------------------------------------------------
 
 void BrimelModule::OnDestroy() {
+  WithdrawRunningLevel();
   m_AutoAimingBinders.clear();
   if (g_pGameInputController) g_pGameInputController->RemoveListener(this);
   DestroyGameModeObject();

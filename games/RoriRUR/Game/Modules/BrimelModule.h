@@ -129,6 +129,8 @@ class BrimelModule : public Level,
   virtual void DelayedRainSoundInit() {}
   virtual void CallRegisterKeyRequest();
   virtual void ReapplyEngineState();
+  void PublishRunningLevel();
+  void WithdrawRunningLevel();
 
   // ---- the game mode.
   virtual void CreateGameModeObject() { InitGameModeObject(); }

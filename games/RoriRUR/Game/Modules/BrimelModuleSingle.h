@@ -18,12 +18,14 @@
 #include "games/RoriRUR/Game/Object/LevelScript.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Modules/ModuleSingleLinks.h"
+#include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
 #include "scripting/LevelScript/Action.h"
 
 class IAutoAiming;
 
 class BrimelModuleSingle : public BrimelModule,
+                           public IGameModeModule,
                            public ICheckFreeSpaceOnHddCallback,
                            public ILevelStartMemoryState,
                            public ISpeechLevelModule {
@@ -213,6 +215,17 @@ class BrimelModuleSingle : public BrimelModule,
   virtual void OnMissionFailed(const std::string& text);
   virtual void OnMissionSuccess(const std::string& text, float delay);
   virtual void OnLevelFinishedHandler();
+
+  // IGameModeModule: the mode's outcomes come to the mission-end handling.
+  void SetGameMode(GameMode* mode) override { m_BoundGameMode = mode; }
+  GameMode* GetGameMode() const override { return m_BoundGameMode; }
+  Pawn* GetModulePlayerPawn() const override;
+  bool RunEndOfLevel() override;
+  void OnPlayerDeath() override { OnPlayerDied(); }
+  void OnLevelFailed(const std::wstring& text, float delay) override;
+  void OnLevelCompleted(const std::wstring& text, float delay) override;
+  void OnLevelFinished(IGSObject* player, float time) override;
+  void ResumeLevel() override { HideMissionEnd(); }
   virtual void CallMissionFailedHumanKilled();
   virtual void FreezeForMissionEnd();
   virtual void DisableTimeHandlers();
@@ -475,4 +488,5 @@ class BrimelModuleSingle : public BrimelModule,
   double m_CreationTime = 0.0;
   int m_LoadingFlags = 3;
   std::vector<AutoAimingBinder*> m_Binders;
+  GameMode* m_BoundGameMode = nullptr;
 };

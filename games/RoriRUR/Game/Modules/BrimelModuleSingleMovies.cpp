@@ -7,6 +7,8 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "foundation/ConfigScriptParser.h"
+#include "games/RoriRUR/Game/Actors/Pawn.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Levels/GameInitInfo.h"
@@ -292,6 +294,30 @@ void BrimelModuleSingle::OnMissionSuccess(const std::string& text, float delay) 
     }
   }
   FadeHudLayerThen(0, delay, &g_BrimelModuleSingleLevelEndMethod);
+}
+
+// ---- the game mode's outcomes --------------------------------------------------------
+
+Pawn* BrimelModuleSingle::GetModulePlayerPawn() const { return dynamic_cast<Pawn*>(GetPlayer()); }
+
+bool BrimelModuleSingle::RunEndOfLevel() {
+  OnLevelFinishedHandler();
+  return true;
+}
+
+void BrimelModuleSingle::OnLevelFailed(const std::wstring& text, float delay) {
+  (void)delay;
+  OnMissionFailed(ScriptWideToAnsi(text));
+}
+
+void BrimelModuleSingle::OnLevelCompleted(const std::wstring& text, float delay) {
+  OnMissionSuccess(ScriptWideToAnsi(text), delay);
+}
+
+// A level ridden to its end is a success with no words of its own.
+void BrimelModuleSingle::OnLevelFinished(IGSObject* player, float time) {
+  (void)player, (void)time;
+  OnMissionSuccess(std::string(), 0.0f);
 }
 
 void BrimelModuleSingle::CallMissionFailedHumanKilled() {

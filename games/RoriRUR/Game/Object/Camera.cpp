@@ -23,6 +23,12 @@ float CameraAngleBetween(const vec3& forward, vec3 direction) {
 
 }  // namespace
 
+void Camera::CopyFromCamera(IBaseCamera* camera) {
+  if (!camera) return;
+  FromForwardUpPos(camera->GetForwardVector(), camera->GetUpVector(), camera->GetPosition());
+  SetFOV(camera->GetFOV());
+}
+
 void Camera::Save(ISaveFile* file) {
   FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
   if (!chunk) return;

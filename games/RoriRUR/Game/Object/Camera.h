@@ -22,6 +22,10 @@ class Camera : public IBaseCamera, public GameObject {
 
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
+  // Takes over another camera's pose, so a camera put into a view starts
+  // where the one it replaces stood.
+  virtual void CopyFromCamera(IBaseCamera* camera);
+
   // Chunk 123: GameObject's chunk, then up, forward and position.
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
