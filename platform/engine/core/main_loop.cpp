@@ -99,12 +99,21 @@ bool ParseSwitchSeconds(const std::string& text, double& out, double most) {
 }
 
 // Frames in real time wait for the wall clock; headless runs never wait.
+// A frame that came late is made up by the next ones running sooner, so a
+// busy moment does not leave the game's clock behind the players' for good;
+// a stall longer than kMaxCatchUp (a stopped process) is not made up.
+constexpr std::chrono::milliseconds kMaxCatchUp{500};
+
 void PaceToWallClock(MainLoopState& state, double step) {
   const auto now = std::chrono::steady_clock::now();
-  if (state.nextFrameAt > now) std::this_thread::sleep_until(state.nextFrameAt);
+  if (state.nextFrameAt > now) {
+    std::this_thread::sleep_until(state.nextFrameAt);
+  } else if (now - state.nextFrameAt > kMaxCatchUp) {
+    state.nextFrameAt = now;
+  }
   const auto length = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
       std::chrono::duration<double>(step));
-  state.nextFrameAt = std::max(state.nextFrameAt, now) + length;
+  state.nextFrameAt += length;
 }
 
 }  // namespace

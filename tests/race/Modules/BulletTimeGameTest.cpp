@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "SingleModuleFixture.h"
 #include "games/RoriRUR/Game/Being/BulletTime.h"
@@ -75,6 +76,48 @@ TEST_F(BulletTimeGameTest, TheLevelsStartSlowsItDownHoldsInRealSecondsAndComesBa
   EXPECT_FLOAT_EQ(engine::Sound().GetGlobalPitch(), 1.0f);
   EXPECT_TRUE(slow->IsReady());
   EXPECT_FLOAT_EQ(module->GetBulletTimeLeft(), -1.0f);
+
+  // Its own sounds came in the order of the cycle.
+  std::vector<std::string> played;
+  for (const std::string& line : engine::Sound().GetLog()) {
+    for (const char* name : {"BulletTimeIn.wav", "BulletTime.wav", "BulletTimeOut.wav"}) {
+      if (line.find(std::string("/") + name) != std::string::npos && line.find("SetVolume") == std::string::npos) {
+        played.push_back(name);
+      }
+    }
+  }
+  EXPECT_EQ(played, (std::vector<std::string>{"BulletTimeIn.wav", "BulletTime.wav", "BulletTimeOut.wav"}));
+}
+
+// The race car's slow motion sets it up without sounds of its own, at the
+// speed it has: the environment is forced, nothing is played, the clock is
+// left to the race car. A full charge is announced once.
+TEST_F(BulletTimeGameTest, TheRaceCarsSlowMotionForcesTheEnvironmentWithoutSoundsAndAChargeIsAnnouncedOnce) {
+  ASSERT_NE(Boot(1.0f, 0.0f, 0.0f, 0.0f), nullptr);
+  ASSERT_NE(slow, nullptr);
+  Frames(2);
+  ASSERT_FALSE(slow->IsActive());
+  auto* effect = dynamic_cast<IBulletTimeEffect*>(module->GetBulletTime());
+  ASSERT_NE(effect, nullptr);
+  const size_t logged = engine::Sound().GetLog().size();
+  effect->SetUpBulletTime(1.0f, 0.0f, 0.01f, 2.0f, 0.001f, 0.001f, 0.001f);
+  effect->BeginBulletTime();
+  effect->RunBulletTime();
+  EXPECT_TRUE(module->IsBulletTimeChanged());
+  EXPECT_EQ(engine::Sound().GetForcedEnvironment(), BulletTime::kSoundEnvironment);
+  EXPECT_FLOAT_EQ(module->GetTimerSpeedUp(), 1.0f);
+  EXPECT_TRUE(slow->GetSoundName().empty());
+  module->StopBulletTime();
+  EXPECT_FALSE(slow->IsActive());
+  EXPECT_EQ(engine::Sound().GetForcedEnvironment(), -1);
+  for (size_t i = logged; i < engine::Sound().GetLog().size(); ++i) {
+    EXPECT_EQ(engine::Sound().GetLog()[i].find("BulletTime"), std::string::npos) << engine::Sound().GetLog()[i];
+  }
+
+  EXPECT_TRUE(slow->ChargeFull());
+  const size_t afterFirst = engine::Sound().GetLog().size();
+  EXPECT_TRUE(slow->ChargeFull());
+  EXPECT_EQ(engine::Sound().GetLog().size(), afterFirst) << "a full charge plays nothing";
 }
 
 // Stopped before it began, the level is straight back at rest; disabled while

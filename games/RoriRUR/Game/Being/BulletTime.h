@@ -112,6 +112,7 @@ class BulletTime : public GameObject,
     Setup(slomo, durationInit, durationStart, duration, durationStop, durationBreak, timeBetween);
   }
   void ResetCooldown() override { EnableNow(); }
+  void StartSlowMotion() override { TryStart(); }
   // IModuleBulletTimeMusic.
   bool IsBulletTimeActive() const override { return IsActive(); }
   IGSObject* GetBulletTimeMusic() const override { return m_ParkedMusic; }

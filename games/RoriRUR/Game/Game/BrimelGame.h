@@ -210,6 +210,10 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   // The level a joined server names is loaded when it arrives, whoever
   // joined: the command line or a lone race moving online.
   void HearServerLevels();
+  // A join from the command line that was refused or never answered says
+  // why, raises the network error and ends the run with a failure code.
+  void OnJoinLinkClosed();
+  void PaceToWallClock();
   virtual void OnServerLevel(const std::string& levelPath, uint32_t checksum) { JoinServerLevel(levelPath, checksum); }
   // Start-up's hook before the logo; the race game prepares its intro here.
   virtual void PrepareIntro(bool first, bool second) { (void)first, (void)second; }

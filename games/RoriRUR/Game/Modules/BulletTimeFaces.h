@@ -27,5 +27,6 @@ class IRaceSlowMotion {
                          float durationBreak, float timeBetween) = 0;
   // Lets the next start happen at once.
   virtual void ResetCooldown() = 0;
-  virtual void Start() = 0;
+  // Begins a slow motion, unless one runs or the cool-down holds it back.
+  virtual void StartSlowMotion() = 0;
 };
