@@ -19,7 +19,7 @@
 #include "platform/engine/ui/ui_snapshot.h"
 #include "tests/support/ui/UIDriver.h"
 
-namespace ui_test {
+namespace ui_stack_test {
 namespace {
 
 using ui_driver::UITestMessageScreen;
@@ -309,4 +309,4 @@ TEST_F(UIStackTest, ALayoutsFocusStandsBeforeOnInitWithoutFocusCallbacks) {
 }
 
 }  // namespace
-}  // namespace ui_test
+}  // namespace ui_stack_test
