@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <limits>
@@ -194,6 +195,13 @@ void CSoundLayer::ForceEnvironment(int preset, float amount) {
   forcedEnvironment_ = preset;
   forcedEnvironmentAmount_ = amount;
   Log("ForceEnvironment %d %g", preset, static_cast<double>(amount));
+}
+
+void CSoundLayer::SetGlobalPitch(float pitch) {
+  if (!std::isfinite(pitch) || pitch <= 0.0f) return;
+  if (pitch == globalPitch_) return;
+  globalPitch_ = pitch;
+  Log("SetGlobalPitch %g", static_cast<double>(pitch));
 }
 
 void CSoundLayer::ReleaseForcedEnvironment() {

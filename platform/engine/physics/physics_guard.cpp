@@ -60,6 +60,9 @@ const char* ScalarFault(float value) { return std::isfinite(value) ? nullptr : "
 const char* VectorFault(std::initializer_list<vec3> values) {
   for (const vec3& v : values) {
     if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return "a vector that is not finite";
+    if (std::fabs(v.x) > kMaxStepVector || std::fabs(v.y) > kMaxStepVector || std::fabs(v.z) > kMaxStepVector) {
+      return "a vector too large to step";
+    }
   }
   return nullptr;
 }

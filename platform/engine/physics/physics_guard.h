@@ -17,6 +17,11 @@ class IControlObject;
 
 namespace engine::physics {
 
+// A force, torque or speed past this (in any component) is no design: one
+// step of it overflows the solver's integration, which then ends the process
+// on its own assertion.
+inline constexpr float kMaxStepVector = 1.0e12f;
+
 // What is wrong with a value ODE is about to get, or null when it may have it.
 const char* ScalarFault(float value);
 const char* VectorFault(std::initializer_list<vec3> values);

@@ -213,7 +213,7 @@ void BrimelGame::WaitForProfile() {
 }
 
 void BrimelGame::OnRendererInitialized() {
-  if (IsGameInEditor() || !g_BrimelGameState.levelName.empty()) return;
+  if (IsGameInEditor() || HasCommandLineStart()) return;
   CheckFreeSpace(1, nullptr);
   CRTTI* record = FindGameClass(GetIntroModuleClassName());
   if (!record) return;
@@ -227,7 +227,7 @@ void BrimelGame::OnRendererInitialized() {
 
 void BrimelGame::RunLevelOrMenu() {
   const BrimelGameState& state = g_BrimelGameState;
-  if (IsGameInEditor() || (!state.levelName.empty() && !state.debug.ShowIntroScreens)) {
+  if (IsGameInEditor() || (HasCommandLineStart() && !state.debug.ShowIntroScreens)) {
     LoadGameTexts();
     LoadAnimationPack();
     CreateMenuModules();

@@ -112,6 +112,8 @@ struct BrimelGameState {
   IGSObject* currentMusic = nullptr;
   // Start values.
   std::string levelName;
+  // A save of the write directory the command line starts from (-load).
+  std::string loadName;
   std::string gameModeName;
   std::string levelSelection;
   std::string profileNameOverride;
@@ -572,6 +574,9 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   void ShowInGameMenu();
   bool FadeInEndAfterNetworkGameDestroyed();
   virtual void StartCommandLineLevel();
+  void StartCommandLineSave();
+  // Whether the command line names a level or a save to start with.
+  static bool HasCommandLineStart();
   // The level cannot start: the message box that names the map it needs,
   // and the main menu.
   void RefuseUnavailableLevel(const std::string& mapName);
