@@ -200,6 +200,9 @@ bool LauncherRun::CheckSingleInstance() {
   const std::string text =
       ReadRegistryText(*os_.registry, "AlreadyRunningText", kRegistryTextCapacity, kAlreadyRunningText);
   os_.message_boxes->Show(text, caption, os::MessageBoxButtons::kOk, os::MessageBoxIcon::kError);
+  // Headless, the box is seen by nobody: the terminal says it too.
+  CrashLog("Launcher: another copy of the game runs on this machine; give each its own XDG_RUNTIME_DIR to run "
+           "them side by side\n");
   return false;
 }
 

@@ -186,8 +186,10 @@ void TarskAIController::EnterNoPhysics() {
   body->SetWorldPosition(m_ParkedPosition + vec3(0.0f, 10000.0f, 0.0f));
   m_Mode = 1;
   m_SavedPhysicsType = body->GetWorkingPhysicsType();
+  // The quad keeps its bodies, switched off out of the step: a physics type
+  // of none would delete them, and a quad's bodies are built from its
+  // parameters, not from a physics file a type change could read again.
   m_Driven->SetPhysicsEnabled(false);
-  if (auto* object = dynamic_cast<ControlObject*>(body)) object->ChangePhysicsType(0);
   m_Driven->SetShown(false);
   m_ModeTime = static_cast<float>(GetTime());
 }

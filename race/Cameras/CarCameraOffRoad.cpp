@@ -3,6 +3,8 @@
 
 #include "race/Cameras/CarCameraOffRoad.h"
 
+#include "platform/filesystem/crash_log.h"
+
 #include <algorithm>
 #include <cmath>
 #include <strings.h>
@@ -14,6 +16,7 @@
 #include "platform/engine/level/level.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/services/tools.h"
+#include "platform/filesystem/crash_log.h"
 #include "race/Cameras/CameraMath.h"
 
 CRTTIGameScript<CarCameraOffRoad> CarCameraOffRoad::s_RTTI("CarCameraOffRoad", CarCameraOffRoad::kClassId,
@@ -99,6 +102,12 @@ void CarCameraOffRoad::LoadParameters(int vehicleType, const char* cameraName) {
     if (top.IsKeyword("SpecialCameraFOV")) {
       const int index = top.GetInt(0);
       if (index < 1) continue;
+      // The index sizes the list: one past the cameras a player can pick is a broken file.
+      if (index > kSpecialCameraCount) {
+        CrashLog("[CarCameraOffRoad::LoadParameters] SpecialCameraFOV %d: there are %d special cameras; ignored\n",
+                 index, kSpecialCameraCount);
+        continue;
+      }
       if (m_SpecialCameraFOV.size() < static_cast<size_t>(index)) m_SpecialCameraFOV.resize(index, 0.0f);
       m_SpecialCameraFOV[static_cast<size_t>(index - 1)] = top.GetFloat(1);
       continue;

@@ -128,6 +128,8 @@ class CarCameraOffRoad : public CarCamera {
   // ---- chase motion.
   void ApplyChaseDefaults();
   void UpdateChase() override;
+  // The developer's special cameras, one for each of their three buttons.
+  static constexpr int kSpecialCameraCount = 3;
   void SelectSpecialCamera(int button);
   void EnsureSpecialCameraRig();
   void GetResourcesUsed(std::vector<std::string>& list) const;

@@ -31,6 +31,8 @@ constexpr int kKeyM = 50;
 constexpr int kKeyRightShift = 54;
 constexpr int kKeyLeftAlt = 56;
 constexpr int kKeySpace = 57;
+constexpr int kKeyF5 = 63;
+constexpr int kKeyF6 = 64;
 constexpr int kKeyUp = 200;
 constexpr int kKeyLeft = 203;
 constexpr int kKeyRight = 205;
@@ -85,6 +87,7 @@ constexpr KeyDefault kKeyboardKeys[] = {
     {0, kKeyboard, kKeyLeftCtrl}, {1, kKeyboard, kKeySpace}, {40, kKeyboard, kKeySpace},
     {2, kKeyboard, kKeyDown},     {3, kKeyboard, kKeyUp},    {4, kKeyboard, kKeyLeft},
     {5, kKeyboard, kKeyRight},    {18, kKeyboard, kKeyEnter}, {19, kKeyboard, kKeyEquals},
+    {36, kKeyboard, kKeyF6},      {37, kKeyboard, kKeyF5},
 };
 constexpr AxisDefault kLeftStickSteering[] = {
     {2, kLeftY, -1}, {3, kLeftY, 1},  {4, kLeftX, -1},       {14, kLeftX, -1},
@@ -115,12 +118,15 @@ constexpr KeyDefault kPadKeyboardKeys[] = {
     {16, kKeyboard, kKeyS},         {17, kKeyboard, kKeyEscape, kMenuCount},
     {19, kKeyboard, kKeyEquals},    {21, kKeyboard, kKeyLeftAlt}, {22, kKeyboard, kKeyZ},
     {23, kKeyboard, kKeyX},         {24, kKeyboard, kKeyJ},     {25, kKeyboard, kKeyM},
+    {36, kKeyboard, kKeyF6},        {37, kKeyboard, kKeyF5},
 };
 // Shared by every pad layout.
 constexpr KeyDefault kPadCommonButtons[] = {
     {10, kPad, kPadA},   {11, kPad, kPadA},         {18, kPad, kPadA},
     {16, kPad, kPadX},   {17, kPad, kPadStart, kMenuCount},
     {20, kKeyboard, kKeyEscape, kMenuCount},
+    // Quick load and quick save stay on the keyboard with any pad layout.
+    {36, kKeyboard, kKeyF6},  {37, kKeyboard, kKeyF5},
     {25, kPad, kPadDpadLeft}, {38, kPad, kPadLB}, {39, kPad, kPadRB}, {40, kPad, kPadY},
 };
 constexpr KeyDefault kPadLayout1Buttons[] = {

@@ -17,7 +17,12 @@
 #include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "race/Game/KelvoGameHooks.h"
+#include "race/Game/GameModeTypeNames.h"
 #include "race/Game/KelvoRaceSource.h"
+#include "race/Game/NetGameModeNames.h"
+#include "race/Game/RaceStartChoice.h"
+#include "games/RoriRUR/Game/Network/Hosting.h"
+#include "platform/filesystem/crash_log.h"
 #include "race/Game/RaceResultsReport.h"
 #include "race/Progression/DLCManager.h"
 #include "race/Progression/Online/Leaderboard.h"
@@ -108,6 +113,32 @@ void KelvoGame::OnCreate() {
 void KelvoGame::LoadConfiguration(char** arguments, int count) {
   if (!IsGameInEditor()) LoadTelemetryClient();
   BrimelGame::LoadConfiguration(arguments, count);
+  ReadRaceStartChoice(arguments, count);
+}
+
+void KelvoGame::ReadRaceStartChoice(char** arguments, int count) {
+  BrimelGameState& state = g_BrimelGameState;
+  const bool hosting = m_AutostartServer || m_Dedicated || state.debug.AutostartServer;
+  RaceStartChoice& choice = race_start::Current();
+  std::string problem;
+  if (!race_start::ReadChoice(arguments, count, hosting, choice, problem)) {
+    choice = RaceStartChoice{};
+    ::CrashExit("[KelvoGame] %s\n", problem.c_str());
+    return;
+  }
+  // The modes' own tables spell the names; hosting looks the mode up by its.
+  if (choice.netMode >= 0) state.gameModeName = GetNetGameModeName(choice.netMode);
+  if (choice.singleMode >= 0) state.gameModeName = GameModeTypeName(choice.singleMode);
+}
+
+void KelvoGame::AutostartServer() {
+  // The hosted race is the game's race being set up: it carries the chosen
+  // mutators to the mode the server creates and into the session's flags.
+  if (auto* race = dynamic_cast<RaceInfo*>(KelvoRaceSource::Instance().GetCurrentRaceInfo())) {
+    race_start::ApplyToRace(race_start::Current(), *race, true);
+    hosting::SetRaceMutators(race->m_Mutators);
+  }
+  BrimelGame::AutostartServer();
 }
 
 void KelvoGame::LoadTelemetryClient() {
@@ -156,7 +187,7 @@ bool KelvoGame::DeferFullSettingsLoad() {
 }
 
 void KelvoGame::RunLevelOrMenu() {
-  if (!g_BrimelGameState.levelName.empty()) CreateMenuModuleForCommandLineLevel();
+  if (HasCommandLineStart()) CreateMenuModuleForCommandLineLevel();
   KelvoGameManagers& managers = g_KelvoManagers;
   if (!managers.everlastingModule) {
     if (CRTTI* record = FindGameClass(kEverlastingModuleClassName)) {
@@ -212,15 +243,18 @@ RaceInfo* FindLevelRace(const std::string& levelScript) {
 void KelvoGame::StartCommandLineLevel() {
   // The level starts whenever the game's operation below starts it, with a
   // menu or without one (a headless run has none).
-  const bool startsLevel = !g_BrimelGameState.levelName.empty() && !g_BrimelGameState.debug.AutostartServer;
+  const bool startsLevel = HasCommandLineStart() && !g_BrimelGameState.debug.AutostartServer;
   if (startsLevel) m_MenuStartState = kMenuStartStateCommandLineLevel;
   // No menu chose a race for a level given at start-up: it runs the race
-  // being set up as it stands.
+  // being set up as it stands. A save carries its race's own state; the
+  // race it was set up from is that same race being set up.
   const bool netGame = g_pGame && g_pGame->IsNetGame();
-  if (!g_BrimelGameState.levelName.empty() && !g_BrimelGameState.debug.AutostartServer && !netGame &&
-      !g_KelvoLogic.currentRace) {
-    RaceInfo* race = FindLevelRace(g_BrimelGameState.levelName);
+  if (startsLevel && !netGame && !g_KelvoLogic.currentRace) {
+    RaceInfo* race = g_BrimelGameState.levelName.empty() ? nullptr : FindLevelRace(g_BrimelGameState.levelName);
     g_KelvoLogic.currentRace = race ? race : KelvoRaceSource::GetGameRace();
+    if (auto* chosen = dynamic_cast<RaceInfo*>(g_KelvoLogic.currentRace)) {
+      race_start::ApplyToRace(race_start::Current(), *chosen, false);
+    }
   }
   BrimelGame::StartCommandLineLevel();
 }

@@ -115,6 +115,7 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
 
   // ---- Start-up, managers and modules.
   void LoadConfiguration(char** arguments, int count) override;
+  void AutostartServer() override;
   void OnInitialize() override;
   const char* GetIntroModuleClassName() const override { return kIntroModuleClassName; }
   void CreateManagers() override;
@@ -335,6 +336,8 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   // Start-up's one optional library: the collector must exist before the
   // developer file names its host and port.
   void LoadTelemetryClient();
+  // -gamemode and -mutator; an unknown name ends the run with the names known.
+  void ReadRaceStartChoice(char** arguments, int count);
   void CreateMenuModuleForCommandLineLevel();
   static void DestroyManagers();
 

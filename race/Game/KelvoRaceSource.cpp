@@ -3,7 +3,9 @@
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Levels/LevelContentInfo.h"
 #include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
+#include "games/RoriRUR/Game/Network/NetFaces.h"
 #include "race/Game/KelvoGame.h"
+#include "race/Game/NetGameModeNames.h"
 #include "race/Game/Levels/NetLevelContent.h"
 #include "race/Progression/RaceInfo.h"
 #include "foundation/qrv_string.h"
@@ -45,6 +47,12 @@ void KelvoRaceSource::SelectStartupArenaRace() {
   CarInfo* firstCar = logic->GetCarCount() > 0 ? logic->GetCar(0) : nullptr;
   for (AiCarEntry& entry : race->m_AiCars) entry.car = firstCar;
   g_KelvoLogic.currentRace = race;
+}
+
+int KelvoRaceSource::GetNetGameModeNumber() {
+  const INetServerRunningInfo* info = GetRunningServerInfo();
+  const int mode = info ? info->GetNetGameMode() : -1;
+  return mode >= 0 && mode < kNetGameModeCount ? mode : -1;
 }
 
 bool KelvoRaceSource::GetNetLevelRace(std::string& scriptPath, int& raceNumber) {

@@ -27,8 +27,9 @@ class KelvoRaceSource : public IModuleRaceSource {
   // first use) becomes the selected one.
   IModuleRaceInfo* GetCurrentRaceInfo() override;
   const IModuleTournamentRace* FindTournamentRace(const std::string& name) override;
-  // The game keeps no server description of its own yet: always -1.
-  int GetNetGameModeNumber() override { return -1; }
+  // The hosted game's mode, as its running server information describes
+  // the current level; -1 when this process hosts nothing.
+  int GetNetGameModeNumber() override;
   void SelectStartupArenaRace() override;
   bool GetNetLevelRace(std::string& scriptPath, int& raceNumber) override;
   // The arena gates' arrow; the detonator's countdown sound comes with the

@@ -25,7 +25,10 @@ struct Row {
 std::vector<Row> CollectRows(const GameModeKelvo& mode) {
   std::vector<Row> rows;
   int joined = 0;
-  for (IRaceModeRacer* racer : mode.GetRacers()) {
+  // Through the mode's own count: a mode that takes racers out of the race
+  // (the eliminator) still counts them, and they keep their places.
+  for (int index = 0; index < mode.GetRacerCount(); ++index) {
+    IRaceModeRacer* racer = mode.GetRacerOrNull(index);
     if (!racer) continue;
     Row row;
     row.place = racer->GetPlace();

@@ -171,6 +171,12 @@ void GameModeKelvo::StartRace() {
   }
   if (!IsNetworkGame() || IsServerSide()) {
     SetRaceState(race_mode::kRunning);
+    // The time limit is the race's: the lobby and the countdowns before the
+    // start take nothing from it (the game's clock started with the level).
+    if (IsNetworkGame()) {
+      m_GameStartTime = Now();
+      m_TimeLimitStart = Now();
+    }
     m_AccumulatedRaceTime = 0.0f;
     m_LocalReplayTime = 0.0f;
     m_UnscaledRaceTime = 0.0f;

@@ -251,7 +251,9 @@ void GameModeKelvo::UploadRaceStatistic(int kind) {
   if (!statistics || !m_LocalRacer || m_ExcludedFromBestTimes) return;
   if (m_GameModeType == 9 || m_GameModeType == 10) return;
   if (kind == 1) {
-    statistics->SetMapStatistic(GetStatisticsMapName(), 255, "BEST_TIME",
+    // Under the race's own mode: the profile keeps best times per map and
+    // mode, and a value under any other byte would last only this session.
+    statistics->SetMapStatistic(GetStatisticsMapName(), GetStatisticsModeByte(), "BEST_TIME",
                                 std::round(m_LocalRacer->GetFinishTime() * 100.0f));
   } else if (kind == 2) {
     statistics->SetMapStatistic(GetStatisticsMapName(), m_GameModeType, "MAX_POINTS", m_LocalRacer->GetScore());

@@ -277,6 +277,17 @@ bool KelvoModuleSingle::HasPlayer() const {
   return mode && mode->GetPlayerVehicle();
 }
 
+bool KelvoModuleSingle::CanSave() const {
+  if (BrimelModuleSingle::HasPlayer()) return BrimelModuleSingle::CanSave();
+  if (IsGameplayBlocked() || IsSkippableMoviePlaying() || IsMovieBackgroundBusy() || IsYesNoDialogOpen()) return false;
+  IModuleRaceGameMode* mode = RaceGameMode();
+  return mode && mode->GetPlayerVehicle();
+}
+
+bool KelvoModuleSingle::CanQuickSave() const {
+  return BrimelModuleSingle::HasPlayer() ? BrimelModuleSingle::CanQuickSave() : CanSave();
+}
+
 vec3 KelvoModuleSingle::GetPlayerPosition() {
   IModuleRaceGameMode* mode = RaceGameMode();
   IControlObject* vehicle = mode ? mode->GetPlayerVehicle() : nullptr;

@@ -68,6 +68,10 @@ class KelvoModuleSingle : public BrimelModuleSingle, public IKelvoInstrumentedMo
   bool ToggleInstrumentationMode() override;
   // A race is played from its player vehicle; no pawn stands in it.
   bool HasPlayer() const override;
+  // Nor is there a pawn's controller to say whether the race may be saved:
+  // it may while its player vehicle stands in it and nothing holds the game.
+  bool CanSave() const override;
+  bool CanQuickSave() const override;
 
   virtual void CreateModuleScreens();
   virtual void CreateAreaManagerAndReplay();

@@ -10,6 +10,7 @@
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/net/net_session.h"
+#include "platform/filesystem/crash_log.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Progression/CarInfo.h"
@@ -394,11 +395,27 @@ void NetPlayerKelvo::OnEndRaceTime() {
   float time = 0.0f;
   In().ReadFloat(time);
   if (!net.EndMessageRead() || !AcceptOwnerEvent() || time < 0.0f) return;
+  if (OnServer() && !HasCrossedTheLineHere()) {
+    CrashLog("[NetPlayerKelvo] owner %d sent a finish time before its racer finished here: ignored\n",
+             GetNetOwnerID());
+    return;
+  }
   if (GetCar()) m_Car->SetFinishTimeLocal(time);
   if (OnServer() && net.MessageNew(this, kMsgEndRaceTime)) {
     Out().WriteFloat(time);
     SendToOthers();
   }
+}
+
+// The server counts every racer's laps itself: its own count, never the
+// owner's word, says whether the racer is through the finish.
+bool NetPlayerKelvo::HasCrossedTheLineHere() {
+  GameModeKelvo* mode = CurrentRaceMode();
+  if (!GetCar() || !mode) return false;
+  if (m_Car->HasFinished()) return true;
+  if (!mode->IsRacing()) return false;
+  if (mode->GetGameModeType() == race_mode::kModeFreeRace) return false;
+  return mode->GetRacerLapCount(m_Car) >= mode->GetLoopsToFinish();
 }
 
 void NetPlayerKelvo::OnMessage() {

@@ -203,6 +203,7 @@ class NetPlayerKelvo : public NetPlayer,
   void UpdateLobbyCountdown(GameModeKelvo* mode);
   // The owner's race events: checked, applied here and passed on.
   bool AcceptOwnerEvent();
+  bool HasCrossedTheLineHere();
   void OnCrash();
   void OnRespawn();
   void OnEndRaceTime();

@@ -31,9 +31,6 @@ struct QuadContactState {
   vec3 barrierPosition;
   int barrierHits = 0;
   float barrierReferenceTime = 0.0f;
-  // The level's no-fall zone the quad is in; its thresholds replace the
-  // lying-over ones.
-  IGSObject* noFallZone = nullptr;
   float damageEffect = 0.0f;
   float landingTime = 0.0f;
   bool airFlag = false;

@@ -1,4 +1,5 @@
 #include "race/Quad/RaceCarQuad.h"
+#include "race/RaceCar/Effects/CarSoundsHelper.h"
 
 #include <algorithm>
 
@@ -103,6 +104,10 @@ void RaceCarQuad::OnCreate() {
   CreateEffectHelpers();
   if (g_DeveloperOptions.DebugVisualiseMatrices) CreateDebugGizmos();
   SetupSounds();
+  if (CarSoundsHelper* sounds = GetSoundPlayer()) {
+    sounds->SetBaseName("RaceCarQuad_");
+    sounds->LoadSoundLists();
+  }
   m_StartTime = static_cast<float>(GetTime());
   // Every quad starts driven by its rider through a normal controller.
   ResetVehicleController();

@@ -171,10 +171,12 @@ void RaceCarQuad::CheckLyingOver(bool trick) {
   float angle = 150.0f;
   float base = 10.0f;
   float perDegree = 8.0f;
-  if (auto* zone = dynamic_cast<IControlObject*>(m_Contact.noFallZone)) {
-    angle = quad_contacts::ReadField<float>(zone, "m_BarrierAngle", angle);
-    base = quad_contacts::ReadField<float>(zone, "m_BarrierSpeed", base);
-    perDegree = quad_contacts::ReadField<float>(zone, "m_BarrierSpeedScale", perDegree);
+  // Inside a no-fall zone (the race car looks for one every half second) the
+  // zone's barrier stands in for the quad's own.
+  if (m_InArea) {
+    angle = m_AreaValues[0];
+    base = m_AreaValues[1];
+    perDegree = m_AreaValues[2];
   }
   if (!(tilt > angle) || !((base + perDegree * (tilt - angle)) * 27.777779f > speed) || trick) return;
   if (!IsDead()) SetForceFall("FORCEFALL");

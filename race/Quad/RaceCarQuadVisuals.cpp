@@ -111,6 +111,25 @@ vec3 WheelGroundPoint(RaceCarQuad& quad, const vec3& centre, float radius) {
   return hit.position + up * radius;
 }
 
+// The ground traces of a pass lie within this of one another (the wheels,
+// their lift and their reach below): they share walks of the level.
+constexpr float kGroundTraceReach = 300.0f;
+
+struct GroundTraceRegion {
+  ILevel* level;
+  explicit GroundTraceRegion(RaceCarQuad& quad) : level(quad.GetLevel()) {
+    if (level) {
+      level->BeginTraceRegion(vec3(kGroundTraceReach, kGroundTraceReach, kGroundTraceReach),
+                              kTraceControlObjects | kTraceStatic, &quad);
+    }
+  }
+  ~GroundTraceRegion() {
+    if (level) level->EndTraceRegion();
+  }
+  GroundTraceRegion(const GroundTraceRegion&) = delete;
+  GroundTraceRegion& operator=(const GroundTraceRegion&) = delete;
+};
+
 }  // namespace quad_visuals
 
 using namespace quad_visuals;
@@ -228,8 +247,11 @@ void RaceCarQuad::UpdateSuspensionVisuals() {
   if (!TraceHiddenStillHolds(mode)) FindTraceHidden(mode);
   const std::vector<IControlObject*>& hidden = m_TraceHidden;
   for (IControlObject* object : hidden) object->StepOutOfTraces(true);
-  const SuspensionPass pass(*this);
-  if (UpdateFrontArm(pass, 0) && UpdateFrontArm(pass, 1)) UpdateRearSuspension(pass);
+  {
+    const GroundTraceRegion region(*this);
+    const SuspensionPass pass(*this);
+    if (UpdateFrontArm(pass, 0) && UpdateFrontArm(pass, 1)) UpdateRearSuspension(pass);
+  }
   for (IControlObject* object : hidden) {
     object->StepOutOfTraces(false);
     object->SetFlag(kTraceFlags);

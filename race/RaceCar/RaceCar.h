@@ -526,6 +526,8 @@ class RaceCar : public CarWithSounds,
   void OnPlaced() override;
   virtual void Wreck(bool explode);                                                    // 73
   virtual void UpdateStuck();                                                          // 87
+  // An AI controller has parked the racer off the physics.
+  bool IsParkedOffPhysics();
   virtual void UpdateNoProgress();                                                     // 88
   virtual void UpdateWrongWay();                                                       // 89
   virtual void PlaceAtLastValidPosition();                                             // 91

@@ -122,12 +122,19 @@ void RaceCar::ParkBelowTerrain(bool move) {
 
 // ---- detectors ----
 
+bool RaceCar::IsParkedOffPhysics() {
+  const TarskVehicleController* controller = GetTarskController();
+  return controller && controller->IsNoPhysics();
+}
+
 void RaceCar::UpdateStuck() {
   using namespace race_car_crash;
   GameModeKelvo* mode = GetRaceMode();
   const bool pushing = (m_fThrottle > kInputThreshold && m_fBrake < kInputThreshold) || m_Stuck;
+  // A racer parked off the physics moves along the line, not its bodies:
+  // the time it spends parked says nothing about being stuck.
   const bool runs = mode && !IsDead() && IsInPlay() && m_RespawnReason == kRespawnReason_NONE && mode->IsRacing() &&
-                    pushing && !WasRespawnedRecently() && !HasFinished();
+                    pushing && !WasRespawnedRecently() && !HasFinished() && !IsParkedOffPhysics();
   if (runs) {
     const vec3 here = GetWorldPosition();
     m_StuckTimer += kDetectorPeriod;
@@ -157,7 +164,7 @@ void RaceCar::UpdateNoProgress() {
   TarskVehicleController* controller = GetTarskController();
   const bool onLine = controller && controller->m_TargetPoint;
   const bool runs = mode && onLine && !IsDead() && IsInPlay() && mode->IsRacing() && pressing &&
-                    !WasRespawnedRecently() && !HasFinished();
+                    !WasRespawnedRecently() && !HasFinished() && !controller->IsNoPhysics();
   if (!runs) {
     m_NoProgress = false;
     m_NoProgressTimer = m_ProgressChange = 0.0f;

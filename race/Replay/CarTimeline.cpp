@@ -553,6 +553,7 @@ bool CarTimeline::Load(ILevel* level, fs::ifile& file, LoadContext& context) {
   // The section is read whole even without a car, so the entries after it
   // stay in step.
   const bool read = ReadBody(file);
+  if (!read) context.damaged = true;
   return read && bound;
 }
 

@@ -45,7 +45,8 @@ bool Replay::LoadTimelines(fs::ifile& file) {
     // nothing after it can be read in step.
     if (!timeline) return false;
     const bool loaded = timeline->Load(GetLevel(), file, context);
-    if (file.failed()) return false;
+    // A section without its racer is skipped; a damaged one fails the file.
+    if (file.failed() || context.damaged) return false;
     if (!loaded) continue;
     if (auto* car = dynamic_cast<CarTimeline*>(timeline.get()); car && car->GetCar()) {
       car->SetLevelEffects(&m_LevelEffects);

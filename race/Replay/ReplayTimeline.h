@@ -113,6 +113,8 @@ class Section {
 struct LoadContext {
   int nextRacer = -1;
   bool playerTaken = false;
+  // A section read that was damaged, not merely left without its racer.
+  bool damaged = false;
 };
 
 // A new empty timeline of ids 1 to 6; none for any other id.

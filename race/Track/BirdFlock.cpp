@@ -13,6 +13,7 @@
 #include "platform/engine/level/level.h"
 #include "platform/engine/physics/collision_world.h"
 #include "platform/filesystem/crash_log.h"
+#include "race/Track/LevelValueChecks.h"
 #include "race/Track/RunningAnimal.h"
 
 namespace {
@@ -53,6 +54,15 @@ void ReadTuning(ISGChunk* in, BirdTuning& tuning, std::initializer_list<int> whi
 }  // namespace
 
 // ---- WanderingBirdWaypoint ----
+
+void WanderingBirdWaypoint::OnCreate() {
+  EditorRenderableObject::OnCreate();
+  using level_values::Bounded;
+  constexpr float kReach = 100000.0f;
+  m_DesiredSpeed = Bounded(*this, "m_DesiredSpeed", m_DesiredSpeed, 0.0f, kReach, 500.0f);
+  m_DesiredSpread = Bounded(*this, "m_DesiredSpread", m_DesiredSpread, 0.0f, kReach, 1000.0f);
+  m_DesiredHeight = Bounded(*this, "m_DesiredHeight", m_DesiredHeight, -kReach, kReach, 100.0f);
+}
 
 CRTTIGameScript<WanderingBirdWaypoint> WanderingBirdWaypoint::s_RTTI("WanderingBirdWaypoint",
                                                                      WanderingBirdWaypoint::kClassId,
@@ -338,8 +348,27 @@ void BirdSpawner::RegisterFields() {
 
 BirdSpawner::BirdSpawner() { editorMeshName = "trackpoint.msh"; }
 
+namespace {
+// Centimetres, and centimetres a second: a flock wider, faster or further off
+// than a kilometre has left the track.
+constexpr float kMaxBirdReach = 100000.0f;
+constexpr float kMaxBirdAcceleration = 1.0e6f;
+constexpr float kMaxBirdSeconds = 1.0e6f;
+constexpr float kMaxBirdScale = 1000.0f;
+}  // namespace
+
 void BirdSpawner::OnCreate() {
   EditorRenderableObject::OnCreate();
+  using level_values::Bounded;
+  m_ScaleRandomization = Bounded(*this, "m_ScaleRandomization", m_ScaleRandomization, 0.0f, 10.0f, 0.2f);
+  m_SpeedRandomization = Bounded(*this, "m_SpeedRandomization", m_SpeedRandomization, 0.0f, 10.0f, 0.1f);
+  m_EscapingAcceleration =
+      Bounded(*this, "m_EscapingAcceleration", m_EscapingAcceleration, 0.0f, kMaxBirdAcceleration, 1000.0f);
+  m_Inertia = Bounded(*this, "m_Inertia", m_Inertia, 0.0f, kMaxBirdSeconds, 1.0f);
+  m_Radius = Bounded(*this, "m_Radius", m_Radius, -kMaxBirdReach, kMaxBirdReach, 500.0f);
+  m_FlyingLifeTime = Bounded(*this, "m_FlyingLifeTime", m_FlyingLifeTime, 0.0f, kMaxBirdSeconds, 10.0f);
+  m_ModelScale = Bounded(*this, "m_ModelScale", m_ModelScale, 0.0f, kMaxBirdScale, 1.0f);
+  m_ModelHeightBias = Bounded(*this, "m_ModelHeightBias", m_ModelHeightBias, -kMaxBirdReach, kMaxBirdReach, 5.0f);
   ClearFlag(0x100000u | 0x10000000u);
   m_Heading = GetForwardVector();
   m_Goal = GetWorldPosition() + vec3(0.0f, m_Tuning[kBirdGoalHeight], 0.0f) + m_Heading * m_GoalDistance;

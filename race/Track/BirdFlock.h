@@ -23,6 +23,7 @@ class WanderingBirdWaypoint : public EditorRenderableObject {
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
   WanderingBirdWaypoint();
+  void OnCreate() override;
   void OnRenderVis() override;
 
   WanderingBirdWaypoint* m_Next = nullptr;

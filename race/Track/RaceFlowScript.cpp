@@ -94,7 +94,7 @@ void InstantSlomo::Execute() {
   slowMotion->Configure(m_Slomo, m_DurationInit, m_DurationStart, m_Duration, m_DurationStop, m_DurationBreak,
                         m_TimeBetweenBulletTime);
   slowMotion->ResetCooldown();
-  slowMotion->Start();
+  slowMotion->StartSlowMotion();
 }
 
 CRTTIGameScript<InstantMaxSpeed> InstantMaxSpeed::s_RTTI("InstantMaxSpeed", InstantMaxSpeed::kClassId, &NoRTTIFields,

@@ -6,20 +6,12 @@
 // objects reach them through the objects that hold them and ask with
 // dynamic_cast, so a game without one of them skips the step.
 
+#include "games/RoriRUR/Game/Modules/BulletTimeFaces.h"
+
 class IGSObject;
 class RaceInfo;
 struct vec3;
 
-// The level module's slow-motion controller.
-class IRaceSlowMotion {
- public:
-  virtual ~IRaceSlowMotion() = default;
-  virtual void Configure(float factor, float durationInit, float durationStart, float duration, float durationStop,
-                         float durationBreak, float timeBetween) = 0;
-  // Lets the next start happen at once.
-  virtual void ResetCooldown() = 0;
-  virtual void Start() = 0;
-};
 
 // The race HUD manager's hints component.
 class IRaceHudHintsOwner {

@@ -12,6 +12,7 @@
 #include "platform/engine/level/level.h"
 #include "platform/engine/physics/collision_world.h"
 #include "platform/filesystem/crash_log.h"
+#include "race/Track/LevelValueChecks.h"
 
 namespace {
 
@@ -22,6 +23,10 @@ constexpr uint32_t kAnimalGroundTrace = 157u | kTraceStatic;
 constexpr float kWildlifeDegrees = 57.29577951308232f;
 // Centimetres a second: 3,600 km/h, far past any animal.
 constexpr float kMaxSavedSpeed = 100000.0f;
+// Seconds; a slower turn than this is no turn at all.
+constexpr float kMaxInertia = 1000.0f;
+// A turning fraction past 2 flips the yaw further every frame.
+constexpr float kMaxTurnFraction = 2.0f;
 
 bool IsSavedSpeed(float speed) { return std::isfinite(speed) && std::fabs(speed) <= kMaxSavedSpeed; }
 
@@ -75,6 +80,11 @@ void RunningAnimalWaypoint::RegisterFields() {
 
 RunningAnimalWaypoint::RunningAnimalWaypoint() { editorMeshName = "trackpoint.msh"; }
 
+void RunningAnimalWaypoint::OnCreate() {
+  EditorRenderableObject::OnCreate();
+  m_DesiredSpeed = level_values::Bounded(*this, "m_DesiredSpeed", m_DesiredSpeed, 0.0f, kMaxSavedSpeed, 500.0f);
+}
+
 // The designer lays the route out by its links.
 void RunningAnimalWaypoint::OnRenderVis() {
   if (!InEditorLevel() || !m_Next) return;
@@ -111,6 +121,9 @@ void RunningAnimal::RegisterFields() {
 
 void RunningAnimal::OnCreate() {
   ModelObject::OnCreate();
+  m_Inertia = level_values::Bounded(*this, "m_Inertia", m_Inertia, 0.0f, kMaxInertia, 0.4f);
+  m_OccurenceProbability =
+      level_values::Bounded(*this, "m_OccurenceProbability", m_OccurenceProbability, 0.0f, 1.0f, 1.0f);
   SetPhysicsType(0, nullptr, true);
   SetFlag(kModelControlFlag);
   ClearFlag(0x40000024u);
@@ -221,8 +234,11 @@ void RunningAnimal::Run(float dt) {
     Stop();
   }
   if (!IsActiveOnModule()) return;
-  // No inertia at all turns the animal at once.
-  const float f = m_Inertia > 0.0f ? dt / m_Inertia : 1.0f;
+  // No inertia at all turns the animal at once. A frame longer than the
+  // inertia may turn past the target, but the pace never overshoots the
+  // desired speed: blended past it, the speed would grow without end.
+  const float f = m_Inertia > 0.0f ? std::min(dt / m_Inertia, kMaxTurnFraction) : 1.0f;
+  const float pace = std::min(f, 1.0f);
   const vec3 direction = Turn(target, f);
   float step = 0.0f;
   if (m_UseOffsetHelper && m_RunningAnimId >= 0) {
@@ -230,7 +246,7 @@ void RunningAnimal::Run(float dt) {
     if (!HelperStep(dt, step)) return;
     m_Speed = step;
   } else {
-    m_Speed = Dot(direction, m_Direction) * ((1.0f - f) * m_Speed + f * desired);
+    m_Speed = Dot(direction, m_Direction) * ((1.0f - pace) * m_Speed + pace * desired);
     step = m_Speed * dt;
   }
   vec3 at = GetWorldPosition() + direction * step;

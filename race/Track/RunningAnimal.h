@@ -18,6 +18,7 @@ class RunningAnimalWaypoint : public EditorRenderableObject {
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
   RunningAnimalWaypoint();
+  void OnCreate() override;
   void OnRenderVis() override;
 
   RunningAnimalWaypoint* m_Next = nullptr;

@@ -72,6 +72,42 @@ void SupplyBox::OnFrame() {
   m_LaunchTimer -= m_LaunchTimer == kLaunchTime ? 0.01f : GetTimeDelta();
 }
 
+namespace {
+// Contact speeds (cm/s) over this break crates: a quad at walking pace does not.
+constexpr float kImpactDamageSpeed = 300.0f;
+constexpr float kImpactDamageFactor = 1.5f;
+constexpr float kImpactDamageInterval = 1.0f;
+constexpr int kImpactDamageType = 8;  // a collision the physics reported
+}  // namespace
+
+void SupplyBox::OnODECollision(const vec3& position, const vec3& normal, float speed, IControlObject* other,
+                               int first, int second, int material, int third) {
+  BrimelASP::OnODECollision(position, normal, speed, other, first, second, material, third);
+  if (!(speed > kImpactDamageSpeed) || m_Health <= 0.0f) return;
+  // A pawn walking into the box pushes it; only vehicles and thrown things break it.
+  auto* otherGame = other ? dynamic_cast<GameObject*>(other) : nullptr;
+  if (otherGame && otherGame->IsPlayer()) return;
+  const float now = static_cast<float>(GetTime());
+  if (m_LastImpactDamage >= 0.0f && now - m_LastImpactDamage <= kImpactDamageInterval) return;
+  const float damage = speed * kImpactDamageFactor;
+  if (damage <= m_PendingImpactDamage) return;
+  m_PendingImpactDamage = damage;
+  m_ImpactAttacker.Set(otherGame);
+  m_ImpactPoint = position;
+  m_ImpactDirection = -normal;
+}
+
+void SupplyBox::OnODEPostUpdate() {
+  BrimelASP::OnODEPostUpdate();
+  if (!(m_PendingImpactDamage > 0.0f)) return;
+  const float damage = m_PendingImpactDamage;
+  m_PendingImpactDamage = 0.0f;
+  m_LastImpactDamage = static_cast<float>(GetTime());
+  GameObject* attacker = m_ImpactAttacker.Get();
+  m_ImpactAttacker.Set(nullptr);
+  TakeDamage(damage, kImpactDamageType, attacker, m_ImpactPoint, m_ImpactDirection, 0);
+}
+
 void SupplyBox::HideOtherItems() {
   m_HidePending = false;
   for (ModelObject* object : m_OtherItems) {
@@ -206,4 +242,7 @@ void SupplyBox::PostLoad() {
   ActorSinglePhysics::PostLoad();
   ResetImpactTimes(-1.0f);
   pendingNoise = 0.0f;
+  m_PendingImpactDamage = 0.0f;
+  m_ImpactAttacker.Set(nullptr);
+  m_LastImpactDamage = -1.0f;
 }

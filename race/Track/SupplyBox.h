@@ -9,6 +9,7 @@
 
 #include "foundation/Math/MathTypes.h"
 #include "games/RoriRUR/Game/Actors/BrimelASP.h"
+#include "games/RoriRUR/Game/Object/LiveObjectRef.h"
 
 class ModelObject;
 
@@ -33,6 +34,9 @@ class SupplyBox : public BrimelASP {
   int UseDefault(IUsingActor* player) override;
   void OnTakeDamage(float amount, int damageType, IGSObject* attacker, const vec3& point, const vec3& direction,
                     int element) override;
+  void OnODECollision(const vec3& position, const vec3& normal, float speed, IControlObject* other, int first,
+                      int second, int material, int third) override;
+  void OnODEPostUpdate() override;
   void OnCreate() override;
   void OnFrame() override;
   // ActorSinglePhysics's chunk inside chunk 1296, then the box's own state.
@@ -41,6 +45,7 @@ class SupplyBox : public BrimelASP {
   void PostLoad() override;
 
   float GetHealth() const { return m_Health; }
+  float GetPendingImpactDamage() const { return m_PendingImpactDamage; }
   int GetDamageStage() const { return m_DamageStage; }
   bool IsOpened() const { return m_Opened; }
   const std::vector<ModelObject*>& GetEjected() const { return m_Ejected; }
@@ -65,6 +70,14 @@ class SupplyBox : public BrimelASP {
   bool m_HidePending = true;
   bool m_Opened = false;
   float m_LaunchTimer = 0.0f;
+  // A hard impact becomes damage after the physics step, never inside its
+  // contact callback; one a second at most, so a quad pushing the box along
+  // does not grind it down contact by contact.
+  float m_PendingImpactDamage = 0.0f;
+  LiveObjectRef<GameObject> m_ImpactAttacker;
+  vec3 m_ImpactPoint;
+  vec3 m_ImpactDirection;
+  float m_LastImpactDamage = -1.0f;
 };
 
 extern const CRTTIVoidMethod g_SupplyBoxEjectItemsMethod;

@@ -1,5 +1,6 @@
 #include "race/Track/VolcanicBombSpawner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -7,10 +8,12 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/world_limits.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/media/fx_manager.h"
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
+#include "race/Track/LevelValueChecks.h"
 
 CRTTIGameScript<VolcanicBombSpawner> VolcanicBombSpawner::s_RTTI("VolcanicBombSpawner", VolcanicBombSpawner::kClassId,
                                                                  &VolcanicBombSpawner::RegisterFields,
@@ -39,8 +42,26 @@ void VolcanicBombSpawner::RegisterFields() {
 
 VolcanicBombSpawner::VolcanicBombSpawner() { editorMeshName = "trackpoint.msh"; }
 
+// Centimetres: a bombardment wider or higher than a kilometre leaves the track.
+constexpr float kMaxReach = 1.0e5f;
+// Centimetres a second, at least: a rock that hardly falls never ends the bombardment.
+constexpr float kMinBombSpeed = 1.0f;
+constexpr float kMaxBombSpeed = 1.0e6f;
+constexpr float kMaxDuration = 3600.0f;
+constexpr float kMaxScale = 1000.0f;
+
+void VolcanicBombSpawner::BoundLevelValues() {
+  using level_values::Bounded;
+  m_ModelScale = Bounded(*this, "m_ModelScale", m_ModelScale, 0.0f, kMaxScale, 0.25f);
+  m_Duration = Bounded(*this, "m_Duration", m_Duration, 0.0f, kMaxDuration, 10.0f);
+  m_Range = Bounded(*this, "m_Range", m_Range, 0.0f, kMaxReach, 500.0f);
+  m_SpawnDistance = Bounded(*this, "m_SpawnDistance", m_SpawnDistance, -kMaxReach, kMaxReach, 15000.0f);
+  m_BombSpeed = Bounded(*this, "m_BombSpeed", m_BombSpeed, kMinBombSpeed, kMaxBombSpeed, 10000.0f);
+}
+
 void VolcanicBombSpawner::OnCreate() {
   EditorRenderableObject::OnCreate();
+  BoundLevelValues();
   ClearFlag(0x100000u | 0x10000000u);
   const std::string fire = m_FireEmiterName.c_str();
   if (g_pTools) {
@@ -103,7 +124,7 @@ void VolcanicBombSpawner::ReleaseBomb() {
     });
     if (axis.Length() > 1e-6f) axis.Normalize();
     mtx43 turn;
-    turn.SetRotationAxis(angle * 0.017453292f, axis);
+    turn.SetRotationAxis(angle, axis);
     turn.SetRow(3, at);
     bomb.rock->SetWorldMatrix(turn);
     bomb.rock->ActivateOnModule();
@@ -126,7 +147,8 @@ void VolcanicBombSpawner::OnFrame() {
   const float dt = GetTimeDelta();
   const vec3 down = GetDownAxis();
   const vec3 fall = down * (m_BombSpeed * dt);
-  const float spin = m_BombSpeed * dt * 0.05f * 0.017453292f;
+  // Degrees, as the matrix turns take them.
+  const float spin = m_BombSpeed * dt * 0.05f;
   vec3 spinAxis(down.z, 0.0f, -down.x);
   // Straight down there is no axis to turn about: the rocks fall unturned.
   const bool turns = spinAxis.Length() > 1e-6f;
@@ -139,8 +161,9 @@ void VolcanicBombSpawner::OnFrame() {
     const float ground = level ? level->TerrainHeight(next.x, next.z) : next.y;
     mtx43 frame = bomb.rock->GetWorldMatrix();
     if (turns) frame.RotateAxisWorld(spinAxis, spin);
-    if (ground > next.y) {
-      next.y = ground;
+    // Past the terrain's edge there may be no ground: the world's floor stops the rock.
+    if (ground > next.y || next.y < -engine::kWorldExtent) {
+      next.y = std::max(ground, -engine::kWorldExtent);
       Land(bomb, next);
       if (i == static_cast<int>(m_Bombs.size()) - 1) m_Running = false;
     }

@@ -62,6 +62,7 @@ class VolcanicBombSpawner : public EditorRenderableObject, public iact_Invoke, p
 
  private:
   vec3 GetDownAxis() const { return -GetUpVector(); }
+  void BoundLevelValues();
   void CreateBombs();
   void ReleaseBomb();
   void AttachFire(SBomb& bomb);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/Math/MathTypes.h"
+#include "foundation/RuntimeRand.h"
 #include "foundation/qrv_string.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
 
@@ -241,6 +242,10 @@ class EngineSoundsQX : public GameObject {
   // The set last loaded; not saved, so a loaded object takes its car's.
   qrv::string m_sSetName;
   void ScheduleReinitialize();
+  // The delays of the reinitialisation after the player's save or a load:
+  // the car's own stream, for such a save never to move the race's on.
+  // Every car's starts alike, so the level's other objects never shift them.
+  RuntimeRandStream m_ReinitializeDelays;
   // Every row, engine rows first, then the whine rows; nulls included.
   std::vector<XFaderRowQX*> AllRows() const;
 };

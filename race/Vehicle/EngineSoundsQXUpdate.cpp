@@ -5,6 +5,7 @@
 
 #include "foundation/Random.h"
 #include "foundation/ScriptCache.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/level/level.h"
 #include "race/Vehicle/CarWithSounds.h"
@@ -208,5 +209,11 @@ void EngineSoundsQX::RebuildEngineRows() {
 
 void EngineSoundsQX::ScheduleReinitialize() {
   DisableCallMethod(&g_EngineSoundsQXReinitializeMethod);
-  CallMethodIn(&g_EngineSoundsQXReinitializeMethod, RandomFloatInRange(0.0f, 0.2f));
+  constexpr float kLongestDelay = 0.2f;
+  // The level's start copy is taken alike in every run: its delays come
+  // from the game's stream as the level's start always drew them.
+  const float delay = SgController::GetInstance().IsTakingLevelStart()
+                          ? RandomFloatInRange(0.0f, kLongestDelay)
+                          : kLongestDelay * static_cast<float>(m_ReinitializeDelays.Next()) / kRuntimeRandMax;
+  CallMethodIn(&g_EngineSoundsQXReinitializeMethod, delay);
 }

@@ -1,5 +1,6 @@
 #include "scripting/LevelScript/Action.h"
 
+#include <cmath>
 #include <string>
 
 #include "foundation/Random.h"
@@ -45,9 +46,39 @@ Action* LinkActionChain(const ActionList& actions) {
   return head;
 }
 
+namespace {
+int g_NestedActionRuns = 0;
+}  // namespace
+
+NestedActionRun::NestedActionRun(Action* action, const char* what, bool countOnly) {
+  const bool self = !countOnly && action->m_NestedRunActive;
+  if (!self && g_NestedActionRuns < kMaxDepth) {
+    m_Entered = true;
+    ++g_NestedActionRuns;
+    m_Marked = !countOnly;
+    if (!m_Marked) return;
+    m_Action.Set(action);
+    action->m_NestedRunActive = true;
+    return;
+  }
+  if (action->m_NestedRunRefusalLogged) return;
+  action->m_NestedRunRefusalLogged = true;
+  CrashLog("[%s] %s: %s; the run is refused\n", what, action->GetName(),
+           self ? "started again inside its own run" : "action runs nested too deep");
+}
+
+NestedActionRun::~NestedActionRun() {
+  if (!m_Entered) return;
+  --g_NestedActionRuns;
+  if (!m_Marked) return;
+  if (Action* action = m_Action.Get()) action->m_NestedRunActive = false;
+}
+
 bool RunActionChain(const ActionList& actions) {
   Action* head = LinkActionChain(actions);
   if (!head) return false;
+  NestedActionRun run(head, "RunActionChain", true);
+  if (run.Refused()) return true;
   head->Invoke();
   return true;
 }
@@ -58,6 +89,8 @@ bool RunActionChainWithParam(const ActionList& actions, GameObject* instigator) 
     if (action) action->SetInstigator(instigator);
   }
   if (!head) return false;
+  NestedActionRun run(head, "RunActionChainWithParam", true);
+  if (run.Refused()) return true;
   head->Invoke();
   return true;
 }
@@ -92,6 +125,11 @@ void Action::InvokeNext() {
 
 void Action::OnCreate() {
   GameObject::OnCreate();
+  // A delay that is not a number would never come due, nor fail to: no wait at all.
+  if (std::isnan(fDelay)) {
+    CrashLog("[Action::OnCreate] %s: fDelay is not a number; the action does not wait\n", GetName());
+    fDelay = 0.0f;
+  }
   SetMarks(SaveMarks::kSaveable);
   m_Level = GetLevel();
 }

@@ -56,8 +56,34 @@ class Action : public GameObject {
   ILevel* m_Level = nullptr;
 
  private:
+  friend class NestedActionRun;
   // Kept by id: a delay or a wait may outlast the racer that set the chain off.
   LiveObjectRef<GameObject> m_Instigator;
+  bool m_NestedRunActive = false;
+  bool m_NestedRunRefusalLogged = false;
+};
+
+// Guards the work of an action that starts other actions (a random pick, a
+// chain): level data can make that work start itself again, which would
+// recurse until the stack runs out. A run of the same action inside its own
+// run is refused, and so is any run past kMaxDepth nested runs; each action
+// says so once in the crash log and the level goes on.
+class NestedActionRun {
+ public:
+  static constexpr int kMaxDepth = 64;
+  // An action guarding its own work; a list run passes its head with
+  // `countOnly`, since the same head may start two lists one inside the other.
+  NestedActionRun(Action* action, const char* what, bool countOnly = false);
+  ~NestedActionRun();
+  NestedActionRun(const NestedActionRun&) = delete;
+  NestedActionRun& operator=(const NestedActionRun&) = delete;
+  bool Refused() const { return !m_Entered; }
+
+ private:
+  // The guarded work may delete its own action.
+  LiveObjectRef<Action> m_Action;
+  bool m_Marked = false;
+  bool m_Entered = false;
 };
 
 // Runs a list: links each action to the next non-null one and invokes the

@@ -69,7 +69,7 @@ TEST_F(ConsoleSuiteTest, TwoPlayersTakeTheFirstSlotsAndATakenNickIsMadeUnique) {
   // Taking a nick somebody has is refused, and the nick stays.
   b->Step("say /Nick Rider");
   EXPECT_TRUE(b->Await(EventPattern(*b, kNickTaken))) << Transcripts();
-  EXPECT_TRUE(b->Await("^shown .*NickAlreadyExists")) << Transcripts();
+  EXPECT_TRUE(b->Await("^shown .*That nick is already taken")) << Transcripts();
   // Every process told of both joins.
   EXPECT_TRUE(server->Process().WaitForLine(std::regex("^Rider joined the game$"), In(kStepBound))) << Transcripts();
   EXPECT_TRUE(server->Process().WaitForLine(std::regex("^Rider2 joined the game$"), In(kStepBound)))
@@ -105,21 +105,21 @@ TEST_F(ConsoleSuiteTest, TheConsoleAnswersByRightsKicksAndHoldsOffGuessersWithou
   // Nobody has logged in: an administrator's command is refused.
   a->Step("say /MapNext");
   EXPECT_TRUE(a->Await(EventPattern(*a, kNotAdmin))) << Transcripts();
-  EXPECT_TRUE(a->Await("^shown .*YouAreNotAdmin")) << Transcripts();
+  EXPECT_TRUE(a->Await("^shown .*You are not an administrator")) << Transcripts();
   a->Step("say /AdminLogin boss Wrong-Guess1");
   EXPECT_TRUE(a->Await(EventPattern(*a, kWrongLogin))) << Transcripts();
-  EXPECT_TRUE(a->Await("^shown .*IncorrectLoginOrPasswd")) << Transcripts();
+  EXPECT_TRUE(a->Await("^shown .*Incorrect login or password")) << Transcripts();
 
   // A standard administrator may not stop the server.
   b->Step("say /AdminLogin clerk Desk-Clerk7");
-  EXPECT_TRUE(b->Await("^shown .*YouLoggedAsAdmin")) << Transcripts();
+  EXPECT_TRUE(b->Await("^shown .*You are logged in as administrator")) << Transcripts();
   b->Step("say /ServerShutdown");
   EXPECT_TRUE(b->Await(EventPattern(*b, kRightsTooLow))) << Transcripts();
-  EXPECT_FALSE(server->Process().SawLine(std::regex("ServerWillBeShutdown"))) << Transcripts();
+  EXPECT_FALSE(server->Process().SawLine(std::regex("server will be shut down"))) << Transcripts();
 
   // Three wrong logins in a row hold further tries off, the right one too.
   b->Step("say /AdminLogout");
-  EXPECT_TRUE(b->Await("^shown .*YouLoggedOutAsAdmin")) << Transcripts();
+  EXPECT_TRUE(b->Await("^shown .*You are logged out as administrator")) << Transcripts();
   for (int i = 0; i < 3; ++i) {
     b->Step("say /AdminLogin clerk Wrong-Guess" + std::to_string(i));
     EXPECT_TRUE(b->Await(EventPattern(*b, kWrongLogin))) << i << Transcripts();
@@ -131,15 +131,17 @@ TEST_F(ConsoleSuiteTest, TheConsoleAnswersByRightsKicksAndHoldsOffGuessersWithou
 
   // The full administrator's command is accepted, and every machine says so.
   a->Step("say /AdminLogin boss Gr1d-Keeper");
-  ASSERT_TRUE(a->Await("^shown .*YouLoggedAsAdmin")) << Transcripts();
+  ASSERT_TRUE(a->Await("^shown .*You are logged in as administrator")) << Transcripts();
   a->Step("say /MapNext");
   for (ScriptedPlayer* player : {a.get(), b.get()}) {
-    EXPECT_TRUE(player->Await("^shown &NetMsg_ConCmd_Accepted&$")) << Transcripts();
+    EXPECT_TRUE(player->Await("^shown Command accepted$")) << Transcripts();
   }
-  EXPECT_TRUE(server->Process().WaitForLine(std::regex("^&NetMsg_ConCmd_Accepted&$"), In(kStepBound)))
+  EXPECT_TRUE(server->Process().WaitForLine(std::regex("^Command accepted$"), In(kStepBound)))
       << Transcripts();
   a->Step("say /Kick " + std::to_string(b->Owner()) + " flooding");
   EXPECT_TRUE(b->Await("^kicked .*flooding")) << Transcripts();
+  // A player without a screen reads why on its terminal.
+  EXPECT_TRUE(b->SeesEver("^log \\[GameMode\\] You have been kicked out \\(flooding\\)$")) << Transcripts();
   const Clock::time_point kicked = Clock::now();
   EXPECT_TRUE(b->Await("^disconnected$")) << Transcripts();
   const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - kicked);

@@ -17,7 +17,10 @@ namespace {
 // starts once its players are ready, a listen server after its lobby's
 // countdown, and either race then runs for some seconds.
 constexpr int kDedicatedTimeLimit = 14;
-constexpr int kListenTimeLimit = 20;
+constexpr int kListenTimeLimit = 10;
+// The listen server's run: its lobby and countdowns (some 15 s) before the
+// race, then the race's limit, then a little while for its standings.
+constexpr int kListenRunSeconds = kListenTimeLimit + 22;
 constexpr Clock::duration kRaceBound = 45s;
 
 // The standings a process printed at its end.
@@ -117,7 +120,7 @@ TEST(RaceSuiteTest, ADedicatedServersRaceRunsToItsTimeLimitAlikeOnEveryMachine) 
 TEST(RaceSuiteTest, AListenServersRaceWithOneClientRunsToItsTimeLimitAlikeOnBoth) {
   ServerOptions options;
   options.timeLimit = kListenTimeLimit;
-  options.mode = {"-server", "-level", "Quarry", "-seconds", std::to_string(kListenTimeLimit + 3)};
+  options.mode = {"-server", "-level", "Quarry", "-seconds", std::to_string(kListenRunSeconds)};
   SuiteServer server("race-listen", options);
   ASSERT_NE(server.Port(), 0) << server.Transcript();
   ScriptedPlayer b("race-client");

@@ -124,14 +124,21 @@ TEST_F(SpoofingSuiteTest, ForgedServerMessagesAndOthersEventsAreNeitherRunNorRel
   EXPECT_FALSE(a->Saw("^msg [0-9]+ " + Player(playerA) + " " + std::to_string(kMsgCrash) + " ")) << Transcripts();
   EXPECT_FALSE(a->Saw("^msg [0-9]+ " + Player(playerA) + " " + std::to_string(kMsgEndRaceTime) + " "))
       << Transcripts();
-  // B's own events reach A once, from the server, and never come back to B.
-  for (const auto& [type, payload] : {std::pair{kMsgCrash, std::string("00")}, std::pair{kMsgEndRaceTime, std::string("00004841")}}) {
-    const std::regex relayed("^msg 0 " + Player(playerB) + " " + std::to_string(type) + " " + payload + "$");
-    const std::vector<std::string> lines = a->Process().Lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return std::regex_search(l, relayed); }), 1)
-        << type << Transcripts();
-    EXPECT_FALSE(b->Saw("^msg [0-9]+ " + Player(playerB) + " " + std::to_string(type) + " ")) << Transcripts();
-  }
+  // B's own crash reaches A once, from the server, and never comes back to B.
+  const std::regex relayed("^msg 0 " + Player(playerB) + " " + std::to_string(kMsgCrash) + " 00$");
+  const std::vector<std::string> lines = a->Process().Lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return std::regex_search(l, relayed); }), 1)
+      << Transcripts();
+  EXPECT_FALSE(b->Saw("^msg [0-9]+ " + Player(playerB) + " " + std::to_string(kMsgCrash) + " ")) << Transcripts();
+  // Its own finish time, sent while its racer has not crossed the line by
+  // the server's count, reaches nobody: the server's results stay its own.
+  EXPECT_FALSE(a->Saw("^msg [0-9]+ " + Player(playerB) + " " + std::to_string(kMsgEndRaceTime) + " "))
+      << Transcripts();
+  // The server wrote why to its log before it answered the marker.
+  const std::string refused = "owner " + std::to_string(b->Owner()) + " sent a finish time before its racer finished here";
+  const std::vector<std::string> log = ReadFileLines(server->Folder().StderrFile());
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(refused) != std::string::npos; }))
+      << Transcripts();
   EXPECT_FALSE(b->Saw("^kicked ")) << Transcripts();
 }
 

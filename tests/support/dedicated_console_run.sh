@@ -31,6 +31,6 @@ fail() { echo "$1 (exit code $code)"; echo "--- out"; cat out.txt; echo "--- err
 [ "$code" -eq 0 ] || fail "the server did not end cleanly"
 grep -q '^LISTENING [0-9][0-9]*$' out.txt || fail "the server never said where it listens"
 grep -qx 'hello  world' out.txt || fail "the server message lost its blanks or never came"
-grep -qx '&NetMsg_ConCmd_ServerWillBeShutdown&' out.txt || fail "the shut-down was not announced"
+grep -qx 'The server will be shut down' out.txt || fail "the shut-down was not announced"
 grep -q '^\[ServerConsole\] end of input' Zephyrix/out/crash.log && fail "the run ended by the end of input, not by /Exit"
 exit 0

@@ -1,15 +1,17 @@
 #!/bin/sh
 # Races Quarry between two processes of the program over loopback: one hosts
 # it with a player of its own, the other joins. The host plays by the time
-# limit stored in its profile's server rules; both must show both players'
+# limit stored in its profile's server rules (it counts from the race's start,
+# some 14 s in); both must show both players'
 # quads, count down, start, end at the limit and print the same standings.
 #   net_race_run.sh PROGRAM DATA WORKDIR
 # Waits are bounded: the server gets 10 s of wall clock to say where it
-# listens, and both run a fixed span of real time.
+# listens, and both run a fixed span of real time: the client outlasts the
+# server, since a player who left is no longer among its standings.
 set -u
 . "$(dirname "$0")/listening_port.sh"
 program=$1 data=$2 work=$3
-limit=18
+limit=10
 rm -rf "$work" && mkdir -p "$work" || exit 1
 for side in server client; do
   cp -r "$data" "$work/$side" && mkdir -p "$work/$side/Zephyrix/out/Profiles" "$work/$side-run" || exit 1
@@ -47,7 +49,7 @@ if [ -z "$port" ]; then
 fi
 
 cd "$work/client" || exit 1
-XDG_RUNTIME_DIR="$work/client-run" "$program" --wd -realtime -seconds 28 -join "127.0.0.1:$port" >out.txt 2>err.txt
+XDG_RUNTIME_DIR="$work/client-run" "$program" --wd -realtime -seconds 33 -join "127.0.0.1:$port" >out.txt 2>err.txt
 wait "$server"
 cd "$work"
 serverLog=server/Zephyrix/out/crash.log

@@ -17,6 +17,9 @@ namespace {
 
 using namespace EUIElementState;
 
+// The engine numbers the mouse buttons from 0, the left one first.
+constexpr int kLeftMouseButton = 0;
+constexpr int kRightMouseButton = 1;
 constexpr int kOptionSliderMoved = 4098;
 constexpr int kOsKeyUp = 0xC8, kOsKeyDown = 0xD0, kOsKeyLeft = 0xCB, kOsKeyRight = 0xCD, kOsKeyTab = 0x0F;
 constexpr int kOsNumLeft = 0x4B, kOsNumRight = 0x4D;
@@ -172,7 +175,9 @@ void UIOptionSlider::OnMouseMove(float x, float y) {
     hover(m_RightArrowState, m_RightRect);
   }
   if (changed) ReplayCurrentState();
-  if (g_pTools && (g_pTools->IsMouseButtonDown(1) || g_pTools->IsMouseButtonDown(2))) OnLBDown(x, y);
+  if (g_pTools && (g_pTools->IsMouseButtonDown(kLeftMouseButton) || g_pTools->IsMouseButtonDown(kRightMouseButton))) {
+    OnLBDown(x, y);
+  }
   IUIElement* group = Child(m_GroupId);
   IUIElement* marker = Child(m_FocusGroupId);
   if (!marker) return;

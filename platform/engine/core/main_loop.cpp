@@ -1,5 +1,6 @@
 #include "platform/engine/core/main_loop.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "platform/engine/save/save_manager.h"
 #include "platform/engine/services/online_service.h"
 #include "platform/engine/services/tools.h"
+#include "platform/engine/ui/ui_input.h"
 #include "platform/engine/ui/ui_snapshot.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
@@ -60,6 +62,25 @@ bool ParseSwitchInt(const std::string& text, int64_t& out, int64_t most) {
   return true;
 }
 
+// "1,30,120": each a frame count, at most kMaxDumpFrames of them.
+constexpr size_t kMaxDumpFrames = 64;
+bool ParseFrameList(const std::string& text, std::vector<int64_t>& out) {
+  std::vector<int64_t> frames;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t comma = std::min(text.find(',', start), text.size());
+    int64_t frame = 0;
+    if (!ParseSwitchInt(text.substr(start, comma - start), frame, kMaxFrameLimit)) return false;
+    frames.push_back(frame);
+    if (frames.size() > kMaxDumpFrames) return false;
+    start = comma + 1;
+  }
+  std::sort(frames.begin(), frames.end());
+  frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+  out = std::move(frames);
+  return true;
+}
+
 bool ParseSwitchPort(const std::string& text, int64_t& out) {
   if (text == "0") {
     out = 0;
@@ -78,12 +99,21 @@ bool ParseSwitchSeconds(const std::string& text, double& out, double most) {
 }
 
 // Frames in real time wait for the wall clock; headless runs never wait.
+// A frame that came late is made up by the next ones running sooner, so a
+// busy moment does not leave the game's clock behind the players' for good;
+// a stall longer than kMaxCatchUp (a stopped process) is not made up.
+constexpr std::chrono::milliseconds kMaxCatchUp{500};
+
 void PaceToWallClock(MainLoopState& state, double step) {
   const auto now = std::chrono::steady_clock::now();
-  if (state.nextFrameAt > now) std::this_thread::sleep_until(state.nextFrameAt);
+  if (state.nextFrameAt > now) {
+    std::this_thread::sleep_until(state.nextFrameAt);
+  } else if (now - state.nextFrameAt > kMaxCatchUp) {
+    state.nextFrameAt = now;
+  }
   const auto length = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
       std::chrono::duration<double>(step));
-  state.nextFrameAt = std::max(state.nextFrameAt, now) + length;
+  state.nextFrameAt += length;
 }
 
 }  // namespace
@@ -156,8 +186,14 @@ void IGame::OnPaint() {
   CFrameLoop& loop = engine::FrameLoop();
   if (state.switches.realtime) PaceToWallClock(state, loop.GetStep());
   loop.RunFrame(this);
-  if (state.quitPosted) return;
   const uint64_t frames = loop.GetFrameCount() - state.firstFrame;
+  const std::vector<int64_t>& dumps = state.switches.dumpUIAt;
+  if (std::binary_search(dumps.begin(), dumps.end(), static_cast<int64_t>(frames))) {
+    const std::string snapshot = "UI at frame " + std::to_string(frames) + ":\n" + engine::ui::DumpUI();
+    std::fputs(snapshot.c_str(), stdout);
+    std::fflush(stdout);
+  }
+  if (state.quitPosted) return;
   const bool framesDone = state.switches.frameLimit > 0 && frames >= static_cast<uint64_t>(state.switches.frameLimit);
   const bool secondsDone = state.switches.secondsLimit > 0 && GetTime() >= state.switches.secondsLimit - 1e-9;
   if (!framesDone && !secondsDone) return;
@@ -203,11 +239,15 @@ bool ParseEngineSwitches(const std::vector<std::string>& tokens, EngineSwitches&
     const std::string& token = tokens[i];
     const bool hasValue = i + 1 < tokens.size();
     bool ok = true;
-    const bool flag = token == "-realtime" || token == "-dump-ui";
+    const bool flag = token == "-realtime" || token == "-dump-ui" || token == "-trace-ui";
     if (token == "-realtime") {
       parsed.realtime = true;
     } else if (token == "-dump-ui") {
       parsed.dumpUI = true;
+    } else if (token == "-trace-ui") {
+      parsed.traceUI = true;
+    } else if (token == "-dump-ui-at") {
+      ok = hasValue && ParseFrameList(tokens[i + 1], parsed.dumpUIAt);
     } else if (token == "-frames") {
       ok = hasValue && ParseSwitchInt(tokens[i + 1], parsed.frameLimit, kMaxFrameLimit);
     } else if (token == "-seconds") {
@@ -270,6 +310,7 @@ void SetEngineSwitches(const EngineSwitches& switches) {
   state.startedAt = std::chrono::steady_clock::now();
   state.startedAtGameTime = Tools().GetTime();
   if (switches.step > 0.0) FrameLoop().SetStep(switches.step);
+  ui::SetUITracePrinted(switches.traceUI);
   if (!switches.onlineFolder.empty()) Online().Enable(switches.onlineFolder);
   if (switches.discoveryPort > 0) Discovery().SetPortRange(switches.discoveryPort, net::discovery::kDefaultPortCount);
 }

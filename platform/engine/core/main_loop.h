@@ -15,6 +15,11 @@
 //                outside the write directory is refused)
 //   -realtime    pace frames to the wall clock instead of running as fast as
 //                the machine allows
+//   -dump-ui     the run's report ends with the UI snapshot
+//   -dump-ui-at F1,F2,...  print the UI snapshot after each of those frames
+//                (1..100,000,000 each, at most 64 of them)
+//   -trace-ui    print each UI trace entry (screens shown and hidden, focus,
+//                messages and who took them, 2D sounds) with its frame
 // A switch whose value is missing or malformed fails IGame::Initialize.
 
 #include <cstdint>
@@ -29,6 +34,8 @@ struct EngineSwitches {
   double step = 0;           // 0: keep the frame loop's step
   bool realtime = false;
   bool dumpUI = false;       // the run's report ends with the UI snapshot
+  std::vector<int64_t> dumpUIAt;  // frames after which the snapshot is printed
+  bool traceUI = false;      // UI trace entries printed as they happen
   int port = -1;             // -1: none given; 0: a free one
   int discoveryPort = -1;    // first port of the server search's range; -1: the default
   std::string onlineFolder;  // empty: the online services stay off

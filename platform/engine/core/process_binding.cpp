@@ -1,6 +1,8 @@
 #include "platform/engine/services/live_spa_data.h"
 #include "platform/engine/core/process_binding.h"
 
+#include "platform/engine/net/net_program.h"
+
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -144,6 +146,8 @@ IGame* CreateGame(const char* className, void* /*instance*/, int /*mode*/, const
 void DestroyGame() {
   GameBinding& binding = Binding();
   if (!binding.game) return;
+  // The other side hears of the end now, not by its time-out seconds later.
+  if (engine::HasProgramNetwork()) engine::CloseProgramNetwork();
   IGame* game = binding.game;
   binding.game = nullptr;
   // The library must not keep a pointer to a deleted game.
@@ -211,6 +215,7 @@ void ResetEngine() {
   CountersSystem().Reset();
   ResetPresentationServices();
   ui::ResetUIInput();
+  ui::SetUITracePrinted(false);
   HostCallLog().Clear();
   PhysicsWorld().Reset();
   ui::ResetNamedFrameNames();

@@ -56,6 +56,17 @@ IControlObject::~IControlObject() {
   LeaveSyncQueue(*geoms_);
 }
 
+namespace {
+uint64_t g_traceSteps = 0;
+}  // namespace
+
+void IControlObject::StepOutOfTraces(bool out) {
+  if (out != outOfTraces_) ++g_traceSteps;
+  outOfTraces_ = out;
+}
+
+uint64_t IControlObject::GetTraceSteps() { return g_traceSteps; }
+
 IGSObject* IControlObject::GetGSObject() const { return dynamic_cast<IGSObject*>(const_cast<IControlObject*>(this)); }
 
 void IControlObject::SetFlags(uint32_t flags) {
@@ -434,6 +445,9 @@ bool IControlObject::MakeCollisionBoxes(CCollisionWorld& world) {
 
 void IControlObject::SyncCollision(CCollisionWorld* world, bool forTrace) {
   if (!world) return;
+  // Geoms it holds may move or go: what traces share (collision_world.h) is
+  // looked at again. An object without any changes nothing they meet.
+  if (!geoms_->slots.empty()) world->NoteGeomsSynced();
   const bool enabled = IsFlagSet(kControlFlagCollision);
   // A trace passes over an object whose collision flag is clear: it stays
   // due, for the step or for the trace that finds its flag back.

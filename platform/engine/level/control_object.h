@@ -63,7 +63,10 @@ class IControlObject {
   // unlike a cleared collision flag its geoms stay in the sweep and placed,
   // so stepping a whole field out and back in for each quad's ground traces
   // costs no re-sync.
-  void StepOutOfTraces(bool out) { outOfTraces_ = out; }
+  void StepOutOfTraces(bool out);
+  // Objects stepped out or back in so far, process-wide: what a trace
+  // region took (collision_world.h) stands while it stays the same.
+  static uint64_t GetTraceSteps();
   bool IsOutOfTraces() const { return outOfTraces_; }
 
   // Collision flags: bits the game keeps about how the object collides; the

@@ -241,15 +241,21 @@ bool ResolveRefs(LevelLoad& load, const LevelNames& names) {
       continue;
     }
     IGSObject* target = FindNamed(names, ref.target);
+    if (!target) return LevelLoadFail(load, "unresolved ref " + ref.target + " of " + ref.object->GetName());
+    // An object of the wrong kind leaves the reference empty, as the field's
+    // type conversion would: the level still loads, one line says what was dropped.
     bool accepted = false;
     if (auto* single = dynamic_cast<CRTTIFieldPtr*>(ref.field)) {
-      accepted = target && single->Accepts(target);
-      if (accepted) single->SetObject(ref.object, target);
+      accepted = single->Accepts(target);
+      single->SetObject(ref.object, accepted ? target : nullptr);
     } else if (auto* container = dynamic_cast<CRTTIFieldPtrContainer*>(ref.field)) {
-      accepted = target && container->Accepts(target);
-      if (accepted) container->Append(ref.object, target);
+      accepted = container->Accepts(target);
+      container->Append(ref.object, accepted ? target : nullptr);
     }
-    if (!accepted) return LevelLoadFail(load, "unresolved ref " + ref.target + " of " + ref.object->GetName());
+    if (!accepted) {
+      CrashLog("[LoadLevel] %s: %s.%s names %s, which is not of the field's kind; it holds null\n",
+               load.source.c_str(), ref.object->GetName(), ref.field->GetName(), ref.target.c_str());
+    }
   }
   return true;
 }

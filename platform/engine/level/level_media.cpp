@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/engine/core/host_call_log.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/save/save_chunks.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/services/tools.h"
@@ -134,12 +135,15 @@ void CLevelMedia::ShowUIScreen(int screen, void* data) {
   IUIScreen* root = GetUIScreen(screen, true);
   if (!root) return;
   const bool wasVisible = root->IsVisible();
-  root->SetLayer(UIScreens().GetLayer(screen));
-  if (!wasVisible) root->NoteShown();
+  const int rootId = root->GetID();
+  root->SetShowingThroughLevel(true);
   root->Show(data);
   LogLevelMedia("ShowUIScreen " + std::to_string(screen));
   // The screen's Show may have refused, or torn the screen down.
-  if (!wasVisible && IsUIScreenVisible(screen)) {
+  root = GetUIScreen(screen);
+  if (!root || root->GetID() != rootId) return;
+  root->SetShowingThroughLevel(false);
+  if (!wasVisible && root->IsVisible()) {
     engine::ui::TraceUI("Shown " + engine::ui::ElementPath(root));
     OnUIScreenShown(screen);
   }
@@ -147,15 +151,14 @@ void CLevelMedia::ShowUIScreen(int screen, void* data) {
 
 void CLevelMedia::HideUIScreen(int screen) {
   IUIScreen* root = GetUIScreen(screen);
-  if (!root || !root->IsVisible()) return;
-  root->SetVisible(false);
-  engine::ui::TraceUI("Hidden " + engine::ui::ElementPath(root));
-  root->OnScreenHidden();
-  OnUIScreenHidden(screen);
+  // Immediate by design: the screen's own Hide may run an exit first.
+  if (root) root->IUIElement::SetVisible(false);
 }
 
-void CLevelMedia::HideAllUIScreens() {
-  for (int screen : GetVisibleUIScreens()) HideUIScreen(screen);
+void CLevelMedia::HideAllUIScreens(int layer) {
+  std::vector<int> visible;
+  GetVisibleUIScreens(visible, layer);
+  for (int screen : visible) HideUIScreen(screen);
 }
 
 bool CLevelMedia::IsUIScreenVisible(int screen) const {
@@ -165,10 +168,24 @@ bool CLevelMedia::IsUIScreenVisible(int screen) const {
 
 std::vector<int> CLevelMedia::GetVisibleUIScreens() const {
   std::vector<int> visible;
-  for (int screen = 0; screen < UIScreens().GetCount(); ++screen) {
-    if (IsUIScreenVisible(screen)) visible.push_back(screen);
-  }
+  GetVisibleUIScreens(visible);
   return visible;
+}
+
+void CLevelMedia::GetVisibleUIScreens(std::vector<int>& list, int layer) const {
+  list.clear();
+  for (int screen = 0; screen < UIScreens().GetCount(); ++screen) {
+    const IUIScreen* root = GetUIScreen(screen);
+    if (root && root->IsVisible() && (layer == -1 || root->GetLayer() == layer)) list.push_back(screen);
+  }
+}
+
+void CLevelMedia::SetFocusedUIScreen(IUIScreen* screen) { focusedScreenId_ = screen ? screen->GetID() : 0; }
+
+IUIScreen* CLevelMedia::GetFocusedUIScreen() const {
+  auto* screen = focusedScreenId_ ? dynamic_cast<IUIScreen*>(engine::ObjectManager().FindObjectByID(focusedScreenId_))
+                                  : nullptr;
+  return screen && screen->GetLevel() == dynamic_cast<const ILevel*>(this) ? screen : nullptr;
 }
 
 int CLevelMedia::GetUIScreenIdByScriptName(const char* name) const { return UIScreens().FindByScriptName(name); }

@@ -92,8 +92,9 @@ class CLevelMedia {
   float HSMGetFirstRadius() const { return hsmRadius_; }
   float HSMGetRadiusMul() const { return hsmRadiusMul_; }
   void HSMSetParams(float radius, float radiusMul);
-  // The level clock in milliseconds, to the nearest (24 frames of 1/60 s
-  // read 400, not 399); it stands while the level's timer is stopped.
+  // The engine clock in milliseconds, to the nearest (24 frames of 1/60 s
+  // read 400, not 399); it runs on while the level's timer is stopped, so
+  // menus over a paused level keep their timing.
   uint32_t GetAbsoluteTickCount() const;
   // Moves a movie of the level to a world transform; the second name is the
   // movie's node the transform applies to (empty: the whole movie). The
@@ -136,10 +137,22 @@ class CLevelMedia {
   // Loads the screen when it must and runs its Show with the data, which
   // only the screen reads.
   void ShowUIScreen(int screen, void* data);
+  // At once, whatever exit the screen would play: the screen hears OnHide
+  // and OnScreenHidden, the level OnUIScreenHidden.
   void HideUIScreen(int screen);
-  void HideAllUIScreens();
+  // The visible screens of the layer; -1 every layer.
+  void HideAllUIScreens(int layer = -1);
   bool IsUIScreenVisible(int screen) const;
   std::vector<int> GetVisibleUIScreens() const;
+  void GetVisibleUIScreens(std::vector<int>& list, int layer = -1) const;
+  // Where the level's screens stand against other levels' (higher is on
+  // top, and takes keys first): game levels 0, the menu 10, the dashboard
+  // 20, background loading 30, fades 40.
+  void SetUIOrder(int order) { uiOrder_ = order; }
+  int GetUIOrder() const { return uiOrder_; }
+  // The screen a SetFocus (true) made the level's focused one; null when none.
+  void SetFocusedUIScreen(IUIScreen* screen);
+  IUIScreen* GetFocusedUIScreen() const;
   virtual void OnUIScreenShown(int screen) { (void)screen; }
   virtual void OnUIScreenHidden(int screen) { (void)screen; }
   // By script name, else by the layout's file name without folder and
@@ -178,6 +191,10 @@ class CLevelMedia {
   bool GetSpriteClearScreen() const { return spriteClearScreen_; }
   // The level timer runs from the first start.
   void TimerStart();
+  // A limited timer takes at most one frame's step after a long block (a
+  // load); the stand-in's frames are of fixed length, so it is only kept.
+  void TimerSetLimitDelta(bool limit) { timerLimitDelta_ = limit; }
+  bool IsTimerDeltaLimited() const { return timerLimitDelta_; }
   bool IsTimerStarted() const { return timerStarted_; }
   // The level's own clock. It follows the engine clock (scaled by the
   // timer's speed-up) and stands still while the timer is stopped or frozen;
@@ -291,6 +308,8 @@ class CLevelMedia {
   bool skyExcluded_ = false;
   vec4 sunColor_{1.0f, 1.0f, 1.0f, 1.0f};
   bool uiManagerInitialised_ = false;
+  int uiOrder_ = 0;
+  int focusedScreenId_ = 0;  // by object id: a screen deleted since reads as none
   bool renderFlag_ = false;
   mutable std::unique_ptr<CUIScreens> uiScreens_;
   std::vector<int> loadedPacks_;
@@ -301,6 +320,7 @@ class CLevelMedia {
   vec4 spriteClearColor_{0.0f, 0.0f, 0.0f, 1.0f};
   bool spriteClearScreen_ = false;
   bool timerStarted_ = false;
+  bool timerLimitDelta_ = false;
   // Level time = base + (engine time - engine base) * rate; rebased at every
   // change of rate, so it never jumps.
   double levelTimeBase_ = 0.0;

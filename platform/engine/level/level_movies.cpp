@@ -13,6 +13,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/level_media.h"
 #include "platform/engine/net/net_session.h"
+#include "platform/engine/services/tools.h"
 #include "platform/engine/save/save_chunks.h"
 #include "platform/filesystem/crash_log.h"
 
@@ -273,6 +274,6 @@ void CLevelMedia::HSMSetParams(float radius, float radiusMul) {
 }
 
 uint32_t CLevelMedia::GetAbsoluteTickCount() const {
-  const double ms = std::round(GetLevelTime() * 1000.0);
+  const double ms = std::round(engine::Tools().GetTime() * 1000.0);
   return ms > 0.0 ? static_cast<uint32_t>(static_cast<uint64_t>(ms)) : 0u;
 }

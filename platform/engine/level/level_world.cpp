@@ -92,6 +92,12 @@ bool CLevelWorld::Raytrace(SCollision* out, const vec3& from, vec3& to, uint32_t
   return collision_->Trace(Level(), from, to, flags, ignored, out, collisionMask);
 }
 
+void CLevelWorld::BeginTraceRegion(const vec3& reach, uint32_t flags, const IControlObject* ignored) {
+  collision_->BeginTraceRegion(Level(), reach, flags, ignored);
+}
+
+void CLevelWorld::EndTraceRegion() { collision_->EndTraceRegion(); }
+
 bool CLevelWorld::Raytest(uint8_t kind, const vec3& from, const vec3& to, uint32_t flags,
                           const IControlObject* ignored, int word1, int word2) {
   (void)kind, (void)word1, (void)word2;

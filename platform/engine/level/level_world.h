@@ -106,6 +106,10 @@ class CLevelWorld {
                 const IControlObject* ignored, int word1, int word2);
   bool Raytest(uint8_t kind, const vec3& from, const vec3& to, uint32_t flags, const IControlObject* ignored,
                int word1, int word2);
+  // Traces that ask alike and lie near one another share walks of the
+  // world until the end (collision_world.h).
+  void BeginTraceRegion(const vec3& reach, uint32_t flags, const IControlObject* ignored);
+  void EndTraceRegion();
   // The physics code's trace: only geoms whose collision category meets the
   // mask count (fixed level geometry has kWorldCollisionCategory).
   bool Raytrace(SCollision* out, const vec3& from, vec3& to, uint32_t collisionMask, const IControlObject* ignored,

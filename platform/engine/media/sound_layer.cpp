@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <limits>
 
 #include "platform/engine/services/tools.h"
+#include "platform/engine/ui/ui_input.h"
 #include "platform/filesystem/fs.h"
 
 namespace engine {
@@ -69,6 +71,9 @@ int CSoundLayer::Play(const Start& start) {
   sounds_[handle] = std::move(playing);
   Log("%s %d %s object=%d loop=%d volume=%g", SoundStartKindName(start.kind), handle, start.name.c_str(),
       start.objectId, start.loop ? 1 : 0, static_cast<double>(start.volume));
+  if (start.kind == engine::sound::StartKind::k2D || start.kind == engine::sound::StartKind::kWave2D) {
+    engine::ui::TraceUISound(start.name);
+  }
   return handle;
 }
 
@@ -190,6 +195,13 @@ void CSoundLayer::ForceEnvironment(int preset, float amount) {
   forcedEnvironment_ = preset;
   forcedEnvironmentAmount_ = amount;
   Log("ForceEnvironment %d %g", preset, static_cast<double>(amount));
+}
+
+void CSoundLayer::SetGlobalPitch(float pitch) {
+  if (!std::isfinite(pitch) || pitch <= 0.0f) return;
+  if (pitch == globalPitch_) return;
+  globalPitch_ = pitch;
+  Log("SetGlobalPitch %g", static_cast<double>(pitch));
 }
 
 void CSoundLayer::ReleaseForcedEnvironment() {

@@ -117,6 +117,9 @@ class CSoundLayer {
   void ReleaseForcedEnvironment();
   int GetForcedEnvironment() const { return forcedEnvironment_; }
   float GetForcedEnvironmentAmount() const { return forcedEnvironmentAmount_; }
+  // The pitch every sound plays at on top of its own (slow motion lowers it).
+  void SetGlobalPitch(float pitch);
+  float GetGlobalPitch() const { return globalPitch_; }
 
   // Length of every sound that does not loop and has no length of its own.
   void SetSoundLength(double seconds) { soundSeconds_ = seconds; }
@@ -172,6 +175,7 @@ class CSoundLayer {
   float outputHighCut_ = 0.0f;
   int forcedEnvironment_ = -1;
   float forcedEnvironmentAmount_ = 0.0f;
+  float globalPitch_ = 1.0f;
   double soundSeconds_ = engine::sound::kDefaultSoundSeconds;
   std::map<std::string, double> fileSeconds_;
   std::vector<std::string> log_;

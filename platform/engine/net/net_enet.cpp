@@ -12,6 +12,7 @@ namespace {
 
 constexpr size_t kEnetChannels = 1;
 constexpr enet_uint8 kEnetChannel = 0;
+constexpr enet_uint32 kConnectTimeoutMs = 4000;
 
 bool EnetStarted() {
   static const bool started = [] {
@@ -46,7 +47,7 @@ int EnetConnectionOf(const ENetPeer* peer) {
 
 std::unique_ptr<CEnetTransport> CEnetTransport::Listen(uint16_t port, int maxClients) {
   if (maxClients < 1) return nullptr;
-  ENetHost* host = EnetCreateHost(port, static_cast<size_t>(maxClients));
+  ENetHost* host = EnetCreateHost(port, static_cast<size_t>(maxClients) + kSparePeers);
   if (!host) return nullptr;
   return std::unique_ptr<CEnetTransport>(new CEnetTransport(host));
 }
@@ -62,12 +63,20 @@ std::unique_ptr<CEnetTransport> CEnetTransport::Connect(uint16_t port) {
     return nullptr;
   }
   peer->data = nullptr;
+  // Nothing listening must not keep a player waiting half a minute.
+  enet_peer_timeout(peer, 0, kConnectTimeoutMs, kConnectTimeoutMs);
   enet_host_flush(host);
-  return std::unique_ptr<CEnetTransport>(new CEnetTransport(host));
+  auto transport = std::unique_ptr<CEnetTransport>(new CEnetTransport(host));
+  transport->client_ = true;
+  return transport;
 }
 
 CEnetTransport::~CEnetTransport() {
-  for (const auto& [connection, peer] : peers_) {
+  // Peers still linked, closing or still connecting all hear the end now:
+  // a closing one may wait behind its queue no longer.
+  for (size_t i = 0; i < host_->peerCount; ++i) {
+    ENetPeer* peer = &host_->peers[i];
+    if (peer->state == ENET_PEER_STATE_DISCONNECTED || peer->state == ENET_PEER_STATE_ZOMBIE) continue;
     peer->data = nullptr;
     enet_peer_disconnect_now(peer, 0);
   }
@@ -87,7 +96,6 @@ bool CEnetTransport::Send(int connection, const uint8_t* bytes, size_t size) {
     enet_packet_destroy(packet);
     return false;
   }
-  enet_host_flush(host_);
   net_capture::RecordPacket("send", connection, bytes, size);
   return true;
 }
@@ -104,7 +112,29 @@ void CEnetTransport::Disconnect(int connection) {
   closedLocally_.push_back(connection);
 }
 
+void CEnetTransport::Flush() { enet_host_flush(host_); }
+
+void CEnetTransport::Drop(int connection) {
+  const auto found = peers_.find(connection);
+  if (found == peers_.end()) return;
+  found->second->data = nullptr;
+  enet_peer_disconnect_now(found->second, 0);
+  peers_.erase(found);
+  closedLocally_.push_back(connection);
+}
+
+std::string CEnetTransport::GetPeerAddress(int connection) const {
+  const auto found = peers_.find(connection);
+  if (found == peers_.end()) return std::string();
+  char text[64] = {};
+  if (enet_address_get_host_ip(&found->second->address, text, sizeof text) != 0) return std::string();
+  return text;
+}
+
 void CEnetTransport::OnConnect(ENetPeer* peer, std::vector<SNetEvent>& events) {
+  // Connected, the link keeps ENet's usual patience.
+  if (client_) enet_peer_timeout(peer, 0, 0, 0);
+  everConnected_ = true;
   const int connection = nextConnection_++;
   peer->data = reinterpret_cast<void*>(static_cast<intptr_t>(connection));
   peers_[connection] = peer;
@@ -114,6 +144,11 @@ void CEnetTransport::OnConnect(ENetPeer* peer, std::vector<SNetEvent>& events) {
 void CEnetTransport::OnDisconnect(ENetPeer* peer, std::vector<SNetEvent>& events) {
   const int connection = EnetConnectionOf(peer);
   peer->data = nullptr;
+  if (connection == 0 && client_ && !everConnected_) {
+    everConnected_ = true;
+    events.push_back(SNetEvent{SNetEvent::EKind::Disconnected, 0, {}});
+    return;
+  }
   if (connection == 0 || peers_.erase(connection) == 0) return;
   events.push_back(SNetEvent{SNetEvent::EKind::Disconnected, connection, {}});
 }

@@ -17,8 +17,12 @@ struct _ENetPeer;
 class CEnetTransport final : public INetTransport {
  public:
   // A server on 127.0.0.1 at the port (0 picks a free one; GetPort tells
-  // which). Null when ENet cannot start or the port is taken.
+  // which). Null when ENet cannot start or the port is taken. Beside the
+  // clients' peers it keeps kSparePeers for connections that have not
+  // joined yet: ENet itself ignores a connect when every peer is taken, so
+  // a crowd of silent connections must never use up the players' peers.
   static std::unique_ptr<CEnetTransport> Listen(uint16_t port, int maxClients);
+  static constexpr int kSparePeers = 512;
   // A client of the server at 127.0.0.1 and the port. Its Connected event
   // comes once the server answered, at some later poll.
   static std::unique_ptr<CEnetTransport> Connect(uint16_t port);
@@ -27,15 +31,19 @@ class CEnetTransport final : public INetTransport {
   CEnetTransport(const CEnetTransport&) = delete;
   CEnetTransport& operator=(const CEnetTransport&) = delete;
 
+  // Queues only; Flush (or the next Poll) puts it on the wire.
   bool Send(int connection, const uint8_t* bytes, size_t size) override;
   void Disconnect(int connection) override;
+  void Flush() override;
+  void Drop(int connection) override;
+  std::string GetPeerAddress(int connection) const override;
   // Services the host without waiting, at most kMaxServicePerPoll events, so
   // a flood cannot hold the frame.
   void Poll(std::vector<SNetEvent>& events) override;
 
   uint16_t GetPort() const;
 
-  static constexpr int kMaxServicePerPoll = 256;
+  static constexpr int kMaxServicePerPoll = 2048;
 
  private:
   explicit CEnetTransport(_ENetHost* host) : host_(host) {}
@@ -47,6 +55,10 @@ class CEnetTransport final : public INetTransport {
   // Closed here, reported at the next poll like a closing by the far side.
   std::vector<int> closedLocally_;
   int nextConnection_ = 1;
+  // A client's connect that ENet gave up on is reported as connection 0
+  // closing: the session then knows no server answered.
+  bool client_ = false;
+  bool everConnected_ = false;
 };
 
 #pragma GCC visibility pop

@@ -5,6 +5,7 @@
 
 #include "platform/engine/net/net_session.h"
 #include "platform/engine/net/net_transport.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 
 namespace {
@@ -13,9 +14,6 @@ constexpr uint8_t kKindJoin = 9;
 constexpr uint8_t kKindRefused = 10;
 constexpr uint8_t kKindLevel = 11;
 constexpr uint8_t kKindSessionData = 12;
-// Answer states of a refusal; 1 would be an accepted join.
-constexpr uint8_t kRefusedVersion = 2;
-constexpr uint8_t kRefusedPassword = 3;
 constexpr size_t kMaxReasonBytes = 128;
 }  // namespace
 
@@ -104,15 +102,22 @@ void CNetSession::HandleJoin(int connection, CNetMessageReader& frame) {
   if (hasProof == 1) frame.ReadBytes(proof, sizeof proof);
   if (!frame.IsComplete() || hasProof > 1) {
     ++dropped_;
-    Refuse(connection, kRefusedPassword, "malformed join");
+    Refuse(connection, net::kRefusedPassword, "malformed join");
     return;
   }
   if (version != net::kJoinVersion) {
-    Refuse(connection, kRefusedVersion, "incompatible version");
+    Refuse(connection, net::kRefusedVersion, "incompatible version");
     return;
   }
   const std::vector<uint8_t>& challenge = join_.pending[connection];
   if (!join_.password.empty()) {
+    // Counted by address: a guesser who reconnects keeps its count.
+    const std::string key = AttemptKey(connection);
+    const double now = engine::Tools().GetTime();
+    if (joinAttempts_.HoldOff(key, now) > 0.0) {
+      Refuse(connection, net::kRefusedHeldOff, "too many wrong passwords; try again later");
+      return;
+    }
     uint8_t nonce[net::kChallengeSize];
     std::copy(challenge.begin(), challenge.end(), nonce);
     uint8_t expected[net::kChallengeSize];
@@ -120,12 +125,13 @@ void CNetSession::HandleJoin(int connection, CNetMessageReader& frame) {
     const bool matches = hasProof == 1 && sodium_memcmp(expected, proof, sizeof proof) == 0;
     sodium_memzero(expected, sizeof expected);
     if (!matches) {
-      Refuse(connection, kRefusedPassword, "wrong password");
+      joinAttempts_.Failed(key, now);
+      Refuse(connection, net::kRefusedPassword, "wrong password");
       return;
     }
+    joinAttempts_.Succeeded(key);
   }
-  join_.pending.erase(connection);
-  AdmitPeer(connection);
+  if (!AdmitIfRoom(connection)) return;
   CrashLog("[CNetSession::Join] client %d joined\n", peers_[connection]);
 }
 
@@ -136,6 +142,7 @@ void CNetSession::Refuse(int connection, uint8_t state, const std::string& reaso
   frame.WriteText(reason.substr(0, kMaxReasonBytes));
   transport_->Send(connection, frame.GetBytes().data(), frame.GetSize());
   join_.pending.erase(connection);
+  join_.pendingSince.erase(connection);
   transport_->Disconnect(connection);
   CrashLog("[CNetSession::Join] refused a join: %s\n", reason.c_str());
 }
@@ -171,6 +178,7 @@ void CNetSession::HandleRefused(CNetMessageReader& frame) {
     return;
   }
   join_.refusal = reason.empty() ? "refused" : reason.substr(0, kMaxReasonBytes);
+  join_.refusalState = state;
   CrashLog("[CNetSession::Join] the server refused the join: %.128s\n", join_.refusal.c_str());
 }
 

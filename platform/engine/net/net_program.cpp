@@ -52,6 +52,8 @@ int GetListenPort() {
   return transport && Network().GetRole() == CNetSession::ERole::Server ? transport->GetPort() : 0;
 }
 
+bool HasProgramNetwork() { return ProgramTransport() != nullptr; }
+
 void CloseProgramNetwork() {
   Discovery().StopAnnouncing();
   Network().DetachFromFrameLoop();

@@ -18,8 +18,10 @@ bool ListenForPeers(int port, int maxClients);
 bool JoinServer(int port);
 // The bound port of a hosted server; 0 when none.
 int GetListenPort();
-// Stops the session and drops the transport.
+// Stops the session and drops the transport: every peer is told at once.
 void CloseProgramNetwork();
+// Whether this process hosts or joins over ENet now.
+bool HasProgramNetwork();
 }  // namespace engine
 
 #pragma GCC visibility pop

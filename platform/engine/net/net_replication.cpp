@@ -472,6 +472,8 @@ void CNetSession::Replicate() {
     frame.WriteInt32(netId);
     SendFrameToAll(frame.GetBytes(), net::kNoOwner);
   }
+  // Everything this frame sent leaves together.
+  Flush();
 }
 
 double CNetSession::GetTimeSinceServerData() const {

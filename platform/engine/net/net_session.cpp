@@ -134,6 +134,9 @@ void CNetSession::Stop() {
   lastKeepAliveTime_ = -1.0;
   time_.Reset();
   join_.pending.clear();
+  join_.pendingSince.clear();
+  join_.admitted = false;
+  budgets_.clear();
   held_.clear();
 }
 
@@ -141,6 +144,9 @@ void CNetSession::Reset() {
   DetachFromFrameLoop();
   Stop();
   dropped_ = 0;
+  throttled_ = 0;
+  joinAttempts_.Clear();
+  joinGate_ = nullptr;
   peerHandler_ = nullptr;
   messageObserver_ = nullptr;
   replicationLevel_ = nullptr;
@@ -331,6 +337,7 @@ void CNetSession::Pump() {
     if (!transport_) return;
     HandleEvent(event);
   }
+  ExpirePendingJoins();
 }
 
 void CNetSession::AnswerArbitration() {
@@ -364,14 +371,15 @@ void CNetSession::HandleConnected(int connection) {
     }
     serverConnection_ = connection;
     join_.refusal.clear();
+    join_.admitted = false;
     if (peerHandler_) peerHandler_(net::kServerOwnerID, true);
     return;
   }
   if (join_.enabled) {
-    SendChallenge(connection);
+    OpenPendingJoin(connection);
     return;
   }
-  AdmitPeer(connection);
+  AdmitIfRoom(connection);
 }
 
 void CNetSession::AdmitPeer(int connection) {
@@ -398,6 +406,8 @@ void CNetSession::HandleDisconnected(int connection) {
     return;
   }
   join_.pending.erase(connection);
+  join_.pendingSince.erase(connection);
+  budgets_.erase(connection);
   const auto found = peers_.find(connection);
   if (found == peers_.end()) return;
   const int owner = found->second;
@@ -407,6 +417,7 @@ void CNetSession::HandleDisconnected(int connection) {
 }
 
 void CNetSession::HandleReceived(int connection, const std::vector<uint8_t>& bytes) {
+  if (!TakeBudget(connection, bytes.size())) return;
   if (bytes.size() <= net::kMaxMessageSize && !bytes.empty()) {
     CNetMessageReader joinFrame(bytes.data(), bytes.size());
     uint8_t joinKind = 0;
@@ -543,6 +554,7 @@ bool CNetSession::HandleWelcome(int connection, CNetMessageReader& frame) {
   frame.ReadInt32(owner);
   if (!frame.IsComplete() || owner <= net::kServerOwnerID) return false;
   localOwnerId_ = owner;
+  join_.admitted = true;
   CrashLog("[CNetSession::Join] joined the server as client %d\n", owner);
   NotifyConnection(owner, true);
   return true;

@@ -50,6 +50,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/net/net_attempts.h"
 #include "platform/engine/net/net_host.h"
 #include "platform/engine/net/net_time.h"
 #include "platform/engine/net/net_message.h"
@@ -82,6 +83,28 @@ inline constexpr size_t kMaxPayloadSize = kMaxMessageSize - kObjectMessageHeader
 inline constexpr double kKeepAliveInterval = 0.2;
 inline constexpr int32_t kJoinVersion = 10001;
 inline constexpr size_t kChallengeSize = 32;
+// Answer states of a refused join (1 would be an admitted one).
+inline constexpr uint8_t kRefusedVersion = 2;
+inline constexpr uint8_t kRefusedPassword = 3;
+inline constexpr uint8_t kRefusedFull = 4;
+inline constexpr uint8_t kRefusedHeldOff = 5;
+inline constexpr uint8_t kRefusedTimedOut = 6;
+// Engine-clock seconds a new connection has to answer the challenge, and
+// how many may wait at once (the oldest goes when one more comes).
+inline constexpr double kJoinDeadline = 3.0;
+inline constexpr size_t kMaxPendingJoins = 256;
+// What one connection may send the server: a steady rate with a burst
+// above it, in messages and in bytes. A racing player sends well under a
+// quarter of either. What comes beyond is dropped unread; a connection
+// over its budget in kFloodSeconds seconds in a row is disconnected.
+inline constexpr double kBudgetMessagesPerSecond = 400.0;
+inline constexpr double kBudgetMessageBurst = 800.0;
+inline constexpr double kBudgetBytesPerSecond = 96.0 * 1024.0;
+inline constexpr double kBudgetByteBurst = 192.0 * 1024.0;
+inline constexpr int kFloodSeconds = 3;
+// A torrent is cut off sooner: this many packets dropped since the budget
+// was last full close the connection at once.
+inline constexpr int kFloodDrops = 2000;
 // The keyed BLAKE2b of the challenge under the password.
 void ComputeJoinProof(const std::string& password, const uint8_t (&challenge)[kChallengeSize],
                       uint8_t (&proof)[kChallengeSize]);
@@ -219,6 +242,12 @@ class CNetSession {
 
   // Packets dropped as malformed or for unknown objects, since the start.
   uint64_t GetDroppedCount() const { return dropped_; }
+  // Server: packets dropped unread because their connection was over its
+  // budget, since the start.
+  uint64_t GetThrottledCount() const { return throttled_; }
+  // Server: where the owner's machine sends from (for limits that outlast
+  // a reconnect); empty for the server itself and when unknown.
+  std::string GetPeerAddress(int ownerId) const;
 
   // Back to a fresh, offline session (and off its frame loop).
   void Reset();
@@ -243,6 +272,15 @@ class CNetSession {
   int GetServerAnswerState() const;
   // Client: why the server refused the join; empty when it did not.
   const std::string& GetRefusalReason() const { return join_.refusal; }
+  // Client: whether the server welcomed this machine since it connected
+  // (still true while its leaving is handled).
+  bool WasAdmitted() const { return join_.admitted; }
+  // Client: the refusal's answer state (net::kRefused...); 0 when none came.
+  int GetRefusalState() const { return join_.refusal.empty() ? 0 : join_.refusalState; }
+  // Server: asked once a client has proved itself, before its welcome:
+  // false refuses it as full. Without a gate every proved client comes in.
+  using JoinGate = std::function<bool()>;
+  void SetJoinGate(JoinGate gate) { joinGate_ = std::move(gate); }
 
   // ---- stream set B (net_join.cpp) ----
   // The session's second stream, beside the one of the current message: the
@@ -324,6 +362,24 @@ class CNetSession {
   void SendSessionDataTo(int connection);
   void HandleSessionData(CNetMessageReader& frame);
   const NetObject* FindNetObject(const IGSObject* object) const;
+  // net_guard.cpp
+  struct Budget {
+    double messages = net::kBudgetMessageBurst;
+    double bytes = net::kBudgetByteBurst;
+    double refilledAt = -1.0;
+    double secondStart = -1.0;
+    bool overThisSecond = false;
+    int secondsOver = 0;
+    int dropsSinceFull = 0;
+  };
+  // False when the packet is to be dropped unread (and the connection may
+  // have been closed for flooding).
+  bool TakeBudget(int connection, size_t size);
+  void OpenPendingJoin(int connection);
+  void ExpirePendingJoins();
+  bool AdmitIfRoom(int connection);
+  std::string AttemptKey(int connection) const;
+  void Flush();
 
   ERole role_ = ERole::Offline;
   INetTransport* transport_ = nullptr;
@@ -337,6 +393,10 @@ class CNetSession {
   Outgoing outgoing_;
   Incoming incoming_;
   uint64_t dropped_ = 0;
+  uint64_t throttled_ = 0;
+  std::map<int, Budget> budgets_;
+  net::CAttemptLimiter joinAttempts_{3, 2.0, 300.0};
+  JoinGate joinGate_;
   PeerHandler peerHandler_;
   MessageObserver messageObserver_;
   CFrameLoop* loop_ = nullptr;
@@ -358,13 +418,17 @@ class CNetSession {
   struct Join {
     bool enabled = false;
     std::string password;
-    // Server: connections that have not joined yet, with their challenge.
+    // Server: connections that have not joined yet, with their challenge
+    // and when it was sent.
     std::map<int, std::vector<uint8_t>> pending;
+    std::map<int, double> pendingSince;
     int32_t version = net::kJoinVersion;
     std::string credentials;
     std::string levelPath;
     uint32_t levelChecksum = 0;
     std::string refusal;
+    uint8_t refusalState = 0;
+    bool admitted = false;
     // Server: stream set B as written and as last sent.
     CNetMessageWriter sessionData{net::kMaxPayloadSize};
     std::vector<uint8_t> sentSessionData;

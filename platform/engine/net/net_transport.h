@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #pragma GCC visibility push(default)
@@ -37,6 +38,17 @@ class INetTransport {
   virtual void Disconnect(int connection) = 0;
   // Appends the events that arrived since the last poll, oldest first.
   virtual void Poll(std::vector<SNetEvent>& events) = 0;
+  // Puts what Send queued on the wire. A transport that sends at once has
+  // nothing to do; the session flushes once a frame, so that a burst of
+  // replies leaves as one batch rather than one system call each.
+  virtual void Flush() {}
+  // Closes the connection at once, dropping whatever it still has queued
+  // either way: for a peer that floods, whose backlog is worth nothing.
+  // Reported like Disconnect.
+  virtual void Drop(int connection) { Disconnect(connection); }
+  // Where the far side of the connection sends from (its host, without the
+  // port), for limits that must outlast a reconnect; empty when unknown.
+  virtual std::string GetPeerAddress(int /*connection*/) const { return std::string(); }
 };
 
 #pragma GCC visibility pop

@@ -12,11 +12,17 @@
 struct dxGeom;
 class CCollisionWorld;
 class IControlObject;
+class IGSObject;
 
 struct SGeomTag {
   IControlObject* object = nullptr;
   int element = -1;
   int simpleObjectId = 0;
+  // The object as the object manager knows it, found the first time a trace
+  // orders the geom: finding it crosses the class tree, which every geom a
+  // trace met used to pay. Its id is read through it each time, since the
+  // network may move an object to another id.
+  mutable const IGSObject* gsObject = nullptr;
 };
 
 // Geoms and their tags live together so a tag's address stays put.

@@ -49,6 +49,11 @@ struct CCollisionWorld::STraceSearch {
              box[5] < ray[4]);
   }
 
+  // What the walk asks of an object before any of its geoms.
+  bool Walks(const IControlObject* object) const {
+    return object != ignored && object->IsFlagSet(kControlFlagCollision) && !object->IsOutOfTraces();
+  }
+
   bool Wants(const SGeomTag* tag) const {
     if (!tag) return false;
     // The cheap tests first: the ground traces step most objects out.
@@ -105,8 +110,8 @@ bool SurfaceIsValid(const STerrainSurface& surface) {
 
 SGeomKey GeomKeyOf(const SGeomTag& tag) {
   if (!tag.object) return SGeomKey{0, tag.simpleObjectId};
-  const IGSObject* object = tag.object->GetGSObject();
-  return SGeomKey{object ? object->GetID() : 0, tag.element + 1};
+  if (!tag.gsObject) tag.gsObject = tag.object->GetGSObject();
+  return SGeomKey{tag.gsObject ? tag.gsObject->GetID() : 0, tag.element + 1};
 }
 
 uint32_t GeomCategoryOf(const SGeomTag& tag) {
@@ -333,6 +338,7 @@ CCollisionWorld::~CCollisionWorld() {
 }
 
 void CCollisionWorld::DropTerrain() {
+  ++changes_;
   if (terrainSlot_) {
     std::vector<std::unique_ptr<SGeomSlot>> slots;
     slots.push_back(std::move(terrainSlot_));
@@ -433,6 +439,7 @@ bool CCollisionWorld::AddSimpleObject(const SSimpleObject& object) {
   }
   const vec3 lengths = object.boxMax - object.boxMin;
   if (lengths.x < 0.0f || lengths.y < 0.0f || lengths.z < 0.0f) return false;
+  ++changes_;
   SGeomTag tag;
   tag.simpleObjectId = object.id;
   std::unique_ptr<SGeomSlot> slot = MakeBoxSlot(*this, tag, lengths);
@@ -596,7 +603,15 @@ bool CCollisionWorld::Trace(const ILevel& level, const vec3& from, vec3& to, uin
   search.rayCategory = dGeomGetCategoryBits(ray_);
   search.rayCollide = dGeomGetCollideBits(ray_);
   search.log = candidateLog_;
-  TraceGeoms(search);
+  if (RegionServes(level, search)) {
+    ++regionTraces_;
+    for (const SRegionGeom& taken : region_.geoms) {
+      if (taken.holder && !search.Walks(taken.holder)) continue;
+      search.Meet(taken.geom);
+    }
+  } else {
+    TraceGeoms(search);
+  }
   if (!search.hit) return false;
   const vec3 hit(static_cast<float>(search.best.pos[0]), static_cast<float>(search.best.pos[1]),
                  static_cast<float>(search.best.pos[2]));
@@ -627,16 +642,106 @@ void CCollisionWorld::TraceGeoms(STraceSearch& search) const {
   if ((search.flags & (kTraceControlObjects | kTraceObjectBoxes)) == 0) return;
   // An object stepped out or ignored is passed over at one test, whatever it holds.
   for (const SHolder& holder : traced_) {
-    if (holder.object == search.ignored || !holder.object->IsFlagSet(kControlFlagCollision) ||
-        holder.object->IsOutOfTraces()) {
-      continue;
-    }
+    if (!search.Walks(holder.object)) continue;
     for (const auto& slot : holder.geoms->slots) search.Meet(slot->geom);
   }
 }
 
+namespace {
+
+bool BoxesMeet(const double* a, const double* b) {
+  return !(a[0] > b[1] || a[1] < b[0] || a[2] > b[3] || a[3] < b[2] || a[4] > b[5] || a[5] < b[4]);
+}
+
+bool BoxHolds(const double* outer, const double* inner) {
+  return inner[0] >= outer[0] && inner[1] <= outer[1] && inner[2] >= outer[2] && inner[3] <= outer[3] &&
+         inner[4] >= outer[4] && inner[5] <= outer[5];
+}
+
+}  // namespace
+
+CCollisionWorld::SWalkStamp CCollisionWorld::WalkStamp() const {
+  return SWalkStamp{syncs_,
+                    geomSyncs_,
+                    boxesMade_,
+                    changes_,
+                    engine::ObjectManager().GetGeneration(),
+                    engine::PhysicsWorld().GetStepCount(),
+                    engine::PhysicsWorld().GetCollisionClassGeneration(),
+                    IControlObject::GetTraceSteps()};
+}
+
+void CCollisionWorld::BeginTraceRegion(const ILevel& level, const vec3& reach, uint32_t flags,
+                                       const IControlObject* ignored, uint32_t mask) {
+  STraceRegion& region = region_;
+  region.on = true;
+  region.taken = false;
+  region.level = &level;
+  region.reach = vec3(std::fabs(reach.x), std::fabs(reach.y), std::fabs(reach.z));
+  region.flags = flags;
+  region.mask = mask;
+  region.ignored = ignored;
+  region.geoms.clear();
+}
+
+void CCollisionWorld::EndTraceRegion() {
+  region_.on = false;
+  region_.taken = false;
+  region_.level = nullptr;
+  region_.ignored = nullptr;
+  region_.geoms.clear();
+}
+
+// The geoms whose boxes meet the trace's box grown by the reach, of the
+// objects a walk would look into, in the walk's order. An object's
+// collision flag or its stepping out changing afterwards makes the region
+// look again (the stamp); the geom's own tests each trace makes itself.
+void CCollisionWorld::TakeRegion(const double* rayBox) {
+  STraceRegion& region = region_;
+  const double reach[3] = {region.reach.x, region.reach.y, region.reach.z};
+  for (int axis = 0; axis < 3; ++axis) {
+    region.box[2 * axis] = rayBox[2 * axis] - reach[axis];
+    region.box[2 * axis + 1] = rayBox[2 * axis + 1] + reach[axis];
+  }
+  region.geoms.clear();
+  const auto take = [&](dxGeom* geom, const IControlObject* holder) {
+    double geomBox[6];
+    dGeomGetAABB(geom, geomBox);
+    if (BoxesMeet(geomBox, region.box)) region.geoms.push_back(SRegionGeom{geom, holder});
+  };
+  if ((region.flags & kTraceStatic) != 0) {
+    if (terrainSlot_) take(terrainSlot_->geom, nullptr);
+    for (const auto& slot : staticGeoms_) take(slot->geom, nullptr);
+  }
+  if ((region.flags & (kTraceControlObjects | kTraceObjectBoxes)) != 0) {
+    for (const SHolder& holder : traced_) {
+      if (holder.object == region.ignored || !holder.object->IsFlagSet(kControlFlagCollision) ||
+          holder.object->IsOutOfTraces()) {
+        continue;
+      }
+      for (const auto& slot : holder.geoms->slots) take(slot->geom, holder.object);
+    }
+  }
+  region.stamp = WalkStamp();
+  region.taken = true;
+  ++regionWalks_;
+}
+
+bool CCollisionWorld::RegionServes(const ILevel& level, const STraceSearch& search) {
+  const STraceRegion& region = region_;
+  if (!region.on || region.level != &level || region.flags != search.flags || region.mask != search.mask ||
+      region.ignored != search.ignored) {
+    return false;
+  }
+  if (!region.taken || !BoxHolds(region.box, search.rayBox) || !(region.stamp == WalkStamp())) {
+    TakeRegion(search.rayBox);
+  }
+  return true;
+}
+
 void CCollisionWorld::KeepHolder(IControlObject* object, SControlGeoms& geoms, bool held) {
   if (held == (geoms.held >= 0)) return;
+  ++changes_;
   if (held) {
     geoms.held = static_cast<int>(holders_.size());
     holders_.push_back(SHolder{object, &geoms});
@@ -654,11 +759,13 @@ void CCollisionWorld::KeepHolder(IControlObject* object, SControlGeoms& geoms, b
 void CCollisionWorld::NoteTraceable(IControlObject* object, SControlGeoms& geoms) {
   // An object without geoms (a path point, a trigger) costs the traces nothing.
   if (geoms.traced >= 0 || geoms.held < 0 || geoms.slots.empty()) return;
+  ++changes_;
   geoms.traced = static_cast<int>(traced_.size());
   traced_.push_back(SHolder{object, &geoms});
 }
 
 void CCollisionWorld::PruneTraced() {
+  ++changes_;
   size_t kept = 0;
   for (const SHolder& holder : traced_) {
     if (!holder.object->IsFlagSet(kControlFlagCollision) || holder.geoms->slots.empty()) {
@@ -673,6 +780,7 @@ void CCollisionWorld::PruneTraced() {
 
 void CCollisionWorld::DropTraced(SControlGeoms& geoms) {
   if (geoms.traced < 0) return;
+  ++changes_;
   const auto at = static_cast<size_t>(geoms.traced);
   traced_[at] = traced_.back();
   traced_[at].geoms->traced = static_cast<int>(at);

@@ -146,6 +146,19 @@ class CCollisionWorld {
   // near, the first in geom order (collision_geom.h) wins.
   bool Trace(const ILevel& level, const vec3& from, vec3& to, uint32_t flags, const IControlObject* ignored,
              SCollision* out, uint32_t mask = kAllCollisionMask);
+  // Traces that ask alike and lie near one another (a vehicle's wheels
+  // looking for the ground) share walks of the world: a trace takes the
+  // geoms whose boxes meet its own grown by `reach`, and each later trace
+  // that fits in that box meets only those, in the walk's order, so it
+  // answers as a full walk would. One that does not fit, or comes after
+  // anything in the world synced, moved, came or went, takes them anew; a
+  // trace that asks otherwise walks it all. Until EndTraceRegion.
+  void BeginTraceRegion(const ILevel& level, const vec3& reach, uint32_t flags, const IControlObject* ignored,
+                        uint32_t mask = kAllCollisionMask);
+  void EndTraceRegion();
+  // Traces a region served so far, and the walks it took for them.
+  uint64_t GetRegionTraces() const { return regionTraces_; }
+  uint64_t GetRegionWalks() const { return regionWalks_; }
   // Brings the geoms of the level's control objects up to date, in id order:
   // those due since the last sync, or every one when the object list moved.
   void SyncControlObjects(const ILevel& level);
@@ -169,6 +182,8 @@ class CCollisionWorld {
   // Boxes made for the world so far (a moved object keeps its own).
   uint64_t GetBoxesMade() const { return boxesMade_; }
   void NoteBoxMade() { ++boxesMade_; }
+  // A sync looked at an object holding geoms here.
+  void NoteGeomsSynced() { ++geomSyncs_; }
   // Full syncs of the control objects so far (each walks every one of them).
   uint64_t GetSyncs() const { return syncs_; }
   // Objects synced so far, by full syncs and syncs of those due alike.
@@ -235,6 +250,38 @@ class CCollisionWorld {
   std::vector<SHolder> holders_;
   std::vector<SHolder> traced_;
   std::vector<dxGeom*>* candidateLog_ = nullptr;
+  // What may change what a walk meets; a region holds while it stands still.
+  struct SWalkStamp {
+    uint64_t syncs = 0, geomSyncs = 0, boxesMade = 0, changes = 0, objects = 0, steps = 0, classes = 0, traceSteps = 0;
+    bool operator==(const SWalkStamp&) const = default;
+  };
+  SWalkStamp WalkStamp() const;
+  struct SRegionGeom {
+    dxGeom* geom;
+    // The object the walk met it through, null for the level's own geometry.
+    const IControlObject* holder;
+  };
+  struct STraceRegion {
+    bool on = false;
+    // The geoms are taken for `box`.
+    bool taken = false;
+    const ILevel* level = nullptr;
+    vec3 reach;
+    double box[6] = {};
+    uint32_t flags = 0;
+    uint32_t mask = 0;
+    const IControlObject* ignored = nullptr;
+    SWalkStamp stamp;
+    std::vector<SRegionGeom> geoms;
+  };
+  bool RegionServes(const ILevel& level, const STraceSearch& search);
+  void TakeRegion(const double* rayBox);
+  STraceRegion region_;
+  uint64_t regionTraces_ = 0;
+  uint64_t regionWalks_ = 0;
+  // Holders and the traced list changed, fixed geometry came or went.
+  uint64_t changes_ = 0;
+  uint64_t geomSyncs_ = 0;
   // Per-sync lists, kept between syncs.
   std::vector<uint32_t> due_;
   std::vector<IControlObject*> dueObjects_;

@@ -64,6 +64,7 @@ void CPhysicsBind::ClearBodies() {
     --world.liveBodies_;
   }
   bodies_.clear();
+  soundStates_.clear();
   offsets_.clear();
   bodyFlags_.clear();
   bodyParams_.clear();
@@ -481,6 +482,7 @@ bool CPhysicsBind::SetBodyParam(int param, int body, float value) {
 float CPhysicsBind::GetStepTime() const { return CPhysicsWorld::kStepSeconds; }
 
 void CPhysicsBind::ApplyDampingAndLimits(float seconds, float defaultLinearLimit, float angularCap) {
+  KeepBodiesSound();
   const float limit = speedLimit_ > 0.0f ? speedLimit_ : defaultLinearLimit;
   LimitWheelTravel();
   for (int i = 0; i < GetBodyCount(); ++i) {

@@ -214,6 +214,12 @@ class CPhysicsBind : public IOdePhysicsBind {
   // Before the world steps: the ends of the suspension travel engage where
   // a hub would pass them, and a walker's locks take note of its body.
   void PrepareStep(float seconds);
+  // Before the step: force and torque accumulators past what a step can
+  // take are dropped. After it: a body whose state is no longer finite (or
+  // left the world) goes back to where it last stood sound, at rest and
+  // asleep. Either says so once in the crash log for the whole binding.
+  void KeepStepInputsSound();
+  void KeepBodiesSound();
   void NoteContact(int body, const vec3& position, const vec3& normal, float depth);
   // The vehicle's geoms in a collision world, riding on their bodies; false
   // when the binding is not a vehicle (the owner then builds its own).
@@ -277,6 +283,15 @@ class CPhysicsBind : public IOdePhysicsBind {
   const mtx43* makingFrame_ = nullptr;
   bool remakePending_ = false;
   std::vector<dxBody*> bodies_;
+  // Each body's last sound place and turn (position, then quaternion).
+  struct SSoundState {
+    double position[3] = {0, 0, 0};
+    double rotation[4] = {1, 0, 0, 0};
+    bool taken = false;
+  };
+  std::vector<SSoundState> soundStates_;
+  bool unsoundInputLogged_ = false;
+  bool unsoundBodyLogged_ = false;
   std::vector<dxJoint*> joints_;
   std::vector<vec3> offsets_;
   std::vector<uint32_t> bodyFlags_;

@@ -243,6 +243,7 @@ bool CPhysicsBind::VehicleGeomsRideBodies(const std::vector<std::unique_ptr<SGeo
 }
 
 void CPhysicsBind::PrepareStep(float seconds) {
+  KeepStepInputsSound();
   PrepareWalkStep();
   if (!vehicle_ || bodies_.empty() || !(seconds > 0.0f)) return;
   const float travel = vehicle_->desc.suspensionTravel;

@@ -144,11 +144,19 @@ bool COnlineService::WriteStats(const engine::online::StatsWriteRequest& request
     std::vector<StatsRow> board = ReadBoard(view.viewId);
     auto own = std::find_if(board.begin(), board.end(), [&](const StatsRow& r) { return r.playerId == request.playerId; });
     if (own == board.end()) {
-      if (board.size() >= engine::online::kMaxRowsPerBoard) continue;
       board.push_back({request.playerId, name, 0, score->value, 0});
     } else {
+      // A board keeps a player's best: a lower total (a profile started
+      // again, another machine's) never takes it down.
       own->name = name;
-      own->value = score->value;
+      own->value = std::max(own->value, score->value);
+    }
+    engine::online::store::RankRows(board);
+    // Past the bound the lowest rows go, never the writer's own.
+    while (board.size() > engine::online::kMaxRowsPerBoard) {
+      auto last = board.end() - 1;
+      if (last->playerId == request.playerId) --last;
+      board.erase(last);
     }
     engine::online::store::RankRows(board);
     written = engine::online::store::SaveBoard(engine::online::store::BoardPath(folder_, view.viewId), board) && written;

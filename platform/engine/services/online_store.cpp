@@ -7,6 +7,8 @@
 #include <strings.h>
 
 #include "foundation/ScriptCache.h"
+#include "foundation/ScriptFileSource.h"
+#include "platform/filesystem/fs.h"
 #include "platform/filesystem/fs_file.h"
 
 namespace engine::online::store {
@@ -87,16 +89,46 @@ void RankRows(std::vector<StatsRow>& rows) {
   for (size_t i = 0; i < rows.size(); ++i) rows[i].rank = static_cast<int32_t>(i + 1);
 }
 
-std::vector<StatsRow> LoadBoard(const std::string& path) {
-  std::vector<StatsRow> rows;
-  std::unique_ptr<CWVPARSE_KEYWORD> list = ParseScriptFileToList(path.c_str());
-  for (const CWVPARSE_KEYWORD* keyword = list.get(); keyword && rows.size() < kMaxRowsPerBoard;
-       keyword = keyword->next) {
+namespace {
+
+void TakeRows(const CWVPARSE_KEYWORD* list, std::vector<StatsRow>& rows) {
+  for (const CWVPARSE_KEYWORD* keyword = list; keyword && rows.size() < kMaxRowsPerBoard; keyword = keyword->next) {
     if (strcasecmp(keyword->name, kRowKeyword) != 0) continue;
     StatsRow row;
     if (!ReadRow(*keyword, row)) continue;
     const bool seen = std::any_of(rows.begin(), rows.end(), [&](const StatsRow& r) { return r.playerId == row.playerId; });
     if (!seen) rows.push_back(std::move(row));
+  }
+}
+
+// A board the reader refuses as a whole is read a line at a time: a damaged
+// row costs that row, not the board.
+void TakeRowsLineByLine(const std::string& path, std::vector<StatsRow>& rows) {
+  std::wstring text;
+  if (!script_files::LoadWide(path.c_str(), text)) return;
+  static const std::wstring kHeader = L"!Row(s, s, s, s)\n";
+  size_t begin = 0;
+  while (begin < text.size() && rows.size() < kMaxRowsPerBoard) {
+    size_t end = text.find(L'\n', begin);
+    if (end == std::wstring::npos) end = text.size();
+    const std::wstring line = text.substr(begin, end - begin);
+    begin = end + 1;
+    if (line.rfind(L"Row", 0) != 0) continue;
+    const std::wstring one = kHeader + line + L"\n";
+    std::unique_ptr<CWVPARSE_KEYWORD> list(ParseScriptBuffer(one.data(), one.size(), path.c_str()));
+    TakeRows(list.get(), rows);
+  }
+}
+
+}  // namespace
+
+std::vector<StatsRow> LoadBoard(const std::string& path) {
+  std::vector<StatsRow> rows;
+  std::unique_ptr<CWVPARSE_KEYWORD> list = ParseScriptFileToList(path.c_str());
+  if (list || !fs::exists(path)) {
+    TakeRows(list.get(), rows);
+  } else {
+    TakeRowsLineByLine(path, rows);
   }
   RankRows(rows);
   return rows;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/engine/services/platform_events.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 #include "platform/filesystem/fs_file.h"
@@ -221,8 +222,23 @@ bool CProfileStore::LoadProfile(int /*user*/) {
   const std::optional<std::vector<uint8_t>> bytes = engine::profiles::ReadWholeFile(*path);
   auto decoded = bytes ? engine::profiles::DecodeProfile(bytes->data(), bytes->size()) : std::nullopt;
   if (!decoded) {
-    CrashLog("[Profiles] profile file %s is damaged\n", path->c_str());
+    // The file is kept aside as it was, and the game hears of it as the
+    // platform's damaged-profile event. A profile in use stays as it is;
+    // with none (the start), the profile starts afresh under the damaged
+    // one's name, so the game runs on with the defaults and its next write
+    // makes a sound file.
+    const std::string aside = *path + engine::profiles::kDamagedSuffix;
+    const bool kept = fs::copy(*path, aside, 1 << 16);
+    CrashLog("[Profiles] profile file %s is damaged; %s\n", path->c_str(),
+             kept ? ("kept aside as " + aside).c_str() : "it could not be kept aside");
+    if (currentPath_.empty()) {
+      currentPath_ = *path;
+      values_.clear();
+    }
     status_ = Status::kFailed;
+    engine::platform::Event event;
+    event.kind = engine::platform::EventKind::kProfileDamaged;
+    engine::Platform().Raise(event);
     return false;
   }
   currentPath_ = *path;

@@ -26,6 +26,8 @@ enum class Status : int { kReady = 0, kBusy = 1, kFailed = 2 };
 
 inline constexpr const char* kProfileFolder = "out/Profiles";
 inline constexpr const char* kProfileExtension = ".pro";
+// What a damaged profile file is kept aside as: its name with this added.
+inline constexpr const char* kDamagedSuffix = ".damaged";
 inline constexpr size_t kMaxNameChars = 64;
 inline constexpr size_t kMaxValueNameBytes = 255;
 inline constexpr size_t kMaxValueBytes = size_t{1} << 20;

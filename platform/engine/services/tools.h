@@ -171,6 +171,7 @@ class ITools {
   // An environment reverb preset forced with an amount, and its release.
   virtual void ForceSoundEnvironment(int preset, float amount) = 0;
   virtual void ReleaseForcedSoundEnvironment() = 0;
+  virtual void SetGlobalSoundPitch(float pitch) = 0;
 
   // Defaults of new cameras, set by the level.
   virtual void SetDefaultFOV(float degrees) = 0;
@@ -331,6 +332,7 @@ class CTools final : public ITools {
   void SetSoundOutputHighCut(float cutoffHz) override;
   void ForceSoundEnvironment(int preset, float amount) override;
   void ReleaseForcedSoundEnvironment() override;
+  void SetGlobalSoundPitch(float pitch) override;
   void SetDefaultFOV(float degrees) override { defaultFov_ = degrees; }
   void SetDefaultClipNear(float distance) override { defaultClipNear_ = distance; }
   void SetDefaultClipFar(float distance) override { defaultClipFar_ = distance; }

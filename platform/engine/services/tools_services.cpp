@@ -184,4 +184,5 @@ void CTools::SetVoiceChatVolume(float volume) { engine::Sound().SetVoiceChatVolu
 void CTools::SetSoundOutputHighCut(float cutoffHz) { engine::Sound().SetOutputHighCut(cutoffHz); }
 void CTools::ForceSoundEnvironment(int preset, float amount) { engine::Sound().ForceEnvironment(preset, amount); }
 void CTools::ReleaseForcedSoundEnvironment() { engine::Sound().ReleaseForcedEnvironment(); }
+void CTools::SetGlobalSoundPitch(float pitch) { engine::Sound().SetGlobalPitch(pitch); }
 bool CTools::IsMusicEnabled() { return engine::Sound().IsMusicEnabled(); }

@@ -71,11 +71,11 @@ CRTTI* IUIHtml::GetNativeClass() {
 CRTTI* IUIHtml::GetRTTI() const { return GetNativeClass(); }
 
 CRTTI* IUIScene::GetNativeClass() {
-  return UIRecord<IUIScene>("IUIScene", kUISceneClassId, IUIElement::GetNativeClass());
+  return UIRecord<IUIScene>("IUIScene", kUISceneClassId, IUIElementControl::GetNativeClass());
 }
 CRTTI* IUIScene::GetRTTI() const { return GetNativeClass(); }
 
 CRTTI* IUIScreen::GetNativeClass() {
-  return UIRecord<IUIScreen>("IUIScreen", kUIScreenClassId, IUIElement::GetNativeClass());
+  return UIRecord<IUIScreen>("IUIScreen", kUIScreenClassId, IUIScene::GetNativeClass());
 }
 CRTTI* IUIScreen::GetRTTI() const { return GetNativeClass(); }

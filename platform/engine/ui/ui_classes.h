@@ -55,6 +55,8 @@ class IUIElementControl : public IUIElement {
   // Takes the focus even where SetFocus would refuse it (can-focus off).
   virtual void ForceFocus();
   bool IsFocus() const;
+  // Screens are controls; nothing else is one.
+  bool IsScreen() const { return isScreen_; }
   // The focus of this control's screen; null clears it.
   void SetFocusElement(IUIElementControl* element, int reason = engine::ui::kFocusDirect);
   IUIElementControl* GetFocusElement() const;
@@ -81,7 +83,23 @@ class IUIElementControl : public IUIElement {
   // While captured, every key, pad button and mouse event comes here first
   // and goes nowhere else.
   void SetCapture(bool on);
+  // One kind alone: a fade holds all three, a key selector the keyboard.
+  void CaptureMouse() { Capture(0, true); }
+  void CaptureKeyboard() { Capture(1, true); }
+  void CaptureJoy() { Capture(2, true); }
+  void ClearCaptureMouse() { Capture(0, false); }
+  void ClearCaptureKeyboard() { Capture(1, false); }
+  void ClearCaptureJoy() { Capture(2, false); }
+  // Holds any kind.
   bool HasCapture() const;
+
+  // The engine's flag byte of the control; its bit 1 is the "state" bit
+  // screens set on the controls whose look they drive themselves.
+  static constexpr uint8_t kControlFlagState = 0x02;
+  void SetControlFlag(uint8_t flag, bool on) {
+    controlFlags_ = static_cast<uint8_t>(on ? (controlFlags_ | flag) : (controlFlags_ & ~flag));
+  }
+  uint8_t GetControlFlags() const { return controlFlags_; }
   // Enter, numpad Enter and the pad's accept button.
   virtual bool IsPressKey(int key) const;
 
@@ -139,8 +157,11 @@ class IUIElementControl : public IUIElement {
 
  protected:
   void CopyUIState(const IUIElement& from) override;
+  bool isScreen_ = false;
 
  private:
+  void Capture(int kind, bool on);
+  uint8_t controlFlags_ = 0;
   bool disabled_ = false;
   bool canFocus_ = true;
   bool selected_ = false;
@@ -160,17 +181,27 @@ class IUIHtml : public IUIElementView {
  public:
   static CRTTI* GetNativeClass();
   CRTTI* GetRTTI() const override;
-  void SetSourceString(const char* source) { source_ = source ? source : ""; }
+  // `parse` asks the renderer to lay the source out again at once; headless
+  // only the flag of the last call is kept.
+  void SetSourceString(const char* source, bool parse = false) {
+    source_ = source ? source : "";
+    parsed_ = parse;
+  }
   const std::string& GetSourceString() const { return source_; }
+  bool WasSourceParsed() const { return parsed_; }
 
  protected:
   void CopyUIState(const IUIElement& from) override;
 
  private:
   std::string source_;
+  bool parsed_ = false;
 };
 
-class IUIScene : public IUIElement {
+// Scenes and screens are controls: a screen answers keys and buttons it
+// asked for itself (the objects' input requests) with the control's own
+// operations, and its focus is its level's focused screen.
+class IUIScene : public IUIElementControl {
  public:
   static CRTTI* GetNativeClass();
   CRTTI* GetRTTI() const override;
@@ -178,7 +209,7 @@ class IUIScene : public IUIElement {
 
 // The root element of a screen. Its level's registry shows it through Show,
 // with data the screen alone knows how to read.
-class IUIScreen : public IUIElement {
+class IUIScreen : public IUIScene {
  public:
   static CRTTI* GetNativeClass();
   CRTTI* GetRTTI() const override;
@@ -187,7 +218,7 @@ class IUIScreen : public IUIElement {
     (void)data;
     SetVisible(true);
   }
-  // The level hid the screen (ILevel::HideUIScreen).
+  // The screen went out of sight, by whatever path.
   virtual void OnScreenHidden() {}
   int GetScreenId() const { return screenId_; }
   void SetScreenId(int id) { screenId_ = id; }
@@ -196,21 +227,57 @@ class IUIScreen : public IUIElement {
   ~IUIScreen() override;
   // The screen's one focus; null clears it. The old holder hears
   // OnFocusClear, the new one OnFocusSet, then the controls above it
-  // OnFocusSetChild.
+  // OnFocusSetChild. The screen itself never holds it.
   void SetFocusElement(IUIElementControl* element, int reason = engine::ui::kFocusDirect);
   IUIElementControl* GetFocusElement() const;
-  // Where the screen stands among the visible ones: its registration's layer,
-  // and when it was last shown.
+  // The layout's focus, before anything of the screen is initialised: no
+  // callbacks, the widget reads it in its OnInit.
+  void SetInitialFocus(IUIElementControl* element);
+  // (true, 0) makes the screen its level's focused screen, (false, 0) ends
+  // that; a screen under no level has none to be focused in.
+  bool SetFocus(bool on, int reason = engine::ui::kFocusDirect) override;
+  void ForceFocus() override { SetFocus(true); }
+  bool IsFocusedScreen() const;
+  // Where the screen stands among the visible ones: its level's UI order,
+  // its layer, and when it was last shown. Shown, a registered screen takes
+  // its registration's layer again.
   void SetLayer(int layer) { layer_ = layer; }
   int GetLayer() const { return layer_; }
+  void SetRegisteredLayer(int layer) { registeredLayer_ = layer; }
   void NoteShown();
   uint64_t GetShowOrder() const { return showOrder_; }
+  int GetUIOrder() const;
+  void SetLayoutFile(const char* path) { layoutFile_ = path ? path : ""; }
+  const std::string& GetLayoutFile() const { return layoutFile_; }
+  // Kept for the renderer: whether the screen shrinks into the display's
+  // safe area (on by default), and whether it is a fade window drawn above
+  // the rest of its level.
+  void SetAllowScaleToSafeArea(bool allow) { scaleToSafeArea_ = allow; }
+  bool IsScaledToSafeArea() const { return scaleToSafeArea_; }
+  void SetFadeOutWindow(bool fade) { fadeOutWindow_ = fade; }
+  bool IsFadeOutWindow() const { return fadeOutWindow_; }
+  // The level's ShowUIScreen reports the show itself, once Show (data) is over.
+  void SetShowingThroughLevel(bool on) { showingThroughLevel_ = on; }
+
+  // A screen's own input requests arrive as the control's operations; the
+  // mouse at the cursor.
+  bool OnInputKey(int key, bool pressed) override;
+  bool OnInputMouseButton(int button, bool pressed) override;
+  using IUIElementControl::OnInputMouseButton;
+
+ protected:
+  void NoteVisibilityChange(bool visible) override;
 
  private:
   int screenId_ = -1;
   int focusId_ = 0;
   int layer_ = 0;
+  int registeredLayer_ = -1;
   uint64_t showOrder_ = 0;
+  bool showingThroughLevel_ = false;
+  bool scaleToSafeArea_ = true;
+  bool fadeOutWindow_ = false;
+  std::string layoutFile_;
 };
 
 namespace engine::ui {

@@ -42,6 +42,12 @@ IUIElement* IUIElement::Clone(IUIElement* parent) {
   } builder{made};
   IUIElement* copy = builder.Build(*this, parent);
   for (IUIElement* element : made) element->OnInit();
+  // Activated on the original's module as a layout's elements are, parents
+  // first: widgets register their frame handlers there.
+  for (auto element = made.rbegin(); element != made.rend(); ++element) {
+    (*element)->FinishActivationSetup(false);
+    (*element)->ActivateOnModule();
+  }
   return copy;
 }
 
@@ -55,6 +61,7 @@ void IUIElement::CopyUIState(const IUIElement& from) {
   pos_ = from.pos_;
   scale_ = from.scale_;
   for (const SNamedFrame& frame : from.GetNamedFrames()) AddNamedFrame(frame.id, frame.time, frame.stop);
+  CopyPropertyKeys(from);
   SetAnimationSpeed(from.GetAnimationSpeed());
   SetCanUpdate(from.CanUpdate());
 }
@@ -88,6 +95,7 @@ void IUIText::CopyUIState(const IUIElement& from) {
   alignment_ = text->alignment_;
   lineFactor_ = text->lineFactor_;
   textScale_ = text->textScale_;
+  fontScale_ = text->fontScale_;
   text_ = text->text_;
   shown_ = text->shown_;
   font_ = text->font_;
@@ -105,11 +113,15 @@ void IUIElementControl::CopyUIState(const IUIElement& from) {
   selected_ = control->selected_;
   unfocusedInput_ = control->unfocusedInput_;
   mouseOutside_ = control->mouseOutside_;
+  controlFlags_ = control->controlFlags_;
   links_ = control->links_;
   connections_ = control->connections_;
 }
 
 void IUIHtml::CopyUIState(const IUIElement& from) {
   IUIElementView::CopyUIState(from);
-  if (const auto* html = dynamic_cast<const IUIHtml*>(&from)) source_ = html->source_;
+  if (const auto* html = dynamic_cast<const IUIHtml*>(&from)) {
+    source_ = html->source_;
+    parsed_ = html->parsed_;
+  }
 }

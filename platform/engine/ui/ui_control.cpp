@@ -26,7 +26,7 @@ uint64_t& ShowCounter() {
 
 // Navigation steps over what the player cannot use.
 bool TakesNavigation(const IUIElementControl* control) {
-  return control->IsActuallyVisible() && control->IsEnabled() && control->CanFocus();
+  return !control->IsScreen() && control->IsActuallyVisible() && control->IsEnabled() && control->CanFocus();
 }
 
 }  // namespace
@@ -35,15 +35,22 @@ namespace engine::ui {
 const std::vector<IUIScreen*>& LiveScreens() { return Screens(); }
 }  // namespace engine::ui
 
-IUIScreen::IUIScreen() { Screens().push_back(this); }
-IUIScreen::~IUIScreen() { std::erase(Screens(), this); }
+IUIScreen::IUIScreen() {
+  isScreen_ = true;
+  Screens().push_back(this);
+}
+IUIScreen::~IUIScreen() {
+  // A module going with its screens takes them out of sight too.
+  if (!GetParent() && IsVisible() && GetShowOrder()) engine::ui::TraceUI("Deleted " + engine::ui::ElementPath(this));
+  std::erase(Screens(), this);
+}
 
 void IUIScreen::NoteShown() { showOrder_ = ++ShowCounter(); }
 
 IUIElementControl* IUIScreen::GetFocusElement() const { return LiveById<IUIElementControl>(focusId_); }
 
 void IUIScreen::SetFocusElement(IUIElementControl* element, int reason) {
-  if (element && element->GetScreen() != this) return;
+  if (element && (element == this || element->GetScreen() != this)) return;
   IUIElementControl* old = GetFocusElement();
   if (old == element) return;
   focusId_ = element ? element->GetID() : 0;
@@ -88,16 +95,18 @@ void IUIElementControl::ForceFocus() {
 }
 
 bool IUIElementControl::IsFocus() const {
+  if (isScreen_) return static_cast<const IUIScreen*>(this)->IsFocusedScreen();
   const IUIScreen* screen = GetScreen();
   return screen && screen->GetFocusElement() == this;
 }
 
 void IUIElementControl::SetFocusElement(IUIElementControl* element, int reason) {
-  if (IUIScreen* screen = GetScreen()) screen->SetFocusElement(element, reason);
+  IUIScreen* screen = isScreen_ ? static_cast<IUIScreen*>(this) : GetScreen();
+  if (screen) screen->SetFocusElement(element, reason);
 }
 
 IUIElementControl* IUIElementControl::GetFocusElement() const {
-  const IUIScreen* screen = GetScreen();
+  const IUIScreen* screen = isScreen_ ? static_cast<const IUIScreen*>(this) : GetScreen();
   return screen ? screen->GetFocusElement() : nullptr;
 }
 
@@ -126,14 +135,23 @@ void IUIElementControl::Deselect() {
 }
 
 void IUIElementControl::SetCapture(bool on) {
-  if (on) {
-    engine::ui::SetCaptureControl(this);
-  } else if (HasCapture()) {
-    engine::ui::SetCaptureControl(nullptr);
-  }
+  for (int kind = engine::ui::kCaptureMouse; kind <= engine::ui::kCaptureJoy; ++kind) Capture(kind, on);
 }
 
-bool IUIElementControl::HasCapture() const { return engine::ui::GetCaptureControl() == this; }
+bool IUIElementControl::HasCapture() const {
+  using namespace engine::ui;
+  return GetCaptureControl(kCaptureMouse) == this || GetCaptureControl(kCaptureKeyboard) == this ||
+         GetCaptureControl(kCaptureJoy) == this;
+}
+
+void IUIElementControl::Capture(int kind, bool on) {
+  const auto which = static_cast<engine::ui::ECaptureKind>(kind);
+  if (on) {
+    engine::ui::SetCaptureControl(this, which);
+  } else if (engine::ui::GetCaptureControl(which) == this) {
+    engine::ui::SetCaptureControl(nullptr, which);
+  }
+}
 
 bool IUIElementControl::IsPressKey(int key) const {
   constexpr int kEnter = 28;
@@ -171,9 +189,12 @@ bool IUIElementControl::SendMessageA(int type, int senderId, int value) {
   const EUIMessage::SUIMessage message{type, senderId, value};
   // The way up is fixed before anyone hears the message: a handler that
   // moves or deletes elements changes nothing of it.
+  // The screen is a control too: the way up ends with it.
   std::vector<int> route{GetID()};
-  for (IUIElementControl* up = GetControlOwner(); up; up = up->GetControlOwner()) route.push_back(up->GetID());
-  if (IUIScreen* screen = GetScreen()) route.push_back(screen->GetID());
+  for (IUIElementControl* up = isScreen_ ? nullptr : GetControlOwner(); up; up = up->GetControlOwner()) {
+    route.push_back(up->GetID());
+    if (up->IsScreen()) break;
+  }
   const std::string sender = engine::ui::ElementPath(this);
   engine::ui::CDispatchScope scope;
   for (int id : route) {

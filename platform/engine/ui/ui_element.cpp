@@ -57,6 +57,21 @@ IUIElement::~IUIElement() {
   for (IUIElement* child : children_) child->parent_ = nullptr;
 }
 
+void IUIElement::SetVisible(bool visible) {
+  if (shown_ == visible) return;
+  shown_ = visible;
+  if (visible) {
+    OnShow();
+  } else {
+    OnHide();
+  }
+  NoteVisibilityChange(visible);
+}
+
+void IUIElement::ApplyPropertyValue(const std::string& property, float value) {
+  if (property == "opacity") SetOpacity(value);
+}
+
 bool IUIElement::IsActuallyVisible() const {
   for (const IUIElement* up = this; up; up = up->parent_) {
     if (!up->shown_) return false;
@@ -203,7 +218,7 @@ void IUIText::GetTextExtentReal(float& width, float& height) const {
     }
     longest = std::max(longest, ++current);
   }
-  const float size = GetFontSize();
+  const float size = GetFontSize() * fontScale_;
   width = static_cast<float>(longest) * size * 0.5f * textScale_;
   height = size * static_cast<float>(lines);
 }

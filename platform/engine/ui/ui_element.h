@@ -37,11 +37,18 @@ class IUIElement : public IUIElementTimeLine {
   // Leaves its parent; its children are left without one.
   ~IUIElement() override;
 
-  void SetVisible(bool visible) { shown_ = visible; }
+  // Widgets that show or hide parts of themselves with their own flag
+  // override these; OnShow and OnHide follow a change of the flag only.
+  virtual void SetVisible(bool visible);
   bool IsVisible() const { return shown_; }
-  void Show() { shown_ = true; }
-  void Hide() { shown_ = false; }
+  virtual void Show() { SetVisible(true); }
+  virtual void Hide() { SetVisible(false); }
   bool IsShown() const { return shown_; }
+  // The flag as a freshly built tree starts with, before anyone saw it: no
+  // callbacks (a loaded screen waits for its Show hidden).
+  void InitVisible(bool visible) { shown_ = visible; }
+  virtual void OnShow() {}
+  virtual void OnHide() {}
   // Visible with every element above it.
   bool IsActuallyVisible() const;
 
@@ -130,6 +137,13 @@ class IUIElement : public IUIElementTimeLine {
  protected:
   // Each class copies its own engine state after its base's (Clone).
   virtual void CopyUIState(const IUIElement& from);
+  // "opacity" is keyed on every element's timeline.
+  bool IsKeyableProperty(const std::string& property) const override { return property == "opacity"; }
+  void ApplyPropertyValue(const std::string& property, float value) override;
+  // The engine's own note of a change of the flag, after OnShow or OnHide:
+  // a screen root takes its place among the shown screens here, whatever
+  // path showed or hid it.
+  virtual void NoteVisibilityChange(bool visible) { (void)visible; }
 
  private:
   IUIElement* parent_ = nullptr;
@@ -237,6 +251,9 @@ class IUIText : public IUIElementView {
   float GetLineFactor() const { return lineFactor_; }
   void SetTextScale(float scale) { textScale_ = scale; }
   float GetTextScale() const { return textScale_; }
+  // The font's own scale, on top of the text scale (a label shrunk to fit).
+  void SetFontScale(float scale) { fontScale_ = scale; }
+  float GetFontScale() const { return fontScale_; }
   void SetUseMask(bool use) { useMask_ = use; }
   bool GetUseMask() const { return useMask_; }
 
@@ -248,6 +265,7 @@ class IUIText : public IUIElementView {
   int alignment_ = 0;
   float lineFactor_ = 1.0f;
   float textScale_ = 1.0f;
+  float fontScale_ = 1.0f;
   std::string text_;
   std::wstring shown_;
   std::string font_;

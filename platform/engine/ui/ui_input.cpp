@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
+#include "platform/engine/core/frame_loop.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/scheduler.h"
@@ -22,7 +24,7 @@ constexpr int kLeftShift = 42;
 constexpr int kRightShift = 54;
 
 struct SInputState {
-  int captureId = 0;
+  std::array<int, 3> captureId{};  // by ECaptureKind
   int hoverId = 0;
   std::array<int, 2> pressedId{};
   int dispatchDepth = 0;
@@ -78,23 +80,27 @@ bool Key(IUIElementControl& control, const Event& event, wchar_t character, bool
 bool RouteButton(const Event& event) {
   const bool pad = event.kind == EventKind::kJoyButton;
   const wchar_t character = pad ? 0 : CharacterOf(event.code);
-  if (IUIElementControl* capture = GetCaptureControl()) {
+  if (IUIElementControl* capture = GetCaptureControl(pad ? kCaptureJoy : kCaptureKeyboard)) {
     Key(*capture, event, character, true);
     return true;
   }
+  // An overlay, a cursor or a fade above a menu has no focus of its own:
+  // the keys pass it by.
   for (IUIScreen* screen : ScreensTopmostFirst()) {
     if (!TakesKind(screen, pad)) continue;
-    const int screenId = screen->GetID();
     IUIElementControl* focus = screen->GetFocusElement();
-    if (focus && TakesKind(focus, pad) && focus->IsActuallyVisible() && Key(*focus, event, character, true)) {
-      return true;
-    }
+    if (!focus || !TakesKind(focus, pad) || !focus->IsActuallyVisible()) continue;
+    const int screenId = screen->GetID();
+    const int focusId = focus->GetID();
+    if (Key(*focus, event, character, true)) return true;
     std::vector<int> unfocused;
     if (LiveById<IUIScreen>(screenId)) {
       std::vector<IUIElementControl*> controls;
       CollectControls(screen, controls);
       for (IUIElementControl* control : controls) {
-        if (control != focus && control->TakesUnfocusedInput() && TakesKind(control, pad)) unfocused.push_back(control->GetID());
+        if (control->GetID() != focusId && control->TakesUnfocusedInput() && TakesKind(control, pad)) {
+          unfocused.push_back(control->GetID());
+        }
       }
     }
     for (int id : unfocused) {
@@ -120,7 +126,7 @@ void Hover(IUIElementControl* control, float x, float y) {
 }
 
 bool RouteMouseAxis(const Event& event, float x, float y) {
-  IUIElementControl* capture = GetCaptureControl();
+  IUIElementControl* capture = GetCaptureControl(kCaptureMouse);
   IUIElementControl* target = capture ? capture : ControlAt(x, y);
   if (event.code == kMouseWheelAxis) {
     if (target) target->OnMouseWheel(event.value);
@@ -148,7 +154,7 @@ void PressOutside(IUIElementControl* hit, int button, float x, float y) {
 }
 
 bool RouteMouseButton(const Event& event, float x, float y) {
-  IUIElementControl* capture = GetCaptureControl();
+  IUIElementControl* capture = GetCaptureControl(kCaptureMouse);
   IUIElementControl* hit = capture ? capture : ControlAt(x, y);
   const bool clickButton = event.code == kLeftButton || event.code == kRightButton;
   if (event.on && clickButton && !capture) PressOutside(hit, event.code, x, y);
@@ -209,6 +215,7 @@ std::vector<IUIScreen*> ScreensTopmostFirst() {
     if (!screen->GetParent() && screen->IsVisible()) screens.push_back(screen);
   }
   std::stable_sort(screens.begin(), screens.end(), [](const IUIScreen* a, const IUIScreen* b) {
+    if (a->GetUIOrder() != b->GetUIOrder()) return a->GetUIOrder() > b->GetUIOrder();
     if (a->GetLayer() != b->GetLayer()) return a->GetLayer() > b->GetLayer();
     return a->GetShowOrder() > b->GetShowOrder();
   });
@@ -223,9 +230,24 @@ IUIElementControl* ControlAt(float x, float y) {
   return nullptr;
 }
 
-void SetCaptureControl(IUIElementControl* control) { State().captureId = control ? control->GetID() : 0; }
+void SetCaptureControl(IUIElementControl* control) {
+  for (int kind = kCaptureMouse; kind <= kCaptureJoy; ++kind) SetCaptureControl(control, static_cast<ECaptureKind>(kind));
+}
 
-IUIElementControl* GetCaptureControl() { return LiveById<IUIElementControl>(State().captureId); }
+void SetCaptureControl(IUIElementControl* control, ECaptureKind kind) {
+  State().captureId[static_cast<size_t>(kind)] = control ? control->GetID() : 0;
+}
+
+IUIElementControl* GetCaptureControl() {
+  for (int kind = kCaptureMouse; kind <= kCaptureJoy; ++kind) {
+    if (IUIElementControl* control = GetCaptureControl(static_cast<ECaptureKind>(kind))) return control;
+  }
+  return nullptr;
+}
+
+IUIElementControl* GetCaptureControl(ECaptureKind kind) {
+  return LiveById<IUIElementControl>(State().captureId[static_cast<size_t>(kind)]);
+}
 
 CDispatchScope::CDispatchScope() { ++State().dispatchDepth; }
 CDispatchScope::~CDispatchScope() { --State().dispatchDepth; }
@@ -266,7 +288,27 @@ std::string ElementPath(const IUIElement* element) {
   return path;
 }
 
-void TraceUI(const std::string& entry) { engine::HostCallLog().Add("UI::" + entry); }
+namespace {
+bool& TracePrinted() {
+  static bool printed = false;
+  return printed;
+}
+void PrintTrace(const std::string& entry) {
+  std::printf("[UI frame %llu] %s\n", static_cast<unsigned long long>(engine::FrameLoop().GetFrameCount()),
+              entry.c_str());
+}
+}  // namespace
+
+void TraceUI(const std::string& entry) {
+  engine::HostCallLog().Add("UI::" + entry);
+  if (TracePrinted()) PrintTrace(entry);
+}
+
+void TraceUISound(const std::string& sound) {
+  if (TracePrinted()) PrintTrace("Sound2D " + sound);
+}
+
+void SetUITracePrinted(bool on) { TracePrinted() = on; }
 
 bool IsPCPlatform() { return true; }
 bool IsCursorShown() { return true; }
@@ -274,7 +316,7 @@ int GetAcceptKey() { return engine::input::kPadButtonBase; }
 
 void ResetUIInput() {
   SInputState& state = State();
-  state.captureId = 0;
+  state.captureId = {};
   state.hoverId = 0;
   state.pressedId = {};
   state.deferred.clear();

@@ -1,9 +1,13 @@
 #pragma once
 // Input for the UI, ahead of the objects' input requests: a capture wins;
-// keys and pad buttons go to the focused control of the topmost screen
-// whose input is on (higher layer first, then the one shown last), then to
-// its controls that take keys unfocused; the mouse goes to the topmost
-// visible control under the cursor. A consumed event goes no further.
+// keys and pad buttons go to the topmost screen whose input is on and whose
+// focused control is actually visible and takes them (screens stand by
+// their level's UI order, then layer, then the one shown last): that
+// control first, then the screen's controls that take keys unfocused.
+// Screens without such a focus are passed over. The mouse goes to the
+// topmost visible control under the cursor. A consumed event goes no
+// further; the rest reaches the objects' requests (a screen's own among
+// them).
 // While the UI dispatches, deleted elements wait for the frame's end.
 
 #include <string>
@@ -29,9 +33,16 @@ std::vector<IUIScreen*> ScreensTopmostFirst();
 // The topmost visible control under the point, in a screen taking the mouse.
 IUIElementControl* ControlAt(float x, float y);
 
-// The one control holding the capture, by id; null when none or deleted.
+// The controls holding the captures, one a kind, by id; null when none or
+// deleted. Keys follow the keyboard's capture, pad buttons the pad's, the
+// mouse's events the mouse's.
+enum ECaptureKind : int { kCaptureMouse = 0, kCaptureKeyboard = 1, kCaptureJoy = 2 };
+// Every kind at once.
 void SetCaptureControl(IUIElementControl* control);
+void SetCaptureControl(IUIElementControl* control, ECaptureKind kind);
+// The holder of any kind.
 IUIElementControl* GetCaptureControl();
+IUIElementControl* GetCaptureControl(ECaptureKind kind);
 
 class CDispatchScope {
  public:
@@ -49,8 +60,12 @@ void RunScreenPostUpdates();
 
 // "Screen/Child/Grandchild" by element names.
 std::string ElementPath(const IUIElement* element);
-// A UI entry of the host-call log, prefixed "UI::".
+// A UI entry of the host-call log, prefixed "UI::"; also printed with its
+// frame while the trace is on (-trace-ui).
 void TraceUI(const std::string& entry);
+// A 2D sound started, for the printed trace only.
+void TraceUISound(const std::string& sound);
+void SetUITracePrinted(bool on);
 
 // The platform the UI runs on: a PC with its cursor shown, accepting with
 // the pad's first button.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/ConfigScriptParser.h"
+#include "foundation/ScriptFileSource.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/level/level.h"
@@ -18,6 +19,14 @@
 #include "platform/filesystem/fs.h"
 
 namespace {
+
+// Every keyword a layout may use, declared ahead of the file on the line
+// the file's first line continues: a file needs no declarations of its own
+// (older ones keep theirs, which say the same) and its line numbers hold.
+constexpr const wchar_t* kLayoutKeywords =
+    L"!screen(s) !element(s, s) !pos(f, f) !size(f, f) !hidden(i) !text(s) !font(s) !texture(s) "
+    L"!disabled(i) !frame(s, f) !stopframe(s, f) !key(s, f, f) !nav(i, s) !prop(s, s) !focus() !fields() !bool(s, i) "
+    L"!byte(s, i) !int(s, i) !float(s, f) !string(s, s) !wstring(s, s) !template(s) !skin(s) ";
 
 // Past these a number is a typing error, not a layout.
 constexpr double kMaxLayoutCoordinate = 1.0e6;
@@ -96,6 +105,7 @@ class CLayoutBuilder {
   std::string path_;
   std::vector<int>& built_;
   engine::ui::UITemplates templates_;
+  int focusId_ = 0;
 };
 
 CRTTI* CLayoutBuilder::ScreenClass(const CWVPARSE_KEYWORD* keywords) const {
@@ -136,6 +146,13 @@ IUIScreen* CLayoutBuilder::Build(const CWVPARSE_KEYWORD* keywords) {
   for (const CWVPARSE_KEYWORD* keyword = keywords; keyword; keyword = keyword->next) {
     if (std::strcmp(keyword->name, "template") == 0 || std::strcmp(keyword->name, "screen") == 0) continue;
     Apply(screen, *keyword);
+  }
+  if (screen->HasPropertyKeys()) screen->UpdateProperties();
+  // The focus stands before anyone's OnInit, so the widget starts in its
+  // focused look and the screen finds it as its remembered focus.
+  if (focusId_) {
+    auto* focus = dynamic_cast<IUIElementControl*>(engine::ObjectManager().FindObjectByID(focusId_));
+    if (focus && focus->GetScreen() == screen) screen->SetInitialFocus(focus);
   }
   InitTree(screen);
   ActivateTree(screen);
@@ -188,6 +205,8 @@ void CLayoutBuilder::BuildElement(IUIElement* parent, const CWVPARSE_KEYWORD& ke
   }
   parent->AttachChild(element);
   for (const CWVPARSE_KEYWORD* inner = keyword.child; inner; inner = inner->next) Apply(element, *inner);
+  // Keyed properties start as the keys say at the timeline's start.
+  if (element->HasPropertyKeys()) element->UpdateProperties();
   parent->FillElementInstanceParameters(element);
 }
 
@@ -205,6 +224,12 @@ void CLayoutBuilder::Apply(IUIElement* element, const CWVPARSE_KEYWORD& keyword)
     return;
   }
   if (std::strcmp(keyword.name, "fields") == 0) return ApplyFields(element, keyword);
+  if (std::strcmp(keyword.name, "focus") == 0) {
+    auto* control = dynamic_cast<IUIElementControl*>(element);
+    if (!control || control->IsScreen()) return Bad(keyword, "not a control for");
+    focusId_ = control->GetID();
+    return;
+  }
   if (ApplyPlace(element, keyword) || ApplyLook(element, keyword) || ApplyTimeline(element, keyword) ||
       ApplyControl(element, keyword)) {
     return;
@@ -297,6 +322,16 @@ bool CLayoutBuilder::ApplyLook(IUIElement* element, const CWVPARSE_KEYWORD& keyw
 }
 
 bool CLayoutBuilder::ApplyTimeline(IUIElement* element, const CWVPARSE_KEYWORD& keyword) {
+  if (std::strcmp(keyword.name, "key") == 0) {
+    const char* property = TextParam(keyword, 0);
+    double time = 0.0;
+    double value = 0.0;
+    if (!property || !NumberParam(keyword, 1, time) || !NumberParam(keyword, 2, value) ||
+        !element->SetPropertyKey(property, time, static_cast<float>(value))) {
+      Bad(keyword, "wrong parameters or property for");
+    }
+    return true;
+  }
   const bool stop = std::strcmp(keyword.name, "stopframe") == 0;
   if (!stop && std::strcmp(keyword.name, "frame") != 0) return false;
   const char* name = TextParam(keyword, 0);
@@ -356,7 +391,10 @@ IUIScreen* BuildUILayout(const SUILayoutRequest& request, std::vector<int>& buil
   if (!file.empty() && !fs::exists(file)) {
     Report(file, "no such layout");
   } else if (!file.empty()) {
-    CWVParse parser(file.c_str());
+    std::wstring text;
+    if (!script_files::LoadWide(file.c_str(), text)) text.clear();
+    text = kLayoutKeywords + text + L"\r\n";
+    CWVParse parser(text.c_str(), text.size(), file.c_str());
     bool error = false;
     keywords.reset(parser.Parse(error));
     if (error) {

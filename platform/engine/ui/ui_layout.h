@@ -2,7 +2,8 @@
 // UI layout files (".xui"): a screen's elements in the configuration-script
 // syntax. Top-level keywords apply to the screen itself; each element names
 // an engine or game UI class and its name, and its block holds its own
-// keywords and its children:
+// keywords and its children. The reader declares these keywords itself (a
+// file may still declare them, as older files do):
 //
 //   !screen(s)        the screen's class (an IUIScreen class)
 //   !element(s, s)    class name ("IUIImage", "IUIText", "IntroMovieWindow"...), name
@@ -15,7 +16,11 @@
 //   !disabled(i)      controls: 1 starts disabled
 //   !frame(s, f)      a named frame of the element's timeline at a time (60 a second)
 //   !stopframe(s, f)  the same, and the timeline rests there
+//   !key(s, f, f)     a property key of the timeline: property ("opacity"),
+//                     time, value; linear between keys
 //   !nav(i, s)        controls: the element a navigation direction leads to
+//   !focus()          controls: the screen's focus from the start (before
+//                     any OnInit, without focus callbacks)
 //   !prop(s, s)       a property for the element's class (SetObjectProperty)
 //   !fields()         a widget's saved fields, loaded where the block stands;
 //                     its lines, in the widget's own order (base class first):

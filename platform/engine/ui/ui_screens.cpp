@@ -59,8 +59,11 @@ bool CUIScreens::Load(int id) {
   IUIScreen* root = engine::ui::BuildUILayout(request, screen->built);
   if (!root) return false;
   // A screen waits for its Show.
-  root->SetVisible(false);
+  root->InitVisible(false);
   root->SetScreenId(id);
+  root->SetRegisteredLayer(screen->layer);
+  root->SetLayer(screen->layer);
+  root->SetLayoutFile(screen->layoutPath.c_str());
   screen->rootId = root->GetID();
   return true;
 }

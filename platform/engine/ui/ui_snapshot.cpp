@@ -29,12 +29,22 @@ std::string Narrow(const std::wstring& text) {
   return out;
 }
 
+std::string Format(const char* format, double a, double b = 0.0) {
+  char text[96];
+  std::snprintf(text, sizeof text, format, a, b);
+  return text;
+}
+
+std::string Place(const IUIElement& element) {
+  return Format(" pos=(%.1f,%.1f)", element.GetScreenX(), element.GetScreenY()) +
+         Format(" size=(%.1f,%.1f)", element.GetWidth(), element.GetHeight()) +
+         Format(" opacity=%.3f", element.GetOpacity());
+}
+
 void DumpElement(const IUIElement& element, int depth, std::string& out) {
   const auto* control = dynamic_cast<const IUIElementControl*>(&element);
   const auto* text = dynamic_cast<const IUIText*>(&element);
   const auto* image = dynamic_cast<const IUIImage*>(&element);
-  char time[32];
-  std::snprintf(time, sizeof time, "%.3f", element.GetAnimationTime());
   out += std::string(static_cast<size_t>(depth) * 2, ' ') + element.GetRTTI()->GetClassNameA() + " \"" + element.GetName() +
          "\" visible=" + (element.IsVisible() ? "1" : "0");
   if (control) {
@@ -43,29 +53,55 @@ void DumpElement(const IUIElement& element, int depth, std::string& out) {
   }
   if (text) out += " text=\"" + Narrow(text->GetShownText()) + "\"";
   if (image) out += std::string(" texture=\"") + image->GetTexture() + "\"";
-  out += std::string(" frame=") + LastNamedFrame(element) + " time=" + time;
+  out += std::string(" frame=") + LastNamedFrame(element) + Format(" time=%.3f", element.GetAnimationTime()) +
+         Place(element);
   const std::string state = element.GetDebugStateText();
   if (!state.empty()) out += " state=\"" + state + "\"";
   out += "\n";
   for (const IUIElement* child : element.GetChildren()) DumpElement(*child, depth + 1, out);
 }
 
+std::string LevelName(const IUIScreen& screen) {
+  const IGSObject* level = screen.GetLevel();
+  return level ? level->GetName() : "";
+}
+
+// Who the screen is: its id, level, order, layer, class and layout.
+std::string ScreenHeader(const IUIScreen& screen) {
+  return "screen " + std::to_string(screen.GetScreenId()) + " level \"" + LevelName(screen) + "\" order " +
+         std::to_string(screen.GetUIOrder()) + " layer " + std::to_string(screen.GetLayer()) + " class " +
+         screen.GetRTTI()->GetClassNameA() + " \"" + screen.GetName() + "\" layout \"" + screen.GetLayoutFile() + "\"";
+}
+
+void DumpScreen(const IUIScreen& screen, std::string& out) {
+  const IUIElementControl* focus = screen.GetFocusElement();
+  out += ScreenHeader(screen) + " focus \"" + (focus ? ElementPath(focus) : std::string()) + "\"";
+  if (screen.IsFocus()) out += " focused";
+  const std::string state = screen.GetDebugStateText();
+  if (!state.empty()) out += " state=\"" + state + "\"";
+  out += "\n";
+  for (const IUIElement* child : screen.GetChildren()) DumpElement(*child, 1, out);
+}
+
 }  // namespace
 
 std::string DumpUI() {
   std::vector<IUIScreen*> screens = ScreensTopmostFirst();
-  auto levelId = [](const IUIScreen* screen) { return screen->GetLevel() ? screen->GetLevel()->GetID() : 0; };
-  std::stable_sort(screens.begin(), screens.end(), [&](const IUIScreen* a, const IUIScreen* b) {
-    return std::make_tuple(levelId(a), a->GetLayer(), a->GetShowOrder()) <
-           std::make_tuple(levelId(b), b->GetLayer(), b->GetShowOrder());
-  });
+  std::reverse(screens.begin(), screens.end());
   std::string out = "UI: " + std::to_string(screens.size()) + " visible screen(s)\n";
-  for (const IUIScreen* screen : screens) {
-    const IGSObject* level = screen->GetLevel();
-    out += "screen " + std::to_string(screen->GetScreenId()) + " level \"" + (level ? level->GetName() : "") +
-           "\" layer " + std::to_string(screen->GetLayer()) + "\n";
-    DumpElement(*screen, 1, out);
+  for (const IUIScreen* screen : screens) DumpScreen(*screen, out);
+  // Loaded but hidden: one line each, so a run shows what waits to be shown.
+  std::vector<const IUIScreen*> hidden;
+  for (const IUIScreen* screen : LiveScreens()) {
+    if (!screen->GetParent() && !screen->IsVisible()) hidden.push_back(screen);
   }
+  std::stable_sort(hidden.begin(), hidden.end(), [](const IUIScreen* a, const IUIScreen* b) {
+    const int levelA = a->GetLevel() ? a->GetLevel()->GetID() : 0;
+    const int levelB = b->GetLevel() ? b->GetLevel()->GetID() : 0;
+    return std::make_tuple(a->GetUIOrder(), levelA, a->GetScreenId(), a->GetID()) <
+           std::make_tuple(b->GetUIOrder(), levelB, b->GetScreenId(), b->GetID());
+  });
+  for (const IUIScreen* screen : hidden) out += "hidden " + ScreenHeader(*screen) + "\n";
   return out;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/engine/ui/ui_timeline.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -184,6 +185,7 @@ double IUIElementTimeLine::JumpToNamedFrame(int frame, double offset) {
     DropOwnReports();
     time_ = named.time + offset;
     playing_ = !(named.stop && offset == 0.0);
+    TimelineMoved();
     return time_;
   }
   return -1.0;
@@ -193,6 +195,7 @@ void IUIElementTimeLine::JumpToTime(double time) {
   DropOwnReports();
   time_ = time;
   playing_ = true;
+  TimelineMoved();
 }
 
 double IUIElementTimeLine::GetTimeBetweenNamedFrames(int from, int to) const {
@@ -239,6 +242,12 @@ void IUIElementTimeLine::DropOwnReports() { DropReports(GetID(), 0, -1); }
 double IUIElementTimeLine::EndTime() const { return frames_.empty() ? 0.0 : frames_.back().time; }
 
 void IUIElementTimeLine::AdvanceTimeline(double units, std::vector<SPassed>& passed) {
+  const double before = time_;
+  AdvanceTime(units, passed);
+  if (time_ != before) TimelineMoved();
+}
+
+void IUIElementTimeLine::AdvanceTime(double units, std::vector<SPassed>& passed) {
   const double delta = units * speed_;
   if (!playing_ || delta == 0.0) return;
   const double from = time_;
@@ -263,4 +272,44 @@ void IUIElementTimeLine::AdvanceTimeline(double units, std::vector<SPassed>& pas
   }
   time_ = std::max(to, 0.0);
   if (to <= 0.0) playing_ = false;
+}
+
+bool IUIElementTimeLine::SetPropertyKey(const char* property, double time, float value) {
+  const std::string name = property ? property : "";
+  if (!IsKeyableProperty(name) || !std::isfinite(time) || !std::isfinite(value) || time < 0.0) return false;
+  auto found = std::find_if(keys_.begin(), keys_.end(), [&](const SPropertyKeys& keys) { return keys.property == name; });
+  if (found == keys_.end()) found = keys_.insert(keys_.end(), SPropertyKeys{name, {}});
+  auto& keys = found->keys;
+  const auto at = std::lower_bound(keys.begin(), keys.end(), time,
+                                   [](const std::pair<double, float>& key, double t) { return key.first < t; });
+  if (at != keys.end() && at->first == time) {
+    at->second = value;
+  } else {
+    keys.insert(at, {time, value});
+  }
+  return true;
+}
+
+void IUIElementTimeLine::UpdateProperties() {
+  for (const SPropertyKeys& property : keys_) {
+    const auto& keys = property.keys;
+    const auto after = std::upper_bound(keys.begin(), keys.end(), time_,
+                                        [](double t, const std::pair<double, float>& key) { return t < key.first; });
+    float value = 0.0f;
+    if (after == keys.begin()) {
+      value = keys.front().second;
+    } else if (after == keys.end()) {
+      value = keys.back().second;
+    } else {
+      const auto& [t0, v0] = *(after - 1);
+      const auto& [t1, v1] = *after;
+      value = static_cast<float>(v0 + (v1 - v0) * ((time_ - t0) / (t1 - t0)));
+    }
+    ApplyPropertyValue(property.property, value);
+  }
+}
+
+void IUIElementTimeLine::UpdatePropertiesInHierarchy() {
+  UpdateProperties();
+  for (IUIElementTimeLine* child : GetTimelineChildren()) child->UpdatePropertiesInHierarchy();
 }

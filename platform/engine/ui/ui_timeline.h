@@ -96,6 +96,17 @@ class IUIElementTimeLine : public IGSObject {
   // A named frame `timeline` passed.
   virtual void OnNamedFrame(int frame, IUIElementTimeLine* timeline) { (void)frame, (void)timeline; }
 
+  // Property keys: a property's value at a time of the timeline, linear
+  // between keys, the first key's before them and the last one's after.
+  // The values are applied while the timeline plays and on every jump; a key
+  // at a time already keyed replaces it. False for a property the element
+  // cannot key or a value that is not finite.
+  bool SetPropertyKey(const char* property, double time, float value);
+  bool HasPropertyKeys() const { return !keys_.empty(); }
+  // The keyed values at the timeline's time now.
+  void UpdateProperties();
+  void UpdatePropertiesInHierarchy();
+
   // Advance of one step; what it passed goes to `passed` as (time, frame id).
   struct SPassed {
     double fraction;
@@ -108,9 +119,25 @@ class IUIElementTimeLine : public IGSObject {
   // The children's timelines, for the calls made on a whole hierarchy.
   virtual std::vector<IUIElementTimeLine*> GetTimelineChildren() const { return {}; }
 
+ protected:
+  // The properties an element can key and how it takes a value.
+  virtual bool IsKeyableProperty(const std::string& property) const { return (void)property, false; }
+  virtual void ApplyPropertyValue(const std::string& property, float value) { (void)property, (void)value; }
+  void CopyPropertyKeys(const IUIElementTimeLine& from) { keys_ = from.keys_; }
+
  private:
   double EndTime() const;
   void DropOwnReports();
+  void AdvanceTime(double units, std::vector<SPassed>& passed);
+  void TimelineMoved() {
+    if (!keys_.empty()) UpdateProperties();
+  }
+
+  struct SPropertyKeys {
+    std::string property;
+    std::vector<std::pair<double, float>> keys;  // by time
+  };
+  std::vector<SPropertyKeys> keys_;
 
   std::vector<SNamedFrame> frames_;
   double time_ = 0.0;

@@ -1,5 +1,7 @@
 #include "race/GameModes/Challenges/GameModeKelvoTimeAttack.h"
 
+#include <cmath>
+
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
@@ -206,7 +208,7 @@ void GameModeKelvoTimeAttack::AfterLocalFinish() {
   float best = 0.0f;
   if (m_Preparation) {
     if (IRaceStatistics* statistics = GetStatistics()) {
-      best = statistics->GetMapStatistic(GetStatisticsMapName(), 255, "BEST_TIME") / 100.0f;
+      best = statistics->GetMapStatistic(GetStatisticsMapName(), GetStatisticsModeByte(), "BEST_TIME") / 100.0f;
     }
     UploadRaceStatistic(1);
   }
@@ -226,11 +228,16 @@ void GameModeKelvoTimeAttack::AfterLocalFinish() {
 
 void GameModeKelvoTimeAttack::KeepBestGhost(float storedBest) {
   IRaceGhost* recorder = m_Recorder.Get();
-  if (!recorder || (storedBest >= time_attack::kNoBestTime && GetRaceTime() >= storedBest)) return;
+  if (!recorder || !m_LocalRacer || !m_LocalRacer->HasFinished()) return;
+  // The statistic holds hundredths: a run is faster only by a hundredth.
+  const float run = std::round(m_LocalRacer->GetFinishTime() * 100.0f) / 100.0f;
+  if (storedBest >= time_attack::kNoBestTime && run >= storedBest) return;
   m_PendingBestGhost = recorder->SaveRun();
   m_HasPendingBestGhost = true;
   const std::string profile = g_pSettings ? g_pSettings->GetProfileName() : std::string();
   m_BestGhostPath = GhostFilePath(2, RaceName(), profile);
+  // Written now, so that a restart of this track races it at once.
+  WritePendingBestGhost();
   // From now on this track's time attack is driven against the player's own best.
   IRaceModeRaceInfo* details = GetSelectedRaceDetails();
   if (m_GhostKind == 0 && details) details->SetGhostKind(2);

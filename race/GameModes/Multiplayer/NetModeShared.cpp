@@ -3,6 +3,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
+#include "platform/engine/level/level.h"
 #include "platform/engine/net/net_session.h"
 
 namespace net_modes {

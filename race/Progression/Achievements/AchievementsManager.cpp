@@ -83,6 +83,9 @@ void CAchievementsManager::Dispatch(int list) {
 
 void CAchievementsManager::Unlock(CKelvoAchievementNumber& achievement) {
   if (!achievement.SetUnlocked(true)) return;
+  // The state lives in the profile: an unlock the service never answers
+  // (offline) must still reach it.
+  RequestProfileSave();
   const uint64_t player = engine::Online().GetLocalPlayerId();
   // Off or unavailable, the state stays 1 until a load finds it on the platform.
   if (player != 0) engine::Online().RequestUnlock(player, achievement.GetPlatformId(), this);

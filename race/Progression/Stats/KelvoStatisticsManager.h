@@ -25,6 +25,8 @@ class KelvoStatisticsManager : public GameObject, public IRaceStatistics, public
   static constexpr int kClassId = 0x28153;
   static constexpr const char* kBaseBlob = "St";
   static constexpr const char* kContentBlob = "StX";
+  // What a damaged blob is kept aside as: its name with this added.
+  static constexpr const char* kDamagedBlobSuffix = "_Damaged";
   static CRTTIGameScript<KelvoStatisticsManager> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
@@ -74,6 +76,7 @@ class KelvoStatisticsManager : public GameObject, public IRaceStatistics, public
 
  private:
   void RunStatisticHook(int statistic);
+  void KeepDamagedBlobAside(const char* name, const std::vector<uint8_t>& bytes);
   // A race result goes under the race's map, mode and kind of play; events
   // within a race under the totals.
   void ReportByName(const char* name, uint32_t value);

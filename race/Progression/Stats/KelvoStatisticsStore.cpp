@@ -97,6 +97,7 @@ void KelvoStatisticsManager::Load() {
     CrashLog("[KelvoStatisticsManager::Load] Player not signed in. Statistics will not be loaded.\n");
     return;
   }
+  bool damaged = false;
   for (const char* name : {kBaseBlob, kContentBlob}) {
     const bool content = name == kContentBlob;
     std::vector<uint8_t> bytes;
@@ -110,7 +111,11 @@ void KelvoStatisticsManager::Load() {
     for (size_t i = 0; i < m_StoredKeys.size(); ++i) {
       if (IsContentKey(m_StoredKeys[i]) == content) expected += static_cast<size_t>(m_StoredSizes[i]);
     }
-    if (expected != bytes.size()) return;
+    if (expected != bytes.size()) {
+      KeepDamagedBlobAside(name, bytes);
+      damaged = true;
+      continue;
+    }
     size_t at = 0;
     for (size_t i = 0; i < m_StoredKeys.size(); ++i) {
       const StatisticKey key = m_StoredKeys[i];
@@ -122,7 +127,18 @@ void KelvoStatisticsManager::Load() {
                          StatisticKeyByte(key, 2), StatisticKeyByte(key, 3), false);
     }
   }
-  m_Clean = true;
+  // A damaged blob is written anew at the next save; its original is aside.
+  m_Clean = !damaged;
+}
+
+// A blob the key list does not fit is told once and kept aside under its
+// own name in the profile; the statistics go on from the defaults.
+void KelvoStatisticsManager::KeepDamagedBlobAside(const char* name, const std::vector<uint8_t>& bytes) {
+  const std::string aside = std::string(name) + kDamagedBlobSuffix;
+  const qrv::string profile = g_pTools ? g_pTools->GetCurrentProfilePath() : qrv::string();
+  CrashLog("KelvoStatisticsManager: the statistics \"%s\" of %s are damaged (%zu bytes); kept aside as \"%s\"\n",
+           name, profile.c_str(), bytes.size(), aside.c_str());
+  if (g_pTools) g_pTools->SetProfileValueBinary(aside.c_str(), bytes.data(), static_cast<int>(bytes.size()));
 }
 
 void KelvoStatisticsManager::Save() {
@@ -149,10 +165,11 @@ void KelvoStatisticsManager::Commit() {
     CrashLog("KelvoStatisticsManager::Save: Gracz nie jest zalogowany, nie ma co zapisać \n");
     return;
   }
-  if (!g_pSettings || m_Clean) return;
-  // The settings hold the profile back themselves while it cannot be written.
-  g_pSettings->SaveSettings("");
-  m_Clean = true;
+  if (m_Clean) return;
+  // The race's end goes on to unlock achievements, badges and medals after
+  // the statistics: the game writes the profile once, on its next frame,
+  // with all of them. The settings hold it back while it cannot be written.
+  if (g_pKelvoGame) g_pKelvoGame->RequestSettingsSave();
 }
 
 void KelvoStatisticsManager::LoadProfileData(bool hadProfile) {

@@ -138,7 +138,7 @@ void CarSoundsHelper::CollectResources(std::vector<std::string>& list) const {
 
 // ---- engine calls ----
 
-int CarSoundsHelper::RandomIndex(int count) { return count > 0 ? RuntimeRand() % count : 0; }
+int CarSoundsHelper::RandomIndex(int count) const { return count > 0 ? m_VariantRandom.Next() % count : 0; }
 
 bool CarSoundsHelper::IsPlayerCar() const { return m_Owner && m_Owner->IsPlayerSoundSet(); }
 

@@ -7,6 +7,7 @@
 // then 10, 11 ...; the first missing number ends a list), and each request
 // picks one of them.
 
+#include "foundation/RuntimeRand.h"
 #include <array>
 #include <cstdint>
 #include <string>
@@ -127,13 +128,16 @@ class CarSoundsHelper {
   int FlatAtCar(const std::string& file, float volume, bool loop) const;
   void StopHandle(int& handle, float fade, bool detach) const;
   bool IsHandlePlaying(int handle) const;
-  static int RandomIndex(int count);
+  // Variants are drawn from the helper's own stream: what a car sounds like
+  // never moves the shared stream the track's animals and birds draw from.
+  int RandomIndex(int count) const;
 
   std::string m_BaseName;
   RaceCar* m_Owner = nullptr;
   std::array<int, kCarSoundCategoryCount> m_CategoryHandle{};
   std::array<CarSoundHandlePair, kCarSoundCategoryCount> m_Layers{};
   bool m_Loaded = false;
+  mutable RuntimeRandStream m_VariantRandom;
   std::array<VariantList, kCarSoundCategoryCount> m_Categories;
   std::array<VariantList, kSurfaceMaterialCount> m_CollideSurface;
   std::array<VariantList, kTerrainSurfaceCount> m_CollideTerrain;

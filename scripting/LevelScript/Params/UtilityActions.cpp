@@ -76,7 +76,10 @@ void act_RandomAction::InvokeAction() {
   if (aActions.empty()) return;
   const int index = NextIndex();
   if (index < 0 || index >= static_cast<int>(aActions.size())) return;
-  if (Action* chosen = aActions[index]) chosen->Invoke();
+  Action* chosen = aActions[index];
+  if (!chosen) return;
+  NestedActionRun run(this, "act_RandomAction");
+  if (!run.Refused()) chosen->Invoke();
 }
 
 void act_RandomAction::Save(ISaveFile* file) {
@@ -109,7 +112,9 @@ void act_Run::RegisterFields() {
 }
 
 void act_Run::InvokeAction() {
-  if (cChain) cChain->Run();
+  if (!cChain) return;
+  NestedActionRun run(this, "act_Run");
+  if (!run.Refused()) cChain->Run();
 }
 
 int act_Run::GetStatusEditor(const char* fieldName) {

@@ -148,6 +148,27 @@ TEST_F(OvalGroundTracesTest, AnotherRacersRiderUnderAWheelLeavesTheDrawnSuspensi
   for (IControlObject* object : own) EXPECT_TRUE(object->IsFlagSet(kControlFlagCollision));
 }
 
+// A drawn quad's four ground traces lie near one another: walks of the
+// level they share serve them all, frame after frame (that a walk so
+// shared answers as a full one does, bit for bit, the engine's own tests hold).
+TEST_F(OvalGroundTracesTest, AQuadsGroundTracesShareOneWalkOfTheLevel) {
+  const std::vector<TarskAI*> quads = RacingQuads();
+  ASSERT_FALSE(quads.empty());
+  TarskAI& quad = *quads[0];
+  CCollisionWorld& world = quad.GetLevel()->GetCollisionWorld();
+  const uint64_t before = world.GetRegionTraces();
+  const int updates = quad.m_SuspensionUpdates;
+  Frames(30);
+  ASSERT_EQ(quad.m_SuspensionUpdates, updates + 30);
+  EXPECT_GE(world.GetRegionTraces(), before + 4u * 30u) << "the drawn quad's traces walked the level each";
+  for (int i = 0; i < 3; ++i) {
+    const uint64_t served = world.GetRegionTraces(), walks = world.GetRegionWalks();
+    quad.UpdateSuspensionVisuals();
+    EXPECT_EQ(world.GetRegionTraces(), served + 4u) << "pass " << i;
+    EXPECT_LE(world.GetRegionWalks(), walks + 2u) << "pass " << i;
+  }
+}
+
 // The ground traces give every racer's car, rider and wheels the trace flags
 // back, also where the racer had cleared them.
 TEST_F(OvalGroundTracesTest, AQuadsGroundTracesLeaveEveryRacerWithTheTraceFlags) {

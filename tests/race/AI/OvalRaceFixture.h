@@ -88,6 +88,14 @@ class OvalRaceFixture : public kelvo_test::SingleModuleFixture {
     Engine::ResetSharedThrottle();
   }
 
+  // Nothing stands in for the game, not even the test meshes, and frames are
+  // the program's 1/60 s: the race is the very race the program runs.
+  void UseTheProgramsGame() {
+    names.names.clear();
+    ResetQuadTables();
+    realQuads = true;
+    engine::FrameLoop().SetStep(1.0 / 60.0);
+  }
   // Boots the Oval as the program does: no loading screen ends, no
   // switching the level off and on, the level runs as the engine loaded it.
   void BootAsTheProgram() {

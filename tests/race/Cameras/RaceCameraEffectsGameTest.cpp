@@ -11,6 +11,7 @@
 
 #include "platform/engine/media/sound_layer.h"
 #include "platform/engine/services/tools.h"
+#include "platform/filesystem/crash_log.h"
 #include "tests/race/Cameras/CameraGameFixture.h"
 
 namespace camera_test {
@@ -36,13 +37,18 @@ class RaceCameraEffectsGameTest : public CameraGameFixture {
 TEST_F(RaceCameraEffectsGameTest, TheParameterFileFillsTheSpecialFieldsOfViewAndTheSpeeds) {
   WriteDataFile("Data/Camera/GameCameraManager.scr",
                 "!SpecialCameraFOV(i, f)\n!Camera(s)\n!VehicleType(s)\n!MidMaxSpeed(f, f)\n!MaxEyeOffset(f, f, f)\n"
-                "SpecialCameraFOV(3, 65.0)\nSpecialCameraFOV(0, 99.0)\n"
+                "SpecialCameraFOV(3, 65.0)\nSpecialCameraFOV(0, 99.0)\nSpecialCameraFOV(2147483647, 75.0)\n"
+                "SpecialCameraFOV(4, 50.0)\n"
                 "Camera(\"Near\") {\n  VehicleType(\"Quad\") {\n    MidMaxSpeed(108.0, 180.0)\n"
                 "    MaxEyeOffset(0.5, 1.0, -4.0)\n  }\n  VehicleType(\"Buggy\") {\n    MidMaxSpeed(1.0, 2.0)\n  }\n}\n"
                 "Camera(\"Far\") {\n  VehicleType(\"Quad\") {\n    MidMaxSpeed(3.0, 4.0)\n  }\n}\n");
+  fs::crashlog::Capture log;
   ASSERT_TRUE(BootRace());
   camera->SetTarget(quad);
-  EXPECT_EQ(camera->m_SpecialCameraFOV, (std::vector<float>{0.0f, 0.0f, 65.0f})) << "index 0 is ignored";
+  EXPECT_EQ(camera->m_SpecialCameraFOV, (std::vector<float>{0.0f, 0.0f, 65.0f}))
+      << "index 0 is ignored, and so are indices past the three special cameras";
+  EXPECT_NE(log.text().find("SpecialCameraFOV 2147483647: there are 3 special cameras; ignored"), std::string::npos);
+  EXPECT_NE(log.text().find("SpecialCameraFOV 4:"), std::string::npos);
   EXPECT_NEAR(camera->m_MidSpeed, 3000.0f, 0.01f);
   EXPECT_NEAR(camera->m_MaxSpeed, 5000.0f, 0.01f);
   EXPECT_EQ(camera->m_MaxEyeOffset, vec3(50, 100, -400)) << "metres become centimetres";

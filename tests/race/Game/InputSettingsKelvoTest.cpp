@@ -27,7 +27,9 @@ TEST_F(InputSettingsKelvoTest, ActionNamesCoverTheRaceAndTheFrameworkNumbers) {
   for (const auto& c : cases) EXPECT_STREQ(input.GetActionName(c.action), c.name) << c.action;
   EXPECT_EQ(input.GetActionCount(), 41);
   for (int action = 0; action < input.GetActionCount(); ++action) {
-    EXPECT_EQ(input.GetActionGroup(action), action == 17 || action == 20 ? 2 : 1) << action;
+    // The in-game menu and the quick load and save go to the level module.
+    const bool module = action == 17 || action == 20 || action == 36 || action == 37;
+    EXPECT_EQ(input.GetActionGroup(action), module ? 2 : 1) << action;
   }
 }
 
@@ -126,6 +128,27 @@ TEST_F(InputSettingsKelvoTest, ANewSetBindsEveryActionFromPresetsZeroAndFollowsA
   std::unique_ptr<InputSettingsKelvo> copy(InputSettingsKelvo::CreateCopy(input.get()));
   EXPECT_EQ(copy->GetPadPreset(), 1);
   EXPECT_TRUE(copy->GetBinding(10)->Equals(*input->GetBinding(10)));
+}
+
+// Quick load (36) on F6 and quick save (37) on F5, with the keyboard's own
+// preset and with a stick preset on either pad layout.
+TEST_F(InputSettingsKelvoTest, QuickLoadAndQuickSaveStayOnTheirKeysInEveryPreset) {
+  constexpr int kF5 = 63, kF6 = 64;
+  struct Case {
+    int keyboard, pad;
+  };
+  for (const Case c : {Case{0, 0}, Case{0, 1}, Case{1, 1}, Case{2, 2}, Case{3, 0}, Case{4, 2}}) {
+    SCOPED_TRACE(testing::Message() << c.keyboard << "/" << c.pad);
+    std::unique_ptr<InputSettingsKelvo> input(InputSettingsKelvo::CreateWithDefaults());
+    input->SetKeyboardPreset(c.keyboard);
+    input->SetPadPreset(c.pad);
+    for (const auto& [action, key] : {std::pair{36, kF6}, std::pair{37, kF5}}) {
+      const InputSetting* binding = input->GetBinding(action);
+      ASSERT_NE(binding, nullptr) << action;
+      EXPECT_FALSE(binding->IsPad()) << action;
+      EXPECT_EQ(binding->GetCode(), key) << action;
+    }
+  }
 }
 
 }  // namespace

@@ -78,12 +78,7 @@ class OvalLapRecordingTool : public ai_test::OvalRaceFixture {
  protected:
   void SetUp() override {
     OvalRaceFixture::SetUp();
-    // Nothing stands in for the game, not even the test meshes: the
-    // recording must drive the very race the program runs.
-    names.names.clear();
-    ResetQuadTables();
-    realQuads = true;
-    engine::FrameLoop().SetStep(1.0 / 60.0);
+    UseTheProgramsGame();
     levelSwitch = "-input=OvalLap.rec -record";
   }
 

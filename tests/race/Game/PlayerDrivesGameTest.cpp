@@ -30,10 +30,7 @@ class PlayerDrivesGameTest : public ai_test::OvalRaceFixture {
  protected:
   void SetUp() override {
     OvalRaceFixture::SetUp();
-    names.names.clear();
-    ResetQuadTables();
-    realQuads = true;
-    engine::FrameLoop().SetStep(1.0 / 60.0);
+    UseTheProgramsGame();
   }
 
   // From the command line as the program starts, or from the menu, whose

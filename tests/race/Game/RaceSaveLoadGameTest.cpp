@@ -18,6 +18,9 @@
 #include "platform/engine/level/level.h"
 #include "platform/engine/media/fx_manager.h"
 #include "platform/engine/save/save_manager.h"
+#include "platform/engine/services/devices.h"
+#include "platform/filesystem/crash_log.h"
+#include "platform/filesystem/fs_file.h"
 #include "platform/engine/services/tools.h"
 #include "race/Game/RaceResultsReport.h"
 #include "race/GameModes/GameModeKelvo.h"
@@ -313,6 +316,132 @@ TEST_F(RaceSaveLoadGameTest, AQuadSavedBurningIsLoadedColdAndTheEffectsStartOver
   EXPECT_EQ(loaded->GetBurnRemaining(), -1.0f);
   EXPECT_EQ(loaded->GetBurnTotal(), -1.0f);
   EXPECT_GE(engine::FXManager().GetRefreshCount(), static_cast<int>(Mode()->GetRacers().size()));
+}
+
+}  // namespace
+}  // namespace ai_test
+
+namespace ai_test {
+namespace {
+
+// A save of the write directory, started from the command line of a new
+// game ("-load NAME"), as the player quits and comes back.
+class RaceLoadSwitchGameTest : public RaceSaveLoadGameTest {
+ protected:
+  static std::vector<uint8_t> ReadSave(const std::string& name) {
+    fs::file in;
+    if (!in.open("out/saves/" + name + ".sav", fs::kModeRead)) return {};
+    std::vector<uint8_t> bytes(static_cast<size_t>(in.length()));
+    in.read(bytes.data(), bytes.size());
+    return bytes;
+  }
+  static void WriteSave(const std::string& name, const std::vector<uint8_t>& bytes) {
+    fs::file out;
+    ASSERT_TRUE(out.open("out/saves/" + name + ".sav", fs::kModeWrite));
+    out.write(bytes.data(), bytes.size());
+    ASSERT_TRUE(out.close());
+  }
+  // A new game on the same data, started from the save.
+  void RestartFromSave(const std::string& name, const std::vector<uint8_t>& save, double step) {
+    TearDown();
+    SetUp();
+    engine::FrameLoop().SetStep(step);
+    CopyBundledData();
+    WriteOwnDataFiles();
+    WriteSave(name, save);
+    levelSwitch = "-load";
+    BootSingle(name);
+  }
+};
+
+// At the game's own frame, saves taken through one race (in its countdown,
+// early and late): taking them changes nothing of that race, and each
+// loaded by a new game finishes with the table of the race never saved.
+TEST_F(RaceLoadSwitchGameTest, SavesAtTheGamesFrameChangeNothingAndLoadIntoTheSameFinish) {
+  constexpr double kGameStep = 1.0 / 60.0;
+  engine::FrameLoop().SetStep(kGameStep);
+  ASSERT_NE(BootGameOval(1), nullptr);
+  const Outcome unsaved = RunToTheEnd();
+  ASSERT_EQ(unsaved.racers.size(), 9u);
+
+  TearDown();
+  SetUp();
+  engine::FrameLoop().SetStep(kGameStep);
+  ASSERT_NE(BootGameOval(1), nullptr);
+  const int frames[] = {600, 1800, 3000};
+  std::vector<std::vector<uint8_t>> saves;
+  int played = 0;
+  for (int frame : frames) {
+    Frames(frame - played);
+    played = frame;
+    ASSERT_FALSE(Mode()->IsRaceFinished()) << frame;
+    Save("frame");
+    saves.push_back(ReadSave("frame"));
+    ASSERT_FALSE(saves.back().empty()) << frame;
+  }
+  const Outcome saved = RunToTheEnd();
+  EXPECT_EQ(saved.table, unsaved.table) << "the saves changed the race they were taken of";
+  EXPECT_EQ(saved.racers, unsaved.racers);
+
+  for (size_t i = 0; i < saves.size(); ++i) {
+    SCOPED_TRACE(frames[i]);
+    RestartFromSave("frame", saves[i], kGameStep);
+    ASSERT_NE(Mode(), nullptr);
+    EXPECT_FALSE(BrimelGame::GetLevelLoadState().lastLoadFailed);
+    const Outcome loaded = RunToTheEnd();
+    EXPECT_EQ(loaded.table, unsaved.table);
+    EXPECT_EQ(loaded.racers, unsaved.racers);
+  }
+}
+
+TEST_F(RaceLoadSwitchGameTest, ASaveThatIsNotThereIsToldAndNoLevelLoads) {
+  fs::crashlog::Capture log;
+  levelSwitch = "-load";
+  CopyBundledData();
+  BootSingle("nosuch");
+  EXPECT_EQ(Module(), nullptr);
+  const std::vector<std::string> lines = log.lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "BrimelGame: there is no save \"nosuch\" to load"), 1);
+}
+
+}  // namespace
+}  // namespace ai_test
+
+namespace ai_test {
+namespace {
+
+constexpr int kKeyF5 = 63, kKeyF6 = 64;
+
+class RaceQuickSaveGameTest : public RaceSaveLoadGameTest {
+ protected:
+  void Press(int key) {
+    engine::Devices().InjectKey(key, true);
+    Frames(1);
+    engine::Devices().InjectKey(key, false);
+    Frames(1);
+  }
+};
+
+// The keys of the keyboard's own preset, as the player presses them: F5
+// takes a quick save under way, F6 puts the race back where it stood.
+TEST_F(RaceQuickSaveGameTest, FFiveSavesTheRaceUnderWayAndFSixPutsItBack) {
+  ASSERT_NE(BootGameOval(1), nullptr);
+  RunToStart(Mode());
+  RunSeconds(5.0f);
+  ASSERT_FALSE(SgQuerySave("quicksave_0"));
+  Press(kKeyF5);
+  ASSERT_TRUE(SgQuerySave("quicksave_0")) << "the quick save's file";
+  const float savedTime = Mode()->GetRaceTime();
+  const std::vector<int> savedLaps = Laps();
+  RunSeconds(10.0f);
+  ASSERT_GT(Mode()->GetRaceTime(), savedTime + 9.0f);
+  Press(kKeyF6);
+  Frames(2);
+  ASSERT_NE(Mode(), nullptr);
+  EXPECT_EQ(RaceModesInLevel(), 1);
+  EXPECT_EQ(Mode()->GetRaceState(), race_mode::kRunning);
+  EXPECT_NEAR(Mode()->GetRaceTime(), savedTime, 0.1f);
+  EXPECT_EQ(Laps(), savedLaps);
 }
 
 }  // namespace

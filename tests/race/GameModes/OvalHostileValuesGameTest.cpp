@@ -3,8 +3,9 @@
 // INT_MAX, once in every kind of numeric field its file holds (the first line
 // of each object class and field, all the numbers on it, and the level's
 // gravity). The game either refuses the file or the object, saying so in the
-// crash log, or it races on with every placed object and body inside the
-// world. An abort, a hang or a body flung out of the world fails.
+// crash log, or it starts the race and races on for ten seconds with every
+// object and body inside the level, the scenery that moves by itself under
+// way. An abort, a hang or a body flung out of the level fails.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -16,9 +17,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/world_limits.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/physics/physics_bind.h"
+#include "race/GameModes/GameModeKelvo.h"
 #include "platform/filesystem/crash_log.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 #include "tests/support/AgedFolders.h"
@@ -154,6 +157,10 @@ class SharedOvalGame : public OvalRaceFixture {
     OvalRaceFixture::SetUp();
     UseGameRace();
     CopyBundledData();
+    // One AI quad beside the player's: every case races ten seconds, and
+    // the scenery under test moves whatever the size of the field.
+    source.race.opponents = 1;
+    SetModuleRaceSource(&source);
   }
   void Stop() { OvalRaceFixture::TearDown(); }
   // The level file written as the Oval and loaded into the game: the first
@@ -163,6 +170,15 @@ class SharedOvalGame : public OvalRaceFixture {
     return booted ? RestartSingle() : BootSingle("Oval");
   }
   void Run(int frames) { Frames(frames); }
+  // Through the opening film and the countdown into the race; false when
+  // the race never started.
+  bool RunIntoTheRace() {
+    RunThroughIntroFilm();
+    GameModeKelvo* mode = CurrentRaceMode();
+    if (!mode) return false;
+    RunToStart(mode);
+    return mode->IsRacing();
+  }
   std::filesystem::path DataDir() const { return dir_ / "data"; }
 };
 
@@ -181,18 +197,35 @@ class OvalHostileValuesGameTest : public ::testing::TestWithParam<HostileCase> {
     delete game;
     game = nullptr;
   }
-  // Every placed object and every body of the level inside the world; the
-  // first that is not, or nothing.
-  static std::string OutsideTheWorld(ILevel* level) {
-    for (IGSObject* object : level->GetObjects()) {
+  static constexpr int kRacingSeconds = 10;
+  static constexpr int kFramesASecond = 50;
+  // Around the Oval's terrain: a kilometre past its edges, a kilometre below
+  // and two above (the rocks start high).
+  static bool InsideTheLevel(const ILevel& level, const vec3& at) {
+    if (!engine::IsWorldVector(at)) return false;
+    const vec3 origin = level.GetTerrainOrigin();
+    constexpr float kMargin = 100000.0f;
+    return at.x >= origin.x - kMargin && at.x <= origin.x + level.GetTerrainSizeX() + kMargin &&
+           at.z >= origin.z - kMargin && at.z <= origin.z + level.GetTerrainSizeZ() + kMargin &&
+           at.y >= origin.y - kMargin && at.y <= origin.y + 2.0f * kMargin;
+  }
+  // Every object of the level (the scenery's own rocks and birds among them)
+  // and every body inside the level; the first that is not, or nothing.
+  static std::string OutsideTheLevel(ILevel* level) {
+    for (IGSObject* object : engine::ObjectManager().GetObjects()) {
+      if (object->GetLevel() != level) continue;
       auto* placed = dynamic_cast<IControlObject*>(object);
       if (!placed) continue;
-      if (!engine::IsWorldVector(placed->GetWorldPosition())) return object->GetName() + std::string(" stands outside the world");
+      const vec3 at = placed->GetWorldPosition();
+      if (!InsideTheLevel(*level, at)) {
+        return object->GetName() + std::string(" stands outside the level at ") + std::to_string(at.x) + " " +
+               std::to_string(at.y) + " " + std::to_string(at.z);
+      }
       if (!placed->HasPhysicsBind()) continue;
       IOdePhysicsBind* bind = placed->OdePhysicsBind();
       for (int body = 0; body < bind->GetBodyCount(); ++body) {
-        if (!engine::IsWorldVector(bind->GetBodyTransform(body).GetRow(3))) {
-          return object->GetName() + std::string("'s body left the world");
+        if (!InsideTheLevel(*level, bind->GetBodyTransform(body).GetRow(3))) {
+          return object->GetName() + std::string("'s body left the level");
         }
       }
     }
@@ -219,8 +252,17 @@ TEST_P(OvalHostileValuesGameTest, TheGameRefusesTheValueOrRacesOnInsideTheWorld)
     EXPECT_FALSE(log.lines().empty()) << "a refused level says why";
     return;
   }
-  game->Run(60);
-  EXPECT_EQ(OutsideTheWorld(module), "");
+  // A delay of the start script longer than the test holds the start back,
+  // as the file says; every other value leaves a race that starts.
+  const bool startDelay = GetParam().slot.key.find("\"fDelay\"") != std::string::npos;
+  if (!game->RunIntoTheRace()) {
+    ASSERT_TRUE(startDelay) << "a level the game took races";
+  }
+  // Ten seconds of racing, the wildlife, the balloon and the rocks under way.
+  for (int second = 0; second < kRacingSeconds; ++second) {
+    game->Run(kFramesASecond);
+    ASSERT_EQ(OutsideTheLevel(module), "") << "after " << second + 1 << " s of racing";
+  }
 }
 
 // The table rests on each restart reading the level file as it was last

@@ -138,6 +138,20 @@ object("InstantPhysicsTreeImpulse", "Storm") {
   vec3("vSourcePos", [-14000, 0, -14000])
   float("fImpulseDuration", 0.1)
 }
+object("BrimelASP", "Crate") {
+  text("m_sMeshName", "box40.msh")
+  float("m_fMass", 10)
+  position([-16000, 0, -16000])
+}
+object("InstantPush", "PushCrate") {
+  ref("m_acObjectsToPush", "Crate")
+  enum("m_eMode", "EPushMode::WORLD_DIR")
+  float("m_fDirX", 1)
+  float("m_fDirY", 0)
+  float("m_fDirZ", 0)
+  float("m_fForce", 50000)
+  float("fDuration", 0.5)
+}
 object("InstantPush", "PushNowhere") {
   ref("m_acObjectsToPush", "Guard")
   enum("m_eMode", "EPushMode::OBJECT_IS_TARGET")
@@ -228,6 +242,27 @@ TEST_F(PhysicsInstantsGameTest, APushHeadsForItsTargetAndWithoutOneIsAZeroForceF
     EXPECT_EQ(guard->m_PushDirection, c.force) << c.push;
     EXPECT_EQ(guard->m_fPushAmount, c.seconds) << c.push;
   }
+}
+
+// A crate standing without a body of its own gets one and goes the push's
+// way while the push lasts, then slides to a stop on its own.
+TEST_F(PhysicsInstantsGameTest, APushedCrateMovesAlongTheForceForItsTime) {
+  RunThroughIntroFilm();
+  BrimelASP* crate = Crate("Crate");
+  ASSERT_NE(crate, nullptr);
+  const vec3 start = crate->GetWorldPosition();
+  auto* push = dynamic_cast<InstantPush*>(Module()->GetObjectByName("PushCrate"));
+  ASSERT_NE(push, nullptr);
+  push->Execute();
+  ASSERT_TRUE(crate->HasPhysicsBind() && crate->OdePhysicsBind()->HasBody(0)) << "the push made it a body";
+  Frames(10);
+  EXPECT_GT(Velocity("Crate").x, 100.0f) << "under the push";
+  EXPECT_GT(crate->GetPushTimeLeft(), 0.0f);
+  Frames(40);
+  EXPECT_LE(crate->GetPushTimeLeft(), 0.0f) << "the push ended after its half second";
+  const vec3 moved = crate->GetWorldPosition() - start;
+  EXPECT_GT(moved.x, 50.0f);
+  EXPECT_LT(std::fabs(moved.z), 0.1f * moved.x) << "along the force";
 }
 
 TEST_F(PhysicsInstantsGameTest, AGustBendsTheTreesInItsRadiusStepByStepAndANoTimeGustIsOneFinalStep) {

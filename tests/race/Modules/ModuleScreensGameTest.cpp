@@ -77,7 +77,7 @@ TEST_F(ModuleScreensGameTest, TheModulesFadeLayoutBuildsItsScreenAndTheGamesFram
   EXPECT_FALSE(module->IsUIScreenVisible(fade));
 }
 
-TEST_F(ModuleScreensGameTest, TheBundledGameLacksTheModulesLayoutsAndGetsEmptyScreensWithOneLineEach) {
+TEST_F(ModuleScreensGameTest, TheBundledFadeLayoutBuildsTheModulesBlackPictureWithoutComplaint) {
   fs::crashlog::Capture capture;
   ASSERT_NE(BootOval(1, 1), nullptr);
   BrimelModule* module = Module();
@@ -87,10 +87,15 @@ TEST_F(ModuleScreensGameTest, TheBundledGameLacksTheModulesLayoutsAndGetsEmptySc
   IUIScreen* screen = module->GetUIScreen(fade);
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->IsExactClass(IUIScreen::GetNativeClass()));
-  EXPECT_TRUE(screen->GetChildren().empty());
-  int lines = 0;
-  for (const std::string& line : capture.lines()) lines += line.find("Fade.xui: no such layout") != std::string::npos;
-  EXPECT_EQ(lines, 1);
+  ASSERT_EQ(screen->GetChildren().size(), 1u);
+  auto* black = screen->FindElement("Black");
+  ASSERT_NE(black, nullptr);
+  EXPECT_EQ(black->GetLevel(), module);
+  int complaints = 0;
+  for (const std::string& line : capture.lines()) {
+    complaints += line.find("Fade.xui") != std::string::npos || line.find("BlackLoading.xui") != std::string::npos;
+  }
+  EXPECT_EQ(complaints, 0);
 }
 
 }  // namespace

@@ -70,10 +70,11 @@ class SingleModuleFixture : public LevelModuleFixture {
   static TestPlayerPawn* Player(ILevel* level) { return dynamic_cast<TestPlayerPawn*>(level->GetObjectByName("Player")); }
   // Runs once the game stands, before the loading screen's fade ends.
   std::function<void()> loadHook;
-  // Copies the bundled game data into the test's data folder.
+  // Copies the bundled game data into the test's data folder. A file the
+  // test wrote there before the boot is its own and stays.
   void CopyBundledData() {
     std::filesystem::copy(ZX_TEST_DATA_DIR "/../../data/Zephyrix", dir_ / "data",
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
   }
 };
 

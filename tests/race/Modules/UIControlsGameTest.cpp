@@ -85,7 +85,9 @@ TEST_F(UIControlsGameTest, KeysAndTheMouseMoveTheFocusAndAPressReachesTheScreenO
 
   const std::string dump = ui->Dump();
   EXPECT_EQ(dump, ui->Dump());
-  EXPECT_NE(dump.find("UITestMessageScreen \"Fade\" visible=1"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("class UITestMessageScreen \"Fade\" layout \"data\\menu\\scr\\Fade.xui\" focus \"Fade/Top\""),
+            std::string::npos)
+      << dump;
   EXPECT_NE(dump.find("UITestNavControl \"Top\" visible=1 enabled=1 focus=1 selected=0"), std::string::npos) << dump;
   EXPECT_NE(dump.find("state=\"presses 2\""), std::string::npos) << dump;
 }

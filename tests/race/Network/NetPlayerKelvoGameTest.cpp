@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/filesystem/crash_log.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -217,6 +219,20 @@ TEST_F(NetPlayerKelvoGameTest, TheOwnersRaceEventsApplyOnceElsewhereNeverEchoAnd
   serverLog.clear();
   a.log.clear();
 
+  // A finish time the owner claims before the server has its racer through
+  // the finish by its own count is ignored, and reaches nobody.
+  fs::crashlog::Capture crashLog;
+  On(a, [&] { onA->GetCar()->SetFinishTime(41.65f); });
+  Frames(4);
+  EXPECT_FLOAT_EQ(onServer->GetCar()->GetFinishTime(), 0.0f);
+  EXPECT_FLOAT_EQ(On(b, [&] { return onB->GetCar()->GetFinishTime(); }), 0.0f);
+  EXPECT_EQ(CountOf(serverLog, "78 to 2"), 0);
+  EXPECT_NE(crashLog.text().find("owner 1 sent a finish time before its racer finished here"), std::string::npos)
+      << crashLog.text();
+
+  // Once the server has it finished, the owner's own time is taken.
+  onServer->GetCar()->SetFinishTime(42.0f);
+  a.log.clear();
   On(a, [&] { onA->GetCar()->SetFinishTime(42.5f); });
   Frames(4);
   EXPECT_FLOAT_EQ(onServer->GetCar()->GetFinishTime(), 42.5f);
@@ -425,8 +441,10 @@ TEST_P(NetPlayerKelvoTimeLimitTest, TheServersTimeLimitEndsTheRaceAndEveryMachin
   Client& a = *clients.first;
   Client& b = *clients.second;
   ASSERT_TRUE(server->IsRacing());
-  Frames(2 * 60);
-  EXPECT_FALSE(server->IsRaceFinished()) << "two seconds in";
+  // The limit counts from the start: the lobby before it takes nothing.
+  const int raced = ends ? limit : 4;
+  Frames((raced - 1) * 60);
+  EXPECT_FALSE(server->IsRaceFinished()) << "a second before the limit";
   Frames(2 * 60);
   EXPECT_EQ(server->IsRaceFinished(), ends);
   if (!ends) return;
@@ -441,6 +459,28 @@ TEST_P(NetPlayerKelvoTimeLimitTest, TheServersTimeLimitEndsTheRaceAndEveryMachin
     EXPECT_TRUE(On(*machine, [] { return CurrentRaceMode()->IsRaceFinished(); }));
     EXPECT_EQ(On(*machine, [] { return race_results::FormatResults(*CurrentRaceMode()); }), onServer);
   }
+}
+
+// The limit is the race's own: a lobby that kept the players longer than it
+// takes nothing from the race, which still runs its whole span.
+TEST_F(NetPlayerKelvoGameTest, TheTimeLimitCountsFromTheRaceStartNotFromTheLevelsStart) {
+  constexpr int kLimit = 4;
+  GameModeKelvoSimpleRaceMultiplayer* server = BootTimedQuarry(kLimit);
+  ASSERT_NE(server, nullptr);
+  Client& a = Join();
+  Client& b = Join();
+  Frames((kLimit + 2) * 60);
+  ChooseVehicle(a);
+  ChooseVehicle(b);
+  Frames(10);
+  StartRaceEverywhere(server);
+  ASSERT_TRUE(server->IsRacing());
+  const double started = server->GetTime();
+  RunUntil([&] { return server->IsRaceFinished(); }, (kLimit + 2) * 60);
+  ASSERT_TRUE(server->IsRaceFinished());
+  const double raced = server->GetTime() - started;
+  EXPECT_GE(raced, kLimit - 0.05) << "the race ended early";
+  EXPECT_LE(raced, kLimit + 0.5);
 }
 
 // A respawn the owner starts just before the limit ends the race lands after

@@ -18,6 +18,9 @@
 #include "platform/filesystem/fs.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "race/Game/KelvoGame.h"
+#include "race/Game/KelvoRaceSource.h"
+#include "race/GameModes/GameModeKelvo.h"
+#include "race/GameModes/Mutators.h"
 #include "race/Game/Levels/NetLevelsManager.h"
 #include "race/Network/NetGameInitInfo.h"
 #include "race/Network/NetServerRunningInfo.h"
@@ -82,8 +85,8 @@ class NetServerRunningInfoGameTest : public KelvoGameFixture {
   }
   // Boots the game as "Zephyrix --wd -server -level Quarry -port 0" would,
   // and steps frames until the hosted level is the running one.
-  IGame* HostQuarry() {
-    IGame* created = Boot("--wd -server -level Quarry -port 0");
+  IGame* HostQuarry(const std::string& switches = "") {
+    IGame* created = Boot(("--wd -server -level Quarry -port 0" + switches).c_str());
     if (!created) return nullptr;
     for (int frame = 0; frame < 600 && !Hosting(); ++frame) engine::FrameLoop().RunFrame(created);
     return created;
@@ -152,6 +155,42 @@ TEST_F(NetServerRunningInfoGameTest, WithoutANetworkLevelTheInformationIsZeros) 
   hosting::FillQueryRecord(record, *info);
   EXPECT_EQ(dsc::GetInt32(record, dsc::kLevelIdOffset), -1);
   EXPECT_EQ(dsc::GetInt32(record, dsc::kRaceNumberOffset), -1);
+}
+
+// "-server -gamemode NAME -mutator NAME": the hosted level's race runs on
+// that network mode's class with those mutators.
+TEST_F(NetServerRunningInfoGameTest, TheChosenNetworkModeAndMutatorsAreTheHostedRaces) {
+  const std::pair<const char*, const char*> modes[] = {
+      {"simple", "GameModeKelvoSimpleRaceMultiplayer"},   {"stunt", "GameModeKelvoStuntChallengeMultiplayer"},
+      {"detonator", "GameModeKelvoDetonatorMultiplayer"}, {"freerace", "GameModeKelvoFreeRaceMultiplayer"},
+      {"arena", "GameModeKelvoArenaMultiplayer"},         {"Flag", "GameModeKelvoFlag"},
+      {"ELIMINATOR", "GameModeKelvoEliminatorMultiplayer"}};
+  int number = 0;
+  for (const auto& [name, modeClass] : modes) {
+    SCOPED_TRACE(name);
+    const std::string mutators = number == 5 ? " -mutator Event -mutator ForceFPP" : "";
+    IGame* created = HostQuarry(std::string(" -gamemode ") + name + mutators);
+    ASSERT_NE(created, nullptr);
+    ASSERT_NE(Hosting(), nullptr);
+    EXPECT_EQ(KelvoRaceSource::Instance().GetNetGameModeNumber(), number);
+    engine::FrameLoop().RunFrames(2, created);
+    GameModeKelvo* mode = CurrentRaceMode();
+    ASSERT_NE(mode, nullptr);
+    EXPECT_STREQ(mode->GetRTTI()->GetClassNameA(), modeClass);
+    std::vector<std::string> attached;
+    for (MutatorBase* mutator : mode->GetMutators()) attached.push_back(mutator->GetName());
+    const std::vector<std::string> expected =
+        number == 5 ? std::vector<std::string>{"Event", "ForceFPP"} : std::vector<std::string>{};
+    EXPECT_EQ(attached, expected);
+    engine::CloseProgramNetwork();
+    UninitializeGameScript();
+    engine::ResetEngine();
+    ResetProcessState();
+    booted = false;
+    BindServices();
+    engine::Discovery().SetPortRange(OwnFirstPort(), 4);
+    ++number;
+  }
 }
 
 }  // namespace

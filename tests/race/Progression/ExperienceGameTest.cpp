@@ -71,6 +71,7 @@ TEST_F(ExperienceGameTest, ARaceEndAddsItsFeatExperienceOpensTheLevelRewardAndSu
   EXPECT_EQ(PendingAwards::HasAwards(8, -1), 1);
 
   // The race's end wrote the profile; a new start's manager reads it back.
+  Frames(1);  // the one write of the race's end comes on the game's next frame
   ASSERT_GT(engine::Tools().GetProfileValueBinarySize(ExperienceManager::kProfileRecord), 0);
   ASSERT_TRUE(engine::Tools().LoadProfile(0));
   auto fresh = std::make_unique<ExperienceManager>();

@@ -80,6 +80,7 @@ TEST_F(TournamentGameTest, TheOvalStartedFromAnEventPaysItsTournamentsExperience
 
   // The race's end wrote the profile: two tournaments of two events and a
   // challenge, three bytes each.
+  Frames(1);  // the one write of the race's end comes on the game's next frame
   ASSERT_EQ(engine::Tools().GetProfileValueBinarySize("tour"), 15);
   ASSERT_EQ(engine::Tools().GetProfileValueBinarySize("tourD"), 5);
   ASSERT_TRUE(engine::Tools().LoadProfile(0));
@@ -139,7 +140,8 @@ TEST_F(TournamentGameTest, TheCareersFirstEventStartedFromTheMenuOpensTheNextEve
   EXPECT_TRUE(next->m_Available);
   EXPECT_FALSE(tournaments->GetTournament(1)->m_Unlocked) << "no points yet";
 
-  // A new load of the profile the race's end wrote.
+  // A new load of the profile the race's end wrote (on the game's next frame).
+  Frames(1);
   g_pSettings->m_SeenMask = 0;
   first->m_Played = 0;
   ASSERT_TRUE(engine::Tools().LoadProfile(0));

@@ -176,6 +176,22 @@ TEST_F(ReplayOvalGameTest, ADamagedFileFailsItsLoadAndLeavesTheReplayReset) {
     EXPECT_FALSE(replay->LoadFromFile("out/cut.rpl")) << bad;
     EXPECT_EQ(replay->GetEndTime(), 0.0f) << bad;
   }
+  // The first car section with a rider count of -1: its racer is there,
+  // the section is damaged, and the file fails rather than playing without it.
+  std::vector<uint8_t> riders = bytes;
+  const auto int32At = [&riders](size_t at) {
+    int32_t value = 0;
+    std::memcpy(&value, riders.data() + at, sizeof(value));
+    return value;
+  };
+  ASSERT_EQ(int32At(4), replay_timeline::kCar) << "the recording starts with a car";
+  const size_t riderCountAt = 4 + 4 + 1 + 4 + static_cast<size_t>(int32At(9)) * 112;
+  ASSERT_LT(riderCountAt + 4, riders.size());
+  const int32_t minusOne = -1;
+  std::memcpy(riders.data() + riderCountAt, &minusOne, sizeof(minusOne));
+  write(riders);
+  EXPECT_FALSE(replay->LoadFromFile("out/cut.rpl"));
+  EXPECT_TRUE(replay->GetCars().empty());
   write(bytes);
   EXPECT_TRUE(replay->LoadFromFile("out/cut.rpl"));
 }

@@ -1,7 +1,7 @@
 // Scenery beside the Oval's line never changes the race: the game's own race
 // with its real AI quads ends alike, to the last finish time, with or without
-// trees, a supply crate and cheering crowds standing by the track, or wind,
-// power-play zones and falling rocks on the line itself.
+// the Oval's trees, supply crate and cheering crowds standing by the track,
+// or wind, power-play zones and falling rocks on the line itself.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,42 +19,19 @@
 namespace kelvo_test {
 namespace {
 
-// East of the east straight and west of the back straight, clear of the line.
-constexpr const char* kScenery = R"(
-object("DestroyableTree", "VergePine") {
-  text("m_sMeshName", "pine.msh")
-  float("m_fMass", 300)
-  position([10500, 0, 6000])
+// The Oval's own scenery beside the line (its trees, its supply crate and
+// its crowds), cut out of its file for the bare race.
+std::string WithoutVergeScenery(std::string text) {
+  const size_t from = text.find("// Beside the east straight, clear of the line");
+  const size_t to = text.find("// The back straight's crosswind");
+  if (from == std::string::npos || to == std::string::npos || to < from) return "";
+  return text.erase(from, to - from);
 }
-object("DestroyableTree", "VergeBirch") {
-  text("m_sMeshName", "birch.msh")
-  float("m_fMass", 300)
-  position([10600, 0, 8000])
-}
-object("SupplyBox", "VergeCrate") {
-  text("m_sMeshName", "crate.msh")
-  position([10800, 100, 5000])
-}
-object("AudienceModel", "EastCrowd") {
-  text("m_sMeshName", "audience")
-  text("m_Idleanim", "idle")
-  text("m_Actionanim", "cheer")
-  float("m_Distance", 100000)
-  position([9800, 0, 9000])
-}
-object("AudienceModel", "WestCrowd") {
-  text("m_sMeshName", "audience")
-  text("m_Idleanim", "idle")
-  text("m_Actionanim", "cheer")
-  float("m_Distance", 100000)
-  float("m_ActionInterval", 2)
-  position([200, 0, 8000])
-}
-)"
+
 // Zones and a bombardment right on the line: the wind and the power play
 // stand where every AI quad passes, and the rocks rain onto the east
 // straight from the level's start.
-R"(
+constexpr const char* kOnTheLine = R"(
 object("sensor_Wind", "EastStraightWind") {
   position([8000, 0, 8000])
   scale([14, 10, 10])
@@ -96,12 +73,13 @@ class OvalSceneryRaceTest : public track_test::OvalZoneFixture {
     bool sceneryStood = false;
     bool rocksLanded = false;
   };
-  Outcome Race(const std::string& objects) {
+  Outcome Race(const std::string& text) {
     Outcome outcome;
-    GameModeKelvo* mode = BootOvalWith(objects);
+    GameModeKelvo* mode = BootOvalText(text);
     if (!mode) return outcome;
     outcome.sceneryStood = Named<DestroyableTree>("VergePine") && Named<DestroyableTree>("VergeBirch") &&
-                           Named<SupplyBox>("VergeCrate") && Named<AudienceModel>("EastCrowd");
+                           Named<SupplyBox>("VergeCrate") && Named<AudienceModel>("EastCrowd") &&
+                           Named<AudienceModel>("WestCrowd");
     RunToStart(mode);
     auto* volcano = Named<VolcanicBombSpawner>("EastStraightVolcano");
     const auto aiFinished = [mode] {
@@ -123,7 +101,10 @@ TEST_F(OvalSceneryRaceTest, SceneryBesideTheLineAndZonesOnItLeaveEveryFinishTime
   ASSERT_NE(BootOvalWith(""), nullptr);
   TearDown();
   SetUp();
-  const Outcome bare = Race("");
+  const std::string bareText = WithoutVergeScenery(OvalText());
+  ASSERT_FALSE(bareText.empty());
+  const Outcome bare = Race(bareText);
+  EXPECT_FALSE(bare.sceneryStood);
   ASSERT_GE(bare.finishTimes.size(), 2u);
   int finished = 0;
   for (float time : bare.finishTimes) finished += time > 0.0f;
@@ -131,7 +112,7 @@ TEST_F(OvalSceneryRaceTest, SceneryBesideTheLineAndZonesOnItLeaveEveryFinishTime
 
   TearDown();
   SetUp();
-  const Outcome dressed = Race(kScenery);
+  const Outcome dressed = Race(OvalText() + kOnTheLine);
   ASSERT_TRUE(dressed.sceneryStood);
   EXPECT_TRUE(dressed.rocksLanded) << "the bombardment ran during the race";
   EXPECT_EQ(dressed.finishTimes, bare.finishTimes);

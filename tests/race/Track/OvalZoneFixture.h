@@ -20,12 +20,19 @@ class OvalZoneFixture : public ai_test::OvalRaceFixture {
     UseGameRace();
   }
   // The bundled Oval with `objects` appended to its level file.
-  GameModeKelvo* BootOvalWith(const std::string& objects) {
+  GameModeKelvo* BootOvalWith(const std::string& objects) { return BootOvalText(OvalText() + objects); }
+  // A level file of the test's own as the Oval.
+  GameModeKelvo* BootOvalText(const std::string& text) {
+    ownDataFiles = {{"Data/Maps/Oval/Oval.exp", text}};
+    return BootGameOval(1);
+  }
+  // The bundled Oval's file, with the vector field keyword declared for
+  // what a test appends.
+  static std::string OvalText() {
     std::ifstream file(ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/Maps/Oval/Oval.exp", std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
-    ownDataFiles = {{"Data/Maps/Oval/Oval.exp", text.str() + "\n!vec3(s, v3)\n" + objects}};
-    return BootGameOval(1);
+    return text.str() + "\n!vec3(s, v3)\n";
   }
   template <typename T>
   static T* Named(const char* name) {

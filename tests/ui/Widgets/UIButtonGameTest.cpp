@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "platform/engine/core/scheduler.h"
 #include "platform/engine/services/devices.h"
 #include "platform/filesystem/crash_log.h"
 #include "tests/ui/Widgets/WidgetGameFixture.h"
@@ -124,6 +125,33 @@ TEST_F(UIButtonGameTest, AKeyPressIsADoublePressOnlyWhileAClicksMarkIsUp) {
   const std::string go = std::to_string(fadeId);
   EXPECT_EQ(screen->Received({1, 2}),
             (std::vector<std::string>{"1:A:2", "1:Go:" + go, "1:Go:" + go, "2:A:2", "1:A:2"}));
+}
+
+TEST_F(UIButtonGameTest, ClicksASecondApartOverAStoppedLevelTimerAreTwoPresses) {
+  WidgetTestScreen* screen = Boot(Column());
+  ASSERT_NE(screen, nullptr);
+  ui->Advance(1.0);
+  ui->ClickElement("Fade/A");
+  // A menu over a paused race: the level's timer stands, the clicks' clock runs on.
+  Module()->TimerStop();
+  ui->Advance(1.0);
+  ui->ClickElement("Fade/A");
+  EXPECT_EQ(screen->Received({1, 2}), (std::vector<std::string>{"1:A:1", "1:A:1"}));
+}
+
+TEST_F(UIButtonGameTest, ACloneRunsItsFrameWorkSoEachOfItsPressesClicks) {
+  WidgetTestScreen* screen = Boot(Button("A", 100.0f, " prop(\"PressSound\", \"press\")\n prop(\"FocusSound\", \"\")\n"));
+  ASSERT_NE(screen, nullptr);
+  ui->Advance(1.0);
+  auto* copy = dynamic_cast<UIButton*>(Widget("A")->Clone(screen));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(engine::FrameHandlers().IsRegistered(copy));
+  copy->SetRelativePos(100.0f, 400.0f);
+  ui->Click(200.0f, 420.0f);
+  ui->Advance(0.5);
+  ui->Click(200.0f, 420.0f);
+  EXPECT_EQ(SoundsPlayed(), (std::vector<std::string>{"press", "press"}));
+  EXPECT_EQ(screen->Received({1, 2}), (std::vector<std::string>{"1:A:1", "1:A:1"}));
 }
 
 struct SoundSpacingCase {

@@ -133,5 +133,21 @@ TEST_F(UIOptionSliderGameTest, NoRangeAndNoBarWidthNeverDivideByZero) {
   EXPECT_DOUBLE_EQ(BarTime(), 0.0);
 }
 
+TEST_F(UIOptionSliderGameTest, DraggingWithTheLeftButtonHeldFollowsTheCursorAlongTheBar) {
+  WidgetTestScreen* screen = Boot(Volume());
+  ASSERT_NE(screen, nullptr);
+  ui->MouseMove(210.0f, 120.0f);  // 30 % along the bar
+  engine::Devices().InjectMouseButton(0, true);
+  ui->Tick();
+  EXPECT_EQ(Slider()->GetPosition(), 6);
+  ui->MouseMove(270.0f, 120.0f);  // 60 %, the button still down
+  EXPECT_EQ(Slider()->GetPosition(), 12);
+  engine::Devices().InjectMouseButton(0, false);
+  ui->Tick();
+  ui->MouseMove(330.0f, 120.0f);  // released: hovering moves only the marker
+  EXPECT_EQ(Slider()->GetPosition(), 12);
+  EXPECT_EQ(Changes(screen), 2);
+}
+
 }  // namespace
 }  // namespace widget_test

@@ -52,6 +52,24 @@ void ActorSinglePhysics::OnODECollision(const vec3& position, const vec3& normal
   (void)position, (void)normal, (void)speed, (void)other, (void)first, (void)second, (void)material, (void)third;
 }
 
+int ActorSinglePhysics::EnsurePushPhysics() {
+  if (!HasPhysicsBind() || !OdePhysicsBind()->HasBody(0)) CreatePhysics(true);
+  return GetPhysicsType();
+}
+
+// A crate standing as scenery has no body yet: the push it is given makes one.
+void ActorSinglePhysics::SetPush(const vec3& force, float seconds) {
+  m_PushForce = force;
+  m_PushTimeLeft = seconds;
+  if (seconds > 0.0f) EnsurePushPhysics();
+}
+
+void ActorSinglePhysics::OnODEPreStep(float step) {
+  if (!(m_PushTimeLeft > 0.0f)) return;
+  m_PushTimeLeft -= step;
+  if (HasPhysicsBind() && OdePhysicsBind()->HasBody(0)) OdePhysicsBind()->AddBodyForce(0, m_PushForce);
+}
+
 void ActorSinglePhysics::ApplyWakeUpEnabled() { OdePhysicsBind()->SetSwitch(0, m_bWakeUpEnabled); }
 
 void ActorSinglePhysics::CreatePhysics(bool now) {

@@ -38,8 +38,13 @@ class ActorSinglePhysics : public Actor {
 
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
-  // Physics-step hooks of the body.
-  void OnODEPreStep(float step) override { (void)step; }
+  // Physics-step hooks of the body; the pre-step applies a level script's push.
+  void OnODEPreStep(float step) override;
+  // A push makes the object a body of its own and drives it with the force
+  // for the given seconds of physics time.
+  int EnsurePushPhysics() override;
+  void SetPush(const vec3& force, float seconds) override;
+  float GetPushTimeLeft() const { return m_PushTimeLeft; }
   void OnODEPostUpdate() override {}
   // `other` may be null (static world); `material` is the contact's EMaterialType.
   void OnODECollision(const vec3& position, const vec3& normal, float speed, IControlObject* other, int first,
@@ -96,6 +101,10 @@ class ActorSinglePhysics : public Actor {
   bool keepChunk = false;
   // Set while the object is created in the editor.
   bool editorCreated = false;
+
+  // A level script's push: the force and the physics time it still acts.
+  vec3 m_PushForce;
+  float m_PushTimeLeft = 0.0f;
 
   // Registered fields.
   qrv::string m_sPhysicsScript;

@@ -4,10 +4,13 @@
 
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Being/BeingStates/PlayerMoveStateMashine.h"
 #include "games/RoriRUR/Game/Game/ActionFrameworkNames.h"
 #include "platform/engine/services/tools.h"
 
 namespace {
+
+constexpr int32_t kStateMashineKinds = 10;
 
 template <typename T>
 struct ObjPropKey {
@@ -220,6 +223,15 @@ std::unique_ptr<ObjectPropertiesStore>& ObjPropProcessStore() {
 
 ObjectPropertiesStore::ObjectPropertiesStore() {
   if (g_pTools) g_pTools->SetAnimationFolders("data/player/", "animations/");
+  for (int32_t kind = 0; kind < kStateMashineKinds; ++kind) {
+    if (PlayerStateMashine* machine = CreateStateMashine(kind)) m_StateMashines.push_back(machine);
+  }
+}
+
+ObjectPropertiesStore::~ObjectPropertiesStore() {
+  m_ClassProperties.clear();
+  for (PlayerStateMashine* machine : m_StateMashines) delete machine;
+  m_StateMashines.clear();
 }
 
 ObjectProperties* ObjectPropertiesStore::GetObjectProperties(const char* className) {

@@ -13,6 +13,8 @@
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
 
+class PlayerStateMashine;
+
 struct NetAmmoEntry {
   int32_t kind;
   int32_t count;
@@ -91,11 +93,14 @@ struct ObjectProperties {
 
 class ObjectPropertiesStore {
  public:
-  // Tells the engine where animated meshes find their animation lists.
+  // Tells the engine where animated meshes find their animation lists, and
+  // makes one state machine of every kind: each machine class builds its
+  // state table with its first machine, so the tables live as long as the
+  // store.
   ObjectPropertiesStore();
   ObjectPropertiesStore(const ObjectPropertiesStore&) = delete;
   ObjectPropertiesStore& operator=(const ObjectPropertiesStore&) = delete;
-  ~ObjectPropertiesStore() = default;
+  ~ObjectPropertiesStore();
 
   // The record of a class, read from its script on the first request and
   // shared by every later one whatever the letter case. None for an empty
@@ -104,9 +109,12 @@ class ObjectPropertiesStore {
   ObjectProperties* GetObjectProperties(const char* className);
 
   uint32_t GetClassCount() const { return m_ClassProperties.size(); }
+  // The machines in kind order; kinds without a machine are left out.
+  const qrv::vector<PlayerStateMashine*>& GetStateMashines() const { return m_StateMashines; }
 
  private:
   qrv::hash_map<qrv::string, std::unique_ptr<ObjectProperties>> m_ClassProperties;
+  qrv::vector<PlayerStateMashine*> m_StateMashines;
 };
 
 // The process-wide store, made at the first request.

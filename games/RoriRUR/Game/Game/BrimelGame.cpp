@@ -187,17 +187,25 @@ void BrimelGame::OnInitialize() {
     GoDedicated();
     // Clients play in real time: a dedicated server never races ahead of
     // them, and its terminal is read every frame.
-    EngineSwitches switches = engine::GetEngineSwitches();
-    switches.realtime = true;
-    engine::SetEngineSwitches(switches);
     server_console::StartDedicatedConsole();
   }
+  // Whoever plays with other machines plays on the wall clock: a listen
+  // server raced ahead of its clients, and a client would take its own
+  // quick frames for a server gone quiet.
+  if (m_Dedicated || m_AutostartServer || m_AutostartClient) PaceToWallClock();
   if (CRTTI* listener = FindGameClass("SaveGameStateListener")) m_SaveStateListener = CreateObject(listener, true, nullptr);
   if (ISaveManager* saves = GetSaveManager()) {
     m_SaveDescGenerator = std::make_unique<SaveGameDescGenerator>();
     saves->RegisterDescriptionGenerator(m_SaveDescGenerator.get());
   }
   if (fs::exists("cheat_show_all_levels")) g_BrimelGameState.debug.ShowAllStoryMaps = true;
+}
+
+void BrimelGame::PaceToWallClock() {
+  EngineSwitches switches = engine::GetEngineSwitches();
+  if (switches.realtime) return;
+  switches.realtime = true;
+  engine::SetEngineSwitches(switches);
 }
 
 void BrimelGame::WaitForProfile() {
@@ -213,7 +221,7 @@ void BrimelGame::WaitForProfile() {
 }
 
 void BrimelGame::OnRendererInitialized() {
-  if (IsGameInEditor() || !g_BrimelGameState.levelName.empty()) return;
+  if (IsGameInEditor() || HasCommandLineStart()) return;
   CheckFreeSpace(1, nullptr);
   CRTTI* record = FindGameClass(GetIntroModuleClassName());
   if (!record) return;
@@ -227,7 +235,7 @@ void BrimelGame::OnRendererInitialized() {
 
 void BrimelGame::RunLevelOrMenu() {
   const BrimelGameState& state = g_BrimelGameState;
-  if (IsGameInEditor() || (!state.levelName.empty() && !state.debug.ShowIntroScreens)) {
+  if (IsGameInEditor() || (HasCommandLineStart() && !state.debug.ShowIntroScreens)) {
     LoadGameTexts();
     LoadAnimationPack();
     CreateMenuModules();

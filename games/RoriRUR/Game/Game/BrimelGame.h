@@ -112,6 +112,8 @@ struct BrimelGameState {
   IGSObject* currentMusic = nullptr;
   // Start values.
   std::string levelName;
+  // A save of the write directory the command line starts from (-load).
+  std::string loadName;
   std::string gameModeName;
   std::string levelSelection;
   std::string profileNameOverride;
@@ -208,6 +210,10 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   // The level a joined server names is loaded when it arrives, whoever
   // joined: the command line or a lone race moving online.
   void HearServerLevels();
+  // A join from the command line that was refused or never answered says
+  // why, raises the network error and ends the run with a failure code.
+  void OnJoinLinkClosed();
+  void PaceToWallClock();
   virtual void OnServerLevel(const std::string& levelPath, uint32_t checksum) { JoinServerLevel(levelPath, checksum); }
   // Start-up's hook before the logo; the race game prepares its intro here.
   virtual void PrepareIntro(bool first, bool second) { (void)first, (void)second; }
@@ -572,6 +578,9 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   void ShowInGameMenu();
   bool FadeInEndAfterNetworkGameDestroyed();
   virtual void StartCommandLineLevel();
+  void StartCommandLineSave();
+  // Whether the command line names a level or a save to start with.
+  static bool HasCommandLineStart();
   // The level cannot start: the message box that names the map it needs,
   // and the main menu.
   void RefuseUnavailableLevel(const std::string& mapName);

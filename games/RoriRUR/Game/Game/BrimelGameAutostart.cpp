@@ -23,6 +23,12 @@ constexpr const char* kNetInitInfoClass = "NetGameInitInfo";
 // The game type of a level a client is told about; the server's mode
 // decides the race.
 constexpr int kClientGameType = 8;
+// Network error codes a client raises for a refused join.
+constexpr int kNetErrorJoinDenied = 5;
+constexpr int kNetErrorServerFull = 14;
+constexpr int kNetErrorCouldNotConnect = 7;
+// What a command-line join that failed ends the run with.
+constexpr int kExitJoinFailed = 2;
 
 // The stand-in transport reaches servers on this machine only.
 bool IsLoopbackHost(const std::string& host) { return host == "127.0.0.1" || host == "localhost"; }
@@ -87,10 +93,34 @@ void BrimelGame::AutostartClient() {
   session.SetJoinCredentials(net::kJoinVersion, own.GetPasswordText());
   hosting::HearServerSettings();
   HearServerLevels();
+  session.SetPeerHandler([this](int owner, bool connected) {
+    if (owner == net::kServerOwnerID && !connected) OnJoinLinkClosed();
+  });
   const int joinPort = port > 0 ? port : engine::kDefaultGamePort;
   if (!engine::JoinServer(joinPort)) {
     CrashLog("[BrimelGame::AutostartClient] cannot reach port %d\n", joinPort);
+    PostQuitMessage(kExitJoinFailed);
   }
+}
+
+void BrimelGame::OnJoinLinkClosed() {
+  CNetSession& session = engine::Network();
+  // Only a join that never got in ends the run here; a game left later is
+  // the network module's to handle.
+  if (session.WasAdmitted()) return;
+  int code = kNetErrorCouldNotConnect;
+  if (session.GetRefusalState() == net::kRefusedFull) {
+    code = kNetErrorServerFull;
+    CrashLog("[BrimelGame::AutostartClient] the server is full: no player slot is free\n");
+  } else if (session.GetRefusalState() != 0) {
+    code = kNetErrorJoinDenied;
+    CrashLog("[BrimelGame::AutostartClient] the server refused the join: %.128s\n",
+             session.GetRefusalReason().c_str());
+  } else {
+    CrashLog("[BrimelGame::AutostartClient] no server answered at %.64s\n", m_JoinAddress.c_str());
+  }
+  OnNetworkError(code, "[BrimelGame::AutostartClient]");
+  if (m_AutostartClient) PostQuitMessage(kExitJoinFailed);
 }
 
 void BrimelGame::HearServerLevels() {

@@ -131,6 +131,7 @@ void BrimelGame::ParseCommandLine(char** arguments, int count) {
       }
     }
     if (exact == "-level") state.levelName = GetLevelPath(next ? next : "");
+    if (exact == "-load") state.loadName = next ? next : "";
     if (exact == "-selection" && next) state.levelSelection = next;
     if (exact == "-gamemode" && next) state.gameModeName = next;
     if (exact == "-callcheataction") debug.CallCheatActionOnLevelStart = ParseSwitchInt(next ? next : "0");

@@ -156,7 +156,7 @@ ILevel* BrimelGame::EnsureMenuSceneModule() {
 }
 
 void BrimelGame::LoadMenuSceneModule() {
-  if (!g_BrimelGameState.levelName.empty() || g_BrimelGameState.menuScene3DModule) return;
+  if (HasCommandLineStart() || g_BrimelGameState.menuScene3DModule) return;
   ILevel* scene = LoadModule(kMenuScenePath, this, "", 0);
   if (!scene) return;
   CRTTI* sceneClass = FindGameClass(kMenuSceneClass);

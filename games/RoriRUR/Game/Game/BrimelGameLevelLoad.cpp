@@ -541,9 +541,32 @@ void BrimelGame::ShowInGameMenu() {
   SetLoadingScreenMode(0);
 }
 
+bool BrimelGame::HasCommandLineStart() {
+  const BrimelGameState& state = g_BrimelGameState;
+  return !state.levelName.empty() || !state.loadName.empty();
+}
+
+// The save names its level: the game starts as the menu's load does, on a
+// single-player start description the save's header fills in.
+void BrimelGame::StartCommandLineSave() {
+  const std::string& name = g_BrimelGameState.loadName;
+  SetCurrentGameInitInfo(LevelLoadCreateSingleInitInfo(*this));
+  if (!SgQuerySave(name.c_str())) {
+    CrashLog("BrimelGame: there is no save \"%s\" to load\n", name.c_str());
+    ShowMainMenuScreen();
+    return;
+  }
+  LoadLevel(name.c_str(), nullptr);
+}
+
 void BrimelGame::StartCommandLineLevel() {
   const BrimelGameState& state = g_BrimelGameState;
-  if (state.levelName.empty() || state.debug.AutostartServer) return;
+  if (state.debug.AutostartServer) return;
+  if (!state.loadName.empty()) {
+    StartCommandLineSave();
+    return;
+  }
+  if (state.levelName.empty()) return;
   IGSObject* info = LevelLoadCreateSingleInitInfo(*this);
   auto* description = dynamic_cast<IGameInitInfo*>(info);
   const bool exists = fs::exists(state.levelName);

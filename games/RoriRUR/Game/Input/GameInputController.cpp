@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/Levels/RunningLevel.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/level/level.h"
 #include "platform/engine/services/tools.h"
 
 CRTTIGameScript<GameInputController> GameInputController::s_RTTI("GameInputController", GameInputController::kClassId,

@@ -533,6 +533,8 @@ class BrimelModule : public Level,
   IGSObject* GetFreeCamera() const;
   bool IsBreakSet() const { return m_Break; }
   float GetLastSpeedUp() const { return m_SpeedUp; }
+  void SetTimeFactor(float factor);
+  float GetTimeFactor() const { return m_TimeFactor; }
 
   // ---- registered fields.
   qrv::string sInGameMap;
@@ -701,6 +703,7 @@ class BrimelModule : public Level,
   int m_ProfilerCounter = -1;
   bool m_LastDumpRequest = false;
   float m_SpeedUp = 1.0f;
+  float m_TimeFactor = 1.0f;
 };
 
 extern const CRTTIVoidMethod g_BrimelModuleNetLevelLoadedMethod;

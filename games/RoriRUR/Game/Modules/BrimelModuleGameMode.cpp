@@ -85,6 +85,14 @@ IModuleRaceSource* GetModuleRaceSource() { return g_ModuleRaceSource; }
 
 namespace module_game_mode {
 
+const char* SinglePlayerModeClass(int number) { return ModeClassOf(kSingleModes, std::size(kSingleModes), number); }
+
+std::vector<std::string> MutatorNames() {
+  std::vector<std::string> names;
+  for (const MutatorName& entry : kMutators) names.emplace_back(entry.name);
+  return names;
+}
+
 // The name the tournament knows a network level's race by.
 std::string TournamentLookupName(const std::string& scriptPath, int raceNumber, bool& isArena) {
   std::string name = scriptPath;

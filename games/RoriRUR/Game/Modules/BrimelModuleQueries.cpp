@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -153,8 +154,15 @@ vec3 BrimelModule::GetPlayerPosition() {
 
 bool BrimelModule::SetTimeSpeedUp(float factor) {
   m_SpeedUp = factor;
-  TimerSetSpeedUp(factor);
+  TimerSetSpeedUp(factor * m_TimeFactor);
   return true;
+}
+
+// The slow motion's factor slows the level's clock on top of its speed-up.
+void BrimelModule::SetTimeFactor(float factor) {
+  if (!std::isfinite(factor) || factor <= 0.0f || factor == m_TimeFactor) return;
+  m_TimeFactor = factor;
+  TimerSetSpeedUp(m_SpeedUp * m_TimeFactor);
 }
 
 void BrimelModule::TranslateKey(qrv::wstring& out, const char* key) const {

@@ -372,6 +372,7 @@ void BrimelModuleSingle::OnFrame() {
 }
 
 void BrimelModuleSingle::UpdateFrame() {
+  StepBulletTime();
   if (m_TransportSystem) m_TransportSystem->OnFrame();
   BrimelModule::UpdateFrame();
   RunQueuedExplosions();

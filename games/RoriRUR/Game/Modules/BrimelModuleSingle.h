@@ -256,6 +256,12 @@ class BrimelModuleSingle : public BrimelModule,
   bool IsBulletTimeChanged() const override;
   void StopBulletTime() override;
   void CancelBulletTime() override;
+  float GetBulletTimeFactor() const override;
+  float GetBulletTimeScale() const override;
+  float GetBulletTimeLeft() const override;
+  // Steps the slow motion once a frame while it runs: nothing else does in a
+  // race. An inactive module steps no frames, so the menu holds it still.
+  void StepBulletTime();
   void StartDuel() override;
   virtual void StartDuelWith(IGSObject* starter);
   void PrepareDuel() override;

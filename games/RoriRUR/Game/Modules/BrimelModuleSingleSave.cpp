@@ -18,6 +18,7 @@
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "platform/engine/media/game_requests.h"
 #include "platform/engine/services/host_readiness.h"
+#include "platform/engine/services/tools.h"
 #include "platform/engine/level/level_module_services.h"
 #include "platform/engine/core/profiler.h"
 #include "platform/engine/save/save_chunks.h"
@@ -166,8 +167,10 @@ void BrimelModuleSingle::SaveGame(int kind, bool levelStart, int value) {
   auto* game = dynamic_cast<BrimelGame*>(g_pGame);
   if (game && game->HasSignedInProfileChanged(true)) return;
   // Without the menu module the save is dropped; nothing is switched on
-  // for it that would then stay on.
-  if (!m_MenuModule) return;
+  // for it that would then stay on. A quick save the player asked for is
+  // the exception: it is his, and the menu's parts of it (its busy screen,
+  // the pause overlay) are skipped when there is no menu.
+  if (!m_MenuModule && kind != 2) return;
   const EngineVariable outBuffer = engine::GetEngineVariable(kOutBufferVariable);
   SetOutBufferEnabled(true);
   const uint32_t tick = g_pTools ? g_pTools->GetTickCount() : 0;
@@ -226,8 +229,11 @@ void BrimelModuleSingle::PerformQuickSave() {
   engine::Profiler().OpenSection(counter);
   if (m_PendingSave.memory) {
     auto* preObject = dynamic_cast<ISgPreObject*>(m_InitInfo);
-    SgController::GetInstance().SaveGame(this, m_PendingSave.name.c_str(), m_PendingSave.memory, preObject,
-                                         m_PendingSave.description.c_str(), nullptr);
+    SgController& controller = SgController::GetInstance();
+    controller.SetTakingLevelStart(m_PendingSave.levelStart);
+    controller.SaveGame(this, m_PendingSave.name.c_str(), m_PendingSave.memory, preObject,
+                        m_PendingSave.description.c_str(), nullptr);
+    controller.SetTakingLevelStart(false);
   }
   if (m_PendingSave.levelStart && m_PendingSave.memory == &m_StartSaveMemory) m_StartSaveBackupStale = true;
   if (!m_PendingSave.levelStart) {

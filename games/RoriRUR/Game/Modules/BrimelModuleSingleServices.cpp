@@ -9,6 +9,7 @@
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Being/BulletTime.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingleAutoAiming.h"
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/level/control_object.h"
@@ -51,21 +52,48 @@ void RemoveFromList(std::vector<IGSObject*>& list, const IGSObject* object) {
 
 // ---- bullet time ------------------------------------------------------------------------
 
+namespace {
+BulletTime* AsBulletTime(IGSObject* object) { return dynamic_cast<BulletTime*>(object); }
+}  // namespace
+
 void BrimelModuleSingle::StartBulletTime() {
-  if (m_BulletTime) m_BulletTime->ActivateOnModule();
+  if (BulletTime* slow = AsBulletTime(m_BulletTime)) slow->Start();
 }
 
 bool BrimelModuleSingle::IsBulletTimeChanged() const {
-  if (!m_BulletTime) return false;
-  return m_BulletTime->IsActiveOnModule() || m_BulletTimeFlag;
+  const BulletTime* slow = AsBulletTime(m_BulletTime);
+  return (slow && slow->IsActive()) || m_BulletTimeFlag;
 }
 
 void BrimelModuleSingle::StopBulletTime() {
   m_BulletTimeFlag = false;
-  if (m_BulletTime) m_BulletTime->DeactivateOnModule();
+  if (BulletTime* slow = AsBulletTime(m_BulletTime)) slow->RequestStop();
 }
 
-void BrimelModuleSingle::CancelBulletTime() { StopBulletTime(); }
+void BrimelModuleSingle::CancelBulletTime() {
+  m_BulletTimeFlag = false;
+  if (BulletTime* slow = AsBulletTime(m_BulletTime)) slow->RequestCancel();
+}
+
+float BrimelModuleSingle::GetBulletTimeFactor() const {
+  const BulletTime* slow = AsBulletTime(m_BulletTime);
+  return slow ? slow->GetSlomo() : 1.0f;
+}
+
+float BrimelModuleSingle::GetBulletTimeScale() const {
+  const BulletTime* slow = AsBulletTime(m_BulletTime);
+  return slow ? slow->GetTimeFactor() : 1.0f;
+}
+
+float BrimelModuleSingle::GetBulletTimeLeft() const {
+  const BulletTime* slow = AsBulletTime(m_BulletTime);
+  return slow ? slow->GetRemainingTime() : -1.0f;
+}
+
+void BrimelModuleSingle::StepBulletTime() {
+  BulletTime* slow = AsBulletTime(m_BulletTime);
+  if (slow && slow->IsActive()) slow->UpdateBy(slow->LevelDelta());
+}
 
 // ---- the duel ------------------------------------------------------------------------------
 

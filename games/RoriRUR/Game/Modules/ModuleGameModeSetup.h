@@ -73,6 +73,14 @@ class IModuleRaceSource {
 void SetModuleRaceSource(IModuleRaceSource* source);
 IModuleRaceSource* GetModuleRaceSource();
 
+namespace module_game_mode {
+// The class a single-player race of that game-mode number runs on; null
+// for a number the single-player module has no mode for.
+const char* SinglePlayerModeClass(int number);
+// The mutator names a race may list, in table order.
+std::vector<std::string> MutatorNames();
+}  // namespace module_game_mode
+
 // A created race mode's set-up.
 class IModuleRaceModeSetup {
  public:

@@ -10,6 +10,8 @@
 #include "games/RoriRUR/Game/Network/NetDataContainer.h"
 #include "games/RoriRUR/Game/Network/NetServerInfo.h"
 #include "games/RoriRUR/Game/Network/NetServerSettings.h"
+#include "games/RoriRUR/Game/Network/NetPlayer.h"
+#include "games/RoriRUR/Game/Network/Session.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/engine/net/net_discovery.h"
@@ -180,12 +182,25 @@ bool StartHosting(const std::string& levelName, const std::string& modeName, boo
   // The session and the search answer carry the name the admin gave.
   if (auto* record = dynamic_cast<NetServerInfoBase*>(info)) record->SetName(serverName);
   SetRunningServerInfo(info);
-  // Clients of this server prove the password before they are let in.
+  // Clients of this server prove the password before they are let in, and
+  // come in only while a player slot is free for them.
   engine::Network().EnableJoinChallenge(info->GetJoinPassword());
+  engine::Network().SetJoinGate(HasRoomForAPlayer);
   if (!levelName.empty()) info->SetSingleLevel(levelName, NetGameModeFromName(modeName));
   if (!PublishNetGame(publishArgument)) return false;
   if (startLevel) StartNetGameLevel();
   return true;
+}
+
+// While a level is loaded its slots tell; before, the server's player limit.
+bool HasRoomForAPlayer() {
+  const std::vector<INetPlayer*>& slots = session::GetSlotList();
+  if (!slots.empty()) {
+    return std::any_of(slots.begin(), slots.end(), [](INetPlayer* slot) { return slot && slot->GetAcquisition() == 0; });
+  }
+  const INetServerRunningInfo* info = GetRunningServerInfo();
+  const int limit = info ? info->GetPlayerLimit() : server_settings::MaxPlayersLimit();
+  return static_cast<int>(engine::Network().GetPeerOwnerIDs().size()) < std::max(limit, 1);
 }
 
 bool PublishNetGame(int publishArgument) {

@@ -41,6 +41,9 @@ int MutatorFlags(const std::vector<std::string>& mutators);
 void FillSessionDescription(SessionDescription& description, int publishArgument, const INetServerRunningInfo& info,
                             const std::vector<std::string>& mutators, int sessionValue);
 bool PublishNetGame(int publishArgument);
+// Whether one more client may join: a free player slot (or, before the
+// level is loaded, room under the player limit). A full server refuses.
+bool HasRoomForAPlayer();
 // What a search on this machine hears of the hosted server.
 void FillQueryRecord(std::array<uint8_t, 432>& record, const INetServerRunningInfo& info);
 // A hosted server that answers searches answers with its players of now.

@@ -66,8 +66,11 @@ void NetPhantom::OnCreate() {
   SetCollType(0);
   EnableRendering(false);
   DeactivateOnModule();
-  const GameBeingAnimations& beings = GameBeingAnimations::Get();
-  for (int i = 0; i < kBeingElementCount; ++i) m_BeingElements[static_cast<size_t>(i)] = GetElementID(beings.GetElementName(i));
+  const GameBeingAnimations* beings = GameBeingAnimations::GetInstance();
+  qrv::string bone;
+  for (int i = 0; i < kBeingElementCount; ++i) {
+    m_BeingElements[static_cast<size_t>(i)] = GetElementID(beings->GetBoneName(bone, i).c_str());
+  }
   for (int i = 0; i < kChannelCount; ++i) {
     m_Channels[static_cast<size_t>(i)].Init(this, m_BeingElements[static_cast<size_t>(kChannelElements[i])]);
   }

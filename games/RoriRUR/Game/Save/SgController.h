@@ -92,6 +92,12 @@ class SgController {
 
   static SgController& GetInstance();
 
+  // Set by the level module while it takes the copy of a level's start,
+  // which every run of the level takes alike; any other save is the
+  // player's, and what it does must leave the race as it is.
+  void SetTakingLevelStart(bool taking) { m_TakingLevelStart = taking; }
+  bool IsTakingLevelStart() const { return m_TakingLevelStart; }
+
   SgController();
   SgController(const SgController&) = delete;
   SgController& operator=(const SgController&) = delete;
@@ -132,6 +138,7 @@ class SgController {
   ISaveManager* GetSaveManager();
 
  private:
+  bool m_TakingLevelStart = false;
   struct ObjectEntry {
     int id;
     IGSObject* object;

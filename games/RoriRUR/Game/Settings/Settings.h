@@ -188,6 +188,8 @@ class Settings {
   uint32_t m_ItemMask = 0;
   uint8_t m_Dirty = 0;
   uint8_t m_SaveRequested = 0;
+  // The last write of the profile failed; told once, until one succeeds.
+  bool m_SaveFailureReported = false;
   uint8_t m_StoryCompletedSeen = 0;
   uint8_t m_StoryCompletedNotified = 0;
   int32_t m_ExtrasCount = 0;

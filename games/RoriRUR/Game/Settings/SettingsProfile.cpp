@@ -393,10 +393,15 @@ void Settings::SaveSettings(std::string profilePath) {
     g_pTools->SetProfileValueBinary("InputSettings", bytes.data(), static_cast<int>(bytes.size()));
   }
   if (!g_pTools->SaveProfile(target.c_str())) {
-    // Keep the changes marked so that the game tries again.
-    CrashLog("Settings: the profile could not be written\n");
-    if (m_Game) m_Game->SetSavePending(true);
+    // The changes stay marked, so the next save the game asks for writes
+    // them; a storage that refuses is not asked again every frame.
+    if (!m_SaveFailureReported) CrashLog("Settings: the profile could not be written\n");
+    m_SaveFailureReported = true;
+    m_Dirty = 1;
+    m_SaveRequested = 0;
+    if (m_Game) m_Game->SetSavePending(false);
     return;
   }
+  m_SaveFailureReported = false;
   FinishSave();
 }

@@ -124,15 +124,16 @@ TEST_F(LevelMoviesTest, TheObjectAndTheLevelHearEachFilmStartAndEndOnceAndAStopR
   EXPECT_EQ(MovieLog().size(), 2u) << "a handle that ended ends nothing more";
 }
 
-TEST_F(LevelMoviesTest, AStoppedLevelClockHoldsTheFilmAndTheTickCountFollowsTheClock) {
+TEST_F(LevelMoviesTest, AStoppedLevelClockHoldsTheFilmWhileTheTickCountFollowsTheEngineClock) {
   level->MoviePlay("Film07", false, false, crane, 0.0f, -1.0f, 1.0f, false);
   Run(1.0);
   const uint32_t ticks = level->GetAbsoluteTickCount();
-  EXPECT_EQ(ticks, static_cast<uint32_t>(std::llround(level->GetLevelTime() * 1000.0)));
+  EXPECT_EQ(ticks, static_cast<uint32_t>(std::llround(engine::Tools().GetTime() * 1000.0)));
   level->TimerStop();
   Run(5.0);
   EXPECT_NE(level->MovieFind("Film07"), 0);
-  EXPECT_EQ(level->GetAbsoluteTickCount(), ticks);
+  // Menus over a stopped level still time their double clicks.
+  EXPECT_EQ(level->GetAbsoluteTickCount(), ticks + 5000u);
 }
 
 TEST_F(LevelMoviesTest, AFilmSavedMidwayGoesOnInAFreshLevelWithoutASecondStart) {

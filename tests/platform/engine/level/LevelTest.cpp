@@ -218,5 +218,25 @@ TEST_F(LevelTest, AnyBadPartFailsTheWholeLoadAndLeavesNothing) {
   EXPECT_EQ(engine::LoadLevelFromText("Recorder", declarations.c_str(), declarations.size(), "x"), nullptr);
 }
 
+// A reference to an object of another kind is emptied, not fatal: the level
+// loads, the right-kind references beside it stand, and one line names it.
+TEST_F(LevelTest, AReferenceOfTheWrongKindHoldsNullAndTheLevelLoads) {
+  const std::wstring text =
+      L"!object(s, s)\n!ref(s, s)\n"
+      L"object(\"Recorder\", \"a\") { ref(\"cNext\", \"w\") }\n"
+      L"object(\"Recorder\", \"b\") { ref(\"cNext\", \"a\") }\n"
+      L"object(\"LevelWitness\", \"w\")\n";
+  fs::crashlog::Capture capture;
+  ILevel* level = engine::LoadLevelFromText("RecorderLevel", text.c_str(), text.size(), "kinds.lvl");
+  ASSERT_NE(level, nullptr);
+  auto* a = dynamic_cast<Recorder*>(level->GetObjectByName("a"));
+  auto* b = dynamic_cast<Recorder*>(level->GetObjectByName("b"));
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->cNext, nullptr);
+  EXPECT_EQ(b->cNext, a);
+  ASSERT_EQ(capture.lines().size(), 1u) << capture.text();
+  EXPECT_NE(capture.text().find("a.cNext names w"), std::string::npos) << capture.text();
+}
+
 }  // namespace
 }  // namespace engine_test

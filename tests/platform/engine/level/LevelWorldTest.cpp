@@ -11,6 +11,7 @@
 
 #include "tests/platform/engine/FrameTestClasses.h"
 #include "tests/platform/engine/WorldTestClasses.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/media/debug_draw.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/physics/collision_geom.h"
@@ -74,6 +75,32 @@ TEST_F(LevelWorldTest, RayHitsTheClosestBoxAndSkipsIgnoredOnes) {
   farBox.SetFlag(kControlFlagCollision);
   EXPECT_TRUE(level->Raytest(255, vec3(0, 20, 0), vec3(0, 20, 40), 3, nullptr, 0, 0));
   EXPECT_FALSE(level->Raytest(255, vec3(0, 20, 0), vec3(0, 20, 40), kTraceStatic, nullptr, 0, 0));
+}
+
+// Two boxes on one spot: the trace answers with the lower id, as it stands
+// now. The network moves objects to other ids while their boxes live on.
+TEST_F(LevelWorldTest, EquallyNearBoxesGoToTheLowerIdAsTheIdsMove) {
+  TestPlaced first, second;
+  Place(first, vec3(0, 20, 10));
+  Place(second, vec3(0, 20, 10));
+  ASSERT_LT(first.GetID(), second.GetID());
+  CObjectManager& objects = engine::ObjectManager();
+  const struct {
+    const char* step;
+    std::function<void()> move;
+    const TestPlaced* expected;
+  } cases[] = {
+      {"as made", [] {}, &first},
+      {"the first moved above", [&] { ASSERT_TRUE(objects.MoveToID(&first, second.GetID() + 50)); }, &second},
+      {"the second given a new id", [&] { objects.AssignNewID(&second); }, &first},
+      {"the first moved below", [&] { ASSERT_TRUE(objects.MoveToID(&first, 1)); }, &first},
+  };
+  for (const auto& c : cases) {
+    c.move();
+    SCollision hit;
+    ASSERT_EQ(FirstAlongZ(hit), c.expected) << c.step;
+    EXPECT_NEAR(hit.position.z, 9.0f, 1e-4f) << c.step;
+  }
 }
 
 // A moving object's boxes follow it, and one whose collision flag comes and
@@ -521,6 +548,67 @@ TEST(DebugDrawTest, RecordsLinesAndRotatesAboutAnAxis) {
   EXPECT_EQ(CDebugDraw::RotateVectorAxis(vec3(1, 2, 3), vec3(), 45.0f), vec3(1, 2, 3));
   engine::ResetEngine();
   EXPECT_TRUE(engine::DebugDraw().GetLines().empty());
+}
+
+// Traces sharing a region answer as ODE's own walk does, whether the geoms
+// they meet were taken for an earlier trace or, after a change or out of
+// the box, taken anew; traces that ask otherwise walk everything.
+TEST_F(LevelWorldTest, TracesInARegionMeetWhatAWalkMeetsAndChangesMakeThemLookAgain) {
+  CCollisionWorld& world = level->GetCollisionWorld();
+  TestPlaced a, b, c, far;
+  Place(a, vec3(0, 20, 10));
+  Place(b, vec3(2, 20, 20));
+  Place(c, vec3(-2, 20, 30), 2.0f);
+  Place(far, vec3(0, 20, 90));
+  auto late = std::make_unique<TestPlaced>();
+  const uint32_t flags = 3;
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    bool looksAgain;
+  } cases[] = {
+      {"nothing changed", [] {}, false},
+      {"stepped out as it was", [&] { c.StepOutOfTraces(false); }, false},
+      {"a flag went", [&] { b.ClearFlag(kControlFlagCollision); }, true},
+      {"the flag came back", [&] { b.SetFlag(kControlFlagCollision); }, true},
+      {"stepped out", [&] { a.StepOutOfTraces(true); }, true},
+      {"stepped back", [&] { a.StepOutOfTraces(false); }, true},
+      {"moved", [&] { a.SetLocalPosition(vec3(1, 20, 14)); }, true},
+      {"the step ran", [] { engine::PhysicsWorld().Step(); }, true},
+      {"one came", [&] { Place(*late, vec3(0, 20, 24)); }, true},
+      {"reshaped", [&] { c.SetLocalScale(vec3(1, 3, 1)); }, true},
+      {"one went", [&] { late.reset(); }, true},
+  };
+  const auto same = [&](const vec3& from, const vec3& to, uint32_t traceFlags, const IControlObject* ignored) {
+    return trace_reference::ExpectSameAsWalk(world, *level, from, to, traceFlags, ignored) ? 1 : 0;
+  };
+  for (const auto& step : cases) {
+    level->BeginTraceRegion(vec3(20, 40, 50), flags, &far);
+    const uint64_t walks = world.GetRegionWalks(), traces = world.GetRegionTraces();
+    int hits = same(vec3(0, 20, 0), vec3(0, 20, 45), flags, &far);
+    EXPECT_EQ(world.GetRegionWalks(), walks + 1) << step.name << ": the first trace takes the geoms";
+    step.change();
+    for (int i = -3; i <= 3; ++i) {
+      const float x = static_cast<float>(i);
+      hits += same(vec3(x, 20, 0), vec3(x * 0.5f, 20.5f, 45), flags, &far);
+      // Down onto the floor through the boxes.
+      hits += same(vec3(x, 30, 12), vec3(x, -1, 12), flags, &far);
+      // Asking otherwise: walked in full.
+      same(vec3(x, 20, 0), vec3(x, 20, 45), flags, nullptr);
+      same(vec3(x, 20, 0), vec3(x, 20, 45), kTraceStatic, &far);
+    }
+    EXPECT_EQ(world.GetRegionTraces(), traces + 15) << step.name;
+    EXPECT_EQ(world.GetRegionWalks(), walks + (step.looksAgain ? 2 : 1)) << step.name;
+    // Out of the box: the geoms are taken for it.
+    same(vec3(0, 20, 0), vec3(0, 20, 300), flags, &far);
+    EXPECT_EQ(world.GetRegionWalks(), walks + (step.looksAgain ? 3 : 2)) << step.name;
+    level->EndTraceRegion();
+    EXPECT_GE(hits, 5) << step.name;
+    ASSERT_FALSE(HasFailure()) << step.name;
+  }
+  const uint64_t ended = world.GetRegionTraces();
+  same(vec3(0, 20, 0), vec3(0, 20, 45), flags, &far);
+  EXPECT_EQ(world.GetRegionTraces(), ended) << "an ended region serves nothing";
 }
 
 }  // namespace

@@ -192,6 +192,18 @@ TEST_F(PhysicsGuardBindTest, TheBindingsSettersRefuseValuesThatAreNotFiniteAndCh
       ExpectRefused(bind, 0, s.setter, std::to_string(bad), [&] { return s.call(bind, vec3(1, bad, 1)); });
     }
   }
+  // Finite, but one step of such a speed, force or torque overflows the
+  // solver's integration. (A frame's axes may be that long: ODE makes them unit.)
+  for (float huge : {1e30f, -1e20f}) {
+    for (const auto& s : setters) {
+      const std::string name = s.setter;
+      if (name.find("Velocity") == std::string::npos && name.find("Force") == std::string::npos &&
+          name.find("Torque") == std::string::npos) {
+        continue;
+      }
+      ExpectRefused(bind, 0, s.setter, std::to_string(huge), [&] { return s.call(bind, vec3(1, huge, 1)); });
+    }
+  }
 
   const struct {
     const char* why;
@@ -224,6 +236,41 @@ TEST_F(PhysicsGuardBindTest, TheBindingsSettersRefuseValuesThatAreNotFiniteAndCh
   Frames(2);
   EXPECT_TRUE(log.text().empty()) << log.text();
   EXPECT_NEAR(box.GetWorldPosition().y, 50.0f, 2.0f) << "the world steps on from where the body was";
+}
+
+// What reaches a body past the setters (a force summed from many accepted
+// calls, a state the solver spoilt): the step never sees it, the body goes
+// back to its last sound place at rest, and the binding says so once.
+TEST_F(PhysicsGuardBindTest, ABodyGoneUnsoundBetweenStepsIsPutBackAtRestWithOneLine) {
+  struct Case {
+    const char* why;
+    void (*spoil)(dBodyID);
+    const char* line;
+  };
+  const Case cases[] = {
+      {"summed force", [](dBodyID b) { for (int i = 0; i < 3; ++i) dBodyAddForce(b, 0, 9e11, 0); }, "too large to step"},
+      {"huge torque", [](dBodyID b) { dBodyAddTorque(b, 1e30, 0, 0); }, "too large to step"},
+      {"NaN spin", [](dBodyID b) { dBodySetAngularVel(b, kNaN, 0, 0); }, "stopped being finite"},
+      {"place far out", [](dBodyID b) { dBodySetPosition(b, 1e20, 0, 0); }, "stopped being finite"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    TestPlaced box;
+    CPhysicsBind& bind = Live(box, vec3(30, 50, 30));
+    Frames(1);
+    const vec3 sound = bind.GetBodyPosition(0);
+    fs::crashlog::Capture log;
+    for (int round = 0; round < 2; ++round) {
+      c.spoil(bind.GetBodyHandle(0));
+      Frames(1);
+      EXPECT_TRUE(engine::IsWorldVector(bind.GetBodyPosition(0)));
+      EXPECT_TRUE(engine::IsWorldVector(bind.GetBodyVelocity(0)));
+      EXPECT_TRUE(engine::IsWorldVector(bind.GetBodyAngularVelocity(0)));
+      EXPECT_LT((bind.GetBodyPosition(0) - sound).Length(), 10.0f) << "stands where it stood";
+    }
+    ASSERT_EQ(log.lines().size(), 1u) << log.text();
+    EXPECT_NE(log.text().find(c.line), std::string::npos) << log.text();
+  }
 }
 
 TEST_F(PhysicsGuardBindTest, ValidValuesPassQuietly) {

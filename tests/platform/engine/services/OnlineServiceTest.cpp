@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -212,6 +214,50 @@ TEST_F(OnlineServiceTest, BoardFilesAreBoundedAndADamagedOneReadsEmpty) {
   const uint64_t bob = WriteAs("bob.pro", 2, 8);
   ASSERT_EQ(online.ReadBoard(2).size(), 1u);
   EXPECT_EQ(online.ReadBoard(2)[0].playerId, bob);
+}
+
+// A line the reader cannot take costs that row alone; a write keeps every
+// other row, never lowers a player's value, and on a full board keeps the
+// writer's row and lets the lowest go.
+TEST_F(OnlineServiceTest, ABoardKeepsItsGoodRowsAndEachPlayersBestThroughWrites) {
+  const std::filesystem::path board = writeDir_ / "Online" / "Board_3.scr";
+  WriteBytes(board, "!Row(s, s, s, s)\n"
+                    "Row(\"00000000000000aa\", \"ann\", \"12\", \"0\")\n"
+                    "Row(\"00000000000000bb\", \"open quote, \"5\", \"0\")\n"
+                    "Row(\"00000000000000cc\", \"cid\", \"7\", \"0\")\n");
+  std::vector<engine::online::StatsRow> rows = online.ReadBoard(3);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].playerId, 0xaau);
+  EXPECT_EQ(rows[1].playerId, 0xccu);
+
+  const uint64_t dan = WriteAs("dan.pro", 3, 9);
+  rows = online.ReadBoard(3);
+  ASSERT_EQ(rows.size(), 3u) << "the good rows stayed";
+  EXPECT_EQ(rows[1].playerId, dan);
+  struct Case {
+    int64_t written, kept;
+  };
+  for (const Case c : {Case{3, 9}, Case{9, 9}, Case{15, 15}, Case{-2, 15}}) {
+    WriteAs("dan.pro", 3, c.written);
+    rows = online.ReadBoard(3);
+    const auto own = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.playerId == dan; });
+    ASSERT_NE(own, rows.end());
+    EXPECT_EQ(own->value, c.kept) << "written " << c.written;
+  }
+
+  std::string full = "!Row(s, s, s, s)\n";
+  for (size_t i = 0; i < engine::online::kMaxRowsPerBoard; ++i) {
+    char id[17];
+    std::snprintf(id, sizeof(id), "%016zx", i + 0x1000);
+    full += std::string("Row(\"") + id + "\", \"x\", \"" + std::to_string(10 + i) + "\", \"0\")\n";
+  }
+  WriteBytes(board, full);
+  const uint64_t eve = WriteAs("eve.pro", 3, 1);
+  rows = online.ReadBoard(3);
+  ASSERT_EQ(rows.size(), engine::online::kMaxRowsPerBoard);
+  EXPECT_EQ(rows.back().playerId, eve) << "the writer's row is kept, last";
+  EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const auto& r) { return r.playerId == 0x1000u; }), 0)
+      << "the lowest row made room";
 }
 
 TEST_F(OnlineServiceTest, NamesAreCutWithoutSplittingACharacter) {

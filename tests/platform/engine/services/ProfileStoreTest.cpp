@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/filesystem/crash_log.h"
+#include "platform/engine/services/platform_events.h"
+
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -189,7 +192,34 @@ TEST_F(ProfileStoreTest, DamagedFileFailsCleanlyAndChangesNothing) {
     int kept = 0;
     EXPECT_TRUE(tools.GetProfileValueInt("kept", kept) && kept == 42) << c.what;
     EXPECT_EQ(ReadBytes(writeDir_ / "Profiles" / "broken.pro"), c.bytes) << c.what;
+    EXPECT_EQ(ReadBytes(writeDir_ / "Profiles" / "broken.pro.damaged"), c.bytes) << c.what << ": kept aside";
   }
+}
+
+// At the start no profile is in use: a damaged one is kept aside, the game
+// hears of it once, and the profile starts afresh under its name, so the
+// next write replaces the damaged file.
+TEST_F(ProfileStoreTest, ADamagedProfileAtTheStartIsKeptAsideAndStartsAfresh) {
+  const std::string damaged = "PROF\x01 not a profile";
+  WriteBytes(writeDir_ / "Profiles" / "rider.pro", damaged);
+  engine::Platform().DeliverPending(nullptr);
+  fs::crashlog::Capture log;
+  tools.SetProfileFileName("rider.pro");
+  EXPECT_FALSE(tools.LoadProfile(0));
+  EXPECT_EQ(engine::Platform().GetPendingCount(), 1) << "the damaged-profile event";
+  const std::vector<std::string> lines = log.lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("rider.pro is damaged; kept aside as "), std::string::npos) << lines[0];
+  EXPECT_EQ(ReadBytes(writeDir_ / "Profiles" / "rider.pro.damaged"), damaged);
+  EXPECT_STREQ(tools.GetCurrentProfilePath().c_str(), "out/Profiles/rider.pro");
+  EXPECT_FALSE(tools.ProfileValueExists("kept"));
+  ASSERT_TRUE(tools.SetProfileValueInt("wins", 1));
+  ASSERT_TRUE(tools.SaveProfile(""));
+  ASSERT_TRUE(tools.LoadProfile(0));
+  int wins = 0;
+  EXPECT_TRUE(tools.GetProfileValueInt("wins", wins) && wins == 1);
+  EXPECT_EQ(ReadBytes(writeDir_ / "Profiles" / "rider.pro.damaged"), damaged) << "the original stays aside";
+  engine::Platform().DeliverPending(nullptr);
 }
 
 TEST_F(ProfileStoreTest, DuplicateNamesInAFileAreRefused) {

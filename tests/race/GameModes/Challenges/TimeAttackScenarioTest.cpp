@@ -139,14 +139,13 @@ TEST_F(TimeAttackScenarioTest, AFirstRunBecomesTheBestGhostThatTheNextRaceRidesA
   const float first = Racer(mode->GetLocalRacer())->finishTime;
   EXPECT_NEAR(first, 30.0f, 2 * kAttackTick);
   EXPECT_EQ(source.race.ghostKind, 2);
-  EXPECT_TRUE(mode->HasPendingBestGhost());
   EXPECT_EQ(mode->GetBestGhostPath(), kBestGhost);
   // Ten frames a second of riding, and the upload of the best time.
   auto* recorder = dynamic_cast<TestGhost*>(mode->GetRecorder());
   ASSERT_NE(recorder, nullptr);
   EXPECT_GT(recorder->frames.size(), 250u);
   ExpectTenAMinuteSampling(recorder->frames);
-  EXPECT_FALSE(fs::exists(kBestGhost)) << "written when the level ends";
+  EXPECT_TRUE(fs::exists(kBestGhost)) << "written as the run finished, for a restart to race it";
   LeaveLevel();
   const std::vector<uint8_t> ghost = ReadFile(kBestGhost);
   ASSERT_FALSE(ghost.empty());
@@ -194,12 +193,12 @@ TEST_F(TimeAttackScenarioTest, OnlyARunFasterThanTheTracksBestReplacesTheBestGho
     ASSERT_NE(mode, nullptr);
     auto* statistics = dynamic_cast<TestStatistics*>(g_KelvoManagers.statisticsManager);
     ASSERT_NE(statistics, nullptr);
-    statistics->SetMapStatistic("track_02.scr", 255, "BEST_TIME", c.storedBest * 100.0f);
+    statistics->SetMapStatistic("track_02.scr", 5, "BEST_TIME", c.storedBest * 100.0f);
     Ride(mode, c.ride);
     ASSERT_TRUE(mode->IsRaceFinished());
-    EXPECT_EQ(mode->HasPendingBestGhost(), c.replaced);
+    EXPECT_EQ(fs::exists(kBestGhost), c.replaced) << "a new best is on disk as the run finishes";
     // The upload still records this run.
-    EXPECT_NEAR(statistics->GetMapStatistic("track_02.scr", 255, "BEST_TIME"), c.ride * 100.0f, 2.0f);
+    EXPECT_NEAR(statistics->GetMapStatistic("track_02.scr", 5, "BEST_TIME"), c.ride * 100.0f, 2.0f);
     LeaveLevel();
     EXPECT_EQ(fs::exists(kBestGhost), c.replaced);
     TearDown();

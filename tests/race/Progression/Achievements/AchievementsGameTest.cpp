@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/services/devices.h"
 #include "platform/engine/services/online_service.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Progression/DLCManager.h"
@@ -103,6 +108,56 @@ TEST_F(AchievementsGameTest, ARacesEndUnlocksAnEarnedWinFirstOnTheServiceAndAcro
   next->LoadAll(false);
   EXPECT_EQ(next->FindByPlatformId(129)->GetState(), CAchievementBase::kLocked);
   next->OnDestroy();
+  fresh->OnDestroy();
+}
+
+// Offline, at the game's own frame: the race's end unlocks "Win First" (the
+// win an earlier race's, kept in the statistics) after the statistics are
+// in, and the one profile write of that end carries both, so a new start
+// reads the unlock back from the file.
+TEST_F(AchievementsGameTest, AnUnlockOfflineReachesTheProfileInTheRaceEndsOneWrite) {
+  engine::FrameLoop().SetStep(1.0 / 60.0);
+  engine::Online().Disable();
+  GameModeKelvo* mode = BootGameOval(1);
+  ASSERT_NE(mode, nullptr);
+  engine::Tools().SetProfileFileName("rider.pro");
+  ASSERT_TRUE(engine::Tools().LoadProfile(0));
+  CAchievementsManager* achievements = Achievements();
+  ASSERT_NE(achievements, nullptr);
+  achievements->LoadAll(true);
+  ASSERT_NE(g_pSettings, nullptr);
+  g_pSettings->m_MpFromSpOptionSet = 1;
+  g_pSettings->m_MpFromSpOption = 0;
+  CKelvoAchievementNumber* winFirst = achievements->FindByPlatformId(126);
+  ASSERT_NE(winFirst, nullptr);
+  ASSERT_FALSE(winFirst->IsUnlocked());
+  Statistics()->UpdateMapStatistic(1, STAT_RACES_WON, "", kStatisticAll, kSinglePlayer, false);
+
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  for (int i = 0; i < 60 * 400 && !mode->IsRaceFinished(); ++i) Frames(1);
+  ASSERT_TRUE(mode->IsRaceFinished());
+  EXPECT_TRUE(winFirst->IsUnlocked());
+  engine::HostCallLog().Clear();
+  Frames(3);
+  const auto& calls = engine::HostCallLog().Entries();
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                          [](const std::string& call) { return call.rfind("SaveProfile", 0) == 0; }),
+            1)
+      << "one write for the statistics and every unlock of the race's end";
+
+  // A new start: the profile read from its file.
+  ASSERT_TRUE(engine::Tools().LoadProfile(0));
+  auto fresh = std::make_unique<CAchievementsManager>();
+  fresh->OnCreate();
+  fresh->LoadAll(true);
+  EXPECT_EQ(fresh->FindByPlatformId(126)->GetState(), CAchievementBase::kUnlocked);
+  EXPECT_EQ(fresh->FindByPlatformId(129)->GetState(), CAchievementBase::kLocked);
+  auto stats = std::make_unique<KelvoStatisticsManager>();
+  stats->OnCreate();
+  stats->LoadProfileData(true);
+  EXPECT_EQ(stats->GetStatistic(STAT_RACES_FINISHED, kStatisticAll), 1u);
+  stats->OnDestroy();
   fresh->OnDestroy();
 }
 

@@ -204,15 +204,22 @@ TEST_F(KelvoStatisticsTest, ABlobOfAnotherLayoutIsDroppedAndRewrittenWhileTheCon
   const std::vector<uint8_t> content{9, 8, 7, 6, 5};
   Store("StX", content);
   KelvoStatisticsManager& stats = Make(kStoreMasks);
+  fs::crashlog::Capture log;
   stats.BindToCurrentPlayer();
   EXPECT_TRUE(stats.GetValues().empty()) << "ten bytes are no layout of these masks";
   EXPECT_FALSE(stats.IsClean());
+  // Told once, naming the blob, and kept aside as it came.
+  const std::vector<std::string> lines = log.lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.find("the statistics \"St\"") != std::string::npos; }),
+            1);
+  EXPECT_EQ(Blob("St_Damaged"), std::vector<uint8_t>(10, 7));
   stats.UpdateStatistic(2, STAT_RACES_WON);
   stats.Save();
   const std::vector<uint8_t> st = Blob("St");
   ASSERT_EQ(st.size(), 106u);
   EXPECT_EQ(st[104], 2);
-  // A wrong "St" stops the load before "StX"; a right one keeps it as read.
+  // "StX" is kept as read past a wrong "St".
   EXPECT_EQ(Blob("StX"), content);
   KelvoStatisticsManager& again = Make(kStoreMasks);
   again.BindToCurrentPlayer();

@@ -169,6 +169,68 @@ TEST_F(UtilityActionsTest, RunStartsItsChainAndReportsAMissingOne) {
   EXPECT_EQ(reports[0].message, "act_Run id:" + std::to_string(nothing->GetID()) + " has no actions to run");
 }
 
+// Level data that makes an action start itself again: a pick that lists
+// itself, a chain that holds its own runner, two chains that run each other.
+// Each nested run of the same action is refused with one line however often
+// the level sets it off, the work beside it still runs, and the level goes on.
+TEST_F(UtilityActionsTest, AnActionThatStartsItselfAgainIsRefusedOnceWithOneLineAndTheRestRuns) {
+  struct Case {
+    const wchar_t* level;
+    const char* refused;
+    std::vector<std::string> work;
+  };
+  const Case cases[] = {
+      {L"object(\"act_RandomAction\", \"Start\") {\n  ref(\"aActions\", \"Start\")\n}\n", "[act_RandomAction] Start",
+       {}},
+      {L"object(\"ScriptTestAction\", \"Step\")\n"
+       L"object(\"ActionChain\", \"Chain\") {\n  ref(\"aChain\", \"Step\")\n  ref(\"aChain\", \"Start\")\n}\n"
+       L"object(\"act_Run\", \"Start\") {\n  ref(\"cChain\", \"Chain\")\n}\n",
+       "[act_Run] Start", {"Step"}},
+      {L"object(\"ScriptTestAction\", \"Step\")\n"
+       L"object(\"ActionChain\", \"ChainA\") {\n  ref(\"aChain\", \"Step\")\n  ref(\"aChain\", \"RunB\")\n}\n"
+       L"object(\"ActionChain\", \"ChainB\") {\n  ref(\"aChain\", \"Start\")\n}\n"
+       L"object(\"act_Run\", \"Start\") {\n  ref(\"cChain\", \"ChainA\")\n}\n"
+       L"object(\"act_Run\", \"RunB\") {\n  ref(\"cChain\", \"ChainB\")\n}\n",
+       "[act_Run] Start", {"Step"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refused);
+    ASSERT_TRUE(LoadLevel(c.level));
+    fs::crashlog::Capture log;
+    // The second run does the same work: the first left nothing marked.
+    for (int i = 0; i < 2; ++i) {
+      ScriptLog().clear();
+      Invoke("Start");
+      EXPECT_EQ(ScriptLogNames(), c.work);
+    }
+    ASSERT_EQ(log.lines().size(), 1u) << log.text();
+    EXPECT_EQ(log.text().rfind(c.refused, 0), 0u) << log.text();
+    EXPECT_NE(log.text().find("started again inside its own run"), std::string::npos);
+  }
+}
+
+// Runs nested through other objects, each a different action, stop at the
+// depth limit: every act_Run and every list it runs is one level, and the
+// test's own list run is the first, so 31 of the 100 steps run.
+TEST_F(UtilityActionsTest, RunsNestedPastTheDepthLimitAreRefused) {
+  std::wstring level;
+  constexpr int kRuns = 100;
+  for (int i = 0; i < kRuns; ++i) {
+    const std::wstring n = std::to_wstring(i), next = std::to_wstring(i + 1);
+    level += L"object(\"act_Run\", \"Run" + n + L"\") {\n  ref(\"cChain\", \"Chain" + n + L"\")\n}\n";
+    level += L"object(\"ActionChain\", \"Chain" + n + L"\") {\n  ref(\"aChain\", \"Step" + n + L"\")\n" +
+             (i + 1 < kRuns ? L"  ref(\"aChain\", \"Run" + next + L"\")\n" : L"") + L"}\n";
+    level += L"object(\"ScriptTestAction\", \"Step" + n + L"\")\n";
+  }
+  ASSERT_TRUE(LoadLevel(level));
+  fs::crashlog::Capture log;
+  Invoke("Run0");
+  static_assert(NestedActionRun::kMaxDepth == 64);
+  EXPECT_EQ(ScriptLog().size(), 31u);
+  ASSERT_EQ(log.lines().size(), 1u) << log.text();
+  EXPECT_NE(log.text().find("nested too deep"), std::string::npos);
+}
+
 TEST_F(UtilityActionsTest, TimeAndWeatherKeepsWhatIsMinusOneAndNeedsAController) {
   ASSERT_TRUE(LoadLevel(L"object(\"act_TimeAndWeather\", \"Noon\") {\n  float(\"m_DayTime\", 12)\n  float(\"m_Time\", 30)\n}\n"
                         L"object(\"act_TimeAndWeather\", \"Rain\") {\n  float(\"m_Weather\", 1)\n}\n"

@@ -81,7 +81,7 @@ void AdminsManager::Forget() {
   m_Users.clear();
   m_LoggedUsers.clear();
   m_Challenges.clear();
-  m_Failures.clear();
+  m_Failures.Clear();
 }
 
 void AdminsManager::LoadAdmins(const std::string& path) {
@@ -157,26 +157,26 @@ void AdminsManager::SaltOfUnknown(const std::string& login, uint8_t (&salt)[admi
                      sizeof m_Secret);
 }
 
-bool AdminsManager::IsHeld(int ownerId) const {
-  const auto found = m_Failures.find(ownerId);
-  return found != m_Failures.end() && GetTime() < found->second.heldUntil;
+std::string AdminsManager::AttemptKey(int ownerId, const std::string& login) {
+  // Without an address (the server's own player, a transport that knows
+  // none) the owner stands for itself.
+  const std::string address = engine::Network().GetPeerAddress(ownerId);
+  return (address.empty() ? "owner " + std::to_string(ownerId) : address) + "|" + login;
 }
 
-int AdminsManager::Fail(int ownerId) {
-  Failures& failures = m_Failures[ownerId];
-  ++failures.count;
-  if (failures.count >= admins::kFailuresBeforeHold) {
-    const int beyond = failures.count - admins::kFailuresBeforeHold;
-    const double hold = admins::kFirstHoldSeconds * std::pow(2.0, std::min(beyond, 16));
-    failures.heldUntil = GetTime() + std::min(hold, admins::kLongestHoldSeconds);
-  }
-  CrashLog("[AdminsManager] failed administrator login from owner %d (%d in a row)\n", ownerId, failures.count);
+bool AdminsManager::IsHeld(int ownerId, const std::string& login) const {
+  return m_Failures.HoldOff(AttemptKey(ownerId, login), GetTime()) > 0.0;
+}
+
+int AdminsManager::Fail(int ownerId, const std::string& login) {
+  const int count = m_Failures.Failed(AttemptKey(ownerId, login), GetTime());
+  CrashLog("[AdminsManager] failed administrator login from owner %d (%d in a row)\n", ownerId, count);
   return admins::kResultWrongLogin;
 }
 
 int AdminsManager::BeginLogin(const std::string& login, int ownerId, NetDataContainer& challenge) {
   if (FindLogged(ownerId)) return admins::kResultAlreadyLoggedIn;
-  if (IsHeld(ownerId)) return admins::kResultWrongLogin;
+  if (IsHeld(ownerId, login)) return admins::kResultWrongLogin;
   Challenge issued;
   issued.login = login;
   randombytes_buf(issued.nonce, sizeof issued.nonce);
@@ -205,20 +205,20 @@ int AdminsManager::Login(const std::string& login, const std::string& proof, int
   const bool issued = found != m_Challenges.end();
   Challenge challenge = issued ? found->second : Challenge();
   if (issued) m_Challenges.erase(found);
-  if (IsHeld(ownerId)) return admins::kResultWrongLogin;
+  if (IsHeld(ownerId, login)) return admins::kResultWrongLogin;
   const UserInfo* user = FindUser(login);
   uint8_t given[admin_credentials::kProofBytes];
   if (!issued || challenge.login != login || !user || !admin_credentials::FromHex(proof, given, sizeof given)) {
-    return Fail(ownerId);
+    return Fail(ownerId, login);
   }
   uint8_t expected[admin_credentials::kProofBytes];
   admin_credentials::ComputeProof(user->key.key, challenge.nonce, expected);
-  if (sodium_memcmp(expected, given, sizeof expected) != 0) return Fail(ownerId);
+  if (sodium_memcmp(expected, given, sizeof expected) != 0) return Fail(ownerId, login);
   LoggedUserInfo logged;
   static_cast<UserInfo&>(logged) = *user;
   logged.ownerId = ownerId;
   m_LoggedUsers.push_back(logged);
-  m_Failures.erase(ownerId);
+  m_Failures.Succeeded(AttemptKey(ownerId, login));
   return 0;
 }
 

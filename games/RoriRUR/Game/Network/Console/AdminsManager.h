@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/net/net_attempts.h"
+
 #include "games/RoriRUR/Game/Network/Console/AdminCredentials.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
@@ -17,7 +19,8 @@ namespace admins {
 // The write directory's profile folder: the path both the server and the
 // game's start-up name it by.
 inline constexpr const char* kAdminsFile = "Out/Profiles/ServerAdmins.scr";
-// Failed logins of one owner id before it is held off.
+// Failed logins from one address for one login before it is held off; the
+// count outlives the connection, so a guesser gains nothing by reconnecting.
 inline constexpr int kFailuresBeforeHold = 3;
 inline constexpr double kFirstHoldSeconds = 10.0;
 inline constexpr double kLongestHoldSeconds = 600.0;
@@ -70,10 +73,6 @@ class AdminsManager : public GameObject, public IAdminsManager {
     std::string login;
     uint8_t nonce[admin_credentials::kNonceBytes] = {};
   };
-  struct Failures {
-    int count = 0;
-    double heldUntil = 0.0;
-  };
 
   void AddAccount(const std::string& login, const std::string& password, int32_t rights);
   const UserInfo* FindUser(const std::string& login) const;
@@ -81,13 +80,16 @@ class AdminsManager : public GameObject, public IAdminsManager {
   // A login without an account gets a salt that repeats, so a challenge
   // does not tell which logins exist.
   void SaltOfUnknown(const std::string& login, uint8_t (&salt)[admin_credentials::kSaltBytes]) const;
-  bool IsHeld(int ownerId) const;
-  int Fail(int ownerId);
+  // Who tries: the owner's address and the login it tries.
+  static std::string AttemptKey(int ownerId, const std::string& login);
+  bool IsHeld(int ownerId, const std::string& login) const;
+  int Fail(int ownerId, const std::string& login);
   void Forget();
 
   std::vector<UserInfo> m_Users;
   std::vector<LoggedUserInfo> m_LoggedUsers;
   std::map<int, Challenge> m_Challenges;
-  std::map<int, Failures> m_Failures;
+  net::CAttemptLimiter m_Failures{admins::kFailuresBeforeHold, admins::kFirstHoldSeconds,
+                                  admins::kLongestHoldSeconds};
   uint8_t m_Secret[32] = {};
 };

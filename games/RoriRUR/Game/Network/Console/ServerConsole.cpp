@@ -3,9 +3,12 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cwctype>
 
 #include "foundation/ConfigScriptParser.h"
+#include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/core/main_loop.h"
@@ -29,12 +32,7 @@ ConsoleState& State() {
 void Print(const std::wstring& text) {
   ConsoleState& state = State();
   if (!state.sink && !state.running) return;
-  // One event is one line, whatever the text holds.
-  std::wstring flat = text;
-  for (wchar_t& c : flat) {
-    if (c == L'\n' || c == L'\r') c = L' ';
-  }
-  const std::string line = ScriptWideToAnsi(flat);
+  const std::string line = ScriptWideToAnsi(TerminalSafe(text));
   if (state.sink) return state.sink(line);
   std::fputs(line.c_str(), stdout);
   std::fputc('\n', stdout);
@@ -63,7 +61,40 @@ void PollInput() {
 
 void PrintEvent(const std::wstring& text) { Print(text); }
 
-void PrintShown(const std::wstring& text) { Print(text); }
+void PrintShown(const std::wstring& text) {
+  // The console's answers are text keys; the admin reads their text. Only a
+  // notice that is one key is translated, so a player's chat cannot borrow
+  // the server's words.
+  const bool oneKey = text.size() > 2 && text.front() == L'&' && text.back() == L'&' &&
+                      std::all_of(text.begin() + 1, text.end() - 1,
+                                  [](wchar_t c) { return std::iswalnum(static_cast<wint_t>(c)) || c == L'_'; });
+  Print(oneKey ? std::wstring(TranslateKey(ScriptWideToAnsi(text).c_str()).c_str()) : text);
+}
+
+std::wstring TerminalSafe(const std::wstring& text) {
+  std::wstring safe;
+  safe.reserve(text.size());
+  for (const wchar_t c : text) {
+    // One event is one line, whatever the text holds.
+    if (c == L'\n' || c == L'\r' || c == L'\t') {
+      safe.push_back(L' ');
+      continue;
+    }
+    // Escapes, bells and backspaces from a peer would drive the admin's
+    // terminal: they show as their code instead.
+    const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+    if (!control) {
+      safe.push_back(c);
+      continue;
+    }
+    static constexpr wchar_t kDigits[] = L"0123456789abcdef";
+    const auto code = static_cast<unsigned>(c);
+    safe += L"\\x";
+    safe.push_back(kDigits[(code >> 4) & 15]);
+    safe.push_back(kDigits[code & 15]);
+  }
+  return safe;
+}
 
 void SetSinkForTests(std::function<void(const std::string&)> sink) { State().sink = std::move(sink); }
 

@@ -15,6 +15,10 @@ void PrintEvent(const std::wstring& text);
 // text of each notice it shows.
 void PrintShown(const std::wstring& text);
 
+// The text as one terminal line: line ends and tabs become blanks, other
+// control characters (C0, DEL and C1) show as "\x" and two hex digits.
+std::wstring TerminalSafe(const std::wstring& text);
+
 // Lines printed go to the sink instead of standard output; an empty sink
 // restores it.
 void SetSinkForTests(std::function<void(const std::string&)> sink);

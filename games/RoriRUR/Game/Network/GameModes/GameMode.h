@@ -5,6 +5,7 @@
 // copies follow the replicated fields and run each new state's entry action.
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,6 +114,9 @@ inline constexpr int kNoticeFromServer = 51;
 // What a client's chat line may carry: its text, cut to this length, and
 // the team, dead and inactive bits of its mode.
 inline constexpr size_t kMaxChatLength = 255;
+// What one player may chat: a burst of lines, then this many a second.
+inline constexpr float kChatBurstLines = 5.0f;
+inline constexpr float kChatLinesPerSecond = 1.0f;
 inline constexpr int kChatModeBits = 0x31;
 
 // The kick reason text of a kick mode.
@@ -438,6 +442,8 @@ class GameMode : public GameObject,
   bool IsChatInputOpen() const { return m_ChatInputOpen; }
   // What a kicked client was told.
   const std::wstring& GetKickedText() const { return m_KickedText; }
+  // Server: chat lines dropped for coming faster than a player may chat.
+  int GetChatLinesDropped() const { return m_ChatLinesDropped; }
   const std::vector<Pawn*>& GetPawns() const { return m_Pawns; }
   INetMessageManager* GetNoticeManager() const { return m_NoticeManager; }
   IConsoleCommandsManager* GetConsoleCommands() const { return m_ConsoleCommands; }
@@ -492,6 +498,7 @@ class GameMode : public GameObject,
   void OnLevelChangeMessage();
   void OnNoticeMessage();
   void OnNoticeFromClient();
+  bool TakeChatAllowance(int sender);
   void OnConsoleCommandMessage();
   void OnConsoleReplyMessage();
   void OnConsoleEventMessage();
@@ -554,6 +561,12 @@ class GameMode : public GameObject,
   bool m_ShoutAllowed = true;
   std::unique_ptr<INetNotice> m_WelcomeNotice;
   std::vector<std::wstring> m_ShownNotices;
+  struct ChatAllowance {
+    float lines = game_mode::kChatBurstLines;
+    float at = -1.0f;
+  };
+  std::map<int, ChatAllowance> m_ChatAllowances;
+  int m_ChatLinesDropped = 0;
   bool m_StartForced = false;
   bool m_ForcedNoticeSent = false;
   float m_NotEnoughPlayersTimer = 0.0f;

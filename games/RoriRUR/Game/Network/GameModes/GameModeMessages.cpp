@@ -8,6 +8,9 @@
 // client's console command with that connection as its issuer.
 #include <algorithm>
 
+#include "foundation/ConfigScriptParser.h"
+#include "platform/filesystem/crash_log.h"
+
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
@@ -316,7 +319,7 @@ void GameMode::OnNoticeFromClient() {
   const int relayedType = voice ? type : game_mode::kNoticeChat;
   INetPlayer* player = session::FindNetPlayerByOwnerID(sender);
   auto notice = MakeNotice(relayedType);
-  if (!player || !notice) return;
+  if (!player || !notice || !TakeChatAllowance(sender)) return;
   std::wstring text = received->GetContentText();
   if (text.size() > game_mode::kMaxChatLength) text.resize(game_mode::kMaxChatLength);
   notice->SetPlayers(session::NetIdOf(player), -1, -1);
@@ -326,6 +329,23 @@ void GameMode::OnNoticeFromClient() {
   notice->SetValue(voice ? value : type == game_mode::kNoticeChat ? value & game_mode::kChatModeBits : 0);
   notice->SetTextIsLiteral(true);
   RelayNotice(*notice, sender, flag != 0);
+}
+
+// A few lines in a row, then about one a second: a flood of chat is
+// dropped here, neither relayed nor printed.
+bool GameMode::TakeChatAllowance(int sender) {
+  const float now = static_cast<float>(GetTime());
+  ChatAllowance& allowance = m_ChatAllowances[sender];
+  if (allowance.at < 0.0f || now < allowance.at) allowance.at = now;
+  allowance.lines = std::min(game_mode::kChatBurstLines,
+                             allowance.lines + (now - allowance.at) * game_mode::kChatLinesPerSecond);
+  allowance.at = now;
+  if (allowance.lines < 1.0f) {
+    ++m_ChatLinesDropped;
+    return false;
+  }
+  allowance.lines -= 1.0f;
+  return true;
 }
 
 void GameMode::OnConsoleCommandMessage() {
@@ -383,6 +403,8 @@ void GameMode::OnKickMessage() {
     shown = TranslateKey("&NetMsg_YouHaveBeenKickedOut_NoReason&").c_str();
   }
   m_KickedText = shown;
+  // A player without a screen (a headless client) reads why on its terminal.
+  CrashLog("[GameMode] %s\n", ScriptWideToAnsi(server_console::TerminalSafe(shown)).c_str());
   if (m_LevelModule && m_LevelModule->IsNetModule()) m_LevelModule->ShowKickedText(shown);
 }
 

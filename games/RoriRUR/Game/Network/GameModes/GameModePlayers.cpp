@@ -34,9 +34,16 @@ void GameMode::OnClientConnected(int ownerId) {
   }
   if (m_State == game_mode::kPost || m_State == game_mode::kFinished) return;
   INetPlayer* player = session::AssignPlayerSlot(ownerId);
+  if (!player) {
+    // The join gate keeps a full server closed; one let in all the same
+    // must not stay without a player.
+    server_console::PrintEvent(L"refused: owner " + std::to_wstring(ownerId) + L", the server is full");
+    engine::Network().DisconnectOwner(ownerId);
+    return;
+  }
   server_console::PrintEvent(L"joined: owner " + std::to_wstring(ownerId));
   hosting::RefreshSearchAnswer();
-  if (player) AnnouncePlayerJoined(player);
+  AnnouncePlayerJoined(player);
 }
 
 void GameMode::OnHostLeftGame(int ownerId) {
@@ -46,6 +53,7 @@ void GameMode::OnHostLeftGame(int ownerId) {
   // A login ends with its connection: owner ids are never given out again,
   // but nothing of the session should outlive it.
   if (m_Admins) m_Admins->Logout(ownerId);
+  m_ChatAllowances.erase(ownerId);
   INetPlayer* player = session::FindNetPlayerByOwnerID(ownerId);
   if (!player) return;
   RemovePlayer(player);

@@ -2,6 +2,7 @@
 // and what the server shows becomes one printed line an event.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,52 @@ TEST_F(ServerConsoleTest, ATypedLineIsTheServersOwnAndItsAnswersAndLeavingsArePr
                                                "&NetMsg_ConCmd_Accepted&",
                                                "&NetMsg_ConCmd_NotAccepted& &NetMsg_ConCmd_PlayerNotFound&",
                                                "Host: two lines", "left: owner 1", "Alpha left"}));
+}
+
+TEST(ServerConsoleLines, ControlCharactersOfAPeerShowAsTheirCodes) {
+  const struct {
+    const wchar_t* text;
+    const wchar_t* shown;
+  } cases[] = {
+      {L"plain chat", L"plain chat"},
+      {L"\x1b[2Jclear", L"\\x1b[2Jclear"},
+      {L"\x1b]0;title\x07", L"\\x1b]0;title\\x07"},
+      {L"back\b\b\bforged", L"back\\x08\\x08\\x08forged"},
+      {L"two\nlines\r\tand", L"two lines  and"},
+      {L"del\x7f c1\x9b", L"del\\x7f c1\\x9b"},
+      {L"caf\u00e9", L"caf\u00e9"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(server_console::TerminalSafe(c.text), c.shown);
+}
+
+TEST_F(ServerConsoleTest, APlayersChatReachesTheTerminalEscapedAndAFloodOfItIsDropped) {
+  Type(&a, L"\x1b[2J\x1b[Hjoined: owner 9\x07");
+  StepSeconds(0.5f);
+  ASSERT_FALSE(printed.empty());
+  EXPECT_EQ(printed.back().find('\x1b'), std::string::npos) << printed.back();
+  EXPECT_NE(printed.back().find("\\x1b[2J\\x1b[Hjoined: owner 9\\x07"), std::string::npos) << printed.back();
+
+  // A burst of lines comes through, a flood beyond it does not.
+  printed.clear();
+  {
+    // Typed as fast as a script can, all within one frame.
+    engine::CNetworkScope scope(a.session);
+    for (int i = 0; i < 40; ++i) a.mode()->HandleChatLine(L"spam " + std::to_wstring(i), false);
+  }
+  Type(&b, L"honest line");
+  StepSeconds(0.5f);
+  const auto count = [this](const std::string& part) {
+    return std::count_if(printed.begin(), printed.end(),
+                         [&](const std::string& line) { return line.find(part) != std::string::npos; });
+  };
+  EXPECT_EQ(count("spam "), static_cast<long>(game_mode::kChatBurstLines) - 1) << "the first line above took one";
+  EXPECT_EQ(count("honest line"), 1) << "another player's allowance is its own";
+  EXPECT_EQ(mode->GetChatLinesDropped(), 40 - count("spam "));
+  // Once the allowance has come back the player is heard again.
+  StepSeconds(3.0f);
+  Type(&a, L"later");
+  StepSeconds(0.5f);
+  EXPECT_EQ(count("later"), 1);
 }
 
 }  // namespace

@@ -1,0 +1,156 @@
+// A dedicated server with a hostile peer beside its honest players: one
+// that floods it at full speed through a race, and a crowd of connections
+// that never join. The honest players' game goes on as if neither were
+// there. The figures of each run are printed for the record.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "tests/netsuite/SuitePlayers.h"
+
+namespace netsuite::players {
+namespace {
+
+constexpr int kFloodSeconds = 20;
+constexpr int kRaceTimeLimit = kFloodSeconds + 6;
+constexpr Clock::duration kRaceBound = 60s;
+
+ChildProcess::Options HostileCommand(const ProcessFolder& folder, const std::vector<std::string>& args) {
+  ChildProcess::Options command = folder.Command(ZX_HOSTILE_PATH, args);
+  return command;
+}
+
+// The resident memory of a process in kB, from the kernel; 0 when unknown.
+long ResidentKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+
+// The game time of the first "Race state ... -> <state> at <t> s" line.
+std::optional<double> RaceStateTime(const std::vector<std::string>& lines, const std::string& state) {
+  const std::regex row("Race state .* -> " + state + " at ([0-9.]+) s");
+  for (const std::string& line : lines) {
+    std::smatch match;
+    if (std::regex_search(line, match, row)) return std::stod(match[1].str());
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> Standings(const ChildProcess& process) {
+  std::vector<std::string> table;
+  bool inside = false;
+  for (const std::string& line : process.Lines()) {
+    if (line.rfind("Race results: ", 0) == 0) inside = true;
+    if (line.rfind("Zephyrix run ended", 0) == 0) inside = false;
+    if (inside) table.push_back(line);
+  }
+  return table;
+}
+
+bool LogHolds(const ProcessFolder& folder, const std::string& part) {
+  const std::vector<std::string> lines = ReadFileLines(folder.StderrFile());
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+TEST(HostileSuiteTest, AFloodingPeerLeavesTheHonestPlayersRaceAsItWas) {
+  ServerOptions options;
+  options.timeLimit = kRaceTimeLimit;
+  SuiteServer server("hostile-flood", options);
+  ASSERT_NE(server.Port(), 0) << server.Transcript();
+  ScriptedPlayer a("hostile-a");
+  ASSERT_TRUE(a.Join(server.Port(), "Alpha")) << a.Transcript();
+  ScriptedPlayer b("hostile-b");
+  ASSERT_TRUE(b.Join(server.Port(), "Bravo")) << b.Transcript();
+  for (ScriptedPlayer* player : {&a, &b}) {
+    ASSERT_TRUE(player->Await("^log Race state FINAL COUNTDOWN -> RUNNING ", kRaceBound)) << player->Transcript();
+    player->Step("hold throttle");
+  }
+  const Clock::time_point running = Clock::now();
+
+  const long memoryBefore = ResidentKb(server.Process().Pid());
+  ProcessFolder hostileFolder("hostile-flooder");
+  ChildProcess flooder(HostileCommand(hostileFolder, {"flood", std::to_string(server.Port()),
+                                                      std::to_string(kFloodSeconds)}));
+  ASSERT_TRUE(flooder.WaitForLine(std::regex("^joined$"), In(kStepBound))) << "the flooder never got in";
+  const std::optional<std::string> flooded = flooder.WaitForLine(std::regex("^flood sent "), In(kRaceBound));
+  ASSERT_TRUE(flooded);
+  const long memoryAfter = ResidentKb(server.Process().Pid());
+
+  for (ScriptedPlayer* player : {&a, &b}) {
+    EXPECT_TRUE(player->Await("^log Race state .* -> FINISHED ", kRaceBound)) << player->Transcript();
+  }
+  const Clock::time_point finished = Clock::now();
+  // An honest player never lost the server while it ran.
+  for (ScriptedPlayer* player : {&a, &b}) EXPECT_FALSE(player->Saw("^disconnected$")) << player->Transcript();
+  server.Process().WriteLine("/Exit");
+  EXPECT_EQ(server.Process().WaitExit(In(kStepBound)), 0) << server.Transcript();
+  for (ScriptedPlayer* player : {&a, &b}) {
+    player->Step("quit");
+    EXPECT_EQ(player->Process().WaitExit(In(kStepBound)), 0) << player->Transcript();
+  }
+
+  // The flood was cut off each time it came back.
+  EXPECT_TRUE(LogHolds(server.Folder(), "stayed over its budget")) << *flooded;
+  EXPECT_GT(GroupInt(*flooded, " closed ([0-9]+)$"), 0) << *flooded;
+  // The server's clock kept to the wall clock through the race.
+  const std::vector<std::string> serverLog = ReadFileLines(server.Folder().StderrFile());
+  const std::optional<double> started = RaceStateTime(serverLog, "RUNNING");
+  const std::optional<double> ended = RaceStateTime(serverLog, "FINISHED");
+  ASSERT_TRUE(started && ended) << server.Transcript();
+  const double wall = std::chrono::duration<double>(finished - running).count();
+  const double game = *ended - *started;
+  std::printf("flood: %s; server game %.2f s against wall %.2f s; memory %ld -> %ld kB\n", flooded->c_str(), game,
+              wall, memoryBefore, memoryAfter);
+  EXPECT_LT(std::fabs(wall - game), 1.0) << "the server's clock fell behind";
+  EXPECT_LT(memoryAfter - memoryBefore, 10 * 1024) << "kB";
+
+  // Every machine ends with the same standings.
+  const std::vector<std::string> table = Standings(server.Process());
+  ASSERT_FALSE(table.empty()) << server.Transcript();
+  EXPECT_TRUE(std::regex_match(table[0], std::regex("^Race results: [0-9]+ laps, 2 racers$"))) << table[0];
+  EXPECT_EQ(Standings(a.Process()), table) << a.Transcript();
+  EXPECT_EQ(Standings(b.Process()), table) << b.Transcript();
+}
+
+TEST(HostileSuiteTest, AServerHeldByTwoHundredSilentConnectionsStillLetsAPlayerIn) {
+  constexpr int kSilent = 200;
+  constexpr int kSilentSeconds = 30;
+  SuiteServer server("hostile-silent", ServerOptions{});
+  ASSERT_NE(server.Port(), 0) << server.Transcript();
+  ProcessFolder crowdFolder("hostile-crowd");
+  ChildProcess crowd(HostileCommand(crowdFolder, {"silent", std::to_string(server.Port()), std::to_string(kSilent),
+                                                  std::to_string(kSilentSeconds)}));
+  ASSERT_TRUE(crowd.WaitForLine(std::regex("^silent [0-9]+ open$"), In(kStepBound)));
+  const Clock::time_point crowded = Clock::now();
+  // The player's program starting is no part of the join.
+  ScriptedPlayer player("hostile-player");
+  ASSERT_TRUE(player.Await("^ready$")) << player.Transcript();
+  const Clock::time_point asked = Clock::now();
+  player.Step("nick Alpha");
+  player.Step("join 127.0.0.1:" + std::to_string(server.Port()));
+  EXPECT_TRUE(player.Await("^owner [0-9]+$", 5s)) << player.Transcript();
+  const double took = std::chrono::duration<double>(Clock::now() - asked).count();
+  // The crowd is still there, and keeps coming back as it is closed.
+  EXPECT_FALSE(crowd.OutputEnded());
+  const std::optional<std::string> closed = crowd.WaitForLine(std::regex("^silent closed [0-9]+$"), In(45s));
+  ASSERT_TRUE(closed);
+  std::printf("silent crowd: %s; the player joined %.2f s after asking, %.2f s into the crowd\n", closed->c_str(),
+              took, std::chrono::duration<double>(asked - crowded).count() + took);
+  // Past the deadline every silent connection was closed at least once.
+  EXPECT_GE(GroupInt(*closed, "^silent closed ([0-9]+)$"), kSilent);
+  EXPECT_FALSE(player.Saw("^disconnected$")) << player.Transcript();
+  EXPECT_TRUE(LogHolds(server.Folder(), "no answer to the join challenge"));
+}
+
+}  // namespace
+}  // namespace netsuite::players

@@ -1,0 +1,232 @@
+// A hostile peer of a server, straight on ENet, for the two-process tests:
+//
+//   netsuite_hostile flood <port> <seconds>
+//     joins (as any player may, without a password) and then sends at full
+//     speed for the seconds: the engine's time probes, the game mode's
+//     pings and chat, and malformed frames. Joins again whenever the server
+//     closes the link. Prints "joined", then at its end
+//     "flood sent <packets> joins <n> closed <n>".
+//   netsuite_hostile silent <port> <count> <seconds>
+//     holds that many connections that never answer the join challenge,
+//     opening a new one for every one the server closes. Prints
+//     "silent <count> open" once all are up, then at its end
+//     "silent closed <n>".
+// The wire forms are the engine's (net_session.h) and the game mode's, and
+// are written here by hand on purpose: a hostile peer does not use ours.
+
+#include <enet/enet.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+constexpr uint8_t kKindObjectMessage = 1;
+constexpr uint8_t kKindWelcome = 2;
+constexpr uint8_t kKindCreated = 3;
+constexpr uint8_t kKindChallenge = 8;
+constexpr uint8_t kKindJoin = 9;
+constexpr uint8_t kKindTimeProbe = 12;
+constexpr int32_t kJoinVersion = 10001;
+constexpr int32_t kMsgPingRequest = 60;
+constexpr int32_t kMsgNoticeFromClient = 64;
+constexpr int32_t kNoticeChat = 31;
+
+void Put32(std::vector<uint8_t>& out, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+void Put16(std::vector<uint8_t>& out, uint16_t value) {
+  out.push_back(static_cast<uint8_t>(value));
+  out.push_back(static_cast<uint8_t>(value >> 8));
+}
+void PutWide(std::vector<uint8_t>& out, const std::string& ascii) {
+  Put16(out, static_cast<uint16_t>(ascii.size()));
+  for (const char c : ascii) Put16(out, static_cast<uint16_t>(static_cast<unsigned char>(c)));
+}
+uint32_t Get32(const uint8_t* at) {
+  return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
+         static_cast<uint32_t>(at[3]) << 24;
+}
+
+ENetAddress Loopback(int port) {
+  ENetAddress address{};
+  enet_address_set_host_ip(&address, "127.0.0.1");
+  address.port = static_cast<enet_uint16>(port);
+  return address;
+}
+
+void Send(ENetPeer* peer, const std::vector<uint8_t>& bytes, bool reliable) {
+  ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+  if (packet && enet_peer_send(peer, 0, packet) != 0) enet_packet_destroy(packet);
+}
+
+std::vector<uint8_t> ObjectMessage(int32_t target, int32_t type, const std::vector<uint8_t>& payload) {
+  std::vector<uint8_t> frame{kKindObjectMessage};
+  Put32(frame, static_cast<uint32_t>(target));
+  Put32(frame, static_cast<uint32_t>(type));
+  Put16(frame, static_cast<uint16_t>(payload.size()));
+  frame.insert(frame.end(), payload.begin(), payload.end());
+  return frame;
+}
+
+// A chat line as a client's mode sends its notices.
+std::vector<uint8_t> ChatPayload(int line) {
+  std::vector<uint8_t> payload;
+  Put32(payload, kNoticeChat);
+  Put32(payload, kNoticeChat);
+  for (int i = 0; i < 3; ++i) Put32(payload, static_cast<uint32_t>(-1));
+  Put32(payload, 0);
+  PutWide(payload, "\x1b[2J flood " + std::to_string(line) + "\x07");
+  PutWide(payload, "");
+  payload.push_back(0);
+  for (int i = 0; i < 3; ++i) Put32(payload, 0);
+  Put16(payload, 0);
+  payload.insert(payload.end(), {0, 0, 0, 0});
+  Put32(payload, 0);
+  return payload;
+}
+
+struct Flooder {
+  ENetHost* host = nullptr;
+  ENetPeer* peer = nullptr;
+  int port = 0;
+  bool joined = false;
+  int32_t modeNetId = 0;
+  long sent = 0;
+  int joins = 0;
+  int closed = 0;
+  std::mt19937 random{12345};
+
+  void Connect() {
+    const ENetAddress server = Loopback(port);
+    peer = enet_host_connect(host, &server, 1, 0);
+    joined = false;
+  }
+  void OnFrame(const uint8_t* data, size_t size) {
+    if (size >= 2 && data[0] == kKindChallenge) {
+      std::vector<uint8_t> join{kKindJoin};
+      Put32(join, kJoinVersion);
+      join.push_back(0);
+      Send(peer, join, true);
+    } else if (size == 5 && data[0] == kKindWelcome) {
+      joined = true;
+      ++joins;
+      if (joins == 1) {
+        std::printf("joined\n");
+        std::fflush(stdout);
+      }
+    } else if (size > 11 && data[0] == kKindCreated) {
+      const uint16_t length = static_cast<uint16_t>(data[9] | data[10] << 8);
+      if (11u + length <= size && std::string(reinterpret_cast<const char*>(data + 11), length).find("GameMode") !=
+                                      std::string::npos) {
+        modeNetId = static_cast<int32_t>(Get32(data + 1));
+      }
+    }
+  }
+  void Service() {
+    ENetEvent event;
+    for (int i = 0; i < 4096 && enet_host_service(host, &event, 0) > 0; ++i) {
+      if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+        OnFrame(event.packet->data, event.packet->dataLength);
+        enet_packet_destroy(event.packet);
+      } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+        ++closed;
+        Connect();
+      }
+    }
+  }
+  void Burst(int round) {
+    if (!joined) return;
+    std::vector<uint8_t> probe{kKindTimeProbe};
+    const double at = round * 0.001;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &at, sizeof bits);
+    Put32(probe, static_cast<uint32_t>(bits));
+    Put32(probe, static_cast<uint32_t>(bits >> 32));
+    // Unsequenced and unreliable: nothing piles up here, all of it arrives.
+    Send(peer, probe, false);
+    if (modeNetId != 0) {
+      std::vector<uint8_t> ping;
+      Put32(ping, 0);
+      Send(peer, ObjectMessage(modeNetId, kMsgPingRequest, ping), false);
+      Send(peer, ObjectMessage(modeNetId, kMsgNoticeFromClient, ChatPayload(round)), false);
+    }
+    // Malformed: a random kind and length, and an object message whose
+    // stated size lies.
+    std::vector<uint8_t> junk(1 + random() % 64);
+    for (uint8_t& byte : junk) byte = static_cast<uint8_t>(random());
+    Send(peer, junk, false);
+    std::vector<uint8_t> lying = ObjectMessage(modeNetId, kMsgNoticeFromClient, {1, 2, 3});
+    lying[9] = 0xFF;
+    Send(peer, lying, false);
+    sent += modeNetId != 0 ? 5 : 3;
+  }
+};
+
+int Flood(int port, double seconds) {
+  Flooder flooder;
+  flooder.port = port;
+  flooder.host = enet_host_create(nullptr, 1, 1, 0, 0);
+  if (!flooder.host) return 1;
+  flooder.Connect();
+  const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double>(seconds));
+  for (int round = 0; Clock::now() < end; ++round) {
+    flooder.Service();
+    for (int i = 0; i < 16; ++i) flooder.Burst(round * 16 + i);
+    enet_host_flush(flooder.host);
+  }
+  std::printf("flood sent %ld joins %d closed %d\n", flooder.sent, flooder.joins, flooder.closed);
+  enet_host_destroy(flooder.host);
+  return 0;
+}
+
+int Silent(int port, int count, double seconds) {
+  ENetHost* host = enet_host_create(nullptr, static_cast<size_t>(count) * 2, 1, 0, 0);
+  if (!host) return 1;
+  const ENetAddress server = Loopback(port);
+  for (int i = 0; i < count; ++i) enet_host_connect(host, &server, 1, 0);
+  int open = 0;
+  int closed = 0;
+  bool told = false;
+  const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double>(seconds));
+  while (Clock::now() < end) {
+    ENetEvent event;
+    while (enet_host_service(host, &event, 1) > 0) {
+      if (event.type == ENET_EVENT_TYPE_CONNECT) ++open;
+      if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+      if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+        // Never an answer, always another one in its place.
+        ++closed;
+        enet_host_connect(host, &server, 1, 0);
+      }
+    }
+    if (!told && open >= count) {
+      told = true;
+      std::printf("silent %d open\n", count);
+      std::fflush(stdout);
+    }
+  }
+  std::printf("silent closed %d\n", closed);
+  enet_host_destroy(host);
+  return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (enet_initialize() != 0) return 1;
+  std::atexit(enet_deinitialize);
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "flood" && argc == 4) return Flood(std::atoi(argv[2]), std::atof(argv[3]));
+  if (mode == "silent" && argc == 5) return Silent(std::atoi(argv[2]), std::atoi(argv[3]), std::atof(argv[4]));
+  std::fprintf(stderr, "usage: netsuite_hostile flood <port> <seconds> | silent <port> <count> <seconds>\n");
+  return 2;
+}

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/core/process_binding.h"
+#include "platform/engine/net/net_attempts.h"
+#include "platform/engine/net/net_inprocess.h"
+#include "platform/engine/net/net_session.h"
+#include "platform/engine/services/tools.h"
+#include "platform/filesystem/crash_log.h"
+
+namespace engine_test {
+namespace {
+
+// The engine's own server on the frame loop's clock, and clients over
+// in-process queues that the test pumps after each frame.
+class NetGuardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::ResetEngine();
+    serverLink = network.Listen("server");
+    ASSERT_TRUE(server().StartServer(serverLink.get()));
+    server().AttachToFrameLoop(engine::FrameLoop());
+  }
+  void TearDown() override {
+    clients.clear();
+    engine::ResetEngine();
+    serverLink.reset();
+  }
+  void Restart() {
+    TearDown();
+    SetUp();
+  }
+  CNetSession& server() { return engine::Network(); }
+
+  struct Client {
+    std::unique_ptr<CInProcessTransport> link;
+    CNetSession session;
+  };
+  Client& AddClient(const std::string& password = std::string()) {
+    clients.push_back(std::make_unique<Client>());
+    Client& client = *clients.back();
+    client.link = network.Connect("server");
+    EXPECT_TRUE(client.session.StartClient(client.link.get()));
+    client.session.SetJoinCredentials(net::kJoinVersion, password);
+    return client;
+  }
+  // A connection that never says a word.
+  std::unique_ptr<CInProcessTransport> AddSilent() { return network.Connect("server"); }
+
+  void Frame() {
+    engine::FrameLoop().RunFrame(nullptr);
+    for (auto& client : clients) client->session.Pump();
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) Frame();
+  }
+  int FramesFor(double seconds) const { return static_cast<int>(seconds / engine::FrameLoop().GetStep()) + 1; }
+
+  // A time probe as a client writes it: its kind and a send time.
+  static std::vector<uint8_t> Probe() {
+    std::vector<uint8_t> frame(9, 0);
+    frame[0] = 12;
+    const double at = 1.0;
+    std::memcpy(frame.data() + 1, &at, sizeof at);
+    return frame;
+  }
+
+  CInProcessNetwork network;
+  std::unique_ptr<CInProcessTransport> serverLink;
+  std::vector<std::unique_ptr<Client>> clients;
+};
+
+TEST_F(NetGuardTest, AConnectionOverItsBudgetIsDroppedThenDisconnectedWhileAnHonestOneIsNot) {
+  const struct {
+    const char* what;
+    int probesPerFrame;
+    int frames;
+    bool throttled;
+    bool kept;
+  } cases[] = {
+      {"a racer's pace", 3, 360, false, true},
+      {"one burst within the allowance", 700, 1, false, true},
+      {"a flood stopped within the grace", 40, 60, true, true},
+      {"a flood that goes on", 40, 360, true, false},
+      {"a torrent", 3000, 1, true, false},
+  };
+  for (const auto& c : cases) {
+    Restart();
+    fs::crashlog::Capture log;
+    Client& honest = AddClient();
+    Client& tested = AddClient();
+    Frames(2);
+    ASSERT_EQ(server().GetPeerOwnerIDs().size(), 2u) << c.what;
+    const std::vector<uint8_t> probe = Probe();
+    for (int frame = 0; frame < c.frames; ++frame) {
+      for (int i = 0; i < c.probesPerFrame; ++i) tested.link->Send(1, probe.data(), probe.size());
+      honest.link->Send(1, probe.data(), probe.size());
+      Frame();
+    }
+    Frames(FramesFor(2.0));
+    EXPECT_EQ(server().GetThrottledCount() > 0, c.throttled) << c.what;
+    EXPECT_EQ(tested.session.IsConnectedToServer(), c.kept) << c.what;
+    EXPECT_EQ(log.text().find("stayed over its budget") != std::string::npos, !c.kept) << c.what << log.text();
+    EXPECT_TRUE(honest.session.IsConnectedToServer()) << c.what;
+    EXPECT_EQ(server().GetPeerOwnerIDs().front(), honest.session.GetLocalOwnerID()) << c.what;
+  }
+}
+
+TEST_F(NetGuardTest, AJoinNotAnsweredInTimeIsDroppedAndSilentCrowdsNeverStarveAPlayer) {
+  server().EnableJoinChallenge("");
+  std::vector<std::unique_ptr<CInProcessTransport>> silent;
+  // More than may wait at once: the oldest make room for the newest.
+  for (size_t i = 0; i < net::kMaxPendingJoins + 44; ++i) silent.push_back(AddSilent());
+  Client& player = AddClient();
+  Frames(3);
+  EXPECT_EQ(player.session.GetLocalOwnerID(), 1) << "the player joins among the silent crowd";
+
+  // Past the deadline every silent connection has been closed and told why.
+  Frames(FramesFor(net::kJoinDeadline + 0.5));
+  int closed = 0;
+  int timedOut = 0;
+  for (auto& link : silent) {
+    std::vector<SNetEvent> events;
+    link->Poll(events);
+    for (const SNetEvent& event : events) {
+      if (event.kind == SNetEvent::EKind::Disconnected) ++closed;
+      if (event.kind == SNetEvent::EKind::Received && event.bytes.size() > 1 && event.bytes[0] == 10 &&
+          event.bytes[1] == net::kRefusedTimedOut) {
+        ++timedOut;
+      }
+    }
+  }
+  EXPECT_EQ(closed, static_cast<int>(silent.size()));
+  // The player took one of the places; the rest waited their time out.
+  EXPECT_EQ(timedOut, static_cast<int>(net::kMaxPendingJoins) - 1);
+  EXPECT_EQ(server().GetPeerOwnerIDs(), (std::vector<int>{1}));
+  EXPECT_TRUE(player.session.IsConnectedToServer());
+}
+
+TEST_F(NetGuardTest, AServerWithoutRoomRefusesAProvedClientAsFull) {
+  server().EnableJoinChallenge("");
+  server().SetJoinGate([this] { return server().GetPeerOwnerIDs().size() < 1; });
+  Client& first = AddClient();
+  Frames(3);
+  Client& second = AddClient();
+  Frames(3);
+  EXPECT_EQ(first.session.GetLocalOwnerID(), 1);
+  EXPECT_EQ(second.session.GetLocalOwnerID(), net::kNoOwner);
+  EXPECT_EQ(second.session.GetRefusalState(), net::kRefusedFull);
+  EXPECT_EQ(second.session.GetRefusalReason(), "ServerFull");
+  EXPECT_EQ(second.session.GetServerAnswerState(), 2);
+  EXPECT_FALSE(second.session.IsConnectedToServer());
+  EXPECT_EQ(server().GetPeerOwnerIDs(), (std::vector<int>{1}));
+}
+
+TEST_F(NetGuardTest, WrongJoinPasswordsHoldTheirSenderOffAcrossReconnectsForLongerEachTime) {
+  server().EnableJoinChallenge("OpenSesame");
+  const auto tryJoin = [this](const std::string& password) {
+    Client& client = AddClient(password);
+    Frames(3);
+    return client.session.GetLocalOwnerID() != net::kNoOwner ? 1 : client.session.GetRefusalState();
+  };
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(tryJoin("guess" + std::to_string(i)), net::kRefusedPassword) << i;
+  }
+  // The right password counts for nothing while the hold lasts.
+  EXPECT_EQ(tryJoin("OpenSesame"), net::kRefusedHeldOff);
+  Frames(FramesFor(2.0));
+  // One more wrong try, and the next hold is twice as long.
+  EXPECT_EQ(tryJoin("guess"), net::kRefusedPassword);
+  Frames(FramesFor(2.0));
+  EXPECT_EQ(tryJoin("OpenSesame"), net::kRefusedHeldOff);
+  Frames(FramesFor(2.0));
+  EXPECT_EQ(tryJoin("OpenSesame"), 1);
+  // A right answer forgets the count.
+  EXPECT_EQ(tryJoin("guess"), net::kRefusedPassword);
+  EXPECT_EQ(tryJoin("OpenSesame"), 1);
+}
+
+TEST(NetAttemptLimiterTest, FreeTriesThenDoublingHoldsUpToTheLongestPerKey) {
+  net::CAttemptLimiter limiter(3, 2.0, 10.0);
+  const struct {
+    double at;
+    const char* key;
+    bool fail;
+    double holdAfter;
+  } steps[] = {
+      {0.0, "a", true, 0.0},  {0.1, "a", true, 0.0},  {0.2, "a", true, 2.0},  {0.2, "b", true, 0.0},
+      {2.5, "a", true, 4.0},  {7.0, "a", true, 8.0},  {16.0, "a", true, 10.0}, {27.0, "a", true, 10.0},
+      {27.0, "b", false, 0.0},
+  };
+  for (const auto& step : steps) {
+    if (step.fail) limiter.Failed(step.key, step.at);
+    if (!step.fail) limiter.Succeeded(step.key);
+    EXPECT_DOUBLE_EQ(limiter.HoldOff(step.key, step.at), step.holdAfter) << step.key << " at " << step.at;
+  }
+  EXPECT_DOUBLE_EQ(limiter.HoldOff("a", 30.0), 7.0);
+}
+
+}  // namespace
+}  // namespace engine_test

@@ -1,0 +1,106 @@
+// The race a run starts with, chosen on the command line: the Oval booted
+// with "-gamemode NAME" and "-mutator NAME" on the game's own race source,
+// real quads and the game's own mode classes, raced to the mode's end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "race/GameModes/GameModeKelvo.h"
+#include "race/GameModes/Mutators.h"
+#include "race/Game/KelvoRaceSource.h"
+#include "race/Game/RaceResultsReport.h"
+#include "race/Game/RaceStartChoice.h"
+#include "race/Progression/RaceInfo.h"
+#include "tests/race/AI/OvalRaceFixture.h"
+
+namespace ai_test {
+namespace {
+
+class RaceModeChoiceGameTest : public OvalRaceFixture {
+ protected:
+  void SetUp() override {
+    OvalRaceFixture::SetUp();
+    UseGameRace();
+    // One lap against two quads: enough for every mode to reach its end.
+    std::string races = BundledDataText("Data/Logic/Modes/SimpleRace/races.scr");
+    const std::string full = "Loops(3)\n  AICount(9)";
+    races.replace(races.find(full), full.size(), "Loops(1)\n  AICount(2)");
+    ownDataFiles.emplace_back("Data/Logic/Modes/SimpleRace/races.scr", races);
+  }
+  GameModeKelvo* BootWith(const std::string& switches) {
+    levelSwitch = switches + " -level";
+    return BootGameOval(1);
+  }
+  // Steps until the race is over or `seconds` of race passed.
+  void RunToEnd(GameModeKelvo* mode, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / 0.02f) && !mode->IsRaceFinished(); ++i) Frames(1);
+  }
+  static std::vector<std::string> MutatorNames(const GameModeKelvo& mode) {
+    std::vector<std::string> names;
+    for (MutatorBase* mutator : mode.GetMutators()) names.push_back(mutator->GetName());
+    return names;
+  }
+  static int TableRows(const std::string& table) {
+    return static_cast<int>(std::count(table.begin(), table.end(), '\n')) - 2;
+  }
+};
+
+struct ModeCase {
+  const char* name;
+  const char* modeClass;
+  // The time attack races the player alone against the clock: an idle
+  // player never ends it.
+  bool ends;
+};
+
+class RaceModeChoiceModeTest : public RaceModeChoiceGameTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(RaceModeChoiceModeTest, TheModeNameStartsItsModeWhichRunsToItsEnd) {
+  const ModeCase& entry = GetParam();
+  GameModeKelvo* mode = BootWith(std::string("-gamemode ") + entry.name);
+  ASSERT_NE(mode, nullptr);
+  EXPECT_STREQ(mode->GetRTTI()->GetClassNameA(), entry.modeClass);
+  auto* race = dynamic_cast<RaceInfo*>(g_KelvoLogic.currentRace);
+  ASSERT_NE(race, nullptr);
+  EXPECT_EQ(race->GetName(), std::string("Oval"));
+  EXPECT_TRUE(mode->GetMutators().empty());
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  RunToEnd(mode, 240.0f);
+  EXPECT_EQ(mode->IsRaceFinished(), entry.ends);
+  const std::string table = race_results::FormatResults(*mode);
+  EXPECT_EQ(table.rfind("Race results: ", 0), 0u) << table;
+  EXPECT_EQ(TableRows(table), mode->GetRacerCount()) << "every racer has its row\n" << table;
+  EXPECT_EQ(table.find("(race not over)") == std::string::npos, entry.ends) << table;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SinglePlayerModes, RaceModeChoiceModeTest,
+    ::testing::Values(ModeCase{"SimpleRace", "GameModeKelvoSimpleRace", true},
+                      ModeCase{"Detonator", "GameModeKelvoDetonator", true},
+                      ModeCase{"StuntChallenge", "GameModeKelvoStuntChallenge", true},
+                      ModeCase{"TimeChallenge", "GameModeKelvoTimeChallenge", true},
+                      ModeCase{"timeattack", "GameModeKelvoTimeAttack", false},
+                      ModeCase{"Arena", "GameModeKelvoArena", true},
+                      ModeCase{"Eliminator", "GameModeKelvoEliminator", true},
+                      ModeCase{"GateChallenge", "GameModeKelvoGateChallenge", true}));
+
+TEST_F(RaceModeChoiceGameTest, EveryMutatorNameAttachesItsMutatorToTheRace) {
+  const std::vector<std::string> all = {"BoostMadness", "FreeRace", "Event", "NoBoost", "NoCollisions", "ForceFPP"};
+  std::string switches;
+  for (const std::string& name : all) switches += " -mutator " + name;
+  // A name given twice, in another case, attaches once.
+  GameModeKelvo* mode = BootWith(switches + " -mutator noboost");
+  ASSERT_NE(mode, nullptr);
+  EXPECT_EQ(MutatorNames(*mode), all);
+  RunToStart(mode);
+  RunToEnd(mode, 240.0f);
+  EXPECT_TRUE(mode->IsRaceFinished());
+  // The free race mutator keeps the race out of the results.
+  EXPECT_FALSE(mode->GetMutators()[1]->AllowsResults());
+}
+
+}  // namespace
+}  // namespace ai_test
