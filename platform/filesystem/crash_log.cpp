@@ -97,7 +97,8 @@ void emit_locked(CrashLogState& s, std::string_view raw) {
 
 void flush_repeats_locked(CrashLogState& s) {
   if (s.repeats == 0) return;
-  const std::string note = "[log] the line above came " + std::to_string(s.repeats) + " more times\n";
+  // The note names its line: on a terminal other output comes between.
+  const std::string note = "[log] " + std::to_string(s.repeats) + " more times: " + s.last_line;
   s.repeats = 0;
   emit_locked(s, note);
 }

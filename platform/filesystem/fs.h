@@ -88,6 +88,12 @@ std::optional<std::wstring> load_wide_string(const std::string& path);
 // replaced atomically. False when the source is missing or the write fails.
 bool copy(const std::string& from, const std::string& to, size_t buffer_size);
 
+// A folder of the write directory ("out/...") the player named himself, e.g.
+// on the command line: when it is a link, writes go through it. Every other
+// link below the write directory takes no write (a planted one would take the
+// game's files outside). False for a path outside the write directory.
+bool trust_folder_link(const std::string& path);
+
 // Deletes a file, or a folder with its content, under the write directory.
 bool rem_file(const std::string& path);
 bool rem_dir(const std::string& path);

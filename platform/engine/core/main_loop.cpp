@@ -262,6 +262,9 @@ bool ParseEngineSwitches(const std::vector<std::string>& tokens, EngineSwitches&
                 : std::optional<std::string>(engine::online::kDefaultFolder);
       ok = folder.has_value();
       if (ok) parsed.onlineFolder = *folder;
+      // A folder the player named may be a link he made (one folder shared by
+      // several programs); the default name gets no such trust.
+      if (ok && given) fs::trust_folder_link(*folder);
       // Without a folder there is no value to step over.
       if (!given) continue;
     } else if (token == "-port") {

@@ -107,10 +107,10 @@ TEST_F(CrashLogFileTest, ARepeatedLineIsCountedAndControlBytesAreDefused) {
   CrashClose();
   EXPECT_EQ(Read(log_),
             "[CWVParse] unknown keyword boom\n"
-            "[log] the line above came 999 more times\n"
+            "[log] 999 more times: [CWVParse] unknown keyword boom\n"
             "partial partial \n"
             "a ?[2Jclear?screen\n"
-            "[log] the line above came 1 more times\n");
+            "[log] 1 more times: a ?[2Jclear?screen\n");
 }
 
 TEST_F(CrashLogFileTest, TheLogStaysBoundedAcrossRunsAndKeepsItsNewestLines) {
