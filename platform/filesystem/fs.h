@@ -82,6 +82,8 @@ std::vector<std::string> search(const std::string& folder, const std::string& pa
 // The whole file as wide text: UTF-16LE after its byte-order mark, UTF-8 after
 // its mark, UTF-8 otherwise (invalid sequences become U+FFFD). The string owns
 // the text and c_str() is zero-terminated; nothing when the file cannot be read.
+// Files longer than kMaxTextFileBytes are refused with a crash-log line.
+inline constexpr uint64_t kMaxTextFileBytes = uint64_t{32} << 20;
 std::optional<std::wstring> load_wide_string(const std::string& path);
 
 // Copies through a buffer of buffer_size bytes (0 takes 0x8000); the target is

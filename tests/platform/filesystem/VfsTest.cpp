@@ -413,6 +413,15 @@ TEST_F(VfsTest, LoadWideStringDecodesEachEncoding) {
   write_bytes(root_ / "base" / "empty.txt", "");
   EXPECT_EQ(fs::load_wide_string("empty.txt"), std::wstring());
   EXPECT_FALSE(fs::load_wide_string("missing.txt").has_value());
+  // A text past the limit is refused before a byte of it is read (the file
+  // is sparse: its length costs no disk).
+  write_bytes(root_ / "base" / "huge.scr", "x");
+  stdfs::resize_file(root_ / "base" / "huge.scr", fs::kMaxTextFileBytes + 1);
+  fs::crashlog::Capture log;
+  EXPECT_FALSE(fs::load_wide_string("huge.scr").has_value());
+  EXPECT_NE(log.text().find("more than a text file may hold; not read"), std::string::npos) << log.text();
+  stdfs::resize_file(root_ / "base" / "huge.scr", fs::kMaxTextFileBytes);
+  EXPECT_EQ(fs::load_wide_string("huge.scr")->size(), fs::kMaxTextFileBytes);
 }
 
 TEST_F(VfsTest, DamagedArchiveMemberFailsItsRead) {
