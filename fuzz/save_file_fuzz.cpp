@@ -34,7 +34,7 @@ void InitFileSystem() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InitFileSystem();
-  engine::CSaveManager& saves = engine::SaveManager();
+  CSaveManager& saves = engine::SaveManager();
   {
     std::ofstream out(fs::full_path("out/saves/fuzz.sav"), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
