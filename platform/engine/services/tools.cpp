@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/engine/core/bounded_log.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/core/process_binding.h"
 
@@ -71,13 +72,13 @@ int CTools::LoadEffectFile(const char* path) {
   for (auto& [handle, effect] : effects_) {
     if (effect.path == path) {
       ++effect.uses;
-      effectLog_.push_back(EffectCall{true, effect.path, handle});
+      engine::AppendBounded(effectLog_, EffectCall{true, effect.path, handle}, kEffectLogCapacity);
       return handle;
     }
   }
   const int handle = nextEffectHandle_++;
   effects_.emplace(handle, LoadedEffect{path, 1});
-  effectLog_.push_back(EffectCall{true, path, handle});
+  engine::AppendBounded(effectLog_, EffectCall{true, path, handle}, kEffectLogCapacity);
   return handle;
 }
 
@@ -85,10 +86,10 @@ void CTools::ReleaseEffectFile(int handle) {
   engine::HostCallLog().Add("ReleaseEffectFile " + std::to_string(handle));
   auto it = effects_.find(handle);
   if (it == effects_.end()) {
-    effectLog_.push_back(EffectCall{false, std::string(), handle});
+    engine::AppendBounded(effectLog_, EffectCall{false, std::string(), handle}, kEffectLogCapacity);
     return;
   }
-  effectLog_.push_back(EffectCall{false, it->second.path, handle});
+  engine::AppendBounded(effectLog_, EffectCall{false, it->second.path, handle}, kEffectLogCapacity);
   if (--it->second.uses <= 0) effects_.erase(it);
 }
 

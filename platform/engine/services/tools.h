@@ -379,6 +379,8 @@ class CTools final : public ITools {
   void SetLanguageCode(const char* code) { languageCode_ = code ? code : ""; }
   void SetRegionalEdition(bool regional) { regionalEdition_ = regional; }
   IGSObject* GetRegisteredGameObject() const { return registeredGame_; }
+  // The newest effect loads and releases, at most kEffectLogCapacity.
+  static constexpr size_t kEffectLogCapacity = size_t{1} << 14;
   const std::vector<EffectCall>& GetEffectLog() const { return effectLog_; }
   // Texts files added and audio scripts loaded, in the order asked.
   const std::vector<std::string>& GetAddedTextsFiles() const { return addedTextsFiles_; }
