@@ -26,7 +26,21 @@ bool CTools::AddTextsFile(const char* path) {
   engine::HostCallLog().Add(std::string("AddTextsFile ") + path);
   if (!engine::texts::LoadTextsFile(texts_, path)) return false;
   addedTextsFiles_.push_back(path);
+  for (const auto& [key, entry] : textEntries_) texts_.Set(key, entry.text);
   return true;
+}
+
+void CTools::SetTextEntry(const char* key, const wchar_t* text, int flag) {
+  if (!key || !*key) return;
+  STextEntry& entry = textEntries_[key];
+  entry.text = text ? text : L"";
+  entry.flag = flag;
+  texts_.Set(key, entry.text);
+}
+
+int CTools::GetTextEntryFlag(const char* key) const {
+  const auto found = key ? textEntries_.find(key) : textEntries_.end();
+  return found == textEntries_.end() ? -1 : found->second.flag;
 }
 
 void CTools::LoadAudioScript(const char* path) {
@@ -105,6 +119,8 @@ void CTools::RegisterGameObject(IGSObject* game) {
 
 void CTools::Reset() {
   texts_.Clear();
+  textEntries_.clear();
+  regionCode_.clear();
   time_ = 0.0;
   delta_ = 0.0f;
   languageCode_.clear();
