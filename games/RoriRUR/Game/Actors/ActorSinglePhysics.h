@@ -46,6 +46,13 @@ class ActorSinglePhysics : public Actor {
   void SetPush(const vec3& force, float seconds) override;
   float GetPushTimeLeft() const { return m_PushTimeLeft; }
   void OnODEPostUpdate() override {}
+  // The actor's damage step; something that breaks into pieces shrugs off
+  // most blasts.
+  void OnTakeDamage(float amount, int damageType, IGSObject* attacker, const vec3& point, const vec3& direction,
+                    int element) override;
+  // The damage step itself; an object that keeps a health of its own takes
+  // the damage there instead.
+  virtual void ApplyTakenDamage(float amount, int damageType);
   // `other` may be null (static world); `material` is the contact's EMaterialType.
   void OnODECollision(const vec3& position, const vec3& normal, float speed, IControlObject* other, int first,
                       int second, int material, int third) override;
@@ -60,6 +67,9 @@ class ActorSinglePhysics : public Actor {
   virtual void NotifyHolder();
   // Seconds a chunk lives on after breaking; 0 keeps it.
   virtual float GetChunkDelay() const { return 0.0f; }
+  // A blast weaker than this leaves the object alone: something that breaks
+  // into pieces needs half a blast's strength.
+  virtual float GetMinBlastIntensity() const { return chunkInfo.empty() ? 0.0f : 0.5f; }
   // Names of the files the object needs (level precaching).
   virtual void GetResourcesUsed(qrv::vector<qrv::string>& resources) const;
   // Every existing numbered variant of the tumble sounds (by contact
