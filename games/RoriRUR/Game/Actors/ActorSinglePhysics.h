@@ -13,6 +13,7 @@
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
 #include "games/RoriRUR/Game/Actors/Actor.h"
+#include "games/RoriRUR/Game/Object/ResourceUser.h"
 
 enum class EODESingleVolume : int32_t {
   SPHERE = 0,
@@ -26,7 +27,7 @@ enum class EODESingleVolume : int32_t {
   SIMPLE_CHAIR = 14,
 };
 
-class ActorSinglePhysics : public Actor {
+class ActorSinglePhysics : public Actor, public IResourceUser {
  public:
   static constexpr int kClassId = 0x20045;
   static constexpr int kSaveChunkId = 145;
@@ -71,7 +72,7 @@ class ActorSinglePhysics : public Actor {
   // into pieces needs half a blast's strength.
   virtual float GetMinBlastIntensity() const { return chunkInfo.empty() ? 0.0f : 0.5f; }
   // Names of the files the object needs (level precaching).
-  virtual void GetResourcesUsed(qrv::vector<qrv::string>& resources) const;
+  void GetResourcesUsed(qrv::vector<qrv::string>& resources) const override;
   // Every existing numbered variant of the tumble sounds (by contact
   // material) and of the break sounds these actors play.
   static void AddSoundVariantResources(std::vector<std::string>& list);
