@@ -81,6 +81,7 @@ class ActorSinglePhysics : public Actor, public IResourceUser {
 
   // ControlObject carrying.
   bool IsCarryable() const override { return true; }
+  bool IsActorSinglePhysics() const override { return true; }
   bool CanBeCarriedBy(IGSObject* carrier) const override;
   bool BeginCarry(IGSObject* carrier) override;
   void EndCarry() override { carrier = nullptr; }

@@ -150,12 +150,11 @@ bool ExplosionDamager::RateAtStart(ControlObject* target, STarget& record) const
   record.intensity = (m_Radius - record.distance) / m_Radius;
   if (!(record.intensity >= 0.0f)) return false;
   if (engine::Network().IsNetGame()) record.intensity *= record.intensity;
-  const auto* single = dynamic_cast<const ActorSinglePhysics*>(target);
-  record.minIntensity = single ? single->GetMinBlastIntensity() : 0.0f;
+  record.minIntensity =
+      target->IsActorSinglePhysics() ? static_cast<const ActorSinglePhysics*>(target)->GetMinBlastIntensity() : 0.0f;
   if (record.intensity < record.minIntensity) return false;
   record.height = hi.y - lo.y;
-  const auto* actor = dynamic_cast<const Actor*>(target);
-  record.actorState = actor ? actor->GetAcquired() : 0;
+  record.actorState = target->IsActor() ? static_cast<const Actor*>(target)->GetAcquired() : 0;
   return true;
 }
 
@@ -237,8 +236,7 @@ int ExplosionDamager::ClearLines(const STarget& record, const vec3& aim) const {
 bool ExplosionDamager::RateInFrame(STarget& record, SHit& hit) {
   ControlObject* target = record.target;
   if (!target || !target->IsActiveOnModule()) return false;
-  const auto* actor = dynamic_cast<const Actor*>(target);
-  if (actor && actor->GetAcquired() != record.actorState) return false;
+  if (target->IsActor() && static_cast<const Actor*>(target)->GetAcquired() != record.actorState) return false;
   vec3 lo, hi;
   target->GetMeshExtentsInWorld(lo, hi);
   const vec3 q = (lo + hi) * 0.5f;
@@ -249,8 +247,9 @@ bool ExplosionDamager::RateInFrame(STarget& record, SHit& hit) {
   if (exposure <= record.minIntensity || exposure * m_Damage <= 1.0f) return false;
   float strength = m_PhysicsStrength;
   if (exposure < kFalloffSplit) {
-    const auto* single = dynamic_cast<const ActorSinglePhysics*>(target);
-    const bool moves = !single || target->GetPhysicsType() != 0 || single->CountActiveClothes() > 0;
+    const bool single = target->IsActorSinglePhysics();
+    const bool moves = !single || target->GetPhysicsType() != 0 ||
+                       static_cast<const ActorSinglePhysics*>(target)->CountActiveClothes() > 0;
     if (!moves) strength = 0.0f;
   }
   hit.record = &record;
