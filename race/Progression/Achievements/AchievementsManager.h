@@ -17,6 +17,7 @@
 #include "race/GameModes/RaceModeFaces.h"
 #include "race/Progression/Achievements/Achievements.h"
 #include "race/Quad/RaceCarQuad.h"
+#include "race/Track/RaceScriptFaces.h"
 
 class CAchievementsManager : public GameObject,
                              public IKelvoProfileData,
@@ -24,6 +25,7 @@ class CAchievementsManager : public GameObject,
                              public IRaceAchievements,
                              public IQuadAchievements,
                              public IRaceAchievementPopups,
+                             public IRaceHiddenPlaces,
                              public engine::online::IAchievementUnlockListener {
  public:
   static constexpr int kClassId = 0x281E0;
@@ -51,6 +53,8 @@ class CAchievementsManager : public GameObject,
   void OnPerfectLandingsChanged() { Dispatch(kAchievementListPerfectLandings); }
   void OnRechargesChanged() { Dispatch(kAchievementListRecharges); }
   void OnHiddenAchievementSensor() { Dispatch(kAchievementListHiddenSensor); }
+  // A level's hidden-place sensor holds the player.
+  void OnHiddenPlaceFound() override { OnHiddenAchievementSensor(); }
   void OnStuntsChanged() { Dispatch(kAchievementListStunts); }
   void OnLandingZonesChanged() { Dispatch(kAchievementListLandingZones); }
   void OnCarHit() { Dispatch(kAchievementListCarHit); }
