@@ -3,7 +3,13 @@
 // driven by the game's frames walks its graph as its owner is told.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <vector>
+
 #include "games/RoriRUR/Game/Actors/ObjectProperties.h"
+#include "games/RoriRUR/Game/Save/SaveGame.h"
+#include "platform/engine/save/save_chunks.h"
 #include "platform/engine/core/frame_loop.h"
 #include "tests/games/RoriRUR/Game/Being/BeingStatesFixture.h"
 #include "tests/race/AI/OvalRaceFixture.h"
@@ -42,9 +48,11 @@ TEST_F(BeingStatesGameTest, TheGamesPropertiesStoreKeepsTheHandMachineAndAFramed
   Frames(2);
 
   ObjectPropertiesStore& store = GetObjectPropertiesStore();
-  ASSERT_EQ(store.GetStateMashines().size(), 1u);
-  PlayerStateMashine* hand = store.GetStateMashines()[0];
-  EXPECT_EQ(hand->GetKind(), 2);
+  PlayerStateMashine* hand = nullptr;
+  for (PlayerStateMashine* machine : store.GetStateMashines()) {
+    if (machine->GetKind() == 2) hand = machine;
+  }
+  ASSERT_NE(hand, nullptr);
   EXPECT_EQ(hand->GetOwner(), nullptr);  // never started
   EXPECT_EQ(hand->GetStateId(), -1);
   ASSERT_EQ(hand->GetStateCount(), 1u);
@@ -87,6 +95,81 @@ TEST_F(BeingStatesGameTest, TheGamesPropertiesStoreKeepsTheHandMachineAndAFramed
   EXPECT_EQ(stateByFrame[23], 23);  // the loop holds while it is the target
   EXPECT_EQ(stateByFrame[24], 24);
   EXPECT_EQ(stateByFrame[32], 0);   // end played its eighth
+}
+
+// The movement machines: the store keeps one of each movement kind, and a
+// machine of each kind, stepped with the game's frames, walks its table's
+// paths; saved in the middle of a walk and loaded into a new machine of the
+// kind, the walk goes on as it would have.
+TEST_F(BeingStatesGameTest, TheStoresMovementTablesWalkFrameByFrameAndAWalkSavedMidWayGoesOn) {
+  CopyBundledData();
+  BootAsTheProgram();
+  Frames(2);
+  std::map<int32_t, uint32_t> states;
+  for (PlayerStateMashine* machine : GetObjectPropertiesStore().GetStateMashines()) {
+    states[machine->GetKind()] = machine->GetStateCount();
+  }
+  EXPECT_EQ(states, (std::map<int32_t, uint32_t>{{0, 87u}, {1, 87u}, {2, 1u}, {8, 90u}}));
+
+  struct Walk {
+    const char* what;
+    int32_t kind;
+    int32_t start;
+    std::map<int, int32_t> targetAtFrame;
+    std::vector<int32_t> entered;
+    int frames = 3 * 64 + 32;
+  };
+  const Walk walks[] = {
+      {"a step: its begin, its loop held, its end", 0, 0, {{0, 4}, {150, 0}}, {3, 4, 5, 0}},
+      {"the horse's jump changed mid-way ends from its start", 1, 0, {{0, 11}, {20, 0}}, {10, 12, 0}},
+      {"a walk speeding up to a sprint and back to the hub", 0, 0, {{0, 131}, {40, 0}}, {128, 131, 0}},
+      {"the QX body lies down over and over", 8, 0, {{0, 195}}, {194, 195, 196, 0, 194}},
+      {"the QX climb begins at the hang", 8, 57, {{0, 61}}, {58, 59, 60, 61, 70, 0}, 4 * 64 + 16},
+  };
+  constexpr int kSaveAt = 100;
+  const auto enteredIds = [](const TestOwner& owner) {
+    std::vector<int32_t> ids;
+    for (const OwnerEvent& event : owner.events) {
+      if (event.entered) ids.push_back(event.id);
+    }
+    return ids;
+  };
+  for (const Walk& walk : walks) {
+    SCOPED_TRACE(walk.what);
+    TestOwner owner;
+    std::unique_ptr<PlayerStateMashine> machine(CreateStateMashine(walk.kind));
+    ASSERT_NE(machine, nullptr);
+    machine->SetOwner(&owner);
+    machine->StartById(walk.start, walk.targetAtFrame.at(0));
+    owner.events.clear();
+    FileChunk saved(engine::savechunks::CreateGrowingRootChunk());
+    TestOwner loadedOwner;
+    std::unique_ptr<PlayerStateMashine> loaded;
+    for (int frame = 0; frame < walk.frames; ++frame) {
+      if (frame == kSaveAt) {
+        machine->Save(&saved);
+        loaded.reset(CreateStateMashine(walk.kind));
+        ISGChunk* root = saved.GetChunk();
+        FileChunk in(engine::savechunks::OpenRootChunk(root->GetSize(), engine::savechunks::GetRootBytes(root)));
+        loaded->Load(&in);
+        loaded->SetOwner(&loadedOwner);
+        loadedOwner.events = owner.events;
+      }
+      Frames(1);
+      for (PlayerStateMashine* m : {machine.get(), loaded.get()}) {
+        if (!m) continue;
+        if (auto target = walk.targetAtFrame.find(frame); target != walk.targetAtFrame.end() && frame > 0) {
+          m->SetTargetById(target->second);
+        }
+        m->AdvanceTime(kFrame);
+        m->Update();
+      }
+    }
+    EXPECT_EQ(enteredIds(owner), walk.entered);
+    EXPECT_EQ(loadedOwner.events, owner.events) << "the loaded walk went on as the saved one";
+    EXPECT_EQ(loaded->GetStateId(), machine->GetStateId());
+    EXPECT_EQ(loaded->GetProgress(), machine->GetProgress());
+  }
 }
 
 }  // namespace
