@@ -109,7 +109,8 @@ TEST_F(BeingStatesGameTest, TheStoresMovementTablesWalkFrameByFrameAndAWalkSaved
   for (PlayerStateMashine* machine : GetObjectPropertiesStore().GetStateMashines()) {
     states[machine->GetKind()] = machine->GetStateCount();
   }
-  EXPECT_EQ(states, (std::map<int32_t, uint32_t>{{0, 87u}, {1, 87u}, {2, 1u}, {8, 90u}}));
+  EXPECT_EQ(states, (std::map<int32_t, uint32_t>{
+                        {0, 87u}, {1, 87u}, {2, 1u}, {3, 132u}, {4, 44u}, {8, 90u}, {9, 42u}}));
 
   struct Walk {
     const char* what;
@@ -170,6 +171,65 @@ TEST_F(BeingStatesGameTest, TheStoresMovementTablesWalkFrameByFrameAndAWalkSaved
     EXPECT_EQ(loaded->GetStateId(), machine->GetStateId());
     EXPECT_EQ(loaded->GetProgress(), machine->GetProgress());
   }
+}
+
+// A gun's hand in the running game: started armed, as the aiming
+// controllers start it, it hides, shows, reloads, fires three times and
+// hides again, frame by frame, each state left before the next is entered.
+TEST_F(BeingStatesGameTest, AGunsHandHidesShowsReloadsFiresThreeTimesAndHidesFrameByFrame) {
+  CopyBundledData();
+  BootAsTheProgram();
+  Frames(2);
+  PlayerStateMashine* stored = nullptr;
+  for (PlayerStateMashine* machine : GetObjectPropertiesStore().GetStateMashines()) {
+    if (machine->GetKind() == 3) stored = machine;
+  }
+  ASSERT_NE(stored, nullptr);
+  ASSERT_EQ(stored->GetStateCount(), 132u);
+
+  TestOwner owner;
+  // The routing states name no animation; the others play a quarter second.
+  for (int32_t id : {0, 1, 2, 12, 90, 92, 1025, 1036}) owner.lengths[id] = 0.0f;
+  owner.scale = 0.25f;
+  std::unique_ptr<PlayerStateMashine> gun(CreateStateMashine(3));
+  EXPECT_EQ(gun->FindState(1), stored->FindState(1)) << "the store's table";
+  gun->SetOwner(&owner);
+  gun->StartById(1, 1);
+  owner.events.clear();
+  const auto enteredCount = [&owner](int32_t id) {
+    int count = 0;
+    for (const OwnerEvent& event : owner.events) count += event.entered && event.id == id;
+    return count;
+  };
+  // Each step's target holds until its state has been entered so often: the
+  // third shot's begin, then the armed node again.
+  const struct {
+    int32_t target;
+    int32_t until;
+    int times;
+  } steps[] = {{0, 0, 1}, {1, 1, 1}, {23, 23, 1}, {1, 1, 2}, {31, 30, 3}, {1, 1, 3}, {0, 0, 2}};
+  int frames = 0;
+  for (const auto& step : steps) {
+    gun->SetTargetById(step.target);
+    while (enteredCount(step.until) < step.times && frames < 2000) {
+      Frames(1);
+      gun->AdvanceTime(kFrame);
+      gun->Update();
+      ++frames;
+    }
+  }
+  std::vector<int32_t> entered, left;
+  for (const OwnerEvent& event : owner.events) (event.entered ? entered : left).push_back(event.id);
+  EXPECT_EQ(entered, (std::vector<int32_t>{6, 7, 0,                       // hide
+                                           4, 5, 1,                       // show
+                                           22, 23, 24, 1,                 // reload
+                                           12, 30, 31, 12, 30, 31, 12, 30, 31,  // three shots
+                                           32, 1,                         // the last one's end
+                                           6, 7, 0}));                    // hide
+  ASSERT_EQ(left.size(), entered.size());
+  EXPECT_EQ(left.front(), 1);
+  for (size_t i = 1; i < left.size(); ++i) EXPECT_EQ(left[i], entered[i - 1]) << i;
+  EXPECT_LT(frames, 2000);
 }
 
 }  // namespace

@@ -7,8 +7,11 @@
 
 #include "games/RoriRUR/Game/Being/BeingStates/HorseMoveStateMashine.h"
 #include "games/RoriRUR/Game/Being/BeingStates/IPlayerStateOwner.h"
+#include "games/RoriRUR/Game/Being/BeingStates/PlayerBowStateMashine.h"
+#include "games/RoriRUR/Game/Being/BeingStates/PlayerGunStateMashine.h"
 #include "games/RoriRUR/Game/Being/BeingStates/PlayerMoveStateMashine.h"
 #include "games/RoriRUR/Game/Being/BeingStates/PlayerMoveStateMashineQX.h"
+#include "games/RoriRUR/Game/Being/BeingStates/PlayerSharpsStateMachine.h"
 #include "games/RoriRUR/Game/Being/BeingStates/PlayerStates.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 
@@ -359,8 +362,11 @@ PlayerStateMashine* CreateStateMashine(int32_t kind) {
     case 0: return new (std::nothrow) PlayerMoveStateMashine;
     case 1: return new (std::nothrow) HorseMoveStateMashine;
     case 2: return new (std::nothrow) PlayerHandStateMashine;
+    case 3: return new (std::nothrow) PlayerGunStateMashine;
+    case 4: return new (std::nothrow) PlayerBowStateMashine;
     case 8: return new (std::nothrow) PlayerMoveStateMashineQX;
-    // The gun, bow, lasso and sharps machines bring their own tables; until
+    case 9: return new (std::nothrow) PlayerSharpsStateMachine;
+    // The melee gun's and the lasso's machines bring their own tables; until
     // their classes exist the factory makes none of them.
     default: return nullptr;
   }

@@ -16,7 +16,7 @@
 namespace being_test {
 namespace {
 
-constexpr float kFrame = 1.0f / 64.0f;
+constexpr float kMoveFrame = 1.0f / 64.0f;
 
 class MoveStateTablesTest : public ::testing::Test {
  protected:
@@ -40,7 +40,7 @@ class MoveStateTablesTest : public ::testing::Test {
   void Mark() { seen = owner.events.size(); }
   static void Frames(PlayerStateMashine& m, int count) {
     for (int i = 0; i < count; ++i) {
-      m.AdvanceTime(kFrame);
+      m.AdvanceTime(kMoveFrame);
       m.Update();
     }
   }
@@ -119,13 +119,13 @@ TEST_F(MoveStateTablesTest, GaitsGoFasterAtOnceAndWaitBeforeASlowerGaitOrAnother
     }
     float inState = -1.0f;
     for (int i = 0; i < 20 && m->GetStateId() == c.from; ++i) {
-      m->AdvanceTime(kFrame);
+      m->AdvanceTime(kMoveFrame);
       inState = m->GetTimeInState();
       m->Update();
     }
     EXPECT_EQ(m->GetStateId(), c.reached);
     EXPECT_GE(inState, PlayerMoveNodeState::kMinTimeInMove);
-    EXPECT_LT(inState, PlayerMoveNodeState::kMinTimeInMove + kFrame) << "left in the first frame allowed";
+    EXPECT_LT(inState, PlayerMoveNodeState::kMinTimeInMove + kMoveFrame) << "left in the first frame allowed";
   }
 }
 
@@ -218,7 +218,7 @@ TEST_F(MoveStateTablesTest, AJumpChangedMidWayEndsMirroredForThePlayerAndFromThe
   ASSERT_NEAR(reached, 19.0f / 64.0f, 1e-4f);
   for (PlayerStateMashine* m : {static_cast<PlayerStateMashine*>(player.get()), static_cast<PlayerStateMashine*>(horse.get())}) {
     m->SetTargetById(0);
-    m->AdvanceTime(kFrame);
+    m->AdvanceTime(kMoveFrame);
     m->Update();
     EXPECT_EQ(m->GetStateId(), 12);
   }
@@ -247,7 +247,7 @@ TEST_F(MoveStateTablesTest, TheFullStatesRoutesHandOverAtTheirModesFractions) {
                                                   : new PlayerMoveStateMashine);
     m->SetOwner(&owner);
     m->StartById(r.from, r.target);
-    for (int i = 0; i < 20; ++i) m->AdvanceTime(kFrame);
+    for (int i = 0; i < 20; ++i) m->AdvanceTime(kMoveFrame);
     BaseState* from = m->FindState(r.from);
     BaseState* next = m->FindState(r.next);
     ASSERT_NE(next, nullptr);
