@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -105,12 +106,14 @@ TEST_F(BeingStatesGameTest, TheStoresMovementTablesWalkFrameByFrameAndAWalkSaved
   CopyBundledData();
   BootAsTheProgram();
   Frames(2);
-  std::map<int32_t, uint32_t> states;
+  // A machine of every kind but 5, in the order of the kinds; the melee
+  // gun's hand (kind 6) reports itself as a gun's.
+  std::vector<std::pair<int32_t, uint32_t>> states;
   for (PlayerStateMashine* machine : GetObjectPropertiesStore().GetStateMashines()) {
-    states[machine->GetKind()] = machine->GetStateCount();
+    states.emplace_back(machine->GetKind(), machine->GetStateCount());
   }
-  EXPECT_EQ(states, (std::map<int32_t, uint32_t>{
-                        {0, 87u}, {1, 87u}, {2, 1u}, {3, 132u}, {4, 44u}, {8, 90u}, {9, 42u}}));
+  EXPECT_EQ(states, (std::vector<std::pair<int32_t, uint32_t>>{
+                        {0, 87u}, {1, 87u}, {2, 1u}, {3, 132u}, {4, 44u}, {3, 393u}, {7, 146u}, {8, 90u}, {9, 42u}}));
 
   struct Walk {
     const char* what;
@@ -181,8 +184,9 @@ TEST_F(BeingStatesGameTest, AGunsHandHidesShowsReloadsFiresThreeTimesAndHidesFra
   BootAsTheProgram();
   Frames(2);
   PlayerStateMashine* stored = nullptr;
+  // The first of the two reporting the gun's kind: the melee gun's comes later.
   for (PlayerStateMashine* machine : GetObjectPropertiesStore().GetStateMashines()) {
-    if (machine->GetKind() == 3) stored = machine;
+    if (machine->GetKind() == 3 && !stored) stored = machine;
   }
   ASSERT_NE(stored, nullptr);
   ASSERT_EQ(stored->GetStateCount(), 132u);
@@ -230,6 +234,49 @@ TEST_F(BeingStatesGameTest, AGunsHandHidesShowsReloadsFiresThreeTimesAndHidesFra
   EXPECT_EQ(left.front(), 1);
   for (size_t i = 1; i < left.size(); ++i) EXPECT_EQ(left[i], entered[i - 1]) << i;
   EXPECT_LT(frames, 2000);
+}
+
+// The melee gun's hand chains two hits and breaks the second off; the
+// lasso's throws, prepared, and lands armed in the other variant.
+TEST_F(BeingStatesGameTest, AMeleeComboBreaksOffAndALassoThrowSwitchesTheVariantFrameByFrame) {
+  CopyBundledData();
+  BootAsTheProgram();
+  Frames(2);
+  const struct {
+    const char* what;
+    int32_t kind;
+    std::vector<std::pair<int32_t, int32_t>> steps;  // target, then the state that ends the step
+    std::vector<int32_t> entered;
+  } walks[] = {
+      {"two hits and a break-off", 6, {{100, 100}, {109, 109}, {111, 111}, {1, 1}}, {12, 99, 100, 108, 109, 110, 111, 1}},
+      {"a throw into the other variant", 7, {{71, 72}, {1025, 1025}}, {15, 16, 18, 19, 14, 70, 71, 72, 1025}},
+  };
+  for (const auto& walk : walks) {
+    SCOPED_TRACE(walk.what);
+    TestOwner owner;
+    for (int32_t id : {0, 1, 2, 12, 14, 1025, 1036}) owner.lengths[id] = 0.0f;
+    owner.scale = 0.25f;
+    std::unique_ptr<PlayerStateMashine> hand(CreateStateMashine(walk.kind));
+    ASSERT_NE(hand, nullptr);
+    hand->SetOwner(&owner);
+    hand->StartById(1, 1);
+    owner.events.clear();
+    int frames = 0;
+    for (const auto& [target, until] : walk.steps) {
+      hand->SetTargetById(target);
+      while (hand->GetStateId() != until && frames < 2000) {
+        Frames(1);
+        hand->AdvanceTime(kFrame);
+        hand->Update();
+        ++frames;
+      }
+    }
+    std::vector<int32_t> entered, left;
+    for (const OwnerEvent& event : owner.events) (event.entered ? entered : left).push_back(event.id);
+    EXPECT_EQ(entered, walk.entered);
+    ASSERT_EQ(left.size(), entered.size());
+    for (size_t i = 1; i < left.size(); ++i) EXPECT_EQ(left[i], entered[i - 1]) << i;
+  }
 }
 
 }  // namespace

@@ -42,7 +42,28 @@ struct RouteRow {
   int32_t entryMode;
 };
 
-enum class Family : uint8_t { kActionTriple, kFire, kSub, kFull, kHit };
+enum class Family : uint8_t {
+  kActionTriple,
+  kFire,
+  kSub,
+  kFull,
+  kHit,
+  // The lasso's.
+  kLassoDrag,
+  kThrow,
+  // The melee gun's: the begin id in L, the armed node and hub where they
+  // are the call's own.
+  kHitReaction,
+  kClinch,
+  kRearFinisher,
+  kMeleeHit,
+  kBlock,
+  kLinkMelee,
+  kBitten,
+  kThrowWeaponAttack,
+  kCarryObject,
+  kTakeObject,
+};
 
 // L the first loop id; for a triple, `armed` is its parent and `hub` unused.
 struct FamilyCall {
@@ -52,6 +73,13 @@ struct FamilyCall {
   int32_t hub;
   int32_t firstDamage;  // the three damage states from here, kNone for none
   bool withBranch;
+  // A throw: the other variant's armed node its throws end in, and the
+  // preparation states it passes.
+  int32_t other = kNone;
+  int32_t up = kNone;
+  int32_t upLoop = kNone;
+  int32_t prepare = kNone;
+  int32_t prepareLoop = kNone;
 };
 
 struct TableRows {
@@ -99,6 +127,19 @@ inline constexpr FamilyCall Fire(int32_t L, int32_t armed, int32_t hub, int32_t 
 inline constexpr FamilyCall Of(Family family, int32_t L, int32_t armed, int32_t hub) {
   return {family, L, armed, hub, kNone, false};
 }
+// A fire family without branch.
+inline constexpr FamilyCall FireNoBranch(int32_t L, int32_t armed, int32_t hub, int32_t damage) {
+  return {Family::kFire, L, armed, hub, damage, false};
+}
+inline constexpr FamilyCall TripleNoBranch(int32_t L, int32_t parent) {
+  return {Family::kActionTriple, L, parent, kNone, kNone, false};
+}
+inline constexpr FamilyCall Throw(int32_t L, int32_t armed, int32_t other, int32_t up, int32_t upLoop,
+                                  int32_t prepare, int32_t prepareLoop, int32_t hub) {
+  return {Family::kThrow, L, armed, hub, kNone, false, other, up, upLoop, prepare, prepareLoop};
+}
+// A melee family of the armed node 1 and hub 12, by its begin id.
+inline constexpr FamilyCall Melee(Family family, int32_t begin = kNone) { return {family, begin, 1, 12, kNone, false}; }
 
 // A row whose state takes `branch` when its owner asks for it.
 inline constexpr StateRow Branch(StateRow row, int32_t branch) {
@@ -116,5 +157,10 @@ void Build(StateTable& table, const TableRows& rows);
 // The bow's table, and the Sharps rifle's made from it.
 TableRows BowRows();
 TableRows SharpsRows();
+// The gun's states and the routes it adds after its families, which the
+// melee gun's table shares.
+std::span<const StateRow> GunStates();
+std::span<const RouteRow> GunStateRoutes();
+std::span<const RouteRow> GunRoutes();
 
 }  // namespace hand_table

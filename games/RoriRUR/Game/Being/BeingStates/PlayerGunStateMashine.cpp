@@ -65,6 +65,11 @@ constexpr RouteRow kGunRoutes[] = {
 TableRows GunRows() { return {kGunStates, kGunStateRoutes, kGunFamilies, kGunRoutes}; }
 
 }  // namespace
+
+std::span<const StateRow> GunStates() { return kGunStates; }
+std::span<const RouteRow> GunStateRoutes() { return kGunStateRoutes; }
+std::span<const RouteRow> GunRoutes() { return kGunRoutes; }
+
 }  // namespace hand_table
 
 using hand_table::GunRows;

@@ -9,6 +9,8 @@
 #include "games/RoriRUR/Game/Being/BeingStates/IPlayerStateOwner.h"
 #include "games/RoriRUR/Game/Being/BeingStates/PlayerBowStateMashine.h"
 #include "games/RoriRUR/Game/Being/BeingStates/PlayerGunStateMashine.h"
+#include "games/RoriRUR/Game/Being/BeingStates/PlayerGunStateMashineQX.h"
+#include "games/RoriRUR/Game/Being/BeingStates/PlayerLassoStateMachine.h"
 #include "games/RoriRUR/Game/Being/BeingStates/PlayerMoveStateMashine.h"
 #include "games/RoriRUR/Game/Being/BeingStates/PlayerMoveStateMashineQX.h"
 #include "games/RoriRUR/Game/Being/BeingStates/PlayerSharpsStateMachine.h"
@@ -364,10 +366,11 @@ PlayerStateMashine* CreateStateMashine(int32_t kind) {
     case 2: return new (std::nothrow) PlayerHandStateMashine;
     case 3: return new (std::nothrow) PlayerGunStateMashine;
     case 4: return new (std::nothrow) PlayerBowStateMashine;
+    case 6: return new (std::nothrow) PlayerGunStateMashineQX;
+    case 7: return new (std::nothrow) PlayerLassoStateMachine;
     case 8: return new (std::nothrow) PlayerMoveStateMashineQX;
     case 9: return new (std::nothrow) PlayerSharpsStateMachine;
-    // The melee gun's and the lasso's machines bring their own tables; until
-    // their classes exist the factory makes none of them.
+    // Kind 5 has no machine.
     default: return nullptr;
   }
 }

@@ -1,6 +1,6 @@
-// The hand tables of the gun, the bow and the Sharps rifle: the shapes their
-// families build, the routes of the gun's nodes, and their walks as an
-// owner drives them, frame by frame.
+// The hand tables of the gun, the bow, the Sharps rifle, the lasso and the
+// melee gun: the shapes their families build, the routes of their nodes,
+// and their walks as an owner drives them, frame by frame.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +13,8 @@
 #include "games/RoriRUR/Game/Being/BeingStates/HandStateTable.h"
 #include "games/RoriRUR/Game/Being/BeingStates/PlayerBowStateMashine.h"
 #include "games/RoriRUR/Game/Being/BeingStates/PlayerGunStateMashine.h"
+#include "games/RoriRUR/Game/Being/BeingStates/PlayerGunStateMashineQX.h"
+#include "games/RoriRUR/Game/Being/BeingStates/PlayerLassoStateMachine.h"
 #include "games/RoriRUR/Game/Being/BeingStates/PlayerSharpsStateMachine.h"
 
 namespace being_test {
@@ -20,7 +22,8 @@ namespace {
 
 constexpr float kHandFrame = 1.0f / 64.0f;
 // Ids that name no animation: the owner gives them none.
-constexpr int32_t kRoutingIds[] = {0, 1, 2, 10, 12, 90, 92, 200, 201, 202, 203, 1025, 1034, 1036, 1114, 1116, 1225, 1226};
+constexpr int32_t kRoutingIds[] = {0,   1,   2,   10,  12,  14,  90,   92,   107,  200,
+                                   201, 202, 203, 1025, 1034, 1036, 1038, 1114, 1116, 1225, 1226};
 
 PlayerNodeState* NodeOf(PlayerStateMashine& m, int32_t id) {
   return dynamic_cast<PlayerNodeState*>(m.FindState(id));
@@ -88,12 +91,13 @@ TEST_F(HandStateTablesTest, EachTableHasItsStatesBuiltOnceWithoutAReport) {
   const struct {
     int32_t kind;
     uint32_t states;
-  } kinds[] = {{3, 132u}, {4, 44u}, {9, 42u}};
+    int32_t reported;
+  } kinds[] = {{3, 132u, 3}, {4, 44u, 4}, {9, 42u, 9}, {7, 146u, 7}, {6, 393u, 3}};
   for (const auto& k : kinds) {
     std::unique_ptr<PlayerStateMashine> first(CreateStateMashine(k.kind));
     std::unique_ptr<PlayerStateMashine> second(CreateStateMashine(k.kind));
     ASSERT_NE(first, nullptr) << k.kind;
-    EXPECT_EQ(first->GetKind(), k.kind);
+    EXPECT_EQ(first->GetKind(), k.reported) << "the melee gun's hand reports the gun's kind";
     EXPECT_EQ(first->GetStateCount(), k.states) << k.kind;
     EXPECT_EQ(first->FindState(1), second->FindState(1)) << "one table for the class";
   }
@@ -294,6 +298,188 @@ TEST_F(HandStateTablesTest, TheBowAndTheSharpsShowFireInARowReloadAndSwitchToThe
     ASSERT_GE(entered.size(), 7u);
     EXPECT_EQ(std::vector<int32_t>(entered.begin(), entered.begin() + 7),
               (std::vector<int32_t>{3, 1, 10, 22, 23, 24, 22}));
+  }
+}
+
+// ---- the lasso ---------------------------------------------------------------
+
+TEST_F(HandStateTablesTest, TheLassoThrowsThroughItsPreparationIntoTheOtherVariantAndDragsChangeAtOnce) {
+  const struct {
+    const char* what;
+    int32_t initial, target;
+    std::vector<int32_t> entered;
+  } walks[] = {
+      {"a throw, prepared, ends armed in the other variant", 1, 71, {15, 16, 18, 19, 14, 70, 71, 72, 1025}},
+      {"and back, shown again", 1025, 1, {3, 4, 5, 1}},
+      {"the alternate throw ends in the first variant", 1025, 1095, {1039, 1040, 1042, 1043, 1038, 1094, 1095, 1096, 1}},
+  };
+  for (const auto& w : walks) {
+    SCOPED_TRACE(w.what);
+    auto m = Make(7, w.initial, w.target);
+    FramesUntilEntered(*m, w.entered.back());
+    // (The target being of the variant left, the walk goes on from there.)
+    const std::vector<int32_t> entered = Entered();
+    ASSERT_GE(entered.size(), w.entered.size());
+    EXPECT_EQ(std::vector<int32_t>(entered.begin(), entered.begin() + w.entered.size()), w.entered);
+  }
+
+  // The first preparation loop held, then left through its end.
+  auto prepare = Make(7, 1, 16);
+  Frames(*prepare, 64);
+  EXPECT_EQ(Entered(), (std::vector<int32_t>{15, 16}));
+  prepare->SetTargetById(1);
+  Mark();
+  FramesUntilEntered(*prepare, 1);
+  EXPECT_EQ(Entered(), (std::vector<int32_t>{17, 1}));
+
+  // A drag loop changes into another at once; its own begin as target ends
+  // it once it has played.
+  auto drag = Make(7, 1, 51);
+  FramesUntilEntered(*drag, 51);
+  drag->SetTargetById(54);
+  Mark();
+  drag->Update();
+  EXPECT_EQ(Entered(), std::vector<int32_t>{54});
+  drag->SetTargetById(53);
+  Mark();
+  Frames(*drag, 2);
+  EXPECT_EQ(Entered(), std::vector<int32_t>{}) << "its own begin waits for the loop";
+  FramesUntilEntered(*drag, 55);
+  EXPECT_EQ(Entered(), std::vector<int32_t>{55});
+}
+
+TEST_F(HandStateTablesTest, TheLassosThrowNodesRouteAsTheirCheckingListSaysAndItsFireHasNoBranch) {
+  PlayerLassoStateMachine lasso;
+  struct Routes {
+    int32_t node;
+    std::vector<std::vector<int32_t>> ranges;  // first, last, next
+    bool all;                                  // the node has no other routes
+  };
+  std::vector<Routes> nodes = {
+      {1, {{14, 20, 15}, {70, 78, 15}}, false},
+      {16, {{14, 14, 18}, {18, 20, 18}, {70, 78, 18}, {90, 92, 18}}, true},
+      {19, {{14, 14, 14}, {70, 78, 14}, {90, 92, 14}}, true},
+      {14, {{70, 72, 70}, {73, 75, 73}, {76, 78, 76}, {90, 92, 90}}, true},
+  };
+  for (size_t i = 0, first = nodes.size(); i < first; ++i) {
+    Routes alternate{nodes[i].node == 1 ? 1025 : nodes[i].node + 1024, {}, nodes[i].all};
+    for (const auto& r : nodes[i].ranges) alternate.ranges.push_back({r[0] + 1024, r[1] + 1024, r[2] + 1024});
+    nodes.push_back(alternate);
+  }
+  for (const Routes& n : nodes) {
+    SCOPED_TRACE(n.node);
+    size_t listed = 0;
+    for (const auto& r : n.ranges) {
+      for (int32_t target = r[0]; target <= r[1]; ++target, ++listed) {
+        EXPECT_EQ(NodeRoute(lasso, n.node, target), r[2]) << target;
+      }
+    }
+    if (n.all) {
+      EXPECT_EQ(NodeOf(lasso, n.node)->m_Routes.size(), listed);
+    }
+  }
+  for (int32_t id = 30; id <= 38; ++id) EXPECT_EQ(lasso.FindState(id)->AsPlayerState()->m_Branch, nullptr) << id;
+  for (int32_t id : {22, 23, 24, 25, 26, 27}) EXPECT_EQ(lasso.FindState(id)->AsPlayerState()->m_Branch, lasso.FindState(1));
+  for (int32_t id : {1046, 1051}) EXPECT_EQ(lasso.FindState(id)->AsPlayerState()->m_Branch, lasso.FindState(1025));
+}
+
+// ---- the melee gun -----------------------------------------------------------
+
+TEST_F(HandStateTablesTest, TheMeleeGunsTableHoldsItsLoneNodeAndNoFailStates) {
+  PlayerGunStateMashineQX melee;
+  ASSERT_NE(melee.FindState(107), nullptr);
+  EXPECT_EQ(melee.FindState(104), nullptr) << "MeleeHit0_FailLoop";
+  EXPECT_EQ(melee.FindState(105), nullptr);
+  EXPECT_EQ(melee.FindState(106), nullptr);
+  // Nothing leads to 107.
+  BaseState* lone = melee.FindState(107);
+  for (int32_t id = 0; id < 1300; ++id) {
+    PlayerState* s = melee.FindState(id) ? melee.FindState(id)->AsPlayerState() : nullptr;
+    if (!s) continue;
+    SCOPED_TRACE(id);
+    EXPECT_NE(s->m_Branch, lone);
+    if (auto* node = dynamic_cast<PlayerNodeState*>(s)) {
+      EXPECT_NE(node->m_DefaultNext, lone);
+      for (auto it = node->m_Routes.begin(); !(it == node->m_Routes.end()); ++it) EXPECT_NE(it->value, lone);
+    } else if (auto* full = dynamic_cast<PlayerFullState*>(s)) {
+      EXPECT_NE(full->m_DefaultRoute.next, lone);
+      for (auto it = full->m_Routes.begin(); !(it == full->m_Routes.end()); ++it) EXPECT_NE(it->value.next, lone);
+    } else if (auto* sub = dynamic_cast<PlayerSubState*>(s)) {
+      EXPECT_NE(sub->m_Next, lone);
+    }
+  }
+  for (int32_t id : {22, 23, 24, 30, 31, 32, 1054}) EXPECT_EQ(melee.FindState(id)->AsPlayerState()->m_Branch, nullptr) << id;
+}
+
+// The links between hits, with the first route for a target winning: which
+// way each target takes from three loops, two ends and two break loops.
+TEST_F(HandStateTablesTest, TheMeleeLinksSendEachTargetItsWay) {
+  PlayerGunStateMashineQX melee;
+  const struct {
+    int32_t from, target, next;
+    bool interruptible;
+  } routes[] = {
+      {100, 109, 108, false},  {100, 176, 175, false}, {100, 185, 184, true},  // a hit's loop
+      {176, 100, 99, false},   {176, 109, 108, false},                         // a reaction's loop
+      {109, 100, 99, false},   {109, 416, 415, true},
+      {101, 102, 102, false},  {101, 111, 111, false},                         // ends to break loops
+      {177, 111, 111, false},
+      {102, 109, 108, true},   {102, 176, 175, true},  {102, 111, 111, true},  // break loops
+      {111, 100, 99, true},    {111, 102, 102, true},
+  };
+  for (const auto& r : routes) {
+    SCOPED_TRACE(std::to_string(r.from) + " -> " + std::to_string(r.target));
+    PlayerFullState* full = FullOf(melee, r.from);
+    ASSERT_NE(full, nullptr);
+    auto it = full->m_Routes.find(melee.FindState(r.target));
+    ASSERT_FALSE(it == full->m_Routes.end());
+    EXPECT_EQ(it->value.next, melee.FindState(r.next));
+    EXPECT_EQ(it->value.interruptible, r.interruptible);
+  }
+  // A loop has no route for itself, an end none for a loop.
+  EXPECT_TRUE(FullOf(melee, 100)->m_Routes.find(melee.FindState(100)) == FullOf(melee, 100)->m_Routes.end());
+  EXPECT_TRUE(FullOf(melee, 101)->m_Routes.find(melee.FindState(109)) == FullOf(melee, 101)->m_Routes.end());
+}
+
+TEST_F(HandStateTablesTest, MeleeHitsChainBreakOffAndGiveWayToTheClinchTheFinisherAndCarrying) {
+  auto combo = Make(6, 1, 100);
+  EXPECT_EQ(combo->GetKind(), 3);
+  FramesUntilEntered(*combo, 100);
+  EXPECT_EQ(Entered(), (std::vector<int32_t>{12, 99, 100}));
+  combo->SetTargetById(109);
+  Mark();
+  Frames(*combo, 2);
+  EXPECT_EQ(Entered(), std::vector<int32_t>{}) << "the loop plays out first";
+  FramesUntilEntered(*combo, 108);
+  EXPECT_EQ(Entered(), std::vector<int32_t>{108});
+
+  // The clinch breaks into each part of a hit at once.
+  for (int32_t part : {99, 100, 101}) {
+    auto m = Make(6, part, part);
+    m->SetTargetById(185);
+    Mark();
+    m->Update();
+    ASSERT_FALSE(Entered().empty());
+    EXPECT_EQ(Entered().front(), 184) << part;
+  }
+
+  const struct {
+    const char* what;
+    int32_t from, target;
+    std::vector<int32_t> first;  // entered in the first update
+  } atOnce[] = {
+      {"a break loop held", 102, 102, {}},
+      {"a break loop into the next hit", 102, 109, {108}},
+      {"a break loop back to armed", 102, 1, {1}},
+      {"the last finisher attack goes back to armed", 425, 416, {1, 12, 415}},
+      {"another attack through its end", 419, 416, {420}},
+      {"carrying put down", 173, 1, {174}},
+  };
+  for (const auto& c : atOnce) {
+    SCOPED_TRACE(c.what);
+    auto m = Make(6, c.from, c.target);
+    m->Update();
+    EXPECT_EQ(Entered(), c.first);
   }
 }
 

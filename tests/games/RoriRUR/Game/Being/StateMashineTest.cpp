@@ -24,7 +24,7 @@ void Chain(TestMashine& m) {
 }
 
 TEST(CreateStateMashineTest, KindsWithoutAClassAreNotMadeAndTheHandTableHasOneIdleState) {
-  for (int32_t kind : {-1, 5, 6, 7, 10, 1000}) {
+  for (int32_t kind : {-1, 5, 10, 1000}) {
     EXPECT_EQ(std::unique_ptr<PlayerStateMashine>(CreateStateMashine(kind)), nullptr) << kind;
   }
   const int32_t before = PlayerHandStateMashine::GetInstanceCount();
