@@ -23,6 +23,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/profiler.h"
 #include "platform/engine/core/scheduler.h"
+#include "platform/engine/services/tools.h"
 #include "platform/engine/ui/ui_element.h"
 #include "scripting/LevelScript/Action.h"
 #include "scripting/LevelScript/Control/ControlFaces.h"
