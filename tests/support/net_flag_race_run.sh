@@ -1,10 +1,11 @@
 #!/bin/sh
 # Capture the flag on Quarry between three processes of the program over
-# loopback: one hosts "-gamemode flag" with a player of its own, who holds
-# the throttle from a recording and so rides over the flag in front of the
-# grid; two others join. The server's rules make 8 s with the flag the win,
-# so the race is decided by the flag, not by a time limit: all three must
-# run it from the countdown to its end and print the same standings.
+# loopback: one hosts "-gamemode flag" with a player of its own, two others
+# join. This run's copy of the level lays the flag between the first two
+# grid places, so a racer takes it as the race starts without anyone having
+# to steer there; the server's rules make 8 s with the flag the win. The
+# race is decided by the flag, not by a time limit: all three must run it
+# from the countdown to its end and print the same standings.
 #   net_flag_race_run.sh PROGRAM DATA WORKDIR
 # Waits are bounded: the server gets 10 s of wall clock to say where it
 # listens; every process runs a fixed span of real time, the clients a
@@ -14,8 +15,11 @@ set -u
 program=$1 data=$2 work=$3
 hold=8
 rm -rf "$work" && mkdir -p "$work" || exit 1
+level=Zephyrix/Data/Maps/Quarry/Quarry.exp
 for side in server a b; do
   cp -r "$data" "$work/$side" && mkdir -p "$work/$side/Zephyrix/out/Profiles" "$work/$side-run" || exit 1
+  sed '/"TarskFlag"/,/}/s/position(\[.*\])/position([-40, 0, 0])/' "$data/$level" >"$work/$side/$level" || exit 1
+  grep -q 'position(\[-40, 0, 0\])' "$work/$side/$level" || { echo "the flag was not moved"; exit 1; }
 done
 
 # The profile's store, as the game writes it: magic, version, value count,
@@ -38,21 +42,9 @@ user=$(id -un | cut -c1-15 | sed 's/[^A-Za-z0-9 _~!@#$^()+={}[-]/_/g')
   intValue MP_Server_limitplayer5p $hold
 } >"$work/server/Zephyrix/out/Profiles/$user.pro" || exit 1
 
-# Left Ctrl, the throttle, pressed again every two seconds: a press before
-# the level runs is not taken, a later one finds the quad on the grid.
-{
-  printf 'Data/Maps/Quarry/Quarry.exp\ngrain 25\nvalue 0\nvalue 0\n'
-  frame=0
-  while [ $frame -lt 3000 ]; do
-    [ $((frame % 120)) -eq 60 ] && printf 'event 0 -1 29 0 0 1\n'
-    printf 'frame\n'
-    frame=$((frame + 1))
-  done
-} >"$work/server/Zephyrix/out/Throttle.rec" || exit 1
-
 cd "$work/server" || exit 1
 XDG_RUNTIME_DIR="$work/server-run" "$program" --wd -realtime -seconds 40 -server -level Quarry -port 0 \
-  -gamemode flag -input=Throttle.rec -play >out.txt 2>err.txt &
+  -gamemode flag >out.txt 2>err.txt &
 server=$!
 port=$(listening_port out.txt)
 if [ -z "$port" ]; then
