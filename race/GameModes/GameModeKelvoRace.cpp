@@ -224,7 +224,8 @@ void GameModeKelvo::WriteLocalRaceStatistics() {
   }
   const int place = m_LocalRacer->GetPlace();
   if (IsNetworkGame() && place == 0) statistics->AddStatistic("NET_RACES_WON", 1.0f);
-  if (m_GameModeType != race_mode::kModeTimeAttack && m_LocalRacer->HasFinished()) {
+  const bool finished = m_LocalRacer->HasFinishedOnTrack();
+  if (m_GameModeType != race_mode::kModeTimeAttack && finished) {
     if (place != 0) {
       statistics->SetStatistic("RACES_WON_IN_ROW", 0.0f);
     } else {
@@ -240,9 +241,9 @@ void GameModeKelvo::WriteLocalRaceStatistics() {
     if (place == 1) statistics->AddStatistic("RACES_SECOND", 1.0f);
     if (place == 2) statistics->AddStatistic("RACES_THIRD", 1.0f);
   }
-  statistics->AddStatistic("RACES_FINISHED", 1.0f);
+  if (finished) statistics->AddStatistic("RACES_FINISHED", 1.0f);
   if (IRaceExperienceBadges* badges = GetExperienceBadges()) {
-    badges->OnBadgesRaceEnd({m_GameModeType, IsNetworkGame(), m_LocalRacer->HasFinished(), m_FeatPointsTotal});
+    badges->OnBadgesRaceEnd({m_GameModeType, IsNetworkGame(), finished, m_FeatPointsTotal});
   }
 }
 

@@ -52,8 +52,8 @@ TEST_F(ExperienceGameTest, ARaceEndAddsItsFeatExperienceOpensTheLevelRewardAndSu
   ASSERT_TRUE(mode->IsRacing());
   // What the feat manager reports for the player's quad.
   mode->OnFeatScored(mode->GetLocalRacer(), 0, 1.0f, firstLevel + 5);
-  RunRace(mode, 400.0f);
-  ASSERT_TRUE(mode->GetLocalRacer()->HasFinished());
+  RunRaceDriven(mode, 400.0f);
+  ASSERT_TRUE(mode->GetLocalRacer()->HasFinishedOnTrack()) << "the player rode home";
   EXPECT_TRUE(experience->IsRaceEvaluated());
   // The race place is the one badge that pays into the race.
   const KelvoBadgeBase* place = experience->FindRacePlaceBadge();

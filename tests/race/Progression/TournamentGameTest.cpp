@@ -69,9 +69,9 @@ TEST_F(TournamentGameTest, TheOvalStartedFromAnEventPaysItsTournamentsExperience
   ASSERT_TRUE(mode->IsRacing());
   IRaceModeRacer* player = mode->GetLocalRacer();
   mode->OnFeatScored(player, 0, 1.0f, 100);
-  RunRace(mode, 400.0f);
-  ASSERT_TRUE(player->HasFinished());
-  ASSERT_GT(player->GetPlace(), 2) << "the undriven quad";
+  RunRaceDriven(mode, 400.0f);
+  ASSERT_TRUE(player->HasFinishedOnTrack()) << "the player rode home";
+  ASSERT_GT(player->GetPlace(), 2) << "below the field's pace";
   ASSERT_TRUE(experience->IsRaceEvaluated());
   EXPECT_EQ(experience->GetRaceExperience(), 150) << "the feat's 100 at the tournament's 1.5";
   EXPECT_EQ(event->m_BestPlace, -1);

@@ -135,8 +135,9 @@ TEST_F(AchievementsGameTest, AnUnlockOfflineReachesTheProfileInTheRaceEndsOneWri
 
   RunToStart(mode);
   ASSERT_TRUE(mode->IsRacing());
-  for (int i = 0; i < 60 * 400 && !mode->IsRaceFinished(); ++i) Frames(1);
+  RunRaceDriven(mode, 400.0f);
   ASSERT_TRUE(mode->IsRaceFinished());
+  ASSERT_TRUE(mode->GetLocalRacer()->HasFinishedOnTrack()) << "the player rode home";
   EXPECT_TRUE(winFirst->IsUnlocked());
   engine::HostCallLog().Clear();
   Frames(3);
