@@ -306,10 +306,16 @@ void GameModeKelvo::UpdateDistanceStatistics() {
     m_Distance.airTime += step;
   } else {
     m_Distance.ground += units;
+    if (m_Distance.jump > 0 && GetRaceState() == race_mode::kRunning) ReportLandedJump();
     m_Distance.jump = 0;
   }
   m_Distance.lastPosition = position;
   if (m_Distance.time > kDistanceFlushSeconds) FlushDistanceStatistics();
+}
+
+void GameModeKelvo::ReportLandedJump() {
+  auto* achievements = dynamic_cast<IRaceAchievements*>(g_KelvoManagers.achievementsManager);
+  if (achievements) achievements->OnJump(static_cast<float>(m_Distance.air), static_cast<float>(m_Distance.jump));
 }
 
 void GameModeKelvo::FlushDistanceStatistics() {
