@@ -38,9 +38,21 @@ class TournamentGameTest : public OvalRaceFixture {
   }
 };
 
-// The headless player's quad is not driven, so it comes home last: the
+// The player rides home below the field's pace, so it comes home last: the
 // event keeps no place, the finale stays closed, and the feat experience is
 // paid at the tournament's multiplier.
+// The tournaments take the open tracks of each realm from the bundled
+// unlock sequence; a realm without an open track is left out.
+TEST_F(TournamentGameTest, TheOpenTracksOfEachRealmComeFromTheUnlockSequence) {
+  ASSERT_NE(BootGameOval(1), nullptr);
+  TournamentManager* tournaments = GetTournamentManager();
+  ASSERT_NE(tournaments, nullptr);
+  const std::vector<RealmTracks>& open = tournaments->GetOpenTracksByRealm();
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_EQ(open[0].realmName, "Lowlands");
+  EXPECT_EQ(open[0].trackIds, (std::vector<int32_t>{0, 1}));
+}
+
 TEST_F(TournamentGameTest, TheOvalStartedFromAnEventPaysItsTournamentsExperienceAndKeepsItsResultOverANewStart) {
   GameModeKelvo* mode = BootGameOval(1);
   ASSERT_NE(mode, nullptr);
