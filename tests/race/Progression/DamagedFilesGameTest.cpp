@@ -158,10 +158,11 @@ TEST_F(DamagedFilesGameTest, EachDamagedKindIsToldOnceKeptAsideAndTheGameRunsOn)
        [&](DamagedFilesGameTest&) {
          WriteFile("out/Replay/UsrBest/rider_Oval.rpl", "not a run");
          // The ghost the time attack makes, loading the player's best.
-         auto* ghost = dynamic_cast<IRaceGhost*>(CreateNetClassObject("GhostHelper", nullptr));
+         CRTTIObject* made = CreateNetClassObject("GhostHelper", mode);
+         auto* ghost = dynamic_cast<IRaceGhost*>(made);
          ASSERT_NE(ghost, nullptr);
          EXPECT_FALSE(ghost->LoadGhost("out/Replay/UsrBest/rider_Oval.rpl", false));
-         DeleteNetClassObject(dynamic_cast<CRTTIObject*>(ghost));
+         DeleteNetClassObject(made);
        },
        "GhostHelper: the ghost out/Replay/UsrBest/rider_Oval.rpl is damaged; kept aside as",
        [] {
