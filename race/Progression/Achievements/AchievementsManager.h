@@ -45,7 +45,9 @@ class CAchievementsManager : public GameObject,
   void OnOneValue(int value) { (void)value, Dispatch(kAchievementListOneValue); }
   void CheckProgress(int a, int b, float c, float d) override;
   void OnLevelsChanged(int level) { (void)level, Dispatch(kAchievementListLevels); }
-  void OnJump(float airDistance, float bestJump) { (void)airDistance, (void)bestJump, Dispatch(kAchievementListJump); }
+  void OnJump(float airDistance, float bestJump) override {
+    (void)airDistance, (void)bestJump, Dispatch(kAchievementListJump);
+  }
   void OnBoostFeat(int feat, float boost) { (void)feat, (void)boost, Dispatch(kAchievementListBoostFeat); }
   void OnRaceSecond() override;
   void OnRespawn() { Dispatch(kAchievementListRespawn); }
