@@ -674,7 +674,8 @@ TEST_F(MpFromSpManagerTest, AClientsDeclineReloadsAndALeaveWaitsForTheDestructiv
   EXPECT_EQ(engine::Platform().GetMessageBoxes().size(), boxes) << "the message waits for the frame's end";
   Frames(1);
   ASSERT_GT(engine::Platform().GetMessageBoxes().size(), boxes);
-  EXPECT_EQ(engine::Platform().GetMessageBoxes().back().text, L"&ConfirmInvitation_DlgInfo&");
+  EXPECT_EQ(engine::Platform().GetMessageBoxes().back().text,
+            std::wstring(g_pTools->TranslateText("&ConfirmInvitation_DlgInfo&").c_str()));
   EXPECT_EQ(manager->GetMainState(), M::CLIENT__WAITING_FOR_DECISION) << "a leave keeps the state";
   manager->OnDecision(2);
   EXPECT_FALSE(manager->IsDecisionPending());
@@ -814,7 +815,8 @@ TEST_F(MpFromSpPlayerTest, TheReadyKeyTakesTheOfferAndItsConfirmationAccepts) {
   Key(kReadyKey, false);
   Frames(2);
   ASSERT_GT(engine::Platform().GetMessageBoxes().size(), boxes);
-  EXPECT_EQ(engine::Platform().GetMessageBoxes()[boxes].text, L"&ConfirmInvitation_DlgInfo&");
+  EXPECT_EQ(engine::Platform().GetMessageBoxes()[boxes].text,
+            std::wstring(g_pTools->TranslateText("&ConfirmInvitation_DlgInfo&").c_str()));
   EXPECT_EQ(manager->GetMainState(), M::CLIENT__JOINING);
   EXPECT_TRUE(service.Called("Notify accept"));
   EXPECT_EQ(CurrentRaceMode(), mode) << "the lone race runs on until the server's game starts";
