@@ -404,6 +404,7 @@ void MpFromSpManager::JoinServer() {
     for (wchar_t c : g_pSettings->m_NetNick) nick.push_back(c < 0x80 ? static_cast<char>(c) : '?');
   }
   m_JoinedServer = service.ConnectToServer(*m_Chosen, nick, 0, 0, 0, 1, m_JoinOptionMask);
+  KeepRaceAlone();
   SetState(CLIENT__JOINING);
   CrashLog("[MpFromSpManager] joining %s\n",
            FormatAddress(static_cast<uint32_t>(dsc::GetInt32(*m_Chosen, dsc::kAddressOffset))).c_str());
@@ -468,6 +469,7 @@ void MpFromSpManager::OnDecision(int choice) {
     // Only now does the game follow the level the server names.
     if (client && g_pKelvoGame) g_pKelvoGame->HearServerLevels();
     if (client) Service().Notify(Notice::kAccept);
+    KeepRaceAlone();
     ShowWaitingTip();
     if (client) {
       SetState(CLIENT__JOINING);
@@ -530,6 +532,12 @@ void MpFromSpManager::Cancel() {
   Stop(true, false);
 }
 
+void MpFromSpManager::KeepRaceAlone() {
+  // Until the move, the race's results, statistics and profile are a lone
+  // racer's, whoever is connected.
+  engine::Network().SetStandby(true);
+}
+
 void MpFromSpManager::LeaveJoinedServer() {
   if (!m_JoinedServer) return;
   m_JoinedServer = false;
@@ -552,6 +560,7 @@ void MpFromSpManager::Stop(bool remember, bool clearReload) {
   if (!remember) {
     // The game has taken the joined server over.
     m_JoinedServer = false;
+    engine::Network().SetStandby(false);
     SetState(NONE);
     service.ResetNetworkLayer();
   } else {
@@ -603,6 +612,7 @@ void MpFromSpManager::StartGame() {
   GameModeKelvo* mode = RaceMode();
   auto* module = mode ? dynamic_cast<BrimelModule*>(mode->GetLevel()) : nullptr;
   if (module && module->IsInGameMenuShown()) module->HideInGameUi(true, true);
+  engine::Network().SetStandby(false);
   HandSettingsToGame();
   AtFrameEnd("StartMpFromSpGame");
 }
@@ -783,6 +793,7 @@ void MpFromSpManager::FinishJob() {
     // level: the session goes on with the race the player is riding.
     const std::string level = hosting::NetLevelFileOf(g_BrimelGameState.levelName);
     if (hosting::HostNetGame(level, true, false, 2, "simple")) {
+      KeepRaceAlone();
       SetState(SERVER__WAITING_FOR_SERVER);
       Service().NetworkGameStarted();
     } else {

@@ -384,6 +384,8 @@ TEST_F(MpFromSpManagerTest, FindingNobodyItHostsWaitsForAPlayerAndStartsTheGameO
   EXPECT_TRUE(service.Called("DestroyClient"));
   EXPECT_TRUE(service.Called("WaitFor 1"));
   EXPECT_NE(engine::GetListenPort(), 0) << "the server listens on this machine";
+  ASSERT_TRUE(engine::Network().IsNetGame());
+  EXPECT_FALSE(g_pGame->IsNetGame()) << "the lone race stays a lone racer's: results, statistics, profile";
   // The player's settings say nothing of their own: the session's defaults.
   const MultiplayerServerSettings* hosted = manager->GetServerSettings();
   ASSERT_NE(hosted, nullptr);
@@ -399,9 +401,11 @@ TEST_F(MpFromSpManagerTest, FindingNobodyItHostsWaitsForAPlayerAndStartsTheGameO
   TakeTheOffer(manager);
   Frames(2);
   EXPECT_EQ(manager->GetMainState(), M::SERVER__READY);
+  EXPECT_FALSE(g_pGame->IsNetGame()) << "accepted, still alone until everybody is there";
   service.joined = 1;
   Frames(1);
   EXPECT_EQ(manager->GetMainState(), M::NONE);
+  EXPECT_TRUE(g_pGame->IsNetGame()) << "the game takes the session over";
   const std::vector<std::string>& calls = engine::HostCallLog().Entries();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "platform: open mp-from-sp session accepted"), calls.end())
       << "the game starts the multiplayer game at the frame's end";
