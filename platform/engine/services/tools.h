@@ -146,6 +146,8 @@ class ITools {
   virtual float GetJoyAxisState(int pad, int axis) { return (void)pad, (void)axis, 0.0f; }
   virtual bool IsAnyJoyButtonDown() = 0;
   virtual bool IsInputBlocked() = 0;
+  // Blocks or unblocks the host's input processing: a flag, not a count.
+  virtual void SetInputBlocked(bool blocked) = 0;
   // The pad assigned to the signed-in player, -1 for none.
   virtual int GetAssignedPad() = 0;
   virtual void SetInputScale(float x, float y, float z) = 0;
@@ -312,6 +314,7 @@ class CTools final : public ITools {
   float GetJoyAxisState(int pad, int axis) override;
   bool IsAnyJoyButtonDown() override;
   bool IsInputBlocked() override;
+  void SetInputBlocked(bool blocked) override;
   int GetAssignedPad() override;
   void SetInputScale(float x, float y, float z) override;
   void SetPadMotors(int pad, float low, float high) override;

@@ -150,6 +150,10 @@ bool CTools::IsJoyButtonDown(int pad, int code) { return engine::Devices().IsJoy
 float CTools::GetJoyAxisState(int pad, int axis) { return engine::Devices().GetJoyAxis(pad, axis); }
 bool CTools::IsAnyJoyButtonDown() { return engine::Devices().IsAnyJoyButtonDown(); }
 bool CTools::IsInputBlocked() { return engine::Devices().IsInputBlocked(); }
+void CTools::SetInputBlocked(bool blocked) {
+  engine::HostCallLog().Add(std::string("SetInputBlocked ") + (blocked ? "1" : "0"));
+  engine::Devices().SetInputBlocked(blocked);
+}
 int CTools::GetAssignedPad() { return engine::Devices().GetAssignedPad(); }
 void CTools::SetInputScale(float x, float y, float z) { engine::Devices().SetInputScale(x, y, z); }
 void CTools::SetPadMotors(int pad, float low, float high) { engine::Devices().SetPadMotors(pad, low, high); }

@@ -108,14 +108,18 @@ class CLayoutBuilder {
   int focusId_ = 0;
 };
 
+// The registration's class wins, unless the layout names one of its own
+// kind: a layout may refine the screen the module asked for.
 CRTTI* CLayoutBuilder::ScreenClass(const CWVPARSE_KEYWORD* keywords) const {
-  if (CRTTI* asked = UIClass(request_.screenClass, IUIScreen::GetNativeClass())) return asked;
+  CRTTI* asked = UIClass(request_.screenClass, IUIScreen::GetNativeClass());
   for (const CWVPARSE_KEYWORD* keyword = keywords; keyword; keyword = keyword->next) {
     if (std::strcmp(keyword->name, "screen") != 0) continue;
-    if (CRTTI* given = UIClass(TextParam(*keyword, 0), IUIScreen::GetNativeClass())) return given;
+    CRTTI* given = UIClass(TextParam(*keyword, 0), asked ? asked : IUIScreen::GetNativeClass());
+    if (given) return given;
+    if (asked) return asked;
     Report(path_, std::string("no screen class ") + (TextParam(*keyword, 0) ? TextParam(*keyword, 0) : "?"));
   }
-  return IUIScreen::GetNativeClass();
+  return asked ? asked : IUIScreen::GetNativeClass();
 }
 
 IUIElement* CLayoutBuilder::Create(CRTTI* record, const char* name) {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <sstream>
 #include <limits>
 #include <vector>
 
@@ -16,6 +18,8 @@
 #include "games/RoriRUR/Game/Game/GamePrecache.h"
 #include "games/RoriRUR/Game/Levels/GameInitInfo.h"
 #include "games/RoriRUR/Game/Levels/LevelContent.h"
+#include "games/RoriRUR/Game/Menu/FadeOutWindow.h"
+#include "games/RoriRUR/Game/Menu/Modules/FadeOutModule.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingleAutoAiming.h"
 #include "platform/engine/media/game_requests.h"
 
@@ -213,9 +217,17 @@ TEST_F(BrimelModuleSingleTest, TheEditorScriptPlacesThePlayerAndSetsImmunityOnly
   EXPECT_EQ(player->immunity, std::numeric_limits<float>::max());
 }
 
-TEST_F(BrimelModuleSingleTest, SkippingAMovieFastForwardsItBehindAFadeUnlessItMayNotBeSkipped) {
+TEST_F(BrimelModuleSingleTest, SkippingAMovieFastForwardsItBehindTheFadeModulesMovieWindowUnlessItMayNotBeSkipped) {
+  std::ifstream bundled(ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/menu/scr/FadeOutWindow.xui", std::ios::binary);
+  std::stringstream layout;
+  layout << bundled.rdbuf();
+  WriteDataFile("Data/menu/scr/FadeOutWindow.xui", layout.str());
   BrimelModuleSingle* module = Boot();
   ASSERT_NE(module, nullptr);
+  auto* fade = dynamic_cast<FadeOutModule*>(g_GameMenuModules.fadeOutModule);
+  ASSERT_NE(fade, nullptr);
+  FadeOutWindow* window = fade->GetFadeWindow(2);
+  ASSERT_NE(window, nullptr);
   auto* movie = dynamic_cast<TestSkipMovie*>(module->CreateObject(&TestSkipMovie::s_RTTI, true, "intro"));
 
   // A movie that may not be skipped ends at once, without a fade.
@@ -223,17 +235,21 @@ TEST_F(BrimelModuleSingleTest, SkippingAMovieFastForwardsItBehindAFadeUnlessItMa
   module->BeginSkippableMovie(movie);
   module->RequestMovieSkip();
   EXPECT_FALSE(module->IsSkippableMoviePlaying());
-  EXPECT_FALSE(module->IsFading());
+  EXPECT_EQ(window->GetFadeState(), FadeOutWindow::kInvisible);
   EXPECT_FLOAT_EQ(module->GetTimerSpeedUp(), 1.0f);
 
-  // Factor 20: the picture fades out over 0.5 s, then the movie runs fast
-  // with nothing rendered; its actions run once it ends and the fade comes back.
+  // Factor 20: the movie window covers the picture over 0.5 s, then the
+  // movie runs fast with nothing rendered; its actions run once it ends and
+  // the picture comes back.
   movie->skippable = true;
   module->BeginSkippableMovie(movie);
   module->RequestMovieSkip();
-  EXPECT_TRUE(module->IsFading());
+  EXPECT_EQ(window->GetFadeState(), FadeOutWindow::kFadingOut);
   EXPECT_FALSE(module->SetTimeSpeedUp(2.0f)) << "no other speed-up while a skip is asked for";
-  Seconds(0.6);
+  Seconds(0.4);
+  EXPECT_FLOAT_EQ(module->GetTimerSpeedUp(), 1.0f) << "the skip waits for the end of the fade";
+  Seconds(0.2);
+  EXPECT_FLOAT_EQ(window->GetOpacity(), 1.0f);
   EXPECT_FLOAT_EQ(module->GetTimerSpeedUp(), 20.0f);
   EXPECT_FALSE(module->GetViewRenderSwitches().fx);
   SingleTestLog().clear();
@@ -241,18 +257,18 @@ TEST_F(BrimelModuleSingleTest, SkippingAMovieFastForwardsItBehindAFadeUnlessItMa
   EXPECT_EQ(SingleTestLog(), std::vector<std::string>{"movie: skip actions"});
   EXPECT_FLOAT_EQ(module->GetTimerSpeedUp(), 1.0f);
   EXPECT_TRUE(module->GetViewRenderSwitches().fx);
-  EXPECT_TRUE(module->IsFading()) << "the picture fades back in";
-  EXPECT_FLOAT_EQ(module->GetFadeOpacity(), 1.0f);
+  EXPECT_EQ(window->GetFadeState(), FadeOutWindow::kFadingIn) << "the picture fades back in";
   Seconds(0.25);
-  EXPECT_NEAR(module->GetFadeOpacity(), 0.5f, 0.05f);
+  EXPECT_NEAR(window->GetOpacity(), 0.5f, 0.05f);
   Seconds(0.35);
-  EXPECT_FLOAT_EQ(module->GetFadeOpacity(), 0.0f) << "back over 0.5 s";
+  EXPECT_FLOAT_EQ(window->GetOpacity(), 0.0f) << "back over 0.5 s";
+  EXPECT_EQ(window->GetFadeState(), FadeOutWindow::kInvisible);
 
   // With the no-fade bit the skip starts at the frame's end and rendering stays on.
   module->SetNoFadeOnSkip(true);
   module->BeginSkippableMovie(movie);
   module->RequestMovieSkip();
-  EXPECT_FALSE(module->IsFading());
+  EXPECT_EQ(window->GetFadeState(), FadeOutWindow::kInvisible);
   Frames(1);
   EXPECT_FLOAT_EQ(module->GetTimerSpeedUp(), 20.0f);
   EXPECT_TRUE(module->GetViewRenderSwitches().fx);

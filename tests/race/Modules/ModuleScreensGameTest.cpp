@@ -10,6 +10,7 @@
 #include "platform/engine/ui/ui_classes.h"
 #include "platform/filesystem/crash_log.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "ui/Screens/UIScreen.h"
 
 namespace kelvo_test {
 namespace {
@@ -20,7 +21,7 @@ std::vector<std::string>& FadeLog() {
 }
 
 // A fade screen that writes down the named frames it hears.
-class TestFadeScreen : public IUIScreen {
+class TestFadeScreen : public UIScreen {
  public:
   static CRTTI* GetNativeClass();
   CRTTI* GetRTTI() const override { return GetNativeClass(); }
@@ -33,7 +34,7 @@ class TestFadeScreen : public IUIScreen {
 CRTTIObject* CreateTestFadeScreen() { return new TestFadeScreen; }
 
 CRTTI* TestFadeScreen::GetNativeClass() {
-  static CRTTI record("TestFadeScreen", 0x2F901, nullptr, IUIScreen::GetNativeClass(), nullptr, nullptr, false,
+  static CRTTI record("TestFadeScreen", 0x2F901, nullptr, &UIScreen::s_RTTI, nullptr, nullptr, false,
                       false, static_cast<int>(sizeof(TestFadeScreen)), &CreateTestFadeScreen);
   return &record;
 }
@@ -86,7 +87,7 @@ TEST_F(ModuleScreensGameTest, TheBundledFadeLayoutBuildsTheModulesBlackPictureWi
   ASSERT_GE(fade, 0);
   IUIScreen* screen = module->GetUIScreen(fade);
   ASSERT_NE(screen, nullptr);
-  EXPECT_TRUE(screen->IsExactClass(IUIScreen::GetNativeClass()));
+  EXPECT_TRUE(screen->IsExactClass(&UIScreen::s_RTTI));
   ASSERT_EQ(screen->GetChildren().size(), 1u);
   auto* black = screen->FindElement("Black");
   ASSERT_NE(black, nullptr);

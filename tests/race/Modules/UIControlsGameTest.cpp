@@ -13,12 +13,35 @@
 #include "platform/engine/services/devices.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 #include "tests/support/ui/UIDriver.h"
+#include "ui/Screens/UIScreen.h"
 
 namespace kelvo_test {
 namespace {
 
-using ui_driver::UITestMessageScreen;
 using ui_driver::UITestNavControl;
+
+// The engine tests' counting screen, on the game's screen base: the race
+// module registers its fade as a "UIScreen", which a layout may refine.
+class UITestMessageScreen : public UIScreen {
+ public:
+  static CRTTI* GetNativeClass();
+  CRTTI* GetRTTI() const override { return GetNativeClass(); }
+  bool ProcessMessage(const EUIMessage::SUIMessage* message) override {
+    if (!message || message->type != 1) return false;
+    ++pressed;
+    lastSender = message->senderId;
+    return true;
+  }
+  int pressed = 0;
+  int lastSender = 0;
+};
+CRTTIObject* CreateGameMessageScreen() { return new UITestMessageScreen; }
+CRTTI* UITestMessageScreen::GetNativeClass() {
+  static CRTTI record("UITestGameMessageScreen", 0x2FF32, nullptr, &UIScreen::s_RTTI, nullptr, nullptr, false, false,
+                      static_cast<int>(sizeof(UITestMessageScreen)), &CreateGameMessageScreen);
+  return &record;
+}
+[[maybe_unused]] const CRTTI* const kGameMessageScreenAtLoad = UITestMessageScreen::GetNativeClass();
 
 constexpr int kEnter = 28, kDown = 208, kUp = 200;
 
@@ -26,7 +49,11 @@ std::string MenuLayout() {
   std::ifstream file(ZX_TEST_DATA_DIR "/ui/menu.xui", std::ios::binary);
   std::stringstream text;
   text << file.rdbuf();
-  return text.str();
+  std::string layout = text.str();
+  const std::string engineScreen = "\"UITestMessageScreen\"";
+  const size_t at = layout.find(engineScreen);
+  if (at != std::string::npos) layout.replace(at, engineScreen.size(), "\"UITestGameMessageScreen\"");
+  return layout;
 }
 
 class UIControlsGameTest : public ai_test::OvalRaceFixture {
@@ -85,7 +112,7 @@ TEST_F(UIControlsGameTest, KeysAndTheMouseMoveTheFocusAndAPressReachesTheScreenO
 
   const std::string dump = ui->Dump();
   EXPECT_EQ(dump, ui->Dump());
-  EXPECT_NE(dump.find("class UITestMessageScreen \"Fade\" layout \"data\\menu\\scr\\Fade.xui\" focus \"Fade/Top\""),
+  EXPECT_NE(dump.find("class UITestGameMessageScreen \"Fade\" layout \"data\\menu\\scr\\Fade.xui\" focus \"Fade/Top\""),
             std::string::npos)
       << dump;
   EXPECT_NE(dump.find("UITestNavControl \"Top\" visible=1 enabled=1 focus=1 selected=0"), std::string::npos) << dump;

@@ -10,7 +10,7 @@ CRTTIObject* CreateWidgetTestScreen() { return new WidgetTestScreen; }
 }  // namespace
 
 CRTTI* WidgetTestScreen::GetNativeClass() {
-  static CRTTI record("WidgetTestScreen", 0x1F120, nullptr, IUIScreen::GetNativeClass(), nullptr, nullptr, false,
+  static CRTTI record("WidgetTestScreen", 0x1F120, nullptr, &UIScreen::s_RTTI, nullptr, nullptr, false,
                       false, static_cast<int>(sizeof(WidgetTestScreen)), &CreateWidgetTestScreen);
   return &record;
 }

@@ -12,6 +12,7 @@
 #include "platform/engine/media/game_requests.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 #include "tests/support/ui/UIDriver.h"
+#include "ui/Screens/UIScreen.h"
 #include "ui/Widgets/UIButton.h"
 #include "ui/Widgets/UIOptionTextSelect.h"
 
@@ -19,7 +20,7 @@ namespace widget_test {
 
 // What reached the screen: every message, none consumed, so the trace also
 // shows where each went.
-class WidgetTestScreen : public IUIScreen {
+class WidgetTestScreen : public UIScreen {
  public:
   struct SReceived {
     int type;

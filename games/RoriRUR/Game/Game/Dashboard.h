@@ -43,6 +43,8 @@ class IExternalDashboard {
 class IInternalDashboard {
  public:
   virtual ~IInternalDashboard() = default;
+  // Runs the dashboard's "Reactivate" when it is open; nothing when closed.
+  virtual void RequestReactivate() = 0;
 };
 
 class IFullInternalDashboard {

@@ -66,6 +66,9 @@ class GameInputController : public GameObject {
   virtual void NotifyListeners();
   virtual void Disable();
   virtual void Reenable();
+  // A fade covers the picture: the actions take no input until it is gone.
+  virtual void OnFadeActivated() { Disable(); }
+  virtual void OnFadeDeactivated() { Reenable(); }
 
   bool OnInputKey(int key, bool pressed) override;
   bool OnInputMouseButton(int button, bool pressed) override;

@@ -87,7 +87,9 @@ class Level : public ILevel, public GameObject {
   virtual void OnUIPackLoading() {}
   virtual void LoadStartUIPack();
   virtual void UnloadUI();
-  virtual void TakeUIScreenPackage();
+  // After the start pack and screen loaded: keeps the start screen as the
+  // level's screen package and hides it; modules bind their screens here.
+  virtual void BindUIScreens();
   virtual void OnUIUnloaded() {}
   virtual void OnUIScreenPackageTaken() {}
   virtual void ReloadUI();

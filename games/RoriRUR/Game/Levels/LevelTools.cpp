@@ -126,14 +126,14 @@ void Level::InitUI() {
   OnUIPackLoading();
   SaveUIPacks();
   if (startScreen >= 0) LoadUIScreen(startScreen);
-  TakeUIScreenPackage();
+  BindUIScreens();
   OnUIScreenPackageTaken();
 }
 
 void Level::LoadStartUI() {
   LoadStartUIPack();
   if (startScreen >= 0) LoadUIScreen(startScreen);
-  TakeUIScreenPackage();
+  BindUIScreens();
   OnUIScreenPackageTaken();
 }
 
@@ -149,7 +149,7 @@ void Level::UnloadUI() {
   uiScreenPackage = nullptr;
 }
 
-void Level::TakeUIScreenPackage() {
+void Level::BindUIScreens() {
   IUIScreen* screen = GetUIScreen(startScreen);
   if (!screen) return;
   uiScreenPackage = screen;
@@ -183,7 +183,7 @@ void Level::ReloadUI() {
       if (package) package->AttachChild(child.element);
     }
   }
-  TakeUIScreenPackage();
+  BindUIScreens();
   OnUIScreenPackageTaken();
 }
 

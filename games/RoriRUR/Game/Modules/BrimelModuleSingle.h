@@ -22,6 +22,7 @@
 #include "games/RoriRUR/Game/Save/SgController.h"
 #include "scripting/LevelScript/Action.h"
 
+class IFadeWindowLink;
 class IAutoAiming;
 
 class BrimelModuleSingle : public BrimelModule,
@@ -187,7 +188,8 @@ class BrimelModuleSingle : public BrimelModule,
   void SetNoFadeOnSkip(bool on) { m_NoFadeOnSkip = on; }
   virtual void LeaveMovieSkipMode(bool keepMuted);
   virtual void SetMovieSkipMode(bool on);
-  virtual bool GetSkipFadeScreen() const;
+  // The fade module's movie window; null without the module.
+  virtual IFadeWindowLink* GetSkipFadeScreen() const;
   virtual void StopMovieBoundObjects();
   virtual void ClearMovieBoundObjects() { m_MovieBoundObjects.clear(); }
   virtual void AddMovieBoundObject(IGSObject* object);

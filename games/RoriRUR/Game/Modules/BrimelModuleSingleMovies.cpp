@@ -14,6 +14,7 @@
 #include "games/RoriRUR/Game/Levels/GameInitInfo.h"
 #include "games/RoriRUR/Game/Levels/LevelContent.h"
 #include "games/RoriRUR/Game/Levels/LevelsManager.h"
+#include "games/RoriRUR/Game/Menu/FadeWindowLinks.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Sound/AudioEffects.h"
 #include "platform/engine/services/host_readiness.h"
@@ -37,6 +38,8 @@ namespace {
 
 constexpr float kSkipInfoDelay = 1.5f;
 constexpr float kSkipFadeTime = 0.5f;
+// The fade module's window for the single-player level's movies.
+constexpr int kSkipFadeWindow = 2;
 constexpr float kDefaultFastForward = 50.0f;
 constexpr int kSoundMaskMissionEnd = 3;
 constexpr const char* kSingleMissionEndScreen = "MenuMissionEnd.xui";
@@ -70,7 +73,10 @@ void BrimelModuleSingle::HideSkipMovieInfo() {
   if (GetUIScreen(m_MovieBackgroundScreen)) ShowMovieText(false, "");
 }
 
-bool BrimelModuleSingle::GetSkipFadeScreen() const { return GetUIScreen(m_FadeScreen) != nullptr; }
+IFadeWindowLink* BrimelModuleSingle::GetSkipFadeScreen() const {
+  auto* windows = dynamic_cast<IFadeWindowsLink*>(g_GameMenuModules.fadeOutModule);
+  return windows ? windows->GetFadeWindowLink(kSkipFadeWindow) : nullptr;
+}
 
 void BrimelModuleSingle::OnSkipMovieAction() {
   if (!CanProcessInput() || IsGameplayBlocked() || IsMissionEndScreenVisible() || IsHintScreenVisible()) return;
@@ -89,12 +95,13 @@ void BrimelModuleSingle::RequestMovieSkip() {
     EndSkippableMovie();
     return;
   }
-  if (!GetSkipFadeScreen() || m_NoFadeOnSkip) {
-    if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_BrimelModuleSingleOnSkipMovieFadeOutEndMethod));
+  IFadeWindowLink* fade = GetSkipFadeScreen();
+  const CRTTIVoidFunctor fadedOut(this, &g_BrimelModuleSingleOnSkipMovieFadeOutEndMethod);
+  if (!fade || m_NoFadeOnSkip) {
+    if (g_pGame) g_pGame->CallOnFrameEnd(fadedOut);
     return;
   }
-  FadeToBlackQuiet(kSkipFadeTime);
-  CallMethodIn(&g_BrimelModuleSingleOnSkipMovieFadeOutEndMethod, kSkipFadeTime);
+  fade->FadeOut(fadedOut, "", kSkipFadeTime, false);
 }
 
 void BrimelModuleSingle::OnSkipMovieFadeOutEnd() {
@@ -126,7 +133,8 @@ void BrimelModuleSingle::EndSkippableMovie() {
   if (m_SkipRequested) {
     StopMovieBoundObjects();
     SetMovieSkipMode(false);
-    FadeFromBlackQuiet(kSkipFadeTime);
+    // From where it stands: a skip that faded nothing out fades nothing in.
+    if (IFadeWindowLink* fade = GetSkipFadeScreen()) fade->FadeIn(CRTTIVoidFunctor(), kSkipFadeTime, true);
     if (IModuleSkippableMovie* settings = SkipSettings(m_SkippableMovie)) settings->RunSkipActions();
     m_SkipRequested = false;
   } else {
@@ -143,7 +151,7 @@ void BrimelModuleSingle::LeaveMovieSkipMode(bool keepMuted) {
   m_MovieBoundObjects.clear();
   m_SkipRequested = false;
   m_SkippableMovie = nullptr;
-  SetFadeVisible(false);
+  if (IFadeWindowLink* fade = GetSkipFadeScreen()) fade->ForceFadeIn();
   if (GetTimerSpeedUp() > 1.0f) TimerSetSpeedUp(1.0f);
   FXEnable(true);
   if (!keepMuted) {

@@ -100,7 +100,9 @@ class GwmInternalDashboard : public IGSObject,
   static CRTTIGameScript<GwmInternalDashboard> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   void SetOwner(IDashboardOwner* value) override { owner = value; }
+  void RequestReactivate() override { ++reactivations; }
   IDashboardOwner* owner = nullptr;
+  int reactivations = 0;
 };
 
 // An object of the dashboard's name that is no dashboard.
