@@ -31,6 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const SMeshAnimation& anim : mesh.animations) {
     if (!std::isfinite(anim.length)) std::abort();
     for (const SMeshAnimEvent& event : anim.events) (void)event.time;
+    // A pose is read between two keys found by time: each bone's keys lie
+    // in the clip, in order, at finite places.
+    for (const auto& [bone, keys] : anim.boneKeys) {
+      if (bone.empty() || keys.empty()) std::abort();
+      for (size_t i = 0; i < keys.size(); ++i) {
+        if (!(keys[i].time >= 0.0f && keys[i].time <= anim.length) || !Finite(keys[i].position)) std::abort();
+        if (i > 0 && keys[i].time < keys[i - 1].time) std::abort();
+      }
+    }
   }
   return 0;
 }
