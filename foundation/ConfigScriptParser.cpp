@@ -272,6 +272,7 @@ CWVPARSE_KEYWORD* CWVParse::Parse(bool& error) {
   CWVPARSE_KEYWORD* types = nullptr;
   CWVPARSE_KEYWORD* list = nullptr;
   error = !ParseBlock(types, list, true);
+  m_ownShared.declarations.clear();
   delete types;
   return list;
 }
@@ -305,6 +306,7 @@ bool CWVParse::ParseBlock(CWVPARSE_KEYWORD*& types, CWVPARSE_KEYWORD*& list, boo
   if (!topLevel) {
     // Declarations made inside braces end with them.
     while (types != outerTypes) {
+      m_shared->declarations[types->name].pop_back();
       CWVPARSE_KEYWORD* following = types->next;
       types->next = nullptr;
       delete types;
@@ -356,6 +358,7 @@ bool CWVParse::ParseConstDef() {
   }
   constant->next = m_constants;
   m_constants = constant;
+  m_shared->constants[constant->name] = constant->params;
   return true;
 }
 
@@ -441,6 +444,7 @@ bool CWVParse::ParseTypedef(const char* name, CWVPARSE_KEYWORD*& types) {
   }
   declaration->next = types;
   types = declaration;
+  m_shared->declarations[declaration->name].push_back(declaration);
   return true;
 }
 
@@ -451,8 +455,9 @@ bool CWVParse::ParseKeywordUse(CWVPARSE_KEYWORD*& types, CWVPARSE_KEYWORD**& tai
     return false;
   }
   LowerAsciiInPlace(name);
-  const CWVPARSE_KEYWORD* declaration = types;
-  while (declaration && std::strcmp(declaration->name, name) != 0) declaration = declaration->next;
+  const auto found = m_shared->declarations.find(name);
+  const CWVPARSE_KEYWORD* declaration =
+      found == m_shared->declarations.end() || found->second.empty() ? nullptr : found->second.back();
   if (!declaration) {
     ReportError("unknown keyword %s", name);
     return false;

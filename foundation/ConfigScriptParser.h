@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 // The kinds are stored in files and compared as plain numbers.
 enum CWVParseKind : int32_t {
@@ -92,6 +94,10 @@ class CWVParse {
   // nesting would otherwise exhaust the stack.
   static constexpr int kMaxIncludeDepth = 32;
   static constexpr int kMaxBlockDepth = 256;
+  // One parse with its includes reads at most this many included files and
+  // characters: a file including the next one twice doubles at every step.
+  static constexpr int kMaxIncludes = 4096;
+  static constexpr size_t kMaxIncludedChars = size_t{32} << 20;
 
   using IntResolver = std::function<bool(int32_t& out, const char* name)>;
   using FloatResolver = std::function<bool(float& out, const char* name, int component)>;
@@ -172,6 +178,20 @@ class CWVParse {
   CWVParse* m_parent = nullptr;
   CWVPARSE_KEYWORD* m_constants = nullptr;
   Resolvers m_resolvers;
+
+  // What one parse shares with the files it includes: the names in scope
+  // looked up by hash (a file may declare a hundred thousand), and the
+  // include budget.
+  struct Shared {
+    // Innermost declaration of a name last; block ends pop in reverse order.
+    std::unordered_map<std::string, std::vector<const CWVPARSE_KEYWORD*>> declarations;
+    // The newest constant of a name (constants outlive blocks).
+    std::unordered_map<std::string, const CWVPARSE_PARAM*> constants;
+    int includes = 0;
+    size_t includedChars = 0;
+  };
+  Shared m_ownShared;
+  Shared* m_shared = &m_ownShared;
 };
 
 // Wide text to the narrow form of the game (UTF-8) and back; code points that

@@ -36,10 +36,8 @@ bool CWVParse::NoResolver(const char* name) {
 }
 
 const CWVPARSE_PARAM* CWVParse::FindConstant(const char* name) const {
-  for (const CWVPARSE_KEYWORD* c = m_constants; c; c = c->next) {
-    if (std::strcmp(c->name, name) == 0) return c->params;
-  }
-  return nullptr;
+  const auto found = m_shared->constants.find(name);
+  return found == m_shared->constants.end() ? nullptr : found->second;
 }
 
 // Reads a constant's name at the current place (possibly empty) and finds it.
@@ -401,7 +399,17 @@ bool CWVParse::Include(const std::string& name, CWVPARSE_KEYWORD*& types, CWVPAR
     ReportError("include depth limit exceeded");
     return false;
   }
+  if (++m_shared->includes > kMaxIncludes) {
+    ReportError("include count limit exceeded");
+    return false;
+  }
   CWVParse included(path.c_str(), this);
+  m_shared->includedChars += included.m_text.size();
+  if (m_shared->includedChars > kMaxIncludedChars) {
+    ReportError("included text limit exceeded");
+    return false;
+  }
+  included.m_shared = m_shared;
   included.m_resolvers = m_resolvers;
   included.m_blockDepth = m_blockDepth;
   included.m_constants = m_constants;
@@ -414,12 +422,10 @@ bool CWVParse::Include(const std::string& name, CWVPARSE_KEYWORD*& types, CWVPAR
   } else {
     ok = included.ParseBlock(types, list, true);
   }
-  // The includer continues with its constants plus the included file's.
-  CWVPARSE_KEYWORD** constantTail = &m_constants;
-  for (const CWVPARSE_KEYWORD* c = included.m_constants; c; c = c->next) {
-    *constantTail = new CWVPARSE_KEYWORD(*c);
-    constantTail = &(*constantTail)->next;
-  }
+  // The includer continues with its constants plus the included file's
+  // (moved, not copied: the shared index points into them).
+  m_constants = included.m_constants;
+  included.m_constants = nullptr;
   *tail = list;
   while (*tail) tail = &(*tail)->next;
   return ok;

@@ -4,6 +4,8 @@
 // passes before the game writes or reads it. Whatever the line holds, the
 // table stays inside its buffers, accepted switches lie within their limits
 // (a refused line changes none), and no accepted name leaves the game's files.
+// Then the booted game's own switch parser reads the same line, as its
+// start-up does: whatever it accepts, the names it keeps stay inside.
 #include <unistd.h>
 
 #include <cmath>
@@ -16,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/booted_game.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/Game.h"
 #include "launcher/CommandLine.h"
 #include "platform/engine/core/frame_loop.h"
@@ -25,14 +29,16 @@
 
 namespace {
 
-void InitFileSystem() {
-  static const bool ready = [] {
-    fs::crashlog::set_sink([](std::string_view) {});
-    const auto dir = std::filesystem::temp_directory_path() / ("zx-command-line-fuzz-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    return fs::init(dir.string(), fs::kWriteModeEnabled, "out/cache", false, true);
+// The game the launcher boots, with its file system; "-record" without a
+// level ends the run, which here only counts.
+Game* BootedGame() {
+  static Game* const game = [] {
+    Game* booted = dynamic_cast<Game*>(fuzz_support::BootGame("zx-command-line-fuzz"));
+    fs::crashlog::set_exit_handler([](int) {});
+    return booted;
   }();
-  if (!ready) std::abort();
+  if (!game) std::abort();
+  return game;
 }
 
 // Rooted, on a drive, or climbing above where it starts at some point of
@@ -100,14 +106,32 @@ void CheckFileNames(const char* line) {
   }
 }
 
+// The game's own switches, read as its start-up reads them; what they set is
+// put back after, so every input starts from the booted game.
+void CheckGameSwitches(Game& game, const char* line) {
+  std::vector<std::string> tokens = engine::SplitCommandLine(line);
+  std::vector<char*> arguments;
+  arguments.reserve(tokens.size() + 1);
+  for (std::string& token : tokens) arguments.push_back(token.data());
+  arguments.push_back(nullptr);
+  const BrimelGameState state = g_BrimelGameState;
+  game.ParseCommandLine(arguments.data(), static_cast<int>(tokens.size()));
+  const std::string& level = g_BrimelGameState.levelName;
+  if (level.find('\0') != std::string::npos || (!level.empty() && ClimbsOrRoots(level) && fs::exists(level))) {
+    std::abort();
+  }
+  g_BrimelGameState = state;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  InitFileSystem();
+  Game* game = BootedGame();
   // A command line is a C string: it ends at the first zero.
   const std::string line(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), size));
   CheckArgumentTable(line);
   CheckEngineSwitches(line.c_str());
   CheckFileNames(line.c_str());
+  CheckGameSwitches(*game, line.c_str());
   return 0;
 }

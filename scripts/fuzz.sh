@@ -12,6 +12,7 @@ jobs="${JOBS:-$(nproc)}"
 fuzzers=(
   "config_script_fuzz 4096 $root/fuzz/corpus/config_script"
   "save_chunk_fuzz 4096 $root/fuzz/corpus/save_chunk"
+  "save_file_fuzz 8192 $root/fuzz/corpus/save_file"
   "save_image_fuzz 65536 $root/build/fuzz/work/save_image_seeds"
   "expression_fuzz 2048 $root/fuzz/corpus/expression"
   "curve_file_fuzz 8192 $root/fuzz/corpus/curve_file"

@@ -1,5 +1,10 @@
 #include "platform/filesystem/crash_log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +16,12 @@ struct CrashLogState {
   fs::crashlog::Sink sink;
   std::string path;
   std::FILE* file = nullptr;
+  uint64_t file_bytes = 0;
+  // The path would not open (a link, a folder): asked again only for a new path.
+  bool refused = false;
+  // The last whole line written, and how many times it came again since.
+  std::string last_line;
+  uint64_t repeats = 0;
   fs::crashlog::ExitHandler exit_handler = nullptr;
 };
 
@@ -31,26 +42,86 @@ std::string format_text(const char* format, va_list args) {
   return text;
 }
 
+// What reaches the file and the terminal: a text quoted from a data file may
+// carry control bytes (a carriage return, a terminal escape) and any length.
+std::string printable(std::string_view text) {
+  std::string out(text.substr(0, fs::crashlog::kMaxTextBytes));
+  if (text.size() > fs::crashlog::kMaxTextBytes) out += text.back() == '\n' ? "...\n" : "...";
+  for (char& c : out) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\n' && c != '\t') || byte == 0x7f) c = '?';
+  }
+  return out;
+}
+
+bool open_file_locked(CrashLogState& s) {
+  if (s.refused) return false;
+  s.file = fs::crashlog::open_append(s.path);
+  s.refused = s.file == nullptr;
+  if (s.file == nullptr) return false;
+  struct stat st {};
+  s.file_bytes = ::fstat(::fileno(s.file), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+  return true;
+}
+
+// The log is appended across runs: past its size it moves to "<path>.old"
+// (replacing the one before), so the newest lines are kept and the two files
+// together stay bounded.
+void rotate_if_full_locked(CrashLogState& s, size_t adding) {
+  if (s.file_bytes + adding <= fs::crashlog::kMaxFileBytes) return;
+  std::fclose(s.file);
+  s.file = nullptr;
+  const std::string old_path = s.path + ".old";
+  std::rename(s.path.c_str(), old_path.c_str());
+  open_file_locked(s);
+}
+
+void emit_locked(CrashLogState& s, std::string_view raw) {
+  if (s.path.empty()) {
+    std::fwrite(raw.data(), 1, raw.size(), stderr);
+    return;
+  }
+  const std::string text = printable(raw);
+  if (s.file == nullptr) open_file_locked(s);
+  if (s.file != nullptr) rotate_if_full_locked(s, text.size());
+  if (s.file != nullptr) {
+    std::fwrite(text.data(), 1, text.size(), s.file);
+    // The log exists to be read after a crash: nothing may wait in a buffer.
+    std::fflush(s.file);
+    s.file_bytes += text.size();
+  }
+  // The headless game has no window to show trouble in: whoever runs it
+  // reads the same lines on the terminal.
+  std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+void flush_repeats_locked(CrashLogState& s) {
+  if (s.repeats == 0) return;
+  // The note names its line: on a terminal other output comes between.
+  const std::string note = "[log] " + std::to_string(s.repeats) + " more times: " + s.last_line;
+  s.repeats = 0;
+  emit_locked(s, note);
+}
+
 void write_locked(CrashLogState& s, std::string_view text) {
   if (s.sink) {
     s.sink(text);
     return;
   }
-  if (s.path.empty()) {
-    std::fwrite(text.data(), 1, text.size(), stderr);
+  // A line that comes again and again (a per-frame complaint) is counted, not
+  // repeated; only whole lines, since a line may be written in parts.
+  const bool whole_line = !text.empty() && text.back() == '\n';
+  if (whole_line && !s.last_line.empty() && text == s.last_line) {
+    ++s.repeats;
     return;
   }
-  if (s.file == nullptr) s.file = std::fopen(s.path.c_str(), "ab");
-  if (s.file == nullptr) {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    return;
+  flush_repeats_locked(s);
+  if (whole_line) {
+    s.last_line.assign(text);
+  } else {
+    s.last_line.clear();
   }
-  std::fwrite(text.data(), 1, text.size(), s.file);
-  // The log exists to be read after a crash: nothing may wait in a buffer.
-  std::fflush(s.file);
-  // The headless game has no window to show trouble in: whoever runs it
-  // reads the same lines on the terminal.
-  std::fwrite(text.data(), 1, text.size(), stderr);
+  emit_locked(s, text);
 }
 
 void write(std::string_view text) {
@@ -60,6 +131,8 @@ void write(std::string_view text) {
 }
 
 void close_locked(CrashLogState& s) {
+  flush_repeats_locked(s);
+  s.last_line.clear();
   if (s.file != nullptr) std::fclose(s.file);
   s.file = nullptr;
 }
@@ -110,6 +183,23 @@ std::recursive_mutex& write_access_cs() {
 
 namespace fs::crashlog {
 
+std::FILE* open_append(const std::string& os_path) {
+  // A link planted at the name would append outside the write directory.
+  const int fd = ::open(os_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (errno == ELOOP) std::fprintf(stderr, "[log] %.300s is a link: nothing is written through it\n", os_path.c_str());
+    return nullptr;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* stream = ::fdopen(fd, "ab");
+  if (stream == nullptr) ::close(fd);
+  return stream;
+}
+
 void set_sink(Sink sink) {
   CrashLogState& s = state();
   std::lock_guard guard(s.lock);
@@ -122,6 +212,7 @@ void set_path(const std::string& new_path) {
   if (new_path == s.path) return;
   close_locked(s);
   s.path = new_path;
+  s.refused = false;
 }
 
 std::string path() {

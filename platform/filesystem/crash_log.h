@@ -2,6 +2,8 @@
 // The crash log of the file-system library: one process-wide text log that
 // survives a crash (every write is flushed), plus the assertion lock.
 
+#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -27,6 +29,10 @@ using Sink = std::function<void(std::string_view)>;
 void set_sink(Sink sink);
 
 // Where the file sink writes; empty means standard error (before fs::init).
+// The file is never opened through a link; past kMaxFileBytes it moves to
+// "<path>.old" and a new one starts. A whole line repeated at once is counted
+// and written once with its count; control bytes become "?" and a text is cut
+// at kMaxTextBytes (the capture sink sees the texts as logged).
 void set_path(const std::string& path);
 std::string path();
 
@@ -35,6 +41,12 @@ std::string path();
 using ExitHandler = void (*)(int code);
 void set_exit_handler(ExitHandler handler);
 inline constexpr int kCrashExitCode = 1;
+inline constexpr uint64_t kMaxFileBytes = 1u << 20;
+inline constexpr size_t kMaxTextBytes = 2048;
+
+// Opens an operating-system path for appending, refusing a link at its name
+// (reported on standard error) and anything but a regular file; null then.
+std::FILE* open_append(const std::string& os_path);
 
 // Captures the log while alive, for tests that assert exact log text.
 class Capture {

@@ -82,11 +82,19 @@ std::vector<std::string> search(const std::string& folder, const std::string& pa
 // The whole file as wide text: UTF-16LE after its byte-order mark, UTF-8 after
 // its mark, UTF-8 otherwise (invalid sequences become U+FFFD). The string owns
 // the text and c_str() is zero-terminated; nothing when the file cannot be read.
+// Files longer than kMaxTextFileBytes are refused with a crash-log line.
+inline constexpr uint64_t kMaxTextFileBytes = uint64_t{32} << 20;
 std::optional<std::wstring> load_wide_string(const std::string& path);
 
 // Copies through a buffer of buffer_size bytes (0 takes 0x8000); the target is
 // replaced atomically. False when the source is missing or the write fails.
 bool copy(const std::string& from, const std::string& to, size_t buffer_size);
+
+// A folder of the write directory ("out/...") the player named himself, e.g.
+// on the command line: when it is a link, writes go through it. Every other
+// link below the write directory takes no write (a planted one would take the
+// game's files outside). False for a path outside the write directory.
+bool trust_folder_link(const std::string& path);
 
 // Deletes a file, or a folder with its content, under the write directory.
 bool rem_file(const std::string& path);

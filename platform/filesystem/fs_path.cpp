@@ -1,8 +1,11 @@
 // Path rules of the virtual file system: the data mixes "Data\Logic\" and
 // "data/...", so every lookup folds separators and ASCII case.
 
+#include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 #include "platform/filesystem/vfs_internal.h"
+
+#include <set>
 
 #include <sys/stat.h>
 
@@ -137,6 +140,48 @@ std::optional<stdfs::path> find_ci(const stdfs::path& root, std::span<const std:
   return stdfs::path(std::move(current));
 }
 
+bool is_link(const stdfs::path& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+namespace {
+
+// Folders below the write directory the player named on the command line:
+// a link there is his own choice, not a planted one. Set at start-up only.
+std::set<std::string>& trusted_links() {
+  static std::set<std::string> folders;
+  return folders;
+}
+
+bool trusted(const stdfs::path& root, const stdfs::path& path) {
+  const std::set<std::string>& folders = trusted_links();
+  return !folders.empty() && folders.count(ascii_lower(path.lexically_relative(root).generic_string())) != 0;
+}
+
+}  // namespace
+
+void trust_link(const std::string& relative) { trusted_links().insert(ascii_lower(relative)); }
+void forget_trusted_links() { trusted_links().clear(); }
+
+void report_link(const stdfs::path& path) {
+  CrashLog("[fs] %.300s is a link: nothing is written through it\n", path.c_str());
+}
+
+bool link_below(const stdfs::path& root, const stdfs::path& path) {
+  stdfs::path current = root;
+  for (const stdfs::path& component : path.lexically_relative(root)) {
+    if (component.empty() || component == ".") continue;
+    if (component == "..") return true;
+    current /= component;
+    if (is_link(current) && !trusted(root, current)) {
+      report_link(current);
+      return true;
+    }
+  }
+  return false;
+}
+
 std::optional<stdfs::path> make_dirs_ci(const stdfs::path& root, std::span<const std::string> parts) {
   std::error_code ec;
   if (!stdfs::is_directory(root, ec)) {
@@ -151,6 +196,11 @@ std::optional<stdfs::path> make_dirs_ci(const stdfs::path& root, std::span<const
       next = current / part;
       stdfs::create_directory(*next, ec);
       forget_listings();
+    }
+    // A folder planted as a link would take what follows out of the root.
+    if (is_link(*next) && !trusted(root, *next)) {
+      report_link(*next);
+      return std::nullopt;
     }
     if (!stdfs::is_directory(*next, ec)) return std::nullopt;
     current = std::move(*next);

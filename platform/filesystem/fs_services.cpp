@@ -1,5 +1,6 @@
 // Whole-file services built on fs::file: wide text loading and copying.
 
+#include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 #include "platform/filesystem/fs_file.h"
 #include "platform/filesystem/utf16.h"
@@ -19,6 +20,13 @@ constexpr size_t kDefaultCopyBuffer = 0x8000;
 std::optional<std::wstring> load_wide_string(const std::string& path) {
   file in;
   if (!in.open(path, kModeRead)) return std::nullopt;
+  // Decoded, every byte may become a four-byte character: a text past the
+  // limit would cost gigabytes before anything could refuse it.
+  if (in.length() > kMaxTextFileBytes) {
+    CrashLog("[fs] %.300s: %llu bytes, more than a text file may hold; not read\n", path.c_str(),
+             static_cast<unsigned long long>(in.length()));
+    return std::nullopt;
+  }
   std::string bytes(static_cast<size_t>(in.length()), '\0');
   if (in.read(bytes.data(), bytes.size()) != bytes.size()) return std::nullopt;
   const std::string_view view(bytes);

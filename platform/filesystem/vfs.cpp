@@ -125,6 +125,7 @@ std::optional<stdfs::path> resolve_write(const VfsState& s, const std::string& p
     if (create) return std::nullopt;
     return *s.write_dir / detail::join_parts(vp->parts);
   }
+  if (detail::link_below(*s.write_dir, *folder)) return std::nullopt;
   // Replacing a file keeps the spelling it already has on disk.
   std::optional<stdfs::path> existing = detail::find_ci(*folder, std::span(&vp->parts.back(), 1));
   if (existing) return existing;
@@ -248,6 +249,13 @@ bool init(const std::string& write_dir, int write_mode, const std::string& cache
   return is_os_folder(*s.write_dir);
 }
 
+bool trust_folder_link(const std::string& path) {
+  const std::optional<detail::VirtualPath> vp = detail::parse_virtual(path);
+  if (!vp || !vp->out || vp->parts.empty()) return false;
+  detail::trust_link(detail::join_parts(vp->parts));
+  return true;
+}
+
 void shutdown() {
   VfsState& s = vfs_state();
   std::map<handle, std::unique_ptr<file>> still_open;
@@ -261,6 +269,7 @@ void shutdown() {
     s.read_membuffer = false;
     s.next_handle = 1;
   }
+  detail::forget_trusted_links();
   // A handle left open still completes its file rather than losing it.
   for (auto& entry : still_open) entry.second->close();
   crashlog::set_path("");

@@ -47,9 +47,19 @@ uint64_t listing_reads();
 // to case among the folder's entries. Nothing when a component is missing.
 std::optional<std::filesystem::path> find_ci(const std::filesystem::path& root, std::span<const std::string> parts);
 // The same walk, creating the folders that are missing (with the given
-// spelling). Nothing when a component exists as a non-folder or cannot be made.
+// spelling). Nothing when a component exists as a non-folder or a link, or
+// cannot be made.
 std::optional<std::filesystem::path> make_dirs_ci(const std::filesystem::path& root,
                                                   std::span<const std::string> parts);
+// Whether path names a symbolic link itself (not what it points at).
+bool is_link(const std::filesystem::path& path);
+// Whether any component of path below root is a link (or climbs out with
+// ".."); a link found is reported on the crash log.
+bool link_below(const std::filesystem::path& root, const std::filesystem::path& path);
+// A folder below the write directory (its path relative to it, any case)
+// whose link is followed; see fs::trust_folder_link.
+void trust_link(const std::string& relative);
+void forget_trusted_links();
 // An operating-system path ("\" accepted) made absolute and walked without
 // regard to case; missing components keep their spelling (created when asked).
 std::optional<std::filesystem::path> resolve_os_path_ci(std::string_view text, bool create);

@@ -1,7 +1,12 @@
 #include "race/Vehicle/CurveManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs_file.h"
@@ -60,6 +65,32 @@ bool ReadRecordHead(curve_file::Reader& reader, Curve& curve, uint16_t& sampleCo
   return true;
 }
 
+// Curves give torques, speeds and factors; the authored ones stay within a
+// few tens of thousands. A value past this, or one that is not a number, is a
+// damaged or doctored file, and a car driven by it does what no car can.
+constexpr float kMaxCurveValue = 1.0e6f;
+
+bool IsCurveValue(float value) { return std::fabs(value) <= kMaxCurveValue; }
+
+bool HasCurveValues(const CurveSpline& curve) {
+  if (!IsCurveValue(curve.GetMinX()) || !IsCurveValue(curve.GetMaxX()) || !IsCurveValue(curve.GetMinY()) ||
+      !IsCurveValue(curve.GetMaxY())) {
+    return false;
+  }
+  for (int32_t i = 0; i < curve.GetPointCount(); ++i) {
+    if (!IsCurveValue(curve.GetPointX(i)) || !IsCurveValue(curve.GetPointY(i))) return false;
+  }
+  return true;
+}
+
+// The sample tables of one file together: a count is no more than a
+// resolution, so nothing in the file backs it, and a small file of many
+// curves at the largest count would ask gigabytes.
+constexpr uint64_t kMaxFileSamples = 1u << 20;
+
+// Lists up to this long take the exchange sort when two curves share a name.
+constexpr uint32_t kMaxExchangeSorted = 4096;
+
 }  // namespace curve_manager_state
 
 using curve_manager_state::GetStore;
@@ -103,6 +134,7 @@ void CurveManager::ReadCurveFile() {
 
 bool CurveManager::ReadRecords(fs::ifile& in, uint64_t length, qrv::vector<Curve*>& out) {
   curve_file::Reader reader(in, length);
+  uint64_t samples = 0;
   while (!reader.AtEnd()) {
     const int index = static_cast<int>(out.size());
     uint8_t type = 0;
@@ -130,6 +162,17 @@ bool CurveManager::ReadRecords(fs::ifile& in, uint64_t length, qrv::vector<Curve
                curve->GetName().c_str());
       return true;
     }
+    if (!curve_manager_state::HasCurveValues(*curve)) {
+      CrashLog("CurveManager: curve '%.200s' holds a value no curve can mean; the file is refused\n",
+               curve->GetName().c_str());
+      return false;
+    }
+    samples += sampleCount;
+    if (samples > curve_manager_state::kMaxFileSamples) {
+      CrashLog("CurveManager: curve '%.200s' takes the file past %llu samples; reading stops there\n",
+               curve->GetName().c_str(), static_cast<unsigned long long>(curve_manager_state::kMaxFileSamples));
+      return true;
+    }
     Curve* added = curve.release();
     out.push_back(added);
     added->Sample(sampleCount);
@@ -138,14 +181,26 @@ bool CurveManager::ReadRecords(fs::ifile& in, uint64_t length, qrv::vector<Curve
 }
 
 void CurveManager::SortByName(qrv::vector<Curve*>& curves) {
+  const auto less = [](const Curve* a, const Curve* b) {
+    return curve_manager_state::CompareFolded(a->GetName(), b->GetName()) < 0;
+  };
+  std::vector<Curve*> sorted(curves.begin(), curves.end());
+  std::stable_sort(sorted.begin(), sorted.end(), less);
+  const bool twoUnderOneName =
+      std::adjacent_find(sorted.begin(), sorted.end(), [&](const Curve* a, const Curve* b) { return !less(a, b); }) !=
+      sorted.end();
+  // Without two curves under one name every sort gives this order. With them,
+  // which one a name finds is the exchange sort's choice, which the shipped
+  // lists keep; a file of thousands of curves is no authored one, and its
+  // duplicates keep the file's order rather than cost a quadratic sort.
+  if (!twoUnderOneName || curves.size() > curve_manager_state::kMaxExchangeSorted) {
+    std::copy(sorted.begin(), sorted.end(), curves.begin());
+    return;
+  }
   const uint32_t count = curves.size();
   for (uint32_t i = 0; i + 1 < count; ++i) {
     for (uint32_t j = i + 1; j < count; ++j) {
-      if (curve_manager_state::CompareFolded(curves[i]->GetName(), curves[j]->GetName()) > 0) {
-        Curve* held = curves[i];
-        curves[i] = curves[j];
-        curves[j] = held;
-      }
+      if (less(curves[j], curves[i])) std::swap(curves[i], curves[j]);
     }
   }
 }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -268,6 +272,80 @@ TEST(ConfigScriptParserTest, CopyIsDeepAndCountless) {
   EXPECT_EQ(Describe(copy.get()), "k(s'a',w[1,2,3,4]){k(s'b',w[0,0,0,0])}");
   EXPECT_EQ(copy->refCount, 0);
   EXPECT_NE(copy->child, tree->child);
+}
+
+}  // namespace
+
+namespace {
+
+// Scripts written into a scratch folder, read through the parser's own source.
+class ConfigScriptScaleTest : public ::testing::Test {
+ protected:
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
+  }
+  const std::string dir_ = [] {
+    const std::string dir = ::testing::TempDir() + "script_scale_" + std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+  }();
+  fs::crashlog::Capture log_;
+};
+
+// Each file includes the next one twice: the tree would double with every
+// file, so the parse stops at its include budget instead of running for ever.
+TEST_F(ConfigScriptScaleTest, AnIncludeChainThatDoublesIsRefusedAtTheBudget) {
+  constexpr int kFiles = 20;
+  for (int i = 0; i < kFiles; ++i) {
+    std::string text = "!k(i)\n";
+    if (i + 1 < kFiles) text += "!include(\"c" + std::to_string(i + 1) + ".scr\")\n!include(\"c" + std::to_string(i + 1) + ".scr\")\n";
+    Write("c" + std::to_string(i) + ".scr", text + "k(" + std::to_string(i) + ")\n");
+  }
+  script_test::FolderSource files(dir_);
+  EXPECT_EQ(TreePtr(ParseScriptFile("c0.scr")), nullptr);
+  EXPECT_NE(log_.text().find("[CWVParse] include count limit exceeded"), std::string::npos);
+
+  // Below the budget the same doubling is parsed whole.
+  Write("c8.scr", "!k(i)\nk(8)\n");
+  log_.clear();
+  TreePtr small(ParseScriptFile("c6.scr"));
+  ASSERT_NE(small, nullptr) << log_.text();
+  int keywords = 0;
+  for (const CWVPARSE_KEYWORD* k = small.get(); k; k = k->next) ++keywords;
+  EXPECT_EQ(keywords, 1 + 2 * (1 + 2 * 1));
+}
+
+// A hundred thousand declarations, each used once, and as many constants:
+// every use finds its own declaration and value.
+TEST_F(ConfigScriptScaleTest, ManyDeclarationsAndConstantsAreEachFoundByName) {
+  constexpr int kNames = 100000;
+  std::string text;
+  for (int i = 0; i < kNames; ++i) text += "!k" + std::to_string(i) + "(i)\n$c" + std::to_string(i) + "(i, " + std::to_string(i * 3) + ")\n";
+  for (int i = 0; i < kNames; ++i) text += "k" + std::to_string(i) + "(c" + std::to_string(i) + ")\n";
+  Write("many.scr", text);
+  script_test::FolderSource files(dir_);
+  TreePtr tree(ParseScriptFile("many.scr"));
+  ASSERT_NE(tree, nullptr) << log_.text();
+  int i = 0;
+  for (const CWVPARSE_KEYWORD* k = tree.get(); k; k = k->next, ++i) {
+    ASSERT_EQ(k->name, "k" + std::to_string(i));
+    ASSERT_EQ(static_cast<const CWVPARSE_INT*>(k->params)->value, i * 3);
+  }
+  EXPECT_EQ(i, kNames);
+}
+
+// A declaration made inside braces ends with them and uncovers the outer one
+// of the same name; a constant of an included file stays for the includer.
+TEST_F(ConfigScriptScaleTest, ABlocksDeclarationEndsWithItAndUncoversTheOuterOne) {
+  Write("inner.scr", "$late(i, 9)\n");
+  Write("scoped.scr",
+        "!k(i)\n!group()\n"
+        "group() { !k(s) k(\"inner\") }\n"
+        "k(1)\n!include(\"inner.scr\")\nk(late)\n");
+  script_test::FolderSource files(dir_);
+  TreePtr tree(ParseScriptFile("scoped.scr"));
+  EXPECT_EQ(Describe(tree.get()), "group(){k(s'inner')};k(i1);k(i9)") << log_.text();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tests/netsuite/NetSuite.h"
 
+#include <regex>
+
 #include <unistd.h>
 
 #include <chrono>
@@ -62,6 +64,20 @@ DedicatedServer::DedicatedServer(const std::string& name, const ServerRules& rul
 }
 
 std::string DedicatedServer::Transcript() const { return m_Process ? Joined(m_Process->Lines()) : std::string(); }
+
+size_t CountWithRepeats(const std::vector<std::string>& lines, const std::string& line) {
+  static const std::regex note("^\\[log\\] ([0-9]+) more times: (.*)$");
+  size_t count = 0;
+  for (const std::string& each : lines) {
+    std::smatch match;
+    if (each == line) {
+      ++count;
+    } else if (std::regex_match(each, match, note) && match[2].str() == line) {
+      count += std::stoul(match[1].str());
+    }
+  }
+  return count;
+}
 
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;

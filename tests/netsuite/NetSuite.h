@@ -58,5 +58,7 @@ class DedicatedServer {
 
 // The lines joined, one a line, for failure messages.
 std::string Joined(const std::vector<std::string>& lines);
+// How often line was written, counting the log's notes of repeats after it.
+size_t CountWithRepeats(const std::vector<std::string>& lines, const std::string& line);
 
 }  // namespace netsuite

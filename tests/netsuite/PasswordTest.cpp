@@ -63,7 +63,7 @@ TEST(PasswordTest, AWrongPasswordIsRefusedAndTheRightOneJoins) {
     EXPECT_EQ(FileText(folder.CrashLog()).find(password), std::string::npos);
   }
   const std::vector<std::string> serverLines = server.Process().Lines();
-  EXPECT_EQ(std::count(serverLines.begin(), serverLines.end(), "[CNetSession::Join] refused a join: wrong password"), 2)
+  EXPECT_EQ(CountWithRepeats(serverLines, "[CNetSession::Join] refused a join: wrong password"), 2)
       << server.Transcript();
   for (const std::string& line : serverLines) EXPECT_EQ(line.find(password), std::string::npos) << line;
   EXPECT_EQ(FileText(server.Folder().CrashLog()).find(password), std::string::npos);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/core/bounded_log.h"
+
 #pragma GCC visibility push(default)
 
 class CHostCallLog {
@@ -18,9 +20,7 @@ class CHostCallLog {
 
   void Add(std::string entry) {
     std::lock_guard<std::mutex> lock(mutex_);
-    // The oldest half goes at once, so adding stays cheap on average.
-    if (entries_.size() >= kCapacity) entries_.erase(entries_.begin(), entries_.begin() + kCapacity / 2);
-    entries_.push_back(std::move(entry));
+    engine::AppendBounded(entries_, std::move(entry), kCapacity);
   }
   const std::vector<std::string>& Entries() const { return entries_; }
   void Clear() {

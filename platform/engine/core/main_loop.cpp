@@ -262,6 +262,7 @@ bool ParseEngineSwitches(const std::vector<std::string>& tokens, EngineSwitches&
                 : std::optional<std::string>(engine::online::kDefaultFolder);
       ok = folder.has_value();
       if (ok) parsed.onlineFolder = *folder;
+      parsed.onlineFolderNamed = ok && given;
       // Without a folder there is no value to step over.
       if (!given) continue;
     } else if (token == "-port") {
@@ -311,6 +312,9 @@ void SetEngineSwitches(const EngineSwitches& switches) {
   state.startedAtGameTime = Tools().GetTime();
   if (switches.step > 0.0) FrameLoop().SetStep(switches.step);
   ui::SetUITracePrinted(switches.traceUI);
+  // A folder the player named may be a link he made (one folder shared by
+  // several programs); the default name gets no such trust.
+  if (switches.onlineFolderNamed) fs::trust_folder_link(switches.onlineFolder);
   if (!switches.onlineFolder.empty()) Online().Enable(switches.onlineFolder);
   if (switches.discoveryPort > 0) Discovery().SetPortRange(switches.discoveryPort, net::discovery::kDefaultPortCount);
 }

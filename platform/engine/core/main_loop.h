@@ -39,6 +39,7 @@ struct EngineSwitches {
   int port = -1;             // -1: none given; 0: a free one
   int discoveryPort = -1;    // first port of the server search's range; -1: the default
   std::string onlineFolder;  // empty: the online services stay off
+  bool onlineFolderNamed = false;  // given on the command line, not the default
 };
 
 // The one message the headless engine knows; other ids pass through unchanged.

@@ -166,7 +166,7 @@ void CObjectManager::Unregister(IGSObject* object) {
 
 IGSObject* CObjectManager::InstantiateWithID(CRTTI* record, const char* name, int id) {
   IGSObject* object = Instantiate(record, name);
-  if (!object || id <= 0 || live_.count(id) != 0) return object;
+  if (!object || id <= 0 || id > kMaxObjectID || live_.count(id) != 0) return object;
   Drop(object->id_);
   object->id_ = id;
   Place(id, object);
@@ -186,7 +186,7 @@ void CObjectManager::AssignNewID(IGSObject* object) {
 }
 
 bool CObjectManager::MoveToID(IGSObject* object, int id) {
-  if (!object || id <= 0 || FindObjectByID(object->id_) != object) return false;
+  if (!object || id <= 0 || id > kMaxObjectID || FindObjectByID(object->id_) != object) return false;
   if (object->id_ == id) return true;
   if (IGSObject* holder = FindObjectByID(id)) AssignNewID(holder);
   Drop(object->id_);
@@ -199,5 +199,7 @@ bool CObjectManager::MoveToID(IGSObject* object, int id) {
 
 void CObjectManager::SetNextIDValue(int value) {
   const int lowest = live_.empty() ? 1 : live_.rbegin()->first + 1;
+  // A value past the last id an object may hold is a damaged save's.
+  if (value > kMaxObjectID + 1) value = nextId_;
   nextId_ = value < lowest ? lowest : value;
 }

@@ -40,15 +40,20 @@ class CObjectManager final : public IObjectManager {
   // Creates, names and adopts an object of the class without calling
   // OnCreate, for callers that set it up first.
   IGSObject* Instantiate(CRTTI* record, const char* name);
-  // Instantiate under the given id when it is above 0 and free.
+  // Ids come from saves and the network as well: one past this is refused,
+  // so the next id after any object's never overflows.
+  static constexpr int kMaxObjectID = 0x3fffffff;
+  // Instantiate under the given id when it is above 0, at most kMaxObjectID and free.
   IGSObject* InstantiateWithID(CRTTI* record, const char* name, int id);
   // Moves a live object to the next free id.
   void AssignNewID(IGSObject* object);
   // Moves a live object to the id; another holder of it moves to the next
-  // free id. False for an id of 0 or less or an object the manager lacks.
+  // free id. False for an id of 0 or less or above kMaxObjectID, or an
+  // object the manager lacks.
   bool MoveToID(IGSObject* object, int id);
   int GetNextIDValue() const { return nextId_; }
-  // Never below an id a live object holds.
+  // Never below an id a live object holds; a value above kMaxObjectID + 1 is
+  // ignored.
   void SetNextIDValue(int value);
 
   // Every live object, engine-created or not, in id order.

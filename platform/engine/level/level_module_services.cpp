@@ -236,17 +236,6 @@ void RenderFrame() {
   LogLevelService("engine::RenderFrame");
 }
 
-namespace {
-// The oldest half goes at once, so appending stays cheap on average.
-template <typename T>
-void AppendBounded(std::vector<T>& list, T entry) {
-  if (list.size() >= LevelServiceRecord::kCapacity) {
-    list.erase(list.begin(), list.begin() + LevelServiceRecord::kCapacity / 2);
-  }
-  list.push_back(std::move(entry));
-}
-}  // namespace
-
 bool TakeScreenshot(const char* path, int width, int height) {
   if (!path || !*path || width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) return false;
   fs::file out(path, fs::kModeWrite);
@@ -263,7 +252,8 @@ bool TakeScreenshot(const char* path, int width, int height) {
   const std::vector<uint8_t> row(static_cast<size_t>(width) * 3, 0);
   for (int y = 0; y < height; ++y) out.write(row.data(), row.size());
   if (!out.close()) return false;
-  AppendBounded(LevelServiceState().screenshots, LevelServiceRecord::Screenshot{path, width, height});
+  engine::AppendBounded(LevelServiceState().screenshots, LevelServiceRecord::Screenshot{path, width, height},
+                        LevelServiceRecord::kCapacity);
   LogLevelService("engine::TakeScreenshot " + std::string(path) + " " + std::to_string(width) + "x" +
                   std::to_string(height));
   return true;
@@ -287,7 +277,7 @@ void UnloadPrecachedSounds(const char* listFile) {
 }
 
 void Precache(float factor) {
-  AppendBounded(LevelServiceState().precacheFactors, factor);
+  engine::AppendBounded(LevelServiceState().precacheFactors, factor, LevelServiceRecord::kCapacity);
   LogLevelService("engine::Precache " + std::to_string(factor));
 }
 
@@ -307,7 +297,8 @@ void PrecacheLevel(ILevel& level) {
 }
 
 void SetIndexedEffect(int index, int id, float a, float b) {
-  AppendBounded(LevelServiceState().indexedEffects, LevelServiceRecord::IndexedEffect{index, id, a, b});
+  engine::AppendBounded(LevelServiceState().indexedEffects, LevelServiceRecord::IndexedEffect{index, id, a, b},
+                        LevelServiceRecord::kCapacity);
   LogLevelService("engine::SetIndexedEffect " + std::to_string(index) + " " + std::to_string(id));
 }
 
@@ -324,7 +315,8 @@ IGSObject* GetLoadingModuleOwner() { return g_LoadingModuleOwner; }
 void SetLoadingModuleOwner(IGSObject* owner) { g_LoadingModuleOwner = owner; }
 
 void RecordFaceExtraction(const vec3& min, const vec3& max, const std::array<int, 4>& counts) {
-  AppendBounded(LevelServiceState().faceExtractions, LevelServiceRecord::FaceExtraction{min, max, counts});
+  engine::AppendBounded(LevelServiceState().faceExtractions, LevelServiceRecord::FaceExtraction{min, max, counts},
+                        LevelServiceRecord::kCapacity);
 }
 
 }  // namespace engine

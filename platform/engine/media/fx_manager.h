@@ -142,6 +142,8 @@ class CFXManager {
   int FindTemplateHandle(const char* path) const;
   int GetTemplateCount() const { return static_cast<int>(templates_.size()); }
   // Every path a load asked for, found or not, in the order asked.
+  // The newest template requests, at most kRequestLogCapacity of them.
+  static constexpr size_t kRequestLogCapacity = size_t{1} << 14;
   const std::vector<std::string>& GetTemplateRequests() const { return templateRequests_; }
   void ClearTemplateRequests() { templateRequests_.clear(); }
   // An instance of a sequence template, parented to the object (0: none) at

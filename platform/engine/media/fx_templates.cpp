@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/engine/core/bounded_log.h"
 #include "platform/engine/media/fx_manager.h"
 #include "platform/filesystem/fs.h"
 
@@ -24,7 +25,7 @@ auto* FindIn(Map& map, int key) {
 
 int CFXManager::LoadTemplate(const char* path) {
   const std::string name = path ? path : "";
-  templateRequests_.push_back(name);
+  engine::AppendBounded(templateRequests_, name, kRequestLogCapacity);
   if (const int loaded = FindTemplateHandle(name.c_str())) {
     ++templates_[loaded].uses;
     return loaded;

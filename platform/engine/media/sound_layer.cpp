@@ -1,5 +1,7 @@
 #include "platform/engine/media/sound_layer.h"
 
+#include "platform/engine/core/bounded_log.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -50,7 +52,8 @@ void CSoundLayer::Log(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(line, sizeof(line), format, args);
   va_end(args);
-  log_.emplace_back(line);
+  // Every volume and pitch change is a line, frame after frame.
+  engine::AppendBounded(log_, std::string(line), kLogCapacity);
 }
 
 int CSoundLayer::Play(const Start& start) {

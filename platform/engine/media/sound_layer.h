@@ -144,6 +144,8 @@ class CSoundLayer {
   std::pair<float, float> GetFades(int handle) const;
   void SetSoundEffect(int handle, float first, float second, float third);
 
+  // The newest calls, at most kLogCapacity of them.
+  static constexpr size_t kLogCapacity = size_t{1} << 17;
   const std::vector<std::string>& GetLog() const { return log_; }
   void ClearLog() { log_.clear(); }
   void Reset();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 
 namespace net_capture {
@@ -28,7 +29,7 @@ std::FILE* CurrentFile(CaptureFile& capture) {
       name && IsPlainFileName(name) ? fs::full_path(std::string("out/") + name) : std::string();
   if (path == capture.path) return capture.file;
   if (capture.file) std::fclose(capture.file);
-  capture.file = path.empty() ? nullptr : std::fopen(path.c_str(), "ae");
+  capture.file = path.empty() ? nullptr : fs::crashlog::open_append(path);
   capture.path = path;
   return capture.file;
 }

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -97,6 +98,31 @@ void SaveExactBodies(ISGChunk* parent, const std::vector<dxBody*>& bodies) {
   for (dxBody* body : bodies) WriteExact(chunk.get(), ExactBodyOf(body).values, kExactValuesPerBody);
 }
 
+// The library's doubles as the floats the binding's setters take, so a saved
+// body is checked as one the game sets: a double beyond a float's range
+// becomes infinite (and is refused) rather than an undefined conversion.
+vec3 GuardedVec3(const dReal* v) {
+  const auto narrow = [](dReal d) {
+    constexpr dReal kFloatMax = std::numeric_limits<float>::max();
+    if (!(std::fabs(d) <= kFloatMax)) return d > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
+  };
+  return vec3(narrow(v[0]), narrow(v[1]), narrow(v[2]));
+}
+
+const char* ExactBodyFault(const SExactBody& body) {
+  for (dReal value : body.values) {
+    if (!std::isfinite(value)) return "a value that is not finite";
+  }
+  const char* fault = engine::physics::PositionFault({GuardedVec3(body.Position())});
+  if (!fault) fault = engine::physics::QuaternionFault(body.Orientation());
+  if (!fault) {
+    fault = engine::physics::VectorFault({GuardedVec3(body.Linear()), GuardedVec3(body.Angular()),
+                                          GuardedVec3(body.Force()), GuardedVec3(body.Torque())});
+  }
+  return fault;
+}
+
 // Empty and not present when the save has no exact block (an older save);
 // false when it has one that is damaged or does not fit the bodies read before it.
 bool ReadExactBodies(ISGChunk* parent, size_t bodyCount, std::vector<SExactBody>& exact, bool& present) {
@@ -108,12 +134,7 @@ bool ReadExactBodies(ISGChunk* parent, size_t bodyCount, std::vector<SExactBody>
   const int count = chunk->ReadCount(ESGValue::Int64);
   if (chunk->Failed() || static_cast<size_t>(count) != bodyCount) return false;
   exact.resize(bodyCount);
-  for (SExactBody& body : exact) {
-    ReadExact(chunk.get(), body.values, kExactValuesPerBody);
-    for (dReal value : body.values) {
-      if (!std::isfinite(value)) return false;
-    }
-  }
+  for (SExactBody& body : exact) ReadExact(chunk.get(), body.values, kExactValuesPerBody);
   return !chunk->Failed();
 }
 
@@ -243,7 +264,7 @@ void SaveMaking(ISGChunk* parent, uint64_t stamp, const mtx43& frame, const std:
 }
 
 // False without the sub-chunk (an older save) or with a damaged one.
-bool ReadMaking(ISGChunk* parent, size_t bodyCount, bool& damaged, SMaking& making) {
+bool ReadMaking(ISGChunk* parent, const IControlObject* owner, size_t bodyCount, bool& damaged, SMaking& making) {
   std::unique_ptr<ISGChunk> chunk(parent->OpenChunk());
   damaged = parent->Failed();
   if (!chunk) return false;
@@ -259,7 +280,8 @@ bool ReadMaking(ISGChunk* parent, size_t bodyCount, bool& damaged, SMaking& maki
     ReadExact(chunk.get(), v, 7);
     dMass& m = making.masses.emplace_back();
     dMassSetParameters(&m, v[0], 0, 0, 0, v[1], v[2], v[3], v[4], v[5], v[6]);
-    damaged = chunk->Failed() || engine::physics::MassFault(m) != nullptr;
+    damaged = chunk->Failed() ||
+              !engine::physics::OdeAccepts("CPhysicsBind::LoadState", owner, i, engine::physics::MassFault(m));
   }
   making.stamp = static_cast<uint64_t>(made);
   return !damaged;
@@ -453,7 +475,8 @@ bool CPhysicsBind::LoadState(ISGChunk* chunk) {
     if (chunk->Failed()) return false;
     // What ODE will be handed below: a damaged body fails the load before anything changes.
     const dQuaternion q = {body.orientation.x, body.orientation.y, body.orientation.z, body.orientation.w};
-    const char* fault = engine::physics::VectorFault({body.position, body.linear, body.angular, body.offset});
+    const char* fault = engine::physics::PositionFault({body.position});
+    if (!fault) fault = engine::physics::VectorFault({body.linear, body.angular, body.offset});
     if (!fault) fault = engine::physics::QuaternionFault(q);
     if (!engine::physics::OdeAccepts("CPhysicsBind::LoadState", owner_, static_cast<int>(i), fault)) return false;
   }
@@ -463,7 +486,7 @@ bool CPhysicsBind::LoadState(ISGChunk* chunk) {
   bool exactPresent = false;
   if (!ReadExactBodies(chunk, saved.size(), exact, exactPresent)) return false;
   for (size_t i = 0; i < exact.size(); ++i) {
-    const char* fault = engine::physics::QuaternionFault(exact[i].Orientation());
+    const char* fault = ExactBodyFault(exact[i]);
     if (!engine::physics::OdeAccepts("CPhysicsBind::LoadState", owner_, static_cast<int>(i), fault)) return false;
   }
   std::unique_ptr<SWalkRig> walk;
@@ -479,7 +502,7 @@ bool CPhysicsBind::LoadState(ISGChunk* chunk) {
     std::unique_ptr<ISGChunk> unused(chunk->OpenChunk());
     if (!ReadExactRotations(chunk, exact, walk)) return false;
   } else {
-    hasMaking = !exact.empty() && ReadMaking(chunk, saved.size(), makingDamaged, making);
+    hasMaking = !exact.empty() && ReadMaking(chunk, owner_, saved.size(), makingDamaged, making);
   }
   if (makingDamaged) return false;
   if (hasMaking && !ReadExactRotations(chunk, exact, walk)) return false;

@@ -17,6 +17,8 @@ namespace {
 // two rows, must stand. A turned and scaled frame is near 1; ODE's own check
 // after its Gram-Schmidt step only fails some ten orders of magnitude lower.
 constexpr double kGuardMinIndependence = 1e-6;
+// The least inertia per kilogram a body may have: a radius of gyration of 0.1 mm.
+constexpr double kGuardMinInertiaPerMass = 1e-4;
 // An axis shorter than this (a scale of a millionth) has collapsed.
 constexpr double kGuardMinAxisLength = 1e-6;
 
@@ -126,6 +128,13 @@ const char* MassFault(const dMass& mass) {
     if (std::fabs(mass.c[i]) > std::numeric_limits<dReal>::epsilon()) return "a centre of mass off the body's origin";
   }
   if (!dMassCheck(&mass)) return "an inertia that is not positive definite";
+  // A body whose inertia is next to nothing turns without bound under the
+  // least torque, and the step that follows ends the process on its
+  // quaternion. No vehicle part or prop has its mass within a tenth of a
+  // millimetre of its centre (inertias in kg cm²).
+  for (int i = 0; i < 3; ++i) {
+    if (!(mass.I[i * 5] >= kGuardMinInertiaPerMass * mass.mass)) return "an inertia too small to step";
+  }
   return nullptr;
 }
 

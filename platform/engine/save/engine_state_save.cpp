@@ -112,7 +112,7 @@ bool ReadEngineState(ISGChunk* chunk, SEngineState& state) {
     const int index = chunk->ReadInt();
     const int id = chunk->ReadInt();
     // Each place and each id once: two objects cannot share either.
-    if (index < 0 || id <= 0 || !ids.insert(id).second || !state.idOfFileIndex.emplace(index, id).second) {
+    if (index < 0 || id <= 0 || id > CObjectManager::kMaxObjectID || !ids.insert(id).second || !state.idOfFileIndex.emplace(index, id).second) {
       return false;
     }
   }
@@ -123,7 +123,7 @@ bool ReadEngineState(ISGChunk* chunk, SEngineState& state) {
   for (int i = 0; i < made && !chunk->Failed(); ++i) {
     const int classId = chunk->ReadInt();
     const int id = chunk->ReadInt();
-    if (id <= 0 || !ids.insert(id).second) return false;
+    if (id <= 0 || id > CObjectManager::kMaxObjectID || !ids.insert(id).second) return false;
     state.idOfMadeClassPlace[{classId, placesOfClass[classId]++}] = id;
   }
   state.hasStepping = state.hasMadeList && chunk->DataRemaining() > 0;

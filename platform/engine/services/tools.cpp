@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/engine/core/bounded_log.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/core/process_binding.h"
 
@@ -25,7 +26,21 @@ bool CTools::AddTextsFile(const char* path) {
   engine::HostCallLog().Add(std::string("AddTextsFile ") + path);
   if (!engine::texts::LoadTextsFile(texts_, path)) return false;
   addedTextsFiles_.push_back(path);
+  for (const auto& [key, entry] : textEntries_) texts_.Set(key, entry.text);
   return true;
+}
+
+void CTools::SetTextEntry(const char* key, const wchar_t* text, int flag) {
+  if (!key || !*key) return;
+  STextEntry& entry = textEntries_[key];
+  entry.text = text ? text : L"";
+  entry.flag = flag;
+  texts_.Set(key, entry.text);
+}
+
+int CTools::GetTextEntryFlag(const char* key) const {
+  const auto found = key ? textEntries_.find(key) : textEntries_.end();
+  return found == textEntries_.end() ? -1 : found->second.flag;
 }
 
 void CTools::LoadAudioScript(const char* path) {
@@ -71,13 +86,13 @@ int CTools::LoadEffectFile(const char* path) {
   for (auto& [handle, effect] : effects_) {
     if (effect.path == path) {
       ++effect.uses;
-      effectLog_.push_back(EffectCall{true, effect.path, handle});
+      engine::AppendBounded(effectLog_, EffectCall{true, effect.path, handle}, kEffectLogCapacity);
       return handle;
     }
   }
   const int handle = nextEffectHandle_++;
   effects_.emplace(handle, LoadedEffect{path, 1});
-  effectLog_.push_back(EffectCall{true, path, handle});
+  engine::AppendBounded(effectLog_, EffectCall{true, path, handle}, kEffectLogCapacity);
   return handle;
 }
 
@@ -85,10 +100,10 @@ void CTools::ReleaseEffectFile(int handle) {
   engine::HostCallLog().Add("ReleaseEffectFile " + std::to_string(handle));
   auto it = effects_.find(handle);
   if (it == effects_.end()) {
-    effectLog_.push_back(EffectCall{false, std::string(), handle});
+    engine::AppendBounded(effectLog_, EffectCall{false, std::string(), handle}, kEffectLogCapacity);
     return;
   }
-  effectLog_.push_back(EffectCall{false, it->second.path, handle});
+  engine::AppendBounded(effectLog_, EffectCall{false, it->second.path, handle}, kEffectLogCapacity);
   if (--it->second.uses <= 0) effects_.erase(it);
 }
 
@@ -104,6 +119,8 @@ void CTools::RegisterGameObject(IGSObject* game) {
 
 void CTools::Reset() {
   texts_.Clear();
+  textEntries_.clear();
+  regionCode_.clear();
   time_ = 0.0;
   delta_ = 0.0f;
   languageCode_.clear();

@@ -72,6 +72,14 @@ class ITools {
   // Adds the texts of a texts file (texts_table.h) to the running game's
   // texts; false, adding nothing, when the file does not read.
   virtual bool AddTextsFile(const char* path) = 0;
+  // Defines or replaces a key's text above the texts table: a texts file
+  // added later does not overwrite it. The flag is the game's own.
+  virtual void SetTextEntry(const char* key, const wchar_t* text, int flag) = 0;
+  // The installation's region ("us", "de", ...); empty when it names none.
+  virtual const char* GetRegionCode() = 0;
+  // The pad button that accepts in menus: the first face button (0xF00)
+  // here, the second (0xF01) where the platform's convention swaps them.
+  virtual int GetPadAcceptButton() = 0;
   // The audio service loads an audio script (its sound definitions).
   virtual void LoadAudioScript(const char* path) = 0;
 
@@ -272,6 +280,12 @@ class CTools final : public ITools {
   void ListInstalledContent(std::vector<std::wstring>& out) override { out = installedContent_; }
   void SetInstalledContent(std::vector<std::wstring> names) { installedContent_ = std::move(names); }
   bool AddTextsFile(const char* path) override;
+  void SetTextEntry(const char* key, const wchar_t* text, int flag) override;
+  const char* GetRegionCode() override { return regionCode_.c_str(); }
+  void SetRegionCode(const char* region) { regionCode_ = region ? region : ""; }
+  int GetPadAcceptButton() override { return 0xF00; }
+  // The flag a key's entry was set with; -1 for one the game never set.
+  int GetTextEntryFlag(const char* key) const;
   void LoadAudioScript(const char* path) override;
   void SplitText(qrv::vector<qrv::wstring>& pieces, const wchar_t* text, const wchar_t* separators) override;
 
@@ -382,6 +396,8 @@ class CTools final : public ITools {
   void SetLanguageCode(const char* code) { languageCode_ = code ? code : ""; }
   void SetRegionalEdition(bool regional) { regionalEdition_ = regional; }
   IGSObject* GetRegisteredGameObject() const { return registeredGame_; }
+  // The newest effect loads and releases, at most kEffectLogCapacity.
+  static constexpr size_t kEffectLogCapacity = size_t{1} << 14;
   const std::vector<EffectCall>& GetEffectLog() const { return effectLog_; }
   // Texts files added and audio scripts loaded, in the order asked.
   const std::vector<std::string>& GetAddedTextsFiles() const { return addedTextsFiles_; }
@@ -415,6 +431,12 @@ class CTools final : public ITools {
   };
 
   CTextsTable texts_;
+  struct STextEntry {
+    std::wstring text;
+    int flag;
+  };
+  std::map<std::string, STextEntry> textEntries_;  // by the key as the game gave it
+  std::string regionCode_;
   double time_ = 0.0;
   std::vector<std::pair<int, IGSObject*>> matchedMadeObjects_;
   float delta_ = 0.0f;

@@ -7,6 +7,7 @@
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/media/game_requests.h"
 #include "platform/engine/services/tools.h"
+#include "platform/engine/ui/ui_classes.h"
 #include "platform/engine/ui/ui_input.h"
 
 namespace {
@@ -109,7 +110,11 @@ void IUIElement::DeleteThisRecursive() {
 }
 
 void IUIElement::MoveTop() {
-  if (!parent_) return;
+  // A screen stands among the screens of its layer by when it was shown.
+  if (!parent_) {
+    if (auto* screen = dynamic_cast<IUIScreen*>(this)) screen->NoteShown();
+    return;
+  }
   auto& siblings = parent_->children_;
   std::erase(siblings, this);
   siblings.push_back(this);

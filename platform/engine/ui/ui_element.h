@@ -66,7 +66,7 @@ class IUIElement : public IUIElementTimeLine {
   // parent and goes at the frame's end, so the dispatch never walks freed
   // memory.
   void DeleteThisRecursive();
-  // Drawn above its siblings.
+  // Drawn above its siblings; a screen above the screens of its layer.
   void MoveTop();
   // Drawn below its siblings.
   void MoveBottom();

@@ -57,4 +57,81 @@ TEST(CrashLogTest, FileSinkWritesToTheSetPathAndReopensAfterClose) {
   std::filesystem::remove_all(pattern);
 }
 
+class CrashLogFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zx_crashlog_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    log_ = dir_ / "crash.log";
+    fs::crashlog::set_path(log_.string());
+  }
+  void TearDown() override {
+    CrashClose();
+    fs::crashlog::set_path("");
+    std::filesystem::remove_all(dir_);
+  }
+  std::string Read(const std::filesystem::path& file) const {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  std::filesystem::path dir_;
+  std::filesystem::path log_;
+};
+
+TEST_F(CrashLogFileTest, ALinkPlantedAtTheLogsNameIsNeverWrittenThrough) {
+  const std::filesystem::path outside = dir_ / "outside.txt";
+  {
+    std::ofstream(outside) << "kept\n";
+  }
+  std::filesystem::create_symlink(outside, log_);
+  CrashLog("[LoadLevel] a line of the level's choice\n");
+  CrashClose();
+  EXPECT_EQ(Read(outside), "kept\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(log_));
+  // Nor through a link to a folder, nor into anything but a plain file.
+  std::filesystem::remove(log_);
+  std::filesystem::create_directory(log_);
+  CrashLog("into a folder\n");
+  CrashClose();
+  EXPECT_TRUE(std::filesystem::is_empty(log_));
+}
+
+TEST_F(CrashLogFileTest, ARepeatedLineIsCountedAndControlBytesAreDefused) {
+  for (int i = 0; i < 1000; ++i) CrashLog("[CWVParse] unknown keyword %s\n", "boom");
+  CrashLog("partial ");
+  CrashLog("partial ");
+  CrashLog("\n");
+  CrashLog("a \x1b[2Jclear\rscreen\n");
+  CrashLog("a \x1b[2Jclear\rscreen\n");
+  CrashClose();
+  EXPECT_EQ(Read(log_),
+            "[CWVParse] unknown keyword boom\n"
+            "[log] 999 more times: [CWVParse] unknown keyword boom\n"
+            "partial partial \n"
+            "a ?[2Jclear?screen\n"
+            "[log] 1 more times: a ?[2Jclear?screen\n");
+}
+
+TEST_F(CrashLogFileTest, TheLogStaysBoundedAcrossRunsAndKeepsItsNewestLines) {
+  for (int run = 0; run < 3; ++run) {
+    for (int i = 0; i < 12000; ++i) CrashLog("[LoadLevel] run %d: bad line %d\n", run, i);
+    CrashClose();
+  }
+  const std::string long_text(3 * fs::crashlog::kMaxTextBytes, 'x');
+  CrashLog("%s\n", long_text.c_str());
+  CrashLog("the newest line\n");
+  CrashClose();
+  const uint64_t size = std::filesystem::file_size(log_);
+  const uint64_t old_size = std::filesystem::file_size(dir_ / "crash.log.old");
+  EXPECT_LE(size, fs::crashlog::kMaxFileBytes);
+  EXPECT_LE(old_size, fs::crashlog::kMaxFileBytes);
+  EXPECT_GT(size + old_size, fs::crashlog::kMaxFileBytes) << "the log rotated rather than stopped";
+  const std::string text = Read(log_);
+  EXPECT_NE(text.find("the newest line\n"), std::string::npos);
+  EXPECT_NE(text.find("run 2: bad line 11999\n"), std::string::npos);
+  EXPECT_NE(text.find(std::string(fs::crashlog::kMaxTextBytes, 'x') + "...\n"), std::string::npos);
+  EXPECT_EQ(text.find(std::string(fs::crashlog::kMaxTextBytes + 1, 'x')), std::string::npos);
+}
+
 }  // namespace

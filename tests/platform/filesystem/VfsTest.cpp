@@ -234,6 +234,65 @@ TEST_F(VfsTest, WritesThatWouldLeaveTheWriteDirectoryAreRefused) {
   EXPECT_FALSE(fs::rem_file("out/inside.txt"));
 }
 
+// A modder plants links in the write directory pointing outside it: no write
+// goes through one, each refusal says so on the crash log, and a file that is
+// itself a link is replaced, never written through.
+TEST_F(VfsTest, LinksPlantedInTheWriteDirectoryTakeNoWriteOutsideIt) {
+  const stdfs::path write_dir = init_write_dir();
+  const stdfs::path outside = root_ / "outside";
+  stdfs::create_directories(outside / "deep");
+  write_bytes(outside / "victim.txt", "kept");
+  stdfs::create_directory_symlink(outside, write_dir / "Profiles");
+  stdfs::create_directory_symlink(outside, write_dir / "cache" / "linked");
+  stdfs::create_symlink(outside / "victim.txt", write_dir / "options.scr");
+  const struct {
+    const char* path;
+    bool written;  // replaced inside the write directory
+  } cases[] = {
+      {"out/Profiles/player.prf", false},
+      {"out/profiles/deep/player.prf", false},
+      {"out/PROFILES/new/player.prf", false},
+      {"out/cache/linked/type.cache", false},
+      {"out/options.scr", true},
+  };
+  for (const auto& c : cases) {
+    fs::crashlog::Capture log;
+    EXPECT_EQ(write_virtual(c.path, "hostile"), c.written) << c.path;
+    if (!c.written) {
+      EXPECT_NE(log.text().find("is a link: nothing is written through it"), std::string::npos) << c.path;
+      EXPECT_FALSE(fs::rem_file(c.path)) << c.path;
+    }
+  }
+  EXPECT_EQ(read_bytes(outside / "victim.txt"), "kept");
+  EXPECT_FALSE(stdfs::exists(outside / "player.prf"));
+  EXPECT_FALSE(stdfs::exists(outside / "new"));
+  EXPECT_TRUE(stdfs::is_empty(outside / "deep"));
+  EXPECT_FALSE(stdfs::is_symlink(write_dir / "options.scr"));
+  EXPECT_EQ(read_bytes(write_dir / "options.scr"), "hostile");
+}
+
+// A link the player named himself (a folder shared by two programs) takes the
+// writes below it; the trust reaches that folder only, and not past a restart.
+TEST_F(VfsTest, ALinkThePlayerNamedIsWrittenThroughAndNoOther) {
+  const stdfs::path write_dir = init_write_dir();
+  const stdfs::path shared = root_ / "shared";
+  const stdfs::path outside = root_ / "outside";
+  stdfs::create_directories(shared);
+  stdfs::create_directories(outside);
+  stdfs::create_directory_symlink(shared, write_dir / "Shared");
+  stdfs::create_directory_symlink(outside, write_dir / "Profiles");
+  EXPECT_FALSE(fs::trust_folder_link("Data/Shared"));
+  ASSERT_TRUE(fs::trust_folder_link("out/shared"));
+  EXPECT_TRUE(write_virtual("out/Shared/session.txt", "mine"));
+  EXPECT_EQ(read_bytes(shared / "session.txt"), "mine");
+  EXPECT_FALSE(write_virtual("out/Profiles/player.prf", "hostile"));
+  EXPECT_TRUE(stdfs::is_empty(outside));
+  fs::shutdown();
+  init_write_dir();
+  EXPECT_FALSE(write_virtual("out/Shared/again.txt", "mine"));
+  EXPECT_FALSE(stdfs::exists(shared / "again.txt"));
+}
+
 TEST_F(VfsTest, ReplacingAFileIsAtomic) {
   const stdfs::path write_dir = init_write_dir();
   ASSERT_TRUE(write_virtual("out/options.scr", "old"));
@@ -354,6 +413,15 @@ TEST_F(VfsTest, LoadWideStringDecodesEachEncoding) {
   write_bytes(root_ / "base" / "empty.txt", "");
   EXPECT_EQ(fs::load_wide_string("empty.txt"), std::wstring());
   EXPECT_FALSE(fs::load_wide_string("missing.txt").has_value());
+  // A text past the limit is refused before a byte of it is read (the file
+  // is sparse: its length costs no disk).
+  write_bytes(root_ / "base" / "huge.scr", "x");
+  stdfs::resize_file(root_ / "base" / "huge.scr", fs::kMaxTextFileBytes + 1);
+  fs::crashlog::Capture log;
+  EXPECT_FALSE(fs::load_wide_string("huge.scr").has_value());
+  EXPECT_NE(log.text().find("more than a text file may hold; not read"), std::string::npos) << log.text();
+  stdfs::resize_file(root_ / "base" / "huge.scr", fs::kMaxTextFileBytes);
+  EXPECT_EQ(fs::load_wide_string("huge.scr")->size(), fs::kMaxTextFileBytes);
 }
 
 TEST_F(VfsTest, DamagedArchiveMemberFailsItsRead) {

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -184,6 +186,71 @@ TEST_F(CurveTest, ARecordTheReaderCannotUseEndsReadingWithOneLogLineAndKeepsTheE
     EXPECT_EQ(log.lines().size(), 1u) << log.text();
     EXPECT_NE(log.text().find("CurveManager"), std::string::npos);
   }
+}
+
+// A doctored curve (a torque of -1e19) would make a car finish a race in a
+// second: the whole file is refused, as for an inverted range.
+TEST_F(CurveTest, AValueNoCurveCanMeanRefusesTheFile) {
+  const float kNaN = std::numeric_limits<float>::quiet_NaN();
+  const float kInf = std::numeric_limits<float>::infinity();
+  const struct {
+    const char* what;
+    std::vector<uint8_t> record;
+  } cases[] = {
+      {"a point's y of -1e19", Record("torque", {{0, 0}, {1, -1e19f}}, 8, {0, 1, -1e20f, 1})},
+      {"a point's x of 1e7", Record("torque", {{0, 0}, {1e7f, 1}}, 8, {0, 1, 0, 1})},
+      {"a NaN point", Record("torque", {{0, kNaN}, {1, 1}}, 8, {0, 1, 0, 1})},
+      {"an infinite range", Record("torque", kLine, 8, {0, kInf, 0, 1})},
+      {"a range of -1e19", Record("torque", kLine, 8, {0, 3, -1e19f, 1})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CurveManager::ResetForTests();
+    fs::crashlog::Capture log;
+    CurveManager* manager = Load(Join({Record("a", kLine), c.record, Record("b", kLine)}));
+    EXPECT_EQ(Names(manager), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(manager->GetCurve("torque"), nullptr);
+    EXPECT_NE(log.text().find("holds a value no curve can mean"), std::string::npos) << log.text();
+  }
+  CurveManager::ResetForTests();
+  CurveManager* manager = Load(Record("big", {{0, -40000}, {50000, 40000}}, 8, {0, 50000, -40000, 40000}));
+  EXPECT_NE(manager->GetCurve("big"), nullptr) << "the largest authored values stay well inside";
+}
+
+// The counts a file holds ask for tables nothing in it backs: the tables of
+// one file stay within a bound, and reading stops at the curve past it.
+TEST_F(CurveTest, ManyCurvesAtTheLargestSampleCountStopAtTheFilesBound) {
+  std::vector<uint8_t> bytes;
+  for (int i = 0; i < 40; ++i) {
+    const auto record = Record("c" + std::to_string(i), kLine, 65535);
+    bytes.insert(bytes.end(), record.begin(), record.end());
+  }
+  fs::crashlog::Capture log;
+  CurveManager* manager = Load(bytes);
+  EXPECT_EQ(manager->GetCount(), 16) << "16 tables of 65535 fit in 2^20 samples, a 17th does not";
+  EXPECT_EQ(log.lines().size(), 1u) << log.text();
+  EXPECT_NE(log.text().find("samples; reading stops there"), std::string::npos);
+}
+
+// Sorting stays n log n: 200,000 curves in reverse order (a quadratic sort
+// takes minutes on them), with the duplicates kept in file order.
+TEST_F(CurveTest, AFileOfManyCurvesSortsInOrderKeepingTheFilesOrderOfEqualNames) {
+  constexpr int kCount = 200000;
+  std::vector<uint8_t> bytes;
+  for (int i = kCount - 1; i >= 0; --i) {
+    char name[16];
+    std::snprintf(name, sizeof(name), "k%07d", i / 2);
+    const auto record = Record(name, {{0, static_cast<float>(i % 2 == 0)}, {1, 1}}, 2);
+    bytes.insert(bytes.end(), record.begin(), record.end());
+  }
+  CurveManager* manager = Load(bytes);
+  ASSERT_EQ(manager->GetCount(), kCount);
+  for (int i = 0; i + 1 < kCount; ++i) {
+    ASSERT_LE(std::strcmp(manager->GetAt(i)->GetName().c_str(), manager->GetAt(i + 1)->GetName().c_str()), 0) << i;
+  }
+  // Of each pair the odd one came first in the file.
+  EXPECT_EQ(manager->GetAt(0)->Evaluate(0.0f), 0.0f);
+  EXPECT_EQ(manager->GetAt(1)->Evaluate(0.0f), 1.0f);
 }
 
 TEST_F(CurveTest, TheFileIsReadOnceUnderTheNameSetBeforeTheManagerExists) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <map>
 #include <vector>
 
@@ -203,6 +205,24 @@ TEST_F(ObjectManagerTest, LookupByIdFollowsEveryIdChange) {
   expectAgreement("reset");
   EXPECT_EQ(objects.FindObjectByID(cId), nullptr);
   EXPECT_EQ(objects.FindObjectByID(dId), nullptr);
+}
+
+// Ids come from saves and the network: one at the top of the int range must
+// not make the next id overflow, whichever way it arrives.
+TEST_F(ObjectManagerTest, IdsFromOutsideNeverMakeTheNextIdOverflow) {
+  IGSObject* a = objects.CreateObjectByClassName("TestBase", "a");
+  const int aId = a->GetID();
+  for (const int id : {INT_MAX, INT_MAX - 1, CObjectManager::kMaxObjectID + 1}) {
+    IGSObject* made = objects.InstantiateWithID(&TestBase::s_RTTI, "far", id);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made->GetID(), id) << id;
+    EXPECT_FALSE(objects.MoveToID(a, id)) << id;
+    EXPECT_EQ(a->GetID(), aId);
+    objects.SetNextIDValue(id);
+    EXPECT_LE(objects.GetNextIDValue(), CObjectManager::kMaxObjectID + 1) << id;
+  }
+  ASSERT_TRUE(objects.MoveToID(a, CObjectManager::kMaxObjectID));
+  EXPECT_EQ(objects.GetNextIDValue(), CObjectManager::kMaxObjectID + 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,26 @@ TEST_F(SoundLayerTest, ChannelsMusicAndVoiceChatAreStored) {
   EXPECT_FLOAT_EQ(sound.GetChannelVolume(4), 1.0f);
   EXPECT_TRUE(sound.GetChannelEffects(0).empty());
   EXPECT_TRUE(sound.GetLog().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// An engine loop's pitch is set every frame of every race: the log keeps the
+// newest calls and stays bounded, however long the game runs.
+TEST_F(SoundLayerTest, TheCallLogKeepsTheNewestCallsWithinItsCapacity) {
+  SoundOwner owner;
+  const int loop = owner.PlayWave2D("engine.wav", true, 0.0f, 1.0f, 1.0f, 0);
+  const size_t calls = CSoundLayer::kLogCapacity * 2 + 7;
+  for (size_t i = 0; i < calls; ++i) tools.SetSoundPitch(loop, 1.0f + static_cast<float>(i % 1000) / 1000.0f);
+  const std::vector<std::string>& log = sound.GetLog();
+  EXPECT_LE(log.size(), CSoundLayer::kLogCapacity);
+  EXPECT_GE(log.size(), CSoundLayer::kLogCapacity / 2);
+  const float last = 1.0f + static_cast<float>((calls - 1) % 1000) / 1000.0f;
+  char expected[64];
+  std::snprintf(expected, sizeof(expected), "SetPitch %d %g", loop, static_cast<double>(last));
+  EXPECT_EQ(log.back(), expected);
 }
 
 }  // namespace

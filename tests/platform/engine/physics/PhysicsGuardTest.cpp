@@ -8,6 +8,7 @@
 
 #include <ode/ode.h>
 
+#include <bit>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -304,7 +305,38 @@ struct SOneBodySave {
   std::unique_ptr<ISGChunk> reader;
 };
 
-SOneBodySave OneBodySave(const vec3& position, const dQuaternion q, const vec3& velocity) {
+// The exact blocks a save of one body carries after its float fields: the
+// body's doubles (place, w x y z, velocities, force, torque), its mass and
+// inertia (mass, the diagonal, then the upper three) and its rotation.
+struct SExactSave {
+  double values[19] = {30, 40, 30, 1, 0, 0, 0};
+  double mass[7] = {5, 10, 10, 10, 0, 0, 0};
+};
+
+void WriteExactBlocks(ISGChunk* c, const SExactSave& exact) {
+  const auto doubles = [](ISGChunk* chunk, const double* v, int n) {
+    for (int i = 0; i < n; ++i) chunk->WriteInt64(std::bit_cast<int64_t>(v[i]));
+  };
+  {
+    std::unique_ptr<ISGChunk> bodies(c->CreateChunk(1));
+    bodies->WriteInt(1);
+    doubles(bodies.get(), exact.values, 19);
+  }
+  {
+    std::unique_ptr<ISGChunk> making(c->CreateChunk(4));
+    making->WriteInt64(1);
+    for (const vec3& row : {vec3(1, 0, 0), vec3(0, 1, 0), vec3(0, 0, 1), vec3()}) making->WriteVec3(row);
+    making->WriteInt(1);
+    doubles(making.get(), exact.mass, 7);
+  }
+  std::unique_ptr<ISGChunk> rotation(c->CreateChunk(5));
+  rotation->WriteInt(1);
+  const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  doubles(rotation.get(), identity, 9);
+}
+
+SOneBodySave OneBodySave(const vec3& position, const dQuaternion q, const vec3& velocity,
+                         const SExactSave* exact = nullptr) {
   SOneBodySave save{std::unique_ptr<ISGChunk>(engine::savechunks::CreateGrowingRootChunk()), nullptr};
   ISGChunk* c = save.writer.get();
   c->WriteBool(true);  // enabled
@@ -327,6 +359,7 @@ SOneBodySave OneBodySave(const vec3& position, const dQuaternion q, const vec3& 
   c->WriteInt(0);
   for (int i = 0; i < IOdePhysicsBind::kBodyParamCount; ++i) c->WriteFloat(0.0f);
   c->WriteBool(false);  // no vehicle
+  if (exact) WriteExactBlocks(c, *exact);
   save.reader.reset(engine::savechunks::OpenRootChunk(c->GetSize(), engine::savechunks::GetRootBytes(c)));
   return save;
 }
@@ -354,6 +387,57 @@ TEST_F(PhysicsGuardBindTest, ASavedBodyODECannotTakeFailsTheLoadBeforeAnythingCh
   for (const auto& c : cases) {
     ExpectRefused(bind, 0, "LoadState", c.why, [&] { return bind.LoadState(c.save.reader.get()); });
   }
+}
+
+// The exact doubles and the making's mass go into the body as they are, so
+// they are held to what a setter would accept: a finite double far past any
+// world or a next-to-nothing inertia would end the process at the next step.
+TEST_F(PhysicsGuardBindTest, ASavesExactBodyAndMassAreCheckedAsTheSettersCheckThem) {
+  TestPlaced box;
+  CPhysicsBind& bind = Live(box, vec3(30, 50, 30));
+  const dQuaternion unit = {1, 0, 0, 0};
+  const SExactSave sound;
+  ASSERT_TRUE(bind.LoadState(OneBodySave(vec3(30, 40, 30), unit, vec3(), &sound).reader.get()));
+  Frames(30);
+  EXPECT_TRUE(engine::IsWorldVector(bind.GetBodyPosition(0)));
+
+  const auto with = [&](int at, double value) {
+    SExactSave exact = sound;
+    exact.values[at] = value;
+    return exact;
+  };
+  const auto withMass = [&](int at, double value) {
+    SExactSave exact = sound;
+    exact.mass[at] = value;
+    return exact;
+  };
+  const struct {
+    const char* why;
+    SExactSave exact;
+  } cases[] = {
+      {"a place of 1e300", with(1, 1e300)},
+      {"a place past the world", with(0, 2.0e7)},
+      {"a speed of 1e200", with(7, 1e200)},
+      {"a spin of 1e30", with(11, 1e30)},
+      {"a torque of 1e40", with(18, -1e40)},
+      {"a zero quaternion", [&] {
+         SExactSave e = sound;
+         e.values[3] = 0;
+         return e;
+       }()},
+      {"a near-zero inertia", [&] {
+         SExactSave e = sound;
+         e.mass[1] = e.mass[2] = e.mass[3] = 1e-12;
+         return e;
+       }()},
+      {"a mass of 1e-30", withMass(0, 1e-30)},
+  };
+  for (const auto& c : cases) {
+    const SOneBodySave save = OneBodySave(vec3(30, 40, 30), unit, vec3(), &c.exact);
+    ExpectRefused(bind, 0, "LoadState", c.why, [&] { return bind.LoadState(save.reader.get()); });
+  }
+  Frames(30);
+  EXPECT_TRUE(engine::IsWorldVector(bind.GetBodyPosition(0)));
 }
 
 TEST_F(PhysicsGuardBindTest, AVehicleSetOnACollapsedPlaceKeepsItsBodiesAndItsWheelsRefuseNonFiniteSpins) {

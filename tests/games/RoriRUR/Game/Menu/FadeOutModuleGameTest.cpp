@@ -5,6 +5,7 @@
 // are read in the UI snapshot.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Menu/FadeOutWindow.h"
 #include "games/RoriRUR/Game/Menu/Modules/FadeOutModule.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/engine/services/devices.h"
 #include "platform/engine/services/tools.h"
@@ -33,6 +35,26 @@ CRTTIGameScript<FadeDoneTarget> FadeDoneTarget::s_RTTI("FadeDoneTarget", 0x2FF31
                                                        &GameObject::s_RTTI);
 const CRTTIVoidMethod g_FadeDoneMethod(&FadeDoneTarget::s_RTTI, "Done",
                                        &ScriptMethod<FadeDoneTarget, &FadeDoneTarget::Done>);
+
+// A main-menu module as far as the fades reach it: the input-block
+// time-outs it keeps and the callback of the fade to the menu.
+class TestTimeoutMenu : public ILevel, public IMenuInputBlockTimeouts {
+ public:
+  static CRTTIGameScript<TestTimeoutMenu> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void StartInputBlockTimeout(int kind, float seconds) override {
+    char text[64];
+    std::snprintf(text, sizeof text, "start %d %.3f", kind, seconds);
+    log.emplace_back(text);
+  }
+  void CancelInputBlockTimeout(int kind) override { log.push_back("cancel " + std::to_string(kind)); }
+  void QuitFade() { log.emplace_back("quit fade"); }
+  std::vector<std::string> log;
+};
+CRTTIGameScript<TestTimeoutMenu> TestTimeoutMenu::s_RTTI("TestTimeoutMenu", 0x2FF36, &NoRTTIFields, nullptr,
+                                                         ILevel::GetNativeClass());
+const CRTTIVoidMethod g_TestQuitFadeMethod(&TestTimeoutMenu::s_RTTI, "MenuInGame_QuitFade",
+                                           &ScriptMethod<TestTimeoutMenu, &TestTimeoutMenu::QuitFade>);
 
 // The bundled window without its html text and without any transition.
 constexpr const char* kPlainWindow =
@@ -179,6 +201,27 @@ TEST_F(FadeOutModuleGameTest, FadesGoOnFromTheOpacityTheyFindAndRunTheirCallback
     EXPECT_FLOAT_EQ(window->GetOpacity(), 1.0f);
     window->ForceFadeIn();
   }
+}
+
+TEST_F(FadeOutModuleGameTest, TheMainMenuModuleKeepsTheInputBlockTimeOutsAndHearsTheEndOfTheFadeToTheMenu) {
+  FadeOutModule* fade = Boot();
+  ASSERT_NE(fade, nullptr);
+  auto* menu = dynamic_cast<TestTimeoutMenu*>(engine::ObjectManager().CreateObject(&TestTimeoutMenu::s_RTTI, "Menu"));
+  ASSERT_NE(menu, nullptr);
+  ILevel* const gameMenu = g_GameMenuModules.mainMenuModule;
+  g_GameMenuModules.mainMenuModule = menu;
+
+  fade->FadeToMenu();
+  Seconds(0.3);
+  EXPECT_EQ(menu->log, (std::vector<std::string>{"start 0 2.000", "quit fade"}));
+  // A fade-in from an uncovered window restarts the time-out with nothing to run.
+  Window(0)->ForceFadeIn();
+  menu->log.clear();
+  Window(0)->FadeIn(CRTTIVoidFunctor(), 1.0f, true);
+  EXPECT_EQ(menu->log, (std::vector<std::string>{"cancel 0", "start 0 2.000", "start 0 0.000", "cancel 0"}));
+
+  g_GameMenuModules.mainMenuModule = gameMenu;
+  engine::ObjectManager().DeleteObject(menu);
 }
 
 TEST_F(FadeOutModuleGameTest, OnlyTheMenuAndLevelWindowsKeepTheModuleActive) {
