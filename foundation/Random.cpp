@@ -62,3 +62,5 @@ float RandomFloatInRange(float lo, float hi) {
   const auto r = static_cast<long double>(Advance() >> 24);
   return static_cast<float>(lo + (static_cast<long double>(hi) - lo) * r * 0x1p-24L);
 }
+
+bool RandomChancePercent(int percent) { return static_cast<int32_t>(Advance() >> 17) % 100 < percent; }

@@ -30,3 +30,5 @@ int32_t RandomInt(int32_t n);
 int32_t RandomIntInRange(int32_t lower, int32_t upper);
 float RandomFloat(float x);
 float RandomFloatInRange(float lo, float hi);
+// One draw (bits 17-47) modulo 100 below the percent: 0 never, 100 always.
+bool RandomChancePercent(int percent);

@@ -256,3 +256,45 @@ float DistanceAlongHeadingXZ(const vec3& origin, const vec3& point, const vec3& 
   if (cosine == 0.0) return FLT_MAX;
   return static_cast<float>(std::min(distance / cosine, static_cast<double>(FLT_MAX)));
 }
+
+float ClampFloat(float value, float lo, float hi) {
+  if (value < lo) return lo;
+  if (hi < value) return hi;
+  return value;
+}
+
+float NormalizeIfLong(vec3& v) {
+  const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  if (length > 0.000001f) v = vec3(v.x / length, v.y / length, v.z / length);
+  return length;
+}
+
+float CosAngleXZ(const vec3& a, const vec3& b) {
+  const float lengths = std::sqrt(a.x * a.x + a.z * a.z) * std::sqrt(b.x * b.x + b.z * b.z);
+  if (!(lengths > 0.0f)) return 0.0f;
+  return (a.x * b.x + a.z * b.z) / lengths;
+}
+
+float AngleBetweenDeg(const vec3& a, const vec3& b) {
+  vec3 u = a;
+  vec3 w = b;
+  NormalizeIfLong(u);
+  NormalizeIfLong(w);
+  const float dot = ClampFloat(u.x * w.x + u.y * w.y + u.z * w.z, -1.0f, 1.0f);
+  return std::acos(dot) * 57.29578f;
+}
+
+float AngleBetweenXZDeg(const vec3& a, const vec3& b) {
+  return AngleBetweenDeg(vec3(a.x, 0.0f, a.z), vec3(b.x, 0.0f, b.z));
+}
+
+vec3& LinePlaneIntersection(const vec3& planePoint, const vec3& planeNormal, vec3& out, const vec3& a, const vec3& b) {
+  const vec3 ab = a - b;
+  const float d = Dot(ab, planeNormal);
+  if (std::fabs(d) > 0.001f) {
+    out = b + ab * (Dot(planePoint - b, planeNormal) / d);
+  } else {
+    out = vec3();
+  }
+  return out;
+}

@@ -53,3 +53,19 @@ inline bool IsZeroVector(const vec3& v) { return v.x == 0.0f && v.y == 0.0f && v
 // Horizontal distance to point over |cos| of its angle to the heading: how far
 // one travels along the heading to come level with the point.
 float DistanceAlongHeadingXZ(const vec3& origin, const vec3& point, const vec3& heading);
+
+// lo below lo, else hi above hi, else the value (lo wins when the bounds cross).
+float ClampFloat(float value, float lo, float hi);
+// Divides by the length when it is above 0.000001, else leaves the vector;
+// returns the length.
+float NormalizeIfLong(vec3& v);
+// The cosine of the angle between two vectors on the ground plane; 0 when
+// either has no horizontal length.
+float CosAngleXZ(const vec3& a, const vec3& b);
+// The angle between two vectors flattened onto the ground plane, and
+// between the vectors themselves, in degrees (0 for a zero vector).
+float AngleBetweenXZDeg(const vec3& a, const vec3& b);
+float AngleBetweenDeg(const vec3& a, const vec3& b);
+// Where the line through a and b meets the plane; the zero vector when the
+// line runs (almost) parallel to it. Writes and returns out.
+vec3& LinePlaneIntersection(const vec3& planePoint, const vec3& planeNormal, vec3& out, const vec3& a, const vec3& b);

@@ -1,20 +1,13 @@
 #pragma once
-// A curve through timed 3-D keys: cubic Hermite segments with tangents taken
-// from the neighbouring keys. Keys go in one by one, ComputeTangents runs once
-// they are all in, then the curve is sampled by time.
+// A curve through timed 3-D keys, the camera's flight path: the key curve's
+// arithmetic (foundation/Math/KeyCurve.h) on vectors, scaled per axis.
 
 #include <vector>
 
+#include "foundation/Math/KeyCurve.h"
 #include "foundation/Math/MathTypes.h"
 
-struct KeySplineKey {
-  float time = 0.0f;
-  vec3 value;
-  vec3 inTangent;
-  vec3 outTangent;
-  int inMode = 1;
-  int outMode = 1;
-};
+using KeySplineKey = CurveKeyT<vec3>;
 
 class KeySpline {
  public:
@@ -29,8 +22,8 @@ class KeySpline {
   vec3 cachedValue;
 
   // The new key's index; -1 (nothing added) when a key lies within 0.001.
-  int AddKey(float time, float x, float y, float z);
-  void ComputeTangents();
+  int AddKey(float time, float x, float y, float z) { return key_curve::InsertKey(keys_, time, vec3(x, y, z)); }
+  void ComputeTangents() { key_curve::Finalize(keys_, type, length); }
   void Evaluate(float time, vec3& out);
   void Clear() { keys_.clear(), keys_.shrink_to_fit(); }
   int GetCount() const { return static_cast<int>(keys_.size()); }
@@ -38,7 +31,5 @@ class KeySpline {
   KeySplineKey& GetKey(int i) { return keys_[static_cast<size_t>(i)]; }
 
  private:
-  float FoldTime(float time) const;
-  vec3 Compute(float time) const;
   std::vector<KeySplineKey> keys_;
 };

@@ -18,11 +18,13 @@
 #include "race/Game/KelvoForceFeedbackManager.h"
 #include "race/Game/InputSettingsKelvo.h"
 #include "race/Game/KelvoGameHooks.h"
+#include "race/HUD/HUDManager.h"
 #include "race/GameModes/GameModeKelvoTrackLink.h"
 #include "race/GameModes/RaceModeFaces.h"
 #include "race/GameModes/RaceNetPlayer.h"
 
 class CarCameraOffRoad;
+class RaceCar;
 class IRaceExperienceBadges;
 class GameModeKelvo;
 class MutatorBase;
@@ -405,6 +407,8 @@ class GameModeKelvo : public GameMode,
 
   // ---- camera, input, keys, pause (GameModeKelvoInput.cpp) ----
   IRaceModeRacer* GetViewedRacer() const;
+  // The race car the race camera follows; null when it follows none.
+  RaceCar* GetViewedVehicle() const;
   bool IsViewedRacer(const IRaceModeRacer* racer) const;
   void SetViewedRacer(IRaceModeRacer* racer) { SetCameraTarget(racer); }
   // The camera follows the racer from now on.
@@ -439,6 +443,8 @@ class GameModeKelvo : public GameMode,
   void StopReplayRecordingAgain() { StopReplayRecording(); }
   // The level's race HUD manager; null without one.
   IGSObject* GetHUDManager() const;
+  // The same when it is the race's own manager.
+  HUDManagerKelvo* GetRaceHUDManager() const { return dynamic_cast<HUDManagerKelvo*>(GetHUDManager()); }
 
   // ---- the replay bar (GameModeKelvoReplayMenu.cpp) ----
   // Single player, once the race is over: the replay bar comes up over the
@@ -699,6 +705,9 @@ class GameModeKelvo : public GameMode,
   std::vector<MutatorBase*> m_Mutators;
   IRaceModeRacer* m_LocalRacer = nullptr;
   IRaceModeRacer* m_ViewedRacer = nullptr;
+  // The viewed racer's car, cast once each time the camera changes racer.
+  mutable const IRaceModeRacer* m_ViewedCastRacer = nullptr;
+  mutable RaceCar* m_ViewedCastCar = nullptr;
   std::vector<IRaceModeRacer*> m_Racers;
   std::vector<IRaceModeRacer*> m_AllRacers;
   // Each racer's engine object and id, so racers the level took with it

@@ -4,6 +4,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "race/HUD/HUDScreen.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "platform/engine/core/object_manager.h"
@@ -110,6 +111,10 @@ void GameModeKelvo::StartCountdown() {
   StopMethod("CheckClients");
   m_CheckClientsRunning = false;
   SetRaceState(race_mode::kCountdown);
+  if (HUDManagerKelvo* hud = GetRaceHUDManager()) {
+    hud->ShowHud();
+    hud->ResetComponents();
+  }
   UpdatePlaces(false);
   NotifyOnCountdownEnd();
 }
@@ -193,6 +198,9 @@ void GameModeKelvo::OnRaceStart() {
   CamerasManagerKelvo::ShowRaceCamera();
   m_AllFinishedCheck = false;
   m_ResultsShown = false;
+  if (HUDManagerKelvo* hud = GetRaceHUDManager()) {
+    if (HUDScreen* first = hud->GetFirstHUDScreen()) first->ResetShake();
+  }
   for (IRaceModeRacer* racer : m_Racers) racer->OnRaceStart();
   if (IRaceExperienceBadges* badges = GetExperienceBadges()) {
     badges->OnBadgesRaceStart();
@@ -316,6 +324,7 @@ void GameModeKelvo::PlaceCameraAboveStart() {
 }
 
 void GameModeKelvo::ResetForRestart() {
+  if (HUDManagerKelvo* hud = GetRaceHUDManager()) hud->DisableHud(false);
   if (IRaceRegionSounds* sounds = GetRegionSounds(true)) sounds->StopRegionSounds();
   if (SoundtrackManager* soundtrack = SoundtrackManager::Get()) soundtrack->Stop();
   m_ResetPlayerDamage = false;

@@ -8,6 +8,7 @@
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/Game.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "platform/engine/services/devices.h"
 #include "platform/engine/services/tools.h"
@@ -99,6 +100,15 @@ CarCameraOffRoad* GameModeKelvo::GetOwnRaceCamera(bool second) const {
   // none (another level in the same process) must not follow someone else's.
   CarCameraOffRoad* camera = second ? CamerasManagerKelvo::GetSecondRaceCamera() : CamerasManagerKelvo::GetRaceCamera();
   return camera && camera->GetLevel() == GetLevel() ? camera : nullptr;
+}
+
+RaceCar* GameModeKelvo::GetViewedVehicle() const {
+  const IRaceModeRacer* racer = GetViewedRacer();
+  if (racer != m_ViewedCastRacer) {
+    m_ViewedCastRacer = racer;
+    m_ViewedCastCar = racer ? dynamic_cast<RaceCar*>(const_cast<IRaceModeRacer*>(racer)) : nullptr;
+  }
+  return m_ViewedCastCar;
 }
 
 IRaceModeRacer* GameModeKelvo::GetViewedRacer() const {

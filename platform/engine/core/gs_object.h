@@ -204,6 +204,9 @@ class IGSObject : public CRTTIObject {
   virtual void OnAudioReinitialize() {}
   virtual void OnFrame() {}
   virtual void OnPostUpdate() {}
+  // A frame handler that answers false skips this frame's OnPostUpdate
+  // (a UI element that cannot update does no per-frame work).
+  virtual bool HearsPostUpdate() const { return true; }
   // Debug drawing for this frame, while the game asked for visualisation.
   virtual void OnRenderVis() {}
   // A network message for this object; read it through engine::Network()

@@ -239,6 +239,7 @@ void CFrameHandlers::Run() {
   }
   for (const Handler& handler : snapshot) {
     if (!current(handler)) continue;
+    if (!handler.object->HearsPostUpdate()) continue;
     engine::CObjectNetworkScope scope(handler.object);
     handler.object->OnPostUpdate();
   }

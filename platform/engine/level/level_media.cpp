@@ -131,6 +131,26 @@ void CLevelMedia::UnloadUIScreen(int screen) {
 
 IUIScreen* CLevelMedia::GetUIScreen(int screen, bool force) const { return UIScreens().Get(screen, force); }
 
+namespace {
+
+void GatherElementTextures(const IUIElement& element, std::vector<std::string>& resources) {
+  if (const auto* image = dynamic_cast<const IUIImage*>(&element)) {
+    const std::string texture = image->GetTexture();
+    if (!texture.empty() && std::find(resources.begin(), resources.end(), texture) == resources.end()) {
+      resources.push_back(texture);
+    }
+  }
+  for (const IUIElement* child : element.GetChildren()) {
+    if (child) GatherElementTextures(*child, resources);
+  }
+}
+
+}  // namespace
+
+void CLevelMedia::GatherUIResourcesUsedByScreen(int screen, std::vector<std::string>& resources) const {
+  if (const IUIScreen* root = GetUIScreen(screen, false)) GatherElementTextures(*root, resources);
+}
+
 void CLevelMedia::ShowUIScreen(int screen, void* data) {
   IUIScreen* root = GetUIScreen(screen, true);
   if (!root) return;

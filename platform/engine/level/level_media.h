@@ -137,6 +137,9 @@ class CLevelMedia {
   // Builds the screen from its layout, hidden until shown; false for an unknown id.
   bool LoadUIScreen(int screen);
   void UnloadUIScreen(int screen);
+  // Appends the textures the screen's elements show (each once, not those
+  // already listed); a screen not loaded adds nothing.
+  void GatherUIResourcesUsedByScreen(int screen, std::vector<std::string>& resources) const;
   void UnloadUIScreens();
   // The loaded screen, null when not loaded; forced, it loads first.
   IUIScreen* GetUIScreen(int screen, bool force = false) const;
@@ -167,6 +170,7 @@ class CLevelMedia {
   // Skin files by name; loading one adds its templates for the layouts
   // loaded afterwards.
   void RegisterUISkin(const char* name, const char* path);
+  // By a registered name, else by the skin file's path.
   bool LoadUISkin(const char* name);
   void UnloadUISkins();
   void LoadUIPack(int pack);

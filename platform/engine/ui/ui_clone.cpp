@@ -60,6 +60,7 @@ void IUIElement::CopyUIState(const IUIElement& from) {
   size_ = from.size_;
   pos_ = from.pos_;
   scale_ = from.scale_;
+  rotation_ = from.rotation_;
   for (const SNamedFrame& frame : from.GetNamedFrames()) AddNamedFrame(frame.id, frame.time, frame.stop);
   CopyPropertyKeys(from);
   SetAnimationSpeed(from.GetAnimationSpeed());

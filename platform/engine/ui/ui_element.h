@@ -59,6 +59,8 @@ class IUIElement : public IUIElementTimeLine {
   void DetachFromParent();
   IUIElement* GetParent() const { return parent_; }
   const std::vector<IUIElement*>& GetChildren() const { return children_; }
+  // The direct children, in drawing order, appended to the list.
+  void FillChildList(std::vector<IUIElement*>& list) const { list.insert(list.end(), children_.begin(), children_.end()); }
   // Deletes the children, then the element itself: the caller's pointer dies.
   // While the UI dispatches input or a message the element only leaves its
   // parent and goes at the frame's end, so the dispatch never walks freed
@@ -97,6 +99,9 @@ class IUIElement : public IUIElementTimeLine {
   // Drawing scale about the element's corner; the box used for input keeps its size.
   void SetScale(const vec3& scale) { scale_ = scale; }
   vec3 GetScale() const { return scale_; }
+  // Drawing rotation in degrees about the element's corner.
+  void SetRotation(float degrees) { rotation_ = degrees; }
+  float GetRotation() const { return rotation_; }
 
   // Layout properties by name; an element that knows none ignores them.
   virtual bool SetObjectProperty(const char* name, const char* value) { return (void)name, (void)value, false; }
@@ -158,6 +163,7 @@ class IUIElement : public IUIElementTimeLine {
   vec3 size_;
   vec3 pos_;
   vec3 scale_{1.0f, 1.0f, 1.0f};
+  float rotation_ = 0.0f;
 };
 
 class IUIElementView : public IUIElement {

@@ -114,10 +114,12 @@ void CUIScreens::RegisterSkin(const char* name, const char* path) {
 }
 
 bool CUIScreens::LoadSkin(const char* name) {
+  if (!name || !*name) return false;
   for (const auto& [skin, path] : skinFiles_) {
-    if (name && skin == name) return engine::ui::ReadUISkinFile(path.c_str(), skins_);
+    if (skin == name) return engine::ui::ReadUISkinFile(path.c_str(), skins_);
   }
-  return false;
+  // A name nobody registered is the skin file's own path.
+  return engine::ui::ReadUISkinFile(name, skins_);
 }
 
 void CUIScreens::UnloadSkins() { skins_.clear(); }

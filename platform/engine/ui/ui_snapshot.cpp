@@ -38,7 +38,9 @@ std::string Format(const char* format, double a, double b = 0.0) {
 std::string Place(const IUIElement& element) {
   return Format(" pos=(%.1f,%.1f)", element.GetScreenX(), element.GetScreenY()) +
          Format(" size=(%.1f,%.1f)", element.GetWidth(), element.GetHeight()) +
-         Format(" opacity=%.3f", element.GetOpacity());
+         Format(" opacity=%.3f", element.GetOpacity()) +
+         // Only a turned element says so, so the lines of the still ones stay short.
+         (element.GetRotation() != 0.0f ? Format(" rotation=%.2f", element.GetRotation()) : std::string());
 }
 
 void DumpElement(const IUIElement& element, int depth, std::string& out) {

@@ -84,6 +84,7 @@ class IUIElementTimeLine : public IGSObject {
   // An element that cannot update keeps its time and reports nothing.
   void SetCanUpdate(bool canUpdate) { canUpdate_ = canUpdate; }
   bool CanUpdate() const { return canUpdate_; }
+  bool HearsPostUpdate() const override { return canUpdate_; }
   // Receives the reports of this timeline; null (or one deleted since)
   // gives them back to the element itself.
   void SetAnimationSupervisor(IUIElementTimeLine* supervisor);

@@ -69,10 +69,10 @@ void InstantEnableHud::Execute() {
   if (!module || eEnableDisable == EEnableDisableLeave::_LEAVE || eHudElement == kNone) return;
   const bool enable = eEnableDisable == EEnableDisableLeave::_ENABLE;
   if (eHudElement != kAll) {
-    module->EnableHudElement(eHudElement, enable);
+    module->SetHudComponentEnabled(eHudElement, enable);
     return;
   }
-  for (int element = 0; element < BrimelModule::kHudSlotCount; ++element) module->EnableHudElement(element, enable);
+  for (int element = 0; element < BrimelModule::kHudSlotCount; ++element) module->SetHudComponentEnabled(element, enable);
 }
 
 // ---- InstantHintControl ----

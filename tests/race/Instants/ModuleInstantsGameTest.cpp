@@ -25,7 +25,8 @@ class HudDouble : public GameObject, public IModuleHudElements {
  public:
   static CRTTIGameScript<HudDouble> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void EnableHudElement(int element, bool enable) override { calls.emplace_back(element, enable); }
+  void EnableComponent(int element, bool enable) override { calls.emplace_back(element, enable); }
+  void HideHud(bool immediate) override { (void)immediate; }
   std::vector<std::pair<int, bool>> calls;
 };
 CRTTIGameScript<HudDouble> HudDouble::s_RTTI("ModuleInstantsHudDouble", 0x7E6301, &NoRTTIFields, &GameObject::s_RTTI);
@@ -229,7 +230,7 @@ TEST_F(ModuleInstantsGameTest, TheScriptSwitchesHudElementsShowsItsLinesAndLists
   ASSERT_NE(hud, nullptr);
   ASSERT_NE(countdown, nullptr);
   hud->calls.clear();
-  module->EnableHudElement(39, true);
+  module->SetHudComponentEnabled(39, true);
   hud->calls.clear();
   RunScript("Script");
 
@@ -238,8 +239,8 @@ TEST_F(ModuleInstantsGameTest, TheScriptSwitchesHudElementsShowsItsLinesAndLists
     EXPECT_EQ(hud->calls[static_cast<size_t>(element)], std::make_pair(element, false));
   }
   EXPECT_EQ(hud->calls.back(), std::make_pair(26, true));
-  EXPECT_EQ(module->GetHudSlotByte(26), 1);
-  EXPECT_EQ(module->GetHudSlotByte(39), 0) << "_LEAVE left the compass as _ALL set it";
+  EXPECT_EQ(module->IsHudComponentEnabled(26), 1);
+  EXPECT_EQ(module->IsHudComponentEnabled(39), 0) << "_LEAVE left the compass as _ALL set it";
 
   EXPECT_EQ(module->GetScriptSubtitles(), "&Sub_Line&") << "Show is the action never set";
   EXPECT_TRUE(module->HasScriptSubtitlesBackground());

@@ -57,9 +57,9 @@ TEST_F(BrimelModuleRegistriesTest, HudSlotsPast122AreIgnoredAndBindersAreListedO
   ASSERT_NE(module, nullptr);
   module->SetHudSlotByte(122, 0);
   module->SetHudSlotByte(123, 0);
-  EXPECT_EQ(module->GetHudSlotByte(122), 0);
-  EXPECT_EQ(module->GetHudSlotByte(121), 1);
-  EXPECT_EQ(module->GetHudSlotByte(123), 0);
+  EXPECT_EQ(module->IsHudComponentEnabled(122), 0);
+  EXPECT_EQ(module->IsHudComponentEnabled(121), 1);
+  EXPECT_EQ(module->IsHudComponentEnabled(123), 0);
   IGSObject* binder = module->CreateObject(&TestModuleChild::s_RTTI, true, "binder");
   module->AddAutoAimingBinder(binder);
   module->AddAutoAimingBinder(binder);

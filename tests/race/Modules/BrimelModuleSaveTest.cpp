@@ -61,8 +61,8 @@ TEST_F(BrimelModuleSaveTest, TheChunkLoadsIntoAFreshlyLoadedLevel) {
   EXPECT_EQ(fresh->GetHintText(), "&HINT&");
   EXPECT_EQ(fresh->GetHintParameters(), parameters);
   EXPECT_EQ(fresh->GetHintKind(), 3);
-  EXPECT_EQ(fresh->GetHudSlotByte(5), 0);
-  EXPECT_EQ(fresh->GetHudSlotByte(6), 1);
+  EXPECT_EQ(fresh->IsHudComponentEnabled(5), 0);
+  EXPECT_EQ(fresh->IsHudComponentEnabled(6), 1);
   EXPECT_EQ(fresh->GetActiveObjective(), "&GOAL&");
   EXPECT_EQ(fresh->GetLogEntry(), "&LOG&");
   EXPECT_FLOAT_EQ(fresh->m_fRainMaxLightningDuration, 0.9f);

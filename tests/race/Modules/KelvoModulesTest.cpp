@@ -202,7 +202,7 @@ TEST_F(KelvoModulesTest, TheBundledNetworkTrackLoadsOnTheNetworkRaceModule) {
   auto* module = dynamic_cast<KelvoModuleNet*>(engine::LoadModule("Data/Maps/Quarry/Quarry.exp"));
   ASSERT_NE(module, nullptr);
   EXPECT_NE(module->GetObjectByName("Checkpoint"), nullptr);
-  EXPECT_EQ(module->GetHudSlotByte(0), 0);
+  EXPECT_EQ(module->IsHudComponentEnabled(0), 0);
   EXPECT_EQ(module->ClassifySurface(vec3(0.0f, 10.0f, 0.0f), 4), 4);
   EXPECT_EQ(Module(), module);
 }

@@ -198,7 +198,7 @@ class TestAimable : public ControlObject, public IAutoAiming {
 // timeline would.
 class TestHudLayers : public GameObject, public IModuleHudLayers, public IModuleHudScreens {
  public:
-  void ReshowScreens() override { SingleTestLog().push_back("hud: reshow"); }
+  void NotifyLevelActivated() override { SingleTestLog().push_back("hud: reshow"); }
   static CRTTIGameScript<TestHudLayers> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   void FadeLayer(int layer, float seconds, const std::string& text, IGSObject* target,

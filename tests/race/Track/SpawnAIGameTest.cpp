@@ -3,6 +3,8 @@
 // AI's spawn-position test is a distance rule the test installs.
 #include <gtest/gtest.h>
 
+#include "foundation/Math/MathHelpers.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -339,7 +341,7 @@ TEST(SpawnPositionTest, TheHorizontalCosineIgnoresHeightAndAFlatZeroVector) {
       {{1, 0, 0}, {1, 0, 0}, 1.0f},     {{1, 50, 0}, {2, -9, 0}, 1.0f}, {{1, 0, 0}, {0, 0, 1}, 0.0f},
       {{1, 0, 1}, {0, 0, -1}, -0.70710677f}, {{0, 5, 0}, {1, 0, 0}, 0.0f},
   };
-  for (const auto& c : cases) EXPECT_NEAR(spawn_position::CosAngleXZ(c.a, c.b), c.cosine, 1e-6f);
+  for (const auto& c : cases) EXPECT_NEAR(::CosAngleXZ(c.a, c.b), c.cosine, 1e-6f);
 }
 
 TEST_F(SpawnAIGameTest, TheEditorCheckNamesEachTemplatesEventListOnceAndTheForcedShortfall) {

@@ -1,5 +1,7 @@
 #include "games/RoriRUR/Game/AI/SpawnPosition.h"
 
+#include "foundation/Math/MathHelpers.h"
+
 #include <cmath>
 
 #include "games/RoriRUR/Game/Object/ControlObject.h"
@@ -15,12 +17,6 @@ namespace spawn_position {
 // trees only, both object layers, every kind.
 constexpr uint32_t kViewTraceFlags = 64 | 768;
 constexpr int kViewTraceWord = 239;
-
-float CosAngleXZ(const vec3& a, const vec3& b) {
-  const float lengths = std::sqrt(a.x * a.x + a.z * a.z) * std::sqrt(b.x * b.x + b.z * b.z);
-  if (!(lengths > 0.0f)) return 0.0f;
-  return (a.x * b.x + a.z * b.z) / lengths;
-}
 
 namespace {
 
@@ -53,7 +49,7 @@ bool CheckSpawnPosition(IControlObject* observer, const vec3& point, float minim
   if (sp::AnyModelNear(observer, point)) return false;
   const vec3 above = point + vec3(0.0f, sp::kViewHeight, 0.0f);
   const vec3 reference = sp::ReferencePosition(observer);
-  const float c = sp::CosAngleXZ(above - reference, observer->GetForwardVector());
+  const float c = ::CosAngleXZ(above - reference, observer->GetForwardVector());
   if (c > sp::kBehind && c < sp::kInFront) return true;
   if (c >= sp::kInFront) return false;
   return RaytestIgnoring(observer, above, reference, sp::kViewTraceFlags);

@@ -16,10 +16,6 @@ inline constexpr float kViewHeight = 150.0f;
 // back to the observer is open (the observer turns round to it).
 inline constexpr float kInFront = 0.642f;
 inline constexpr float kBehind = -0.707f;
-
-// The cosine of the angle between two vectors on the ground plane; 0 when
-// either has no horizontal length.
-float CosAngleXZ(const vec3& a, const vec3& b);
 }  // namespace spawn_position
 
 // Accepts a point whose distance from the observer lies in [minimum, maximum],

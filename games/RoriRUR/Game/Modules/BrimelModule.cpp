@@ -1,4 +1,5 @@
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "games/RoriRUR/Game/Modules/ModuleHudElements.h"
 
 #include <algorithm>
 #include <cmath>
@@ -345,6 +346,8 @@ void BrimelModule::InitUI() {
   SetFadeVisible(false);
   m_FadeOpacity = 0.0f;
   CreateHUDManager();
+  // The HUD starts hidden; the race mode shows it when its countdown starts.
+  if (auto* hud = dynamic_cast<IModuleHudElements*>(m_HUDManager)) hud->HideHud(true);
   if (g_pGame) g_pGame->OnInitGui();
 }
 
@@ -432,7 +435,7 @@ void BrimelModule::OnActivate() {
   PublishRunningLevel();
   RefreshControllerState();
   engine::Refresh();
-  if (auto* screens = dynamic_cast<IModuleHudScreens*>(m_HUDManager)) screens->ReshowScreens();
+  if (auto* screens = dynamic_cast<IModuleHudScreens*>(m_HUDManager)) screens->NotifyLevelActivated();
 }
 
 void BrimelModule::OnDeactivate() {

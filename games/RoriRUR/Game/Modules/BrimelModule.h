@@ -397,7 +397,8 @@ class BrimelModule : public Level,
 
   // ---- what level scripts ask of the HUD: element switches, their own
   // subtitle line and the cut-scene belts.
-  virtual void EnableHudElement(int element, bool enable);
+  // Keeps the flag and switches the HUD manager's components of that index.
+  virtual void SetHudComponentEnabled(int element, bool enable);
   virtual void ShowSubtitles(const std::string& text, bool background);
   virtual void HideSubtitles() { m_ScriptSubtitles.clear(); }
   const std::string& GetScriptSubtitles() const { return m_ScriptSubtitles; }
@@ -416,7 +417,8 @@ class BrimelModule : public Level,
   // The speech and music of the game's level descriptions of this level.
   void AddLevelDescriptionSounds(const std::string& levelBase, std::vector<std::string>& list) const;
   virtual void SetHudSlotByte(int slot, uint8_t value);
-  virtual uint8_t GetHudSlotByte(int slot) const;
+  // The module's flag of a HUD component index; false outside the table.
+  virtual bool IsHudComponentEnabled(int slot) const;
   virtual qrv::string GetInGameMapName() const { return sInGameMap; }
   virtual IGSObject* GetPlayer() const { return nullptr; }
   vec3 GetPlayerPosition() override;

@@ -123,14 +123,14 @@ void BrimelModule::SetHudSlotByte(int slot, uint8_t value) {
   m_HudSlots[slot] = value;
 }
 
-uint8_t BrimelModule::GetHudSlotByte(int slot) const {
-  return slot >= 0 && slot < kHudSlotCount ? m_HudSlots[slot] : 0;
+bool BrimelModule::IsHudComponentEnabled(int slot) const {
+  return slot >= 0 && slot < kHudSlotCount && m_HudSlots[slot] != 0;
 }
 
-void BrimelModule::EnableHudElement(int element, bool enable) {
+void BrimelModule::SetHudComponentEnabled(int element, bool enable) {
   if (element < 0 || element >= kHudSlotCount) return;
   SetHudSlotByte(element, enable ? 1 : 0);
-  if (auto* hud = dynamic_cast<IModuleHudElements*>(m_HUDManager)) hud->EnableHudElement(element, enable);
+  if (auto* hud = dynamic_cast<IModuleHudElements*>(m_HUDManager)) hud->EnableComponent(element, enable);
 }
 
 void BrimelModule::ShowSubtitles(const std::string& text, bool background) {

@@ -311,7 +311,7 @@ void BrimelModule::OnPostLoadState() {
     // own, so a second load in place does not turn the sign back.
     m_BackgroundBorderHeight = -m_MovieBorderHeight;
   }
-  for (int slot = 0; slot < kHudSlotCount; ++slot) SetHudSlotByte(slot, m_HudSlots[slot]);
+  for (int slot = 0; slot < kHudSlotCount; ++slot) SetHudComponentEnabled(slot, m_HudSlots[slot] != 0);
   ReapplyEngineState();
   m_MenuStoppedTimer = false;
   if (m_FlashShown) {

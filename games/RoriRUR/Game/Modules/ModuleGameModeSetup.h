@@ -143,11 +143,11 @@ class IInitInfoStartDaytime {
   virtual float GetStartDaytime() const = 0;
 };
 
-// The HUD manager's screens, shown again when the level comes back.
+// The HUD manager's screens, told when the level is activated.
 class IModuleHudScreens {
  public:
   virtual ~IModuleHudScreens() = default;
-  virtual void ReshowScreens() = 0;
+  virtual void NotifyLevelActivated() = 0;
 };
 
 // A level object told of events near it (oil spills and the like).

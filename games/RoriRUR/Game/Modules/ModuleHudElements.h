@@ -4,5 +4,7 @@
 class IModuleHudElements {
  public:
   virtual ~IModuleHudElements() = default;
-  virtual void EnableHudElement(int element, bool enable) = 0;
+  virtual void EnableComponent(int index, bool enabled) = 0;
+  // Hides the screens at once or by their exit; the module starts its HUD hidden.
+  virtual void HideHud(bool immediate) = 0;
 };

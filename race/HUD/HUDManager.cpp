@@ -1,0 +1,223 @@
+#include "race/HUD/HUDManager.h"
+
+#include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "platform/engine/level/level.h"
+#include "platform/filesystem/crash_log.h"
+#include "platform/filesystem/fs.h"
+#include "race/GameModes/GameModeKelvo.h"
+#include "race/HUD/HUDComponent.h"
+#include "race/HUD/HUDScreen.h"
+
+CRTTIGameScript<HUDManager> HUDManager::s_RTTI("HUDManager", HUDManager::kClassId, &NoRTTIFields,
+                                               &GameObject::s_RTTI);
+CRTTIGameScript<HUDManagerKelvo> HUDManagerKelvo::s_RTTI("HUDManagerKelvo", HUDManagerKelvo::kClassId,
+                                                         &NoRTTIFields, &HUDManager::s_RTTI);
+
+namespace {
+
+HUDManager* g_CurrentHUDManager = nullptr;
+bool g_HudTexturesLoaded = false;
+
+}  // namespace
+
+HUDManager::HUDManager() { g_HudTexturesLoaded = false; }
+
+HUDManager::~HUDManager() {
+  m_HudScreens.clear();
+  if (g_CurrentHUDManager == this) g_CurrentHUDManager = nullptr;
+}
+
+HUDManager* HUDManager::GetCurrent() { return g_CurrentHUDManager; }
+
+bool HUDManager::AreHudTexturesLoaded() { return g_HudTexturesLoaded; }
+
+void HUDManager::OnCreate() {
+  GameObject::OnCreate();
+  g_CurrentHUDManager = this;
+  LoadHudTextures();
+  LoadHudLayouts(false);
+  ActivateOnModule();
+}
+
+void HUDManager::OnDestroy() {
+  UnloadHudScreens();
+  if (g_CurrentHUDManager == this) g_CurrentHUDManager = nullptr;
+  GameObject::OnDestroy();
+}
+
+void HUDManager::PostLoad() {
+  GameObject::PostLoad();
+  m_Hidden = false;
+  for (HUDScreen* screen : m_HudScreens) {
+    for (HUDComponent* component : screen->GetComponents()) {
+      if (component) component->OnPostLoad();
+    }
+  }
+}
+
+CRTTI* HUDManager::GetEntryClass(int index) const {
+  // The network chat list is the message list's kin; the other network
+  // entries belong to classes this game does not build.
+  if (index == 27) {
+    static CRTTI* const messageList = engine::rtti::FindClassByName("HudMessageList");
+    return messageList;
+  }
+  return nullptr;
+}
+
+void HUDManager::RegisterComponent(int index, HUDComponent* component) {
+  if (index < 0 || index >= kTableSize) return;
+  m_Components[index] = component;
+  CRTTI* expected = GetEntryClass(index);
+  m_Typed[index] = component && expected && component->GetRTTI()->FromClass(expected) ? component : nullptr;
+}
+
+HUDComponent* HUDManager::GetComponent(int index) const {
+  return index >= 0 && index < kTableSize ? m_Components[index] : nullptr;
+}
+
+int HUDManager::LoadHudScreen(const std::string& path, int netLayout) {
+  ILevel* level = GetLevel();
+  if (!level) return -1;
+  // The engine registers any path, so a layout file that is not there is
+  // the registration that failed.
+  const int id = fs::exists(path) ? level->RegisterUIScreen(path.c_str(), 0, -1, "", -1) : -1;
+  if (id < 0) {
+    CrashLog("[HUDManager::LoadHudScreen] loading HUD script %s failed\n", path.c_str());
+    return id;
+  }
+  level->LoadUIScreen(id);
+  auto* screen = dynamic_cast<HUDScreen*>(level->GetUIScreen(id, false));
+  if (!screen) return id;
+  screen->SetNetLayout(netLayout);
+  if (!(g_pGame && g_pGame->IsGameInEditor())) screen->SetComponentsContext(nullptr, level, this);
+  m_HudScreens.push_back(screen);
+  return id;
+}
+
+void HUDManager::LoadHudTextures() {
+  if (g_HudTexturesLoaded) return;
+  if (ILevel* level = GetLevel()) level->LoadUITextures(kTextureDefinitions);
+  g_HudTexturesLoaded = true;
+}
+
+void HUDManager::UnloadHudScreens() {
+  if (ILevel* level = GetLevel(); level && m_LayoutScreenId >= 0) level->UnloadUIScreen(m_LayoutScreenId);
+}
+
+void HUDManager::HideAllScreens() {
+  for (HUDScreen* screen : m_HudScreens) {
+    screen->HideScreen(false);
+    for (HUDComponent* component : screen->GetComponents()) {
+      if (component) component->Suspend();
+    }
+  }
+}
+
+void HUDManager::ShowAllScreens() {
+  for (HUDScreen* screen : m_HudScreens) screen->ShowHudScreen();
+}
+
+void HUDManager::ResetComponents() {
+  for (HUDScreen* screen : m_HudScreens) {
+    for (HUDComponent* component : screen->GetComponents()) {
+      if (component) component->Reset();
+    }
+  }
+}
+
+void HUDManager::SetViewer(IGSObject* viewer, IGSObject* camera) {
+  m_Viewer = viewer;
+  m_ViewerCamera = camera;
+  for (HUDScreen* screen : m_HudScreens) screen->SetComponentsContext(viewer, GetLevel(), this);
+}
+
+void HUDManager::UpdateVisibility() {
+  const bool net = g_pGame && g_pGame->IsNetGame();
+  const auto* module = dynamic_cast<const BrimelModule*>(GetLevel());
+  const bool menuShown = net && module && module->IsInGameMenuShown();
+  if (!(m_Shown && m_Viewer && m_ViewerCamera)) {
+    if (net && m_Components[kNetVisibilityIndex]) m_Components[kNetVisibilityIndex]->SetVisible(!menuShown);
+    return;
+  }
+  const bool visible = !menuShown;
+  if (net && m_Components[kNetVisibilityIndex]) m_Components[kNetVisibilityIndex]->SetVisible(visible);
+  for (HUDScreen* screen : m_HudScreens) {
+    screen->RefreshComponents();
+    if (screen->GetNetLayout() == 0) screen->SetVisible(visible);
+  }
+}
+
+void HUDManager::ToggleActiveTrigger() {
+  if (HUDComponent* trigger = m_Components[kActiveTriggerIndex]) trigger->SetVisible(!trigger->IsVisible());
+}
+
+void HUDManager::ShowActiveTrigger(bool visible) {
+  if (HUDComponent* trigger = m_Components[kActiveTriggerIndex]) trigger->SetVisible(visible);
+}
+
+void HUDManager::EnableComponent(int index, bool enabled) {
+  for (HUDComponent* component : m_Components) {
+    if (component && component->GetHudComponentIndex() == index) component->SetEnabled(enabled);
+  }
+}
+
+void HUDManager::ShowHud() {
+  m_Shown = true;
+  for (HUDScreen* screen : m_HudScreens) screen->Show(nullptr);
+  m_Hidden = false;
+}
+
+void HUDManager::HideHud(bool immediate) {
+  m_Shown = false;
+  for (HUDScreen* screen : m_HudScreens) {
+    if (screen->IsPersistent()) continue;
+    screen->HideScreen(immediate);
+    screen->NotifyHudHidden();
+  }
+  m_Hidden = true;
+  UnregisterKeyRequest();
+  UnregisterMouseButtonRequest();
+  UnregisterMouseAxisRequest();
+}
+
+void HUDManager::GatherResources(std::vector<std::string>& resources) {
+  ILevel* level = GetLevel();
+  if (!level) return;
+  for (HUDScreen* screen : m_HudScreens) level->GatherUIResourcesUsedByScreen(screen->GetScreenId(), resources);
+}
+
+void HUDManager::NotifyLevelActivated() {
+  for (HUDScreen* screen : m_HudScreens) screen->NotifyLevelActivated();
+}
+
+HUDNetScreen* HUDManager::GetNetScreen() const {
+  for (HUDScreen* screen : m_HudScreens) {
+    if (auto* net = dynamic_cast<HUDNetScreen*>(screen)) return net;
+  }
+  return nullptr;
+}
+
+HUDScreen* HUDManager::GetFirstHUDScreen() const { return m_HudScreens.empty() ? nullptr : m_HudScreens.front(); }
+
+// ---- the race game's manager ---------------------------------------------------------------
+
+void HUDManagerKelvo::LoadHudLayouts(bool withNetLayout) {
+  if (ILevel* level = GetLevel()) level->LoadUISkin(kSkinPath);
+  LoadHudScreen(kCommonLayoutPath, 0);
+  if ((g_pGame && g_pGame->IsNetGame()) || withNetLayout) LoadHudScreen(kNetLayoutPath, 1);
+}
+
+RaceCar* HUDManagerKelvo::GetViewedVehicle() const {
+  const GameModeKelvo* mode = CurrentRaceMode();
+  return mode ? mode->GetViewedVehicle() : nullptr;
+}
+
+void HUDManagerKelvo::AddHudResourceTextures(std::vector<std::string>& resources) {
+  for (const char* texture : {"Impact_30.dds", "Impact_12.dds", "Impact_16.dds", "Impact_50.dds", "defused_20.dds",
+                              "defused_30.dds", "defused_50.dds"}) {
+    resources.push_back(texture);
+  }
+}

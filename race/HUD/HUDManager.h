@@ -1,0 +1,116 @@
+#pragma once
+// The HUD of a level: loads its skin, textures and layouts, keeps the HUD
+// screens the layouts build and a table of 123 widget entries, each filled by
+// the widget of that index as it initialises, and shows and hides the HUD as
+// a whole. Race code never looks a widget up by name: it asks the race
+// manager's typed getters, which read fixed entries.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
+#include "games/RoriRUR/Game/Modules/ModuleHudElements.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
+
+class HUDComponent;
+class HUDNetScreen;
+class HUDScreen;
+class RaceCar;
+
+class HUDManager : public GameObject, public IModuleHudElements, public IModuleHudScreens {
+ public:
+  static constexpr int kClassId = 0x220D1;
+  static constexpr int kTableSize = 123;
+  static constexpr int kActiveTriggerIndex = 9;
+  static constexpr int kNetVisibilityIndex = 45;
+  static constexpr const char* kTextureDefinitions = "data\\menu\\TextureDefs\\HUDTextures.def";
+  static CRTTIGameScript<HUDManager> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  HUDManager();
+  ~HUDManager() override;
+
+  // The most recently created manager; widgets register with it.
+  static HUDManager* GetCurrent();
+
+  // Engine operations.
+  void OnCreate() override;
+  void OnDestroy() override;
+  void PostLoad() override;
+
+  // Own operations.
+  virtual void LoadHudLayouts(bool withNetLayout) { (void)withNetLayout; }
+  virtual void UnloadHudScreens();
+  virtual void HideAllScreens();
+  virtual void ShowAllScreens();
+  virtual void ResetComponents();
+  virtual void SetViewer(IGSObject* viewer, IGSObject* camera);
+  virtual void UpdateVisibility();
+  virtual void ReleaseHudScreens() { UnloadHudScreens(); }
+  virtual void ToggleActiveTrigger();
+  virtual void ShowActiveTrigger(bool visible);
+  void EnableComponent(int index, bool enabled) override;
+  virtual void ShowHud();
+  void HideHud(bool immediate) override;
+  virtual void DisableHud(bool immediate) { HideHud(immediate); }
+  virtual void GatherResources(std::vector<std::string>& resources);
+  // The level module tells every screen that its level was activated.
+  void NotifyLevelActivated() override;
+
+  // Loads and keeps one layout; its UI-screen id, negative when it failed.
+  int LoadHudScreen(const std::string& path, int netLayout);
+  void LoadHudTextures();
+  HUDNetScreen* GetNetScreen() const;
+  HUDScreen* GetFirstHUDScreen() const;
+
+  // A widget of that index initialised: the later one owns the entry.
+  void RegisterComponent(int index, HUDComponent* component);
+  HUDComponent* GetComponent(int index) const;
+  bool IsShown() const { return m_Shown; }
+  bool IsHidden() const { return m_Hidden; }
+  const std::vector<HUDScreen*>& GetHudScreens() const { return m_HudScreens; }
+  IGSObject* GetViewer() const { return m_Viewer; }
+  IGSObject* GetViewerCamera() const { return m_ViewerCamera; }
+
+  // Whether a manager has loaded the HUD textures since the last one was made.
+  static bool AreHudTexturesLoaded();
+
+  // The entry when it holds a widget of the entry's class, else null; the
+  // class test runs once, when the widget registers.
+  HUDComponent* GetTyped(int index) const { return index >= 0 && index < kTableSize ? m_Typed[index] : nullptr; }
+
+ protected:
+  // The class an entry's getter answers; null (no getter) when the class is
+  // not part of this game.
+  virtual CRTTI* GetEntryClass(int index) const;
+
+ private:
+  bool m_Shown = true;
+  bool m_Hidden = false;
+  std::array<HUDComponent*, kTableSize> m_Components{};
+  std::array<HUDComponent*, kTableSize> m_Typed{};
+  IGSObject* m_Viewer = nullptr;
+  IGSObject* m_ViewerCamera = nullptr;
+  std::vector<HUDScreen*> m_HudScreens;
+  int m_LayoutScreenId = -1;
+};
+
+// The race game's HUD manager: the race layouts and the race widgets' getters.
+class HUDManagerKelvo : public HUDManager {
+ public:
+  static constexpr int kClassId = 0x2803D;
+  static constexpr const char* kSkinPath = "data\\menu\\hud\\HUD_Skin.xui";
+  static constexpr const char* kCommonLayoutPath = "data\\menu\\hud\\HUD_OFFROAD_Common2.xui";
+  static constexpr const char* kNetLayoutPath = "data\\menu\\hud\\HUD_Net.xui";
+  static CRTTIGameScript<HUDManagerKelvo> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  void OnPostCreate() override {}
+  void LoadHudLayouts(bool withNetLayout) override;
+  // The vehicle the race camera follows; null outside a race.
+  virtual RaceCar* GetViewedVehicle() const;
+
+  // The textures the level's HUD effects use, for the race's resource list.
+  static void AddHudResourceTextures(std::vector<std::string>& resources);
+};

@@ -1,0 +1,362 @@
+// The race HUD's frame on the bundled Oval as the program runs it: the level
+// module makes the race's HUD manager hidden, the race mode shows it when its
+// countdown starts, widgets of the layouts register by index, and the HUD
+// screen follows the player's quad.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "foundation/ScriptCache.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/services/devices.h"
+#include "platform/filesystem/crash_log.h"
+#include "race/HUD/HUDComponent.h"
+#include "race/HUD/HUDManager.h"
+#include "race/HUD/HUDScreen.h"
+#include "race/RaceCar/RaceCar.h"
+#include "tests/race/AI/OvalRaceFixture.h"
+
+namespace hud_framework_test {
+namespace {
+
+// Widgets of two indexes, as the layouts below place them.
+class LapWidget : public HUDComponent {
+ public:
+  static CRTTIGameScript<LapWidget> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  LapWidget() { SetHudComponentIndex(47); }
+  void OnActivate() override { ++activations; }
+  void Reset() override { ++resets; }
+  int activations = 0;
+  int resets = 0;
+};
+CRTTIGameScript<LapWidget> LapWidget::s_RTTI("HudTestLapWidget", 0x7E7101, &NoRTTIFields, &HUDComponent::s_RTTI);
+
+class SuspendingWidget : public LapWidget {
+ public:
+  static CRTTIGameScript<SuspendingWidget> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  SuspendingWidget() {
+    SetHudComponentIndex(56);
+    SetIgnoresSuspend(false);
+  }
+};
+CRTTIGameScript<SuspendingWidget> SuspendingWidget::s_RTTI("HudTestSuspendingWidget", 0x7E7102, &NoRTTIFields,
+                                                           &LapWidget::s_RTTI);
+
+constexpr int kThrottleKey = 29;  // Left Ctrl
+constexpr int kLeftKey = 203;
+
+constexpr const char* kTestLayout =
+    "screen(\"HUDScreen\")\n"
+    "size(1280.0, 720.0)\n"
+    "element(\"HudTestLapWidget\", \"First\") {\n"
+    "  size(100.0, 40.0)\n"
+    "}\n"
+    "element(\"IUIGroup\", \"Group\") {\n"
+    "  element(\"HudTestLapWidget\", \"Second\") {\n"
+    "    pos(10.0, 10.0)\n"
+    "    element(\"IUIGroup\", \"D_NetGamePositioner\") {\n"
+    "      pos(30.0, 40.0)\n"
+    "    }\n"
+    "  }\n"
+    "  element(\"IUIGroup\", \"Deeper\") {\n"
+    "    element(\"HudTestLapWidget\", \"TooDeep\") {\n"
+    "    }\n"
+    "  }\n"
+    "}\n"
+    "element(\"HudTestSuspendingWidget\", \"Respawn\") {\n"
+    "}\n";
+
+class HUDFrameworkGameTest : public ai_test::OvalRaceFixture {
+ protected:
+  void SetUp() override {
+    OvalRaceFixture::SetUp();
+    UseTheProgramsGame();
+  }
+  GameModeKelvo* Boot() {
+    CopyBundledData();
+    BootAsTheProgram();
+    mode = CurrentRaceMode();
+    hud = mode ? mode->GetRaceHUDManager() : nullptr;
+    return mode;
+  }
+  HUDScreen* Common() const { return hud ? hud->GetFirstHUDScreen() : nullptr; }
+  void RunUntilRacing() {
+    for (int i = 0; i < 60 * 12 && !mode->IsRacing(); ++i) Frames(1);
+  }
+  // The test layout, loaded by the race's manager into the running level.
+  HUDScreen* LoadTestLayout(const std::string& text = kTestLayout) {
+    WriteDataFile("Data/menu/hud/HUD_Test.xui", text);
+    const int id = hud->LoadHudScreen("data\\menu\\hud\\HUD_Test.xui", 0);
+    return id < 0 ? nullptr : hud->GetHudScreens().back();
+  }
+  template <class T>
+  T* Widget(HUDScreen* screen, const char* name) {
+    return dynamic_cast<T*>(screen->FindElement(name, true));
+  }
+
+  GameModeKelvo* mode = nullptr;
+  HUDManagerKelvo* hud = nullptr;
+};
+
+TEST_F(HUDFrameworkGameTest, TheModuleMakesTheRaceHudHiddenAndTheCountdownShowsIt) {
+  ASSERT_NE(Boot(), nullptr);
+  ASSERT_NE(hud, nullptr) << "the single-player module makes the race's manager";
+  auto* module = dynamic_cast<BrimelModule*>(mode->GetLevel());
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(module->GetHUDManager(), hud);
+  EXPECT_EQ(HUDManager::GetCurrent(), hud);
+  EXPECT_TRUE(HUDManager::AreHudTexturesLoaded());
+  ASSERT_EQ(hud->GetHudScreens().size(), 1u) << "no network layout in a single-player race";
+  HUDScreen* common = Common();
+  ASSERT_NE(common, nullptr);
+  EXPECT_EQ(hud->GetNetScreen(), nullptr);
+  EXPECT_EQ(common->GetNetLayout(), 0);
+  EXPECT_FALSE(common->IsVisible());
+  EXPECT_FALSE(hud->IsShown());
+  EXPECT_TRUE(hud->IsHidden());
+
+  for (int i = 0; i < 60 * 12 && mode->GetRaceState() < race_mode::kCountdown; ++i) Frames(1);
+  ASSERT_GE(mode->GetRaceState(), race_mode::kCountdown);
+  EXPECT_TRUE(common->IsVisible());
+  EXPECT_TRUE(hud->IsShown());
+  EXPECT_FALSE(hud->IsHidden());
+
+  // A restart takes the HUD down until the next countdown brings it back.
+  mode->ResetForRestart();
+  EXPECT_FALSE(hud->IsShown());
+}
+
+TEST_F(HUDFrameworkGameTest, TheHudScreenFollowsThePlayersQuadAndStaysInsideItsClamps) {
+  ASSERT_NE(Boot(), nullptr);
+  ASSERT_NE(hud, nullptr);
+  auto* player = dynamic_cast<RaceCar*>(mode->GetLocalRacer());
+  ASSERT_NE(player, nullptr);
+  HUDScreen* common = Common();
+  ASSERT_NE(common, nullptr);
+  const HudMovementParams& params = common->GetMovementParams();
+  ASSERT_GT(params.angleFactor, 0.0f) << "the bundled movement parameters";
+  ASSERT_GT(params.numOfWavesInShake, 0);
+  EXPECT_EQ(common->GetBounceCurve().GetKeyCount(), params.numOfWavesInShake + 1);
+  RunUntilRacing();
+  ASSERT_TRUE(mode->IsRacing());
+
+  engine::Devices().InjectKey(kThrottleKey, true);
+  float maxRotation = 0.0f;
+  float maxOffsetX = 0.0f;
+  float maxOffsetY = 0.0f;
+  float largestStep = 0.0f;
+  float previousAngle = common->GetCurrentAngle();
+  const float width = 1280.0f;
+  const float height = 720.0f;
+  for (int frame = 0; frame < 60 * 12; ++frame) {
+    // Weave, so the quad turns against the camera.
+    if (frame % 120 == 0) engine::Devices().InjectKey(kLeftKey, (frame / 120) % 2 == 0);
+    Frames(1);
+    maxRotation = std::max(maxRotation, std::fabs(common->GetRotation()));
+    maxOffsetX = std::max(maxOffsetX, std::fabs(common->GetCurrentPosition().x));
+    maxOffsetY = std::max(maxOffsetY, std::fabs(common->GetCurrentPosition().y));
+    largestStep = std::max(largestStep, std::fabs(common->GetCurrentAngle() - previousAngle));
+    previousAngle = common->GetCurrentAngle();
+    const vec3 target = common->GetTargetPosition();
+    EXPECT_EQ(target.z, 0.0f);
+    ASSERT_LE(target.x, params.positionClampMax.x * width + 1e-3f);
+    ASSERT_GE(target.x, params.positionClampMin.x * width - 1e-3f);
+    ASSERT_LE(target.y, params.positionClampMax.y * height + 1e-3f);
+    ASSERT_GE(target.y, params.positionClampMin.y * height - 1e-3f);
+  }
+  engine::Devices().InjectKey(kThrottleKey, false);
+  EXPECT_GT(maxRotation, 0.0f) << "the screen turned with the quad's yaw";
+  EXPECT_LE(maxRotation, params.angleClamp * params.angleFactor + 1e-3f);
+  EXPECT_LE(largestStep, params.angleFactor + 1e-4f) << "at most AngleFactor a frame";
+  EXPECT_GT(maxOffsetX + maxOffsetY, 0.0f) << "the screen moved off its rest";
+
+  // The race's reset puts it back at rest, unturned.
+  common->ResetShake();
+  EXPECT_FLOAT_EQ(common->GetRotation(), 0.0f);
+  EXPECT_FALSE(common->IsMoving());
+}
+
+TEST_F(HUDFrameworkGameTest, WidgetsRegisterByIndexAndTheModuleSwitchesThemByIndex) {
+  ASSERT_NE(Boot(), nullptr);
+  ASSERT_NE(hud, nullptr);
+  HUDScreen* screen = LoadTestLayout();
+  ASSERT_NE(screen, nullptr);
+  auto* first = Widget<LapWidget>(screen, "First");
+  auto* second = Widget<LapWidget>(screen, "Second");
+  auto* deep = Widget<LapWidget>(screen, "TooDeep");
+  auto* respawn = Widget<SuspendingWidget>(screen, "Respawn");
+  ASSERT_TRUE(first && second && deep && respawn);
+
+  // Collected: the top and one group down, in layout order; not deeper.
+  const auto& components = screen->GetComponents();
+  ASSERT_EQ(components.size(), 3u);
+  EXPECT_EQ(components[0], first);
+  EXPECT_EQ(components[1], second);
+  EXPECT_EQ(components[2], respawn);
+  // The later widget of an index owns the entry: the deep one initialised
+  // last among the lap widgets (children come before their parents).
+  EXPECT_EQ(hud->GetComponent(56), respawn);
+  // Outside network games the marker moves nothing; every widget starts hidden.
+  EXPECT_FLOAT_EQ(second->GetX(), 10.0f);
+  EXPECT_FALSE(first->IsVisible());
+  // The module's flags are all on: the context enabled and activated them.
+  EXPECT_TRUE(first->IsActive());
+  EXPECT_EQ(first->activations, 1);
+
+  auto* module = dynamic_cast<BrimelModule*>(mode->GetLevel());
+  ASSERT_NE(module, nullptr);
+  // The level script's switch reaches the widget that owns the entry.
+  ASSERT_EQ(hud->GetComponent(47), deep);
+  module->SetHudComponentEnabled(47, false);
+  EXPECT_FALSE(module->IsHudComponentEnabled(47));
+  EXPECT_FALSE(deep->IsActive());
+  EXPECT_TRUE(first->IsActive()) << "a widget whose entry another took keeps its state";
+  EXPECT_TRUE(respawn->IsActive());
+  module->SetHudComponentEnabled(47, true);
+  EXPECT_TRUE(deep->IsActive());
+  EXPECT_FALSE(deep->IsVisible()) << "enabling re-activates without showing";
+  // An index no widget has changes nothing.
+  hud->EnableComponent(3, false);
+  EXPECT_TRUE(deep->IsActive());
+  EXPECT_TRUE(respawn->IsActive());
+  EXPECT_FALSE(module->IsHudComponentEnabled(123));
+
+  // A context from a level that is no level module disables indexed widgets.
+  first->SetContext(nullptr, nullptr, hud);
+  EXPECT_FALSE(first->IsEnabled());
+  EXPECT_FALSE(first->IsActive());
+
+  hud->ResetComponents();
+  EXPECT_EQ(second->resets, 1);
+}
+
+TEST_F(HUDFrameworkGameTest, SuspendAndResumeFollowWhatTheWidgetWasAndHidingStopsItsFrames) {
+  ASSERT_NE(Boot(), nullptr);
+  ASSERT_NE(hud, nullptr);
+  HUDScreen* screen = LoadTestLayout();
+  ASSERT_NE(screen, nullptr);
+  auto* respawn = Widget<SuspendingWidget>(screen, "Respawn");
+  auto* first = Widget<LapWidget>(screen, "First");
+  ASSERT_TRUE(respawn && first);
+  ASSERT_TRUE(respawn->IsActive());
+
+  // Invisible: the state is noted, but the widget is not marked.
+  respawn->Suspend();
+  EXPECT_FALSE(respawn->IsSuspended());
+  EXPECT_TRUE(respawn->IsActive());
+
+  respawn->ShowComponent();
+  EXPECT_TRUE(respawn->CanUpdate());
+  EXPECT_TRUE(respawn->HearsPostUpdate());
+  hud->HideAllScreens();
+  EXPECT_TRUE(respawn->IsSuspended());
+  EXPECT_FALSE(respawn->IsActive());
+  EXPECT_FALSE(respawn->IsVisible()) << "deactivation hides it";
+  EXPECT_FALSE(respawn->HearsPostUpdate()) << "a hidden widget does no per-frame work";
+  // The widget that ignores suspending keeps its state.
+  EXPECT_TRUE(first->IsActive());
+
+  const int before = respawn->activations;
+  hud->ShowAllScreens();
+  EXPECT_FALSE(respawn->IsSuspended());
+  EXPECT_TRUE(respawn->IsActive());
+  EXPECT_EQ(respawn->activations, before + 1);
+  EXPECT_FALSE(respawn->IsVisible()) << "resuming re-activates without showing";
+}
+
+TEST_F(HUDFrameworkGameTest, ShowingAndHidingSparesPersistentScreensAndAFailedLayoutOnlyLogs) {
+  ASSERT_NE(Boot(), nullptr);
+  ASSERT_NE(hud, nullptr);
+  HUDScreen* extra = LoadTestLayout();
+  ASSERT_NE(extra, nullptr);
+  HUDScreen* common = Common();
+  extra->SetPersistent(true);
+  hud->ShowHud();
+  EXPECT_TRUE(common->IsVisible());
+  EXPECT_TRUE(extra->IsVisible());
+  hud->HideHud(true);
+  EXPECT_FALSE(common->IsVisible());
+  EXPECT_TRUE(extra->IsVisible()) << "a persistent screen is never hidden";
+  hud->ShowHud();
+  EXPECT_TRUE(common->IsVisible());
+
+  const size_t screens = hud->GetHudScreens().size();
+  fs::crashlog::Capture capture;
+  EXPECT_LT(hud->LoadHudScreen("data\\menu\\hud\\HUD_Missing.xui", 0), 0);
+  EXPECT_NE(capture.text().find("[HUDManager::LoadHudScreen] loading HUD script data\\menu\\hud\\HUD_Missing.xui "
+                                "failed\n"),
+            std::string::npos)
+      << capture.text();
+  EXPECT_EQ(hud->GetHudScreens().size(), screens);
+  EXPECT_EQ(hud->GetTyped(47), nullptr) << "no getter answers a class it does not know";
+}
+
+TEST_F(HUDFrameworkGameTest, ANewManagerIsCurrentFromItsCreationAndOutlivesTheOldOnesDestruction) {
+  ASSERT_NE(Boot(), nullptr);
+  ASSERT_NE(hud, nullptr);
+  ILevel* level = mode->GetLevel();
+  auto* older = dynamic_cast<HUDManagerKelvo*>(level->CreateObject(&HUDManagerKelvo::s_RTTI, true, nullptr));
+  ASSERT_NE(older, nullptr);
+  EXPECT_EQ(HUDManager::GetCurrent(), older);
+  auto* newer = dynamic_cast<HUDManagerKelvo*>(level->CreateObject(&HUDManagerKelvo::s_RTTI, true, nullptr));
+  ASSERT_NE(newer, nullptr);
+  EXPECT_EQ(HUDManager::GetCurrent(), newer);
+  // Widgets loaded from now on register with the new manager only.
+  WriteDataFile("Data/menu/hud/HUD_Test.xui", kTestLayout);
+  ASSERT_GE(newer->LoadHudScreen("data\\menu\\hud\\HUD_Test.xui", 0), 0);
+  EXPECT_NE(newer->GetComponent(56), nullptr);
+  EXPECT_EQ(older->GetComponent(56), nullptr);
+  EXPECT_EQ(hud->GetComponent(56), nullptr);
+
+  engine::ObjectManager().DeleteObject(older);
+  EXPECT_EQ(HUDManager::GetCurrent(), newer);
+  engine::ObjectManager().DeleteObject(newer);
+  EXPECT_EQ(HUDManager::GetCurrent(), nullptr);
+}
+
+TEST_F(HUDFrameworkGameTest, WithoutWavesOrWithBlockedMovementTheScreenStaysAtRest) {
+  ASSERT_NE(Boot(), nullptr);
+  ASSERT_NE(hud, nullptr);
+  const std::string declarations =
+      "!ShakeDuration(f)\n!NumOfWavesInShake(i)\n!AngleFactor(f)\n!AngleClamp(f)\n!AnglesMaxDiff(f)\n"
+      "!PositionFactor(v3)\n!PositionClampMax(v3)\n!PositionClampMin(v3)\n!MoveSpeedFactor(f)\n!BlockMovement(i)\n";
+  struct Case {
+    const char* values;
+    bool blocked;
+  };
+  const Case cases[] = {
+      {"ShakeDuration(0.5)\nNumOfWavesInShake(0)\n", false},
+      {"ShakeDuration(0.5)\nNumOfWavesInShake(4)\nAngleFactor(1.0)\nAngleClamp(30.0)\nAnglesMaxDiff(90.0)\n"
+       "PositionFactor([1.0, 100.0, 0.0])\nPositionClampMax([0.5, 0.5, 0.0])\nPositionClampMin([-0.5, -0.5, 0.0])\n"
+       "MoveSpeedFactor(5.0)\nBlockMovement(1)\n",
+       true},
+  };
+  for (const Case& c : cases) {
+    ClearScriptCache();
+    WriteDataFile("Data/Menu/Hud/HudMovementParams.scr", declarations + c.values);
+    HUDScreen* screen = LoadTestLayout("screen(\"HUDScreen\")\nsize(1280.0, 720.0)\n");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GetMovementParams().blockMovement, c.blocked);
+    if (!c.blocked) {
+      ASSERT_EQ(screen->GetBounceCurve().GetKeyCount(), 1) << "one key of 0, no bounce";
+      EXPECT_FLOAT_EQ(screen->GetBounceCurve().GetKey(0).time, 0.0f);
+      EXPECT_FLOAT_EQ(screen->GetBounceCurve().GetKey(0).value, 0.0f);
+    }
+    screen->SetRelativePos(0.0f, 0.0f);
+    Frames(60);
+    if (c.blocked) {
+      EXPECT_FALSE(screen->IsMoving());
+      EXPECT_FLOAT_EQ(screen->GetRotation(), 0.0f);
+      EXPECT_FLOAT_EQ(screen->GetX(), 0.0f);
+      EXPECT_FLOAT_EQ(screen->GetY(), 0.0f);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace hud_framework_test
