@@ -5,6 +5,7 @@
 
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Levels/Level.h"
@@ -165,6 +166,7 @@ void UIMainMenuScreen::ReadMenuSettings() {
       m_MenuButtonsInGameStep = key.GetVec3(1);
     }
   }
+  script.Release();
 }
 
 void UIMainMenuScreen::OnDestroy() {
@@ -174,7 +176,7 @@ void UIMainMenuScreen::OnDestroy() {
 
 void UIMainMenuScreen::Show(void* data) {
   m_bIgnoreDoublePress = false;
-  g_bMenuWhooshPlayed = false;
+  ResetWhoosh();
   OnBeforeShow();
   UIMenuScreen::Show(data);
   // The mirror of HideScreen: a shown menu hears its own keys.
@@ -474,6 +476,31 @@ void UIMainMenuScreen::DimFromYesNoDialog() {
   MenuYesNoDialog* dialog = module ? module->GetYesNoDialog(0) : nullptr;
   IUIElementView* background = dialog ? dialog->GetBackground() : nullptr;
   if (background && background->GetAlpha() > 0.0f) SetDialogsAlpha(background->GetAlpha());
+}
+
+void UIMainMenuScreen::DimFromProgressDialog() {
+  MenuModule* module = GetMenuModule();
+  MenuYesNoDialog* dialog = module ? module->GetProgressDialog() : nullptr;
+  IUIElementView* background = dialog ? dialog->GetBackground() : nullptr;
+  if (background && background->GetAlpha() > 0.0f) SetDialogsAlpha(background->GetAlpha());
+}
+
+void UIMainMenuScreen::ShowSaveProgressWarning(int buttons, const char* title, const char* question, int code) {
+  ShowYesNoDialog(code < 1 ? kCodeSaveWarning : code, buttons, title, question);
+}
+
+void UIMainMenuScreen::CheckKeyCombination(int key, bool force) {
+  if (!g_DeveloperOptions.UseDeveloperCheats && !force) return;
+  if (std::find(m_aKeyCombination.begin(), m_aKeyCombination.end(), key) == m_aKeyCombination.end()) return;
+  const CDevices& devices = engine::Devices();
+  for (int button : m_aKeyCombination) {
+    if (!devices.IsJoyButtonDown(0, button)) return;
+  }
+  OnKeyCombination();
+}
+
+void UIMainMenuScreen::CheckGlobalHook(int value) {
+  if (g_DeveloperOptions.UseDeveloperKeys) OnGlobalHook(value);
 }
 
 vec3 UIMainMenuScreen::GetMenuTextColour(bool active, bool bright) const {

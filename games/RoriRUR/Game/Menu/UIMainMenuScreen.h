@@ -75,11 +75,16 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform {
   virtual FadeOutWindow* GetFadeWindow(int index) const;
   virtual void SetDialogsAlpha(float alpha) { (void)alpha; }
   virtual void DimFromYesNoDialog();
+  virtual void DimFromProgressDialog();
   virtual void RequestProcessMouse();
   virtual void CancelProcessMouse();
   virtual void SetProcessMouse() { ProcessMouse(true, false); }
   virtual void ClearScreenFocus() { SetFocus(false, 0); }
   virtual void OnBack();
+  virtual void OnTransitionHookA() { OnTransitionHookAEnd(); }
+  virtual void OnTransitionHookB() { OnTransitionHookBEnd(); }
+  virtual void OnTransitionHookAEnd() {}
+  virtual void OnTransitionHookBEnd() {}
   virtual vec3 GetMenuTextColour(bool active, bool bright) const;
   virtual void OnBeforeShow() {}
   virtual void CallEnterKeyPressed();
@@ -104,7 +109,22 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform {
   virtual void ShowDestructiveActionWarning(const char* levelName, bool newGame, bool load, bool newMission);
   virtual void ShowRestartWarning(const char* levelName) { ShowDestructiveActionWarning(levelName, false, true, false); }
   virtual void ShowServerNotAvailable(const std::wstring& reasonText, const char* reasonKey);
+  virtual void ShowSaveProgressWarning(int buttons, const char* title, const char* question, int code);
+  virtual void DropNetworkState() { m_bNetworkStateDropped = true; }
+  // Hooks of the menu module.
+  virtual void OnInputBlocked() {}
+  virtual void OnInputUnblocked() {}
+  virtual void OnForwardedValue(int value) { (void)value; }
   virtual bool AcceptsUrgentDialogs() const { return true; }
+  virtual bool WantsRoomForUrgentDialog() const { return false; }
+  virtual void MakeRoomForUrgentDialog() {}
+  virtual bool HasNetworkError() const { return false; }
+  virtual void OnAllDialogsClosing() {}
+  // Developer switches.
+  virtual void CheckKeyCombination(int key, bool force);
+  virtual void OnKeyCombination() {}
+  virtual void CheckGlobalHook(int value);
+  virtual void OnGlobalHook(int value) { (void)value; }
   virtual void ShowDisconnectedMessage();
   virtual void OnDisconnectedMessageClosed();
   virtual void ShowLoadingSaveError(bool show);
