@@ -9,6 +9,14 @@ endif()
 # Calls into other shared libraries load their address from the GOT instead of
 # hopping through a PLT stub: one indirect jump and one cache line fewer per call.
 add_compile_options(-Wall -Wextra -fno-plt)
+# The game library holds a quarter of a million self-relative pointers
+# (vtables, type records, tables): packed, the loader reads a few kilobytes
+# instead of megabytes of relocation entries at every start.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" ZX_HAS_PACKED_RELOCS)
+if(ZX_HAS_PACKED_RELOCS)
+  add_link_options(LINKER:-z,pack-relative-relocs)
+endif()
 if(ZX_WERROR)
   add_compile_options(-Werror)
 endif()

@@ -10,12 +10,16 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/level/level.h"
+#include "race/RaceCar/RaceCarCasts.h"
 
 namespace camera_hooks {
 
-ICameraRaceMode* FindRaceMode() { return dynamic_cast<ICameraRaceMode*>(FindLiveObjectOfClass(kRaceModeClassName)); }
-ICameraReplay* FindReplay() { return dynamic_cast<ICameraReplay*>(FindLiveObjectOfClass(kReplayClassName)); }
-ICameraHUD* FindHUD() { return dynamic_cast<ICameraHUD*>(FindLiveObjectOfClass(kHUDManagerClassName)); }
+// The cameras ask for these every frame: the casts are remembered per object.
+ICameraRaceMode* FindRaceMode() {
+  return race_casts::LiveCast<ICameraRaceMode>(FindLiveObjectOfClass(kRaceModeClassName));
+}
+ICameraReplay* FindReplay() { return race_casts::LiveCast<ICameraReplay>(FindLiveObjectOfClass(kReplayClassName)); }
+ICameraHUD* FindHUD() { return race_casts::LiveCast<ICameraHUD>(FindLiveObjectOfClass(kHUDManagerClassName)); }
 
 bool IsLive(const IGSObject* object, int id) {
   return object && g_pObjectManager && g_pObjectManager->FindObjectByID(id) == object;
@@ -52,7 +56,7 @@ void AddCameraTargetViewFactory(CameraTargetViewFactory factory) {
 
 ICameraTarget* AsCameraTarget(IGSObject* object) {
   if (!object) return nullptr;
-  if (auto* target = dynamic_cast<ICameraTarget*>(object)) return target;
+  if (auto* target = race_casts::LiveCast<ICameraTarget>(object)) return target;
   auto& views = TargetViews();
   // Views of objects the engine has deleted go, so a reused id gets its own.
   for (auto it = views.begin(); it != views.end();) {

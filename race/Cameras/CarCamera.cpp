@@ -13,6 +13,7 @@
 #include "platform/engine/physics/physics_bind.h"
 #include "platform/engine/services/tools.h"
 #include "race/Cameras/CameraMath.h"
+#include "race/RaceCar/RaceCarCasts.h"
 
 CRTTIGameScript<CarCamera> CarCamera::s_RTTI("CarCamera", CarCamera::kClassId, &NoRTTIFields, &SimpleCamera::s_RTTI);
 
@@ -126,7 +127,7 @@ void CamStateParams::Load(ISaveFile* file) {
   FollowCarLinVel = c->ReadFloat();
 }
 
-IControlObject* CarCamera::TargetControl() const { return dynamic_cast<IControlObject*>(m_Target); }
+IControlObject* CarCamera::TargetControl() const { return race_casts::LiveCast<IControlObject>(m_Target); }
 ICameraTarget* CarCamera::TargetVehicle() const { return camera_hooks::AsCameraTarget(m_Target); }
 
 vec3 CarCamera::TargetChassisVelocity() const {

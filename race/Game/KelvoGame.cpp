@@ -137,8 +137,20 @@ void KelvoGame::AutostartServer() {
   if (auto* race = dynamic_cast<RaceInfo*>(KelvoRaceSource::Instance().GetCurrentRaceInfo())) {
     race_start::ApplyToRace(race_start::Current(), *race, true);
     hosting::SetRaceMutators(race->m_Mutators);
+    race->SetFlagHoldTime(FlagHoldTimeOfServerRules());
   }
   BrimelGame::AutostartServer();
+}
+
+// The flag race's points are the seconds its carrier holds the flag: the
+// server's points limit of that mode is the hold time that wins it. Limits
+// not set (or past an hour) give none, and the mode keeps its own.
+int KelvoGame::FlagHoldTimeOfServerRules() {
+  constexpr int kFlagNetMode = 5;
+  constexpr int kLongestHold = 3600;
+  const MultiplayerServerSettings* rules = ProfileServerSettings();
+  const int limit = rules ? rules->GetPointsLimit(kFlagNetMode, rules->IsRanked()) : 0;
+  return limit > 0 && limit <= kLongestHold ? limit : 0;
 }
 
 void KelvoGame::LoadTelemetryClient() {

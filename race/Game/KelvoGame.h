@@ -338,6 +338,7 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   void LoadTelemetryClient();
   // -gamemode and -mutator; an unknown name ends the run with the names known.
   void ReadRaceStartChoice(char** arguments, int count);
+  static int FlagHoldTimeOfServerRules();
   void CreateMenuModuleForCommandLineLevel();
   static void DestroyManagers();
 

@@ -230,6 +230,8 @@ class GameModeKelvo : public GameMode,
   virtual void AfterLocalFinish();
   virtual void UploadRaceStatistic(int kind);
   void RecordBestJump(float value);
+  // The achievements hear of a jump of the player's as it lands.
+  void ReportLandedJump();
   int GetRacerLapCount(IRaceModeRacer* racer) const;
   float GetRacerProgress(IRaceModeRacer* racer) const;
   // Every racer without the finished mark finishes now with a simulated time.

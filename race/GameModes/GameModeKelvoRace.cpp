@@ -224,7 +224,8 @@ void GameModeKelvo::WriteLocalRaceStatistics() {
   }
   const int place = m_LocalRacer->GetPlace();
   if (IsNetworkGame() && place == 0) statistics->AddStatistic("NET_RACES_WON", 1.0f);
-  if (m_GameModeType != race_mode::kModeTimeAttack && m_LocalRacer->HasFinished()) {
+  const bool finished = m_LocalRacer->HasFinishedOnTrack();
+  if (m_GameModeType != race_mode::kModeTimeAttack && finished) {
     if (place != 0) {
       statistics->SetStatistic("RACES_WON_IN_ROW", 0.0f);
     } else {
@@ -240,9 +241,9 @@ void GameModeKelvo::WriteLocalRaceStatistics() {
     if (place == 1) statistics->AddStatistic("RACES_SECOND", 1.0f);
     if (place == 2) statistics->AddStatistic("RACES_THIRD", 1.0f);
   }
-  statistics->AddStatistic("RACES_FINISHED", 1.0f);
+  if (finished) statistics->AddStatistic("RACES_FINISHED", 1.0f);
   if (IRaceExperienceBadges* badges = GetExperienceBadges()) {
-    badges->OnBadgesRaceEnd({m_GameModeType, IsNetworkGame(), m_LocalRacer->HasFinished(), m_FeatPointsTotal});
+    badges->OnBadgesRaceEnd({m_GameModeType, IsNetworkGame(), finished, m_FeatPointsTotal});
   }
 }
 
@@ -305,10 +306,16 @@ void GameModeKelvo::UpdateDistanceStatistics() {
     m_Distance.airTime += step;
   } else {
     m_Distance.ground += units;
+    if (m_Distance.jump > 0 && GetRaceState() == race_mode::kRunning) ReportLandedJump();
     m_Distance.jump = 0;
   }
   m_Distance.lastPosition = position;
   if (m_Distance.time > kDistanceFlushSeconds) FlushDistanceStatistics();
+}
+
+void GameModeKelvo::ReportLandedJump() {
+  auto* achievements = dynamic_cast<IRaceAchievements*>(g_KelvoManagers.achievementsManager);
+  if (achievements) achievements->OnJump(static_cast<float>(m_Distance.air), static_cast<float>(m_Distance.jump));
 }
 
 void GameModeKelvo::FlushDistanceStatistics() {

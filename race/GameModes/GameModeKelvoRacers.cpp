@@ -89,6 +89,9 @@ IRaceModeRacer* GameModeKelvo::CreateRacer(IGSObject* carInfo, int driver, bool 
   if (!racer) return nullptr;
   racer->SetNetPlayer(netPlayer);
   racer->SetUpRacer(carInfo, driver, m_GameModeType, isAI ? aiIndex : -1);
+  // Its post-creation step runs once it knows who rides it and for whom:
+  // the update priority, the local racer's effects and its start position.
+  object->InitObject(nullptr);
   // Activated once set up, so the racer hears of it and joins the frame
   // updates; made active at once it would never be told.
   object->ActivateOnModule();

@@ -56,6 +56,9 @@ class IRaceModeRacer {
   // The race is over for the racer at that time; a vehicle also stops.
   virtual void FinishRacer(float seconds) { SetFinishTime(seconds); }
   bool HasFinished() const { return GetFinishTime() > 0.0f; }
+  // Finished on its own wheels: a time the race's forced end made up (the
+  // table's DNF) earns a racer nothing.
+  bool HasFinishedOnTrack() const { return HasFinished() && !IsTimeSimulated(); }
   virtual bool IsFinishedMarked() const = 0;
   virtual void SetFinishedMark(bool on) = 0;
   virtual bool IsTimeSimulated() const = 0;

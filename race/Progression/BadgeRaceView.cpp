@@ -69,7 +69,7 @@ class LiveRaceView : public IBadgeRaceView {
     if (!racer) return out;
     out.exists = true;
     out.place = racer->GetPlace();
-    out.finished = racer->HasFinished();
+    out.finished = racer->HasFinishedOnTrack();
     out.raceTime = out.finished ? racer->GetFinishTime() : mode.GetRaceTime();
     if (auto* car = dynamic_cast<RaceCar*>(racer)) {
       out.nitroInUse = car->IsNitroActive();

@@ -189,7 +189,10 @@ void GarageDataManager::LoadProgress() {
   if (m_SelectedVehicle >= m_Vehicles.size()) m_SelectedVehicle = 0;
   if (m_SelectedDriver >= m_Drivers.size()) m_SelectedDriver = 0;
   if (m_SelectedMultiplayerVehicle >= m_Vehicles.size()) SelectFirstMultiplayerVehicle();
-  if (blob.IsBad()) ResetVehicles();
+  if (!blob.IsBad()) return;
+  // None yet (a new profile) is no damage.
+  if (!blob.GetBytes().empty()) blob.KeepDamagedAside("garage");
+  ResetVehicles();
 }
 
 void GarageDataManager::SaveProgress() {

@@ -4,6 +4,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "platform/engine/services/tools.h"
+#include "platform/filesystem/crash_log.h"
 
 ProgressBlob::ProgressBlob(std::string name, Mode mode) : m_Name(std::move(name)), m_Mode(mode) {
   if (mode != Mode::kRead) return;
@@ -22,6 +23,14 @@ ProgressBlob::ProgressBlob(std::string name, Mode mode) : m_Name(std::move(name)
 ProgressBlob::~ProgressBlob() {
   if (m_Mode != Mode::kWrite || !g_pTools) return;
   g_pTools->SetProfileValueBinary(m_Name.c_str(), m_Bytes.data(), static_cast<int>(m_Bytes.size()));
+}
+
+void ProgressBlob::KeepDamagedAside(const char* what) const {
+  const std::string aside = m_Name + kDamagedSuffix;
+  const qrv::string profile = g_pTools ? g_pTools->GetCurrentProfilePath() : qrv::string();
+  CrashLog("Progress: the %s progress \"%s\" of %s is damaged (%zu bytes); kept aside as \"%s\"\n", what,
+           m_Name.c_str(), profile.c_str(), m_Bytes.size(), aside.c_str());
+  if (g_pTools) g_pTools->SetProfileValueBinary(aside.c_str(), m_Bytes.data(), static_cast<int>(m_Bytes.size()));
 }
 
 bool ProgressBlob::IsBad() const { return m_Error || (IsReading() && m_ReadPosition < m_Bytes.size()); }

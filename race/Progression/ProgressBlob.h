@@ -28,6 +28,12 @@ class ProgressBlob {
   // Past the end: 0 and the error flag.
   uint64_t ReadBytes(int width);
 
+  // A value that is there but does not read is told once and kept aside
+  // under its name and the suffix, so the next write of the progress,
+  // from the defaults, loses nothing a player could still recover.
+  void KeepDamagedAside(const char* what) const;
+  static constexpr const char* kDamagedSuffix = "_Damaged";
+
   size_t GetRemaining() const { return m_Bytes.size() - m_ReadPosition; }
   const std::vector<uint8_t>& GetBytes() const { return m_Bytes; }
   const std::string& GetName() const { return m_Name; }

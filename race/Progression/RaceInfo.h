@@ -56,7 +56,10 @@ class RaceInfo : public GameObject,
   void SetLoops(int loops) override { m_Loops = loops; }
   int GetLoopsMax() const override { return m_LoopsMax; }
   void SetLoopsMax(int loops) override { m_LoopsMax = loops; }
-  int GetFlagHoldTime() const override { return 0; }
+  // Seconds the flag race's carrier must hold the flag, set by a network
+  // game's set-up; 0 when it chose none.
+  int GetFlagHoldTime() const override { return m_FlagHoldTime; }
+  void SetFlagHoldTime(int seconds) { m_FlagHoldTime = seconds > 0 ? seconds : 0; }
   // The tournament event the race was started from, when it is one.
   const IModuleTournamentRace* GetTournamentRace() const override;
 
@@ -131,6 +134,7 @@ class RaceInfo : public GameObject,
   void AddAiCar(IKelvoLogicRecord* logic, const std::string& className);
 
   std::vector<std::string> m_CandidateMutators;
+  int m_FlagHoldTime = 0;
 };
 
 // The content-pack bit of the current logic's race of that engine name

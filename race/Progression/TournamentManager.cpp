@@ -183,6 +183,14 @@ TournamentManager::TournamentManager() {
 
 TournamentManager::~TournamentManager() = default;
 
+void TournamentManager::LoadGroupCardColors() {
+  LoadCardColors();
+  // The game makes the unlock sequence before its tournaments; without one
+  // no track is open.
+  const auto* sequence = dynamic_cast<const UnlockSequence*>(KelvoGame::GetUnlockSequence());
+  m_OpenTracksByRealm = sequence ? sequence->CollectTracksByRealm(true) : std::vector<RealmTracks>();
+}
+
 std::string TournamentManager::GroupFileName(int group) {
   return group == 0 ? std::string("Tournament.scr") : "Tournament_DLC_" + std::to_string(group) + ".scr";
 }

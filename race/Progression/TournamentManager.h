@@ -22,6 +22,7 @@
 #include "race/Progression/Achievements/AchievementFaces.h"
 #include "race/Progression/KelvoLogic.h"
 #include "race/Progression/TournamentEventFace.h"
+#include "race/Progression/UnlockSequence.h"
 #include "race/Track/TrackRaceFaces.h"
 
 class NetLevelContent;
@@ -190,7 +191,10 @@ class TournamentManager : public GameObject,
   static std::string GroupFileName(int group);
   void LoadTournaments(bool all);
   void LoadCardColors();
-  void LoadGroupCardColors() { LoadCardColors(); }
+  // The card colours, and the open tracks of each realm as the unlock
+  // sequence gives them.
+  void LoadGroupCardColors();
+  const std::vector<RealmTracks>& GetOpenTracksByRealm() const { return m_OpenTracksByRealm; }
   void ReloadAll();
   void SetEventsMode(bool on) { m_EventsMode = on; }
   bool SelectGroup(int group);
@@ -308,6 +312,7 @@ class TournamentManager : public GameObject,
   std::vector<std::pair<std::string, std::array<float, 3>>> m_CardColors;
   std::array<float, 4> m_LockedCardColor{0.8f, 0.8f, 0.8f, 1.0f};
   std::vector<KeptBlob> m_KeptBlobs;
+  std::vector<RealmTracks> m_OpenTracksByRealm;
   std::array<bool, 4> m_MedalFlags{};
   Totals m_Totals;
   int m_CurrentEvents = 0;

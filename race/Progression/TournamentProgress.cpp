@@ -118,12 +118,14 @@ bool TournamentManager::ReadGroupProgress(int group, const std::string& places, 
     ProgressBlob blob(places, ProgressBlob::Mode::kRead);
     if (!blob.GetBytes().empty()) {
       PlacesLayout(blob, events);
+      if (blob.IsBad()) blob.KeepDamagedAside("tournament");
       bad = bad || blob.IsBad();
     }
   }
   ProgressBlob blob(ratings, ProgressBlob::Mode::kRead);
   if (!blob.GetBytes().empty()) {
     RatingsLayout(blob, events);
+    if (blob.IsBad()) blob.KeepDamagedAside("tournament");
     bad = bad || blob.IsBad();
   }
   return !bad;

@@ -146,7 +146,7 @@ void RaceCarQuad::SnapshotRestPose() {
 
 void RaceCarQuad::OnPostCreate() {
   RaceCarNet::OnPostCreate();
-  if (HasPhysicsBind()) OdePhysicsBind()->SetCollisionMask(MeetMask(IsAI()));
+  if (HasPhysicsBind()) OdePhysicsBind()->SetCollisionMask(kRacerMeetMask);
 }
 
 void RaceCarQuad::Init() {
@@ -165,7 +165,7 @@ void RaceCarQuad::SetUpRacer(IGSObject* carInfo, int driver, int modeType, int a
   const mtx43 placed = GetWorldMatrix();
   CreatePhysics();
   SetWorldMatrix(placed);
-  OdePhysicsBind()->SetCollisionMask(MeetMask(IsAI()));
+  OdePhysicsBind()->SetCollisionMask(kRacerMeetMask);
   SnapshotRestPose();
 }
 

@@ -47,19 +47,20 @@ class RaceCarQuad : public RaceCarNet, public IWindForceSource {
   static constexpr const char* kTestModsFile = "quad_test_mods.scr";
   static constexpr const char* kParamModsFile = "quad_param_mods.scr";
   static constexpr const char* kCollisionsFile = "RaceCarQuad_Collisions.scr";
-  // Collision categories of the quad's bodies, and the categories they pass
-  // through (their own kind's); the physics mask is what they do meet.
+  // Collision categories of the quad's bodies. A racer meets every quad and
+  // rider of either kind: a field whose own kind passed through each other
+  // would have no network racer touch another, no takedown between players
+  // and nothing for the no-collision rule to take away. Only that rule (or
+  // a ghost) takes the quad and rider categories out of a racer's mask.
   static constexpr uint32_t kCategoryHuman = 0x1000;
   static constexpr uint32_t kCategoryAI = 0x2000;
   static constexpr uint32_t kRiderCategoryHuman = 0x20000;
   static constexpr uint32_t kRiderCategoryAI = 0x40000;
-  static constexpr uint32_t kMaskHuman = 0x21000;
-  static constexpr uint32_t kMaskAI = 0x42000;
+  static constexpr uint32_t kRacerMeetMask = 0xffffffffu;
   static constexpr uint32_t kControlFlags = 0xb8000;
   // The chassis category of a simulated racer, and the flags of a drawn one.
   static constexpr uint32_t kCategoryControlled = 0x4000;
   static constexpr uint32_t kVisibleFlags = 0x18000;
-  static constexpr uint32_t MeetMask(bool ai) { return ~(ai ? kMaskAI : kMaskHuman); }
   // Vehicle-controller channels of the driving input.
   static constexpr int kChannelSteer = 0, kChannelPressure = 1, kChannelBrake = 2, kChannelThrottle = 5,
                        kChannelNone = 255;

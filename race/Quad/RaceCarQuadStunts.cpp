@@ -533,6 +533,12 @@ void RaceCarQuad::OnPostUpdate() {
   m_BodyTiltApplied = false;
   m_CameraLiftTimer = std::max(m_CameraLiftTimer - GetTimeDelta(), -0.35f);
   UpdateCameraDistance();
+  // An AI quad home makes no more start dust: what it left winds down.
+  if (IsAI() && HasFinished()) {
+    m_WheelSmoke.StopStartingWheelFx();
+  } else {
+    m_WheelSmoke.UpdateStartingWheelFx();
+  }
 }
 
 void RaceCarQuad::UpdateHudHints() {

@@ -8,6 +8,8 @@
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "games/RoriRUR/Game/Network/NetFaces.h"
+#include "games/RoriRUR/Game/Network/Session.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/media/fx_manager.h"
@@ -160,7 +162,10 @@ void RaceCar::OnPostCreate() {
   HideBodyElements();
   if (HasPhysicsBind()) OdePhysicsBind()->SetUpdatePriority(IsAI() ? 8192 : 4096);
   m_StartPosition = GetWorldPosition();
-  const bool local = !IsAI();
+  // In a network game the local rider is the one this machine's player rides.
+  IGSObject* netPlayer = IsNetworkRace() ? GetNetPlayer() : nullptr;
+  const bool local = IsNetworkRace() ? netPlayer && dynamic_cast<INetPlayer*>(netPlayer) == session::GetLocalPlayer()
+                                     : !IsAI();
   m_WheelSmoke.Init(this, local);
   m_LandingFX.car = this;
   m_LandingFX.carKind = local ? "quad_player" : "quad_ai";

@@ -257,6 +257,7 @@ class RaceCar : public CarWithSounds,
   virtual void ReservedHook103() {}                                                    // 103
   virtual bool SetCarCollisions(bool on);                                              // 105
   virtual void HandleDeveloperKey(int key, bool pressed, int third);                   // 106
+  bool OnInputKey(int key, bool pressed) override;
   virtual void ReservedHook107(int a, int b, int c) { (void)a, (void)b, (void)c; }     // 107
   virtual void ReservedHook108(int a, int b, int c) { (void)a, (void)b, (void)c; }     // 108
   virtual void ReservedHook109(int a) { (void)a; }                                     // 109

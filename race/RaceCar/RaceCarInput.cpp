@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/services/tools.h"
@@ -225,11 +226,22 @@ void RaceCar::BlowUp() { Respawn(race_mode::kRespawnDamage, true, true); }
 namespace race_car_keys {
 // Keyboard scan codes of the developer keys.
 constexpr int kU = 0x16, kE = 0x12, kSemicolon = 0x27, kBracketLeft = 0x1A, kBracketRight = 0x1B;
-constexpr int kComma = 0x33, kPeriod = 0x34, kSlowMotionKey = 145, kZ = 0x2C, kX = 0x2D;
+constexpr int kComma = 0x33, kPeriod = 0x34, kSlowMotionKey = 145, kZ = 0x2C, kX = 0x2D, kKey6 = 0x07, kI = 0x17;
 constexpr int kLeftCtrl = 0x1D, kRightCtrl = 0x9D, kLeftAlt = 0x38, kRightAlt = 0xB8, kLeftShift = 0x2A,
               kRightShift = 0x36;
 bool Down(int a, int b) { return g_pTools && (g_pTools->IsKeyDown(a) || g_pTools->IsKeyDown(b)); }
 }  // namespace race_car_keys
+
+// The car's developer keys: blowing it up and putting it back on its feet
+// here, the tuning session's keys after them.
+bool RaceCar::OnInputKey(int key, bool pressed) {
+  using namespace race_car_keys;
+  if (!g_DeveloperOptions.EnableDebugKeys) return false;
+  if (pressed && key == kKey6) BlowUp();
+  if (pressed && key == kI) OnPostRespawn();
+  HandleDeveloperKey(key, pressed, 0);
+  return false;
+}
 
 // Developer keys of the car's tuning session; the rest of the set needs the
 // car's skins and sounds.

@@ -7,6 +7,8 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/filesystem/crash_log.h"
+#include "platform/filesystem/fs.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Replay/CarTimeline.h"
@@ -110,6 +112,16 @@ void GhostHelper::ShowStartPose(float time) {
   car->SetWorldPosition(car->GetWorldPosition() - vec3(0.0f, kParkDepth, 0.0f));
 }
 
+// A ghost of the write directory moves aside, so that it is told once and the
+// player's next best takes its place; one of the game's data can only be told.
+void GhostHelper::SetDamagedGhostAside(const std::string& path) {
+  const bool own = fs::root_path(path).rfind("out/", 0) == 0;
+  const std::string aside = path + kDamagedSuffix;
+  const bool moved = own && fs::copy(path, aside, 0) && fs::rem_file(path);
+  CrashLog("GhostHelper: the ghost %s is damaged; %s\n", path.c_str(),
+           moved ? ("kept aside as " + aside).c_str() : "the race goes on without it");
+}
+
 bool GhostHelper::LoadGhost(const std::string& path, bool createEmpty) {
   fs::file file;
   const bool opened = file.open(path, fs::kModeRead);
@@ -124,6 +136,8 @@ bool GhostHelper::LoadGhost(const std::string& path, bool createEmpty) {
   if (!m_Timeline->LoadUnbound(file)) {
     // The car stays in the race without a run.
     m_Timeline->Frames().clear();
+    file.close();
+    SetDamagedGhostAside(path);
     return false;
   }
   ShowStartPose(kFirstPoseTime);

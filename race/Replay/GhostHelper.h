@@ -34,6 +34,7 @@ class GhostHelper : public GameObject, public IRaceGhost {
   // The ghost waits this far under its start pose until its playback moves it.
   static constexpr float kParkDepth = 1000.0f;
   static constexpr float kFirstPoseTime = 0.1f;
+  static constexpr const char* kDamagedSuffix = ".damaged";
 
   GhostHelper();
   ~GhostHelper() override;
@@ -61,6 +62,7 @@ class GhostHelper : public GameObject, public IRaceGhost {
   RaceCar* GetCar() const;
 
  private:
+  static void SetDamagedGhostAside(const std::string& path);
   RaceCar* MakeGhostCar();
   void LeaveCurrentState(float time);
   void DressAsGhost();

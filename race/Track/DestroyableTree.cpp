@@ -41,6 +41,13 @@ ITrackReplay* RecordingReplay() {
 
 }  // namespace destroyable_tree
 
+void DestroyableTree::GetResourcesUsed(qrv::vector<qrv::string>& resources) const {
+  BrimelASP::GetResourcesUsed(resources);
+  const std::string base = destroyable_tree::MeshBaseName(GetMeshName());
+  resources.push_back(qrv::string((base + "_anim.msh;skins=default").c_str()));
+  resources.push_back(qrv::string((base + "_anim.anm").c_str()));
+}
+
 void DestroyableTree::OnCreate() {
   // The actor randomises its burning as it is made: on a stream of its own,
   // so a tree by the track never moves the race's shared stream.

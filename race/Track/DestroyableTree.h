@@ -32,6 +32,8 @@ class DestroyableTree : public BrimelASP, public IQuadKnockable {
   virtual void Fall();
 
   void OnCreate() override;
+  // The prop's own files, and the falling tree's model and animation.
+  void GetResourcesUsed(qrv::vector<qrv::string>& resources) const override;
   void OnFrame() override;
   void OnODEPreStep(float step) override;
   bool OnInputKey(int key, bool pressed) override;

@@ -183,6 +183,10 @@ void LabelledModelObject::ReloadText() {
   SetTextColor(m_DefaultColor.x, m_DefaultColor.y, m_DefaultColor.z, m_DefaultColor.w);
 }
 
+void LabelledModelObject::GetResourcesUsed(qrv::vector<qrv::string>& resources) const {
+  resources.push_back(m_FXName);
+}
+
 void LabelledModelObject::OnCreate() {
   ModelObject::OnCreate();
   DestroyText();

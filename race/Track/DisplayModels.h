@@ -43,7 +43,7 @@ class AudienceModel : public ModelObject {
   SoundRandomStream m_Cheers;
 };
 
-class LabelledModelObject : public ModelObject {
+class LabelledModelObject : public ModelObject, public IResourceUser {
  public:
   static constexpr int kClassId = 0x28171;
   static constexpr int kSaveChunkId = 1335;
@@ -64,6 +64,8 @@ class LabelledModelObject : public ModelObject {
 
   void OnCreate() override;
   void OnCreateEditor() override;
+  // Its text-style definition.
+  void GetResourcesUsed(qrv::vector<qrv::string>& resources) const override;
   void OnDestroy() override { DestroyText(); }
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;

@@ -5,6 +5,7 @@
 
 #include "foundation/RuntimeRand.h"
 #include "foundation/ScriptCache.h"
+#include "foundation/TextUtils.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Object/LightObject.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
@@ -78,6 +79,11 @@ void FireRing::SwitchRingOff() {
   m_Active = false;
   Extinguish();
   EnableRendering(false);
+}
+
+void FireRing::GetResourcesUsed(qrv::vector<qrv::string>& resources) const {
+  resources.push_back(qrv::string("firering.wav"));
+  if (m_FireBase.size() > 2) AddEffectFileNames(resources, m_FireBase);
 }
 
 void FireRing::OnCreate() {

@@ -9,10 +9,11 @@
 #include "foundation/Math/MathTypes.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "race/Quad/QuadTrackFaces.h"
+#include "race/RaceCar/ResourceUser.h"
 
 class LightObject;
 
-class FireRing : public ModelObject, public IQuadPowerPlayRing {
+class FireRing : public ModelObject, public IQuadPowerPlayRing, public IResourceUser {
  public:
   static constexpr int kClassId = 0x2815A;
   static constexpr int kSaveChunkId = 1341;
@@ -35,6 +36,7 @@ class FireRing : public ModelObject, public IQuadPowerPlayRing {
   virtual void UpdateFromDistance();
 
   void OnCreate() override;
+  void GetResourcesUsed(qrv::vector<qrv::string>& resources) const override;
   void OnPostCreate() override;
   void OnDestroy() override;
   void OnFrame() override;

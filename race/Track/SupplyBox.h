@@ -34,6 +34,8 @@ class SupplyBox : public BrimelASP {
   int UseDefault(IUsingActor* player) override;
   void OnTakeDamage(float amount, int damageType, IGSObject* attacker, const vec3& point, const vec3& direction,
                     int element) override;
+  // The box's own health takes the damage: it opens, it never falls apart.
+  void ApplyTakenDamage(float amount, int damageType) override { (void)amount, (void)damageType; }
   void OnODECollision(const vec3& position, const vec3& normal, float speed, IControlObject* other, int first,
                       int second, int material, int third) override;
   void OnODEPostUpdate() override;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/Random.h"
+#include "foundation/TextUtils.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "platform/engine/core/object_manager.h"
@@ -57,6 +58,12 @@ void VolcanicBombSpawner::BoundLevelValues() {
   m_Range = Bounded(*this, "m_Range", m_Range, 0.0f, kMaxReach, 500.0f);
   m_SpawnDistance = Bounded(*this, "m_SpawnDistance", m_SpawnDistance, -kMaxReach, kMaxReach, 15000.0f);
   m_BombSpeed = Bounded(*this, "m_BombSpeed", m_BombSpeed, kMinBombSpeed, kMaxBombSpeed, 10000.0f);
+}
+
+void VolcanicBombSpawner::GetResourcesUsed(qrv::vector<qrv::string>& resources) const {
+  resources.push_back(m_MeshName);
+  resources.push_back(m_ExplodeSequenceName);
+  AddEffectFileNames(resources, m_FireEmiterName);
 }
 
 void VolcanicBombSpawner::OnCreate() {

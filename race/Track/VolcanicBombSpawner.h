@@ -10,11 +10,15 @@
 #include "foundation/Math/MathTypes.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Object/LevelScript.h"
+#include "race/RaceCar/ResourceUser.h"
 #include "race/Track/SoundRandomStream.h"
 
 class ModelObject;
 
-class VolcanicBombSpawner : public EditorRenderableObject, public iact_Invoke, public iact_StartStop {
+class VolcanicBombSpawner : public EditorRenderableObject,
+                            public iact_Invoke,
+                            public iact_StartStop,
+                            public IResourceUser {
  public:
   static constexpr int kClassId = 0x28187;
   // More rocks than any bombardment needs; a level asking for more gets none.
@@ -32,6 +36,8 @@ class VolcanicBombSpawner : public EditorRenderableObject, public iact_Invoke, p
   void Toggle() override;
 
   void OnCreate() override;
+  // The rock model, the explosion sequence and the two fire definitions.
+  void GetResourcesUsed(qrv::vector<qrv::string>& resources) const override;
   void OnFrame() override;
   void OnDestroy() override;
   void Load(ISaveFile* file) override;

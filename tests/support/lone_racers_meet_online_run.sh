@@ -1,7 +1,8 @@
 #!/bin/sh
 # Two lone racers on the Oval, each in its own copy of the data with its own
 # write directory, share one online folder: the first finds nobody and hosts,
-# the second finds its session and joins, both are asked and accept, the host
+# the second finds its session and joins, both are asked and their players
+# take the offer with the ready key (J, tapped twice a second), the host
 # starts the network game and the client follows it into the level. The pair
 # runs twice and must go through the same states both times.
 #   lone_racers_meet_online_run.sh PROGRAM DATA WORKDIR
@@ -14,6 +15,13 @@ rm -rf "$work" && mkdir -p "$work" || exit 1
 # and other runs on this machine host theirs on the default range.
 ports=$((12000 + $$ % 1000 * 8))
 
+# A player who taps the ready key twice a second for a minute.
+readyTapper() {
+  awk 'BEGIN { print "Data/Maps/Oval/Oval_StartProp.scr"; print "grain 60";
+    for (f = 0; f < 3600; f++) { if (f % 30 == 0) print "event 0 -1 36 0 0 1";
+      if (f % 30 == 2) print "event 0 -1 36 0 0 0"; print "frame" } }' >"$1"
+}
+
 # The states one side's manager went through, one a line.
 states() { sed -n 's/^\[MpFromSpManager\] [A-Z_]* -> \([A-Z_]*\)$/\1/p' "$1"; }
 
@@ -24,10 +32,11 @@ runPair() {
     cp -r "$data" "$pair/$side" && mkdir -p "$pair/$side/Zephyrix/out" "$pair/$side-run" || exit 1
     # One folder for both: each write directory reaches it by the same name.
     ln -s "$pair/shared" "$pair/$side/Zephyrix/out/Shared" || exit 1
+    readyTapper "$pair/$side/Zephyrix/out/Ready.rec" || exit 1
   done
   cd "$pair/host" || exit 1
-  XDG_RUNTIME_DIR="$pair/host-run" "$program" --wd -realtime -seconds 45 -discovery-ports "$ports" -online Shared -level Oval \
-    >out.txt 2>err.txt &
+  XDG_RUNTIME_DIR="$pair/host-run" "$program" --wd -realtime -seconds 45 -discovery-ports "$ports" -online Shared \
+    -input=Ready.rec -play -level Oval >out.txt 2>err.txt &
   host=$!
   tries=0
   while [ -z "$(ls "$pair/shared/Sessions" 2>/dev/null)" ] && [ $tries -lt 600 ]; do
@@ -39,8 +48,8 @@ runPair() {
     echo "run $1: the host never published a session"; cat "$pair/host/Zephyrix/out/crash.log"; exit 1
   fi
   cd "$pair/client" || exit 1
-  XDG_RUNTIME_DIR="$pair/client-run" "$program" --wd -realtime -seconds 35 -discovery-ports "$ports" -online Shared -level Oval \
-    >out.txt 2>err.txt
+  XDG_RUNTIME_DIR="$pair/client-run" "$program" --wd -realtime -seconds 35 -discovery-ports "$ports" -online Shared \
+    -input=Ready.rec -play -level Oval >out.txt 2>err.txt
   wait "$host"
   hostEnd=$?
   hostLog=$pair/host/Zephyrix/out/crash.log

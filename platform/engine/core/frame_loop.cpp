@@ -135,9 +135,12 @@ void CFrameLoop::RunFrameRest(IGame* game) {
 void CFrameLoop::RunHeldFrame(IGame* game) {
   ++frames_;
   RunInputPhase(game);
-  // A copy: the hook may well release the hold it runs under.
-  const StageHook held = heldFrame_;
-  held();
+  // The input phase may have ended the hold already (the level that held
+  // the game went away); a copy, since the hook may release it too.
+  if (heldFrame_) {
+    const StageHook held = heldFrame_;
+    held();
+  }
   if (!heldFrame_) {
     RunFrameRest(game);
     return;

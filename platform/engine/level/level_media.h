@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,6 +117,11 @@ class CLevelMedia {
   // The sun's colour (the engine variable "vSunColor").
   vec4 GetSunColor() const { return sunColor_; }
   void SetSunColor(const vec4& color) { sunColor_ = color; }
+  // Speech a level prepares as it loads, by file name (kept only, headless).
+  void LoadSpeechData(const char* speechFile) {
+    if (speechFile && *speechFile) levelSpeech_.insert(speechFile);
+  }
+  bool HasSpeechData(const char* speechFile) const { return speechFile && levelSpeech_.count(speechFile) != 0; }
   void SkyExcludeFromRaytrace(bool exclude) { skyExcluded_ = exclude; }
   bool IsSkyExcludedFromRaytrace() const { return skyExcluded_; }
 
@@ -258,6 +264,7 @@ class CLevelMedia {
   int GetGrassPushCount() const { return grassPushes_; }
 
  private:
+  std::set<std::string> levelSpeech_;
   vec4 lastGrassPush_;
   int lastGrassLayer_ = -1;
   int grassPushes_ = 0;

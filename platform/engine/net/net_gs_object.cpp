@@ -15,7 +15,7 @@ bool IGSObject::GetNetIsOwner() const {
   return owner == net::kNoOwner || owner == engine::Network().GetLocalOwnerID();
 }
 
-bool IGame::IsNetGame() const { return engine::Network().IsNetGame(); }
+bool IGame::IsNetGame() const { return engine::Network().IsNetGame() && !engine::Network().IsStandby(); }
 
 bool IGame::IsServer() const { return engine::Network().IsServer(); }
 

@@ -122,6 +122,7 @@ void CNetSession::Stop() {
   }
   transport_ = nullptr;
   role_ = ERole::Offline;
+  standby_ = false;
   peers_.clear();
   nextOwnerId_ = 1;
   serverConnection_ = 0;

@@ -130,6 +130,12 @@ class CNetSession {
 
   ERole GetRole() const { return role_; }
   bool IsNetGame() const { return role_ != ERole::Offline; }
+  // A session opened on the player's behalf in the background (a lone race
+  // waiting to be taken online) is no network game for the game yet: the
+  // game's IsNetGame answers false until it takes the session over. Ends
+  // with the session.
+  void SetStandby(bool standby) { standby_ = standby && role_ != ERole::Offline; }
+  bool IsStandby() const { return standby_ && role_ != ERole::Offline; }
   // The local game decides alone when offline, so it is its own server.
   bool IsServer() const { return role_ != ERole::Client; }
   bool IsConnectedToServer() const { return role_ == ERole::Client && serverConnection_ != 0; }
@@ -382,6 +388,7 @@ class CNetSession {
   void Flush();
 
   ERole role_ = ERole::Offline;
+  bool standby_ = false;
   INetTransport* transport_ = nullptr;
   // Server: transport connection -> owner id.
   std::map<int, int> peers_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 
@@ -129,24 +130,36 @@ int ContactFlagsOf(bool otherHasBody, uint32_t otherSurfaceFlags) {
 // The facts of each geom met in one collision pass. Sized up front for the
 // space's geoms, so an entry stays where it is while pairs point at it; a tag
 // beyond that (none is expected) goes to a node map, which keeps its place too.
+// The table is kept from step to step: a new pass empties only the slots the
+// last one filled.
 class CGeomFactsTable {
  public:
-  explicit CGeomFactsTable(size_t geoms) {
+  void Reset(size_t geoms) {
     size_t capacity = 16;
     while (capacity < geoms * 2 + 2) capacity <<= 1;
-    slots_.resize(capacity);
-    mask_ = capacity - 1;
+    if (slots_.size() < capacity) {
+      slots_.assign(capacity, SSlot{});
+      mask_ = capacity - 1;
+    } else {
+      for (size_t at : filled_) slots_[at] = SSlot{};
+    }
+    filled_.clear();
+    used_ = 0;
+    // Only as many entries fit as the space's geoms would have had room for.
+    limit_ = capacity;
+    overflow_.clear();
   }
   // The entry of a tag, and whether it was just made.
   std::pair<SGeomFacts*, bool> Find(const SGeomTag* tag) {
     size_t at = static_cast<size_t>((reinterpret_cast<uintptr_t>(tag) * 0x9E3779B97F4A7C15ull) >> 20) & mask_;
     while (slots_[at].tag && slots_[at].tag != tag) at = (at + 1) & mask_;
     if (slots_[at].tag) return {&slots_[at].facts, false};
-    if ((used_ + 1) * 2 > slots_.size()) {
+    if ((used_ + 1) * 2 > limit_) {
       auto [it, added] = overflow_.try_emplace(tag);
       return {&it->second, added};
     }
     ++used_;
+    filled_.push_back(at);
     slots_[at].tag = tag;
     return {&slots_[at].facts, true};
   }
@@ -157,18 +170,34 @@ class CGeomFactsTable {
     SGeomFacts facts;
   };
   std::vector<SSlot> slots_;
+  std::vector<size_t> filled_;
   size_t mask_ = 0;
   size_t used_ = 0;
+  size_t limit_ = 0;
   std::unordered_map<const SGeomTag*, SGeomFacts> overflow_;
 };
 
 struct SNearSearch {
-  explicit SNearSearch(size_t geoms) : facts(geoms) {}
+  void Reset(size_t geoms) {
+    pairs.clear();
+    hits.clear();
+    facts.Reset(geoms);
+    objectOf = nullptr;
+  }
   std::vector<SWorldPair> pairs;
   CGeomFactsTable facts;
   // Engine parts of the live objects, known from the step's object list.
   const std::unordered_map<const IControlObject*, IGSObject*>* objectOf = nullptr;
+  std::vector<SWorldHit> hits;
+  bool busy = false;
 };
+
+// The pass's containers, kept between steps; a pass started from within
+// another (a hook stepping a world) gets its own.
+SNearSearch& ReusedNearSearch() {
+  static SNearSearch search;
+  return search;
+}
 
 IGSObject* EnginePartOf(const SNearSearch& search, const IControlObject* control) {
   if (search.objectOf) {
@@ -493,7 +522,15 @@ void CPhysicsWorld::CollideLevel(ILevel& level) {
   CCollisionWorld& collision = level.GetCollisionWorld();
   collision.SyncControlObjects(level);
   collision.ClassifyControlObjects();
-  SNearSearch search(static_cast<size_t>(collision.GetGeomCount()));
+  SNearSearch& reused = ReusedNearSearch();
+  std::optional<SNearSearch> own;
+  SNearSearch& search = reused.busy ? own.emplace() : reused;
+  search.Reset(static_cast<size_t>(collision.GetGeomCount()));
+  search.busy = true;
+  struct SRelease {
+    SNearSearch& search;
+    ~SRelease() { search.busy = false; }
+  } release{search};
   RefreshKnownObjects();
   search.objectOf = &knownObjectOf_;
   // Live geoms meet each other and the fixed ones; fixed never meets fixed.
@@ -502,7 +539,7 @@ void CPhysicsWorld::CollideLevel(ILevel& level) {
   std::vector<SWorldPair>& pairs = search.pairs;
   std::sort(pairs.begin(), pairs.end(),
             [](const SWorldPair& x, const SWorldPair& y) { return std::tie(x.a.key, x.b.key) < std::tie(y.a.key, y.b.key); });
-  std::vector<SWorldHit> hits;
+  std::vector<SWorldHit>& hits = search.hits;
   dContactGeom contacts[kMaxContactsPerPair];
   for (const SWorldPair& pair : pairs) {
     // Away from the terrain both surfaces are known before the narrow phase:

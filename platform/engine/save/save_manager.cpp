@@ -271,7 +271,11 @@ int CSaveManager::ReadSaveToMemory(const char* name, const uint8_t** bytes, int*
   if (!content) return engine::saves::kReadNoSave;
   ParsedSave parsed;
   if (!ParseSaveFile(*content, parsed)) {
-    CrashLog("[SaveManager] save \"%s\" is damaged\n", name);
+    // Moved aside as it was: told once, and the name is free for the next save.
+    const std::string aside = path + engine::saves::kDamagedSuffix;
+    const bool moved = fs::copy(path, aside, 0) && fs::rem_file(path);
+    CrashLog("[SaveManager] save \"%s\" is damaged; %s\n", name,
+             moved ? ("kept aside as " + aside).c_str() : "it could not be kept aside");
     return engine::saves::kReadDamaged;
   }
   image_.assign(parsed.image, parsed.image + parsed.imageLength);

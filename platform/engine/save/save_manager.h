@@ -73,6 +73,8 @@ inline constexpr uint32_t kMaxImageBytes = 64u << 20;
 // Read failures of ReadSaveToMemory.
 inline constexpr int kReadNoSave = 1;
 inline constexpr int kReadDamaged = 5;
+// A damaged save file is moved aside under its own name and this.
+inline constexpr const char* kDamagedSuffix = ".damaged";
 }  // namespace engine::saves
 
 // An image ready to be written as a named save, as often as wanted. It holds

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "foundation/ScriptCache.h"
 #include "platform/engine/net/net_program.h"
@@ -235,7 +236,17 @@ bool CFileMatchmaking::JoinSession(const Record& server, int, int) {
 bool CFileMatchmaking::ConnectToServer(const Record& server, const std::string&, int, int, int, int, int) {
   // Only a game server on this machine is ever joined.
   if (static_cast<uint32_t>(dsc::GetInt32(server, dsc::kAddressOffset)) != dsc::kLoopbackAddress) return false;
-  return engine::JoinServer(dsc::GetInt32(server, dsc::kGamePortOffset));
+  const int port = dsc::GetInt32(server, dsc::kGamePortOffset);
+  if (port <= 0 || port > 65535) return false;
+  if (dsc::GetInt32(server, dsc::kKindOffset) != mm::kSessionKind) {
+    // A plain server runs its game already: joining it is the takeover
+    // itself, so it waits for the player's yes.
+    std::lock_guard<std::mutex> hold(lock_);
+    offeredPort_ = port;
+    asked_ = false;
+    return true;
+  }
+  return engine::JoinServer(port);
 }
 
 void CFileMatchmaking::NetworkGameStarted() {
@@ -344,17 +355,24 @@ void CFileMatchmaking::LeaveSession() {
   });
   std::lock_guard<std::mutex> hold(lock_);
   joinedPort_ = 0;
+  offeredPort_ = 0;
   asked_ = false;
 }
 
-void CFileMatchmaking::ResetNetworkLayer() {}
+void CFileMatchmaking::ResetNetworkLayer() {
+  std::lock_guard<std::mutex> hold(lock_);
+  offeredPort_ = 0;
+}
 void CFileMatchmaking::Notify(mm::Notice notice) {
   int port = 0;
+  int offered = 0;
   {
     std::lock_guard<std::mutex> hold(lock_);
     calls_.push_back(std::string("Notify ") + mm::NoticeName(notice));
     port = joinedPort_;
+    if (notice == mm::Notice::kAccept) std::swap(offered, offeredPort_);
   }
+  if (offered != 0) engine::JoinServer(offered);
   if (notice != mm::Notice::kAccept || port == 0) return;
   const std::string me = Me();
   ChangeSession(port, [&me](mm::SessionFile& session) {
@@ -368,13 +386,17 @@ void CFileMatchmaking::Notify(mm::Notice notice) {
 
 void CFileMatchmaking::Poll() {
   int port = 0;
+  bool offered = false;
   {
     std::lock_guard<std::mutex> hold(lock_);
-    if (joinedPort_ == 0 || asked_) return;
+    if ((joinedPort_ == 0 && offeredPort_ == 0) || asked_) return;
     port = joinedPort_;
+    offered = offeredPort_ != 0;
   }
-  const std::optional<mm::SessionFile> session = mm::LoadSession(mm::SessionPath(Folder(), port));
-  if (!session || !session->closed || session->ended) return;
+  if (!offered) {
+    const std::optional<mm::SessionFile> session = mm::LoadSession(mm::SessionPath(Folder(), port));
+    if (!session || !session->closed || session->ended) return;
+  }
   {
     std::lock_guard<std::mutex> hold(lock_);
     asked_ = true;
@@ -398,6 +420,7 @@ void CFileMatchmaking::Reset() {
   ended_ = false;
   hostPort_ = 0;
   joinedPort_ = 0;
+  offeredPort_ = 0;
   members_ = 0;
   accepted_ = 0;
   asked_ = false;

@@ -87,7 +87,8 @@ class CFileMatchmaking final : public IMatchmaking {
   std::vector<std::string> GetCalls() const;
   void Reset();
   // Each engine frame: a member whose host closed the session for the
-  // takeover is asked, once per session, whether to follow it.
+  // takeover is asked, once per session, whether to follow it; a plain
+  // server (one without a session) is offered at once.
   void Poll();
 
  private:
@@ -109,6 +110,8 @@ class CFileMatchmaking final : public IMatchmaking {
   bool ended_ = false;
   int hostPort_ = 0;
   int joinedPort_ = 0;
+  // A plain server is offered, not joined: the player's accept connects.
+  int offeredPort_ = 0;
   int members_ = 0;
   int accepted_ = 0;
   bool asked_ = false;

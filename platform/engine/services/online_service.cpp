@@ -9,6 +9,8 @@
 #include "platform/engine/services/online_store.h"
 #include "platform/engine/services/profile_store.h"
 #include "platform/engine/services/tools.h"
+#include "platform/filesystem/crash_log.h"
+#include "platform/filesystem/fs.h"
 
 namespace engine::online {
 
@@ -166,7 +168,18 @@ bool COnlineService::WriteStats(const engine::online::StatsWriteRequest& request
 
 std::vector<StatsRow> COnlineService::ReadBoard(int32_t boardId) const {
   if (folder_.empty()) return {};
-  return engine::online::store::LoadBoard(engine::online::store::BoardPath(folder_, boardId));
+  const std::string path = engine::online::store::BoardPath(folder_, boardId);
+  bool damaged = false;
+  std::vector<StatsRow> rows = engine::online::store::LoadBoard(path, &damaged);
+  if (damaged && toldDamaged_.insert(path).second) {
+    // Told once, and the file as it was kept aside before a write replaces
+    // it with the rows that could be read.
+    const std::string aside = path + engine::online::kDamagedSuffix;
+    const bool kept = fs::copy(path, aside, 1 << 16);
+    CrashLog("[Online] board file %s is damaged; %zu good rows are kept, %s\n", path.c_str(), rows.size(),
+             kept ? ("the file kept aside as " + aside).c_str() : "the file could not be kept aside");
+  }
+  return rows;
 }
 
 bool COnlineService::IsAchievementUnlocked(uint64_t playerId, int platformId) const {

@@ -20,6 +20,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,8 @@ inline constexpr const char* kDefaultFolder = "out/Online";
 inline constexpr size_t kMaxNameBytes = 24;
 inline constexpr size_t kMaxRowsPerBoard = 4096;
 inline constexpr size_t kMaxRowsPerRead = 100;
+// What a damaged board file is kept aside as, after its own name.
+inline constexpr const char* kDamagedSuffix = ".damaged";
 inline constexpr size_t kMaxViewsPerWrite = 64;
 inline constexpr int32_t kMaxBoardId = 4096;
 inline constexpr size_t kMaxUnlockRecords = 16384;
@@ -178,6 +181,8 @@ class COnlineService {
   std::optional<Date> date_;
   std::deque<Pending> queue_;
   std::deque<Pending> due_;
+  // Damaged boards already told of and kept aside, by path.
+  mutable std::set<std::string> toldDamaged_;
 };
 
 namespace engine {

@@ -91,14 +91,20 @@ void RankRows(std::vector<StatsRow>& rows) {
 
 namespace {
 
-void TakeRows(const CWVPARSE_KEYWORD* list, std::vector<StatsRow>& rows) {
+// False when a row had to be skipped.
+bool TakeRows(const CWVPARSE_KEYWORD* list, std::vector<StatsRow>& rows) {
+  bool whole = true;
   for (const CWVPARSE_KEYWORD* keyword = list; keyword && rows.size() < kMaxRowsPerBoard; keyword = keyword->next) {
     if (strcasecmp(keyword->name, kRowKeyword) != 0) continue;
     StatsRow row;
-    if (!ReadRow(*keyword, row)) continue;
+    if (!ReadRow(*keyword, row)) {
+      whole = false;
+      continue;
+    }
     const bool seen = std::any_of(rows.begin(), rows.end(), [&](const StatsRow& r) { return r.playerId == row.playerId; });
     if (!seen) rows.push_back(std::move(row));
   }
+  return whole;
 }
 
 // A board the reader refuses as a whole is read a line at a time: a damaged
@@ -122,14 +128,17 @@ void TakeRowsLineByLine(const std::string& path, std::vector<StatsRow>& rows) {
 
 }  // namespace
 
-std::vector<StatsRow> LoadBoard(const std::string& path) {
+std::vector<StatsRow> LoadBoard(const std::string& path, bool* damaged) {
   std::vector<StatsRow> rows;
   std::unique_ptr<CWVPARSE_KEYWORD> list = ParseScriptFileToList(path.c_str());
+  bool whole = true;
   if (list || !fs::exists(path)) {
-    TakeRows(list.get(), rows);
+    whole = TakeRows(list.get(), rows);
   } else {
     TakeRowsLineByLine(path, rows);
+    whole = false;
   }
+  if (damaged) *damaged = !whole;
   RankRows(rows);
   return rows;
 }

@@ -14,8 +14,9 @@ namespace engine::online::store {
 std::string BoardPath(const std::string& folder, int32_t boardId);
 std::string AchievementsPath(const std::string& folder);
 
-// Rows in rank order, ranks numbered from 1; a missing or damaged file gives none.
-std::vector<StatsRow> LoadBoard(const std::string& path);
+// Rows in rank order, ranks numbered from 1; a missing file gives none, a
+// damaged one its good rows, with `damaged` set.
+std::vector<StatsRow> LoadBoard(const std::string& path, bool* damaged = nullptr);
 bool SaveBoard(const std::string& path, const std::vector<StatsRow>& rows);
 // Sorts by value, highest first (equal values keep their order), and numbers the ranks.
 void RankRows(std::vector<StatsRow>& rows);

@@ -6,8 +6,10 @@
 // tests can ask what the game loaded and released.
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -415,8 +417,10 @@ class CTools final : public ITools {
   int GetGameSettingsMask() const { return gameSettingsMask_; }
   // Test seam: the player's screen-effect setting.
   void SetHitScreenEffectsAllowed(bool allowed) { hitScreenEffectsAllowed_ = allowed; }
-  // Every post-process write so far, in order ("name=value").
-  const std::vector<std::string>& GetPostProcessLog() const { return postProcessLog_; }
+  // The post-process writes that changed a value, in order ("name=value"),
+  // the latest kPostProcessLogLimit of them.
+  static constexpr size_t kPostProcessLogLimit = 1024;
+  const std::vector<std::string>& GetPostProcessLog() const;
   bool HasPostProcessValue(const char* name) const;
   // The live tweak value of that group and name; 0 for none.
   int FindTweakValue(const char* group, const char* name) const;
@@ -459,9 +463,20 @@ class CTools final : public ITools {
   IGSObject* displayedModule_ = nullptr;
   int displayedModuleKind_ = 0;
   int gameSettingsMask_ = 0;
-  std::map<std::string, vec4> postProcess_;
-  std::map<std::string, std::string> postProcessTexts_;
-  std::vector<std::string> postProcessLog_;
+  std::map<std::string, vec4, std::less<>> postProcess_;
+  std::map<std::string, std::string, std::less<>> postProcessTexts_;
+  // The cameras write their parameters every frame, mostly unchanged: the
+  // log keeps the writes as given and spells them out only when read.
+  struct PostProcessWrite {
+    std::string name;
+    int kind = 0;
+    vec4 value;
+    std::string text;
+    int integer = 0;
+  };
+  void LogPostProcess(std::string_view name, int kind, const vec4& value, std::string_view text, int integer = 0);
+  std::deque<PostProcessWrite> postProcessLog_;
+  mutable std::vector<std::string> postProcessLogText_;
   bool hitScreenEffectsAllowed_ = true;
   struct TweakValue {
     std::string group, name;

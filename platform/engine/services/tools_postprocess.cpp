@@ -9,35 +9,79 @@
 
 namespace {
 
-std::string PostProcessKey(const char* name) { return name ? name : ""; }
+std::string_view PostProcessKey(const char* name) { return name ? std::string_view(name) : std::string_view(); }
+
+enum PostProcessKind : int { kLogFloat, kLogInt, kLogVector, kLogVec3, kLogText };
+
+// Stores value under name; false when it held that value already.
+bool StoreValue(std::map<std::string, vec4, std::less<>>& values, std::string_view name, const vec4& value) {
+  const auto found = values.find(name);
+  if (found == values.end()) {
+    values.emplace(std::string(name), value);
+    return true;
+  }
+  const vec4 old = found->second;
+  found->second = value;
+  return !(old.x == value.x && old.y == value.y && old.z == value.z && old.w == value.w);
+}
 
 }  // namespace
 
+void CTools::LogPostProcess(std::string_view name, int kind, const vec4& value, std::string_view text, int integer) {
+  if (postProcessLog_.size() >= kPostProcessLogLimit) postProcessLog_.pop_front();
+  postProcessLog_.push_back(PostProcessWrite{std::string(name), kind, value, std::string(text), integer});
+}
+
+const std::vector<std::string>& CTools::GetPostProcessLog() const {
+  postProcessLogText_.clear();
+  for (const PostProcessWrite& write : postProcessLog_) {
+    const vec4& v = write.value;
+    switch (write.kind) {
+      case kLogFloat: postProcessLogText_.push_back(write.name + "=" + std::to_string(v.x)); break;
+      case kLogInt: postProcessLogText_.push_back(write.name + "=" + std::to_string(write.integer)); break;
+      case kLogVector:
+        postProcessLogText_.push_back(write.name + "=(" + std::to_string(v.x) + "," + std::to_string(v.y) + "," +
+                                      std::to_string(v.z) + "," + std::to_string(v.w) + ")");
+        break;
+      case kLogVec3:
+        postProcessLogText_.push_back(write.name + "=(" + std::to_string(v.x) + "," + std::to_string(v.y) + "," +
+                                      std::to_string(v.z) + ")");
+        break;
+      default: postProcessLogText_.push_back(write.name + "=\"" + write.text + "\""); break;
+    }
+  }
+  return postProcessLogText_;
+}
+
 void CTools::SetPostProcessFloat(const char* name, float value) {
-  postProcess_[PostProcessKey(name)] = vec4(value, 0.0f, 0.0f, 0.0f);
-  postProcessLog_.push_back(PostProcessKey(name) + "=" + std::to_string(value));
+  const vec4 stored(value, 0.0f, 0.0f, 0.0f);
+  if (StoreValue(postProcess_, PostProcessKey(name), stored)) LogPostProcess(PostProcessKey(name), kLogFloat, stored, {});
 }
 
 void CTools::SetPostProcessInt(const char* name, int value) {
-  postProcess_[PostProcessKey(name)] = vec4(static_cast<float>(value), 0.0f, 0.0f, 0.0f);
-  postProcessLog_.push_back(PostProcessKey(name) + "=" + std::to_string(value));
+  const vec4 stored(static_cast<float>(value), 0.0f, 0.0f, 0.0f);
+  if (StoreValue(postProcess_, PostProcessKey(name), stored)) LogPostProcess(PostProcessKey(name), kLogInt, stored, {}, value);
 }
 
 void CTools::SetPostProcessVector(const char* name, const vec4& value) {
-  postProcess_[PostProcessKey(name)] = value;
-  postProcessLog_.push_back(PostProcessKey(name) + "=(" + std::to_string(value.x) + "," + std::to_string(value.y) +
-                            "," + std::to_string(value.z) + "," + std::to_string(value.w) + ")");
+  if (StoreValue(postProcess_, PostProcessKey(name), value)) LogPostProcess(PostProcessKey(name), kLogVector, value, {});
 }
 
 void CTools::SetPostProcessVec3(const char* name, const vec3& value) {
-  postProcess_[PostProcessKey(name)] = vec4(value.x, value.y, value.z, 0.0f);
-  postProcessLog_.push_back(PostProcessKey(name) + "=(" + std::to_string(value.x) + "," + std::to_string(value.y) +
-                            "," + std::to_string(value.z) + ")");
+  const vec4 stored(value.x, value.y, value.z, 0.0f);
+  if (StoreValue(postProcess_, PostProcessKey(name), stored)) LogPostProcess(PostProcessKey(name), kLogVec3, stored, {});
 }
 
 void CTools::SetPostProcessString(const char* name, const char* value) {
-  postProcessTexts_[PostProcessKey(name)] = value ? value : "";
-  postProcessLog_.push_back(PostProcessKey(name) + "=\"" + (value ? value : "") + "\"");
+  const std::string_view text = value ? std::string_view(value) : std::string_view();
+  const auto found = postProcessTexts_.find(PostProcessKey(name));
+  if (found != postProcessTexts_.end() && found->second == text) return;
+  if (found == postProcessTexts_.end()) {
+    postProcessTexts_.emplace(std::string(PostProcessKey(name)), std::string(text));
+  } else {
+    found->second = std::string(text);
+  }
+  LogPostProcess(PostProcessKey(name), kLogText, vec4(), text);
 }
 
 std::string CTools::GetPostProcessString(const char* name) {

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "foundation/ScriptCache.h"
+#include "games/RoriRUR/Game/World/TextWriter.h"
 #include "platform/filesystem/fs.h"
 #include "platform/filesystem/fs_file.h"
 #include "race/Game/NetGameModeNames.h"
@@ -50,17 +51,11 @@ std::string CatalogueArenaScriptName(const std::string& arena) {
 }
 
 // Text lines of the map list file: every line feed reaches the file as CR LF.
-void WriteMapListText(fs::file& out, const std::string& text) {
-  std::string bytes;
-  for (char c : text) {
-    if (c == '\n') bytes += '\r';
-    bytes += c;
-  }
-  out.write(bytes.data(), bytes.size());
-}
-
 // A written line ends with its own line feed and one more.
-void WriteMapListLine(fs::file& out, const std::string& line) { WriteMapListText(out, line + "\n\n"); }
+void WriteMapListLine(STextWriter& out, const std::string& line) {
+  WriteIndentedLine(out, line);
+  WriteTextCRLF(out, 1, "\n");
+}
 
 }  // namespace
 
@@ -230,19 +225,19 @@ int NetLevelsManager::RemoveUnknown() {
 
 void NetLevelsManager::WriteMapList() const {
   if (!m_WriteMapList || GetCount() == 0) return;
-  fs::file out(kMapListFile, fs::kModeWrite);
-  if (!out.is_open()) return;
+  STextWriter out;
+  if (!OpenTextFile(out, kMapListFile)) return;
   WriteMapListLine(out, "!include(\"Level.def\")");
   WriteMapListLine(out, "!LevelMapNet(s,s)");
-  WriteMapListText(out, "\n");
+  WriteTextCRLF(out, 1, "\n");
   for (int i = 0; i < GetCount(); ++i) {
     const NetLevelContent* entry = GetNetAt(i);
     if (!entry) continue;
     WriteMapListLine(out, "LevelMapNet(\"" + entry->m_MapPath + "\",\"" + GetNetGameModeName(entry->m_NetGameMode) +
                               "\")");
   }
-  WriteMapListText(out, "\n");
-  out.close();
+  WriteTextCRLF(out, 1, "\n");
+  CloseTextFile(out);
 }
 
 void NetLevelsManager::SetFromListAndSave(const std::vector<const NetLevelContent*>& list) {

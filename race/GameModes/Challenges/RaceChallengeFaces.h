@@ -120,4 +120,7 @@ class IRaceAchievements {
   virtual void OnRaceSecond() = 0;
   // The race's values, which the achievements themselves do not read.
   virtual void CheckProgress(int a, int b, float c, float d) = 0;
+  // A jump of the player's that just landed in a running race: the air
+  // distance so far and this jump's, in world units.
+  virtual void OnJump(float airDistance, float jumpDistance) = 0;
 };

@@ -17,6 +17,7 @@
 #include "race/GameModes/RaceModeFaces.h"
 #include "race/Progression/Achievements/Achievements.h"
 #include "race/Quad/RaceCarQuad.h"
+#include "race/Track/RaceScriptFaces.h"
 
 class CAchievementsManager : public GameObject,
                              public IKelvoProfileData,
@@ -24,6 +25,7 @@ class CAchievementsManager : public GameObject,
                              public IRaceAchievements,
                              public IQuadAchievements,
                              public IRaceAchievementPopups,
+                             public IRaceHiddenPlaces,
                              public engine::online::IAchievementUnlockListener {
  public:
   static constexpr int kClassId = 0x281E0;
@@ -43,7 +45,9 @@ class CAchievementsManager : public GameObject,
   void OnOneValue(int value) { (void)value, Dispatch(kAchievementListOneValue); }
   void CheckProgress(int a, int b, float c, float d) override;
   void OnLevelsChanged(int level) { (void)level, Dispatch(kAchievementListLevels); }
-  void OnJump(float airDistance, float bestJump) { (void)airDistance, (void)bestJump, Dispatch(kAchievementListJump); }
+  void OnJump(float airDistance, float bestJump) override {
+    (void)airDistance, (void)bestJump, Dispatch(kAchievementListJump);
+  }
   void OnBoostFeat(int feat, float boost) { (void)feat, (void)boost, Dispatch(kAchievementListBoostFeat); }
   void OnRaceSecond() override;
   void OnRespawn() { Dispatch(kAchievementListRespawn); }
@@ -51,6 +55,8 @@ class CAchievementsManager : public GameObject,
   void OnPerfectLandingsChanged() { Dispatch(kAchievementListPerfectLandings); }
   void OnRechargesChanged() { Dispatch(kAchievementListRecharges); }
   void OnHiddenAchievementSensor() { Dispatch(kAchievementListHiddenSensor); }
+  // A level's hidden-place sensor holds the player.
+  void OnHiddenPlaceFound() override { OnHiddenAchievementSensor(); }
   void OnStuntsChanged() { Dispatch(kAchievementListStunts); }
   void OnLandingZonesChanged() { Dispatch(kAchievementListLandingZones); }
   void OnCarHit() { Dispatch(kAchievementListCarHit); }

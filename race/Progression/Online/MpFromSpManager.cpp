@@ -12,6 +12,7 @@
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
+#include "games/RoriRUR/Game/Input/InputSettings.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Network/Hosting.h"
 #include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
@@ -169,6 +170,7 @@ IRaceMpFromSpPanel* MpFromSpManager::Panel() {
 }
 
 void MpFromSpManager::HidePanel() {
+  m_OfferEnd = -1.0f;
   IRaceMpFromSpPanel* panel = Panel();
   if (panel && panel->IsVisible() && !panel->IsLeaving()) panel->PlayTransOut();
 }
@@ -216,6 +218,10 @@ void MpFromSpManager::ForgetOldServers() {
 
 void MpFromSpManager::UpdateState() {
   IMatchmaking& service = Service();
+  if (m_OfferEnd >= 0.0f && m_Clock > m_OfferEnd && IsWaitingForDecision()) {
+    OnDecision(kOfferRanOut);
+    return;
+  }
   switch (m_State) {
     case SEARCHING_SERVERS_MULTI__END:
       Search(2);
@@ -397,17 +403,19 @@ void MpFromSpManager::JoinServer() {
   if (g_pSettings) {
     for (wchar_t c : g_pSettings->m_NetNick) nick.push_back(c < 0x80 ? static_cast<char>(c) : '?');
   }
-  // The server names its level once its game starts; the game follows it.
-  if (g_pKelvoGame) g_pKelvoGame->HearServerLevels();
-  service.ConnectToServer(*m_Chosen, nick, 0, 0, 0, 1, m_JoinOptionMask);
+  m_JoinedServer = service.ConnectToServer(*m_Chosen, nick, 0, 0, 0, 1, m_JoinOptionMask);
+  KeepRaceAlone();
   SetState(CLIENT__JOINING);
   CrashLog("[MpFromSpManager] joining %s\n",
            FormatAddress(static_cast<uint32_t>(dsc::GetInt32(*m_Chosen, dsc::kAddressOffset))).c_str());
   if (g_pKelvoGame) g_pKelvoGame->SetServerDescription(m_Chosen->data());
+  // A server without a session waits for the player's answer as long as a
+  // session's would: a time-out left from an earlier join would end this
+  // one before anybody could be asked.
+  m_JoinTime = m_Clock;
+  m_Timeout = DrawTimeout();
   if (dsc::GetInt32(*m_Chosen, dsc::kKindOffset) == dsc::kMatchmakingSessionKind) {
     service.JoinSession(*m_Chosen, 0, 1);
-    m_JoinTime = m_Clock;
-    m_Timeout = DrawTimeout();
     service.SetSessionValue(kSessionValueId, 0);
   }
   service.NetworkGameStarted();
@@ -422,17 +430,29 @@ void MpFromSpManager::ShowDecisionPrompt() {
   if (!RaceAllows() || m_DecisionPending || !(hosting || m_State == CLIENT__JOINING)) return;
   if (m_State == CLIENT__JOINING) SetState(CLIENT__WAITING_FOR_DECISION);
   HidePanel();
+  const std::wstring text = Translated("&MPlayer&") + L" " + Translated("&MpFromSp_Info_01&") + L" ";
   if (IRaceMpFromSpPanel* panel = Panel()) {
-    panel->ShowMessage(Translated("&MPlayer&") + L" " + Translated("&MpFromSp_Info_01&") + L" ", kPromptSeconds);
+    panel->ShowMessage(text, kPromptSeconds);
     return;
   }
-  // A race HUD without the panel (a headless game has no HUD): the
-  // platform's dialog asks, and its answer comes back through the game's
-  // dashboard answers.
-  if (g_pKelvoGame) {
-    engine::Platform().OpenMessageBox(g_pKelvoGame, KelvoGame::kMpFromSpDecisionBoxKind, L"&MPlayer&",
-                                      L"&MpFromSp_Info_01&", L"&Yes&", L"&No&", 0);
+  OfferWithoutPanel(text);
+}
+
+// Nobody but the player answers an offer: a platform box would be answered
+// by the headless platform itself. The rider's ready key takes it, as it
+// does on the panel, and its confirmation box follows.
+void MpFromSpManager::OfferWithoutPanel(const std::wstring& text) {
+  std::wstring key;
+  const InputSettings* input = g_pSettings ? g_pSettings->GetInputSettings() : nullptr;
+  if (const InputSetting* binding = input ? input->GetBinding(kReadyAction) : nullptr) {
+    key = binding->GetDisplayText().c_str();
   }
+  std::string line;
+  for (wchar_t c : text + L"(" + (key.empty() ? Translated("&ActionName_MpFromSpReady&") : key) + L")") {
+    line.push_back(c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?');
+  }
+  CrashLog("[MpFromSpManager] offer: %s; open for %.0f s\n", line.c_str(), kPromptSeconds + 1.0f);
+  m_OfferEnd = m_Clock + kPromptSeconds + 1.0f;
 }
 
 void MpFromSpManager::OnDecision(int choice) {
@@ -446,7 +466,10 @@ void MpFromSpManager::OnDecision(int choice) {
   m_DecisionPending = false;
   const bool client = m_State == CLIENT__WAITING_FOR_DECISION;
   if (choice == 1) {
+    // Only now does the game follow the level the server names.
+    if (client && g_pKelvoGame) g_pKelvoGame->HearServerLevels();
     if (client) Service().Notify(Notice::kAccept);
+    KeepRaceAlone();
     ShowWaitingTip();
     if (client) {
       SetState(CLIENT__JOINING);
@@ -509,6 +532,20 @@ void MpFromSpManager::Cancel() {
   Stop(true, false);
 }
 
+void MpFromSpManager::KeepRaceAlone() {
+  // Until the move, the race's results, statistics and profile are a lone
+  // racer's, whoever is connected.
+  engine::Network().SetStandby(true);
+}
+
+void MpFromSpManager::LeaveJoinedServer() {
+  if (!m_JoinedServer) return;
+  m_JoinedServer = false;
+  // The server hears of it at once rather than holding a racer that never
+  // comes; a game that hosts is the host's to close.
+  if (engine::HasProgramNetwork() && !engine::Network().IsServer()) engine::CloseProgramNetwork();
+}
+
 void MpFromSpManager::RememberChosen() {
   if (m_Chosen) m_Tried[ServerName(*m_Chosen)] = m_Clock;
 }
@@ -521,10 +558,14 @@ void MpFromSpManager::Stop(bool remember, bool clearReload) {
   if (clearReload) m_Reload = 0;
   service.CancelSearch(this);
   if (!remember) {
+    // The game has taken the joined server over.
+    m_JoinedServer = false;
+    engine::Network().SetStandby(false);
     SetState(NONE);
     service.ResetNetworkLayer();
   } else {
     const bool client = m_State >= CLIENT__JOINING && m_State <= CLIENT__WAITING_FOR_DECISION;
+    LeaveJoinedServer();
     RememberChosen();
     SetState(NONE);
     if (client) {
@@ -571,6 +612,7 @@ void MpFromSpManager::StartGame() {
   GameModeKelvo* mode = RaceMode();
   auto* module = mode ? dynamic_cast<BrimelModule*>(mode->GetLevel()) : nullptr;
   if (module && module->IsInGameMenuShown()) module->HideInGameUi(true, true);
+  engine::Network().SetStandby(false);
   HandSettingsToGame();
   AtFrameEnd("StartMpFromSpGame");
 }
@@ -751,6 +793,7 @@ void MpFromSpManager::FinishJob() {
     // level: the session goes on with the race the player is riding.
     const std::string level = hosting::NetLevelFileOf(g_BrimelGameState.levelName);
     if (hosting::HostNetGame(level, true, false, 2, "simple")) {
+      KeepRaceAlone();
       SetState(SERVER__WAITING_FOR_SERVER);
       Service().NetworkGameStarted();
     } else {

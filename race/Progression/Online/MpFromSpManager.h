@@ -67,6 +67,10 @@ class MpFromSpManager : public GameObject, public IMpFromSpManager, public IServ
   static constexpr float kMaxWait = 40.0f;
   static constexpr float kRefreshInterval = 2.0f;
   static constexpr float kPromptSeconds = 10.0f;
+  // The rider's action that takes the offer, and the choice an offer that
+  // ran out makes.
+  static constexpr int kReadyAction = 24;
+  static constexpr int kOfferRanOut = 2;
   static constexpr int32_t kSessionValueId = 0x800B;
   static constexpr int kNetworkCableEvent = 22;
   static constexpr int kTimedOutBoxKind = 92;
@@ -118,6 +122,9 @@ class MpFromSpManager : public GameObject, public IMpFromSpManager, public IServ
   float GetClock() const { return m_Clock; }
   float GetNextSearchTime() const { return m_NextSearchTime; }
   float GetTimeout() const { return m_Timeout; }
+  // An offer made without the race HUD's panel is open until then; below 0
+  // when none is.
+  float GetOfferEnd() const { return m_OfferEnd; }
   bool IsIdle() const { return m_Idle.load(); }
   const std::optional<net::discovery::Record>& GetChosenServer() const { return m_Chosen; }
   bool WasTriedRecently(const std::string& name) const { return m_Tried.count(name) != 0; }
@@ -154,6 +161,13 @@ class MpFromSpManager : public GameObject, public IMpFromSpManager, public IServ
   // The race HUD's offer panel; null when the HUD has none.
   static IRaceMpFromSpPanel* Panel();
   void HidePanel();
+  // A HUD without the offer panel: the offer is told on the log, and runs
+  // out as the panel's would.
+  void OfferWithoutPanel(const std::wstring& text);
+  // The session this manager opened stays out of the race's way.
+  void KeepRaceAlone();
+  // Leaves the server this manager joined and the game has not taken over.
+  void LeaveJoinedServer();
   float DrawTimeout();
   int PlayersPresent() const;
   void ShutDownOwnSession();
@@ -182,6 +196,8 @@ class MpFromSpManager : public GameObject, public IMpFromSpManager, public IServ
   float m_Timeout = 0.0f;
   float m_NextSearchTime = 0.0f;
   float m_LastRefresh = -1000.0f;
+  float m_OfferEnd = -1.0f;
+  bool m_JoinedServer = false;
   int m_Reload = 0;
   bool m_DecisionPending = false;
   int m_JoinOptionMask = 0;

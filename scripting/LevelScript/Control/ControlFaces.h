@@ -190,6 +190,8 @@ class IControlledBeing {
   virtual void EnableMovement(bool on) = 0;
   virtual void StopInstantly() = 0;
   virtual void EnableSquint(bool on) = 0;
+  // Whether the level's lights count when the AI looks for the player.
+  virtual void SetUseLightsForVisibility(bool on) { (void)on; }
 };
 
 class IBeingWeaponController {

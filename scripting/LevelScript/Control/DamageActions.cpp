@@ -74,5 +74,7 @@ void act_UseLightsForPlayerVisibility::RegisterFields() {
 
 void act_UseLightsForPlayerVisibility::InvokeAction() {
   auto* module = cPlayer ? dynamic_cast<BrimelModuleSingle*>(cPlayer->GetLevel()) : nullptr;
-  if (module) module->bUseLevelLightsForPlayerVisibility = bUseLights;
+  if (!module) return;
+  module->bUseLevelLightsForPlayerVisibility = bUseLights;
+  module->ApplyLightVisibility();
 }

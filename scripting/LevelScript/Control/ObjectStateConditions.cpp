@@ -6,6 +6,8 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Actors/Actor.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
+#include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
+#include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "games/RoriRUR/Game/Object/Camera.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
@@ -302,6 +304,9 @@ void cnd_NearFire::RegisterFields() {
 
 bool cnd_NearFire::Test() {
   if (!cObject || !GetLevel()) return false;
+  if (const auto* module = dynamic_cast<const IGameModeModule*>(GetLevel())) {
+    if (const GameMode* mode = module->GetGameMode(); mode && mode->m_FireCheckGate == 0) return false;
+  }
   const CRTTI* fires = FindGameClass(kFireClass);
   if (!fires) return false;
   vec3 centre;

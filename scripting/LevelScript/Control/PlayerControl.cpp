@@ -1,10 +1,10 @@
 #include "scripting/LevelScript/Control/PlayerControl.h"
 
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Object/TriggerObject.h"
 #include "platform/engine/model/model_object.h"
-#include "platform/engine/ui/presentation_services.h"
 #include "scripting/LevelScript/Control/ControlFaces.h"
 
 CRTTIAbstract<LookAtTarget> LookAtTarget::s_RTTI("LookAtTarget", LookAtTarget::kClassId, &NoRTTIFields,
@@ -265,7 +265,7 @@ void act_PlayerControl::InvokeAction() {
   // A scene that takes the player's movement away holds the game's
   // interactive state off while it switches the rest.
   const bool sequence = ePlayerMovement == Setting::_DISABLE;
-  if (sequence) engine::NonInteractiveSequenceBegin();
+  if (sequence && g_pGame) g_pGame->NonInteractiveSequenceBegin();
   ApplyMovementAndWeapons(player);
   auto* control = dynamic_cast<IPlayerControl*>(player);
   if (control) {
@@ -273,7 +273,7 @@ void act_PlayerControl::InvokeAction() {
     ApplyLookAndZoom(control);
   }
   ApplyRest(player, control);
-  if (sequence) engine::NonInteractiveSequenceEnd();
+  if (sequence && g_pGame) g_pGame->NonInteractiveSequenceEnd();
 }
 
 // ---- act_PlayerOnHorse ----

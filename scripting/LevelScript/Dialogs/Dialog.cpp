@@ -165,6 +165,7 @@ void Dialog::PlayLine() {
       CallMethodIn(&g_DialogPlayLineMethod, kOverlayRetry);
       return;
     }
+    module->OnDialogLine(this);
   }
   ++m_CurrentLine;
   if (m_CurrentLine >= static_cast<int>(aLines.size())) {

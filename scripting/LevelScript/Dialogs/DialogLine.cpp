@@ -93,6 +93,24 @@ void DialogLine::OnGuardedObjectDestroy(IGSObject* object) {
   if (cCharacter && object == static_cast<IGSObject*>(cCharacter)) cCharacter = nullptr;
 }
 
+void DialogLine::OnAudioPreReinitialize() {
+  m_ResumePosition = IsOwnSoundPlaying() ? GetPlayingWavePos(m_SoundHandle) : -1;
+}
+
+void DialogLine::OnAudioReinitialize() {
+  if (m_ResumePosition == -1 || m_SoundHandle == 0) return;
+  m_ResumePosition = -1;
+  Play(m_FadeStartDistance, m_Volume);
+}
+
+void DialogLine::GetResourcesUsed(qrv::vector<qrv::string>& resources) const {
+  if (sTextID.empty()) return;
+  std::string speech = m_SpeechFile;
+  if (speech.empty()) speech = FindSpeechFile(sTextID, ".wav");
+  if (speech.empty()) speech = FindSpeechFile(sTextID, ".ogg");
+  if (!speech.empty()) resources.push_back(qrv::string((speech + ";type=speech").c_str()));
+}
+
 bool DialogLine::IsOwnSoundPlaying() const { return m_SoundHandle != 0 && IsWavePlaying(m_SoundHandle); }
 
 float DialogLine::Play(float fadeStartDistance, float volume) {

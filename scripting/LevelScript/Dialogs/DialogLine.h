@@ -9,10 +9,11 @@
 #include "foundation/qrv_string.h"
 #include "games/RoriRUR/Game/Modules/ModuleSingleLinks.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
+#include "games/RoriRUR/Game/Object/ResourceUser.h"
 
 class AnimActor;
 
-class DialogLine : public GameObject, public IModuleMovieBound {
+class DialogLine : public GameObject, public IModuleMovieBound, public IResourceUser {
  public:
   static constexpr int kClassId = 0x221AB;
   static constexpr int kSaveChunkId = 1131;
@@ -38,6 +39,11 @@ class DialogLine : public GameObject, public IModuleMovieBound {
   void OnCreate() override;
   void OnDestroy() override;
   void OnGuardedObjectDestroy(IGSObject* object) override;
+  // A line heard when the audio device is rebuilt starts over afterwards.
+  void OnAudioPreReinitialize() override;
+  void OnAudioReinitialize() override;
+  // Its speech, for the level to prepare.
+  void GetResourcesUsed(qrv::vector<qrv::string>& resources) const override;
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
   void PostLoad() override;

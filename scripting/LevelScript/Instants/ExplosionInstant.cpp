@@ -191,6 +191,6 @@ void InstantExplosion::StartBlast() {
     if (object && g_pObjectManager) g_pObjectManager->DeleteObject(object);
     return;
   }
-  blast->Explode(this, m_BlastRange, m_BlastDamage, m_PhysEffectRatio, m_Position, explosion_instant::kOriginHeight,
+  blast->Explode(this, m_BlastDamage, m_BlastRange, m_PhysEffectRatio, m_Position, explosion_instant::kOriginHeight,
                  explosion_instant::kOriginRadius, explosion_instant::kDamageTypeBlast, nullptr, false);
 }

@@ -8,6 +8,7 @@
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Game/Game.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "platform/engine/level/level.h"
 #include "platform/engine/media/sound_layer.h"
 #include "scripting/LevelScript/Control/ControlFaces.h"
 #include "scripting/LevelScript/FieldHelpers.h"
@@ -69,6 +70,11 @@ std::string act_Scream::FindWave() const {
     base.resize(wave.size() - 4);
   const std::string asWave = m_SpeechFolder + base + ".wav";
   return sound.SoundFileExists(asWave) ? asWave : m_SpeechFolder + base + ".ogg";
+}
+
+void act_Scream::OnCreate() {
+  if (ILevel* level = GetLevel()) level->LoadSpeechData(sWaveToScream.c_str());
+  Action::OnCreate();
 }
 
 void act_Scream::InvokeAction() {

@@ -16,6 +16,8 @@ class act_Scream : public Action {
   static CRTTIGameScript<act_Scream> s_RTTI;
   static void RegisterFields();
   CRTTI* GetRTTI() const override { return &s_RTTI; }
+  // The level prepares the speech as it loads.
+  void OnCreate() override;
   void InvokeAction() override;
 
   INewAI* cTarget = nullptr;

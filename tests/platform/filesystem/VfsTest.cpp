@@ -76,6 +76,31 @@ TEST_F(VfsTest, NamesMatchWithoutCaseAndWithEitherSeparator) {
   }
 }
 
+// Each step of a name takes the exact spelling where the folder has it, and
+// only then one under another case: a name spelled as on disk, a name whose
+// folder is spelled as on disk and one spelled otherwise all end where that
+// step by step walk ends, next to a folder that differs only in case.
+TEST_F(VfsTest, EachStepPrefersItsExactSpelling) {
+  write_bytes(root_ / "game" / "Data" / "Sounds" / "Quad" / "Engine_01.wav", "upper");
+  write_bytes(root_ / "game" / "Data" / "sounds" / "Other.wav", "lower");
+  ASSERT_TRUE(fs::add_source((root_ / "game").string(), 2));
+  const std::vector<std::pair<std::string, std::string>> found = {
+      {"Data/Sounds/Quad/Engine_01.wav", "Data/Sounds/Quad/Engine_01.wav"},
+      {"Data/Sounds/Quad/ENGINE_01.WAV", "Data/Sounds/Quad/Engine_01.wav"},
+      {"data/Sounds/quad/engine_01.wav", "Data/Sounds/Quad/Engine_01.wav"},
+      {"Data/sounds/other.WAV", "Data/sounds/Other.wav"},
+  };
+  for (const auto& [path, onDisk] : found) {
+    EXPECT_TRUE(fs::exists(path)) << path;
+    EXPECT_EQ(fs::root_path(path), onDisk) << path;
+  }
+  // "sounds" exists as spelled, so the walk stays in it and finds no Quad.
+  for (const char* missing : {"Data/sounds/Quad/Engine_01.wav", "Data/Sounds/Quad/Engine_02.wav",
+                              "Data/Sounds/Quad/Engine_01.wav/x", "Data/Sounds/Nowhere/Engine_01.wav"}) {
+    EXPECT_FALSE(fs::exists(missing)) << missing;
+  }
+}
+
 TEST_F(VfsTest, CurrentDirectoryIsTheLastResort) {
   write_bytes(root_ / "base" / "game.ini", "base");
   EXPECT_EQ(read_virtual("Game.INI"), "base");

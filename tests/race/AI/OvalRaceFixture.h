@@ -22,6 +22,8 @@
 #include "race/Vehicle/CurveManager.h"
 #include "race/Vehicle/Engine.h"
 #include "race/Vehicle/Gearbox.h"
+#include "race/RaceCar/RaceCar.h"
+#include "tests/race/AI/OvalAutopilot.h"
 #include "tests/race/GameModes/RaceModeTestClasses.h"
 #include "tests/race/Modules/SingleModuleFixture.h"
 #include "tests/support/IntroFilm.h"
@@ -143,6 +145,23 @@ class OvalRaceFixture : public kelvo_test::SingleModuleFixture {
       const auto& racers = mode->GetRacers();
       if (std::all_of(racers.begin(), racers.end(), [](IRaceModeRacer* r) { return r->HasFinished(); })) return;
     }
+  }
+
+  // Steps the race until every racer finished or `seconds` passed, the
+  // player's quad ridden from the keyboard along the racing line.
+  void RunRaceDriven(GameModeKelvo* mode, float seconds) {
+    test_support::OvalAutopilot pilot(BundledDataText("Data/Maps/Oval/Oval.exp"));
+    auto* player = dynamic_cast<RaceCar*>(mode->GetLocalRacer());
+    ASSERT_TRUE(pilot.HasLine());
+    ASSERT_NE(player, nullptr);
+    const int frames = static_cast<int>(seconds / engine::FrameLoop().GetStep());
+    const auto& racers = mode->GetRacers();
+    for (int i = 0; i < frames; ++i) {
+      if (!player->HasFinished()) pilot.Step(*mode, *player);
+      Frames(1);
+      if (std::all_of(racers.begin(), racers.end(), [](IRaceModeRacer* r) { return r->HasFinished(); })) break;
+    }
+    pilot.Release();
   }
 
   // A bundled data file's text, for a test that writes it back with more.

@@ -20,6 +20,7 @@
 #include "platform/engine/save/save_manager.h"
 #include "platform/engine/services/devices.h"
 #include "platform/filesystem/crash_log.h"
+#include "platform/filesystem/fs.h"
 #include "platform/filesystem/fs_file.h"
 #include "platform/engine/services/tools.h"
 #include "race/Game/RaceResultsReport.h"
@@ -392,6 +393,27 @@ TEST_F(RaceLoadSwitchGameTest, SavesAtTheGamesFrameChangeNothingAndLoadIntoTheSa
     EXPECT_EQ(loaded.table, unsaved.table);
     EXPECT_EQ(loaded.racers, unsaved.racers);
   }
+}
+
+// A save cut short: told once, moved aside so the name is free again, and
+// the game shows its menu instead of a level.
+TEST_F(RaceLoadSwitchGameTest, ADamagedSaveIsToldOnceSetAsideAndNoLevelLoads) {
+  fs::crashlog::Capture log;
+  levelSwitch = "-load";
+  CopyBundledData();
+  WriteSave("broken", {'Z', 'X', 'S', 'V', 2, 0});
+  BootSingle("broken");
+  EXPECT_EQ(Module(), nullptr);
+  const std::vector<std::string> lines = log.lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       "[SaveManager] save \"broken\" is damaged; kept aside as out/saves/broken.sav.damaged"),
+            1);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.find("broken") != std::string::npos; }),
+            1);
+  EXPECT_TRUE(fs::exists("out/saves/broken.sav.damaged"));
+  EXPECT_FALSE(fs::exists("out/saves/broken.sav"));
+  Frames(10);
 }
 
 TEST_F(RaceLoadSwitchGameTest, ASaveThatIsNotThereIsToldAndNoLevelLoads) {

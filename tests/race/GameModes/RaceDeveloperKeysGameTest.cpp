@@ -151,6 +151,30 @@ TEST_F(RaceDeveloperKeysGameTest, FTogglesTheAIFlagOfTheAIRacersInTheRace) {
   EXPECT_FALSE(player->IsAI()) << "the player's quad never becomes an AI";
 }
 
+// The race car's own keys reach every quad of the race: ';' gives a power
+// play level and 6 blows the quad up, only with the debug keys on.
+TEST_F(RaceDeveloperKeysGameTest, TheRaceCarsKeysGivePowerPlayAndBlowTheQuadsUp) {
+  constexpr int kKeySemicolon = 0x27, kKey6 = 0x07;
+  UseRealQuads();
+  GameModeKelvo* mode = BootOval(1, 1);
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  auto* player = dynamic_cast<RaceCar*>(mode->GetLocalRacer()->GetRacerObject());
+  ASSERT_NE(player, nullptr);
+  const int level = player->GetPowerPlayLevel();
+  Press(kKeySemicolon);
+  Press(kKey6);
+  EXPECT_EQ(player->GetPowerPlayLevel(), level);
+  EXPECT_EQ(player->GetRespawnReasonInProgress(), 0);
+  g_DeveloperOptions.EnableDebugKeys = true;
+  Press(kKeySemicolon);
+  EXPECT_EQ(player->GetPowerPlayLevel(), level + 1);
+  engine::Devices().InjectKey(kKey6, true);
+  Frames(1);
+  EXPECT_NE(player->GetRespawnReasonInProgress(), 0) << "6 blows the quad up";
+  engine::Devices().InjectKey(kKey6, false);
+}
+
 // In the race camera's developer orbit the movement keys steer the orbit
 // while held, Shift moves the point looked at, R leaves the target's heading
 // and Shift+X brings the point back; in the race view they do none of that.

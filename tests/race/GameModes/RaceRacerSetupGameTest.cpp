@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/media/fx_manager.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 #include "tests/race/GameModes/InProcessServer.h"
@@ -79,6 +80,40 @@ TEST_F(RaceRacerSetupGameTest, ANetworkRaceUnderWayTakesOnlyPlayersWhoMayJoinLat
     EXPECT_EQ(quad->GetNetPlayer(), static_cast<IGSObject*>(c.player)) << "the racer rides for its network player";
     engine::ObjectManager().DeleteObject(racer->GetRacerObject());
   }
+}
+
+// The racers the race makes go through their whole post-creation step, as a
+// quad placed by a level file does: physics update order by rider, the
+// landing and wheel-smoke effects of their kind, and a field that still
+// meets itself on the track.
+TEST_F(RaceRacerSetupGameTest, EveryRacerTheRaceMakesIsSetUpAfterItsCreation) {
+  UseGameRace();
+  GameModeKelvo* mode = BootGameOval(7);
+  ASSERT_NE(mode, nullptr);
+  ASSERT_GE(mode->GetRacerCount(), 3);
+  for (int i = 0; i < mode->GetRacerCount(); ++i) {
+    auto* quad = dynamic_cast<RaceCarQuad*>(mode->GetRacer(i));
+    ASSERT_NE(quad, nullptr);
+    SCOPED_TRACE(i);
+    const bool ai = quad->IsAI();
+    EXPECT_EQ(ai, quad != mode->GetLocalRacer());
+    ASSERT_TRUE(quad->HasPhysicsBind());
+    EXPECT_EQ(quad->OdePhysicsBind()->GetUpdatePriority(), ai ? 8192 : 4096);
+    EXPECT_EQ(quad->m_LandingFX.car, quad);
+    EXPECT_EQ(quad->m_LandingFX.carKind, ai ? "quad_ai" : "quad_player");
+    EXPECT_EQ(quad->OdePhysicsBind()->GetCollisionMask(), RaceCarQuad::kRacerMeetMask);
+  }
+  // Two AI quads put on one spot in the race push each other apart instead
+  // of riding on through each other.
+  RunToStart(mode);
+  Frames(30);
+  auto* a = dynamic_cast<RaceCarQuad*>(mode->GetRacer(1));
+  auto* b = dynamic_cast<RaceCarQuad*>(mode->GetRacer(2));
+  ASSERT_TRUE(a && b && a->IsAI() && b->IsAI());
+  b->SetWorldMatrix(a->GetWorldMatrix());
+  // Riding through each other they stay within a few centimetres.
+  Frames(8);
+  EXPECT_GT((a->GetWorldPosition() - b->GetWorldPosition()).Length(), 30.0f);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ class BlastDouble : public GameObject, public IActorBlast {
  public:
   static CRTTIGameScript<BlastDouble> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void Explode(GameObject* source, float radius, float damage, float ratio, const vec3& position, float first,
+  void Explode(GameObject* source, float damage, float radius, float ratio, const vec3& position, float first,
                float second, int type, IGSObject* instigator, bool flag) override {
     Blasts().push_back({source, radius, damage, ratio, position, first, second, type, instigator, flag});
   }

@@ -10,6 +10,7 @@
 
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "platform/engine/core/validator.h"
+#include "platform/engine/level/level.h"
 #include "platform/engine/media/sound_layer.h"
 #include "scripting/LevelScript/Control/ControlFaces.h"
 #include "scripting/LevelScript/Trigger.h"
@@ -319,6 +320,14 @@ TEST_F(AIActionsGameTest, AlarmScreamAndLockScriptReachTheCharacters) {
   EXPECT_EQ(second->speech, 0);
   EXPECT_EQ(scout->speech, -1);
   EXPECT_EQ(chest->opened, 1);
+}
+
+TEST_F(AIActionsGameTest, TheLevelPreparesEveryScreamsSpeechAsItLoads) {
+  ILevel* level = Find<GameObject>("Shout")->GetLevel();
+  ASSERT_NE(level, nullptr);
+  EXPECT_TRUE(level->HasSpeechData("HELP.WAV"));
+  EXPECT_TRUE(level->HasSpeechData("Yell.ogg"));
+  EXPECT_FALSE(level->HasSpeechData("")) << "a scream without a wave prepares nothing";
 }
 
 }  // namespace

@@ -138,9 +138,12 @@ TEST_F(BrimelModuleLifeTest, ActivationReshowsTheHudOnceAndDestructionReleasesTh
   module->Activate(true);
   EXPECT_EQ(SingleTestLog(), std::vector<std::string>{"hud: reshow"});
 
+  // The racers' own effects are precached with the level.
+  PrecacheLoadEmitterFx();
+  const int racers = GetPrecacheCounts().emitterHandles;
   PrecacheAddEmitterFx("Campfire");
   PrecacheLoadEmitterFx();
-  ASSERT_EQ(GetPrecacheCounts().emitterHandles, 1);
+  ASSERT_EQ(GetPrecacheCounts().emitterHandles, racers + 1);
   module->StartAlarmMusic();
   // The level's objects, its alarm among them, go before the module.
   engine::UnloadLevel(module);

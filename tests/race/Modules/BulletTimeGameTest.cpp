@@ -14,6 +14,18 @@
 namespace kelvo_test {
 namespace {
 
+// A race mode that keeps what the level tells it.
+class TestSlowMotionMode : public TestKelvoMode, public IModuleGameModeValues {
+ public:
+  static CRTTIGameScript<TestSlowMotionMode> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool AskValue(int value) override { return (void)value, false; }
+  void TellValue(int value) override { heard.push_back(value); }
+  std::vector<int> heard;
+};
+CRTTIGameScript<TestSlowMotionMode> TestSlowMotionMode::s_RTTI("TestSlowMotionMode", 0x7E2A61, &NoRTTIFields,
+                                                               &TestKelvoMode::s_RTTI);
+
 class BulletTimeGameTest : public SingleModuleFixture {
  protected:
   // A level whose start action slows it down to `slomo` for `duration` real
@@ -29,7 +41,9 @@ class BulletTimeGameTest : public SingleModuleFixture {
                       ")\n  float(\"m_DurationStart\", " + std::to_string(durationStart) +
                       ")\n  float(\"m_Duration\", " + std::to_string(duration) +
                       ")\n  float(\"m_DurationStop\", " + std::to_string(durationStop) + ")\n}\n");
+    names.names["GameModeKelvoSimpleRace"] = &TestSlowMotionMode::s_RTTI;
     module = BootSingle("Slow");
+    mode = module ? dynamic_cast<TestSlowMotionMode*>(module->GetCurrentGameMode()) : nullptr;
     slow = module ? dynamic_cast<BulletTime*>(module->GetBulletTime()) : nullptr;
     return module;
   }
@@ -44,6 +58,7 @@ class BulletTimeGameTest : public SingleModuleFixture {
 
   BrimelModuleSingle* module = nullptr;
   BulletTime* slow = nullptr;
+  TestSlowMotionMode* mode = nullptr;
 };
 
 TEST_F(BulletTimeGameTest, TheLevelsStartSlowsItDownHoldsInRealSecondsAndComesBack) {
@@ -129,9 +144,12 @@ TEST_F(BulletTimeGameTest, StopsDisablingAndAZeroFactorLeaveTheClockRunning) {
   for (int i = 0; i < 120 && slow->GetState() != BulletTime::kSlowed; ++i) Frames(1);
   ASSERT_EQ(slow->GetState(), BulletTime::kSlowed);
   EXPECT_GT(module->GetTimerSpeedUp(), 0.0f);
+  ASSERT_EQ(engine::Sound().GetForcedEnvironment(), BulletTime::kSoundEnvironment);
   slow->Disable();
   EXPECT_FALSE(slow->IsActive());
   EXPECT_FLOAT_EQ(module->GetTimerSpeedUp(), 1.0f);
+  EXPECT_EQ(engine::Sound().GetForcedEnvironment(), -1) << "the level has its own environment back";
+  EXPECT_EQ(engine::Sound().CountPlaying(), 0) << "the loop stopped with it";
   EXPECT_FALSE(slow->IsEnabled()) << "disabled, no start is allowed";
   slow->TryStart();
   EXPECT_FALSE(slow->IsActive());
@@ -143,6 +161,31 @@ TEST_F(BulletTimeGameTest, StopsDisablingAndAZeroFactorLeaveTheClockRunning) {
   slow->RequestStop();
   EXPECT_FALSE(slow->IsActive()) << "stopped before it began";
   EXPECT_FLOAT_EQ(module->GetTimerSpeedUp(), 1.0f);
+}
+
+// The game mode hears the start of every cycle (2) and, once a cool-down
+// ends, that the slow motion may be used again (1); a cycle's own end asks
+// for no cool-down and so tells nothing.
+TEST_F(BulletTimeGameTest, TheGameModeHearsEachStartAndTheEndOfACoolDown) {
+  ASSERT_NE(Boot(0.25f, 0.0f, 0.2f, 0.1f), nullptr);
+  ASSERT_NE(slow, nullptr);
+  ASSERT_NE(mode, nullptr);
+  EXPECT_EQ(mode->heard, std::vector<int>{2}) << "the level's start began a cycle";
+  ASSERT_LT(FramesUntilIdle(600), 600);
+  EXPECT_EQ(mode->heard, std::vector<int>{2});
+
+  slow->Disable();
+  slow->Enable(2.0f);
+  slow->TryStart();
+  EXPECT_FALSE(slow->IsActive()) << "still cooling down";
+  const double enabledAt = module->GetLevelTime();
+  while (mode->heard.size() < 2 && module->GetLevelTime() - enabledAt < 3.0) Frames(1);
+  EXPECT_EQ(mode->heard, (std::vector<int>{2, 1}));
+  EXPECT_NEAR(module->GetLevelTime() - enabledAt, 2.0, 0.02);
+  EXPECT_TRUE(slow->IsReady());
+  slow->TryStart();
+  EXPECT_TRUE(slow->IsActive());
+  EXPECT_EQ(mode->heard, (std::vector<int>{2, 1, 2}));
 }
 
 }  // namespace

@@ -19,8 +19,12 @@
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Game/KelvoRaceSource.h"
+#include "race/Game/RaceResultsReport.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/Mutators.h"
+#include "race/GameModes/GameModeKelvoFlag.h"
+#include "race/GameModes/TarskFlag.h"
+#include "platform/engine/level/control_object.h"
 #include "race/Game/Levels/NetLevelsManager.h"
 #include "race/Network/NetGameInitInfo.h"
 #include "race/Network/NetServerRunningInfo.h"
@@ -190,6 +194,64 @@ TEST_F(NetServerRunningInfoGameTest, TheChosenNetworkModeAndMutatorsAreTheHosted
     BindServices();
     engine::Discovery().SetPortRange(OwnFirstPort(), 4);
     ++number;
+  }
+}
+
+// Every hosted network mode races to its end on the profile's time limit (the
+// free race on the player's free-race minutes) and prints its table with the
+// host's racer in it. The lone-server file starts
+// the race without waiting for a second player; the flag race's hold time
+// comes from the points limit.
+TEST_F(NetServerRunningInfoGameTest, EveryHostedModeRacesToItsEndAndPrintsItsTable) {
+  constexpr int kTimeLimit = 4;
+  {
+    IGame* created = Boot("--wd");
+    ASSERT_NE(created, nullptr);
+    engine::FrameLoop().RunFrames(2, created);
+    MultiplayerServerSettings* rules = ProfileServerSettings();
+    ASSERT_NE(rules, nullptr);
+    for (int type = 0; type < 7; ++type) rules->SetTimeLimit(type, false, kTimeLimit);
+    rules->SetPointsLimit(5, false, 30);
+    // The free race keeps the player's own option, in whole minutes.
+    g_pSettings->m_FreeRaceMinutes = 3;
+    g_pSettings->SaveSettings(std::string());
+  }
+  WriteDataFile("alone_mp.scr", "");
+  const std::pair<const char*, const char*> modes[] = {
+      {"simple", "GameModeKelvoSimpleRaceMultiplayer"},   {"stunt", "GameModeKelvoStuntChallengeMultiplayer"},
+      {"detonator", "GameModeKelvoDetonatorMultiplayer"}, {"freerace", "GameModeKelvoFreeRaceMultiplayer"},
+      {"arena", "GameModeKelvoArenaMultiplayer"},         {"flag", "GameModeKelvoFlag"},
+      {"eliminator", "GameModeKelvoEliminatorMultiplayer"}};
+  for (const auto& [name, modeClass] : modes) {
+    SCOPED_TRACE(name);
+    UninitializeGameScript();
+    engine::ResetEngine();
+    ResetProcessState();
+    booted = false;
+    BindServices();
+    engine::Discovery().SetPortRange(OwnFirstPort(), 4);
+    IGame* created = HostQuarry(std::string(" -gamemode ") + name);
+    ASSERT_NE(created, nullptr);
+    ASSERT_NE(Hosting(), nullptr);
+    engine::FrameLoop().RunFrames(2, created);
+    GameModeKelvo* mode = CurrentRaceMode();
+    ASSERT_NE(mode, nullptr);
+    EXPECT_STREQ(mode->GetRTTI()->GetClassNameA(), modeClass);
+    if (auto* flag = dynamic_cast<GameModeKelvoFlag*>(mode)) {
+      EXPECT_EQ(flag->GetHoldTimeToWin(), 30) << "the points limit of the flag race is its hold time";
+      // The flag race knows no time limit: the flag waits where the host
+      // stands, who takes it at the start and holds it to the win.
+      ASSERT_TRUE(flag->GetFlag() && mode->GetRacerCount() == 1);
+      flag->GetFlag()->SetWorldPosition(mode->GetRacer(0)->GetRacerBody()->GetWorldPosition());
+    }
+    for (int frame = 0; frame < 60 * 200 && !mode->IsRaceFinished(); ++frame) engine::FrameLoop().RunFrame(created);
+    ASSERT_TRUE(mode->IsRaceFinished());
+    ASSERT_GE(mode->GetRacerCount(), 1) << "the host races";
+    const std::string table = race_results::FormatResults(*mode);
+    EXPECT_EQ(table.rfind("Race results: ", 0), 0u) << table;
+    EXPECT_EQ(table.find("(race not over)"), std::string::npos) << table;
+    EXPECT_NE(table.find("\n    1  "), std::string::npos) << "the host's racer has its row\n" << table;
+    engine::CloseProgramNetwork();
   }
 }
 

@@ -14,6 +14,7 @@
 #include "race/Progression/ExperienceManager.h"
 #include "race/Progression/GarageDataManager.h"
 #include "race/Progression/PendingAwards.h"
+#include "race/Progression/Stats/KelvoStatisticsManager.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 
 namespace ai_test {
@@ -52,8 +53,8 @@ TEST_F(ExperienceGameTest, ARaceEndAddsItsFeatExperienceOpensTheLevelRewardAndSu
   ASSERT_TRUE(mode->IsRacing());
   // What the feat manager reports for the player's quad.
   mode->OnFeatScored(mode->GetLocalRacer(), 0, 1.0f, firstLevel + 5);
-  RunRace(mode, 400.0f);
-  ASSERT_TRUE(mode->GetLocalRacer()->HasFinished());
+  RunRaceDriven(mode, 400.0f);
+  ASSERT_TRUE(mode->GetLocalRacer()->HasFinishedOnTrack()) << "the player rode home";
   EXPECT_TRUE(experience->IsRaceEvaluated());
   // The race place is the one badge that pays into the race.
   const KelvoBadgeBase* place = experience->FindRacePlaceBadge();
@@ -78,6 +79,32 @@ TEST_F(ExperienceGameTest, ARaceEndAddsItsFeatExperienceOpensTheLevelRewardAndSu
   fresh->LoadProfileData(true);
   EXPECT_EQ(fresh->GetSingleExperience(), earned);
   EXPECT_EQ(fresh->GetSingleLevel(), 1);
+}
+
+// A player who never rides is listed DNF at the race's forced end: the
+// feats it scored pay nothing, no place badge, and no finished race counted.
+TEST_F(ExperienceGameTest, AnIdlePlayerListedDnfEarnsNoFinishCredit) {
+  GameModeKelvo* mode = BootGameOval(1);
+  ASSERT_NE(mode, nullptr);
+  ExperienceManager* experience = GetExperienceManager();
+  ASSERT_NE(experience, nullptr);
+  auto* statistics = dynamic_cast<KelvoStatisticsManager*>(g_KelvoManagers.statisticsManager);
+  ASSERT_NE(statistics, nullptr);
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  IRaceModeRacer* player = mode->GetLocalRacer();
+  mode->OnFeatScored(player, 0, 1.0f, 50);
+  RunRace(mode, 400.0f);
+  ASSERT_TRUE(mode->IsRaceFinished());
+  ASSERT_TRUE(player->IsTimeSimulated()) << "the table's DNF";
+  EXPECT_FALSE(player->HasFinishedOnTrack());
+  EXPECT_TRUE(experience->IsRaceEvaluated());
+  EXPECT_EQ(experience->GetRaceExperience(), 0);
+  EXPECT_EQ(experience->GetSingleExperience(), 0);
+  EXPECT_EQ(statistics->GetStatistic(STAT_RACES_FINISHED, kStatisticAll), 0u);
+  EXPECT_EQ(statistics->GetStatistic(STAT_RACES_SECOND, kStatisticAll) +
+                statistics->GetStatistic(STAT_RACES_THIRD, kStatisticAll),
+            0u);
 }
 
 // A respawn for leaving the track, asked of the player's own quad the way

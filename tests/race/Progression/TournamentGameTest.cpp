@@ -38,9 +38,21 @@ class TournamentGameTest : public OvalRaceFixture {
   }
 };
 
-// The headless player's quad is not driven, so it comes home last: the
+// The player rides home below the field's pace, so it comes home last: the
 // event keeps no place, the finale stays closed, and the feat experience is
 // paid at the tournament's multiplier.
+// The tournaments take the open tracks of each realm from the bundled
+// unlock sequence; a realm without an open track is left out.
+TEST_F(TournamentGameTest, TheOpenTracksOfEachRealmComeFromTheUnlockSequence) {
+  ASSERT_NE(BootGameOval(1), nullptr);
+  TournamentManager* tournaments = GetTournamentManager();
+  ASSERT_NE(tournaments, nullptr);
+  const std::vector<RealmTracks>& open = tournaments->GetOpenTracksByRealm();
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_EQ(open[0].realmName, "Lowlands");
+  EXPECT_EQ(open[0].trackIds, (std::vector<int32_t>{0, 1}));
+}
+
 TEST_F(TournamentGameTest, TheOvalStartedFromAnEventPaysItsTournamentsExperienceAndKeepsItsResultOverANewStart) {
   GameModeKelvo* mode = BootGameOval(1);
   ASSERT_NE(mode, nullptr);
@@ -69,9 +81,9 @@ TEST_F(TournamentGameTest, TheOvalStartedFromAnEventPaysItsTournamentsExperience
   ASSERT_TRUE(mode->IsRacing());
   IRaceModeRacer* player = mode->GetLocalRacer();
   mode->OnFeatScored(player, 0, 1.0f, 100);
-  RunRace(mode, 400.0f);
-  ASSERT_TRUE(player->HasFinished());
-  ASSERT_GT(player->GetPlace(), 2) << "the undriven quad";
+  RunRaceDriven(mode, 400.0f);
+  ASSERT_TRUE(player->HasFinishedOnTrack()) << "the player rode home";
+  ASSERT_GT(player->GetPlace(), 2) << "below the field's pace";
   ASSERT_TRUE(experience->IsRaceEvaluated());
   EXPECT_EQ(experience->GetRaceExperience(), 150) << "the feat's 100 at the tournament's 1.5";
   EXPECT_EQ(event->m_BestPlace, -1);

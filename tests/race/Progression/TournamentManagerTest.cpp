@@ -329,6 +329,7 @@ class CountingAchievements : public IGSObject, public IRaceAchievements {
   void OnRaceStart() override {}
   void OnRaceSecond() override {}
   void CheckProgress(int, int, float, float) override { ++checks; }
+  void OnJump(float, float) override {}
   int checks = 0;
 };
 

@@ -23,7 +23,7 @@ TEST_F(RaceCarQuadDriveTest, QuadsOfTheLevelAndTheRaceAreMadeByClassWithTheirPhy
   ASSERT_NE(player, nullptr);
   EXPECT_STREQ(harness->m_sPhysicsScript.c_str(), RaceCarQuad::kPlayerPhysicsFile);
   EXPECT_EQ(Bind()->GetCollisionCategory(), RaceCarQuad::kCategoryHuman);
-  EXPECT_EQ(Bind()->GetCollisionMask(), ~RaceCarQuad::kMaskHuman);
+  EXPECT_EQ(Bind()->GetCollisionMask(), RaceCarQuad::kRacerMeetMask);
   // Gears 4 and 5 are never used: the quad tops out in third.
   EXPECT_FALSE(harness->GetGearbox()->IsGearEnabled(4));
   EXPECT_FALSE(harness->GetGearbox()->IsGearEnabled(5));
@@ -33,7 +33,7 @@ TEST_F(RaceCarQuadDriveTest, QuadsOfTheLevelAndTheRaceAreMadeByClassWithTheirPhy
   EXPECT_TRUE(harness->IsAI());
   EXPECT_STREQ(harness->m_sPhysicsScript.c_str(), RaceCarQuad::kAIPhysicsFile);
   EXPECT_EQ(Bind()->GetCollisionCategory(), RaceCarQuad::kCategoryAI);
-  EXPECT_EQ(Bind()->GetCollisionMask(), ~RaceCarQuad::kMaskAI);
+  EXPECT_EQ(Bind()->GetCollisionMask(), RaceCarQuad::kRacerMeetMask);
   EXPECT_NEAR(harness->GetWorldPosition().x, 50000.0f, 1.0f);
 }
 

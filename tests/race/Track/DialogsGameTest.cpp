@@ -3,6 +3,7 @@
 // game's frames play them on the single-player module.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -456,6 +457,30 @@ TEST_F(DialogsGameTest, ASpeakerlessLineWithSpeechPlaysIt2DAndStopsIt) {
   line->Stop();
   EXPECT_FALSE(engine::Sound().IsPlaying(handle));
   EXPECT_EQ(line->GetSoundHandle(), 0);
+}
+
+// The audio device rebuilt under a line that is being heard starts it over;
+// the level prepares every line's speech with it.
+TEST_F(DialogsGameTest, ALineHeardThroughAnAudioRestartStartsOverAndItsSpeechIsPrecached) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  auto* line = Find<DialogLine>("Spoken");
+  line->Play(1500.0f, 0.75f);
+  Frames(3);
+  const int before = line->GetSoundHandle();
+  engine::ReinitializeAudio();
+  const int after = line->GetSoundHandle();
+  ASSERT_GT(after, 0);
+  EXPECT_NE(after, before) << "a new start of the line";
+  ASSERT_NE(engine::Sound().GetStart(after), nullptr);
+  EXPECT_EQ(engine::Sound().GetStart(after)->name, "Intro_01.wav");
+  line->Stop();
+  engine::ReinitializeAudio();
+  EXPECT_EQ(line->GetSoundHandle(), 0) << "a stopped line stays silent";
+
+  std::vector<std::string> resources;
+  Module()->GetResourcesUsed(resources);
+  EXPECT_NE(std::find(resources.begin(), resources.end(), "Intro_01.wav;type=speech"), resources.end());
+  EXPECT_NE(std::find(resources.begin(), resources.end(), "Dlg_01_Sheriff.wav;type=speech"), resources.end());
 }
 
 TEST_F(DialogsGameTest, TheSubtitleNamesTheSpeakerWhoseNameTranslates) {

@@ -281,6 +281,24 @@ TEST_F(DisplayModelsGameTest, ALabelsTextComesBackFromASaveInAFreshLevel) {
   engine::UnloadLevel(fresh);
 }
 
+// What the track's objects load reaches the level's precache: the boards'
+// text style, each effect's files by its kind, the Oval's falling trees and
+// its volcano, and a fire ring's sound and flames.
+TEST_F(DisplayModelsGameTest, TheTrackObjectsFilesReachTheLevelsPrecache) {
+  ownDataFiles[0].second += "object(\"FireRing\", \"Ring\") {\n  text(\"m_FireBase\", \"Blaze\")\n}\n";
+  ASSERT_TRUE(Boot());
+  std::vector<std::string> resources;
+  Module()->GetResourcesUsed(resources);
+  for (const char* name : {"TestWriter.fx", "Missing.fx", "Spark_sequence.fx", "Smoke_emiter.fx", "Smoke_particle.fx",
+                           "oval_pine_anim.msh;skins=default", "oval_pine_anim.anm", "oval_birch_anim.anm",
+                           "oval_rock.msh", "INTDynamiteExplosion_sequence.fx", "Fire_particle.fx", "Fire_emiter.fx",
+                           "firering.wav", "Blaze_particle.fx", "Blaze_emiter.fx"}) {
+    EXPECT_NE(std::find(resources.begin(), resources.end(), name), resources.end()) << name;
+  }
+  EXPECT_EQ(std::find(resources.begin(), resources.end(), "Spark_flare.fx"), resources.end())
+      << "a sequence effect loads no flare";
+}
+
 // The parachute's mesh and sounds reach the level's precache; its rider and
 // flight come back from a save into a freshly loaded level.
 TEST_F(DisplayModelsGameTest, AParachuteListsItsResourcesAndKeepsItsRiderAcrossASave) {

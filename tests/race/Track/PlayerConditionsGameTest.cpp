@@ -150,10 +150,10 @@ TEST_F(PlayerConditionsGameTest, AScriptedSceneHidesTheRiderInsideANonInteractiv
   EXPECT_FALSE(rider->IsRenderingEnabled());
   std::vector<std::string> sequence;
   for (const std::string& entry : engine::HostCallLog().Entries()) {
-    if (entry.rfind("Presentation NonInteractive", 0) == 0) sequence.push_back(entry);
+    if (entry.find("NonInteractiveSequence") != std::string::npos) sequence.push_back(entry);
   }
-  EXPECT_EQ(sequence, (std::vector<std::string>{"Presentation NonInteractiveSequenceBegin",
-                                                "Presentation NonInteractiveSequenceEnd"}));
+  EXPECT_EQ(sequence, (std::vector<std::string>{"IGame::NonInteractiveSequenceBegin",
+                                                "IGame::NonInteractiveSequenceEnd"}));
   EXPECT_EQ(rider->GetHandWeapon(0), nullptr);
   EXPECT_EQ(TrackLog(), (std::vector<std::string>{"SceneDone by nobody"})) << "no horse to mount; the scene goes on";
 }

@@ -223,7 +223,7 @@ void Actor::Explode(float radius, float second, const vec3& position, float dama
   auto* blast = dynamic_cast<IActorBlast*>(object);
   if (!blast) return;
   if (auto* placed = dynamic_cast<IControlObject*>(object)) AttachChild(placed);
-  blast->Explode(this, radius, damage, second, position, explosionValueSecond, explosionValueFirst, value, instigator,
+  blast->Explode(this, damage, radius, second, position, explosionValueSecond, explosionValueFirst, value, instigator,
                  flag);
 }
 

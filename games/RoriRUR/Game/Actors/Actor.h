@@ -94,8 +94,9 @@ class IActorFireEmitter {
 class IActorBlast {
  public:
   virtual ~IActorBlast() = default;
-  virtual void Explode(GameObject* source, float radius, float damage, float second, const vec3& position,
-                       float secondValue, float firstValue, int value, IGSObject* instigator, bool flag) = 0;
+  virtual void Explode(GameObject* weapon, float damage, float radius, float physicsRatio, const vec3& position,
+                       float originHeight, float originRadius, int damageType, IGSObject* instigator,
+                       bool keepWeaponOut) = 0;
 };
 
 // The using character's handlers of the use types an actor offers.

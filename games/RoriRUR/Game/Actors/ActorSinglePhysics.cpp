@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/KelvoScriptManager.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
@@ -176,6 +177,27 @@ void ActorSinglePhysics::OnDestroy() {
 void ActorSinglePhysics::OnGuardedObjectDestroy(IGSObject* object) {
   if (object && object == carrier) carrier = nullptr;
   Actor::OnGuardedObjectDestroy(object);
+}
+
+void ActorSinglePhysics::OnTakeDamage(float amount, int damageType, IGSObject* attacker, const vec3& point,
+                                      const vec3& direction, int element) {
+  Actor::OnTakeDamage(amount, damageType, attacker, point, direction, element);
+  ApplyTakenDamage(amount, damageType);
+}
+
+void ActorSinglePhysics::ApplyTakenDamage(float amount, int damageType) {
+  if (!CanBeDamagedBy(damageType)) return;
+  const bool blast = damageType == static_cast<int>(EDamageType::BLAST) ||
+                     damageType == static_cast<int>(EDamageType::BLAST_SPECIAL);
+  // Eight blasts in ten leave a breakable object a tenth of their damage.
+  if (blast && !chunkInfo.empty() && RandomInt(10) <= 7) {
+    const float before = fHealth;
+    fHealth += 0.9f * amount;
+    ApplyDamage(amount);
+    if (fHealth > before) fHealth = before;
+    return;
+  }
+  ApplyDamage(amount);
 }
 
 void ActorSinglePhysics::Save(ISaveFile* file) {

@@ -13,6 +13,7 @@
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
 #include "games/RoriRUR/Game/Actors/Actor.h"
+#include "games/RoriRUR/Game/Object/ResourceUser.h"
 
 enum class EODESingleVolume : int32_t {
   SPHERE = 0,
@@ -26,7 +27,7 @@ enum class EODESingleVolume : int32_t {
   SIMPLE_CHAIR = 14,
 };
 
-class ActorSinglePhysics : public Actor {
+class ActorSinglePhysics : public Actor, public IResourceUser {
  public:
   static constexpr int kClassId = 0x20045;
   static constexpr int kSaveChunkId = 145;
@@ -46,6 +47,13 @@ class ActorSinglePhysics : public Actor {
   void SetPush(const vec3& force, float seconds) override;
   float GetPushTimeLeft() const { return m_PushTimeLeft; }
   void OnODEPostUpdate() override {}
+  // The actor's damage step; something that breaks into pieces shrugs off
+  // most blasts.
+  void OnTakeDamage(float amount, int damageType, IGSObject* attacker, const vec3& point, const vec3& direction,
+                    int element) override;
+  // The damage step itself; an object that keeps a health of its own takes
+  // the damage there instead.
+  virtual void ApplyTakenDamage(float amount, int damageType);
   // `other` may be null (static world); `material` is the contact's EMaterialType.
   void OnODECollision(const vec3& position, const vec3& normal, float speed, IControlObject* other, int first,
                       int second, int material, int third) override;
@@ -60,8 +68,11 @@ class ActorSinglePhysics : public Actor {
   virtual void NotifyHolder();
   // Seconds a chunk lives on after breaking; 0 keeps it.
   virtual float GetChunkDelay() const { return 0.0f; }
+  // A blast weaker than this leaves the object alone: something that breaks
+  // into pieces needs half a blast's strength.
+  virtual float GetMinBlastIntensity() const { return chunkInfo.empty() ? 0.0f : 0.5f; }
   // Names of the files the object needs (level precaching).
-  virtual void GetResourcesUsed(qrv::vector<qrv::string>& resources) const;
+  void GetResourcesUsed(qrv::vector<qrv::string>& resources) const override;
   // Every existing numbered variant of the tumble sounds (by contact
   // material) and of the break sounds these actors play.
   static void AddSoundVariantResources(std::vector<std::string>& list);
@@ -70,6 +81,7 @@ class ActorSinglePhysics : public Actor {
 
   // ControlObject carrying.
   bool IsCarryable() const override { return true; }
+  bool IsActorSinglePhysics() const override { return true; }
   bool CanBeCarriedBy(IGSObject* carrier) const override;
   bool BeginCarry(IGSObject* carrier) override;
   void EndCarry() override { carrier = nullptr; }

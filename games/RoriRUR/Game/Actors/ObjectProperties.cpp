@@ -4,7 +4,7 @@
 
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/Being/BeingStates/PlayerMoveStateMashine.h"
+#include "games/RoriRUR/Game/Being/BeingStates/PlayerStateMashine.h"
 #include "games/RoriRUR/Game/Game/ActionFrameworkNames.h"
 #include "platform/engine/services/tools.h"
 

@@ -277,6 +277,8 @@ void BulletTime::Finish() {
 void BulletTime::Abort() {
   CancelPendingCalls();
   if (!m_Running) return;
+  // Nothing else would give the level its own sound environment back.
+  if (ForcesSoundEnvironment() && g_pTools) g_pTools->ReleaseForcedSoundEnvironment();
   m_Factor = m_TargetFactor = 1.0f;
   ApplyTimeFactor();
   Finish();
@@ -298,6 +300,14 @@ void BulletTime::TellGameMode(int event) {
 
 // ---- sounds -----------------------------------------------------------------------------
 
+// Whole milliseconds: the stored position is an integer, and whole seconds
+// would send a loaded loop back to the start of its second.
+int32_t BulletTime::SoundPositionMs() const {
+  const float position = g_pTools ? g_pTools->GetSoundPosition(m_SoundHandle) : 0.0f;
+  if (!std::isfinite(position) || position <= 0.0f) return 0;
+  return static_cast<int32_t>(std::min(position * 1000.0f, 2.0e9f));
+}
+
 void BulletTime::StopEffectSound() {
   if (m_SoundHandle) StopSound(m_SoundHandle, 0.0f);
   m_SoundHandle = 0;
@@ -314,7 +324,8 @@ void BulletTime::PlayEffectSound(const char* name, float volume) {
     return;
   }
   StopEffectSound();
-  m_SoundHandle = PlaySound2D(name, false, 1.0f, 0.0f, 0.0f, 1);
+  // The effect's sounds run until the next one of the cycle replaces them.
+  m_SoundHandle = PlaySound2D(name, true, 1.0f, 0.0f, 0.0f, 0);
   if (!m_SoundHandle) return;
   if (g_pTools) g_pTools->SetSoundVolume(m_SoundHandle, volume);
   m_SoundName = name;
@@ -379,8 +390,7 @@ void BulletTime::Save(ISaveFile* file) {
   out->WriteBool(m_SoundHandle != 0);
   if (m_SoundHandle) {
     out->WriteString(m_SoundName.c_str());
-    const float position = g_pTools ? g_pTools->GetSoundPosition(m_SoundHandle) : 0.0f;
-    out->WriteInt(static_cast<int32_t>(std::isfinite(position) ? position : 0.0f));
+    out->WriteInt(SoundPositionMs());
     out->WriteFloat(m_SoundVolume);
   }
   out->WriteFloat(m_TargetFactor);
@@ -447,8 +457,12 @@ void BulletTime::Load(ISaveFile* file) {
   m_SoundName = soundName;
   m_SoundVolume = volume;
   if (!soundName.empty() && position >= 0) {
-    m_SoundHandle = PlayWave2D(soundName.c_str(), false, static_cast<float>(position), volume, 1.0f, m_SoundStarted ? 1 : 0);
+    m_SoundHandle = PlayWave2D(soundName.c_str(), m_SoundStarted, static_cast<float>(position) / 1000.0f, volume,
+                               1.0f, 0);
   }
+  // The environment is the host's, not the save's: a cycle loaded between
+  // its "Start" and its end forces it again.
+  if (ForcesSoundEnvironment() && g_pTools) g_pTools->ForceSoundEnvironment(m_SoundEnvironment, 0.0f);
   ApplyTimeFactor();
   m_SpareInt = -1;
   m_Charged = m_Charge > 0.0f;

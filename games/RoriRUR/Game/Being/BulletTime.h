@@ -128,6 +128,9 @@ class BulletTime : public GameObject,
 
  private:
   void StopEffectSound();
+  int32_t SoundPositionMs() const;
+  // Between "Start" and the end of the hold the level's environment is ours.
+  bool ForcesSoundEnvironment() const { return m_Running && (m_State == kSlowingDown || m_State == kSlowed); }
   void CancelPendingCalls();
   void TellGameMode(int event);
   double Now() const;

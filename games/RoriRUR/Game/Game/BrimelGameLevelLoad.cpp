@@ -551,8 +551,16 @@ bool BrimelGame::HasCommandLineStart() {
 void BrimelGame::StartCommandLineSave() {
   const std::string& name = g_BrimelGameState.loadName;
   SetCurrentGameInitInfo(LevelLoadCreateSingleInitInfo(*this));
-  if (!SgQuerySave(name.c_str())) {
-    CrashLog("BrimelGame: there is no save \"%s\" to load\n", name.c_str());
+  SgLevelInfo header;
+  auto* description = dynamic_cast<ISgPreObject*>(g_BrimelGameState.currentInitInfo);
+  const int read = SgController::GetInstance().ReadSaveHeader(nullptr, name.c_str(), description, &header);
+  if (read != SgResult::kOk) {
+    // A damaged save the save manager has told of and set aside already.
+    if (read == SgResult::kNoSave) {
+      CrashLog("BrimelGame: there is no save \"%s\" to load\n", name.c_str());
+    } else if (read != SgResult::kDamagedSave) {
+      CrashLog("BrimelGame: the save \"%s\" cannot be loaded (%d)\n", name.c_str(), read);
+    }
     ShowMainMenuScreen();
     return;
   }

@@ -42,25 +42,35 @@ void InvObject::RegisterFields() {
   fields.Interface(IRespawnableObject::s_RTTI);
   fields.Interface(ISpawnableEquipment::s_RTTI);
   fields.Interface(iact_PlatformMountedObject::s_RTTI);
-  fields.Value<CRTTIFieldBool>(&InvObject::bLocked, "bLocked",
-                               "f:EDIT;c:INVENTORY_OBJECT;d:Can object be dropped out of inventory;")
+  constexpr const char* kDroppable = "f:EDIT;e:CHECKBOX;c:INVENTORY_OBJECT;d:Can object be dropped out of inventory;";
+  fields.Value<CRTTIFieldBool>(&InvObject::bLocked, "bLocked", kDroppable).Compress<bool>(4, false, true, 2, "bool");
+  fields.Value<CRTTIFieldBool>(&InvObject::bInborn, "bInborn", kDroppable).Compress<bool>(4, false, true, 2, "bool");
+  fields
+      .Value<CRTTIFieldBool>(&InvObject::bDisableAutoUse, "bDisableAutoUse",
+                             "f:EDIT;e:CHECKBOX;c:INVENTORY_OBJECT;d:Can object be autmatically used(taken) when "
+                             "player collides with object;")
       .Compress<bool>(4, false, true, 2, "bool");
-  fields.Value<CRTTIFieldBool>(&InvObject::bInborn, "bInborn",
-                               "f:EDIT;c:INVENTORY_OBJECT;d:Can object be dropped out of inventory;");
-  fields.Value<CRTTIFieldBool>(
-      &InvObject::bDisableAutoUse, "bDisableAutoUse",
-      "f:EDIT;c:INVENTORY_OBJECT;d:Can object be autmatically used(taken) when player collides with object;");
-  fields.Value<CRTTIFieldBool>(&InvObject::bPhysicsDisableUntilTake, "bPhysicsDisableUntilTake",
-                               "f:EDIT;c:INVENTORY_OBJECT;")
+  fields
+      .Value<CRTTIFieldBool>(&InvObject::bPhysicsDisableUntilTake, "bPhysicsDisableUntilTake",
+                             "f:EDIT;e:CHECKBOX;c:INVENTORY_OBJECT;d:If set physics will be disabled until first add "
+                             "to inventory;")
       .Compress<bool>(4, false, true, 2, "bool");
-  fields.Value<CRTTIFieldInt>(&InvObject::nRespawnOnUseCnt, "nRespawnOnUseCnt", "f:EDIT;c:NET;");
-  fields.Value<CRTTIFieldFloat>(&InvObject::fRespawnOnUseDelay, "fRespawnOnUseDelay", "f:EDIT;c:NET;");
+  fields.Value<CRTTIFieldInt>(&InvObject::nRespawnOnUseCnt, "nRespawnOnUseCnt",
+                              "f:EDIT;e:EDIT;d: number of objects (copies) to respawn after use, 0 -> no respawn "
+                              "objects, -1 -> no limit;c:NET;");
+  fields.Value<CRTTIFieldFloat>(&InvObject::fRespawnOnUseDelay, "fRespawnOnUseDelay",
+                                "f:EDIT;e:EDIT;d: time to respawn object after use;c:NET;");
   CRTTI* pawnInventory = engine::rtti::FindClassByName("PawnInventory");
-  fields.Pointer<ModelObject>(&InvObject::repl_cOwner, pawnInventory ? *pawnInventory : ModelObject::s_RTTI,
-                              "repl_cOwner", "f:S_REPLICATE;");
-  fields.Value<CRTTIFieldChar>(&InvObject::repl_nSlot, "repl_nSlot", "f:S_REPLICATE;");
-  fields.Value<CRTTIFieldBool>(&InvObject::m_ForSale, "m_ForSale",
-                               "f:EDIT;c:INVENTORY_OBJECT;d:True if this object can be purchased;");
+  fields
+      .Pointer<ModelObject>(&InvObject::repl_cOwner, pawnInventory ? *pawnInventory : ModelObject::s_RTTI,
+                            "repl_cOwner", "f:S_REPLICATE;")
+      .Compress<int>(1, -1, 1000, 0, "int");
+  fields.Value<CRTTIFieldChar>(&InvObject::repl_nSlot, "repl_nSlot", "f:S_REPLICATE;")
+      .Compress<char>(2, static_cast<char>(255), static_cast<char>(25), 0, "char");
+  fields
+      .Value<CRTTIFieldBool>(&InvObject::m_ForSale, "m_ForSale",
+                             "f:EDIT;e:CHECKBOX;c:INVENTORY_OBJECT;d:True if this object can be purchased;")
+      .Compress<bool>(4, false, true, 2, "bool");
 }
 
 InvObject::InvObject() {

@@ -23,8 +23,8 @@ constexpr uint32_t kInvHoldPoseFlag = 4;
 constexpr uint32_t kInvHoldThrowFlag = 1;
 constexpr float kInvHoldThrowReach = 250.0f;
 constexpr float kInvHoldThrowSpin = 1.5f;
-// Compared with the squared distance to the player.
-constexpr float kInvHoldSightRangeSquared = 5000.0f;
+// Beyond this far from the player a thrown item nobody sees is gone.
+constexpr float kInvHoldSightRange = 5000.0f;
 constexpr float kInvHoldCheckMin = 1.33f;
 constexpr float kInvHoldCheckMax = 2.0f;
 constexpr float kInvHoldCheckFirst = 60.0f;
@@ -350,7 +350,8 @@ void InvObject::AnihilateAfterThrowAwayCheck() {
       auto* placed = dynamic_cast<IControlObject*>(object);
       if (!player || !placed || !player->IsPlayer()) continue;
       const vec3 offset = placed->GetWorldPosition() - GetWorldPosition();
-      if (offset.x * offset.x + offset.y * offset.y + offset.z * offset.z < kInvHoldSightRangeSquared) return;
+      const float squared = offset.x * offset.x + offset.y * offset.y + offset.z * offset.z;
+      if (squared < kInvHoldSightRange * kInvHoldSightRange) return;
       break;
     }
   }

@@ -33,6 +33,13 @@ class ControlObject;
 class IModuleMusic;
 class IModuleTimeAndWeather;
 
+// A player that reacts when a scripted dialog's line starts.
+class IPlayerDialogListener {
+ public:
+  virtual ~IPlayerDialogListener() = default;
+  virtual void OnDialogLine(IGSObject* dialog) = 0;
+};
+
 enum class ELevelDebrisFX : int { NONE = 0, FOREST = 1, MEDITERRENIAN = 2, DESERT = 3, MOUNTAINS = 4 };
 
 class BrimelModule : public Level,
@@ -273,6 +280,8 @@ class BrimelModule : public Level,
   virtual void ApplyShowAIDebugMenu();
   virtual void ShowActionsMenu();
   virtual void ShowIngameDialogMenu();
+  // A dialog's line starts: the player hears of it when it listens.
+  virtual void OnDialogLine(IGSObject* dialog);
   virtual void ShowLogsMenu();
   virtual void ShowInGameUi(int request, bool fromObjectives, bool remember);
   virtual void HideInGameUi(bool flag, bool forget);

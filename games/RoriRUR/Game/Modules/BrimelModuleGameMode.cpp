@@ -156,7 +156,11 @@ void SetUpNetworkRace(BrimelModule& module, IGSObject* created, IModuleRaceSourc
   } else {
     AttachMutatorList(module, *mode, race->GetMutators());
   }
-  if (IsOfClass(created, kFlagMode)) mode->SetHoldTimeToWin(static_cast<float>(race->GetFlagHoldTime()));
+  // A set-up that chose no hold time leaves the mode's own: a hold time of
+  // none would hand the race to whoever touches the flag first.
+  if (IsOfClass(created, kFlagMode) && race->GetFlagHoldTime() > 0) {
+    mode->SetHoldTimeToWin(static_cast<float>(race->GetFlagHoldTime()));
+  }
 }
 
 void SetNetworkLaps(IModuleRaceModeSetup& mode, IModuleRaceSource* source) {

@@ -156,6 +156,10 @@ IModuleMenuUi* MenusUi() { return dynamic_cast<IModuleMenuUi*>(g_GameMenuModules
 
 void BrimelModule::ShowAIDebugMenu() { ShowInGameMenu(MenuScreenOf("MenuAIDebug.xui")); }
 void BrimelModule::ShowActionsMenu() { ShowInGameMenu(MenuScreenOf("MenuActions.xui")); }
+void BrimelModule::OnDialogLine(IGSObject* dialog) {
+  if (auto* listener = dynamic_cast<IPlayerDialogListener*>(GetPlayer())) listener->OnDialogLine(dialog);
+}
+
 void BrimelModule::ShowIngameDialogMenu() { ShowInGameMenu(MenuScreenOf("MenuIngameDialog.xui")); }
 
 void BrimelModule::ShowLogsMenu() {

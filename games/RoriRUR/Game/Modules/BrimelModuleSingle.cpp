@@ -23,8 +23,10 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/profiler.h"
 #include "platform/engine/core/scheduler.h"
+#include "platform/engine/services/tools.h"
 #include "platform/engine/ui/ui_element.h"
 #include "scripting/LevelScript/Action.h"
+#include "scripting/LevelScript/Control/ControlFaces.h"
 #include "scripting/LevelScript/Dialogs/Dialog.h"
 
 CRTTIGameScript<BrimelModuleSingle> BrimelModuleSingle::s_RTTI("BrimelModuleSingle", BrimelModuleSingle::kClassId,
@@ -451,6 +453,12 @@ void BrimelModuleSingle::CreateGameModeObject() {
 
 IGSObject* BrimelModuleSingle::GetPlayer() const {
   return m_PlayerId ? engine::ObjectManager().FindObjectByID(m_PlayerId) : nullptr;
+}
+
+void BrimelModuleSingle::ApplyLightVisibility() {
+  if (auto* being = dynamic_cast<IControlledBeing*>(GetPlayer())) {
+    being->SetUseLightsForVisibility(bUseLevelLightsForPlayerVisibility);
+  }
 }
 
 void BrimelModuleSingle::SetPlayer(IGSObject* player) { m_PlayerId = player ? player->GetID() : 0; }

@@ -102,6 +102,8 @@ class BrimelModuleSingle : public BrimelModule,
 
   // ---- the player.
   virtual void SetPlayer(IGSObject* player);
+  // Hands the light-visibility switch to the player, when it takes it.
+  void ApplyLightVisibility();
   // By id: a load may replace the player's object.
   IGSObject* GetPlayer() const override;
   // Whether someone plays the level: without anyone its clock stays stopped.

@@ -4,19 +4,12 @@
 
 #include <string>
 
-class NetPlayerSettings {
+#include "games/RoriRUR/Game/Network/NetPlayerProfile.h"
+
+class NetPlayerSettings : public NetPlayerProfile {
  public:
   // The translated default nick until the profile's is loaded over it.
   NetPlayerSettings();
-
-  const std::wstring& GetNick() const { return m_Nick; }
-  // In memory only.
-  void SetNick(const std::wstring& nick) { m_Nick = nick; }
-  // The profile's network nick, or the unnamed player's when it has none.
-  void Load();
-
- private:
-  std::wstring m_Nick;
 };
 
 // The nick the server gave the local player. The profile keeps the player's

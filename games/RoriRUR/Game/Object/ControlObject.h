@@ -51,6 +51,8 @@ class ControlObject : public IControlObject, public GameObject, public iact_Appe
   virtual bool IsReservedCarryQuery() const { return false; }
   virtual bool IsLethal() const { return false; }
   virtual bool IsCarryable() const { return false; }
+  // Single-body physics props answer true (a blast asks without a cast).
+  virtual bool IsActorSinglePhysics() const { return false; }
 
   bool IsControlObject() const override { return true; }
 

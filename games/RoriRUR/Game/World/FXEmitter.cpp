@@ -141,6 +141,18 @@ void FXEmitter::Toggle() {
   }
 }
 
+void FXEmitter::GetResourcesUsed(qrv::vector<qrv::string>& resources) const {
+  const std::string prefix = sFXNamePrefix.c_str();
+  if (IsSequenceKind()) {
+    resources.push_back(qrv::string((prefix + "_sequence.fx").c_str()));
+  } else if (IsFlareKind()) {
+    resources.push_back(qrv::string((prefix + "_flare.fx").c_str()));
+  } else {
+    resources.push_back(qrv::string((prefix + "_emiter.fx").c_str()));
+    resources.push_back(qrv::string((prefix + "_particle.fx").c_str()));
+  }
+}
+
 void FXEmitter::OnCreate() {
   SetMarks(SaveMarks::kSaveable);
   LoadEffectDefs();

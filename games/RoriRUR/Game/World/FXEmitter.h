@@ -5,8 +5,9 @@
 #include "foundation/qrv_string.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Object/LevelScript.h"
+#include "games/RoriRUR/Game/Object/ResourceUser.h"
 
-class FXEmitter : public EditorRenderableObject, public iact_StartStop {
+class FXEmitter : public EditorRenderableObject, public iact_StartStop, public IResourceUser {
  public:
   static constexpr int kClassId = 0x2003B;
   static constexpr int kSaveChunkId = 142;
@@ -26,6 +27,8 @@ class FXEmitter : public EditorRenderableObject, public iact_StartStop {
   void Toggle() override;
 
   void OnCreate() override;
+  // The definition files of its kind.
+  void GetResourcesUsed(qrv::vector<qrv::string>& resources) const override;
   void OnDestroy() override;
   void OnCreateEditor() override;
   void OnUpdateEditorAttributes() override;

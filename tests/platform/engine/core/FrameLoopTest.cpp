@@ -292,6 +292,34 @@ TEST_F(FrameLoopTest, FrameEndQueueIsFifoAndPostsWhileDrainingWaitForTheNextFram
   EXPECT_FALSE(CRTTIVoidFunctor(nullptr, &g_TickMethod).IsValid());
 }
 
+// A held frame whose input phase ends the hold (the level holding the game
+// went away) runs the rest of the frame as an ordinary one; so does one whose
+// hook lets go.
+TEST_F(FrameLoopTest, AHoldEndedDuringTheHeldFramesInputRunsTheRestOfTheFrame) {
+  int held = 0;
+  const int releaser = loop.AddStageHook(EFrameStage::Input, [this] { loop.ReleaseLogic(); });
+  Hook(EFrameStage::PhysicsStep, "physics step");
+  loop.HoldLogic([&held] { ++held; });
+  EXPECT_NO_THROW(loop.RunFrame(nullptr));
+  EXPECT_EQ(held, 0);
+  EXPECT_EQ(FrameLog(), std::vector<std::string>{"physics step"});
+  loop.RemoveStageHook(releaser);
+  FrameLog().clear();
+  loop.HoldLogic([&held, this] {
+    ++held;
+    loop.ReleaseLogic();
+  });
+  loop.RunFrame(nullptr);
+  EXPECT_EQ(held, 1);
+  EXPECT_EQ(FrameLog(), std::vector<std::string>{"physics step"});
+  FrameLog().clear();
+  loop.HoldLogic([&held] { ++held; });
+  loop.RunFrame(nullptr);
+  EXPECT_EQ(held, 2);
+  EXPECT_TRUE(FrameLog().empty()) << "a frame still held runs no physics";
+  loop.ReleaseLogic();
+}
+
 TEST_F(FrameLoopTest, ClockMovesByTheFixedStepWithoutDrift) {
   EXPECT_DOUBLE_EQ(loop.GetStep(), 1.0 / 60.0);
   loop.RunFrames(600, nullptr);

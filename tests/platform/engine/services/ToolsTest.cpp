@@ -99,6 +99,35 @@ TEST_F(ToolsTest, TheHostCallLogKeepsOnlyItsNewestEntriesInALongRun) {
   EXPECT_EQ(entries.front(), "ReleaseEffectFile " + std::to_string(calls - entries.size())) << "oldest first, none lost between";
 }
 
+// The cameras write their post-process parameters every frame of a race:
+// the log takes a write only when it changes the value, each kind spelled as
+// it was given, and holds only the newest writes of a long run.
+TEST_F(ToolsTest, ThePostProcessLogTakesChangesOnlyAndKeepsTheNewest) {
+  tools.SetPostProcessFloat("f_blur", 0.5f);
+  tools.SetPostProcessFloat("f_blur", 0.5f);
+  tools.SetPostProcessInt("i_samples", 16777217);
+  tools.SetPostProcessInt("i_samples", 16777217);
+  tools.SetPostProcessVector("v_tint", vec4(1.0f, 2.0f, 3.0f, 4.0f));
+  tools.SetPostProcessVec3("v_dir", vec3(0.0f, 1.0f, 0.0f));
+  tools.SetPostProcessString("s_lut", "dusk");
+  tools.SetPostProcessString("s_lut", "dusk");
+  tools.SetPostProcessFloat("f_blur", 0.25f);
+  EXPECT_EQ(tools.GetPostProcessLog(),
+            (std::vector<std::string>{"f_blur=0.500000", "i_samples=16777217",
+                                      "v_tint=(1.000000,2.000000,3.000000,4.000000)", "v_dir=(0.000000,1.000000,0.000000)",
+                                      "s_lut=\"dusk\"", "f_blur=0.250000"}));
+  EXPECT_FLOAT_EQ(tools.GetPostProcessFloat("f_blur"), 0.25f);
+  EXPECT_EQ(tools.GetPostProcessString("s_lut"), "dusk");
+
+  for (size_t i = 0; i < 3 * CTools::kPostProcessLogLimit; ++i) {
+    tools.SetPostProcessFloat("f_speed", static_cast<float>(i));
+  }
+  const std::vector<std::string>& log = tools.GetPostProcessLog();
+  ASSERT_EQ(log.size(), CTools::kPostProcessLogLimit);
+  EXPECT_EQ(log.back(), "f_speed=" + std::to_string(static_cast<float>(3 * CTools::kPostProcessLogLimit - 1)));
+  EXPECT_EQ(log.front(), "f_speed=" + std::to_string(static_cast<float>(2 * CTools::kPostProcessLogLimit)));
+}
+
 TEST_F(ToolsTest, BuildTextsAndLanguageCode) {
   EXPECT_STREQ(tools.GetBuildText(), "1207");
   EXPECT_STREQ(tools.GetConfigurationText(), "r");

@@ -139,7 +139,9 @@ class TestAchievements : public GameObject, public IRaceAchievements {
   void OnRaceStart() override {}
   void OnRaceSecond() override {}
   void CheckProgress(int, int, float, float) override {}
+  void OnJump(float, float jump) override { jumps.push_back(jump); }
   std::vector<int> beaten;
+  std::vector<float> jumps;
 };
 
 }  // namespace kelvo_test

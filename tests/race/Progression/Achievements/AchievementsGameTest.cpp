@@ -19,7 +19,9 @@
 #include "race/Progression/TournamentManager.h"
 #include "race/Progression/Achievements/AchievementsManager.h"
 #include "race/Progression/Stats/KelvoStatisticsManager.h"
+#include "race/RaceCar/RaceCar.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/GameModes/Challenges/ChallengeTestClasses.h"
 
 namespace ai_test {
 namespace {
@@ -135,8 +137,9 @@ TEST_F(AchievementsGameTest, AnUnlockOfflineReachesTheProfileInTheRaceEndsOneWri
 
   RunToStart(mode);
   ASSERT_TRUE(mode->IsRacing());
-  for (int i = 0; i < 60 * 400 && !mode->IsRaceFinished(); ++i) Frames(1);
+  RunRaceDriven(mode, 400.0f);
   ASSERT_TRUE(mode->IsRaceFinished());
+  ASSERT_TRUE(mode->GetLocalRacer()->HasFinishedOnTrack()) << "the player rode home";
   EXPECT_TRUE(winFirst->IsUnlocked());
   engine::HostCallLog().Clear();
   Frames(3);
@@ -251,6 +254,47 @@ TEST_F(AchievementsGameTest, CompletingTheBaseGroupUnlocksTheCareerAchievements)
   }
   tournaments->CompleteCurrentGroup();
   for (int id : career) EXPECT_TRUE(achievements->FindByPlatformId(id)->IsUnlocked()) << id;
+}
+
+}  // namespace
+}  // namespace ai_test
+
+namespace ai_test {
+namespace {
+
+// The achievements manager's jump hook, heard through the race mode's own
+// distance statistics: the player's quad, dropped from above the track in a
+// running race, lands and the jump is told once with its distance.
+class AchievementsJumpGameTest : public OvalRaceFixture {
+ protected:
+  void SetUp() override {
+    OvalRaceFixture::SetUp();
+    UseGameRace();
+    names.names["CAchievementsManager"] = &kelvo_test::TestAchievements::s_RTTI;
+  }
+};
+
+TEST_F(AchievementsJumpGameTest, ALandedJumpOfThePlayerReachesTheAchievements) {
+  GameModeKelvo* mode = BootGameOval(1);
+  ASSERT_NE(mode, nullptr);
+  auto* achievements = dynamic_cast<kelvo_test::TestAchievements*>(g_KelvoManagers.achievementsManager);
+  ASSERT_NE(achievements, nullptr);
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  auto* player = dynamic_cast<RaceCar*>(mode->GetLocalRacer());
+  ASSERT_NE(player, nullptr);
+  Frames(50);
+  EXPECT_TRUE(achievements->jumps.empty()) << "a quad standing on its wheels has not jumped";
+  player->SetWorldPosition(player->GetWorldPosition() + vec3(0.0f, 300.0f, 0.0f));
+  bool flew = false;
+  for (int i = 0; i < 300 && !(flew && !player->IsInAir()); ++i) {
+    Frames(1);
+    flew = flew || player->IsInAir();
+  }
+  ASSERT_TRUE(flew);
+  Frames(5);
+  ASSERT_EQ(achievements->jumps.size(), 1u);
+  EXPECT_GT(achievements->jumps[0], 0.0f);
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ class LeaderboardGameTest : public OvalRaceFixture {
   void RaceToTheEnd(GameModeKelvo* mode) {
     RunToStart(mode);
     ASSERT_TRUE(mode->IsRacing());
-    RunRace(mode, 400.0f);
+    RunRaceDriven(mode, 400.0f);
     ASSERT_TRUE(mode->IsRaceFinished());
   }
 };

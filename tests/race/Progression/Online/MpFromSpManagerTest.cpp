@@ -21,6 +21,8 @@
 #include "platform/engine/services/matchmaking.h"
 #include "platform/engine/services/platform_events.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/services/devices.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Game/KelvoRaceSource.h"
 #include "race/Progression/Online/MpFromSpPanel.h"
@@ -277,6 +279,11 @@ class MpFromSpManagerTest : public ai_test::OvalRaceFixture {
     }
     return failed;
   }
+  // The rider takes the offer with its ready choice; its confirmation box,
+  // answered with its first button by the platform, accepts.
+  static void TakeTheOffer(M* manager) {
+    manager->OnDecision(4);
+  }
   // The states entered since `from`, repeats of the last dropped.
   static std::vector<int> StatesSince(size_t from) {
     const std::vector<int>& log = Manager()->GetStateLog();
@@ -314,9 +321,13 @@ TEST_F(MpFromSpManagerTest, ALoneRacerFindsASessionAndJoinsItThenAcceptsAndWaits
   EXPECT_GE(manager->GetTimeout(), 15.0f);
   EXPECT_LT(manager->GetTimeout(), 40.0f);
 
-  // The game asks (its dialog's first button accepts).
+  // The game asks; nobody but the player answers.
   g_pKelvoGame->OnMakeMpFromSpDecision(0);
   EXPECT_EQ(manager->GetMainState(), M::CLIENT__WAITING_FOR_DECISION);
+  Frames(2);
+  EXPECT_EQ(manager->GetMainState(), M::CLIENT__WAITING_FOR_DECISION);
+  EXPECT_FALSE(service.Called("Notify accept"));
+  TakeTheOffer(manager);
   Frames(2);
   EXPECT_EQ(manager->GetMainState(), M::CLIENT__JOINING);
   EXPECT_TRUE(service.Called("Notify accept"));
@@ -338,6 +349,9 @@ TEST_F(MpFromSpManagerTest, TheJoinedClientIsAskedByThePlatformAndFollowsTheLeve
   asked.kind = engine::platform::EventKind::kMakeMpFromSpDecision;
   ASSERT_TRUE(engine::Platform().Raise(asked));
   Frames(3);
+  EXPECT_EQ(StatesSince(joined), (std::vector<int>{M::CLIENT__WAITING_FOR_DECISION}));
+  TakeTheOffer(manager);
+  Frames(2);
   EXPECT_EQ(StatesSince(joined), (std::vector<int>{M::CLIENT__WAITING_FOR_DECISION, M::CLIENT__JOINING}));
   EXPECT_TRUE(service.Called("Notify accept"));
 
@@ -370,6 +384,8 @@ TEST_F(MpFromSpManagerTest, FindingNobodyItHostsWaitsForAPlayerAndStartsTheGameO
   EXPECT_TRUE(service.Called("DestroyClient"));
   EXPECT_TRUE(service.Called("WaitFor 1"));
   EXPECT_NE(engine::GetListenPort(), 0) << "the server listens on this machine";
+  ASSERT_TRUE(engine::Network().IsNetGame());
+  EXPECT_FALSE(g_pGame->IsNetGame()) << "the lone race stays a lone racer's: results, statistics, profile";
   // The player's settings say nothing of their own: the session's defaults.
   const MultiplayerServerSettings* hosted = manager->GetServerSettings();
   ASSERT_NE(hosted, nullptr);
@@ -380,12 +396,16 @@ TEST_F(MpFromSpManagerTest, FindingNobodyItHostsWaitsForAPlayerAndStartsTheGameO
   Frames(1);
   EXPECT_EQ(manager->GetMainState(), M::SERVER__WAITING_FOR_DECISION);
   EXPECT_TRUE(service.Called("CloseForTakeover"));
-  // The platform's dialog answers with its first button: accepted.
+  Frames(2);
+  EXPECT_EQ(manager->GetMainState(), M::SERVER__WAITING_FOR_DECISION) << "the host's player is asked too";
+  TakeTheOffer(manager);
   Frames(2);
   EXPECT_EQ(manager->GetMainState(), M::SERVER__READY);
+  EXPECT_FALSE(g_pGame->IsNetGame()) << "accepted, still alone until everybody is there";
   service.joined = 1;
   Frames(1);
   EXPECT_EQ(manager->GetMainState(), M::NONE);
+  EXPECT_TRUE(g_pGame->IsNetGame()) << "the game takes the session over";
   const std::vector<std::string>& calls = engine::HostCallLog().Entries();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "platform: open mp-from-sp session accepted"), calls.end())
       << "the game starts the multiplayer game at the frame's end";
@@ -408,6 +428,8 @@ TEST_F(MpFromSpManagerTest, TheHostsStartClosesTheOpenInGameMenu) {
   service.Answer({});
   ASSERT_TRUE(RunUntil(M::SERVER__WAITING_FOR_OTHER_PLAYERS, 50));
   service.members = 1;
+  ASSERT_TRUE(RunUntil(M::SERVER__WAITING_FOR_DECISION, 10));
+  TakeTheOffer(manager);
   ASSERT_TRUE(RunUntil(M::SERVER__READY, 10));
 
   // The in-game menus come later; this one answers as they do.
@@ -568,9 +590,9 @@ TEST_F(MpFromSpManagerTest, NotEnoughPlayersAndATimedOutInvitationAreToldOnTheMe
   service.Answer({SessionServer("Host")});
   Frames(1);
   ASSERT_EQ(manager->GetMainState(), M::CLIENT__JOINING);
-  // Accepted (the platform's dialog answers with its first button): the
-  // screen tells the player to wait for the others.
+  // Accepted: the screen tells the player to wait for the others.
   g_pKelvoGame->OnMakeMpFromSpDecision(0);
+  TakeTheOffer(manager);
   Frames(2);
   ASSERT_EQ(manager->GetMainState(), M::CLIENT__JOINING);
   EXPECT_EQ(screen->tips, (std::vector<std::wstring>{std::wstring(
@@ -647,10 +669,7 @@ TEST_F(MpFromSpManagerTest, TheSwitchTurnedOffMidSearchStopsTheManagerTheNextFra
 TEST_F(MpFromSpManagerTest, AClientsDeclineReloadsAndALeaveWaitsForTheDestructiveMessage) {
   M* manager = BootJoiningAHost();
   ASSERT_NE(manager, nullptr);
-  // The prompt's own box cannot open here, so the destructive message's can.
-  engine::Platform().SetBusy(true);
   manager->ShowDecisionPrompt();
-  engine::Platform().SetBusy(false);
   ASSERT_EQ(manager->GetMainState(), M::CLIENT__WAITING_FOR_DECISION);
   engine::Platform().SetHoldMessageBoxes(true);
   const size_t boxes = engine::Platform().GetMessageBoxes().size();
@@ -659,7 +678,8 @@ TEST_F(MpFromSpManagerTest, AClientsDeclineReloadsAndALeaveWaitsForTheDestructiv
   EXPECT_EQ(engine::Platform().GetMessageBoxes().size(), boxes) << "the message waits for the frame's end";
   Frames(1);
   ASSERT_GT(engine::Platform().GetMessageBoxes().size(), boxes);
-  EXPECT_EQ(engine::Platform().GetMessageBoxes().back().text, L"&ConfirmInvitation_DlgInfo&");
+  EXPECT_EQ(engine::Platform().GetMessageBoxes().back().text,
+            std::wstring(g_pTools->TranslateText("&ConfirmInvitation_DlgInfo&").c_str()));
   EXPECT_EQ(manager->GetMainState(), M::CLIENT__WAITING_FOR_DECISION) << "a leave keeps the state";
   manager->OnDecision(2);
   EXPECT_FALSE(manager->IsDecisionPending());
@@ -709,6 +729,101 @@ TEST_F(MpFromSpManagerTest, WithoutMatchmakingTheGameMakesNoManager) {
   ASSERT_NE(mode, nullptr);
   Frames(600);
   EXPECT_EQ(Manager(), nullptr);
+}
+
+// Without the HUD's panel the offer is told on the log and nobody answers
+// it for the player: it stays open for the panel's time, then runs out as a
+// decline, and the lone race goes on.
+TEST_F(MpFromSpManagerTest, AnOfferNobodyTakesRunsOutAsThePanelsWouldAndTheRaceStaysSingle) {
+  M* manager = BootJoiningAHost();
+  ASSERT_NE(manager, nullptr);
+  const size_t boxes = engine::Platform().GetMessageBoxes().size();
+  g_pKelvoGame->OnMakeMpFromSpDecision(0);
+  ASSERT_EQ(manager->GetMainState(), M::CLIENT__WAITING_FOR_DECISION);
+  EXPECT_FLOAT_EQ(manager->GetOfferEnd(), manager->GetClock() + M::kPromptSeconds + 1.0f);
+  engine::FrameLoop().RunSeconds(M::kPromptSeconds + 0.5, booted);
+  EXPECT_EQ(manager->GetMainState(), M::CLIENT__WAITING_FOR_DECISION) << "still open";
+  EXPECT_EQ(engine::Platform().GetMessageBoxes().size(), boxes) << "no box answers in the player's place";
+  engine::FrameLoop().RunSeconds(1.0, booted);
+  EXPECT_NE(manager->GetMainState(), M::CLIENT__WAITING_FOR_DECISION);
+  EXPECT_LT(manager->GetOfferEnd(), 0.0f);
+  EXPECT_EQ(manager->GetReloadFlag(), 1);
+  EXPECT_TRUE(service.Called("LeaveSession"));
+  EXPECT_FALSE(service.Called("Notify accept"));
+  EXPECT_TRUE(manager->WasTriedRecently("Host"));
+  EXPECT_EQ(CurrentRaceMode()->GetRTTI(), &ai_test::TestRecordingRace::s_RTTI) << "the lone race goes on";
+}
+
+// A server without a session is waited on as long as a session: the
+// time-out is drawn for its join too, not left from an earlier one.
+TEST_F(MpFromSpManagerTest, AServerWithoutASessionIsGivenAJoinTimeOfItsOwn) {
+  M* manager = BootRunning();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_TRUE(RunUntil(M::SEARCHING_SERVERS_MULTI));
+  service.Answer({});
+  Frames(1);
+  service.Answer({SessionServer("Plain", dsc::kPlainServerKind)});
+  Frames(1);
+  ASSERT_EQ(manager->GetMainState(), M::CLIENT__JOINING);
+  EXPECT_FALSE(service.Called("JoinSession"));
+  EXPECT_GE(manager->GetTimeout(), M::kMinWait);
+  EXPECT_LT(manager->GetTimeout(), M::kMaxWait);
+  engine::FrameLoop().RunSeconds(M::kMinWait - 1.0, booted);
+  EXPECT_EQ(manager->GetMainState(), M::CLIENT__JOINING) << "the player can still be asked";
+  ASSERT_TRUE(RunUntil(M::NONE, 60 * 45));
+  EXPECT_TRUE(manager->WasTriedRecently("Plain"));
+}
+
+// The player takes the offer with the ready key, on the program's own game:
+// the key goes through the engine's devices and the input controller to the
+// player's quad, whose answer opens the confirmation box; its yes accepts.
+class MpFromSpPlayerTest : public MpFromSpManagerTest {
+ protected:
+  void SetUp() override {
+    MpFromSpManagerTest::SetUp();
+    UseTheProgramsGame();
+  }
+  void Key(int key, bool down) {
+    engine::Devices().InjectKey(key, down);
+    Frames(1);
+  }
+};
+
+TEST_F(MpFromSpPlayerTest, TheReadyKeyTakesTheOfferAndItsConfirmationAccepts) {
+  constexpr int kReadyKey = 36;  // J
+  CopyBundledData();
+  BootAsTheProgram();
+  GameModeKelvo* mode = CurrentRaceMode();
+  ASSERT_NE(mode, nullptr);
+  for (int i = 0; i < 60 * 10 && !mode->IsRacing(); ++i) Frames(1);
+  ASSERT_TRUE(mode->IsRacing());
+  ASSERT_TRUE(RunUntil(M::SEARCHING_SERVERS_MULTI));
+  M* manager = Manager();
+  service.Answer({});
+  Frames(1);
+  service.Answer({SessionServer("Host")});
+  Frames(1);
+  ASSERT_EQ(manager->GetMainState(), M::CLIENT__JOINING);
+  // A key before the offer answers nothing.
+  Key(kReadyKey, true);
+  Key(kReadyKey, false);
+  EXPECT_EQ(manager->GetMainState(), M::CLIENT__JOINING);
+
+  engine::platform::Event asked;
+  asked.kind = engine::platform::EventKind::kMakeMpFromSpDecision;
+  ASSERT_TRUE(engine::Platform().Raise(asked));
+  Frames(2);
+  ASSERT_EQ(manager->GetMainState(), M::CLIENT__WAITING_FOR_DECISION);
+  const size_t boxes = engine::Platform().GetMessageBoxes().size();
+  Key(kReadyKey, true);
+  Key(kReadyKey, false);
+  Frames(2);
+  ASSERT_GT(engine::Platform().GetMessageBoxes().size(), boxes);
+  EXPECT_EQ(engine::Platform().GetMessageBoxes()[boxes].text,
+            std::wstring(g_pTools->TranslateText("&ConfirmInvitation_DlgInfo&").c_str()));
+  EXPECT_EQ(manager->GetMainState(), M::CLIENT__JOINING);
+  EXPECT_TRUE(service.Called("Notify accept"));
+  EXPECT_EQ(CurrentRaceMode(), mode) << "the lone race runs on until the server's game starts";
 }
 
 TEST(MpFromSpManagerRules, JoinOptionsAddressesAndStateNames) {

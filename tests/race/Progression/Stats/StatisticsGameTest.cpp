@@ -62,8 +62,8 @@ TEST_F(StatisticsGameTest, ARaceOfRealQuadsReportsThroughTheMasksAndTheValuesSur
 
   RunToStart(mode);
   ASSERT_TRUE(mode->IsRacing());
-  RunRace(mode, 400.0f);
-  ASSERT_TRUE(mode->GetLocalRacer()->HasFinished());
+  RunRaceDriven(mode, 400.0f);
+  ASSERT_TRUE(mode->GetLocalRacer()->HasFinishedOnTrack()) << "the player rode home";
   EXPECT_TRUE(stats->IsCurrentPlayer()) << "the first report bound the signed-in player";
   const uint8_t oval = FindStatisticMapIndex("Oval");
   ASSERT_EQ(oval, 0);

@@ -36,6 +36,7 @@ class ControlledPlayer : public PlayerBeingKelvo,
   void EnableMovement(bool on) override { Log("movement", on); }
   void StopInstantly() override { Log("stop"); }
   void EnableSquint(bool on) override { Log("squint", on); }
+  void SetUseLightsForVisibility(bool on) override { Log("lights for visibility", on); }
   void EnableWeaponChange(bool on) override { Log("weapon change", on); }
   void HolsterWeapons() override { Log("holster"); }
   void RestoreHolsteredWeapons(float delay) override { Log("restore " + Numbers({delay})); }
@@ -176,6 +177,25 @@ class PlayerControlTest : public LevelScriptTest {
     return rider->calls;
   }
 };
+
+// The switch reaches the module and, through it, the player that takes it.
+TEST_F(PlayerControlTest, TheLightsVisibilityActionSwitchesTheModuleAndThePlayer) {
+  for (const bool on : {true, false}) {
+    level = nullptr;
+    ASSERT_TRUE(LoadLevel(std::wstring(L"object(\"ControlledPlayer\", \"Rider\")\n"
+                                       L"object(\"act_UseLightsForPlayerVisibility\", \"Lights\") {\n"
+                                       L"  ref(\"cPlayer\", \"Rider\")\n  bool(\"bUseLights\", ") +
+                              (on ? L"1" : L"0") + L")\n}\n",
+                          "BrimelModuleSingle"));
+    auto* rider = Find<ControlledPlayer>("Rider");
+    auto* module = dynamic_cast<BrimelModuleSingle*>(level);
+    module->SetPlayer(rider);
+    module->bUseLevelLightsForPlayerVisibility = !on;
+    RunActionChain(Actions({Find<Action>("Lights")}));
+    EXPECT_EQ(module->bUseLevelLightsForPlayerVisibility, on);
+    EXPECT_EQ(rider->calls, (std::vector<std::string>{std::string("lights for visibility") + (on ? " on" : " off")}));
+  }
+}
 
 TEST_F(PlayerControlTest, DefaultsKeepTheLookAndSetOnlyItsTurning) {
   EXPECT_EQ(Calls(L""), (std::vector<std::string>{"smooth 180 1 7", "freedom 0 30"}));

@@ -1,7 +1,7 @@
 #include "games/RoriRUR/Game/Being/BeingStates/PlayerStates.h"
 
 #include "games/RoriRUR/Game/Being/BeingStates/IPlayerStateOwner.h"
-#include "games/RoriRUR/Game/Being/BeingStates/PlayerMoveStateMashine.h"
+#include "games/RoriRUR/Game/Being/BeingStates/PlayerStateMashine.h"
 #include "games/RoriRUR/Game/Being/GameBeingAnimations.h"
 
 namespace {

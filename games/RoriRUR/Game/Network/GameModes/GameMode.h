@@ -480,6 +480,9 @@ class GameMode : public GameObject,
   float m_AFKTime = 0.0f;
   float m_RankedGameStartTime = 0.0f;
   int m_PlayersToStart = 1;
+  // While 0, a level script's near-fire test answers no; the mode itself
+  // never writes it.
+  int m_FireCheckGate = -1;
   int m_NetWarningMsg = -1;
   int m_NetWarningMsgBlue = -1;
   int m_NetWarningMsgRed = -1;

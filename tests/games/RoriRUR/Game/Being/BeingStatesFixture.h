@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Being/BeingStates/IPlayerStateOwner.h"
-#include "games/RoriRUR/Game/Being/BeingStates/PlayerMoveStateMashine.h"
+#include "games/RoriRUR/Game/Being/BeingStates/PlayerStateMashine.h"
 #include "games/RoriRUR/Game/Being/BeingStates/PlayerStates.h"
 
 namespace being_test {

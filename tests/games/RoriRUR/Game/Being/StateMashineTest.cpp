@@ -23,8 +23,8 @@ void Chain(TestMashine& m) {
   b->m_Next = c;
 }
 
-TEST(CreateStateMashineTest, OnlyTheHandKindIsMadeAndItsTableHasOneIdleState) {
-  for (int32_t kind : {-1, 0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 1000}) {
+TEST(CreateStateMashineTest, KindsWithoutAClassAreNotMadeAndTheHandTableHasOneIdleState) {
+  for (int32_t kind : {-1, 5, 10, 1000}) {
     EXPECT_EQ(std::unique_ptr<PlayerStateMashine>(CreateStateMashine(kind)), nullptr) << kind;
   }
   const int32_t before = PlayerHandStateMashine::GetInstanceCount();

@@ -237,9 +237,9 @@ TEST_F(InvObjectTest, ThrownAwayItemsGoOnlyWhenThePlayerIsFar) {
     float distance;
     bool removed;
   };
-  // The reach is compared with the squared distance: only a player within
-  // about 70 keeps the item.
-  for (const Case& c : {Case{70.0f, false}, Case{71.0f, true}, Case{4999.0f, true}, Case{5000.0f, true}}) {
+  // A player closer than 5000 keeps the item; from 5000 on it goes.
+  for (const Case& c : {Case{70.0f, false}, Case{71.0f, false}, Case{4999.0f, false}, Case{5000.0f, true},
+                        Case{7000.0f, true}}) {
     auto* item = Make<InvObjectInst>("Thrown", false);
     item->OnCreate();
     item->SetWorldPosition(vec3(c.distance, 0, 0));

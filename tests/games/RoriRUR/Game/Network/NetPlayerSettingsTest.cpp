@@ -14,6 +14,8 @@ class NickSettings : public Settings {
  public:
   InputSettings* CreateInputSettings(const InputSettings*) override { return nullptr; }
   InputSettings* CreateDefaultInputSettings() override { return nullptr; }
+  void SaveSettings(std::string) override { ++saves; }
+  int saves = 0;
 };
 
 TEST(NetPlayerSettingsTest, TheNickIsTheProfilesOrTheUnnamedPlayersAndARenameStaysOffTheProfile) {
@@ -39,6 +41,28 @@ TEST(NetPlayerSettingsTest, TheNickIsTheProfilesOrTheUnnamedPlayersAndARenameSta
     EXPECT_EQ(NetPlayerSettings().GetNick(), unnamed);
     g_pSettings = nullptr;
   }
+  g_pSettings = outer;
+  engine::ResetEngine();
+}
+
+// The profile's side: an empty network nick loads as the unnamed player's,
+// and saving makes the nick the settings' and saves them.
+TEST(NetPlayerSettingsTest, AnUnnamedNickLoadsTranslatedAndSavingStoresIt) {
+  engine::ResetEngine();
+  Settings* const outer = g_pSettings;
+  NickSettings profile;
+  g_pSettings = &profile;
+  NetPlayerProfile nick;
+  nick.Load();
+  const std::wstring unnamed = TranslateKey("&UnnamedPlayer_Nick&").c_str();
+  EXPECT_EQ(nick.GetNick(), unnamed);
+  nick.Save();
+  EXPECT_EQ(profile.m_NetNick, unnamed);
+  EXPECT_EQ(profile.saves, 1);
+  nick.SetNick(L"Dusty");
+  nick.Save();
+  EXPECT_EQ(profile.m_NetNick, L"Dusty");
+  EXPECT_EQ(NetPlayerSettings().GetNick(), L"Dusty") << "the network player's settings load it";
   g_pSettings = outer;
   engine::ResetEngine();
 }
