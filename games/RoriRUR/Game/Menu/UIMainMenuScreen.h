@@ -1,0 +1,219 @@
+#pragma once
+// The base of every menu screen: a screen leaves itself for another screen
+// or back to the previous one, through a fade to black when asked, and the
+// menu module shows the next one once both the fade and the exit are over.
+// It also holds the keys every menu shares, a short input block after an
+// action, the standard named elements of a menu layout and the dialogs any
+// menu may show (destructive-action warnings, lost connections, an
+// unreadable save, a disconnected pad).
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/Math/MathTypes.h"
+#include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
+#include "games/RoriRUR/Game/Menu/UIMenuScreen.h"
+
+class FadeOutWindow;
+class IMainMenuScreenHost;
+class UINaviButton;
+
+class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform {
+ public:
+  static constexpr int kClassId = 0x2208C;
+  static CRTTIGameScript<UIMainMenuScreen> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  static constexpr const char* kMenuButtonsFile = "Data/Menu/MenuButtons.scr";
+  static constexpr const char* kTitleGroupName = "G_Title";
+  static constexpr const char* kWhooshSound = "menu_whoosh_01.wav";
+  static constexpr int kMenuSfxGroup = 3;
+  // Switch mode bits.
+  static constexpr int kModeFade = 0x01;
+  static constexpr int kModeClearFade = 0x10;
+  // Dialog type codes every menu answers.
+  static constexpr int kCodeDisplayChange = 27;
+  static constexpr int kCodeSaveWarning = 33;
+  static constexpr int kCodeDestructive = 41;
+  static constexpr int kCodeServerNotAvailable = 42;
+  static constexpr int kCodeQuitGame = 48;
+  static constexpr int kCodeNetworkError = 67;
+  static constexpr int kCodeDisconnected = 69;
+  static constexpr int kCodeLoadingSaveError = 76;
+  static constexpr int kCodePadDisconnected = 96;
+
+  UIMainMenuScreen();
+
+  // Engine and base operations.
+  using UIMenuScreen::Show;
+  void Show(void* data) override;
+  void OnInit() override;
+  void OnDestroy() override;
+  void HideScreen(bool immediate) override;
+  void ShowScreenById(int id) override;
+  void ResetScreenToShowOnHide() override;
+  void ShowScreenToShowOnHide() override;
+  void OnTransInStart() override;
+  void OnTransInEnd() override;
+  void OnTransOutStart() override;
+  bool OnKeyPressed(int key, wchar_t character) override;
+  void OnKeyEscape() override;
+  void SetInputRequests(bool on, bool all) override;
+  void OnButtonPressed(UIButton* button, int parameter) override;
+  void OnButtonDoublePressed(UIButton* button, int parameter) override { OnButtonPressed(button, parameter); }
+  void OnYesNoDialogYes(int typeCode, MenuYesNoDialog* dialog) override;
+  void OnYesNoDialogNo(int typeCode, MenuYesNoDialog* dialog) override;
+  void SaveObjectFields(IUIBinaryStream& stream) const override;
+  void LoadObjectFields(IUIBinaryStream& stream) override;
+  std::string GetDebugStateText() const override;
+
+  // Own operations.
+  virtual int GetUIID() const { return m_nUIID; }
+  virtual void SetUIID(int id) { m_nUIID = id; }
+  virtual bool IsScreenOptionSet() const { return m_bScreenOption; }
+  virtual FadeOutWindow* GetFadeWindow(int index) const;
+  virtual void SetDialogsAlpha(float alpha) { (void)alpha; }
+  virtual void DimFromYesNoDialog();
+  virtual void DimFromProgressDialog();
+  virtual void RequestProcessMouse();
+  virtual void CancelProcessMouse();
+  virtual void SetProcessMouse() { ProcessMouse(true, false); }
+  virtual void ClearScreenFocus() { SetFocus(false, 0); }
+  virtual void OnBack();
+  virtual void OnTransitionHookA() { OnTransitionHookAEnd(); }
+  virtual void OnTransitionHookB() { OnTransitionHookBEnd(); }
+  virtual void OnTransitionHookAEnd() {}
+  virtual void OnTransitionHookBEnd() {}
+  virtual vec3 GetMenuTextColour(bool active, bool bright) const;
+  virtual void OnBeforeShow() {}
+  virtual void CallEnterKeyPressed();
+  virtual void CallEnterKeyReleased();
+  virtual void CallTabKeyPressed();
+  virtual void CallTabKeyReleased();
+  virtual void SetInGameMenuPreset();
+  virtual void SetShowUIMode(int mode) { m_nShowUIMode = mode; }
+  virtual IUIElementControl* GetRememberedFocus() const;
+  virtual void ClearRememberedFocus();
+  virtual void OnDestructiveActionConfirmed(bool flag) { (void)flag; }
+  virtual void OnShowScreenFade();
+  virtual void SwitchToUI(int id, void* data, int mode, bool nextFlag, bool sceneSwitch);
+  virtual void SwitchToNextUI();
+  virtual void BackToPreviousUI(int id, void* data, bool sceneSwitch);
+  virtual void ShowPreviousUI(int id, void* data);
+  virtual void SwitchToPreviousUI();
+  virtual void SetActualPreviousUI(int id) { m_nActualPreviousUI = id; }
+  virtual void SetNaviSwitchFlag(bool on) { m_bNaviSwitchFlag = on; }
+  virtual bool GetNaviSwitchFlag() const { return m_bNaviSwitchFlag; }
+  virtual void ShowDestructiveActionProgress(bool serverVariant);
+  virtual void ShowDestructiveActionWarning(const char* levelName, bool newGame, bool load, bool newMission);
+  virtual void ShowRestartWarning(const char* levelName) { ShowDestructiveActionWarning(levelName, false, true, false); }
+  virtual void ShowServerNotAvailable(const std::wstring& reasonText, const char* reasonKey);
+  virtual void ShowSaveProgressWarning(int buttons, const char* title, const char* question, int code);
+  virtual void DropNetworkState() { m_bNetworkStateDropped = true; }
+  // Hooks of the menu module.
+  virtual void OnInputBlocked() {}
+  virtual void OnInputUnblocked() {}
+  virtual void OnForwardedValue(int value) { (void)value; }
+  virtual bool AcceptsUrgentDialogs() const { return true; }
+  virtual bool WantsRoomForUrgentDialog() const { return false; }
+  virtual void MakeRoomForUrgentDialog() {}
+  virtual bool HasNetworkError() const { return false; }
+  virtual void OnAllDialogsClosing() {}
+  // Developer switches.
+  virtual void CheckKeyCombination(int key, bool force);
+  virtual void OnKeyCombination() {}
+  virtual void CheckGlobalHook(int value);
+  virtual void OnGlobalHook(int value) { (void)value; }
+  virtual void ShowDisconnectedMessage();
+  virtual void OnDisconnectedMessageClosed();
+  virtual void ShowLoadingSaveError(bool show);
+  virtual bool HasLoadingSaveError() const;
+  virtual void ShowPadDisconnected();
+  virtual bool WantsBack() const { return true; }
+  virtual void ForceFinishTransIn();
+
+  // IMenuScreenPlatform: what the platform dialogs read of the screen.
+  int GetScreenState() const override;
+  bool IsVisible() const override { return IUIElement::IsVisible(); }
+
+  // Input block after an action ("DisableInput" and "EnableInput" are also
+  // script methods).
+  void DisableInput();
+  void EnableInput();
+  int GetPreviousUI() const;
+  // The first visible focusable direct button of the screen takes the focus
+  // unless one already holds it.
+  static void FocusFirstButton(UIMainMenuScreen* screen);
+
+  // Process-wide: one whoosh a screen change; buttons read the transition flag.
+  static bool IsWhooshPlayed();
+  static void ResetWhoosh();
+
+  // Fields (see the layout record in Save/LoadObjectFields).
+  int m_nUIID = -1;
+  bool m_bCustomFlag = false;
+  bool m_bScreenOption = true;
+  bool m_bShowCursor = true;
+  int m_BackgroundFill = 1;
+  bool m_bAlternativeLook = false;
+  bool m_aModuleFlags[7] = {true, true, true, true, false, false, false};
+  bool m_aMenuFlags[3] = {false, false, false};
+  int m_iActualChoose = 0;
+  int m_iNumberOfItems = 0;
+  int m_nShowUIMode = 0;
+  IUIElementControl* m_pRememberedFocus = nullptr;
+  IUIElementControl* m_pRememberedFocusAlt = nullptr;
+  bool m_bWaitingForFade = false;
+  bool m_bLeaving = false;
+  int m_nNextUI = -1;
+  void* m_pNextUIData = nullptr;
+  int m_eNextUIMode = 17;
+  bool m_bNextUIFlag = false;
+  bool m_bSceneSwitch = true;
+  bool m_bNextUIPending = false;
+  float m_fMenuKeyDelay = 0.0f;
+  vec3 m_MenuButtonsPos, m_MenuButtonsStep, m_MenuButtonsInGamePos, m_MenuButtonsInGameStep;
+  bool m_bSavedInputState = true;
+  IUIElement* m_pSelectButton = nullptr;
+  IUIElement* m_pBackButton = nullptr;
+  IUIElement* m_pFocusedBackButton = nullptr;
+  bool m_bHintButtonsVisible = true;
+  bool m_bHintUnfocusedInput = true;
+  bool m_bEnteredWithFade = false;
+  int m_nPreviousUI = -1;
+  void* m_pPreviousUIData = nullptr;
+  bool m_bBackPending = false;
+  bool m_bBackWithoutTarget = true;
+  int m_nForcePreviousUI = -1;
+  int m_nActualPreviousUI = -1;
+  int m_nDefaultPreviousUI = -1;
+  bool m_bBackByKey = false;
+  bool m_bNaviSwitchFlag = false;
+  bool m_bForceSaveCheck = false;
+  bool m_bForcedSaveCheckResult = false;
+  bool m_bNetworkStateDropped = false;
+  std::vector<int> m_aKeyCombination{0xF0A, 0xF10, 0xF11};
+  int m_BackgroundMusicId = 0;
+  float m_BackgroundMusicFadeStartTime = -1.0f;
+  float m_BackgroundMusicFadeTime = 0.0f;
+  std::string m_BackgroundMusic;
+  bool m_bInputRequestsOn = false;
+  int m_BackgroundMode = 1;
+  IUIElement* m_pTitleGroup = nullptr;
+  IUIElement* m_pTitleText = nullptr;
+  IUIElement* m_pTitleBackground = nullptr;
+  std::vector<std::pair<float, UINaviButton*>> m_aNaviButtons;
+
+ protected:
+  IMainMenuScreenHost* GetMainMenuHost() const;
+  void PlayWhoosh();
+  void ReadMenuSettings();
+  // The module steps of a switch towards the screen id.
+  void PrepareSwitch(int id, bool sceneSwitch);
+  void StartFadeToBlack();
+  void ClearFade();
+};
+
+extern const CRTTIVoidMethod g_UIMainMenuScreenEnableInputMethod;
+extern const CRTTIVoidMethod g_UIMainMenuScreenOnShowScreenFadeMethod;
