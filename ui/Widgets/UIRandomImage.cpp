@@ -77,7 +77,9 @@ bool UIRandomImage::SetObjectProperty(const char* name, const char* value) {
 }
 
 void UIRandomImage::SetObjectProperties(const SProperties& properties) {
-  for (const auto& [name, value] : properties) {
+  for (const auto& property : properties) {
+    const std::string& name = property.first;
+    const std::string& value = property.second;
     const bool copied = std::any_of(std::begin(kTemplateProperties), std::end(kTemplateProperties),
                                     [&name](const char* wanted) { return name == wanted; });
     if (!copied) continue;
