@@ -209,11 +209,13 @@ class IRaceAIManager {
   virtual void ShowAllRacers() {}
 };
 
-// Reports of the boost-feat manager.
+// Reports of the boost-feat manager. A performed feat says whether the
+// repeat penalty cut its worth and whether its boost waits for the combo's
+// landing.
 class IBoostFeatListener {
  public:
   virtual ~IBoostFeatListener() = default;
-  virtual void OnFeat(IRaceModeRacer* racer, int feat, int value, bool combo, bool showCombo) = 0;
+  virtual void OnFeat(IRaceModeRacer* racer, int feat, int value, bool penalised, bool deferred) = 0;
   virtual void OnFeatScored(IRaceModeRacer* racer, int feat, float score, int points) = 0;
 };
 
