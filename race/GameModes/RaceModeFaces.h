@@ -36,6 +36,9 @@ class IRaceModeController {
   virtual float GetLapProgress() const { return 0.0f; }
   // Finishes the racer now (the controller reports it to the race mode).
   virtual void FinishRace() = 0;
+  // A played-back run that reached its recorded end has ridden every lap,
+  // though its last frame may stop short of the line's path point.
+  virtual void CompleteLaps(int laps) { (void)laps; }
   virtual void ResetController() = 0;
   virtual void OnFeatScored(int feat, float score) { (void)feat, (void)score; }
 };

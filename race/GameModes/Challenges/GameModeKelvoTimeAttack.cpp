@@ -182,6 +182,7 @@ void GameModeKelvoTimeAttack::OnPostUpdate() {
   const float ghostTime = GetGhostTime();
   if (now > ghostTime && ghost && !m_GhostFinishMarked) {
     ghost->SetFinishTime(ghostTime);
+    if (IRaceModeController* laps = ghost->GetController()) laps->CompleteLaps(GetLoopsToFinish());
     m_GhostFinishMarked = true;
   }
 }
