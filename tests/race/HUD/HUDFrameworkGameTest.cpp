@@ -81,7 +81,7 @@ class HUDFrameworkGameTest : public ai_test::OvalRaceFixture {
     CopyBundledData();
     BootAsTheProgram();
     mode = CurrentRaceMode();
-    hud = mode ? mode->GetRaceHUDManager() : nullptr;
+    hud = mode ? mode->GetHUDManager() : nullptr;
     return mode;
   }
   HUDScreen* Common() const { return hud ? hud->GetFirstHUDScreen() : nullptr; }
