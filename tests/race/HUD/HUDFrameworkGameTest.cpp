@@ -8,8 +8,10 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/Math/MathHelpers.h"
 #include "foundation/ScriptCache.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "games/RoriRUR/Game/Object/Camera.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/services/devices.h"
 #include "platform/filesystem/crash_log.h"
@@ -259,6 +261,50 @@ TEST_F(HUDFrameworkGameTest, AJumpsLandingBouncesTheHudAndAWreckSnapsItToRest) {
   EXPECT_FLOAT_EQ(common->GetY(), 0.0f);
   EXPECT_FALSE(common->IsMoving());
   engine::Devices().InjectKey(kThrottleKey, false);
+}
+
+TEST_F(HUDFrameworkGameTest, TheScreenTurnsAFrameStepAtATimeAndACameraCutIsNoTurn) {
+  ASSERT_NE(Boot(), nullptr);
+  ASSERT_NE(hud, nullptr);
+  auto* player = dynamic_cast<RaceCar*>(mode->GetLocalRacer());
+  auto* module = dynamic_cast<BrimelModule*>(mode->GetLevel());
+  HUDScreen* common = Common();
+  ASSERT_TRUE(player && module && common);
+  const HudMovementParams& params = common->GetMovementParams();
+  RunUntilRacing();
+  ASSERT_TRUE(mode->IsRacing());
+  // A still camera of our own on the level's main view, behind the standing
+  // quad and turned by a yaw of our choosing.
+  auto* camera = dynamic_cast<SimpleCamera*>(module->CreateObject(&SimpleCamera::s_RTTI, true, nullptr));
+  ASSERT_NE(camera, nullptr);
+  ASSERT_TRUE(module->CLevelWorld::SetViewCamera(module->GetMainViewId(), camera));
+  vec3 forward = player->GetForwardVector();
+  forward.y = 0.0f;
+  NormalizeIfLong(forward);
+  const auto look = [&](float degrees) {
+    const float r = degrees * 0.017453292f;
+    const vec3 dir(forward.x * std::cos(r) - forward.z * std::sin(r), 0.0f,
+                   forward.x * std::sin(r) + forward.z * std::cos(r));
+    camera->FromForwardUpPos(dir, vec3(0.0f, 1.0f, 0.0f), player->GetWorldPosition() - dir * 600.0f);
+  };
+  look(10.0f);
+  // Ten degrees of yaw ask for a turn of AngleFactor x 10, taken at most
+  // AngleFactor a frame.
+  const float wanted = 10.0f * params.angleFactor;
+  ASSERT_LT(wanted, params.anglesMaxDiff);
+  float previous = common->GetCurrentAngle();
+  for (int i = 0; i < 30; ++i) {
+    Frames(1);
+    EXPECT_LE(std::fabs(common->GetCurrentAngle() - previous), params.angleFactor + 1e-4f);
+    previous = common->GetCurrentAngle();
+  }
+  ASSERT_NEAR(std::fabs(previous), wanted, 0.05f) << "settled on the camera's yaw";
+  // A cut to ninety degrees: the jump is beyond AnglesMaxDiff, so the frame
+  // reads no yaw and the screen turns back instead of after the cut.
+  look(90.0f);
+  Frames(1);
+  EXPECT_LT(std::fabs(common->GetCurrentAngle()), std::fabs(previous));
+  EXPECT_NEAR(std::fabs(common->GetCurrentAngle()), std::fabs(previous) - params.angleFactor, 1e-3f);
 }
 
 TEST_F(HUDFrameworkGameTest, WidgetsRegisterByIndexAndTheModuleSwitchesThemByIndex) {
