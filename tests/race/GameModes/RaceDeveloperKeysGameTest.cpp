@@ -28,7 +28,8 @@ class TestPointerHud : public HUDManagerKelvo, public IRaceArenaPointerScale {
   void ScaleArenaPointer(float delta) override { scale += delta; }
   float scale = 1.0f;
 };
-CRTTIGameScript<TestPointerHud> TestPointerHud::s_RTTI("TestPointerHud", 0x2FF22, &NoRTTIFields, &HUDManagerKelvo::s_RTTI);
+CRTTIGameScript<TestPointerHud> TestPointerHud::s_RTTI("TestPointerHud", 0x2FF22, &NoRTTIFields,
+                                                       &HUDManagerKelvo::s_RTTI);
 
 constexpr int kCtrl = 0x1D, kShift = 0x2A;
 constexpr int kKey3 = 0x04, kKey4 = 0x05, kKey7 = 0x08, kKeySlash = 0x35, kKeyPad0 = 0x52;

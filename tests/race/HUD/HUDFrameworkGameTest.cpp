@@ -495,8 +495,8 @@ class HUDNetGameTest : public kelvo_test::NetRaceFixture {
  protected:
   GameModeKelvoSimpleRaceMultiplayer* BootWithHud() {
     std::filesystem::create_directories(dir_ / "data/Data/menu");
-    std::filesystem::copy(ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/menu", dir_ / "data/Data/menu",
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    const auto options = std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
+    std::filesystem::copy(ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/menu", dir_ / "data/Data/menu", options);
     auto* mode = BootQuarry();
     hud = mode ? mode->GetHUDManager() : nullptr;
     return mode;

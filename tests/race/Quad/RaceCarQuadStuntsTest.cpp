@@ -68,7 +68,10 @@ CRTTIGameScript<TestQuadFeatCalls> TestQuadFeatCalls::s_RTTI("TestQuadFeatCalls"
                                                              &TestFeatManager::s_RTTI);
 
 // The race HUD manager with its hint list and the panels the quad switches.
-class TestQuadHud : public HUDManagerKelvo, public IRaceHudHintsOwner, public IRaceHudHints, public IRaceHudQuadPanels {
+class TestQuadHud : public HUDManagerKelvo,
+                    public IRaceHudHintsOwner,
+                    public IRaceHudHints,
+                    public IRaceHudQuadPanels {
  public:
   static CRTTIGameScript<TestQuadHud> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }

@@ -94,7 +94,8 @@ class OfferPanelHud : public HUDManagerKelvo, public IRaceMpFromSpHud, public IR
   float shownFor = 0.0f;
   int transOuts = 0;
 };
-CRTTIGameScript<OfferPanelHud> OfferPanelHud::s_RTTI("TestOfferPanelHud", 0x2FCE3, &NoRTTIFields, &HUDManagerKelvo::s_RTTI);
+CRTTIGameScript<OfferPanelHud> OfferPanelHud::s_RTTI("TestOfferPanelHud", 0x2FCE3, &NoRTTIFields,
+                                                     &HUDManagerKelvo::s_RTTI);
 
 namespace {
 
