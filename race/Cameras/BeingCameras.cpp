@@ -11,6 +11,7 @@
 #include "platform/engine/services/tools.h"
 #include "race/Cameras/CameraMath.h"
 #include "race/Cameras/CameraShake.h"
+#include "race/HUD/HUDManager.h"
 
 CRTTIGameScript<BeingCamera> BeingCamera::s_RTTI("BeingCamera", BeingCamera::kClassId, &NoRTTIFields,
                                                  &SimpleCamera::s_RTTI);
@@ -299,14 +300,14 @@ void FPPCamera::Shutdown() {
 }
 
 void FPPCamera::NotifyHUD(IGSObject* being, IGSObject* previous, IGSObject*) {
-  ICameraHUD* hud = camera_hooks::FindHUD();
+  HUDManager* hud = camera_hooks::FindHUD(this);
   if (!hud) return;
   if (!being) {
-    hud->SetHUDTarget(nullptr, 0, this);
-    hud->HideHUD();
+    hud->SetViewer(nullptr, nullptr);
+    hud->HideHud(false);
   } else if (being != previous) {
-    hud->SetHUDTarget(being, 0, this);
-    hud->ShowHUD();
+    hud->SetViewer(being, this);
+    hud->ShowHud();
   }
 }
 
@@ -341,33 +342,30 @@ void FPPCamera::RestoreHUD() {
 }
 
 bool FPPCamera::IsHUDShown() const {
-  const ICameraHUD* hud = camera_hooks::FindHUD();
-  return hud && hud->IsHUDShown();
+  const HUDManager* hud = camera_hooks::FindHUD(this);
+  return hud && hud->IsShown();
 }
 
 void FPPCamera::HUDHook1() {
-  if (ICameraHUD* hud = camera_hooks::FindHUD()) hud->RefreshComponents();
+  if (HUDManager* hud = camera_hooks::FindHUD(this)) hud->ResetComponents();
 }
-void FPPCamera::HUDHook2(int value) {
-  if (ICameraHUD* hud = camera_hooks::FindHUD()) hud->Notify(value);
-}
-void FPPCamera::HUDHook3(int value) {
-  if (ICameraHUD* hud = camera_hooks::FindHUD()) hud->ShowDamageDirection(value);
-}
-void FPPCamera::HUDHook4(int value) {
-  if (ICameraHUD* hud = camera_hooks::FindHUD()) hud->Notify2(value);
-}
+// The race HUD's managers take no notifications.
+void FPPCamera::HUDHook2(int) {}
+// The hit's direction belongs to the damage indicator, which this HUD's
+// layouts do not have.
+void FPPCamera::HUDHook3(int) {}
+void FPPCamera::HUDHook4(int) {}
 void FPPCamera::HUDHook5() {
-  if (ICameraHUD* hud = camera_hooks::FindHUD()) hud->ShowHUD();
+  if (HUDManager* hud = camera_hooks::FindHUD(this)) hud->ShowHud();
 }
 void FPPCamera::HUDHook6() {
-  if (ICameraHUD* hud = camera_hooks::FindHUD()) hud->HideHUD();
+  if (HUDManager* hud = camera_hooks::FindHUD(this)) hud->HideHud(false);
 }
 void FPPCamera::HUDHook7() {
-  if (ICameraHUD* hud = camera_hooks::FindHUD()) hud->ResetScreens();
+  if (HUDManager* hud = camera_hooks::FindHUD(this)) hud->HideAllScreens();
 }
 void FPPCamera::HUDHook8() {
-  if (ICameraHUD* hud = camera_hooks::FindHUD()) hud->UpdateScreens();
+  if (HUDManager* hud = camera_hooks::FindHUD(this)) hud->ShowAllScreens();
 }
 
 void TPPCamera::OnActivate() {
@@ -446,10 +444,10 @@ void CarCameraMercenary::UpdateHUDVisibility() {
 void CarCameraMercenary::AttachHUD(IGSObject* being, IGSObject*) {
   if (!m_HUDManager) return;
   if (being) {
-    m_HUDManager->SetHUDTarget(being, 0, this);
-    m_HUDManager->ShowHUD();
+    m_HUDManager->SetViewer(being, this);
+    m_HUDManager->ShowHud();
   } else {
-    m_HUDManager->SetHUDTarget(nullptr, 0, this);
-    m_HUDManager->HideHUD();
+    m_HUDManager->SetViewer(nullptr, nullptr);
+    m_HUDManager->HideHud(false);
   }
 }

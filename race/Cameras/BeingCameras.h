@@ -12,6 +12,7 @@
 #include "race/Cameras/CameraHooks.h"
 #include "race/Cameras/CarCamera.h"
 
+class HUDManager;
 class CameraShakeList;
 
 // The player interface of a being, which the pawn hands out through its
@@ -178,9 +179,9 @@ class CarCameraMercenary : public CarCamera {
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
   void LateUpdate() override { UpdateHUDVisibility(); }
-  virtual void SetHUDManager(ICameraHUD* manager) { m_HUDManager = manager; }
+  virtual void SetHUDManager(HUDManager* manager) { m_HUDManager = manager; }
   virtual void UpdateHUDVisibility();
   virtual void AttachHUD(IGSObject* being, IGSObject* module);
 
-  ICameraHUD* m_HUDManager = nullptr;
+  HUDManager* m_HUDManager = nullptr;
 };

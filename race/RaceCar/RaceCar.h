@@ -623,6 +623,8 @@ class RaceCar : public CarWithSounds,
   IRacerNetRecord* GetNetRecord();
   // The race HUD's respawn screen; null without a HUD.
   IRaceRespawnHud* GetRespawnHud() const;
+  // The first HUD screen back at rest, as the screen goes black.
+  void ResetHudShake() const;
 
   // Where the car last stood on valid ground, three times over; the third
   // follows the living car.
