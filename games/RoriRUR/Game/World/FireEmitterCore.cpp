@@ -296,6 +296,11 @@ void FireEmitterCore::UpdateDynLightMan() {
 
 // ---- the heat tick ----
 
+void FireEmitterCore::ExpandBounds(vec3& minimum, vec3& maximum, const vec3& point) const {
+  minimum = vec3(std::min(minimum.x, point.x), std::min(minimum.y, point.y), std::min(minimum.z, point.z));
+  maximum = vec3(std::max(maximum.x, point.x), std::max(maximum.y, point.y), std::max(maximum.z, point.z));
+}
+
 void FireEmitterCore::UpdateBurning() {
   ILevel* level = GetLevel();
   if (!m_Running || !(m_fFireForce > 0.0f) || !level) return;

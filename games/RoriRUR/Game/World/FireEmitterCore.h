@@ -40,6 +40,8 @@ class FireEmitterCore : public FXEmitter, public IFireEmitter {
   virtual bool DoesNotDamageAI() const { return false; }
   virtual void SetBurningActor(Actor* actor) { m_BurningActor.Set(actor); }
   virtual Actor* GetBurningActor() const { return m_BurningActor.Get(); }
+  // Grows the box minimum..maximum on each axis to hold the point.
+  virtual void ExpandBounds(vec3& minimum, vec3& maximum, const vec3& point) const;
   virtual void UpdateBurning();
   bool IsBurning() const override { return m_Running && m_fFireForce > 0.0f; }
   virtual void SetupFromExtents(const vec3& centre, const vec3& up, const vec3& forward, const vec3& left,
