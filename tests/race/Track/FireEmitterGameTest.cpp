@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Actors/Actor.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
 #include "games/RoriRUR/Game/World/FireEmitterCore.h"
 #include "platform/engine/model/mesh_description.h"
+#include "platform/engine/save/save_manager.h"
 #include "tests/race/Track/OvalZoneFixture.h"
 #include "tests/race/Track/TrackTestClasses.h"
 
@@ -124,6 +127,38 @@ TEST_F(FireEmitterGameTest, ABurningFireHurtsTheCratesInItsRadiusByTheirDistance
   const float closeHealth = close->fHealth;
   Seconds(2.0);
   EXPECT_EQ(close->fHealth, closeHealth) << "a fire put out deals nothing";
+}
+
+// Saved while lit, the fire comes back lit in a level whose file has it out,
+// with its force and intensity; its sound waits a moment after the load.
+TEST_F(FireEmitterGameTest, ASavedFireComesBackLitWithItsForceAndItsSoundFollows) {
+  FireEmitterCore* fire = Boot(false);
+  ASSERT_NE(fire, nullptr);
+  fire->Start();
+  fire->m_fFireForce = 0.5f;
+  fire->SetIntensity(0.3f);
+  Seconds(0.5);
+  SgController::GetInstance().SetSaveManager(&engine::SaveManager());
+  SgMemory image;
+  ASSERT_EQ(SgController::GetInstance().SaveGame(Module(), "", &image, nullptr, L"", nullptr), SgResult::kOk);
+  engine::UnloadLevel(Module());
+  auto* fresh = dynamic_cast<BrimelModule*>(engine::LoadModule("Data/Maps/Oval/Oval.exp"));
+  ASSERT_NE(fresh, nullptr);
+  auto* before = dynamic_cast<FireEmitterCore*>(fresh->GetObjectByName("Fire"));
+  ASSERT_NE(before, nullptr);
+  ASSERT_FALSE(before->IsBurning());
+  ASSERT_EQ(SgController::GetInstance().LoadGame("", &image, fresh, false, false), SgResult::kOk);
+  auto* loaded = dynamic_cast<FireEmitterCore*>(fresh->GetObjectByName("Fire"));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(loaded->IsBurning());
+  EXPECT_FLOAT_EQ(loaded->m_fFireForce, 0.5f);
+  EXPECT_FLOAT_EQ(loaded->GetIntensity(), 0.3f);
+  EXPECT_FLOAT_EQ(loaded->m_fFireRadius, 300.0f);
+  EXPECT_EQ(loaded->GetBurningSoundHandle(), 0) << "the sound starts a little after the load";
+  for (int i = 0; i < 600 && loaded->GetBurningSoundHandle() == 0; ++i) Frames(1);
+  EXPECT_NE(loaded->GetBurningSoundHandle(), 0);
+  SgController::GetInstance().SetSaveManager(nullptr);
+  engine::UnloadLevel(fresh);
 }
 
 }  // namespace
