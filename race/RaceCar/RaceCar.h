@@ -36,6 +36,7 @@
 class Curve;
 struct SCollision;
 class GameModeKelvo;
+class HillCollider;
 class LightObject;
 class RaceCarDriver;
 class TarskPathPoint;
@@ -498,6 +499,19 @@ class RaceCar : public CarWithSounds,
   float m_AreaTimer = 0.0f;
   bool m_InArea = false;
   float m_AreaValues[3] = {0.0f, 0.0f, 0.0f};
+  // The hill under the car, refreshed every update: whether the line straight
+  // down from the car crosses one of the race's hill colliders (the first one
+  // crossed is m_HillCollider), that collider's up flag, and both as they
+  // stood an update earlier, so that a sign or the HUD can tell a change.
+  void UpdateHillCollider();
+  bool m_OnHill = false;
+  bool m_WasOnHill = false;
+  bool m_Uphill = false;
+  bool m_WasUphill = false;
+  // The race's hill colliders as such, taken again whenever its list changes.
+  std::vector<HillCollider*> m_Hills;
+  const IGSObject* const* m_HillsSource = nullptr;
+  size_t m_HillsSourceCount = 0;
   // Set by the race's no-pressure zones while the car is inside one.
   void SetNoPressure(bool on) { m_NoPressure = on; }
   bool IsNoPressure() const { return m_NoPressure; }
