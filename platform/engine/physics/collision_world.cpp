@@ -255,17 +255,23 @@ bool BroadPhaseMayPair(dxGeom* a, dxGeom* b) {
 
 }  // namespace
 
-const CGeomBoxTree* CCollisionWorld::TreeOf(SControlGeoms& geoms) const {
+namespace {
+
+[[gnu::noinline]] void BuildSlotTree(SControlGeoms& geoms) {
+  std::vector<CGeomBoxTree::SBox> boxes(geoms.slots.size());
+  for (size_t i = 0; i < boxes.size(); ++i) dGeomGetAABB(geoms.slots[i]->geom, boxes[i].v);
+  geoms.tree.Build(boxes);
+  geoms.tree.stamp = geoms.placements + 1;
+}
+
+}  // namespace
+
+// Asked of every object a trace walks: the common answer (too few boxes) stays cheap.
+inline const CGeomBoxTree* CCollisionWorld::TreeOf(SControlGeoms& geoms) const {
   // Boxes riding bodies move every step: a tree would be rebuilt as often as it is asked.
-  if (geoms.rideBodies || geoms.slots.size() < CGeomBoxTree::kWorthwhile) return nullptr;
-  CGeomBoxTree& tree = geoms.tree;
-  if (tree.Size() != geoms.slots.size() || tree.stamp != geoms.placements + 1) {
-    std::vector<CGeomBoxTree::SBox> boxes(geoms.slots.size());
-    for (size_t i = 0; i < boxes.size(); ++i) dGeomGetAABB(geoms.slots[i]->geom, boxes[i].v);
-    tree.Build(boxes);
-    tree.stamp = geoms.placements + 1;
-  }
-  return &tree;
+  if (geoms.slots.size() < CGeomBoxTree::kWorthwhile || geoms.rideBodies) return nullptr;
+  if (geoms.tree.Size() != geoms.slots.size() || geoms.tree.stamp != geoms.placements + 1) BuildSlotTree(geoms);
+  return &geoms.tree;
 }
 
 const CGeomBoxTree* CCollisionWorld::StaticTree() const {
