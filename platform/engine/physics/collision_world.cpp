@@ -694,6 +694,7 @@ bool CCollisionWorld::Trace(const ILevel& level, const vec3& from, vec3& to, uin
   const vec3 segment = to - from;
   const float length = segment.Length();
   if (!(length > 0.0f) || !std::isfinite(length)) return false;
+  ++traces_;
   SyncForTrace(level);
   const vec3 direction = segment * (1.0f / length);
   // One ray serves every trace: a race asks for dozens a frame.

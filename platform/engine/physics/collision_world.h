@@ -181,7 +181,9 @@ class CCollisionWorld {
   // Objects holding geoms here, and of them those traces walk.
   size_t GetHolderCount() const { return holders_.size(); }
   size_t GetTracedCount() const { return traced_.size(); }
-  // Geoms traces have looked at so far (their boxes tested against the ray's).
+  // Traces asked so far, and the geoms they have looked at (their boxes
+  // tested against the ray's).
+  uint64_t GetTraces() const { return traces_; }
   uint64_t GetTraceLooks() const { return traceLooks_; }
   // Each geom a trace hands to the narrow phase is added to `log` (null: none).
   void LogTraceCandidates(std::vector<dxGeom*>* log) { candidateLog_ = log; }
@@ -263,6 +265,7 @@ class CCollisionWorld {
   };
   std::vector<SFixedGroup> fixedGroups_;
   uint64_t fixedSpaceWalks_ = 0;
+  uint64_t traces_ = 0;
   uint64_t traceLooks_ = 0;
   mutable CGeomBoxTree staticTree_;
   mutable std::vector<uint32_t> treeHits_;
