@@ -734,6 +734,7 @@ class RaceCar : public CarWithSounds,
   bool IsAI() const override { return m_RacerKind == kRacerKindAI; }
   bool IsAirborne() const override { return m_bAirborne; }
   void CountAirborneGate() override { ++m_AirborneGates; }
+  int GetAirborneGateCount() const { return m_AirborneGates; }
   void AddPendingSensor(sensor_Track* sensor) override { AddPendingSensorSlot(sensor); }
   void RemovePendingSensor(sensor_Track* sensor) override;
   vec3 GetPreviousPosition() const override { return m_PreviousPosition; }
