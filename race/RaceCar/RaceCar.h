@@ -31,6 +31,7 @@
 #include "race/RaceCar/RespawnReason.h"
 #include "race/RaceCar/Effects/SlowMotionFX.h"
 #include "race/Track/TrackRaceFaces.h"
+#include "games/RoriRUR/Game/Object/ResourceUser.h"
 #include "race/Vehicle/CarWithSounds.h"
 
 class Curve;
@@ -100,7 +101,8 @@ class RaceCar : public CarWithSounds,
                 public IRaceModeRacer,
                 public ITrackRacer,
                 public IDriverVehicle,
-                public IBoostFeatClientEx {
+                public IBoostFeatClientEx,
+                public IResourceUser {
  public:
   static constexpr int kClassId = 0x280EF;
   static constexpr const char* kOffRoadPhysicsScript = "Data/Physics/Vehicle/CarOffRoad.phx";
