@@ -122,6 +122,9 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   // names the resources it will use, then precaches.
   virtual void GetResourcesUsed(std::vector<std::string>& list) { (void)list; }
   virtual void OnPrecache() {}
+  // Whether the precache ran: what is made later brings its own resources.
+  bool IsPrecached() const { return precached_; }
+  void MarkPrecached() { precached_ = true; }
   // The effect manager the level's effects live in (the engine has one).
   CFXManager* GetFXManager() const;
   void SetLevelFileName(const char* name) { fileName_ = name ? name : ""; }
@@ -226,6 +229,7 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
 
  private:
   bool shuttingDown_ = false;
+  bool precached_ = false;
   SViewRenderSwitches viewRender_;
   std::string fileName_;
   bool uiShown_ = true;
