@@ -126,6 +126,9 @@ bool CObjectManager::IsOwned(const IGSObject* object) const {
 }
 
 void CObjectManager::Reset() {
+  // A display frame reads its module's elements, and elements go before their
+  // level here: the display stops before anything is deleted.
+  engine::ModuleDisplay().Hide();
   // Deleting one object may delete others, so look again after each. Levels
   // go last: a save restores its objects' ids, so a level's objects may have
   // lower ids than the level, and they read their level while they go.

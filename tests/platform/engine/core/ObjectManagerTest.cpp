@@ -10,6 +10,7 @@
 #include "tests/platform/engine/TestClasses.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/core/process_binding.h"
+#include "platform/engine/level/module_display.h"
 
 namespace engine_test {
 namespace {
@@ -225,5 +226,23 @@ TEST_F(ObjectManagerTest, IdsFromOutsideNeverMakeTheNextIdOverflow) {
   EXPECT_EQ(objects.GetNextIDValue(), CObjectManager::kMaxObjectID + 1);
 }
 
+
+// A shown module's display frames read its elements, and a reset deletes
+// elements before levels: the frames must stop before the first deletion,
+// even for a module the reset would reach last or not at all.
+class DisplayedModule final : public TestBase, public IDisplayUpdatedModule {
+ public:
+  void OnDisplayUpdate(double) override {}
+};
+
+TEST_F(ObjectManagerTest, AResetStopsTheDisplayFramesBeforeItDeletesAnything) {
+  objects.CreateObjectByClassName("TestBase", "element");
+  DisplayedModule module;
+  engine::ModuleDisplay().Show(&module, 1.0 / 60.0);
+  ASSERT_TRUE(engine::ModuleDisplay().IsUpdating());
+  objects.Reset();
+  EXPECT_FALSE(engine::ModuleDisplay().IsUpdating());
+  EXPECT_EQ(objects.GetOwnedCount(), 0);
+}
 }  // namespace
 }  // namespace engine_test
