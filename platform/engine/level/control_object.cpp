@@ -509,3 +509,10 @@ bool IControlObject::MoveByEllipsoidPure(const vec3& move) {
   SetWorldPosition(to);
   return stopped;
 }
+
+uint64_t IControlObject::GetLastVisibleFrame() const {
+  const IGSObject* object = GetGSObject();
+  const ILevel* level = object ? object->GetLevel() : nullptr;
+  if (level && level->IsInActiveView(GetWorldPosition(), 0.0f)) lastVisibleFrame_ = level->GetRenderCounter();
+  return lastVisibleFrame_;
+}

@@ -94,6 +94,10 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   std::vector<IGSObject*> GetMovieModelObjects(const char* movie) const;
 
   // The level's views and their cameras are the world's (level_world.h).
+  // Frames drawn so far: the stand-in draws every frame it runs, so this is
+  // the engine's frame count. An object drawn in the current frame has it as
+  // its last visible frame (IControlObject::GetLastVisibleFrame).
+  uint64_t GetRenderCounter() const;
   void ShowUIManager(bool show);
   // Forgets the buttons and hover the UI tree last saw of the mouse (input
   // was blocked, so their release will never arrive). Headless, it is logged.
