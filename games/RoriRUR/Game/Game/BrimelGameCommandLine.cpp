@@ -118,7 +118,9 @@ void BrimelGame::ParseCommandLine(char** arguments, int count) {
     if (StartsWith(argument, "-recsound")) m_RecordSound = true;
     if (exact == "-play" || exact == "-play2avi" || exact == "-play2css") {
       state.levelName = ReadAdditionalTextFromInputFile(m_InputFile.c_str());
-      if (!state.levelName.empty()) m_PlayInput = true;
+      // An empty level line records a walk through the menus.
+      m_MenuPlayback = state.levelName.empty() && !m_InputFile.empty() && fs::exists(m_InputFile);
+      if (!state.levelName.empty() || m_MenuPlayback) m_PlayInput = true;
       if (exact == "-play2avi") m_PlayToAvi = true;
       if (exact == "-play2css") m_PlayToScreenshots = true;
     }

@@ -15,6 +15,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Levels/Level.h"
 #include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
@@ -306,7 +307,14 @@ void BrimelGame::FinishLevelLoad(bool profileChanged, bool moduleFailed, bool re
   // level is ready now.
   const bool loaded = !profileChanged && !restoreFailed && !moduleFailed;
   if (loaded && g_pSettings) g_pSettings->UpdateStoryProgress();
-  if (loaded && !screen && g_BrimelGameState.activeGameModule) OnLoadingScreenFinished();
+  if (loaded && !screen && g_BrimelGameState.activeGameModule) {
+    // No loading screen took the menu down: it goes as the level stands.
+    if (!LevelLoadMenu()) {
+      auto* menu = dynamic_cast<IModuleMenuHost*>(g_GameMenuModules.mainMenuModule);
+      if (menu && g_GameMenuModules.mainMenuModule->IsActive()) menu->CloseMenu(false);
+    }
+    OnLoadingScreenFinished();
+  }
 }
 
 std::string BrimelGame::SinglePlayerLevelFile() const {
