@@ -33,45 +33,45 @@ struct KelvoScreenRow {
 using K = KelvoMenuScreenIds;
 using M = MainMenuScreenIds;
 constexpr KelvoScreenRow kRows[] = {
-    {"GameEventMultiplayerMenu.xui", "MenuLanCreateGameKelvo", 1, 1, nullptr, &M::lanCreateGame},
-    {"GameEventMultiplayerMenu.xui", "MenuMplCreateGameKelvo", 1, 1, nullptr, &M::mplCreateGame},
-    {"GamePickLockMenu.xui", "", 1, 1, &K::pickLock, nullptr},
-    {"GameChooseMapsMenu.xui", "", 1, 1, &K::chooseMaps, nullptr},
-    {"GameEventMenu.xui", "", 1, 1, &K::event, nullptr},
-    {"GameEventMultiplayerMenu.xui", "", 1, 1, &K::eventMultiplayer, nullptr},
-    {"GameMultiplayerMenu.xui", "", 1, 1, &K::multiplayer, nullptr},
-    {"GameGarageMenu.xui", "", 1, 1, &K::garage, nullptr},
-    {"GameKelvaraMenu.xui", "", 1, 1, &K::kelvara, nullptr},
-    {"GameLanMenu.xui", "", 1, 1, &K::lan, nullptr},
-    {"GameLeaderboardsSelectMenu.xui", "", 1, 1, &K::leaderboardsSelect, nullptr},
-    {"GameLeaderboardMyBest.xui", "", 1, 1, &K::leaderboardMyBest, nullptr},
-    {"GameLeaderboardRLCMenu.xui", "", 1, 1, &K::leaderboardRLC, nullptr},
-    {"MenuInGameMpFromSp.xui", "", 1, 1, &K::inGameMpFromSp, nullptr},
-    {"GameLobbyMenu.xui", "", 1, 1, &K::lobby, nullptr},
-    {"GameStatisticsMenu.xui", "", 1, 1, &K::statistics, nullptr},
-    {"GameTimeAttackMenu.xui", "", 1, 1, &K::timeAttack, nullptr},
-    {"GameTournamentMenu.xui", "", 1, 1, &K::tournament, nullptr},
-    {"GameAchievementMenu.xui", "", 1, 1, &K::achievements, nullptr},
-    {"GameMenuAdvFiltering.xui", "", 1, 1, &K::mplFilter, nullptr},
-    {"GameMenuInGameReplay.xui", "", 1, 4, &K::inGameReplay, nullptr},
-    {"MenuInGameResultSimpleRace.xui", "", 1, 4, &K::resultSimpleRace, nullptr},
-    {"MenuInGameAcomplishments.xui", "", 1, 4, &K::accomplishments, nullptr},
-    {"GameLeaderboardsMenu.xui", "", 1, 0, &K::leaderboards, nullptr},
-    {"MenuInGameResultInfo.xui", "", 1, 0, &K::resultInfo, nullptr},
-    {"GameOptionsMenu.xui", "", 1, 0, &K::options, nullptr},
-    {"GameHowToPlayMenu.xui", "", 1, 0, &K::howToPlay, nullptr},
-    {"GameHowToPlayPagesMenu.xui", "", 1, 0, &K::howToPlayPages, nullptr},
-    {"GameSettingsMenu.xui", "", 1, 0, &K::settings, nullptr},
-    {"GameMpFromSpMenu.xui", "", 1, 0, &K::mpFromSp, nullptr},
-    {"MenuBackground.xui", "KelvoMenuBackground", 0, 0, nullptr, &M::menuBackground},
-    {"MenuForeground.xui", "", 5, 0, nullptr, &M::menuForeground},
-    {"GameRaceIntroCutscene.xui", "", 1, 0, &K::raceIntroCutscene, nullptr},
-    {"MenuNetInGameHold.xui", "", 1, 5, &K::netHold, nullptr},
-    {"MenuNetInGame.xui", "", 1, 5, &K::netInGame, nullptr},
-    {"MenuNetInGameSelectCar.xui", "", 1, 5, &K::netSelectCar, nullptr},
-    {"MenuNetInGamePrepareRace.xui", "", 1, 5, &K::netPrepare, nullptr},
-    {"MenuInGameResultSimpleRace.xui", "", 1, 5, &K::netResultSimpleRace, nullptr},
-    {"MenuInGameAcomplishments.xui", "", 1, 5, &K::netAccomplishments, nullptr},
+    {"GameEventMultiplayerMenu.xui", "MenuLanCreateGameKelvo", 1, 1, nullptr, &M::_UI_LAN_CREATE_GAME},
+    {"GameEventMultiplayerMenu.xui", "MenuMplCreateGameKelvo", 1, 1, nullptr, &M::_UI_MPL_CREATE_GAME},
+    {"GamePickLockMenu.xui", "", 1, 1, &K::_UI_PICK_LOCK_MENU, nullptr},
+    {"GameChooseMapsMenu.xui", "", 1, 1, &K::_UI_CHOOSE_MAP_MENU, nullptr},
+    {"GameEventMenu.xui", "", 1, 1, &K::_UI_EVENT_MENU, nullptr},
+    {"GameEventMultiplayerMenu.xui", "", 1, 1, &K::_UI_EVENT_MULTIPLAYER_MENU, nullptr},
+    {"GameMultiplayerMenu.xui", "", 1, 1, &K::_UI_MULTIPLAYER_MENU, nullptr},
+    {"GameGarageMenu.xui", "", 1, 1, &K::_UI_GARAGE_MENU, nullptr},
+    {"GameKelvaraMenu.xui", "", 1, 1, &K::_UI_KELVARA_MENU, nullptr},
+    {"GameLanMenu.xui", "", 1, 1, &K::_UI_LAN_MENU, nullptr},
+    {"GameLeaderboardsSelectMenu.xui", "", 1, 1, &K::_UI_LEADERBOARDS_SELECT_MENU, nullptr},
+    {"GameLeaderboardMyBest.xui", "", 1, 1, &K::_UI_LEADERBOARD_MY_BEST, nullptr},
+    {"GameLeaderboardRLCMenu.xui", "", 1, 1, &K::_UI_LEADERBOARD_RLC_MENU, nullptr},
+    {"MenuInGameMpFromSp.xui", "", 1, 1, &K::_UI_INGAME_MPFROMSP, nullptr},
+    {"GameLobbyMenu.xui", "", 1, 1, &K::_UI_LOBBY_MENU, nullptr},
+    {"GameStatisticsMenu.xui", "", 1, 1, &K::_UI_STATISTICS_MENU, nullptr},
+    {"GameTimeAttackMenu.xui", "", 1, 1, &K::_UI_TIME_ATTACK_MENU, nullptr},
+    {"GameTournamentMenu.xui", "", 1, 1, &K::_UI_TOURNAMENT_MENU, nullptr},
+    {"GameAchievementMenu.xui", "", 1, 1, &K::_UI_ACHIEVEMENTS_MENU, nullptr},
+    {"GameMenuAdvFiltering.xui", "", 1, 1, &K::_UI_MPL_FILTER, nullptr},
+    {"GameMenuInGameReplay.xui", "", 1, 4, &K::_UI_INGAME_REPLAY, nullptr},
+    {"MenuInGameResultSimpleRace.xui", "", 1, 4, &K::_UI_RESULT_SIMPLE_RACE, nullptr},
+    {"MenuInGameAcomplishments.xui", "", 1, 4, &K::_UI_ACOMPLISHMENTS, nullptr},
+    {"GameLeaderboardsMenu.xui", "", 1, 0, &K::_UI_LEADERBOARDS_MENU, nullptr},
+    {"MenuInGameResultInfo.xui", "", 1, 0, &K::_UI_RESULT_INFO, nullptr},
+    {"GameOptionsMenu.xui", "", 1, 0, &K::_UI_OPTIONS_MENU, nullptr},
+    {"GameHowToPlayMenu.xui", "", 1, 0, &K::_UI_HOW_TO_PLAY_MENU, nullptr},
+    {"GameHowToPlayPagesMenu.xui", "", 1, 0, &K::_UI_HOW_TO_PLAY_PAGES_MENU, nullptr},
+    {"GameSettingsMenu.xui", "", 1, 0, &K::_UI_SETTINGS_MENU, nullptr},
+    {"GameMpFromSpMenu.xui", "", 1, 0, &K::_UI_MPFROMSP_MENU, nullptr},
+    {"MenuBackground.xui", "KelvoMenuBackground", 0, 0, nullptr, &M::_UI_MENU_BACKGROUND},
+    {"MenuForeground.xui", "", 5, 0, nullptr, &M::_UI_MENU_FOREGROUND},
+    {"GameRaceIntroCutscene.xui", "", 1, 0, &K::_UI_RACE_INTRO_CUTSCENE, nullptr},
+    {"MenuNetInGameHold.xui", "", 1, 5, &K::_UI_NET_HOLD, nullptr},
+    {"MenuNetInGame.xui", "", 1, 5, &K::_UI_NET_INGAME, nullptr},
+    {"MenuNetInGameSelectCar.xui", "", 1, 5, &K::_UI_NET_SELECT_CAR, nullptr},
+    {"MenuNetInGamePrepareRace.xui", "", 1, 5, &K::_UI_NET_PREP, nullptr},
+    {"MenuInGameResultSimpleRace.xui", "", 1, 5, &K::_UI_NET_RESULT_SIMPLE_RACE, nullptr},
+    {"MenuInGameAcomplishments.xui", "", 1, 5, &K::_UI_NET_ACOMPLISHMENTS, nullptr},
 };
 // The skin is registered between the cutscene and the network hold screens.
 constexpr size_t kSkinAfterRow = 33;
@@ -104,7 +104,7 @@ void KelvoMenu::LoadUITextureDefinitions() {
 
 bool KelvoMenu::IsExclusiveScreen(int id) const {
   const MainMenuScreenIds& ids = g_MainMenuScreenIds;
-  for (int exclusive : {ids.main, ids.inGame, ids.loading, ids.cheat, ids.logs, ids.hint}) {
+  for (int exclusive : {ids._UI_MAIN, ids.inGame, ids.loading, ids.cheat, ids.logs, ids.hint}) {
     if (exclusive >= 0 && id == exclusive) return true;
   }
   return id == -1;
@@ -115,7 +115,7 @@ bool KelvoMenu::ShowMenuScreenWith(int id, void* data, bool showFlag, int previo
   if (id == m_nCurrentScreen) return false;
   const MainMenuScreenIds& ids = g_MainMenuScreenIds;
   UIMainMenuScreen* screen = GetMenuScreenOfClass(id, true);
-  if (id == ids.main) {
+  if (id == ids._UI_MAIN) {
     if (auto* game = dynamic_cast<KelvoGame*>(g_pGame)) game->ResetMenuStartState();
   }
   if (!screen) return false;
@@ -124,13 +124,13 @@ bool KelvoMenu::ShowMenuScreenWith(int id, void* data, bool showFlag, int previo
   m_nPreviousScreen = m_nCurrentScreen;
   m_nCurrentScreen = id;
   m_bLastShowFlag = showFlag;
-  if (ids.menuBackground >= 0) {
+  if (ids._UI_MENU_BACKGROUND >= 0) {
     SetBackgroundLayout(screen->m_BackgroundFill);
     ShowCommonScreens(m_nTransitionType);
     if (screen->m_aModuleFlags[0]) {
       ShowBackgroundScreen(m_nTransitionType);
     } else {
-      HideUIScreen(ids.menuBackground);
+      HideUIScreen(ids._UI_MENU_BACKGROUND);
     }
     m_Flags |= 1u;
   }
@@ -164,12 +164,12 @@ void KelvoMenu::MenuInGame_QuitFade() {
   // The tournament screens come with their own classes; until a tournament
   // menu stands, every return lands on the main menu.
   CRTTI* tournamentClass = FindGameClass(kTournamentMenuClass);
-  IUIScreen* tournament = ids.tournament >= 0 ? GetUIScreen(ids.tournament, false) : nullptr;
+  IUIScreen* tournament = ids._UI_TOURNAMENT_MENU >= 0 ? GetUIScreen(ids._UI_TOURNAMENT_MENU, false) : nullptr;
   const bool hasTournamentMenu = tournament && tournamentClass && tournament->GetRTTI()->FromClass(tournamentClass);
   if (inGameMenu || !hasTournamentMenu) {
-    ShowMenuScreenWith(g_MainMenuScreenIds.main, nullptr, false, -1);
+    ShowMenuScreenWith(g_MainMenuScreenIds._UI_MAIN, nullptr, false, -1);
   } else {
-    ShowMenuScreenOwned(ids.tournament, new UIDataInt(3), false, g_MainMenuScreenIds.main);
+    ShowMenuScreenOwned(ids._UI_TOURNAMENT_MENU, new UIDataInt(3), false, g_MainMenuScreenIds._UI_MAIN);
   }
   if (FadeOutWindow* fade = GetFadeWindow(0)) fade->FadeIn(CRTTIVoidFunctor(), kMenuFadeInSeconds, false);
 }
@@ -179,8 +179,8 @@ void KelvoMenu::MenuInGame_QuitFade() {
 bool KelvoMenu::IsGameOwnScreen(int id) const {
   const KelvoMenuScreenIds& own = g_KelvoMenuScreenIds;
   const MainMenuScreenIds& shared = g_MainMenuScreenIds;
-  for (int screen : {own.leaderboards, own.leaderboardsSelect, own.leaderboardMyBest, own.leaderboardRLC, shared.mpl,
-                     shared.mplCreateGame, shared.mplCustomMatch, shared.customMatchJoin}) {
+  for (int screen : {own._UI_LEADERBOARDS_MENU, own._UI_LEADERBOARDS_SELECT_MENU, own._UI_LEADERBOARD_MY_BEST, own._UI_LEADERBOARD_RLC_MENU, shared._UI_MPL,
+                     shared._UI_MPL_CREATE_GAME, shared.mplCustomMatch, shared.customMatchJoin}) {
     if (screen >= 0 && id == screen) return true;
   }
   // The choose-maps screen in its online mode joins these once its class,
@@ -212,7 +212,7 @@ IGSObject* KelvoMenu::GetScreenByClass(const char* className) const {
   CRTTI* record = className ? FindGameClass(className) : nullptr;
   if (!record) return nullptr;
   // Ids run from 0 in registration order; the race's last row is the highest.
-  for (int id = 0; id <= g_KelvoMenuScreenIds.netAccomplishments; ++id) {
+  for (int id = 0; id <= g_KelvoMenuScreenIds._UI_NET_ACOMPLISHMENTS; ++id) {
     IUIScreen* screen = GetUIScreen(id, false);
     if (screen && screen->GetRTTI()->FromClass(record)) return screen;
   }

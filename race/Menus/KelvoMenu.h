@@ -10,13 +10,15 @@
 
 // The race screens' ids, -1 until registered; they outlive the module.
 struct KelvoMenuScreenIds {
-  int pickLock = -1, chooseMaps = -1, event = -1, eventMultiplayer = -1, multiplayer = -1;
-  int garage = -1, kelvara = -1, lan = -1, leaderboardsSelect = -1, leaderboardMyBest = -1;
-  int leaderboardRLC = -1, inGameMpFromSp = -1, lobby = -1, statistics = -1, timeAttack = -1;
-  int tournament = -1, achievements = -1, mplFilter = -1, inGameReplay = -1, resultSimpleRace = -1;
-  int accomplishments = -1, leaderboards = -1, resultInfo = -1, options = -1, howToPlay = -1;
-  int howToPlayPages = -1, settings = -1, mpFromSp = -1, raceIntroCutscene = -1, netHold = -1;
-  int netInGame = -1, netSelectCar = -1, netPrepare = -1, netResultSimpleRace = -1, netAccomplishments = -1;
+  int _UI_PICK_LOCK_MENU = -1, _UI_CHOOSE_MAP_MENU = -1, _UI_EVENT_MENU = -1, _UI_EVENT_MULTIPLAYER_MENU = -1;
+  int _UI_MULTIPLAYER_MENU = -1, _UI_GARAGE_MENU = -1, _UI_KELVARA_MENU = -1, _UI_LAN_MENU = -1;
+  int _UI_LEADERBOARDS_SELECT_MENU = -1, _UI_LEADERBOARD_MY_BEST = -1, _UI_LEADERBOARD_RLC_MENU = -1, _UI_INGAME_MPFROMSP = -1;
+  int _UI_LOBBY_MENU = -1, _UI_STATISTICS_MENU = -1, _UI_TIME_ATTACK_MENU = -1, _UI_TOURNAMENT_MENU = -1;
+  int _UI_ACHIEVEMENTS_MENU = -1, _UI_MPL_FILTER = -1, _UI_INGAME_REPLAY = -1, _UI_RESULT_SIMPLE_RACE = -1;
+  int _UI_ACOMPLISHMENTS = -1, _UI_LEADERBOARDS_MENU = -1, _UI_RESULT_INFO = -1, _UI_OPTIONS_MENU = -1;
+  int _UI_HOW_TO_PLAY_MENU = -1, _UI_HOW_TO_PLAY_PAGES_MENU = -1, _UI_SETTINGS_MENU = -1, _UI_MPFROMSP_MENU = -1;
+  int _UI_RACE_INTRO_CUTSCENE = -1, _UI_NET_HOLD = -1, _UI_NET_INGAME = -1, _UI_NET_SELECT_CAR = -1;
+  int _UI_NET_PREP = -1, _UI_NET_RESULT_SIMPLE_RACE = -1, _UI_NET_ACOMPLISHMENTS = -1;
 };
 extern KelvoMenuScreenIds g_KelvoMenuScreenIds;
 
@@ -30,10 +32,16 @@ class KelvoMenu : public MainMenuModule, public IMenuStartAction, public IKelvoM
 
   void RegisterUiElements() override;
   void LoadUITextureDefinitions() override;
-  int GetNetPrepareRaceScreenId() const override { return g_KelvoMenuScreenIds.netPrepare; }
-  int GetOptionsScreenId() const override { return g_KelvoMenuScreenIds.options; }
-  int GetNetInGameScreenId() const override { return g_KelvoMenuScreenIds.netInGame; }
-  int GetMainScreenId() const override { return g_MainMenuScreenIds.main; }
+  int GetNetPrepareRaceScreenId() const override {
+    return IdIfShowable(g_KelvoMenuScreenIds._UI_NET_PREP, "MenuNetInGamePrepareRace.xui");
+  }
+  int GetOptionsScreenId() const override {
+    return IdIfShowable(g_KelvoMenuScreenIds._UI_OPTIONS_MENU, "GameOptionsMenu.xui");
+  }
+  int GetNetInGameScreenId() const override {
+    return IdIfShowable(g_KelvoMenuScreenIds._UI_NET_INGAME, "MenuNetInGame.xui");
+  }
+  int GetMainScreenId() const override { return IdIfShowable(g_MainMenuScreenIds._UI_MAIN, "MenuMain.xui"); }
   bool ShowMenuScreenWith(int id, void* data, bool showFlag, int previousId) override;
   void GatherUIResources(std::vector<std::string>& list, int kind) override;
   void MenuInGame_QuitFade() override;

@@ -15,7 +15,6 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Levels/Level.h"
 #include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
@@ -307,14 +306,7 @@ void BrimelGame::FinishLevelLoad(bool profileChanged, bool moduleFailed, bool re
   // level is ready now.
   const bool loaded = !profileChanged && !restoreFailed && !moduleFailed;
   if (loaded && g_pSettings) g_pSettings->UpdateStoryProgress();
-  if (loaded && !screen && g_BrimelGameState.activeGameModule) {
-    // No loading screen took the menu down: it goes as the level stands.
-    if (!LevelLoadMenu()) {
-      auto* menu = dynamic_cast<IModuleMenuHost*>(g_GameMenuModules.mainMenuModule);
-      if (menu && g_GameMenuModules.mainMenuModule->IsActive()) menu->CloseMenu(false);
-    }
-    OnLoadingScreenFinished();
-  }
+  if (loaded && !screen && g_BrimelGameState.activeGameModule) OnLoadingScreenFinished();
 }
 
 std::string BrimelGame::SinglePlayerLevelFile() const {

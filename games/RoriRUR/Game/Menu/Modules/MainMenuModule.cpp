@@ -118,7 +118,7 @@ void MainMenuModule::OnDeactivate() {
   m_bDeactivateWhenHidden = false;
   engine::Refresh();
   MenuModule::OnDeactivate();
-  if (g_MainMenuScreenIds.menuBackground >= 0) HideUIScreen(g_MainMenuScreenIds.menuBackground);
+  if (g_MainMenuScreenIds._UI_MENU_BACKGROUND >= 0) HideUIScreen(g_MainMenuScreenIds._UI_MENU_BACKGROUND);
   m_nPreviousScreen = m_nCurrentScreen;
   HideMenuScreens(true);
   if (!wasActive) return;
@@ -174,7 +174,7 @@ void MainMenuModule::RunEntryMode(int mode) {
       break;
     case 10:
       m_Flags &= ~2u;
-      ShowMenuScreenWith(ids.main, nullptr, false, -1);
+      ShowMenuScreenWith(ids._UI_MAIN, nullptr, false, -1);
       break;
     default: break;
   }
@@ -186,7 +186,7 @@ void MainMenuModule::AfterFirstStart() {
   if (!(m_Flags & 2u)) return;
   m_Flags &= ~2u;
   if (fs::exists(kFirstRunFile) && !DebugConfigWasRead()) {
-    ShowMenuScreenWith(g_MainMenuScreenIds.main, nullptr, false, -1);
+    ShowMenuScreenWith(g_MainMenuScreenIds._UI_MAIN, nullptr, false, -1);
     ShowMainMenuAfterIntro(false);
     return;
   }
@@ -197,7 +197,7 @@ void MainMenuModule::AfterFirstStart() {
 
 void MainMenuModule::ShowMainMenuAfterIntro(bool show) {
   if (FadeOutWindow* fade = GetFadeWindow(0)) fade->FadeIn(CRTTIVoidFunctor(), kMenuFadeInSeconds, true);
-  if (show) ShowMenuScreenWith(g_MainMenuScreenIds.main, nullptr, false, -1);
+  if (show) ShowMenuScreenWith(g_MainMenuScreenIds._UI_MAIN, nullptr, false, -1);
 }
 
 void MainMenuModule::LeaveActiveGame(int reason) {
@@ -208,7 +208,7 @@ void MainMenuModule::LeaveActiveGame(int reason) {
 void MainMenuModule::MenuInGame_QuitFade() {
   DestroyActiveGameModule();
   if (!IsModuleActive()) Activate(true);
-  ShowMenuScreenWith(g_MainMenuScreenIds.main, nullptr, false, -1);
+  ShowMenuScreenWith(g_MainMenuScreenIds._UI_MAIN, nullptr, false, -1);
   if (FadeOutWindow* fade = GetFadeWindow(0)) fade->FadeIn(CRTTIVoidFunctor(), kMenuFadeInSeconds, false);
 }
 
@@ -226,7 +226,7 @@ IUIElementControl* MainMenuModule::GetCurrentMenuScreen(bool force) {
 
 bool MainMenuModule::IsExclusiveScreen(int id) const {
   const MainMenuScreenIds& ids = g_MainMenuScreenIds;
-  for (int exclusive : {ids.main, ids.inGame, ids.loading, ids.cheat, ids.logs, ids.hint, ids.displayDevice}) {
+  for (int exclusive : {ids._UI_MAIN, ids.inGame, ids.loading, ids.cheat, ids.logs, ids.hint, ids.displayDevice}) {
     if (exclusive >= 0 && id == exclusive) return true;
   }
   return id == -1;
@@ -252,13 +252,13 @@ bool MainMenuModule::ShowMenuScreenWith(int id, void* data, bool showFlag, int p
   m_nCurrentScreen = id;
   m_bLastShowFlag = showFlag;
   const MainMenuScreenIds& ids = g_MainMenuScreenIds;
-  if (ids.menuBackground >= 0) {
+  if (ids._UI_MENU_BACKGROUND >= 0) {
     SetBackgroundLayout(screen->m_BackgroundFill);
     if (screen->m_aModuleFlags[0]) {
       ShowBackgroundScreen(m_nTransitionType);
       ShowCommonScreens(m_nTransitionType);
     } else {
-      HideUIScreen(ids.menuBackground);
+      HideUIScreen(ids._UI_MENU_BACKGROUND);
       HideCommonScreens();
     }
     m_Flags |= 1u;
@@ -323,19 +323,19 @@ void MainMenuModule::BackToPreviousScreen() {
 
 void MainMenuModule::ShowBackgroundScreen(int transition) {
   (void)transition;
-  if (g_MainMenuScreenIds.menuBackground >= 0) ShowUIScreen(g_MainMenuScreenIds.menuBackground, nullptr);
+  if (g_MainMenuScreenIds._UI_MENU_BACKGROUND >= 0) ShowUIScreen(g_MainMenuScreenIds._UI_MENU_BACKGROUND, nullptr);
 }
 
 void MainMenuModule::ShowCommonScreens(int transition) {
   (void)transition;
   const MainMenuScreenIds& ids = g_MainMenuScreenIds;
-  if (ids.menuForeground >= 0) ShowUIScreen(ids.menuForeground, nullptr);
+  if (ids._UI_MENU_FOREGROUND >= 0) ShowUIScreen(ids._UI_MENU_FOREGROUND, nullptr);
   if (ids.commonMenu >= 0) ShowUIScreen(ids.commonMenu, nullptr);
 }
 
 void MainMenuModule::HideCommonScreens() {
   const MainMenuScreenIds& ids = g_MainMenuScreenIds;
-  if (ids.menuForeground >= 0) HideUIScreen(ids.menuForeground);
+  if (ids._UI_MENU_FOREGROUND >= 0) HideUIScreen(ids._UI_MENU_FOREGROUND);
   if (ids.commonMenu >= 0) HideUIScreen(ids.commonMenu);
 }
 
@@ -383,7 +383,17 @@ bool MainMenuModule::IsMenuShown() const { return IsModuleActive() && m_nVisible
 
 int MainMenuModule::GetMenuScreenId(const char* screenFile) const {
   if (!screenFile || !*screenFile) return -1;
-  return GetUIScreenIdByScriptName(UINaviButton::ScreenNameOfPath(screenFile).c_str());
+  const std::string name = UINaviButton::ScreenNameOfPath(screenFile);
+  return IdIfShowable(GetUIScreenIdByScriptName(name.c_str()), (name + ".xui").c_str());
+}
+
+int MainMenuModule::IdIfShowable(int id, const char* layout) const {
+  if (id < 0 || !layout) return -1;
+  auto known = m_LayoutPresent.find(layout);
+  if (known == m_LayoutPresent.end()) {
+    known = m_LayoutPresent.emplace(layout, fs::exists(std::string("data/menu/scr/") + layout)).first;
+  }
+  return known->second ? id : -1;
 }
 
 void MainMenuModule::ShowMenuScreen(int screen, int param) {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,15 +30,15 @@ class UIMainMenuScreen;
 struct MainMenuScreenIds {
   int commonMenu = -1, animationTest = -1, credits = -1, naviHint = -1;
   int optionsAudio = -1, optionsDisplay = -1, optionsControls = -1, optionsKeyboard = -1;
-  int loading = -1, savingWarning = -1, main = -1, gamma = -1;
+  int loading = -1, savingWarning = -1, _UI_MAIN = -1, gamma = -1;
   int displayDevice = -1, startLevel = -1, multiplayerJoin = -1, menuMultiplayerJoin = -1;
-  int playersSettings = -1, chooseMaps = -1, lanCreateGame = -1, lanJoin = -1;
-  int mpl = -1, mplCreateGame = -1, mplCustomMatch = -1, customMatchJoin = -1;
+  int playersSettings = -1, chooseMaps = -1, _UI_LAN_CREATE_GAME = -1, lanJoin = -1;
+  int _UI_MPL = -1, _UI_MPL_CREATE_GAME = -1, mplCustomMatch = -1, customMatchJoin = -1;
   int mplChat = -1, achievements = -1, movieBackground = -1;
   int aiDebug = -1, cheat = -1, actions = -1;
   int inGame = -1, missionEnd = -1, hint = -1, logs = -1, inGameDialog = -1;
   // Registered by the race game's module.
-  int menuBackground = -1, menuForeground = -1;
+  int _UI_MENU_BACKGROUND = -1, _UI_MENU_FOREGROUND = -1;
 };
 extern MainMenuScreenIds g_MainMenuScreenIds;
 
@@ -150,6 +151,10 @@ class MainMenuModule : public MenuModule,
   int GetVisibleScreenCount() const { return m_nVisibleScreens; }
   bool IsDeactivationPending() const { return m_bDeactivateWhenHidden; }
 
+  // The id when the screen's layout is in the data, else -1: a screen
+  // registered ahead of its layout is offered to nobody.
+  int IdIfShowable(int id, const char* layout) const;
+
   // A screen stands steadily: visible, out of its transitions.
   static bool IsScreenShown(int id);
   static bool IsMenuActive();
@@ -170,7 +175,7 @@ class MainMenuModule : public MenuModule,
   bool MayShowBeforePreviousLeft(int id) const override { return (void)id, false; }
   bool IsInputBlocked() const override { return m_nInputBlock != 0; }
   int GetPackState() const override { return m_nPackState; }
-  int GetMainMenuScreenId() const override { return g_MainMenuScreenIds.main; }
+  int GetMainMenuScreenId() const override { return g_MainMenuScreenIds._UI_MAIN; }
   void QuitIfRequested() override {}
   void RevertResolutionChange() override {}
   void CloseAllDialogs() override;
@@ -190,10 +195,6 @@ class MainMenuModule : public MenuModule,
   bool IsBlockingScreenShown() const override { return !AreNoBlockingScreensVisible(); }
 
  protected:
-  // The UI packs this module has loaded.
-  struct LoadedPacks {
-    bool common = false, main = false, inGame = false, level = false, single = false, net = false;
-  };
   void RunEntryMode(int mode);
   void ScheduleEntryMethod(const char* name);
   IMenuInputsConverter* InputsConverter() const;
@@ -214,10 +215,13 @@ class MainMenuModule : public MenuModule,
   // Bit 0: the background may show; bit 1: first start pending; bit 2: first start done.
   uint32_t m_Flags = 1;
   int m_nPackState = 0;
-  LoadedPacks m_Packs;
+  // The UI packs this module has loaded (5 and 6 go together).
+  bool m_bPack0Loaded = false, m_bPack1Loaded = false, m_bPack2Loaded = false, m_bPack3Loaded = false;
+  bool m_bPack4Loaded = false, m_bPack56Loaded = false;
   bool m_bInGameMenuFlag = false;
   bool m_bOutBufferOn = false;
   int m_nMenuReason = -1;
+  mutable std::map<std::string, bool> m_LayoutPresent;
 };
 
 extern const CRTTIVoidMethod g_MainMenuModuleDestroyActiveGameModuleMethod;

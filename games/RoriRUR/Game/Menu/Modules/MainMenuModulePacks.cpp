@@ -180,7 +180,7 @@ constexpr ScreenRow kScreenRows[] = {
     {"GameOptionsControlsKeyboardMenu.xui", "", 1, 0, &MainMenuScreenIds::optionsKeyboard},
     {"MenuLoading.xui", "", 1, 0, &MainMenuScreenIds::loading},
     {"MenuSavingProfileWarningDialog.xui", "", 3, 0, &MainMenuScreenIds::savingWarning},
-    {"MenuMain.xui", "", 1, 0, &MainMenuScreenIds::main},
+    {"MenuMain.xui", "", 1, 0, &MainMenuScreenIds::_UI_MAIN},
     {"MenuGamma.xui", "", 1, 0, &MainMenuScreenIds::gamma},
     {"MenuDisplayDevice.xui", "", 1, 1, &MainMenuScreenIds::displayDevice},
     {"MenuStartLevel.xui", "", 1, 1, &MainMenuScreenIds::startLevel},
@@ -188,9 +188,9 @@ constexpr ScreenRow kScreenRows[] = {
     {"GameMenuMultiplayerJoin.xui", "", 1, 1, &MainMenuScreenIds::menuMultiplayerJoin},
     {"GameMenuMultiplayerPlayersSettings.xui", "", 1, 1, &MainMenuScreenIds::playersSettings},
     {"MenuMultiplayerChooseMaps.xui", "", 1, 1, &MainMenuScreenIds::chooseMaps},
-    {"MenuMultiplayerCreateGame.xui", "MenuLanCreateGame", 1, 1, &MainMenuScreenIds::lanCreateGame},
-    {"MenuMpl.xui", "", 1, 1, &MainMenuScreenIds::mpl},
-    {"MenuMultiplayerCreateGame.xui", "MenuMplCreateGame", 1, 1, &MainMenuScreenIds::mplCreateGame},
+    {"MenuMultiplayerCreateGame.xui", "MenuLanCreateGame", 1, 1, &MainMenuScreenIds::_UI_LAN_CREATE_GAME},
+    {"MenuMpl.xui", "", 1, 1, &MainMenuScreenIds::_UI_MPL},
+    {"MenuMultiplayerCreateGame.xui", "MenuMplCreateGame", 1, 1, &MainMenuScreenIds::_UI_MPL_CREATE_GAME},
     {"MenuMplCustomMatch.xui", "MenuMplCustomMatch", 1, 1, &MainMenuScreenIds::mplCustomMatch},
     {"MenuMplChat.xui", "", 1, 1, &MainMenuScreenIds::mplChat},
     {"MenuAchivments.xui", "", 1, 1, &MainMenuScreenIds::achievements},
@@ -212,6 +212,7 @@ constexpr const char* kUIPackNames[] = {"MenuCommon", "MenuMain", "MenuIngame", 
 
 void MainMenuModule::RegisterUiElements() {
   MenuModule::RegisterUiElements();
+  m_LayoutPresent.clear();
   for (const char* pack : kUIPackNames) {
     if (pack) RegisterUIPack(pack);
   }
@@ -221,7 +222,7 @@ void MainMenuModule::RegisterUiElements() {
     if (row.id == &MainMenuScreenIds::naviHint && !console) continue;
     const std::string path = std::string(kMenuScreenFolder) + row.layout;
     ids.*row.id = RegisterUIScreen(path.c_str(), row.layer, row.pack, row.scriptName, -1);
-    if (row.id == &MainMenuScreenIds::lanCreateGame) ids.lanJoin = ids.multiplayerJoin;
+    if (row.id == &MainMenuScreenIds::_UI_LAN_CREATE_GAME) ids.lanJoin = ids.multiplayerJoin;
     if (row.id == &MainMenuScreenIds::mplCustomMatch) ids.customMatchJoin = ids.multiplayerJoin;
   }
 }
@@ -229,7 +230,7 @@ void MainMenuModule::RegisterUiElements() {
 void MainMenuModule::BindUIScreens() {
   MenuModule::BindUIScreens();
   CRTTI* backgroundClass = FindGameClass(kBackgroundClass);
-  IUIScreen* background = g_MainMenuScreenIds.menuBackground >= 0 ? GetUIScreen(g_MainMenuScreenIds.menuBackground)
+  IUIScreen* background = g_MainMenuScreenIds._UI_MENU_BACKGROUND >= 0 ? GetUIScreen(g_MainMenuScreenIds._UI_MENU_BACKGROUND)
                                                                    : nullptr;
   m_pBackground = background && backgroundClass && background->GetRTTI()->FromClass(backgroundClass) ? background
                                                                                                     : nullptr;
@@ -252,7 +253,7 @@ void MainMenuModule::OnAfterUIPackUnload(int pack) { SetResourcePackState(pack, 
 void MainMenuModule::OnUIUnloaded() {
   MenuModule::OnUIUnloaded();
   m_nPackState = 0;
-  m_Packs = LoadedPacks{};
+  m_bPack0Loaded = m_bPack1Loaded = m_bPack2Loaded = m_bPack3Loaded = m_bPack4Loaded = m_bPack56Loaded = false;
   m_pBackground = nullptr;
 }
 
@@ -270,30 +271,30 @@ void MainMenuModule::UnloadUIPackIfLoaded(int pack, bool& loaded) {
 
 void MainMenuModule::SwitchUIPacks(int state) {
   if (state == m_nPackState || state < 0 || state > 4) return;
-  if (m_Packs.net && state != 4) {
+  if (m_bPack56Loaded && state != 4) {
     UnloadUIPackAndNotify(kPackNetGameMode);
-    UnloadUIPackIfLoaded(kPackNet, m_Packs.net);
-    UnloadUIPackIfLoaded(kPackInGame, m_Packs.inGame);
-    UnloadUIPackIfLoaded(kPackLevel, m_Packs.level);
+    UnloadUIPackIfLoaded(kPackNet, m_bPack56Loaded);
+    UnloadUIPackIfLoaded(kPackInGame, m_bPack2Loaded);
+    UnloadUIPackIfLoaded(kPackLevel, m_bPack3Loaded);
   }
-  if (m_Packs.single && state != 3) {
-    UnloadUIPackIfLoaded(kPackSingle, m_Packs.single);
-    UnloadUIPackIfLoaded(kPackInGame, m_Packs.inGame);
-    UnloadUIPackIfLoaded(kPackLevel, m_Packs.level);
+  if (m_bPack4Loaded && state != 3) {
+    UnloadUIPackIfLoaded(kPackSingle, m_bPack4Loaded);
+    UnloadUIPackIfLoaded(kPackInGame, m_bPack2Loaded);
+    UnloadUIPackIfLoaded(kPackLevel, m_bPack3Loaded);
   }
-  if (m_Packs.main && state != 2) UnloadUIPackIfLoaded(kPackMain, m_Packs.main);
-  if (m_Packs.common && state == 0) UnloadUIPackIfLoaded(kPackCommon, m_Packs.common);
-  if (state != 0) LoadUIPackOnce(kPackCommon, m_Packs.common);
+  if (m_bPack1Loaded && state != 2) UnloadUIPackIfLoaded(kPackMain, m_bPack1Loaded);
+  if (m_bPack0Loaded && state == 0) UnloadUIPackIfLoaded(kPackCommon, m_bPack0Loaded);
+  if (state != 0) LoadUIPackOnce(kPackCommon, m_bPack0Loaded);
   if (state == 2) {
-    LoadUIPackOnce(kPackMain, m_Packs.main);
+    LoadUIPackOnce(kPackMain, m_bPack1Loaded);
     if (auto* game = dynamic_cast<BrimelGame*>(g_pGame)) game->LoadMenuSceneModule();
   } else if (state == 3 || state == 4) {
-    LoadUIPackOnce(kPackLevel, m_Packs.level);
-    LoadUIPackOnce(kPackInGame, m_Packs.inGame);
+    LoadUIPackOnce(kPackLevel, m_bPack3Loaded);
+    LoadUIPackOnce(kPackInGame, m_bPack2Loaded);
     if (state == 3) {
-      LoadUIPackOnce(kPackSingle, m_Packs.single);
+      LoadUIPackOnce(kPackSingle, m_bPack4Loaded);
     } else {
-      LoadUIPackOnce(kPackNet, m_Packs.net);
+      LoadUIPackOnce(kPackNet, m_bPack56Loaded);
     }
   } else if (state == 1) {
     engine::SelectSoundSet("main_menu");

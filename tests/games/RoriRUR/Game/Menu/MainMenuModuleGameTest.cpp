@@ -154,12 +154,12 @@ TEST_F(MainMenuModuleGameTest, RecordingWithoutLevelWalksToTheOptionsAndBackThro
                          "\"MenuMain/ID_BUTTONS/ButtonCredits\""),
             std::string::npos)
       << atStart;
-  EXPECT_EQ(Menu()->GetCurrentScreenId(), g_MainMenuScreenIds.main);
+  EXPECT_EQ(Menu()->GetCurrentScreenId(), g_MainMenuScreenIds._UI_MAIN);
   Frames(190);
-  EXPECT_EQ(Menu()->GetCurrentScreenId(), g_KelvoMenuScreenIds.options);
-  EXPECT_TRUE(Visible(g_KelvoMenuScreenIds.options));
-  EXPECT_FALSE(Visible(g_MainMenuScreenIds.main));
-  EXPECT_TRUE(MainMenuModule::IsScreenShown(g_KelvoMenuScreenIds.options));
+  EXPECT_EQ(Menu()->GetCurrentScreenId(), g_KelvoMenuScreenIds._UI_OPTIONS_MENU);
+  EXPECT_TRUE(Visible(g_KelvoMenuScreenIds._UI_OPTIONS_MENU));
+  EXPECT_FALSE(Visible(g_MainMenuScreenIds._UI_MAIN));
+  EXPECT_TRUE(MainMenuModule::IsScreenShown(g_KelvoMenuScreenIds._UI_OPTIONS_MENU));
   const std::vector<std::string> trace = UITrace();
   const size_t pressed = IndexOf(trace, "Message 1 MenuMain/ID_BUTTONS/ButtonOptions -> MenuMain");
   ASSERT_NE(pressed, std::string::npos);
@@ -172,17 +172,17 @@ TEST_F(MainMenuModuleGameTest, RecordingWithoutLevelWalksToTheOptionsAndBackThro
   EXPECT_LT(hidden, shown);
   EXPECT_NE(faded, std::string::npos);
   Frames(150);
-  EXPECT_EQ(Menu()->GetCurrentScreenId(), g_MainMenuScreenIds.main);
-  EXPECT_TRUE(MainMenuModule::IsScreenShown(g_MainMenuScreenIds.main));
-  EXPECT_FALSE(Visible(g_KelvoMenuScreenIds.options));
+  EXPECT_EQ(Menu()->GetCurrentScreenId(), g_MainMenuScreenIds._UI_MAIN);
+  EXPECT_TRUE(MainMenuModule::IsScreenShown(g_MainMenuScreenIds._UI_MAIN));
+  EXPECT_FALSE(Visible(g_KelvoMenuScreenIds._UI_OPTIONS_MENU));
 }
 
-TEST_F(MainMenuModuleGameTest, LevelGivenAtStartUpLeavesTheMenuOnceItsScreensHaveHidden) {
+TEST_F(MainMenuModuleGameTest, LevelGivenAtStartUpTakesTheMenuDown) {
   ASSERT_NE(Boot("-level Oval"), nullptr);
   Frames(120);
   ASSERT_NE(g_BrimelGameState.activeGameModule, nullptr);
   EXPECT_FALSE(Menu()->IsActive());
-  EXPECT_FALSE(Visible(g_MainMenuScreenIds.main));
+  EXPECT_FALSE(Visible(g_MainMenuScreenIds._UI_MAIN));
   EXPECT_FALSE(MainMenuModule::IsMenuActive());
 }
 
@@ -193,8 +193,8 @@ TEST_F(MainMenuModuleGameTest, ScreenSwitchHidesOthersOnlyForExclusiveScreens) {
   KelvoMenu* menu = BootToMenu();
   ASSERT_NE(menu, nullptr);
   Settle();
-  const int main = g_MainMenuScreenIds.main;
-  const int options = g_KelvoMenuScreenIds.options;
+  const int main = g_MainMenuScreenIds._UI_MAIN;
+  const int options = g_KelvoMenuScreenIds._UI_OPTIONS_MENU;
   const int display = g_MainMenuScreenIds.displayDevice;
   engine::HostCallLog().Clear();
   // The current screen again: nothing at all.
@@ -223,17 +223,17 @@ TEST_F(MainMenuModuleGameTest, HolderTheSwitchCannotHandOverIsDeleted) {
   ASSERT_NE(menu, nullptr);
   Settle();
   // The current screen, and a registered screen without a layout.
-  menu->ShowMenuScreenOwned(g_MainMenuScreenIds.main, new CountedData(1), false, -1);
-  menu->ShowMenuScreenOwned(g_KelvoMenuScreenIds.tournament, new CountedData(3), false, -1);
+  menu->ShowMenuScreenOwned(g_MainMenuScreenIds._UI_MAIN, new CountedData(1), false, -1);
+  menu->ShowMenuScreenOwned(g_KelvoMenuScreenIds._UI_TOURNAMENT_MENU, new CountedData(3), false, -1);
   EXPECT_EQ(g_holdersDeleted, 2);
-  EXPECT_EQ(menu->GetCurrentScreenId(), g_MainMenuScreenIds.main);
+  EXPECT_EQ(menu->GetCurrentScreenId(), g_MainMenuScreenIds._UI_MAIN);
 }
 
 TEST_F(MainMenuModuleGameTest, ThreeExitingScreensDeactivateTheModuleWhenTheThirdHides) {
   WriteDataFile("Data/menu/scr/MenuDisplayDevice.xui", ScreenLayout("UIMainMenuScreen"));
   KelvoMenu* menu = BootToMenu();
   ASSERT_NE(menu, nullptr);
-  menu->ShowMenuScreen(g_KelvoMenuScreenIds.options, nullptr, false, -1);
+  menu->ShowMenuScreen(g_KelvoMenuScreenIds._UI_OPTIONS_MENU, nullptr, false, -1);
   menu->ShowMenuScreen(g_MainMenuScreenIds.displayDevice, nullptr, false, -1);
   Settle();
   ASSERT_EQ(LayerOneVisible(), 3);
@@ -290,7 +290,7 @@ TEST_F(MainMenuModuleGameTest, EntryModesChooseWhatTheMenuShowsOnItsNextEntry) {
   menu->Deactivate();
   menu->SetEntryMode(10);
   menu->Activate(true);
-  EXPECT_EQ(menu->GetCurrentScreenId(), g_MainMenuScreenIds.main);
+  EXPECT_EQ(menu->GetCurrentScreenId(), g_MainMenuScreenIds._UI_MAIN);
 }
 
 TEST_F(MainMenuModuleGameTest, LeavingARaceForTheMenuLandsOnTheMainMenu) {
@@ -298,7 +298,7 @@ TEST_F(MainMenuModuleGameTest, LeavingARaceForTheMenuLandsOnTheMainMenu) {
   ASSERT_NE(menu, nullptr);
   Settle();
   for (bool inGameMenu : {true, false}) {
-    menu->ShowMenuScreen(g_KelvoMenuScreenIds.options, nullptr, false, -1);
+    menu->ShowMenuScreen(g_KelvoMenuScreenIds._UI_OPTIONS_MENU, nullptr, false, -1);
     menu->Deactivate();
     if (inGameMenu) menu->SetInGameMenuFlag();
     // The fade window's completion call, by its registered name.
@@ -306,9 +306,9 @@ TEST_F(MainMenuModuleGameTest, LeavingARaceForTheMenuLandsOnTheMainMenu) {
     ASSERT_NE(quit, nullptr);
     CRTTIVoidFunctor(menu, quit).Invoke();
     EXPECT_TRUE(menu->IsActive());
-    EXPECT_EQ(menu->GetCurrentScreenId(), g_MainMenuScreenIds.main) << inGameMenu;
+    EXPECT_EQ(menu->GetCurrentScreenId(), g_MainMenuScreenIds._UI_MAIN) << inGameMenu;
     Settle();
-    EXPECT_TRUE(MainMenuModule::IsScreenShown(g_MainMenuScreenIds.main));
+    EXPECT_TRUE(MainMenuModule::IsScreenShown(g_MainMenuScreenIds._UI_MAIN));
   }
 }
 
@@ -367,16 +367,21 @@ TEST_F(MainMenuModuleGameTest, RaceModuleRegistersItsOwnCreateGameScreensAndOwnS
   const int frameworkLan = menu->GetUIScreenIdByScriptName("MenuLanCreateGame");
   const int frameworkMpl = menu->GetUIScreenIdByScriptName("MenuMplCreateGame");
   ASSERT_GE(frameworkLan, 0);
-  EXPECT_NE(g_MainMenuScreenIds.lanCreateGame, frameworkLan);
-  EXPECT_NE(g_MainMenuScreenIds.mplCreateGame, frameworkMpl);
-  EXPECT_EQ(g_MainMenuScreenIds.lanCreateGame, menu->GetUIScreenIdByScriptName("MenuLanCreateGameKelvo"));
-  EXPECT_EQ(g_MainMenuScreenIds.mplCreateGame, menu->GetUIScreenIdByScriptName("MenuMplCreateGameKelvo"));
-  EXPECT_NE(g_MainMenuScreenIds.lanCreateGame, g_MainMenuScreenIds.mplCreateGame);
-  EXPECT_EQ(menu->GetOptionsScreenId(), g_KelvoMenuScreenIds.options);
-  EXPECT_EQ(menu->GetMainScreenId(), g_MainMenuScreenIds.main);
-  EXPECT_FALSE(menu->IsGameOwnScreen(g_MainMenuScreenIds.main));
-  EXPECT_TRUE(menu->IsGameOwnScreen(g_KelvoMenuScreenIds.leaderboards));
-  EXPECT_TRUE(menu->IsGameOwnScreen(g_MainMenuScreenIds.mplCreateGame));
+  EXPECT_NE(g_MainMenuScreenIds._UI_LAN_CREATE_GAME, frameworkLan);
+  EXPECT_NE(g_MainMenuScreenIds._UI_MPL_CREATE_GAME, frameworkMpl);
+  EXPECT_EQ(g_MainMenuScreenIds._UI_LAN_CREATE_GAME, menu->GetUIScreenIdByScriptName("MenuLanCreateGameKelvo"));
+  EXPECT_EQ(g_MainMenuScreenIds._UI_MPL_CREATE_GAME, menu->GetUIScreenIdByScriptName("MenuMplCreateGameKelvo"));
+  EXPECT_NE(g_MainMenuScreenIds._UI_LAN_CREATE_GAME, g_MainMenuScreenIds._UI_MPL_CREATE_GAME);
+  EXPECT_EQ(menu->GetOptionsScreenId(), g_KelvoMenuScreenIds._UI_OPTIONS_MENU);
+  // Screens whose layouts are not in the data are offered to nobody.
+  EXPECT_GE(g_KelvoMenuScreenIds._UI_NET_PREP, 0);
+  EXPECT_EQ(menu->GetNetPrepareRaceScreenId(), -1);
+  EXPECT_EQ(menu->GetMenuScreenId("MenuNetInGameSelectCar.xui"), -1);
+  EXPECT_EQ(menu->GetMenuScreenId("MenuMain.xui"), g_MainMenuScreenIds._UI_MAIN);
+  EXPECT_EQ(menu->GetMainScreenId(), g_MainMenuScreenIds._UI_MAIN);
+  EXPECT_FALSE(menu->IsGameOwnScreen(g_MainMenuScreenIds._UI_MAIN));
+  EXPECT_TRUE(menu->IsGameOwnScreen(g_KelvoMenuScreenIds._UI_LEADERBOARDS_MENU));
+  EXPECT_TRUE(menu->IsGameOwnScreen(g_MainMenuScreenIds._UI_MPL_CREATE_GAME));
   EXPECT_FALSE(menu->IsGameOwnScreen(-1));
   // The race's textures come after the framework's.
   const std::vector<std::string>& textures = menu->GetUITextureDefinitions();
