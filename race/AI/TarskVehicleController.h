@@ -4,6 +4,8 @@
 // race covered, its laps, and what it passes on the way. Every racer has
 // one; the AI's controllers derive from it and add the driving.
 
+#include <algorithm>
+
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "race/GameModes/RaceModeFaces.h"
 
@@ -69,6 +71,10 @@ class TarskVehicleController : public GameObject, public IRaceModeController {
   float GetLapProgress() const override { return m_LapProgress; }
   int GetLapCount() const override { return m_LapsDone; }
   void FinishRace() override { Finish(); }
+  void CompleteLaps(int laps) override {
+    m_LapsDone = std::max(m_LapsDone, laps);
+    m_Progress = 1.0f;
+  }
   void ResetController() override { Reset(); }
   void OnFeatScored(int feat, float score) override { OnBoostFeat(feat, score); }
 

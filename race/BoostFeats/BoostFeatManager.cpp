@@ -254,11 +254,8 @@ bool BoostFeatManager::IsLocalPlayerCar(RaceCar* car) const {
 }
 
 void BoostFeatManager::TellPerformed(RaceCar* car, int feat, int experience, bool penalised, bool deferred) {
-  // The race mode's display takes a held-back feat as part of the combo it
-  // sums; whether the repeat penalty cut it is not shown.
-  (void)penalised;
   const std::vector<IBoostFeatListener*> listeners = m_Listeners;
-  for (IBoostFeatListener* listener : listeners) listener->OnFeat(car, feat, experience, deferred, deferred);
+  for (IBoostFeatListener* listener : listeners) listener->OnFeat(car, feat, experience, penalised, deferred);
 }
 
 void BoostFeatManager::TellAwarded(RaceCar* car, int feat, float boost, int experience) {

@@ -318,7 +318,7 @@ class GameModeKelvo : public GameMode,
   static float GetPostRespawnVelocity();
 
   // ---- feats (GameModeKelvoFeats.cpp) ----
-  void OnFeat(IRaceModeRacer* racer, int feat, int value, bool combo, bool showCombo) override;
+  void OnFeat(IRaceModeRacer* racer, int feat, int value, bool penalised, bool deferred) override;
   void OnFeatScored(IRaceModeRacer* racer, int feat, float score, int points) override;
   void ProcessFeatQueue();
   void PlayBoostfeatSound();

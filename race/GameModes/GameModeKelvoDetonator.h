@@ -62,7 +62,7 @@ class GameModeKelvoDetonator : public GameModeKelvoSimpleRace {
   void UpdateHUD() override;
   void OnRacerDied(IRaceModeRacer* racer) override;
   void OnRacerEvent(IRaceModeRacer* racer, int event) override;
-  void OnFeat(IRaceModeRacer* racer, int feat, int value, bool combo, bool showCombo) override;
+  void OnFeat(IRaceModeRacer* racer, int feat, int value, bool penalised, bool deferred) override;
 
   virtual int GetBombCount() const;
   virtual void CreateRacerEffects();

@@ -197,8 +197,8 @@ void GameModeKelvoDetonator::ShowBombPassed(IRaceModeRacer* from, IRaceModeRacer
   }
 }
 
-void GameModeKelvoDetonator::OnFeat(IRaceModeRacer* racer, int feat, int value, bool combo, bool showCombo) {
-  GameModeKelvoSimpleRace::OnFeat(racer, feat, value, combo, showCombo);
+void GameModeKelvoDetonator::OnFeat(IRaceModeRacer* racer, int feat, int value, bool penalised, bool deferred) {
+  GameModeKelvoSimpleRace::OnFeat(racer, feat, value, penalised, deferred);
   if (!racer || !HasBomb(racer)) return;
   RemoveBomb(racer);
   if (m_Tuning.mode != kBombRandomScheduled && IsPlayerVehicle(racer)) HideLine(kBombLineMessage);

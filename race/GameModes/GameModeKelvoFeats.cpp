@@ -22,9 +22,12 @@ constexpr int kFeatSoundGroup = 6;
 bool IsStuntWithReaction(int feat) { return feat == 4 || feat == 18 || feat == 19 || feat == 20; }
 }  // namespace
 
-void GameModeKelvo::OnFeat(IRaceModeRacer* racer, int feat, int value, bool combo, bool showCombo) {
+void GameModeKelvo::OnFeat(IRaceModeRacer* racer, int feat, int value, bool penalised, bool deferred) {
+  // The panel shows the worth the feat was given, so a penalised one needs
+  // nothing of its own; a held-back feat belongs to the combo it sums up.
+  (void)penalised;
   if (!racer || racer != GetViewedRacer()) return;
-  m_FeatQueue.push_back(FeatEvent{feat, value, combo, showCombo, racer});
+  m_FeatQueue.push_back(FeatEvent{feat, value, deferred, deferred, racer});
   // While the queue is paced by its timer, a new feat waits its turn.
   if (!m_FeatQueueScheduled) ProcessFeatQueue();
 }

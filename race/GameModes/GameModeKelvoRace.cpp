@@ -106,7 +106,7 @@ void GameModeKelvo::AfterLocalFinish() {
   if (!IsNetworkGame()) StopReplayRecording();
   m_FadePending = false;
   if (m_GameModeType == race_mode::kModeArena || m_GameModeType == race_mode::kModeFreeRace) return;
-  if (m_TimeLeftToForcedRaceFinish <= 0.0f || !m_LocalRacer) return;
+  if (m_TimeLeftToForcedRaceFinish <= 0.0f || !m_LocalRacer || m_LocalRacer->IsTimeSimulated()) return;
   if (IRaceStatistics* statistics = GetStatistics()) {
     statistics->SetMapStatistic(GetStatisticsMapName(), GetStatisticsModeByte(), "BEST_TIME",
                                 std::round(m_LocalRacer->GetFinishTime() * 100.0f));
@@ -163,6 +163,10 @@ void GameModeKelvo::SimulateAITimes() {
   IRaceModeRacer* leader = racers.empty() ? nullptr : racers.front();
   for (IRaceModeRacer* racer : racers) {
     if (racer->HasFinished()) continue;
+    // The player still racing here means a replay was started before the
+    // finish line: an estimate is no run of theirs, so it earns no best
+    // time, no finish credit and no place among those who finished.
+    if (IsPlayerVehicle(racer)) racer->SetTimeSimulated(true);
     OnRacerFinished(racer, EstimateFinishTime(leader, racer));
   }
 }
@@ -254,6 +258,7 @@ void GameModeKelvo::UploadRaceStatistic(int kind) {
   if (!statistics || !m_LocalRacer || m_ExcludedFromBestTimes) return;
   if (m_GameModeType == 9 || m_GameModeType == 10) return;
   if (kind == 1) {
+    if (m_LocalRacer->IsTimeSimulated()) return;
     // Under the race's own mode: the profile keeps best times per map and
     // mode, and a value under any other byte would last only this session.
     statistics->SetMapStatistic(GetStatisticsMapName(), GetStatisticsModeByte(), "BEST_TIME",

@@ -98,9 +98,9 @@ void GameModeKelvoSimpleRace::UpdateForcedFinishCountdown() {
   FinishUnfinishedRacers();
 }
 
-void GameModeKelvoSimpleRace::OnFeat(IRaceModeRacer* racer, int feat, int value, bool combo, bool showCombo) {
+void GameModeKelvoSimpleRace::OnFeat(IRaceModeRacer* racer, int feat, int value, bool penalised, bool deferred) {
   if (IsPlayerVehicle(racer) && feat >= 0 && feat < kFeatKinds) ++m_FeatCounts[static_cast<size_t>(feat)];
-  GameModeKelvo::OnFeat(racer, feat, value, combo, showCombo);
+  GameModeKelvo::OnFeat(racer, feat, value, penalised, deferred);
 }
 
 int GameModeKelvoSimpleRace::GetFeatCount(int kind) const {

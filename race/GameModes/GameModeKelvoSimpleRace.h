@@ -23,7 +23,7 @@ class GameModeKelvoSimpleRace : public GameModeKelvo {
   void AfterLocalFinish() override;
   void OnRaceEnd() override;
   void OnPostUpdate() override;
-  void OnFeat(IRaceModeRacer* racer, int feat, int value, bool combo, bool showCombo) override;
+  void OnFeat(IRaceModeRacer* racer, int feat, int value, bool penalised, bool deferred) override;
   void RaceModeAfterLoad() override;
 
   virtual void BuildResults();

@@ -36,6 +36,9 @@ class IRaceModeController {
   virtual float GetLapProgress() const { return 0.0f; }
   // Finishes the racer now (the controller reports it to the race mode).
   virtual void FinishRace() = 0;
+  // A played-back run that reached its recorded end has ridden every lap,
+  // though its last frame may stop short of the line's path point.
+  virtual void CompleteLaps(int laps) { (void)laps; }
   virtual void ResetController() = 0;
   virtual void OnFeatScored(int feat, float score) { (void)feat, (void)score; }
 };
@@ -209,11 +212,13 @@ class IRaceAIManager {
   virtual void ShowAllRacers() {}
 };
 
-// Reports of the boost-feat manager.
+// Reports of the boost-feat manager. A performed feat says whether the
+// repeat penalty cut its worth and whether its boost waits for the combo's
+// landing.
 class IBoostFeatListener {
  public:
   virtual ~IBoostFeatListener() = default;
-  virtual void OnFeat(IRaceModeRacer* racer, int feat, int value, bool combo, bool showCombo) = 0;
+  virtual void OnFeat(IRaceModeRacer* racer, int feat, int value, bool penalised, bool deferred) = 0;
   virtual void OnFeatScored(IRaceModeRacer* racer, int feat, float score, int points) = 0;
 };
 

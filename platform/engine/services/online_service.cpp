@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/engine/core/frame_loop.h"
+#include "platform/engine/services/live_spa_data.h"
 #include "platform/engine/services/online_store.h"
 #include "platform/engine/services/profile_store.h"
 #include "platform/engine/services/tools.h"
@@ -18,6 +19,18 @@ namespace {
 
 bool HasParentStep(const std::filesystem::path& path) {
   return std::any_of(path.begin(), path.end(), [](const std::filesystem::path& part) { return part == ".."; });
+}
+
+// The title's place for an achievement on the service, -1 when the title
+// lists no such achievement (or one of a pack that is not installed). A
+// title that gave no table has every id.
+int TitleAchievementPosition(int platformId) {
+  const ILiveSpaGameData* title = engine::TitleData();
+  if (!title) return 0;
+  const int position = title->GetAchievementPosition(platformId);
+  const bool listed = position >= 0 && position < title->GetAchievementCount() &&
+                      title->GetAchievementPlatformId(position) == platformId;
+  return listed ? position : -1;
 }
 
 }  // namespace
@@ -191,7 +204,7 @@ bool COnlineService::IsAchievementUnlocked(uint64_t playerId, int platformId) co
 
 bool COnlineService::RequestUnlock(uint64_t playerId, int platformId,
                                    engine::online::IAchievementUnlockListener* listener) {
-  if (!Usable() || busy_ || playerId == 0) return false;
+  if (!Usable() || busy_ || playerId == 0 || engine::online::TitleAchievementPosition(platformId) < 0) return false;
   if (neverAnswers_) return true;
   Pending pending;
   pending.frame = engine::FrameLoop().GetFrameCount();
@@ -212,6 +225,13 @@ void COnlineService::Answer(Pending& pending) {
     if (!unlocked && records.size() < engine::online::kMaxUnlockRecords) {
       records.push_back(record);
       unlocked = engine::online::store::SaveUnlocks(path, records);
+      // What the platform would show the player, by the title's own text key.
+      const ILiveSpaGameData* title = engine::TitleData();
+      const int position = engine::online::TitleAchievementPosition(pending.platformId);
+      if (unlocked && title && position >= 0) {
+        CrashLog("[Online] achievement %d unlocked: %s\n", pending.platformId,
+                 title->GetAchievementNameKey(position).c_str());
+      }
     }
     if (pending.unlocker) pending.unlocker->OnAchievementUnlockAnswered(pending.platformId, unlocked);
     return;

@@ -182,6 +182,7 @@ void GameModeKelvoTimeAttack::OnPostUpdate() {
   const float ghostTime = GetGhostTime();
   if (now > ghostTime && ghost && !m_GhostFinishMarked) {
     ghost->SetFinishTime(ghostTime);
+    if (IRaceModeController* laps = ghost->GetController()) laps->CompleteLaps(GetLoopsToFinish());
     m_GhostFinishMarked = true;
   }
 }
@@ -194,7 +195,10 @@ void GameModeKelvoTimeAttack::OnRacerFinished(IRaceModeRacer* racer, float time)
 
 void GameModeKelvoTimeAttack::AfterLocalFinish() {
   const float ghostTime = GetGhostTime();
-  if (m_LocalRacer && m_LocalRacer->GetFinishTime() < ghostTime) {
+  // A run cut short by a replay has an estimated time: it beats no ghost
+  // and is no run to race against.
+  const bool ranThrough = m_LocalRacer && m_LocalRacer->HasFinishedOnTrack();
+  if (ranThrough && m_LocalRacer->GetFinishTime() < ghostTime) {
     if (auto* achievements = dynamic_cast<IRaceAchievements*>(g_KelvoManagers.achievementsManager)) {
       achievements->OnGhostBeaten(m_GhostKind);
     }
@@ -213,11 +217,11 @@ void GameModeKelvoTimeAttack::AfterLocalFinish() {
     UploadRaceStatistic(1);
   }
   IRaceModeRaceInfo* details = GetSelectedRaceDetails();
-  if (IsGhostStoreEnabled()) {
+  if (ranThrough && IsGhostStoreEnabled()) {
     if (recorder && recorder->StoreRun(RaceName(), GetRaceTime()) && m_GhostKind == 0 && details) {
       details->SetGhostKind(2);
     }
-  } else {
+  } else if (ranThrough) {
     KeepBestGhost(best);
   }
   if (g_DeveloperOptions.ForceGhostSave) WriteForcedGhost();
@@ -228,7 +232,7 @@ void GameModeKelvoTimeAttack::AfterLocalFinish() {
 
 void GameModeKelvoTimeAttack::KeepBestGhost(float storedBest) {
   IRaceGhost* recorder = m_Recorder.Get();
-  if (!recorder || !m_LocalRacer || !m_LocalRacer->HasFinished()) return;
+  if (!recorder || !m_LocalRacer || !m_LocalRacer->HasFinishedOnTrack()) return;
   // The statistic holds hundredths: a run is faster only by a hundredth.
   const float run = std::round(m_LocalRacer->GetFinishTime() * 100.0f) / 100.0f;
   if (storedBest >= time_attack::kNoBestTime && run >= storedBest) return;

@@ -113,10 +113,22 @@ void MpFromSpManager::OnCreate() {
 void MpFromSpManager::OnDestroy() {
   Service().CancelSearch(this);
   if (m_Worker.joinable()) FinishJob();
+  EndHostedSessionAtExit();
   if (GetServerSettings()) engine::ObjectManager().DeleteObject(m_ServerSettings);
   m_ServerSettings = nullptr;
   m_ServerSettingsId = 0;
   GameObject::OnDestroy();
+}
+
+// The manager goes with the game, when the program ends: no frame is left
+// to walk the host's shut-down states, so a session still hosted ends now
+// and its file goes with it (others would keep finding a host that is gone).
+void MpFromSpManager::EndHostedSessionAtExit() {
+  IMatchmaking& service = Service();
+  if (!service.HasSession()) return;
+  service.EndSession();
+  service.Notify(Notice::kHostStop);
+  service.DeleteSession();
 }
 
 void MpFromSpManager::ReadParams() {

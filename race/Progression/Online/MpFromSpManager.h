@@ -171,6 +171,7 @@ class MpFromSpManager : public GameObject, public IMpFromSpManager, public IServ
   float DrawTimeout();
   int PlayersPresent() const;
   void ShutDownOwnSession();
+  void EndHostedSessionAtExit();
   void BlockWaitScreen(bool block);
   void ReadParams();
   void SetUpHostedServer();

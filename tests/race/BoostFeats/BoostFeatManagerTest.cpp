@@ -36,6 +36,7 @@ class RecordingListener : public IBoostFeatListener {
     IRaceModeRacer* racer;
     int feat;
     int experience;
+    bool penalised;
     bool deferred;
   };
   struct Awarded {
@@ -44,8 +45,8 @@ class RecordingListener : public IBoostFeatListener {
     float boost;
     int experience;
   };
-  void OnFeat(IRaceModeRacer* racer, int feat, int value, bool combo, bool) override {
-    performed.push_back({racer, feat, value, combo});
+  void OnFeat(IRaceModeRacer* racer, int feat, int value, bool penalised, bool deferred) override {
+    performed.push_back({racer, feat, value, penalised, deferred});
   }
   void OnFeatScored(IRaceModeRacer* racer, int feat, float score, int points) override {
     awarded.push_back({racer, feat, score, points});
@@ -167,6 +168,8 @@ struct RepeatCase {
   bool twoAirFeats;  // a second air-repeatable feat is available
   std::vector<int> experience;
   std::vector<float> boost;
+  // What the listeners hear of each jump: was its worth cut?
+  std::vector<bool> penalised;
 };
 
 class BoostFeatRepeatTest : public BoostFeatManagerTest, public ::testing::WithParamInterface<RepeatCase> {};
@@ -184,6 +187,7 @@ TEST_P(BoostFeatRepeatTest, RepeatingOneStuntInSeparateJumpsLowersItsWorth) {
     manager->InvokeFeat(player, FRONT_FLIP, -1.0f);
     ASSERT_EQ(listener.performed.size(), static_cast<size_t>(jump + 1));
     EXPECT_TRUE(listener.performed.back().deferred) << "held back until the landing";
+    EXPECT_EQ(listener.performed.back().penalised, c.penalised[static_cast<size_t>(jump)]) << "jump " << jump;
     EXPECT_EQ(listener.awarded.size(), static_cast<size_t>(jump));
     manager->CloseCombo();
   }
@@ -194,9 +198,12 @@ TEST_P(BoostFeatRepeatTest, RepeatingOneStuntInSeparateJumpsLowersItsWorth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Penalties, BoostFeatRepeatTest,
-                         ::testing::Values(RepeatCase{"0.6, 0.3, 0.3", true, {25, 15, 10, 10}, {1.0f, 0.6f, 0.4f, 0.4f}},
-                                           RepeatCase{"1.0, 0.6, 0.3", true, {25, 25, 15, 10}, {1.0f, 1.0f, 0.6f, 0.4f}},
-                                           RepeatCase{"0.6, 0.3, 0.3", false, {25, 25, 25, 25}, {1.0f, 1.0f, 1.0f, 1.0f}}));
+                         ::testing::Values(RepeatCase{"0.6, 0.3, 0.3", true, {25, 15, 10, 10}, {1.0f, 0.6f, 0.4f, 0.4f},
+                                                      {false, true, true, true}},
+                                           RepeatCase{"1.0, 0.6, 0.3", true, {25, 25, 15, 10}, {1.0f, 1.0f, 0.6f, 0.4f},
+                                                      {false, false, true, true}},
+                                           RepeatCase{"0.6, 0.3, 0.3", false, {25, 25, 25, 25}, {1.0f, 1.0f, 1.0f, 1.0f},
+                                                      {false, false, false, false}}));
 
 TEST_F(BoostFeatManagerTest, AComboMixingTricksIsNotPenalisedButACrashStillCountsItsRepeats) {
   BoostFeatManager* manager = BootManager(

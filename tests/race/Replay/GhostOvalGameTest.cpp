@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/filesystem/fs_file.h"
+#include "race/Game/RaceResultsReport.h"
 #include "race/GameModes/Challenges/GameModeKelvoTimeAttack.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Replay/CarTimeline.h"
@@ -112,6 +113,36 @@ TEST_F(GhostOvalGameTest, ATimeAttackRunBecomesTheGhostOfTheNextRace) {
     TearDown();
     SetUp();
   }
+}
+
+// A whole run of the Oval, ridden from the keyboard, raced again as the
+// ghost: it finishes at its recorded time with every lap of the race, and
+// the table lists it so.
+TEST_F(GhostOvalGameTest, TheGhostOfAWholeRunFinishesWithEveryLap) {
+  GameModeKelvoTimeAttack* mode = BootTimeAttack();
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  RunRaceDriven(mode, 120.0f);
+  IRaceModeRacer* player = mode->GetLocalRacer();
+  ASSERT_TRUE(player && player->HasFinishedOnTrack());
+  const int laps = mode->GetLoopsToFinish();
+  ASSERT_GT(laps, 1);
+  ASSERT_NE(player->GetController(), nullptr);
+  EXPECT_EQ(player->GetController()->GetLapCount(), laps);
+  const float run = player->GetFinishTime();
+
+  mode = NextRace();
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  ASSERT_NE(mode->GetGhostPlayer(), nullptr);
+  IRaceModeRacer* ghost = mode->GetGhostPlayer()->GetGhostRacer();
+  ASSERT_NE(ghost, nullptr);
+  Seconds(static_cast<double>(mode->GetGhostTime()) + 1.0);
+  EXPECT_NEAR(ghost->GetFinishTime(), run, 0.2f);
+  ASSERT_NE(ghost->GetController(), nullptr);
+  EXPECT_EQ(ghost->GetController()->GetLapCount(), laps);
+  const std::string table = race_results::FormatResults(*mode);
+  EXPECT_NE(table.find("  " + std::to_string(laps) + "  "), std::string::npos) << table;
 }
 
 TEST_F(GhostOvalGameTest, ARecordingGhostHoldsTwelveMinutesWithoutGrowing) {

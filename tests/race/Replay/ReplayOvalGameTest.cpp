@@ -14,6 +14,7 @@
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "platform/engine/media/fx_manager.h"
 #include "platform/engine/services/devices.h"
+#include "race/Game/RaceResultsReport.h"
 #include "race/GameModes/GameModeKelvoDetonator.h"
 #include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/Quad/WheelOffRoad.h"
@@ -689,7 +690,8 @@ TEST_F(ReplayOvalGameTest, TheBombsTheCarsCarriedAreHungOnThemAgainInPlayback) {
 
 // The developer keys on the booted race: R ends the recording, Ctrl+S keeps
 // it in the write directory, R plays it paused (the race's other times are
-// made up, so the race is over), 1 to 3 pause it and pick its way, R rewinds
+// made up, so the race is over, and the player's counts as no finish), 1 to
+// 3 pause it and pick its way, R rewinds
 // it, and Ctrl+L while racing plays the kept file again.
 TEST_F(ReplayOvalGameTest, TheDevelopersKeysKeepTheReplayInAFileAndDriveItsPlayback) {
   mode = BootGameOval(1);
@@ -718,6 +720,16 @@ TEST_F(ReplayOvalGameTest, TheDevelopersKeysKeepTheReplayInAFileAndDriveItsPlayb
   press(kKeyR);
   ASSERT_EQ(replay->GetReplayMode(), replay::kPlaying);
   EXPECT_TRUE(replay->IsPaused());
+  // The player never crossed the line: the made-up time is listed DNF and
+  // kept nowhere as the track's best.
+  IRaceModeRacer* player = mode->GetLocalRacer();
+  ASSERT_NE(player, nullptr);
+  EXPECT_TRUE(player->IsTimeSimulated());
+  EXPECT_FALSE(player->HasFinishedOnTrack());
+  EXPECT_NE(race_results::FormatResults(*mode).find("DNF"), std::string::npos) << race_results::FormatResults(*mode);
+  IRaceStatistics* statistics = mode->GetRaceStatistics();
+  ASSERT_NE(statistics, nullptr);
+  EXPECT_EQ(statistics->GetMapStatistic(mode->GetStatisticsMapName(), mode->GetStatisticsModeByte(), "BEST_TIME"), 0.0f);
   const float start = replay->GetCurrentTime();
   Frames(10);
   EXPECT_EQ(replay->GetCurrentTime(), start);

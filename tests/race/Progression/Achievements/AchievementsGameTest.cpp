@@ -13,6 +13,7 @@
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/services/devices.h"
 #include "platform/engine/services/online_service.h"
+#include "platform/filesystem/crash_log.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Progression/DLCManager.h"
 #include "race/Progression/RaceInfo.h"
@@ -75,6 +76,7 @@ TEST_F(AchievementsGameTest, ARacesEndUnlocksAnEarnedWinFirstOnTheServiceAndAcro
   ASSERT_TRUE(mode->IsRacing());
   Frames(200);
   EXPECT_FALSE(winFirst->IsUnlocked()) << "a running race checks nothing of the race's end";
+  fs::crashlog::Capture log;
   RunRace(mode, 400.0f);
   ASSERT_TRUE(mode->GetLocalRacer()->HasFinished());
   ASSERT_TRUE(mode->IsRaceFinished());
@@ -82,6 +84,12 @@ TEST_F(AchievementsGameTest, ARacesEndUnlocksAnEarnedWinFirstOnTheServiceAndAcro
   EXPECT_TRUE(winFirst->IsUnlocked());
   Frames(2);
   EXPECT_EQ(winFirst->GetState(), CAchievementBase::kOnPlatform);
+  // The service names it by the title's table, as the platform shows it.
+  const std::vector<std::string> lines = log.lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "[Online] achievement 126 unlocked: &Ach_126_Name&"), 1) << log.text();
+  // An id the title does not list is no achievement of the service's.
+  EXPECT_FALSE(engine::Online().RequestUnlock(engine::Online().GetLocalPlayerId(), 138, nullptr));
+  EXPECT_FALSE(engine::Online().RequestUnlock(engine::Online().GetLocalPlayerId(), 0, nullptr));
   EXPECT_GE(achievements->GetPendingUnlockAnswers(), 1);
   const uint64_t rider = engine::Online().GetLocalPlayerId();
   EXPECT_TRUE(engine::Online().IsAchievementUnlocked(rider, 126));

@@ -261,6 +261,11 @@ class MpFromSpManagerTest : public ai_test::OvalRaceFixture {
     Frames(1);
     return manager->GetMainState() == M::CLIENT__JOINING ? manager : nullptr;
   }
+  // The game goes as at the program's end: the engine lets go of it.
+  void ShutDownAsTheProgramDoes() {
+    UninitializeGameScript();
+    booted = nullptr;
+  }
   static M* Manager() {
     return g_pKelvoGame ? dynamic_cast<M*>(g_pKelvoGame->FindMpFromSpManager()) : nullptr;
   }
@@ -415,6 +420,36 @@ TEST_F(MpFromSpManagerTest, FindingNobodyItHostsWaitsForAPlayerAndStartsTheGameO
                               M::SERVER__WAITING_FOR_SERVER, M::SERVER__WAITING_FOR_SESSION,
                               M::SERVER__WAITING_FOR_OTHER_PLAYERS, M::SERVER__WAITING_FOR_DECISION, M::SERVER__READY,
                               M::NONE}));
+}
+
+// The program ends while its lone race hosts: the game's destruction is the
+// last word, so the session ends and is deleted then, not left for others
+// to find.
+TEST_F(MpFromSpManagerTest, AGameEndingWhileItHostsEndsAndDeletesItsSession) {
+  ASSERT_NE(BootRunning(), nullptr);
+  ASSERT_TRUE(RunUntil(M::SEARCHING_SERVERS_MULTI));
+  service.Answer({});
+  Frames(1);
+  service.Answer({});
+  ASSERT_TRUE(RunUntil(M::SERVER__WAITING_FOR_OTHER_PLAYERS, 50));
+  ASSERT_TRUE(service.session);
+  EXPECT_FALSE(service.Called("DeleteSession"));
+  ShutDownAsTheProgramDoes();
+  EXPECT_FALSE(service.session) << "deleted";
+  const std::vector<std::string> calls = service.Calls();
+  const auto at = [&calls](const std::string& what) { return std::find(calls.begin(), calls.end(), what); };
+  ASSERT_NE(at("EndSession"), calls.end());
+  EXPECT_LT(at("EndSession"), at("Notify host-stop")) << "ended, the others told, then deleted";
+  EXPECT_LT(at("Notify host-stop"), at("DeleteSession"));
+  EXPECT_NE(at("DeleteSession"), calls.end());
+}
+
+// A client's game ending deletes no session: it hosts none.
+TEST_F(MpFromSpManagerTest, AGameEndingWhileItJoinsDeletesNoSession) {
+  ASSERT_NE(BootJoiningAHost(), nullptr);
+  ShutDownAsTheProgramDoes();
+  EXPECT_FALSE(service.Called("DeleteSession"));
+  EXPECT_FALSE(service.Called("EndSession"));
 }
 
 // The host starts the multiplayer game from a lone race whose in-game menu
