@@ -6,11 +6,13 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Levels/Level.h"
 #include "games/RoriRUR/Game/Actors/Pawn.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/services/tools.h"
 #include "race/Cameras/CameraMath.h"
 #include "race/Cameras/CameraShake.h"
+#include "race/HUD/HUDManager.h"
 
 CRTTIGameScript<BeingCamera> BeingCamera::s_RTTI("BeingCamera", BeingCamera::kClassId, &NoRTTIFields,
                                                  &SimpleCamera::s_RTTI);
@@ -299,14 +301,14 @@ void FPPCamera::Shutdown() {
 }
 
 void FPPCamera::NotifyHUD(IGSObject* being, IGSObject* previous, IGSObject*) {
-  ICameraHUD* hud = camera_hooks::FindHUD();
+  HUDManager* hud = camera_hooks::FindHUD(this);
   if (!hud) return;
   if (!being) {
-    hud->SetHUDTarget(nullptr, 0, this);
-    hud->HideHUD();
+    hud->SetViewer(nullptr, nullptr);
+    hud->HideHud(false);
   } else if (being != previous) {
-    hud->SetHUDTarget(being, 0, this);
-    hud->ShowHUD();
+    hud->SetViewer(being, this);
+    hud->ShowHud();
   }
 }
 
@@ -341,33 +343,30 @@ void FPPCamera::RestoreHUD() {
 }
 
 bool FPPCamera::IsHUDShown() const {
-  const ICameraHUD* hud = camera_hooks::FindHUD();
-  return hud && hud->IsHUDShown();
+  const HUDManager* hud = camera_hooks::FindHUD(this);
+  return hud && hud->IsShown();
 }
 
 void FPPCamera::HUDHook1() {
-  if (ICameraHUD* hud = camera_hooks::FindHUD()) hud->RefreshComponents();
+  if (HUDManager* hud = camera_hooks::FindHUD(this)) hud->ResetComponents();
 }
-void FPPCamera::HUDHook2(int value) {
-  if (ICameraHUD* hud = camera_hooks::FindHUD()) hud->Notify(value);
-}
-void FPPCamera::HUDHook3(int value) {
-  if (ICameraHUD* hud = camera_hooks::FindHUD()) hud->ShowDamageDirection(value);
-}
-void FPPCamera::HUDHook4(int value) {
-  if (ICameraHUD* hud = camera_hooks::FindHUD()) hud->Notify2(value);
-}
+// The race HUD's managers take no notifications.
+void FPPCamera::HUDHook2(int) {}
+// The hit's direction belongs to the damage indicator, which this HUD's
+// layouts do not have.
+void FPPCamera::HUDHook3(int) {}
+void FPPCamera::HUDHook4(int) {}
 void FPPCamera::HUDHook5() {
-  if (ICameraHUD* hud = camera_hooks::FindHUD()) hud->ShowHUD();
+  if (HUDManager* hud = camera_hooks::FindHUD(this)) hud->ShowHud();
 }
 void FPPCamera::HUDHook6() {
-  if (ICameraHUD* hud = camera_hooks::FindHUD()) hud->HideHUD();
+  if (HUDManager* hud = camera_hooks::FindHUD(this)) hud->HideHud(false);
 }
 void FPPCamera::HUDHook7() {
-  if (ICameraHUD* hud = camera_hooks::FindHUD()) hud->ResetScreens();
+  if (HUDManager* hud = camera_hooks::FindHUD(this)) hud->HideAllScreens();
 }
 void FPPCamera::HUDHook8() {
-  if (ICameraHUD* hud = camera_hooks::FindHUD()) hud->UpdateScreens();
+  if (HUDManager* hud = camera_hooks::FindHUD(this)) hud->ShowAllScreens();
 }
 
 void TPPCamera::OnActivate() {
@@ -432,11 +431,55 @@ void TPPCamera::Update() {
   UpdateBlend();
 }
 
+void TPPDeadCameraEmulator::Update() {
+  IGSObject* clock = m_ClockId ? engine::ObjectManager().FindObjectByID(m_ClockId) : nullptr;
+  if (!clock || m_StartTime == 0.0f) return;
+  const float a = static_cast<float>(clock->GetTime()) - m_StartTime;
+  vec3 eye = m_EndEye;
+  vec3 lookAt = m_EndLookAt;
+  if (a < m_FirstPhase) {
+    const float s = std::sin(a / m_FirstPhase * 1.5707964f);
+    eye = m_StartEye + (m_MiddleEye - m_StartEye) * s;
+    lookAt = m_StartLookAt + (m_MiddleLookAt - m_StartLookAt) * s;
+  } else if (a < m_FirstPhase + m_SecondPhase) {
+    vec3 followed;
+    if (m_Follow && FollowedPosition(followed)) m_EndLookAt = followed + vec3(0.0f, m_HeightOffset, 0.0f);
+    const float t = (a - m_FirstPhase) / m_SecondPhase;
+    eye = m_MiddleEye + (m_EndEye - m_MiddleEye) * t;
+    lookAt = m_MiddleLookAt + (m_EndLookAt - m_MiddleLookAt) * t;
+  }
+  const vec3 d = lookAt - eye;
+  if (std::fabs(d.x) <= 0.001f && std::fabs(d.y) <= 0.001f && std::fabs(d.z) <= 0.001f) return;
+  m_OutputEye = eye;
+  m_OutputUp = vec3(0.0f, 1.0f, 0.0f);
+  m_OutputFacing = -d;
+}
+
+bool TPPDeadCameraEmulator::FollowedPosition(vec3& position) {
+  IGSObject* object = m_FollowedId ? engine::ObjectManager().FindObjectByID(m_FollowedId) : nullptr;
+  if (!object) return false;
+  // Ids are not handed out twice, so the casts hold while the id finds an object.
+  if (m_FollowCastId != m_FollowedId) {
+    m_FollowCastId = m_FollowedId;
+    m_FollowPlaced = dynamic_cast<const IControlObject*>(object);
+    m_FollowCast = dynamic_cast<const ICameraBeing*>(object);
+  }
+  if (!m_FollowPlaced || !m_FollowCast || !m_FollowCast->IsViewableBeing()) return false;
+  position = m_FollowPlaced->GetWorldPosition();
+  return true;
+}
+
+void TPPDeadCamera::OnCreate() {
+  TPPCamera::OnCreate();
+  // Until a death view starts, the camera stays where it was made.
+  m_Emulator.m_OutputEye = GetPosition();
+  m_Emulator.m_OutputUp = IBaseCamera::GetUpVector();
+  m_Emulator.m_OutputFacing = GetForwardVector();
+}
+
 void TPPDeadCamera::Update() {
-  auto* emulator = dynamic_cast<ITPPDeadCameraEmulator*>(m_Being);
-  if (!emulator) return;
-  emulator->Advance(GetTimeDelta());
-  FromForwardUpPos(emulator->GetForward(), emulator->GetUp(), emulator->GetPosition());
+  m_Emulator.Update();
+  FromForwardUpPos(m_Emulator.m_OutputFacing, m_Emulator.m_OutputUp, m_Emulator.m_OutputEye);
 }
 
 void CarCameraMercenary::UpdateHUDVisibility() {
@@ -446,10 +489,10 @@ void CarCameraMercenary::UpdateHUDVisibility() {
 void CarCameraMercenary::AttachHUD(IGSObject* being, IGSObject*) {
   if (!m_HUDManager) return;
   if (being) {
-    m_HUDManager->SetHUDTarget(being, 0, this);
-    m_HUDManager->ShowHUD();
+    m_HUDManager->SetViewer(being, this);
+    m_HUDManager->ShowHud();
   } else {
-    m_HUDManager->SetHUDTarget(nullptr, 0, this);
-    m_HUDManager->HideHUD();
+    m_HUDManager->SetViewer(nullptr, nullptr);
+    m_HUDManager->HideHud(false);
   }
 }

@@ -7,9 +7,11 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/level/level.h"
+#include "race/HUD/HUDManager.h"
 #include "race/RaceCar/RaceCarCasts.h"
 
 namespace camera_hooks {
@@ -19,7 +21,11 @@ ICameraRaceMode* FindRaceMode() {
   return race_casts::LiveCast<ICameraRaceMode>(FindLiveObjectOfClass(kRaceModeClassName));
 }
 ICameraReplay* FindReplay() { return race_casts::LiveCast<ICameraReplay>(FindLiveObjectOfClass(kReplayClassName)); }
-ICameraHUD* FindHUD() { return race_casts::LiveCast<ICameraHUD>(FindLiveObjectOfClass(kHUDManagerClassName)); }
+// Asked only when a camera changes target or is switched, never per frame.
+HUDManager* FindHUD(const IGSObject* asker) {
+  const auto* module = asker ? dynamic_cast<const BrimelModule*>(asker->GetLevel()) : nullptr;
+  return module ? dynamic_cast<HUDManager*>(module->GetHUDManager()) : nullptr;
+}
 
 bool IsLive(const IGSObject* object, int id) {
   return object && g_pObjectManager && g_pObjectManager->FindObjectByID(id) == object;

@@ -7,13 +7,13 @@
 
 #include "foundation/Math/MathTypes.h"
 
+class HUDManager;
 class IGSObject;
 class ILevel;
 
 namespace camera_hooks {
 inline constexpr const char* kRaceModeClassName = "GameModeKelvo";
 inline constexpr const char* kReplayClassName = "Replay";
-inline constexpr const char* kHUDManagerClassName = "HUDManager";
 }  // namespace camera_hooks
 
 // A point of the racing line, as the fly-by view walks it.
@@ -110,27 +110,11 @@ class ICameraReplay {
   virtual bool HasCameraPose() const = 0;
 };
 
-// The HUD manager's side the cameras call ("HUDManager").
-class ICameraHUD {
- public:
-  virtual ~ICameraHUD() = default;
-  virtual void RefreshComponents() = 0;
-  virtual void Notify(int value) = 0;
-  virtual void ShowDamageDirection(int value) = 0;
-  virtual void Notify2(int value) = 0;
-  virtual void ShowHUD() = 0;
-  virtual void HideHUD() = 0;
-  virtual void ResetScreens() = 0;
-  virtual void UpdateScreens() = 0;
-  virtual void UpdateVisibility() = 0;
-  virtual void SetHUDTarget(IGSObject* being, int value, IGSObject* camera) = 0;
-  virtual bool IsHUDShown() const = 0;
-};
-
 namespace camera_hooks {
 ICameraRaceMode* FindRaceMode();
 ICameraReplay* FindReplay();
-ICameraHUD* FindHUD();
+// The HUD manager of the asker's level module; null without one.
+HUDManager* FindHUD(const IGSObject* asker);
 // An object kept by pointer and id that the engine may have deleted since
 // (a level deletes its objects newest first): the pointer only while the id
 // still names it.

@@ -11,6 +11,7 @@
 #include "race/Cameras/BeingCameras.h"
 #include "race/Cameras/CameraHooks.h"
 #include "race/Cameras/CarCameraOffRoad.h"
+#include "race/HUD/HUDManager.h"
 
 CRTTIGameScript<CamerasManager> CamerasManager::s_RTTI("CamerasManager", CamerasManager::kClassId, &NoRTTIFields,
                                                        &GameObject::s_RTTI);
@@ -133,8 +134,8 @@ void CamerasManager::ForwardHUDHook6() {
 void CamerasManager::ForwardHUDHook7() {
   if (SimpleCamera* camera = GetActiveCamera()) {
     camera->HUDHook8();
-  } else if (ICameraHUD* hud = camera_hooks::FindHUD()) {
-    hud->UpdateScreens();
+  } else if (HUDManager* hud = camera_hooks::FindHUD(this)) {
+    hud->ShowAllScreens();
   }
 }
 

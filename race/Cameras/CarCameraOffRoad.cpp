@@ -18,6 +18,7 @@
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Cameras/CameraMath.h"
+#include "race/HUD/HUDManager.h"
 
 CRTTIGameScript<CarCameraOffRoad> CarCameraOffRoad::s_RTTI("CarCameraOffRoad", CarCameraOffRoad::kClassId,
                                                            &NoRTTIFields, &CarCamera::s_RTTI);

@@ -15,7 +15,7 @@
 #include "race/Cameras/KeySpline.h"
 
 class ModelObject;
-class ICameraHUD;
+class HUDManager;
 
 struct CameraFovState {
   float target = 0.0f;
@@ -100,7 +100,7 @@ class CarCameraOffRoad : public CarCamera {
   void GetTargetPosition(vec3& out) override;
   void OnDestroy() override;
   void Load(ISaveFile* file) override;
-  void SetHUDManager(ICameraHUD* manager) { m_HUDManager = manager; }
+  void SetHUDManager(HUDManager* manager) { m_HUDManager = manager; }
   ICameraTarget* GetViewedCar() const { return m_ViewedCar; }
   void UpdateHUDVisibility();
   void SelectView(int request);
@@ -193,7 +193,7 @@ class CarCameraOffRoad : public CarCamera {
   void AddPushKick(float strength, const vec3& direction, float riseDamping, float fallDamping);
 
   // View state.
-  ICameraHUD* m_HUDManager = nullptr;
+  HUDManager* m_HUDManager = nullptr;
   int m_ReturnView = 0;
   std::unique_ptr<CameraShakeList> m_Shakes;
   int m_View = 5;

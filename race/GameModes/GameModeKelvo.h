@@ -23,6 +23,7 @@
 #include "race/GameModes/RaceModeFaces.h"
 #include "race/GameModes/RaceNetPlayer.h"
 
+class BrimelModule;
 class CarCameraOffRoad;
 class RaceCar;
 class IRaceExperienceBadges;
@@ -245,6 +246,7 @@ class GameModeKelvo : public GameMode,
   // ---- racers, grid (GameModeKelvoRacers.cpp) ----
   virtual void InitVehicles();
   virtual IRaceModeRacer* CreateRacer(IGSObject* carInfo, int driver, bool isAI, IGSObject* netPlayer, int aiIndex);
+  void ListRacerResources(IGSObject* racer);
   // How the mode puts a racer in front of the player; the plain race shows
   // every racer as it is.
   virtual void ShowRacer(IRaceModeRacer* racer) { (void)racer; }
@@ -441,10 +443,8 @@ class GameModeKelvo : public GameMode,
   virtual int GetRacerCountAgain() const { return GetRacerCount(); }
   virtual float GetRaceTimeAgain() const { return GetRaceTime(); }
   void StopReplayRecordingAgain() { StopReplayRecording(); }
-  // The level's race HUD manager; null without one.
-  IGSObject* GetHUDManager() const;
-  // The same when it is the race's own manager.
-  HUDManagerKelvo* GetRaceHUDManager() const { return dynamic_cast<HUDManagerKelvo*>(GetHUDManager()); }
+  // The level module's HUD manager when it is the race's own; null without one.
+  HUDManagerKelvo* GetHUDManager() const;
 
   // ---- the replay bar (GameModeKelvoReplayMenu.cpp) ----
   // Single player, once the race is over: the replay bar comes up over the
@@ -667,6 +667,7 @@ class GameModeKelvo : public GameMode,
   std::vector<float> NameLabelTargets(const vec3& eye, const IBaseCamera& camera, IRaceModeRacer* followed) const;
 
   RaceClasses m_RaceClasses = DefaultRaceClasses();
+  bool m_RacerResourcesListed = false;
   int m_GameModeType = -1;
   int m_RaceState = race_mode::kIdle;
  public:
@@ -708,6 +709,11 @@ class GameModeKelvo : public GameMode,
   // The viewed racer's car, cast once each time the camera changes racer.
   mutable const IRaceModeRacer* m_ViewedCastRacer = nullptr;
   mutable RaceCar* m_ViewedCastCar = nullptr;
+  // The module and its HUD manager, cast once each time either changes.
+  mutable const ILevel* m_HudLevel = nullptr;
+  mutable const BrimelModule* m_HudModule = nullptr;
+  mutable IGSObject* m_HudObject = nullptr;
+  mutable HUDManagerKelvo* m_Hud = nullptr;
   std::vector<IRaceModeRacer*> m_Racers;
   std::vector<IRaceModeRacer*> m_AllRacers;
   // Each racer's engine object and id, so racers the level took with it

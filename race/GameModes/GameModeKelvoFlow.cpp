@@ -111,7 +111,7 @@ void GameModeKelvo::StartCountdown() {
   StopMethod("CheckClients");
   m_CheckClientsRunning = false;
   SetRaceState(race_mode::kCountdown);
-  if (HUDManagerKelvo* hud = GetRaceHUDManager()) {
+  if (HUDManagerKelvo* hud = GetHUDManager()) {
     hud->ShowHud();
     hud->ResetComponents();
   }
@@ -198,7 +198,7 @@ void GameModeKelvo::OnRaceStart() {
   CamerasManagerKelvo::ShowRaceCamera();
   m_AllFinishedCheck = false;
   m_ResultsShown = false;
-  if (HUDManagerKelvo* hud = GetRaceHUDManager()) {
+  if (HUDManagerKelvo* hud = GetHUDManager()) {
     if (HUDScreen* first = hud->GetFirstHUDScreen()) first->ResetShake();
   }
   for (IRaceModeRacer* racer : m_Racers) racer->OnRaceStart();
@@ -324,7 +324,7 @@ void GameModeKelvo::PlaceCameraAboveStart() {
 }
 
 void GameModeKelvo::ResetForRestart() {
-  if (HUDManagerKelvo* hud = GetRaceHUDManager()) hud->DisableHud(false);
+  if (HUDManagerKelvo* hud = GetHUDManager()) hud->DisableHud(false);
   if (IRaceRegionSounds* sounds = GetRegionSounds(true)) sounds->StopRegionSounds();
   if (SoundtrackManager* soundtrack = SoundtrackManager::Get()) soundtrack->Stop();
   m_ResetPlayerDamage = false;

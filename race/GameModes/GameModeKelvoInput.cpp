@@ -19,6 +19,7 @@
 #include "race/Cameras/FreeCamera.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/ModeWidgetFaces.h"
+#include "race/HUD/HUDManager.h"
 #include "race/Quad/RaceCarNet.h"
 #include "race/Track/RaceFlowHelpers.h"
 #include "race/Track/SoundtrackManager.h"
@@ -456,7 +457,19 @@ void GameModeKelvo::ResumeLevel() {
   if (m_LevelModule) m_LevelModule->ResumeLevel();
 }
 
-IGSObject* GameModeKelvo::GetHUDManager() const { return FindLiveObjectOfClass("HUDManagerKelvo"); }
+HUDManagerKelvo* GameModeKelvo::GetHUDManager() const {
+  const ILevel* level = GetLevel();
+  if (level != m_HudLevel) {
+    m_HudLevel = level;
+    m_HudModule = dynamic_cast<const BrimelModule*>(level);
+  }
+  IGSObject* object = m_HudModule ? m_HudModule->GetHUDManager() : nullptr;
+  if (object != m_HudObject) {
+    m_HudObject = object;
+    m_Hud = dynamic_cast<HUDManagerKelvo*>(object);
+  }
+  return m_Hud;
+}
 
 void GameModeKelvo::HideHUDInfo() {
   if (auto* panel = dynamic_cast<IRaceHudInfoPanel*>(GetHUDManager())) panel->HideInfoPanel();

@@ -102,7 +102,7 @@ void GameModeKelvo::OnRacerFinished(IRaceModeRacer* racer, float time) {
 
 void GameModeKelvo::AfterLocalFinish() {
   // The result takes the screen from here.
-  if (HUDManagerKelvo* hud = GetRaceHUDManager()) hud->DisableHud(false);
+  if (HUDManagerKelvo* hud = GetHUDManager()) hud->DisableHud(false);
   if (!IsNetworkGame()) StopReplayRecording();
   m_FadePending = false;
   if (m_GameModeType == race_mode::kModeArena || m_GameModeType == race_mode::kModeFreeRace) return;

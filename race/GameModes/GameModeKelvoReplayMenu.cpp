@@ -37,12 +37,12 @@ void GameModeKelvo::OpenReplayMenu() {
   level->ShowUIScreen(screen, nullptr);
   if (!level->IsUIScreenVisible(screen)) return;
   m_ReplayMenuShown = true;
-  if (auto* hud = dynamic_cast<IRaceHudVisibility*>(GetHUDManager())) hud->DisableHud(true);
+  if (HUDManagerKelvo* hud = GetHUDManager()) hud->DisableHud(true);
 }
 
 void GameModeKelvo::ToggleReplayMenu() {
   if (race_flow::IsNetworkGame() || !IsRaceFinished() || !GetReplay()) return;
-  auto* hud = dynamic_cast<IRaceHudVisibility*>(GetHUDManager());
+  HUDManagerKelvo* hud = GetHUDManager();
   ILevel* level = GetLevel();
   const int screen = GetReplayMenuScreenId();
   if (!hud || !level || screen < 0) return;

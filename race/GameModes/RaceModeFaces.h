@@ -371,16 +371,6 @@ class IRaceReplayBar {
   virtual void PressPause() = 0;
 };
 
-// The HUD manager's screens as a whole: the replay bar hides them while it
-// is up and brings them back when it goes.
-class IRaceHudVisibility {
- public:
-  virtual ~IRaceHudVisibility() = default;
-  virtual void ShowHud() = 0;
-  // `immediately`: gone this frame, without the HUD's fade.
-  virtual void DisableHud(bool immediately) = 0;
-};
-
 // The level's region sounds ("RegionSoundsManager"): they play from the
 // final countdown on and are stopped by a restart.
 class IRaceRegionSounds {

@@ -78,6 +78,8 @@ class HUDScreen : public UIScreen {
   vec3 GetTargetPosition() const { return m_TargetPosition; }
   float GetCurrentAngle() const { return m_CurrentAngle; }
   bool IsMoving() const { return m_Moving; }
+  // The hardest one-frame rise of the vehicle's vertical speed in this bounce.
+  float GetLandingImpact() const { return m_LandingImpact; }
 
  protected:
   // The race mode's viewed vehicle this frame; null outside a race.

@@ -76,6 +76,8 @@ class RaceCarQuad : public RaceCarNet, public IWindForceSource {
   void OnPostCreate() override;
   void OnDestroy() override;
   void OnPhysicsCreated() override;
+  // The quad's own contacts end its flights, on the physics clock.
+  float GetLandingTime() override { return m_Contact.lastWheelLandingTime; }
   void CreatePhysics() override;
   void Init() override;
   void OnFrame() override;

@@ -96,7 +96,7 @@ void RaceCar::Respawn(int reason, bool wreckFirst, bool explode) {
     }
   }
   IRaceRespawnHud* hud = GetRespawnHud();
-  if (hud) hud->ResetFirstScreenShake();
+  ResetHudShake();
   if (wreckFirst) Wreck(explode);
   if (const CRTTIVoidMethod* show = s_RTTI.FindMethod("ShowBlackScreenAndSpeedUpTime")) DisableCallMethod(show);
   if (hud && hud->IsRespawnElementShown()) hud->HideRespawnElement();

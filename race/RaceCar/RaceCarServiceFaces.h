@@ -56,8 +56,7 @@ class IRaceCurrentSensor {
   virtual int GetSensorIndex() const = 0;
 };
 
-// The race HUD's respawn screen: the fade to black and the first screen's
-// shake.
+// The race HUD's respawn screen: the fade to black.
 class IRaceRespawnHud {
  public:
   virtual ~IRaceRespawnHud() = default;
@@ -65,7 +64,6 @@ class IRaceRespawnHud {
   virtual bool IsRespawnElementShown() const = 0;
   virtual void ShowRespawnElement(float timeScale, float fade) = 0;
   virtual void HideRespawnElement() = 0;
-  virtual void ResetFirstScreenShake() = 0;
 };
 
 namespace race_car_net {

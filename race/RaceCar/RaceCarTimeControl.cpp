@@ -12,6 +12,7 @@
 #include "platform/engine/level/level_world.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/physics/ode_physics_bind.h"
+#include "race/HUD/HUDScreen.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/RaceCar.h"
@@ -62,6 +63,12 @@ IRaceRespawnHud* RaceCar::GetRespawnHud() const {
   return mode ? dynamic_cast<IRaceRespawnHud*>(mode->GetHUDManager()) : nullptr;
 }
 
+void RaceCar::ResetHudShake() const {
+  const GameModeKelvo* mode = GetRaceMode();
+  HUDManagerKelvo* hud = mode ? mode->GetHUDManager() : nullptr;
+  if (HUDScreen* screen = hud ? hud->GetFirstHUDScreen() : nullptr) screen->ResetShake();
+}
+
 IRacerNetRecord* RaceCar::GetNetRecord() {
   if (!race_car_net::InNetworkGame()) return nullptr;
   IGSObject* record = GetNetPlayer();
@@ -77,7 +84,7 @@ void RaceCar::SetBlackScreen(bool show, float timeScale, float extra) {
   if (GetVehicleParams().SlowMotionOnCrashTimeMult == 1.0f) timeScale = 1.0f;
   if (!mode->IsPlayerVehicle(this) && !mode->IsRespawnOverride()) return;
   IRaceRespawnHud* hud = GetRespawnHud();
-  if (hud) hud->ResetFirstScreenShake();
+  ResetHudShake();
   if (GetVehicleParams().RespawnScreenDelay != -1.0f) {
     if (show && hud && hud->HasRespawnElement() && !hud->IsRespawnElementShown()) {
       SoundPlaySound2D(this, race_car_time::kBlackScreenSound, false, 1.0f, SoundGroups::kEnvironmentSfx, 0);

@@ -249,7 +249,7 @@ class Car : public ODEVehicle, public IDrivetrainCar {
   virtual float GetGroundTime() { return 0.0f; }
   virtual float GetLandingTime() { return m_fLandingTime; }
   // On the car's own physics clock, which the landing time is stamped by.
-  float GetTimeSinceLastLanding() { return PhysicsNow() - m_fLandingTime; }
+  float GetTimeSinceLastLanding() { return PhysicsNow() - GetLandingTime(); }
   virtual bool WantsExtraDownForce() { return false; }
   virtual bool IsBackflipHeld() { return false; }
   bool HasPowerBonus() override { return false; }

@@ -148,6 +148,10 @@ class IGSObject : public CRTTIObject {
   // Callbacks.
   // Input events asked for; answering true consumes the event.
   virtual bool OnInputKey(int key, bool pressed) { return (void)key, (void)pressed, false; }
+  // The same with the key's source: 0 from a device, else the number the
+  // injector gave (platform/engine/services/devices.h). The engine calls
+  // this one; receivers that tell sources apart override it.
+  virtual bool OnInputKey(int key, bool pressed, int source) { return (void)source, OnInputKey(key, pressed); }
   virtual bool OnInputMouseButton(int button, bool pressed) { return (void)button, (void)pressed, false; }
   virtual bool OnInputMouseAxis(int axis, float delta) { return (void)axis, (void)delta, false; }
   virtual bool OnInputJoyButton(int pad, int code, bool pressed) { return (void)pad, (void)code, (void)pressed, false; }

@@ -49,7 +49,7 @@ RequestKind RequestOf(EventKind kind) {
 bool Dispatch(IGSObject& target, const Event& event) {
   switch (event.kind) {
     case EventKind::kKey:
-      return target.OnInputKey(event.code, event.on);
+      return target.OnInputKey(event.code, event.on, event.source);
     case EventKind::kMouseButton:
       return target.OnInputMouseButton(event.code, event.on);
     case EventKind::kMouseAxis:
@@ -103,6 +103,18 @@ bool CDevices::InjectKey(int scanCode, bool pressed) {
   }
   keys_.set(static_cast<size_t>(scanCode), pressed);
   return Queue(Event{EventKind::kKey, -1, scanCode, 0.0f, 0, pressed});
+}
+
+bool CDevices::InjectKey(int code, bool pressed, int source) {
+  if (source <= 0) return InjectKey(code, pressed);
+  const bool scanCode = code > 0 && code < engine::input::kKeyCount;
+  const bool padCode = code >= engine::input::kPadButtonBase &&
+                       code < engine::input::kPadButtonBase + engine::input::kPadButtonCount;
+  if (!scanCode && !padCode) return false;
+  std::lock_guard<std::mutex> guard(lock_);
+  Event event{EventKind::kKey, -1, code, 0.0f, 0, pressed};
+  event.source = source;
+  return Queue(event);
 }
 
 bool CDevices::InjectMouseButton(int button, bool pressed) {
@@ -330,6 +342,7 @@ void CDevices::Reset() {
   nextRequestOrder_ = 0;
   assignedPad_ = -1;
   inputBlocked_ = false;
+  padKeysConverted_ = false;
   capsLock_ = false;
   numLock_ = false;
   cursor_[0] = cursor_[1] = 0.0f;

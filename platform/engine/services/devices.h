@@ -12,6 +12,16 @@
 // their numbers (0 left, 1 right, 241 wheel up, 242 wheel down); pad buttons
 // are the pad-button codes kPadButtonBase + n; pad axes 0..7 carry values in
 // [-1, 1].
+//
+// Key sources: a key from the keyboard has source 0. The game may inject key
+// clicks of its own with a source number (its pad converters use 256-258);
+// such a key may also carry a pad-button code, it changes no polled key
+// state, and it reaches receivers as OnInputKey's third value. While the game
+// says that it converts the pads into keys (SetPadKeysConverted), the UI
+// hears the pads only through those keys: a raw pad button passes the UI by
+// and goes to the objects' requests alone, so one press reaches a menu
+// control once. Keys injected while the input stage delivers wait for the
+// next frame's stage.
 
 #include <array>
 #include <bitset>
@@ -49,6 +59,7 @@ struct Event {
   float value = 0; // axis value or mouse movement
   int hatValue = 0;
   bool on = false; // pressed, or connected
+  int source = 0;  // keys only: 0 from the keyboard, else the injector's number
 };
 
 struct RumbleCall {
@@ -74,6 +85,9 @@ class CDevices {
 
   // Injection; false (and nothing queued) for a code outside its range.
   bool InjectKey(int scanCode, bool pressed);
+  // A key of a source other than the keyboard (source 1 and above): a scan
+  // code or a pad-button code; the polled key state stays as it is.
+  bool InjectKey(int code, bool pressed, int source);
   bool InjectMouseButton(int button, bool pressed);
   bool InjectMouseAxis(int axis, float delta);
   bool InjectJoyButton(int pad, int code, bool pressed);
@@ -108,6 +122,9 @@ class CDevices {
   // A flag, not a count: the fades unblock more often than they block.
   bool IsInputBlocked() const { return inputBlocked_; }
   void SetInputBlocked(bool blocked) { inputBlocked_ = blocked; }
+  // Whether the game turns the pads into keys for the UI (see above).
+  bool ArePadKeysConverted() const { return padKeysConverted_; }
+  void SetPadKeysConverted(bool on) { padKeysConverted_ = on; }
   void SetInputScale(float x, float y, float z);
   std::array<float, 3> GetInputScale() const;
 
@@ -150,6 +167,7 @@ class CDevices {
   uint64_t nextRequestOrder_ = 0;
   int assignedPad_ = -1;
   bool inputBlocked_ = false;
+  bool padKeysConverted_ = false;
   bool capsLock_ = false;
   bool numLock_ = false;
   float cursor_[2] = {0.0f, 0.0f};

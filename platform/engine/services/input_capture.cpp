@@ -141,7 +141,10 @@ void BeforeInputDelivery() {
 void NoteDeliveredEvents(const std::vector<Event>& events) {
   Recorder& recorder = TheRecorder();
   if (recorder.state.mode != Mode::kRecording) return;
-  recorder.frameEvents.insert(recorder.frameEvents.end(), events.begin(), events.end());
+  // Keys the game made itself are made again when the recording plays.
+  for (const Event& event : events) {
+    if (event.source == 0) recorder.frameEvents.push_back(event);
+  }
 }
 
 void AfterInputDelivery(IGame* game) {

@@ -11,6 +11,8 @@
 //   frame             the end of one input frame
 //   event <kind> <pad> <code> <value> <hat> <on>
 //                     one device event delivered in the frame that follows
+// Keys the game injects with a source of its own (its pad converters' keys)
+// are not kept: playing the recorded pad events makes them again.
 // Values form one stream in the order written, whatever frame they fall in;
 // events belong to the frame they precede. While recording, every device
 // event the input stage delivers is kept, and the file is brought up to date

@@ -121,6 +121,7 @@ void CTools::Reset() {
   texts_.Clear();
   textEntries_.clear();
   regionCode_.clear();
+  padAcceptButton_ = 0xF00;
   time_ = 0.0;
   delta_ = 0.0f;
   languageCode_.clear();

@@ -153,6 +153,12 @@ class ITools {
   // A pad axis's polled value in [-1, 1]; 0 where no pad is known.
   virtual float GetJoyAxisState(int pad, int axis) { return (void)pad, (void)axis, 0.0f; }
   virtual bool IsAnyJoyButtonDown() = 0;
+  // A key event of the game's own with its source number (1 and above); it
+  // reaches the receivers in the next input stage. False for a code that is
+  // neither a scan code nor a pad-button code.
+  virtual bool InjectKeyEvent(int code, bool pressed, int source) = 0;
+  // The game turns the pads into keys for the UI (devices.h).
+  virtual void SetPadKeysConverted(bool on) = 0;
   virtual bool IsInputBlocked() = 0;
   // Blocks or unblocks the host's input processing: a flag, not a count.
   virtual void SetInputBlocked(bool blocked) = 0;
@@ -285,7 +291,9 @@ class CTools final : public ITools {
   void SetTextEntry(const char* key, const wchar_t* text, int flag) override;
   const char* GetRegionCode() override { return regionCode_.c_str(); }
   void SetRegionCode(const char* region) { regionCode_ = region ? region : ""; }
-  int GetPadAcceptButton() override { return 0xF00; }
+  int GetPadAcceptButton() override { return padAcceptButton_; }
+  // Where a test plays a platform that accepts with the second button.
+  void SetPadAcceptButton(int code) { padAcceptButton_ = code; }
   // The flag a key's entry was set with; -1 for one the game never set.
   int GetTextEntryFlag(const char* key) const;
   void LoadAudioScript(const char* path) override;
@@ -327,6 +335,8 @@ class CTools final : public ITools {
   bool IsJoyButtonDown(int pad, int code) override;
   float GetJoyAxisState(int pad, int axis) override;
   bool IsAnyJoyButtonDown() override;
+  bool InjectKeyEvent(int code, bool pressed, int source) override;
+  void SetPadKeysConverted(bool on) override;
   bool IsInputBlocked() override;
   void SetInputBlocked(bool blocked) override;
   int GetAssignedPad() override;
@@ -441,6 +451,7 @@ class CTools final : public ITools {
   };
   std::map<std::string, STextEntry> textEntries_;  // by the key as the game gave it
   std::string regionCode_;
+  int padAcceptButton_ = 0xF00;
   double time_ = 0.0;
   std::vector<std::pair<int, IGSObject*>> matchedMadeObjects_;
   float delta_ = 0.0f;

@@ -147,6 +147,12 @@ bool CTools::UnprotectData(const char* stored, qrv::string& out) {
 bool CTools::IsKeyDown(int scanCode) { return engine::Devices().IsKeyDown(scanCode); }
 bool CTools::IsMouseButtonDown(int button) { return engine::Devices().IsMouseButtonDown(button); }
 bool CTools::IsJoyButtonDown(int pad, int code) { return engine::Devices().IsJoyButtonDown(pad, code); }
+bool CTools::InjectKeyEvent(int code, bool pressed, int source) {
+  engine::HostCallLog().Add("ITools::InjectKeyEvent " + std::to_string(code) + (pressed ? " down " : " up ") +
+                            std::to_string(source));
+  return engine::Devices().InjectKey(code, pressed, source);
+}
+void CTools::SetPadKeysConverted(bool on) { engine::Devices().SetPadKeysConverted(on); }
 float CTools::GetJoyAxisState(int pad, int axis) { return engine::Devices().GetJoyAxis(pad, axis); }
 bool CTools::IsAnyJoyButtonDown() { return engine::Devices().IsAnyJoyButtonDown(); }
 bool CTools::IsInputBlocked() { return engine::Devices().IsInputBlocked(); }

@@ -198,8 +198,10 @@ bool RouteInput(const Event& event) {
   engine::Devices().GetCursorPos(x, y);
   switch (event.kind) {
     case EventKind::kKey:
-    case EventKind::kJoyButton:
       return RouteButton(event);
+    case EventKind::kJoyButton:
+      // The game's converters send the press on as a key of their own.
+      return !engine::Devices().ArePadKeysConverted() && RouteButton(event);
     case EventKind::kMouseAxis:
       return RouteMouseAxis(event, x, y);
     case EventKind::kMouseButton:

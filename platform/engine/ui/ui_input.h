@@ -7,7 +7,8 @@
 // Screens without such a focus are passed over. The mouse goes to the
 // topmost visible control under the cursor. A consumed event goes no
 // further; the rest reaches the objects' requests (a screen's own among
-// them).
+// them). While the game converts the pads into keys, raw pad buttons pass
+// the UI by: the converted key is the press the UI hears.
 // While the UI dispatches, deleted elements wait for the frame's end.
 
 #include <string>

@@ -61,7 +61,7 @@ qrv::wstring Translate(const std::string& key) {
 qrv::wstring FlipActionText() {
   auto* controller = dynamic_cast<GameInputController*>(FindLiveObjectOfClass("GameInputController"));
   const InputAction* action = controller ? controller->GetAction(kFlipAction) : nullptr;
-  return action ? action->GetDisplayText() : qrv::wstring(L"???");
+  return action ? action->GetBindingText() : qrv::wstring(L"???");
 }
 
 uint32_t GrandTotal(int statistic) {

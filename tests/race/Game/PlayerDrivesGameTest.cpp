@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/Levels/RunningLevel.h"
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/services/devices.h"
+#include "platform/engine/services/input_capture.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/RaceCar/RaceCar.h"
@@ -88,6 +89,43 @@ TEST_F(PlayerDrivesGameTest, ARecordedThrottleTakesThePlayersQuadOffAtTheStart) 
   EXPECT_GT((player->GetWorldPosition() - spot).Length(), 5000.0f);
 }
 
+// Keyboard preset 1 steers on the left stick and pad preset 1 has the
+// throttle on the right trigger: a recording of the pad alone takes the quad
+// off at the start and turns it left, as the keys do.
+TEST_F(PlayerDrivesGameTest, ARecordedPadTriggerAndStickDriveAndSteerTheQuad) {
+  constexpr int kSteerFrom = 60 * 12;
+  constexpr int kSteerFrames = 60;
+  constexpr const char* kRightTriggerFull = "event 4 0 5 1 0 0\n";
+  constexpr const char* kLeftStickLeft = "event 4 0 0 -1 0 0\n";
+  constexpr const char* kLeftStickCentre = "event 4 0 0 0 0 0\n";
+  std::string recording = "Data/Maps/Oval/Oval_StartProp.scr\ngrain 25\nvalue 1\nvalue 1\n";
+  for (int frame = 0; frame < 60 * 20; ++frame) {
+    if (frame == kRecordedThrottleFrame) recording += kRightTriggerFull;
+    if (frame == kSteerFrom) recording += kLeftStickLeft;
+    if (frame == kSteerFrom + kSteerFrames) recording += kLeftStickCentre;
+    recording += "frame\n";
+  }
+  CopyBundledData();
+  WriteDataFile("Data/Recordings/Pad.rec", recording);
+  levelSwitch = "-input=Data/Recordings/Pad.rec -play -level";
+  ASSERT_NE(Boot(), nullptr);
+  ASSERT_NE(player, nullptr);
+  const vec3 spot = player->GetWorldPosition();
+  RunUntilRacing();
+  ASSERT_TRUE(mode->IsRacing());
+  ASSERT_LT(engine::capture::Capture().frames, kSteerFrom) << "the race starts before the steering";
+  while (engine::capture::Capture().frames < kSteerFrom) Frames(1);
+  EXPECT_GT(player->GetSpeedKmh(), 30.0f) << "the trigger is the throttle";
+  EXPECT_GT((player->GetWorldPosition() - spot).Length(), 2000.0f);
+  const vec3 leftSide = player->GetLeftVector();
+  const vec3 before = player->GetForwardVector();
+  while (engine::capture::Capture().frames < kSteerFrom + kSteerFrames) Frames(1);
+  const vec3 after = player->GetForwardVector();
+  EXPECT_GT(Dot(after - before, leftSide), 0.05f) << "the stick pushed left turns the quad to its left";
+  ASSERT_NE(g_pGameInputController, nullptr);
+  EXPECT_EQ(g_pGameInputController->GetLastDevice(), 0);
+}
+
 // The bundled recording rides the whole race; from the first racing frame
 // the race is seen through the race camera following the player.
 TEST_F(PlayerDrivesGameTest, TheBundledRecordingRidesTheRaceSeenThroughTheRaceCamera) {
@@ -106,6 +144,9 @@ TEST_F(PlayerDrivesGameTest, TheBundledRecordingRidesTheRaceSeenThroughTheRaceCa
   for (int i = 0; i < 120 * 60 && !player->HasFinished(); ++i) Frames(1);
   EXPECT_TRUE(player->HasFinished());
   EXPECT_EQ(module->GetMainCamera(), static_cast<IBaseCamera*>(race));
+  // The ride crosses the Oval's four boost gates on each of its three laps,
+  // and every one of them counts.
+  EXPECT_EQ(player->GetAirborneGateCount(), 12);
 }
 
 // Keys pressed live reach the quad, the race camera and the level module.

@@ -23,7 +23,7 @@ class ModeScenarioFixture : public RaceModeFixture {
         {"HUDKelvoSCPointsOutput", &TestPointsOutput::s_RTTI},
         {"HUDKelvoDragTimer", &TestToggledWidget::s_RTTI},
         {"HUDKelvoStuntWarningInfo", &TestToggledWidget::s_RTTI},
-        {"HUDManagerKelvo", &TestArenaHud::s_RTTI},
+        {"HUDManagerKelvo", &TestArenaHud::s_RTTI}, {"HUDManager", &TestArenaHud::s_RTTI},
         {"HUDKelvoDetonator", &TestDetonatorWidget::s_RTTI},
         {"HUDKelvoBombSkip", &TestBombIcon::s_RTTI},
         {"ExperienceManager", &TestExperienceBadges::s_RTTI}};
@@ -39,7 +39,7 @@ class ModeScenarioFixture : public RaceModeFixture {
     BrimelModule* module = Module();
     score = Make<TestScoreWidget>(module);
     timer = Make<TestToggledWidget>(module);
-    hud = Make<TestArenaHud>(module);
+    hud = dynamic_cast<TestArenaHud*>(module->GetHUDManager());
     lines = Make<TestDetonatorWidget>(module);
     icon = Make<TestBombIcon>(module);
     return mode;

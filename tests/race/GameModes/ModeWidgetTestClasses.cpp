@@ -12,7 +12,7 @@ CRTTIGameScript<TestPointsOutput> TestPointsOutput::s_RTTI("TestPointsOutput", 0
                                                            &GameObject::s_RTTI);
 CRTTIGameScript<TestToggledWidget> TestToggledWidget::s_RTTI("TestToggledWidget", 0x7E1143, &NoRTTIFields,
                                                              &GameObject::s_RTTI);
-CRTTIGameScript<TestArenaHud> TestArenaHud::s_RTTI("TestArenaHud", 0x7E1144, &NoRTTIFields, &GameObject::s_RTTI);
+CRTTIGameScript<TestArenaHud> TestArenaHud::s_RTTI("TestArenaHud", 0x7E1144, &NoRTTIFields, &HUDManagerKelvo::s_RTTI);
 CRTTIGameScript<TestDetonatorWidget> TestDetonatorWidget::s_RTTI("TestDetonatorWidget", 0x7E1145, &NoRTTIFields,
                                                                  &GameObject::s_RTTI);
 CRTTIGameScript<TestBombIcon> TestBombIcon::s_RTTI("TestBombIcon", 0x7E1146, &NoRTTIFields, &GameObject::s_RTTI);

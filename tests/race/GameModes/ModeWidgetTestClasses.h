@@ -9,6 +9,7 @@
 
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "race/GameModes/ModeWidgetFaces.h"
+#include "race/HUD/HUDManager.h"
 
 namespace kelvo_test {
 
@@ -51,7 +52,7 @@ class TestToggledWidget : public GameObject, public IRaceToggledWidget, public I
   int refreshes = 0;
 };
 
-class TestArenaHud : public GameObject, public IRaceArenaHud {
+class TestArenaHud : public HUDManagerKelvo, public IRaceArenaHud {
  public:
   static CRTTIGameScript<TestArenaHud> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }

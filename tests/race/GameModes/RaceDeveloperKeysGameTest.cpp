@@ -15,19 +15,21 @@
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/ModeWidgetFaces.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "race/HUD/HUDManager.h"
 
 namespace dev_keys_test {
 namespace {
 
 // The arena pointer comes with the HUD; here it only keeps its size.
-class TestPointerHud : public GameObject, public IRaceArenaPointerScale {
+class TestPointerHud : public HUDManagerKelvo, public IRaceArenaPointerScale {
  public:
   static CRTTIGameScript<TestPointerHud> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   void ScaleArenaPointer(float delta) override { scale += delta; }
   float scale = 1.0f;
 };
-CRTTIGameScript<TestPointerHud> TestPointerHud::s_RTTI("TestPointerHud", 0x2FF22, &NoRTTIFields, &GameObject::s_RTTI);
+CRTTIGameScript<TestPointerHud> TestPointerHud::s_RTTI("TestPointerHud", 0x2FF22, &NoRTTIFields,
+                                                       &HUDManagerKelvo::s_RTTI);
 
 constexpr int kCtrl = 0x1D, kShift = 0x2A;
 constexpr int kKey3 = 0x04, kKey4 = 0x05, kKey7 = 0x08, kKeySlash = 0x35, kKeyPad0 = 0x52;
@@ -39,6 +41,7 @@ class RaceDeveloperKeysGameTest : public ai_test::OvalRaceFixture {
   void SetUp() override {
     OvalRaceFixture::SetUp();
     names.names["HUDManagerKelvo"] = &TestPointerHud::s_RTTI;
+    names.names["HUDManager"] = &TestPointerHud::s_RTTI;
   }
   void TearDown() override {
     g_DeveloperOptions.EnableDebugKeys = false;
@@ -82,8 +85,8 @@ class RaceDeveloperKeysGameTest : public ai_test::OvalRaceFixture {
     return {flagged, all};
   }
   TestPointerHud* Hud() {
-    if (auto* hud = dynamic_cast<TestPointerHud*>(FindLiveObjectOfClass("HUDManagerKelvo"))) return hud;
-    return dynamic_cast<TestPointerHud*>(Module()->CreateObject(&TestPointerHud::s_RTTI, true, nullptr));
+    if (auto* hud = dynamic_cast<TestPointerHud*>(Module()->GetHUDManager())) return hud;
+    return dynamic_cast<TestPointerHud*>(Module()->GetHUDManager());
   }
 };
 

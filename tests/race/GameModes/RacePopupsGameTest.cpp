@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "race/GameModes/RaceModeFaces.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "race/HUD/HUDManager.h"
 
 namespace kelvo_test {
 namespace {
@@ -44,14 +45,14 @@ ZX_POPUP_PANEL(TestMusicPopup, 0x7E1202)
 ZX_POPUP_PANEL(TestSessionPopup, 0x7E1203)
 #undef ZX_POPUP_PANEL
 
-class TestPopupHud : public GameObject, public IRaceHudPopups {
+class TestPopupHud : public HUDManagerKelvo, public IRaceHudPopups {
  public:
   static CRTTIGameScript<TestPopupHud> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   bool HasPopupLayout() const override { return layout; }
   bool layout = true;
 };
-CRTTIGameScript<TestPopupHud> TestPopupHud::s_RTTI("TestPopupHud", 0x7E1204, &NoRTTIFields, &GameObject::s_RTTI);
+CRTTIGameScript<TestPopupHud> TestPopupHud::s_RTTI("TestPopupHud", 0x7E1204, &NoRTTIFields, &HUDManagerKelvo::s_RTTI);
 
 // Achievement 7 is unlocked, 8 under way; no other exists.
 class TestAchievementBook : public GameObject, public IRaceAchievementPopups {
@@ -72,6 +73,7 @@ class RacePopupsGameTest : public ai_test::OvalRaceFixture {
     names.names["HUDKelvoMusic"] = &TestMusicPopup::s_RTTI;
     names.names["HUDKelvoMpFromSp"] = &TestSessionPopup::s_RTTI;
     names.names["HUDManagerKelvo"] = &TestPopupHud::s_RTTI;
+    names.names["HUDManager"] = &TestPopupHud::s_RTTI;
     names.names["CAchievementsManager"] = &TestAchievementBook::s_RTTI;
   }
   // The one the level already has, else a new one.
@@ -90,7 +92,7 @@ TEST_F(RacePopupsGameTest, AnAchievementWaitsForFreeHudPanelsAndAnUnknownOneIsDr
   GameModeKelvo* mode = BootOval(1, 1);
   ASSERT_NE(mode, nullptr);
   RunThroughIntroFilm();
-  auto* hud = Find<TestPopupHud>("HUDManagerKelvo");
+  auto* hud = dynamic_cast<TestPopupHud*>(Module()->GetHUDManager());
   auto* panel = Make<TestAchievementPopup>();
   auto* music = Make<TestMusicPopup>();
   ASSERT_TRUE(hud && panel && music);
@@ -138,7 +140,7 @@ TEST_F(RacePopupsGameTest, TheAchievementTextNamesItsThreeDigitKeyAndItsStateInU
 TEST_F(RacePopupsGameTest, SessionMessagesShowWhileRacingAndLeaveOtherwise) {
   GameModeKelvo* mode = BootOval(1, 1);
   ASSERT_NE(mode, nullptr);
-  ASSERT_NE(Make<TestPopupHud>(), nullptr);
+  ASSERT_NE(dynamic_cast<TestPopupHud*>(Module()->GetHUDManager()), nullptr);
   auto* session = Make<TestSessionPopup>();
   auto* achievement = Make<TestAchievementPopup>();
   ASSERT_TRUE(session && achievement);

@@ -8,8 +8,10 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/Math/MathHelpers.h"
 #include "foundation/ScriptCache.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "games/RoriRUR/Game/Object/Camera.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/services/devices.h"
 #include "platform/filesystem/crash_log.h"
@@ -18,6 +20,7 @@
 #include "race/HUD/HUDScreen.h"
 #include "race/RaceCar/RaceCar.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/GameModes/NetRaceFixture.h"
 
 namespace hud_framework_test {
 namespace {
@@ -34,6 +37,16 @@ class LapWidget : public HUDComponent {
   int resets = 0;
 };
 CRTTIGameScript<LapWidget> LapWidget::s_RTTI("HudTestLapWidget", 0x7E7101, &NoRTTIFields, &HUDComponent::s_RTTI);
+
+// The widget of the entry the network game shows while its menu is closed.
+class NetVisibilityWidget : public HUDComponent {
+ public:
+  static CRTTIGameScript<NetVisibilityWidget> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  NetVisibilityWidget() { SetHudComponentIndex(HUDManager::kNetVisibilityIndex); }
+};
+CRTTIGameScript<NetVisibilityWidget> NetVisibilityWidget::s_RTTI("HudTestNetVisibilityWidget", 0x7E7103, &NoRTTIFields,
+                                                                 &HUDComponent::s_RTTI);
 
 class SuspendingWidget : public LapWidget {
  public:
@@ -69,6 +82,8 @@ constexpr const char* kTestLayout =
     "  }\n"
     "}\n"
     "element(\"HudTestSuspendingWidget\", \"Respawn\") {\n"
+    "}\n"
+    "element(\"HudTestNetVisibilityWidget\", \"NetOnly\") {\n"
     "}\n";
 
 class HUDFrameworkGameTest : public ai_test::OvalRaceFixture {
@@ -81,7 +96,7 @@ class HUDFrameworkGameTest : public ai_test::OvalRaceFixture {
     CopyBundledData();
     BootAsTheProgram();
     mode = CurrentRaceMode();
-    hud = mode ? mode->GetRaceHUDManager() : nullptr;
+    hud = mode ? mode->GetHUDManager() : nullptr;
     return mode;
   }
   HUDScreen* Common() const { return hud ? hud->GetFirstHUDScreen() : nullptr; }
@@ -181,6 +196,117 @@ TEST_F(HUDFrameworkGameTest, TheHudScreenFollowsThePlayersQuadAndStaysInsideItsC
   EXPECT_FALSE(common->IsMoving());
 }
 
+TEST_F(HUDFrameworkGameTest, AJumpsLandingBouncesTheHudAndAWreckSnapsItToRest) {
+  ASSERT_NE(Boot(), nullptr);
+  ASSERT_NE(hud, nullptr);
+  auto* player = dynamic_cast<RaceCar*>(mode->GetLocalRacer());
+  ASSERT_NE(player, nullptr);
+  HUDScreen* common = Common();
+  ASSERT_NE(common, nullptr);
+  const HudMovementParams& params = common->GetMovementParams();
+  RunUntilRacing();
+  ASSERT_TRUE(mode->IsRacing());
+  engine::Devices().InjectKey(kThrottleKey, true);
+  Frames(120);
+
+  // Off a ledge: the quad drops four metres and comes down hard.
+  for (int body : {player->m_hChassisBody, player->GetWheelBodyHandle(0), player->GetWheelBodyHandle(1),
+                   player->GetWheelBodyHandle(2), player->GetWheelBodyHandle(3)}) {
+    const vec3 position = player->OdePhysicsBind()->GetBodyPosition(body);
+    ASSERT_TRUE(player->OdePhysicsBind()->SetBodyPosition(body, position + vec3(0.0f, 400.0f, 0.0f)));
+  }
+  int frame = 0;
+  for (; frame < 60 && !player->IsAirborne(); ++frame) Frames(1);
+  ASSERT_TRUE(player->IsAirborne()) << "the quad took off";
+  for (; frame < 60 * 4 && player->IsAirborne(); ++frame) {
+    Frames(1);
+    if (player->IsAirborne()) {
+      EXPECT_FLOAT_EQ(common->GetLandingImpact(), 0.0f) << "no bounce in the air";
+    }
+  }
+  ASSERT_FALSE(player->IsAirborne()) << "the quad landed";
+  float impact = 0.0f;
+  float lowest = 0.0f;
+  float highest = 0.0f;
+  float maxRotation = 0.0f;
+  for (int i = 0; i < static_cast<int>(params.shakeDuration * 60.0f); ++i) {
+    Frames(1);
+    impact = std::max(impact, common->GetLandingImpact());
+    lowest = std::min(lowest, common->GetTargetPosition().y);
+    highest = std::max(highest, common->GetTargetPosition().y);
+    maxRotation = std::max(maxRotation, std::fabs(common->GetRotation()));
+  }
+  EXPECT_GT(impact, 100.0f) << "the landing's jolt is measured";
+  // The curve swings both ways (AnimModifier is negative), inside the clamps.
+  EXPECT_LT(lowest, 0.0f);
+  EXPECT_GT(highest, 0.0f);
+  EXPECT_GE(lowest, params.positionClampMin.y * 720.0f - 1e-3f);
+  EXPECT_LE(highest, params.positionClampMax.y * 720.0f + 1e-3f);
+  EXPECT_LE(maxRotation, params.angleClamp * params.angleFactor + 1e-3f);
+  Frames(60);
+  EXPECT_FLOAT_EQ(common->GetLandingImpact(), 0.0f) << "the bounce is over";
+
+  // Weave until the screen is turned, then wreck: it is back at rest at once.
+  for (int i = 0; i < 60 * 6 && std::fabs(common->GetRotation()) < 0.05f; ++i) {
+    if (i % 120 == 0) engine::Devices().InjectKey(kLeftKey, (i / 120) % 2 == 0);
+    Frames(1);
+  }
+  engine::Devices().InjectKey(kLeftKey, false);
+  ASSERT_GE(std::fabs(common->GetRotation()), 0.05f);
+  player->Wreck(false);
+  ASSERT_TRUE(player->IsDead());
+  Frames(1);
+  EXPECT_FLOAT_EQ(common->GetRotation(), 0.0f) << "no smoothing back";
+  EXPECT_FLOAT_EQ(common->GetX(), 0.0f);
+  EXPECT_FLOAT_EQ(common->GetY(), 0.0f);
+  EXPECT_FALSE(common->IsMoving());
+  engine::Devices().InjectKey(kThrottleKey, false);
+}
+
+TEST_F(HUDFrameworkGameTest, TheScreenTurnsAFrameStepAtATimeAndACameraCutIsNoTurn) {
+  ASSERT_NE(Boot(), nullptr);
+  ASSERT_NE(hud, nullptr);
+  auto* player = dynamic_cast<RaceCar*>(mode->GetLocalRacer());
+  auto* module = dynamic_cast<BrimelModule*>(mode->GetLevel());
+  HUDScreen* common = Common();
+  ASSERT_TRUE(player && module && common);
+  const HudMovementParams& params = common->GetMovementParams();
+  RunUntilRacing();
+  ASSERT_TRUE(mode->IsRacing());
+  // A still camera of our own on the level's main view, behind the standing
+  // quad and turned by a yaw of our choosing.
+  auto* camera = dynamic_cast<SimpleCamera*>(module->CreateObject(&SimpleCamera::s_RTTI, true, nullptr));
+  ASSERT_NE(camera, nullptr);
+  ASSERT_TRUE(module->CLevelWorld::SetViewCamera(module->GetMainViewId(), camera));
+  vec3 forward = player->GetForwardVector();
+  forward.y = 0.0f;
+  NormalizeIfLong(forward);
+  const auto look = [&](float degrees) {
+    const float r = degrees * 0.017453292f;
+    const vec3 dir(forward.x * std::cos(r) - forward.z * std::sin(r), 0.0f,
+                   forward.x * std::sin(r) + forward.z * std::cos(r));
+    camera->FromForwardUpPos(dir, vec3(0.0f, 1.0f, 0.0f), player->GetWorldPosition() - dir * 600.0f);
+  };
+  look(10.0f);
+  // Ten degrees of yaw ask for a turn of AngleFactor x 10, taken at most
+  // AngleFactor a frame.
+  const float wanted = 10.0f * params.angleFactor;
+  ASSERT_LT(wanted, params.anglesMaxDiff);
+  float previous = common->GetCurrentAngle();
+  for (int i = 0; i < 30; ++i) {
+    Frames(1);
+    EXPECT_LE(std::fabs(common->GetCurrentAngle() - previous), params.angleFactor + 1e-4f);
+    previous = common->GetCurrentAngle();
+  }
+  ASSERT_NEAR(std::fabs(previous), wanted, 0.05f) << "settled on the camera's yaw";
+  // A cut to ninety degrees: the jump is beyond AnglesMaxDiff, so the frame
+  // reads no yaw and the screen turns back instead of after the cut.
+  look(90.0f);
+  Frames(1);
+  EXPECT_LT(std::fabs(common->GetCurrentAngle()), std::fabs(previous));
+  EXPECT_NEAR(std::fabs(common->GetCurrentAngle()), std::fabs(previous) - params.angleFactor, 1e-3f);
+}
+
 TEST_F(HUDFrameworkGameTest, WidgetsRegisterByIndexAndTheModuleSwitchesThemByIndex) {
   ASSERT_NE(Boot(), nullptr);
   ASSERT_NE(hud, nullptr);
@@ -194,10 +320,16 @@ TEST_F(HUDFrameworkGameTest, WidgetsRegisterByIndexAndTheModuleSwitchesThemByInd
 
   // Collected: the top and one group down, in layout order; not deeper.
   const auto& components = screen->GetComponents();
-  ASSERT_EQ(components.size(), 3u);
+  auto* netOnly = Widget<NetVisibilityWidget>(screen, "NetOnly");
+  ASSERT_NE(netOnly, nullptr);
+  ASSERT_EQ(components.size(), 4u);
   EXPECT_EQ(components[0], first);
   EXPECT_EQ(components[1], second);
   EXPECT_EQ(components[2], respawn);
+  EXPECT_EQ(components[3], netOnly);
+  // The network entry's visibility is the network game's alone.
+  hud->UpdateVisibility();
+  EXPECT_FALSE(netOnly->IsVisible());
   // The later widget of an index owns the entry: the deep one initialised
   // last among the lap widgets (children come before their parents).
   EXPECT_EQ(hud->GetComponent(56), respawn);
@@ -356,6 +488,67 @@ TEST_F(HUDFrameworkGameTest, WithoutWavesOrWithBlockedMovementTheScreenStaysAtRe
       EXPECT_FLOAT_EQ(screen->GetY(), 0.0f);
     }
   }
+}
+
+// The race HUD of a network game, on the server of the bundled quarry.
+class HUDNetGameTest : public kelvo_test::NetRaceFixture {
+ protected:
+  GameModeKelvoSimpleRaceMultiplayer* BootWithHud() {
+    std::filesystem::create_directories(dir_ / "data/Data/menu");
+    const auto options = std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
+    std::filesystem::copy(ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/menu", dir_ / "data/Data/menu", options);
+    auto* mode = BootQuarry();
+    hud = mode ? mode->GetHUDManager() : nullptr;
+    return mode;
+  }
+  HUDManagerKelvo* hud = nullptr;
+};
+
+TEST_F(HUDNetGameTest, TheNetworkLayoutKeepsItsOwnVisibilityAndTheMarkerPlacesAWidgetOnce) {
+  auto* mode = BootWithHud();
+  ASSERT_NE(mode, nullptr);
+  ASSERT_NE(hud, nullptr) << "the network module makes the race's manager";
+  ASSERT_EQ(hud->GetHudScreens().size(), 2u) << "the common and the network layout";
+  HUDScreen* common = hud->GetFirstHUDScreen();
+  HUDNetScreen* net = hud->GetNetScreen();
+  ASSERT_TRUE(common && net);
+  EXPECT_EQ(common->GetNetLayout(), 0);
+  EXPECT_EQ(net->GetNetLayout(), 1);
+
+  // In a network game the layout's marker moves its widget, once.
+  WriteDataFile("Data/menu/hud/HUD_Test.xui", kTestLayout);
+  ASSERT_GE(hud->LoadHudScreen("data\\menu\\hud\\HUD_Test.xui", 0), 0);
+  HUDScreen* test = hud->GetHudScreens().back();
+  auto* second = dynamic_cast<LapWidget*>(test->FindElement("Second", true));
+  auto* netOnly = dynamic_cast<NetVisibilityWidget*>(test->FindElement("NetOnly", true));
+  ASSERT_TRUE(second && netOnly);
+  EXPECT_FLOAT_EQ(second->GetX(), 40.0f);
+  EXPECT_FLOAT_EQ(second->GetY(), 50.0f);
+  Frames(30);
+  EXPECT_FLOAT_EQ(second->GetX(), 40.0f);
+
+  // Without a viewer only the network entry follows the (closed) menu.
+  ASSERT_EQ(hud->GetComponent(HUDManager::kNetVisibilityIndex), netOnly);
+  EXPECT_FALSE(netOnly->IsVisible());
+  common->SetVisible(false);
+  hud->UpdateVisibility();
+  EXPECT_TRUE(netOnly->IsVisible());
+  EXPECT_FALSE(common->IsVisible());
+  // With a viewer the common screens show; the network one keeps its own.
+  hud->ShowHud();
+  common->SetVisible(false);
+  net->SetVisible(false);
+  hud->SetViewer(mode, mode);
+  hud->UpdateVisibility();
+  EXPECT_TRUE(common->IsVisible());
+  EXPECT_FALSE(net->IsVisible());
+
+  // The network screen's own update: no game mode, no change; a race mode
+  // never hides the network HUD.
+  net->UpdateNet(nullptr);
+  EXPECT_FALSE(net->IsVisible());
+  EXPECT_FALSE(net->UpdateNet(mode)) << "no connection-problems widget";
+  EXPECT_TRUE(net->IsVisible());
 }
 
 }  // namespace

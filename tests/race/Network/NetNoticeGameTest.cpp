@@ -23,6 +23,7 @@
 #include "platform/engine/services/tools.h"
 #include "scripting/LevelScript/Vehicles/ScreamDebugActions.h"
 #include "tests/race/GameModes/NetRaceFixture.h"
+#include "race/HUD/HUDManager.h"
 
 namespace kelvo_test {
 namespace {
@@ -36,7 +37,7 @@ int CountNoticeHostCalls(CNetSession& session, const std::string& prefix) {
 }
 
 // The race HUD's network part: what each of its three lines was given.
-class NoticeHud : public GameObject, public INetHudNotices {
+class NoticeHud : public HUDManagerKelvo, public INetHudNotices {
  public:
   static CRTTIGameScript<NoticeHud> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
@@ -45,7 +46,7 @@ class NoticeHud : public GameObject, public INetHudNotices {
   void ShowNoticeSymbolic(const std::wstring& html, const NetColor&) override { symbolic.push_back(ShownText(html)); }
   std::vector<std::string> log, urgent, symbolic;
 };
-CRTTIGameScript<NoticeHud> NoticeHud::s_RTTI("TestNoticeHud", 0x7E1F31, &NoRTTIFields, &GameObject::s_RTTI);
+CRTTIGameScript<NoticeHud> NoticeHud::s_RTTI("TestNoticeHud", 0x7E1F31, &NoRTTIFields, &HUDManagerKelvo::s_RTTI);
 
 class NetNoticeGameTest : public NetRaceFixture, public ::testing::WithParamInterface<bool> {
  protected:
@@ -54,6 +55,7 @@ class NetNoticeGameTest : public NetRaceFixture, public ::testing::WithParamInte
     realPlayers = true;
     NetRaceFixture::SetUp();
     names.names["HUDManagerKelvo"] = &NoticeHud::s_RTTI;
+    names.names["HUDManager"] = &NoticeHud::s_RTTI;
   }
   void TearDown() override {
     engine::Tools().Texts().Clear();
@@ -231,7 +233,7 @@ TEST_P(NetNoticeGameTest, AKillTheServerAnnouncesReadsByWhoEachMachineIs) {
 TEST_P(NetNoticeGameTest, TheServersHudShowsEachNoticeOnItsLines) {
   BootWithTwoClients();
   ASSERT_FALSE(HasFailure());
-  auto* hud = dynamic_cast<NoticeHud*>(FindLiveObjectOfClass("HUDManagerKelvo"));
+  auto* hud = dynamic_cast<NoticeHud*>(Module()->GetHUDManager());
   ASSERT_NE(hud, nullptr);
   RunUntil([&] { return Has(Shown(nullptr), "Rider2 joined"); }, 600);
   EXPECT_TRUE(Has(hud->log, "Rider joined"));

@@ -28,6 +28,7 @@ class QuadGateChallengeGameTest : public QuadHarness {
     GameModeKelvoGateChallenge::ResetTuning();
     sensor_Gate::ResetShared();
     names.names["HUDManagerKelvo"] = &TestHudManager::s_RTTI;
+    names.names["HUDManager"] = &TestHudManager::s_RTTI;
     names.names["HUDKelvoRank"] = &TestRankWidget::s_RTTI;
     names.names["HUDKelvoGCCurrentScore"] = &TestComboWidget::s_RTTI;
   }
@@ -66,7 +67,7 @@ TEST_F(QuadGateChallengeGameTest, TheQuadCollectsTheGateItDrivesThroughAndOnlyTh
   ASSERT_NE(mode, nullptr);
   auto* quad = dynamic_cast<RaceCarQuad*>(mode->GetLocalRacer());
   ASSERT_NE(quad, nullptr) << "the player rides the game's own quad";
-  Make<TestHudManager>(Module());
+  dynamic_cast<TestHudManager*>(Module()->GetHUDManager());
   RunToStart(mode);
   Frames(10);
   sensor_Gate* gate = Gate(0);

@@ -16,11 +16,12 @@
 #include "race/Quad/Rider/RaceCarDriver.h"
 #include "tests/race/Quad/QuadHarness.h"
 #include "tests/support/RecordingOdePhysicsBind.h"
+#include "race/HUD/HUDManager.h"
 
 namespace kelvo_test {
 
 // The race HUD manager, counting the pressure hints it is given.
-class TestPressureHud : public GameObject, public IRaceHudPressureHint {
+class TestPressureHud : public HUDManagerKelvo, public IRaceHudPressureHint {
  public:
   static CRTTIGameScript<TestPressureHud> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
@@ -28,7 +29,7 @@ class TestPressureHud : public GameObject, public IRaceHudPressureHint {
   int triggered = 0;
 };
 CRTTIGameScript<TestPressureHud> TestPressureHud::s_RTTI("TestPressureHud", 0x2FEC1, &NoRTTIFields,
-                                                         &GameObject::s_RTTI);
+                                                         &HUDManagerKelvo::s_RTTI);
 
 namespace {
 
@@ -134,9 +135,10 @@ TEST_F(RaceCarQuadInputTest, AComputerRidersSlideWaitsForFourTenthsOfASecondOfHa
 
 TEST_F(RaceCarQuadInputTest, AHardWeightShiftTriggersTheHudsPressureHint) {
   names.names["HUDManagerKelvo"] = &TestPressureHud::s_RTTI;
+  names.names["HUDManager"] = &TestPressureHud::s_RTTI;
   ASSERT_NE(BootQuad(), nullptr);
   mode->SetRaceState(race_mode::kRunning);
-  auto* hud = dynamic_cast<TestPressureHud*>(Module()->CreateObject(&TestPressureHud::s_RTTI, true, nullptr));
+  auto* hud = dynamic_cast<TestPressureHud*>(Module()->GetHUDManager());
   ASSERT_NE(hud, nullptr);
   ASSERT_EQ(mode->GetHUDManager(), hud);
   for (float pressure : {0.85f, -0.9f}) {

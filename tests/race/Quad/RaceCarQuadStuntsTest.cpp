@@ -18,6 +18,7 @@
 #include "tests/race/GameModes/RaceModeTestClasses.h"
 #include "race/RaceCar/RespawnReason.h"
 #include "tests/race/Quad/QuadHarness.h"
+#include "race/HUD/HUDManager.h"
 
 namespace kelvo_test {
 
@@ -67,7 +68,10 @@ CRTTIGameScript<TestQuadFeatCalls> TestQuadFeatCalls::s_RTTI("TestQuadFeatCalls"
                                                              &TestFeatManager::s_RTTI);
 
 // The race HUD manager with its hint list and the panels the quad switches.
-class TestQuadHud : public GameObject, public IRaceHudHintsOwner, public IRaceHudHints, public IRaceHudQuadPanels {
+class TestQuadHud : public HUDManagerKelvo,
+                    public IRaceHudHintsOwner,
+                    public IRaceHudHints,
+                    public IRaceHudQuadPanels {
  public:
   static CRTTIGameScript<TestQuadHud> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
@@ -82,7 +86,7 @@ class TestQuadHud : public GameObject, public IRaceHudHintsOwner, public IRaceHu
   float hintTimer = 0.0f;
   bool featWidget = false;
 };
-CRTTIGameScript<TestQuadHud> TestQuadHud::s_RTTI("TestQuadHud", 0x2FC9A, &NoRTTIFields, &GameObject::s_RTTI);
+CRTTIGameScript<TestQuadHud> TestQuadHud::s_RTTI("TestQuadHud", 0x2FC9A, &NoRTTIFields, &HUDManagerKelvo::s_RTTI);
 
 namespace {
 
@@ -449,9 +453,10 @@ TEST_F(RaceCarQuadStuntsTest, ARacerThatIsNotThePlayersWeighsNoCombo) {
 
 TEST_F(RaceCarQuadStuntsTest, ThePlayersHudShowsTheBoostAndSpeedHintsAndFollowsThePanelFlag) {
   names.names["HUDManagerKelvo"] = &TestQuadHud::s_RTTI;
+  names.names["HUDManager"] = &TestQuadHud::s_RTTI;
   ASSERT_TRUE(BootQuad());
   mode->SetRaceState(race_mode::kRunning);
-  auto* hud = dynamic_cast<TestQuadHud*>(Module()->CreateObject(&TestQuadHud::s_RTTI, true, nullptr));
+  auto* hud = dynamic_cast<TestQuadHud*>(Module()->GetHUDManager());
   ASSERT_NE(hud, nullptr);
   // A quad that is not the local player's leaves the HUD alone.
   mode->SetLocalRacer(nullptr);

@@ -19,11 +19,13 @@
 #include "race/Game/KelvoGameHooks.h"
 #include "race/Track/TrackSensor.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"
+#include "race/HUD/HUDManager.h"
+#include "race/HUD/HUDScreen.h"
 
 namespace kelvo_test {
 namespace {
 
-class TcRespawnHud : public GameObject, public IRaceRespawnHud {
+class TcRespawnHud : public HUDManagerKelvo, public IRaceRespawnHud {
  public:
   static CRTTIGameScript<TcRespawnHud> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
@@ -35,13 +37,11 @@ class TcRespawnHud : public GameObject, public IRaceRespawnHud {
     lastFade = fade;
   }
   void HideRespawnElement() override { shown = false; }
-  void ResetFirstScreenShake() override { ++shakeResets; }
   bool shown = false;
   std::vector<float> shownScales;
   float lastFade = 0.0f;
-  int shakeResets = 0;
 };
-CRTTIGameScript<TcRespawnHud> TcRespawnHud::s_RTTI("TcRespawnHud", 0x3A701, &NoRTTIFields, &GameObject::s_RTTI);
+CRTTIGameScript<TcRespawnHud> TcRespawnHud::s_RTTI("TcRespawnHud", 0x3A701, &NoRTTIFields, &HUDManagerKelvo::s_RTTI);
 
 class TcSpecialZone : public GameObject, public IRaceSpecialZone {
  public:
@@ -89,6 +89,7 @@ class RaceCarTimeControlTest : public RaceCarFixture {
   void SetUp() override {
     RaceCarFixture::SetUp();
     names.names["HUDManagerKelvo"] = &TcRespawnHud::s_RTTI;
+    names.names["HUDManager"] = &TcRespawnHud::s_RTTI;
     names.names["MpFromSpManager"] = &TcMpFromSp::s_RTTI;
   }
   RaceCar* BootPlayer() {
@@ -127,7 +128,7 @@ TEST_F(RaceCarTimeControlTest, ARespawnShowsTheBlackScreenForItsDelayAndHidesItO
   WriteSound("zephy_screen.wav");
   RaceCar* car = BootPlayer();
   ASSERT_NE(car, nullptr);
-  auto* hud = Make<TcRespawnHud>(Module());
+  auto* hud = dynamic_cast<TcRespawnHud*>(Module()->GetHUDManager());
   ASSERT_EQ(mode->GetHUDManager(), hud);
   StartRace();
   GetVehicleParams().SlowMotionOnCrashTimeMult = 0.5f;
@@ -139,13 +140,20 @@ TEST_F(RaceCarTimeControlTest, ARespawnShowsTheBlackScreenForItsDelayAndHidesItO
   EXPECT_TRUE(hud->shownScales.empty());
   EXPECT_EQ(CountSounds("zephy_screen.wav"), 0);
 
+  // The HUD screen is turned away from its rest when the screen goes black.
+  WriteDataFile("Data/menu/hud/HUD_Test.xui", "!screen(s)\n!size(f, f)\nscreen(\"HUDScreen\")\nsize(1280.0, 720.0)\n");
+  ASSERT_GE(hud->LoadHudScreen("data\\menu\\hud\\HUD_Test.xui", 0), 0);
+  HUDScreen* screen = hud->GetFirstHUDScreen();
+  ASSERT_NE(screen, nullptr);
+  screen->SetRotation(5.0f);
   car->Respawn(kRespawnReason_USER, false, false);
+  EXPECT_FLOAT_EQ(screen->GetRotation(), 0.0f) << "back at rest as the screen goes black";
+  EXPECT_FALSE(screen->IsMoving());
   ASSERT_EQ(hud->shownScales.size(), 1u);
   EXPECT_FLOAT_EQ(hud->shownScales[0], delay);
   EXPECT_FLOAT_EQ(hud->lastFade, 0.5f);
   EXPECT_TRUE(car->m_BlackScreen);
   EXPECT_EQ(CountSounds("zephy_screen.wav"), 1);
-  EXPECT_GT(hud->shakeResets, 0);
   ASSERT_TRUE(ServeRespawn(car));
   EXPECT_FALSE(hud->shown);
   EXPECT_FALSE(car->m_BlackScreen);
@@ -171,7 +179,7 @@ TEST_F(RaceCarTimeControlTest, OnlyTheViewedPlayerShowsTheBlackScreenUnlessTheMo
   ASSERT_NE(car, nullptr);
   RaceCar* ai = FirstAI();
   ASSERT_NE(ai, nullptr);
-  auto* hud = Make<TcRespawnHud>(Module());
+  auto* hud = dynamic_cast<TcRespawnHud*>(Module()->GetHUDManager());
   StartRace();
   ai->SetBlackScreen(true, 2.0f, 0.0f);
   EXPECT_FALSE(hud->shown);

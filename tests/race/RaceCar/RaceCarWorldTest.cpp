@@ -199,11 +199,18 @@ TEST_F(RaceCarWorldTest, TheCoverTestFindsTheCoveringObjectStraightBelowTheCar) 
 }
 
 // The physics step runs the cover test itself, and only for the car the HUD
-// shows: a racer the camera does not follow learns nothing of what covers it.
-TEST_F(RaceCarWorldTest, ThePhysicsStepRunsTheCoverTestOnlyForTheViewedCarAndOnlyWithAHud) {
-  names.names["HUDManagerKelvo"] = &TestHudManager::s_RTTI;
+// shows: a racer the camera does not follow learns nothing of what covers it,
+// and a level whose module keeps no race HUD runs no cover test at all.
+class RaceCarCoverTest : public RaceCarWorldTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RaceCarCoverTest, ThePhysicsStepRunsTheCoverTestOnlyForTheViewedCarAndOnlyWithARaceHud) {
+  const bool raceHud = GetParam();
+  // The test level's module makes the framework's HUD manager; served as the
+  // race's, it is a race HUD.
+  if (raceHud) names.names["HUDManager"] = &TestHudManager::s_RTTI;
   GameModeKelvoSimpleRace* mode = Boot();
   ASSERT_NE(mode, nullptr);
+  ASSERT_EQ(mode->GetHUDManager() != nullptr, raceHud);
   RaceCar* player = Player(mode);
   RaceCar* yard = Yard();
   ASSERT_NE(player, nullptr);
@@ -219,17 +226,17 @@ TEST_F(RaceCarWorldTest, ThePhysicsStepRunsTheCoverTestOnlyForTheViewedCarAndOnl
     mode->AddCoverObject(dynamic_cast<IGSObject*>(box), 3);
   }
   Frames(3);
-  EXPECT_FALSE(player->m_Covered) << "no HUD, no cover test";
-  ASSERT_NE(Make<TestHudManager>(Module()), nullptr);
-  ASSERT_NE(mode->GetHUDManager(), nullptr);
-  Frames(3);
-  EXPECT_TRUE(player->m_Covered);
-  EXPECT_EQ(player->m_CoverKind, 3);
+  EXPECT_EQ(player->m_Covered, raceHud) << "no race HUD, no cover test";
+  if (raceHud) {
+    EXPECT_EQ(player->m_CoverKind, 3);
+  }
   EXPECT_FALSE(yard->m_Covered) << "not the HUD's car";
   // The yard car tests fine on its own: it is the step that leaves it out.
   yard->UpdateCoverTest();
   EXPECT_TRUE(yard->m_Covered);
 }
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutRaceHud, RaceCarCoverTest, ::testing::Bool());
 
 }  // namespace
 }  // namespace kelvo_test

@@ -20,13 +20,14 @@
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "scripting/LevelScript/Action.h"
 #include "tests/race/Track/OvalZoneFixture.h"
+#include "race/HUD/HUDManager.h"
 
 namespace track_test {
 namespace {
 
 // The race HUD comes with its own area: its manager serves the power-play
 // element, which records what the zone hands it.
-class PowerPlayHudDouble : public GameObject, public IRacePowerPlayHudOwner, public IRacePowerPlayHud {
+class PowerPlayHudDouble : public HUDManagerKelvo, public IRacePowerPlayHudOwner, public IRacePowerPlayHud {
  public:
   static CRTTIGameScript<PowerPlayHudDouble> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
@@ -52,7 +53,7 @@ class PowerPlayHudDouble : public GameObject, public IRacePowerPlayHudOwner, pub
   std::vector<IGSObject*> ended;
 };
 CRTTIGameScript<PowerPlayHudDouble> PowerPlayHudDouble::s_RTTI("PowerPlayHudDouble", 0x2FF81, &NoRTTIFields,
-                                                               &GameObject::s_RTTI);
+                                                               &HUDManagerKelvo::s_RTTI);
 
 void ExpectNear(const vec3& actual, const vec3& expected, const char* what) {
   EXPECT_NEAR(actual.x, expected.x, 0.01f) << what;
@@ -333,6 +334,7 @@ TEST_F(PowerPlaySensorGameTest, ThePlayersQuadLinkedToAZoneHearsItsSoundsAtMostE
 
 TEST_F(PowerPlaySensorGameTest, TheHudHintStandsAtWhatTheZoneShowsOrAtItsMarkerAndHearsTheRunEnd) {
   names.names["HUDManagerKelvo"] = &PowerPlayHudDouble::s_RTTI;
+  names.names["HUDManager"] = &PowerPlayHudDouble::s_RTTI;
   const vec3 sign = kPlayerSpot + vec3(300.0f, 0.0f, 0.0f);
   const vec3 post = kPlayerSpot + vec3(-300.0f, 0.0f, 600.0f);
   GameModeKelvo* mode = BootOvalWith(

@@ -27,6 +27,7 @@
 #include "race/Track/RaceFlowScript.h"
 #include "tests/race/GameModes/InProcessServer.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"
+#include "race/HUD/HUDManager.h"
 
 namespace kelvo_test {
 namespace {
@@ -52,9 +53,9 @@ class ScriptLogicRecord : public IKelvoLogicRecord, public IRaceScriptLogic {
   int unlockedFeat = -1;
   bool driverKind1 = false;
 };
-
+// The race HUD's hints component, kept by the level's HUD manager.
 // The race HUD's hints component, found by the HUD manager's class name.
-class TestHudHints : public GameObject, public IRaceHudHintsOwner, public IRaceHudHints {
+class TestHudHints : public HUDManagerKelvo, public IRaceHudHintsOwner, public IRaceHudHints {
  public:
   static CRTTIGameScript<TestHudHints> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
@@ -62,7 +63,7 @@ class TestHudHints : public GameObject, public IRaceHudHintsOwner, public IRaceH
   void SetHintActive(int hint, bool on) override { switched.emplace_back(hint, on); }
   std::vector<std::pair<int, bool>> switched;
 };
-CRTTIGameScript<TestHudHints> TestHudHints::s_RTTI("TestHudHints", 0x7E1A31, &NoRTTIFields, &GameObject::s_RTTI);
+CRTTIGameScript<TestHudHints> TestHudHints::s_RTTI("TestHudHints", 0x7E1A31, &NoRTTIFields, &HUDManagerKelvo::s_RTTI);
 
 // Puts the record in as the career and takes it out again.
 struct CareerScope {
@@ -345,9 +346,10 @@ TEST_F(RaceFlowScriptTest, TrackNumberAndTutorialsFollowTheSelectedRace) {
 
 TEST_F(RaceFlowScriptTest, SteeringHintsPickTheirHintAndFlipInfoDependsOnTheUnlocks) {
   names.names["HUDManagerKelvo"] = &TestHudHints::s_RTTI;
+  names.names["HUDManager"] = &TestHudHints::s_RTTI;
   GameModeKelvoSimpleRace* mode = Boot();
   ASSERT_NE(mode, nullptr);
-  auto* hints = Make<TestHudHints>(Module());
+  auto* hints = dynamic_cast<TestHudHints*>(Module()->GetHUDManager());
   ASSERT_EQ(mode->GetHUDManager(), hints);
   ScriptLogicRecord career;
   CareerScope scope(&career);

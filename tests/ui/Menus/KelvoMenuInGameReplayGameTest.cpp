@@ -12,6 +12,8 @@
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/services/devices.h"
 #include "race/Replay/Replay.h"
+#include "race/HUD/HUDManager.h"
+#include "race/HUD/HUDScreen.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 #include "tests/support/ui/UIDriver.h"
 #include "ui/Menus/KelvoMenuInGameReplay.h"
@@ -19,26 +21,6 @@
 
 namespace replay_bar_test {
 namespace {
-
-// The HUD manager comes with the HUD; here it only counts what it is told.
-class TestReplayBarHud : public GameObject, public IRaceHudVisibility {
- public:
-  static CRTTIGameScript<TestReplayBarHud> s_RTTI;
-  CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void ShowHud() override {
-    shown = true;
-    ++showCalls;
-  }
-  void DisableHud(bool immediately) override {
-    shown = false;
-    disabledImmediately = immediately;
-  }
-  bool shown = true;
-  bool disabledImmediately = false;
-  int showCalls = 0;
-};
-CRTTIGameScript<TestReplayBarHud> TestReplayBarHud::s_RTTI("TestReplayBarHud", 0x2FF20, &NoRTTIFields,
-                                                           &GameObject::s_RTTI);
 
 std::string Element(const char* cls, const char* name, float x) {
   return std::string("element(\"") + cls + "\", \"" + name + "\") {\n pos(" + std::to_string(x) +
@@ -70,7 +52,6 @@ class ReplayBarGameTest : public ai_test::OvalRaceFixture {
     OvalRaceFixture::SetUp();
     names.names.erase("Replay");
     UseGameRace();
-    names.names["HUDManagerKelvo"] = &TestReplayBarHud::s_RTTI;
     ownDataFiles.emplace_back("Data/menu/scr/GameMenuInGameReplay.xui", BarLayout());
     UIButton::ResetSharedState();
   }
@@ -89,11 +70,10 @@ class ReplayBarGameTest : public ai_test::OvalRaceFixture {
     barId = Module()->RegisterUIScreen("data\\menu\\scr\\GameMenuInGameReplay.xui", 1, 0, "", -1);
     RunToStart(mode);
     replay = dynamic_cast<Replay*>(FindLiveObjectOfClass("Replay"));
-    hud = dynamic_cast<TestReplayBarHud*>(FindLiveObjectOfClass("HUDManagerKelvo"));
-    if (!hud) hud = dynamic_cast<TestReplayBarHud*>(Module()->CreateObject(&TestReplayBarHud::s_RTTI, true, nullptr));
+    hud = mode->GetHUDManager();
     RunRace(mode, 4.0f);
     ui = std::make_unique<ui_driver::UIDriver>([this](int frames) { Frames(frames); });
-    return replay && hud && mode->IsRacing();
+    return replay && hud && hud->GetFirstHUDScreen() && mode->IsRacing();
   }
   void Press(int key) {
     engine::Devices().InjectKey(key, true);
@@ -136,7 +116,7 @@ class ReplayBarGameTest : public ai_test::OvalRaceFixture {
 
   GameModeKelvo* mode = nullptr;
   Replay* replay = nullptr;
-  TestReplayBarHud* hud = nullptr;
+  HUDManagerKelvo* hud = nullptr;
   std::unique_ptr<ui_driver::UIDriver> ui;
   int barId = -1;
 };
@@ -145,14 +125,14 @@ TEST_F(ReplayBarGameTest, ThePlaybackKeyBringsUpTheBarWhoseButtonsPickTheWayAndT
   ASSERT_TRUE(Boot());
   mode->ToggleReplayMenu();
   EXPECT_FALSE(Module()->IsUIScreenVisible(barId)) << "not while the race runs";
-  EXPECT_TRUE(hud->shown);
+  EXPECT_TRUE(hud->IsShown());
   KelvoMenuInGameReplay* bar = PlayBackWithTheBar();
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(replay->GetReplayMode(), replay::kPlaying);
   EXPECT_TRUE(Module()->IsUIScreenVisible(barId));
   EXPECT_TRUE(mode->IsReplayMenuShown());
-  EXPECT_FALSE(hud->shown) << "the bar takes the HUD's place at once";
-  EXPECT_TRUE(hud->disabledImmediately);
+  EXPECT_FALSE(hud->IsShown());
+  EXPECT_FALSE(hud->GetFirstHUDScreen()->IsVisible()) << "the bar takes the HUD's place at once";
   EXPECT_TRUE(replay->IsPaused()) << "the developer's playback waits";
   Frames(15);
   EXPECT_EQ(Icon(bar), KelvoMenuInGameReplay::kPlayIcon);
@@ -195,7 +175,7 @@ TEST_F(ReplayBarGameTest, ThePlaybackKeyBringsUpTheBarWhoseButtonsPickTheWayAndT
   mode->ToggleReplayMenu();
   EXPECT_FALSE(Module()->IsUIScreenVisible(barId));
   EXPECT_FALSE(mode->IsReplayMenuShown());
-  EXPECT_TRUE(hud->shown);
+  EXPECT_TRUE(hud->IsShown());
   mode->ToggleReplayMenu();
   EXPECT_TRUE(Module()->IsUIScreenVisible(barId)) << "and brings it up again";
   EXPECT_TRUE(mode->IsReplayMenuShown());

@@ -16,6 +16,7 @@
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Debug/CaptureInterfaces.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Input/InputSettings.h"
 #include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
 #include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
@@ -161,6 +162,9 @@ void BrimelGame::StartInputCapture() {
     if (input) {
       input->SetKeyboardPreset(forced ? 1 : first);
       input->SetPadPreset(forced ? 1 : second);
+      // The level's actions were made from the bindings before: the
+      // recording's presets are what it was played with.
+      if (g_pGameInputController) g_pGameInputController->RebuildActions();
     }
   }
   if (!m_RecordInput) return;

@@ -129,7 +129,7 @@ const GameActionName g_GameActionNames[kGameActionNameCount] = {
     {"_ACTION_DEFAULT_ZOOM_HAND", 108},
 };
 
-int FindGameActionByName(const char* name) {
+int FindInputActionId(const char* name) {
   if (!name) return -1;
   for (const GameActionName& entry : g_GameActionNames) {
     if (std::strcmp(entry.name.c_str(), name) == 0) return entry.action;

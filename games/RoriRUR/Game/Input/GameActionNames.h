@@ -17,4 +17,4 @@ inline constexpr size_t kGameActionNameCount = 123;
 extern const GameActionName g_GameActionNames[kGameActionNameCount];
 
 // The first entry equal to the name (case-sensitive), or -1.
-int FindGameActionByName(const char* name);
+int FindInputActionId(const char* name);

@@ -30,6 +30,9 @@ bool ContainsAction(const GameInputController::ActionList& list, int index) {
 bool IsFunctionKey(int key) { return (key >= 59 && key <= 68) || key == 87 || key == 88 || (key >= 100 && key <= 102); }
 
 constexpr int kLeftShift = 42;
+// Pad events reach the actions as the player's pad, whichever pad sent them.
+constexpr int kPlayerPad = 0;
+constexpr int kFullTurnHundredths = 36000;
 constexpr int kRightShift = 54;
 
 }  // namespace
@@ -248,14 +251,20 @@ void GameInputController::Reenable() {
   ResetAllActions();
 }
 
-bool GameInputController::Dispatch(const InputEvent& event) {
+template <typename Matches, typename Handle>
+bool GameInputController::Dispatch(Matches matches, Handle handle) {
   bool taken = false;
   for (InputAction* action : m_Actions) {
-    if (!action || !action->Concerns(event)) continue;
-    action->Handle(event, m_Listeners[static_cast<size_t>(GroupOfAction(action->GetIndex()))]);
+    if (!action || !matches(*action)) continue;
+    handle(*action, m_Listeners[static_cast<size_t>(GroupOfAction(action->GetIndex()))]);
     taken = true;
   }
   return taken;
+}
+
+bool GameInputController::DispatchKey(int device, int key, bool pressed) {
+  return Dispatch([&](const InputAction& a) { return a.MatchesKey(device, key, pressed); },
+                  [&](InputAction& a, const InputTargetList& targets) { a.OnKey(targets, device, key, pressed); });
 }
 
 bool GameInputController::IsFunctionKeyHeldBack(int key) const {
@@ -269,14 +278,13 @@ bool GameInputController::IsFunctionKeyHeldBack(int key) const {
 
 bool GameInputController::OnInputKey(int key, bool pressed) {
   if (IsFunctionKeyHeldBack(key) || !IsInputAllowed()) return false;
-  Dispatch({InputEvent::Kind::kButton, InputDevices::kKeyboard, key, pressed ? 1.0f : 0.0f});
+  DispatchKey(InputDevices::kKeyboard, key, pressed);
   return false;
 }
 
 bool GameInputController::OnInputMouseButton(int button, bool pressed) {
   if (!IsInputAllowed()) return false;
-  Dispatch({InputEvent::Kind::kButton, InputDevices::kMouse, InputDevices::kMouseButtonBase + button,
-            pressed ? 1.0f : 0.0f});
+  DispatchKey(InputDevices::kMouse, InputDevices::kMouseButtonBase + button, pressed);
   return false;
 }
 
@@ -288,19 +296,28 @@ bool GameInputController::OnInputMouseAxis(int axis, float delta) {
 
 bool GameInputController::OnInputJoyButton(int pad, int code, bool pressed) {
   if (!AcceptsDevice(pad) || !IsInputAllowed()) return false;
-  if (Dispatch({InputEvent::Kind::kButton, 0, code, pressed ? 1.0f : 0.0f})) SetLastDevice(pad);
+  if (DispatchKey(kPlayerPad, code, pressed)) SetLastDevice(pad);
   return false;
 }
 
 bool GameInputController::OnInputJoyAxis(int pad, int axis, float value) {
   if (!AcceptsDevice(pad) || !IsInputAllowed()) return false;
-  if (Dispatch({InputEvent::Kind::kAxis, 0, axis, value})) SetLastDevice(pad);
+  const bool taken =
+      Dispatch([&](const InputAction& a) { return a.MatchesJoyAxis(kPlayerPad, axis, value); },
+               [&](InputAction& a, const InputTargetList& targets) { a.OnJoyAxis(targets, kPlayerPad, axis, value); });
+  if (taken) SetLastDevice(pad);
   return false;
 }
 
 bool GameInputController::OnInputJoyPOV(int pad, int hat, int value) {
   if (!AcceptsDevice(pad) || !IsInputAllowed()) return false;
-  if (Dispatch({InputEvent::Kind::kPOV, 0, hat, static_cast<float>(value)})) SetLastDevice(pad);
+  // The engine gives hundredths of a degree; the actions take degrees, -1
+  // for a centred hat.
+  const int angle = value < 0 || value >= kFullTurnHundredths ? -1 : value / 100;
+  const bool taken =
+      Dispatch([&](const InputAction& a) { return a.MatchesJoyPOV(kPlayerPad, hat, angle); },
+               [&](InputAction& a, const InputTargetList& targets) { a.OnJoyPOV(targets, kPlayerPad, hat, angle); });
+  if (taken) SetLastDevice(pad);
   return false;
 }
 

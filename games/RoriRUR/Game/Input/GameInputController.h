@@ -84,8 +84,11 @@ class GameInputController : public GameObject {
   int GetActionCount() const { return static_cast<int>(m_Actions.size()); }
 
  private:
-  // Hands the event to every action it concerns; answers whether any took it.
-  bool Dispatch(const InputEvent& event);
+  // Hands the event to every action that matches it, with the targets of
+  // the action's group; answers whether any matched.
+  template <typename Matches, typename Handle>
+  bool Dispatch(Matches matches, Handle handle);
+  bool DispatchKey(int device, int key, bool pressed);
   int GroupOfAction(int index) const;
   Groups GroupsOfTarget(IInputTarget* target) const;
   bool IsFunctionKeyHeldBack(int key) const;

@@ -26,7 +26,7 @@ std::wstring InputTextOf(const char* key) {
 std::wstring ActionKeyText(int action, const GameInputController* controller) {
   const InputAction* runtime = controller ? controller->GetAction(action) : nullptr;
   if (!runtime) return std::wstring();
-  const qrv::wstring& text = runtime->GetDisplayText();
+  const qrv::wstring text = runtime->GetBindingText();
   return std::wstring(text.c_str(), text.length());
 }
 

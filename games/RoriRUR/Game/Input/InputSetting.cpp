@@ -5,6 +5,7 @@
 #include <string>
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Input/GameInputsConverter.h"
 #include "games/RoriRUR/Game/Input/InputActions.h"
 #include "games/RoriRUR/Game/Input/InputSettings.h"
 #include "platform/engine/services/tools.h"
@@ -14,6 +15,8 @@ namespace {
 
 // Modifiers of modifiers are legal, but a stream may not nest without end.
 constexpr int kMaxBindingNesting = 4;
+// The mode of an axis judged together with the other axis of its stick.
+constexpr int kPairedMode = 1;
 
 struct PadButtonToken {
   const char* token;
@@ -34,6 +37,11 @@ constexpr PadButtonToken kPadButtonTokens[] = {
     {"&[RThumb]&", "&[RThumb]& &dir_up&"},    {"&[RThumb]&", "&[RThumb]& &dir_down&"},
     {"&[Button_Select]&", nullptr},           {"&[Button_Cancel]&", nullptr},
 };
+
+qrv::wstring BindingText(const char* text) {
+  if (!g_pTools) return ToWideString(text);
+  return g_pTools->TranslateText(text);
+}
 
 qrv::wstring BindingText(const std::string& text) {
   if (!g_pTools) return ToWideString(text.c_str());
@@ -76,6 +84,51 @@ bool ReadBindingStream(fs::ifile& file, InputSetting*& out, int depth) {
 
 }  // namespace
 
+namespace input_texts {
+
+const char* PadGlyphKey(int code, bool directions) {
+  const int button = code - InputDevices::kPadButtonBase;
+  constexpr int kTokenCount = static_cast<int>(sizeof(kPadButtonTokens) / sizeof(kPadButtonTokens[0]));
+  if (button < 0 || button >= kTokenCount || !kPadButtonTokens[button].token) return nullptr;
+  const PadButtonToken& token = kPadButtonTokens[button];
+  return directions && token.withDirection ? token.withDirection : token.token;
+}
+
+qrv::wstring PadButton(int code, int device, bool directions) {
+  const int button = code - InputDevices::kPadButtonBase;
+  if (button < 0 || device < 0) return qrv::wstring();
+  if (const char* glyph = PadGlyphKey(code, directions)) return BindingText(glyph);
+  return BindingText("&JoyButton&" + std::to_string(button) + " &OnJoy&" + std::to_string(device));
+}
+
+qrv::wstring MouseButton(int code) {
+  const int button = code >= InputDevices::kMouseButtonBase ? code - InputDevices::kMouseButtonBase : code;
+  if (button == 0) return BindingText("&LMB&");
+  if (button == 1) return BindingText("&RMB&");
+  if (button == 241) return BindingText("&MouseWheelUp&");
+  if (button == 242) return BindingText("&MouseWheelDown&");
+  return BindingText("&Button&" + std::to_string(button) + " &OnMouse&");
+}
+
+int PadKeyForAxis(int device, int axis, int half) {
+  const GameInputsConverter* converter = GameInputsConverter::GetMenuConverter();
+  return converter ? converter->GetPadKeyForAxis(device, axis, half) : -1;
+}
+
+qrv::wstring PadAxis(int half, int device, int axis) {
+  if (device < 0) return qrv::wstring();
+  if (const char* glyph = PadGlyphKey(PadKeyForAxis(device, axis, half), true)) return BindingText(glyph);
+  return BindingText("&Joy&" + std::to_string(device) + " &JoyAxis& " + std::to_string(axis) +
+                     (half == -1 ? " (-)" : " (+)"));
+}
+
+qrv::wstring PadHat(int hat, int direction, int device) {
+  if (device < 0) return qrv::wstring();
+  return BindingText("&POV&" + std::to_string(hat) + "-" + std::to_string(direction) + " &OnJoy&" +
+                     std::to_string(device));
+}
+
+}  // namespace input_texts
 
 InputSetting* CreateInputSettingOfType(int type) {
   switch (type) {
@@ -171,10 +224,8 @@ bool ReadBindingOwn(fs::ifile& file, InputSetting& setting) {
 // ---- digital
 
 InputAction* InputSettingDigital::CreateInputAction(int actionIndex) const {
-  auto* action = new InputDigital(m_Device, actionIndex, m_Code, ModifierAction(m_Modifier, actionIndex),
-                                  ModifierAction(m_Modifier2, actionIndex));
-  action->SetDisplayText(GetDisplayText());
-  return action;
+  return new InputDigital(m_Device, actionIndex, m_Code, ModifierAction(m_Modifier, actionIndex),
+                          ModifierAction(m_Modifier2, actionIndex));
 }
 
 InputSetting* InputSettingDigital::Clone() const {
@@ -207,37 +258,21 @@ bool InputSettingDigital::Read(fs::ifile& file) { return InputSetting::Read(file
 
 qrv::wstring InputSettingDigital::GetOwnDisplayText() const {
   if (m_Device == InputDevices::kKeyboard) return g_pTools ? g_pTools->GetKeyName(m_Code) : qrv::wstring();
-  if (m_Device == InputDevices::kMouse) {
-    const int button = m_Code >= InputDevices::kMouseButtonBase ? m_Code - InputDevices::kMouseButtonBase : m_Code;
-    if (button == 0) return BindingText("&LMB&");
-    if (button == 1) return BindingText("&RMB&");
-    if (button == 241) return BindingText("&MouseWheelUp&");
-    if (button == 242) return BindingText("&MouseWheelDown&");
-    return BindingText("&Button&" + std::to_string(button) + " &OnMouse&");
-  }
-  if (m_Device < 0) return qrv::wstring();
-  const int button = m_Code - InputDevices::kPadButtonBase;
-  if (button < 0) return qrv::wstring();
-  constexpr int kTokenCount = static_cast<int>(sizeof(kPadButtonTokens) / sizeof(kPadButtonTokens[0]));
-  if (button < kTokenCount && kPadButtonTokens[button].token) {
-    const PadButtonToken& token = kPadButtonTokens[button];
-    return BindingText(token.withDirection ? token.withDirection : token.token);
-  }
-  return BindingText("&JoyButton&" + std::to_string(button) + " &OnJoy&" + std::to_string(m_Device));
+  if (m_Device == InputDevices::kMouse) return input_texts::MouseButton(m_Code);
+  return input_texts::PadButton(m_Code, m_Device, true);
 }
 
 // ---- analog
 
 InputAction* InputSettingAnalog::CreateInputAction(int actionIndex) const {
   int paired = InputAnalog::kNoPairedAxis;
-  if (m_Mode == 1) {
+  if (m_Mode == kPairedMode) {
     if (m_Axis == 0 || m_Axis == 1) paired = 1 - m_Axis;
     if (m_Axis == 3 || m_Axis == 4) paired = 7 - m_Axis;
   }
   auto* action = new InputAnalog(m_Device, actionIndex, ModifierAction(m_Modifier, actionIndex),
                                  ModifierAction(m_Modifier2, actionIndex), m_Axis, m_Direction, m_Option,
                                  m_DeadZone, m_Saturation, paired);
-  action->SetDisplayText(GetDisplayText());
   return action;
 }
 
@@ -287,18 +322,14 @@ void InputSettingAnalog::Write(fs::ifile& file) const {
 bool InputSettingAnalog::Read(fs::ifile& file) { return InputSetting::Read(file) && ReadBindingOwn(file, *this); }
 
 qrv::wstring InputSettingAnalog::GetOwnDisplayText() const {
-  if (m_Device < 0) return qrv::wstring();
-  return BindingText("&Joy&" + std::to_string(m_Device) + " &JoyAxis& " + std::to_string(m_Axis) +
-                        (m_Direction == -1 ? " (-)" : " (+)"));
+  return input_texts::PadAxis(m_Direction, m_Device, m_Axis);
 }
 
 // ---- pad hat
 
 InputAction* InputSettingDigitalPOV::CreateInputAction(int actionIndex) const {
-  auto* action = new InputDigitalPOV(m_Device, actionIndex, m_Hat, m_HatDirection,
-                                     ModifierAction(m_Modifier, actionIndex), ModifierAction(m_Modifier2, actionIndex));
-  action->SetDisplayText(GetDisplayText());
-  return action;
+  return new InputDigitalPOV(m_Device, actionIndex, m_Hat, m_HatDirection, ModifierAction(m_Modifier, actionIndex),
+                             ModifierAction(m_Modifier2, actionIndex));
 }
 
 InputSetting* InputSettingDigitalPOV::Clone() const {
@@ -333,7 +364,7 @@ void InputSettingDigitalPOV::Write(fs::ifile& file) const {
 bool InputSettingDigitalPOV::Read(fs::ifile& file) { return InputSetting::Read(file) && ReadBindingOwn(file, *this); }
 
 qrv::wstring InputSettingDigitalPOV::GetOwnDisplayText() const {
-  if (m_Device < 0) return qrv::wstring();
-  return BindingText("&POV&" + std::to_string(m_Hat) + "-" + std::to_string(m_HatDirection) + " &OnJoy&" +
-                        std::to_string(m_Device));
+  // Only the pads have hats.
+  if (m_Device != 0 && m_Device != 1) return qrv::wstring();
+  return input_texts::PadHat(m_Hat, m_HatDirection, m_Device);
 }

@@ -64,14 +64,16 @@ class InputSetting {
   float m_TransientValue = 0.0f;
   int32_t m_Device = InputDevices::kNone;
   int32_t m_Mode = -1;
+  // Must be held for the binding to count.
   InputSetting* m_Modifier = nullptr;
+  // Silences the binding while held (the exclusion); no preset fills it.
   InputSetting* m_Modifier2 = nullptr;
 
  protected:
   virtual qrv::wstring GetOwnDisplayText() const = 0;
   // Device, mode, transient values and clones of the modifiers.
   void CopyBaseTo(InputSetting& copy) const;
-  // Actions of the two modifiers, made for the same action index (or null).
+  // The action of the modifier or the exclusion, made for the same action index (or null).
   InputAction* ModifierAction(const InputSetting* modifier, int actionIndex) const;
 };
 
@@ -129,7 +131,7 @@ class InputSettingAnalog final : public InputSetting {
   qrv::wstring GetOwnDisplayText() const override;
 };
 
-// A pad hat direction (0 up, 1 right, 2 down, 3 left).
+// A pad hat direction in degrees (0 up, 90 right, 180 down, 270 left).
 class InputSettingDigitalPOV final : public InputSetting {
  public:
   int GetType() const override { return kInputSettingDigitalPOV; }

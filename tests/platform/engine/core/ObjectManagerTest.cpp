@@ -10,6 +10,7 @@
 #include "tests/platform/engine/TestClasses.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/core/process_binding.h"
+#include "platform/engine/level/module_display.h"
 
 namespace engine_test {
 namespace {
@@ -207,6 +208,27 @@ TEST_F(ObjectManagerTest, LookupByIdFollowsEveryIdChange) {
   EXPECT_EQ(objects.FindObjectByID(dId), nullptr);
 }
 
+// Ids only grow, level after level: the table of objects by id keeps room
+// for the objects alive, not for every id ever handed out. A long-lived
+// object among them keeps its own lookups.
+TEST_F(ObjectManagerTest, TheIdTableStaysTheSizeOfTheLiveObjectsAsIdsGrow) {
+  IGSObject* kept = objects.CreateObjectByClassName("TestBase", "kept");
+  const int keptId = kept->GetID();
+  for (int level = 0; level < 200; ++level) {
+    std::vector<IGSObject*> made;
+    for (int i = 0; i < 1500; ++i) made.push_back(objects.CreateObjectByClassName("TestBase", "x"));
+    ASSERT_EQ(objects.FindObjectByID(made.back()->GetID()), made.back());
+    // The few pages those objects fill and the one the kept object stands
+    // in, and a directory that grows by a pointer per thousand ids: a table
+    // as long as the highest id would take 2.4 MB by the last level.
+    EXPECT_LE(objects.GetIdTableBytes(), size_t{64} << 10) << "level " << level;
+    for (IGSObject* object : made) objects.DeleteObject(object);
+    ASSERT_EQ(objects.FindObjectByID(keptId), kept) << "level " << level;
+  }
+  EXPECT_GE(objects.GetNextIDValue(), 200 * 1500);
+  EXPECT_EQ(objects.FindObjectByID(objects.GetNextIDValue() - 1), nullptr);
+}
+
 // Ids come from saves and the network: one at the top of the int range must
 // not make the next id overflow, whichever way it arrives.
 TEST_F(ObjectManagerTest, IdsFromOutsideNeverMakeTheNextIdOverflow) {
@@ -225,5 +247,23 @@ TEST_F(ObjectManagerTest, IdsFromOutsideNeverMakeTheNextIdOverflow) {
   EXPECT_EQ(objects.GetNextIDValue(), CObjectManager::kMaxObjectID + 1);
 }
 
+
+// A shown module's display frames read its elements, and a reset deletes
+// elements before levels: the frames must stop before the first deletion,
+// even for a module the reset would reach last or not at all.
+class DisplayedModule final : public TestBase, public IDisplayUpdatedModule {
+ public:
+  void OnDisplayUpdate(double) override {}
+};
+
+TEST_F(ObjectManagerTest, AResetStopsTheDisplayFramesBeforeItDeletesAnything) {
+  objects.CreateObjectByClassName("TestBase", "element");
+  DisplayedModule module;
+  engine::ModuleDisplay().Show(&module, 1.0 / 60.0);
+  ASSERT_TRUE(engine::ModuleDisplay().IsUpdating());
+  objects.Reset();
+  EXPECT_FALSE(engine::ModuleDisplay().IsUpdating());
+  EXPECT_EQ(objects.GetOwnedCount(), 0);
+}
 }  // namespace
 }  // namespace engine_test

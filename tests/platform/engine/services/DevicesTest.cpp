@@ -203,6 +203,36 @@ TEST_F(DevicesTest, AFrameDeliversInjectedEventsBeforeItsInputStage) {
 
 namespace {
 
+// A key the game injects itself carries its source to the receivers, may be
+// a pad-button code, and leaves the polled keyboard alone.
+TEST_F(DevicesTest, InjectedKeysOfASourceReachReceiversWithTheirSource) {
+  struct SourceListener : IGSObject {
+    bool OnInputKey(int key, bool pressed, int source) override {
+      seen.push_back(std::to_string(key) + (pressed ? " down " : " up ") + std::to_string(source));
+      return false;
+    }
+    std::vector<std::string> seen;
+  } listener;
+  listener.RegisterKeyRequest();
+  EXPECT_TRUE(devices.InjectKey(0xF0B, true, 258));
+  EXPECT_TRUE(devices.InjectKey(57, true, 256));
+  EXPECT_TRUE(devices.InjectKey(57, false));
+  EXPECT_FALSE(devices.InjectKey(0xF0B, true)) << "the keyboard has no pad codes";
+  EXPECT_FALSE(devices.InjectKey(0x1000, true, 257));
+  EXPECT_FALSE(devices.InjectKey(0, true, 257));
+  EXPECT_FALSE(devices.IsKeyDown(57));
+  devices.InjectKey(30, true, 256);
+  EXPECT_FALSE(devices.IsKeyDown(30)) << "a game's key holds no key of the keyboard down";
+  engine::FrameLoop().RunFrame(nullptr);
+  EXPECT_EQ(listener.seen, (std::vector<std::string>{"3851 down 258", "57 down 256", "57 up 0", "30 down 256"}));
+  // The receivers of the two-value form hear the game's keys too.
+  Listener plain("plain", log, false);
+  plain.RegisterKeyRequest();
+  devices.InjectKey(0xF00, true, 257);
+  engine::FrameLoop().RunFrame(nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"plain: key 3840 down"}));
+}
+
 TEST_F(DevicesTest, TheHostKeepsAxesTheCursorOnTheDisplayAndTheLockKeysAsToggles) {
   devices.InjectJoyAxis(1, 3, 7.0f);
   EXPECT_FLOAT_EQ(devices.GetJoyAxis(1, 3), 1.0f);

@@ -178,6 +178,24 @@ TEST_F(UIControlsTest, ACaptureWinsOverTheFocusAndBlockedInputDoesNothing) {
   EXPECT_EQ(UI().FocusPath(), "menu/Bottom");
 }
 
+// While the game turns the pads into keys, a pad press reaches the focus
+// once: as the converted key, never as the raw button as well.
+TEST_F(UIControlsTest, ConvertedPadsReachTheFocusAsKeysOnly) {
+  constexpr int kPadAccept = 0xF00;
+  UI().Pad(kPadAccept);
+  EXPECT_EQ(top->presses, 1);
+  engine::Devices().SetPadKeysConverted(true);
+  UI().Pad(kPadAccept);
+  EXPECT_EQ(top->presses, 1);
+  ASSERT_TRUE(engine::Devices().InjectKey(kPadAccept, true, 257));
+  ASSERT_TRUE(engine::Devices().InjectKey(kPadAccept, false, 257));
+  engine::FrameLoop().RunFrame(nullptr);
+  EXPECT_EQ(top->presses, 2);
+  engine::Devices().SetPadKeysConverted(false);
+  UI().Pad(kPadAccept);
+  EXPECT_EQ(top->presses, 3);
+}
+
 TEST_F(UIControlsTest, TheMouseEntersFocusesAndClicksTheControlUnderTheCursorEvenWhenDisabled) {
   UI().MouseMove(150.0f, 170.0f);
   EXPECT_EQ(UITestNavControl::Log(), (std::vector<std::string>{"enter Middle"}));

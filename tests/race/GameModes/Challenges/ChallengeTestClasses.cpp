@@ -15,7 +15,7 @@ TestGhostRecords& GhostRecords() {
 
 CRTTIGameScript<TestGhost> TestGhost::s_RTTI("TestGhost", 0x7E1A01, &NoRTTIFields, &GameObject::s_RTTI);
 CRTTIGameScript<TestHudManager> TestHudManager::s_RTTI("TestHudManager", 0x7E1A02, &NoRTTIFields,
-                                                       &GameObject::s_RTTI);
+                                                       &HUDManagerKelvo::s_RTTI);
 CRTTIGameScript<TestRankWidget> TestRankWidget::s_RTTI("TestRankWidget", 0x7E1A03, &NoRTTIFields,
                                                        &GameObject::s_RTTI);
 CRTTIGameScript<TestGhostWidget> TestGhostWidget::s_RTTI("TestGhostWidget", 0x7E1A04, &NoRTTIFields,

@@ -11,6 +11,7 @@
 
 #include "tests/race/GameModes/RaceModeTestClasses.h"
 #include "race/GameModes/Challenges/RaceChallengeFaces.h"
+#include "race/HUD/HUDManager.h"
 
 namespace kelvo_test {
 
@@ -60,7 +61,7 @@ class TestGhost : public GameObject, public IRaceGhost {
   int racerId = 0;
 };
 
-class TestHudManager : public GameObject {
+class TestHudManager : public HUDManagerKelvo {
  public:
   static CRTTIGameScript<TestHudManager> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }

@@ -51,6 +51,7 @@ class GateChallengeScenarioTest : public RaceModeFixture {
     sensor_Gate::ResetShared();
     const std::pair<const char*, CRTTI*> served[] = {{"RaceCarQuad", &TestGateRacer::s_RTTI},
                                                      {"HUDManagerKelvo", &TestHudManager::s_RTTI},
+                                                     {"HUDManager", &TestHudManager::s_RTTI},
                                                      {"HUDKelvoRank", &TestRankWidget::s_RTTI},
                                                      {"HUDKelvoGCCurrentScore", &TestComboWidget::s_RTTI}};
     for (const auto& [name, record] : served) names.names[name] = record;
@@ -73,7 +74,7 @@ class GateChallengeScenarioTest : public RaceModeFixture {
     source.race.tournament = &tournament;
     auto* mode = dynamic_cast<GameModeKelvoGateChallenge*>(BootRace(10, Gates(6)));
     if (!mode) return nullptr;
-    Make<TestHudManager>(Module());
+    dynamic_cast<TestHudManager*>(Module()->GetHUDManager());
     rank = Make<TestRankWidget>(Module());
     rank->visible = true;
     score = Make<TestComboWidget>(Module());

@@ -25,6 +25,7 @@ class TimeAttackScenarioTest : public RaceModeFixture {
     GhostRecords() = TestGhostRecords{};
     const std::pair<const char*, CRTTI*> served[] = {
         {"GhostHelper", &TestGhost::s_RTTI},           {"HUDManagerKelvo", &TestHudManager::s_RTTI},
+        {"HUDManager", &TestHudManager::s_RTTI},
         {"HUDKelvoRank", &TestRankWidget::s_RTTI},       {"HUDKelvoCompetitorsGhost", &TestGhostWidget::s_RTTI},
         {"CAchievementsManager", &TestAchievements::s_RTTI}};
     for (const auto& [name, record] : served) names.names[name] = record;
@@ -45,7 +46,7 @@ class TimeAttackScenarioTest : public RaceModeFixture {
     if (!mode) return nullptr;
     rank = Make<TestRankWidget>(Module());
     ghostPanel = Make<TestGhostWidget>(Module());
-    Make<TestHudManager>(Module());
+    dynamic_cast<TestHudManager*>(Module()->GetHUDManager());
     return mode;
   }
   // The profile the developer file names, written with the player's name.

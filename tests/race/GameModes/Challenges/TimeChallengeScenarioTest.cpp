@@ -30,6 +30,7 @@ class TimeChallengeScenarioTest : public RaceModeFixture {
   void SetUp() override {
     RaceModeFixture::SetUp();
     const std::pair<const char*, CRTTI*> served[] = {{"HUDManagerKelvo", &TestHudManager::s_RTTI},
+                                                     {"HUDManager", &TestHudManager::s_RTTI},
                                                      {"HUDKelvoRank", &TestRankWidget::s_RTTI},
                                                      {"HUDKelvoTCTimer", &TestTimeGainWidget::s_RTTI},
                                                      {"HUDKelvoFETimeLeft", &TestTimeLeftWidget::s_RTTI}};
@@ -48,7 +49,7 @@ class TimeChallengeScenarioTest : public RaceModeFixture {
     if (!times.empty()) WriteDataFile("Data/Maps/Track/Track_race_00_tc_times.scr", kTimesHeader + times);
     auto* mode = dynamic_cast<GameModeKelvoTimeChallenge*>(BootRace(10, kCheckpoints));
     if (!mode) return nullptr;
-    Make<TestHudManager>(Module());
+    dynamic_cast<TestHudManager*>(Module()->GetHUDManager());
     timer = Make<TestTimeGainWidget>(Module());
     panel = Make<TestTimeLeftWidget>(Module());
     rank = Make<TestRankWidget>(Module());

@@ -30,6 +30,7 @@
 #include "race/Progression/TournamentManager.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 #include "tests/race/Modules/ModuleTestClasses.h"
+#include "race/HUD/HUDManager.h"
 
 namespace online_test {
 
@@ -69,7 +70,7 @@ CRTTIGameScript<TakeoverMenuDouble> TakeoverMenuDouble::s_RTTI("TestTakeoverMenu
                                                                ILevel::GetNativeClass());
 
 // The race HUD, standing in for its manager and its offer panel at once.
-class OfferPanelHud : public GameObject, public IRaceMpFromSpHud, public IRaceMpFromSpPanel {
+class OfferPanelHud : public HUDManagerKelvo, public IRaceMpFromSpHud, public IRaceMpFromSpPanel {
  public:
   static CRTTIGameScript<OfferPanelHud> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
@@ -93,7 +94,8 @@ class OfferPanelHud : public GameObject, public IRaceMpFromSpHud, public IRaceMp
   float shownFor = 0.0f;
   int transOuts = 0;
 };
-CRTTIGameScript<OfferPanelHud> OfferPanelHud::s_RTTI("TestOfferPanelHud", 0x2FCE3, &NoRTTIFields, &GameObject::s_RTTI);
+CRTTIGameScript<OfferPanelHud> OfferPanelHud::s_RTTI("TestOfferPanelHud", 0x2FCE3, &NoRTTIFields,
+                                                     &HUDManagerKelvo::s_RTTI);
 
 namespace {
 
@@ -494,6 +496,7 @@ TEST_F(MpFromSpManagerTest, TheHostsStartClosesTheOpenInGameMenu) {
 
 TEST_F(MpFromSpManagerTest, TheRaceHudsPanelAsksTheJoinedClientAndItsCloseDeclines) {
   names.names["HUDManagerKelvo"] = &OfferPanelHud::s_RTTI;
+  names.names["HUDManager"] = &OfferPanelHud::s_RTTI;
   M* manager = BootRunning();
   ASSERT_NE(manager, nullptr);
   auto* hud = dynamic_cast<OfferPanelHud*>(CurrentRaceMode()->GetHUDManager());

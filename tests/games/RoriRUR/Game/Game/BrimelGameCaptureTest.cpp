@@ -229,6 +229,22 @@ TEST_F(BrimelGameCaptureTest, ForcedGamepadInputRecordsAndPlaysOneAndOne) {
   EXPECT_EQ(input.GetPadPreset(), 1);
 }
 
+// The pad's events are kept; the keys the game's converters make of them
+// are not, for playing the pad makes them again.
+TEST_F(BrimelGameCaptureTest, ARecordingKeepsThePadButNotTheKeysTheGameMadeOfIt) {
+  EnterLevel();
+  game->m_RecordInput = true;
+  game->StartInputCapture();
+  engine::Devices().InjectJoyButton(0, 0xF0B, true);
+  engine::Devices().InjectKey(0xF0B, true, 257);
+  engine::Devices().InjectKey(57, true);
+  engine::FrameLoop().RunFrame(game.get());
+  const std::string file = ReadWritten("demo.rec");
+  EXPECT_NE(file.find("event 3 0 3851 0 0 1\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("event 0 -1 57 0 0 1\n"), std::string::npos) << file;
+  EXPECT_EQ(file.find("event 0 -1 3851"), std::string::npos) << file;
+}
+
 TEST_F(BrimelGameCaptureTest, RecordingWithoutInputSettingsStoresZeros) {
   g_pSettings->m_InputSettings = nullptr;
   game->m_RecordInput = true;

@@ -106,9 +106,9 @@ TEST(GameActionNamesTest, TheTableIsSearchedByExactNameInOrder) {
                         {"_ACTION_FORWARD", 0}, {"_GAME_ACTIONS", 41}, {"_ACTION_SELECT_LONG_WEAPON", 90},
                         {"_ACTION_DEFAULT_ZOOM_HAND", 108}, {"_action_forward", -1}, {"_UNDEF", -1},
                         {"", -1}}) {
-    EXPECT_EQ(FindGameActionByName(c.name), c.action) << c.name;
+    EXPECT_EQ(FindInputActionId(c.name), c.action) << c.name;
   }
-  EXPECT_EQ(FindGameActionByName(nullptr), -1);
+  EXPECT_EQ(FindInputActionId(nullptr), -1);
   EXPECT_EQ(std::string(g_GameActionNames[0].name.c_str()), "_UNDEF");
   EXPECT_EQ(std::string(g_GameActionNames[kGameActionNameCount - 1].name.c_str()), "_ACTION_DEFAULT_ZOOM_HAND");
   std::set<std::string> names;

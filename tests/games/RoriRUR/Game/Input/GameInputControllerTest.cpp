@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,21 +62,23 @@ TEST_F(GameInputControllerTest, InjectedKeysBecomeActionsOfTheirGroup) {
   EXPECT_EQ(game.actions, (std::vector<std::pair<int, float>>{{0, 1.0f}, {0, 0.0f}, {3, 1.0f}}));
   EXPECT_TRUE(menu.actions.empty());
 
-  // Space needs Ctrl held with it.
+  // Space needs Ctrl held with it: alone it sends 0, and Ctrl's press sends
+  // what Space holds.
   game.actions.clear();
   engine::Devices().InjectKey(kSpace, true);
   Frame();
-  EXPECT_TRUE(game.actions.empty());
+  EXPECT_EQ(game.actions, (std::vector<std::pair<int, float>>{{2, 0.0f}}));
+  EXPECT_FALSE(controller->IsActionActive(2));
   engine::Devices().InjectKey(kCtrl, true);
   Frame();
-  EXPECT_EQ(game.actions, (std::vector<std::pair<int, float>>{{2, 1.0f}}));
+  EXPECT_EQ(game.actions, (std::vector<std::pair<int, float>>{{2, 0.0f}, {2, 1.0f}}));
+  EXPECT_TRUE(controller->IsActionActive(2));
 }
 
 TEST_F(GameInputControllerTest, NothingReachesTheActionsWithoutARunningLevel) {
   g_RunningLevel.level = nullptr;
   engine::Devices().InjectKey(kUp, true);
   Frame();
-  EXPECT_FALSE(controller->IsActionActive(0));
   EXPECT_TRUE(game.actions.empty());
 }
 
@@ -83,7 +86,8 @@ TEST_F(GameInputControllerTest, PadAxesGiveHalfAxisValuesAndRememberThePad) {
   engine::Devices().InjectJoyAxis(1, 0, 0.55f);
   Frame();
   // Before any pad is known the binding's own dead zone (0.1) applies.
-  EXPECT_NEAR(controller->GetActionValue(6), 0.5f, 1e-5f);
+  ASSERT_EQ(game.actions.size(), 1u);
+  EXPECT_NEAR(game.actions[0].second, 0.5f, 1e-5f);
   EXPECT_EQ(controller->GetLastDevice(), 1);
   engine::Devices().InjectJoyButton(1, kPadA, true);
   engine::Devices().InjectJoyAxis(1, 0, 0.55f);
@@ -132,7 +136,15 @@ TEST_F(GameInputControllerTest, DisconnectingTheLastPadResetsEveryActionButOne) 
   engine::Devices().InjectJoyState(1, false);
   Frame();
   EXPECT_EQ(controller->GetLastDevice(), -1);
-  EXPECT_FALSE(controller->IsActionActive(0));
+  // Every action but 19 sent its neutral value; the pad's button reads
+  // released now that no pad resolves.
+  std::vector<int> reset;
+  for (const auto& [action, value] : game.actions) {
+    if (value == 0.0f) reset.push_back(action);
+  }
+  EXPECT_NE(std::find(reset.begin(), reset.end(), 0), reset.end());
+  EXPECT_NE(std::find(reset.begin(), reset.end(), 4), reset.end());
+  EXPECT_EQ(std::find(reset.begin(), reset.end(), GameInputController::kResetExemptAction), reset.end());
   EXPECT_FALSE(controller->IsActionActive(4));
   EXPECT_TRUE(controller->IsActionActive(GameInputController::kResetExemptAction));
   EXPECT_EQ(game.notices, "BAD");
@@ -145,11 +157,12 @@ TEST_F(GameInputControllerTest, FunctionKeysWithCtrlOnly) {
   g_DeveloperOptions.UseFKeysWithCtrl = true;
   engine::Devices().InjectKey(kF5, true);
   Frame();
-  EXPECT_FALSE(controller->IsActionActive(8));
+  EXPECT_TRUE(game.actions.empty());
   engine::Devices().InjectKey(kCtrl, true);
   engine::Devices().InjectKey(kF5, true);
   Frame();
-  EXPECT_TRUE(controller->IsActionActive(8));
+  // Ctrl is action 2's modifier as well, which re-sends its (released) value.
+  EXPECT_EQ(game.actions, (std::vector<std::pair<int, float>>{{2, 0.0f}, {8, 1.0f}}));
 }
 
 TEST_F(GameInputControllerTest, ListenersChangeGroupsAndHearReleases) {

@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Input/GameInputsConverter.h"
 #include "games/RoriRUR/Game/Menu/MenuDialogLinks.h"
 #include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/MenuModule.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/media/game_requests.h"
+#include "platform/engine/services/devices.h"
 #include "platform/engine/services/tools.h"
 #include "platform/engine/ui/ui_snapshot.h"
 #include "tests/race/AI/OvalRaceFixture.h"
@@ -213,6 +215,42 @@ TEST_F(MenuModuleGameTest, ATwoButtonQuestionIsAnsweredByTheKeysThroughTheFrame)
   ui->Key(kEnter);
   ui->Advance(0.8);
   EXPECT_EQ(asking->answers, (std::vector<std::string>{"yes 43"}));
+}
+
+// The module makes the menus' pad converter by its class name; switched on,
+// the pad reaches the dialogs as the converter's keys, each press once.
+TEST_F(MenuModuleGameTest, ThePadConverterTheModuleMakesAnswersADialogOncePerPress) {
+  ASSERT_NE(Boot(), nullptr);
+  auto* converter = dynamic_cast<GameInputsConverter*>(menu->GetInputsConverter());
+  ASSERT_NE(converter, nullptr);
+  EXPECT_EQ(GameInputsConverter::GetMenuConverter(), converter);
+  EXPECT_FALSE(converter->IsEnabled());
+  converter->SetEnabled(true);
+  TestAskingScreen* asking = Asking();
+  ASSERT_NE(asking, nullptr);
+  MenuYesNoDialog* dialog = asking->ShowYesNoDialog(44, MenuYesNoDialogInfo::kTwoButtons, "", "Back?");
+  ASSERT_NE(dialog, nullptr);
+  ui->Advance(0.5);
+  ui->Pad(0xF01);
+  ui->Advance(0.8);
+  EXPECT_EQ(asking->answers, (std::vector<std::string>{"no 44"}));
+  // The stick pushed left moves the dialog's focus as the D-pad would.
+  asking->answers.clear();
+  ASSERT_NE(asking->ShowYesNoDialog(45, MenuYesNoDialogInfo::kTwoButtons, "", "Go?"), nullptr);
+  ui->Advance(0.5);
+  const std::string before = ui->FocusPath();
+  engine::Devices().InjectJoyAxis(0, 0, -1.0f);
+  ui->Advance(0.1);
+  engine::Devices().InjectJoyAxis(0, 0, 0.0f);
+  ui->Advance(0.1);
+  EXPECT_NE(ui->FocusPath(), before);
+  ui->Pad(0xF00);
+  ui->Advance(0.8);
+  EXPECT_EQ(asking->answers, (std::vector<std::string>{"yes 45"}));
+  engine::ObjectManager().DeleteObject(menu);
+  menu = nullptr;
+  EXPECT_EQ(GameInputsConverter::GetMenuConverter(), nullptr);
+  EXPECT_FALSE(engine::Devices().ArePadKeysConverted());
 }
 
 TEST_F(MenuModuleGameTest, TheDefaultTextsAndFocusFollowTheButtonSetAndTheScreensWidth) {
