@@ -31,6 +31,7 @@
 #include "race/RaceCar/RespawnReason.h"
 #include "race/RaceCar/Effects/SlowMotionFX.h"
 #include "race/Track/TrackRaceFaces.h"
+#include "games/RoriRUR/Game/Object/ResourceUser.h"
 #include "race/Vehicle/CarWithSounds.h"
 
 class Curve;
@@ -101,7 +102,8 @@ class RaceCar : public CarWithSounds,
                 public IRaceModeRacer,
                 public ITrackRacer,
                 public IDriverVehicle,
-                public IBoostFeatClientEx {
+                public IBoostFeatClientEx,
+                public IResourceUser {
  public:
   static constexpr int kClassId = 0x280EF;
   static constexpr const char* kOffRoadPhysicsScript = "Data/Physics/Vehicle/CarOffRoad.phx";
@@ -750,6 +752,7 @@ class RaceCar : public CarWithSounds,
   bool IsAI() const override { return m_RacerKind == kRacerKindAI; }
   bool IsAirborne() const override { return m_bAirborne; }
   void CountAirborneGate() override { ++m_AirborneGates; }
+  int GetAirborneGateCount() const { return m_AirborneGates; }
   void AddPendingSensor(sensor_Track* sensor) override { AddPendingSensorSlot(sensor); }
   void RemovePendingSensor(sensor_Track* sensor) override;
   vec3 GetPreviousPosition() const override { return m_PreviousPosition; }
