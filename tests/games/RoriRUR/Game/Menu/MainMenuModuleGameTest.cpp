@@ -22,6 +22,7 @@
 #include "platform/engine/ui/ui_snapshot.h"
 #include "platform/filesystem/fs.h"
 #include "race/Menus/KelvoMenu.h"
+#include "tests/games/RoriRUR/Game/Menu/MenuSharedState.h"
 #include "tests/race/Modules/SingleModuleFixture.h"
 #include "ui/Widgets/UIButton.h"
 #include "ui/Widgets/UIData.h"
@@ -80,11 +81,7 @@ class MainMenuModuleGameTest : public kelvo_test::SingleModuleFixture {
   static void ResetMenus() {
     MainMenuModule::ResetSharedState();
     KelvoMenu::ResetScreenIds();
-    MenuModule::ResetMenuTexts();
-    g_MenuModuleScreenIds = MenuModuleScreenIds{};
-    MenuYesNoDialog::SetPadDialogShown(false);
-    UIButton::ResetSharedState();
-    UIMainMenuScreen::ResetWhoosh();
+    menu_test::ResetMenuSharedState();
     g_holdersDeleted = 0;
   }
 
