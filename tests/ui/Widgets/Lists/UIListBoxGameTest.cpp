@@ -287,6 +287,30 @@ TEST_F(UIListBoxGameTest, KeysWheelAndScrollBarMoveTheSelectionAndThePage) {
   EXPECT_NE(std::find(sounds.begin(), sounds.end(), "data\\sounds\\menu\\click"), sounds.end());
 }
 
+TEST_F(UIListBoxGameTest, WithoutMoveSelectionArrowsWalkTheFocusWithItsSoundAndLeaveAtTheTop) {
+  WidgetTestScreen* screen = Boot(ListLayout(" prop(\"MoveSelection\", \"false\")\n"));
+  ASSERT_NE(screen, nullptr);
+  UIListBox* list = List();
+  ASSERT_TRUE(list->SetFocus(true));
+  Fill(list, 6);
+  list->GetItem(1)->SetEnable(false);
+  ASSERT_EQ(list->GetFocused(), 0);
+  ui->Key(kDown);
+  // The disabled row is stepped over; the selection stays where it was.
+  EXPECT_EQ(list->GetFocused(), 2);
+  EXPECT_EQ(list->GetSelected(), 0);
+  EXPECT_EQ(ui->FocusPath(), "Fade/List/List_ItemGroup/ButtonDummyList_2");
+  const std::vector<std::string> sounds = SoundsPlayed();
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "highlight.wav"), 1);
+  ui->Key(kUp);
+  EXPECT_EQ(list->GetFocused(), 0);
+  EXPECT_TRUE(screen->Received({3}).empty());
+  // At the first row the message goes on past the list.
+  ui->Key(kUp);
+  EXPECT_EQ(list->GetFocused(), 0);
+  EXPECT_EQ(screen->Received({3}), (std::vector<std::string>{"3:ButtonDummyList_0:200"}));
+}
+
 TEST_F(UIListBoxGameTest, ARowRemovedWhileItsPressIsDeliveredGoesAtTheFrameEnd) {
   WidgetTestScreen* screen = Boot(ListLayout("", "ListTestRemovingListBox"));
   ASSERT_NE(screen, nullptr);
