@@ -397,6 +397,7 @@ void UIListBox::OnFocusSetChild(IUIElementControl* child) {
     m_Focused = index;
     SetListFocusElement(child);
   } else if (ScrollBarContains(child)) {
+    SetListFocusElement(m_pScrollBar);
     if (GetCount() == 0) {
       CrashLog("[%s] Scrollbar has focus, when empty list.\n", "UIListBox::OnFocusSetChild");
     } else {
@@ -464,7 +465,7 @@ bool UIListBox::SetObjectProperty(const char* name, const char* value) {
 
 void UIListBox::SetObjectProperties(const IUIElement* source) {
   if (const auto* list = dynamic_cast<const UIListBox*>(source)) {
-    m_Capacity = std::max(list->m_Capacity, 1);
+    SetCapacity(list->m_Capacity, false);
     constexpr uint32_t kCopied = kAutoScrollBar | kLooseSelectionOnFocusClear | kMoveSelection | kSelectionSetsFocus;
     m_Behaviour = (m_Behaviour & ~kCopied) | (list->m_Behaviour & kCopied);
   }
