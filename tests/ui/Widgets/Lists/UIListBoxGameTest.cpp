@@ -329,6 +329,29 @@ TEST_F(UIListBoxGameTest, ARowRemovedWhileItsPressIsDeliveredGoesAtTheFrameEnd) 
   EXPECT_EQ(screen->Received({1}), (std::vector<std::string>{"1:ButtonDummyList_1:1"}));
 }
 
+TEST_F(UIListBoxGameTest, OptionColumnsTakeTheWidestOptionTextCappedByTheRowPlusAMargin) {
+  WidgetTestScreen* screen = Boot(ListLayout(" element(\"UIOptionTextSelect\", \"OptionRow\") {\n  size(360.0, 50.0)\n"
+                                             "  element(\"IUIText\", \"OptionText\") {\n   size(200.0, 50.0)\n  }\n }\n"));
+  ASSERT_NE(screen, nullptr);
+  UIListBox* list = List();
+  // A plain row has no option column and keeps out of the measure.
+  list->AddPlainItem("ButtonDummy");
+  struct Row {
+    const wchar_t* longest;
+    float frame;
+  };
+  // Eight pixels a character; 0.4 of the 360-pixel row is 144; the margin is 0.05 of 1280.
+  for (const Row& row : {Row{L"Short", 40.0f + 64.0f}, Row{L"A much longer option text", 144.0f + 64.0f}}) {
+    auto* option = dynamic_cast<UIOptionTextSelect*>(list->AddPlainItem("OptionRow"));
+    ASSERT_NE(option, nullptr);
+    option->AddOption(row.longest, nullptr);
+    list->AlignOptionColumns();
+    for (int i = 1; i < list->GetCount(); ++i) {
+      EXPECT_FLOAT_EQ(dynamic_cast<UIOptionTextSelect*>(list->GetItem(i))->GetFrameWidth(), row.frame) << i;
+    }
+  }
+}
+
 TEST_F(UIListBoxGameTest, GuardsKeepThePageWhenRowsCannotSizeIt) {
   WidgetTestScreen* screen = Boot(ListLayout());
   ASSERT_NE(screen, nullptr);
