@@ -188,6 +188,14 @@ TEST_F(XUINavigationHintGameTest, OnAConsoleTheMenuLoadsTheBarAndItsHintsShowThr
   EXPECT_FALSE(bar->IsVisible());
   bar->SetBarShown(true);
   EXPECT_TRUE(bar->IsVisible());
+
+  // Shown by its level, the bar never takes the focus from the menu below it.
+  Menu()->ShowUIScreen(g_MainMenuScreenIds.naviHint, nullptr);
+  Frames(30);
+  dump = engine::ui::DumpUI();
+  EXPECT_EQ(bar->GetFocusElement(), nullptr);
+  EXPECT_NE(dump.find("focus \"MenuMain/ID_BUTTONS/ButtonCredits\""), std::string::npos) << dump;
+  for (XUISingleNaviHint* hint : bar->m_aHints) EXPECT_FALSE(hint->IsFocus()) << hint->GetName();
 }
 
 TEST_F(XUINavigationHintGameTest, RequestsAndCustomHintsFindTheirSlotsAndASlotInUseIsRefused) {
