@@ -91,16 +91,22 @@ void XUINavigationHint::CreateCustomHints() {
     hint->SetOwner(this);
     m_aHints.push_back(hint);
     m_aCustomHints.push_back(hint);
+    m_aCustomHintIds.push_back(hint->GetID());
   }
 }
 
-// The custom hints stand outside the layout's tree, so they leave with the bar.
+// The custom hints stand outside the layout's tree, so they leave with the
+// bar. The engine may have deleted them already (a whole level going), so
+// they are looked up by id and never read through the kept pointers.
 void XUINavigationHint::DeleteCustomHints() {
-  for (XUISingleNaviHint* hint : m_aCustomHints) {
+  for (size_t i = 0; i < m_aCustomHints.size(); ++i) {
+    XUISingleNaviHint* hint = m_aCustomHints[i];
     std::erase(m_aHints, hint);
-    if (g_pObjectManager && g_pObjectManager->FindObjectByID(hint->GetID()) == hint) g_pObjectManager->DeleteObject(hint);
+    IGSObject* live = g_pObjectManager ? g_pObjectManager->FindObjectByID(m_aCustomHintIds[i]) : nullptr;
+    if (live && live == static_cast<IGSObject*>(hint)) g_pObjectManager->DeleteObject(live);
   }
   m_aCustomHints.clear();
+  m_aCustomHintIds.clear();
 }
 
 void XUINavigationHint::OnDestroy() {

@@ -167,6 +167,7 @@ class XUINavigationHint : public UIScreen {
   uint32_t m_uInputBlockedUntil = 0;
 
  private:
+  std::vector<int> m_aCustomHintIds;
   void BindBackgrounds();
   void BindLayoutHints();
   void CreateCustomHints();
