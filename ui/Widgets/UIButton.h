@@ -131,6 +131,8 @@ class UIButton : public UIElementStateControl {
   // The state-control and press-state half of gaining the focus, and message 12.
   void OnButtonFocusSet(int reason);
   void ClearFocusSoundRequest() { FocusSoundRequested = false; }
+  // Buttons that must never take the focus from their screen turn this off.
+  void SetClickSetsFocus(bool on) { ClickSetsFocus = on; }
   bool SupressesDefaultClick() const { return (m_eSoundBehaviour & kSupressDefaultClick) != 0; }
   bool m_bPressSoundPlayed = false;
   bool m_bFocusSoundPlayed = false;
