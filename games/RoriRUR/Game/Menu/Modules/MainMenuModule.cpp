@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Intro/IntroGameLink.h"
 #include "games/RoriRUR/Game/Menu/FadeOutWindow.h"
+#include "games/RoriRUR/Game/Menu/MenuBackground.h"
 #include "games/RoriRUR/Game/Network/Hosting.h"
 #include "games/RoriRUR/Game/Menu/Modules/FadeOutModule.h"
 #include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
@@ -32,7 +33,6 @@ namespace {
 
 constexpr int kLayerMenus = 1, kLayerDialogs = 3;
 constexpr float kMenuFadeInSeconds = 0.2f;
-constexpr const char* kBackgroundClass = "MenuBackground";
 
 bool g_bMenuActive = false;
 
@@ -202,6 +202,7 @@ void MainMenuModule::ShowMainMenuAfterIntro(bool show) {
 
 void MainMenuModule::LeaveActiveGame(int reason) {
   if (auto* game = dynamic_cast<BrimelGame*>(g_pGame)) game->DestroyActiveGameModule(reason != 0);
+  if (m_pBackground) m_pBackground->StopFilm();
   m_bInGameMenuFlag = false;
 }
 
@@ -254,6 +255,12 @@ bool MainMenuModule::ShowMenuScreenWith(int id, void* data, bool showFlag, int p
   const MainMenuScreenIds& ids = g_MainMenuScreenIds;
   if (ids._UI_MENU_BACKGROUND >= 0) {
     SetBackgroundLayout(screen->m_BackgroundFill);
+    // No film behind a level that loads or plays.
+    if (m_pBackground) {
+      const bool levelScreen = id == ids.loading || id == ids.inGame;
+      m_pBackground->SetFilmsEnabled(!levelScreen && !showFlag);
+      if (levelScreen || showFlag) m_pBackground->StopFilm();
+    }
     if (screen->m_aModuleFlags[0]) {
       ShowBackgroundScreen(m_nTransitionType);
       ShowCommonScreens(m_nTransitionType);
