@@ -202,7 +202,7 @@ void MainMenuModule::ShowMainMenuAfterIntro(bool show) {
 
 void MainMenuModule::LeaveActiveGame(int reason) {
   if (auto* game = dynamic_cast<BrimelGame*>(g_pGame)) game->DestroyActiveGameModule(reason != 0);
-  if (m_pBackground) m_pBackground->StopFilm();
+  if (MenuBackground* background = GetMenuBackground()) background->StopFilm();
   m_bInGameMenuFlag = false;
 }
 
@@ -256,11 +256,7 @@ bool MainMenuModule::ShowMenuScreenWith(int id, void* data, bool showFlag, int p
   if (ids._UI_MENU_BACKGROUND >= 0) {
     SetBackgroundLayout(screen->m_BackgroundFill);
     // No film behind a level that loads or plays.
-    if (m_pBackground) {
-      const bool levelScreen = id == ids.loading || id == ids.inGame;
-      m_pBackground->SetFilmsEnabled(!levelScreen && !showFlag);
-      if (levelScreen || showFlag) m_pBackground->StopFilm();
-    }
+    AllowBackgroundFilms(id != ids.loading && id != ids.inGame && !showFlag);
     if (screen->m_aModuleFlags[0]) {
       ShowBackgroundScreen(m_nTransitionType);
       ShowCommonScreens(m_nTransitionType);

@@ -105,7 +105,11 @@ class MainMenuModule : public MenuModule,
   virtual void HideMenuScreens(bool immediate);
   UIMainMenuScreen* GetMenuScreenOfClass(int id, bool force) const;
   virtual UIMainMenuScreen* GetMenuScreenById(int id) const { return GetMenuScreenOfClass(id, false); }
-  MenuBackground* GetMenuBackground() const { return m_pBackground; }
+  // The background screen once it is loaded (it loads with its first show).
+  MenuBackground* GetMenuBackground();
+  // A screen a level shows (or one shown with the show flag) stops the
+  // background's film and forbids new ones until a menu screen allows them.
+  void AllowBackgroundFilms(bool allow);
   // True when the screen was shown and took the data.
   virtual bool ShowMenuScreenWith(int id, void* data, bool showFlag, int previousId);
   // A holder made for the screen: deleted when the screen is not shown.

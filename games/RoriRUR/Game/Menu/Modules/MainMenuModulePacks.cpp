@@ -230,11 +230,23 @@ void MainMenuModule::RegisterUiElements() {
 
 void MainMenuModule::BindUIScreens() {
   MenuModule::BindUIScreens();
-  const int background = g_MainMenuScreenIds._UI_MENU_BACKGROUND;
-  m_pBackground = background >= 0 ? dynamic_cast<MenuBackground*>(GetUIScreen(background)) : nullptr;
+  GetMenuBackground();
 }
 
 // ---- UI packs --------------------------------------------------------------------------------
+
+MenuBackground* MainMenuModule::GetMenuBackground() {
+  const int background = g_MainMenuScreenIds._UI_MENU_BACKGROUND;
+  m_pBackground = background >= 0 ? dynamic_cast<MenuBackground*>(GetUIScreen(background)) : nullptr;
+  return m_pBackground;
+}
+
+void MainMenuModule::AllowBackgroundFilms(bool allow) {
+  MenuBackground* background = GetMenuBackground();
+  if (!background) return;
+  background->SetFilmsEnabled(allow);
+  if (!allow) background->StopFilm();
+}
 
 void MainMenuModule::LoadUITextureDefinitions() { LoadUITextures(kCommonTextures); }
 
