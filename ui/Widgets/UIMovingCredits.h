@@ -32,7 +32,6 @@ class UIMovingCredits : public GameObject {
   virtual void BuildFromScript(const char* path, IUIElement* parent, int layout);
   // On a scene of its own, held by the level's screen package.
   virtual void Create(const char* path, ILevel* level, int layout);
-  virtual float GetLineFactor(int unused) const { return (void)unused, 1.0f; }
   virtual void Start();
   virtual void Stop();
   virtual void ClearLines();
