@@ -304,7 +304,7 @@ void CarCameraOffRoad::ApplyCrashEffects() {
 }
 
 void CarCameraOffRoad::RestoreCrashEffects() {
-  if (auto* module = dynamic_cast<BrimelModule*>(GetLevel())) module->SetMovieBorder(false, 0.4f, 0.0f);
+  if (auto* module = dynamic_cast<BrimelModule*>(GetLevel())) module->ShowBlackBelts(false, 0.4f, 0.0f);
   m_Cinematic.effectsActive = false;
   if (ICameraRaceMode* mode = camera_hooks::FindRaceMode()) mode->SetCinematicFlag(false);
   if (m_Cinematic.savedGlowThreshold != -1.0f) {

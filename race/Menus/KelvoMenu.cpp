@@ -126,6 +126,7 @@ bool KelvoMenu::ShowMenuScreenWith(int id, void* data, bool showFlag, int previo
   m_bLastShowFlag = showFlag;
   if (ids._UI_MENU_BACKGROUND >= 0) {
     SetBackgroundLayout(screen->m_BackgroundFill);
+    AllowBackgroundFilms(!IsExclusiveScreen(id) && !showFlag);
     ShowCommonScreens(m_nTransitionType);
     if (screen->m_aModuleFlags[0]) {
       ShowBackgroundScreen(m_nTransitionType);

@@ -349,6 +349,8 @@ class IGame : public virtual IGSObject {
   void LoadFontsScript(const char* path, bool flag);
   void RegisterFont(const char* name, const char* face, int size, int flags, const char* text, float scale);
   void SetDefaultFont(const char* name);
+  // The font SetDefaultFont named; empty before any.
+  const char* GetDefaultFont() const;
   void RemoveFonts();
   // The engine's scale for a font: 1 unless scaling is allowed, then the
   // "FontScale" engine variable (1 when unset).

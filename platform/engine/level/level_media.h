@@ -188,6 +188,11 @@ class CLevelMedia {
   // exist is not loaded (false).
   bool LoadUITextures(const char* definitionsFile);
   bool LoadUITexture(const char* name, const char* file, int width, int height);
+  // The same with the part of the file that becomes the texture (source
+  // corner and size), where it lands and the engine's last flag; headless
+  // only the texture's name and size count.
+  bool LoadUITexture(const char* name, const char* file, int width, int height, int sourceX, int sourceY,
+                     int sourceWidth, int sourceHeight, int targetX, int targetY, bool flag);
   void UnloadUITexture(const char* name);
   bool IsUITextureLoaded(const char* name) const;
   const std::vector<std::string>& GetUITextureDefinitions() const { return textureDefinitions_; }

@@ -41,6 +41,12 @@ bool CLevelMedia::LoadUITexture(const char* name, const char* file, int width, i
   return true;
 }
 
+bool CLevelMedia::LoadUITexture(const char* name, const char* file, int width, int height, int sourceX,
+                                int sourceY, int sourceWidth, int sourceHeight, int targetX, int targetY, bool flag) {
+  (void)sourceX, (void)sourceY, (void)sourceWidth, (void)sourceHeight, (void)targetX, (void)targetY, (void)flag;
+  return LoadUITexture(name, file, width, height);
+}
+
 void CLevelMedia::UnloadUITexture(const char* name) {
   const std::string texture = name ? name : "";
   auto found = std::find(uiTextures_.begin(), uiTextures_.end(), texture);

@@ -161,6 +161,8 @@ void IGame::SetDefaultFont(const char* name) {
   LogRequest("IGame::SetDefaultFont " + RequestText(name));
 }
 
+const char* IGame::GetDefaultFont() const { return engine::GameRequests().defaultFont.c_str(); }
+
 void IGame::RemoveFonts() {
   GameRequestState& state = RequestState();
   state.fonts.clear();

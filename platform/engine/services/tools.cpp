@@ -6,6 +6,7 @@
 #include "platform/engine/core/bounded_log.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/core/process_binding.h"
+#include "platform/filesystem/fs.h"
 
 namespace engine {
 
@@ -107,6 +108,25 @@ void CTools::ReleaseEffectFile(int handle) {
   if (--it->second.uses <= 0) effects_.erase(it);
 }
 
+int CTools::OpenFile(const char* path, int mode) {
+  const std::string file = path ? path : "";
+  engine::HostCallLog().Add("OpenFile " + file + " " + std::to_string(mode));
+  if (file.empty() || !fs::exists(file)) return 0;
+  const int handle = nextFileHandle_++;
+  openFiles_.emplace(handle, file);
+  return handle;
+}
+
+void CTools::ReleaseFile(int handle) {
+  engine::HostCallLog().Add("ReleaseFile " + std::to_string(handle));
+  openFiles_.erase(handle);
+}
+
+std::string CTools::GetOpenFilePath(int handle) const {
+  const auto found = openFiles_.find(handle);
+  return found == openFiles_.end() ? std::string() : found->second;
+}
+
 int CTools::GetEffectUseCount(int handle) const {
   auto it = effects_.find(handle);
   return it == effects_.end() ? 0 : it->second.uses;
@@ -133,6 +153,8 @@ void CTools::Reset() {
   addedTextsFiles_.clear();
   audioScripts_.clear();
   nextEffectHandle_ = 1;
+  openFiles_.clear();
+  nextFileHandle_ = 1;
   defaultFov_ = 60.0f;
   defaultClipNear_ = 5.0f;
   defaultClipFar_ = 40000.0f;

@@ -54,6 +54,11 @@ class ITools {
   virtual int LoadEffectFile(const char* path) = 0;
   // One use less; the handle is forgotten after its last use.
   virtual void ReleaseEffectFile(int handle) = 0;
+  // A handle of a data file held open for the caller; 0 when it does not
+  // open. Mode 4 opens a picture the UI is about to show.
+  virtual int OpenFile(const char* path, int mode) { return (void)path, (void)mode, 0; }
+  // Closes the handle; an unknown handle is ignored.
+  virtual void ReleaseFile(int handle) { (void)handle; }
 
   // The pieces of the version text: "<major>.<minor>.<patch>." + build +
   // configuration, then "-" + language code when that is not empty.
@@ -279,6 +284,11 @@ class CTools final : public ITools {
   float GetTimeDelta() override { return delta_; }
   int LoadEffectFile(const char* path) override;
   void ReleaseEffectFile(int handle) override;
+  int OpenFile(const char* path, int mode) override;
+  void ReleaseFile(int handle) override;
+  // The path of a handle held open; empty for none.
+  std::string GetOpenFilePath(int handle) const;
+  int GetOpenFileCount() const { return static_cast<int>(openFiles_.size()); }
   const char* GetBuildText() override { return kBuildText; }
   const char* GetConfigurationText() override { return kConfigurationText; }
   const char* GetLanguageCode() override { return languageCode_.c_str(); }
@@ -459,6 +469,8 @@ class CTools final : public ITools {
   bool regionalEdition_ = false;
   IGSObject* registeredGame_ = nullptr;
   std::map<int, LoadedEffect> effects_;
+  std::map<int, std::string> openFiles_;
+  int nextFileHandle_ = 1;
   std::vector<EffectCall> effectLog_;
   std::vector<std::string> addedTextsFiles_;
   std::vector<std::string> audioScripts_;

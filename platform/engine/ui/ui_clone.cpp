@@ -61,6 +61,7 @@ void IUIElement::CopyUIState(const IUIElement& from) {
   pos_ = from.pos_;
   scale_ = from.scale_;
   rotation_ = from.rotation_;
+  roundPosition_ = from.roundPosition_;
   for (const SNamedFrame& frame : from.GetNamedFrames()) AddNamedFrame(frame.id, frame.time, frame.stop);
   CopyPropertyKeys(from);
   SetAnimationSpeed(from.GetAnimationSpeed());
@@ -103,6 +104,9 @@ void IUIText::CopyUIState(const IUIElement& from) {
   font_ = text->font_;
   colour_ = text->colour_;
   outline_ = text->outline_;
+  italic_ = text->italic_;
+  italicSlope_ = text->italicSlope_;
+  multiline_ = text->multiline_;
   useMask_ = text->useMask_;
 }
 

@@ -67,6 +67,12 @@ void IUIElement::SetVisible(bool visible) {
     OnHide();
   }
   NoteVisibilityChange(visible);
+  if (!parent_) return;
+  if (visible) {
+    parent_->OnChildShow(this);
+  } else {
+    parent_->OnChildHide(this);
+  }
 }
 
 void IUIElement::ApplyPropertyValue(const std::string& property, float value) {
@@ -88,13 +94,16 @@ bool IUIElement::AttachChild(IUIElement* child) {
   child->DetachFromParent();
   child->parent_ = this;
   children_.push_back(child);
+  OnAttachChild(child);
   return true;
 }
 
 void IUIElement::DetachFromParent() {
   if (!parent_) return;
-  std::erase(parent_->children_, this);
+  IUIElement* parent = parent_;
+  std::erase(parent->children_, this);
   parent_ = nullptr;
+  parent->OnDetachChild(this);
 }
 
 void IUIElement::DeleteThisRecursive() {

@@ -7,6 +7,7 @@
 // Elements are engine objects, created and deleted through the object
 // manager; a screen's elements belong to the screen's level.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -49,6 +50,12 @@ class IUIElement : public IUIElementTimeLine {
   void InitVisible(bool visible) { shown_ = visible; }
   virtual void OnShow() {}
   virtual void OnHide() {}
+  // A direct child's flag changed (after its own OnShow or OnHide), or a
+  // child came or went: holders that follow what they hold override these.
+  virtual void OnChildShow(IUIElement* child) { (void)child; }
+  virtual void OnChildHide(IUIElement* child) { (void)child; }
+  virtual void OnAttachChild(IUIElement* child) { (void)child; }
+  virtual void OnDetachChild(IUIElement* child) { (void)child; }
   // Visible with every element above it.
   bool IsActuallyVisible() const;
 
@@ -115,6 +122,10 @@ class IUIElement : public IUIElementTimeLine {
   // Drawing rotation in degrees about the element's corner.
   void SetRotation(float degrees) { rotation_ = degrees; }
   float GetRotation() const { return rotation_; }
+  // Kept for the renderer: whether it snaps the element to whole pixels (on
+  // by default); smooth scrolling turns it off.
+  void SetRoundPosition(bool round) { roundPosition_ = round; }
+  bool GetRoundPosition() const { return roundPosition_; }
 
   // Layout properties by name; an element that knows none ignores them.
   virtual bool SetObjectProperty(const char* name, const char* value) { return (void)name, (void)value, false; }
@@ -177,6 +188,7 @@ class IUIElement : public IUIElementTimeLine {
   vec3 pos_;
   vec3 scale_{1.0f, 1.0f, 1.0f};
   float rotation_ = 0.0f;
+  bool roundPosition_ = true;
 };
 
 class IUIElementView : public IUIElement {
@@ -219,6 +231,15 @@ class IUIImage : public IUIElementView {
   float GetBackgroundAlpha() const { return backgroundAlpha_; }
   // Stops a movie the image shows as its texture; a plain image shows none.
   virtual void StopAVI() {}
+  // Shows the film as the image's texture from `startFrame`; `onEnd` runs
+  // once when a film that does not loop has run its length. A plain image
+  // plays none (false), nor does a file that does not exist.
+  virtual bool PlayAVI(const char* file, int startFrame, bool loop, bool paused, bool flag,
+                       std::function<void()> onEnd = {}) {
+    return (void)file, (void)startFrame, (void)loop, (void)paused, (void)flag, (void)onEnd, false;
+  }
+  // The image shows a frame of a film now.
+  virtual bool IsAviFrame() const { return false; }
   // Numbered shader constants; zero for one never set.
   void SetConst(int index, const vec4& value) { shaderConstants_[index] = value; }
   vec4 GetConst(int index) const;
@@ -275,6 +296,16 @@ class IUIText : public IUIElementView {
   float GetFontScale() const { return fontScale_; }
   void SetUseMask(bool use) { useMask_ = use; }
   bool GetUseMask() const { return useMask_; }
+  void SetTextPosFlags(int flags) { alignment_ = flags; }
+  // Kept for the renderer: a slanted face and how far it leans.
+  void SetItalic(bool italic) { italic_ = italic; }
+  bool IsItalic() const { return italic_; }
+  void SetItalicSlope(float slope) { italicSlope_ = slope; }
+  float GetItalicSlope() const { return italicSlope_; }
+  // Kept for the renderer, which wraps a multi-line text at its box; the
+  // extent counts the text's own line breaks only.
+  void SetMultiline(bool multiline) { multiline_ = multiline; }
+  bool IsMultiline() const { return multiline_; }
 
  protected:
   void CopyUIState(const IUIElement& from) override;
@@ -291,6 +322,9 @@ class IUIText : public IUIElementView {
   vec4 colour_{1.0f, 1.0f, 1.0f, 1.0f};
   bool outline_ = false;
   bool useMask_ = false;
+  bool italic_ = false;
+  float italicSlope_ = 0.0f;
+  bool multiline_ = false;
 };
 
 #pragma GCC visibility pop

@@ -39,6 +39,13 @@ bool IUIMovieWindow::PlayMovie(const char* file, std::function<void()> onEnd, bo
 
 void IUIMovieWindow::StopAVI() { player_.Stop(); }
 
+// Headless, a film always starts at its beginning and never waits paused.
+bool IUIMovieWindow::PlayAVI(const char* file, int startFrame, bool loop, bool paused, bool flag,
+                             std::function<void()> onEnd) {
+  (void)startFrame, (void)paused;
+  return PlayMovie(file, std::move(onEnd), loop, flag);
+}
+
 void IUIMovieWindow::UpdateMovie(double extraSeconds) {
   if (extraSeconds > 0.0) player_.AddPlayedTime(extraSeconds);
   player_.Update();

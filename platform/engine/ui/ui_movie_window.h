@@ -21,6 +21,10 @@ class IUIMovieWindow : public IUIImage {
   // once, from UpdateMovie, when a movie that does not loop has run its length.
   bool PlayMovie(const char* file, std::function<void()> onEnd, bool loop, bool flag);
   void StopAVI() override;
+  // The image operation on the same player.
+  bool PlayAVI(const char* file, int startFrame, bool loop, bool paused, bool flag,
+               std::function<void()> onEnd = {}) override;
+  bool IsAviFrame() const override { return player_.IsPlaying(); }
   // `extraSeconds`: time that passed outside the engine clock since the last update.
   void UpdateMovie(double extraSeconds = 0.0);
   CMoviePlayer& Player() { return player_; }

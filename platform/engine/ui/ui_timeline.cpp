@@ -183,6 +183,7 @@ double IUIElementTimeLine::JumpToNamedFrame(int frame, double offset) {
   for (const SNamedFrame& named : frames_) {
     if (named.id != frame) continue;
     DropOwnReports();
+    StartAnimationSpan(named.time);
     time_ = named.time + offset;
     playing_ = !(named.stop && offset == 0.0);
     TimelineMoved();
@@ -251,6 +252,34 @@ void IUIElementTimeLine::RemoveAwaitingNamedFrames(const IUIElementTimeLine* rec
 }
 
 void IUIElementTimeLine::DropOwnReports() { DropReports(GetID(), 0, -1); }
+
+void IUIElementTimeLine::StartAnimationSpan(double start) {
+  animStart_ = start;
+  animEnd_ = EndTime();
+  for (const SNamedFrame& named : frames_) {
+    if (named.stop && named.time > start) {
+      animEnd_ = named.time;
+      break;
+    }
+  }
+}
+
+double IUIElementTimeLine::GetCurrentanimationProgress() const {
+  if (animEnd_ <= animStart_) return 1.0;
+  return std::clamp((time_ - animStart_) / (animEnd_ - animStart_), 0.0, 1.0);
+}
+
+bool IUIElementTimeLine::ResumeAnimation(const char* name, double progress) {
+  const int frame = engine::ui::GetNFIdByName(name);
+  const double start = GetNamedFrameTime(frame);
+  if (frame < 0 || start < 0.0) return false;
+  DropOwnReports();
+  StartAnimationSpan(start);
+  time_ = animStart_ + std::clamp(progress, 0.0, 1.0) * (animEnd_ - animStart_);
+  playing_ = true;
+  TimelineMoved();
+  return true;
+}
 
 double IUIElementTimeLine::EndTime() const { return frames_.empty() ? 0.0 : frames_.back().time; }
 

@@ -87,6 +87,14 @@ class IUIElementTimeLine : public IGSObject {
   void StopAnimation();
   void StopAnimationInHierarchy();
   bool IsAnimationPlaying() const { return playing_; }
+  // The animation a jump to a named frame started runs from that frame to
+  // the next stop frame after it (the timeline's end when none): 0 at its
+  // start, 1 at its end; 1 before any jump.
+  double GetCurrentanimationProgress() const;
+  // Plays the animation that starts at the named frame from that progress
+  // (0..1) on, so a show can take over from a running hide where it stands.
+  // False, changing nothing, when the element has no such frame.
+  bool ResumeAnimation(const char* name, double progress);
   // An element that cannot update keeps its time and reports nothing.
   void SetCanUpdate(bool canUpdate) { canUpdate_ = canUpdate; }
   bool CanUpdate() const { return canUpdate_; }
@@ -134,6 +142,8 @@ class IUIElementTimeLine : public IGSObject {
 
  private:
   double EndTime() const;
+  // The current animation's span, from the named frame at `start`.
+  void StartAnimationSpan(double start);
   void DropOwnReports();
   void AdvanceTime(double units, std::vector<SPassed>& passed);
   void TimelineMoved() {
@@ -148,6 +158,8 @@ class IUIElementTimeLine : public IGSObject {
 
   std::vector<SNamedFrame> frames_;
   double time_ = 0.0;
+  double animStart_ = 0.0;
+  double animEnd_ = 0.0;
   double speed_ = 1.0;
   bool playing_ = false;
   bool canUpdate_ = true;

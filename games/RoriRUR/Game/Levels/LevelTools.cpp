@@ -23,7 +23,7 @@ namespace {
 constexpr float kSunShadowMinHeight = 0.707f;
 constexpr float kSunShadowSpread = 1.9993963f;
 constexpr int kUIScreenPackagePriority = 0x7fffffff;
-constexpr const char* kLevelUIScreenClass = "UIScreen";
+constexpr const char* kLevelUIScreenClass = "UIScreenPackage";
 
 template <typename T>
 T ReadMovieField(IGSObject* movie, const char* name, T fallback) {

@@ -24,6 +24,7 @@
 #include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Modules/ModuleHints.h"
+#include "games/RoriRUR/Game/Modules/ModuleMovieLinks.h"
 #include "games/RoriRUR/Game/Modules/ModulePlayerPosition.h"
 #include "games/RoriRUR/Game/Modules/ModuleSoundLinks.h"
 #include "games/RoriRUR/Game/Weapons/WpnParam.h"
@@ -52,7 +53,8 @@ class BrimelModule : public Level,
                      public IObjectivesManagerOwner,
                      public IWpnParamModule,
                      public IPawnLevelModule,
-                     public IScriptSoundFilterModule {
+                     public IScriptSoundFilterModule,
+                     public IMovieBackgroundLevel {
  public:
   static constexpr int kClassId = 0x22135;
   static constexpr int kSaveChunkId = 1001;
@@ -350,7 +352,14 @@ class BrimelModule : public Level,
   virtual void ShowMovieBackground(float time);
   virtual void HideMovieBackground();
   virtual void SetMovieBorder(bool show, float height, float time);
+  // The belts alone, at the height they have: the crash view's restore
+  // takes them away without touching the movie border.
+  void ShowBlackBelts(bool show, float moveTime, float time);
   virtual bool IsMovieBackgroundShown() const { return m_BarsShown; }
+  // The overlay of the movie background screen; null without one.
+  IModuleMovieBackground* GetMovieBackground() const;
+  float GetMovieBackgroundTimeScale() const override;
+  void OnMovieBeltsClosed() override { m_BarsShown = false; }
   virtual void ShowMovieText(bool show, const std::string& text);
   virtual void ShowLogEntryText() { ShowMovieText(true, m_LogEntry); }
   const std::string& GetMovieBackgroundText() const { return m_MovieBackgroundText; }

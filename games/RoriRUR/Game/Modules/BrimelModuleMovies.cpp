@@ -235,19 +235,45 @@ void BrimelModule::OnMovieFadeOut() {
 
 // ---- movie background -------------------------------------------------------------------
 
+IModuleMovieBackground* BrimelModule::GetMovieBackground() const {
+  return dynamic_cast<IModuleMovieBackground*>(GetUIScreen(m_MovieBackgroundScreen));
+}
+
+float BrimelModule::GetMovieBackgroundTimeScale() const { return m_SpeedUp * m_TimeFactor; }
+
+// A show without a time puts the belts in place at once; with one they
+// slide in. A screen of another class is only shown and hidden.
 void BrimelModule::ShowMovieBackground(float time) {
   m_BarsShown = true;
-  if (IUIScreen* screen = GetUIScreen(m_MovieBackgroundScreen)) screen->SetVisible(true);
+  if (IModuleMovieBackground* background = GetMovieBackground()) {
+    background->SetBelts(true, time <= 0.0f, m_BackgroundBorderHeight);
+  } else if (IUIScreen* screen = GetUIScreen(m_MovieBackgroundScreen)) {
+    screen->SetVisible(true);
+  }
   if (auto* cameras = dynamic_cast<IModuleCamerasHooks*>(m_CamerasManager)) cameras->OnMovieBackgroundShown(time);
 }
 
 void BrimelModule::ShowMovieText(bool show, const std::string& text) {
   m_MovieBackgroundText = show ? text : std::string();
+  if (IModuleMovieBackground* background = GetMovieBackground()) background->SetBeltText(m_MovieBackgroundText.c_str());
 }
 
 void BrimelModule::HideMovieBackground() {
   m_BarsShown = false;
-  if (IUIScreen* screen = GetUIScreen(m_MovieBackgroundScreen)) screen->SetVisible(false);
+  if (IModuleMovieBackground* background = GetMovieBackground()) {
+    background->ShowBelts(false, true);
+  } else if (IUIScreen* screen = GetUIScreen(m_MovieBackgroundScreen)) {
+    screen->SetVisible(false);
+  }
+}
+
+void BrimelModule::ShowBlackBelts(bool show, float moveTime, float time) {
+  (void)moveTime;
+  if (show) {
+    ShowMovieBackground(time);
+  } else {
+    HideMovieBackground();
+  }
 }
 
 void BrimelModule::SetMovieBorder(bool show, float height, float time) {
@@ -376,6 +402,9 @@ void BrimelModule::OnShowSubtitle(const char* text, int speaker, IGSObject* spea
     }
     std::erase_if(m_SubtitleLines, [&](const auto& entry) { return entry.second == speaker; });
     m_SubtitleLines.emplace_back(shown, speaker);
+    if (IModuleMovieBackground* background = GetMovieBackground()) {
+      background->ShowSubtitles(fs::utf8::encode(shown), speaker);
+    }
   }
   if (!realSpeaker) return;
   IGSObject* player = GetPlayer();
@@ -390,6 +419,7 @@ void BrimelModule::OnHideSubtitle(int speaker) {
   }
   m_SubtitleSpeaker = -1;
   std::erase_if(m_SubtitleLines, [&](const auto& entry) { return entry.second == speaker; });
+  if (IModuleMovieBackground* background = GetMovieBackground()) background->HideSubtitles(speaker);
 }
 
 // ---- cameras -------------------------------------------------------------------------------------

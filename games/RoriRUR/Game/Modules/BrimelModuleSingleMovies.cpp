@@ -258,7 +258,10 @@ bool BrimelModuleSingle::IsHintScreenVisible() const {
   return host && IsMenuScreenVisible(host->GetMenuScreenId(kSingleHintScreen));
 }
 
-bool BrimelModuleSingle::IsMovieBackgroundBusy() const { return m_MovieRunning && IsMovieBackgroundShown(); }
+bool BrimelModuleSingle::IsMovieBackgroundBusy() const {
+  const IModuleMovieBackground* background = GetMovieBackground();
+  return (background && background->AreSubtitlesVisible()) || (m_MovieRunning && IsMovieBackgroundShown());
+}
 
 void BrimelModuleSingle::ShowMissionEnd(const std::string& title, const std::string& text) {
   m_MissionEndBits &= ~2;

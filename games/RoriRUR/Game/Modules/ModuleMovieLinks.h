@@ -5,6 +5,8 @@
 // and ends. Those classes take these interfaces as further bases; the
 // module asks with dynamic_cast and skips an object that lacks one.
 
+#include <string>
+
 class IGSObject;
 
 // The player's view and subtitle side.
@@ -30,4 +32,29 @@ class IModuleMovieObserver {
   virtual ~IModuleMovieObserver() = default;
   virtual void OnMovieStarted(IGSObject* movie) = 0;
   virtual void OnMovieEnded(IGSObject* movie) = 0;
+};
+
+// The level's movie overlay (its letterbox belts with their caption and the
+// subtitle box), as the module drives it.
+class IModuleMovieBackground {
+ public:
+  virtual ~IModuleMovieBackground() = default;
+  // A height above 0 replaces the belts' own.
+  virtual void SetBelts(bool show, bool immediate, float height) = 0;
+  virtual void ShowBelts(bool show, bool immediate) = 0;
+  virtual void SetBeltText(const char* key) = 0;
+  virtual void ClearBeltText() = 0;
+  virtual void ShowSubtitles(const std::string& text, int id) = 0;
+  virtual void HideSubtitles(int id) = 0;
+  virtual bool AreSubtitlesVisible() const = 0;
+  virtual bool AreBeltsVisible() const = 0;
+};
+
+// What the overlay asks of the level that drives it.
+class IMovieBackgroundLevel {
+ public:
+  virtual ~IMovieBackgroundLevel() = default;
+  // The level clock's speed-up: the belts move in the level's own seconds.
+  virtual float GetMovieBackgroundTimeScale() const = 0;
+  virtual void OnMovieBeltsClosed() = 0;
 };

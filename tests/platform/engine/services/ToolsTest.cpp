@@ -136,4 +136,26 @@ TEST_F(ToolsTest, BuildTextsAndLanguageCode) {
   EXPECT_STREQ(tools.GetLanguageCode(), "de");
 }
 
+TEST_F(ToolsTest, FilesOpenByHandleUntilReleasedAndMissingFilesGiveNone) {
+  const char* file = ZX_TEST_DATA_DIR "/ui/fader.xui";
+  const int first = tools.OpenFile(file, 4);
+  const int second = tools.OpenFile(file, 4);
+  ASSERT_NE(first, 0);
+  ASSERT_NE(second, 0);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(tools.GetOpenFilePath(first), file);
+  EXPECT_EQ(tools.OpenFile(ZX_TEST_DATA_DIR "/ui/no_such_picture.dds", 4), 0);
+  EXPECT_EQ(tools.OpenFile("", 4), 0);
+  EXPECT_EQ(tools.OpenFile(nullptr, 4), 0);
+  EXPECT_EQ(tools.GetOpenFileCount(), 2);
+  tools.ReleaseFile(first);
+  tools.ReleaseFile(first);
+  tools.ReleaseFile(12345);
+  EXPECT_EQ(tools.GetOpenFilePath(first), "");
+  EXPECT_EQ(tools.GetOpenFilePath(second), file);
+  EXPECT_EQ(tools.GetOpenFileCount(), 1);
+  tools.Reset();
+  EXPECT_EQ(tools.GetOpenFileCount(), 0);
+}
+
 }  // namespace

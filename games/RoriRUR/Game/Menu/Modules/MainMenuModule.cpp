@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/Input/GameInputsConverter.h"
 #include "games/RoriRUR/Game/Intro/IntroGameLink.h"
 #include "games/RoriRUR/Game/Menu/FadeOutWindow.h"
+#include "games/RoriRUR/Game/Menu/MenuBackground.h"
 #include "games/RoriRUR/Game/Network/Hosting.h"
 #include "games/RoriRUR/Game/Menu/Modules/FadeOutModule.h"
 #include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
@@ -33,7 +34,6 @@ namespace {
 
 constexpr int kLayerMenus = 1, kLayerDialogs = 3;
 constexpr float kMenuFadeInSeconds = 0.2f;
-constexpr const char* kBackgroundClass = "MenuBackground";
 
 bool g_bMenuActive = false;
 
@@ -203,6 +203,7 @@ void MainMenuModule::ShowMainMenuAfterIntro(bool show) {
 
 void MainMenuModule::LeaveActiveGame(int reason) {
   if (auto* game = dynamic_cast<BrimelGame*>(g_pGame)) game->DestroyActiveGameModule(reason != 0);
+  if (MenuBackground* background = GetMenuBackground()) background->StopFilm();
   m_bInGameMenuFlag = false;
 }
 
@@ -255,6 +256,8 @@ bool MainMenuModule::ShowMenuScreenWith(int id, void* data, bool showFlag, int p
   const MainMenuScreenIds& ids = g_MainMenuScreenIds;
   if (ids._UI_MENU_BACKGROUND >= 0) {
     SetBackgroundLayout(screen->m_BackgroundFill);
+    // No film behind a level that loads or plays.
+    AllowBackgroundFilms(id != ids.loading && id != ids.inGame && !showFlag);
     if (screen->m_aModuleFlags[0]) {
       ShowBackgroundScreen(m_nTransitionType);
       ShowCommonScreens(m_nTransitionType);

@@ -24,6 +24,7 @@ class FadeOutModule;
 class FadeOutWindow;
 class GameInputsConverter;
 class IUIData;
+class MenuBackground;
 class UIMainMenuScreen;
 
 // The framework's menu screen ids, -1 until registered. They outlive every
@@ -96,6 +97,11 @@ class MainMenuModule : public MenuModule,
   virtual void HideMenuScreens(bool immediate);
   UIMainMenuScreen* GetMenuScreenOfClass(int id, bool force) const;
   virtual UIMainMenuScreen* GetMenuScreenById(int id) const { return GetMenuScreenOfClass(id, false); }
+  // The background screen once it is loaded (it loads with its first show).
+  MenuBackground* GetMenuBackground();
+  // A screen a level shows (or one shown with the show flag) stops the
+  // background's film and forbids new ones until a menu screen allows them.
+  void AllowBackgroundFilms(bool allow);
   // True when the screen was shown and took the data.
   virtual bool ShowMenuScreenWith(int id, void* data, bool showFlag, int previousId);
   // A holder made for the screen: deleted when the screen is not shown.
@@ -201,7 +207,7 @@ class MainMenuModule : public MenuModule,
   bool m_bDeactivateWhenHidden = false;
   int16_t m_nVisibleScreens = 0;
   bool m_bQuitRequested = false;
-  IUIScreen* m_pBackground = nullptr;
+  MenuBackground* m_pBackground = nullptr;
   float m_fMenuParam = -1.0f;
   int m_nTransitionType = 0;
   int m_nInputBlock = 0;

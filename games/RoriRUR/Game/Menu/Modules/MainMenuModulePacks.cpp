@@ -9,6 +9,7 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Menu/MenuBackground.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "platform/engine/level/level_module_services.h"
 #include "platform/engine/services/tools.h"
@@ -229,14 +230,23 @@ void MainMenuModule::RegisterUiElements() {
 
 void MainMenuModule::BindUIScreens() {
   MenuModule::BindUIScreens();
-  CRTTI* backgroundClass = FindGameClass(kBackgroundClass);
-  IUIScreen* background = g_MainMenuScreenIds._UI_MENU_BACKGROUND >= 0 ? GetUIScreen(g_MainMenuScreenIds._UI_MENU_BACKGROUND)
-                                                                   : nullptr;
-  m_pBackground = background && backgroundClass && background->GetRTTI()->FromClass(backgroundClass) ? background
-                                                                                                    : nullptr;
+  GetMenuBackground();
 }
 
 // ---- UI packs --------------------------------------------------------------------------------
+
+MenuBackground* MainMenuModule::GetMenuBackground() {
+  const int background = g_MainMenuScreenIds._UI_MENU_BACKGROUND;
+  m_pBackground = background >= 0 ? dynamic_cast<MenuBackground*>(GetUIScreen(background)) : nullptr;
+  return m_pBackground;
+}
+
+void MainMenuModule::AllowBackgroundFilms(bool allow) {
+  MenuBackground* background = GetMenuBackground();
+  if (!background) return;
+  background->SetFilmsEnabled(allow);
+  if (!allow) background->StopFilm();
+}
 
 void MainMenuModule::LoadUITextureDefinitions() { LoadUITextures(kCommonTextures); }
 
