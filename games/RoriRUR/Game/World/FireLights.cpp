@@ -19,7 +19,7 @@ CRTTIGameScript<VirtualLight> VirtualLight::s_RTTI("VirtualLight", VirtualLight:
 CRTTIGameScript<DynamicLightFireMan> DynamicLightFireMan::s_RTTI("DynamicLightFireMan", DynamicLightFireMan::kClassId,
                                                                  &NoRTTIFields, &GameObject::s_RTTI);
 
-namespace {
+namespace fire_lights {
 
 constexpr float kJoinMargin = 250.0f;
 constexpr float kJoinDistance = 1000.0f;
@@ -37,25 +37,25 @@ constexpr uint32_t kFrameHandlerMask = 0x200000;
 // Emptied within the manager's update that fills it.
 std::vector<LiveObjectRef<FireEmitterInfo>> g_RegroupQueue;
 
-void Guard(IGSObject* object, IGSObject* watcher) {
+void GuardFireLightPair(IGSObject* object, IGSObject* watcher) {
   if (CKelvoScriptManager* scripts = GetScriptManager(); scripts && object) scripts->AddGuardedPair(object, watcher);
 }
-void Unguard(IGSObject* object, IGSObject* watcher) {
+void UnguardFireLightPair(IGSObject* object, IGSObject* watcher) {
   if (CKelvoScriptManager* scripts = GetScriptManager(); scripts && object) scripts->RemoveGuardedPair(object, watcher);
 }
-void Discard(IGSObject* object) {
+void DiscardFireLightObject(IGSObject* object) {
   if (object && g_pObjectManager) g_pObjectManager->DeleteObject(object);
 }
 
-bool Moves(const FireEmitterInfo* info) { return info->IsMoving(); }
+bool InfoMoves(const FireEmitterInfo* info) { return info->IsMoving(); }
 
-vec3 PositionOf(const FireEmitterInfo* info) {
+vec3 InfoPosition(const FireEmitterInfo* info) {
   vec3 position;
   info->GetPosition(position);
   return position;
 }
 
-}  // namespace
+}  // namespace fire_lights
 
 bool FireEmitterInfo::CreatesLight() const {
   const FireEmitterCore* fire = GetFire();
@@ -74,13 +74,13 @@ bool VirtualLight::AddSoundSource(FireEmitterInfo* info) {
   const FireEmitterCore* fire = info->GetFire();
   for (SSoundSource& source : m_SoundSources) {
     if (source.fire != fire) continue;
-    Unguard(source.info, this);
+    fire_lights::UnguardFireLightPair(source.info, this);
     source.info = info;
-    Guard(info, this);
+    fire_lights::GuardFireLightPair(info, this);
     return true;
   }
   m_SoundSources.push_back({fire, info});
-  Guard(info, this);
+  fire_lights::GuardFireLightPair(info, this);
   return true;
 }
 
@@ -90,7 +90,7 @@ void VirtualLight::RemoveSoundEntriesOf(FireEmitterInfo* info) {
       ++it;
       continue;
     }
-    Unguard(it->info, this);
+    fire_lights::UnguardFireLightPair(it->info, this);
     it = m_SoundSources.erase(it);
   }
 }
@@ -103,7 +103,7 @@ void VirtualLight::RemoveSoundSource(FireEmitterInfo* info) {
       ++it;
       continue;
     }
-    Unguard(it->info, this);
+    fire_lights::UnguardFireLightPair(it->info, this);
     it = m_SoundSources.erase(it);
   }
   if (m_Infos.size() <= 2) return;
@@ -117,27 +117,27 @@ void VirtualLight::RemoveSoundSource(FireEmitterInfo* info) {
 }
 
 void VirtualLight::AddStaticPosition(FireEmitterInfo* info) {
-  m_StaticSum = m_StaticCount == 1 ? PositionOf(info) : m_StaticSum + PositionOf(info);
+  m_StaticSum = m_StaticCount == 1 ? fire_lights::InfoPosition(info) : m_StaticSum + fire_lights::InfoPosition(info);
 }
 
-void VirtualLight::RemoveStaticPosition(FireEmitterInfo* info) { m_StaticSum = m_StaticSum - PositionOf(info); }
+void VirtualLight::RemoveStaticPosition(FireEmitterInfo* info) { m_StaticSum = m_StaticSum - fire_lights::InfoPosition(info); }
 
 bool VirtualLight::AddFireInfo(FireEmitterInfo* info, bool recompute) {
   if (!info) return false;
   const bool first = m_Infos.empty();
   if (!first) {
-    const float d = (PositionOf(info) - m_Centre).Length();
-    if (!(d < m_Radius + kJoinMargin) || !(d < kJoinDistance)) return false;
+    const float d = (fire_lights::InfoPosition(info) - m_Centre).Length();
+    if (!(d < m_Radius + fire_lights::kJoinMargin) || !(d < fire_lights::kJoinDistance)) return false;
   }
   const bool light = info->CreatesLight();
-  if (light && !Moves(info)) {
+  if (light && !fire_lights::InfoMoves(info)) {
     m_Infos.insert(m_Infos.begin(), info);
     ++m_StaticCount;
     AddStaticPosition(info);
   } else {
     m_Infos.push_back(info);
   }
-  Guard(info, this);
+  fire_lights::GuardFireLightPair(info, this);
   if (light) ++m_LightCreatingCount;
   if (recompute) Recompute(false);
   if (first) TurnOn();
@@ -153,14 +153,14 @@ void VirtualLight::RecountMembers() {
   for (FireEmitterInfo* member : m_Infos) {
     if (!member->CreatesLight()) continue;
     ++m_LightCreatingCount;
-    if (Moves(member)) continue;
+    if (fire_lights::InfoMoves(member)) continue;
     ++m_StaticCount;
     AddStaticPosition(member);
   }
 }
 
 void VirtualLight::RemoveMember(FireEmitterInfo* info) {
-  Unguard(info, this);
+  fire_lights::UnguardFireLightPair(info, this);
   m_Infos.erase(std::remove(m_Infos.begin(), m_Infos.end(), info), m_Infos.end());
   if (!info->GetFire()) {
     RecountMembers();
@@ -168,7 +168,7 @@ void VirtualLight::RemoveMember(FireEmitterInfo* info) {
   }
   if (!info->CreatesLight()) return;
   --m_LightCreatingCount;
-  if (Moves(info)) return;
+  if (fire_lights::InfoMoves(info)) return;
   --m_StaticCount;
   RemoveStaticPosition(info);
 }
@@ -202,9 +202,9 @@ void VirtualLight::Recompute(bool queueFarFires) {
     FireEmitterCore* fire = info->GetFire();
     if (!fire || !fire->CreatesLight()) continue;
     ++lighting;
-    if (!Moves(info)) continue;
+    if (!fire_lights::InfoMoves(info)) continue;
     info->SetPosition(fire->GetWorldPosition());
-    centre = centre + PositionOf(info);
+    centre = centre + fire_lights::InfoPosition(info);
     ++moving;
   }
   if (m_StaticCount > 0) {
@@ -217,14 +217,14 @@ void VirtualLight::Recompute(bool queueFarFires) {
     m_Radius = 0.0f;
     return;
   }
-  const float reach = m_Radius + kJoinMargin;
+  const float reach = m_Radius + fire_lights::kJoinMargin;
   float largest = 0.0f;
   for (FireEmitterInfo* info : m_Infos) {
     if (!info->GetFire()) continue;
-    const vec3 offset = PositionOf(info) - m_Centre;
+    const vec3 offset = fire_lights::InfoPosition(info) - m_Centre;
     const float d2 = Dot(offset, offset);
     largest = std::max(largest, d2);
-    if (queueFarFires && (d2 > kJoinDistance * kJoinDistance || d2 > reach * reach)) {
+    if (queueFarFires && (d2 > fire_lights::kJoinDistance * fire_lights::kJoinDistance || d2 > reach * reach)) {
       DynamicLightFireMan::QueueForRegroup(info);
     }
   }
@@ -232,20 +232,20 @@ void VirtualLight::Recompute(bool queueFarFires) {
   CreateLight();
   if (!m_Light) return;
   m_Light->SetWorldPosition(m_Centre);
-  const float range = m_Radius < kSmallGroupRadius ? kSmallGroupRange : std::min(kRangeFactor * m_Radius, kRangeCap);
-  m_Light->SetScaleFade(range, kRangeFadeSeconds);
+  const float range = m_Radius < fire_lights::kSmallGroupRadius ? fire_lights::kSmallGroupRange : std::min(fire_lights::kRangeFactor * m_Radius, fire_lights::kRangeCap);
+  m_Light->SetScaleFade(range, fire_lights::kRangeFadeSeconds);
 }
 
 void VirtualLight::CreateLight() {
   if (m_LightCreatingCount == 0 || m_Light || !m_Level) return;
-  auto* light = dynamic_cast<LightObject*>(m_Level->CreateObject(&LightObject::s_RTTI, true, kLightName));
+  auto* light = dynamic_cast<LightObject*>(m_Level->CreateObject(&LightObject::s_RTTI, true, fire_lights::kLightName));
   if (!light) return;
-  light->SetFlag(kLightControlFlag);
-  light->SetLightType(kFireLightType);
+  light->SetFlag(fire_lights::kLightControlFlag);
+  light->SetLightType(fire_lights::kFireLightType);
   light->EnableDynLight(false);
   light->ClearMarks(SaveMarks::kSaveable);
   m_Light = light;
-  Guard(light, this);
+  fire_lights::GuardFireLightPair(light, this);
 }
 
 bool VirtualLight::WantsLight() const { return m_LightCreatingCount != 0 && !m_Active && !m_Infos.empty(); }
@@ -331,16 +331,16 @@ void VirtualLight::OnDestroy() {
     m_Infos.clear();
     while (!m_SoundSources.empty()) RemoveSoundEntriesOf(m_SoundSources.front().info);
     for (FireEmitterInfo* info : infos) {
-      Unguard(info, this);
-      Discard(info);
+      fire_lights::UnguardFireLightPair(info, this);
+      fire_lights::DiscardFireLightObject(info);
     }
     if (LightObject* light = m_Light) {
       m_Light = nullptr;
-      Unguard(light, this);
+      fire_lights::UnguardFireLightPair(light, this);
       light->EnableDynLight(false);
       light->DeactivateOnModule();
       light->DetachFromParent();
-      Discard(light);
+      fire_lights::DiscardFireLightObject(light);
     }
   }
   if (m_Active && m_Manager) m_Manager->CountLight(-1);
@@ -359,13 +359,13 @@ void VirtualLight::OnDestroy() {
 void DynamicLightFireMan::QueueForRegroup(FireEmitterInfo* info) {
   LiveObjectRef<FireEmitterInfo> ref;
   ref.Set(info);
-  g_RegroupQueue.push_back(ref);
+  fire_lights::g_RegroupQueue.push_back(ref);
 }
 
 void DynamicLightFireMan::OnCreate() {
   ClearMarks(SaveMarks::kSaveable);
   ActivateOnModule();
-  RegisterFrameHandler(kFrameHandlerMask);
+  RegisterFrameHandler(fire_lights::kFrameHandlerMask);
 }
 
 VirtualLight* DynamicLightFireMan::NewLight(FireEmitterInfo* info) {
@@ -375,7 +375,7 @@ VirtualLight* DynamicLightFireMan::NewLight(FireEmitterInfo* info) {
   light->SetManager(this);
   light->AddFireInfo(info, true);
   m_Lights.push_back(light);
-  Guard(light, this);
+  fire_lights::GuardFireLightPair(light, this);
   return light;
 }
 
@@ -390,7 +390,7 @@ void DynamicLightFireMan::AddFire(FireEmitterCore* fire) {
   for (VirtualLight* light : m_Lights) {
     if (light->AddFireInfo(info, true)) return;
   }
-  if (!NewLight(info)) Discard(info);
+  if (!NewLight(info)) fire_lights::DiscardFireLightObject(info);
 }
 
 VirtualLight* DynamicLightFireMan::FindLightOf(const FireEmitterCore* fire, FireEmitterInfo** info) const {
@@ -410,12 +410,12 @@ void DynamicLightFireMan::RemoveFire(FireEmitterCore* fire) {
   if (!light) return;
   light->RemoveFireInfo(info, true);
   info->SetFire(nullptr);
-  Discard(info);
+  fire_lights::DiscardFireLightObject(info);
 }
 
 void DynamicLightFireMan::Update() {
   const float now = static_cast<float>(GetTime());
-  const bool regroup = m_LastRegroupTime < 0.0f || now - m_LastRegroupTime >= kRegroupInterval;
+  const bool regroup = m_LastRegroupTime < 0.0f || now - m_LastRegroupTime >= fire_lights::kRegroupInterval;
   if (regroup) m_LastRegroupTime = now;
   int failed = 0;
   // Indexed: a light turned on may queue fires, never add lights.
@@ -429,9 +429,9 @@ void DynamicLightFireMan::Update() {
     }
   }
   if (failed) SwapLights();
-  if (g_RegroupQueue.empty()) return;
+  if (fire_lights::g_RegroupQueue.empty()) return;
   std::vector<LiveObjectRef<FireEmitterInfo>> queue;
-  queue.swap(g_RegroupQueue);
+  queue.swap(fire_lights::g_RegroupQueue);
   for (const LiveObjectRef<FireEmitterInfo>& ref : queue) {
     FireEmitterInfo* info = ref.Get();
     if (!info) continue;
@@ -506,9 +506,9 @@ void DynamicLightFireMan::OnDestroy() {
   const std::vector<VirtualLight*> lights = m_Lights;
   m_Lights.clear();
   for (VirtualLight* light : lights) {
-    Unguard(light, this);
-    Discard(light);
+    fire_lights::UnguardFireLightPair(light, this);
+    fire_lights::DiscardFireLightObject(light);
   }
-  g_RegroupQueue.clear();
+  fire_lights::g_RegroupQueue.clear();
   GameObject::OnDestroy();
 }
