@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Object/LightObject.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
@@ -120,6 +121,14 @@ TEST_F(FireLightsGameTest, NearbyFiresShareALightAtTheirMiddleAndAFarOneStartsIt
   EXPECT_EQ(GroupOf("A"), nullptr);
   EXPECT_NEAR(group->GetCentre().x, -9800.0f, 0.01f);
   EXPECT_NEAR(group->GetRadius(), 0.0f, 0.01f);
+  // Deleted while it burns, a fire leaves its group as well.
+  const size_t infos = Module()->GetObjectsOfClass(&FireEmitterInfo::s_RTTI).size();
+  g_pObjectManager->DeleteObject(Fire("B"));
+  EXPECT_FALSE(group->HasFires());
+  EXPECT_FALSE(group->IsActive());
+  EXPECT_EQ(Module()->GetObjectsOfClass(&FireEmitterInfo::s_RTTI).size(), infos - 1);
+  Frames(10);
+  EXPECT_EQ(lights->GetActiveLightCount(), 1) << "only the far fire's light";
 }
 
 TEST_F(FireLightsGameTest, TwoFiresOfAGroupAreHeardAndASilencedOneHandsItsTurnOn) {
