@@ -1,6 +1,6 @@
 // Fires placed in a copy of the Oval: a level trigger asking whether a bale
-// stands near a fire, and the heat a burning fire deals to the crates around
-// it by their distance.
+// stands near a fire, the heat a burning fire deals to the crates around it
+// by their distance, and the placed fire that spares AI characters.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,15 +8,26 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Actors/Actor.h"
+#include "games/RoriRUR/Game/Actors/BrimelASP.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
-#include "games/RoriRUR/Game/World/FireEmitterCore.h"
+#include "games/RoriRUR/Game/World/FireEmitter.h"
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/save/save_manager.h"
 #include "tests/race/Track/OvalZoneFixture.h"
 #include "tests/race/Track/TrackTestClasses.h"
 
 namespace track_test {
+
+// The race has no AI characters of its own; this crate answers as one.
+class FireTestAI : public BrimelASP {
+ public:
+  static CRTTIGameScript<FireTestAI> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool IsNewAI() const override { return true; }
+};
+CRTTIGameScript<FireTestAI> FireTestAI::s_RTTI("FireTestAI", 0x2F6E1, &NoRTTIFields, &BrimelASP::s_RTTI);
+
 namespace {
 
 // High above the track, out of every racer's way. The fire's radius is
@@ -57,6 +68,36 @@ object("Trigger", "Watch") {
   ref("aActions", "Alarm")
   int("nTimes", -1)
   float("fCheckInterval", 0.25)
+}
+)";
+
+// Two placed fires far apart, each with a crate and an AI character in its
+// full heat; only "Spare" spares the AI. The AIs catch fire easily.
+constexpr const char* kPlacedFireScript = R"(
+object("FireEmitter", "Spare") {
+  position([-10000, 5000, -10000])
+  bool("m_bAutoStart", 1)
+  bool("bDontDamageAI", 1)
+}
+object("BrimelASP", "SpareCrate") {
+  text("m_sMeshName", "box40.msh")
+  float("fHealth", 1000)
+  position([-10000, 5000, -9950])
+}
+object("FireTestAI", "SpareRanger") {
+  text("m_sMeshName", "box40.msh")
+  float("fHealth", 1000)
+  float("m_fFlammability", 1)
+  position([-9950, 5000, -10000])
+}
+object("FireEmitter", "Plain") {
+  position([10000, 5000, -10000])
+  bool("m_bAutoStart", 1)
+}
+object("FireTestAI", "PlainRanger") {
+  text("m_sMeshName", "box40.msh")
+  float("fHealth", 1000)
+  position([10050, 5000, -10000])
 }
 )";
 
@@ -157,6 +198,69 @@ TEST_F(FireEmitterGameTest, ASavedFireComesBackLitWithItsForceAndItsSoundFollows
   EXPECT_EQ(loaded->GetBurningSoundHandle(), 0) << "the sound starts a little after the load";
   for (int i = 0; i < 600 && loaded->GetBurningSoundHandle() == 0; ++i) Frames(1);
   EXPECT_NE(loaded->GetBurningSoundHandle(), 0);
+  SgController::GetInstance().SetSaveManager(nullptr);
+  engine::UnloadLevel(fresh);
+}
+
+TEST_F(FireEmitterGameTest, APlacedFireCanSpareAICharactersItsDamageButNotItsHeat) {
+  TrackLog().clear();
+  ASSERT_TRUE(BootOvalWith(kPlacedFireScript));
+  auto* spare = Named<FireEmitter>("Spare");
+  auto* plain = Named<FireEmitter>("Plain");
+  auto* crate = Named<Actor>("SpareCrate");
+  auto* ranger = Named<Actor>("SpareRanger");
+  auto* plainRanger = Named<Actor>("PlainRanger");
+  ASSERT_TRUE(spare && plain && crate && ranger && plainRanger);
+  EXPECT_TRUE(spare->DoesNotDamageAI());
+  EXPECT_FALSE(plain->DoesNotDamageAI());
+  ASSERT_TRUE(spare->IsBurning() && plain->IsBurning());
+  Seconds(3.0);
+  EXPECT_LT(crate->fHealth, 1000.0f) << "the crate is no AI: it is burnt";
+  EXPECT_LT(plainRanger->fHealth, 1000.0f) << "a fire that spares nobody";
+  EXPECT_EQ(ranger->fHealth, 1000.0f) << "spared";
+  EXPECT_GT(ranger->GetIgnition(), 0.0f) << "yet it gathers the heat";
+  ASSERT_FALSE(ranger->IsBurning());
+  // Heat enough and it catches fire: it then burns with a fire of its own,
+  // which does hurt it.
+  for (int i = 0; i < 30 && !ranger->IsBurning(); ++i) Seconds(0.5);
+  ASSERT_TRUE(ranger->IsBurning());
+  FireEmitterCore* own = ranger->GetFireEmitter(0);
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->GetRTTI(), &FireEmitterCore::s_RTTI);
+  EXPECT_EQ(own->GetParent(), static_cast<IControlObject*>(ranger));
+  EXPECT_TRUE(own->IsBurning());
+  EXPECT_EQ(own->sFXNamePrefix, qrv::string("ActorFire"));
+  Seconds(2.0);
+  EXPECT_LT(ranger->fHealth, 1000.0f) << "its own fire burns it";
+}
+
+// The placed fire's choice survives a save, over what the level file says.
+TEST_F(FireEmitterGameTest, ASavedPlacedFireKeepsItsChoiceAndGoesOnHeatingAfterTheLoad) {
+  TrackLog().clear();
+  ASSERT_TRUE(BootOvalWith(kPlacedFireScript));
+  auto* spare = Named<FireEmitter>("Spare");
+  ASSERT_NE(spare, nullptr);
+  spare->bDontDamageAI = false;
+  spare->m_fFireForce = 0.5f;
+  Seconds(0.5);
+  SgController::GetInstance().SetSaveManager(&engine::SaveManager());
+  SgMemory image;
+  ASSERT_EQ(SgController::GetInstance().SaveGame(Module(), "", &image, nullptr, L"", nullptr), SgResult::kOk);
+  engine::UnloadLevel(Module());
+  auto* fresh = dynamic_cast<BrimelModule*>(engine::LoadModule("Data/Maps/Oval/Oval.exp"));
+  ASSERT_NE(fresh, nullptr);
+  ASSERT_EQ(SgController::GetInstance().LoadGame("", &image, fresh, false, false), SgResult::kOk);
+  auto* loaded = dynamic_cast<FireEmitter*>(fresh->GetObjectByName("Spare"));
+  auto* ranger = dynamic_cast<Actor*>(fresh->GetObjectByName("SpareRanger"));
+  ASSERT_TRUE(loaded && ranger);
+  EXPECT_FALSE(loaded->bDontDamageAI);
+  EXPECT_FALSE(loaded->DoesNotDamageAI());
+  EXPECT_FLOAT_EQ(loaded->m_fFireForce, 0.5f) << "the core's part comes first";
+  EXPECT_TRUE(loaded->IsBurning());
+  const float before = ranger->fHealth;
+  Seconds(2.0);
+  ASSERT_FALSE(ranger->IsBurning()) << "only the placed fire may have hurt it";
+  EXPECT_LT(ranger->fHealth, before) << "no longer spared";
   SgController::GetInstance().SetSaveManager(nullptr);
   engine::UnloadLevel(fresh);
 }

@@ -15,6 +15,7 @@
 #include "games/RoriRUR/Game/Object/TriggerObject.h"
 
 class Actor;
+class FireEmitterCore;
 struct SActorClothDescription;
 
 enum class EDamageType : int32_t {
@@ -74,22 +75,6 @@ class IPushable {
   virtual void SetPush(const vec3& direction, float amount) = 0;
 };
 
-// The fire effect object an actor burns with; the effects subsystem's fire
-// emitter class (registered as "FireEmitter") implements it.
-class IActorFireEmitter {
- public:
-  virtual ~IActorFireEmitter() = default;
-  // `element` -1 burns the whole object; the four names are the fire,
-  // smoke, sparks and steam effects.
-  virtual void Setup(Actor* actor, int element, const char* const effects[4], int value) = 0;
-  virtual void SetOwnSound(bool on) = 0;
-  virtual void SetIntensity(float intensity) = 0;
-  virtual void SetBurningInRain(bool inRain) = 0;
-  virtual void StopSound() = 0;
-  virtual void PlayExtinguishEffect() = 0;
-  virtual void Shutdown() = 0;
-};
-
 // The blast an exploding actor or a scripted explosion starts (the effects
 // subsystem's "ExplosionDamagerBlast").
 class IActorBlast {
@@ -129,7 +114,6 @@ class Actor : public TriggerObject,
   static constexpr int kMaxFireEmitters = 8;
   // The engine control flag every actor carries.
   static constexpr uint32_t kActorControlFlag = 0x100000;
-  static constexpr const char* kFireEmitterClass = "FireEmitter";
   static constexpr const char* kBlastClass = "ExplosionDamagerBlast";
 
   static CRTTIGameScript<Actor> s_RTTI;
@@ -276,7 +260,7 @@ class Actor : public TriggerObject,
   float GetIgnition() const { return ignition; }
   bool IsBurning() const { return burning; }
   int GetFireEmitterCount() const { return fireEmitterCount; }
-  IActorFireEmitter* GetFireEmitter(int slot) const;
+  FireEmitterCore* GetFireEmitter(int slot) const;
   int GetAcquired() const { return acquired; }
   int GetAcquireCounter() const { return acquireCounter; }
   void SetAcquired(int value) { acquired = value; }

@@ -9,6 +9,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/KelvoScriptManager.h"
 #include "games/RoriRUR/Game/Actors/Actor.h"
+#include "games/RoriRUR/Game/World/FireEmitterCore.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/engine/core/object_manager.h"
@@ -16,12 +17,11 @@
 
 namespace {
 
-constexpr const char* kActorFireEffects[4] = {"ActorFire", "ActorSmoke", "ActorSparks", "ActorSteam"};
 constexpr int kActorFireTraceKind = 14;
 constexpr float kRainTestTop = 2000.0f;
 constexpr float kRainTestBottom = 200.0f;
 
-IActorFireEmitter* ActorEmitterOf(IGSObject* object) { return dynamic_cast<IActorFireEmitter*>(object); }
+FireEmitterCore* ActorEmitterOf(IGSObject* object) { return dynamic_cast<FireEmitterCore*>(object); }
 
 }  // namespace
 
@@ -30,7 +30,7 @@ void Actor::InitBurnAmount(float value) {
   burnTotal = value;
 }
 
-IActorFireEmitter* Actor::GetFireEmitter(int slot) const {
+FireEmitterCore* Actor::GetFireEmitter(int slot) const {
   if (slot < 0 || slot >= kMaxFireEmitters) return nullptr;
   return ActorEmitterOf(fireEmitters[slot]);
 }
@@ -131,7 +131,7 @@ void Actor::UpdateFire() {
   }
   if (initialHealth == 0.0f) return;
   for (int i = 0; i < fireEmitterCount; ++i) {
-    if (IActorFireEmitter* emitter = GetFireEmitter(i)) emitter->SetIntensity(fraction);
+    if (FireEmitterCore* emitter = GetFireEmitter(i)) emitter->SetIntensity(fraction);
   }
   SetBurnShade(fraction);
 }
@@ -140,17 +140,10 @@ void Actor::StopFireUpdates() { DisableCallMethod(&g_ActorUpdateFireMethod); }
 
 void Actor::AddFireEmitter(int emitterValue, int element) {
   if (!bBurnWithFireFX || fireEmitterCount >= kMaxFireEmitters) return;
-  CRTTI* record = engine::rtti::FindClassByName(kFireEmitterClass);
-  if (!record) return;
-  IGSObject* object = CreateObject(record, true, "");
-  IActorFireEmitter* emitter = ActorEmitterOf(object);
-  if (!emitter) {
-    if (object && g_pObjectManager) g_pObjectManager->DeleteObject(object);
-    return;
-  }
-  emitter->Setup(this, element, kActorFireEffects, emitterValue);
-  emitter->SetOwnSound(false);
-  SetFireEmitterSlotInternal(fireEmitterCount++, object);
+  // The emitter value says whether the fire lights its surroundings.
+  FireEmitterCore* emitter = FireEmitterCore::CreateDefault(this, element, emitterValue != 0);
+  if (!emitter) return;
+  SetFireEmitterSlotInternal(fireEmitterCount++, emitter);
   ILevel* level = GetLevel();
   if (!level || !(level->GetRainStrength() > 0.0f)) return;
   const vec3 position = GetWorldPosition();
@@ -162,7 +155,7 @@ void Actor::AddFireEmitter(int emitterValue, int element) {
   if (hadCollision) SetFlag(kControlFlagCollision);
   if (blocked) return;
   burnRemaining *= 0.2f;
-  emitter->SetBurningInRain(true);
+  emitter->SetSmouldering();
 }
 
 void Actor::DestroyFireEmitter() {
@@ -171,9 +164,9 @@ void Actor::DestroyFireEmitter() {
     IGSObject* object = fireEmitters[i];
     if (!object) continue;
     SetFireEmitterSlotInternal(i, nullptr);
-    if (IActorFireEmitter* emitter = ActorEmitterOf(object)) {
-      emitter->StopSound();
-      emitter->Shutdown();
+    if (FireEmitterCore* emitter = ActorEmitterOf(object)) {
+      emitter->StopBurningSound();
+      emitter->Stop();
     }
     if (auto* placed = dynamic_cast<IControlObject*>(object)) placed->DetachFromParent();
     object->DeactivateOnModule();
@@ -193,10 +186,13 @@ void Actor::Extinguish(bool withEffect) {
   }
   if (fireEmitterCount > 0) {
     for (int i = 0; i < fireEmitterCount; ++i) {
-      IActorFireEmitter* emitter = GetFireEmitter(i);
+      FireEmitterCore* emitter = GetFireEmitter(i);
       if (!emitter) continue;
-      if (withEffect && burnRemaining > 0.0f) emitter->PlayExtinguishEffect();
-      emitter->StopSound();
+      if (withEffect && burnRemaining > 0.0f) emitter->Sizzle();
+      emitter->StopBurningSound();
+      // Put out at once: left lit until its removal, the fire's own heat
+      // would set the actor burning again.
+      emitter->Stop();
     }
     DisableCallMethod(&g_ActorDestroyFireEmitterMethod);
     CallMethodIn(&g_ActorDestroyFireEmitterMethod, emitterRemovalDelay);

@@ -6,6 +6,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "games/RoriRUR/Game/World/FireEmitterCore.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/core/object_manager.h"
 
@@ -142,7 +143,7 @@ void ExtinguishAttachedFires(Actor* actor) {
   if (!actor) return;
   const std::vector<IControlObject*> children = actor->GetChildren();
   for (IControlObject* child : children) {
-    if (auto* emitter = dynamic_cast<IActorFireEmitter*>(child)) emitter->Shutdown();
+    if (auto* emitter = dynamic_cast<FireEmitterCore*>(child)) emitter->Stop();
     if (auto* spill = dynamic_cast<IBurningSpill*>(child)) {
       spill->StopFireEmitters();
       spill->StopBurning();

@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/Levels/Level.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "games/RoriRUR/Game/World/FireLights.h"
 #include "platform/engine/media/fx_manager.h"
 #include "platform/engine/services/tools.h"
 
@@ -41,6 +42,12 @@ constexpr float kNeighbourBox = 300.0f;
 
 // Shared by every fire: two fires doused in one instant sizzle once.
 float g_LastSizzleTime = -1.0f;
+
+// The level's fire lights; null until the level has made them.
+DynamicLightFireMan* FireLightsOf(const IGSObject& fire) {
+  auto* level = dynamic_cast<Level*>(fire.GetLevel());
+  return level ? dynamic_cast<DynamicLightFireMan*>(level->GetFireLightManager()) : nullptr;
+}
 
 int LoadFireEffectFile(const std::string& path) { return g_pTools ? g_pTools->LoadEffectFile(path.c_str()) : 0; }
 void ReleaseFireEffectFile(int& handle) {
@@ -284,13 +291,16 @@ void FireEmitterCore::Stop() {
   StopBurningSound();
   DisableCallMethod(&g_FireUpdateBurningMethod);
   DisableCallMethod(&g_FireUpdateDynLightManMethod);
+  if (DynamicLightFireMan* lights = FireLightsOf(*this)) lights->RemoveFire(this);
 }
 
 // The level's fire lights pick which fires light up and which may sound;
 // until a level has them, the fire asks again.
 void FireEmitterCore::UpdateDynLightMan() {
-  auto* level = dynamic_cast<Level*>(GetLevel());
-  if (level && level->GetFireLightManager()) return;
+  if (DynamicLightFireMan* lights = FireLightsOf(*this)) {
+    lights->AddFire(this);
+    return;
+  }
   CallMethodIn(&g_FireUpdateDynLightManMethod, kLightRetry);
 }
 
@@ -342,16 +352,23 @@ void FireEmitterCore::ApplyFireDamage(Actor* actor, float amount, const vec3& po
 void FireEmitterCore::Sizzle() {
   if (!m_Running) return;
   EnsureInstance(m_Steam, false);
+  // Another level's clock may stand behind the last sizzle: only the same
+  // instant is kept quiet.
   const float now = static_cast<float>(GetTime());
-  if (!(now > g_LastSizzleTime)) return;
+  if (now == g_LastSizzleTime) return;
   g_LastSizzleTime = now;
   if (!m_sSteamSound.empty()) PlaySound3D(m_sSteamSound.c_str(), GetWorldPosition(), -1.0f, 1.0f, 0.0f, 1.0f, 0);
 }
 
 // ---- the burning sound ----
 
+// A level without fire lights lets every fire be heard.
 void FireEmitterCore::StartBurningSound() {
   StopBurningSound();
+  if (!m_SoundDeferred) {
+    DynamicLightFireMan* lights = FireLightsOf(*this);
+    if (lights && !lights->MayPlaySound(this)) return;
+  }
   if (m_BurningSound.empty()) return;
   m_SoundHandle = AttachSound(m_BurningSound.c_str(), false, std::clamp(m_fSoundVol, 0.0f, 1.0f), m_fSoundMin,
                               vec3(), 1.0f, 0);
@@ -359,6 +376,9 @@ void FireEmitterCore::StartBurningSound() {
 
 void FireEmitterCore::StopBurningSound() {
   if (!m_SoundHandle) return;
+  if (!m_SoundDeferred) {
+    if (DynamicLightFireMan* lights = FireLightsOf(*this)) lights->SoundStopped(this);
+  }
   DetachSound(m_SoundHandle);
   m_SoundHandle = 0;
 }
@@ -414,6 +434,8 @@ void FireEmitterCore::OnCreate() {
 void FireEmitterCore::OnDestroy() {
   DetachFromParent();
   StopBurningSound();
+  // A fire deleted while lit leaves its group too.
+  if (DynamicLightFireMan* lights = m_Running ? FireLightsOf(*this) : nullptr) lights->RemoveFire(this);
   DeleteEffectInstance();
   ReleaseEffectDefs();
 }
@@ -502,6 +524,9 @@ void FireEmitterCore::PostLoad() {
     m_SoundDeferred = false;
   }
   g_LastSizzleTime = -1.0f;
+  // The fire lights keep no save: a lit fire joins them again.
+  DisableCallMethod(&g_FireUpdateDynLightManMethod);
+  if (m_Running) UpdateDynLightMan();
   SetIntensity(m_Intensity);
   if (m_HalfSize.x != 0.0f || m_HalfSize.y != 0.0f || m_HalfSize.z != 0.0f) ApplyHalfSize();
 }

@@ -69,6 +69,8 @@ class FireEmitterCore : public FXEmitter, public IFireEmitter {
   const qrv::string& GetBurningSoundName() const { return m_BurningSound; }
   int GetBurningSoundHandle() const { return m_SoundHandle; }
   float GetIntensity() const { return m_Intensity; }
+  bool IsSmouldering() const { return m_Smouldering; }
+  bool CreatesLight() const { return m_CreatesLight; }
   float GetFlameRateScale() const { return m_FlameRateScale; }
   float GetFlameSizeScale() const { return m_FlameSizeScale; }
   const vec3& GetEffectHalfSize() const { return m_HalfSize; }

@@ -12,6 +12,7 @@
 #include "games/RoriRUR/Game/Actors/AnimActor.h"
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
 #include "games/RoriRUR/Game/Object/TriggerObject.h"
+#include "games/RoriRUR/Game/World/FireEmitterCore.h"
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/level/noise_log.h"
@@ -20,32 +21,6 @@
 #include "scripting/LevelScript/Action.h"
 
 namespace rorirur_test {
-
-// The effects subsystem's fire emitter, as far as an actor uses it.
-class TestFireEmitter : public GameObject, public IActorFireEmitter {
- public:
-  static CRTTIGameScript<TestFireEmitter> s_RTTI;
-  CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void Setup(Actor* owner, int part, const char* const effects[4], int value) override {
-    actor = owner, element = part, firstEffect = effects[0], (void)value;
-  }
-  void SetOwnSound(bool on) override { ownSound = on; }
-  void SetIntensity(float value) override { intensity = value; }
-  void SetBurningInRain(bool on) override { inRain = on; }
-  void StopSound() override { ++soundStops; }
-  void PlayExtinguishEffect() override { ++extinguishEffects; }
-  void Shutdown() override {}
-
-  Actor* actor = nullptr;
-  int element = -2;
-  std::string firstEffect;
-  bool ownSound = true;
-  float intensity = -1.0f;
-  bool inRain = false;
-  int soundStops = 0;
-  int extinguishEffects = 0;
-};
-CRTTIGameScript<TestFireEmitter> TestFireEmitter::s_RTTI("FireEmitter", 0x2F341, &NoRTTIFields, &GameObject::s_RTTI);
 
 // A level-script action that counts its runs.
 class ActorTestAction : public Action {
@@ -215,10 +190,12 @@ TEST_F(ActorTest, FireBurnsDownToHalfWhenTheActorCannotBurnOut) {
   actor->StartBurningFrom(1);
   ASSERT_TRUE(actor->IsBurning());
   ASSERT_EQ(actor->GetFireEmitterCount(), 1);
-  auto* emitter = dynamic_cast<TestFireEmitter*>(actor->GetFireEmitter(0));
+  FireEmitterCore* emitter = actor->GetFireEmitter(0);
   ASSERT_NE(emitter, nullptr);
-  EXPECT_EQ(emitter->firstEffect, "ActorFire");
-  EXPECT_FALSE(emitter->ownSound);
+  EXPECT_EQ(emitter->sFXNamePrefix, qrv::string("ActorFire"));
+  EXPECT_EQ(emitter->sSteamFXNamePrefix, qrv::string("ActorSteam"));
+  EXPECT_TRUE(emitter->IsBurning());
+  EXPECT_EQ(emitter->GetParent(), static_cast<IControlObject*>(actor)) << "the fire rides the actor";
   for (int i = 0; i < 400; ++i) actor->UpdateFire();
   EXPECT_TRUE(actor->IsBurning());
   const float healthAtHalf = actor->fHealth;
@@ -228,26 +205,31 @@ TEST_F(ActorTest, FireBurnsDownToHalfWhenTheActorCannotBurnOut) {
   actor->UpdateFire();
   EXPECT_FLOAT_EQ(actor->fHealth, healthAtHalf);
   EXPECT_FLOAT_EQ(actor->GetBurnShade(), actor->GetBurnRemaining() / actor->GetBurnTotal());
+  EXPECT_FLOAT_EQ(emitter->GetIntensity(), actor->GetBurnRemaining() / actor->GetBurnTotal())
+      << "the flames die down with the burn amount";
 }
 
 TEST_F(ActorTest, EmittersAreCappedAtEightAndRainEatsTheBurnAmount) {
   auto* actor = MakeActor<Actor>("Shed");
   for (int i = 0; i < 9; ++i) actor->AddFireEmitter(1, -1);
   EXPECT_EQ(actor->GetFireEmitterCount(), Actor::kMaxFireEmitters);
-  EXPECT_EQ(level->GetObjectsOfClass(&TestFireEmitter::s_RTTI).size(), 8u);
+  EXPECT_EQ(level->GetObjectsOfClass(&FireEmitterCore::s_RTTI).size(), 8u);
+  EXPECT_FALSE(actor->GetFireEmitter(0)->IsSmouldering()) << "no rain";
   actor->DestroyFireEmitter();
-  EXPECT_TRUE(level->GetObjectsOfClass(&TestFireEmitter::s_RTTI).empty());
+  EXPECT_TRUE(level->GetObjectsOfClass(&FireEmitterCore::s_RTTI).empty());
 
   level->SetRainStrength(0.5f);
   actor->InitBurnAmount(100.0f);
   actor->AddFireEmitter(1, -1);
   EXPECT_FLOAT_EQ(actor->GetBurnRemaining(), 20.0f);
-  EXPECT_TRUE(dynamic_cast<TestFireEmitter*>(actor->GetFireEmitter(0))->inRain);
+  EXPECT_TRUE(actor->GetFireEmitter(0)->IsSmouldering()) << "a fire in the rain smoulders";
 }
 
 TEST_F(ActorTest, ExtinguishingStopsTheFireUnlessTheActorRefuses) {
   auto* stubborn = MakeActor<Actor>("Stubborn");
   stubborn->bCanBeExtinguished = false;
+  // Far from the cart: its fire would light the cart again.
+  stubborn->SetWorldPosition(vec3(5000.0f, 0.0f, 0.0f));
   stubborn->StartBurningFrom(1);
   stubborn->StopBurning();
   EXPECT_TRUE(stubborn->IsBurning());
@@ -257,15 +239,26 @@ TEST_F(ActorTest, ExtinguishingStopsTheFireUnlessTheActorRefuses) {
   parent->AttachChild(child);
   parent->StartBurningFrom(1);
   child->StartBurningFrom(1);
-  auto* emitter = dynamic_cast<TestFireEmitter*>(parent->GetFireEmitter(0));
+  FireEmitterCore* emitter = parent->GetFireEmitter(0);
+  ASSERT_NE(emitter, nullptr);
+  EXPECT_NE(emitter->GetBurningSoundHandle(), 0) << "an actor's fire is heard";
+  engine::FrameLoop().RunFrames(1, nullptr);
   parent->Extinguish(true);
   EXPECT_FALSE(parent->IsBurning());
   EXPECT_FALSE(child->IsBurning());
-  EXPECT_EQ(emitter->extinguishEffects, 1);
+  EXPECT_EQ(emitter->GetBurningSoundHandle(), 0) << "put out, it falls silent";
+  EXPECT_FALSE(emitter->IsBurning()) << "and its flames are out";
+  int sizzles = 0;
+  for (int handle : engine::Sound().GetPlayingHandles()) {
+    const auto* start = engine::Sound().GetStart(handle);
+    if (start && start->name == "frizzle_fire_small.wav") ++sizzles;
+  }
+  EXPECT_EQ(sizzles, 1) << "the parent's fire and the child's, doused in one instant, sizzle once";
   // The emitters go after the removal delay.
   engine::FrameLoop().RunSeconds(parent->emitterRemovalDelay + 0.1, nullptr);
   EXPECT_EQ(parent->GetFireEmitterCount(), 0);
-  EXPECT_EQ(level->GetObjectsOfClass(&TestFireEmitter::s_RTTI).size(), 1u);  // the refusing actor's own
+  EXPECT_FALSE(parent->IsBurning()) << "its own fire, lingering, never lit it again";
+  EXPECT_EQ(level->GetObjectsOfClass(&FireEmitterCore::s_RTTI).size(), 1u);  // the refusing actor's own
 }
 
 TEST_F(ActorTest, ClothFollowsLifeAndVisibleElements) {
