@@ -39,6 +39,11 @@ bool IUIMovieWindow::PlayMovie(const char* file, std::function<void()> onEnd, bo
 
 void IUIMovieWindow::StopAVI() { player_.Stop(); }
 
+std::string IUIMovieWindow::GetDebugStateText() const {
+  if (!player_.IsPlaying()) return std::string();
+  return std::string(player_.IsLooping() ? "looping " : "playing ") + player_.GetFile();
+}
+
 void IUIMovieWindow::UpdateMovie(double extraSeconds) {
   if (extraSeconds > 0.0) player_.AddPlayedTime(extraSeconds);
   player_.Update();

@@ -6,11 +6,13 @@
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Levels/Level.h"
 #include "games/RoriRUR/Game/Menu/FadeOutWindow.h"
 #include "games/RoriRUR/Game/Menu/MainMenuScreenLinks.h"
+#include "games/RoriRUR/Game/Menu/MenuLeaderboardLink.h"
 #include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/FadeOutModule.h"
 #include "games/RoriRUR/Game/Menu/Modules/MenuModule.h"
@@ -43,6 +45,8 @@ constexpr int kKeyEscape = 1, kKeyTab = 15, kKeyEnter = 28, kPadBack = 0xF01;
 constexpr const char* kHiddenUnfocusedPrefix = "HiddenUnfocusedButton";
 constexpr size_t kHiddenUnfocusedLength = 15;  // "HiddenUnfocused"
 constexpr const char* kMainMenuLayout = "MenuMain.xui";
+// The menu module's pack state while the front end stands.
+constexpr int kFrontEndPackState = 2;
 
 bool g_bMenuWhooshPlayed = false;
 
@@ -52,6 +56,11 @@ std::wstring Translate(const char* key) {
 }
 
 }  // namespace
+
+IMenuLeaderboards*& MenuLeaderboards() {
+  static IMenuLeaderboards* boards = nullptr;
+  return boards;
+}
 
 bool UIMainMenuScreen::IsWhooshPlayed() { return g_bMenuWhooshPlayed; }
 void UIMainMenuScreen::ResetWhoosh() { g_bMenuWhooshPlayed = false; }
@@ -572,8 +581,20 @@ void UIMainMenuScreen::OnYesNoDialogYes(int typeCode, MenuYesNoDialog* dialog) {
       DimFromYesNoDialog();
       OnDestructiveActionConfirmed(false);
       break;
+    case kCodeQuitGame: QuitGameLevel(); break;
     case kCodeDisconnected: OnDisconnectedMessageClosed(); break;
+    case kCodeLoadingSaveError: OnLoadingSaveErrorClosed(); break;
     default: break;
+  }
+}
+
+void UIMainMenuScreen::QuitGameLevel() {
+  auto* game = dynamic_cast<BrimelGame*>(g_pGame);
+  if (!game || !g_BrimelGameState.activeGameModule) return;
+  if (game->IsNetGame()) {
+    game->ReturnToMenu(0);
+  } else {
+    game->QuitSinglePlayerGame();
   }
 }
 
@@ -650,6 +671,43 @@ void UIMainMenuScreen::ShowLoadingSaveError(bool show) {
   if (dialog && GetDialogAlpha() < 0.0f) {
     if (IUIElementView* background = dialog->GetBackground()) background->SetAlpha(0.75f);
   }
+}
+
+void UIMainMenuScreen::CloseLoadingSaveError() {
+  OnLoadingSaveErrorClosed();
+  CloseAllYesNoDialogs(true);
+}
+
+void UIMainMenuScreen::OnLoadingSaveErrorClosed() {
+  if (auto* game = dynamic_cast<BrimelGame*>(g_pGame)) game->LeaveToMainMenu(false);
+}
+
+void UIMainMenuScreen::BuildPressToContinueText(std::wstring& out, bool noKeyName) {
+  const qrv::wstring key = noKeyName || !g_pTools ? qrv::wstring() : g_pTools->GetContinueKeyName();
+  if (key.empty()) {
+    out = Translate("&PressAnyKeyToContinue&");
+    return;
+  }
+  out = Translate("&PressXToContinue&");
+  if (const size_t at = out.find(L"%s"); at != std::wstring::npos) out.replace(at, 2, key.c_str());
+}
+
+void UIMainMenuScreen::OnPostUpdate() {
+  // The front end fetches the player's leaderboard rows, one unread board at
+  // a time, so that a later write never lowers what the service holds.
+  if (GetLevel() != m_pHostLevel) {
+    m_pHostLevel = GetLevel();
+    m_pHost = GetMainMenuHost();
+  }
+  if (m_pHost && m_pHost->GetPackState() == kFrontEndPackState) {
+    if (IMenuLeaderboards* boards = MenuLeaderboards()) boards->RequestInitialRead(this);
+  }
+  UIMenuScreen::OnPostUpdate();
+}
+
+void UIMainMenuScreen::OnStatsRead(int readKind, const engine::online::StatsResults& results) {
+  (void)readKind;
+  if (IMenuLeaderboards* boards = MenuLeaderboards()) boards->ApplyReadOffsets(results);
 }
 
 void UIMainMenuScreen::ShowPadDisconnected() {

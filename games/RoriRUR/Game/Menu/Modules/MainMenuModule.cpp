@@ -32,6 +32,8 @@ namespace {
 
 constexpr int kLayerMenus = 1, kLayerDialogs = 3;
 constexpr float kMenuFadeInSeconds = 0.2f;
+// The packs of the front end (SwitchUIPacks).
+constexpr int kPackStateFrontEnd = 2;
 constexpr const char* kBackgroundClass = "MenuBackground";
 
 bool g_bMenuActive = false;
@@ -210,6 +212,25 @@ void MainMenuModule::MenuInGame_QuitFade() {
   if (!IsModuleActive()) Activate(true);
   ShowMenuScreenWith(g_MainMenuScreenIds._UI_MAIN, nullptr, false, -1);
   if (FadeOutWindow* fade = GetFadeWindow(0)) fade->FadeIn(CRTTIVoidFunctor(), kMenuFadeInSeconds, false);
+}
+
+// ---- leaving for the main menu screen ---------------------------------------------------------
+
+void MainMenuModule::KeepLeaveFlag(bool flag) {
+  UIMainMenuScreen* main = GetMenuScreenOfClass(g_MainMenuScreenIds._UI_MAIN, false);
+  if (main && !main->IsVisible()) main->m_bCustomFlag = flag;
+}
+
+void MainMenuModule::LeaveForMainMenuScreen() {
+  SwitchUIPacks(kPackStateFrontEnd);
+  const int mainId = g_MainMenuScreenIds._UI_MAIN;
+  if (mainId < 0 || m_nCurrentScreen == mainId) return;
+  if (UIMainMenuScreen* current = GetMenuScreenOfClass(m_nCurrentScreen, false)) {
+    // No fade of its own; one still standing clears once the menu shows.
+    current->SwitchToUI(mainId, nullptr, UIMainMenuScreen::kModeClearFade, false, true);
+  } else {
+    ShowMenuScreen(mainId, nullptr, false, -1);
+  }
 }
 
 // ---- showing and hiding screens --------------------------------------------------------------

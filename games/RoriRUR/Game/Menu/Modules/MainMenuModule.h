@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Game/FrontEndModules.h"
+#include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
 #include "games/RoriRUR/Game/Menu/MainMenuScreenLinks.h"
 #include "games/RoriRUR/Game/Menu/MenuDialogLinks.h"
 #include "games/RoriRUR/Game/Menu/Modules/MenuModule.h"
@@ -58,7 +59,8 @@ class MainMenuModule : public MenuModule,
                        public IUIMenuModeSource,
                        public IMenuOutputBuffer,
                        public IMenuBlockingScreens,
-                       public IUIResourceSource {
+                       public IUIResourceSource,
+                       public IMenuLeaveHost {
  public:
   static constexpr int kClassId = 0x2201C;
   static CRTTIGameScript<MainMenuModule> s_RTTI;
@@ -181,6 +183,11 @@ class MainMenuModule : public MenuModule,
   void CloseAllDialogs() override;
   // IMenuCurrentScreen.
   IUIElementControl* GetCurrentMenuScreen(bool force) override;
+  // IMenuLeaveHost: the game leaves for the main menu screen.
+  void KeepLeaveFlag(bool flag) override;
+  void LeaveForMainMenuScreen() override;
+  void ShowMainMenuAfterQuit() override { SetInGameMenuFlag(); }
+  void QuitLevelNow() override { MenuInGame_QuitFade(); }
   // IModuleMenuHost: what the level modules ask.
   bool IsMenuShown() const override;
   int GetMenuScreenId(const char* screenFile) const override;
