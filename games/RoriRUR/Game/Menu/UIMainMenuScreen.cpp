@@ -12,6 +12,8 @@
 #include "games/RoriRUR/Game/Levels/Level.h"
 #include "games/RoriRUR/Game/Menu/FadeOutWindow.h"
 #include "games/RoriRUR/Game/Menu/MainMenuScreenLinks.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/services/platform_events.h"
 #include "games/RoriRUR/Game/Menu/MenuLeaderboardLink.h"
 #include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/FadeOutModule.h"
@@ -19,6 +21,7 @@
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/services/devices.h"
 #include "platform/engine/services/tools.h"
+#include "platform/engine/ui/ui_cursor.h"
 #include "ui/Widgets/UIButton.h"
 
 CRTTIGameScript<UIMainMenuScreen> UIMainMenuScreen::s_RTTI("UIMainMenuScreen", UIMainMenuScreen::kClassId,
@@ -45,6 +48,8 @@ constexpr int kKeyEscape = 1, kKeyTab = 15, kKeyEnter = 28, kPadBack = 0xF01;
 constexpr const char* kHiddenUnfocusedPrefix = "HiddenUnfocusedButton";
 constexpr size_t kHiddenUnfocusedLength = 15;  // "HiddenUnfocused"
 constexpr const char* kMainMenuLayout = "MenuMain.xui";
+// The cursor while a screen moves, and at rest.
+constexpr int kCursorBusy = 4, kCursorArrow = 0;
 // The menu module's pack state while the front end stands.
 constexpr int kFrontEndPackState = 2;
 
@@ -220,19 +225,27 @@ void UIMainMenuScreen::ResetScreenToShowOnHide() {
   m_iScreenToShowOnHide = -1;
 }
 
+void UIMainMenuScreen::SetMenuCursorIcon(int icon) {
+  IMainMenuScreenHost* host = GetMainMenuHost();
+  if (IUICursor* cursor = host ? host->GetMenuCursor() : nullptr) cursor->SetCursorIcon(icon);
+}
+
 void UIMainMenuScreen::OnTransInStart() {
+  SetMenuCursorIcon(kCursorBusy);
   UIButton::SetMenuTransition(true);
   UIMenuScreen::OnTransInStart();
 }
 
 void UIMainMenuScreen::OnTransInEnd() {
   UIButton::SetMenuTransition(false);
+  SetMenuCursorIcon(kCursorArrow);
   UIMenuScreen::OnTransInEnd();
   SetAnimationSpeed(1.0);
   m_bIgnoreDoublePress = false;
 }
 
 void UIMainMenuScreen::OnTransOutStart() {
+  SetMenuCursorIcon(kCursorBusy);
   UIMenuScreen::OnTransOutStart();
   if (!g_bMenuWhooshPlayed) {
     PlayWhoosh();
@@ -509,6 +522,22 @@ void UIMainMenuScreen::DimFromProgressDialog() {
 
 void UIMainMenuScreen::ShowSaveProgressWarning(int buttons, const char* title, const char* question, int code) {
   ShowYesNoDialog(code < 1 ? kCodeSaveWarning : code, buttons, title, question);
+}
+
+void UIMainMenuScreen::SaveSettings() {
+  if (g_pSettings) g_pSettings->SaveSettings("");
+}
+
+bool UIMainMenuScreen::CanSaveProgress(int player) const {
+  if (m_bForceSaveCheck) return m_bForcedSaveCheckResult;
+  return engine::Platform().IsSignedIn(player) && g_pSettings && !g_pSettings->m_GamerName.empty();
+}
+
+bool UIMainMenuScreen::CheckSaveProgress(int player, bool warn, int buttons, const char* title, const char* question,
+                                         int code) {
+  const bool can = CanSaveProgress(player);
+  if (!can && warn) ShowSaveProgressWarning(buttons, title, question, code >= 1 ? code : -1);
+  return can;
 }
 
 void UIMainMenuScreen::CheckKeyCombination(int key, bool force) {

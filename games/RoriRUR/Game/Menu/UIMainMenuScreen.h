@@ -116,6 +116,12 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform, public
   virtual void ShowRestartWarning(const char* levelName) { ShowDestructiveActionWarning(levelName, false, true, false); }
   virtual void ShowServerNotAvailable(const std::wstring& reasonText, const char* reasonKey);
   virtual void ShowSaveProgressWarning(int buttons, const char* title, const char* question, int code);
+  virtual void SaveSettings();
+  // The player may save: signed in with a gamer name (or the forced answer).
+  virtual bool CanSaveProgress(int player) const;
+  // CanSaveProgress; a no with `warn` shows the warning (code 33 below 1).
+  virtual bool CheckSaveProgress(int player, bool warn, int buttons, const char* title, const char* question,
+                                 int code);
   virtual void DropNetworkState() { m_bNetworkStateDropped = true; }
   // Hooks of the menu module.
   virtual void OnInputBlocked() {}
@@ -223,6 +229,7 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform, public
 
  protected:
   IMainMenuScreenHost* GetMainMenuHost() const;
+  void SetMenuCursorIcon(int icon);
   // Dialog 48: leaves the running level (a network game its own way).
   void QuitGameLevel();
   void PlayWhoosh();

@@ -15,6 +15,7 @@
 #include "games/RoriRUR/Game/Sound/AudioEffects.h"
 #include "platform/engine/level/level_module_services.h"
 #include "platform/engine/services/tools.h"
+#include "platform/engine/ui/ui_cursor.h"
 #include "platform/filesystem/fs.h"
 #include "ui/Widgets/UIData.h"
 
@@ -358,6 +359,12 @@ void MainMenuModule::HideCommonScreens() {
   const MainMenuScreenIds& ids = g_MainMenuScreenIds;
   if (ids._UI_MENU_FOREGROUND >= 0) HideUIScreen(ids._UI_MENU_FOREGROUND);
   if (ids.commonMenu >= 0) HideUIScreen(ids.commonMenu);
+}
+
+IUICursor* MainMenuModule::GetMenuCursor() const {
+  const int id = g_MenuModuleScreenIds.cursor;
+  IUIScreen* screen = id >= 0 ? GetUIScreen(id, false) : nullptr;
+  return screen ? dynamic_cast<IUICursor*>(screen->FindElement("Cursor")) : nullptr;
 }
 
 void MainMenuModule::ShowCursor() {

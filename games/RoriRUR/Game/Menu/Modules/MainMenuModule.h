@@ -181,6 +181,7 @@ class MainMenuModule : public MenuModule,
   void QuitIfRequested() override {}
   void RevertResolutionChange() override {}
   void CloseAllDialogs() override;
+  IUICursor* GetMenuCursor() const override;
   // IMenuCurrentScreen.
   IUIElementControl* GetCurrentMenuScreen(bool force) override;
   // IMenuLeaveHost: the game leaves for the main menu screen.

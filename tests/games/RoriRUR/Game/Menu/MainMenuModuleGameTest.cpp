@@ -15,6 +15,8 @@
 #include "games/RoriRUR/Game/Menu/Modules/MenuModule.h"
 #include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/services/platform_events.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/level/level_module_services.h"
 #include "platform/engine/services/input_capture.h"
@@ -542,6 +544,60 @@ TEST_F(MainMenuModuleGameTest, ThePressToContinueTextNamesTheHostsContinueKey) {
   EXPECT_EQ(text, L"Press Enter to continue");
   UIMainMenuScreen::BuildPressToContinueText(text, true);
   EXPECT_EQ(text, L"Press any key to continue");
+}
+
+TEST_F(MainMenuModuleGameTest, TheCursorShowsItsBusyIconWhileAScreenMovesInAndTheArrowOnceItStands) {
+  KelvoMenu* menu = BootToMenu();
+  ASSERT_NE(menu, nullptr);
+  Settle();
+  auto cursorLine = [] {
+    const std::string dump = engine::ui::DumpUI();
+    const size_t at = dump.find("IUICursor \"Cursor\"");
+    return at == std::string::npos ? std::string() : dump.substr(at, dump.find('\n', at) - at);
+  };
+  EXPECT_NE(cursorLine().find("state=\"icon 0\""), std::string::npos) << cursorLine();
+  menu->ShowMenuScreen(g_KelvoMenuScreenIds._UI_OPTIONS_MENU, nullptr, false, -1);
+  Frames(1);
+  EXPECT_NE(cursorLine().find("state=\"icon 4\""), std::string::npos) << cursorLine();
+  Settle();
+  EXPECT_NE(cursorLine().find("state=\"icon 0\""), std::string::npos) << cursorLine();
+}
+
+TEST_F(MainMenuModuleGameTest, SavingProgressNeedsASignedInPlayerWithAGamerNameAndOtherwiseWarns) {
+  KelvoMenu* menu = BootToMenu();
+  ASSERT_NE(menu, nullptr);
+  Settle();
+  auto* screen = dynamic_cast<UIMainMenuScreen*>(menu->GetUIScreen(g_MainMenuScreenIds._UI_MAIN, false));
+  ASSERT_NE(screen, nullptr);
+  ASSERT_NE(g_pSettings, nullptr);
+  struct Case {
+    bool signedIn;
+    const wchar_t* gamerName;
+    bool forced, forcedResult;
+    bool can;
+  };
+  for (const Case& c : {Case{false, L"rider", false, false, false}, Case{true, L"", false, false, false},
+                        Case{true, L"rider", false, false, true}, Case{true, L"rider", true, false, false},
+                        Case{false, L"", true, true, true}}) {
+    engine::Platform().SetSignedIn(0, c.signedIn);
+    g_pSettings->m_GamerName = c.gamerName;
+    screen->m_bForceSaveCheck = c.forced;
+    screen->m_bForcedSaveCheckResult = c.forcedResult;
+    EXPECT_EQ(screen->CheckSaveProgress(0, true, MenuYesNoDialogInfo::kOneButton, "", "&MenuYes&", 0), c.can)
+        << c.signedIn << c.forced;
+    const std::vector<MenuYesNoDialog*>& open = screen->GetYesNoDialogs();
+    ASSERT_EQ(open.size(), c.can ? 0u : 1u) << c.signedIn << c.forced;
+    if (!c.can) {
+      EXPECT_EQ(open.front()->m_nType, UIMainMenuScreen::kCodeSaveWarning);
+    }
+    screen->CloseAllYesNoDialogs(true);
+    Settle();
+  }
+  // Without the warning asked for, a no shows nothing.
+  screen->m_bForceSaveCheck = false;
+  engine::Platform().SetSignedIn(0, false);
+  EXPECT_FALSE(screen->CheckSaveProgress(0, false, MenuYesNoDialogInfo::kOneButton, "", "&MenuYes&", 0));
+  EXPECT_TRUE(screen->GetYesNoDialogs().empty());
 }
 
 }  // namespace
