@@ -11,6 +11,9 @@ struct KeyNameEntry {
   const wchar_t* name;
 };
 
+// A keyboard host goes on with Enter.
+constexpr int kContinueScanCode = 28;
+
 constexpr KeyNameEntry kKeyNames[] = {
     {1, L"Esc"},       {2, L"1"},          {3, L"2"},           {4, L"3"},          {5, L"4"},
     {6, L"5"},         {7, L"6"},          {8, L"7"},           {9, L"8"},          {10, L"9"},
@@ -42,3 +45,5 @@ qrv::wstring CTools::GetKeyName(int scanCode) {
   }
   return qrv::wstring();
 }
+
+qrv::wstring CTools::GetContinueKeyName() { return GetKeyName(kContinueScanCode); }

@@ -205,6 +205,9 @@ class ITools {
   // The player's name of a keyboard key (scan code); empty for a code that
   // names no key.
   virtual qrv::wstring GetKeyName(int scanCode) = 0;
+  // The name of the key the host asks a player to press to go on; empty
+  // when it names none.
+  virtual qrv::wstring GetContinueKeyName() { return qrv::wstring(); }
   // A byte the engine keeps for the game in the player's settings (9 until
   // the game hands one over).
   virtual int GetStoredEngineByte() = 0;
@@ -377,6 +380,7 @@ class CTools final : public ITools {
   void SetDefaultClipFar(float distance) override { defaultClipFar_ = distance; }
   float GetNamedValue(const char* name) override;
   qrv::wstring GetKeyName(int scanCode) override;
+  qrv::wstring GetContinueKeyName() override;
   int GetStoredEngineByte() override { return storedEngineByte_; }
   void SetStoredEngineByte(int value) override { storedEngineByte_ = static_cast<uint8_t>(value); }
   void SetAnimationFolders(const char* playerFolder, const char* animationFolder) override;

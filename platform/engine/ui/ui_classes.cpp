@@ -36,7 +36,6 @@ CRTTI* UIRecord(const char* name, int id, CRTTI* parent) {
 CRTTI gUIVisualRecord("IUIVisual", 0x10074, nullptr, IUIElementView::GetNativeClass(), nullptr, nullptr, false, true,
                       0);
 CRTTI gUICanvasRecord("IUICanvas", 0x10075, nullptr, IUIElement::GetNativeClass(), nullptr, nullptr, false, true, 0);
-CRTTI gUICursorRecord("IUICursor", 0x10076, nullptr, IUIImage::GetNativeClass(), nullptr, nullptr, false, true, 0);
 CRTTI gUIImagePresenterRecord("IUIImagePresenter", 0x10077, nullptr, IUIImage::GetNativeClass(), nullptr, nullptr,
                               false, true, 0);
 CRTTI gUITextPresenterRecord("IUITextPresenter", 0x10078, nullptr, IUIText::GetNativeClass(), nullptr, nullptr, false,

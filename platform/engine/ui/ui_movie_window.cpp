@@ -46,6 +46,11 @@ bool IUIMovieWindow::PlayAVI(const char* file, int startFrame, bool loop, bool p
   return PlayMovie(file, std::move(onEnd), loop, flag);
 }
 
+std::string IUIMovieWindow::GetDebugStateText() const {
+  if (!player_.IsPlaying()) return std::string();
+  return std::string(player_.IsLooping() ? "looping " : "playing ") + player_.GetFile();
+}
+
 void IUIMovieWindow::UpdateMovie(double extraSeconds) {
   if (extraSeconds > 0.0) player_.AddPlayedTime(extraSeconds);
   player_.Update();

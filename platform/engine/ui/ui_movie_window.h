@@ -5,6 +5,7 @@
 // "IntroTextWindow".
 
 #include <functional>
+#include <string>
 
 #include "platform/engine/media/movie_player.h"
 #include "platform/engine/ui/ui_classes.h"
@@ -30,6 +31,8 @@ class IUIMovieWindow : public IUIImage {
   CMoviePlayer& Player() { return player_; }
   const CMoviePlayer& Player() const { return player_; }
   bool GetLastFlag() const { return lastFlag_; }
+  // The film on show, for the UI dump: nothing is drawn headless.
+  std::string GetDebugStateText() const override;
 
  private:
   CMoviePlayer player_;

@@ -10,6 +10,7 @@
 
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/LocalisedText.h"
+#include "games/RoriRUR/Game/Menu/MenuLeaderboardLink.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Progression/ExperienceManager.h"
 #include "race/Progression/Online/LiveSpaKelvoData.h"
@@ -135,6 +136,20 @@ bool CutAt(std::string& name, const char* marker) {
   name.erase(at);
   return true;
 }
+
+
+// What the menu screens reach of the table.
+class LeaderboardMenuReads final : public IMenuLeaderboards {
+ public:
+  void RequestInitialRead(engine::online::IStatsReadListener* listener) override {
+    Leaderboard::RequestInitialRead(listener);
+  }
+  void ApplyReadOffsets(const engine::online::StatsResults& results) override {
+    Leaderboard::ApplyReadOffsets(results);
+  }
+};
+LeaderboardMenuReads g_LeaderboardMenuReads;
+[[maybe_unused]] const bool kLeaderboardMenuReadsRegistered = (MenuLeaderboards() = &g_LeaderboardMenuReads, true);
 
 }  // namespace
 

@@ -573,6 +573,11 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   void SetActiveGameModule(ILevel* module);
   void DestroyActiveGameModule(bool keepMenuState);
   void ReturnToMenu(int reason);
+  // Back to the main menu screen from wherever the player stands (once the
+  // intro has been passed): a running level is left, the menus switch over.
+  virtual void LeaveToMainMenu(bool flag);
+  // A running single-player level quits through the menu's fade.
+  virtual void QuitSinglePlayerGame();
   // The reason the main menu is told why the player is back (1: a level
   // could not be restored).
   static constexpr int kReturnAfterFailedLoad = 1;

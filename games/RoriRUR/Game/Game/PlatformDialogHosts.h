@@ -138,3 +138,17 @@ class IFadeControl {
   virtual void FadeToMenu() {}
 };
 
+// The menu module's part when the player leaves for the main menu screen.
+class IMenuLeaveHost {
+ public:
+  virtual ~IMenuLeaveHost() = default;
+  // Kept on the main menu screen while it is hidden.
+  virtual void KeepLeaveFlag(bool flag) = 0;
+  // In the menus: the front end's packs, then the main menu screen (the
+  // current screen leaves for it when it can).
+  virtual void LeaveForMainMenuScreen() = 0;
+  // The quit fade of a single-player level ends on the main menu screen.
+  virtual void ShowMainMenuAfterQuit() = 0;
+  // No fade to wait for: the quit fade's end at once.
+  virtual void QuitLevelNow() = 0;
+};

@@ -2,6 +2,7 @@
 // What a main-menu screen asks of the main-menu module that shows it. The
 // module implements this; a screen on a level without it skips these steps.
 
+class IUICursor;
 class IUIScreen;
 
 class IMainMenuScreenHost {
@@ -22,4 +23,6 @@ class IMainMenuScreenHost {
   virtual void QuitIfRequested() = 0;
   virtual void RevertResolutionChange() = 0;
   virtual void CloseAllDialogs() = 0;
+  // The cursor of the module's cursor screen; none without one.
+  virtual IUICursor* GetMenuCursor() const { return nullptr; }
 };

@@ -6,17 +6,22 @@
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Levels/Level.h"
 #include "games/RoriRUR/Game/Menu/FadeOutWindow.h"
 #include "games/RoriRUR/Game/Menu/MainMenuScreenLinks.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/services/platform_events.h"
+#include "games/RoriRUR/Game/Menu/MenuLeaderboardLink.h"
 #include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/FadeOutModule.h"
 #include "games/RoriRUR/Game/Menu/Modules/MenuModule.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/services/devices.h"
 #include "platform/engine/services/tools.h"
+#include "platform/engine/ui/ui_cursor.h"
 #include "ui/Widgets/UIButton.h"
 
 CRTTIGameScript<UIMainMenuScreen> UIMainMenuScreen::s_RTTI("UIMainMenuScreen", UIMainMenuScreen::kClassId,
@@ -43,6 +48,10 @@ constexpr int kKeyEscape = 1, kKeyTab = 15, kKeyEnter = 28, kPadBack = 0xF01;
 constexpr const char* kHiddenUnfocusedPrefix = "HiddenUnfocusedButton";
 constexpr size_t kHiddenUnfocusedLength = 15;  // "HiddenUnfocused"
 constexpr const char* kMainMenuLayout = "MenuMain.xui";
+// The cursor while a screen moves, and at rest.
+constexpr int kCursorBusy = 4, kCursorArrow = 0;
+// The menu module's pack state while the front end stands.
+constexpr int kFrontEndPackState = 2;
 
 bool g_bMenuWhooshPlayed = false;
 
@@ -52,6 +61,11 @@ std::wstring Translate(const char* key) {
 }
 
 }  // namespace
+
+IMenuLeaderboards*& MenuLeaderboards() {
+  static IMenuLeaderboards* boards = nullptr;
+  return boards;
+}
 
 bool UIMainMenuScreen::IsWhooshPlayed() { return g_bMenuWhooshPlayed; }
 void UIMainMenuScreen::ResetWhoosh() { g_bMenuWhooshPlayed = false; }
@@ -211,19 +225,27 @@ void UIMainMenuScreen::ResetScreenToShowOnHide() {
   m_iScreenToShowOnHide = -1;
 }
 
+void UIMainMenuScreen::SetMenuCursorIcon(int icon) {
+  IMainMenuScreenHost* host = GetMainMenuHost();
+  if (IUICursor* cursor = host ? host->GetMenuCursor() : nullptr) cursor->SetCursorIcon(icon);
+}
+
 void UIMainMenuScreen::OnTransInStart() {
+  SetMenuCursorIcon(kCursorBusy);
   UIButton::SetMenuTransition(true);
   UIMenuScreen::OnTransInStart();
 }
 
 void UIMainMenuScreen::OnTransInEnd() {
   UIButton::SetMenuTransition(false);
+  SetMenuCursorIcon(kCursorArrow);
   UIMenuScreen::OnTransInEnd();
   SetAnimationSpeed(1.0);
   m_bIgnoreDoublePress = false;
 }
 
 void UIMainMenuScreen::OnTransOutStart() {
+  SetMenuCursorIcon(kCursorBusy);
   UIMenuScreen::OnTransOutStart();
   if (!g_bMenuWhooshPlayed) {
     PlayWhoosh();
@@ -502,6 +524,22 @@ void UIMainMenuScreen::ShowSaveProgressWarning(int buttons, const char* title, c
   ShowYesNoDialog(code < 1 ? kCodeSaveWarning : code, buttons, title, question);
 }
 
+void UIMainMenuScreen::SaveSettings() {
+  if (g_pSettings) g_pSettings->SaveSettings("");
+}
+
+bool UIMainMenuScreen::CanSaveProgress(int player) const {
+  if (m_bForceSaveCheck) return m_bForcedSaveCheckResult;
+  return engine::Platform().IsSignedIn(player) && g_pSettings && !g_pSettings->m_GamerName.empty();
+}
+
+bool UIMainMenuScreen::CheckSaveProgress(int player, bool warn, int buttons, const char* title, const char* question,
+                                         int code) {
+  const bool can = CanSaveProgress(player);
+  if (!can && warn) ShowSaveProgressWarning(buttons, title, question, code >= 1 ? code : -1);
+  return can;
+}
+
 void UIMainMenuScreen::CheckKeyCombination(int key, bool force) {
   if (!g_DeveloperOptions.UseDeveloperCheats && !force) return;
   if (std::find(m_aKeyCombination.begin(), m_aKeyCombination.end(), key) == m_aKeyCombination.end()) return;
@@ -572,8 +610,20 @@ void UIMainMenuScreen::OnYesNoDialogYes(int typeCode, MenuYesNoDialog* dialog) {
       DimFromYesNoDialog();
       OnDestructiveActionConfirmed(false);
       break;
+    case kCodeQuitGame: QuitGameLevel(); break;
     case kCodeDisconnected: OnDisconnectedMessageClosed(); break;
+    case kCodeLoadingSaveError: OnLoadingSaveErrorClosed(); break;
     default: break;
+  }
+}
+
+void UIMainMenuScreen::QuitGameLevel() {
+  auto* game = dynamic_cast<BrimelGame*>(g_pGame);
+  if (!game || !g_BrimelGameState.activeGameModule) return;
+  if (game->IsNetGame()) {
+    game->ReturnToMenu(0);
+  } else {
+    game->QuitSinglePlayerGame();
   }
 }
 
@@ -650,6 +700,43 @@ void UIMainMenuScreen::ShowLoadingSaveError(bool show) {
   if (dialog && GetDialogAlpha() < 0.0f) {
     if (IUIElementView* background = dialog->GetBackground()) background->SetAlpha(0.75f);
   }
+}
+
+void UIMainMenuScreen::CloseLoadingSaveError() {
+  OnLoadingSaveErrorClosed();
+  CloseAllYesNoDialogs(true);
+}
+
+void UIMainMenuScreen::OnLoadingSaveErrorClosed() {
+  if (auto* game = dynamic_cast<BrimelGame*>(g_pGame)) game->LeaveToMainMenu(false);
+}
+
+void UIMainMenuScreen::BuildPressToContinueText(std::wstring& out, bool noKeyName) {
+  const qrv::wstring key = noKeyName || !g_pTools ? qrv::wstring() : g_pTools->GetContinueKeyName();
+  if (key.empty()) {
+    out = Translate("&PressAnyKeyToContinue&");
+    return;
+  }
+  out = Translate("&PressXToContinue&");
+  if (const size_t at = out.find(L"%s"); at != std::wstring::npos) out.replace(at, 2, key.c_str());
+}
+
+void UIMainMenuScreen::OnPostUpdate() {
+  // The front end fetches the player's leaderboard rows, one unread board at
+  // a time, so that a later write never lowers what the service holds.
+  if (GetLevel() != m_pHostLevel) {
+    m_pHostLevel = GetLevel();
+    m_pHost = GetMainMenuHost();
+  }
+  if (m_pHost && m_pHost->GetPackState() == kFrontEndPackState) {
+    if (IMenuLeaderboards* boards = MenuLeaderboards()) boards->RequestInitialRead(this);
+  }
+  UIMenuScreen::OnPostUpdate();
+}
+
+void UIMainMenuScreen::OnStatsRead(int readKind, const engine::online::StatsResults& results) {
+  (void)readKind;
+  if (IMenuLeaderboards* boards = MenuLeaderboards()) boards->ApplyReadOffsets(results);
 }
 
 void UIMainMenuScreen::ShowPadDisconnected() {

@@ -14,12 +14,13 @@
 #include "foundation/Math/MathTypes.h"
 #include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
 #include "games/RoriRUR/Game/Menu/UIMenuScreen.h"
+#include "platform/engine/services/online_service.h"
 
 class FadeOutWindow;
 class IMainMenuScreenHost;
 class UINaviButton;
 
-class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform {
+class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform, public engine::online::IStatsReadListener {
  public:
   static constexpr int kClassId = 0x2208C;
   static CRTTIGameScript<UIMainMenuScreen> s_RTTI;
@@ -69,6 +70,9 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform {
   void SaveObjectFields(IUIBinaryStream& stream) const override;
   void LoadObjectFields(IUIBinaryStream& stream) override;
   std::string GetDebugStateText() const override;
+  void OnPostUpdate() override;
+  // The rows of the leaderboards' first read (asked for in OnPostUpdate).
+  void OnStatsRead(int readKind, const engine::online::StatsResults& results) override;
 
   // Own operations.
   virtual int GetUIID() const { return m_nUIID; }
@@ -112,6 +116,12 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform {
   virtual void ShowRestartWarning(const char* levelName) { ShowDestructiveActionWarning(levelName, false, true, false); }
   virtual void ShowServerNotAvailable(const std::wstring& reasonText, const char* reasonKey);
   virtual void ShowSaveProgressWarning(int buttons, const char* title, const char* question, int code);
+  virtual void SaveSettings();
+  // The player may save: signed in with a gamer name (or the forced answer).
+  virtual bool CanSaveProgress(int player) const;
+  // CanSaveProgress; a no with `warn` shows the warning (code 33 below 1).
+  virtual bool CheckSaveProgress(int player, bool warn, int buttons, const char* title, const char* question,
+                                 int code);
   virtual void DropNetworkState() { m_bNetworkStateDropped = true; }
   // Hooks of the menu module.
   virtual void OnInputBlocked() {}
@@ -131,6 +141,8 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform {
   virtual void OnDisconnectedMessageClosed();
   virtual void ShowLoadingSaveError(bool show);
   virtual bool HasLoadingSaveError() const;
+  virtual void CloseLoadingSaveError();
+  virtual void OnLoadingSaveErrorClosed();
   virtual void ShowPadDisconnected();
   virtual bool WantsBack() const { return true; }
   virtual void ForceFinishTransIn();
@@ -147,6 +159,9 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform {
   // The first visible focusable direct button of the screen takes the focus
   // unless one already holds it.
   static void FocusFirstButton(UIMainMenuScreen* screen);
+  // "Press <the host's continue key> to continue", or "press any key" when
+  // the host names none (or the name is not wanted).
+  static void BuildPressToContinueText(std::wstring& out, bool noKeyName);
 
   // Process-wide: one whoosh a screen change; buttons read the transition flag.
   static bool IsWhooshPlayed();
@@ -207,8 +222,16 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform {
   IUIElement* m_pTitleBackground = nullptr;
   std::vector<std::pair<float, UINaviButton*>> m_aNaviButtons;
 
+ private:
+  // The post-update's host, cast again only when the screen's level changes.
+  const ILevel* m_pHostLevel = nullptr;
+  IMainMenuScreenHost* m_pHost = nullptr;
+
  protected:
   IMainMenuScreenHost* GetMainMenuHost() const;
+  void SetMenuCursorIcon(int icon);
+  // Dialog 48: leaves the running level (a network game its own way).
+  void QuitGameLevel();
   void PlayWhoosh();
   void ReadMenuSettings();
   // The module steps of a switch towards the screen id.

@@ -17,6 +17,7 @@
 #include "games/RoriRUR/Game/Sound/AudioEffects.h"
 #include "platform/engine/level/level_module_services.h"
 #include "platform/engine/services/tools.h"
+#include "platform/engine/ui/ui_cursor.h"
 #include "platform/filesystem/fs.h"
 #include "ui/Widgets/UIData.h"
 
@@ -34,6 +35,8 @@ namespace {
 
 constexpr int kLayerMenus = 1, kLayerDialogs = 3;
 constexpr float kMenuFadeInSeconds = 0.2f;
+// The packs of the front end (SwitchUIPacks).
+constexpr int kPackStateFrontEnd = 2;
 
 bool g_bMenuActive = false;
 
@@ -214,6 +217,25 @@ void MainMenuModule::MenuInGame_QuitFade() {
   if (FadeOutWindow* fade = GetFadeWindow(0)) fade->FadeIn(CRTTIVoidFunctor(), kMenuFadeInSeconds, false);
 }
 
+// ---- leaving for the main menu screen ---------------------------------------------------------
+
+void MainMenuModule::KeepLeaveFlag(bool flag) {
+  UIMainMenuScreen* main = GetMenuScreenOfClass(g_MainMenuScreenIds._UI_MAIN, false);
+  if (main && !main->IsVisible()) main->m_bCustomFlag = flag;
+}
+
+void MainMenuModule::LeaveForMainMenuScreen() {
+  SwitchUIPacks(kPackStateFrontEnd);
+  const int mainId = g_MainMenuScreenIds._UI_MAIN;
+  if (mainId < 0 || m_nCurrentScreen == mainId) return;
+  if (UIMainMenuScreen* current = GetMenuScreenOfClass(m_nCurrentScreen, false)) {
+    // No fade of its own; one still standing clears once the menu shows.
+    current->SwitchToUI(mainId, nullptr, UIMainMenuScreen::kModeClearFade, false, true);
+  } else {
+    ShowMenuScreen(mainId, nullptr, false, -1);
+  }
+}
+
 // ---- showing and hiding screens --------------------------------------------------------------
 
 UIMainMenuScreen* MainMenuModule::GetMenuScreenOfClass(int id, bool force) const {
@@ -341,6 +363,12 @@ void MainMenuModule::HideCommonScreens() {
   const MainMenuScreenIds& ids = g_MainMenuScreenIds;
   if (ids._UI_MENU_FOREGROUND >= 0) HideUIScreen(ids._UI_MENU_FOREGROUND);
   if (ids.commonMenu >= 0) HideUIScreen(ids.commonMenu);
+}
+
+IUICursor* MainMenuModule::GetMenuCursor() const {
+  const int id = g_MenuModuleScreenIds.cursor;
+  IUIScreen* screen = id >= 0 ? GetUIScreen(id, false) : nullptr;
+  return screen ? dynamic_cast<IUICursor*>(screen->FindElement("Cursor")) : nullptr;
 }
 
 void MainMenuModule::ShowCursor() {

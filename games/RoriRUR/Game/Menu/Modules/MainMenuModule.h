@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Game/FrontEndModules.h"
+#include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
 #include "games/RoriRUR/Game/Menu/MainMenuScreenLinks.h"
 #include "games/RoriRUR/Game/Menu/MenuDialogLinks.h"
 #include "games/RoriRUR/Game/Menu/Modules/MenuModule.h"
@@ -51,7 +52,8 @@ class MainMenuModule : public MenuModule,
                        public IUIMenuModeSource,
                        public IMenuOutputBuffer,
                        public IMenuBlockingScreens,
-                       public IUIResourceSource {
+                       public IUIResourceSource,
+                       public IMenuLeaveHost {
  public:
   static constexpr int kClassId = 0x2201C;
   static CRTTIGameScript<MainMenuModule> s_RTTI;
@@ -177,8 +179,14 @@ class MainMenuModule : public MenuModule,
   void QuitIfRequested() override {}
   void RevertResolutionChange() override {}
   void CloseAllDialogs() override;
+  IUICursor* GetMenuCursor() const override;
   // IMenuCurrentScreen.
   IUIElementControl* GetCurrentMenuScreen(bool force) override;
+  // IMenuLeaveHost: the game leaves for the main menu screen.
+  void KeepLeaveFlag(bool flag) override;
+  void LeaveForMainMenuScreen() override;
+  void ShowMainMenuAfterQuit() override { SetInGameMenuFlag(); }
+  void QuitLevelNow() override { MenuInGame_QuitFade(); }
   // IModuleMenuHost: what the level modules ask.
   bool IsMenuShown() const override;
   int GetMenuScreenId(const char* screenFile) const override;

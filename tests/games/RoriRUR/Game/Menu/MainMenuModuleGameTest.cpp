@@ -15,13 +15,18 @@
 #include "games/RoriRUR/Game/Menu/Modules/MenuModule.h"
 #include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/services/platform_events.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/level/level_module_services.h"
 #include "platform/engine/services/input_capture.h"
 #include "platform/engine/ui/ui_input.h"
 #include "platform/engine/ui/ui_snapshot.h"
 #include "platform/filesystem/fs.h"
+#include "platform/engine/media/sound_layer.h"
+#include "platform/engine/services/devices.h"
 #include "race/Menus/KelvoMenu.h"
+#include "race/Progression/Online/Leaderboard.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuSharedState.h"
 #include "tests/race/Modules/SingleModuleFixture.h"
 #include "ui/Widgets/UIButton.h"
@@ -30,7 +35,7 @@
 namespace main_menu_module_test {
 namespace {
 
-constexpr int kDown = 208, kEnter = 28;
+constexpr int kDown = 208, kEnter = 28, kSpace = 57;
 
 // A menu screen that keeps what it was shown with.
 class DataScreen : public UIMainMenuScreen {
@@ -97,9 +102,9 @@ class MainMenuModuleGameTest : public kelvo_test::SingleModuleFixture {
     Frames(1);
     return Menu();
   }
-  // Steps until the intro has handed over to the menu.
-  KelvoMenu* BootToMenu() {
-    KelvoMenu* menu = Boot("");
+  // Steps until the intro has handed over to the menu (its film left out).
+  KelvoMenu* BootToMenu(const std::string& switches = "") {
+    KelvoMenu* menu = Boot("-nologos " + switches);
     for (int i = 0; i < 120 && menu && !menu->IsModuleActive(); ++i) Frames(1);
     return menu && menu->IsModuleActive() ? menu : nullptr;
   }
@@ -144,7 +149,7 @@ TEST_F(MainMenuModuleGameTest, RecordingWithoutLevelWalksToTheOptionsAndBackThro
     recording += "frame\n";
   }
   WriteDataFile("menu.rec", recording);
-  ASSERT_NE(Boot("-input=menu.rec -play"), nullptr);
+  ASSERT_NE(Boot("-nologos -input=menu.rec -play"), nullptr);
   Frames(59);
   const std::string atStart = engine::ui::DumpUI();
   EXPECT_NE(atStart.find("class UIMainMenuScreen \"MenuMain\" layout \"data\\menu\\scr\\MenuMain.xui\" focus "
@@ -181,6 +186,52 @@ TEST_F(MainMenuModuleGameTest, LevelGivenAtStartUpTakesTheMenuDown) {
   EXPECT_FALSE(Menu()->IsActive());
   EXPECT_FALSE(Visible(g_MainMenuScreenIds._UI_MAIN));
   EXPECT_FALSE(MainMenuModule::IsMenuActive());
+}
+
+// ---- the intro ---------------------------------------------------------------------------------
+
+TEST_F(MainMenuModuleGameTest, TheIntroFilmShowsItsLinesAndHandsOverToTheMenuWhenItEnds) {
+  ASSERT_NE(Boot(""), nullptr);
+  Frames(29);
+  const std::string early = engine::ui::DumpUI();
+  EXPECT_NE(early.find("class IUIScreen \"Intro\" layout \"data\\menu\\scr\\Intro.xui\""), std::string::npos) << early;
+  EXPECT_NE(early.find("IntroMovieWindow \"IntroMovieWindow\" visible=1"), std::string::npos) << early;
+  EXPECT_NE(early.find("state=\"playing Data/Menu/Movies/attract.wmv\""), std::string::npos) << early;
+  EXPECT_NE(early.find("IUIText \"IntroText\" visible=1 text=\"Zephyrix\""), std::string::npos) << early;
+  EXPECT_FALSE(Menu()->IsModuleActive());
+  // The second line, still over the film.
+  Frames(150);
+  const std::string later = engine::ui::DumpUI();
+  EXPECT_NE(later.find("IUIText \"IntroText\" visible=1 text=\"Off-road quad racing\""), std::string::npos) << later;
+  EXPECT_FALSE(Menu()->IsModuleActive());
+  int frames = 0;
+  for (; frames < 600 && !Menu()->IsModuleActive(); ++frames) Frames(1);
+  ASSERT_TRUE(Menu()->IsModuleActive());
+  Settle();
+  EXPECT_EQ(Menu()->GetCurrentScreenId(), g_MainMenuScreenIds._UI_MAIN);
+  EXPECT_TRUE(Visible(g_MainMenuScreenIds._UI_MAIN));
+  // Nobody pressed anything: no click.
+  for (const std::string& line : engine::Sound().GetLog()) EXPECT_EQ(line.find("click.wav"), std::string::npos) << line;
+}
+
+TEST_F(MainMenuModuleGameTest, AKeyReleasedDuringTheIntroFilmSkipsItWithAClick) {
+  ASSERT_NE(Boot(""), nullptr);
+  Frames(59);
+  engine::Devices().InjectKey(kSpace, true);
+  Frames(1);
+  EXPECT_NE(engine::ui::DumpUI().find("state=\"playing Data/Menu/Movies/attract.wmv\""), std::string::npos);
+  EXPECT_FALSE(Menu()->IsModuleActive());  // a skip acts on the release
+  engine::Devices().InjectKey(kSpace, false);
+  Frames(2);
+  EXPECT_EQ(engine::ui::DumpUI().find("attract.wmv"), std::string::npos);
+  bool clicked = false;
+  for (const std::string& line : engine::Sound().GetLog()) clicked |= line.find("click.wav") != std::string::npos;
+  EXPECT_TRUE(clicked);
+  // The fade to the menu is short; the film would have run for seconds more.
+  Frames(40);
+  EXPECT_TRUE(Menu()->IsModuleActive());
+  Settle();
+  EXPECT_EQ(Menu()->GetCurrentScreenId(), g_MainMenuScreenIds._UI_MAIN);
 }
 
 // ---- switching screens ------------------------------------------------------------------------
@@ -410,6 +461,143 @@ TEST_F(MainMenuModuleGameTest, OnlyTheInGameKindsGatherTheRaceHudResources) {
   bool netLayout = false;
   for (const std::string& entry : engine::HostCallLog().Entries()) netLayout |= entry.find("HUD_Net") != std::string::npos;
   EXPECT_TRUE(netLayout);
+}
+
+// ---- back to the main menu screen -------------------------------------------------------------
+
+TEST_F(MainMenuModuleGameTest, TheUnreadableSaveAnsweredOnAnotherScreenLeadsBackToTheMainMenu) {
+  KelvoMenu* menu = BootToMenu();
+  ASSERT_NE(menu, nullptr);
+  Settle();
+  const int options = g_KelvoMenuScreenIds._UI_OPTIONS_MENU;
+  menu->ShowMenuScreen(options, nullptr, false, -1);
+  Settle();
+  ASSERT_EQ(menu->GetCurrentScreenId(), options);
+  auto* screen = dynamic_cast<UIMainMenuScreen*>(menu->GetUIScreen(options, false));
+  ASSERT_NE(screen, nullptr);
+  // What the loading screen shows when a save cannot be read.
+  screen->ShowLoadingSaveError(true);
+  Settle();
+  ASSERT_TRUE(screen->HasLoadingSaveError());
+  engine::HostCallLog().Clear();
+  engine::Devices().InjectKey(kEnter, true);
+  Frames(1);
+  engine::Devices().InjectKey(kEnter, false);
+  Settle();
+  Settle();
+  EXPECT_FALSE(screen->HasLoadingSaveError());
+  EXPECT_EQ(menu->GetCurrentScreenId(), g_MainMenuScreenIds._UI_MAIN);
+  EXPECT_TRUE(Visible(g_MainMenuScreenIds._UI_MAIN));
+  EXPECT_FALSE(Visible(options));
+  EXPECT_EQ(menu->GetPackState(), 2);
+  EXPECT_EQ(CountEntries("platform: leave session"), 1);
+
+  // On the main menu itself it stays where it is.
+  screen = dynamic_cast<UIMainMenuScreen*>(menu->GetUIScreen(g_MainMenuScreenIds._UI_MAIN, false));
+  ASSERT_NE(screen, nullptr);
+  engine::HostCallLog().Clear();
+  screen->CloseLoadingSaveError();
+  Settle();
+  EXPECT_EQ(IndexOf(UITrace(), "Hidden MenuMain"), std::string::npos);
+  EXPECT_EQ(menu->GetCurrentScreenId(), g_MainMenuScreenIds._UI_MAIN);
+}
+
+TEST_F(MainMenuModuleGameTest, LeavingForTheMainMenuDuringARaceQuitsTheLevelThroughTheFade) {
+  ASSERT_NE(Boot("-level Oval"), nullptr);
+  Frames(120);
+  ASSERT_NE(g_BrimelGameState.activeGameModule, nullptr);
+  auto* game = dynamic_cast<BrimelGame*>(g_pGame);
+  ASSERT_NE(game, nullptr);
+  engine::HostCallLog().Clear();
+  game->LeaveToMainMenu(false);
+  // The level stands until the fade is black.
+  Frames(1);
+  EXPECT_NE(g_BrimelGameState.activeGameModule, nullptr);
+  EXPECT_NE(IndexOf(UITrace(), "Shown MenuFadeOut"), std::string::npos);
+  for (int i = 0; i < 240 && g_BrimelGameState.activeGameModule; ++i) Frames(1);
+  EXPECT_EQ(g_BrimelGameState.activeGameModule, nullptr);
+  Settle();
+  EXPECT_TRUE(Menu()->IsModuleActive());
+  EXPECT_EQ(Menu()->GetCurrentScreenId(), g_MainMenuScreenIds._UI_MAIN);
+  EXPECT_TRUE(Visible(g_MainMenuScreenIds._UI_MAIN));
+}
+
+TEST_F(MainMenuModuleGameTest, TheFrontEndReadsThePlayersRowsOfEveryBoardOnce) {
+  KelvoMenu* menu = BootToMenu("-online");
+  ASSERT_NE(menu, nullptr);
+  const std::vector<Leaderboard*>& boards = Leaderboard::GetDefinitions();
+  ASSERT_FALSE(boards.empty());
+  for (int i = 0; i < static_cast<int>(boards.size()) * 3 + 60; ++i) Frames(1);
+  for (const Leaderboard* board : boards) EXPECT_TRUE(board->readFlag) << board->name;
+}
+
+TEST_F(MainMenuModuleGameTest, WithoutTheOnlineServiceNoBoardIsRead) {
+  ASSERT_NE(BootToMenu(), nullptr);
+  Frames(120);
+  for (const Leaderboard* board : Leaderboard::GetDefinitions()) EXPECT_FALSE(board->readFlag) << board->name;
+}
+
+TEST_F(MainMenuModuleGameTest, ThePressToContinueTextNamesTheHostsContinueKey) {
+  ASSERT_NE(BootToMenu(), nullptr);
+  std::wstring text;
+  UIMainMenuScreen::BuildPressToContinueText(text, false);
+  EXPECT_EQ(text, L"Press Enter to continue");
+  UIMainMenuScreen::BuildPressToContinueText(text, true);
+  EXPECT_EQ(text, L"Press any key to continue");
+}
+
+TEST_F(MainMenuModuleGameTest, TheCursorShowsItsBusyIconWhileAScreenMovesInAndTheArrowOnceItStands) {
+  KelvoMenu* menu = BootToMenu();
+  ASSERT_NE(menu, nullptr);
+  Settle();
+  auto cursorLine = [] {
+    const std::string dump = engine::ui::DumpUI();
+    const size_t at = dump.find("IUICursor \"Cursor\"");
+    return at == std::string::npos ? std::string() : dump.substr(at, dump.find('\n', at) - at);
+  };
+  EXPECT_NE(cursorLine().find("state=\"icon 0\""), std::string::npos) << cursorLine();
+  menu->ShowMenuScreen(g_KelvoMenuScreenIds._UI_OPTIONS_MENU, nullptr, false, -1);
+  Frames(1);
+  EXPECT_NE(cursorLine().find("state=\"icon 4\""), std::string::npos) << cursorLine();
+  Settle();
+  EXPECT_NE(cursorLine().find("state=\"icon 0\""), std::string::npos) << cursorLine();
+}
+
+TEST_F(MainMenuModuleGameTest, SavingProgressNeedsASignedInPlayerWithAGamerNameAndOtherwiseWarns) {
+  KelvoMenu* menu = BootToMenu();
+  ASSERT_NE(menu, nullptr);
+  Settle();
+  auto* screen = dynamic_cast<UIMainMenuScreen*>(menu->GetUIScreen(g_MainMenuScreenIds._UI_MAIN, false));
+  ASSERT_NE(screen, nullptr);
+  ASSERT_NE(g_pSettings, nullptr);
+  struct Case {
+    bool signedIn;
+    const wchar_t* gamerName;
+    bool forced, forcedResult;
+    bool can;
+  };
+  for (const Case& c : {Case{false, L"rider", false, false, false}, Case{true, L"", false, false, false},
+                        Case{true, L"rider", false, false, true}, Case{true, L"rider", true, false, false},
+                        Case{false, L"", true, true, true}}) {
+    engine::Platform().SetSignedIn(0, c.signedIn);
+    g_pSettings->m_GamerName = c.gamerName;
+    screen->m_bForceSaveCheck = c.forced;
+    screen->m_bForcedSaveCheckResult = c.forcedResult;
+    EXPECT_EQ(screen->CheckSaveProgress(0, true, MenuYesNoDialogInfo::kOneButton, "", "&MenuYes&", 0), c.can)
+        << c.signedIn << c.forced;
+    const std::vector<MenuYesNoDialog*>& open = screen->GetYesNoDialogs();
+    ASSERT_EQ(open.size(), c.can ? 0u : 1u) << c.signedIn << c.forced;
+    if (!c.can) {
+      EXPECT_EQ(open.front()->m_nType, UIMainMenuScreen::kCodeSaveWarning);
+    }
+    screen->CloseAllYesNoDialogs(true);
+    Settle();
+  }
+  // Without the warning asked for, a no shows nothing.
+  screen->m_bForceSaveCheck = false;
+  engine::Platform().SetSignedIn(0, false);
+  EXPECT_FALSE(screen->CheckSaveProgress(0, false, MenuYesNoDialogInfo::kOneButton, "", "&MenuYes&", 0));
+  EXPECT_TRUE(screen->GetYesNoDialogs().empty());
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ class MenuPadGameTest : public kelvo_test::SingleModuleFixture {
     KelvoMenu::ResetScreenIds();
     menu_test::ResetMenuSharedState();
   }
+  // The intro's film left out: these are the menu's own keys.
   KelvoMenu* Boot(const std::string& switches) {
     CopyBundledData();
     EXPECT_TRUE(InitializeGameScriptFn(&InitializeGameScriptDLL, &ShutdownGameScriptDLL));
@@ -82,7 +83,7 @@ class MenuPadGameTest : public kelvo_test::SingleModuleFixture {
     g_pClassLookup = &names;
     booted = CreateGame("KelvoGame", nullptr, 1, "");
     if (!booted) return nullptr;
-    EXPECT_EQ(booted->Initialize(("--wd " + switches).c_str(), 1, nullptr, 0, 0), 0);
+    EXPECT_EQ(booted->Initialize(("--wd -nologos " + switches).c_str(), 1, nullptr, 0, 0), 0);
     Frames(1);
     return Menu();
   }
