@@ -53,7 +53,7 @@ class UIListBoxMenuGameTest : public kelvo_test::SingleModuleFixture {
     BindServices();
     g_pClassLookup = &names;
     booted = CreateGame("KelvoGame", nullptr, 1, "");
-    if (!booted || booted->Initialize("--wd", 1, nullptr, 0, 0) != 0) return nullptr;
+    if (!booted || booted->Initialize("--wd -nologos", 1, nullptr, 0, 0) != 0) return nullptr;
     ui = std::make_unique<ui_driver::UIDriver>([this](int frames) { Frames(frames); });
     if (!ui->RunUntil([] { return Menu() && Menu()->IsModuleActive(); }, 200)) return nullptr;
     ui->Tick(60);

@@ -59,7 +59,7 @@ class XUINavigationHintGameTest : public kelvo_test::SingleModuleFixture {
     g_pClassLookup = &names;
     booted = CreateGame("KelvoGame", nullptr, 1, "");
     if (!booted) return nullptr;
-    EXPECT_EQ(booted->Initialize("--wd ", 1, nullptr, 0, 0), 0);
+    EXPECT_EQ(booted->Initialize("--wd -nologos", 1, nullptr, 0, 0), 0);
     for (int i = 0; i < 120 && !(Menu() && Menu()->IsModuleActive()); ++i) Frames(1);
     return Menu() && Menu()->IsModuleActive() ? Menu() : nullptr;
   }
