@@ -4,9 +4,11 @@
 // image's "StartRace" frame starts the race.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "foundation/ScriptCache.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/media/sound_layer.h"
 #include "race/HUD/HUDManager.h"
@@ -194,6 +196,62 @@ TEST_F(HUDTimerGameTest, ARestartStopsTheCountdownAndTheNextOneCountsAgain) {
   EXPECT_EQ(startFrame, goBeepFrame);
   EXPECT_EQ(CountdownSounds(), kFullCountdown);
   EXPECT_EQ(rests.size(), 3u);
+}
+
+TEST_F(HUDTimerGameTest, TheConfigurationScriptSetsTheDelaysAndAnIntegerReadsAsZero) {
+  const struct {
+    const char* name;
+    const char* text;  // null: no file
+    float show;
+    float hide;
+  } cases[] = {
+      {"missing", nullptr, 0.8f, 0.4f},
+      {"own", "!ShowDelay(f)\n!HideDelay(f)\nshowdelay(0.5)\nHIDEDELAY(0.25)\n", 0.5f, 0.25f},
+      {"integer", "!ShowDelay(i)\n!HideDelay(f)\nShowDelay(1)\nHideDelay(0.3)\n", 0.0f, 0.3f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearScriptCache();
+    if (c.text) {
+      WriteDataFile("Data/Logic/countdown.scr", c.text);
+    } else {
+      std::filesystem::remove(dir_ / "data" / "Data/Logic/countdown.scr");
+    }
+    HUDTimer probe;
+    probe.LoadCountdownConfig();
+    EXPECT_FLOAT_EQ(probe.GetConfiguredShowDelay(), c.show);
+    EXPECT_FLOAT_EQ(probe.GetConfiguredHideDelay(), c.hide);
+  }
+}
+
+TEST_F(HUDTimerGameTest, OnlyTheGoImageStartsTheRaceAndTheShortCountdownIsSilent) {
+  ASSERT_TRUE(Boot());
+  ASSERT_TRUE(RunToFinalCountdown());
+  const int startRace = GetNFIdByName("StartRace");
+  engine::Sound().Reset();
+  TimerElement* one = timer->GetElement(HUDTimer::kOne);
+  one->OnNamedFrame(startRace, one);
+  EXPECT_EQ(CountdownSounds(), (std::vector<std::string>{"RaceCountdownEnd.wav", "commentator_go.wav"}));
+  EXPECT_EQ(mode->GetRaceState(), race_mode::kFinalCountdown) << "another image's StartRace only beeps";
+  TimerElement* go = timer->GetElement(HUDTimer::kGo);
+  go->OnNamedFrame(startRace, go);
+  EXPECT_EQ(CountdownSounds().size(), 2u) << "the same frame again is heard once";
+  EXPECT_TRUE(mode->IsRacing());
+
+  // The free race's lap restart: from two, fast, without the voice.
+  timer->StopCountdown();
+  timer->ShowShortCountdown();
+  EXPECT_TRUE(timer->IsCommentatorSilent());
+  EXPECT_FLOAT_EQ(timer->GetShowDelay(), 0.1f);
+  EXPECT_FLOAT_EQ(timer->GetHideDelay(), 0.2f);
+  engine::Sound().Reset();
+  Frames(60 * 6);
+  EXPECT_EQ(CountdownSounds(),
+            (std::vector<std::string>{"RaceCountdown.wav", "RaceCountdown.wav", "RaceCountdownEnd.wav"}));
+  // The full countdown brings the commentator back.
+  timer->StartCountdown();
+  EXPECT_FALSE(timer->IsCommentatorSilent());
+  EXPECT_FLOAT_EQ(timer->GetShowDelay(), 0.8f);
 }
 
 }  // namespace
