@@ -7,6 +7,8 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace fs::detail {
 namespace {
@@ -15,6 +17,18 @@ namespace {
 // so a header that lies about its size cannot force a huge allocation.
 constexpr uint64_t kPakReserveLimit = uint64_t{64} << 20;
 constexpr size_t kPakReadChunk = 64 * 1024;
+// Deflate gives at most about 1032 bytes for one packed byte; a member that
+// claims more than that of what it takes in the archive is a bomb, whatever
+// its method says, and a small archive must not cost gigabytes to read.
+constexpr uint64_t kPakMaxRatio = 1032;
+
+// Whether the member's size can come of the bytes it takes in the archive.
+bool SizeFitsPacked(const zip_stat_t& st, uint64_t archive_bytes) {
+  if ((st.valid & ZIP_STAT_COMP_SIZE) == 0 || (st.valid & ZIP_STAT_COMP_METHOD) == 0) return false;
+  if (st.comp_size > archive_bytes) return false;
+  if (st.comp_method == ZIP_CM_STORE) return st.size <= st.comp_size;
+  return st.size / kPakMaxRatio <= st.comp_size;
+}
 
 // Members are read whole into memory. No file of the game comes near these
 // sizes; a member or an archive that claims more is a zip bomb or a broken
@@ -45,6 +59,12 @@ bool PakArchive::load() {
   zip_ = zip_open(path_.c_str(), ZIP_RDONLY, &error);
   if (zip_ == nullptr) return false;
   const zip_int64_t count = zip_get_num_entries(zip_, 0);
+  std::error_code size_error;
+  const uint64_t archive_bytes = std::filesystem::file_size(path_, size_error);
+  if (size_error) {
+    close_archive();
+    return false;
+  }
   uint64_t total = 0;
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
@@ -59,6 +79,11 @@ bool PakArchive::load() {
     if (st.size > g_PakLimits.member) {
       CrashLog("[pak] %s: member %.200s claims %llu bytes, more than a member may hold; left out\n", path_.c_str(),
                normal.c_str(), static_cast<unsigned long long>(st.size));
+      continue;
+    }
+    if (!SizeFitsPacked(st, archive_bytes)) {
+      CrashLog("[pak] %s: member %.200s claims %llu bytes, more than its packed bytes can hold; left out\n",
+               path_.c_str(), normal.c_str(), static_cast<unsigned long long>(st.size));
       continue;
     }
     if (st.size > g_PakLimits.total - total) {

@@ -6,6 +6,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Levels/Level.h"
 #include "games/RoriRUR/Game/Actors/Pawn.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/services/tools.h"
@@ -430,11 +431,55 @@ void TPPCamera::Update() {
   UpdateBlend();
 }
 
+void TPPDeadCameraEmulator::Update() {
+  IGSObject* clock = m_ClockId ? engine::ObjectManager().FindObjectByID(m_ClockId) : nullptr;
+  if (!clock || m_StartTime == 0.0f) return;
+  const float a = static_cast<float>(clock->GetTime()) - m_StartTime;
+  vec3 eye = m_EndEye;
+  vec3 lookAt = m_EndLookAt;
+  if (a < m_FirstPhase) {
+    const float s = std::sin(a / m_FirstPhase * 1.5707964f);
+    eye = m_StartEye + (m_MiddleEye - m_StartEye) * s;
+    lookAt = m_StartLookAt + (m_MiddleLookAt - m_StartLookAt) * s;
+  } else if (a < m_FirstPhase + m_SecondPhase) {
+    vec3 followed;
+    if (m_Follow && FollowedPosition(followed)) m_EndLookAt = followed + vec3(0.0f, m_HeightOffset, 0.0f);
+    const float t = (a - m_FirstPhase) / m_SecondPhase;
+    eye = m_MiddleEye + (m_EndEye - m_MiddleEye) * t;
+    lookAt = m_MiddleLookAt + (m_EndLookAt - m_MiddleLookAt) * t;
+  }
+  const vec3 d = lookAt - eye;
+  if (std::fabs(d.x) <= 0.001f && std::fabs(d.y) <= 0.001f && std::fabs(d.z) <= 0.001f) return;
+  m_OutputEye = eye;
+  m_OutputUp = vec3(0.0f, 1.0f, 0.0f);
+  m_OutputFacing = -d;
+}
+
+bool TPPDeadCameraEmulator::FollowedPosition(vec3& position) {
+  IGSObject* object = m_FollowedId ? engine::ObjectManager().FindObjectByID(m_FollowedId) : nullptr;
+  if (!object) return false;
+  // Ids are not handed out twice, so the casts hold while the id finds an object.
+  if (m_FollowCastId != m_FollowedId) {
+    m_FollowCastId = m_FollowedId;
+    m_FollowPlaced = dynamic_cast<const IControlObject*>(object);
+    m_FollowCast = dynamic_cast<const ICameraBeing*>(object);
+  }
+  if (!m_FollowPlaced || !m_FollowCast || !m_FollowCast->IsViewableBeing()) return false;
+  position = m_FollowPlaced->GetWorldPosition();
+  return true;
+}
+
+void TPPDeadCamera::OnCreate() {
+  TPPCamera::OnCreate();
+  // Until a death view starts, the camera stays where it was made.
+  m_Emulator.m_OutputEye = GetPosition();
+  m_Emulator.m_OutputUp = IBaseCamera::GetUpVector();
+  m_Emulator.m_OutputFacing = GetForwardVector();
+}
+
 void TPPDeadCamera::Update() {
-  auto* emulator = dynamic_cast<ITPPDeadCameraEmulator*>(m_Being);
-  if (!emulator) return;
-  emulator->Advance(GetTimeDelta());
-  FromForwardUpPos(emulator->GetForward(), emulator->GetUp(), emulator->GetPosition());
+  m_Emulator.Update();
+  FromForwardUpPos(m_Emulator.m_OutputFacing, m_Emulator.m_OutputUp, m_Emulator.m_OutputEye);
 }
 
 void CarCameraMercenary::UpdateHUDVisibility() {

@@ -152,14 +152,44 @@ class TPPCamera : public BeingCamera {
   bool m_MoveDown = false, m_MoveUp = false, m_MoveLeft = false, m_MoveRight = false;
 };
 
-// The death view's pose; the pawn's state machines drive it.
-class ITPPDeadCameraEmulator {
+// The death view's motion: an eased move from a start pose to a middle one,
+// a linear move on to an end pose whose look-at point may follow an object
+// (raised by the height offset), then a hold. The dead camera holds one and
+// shows its outputs; whoever sets up a death view sets the start time, the
+// poses, the followed object and the clock object. Until then it stays still
+// and the outputs stay as the dead camera set them.
+class TPPDeadCameraEmulator : public TPPCamera {
  public:
-  virtual ~ITPPDeadCameraEmulator() = default;
-  virtual void Advance(float dt) = 0;
-  virtual vec3 GetForward() const = 0;
-  virtual vec3 GetUp() const = 0;
-  virtual vec3 GetPosition() const = 0;
+  // Runs the phases from the clock object's game time; the outputs are left
+  // as they are while it has no clock object or no start time, and when the
+  // look-at point sits on the eye.
+  void Update() override;
+
+  float m_StartTime = 0.0f;
+  vec3 m_StartEye, m_StartLookAt;
+  float m_FirstPhase = 0.7f;
+  vec3 m_MiddleEye, m_MiddleLookAt;
+  float m_SecondPhase = 2.0f;
+  vec3 m_EndEye, m_EndLookAt;
+  float m_HeightOffset = 150.0f;
+  // Object references by engine id (0 none): a followed body or a clock
+  // object that goes away simply reads as none.
+  int m_FollowedId = 0;
+  bool m_Follow = true;
+  int m_ClockId = 0;
+  vec3 m_OutputEye, m_OutputUp{0, 1, 0}, m_OutputFacing{0, 0, 1};
+  // Carried for the death views' set-up; nothing reads them yet.
+  float m_BackDistance = -200.0f;
+  vec3 m_SideOffset{300.0f, 150.0f, -150.0f};
+  float m_LowLimit = -1000.0f;
+
+ private:
+  // Whether the followed object lets the view follow it: a being the
+  // cameras may show.
+  bool FollowedPosition(vec3& position);
+  int m_FollowCastId = 0;
+  const IControlObject* m_FollowPlaced = nullptr;
+  const ICameraBeing* m_FollowCast = nullptr;
 };
 
 class TPPDeadCamera : public TPPCamera {
@@ -168,8 +198,13 @@ class TPPDeadCamera : public TPPCamera {
   static CRTTIGameScript<TPPDeadCamera> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
+  void OnCreate() override;
   bool IsPlayerCamera() const override { return false; }
   void Update() override;
+  TPPDeadCameraEmulator& GetEmulator() { return m_Emulator; }
+
+ private:
+  TPPDeadCameraEmulator m_Emulator;
 };
 
 class CarCameraMercenary : public CarCamera {

@@ -249,6 +249,7 @@ class GameModeKelvo : public GameMode,
   // ---- racers, grid (GameModeKelvoRacers.cpp) ----
   virtual void InitVehicles();
   virtual IRaceModeRacer* CreateRacer(IGSObject* carInfo, int driver, bool isAI, IGSObject* netPlayer, int aiIndex);
+  void ListRacerResources(IGSObject* racer);
   // How the mode puts a racer in front of the player; the plain race shows
   // every racer as it is.
   virtual void ShowRacer(IRaceModeRacer* racer) { (void)racer; }
@@ -669,6 +670,7 @@ class GameModeKelvo : public GameMode,
   std::vector<float> NameLabelTargets(const vec3& eye, const IBaseCamera& camera, IRaceModeRacer* followed) const;
 
   RaceClasses m_RaceClasses = DefaultRaceClasses();
+  bool m_RacerResourcesListed = false;
   int m_GameModeType = -1;
   int m_RaceState = race_mode::kIdle;
  public:

@@ -5,10 +5,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "foundation/qrv_string.h"
+#include "foundation/qrv_vector.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "games/RoriRUR/Game/Object/ResourceUser.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
@@ -19,6 +22,7 @@
 #include "platform/filesystem/crash_log.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/level/level_module_services.h"
 #include "platform/engine/model/model_object.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Game/KelvoGameHooks.h"
@@ -95,7 +99,24 @@ IRaceModeRacer* GameModeKelvo::CreateRacer(IGSObject* carInfo, int driver, bool 
   // Activated once set up, so the racer hears of it and joins the frame
   // updates; made active at once it would never be told.
   object->ActivateOnModule();
+  ListRacerResources(object);
   return racer;
+}
+
+// Racers made with the level are listed by its precache; one made after it
+// (a player joining a network race) hands in what a racer may load. Every
+// racer lists the same, so the first such racer does it for all.
+void GameModeKelvo::ListRacerResources(IGSObject* racer) {
+  const auto* user = dynamic_cast<const IResourceUser*>(racer);
+  const ILevel* level = racer ? racer->GetLevel() : nullptr;
+  if (m_RacerResourcesListed || !user || !level || !level->IsPrecached()) return;
+  m_RacerResourcesListed = true;
+  qrv::vector<qrv::string> resources;
+  user->GetResourcesUsed(resources);
+  std::vector<std::string> list;
+  list.reserve(resources.size());
+  for (const qrv::string& name : resources) list.emplace_back(name.c_str());
+  engine::PrecacheResources(list);
 }
 
 void GameModeKelvo::InitVehicles() {

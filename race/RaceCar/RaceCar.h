@@ -31,11 +31,13 @@
 #include "race/RaceCar/RespawnReason.h"
 #include "race/RaceCar/Effects/SlowMotionFX.h"
 #include "race/Track/TrackRaceFaces.h"
+#include "games/RoriRUR/Game/Object/ResourceUser.h"
 #include "race/Vehicle/CarWithSounds.h"
 
 class Curve;
 struct SCollision;
 class GameModeKelvo;
+class HillCollider;
 class LightObject;
 class RaceCarDriver;
 class TarskPathPoint;
@@ -100,7 +102,8 @@ class RaceCar : public CarWithSounds,
                 public IRaceModeRacer,
                 public ITrackRacer,
                 public IDriverVehicle,
-                public IBoostFeatClientEx {
+                public IBoostFeatClientEx,
+                public IResourceUser {
  public:
   static constexpr int kClassId = 0x280EF;
   static constexpr const char* kOffRoadPhysicsScript = "Data/Physics/Vehicle/CarOffRoad.phx";
@@ -498,6 +501,19 @@ class RaceCar : public CarWithSounds,
   float m_AreaTimer = 0.0f;
   bool m_InArea = false;
   float m_AreaValues[3] = {0.0f, 0.0f, 0.0f};
+  // The hill under the car, refreshed every update: whether the line straight
+  // down from the car crosses one of the race's hill colliders (the first one
+  // crossed is m_HillCollider), that collider's up flag, and both as they
+  // stood an update earlier, so that a sign or the HUD can tell a change.
+  void UpdateHillCollider();
+  bool m_OnHill = false;
+  bool m_WasOnHill = false;
+  bool m_Uphill = false;
+  bool m_WasUphill = false;
+  // The race's hill colliders as such, taken again whenever its list changes.
+  std::vector<HillCollider*> m_Hills;
+  const IGSObject* const* m_HillsSource = nullptr;
+  size_t m_HillsSourceCount = 0;
   // Set by the race's no-pressure zones while the car is inside one.
   void SetNoPressure(bool on) { m_NoPressure = on; }
   bool IsNoPressure() const { return m_NoPressure; }
@@ -736,6 +752,7 @@ class RaceCar : public CarWithSounds,
   bool IsAI() const override { return m_RacerKind == kRacerKindAI; }
   bool IsAirborne() const override { return m_bAirborne; }
   void CountAirborneGate() override { ++m_AirborneGates; }
+  int GetAirborneGateCount() const { return m_AirborneGates; }
   void AddPendingSensor(sensor_Track* sensor) override { AddPendingSensorSlot(sensor); }
   void RemovePendingSensor(sensor_Track* sensor) override;
   vec3 GetPreviousPosition() const override { return m_PreviousPosition; }

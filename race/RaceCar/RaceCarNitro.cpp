@@ -178,6 +178,7 @@ void RaceCar::UpdateBoostFrame(float frameTime) {
   UpdateStunts(frameTime);
   UpdateZones(frameTime);
   UpdateAreas(frameTime);
+  UpdateHillCollider();
 }
 
 // ---- power play and gates ----

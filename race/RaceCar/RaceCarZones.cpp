@@ -6,12 +6,17 @@
 #include "race/RaceCar/RaceCar.h"
 #include "race/RaceCar/RaceCarServiceFaces.h"
 #include "race/Track/PowerPlaySensor.h"
+#include "race/Track/RaceZones.h"
 
 namespace race_car_zones {
 constexpr float kAreaPeriod = 0.5f;
 constexpr float kPowerPlaySoundInterval = 5.0f;
 constexpr float kPowerPlaySoundVolume = 1.5f;
 constexpr int kPowerPlaySoundGroup = 6;
+// The race mode's zone list of hill colliders, and how far below the car a
+// hill is looked for.
+constexpr int kHillZoneKind = 0;
+constexpr float kHillProbeDepth = 40000.0f;
 
 RaceCar::ZoneParam& Entry(std::unordered_map<std::string, RaceCar::ZoneParam>& params, const std::string& name,
                           int kind) {
@@ -78,6 +83,35 @@ void RaceCar::UpdateAreas(float frameTime) {
       for (int i = 0; i < 3; ++i) m_AreaValues[i] = area->GetAreaValue(i);
       return;
     }
+  }
+}
+
+void RaceCar::UpdateHillCollider() {
+  m_WasOnHill = m_OnHill;
+  m_WasUphill = m_Uphill;
+  m_OnHill = false;
+  m_Uphill = false;
+  m_HillCollider = nullptr;
+  const GameModeKelvo* mode = GetRaceMode();
+  if (!mode) return;
+  const std::vector<IGSObject*>& hills = mode->GetZoneObjects(race_car_zones::kHillZoneKind);
+  if (hills.empty()) return;
+  if (hills.data() != m_HillsSource || hills.size() != m_HillsSourceCount) {
+    m_HillsSource = hills.data();
+    m_HillsSourceCount = hills.size();
+    m_Hills.clear();
+    for (IGSObject* object : hills) {
+      if (auto* hill = dynamic_cast<HillCollider*>(object)) m_Hills.push_back(hill);
+    }
+  }
+  const vec3 from = GetWorldPosition();
+  const vec3 to = from - vec3(0.0f, race_car_zones::kHillProbeDepth, 0.0f);
+  for (HillCollider* hill : m_Hills) {
+    if (!hill->RaytestMe(from, to)) continue;
+    m_OnHill = true;
+    m_Uphill = hill->m_Up;
+    m_HillCollider = hill;
+    return;
   }
 }
 

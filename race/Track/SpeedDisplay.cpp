@@ -11,17 +11,6 @@ namespace {
 
 constexpr const char* kSkins[2][5] = {{"too_slow_a", "too_fast_a", "boost_a", "up_a", "down_a"},
                                       {"too_slow_b", "too_fast_b", "boost_b", "up_b", "down_b"}};
-// The race mode's zone list that holds its hill colliders.
-constexpr int kHillZoneKind = 0;
-
-// The vertical line through the point crosses the collider's box.
-bool StandsOver(const IGSObject* object, const vec3& point) {
-  const auto* collider = dynamic_cast<const HillCollider*>(object);
-  if (!collider) return false;
-  vec3 low, high;
-  collider->GetMeshExtentsInWorld(low, high);
-  return point.x >= low.x && point.x <= high.x && point.z >= low.z && point.z <= high.z;
-}
 
 }  // namespace
 
@@ -100,16 +89,10 @@ bool SpeedDisplay::IsHillConditionMet() {
   if (m_Type != ESpeedDisplayType::HillIndUp && m_Type != ESpeedDisplayType::HillIndDown) return false;
   const GameModeKelvo* mode = CurrentRaceMode();
   RaceCar* car = race_flow::LocalCar(mode);
-  if (!car) return false;
-  const vec3 at = car->GetWorldPosition();
-  for (const IGSObject* object : mode->GetZoneObjects(kHillZoneKind)) {
-    if (!StandsOver(object, at)) continue;
-    // The first hill under the racer is the one it is on.
-    const bool up = dynamic_cast<const HillCollider*>(object)->m_Up;
-    const bool wanted = m_Type == ESpeedDisplayType::HillIndUp ? !up : up;
-    return wanted && IsHillColliderListed(object);
-  }
-  return false;
+  // The racer keeps the hill it is over (its hill check of every update).
+  if (!car || !car->m_OnHill) return false;
+  const bool wanted = m_Type == ESpeedDisplayType::HillIndUp ? !car->m_Uphill : car->m_Uphill;
+  return wanted && IsHillColliderListed(car->m_HillCollider);
 }
 
 bool SpeedDisplay::IsHillColliderListed(const IGSObject* collider) const {

@@ -73,6 +73,11 @@ for side in a b; do
   grep -q '^\[CNetSession::Join\] joined the server as client' "$side/Zephyrix/out/crash.log" ||
     fail "client $side did not join"
   run "$side" | grep -q '^GameModeKelvoFlag Created!$' || fail "client $side did not race capture the flag"
+  # The server leaves first; its clients hear it go and never take the
+  # silence after it for a bad connection.
+  run "$side" | grep -q '^\[CNetSession\] the server closed the connection$' ||
+    fail "client $side did not hear the server leave"
+  ! run "$side" | grep -q 'the player is held' || fail "client $side held its player"
 done
 for side in server a b; do
   run "$side" | grep '^Race state ' | sed 's/^Race state //; s/ at .*//' | tr '\n' '|' |

@@ -51,6 +51,9 @@ if [ "$expect" = joined ]; then
   grep -q '^\[CNetSession::Join\] joined the server as client 1$' "$clientLog" || fail "the client did not join"
   grep -q '^\[hosting::TakeServerSettings\] the server "[^"]*" takes [0-9]* players$' "$clientLog" ||
     fail "the client did not take the server's settings"
+  # The level description follows the rules in the session data.
+  grep -q '^\[hosting::TakeLevelDescription\] the server plays "Data/Maps/Quarry/Quarry.exp" (map id [0-9-]*, race [0-9]*)$' \
+    "$clientLog" || fail "the client did not take the server's level description"
   # Without a file of its own the server hosts with the bundled defaults.
   if [ "$serverPassword" = "-" ] && [ "$hostMode" = server ]; then
     grep -q '^\[hosting::TakeServerSettings\] the server "Zephyrix Server" takes 8 players$' "$clientLog" ||

@@ -8,21 +8,20 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/ChangeFlag.h"
 #include "foundation/qrv_string.h"
 #include "platform/engine/core/rtti.h"
 
-class IUIData {
+// The changed flag (ChangeFlag) is raised by level descriptions so the
+// screens showing them redraw.
+class IUIData : public virtual ChangeFlag {
  public:
-  virtual ~IUIData() = default;
+  ~IUIData() override = default;
   virtual void SetAutoDelete(bool autoDelete) { m_bAutoDelete = autoDelete; }
   virtual bool IsAutoDelete() const { return m_bAutoDelete; }
-  // Level descriptions raise it so the screens showing them redraw.
-  virtual void SetChanged(bool changed) { m_Changed = changed ? 1 : 0; }
-  virtual bool IsChanged() const { return m_Changed != 0; }
 
  protected:
   bool m_bAutoDelete = false;
-  int32_t m_Changed = 0;
 };
 
 // Deletes the holder when it belongs to whoever lets go of it.

@@ -78,7 +78,11 @@ void CObjectManager::DeleteObject(IGSObject* object) {
 }
 
 IGSObject* CObjectManager::FindObjectByID(int id) {
-  if (id >= 0 && id < kDenseIds) return static_cast<size_t>(id) < byId_.size() ? byId_[id] : nullptr;
+  if (id >= 0 && id < kDenseIds) {
+    const auto page = static_cast<size_t>(id >> kIdPageBits);
+    if (page >= idPages_.size() || !idPages_[page]) return nullptr;
+    return idPages_[page]->objects[static_cast<size_t>(id & (kIdPageIds - 1))];
+  }
   auto it = live_.find(id);
   return it == live_.end() ? nullptr : it->second;
 }
@@ -86,13 +90,31 @@ IGSObject* CObjectManager::FindObjectByID(int id) {
 void CObjectManager::Place(int id, IGSObject* object) {
   live_[id] = object;
   if (id < 0 || id >= kDenseIds) return;
-  if (static_cast<size_t>(id) >= byId_.size()) byId_.resize(static_cast<size_t>(id) + 1, nullptr);
-  byId_[id] = object;
+  const auto page = static_cast<size_t>(id >> kIdPageBits);
+  if (page >= idPages_.size()) idPages_.resize(page + 1);
+  if (!idPages_[page]) idPages_[page] = std::make_unique<SIdPage>();
+  IGSObject*& slot = idPages_[page]->objects[static_cast<size_t>(id & (kIdPageIds - 1))];
+  if (!slot && object) ++idPages_[page]->live;
+  if (slot && !object) --idPages_[page]->live;
+  slot = object;
+  if (idPages_[page]->live == 0) idPages_[page].reset();
 }
 
 void CObjectManager::Drop(int id) {
   live_.erase(id);
-  if (id >= 0 && static_cast<size_t>(id) < byId_.size()) byId_[id] = nullptr;
+  if (id < 0 || id >= kDenseIds) return;
+  const auto page = static_cast<size_t>(id >> kIdPageBits);
+  if (page >= idPages_.size() || !idPages_[page]) return;
+  IGSObject*& slot = idPages_[page]->objects[static_cast<size_t>(id & (kIdPageIds - 1))];
+  if (!slot) return;
+  slot = nullptr;
+  if (--idPages_[page]->live == 0) idPages_[page].reset();
+}
+
+size_t CObjectManager::GetIdTableBytes() const {
+  size_t pages = 0;
+  for (const auto& page : idPages_) pages += page ? 1 : 0;
+  return idPages_.capacity() * sizeof(idPages_[0]) + pages * sizeof(SIdPage);
 }
 
 std::vector<IGSObject*> CObjectManager::GetObjects() const {

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <map>
+#include <array>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <cstdint>
@@ -65,6 +67,8 @@ class CObjectManager final : public IObjectManager {
   // Changes whenever an object joins, leaves, changes id or changes level, so
   // per-step lists built from the objects can be kept until it moves.
   uint64_t GetGeneration() const { return generation_; }
+  // What the table of objects by id holds in memory now.
+  size_t GetIdTableBytes() const;
   // Where the generation lives, for callers that read it per object per
   // step: the manager is never rebuilt, so the address holds for the run.
   const uint64_t* GetGenerationCounter() const { return &generation_; }
@@ -95,8 +99,17 @@ class CObjectManager final : public IObjectManager {
   std::map<int, IGSObject*> live_;
   // The same objects by id for the ids below kDenseIds: racers look their
   // controllers, wheels and cameras up by id many thousand times a frame.
+  // Ids only ever grow, level after level, so the table is kept in pages
+  // that go once their last object has: a table as long as the highest id
+  // grew with every level loaded.
   static constexpr int kDenseIds = 1 << 20;
-  std::vector<IGSObject*> byId_;
+  static constexpr int kIdPageBits = 10;
+  static constexpr int kIdPageIds = 1 << kIdPageBits;
+  struct SIdPage {
+    std::array<IGSObject*, kIdPageIds> objects{};
+    int live = 0;
+  };
+  std::vector<std::unique_ptr<SIdPage>> idPages_;
   // Compared by address only: a deleted object is never read again.
   std::unordered_set<const IGSObject*> owned_;
   int nextId_ = 1;

@@ -359,6 +359,7 @@ void IControlObject::DropCollisionGeoms() {
   engine::PhysicsWorld().NoteCollisionClassChange();
   if (geoms_->world) geoms_->world->KeepHolder(this, *geoms_, false);
   DestroyGeomSlots(geoms_->slots);
+  ++geoms_->placements;
   geoms_->geomClass = -1;
   geoms_->enabled = true;
   geoms_->world = nullptr;
@@ -368,6 +369,7 @@ void IControlObject::DropCollisionGeoms() {
 
 void IControlObject::PlaceCollision(CCollisionWorld* world) {
   if (geoms_->world == world && !geoms_->dirty) return;
+  ++geoms_->placements;
   CPhysicsBind* bind = engineBind_;
   // A vehicle's geoms ride on its bodies, which the binding knows: moving
   // carries them along, so only a new shape or new bodies make them anew.
@@ -506,4 +508,11 @@ bool IControlObject::MoveByEllipsoidPure(const vec3& move) {
       level && level->Raytrace(0, nullptr, from, to, kTraceControlObjects | kTraceStatic, this, 0, 0);
   SetWorldPosition(to);
   return stopped;
+}
+
+uint64_t IControlObject::GetLastVisibleFrame() const {
+  const IGSObject* object = GetGSObject();
+  const ILevel* level = object ? object->GetLevel() : nullptr;
+  if (level && level->IsInActiveView(GetWorldPosition(), 0.0f)) lastVisibleFrame_ = level->GetRenderCounter();
+  return lastVisibleFrame_;
 }

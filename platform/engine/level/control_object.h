@@ -94,6 +94,12 @@ class IControlObject {
   void SetLocalPosition(const vec3& position);
   vec3 GetWorldPosition() const { return GetWorldMatrix().GetRow(3); }
   void SetWorldPosition(const vec3& position);
+  // The level's render counter of the last frame the object was drawn in;
+  // kNeverVisible when never. The stand-in draws nothing: an object counts as drawn in a
+  // frame while its place lies in the sight of one of its level's active
+  // views. Worked out when asked, so objects nobody asks about cost nothing.
+  static constexpr uint64_t kNeverVisible = ~uint64_t{0};
+  uint64_t GetLastVisibleFrame() const;
   // Squared, so range checks compare against a squared radius without a root.
   float GetDistance2To(const IControlObject* other) const {
     const vec3 d = other->GetWorldPosition() - GetWorldPosition();
@@ -270,6 +276,7 @@ class IControlObject {
   float GetUnImportanceThreshold() const { return unImportanceThreshold_; }
 
  private:
+  mutable uint64_t lastVisibleFrame_ = kNeverVisible;
   // Puts the geoms where the object is: moved when only its place changed,
   // made anew for a new shape or a new world.
   void PlaceCollision(CCollisionWorld* world);

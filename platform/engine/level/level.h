@@ -94,6 +94,10 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   std::vector<IGSObject*> GetMovieModelObjects(const char* movie) const;
 
   // The level's views and their cameras are the world's (level_world.h).
+  // Frames drawn so far: the stand-in draws every frame it runs, so this is
+  // the engine's frame count. An object drawn in the current frame has it as
+  // its last visible frame (IControlObject::GetLastVisibleFrame).
+  uint64_t GetRenderCounter() const;
   void ShowUIManager(bool show);
   // Forgets the buttons and hover the UI tree last saw of the mouse (input
   // was blocked, so their release will never arrive). Headless, it is logged.
@@ -122,6 +126,9 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   // names the resources it will use, then precaches.
   virtual void GetResourcesUsed(std::vector<std::string>& list) { (void)list; }
   virtual void OnPrecache() {}
+  // Whether the precache ran: what is made later brings its own resources.
+  bool IsPrecached() const { return precached_; }
+  void MarkPrecached() { precached_ = true; }
   // The effect manager the level's effects live in (the engine has one).
   CFXManager* GetFXManager() const;
   void SetLevelFileName(const char* name) { fileName_ = name ? name : ""; }
@@ -226,6 +233,7 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
 
  private:
   bool shuttingDown_ = false;
+  bool precached_ = false;
   SViewRenderSwitches viewRender_;
   std::string fileName_;
   bool uiShown_ = true;

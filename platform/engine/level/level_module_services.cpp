@@ -292,8 +292,16 @@ void PrecacheLevel(ILevel& level) {
   LevelServiceRecord& record = LevelServiceState();
   ++record.levelPrecaches;
   record.lastPrecacheResources = std::move(resources);
+  record.addedPrecacheResources.clear();
   LogLevelService("engine::PrecacheLevel " + std::to_string(record.lastPrecacheResources.size()));
+  level.MarkPrecached();
   level.OnPrecache();
+}
+
+void PrecacheResources(const std::vector<std::string>& resources) {
+  LevelServiceRecord& record = LevelServiceState();
+  record.addedPrecacheResources.insert(record.addedPrecacheResources.end(), resources.begin(), resources.end());
+  LogLevelService("engine::PrecacheResources " + std::to_string(resources.size()));
 }
 
 void SetIndexedEffect(int index, int id, float a, float b) {

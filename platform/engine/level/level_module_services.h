@@ -36,6 +36,8 @@ struct LevelServiceRecord {
   // Level precaches run, and what the last one gathered from its level.
   int levelPrecaches = 0;
   std::vector<std::string> lastPrecacheResources;
+  // What objects made after their level's precache handed in since.
+  std::vector<std::string> addedPrecacheResources;
   struct IndexedEffect {
     int index = 0;
     int id = 0;
@@ -74,6 +76,8 @@ void EnableRendering(bool on);
 void SetDefaultLightDirection(const vec3& direction);
 // The precache of a loaded level: its resource list, then its own precache.
 void PrecacheLevel(ILevel& level);
+// Resources of an object made after its level's precache, loaded now.
+void PrecacheResources(const std::vector<std::string>& resources);
 void SetIndexedEffect(int index, int id, float a, float b);
 // The engine refreshes its input and device state.
 void Refresh();

@@ -1,9 +1,12 @@
 #include <string>
 
+#include "platform/engine/core/frame_loop.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/media/sound_layer.h"
+
+uint64_t ILevel::GetRenderCounter() const { return engine::FrameLoop().GetFrameCount(); }
 
 void ILevel::ShowUIManager(bool show) {
   uiShown_ = show;

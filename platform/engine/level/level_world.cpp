@@ -171,6 +171,23 @@ bool CLevelWorld::SetViewCamera(int view, IBaseCamera* camera) {
   return true;
 }
 
+IBaseCamera* CLevelWorld::GetCurrentViewer() const {
+  for (size_t view = 0; view < views_.size(); ++view) {
+    if (!views_[view].used || !views_[view].active) continue;
+    if (IBaseCamera* camera = GetViewCamera(static_cast<int>(view))) return camera;
+  }
+  return nullptr;
+}
+
+bool CLevelWorld::IsInActiveView(const vec3& centre, float radius) const {
+  for (size_t view = 0; view < views_.size(); ++view) {
+    if (!views_[view].used || !views_[view].active) continue;
+    const IBaseCamera* camera = GetViewCamera(static_cast<int>(view));
+    if (camera && camera->IsInFrustum(centre, radius)) return true;
+  }
+  return false;
+}
+
 int CLevelWorld::FindView(const char* name) const {
   if (!name) return -1;
   for (size_t i = 0; i < views_.size(); ++i) {

@@ -135,6 +135,12 @@ class CLevelWorld {
   void EnableViewUnderwaterEffects(int view, bool enable);
   bool AreViewUnderwaterEffectsEnabled(int view) const;
 
+  // Whom the level is drawn for: the camera of the first active view that
+  // has one; null while no view shows a camera.
+  IBaseCamera* GetCurrentViewer() const;
+  // Whether a sphere lies in the sight of an active view's camera.
+  bool IsInActiveView(const vec3& centre, float radius) const;
+
   // Objects of the level that are lights or cameras, in id order.
   std::vector<ILightObject*> GetLights() const;
   std::vector<IBaseCamera*> GetCameras() const;

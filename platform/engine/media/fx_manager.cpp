@@ -1,5 +1,7 @@
 #include "platform/engine/media/fx_manager.h"
 
+#include "platform/engine/core/bounded_log.h"
+
 #include "platform/filesystem/fs.h"
 
 namespace engine {
@@ -100,6 +102,7 @@ void CFXManager::Clear() {
   effects_.clear();
   attached_.clear();
   tracks_.clear();
+  endedTracks_ = 0;
   decals_.clear();
 }
 
@@ -110,6 +113,7 @@ void CFXManager::Reset() {
   nextAttached_ = 1;
   refreshes_ = 0;
   tracks_.clear();
+  endedTracks_ = 0;
   nextTrack_ = 1;
   decals_.clear();
   nextDecal_ = 1;
@@ -271,11 +275,21 @@ void CFXManager::AppendTrackPoint(int track, const vec3& position, int material)
   point.position = position;
   point.material = material;
   for (int i = 0; i < 4; ++i) point.colour[i] = record->colour[i];
-  record->points.push_back(point);
+  engine::AppendBounded(record->points, point, kMaxTrackPoints);
 }
 
 void CFXManager::EndTrack(int track) {
-  if (STrack* record = FxManagerFind(tracks_, track)) record->ended = true;
+  STrack* record = FxManagerFind(tracks_, track);
+  if (!record || record->ended) return;
+  record->ended = true;
+  if (++endedTracks_ <= kMaxEndedTracks) return;
+  // The oldest ended track goes; ids grow, so it is the first ended one.
+  for (auto it = tracks_.begin(); it != tracks_.end(); ++it) {
+    if (!it->second.ended) continue;
+    tracks_.erase(it);
+    --endedTracks_;
+    return;
+  }
 }
 
 const CFXManager::STrack* CFXManager::FindTrack(int track) const {

@@ -171,7 +171,12 @@ class CFXManager {
 
   // Tyre tracks: textured strips laid on the ground point by point. A track
   // that ended stays on the ground (it is kept for the tests) but takes no
-  // more points.
+  // more points. The manager outlives levels and racers lay tracks all race,
+  // so a track keeps its newest kMaxTrackPoints and only the newest
+  // kMaxEndedTracks ended ones stay: what is kept no longer grows with every
+  // race and level.
+  static constexpr size_t kMaxTrackPoints = 512;
+  static constexpr size_t kMaxEndedTracks = 128;
   struct STrackPoint {
     vec3 position;
     float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -224,6 +229,7 @@ class CFXManager {
   int refreshes_ = 0;
   int nextAttached_ = 1;
   std::map<int, STrack> tracks_;
+  size_t endedTracks_ = 0;
   int nextTrack_ = 1;
   std::map<int, SDecal> decals_;
   int nextDecal_ = 1;

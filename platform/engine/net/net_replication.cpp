@@ -517,4 +517,14 @@ void CNetSession::NotifyConnection(int ownerId, bool connected) {
       object->OnCriticalNetworkError(0);
     }
   }
+  if (role_ != ERole::Client || connected) return;
+  // A client without its server has no network game left, and the level
+  // running it must hear so whether or not it replicates anything itself.
+  std::vector<int> levelIds;
+  for (IGSObject* object : engine::ObjectManager().GetObjects()) {
+    if (dynamic_cast<ILevel*>(object) && object->GetNetID() == 0) levelIds.push_back(object->GetID());
+  }
+  for (int id : levelIds) {
+    if (IGSObject* level = engine::ObjectManager().FindObjectByID(id)) level->OnCriticalNetworkError(0);
+  }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/Math/MathTypes.h"
+#include "platform/engine/physics/geom_box_tree.h"
 
 struct dxGeom;
 class CCollisionWorld;
@@ -60,6 +61,12 @@ struct SControlGeoms {
   // Where it stands among the objects a trace walks, -1 when not there.
   int traced = -1;
   std::vector<std::unique_ptr<SGeomSlot>> slots;
+  // Counts every time the geoms were placed, made or dropped: the tree over
+  // them, built at another count, no longer tells where they are.
+  uint64_t placements = 0;
+  // Over the slots, for an object of many boxes that does not ride bodies
+  // (collision_world.cpp builds it when a trace or a step first needs it).
+  CGeomBoxTree tree;
 };
 
 // Where a geom stands in the fixed order of traces and contacts: the level's

@@ -31,6 +31,7 @@ struct CCollisionWorld::STraceSearch {
   unsigned long rayCategory = 0;
   unsigned long rayCollide = 0;
   std::vector<dxGeom*>* log = nullptr;
+  uint64_t looked = 0;
   bool hit = false;
   dContactGeom best{};
   const SGeomTag* bestTag = nullptr;
@@ -67,6 +68,7 @@ struct CCollisionWorld::STraceSearch {
   }
 
   void Meet(dxGeom* geom) {
+    ++looked;
     if (!BroadPhaseMeets(geom)) return;
     const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(geom));
     if (!Wants(tag)) return;
@@ -253,6 +255,88 @@ bool BroadPhaseMayPair(dxGeom* a, dxGeom* b) {
 
 }  // namespace
 
+namespace {
+
+[[gnu::noinline]] void BuildSlotTree(SControlGeoms& geoms) {
+  std::vector<CGeomBoxTree::SBox> boxes(geoms.slots.size());
+  for (size_t i = 0; i < boxes.size(); ++i) dGeomGetAABB(geoms.slots[i]->geom, boxes[i].v);
+  geoms.tree.Build(boxes);
+  geoms.tree.stamp = geoms.placements + 1;
+}
+
+}  // namespace
+
+// Asked of every object a trace walks: the common answer (too few boxes) stays cheap.
+inline const CGeomBoxTree* CCollisionWorld::TreeOf(SControlGeoms& geoms) const {
+  // Boxes riding bodies move every step: a tree would be rebuilt as often as it is asked.
+  if (geoms.slots.size() < CGeomBoxTree::kWorthwhile || geoms.rideBodies) return nullptr;
+  if (geoms.tree.Size() != geoms.slots.size() || geoms.tree.stamp != geoms.placements + 1) BuildSlotTree(geoms);
+  return &geoms.tree;
+}
+
+const CGeomBoxTree* CCollisionWorld::StaticTree() const {
+  // Simple objects never move and only ever come: the count tells the tree's age.
+  if (staticGeoms_.size() < CGeomBoxTree::kWorthwhile) return nullptr;
+  if (staticTree_.Size() != staticGeoms_.size()) {
+    std::vector<CGeomBoxTree::SBox> boxes(staticGeoms_.size());
+    for (size_t i = 0; i < boxes.size(); ++i) dGeomGetAABB(staticGeoms_[i]->geom, boxes[i].v);
+    staticTree_.Build(boxes);
+  }
+  return &staticTree_;
+}
+
+template <class Meet>
+void CCollisionWorld::ForSlotsNear(const std::vector<std::unique_ptr<SGeomSlot>>& slots, const CGeomBoxTree* tree,
+                                   const double* box, Meet&& meet) const {
+  if (!tree) {
+    for (const auto& slot : slots) meet(slot->geom);
+    return;
+  }
+  // What the meet does may trace again: the hits are taken out while it runs.
+  std::vector<uint32_t> hits;
+  hits.swap(treeHits_);
+  hits.clear();
+  tree->Query(box, hits);
+  for (const uint32_t item : hits) meet(slots[item]->geom);
+  if (hits.capacity() > treeHits_.capacity()) treeHits_.swap(hits);
+}
+
+bool CCollisionWorld::GatherFixed(unsigned long liveCategories, unsigned long liveCollides) {
+  fixedBoxes_.clear();
+  fixedGroups_.clear();
+  const auto wanted = [&](dxGeom* geom) {
+    return (dGeomGetCategoryBits(geom) & liveCollides) != 0 || (liveCategories & dGeomGetCollideBits(geom)) != 0;
+  };
+  size_t accounted = 0;
+  const auto loose = [&](dxGeom* geom) {
+    if (dGeomGetSpace(geom) != fixedSpace_) return;
+    ++accounted;
+    if (!dGeomIsEnabled(geom) || !wanted(geom)) return;
+    SSweepBox& entry = fixedBoxes_.emplace_back();
+    entry.geom = geom;
+    dGeomGetAABB(geom, entry.box);
+  };
+  if (terrainSlot_) loose(terrainSlot_->geom);
+  if (const CGeomBoxTree* tree = StaticTree()) {
+    fixedGroups_.push_back(SFixedGroup{tree, &staticGeoms_});
+    accounted += staticGeoms_.size();
+  } else {
+    for (const auto& slot : staticGeoms_) loose(slot->geom);
+  }
+  for (const SHolder& holder : holders_) {
+    SControlGeoms& geoms = *holder.geoms;
+    if (geoms.geomClass == kGeomFixed && geoms.enabled) {
+      if (const CGeomBoxTree* tree = TreeOf(geoms)) {
+        fixedGroups_.push_back(SFixedGroup{tree, &geoms.slots});
+        accounted += geoms.slots.size();
+        continue;
+      }
+    }
+    for (const auto& slot : geoms.slots) loose(slot->geom);
+  }
+  return accounted == static_cast<size_t>(dSpaceGetNumGeoms(fixedSpace_));
+}
+
 void CCollisionWorld::CollideLiveWithFixed(void* data, void (*near)(void*, dxGeom*, dxGeom*)) {
   unsigned long liveCategories = 0, liveCollides = 0;
   // Boxes by their low x; `wanted` leaves out what no live geom could pair with.
@@ -274,9 +358,18 @@ void CCollisionWorld::CollideLiveWithFixed(void* data, void (*near)(void*, dxGeo
     return true;
   });
   if (liveBoxes_.empty()) return;
-  gather(fixedSpace_, fixedBoxes_, [&](dxGeom* geom) {
-    return (dGeomGetCategoryBits(geom) & liveCollides) != 0 || (liveCategories & dGeomGetCollideBits(geom)) != 0;
-  });
+  // The world's own lists name the fixed geoms without a walk of the whole
+  // space, and leave those that stand still in numbers to their trees.
+  if (!GatherFixed(liveCategories, liveCollides)) {
+    ++fixedSpaceWalks_;
+    fixedGroups_.clear();
+    gather(fixedSpace_, fixedBoxes_, [&](dxGeom* geom) {
+      return (dGeomGetCategoryBits(geom) & liveCollides) != 0 || (liveCategories & dGeomGetCollideBits(geom)) != 0;
+    });
+  } else {
+    std::sort(fixedBoxes_.begin(), fixedBoxes_.end(),
+              [](const SSweepBox& x, const SSweepBox& y) { return x.box[0] < y.box[0]; });
+  }
   // Along x, in order of their low ends: each box that starts meets the
   // boxes of the other list still open (touching counts, as in ODE).
   std::vector<const SSweepBox*>& openLive = openLive_;
@@ -299,6 +392,15 @@ void CCollisionWorld::CollideLiveWithFixed(void* data, void (*near)(void*, dxGeo
       if (BroadPhaseMayPair(liveGeom, fixedGeom)) near(data, liveGeom, fixedGeom);
     }
     (live ? openLive : openFixed).push_back(&box);
+  }
+  for (const SFixedGroup& group : fixedGroups_) {
+    for (const SSweepBox& live : liveBoxes_) {
+      ForSlotsNear(*group.slots, group.tree, live.box, [&](dxGeom* fixedGeom) {
+        if (!dGeomIsEnabled(fixedGeom)) return;
+        if ((dGeomGetCategoryBits(fixedGeom) & liveCollides) == 0 && (liveCategories & dGeomGetCollideBits(fixedGeom)) == 0) return;
+        if (BroadPhaseMayPair(live.geom, fixedGeom)) near(data, live.geom, fixedGeom);
+      });
+    }
   }
 }
 
@@ -592,6 +694,7 @@ bool CCollisionWorld::Trace(const ILevel& level, const vec3& from, vec3& to, uin
   const vec3 segment = to - from;
   const float length = segment.Length();
   if (!(length > 0.0f) || !std::isfinite(length)) return false;
+  ++traces_;
   SyncForTrace(level);
   const vec3 direction = segment * (1.0f / length);
   // One ray serves every trace: a race asks for dozens a frame.
@@ -612,6 +715,7 @@ bool CCollisionWorld::Trace(const ILevel& level, const vec3& from, vec3& to, uin
   } else {
     TraceGeoms(search);
   }
+  traceLooks_ += search.looked;
   if (!search.hit) return false;
   const vec3 hit(static_cast<float>(search.best.pos[0]), static_cast<float>(search.best.pos[1]),
                  static_cast<float>(search.best.pos[2]));
@@ -635,15 +739,16 @@ bool CCollisionWorld::Trace(const ILevel& level, const vec3& from, vec3& to, uin
 }
 
 void CCollisionWorld::TraceGeoms(STraceSearch& search) const {
+  const auto meet = [&search](dxGeom* geom) { search.Meet(geom); };
   if ((search.flags & kTraceStatic) != 0) {
     if (terrainSlot_) search.Meet(terrainSlot_->geom);
-    for (const auto& slot : staticGeoms_) search.Meet(slot->geom);
+    ForSlotsNear(staticGeoms_, StaticTree(), search.rayBox, meet);
   }
   if ((search.flags & (kTraceControlObjects | kTraceObjectBoxes)) == 0) return;
   // An object stepped out or ignored is passed over at one test, whatever it holds.
   for (const SHolder& holder : traced_) {
     if (!search.Walks(holder.object)) continue;
-    for (const auto& slot : holder.geoms->slots) search.Meet(slot->geom);
+    ForSlotsNear(holder.geoms->slots, TreeOf(*holder.geoms), search.rayBox, meet);
   }
 }
 
@@ -711,7 +816,7 @@ void CCollisionWorld::TakeRegion(const double* rayBox) {
   };
   if ((region.flags & kTraceStatic) != 0) {
     if (terrainSlot_) take(terrainSlot_->geom, nullptr);
-    for (const auto& slot : staticGeoms_) take(slot->geom, nullptr);
+    ForSlotsNear(staticGeoms_, StaticTree(), region.box, [&](dxGeom* geom) { take(geom, nullptr); });
   }
   if ((region.flags & (kTraceControlObjects | kTraceObjectBoxes)) != 0) {
     for (const SHolder& holder : traced_) {
@@ -719,7 +824,8 @@ void CCollisionWorld::TakeRegion(const double* rayBox) {
           holder.object->IsOutOfTraces()) {
         continue;
       }
-      for (const auto& slot : holder.geoms->slots) take(slot->geom, holder.object);
+      ForSlotsNear(holder.geoms->slots, TreeOf(*holder.geoms), region.box,
+                   [&](dxGeom* geom) { take(geom, holder.object); });
     }
   }
   region.stamp = WalkStamp();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "foundation/Math/MathTypes.h"
+#include "platform/engine/physics/geom_box_tree.h"
 
 #pragma GCC visibility push(default)
 
@@ -116,6 +117,9 @@ class CCollisionWorld {
   // enabled) to `near`, by a sweep along x of both lists. ODE's own pairing
   // of a space with another walks the whole of one for every geom of the other.
   void CollideLiveWithFixed(void* data, void (*near)(void*, dxGeom*, dxGeom*));
+  // Steps whose sweep had to walk the whole fixed space: the world's own
+  // lists did not account for every geom in it.
+  uint64_t GetFixedSpaceWalks() const { return fixedSpaceWalks_; }
   // Every geom of both spaces, live ones first, in each space's own order.
   std::vector<dxGeom*> GetGeoms() const;
 
@@ -177,6 +181,10 @@ class CCollisionWorld {
   // Objects holding geoms here, and of them those traces walk.
   size_t GetHolderCount() const { return holders_.size(); }
   size_t GetTracedCount() const { return traced_.size(); }
+  // Traces asked so far, and the geoms they have looked at (their boxes
+  // tested against the ray's).
+  uint64_t GetTraces() const { return traces_; }
+  uint64_t GetTraceLooks() const { return traceLooks_; }
   // Each geom a trace hands to the narrow phase is added to `log` (null: none).
   void LogTraceCandidates(std::vector<dxGeom*>* log) { candidateLog_ = log; }
   // Boxes made for the world so far (a moved object keeps its own).
@@ -202,6 +210,18 @@ class CCollisionWorld {
   bool TerrainCell(float x, float z, int& i, int& j, float& fx, float& fz) const;
 
   std::vector<IControlObject*> GeomOwners(bool leaversOnly) const;
+  // The tree over the geoms when there are enough for one to pay, brought up
+  // to date; null when they are walked one by one.
+  const CGeomBoxTree* TreeOf(SControlGeoms& geoms) const;
+  const CGeomBoxTree* StaticTree() const;
+  // Calls `meet` with each slot whose box may meet `box`, in slot order: all
+  // of them without a tree, else those the tree finds.
+  template <class Meet>
+  void ForSlotsNear(const std::vector<std::unique_ptr<SGeomSlot>>& slots, const CGeomBoxTree* tree,
+                    const double* box, Meet&& meet) const;
+  // The fixed side of the step's sweep; false when the world's own lists do
+  // not account for every geom of the fixed space (then the space is walked).
+  bool GatherFixed(unsigned long liveCategories, unsigned long liveCollides);
 
   dxSpace* liveSpace_ = nullptr;
   dxSpace* fixedSpace_ = nullptr;
@@ -237,6 +257,18 @@ class CCollisionWorld {
   std::vector<SSweepBox> fixedBoxes_;
   std::vector<const SSweepBox*> openLive_;
   std::vector<const SSweepBox*> openFixed_;
+  // Fixed geoms standing still in numbers (the simple objects, an object of
+  // many boxes): the step meets them through their trees, not the sweep.
+  struct SFixedGroup {
+    const CGeomBoxTree* tree;
+    const std::vector<std::unique_ptr<SGeomSlot>>* slots;
+  };
+  std::vector<SFixedGroup> fixedGroups_;
+  uint64_t fixedSpaceWalks_ = 0;
+  uint64_t traces_ = 0;
+  uint64_t traceLooks_ = 0;
+  mutable CGeomBoxTree staticTree_;
+  mutable std::vector<uint32_t> treeHits_;
   // The objects whose geoms are in this world, and of them those a trace
   // walks: a trace meets geoms by object, not every geom of both spaces
   // (most belong to objects stepped out or to the tracing quad itself).

@@ -402,6 +402,47 @@ TEST_F(VfsTest, MembersBeyondThePakLimitsAreNeverInflated) {
   fs::detail::set_pak_limits(saved);
 }
 
+// A small archive must not cost what its members claim: each member's size
+// has to come of the bytes it takes in the archive.
+TEST_F(VfsTest, AMemberClaimingMoreThanItsPackedBytesIsLeftOut) {
+  const std::string zeros(4 << 20, '\0');
+  struct Case {
+    const char* name;
+    zip_int32_t method;
+    bool lieAboutSize;
+    bool readable;
+  };
+  const Case cases[] = {
+      {"deflated, at the most deflate gives", ZIP_CM_DEFLATE, false, true},
+      {"stored, true to its size", ZIP_CM_STORE, false, true},
+      {"stored, the directory claiming more than it stores", ZIP_CM_STORE, true, false},
+      {"bzip2, thousands of bytes for each packed one", ZIP_CM_BZIP2, false, false},
+  };
+  for (const Case& c : cases) {
+    if (!zip_compression_method_supported(c.method, 1)) continue;
+    const std::filesystem::path pak = root_ / "game" / "data0.pak";
+    const std::string payload = c.lieAboutSize ? std::string("four") : zeros;
+    fstest::make_pak_packed(pak, {{"big.bin", payload}, {"small.scr", "s"}}, c.method);
+    if (c.lieAboutSize) {
+      // The central directory's record of big.bin: its uncompressed size at 24.
+      std::string bytes = fstest::read_bytes(pak);
+      const size_t record = bytes.find(std::string("PK\x01\x02", 4));
+      ASSERT_NE(record, std::string::npos);
+      const uint32_t claimed = 1 << 20;
+      for (int i = 0; i < 4; ++i) bytes[record + 24 + i] = static_cast<char>((claimed >> (8 * i)) & 0xff);
+      fstest::write_bytes(pak, bytes);
+    }
+    fs::crashlog::Capture capture;
+    ASSERT_TRUE(fs::add_source(pak.string(), 1)) << c.name;
+    EXPECT_EQ(fs::exists("big.bin"), c.readable) << c.name;
+    EXPECT_EQ(read_virtual("big.bin") == std::optional<std::string>(payload), c.readable) << c.name;
+    EXPECT_EQ(read_virtual("small.scr"), std::optional<std::string>("s")) << c.name;
+    EXPECT_EQ(capture.text().find("more than its packed bytes can hold") != std::string::npos, !c.readable)
+        << c.name;
+    ASSERT_TRUE(fs::rem_source(pak.string())) << c.name;
+  }
+}
+
 TEST_F(VfsTest, CopyGoesThroughASmallBuffer) {
   init_write_dir();
   std::string payload;

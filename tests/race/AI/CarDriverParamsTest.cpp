@@ -24,6 +24,15 @@ TEST(CarDriverParamsTest, TurnSpeedsInterpolateOnTheDefaults) {
 }
 
 TEST(CarDriverParamsTest, EmptyTablesAnswerZero) {
+  // The process-wide instance starts with empty tables, a top AI speed of
+  // 2000 and a braking scale of 3, until a vehicle loads the file into it.
+  const CarDriverParams& shared = GetCarDriverParams();
+  EXPECT_EQ(&shared, &GetCarDriverParams());
+  EXPECT_TRUE(shared.m_ReferenceSpeeds.empty() && shared.m_BrakeTimes.empty() && shared.m_BrakeLengths.empty() &&
+              shared.m_AccelerateTimes.empty() && shared.m_ReferenceTurnAngles.empty() &&
+              shared.m_SpeedsAtTurn.empty());
+  EXPECT_EQ(shared.m_MaxAISpeed, 2000.0f);
+  EXPECT_EQ(shared.m_BrakeScale, 3.0f);
   CarDriverParams params;
   EXPECT_FLOAT_EQ(params.GetSpeedAtTurn(30), 0.0f);
   EXPECT_EQ(params.FindSpeedIndexBelow(500), 0);

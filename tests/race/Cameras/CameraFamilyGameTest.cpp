@@ -12,6 +12,7 @@
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Cameras/BeingCameras.h"
+#include "race/Cameras/CameraMath.h"
 #include "race/Cameras/CameraParachute.h"
 #include "race/Cameras/FreeCamera.h"
 #include "tests/race/Cameras/CameraGameFixture.h"
@@ -235,6 +236,90 @@ TEST_F(CameraFamilyGameTest, TheFreeCameraClampsItsFieldOfViewAndReadsOnlyScreen
   }
   EXPECT_EQ(free->GetPosition(), vec3(10, 20, 30));
   EXPECT_NE(log.text().find("screenshot name refused: ../secret"), std::string::npos);
+}
+
+// The death view over a body: the manager shows the dead camera, a death
+// view is set up around the body, and the frames carry the eye from the start
+// pose (eased), on to the end pose (the look-at dragged by the body while it
+// moves), then hold it.
+TEST_F(CameraFamilyGameTest, TheDeadCameraEasesOutOverTheBodyFollowsItWhileItSlidesAndThenHolds) {
+  BrimelModule* module = BootRace();
+  ASSERT_TRUE(module && manager);
+  TestCameraPawn* body = Pawn();
+  ASSERT_NE(body, nullptr);
+  body->SetWorldPosition(vec3(500, 0, 500));
+  manager->ActivateCamera(2, body);
+  auto* dead = dynamic_cast<TPPDeadCamera*>(manager->GetActiveCamera());
+  ASSERT_NE(dead, nullptr);
+  TPPDeadCameraEmulator& view = dead->GetEmulator();
+  EXPECT_EQ(view.m_FirstPhase, 0.7f);
+  EXPECT_EQ(view.m_SecondPhase, 2.0f);
+  EXPECT_EQ(view.m_HeightOffset, 150.0f);
+  EXPECT_TRUE(view.m_Follow);
+
+  // Not started: the camera stays where it stands.
+  const vec3 before = dead->GetPosition();
+  Frames(30);
+  EXPECT_EQ(dead->GetPosition(), before) << "no start time, no motion";
+  view.m_StartTime = static_cast<float>(module->GetTime());
+  Frames(30);
+  EXPECT_EQ(dead->GetPosition(), before) << "no clock object, no motion";
+
+  const vec3 p0(500, 200, 200), p1(500, 400, 300), p2(800, 600, 500);
+  view.m_StartEye = p0, view.m_StartLookAt = vec3(500, 100, 500);
+  view.m_MiddleEye = p1, view.m_MiddleLookAt = vec3(500, 120, 500);
+  view.m_EndEye = p2, view.m_EndLookAt = vec3(500, 150, 500);
+  view.m_FollowedId = body->GetID();
+  view.m_ClockId = module->GetID();
+  const float start = static_cast<float>(module->GetTime());
+  view.m_StartTime = start;
+  const auto elapsed = [&] { return static_cast<float>(module->GetTime()) - start; };
+  const auto along = [](const vec3& from, const vec3& to, const vec3& at) {
+    return Dot(at - from, to - from) / Dot(to - from, to - from);
+  };
+  Frames(1);
+  EXPECT_NEAR(along(p0, p1, dead->GetPosition()), std::sin(elapsed() / 0.7f * 1.5707964f), 1e-4f);
+  while (elapsed() < 0.35f - 1e-4f) Frames(1);
+  EXPECT_NEAR(elapsed(), 0.35f, 1e-3f);
+  EXPECT_NEAR(along(p0, p1, dead->GetPosition()), std::sin(elapsed() / 0.7f * 1.5707964f), 1e-4f);
+  EXPECT_NEAR(along(p0, p1, dead->GetPosition()), 0.7071f, 0.01f) << "halfway through the ease";
+  // The facing points from the look-at point towards the eye.
+  const vec3 lookAt = vec3(500, 100, 500) + (vec3(500, 120, 500) - vec3(500, 100, 500)) * along(p0, p1, dead->GetPosition());
+  EXPECT_GT(Dot(dead->GetForwardVector(), cam::Normalized(dead->GetPosition() - lookAt)), 0.999f);
+
+  // The second phase: the body slides and the end look-at goes with it.
+  while (elapsed() < 1.5f) {
+    body->SetWorldPosition(body->GetWorldPosition() + vec3(2, 0, 0));
+    Frames(1);
+  }
+  EXPECT_EQ(view.m_EndLookAt, body->GetWorldPosition() + vec3(0, 150, 0));
+  EXPECT_NEAR(along(p1, p2, dead->GetPosition()), (elapsed() - 0.7f) / 2.0f, 1e-4f);
+
+  // A body the cameras may no longer show is not followed.
+  body->viewable = false;
+  const vec3 lastEnd = view.m_EndLookAt;
+  body->SetWorldPosition(body->GetWorldPosition() + vec3(100, 0, 0));
+  Frames(10);
+  EXPECT_EQ(view.m_EndLookAt, lastEnd);
+  body->viewable = true;
+
+  // The hold: from 2.7 s the eye rests on the end pose and the end look-at
+  // no longer moves, wherever the body goes.
+  while (elapsed() < 2.7f) Frames(1);
+  const vec3 held = view.m_EndLookAt;
+  for (int i = 0; i < 60; ++i) {
+    body->SetWorldPosition(body->GetWorldPosition() + vec3(5, 0, 0));
+    Frames(1);
+  }
+  EXPECT_EQ(dead->GetPosition(), p2);
+  EXPECT_EQ(view.m_EndLookAt, held);
+  EXPECT_GT(Dot(dead->GetForwardVector(), cam::Normalized(p2 - held)), 0.999f);
+
+  // A look-at point on the eye leaves the view as it was.
+  const mtx43 shown = dead->GetMatrix();
+  view.m_EndLookAt = p2;
+  Frames(5);
+  for (int row = 0; row < 4; ++row) EXPECT_EQ(dead->GetMatrix().GetRow(row), shown.GetRow(row)) << row;
 }
 
 }  // namespace

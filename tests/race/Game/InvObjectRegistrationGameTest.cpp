@@ -4,8 +4,12 @@
 
 #include <string>
 
+#include "games/RoriRUR/Game/Inventory/InvObjectItems.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/core/rtti_field.h"
+#include "platform/engine/level/base_camera.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 
 namespace inv_registration_test {
@@ -71,6 +75,46 @@ TEST_F(InvObjectRegistrationGameTest, TheFieldsCarryTheirDescriptorsAndCompressi
         EXPECT_TRUE(!compressed || compressed->GetCompressionType() == 0) << "no compression";
       }
     }
+  }
+}
+
+// The throw-away check as the game runs it (a scheduled script method) in
+// the race, watched by the race camera: an item in the camera's sight stays
+// however far, one behind it goes only from 5000 units on.
+TEST_F(InvObjectRegistrationGameTest, AThrownAwayItemGoesWhenTheRaceCameraNeitherSeesItNorIsNear) {
+  CopyBundledData();
+  BootAsTheProgram();
+  BrimelModule* module = Module();
+  ASSERT_NE(module, nullptr);
+  // The opening film shows through no view of the level.
+  Frames(2);
+  EXPECT_EQ(module->GetCurrentViewer(), nullptr);
+  RunThroughIntroFilm();
+  const IBaseCamera* camera = module->GetCurrentViewer();
+  ASSERT_NE(camera, nullptr) << "after the film the race camera's view is the viewer";
+  EXPECT_EQ(camera, module->GetMainCamera());
+  const CRTTIVoidMethod* check = InvObjectInst::s_RTTI.FindMethod("AnihilateAfterThrowAwayCheck");
+  ASSERT_NE(check, nullptr);
+  const struct {
+    const char* what;
+    float along;  // along the camera's sight, from the camera
+    bool removed;
+  } cases[] = {
+      {"in sight, far", 9000.0f, false},
+      {"behind, near", -1500.0f, false},
+      {"behind, far", -9000.0f, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* item = dynamic_cast<InvObjectInst*>(module->CreateObject(&InvObjectInst::s_RTTI, true, nullptr));
+    ASSERT_NE(item, nullptr);
+    const int id = item->GetID();
+    item->SetWorldPosition(camera->GetPosition() + camera->GetForwardVector() * c.along);
+    item->CallMethodIn(check, 0.05f);
+    Frames(6);
+    IGSObject* left = engine::ObjectManager().FindObjectByID(id);
+    const bool gone = !left || !dynamic_cast<InvObjectInst*>(left)->IsActiveOnModule();
+    EXPECT_EQ(gone, c.removed);
   }
 }
 

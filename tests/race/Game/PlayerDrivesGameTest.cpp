@@ -144,6 +144,9 @@ TEST_F(PlayerDrivesGameTest, TheBundledRecordingRidesTheRaceSeenThroughTheRaceCa
   for (int i = 0; i < 120 * 60 && !player->HasFinished(); ++i) Frames(1);
   EXPECT_TRUE(player->HasFinished());
   EXPECT_EQ(module->GetMainCamera(), static_cast<IBaseCamera*>(race));
+  // The ride crosses the Oval's four boost gates on each of its three laps,
+  // and every one of them counts.
+  EXPECT_EQ(player->GetAirborneGateCount(), 12);
 }
 
 // Keys pressed live reach the quad, the race camera and the level module.

@@ -4,11 +4,13 @@
 // network player.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/level/level_module_services.h"
 #include "platform/engine/media/fx_manager.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "race/Quad/RaceCarQuad.h"
@@ -114,6 +116,35 @@ TEST_F(RaceRacerSetupGameTest, EveryRacerTheRaceMakesIsSetUpAfterItsCreation) {
   // Riding through each other they stay within a few centimetres.
   Frames(8);
   EXPECT_GT((a->GetWorldPosition() - b->GetWorldPosition()).Length(), 30.0f);
+}
+
+// Racers made with the level are in its precache, each with its own list;
+// a racer made after it (a player joining a network race under way) hands
+// in the racers' list then, once for all later ones.
+TEST_F(RaceRacerSetupGameTest, TheRacersResourcesArePrecachedWithTheLevelOrWhenMadeLater) {
+  UseGameRace();
+  GameModeKelvo* mode = BootGameOval(7);
+  ASSERT_NE(mode, nullptr);
+  const int racers = mode->GetRacerCount();
+  ASSERT_GE(racers, 3);
+  auto* quad = dynamic_cast<RaceCarQuad*>(mode->GetRacer(0));
+  ASSERT_NE(quad, nullptr);
+  qrv::vector<qrv::string> own;
+  quad->GetResourcesUsed(own);
+  ASSERT_FALSE(own.empty());
+  const std::string flare = "redflare_small_particle.fx";
+  ASSERT_EQ(std::count(own.begin(), own.end(), qrv::string(flare.c_str())), 1);
+  const LevelServiceRecord& services = engine::LevelServices();
+  const auto count = [&](const std::vector<std::string>& list) { return std::count(list.begin(), list.end(), flare); };
+  EXPECT_EQ(count(services.lastPrecacheResources), racers) << "each racer of the level answers the precache";
+  EXPECT_TRUE(services.addedPrecacheResources.empty());
+
+  RunToStart(mode);
+  IGSObject* carInfo = FindLiveObjectOfClass("CarInfo");
+  ASSERT_NE(carInfo, nullptr);
+  for (int late = 0; late < 2; ++late) ASSERT_NE(mode->CreateRacer(carInfo, -1, true, nullptr, 1), nullptr);
+  ASSERT_EQ(services.addedPrecacheResources.size(), own.size()) << "one racer's list, not one a racer";
+  for (size_t i = 0; i < own.size(); ++i) EXPECT_EQ(services.addedPrecacheResources[i], own[i].c_str()) << i;
 }
 
 }  // namespace

@@ -204,6 +204,33 @@ TEST_F(NetClientWatchGameTest, ASilentServerShowsTheProblemLocksThePlayerAndLeav
             "[BrimelModuleNet] leaving the game: the connection stayed at its worst\n");
 }
 
+// A server that quits closes its links: the client hears the end of the
+// network game at once, so its supervision must not read the silence after
+// it as a bad connection and hold a player whose race is over.
+TEST_F(NetClientWatchGameTest, AServerThatQuitsEndsTheNetworkGameWithoutHoldingThePlayer) {
+  ASSERT_NE(BootClient(), nullptr);
+  auto* status = Find<ConnectionStatusManager>();
+  ASSERT_NE(status, nullptr);
+  auto* game = dynamic_cast<BrimelGame*>(g_pGame);
+  ASSERT_NE(game, nullptr);
+  RunTo(12.0);
+  ASSERT_TRUE(status->IsUpdating());
+  ASSERT_NE(module->GetStateBits() & BrimelModuleNet::kOnline, 0);
+  fs::crashlog::Capture log;
+
+  server.DetachFromFrameLoop();
+  server.Stop();
+  Frames(2);
+  EXPECT_FALSE(engine::Network().IsConnectedToServer());
+  EXPECT_EQ(game->GetNetErrorCode(), 21) << "the lost server is the game's network error";
+  EXPECT_FALSE(status->IsUpdating()) << "the network closed: nothing left to supervise";
+  EXPECT_EQ(module->GetStateBits() & BrimelModuleNet::kOnline, 0);
+  RunTo(30.0);
+  EXPECT_FALSE(module->IsConnectionLocked());
+  EXPECT_EQ(status->GetOverallLevel(), 0);
+  EXPECT_EQ(log.text().find("[BrimelModuleNet]"), std::string::npos) << log.text();
+}
+
 TEST_F(NetClientWatchGameTest, TheNetworkLevelPrecachesEveryCharacterAndEquipmentThenHearsTheEnd) {
   ASSERT_NE(BootClient(), nullptr);
   const engine::CPrecacheServices& precache = engine::Precaching();

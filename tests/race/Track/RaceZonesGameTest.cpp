@@ -68,6 +68,41 @@ TEST_F(RaceZonesGameTest, TheFirstNoFallZoneHoldingTheCarGivesItsBarrierValues) 
   EXPECT_FALSE(car->m_InArea);
 }
 
+// The car looks straight down for the race's hill colliders: the first one
+// its line crosses, within reach, gives its up flag; leaving the last one
+// clears the state at the next update, the previous update's kept beside it.
+TEST_F(RaceZonesGameTest, TheCarKeepsTheFirstHillColliderBelowItAndClearsItOnceNoneIsThere) {
+  const std::string mesh = "  text(\"m_sMeshName\", \"box_collision.msh\")\n";
+  const vec3 deep = kPlayerSpot - vec3(0.0f, 45000.0f, 0.0f);
+  GameModeKelvo* mode = BootOvalWith(
+      "!bool(s, i)\nobject(\"HillCollider\", \"Deep\") {\n" + mesh + "  position(" + At(deep) +
+      ")\n  bool(\"m_Up\", 1)\n}\n" + Box("HillCollider", "Down", mesh + "  bool(\"m_Up\", 1)\n") +
+      Box("HillCollider", "Up", mesh));
+  ASSERT_NE(mode, nullptr);
+  ASSERT_EQ(mode->GetZoneObjects(0).size(), 3u);
+  RaceCar* car = PlayerCar(mode);
+  auto* down = Named<HillCollider>("Down");
+  auto* up = Named<HillCollider>("Up");
+  ASSERT_TRUE(car && down && up);
+  // Once the car is in play, a moment into the race's preparation.
+  Seconds(1.2);
+  ASSERT_TRUE(car->m_OnHill);
+  EXPECT_EQ(car->m_HillCollider, down) << "the first in the race's list below the car, the one out of reach passed";
+  EXPECT_TRUE(car->m_Uphill);
+  down->SetWorldPosition(kPlayerSpot + vec3(0.0f, 0.0f, 9000.0f));
+  Frames(1);
+  EXPECT_EQ(car->m_HillCollider, up);
+  EXPECT_FALSE(car->m_Uphill);
+  EXPECT_TRUE(car->m_WasOnHill && car->m_WasUphill) << "a sign sees the change from up to down";
+  up->SetWorldPosition(kPlayerSpot + vec3(9000.0f, 0.0f, 0.0f));
+  Frames(1);
+  EXPECT_FALSE(car->m_OnHill);
+  EXPECT_EQ(car->m_HillCollider, nullptr);
+  EXPECT_TRUE(car->m_WasOnHill);
+  Frames(1);
+  EXPECT_FALSE(car->m_WasOnHill);
+}
+
 TEST_F(RaceZonesGameTest, ASpecialParamsZoneSetsItsNamedParametersEmptyNamesAndUnsetTypesIncluded) {
   GameModeKelvo* mode = BootOvalWith(Box("RaceCarSpecialParamsZone", "Params",
                                          "  text(\"m_StringValue1\", \"mud\")\n"

@@ -135,9 +135,12 @@ TEST_F(SpeedDisplayGameTest, HillArrowsFlashOnlyOverAListedHillOfTheirWay) {
     auto* collider = dynamic_cast<HillCollider*>(Module()->GetObjectByName("Hill"));
     ASSERT_NE(collider, nullptr);
     ASSERT_EQ(mode->GetZoneObjects(0).size(), 1u) << "the race knows its hill";
+    // The sign reads the hill the racer found in its own update.
     collider->SetWorldPosition(car->GetWorldPosition());
+    Frames(1);
     EXPECT_EQ(sign->IsHillConditionMet(), c.flashes);
     collider->SetWorldPosition(car->GetWorldPosition() + vec3(5000.0f, 0.0f, 0.0f));
+    Frames(1);
     EXPECT_FALSE(sign->IsHillConditionMet()) << "away from the hill";
   }
 }

@@ -11,6 +11,7 @@
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Campaign/SecretsManager.h"
 #include "games/RoriRUR/Game/Game/FrontEndModules.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Intro/IntroLogoGate.h"
@@ -316,6 +317,8 @@ void BrimelGame::CreateManagers() { CreateDuelChallengeManager(); }
 void BrimelGame::CreateSecretsManager() {
   if (m_SecretsManager || !AllowsSecretsManager()) return;
   if (CRTTI* record = FindGameClass("SecretsManager")) m_SecretsManager = CreateObject(record, true, nullptr);
+  // What the current profile found so far.
+  if (auto* secrets = dynamic_cast<SecretsManager*>(m_SecretsManager)) secrets->LoadProfileData(true);
 }
 
 IGSObject* BrimelGame::GetSecretsManager(bool create) {

@@ -8,6 +8,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Campaign/SecretsManager.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/FrontEndModules.h"
 #include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
@@ -73,6 +74,8 @@ void BrimelGame::OnProfileChangedReload() {
     m_ProfileResetDone = true;
   }
   m_ProfileLoaded = true;
+  // The secrets found are the new profile's.
+  if (auto* secrets = dynamic_cast<SecretsManager*>(m_SecretsManager)) secrets->LoadProfileData(true);
   RefreshMenuProfile();
   IMenuPlatformDialogs* menu = ServicesMenu();
   if (auto* screen = dynamic_cast<IMenuScreenPlatform*>(menu ? menu->GetCurrentMenuScreen() : nullptr)) {

@@ -9,6 +9,7 @@
 #include "games/GameEngine/KelvoScriptManager.h"
 #include "games/RoriRUR/Game/Inventory/InvObject.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
+#include "platform/engine/level/base_camera.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/physics/ode_physics_bind.h"
@@ -342,18 +343,15 @@ void InvObject::Anihilate() {
 }
 
 void InvObject::AnihilateAfterThrowAwayCheck() {
-  // The headless engine draws nothing, so no item counts as seen this frame.
+  // An item on screen stays, however far; off screen it goes once the viewer
+  // is out of reach, or when nobody is watching at all.
   ILevel* level = GetLevel();
-  if (level) {
-    for (IGSObject* object : level->GetObjects()) {
-      auto* player = dynamic_cast<GameObject*>(object);
-      auto* placed = dynamic_cast<IControlObject*>(object);
-      if (!player || !placed || !player->IsPlayer()) continue;
-      const vec3 offset = placed->GetWorldPosition() - GetWorldPosition();
-      const float squared = offset.x * offset.x + offset.y * offset.y + offset.z * offset.z;
-      if (squared < kInvHoldSightRange * kInvHoldSightRange) return;
-      break;
-    }
+  if (level && GetLastVisibleFrame() == level->GetRenderCounter()) return;
+  const IBaseCamera* viewer = level ? level->GetCurrentViewer() : nullptr;
+  if (viewer) {
+    const vec3 offset = viewer->GetPosition() - GetWorldPosition();
+    const float squared = offset.x * offset.x + offset.y * offset.y + offset.z * offset.z;
+    if (squared < kInvHoldSightRange * kInvHoldSightRange) return;
   }
   Anihilate();
 }

@@ -78,7 +78,8 @@ std::string LanguageTextsSuffix() {
 LevelContent::LevelContent() { ResetToDefaults(); }
 
 LevelContent::LevelContent(const LevelContent& other)
-    : IUIData(other),
+    : ChangeFlag(other),
+      IUIData(other),
       NetObjectContainer(),
       ILevelContent(other),
       m_Index(other.m_Index),

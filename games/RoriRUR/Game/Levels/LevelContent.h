@@ -153,6 +153,9 @@ class LevelContent : public IUIData, public NetObjectContainer, public ILevelCon
   // NetObjectContainer.
   bool GetNetSendFlag() const override { return (m_NetDataFlags & kNetSend) != 0; }
   void OnNetDataComplete() override { m_NetDataFlags |= kNetReceived; }
+  // The screens and the network side share one changed flag.
+  void SetChanged(bool changed) override { ChangeFlag::SetChanged(changed); }
+  bool IsChanged() const override { return ChangeFlag::IsChanged(); }
 
   // The fields; the lists and screens read them directly.
   int32_t m_Index = 1000;
@@ -227,6 +230,14 @@ class LevelContent : public IUIData, public NetObjectContainer, public ILevelCon
   LevelCharacter& Character(const std::string& name);
   void ReadTrackGroupTree(const ScriptRef& root, const std::string& groupName);
   void ReadTrackGroupBlock(const ScriptRef& group);
+
+ protected:
+  // The network form: what a joining peer shows of the level before it
+  // loads it (names, titles, ids). What a peer sent is outside input: a
+  // container of another shape, an overlong text or an id out of range is
+  // refused whole.
+  bool ReadFields() override;
+  bool WriteFields() const override;
 
  private:
   bool ReadLevelTextKey(const ScriptRef& keyword);

@@ -295,7 +295,11 @@ vec3 BrimelModuleNet::GetViewUp() const {
 // ---- the network's state -------------------------------------------------------------------
 
 void BrimelModuleNet::OnCriticalNetworkError(int kind) {
-  if (!engine::Network().IsNetGame() || BrimelGame::GetLevelLoadState().returningToMenu) return;
+  CNetSession& net = engine::Network();
+  if (!net.IsNetGame() || BrimelGame::GetLevelLoadState().returningToMenu) return;
+  // A client whose link to the server is gone has no network left: the
+  // silence from now on tells nothing of a connection, so nothing watches it.
+  if (net.GetRole() == CNetSession::ERole::Client && !net.IsConnectedToServer()) OnNetworkClosed();
   if (auto* game = dynamic_cast<BrimelGame*>(g_pGame)) {
     game->OnNetworkError(kind == 1 ? 13 : 21, "[BrimelModuleNet::OnCriticalNetworkError]");
   }

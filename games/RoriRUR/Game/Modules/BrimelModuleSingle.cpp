@@ -11,6 +11,7 @@
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/AI/BehaviorPreset.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/GamePrecache.h"
 #include "games/RoriRUR/Game/Levels/GameInitInfo.h"
@@ -199,6 +200,8 @@ BrimelModuleSingle::~BrimelModuleSingle() {
   m_StartSaveMemory.Free();
   m_StartSaveBackup.Free();
   DeleteAutoAimingBinders();
+  // The next level's AIs read their behaviour presets afresh.
+  ClearBehaviorPresetCache();
 }
 
 // ---- creation ----------------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Levels/GameInitInfo.h"
+#include "games/RoriRUR/Game/Levels/LevelContent.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
 #include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
 #include "games/RoriRUR/Game/Network/NetDataContainer.h"
@@ -48,6 +50,32 @@ std::unique_ptr<NetServerSettingsBase>& JoinedServerSettings() {
   return *settings;
 }
 
+std::unique_ptr<LevelContent>& JoinedLevelDescription() {
+  static auto* level = new std::unique_ptr<LevelContent>;
+  return *level;
+}
+
+// The server's rules as last published; the session data is written again
+// with them whenever the level changes.
+std::unique_ptr<NetDataContainer>& PublishedSettings() {
+  static auto* settings = new std::unique_ptr<NetDataContainer>;
+  return *settings;
+}
+
+void TakeLevelDescription() {
+  NetDataContainer container;
+  // A server without a level yet sends its rules alone.
+  if (!container.ReadFromSetB(net::kServerOwnerID)) return;
+  auto taken = std::make_unique<LevelContent>();
+  if (!taken->ReadFrom(container)) {
+    CrashLog("[hosting::TakeLevelDescription] the server's level description is malformed; kept what was there\n");
+    return;
+  }
+  CrashLog("[hosting::TakeLevelDescription] the server plays \"%.200s\" (map id %d, race %d)\n",
+           taken->m_MapPath.c_str(), taken->GetMapId(), taken->m_RaceNumber);
+  JoinedLevelDescription() = std::move(taken);
+}
+
 void TakeServerSettings() {
   NetDataContainer container;
   auto taken = std::make_unique<NetServerSettingsBase>();
@@ -58,6 +86,25 @@ void TakeServerSettings() {
   CrashLog("[hosting::TakeServerSettings] the server \"%s\" takes %d players\n", taken->GetServerName().c_str(),
            taken->GetMaxPlayers());
   JoinedServerSettings() = std::move(taken);
+  TakeLevelDescription();
+}
+
+// Session data: the rules, then the level description when a level runs.
+bool SendSessionData(const LevelContent* level) {
+  CNetSession& session = engine::Network();
+  if (session.GetRole() != CNetSession::ERole::Server || !PublishedSettings()) return false;
+  session.GetSessionDataWriter().Clear();
+  if (!PublishedSettings()->WriteToSetB(net::kServerOwnerID)) return false;
+  if (level) {
+    const std::unique_ptr<NetDataContainer> description = level->CreateContainer();
+    if (!description || !description->WriteToSetB(net::kServerOwnerID)) return false;
+  }
+  return session.SendSessionData();
+}
+
+const LevelContent* CurrentLevelDescription(IGSObject* initInfo) {
+  const auto* info = dynamic_cast<const GameInitInfo*>(initInfo);
+  return info && info->GetLevelsManager() ? info->GetLevelsManager()->GetCurrent() : nullptr;
 }
 
 INetServerRunningInfo* CreateRunningInfo() {
@@ -225,20 +272,20 @@ bool PublishNetGame(int publishArgument) {
 }
 
 bool PublishServerSettings(const NetServerSettingsBase& settings) {
-  CNetSession& session = engine::Network();
-  if (session.GetRole() != CNetSession::ERole::Server) return false;
-  NetDataContainer container;
-  settings.WriteTo(container);
-  session.GetSessionDataWriter().Clear();
-  return container.WriteToSetB(net::kServerOwnerID) && session.SendSessionData();
+  if (engine::Network().GetRole() != CNetSession::ERole::Server) return false;
+  PublishedSettings() = settings.CreateContainer();
+  return SendSessionData(nullptr);
 }
 
 void HearServerSettings() {
   JoinedServerSettings().reset();
+  JoinedLevelDescription().reset();
   engine::Network().SetSessionDataHandler(TakeServerSettings);
 }
 
 const NetServerSettingsBase* GetJoinedServerSettings() { return JoinedServerSettings().get(); }
+
+const LevelContent* GetJoinedLevelDescription() { return JoinedLevelDescription().get(); }
 
 bool StartNetGameLevel() {
   INetServerRunningInfo* info = GetRunningServerInfo();
@@ -254,6 +301,10 @@ bool StartNetGameLevel() {
     session.SetSessionLevel(level, static_cast<uint32_t>(server_info::ComputeLevelChecksum(level)));
   }
   IGSObject* initInfo = info->GetGameInitInfo();
+  if (session.IsServer()) {
+    const LevelContent* description = CurrentLevelDescription(initInfo);
+    if (description) SendSessionData(description);
+  }
   if (!initInfo || !g_pBrimelGame) return true;
   CrashLog("[hosting::StartNetGameLevel] loading %s\n", level.c_str());
   g_pBrimelGame->SetCurrentGameInitInfo(initInfo);

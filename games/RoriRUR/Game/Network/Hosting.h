@@ -12,6 +12,7 @@
 
 class INetServerRunningInfo;
 class NetServerSettingsBase;
+class LevelContent;
 
 namespace hosting {
 inline constexpr size_t kSessionDescriptionSize = 84;
@@ -55,6 +56,9 @@ bool PublishServerSettings(const NetServerSettingsBase& settings);
 // null before any came whole.
 void HearServerSettings();
 const NetServerSettingsBase* GetJoinedServerSettings();
+// Client: the description of the level the server plays (it follows the
+// rules in the session data once a level runs); null before one came whole.
+const LevelContent* GetJoinedLevelDescription();
 bool StartNetGameLevel();
 bool IsNetGameRunning();
 // The level file a network game loads for a start level path (the

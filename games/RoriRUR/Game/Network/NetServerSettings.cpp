@@ -185,19 +185,14 @@ bool NetServerSettingsBase::ReadExtraGroup(NetDataContainer& in) {
          m_AwayFromKeyboardTime >= -1 && m_AwayFromKeyboardTime <= kMaxAwayFromKeyboardTime;
 }
 
-bool NetServerSettingsBase::WriteTo(NetDataContainer& out) const {
-  WriteMainGroup(out);
-  WriteExtraGroup(out);
+bool NetServerSettingsBase::WriteFields() const {
+  WriteMainGroup(*BoundContainer());
+  WriteExtraGroup(*BoundContainer());
   return true;
 }
 
-std::unique_ptr<NetDataContainer> NetServerSettingsBase::CreateContainer() const {
-  auto container = std::make_unique<NetDataContainer>();
-  WriteTo(*container);
-  return container;
-}
-
-bool NetServerSettingsBase::ReadFrom(NetDataContainer& in) {
+bool NetServerSettingsBase::ReadFields() {
+  NetDataContainer& in = *BoundContainer();
   if (in.GetIntCount() != kNetFormInts || in.GetByteCount() != kNetFormBytes ||
       in.GetStringCount() != kNetFormStrings || in.GetFloatCount() != 0 || in.GetWStringCount() != 0) {
     return false;
@@ -205,7 +200,6 @@ bool NetServerSettingsBase::ReadFrom(NetDataContainer& in) {
   // Read into a copy, so that a refused container leaves these rules whole.
   NetServerSettingsBase taken(*this);
   if (!taken.ReadMainGroup(in) || !taken.ReadExtraGroup(in) || !in.IsFullyRead()) return false;
-  taken.OnNetDataComplete();
   static_cast<NetServerSettingsBase&>(*this) = taken;
   return true;
 }

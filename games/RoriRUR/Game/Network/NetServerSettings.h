@@ -48,15 +48,7 @@ class NetServerSettingsBase : public NetObjectContainer {
   ~NetServerSettingsBase() override = default;
 
   bool GetNetSendFlag() const override { return true; }
-  void OnNetDataComplete() override { m_Received = true; }
-  // The network form: the main group, then the extra group.
-  virtual bool WriteTo(NetDataContainer& out) const;
-  virtual std::unique_ptr<NetDataContainer> CreateContainer() const;
-  // What a peer sent is outside input: a container that holds anything but
-  // the two groups, or a value outside its range, changes nothing and gives
-  // false.
-  virtual bool ReadFrom(NetDataContainer& in);
-  bool IsReceived() const { return m_Received; }
+  void OnNetDataComplete() override { SetChanged(true); }
   // False for a value the network form cannot hold; the caller refuses the
   // whole container.
   virtual bool ReadMainGroup(NetDataContainer& in);
@@ -101,7 +93,12 @@ class NetServerSettingsBase : public NetObjectContainer {
   int32_t m_TeamKillAutoKick = 2;
   int32_t m_AwayFromKeyboardTime = 60;
   bool m_FriendlyFire = false;
-  bool m_Received = false;
+
+  // The network form: the main group, then the extra group. What a peer
+  // sent is outside input: a container that holds anything but the two
+  // groups, or a value outside its range, is refused and changes nothing.
+  bool ReadFields() override;
+  bool WriteFields() const override;
 };
 
 class NetServerSettings : public CRTTIObject, public NetServerSettingsBase, public INetServerSettings {

@@ -208,6 +208,27 @@ TEST_F(ObjectManagerTest, LookupByIdFollowsEveryIdChange) {
   EXPECT_EQ(objects.FindObjectByID(dId), nullptr);
 }
 
+// Ids only grow, level after level: the table of objects by id keeps room
+// for the objects alive, not for every id ever handed out. A long-lived
+// object among them keeps its own lookups.
+TEST_F(ObjectManagerTest, TheIdTableStaysTheSizeOfTheLiveObjectsAsIdsGrow) {
+  IGSObject* kept = objects.CreateObjectByClassName("TestBase", "kept");
+  const int keptId = kept->GetID();
+  for (int level = 0; level < 200; ++level) {
+    std::vector<IGSObject*> made;
+    for (int i = 0; i < 1500; ++i) made.push_back(objects.CreateObjectByClassName("TestBase", "x"));
+    ASSERT_EQ(objects.FindObjectByID(made.back()->GetID()), made.back());
+    // The few pages those objects fill and the one the kept object stands
+    // in, and a directory that grows by a pointer per thousand ids: a table
+    // as long as the highest id would take 2.4 MB by the last level.
+    EXPECT_LE(objects.GetIdTableBytes(), size_t{64} << 10) << "level " << level;
+    for (IGSObject* object : made) objects.DeleteObject(object);
+    ASSERT_EQ(objects.FindObjectByID(keptId), kept) << "level " << level;
+  }
+  EXPECT_GE(objects.GetNextIDValue(), 200 * 1500);
+  EXPECT_EQ(objects.FindObjectByID(objects.GetNextIDValue() - 1), nullptr);
+}
+
 // Ids come from saves and the network: one at the top of the int range must
 // not make the next id overflow, whichever way it arrives.
 TEST_F(ObjectManagerTest, IdsFromOutsideNeverMakeTheNextIdOverflow) {

@@ -22,6 +22,7 @@
 #include "platform/filesystem/crash_log.h"
 #include "tests/platform/engine/WorldLevelFixture.h"
 #include "tests/foundation/Math/MathExpect.h"
+#include "tests/platform/engine/physics/GridMesh.h"
 #include "tests/platform/engine/physics/TraceReference.h"
 
 namespace engine_test {
@@ -609,6 +610,68 @@ TEST_F(LevelWorldTest, TracesInARegionMeetWhatAWalkMeetsAndChangesMakeThemLookAg
   const uint64_t ended = world.GetRegionTraces();
   same(vec3(0, 20, 0), vec3(0, 20, 45), flags, &far);
   EXPECT_EQ(world.GetRegionTraces(), ended) << "an ended region serves nothing";
+}
+
+// A model of many boxes and a row of many simple objects are met through
+// trees over their boxes: each trace meets exactly what a walk of every geom
+// would, as the model moves, turns, steps out and back, and inside a trace
+// region, while looking at a few boxes rather than all of them.
+TEST_F(LevelWorldTest, ManyBoxesAreMetThroughTheirTreesAsAWalkOfEveryGeomMeetsThem) {
+  CCollisionWorld& world = level->GetCollisionWorld();
+  const std::filesystem::path meshes = WriteGridMesh(30, 3.0f);
+  TestModel grid;
+  grid.SetLevel(level);
+  grid.SetMeshName("grid.msh");
+  ASSERT_TRUE(grid.LoadMesh());
+  grid.SetLocalPosition(vec3(0, 20, 0));
+  for (int id = 1; id <= 40; ++id) {
+    const float x = -60.0f + 3.0f * static_cast<float>(id);
+    ASSERT_TRUE(world.AddSimpleObject(SSimpleObject{1000 + id, 0, vec3(x, 30, 50), vec3(x + 1, 31, 51)}));
+  }
+  TestPlaced lone;
+  Place(lone, vec3(0.2f, 24, 0.3f));
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"as placed", [] {}},
+      {"moved", [&] { grid.SetLocalPosition(vec3(1.5f, 20, -1)); }},
+      {"the step ran", [] { engine::PhysicsWorld().Step(); }},
+      {"turned", [&] {
+         grid.SetWorldMatrix(zxtest::MatrixFromRows(vec3(0.6f, 0, 0.8f), vec3(0, 1, 0), vec3(-0.8f, 0, 0.6f),
+                                                    vec3(0, 20, 0)));
+       }},
+      {"stepped out", [&] { grid.ClearFlag(kControlFlagCollision); }},
+      {"moved while out", [&] { grid.SetLocalPosition(vec3(-2, 19, 2)); }},
+      {"stepped back", [&] { grid.SetFlag(kControlFlagCollision); }},
+      {"reshaped", [&] { grid.SetLocalScale(vec3(1, 2, 1)); }},
+  };
+  int hits = 0;
+  for (const auto& [name, change] : changes) {
+    change();
+    const uint64_t looksBefore = world.GetTraceLooks();
+    int traces = 0;
+    for (int i = -8; i <= 8; ++i) {
+      const float x = 2.7f * static_cast<float>(i);
+      // Down through the grid, along a row of it, and along the simple objects.
+      hits += trace_reference::ExpectSameAsWalk(world, *level, vec3(x, 40, 0.4f * x), vec3(x, 10, 0.4f * x), 3,
+                                                nullptr) ? 1 : 0;
+      hits += trace_reference::ExpectSameAsWalk(world, *level, vec3(-50, 20.5f, x), vec3(50, 20.6f, x), 3, &lone)
+                  ? 1 : 0;
+      hits += trace_reference::ExpectSameAsWalk(world, *level, vec3(x, 30.5f, 40), vec3(x, 30.5f, 60),
+                                                kTraceStatic, nullptr) ? 1 : 0;
+      traces += 3;
+    }
+    level->BeginTraceRegion(vec3(4, 4, 4), 3, nullptr);
+    for (int i = 0; i < 6; ++i) {
+      const float x = 0.5f * static_cast<float>(i);
+      hits += trace_reference::ExpectSameAsWalk(world, *level, vec3(x, 24, x), vec3(x, 15, x), 3, nullptr) ? 1 : 0;
+      ++traces;
+    }
+    level->EndTraceRegion();
+    ASSERT_FALSE(HasFailure()) << name;
+    // 900 boxes and 40 simple objects: a walk would look at every one each trace.
+    EXPECT_LT(world.GetTraceLooks() - looksBefore, static_cast<uint64_t>(traces) * 80u) << name;
+  }
+  EXPECT_GT(hits, 100);
+  std::filesystem::remove_all(meshes);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/engine/media/fx_manager.h"
 #include "tests/platform/engine/ScratchWriteDir.h"
 
@@ -66,6 +68,35 @@ TEST_F(FXTemplatesTest, SequenceInstancesFollowTheirParentAndRecordTheirSwitches
   fx.ReleaseAttachedTo(7);
   EXPECT_EQ(fx.FindAttached(onCar), nullptr);
   EXPECT_EQ(fx.CountInstancesOf(dust), 1);
+}
+
+// Racers lay tyre tracks all race, level after level, into a manager that
+// outlives them: a track keeps its newest points, and only the newest ended
+// tracks stay, while open ones are never dropped.
+TEST_F(FXTemplatesTest, TyreTracksKeepTheirNewestPointsAndTheNewestEndedTracks) {
+  const int open = fx.CreateTrack("t_trace_Mud.dds", 8, 4);
+  const size_t laid = 3 * CFXManager::kMaxTrackPoints + 5;
+  for (size_t i = 0; i < laid; ++i) fx.AppendTrackPoint(open, vec3(static_cast<float>(i), 0, 0), 1);
+  const CFXManager::STrack* track = fx.FindTrack(open);
+  ASSERT_NE(track, nullptr);
+  EXPECT_LE(track->points.size(), CFXManager::kMaxTrackPoints);
+  ASSERT_FALSE(track->points.empty());
+  EXPECT_EQ(track->points.back().position.x, static_cast<float>(laid - 1)) << "the newest point is kept";
+
+  std::vector<int> ended;
+  for (size_t i = 0; i < CFXManager::kMaxEndedTracks + 40; ++i) {
+    const int made = fx.CreateTrack("t_trace_Gravel.dds", 8, 4);
+    fx.AppendTrackPoint(made, vec3(0, 0, 0), 1);
+    fx.EndTrack(made);
+    fx.EndTrack(made);  // twice counts once
+    ended.push_back(made);
+  }
+  EXPECT_EQ(fx.GetTrackCount(), static_cast<int>(CFXManager::kMaxEndedTracks) + 1);
+  EXPECT_EQ(fx.FindTrack(ended.front()), nullptr) << "the oldest ended track went";
+  ASSERT_NE(fx.FindTrack(ended.back()), nullptr);
+  EXPECT_TRUE(fx.FindTrack(ended.back())->ended);
+  ASSERT_NE(fx.FindTrack(open), nullptr) << "an open track stays, however old";
+  EXPECT_EQ(fx.CountOpenTracks(), 1);
 }
 
 TEST_F(FXTemplatesTest, StripPiecesAndTextEffectSettingsAreKept) {

@@ -5,12 +5,14 @@
 #include <ode/ode.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/platform/engine/WorldTestClasses.h"
+#include "tests/platform/engine/physics/GridMesh.h"
 #include "tests/platform/engine/physics/PhysicsWorldFixture.h"
 #include "platform/engine/media/debug_draw.h"
 #include "platform/engine/core/frame_loop.h"
@@ -648,6 +650,62 @@ TEST_F(PhysicsWorldTest, AnObjectSteppedOutAndBackPairsAgainAtTheNextStep) {
     Frames(1);
     EXPECT_TRUE(BroadPhasePairs(*level).empty()) << round;
   }
+}
+
+}  // namespace
+}  // namespace engine_test
+
+namespace engine_test {
+namespace {
+
+using SweptPairs = std::vector<std::pair<dxGeom*, dxGeom*>>;
+void NoteSweptPair(void* data, dxGeom* a, dxGeom* b) {
+  static_cast<SweptPairs*>(data)->emplace_back(std::min(a, b), std::max(a, b));
+}
+
+// Boxes standing still in numbers (a model of many elements, a row of simple
+// objects) meet the live ones through their trees, not the step's sweep:
+// step after step the pairs are those ODE's pairing of the two spaces
+// gives, and bodies dropped on them come to rest on them.
+TEST_F(PhysicsWorldTest, BodiesLandOnManyBoxesMetThroughTheirTreesAsOdeWouldPairThem) {
+  // Boxes 20 cm wide and high, 10 apart; bodies 30 wide, on which ever spot
+  // they fall, rest on one box or more.
+  const std::filesystem::path meshes = WriteGridMesh(12, 30.0f, 20.0f);
+  TestModel grid;
+  grid.SetLevel(level);
+  grid.SetMeshName("grid.msh");
+  ASSERT_TRUE(grid.LoadMesh());
+  grid.SetLocalPosition(vec3(300, 100, 300));
+  CCollisionWorld& world = level->GetCollisionWorld();
+  for (int id = 1; id <= 20; ++id) {
+    const float x = 480.0f + 10.0f * static_cast<float>(id);
+    ASSERT_TRUE(world.AddSimpleObject(SSimpleObject{1000 + id, 0, vec3(x, 100, 280), vec3(x + 10, 120, 320)}));
+  }
+  TestPlaced a, b, c, d;
+  Live(a, vec3(250, 140, 260), 15.0f);
+  Live(b, vec3(335, 150, 310), 15.0f);
+  Live(c, vec3(302, 160, 357), 15.0f);
+  Live(d, vec3(603, 140, 300), 15.0f);
+  size_t seen = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    Frames(1);
+    world.SyncControlObjects(*level);
+    world.ClassifyControlObjects();
+    SweptPairs swept, ode;
+    world.CollideLiveWithFixed(&swept, &NoteSweptPair);
+    dSpaceCollide2(reinterpret_cast<dGeomID>(world.GetLiveSpace()), reinterpret_cast<dGeomID>(world.GetFixedSpace()),
+                   &ode, &NoteSweptPair);
+    std::erase_if(ode, [](const auto& pair) { return !dGeomIsEnabled(pair.first) || !dGeomIsEnabled(pair.second); });
+    std::sort(swept.begin(), swept.end());
+    std::sort(ode.begin(), ode.end());
+    ASSERT_EQ(swept, ode) << "frame " << frame;
+    seen += swept.size();
+  }
+  EXPECT_GT(seen, 90u) << "the bodies rest on the boxes";
+  EXPECT_EQ(world.GetFixedSpaceWalks(), 0u) << "the world's lists named every fixed geom";
+  // Tops at 120, half a body above: none fell through a gap or a box.
+  for (const TestPlaced* box : {&a, &b, &c, &d}) EXPECT_NEAR(box->GetWorldPosition().y, 135.0f, 1.0f);
+  std::filesystem::remove_all(meshes);
 }
 
 }  // namespace

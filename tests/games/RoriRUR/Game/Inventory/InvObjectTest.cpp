@@ -13,6 +13,7 @@
 #include "platform/engine/net/net_inprocess.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/engine/physics/ode_physics_bind.h"
+#include "tests/platform/engine/WorldTestClasses.h"
 
 namespace rorirur_test {
 
@@ -231,29 +232,53 @@ TEST_F(InvObjectTest, AClientTakesItemsOutOfTheirSlotWhenTheServerSaysNone) {
   EXPECT_EQ(item->GetHolder(), nullptr);
 }
 
-TEST_F(InvObjectTest, ThrownAwayItemsGoOnlyWhenThePlayerIsFar) {
-  pawn->player = true;
+TEST_F(InvObjectTest, ThrownAwayItemsGoOnlyWhenOffScreenAndFarFromTheViewer) {
+  auto* viewer = new engine_test::TestCamera;
+  viewer->SetLevel(level);
+  const int view = level->AddView("Main", viewer, 0, 0, 1, 1);
   struct Case {
+    const char* what;
+    vec3 forward;  // where the viewer at the origin looks
     float distance;
     bool removed;
   };
-  // A player closer than 5000 keeps the item; from 5000 on it goes.
-  for (const Case& c : {Case{70.0f, false}, Case{71.0f, false}, Case{4999.0f, false}, Case{5000.0f, true},
-                        Case{7000.0f, true}}) {
+  // Items lie along +x; a viewer looking along -x sees none of them.
+  const Case cases[] = {
+      {"off screen and close", vec3(-1, 0, 0), 70.0f, false},
+      {"off screen, just inside the reach", vec3(-1, 0, 0), 4999.0f, false},
+      {"off screen at the reach", vec3(-1, 0, 0), 5000.0f, true},
+      {"off screen and far", vec3(-1, 0, 0), 7000.0f, true},
+      {"on screen and far", vec3(1, 0, 0), 7000.0f, false},
+      {"on screen and close", vec3(1, 0, 0), 300.0f, false},
+  };
+  for (const Case& c : cases) {
+    viewer->FromForwardUpPos(c.forward, vec3(0, 1, 0), vec3(0, 0, 0));
     auto* item = Make<InvObjectInst>("Thrown", false);
     item->OnCreate();
     item->SetWorldPosition(vec3(c.distance, 0, 0));
     item->AnihilateAfterThrowAwayCheck();
-    EXPECT_EQ(level->GetObjectByName("Thrown") == nullptr, c.removed) << c.distance;
+    EXPECT_EQ(level->GetObjectByName("Thrown") == nullptr, c.removed) << c.what;
     if (!c.removed) item->Delete();
   }
+  // Nobody watching: no view shows a camera, so the item goes however close.
+  ASSERT_TRUE(level->DeactivateView(view));
+  auto* unseen = Make<InvObjectInst>("Unseen", false);
+  unseen->OnCreate();
+  unseen->SetWorldPosition(vec3(10, 0, 0));
+  unseen->AnihilateAfterThrowAwayCheck();
+  EXPECT_EQ(level->GetObjectByName("Unseen"), nullptr);
+  ASSERT_TRUE(level->ActivateView(view));
+
   // An item that survives as a level object becomes an empty husk instead.
+  viewer->FromForwardUpPos(vec3(-1, 0, 0), vec3(0, 1, 0), vec3(0, 0, 0));
   auto* husk = MakeItem<InvObjectInst>("Husk");
   husk->SetWorldPosition(vec3(9000, 0, 0));
   husk->AnihilateAfterThrowAwayCheck();
   ASSERT_EQ(level->GetObjectByName("Husk"), husk);
   EXPECT_STREQ(husk->GetMeshName(), "nomesh.msh");
   EXPECT_FALSE(husk->IsActiveOnModule());
+  level->RemoveView(view);
+  delete viewer;
 }
 
 TEST_F(InvObjectTest, AmmunitionClampsItsAmountAndShowsTheOpenSkin) {

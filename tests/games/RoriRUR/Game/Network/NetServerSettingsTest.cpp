@@ -215,7 +215,7 @@ TEST_F(NetServerSettingsTest, OnlyAWholeNetworkFormChangesTheRules) {
   const std::unique_ptr<NetDataContainer> good = sent.CreateContainer();
   NetServerSettingsBase taken;
   ASSERT_TRUE(taken.ReadFrom(*good));
-  EXPECT_TRUE(taken.IsReceived());
+  EXPECT_TRUE(taken.IsChanged());
   EXPECT_EQ(taken.GetServerName(), "Yard");
   EXPECT_EQ(taken.GetMaxPlayers(), 6);
   EXPECT_TRUE(taken.GetFriendlyFire());
@@ -263,7 +263,7 @@ TEST_F(NetServerSettingsTest, OnlyAWholeNetworkFormChangesTheRules) {
     NetServerSettingsBase kept;
     kept.SetServerName("Mine");
     EXPECT_FALSE(kept.ReadFrom(bad)) << c.what;
-    EXPECT_FALSE(kept.IsReceived()) << c.what;
+    EXPECT_FALSE(kept.IsChanged()) << c.what;
     EXPECT_EQ(kept.GetServerName(), "Mine") << c.what;
     EXPECT_EQ(kept.GetMaxPlayers(), server_settings::kDefaultMaxPlayers) << c.what;
     EXPECT_FALSE(kept.GetFriendlyFire()) << c.what;

@@ -1,0 +1,203 @@
+#include "games/RoriRUR/Game/Campaign/SecretsManager.h"
+
+#include <strings.h>
+
+#include <algorithm>
+
+#include "foundation/ConfigScriptParser.h"
+#include "foundation/ScriptCache.h"
+#include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Levels/GameInitInfo.h"
+#include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
+#include "games/RoriRUR/Game/Modules/ModuleHints.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "platform/engine/services/tools.h"
+
+CRTTIGameScript<SecretsManager> SecretsManager::s_RTTI("SecretsManager", SecretsManager::kClassId, &NoRTTIFields,
+                                                       &GameObject::s_RTTI);
+
+namespace {
+constexpr const char* kNewSecretHint = "&Hint_NewSecretFound&";
+constexpr float kNewSecretHintSeconds = 3.0f;
+constexpr const char* kNewSecretSound = "WUQ2_SecretFound.ogg";
+// The find is announced like a menu cue, over the level's own sounds.
+constexpr int kSecretSoundGroup = 3;
+
+// The menus' preview of the secrets' texts, for the whole process.
+bool g_SecretTextSwitch = false;
+}  // namespace
+
+void SecretsManager::LoadSecrets() {
+  const std::unique_ptr<CWVPARSE_KEYWORD> list = ParseScriptFileToList(GetSecretsFileName());
+  for (const CWVPARSE_KEYWORD* keyword = list.get(); keyword; keyword = keyword->next) {
+    if (strcasecmp(keyword->name, "Secret") != 0) continue;
+    auto secret = std::make_unique<Secret>();
+    secret->ReadFromScript(*keyword);
+    if (FindByName(secret->m_Name) || FindById(secret->m_ItemId)) continue;
+    m_Secrets.push_back(std::move(secret));
+  }
+}
+
+void SecretsManager::StoreProgress() {
+  m_FoundChanged = m_NewFoundChanged = m_NewNotSeenChanged = false;
+  if (g_pTools) {
+    g_pTools->SetProfileValueInt(kNewFoundKey, m_NewFoundCount);
+    g_pTools->SetProfileValueInt(kNewNotSeenKey, m_NewNotSeenCount);
+  }
+  for (const auto& secret : m_Secrets) secret->SaveToProfile();
+}
+
+void SecretsManager::LoadProfileData(bool profilePresent) {
+  for (const auto& secret : m_Secrets) secret->SetTakenFromValue(Secret::kNotTaken);
+  m_NewFoundCount = m_NewNotSeenCount = 0;
+  m_FoundChanged = m_NewFoundChanged = m_NewNotSeenChanged = false;
+  if (profilePresent && g_pTools) {
+    g_pTools->GetProfileValueInt(kNewFoundKey, m_NewFoundCount);
+    g_pTools->GetProfileValueInt(kNewNotSeenKey, m_NewNotSeenCount);
+    for (const auto& secret : m_Secrets) secret->LoadFromProfile(true);
+  }
+  Sort();
+}
+
+Secret* SecretsManager::GetSecret(int index) const {
+  return index >= 0 && index < GetCount() ? m_Secrets[static_cast<size_t>(index)].get() : nullptr;
+}
+
+int SecretsManager::IndexOf(const Secret* secret) const {
+  for (int i = 0; i < GetCount(); ++i) {
+    if (m_Secrets[static_cast<size_t>(i)].get() == secret) return i;
+  }
+  return -1;
+}
+
+int SecretsManager::CountFound(int level) const {
+  return static_cast<int>(std::count_if(m_Secrets.begin(), m_Secrets.end(), [level](const auto& secret) {
+    return secret->m_Taken && (level == -1 || secret->m_Episode == level);
+  }));
+}
+
+int SecretsManager::CountInGroup(int group) const {
+  return static_cast<int>(std::count_if(m_Secrets.begin(), m_Secrets.end(),
+                                        [group](const auto& secret) { return GetSecretGroup(secret->m_ItemId) == group; }));
+}
+
+int SecretsManager::CountFoundInGroup(int group, int level) const {
+  return static_cast<int>(std::count_if(m_Secrets.begin(), m_Secrets.end(), [group, level](const auto& secret) {
+    return secret->m_Taken && GetSecretGroup(secret->m_ItemId) == group && (level == -1 || secret->m_Episode == level);
+  }));
+}
+
+bool SecretsManager::IsFoundById(int itemId) const {
+  const Secret* secret = FindById(itemId);
+  return secret && secret->m_Taken;
+}
+
+Secret* SecretsManager::FindByName(const std::string& name) const {
+  if (name.empty()) return nullptr;
+  for (const auto& secret : m_Secrets) {
+    if (secret->m_Name == name) return secret.get();
+  }
+  return nullptr;
+}
+
+Secret* SecretsManager::FindById(int itemId) const {
+  for (const auto& secret : m_Secrets) {
+    if (secret->m_ItemId == itemId) return secret.get();
+  }
+  return nullptr;
+}
+
+void SecretsManager::MarkFound(Secret* secret) {
+  if (!secret || secret->m_Taken) return;
+  SetFound(secret, true);
+  Sort();
+  ++m_NewFoundCount;
+  ++m_NewNotSeenCount;
+  m_FoundChanged = m_NewFoundChanged = m_NewNotSeenChanged = true;
+  SaveProfile();
+  ILevel* module = g_BrimelGameState.activeGameModule;
+  if (!module) return;
+  ShowHint(kNewSecretHint, module, kNewSecretHintSeconds, 0, nullptr);
+  SoundPlaySound2D(this, kNewSecretSound, false, 1.0f, kSecretSoundGroup, 0);
+}
+
+int SecretsManager::TakeCount(int32_t& count, bool& changed, bool clear) {
+  const int value = count;
+  if (clear) {
+    count = 0;
+    if (value != 0) {
+      changed = true;
+      SaveProfile();
+    }
+  }
+  return value;
+}
+
+int SecretsManager::TakeNewFoundCount(bool clear) { return TakeCount(m_NewFoundCount, m_NewFoundChanged, clear); }
+int SecretsManager::TakeNewNotSeenCount(bool clear) {
+  return TakeCount(m_NewNotSeenCount, m_NewNotSeenChanged, clear);
+}
+
+void SecretsManager::Sort() {
+  std::stable_sort(m_Secrets.begin(), m_Secrets.end(), [](const auto& a, const auto& b) {
+    if (a->m_Taken != b->m_Taken) return a->m_Taken;
+    return a->m_Taken ? a->m_Order < b->m_Order : a->m_ItemId < b->m_ItemId;
+  });
+}
+
+void SecretsManager::SetFound(Secret* secret, bool found) {
+  if (!secret) return;
+  if (!found) {
+    secret->SetTakenFromValue(Secret::kNotTaken);
+    return;
+  }
+  secret->m_Order = NextFoundOrder();
+  secret->m_Episode = CurrentLevelIndex();
+  secret->m_Taken = true;
+}
+
+int SecretsManager::NextFoundOrder() const {
+  int highest = -1;
+  for (const auto& secret : m_Secrets) {
+    if (secret->m_Taken) highest = std::max(highest, secret->m_Order);
+  }
+  return highest + 1;
+}
+
+// Stores the records first, so the save writes what was just found.
+void SecretsManager::SaveProfile() {
+  StoreProgress();
+  if (g_pTools) g_pTools->SaveProfile("");
+}
+
+void SecretsManager::SetAllFound(bool found) {
+  for (const auto& secret : m_Secrets) SetFound(secret.get(), found);
+  Sort();
+}
+
+void SecretsManager::SetTextSwitch(bool on) { g_SecretTextSwitch = on; }
+bool SecretsManager::IsSecretPreviewOn() const { return g_SecretTextSwitch; }
+
+void SecretsManager::MarkFoundRange(int first, int count) {
+  for (int i = 0; i < count; ++i) {
+    Secret* secret = GetSecret(first + count - 1);
+    if (!secret) return;
+    MarkFound(secret);
+  }
+}
+
+void SecretsManager::MarkAllFound() {
+  for (int i = 0; i < GetCount(); ++i) MarkFound(GetSecret(i));
+}
+
+void SecretsManager::UnmarkById(int itemId) {
+  SetFound(FindById(itemId), false);
+  Sort();
+}
+
+int SecretsManager::CurrentLevelIndex() {
+  auto* single = dynamic_cast<BrimelModuleSingle*>(g_BrimelGameState.activeGameModule);
+  const auto* info = single ? dynamic_cast<const GameInitInfo*>(single->GetInitInfo()) : nullptr;
+  return info && info->GetLevelsManager() ? info->GetLevelsManager()->GetCurrentIndex() : -1;
+}
