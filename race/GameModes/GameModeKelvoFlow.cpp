@@ -172,11 +172,11 @@ IRaceRegionSounds* GameModeKelvo::GetRegionSounds(bool find) {
 }
 
 void GameModeKelvo::StartRace() {
-  // The countdown's "GO" and the level's start action may both ask; only the
-  // first, at the end of the final countdown, starts the race (a second one
-  // would zero the running race's clock, and an early one skip the countdown).
-  if ((!IsNetworkGame() || IsServerSide()) && m_RaceState != race_mode::kFinalCountdown) return;
+  // The countdown's "GO" and the level's start action may both ask; a second
+  // one would zero the running race's clock.
+  if (!IsNetworkGame() && IsRacing()) return;
   if (IsNetworkGame() && IsServerSide()) {
+    if (m_RaceState != race_mode::kFinalCountdown) return;
     if (OpenRaceMessage(race_mode::kMsgStartRace)) engine::Network().SendToAll();
   }
   NotifyMutators(&MutatorBase::OnRaceStart);
