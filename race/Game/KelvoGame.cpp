@@ -2,6 +2,8 @@
 // Managers live in KelvoGameManagers.cpp, the game logic in KelvoGameLogic.cpp.
 
 #include "race/Game/KelvoGame.h"
+
+#include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "race/Game/Levels/NetLevelsManager.h"
 
 #include <cctype>
@@ -215,6 +217,19 @@ void KelvoGame::RunLevelOrMenu() {
   BrimelGame::RunLevelOrMenu();
 }
 
+void KelvoGame::CreateMenuModules() {
+  const bool hadMenu = g_GameMenuModules.mainMenuModule != nullptr;
+  BrimelGame::CreateMenuModules();
+  if (!hadMenu) PrepareNewMenuModule(g_GameMenuModules.mainMenuModule);
+}
+
+void KelvoGame::PrepareNewMenuModule(ILevel* menu) {
+  // A level made as an object stands active without its activation step;
+  // the menu's comes when the game activates it, with the entry mode below.
+  if (menu && menu->IsActive() && dynamic_cast<MainMenuModule*>(menu)) menu->Activate(false);
+  if (auto* start = dynamic_cast<IMenuStartAction*>(menu)) start->SetStartAction(kMenuStartActionCommandLineLevel);
+}
+
 void KelvoGame::LoadFrameworkResources() {
   BrimelGame::LoadFrameworkResources();
   GameMode::DefaultClasses().pooledPawn = PlayerBeingKelvo::s_RTTI.GetClassNameA();
@@ -225,6 +240,8 @@ void KelvoGame::CreateMenuModuleForCommandLineLevel() {
   if (!menu) {
     if (CRTTI* record = FindGameClass(GetMenuModuleClassName())) {
       menu = dynamic_cast<ILevel*>(CreateObject(record, true, nullptr));
+      PrepareNewMenuModule(menu);
+      return;
     }
   }
   if (auto* start = dynamic_cast<IMenuStartAction*>(menu)) start->SetStartAction(kMenuStartActionCommandLineLevel);
@@ -272,6 +289,10 @@ void KelvoGame::StartCommandLineLevel() {
 }
 
 void KelvoGame::OnLoadingScreenFinished() {
+  // Until the menu has a loading screen of its own, the level that stands
+  // takes the menu down, as the loading screen's end will.
+  auto* menu = dynamic_cast<MainMenuModule*>(g_GameMenuModules.mainMenuModule);
+  if (menu && !dynamic_cast<ILevelLoadMenu*>(menu) && menu->IsModuleActive()) menu->Deactivate();
   // A network level, hosted or joined, has no race menu in front of it: its
   // race starts preparing as it comes up, as a command-line level's does.
   const bool netGame = g_pGame && g_pGame->IsNetGame();

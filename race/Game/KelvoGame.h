@@ -120,6 +120,9 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   const char* GetIntroModuleClassName() const override { return kIntroModuleClassName; }
   void CreateManagers() override;
   void RunLevelOrMenu() override;
+  // The race game has no first-run screen: its menu opens on the main menu.
+  void CreateMenuModules() override;
+  void PrepareNewMenuModule(ILevel* menu);
   // The framework's resources, and the race's own being as the pooled pawn
   // of every network game mode made from now on.
   void LoadFrameworkResources() override;

@@ -5,7 +5,6 @@
 
 #include "foundation/Random.h"
 #include "foundation/ScriptCache.h"
-#include "games/RoriRUR/Game/Save/SgController.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/level/level.h"
 #include "race/Vehicle/CarWithSounds.h"
@@ -210,10 +209,8 @@ void EngineSoundsQX::RebuildEngineRows() {
 void EngineSoundsQX::ScheduleReinitialize() {
   DisableCallMethod(&g_EngineSoundsQXReinitializeMethod);
   constexpr float kLongestDelay = 0.2f;
-  // The level's start copy is taken alike in every run: its delays come
-  // from the game's stream as the level's start always drew them.
-  const float delay = SgController::GetInstance().IsTakingLevelStart()
-                          ? RandomFloatInRange(0.0f, kLongestDelay)
-                          : kLongestDelay * static_cast<float>(m_ReinitializeDelays.Next()) / kRuntimeRandMax;
+  // The sounds' own stream: a save, the level's start copy too, never moves
+  // the race's stream on, so a race runs the same with or without one.
+  const float delay = kLongestDelay * static_cast<float>(m_ReinitializeDelays.Next()) / kRuntimeRandMax;
   CallMethodIn(&g_EngineSoundsQXReinitializeMethod, delay);
 }

@@ -97,21 +97,27 @@ bool UIScreen::JumpToStartFrame(int frame, const char* name) {
   return byName >= 0 && JumpToNamedFrame(byName, 0.0) >= 0.0;
 }
 
-void UIScreen::ReverseTransition(int targetStart, int targetEnd, int runningStart, int runningEnd) {
+bool UIScreen::ReverseTransition(int targetStart, int targetEnd, int runningStart, int runningEnd) {
   const double length = GetTimeBetweenNamedFrames(targetStart, targetEnd);
   double progress = GetAnimationProgress(runningStart, runningEnd);
   if (progress < 0.0) progress = 0.0;
   m_bInTransition = true;
   RemoveAwaitingNamedFrames(nullptr, this, -1);
   JumpToTime(GetNamedFrameTime(targetStart) + (1.0 - progress) * length);
+  // A transition turned round before it moved lands on the other's end
+  // frame, which no timeline step crosses any more: it rests there.
+  if (progress > 0.0) return false;
+  StopAnimation();
+  return true;
 }
 
 void UIScreen::RunTransIn() {
   SetAnimationSpeed(1.0);
   if (IsInTransition()) {
     if (!m_bTransitionOut) return;
-    ReverseTransition(m_iStartInNF, m_iEndInNF, m_iStartOutNF, m_iEndOutNF);
+    const bool over = ReverseTransition(m_iStartInNF, m_iEndInNF, m_iStartOutNF, m_iEndOutNF);
     OnTransInStart();
+    if (over) OnNamedFrame(m_iEndInNF >= 0 ? m_iEndInNF : kNFEndTransIn, this);
     return;
   }
   if (m_bShown) return;
@@ -129,8 +135,9 @@ void UIScreen::RunTransOut() {
   SetAnimationSpeed(1.0);
   if (IsInTransition()) {
     if (m_bTransitionOut) return;
-    ReverseTransition(m_iStartOutNF, m_iEndOutNF, m_iStartInNF, m_iEndInNF);
+    const bool over = ReverseTransition(m_iStartOutNF, m_iEndOutNF, m_iStartInNF, m_iEndInNF);
     OnTransOutStart();
+    if (over) OnNamedFrame(m_iEndOutNF >= 0 ? m_iEndOutNF : kNFEndTransOut, this);
     return;
   }
   if (!m_bShown) {

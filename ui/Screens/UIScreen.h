@@ -138,8 +138,8 @@ class UIScreen : public IUIScreen, public IUISerializableObject {
     vec3 second;
   };
   // Turns a running transition round: the target one goes on from where
-  // the running one had reached.
-  void ReverseTransition(int targetStart, int targetEnd, int runningStart, int runningEnd);
+  // the running one had reached; true when it is over at once.
+  bool ReverseTransition(int targetStart, int targetEnd, int runningStart, int runningEnd);
   // A jump to the frame, else to the frame of that name; false when the
   // layout has neither.
   bool JumpToStartFrame(int frame, const char* name);

@@ -202,7 +202,12 @@ void UIElementStateControl::OnNamedFrame(int frame, IUIElementTimeLine* timeline
 }
 
 void UIElementStateControl::OnInit() {
-  m_eNextState = IsDisabled() ? InitNormalDisable : InitNormal;
+  // A layout's focus() holds the focus from the start: it starts focused.
+  if (IsDisabled()) {
+    m_eNextState = IsFocus() ? InitFocusDisable : InitNormalDisable;
+  } else {
+    m_eNextState = IsFocus() ? InitFocus : InitNormal;
+  }
   OnPostUpdate();
   IUIElementControl::OnInit();
 }

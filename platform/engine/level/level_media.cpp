@@ -151,6 +151,12 @@ void CLevelMedia::GatherUIResourcesUsedByScreen(int screen, std::vector<std::str
   if (const IUIScreen* root = GetUIScreen(screen, false)) GatherElementTextures(*root, resources);
 }
 
+void CLevelMedia::GatherUIResourcesUsedByPack(int pack, std::vector<std::string>& resources) const {
+  for (int screen = 0; screen < UIScreens().GetCount(); ++screen) {
+    if (UIScreens().GetPack(screen) == pack) GatherUIResourcesUsedByScreen(screen, resources);
+  }
+}
+
 void CLevelMedia::ShowUIScreen(int screen, void* data) {
   IUIScreen* root = GetUIScreen(screen, true);
   if (!root) return;

@@ -140,6 +140,8 @@ class CLevelMedia {
   // Appends the textures the screen's elements show (each once, not those
   // already listed); a screen not loaded adds nothing.
   void GatherUIResourcesUsedByScreen(int screen, std::vector<std::string>& resources) const;
+  // The same for every loaded screen registered with the pack.
+  void GatherUIResourcesUsedByPack(int pack, std::vector<std::string>& resources) const;
   void UnloadUIScreens();
   // The loaded screen, null when not loaded; forced, it loads first.
   IUIScreen* GetUIScreen(int screen, bool force = false) const;

@@ -315,6 +315,11 @@ void Refresh() {
   LogLevelService("engine::Refresh");
 }
 
+void SelectSoundSet(const char* name) {
+  LevelServiceState().soundSet = name ? name : "";
+  LogLevelService("engine::SelectSoundSet " + LevelServiceState().soundSet);
+}
+
 namespace {
 IGSObject* g_LoadingModuleOwner = nullptr;
 }  // namespace

@@ -52,6 +52,8 @@ struct LevelServiceRecord {
   };
   std::vector<FaceExtraction> faceExtractions;
   int refreshCount = 0;
+  // The sound set the game last selected ("main_menu", a level's own).
+  std::string soundSet;
   // The level renders; a break to the menu switches it off.
   bool renderingEnabled = true;
   // The light every model is lit from when its level names none.
@@ -81,6 +83,7 @@ void PrecacheResources(const std::vector<std::string>& resources);
 void SetIndexedEffect(int index, int id, float a, float b);
 // The engine refreshes its input and device state.
 void Refresh();
+void SelectSoundSet(const char* name);
 // The object that asked for the module being loaded now (IGame::LoadModule's
 // owner); null outside a module load.
 IGSObject* GetLoadingModuleOwner();

@@ -220,6 +220,8 @@ class IUIScreen : public IUIScene {
   }
   // The screen went out of sight, by whatever path.
   virtual void OnScreenHidden() {}
+  // Another control (or none) holds the screen's focus now.
+  virtual void OnFocusElementChange(int reason) { (void)reason; }
   int GetScreenId() const { return screenId_; }
   void SetScreenId(int id) { screenId_ = id; }
 

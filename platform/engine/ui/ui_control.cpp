@@ -59,9 +59,13 @@ void IUIScreen::SetFocusElement(IUIElementControl* element, int reason) {
   engine::ui::CDispatchScope scope;
   if (old) old->OnFocusClear(reason);
   // The old holder's handler may have moved the focus on already.
-  if (!element || GetFocusElement() != element) return;
+  if (!element || GetFocusElement() != element) {
+    if (!element) OnFocusElementChange(reason);
+    return;
+  }
   element->OnFocusSet(reason);
   for (IUIElementControl* up = element->GetControlOwner(); up; up = up->GetControlOwner()) up->OnFocusSetChild(element);
+  OnFocusElementChange(reason);
 }
 
 IUIScreen* IUIElementControl::GetScreen() const {

@@ -104,7 +104,7 @@ void AddMap(const ScriptRef& keyword) {
   Append(std::move(entry));
 }
 
-int32_t PlayerStatistic(int statistic, uint8_t kind) {
+int32_t BoardStatistic(int statistic, uint8_t kind) {
   const auto* statistics = dynamic_cast<const KelvoStatisticsManager*>(g_KelvoManagers.statisticsManager);
   if (!statistics) return 0;
   const uint32_t value = statistics->GetStatistic(statistic, kind);
@@ -236,12 +236,12 @@ int32_t Leaderboard::GetGeneralValue(int kind, int type) {
     case kTypeXP:
       return Experience(kind);
     case kTypeWon:
-      return PlayerStatistic(STAT_RACES_WON, player);
+      return BoardStatistic(STAT_RACES_WON, player);
     case kTypePodium:
-      return AddClamped(AddClamped(PlayerStatistic(STAT_RACES_THIRD, player), PlayerStatistic(STAT_RACES_SECOND, player)),
-                        PlayerStatistic(STAT_RACES_WON, player));
+      return AddClamped(AddClamped(BoardStatistic(STAT_RACES_THIRD, player), BoardStatistic(STAT_RACES_SECOND, player)),
+                        BoardStatistic(STAT_RACES_WON, player));
     case kTypeStuntPoints:
-      return PlayerStatistic(STAT_STUNT_POINTS, player);
+      return BoardStatistic(STAT_STUNT_POINTS, player);
     default:
       return 0;
   }

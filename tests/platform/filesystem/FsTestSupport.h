@@ -49,18 +49,7 @@ inline void make_pak_packed(const std::filesystem::path& file, const PakMembers&
 }
 
 inline void make_pak(const std::filesystem::path& file, const PakMembers& members, bool stored = false) {
-  std::filesystem::create_directories(file.parent_path());
-  int error = 0;
-  zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  ASSERT_NE(archive, nullptr);
-  for (const auto& [name, data] : members) {
-    zip_source_t* source = zip_source_buffer(archive, data.data(), data.size(), 0);
-    ASSERT_NE(source, nullptr);
-    const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
-    ASSERT_GE(index, 0);
-    if (stored) zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
-  }
-  ASSERT_EQ(zip_close(archive), 0);
+  make_pak_packed(file, members, stored ? ZIP_CM_STORE : ZIP_CM_DEFAULT);
 }
 
 // Reads a whole virtual file through fs::file; nothing when it will not open

@@ -744,6 +744,8 @@ TEST_F(KelvoGameWiringTest, AProfileChangeDuringALevelIsExplainedByTheMenusPromp
 
 TEST_F(KelvoGameWiringTest, TheMenuSceneLoadsOnDemandAndNeverOverAStartUpLevel) {
   lookup.names["KelvoMenuScene3DModule"] = &KwScene::s_RTTI;
+  // No menu module: its front-end pack would load the scene at start-up.
+  lookup.names["KelvoMenu"] = nullptr;
   WriteDataFile("Kelvo/Data/Maps/menu_scene_level/menu_scene_level.map", "!module(s)\nmodule(\"KwTestScene\")\n");
   IGame* created = Boot();
   ASSERT_NE(created, nullptr);

@@ -23,58 +23,31 @@
 namespace track_test {
 namespace {
 
-// No pawn of the race picks items up by use: this one carries a fixed
-// number of them and notes how the weapon-sound switch stood at each take.
-class CarrierDouble : public Pawn, public IInventoryHolder, public IUsingActor {
+// A carrying pawn with little room: it takes as many items as it has room
+// for and notes how the weapon-sound switch stood at each take.
+class CarrierDouble : public PawnInventory {
  public:
   static CRTTIGameScript<CarrierDouble> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
-  int GetCurrentSlot() const override { return -1; }
-  void SetCurrentSlot(int slot) override { (void)slot; }
-  int GetSlotIndexOf(const InvObject* item) const override {
-    auto it = std::find(carried.begin(), carried.end(), item);
-    return it == carried.end() ? -1 : static_cast<int>(it - carried.begin());
-  }
-  // An item asks first (queryOnly), then is taken.
-  bool AddItem(InvObject* item, int slotHint, bool queryOnly) override {
-    (void)slotHint;
-    if (static_cast<int>(carried.size()) >= room) return false;
-    if (queryOnly) return true;
-    mutedAtTake.push_back(Weapon::AreSoundsMuted());
-    carried.push_back(item);
+  // An item asks first (checkOnly), then is taken.
+  bool AddItem(InvObject* item, int slotHint, bool checkOnly) override {
+    if (GetSlotIndexOf(item) < 0 && Carried() >= room) return false;
+    if (!PawnInventory::AddItem(item, slotHint, checkOnly)) return false;
+    if (!checkOnly) mutedAtTake.push_back(Weapon::AreSoundsMuted());
     return true;
   }
-  void RemoveItem(InvObject* item) override {
-    carried.erase(std::remove(carried.begin(), carried.end(), item), carried.end());
+  int Carried() const {
+    int count = 0;
+    for (const SSlot& slot : GetSlots()) count += slot.item != nullptr;
+    return count;
   }
-  bool MoveItemToSlotId(InvObject* item, int slotId) override { return (void)item, (void)slotId, false; }
-  void ClearItemSlot(InvObject* item) override { (void)item; }
-  bool AcceptsItems() const override { return true; }
-  int GetItemUseType(InvObject* item) override { return (void)item, 0; }
-  int GetAmmoAmount(int kind) const override { return (void)kind, 0; }
-  int GetAmmoMaximum(int kind) const override { return (void)kind, 0; }
-  bool TakeAmmoFrom(Ammo* box) override { return (void)box, false; }
-  int GetMoney() const override { return 0; }
-  bool ItemSoundsAllowed() const override { return true; }
-  vec3 GetThrowVelocity(int holsterKind) override { return (void)holsterKind, vec3(); }
-  vec3 GetThrowStartPosition() const override { return vec3(); }
-  void OnWeaponLost(Weapon* weapon) override { (void)weapon; }
-  int GetHandState(int hand) const override { return (void)hand, -1; }
 
-  bool AcceptsUseOf(TriggerObject* object, int type) override { return (void)object, (void)type, true; }
-  void BeginUsing(TriggerObject* object) override { (void)object; }
-  TriggerObject* GetUsedObject() const override { return nullptr; }
-  float GetUseStartTime() const override { return -1.0f; }
-  void ClearUsedObject() override {}
-  void ExecuteStep(TriggerObject* trigger, ExecutionInfo* step) override { (void)trigger, (void)step; }
-
-  std::vector<InvObject*> carried;
   std::vector<bool> mutedAtTake;
   int room = 2;
 };
 CRTTIGameScript<CarrierDouble> CarrierDouble::s_RTTI("PlayerInstantsCarrierDouble", 0x2FFF0, &NoRTTIFields,
-                                                     &Pawn::s_RTTI);
+                                                     &PawnInventory::s_RTTI);
 
 // Notes the player's active hand while an instant's chain runs.
 class HandProbeAction : public Action {
@@ -122,6 +95,18 @@ object("InvObjectInst", "Crate") {
   text("m_sMeshName", "box40.msh")
   position([3300, 50, 3000])
 }
+object("Ammo", "Shells") {
+  text("m_sMeshName", "box40.msh")
+  position([3400, 50, 3000])
+  int("m_Count", 30)
+}
+object("TriggerObject", "Lever") {
+  text("m_sMeshName", "box40.msh")
+  position([3500, 50, 3000])
+  bool("m_ExecuteProgress", 1)
+  float("m_ExecuteProgressTime", 2)
+  ref("aOnExecute", "KitDone")
+}
 object("PlayerInstantsTestGun", "Colt") {
   text("m_sMeshName", "box40.msh")
 }
@@ -152,14 +137,27 @@ object("InstantAddToInventory", "GiveCrate") {
 object("InstantAddToInventory", "GiveRiderLeft") {
   ref("cTarget", "Rider")
   ref("aItemsToAdd", "Crate")
-  ref("aOnSuccess", "KitDone")
-  ref("aOnFailure", "HandProbe")
+  ref("aOnSuccess", "HandProbe")
+  ref("aOnFailure", "KitShort")
   enum("eInvHand", "EInvHand::_LEFT")
 }
 object("InstantAddToInventory", "GiveRiderLeave") {
   ref("cTarget", "Rider")
   ref("aItemsToAdd", "Crate")
-  ref("aOnFailure", "HandProbe")
+  ref("aOnSuccess", "HandProbe")
+  ref("aOnFailure", "KitShort")
+}
+object("InstantAddToInventory", "GiveRiderShells") {
+  ref("cTarget", "Rider")
+  ref("aItemsToAdd", "Shells")
+  ref("aOnSuccess", "KitDone")
+  ref("aOnFailure", "KitShort")
+}
+object("InstantAddToInventory", "GiveRiderGun") {
+  ref("cTarget", "Rider")
+  ref("aItemsToAdd", "Colt")
+  ref("aOnSuccess", "KitDone")
+  ref("aOnFailure", "KitShort")
 }
 object("InstantPlayerRemoveAllAmmo", "Disarm")
 object("InstantHideActiveWeapon", "Holster") {
@@ -217,7 +215,7 @@ class PlayerInstantsGameTest : public OvalZoneFixture {
     Weapon::SetSoundsMuted(false);
     const std::string scripts = std::string(kPlayerInstantsScript) + ScriptFor("KitRun", {"GiveKit"}) +
                                 ScriptFor("SpareRun", {"GiveSpare"}) + ScriptFor("CrateRun", {"GiveCrate"}) + ScriptFor("RiderLeftRun", {"GiveRiderLeft"}) +
-                                ScriptFor("RiderLeaveRun", {"GiveRiderLeave"}) + ScriptFor("DisarmRun", {"Disarm"}) +
+                                ScriptFor("RiderLeaveRun", {"GiveRiderLeave"}) + ScriptFor("RiderGunRun", {"GiveRiderGun"}) + ScriptFor("RiderShellsRun", {"GiveRiderShells"}) + ScriptFor("DisarmRun", {"Disarm"}) +
                                 ScriptFor("HolsterRun", {"Holster"}) + ScriptFor("DrawRun", {"Draw"}) + ScriptFor("DrawAgainRun", {"Draw"}) +
                                 ScriptFor("Inert", {"Wipe", "Swap", "Harmless", "Fine", "Flash", "Shake"});
     ASSERT_NE(BootOvalWith(scripts), nullptr);
@@ -267,19 +265,92 @@ TEST_F(PlayerInstantsGameTest, KitThatFitsRunsTheSuccessListAndKitLeftOutTheFail
   EXPECT_EQ(CountLogged("KitDone by nobody"), 2u) << "a failure runs no success list";
 }
 
-TEST_F(PlayerInstantsGameTest, TheRidersActiveHandChangesOnlyForTheRun) {
+TEST_F(PlayerInstantsGameTest, TheRiderTakesKitIntoItsSlotsOnTheHandAskedForTheRun) {
+  auto* crate = Named<InvObject>("Crate");
+  ASSERT_NE(crate, nullptr);
   ASSERT_EQ(rider->GetActiveHand(), 0);
   Run("RiderLeftRun");
-  // The race's rider picks nothing up by use: the crate stays in the world.
-  EXPECT_EQ(Named<InvObject>("Crate")->GetHolderModel(), nullptr);
-  EXPECT_EQ(CountLogged("KitDone by nobody"), 0u);
+  EXPECT_EQ(crate->GetHolderModel(), rider) << "the race player takes the item by use";
+  const int slot = rider->GetSlotIndexOf(crate);
+  ASSERT_GE(slot, 0);
+  EXPECT_EQ(rider->GetSlots()[slot].item, crate);
+  EXPECT_EQ(crate->repl_nSlot, static_cast<char>(rider->GetSlots()[slot].type)) << "the item names its slot type";
+  EXPECT_FALSE(crate->IsUsableBy(rider)) << "a held item is out of the world's reach";
+  EXPECT_EQ(CountLogged("KitShort by nobody"), 0u);
   EXPECT_EQ(HandProbeAction::Seen(), std::vector<int>{InstantAddToInventory::_LEFT}) << "the chain runs on the asked hand";
   EXPECT_EQ(rider->GetActiveHand(), 0) << "and the hand is given back";
 
+  // Kit already carried counts as taken and stays where it is.
   rider->SetActiveHand(InstantAddToInventory::_BOTH);
   Run("RiderLeaveRun");
   EXPECT_EQ(HandProbeAction::Seen().back(), InstantAddToInventory::_BOTH) << "_LEAVE does not touch the hand";
   EXPECT_EQ(rider->GetActiveHand(), InstantAddToInventory::_BOTH);
+  EXPECT_EQ(rider->GetSlotIndexOf(crate), slot);
+  EXPECT_EQ(CountLogged("KitShort by nobody"), 0u);
+
+  // Dropping gives the slot back: the item is in the world again.
+  crate->Drop(false);
+  EXPECT_EQ(crate->GetHolderModel(), nullptr);
+  EXPECT_EQ(rider->GetSlotIndexOf(crate), -1);
+  EXPECT_EQ(rider->GetSlots()[slot].item, nullptr);
+}
+
+TEST_F(PlayerInstantsGameTest, AWeaponTakenByTheRiderLeavesItsHandWhenRemoved) {
+  auto* colt = Named<PlayerTestGun>("Colt");
+  ASSERT_NE(colt, nullptr);
+  Run("RiderGunRun");
+  EXPECT_EQ(colt->GetHolderModel(), rider);
+  const int slot = rider->GetSlotIndexOf(colt);
+  ASSERT_GE(slot, 0);
+  EXPECT_EQ(CountLogged("KitDone by nobody"), 1u);
+  EXPECT_EQ(PickupSoundsHeard(), 1u) << "a loud hand-out is heard";
+  rider->PutWeaponInHand(colt, 0);
+  EXPECT_EQ(rider->GetHandWeapon(0), colt);
+  // Taking it away again empties the hand through the inventory's removal.
+  EXPECT_TRUE(rider->RemoveItem(colt));
+  EXPECT_FALSE(rider->RemoveItem(colt)) << "an item no longer held is not removed twice";
+  EXPECT_EQ(rider->GetHandWeapon(0), nullptr);
+  EXPECT_EQ(rider->GetSlotIndexOf(colt), -1);
+}
+
+TEST_F(PlayerInstantsGameTest, AnAmmunitionBoxFillsTheRidersCountAndKeepsWhatDidNotFit) {
+  auto* shells = Named<Ammo>("Shells");
+  ASSERT_NE(shells, nullptr);
+  const int kind = shells->GetAmmoType();
+  rider->AddAmmo(kind, 90);
+  ASSERT_EQ(rider->GetAmmoAmount(kind), 90);
+  Run("RiderShellsRun");
+  EXPECT_EQ(rider->GetAmmoAmount(kind), rider->GetAmmoMaximum(kind));
+  EXPECT_EQ(rider->GetAmmoMaximum(kind), 100);
+  EXPECT_EQ(shells->GetAmount(), 20) << "the box keeps the rounds that found no room";
+  EXPECT_EQ(shells->GetHolderModel(), nullptr) << "and stays in the world";
+  EXPECT_EQ(rider->GetSlotIndexOf(shells), -1) << "ammunition takes no slot";
+  EXPECT_EQ(CountLogged("KitShort by nobody"), 1u) << "a box left in the world is not kit handed over";
+}
+
+TEST_F(PlayerInstantsGameTest, TheRiderHoldsATimedUseUntilItFillsAndOthersWait) {
+  auto* lever = Named<TriggerObject>("Lever");
+  auto* porter = Named<CarrierDouble>("Porter");
+  ASSERT_TRUE(lever && porter);
+  EXPECT_LT(rider->GetUseStartTime(), -0.5f) << "no timed use runs yet";
+  lever->Use(rider, TriggerObject::kUseTypeDefault);
+  EXPECT_EQ(rider->GetUsedObject(), lever);
+  EXPECT_GT(rider->GetUseStartTime(), -1.0f);
+  EXPECT_FALSE(lever->IsUsableBy(porter)) << "another actor waits while the rider holds it";
+  Seconds(1.0);
+  const float half = lever->GetUseProgress();
+  EXPECT_GT(half, 0.0f);
+  EXPECT_LT(half, 1.0f);
+  lever->Use(rider, TriggerObject::kUseTypeDefault);
+  EXPECT_EQ(CountLogged("KitDone by nobody"), 0u) << "not done before the bar fills";
+  Seconds(1.5);
+  lever->Use(rider, TriggerObject::kUseTypeDefault);
+  EXPECT_EQ(CountLogged("KitDone by nobody"), 1u);
+
+  lever->StopUse(rider);
+  EXPECT_EQ(rider->GetUsedObject(), nullptr);
+  EXPECT_LT(rider->GetUseStartTime(), -0.5f);
+  EXPECT_TRUE(lever->IsUsableBy(porter)) << "free again once the rider lets go";
 }
 
 TEST_F(PlayerInstantsGameTest, AmmunitionIsEmptiedAndHandWeaponsHiddenOrShown) {

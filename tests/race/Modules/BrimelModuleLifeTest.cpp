@@ -61,7 +61,8 @@ TEST_F(BrimelModuleLifeTest, CreationRunsItsStepsInOrderWithTheModeInTheMiddle) 
   const vec3 light = engine::LevelServices().defaultLightDirection;
   EXPECT_NEAR(light.y, -0.1f / std::sqrt(1.01f), 1e-6f);
   EXPECT_NEAR(light.z, 1.0f / std::sqrt(1.01f), 1e-6f);
-  EXPECT_EQ(module->GetMenuModule(), nullptr);  // the game object loaded it
+  // The game's menu module stands by now: it is the module's loader.
+  EXPECT_EQ(module->GetMenuModule(), g_GameMenuModules.mainMenuModule);
   EXPECT_STREQ(module->GetSubtitleElementName(), "HUDSubtitles");
   EXPECT_GE(module->GetMainViewId(), 0);
   // The key request is registered on the next update.

@@ -130,8 +130,9 @@ TEST_F(BrimelModuleSingleSaveTest, ARequestInTheFrameOfALoadIsDropped) {
 }
 
 TEST_F(BrimelModuleSingleSaveTest, WithoutTheMenuModuleNothingIsSavedAndRestartDoesNothing) {
-  names.names.erase("KelvoMenu");
-  names.names.erase("MainMenuModule");
+  // A build without a menu module.
+  names.names["KelvoMenu"] = nullptr;
+  names.names["MainMenuModule"] = nullptr;
   BrimelModuleSingle* module = BootWithLevel("Solo") ? Single() : nullptr;
   ASSERT_NE(module, nullptr);
   EXPECT_EQ(module->GetMenuModule(), nullptr);

@@ -288,6 +288,30 @@ bool Actor::IsUsableBy(IUsingActor* player) {
   return bActiveTrigger && player != nullptr;
 }
 
+void Actor::BeginUsing(TriggerObject* object) {
+  usedObject.Set(object);
+  useStartTime = object && GetLevel() ? static_cast<float>(GetTime()) : -1.0f;
+}
+
+TriggerObject* Actor::GetUsedObject() const { return usedObject.Get(); }
+
+float Actor::GetUseStartTime() const { return usedObject.Get() ? useStartTime : -1.0f; }
+
+void Actor::ClearUsedObject() {
+  usedObject.Set(nullptr);
+  useStartTime = -1.0f;
+}
+
+void Actor::ExecuteStep(TriggerObject* trigger, ExecutionInfo* step) {
+  // A loaded step chain may loop back on itself: the walk stops after as
+  // many steps as any use sequence has.
+  constexpr int kMaxSteps = 64;
+  if (!trigger || !step || stepDepth >= kMaxSteps) return;
+  ++stepDepth;
+  trigger->ContinueSteps(this, step);
+  --stepDepth;
+}
+
 bool Actor::PickUpBy(IUsingActor* user) {
   auto* handler = dynamic_cast<IActorUseHandler*>(user);
   return handler && handler->PickUp(this);

@@ -11,6 +11,7 @@
 
 #include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
+#include "games/RoriRUR/Game/Object/LiveObjectRef.h"
 #include "games/RoriRUR/Game/Object/TriggerObject.h"
 
 class Actor;
@@ -120,7 +121,8 @@ class Actor : public TriggerObject,
               public ipar_Health,
               public ipar_CanBurnOut,
               public ipar_Flammability,
-              public IPushable {
+              public IPushable,
+              public IUsingActor {
  public:
   static constexpr int kClassId = 0x20002;
   static constexpr int kSaveChunkId = 122;
@@ -237,6 +239,16 @@ class Actor : public TriggerObject,
   // The shared character cloth descriptions, read once per process.
   static void PreloadSharedClothDescriptions();
 
+  // The user's side of a use. An actor takes every object it is offered,
+  // remembers the one a timed use runs on and walks a step sequence at once
+  // (it has no walk of its own); pawns and vehicles may refine this.
+  bool AcceptsUseOf(TriggerObject* object, int type) override { return (void)object, (void)type, true; }
+  void BeginUsing(TriggerObject* object) override;
+  TriggerObject* GetUsedObject() const override;
+  float GetUseStartTime() const override;
+  void ClearUsedObject() override;
+  void ExecuteStep(TriggerObject* trigger, ExecutionInfo* step) override;
+
   // TriggerObject.
   bool HandleUse(IUsingActor* player, int type, bool queryOnly) override;
   bool IsUsableBy(IUsingActor* player) override;
@@ -319,6 +331,10 @@ class Actor : public TriggerObject,
 
   bool dead = false;
   GameObject* vehicle = nullptr;
+  // The object of the current timed use, and when it began (-1: none).
+  LiveObjectRef<TriggerObject> usedObject;
+  float useStartTime = -1.0f;
+  int stepDepth = 0;
   float initialHealth = 100.0f;
   const SActorClothDescription* clothDescription = nullptr;
   bool clothDescriptionLoaded = false;

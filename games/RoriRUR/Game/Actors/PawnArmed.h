@@ -52,6 +52,7 @@ class PawnArmed : public PawnInventory {
   bool IsArmed() const override { return true; }
   IGSObject* OnInvObjectRemoved(IGSObject* object) override;
   bool CanUseHand(int hand) const override;
+  int GetHandState(int hand) const override { return hand >= 0 && hand < kHands ? m_HandState[hand] : -1; }
   vec3 GetWeaponBonePosition(InvObject* weapon) override;
   vec3 GetAimDirection() override { return GetForwardVector(); }
   vec3 GetAimDirection2() override { return GetForwardVector(); }

@@ -6,6 +6,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/KelvoScriptManager.h"
 #include "games/RoriRUR/Game/Inventory/InvObject.h"
+#include "games/RoriRUR/Game/Inventory/InvObjectItems.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
@@ -144,7 +145,7 @@ bool PawnInventory::AddItem(InvObject* item, int index, bool checkOnly) {
   if (!item) return false;
   if (ModelObject* owner = item->GetHolderModel()) {
     if (owner == static_cast<ModelObject*>(this)) return true;
-    auto* other = dynamic_cast<PawnInventory*>(owner);
+    auto* other = dynamic_cast<IInventoryHolder*>(owner);
     if (!checkOnly && other) other->RemoveItem(item);
   }
   if (item->GetPickupKind() == 1 && item->IsAmmo() && PickUpAmmoItem(item, checkOnly)) return false;
@@ -185,6 +186,41 @@ bool PawnInventory::RemoveItem(InvObject* item) {
   OnInvObjectRemoved(item);
   return true;
 }
+
+int PawnInventory::GetSlotIndexOf(const InvObject* item) const {
+  if (!item) return -1;
+  auto slot = std::find_if(m_Slots.begin(), m_Slots.end(), [item](const SSlot& s) { return s.item == item; });
+  return slot == m_Slots.end() ? -1 : static_cast<int>(slot - m_Slots.begin());
+}
+
+bool PawnInventory::MoveItemToSlotId(InvObject* item, int slotId) {
+  const int from = GetSlotIndexOf(item);
+  if (from < 0) return false;
+  auto to = std::find_if(m_Slots.begin(), m_Slots.end(), [slotId](const SSlot& s) { return s.type == slotId; });
+  if (to == m_Slots.end() || !InventoryItemAcceptsSlot(item, to->type)) return false;
+  SSlot& source = m_Slots[from];
+  if (to->item && !InventoryItemAcceptsSlot(to->item, source.type)) return false;
+  std::swap(source.item, to->item);
+  InventorySetSlotType(item, to->type);
+  if (source.item) InventorySetSlotType(source.item, source.type);
+  return true;
+}
+
+void PawnInventory::ClearItemSlot(InvObject* item) {
+  if (GetSlotIndexOf(item) >= 0) InventorySetSlotType(item, -1);
+}
+
+int PawnInventory::GetAmmoAmount(int kind) const {
+  const SAmmo* entry = FindAmmo(kind);
+  return entry ? entry->count : 0;
+}
+
+int PawnInventory::GetAmmoMaximum(int kind) const {
+  const SAmmo* entry = FindAmmo(kind);
+  return entry ? entry->maximum : 0;
+}
+
+bool PawnInventory::TakeAmmoFrom(Ammo* ammo) { return PickUpAmmoItem(ammo, false); }
 
 void PawnInventory::ResetInventory() {
   for (SSlot& slot : m_Slots) {

@@ -10,12 +10,13 @@
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
 #include "games/RoriRUR/Game/Actors/Pawn.h"
+#include "games/RoriRUR/Game/Inventory/InvObject.h"
 #include "games/RoriRUR/Game/Weapons/WeaponController.h"
 
 class InvObject;
 class Weapon;
 
-class PawnInventory : public Pawn, public IWeaponController {
+class PawnInventory : public Pawn, public IWeaponController, public IInventoryHolder {
  public:
   static constexpr int kClassId = 0x22148;
   static constexpr int kSaveChunkId = 1026;
@@ -51,8 +52,8 @@ class PawnInventory : public Pawn, public IWeaponController {
   virtual void InitAmmo();
   virtual SSlot* FindFreeSlotFor(InvObject* item);
   virtual void InitSlots();
-  virtual bool AddItem(InvObject* item, int slot, bool checkOnly);
-  virtual bool RemoveItem(InvObject* item);
+  bool AddItem(InvObject* item, int slot, bool checkOnly) override;
+  bool RemoveItem(InvObject* item) override;
   // 1: no slot takes it, 5: too big for the capacity left, 4: it can be taken.
   virtual int CanTakeItem(InvObject* item) const;
   virtual void FillAllAmmo();
@@ -86,6 +87,29 @@ class PawnInventory : public Pawn, public IWeaponController {
   void PlayWeaponSound2D(InvObject* item, const char* name, float volume, bool loop) override;
   vec3 GetCarrierVelocity() const override { return vec3(); }
   Pawn* GetHolderPawn() override { return this; }
+
+  // IInventoryHolder: what an item asks of the pawn that takes or holds it.
+  // The current slot is the hand that takes the next item.
+  int GetCurrentSlot() const override { return m_ActiveHand; }
+  void SetCurrentSlot(int slot) override { m_ActiveHand = slot; }
+  int GetSlotIndexOf(const InvObject* item) const override;
+  // The slot id is a slot type: the item changes places with what that slot holds.
+  bool MoveItemToSlotId(InvObject* item, int slotId) override;
+  // The item keeps its entry but no longer names a slot type.
+  void ClearItemSlot(InvObject* item) override;
+  bool AcceptsItems() const override { return true; }
+  int GetItemUseType(InvObject* item) override { return CanTakeItem(item); }
+  int GetAmmoAmount(int kind) const override;
+  int GetAmmoMaximum(int kind) const override;
+  bool TakeAmmoFrom(Ammo* ammo) override;
+  // Nothing in the pawn chain holds money.
+  int GetMoney() const override { return 0; }
+  bool ItemSoundsAllowed() const override { return true; }
+  vec3 GetThrowVelocity(int holsterKind) override { return (void)holsterKind, GetThrowVelocity(); }
+  vec3 GetThrowStartPosition() const override { return GetHoldPosition(); }
+  // The removal that follows empties the hands (OnInvObjectRemoved).
+  void OnWeaponLost(Weapon* weapon) override { (void)weapon; }
+  int GetHandState(int hand) const override { return (void)hand, -1; }
 
   const qrv::vector<SSlot>& GetSlots() const { return m_Slots; }
   const qrv::vector<SAmmo>& GetAmmo() const { return m_Ammo; }

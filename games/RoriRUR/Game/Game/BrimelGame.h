@@ -311,6 +311,8 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   bool m_RecordSound = false;
   bool m_RecordInput = false;
   bool m_PlayInput = false;
+  bool m_MenuPlayback = false;
+  bool m_MenuPlaybackStarted = false;
   bool m_PlayToAvi = false;
   bool m_PlayToScreenshots = false;
   bool m_AutostartServer = false;
@@ -690,6 +692,9 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
  public:
   virtual void EnableCaptureTiming();
   virtual void StartInputCapture();
+  // A recording without a level plays from the player's first sight of the
+  // menu; once it runs, no level start plays it again.
+  void StartMenuInputPlayback();
   virtual void StartSoundCapture();
   void WriteCameraPosition(const char* name) override;
   void ToggleFreeCamera() override;

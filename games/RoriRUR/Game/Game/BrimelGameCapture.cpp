@@ -142,7 +142,14 @@ void BrimelGame::EnableCaptureTiming() {
   if (m_PlayInput || m_RecordInput) EnableConstantGrain(g_GameDeveloperState.RecordingFrameRate);
 }
 
+void BrimelGame::StartMenuInputPlayback() {
+  if (!m_MenuPlayback || m_MenuPlaybackStarted) return;
+  StartInputCapture();
+  m_MenuPlaybackStarted = true;
+}
+
 void BrimelGame::StartInputCapture() {
+  if (m_MenuPlaybackStarted) return;
   const float rate = g_GameDeveloperState.RecordingFrameRate;
   const bool forced = g_DeveloperOptions.ForceGamepadInput;
   InputSettings* input = CaptureInputSettings();

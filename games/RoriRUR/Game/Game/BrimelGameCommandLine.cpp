@@ -19,6 +19,14 @@
 
 namespace {
 
+// A recording of the menus: an empty level line, then the recording itself.
+bool HoldsMenuRecording(const std::string& file) {
+  if (file.empty()) return false;
+  const std::optional<std::wstring> text = fs::load_wide_string(file);
+  if (!text || text->empty() || ((*text)[0] != L'\n' && (*text)[0] != L'\r')) return false;
+  return text->find_first_not_of(L"\r\n \t") != std::wstring::npos;
+}
+
 // The integer of a switch's value; out-of-range values clamp instead of
 // overflowing.
 int ParseSwitchInt(const char* text) {
@@ -118,7 +126,9 @@ void BrimelGame::ParseCommandLine(char** arguments, int count) {
     if (StartsWith(argument, "-recsound")) m_RecordSound = true;
     if (exact == "-play" || exact == "-play2avi" || exact == "-play2css") {
       state.levelName = ReadAdditionalTextFromInputFile(m_InputFile.c_str());
-      if (!state.levelName.empty()) m_PlayInput = true;
+      // An empty level line records a walk through the menus.
+      m_MenuPlayback = state.levelName.empty() && HoldsMenuRecording(m_InputFile);
+      if (!state.levelName.empty() || m_MenuPlayback) m_PlayInput = true;
       if (exact == "-play2avi") m_PlayToAvi = true;
       if (exact == "-play2css") m_PlayToScreenshots = true;
     }

@@ -156,7 +156,8 @@ ILevel* BrimelGame::EnsureMenuSceneModule() {
 }
 
 void BrimelGame::LoadMenuSceneModule() {
-  if (HasCommandLineStart() || g_BrimelGameState.menuScene3DModule) return;
+  // A build without the scene's class has no scene to load.
+  if (HasCommandLineStart() || g_BrimelGameState.menuScene3DModule || !FindGameClass(kMenuSceneClass)) return;
   ILevel* scene = LoadModule(kMenuScenePath, this, "", 0);
   if (!scene) return;
   CRTTI* sceneClass = FindGameClass(kMenuSceneClass);

@@ -28,10 +28,11 @@ class IInventoryHolder {
   virtual int GetCurrentSlot() const = 0;
   virtual void SetCurrentSlot(int slot) = 0;
   virtual int GetSlotIndexOf(const InvObject* item) const = 0;
-  // Offers the item; the pawn puts it into the current slot or the hinted
-  // one. False when refused.
-  virtual bool AddItem(InvObject* item, int slotHint, bool noAttach) = 0;
-  virtual void RemoveItem(InvObject* item) = 0;
+  // Offers the item; the pawn puts it into the hinted slot or a free one.
+  // False when refused; with checkOnly nothing changes.
+  virtual bool AddItem(InvObject* item, int slotHint, bool checkOnly) = 0;
+  // False when the pawn did not hold the item.
+  virtual bool RemoveItem(InvObject* item) = 0;
   // Moves the item's entry to the slot with that id, swapping entries.
   virtual bool MoveItemToSlotId(InvObject* item, int slotId) = 0;
   // Takes the item out of its slot (it stays in the inventory).

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "games/RoriRUR/Game/Menu/UIMenuScreen.h"
+#include "platform/engine/core/scheduler.h"
 
 class IUIText;
 class IUIElementView;

@@ -194,6 +194,13 @@ void UIMainMenuScreen::HideScreen(bool immediate) {
   if (auto* level = dynamic_cast<Level*>(GetLevel())) level->GetRandomImageTables().Clear();
 }
 
+void UIMainMenuScreen::OnHide() {
+  UIMenuScreen::OnHide();
+  // Hidden by the engine at once, without HideScreen: the game's own input
+  // requests must still come back.
+  DisableInputRequests();
+}
+
 void UIMainMenuScreen::ShowScreenById(int id) {
   if (IMainMenuScreenHost* host = GetMainMenuHost()) host->ShowMenuScreen(id, nullptr, false, -1);
 }
@@ -222,6 +229,12 @@ void UIMainMenuScreen::OnTransOutStart() {
     PlayWhoosh();
     g_bMenuWhooshPlayed = true;
   }
+}
+
+void UIMainMenuScreen::OnFocusElementChange(int reason) {
+  (void)reason;
+  // The hint bar follows the focus once the frame's focus moves are over.
+  if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_UIMenuScreenUpdateEnableXNaviHintMethod));
 }
 
 void UIMainMenuScreen::PlayWhoosh() { SoundPlaySound2D(this, kWhooshSound, false, 1.0f, kMenuSfxGroup, 0); }

@@ -57,6 +57,8 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform {
   void OnTransInStart() override;
   void OnTransInEnd() override;
   void OnTransOutStart() override;
+  void OnFocusElementChange(int reason) override;
+  void OnHide() override;
   bool OnKeyPressed(int key, wchar_t character) override;
   void OnKeyEscape() override;
   void SetInputRequests(bool on, bool all) override;

@@ -297,9 +297,13 @@ vec3 BrimelModuleNet::GetViewUp() const {
 void BrimelModuleNet::OnCriticalNetworkError(int kind) {
   CNetSession& net = engine::Network();
   if (!net.IsNetGame() || BrimelGame::GetLevelLoadState().returningToMenu) return;
-  // A client whose link to the server is gone has no network left: the
-  // silence from now on tells nothing of a connection, so nothing watches it.
-  if (net.GetRole() == CNetSession::ERole::Client && !net.IsConnectedToServer()) OnNetworkClosed();
+  // A link that drops while the server still answered is the server saying
+  // goodbye: nothing is left to watch, so the silence holds no player. One
+  // that drops in a stall is the transport giving up on it; the watch,
+  // already counting, leaves the game on its own time.
+  if (net.GetRole() == CNetSession::ERole::Client && !net.IsConnectedToServer() && !HasConnectionProblem()) {
+    OnNetworkClosed();
+  }
   if (auto* game = dynamic_cast<BrimelGame*>(g_pGame)) {
     game->OnNetworkError(kind == 1 ? 13 : 21, "[BrimelModuleNet::OnCriticalNetworkError]");
   }

@@ -18,7 +18,7 @@
 namespace rorirur_test {
 
 // An inventory pawn as far as its items see it: a plain slot table.
-class ItemTestPawn : public Actor, public IInventoryHolder, public IUsingActor {
+class ItemTestPawn : public Actor, public IInventoryHolder {
  public:
   static CRTTIGameScript<ItemTestPawn> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
@@ -38,8 +38,10 @@ class ItemTestPawn : public Actor, public IInventoryHolder, public IUsingActor {
     slots.push_back(item);
     return true;
   }
-  void RemoveItem(InvObject* item) override {
+  bool RemoveItem(InvObject* item) override {
+    const size_t before = slots.size();
     slots.erase(std::remove(slots.begin(), slots.end(), item), slots.end());
+    return slots.size() != before;
   }
   bool MoveItemToSlotId(InvObject* item, int slotId) override { return movedTo = slotId, GetSlotIndexOf(item) >= 0; }
   void ClearItemSlot(InvObject* item) override { cleared = item; }
@@ -58,13 +60,6 @@ class ItemTestPawn : public Actor, public IInventoryHolder, public IUsingActor {
   vec3 GetThrowStartPosition() const override { return vec3(1, 2, 3); }
   void OnWeaponLost(Weapon* weapon) override { (void)weapon; }
   int GetHandState(int hand) const override { return hand; }
-
-  bool AcceptsUseOf(TriggerObject* object, int type) override { return (void)object, (void)type, true; }
-  void BeginUsing(TriggerObject* object) override { (void)object; }
-  TriggerObject* GetUsedObject() const override { return nullptr; }
-  float GetUseStartTime() const override { return -1.0f; }
-  void ClearUsedObject() override {}
-  void ExecuteStep(TriggerObject* trigger, ExecutionInfo* step) override { (void)trigger, (void)step; }
 
   std::vector<InvObject*> slots;
   int current = 0;

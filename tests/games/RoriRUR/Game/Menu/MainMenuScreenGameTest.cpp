@@ -21,6 +21,7 @@
 #include "platform/engine/media/sound_layer.h"
 #include "platform/engine/ui/ui_snapshot.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/games/RoriRUR/Game/Menu/MenuSharedState.h"
 #include "tests/support/ui/UIDriver.h"
 #include "ui/Widgets/UIButton.h"
 
@@ -83,18 +84,11 @@ class MainMenuScreenGameTest : public ai_test::OvalRaceFixture {
  protected:
   void SetUp() override {
     OvalRaceFixture::SetUp();
-    MenuModule::ResetMenuTexts();
-    g_MenuModuleScreenIds = MenuModuleScreenIds{};
-    UIButton::ResetSharedState();
-    UIMainMenuScreen::ResetWhoosh();
+    menu_test::ResetMenuSharedState();
   }
   void TearDown() override {
     ui.reset();
-    MenuModule::ResetMenuTexts();
-    g_MenuModuleScreenIds = MenuModuleScreenIds{};
-    MenuYesNoDialog::SetPadDialogShown(false);
-    UIButton::ResetSharedState();
-    UIMainMenuScreen::ResetWhoosh();
+    menu_test::ResetMenuSharedState();
     OvalRaceFixture::TearDown();
   }
   // The Oval booted, then the module made by its registered class name with

@@ -22,6 +22,7 @@
 #include "platform/engine/services/tools.h"
 #include "platform/engine/ui/ui_snapshot.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/games/RoriRUR/Game/Menu/MenuSharedState.h"
 #include "tests/support/ui/UIDriver.h"
 #include "ui/Widgets/UIButton.h"
 
@@ -87,16 +88,11 @@ class MenuModuleGameTest : public ai_test::OvalRaceFixture {
  protected:
   void SetUp() override {
     OvalRaceFixture::SetUp();
-    MenuModule::ResetMenuTexts();
-    g_MenuModuleScreenIds = MenuModuleScreenIds{};
-    UIButton::ResetSharedState();
+    menu_test::ResetMenuSharedState();
   }
   void TearDown() override {
     ui.reset();
-    MenuModule::ResetMenuTexts();
-    g_MenuModuleScreenIds = MenuModuleScreenIds{};
-    MenuYesNoDialog::SetPadDialogShown(false);
-    UIButton::ResetSharedState();
+    menu_test::ResetMenuSharedState();
     OvalRaceFixture::TearDown();
   }
   // The Oval booted, then the menu module made by its registered name and

@@ -1,0 +1,417 @@
+#include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
+
+#include <set>
+
+#include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/Game.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Intro/IntroGameLink.h"
+#include "games/RoriRUR/Game/Menu/FadeOutWindow.h"
+#include "games/RoriRUR/Game/Network/Hosting.h"
+#include "games/RoriRUR/Game/Menu/Modules/FadeOutModule.h"
+#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Sound/AudioEffects.h"
+#include "platform/engine/level/level_module_services.h"
+#include "platform/engine/services/tools.h"
+#include "platform/filesystem/fs.h"
+#include "ui/Widgets/UIData.h"
+
+CRTTIGameScript<MainMenuModule> MainMenuModule::s_RTTI("MainMenuModule", MainMenuModule::kClassId, &NoRTTIFields,
+                                                       &MenuModule::s_RTTI);
+const CRTTIVoidMethod g_MainMenuModuleDestroyActiveGameModuleMethod(
+    &MainMenuModule::s_RTTI, "DestroyActiveGameModule",
+    &ScriptMethod<MainMenuModule, &MainMenuModule::DestroyActiveGameModule>);
+const CRTTIVoidMethod g_MainMenuModuleMenuInGameQuitFadeMethod(
+    &MainMenuModule::s_RTTI, "MenuInGame_QuitFade", &ScriptMethod<MainMenuModule, &MainMenuModule::MenuInGame_QuitFade>);
+
+MainMenuScreenIds g_MainMenuScreenIds;
+
+namespace {
+
+constexpr int kLayerMenus = 1, kLayerDialogs = 3;
+constexpr float kMenuFadeInSeconds = 0.2f;
+constexpr const char* kBackgroundClass = "MenuBackground";
+
+bool g_bMenuActive = false;
+
+void SetOutBufferVariable(const char* name, int value) {
+  if (g_pGame) g_pGame->SetEngineVariable(name, value);
+}
+
+// A developer's configuration file stands for a run that is not a player's first.
+bool DebugConfigWasRead() {
+  auto* game = dynamic_cast<Game*>(g_pGame);
+  return game && !game->GetDebugConfigPath().empty() && fs::exists(game->GetDebugConfigPath());
+}
+// Entry methods a build does not have yet are named once, not every entry.
+std::set<std::string> g_missingEntryMethods;
+
+}  // namespace
+
+MainMenuModule::MainMenuModule() = default;
+
+MainMenuModule::~MainMenuModule() {
+  if (g_GameMenuModules.mainMenuModule == this) g_GameMenuModules.mainMenuModule = nullptr;
+}
+
+bool MainMenuModule::IsMenuActive() { return g_bMenuActive; }
+
+void MainMenuModule::ResetMenuState() {
+  g_MainMenuScreenIds = MainMenuScreenIds{};
+  g_bMenuActive = false;
+  g_missingEntryMethods.clear();
+}
+
+// ---- life ------------------------------------------------------------------------------------
+
+void MainMenuModule::OnCreate() {
+  if (!IsResourcePackLoaded("menu_common.rpack")) SetResourcePackState(kPackCommon, true);
+  MenuModule::OnCreate();
+  SetName(GetRTTI()->GetClassNameA());
+  g_GameMenuModules.mainMenuModule = this;
+  TimerStart();
+  RegisterUINamedFrames(this);
+  InitUI();
+  engine::SelectSoundSet("main_menu");
+}
+
+void MainMenuModule::OnCreateEditor() {
+  MenuModule::OnCreate();
+  g_GameMenuModules.mainMenuModule = this;
+  TimerStart();
+  RegisterUINamedFrames(this);
+  InitUI();
+}
+
+void MainMenuModule::InitUI() {
+  // The hook before the UI comes is empty in the framework.
+  Level::InitUI();
+}
+
+IMenuInputsConverter* MainMenuModule::InputsConverter() const {
+  return dynamic_cast<IMenuInputsConverter*>(GetInputsConverter());
+}
+
+void MainMenuModule::OnActivate() {
+  const bool wasActive = IsModuleActive();
+  if (g_iMainMenuStartActionRequest != -1) {
+    m_nEntryMode = g_iMainMenuStartActionRequest;
+    g_iMainMenuStartActionRequest = -1;
+  }
+  g_bMenuActive = true;
+  m_bOutBufferOn = true;
+  SetOutBufferVariable("i_out_buffer_on", 1);
+  MenuModule::OnActivate();
+  if (!wasActive) OnMenuEntered();
+  if (!wasActive) {
+    if (IMenuInputsConverter* converter = InputsConverter()) converter->RenewInputRequests();
+  }
+}
+
+void MainMenuModule::OnDeactivate() {
+  const bool wasActive = IsModuleActive();
+  g_bMenuActive = false;
+  m_bOutBufferOn = BrimelGame::GetLevelLoadState().loadingFromMenu;
+  SetOutBufferVariable("i_out_buffer_on", m_bOutBufferOn ? 1 : 0);
+  m_bDeactivateWhenHidden = false;
+  engine::Refresh();
+  MenuModule::OnDeactivate();
+  if (g_MainMenuScreenIds._UI_MENU_BACKGROUND >= 0) HideUIScreen(g_MainMenuScreenIds._UI_MENU_BACKGROUND);
+  m_nPreviousScreen = m_nCurrentScreen;
+  HideMenuScreens(true);
+  if (!wasActive) return;
+  m_nPreviousScreen = m_nCurrentScreen;
+  TimerStop();
+  if (IMenuInputsConverter* converter = InputsConverter()) converter->SetConverterEnabled(false);
+  if (g_BrimelGameState.activeGameModule) AudioFXOnMainMenuDeactivated();
+}
+
+void MainMenuModule::RestoreOutputBuffer() { SetOutBufferVariable("i_out_buffer_on", m_bOutBufferOn ? 1 : 0); }
+
+// ---- coming back to the menu -----------------------------------------------------------------
+
+void MainMenuModule::OnMenuEntered() {
+  TimerStart();
+  if (FadeOutModule* fades = GetFadeModule()) fades->Reactivate();
+  if (IMenuInputsConverter* converter = InputsConverter()) converter->SetConverterEnabled(true);
+  const int mode = m_nEntryMode;
+  m_nEntryMode = -1;
+  AudioFXOnMainMenuActivated();
+  // A recording made of the menus starts where the player first meets them.
+  if (auto* game = dynamic_cast<BrimelGame*>(g_pGame)) game->StartMenuInputPlayback();
+  RunEntryMode(mode);
+}
+
+void MainMenuModule::ScheduleEntryMethod(const char* name) {
+  const CRTTIVoidMethod* method = GetRTTI()->FindMethod(name);
+  if (!method) {
+    if (g_missingEntryMethods.insert(name).second) CrashLog("MainMenuModule: no '%s' in this build\n", name);
+    return;
+  }
+  if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, method));
+}
+
+void MainMenuModule::RunEntryMode(int mode) {
+  const MainMenuScreenIds& ids = g_MainMenuScreenIds;
+  switch (mode) {
+    case 0:
+      if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_MainMenuModuleDestroyActiveGameModuleMethod));
+      hosting::DestroyNetGameInitInfo();
+      break;
+    case 1: ShowMenuScreenOwned(ids.inGame, new UIDataBool(true), true, -1); break;
+    case 2: break;
+    case 3: ScheduleEntryMethod("LoadNextLevel"); return;
+    case 4: ScheduleEntryMethod("ServerCreateNextLevel"); return;
+    case 5: ScheduleEntryMethod("ClientJoinNextLevel"); return;
+    case 6:
+    case 7: ScheduleEntryMethod("ClientDisconnected"); return;
+    case 8: ShowMenuScreenWith(-1, nullptr, true, -1); break;
+    case 9:
+      m_Flags |= 2u;
+      AfterFirstStart();
+      break;
+    case 10:
+      m_Flags &= ~2u;
+      ShowMenuScreenWith(ids._UI_MAIN, nullptr, false, -1);
+      break;
+    default: break;
+  }
+  engine::Refresh();
+}
+
+void MainMenuModule::AfterFirstStart() {
+  m_Flags |= 4u;
+  if (!(m_Flags & 2u)) return;
+  m_Flags &= ~2u;
+  if (fs::exists(kFirstRunFile) && !DebugConfigWasRead()) {
+    ShowMenuScreenWith(g_MainMenuScreenIds._UI_MAIN, nullptr, false, -1);
+    ShowMainMenuAfterIntro(false);
+    return;
+  }
+  // The gamma screen knows the first-run call by this marker in place of data.
+  ShowMenuScreenWith(g_MainMenuScreenIds.gamma, reinterpret_cast<void*>(static_cast<uintptr_t>(kFirstRunMarker)),
+                     false, -1);
+}
+
+void MainMenuModule::ShowMainMenuAfterIntro(bool show) {
+  if (FadeOutWindow* fade = GetFadeWindow(0)) fade->FadeIn(CRTTIVoidFunctor(), kMenuFadeInSeconds, true);
+  if (show) ShowMenuScreenWith(g_MainMenuScreenIds._UI_MAIN, nullptr, false, -1);
+}
+
+void MainMenuModule::LeaveActiveGame(int reason) {
+  if (auto* game = dynamic_cast<BrimelGame*>(g_pGame)) game->DestroyActiveGameModule(reason != 0);
+  m_bInGameMenuFlag = false;
+}
+
+void MainMenuModule::MenuInGame_QuitFade() {
+  DestroyActiveGameModule();
+  if (!IsModuleActive()) Activate(true);
+  ShowMenuScreenWith(g_MainMenuScreenIds._UI_MAIN, nullptr, false, -1);
+  if (FadeOutWindow* fade = GetFadeWindow(0)) fade->FadeIn(CRTTIVoidFunctor(), kMenuFadeInSeconds, false);
+}
+
+// ---- showing and hiding screens --------------------------------------------------------------
+
+UIMainMenuScreen* MainMenuModule::GetMenuScreenOfClass(int id, bool force) const {
+  return id < 0 ? nullptr : dynamic_cast<UIMainMenuScreen*>(GetUIScreen(id, force));
+}
+
+IUIScreen* MainMenuModule::GetMenuScreen(int id, bool force) const { return GetMenuScreenOfClass(id, force); }
+
+IUIElementControl* MainMenuModule::GetCurrentMenuScreen(bool force) {
+  return GetMenuScreenOfClass(m_nCurrentScreen, force);
+}
+
+bool MainMenuModule::IsExclusiveScreen(int id) const {
+  const MainMenuScreenIds& ids = g_MainMenuScreenIds;
+  for (int exclusive : {ids._UI_MAIN, ids.inGame, ids.loading, ids.cheat, ids.logs, ids.hint, ids.displayDevice}) {
+    if (exclusive >= 0 && id == exclusive) return true;
+  }
+  return id == -1;
+}
+
+void MainMenuModule::ShowMenuScreen(int id, void* data, bool flag, int previousId) {
+  ShowMenuScreenWith(id, data, flag, previousId);
+}
+
+void MainMenuModule::ShowMenuScreenOwned(int id, IUIData* holder, bool showFlag, int previousId) {
+  // "Show again" of the current screen or a screen that is not there would
+  // otherwise leave the holder to nobody.
+  if (!ShowMenuScreenWith(id, holder, showFlag, previousId)) ReleaseUIData(holder);
+}
+
+bool MainMenuModule::ShowMenuScreenWith(int id, void* data, bool showFlag, int previousId) {
+  if (id == m_nCurrentScreen) return false;
+  UIMainMenuScreen* screen = GetMenuScreenOfClass(id, true);
+  if (!screen) return false;
+  if (m_nTransitionType != 1 && IsExclusiveScreen(id)) m_nTransitionType = 2;
+  if (m_nTransitionType == 2) HideMenuScreens(false);
+  m_nPreviousScreen = previousId > -1 ? previousId : m_nCurrentScreen;
+  m_nCurrentScreen = id;
+  m_bLastShowFlag = showFlag;
+  const MainMenuScreenIds& ids = g_MainMenuScreenIds;
+  if (ids._UI_MENU_BACKGROUND >= 0) {
+    SetBackgroundLayout(screen->m_BackgroundFill);
+    if (screen->m_aModuleFlags[0]) {
+      ShowBackgroundScreen(m_nTransitionType);
+      ShowCommonScreens(m_nTransitionType);
+    } else {
+      HideUIScreen(ids._UI_MENU_BACKGROUND);
+      HideCommonScreens();
+    }
+    m_Flags |= 1u;
+  }
+  if (screen->m_bShowCursor) {
+    ShowCursor();
+  } else if (g_MenuModuleScreenIds.cursor >= 0) {
+    HideUIScreen(g_MenuModuleScreenIds.cursor);
+  }
+  screen->SetShowUIMode(m_nTransitionType);
+  if (m_nTransitionType == 0) screen->SetActualPreviousUI(m_nPreviousScreen);
+  if (m_nTransitionType == 2) OnExclusiveScreenShown();
+  screen->SetNaviSwitchFlag(showFlag);
+  ShowUIScreen(id, data);
+  engine::Refresh();
+  m_nTransitionType = 0;
+  return true;
+}
+
+void MainMenuModule::HideMenuScreens(bool immediate) {
+  m_nCurrentScreen = -1;
+  if (immediate) {
+    HideAllUIScreens(kLayerMenus);
+    return;
+  }
+  std::vector<int> visible;
+  GetVisibleUIScreens(visible, kLayerMenus);
+  m_nVisibleScreens = static_cast<int16_t>(visible.size());
+  for (int id : visible) {
+    if (auto* screen = dynamic_cast<UIScreen*>(GetUIScreen(id))) {
+      screen->ResetScreenToShowOnHide();
+      screen->HideScreen(false);
+    } else {
+      HideUIScreen(id);
+    }
+  }
+  GetVisibleUIScreens(visible, kLayerDialogs);
+  m_nVisibleScreens = static_cast<int16_t>(m_nVisibleScreens + static_cast<int16_t>(visible.size()));
+}
+
+void MainMenuModule::OnUIScreenShown(int screen) {
+  MenuModule::OnUIScreenShown(screen);
+  std::vector<int> visible;
+  GetVisibleUIScreens(visible, kLayerMenus);
+  size_t count = visible.size();
+  GetVisibleUIScreens(visible, kLayerDialogs);
+  m_nVisibleScreens = static_cast<int16_t>(count + visible.size());
+}
+
+void MainMenuModule::OnUIScreenHidden(int screen) {
+  MenuModule::OnUIScreenHidden(screen);
+  if (m_nVisibleScreens > 0) --m_nVisibleScreens;
+  if (m_nVisibleScreens > 0 || !m_bDeactivateWhenHidden) return;
+  m_bDeactivateWhenHidden = false;
+  Deactivate();
+}
+
+void MainMenuModule::BackToPreviousScreen() {
+  SetTransitionType(1);
+  ShowMenuScreenWith(m_nPreviousScreen, nullptr, false, -1);
+}
+
+void MainMenuModule::ShowBackgroundScreen(int transition) {
+  (void)transition;
+  if (g_MainMenuScreenIds._UI_MENU_BACKGROUND >= 0) ShowUIScreen(g_MainMenuScreenIds._UI_MENU_BACKGROUND, nullptr);
+}
+
+void MainMenuModule::ShowCommonScreens(int transition) {
+  (void)transition;
+  const MainMenuScreenIds& ids = g_MainMenuScreenIds;
+  if (ids._UI_MENU_FOREGROUND >= 0) ShowUIScreen(ids._UI_MENU_FOREGROUND, nullptr);
+  if (ids.commonMenu >= 0) ShowUIScreen(ids.commonMenu, nullptr);
+}
+
+void MainMenuModule::HideCommonScreens() {
+  const MainMenuScreenIds& ids = g_MainMenuScreenIds;
+  if (ids._UI_MENU_FOREGROUND >= 0) HideUIScreen(ids._UI_MENU_FOREGROUND);
+  if (ids.commonMenu >= 0) HideUIScreen(ids.commonMenu);
+}
+
+void MainMenuModule::ShowCursor() {
+  if (g_MenuModuleScreenIds.cursor >= 0) ShowUIScreen(g_MenuModuleScreenIds.cursor, nullptr);
+}
+
+bool MainMenuModule::AreNoBlockingScreensVisible() const {
+  return g_MainMenuScreenIds.logs < 0 || !IsUIScreenVisible(g_MainMenuScreenIds.logs);
+}
+
+void MainMenuModule::OnScreenSwitchStarts(int backgroundFill, bool sceneSwitch) {
+  (void)sceneSwitch;
+  if (backgroundFill >= 0) SetBackgroundLayout(backgroundFill);
+}
+
+void MainMenuModule::CloseAllDialogs() {
+  for (int entry = 0; entry < MenuModuleScreenIds::kDialogEntries; ++entry) {
+    MenuYesNoDialog* dialog = GetYesNoDialog(entry);
+    if (dialog && dialog->m_pOwner && dialog->IsVisible()) dialog->m_pOwner->CloseYesNoDialog(dialog, true);
+  }
+}
+
+FadeOutModule* MainMenuModule::GetFadeModule() const {
+  return dynamic_cast<FadeOutModule*>(g_GameMenuModules.fadeOutModule);
+}
+
+FadeOutWindow* MainMenuModule::GetFadeWindow(int kind) const {
+  FadeOutModule* fades = GetFadeModule();
+  return fades ? fades->GetFadeWindow(kind) : nullptr;
+}
+
+bool MainMenuModule::IsScreenShown(int id) {
+  auto* menu = dynamic_cast<MainMenuModule*>(g_GameMenuModules.mainMenuModule);
+  if (!menu || id < 0) return false;
+  IUIScreen* root = menu->GetUIScreen(id, true);
+  if (!menu->IsUIScreenVisible(id)) return false;
+  auto* screen = dynamic_cast<UIScreen*>(root);
+  return !screen || (!screen->IsInTransition() && screen->IsShown());
+}
+
+// ---- what the level modules ask --------------------------------------------------------------
+
+bool MainMenuModule::IsMenuShown() const { return IsModuleActive() && m_nVisibleScreens > 0; }
+
+int MainMenuModule::GetMenuScreenId(const char* screenFile) const {
+  if (!screenFile || !*screenFile) return -1;
+  const std::string name = UINaviButton::ScreenNameOfPath(screenFile);
+  return IdIfShowable(GetUIScreenIdByScriptName(name.c_str()), (name + ".xui").c_str());
+}
+
+int MainMenuModule::IdIfShowable(int id, const char* layout) const {
+  if (id < 0 || !layout) return -1;
+  auto known = m_LayoutPresent.find(layout);
+  if (known == m_LayoutPresent.end()) {
+    known = m_LayoutPresent.emplace(layout, fs::exists(std::string("data/menu/scr/") + layout)).first;
+  }
+  return known->second ? id : -1;
+}
+
+void MainMenuModule::ShowMenuScreen(int screen, int param) {
+  ShowMenuScreenOwned(screen, param >= 0 ? new UIDataInt(param) : nullptr, false, -1);
+}
+
+void MainMenuModule::ShowMenuText(int screen, const std::string& text) {
+  ShowMenuScreenOwned(screen, new UIDataString(text.c_str()), false, -1);
+}
+
+void MainMenuModule::CloseMenu(bool flag) {
+  (void)flag;
+  HideMenuScreens(false);
+  if (!IsModuleActive()) return;
+  // Screens still playing their exits keep the menu up until the last goes.
+  if (m_nVisibleScreens > 0) {
+    m_bDeactivateWhenHidden = true;
+    return;
+  }
+  Deactivate();
+}

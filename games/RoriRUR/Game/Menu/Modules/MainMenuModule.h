@@ -1,0 +1,228 @@
+#pragma once
+// The menu module the game keeps for the whole run. It registers the menu
+// packs and the framework's menu screens, keeps the sets of UI packs (and
+// the resource packs that go with them) that the front end and the in-game
+// states need, switches between menu screens with the background, the
+// common screens and the cursor, decides what the menu does each time the
+// game comes back to it (the entry mode), and deactivates itself only once
+// the screens it hid have finished their exits.
+
+#include <array>
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "games/RoriRUR/Game/Game/FrontEndModules.h"
+#include "games/RoriRUR/Game/Menu/MainMenuScreenLinks.h"
+#include "games/RoriRUR/Game/Menu/MenuDialogLinks.h"
+#include "games/RoriRUR/Game/Menu/Modules/MenuModule.h"
+#include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
+#include "ui/Widgets/UIButton.h"
+
+class FadeOutModule;
+class FadeOutWindow;
+class IUIData;
+class UIMainMenuScreen;
+
+// The framework's menu screen ids, -1 until registered. They outlive every
+// module instance; a later registration of the same row overwrites its id.
+struct MainMenuScreenIds {
+  int commonMenu = -1, animationTest = -1, credits = -1, naviHint = -1;
+  int optionsAudio = -1, optionsDisplay = -1, optionsControls = -1, optionsKeyboard = -1;
+  int loading = -1, savingWarning = -1, _UI_MAIN = -1, gamma = -1;
+  int displayDevice = -1, startLevel = -1, multiplayerJoin = -1, menuMultiplayerJoin = -1;
+  int playersSettings = -1, chooseMaps = -1, _UI_LAN_CREATE_GAME = -1, lanJoin = -1;
+  int _UI_MPL = -1, _UI_MPL_CREATE_GAME = -1, mplCustomMatch = -1, customMatchJoin = -1;
+  int mplChat = -1, achievements = -1, movieBackground = -1;
+  int aiDebug = -1, cheat = -1, actions = -1;
+  int inGame = -1, missionEnd = -1, hint = -1, logs = -1, inGameDialog = -1;
+  // Registered by the race game's module.
+  int _UI_MENU_BACKGROUND = -1, _UI_MENU_FOREGROUND = -1;
+};
+extern MainMenuScreenIds g_MainMenuScreenIds;
+
+// What the menu module asks of the menu's input converter (made by class
+// name with the module): it follows the menu's activity.
+class IMenuInputsConverter {
+ public:
+  virtual ~IMenuInputsConverter() = default;
+  virtual void SetConverterEnabled(bool enabled) = 0;
+  virtual void RenewInputRequests() = 0;
+};
+
+class MainMenuModule : public MenuModule,
+                       public IMainMenuScreenHost,
+                       public IMenuCurrentScreen,
+                       public IModuleMenuHost,
+                       public IUIMenuModeSource,
+                       public IMenuOutputBuffer,
+                       public IMenuBlockingScreens,
+                       public IUIResourceSource {
+ public:
+  static constexpr int kClassId = 0x2201C;
+  static CRTTIGameScript<MainMenuModule> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  // UI packs, by engine pack index.
+  enum UIPack { kPackCommon = 0, kPackMain = 1, kPackInGame = 2, kPackLevel = 3, kPackSingle = 4, kPackNet = 5,
+                kPackNetGameMode = 6 };
+  static constexpr int kFirstRunMarker = 0xBABA;
+  static constexpr const char* kFirstRunFile = "Out/FirstRun.scr";
+  static constexpr const char* kCommonTextures = "data\\menu\\texturedefs\\CommonTextures.def";
+
+  MainMenuModule();
+  ~MainMenuModule() override;
+
+  // Engine and Level operations.
+  void OnCreate() override;
+  void OnCreateEditor() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
+  void OnUIScreenShown(int screen) override;
+  void OnUIScreenHidden(int screen) override;
+  void InitUI() override;
+  void RegisterUiElements() override;
+  void BindUIScreens() override;
+  void OnUIPackLoading() override;
+  void LoadStartUIPack() override;
+  void OnBeforeUIPackLoad(int pack) override;
+  void OnAfterUIPackUnload(int pack) override;
+  void OnUIUnloaded() override;
+  int GetCursorLayer() const override { return 4; }
+  int GetDialogLayer() const override { return 3; }
+  void GetPasswordDialogLayout(std::string& out) const override { out = "MenuPasswordDialog.xui"; }
+  int GetDialogFallbackScreenId() const override { return g_MainMenuScreenIds.commonMenu; }
+
+  // Screen ids for code outside the menus; the race game's module answers.
+  virtual int GetNetPrepareRaceScreenId() const { return -1; }
+  virtual int GetOptionsScreenId() const { return -1; }
+  virtual int GetNetInGameScreenId() const { return -1; }
+  virtual int GetMainScreenId() const { return -1; }
+
+  // Screens.
+  virtual void HideMenuScreens(bool immediate);
+  UIMainMenuScreen* GetMenuScreenOfClass(int id, bool force) const;
+  virtual UIMainMenuScreen* GetMenuScreenById(int id) const { return GetMenuScreenOfClass(id, false); }
+  // True when the screen was shown and took the data.
+  virtual bool ShowMenuScreenWith(int id, void* data, bool showFlag, int previousId);
+  // A holder made for the screen: deleted when the screen is not shown.
+  void ShowMenuScreenOwned(int id, IUIData* holder, bool showFlag, int previousId);
+  virtual bool IsExclusiveScreen(int id) const;
+  virtual void OnExclusiveScreenShown() {}
+  virtual void BackToPreviousScreen();
+  virtual void ShowBackgroundScreen(int transition);
+  virtual void ShowCommonScreens(int transition);
+  virtual void HideCommonScreens();
+  virtual void ShowCursor();
+  virtual void HideAllScreens() { HideAllUIScreens(-1); }
+  virtual bool AreNoBlockingScreensVisible() const;
+  virtual bool IsGameOwnScreen(int id) const { return (void)id, false; }
+  virtual void SetBackgroundState(int first, int second) { (void)first, (void)second; }
+  virtual void SetBackgroundLayout(int layout) { (void)layout; }
+  virtual void SetBackgroundImage(std::string name, int value) { (void)name, (void)value; }
+  virtual void ClearBackgroundImage() {}
+  virtual FadeOutWindow* GetFadeWindow(int kind) const;
+  virtual FadeOutModule* GetFadeModule() const;
+
+  // Coming back to the menu.
+  virtual void OnMenuEntered();
+  virtual void AfterFirstStart();
+  virtual void ShowMainMenuAfterIntro(bool show);
+  virtual void LeaveActiveGame(int reason);
+  void DestroyActiveGameModule() { LeaveActiveGame(0); }
+  virtual void MenuInGame_QuitFade();
+  void SetEntryMode(int mode) { m_nEntryMode = mode; }
+  int GetEntryMode() const { return m_nEntryMode; }
+
+  // UI packs and resource packs.
+  virtual void SwitchUIPacks(int state);
+  virtual void SetResourcePackState(int pack, bool load);
+  virtual void LoadUITextureDefinitions();
+  void GatherUIResources(std::vector<std::string>& list, int kind) override;
+
+  void SetMenuParam(float value) { m_fMenuParam = value; }
+  float GetMenuParam() const { return m_fMenuParam; }
+  int GetTransitionType() const { return m_nTransitionType; }
+  void SetInGameMenuFlag() { m_bInGameMenuFlag = true; }
+  void ClearInGameMenuFlag() { m_bInGameMenuFlag = false; }
+  int GetCurrentScreenId() const { return m_nCurrentScreen; }
+  int GetPreviousScreenId() const { return m_nPreviousScreen; }
+  int GetVisibleScreenCount() const { return m_nVisibleScreens; }
+  bool IsDeactivationPending() const { return m_bDeactivateWhenHidden; }
+
+  // The id when the screen's layout is in the data, else -1: a screen
+  // registered ahead of its layout is offered to nobody.
+  int IdIfShowable(int id, const char* layout) const;
+
+  // A screen stands steadily: visible, out of its transitions.
+  static bool IsScreenShown(int id);
+  static bool IsMenuActive();
+
+  // The resource-pack registry: the full path each pack was loaded from.
+  static bool IsResourcePackLoaded(const std::string& name);
+  static const std::string* FindRegisteredPackPath(const std::string& name);
+  static void SetLevelPackName(const std::string& name);
+  // Every process-wide record back to its start (tests, a new game).
+  static void ResetSharedState();
+  static void ResetMenuState();
+
+  // IMainMenuScreenHost: what the menu screens ask.
+  void ShowMenuScreen(int id, void* data, bool flag, int previousId) override;
+  void SetTransitionType(int type) override { m_nTransitionType = type; }
+  IUIScreen* GetMenuScreen(int id, bool force) const override;
+  void OnScreenSwitchStarts(int backgroundFill, bool sceneSwitch) override;
+  bool MayShowBeforePreviousLeft(int id) const override { return (void)id, false; }
+  bool IsInputBlocked() const override { return m_nInputBlock != 0; }
+  int GetPackState() const override { return m_nPackState; }
+  int GetMainMenuScreenId() const override { return g_MainMenuScreenIds._UI_MAIN; }
+  void QuitIfRequested() override {}
+  void RevertResolutionChange() override {}
+  void CloseAllDialogs() override;
+  // IMenuCurrentScreen.
+  IUIElementControl* GetCurrentMenuScreen(bool force) override;
+  // IModuleMenuHost: what the level modules ask.
+  bool IsMenuShown() const override;
+  int GetMenuScreenId(const char* screenFile) const override;
+  void ShowMenuScreen(int screen, int param) override;
+  void ShowMenuText(int screen, const std::string& text) override;
+  void CloseMenu(bool flag) override;
+  void SetMenuReason(int reason) override { m_nMenuReason = reason; }
+  int GetMenuReason() const { return m_nMenuReason; }
+  // IUIMenuModeSource, IMenuOutputBuffer, IMenuBlockingScreens.
+  int GetMenuMode() const override { return m_nPackState; }
+  void RestoreOutputBuffer() override;
+  bool IsBlockingScreenShown() const override { return !AreNoBlockingScreensVisible(); }
+
+ protected:
+  void RunEntryMode(int mode);
+  void ScheduleEntryMethod(const char* name);
+  IMenuInputsConverter* InputsConverter() const;
+  void LoadUIPackOnce(int pack, bool& loaded);
+  void UnloadUIPackIfLoaded(int pack, bool& loaded);
+
+  int m_nEntryMode = 9;
+  int m_nCurrentScreen = -1;
+  int m_nPreviousScreen = -2;
+  bool m_bLastShowFlag = false;
+  bool m_bDeactivateWhenHidden = false;
+  int16_t m_nVisibleScreens = 0;
+  bool m_bQuitRequested = false;
+  IUIScreen* m_pBackground = nullptr;
+  float m_fMenuParam = -1.0f;
+  int m_nTransitionType = 0;
+  int m_nInputBlock = 0;
+  // Bit 0: the background may show; bit 1: first start pending; bit 2: first start done.
+  uint32_t m_Flags = 1;
+  int m_nPackState = 0;
+  // The UI packs this module has loaded (5 and 6 go together).
+  bool m_bPack0Loaded = false, m_bPack1Loaded = false, m_bPack2Loaded = false, m_bPack3Loaded = false;
+  bool m_bPack4Loaded = false, m_bPack56Loaded = false;
+  bool m_bInGameMenuFlag = false;
+  bool m_bOutBufferOn = false;
+  int m_nMenuReason = -1;
+  mutable std::map<std::string, bool> m_LayoutPresent;
+};
+
+extern const CRTTIVoidMethod g_MainMenuModuleDestroyActiveGameModuleMethod;
+extern const CRTTIVoidMethod g_MainMenuModuleMenuInGameQuitFadeMethod;

@@ -1,0 +1,416 @@
+// The race game booted without a level opens its menu module on the main
+// menu: a recording walks to the options and back through the fades; the
+// module's screen switch, its deferred deactivation, its entry modes, its
+// packs and the race module's own rules, each on the booted game and the
+// layouts of the game's data; and a level given at start-up leaves the menu.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
+#include "games/RoriRUR/Game/Menu/Modules/MenuModule.h"
+#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/level/level_module_services.h"
+#include "platform/engine/services/input_capture.h"
+#include "platform/engine/ui/ui_input.h"
+#include "platform/engine/ui/ui_snapshot.h"
+#include "platform/filesystem/fs.h"
+#include "race/Menus/KelvoMenu.h"
+#include "tests/games/RoriRUR/Game/Menu/MenuSharedState.h"
+#include "tests/race/Modules/SingleModuleFixture.h"
+#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/UIData.h"
+
+namespace main_menu_module_test {
+namespace {
+
+constexpr int kDown = 208, kEnter = 28;
+
+// A menu screen that keeps what it was shown with.
+class DataScreen : public UIMainMenuScreen {
+ public:
+  static CRTTI* GetNativeClass();
+  CRTTI* GetRTTI() const override { return GetNativeClass(); }
+  void Show(void* data) override {
+    shownWith.push_back(data);
+    UIMainMenuScreen::Show(data);
+  }
+  std::vector<void*> shownWith;
+};
+CRTTIObject* CreateDataScreen() { return new DataScreen; }
+CRTTI* DataScreen::GetNativeClass() {
+  static CRTTI record("MainMenuTestDataScreen", 0x2FF51, nullptr, &UIMainMenuScreen::s_RTTI, nullptr, nullptr, false,
+                      false, static_cast<int>(sizeof(DataScreen)), &CreateDataScreen);
+  return &record;
+}
+[[maybe_unused]] const CRTTI* const kDataScreenAtLoad = DataScreen::GetNativeClass();
+
+// A holder that tells when it goes.
+int g_holdersDeleted = 0;
+class CountedData : public UIDataInt {
+ public:
+  explicit CountedData(int value) : UIDataInt(value) {}
+  ~CountedData() override { ++g_holdersDeleted; }
+};
+
+std::string ScreenLayout(const char* screenClass) {
+  return std::string("screen(\"") + screenClass +
+         "\")\nframe(\"TransIn\", 0.0)\nstopframe(\"EndTransIn\", 12.0)\nframe(\"TransOut\", 20.0)\n"
+         "stopframe(\"EndTransOut\", 32.0)\nelement(\"UIButton\", \"ID_BACK\") {\n size(200.0, 40.0)\n focus()\n}\n";
+}
+
+class MainMenuModuleGameTest : public kelvo_test::SingleModuleFixture {
+ protected:
+  void SetUp() override {
+    SingleModuleFixture::SetUp();
+    // The game's own menu module, not the fixture's stand-in.
+    names.names.erase("KelvoMenu");
+    names.names.erase("MainMenuModule");
+    ResetMenus();
+  }
+  void TearDown() override {
+    SingleModuleFixture::TearDown();
+    ResetMenus();
+  }
+  static void ResetMenus() {
+    MainMenuModule::ResetSharedState();
+    KelvoMenu::ResetScreenIds();
+    menu_test::ResetMenuSharedState();
+    g_holdersDeleted = 0;
+  }
+
+  // The game on the bundled data, started with the switches as a player would.
+  KelvoMenu* Boot(const std::string& switches) {
+    CopyBundledData();
+    EXPECT_TRUE(InitializeGameScriptFn(&InitializeGameScriptDLL, &ShutdownGameScriptDLL));
+    BindServices();
+    g_pClassLookup = &names;
+    booted = CreateGame("KelvoGame", nullptr, 1, "");
+    if (!booted) return nullptr;
+    EXPECT_EQ(booted->Initialize(("--wd " + switches).c_str(), 1, nullptr, 0, 0), 0);
+    Frames(1);
+    return Menu();
+  }
+  // Steps until the intro has handed over to the menu.
+  KelvoMenu* BootToMenu() {
+    KelvoMenu* menu = Boot("");
+    for (int i = 0; i < 120 && menu && !menu->IsModuleActive(); ++i) Frames(1);
+    return menu && menu->IsModuleActive() ? menu : nullptr;
+  }
+  static KelvoMenu* Menu() { return dynamic_cast<KelvoMenu*>(g_GameMenuModules.mainMenuModule); }
+  // Time enough for any screen transition to end.
+  void Settle() { Frames(60); }
+
+  static std::vector<std::string> UITrace() {
+    std::vector<std::string> trace;
+    for (const std::string& entry : engine::HostCallLog().Entries()) {
+      if (entry.rfind("UI::", 0) == 0) trace.push_back(entry.substr(4));
+    }
+    return trace;
+  }
+  static size_t IndexOf(const std::vector<std::string>& entries, const std::string& text, size_t from = 0) {
+    for (size_t i = from; i < entries.size(); ++i) {
+      if (entries[i].find(text) != std::string::npos) return i;
+    }
+    return std::string::npos;
+  }
+  static bool Visible(int id) { return Menu() && id >= 0 && Menu()->IsUIScreenVisible(id); }
+  static int LayerOneVisible() {
+    std::vector<int> visible;
+    Menu()->GetVisibleUIScreens(visible, 1);
+    return static_cast<int>(visible.size());
+  }
+  static int CountEntries(const std::string& text) {
+    return static_cast<int>(std::count_if(engine::HostCallLog().Entries().begin(), engine::HostCallLog().Entries().end(),
+                                          [&](const std::string& entry) { return entry == text; }));
+  }
+};
+
+// ---- the player's walk ------------------------------------------------------------------------
+
+TEST_F(MainMenuModuleGameTest, RecordingWithoutLevelWalksToTheOptionsAndBackThroughTheFades) {
+  std::string recording = "\ngrain 60\n";
+  for (int frame = 0; frame < 400; ++frame) {
+    for (auto [at, key] : {std::pair{100, kDown}, {110, kEnter}, {300, kEnter}}) {
+      if (frame == at) recording += "event 0 -1 " + std::to_string(key) + " 0 0 1\nevent 0 -1 " +
+                                    std::to_string(key) + " 0 0 0\n";
+    }
+    recording += "frame\n";
+  }
+  WriteDataFile("menu.rec", recording);
+  ASSERT_NE(Boot("-input=menu.rec -play"), nullptr);
+  Frames(59);
+  const std::string atStart = engine::ui::DumpUI();
+  EXPECT_NE(atStart.find("class UIMainMenuScreen \"MenuMain\" layout \"data\\menu\\scr\\MenuMain.xui\" focus "
+                         "\"MenuMain/ID_BUTTONS/ButtonCredits\""),
+            std::string::npos)
+      << atStart;
+  EXPECT_EQ(Menu()->GetCurrentScreenId(), g_MainMenuScreenIds._UI_MAIN);
+  Frames(190);
+  EXPECT_EQ(Menu()->GetCurrentScreenId(), g_KelvoMenuScreenIds._UI_OPTIONS_MENU);
+  EXPECT_TRUE(Visible(g_KelvoMenuScreenIds._UI_OPTIONS_MENU));
+  EXPECT_FALSE(Visible(g_MainMenuScreenIds._UI_MAIN));
+  EXPECT_TRUE(MainMenuModule::IsScreenShown(g_KelvoMenuScreenIds._UI_OPTIONS_MENU));
+  const std::vector<std::string> trace = UITrace();
+  const size_t pressed = IndexOf(trace, "Message 1 MenuMain/ID_BUTTONS/ButtonOptions -> MenuMain");
+  ASSERT_NE(pressed, std::string::npos);
+  const size_t fade = IndexOf(trace, "Shown MenuFadeOut");
+  const size_t hidden = IndexOf(trace, "Hidden MenuMain", pressed);
+  const size_t shown = IndexOf(trace, "Shown GameOptionsMenu", pressed);
+  const size_t faded = IndexOf(trace, "Hidden MenuFadeOut", shown);
+  ASSERT_NE(fade, std::string::npos);
+  EXPECT_LT(fade, hidden);
+  EXPECT_LT(hidden, shown);
+  EXPECT_NE(faded, std::string::npos);
+  Frames(150);
+  EXPECT_EQ(Menu()->GetCurrentScreenId(), g_MainMenuScreenIds._UI_MAIN);
+  EXPECT_TRUE(MainMenuModule::IsScreenShown(g_MainMenuScreenIds._UI_MAIN));
+  EXPECT_FALSE(Visible(g_KelvoMenuScreenIds._UI_OPTIONS_MENU));
+}
+
+TEST_F(MainMenuModuleGameTest, LevelGivenAtStartUpTakesTheMenuDown) {
+  ASSERT_NE(Boot("-level Oval"), nullptr);
+  Frames(120);
+  ASSERT_NE(g_BrimelGameState.activeGameModule, nullptr);
+  EXPECT_FALSE(Menu()->IsActive());
+  EXPECT_FALSE(Visible(g_MainMenuScreenIds._UI_MAIN));
+  EXPECT_FALSE(MainMenuModule::IsMenuActive());
+}
+
+// ---- switching screens ------------------------------------------------------------------------
+
+TEST_F(MainMenuModuleGameTest, ScreenSwitchHidesOthersOnlyForExclusiveScreens) {
+  WriteDataFile("Data/menu/scr/MenuDisplayDevice.xui", ScreenLayout("UIMainMenuScreen"));
+  KelvoMenu* menu = BootToMenu();
+  ASSERT_NE(menu, nullptr);
+  Settle();
+  const int main = g_MainMenuScreenIds._UI_MAIN;
+  const int options = g_KelvoMenuScreenIds._UI_OPTIONS_MENU;
+  const int display = g_MainMenuScreenIds.displayDevice;
+  engine::HostCallLog().Clear();
+  // The current screen again: nothing at all.
+  menu->ShowMenuScreen(main, nullptr, false, -1);
+  EXPECT_TRUE(UITrace().empty());
+  // Options and the display device keep the others; the main menu does not.
+  menu->ShowMenuScreen(options, nullptr, false, -1);
+  Settle();
+  EXPECT_TRUE(Visible(main));
+  EXPECT_TRUE(Visible(options));
+  EXPECT_EQ(menu->GetPreviousScreenId(), main);
+  menu->ShowMenuScreen(display, nullptr, false, -1);
+  Settle();
+  EXPECT_EQ(LayerOneVisible(), 3);
+  engine::HostCallLog().Clear();
+  menu->ShowMenuScreen(main, nullptr, false, -1);
+  EXPECT_EQ(menu->GetTransitionType(), 0);
+  Settle();
+  EXPECT_TRUE(MainMenuModule::IsScreenShown(main));
+  EXPECT_FALSE(Visible(options));
+  EXPECT_FALSE(Visible(display));
+}
+
+TEST_F(MainMenuModuleGameTest, HolderTheSwitchCannotHandOverIsDeleted) {
+  KelvoMenu* menu = BootToMenu();
+  ASSERT_NE(menu, nullptr);
+  Settle();
+  // The current screen, and a registered screen without a layout.
+  menu->ShowMenuScreenOwned(g_MainMenuScreenIds._UI_MAIN, new CountedData(1), false, -1);
+  menu->ShowMenuScreenOwned(g_KelvoMenuScreenIds._UI_TOURNAMENT_MENU, new CountedData(3), false, -1);
+  EXPECT_EQ(g_holdersDeleted, 2);
+  EXPECT_EQ(menu->GetCurrentScreenId(), g_MainMenuScreenIds._UI_MAIN);
+}
+
+TEST_F(MainMenuModuleGameTest, ThreeExitingScreensDeactivateTheModuleWhenTheThirdHides) {
+  WriteDataFile("Data/menu/scr/MenuDisplayDevice.xui", ScreenLayout("UIMainMenuScreen"));
+  KelvoMenu* menu = BootToMenu();
+  ASSERT_NE(menu, nullptr);
+  menu->ShowMenuScreen(g_KelvoMenuScreenIds._UI_OPTIONS_MENU, nullptr, false, -1);
+  menu->ShowMenuScreen(g_MainMenuScreenIds.displayDevice, nullptr, false, -1);
+  Settle();
+  ASSERT_EQ(LayerOneVisible(), 3);
+  menu->CloseMenu(false);
+  EXPECT_TRUE(menu->IsDeactivationPending());
+  int framesActive = 0;
+  for (; framesActive < 120 && menu->IsActive(); ++framesActive) {
+    // Active exactly as long as one of the three still plays its exit.
+    EXPECT_GT(LayerOneVisible(), 0);
+    Frames(1);
+  }
+  EXPECT_FALSE(menu->IsActive());
+  EXPECT_EQ(LayerOneVisible(), 0);
+  EXPECT_GT(framesActive, 1);
+}
+
+// ---- coming back to the menu ------------------------------------------------------------------
+
+TEST_F(MainMenuModuleGameTest, EntryModesChooseWhatTheMenuShowsOnItsNextEntry) {
+  WriteDataFile("Data/menu/scr/MenuGamma.xui", ScreenLayout("MainMenuTestDataScreen"));
+  KelvoMenu* menu = BootToMenu();
+  ASSERT_NE(menu, nullptr);
+  Settle();
+  const int refreshes = engine::LevelServices().refreshCount;
+  // Mode 2: nothing shown, the refresh still made.
+  menu->Deactivate();
+  menu->SetEntryMode(2);
+  menu->Activate(true);
+  EXPECT_EQ(menu->GetCurrentScreenId(), -1);
+  EXPECT_EQ(LayerOneVisible(), 0);
+  EXPECT_GT(engine::LevelServices().refreshCount, refreshes);
+  // Mode 3 only schedules its method (named once, as this build has none).
+  menu->Deactivate();
+  menu->SetEntryMode(3);
+  const int before3 = engine::LevelServices().refreshCount;
+  menu->Activate(true);
+  EXPECT_EQ(engine::LevelServices().refreshCount, before3);
+  // A second activation while active runs no mode.
+  menu->SetEntryMode(10);
+  menu->Activate(true);
+  EXPECT_EQ(menu->GetCurrentScreenId(), -1);
+  EXPECT_EQ(menu->GetEntryMode(), 10);
+  // Mode 9 on a first run: the gamma screen with its marker.
+  menu->Deactivate();
+  ASSERT_FALSE(fs::exists(MainMenuModule::kFirstRunFile));
+  menu->SetEntryMode(9);
+  menu->Activate(true);
+  EXPECT_EQ(menu->GetCurrentScreenId(), g_MainMenuScreenIds.gamma);
+  auto* gamma = dynamic_cast<DataScreen*>(menu->GetUIScreen(g_MainMenuScreenIds.gamma));
+  ASSERT_NE(gamma, nullptr);
+  ASSERT_EQ(gamma->shownWith.size(), 1u);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(gamma->shownWith[0]), static_cast<uintptr_t>(MainMenuModule::kFirstRunMarker));
+  // Mode 10: the main menu.
+  menu->Deactivate();
+  menu->SetEntryMode(10);
+  menu->Activate(true);
+  EXPECT_EQ(menu->GetCurrentScreenId(), g_MainMenuScreenIds._UI_MAIN);
+}
+
+TEST_F(MainMenuModuleGameTest, LeavingARaceForTheMenuLandsOnTheMainMenu) {
+  KelvoMenu* menu = BootToMenu();
+  ASSERT_NE(menu, nullptr);
+  Settle();
+  for (bool inGameMenu : {true, false}) {
+    menu->ShowMenuScreen(g_KelvoMenuScreenIds._UI_OPTIONS_MENU, nullptr, false, -1);
+    menu->Deactivate();
+    if (inGameMenu) menu->SetInGameMenuFlag();
+    // The fade window's completion call, by its registered name.
+    const CRTTIVoidMethod* quit = menu->GetRTTI()->FindMethod("MenuInGame_QuitFade");
+    ASSERT_NE(quit, nullptr);
+    CRTTIVoidFunctor(menu, quit).Invoke();
+    EXPECT_TRUE(menu->IsActive());
+    EXPECT_EQ(menu->GetCurrentScreenId(), g_MainMenuScreenIds._UI_MAIN) << inGameMenu;
+    Settle();
+    EXPECT_TRUE(MainMenuModule::IsScreenShown(g_MainMenuScreenIds._UI_MAIN));
+  }
+}
+
+// ---- packs ------------------------------------------------------------------------------------
+
+TEST_F(MainMenuModuleGameTest, PackStatesLoadAndUnloadTheirUIPacksInOrder) {
+  KelvoMenu* menu = BootToMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->GetPackState(), 2);
+  menu->SwitchUIPacks(4);
+  engine::HostCallLog().Clear();
+  menu->SwitchUIPacks(3);
+  std::vector<std::string> packs;
+  for (const std::string& entry : engine::HostCallLog().Entries()) {
+    for (const char* prefix : {"ILevel::LoadUIPack ", "ILevel::UnloadUIPack "}) {
+      if (entry.rfind(prefix, 0) == 0) packs.push_back(entry.substr(8));
+    }
+  }
+  const std::vector<std::string> expected = {"UnloadUIPack 6", "UnloadUIPack 5", "UnloadUIPack 2", "UnloadUIPack 3",
+                                             "LoadUIPack 3",   "LoadUIPack 2",   "LoadUIPack 4"};
+  EXPECT_EQ(packs, expected);
+  const std::vector<int>& loaded = menu->GetLoadedUIPacks();
+  EXPECT_EQ(std::count(loaded.begin(), loaded.end(), 6), 0);
+  EXPECT_EQ(std::count(loaded.begin(), loaded.end(), 5), 0);
+  // The current state again changes nothing.
+  engine::HostCallLog().Clear();
+  menu->SwitchUIPacks(3);
+  EXPECT_EQ(IndexOf(engine::HostCallLog().Entries(), "UIPack"), std::string::npos);
+}
+
+TEST_F(MainMenuModuleGameTest, ResourcePackRemovedAfterLoadingIsFreedByItsRecordedPath) {
+  WriteDataFile("menu_ingame_single.rpack", "pack");
+  KelvoMenu* menu = BootToMenu();
+  ASSERT_NE(menu, nullptr);
+  const std::string path = fs::full_path("menu_ingame_single.rpack");
+  ASSERT_FALSE(path.empty());
+  menu->SetResourcePackState(MainMenuModule::kPackSingle, true);
+  EXPECT_TRUE(MainMenuModule::IsResourcePackLoaded("menu_ingame_single.rpack"));
+  ASSERT_NE(MainMenuModule::FindRegisteredPackPath("menu_ingame_single.rpack"), nullptr);
+  std::filesystem::remove(dir_ / "data" / "menu_ingame_single.rpack");
+  ASSERT_FALSE(fs::exists("menu_ingame_single.rpack"));
+  menu->SetResourcePackState(MainMenuModule::kPackSingle, false);
+  EXPECT_EQ(CountEntries("IGame::FreePack " + path), 1);
+  EXPECT_EQ(MainMenuModule::FindRegisteredPackPath("menu_ingame_single.rpack"), nullptr);
+  EXPECT_FALSE(MainMenuModule::IsResourcePackLoaded("menu_ingame_single.rpack"));
+  // A pack with no file at all is neither loaded nor remembered.
+  menu->SetResourcePackState(MainMenuModule::kPackNet, true);
+  EXPECT_EQ(MainMenuModule::FindRegisteredPackPath("menu_ingame_net.rpack"), nullptr);
+}
+
+// ---- the race game's module -------------------------------------------------------------------
+
+TEST_F(MainMenuModuleGameTest, RaceModuleRegistersItsOwnCreateGameScreensAndOwnScreens) {
+  KelvoMenu* menu = BootToMenu();
+  ASSERT_NE(menu, nullptr);
+  const int frameworkLan = menu->GetUIScreenIdByScriptName("MenuLanCreateGame");
+  const int frameworkMpl = menu->GetUIScreenIdByScriptName("MenuMplCreateGame");
+  ASSERT_GE(frameworkLan, 0);
+  EXPECT_NE(g_MainMenuScreenIds._UI_LAN_CREATE_GAME, frameworkLan);
+  EXPECT_NE(g_MainMenuScreenIds._UI_MPL_CREATE_GAME, frameworkMpl);
+  EXPECT_EQ(g_MainMenuScreenIds._UI_LAN_CREATE_GAME, menu->GetUIScreenIdByScriptName("MenuLanCreateGameKelvo"));
+  EXPECT_EQ(g_MainMenuScreenIds._UI_MPL_CREATE_GAME, menu->GetUIScreenIdByScriptName("MenuMplCreateGameKelvo"));
+  EXPECT_NE(g_MainMenuScreenIds._UI_LAN_CREATE_GAME, g_MainMenuScreenIds._UI_MPL_CREATE_GAME);
+  EXPECT_EQ(menu->GetOptionsScreenId(), g_KelvoMenuScreenIds._UI_OPTIONS_MENU);
+  // Screens whose layouts are not in the data are offered to nobody.
+  EXPECT_GE(g_KelvoMenuScreenIds._UI_NET_PREP, 0);
+  EXPECT_EQ(menu->GetNetPrepareRaceScreenId(), -1);
+  EXPECT_EQ(menu->GetMenuScreenId("MenuNetInGameSelectCar.xui"), -1);
+  EXPECT_EQ(menu->GetMenuScreenId("MenuMain.xui"), g_MainMenuScreenIds._UI_MAIN);
+  EXPECT_EQ(menu->GetMainScreenId(), g_MainMenuScreenIds._UI_MAIN);
+  EXPECT_FALSE(menu->IsGameOwnScreen(g_MainMenuScreenIds._UI_MAIN));
+  EXPECT_TRUE(menu->IsGameOwnScreen(g_KelvoMenuScreenIds._UI_LEADERBOARDS_MENU));
+  EXPECT_TRUE(menu->IsGameOwnScreen(g_MainMenuScreenIds._UI_MPL_CREATE_GAME));
+  EXPECT_FALSE(menu->IsGameOwnScreen(-1));
+  // The race's textures come after the framework's.
+  const std::vector<std::string>& textures = menu->GetUITextureDefinitions();
+  const auto common = std::find(textures.begin(), textures.end(), MainMenuModule::kCommonTextures);
+  const auto race = std::find(textures.begin(), textures.end(), KelvoMenu::kMenuTextures);
+  ASSERT_NE(common, textures.end());
+  ASSERT_NE(race, textures.end());
+  EXPECT_LT(common, race);
+}
+
+TEST_F(MainMenuModuleGameTest, OnlyTheInGameKindsGatherTheRaceHudResources) {
+  KelvoMenu* menu = BootToMenu();
+  ASSERT_NE(menu, nullptr);
+  auto hudLayouts = [] {
+    int n = 0;
+    for (const std::string& entry : engine::HostCallLog().Entries()) n += entry.find("HUD_OFFROAD") != std::string::npos;
+    return n;
+  };
+  for (int kind : {0, 1}) {
+    engine::HostCallLog().Clear();
+    std::vector<std::string> list;
+    menu->GatherUIResources(list, kind);
+    EXPECT_EQ(hudLayouts(), 0) << kind;
+  }
+  engine::HostCallLog().Clear();
+  std::vector<std::string> list;
+  menu->GatherUIResources(list, 3);
+  EXPECT_GT(hudLayouts(), 0);
+  bool netLayout = false;
+  for (const std::string& entry : engine::HostCallLog().Entries()) netLayout |= entry.find("HUD_Net") != std::string::npos;
+  EXPECT_TRUE(netLayout);
+}
+
+}  // namespace
+}  // namespace main_menu_module_test

@@ -1,0 +1,21 @@
+#pragma once
+// The menu keeps process-wide state (texts, screen ids, the pad dialog flag,
+// the shared button sounds, the screen-change whoosh): every menu game test
+// starts and ends with none of it left by another.
+
+#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Modules/MenuModule.h"
+#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "ui/Widgets/UIButton.h"
+
+namespace menu_test {
+
+inline void ResetMenuSharedState() {
+  MenuModule::ResetMenuTexts();
+  g_MenuModuleScreenIds = MenuModuleScreenIds{};
+  MenuYesNoDialog::SetPadDialogShown(false);
+  UIButton::ResetSharedState();
+  UIMainMenuScreen::ResetWhoosh();
+}
+
+}  // namespace menu_test
