@@ -51,7 +51,7 @@ class PlayerDrivesGameTest : public ai_test::OvalRaceFixture {
     Frames(1);
   }
   void RunUntilRacing() {
-    for (int i = 0; i < 60 * 10 && !mode->IsRacing(); ++i) Frames(1);
+    RunToStart(mode);
   }
   // The heading of the quad in the ground plane, in radians.
   float Heading() const {

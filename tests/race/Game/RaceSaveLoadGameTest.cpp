@@ -250,7 +250,7 @@ TEST_F(RaceSaveLoadGameTest, ARaceSavedInItsCountdownStartsAgainAndOneSavedFinis
   EXPECT_EQ(Mode()->GetRaceState(), race_mode::kPreparing) << "the load's end prepares it again";
   EXPECT_FLOAT_EQ(Mode()->GetRaceTime(), 0.0f);
   // The level script's start, saved halfway, carries it on to the race.
-  for (int i = 0; i < 600 && !Mode()->IsRacing(); ++i) Frames(1);
+  RunToStart(Mode());
   ASSERT_TRUE(Mode()->IsRacing());
   RunRace(Mode(), 200.0f);
   for (int i = 0; i < 6000 && !Mode()->IsRaceFinished(); ++i) Frames(1);
