@@ -13,13 +13,16 @@
 namespace test_support {
 
 // Game seconds from the Oval's final countdown to its race's start, the
-// countdown's "GO" (its last step lands a few frames past its length).
-constexpr double kOvalCountdownSeconds = 7.2;
+// countdown's "GO".
+constexpr double kOvalCountdownSeconds = 7.0;
 
-// Game seconds from the Oval's first frame to its race's start, the intro
-// film's held frames aside: the preparation and the tutorial's fade before
-// the final countdown, then the countdown.
-constexpr double kOvalStartSeconds = 0.35 + kOvalCountdownSeconds;
+// Game seconds from the Oval's intro film to its race's start (the film's
+// held frames stop the clock): the tutorial's fade before the final
+// countdown, then the countdown.
+constexpr double kOvalStartSeconds = 0.32 + kOvalCountdownSeconds;
+
+// Game seconds the Oval's intro film lasts; its frames hold the clock.
+constexpr double kOvalFilmSeconds = 3.0;
 
 // No booted level takes longer to start than this many frames: the intro
 // film's held frames, the countdown and the script's fallback hold, at the

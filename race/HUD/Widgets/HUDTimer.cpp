@@ -4,6 +4,7 @@
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/services/tools.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/Track/RaceFlowHelpers.h"
 
 CRTTIGameScript<TimerElement> TimerElement::s_RTTI("TimerElement", TimerElement::kClassId, &NoRTTIFields,
                                                    IUIImage::GetNativeClass());
@@ -84,7 +85,13 @@ void HUDTimer::StopCountdown() {
 
 void HUDTimer::OnElementReachedStartRace(TimerElement* element) {
   if (!element || element != m_Elements[kGo]) return;
-  if (GameModeKelvo* mode = CurrentRaceMode()) mode->StartRace();
+  GameModeKelvo* mode = CurrentRaceMode();
+  if (!mode) return;
+  // The level script may have started a single-player race already; a mode's
+  // own start steps (a ghost's recording, a challenge's clock) must not run
+  // again. A network race's lap restarts go through here while it runs.
+  if (!race_flow::IsNetworkGame() && mode->GetRaceState() != race_mode::kFinalCountdown) return;
+  mode->StartRace();
 }
 
 void HUDTimer::DelayedPlayFrame() { PlayFrame(m_PendingFrame, false); }

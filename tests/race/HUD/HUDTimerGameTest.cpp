@@ -56,12 +56,6 @@ class HUDTimerGameTest : public ai_test::OvalRaceFixture {
   }
   bool Boot() {
     CopyBundledData();
-    // The level script holds its own start past the countdown's "GO".
-    std::string level = BundledDataText("Data/Maps/Oval/Oval.exp");
-    const std::string hold = "float(\"fDelay\", 4)";
-    const size_t at = level.find(hold);
-    if (at != std::string::npos) level.replace(at, hold.size(), "float(\"fDelay\", 9)");
-    WriteDataFile("Data/Maps/Oval/Oval.exp", level);
     BootAsTheProgram();
     mode = CurrentRaceMode();
     HUDManagerKelvo* hud = mode ? mode->GetHUDManager() : nullptr;
