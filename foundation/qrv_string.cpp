@@ -43,6 +43,15 @@ C QrvLower(C c) {
 }
 
 template <typename C>
+C QrvUpper(C c) {
+  if constexpr (std::is_same_v<C, char>) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  } else {
+    return static_cast<C>(std::towupper(static_cast<wint_t>(c)));
+  }
+}
+
+template <typename C>
 int QrvCompareTexts(const C* a, const C* b, bool fold_case) {
   for (;; ++a, ++b) {
     C ca = fold_case ? QrvLower(*a) : *a;
@@ -190,6 +199,21 @@ string_base<C>& string_base<C>::append(const string_base& other) {
 }
 
 template <typename C>
+string_base<C>& string_base<C>::append(const C* text) {
+  const uint32_t add = QrvTextLength(text);
+  if (add == 0) return *this;
+  const uint32_t old = length_;
+  // A text inside our own buffer is read before the buffer may move.
+  const bool inside = data_ != nullptr && text >= data_ && text <= data_ + length_;
+  if (inside) return append(string_base(text, add));
+  reserve(old + add);
+  std::memcpy(data_ + old, text, add * sizeof(C));
+  data_[old + add] = 0;
+  length_ = old + add;
+  return *this;
+}
+
+template <typename C>
 string_base<C> string_base<C>::substr(uint32_t pos, uint32_t n) const {
   if (pos >= length_) return string_base();
   uint32_t rest = length_ - pos;
@@ -254,6 +278,19 @@ template <typename C>
 void string_base<C>::to_lower() {
   if (data_ == nullptr) return;
   for (uint32_t i = 0; i <= capacity_ && data_[i] != 0; ++i) data_[i] = QrvLower(data_[i]);
+}
+
+template <typename C>
+void string_base<C>::make_upper() {
+  if (data_ == nullptr) return;
+  for (uint32_t i = 0; i < length_ && data_[i] != 0; ++i) data_[i] = QrvUpper(data_[i]);
+}
+
+template <typename C>
+string_base<C> string_base<C>::assign_upper(const string_base& source) {
+  string_base copy(source);
+  copy.make_upper();
+  return copy;
 }
 
 template <typename C>

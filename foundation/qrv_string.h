@@ -33,6 +33,8 @@ class string_base {
   void reserve(uint32_t n);
   void resize(uint32_t n);
   string_base& append(const string_base& other);
+  // Grows to exactly what the text needs; an empty text allocates nothing.
+  string_base& append(const C* text);
   string_base& operator+=(const string_base& other) { return append(other); }
 
   string_base substr(uint32_t pos, uint32_t n = npos) const;
@@ -45,6 +47,9 @@ class string_base {
   int icompare(const string_base& other) const;  // case-insensitive
 
   void to_lower();
+  // Upper case by the current locale; an empty string stays unallocated.
+  void make_upper();
+  static string_base assign_upper(const string_base& source);
   string_base to_lower_copy() const;
   // From 0x100001, h = h * 33 XOR each byte taken as a signed 8-bit value.
   uint32_t hash() const;
@@ -83,6 +88,12 @@ template <typename C>
 bool operator==(const string_base<C>& a, const string_base<C>& b);
 template <typename C>
 bool operator==(const string_base<C>& a, const C* b);
+// Whether compare finds the texts different (a null buffer and an allocated
+// empty one are alike).
+template <typename C>
+bool operator!=(const string_base<C>& a, const string_base<C>& b) {
+  return a.compare(b) != 0;
+}
 // Ordering of the ordered map's string keys.
 template <typename C>
 bool operator<(const string_base<C>& a, const string_base<C>& b) {

@@ -202,6 +202,9 @@ class GameModeKelvo : public GameMode,
   static constexpr float kLobbyCountdownDelay = 0.2f;
   virtual void NetStartFinalCountdown(bool showCountdownHud) { (void)showCountdownHud; }
   virtual void StartFinalCountdown(bool showCountdownHud);
+  // The length of the start countdown the HUD plays, in seconds.
+  void SetCountdownDuration(float seconds) { m_CountdownDuration = seconds; }
+  float GetCountdownDuration() const { return m_CountdownDuration; }
   virtual void StartRace();
   virtual void StartCountdown();
   virtual void NotifyOnCountdownEnd();
@@ -682,6 +685,7 @@ class GameModeKelvo : public GameMode,
   bool m_ResetPlayerDamage = false;
   bool m_Restarted = false;
   bool m_CountdownStarted = false;
+  float m_CountdownDuration = 0.0f;
   bool m_InitialisedRace = false;
   bool m_ForcedFinish = false;
   bool m_Spectating = false;

@@ -5,6 +5,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "race/HUD/HUDScreen.h"
+#include "race/HUD/Widgets/HUDTimer.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "platform/engine/core/object_manager.h"
@@ -141,12 +142,17 @@ void GameModeKelvo::StartFinalCountdown(bool showCountdownHud) {
   }
   m_ResetPlayerDamage = true;
   SetRaceState(race_mode::kFinalCountdown);
-  for (IRaceModeRacer* racer : m_Racers) racer->SetControlsEnabled(true);
   INetPlayer* local = session::GetLocalPlayer();
   auto* record = dynamic_cast<IRaceNetPlayer*>(local);
   if (record && record->HasSelectedVehicle() && local->GetPlayerState() != race_net::kStateSpectator) {
     local->SetPlayerState(race_net::kStateRacing);
   }
+  // The countdown's "GO" starts the race from here on.
+  if (showCountdownHud) {
+    HUDManagerKelvo* hud = GetHUDManager();
+    if (HUDTimer* timer = hud ? hud->GetTimer() : nullptr) timer->StartCountdown();
+  }
+  for (IRaceModeRacer* racer : m_Racers) racer->SetControlsEnabled(true);
   if (IRaceRegionSounds* sounds = GetRegionSounds(true)) sounds->StartRegionSounds();
   if (IsNetworkGame()) RebuildPlayerNameLabels();
 }
@@ -166,6 +172,11 @@ IRaceRegionSounds* GameModeKelvo::GetRegionSounds(bool find) {
 }
 
 void GameModeKelvo::StartRace() {
+  // The countdown's "GO" and the level's start action may both ask; a second
+  // one would zero the running race's clock. A single-player race loaded from
+  // a save made in its countdown is back in its preparation, and only the
+  // level's start, saved with it, takes it on.
+  if (!IsNetworkGame() && m_RaceState >= race_mode::kRunning) return;
   if (IsNetworkGame() && IsServerSide()) {
     if (m_RaceState != race_mode::kFinalCountdown) return;
     if (OpenRaceMessage(race_mode::kMsgStartRace)) engine::Network().SendToAll();
@@ -324,7 +335,10 @@ void GameModeKelvo::PlaceCameraAboveStart() {
 }
 
 void GameModeKelvo::ResetForRestart() {
-  if (HUDManagerKelvo* hud = GetHUDManager()) hud->DisableHud(false);
+  if (HUDManagerKelvo* hud = GetHUDManager()) {
+    if (HUDTimer* timer = hud->GetTimer()) timer->StopCountdown();
+    hud->DisableHud(false);
+  }
   if (IRaceRegionSounds* sounds = GetRegionSounds(true)) sounds->StopRegionSounds();
   if (SoundtrackManager* soundtrack = SoundtrackManager::Get()) soundtrack->Stop();
   m_ResetPlayerDamage = false;

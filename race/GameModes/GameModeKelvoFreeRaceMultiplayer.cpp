@@ -14,6 +14,7 @@
 #include "platform/filesystem/crash_log.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/Mutators.h"
+#include "race/HUD/Widgets/HUDTimer.h"
 
 CRTTIGameScript<GameModeKelvoFreeRaceMultiplayer> GameModeKelvoFreeRaceMultiplayer::s_RTTI(
     "GameModeKelvoFreeRaceMultiplayer", GameModeKelvoFreeRaceMultiplayer::kClassId,
@@ -172,6 +173,7 @@ void GameModeKelvoFreeRaceMultiplayer::EndLapResults() {
     SetRaceState(race_mode::kFinalCountdownInProgress);
     m_LocalRacer->SetControlsFrozen(false);
   }
+  RestartLapCountdown();
   INetPlayer* local = session::GetLocalPlayer();
   if (local && IsRacing()) local->SetPlayerState(race_net::kStateRacing);
 }
@@ -191,6 +193,15 @@ void GameModeKelvoFreeRaceMultiplayer::RestartLap() {
   m_FinalCountdownStarted = false;
   m_WaitingForLapStart = true;
   SetRaceState(race_mode::kFinalCountdownInProgress);
+  RestartLapCountdown();
+}
+
+void GameModeKelvoFreeRaceMultiplayer::RestartLapCountdown() {
+  HUDManagerKelvo* hud = GetHUDManager();
+  HUDTimer* timer = hud ? hud->GetTimer() : nullptr;
+  if (!timer) return;
+  timer->StopCountdown();
+  timer->ShowShortCountdown();
 }
 
 void GameModeKelvoFreeRaceMultiplayer::OnInputAction(int action, float value) {
@@ -350,6 +361,7 @@ void GameModeKelvoFreeRaceMultiplayer::OnPostUpdate() {
     m_JoinPending = false;
     m_FinalCountdownStarted = true;
     SetRaceState(race_mode::kFinalCountdownInProgress);
+    RestartLapCountdown();
   }
 }
 

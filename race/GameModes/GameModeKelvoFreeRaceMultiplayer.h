@@ -63,6 +63,8 @@ class GameModeKelvoFreeRaceMultiplayer : public GameModeKelvoSimpleRaceMultiplay
   void UpdateTimeLimit();
   // The player drops its lap and waits at the start for a countdown of its own.
   void RestartLap();
+  // The HUD counts the player in again: a short countdown, without the voice.
+  void RestartLapCountdown();
 
   float m_FieldBestLap = 1e14f;
   float m_TimeLimit = 480.0f;

@@ -8,6 +8,7 @@
 #include "platform/engine/level/control_object.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/HUD/Widgets/HUDTimer.h"
 #include "race/GameModes/ModeWidgetFaces.h"
 #include "race/GameModes/Challenges/RaceChallengeFaces.h"
 #include "race/GameModes/Mutators.h"
@@ -197,6 +198,9 @@ void GameModeKelvo::FinishUnfinishedRacers() {
 void GameModeKelvo::EndRace() {
   if (m_RaceEnded) return;
   m_RaceEnded = true;
+  if (HUDManagerKelvo* hud = GetHUDManager()) {
+    if (HUDTimer* timer = hud->GetTimer()) timer->StopCountdown();
+  }
   NotifyMutators(&MutatorBase::OnRaceEnd);
   SetRaceState(race_mode::kFinished);
 }

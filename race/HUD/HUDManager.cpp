@@ -9,6 +9,7 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/HUD/HUDComponent.h"
 #include "race/HUD/HUDScreen.h"
+#include "race/HUD/Widgets/HUDTimer.h"
 
 CRTTIGameScript<HUDManager> HUDManager::s_RTTI("HUDManager", HUDManager::kClassId, &NoRTTIFields,
                                                &GameObject::s_RTTI);
@@ -209,6 +210,13 @@ void HUDManagerKelvo::LoadHudLayouts(bool withNetLayout) {
   LoadHudScreen(kCommonLayoutPath, 0);
   if ((g_pGame && g_pGame->IsNetGame()) || withNetLayout) LoadHudScreen(kNetLayoutPath, 1);
 }
+
+CRTTI* HUDManagerKelvo::GetEntryClass(int index) const {
+  if (index == HUDTimer::kHudIndex) return &HUDTimer::s_RTTI;
+  return HUDManager::GetEntryClass(index);
+}
+
+HUDTimer* HUDManagerKelvo::GetTimer() const { return static_cast<HUDTimer*>(GetTyped(HUDTimer::kHudIndex)); }
 
 RaceCar* HUDManagerKelvo::GetViewedVehicle() const {
   const GameModeKelvo* mode = CurrentRaceMode();

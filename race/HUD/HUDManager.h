@@ -16,6 +16,7 @@
 class HUDComponent;
 class HUDNetScreen;
 class HUDScreen;
+class HUDTimer;
 class RaceCar;
 
 class HUDManager : public GameObject, public IModuleHudElements, public IModuleHudScreens {
@@ -113,4 +114,10 @@ class HUDManagerKelvo : public HUDManager {
 
   // The textures the level's HUD effects use, for the race's resource list.
   static void AddHudResourceTextures(std::vector<std::string>& resources);
+
+  // The start countdown; null when the layouts hold none.
+  HUDTimer* GetTimer() const;
+
+ protected:
+  CRTTI* GetEntryClass(int index) const override;
 };

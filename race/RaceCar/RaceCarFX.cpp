@@ -19,6 +19,7 @@
 #include "race/AI/TarskVehicleController.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Game/KelvoForceFeedbackManager.h"
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Quad/Rider/RaceCarDriver.h"

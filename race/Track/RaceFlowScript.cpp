@@ -44,13 +44,17 @@ CRTTIGameScript<InstantStartRace> InstantStartRace::s_RTTI("InstantStartRace", I
 void InstantStartRace::Execute() {
   GameModeKelvo* mode = CurrentRaceMode();
   if (!mode) return;
-  if (race_flow::IsNetworkGame()) {
-    // A client's race starts when the server says so: its own copy of the
-    // level would start it again, wiping its racers' times. The server's
-    // starts once its final countdown runs; a mode's own start steps must
-    // not run again for a race under way.
-    if (g_pGame && !g_pGame->IsServer()) return;
-    if (mode->GetRaceState() != race_mode::kFinalCountdown) return;
+  // A client's race starts when the server says so: its own copy of the
+  // level would start it again, wiping its racers' times.
+  if (race_flow::IsNetworkGame() && g_pGame && !g_pGame->IsServer()) return;
+  // The countdown's "GO" may have started the race first: a mode's own start
+  // steps (a ghost's recording, a challenge's clock) must not run again for
+  // a race under way. The server's starts once its final countdown runs; a
+  // single-player race loaded from a save made in its countdown waits in its
+  // preparation for this start.
+  if (race_flow::IsNetworkGame() ? mode->GetRaceState() != race_mode::kFinalCountdown
+                                 : mode->GetRaceState() >= race_mode::kRunning) {
+    return;
   }
   mode->StartRace();
 }

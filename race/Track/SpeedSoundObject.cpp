@@ -56,10 +56,13 @@ void SpeedSoundObject::Start(IGSObject* vehicle) {
   if (m_Active) return;
   m_Vehicle = dynamic_cast<RaceCar*>(vehicle);
   m_VehicleId = IdOf(m_Vehicle);
+  const float before = m_CameraDistance;
   Measure();
   // A camera already going away has had its pass: waking up now would play
-  // the sound again for the same approach.
-  const bool receding = m_MovingAwayCount > 0;
+  // the sound again for the same approach. Nor has one that has not moved
+  // since the point last looked (a racer's call in the very frame of the
+  // pass sound).
+  const bool receding = m_MovingAwayCount > 0 || m_CameraDistance == before;
   m_MovingAwayCount = 0;
   if (m_CameraDistance <= kHearingReach && !receding) Activate();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -247,3 +248,53 @@ TEST(QrvString, DuplicatesAndNumberText) {
 }
 
 }  // namespace
+
+TEST(QrvWideString, CompareAndInequalityOfNullAndAllocatedBuffers) {
+  const qrv::wstring null;
+  const qrv::wstring abc(L"abc");
+  EXPECT_EQ(null.compare(abc), -3) << "a null buffer compares by the length difference";
+  EXPECT_EQ(abc.compare(null), 3);
+  EXPECT_EQ(abc.compare(qrv::wstring(L"abd")), -1);
+  EXPECT_EQ(qrv::wstring(L"abd").compare(abc), 1);
+  EXPECT_EQ(abc.compare(qrv::wstring(L"abc")), 0);
+
+  qrv::wstring allocatedEmpty;
+  allocatedEmpty.reserve(4);
+  ASSERT_NE(allocatedEmpty.data(), nullptr);
+  EXPECT_FALSE(null != allocatedEmpty);
+  EXPECT_FALSE(allocatedEmpty != null);
+  EXPECT_TRUE(abc != qrv::wstring(L"abd"));
+  EXPECT_FALSE(abc != qrv::wstring(L"abc"));
+}
+
+TEST(QrvWideString, AppendOfTextGrowsExactlyAndAnEmptyTextAllocatesNothing) {
+  qrv::wstring text;
+  text.append(L"");
+  text.append(static_cast<const wchar_t*>(nullptr));
+  EXPECT_EQ(text.data(), nullptr);
+  EXPECT_EQ(text.capacity(), 0u);
+  text.append(L"12");
+  text.append(L":");
+  text.append(L"05");
+  EXPECT_EQ(std::wstring(text.c_str()), L"12:05");
+  EXPECT_EQ(text.length(), 5u);
+  EXPECT_EQ(text.capacity(), 5u);
+  // Its own text appended reads before the buffer moves.
+  text.append(text.c_str() + 3);
+  EXPECT_EQ(std::wstring(text.c_str()), L"12:0505");
+}
+
+TEST(QrvWideString, UpperCase) {
+  qrv::wstring null;
+  null.make_upper();
+  EXPECT_EQ(null.data(), nullptr);
+  EXPECT_EQ(qrv::wstring::assign_upper(null).data(), nullptr);
+
+  const qrv::wstring source(L"Go, 3 laps!");
+  const qrv::wstring upper = qrv::wstring::assign_upper(source);
+  EXPECT_EQ(std::wstring(upper.c_str()), L"GO, 3 LAPS!");
+  EXPECT_EQ(std::wstring(source.c_str()), L"Go, 3 laps!") << "the source stays as it was";
+  qrv::wstring inPlace(L"abc");
+  inPlace.make_upper();
+  EXPECT_EQ(std::wstring(inPlace.c_str()), L"ABC");
+}

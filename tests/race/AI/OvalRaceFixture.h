@@ -27,6 +27,7 @@
 #include "tests/race/GameModes/RaceModeTestClasses.h"
 #include "tests/race/Modules/SingleModuleFixture.h"
 #include "tests/support/IntroFilm.h"
+#include "tests/support/RaceStart.h"
 
 namespace ai_test {
 
@@ -132,10 +133,10 @@ class OvalRaceFixture : public kelvo_test::SingleModuleFixture {
     return nullptr;
   }
   // The game began the preparation as the level finished loading; the
-  // Oval's level script ends it, holds through the countdown and starts the
-  // race.
+  // Oval's level script ends it and starts the countdown, whose "GO" starts
+  // the race.
   void RunToStart(GameModeKelvo* mode) {
-    for (int i = 0; i < 600 && !mode->IsRacing(); ++i) Frames(1);
+    test_support::RunUntilRacing(*mode, [this](int frames) { Frames(frames); });
   }
   // Steps the race at 0.02 s until every racer finished or `seconds` passed.
   void RunRace(GameModeKelvo* mode, float seconds) {

@@ -179,7 +179,8 @@ TEST_F(OvalRespawnGameTest, AQuadOnTheGroundWestOfTheOriginStaysAndOneOffTheTerr
     mtx43 there = quad->GetWorldMatrix();
     there.SetRow(3, vec3(c.x, 60.0f, 3000.0f));
     quad->SetWorldXform(there);
-    Frames(3);
+    // The race looks at its racers every 0.1 s, whatever the phase of that.
+    Frames(6);
     EXPECT_EQ(quad->m_RespawnReason == kRespawnReason_OUTOFTRACK, c.sentBack);
     if (c.sentBack) {
       for (int i = 0; i < 1000 && quad->m_RespawnReason != kRespawnReason_NONE; ++i) Frames(1);

@@ -51,7 +51,7 @@ class PlayerDrivesGameTest : public ai_test::OvalRaceFixture {
     Frames(1);
   }
   void RunUntilRacing() {
-    for (int i = 0; i < 60 * 10 && !mode->IsRacing(); ++i) Frames(1);
+    RunToStart(mode);
   }
   // The heading of the quad in the ground plane, in radians.
   float Heading() const {
@@ -93,7 +93,9 @@ TEST_F(PlayerDrivesGameTest, ARecordedThrottleTakesThePlayersQuadOffAtTheStart) 
 // throttle on the right trigger: a recording of the pad alone takes the quad
 // off at the start and turns it left, as the keys do.
 TEST_F(PlayerDrivesGameTest, ARecordedPadTriggerAndStickDriveAndSteerTheQuad) {
-  constexpr int kSteerFrom = 60 * 12;
+  // Three seconds into the race, the film's frames and the countdown before it.
+  constexpr int kSteerFrom =
+      static_cast<int>((test_support::kOvalFilmSeconds + test_support::kOvalStartSeconds + 3.0) * 60);
   constexpr int kSteerFrames = 60;
   constexpr const char* kRightTriggerFull = "event 4 0 5 1 0 0\n";
   constexpr const char* kLeftStickLeft = "event 4 0 0 -1 0 0\n";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -250,7 +251,7 @@ TEST_F(RaceSaveLoadGameTest, ARaceSavedInItsCountdownStartsAgainAndOneSavedFinis
   EXPECT_EQ(Mode()->GetRaceState(), race_mode::kPreparing) << "the load's end prepares it again";
   EXPECT_FLOAT_EQ(Mode()->GetRaceTime(), 0.0f);
   // The level script's start, saved halfway, carries it on to the race.
-  for (int i = 0; i < 600 && !Mode()->IsRacing(); ++i) Frames(1);
+  RunToStart(Mode());
   ASSERT_TRUE(Mode()->IsRacing());
   RunRace(Mode(), 200.0f);
   for (int i = 0; i < 6000 && !Mode()->IsRaceFinished(); ++i) Frames(1);
@@ -355,7 +356,7 @@ class RaceLoadSwitchGameTest : public RaceSaveLoadGameTest {
   }
 };
 
-// At the game's own frame, saves taken through one race (in its countdown,
+// At the game's own frame, saves taken through one race (three seconds in,
 // early and late): taking them changes nothing of that race, and each
 // loaded by a new game finishes with the table of the race never saved.
 TEST_F(RaceLoadSwitchGameTest, SavesAtTheGamesFrameChangeNothingAndLoadIntoTheSameFinish) {
@@ -369,7 +370,9 @@ TEST_F(RaceLoadSwitchGameTest, SavesAtTheGamesFrameChangeNothingAndLoadIntoTheSa
   SetUp();
   engine::FrameLoop().SetStep(kGameStep);
   ASSERT_NE(BootGameOval(1), nullptr);
-  const int frames[] = {600, 1800, 3000};
+  const int start = static_cast<int>(
+      std::lround((test_support::kOvalFilmSeconds + test_support::kOvalStartSeconds) / kGameStep));
+  const int frames[] = {start + 180, start + 1380, start + 2580};
   std::vector<std::vector<uint8_t>> saves;
   int played = 0;
   for (int frame : frames) {

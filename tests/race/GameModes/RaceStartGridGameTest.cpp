@@ -248,7 +248,7 @@ TEST_F(RaceStartGridGameTest, TheBundledMeshesHoldWhatTheRidersHangOnTheirQuads)
   Frames(50);
   std::vector<vec3> settled;
   for (IRaceModeRacer* racer : mode->GetRacers()) settled.push_back(PositionOf(racer));
-  for (int i = 0; i < 600 && !mode->IsRacing(); ++i) Frames(1);
+  RunToStart(mode);
   ASSERT_TRUE(mode->IsRacing());
   EXPECT_EQ(log.text().find("no such file"), std::string::npos) << log.text();
   int shadows = 0;

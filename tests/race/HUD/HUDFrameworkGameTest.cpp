@@ -101,7 +101,7 @@ class HUDFrameworkGameTest : public ai_test::OvalRaceFixture {
   }
   HUDScreen* Common() const { return hud ? hud->GetFirstHUDScreen() : nullptr; }
   void RunUntilRacing() {
-    for (int i = 0; i < 60 * 12 && !mode->IsRacing(); ++i) Frames(1);
+    RunToStart(mode);
   }
   // The test layout, loaded by the race's manager into the running level.
   HUDScreen* LoadTestLayout(const std::string& text = kTestLayout) {

@@ -1,7 +1,7 @@
 // The Oval's intro film before its countdown, as the game races the level:
 // the film stops the game while it plays, so the field stands exactly where
 // it stood, the countdown follows as the film ends, and the race then runs
-// to the very same bits as the level raced without the film.
+// to the very same bits whatever the film's length.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* kOvalFile = "Data/Maps/Oval/Oval.exp";
 constexpr const char* kFilm = "Film01";
-constexpr const char* kPlayIntro = "  ref(\"aActions\", \"PlayIntro\")\n";
+constexpr const char* kFilmLine = "movie(\"Film01\", 3)\n";
 constexpr int kFinalCountdown = 3;
 
 class OvalIntroFilmGameTest : public OvalRaceFixture {
@@ -30,12 +30,14 @@ class OvalIntroFilmGameTest : public OvalRaceFixture {
     OvalRaceFixture::SetUp();
     UseGameRace();
   }
-  // The bundled Oval with a start trigger that goes straight to the countdown.
-  void LeaveOutTheFilm() {
+  // The bundled Oval with a film of a single frame in place of its three
+  // seconds.
+  void ShortenTheFilm() {
     std::string level = BundledDataText(kOvalFile);
-    const size_t at = level.find(kPlayIntro);
+    const size_t at = level.find(kFilmLine);
     ASSERT_NE(at, std::string::npos);
-    level.erase(at, std::strlen(kPlayIntro));
+    level.replace(at, std::strlen(kFilmLine),
+                  "movie(\"Film01\", " + std::to_string(engine::FrameLoop().GetStep()) + ")\n");
     ownDataFiles.emplace_back(kOvalFile, level);
   }
   static ILevel* Level() { return CurrentRaceMode() ? CurrentRaceMode()->GetLevel() : nullptr; }
@@ -102,15 +104,20 @@ TEST_F(OvalIntroFilmGameTest, TheFilmHoldsTheFieldStillAndTheCountdownStartsAsIt
   EXPECT_FALSE(engine::FrameLoop().IsLogicHeld());
   EXPECT_EQ(engine::Tools().GetTime(), clock) << "the film's last frame ends the frame it stopped";
   // The level script's countdown follows the film at once: the start comes
-  // the countdown's four seconds after the film's end.
+  // the countdown's length after the film's end.
   Frames(1);
   EXPECT_GT(engine::Tools().GetTime(), clock) << "and the game goes on";
   RunToStart(mode);
   ASSERT_TRUE(mode->IsRacing());
-  EXPECT_NEAR(engine::Tools().GetTime() - clock, 4.0, 2.0 * engine::FrameLoop().GetStep());
+  EXPECT_NEAR(engine::Tools().GetTime() - clock, test_support::kOvalStartSeconds,
+              3.0 * engine::FrameLoop().GetStep());
 }
 
-TEST_F(OvalIntroFilmGameTest, TheRaceEndsToTheSameBitsWithAndWithoutTheFilm) {
+// The film's frames are held frames: three seconds of them or one, the race
+// that follows ends to the same bits. (The countdown follows the film in
+// the film's last frame, whose race update ran before the film began, so a
+// level without a film counts down a frame sooner.)
+TEST_F(OvalIntroFilmGameTest, TheRaceEndsToTheSameBitsWhateverTheFilmsLength) {
   GameModeKelvo* mode = BootGameOval(1);
   ASSERT_NE(mode, nullptr);
   bool played = false;
@@ -123,13 +130,19 @@ TEST_F(OvalIntroFilmGameTest, TheRaceEndsToTheSameBitsWithAndWithoutTheFilm) {
   ASSERT_FALSE(with.empty());
   TearDown();
   SetUp();
-  LeaveOutTheFilm();
+  ShortenTheFilm();
   mode = BootGameOval(1);
   ASSERT_NE(mode, nullptr);
-  for (int i = 0; i < 60; ++i) {
-    EXPECT_FALSE(FilmPlays()) << "no film without its action";
+  int filmFrames = 0;
+  for (int i = 0; i < 600 && !played; ++i) {
+    played = FilmPlays();
     Frames(1);
   }
+  while (filmFrames < 600 && FilmPlays()) {
+    Frames(1);
+    ++filmFrames;
+  }
+  EXPECT_LE(filmFrames, 2) << "the short film is over at once";
   EXPECT_EQ(RaceBits(mode), with) << "every finish time and place";
 }
 

@@ -202,6 +202,9 @@ TEST_F(AchievementsGameTest, NoticesTutorialEventsAndThePackFollowTheRunningRace
   achievements->LoadAll(false);  // existing progress raises no notice
   RunToStart(mode);
   ASSERT_TRUE(mode->IsRacing());
+  // The countdown's "GO" starts the race in the frame's HUD pass, after the
+  // race's own update: its seconds count from the next frame.
+  Frames(1);
 
   // Gate Master: 20 -> 30 -> 49 -> 50, a second each.
   const std::vector<std::pair<uint32_t, size_t>> steps = {{30, 1}, {49, 1}, {50, 2}};

@@ -248,7 +248,7 @@ class MpFromSpManagerTest : public ai_test::OvalRaceFixture {
   M* BootRunning() {
     ai_test::TestRecordingRace* mode = BootOval(3, 0);
     if (!mode) return nullptr;
-    for (int i = 0; i < 3000 && mode->GetRaceState() != race_mode::kRunning; ++i) Frames(1);
+    RunToStart(mode);
     if (mode->GetRaceState() != race_mode::kRunning) return nullptr;
     return Manager();
   }
@@ -833,7 +833,7 @@ TEST_F(MpFromSpPlayerTest, TheReadyKeyTakesTheOfferAndItsConfirmationAccepts) {
   BootAsTheProgram();
   GameModeKelvo* mode = CurrentRaceMode();
   ASSERT_NE(mode, nullptr);
-  for (int i = 0; i < 60 * 10 && !mode->IsRacing(); ++i) Frames(1);
+  RunToStart(mode);
   ASSERT_TRUE(mode->IsRacing());
   ASSERT_TRUE(RunUntil(M::SEARCHING_SERVERS_MULTI));
   M* manager = Manager();
