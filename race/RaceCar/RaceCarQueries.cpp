@@ -175,7 +175,8 @@ bool IsRacerFinished(RaceCar* car) {
   if (!car) return false;
   const GameModeKelvo* mode = CurrentRaceMode();
   if (mode && mode->GetGameModeType() == race_mode::kModeFreeRace) return mode->GetRacerModeScore(car) < 900.0f;
-  return car->HasFinished() && !car->AreResultsNotCounted();
+  // A finish the race's forced end made up is no finish of the rider's.
+  return car->HasFinished() && !car->IsTimeSimulated() && !car->AreResultsNotCounted();
 }
 
 int GetRacerPoints(RaceCar* car) {

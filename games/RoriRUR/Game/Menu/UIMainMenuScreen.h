@@ -135,6 +135,24 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform {
   virtual bool WantsBack() const { return true; }
   virtual void ForceFinishTransIn();
 
+  // What the in-game and result screens ask of every menu screen.
+  // The dashboard's profile of a player (the id in two halves); nothing
+  // without a dashboard that shows profiles.
+  virtual void ShowGamerProfile(uint32_t idHigh, uint32_t idLow);
+  // The menu module shows its cursor while its current screen answers true.
+  virtual bool ShowsMouseCursor() const { return m_bShowCursor; }
+  virtual void SetOverlayScreenFlags(bool mouseCursor, bool overlayDisplay) {
+    m_bShowCursor = mouseCursor;
+    m_aModuleFlags[4] = overlayDisplay;
+  }
+  virtual void SetStoredScreenId(int id) { m_nStoredScreenId = id; }
+  virtual int GetStoredScreenId() const { return m_nStoredScreenId; }
+  // Bit 1 of the menu flags: handed to the level module with the screen.
+  virtual bool GetShowFlag() const { return m_aMenuFlags[1]; }
+  virtual void SetShowFlag(bool on) { m_aMenuFlags[1] = on; }
+  virtual void OnMenuInputModeChanged() {}
+  virtual void OnPlayerLeftGame(IGSObject* player) { (void)player; }
+
   // IMenuScreenPlatform: what the platform dialogs read of the screen.
   int GetScreenState() const override;
   bool IsVisible() const override { return IUIElement::IsVisible(); }
@@ -206,6 +224,7 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform {
   IUIElement* m_pTitleText = nullptr;
   IUIElement* m_pTitleBackground = nullptr;
   std::vector<std::pair<float, UINaviButton*>> m_aNaviButtons;
+  int m_nStoredScreenId = -1;
 
  protected:
   IMainMenuScreenHost* GetMainMenuHost() const;
@@ -216,6 +235,10 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform {
   void StartFadeToBlack();
   void ClearFade();
 };
+
+// The screen stands steadily: it exists, is visible and neither moves in nor
+// out nor was hidden.
+bool IsUIScreenVisibleAndIdle(int id);
 
 extern const CRTTIVoidMethod g_UIMainMenuScreenEnableInputMethod;
 extern const CRTTIVoidMethod g_UIMainMenuScreenOnShowScreenFadeMethod;
