@@ -2,6 +2,7 @@
 // track, the tables the result screens return to, and what the menus ask of
 // the race when the player restarts, moves on or leaves.
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
+#include "games/RoriRUR/Game/Network/NetFaces.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/level.h"
@@ -13,6 +14,8 @@ void GameModeKelvo::AnnounceResult() {
   if (HUDManagerKelvo* hud = GetHUDManager()) hud->DisableHud(false);
   if (m_Paused) return;
   GameMode::AnnounceResult();
+  // A dedicated server has nobody to show the result to.
+  if (INetServerRunningInfo* info = GetRunningServerInfo(); info && info->IsDedicated()) return;
   auto* module = dynamic_cast<BrimelModule*>(GetLevel());
   const int screen = GetFinalResultInfoScreenId();
   // Remembered, so the in-game menu comes back to the result after a pause.
@@ -47,6 +50,10 @@ void GameModeKelvo::RestartRace() {
   m_Failed = false;
   m_SettingsSavedOnLeave = false;
   if (auto* screen = dynamic_cast<MenuInGameResultBase*>(GetResultScreen())) screen->ResetFirstShow();
-  // The race starts over from the level's start copy, as a quick load does.
-  if (auto* module = dynamic_cast<BrimelModuleSingle*>(GetLevel())) module->RestartLevelFromStart();
+  // The race starts over from the level's start copy, as a quick load does,
+  // without the result screen over it.
+  auto* module = dynamic_cast<BrimelModuleSingle*>(GetLevel());
+  if (!module) return;
+  module->HideInGameUi(false, true);
+  module->RestartLevelFromStart();
 }

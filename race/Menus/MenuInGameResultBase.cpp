@@ -57,7 +57,7 @@ void MenuInGameResultBase::Update() {
     if (button) SetControlVisible(button, false);
   }
   RaceCar* viewed = mode->GetViewedVehicle();
-  if (!viewed || !viewed->HasFinished() || !m_bMenuShown || gameFinished) return;
+  if (!viewed || !viewed->HasFinishTime() || !m_bMenuShown || gameFinished) return;
   const bool network = IsNetworkGame();
   if (m_pQuitButton) SetControlVisible(m_pQuitButton, true);
   if (m_pReplayButton && mode->IsRaceOver() && !network) SetControlVisible(m_pReplayButton, true);

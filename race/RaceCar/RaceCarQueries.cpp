@@ -176,7 +176,9 @@ bool IsRacerFinished(RaceCar* car) {
   const GameModeKelvo* mode = CurrentRaceMode();
   if (mode && mode->GetGameModeType() == race_mode::kModeFreeRace) return mode->GetRacerModeScore(car) < 900.0f;
   // A finish the race's forced end made up is no finish of the rider's.
-  return car->HasFinished() && !car->IsTimeSimulated() && !car->AreResultsNotCounted();
+  if (!car->HasFinished() || car->IsTimeSimulated() || car->AreResultsNotCounted()) return false;
+  const IRaceNetPlayer* record = mode ? mode->GetNetRecord(car) : nullptr;
+  return !record || !record->HasRanOutOfTime();
 }
 
 int GetRacerPoints(RaceCar* car) {

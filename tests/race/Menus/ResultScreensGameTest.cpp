@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
@@ -283,6 +284,16 @@ TEST_F(ResultScreensGameTest, TheButtonsWaitForTheViewedRidersFinishAndQuitLeave
   mode->*ModeTypeAccess::GameFinished() = false;
   ui->Advance(0.3);
   ASSERT_TRUE(quit->IsVisible());
+
+  // The next map before the race is over only asks the rider to finish first.
+  screen->RequestNextMap();
+  const std::vector<MenuYesNoDialog*> dialogs = screen->GetYesNoDialogs();
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0]->m_nType, MenuInGameResultBase::kDialogRaceNotFinished);
+  ui->Tick(2);
+  EXPECT_TRUE(mode->IsRacing());
+  EXPECT_EQ(CurrentRaceMode(), mode);
+  screen->CloseAllYesNoDialogs(true);
 
   // Quit waits for the frame's end, then the screen fades to the main menu.
   ASSERT_TRUE(ui->ClickElement("ResultTestButtons/G_Menu/ButtonQuit"));

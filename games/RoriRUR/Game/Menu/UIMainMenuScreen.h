@@ -17,6 +17,7 @@
 
 class FadeOutWindow;
 class IMainMenuScreenHost;
+class INetPlayer;
 class UINaviButton;
 
 class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform {
@@ -151,7 +152,8 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform {
   virtual bool GetShowFlag() const { return m_aMenuFlags[1]; }
   virtual void SetShowFlag(bool on) { m_aMenuFlags[1] = on; }
   virtual void OnMenuInputModeChanged() {}
-  virtual void OnPlayerLeftGame(IGSObject* player) { (void)player; }
+  // The session lost a player while this screen was the menu's current one.
+  virtual void OnPlayerLeftGame(INetPlayer* player) { (void)player; }
 
   // IMenuScreenPlatform: what the platform dialogs read of the screen.
   int GetScreenState() const override;

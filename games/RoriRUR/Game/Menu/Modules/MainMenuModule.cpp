@@ -434,6 +434,8 @@ bool MainMenuModule::IsScreenVisibleAndIdle(int screen) const {
 }
 
 void MainMenuModule::HandRequestToCurrentScreen(int request) {
+  // A screen asked for again while it stands stays as it is.
+  if (request == m_nCurrentScreen) return;
   ShowScreenFromCurrent(request, 17, true, true);
 }
 
