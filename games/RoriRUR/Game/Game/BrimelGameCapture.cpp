@@ -164,7 +164,7 @@ void BrimelGame::StartInputCapture() {
       input->SetPadPreset(forced ? 1 : second);
       // The level's actions were made from the bindings before: the
       // recording's presets are what it was played with.
-      if (g_pGameInputController) g_pGameInputController->RebuildActions();
+      if (g_pGameInputController) g_pGameInputController->RefreshBindings();
     }
   }
   if (!m_RecordInput) return;

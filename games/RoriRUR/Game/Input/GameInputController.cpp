@@ -52,7 +52,7 @@ void GameInputController::OnDestroy() { UnregisterInputRequests(); }
 
 void GameInputController::Enable() {
   RegisterInputRequests();
-  RebuildActions();
+  RefreshBindings();
 }
 
 void GameInputController::RegisterInputRequests() {
@@ -119,7 +119,7 @@ void GameInputController::RemoveListener(IInputTarget* target) {
   for (InputTargetList& list : m_Listeners) list.erase(std::remove(list.begin(), list.end(), target), list.end());
 }
 
-void GameInputController::RebuildActions() {
+void GameInputController::RefreshBindings() {
   const InputSettings* input = ControllerInputSettings();
   if (!input) return;
   for (int index = 0; index < input->GetActionCount(); ++index) {

@@ -39,7 +39,7 @@ class GameInputController : public GameObject {
   virtual void SetAction(int index, InputAction* action);
   virtual void AddListener(IInputTarget* target);
   virtual void RemoveListener(IInputTarget* target);
-  virtual void RebuildActions();
+  virtual void RefreshBindings();
   virtual int GetAssignedPad() const;
   // -1 for a network player; else the assigned pad, or the last pad used.
   virtual int GetActivePad(const void* networkPlayer) const;

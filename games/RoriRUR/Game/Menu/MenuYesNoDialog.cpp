@@ -3,6 +3,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
+#include "games/RoriRUR/Game/Input/GameInputsConverter.h"
 #include "games/RoriRUR/Game/Menu/Modules/MenuModule.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/level/level_module_services.h"
@@ -383,6 +384,12 @@ bool MenuYesNoDialog::OnKeyPressed(int key, wchar_t character) {
 
 bool MenuYesNoDialog::OnInputJoyButton(int pad, int code, bool pressed) {
   (void)pad;
+  // While the menu's converter runs, the press comes again as its key: read
+  // here as well, it would answer once and leave its key to press whatever
+  // holds the focus after the dialog (the menu under it, or the next
+  // question in this same dialog).
+  const GameInputsConverter* converter = GameInputsConverter::GetMenuConverter();
+  if (converter && converter->IsEnabled()) return false;
   return pressed && OnKeyPressed(code, 0);
 }
 

@@ -356,7 +356,7 @@ void Settings::AssignFreeKey(int action) {
   delete m_InputSettings;
   m_InputSettings = copy;
   SaveSettings(std::string());
-  if (g_pGameInputController) g_pGameInputController->RebuildActions();
+  if (g_pGameInputController) g_pGameInputController->RefreshBindings();
 }
 
 namespace profile_names {

@@ -191,7 +191,7 @@ void Settings::SetNewProfileDefaults() {
 }
 
 void Settings::TellControllerToRebind() {
-  if (g_pGameInputController) g_pGameInputController->RebuildActions();
+  if (g_pGameInputController) g_pGameInputController->RefreshBindings();
 }
 
 std::string Settings::ReadStoredSecret(const char* name) const {

@@ -7,6 +7,7 @@
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/Game.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Input/GameInputsConverter.h"
 #include "games/RoriRUR/Game/Intro/IntroGameLink.h"
 #include "games/RoriRUR/Game/Menu/FadeOutWindow.h"
 #include "games/RoriRUR/Game/Network/Hosting.h"
@@ -90,8 +91,8 @@ void MainMenuModule::InitUI() {
   Level::InitUI();
 }
 
-IMenuInputsConverter* MainMenuModule::InputsConverter() const {
-  return dynamic_cast<IMenuInputsConverter*>(GetInputsConverter());
+GameInputsConverter* MainMenuModule::InputsConverter() const {
+  return dynamic_cast<GameInputsConverter*>(GetInputsConverter());
 }
 
 void MainMenuModule::OnActivate() {
@@ -106,7 +107,7 @@ void MainMenuModule::OnActivate() {
   MenuModule::OnActivate();
   if (!wasActive) OnMenuEntered();
   if (!wasActive) {
-    if (IMenuInputsConverter* converter = InputsConverter()) converter->RenewInputRequests();
+    if (GameInputsConverter* converter = InputsConverter()) converter->Reset();
   }
 }
 
@@ -124,7 +125,7 @@ void MainMenuModule::OnDeactivate() {
   if (!wasActive) return;
   m_nPreviousScreen = m_nCurrentScreen;
   TimerStop();
-  if (IMenuInputsConverter* converter = InputsConverter()) converter->SetConverterEnabled(false);
+  if (GameInputsConverter* converter = InputsConverter()) converter->Disable();
   if (g_BrimelGameState.activeGameModule) AudioFXOnMainMenuDeactivated();
 }
 
@@ -135,7 +136,7 @@ void MainMenuModule::RestoreOutputBuffer() { SetOutBufferVariable("i_out_buffer_
 void MainMenuModule::OnMenuEntered() {
   TimerStart();
   if (FadeOutModule* fades = GetFadeModule()) fades->Reactivate();
-  if (IMenuInputsConverter* converter = InputsConverter()) converter->SetConverterEnabled(true);
+  if (GameInputsConverter* converter = InputsConverter()) converter->SetEnabled(true);
   const int mode = m_nEntryMode;
   m_nEntryMode = -1;
   AudioFXOnMainMenuActivated();

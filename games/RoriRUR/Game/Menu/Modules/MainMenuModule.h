@@ -22,6 +22,7 @@
 
 class FadeOutModule;
 class FadeOutWindow;
+class GameInputsConverter;
 class IUIData;
 class UIMainMenuScreen;
 
@@ -41,15 +42,6 @@ struct MainMenuScreenIds {
   int _UI_MENU_BACKGROUND = -1, _UI_MENU_FOREGROUND = -1;
 };
 extern MainMenuScreenIds g_MainMenuScreenIds;
-
-// What the menu module asks of the menu's input converter (made by class
-// name with the module): it follows the menu's activity.
-class IMenuInputsConverter {
- public:
-  virtual ~IMenuInputsConverter() = default;
-  virtual void SetConverterEnabled(bool enabled) = 0;
-  virtual void RenewInputRequests() = 0;
-};
 
 class MainMenuModule : public MenuModule,
                        public IMainMenuScreenHost,
@@ -212,7 +204,8 @@ class MainMenuModule : public MenuModule,
  protected:
   void RunEntryMode(int mode);
   void ScheduleEntryMethod(const char* name);
-  IMenuInputsConverter* InputsConverter() const;
+  // The menu's pad converter follows the menu's activity.
+  GameInputsConverter* InputsConverter() const;
   void LoadUIPackOnce(int pack, bool& loaded);
   void UnloadUIPackIfLoaded(int pack, bool& loaded);
 

@@ -153,7 +153,7 @@ TEST_F(GameInputControllerTest, DisconnectingTheLastPadResetsEveryActionButOne) 
 TEST_F(GameInputControllerTest, FunctionKeysWithCtrlOnly) {
   InputSettings* input = g_pSettings->GetInputSettings();
   input->SetBinding(8, Key(kF5));
-  controller->RebuildActions();
+  controller->RefreshBindings();
   g_DeveloperOptions.UseFKeysWithCtrl = true;
   engine::Devices().InjectKey(kF5, true);
   Frame();
