@@ -592,7 +592,10 @@ void GameModeKelvo::FinishGame() {
 
 int GameModeKelvo::GetResultInfoScreenId() const {
   if (!m_Spectating && m_LocalRacer) return GameMode::GetResultInfoScreenId();
-  return IsNetworkGame() ? GetFinalResultInfoScreenId() : GetResultsScreenId();
+  if (!IsNetworkGame()) return GetResultsScreenId();
+  // The final screen falls back on the result information, never on this
+  // question again.
+  return HasFinalResultInfoScreen() ? GameMode::GetFinalResultInfoScreenId() : GameMode::GetResultInfoScreenId();
 }
 
 void GameModeKelvo::DelayedNetOwnerShowPawnCamera() {
