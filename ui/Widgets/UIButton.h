@@ -92,6 +92,10 @@ class UIButton : public UIElementStateControl {
   uint8_t GetWidthAdjust() const { return m_WidthAdjust; }
   uint8_t GetHeightAdjust() const { return m_HeightAdjust; }
   uint8_t GetOpacityChange() const { return m_OpacityChange; }
+  // A list shades its rows by their place and makes presses pick a row.
+  void SetOpacityChange(uint8_t percent) { m_OpacityChange = percent; }
+  void SetPressSelects(bool on) { PressSelects = on; }
+  bool IsPressSelects() const { return PressSelects; }
   uint8_t GetSoundBehaviour() const { return m_eSoundBehaviour; }
   const std::string& GetFocusSound() const { return m_sFocusSound; }
   const std::string& GetPressSound() const { return m_sPressSound; }
@@ -127,6 +131,8 @@ class UIButton : public UIElementStateControl {
   // The state-control and press-state half of gaining the focus, and message 12.
   void OnButtonFocusSet(int reason);
   void ClearFocusSoundRequest() { FocusSoundRequested = false; }
+  // Buttons that must never take the focus from their screen turn this off.
+  void SetClickSetsFocus(bool on) { ClickSetsFocus = on; }
   bool SupressesDefaultClick() const { return (m_eSoundBehaviour & kSupressDefaultClick) != 0; }
   bool m_bPressSoundPlayed = false;
   bool m_bFocusSoundPlayed = false;

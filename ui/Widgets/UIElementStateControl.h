@@ -94,6 +94,9 @@ class UIElementStateControl : public IUIElementControl, public IUISerializableOb
   IUIData* GetData() const { return m_pData; }
   bool IsMouseSetsFocus() const { return m_bMouseSetsFocus; }
   bool IsFocusSetSelection() const { return m_bFocusSetSelection; }
+  // An owner that manages its children's looks (a list) sets these.
+  void SetFocusSetSelection(bool on) { m_bFocusSetSelection = on; }
+  void SetMouseSetsFocus(bool on) { m_bMouseSetsFocus = on; }
 
   virtual void SetText(const char* text, int presenter = 0);
   virtual void SetTextExplicit(const wchar_t* text, int presenter = 0);

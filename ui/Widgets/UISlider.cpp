@@ -40,7 +40,7 @@ void UISlidingButton::UpdateLogicPos() {
 
 void UISlidingButton::SetSize(const vec3& size) {
   const IUIElement* track = GetParent();
-  if (!track) return IUIElement::SetSize(size.x, size.y);
+  if (!track) return IUIElement::SetSize(size);
   float pos[2] = {GetX(), GetY()};
   float wanted[2] = {size.x, size.y};
   const float room[2] = {track->GetWidth(), track->GetHeight()};
@@ -57,7 +57,7 @@ void UISlidingButton::SetSize(const vec3& size) {
     wanted[axis] = std::max(0.0f, wanted[axis] - over);
   }
   if (pos[0] != GetX() || pos[1] != GetY()) SetRelativePos(pos[0], pos[1]);
-  IUIElement::SetSize(wanted[0], wanted[1]);
+  IUIElement::SetSize(vec3(wanted[0], wanted[1], size.z));
   UpdateLogicPos();
 }
 
@@ -186,6 +186,9 @@ void UISlider::Step(float delta) {
   }
   NotifySliderChanged();
 }
+
+void UISlider::SetButtonJumpAmount(float amount) { m_fButtonJumpAmount = Clamp01(amount); }
+void UISlider::SetBarJumpAmount(float amount) { m_fBarJumpAmount = Clamp01(amount); }
 
 bool UISlider::SetObjectProperty(const char* name, const char* value) {
   if (!name) return false;

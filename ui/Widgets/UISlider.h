@@ -20,7 +20,7 @@ class UISlidingButton : public UIButton {
 
   // The wanted size, cut down so the thumb stays inside its track.
   using IUIElement::SetSize;
-  virtual void SetSize(const vec3& size);
+  void SetSize(const vec3& size) override;
   virtual void SetWidth(float width) { SetSize(vec3(width, GetHeight(), 0.0f)); }
   virtual void SetHeight(float height) { SetSize(vec3(GetWidth(), height, 0.0f)); }
 
@@ -84,6 +84,10 @@ class UISlider : public UIElementStateControl {
   uint8_t GetOrientation() const { return m_eOrientation; }
   float GetButtonJumpAmount() const { return m_fButtonJumpAmount; }
   float GetBarJumpAmount() const { return m_fBarJumpAmount; }
+  // An owner that knows its range sets the steps; both stay within 0..1.
+  void SetButtonJumpAmount(float amount);
+  void SetBarJumpAmount(float amount);
+  bool IsVertical() const { return m_eOrientation == kVertical; }
   float GetButtonLengthToSet() const { return m_fButtonLengthToSet; }
   bool IsAutoDrag() const { return m_bAutoDrag; }
 

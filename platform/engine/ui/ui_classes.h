@@ -143,7 +143,9 @@ class IUIElementControl : public IUIElement {
   virtual bool OnKeyReleasedUnfocused(int key, wchar_t character) { return (void)key, (void)character, false; }
   virtual void OnMouseEnter() {}
   virtual void OnMouseMove(float x, float y) { (void)x, (void)y; }
-  virtual void OnMouseWheel(float delta) { (void)delta; }
+  // The wheel goes to the control under the cursor; one that does not
+  // scroll hands it to the control above (a list under its rows).
+  virtual void OnMouseWheel(float delta);
   using IGSObject::OnInputMouseButton;
   virtual bool OnInputMouseButton(int button, bool pressed, float x, float y) {
     return (void)button, (void)pressed, (void)x, (void)y, false;

@@ -65,6 +65,7 @@ void IUIElement::CopyUIState(const IUIElement& from) {
   CopyPropertyKeys(from);
   SetAnimationSpeed(from.GetAnimationSpeed());
   SetCanUpdate(from.CanUpdate());
+  SetAllowJumpsFromParents(from.AllowsJumpsFromParents(), false);
 }
 
 void IUIElementView::CopyUIState(const IUIElement& from) {

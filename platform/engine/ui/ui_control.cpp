@@ -245,3 +245,8 @@ IUIElementControl* IUIElementControl::GetNavigationConnection(int direction) con
 void IUIElementControl::SetNewNavigationConnection(int direction, IUIElementControl* target) {
   connections_[direction] = target ? target->GetID() : 0;
 }
+
+void IUIElementControl::OnMouseWheel(float delta) {
+  if (isScreen_) return;
+  if (IUIElementControl* owner = GetControlOwner()) owner->OnMouseWheel(delta);
+}

@@ -145,6 +145,8 @@ IUIElement* IUIElement::GetElementByObjectId(int id) {
   return nullptr;
 }
 
+std::string IUIElement::GetDebugId() const { return engine::ui::ElementPath(this); }
+
 float IUIElement::GetScreenX() const { return pos_.x + (parent_ ? parent_->GetScreenX() : 0.0f); }
 float IUIElement::GetScreenY() const { return pos_.y + (parent_ ? parent_->GetScreenY() : 0.0f); }
 

@@ -78,8 +78,18 @@ class IUIElement : public IUIElementTimeLine {
   IUIElement* GetElementByObjectId(int id);
   // The nearest control above this element.
   IUIElementControl* GetControlOwner() const;
+  IUIElementControl* GetControlParent() const { return GetControlOwner(); }
+  // The element's id is the name its layout (or its maker) gave it.
+  const char* GetId() const { return GetName(); }
+  void SetId(const char* id) { SetName(id); }
+  // Who the element is in a log line: its path from its screen.
+  std::string GetDebugId() const;
 
-  void SetSize(float width, float height) { size_ = vec3(width, height, 0.0f); }
+  // The layout's size lands here too: a widget that lays out its children
+  // by its own size overrides it.
+  virtual void SetSize(const vec3& size) { size_ = size; }
+  void SetSize(float width, float height) { SetSize(vec3(width, height, size_.z)); }
+  vec3 GetSize() const { return size_; }
   float GetWidth() const { return size_.x; }
   float GetHeight() const { return size_.y; }
   float GetSizeX() const { return size_.x; }
@@ -88,12 +98,15 @@ class IUIElement : public IUIElementTimeLine {
   void SetLogicSizeX(float width) { size_.x = width; }
   // Position of the top-left corner, in pixels from the parent's.
   void SetRelativePos(float x, float y) { pos_ = vec3(x, y, 0.0f); }
+  void SetRelativePos(const vec3& pos) { pos_ = pos; }
+  vec3 GetRelativePos() const { return pos_; }
   float GetX() const { return pos_.x; }
   float GetY() const { return pos_.y; }
   // Position in screen pixels: the parent's screen position is taken off.
   void SetPos(float x, float y);
   float GetScreenX() const;
   float GetScreenY() const;
+  vec3 GetPos() const { return vec3(GetScreenX(), GetScreenY(), pos_.z); }
   void SetOpacity(float opacity) { opacity_ = opacity; }
   float GetOpacity() const { return opacity_; }
   // Drawing scale about the element's corner; the box used for input keeps its size.

@@ -191,6 +191,19 @@ double IUIElementTimeLine::JumpToNamedFrame(int frame, double offset) {
   return -1.0;
 }
 
+void IUIElementTimeLine::JumpToNamedFrameInHierarchy(int frame, double offset) {
+  JumpToNamedFrame(frame, offset);
+  for (IUIElementTimeLine* child : GetTimelineChildren()) {
+    if (child->allowJumpsFromParents_) child->JumpToNamedFrameInHierarchy(frame, offset);
+  }
+}
+
+void IUIElementTimeLine::SetAllowJumpsFromParents(bool allow, bool children) {
+  allowJumpsFromParents_ = allow;
+  if (!children) return;
+  for (IUIElementTimeLine* child : GetTimelineChildren()) child->SetAllowJumpsFromParents(allow, true);
+}
+
 void IUIElementTimeLine::JumpToTime(double time) {
   DropOwnReports();
   time_ = time;

@@ -67,6 +67,12 @@ class IUIElementTimeLine : public IGSObject {
   // nothing changes). Lands on a stop frame at rest, else plays on.
   double JumpToNamedFrame(int frame, double offset);
   void JumpToTime(double time);
+  // The jump of this timeline and of those below it, except where a child
+  // refuses its parents' jumps (a list's rows run their own looks).
+  void JumpToNamedFrameInHierarchy(int frame, double offset);
+  // `children` sets the whole subtree alike.
+  void SetAllowJumpsFromParents(bool allow, bool children);
+  bool AllowsJumpsFromParents() const { return allowJumpsFromParents_; }
   double GetAnimationTime() const { return time_; }
   // Negative when the element has no such frame.
   double GetNamedFrameTime(int frame) const;
@@ -145,6 +151,7 @@ class IUIElementTimeLine : public IGSObject {
   double speed_ = 1.0;
   bool playing_ = false;
   bool canUpdate_ = true;
+  bool allowJumpsFromParents_ = true;
   int supervisorId_ = 0;
 };
 

@@ -5,20 +5,16 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Game/Game.h"
+#include "games/RoriRUR/Game/Menu/Names/FrameworkNameTables.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
 #include "platform/filesystem/fs.h"
 
 namespace {
-
-struct ActionPingIcon {
-  int bound;  // exclusive; -1 for the unbounded row
-  const char* texture;
-};
-constexpr ActionPingIcon kActionPingIcons[] = {{80, "hud_ping_d"}, {220, "hud_ping_c"}, {-1, "hud_ping_b"}};
 
 constexpr const char* kActionStoryLevels[] = {
     "IntroDungeons.exp",      "Battle.exp",         "VillaAttack.exp",       "MurderInUtah.exp",
@@ -27,18 +23,9 @@ constexpr const char* kActionStoryLevels[] = {
     "Medallion.exp",          "VillageDefend.exp",  "GhostTown.exp",         "Felmoor.exp",
     "Dungeons.exp"};
 
-const char* ActionSavePrefix(int saveKind) {
-  switch (saveKind) {
-    case 1:
-      return "story";
-    case 2:
-      return "extra";
-    case 3:
-      return "developer";
-    default:
-      return "unknown";
-  }
-}
+const std::string& ActionSavePrefix(int saveKind) { return framework_names::SaveKindName(saveKind); }
+
+const std::string& SaveExtension() { return framework_names::Tables().saveExtension; }
 
 }  // namespace
 
@@ -78,8 +65,9 @@ int AmmoTypeFromName(const char* className) {
 
 qrv::string GetPingIcon(int ping) {
   if (ping < 0) return qrv::string();
-  for (const ActionPingIcon& row : kActionPingIcons) {
-    if (row.bound < 0 || ping < row.bound) return qrv::string(row.texture);
+  // The first unbounded row takes every ping past the bounded ones.
+  for (const framework_names::PingIconRow& row : framework_names::Tables().pingIcons) {
+    if (row.bound < 0 || ping < row.bound) return qrv::string(row.icon.c_str());
   }
   return qrv::string();
 }
@@ -124,13 +112,13 @@ int GetSaveKind(const char* saveName) {
 }
 
 qrv::string GetAutosaveName(int saveKind) {
-  return qrv::string((std::string("autosave_") + ActionSavePrefix(saveKind) + ".sav").c_str());
+  return qrv::string(("autosave_" + ActionSavePrefix(saveKind) + SaveExtension()).c_str());
 }
 
 qrv::string GetSaveSlotFileName(int saveKind, int slot) {
   std::string name = ActionSavePrefix(saveKind);
   if (slot >= 0) name += GetSlotSuffix(slot).c_str();
-  name += ".sav";
+  name += SaveExtension();
   return qrv::string(name.c_str());
 }
 

@@ -8,6 +8,7 @@
 #include "games/RoriRUR/Game/Input/GameInputsConverter.h"
 #include "games/RoriRUR/Game/Input/InputActions.h"
 #include "games/RoriRUR/Game/Input/InputSettings.h"
+#include "games/RoriRUR/Game/Menu/Names/PadKeyGlyphs.h"
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs_file.h"
 
@@ -17,26 +18,6 @@ namespace {
 constexpr int kMaxBindingNesting = 4;
 // The mode of an axis judged together with the other axis of its stick.
 constexpr int kPairedMode = 1;
-
-struct PadButtonToken {
-  const char* token;
-  const char* withDirection;  // null: the token alone
-};
-
-// Pad buttons 0xF00 + 0 .. 27 as the navigation hints name them.
-constexpr PadButtonToken kPadButtonTokens[] = {
-    {"&[A]&", nullptr},         {"&[B]&", nullptr},         {"&[X]&", nullptr},
-    {"&[Y]&", nullptr},         {"&[LB]&", nullptr},        {"&[RB]&", nullptr},
-    {"&[Back]&", nullptr},      {"&[Start]&", nullptr},     {"&[LThumb]&", nullptr},
-    {"&[RThumb]&", nullptr},    {"&[DpadUp]&", nullptr},    {"&[DpadDown]&", nullptr},
-    {"&[DpadLeft]&", nullptr},  {"&[DpadRight]&", nullptr}, {nullptr, nullptr},
-    {nullptr, nullptr},         {"&[LT]&", nullptr},        {"&[RT]&", nullptr},
-    {"&[LThumb]&", "&[LThumb]& &dir_left&"},  {"&[LThumb]&", "&[LThumb]& &dir_right&"},
-    {"&[LThumb]&", "&[LThumb]& &dir_up&"},    {"&[LThumb]&", "&[LThumb]& &dir_down&"},
-    {"&[RThumb]&", "&[RThumb]& &dir_left&"},  {"&[RThumb]&", "&[RThumb]& &dir_right&"},
-    {"&[RThumb]&", "&[RThumb]& &dir_up&"},    {"&[RThumb]&", "&[RThumb]& &dir_down&"},
-    {"&[Button_Select]&", nullptr},           {"&[Button_Cancel]&", nullptr},
-};
 
 qrv::wstring BindingText(const char* text) {
   if (!g_pTools) return ToWideString(text);
@@ -87,11 +68,8 @@ bool ReadBindingStream(fs::ifile& file, InputSetting*& out, int depth) {
 namespace input_texts {
 
 const char* PadGlyphKey(int code, bool directions) {
-  const int button = code - InputDevices::kPadButtonBase;
-  constexpr int kTokenCount = static_cast<int>(sizeof(kPadButtonTokens) / sizeof(kPadButtonTokens[0]));
-  if (button < 0 || button >= kTokenCount || !kPadButtonTokens[button].token) return nullptr;
-  const PadButtonToken& token = kPadButtonTokens[button];
-  return directions && token.withDirection ? token.withDirection : token.token;
+  const char* glyph = PadKeyGlyph(code, directions);
+  return *glyph ? glyph : nullptr;
 }
 
 qrv::wstring PadButton(int code, int device, bool directions) {

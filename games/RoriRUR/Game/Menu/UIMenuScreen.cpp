@@ -9,6 +9,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/services/tools.h"
+#include "ui/Widgets/Lists/UIListBox.h"
 #include "ui/Widgets/UIButton.h"
 #include "ui/Widgets/UIOptionSlider.h"
 #include "ui/Widgets/UIOptionTextSelect.h"
@@ -84,7 +85,7 @@ bool UIMenuScreen::ProcessMessage(const EUIMessage::SUIMessage* message) {
       }
       break;
     case kMsgListSelection:
-      if (IsOfClass(sender, "IListBox")) {
+      if (dynamic_cast<IListBox*>(sender)) {
         OnListBoxSelectionChanged(sender);
         return true;
       }

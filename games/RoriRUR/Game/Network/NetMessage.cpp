@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "games/GameEngine/LocalisedText.h"
+#include "games/RoriRUR/Game/Menu/Names/FrameworkNameTables.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/net/net_message.h"
 
@@ -12,16 +13,42 @@ CRTTINative<NetMessage> NetMessage::s_RTTI("NetMessage", NetMessage::kClassId, &
 
 namespace net_notice {
 namespace {
-NetColor Rgb(int r, int g, int b) { return NetColor{r / 255.0f, g / 255.0f, b / 255.0f}; }
+using framework_names::ENoticeColourRow;
+
+struct KindColours {
+  bool taken = false;
+  NetColor rows[framework_names::kNoticeColourCount];
+};
+
+KindColours& Kinds() {
+  static KindColours kinds;
+  return kinds;
+}
+
+NetColor Row(ENoticeColourRow row) {
+  if (!Kinds().taken) RefreshColours();
+  return Kinds().rows[row];
+}
 }  // namespace
-NetColor Beige() { return Rgb(219, 203, 169); }
-NetColor Gold() { return Rgb(242, 181, 82); }
-NetColor DarkRed() { return Rgb(191, 25, 13); }
-NetColor Red() { return Rgb(229, 30, 16); }
-NetColor Brown() { return Rgb(128, 17, 9); }
-NetColor Green() { return Rgb(155, 191, 119); }
-NetColor DarkGreen() { return Rgb(114, 140, 87); }
-NetColor Blue() { return Rgb(1, 123, 172); }
+
+void RefreshColours() {
+  framework_names::SetUpNoticeColours();
+  KindColours& kinds = Kinds();
+  for (int i = 0; i < framework_names::kNoticeColourCount; ++i) {
+    const framework_names::NoticeColour& colour = framework_names::NoticeColourRow(i);
+    kinds.rows[i] = NetColor{colour.r, colour.g, colour.b};
+  }
+  kinds.taken = true;
+}
+
+NetColor Beige() { return Row(framework_names::kNoticeWhite); }
+NetColor Gold() { return Row(framework_names::kNoticeYellow); }
+NetColor DarkRed() { return Row(framework_names::kNoticeRed); }
+NetColor Red() { return Row(framework_names::kNoticeLightRed); }
+NetColor Brown() { return Row(framework_names::kNoticeDarkRed); }
+NetColor Green() { return Row(framework_names::kNoticeGreen); }
+NetColor DarkGreen() { return Row(framework_names::kNoticeDarkGreen); }
+NetColor Blue() { return Row(framework_names::kNoticeBlue); }
 }  // namespace net_notice
 
 namespace {

@@ -27,6 +27,8 @@ inline constexpr float kExpiry = 5.0f;
 // Longest text or sound name a notice carries over the wire.
 inline constexpr size_t kMaxWireText = 512;
 
+// The notice code's own colours of its kinds, taken from the framework's
+// notice colour rows; the first read takes them when nothing has yet.
 NetColor Beige();
 NetColor Gold();
 NetColor DarkRed();
@@ -36,6 +38,9 @@ NetColor Green();
 NetColor DarkGreen();
 NetColor Blue();
 inline constexpr NetColor kNoColor{-1.0f, -1.0f, -1.0f};
+// Gives the rows their palette tones and takes the kinds' colours from them
+// again: when a notice manager is created and when the in-game menu starts.
+void RefreshColours();
 }  // namespace net_notice
 
 class NetMessageBase {

@@ -28,6 +28,11 @@ constexpr int kNoticeSoundGroup = 3;
 
 NetMessageManager::~NetMessageManager() = default;
 
+void NetMessageManager::OnCreate() {
+  GameObject::OnCreate();
+  net_notice::RefreshColours();
+}
+
 void NetMessageManager::OnDestroy() {
   m_Callback = nullptr;
   m_Pending.clear();

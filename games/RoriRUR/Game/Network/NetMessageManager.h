@@ -23,6 +23,7 @@ class NetMessageManager : public GameObject, public INetMessageManager {
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
   ~NetMessageManager() override;
+  void OnCreate() override;
   void OnDestroy() override;
 
   void SetCallback(INetMessageManagerCallback* callback) override { m_Callback = callback; }

@@ -1,6 +1,7 @@
 #include "games/RoriRUR/Game/Network/Framework/CharacterClasses.h"
 
 #include "games/RoriRUR/Game/Actors/ObjectProperties.h"
+#include "games/RoriRUR/Game/Menu/Names/FrameworkNameTables.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/services/host_readiness.h"
@@ -10,23 +11,31 @@ namespace {
 
 // The index is what identifiers and the owned mask carry; the number is what
 // team and class choices in messages and the profile carry. They differ.
-constexpr ClassEntry CharacterClassTable[kClassCount] = {
-    {"Net_Gunslinger", 0, "icon_net_gunslinger", 400.0f, 800.0f, true},
-    {"Net_Miner", 1, "icon_net_miner", 300.0f, 600.0f, true},
-    {"Net_Rifleman", 2, "icon_net_rifleman", 400.0f, 800.0f, true},
-    {"Net_Sniper", 3, "icon_net_sniper", 300.0f, 600.0f, true},
-    {"Net_TribeWarrior", 4, "icon_net_tribe_warrior", 200.0f, 400.0f, true},
-    {"Net_Aristocrat", 5, "icon_net_aristocrat", 300.0f, 600.0f, false},
-    {"Net_Trapper", 9, "icon_net_trapper", 400.0f, 800.0f, false},
-    {"Net_Gunsmith", 10, "icon_net_gunsmith", 400.0f, 800.0f, false},
-    {"Net_Bandit", 6, "icon_net_bandit", 300.0f, 600.0f, false},
-    {"Net_Thief", 14, "icon_net_thief", 300.0f, 600.0f, false},
-    {"Net_Felmoor", 13, "icon_net_vigilante", 500.0f, 1000.0f, false},
-    {"Net_Doc", 12, "icon_net_doc", 400.0f, 800.0f, false},
-    {"Net_Vostrand", 11, "icon_net_veteran", 300.0f, 600.0f, false},
+// The rows are the framework's name tables, which stand for the whole run.
+struct ClassTables {
+  ClassEntry classes[kClassCount];
+  TeamEntry teams[kTeamCount];
+  const char* upgradeSuffixes[kUpgradeLevels];
 };
-constexpr TeamEntry ClassTeamTable[kTeamCount] = {{0, ""}, {2, "_Red"}, {1, "_Blue"}};
-constexpr const char* kUpgradeSuffixes[kUpgradeLevels] = {"_up0", "_up1", "_up2"};
+static_assert(framework_names::kCharacterClassCount == kClassCount && framework_names::kTeamSuffixCount == kTeamCount &&
+              framework_names::kUpgradeLevelCount == kUpgradeLevels);
+
+ClassTables BuildClassTables() {
+  const framework_names::NameTables& names = framework_names::Tables();
+  ClassTables tables{};
+  for (int i = 0; i < kClassCount; ++i) {
+    const framework_names::CharacterClassRecord& row = names.characterClasses[i];
+    tables.classes[i] = {row.nameKey.c_str(), row.classNumber, row.iconName.c_str(), row.amount1, row.amount2, row.flag != 0};
+  }
+  for (int i = 0; i < kTeamCount; ++i) tables.teams[i] = {names.teamSuffixes[i].team, names.teamSuffixes[i].suffix.c_str()};
+  for (int i = 0; i < kUpgradeLevels; ++i) tables.upgradeSuffixes[i] = names.upgradeSuffixes[i].c_str();
+  return tables;
+}
+
+const ClassTables& Tables() {
+  static const ClassTables tables = BuildClassTables();
+  return tables;
+}
 
 CharacterClassId Pack(int classIndex, int teamIndex, int level) {
   return static_cast<CharacterClassId>(classIndex | (teamIndex | level * 4) << 4);
@@ -34,8 +43,9 @@ CharacterClassId Pack(int classIndex, int teamIndex, int level) {
 
 }  // namespace
 
-const ClassEntry& ClassAt(int index) { return CharacterClassTable[index]; }
-const TeamEntry& TeamAt(int index) { return ClassTeamTable[index]; }
+const ClassEntry& ClassAt(int index) { return Tables().classes[index]; }
+const TeamEntry& TeamAt(int index) { return Tables().teams[index]; }
+const char* UpgradeSuffixAt(int level) { return Tables().upgradeSuffixes[level]; }
 int ClassIndexOf(CharacterClassId id) { return id & 15; }
 int TeamIndexOf(CharacterClassId id) { return (id >> 4) & 3; }
 int UpgradeLevelOf(CharacterClassId id) { return id >> 6; }
@@ -50,7 +60,7 @@ bool IsValid(CharacterClassId id) {
 std::string BuildCharacterClassName(int teamIndex, int upgradeLevel, int classIndex) {
   if (classIndex < 0 || classIndex >= character_classes::kClassCount || teamIndex < 0 || teamIndex >= character_classes::kTeamCount) return {};
   std::string name = std::string(character_classes::ClassAt(classIndex).objectName) + character_classes::TeamAt(teamIndex).suffix;
-  if (upgradeLevel >= 0 && upgradeLevel < character_classes::kUpgradeLevels) name += character_classes::kUpgradeSuffixes[upgradeLevel];
+  if (upgradeLevel >= 0 && upgradeLevel < character_classes::kUpgradeLevels) name += character_classes::UpgradeSuffixAt(upgradeLevel);
   return name;
 }
 

@@ -37,6 +37,7 @@ struct TeamEntry {
 
 const ClassEntry& ClassAt(int index);
 const TeamEntry& TeamAt(int index);
+const char* UpgradeSuffixAt(int level);
 int ClassIndexOf(CharacterClassId id);
 int TeamIndexOf(CharacterClassId id);
 int UpgradeLevelOf(CharacterClassId id);

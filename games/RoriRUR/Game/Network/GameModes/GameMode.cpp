@@ -7,6 +7,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Menu/Names/FrameworkNameTables.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "games/RoriRUR/Game/Network/NetObjectManager.h"
@@ -148,10 +149,7 @@ GameMode* CurrentGameMode() {
 }
 
 namespace game_mode {
-std::vector<std::string>& NetWarningTextKeys() {
-  static auto* keys = new std::vector<std::string>;
-  return *keys;
-}
+const std::vector<std::string>& NetWarningTextKeys() { return framework_names::Tables().netWarningKeys; }
 
 const char* KickReasonKey(int mode) {
   switch (mode) {

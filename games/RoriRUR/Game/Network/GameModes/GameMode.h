@@ -121,9 +121,9 @@ inline constexpr int kChatModeBits = 0x31;
 
 // The kick reason text of a kick mode.
 const char* KickReasonKey(int mode);
-// The network-warning text keys the menus fill in (24 entries, the last the
-// time-out text); empty until then.
-std::vector<std::string>& NetWarningTextKeys();
+// The network-warning text keys of the framework's name tables (24 entries,
+// the last empty).
+const std::vector<std::string>& NetWarningTextKeys();
 }  // namespace game_mode
 
 // The mode of the running level of this engine instance; null when none.

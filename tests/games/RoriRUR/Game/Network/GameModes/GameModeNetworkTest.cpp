@@ -480,16 +480,18 @@ TEST_F(GameModeNetworkTest, KillReportsStreaksAndWarnings) {
   EXPECT_EQ(CountWith(Notices(a.mode())->shown, "15 "), 0);
   EXPECT_EQ(CountWith(shown, "15 "), 0);
 
-  // A warning index past the table reads its last entry.
-  game_mode::NetWarningTextKeys().clear();
-  for (int i = 0; i < 24; ++i) game_mode::NetWarningTextKeys().push_back("&Warn" + std::to_string(i) + "&");
+  // A warning shows its key's text; an index past the table reads its last,
+  // empty entry.
+  mode->SetNetWarning(0, 22);
+  EXPECT_EQ(mode->GetNetWarningText(), L"&NetWarnMsg_TimeOut&");
   mode->SetNetWarning(0, 30);
-  EXPECT_EQ(mode->GetNetWarningText(), L"&Warn23&");
+  EXPECT_EQ(mode->GetNetWarningText(), L"");
+  mode->SetNetWarning(0, 3);
+  EXPECT_EQ(mode->GetNetWarningText(), L"&NetWarnMsg_BrimelObjectiveComplete&");
   mode->SetNetWarning(1, 2);
   EXPECT_EQ(mode->m_NetWarningMsgBlue, 2);
   mode->ClearNetWarnings();
   EXPECT_EQ(mode->GetNetWarningText(), L"");
-  game_mode::NetWarningTextKeys().clear();
 }
 
 // A pawn whose state the observer moves on.
