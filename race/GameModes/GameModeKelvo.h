@@ -59,6 +59,8 @@ inline constexpr int kModeArena = 8;
 inline constexpr int kModeEliminator = 9;
 inline constexpr int kModeEliminatorMultiplayer = 10;
 inline constexpr int kModeFlag = 6;
+inline constexpr int kModeGateChallenge = 11;
+inline constexpr int kModeGhostChallenge = 12;
 // The rumble channel a network lap end pauses and the next start resumes.
 inline constexpr uint32_t kRumbleLapEnd = 2;
 // The race modes' network messages.
@@ -448,6 +450,28 @@ class GameModeKelvo : public GameMode,
   void StopReplayRecordingAgain() { StopReplayRecording(); }
   // The level module's HUD manager when it is the race's own; null without one.
   HUDManagerKelvo* GetHUDManager() const;
+
+  // ---- the result screens (GameModeKelvoResults.cpp) ----
+  // The HUD goes and the mode's result information screen comes up through
+  // the level module's in-game menu; a paused race only loses its HUD.
+  void AnnounceResult() override;
+  // The screen the result tables return to: the mode's own when it has one,
+  // else the simple-race table of network or single-player games.
+  virtual int GetResultScreenId() const;
+  bool IsRaceOver() const { return IsRaceFinished(); }
+  // Before the menus take the player out of the race.
+  virtual void OnLeaveRace();
+  // The server of a session that may move on ends this game for the next map.
+  virtual void LoadNextMap();
+  // The race from its start again, the result screen ready for its next show.
+  virtual void RestartRace();
+  virtual float GetRacerBestLapTime(IRaceModeRacer* racer) const { return (void)racer, 0.0f; }
+  // The local rider failed the race (a time challenge that ran out of time).
+  bool IsFailed() const { return m_Failed; }
+  void SetFailed(bool failed) { m_Failed = failed; }
+  // The result screen that showed last registers itself for the restart.
+  void SetResultScreen(IGSObject* screen) { m_ResultScreenId = screen ? screen->GetID() : 0; }
+  IGSObject* GetResultScreen() const;
 
   // ---- the replay bar (GameModeKelvoReplayMenu.cpp) ----
   // Single player, once the race is over: the replay bar comes up over the
@@ -840,6 +864,10 @@ class GameModeKelvo : public GameMode,
   float m_ReplayDirection = 0.0f;
   float m_ReplayLeft = 0.0f;
   float m_ReplayRight = 0.0f;
+  bool m_Failed = false;
+  bool m_SettingsSavedOnLeave = false;
+  // By id: the menus may unload the screen before the race ends.
+  int m_ResultScreenId = 0;
   std::string m_RaceTimeCaption = "&HUD_RACE_TIME&";
   std::string m_ReplayTimeCaption = "&HUD_REPLAY_TIME&";
 };

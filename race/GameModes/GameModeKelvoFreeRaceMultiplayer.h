@@ -22,6 +22,7 @@ class GameModeKelvoFreeRaceMultiplayer : public GameModeKelvoSimpleRaceMultiplay
   void OnRacerLap(IRaceModeRacer* racer) override;
   void UpdatePlaces(bool reset) override;
   float GetRacerModeScore(IRaceModeRacer* racer) const override;
+  float GetRacerBestLapTime(IRaceModeRacer* racer) const override { return GetRacerModeScore(racer); }
   void AssignSpawnerByIndex(IRaceModeRacer* racer, int index) override;
   void ShowRacer(IRaceModeRacer* racer) override;
   void SetRacerDriver(int driver, IRaceModeRacer* racer) override;
@@ -40,6 +41,10 @@ class GameModeKelvoFreeRaceMultiplayer : public GameModeKelvoSimpleRaceMultiplay
   virtual void DefferedStartRace();
   virtual void SetFreeRaceTimeLimit(float seconds) { m_TimeLimit = seconds; }
   virtual bool IsTimeOver() const { return m_TimeOver; }
+  float GetRemainingTime() const { return m_TimeLimit - GetRaceTime(); }
+  // The local rider's lap beat its best; the result information reports it once.
+  bool IsLocalBestLap() const { return m_NewBestLap; }
+  void ClearLocalBestLap() { m_NewBestLap = false; }
   virtual void EndLapResults();
   virtual void ShowResultsOnLapEnd();
   virtual void StartNextLap();

@@ -11,6 +11,8 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
+#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "games/RoriRUR/Game/Network/Session.h"
@@ -347,6 +349,10 @@ void GameModeKelvo::RemovePlayer(INetPlayer* player) {
     if (object) engine::ObjectManager().DeleteObject(object);
   }
   GameMode::RemovePlayer(player);
+  // The lobby and result lists drop the player's row.
+  if (auto* menu = dynamic_cast<MainMenuModule*>(g_GameMenuModules.mainMenuModule)) {
+    if (UIMainMenuScreen* screen = menu->GetMenuScreenById(menu->GetCurrentScreenId())) screen->OnPlayerLeftGame(player);
+  }
   if (IsNetworkGame() && IsServerSide() && IsFinishing() &&
       std::all_of(m_Racers.begin(), m_Racers.end(), [](IRaceModeRacer* each) { return each->HasFinished(); })) {
     EndRace();
@@ -586,7 +592,10 @@ void GameModeKelvo::FinishGame() {
 
 int GameModeKelvo::GetResultInfoScreenId() const {
   if (!m_Spectating && m_LocalRacer) return GameMode::GetResultInfoScreenId();
-  return IsNetworkGame() ? GetFinalResultInfoScreenId() : GetResultsScreenId();
+  if (!IsNetworkGame()) return GetResultsScreenId();
+  // The final screen falls back on the result information, never on this
+  // question again.
+  return HasFinalResultInfoScreen() ? GameMode::GetFinalResultInfoScreenId() : GameMode::GetResultInfoScreenId();
 }
 
 void GameModeKelvo::DelayedNetOwnerShowPawnCamera() {

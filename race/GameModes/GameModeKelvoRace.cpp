@@ -79,6 +79,7 @@ void GameModeKelvo::OnRacerFinished(IRaceModeRacer* racer, float time) {
   racer->ClearLapTimer();
   if (IsPlayerVehicle(racer)) {
     racer->OnFinishReaction();
+    AnnounceResult();
     FlushDistanceStatistics();
     if (!IsNetworkGame()) {
       ScheduleMethod("SimulateAITimes", 6.0f);

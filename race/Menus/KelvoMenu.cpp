@@ -7,6 +7,7 @@
 #include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
 #include "platform/engine/core/object_manager.h"
 #include "race/HUD/HUDManager.h"
+#include "race/Menus/MenuInGameResultBase.h"
 #include "ui/Widgets/UIData.h"
 
 CRTTIGameScript<KelvoMenu> KelvoMenu::s_RTTI("KelvoMenu", KelvoMenu::kClassId, &NoRTTIFields, &MainMenuModule::s_RTTI);
@@ -137,7 +138,7 @@ bool KelvoMenu::ShowMenuScreenWith(int id, void* data, bool showFlag, int previo
   }
   const int cursor = g_MenuModuleScreenIds.cursor;
   if (cursor >= 0) {
-    if (screen->m_bShowCursor) {
+    if (screen->ShowsMouseCursor()) {
       ShowUIScreen(cursor, nullptr);
     } else {
       HideUIScreen(cursor);
@@ -201,6 +202,10 @@ void KelvoMenu::GatherUIResources(std::vector<std::string>& list, int kind) {
     hud->GatherResources(list);
   }
   if (object) engine::ObjectManager().DeleteObject(object);
+}
+
+bool KelvoMenu::IsCurrentScreenResultScreen() const {
+  return dynamic_cast<MenuInGameResultBase*>(GetMenuScreenOfClass(m_nCurrentScreen, false)) != nullptr;
 }
 
 IGSObject* KelvoMenu::GetCurrentScreen() const { return GetMenuScreenOfClass(m_nCurrentScreen, false); }

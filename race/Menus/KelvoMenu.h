@@ -46,6 +46,8 @@ class KelvoMenu : public MainMenuModule, public IMenuStartAction, public IKelvoM
   void GatherUIResources(std::vector<std::string>& list, int kind) override;
   void MenuInGame_QuitFade() override;
   bool IsGameOwnScreen(int id) const override;
+  // A race's result screens stand in for the player's controller screen.
+  bool IsCurrentScreenResultScreen() const override;
   // The race game's exclusive screens leave out the display-device screen.
   bool IsExclusiveScreen(int id) const override;
 

@@ -6,6 +6,7 @@
 
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/core/object_manager.h"

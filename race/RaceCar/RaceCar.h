@@ -184,6 +184,7 @@ class RaceCar : public CarWithSounds,
   virtual int GetRaceRecordIndex() { return m_RaceRecordIndex; }                       // 21
   void SetFinishTime(float time) override;                                             // 22
   float GetFinishTime() const override;                                                // 23
+  bool HasFinishTime() const { return GetFinishTime() > 0.0f; }
   virtual void SetWheelSetting(float x);                                               // 25
   virtual void ApplyWheelSetting(int wheel, float value) { (void)wheel, (void)value; }  // 26
   virtual float GetWheelSettingLow() { return m_WheelSettingValues[0]; }               // 27

@@ -175,7 +175,10 @@ bool IsRacerFinished(RaceCar* car) {
   if (!car) return false;
   const GameModeKelvo* mode = CurrentRaceMode();
   if (mode && mode->GetGameModeType() == race_mode::kModeFreeRace) return mode->GetRacerModeScore(car) < 900.0f;
-  return car->HasFinished() && !car->AreResultsNotCounted();
+  // A finish the race's forced end made up is no finish of the rider's.
+  if (!car->HasFinished() || car->IsTimeSimulated() || car->AreResultsNotCounted()) return false;
+  const IRaceNetPlayer* record = mode ? mode->GetNetRecord(car) : nullptr;
+  return !record || !record->HasRanOutOfTime();
 }
 
 int GetRacerPoints(RaceCar* car) {

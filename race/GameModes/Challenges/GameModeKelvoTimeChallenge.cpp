@@ -170,6 +170,7 @@ void GameModeKelvoTimeChallenge::OnPostUpdate() {
   if (m_TimeLeftToForcedRaceFinish < 0.0f) {
     m_ForcedFinish = true;
     StopWarningSound();
+    SetFailed(true);
     if (m_LocalRacer) OnRacerFinished(m_LocalRacer, -1.0f);
   } else if (m_TimeLeftToForcedRaceFinish < kWarningSeconds) {
     if (m_WarningSound < 0) StartWarningSound();

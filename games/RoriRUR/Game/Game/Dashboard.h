@@ -4,6 +4,8 @@
 // on the platform; the game creates it by class name and reaches it only
 // through these interfaces, asking for each kind with dynamic_cast.
 
+#include <cstdint>
+
 class IDashboardMsgBoxOwner {
  public:
   virtual ~IDashboardMsgBoxOwner() = default;
@@ -55,4 +57,11 @@ class IFullInternalDashboard {
 class ISaveNotificationDashboard {
  public:
   virtual ~ISaveNotificationDashboard() = default;
+};
+
+// A dashboard that opens a player's gamer profile ("DashboardGamerProfile.xui").
+class IGamerProfileDashboard {
+ public:
+  virtual ~IGamerProfileDashboard() = default;
+  virtual void ShowGamerProfile(uint64_t playerId) = 0;
 };

@@ -748,3 +748,17 @@ void UIMainMenuScreen::ShowPadDisconnected() {
   ShowYesNoDialog(kCodePadDisconnected, MenuYesNoDialogInfo::kOneButton, "&MENUINGAME_PADDISCONNECTED_TITLE&",
                   "&MENUINGAME_PADDISCONNECTED_MESSAGE&");
 }
+
+// ---- what the in-game and result screens ask ------------------------------------------------
+
+void UIMainMenuScreen::ShowGamerProfile(uint32_t idHigh, uint32_t idLow) {
+  auto* dashboard = dynamic_cast<IGamerProfileDashboard*>(g_GameMenuModules.dashboard);
+  if (dashboard) dashboard->ShowGamerProfile((static_cast<uint64_t>(idHigh) << 32) | idLow);
+}
+
+bool IsUIScreenVisibleAndIdle(int id) {
+  ILevel* menu = g_GameMenuModules.mainMenuModule;
+  if (!menu || id < 0 || !menu->IsUIScreenVisible(id)) return false;
+  auto* screen = dynamic_cast<UIScreen*>(menu->GetUIScreen(id, false));
+  return screen && !screen->IsInTransition() && screen->IsShown();
+}

@@ -18,6 +18,7 @@
 
 class FadeOutWindow;
 class IMainMenuScreenHost;
+class INetPlayer;
 class UINaviButton;
 
 class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform, public engine::online::IStatsReadListener {
@@ -147,6 +148,25 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform, public
   virtual bool WantsBack() const { return true; }
   virtual void ForceFinishTransIn();
 
+  // What the in-game and result screens ask of every menu screen.
+  // The dashboard's profile of a player (the id in two halves); nothing
+  // without a dashboard that shows profiles.
+  virtual void ShowGamerProfile(uint32_t idHigh, uint32_t idLow);
+  // The menu module shows its cursor while its current screen answers true.
+  virtual bool ShowsMouseCursor() const { return m_bShowCursor; }
+  virtual void SetOverlayScreenFlags(bool mouseCursor, bool overlayDisplay) {
+    m_bShowCursor = mouseCursor;
+    m_aModuleFlags[4] = overlayDisplay;
+  }
+  virtual void SetStoredScreenId(int id) { m_nStoredScreenId = id; }
+  virtual int GetStoredScreenId() const { return m_nStoredScreenId; }
+  // Bit 1 of the menu flags: handed to the level module with the screen.
+  virtual bool GetShowFlag() const { return m_aMenuFlags[1]; }
+  virtual void SetShowFlag(bool on) { m_aMenuFlags[1] = on; }
+  virtual void OnMenuInputModeChanged() {}
+  // The session lost a player while this screen was the menu's current one.
+  virtual void OnPlayerLeftGame(INetPlayer* player) { (void)player; }
+
   // IMenuScreenPlatform: what the platform dialogs read of the screen.
   int GetScreenState() const override;
   bool IsVisible() const override { return IUIElement::IsVisible(); }
@@ -221,6 +241,7 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform, public
   IUIElement* m_pTitleText = nullptr;
   IUIElement* m_pTitleBackground = nullptr;
   std::vector<std::pair<float, UINaviButton*>> m_aNaviButtons;
+  int m_nStoredScreenId = -1;
 
  private:
   // The post-update's host, cast again only when the screen's level changes.
@@ -239,6 +260,10 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform, public
   void StartFadeToBlack();
   void ClearFade();
 };
+
+// The screen stands steadily: it exists, is visible and neither moves in nor
+// out nor was hidden.
+bool IsUIScreenVisibleAndIdle(int id);
 
 extern const CRTTIVoidMethod g_UIMainMenuScreenEnableInputMethod;
 extern const CRTTIVoidMethod g_UIMainMenuScreenOnShowScreenFadeMethod;

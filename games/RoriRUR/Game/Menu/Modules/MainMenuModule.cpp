@@ -289,7 +289,7 @@ bool MainMenuModule::ShowMenuScreenWith(int id, void* data, bool showFlag, int p
     }
     m_Flags |= 1u;
   }
-  if (screen->m_bShowCursor) {
+  if (screen->ShowsMouseCursor()) {
     ShowCursor();
   } else if (g_MenuModuleScreenIds.cursor >= 0) {
     HideUIScreen(g_MenuModuleScreenIds.cursor);
@@ -447,3 +447,38 @@ void MainMenuModule::CloseMenu(bool flag) {
   }
   Deactivate();
 }
+
+// ---- the level module's in-game screens -----------------------------------------------------
+
+bool MainMenuModule::IsCurrentScreenVisible() const {
+  return m_nCurrentScreen >= 0 && IsUIScreenVisible(m_nCurrentScreen);
+}
+
+bool MainMenuModule::IsCurrentScreenInTransition() const {
+  auto* screen = dynamic_cast<UIScreen*>(m_nCurrentScreen >= 0 ? GetUIScreen(m_nCurrentScreen, false) : nullptr);
+  return screen && screen->IsInTransition();
+}
+
+bool MainMenuModule::IsScreenVisibleAndIdle(int screen) const {
+  if (screen < 0 || !IsUIScreenVisible(screen)) return false;
+  auto* root = dynamic_cast<UIScreen*>(GetUIScreen(screen, false));
+  return root && !root->IsInTransition() && root->IsShown();
+}
+
+void MainMenuModule::HandRequestToCurrentScreen(int request) {
+  // A screen asked for again while it stands stays as it is.
+  if (request == m_nCurrentScreen) return;
+  ShowScreenFromCurrent(request, 17, true, true);
+}
+
+void MainMenuModule::ShowScreenFromCurrent(int screen, int options, bool keep, bool animate) {
+  UIMainMenuScreen* current = GetMenuScreenOfClass(m_nCurrentScreen, false);
+  if (!current) {
+    ShowRequestScreen(screen);
+    return;
+  }
+  // A request carries no data of its own: the screens read none from it.
+  current->SwitchToUI(screen, nullptr, options, keep, animate);
+}
+
+void MainMenuModule::ShowRequestScreen(int request) { ShowMenuScreenWith(request, nullptr, true, -1); }

@@ -53,7 +53,8 @@ class MainMenuModule : public MenuModule,
                        public IMenuOutputBuffer,
                        public IMenuBlockingScreens,
                        public IUIResourceSource,
-                       public IMenuLeaveHost {
+                       public IMenuLeaveHost,
+                       public IModuleMenuUi {
  public:
   static constexpr int kClassId = 0x2201C;
   static CRTTIGameScript<MainMenuModule> s_RTTI;
@@ -115,7 +116,6 @@ class MainMenuModule : public MenuModule,
   virtual void ShowCommonScreens(int transition);
   virtual void HideCommonScreens();
   virtual void ShowCursor();
-  virtual void HideAllScreens() { HideAllUIScreens(-1); }
   virtual bool AreNoBlockingScreensVisible() const;
   virtual bool IsGameOwnScreen(int id) const { return (void)id, false; }
   virtual void SetBackgroundState(int first, int second) { (void)first, (void)second; }
@@ -146,7 +146,6 @@ class MainMenuModule : public MenuModule,
   int GetTransitionType() const { return m_nTransitionType; }
   void SetInGameMenuFlag() { m_bInGameMenuFlag = true; }
   void ClearInGameMenuFlag() { m_bInGameMenuFlag = false; }
-  int GetCurrentScreenId() const { return m_nCurrentScreen; }
   int GetPreviousScreenId() const { return m_nPreviousScreen; }
   int GetVisibleScreenCount() const { return m_nVisibleScreens; }
   bool IsDeactivationPending() const { return m_bDeactivateWhenHidden; }
@@ -195,6 +194,22 @@ class MainMenuModule : public MenuModule,
   void CloseMenu(bool flag) override;
   void SetMenuReason(int reason) override { m_nMenuReason = reason; }
   int GetMenuReason() const { return m_nMenuReason; }
+  // IModuleMenuUi: the level module's in-game screens.
+  void PrepareUiRequest(int request) override { (void)request; }
+  void SetMenuMode(int mode) override { m_nMenuState = mode; }
+  // 2 while the module shows a level's in-game screens.
+  int GetMenuState() const { return m_nMenuState; }
+  bool IsCurrentScreenVisible() const override;
+  void HandRequestToCurrentScreen(int request) override;
+  void ShowRequestScreen(int request) override;
+  void HideAllScreens() override { HideAllUIScreens(-1); }
+  bool IsScreenVisible(int screen) const override { return screen >= 0 && IsUIScreenVisible(screen); }
+  bool IsScreenVisibleAndIdle(int screen) const override;
+  int GetCurrentScreenId() const override { return m_nCurrentScreen; }
+  bool IsCurrentScreenInTransition() const override;
+  bool IsCurrentScreenResultScreen() const override { return false; }
+  int GetControllerScreenId() const override { return -1; }
+  void ShowScreenFromCurrent(int screen, int options, bool keep, bool animate) override;
   // IUIMenuModeSource, IMenuOutputBuffer, IMenuBlockingScreens.
   int GetMenuMode() const override { return m_nPackState; }
   void RestoreOutputBuffer() override;
@@ -228,6 +243,7 @@ class MainMenuModule : public MenuModule,
   bool m_bInGameMenuFlag = false;
   bool m_bOutBufferOn = false;
   int m_nMenuReason = -1;
+  int m_nMenuState = 0;
   mutable std::map<std::string, bool> m_LayoutPresent;
 };
 

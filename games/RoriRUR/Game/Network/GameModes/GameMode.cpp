@@ -6,6 +6,7 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Menu/Names/FrameworkNameTables.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
@@ -45,6 +46,7 @@ constexpr const char* kGameModeStateNames[] = {
 
 // The screen-group kind of a mode's screens.
 constexpr int kModeScreenGroup = 6;
+constexpr const char* kResultInfoLayout = "MenuInGameResultInfo.xui";
 // The key that ends the session when the debug keys are on.
 constexpr int kEndSessionDebugKey = 18;
 }  // namespace
@@ -179,6 +181,11 @@ GameMode::GameMode() {
   m_Sounds = {"Data/Sounds/Net/MP_Info_10.ogg", "Data/Sounds/Net/MP_Info_12.ogg", "Data/Sounds/Net/MP_Info_13.ogg",
               "MP_SEInfo_02.ogg", "MP_SEInfo_03.ogg", "MP_SEInfo_04.ogg", "MP_SEInfo_05.ogg",
               "MP_SEInfo_06.ogg", "MP_SEInfo_07.ogg", "MP_SEInfo_08.ogg"};
+  // The result information screen is every mode's first word on its result;
+  // modes with a screen of their own replace it.
+  if (const auto* menus = dynamic_cast<const IModuleMenuHost*>(g_GameMenuModules.mainMenuModule)) {
+    m_ScreenIds[4] = menus->GetMenuScreenId(kResultInfoLayout);
+  }
 }
 
 GameMode::~GameMode() {
