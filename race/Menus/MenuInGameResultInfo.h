@@ -11,7 +11,7 @@
 
 class IUIText;
 
-class MenuInGameResultInfo : public MenuInGameResultBase, public engine::online::IStatsReadListener {
+class MenuInGameResultInfo : public MenuInGameResultBase {
  public:
   static constexpr int kClassId = 0x28023;
   static constexpr const char* kLayout = "MenuInGameResultInfo.xui";
@@ -35,8 +35,6 @@ class MenuInGameResultInfo : public MenuInGameResultBase, public engine::online:
   void OnPostUpdate() override;
   void OnNamedFrame(int frame, IUIElementTimeLine* timeline) override;
 
-  // The boards' first read only needs asking; the title shows no board.
-  void OnStatsRead(int readKind, const engine::online::StatsResults& results) override { (void)readKind, (void)results; }
 
   // "DoTransIn": the title, its sounds and the title's animations.
   void DoTransIn();

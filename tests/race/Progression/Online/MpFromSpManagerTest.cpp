@@ -18,6 +18,7 @@
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/net/net_discovery.h"
 #include "platform/engine/net/net_program.h"
+#include "platform/engine/net/net_session.h"
 #include "platform/engine/services/matchmaking.h"
 #include "platform/engine/services/platform_events.h"
 #include "platform/engine/core/object_manager.h"
