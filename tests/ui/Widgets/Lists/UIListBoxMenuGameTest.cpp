@@ -16,8 +16,7 @@
 #include "platform/engine/ui/ui_input.h"
 #include "platform/engine/ui/ui_snapshot.h"
 #include "race/Menus/KelvoMenu.h"
-#include "tests/games/RoriRUR/Game/Menu/MenuSharedState.h"
-#include "tests/race/Modules/SingleModuleFixture.h"
+#include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
 #include "tests/support/ui/UIDriver.h"
 #include "ui/Widgets/Lists/UIListBox.h"
 #include "ui/Widgets/UISlider.h"
@@ -27,33 +26,16 @@ namespace {
 
 constexpr int kUp = 200, kDown = 208, kEnter = 28, kPageDown = 209;
 
-class UIListBoxMenuGameTest : public kelvo_test::SingleModuleFixture {
+class UIListBoxMenuGameTest : public menu_test::MenuGameFixture {
  protected:
-  void SetUp() override {
-    SingleModuleFixture::SetUp();
-    names.names.erase("KelvoMenu");
-    names.names.erase("MainMenuModule");
-    Reset();
-  }
   void TearDown() override {
     ui.reset();
-    SingleModuleFixture::TearDown();
-    Reset();
+    MenuGameFixture::TearDown();
   }
-  static void Reset() {
-    MainMenuModule::ResetSharedState();
-    KelvoMenu::ResetScreenIds();
-    menu_test::ResetMenuSharedState();
-  }
-  static KelvoMenu* Menu() { return dynamic_cast<KelvoMenu*>(g_GameMenuModules.mainMenuModule); }
   // The game on the bundled data, on its options screen.
   UIListBox* BootToOptionsList() {
     CopyBundledData();
-    EXPECT_TRUE(InitializeGameScriptFn(&InitializeGameScriptDLL, &ShutdownGameScriptDLL));
-    BindServices();
-    g_pClassLookup = &names;
-    booted = CreateGame("KelvoGame", nullptr, 1, "");
-    if (!booted || booted->Initialize("--wd -nologos", 1, nullptr, 0, 0) != 0) return nullptr;
+    if (!StartGame("-nologos")) return nullptr;
     ui = std::make_unique<ui_driver::UIDriver>([this](int frames) { Frames(frames); });
     if (!ui->RunUntil([] { return Menu() && Menu()->IsModuleActive(); }, 200)) return nullptr;
     ui->Tick(60);

@@ -27,8 +27,7 @@
 #include "platform/engine/services/devices.h"
 #include "race/Menus/KelvoMenu.h"
 #include "race/Progression/Online/Leaderboard.h"
-#include "tests/games/RoriRUR/Game/Menu/MenuSharedState.h"
-#include "tests/race/Modules/SingleModuleFixture.h"
+#include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
 #include "ui/Widgets/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
@@ -70,45 +69,28 @@ std::string ScreenLayout(const char* screenClass) {
          "stopframe(\"EndTransOut\", 32.0)\nelement(\"UIButton\", \"ID_BACK\") {\n size(200.0, 40.0)\n focus()\n}\n";
 }
 
-class MainMenuModuleGameTest : public kelvo_test::SingleModuleFixture {
+class MainMenuModuleGameTest : public menu_test::MenuGameFixture {
  protected:
   void SetUp() override {
-    SingleModuleFixture::SetUp();
-    // The game's own menu module, not the fixture's stand-in.
-    names.names.erase("KelvoMenu");
-    names.names.erase("MainMenuModule");
-    ResetMenus();
+    MenuGameFixture::SetUp();
+    g_holdersDeleted = 0;
   }
   void TearDown() override {
-    SingleModuleFixture::TearDown();
-    ResetMenus();
-  }
-  static void ResetMenus() {
-    MainMenuModule::ResetSharedState();
-    KelvoMenu::ResetScreenIds();
-    menu_test::ResetMenuSharedState();
+    MenuGameFixture::TearDown();
     g_holdersDeleted = 0;
   }
 
   // The game on the bundled data, started with the switches as a player would.
   KelvoMenu* Boot(const std::string& switches) {
     CopyBundledData();
-    EXPECT_TRUE(InitializeGameScriptFn(&InitializeGameScriptDLL, &ShutdownGameScriptDLL));
-    BindServices();
-    g_pClassLookup = &names;
-    booted = CreateGame("KelvoGame", nullptr, 1, "");
-    if (!booted) return nullptr;
-    EXPECT_EQ(booted->Initialize(("--wd " + switches).c_str(), 1, nullptr, 0, 0), 0);
+    if (!StartGame(switches)) return nullptr;
     Frames(1);
     return Menu();
   }
   // Steps until the intro has handed over to the menu (its film left out).
   KelvoMenu* BootToMenu(const std::string& switches = "") {
-    KelvoMenu* menu = Boot("-nologos " + switches);
-    for (int i = 0; i < 120 && menu && !menu->IsModuleActive(); ++i) Frames(1);
-    return menu && menu->IsModuleActive() ? menu : nullptr;
+    return Boot("-nologos " + switches) ? StepUntilMenuRuns() : nullptr;
   }
-  static KelvoMenu* Menu() { return dynamic_cast<KelvoMenu*>(g_GameMenuModules.mainMenuModule); }
   // Time enough for any screen transition to end.
   void Settle() { Frames(60); }
 

@@ -14,28 +14,12 @@
 #include "platform/engine/services/tools.h"
 #include "platform/engine/ui/ui_movie_window.h"
 #include "race/Menus/KelvoMenu.h"
-#include "tests/games/RoriRUR/Game/Menu/MenuSharedState.h"
-#include "tests/race/Modules/SingleModuleFixture.h"
+#include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
 
 namespace {
 
-class MenuBackgroundGameTest : public kelvo_test::SingleModuleFixture {
+class MenuBackgroundGameTest : public menu_test::MenuGameFixture {
  protected:
-  void SetUp() override {
-    SingleModuleFixture::SetUp();
-    names.names.erase("KelvoMenu");
-    names.names.erase("MainMenuModule");
-    ResetMenus();
-  }
-  void TearDown() override {
-    SingleModuleFixture::TearDown();
-    ResetMenus();
-  }
-  static void ResetMenus() {
-    MainMenuModule::ResetSharedState();
-    KelvoMenu::ResetScreenIds();
-    menu_test::ResetMenuSharedState();
-  }
   // The game on the bundled data, stepped until the menu runs; the
   // background of the menu module, null when it did not come up.
   MenuBackground* BootToMenu() {
@@ -44,17 +28,11 @@ class MenuBackgroundGameTest : public kelvo_test::SingleModuleFixture {
                              "Data/menu/films/pictured.dds"}) {
       WriteDataFile(film, "film");
     }
-    EXPECT_TRUE(InitializeGameScriptFn(&InitializeGameScriptDLL, &ShutdownGameScriptDLL));
-    BindServices();
-    g_pClassLookup = &names;
-    booted = CreateGame("KelvoGame", nullptr, 1, "");
-    if (!booted) return nullptr;
-    EXPECT_EQ(booted->Initialize("--wd -nologos", 1, nullptr, 0, 0), 0);
+    if (!StartGame("-nologos")) return nullptr;
     Frames(1);
-    for (int i = 0; i < 120 && Menu() && !Menu()->IsModuleActive(); ++i) Frames(1);
+    StepUntilMenuRuns();
     return Menu() ? Menu()->GetMenuBackground() : nullptr;
   }
-  static KelvoMenu* Menu() { return dynamic_cast<KelvoMenu*>(g_GameMenuModules.mainMenuModule); }
   static int Count(const std::string& entry) {
     const auto& entries = engine::HostCallLog().Entries();
     return static_cast<int>(std::count(entries.begin(), entries.end(), entry));

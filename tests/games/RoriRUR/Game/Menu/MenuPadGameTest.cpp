@@ -19,8 +19,7 @@
 #include "platform/engine/services/devices.h"
 #include "platform/engine/services/input_capture.h"
 #include "race/Menus/KelvoMenu.h"
-#include "tests/games/RoriRUR/Game/Menu/MenuSharedState.h"
-#include "tests/race/Modules/SingleModuleFixture.h"
+#include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
 
 namespace menu_pad_test {
 namespace {
@@ -56,38 +55,19 @@ class MenuRecording {
   std::vector<std::string> events_;
 };
 
-class MenuPadGameTest : public kelvo_test::SingleModuleFixture {
+class MenuPadGameTest : public menu_test::MenuGameFixture {
  protected:
-  void SetUp() override {
-    SingleModuleFixture::SetUp();
-    // The game's own menu module, not the fixture's stand-in.
-    names.names.erase("KelvoMenu");
-    names.names.erase("MainMenuModule");
-    ResetMenus();
-  }
   void TearDown() override {
     g_DeveloperOptions.ForceGamepadInput = false;
-    SingleModuleFixture::TearDown();
-    ResetMenus();
-  }
-  static void ResetMenus() {
-    MainMenuModule::ResetSharedState();
-    KelvoMenu::ResetScreenIds();
-    menu_test::ResetMenuSharedState();
+    MenuGameFixture::TearDown();
   }
   // The intro's film left out: these are the menu's own keys.
   KelvoMenu* Boot(const std::string& switches) {
     CopyBundledData();
-    EXPECT_TRUE(InitializeGameScriptFn(&InitializeGameScriptDLL, &ShutdownGameScriptDLL));
-    BindServices();
-    g_pClassLookup = &names;
-    booted = CreateGame("KelvoGame", nullptr, 1, "");
-    if (!booted) return nullptr;
-    EXPECT_EQ(booted->Initialize(("--wd -nologos " + switches).c_str(), 1, nullptr, 0, 0), 0);
+    if (!StartGame("-nologos " + switches)) return nullptr;
     Frames(1);
     return Menu();
   }
-  static KelvoMenu* Menu() { return dynamic_cast<KelvoMenu*>(g_GameMenuModules.mainMenuModule); }
   static GameInputsConverter* Converter() {
     return Menu() ? dynamic_cast<GameInputsConverter*>(Menu()->GetInputsConverter()) : nullptr;
   }

@@ -20,8 +20,7 @@
 #include "platform/engine/ui/ui_snapshot.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Menus/KelvoMenu.h"
-#include "tests/games/RoriRUR/Game/Menu/MenuSharedState.h"
-#include "tests/race/Modules/SingleModuleFixture.h"
+#include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
 
 namespace navigation_hint_test {
 namespace {
@@ -30,23 +29,11 @@ constexpr int kPadA = 0xF00, kPadB = 0xF01, kPadX = 0xF02, kPadY = 0xF03, kLeftS
 constexpr int kPadUp = 0xF0A, kPadDown = 0xF0B, kLeftStickUp = 0xF14, kRightStickUp = 0xF18, kRightStickDown = 0xF19;
 constexpr const char* kLayout = "Data/menu/scr/XUINavigationHint.xui";
 
-class XUINavigationHintGameTest : public kelvo_test::SingleModuleFixture {
+class XUINavigationHintGameTest : public menu_test::MenuGameFixture {
  protected:
-  void SetUp() override {
-    SingleModuleFixture::SetUp();
-    names.names.erase("KelvoMenu");
-    names.names.erase("MainMenuModule");
-    ResetMenus();
-  }
   void TearDown() override {
-    SingleModuleFixture::TearDown();
+    MenuGameFixture::TearDown();
     engine::Tools().SetPlatformQueries(false, false, false);
-    ResetMenus();
-  }
-  static void ResetMenus() {
-    MainMenuModule::ResetSharedState();
-    KelvoMenu::ResetScreenIds();
-    menu_test::ResetMenuSharedState();
   }
 
   // The game on the bundled data, up to its main menu.
@@ -54,16 +41,9 @@ class XUINavigationHintGameTest : public kelvo_test::SingleModuleFixture {
     CopyBundledData();
     if (patchLayout) patchLayout();
     engine::Tools().SetPlatformQueries(console, false, false);
-    EXPECT_TRUE(InitializeGameScriptFn(&InitializeGameScriptDLL, &ShutdownGameScriptDLL));
-    BindServices();
-    g_pClassLookup = &names;
-    booted = CreateGame("KelvoGame", nullptr, 1, "");
-    if (!booted) return nullptr;
-    EXPECT_EQ(booted->Initialize("--wd -nologos", 1, nullptr, 0, 0), 0);
-    for (int i = 0; i < 120 && !(Menu() && Menu()->IsModuleActive()); ++i) Frames(1);
-    return Menu() && Menu()->IsModuleActive() ? Menu() : nullptr;
+    if (!StartGame("-nologos")) return nullptr;
+    return StepUntilMenuRuns();
   }
-  static KelvoMenu* Menu() { return dynamic_cast<KelvoMenu*>(g_GameMenuModules.mainMenuModule); }
   // The registered bar, loaded from its layout on first request.
   static XUINavigationHint* Bar() {
     const int id = g_MainMenuScreenIds.naviHint;
