@@ -46,11 +46,8 @@ class HintReleaseConditionsTest : public input_test::InputTest {
   void SetUp() override {
     InputTest::SetUp();
     MakeSettings();
-    g_RunningLevel.level = reinterpret_cast<ILevel*>(&levelStandIn_);
-    controller = dynamic_cast<GameInputController*>(
-        engine::ObjectManager().CreateObject(&GameInputController::s_RTTI, "Input"));
+    controller = MakeRunningController();
     ASSERT_NE(controller, nullptr);
-    controller->Enable();
     controller->AddListener(&listener);
   }
   // A key goes down or up on the keyboard and the hint hears it.
@@ -65,7 +62,6 @@ class HintReleaseConditionsTest : public input_test::InputTest {
 
   GameInputController* controller = nullptr;
   Listener listener;
-  int levelStandIn_ = 0;
 };
 
 TEST_F(HintReleaseConditionsTest, AConditionHoldsOnlyWhileAllItsActionsAreHeldAndItsPressesReplayIntoTheGame) {

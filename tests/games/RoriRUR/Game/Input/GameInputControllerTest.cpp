@@ -35,12 +35,9 @@ class GameInputControllerTest : public InputTest {
   void SetUp() override {
     InputTest::SetUp();
     MakeSettings();
-    g_RunningLevel.level = reinterpret_cast<ILevel*>(&levelStandIn_);
-    controller = dynamic_cast<GameInputController*>(
-        engine::ObjectManager().CreateObject(&GameInputController::s_RTTI, "Input"));
+    controller = MakeRunningController();
     ASSERT_NE(controller, nullptr);
     ASSERT_EQ(g_pGameInputController, controller);
-    controller->Enable();
     controller->AddListener(&game);
     controller->AddListener(&menu);
   }
@@ -49,7 +46,6 @@ class GameInputControllerTest : public InputTest {
   GameInputController* controller = nullptr;
   Listener game{1};
   Listener menu{2};
-  int levelStandIn_ = 0;
 };
 
 TEST_F(GameInputControllerTest, InjectedKeysBecomeActionsOfTheirGroup) {

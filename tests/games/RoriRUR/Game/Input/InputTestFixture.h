@@ -173,6 +173,16 @@ class InputTest : public ::testing::Test {
     return *settings_;
   }
 
+  // The game's input controller, switched on, for a running level that only
+  // needs to exist (the controller asks for one before it hears devices).
+  GameInputController* MakeRunningController() {
+    g_RunningLevel.level = reinterpret_cast<ILevel*>(&levelStandIn_);
+    auto* made = dynamic_cast<GameInputController*>(
+        engine::ObjectManager().CreateObject(&GameInputController::s_RTTI, "Input"));
+    if (made) made->Enable();
+    return made;
+  }
+
   // A data file the game reads as installed: the write directory serves
   // only what the game itself writes.
   void WriteFile(const std::string& name, const std::string& text) {
@@ -187,6 +197,7 @@ class InputTest : public ::testing::Test {
 
   std::filesystem::path writeDir_;
   TestSettings* settings_ = nullptr;
+  int levelStandIn_ = 0;
 };
 
 }  // namespace input_test
