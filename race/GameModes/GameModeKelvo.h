@@ -472,6 +472,17 @@ class GameModeKelvo : public GameMode,
   // The result screen that showed last registers itself for the restart.
   void SetResultScreen(IGSObject* screen) { m_ResultScreenId = screen ? screen->GetID() : 0; }
   IGSObject* GetResultScreen() const;
+  // The racer at a place of the list UpdatePlaces sorts (0 first); null past it.
+  IRaceModeRacer* GetRacerAtPlace(int index) const { return GetRacerOrNull(index); }
+  float GetPlayerStuntPoints() const { return GetLocalRacerScore(); }
+  // An event of several races goes on from the event's own screen, except
+  // after a time challenge.
+  bool IsEventContinue() const { return m_EventContinue; }
+  // A network race that lost too many riders to go on.
+  bool IsTooFewPlayers() const { return m_TooFewPlayers; }
+  // The time left for the others in a network race, the allowance left in
+  // the time challenge.
+  float GetRemainingTime() const { return m_TimeLeftToForcedRaceFinish; }
 
   // ---- the replay bar (GameModeKelvoReplayMenu.cpp) ----
   // Single player, once the race is over: the replay bar comes up over the
@@ -865,6 +876,8 @@ class GameModeKelvo : public GameMode,
   float m_ReplayLeft = 0.0f;
   float m_ReplayRight = 0.0f;
   bool m_Failed = false;
+  bool m_EventContinue = true;
+  bool m_TooFewPlayers = false;
   bool m_SettingsSavedOnLeave = false;
   // By id: the menus may unload the screen before the race ends.
   int m_ResultScreenId = 0;

@@ -373,6 +373,7 @@ void GameModeKelvo::OnHostLeftGame(int ownerId) {
     ++total;
   }
   if (withVehicle >= 2) return;
+  m_TooFewPlayers = true;
   if (m_RaceState >= race_mode::kCountdown && total > 1) {
     m_ForcedRaceFinishCountdown = true;
     m_TimeLeftToForcedRaceFinish = 0.1f;

@@ -4,11 +4,13 @@
 #include <limits>
 
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/level/control_object.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/HUD/Widgets/HUDTimer.h"
+#include "race/Menus/MenuInGameResultSimpleRace.h"
 #include "race/GameModes/ModeWidgetFaces.h"
 #include "race/GameModes/Challenges/RaceChallengeFaces.h"
 #include "race/GameModes/Mutators.h"
@@ -25,6 +27,12 @@ constexpr float kNoReferenceEstimate = 7.0f;
 constexpr size_t kStableSortLimit = 32;
 // Distance statistics are written in batches of this much race time.
 constexpr float kDistanceFlushSeconds = 5.0f;
+
+// The result table when it is the menu's current screen.
+MenuInGameResultSimpleRace* CurrentResultTable() {
+  auto* screens = dynamic_cast<IKelvoMenuScreens*>(g_GameMenuModules.mainMenuModule);
+  return screens ? dynamic_cast<MenuInGameResultSimpleRace*>(screens->GetCurrentScreen()) : nullptr;
+}
 
 bool IsDone(const IRaceModeRacer* racer) {
   return racer->GetFinishTime() > 0.0f && !racer->IsTimeSimulated() && !racer->AreResultsNotCounted();
@@ -84,6 +92,8 @@ void GameModeKelvo::OnRacerFinished(IRaceModeRacer* racer, float time) {
     if (!IsNetworkGame()) {
       ScheduleMethod("SimulateAITimes", 6.0f);
       m_ScreenFade = 1.0f;
+      // The table waits for the others with its drum.
+      if (MenuInGameResultSimpleRace* table = CurrentResultTable()) table->ShowWaitIndicator();
     }
     AfterLocalFinish();
   }
@@ -161,6 +171,7 @@ void GameModeKelvo::UpdatePlacesNoReset() {
 
 void GameModeKelvo::SimulateAITimes() {
   if (IsNetworkGame()) return;
+  if (MenuInGameResultSimpleRace* table = CurrentResultTable()) table->HideWaitIndicator();
   const std::vector<IRaceModeRacer*> racers = m_Racers;
   IRaceModeRacer* leader = racers.empty() ? nullptr : racers.front();
   for (IRaceModeRacer* racer : racers) {

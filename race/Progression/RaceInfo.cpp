@@ -130,6 +130,7 @@ std::string RaceInfo::GetModeScriptPath() const {
 
 void RaceInfo::ResetToTrack(const std::string& track) {
   m_FromEvent = 0;
+  m_RestartConfirmation = 0;
   m_Event = nullptr;
   m_Tutorial = 0;
   m_AIDifficulty = 0;

@@ -68,6 +68,9 @@ class RaceInfo : public GameObject,
   int GetOpponentCount() const override { return m_AICount; }
   bool IsTournamentEvent() const override { return m_FromEvent != 0; }
   void SetTournamentEvent(bool on) override { m_FromEvent = on ? 1 : 0; }
+  // A restart from the result screen asks first (the time challenge sets it).
+  bool NeedsRestartConfirmation() const { return m_RestartConfirmation != 0; }
+  void SetRestartConfirmation(bool on) { m_RestartConfirmation = on ? 1 : 0; }
   int GetGhostKind() const override { return m_GhostKind; }
   void SetGhostKind(int kind) override { m_GhostKind = kind; }
   float GetPointDrain() const override { return m_SCPointDrain; }
@@ -109,6 +112,7 @@ class RaceInfo : public GameObject,
   float m_ReferenceEliminatorDifficulty = 1.0f;
   int32_t m_GameMode = 0;
   std::vector<std::string> m_Mutators;
+  uint8_t m_RestartConfirmation = 0;
   int32_t m_Loops = 3;
   int32_t m_LoopsMax = -1;
   int32_t m_NumberInFile = 0;

@@ -38,6 +38,8 @@ class GameModeKelvoTimeAttack : public GameModeKelvoSimpleRace {
 
   // The race time of the ghost run's last frame; kNoGhostTime without one.
   virtual float GetGhostTime() const;
+  // The time to beat: the ghost run's.
+  float GetTargetTime() const { return GetGhostTime(); }
   // Seconds the player lies behind the ghost (negative: ahead).
   virtual float GetGhostGap() const;
 

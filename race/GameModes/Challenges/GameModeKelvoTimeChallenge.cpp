@@ -39,6 +39,7 @@ std::string UpToFirstDot(const std::string& text) { return text.substr(0, text.f
 GameModeKelvoTimeChallenge::GameModeKelvoTimeChallenge() {
   CrashLog("GameModeKelvoTimeChallenge Created!\n");
   m_GameModeType = race_mode::kModeTimeChallenge;
+  m_EventContinue = false;
   if (IModuleRaceInfo* race = GetSelectedRace()) {
     IRaceModeRaceInfo* details = GetSelectedRaceDetails();
     const auto& mutators = race->GetMutators();

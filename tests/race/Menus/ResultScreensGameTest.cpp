@@ -140,10 +140,10 @@ TEST_F(ResultScreensGameTest, TheIdleRidersForcedFinishEndsOnTheNotFinishedTitle
   EXPECT_EQ(SoundCount("hud_position_WIN.wav"), 0);
   EXPECT_EQ(info->GetNextScreenId(), g_KelvoMenuScreenIds._UI_RESULT_SIMPLE_RACE);
 
-  // At the end of its entry it leaves for the table; the data has no table
-  // yet, so nothing follows it.
+  // At the end of its entry it leaves for the data's result table.
   ASSERT_TRUE(ui->RunUntil([this] { return !InfoVisible(); }, 60 * 5));
-  EXPECT_FALSE(menu->IsUIScreenVisible(g_KelvoMenuScreenIds._UI_RESULT_SIMPLE_RACE));
+  EXPECT_TRUE(menu->IsUIScreenVisible(g_KelvoMenuScreenIds._UI_RESULT_SIMPLE_RACE));
+  EXPECT_EQ(menu->GetCurrentScreenId(), g_KelvoMenuScreenIds._UI_RESULT_SIMPLE_RACE);
 }
 
 TEST_F(ResultScreensGameTest, APlayerWhoFinishesFirstHearsTheWinningJingleAndTheCommentator) {

@@ -29,6 +29,11 @@ class IModuleMusic {
   // Asked to stop and still fading out.
   virtual bool IsMusicStopping() const { return false; }
   virtual void SetMusicFadeTime(float seconds) = 0;
+  // Fades the music out over that time; 0 stops it at once.
+  virtual void FadeOut(float seconds) {
+    SetMusicFadeTime(seconds);
+    StopMusic();
+  }
   // Drops a start that waits for its time.
   virtual void CancelPendingStart() {}
 };
