@@ -160,7 +160,7 @@ void MenuInGameResultSimpleRace::UpdatePositionGroup(int place, int wording) {
 void MenuInGameResultSimpleRace::UpdateWorldRankGroup() {
   GameModeKelvo* mode = RaceMode();
   if (!mode) return;
-  const RaceInfo* race = g_KelvoLogic.currentRace;
+  const RaceInfo* race = SelectedRaceInfo();
   std::string track = race ? race->GetRaceName() : std::string();
   if (auto* multiplayer = dynamic_cast<GameModeKelvoSimpleRaceMultiplayer*>(mode)) {
     track = multiplayer->GetMapName();
@@ -266,7 +266,7 @@ void MenuInGameResultSimpleRace::FillComparison() {
   GameModeKelvo* mode = RaceMode();
   RaceCar* local = mode ? PlayerCar(mode) : nullptr;
   if (!local) return;
-  const RaceInfo* race = g_KelvoLogic.currentRace;
+  const RaceInfo* race = SelectedRaceInfo();
   std::string map = "unknown";
   if (race) {
     map = race->GetRaceName();

@@ -69,7 +69,7 @@ bool MenuInGameResultSimpleRace::IsEventResultScreen() const {
 
 void MenuInGameResultSimpleRace::OnInit() {
   MenuInGameResultBase::OnInit();
-  const RaceInfo* race = g_KelvoLogic.currentRace;
+  const RaceInfo* race = SelectedRaceInfo();
   const bool eventMutator =
       race && std::find(race->GetMutators().begin(), race->GetMutators().end(), kEventMutator) != race->GetMutators().end();
   m_bMultiRaceEvent = eventMutator && EventSeriesSetting != 0 && GetEventRaceCount() > 1;
@@ -356,6 +356,8 @@ void MenuInGameResultSimpleRace::StepState() {
       m_State = kStateWaitingForFrame;
       break;
     case kStateWorldRankOnScreen:
+      // A hidden group's timeline stands still; the jump means it plays.
+      SetShown(m_TimeToAdvance.group, true);
       JumpTo(m_TimeToAdvance.group, "ShowTimeToAdv");
       JumpTo(m_Panel.group, "ShowTimeToAdv");
       m_State = kStateWaitingForFrame;
@@ -363,7 +365,10 @@ void MenuInGameResultSimpleRace::StepState() {
     case kStateTimeToAdvanceOnScreen:
       if (m_Comparison.positionsGained) {
         SetShown(m_TimeToAdvance.group, false);
-        if (newStep) JumpTo(m_PositionsUp.group, "ShowRestOfSecondScreen");
+        if (newStep) {
+          SetShown(m_PositionsUp.group, true);
+          JumpTo(m_PositionsUp.group, "ShowRestOfSecondScreen");
+        }
       } else {
         SetShown(m_PositionsUp.group, false);
       }
@@ -411,15 +416,19 @@ void MenuInGameResultSimpleRace::ShowResults() {
 // ---- buttons ---------------------------------------------------------------------------------
 
 bool MenuInGameResultSimpleRace::OnInputJoyButton(int pad, int code, bool pressed) {
-  if (code == kPadBackButton && pressed && m_State != kStateResultsOnScreen) {
-    ShowResults();
-    return true;
-  }
-  return MenuInGameResultBase::OnInputJoyButton(pad, code, pressed);
+  if (code != kPadBackButton) return MenuInGameResultBase::OnInputJoyButton(pad, code, pressed);
+  // The results are where the pad's back leads; from them it leads nowhere,
+  // as the menus' own back would take the table away with no way on.
+  if (pressed && m_State != kStateResultsOnScreen) ShowResults();
+  return true;
 }
 
 IUIElementControl* MenuInGameResultSimpleRace::GetDefaultFocusElement() const {
   return IsNetworkGame() ? m_Panel.leaderboards : m_Panel.continueButton;
+}
+
+void MenuInGameResultSimpleRace::OnBack() {
+  if (m_State != kStateResultsOnScreen) ShowResults();
 }
 
 void MenuInGameResultSimpleRace::OnSelect() {
@@ -474,7 +483,7 @@ void MenuInGameResultSimpleRace::RequestQuit() {
 void MenuInGameResultSimpleRace::RestartRace() {
   GameModeKelvo* mode = RaceMode();
   if (!mode) return;
-  const RaceInfo* race = g_KelvoLogic.currentRace;
+  const RaceInfo* race = SelectedRaceInfo();
   if ((!race || !race->NeedsRestartConfirmation()) && mode->IsRaceOver()) {
     mode->RestartRace();
     return;

@@ -131,6 +131,8 @@ class MenuInGameResultSimpleRace : public MenuInGameResultBase {
   void OnNamedFrame(int frame, IUIElementTimeLine* timeline) override;
   bool OnInputJoyButton(int pad, int code, bool pressed) override;
   void OnSelect() override;
+  // Escape and the pad's back, as the menus hear them: back to the results.
+  void OnBack() override;
   // Continue, or Leaderboards in a network game, whichever panel shows.
   IUIElementControl* GetDefaultFocusElement() const override;
   void OnButtonPressed(UIButton* button, int parameter) override;

@@ -10,6 +10,8 @@
 #include "race/Game/KelvoGame.h"
 #include "race/HUD/RaceTimeText.h"
 #include "race/Progression/Online/LeaderboardHelper.h"
+#include "race/Progression/RaceInfo.h"
+#include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 
 namespace result_text {
 
@@ -40,5 +42,12 @@ inline std::wstring Translated(const std::string& key) {
 inline std::wstring RaceTime(float seconds) { return std::wstring(FormatRaceTime(seconds, 2).c_str()); }
 
 inline LeaderboardHelper* Helper() { return dynamic_cast<LeaderboardHelper*>(g_KelvoManagers.leaderboardHelper); }
+
+// The race definition being played (the one the race lists chose); null
+// without one.
+inline RaceInfo* SelectedRaceInfo() {
+  IModuleRaceSource* source = GetModuleRaceSource();
+  return source ? dynamic_cast<RaceInfo*>(source->GetRaceInfo()) : nullptr;
+}
 
 }  // namespace result_text
