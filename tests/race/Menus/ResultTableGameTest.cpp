@@ -14,7 +14,9 @@
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "games/RoriRUR/Game/Modules/ModuleSoundLinks.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "platform/engine/media/sound_layer.h"
 #include "platform/engine/services/tools.h"
@@ -26,6 +28,9 @@
 #include "race/Progression/Online/LeaderboardHelper.h"
 #include "race/Progression/RaceInfo.h"
 #include "race/RaceCar/RaceCar.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
+#include "platform/engine/core/object_manager.h"
+#include "race/GameModes/RaceModeFaces.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuSharedState.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 #include "tests/support/ui/UIDriver.h"
@@ -243,6 +248,77 @@ TEST_F(ResultTableGameTest, RestartAfterTheEndAsksOnlyWhenTheRaceAsksForIt) {
   ASSERT_TRUE(ui->RunUntil([this] { mode = CurrentRaceMode(); return mode && mode->IsBeforeStart(); }, 60 * 5));
   EXPECT_TRUE(table->IsFirstShowAfterRace()) << "the race's restart readied the next show";
   EXPECT_FALSE(TableVisible());
+}
+
+// The race series the event screens remember: two races.
+class TwoRaceSeries : public GameObject, public IRaceSeriesMemory {
+ public:
+  static CRTTIGameScript<TwoRaceSeries> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void Remember(int, const std::vector<std::string>&) override {}
+  void EndSeries() override {}
+  Snapshot TakeSnapshot() const override {
+    Snapshot snapshot;
+    snapshot.maps = {"Oval", "Meadow"};
+    return snapshot;
+  }
+};
+CRTTIGameScript<TwoRaceSeries> TwoRaceSeries::s_RTTI("RaceSeriesMemory", 0x7E7301, &NoRTTIFields,
+                                                     &GameObject::s_RTTI);
+
+TEST_F(ResultTableGameTest, ContinueInAnEventOfSeveralRacesWaitsForTheEventsOwnScreen) {
+  ASSERT_TRUE(Boot());
+  ASSERT_TRUE(ui->RunUntil([this] { return mode->IsRacing(); }, 60 * 20));
+  EXPECT_EQ(GetEventRaceCount(), 0) << "no series remembered";
+  IGSObject* series = engine::ObjectManager().CreateObject(&TwoRaceSeries::s_RTTI, "series");
+  ASSERT_NE(series, nullptr);
+  EXPECT_EQ(GetEventRaceCount(), 2);
+  IModuleRaceSource* source = GetModuleRaceSource();
+  auto* race = source ? dynamic_cast<RaceInfo*>(source->GetRaceInfo()) : nullptr;
+  ASSERT_NE(race, nullptr);
+  race->m_Mutators.push_back("Event");
+  EventSeriesSetting = 1;
+  ASSERT_TRUE(mode->IsEventContinue());
+
+  Screen* table = RunToTheTable();
+  ASSERT_NE(table, nullptr);
+  EXPECT_TRUE(table->IsMultiRaceEvent());
+  EXPECT_TRUE(table->GetMenuPanel().multiRaceEvent);
+  ASSERT_TRUE(RunUntilTableState(*table, Screen::kStateResultsOnScreen));
+  ui->Key(kEnter);
+  ui->Advance(1.0);
+  EXPECT_TRUE(TableVisible()) << "the event's own screen takes the rider on";
+  EXPECT_EQ(CurrentRaceMode(), mode);
+  race->m_Mutators.pop_back();
+  engine::ObjectManager().DeleteObject(series);
+}
+
+// A level music that keeps what it was asked.
+class RecordingMusic : public GameObject, public IModuleMusic {
+ public:
+  static CRTTIGameScript<RecordingMusic> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void StartMusic(int) override { playing = true; }
+  void StopMusic() override { playing = false; }
+  bool IsMusicPlaying() const override { return playing; }
+  void SetMusicFadeTime(float seconds) override { fade = seconds; }
+  bool playing = true;
+  float fade = -1.0f;
+};
+CRTTIGameScript<RecordingMusic> RecordingMusic::s_RTTI("ResultTableRecordingMusic", 0x7E7302, &NoRTTIFields,
+                                                       &GameObject::s_RTTI);
+
+TEST_F(ResultTableGameTest, TheTableFadesTheLevelsMusicOut) {
+  ASSERT_TRUE(Boot());
+  ASSERT_TRUE(ui->RunUntil([this] { return mode->IsRacing(); }, 60 * 20));
+  auto* music = dynamic_cast<RecordingMusic*>(engine::ObjectManager().CreateObject(&RecordingMusic::s_RTTI, "music"));
+  ASSERT_NE(music, nullptr);
+  g_BrimelGameState.currentMusic = music;
+  ASSERT_NE(RunToTheTable(), nullptr);
+  EXPECT_FLOAT_EQ(music->fade, Screen::kMusicFadeSeconds);
+  EXPECT_FALSE(music->IsMusicPlaying());
+  g_BrimelGameState.currentMusic = nullptr;
+  engine::ObjectManager().DeleteObject(music);
 }
 
 // One case of the time-to-beat group: the comparison and what it shows.
