@@ -321,6 +321,31 @@ TEST_F(ResultTableGameTest, TheTableFadesTheLevelsMusicOut) {
   engine::ObjectManager().DeleteObject(music);
 }
 
+TEST_F(ResultTableGameTest, TheRaceFinishingTheOthersTakesTheWaitIndicatorAway) {
+  ASSERT_TRUE(Boot());
+  ASSERT_TRUE(ui->RunUntil([this] { return mode->IsRacing(); }, 60 * 20));
+  ui->Advance(3.0);
+  // The player is in first; the others still ride.
+  mode->OnRacerFinished(Local(), -1.0f);
+  ASSERT_TRUE(ui->RunUntil([this] { return TableVisible(); }, 60 * 5));
+  ASSERT_FALSE(mode->IsRaceOver());
+  Screen* table = Table();
+  ASSERT_NE(table, nullptr);
+  IUIElement* drum = table->FindElement("GROUP_TIME_TO_START");
+  ASSERT_NE(drum, nullptr);
+  table->ShowWaitIndicator();
+  EXPECT_TRUE(drum->IsVisible());
+  // Six seconds after the player's finish the race works out the others' times.
+  ASSERT_TRUE(ui->RunUntil([this] { return mode->IsRaceOver(); }, 60 * 8));
+  EXPECT_FALSE(drum->IsVisible());
+  ui->Tick(1);
+  for (int row = 0; row < Screen::kRowCount; ++row) {
+    auto* racer = dynamic_cast<RaceCar*>(mode->GetRacerAtPlace(row));
+    ASSERT_NE(racer, nullptr);
+    EXPECT_EQ(Text(table->GetRow(row).time), RaceTime(racer->GetFinishTime())) << row;
+  }
+}
+
 // One case of the time-to-beat group: the comparison and what it shows.
 struct TimeToBeatCase {
   const char* name;
