@@ -12,7 +12,7 @@
 #include "ui/Widgets/UIEditBox.h"
 
 namespace widget_test {
-namespace {
+namespace edit_box_test {
 
 constexpr int kEsc = 1, kBackspace = 14, kTab = 15, kEnter = 28, kShift = 42, kCapsLock = 58, kNumLock = 69,
               kNumpad1 = 79, kHome = 199, kUp = 200, kLeft = 203, kRight = 205, kDown = 208, kInsert = 210;
@@ -370,5 +370,5 @@ TEST(UIEditBoxEmailTest, AddressesAreCheckedPartByPart) {
   EXPECT_EQ(UIEditBox::Letters().size(), 53u);
 }
 
-}  // namespace
+}  // namespace edit_box_test
 }  // namespace widget_test
