@@ -36,6 +36,7 @@ float ServerExtent(const IUIText& text) {
 
 // A text too long for its box shrinks in steps.
 void ServerFitStep(IUIText& text) {
+  text.SetFontScale(1.0f);
   const float width = text.GetWidth();
   const float extent = ServerExtent(text);
   text.SetFontScale(extent > width ? 0.6f : extent > 0.7f * width ? 0.85f : 0.96f);
@@ -86,6 +87,7 @@ void KelvoServerIcon::SetNameText(IUIText* text, const wchar_t* value) {
   ServerSlanted(*text);
   text->SetMultiline(false);
   text->SetTextExplicit(value ? value : L"");
+  text->SetFontScale(1.0f);
   if (ServerExtent(*text) > 1.3f * text->GetWidth()) {
     text->SetFontScale(0.6f);
     text->SetMultiline(true);
