@@ -346,6 +346,47 @@ TEST_F(ResultTableGameTest, TheRaceFinishingTheOthersTakesTheWaitIndicatorAway) 
   }
 }
 
+TEST_F(ResultTableGameTest, TheModesTablesTimeAttacksShowTheirTextsAndArenasTheirGates) {
+  ASSERT_TRUE(Boot());
+  Screen* table = RunToTheTable();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(RunUntilTableState(*table, Screen::kStateResultsOnScreen));
+  RaceCar* local = Local();
+  local->SetTimeSimulated(false);
+  local->SetFinishTime(52.249f);
+  auto* success = dynamic_cast<IUIText*>(table->FindElement("SuccessFailure_Text"));
+  auto* finishing = dynamic_cast<IUIText*>(table->FindElement("FinishingTime_Text"));
+  ASSERT_TRUE(success && finishing);
+
+  // A time attack lists nobody; its two texts stand while the results do.
+  mode->*ModeAccess::Type() = race_mode::kModeTimeAttack;
+  ui->Tick(1);
+  for (int row = 0; row < Screen::kRowCount; ++row) EXPECT_EQ(Text(table->GetRow(row).name), L"") << row;
+  EXPECT_EQ(Key(success), "&MENUINGAME_SUCCESS&");
+  EXPECT_TRUE(success->IsVisible());
+  EXPECT_EQ(Text(finishing), Translated("&MENUINGAME_YOUHAVEFINISHEDIN&") + L" " + RaceTime(52.249f));
+  EXPECT_TRUE(finishing->IsVisible());
+  mode->SetFailed(true);
+  ui->Tick(1);
+  EXPECT_EQ(Key(success), "&MENUINGAME_TIMEISUP&");
+  EXPECT_EQ(Text(finishing), L"");
+  mode->SetFailed(false);
+  ASSERT_TRUE(ui->ClickElement("MenuInGameResultSimpleRace/G_KBMenu/KB_Leaderboards"));
+  ui->Tick(1);
+  EXPECT_FALSE(success->IsVisible() || finishing->IsVisible()) << "only while the results are on screen";
+
+  // An arena counts gates, not time.
+  mode->*ModeAccess::Type() = race_mode::kModeArena;
+  ASSERT_TRUE(table->OnInputJoyButton(0, Screen::kPadBackButton, true));
+  ui->Tick(1);
+  for (int row = 0; row < 4; ++row) {
+    auto* racer = dynamic_cast<RaceCar*>(mode->GetRacerAtPlace(row));
+    ASSERT_NE(racer, nullptr);
+    EXPECT_EQ(Text(table->GetRow(row).time), std::to_wstring(racer->GetGateCount())) << row;
+  }
+  mode->*ModeAccess::Type() = 0;
+}
+
 // One case of the time-to-beat group: the comparison and what it shows.
 struct TimeToBeatCase {
   const char* name;
