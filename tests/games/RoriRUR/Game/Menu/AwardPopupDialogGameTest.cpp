@@ -114,6 +114,10 @@ TEST_F(AwardPopupDialogGameTest, ALevelReachedIsAnnouncedWithItsUnlocksOneKindAf
   AwardPopupDialog* dialog = Open(6, 10);
   ASSERT_NE(dialog, nullptr) << "the award entry is the award pop-up";
   EXPECT_EQ(dialog, Menu()->GetYesNoDialog(4));
+  std::vector<std::string> resources;
+  Menu()->GatherUIResources(resources, 0);
+  EXPECT_NE(std::find(resources.begin(), resources.end(), "rewards_icons_2.dds"), resources.end())
+      << "the common pack lists the pop-up's icon sheet";
   EXPECT_TRUE(Shows(dialog, AwardPopupDialog::kLevelUpReward));
   auto* level = dynamic_cast<IUIText*>(In(dialog, AwardPopupDialog::kLevelUpReward, "T_LevelInfo"));
   ASSERT_NE(level, nullptr);
@@ -141,6 +145,10 @@ TEST_F(AwardPopupDialogGameTest, ALevelReachedIsAnnouncedWithItsUnlocksOneKindAf
   // Every step after the first, which waits for the fade-in too, is 0.35 s.
   for (size_t i = 1; i < gaps.size(); ++i) EXPECT_EQ(gaps[i], gaps[1]) << "step " << i;
   EXPECT_GT(gaps[0], gaps[1]) << "the first waits for the dialog to be opaque";
+  const float step = dialog->GetTimeDelta();
+  ASSERT_GT(step, 0.0f);
+  EXPECT_NEAR(static_cast<float>(gaps[1]) * step, AwardPopupDialog::kNextKindSeconds, step)
+      << "the frame that crosses 0.35 s";
   Frames(40);
   EXPECT_EQ(dialog->m_nShown, static_cast<int>(expected.size())) << "nothing more to fetch";
   EXPECT_EQ(Info(dialog), "&MenuAward_NewContentUnlocked&") << "kept for the follow-ups";
@@ -350,9 +358,12 @@ TEST_F(AwardPopupDialogGameTest, ABoostFeatShowsItsEmblemAndAWideTitleTakesFourF
     EXPECT_EQ(SoundCount(sound), 1u) << sound;
   }
 
-  // A short title keeps its scale; a skill shows its own elements.
+  // A short title keeps its scale; the keyboard's own line wins where it
+  // has one; a skill shows its own elements.
+  g_pTools->SetTextEntry("MenuAward_BoostInfo_PRO_PC", L"Pass a rival, keys in hand.", 1);
   dialog->ShowAward({{L"Pro", "PRO", "PRO", -1}}, 17, false);
   EXPECT_EQ(title->GetTextScale(), 1.0f);
+  EXPECT_EQ(info->GetShownText(), L"Pass a rival, keys in hand.");
   dialog->ShowAward({{L"Shortcut", "Shortcut", "Shortcut", -1}}, 18, false);
   EXPECT_TRUE(In(dialog, group, "I_IconSkill")->IsVisible());
   EXPECT_FALSE(In(dialog, group, "I_Icon")->IsVisible());
