@@ -238,6 +238,44 @@ void AwardPopupDialog::SetInfoText(const char* key) {
 
 // ---- the kinds ------------------------------------------------------------------------------
 
+// How each kind is presented: its group, what fills it, and its info line
+// (kept, the kind's own while nothing else is to come, always its own, or
+// emptied). Kinds not listed show nothing and still count.
+struct AwardPopupDialog::SPresentation {
+  int kind;
+  EGroup group;
+  void (AwardPopupDialog::*fill)(const std::vector<MenuAward>&, int);
+  EInfo info;
+  const char* infoKey;
+  const char* sound;
+};
+
+const AwardPopupDialog::SPresentation* AwardPopupDialog::FindPresentation(int kind) {
+  static constexpr const char* kEventSound = "new_event_unlocked_menu.wav";
+  static const SPresentation kPresentations[] = {
+      {0, kCongratulations, &AwardPopupDialog::PresentCongratulations, kInfoEmpty, nullptr, nullptr},
+      {1, kEpisodeReward, &AwardPopupDialog::PresentEpisode, kInfoAlways, "&MenuAward_InfoEpisode&", kEventSound},
+      {2, kEpisodeReward, &AwardPopupDialog::PresentEpisode, kInfoAlways, "&MenuAward_InfoEpisodeDLC&", kEventSound},
+      {4, kTrackReward, &AwardPopupDialog::PresentTrack, kInfoAlways, "&MenuAward_InfoEpisode&", kEventSound},
+      {5, kTrackReward, &AwardPopupDialog::PresentTrack, kInfoAlways, "&MenuAward_InfoEpisodeDLC&", kEventSound},
+      {6, kLevelUpReward, &AwardPopupDialog::PresentLevelUp, kInfoOwn, "&MenuAward_InfoLevelUp&", nullptr},
+      {7, kSpecialQuadReward, &AwardPopupDialog::PresentQuad, kInfoOwn, "&MenuAward_InfoChallengeAtv&", nullptr},
+      {9, kSpecialQuadReward, &AwardPopupDialog::PresentQuad, kInfoOwn, "&MenuAward_InfoChallengeAtv&", nullptr},
+      {8, kQuadReward, &AwardPopupDialog::PresentNewQuad, kInfoOwn, "&MenuAward_InfoAtv&", nullptr},
+      {10, kQuadClassReward, &AwardPopupDialog::PresentQuadClass, kInfoOwn, "&MenuAward_InfoAtvClass&", nullptr},
+      {11, kPaintJobReward, &AwardPopupDialog::PresentPaintJobs, kInfoOwn, "&MenuAward_InfoPaintJob&", nullptr},
+      {12, kDriverReward, &AwardPopupDialog::PresentDriver, kInfoOwn, "&MenuAward_InfoDriver&", nullptr},
+      {13, kPartReward, &AwardPopupDialog::PresentParts, kInfoKept, nullptr, nullptr},
+      {14, kGameModeReward, &AwardPopupDialog::PresentGameMode, kInfoKept, nullptr, nullptr},
+      {17, kBoostFeatReward, &AwardPopupDialog::PresentBoostFeat, kInfoKept, nullptr, nullptr},
+      {18, kBoostFeatReward, &AwardPopupDialog::PresentBoostFeat, kInfoKept, nullptr, nullptr},
+  };
+  for (const SPresentation& presentation : kPresentations) {
+    if (presentation.kind == kind) return &presentation;
+  }
+  return nullptr;
+}
+
 void AwardPopupDialog::ShowAward(const std::vector<MenuAward>& records, int kind, bool skipAnimation) {
   m_nKind = kind;
   if (records.empty()) {
@@ -248,82 +286,42 @@ void AwardPopupDialog::ShowAward(const std::vector<MenuAward>& records, int kind
   if (kind != 0) ShowIf(m_aGroups[kCongratulations], false);
   ++m_nShown;
   m_nGroup = records.front().group;
-  switch (kind) {
-    case 0:
-      PresentCongratulations(records);
-      PlayEntry(kCongratulations, skipAnimation);
-      if (m_pInfoText) m_pInfoText->SetTextExplicit(L"");
-      break;
-    case 1:
-    case 2:
-      PresentEpisode(records);
-      PlayEntry(kEpisodeReward, skipAnimation);
-      PlayMenuSound("new_event_unlocked_menu.wav");
-      if (m_pInfoText) m_pInfoText->SetText(kind == 2 ? "&MenuAward_InfoEpisodeDLC&" : "&MenuAward_InfoEpisode&");
-      break;
-    case 4:
-    case 5:
-      PresentTrack(records, kind);
-      PlayEntry(kTrackReward, skipAnimation);
-      PlayMenuSound("new_event_unlocked_menu.wav");
-      if (m_pInfoText) m_pInfoText->SetText(kind == 5 ? "&MenuAward_InfoEpisodeDLC&" : "&MenuAward_InfoEpisode&");
-      break;
-    case 6:
-      ShowText(Child(kLevelUpReward, "T_LevelInfo"), records.back().title);
-      PlayEntry(kLevelUpReward, skipAnimation);
-      SetInfoText("&MenuAward_InfoLevelUp&");
-      break;
-    case 7:
-    case 9:
-      PresentQuad(records, kind);
-      PlayEntry(kSpecialQuadReward, skipAnimation);
-      SetInfoText("&MenuAward_InfoChallengeAtv&");
-      break;
-    case 8:
-      if (!m_aGroups[kQuadReward]) break;
-      SetPicture(Child(kQuadReward, "I_Icon"), records.front().icon);
-      ShowText(Child(kQuadReward, "T_Quad"), L"");
-      PlayEntry(kQuadReward, skipAnimation);
-      SetInfoText("&MenuAward_InfoAtv&");
-      break;
-    case 10: {
-      const IAwardPopupSources* sources = AwardPopupSources();
-      const std::string key = sources ? sources->GetVehicleClassKey(records.back().name) : std::string();
-      if (auto* text = dynamic_cast<IUIText*>(Child(kQuadClassReward, "I_Class"))) text->SetText(key.c_str());
-      PlayEntry(kQuadClassReward, skipAnimation);
-      SetInfoText("&MenuAward_InfoAtvClass&");
-      break;
-    }
-    case 11:
-      PresentPaintJobs(records);
-      PlayEntry(kPaintJobReward, skipAnimation);
-      SetInfoText("&MenuAward_InfoPaintJob&");
-      break;
-    case 12:
-      PresentDriver(records);
-      PlayEntry(kDriverReward, skipAnimation);
-      SetInfoText("&MenuAward_InfoDriver&");
-      break;
-    case 13:
-      PresentParts(records);
-      PlayEntry(kPartReward, skipAnimation);
-      break;
-    case 14:
-      SetPicture(Child(kGameModeReward, "I_Icon"), kRewardIconPrefix + records.front().name);
-      ShowText(Child(kGameModeReward, "T_GameMode"), records.front().title);
-      PlayEntry(kGameModeReward, skipAnimation);
-      break;
-    case 17:
-    case 18:
-      PresentBoostFeat(records, kind);
-      PlayEntry(kBoostFeatReward, skipAnimation);
-      break;
-    default:
-      break;
+  const SPresentation* presentation = FindPresentation(kind);
+  // A new quad needs its own group; the others fill what they find.
+  if (!presentation || (kind == 8 && !m_aGroups[kQuadReward])) return;
+  (this->*presentation->fill)(records, kind);
+  PlayEntry(presentation->group, skipAnimation);
+  if (presentation->sound) PlayMenuSound(presentation->sound);
+  if (!m_pInfoText) return;
+  switch (presentation->info) {
+    case kInfoEmpty: m_pInfoText->SetTextExplicit(L""); break;
+    case kInfoAlways: m_pInfoText->SetText(presentation->infoKey); break;
+    case kInfoOwn: SetInfoText(presentation->infoKey); break;
+    case kInfoKept: break;
   }
 }
 
-void AwardPopupDialog::PresentCongratulations(const std::vector<MenuAward>& records) {
+void AwardPopupDialog::PresentLevelUp(const std::vector<MenuAward>& records, int) {
+  ShowText(Child(kLevelUpReward, "T_LevelInfo"), records.back().title);
+}
+
+void AwardPopupDialog::PresentNewQuad(const std::vector<MenuAward>& records, int) {
+  SetPicture(Child(kQuadReward, "I_Icon"), records.front().icon);
+  ShowText(Child(kQuadReward, "T_Quad"), L"");
+}
+
+void AwardPopupDialog::PresentQuadClass(const std::vector<MenuAward>& records, int) {
+  const IAwardPopupSources* sources = AwardPopupSources();
+  const std::string key = sources ? sources->GetVehicleClassKey(records.back().name) : std::string();
+  if (auto* text = dynamic_cast<IUIText*>(Child(kQuadClassReward, "I_Class"))) text->SetText(key.c_str());
+}
+
+void AwardPopupDialog::PresentGameMode(const std::vector<MenuAward>& records, int) {
+  SetPicture(Child(kGameModeReward, "I_Icon"), kRewardIconPrefix + records.front().name);
+  ShowText(Child(kGameModeReward, "T_GameMode"), records.front().title);
+}
+
+void AwardPopupDialog::PresentCongratulations(const std::vector<MenuAward>& records, int) {
   IUIElement* backgrounds = Child(kCongratulations, "I_Backgrounds");
   if (!backgrounds) return;
   const std::string medal = Lower(records.front().name);
@@ -332,7 +330,7 @@ void AwardPopupDialog::PresentCongratulations(const std::vector<MenuAward>& reco
   }
 }
 
-void AwardPopupDialog::PresentEpisode(const std::vector<MenuAward>& records) {
+void AwardPopupDialog::PresentEpisode(const std::vector<MenuAward>& records, int) {
   const MenuAward& first = records.front();
   SetPicture(Child(kEpisodeReward, "I_MapIcon"), first.icon);
   SetPicture(Child(kEpisodeReward, "I_MapPicture"), first.icon + "_screen");
@@ -376,12 +374,12 @@ void AwardPopupDialog::PresentQuad(const std::vector<MenuAward>& records, int ki
   ShowText(Child(kSpecialQuadReward, "T_Quad"), Upper(records.front().title));
 }
 
-void AwardPopupDialog::PresentDriver(const std::vector<MenuAward>& records) {
+void AwardPopupDialog::PresentDriver(const std::vector<MenuAward>& records, int) {
   PlaceGroup(m_aGroups[kDriverReward], MoreToCome() ? 0.0f : -175.0f, 0.0f);
   SetPicture(Child(kDriverReward, "I_Icon"), kRewardIconPrefix + records.front().name);
 }
 
-void AwardPopupDialog::PresentPaintJobs(const std::vector<MenuAward>& records) {
+void AwardPopupDialog::PresentPaintJobs(const std::vector<MenuAward>& records, int) {
   size_t slot = 0;
   for (int k = 1; k <= kPaintJobSlots; ++k) {
     IUIElement* element = Child(kPaintJobReward, ("I_Icon" + std::to_string(k)).c_str());
@@ -400,7 +398,7 @@ void AwardPopupDialog::PresentPaintJobs(const std::vector<MenuAward>& records) {
   }
 }
 
-void AwardPopupDialog::PresentParts(const std::vector<MenuAward>& records) {
+void AwardPopupDialog::PresentParts(const std::vector<MenuAward>& records, int) {
   const IAwardPopupSources* sources = AwardPopupSources();
   for (size_t k = 0; k < 3; ++k) {
     IUIElement* icon = Child(kPartReward, ("I_Icon" + std::to_string(k + 1)).c_str());

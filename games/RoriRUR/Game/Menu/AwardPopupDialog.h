@@ -90,6 +90,9 @@ class AwardPopupDialog : public MenuYesNoDialog {
   int m_nLastNamedFrame = -1;
 
  private:
+  enum EInfo : int { kInfoKept, kInfoOwn, kInfoAlways, kInfoEmpty };
+  struct SPresentation;
+  static const SPresentation* FindPresentation(int kind);
   // The named frames the dialog listens for, numbered once the layout is in.
   struct SFrameIds {
     int transInAnim = -1, endTransInAnim = -1, elitePic = -1, map = -1, quadIcon = -1, featIcon = -1,
@@ -104,14 +107,19 @@ class AwardPopupDialog : public MenuYesNoDialog {
   void SetInfoText(const char* key);
   void PlaceGroup(IUIElement* group, float x, float yOffset) const;
   IUIElement* Child(int group, const char* name) const;
-  void PresentEpisode(const std::vector<MenuAward>& records);
+  // Each fills its kind's group from the records (the kind as given).
+  void PresentCongratulations(const std::vector<MenuAward>& records, int kind);
+  void PresentEpisode(const std::vector<MenuAward>& records, int kind);
   void PresentTrack(const std::vector<MenuAward>& records, int kind);
+  void PresentLevelUp(const std::vector<MenuAward>& records, int kind);
   void PresentQuad(const std::vector<MenuAward>& records, int kind);
-  void PresentPaintJobs(const std::vector<MenuAward>& records);
-  void PresentParts(const std::vector<MenuAward>& records);
+  void PresentNewQuad(const std::vector<MenuAward>& records, int kind);
+  void PresentQuadClass(const std::vector<MenuAward>& records, int kind);
+  void PresentPaintJobs(const std::vector<MenuAward>& records, int kind);
+  void PresentDriver(const std::vector<MenuAward>& records, int kind);
+  void PresentParts(const std::vector<MenuAward>& records, int kind);
+  void PresentGameMode(const std::vector<MenuAward>& records, int kind);
   void PresentBoostFeat(const std::vector<MenuAward>& records, int kind);
-  void PresentDriver(const std::vector<MenuAward>& records);
-  void PresentCongratulations(const std::vector<MenuAward>& records);
   void ClearPictures();
   void PlayMenuSound(const char* sound);
   bool IsFollowUpKind(int kind) const;
