@@ -148,7 +148,16 @@ void GatherElementTextures(const IUIElement& element, std::vector<std::string>& 
 }  // namespace
 
 void CLevelMedia::GatherUIResourcesUsedByScreen(int screen, std::vector<std::string>& resources) const {
-  if (const IUIScreen* root = GetUIScreen(screen, false)) GatherElementTextures(*root, resources);
+  const IUIScreen* root = GetUIScreen(screen, false);
+  if (!root) return;
+  GatherElementTextures(*root, resources);
+  std::vector<std::string> own;
+  root->GetResourcesUsed(own);
+  for (std::string& file : own) {
+    if (!file.empty() && std::find(resources.begin(), resources.end(), file) == resources.end()) {
+      resources.push_back(std::move(file));
+    }
+  }
 }
 
 void CLevelMedia::GatherUIResourcesUsedByPack(int pack, std::vector<std::string>& resources) const {

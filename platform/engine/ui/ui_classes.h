@@ -225,6 +225,9 @@ class IUIScreen : public IUIScene {
   }
   // The screen went out of sight, by whatever path.
   virtual void OnScreenHidden() {}
+  // Files the screen may show beyond its elements' textures, gathered with
+  // them when the level lists a screen's or a pack's resources.
+  virtual void GetResourcesUsed(std::vector<std::string>& list) const { (void)list; }
   // Another control (or none) holds the screen's focus now.
   virtual void OnFocusElementChange(int reason) { (void)reason; }
   int GetScreenId() const { return screenId_; }

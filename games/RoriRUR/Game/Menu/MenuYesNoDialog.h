@@ -117,6 +117,13 @@ class MenuYesNoDialog : public UIMenuScreen, public MenuYesNoDialogInfo {
   int GetCountdown() const { return m_nCountdown; }
   const std::wstring& GetButtonText(const char* name) const;
 
+ protected:
+  // The keys of the buttons' default texts; a dialog of its own may change them.
+  std::string m_OkKey = "&MenuOk&";
+  std::string m_YesKey = "&MenuYes&";
+  std::string m_NoKey = "&MenuNo&";
+  std::string m_CancelKey = "&MenuCancel&";
+
  private:
   // The variant of the pair for this resolution, shown, the other hidden.
   IUIText* PickVariant(const char* normal, const char* low) const;
@@ -131,10 +138,6 @@ class MenuYesNoDialog : public UIMenuScreen, public MenuYesNoDialogInfo {
   IUIElement* m_pTextQuestionSmall = nullptr;
   IUIElementView* m_pBackground = nullptr;
   IUIElement* m_pSpecialBackground = nullptr;
-  std::string m_OkKey = "&MenuOk&";
-  std::string m_YesKey = "&MenuYes&";
-  std::string m_NoKey = "&MenuNo&";
-  std::string m_CancelKey = "&MenuCancel&";
   std::wstring m_OkText;
   std::wstring m_YesButtonText;
   std::wstring m_NoButtonText;
