@@ -29,6 +29,8 @@ constexpr const char* kNaviIcon = "GarageNaviIcon";
 constexpr const char* kLabelPresenter = "Switch_txt_presenter";
 // The icon's bottom sits this far down the label, in label heights.
 constexpr float kIconDrop = 1.1f;
+// The engine's codes of the pad's buttons start here.
+constexpr int kFirstPadKey = 0xF00;
 
 }  // namespace
 
@@ -71,7 +73,10 @@ bool KelvoNaviHintButton::SetObjectProperty(const char* name, const char* value)
 }
 
 bool KelvoNaviHintButton::IsPressKey(int key) const {
-  return UINaviButton::IsPressKey(key) || std::find(m_aPressKeys.begin(), m_aPressKeys.end(), key) != m_aPressKeys.end();
+  const bool listed = std::find(m_aPressKeys.begin(), m_aPressKeys.end(), key) != m_aPressKeys.end();
+  // The pad keys the layout names replace the accept button; Enter still presses.
+  if (!m_aPressKeys.empty() && key >= kFirstPadKey) return listed;
+  return listed || UINaviButton::IsPressKey(key);
 }
 
 void KelvoNaviHintButton::UpdateGlyph() {

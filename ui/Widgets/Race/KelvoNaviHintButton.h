@@ -25,8 +25,9 @@ class KelvoNaviHintButton : public UINaviButton {
 
   void OnInit() override;
   void OnShow() override;
-  // The layout's "PressKey" (an engine key code) adds a pad key that presses
-  // the button besides Enter and the accept key; "HintMode" picks the mode.
+  // The layout's "PressKey" (an engine key code) names a pad key that
+  // presses the button in place of the accept button (Enter still does);
+  // "HintMode" picks the mode.
   bool SetObjectProperty(const char* name, const char* value) override;
   bool IsPressKey(int key) const override;
   void UpdateGlyph();

@@ -249,9 +249,9 @@ void UIMainMenuScreen::LayoutNaviButtons() {
     const int alternate = button->GetAlternateTextIndex(0);
     IUIText* other = alternate >= 0 ? button->FindTextPresenter(alternate, true) : nullptr;
     if (!normal || !other) continue;
-    const std::string longer = std::strlen(other->GetText()) > std::strlen(normal->GetText()) ? other->GetText()
-                                                                                               : normal->GetText();
-    if (longer != normal->GetText()) button->SetText(longer.c_str(), 0);
+    const std::wstring& label = normal->GetShownText();
+    const std::wstring& alternative = other->GetShownText();
+    if (alternative.size() > label.size()) button->SetTextExplicit(std::wstring(alternative).c_str(), 0);
   }
 }
 
