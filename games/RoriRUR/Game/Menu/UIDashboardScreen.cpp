@@ -72,7 +72,10 @@ void UIDashboardScreen::OnTransOutStart() {
 }
 
 void UIDashboardScreen::OnTransOutEnd() {
+  // The end frame and the hide both end the exit; the dashboard hears one end.
+  const bool running = m_bInTransition;
   UIMenuScreen::OnTransOutEnd();
+  if (!running) return;
   if (IDashboardScreenHost* host = GetDashboardHost()) host->OnScreenTransOutEnd(this);
 }
 
