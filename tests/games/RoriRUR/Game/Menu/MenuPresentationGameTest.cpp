@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
@@ -185,6 +187,18 @@ TEST_F(MenuPresentationGameTest, TheTitleKeyFollowsTheScreenTheMenuShows) {
   auto* text = dynamic_cast<IUIText*>(Screen(g_KelvoMenuScreenIds._UI_OPTIONS_MENU)->FindElement("T_Text"));
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->GetShownText(), L"Options");
+}
+
+TEST_F(MenuPresentationGameTest, TheMenuPacksLoadTheMenuSoundsOnceAmongTheirResources) {
+  ASSERT_NE(BootToMenu(), nullptr);
+  std::vector<std::string> resources;
+  Menu()->GatherUIResources(resources, 0);
+  for (const char* sound : {"menu_whoosh_01.wav", "zephy_menu_hit_up_down_01.wav", "new_atv_class_unlocked_menu.wav"}) {
+    EXPECT_EQ(std::count(resources.begin(), resources.end(), sound), 1) << sound;
+  }
+  std::vector<std::string> own;
+  Screen(g_MainMenuScreenIds._UI_MAIN)->GetResourcesUsed(own);
+  EXPECT_EQ(own.size(), 19u);
 }
 
 TEST_F(MenuPresentationGameTest, TheVisibleMenuButtonsStandInOneRowAroundTheCentre) {
