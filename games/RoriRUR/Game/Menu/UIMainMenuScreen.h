@@ -290,6 +290,7 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform, public
   // Bound once at OnInit: the bar's five places and the button row's group.
   KelvoNaviHintButton* m_aHintButtons[5] = {};
   IUIElement* m_pNaviButtonsGroup = nullptr;
+  bool m_bHasQuitElement = false;
   // The post-update's host, cast again only when the screen's level changes.
   const ILevel* m_pHostLevel = nullptr;
   IMainMenuScreenHost* m_pHost = nullptr;

@@ -149,6 +149,7 @@ void UIMainMenuScreen::BindPresentation() {
   m_aHintButtons[3] = FindHintButtonD();
   m_aHintButtons[4] = FindHintButtonE();
   m_pNaviButtonsGroup = dynamic_cast<IUIGroup*>(FindElement("ID_BUTTONS"));
+  m_bHasQuitElement = FindElement("ID_QUIT") != nullptr;
 }
 
 void UIMainMenuScreen::ChainNavigation(const std::vector<IUIElementControl*>& controls) {
@@ -203,7 +204,7 @@ void UIMainMenuScreen::UpdateNavigationHints() {
   }
   const bool canFocus = HintButtonsCanFocus();
   const bool focusedBack = m_pFocusedBackButton != nullptr;
-  const bool hasQuit = m_bHintButtonsVisible && FindElement("ID_QUIT") != nullptr;
+  const bool hasQuit = m_bHasQuitElement;
   std::vector<IUIElementControl*> chain;
   for (KelvoNaviHintButton* button : m_aHintButtons) {
     chain.push_back(button);
