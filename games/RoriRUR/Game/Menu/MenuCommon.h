@@ -16,6 +16,9 @@ class MenuCommon : public UIMainMenuScreen {
   static constexpr int kCodeRewardNotice = 4;
 
   void OnInit() override;
+  // The overlay stands over every menu and over a running race: it never
+  // takes the devices' keys itself (the menus below and its dialogs do).
+  void SetInputRequests(bool on, bool all) override { (void)on, (void)all; }
   void OnYesNoDialogYes(int typeCode, MenuYesNoDialog* dialog) override;
   void OnYesNoDialogCancel(int typeCode, MenuYesNoDialog* dialog) override;
   // The race game's common menu fills this in.

@@ -23,7 +23,10 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/services/devices.h"
 #include "platform/engine/ui/ui_snapshot.h"
+#include "race/GameModes/GameModeKelvo.h"
 #include "race/Menus/KelvoMenu.h"
+#include "race/RaceCar/RaceCar.h"
+#include "tests/support/RaceStart.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
 #include "ui/Widgets/Race/KelvoNaviHintButton.h"
 
@@ -31,6 +34,8 @@ namespace menu_presentation_test {
 namespace {
 
 constexpr int kEscape = 1;
+constexpr int kThrottleKey = 29;  // Left Ctrl
+constexpr int kLeftKey = 203;
 
 // Stands in for a level music: the volumes it was played at and its stop.
 class FadingMusic : public GameObject, public IModuleMusic {
@@ -314,6 +319,33 @@ TEST_F(MenuPresentationGameTest, TheLevelsMusicFadesFromItsOwnVolumeAndStopsWhen
   EXPECT_FALSE(music->playing);
   EXPECT_FLOAT_EQ(music->applied.back(), 0.0f);
   engine::ObjectManager().DeleteObject(music);
+}
+
+// The common overlay stands over the race too; the player's keys still
+// reach the quad.
+TEST_F(MenuPresentationGameTest, UnderTheCommonOverlayTheRidersThrottleStillDrivesTheRace) {
+  CopyBundledData();
+  ASSERT_TRUE(StartGame("-level Oval"));
+  Frames(1);
+  GameModeKelvo* mode = CurrentRaceMode();
+  ASSERT_NE(mode, nullptr);
+  auto* player = dynamic_cast<RaceCar*>(mode->GetLocalRacer());
+  ASSERT_NE(player, nullptr);
+  engine::Devices().InjectKey(kThrottleKey, true);
+  test_support::RunUntilRacing(*mode, [this](int n) { Frames(n); });
+  ASSERT_TRUE(mode->IsRacing());
+  ASSERT_NE(MenuCommon::Find(), nullptr);
+  EXPECT_TRUE(MenuCommon::Find()->IsVisible()) << "the overlay stands over the race";
+  Frames(3 * 60);
+  EXPECT_GT(player->GetSpeedKmh(), 30.0f);
+  // The arrows steer the quad: the overlay takes no keys of its own.
+  const vec3 leftSide = player->GetLeftVector();
+  const vec3 before = player->GetForwardVector();
+  engine::Devices().InjectKey(kLeftKey, true);
+  Frames(60);
+  engine::Devices().InjectKey(kLeftKey, false);
+  EXPECT_GT(Dot(player->GetForwardVector() - before, leftSide), 0.05f);
+  engine::Devices().InjectKey(kThrottleKey, false);
 }
 
 }  // namespace
