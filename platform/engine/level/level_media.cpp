@@ -140,6 +140,11 @@ void GatherElementTextures(const IUIElement& element, std::vector<std::string>& 
       resources.push_back(texture);
     }
   }
+  std::vector<std::string> own;
+  element.GetResourcesUsed(own);
+  for (std::string& name : own) {
+    if (std::find(resources.begin(), resources.end(), name) == resources.end()) resources.push_back(std::move(name));
+  }
   for (const IUIElement* child : element.GetChildren()) {
     if (child) GatherElementTextures(*child, resources);
   }

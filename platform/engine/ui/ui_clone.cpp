@@ -62,6 +62,7 @@ void IUIElement::CopyUIState(const IUIElement& from) {
   scale_ = from.scale_;
   rotation_ = from.rotation_;
   roundPosition_ = from.roundPosition_;
+  flags2_ = from.flags2_;
   for (const SNamedFrame& frame : from.GetNamedFrames()) AddNamedFrame(frame.id, frame.time, frame.stop);
   CopyPropertyKeys(from);
   SetAnimationSpeed(from.GetAnimationSpeed());

@@ -129,6 +129,14 @@ class IUIElement : public IUIElementTimeLine {
   // by default); smooth scrolling turns it off.
   void SetRoundPosition(bool round) { roundPosition_ = round; }
   bool GetRoundPosition() const { return roundPosition_; }
+  // The engine's second flag byte, kept for the renderer.
+  void SetElementFlags2(uint8_t bits, bool on) {
+    flags2_ = static_cast<uint8_t>(on ? (flags2_ | bits) : (flags2_ & ~bits));
+  }
+  uint8_t GetElementFlags2() const { return flags2_; }
+  // Files the element wants loaded before it shows (sounds, materials);
+  // gathered with its pack's textures.
+  virtual void GetResourcesUsed(std::vector<std::string>& list) const { (void)list; }
 
   // Layout properties by name; an element that knows none ignores them.
   virtual bool SetObjectProperty(const char* name, const char* value) { return (void)name, (void)value, false; }
@@ -192,6 +200,7 @@ class IUIElement : public IUIElementTimeLine {
   vec3 scale_{1.0f, 1.0f, 1.0f};
   float rotation_ = 0.0f;
   bool roundPosition_ = true;
+  uint8_t flags2_ = 0;
 };
 
 class IUIElementView : public IUIElement {

@@ -89,6 +89,8 @@ class TestMusic : public GameObject, public IModuleMusic {
   bool IsMusicPlaying() const override { return playing; }
   bool IsMusicStopping() const override { return stopping; }
   void SetMusicFadeTime(float seconds) override { fadeTime = seconds; }
+  float GetMusicVolume() const override { return volume; }
+  void ApplyMusicVolume(float value) override { applied.push_back(value); }
   void CancelPendingStart() override;
   // A music that goes is no longer the game's current music.
   void OnDestroy() override;
@@ -98,6 +100,8 @@ class TestMusic : public GameObject, public IModuleMusic {
   bool playing = false;
   bool stopping = false;
   float fadeTime = -1.0f;
+  float volume = 1.0f;
+  std::vector<float> applied;
 };
 
 // The level's time-and-weather controller: transitions are logged, the

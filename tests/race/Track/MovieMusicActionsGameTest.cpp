@@ -56,6 +56,8 @@ class MusicDouble : public GameObject, public iact_StartStop, public IModuleMusi
   }
   bool IsMusicPlaying() const override { return playing; }
   void SetMusicFadeTime(float seconds) override { fade = seconds; }
+  float GetMusicVolume() const override { return 1.0f; }
+  void ApplyMusicVolume(float volume) override { (void)volume; }
   void OnDestroy() override {
     if (g_BrimelGameState.currentMusic == this) g_BrimelGameState.currentMusic = nullptr;
     GameObject::OnDestroy();

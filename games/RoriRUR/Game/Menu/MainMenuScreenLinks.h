@@ -25,4 +25,6 @@ class IMainMenuScreenHost {
   virtual void CloseAllDialogs() = 0;
   // The cursor of the module's cursor screen; none without one.
   virtual IUICursor* GetMenuCursor() const { return nullptr; }
+  // The screen the module shows at present; -1 for none.
+  virtual int GetCurrentScreenId() const { return -1; }
 };

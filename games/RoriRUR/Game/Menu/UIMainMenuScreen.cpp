@@ -165,6 +165,7 @@ void UIMainMenuScreen::OnInit() {
   }
   m_bCustomFlag = false;
   ReadMenuSettings();
+  BindPresentation();
 }
 
 void UIMainMenuScreen::ReadMenuSettings() {
@@ -184,6 +185,7 @@ void UIMainMenuScreen::ReadMenuSettings() {
 }
 
 void UIMainMenuScreen::OnDestroy() {
+  if (IsBackgroundMusicPlaying()) StopBackgroundMusic();
   DisableCallMethods();
   UIMenuScreen::OnDestroy();
 }
@@ -198,12 +200,16 @@ void UIMainMenuScreen::Show(void* data) {
   if (IUIElementControl* focus = GetRememberedFocus()) focus->SetFocus(true, 0);
   m_bNextUIPending = false;
   m_bBackPending = false;
+  UpdateNavigationHints();
+  LayoutNaviButtons();
 }
 
 void UIMainMenuScreen::HideScreen(bool immediate) {
   CancelProcessMouse();
   DisableInputRequests();
   UIMenuScreen::HideScreen(immediate);
+  if (IsBackgroundMusicPlaying()) StopBackgroundMusic();
+  StopGameMusicFade();
   // Random images start afresh on the next screen.
   if (auto* level = dynamic_cast<Level*>(GetLevel())) level->GetRandomImageTables().Clear();
 }
@@ -727,6 +733,11 @@ void UIMainMenuScreen::OnPostUpdate() {
   if (GetLevel() != m_pHostLevel) {
     m_pHostLevel = GetLevel();
     m_pHost = GetMainMenuHost();
+  }
+  // A hidden menu's bar and row wait for its next Show.
+  if (IsActuallyVisible()) {
+    UpdateNavigationHints();
+    LayoutNaviButtons();
   }
   if (m_pHost && m_pHost->GetPackState() == kFrontEndPackState) {
     if (IMenuLeaderboards* boards = MenuLeaderboards()) boards->RequestInitialRead(this);

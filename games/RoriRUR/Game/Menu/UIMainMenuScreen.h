@@ -18,6 +18,7 @@
 
 class FadeOutWindow;
 class IMainMenuScreenHost;
+class KelvoNaviHintButton;
 class INetPlayer;
 class UINaviButton;
 
@@ -148,6 +149,46 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform, public
   virtual bool WantsBack() const { return true; }
   virtual void ForceFinishTransIn();
 
+  // ---- what the menu looks and sounds like ----
+  static constexpr int kMenuMusicGroup = 1;
+  static constexpr float kDefaultMusicFade = 0.5f;
+  // "&MenuTitle" + suffix + the current screen's title word + "&"; empty for
+  // a screen without a title (or none current).
+  virtual void GetMenuTitle(std::string& out, const char* suffix) const;
+  void GetMenuTitleKey(std::string& out) const { GetMenuTitle(out, ""); }
+  void GetInGameMenuTitleKey(std::string& out) const { GetMenuTitle(out, "_InGame"); }
+  virtual void GetBackgroundMusic(std::string& out) const { out = "Intro.ogg"; }
+  // The first of the names the screen holds as a hint button.
+  KelvoNaviHintButton* FindNaviHintButton(const char* const* names, size_t count);
+  KelvoNaviHintButton* FindAcceptHintButton();
+  KelvoNaviHintButton* FindBackHintButton();
+  KelvoNaviHintButton* FindHintButtonC();
+  KelvoNaviHintButton* FindHintButtonD();
+  KelvoNaviHintButton* FindHintButtonE();
+  virtual bool HintButtonsCanFocus() const { return true; }
+  // Links the visible controls one after another (null places skipped).
+  static void ChainNavigation(const std::vector<IUIElementControl*>& controls);
+  // The hint bar at the foot of the menu.
+  virtual void UpdateNavigationHints();
+  // The visible menu buttons in one centred row.
+  virtual void LayoutNaviButtons();
+  // "PlayBackgroundMusic", "StopBackgroundMusic" and
+  // "UpdateBackgroundMusicFade" are also script methods.
+  virtual void PlayBackgroundMusic();
+  virtual void StopBackgroundMusic();
+  virtual void FadeOutBackgroundMusic(float seconds);
+  void FadeOutBackgroundMusicDefault() { FadeOutBackgroundMusic(kDefaultMusicFade); }
+  virtual void UpdateBackgroundMusicFade();
+  bool IsBackgroundMusicPlaying() const { return m_BackgroundMusicId != 0; }
+  bool IsBackgroundMusicFading() const { return IsBackgroundMusicPlaying() && m_BackgroundMusicFadeStartTime > -1.0f; }
+  // The level's music fades out ("OnFadeMusicUpdate" is a script method).
+  virtual void FadeOutGameMusic(float seconds);
+  bool IsGameMusicFading() const { return m_fGameMusicFadeStartTime > -1.0f; }
+  virtual void StopGameMusicFade();
+  virtual void OnGameMusicFadeEnd() {}
+  virtual void OnFadeMusicUpdate();
+  void GetResourcesUsed(std::vector<std::string>& list) const override;
+
   // What the in-game and result screens ask of every menu screen.
   // The dashboard's profile of a player (the id in two halves); nothing
   // without a dashboard that shows profiles.
@@ -235,6 +276,8 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform, public
   float m_BackgroundMusicFadeStartTime = -1.0f;
   float m_BackgroundMusicFadeTime = 0.0f;
   std::string m_BackgroundMusic;
+  float m_fGameMusicFadeStartTime = -1.0f;
+  float m_fGameMusicFadeTime = 0.0f;
   bool m_bInputRequestsOn = false;
   int m_BackgroundMode = 1;
   IUIElement* m_pTitleGroup = nullptr;
@@ -244,6 +287,10 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform, public
   int m_nStoredScreenId = -1;
 
  private:
+  // Bound once at OnInit: the bar's five places and the button row's group.
+  KelvoNaviHintButton* m_aHintButtons[5] = {};
+  IUIElement* m_pNaviButtonsGroup = nullptr;
+  bool m_bHasQuitElement = false;
   // The post-update's host, cast again only when the screen's level changes.
   const ILevel* m_pHostLevel = nullptr;
   IMainMenuScreenHost* m_pHost = nullptr;
@@ -255,6 +302,8 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform, public
   void QuitGameLevel();
   void PlayWhoosh();
   void ReadMenuSettings();
+  // The hint bar's places and the button row's group, once the layout stands.
+  void BindPresentation();
   // The module steps of a switch towards the screen id.
   void PrepareSwitch(int id, bool sceneSwitch);
   void StartFadeToBlack();
@@ -266,4 +315,8 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform, public
 bool IsUIScreenVisibleAndIdle(int id);
 
 extern const CRTTIVoidMethod g_UIMainMenuScreenEnableInputMethod;
+extern const CRTTIVoidMethod g_UIMainMenuScreenPlayBackgroundMusicMethod;
+extern const CRTTIVoidMethod g_UIMainMenuScreenStopBackgroundMusicMethod;
+extern const CRTTIVoidMethod g_UIMainMenuScreenUpdateBackgroundMusicFadeMethod;
+extern const CRTTIVoidMethod g_UIMainMenuScreenOnFadeMusicUpdateMethod;
 extern const CRTTIVoidMethod g_UIMainMenuScreenOnShowScreenFadeMethod;

@@ -34,6 +34,10 @@ class IModuleMusic {
     SetMusicFadeTime(seconds);
     StopMusic();
   }
+  // The music's own volume, from which a fade starts.
+  virtual float GetMusicVolume() const = 0;
+  // Plays the music at that volume; its own volume stays.
+  virtual void ApplyMusicVolume(float volume) = 0;
   // Drops a start that waits for its time.
   virtual void CancelPendingStart() {}
 };

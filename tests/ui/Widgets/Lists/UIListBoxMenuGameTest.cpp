@@ -70,7 +70,7 @@ class UIListBoxMenuGameTest : public menu_test::MenuGameFixture {
 TEST_F(UIListBoxMenuGameTest, TwelveRowsOnTheOptionsScreenMoveByKeysWheelAndScrollBar) {
   UIListBox* list = BootToOptionsList();
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(OptionsFocus(), "GameOptionsMenu/ID_BACK");
+  EXPECT_EQ(OptionsFocus(), "GameOptionsMenu/ID_FOCUSED_BACK");
   EXPECT_EQ(list->GetCapacity(), 5);
   EXPECT_EQ(list->GetSpacing(), 5);
   for (int i = 0; i < 12; ++i) list->AddTextItem((L"Setting " + std::to_wstring(i)).c_str(), nullptr, "ButtonDummy");
