@@ -14,6 +14,7 @@
 
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/media/sound_layer.h"
 #include "platform/engine/services/devices.h"
 #include "platform/engine/ui/ui_snapshot.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
@@ -492,8 +493,10 @@ TEST_F(ListBoxVariantsMenuGameTest, ExcludedRowsLeaveTheListSilentlyAndComeBackW
   ui->Key(kDown);
   EXPECT_EQ(list->GetSelected(), 1);
   ui->Tick(30);
-  UIButton::SetLastPressSoundTime(-10.0);
+  // The focus passes from row to row as they go, without a sound.
+  const size_t sounds = engine::Sound().GetLog().size();
   EXPECT_EQ(list->ExcludeAllItems(true), 3);
+  EXPECT_EQ(engine::Sound().GetLog().size(), sounds);
   EXPECT_FALSE(UIButton::IsMenuTransition());
   EXPECT_EQ(list->GetCount(), 0);
   EXPECT_EQ(list->GetExcludedCount(), 3);
