@@ -16,6 +16,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/media/sound_layer.h"
 #include "platform/engine/services/devices.h"
+#include "platform/engine/ui/ui_input.h"
 #include "platform/engine/ui/ui_snapshot.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
 #include "tests/support/ui/UIDriver.h"
