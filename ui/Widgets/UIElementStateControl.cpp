@@ -102,7 +102,9 @@ bool IsStateFlagTrue(const char* value) { return value && std::strcmp(value, "tr
 
 }  // namespace
 
-UIElementStateControl::~UIElementStateControl() { ReleaseUIData(m_pData); }
+UIElementStateControl::~UIElementStateControl() {
+  if (!m_bDataLent) ReleaseUIData(m_pData);
+}
 
 const char* UIElementStateControl::GetStateName(int state) const {
   if (state < InitNormal || state > TransOut) return "Unknown";
@@ -256,8 +258,15 @@ void UIElementStateControl::OnDeselect() {
 
 void UIElementStateControl::SetData(IUIData* data) {
   if (data == m_pData) return;
-  ReleaseUIData(m_pData);
+  if (!m_bDataLent) ReleaseUIData(m_pData);
   m_pData = data;
+  m_bDataLent = false;
+}
+
+void UIElementStateControl::LendData(IUIData* data) {
+  if (!m_bDataLent && data != m_pData) ReleaseUIData(m_pData);
+  m_pData = data;
+  m_bDataLent = true;
 }
 
 bool UIElementStateControl::SetStateControlProperty(const char* name, const char* value) {

@@ -91,6 +91,9 @@ class UIElementStateControl : public IUIElementControl, public IUISerializableOb
 
   // A holder that belongs to the control goes when another replaces it.
   void SetData(IUIData* data);
+  // A holder its owner keeps (a list's record): the control shows it and
+  // never deletes it.
+  void LendData(IUIData* data);
   IUIData* GetData() const { return m_pData; }
   bool IsMouseSetsFocus() const { return m_bMouseSetsFocus; }
   bool IsFocusSetSelection() const { return m_bFocusSetSelection; }
@@ -132,6 +135,7 @@ class UIElementStateControl : public IUIElementControl, public IUISerializableOb
 
  private:
   IUIData* m_pData = nullptr;
+  bool m_bDataLent = false;
   bool m_bMouseSetsFocus = true;
   bool m_bFocusSetSelection = false;
   uint8_t m_eCurrentState = EUIElementState::None;

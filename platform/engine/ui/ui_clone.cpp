@@ -79,6 +79,8 @@ void IUIElementView::CopyUIState(const IUIElement& from) {
   maskSourceId_ = view->maskSourceId_;
   hasMaskPosition_ = view->hasMaskPosition_;
   maskPosition_ = view->maskPosition_;
+  spriteMaterial_ = view->spriteMaterial_;
+  maskTexture_ = view->maskTexture_;
 }
 
 void IUIImage::CopyUIState(const IUIElement& from) {

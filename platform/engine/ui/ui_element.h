@@ -220,6 +220,12 @@ class IUIElementView : public IUIElement {
   void SetMaskPositionFrom(const IUIElement* source);
   bool HasMaskPosition() const { return hasMaskPosition_; }
   vec4 GetMaskPosition() const { return maskPosition_; }  // x, y, width, height
+  // Kept for the renderer: the material the view is drawn with and the
+  // texture its mask cuts it by; empty for the defaults.
+  void SetSpriteMaterial(const char* material) { spriteMaterial_ = material ? material : ""; }
+  const char* GetSpriteMaterial() const { return spriteMaterial_.c_str(); }
+  void SetMaskTexture(const char* texture) { maskTexture_ = texture ? texture : ""; }
+  const char* GetMaskTexture() const { return maskTexture_.c_str(); }
 
  protected:
   void CopyUIState(const IUIElement& from) override;
@@ -230,6 +236,8 @@ class IUIElementView : public IUIElement {
   int maskSourceId_ = 0;
   bool hasMaskPosition_ = false;
   vec4 maskPosition_{0.0f, 0.0f, 0.0f, 0.0f};
+  std::string spriteMaterial_;
+  std::string maskTexture_;
 };
 
 class IUIImage : public IUIElementView {

@@ -43,6 +43,14 @@ std::string Place(const IUIElement& element) {
          (element.GetRotation() != 0.0f ? Format(" rotation=%.2f", element.GetRotation()) : std::string());
 }
 
+// Only a view drawn with a material or mask of its own says so.
+std::string ViewLook(const IUIElementView& view) {
+  std::string out;
+  if (*view.GetSpriteMaterial()) out += std::string(" material=\"") + view.GetSpriteMaterial() + "\"";
+  if (*view.GetMaskTexture()) out += std::string(" mask=\"") + view.GetMaskTexture() + "\"";
+  return out;
+}
+
 void DumpElement(const IUIElement& element, int depth, std::string& out) {
   const auto* control = dynamic_cast<const IUIElementControl*>(&element);
   const auto* text = dynamic_cast<const IUIText*>(&element);
@@ -55,6 +63,7 @@ void DumpElement(const IUIElement& element, int depth, std::string& out) {
   }
   if (text) out += " text=\"" + Narrow(text->GetShownText()) + "\"";
   if (image) out += std::string(" texture=\"") + image->GetTexture() + "\"";
+  if (const auto* view = dynamic_cast<const IUIElementView*>(&element)) out += ViewLook(*view);
   out += std::string(" frame=") + LastNamedFrame(element) + Format(" time=%.3f", element.GetAnimationTime()) +
          Place(element);
   const std::string state = element.GetDebugStateText();

@@ -365,10 +365,11 @@ bool UIListBox::MoveFocus(int delta, bool refresh) {
     if (refresh) Refresh(0);
     return false;
   }
-  const int n = WalkFrom(m_Focused, delta, true);
+  const int focused = GetFocused();
+  const int n = WalkFrom(focused, delta, true);
   // Past the top the focus is gone from the list's rows, which counts as a move.
   if (n == -2) return true;
-  if (n < 0 || n == m_Focused) return false;
+  if (n < 0 || n == focused) return false;
   SetFocused(n);
   return true;
 }

@@ -169,8 +169,8 @@ class UIListBox : public UIElementStateControl, public IListBox {
   UIButton* CreateDefaultItem();
   int ClampIndex(int index) const;
   bool MoveFocus(int delta, bool refresh);
-  bool FocusDown() { return m_Focused >= 0 && MoveFocus(1, false); }
-  bool FocusUp() { return m_Focused >= 0 && MoveFocus(-1, false); }
+  bool FocusDown() { return GetFocused() >= 0 && MoveFocus(1, false); }
+  bool FocusUp() { return GetFocused() >= 0 && MoveFocus(-1, false); }
   bool FocusPageDown() { return MoveFocus(m_Capacity, false); }
   bool FocusPageUp() { return MoveFocus(-m_Capacity, false); }
   void ReadLayoutDummies();
@@ -181,7 +181,7 @@ class UIListBox : public UIElementStateControl, public IListBox {
   bool Has(uint32_t bit) const { return (m_Behaviour & bit) != 0; }
   bool HasMode(uint8_t bit) const { return (m_ModeFlags & bit) != 0; }
 
- private:
+  // The variants keep their own rows and pages on the list's state.
   struct SDeferred {
     int operation;
     int elementId;

@@ -320,7 +320,7 @@ bool UIListBox::OnKeyPressedUnfocused(int key, wchar_t character) {
 bool UIListBox::StepMessage(int type) {
   const bool up = type == 3;
   const bool selection = Has(kMoveSelection) && m_Selected >= 0;
-  const int current = selection ? m_Selected : m_Focused;
+  const int current = selection ? m_Selected : GetFocused();
   if (!Has(kWrapping) && current == (up ? 0 : GetCount() - 1)) return false;
   if (selection) return up ? SelectPrevious() : SelectNext();
   return up ? FocusUp() : FocusDown();
@@ -328,7 +328,7 @@ bool UIListBox::StepMessage(int type) {
 
 bool UIListBox::StepInsidePage(int type) {
   const bool selection = Has(kMoveSelection) && m_Selected >= 0;
-  const int current = selection ? m_Selected : m_Focused;
+  const int current = selection ? m_Selected : GetFocused();
   if (type == 7) {
     if (current >= m_FirstVisible + m_Capacity - 1 || current >= GetCount() - 1) return false;
     return selection ? SelectNext() : FocusDown();
