@@ -296,6 +296,41 @@ TEST_F(ExperienceScreenGameTest, ContinueDuringTheCardsCompletesThemAtOnceWithou
   ContinueToMainMenu();
 }
 
+TEST_F(ExperienceScreenGameTest, ATimeChallengeOutOfTimeShowsNotFinishedAndTheModulesDeactivationStopsTheScreensSounds) {
+  GameModeKelvo* mode = StartEvent("clock_oval", race_mode::kModeTimeChallenge);
+  ASSERT_NE(mode, nullptr);
+  // The rider never sets off: the clock runs out and ends the challenge.
+  ASSERT_TRUE(ui->RunUntil([this] { return ScreenShown(); }, 60 * 120));
+  const Watched seen = WatchUntilIdle(60 * 20);
+  MenuInGameAcomplishments* screen = Screen();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->GetState(), MenuInGameAcomplishments::kStateIdle);
+  EXPECT_EQ(screen->GetPlace(), -1);
+  EXPECT_EQ(seen.shownXp, std::vector<int>{screen->GetStartExperience()}) << "nothing earned";
+  const std::string dump = ui->Dump();
+  EXPECT_EQ(DumpField(dump, "T_PlaceAlternative2", "text"), "Out of time");
+  EXPECT_EQ(DumpField(dump, "T_Place", "text"), "");
+  EXPECT_EQ(DumpField(dump, "T_PlaceAlternative", "text"), "") << "no time to show";
+  EXPECT_EQ(DumpField(dump, "I_StarGold0", "visible"), "0");
+  EXPECT_EQ(DumpField(dump, "T_Time1", "visible"), "1") << "the star times stand, greyed";
+
+  // The engine's notice that the screen's module went inactive, given here
+  // by hand: the stand-in engine passes a level's deactivation on to no
+  // menu screen yet. The summary sound the screen still holds is stopped.
+  std::string summary;
+  for (const std::string& line : ui->Trace()) {
+    // The place card's is kept; the feats card's is not.
+    if (summary.empty() && line.find("Play2D") != std::string::npos &&
+        line.find(" summary_number.wav ") != std::string::npos) {
+      summary = line.substr(line.find("Play2D ") + 7, line.find(' ', line.find("Play2D ") + 7) - line.find("Play2D ") - 7);
+    }
+  }
+  ASSERT_FALSE(summary.empty());
+  screen->OnDeactivateOnModule();
+  const std::vector<std::string> trace = ui->Trace();
+  EXPECT_NE(std::find(trace.begin(), trace.end(), "Sound Stop " + summary + " 0"), trace.end());
+}
+
 // One row: the finished gate challenge shown again with another place, in
 // another language, or with a total already at the cap.
 struct ShowCase {
