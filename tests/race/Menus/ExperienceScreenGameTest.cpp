@@ -16,6 +16,7 @@
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "platform/engine/services/tools.h"
+#include "race/GameModes/RaceEndTime.h"
 #include "race/Menus/KelvoMenu.h"
 #include "race/Menus/MenuInGameAcomplishments.h"
 #include "race/Menus/MenuInGameResultInfo.h"
@@ -383,6 +384,17 @@ TEST_F(ExperienceScreenGameTest, ThePlaceTheLanguageAndTheCapDecideWhatTheCardsS
     } else {
       EXPECT_EQ(DumpField(dump, "T_XpNextLevel", "visible"), "1");
     }
+  }
+  // A race end recorded more than four seconds ahead of the game time holds
+  // restart and continue; one behind it, as a race mode records it, never.
+  const float now = static_cast<float>(engine::Tools().GetTime());
+  for (const auto& [end, held] : {std::pair{now + 10.0f, true}, std::pair{now - 1.0f, false}}) {
+    SetRaceEndTimeMark(end);
+    ui->Tick(1);
+    const std::string dump = ui->Dump();
+    EXPECT_EQ(DumpField(dump, "B_RestartRace", "enabled"), held ? "0" : "1") << end;
+    EXPECT_EQ(DumpField(dump, "B_Continue", "enabled"), held ? "0" : "1") << end;
+    EXPECT_EQ(DumpField(dump, "B_Menu", "enabled"), "1") << end;
   }
 }
 
