@@ -737,14 +737,17 @@ void MenuInGameAcomplishments::Restart() {
   if (GameModeKelvo* mode = RaceMode()) mode->RestartRace();
 }
 
+// A menu whose layout the data lacks is not left for: the cards would go
+// and nothing come instead.
 void MenuInGameAcomplishments::OpenMenu() {
-  SetState(kStateLeaving, true);
   const KelvoMenuScreenIds& ids = g_KelvoMenuScreenIds;
-  if (IsNetworkGame()) {
-    SwitchToUI(ids._UI_NET_INGAME, new UIDataInt(ids._UI_NET_ACOMPLISHMENTS), acd::kLeaveShowMode, true, true);
-  } else {
-    SwitchToUI(g_MainMenuScreenIds.inGame, new UIDataInt(ids._UI_ACOMPLISHMENTS), acd::kLeaveShowMode, true, true);
-  }
+  const bool network = IsNetworkGame();
+  auto* menu = dynamic_cast<MainMenuModule*>(g_GameMenuModules.mainMenuModule);
+  const int target = network ? ids._UI_NET_INGAME : g_MainMenuScreenIds.inGame;
+  if (!menu || menu->IdIfShowable(target, network ? "MenuNetInGame.xui" : "MenuInGame.xui") < 0) return;
+  SetState(kStateLeaving, true);
+  const int self = network ? ids._UI_NET_ACOMPLISHMENTS : ids._UI_ACOMPLISHMENTS;
+  SwitchToUI(target, new UIDataInt(self), acd::kLeaveShowMode, true, true);
 }
 
 void MenuInGameAcomplishments::OnBack() {
@@ -754,8 +757,11 @@ void MenuInGameAcomplishments::OnBack() {
     return;
   }
   if (m_pBack && !m_pBack->IsVisible()) return;
+  const int target = mode->GetResultScreenId();
+  auto* menu = dynamic_cast<MainMenuModule*>(g_GameMenuModules.mainMenuModule);
+  if (!menu || target < 0 || !menu->GetUIScreen(target, true)) return;
   SetState(kStateLeaving, true);
-  SwitchToUI(mode->GetResultScreenId(), nullptr, acd::kBackShowMode, false, true);
+  SwitchToUI(target, nullptr, acd::kBackShowMode, false, true);
 }
 
 void MenuInGameAcomplishments::QuitFade() {
