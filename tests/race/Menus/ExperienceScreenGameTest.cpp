@@ -205,6 +205,13 @@ TEST_F(ExperienceScreenGameTest, AWonGateChallengeFromItsEventShowsTheCardsAfter
   EXPECT_EQ(DumpField(dump, "I_StarGold2", "visible"), "1") << "first place earns all three stars";
   EXPECT_EQ(DumpField(dump, "B_Back", "visible"), "0") << "back would lead to the title";
   EXPECT_EQ(DumpField(dump, "B_RestartRace", "enabled"), "1");
+  // Every text but the star times stands on a shadow two pixels down.
+  auto* title = dynamic_cast<IUIText*>(ui->Find("MenuInGameAcomplishments/G_PlaceCard/T_Title"));
+  auto* starTime = dynamic_cast<IUIText*>(ui->Find("MenuInGameAcomplishments/G_PlaceCard/G_StarGrey0/T_Time0"));
+  ASSERT_TRUE(title && starTime);
+  EXPECT_FLOAT_EQ(title->GetShadowY(), 2.0f * g_pGame->GetScreenResolutionScale(2));
+  EXPECT_FLOAT_EQ(title->GetShadowX(), 0.0f);
+  EXPECT_FLOAT_EQ(starTime->GetShadowY(), 0.0f);
   const std::vector<std::string> sounds = ScreenSounds();
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "star_summary_board.wav"), 3);
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "hud_experiance_loop_00.wav"), 0) << "nothing to count";
