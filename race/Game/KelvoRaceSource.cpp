@@ -7,6 +7,7 @@
 #include "race/Game/KelvoGame.h"
 #include "race/Game/NetGameModeNames.h"
 #include "race/Game/Levels/NetLevelContent.h"
+#include "race/Menus/MenuInGameAcomplishments.h"
 #include "race/Progression/RaceInfo.h"
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
@@ -67,7 +68,10 @@ bool KelvoRaceSource::GetNetLevelRace(std::string& scriptPath, int& raceNumber) 
   return true;
 }
 
-void KelvoRaceSource::AddLevelResources(std::vector<std::string>& list) { sensor_ArenaGate::GetResourcesUsed(list); }
+void KelvoRaceSource::AddLevelResources(std::vector<std::string>& list) {
+  sensor_ArenaGate::GetResourcesUsed(list);
+  MenuInGameAcomplishments::AddUsedResources(list);
+}
 
 void KelvoRaceSource::AddLevelObjectResources(const ILevel& level, std::vector<std::string>& list) {
   qrv::vector<qrv::string> resources;

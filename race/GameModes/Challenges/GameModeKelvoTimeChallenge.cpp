@@ -13,6 +13,7 @@
 #include "platform/filesystem/fs_file.h"
 #include "race/AI/TarskPathPoint.h"
 #include "race/GameModes/Challenges/RaceChallengeFaces.h"
+#include "race/GameModes/RaceEndTime.h"
 #include "race/Track/TrackRaceFaces.h"
 
 CRTTIGameScript<GameModeKelvoTimeChallenge> GameModeKelvoTimeChallenge::s_RTTI(
@@ -286,6 +287,7 @@ void GameModeKelvoTimeChallenge::AfterLocalFinish() {
   if (g_DeveloperOptions.ExportCheckpointTimes) WriteCheckpointReport();
   if (m_Preparation && m_TimeLeftToForcedRaceFinish > 0.0f) {
     m_RaceEndMark = GetTime();
+    SetRaceEndTimeMark(static_cast<float>(m_RaceEndMark));
     UploadRaceStatistic(1);
   } else {
     // Out of time: no best time for this run.

@@ -613,12 +613,11 @@ TEST_F(AIPlaceLabelTest, LabelsFollowTheNearestRacersAndTheirPlaces) {
         EXPECT_FLOAT_EQ(effect->colour[0], 0.9f);
       }
       EXPECT_EQ(effect->visible, label.alpha > 0.0f);
-      // The place as the race ranks it, "1st", "2nd", ... (the key itself
-      // where no translation is loaded), lower-cased.
+      // The place as the race ranks it, "1st", "2nd", ... in the bundled
+      // English texts, lower-cased.
       const int place = racer->GetPlace();
-      const std::string key = std::to_string(place + 1) + "&mingameacomplishments_postnumber_" +
-                              std::to_string(std::min(place, 3) + 1) + "&";
-      EXPECT_EQ(effect->text, std::wstring(key.begin(), key.end())) << "frame " << frame;
+      const wchar_t* const suffixes[] = {L"st", L"nd", L"rd", L"th"};
+      EXPECT_EQ(effect->text, std::to_wstring(place + 1) + suffixes[std::min(place, 3)]) << "frame " << frame;
       EXPECT_EQ(label.place, place);
       if (lastPlace.count(racer) && lastPlace[racer] != place) ++placeChanges;
       lastPlace[racer] = place;

@@ -7,6 +7,7 @@
 #include "games/RoriRUR/Game/Modules/ModuleSoundLinks.h"
 #include "platform/engine/level/level_module_services.h"
 #include "platform/engine/core/scheduler.h"
+#include "race/Menus/MenuInGameAcomplishments.h"
 
 namespace kelvo_test {
 namespace {
@@ -114,11 +115,17 @@ TEST_F(BrimelModuleServicesTest, FootstepCountsFindTheHighestVariantAndNamesFoll
   for (int surface : {-1, 14, 20}) EXPECT_EQ(module->GetStepSound(surface, 0, nullptr), "") << surface;
   std::vector<std::string> resources;
   module->GetResourcesUsed(resources);
-  // The race's own level objects come first, then the module's sounds.
-  const std::vector<std::string> head = {"arrow_x.msh", "arrow_x.mat", "Mission_Objective.wav",
-                                         "Data/Sounds/AI/AI_alarmed_sfx.wav", "Hint.wav"};
-  ASSERT_GE(resources.size(), 5u + 12u + 10u);
-  EXPECT_EQ(std::vector<std::string>(resources.begin(), resources.begin() + 5), head);
+  // The race's own level objects come first, the experience screen's
+  // sounds after them, then the module's sounds.
+  std::vector<std::string> head = {"arrow_x.msh", "arrow_x.mat"};
+  MenuInGameAcomplishments::AddUsedResources(head);
+  ASSERT_EQ(head.size(), 2u + 12u);
+  EXPECT_EQ(head[2], "hud_award_received_01.wav");
+  for (const char* sound : {"Mission_Objective.wav", "Data/Sounds/AI/AI_alarmed_sfx.wav", "Hint.wav"}) {
+    head.emplace_back(sound);
+  }
+  ASSERT_GE(resources.size(), head.size() + 12u + 10u);
+  EXPECT_EQ(std::vector<std::string>(resources.begin(), resources.begin() + head.size()), head);
   // Each of the three StepWater entries lists variants 0..3.
   EXPECT_EQ(std::count(resources.begin(), resources.end(), "Data/Sounds/Pawn/Steps/StepWater2.wav"), 3);
   EXPECT_EQ(resources.back(), "sky_f.dds");
