@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "games/GameEngine/EngineServices.h"
 #include "platform/engine/services/tools.h"
 #include "platform/engine/ui/ui_element.h"
 #include "race/Game/KelvoGame.h"

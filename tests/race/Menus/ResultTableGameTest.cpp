@@ -302,6 +302,8 @@ class RecordingMusic : public GameObject, public IModuleMusic {
   void StopMusic() override { playing = false; }
   bool IsMusicPlaying() const override { return playing; }
   void SetMusicFadeTime(float seconds) override { fade = seconds; }
+  float GetMusicVolume() const override { return 1.0f; }
+  void ApplyMusicVolume(float) override {}
   bool playing = true;
   float fade = -1.0f;
 };
