@@ -14,6 +14,7 @@
 #include "race/AI/TarskPathPoint.h"
 #include "race/GameModes/Challenges/RaceChallengeFaces.h"
 #include "race/Track/TrackRaceFaces.h"
+#include "race/HUD/Widgets/HUDKelvoRank.h"
 
 CRTTIGameScript<GameModeKelvoTimeChallenge> GameModeKelvoTimeChallenge::s_RTTI(
     "GameModeKelvoTimeChallenge", GameModeKelvoTimeChallenge::kClassId, &GameModeKelvoTimeChallenge::RegisterFields,
@@ -222,7 +223,7 @@ void GameModeKelvoTimeChallenge::ResumeLevel() {
 void GameModeKelvoTimeChallenge::UpdateHUD() {
   GameModeKelvoSimpleRace::UpdateHUD();
   if (!GetHUDManager() || (g_pGame && g_pGame->IsGameInEditor())) return;
-  if (auto* rank = time_challenge::Widget<IRaceHudWidget>(race_challenge::kRankWidget)) rank->ShowWidget(false);
+  if (HUDKelvoRank* rank = GetHUDManager()->GetRank()) rank->Hide();
   IGSObject* panelObject = FindLiveObjectOfClass(race_challenge::kTimeLeftPanel);
   auto* panel = dynamic_cast<IRaceHudWidget*>(panelObject);
   if (!panel) return;
