@@ -76,7 +76,8 @@ void GameModeKelvo::ReadTutorialTable() {
 }
 
 void GameModeKelvo::ShowTutorialPreCountdownInfo() {
-  const char* modeName = m_GameModeType == race_mode::kModeTimeAttack ? "GhostChallenge" : GetGameModeTypeName(m_GameModeType).c_str();
+  const char* modeName =
+      m_GameModeType == race_mode::kModeTimeAttack ? "GhostChallenge" : GetGameModeTypeName(m_GameModeType).c_str();
   if (std::strcmp(modeName, "UNKNOWN") == 0) {
     // No card to wait for: the race goes on to its final countdown.
     m_TutorialPause = true;
@@ -180,7 +181,8 @@ void GameModeKelvo::UpdateHUD() {
   if (m_Spectating) m_SpectatingTimer += GetTimeDelta();
   const IRaceReplay* replay = GetReplay();
   HUDKelvoDragTimer* clock = hud->GetDragTimer();
-  if (clock) clock->SetCaption((replay && replay->GetReplayMode() == 2 ? m_ReplayTimeCaption : m_RaceTimeCaption).c_str());
+  const std::string& caption = replay && replay->GetReplayMode() == 2 ? m_ReplayTimeCaption : m_RaceTimeCaption;
+  if (clock) clock->SetCaption(caption.c_str());
   HUDLapIndicator* laps = hud->GetLapIndicator();
   HUDOffroadSpeedometer* speedometer = hud->GetSpeedometer();
   HUDKelvoRank* rank = hud->GetRank();

@@ -83,7 +83,8 @@ void HUDLapIndicator::UpdateLaps() {
   if (!m_Laps) return;
   const int type = mode->GetGameModeType();
   if (type == race_mode::kModeArena && mode->GetTargetCount() >= 0) {
-    const std::wstring hits = std::to_wstring(vehicle->GetGateCount()) + L" / " + std::to_wstring(mode->GetTargetCount());
+    const std::wstring hits =
+        std::to_wstring(vehicle->GetGateCount()) + L" / " + std::to_wstring(mode->GetTargetCount());
     SetTextIfChanged(m_ArenaText, hits.c_str());
     SetShown(m_TotalLaps, false);
     SetShown(m_Laps, false);
