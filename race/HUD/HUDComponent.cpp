@@ -28,7 +28,7 @@ void HUDComponent::OnInit() {
 }
 
 void HUDComponent::SetTextIfChanged(IUIText* text, const wchar_t* value) {
-  if (text && text->GetTextExplicit() != value) text->SetTextExplicit(value);
+  if (text && text->GetShownText() != value) text->SetTextExplicit(value);
 }
 
 void HUDComponent::OnActivateOnModule() {

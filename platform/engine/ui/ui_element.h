@@ -268,8 +268,6 @@ class IUIText : public IUIElementView {
   // What the text was set from (the keys, before translation).
   const char* GetText() const { return text_.c_str(); }
   const std::wstring& GetShownText() const { return shown_; }
-  // The text as shown, however it was set.
-  const std::wstring& GetTextExplicit() const { return shown_; }
   void SetFont(const char* font) { font_ = font ? font : ""; }
   const char* GetFont() const { return font_.c_str(); }
   void SetTextColor(const vec4& colour) { colour_ = colour; }

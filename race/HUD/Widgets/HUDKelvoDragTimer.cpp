@@ -28,7 +28,7 @@ void HUDKelvoDragTimer::SetCaption(const qrv::string& key) {
 }
 
 void HUDKelvoDragTimer::SetCaptionExplicit(const qrv::wstring& text) {
-  if (m_Caption && m_Caption->GetTextExplicit() != text.c_str()) m_Caption->SetTextExplicit(text.c_str());
+  if (m_Caption && m_Caption->GetShownText() != text.c_str()) m_Caption->SetTextExplicit(text.c_str());
 }
 
 void HUDKelvoDragTimer::SetTime(float seconds) {
