@@ -401,6 +401,8 @@ class GameModeKelvo : public GameMode,
 
   // ---- HUD, tutorial, fade (GameModeKelvoHud.cpp) ----
   virtual void UpdateHUD();
+  // The selected race carries the mark that keeps its rank off the HUD.
+  bool IsSelectedRaceUnranked() const;
   void ShowTutorialPreCountdownInfo();
   void ShowTutorialInfo(bool pause, const std::string& name, IGSObject* action, int value);
   void OnActionTutorialOk();
@@ -521,6 +523,9 @@ class GameModeKelvo : public GameMode,
   bool IsInFinalCountdown() const { return m_RaceState == 3 || m_RaceState == 4; }
   bool IsRacing() const { return m_RaceState == 5 || m_RaceState == 6; }
   bool IsFinishing() const { return m_RaceState == 6; }
+  // The names the HUD asks by.
+  bool IsRaceRunning() const { return IsRacing(); }
+  bool IsLeaderFinished() const { return IsFinishing(); }
   bool IsRaceFinished() const { return m_RaceState == 7; }
   int GetLoopsToFinish() const { return m_LoopsToFinish; }
   int GetGameModeType() const override { return m_GameModeType; }
@@ -535,6 +540,8 @@ class GameModeKelvo : public GameMode,
   virtual bool IsEliminated(IRaceModeRacer* racer) const { return (void)racer, false; }
   virtual int GetEliminatedCount() const { return 0; }
   virtual int GetGateCount() const { return -1; }
+  // The arena's number of targets; -1 outside the arena modes.
+  int GetTargetCount() const { return GetGateCount(); }
   virtual void OnArenaGatePassed(IRaceModeRacer* racer, IGSObject* gate) { (void)racer, (void)gate; }
   // Whether the racer is a recorded ghost rather than a rider (the time
   // attack drives one).
@@ -753,6 +760,9 @@ class GameModeKelvo : public GameMode,
   mutable const BrimelModule* m_HudModule = nullptr;
   mutable IGSObject* m_HudObject = nullptr;
   mutable HUDManagerKelvo* m_Hud = nullptr;
+  // The selected race's unranked mark, read again only when the race changes.
+  mutable const IModuleRaceInfo* m_UnrankedCastRace = nullptr;
+  mutable bool m_UnrankedRace = false;
   std::vector<IRaceModeRacer*> m_Racers;
   std::vector<IRaceModeRacer*> m_AllRacers;
   // Each racer's engine object and id, so racers the level took with it

@@ -71,6 +71,7 @@ void GameModeKelvo::StartPreparing() {
 
 void GameModeKelvo::NotifyOnPreparingEnd() {
   if (m_RaceState != race_mode::kPreparing) return;
+  if (HUDManagerKelvo* hud = GetHUDManager()) hud->UpdateSpeedometer();
   // The menu's music ends with the preparation; the race's starts with it.
   if (SoundtrackManager* soundtrack = SoundtrackManager::Get()) soundtrack->Stop();
   ActivateMutators();
@@ -198,6 +199,8 @@ void GameModeKelvo::StartRace() {
     m_UnscaledRaceTime = 0.0f;
   }
   OnRaceStart();
+  // The rank shows the grid place at once, and its sound waits from here.
+  if (HUDManagerKelvo* hud = GetHUDManager()) hud->UpdateRank(true);
   if (SoundtrackManager* soundtrack = SoundtrackManager::Get()) soundtrack->SetState(SoundtrackManager::kInGame);
   ResetDistanceStatistics();
   // The developer's route follows the player from the start line.

@@ -6,9 +6,14 @@
 #include <cstring>
 
 #include "foundation/ScriptCache.h"
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "race/Game/GameModeTypeNames.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "race/HUD/Widgets/HUDKelvoDragTimer.h"
+#include "race/HUD/Widgets/HUDKelvoRank.h"
+#include "race/HUD/Widgets/HUDLapIndicator.h"
 
 namespace {
 constexpr const char* kTutorialFile = "Tutorial_Info.scr";
@@ -71,7 +76,8 @@ void GameModeKelvo::ReadTutorialTable() {
 }
 
 void GameModeKelvo::ShowTutorialPreCountdownInfo() {
-  const char* modeName = m_GameModeType == race_mode::kModeTimeAttack ? "GhostChallenge" : GameModeTypeName(m_GameModeType);
+  const char* modeName =
+      m_GameModeType == race_mode::kModeTimeAttack ? "GhostChallenge" : GetGameModeTypeName(m_GameModeType).c_str();
   if (std::strcmp(modeName, "UNKNOWN") == 0) {
     // No card to wait for: the race goes on to its final countdown.
     m_TutorialPause = true;
@@ -146,6 +152,58 @@ void GameModeKelvo::UpdateScreenFade(float step) {
   }
 }
 
+bool GameModeKelvo::IsSelectedRaceUnranked() const {
+  const IModuleRaceInfo* race = GetSelectedRace();
+  if (race != m_UnrankedCastRace) {
+    m_UnrankedCastRace = race;
+    const IRaceModeRaceInfo* details = GetSelectedRaceDetails();
+    m_UnrankedRace = details && details->IsUnranked();
+  }
+  return m_UnrankedRace;
+}
+
+namespace {
+void ShowWidget(HUDComponent* widget, bool shown) {
+  if (!widget) return;
+  if (shown) {
+    widget->ShowComponent();
+  } else {
+    widget->Hide();
+  }
+}
+}  // namespace
+
 void GameModeKelvo::UpdateHUD() {
+  HUDManagerKelvo* hud = GetHUDManager();
+  if (!hud || (g_pGame && g_pGame->IsGameInEditor())) return;
+  hud->UpdateRank(false);
+  hud->UpdateDragTimer();
   if (m_Spectating) m_SpectatingTimer += GetTimeDelta();
+  const IRaceReplay* replay = GetReplay();
+  HUDKelvoDragTimer* clock = hud->GetDragTimer();
+  const std::string& caption = replay && replay->GetReplayMode() == 2 ? m_ReplayTimeCaption : m_RaceTimeCaption;
+  if (clock) clock->SetCaption(caption.c_str());
+  HUDLapIndicator* laps = hud->GetLapIndicator();
+  HUDOffroadSpeedometer* speedometer = hud->GetSpeedometer();
+  HUDKelvoRank* rank = hud->GetRank();
+  if (!GetViewedVehicle() || !IsRacing() || m_Paused) {
+    ShowWidget(laps, false);
+    ShowWidget(speedometer, false);
+    ShowWidget(rank, false);
+    // The replay bar reads the clock; nothing else shows it off the race.
+    ShowWidget(clock, m_ReplayMenuShown);
+    return;
+  }
+  if (speedometer && g_DeveloperOptions.ShowSpeedometer) {
+    hud->UpdateSpeedometer();
+    speedometer->ShowComponent();
+  } else {
+    ShowWidget(speedometer, false);
+  }
+  if (laps) {
+    if (!laps->IsVisible()) laps->ShowComponent();
+    laps->UpdateLaps();
+  }
+  ShowWidget(clock, true);
+  ShowWidget(rank, IsNetworkGame() || !IsSelectedRaceUnranked());
 }

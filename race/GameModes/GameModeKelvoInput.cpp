@@ -18,6 +18,7 @@
 #include "race/AI/TarskAI.h"
 #include "race/Cameras/FreeCamera.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/HUD/Widgets/HUDPlayerInfo.h"
 #include "race/GameModes/ModeWidgetFaces.h"
 #include "race/HUD/HUDManager.h"
 #include "race/Quad/RaceCarNet.h"
@@ -472,5 +473,6 @@ HUDManagerKelvo* GameModeKelvo::GetHUDManager() const {
 }
 
 void GameModeKelvo::HideHUDInfo() {
-  if (auto* panel = dynamic_cast<IRaceHudInfoPanel*>(GetHUDManager())) panel->HideInfoPanel();
+  HUDManagerKelvo* hud = GetHUDManager();
+  if (HUDPlayerInfo* panel = hud ? hud->GetPlayerInfo() : nullptr) panel->Hide();
 }

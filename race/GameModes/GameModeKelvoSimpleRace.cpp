@@ -6,6 +6,7 @@
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/KelvoGame.h"
+#include "race/HUD/Widgets/HUDKelvoDragTimer.h"
 
 CRTTIGameScript<GameModeKelvoSimpleRace> GameModeKelvoSimpleRace::s_RTTI("GameModeKelvoSimpleRace",
                                                                          GameModeKelvoSimpleRace::kClassId,
@@ -42,8 +43,15 @@ GameModeKelvoSimpleRace::GameModeKelvoSimpleRace() {
   if (race && series) series->Remember(race->GetGameMode(), race->GetMutators());
 }
 
+namespace {
+void SetClockRed(HUDManagerKelvo* hud, bool red) {
+  if (HUDKelvoDragTimer* clock = hud ? hud->GetDragTimer() : nullptr) clock->SetRed(red);
+}
+}  // namespace
+
 void GameModeKelvoSimpleRace::StartPreparing() {
   if (!IsNetworkGame() || IsServerSide()) SetRaceState(race_mode::kPreparing);
+  SetClockRed(GetHUDManager(), false);
   m_CountdownStarted = false;
   m_Preparation = true;
   for (IRaceModeRacer* racer : m_Racers) racer->Respawn(race_mode::kRespawnReset, false, false);
@@ -52,6 +60,12 @@ void GameModeKelvoSimpleRace::StartPreparing() {
   PlayStartRaceHorns();
   // The level script ends the preparation of a simple race.
   m_Restarted = false;
+}
+
+void GameModeKelvoSimpleRace::OnRaceStart() {
+  GameModeKelvo::OnRaceStart();
+  // A restart begins on the plain clock whatever the last run left.
+  SetClockRed(GetHUDManager(), false);
 }
 
 void GameModeKelvoSimpleRace::StartCountdown() {

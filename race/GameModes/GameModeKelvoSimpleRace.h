@@ -19,6 +19,7 @@ class GameModeKelvoSimpleRace : public GameModeKelvo {
 
   void StartPreparing() override;
   void StartCountdown() override;
+  void OnRaceStart() override;
   void OnRacerFinished(IRaceModeRacer* racer, float time) override;
   void AfterLocalFinish() override;
   void OnRaceEnd() override;

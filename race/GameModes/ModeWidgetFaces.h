@@ -13,7 +13,6 @@ namespace mode_widgets {
 inline constexpr const char* kScoreWidget = "HUDKelvoSCScore";
 inline constexpr const char* kPointsOutputWidget = "HUDKelvoSCPointsOutput";
 inline constexpr const char* kStuntWarningWidget = "HUDKelvoStuntWarningInfo";
-inline constexpr const char* kRaceTimerWidget = "HUDKelvoDragTimer";
 // The spectator's black screen over a respawn of the racer watched.
 inline constexpr const char* kBlackScreenWidget = "HUDKelvoBlackScreen";
 inline constexpr const char* kDetonatorWidget = "HUDKelvoDetonator";

@@ -267,6 +267,9 @@ class IRaceReplay {
   // Playback position and length, seconds.
   virtual float GetCurrentTime() const = 0;
   virtual float GetEndTime() const = 0;
+  // The race time the playback stands at: the recording's start offset plus
+  // the playback position.
+  virtual float GetPlaybackTime() const { return GetCurrentTime(); }
   // The developer keys keep a race's replay in a file and play it again.
   virtual void SaveToFile(const std::string& path) { (void)path; }
   virtual bool LoadFromFile(const std::string& path) { return (void)path, false; }
@@ -354,13 +357,6 @@ class IRaceTutorialPanel {
   virtual void OpenCard(const std::string& title, const std::string& icon, const std::wstring& text) = 0;
   virtual void CloseCard() = 0;
   virtual bool IsCardVisible() const = 0;
-};
-
-// The race HUD's information panel about the player.
-class IRaceHudInfoPanel {
- public:
-  virtual ~IRaceHudInfoPanel() = default;
-  virtual void HideInfoPanel() = 0;
 };
 
 // The replay bar ("KelvoMenuInGameReplay") as the race mode reaches it: the

@@ -27,6 +27,10 @@ void HUDComponent::OnInit() {
   SetVisible(false);
 }
 
+void HUDComponent::SetTextIfChanged(IUIText* text, const wchar_t* value) {
+  if (text && text->GetShownText() != value) text->SetTextExplicit(value);
+}
+
 void HUDComponent::OnActivateOnModule() {
   IUIGroup::OnActivateOnModule();
   RegisterFrameHandler(CFrameHandlers::kPostUpdateClass);

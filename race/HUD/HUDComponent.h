@@ -62,6 +62,15 @@ class HUDComponent : public IUIGroup {
   IGSObject* GetViewer() const { return m_Viewer; }
 
  protected:
+  // Widgets refreshed every frame write a text only when it changed; a
+  // missing element is skipped.
+  static void SetTextIfChanged(IUIText* text, const wchar_t* value);
+  // A layout element of the widget by name (among all descendants unless
+  // told otherwise); null when missing or of another class.
+  template <class T>
+  T* BindElement(const char* name, bool recursive = true) {
+    return dynamic_cast<T*>(FindElement(name, recursive));
+  }
   // Each widget class fixes its index in its constructor.
   void SetHudComponentIndex(int index) { m_HudComponentIndex = index; }
   void SetIgnoresSuspend(bool ignores) { m_IgnoresSuspend = ignores; }

@@ -9,6 +9,10 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/HUD/HUDComponent.h"
 #include "race/HUD/HUDScreen.h"
+#include "race/HUD/Widgets/HUDKelvoDragTimer.h"
+#include "race/HUD/Widgets/HUDKelvoRank.h"
+#include "race/HUD/Widgets/HUDLapIndicator.h"
+#include "race/HUD/Widgets/HUDPlayerInfo.h"
 #include "race/HUD/Widgets/HUDTimer.h"
 
 CRTTIGameScript<HUDManager> HUDManager::s_RTTI("HUDManager", HUDManager::kClassId, &NoRTTIFields,
@@ -212,11 +216,63 @@ void HUDManagerKelvo::LoadHudLayouts(bool withNetLayout) {
 }
 
 CRTTI* HUDManagerKelvo::GetEntryClass(int index) const {
-  if (index == HUDTimer::kHudIndex) return &HUDTimer::s_RTTI;
-  return HUDManager::GetEntryClass(index);
+  switch (index) {
+    case HUDTimer::kHudIndex:
+      return &HUDTimer::s_RTTI;
+    case HUDKelvoCompass::kHudIndex:
+      return &HUDKelvoCompass::s_RTTI;
+    case HUDOffroadSpeedometer::kHudIndex:
+      return &HUDOffroadSpeedometer::s_RTTI;
+    case HUDLapIndicator::kHudIndex:
+      return &HUDLapIndicator::s_RTTI;
+    case HUDKelvoRank::kHudIndex:
+      return &HUDKelvoRank::s_RTTI;
+    case HUDKelvoDragTimer::kHudIndex:
+      return &HUDKelvoDragTimer::s_RTTI;
+    case HUDRespawn::kHudIndex:
+      return &HUDRespawn::s_RTTI;
+    case HUDPlayerInfo::kHudIndex:
+      return &HUDPlayerInfo::s_RTTI;
+    case HUDKinectInfo::kHudIndex:
+      return &HUDKinectInfo::s_RTTI;
+    default:
+      return HUDManager::GetEntryClass(index);
+  }
 }
 
-HUDTimer* HUDManagerKelvo::GetTimer() const { return static_cast<HUDTimer*>(GetTyped(HUDTimer::kHudIndex)); }
+namespace {
+// The typed entry of a widget class; the class test ran when it registered.
+template <class T>
+T* Entry(const HUDManager& manager) {
+  return static_cast<T*>(manager.GetTyped(T::kHudIndex));
+}
+}  // namespace
+
+HUDTimer* HUDManagerKelvo::GetTimer() const { return Entry<HUDTimer>(*this); }
+HUDKelvoCompass* HUDManagerKelvo::GetCompass() const { return Entry<HUDKelvoCompass>(*this); }
+HUDOffroadSpeedometer* HUDManagerKelvo::GetSpeedometer() const { return Entry<HUDOffroadSpeedometer>(*this); }
+HUDLapIndicator* HUDManagerKelvo::GetLapIndicator() const { return Entry<HUDLapIndicator>(*this); }
+HUDKelvoRank* HUDManagerKelvo::GetRank() const { return Entry<HUDKelvoRank>(*this); }
+HUDKelvoDragTimer* HUDManagerKelvo::GetDragTimer() const { return Entry<HUDKelvoDragTimer>(*this); }
+HUDRespawn* HUDManagerKelvo::GetRespawn() const { return Entry<HUDRespawn>(*this); }
+HUDPlayerInfo* HUDManagerKelvo::GetPlayerInfo() const { return Entry<HUDPlayerInfo>(*this); }
+HUDKinectInfo* HUDManagerKelvo::GetKinectInfo() const { return Entry<HUDKinectInfo>(*this); }
+
+void HUDManagerKelvo::UpdateSpeedometer() {
+  if (HUDOffroadSpeedometer* speedometer = GetSpeedometer()) speedometer->UpdateSpeedometer();
+}
+
+void HUDManagerKelvo::UpdateRank(bool reset) {
+  if (HUDKelvoRank* rank = GetRank()) rank->UpdateRank(reset);
+}
+
+void HUDManagerKelvo::UpdateDragTimer() {
+  HUDKelvoDragTimer* timer = GetDragTimer();
+  const GameModeKelvo* mode = CurrentRaceMode();
+  if (!timer || !mode) return;
+  const IRaceReplay* replay = mode->GetRaceReplay();
+  timer->SetTime(replay && replay->GetReplayMode() == 2 ? replay->GetPlaybackTime() : mode->GetRaceTime());
+}
 
 RaceCar* HUDManagerKelvo::GetViewedVehicle() const {
   const GameModeKelvo* mode = CurrentRaceMode();

@@ -18,6 +18,14 @@ class HUDComponent;
 class HUDNetScreen;
 class HUDScreen;
 class HUDTimer;
+class HUDKelvoCompass;
+class HUDKelvoDragTimer;
+class HUDKelvoRank;
+class HUDKinectInfo;
+class HUDLapIndicator;
+class HUDOffroadSpeedometer;
+class HUDPlayerInfo;
+class HUDRespawn;
 class RaceCar;
 
 class HUDManager : public GameObject, public IModuleHudElements, public IModuleHudScreens, public IHudHintDisplay {
@@ -127,8 +135,22 @@ class HUDManagerKelvo : public HUDManager {
   // The textures the level's HUD effects use, for the race's resource list.
   static void AddHudResourceTextures(std::vector<std::string>& resources);
 
-  // The start countdown; null when the layouts hold none.
+  // The race widgets; each null when the layouts hold none.
   HUDTimer* GetTimer() const;
+  HUDKelvoCompass* GetCompass() const;
+  HUDOffroadSpeedometer* GetSpeedometer() const;
+  HUDLapIndicator* GetLapIndicator() const;
+  HUDKelvoRank* GetRank() const;
+  HUDKelvoDragTimer* GetDragTimer() const;
+  HUDRespawn* GetRespawn() const;
+  HUDPlayerInfo* GetPlayerInfo() const;
+  HUDKinectInfo* GetKinectInfo() const;
+
+  // The race's per-frame fills of its widgets.
+  void UpdateSpeedometer();
+  void UpdateRank(bool reset);
+  // The replay's playback time while a replay plays back, else the race clock.
+  void UpdateDragTimer();
 
  protected:
   CRTTI* GetEntryClass(int index) const override;

@@ -140,6 +140,8 @@ class RaceCar : public CarWithSounds,
   float GetBrake() override;
   float GetDriveInput() override;
   float GetSpeedKmh() override;
+  // What the speedometer reads: the speed in the display unit.
+  float GetDisplaySpeed() { return GetSpeedKmh(); }
   bool IsAI() override { return m_RacerKind == kRacerKindAI; }
   bool CanPlayIgnitionSound() override;
   float UpdateSoundLoad() override;
@@ -617,6 +619,8 @@ class RaceCar : public CarWithSounds,
   std::unique_ptr<SlowMotionFX> m_SlowMotion;
 
   // ---- black screen, time control, shakes, air helpers, collide flags (RaceCarTimeControl.cpp) ----
+  // True while this car's respawn black screen is up.
+  bool IsBlackScreenShown() const { return m_BlackScreen; }
   virtual void SetBlackScreen(bool show, float timeScale, float extra);                // 177
   virtual void ShowBlackScreenAndSpeedUpTime();                                        // 178
   virtual void HideBlackScreenAndSlowDownTime();                                       // 179

@@ -279,6 +279,9 @@ void Replay::RestartPlayback() {
   if (m_Time == 0.0f) return;
   m_PreviousTime = m_Time;
   m_Time = 0.0f;
+  // The clock follows the jump at once, not only on the next HUD refresh.
+  const GameModeKelvo* mode = CurrentRaceMode();
+  if (HUDManagerKelvo* hud = mode ? mode->GetHUDManager() : nullptr) hud->UpdateDragTimer();
 }
 
 void Replay::Reset() {

@@ -88,6 +88,7 @@ class Replay : public GameObject,
   int GetReplayMode() const override { return m_State; }
   float GetCurrentTime() const override { return m_Time; }
   float GetEndTime() const override { return m_EndTime; }
+  float GetPlaybackTime() const override { return m_StartOffset + m_Time; }
   // ITrackReplay
   bool IsPlayingBack() const override { return m_State == replay::kPlaying; }
   void RegisterArenaGate(sensor_ArenaGate* gate) override;

@@ -10,6 +10,7 @@
 #include "platform/filesystem/crash_log.h"
 #include "race/GameModes/Challenges/RaceChallengeFaces.h"
 #include "race/Track/GateSensors.h"
+#include "race/HUD/Widgets/HUDKelvoRank.h"
 
 CRTTIGameScript<GameModeKelvoGateChallenge> GameModeKelvoGateChallenge::s_RTTI(
     "GameModeKelvoGateChallenge", GameModeKelvoGateChallenge::kClassId, &GameModeKelvoGateChallenge::RegisterFields,
@@ -91,6 +92,7 @@ void GameModeKelvoGateChallenge::SetupEventGates(int gates) {
   const float countdown = GetTuning().countdownTime;
   m_TimeLeftToForcedRaceFinish = countdown;
   m_TargetGates = gates;
+  m_GatesPassed = 0;
   m_Score = 0;
   m_ComboTotal = 0;
   // The countdown covers the last seconds of the limit; a race without a
@@ -109,6 +111,7 @@ void GameModeKelvoGateChallenge::OnGateCollected() {
   if (IsRaceFinished()) return;
   const GateChallengeTuning& tuning = GetTuning();
   m_ComboTimer = tuning.comboModeTime;
+  ++m_GatesPassed;
   // A gate counts with the multiplier it was taken under.
   m_ComboTotal += m_Multiplier;
   ++m_ComboCount;
@@ -154,9 +157,7 @@ void GameModeKelvoGateChallenge::ResetForRestart() {
 void GameModeKelvoGateChallenge::UpdateHUD() {
   GameModeKelvoSimpleRace::UpdateHUD();
   if (!GetHUDManager()) return;
-  if (auto* rank = dynamic_cast<IRaceHudWidget*>(FindLiveObjectOfClass(race_challenge::kRankWidget))) {
-    rank->ShowWidget(false);
-  }
+  if (HUDKelvoRank* rank = GetHUDManager()->GetRank()) rank->Hide();
   IGSObject* object = FindLiveObjectOfClass(race_challenge::kGateScoreWidget);
   if (auto* score = dynamic_cast<IRaceComboScoreWidget*>(object)) score->UpdateScore(GetTimeDelta());
   auto* widget = dynamic_cast<IRaceHudWidget*>(object);

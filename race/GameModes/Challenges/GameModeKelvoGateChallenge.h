@@ -49,6 +49,7 @@ class GameModeKelvoGateChallenge : public GameModeKelvoSimpleRace {
   static void ResetTuning();
 
   int GetTargetGates() const { return m_TargetGates; }
+  int GetGatesPassed() const { return m_GatesPassed; }
   int GetScore() const { return m_Score; }
   int GetComboTotal() const { return m_ComboTotal; }
   float GetComboTimer() const { return m_ComboTimer; }
@@ -64,6 +65,7 @@ class GameModeKelvoGateChallenge : public GameModeKelvoSimpleRace {
   void PlayCountdownTick(float before);
 
   int m_TargetGates = 1;
+  int m_GatesPassed = 0;
   int m_Score = 0;
   int m_ComboTotal = 0;
   float m_ComboTimer = -1.0f;

@@ -8,6 +8,7 @@
 #include "platform/filesystem/crash_log.h"
 #include "race/GameModes/ModeWidgetFaces.h"
 #include "race/GameModes/RacerRanking.h"
+#include "race/HUD/Widgets/HUDKelvoDragTimer.h"
 
 CRTTIGameScript<GameModeKelvoStuntChallenge> GameModeKelvoStuntChallenge::s_RTTI(
     "GameModeKelvoStuntChallenge", GameModeKelvoStuntChallenge::kClassId, &GameModeKelvoStuntChallenge::RegisterFields,
@@ -71,7 +72,7 @@ void GameModeKelvoStuntChallenge::UpdatePlaces(bool reset) {
   racer_ranking::RankRacers(m_Racers, [this](IRaceModeRacer* a, IRaceModeRacer* b) { return ScoresBefore(a, b); });
 }
 
-int GameModeKelvoStuntChallenge::GetProgressPlace() {
+int GameModeKelvoStuntChallenge::GetViewedPlace() {
   GameModeKelvo::UpdatePlaces(false);
   IRaceModeRacer* viewed = GetViewedRacer();
   if (!viewed) return 0;
@@ -155,8 +156,8 @@ void GameModeKelvoStuntChallenge::UpdateHUD() {
   GameModeKelvoSimpleRace::UpdateHUD();
   if (!GetHUDManager() || (g_pGame && g_pGame->IsGameInEditor())) return;
   if (IRaceScoreWidget* widget = GetScoreWidget()) widget->UpdateScore(GetRaceTime());
-  if (auto* timer = dynamic_cast<IRaceToggledWidget*>(FindLiveObjectOfClass(mode_widgets::kRaceTimerWidget))) {
-    if (IsSpectating() && !timer->IsShown()) timer->Show();
+  if (HUDKelvoDragTimer* timer = GetHUDManager()->GetDragTimer()) {
+    if (IsSpectating() && !timer->IsVisible()) timer->ShowComponent();
     if (!IsSpectating()) timer->Hide();
   }
   auto* warning = dynamic_cast<IRaceRefreshedWidget*>(FindLiveObjectOfClass(mode_widgets::kStuntWarningWidget));

@@ -38,7 +38,7 @@ class GameModeKelvoStuntChallenge : public GameModeKelvoSimpleRace {
   virtual float GetScoreLead() const;
   // The viewed racer's place by finish and race progress, the ranking of the
   // race left as this mode orders it.
-  virtual int GetProgressPlace();
+  virtual int GetViewedPlace();
 
   IRaceModeRacer* GetFirstFinisher() const { return m_FirstFinisher; }
   float GetPointDrain() const { return m_PointDrain; }

@@ -14,6 +14,7 @@
 #include "platform/filesystem/fs_file.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/Challenges/RaceChallengeFaces.h"
+#include "race/HUD/Widgets/HUDKelvoRank.h"
 
 CRTTIGameScript<GameModeKelvoTimeAttack> GameModeKelvoTimeAttack::s_RTTI("GameModeKelvoTimeAttack",
                                                                          GameModeKelvoTimeAttack::kClassId,
@@ -271,10 +272,10 @@ void GameModeKelvoTimeAttack::ResetForRestart() {
 void GameModeKelvoTimeAttack::UpdateHUD() {
   GameModeKelvoSimpleRace::UpdateHUD();
   if (!GetHUDManager()) return;
-  auto* rank = dynamic_cast<IRaceHudWidget*>(FindLiveObjectOfClass(race_challenge::kRankWidget));
+  HUDKelvoRank* rank = GetHUDManager()->GetRank();
   auto* ghostPanel = dynamic_cast<IRaceHudWidget*>(FindLiveObjectOfClass(race_challenge::kCompetitorsGhostWidget));
   if (!GhostRacer()) {
-    if (rank) rank->ShowWidget(false);
+    if (rank) rank->Hide();
     if (ghostPanel) ghostPanel->ShowWidget(false);
     return;
   }

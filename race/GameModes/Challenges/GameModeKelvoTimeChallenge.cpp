@@ -15,6 +15,7 @@
 #include "race/GameModes/Challenges/RaceChallengeFaces.h"
 #include "race/GameModes/RaceEndTime.h"
 #include "race/Track/TrackRaceFaces.h"
+#include "race/HUD/Widgets/HUDKelvoRank.h"
 
 CRTTIGameScript<GameModeKelvoTimeChallenge> GameModeKelvoTimeChallenge::s_RTTI(
     "GameModeKelvoTimeChallenge", GameModeKelvoTimeChallenge::kClassId, &GameModeKelvoTimeChallenge::RegisterFields,
@@ -224,7 +225,7 @@ void GameModeKelvoTimeChallenge::ResumeLevel() {
 void GameModeKelvoTimeChallenge::UpdateHUD() {
   GameModeKelvoSimpleRace::UpdateHUD();
   if (!GetHUDManager() || (g_pGame && g_pGame->IsGameInEditor())) return;
-  if (auto* rank = time_challenge::Widget<IRaceHudWidget>(race_challenge::kRankWidget)) rank->ShowWidget(false);
+  if (HUDKelvoRank* rank = GetHUDManager()->GetRank()) rank->Hide();
   IGSObject* panelObject = FindLiveObjectOfClass(race_challenge::kTimeLeftPanel);
   auto* panel = dynamic_cast<IRaceHudWidget*>(panelObject);
   if (!panel) return;

@@ -9,6 +9,7 @@
 #include "platform/filesystem/crash_log.h"
 #include "race/GameModes/ModeWidgetFaces.h"
 #include "race/GameModes/RacerRanking.h"
+#include "race/HUD/Widgets/HUDKelvoDragTimer.h"
 
 CRTTIGameScript<GameModeKelvoStuntChallengeMultiplayer> GameModeKelvoStuntChallengeMultiplayer::s_RTTI(
     "GameModeKelvoStuntChallengeMultiplayer", GameModeKelvoStuntChallengeMultiplayer::kClassId,
@@ -74,7 +75,7 @@ void GameModeKelvoStuntChallengeMultiplayer::UpdatePlaces(bool reset) {
   racer_ranking::RankRacers(m_Racers, [this](IRaceModeRacer* a, IRaceModeRacer* b) { return ScoresBefore(a, b); });
 }
 
-int GameModeKelvoStuntChallengeMultiplayer::GetProgressPlace() {
+int GameModeKelvoStuntChallengeMultiplayer::GetViewedPlace() {
   GameModeKelvo::UpdatePlaces(false);
   IRaceModeRacer* viewed = GetViewedRacer();
   if (!viewed) return 0;
@@ -170,8 +171,8 @@ void GameModeKelvoStuntChallengeMultiplayer::UpdateHUD() {
     // The score widget answers no visibility; showing a shown score changes nothing.
     if (IsRacing()) widget->ShowScore();
   }
-  if (auto* timer = dynamic_cast<IRaceToggledWidget*>(FindLiveObjectOfClass(mode_widgets::kRaceTimerWidget))) {
-    if (IsSpectating() && !timer->IsShown()) timer->Show();
+  if (HUDKelvoDragTimer* timer = GetHUDManager()->GetDragTimer()) {
+    if (IsSpectating() && !timer->IsVisible()) timer->ShowComponent();
     if (!IsSpectating()) timer->Hide();
   }
   auto* warning = dynamic_cast<IRaceRefreshedWidget*>(FindLiveObjectOfClass(mode_widgets::kStuntWarningWidget));

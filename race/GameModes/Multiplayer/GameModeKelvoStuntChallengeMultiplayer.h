@@ -38,7 +38,7 @@ class GameModeKelvoStuntChallengeMultiplayer : public GameModeKelvoSimpleRaceMul
   // The viewed racer's points ahead of the best other racer (negative when behind).
   virtual float GetScoreLead() const;
   // The viewed racer's place by finish and race progress.
-  virtual int GetProgressPlace();
+  virtual int GetViewedPlace();
 
   IRaceModeRacer* GetFirstFinisher() const { return m_FirstFinisher; }
   float GetPointDrain() const { return m_PointDrain; }

@@ -441,9 +441,10 @@ TEST_F(HUDFrameworkGameTest, ANewManagerIsCurrentFromItsCreationAndOutlivesTheOl
   // Widgets loaded from now on register with the new manager only.
   WriteDataFile("Data/menu/hud/HUD_Test.xui", kTestLayout);
   ASSERT_GE(newer->LoadHudScreen("data\\menu\\hud\\HUD_Test.xui", 0), 0);
-  EXPECT_NE(newer->GetComponent(56), nullptr);
-  EXPECT_EQ(older->GetComponent(56), nullptr);
-  EXPECT_EQ(hud->GetComponent(56), nullptr);
+  // Each manager's own layouts fill the entry with the race's respawn panel.
+  EXPECT_NE(dynamic_cast<SuspendingWidget*>(newer->GetComponent(56)), nullptr);
+  EXPECT_EQ(dynamic_cast<SuspendingWidget*>(older->GetComponent(56)), nullptr);
+  EXPECT_EQ(dynamic_cast<SuspendingWidget*>(hud->GetComponent(56)), nullptr);
 
   engine::ObjectManager().DeleteObject(older);
   EXPECT_EQ(HUDManager::GetCurrent(), newer);

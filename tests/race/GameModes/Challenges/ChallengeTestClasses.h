@@ -61,6 +61,16 @@ class TestGhost : public GameObject, public IRaceGhost {
   int racerId = 0;
 };
 
+// The race HUD's layout with the place widget alone: the challenges hide the
+// real one, and nothing else of the HUD takes part in their races.
+inline constexpr const char* kRankOnlyHudPath = "Data/menu/hud/HUD_OFFROAD_Common2.xui";
+inline constexpr const char* kRankOnlyHudLayout =
+    "screen(\"HUDScreen\")\n"
+    "element(\"HUDKelvoRank\", \"HUDKelvoRank\") {\n"
+    "  element(\"IUIText\", \"txt_Pos\") {\n"
+    "  }\n"
+    "}\n";
+
 class TestHudManager : public HUDManagerKelvo {
  public:
   static CRTTIGameScript<TestHudManager> s_RTTI;

@@ -4,6 +4,8 @@
 // ends the challenge at the limit.
 #include <gtest/gtest.h>
 
+#include "race/HUD/Widgets/HUDKelvoRank.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -52,7 +54,6 @@ class GateChallengeScenarioTest : public RaceModeFixture {
     const std::pair<const char*, CRTTI*> served[] = {{"RaceCarQuad", &TestGateRacer::s_RTTI},
                                                      {"HUDManagerKelvo", &TestHudManager::s_RTTI},
                                                      {"HUDManager", &TestHudManager::s_RTTI},
-                                                     {"HUDKelvoRank", &TestRankWidget::s_RTTI},
                                                      {"HUDKelvoGCCurrentScore", &TestComboWidget::s_RTTI}};
     for (const auto& [name, record] : served) names.names[name] = record;
   }
@@ -72,11 +73,13 @@ class GateChallengeScenarioTest : public RaceModeFixture {
     source.race.mode = 11;
     source.race.opponents = 0;
     source.race.tournament = &tournament;
+    WriteDataFile(kRankOnlyHudPath, kRankOnlyHudLayout);
     auto* mode = dynamic_cast<GameModeKelvoGateChallenge*>(BootRace(10, Gates(6)));
     if (!mode) return nullptr;
     dynamic_cast<TestHudManager*>(Module()->GetHUDManager());
-    rank = Make<TestRankWidget>(Module());
-    rank->visible = true;
+    // The real rank, shown, so that the mode's hiding of it tells.
+    rank = mode->GetHUDManager() ? mode->GetHUDManager()->GetRank() : nullptr;
+    if (rank) rank->ShowComponent();
     score = Make<TestComboWidget>(Module());
     return mode;
   }
@@ -100,7 +103,7 @@ class GateChallengeScenarioTest : public RaceModeFixture {
   }
 
   TestTournamentRace tournament;
-  TestRankWidget* rank = nullptr;
+  HUDKelvoRank* rank = nullptr;
   TestComboWidget* score = nullptr;
 };
 
@@ -176,7 +179,8 @@ TEST_F(GateChallengeScenarioTest, AComboStaysOpenWhileGatesComeWithinItsTimeAndI
   Collect(mode, 2);
   EXPECT_EQ(mode->GetComboTotal(), 1);
   EXPECT_TRUE(score->visible);
-  EXPECT_FALSE(rank->visible);
+  ASSERT_NE(rank, nullptr);
+  EXPECT_FALSE(rank->IsVisible());
 }
 
 TEST_F(GateChallengeScenarioTest, TheCountdownCoversTheLastSecondsOfTheLimitAndTheCaptionsAreSwapped) {

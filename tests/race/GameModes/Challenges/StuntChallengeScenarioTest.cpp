@@ -53,7 +53,7 @@ TEST_F(StuntChallengeScenarioTest, FeatsScoreTheFirstFinishDrainsTheRestAndPoint
   EXPECT_FLOAT_EQ(player->score, 150.0f);
   EXPECT_EQ(score->points, 150);
   EXPECT_EQ(mode->GetScoreLead(), 150.0f - 1000.0f) << "behind the leader on points";
-  EXPECT_EQ(mode->GetProgressPlace(), 1) << "second on the track";
+  EXPECT_EQ(mode->GetViewedPlace(), 1) << "second on the track";
   EXPECT_EQ(player->place, 2) << "third on points";
 
   // Nothing drains before the first finish.

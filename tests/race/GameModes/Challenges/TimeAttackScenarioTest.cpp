@@ -3,6 +3,8 @@
 // time attack on the track plays.
 #include <gtest/gtest.h>
 
+#include "race/HUD/Widgets/HUDKelvoRank.h"
+
 #include <string>
 #include <vector>
 
@@ -26,7 +28,7 @@ class TimeAttackScenarioTest : public RaceModeFixture {
     const std::pair<const char*, CRTTI*> served[] = {
         {"GhostHelper", &TestGhost::s_RTTI},           {"HUDManagerKelvo", &TestHudManager::s_RTTI},
         {"HUDManager", &TestHudManager::s_RTTI},
-        {"HUDKelvoRank", &TestRankWidget::s_RTTI},       {"HUDKelvoCompetitorsGhost", &TestGhostWidget::s_RTTI},
+        {"HUDKelvoCompetitorsGhost", &TestGhostWidget::s_RTTI},
         {"CAchievementsManager", &TestAchievements::s_RTTI}};
     for (const auto& [name, record] : served) names.names[name] = record;
     // The file path of the best ghost, not the in-memory store.
@@ -42,9 +44,12 @@ class TimeAttackScenarioTest : public RaceModeFixture {
     // The game prepares the race, and so loads its ghost, as the level
     // loads: the player's name is in the profile the game started with.
     UseProfileNamed(profile);
+    WriteDataFile(kRankOnlyHudPath, kRankOnlyHudLayout);
     auto* mode = dynamic_cast<GameModeKelvoTimeAttack*>(BootRace(10));
     if (!mode) return nullptr;
-    rank = Make<TestRankWidget>(Module());
+    // The real rank, shown, so that the mode's hiding of it tells.
+    rank = mode->GetHUDManager() ? mode->GetHUDManager()->GetRank() : nullptr;
+    if (rank) rank->ShowComponent();
     ghostPanel = Make<TestGhostWidget>(Module());
     dynamic_cast<TestHudManager*>(Module()->GetHUDManager());
     return mode;
@@ -90,7 +95,7 @@ class TimeAttackScenarioTest : public RaceModeFixture {
     booted = nullptr;
   }
 
-  TestRankWidget* rank = nullptr;
+  HUDKelvoRank* rank = nullptr;
   TestGhostWidget* ghostPanel = nullptr;
 };
 
@@ -135,7 +140,8 @@ TEST_F(TimeAttackScenarioTest, AFirstRunBecomesTheBestGhostThatTheNextRaceRidesA
   EXPECT_EQ(mode->GetGhostGap(), 0.0f);
   EXPECT_FALSE(ghostPanel->visible);
   EXPECT_GT(ghostPanel->changes, 0);
-  EXPECT_FALSE(rank->visible);
+  ASSERT_NE(rank, nullptr);
+  EXPECT_FALSE(rank->IsVisible());
   ASSERT_TRUE(mode->IsRaceFinished()) << "the player's finish ends the race";
   const float first = Racer(mode->GetLocalRacer())->finishTime;
   EXPECT_NEAR(first, 30.0f, 2 * kAttackTick);

@@ -3,6 +3,8 @@
 // checkpoint adds, the warning, running out of time and the stars.
 #include <gtest/gtest.h>
 
+#include "race/HUD/Widgets/HUDKelvoRank.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -31,7 +33,6 @@ class TimeChallengeScenarioTest : public RaceModeFixture {
     RaceModeFixture::SetUp();
     const std::pair<const char*, CRTTI*> served[] = {{"HUDManagerKelvo", &TestHudManager::s_RTTI},
                                                      {"HUDManager", &TestHudManager::s_RTTI},
-                                                     {"HUDKelvoRank", &TestRankWidget::s_RTTI},
                                                      {"HUDKelvoTCTimer", &TestTimeGainWidget::s_RTTI},
                                                      {"HUDKelvoFETimeLeft", &TestTimeLeftWidget::s_RTTI}};
     for (const auto& [name, record] : served) names.names[name] = record;
@@ -47,13 +48,15 @@ class TimeChallengeScenarioTest : public RaceModeFixture {
     source.race.mutators.clear();
     if (boostMadness) source.race.mutators = {"BoostMadness"};
     if (!times.empty()) WriteDataFile("Data/Maps/Track/Track_race_00_tc_times.scr", kTimesHeader + times);
+    WriteDataFile(kRankOnlyHudPath, kRankOnlyHudLayout);
     auto* mode = dynamic_cast<GameModeKelvoTimeChallenge*>(BootRace(10, kCheckpoints));
     if (!mode) return nullptr;
     dynamic_cast<TestHudManager*>(Module()->GetHUDManager());
     timer = Make<TestTimeGainWidget>(Module());
     panel = Make<TestTimeLeftWidget>(Module());
-    rank = Make<TestRankWidget>(Module());
-    rank->visible = true;
+    // The real rank, shown, so that the mode's hiding of it tells.
+    rank = mode->GetHUDManager() ? mode->GetHUDManager()->GetRank() : nullptr;
+    if (rank) rank->ShowComponent();
     return mode;
   }
   IGSObject* Checkpoint(const char* name) const {
@@ -68,7 +71,7 @@ class TimeChallengeScenarioTest : public RaceModeFixture {
 
   TestTimeGainWidget* timer = nullptr;
   TestTimeLeftWidget* panel = nullptr;
-  TestRankWidget* rank = nullptr;
+  HUDKelvoRank* rank = nullptr;
 };
 
 const char* const kTwoLaps =
@@ -122,7 +125,8 @@ TEST_F(TimeChallengeScenarioTest, CheckpointsAddTheirTimeOncePerLapFromTheColumn
     EXPECT_TRUE(panel->visible);
     // The HUD draws before the frame's time is taken off.
     EXPECT_NEAR(panel->shown, mode->GetTimeLeft(), 1.0f / 60.0f + 1e-4f);
-    EXPECT_FALSE(rank->visible);
+    ASSERT_NE(rank, nullptr);
+    EXPECT_FALSE(rank->IsVisible());
     TearDown();
     SetUp();
   }
