@@ -125,7 +125,7 @@ void MainMenuModule::OnCreateEditor() {
 }
 
 void MainMenuModule::InitUI() {
-  // The hook before the UI comes is empty in the framework.
+  OnBeforeInitUI();
   Level::InitUI();
 }
 

@@ -94,6 +94,8 @@ class MainMenuModule : public MenuModule,
   void OnUIScreenShown(int screen) override;
   void OnUIScreenHidden(int screen) override;
   void InitUI() override;
+  // Runs before the UI comes; nothing in the framework.
+  virtual void OnBeforeInitUI() {}
   void RegisterUiElements() override;
   void BindUIScreens() override;
   void OnUIPackLoading() override;
