@@ -19,8 +19,7 @@ namespace {
 using engine::ui::kNFEndTransIn;
 using engine::ui::kNFEndTransOut;
 
-// The edit box class comes with its own widget family; until a layout
-// builds one, no sender is one.
+// The screen base knows the edit box by its registered name only.
 bool IsEditBox(const IUIElement* element) {
   static CRTTI* const record = engine::rtti::FindClassByName("UIEditBox");
   return element && record && element->GetRTTI()->FromClass(record);

@@ -133,6 +133,7 @@ class UIButton : public UIElementStateControl {
   void ClearFocusSoundRequest() { FocusSoundRequested = false; }
   // Buttons that must never take the focus from their screen turn this off.
   void SetClickSetsFocus(bool on) { ClickSetsFocus = on; }
+  bool IsClickSetsFocus() const { return ClickSetsFocus; }
   bool SupressesDefaultClick() const { return (m_eSoundBehaviour & kSupressDefaultClick) != 0; }
   bool m_bPressSoundPlayed = false;
   bool m_bFocusSoundPlayed = false;

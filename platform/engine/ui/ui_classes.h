@@ -156,6 +156,9 @@ class IUIElementControl : public IUIElement {
   virtual void OnRBDownOut(float x, float y) { (void)x, (void)y; }
   virtual bool OnClickLB(float x, float y) { return (void)x, (void)y, false; }
   virtual bool OnClickRB(float x, float y) { return (void)x, (void)y, false; }
+  // The console's on-screen keyboard closed with the player's text. The PC
+  // has no such keyboard, so this engine never raises it.
+  virtual void OnKeyboardClosed(const wchar_t* result) { (void)result; }
 
  protected:
   void CopyUIState(const IUIElement& from) override;

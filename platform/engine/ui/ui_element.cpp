@@ -222,11 +222,13 @@ float IUIText::GetFontSize() const {
   return kDefaultFontSize;
 }
 
-void IUIText::GetTextExtentReal(float& width, float& height) const {
+void IUIText::GetTextExtentReal(float& width, float& height) const { GetTextExtentOf(shown_, width, height); }
+
+void IUIText::GetTextExtentOf(const std::wstring& text, float& width, float& height) const {
   size_t longest = 0;
   size_t lines = 1;
   size_t current = 0;
-  for (wchar_t c : shown_) {
+  for (wchar_t c : text) {
     if (c == L'\n') {
       ++lines;
       current = 0;
@@ -237,6 +239,12 @@ void IUIText::GetTextExtentReal(float& width, float& height) const {
   const float size = GetFontSize() * fontScale_;
   width = static_cast<float>(longest) * size * 0.5f * textScale_;
   height = size * static_cast<float>(lines);
+}
+
+float IUIText::GetTextLastCharPos(const std::wstring& text) const {
+  const size_t lineStart = text.rfind(L'\n');
+  const size_t count = lineStart == std::wstring::npos ? text.size() : text.size() - lineStart - 1;
+  return static_cast<float>(count) * GetFontSize() * fontScale_ * 0.5f * textScale_;
 }
 
 void IUIElement::SetInputFlag(bool IUIElement::*flag, bool on, bool children) {

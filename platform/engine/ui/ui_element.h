@@ -107,6 +107,9 @@ class IUIElement : public IUIElementTimeLine {
   void SetRelativePos(float x, float y) { pos_ = vec3(x, y, 0.0f); }
   void SetRelativePos(const vec3& pos) { pos_ = pos; }
   vec3 GetRelativePos() const { return pos_; }
+  // Where the element's left edge stands in its parent, at its top: a caret
+  // or a selection bar placed beside a text starts there.
+  vec3 GetRelativePosLeftAnchor() const { return vec3(pos_.x, pos_.y, 0.0f); }
   float GetX() const { return pos_.x; }
   float GetY() const { return pos_.y; }
   // Position in screen pixels: the parent's screen position is taken off.
@@ -278,6 +281,10 @@ class IUIText : public IUIElementView {
   // the font size each, scaled, and one font size a line.
   void GetTextExtentReal(float& width, float& height) const;
   void GetTextExtent(float& width, float& height) const { GetTextExtentReal(width, height); }
+  // The size another text would need in this text's font and scales.
+  void GetTextExtentOf(const std::wstring& text, float& width, float& height) const;
+  // How far from the text's left edge the last character of `text` ends.
+  float GetTextLastCharPos(const std::wstring& text) const;
   // The size the game registered the font with; the default when none.
   float GetFontSize() const;
   void SetShadow(float offsetX, float offsetY) { shadow_[0] = offsetX, shadow_[1] = offsetY; }

@@ -51,14 +51,14 @@ class WidgetGameFixture : public ai_test::OvalRaceFixture {
   }
   // `elements` is the body of a layout on the test screen; null when the
   // game did not stand.
-  WidgetTestScreen* Boot(const std::string& elements) {
+  WidgetTestScreen* Boot(const std::string& elements, const std::string& screenClass = "WidgetTestScreen") {
     CopyBundledData();
     WriteDataFile("Data/menu/scr/Fade.xui", "!screen(s)\n!element(s, s)\n!pos(f, f)\n!size(f, f)\n!text(s)\n"
                                             "!disabled(i)\n!nav(i, s)\n!prop(s, s)\n!frame(s, f)\n"
                                             "!stopframe(s, f)\n!template(s)\n!skin(s)\n!texture(s)\n"
                                             "!fields()\n!bool(s, i)\n!byte(s, i)\n!int(s, i)\n!float(s, f)\n"
                                             "!string(s, s)\n!wstring(s, s)\n"
-                                            "screen(\"WidgetTestScreen\")\n" + elements);
+                                            "screen(\"" + screenClass + "\")\n" + elements);
     if (!BootOval(1, 1) || !Module()) return nullptr;
     // The widgets' timings run on the game's clock, which the Oval's intro
     // film stops.
