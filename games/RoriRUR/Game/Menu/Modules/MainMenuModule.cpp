@@ -1,5 +1,6 @@
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 
+#include <memory>
 #include <set>
 
 #include "games/GameEngine/EngineServices.h"
@@ -83,6 +84,9 @@ bool DebugConfigWasRead() {
 }
 // Entry methods a build does not have yet are named once, not every entry.
 std::set<std::string> g_missingEntryMethods;
+// The in-game menu reads its entry's data as it shows and keeps none of it:
+// the menu holds the last one until the next entry replaces it.
+std::unique_ptr<IUIData> g_inGameEntryData;
 
 }  // namespace
 
@@ -98,6 +102,7 @@ void MainMenuModule::ResetMenuState() {
   g_MainMenuScreenIds = MainMenuScreenIds{};
   g_bMenuActive = false;
   g_missingEntryMethods.clear();
+  g_inGameEntryData.reset();
   ResetUrgentDialogReport();
 }
 
@@ -202,7 +207,10 @@ void MainMenuModule::RunEntryMode(int mode) {
       if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_MainMenuModuleDestroyActiveGameModuleMethod));
       hosting::DestroyNetGameInitInfo();
       break;
-    case 1: ShowMenuScreenOwned(ids.inGame, new UIDataBool(true), true, -1); break;
+    case 1:
+      g_inGameEntryData = std::make_unique<UIDataBool>(true);
+      ShowMenuScreenWith(ids.inGame, g_inGameEntryData.get(), true, -1);
+      break;
     case 2: break;
     case 3: ScheduleEntryMethod("LoadNextLevel"); return;
     case 4: ScheduleEntryMethod("ServerCreateNextLevel"); return;
