@@ -22,7 +22,7 @@ struct KelvoMenuScreenIds {
 };
 extern KelvoMenuScreenIds g_KelvoMenuScreenIds;
 
-class KelvoMenu : public MainMenuModule, public IMenuStartAction, public IKelvoMenuScreens {
+class KelvoMenu : public MainMenuModule, public IMenuStartAction, public IKelvoMenuScreens, public IMenuQuitQuestion {
  public:
   static constexpr int kClassId = 0x28020;
   static constexpr const char* kSkinPath = "data\\menu\\scr\\GameMenuSkin.xui";
@@ -53,6 +53,9 @@ class KelvoMenu : public MainMenuModule, public IMenuStartAction, public IKelvoM
 
   // IMenuStartAction: the entry mode the game chooses right after creating the module.
   void SetStartAction(int action) override { SetEntryMode(action); }
+  // IMenuQuitQuestion: the game's quit is a request; the main menu screen
+  // asks the player, and the request is carried out on the answer.
+  void AskToQuit() override { SetQuitRequested(true); }
   // IKelvoMenuScreens.
   IGSObject* GetCurrentScreen() const override;
   IGSObject* GetCommonScreen() const override;

@@ -301,6 +301,8 @@ class IGame : public virtual IGSObject {
   void OnPaint();
   // Lets the game wind down after the message loop ended.
   virtual bool TryQuit();
+  // The game asks to end: the quit message is posted once.
+  void ExitGame();
 
   // Runs at the end of the current frame (FIFO); a call posted while the
   // queue drains runs at the end of the next frame.

@@ -201,6 +201,14 @@ void IGame::OnPaint() {
   PostQuitMessage(0);
 }
 
+void IGame::ExitGame() {
+  engine::HostCallLog().Add("IGame::ExitGame");
+  MainLoopState& state = LoopState();
+  if (state.quitPosted) return;
+  state.quitPosted = true;
+  PostQuitMessage(0);
+}
+
 bool IGame::TryQuit() {
   engine::HostCallLog().Add("IGame::TryQuit");
   return true;

@@ -161,6 +161,10 @@ class CLevelMedia {
   // 20, background loading 30, fades 40.
   void SetUIOrder(int order) { uiOrder_ = order; }
   int GetUIOrder() const { return uiOrder_; }
+  // Off, the level's screens take no keys, pad buttons or mouse presses:
+  // the UI passes them by as if they were not shown.
+  void EnableInputs(bool on) { inputsEnabled_ = on; }
+  bool AreInputsEnabled() const { return inputsEnabled_; }
   // The screen a SetFocus (true) made the level's focused one; null when none.
   void SetFocusedUIScreen(IUIScreen* screen);
   IUIScreen* GetFocusedUIScreen() const;
@@ -327,6 +331,7 @@ class CLevelMedia {
   vec4 sunColor_{1.0f, 1.0f, 1.0f, 1.0f};
   bool uiManagerInitialised_ = false;
   int uiOrder_ = 0;
+  bool inputsEnabled_ = true;
   int focusedScreenId_ = 0;  // by object id: a screen deleted since reads as none
   bool renderFlag_ = false;
   mutable std::unique_ptr<CUIScreens> uiScreens_;

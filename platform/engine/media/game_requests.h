@@ -69,6 +69,19 @@ struct GameRequestState {
   std::vector<std::string> consoleCommands;
   int screenWidth = 1280;
   int screenHeight = 720;
+  // The display settings (display_mode.h): the colour depth of the mode, a
+  // resolution asked for and not yet applied (0 when none), the second video
+  // setting and the video flag with the values last applied, whether the
+  // display offers true colour, and the frames drawn out of turn.
+  int colourBits = 32;
+  int requestedWidth = 0;
+  int requestedHeight = 0;
+  int videoSetting = 0;
+  bool videoFlag = false;
+  int appliedVideoSetting = 0;
+  bool appliedVideoFlag = false;
+  bool trueColour = true;
+  int framesDrawnNow = 0;
   int loadedRPacks = 0;
   bool inEditor = false;
   std::vector<std::pair<float, float>> loadingPercentages;

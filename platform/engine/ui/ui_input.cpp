@@ -8,6 +8,7 @@
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/scheduler.h"
+#include "platform/engine/level/level.h"
 #include "platform/engine/services/devices.h"
 #include "platform/engine/ui/ui_classes.h"
 
@@ -62,6 +63,12 @@ wchar_t CharacterOf(int key) {
 
 bool TakesKind(const IUIElement* element, bool pad) { return pad ? element->IsProcessingJoy() : element->IsProcessingKb(); }
 
+// A screen of a level whose inputs are off takes nothing.
+bool LevelTakesInput(const IUIScreen* screen) {
+  const ILevel* level = screen->GetLevel();
+  return !level || level->AreInputsEnabled();
+}
+
 void CollectControls(IUIElement* element, std::vector<IUIElementControl*>& out) {
   for (IUIElement* child : element->GetChildren()) {
     if (auto* control = dynamic_cast<IUIElementControl*>(child)) out.push_back(control);
@@ -87,7 +94,7 @@ bool RouteButton(const Event& event) {
   // An overlay, a cursor or a fade above a menu has no focus of its own:
   // the keys pass it by.
   for (IUIScreen* screen : ScreensTopmostFirst()) {
-    if (!TakesKind(screen, pad)) continue;
+    if (!TakesKind(screen, pad) || !LevelTakesInput(screen)) continue;
     IUIElementControl* focus = screen->GetFocusElement();
     if (!focus || !TakesKind(focus, pad) || !focus->IsActuallyVisible()) continue;
     const int screenId = screen->GetID();
@@ -226,7 +233,7 @@ std::vector<IUIScreen*> ScreensTopmostFirst() {
 
 IUIElementControl* ControlAt(float x, float y) {
   for (IUIScreen* screen : ScreensTopmostFirst()) {
-    if (!screen->IsProcessingMouse()) continue;
+    if (!screen->IsProcessingMouse() || !LevelTakesInput(screen)) continue;
     if (IUIElementControl* found = DeepestAt(screen, x, y)) return found;
   }
   return nullptr;

@@ -410,6 +410,7 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   void OnMessageBoxClosed(int boxKind, int result) override;
   void OnDashboardMessageBoxResult(int boxKind, int result) override;
   bool OnDashboardOpened(int userIndex) override;
+  bool IsDashboardOpen() const { return m_DashboardOpen; }
   void OnDashboardClosed() override;
   virtual void PrepareProfileSave(bool force);
   virtual void ShowSaveNotification(bool show, float time);

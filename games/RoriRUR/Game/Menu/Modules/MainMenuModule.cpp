@@ -1,5 +1,6 @@
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 
+#include <memory>
 #include <set>
 
 #include "games/GameEngine/EngineServices.h"
@@ -11,6 +12,7 @@
 #include "games/RoriRUR/Game/Intro/IntroGameLink.h"
 #include "games/RoriRUR/Game/Menu/FadeOutWindow.h"
 #include "games/RoriRUR/Game/Menu/MenuBackground.h"
+#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Network/Hosting.h"
 #include "games/RoriRUR/Game/Menu/Modules/FadeOutModule.h"
 #include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
@@ -23,11 +25,42 @@
 
 CRTTIGameScript<MainMenuModule> MainMenuModule::s_RTTI("MainMenuModule", MainMenuModule::kClassId, &NoRTTIFields,
                                                        &MenuModule::s_RTTI);
-const CRTTIVoidMethod g_MainMenuModuleDestroyActiveGameModuleMethod(
-    &MainMenuModule::s_RTTI, "DestroyActiveGameModule",
-    &ScriptMethod<MainMenuModule, &MainMenuModule::DestroyActiveGameModule>);
-const CRTTIVoidMethod g_MainMenuModuleMenuInGameQuitFadeMethod(
-    &MainMenuModule::s_RTTI, "MenuInGame_QuitFade", &ScriptMethod<MainMenuModule, &MainMenuModule::MenuInGame_QuitFade>);
+// The script methods, in their registration order; each reaches the
+// virtual operation, so a derived module's override is what runs.
+#define MAIN_MENU_METHOD(var, name, op) \
+  const CRTTIVoidMethod var(&MainMenuModule::s_RTTI, name, &ScriptMethod<MainMenuModule, &MainMenuModule::op>)
+MAIN_MENU_METHOD(g_MainMenuModuleAfterNetworkGameDestroyedCallDelayedMethod,
+                 "AfterNetworkGameDestroyedCallDelayedMethod", AfterNetworkGameDestroyedCallDelayedMethod);
+MAIN_MENU_METHOD(g_MainMenuModuleClientDisconnectedMethod, "ClientDisconnected", ClientDisconnected);
+MAIN_MENU_METHOD(g_MainMenuModuleClientDisconnectedDelayedMethod, "ClientDisconnectedDelayed",
+                 ClientDisconnectedDelayed);
+MAIN_MENU_METHOD(g_MainMenuModuleClientJoinNextLevelMethod, "ClientJoinNextLevel", ClientJoinNextLevel);
+MAIN_MENU_METHOD(g_MainMenuModuleDelayedForceDestroyNetworkGameMethod, "DelayedForceDestroyNetworkGame",
+                 DelayedForceDestroyNetworkGame);
+MAIN_MENU_METHOD(g_MainMenuModuleDestroyActiveGameModuleMethod, "DestroyActiveGameModule", DestroyActiveGameModule);
+MAIN_MENU_METHOD(g_MainMenuModuleLoadNextLevelMethod, "LoadNextLevel", LoadNextLevel);
+MAIN_MENU_METHOD(g_MainMenuModuleMenuInGameQuitFadeMethod, "MenuInGame_QuitFade", MenuInGame_QuitFade);
+MAIN_MENU_METHOD(g_MainMenuModuleOnChangeResolutionMethod, "OnChangeResolution", OnChangeResolution);
+MAIN_MENU_METHOD(g_MainMenuModuleOnDelayedYesNoUrgentYesNoDialogMethod, "OnDelayedYesNoUrgentYesNoDialog",
+                 OnDelayedYesNoUrgentYesNoDialog);
+MAIN_MENU_METHOD(g_MainMenuModuleOnReleaseUrgentYesNoDialogMethod, "OnReleaseUrgentYesNoDialog",
+                 OnReleaseUrgentYesNoDialog);
+MAIN_MENU_METHOD(g_MainMenuModuleQuitGameMethod, "QuitGame", QuitGame);
+MAIN_MENU_METHOD(g_MainMenuModuleReleaseDashboardModeMethod, "ReleaseDashboardMode", ReleaseDashboardMode);
+MAIN_MENU_METHOD(g_MainMenuModuleRevertResolutionChangeMethod, "RevertResolutionChange", RevertResolutionChange);
+MAIN_MENU_METHOD(g_MainMenuModuleServerCreateNextLevelMethod, "ServerCreateNextLevel", ServerCreateNextLevel);
+MAIN_MENU_METHOD(g_MainMenuModuleShowDialogOnChangeResolutionOrRefreshMethod, "ShowDialogOnChangeResolutionOrRefresh",
+                 ShowDialogOnChangeResolutionOrRefresh);
+MAIN_MENU_METHOD(g_MainMenuModuleTryToShowUrgentYesNoDialogMethod, "TryToShowUrgentYesNoDialog",
+                 TryToShowUrgentYesNoDialog);
+MAIN_MENU_METHOD(g_MainMenuModuleUnblockTimedOutMenuMethod, "OnUnblockInputProcessingTimedOut_Menu",
+                 OnUnblockInputProcessingTimedOut_Menu);
+MAIN_MENU_METHOD(g_MainMenuModuleUnblockTimedOutGameMethod, "OnUnblockInputProcessingTimedOut_Game",
+                 OnUnblockInputProcessingTimedOut_Game);
+MAIN_MENU_METHOD(g_MainMenuModuleUnblockTimedOutGameSkipMovieMethod, "OnUnblockInputProcessingTimedOut_GameSkipMovie",
+                 OnUnblockInputProcessingTimedOut_GameSkipMovie);
+MAIN_MENU_METHOD(g_MainMenuModuleDelayedShowCurtainMethod, "DelayedShowCurtain", DelayedShowCurtain);
+#undef MAIN_MENU_METHOD
 
 MainMenuScreenIds g_MainMenuScreenIds;
 
@@ -51,6 +84,9 @@ bool DebugConfigWasRead() {
 }
 // Entry methods a build does not have yet are named once, not every entry.
 std::set<std::string> g_missingEntryMethods;
+// The in-game menu reads its entry's data as it shows and keeps none of it:
+// the menu holds the last one until the next entry replaces it.
+std::unique_ptr<IUIData> g_inGameEntryData;
 
 }  // namespace
 
@@ -66,6 +102,8 @@ void MainMenuModule::ResetMenuState() {
   g_MainMenuScreenIds = MainMenuScreenIds{};
   g_bMenuActive = false;
   g_missingEntryMethods.clear();
+  g_inGameEntryData.reset();
+  ResetUrgentDialogReport();
 }
 
 // ---- life ------------------------------------------------------------------------------------
@@ -78,6 +116,8 @@ void MainMenuModule::OnCreate() {
   TimerStart();
   RegisterUINamedFrames(this);
   InitUI();
+  // The mode a later change of the resolution is confirmed against.
+  UpdateScreenSize();
   engine::SelectSoundSet("main_menu");
 }
 
@@ -90,7 +130,7 @@ void MainMenuModule::OnCreateEditor() {
 }
 
 void MainMenuModule::InitUI() {
-  // The hook before the UI comes is empty in the framework.
+  OnBeforeInitUI();
   Level::InitUI();
 }
 
@@ -130,6 +170,9 @@ void MainMenuModule::OnDeactivate() {
   TimerStop();
   if (GameInputsConverter* converter = InputsConverter()) converter->Disable();
   if (g_BrimelGameState.activeGameModule) AudioFXOnMainMenuDeactivated();
+  StopBackgroundMovie();
+  // A forced end of the network game waits for nobody once the menu goes.
+  if (m_bForceDestroyNetworkGamePending) DelayedForceDestroyNetworkGame();
 }
 
 void MainMenuModule::RestoreOutputBuffer() { SetOutBufferVariable("i_out_buffer_on", m_bOutBufferOn ? 1 : 0); }
@@ -164,7 +207,10 @@ void MainMenuModule::RunEntryMode(int mode) {
       if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_MainMenuModuleDestroyActiveGameModuleMethod));
       hosting::DestroyNetGameInitInfo();
       break;
-    case 1: ShowMenuScreenOwned(ids.inGame, new UIDataBool(true), true, -1); break;
+    case 1:
+      g_inGameEntryData = std::make_unique<UIDataBool>(true);
+      ShowMenuScreenWith(ids.inGame, g_inGameEntryData.get(), true, -1);
+      break;
     case 2: break;
     case 3: ScheduleEntryMethod("LoadNextLevel"); return;
     case 4: ScheduleEntryMethod("ServerCreateNextLevel"); return;
@@ -382,13 +428,6 @@ bool MainMenuModule::AreNoBlockingScreensVisible() const {
 void MainMenuModule::OnScreenSwitchStarts(int backgroundFill, bool sceneSwitch) {
   (void)sceneSwitch;
   if (backgroundFill >= 0) SetBackgroundLayout(backgroundFill);
-}
-
-void MainMenuModule::CloseAllDialogs() {
-  for (int entry = 0; entry < MenuModuleScreenIds::kDialogEntries; ++entry) {
-    MenuYesNoDialog* dialog = GetYesNoDialog(entry);
-    if (dialog && dialog->m_pOwner && dialog->IsVisible()) dialog->m_pOwner->CloseYesNoDialog(dialog, true);
-  }
 }
 
 FadeOutModule* MainMenuModule::GetFadeModule() const {

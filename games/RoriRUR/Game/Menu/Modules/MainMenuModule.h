@@ -10,15 +10,18 @@
 #include <array>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "games/RoriRUR/Game/Game/FrontEndModules.h"
 #include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
+#include "games/RoriRUR/Game/Menu/FadeWindowLinks.h"
 #include "games/RoriRUR/Game/Menu/MainMenuScreenLinks.h"
 #include "games/RoriRUR/Game/Menu/MenuDialogLinks.h"
 #include "games/RoriRUR/Game/Menu/Modules/MenuModule.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
+#include "platform/engine/core/scheduler.h"
 #include "ui/Widgets/UIButton.h"
 
 class FadeOutModule;
@@ -26,6 +29,7 @@ class FadeOutWindow;
 class GameInputsConverter;
 class IUIData;
 class MenuBackground;
+class MenuYesNoDialogInfo;
 class UIMainMenuScreen;
 
 // The framework's menu screen ids, -1 until registered. They outlive every
@@ -45,6 +49,16 @@ struct MainMenuScreenIds {
 };
 extern MainMenuScreenIds g_MainMenuScreenIds;
 
+// The front end's main menu, which may join an invitation on its next showing.
+class IMenuMainJoinOnInvite {
+ public:
+  virtual ~IMenuMainJoinOnInvite() = default;
+  virtual void SetJoinOnInviteOnNextShow(bool join) = 0;
+};
+
+// The urgent dialog's misuse is reported once a run; back to unreported.
+void ResetUrgentDialogReport();
+
 class MainMenuModule : public MenuModule,
                        public IMainMenuScreenHost,
                        public IMenuCurrentScreen,
@@ -54,7 +68,9 @@ class MainMenuModule : public MenuModule,
                        public IMenuBlockingScreens,
                        public IUIResourceSource,
                        public IMenuLeaveHost,
-                       public IModuleMenuUi {
+                       public IModuleMenuUi,
+                       public IMenuPlatformDialogs,
+                       public IMenuInputBlockTimeouts {
  public:
   static constexpr int kClassId = 0x2201C;
   static CRTTIGameScript<MainMenuModule> s_RTTI;
@@ -78,6 +94,8 @@ class MainMenuModule : public MenuModule,
   void OnUIScreenShown(int screen) override;
   void OnUIScreenHidden(int screen) override;
   void InitUI() override;
+  // Runs before the UI comes; nothing in the framework.
+  virtual void OnBeforeInitUI() {}
   void RegisterUiElements() override;
   void BindUIScreens() override;
   void OnUIPackLoading() override;
@@ -175,8 +193,8 @@ class MainMenuModule : public MenuModule,
   bool IsInputBlocked() const override { return m_nInputBlock != 0; }
   int GetPackState() const override { return m_nPackState; }
   int GetMainMenuScreenId() const override { return g_MainMenuScreenIds._UI_MAIN; }
-  void QuitIfRequested() override {}
-  void RevertResolutionChange() override {}
+  void QuitIfRequested() override;
+  void RevertResolutionChange() override;
   void CloseAllDialogs() override;
   IUICursor* GetMenuCursor() const override;
   // IMenuCurrentScreen.
@@ -193,8 +211,10 @@ class MainMenuModule : public MenuModule,
   void ShowMenuScreenData(int screen, IUIData* data) override;
   void ShowMenuText(int screen, const std::string& text) override;
   void CloseMenu(bool flag) override;
-  void SetMenuReason(int reason) override { m_nMenuReason = reason; }
-  int GetMenuReason() const { return m_nMenuReason; }
+  // The reason a level hands over to the menu is what the menu does on its
+  // next entry (1: the in-game menu, 8: the screen it showed before).
+  void SetMenuReason(int reason) override { m_nEntryMode = reason; }
+  int GetMenuReason() const { return m_nEntryMode; }
   // IModuleMenuUi: the level module's in-game screens.
   void PrepareUiRequest(int request) override { (void)request; }
   void SetMenuMode(int mode) override { m_nMenuState = mode; }
@@ -215,6 +235,113 @@ class MainMenuModule : public MenuModule,
   int GetMenuMode() const override { return m_nPackState; }
   void RestoreOutputBuffer() override;
   bool IsBlockingScreenShown() const override { return !AreNoBlockingScreensVisible(); }
+
+  // ---- services (MainMenuModuleServices.cpp, MainMenuModuleUrgent.cpp,
+  // MainMenuModuleResolution.cpp); the quoted names are script methods.
+  // Input block modes.
+  static constexpr int kInputFree = 0, kInputBlockedByDashboard = 1, kInputBlockedByScreen = 2;
+  // Fade window kinds whose input block may time out.
+  static constexpr int kFadeMenu = 0, kFadeGame = 1, kFadeSkippableMovie = 2;
+  static constexpr int kDisplayChangeDialogType = 27;
+  static constexpr int kDisplayChangeCountdownSeconds = 15;
+  static constexpr float kUrgentRetrySeconds = 0.1f;
+  static constexpr float kDashboardReleaseSeconds = 0.5f;
+  static constexpr float kInputBlockGraceSeconds = 1.0f;
+  static constexpr const char* kUrgentAssertion = "m_UrgentDialogInfo == NULL && m_YesNoDialogInfoToRestore == NULL";
+
+  // Network-game events.
+  virtual void ScheduleAfterNetworkGameDestroyed(const CRTTIVoidFunctor& call, float seconds);
+  virtual void AfterNetworkGameDestroyedCallDelayedMethod();
+  virtual void ClientDisconnected();
+  virtual void ClientDisconnectedDelayed();
+  virtual void ClientJoinNextLevel() {}
+  virtual void ServerCreateNextLevel();
+  virtual void LoadNextLevel();
+  virtual void ScheduleForceDestroyNetworkGame(float seconds);
+  virtual void DelayedForceDestroyNetworkGame();
+  virtual void CancelForceDestroyNetworkGame();
+  bool IsForceDestroyNetworkGamePending() const { return m_bForceDestroyNetworkGamePending; }
+
+  // Resolution.
+  void UpdateScreenSize() override;
+  void OnChangeResolution() override;
+  virtual int SaveVideoSetting();
+  virtual bool SaveVideoFlag();
+  virtual void SetResolution1024x768();
+  virtual void SetResolution800x600();
+  virtual void ShowPleaseWait();
+  virtual void ShowDialogOnChangeResolutionOrRefresh();
+  int GetSavedDisplayMode() const { return m_nSavedDisplayMode; }
+
+  // Quitting.
+  virtual void SetQuitRequested(bool flag) { m_bQuitRequested = flag; }
+  bool IsQuitRequested() const { return m_bQuitRequested; }
+  virtual void QuitGame();
+  virtual void ExitGame() { QuitGame(); }
+  virtual void PrepareQuit() { OnBeforeQuit(); }
+  virtual void OnBeforeQuit() {}
+
+  // The urgent yes/no dialog; the module owns the info from here on.
+  virtual void QueueUrgentYesNoDialog(MenuYesNoDialogInfo* info, const CRTTIVoidFunctor& onShown,
+                                      const CRTTIVoidFunctor& onYes, const CRTTIVoidFunctor& onNo);
+  virtual bool IsUrgentDialogPending() const { return m_bUrgentDialogPending; }
+  virtual void TryToShowUrgentYesNoDialog();
+  virtual void OnDelayedYesNoUrgentYesNoDialog();
+  virtual void DeleteShownUrgentDialogInfo();
+  virtual void OnReleaseUrgentYesNoDialog();
+  virtual void CancelUrgentYesNoDialog();
+  virtual void ClearUrgentPauseRequest() { m_bUrgentPauseRequested = false; }
+  bool IsUrgentPauseRequested() const { return m_bUrgentPauseRequested; }
+  const MenuYesNoDialogInfo* GetUrgentDialogInfo() const { return m_UrgentDialogInfo.get(); }
+  void OnYesNoDialogYes(int typeCode, MenuYesNoDialog* dialog) override;
+  void OnYesNoDialogNo(int typeCode, MenuYesNoDialog* dialog) override;
+
+  // Input blocking.
+  virtual void BlockInput(bool byDashboard);
+  virtual void UnblockInput();
+  virtual void SetInputBlockMode(int mode);
+  virtual void ScheduleInputRelease();
+  virtual void ReleaseDashboardMode() { SetInputBlockMode(kInputFree); }
+  virtual void UpdateInputEnable();
+  virtual void EnableInputsUnlessBlocked();
+  virtual void EnableInputs(bool flag);
+  bool IsInputBlockedByDashboard() const { return m_nInputBlock == kInputBlockedByDashboard; }
+  int GetInputBlockMode() const { return m_nInputBlock; }
+  void StartInputBlockTimeout(int fadeType, float seconds) override;
+  void CancelInputBlockTimeout(int fadeType) override;
+  virtual void OnUnblockInputProcessingTimedOut_Menu() { OnInputBlockTimedOut(kFadeMenu); }
+  virtual void OnUnblockInputProcessingTimedOut_Game() { OnInputBlockTimedOut(kFadeGame); }
+  virtual void OnUnblockInputProcessingTimedOut_GameSkipMovie() { OnInputBlockTimedOut(kFadeSkippableMovie); }
+  virtual void OnInputBlockTimedOut(int fadeType);
+
+  // Dialog-wide actions.
+  virtual void AnswerVisibleDialogsYes();
+  virtual bool CurrentScreenWantsBack();
+  virtual bool HandleNetworkErrorScreen(bool dropNetworkState);
+  virtual bool ShowNetworkErrorOnScreen();
+
+  // The background movie and the curtain.
+  virtual void PlayBackgroundMovie(const std::string& name);
+  virtual void StopBackgroundMovie();
+  virtual void StopMovies() { StopBackgroundMovie(); }
+  virtual void SetCurtainShown(bool flag);
+  virtual void HideCurtain() { SetCurtainShown(false); }
+  virtual void DelayedShowCurtain() { SetCurtainShown(true); }
+
+  // IMenuPlatformDialogs: the game's platform dialogs go through the menu.
+  IGSObject* GetCurrentMenuScreen() const override;
+  IGSObject* GetMainMenuScreen() const override;
+  bool IsMessageWindowVisible() const override;
+  void CloseMessageWindow() override;
+  bool HasModalWindow() const override;
+  bool IsProgressWindowVisible() const override;
+  void Refresh() override;
+  void SwitchToMainMenuScreen() override { LeaveForMainMenuScreen(); }
+  bool ShowYesNoDialog(int type, const std::wstring& title, const std::wstring& text, IGSObject* owner,
+                       const CRTTIVoidMethod* shown, const CRTTIVoidMethod* yes, const CRTTIVoidMethod* no) override;
+  void CloseDialog() override;
+  void ClearDialogState() override;
+  void ShowPendingDialogAgain() override;
 
  protected:
   void RunEntryMode(int mode);
@@ -243,10 +370,44 @@ class MainMenuModule : public MenuModule,
   bool m_bPack4Loaded = false, m_bPack56Loaded = false;
   bool m_bInGameMenuFlag = false;
   bool m_bOutBufferOn = false;
-  int m_nMenuReason = -1;
   int m_nMenuState = 0;
   mutable std::map<std::string, bool> m_LayoutPresent;
+  int m_nSavedDisplayMode = 0;
+  int m_nSavedVideoSetting = 0;
+  bool m_bSavedVideoFlag = false;
+  CRTTIVoidFunctor m_DelayedNetworkCall;
+  bool m_bUrgentDialogPending = false;
+  bool m_bUrgentPauseRequested = false;
+  std::unique_ptr<MenuYesNoDialogInfo> m_UrgentDialogInfo;
+  std::unique_ptr<MenuYesNoDialogInfo> m_YesNoDialogInfoToRestore;
+  CRTTIVoidFunctor m_OnUrgentShown, m_OnUrgentYes, m_OnUrgentNo;
+  bool m_bForceDestroyNetworkGamePending = false;
+
+ private:
+  // The screen of the current id as the platform dialogs see it.
+  UIMainMenuScreen* CurrentMainMenuScreen(bool force) const { return GetMenuScreenOfClass(m_nCurrentScreen, force); }
+  void ScheduleOnFrameEnd(const CRTTIVoidMethod& method);
 };
 
+// The module's script methods, in their registration order.
+extern const CRTTIVoidMethod g_MainMenuModuleAfterNetworkGameDestroyedCallDelayedMethod;
+extern const CRTTIVoidMethod g_MainMenuModuleClientDisconnectedMethod;
+extern const CRTTIVoidMethod g_MainMenuModuleClientDisconnectedDelayedMethod;
+extern const CRTTIVoidMethod g_MainMenuModuleClientJoinNextLevelMethod;
+extern const CRTTIVoidMethod g_MainMenuModuleDelayedForceDestroyNetworkGameMethod;
 extern const CRTTIVoidMethod g_MainMenuModuleDestroyActiveGameModuleMethod;
+extern const CRTTIVoidMethod g_MainMenuModuleLoadNextLevelMethod;
 extern const CRTTIVoidMethod g_MainMenuModuleMenuInGameQuitFadeMethod;
+extern const CRTTIVoidMethod g_MainMenuModuleOnChangeResolutionMethod;
+extern const CRTTIVoidMethod g_MainMenuModuleOnDelayedYesNoUrgentYesNoDialogMethod;
+extern const CRTTIVoidMethod g_MainMenuModuleOnReleaseUrgentYesNoDialogMethod;
+extern const CRTTIVoidMethod g_MainMenuModuleQuitGameMethod;
+extern const CRTTIVoidMethod g_MainMenuModuleReleaseDashboardModeMethod;
+extern const CRTTIVoidMethod g_MainMenuModuleRevertResolutionChangeMethod;
+extern const CRTTIVoidMethod g_MainMenuModuleServerCreateNextLevelMethod;
+extern const CRTTIVoidMethod g_MainMenuModuleShowDialogOnChangeResolutionOrRefreshMethod;
+extern const CRTTIVoidMethod g_MainMenuModuleTryToShowUrgentYesNoDialogMethod;
+extern const CRTTIVoidMethod g_MainMenuModuleUnblockTimedOutMenuMethod;
+extern const CRTTIVoidMethod g_MainMenuModuleUnblockTimedOutGameMethod;
+extern const CRTTIVoidMethod g_MainMenuModuleUnblockTimedOutGameSkipMovieMethod;
+extern const CRTTIVoidMethod g_MainMenuModuleDelayedShowCurtainMethod;
