@@ -1,5 +1,7 @@
 #include "race/Menus/MenuInGameResultBase.h"
 
+#include "games/GameEngine/EngineServices.h"
+
 #include <cstring>
 
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
