@@ -229,3 +229,15 @@ void HUDManagerKelvo::AddHudResourceTextures(std::vector<std::string>& resources
     resources.push_back(texture);
   }
 }
+
+void HUDManager::ShowHudHint(const std::string& textKey, const std::wstring& text) {
+  m_HintKey = textKey;
+  m_HintText = text;
+  m_HintState = kStateShown;
+}
+
+void HUDManager::RemoveHudHint() {
+  m_HintKey.clear();
+  m_HintText.clear();
+  m_HintState = kStateNone;
+}

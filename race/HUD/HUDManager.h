@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
+#include "games/RoriRUR/Game/Modules/ModuleHints.h"
 #include "games/RoriRUR/Game/Modules/ModuleHudElements.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
 
@@ -19,7 +20,7 @@ class HUDScreen;
 class HUDTimer;
 class RaceCar;
 
-class HUDManager : public GameObject, public IModuleHudElements, public IModuleHudScreens {
+class HUDManager : public GameObject, public IModuleHudElements, public IModuleHudScreens, public IHudHintDisplay {
  public:
   static constexpr int kClassId = 0x220D1;
   static constexpr int kTableSize = 123;
@@ -74,6 +75,14 @@ class HUDManager : public GameObject, public IModuleHudElements, public IModuleH
   IGSObject* GetViewer() const { return m_Viewer; }
   IGSObject* GetViewerCamera() const { return m_ViewerCamera; }
 
+  // The single-player tutorial hint the HUD carries.
+  void ShowHudHint(const std::string& textKey, const std::wstring& text) override;
+  int GetHudHintState() const override { return m_HintState; }
+  bool CanRemoveHudHintAtOnce() const override { return true; }
+  void RemoveHudHint() override;
+  const std::string& GetHudHintKey() const { return m_HintKey; }
+  const std::wstring& GetHudHintText() const { return m_HintText; }
+
   // Whether a manager has loaded the HUD textures since the last one was made.
   static bool AreHudTexturesLoaded();
 
@@ -95,6 +104,9 @@ class HUDManager : public GameObject, public IModuleHudElements, public IModuleH
   IGSObject* m_ViewerCamera = nullptr;
   std::vector<HUDScreen*> m_HudScreens;
   int m_LayoutScreenId = -1;
+  std::string m_HintKey;
+  std::wstring m_HintText;
+  int m_HintState = kStateNone;
 };
 
 // The race game's HUD manager: the race layouts and the race widgets' getters.

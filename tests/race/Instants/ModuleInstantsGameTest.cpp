@@ -42,12 +42,17 @@ class CountdownDouble : public GameObject, public IModuleCountdownTimer {
 CRTTIGameScript<CountdownDouble> CountdownDouble::s_RTTI("ModuleInstantsCountdownDouble", 0x7E6302, &NoRTTIFields,
                                                          &GameObject::s_RTTI);
 
-// No hint manager stands in the race game yet.
+// The race modes make no hint manager: this one logs what the instant asks.
 class HintManagerDouble : public IHintManager, public IHintManagerControl {
  public:
   void Start() override {}
   void StopShowingHints() override {}
   IGSObject* GetCurrentHint() const override { return nullptr; }
+  void HandGameEvent(int) override {}
+  void EnableHintByName(const std::string&, act_HintWait*) override {}
+  void DeactivateCurrentHint() override {}
+  void LockHintsNow() override {}
+  void UnlockHintsIn(float) override {}
   IGSObject* FindHint(const std::string& id) override {
     log.push_back("find " + id);
     return id == "known" ? known : nullptr;

@@ -165,6 +165,10 @@ class TestMenuLevel : public ILevel, public IModuleMenuHost, public IModuleMenuU
     shown = true;
     calls.push_back("show " + std::to_string(screen) + " " + std::to_string(param));
   }
+  void ShowMenuScreenData(int screen, IUIData* data) override {
+    shown = true;
+    calls.push_back("show " + std::to_string(screen) + (data ? " with data" : " without data"));
+  }
   void ShowMenuText(int screen, const std::string& text) override {
     shown = true;
     calls.push_back("text " + std::to_string(screen) + " " + text);

@@ -45,6 +45,9 @@ class TestMainMenu : public ILevel, public ILevelLoadMenu, public IModuleMenuHos
     return found != screens.end() ? found->second : -1;
   }
   void ShowMenuScreen(int screen, int) override { SingleTestLog().push_back("menu: show " + std::to_string(screen)); }
+  void ShowMenuScreenData(int screen, IUIData*) override {
+    SingleTestLog().push_back("menu: show " + std::to_string(screen));
+  }
   void ShowMenuText(int screen, const std::string& text) override {
     SingleTestLog().push_back("menu: text " + std::to_string(screen) + " " + text);
   }

@@ -12,8 +12,8 @@
 namespace {
 
 // The controller takes every pad as its player's pad 0.
-constexpr int kPadDevice = 0;
-constexpr int kFullTurnHundredths = 36000;
+constexpr int kHintPadDevice = 0;
+constexpr int kHintHatFullTurn = 36000;
 
 qrv::wstring Translate(const char* key) { return g_pTools ? g_pTools->TranslateText(key) : qrv::wstring(); }
 
@@ -262,7 +262,7 @@ void HintReleaseConditions::OnJoyButton(int joystick, int button, bool pressed) 
   event.button = button;
   event.buttonPressed = pressed;
   event.joystick = joystick;
-  Record([&](const InputAction& a) { return a.MatchesKey(kPadDevice, button, pressed); }, event);
+  Record([&](const InputAction& a) { return a.MatchesKey(kHintPadDevice, button, pressed); }, event);
   if (m_Conditions.empty() && pressed) m_bAnyInput = true;
 }
 
@@ -273,7 +273,7 @@ void HintReleaseConditions::OnJoyAxis(int joystick, int axis, float value) {
   event.joystick = joystick;
   event.index = axis;
   event.axisValue = value;
-  Record([&](const InputAction& a) { return a.MatchesJoyAxis(kPadDevice, axis, value); }, event);
+  Record([&](const InputAction& a) { return a.MatchesJoyAxis(kHintPadDevice, axis, value); }, event);
 }
 
 void HintReleaseConditions::OnJoyPOV(int joystick, int hat, int angle) {
@@ -285,8 +285,8 @@ void HintReleaseConditions::OnJoyPOV(int joystick, int hat, int angle) {
   event.hatAngle = angle;
   // The actions take degrees, -1 for a centred hat; the replay keeps the
   // engine's own value for the controller, which converts it itself.
-  const int degrees = angle < 0 || angle >= kFullTurnHundredths ? -1 : angle / 100;
-  Record([&](const InputAction& a) { return a.MatchesJoyPOV(kPadDevice, hat, degrees); }, event);
+  const int degrees = angle < 0 || angle >= kHintHatFullTurn ? -1 : angle / 100;
+  Record([&](const InputAction& a) { return a.MatchesJoyPOV(kHintPadDevice, hat, degrees); }, event);
 }
 
 void HintReleaseConditions::GetPromptText(qrv::wstring& out) const {

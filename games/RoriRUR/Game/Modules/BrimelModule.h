@@ -242,6 +242,13 @@ class BrimelModule : public Level,
   // Level scripts' debug lines; only a network game has somewhere to show them.
   virtual void ShowDebugText(const qrv::string& text) { (void)text; }
   virtual void HideHintScreen();
+  virtual bool IsHintScreenShown() const;
+  // The HUD that shows tutorial hints, null without one.
+  IHudHintDisplay* GetHudHintDisplay() const;
+  // Takes the tutorial hint off the HUD, at once when it may go, else after
+  // a while so the player can finish reading it.
+  virtual void RemoveHudHint();
+  void RemoveHudHintNow();
   virtual int QueryObjectives(int value);
   virtual void ForwardToObjectives(IGSObject* object);
   virtual void OnObjectiveChanged(IGSObject* objective, bool silent);

@@ -6,7 +6,9 @@
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
+#include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "ui/Widgets/UIData.h"
 
 #define BRIMEL_OBJECTIVES_METHOD(var, name) \
   const CRTTIVoidMethod var(&BrimelModule::s_RTTI, #name, &ScriptMethod<BrimelModule, &BrimelModule::name>)
@@ -17,6 +19,7 @@ BRIMEL_OBJECTIVES_METHOD(g_BrimelModuleTryToSetTipLogsMethod, TryToSetTipLogs);
 BRIMEL_OBJECTIVES_METHOD(g_BrimelModuleClearTipLogsMethod, ClearTipLogs);
 BRIMEL_OBJECTIVES_METHOD(g_BrimelModuleHideObjectivesMethod, HideObjectives);
 BRIMEL_OBJECTIVES_METHOD(g_BrimelModuleShowObjectivesMenuMethod, ShowObjectivesMenu);
+BRIMEL_OBJECTIVES_METHOD(g_BrimelModuleRemoveHudHintNowMethod, RemoveHudHintNow);
 #undef BRIMEL_OBJECTIVES_METHOD
 
 namespace {
@@ -25,8 +28,16 @@ constexpr float kObjectiveSeconds = 5.0f;
 constexpr float kTipSeconds = 5.0f;
 constexpr const char* kObjectiveSound = "Mission_Objective";
 constexpr const char* kHintScreen = "MenuHint.xui";
+constexpr float kHudHintRemovalDelay = 5.0f;
 
 IModuleMenuHost* ObjectivesMenuHost() { return dynamic_cast<IModuleMenuHost*>(g_GameMenuModules.mainMenuModule); }
+
+// An objective on screen holds the tutorial hints back until it has gone.
+constexpr float kHintUnlockDelay = 4.0f;
+IHintManager* GameModeHints(IGSObject* mode) {
+  auto* gameMode = dynamic_cast<GameMode*>(mode);
+  return gameMode ? gameMode->GetHintManager() : nullptr;
+}
 
 }  // namespace
 
@@ -43,12 +54,15 @@ void BrimelModule::SetActiveObjective(const std::string& text, bool pressKey) {
   m_PressKey = pressKey;
   DisableCallMethod(&g_BrimelModuleSetActiveObjectiveNullMethod);
   CallMethodIn(&g_BrimelModuleSetActiveObjectiveNullMethod, kObjectiveSeconds);
-  if (!text.empty() && m_TipObjectives == 1) ClearTipObjectives();
+  if (text.empty()) return;
+  if (m_TipObjectives == 1) ClearTipObjectives();
+  if (IHintManager* hints = GameModeHints(GetCurrentGameMode())) hints->LockHintsNow();
 }
 
 void BrimelModule::SetActiveObjectiveNull() {
   DisableCallMethod(&g_BrimelModuleSetActiveObjectiveNullMethod);
   m_ActiveObjective.clear();
+  if (IHintManager* hints = GameModeHints(GetCurrentGameMode())) hints->UnlockHintsIn(kHintUnlockDelay);
   if (m_PressKey) {
     CallMethodIn(&g_BrimelModuleSetTipObjectivesPressKeyMethod, 1.0f);
     m_PressKey = false;
@@ -123,10 +137,9 @@ void BrimelModule::HideObjectives() {
 }
 
 void BrimelModule::ShowHintScreen(IGSObject* hint) {
-  (void)hint;
   IModuleMenuHost* menu = ObjectivesMenuHost();
   if (!menu || menu->IsMenuShown()) return;
-  menu->ShowMenuScreen(menu->GetMenuScreenId(kHintScreen), 0);
+  menu->ShowMenuScreenData(menu->GetMenuScreenId(kHintScreen), dynamic_cast<IUIData*>(hint));
   if (auto* link = dynamic_cast<IModuleMenuHost*>(m_MenuModule)) link->SetMenuReason(-1);
   if (auto* level = dynamic_cast<ILevel*>(g_GameMenuModules.mainMenuModule)) level->Activate(true);
   TimerStop();
@@ -140,6 +153,28 @@ void BrimelModule::HideHintScreen() {
   menu->CloseMenu(false);
   ResumeSoundCategories(3);
   TimerStart();
+}
+
+bool BrimelModule::IsHintScreenShown() const {
+  IModuleMenuHost* menu = ObjectivesMenuHost();
+  return menu && IsMenuScreenVisible(menu->GetMenuScreenId(kHintScreen));
+}
+
+IHudHintDisplay* BrimelModule::GetHudHintDisplay() const { return dynamic_cast<IHudHintDisplay*>(m_HUDManager); }
+
+void BrimelModule::RemoveHudHint() {
+  IHudHintDisplay* hud = GetHudHintDisplay();
+  if (!hud) return;
+  DisableCallMethod(&g_BrimelModuleRemoveHudHintNowMethod);
+  if (hud->CanRemoveHudHintAtOnce()) {
+    hud->RemoveHudHint();
+  } else {
+    CallMethodIn(&g_BrimelModuleRemoveHudHintNowMethod, kHudHintRemovalDelay);
+  }
+}
+
+void BrimelModule::RemoveHudHintNow() {
+  if (IHudHintDisplay* hud = GetHudHintDisplay()) hud->RemoveHudHint();
 }
 
 void BrimelModule::ShowHint(const std::string& text, float seconds, int kind,

@@ -43,7 +43,6 @@ constexpr int kSkipFadeWindow = 2;
 constexpr float kDefaultFastForward = 50.0f;
 constexpr int kSoundMaskMissionEnd = 3;
 constexpr const char* kSingleMissionEndScreen = "MenuMissionEnd.xui";
-constexpr const char* kSingleHintScreen = "MenuHint.xui";
 constexpr const char* kSingleMainMenuScreen = "MenuMain.xui";
 // Menu reasons the level hands its menu module.
 constexpr int kReasonMissionEnd = -1;
@@ -253,10 +252,7 @@ bool BrimelModuleSingle::IsMissionEndScreenVisible() const {
   return host && IsMenuScreenVisible(host->GetMenuScreenId(kSingleMissionEndScreen));
 }
 
-bool BrimelModuleSingle::IsHintScreenVisible() const {
-  IModuleMenuHost* host = MainMenuHost();
-  return host && IsMenuScreenVisible(host->GetMenuScreenId(kSingleHintScreen));
-}
+bool BrimelModuleSingle::IsHintScreenVisible() const { return IsHintScreenShown(); }
 
 bool BrimelModuleSingle::IsMovieBackgroundBusy() const {
   const IModuleMovieBackground* background = GetMovieBackground();

@@ -14,6 +14,7 @@
 class IBaseCamera;
 class IGSObject;
 class ILevel;
+class IUIData;
 
 // A tournament race record.
 class IModuleTournamentRace {
@@ -166,6 +167,8 @@ class IModuleMenuHost {
   // The id the menu module registered for a screen file; -1 before that.
   virtual int GetMenuScreenId(const char* screenFile) const = 0;
   virtual void ShowMenuScreen(int screen, int param) = 0;
+  // A screen over data its owner keeps (the menu never deletes it).
+  virtual void ShowMenuScreenData(int screen, IUIData* data) = 0;
   // A named screen with a text (an objective message: screen -1).
   virtual void ShowMenuText(int screen, const std::string& text) = 0;
   // Closes what it shows; deactivates now, or once it is no longer busy.

@@ -23,6 +23,20 @@ class IModuleHints {
   virtual int GetHintKind() const = 0;
 };
 
+// The HUD's face for the single-player tutorial hints: a text key with its
+// text, shown until removed.
+class IHudHintDisplay {
+ public:
+  static constexpr int kStateNone = 0;
+  static constexpr int kStateShown = 1;
+  virtual ~IHudHintDisplay() = default;
+  virtual void ShowHudHint(const std::string& textKey, const std::wstring& text) = 0;
+  virtual int GetHudHintState() const = 0;
+  // False while the hint must stay a little longer to be read.
+  virtual bool CanRemoveHudHintAtOnce() const = 0;
+  virtual void RemoveHudHint() = 0;
+};
+
 // The script side: `module` is the running level module (any object; one
 // without hints is skipped).
 void ShowHint(const std::string& text, IGSObject* module, float seconds, int kind,

@@ -14,6 +14,7 @@
 class CNetMessageReader;
 class CNetMessageWriter;
 class IGSObject;
+class act_HintWait;
 
 // What notices and scores need of a player or a team they name: whether it
 // is this machine's own, and its name once that is known.
@@ -309,6 +310,13 @@ class IHintManager {
   virtual void StopShowingHints() = 0;
   // The hint shown now, null when none.
   virtual IGSObject* GetCurrentHint() const = 0;
+  virtual void HandGameEvent(int eventId) = 0;
+  // The action (may be null) resumes its chain when the hint is gone.
+  virtual void EnableHintByName(const std::string& name, act_HintWait* waitingAction) = 0;
+  virtual void DeactivateCurrentHint() = 0;
+  // Only pause-game hints show while locked.
+  virtual void LockHintsNow() = 0;
+  virtual void UnlockHintsIn(float seconds) = 0;
 };
 
 // What a network level is, as a server tells others about it: its map, the

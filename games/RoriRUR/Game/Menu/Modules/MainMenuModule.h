@@ -190,6 +190,7 @@ class MainMenuModule : public MenuModule,
   bool IsMenuShown() const override;
   int GetMenuScreenId(const char* screenFile) const override;
   void ShowMenuScreen(int screen, int param) override;
+  void ShowMenuScreenData(int screen, IUIData* data) override;
   void ShowMenuText(int screen, const std::string& text) override;
   void CloseMenu(bool flag) override;
   void SetMenuReason(int reason) override { m_nMenuReason = reason; }

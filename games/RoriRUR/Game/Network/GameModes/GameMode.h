@@ -294,6 +294,22 @@ class GameMode : public GameObject,
   virtual void QuietPlayerHook();
   virtual IHintManager* GetHintManager() const { return m_HintManager; }
   virtual void CreateHintManager() {}
+  // The hint forwards; each does nothing without a hint manager.
+  virtual void StartHints() {
+    if (m_HintManager) m_HintManager->Start();
+  }
+  virtual void StopHints() {
+    if (m_HintManager) m_HintManager->StopShowingHints();
+  }
+  virtual void HandHintEvent(int eventId) {
+    if (m_HintManager) m_HintManager->HandGameEvent(eventId);
+  }
+  virtual void EnableHint(const std::string& name, act_HintWait* waitingAction) {
+    if (m_HintManager) m_HintManager->EnableHintByName(name, waitingAction);
+  }
+  virtual void DeactivateCurrentHint() {
+    if (m_HintManager) m_HintManager->DeactivateCurrentHint();
+  }
   virtual IGSObject* GetHintQuery() const { return nullptr; }
   virtual void AddScore(int kind, IGSObject* competitor, float amount);
   virtual void ShowGameInfo(std::wstring& text) { text = ShowLobbyStatus(); }

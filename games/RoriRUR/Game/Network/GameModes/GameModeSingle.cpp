@@ -25,6 +25,8 @@ void GameModeSingle::InitGameMode() {
   m_Initialised = true;
   BindLevelModule();
   CreateObserver();
+  // The single-player level's tutorial hints live as long as its mode.
+  CreateHintManager();
 }
 
 void GameModeSingle::OnBeingKilled(Pawn* victim, IGSObject* killer, IGSObject* owner, IGSObject* weapon, int flags) {
@@ -44,7 +46,7 @@ IGSObject* GameModeSingle::GetHintQuery() const { return m_HintManager ? m_HintM
 
 bool GameModeSingle::EndSingleGame() {
   m_LevelOver = true;
-  if (m_HintManager) m_HintManager->StopShowingHints();
+  StopHints();
   engine::Network().Host().Request("SingleGameEnded");
   return m_LevelModule ? m_LevelModule->RunEndOfLevel() : false;
 }
