@@ -139,7 +139,7 @@ void MenuModule::BindUIScreens() {
   }
   // The progress, password and server dialogs come with their own screens;
   // a layout that names none of them leaves the dialog unbound.
-  MenuYesNoDialog* progress = DialogScreen(ids.progress, false);
+  MenuYesNoDialog* progress = DialogScreen(ids.progress, true);
   m_pProgressDialog = dynamic_cast<IMenuProgressDialog*>(progress) ? progress : nullptr;
   MenuYesNoDialog* password = ids.password != -1 ? DialogScreen(ids.password, false) : nullptr;
   m_pPasswordDialog = dynamic_cast<IMenuPasswordDialog*>(password) ? password : nullptr;

@@ -146,14 +146,18 @@ TEST_F(MenuModuleGameTest, TheGameMakesTheModuleByItsNameAndItLoadsItsDialogsFro
     EXPECT_FALSE(dialog->IsVisible());
   }
   EXPECT_NE(menu->GetYesNoDialog(0), menu->GetYesNoDialog(1)) << "one layout, four dialogs";
-  // Without their own classes the progress and server dialogs stay unbound;
-  // the module registers no password layout at all.
+  // The bundled layout builds the progress dialog's own class, which the
+  // module binds; without its class the server dialog stays unbound, and the
+  // module registers no password layout at all.
   EXPECT_GE(ids.progress, 0);
-  EXPECT_EQ(menu->GetProgressDialog(), nullptr);
+  ASSERT_NE(menu->GetProgressDialog(), nullptr);
+  EXPECT_STREQ(menu->GetProgressDialog()->GetRTTI()->GetClassNameA(), "MenuProgressDialog");
   EXPECT_EQ(ids.password, -1);
   EXPECT_EQ(menu->GetPasswordDialog(), nullptr);
   EXPECT_EQ(menu->GetServerInfoDialog(), nullptr);
-  EXPECT_EQ(Asking()->ShowProgressDialog(37, "&PleaseWait&"), nullptr);
+  EXPECT_EQ(Asking()->ShowProgressDialog(37, "&PleaseWait&"), menu->GetProgressDialog());
+  EXPECT_TRUE(Asking()->HasModalDialog());
+  Asking()->HideProgressDialog(true);
   EXPECT_FALSE(Asking()->HasModalDialog());
 }
 
