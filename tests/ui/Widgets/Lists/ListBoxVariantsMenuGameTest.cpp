@@ -512,12 +512,13 @@ TEST_F(ListBoxVariantsMenuGameTest, ExcludedRowsLeaveTheListSilentlyAndComeBackW
   EXPECT_TRUE(rows[2]->IsVisible());
   // Clearing the list deletes the excluded row too, at the frame's end.
   const int excluded = rows[1]->GetID();
+  const int included = rows[0]->GetID();
   list->RemoveAllItems();
   EXPECT_EQ(list->GetExcludedCount(), 0);
   EXPECT_TRUE(Alive(excluded));
   ui->Tick();
   EXPECT_FALSE(Alive(excluded));
-  EXPECT_FALSE(Alive(rows[0]->GetID()));
+  EXPECT_FALSE(Alive(included));
 }
 
 }  // namespace
