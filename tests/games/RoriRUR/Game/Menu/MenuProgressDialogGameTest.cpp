@@ -36,7 +36,7 @@ class WaitingScreen : public UIMainMenuScreen {
 };
 CRTTIObject* CreateWaitingScreen() { return new WaitingScreen; }
 CRTTI* WaitingScreen::GetNativeClass() {
-  static CRTTI record("ProgressTestWaitingScreen", 0x2FF61, nullptr, &UIMainMenuScreen::s_RTTI, nullptr, nullptr, false,
+  static CRTTI record("ProgressTestWaitingScreen", 0x2FF62, nullptr, &UIMainMenuScreen::s_RTTI, nullptr, nullptr, false,
                       false, static_cast<int>(sizeof(WaitingScreen)), &CreateWaitingScreen);
   return &record;
 }
