@@ -14,19 +14,6 @@ void UIListBoxCentered::OnInit() {
   UpdateLayout(false);
 }
 
-void UIListBoxCentered::UpdateLayout(bool resizeItems) {
-  ResizePool(m_Capacity + 2 * m_SideRows);
-  PositionPool();
-  LayoutItems();
-  if (resizeItems) {
-    ResizeItemsToFit();
-    PositionPool();
-  }
-  LayoutItems();
-  UpdateScrollBarPosition();
-  UpdateScrollBarThumb();
-}
-
 void UIListBoxCentered::PositionPool() {
   for (int k = 0; k < GetPoolSize(); ++k) {
     UIButton* element = m_Items[static_cast<size_t>(k)];

@@ -20,7 +20,8 @@ class UIListBoxCentered : public UIListBoxFixed {
   // The window is fixed: one record and its side rows.
   void SetCapacity(int rows, bool resizeItems) override { (void)rows, (void)resizeItems; }
   void Refresh(int delta) override;
-  void UpdateLayout(bool resizeItems) override;
+  // The window and its side rows, no spare.
+  int GetPoolCapacity() const override { return m_Capacity + 2 * m_SideRows; }
   void LayoutItems() override;
   void PositionPool() override;
   void RotatePool(bool down) override;

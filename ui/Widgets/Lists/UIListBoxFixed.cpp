@@ -190,7 +190,7 @@ void UIListBoxFixed::ResizePool(int size) {
 }
 
 void UIListBoxFixed::UpdateLayout(bool resizeItems) {
-  ResizePool(m_Capacity + 1);
+  ResizePool(GetPoolCapacity());
   PositionPool();
   LayoutItems();
   if (resizeItems) {

@@ -54,6 +54,8 @@ class UIListBoxFixed : public UIListBox {
   void RemoveAllItems() override;
   void Refresh(int delta) override;
   void UpdateLayout(bool resizeItems) override;
+  // How many elements the pool keeps: a spare row beyond the window.
+  virtual int GetPoolCapacity() const { return m_Capacity + 1; }
   void LayoutItems() override;
 
   void OnInit() override;
