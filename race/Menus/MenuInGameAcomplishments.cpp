@@ -747,7 +747,8 @@ void MenuInGameAcomplishments::OpenMenu() {
   if (!menu || menu->IdIfShowable(target, network ? "MenuNetInGame.xui" : "MenuInGame.xui") < 0) return;
   SetState(kStateLeaving, true);
   const int self = network ? ids._UI_NET_ACOMPLISHMENTS : ids._UI_ACOMPLISHMENTS;
-  SwitchToUI(target, new UIDataInt(self), acd::kLeaveShowMode, true, true);
+  m_pLeaveData = std::make_unique<UIDataInt>(self);
+  SwitchToUI(target, m_pLeaveData.get(), acd::kLeaveShowMode, true, true);
 }
 
 void MenuInGameAcomplishments::OnBack() {

@@ -7,10 +7,12 @@
 // from card to card; it leaves by fading to the main menu, for the in-game
 // menu, by restarting the race or back to the result table.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "race/Menus/MenuInGameResultBase.h"
+#include "ui/Widgets/UIData.h"
 
 class IUIGroup;
 class IUIImage;
@@ -81,6 +83,8 @@ class MenuInGameAcomplishments : public MenuInGameResultBase {
   bool AreStarsShown() const { return m_bStarsShown; }
 
  private:
+  // The screen left for is handed this; it stays this screen's.
+  std::unique_ptr<UIDataInt> m_pLeaveData;
   struct Card {
     IUIGroup* group = nullptr;
     IUIText* title = nullptr;

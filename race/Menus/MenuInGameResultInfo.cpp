@@ -235,7 +235,8 @@ void MenuInGameResultInfo::SwitchToNextScreen() {
   auto* menu = dynamic_cast<MainMenuModule*>(g_GameMenuModules.mainMenuModule);
   const bool there = menu && menu->IdIfShowable(m_nNextScreenId, experience ? kExperienceLayout : kSimpleRaceLayout) >= 0;
   // The next screen takes the key's holder; a screen that is not there none.
-  SwitchToUI(m_nNextScreenId, there ? new UIDataString(m_TitleKey.c_str()) : nullptr, 0, false, true);
+  m_pNextScreenData = there ? std::make_unique<UIDataString>(m_TitleKey.c_str()) : nullptr;
+  SwitchToUI(m_nNextScreenId, m_pNextScreenData.get(), 0, false, true);
 }
 
 void MenuInGameResultInfo::RestartRaceOfMode() {

@@ -4,10 +4,12 @@
 // commentator's line, and, once its entry animation is over, the move on by
 // itself to the result table or the experience screen with the title's key.
 
+#include <memory>
 #include <string>
 
 #include "platform/engine/services/online_service.h"
 #include "race/Menus/MenuInGameResultBase.h"
+#include "ui/Widgets/UIData.h"
 
 class IUIText;
 
@@ -58,6 +60,9 @@ class MenuInGameResultInfo : public MenuInGameResultBase {
   IUIText* m_pResultTitleGlow = nullptr;
   int m_nNextScreenId = -1;
   std::string m_TitleKey;
+  // What the next screen is handed; it stays this screen's, as the screens
+  // that read it keep nothing of it.
+  std::unique_ptr<UIDataString> m_pNextScreenData;
   bool m_bTitleChosen = false;
   bool m_bFrameHandler = false;
 };
