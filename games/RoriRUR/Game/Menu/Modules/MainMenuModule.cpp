@@ -309,7 +309,11 @@ void MainMenuModule::ShowMenuScreen(int id, void* data, bool flag, int previousI
 void MainMenuModule::ShowMenuScreenOwned(int id, IUIData* holder, bool showFlag, int previousId) {
   // "Show again" of the current screen or a screen that is not there would
   // otherwise leave the holder to nobody.
-  if (!ShowMenuScreenWith(id, holder, showFlag, previousId)) ReleaseUIData(holder);
+  if (!ShowMenuScreenWith(id, holder, showFlag, previousId)) {
+    ReleaseUIData(holder);
+    return;
+  }
+  if (holder && holder->IsAutoDelete()) m_pShownHolder.reset(holder);
 }
 
 bool MainMenuModule::ShowMenuScreenWith(int id, void* data, bool showFlag, int previousId) {

@@ -125,7 +125,8 @@ class MainMenuModule : public MenuModule,
   void AllowBackgroundFilms(bool allow);
   // True when the screen was shown and took the data.
   virtual bool ShowMenuScreenWith(int id, void* data, bool showFlag, int previousId);
-  // A holder made for the screen: deleted when the screen is not shown.
+  // A holder made for the screen: deleted when the screen is not shown, else
+  // kept until the next such show (screens read it as they show, keep nothing).
   void ShowMenuScreenOwned(int id, IUIData* holder, bool showFlag, int previousId);
   virtual bool IsExclusiveScreen(int id) const;
   virtual void OnExclusiveScreenShown() {}
@@ -384,6 +385,7 @@ class MainMenuModule : public MenuModule,
   bool m_bForceDestroyNetworkGamePending = false;
 
  private:
+  std::unique_ptr<IUIData> m_pShownHolder;
   // The screen of the current id as the platform dialogs see it.
   UIMainMenuScreen* CurrentMainMenuScreen(bool force) const { return GetMenuScreenOfClass(m_nCurrentScreen, force); }
   void ScheduleOnFrameEnd(const CRTTIVoidMethod& method);
