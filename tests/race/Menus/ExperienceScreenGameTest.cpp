@@ -26,6 +26,7 @@
 #include "race/RaceCar/RaceCar.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuSharedState.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Menus/ResultMenuFixture.h"
 #include "tests/support/ui/UIDriver.h"
 
 namespace experience_screen_test {
@@ -68,20 +69,17 @@ std::string DumpField(const std::string& dump, const std::string& element, const
   return line.substr(from, line.find(' ', from) - from);
 }
 
-class ExperienceScreenGameTest : public ai_test::OvalRaceFixture {
+class ExperienceScreenGameTest : public result_menu_test::ResultMenuFixture {
  protected:
   void SetUp() override {
-    OvalRaceFixture::SetUp();
-    menu_test::ResetMenuSharedState();
-    UseTheProgramsGame();
+    ResultMenuFixture::SetUp();
     PendingAwards::ResetForTests();
   }
   void TearDown() override {
     engine::Tools().SetLanguageCode("");
     ui.reset();
-    menu_test::ResetMenuSharedState();
     PendingAwards::ResetForTests();
-    OvalRaceFixture::TearDown();
+    ResultMenuFixture::TearDown();
   }
 
   // Boots the program on the Oval, then starts the event as the event menu
@@ -90,12 +88,8 @@ class ExperienceScreenGameTest : public ai_test::OvalRaceFixture {
   GameModeKelvo* StartEvent(const char* name, int modeType) {
     ownDataFiles.emplace_back("Tournament.scr", BundledDataText("Tournament.scr") + kChallengeTournaments);
     ownDataFiles.emplace_back(kRaces, BundledDataText(kRaces) + kSoloRace);
-    CopyBundledData();
-    WriteOwnDataFiles();
-    BootAsTheProgram();
+    BootMenus();
     engine::Tools().SetLanguageCode("en");
-    menu = dynamic_cast<KelvoMenu*>(g_GameMenuModules.mainMenuModule);
-    ui = std::make_unique<ui_driver::UIDriver>([this](int frames) { Frames(frames); });
     TournamentManager* tournaments = GetTournamentManager();
     if (!menu || !tournaments) return nullptr;
     TournamentEvent* event = nullptr;
@@ -160,9 +154,6 @@ class ExperienceScreenGameTest : public ai_test::OvalRaceFixture {
     ASSERT_TRUE(ui->RunUntil([this] { return menu->GetCurrentScreenId() == g_MainMenuScreenIds._UI_MAIN; }, 60 * 5));
     EXPECT_EQ(CurrentRaceMode(), nullptr) << "the race's level went with the fade";
   }
-
-  KelvoMenu* menu = nullptr;
-  std::unique_ptr<ui_driver::UIDriver> ui;
 };
 
 TEST_F(ExperienceScreenGameTest, AWonGateChallengeFromItsEventShowsTheCardsAfterTheTitleAndContinueLeavesForTheMenu) {

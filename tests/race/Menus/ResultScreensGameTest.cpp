@@ -25,6 +25,7 @@
 #include "race/RaceCar/RaceCar.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuSharedState.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Menus/ResultMenuFixture.h"
 #include "tests/support/ui/UIDriver.h"
 #include "ui/Widgets/UIButton.h"
 
@@ -49,27 +50,17 @@ constexpr const char* kButtonsLayout =
     " element(\"UIButton\", \"ButtonQuit\") {\n  pos(700.0, 500.0)\n  size(200.0, 40.0)\n }\n"
     "}\n";
 
-class ResultScreensGameTest : public ai_test::OvalRaceFixture {
+class ResultScreensGameTest : public result_menu_test::ResultMenuFixture {
  protected:
-  void SetUp() override {
-    OvalRaceFixture::SetUp();
-    menu_test::ResetMenuSharedState();
-    UseTheProgramsGame();
-  }
   void TearDown() override {
     SoundSetExclusiveEnabled(false);
     ui.reset();
     g_GameMenuModules.dashboard = savedDashboard;
-    menu_test::ResetMenuSharedState();
-    OvalRaceFixture::TearDown();
+    ResultMenuFixture::TearDown();
   }
   bool Boot() {
-    CopyBundledData();
-    WriteOwnDataFiles();
-    BootAsTheProgram();
+    BootMenus();
     mode = CurrentRaceMode();
-    menu = dynamic_cast<KelvoMenu*>(g_GameMenuModules.mainMenuModule);
-    ui = std::make_unique<ui_driver::UIDriver>([this](int frames) { Frames(frames); });
     savedDashboard = g_GameMenuModules.dashboard;
     return mode && menu;
   }
@@ -103,9 +94,7 @@ class ResultScreensGameTest : public ai_test::OvalRaceFixture {
   }
 
   GameModeKelvo* mode = nullptr;
-  KelvoMenu* menu = nullptr;
   IDashboard* savedDashboard = nullptr;
-  std::unique_ptr<ui_driver::UIDriver> ui;
 };
 
 TEST_F(ResultScreensGameTest, TheIdleRidersForcedFinishEndsOnTheNotFinishedTitleAndMovesOnToTheTable) {

@@ -33,6 +33,7 @@
 #include "race/GameModes/RaceModeFaces.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuSharedState.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Menus/ResultMenuFixture.h"
 #include "tests/support/ui/UIDriver.h"
 #include "ui/Menus/EventSeries.h"
 #include "ui/Widgets/UIButton.h"
@@ -49,26 +50,15 @@ struct ModeAccess : GameModeKelvo {
 constexpr int kEnter = 28;
 constexpr int kEscape = 1;
 
-class ResultTableGameTest : public ai_test::OvalRaceFixture {
+class ResultTableGameTest : public result_menu_test::ResultMenuFixture {
  protected:
-  void SetUp() override {
-    OvalRaceFixture::SetUp();
-    menu_test::ResetMenuSharedState();
-    UseTheProgramsGame();
-  }
   void TearDown() override {
-    ui.reset();
     EventSeriesSetting = 0;
-    menu_test::ResetMenuSharedState();
-    OvalRaceFixture::TearDown();
+    ResultMenuFixture::TearDown();
   }
   bool Boot() {
-    CopyBundledData();
-    WriteOwnDataFiles();
-    BootAsTheProgram();
+    BootMenus();
     mode = CurrentRaceMode();
-    menu = dynamic_cast<KelvoMenu*>(g_GameMenuModules.mainMenuModule);
-    ui = std::make_unique<ui_driver::UIDriver>([this](int frames) { Frames(frames); });
     return mode && menu;
   }
   Screen* Table(bool load = false) const {
@@ -92,8 +82,6 @@ class ResultTableGameTest : public ai_test::OvalRaceFixture {
   static std::wstring Translated(const char* key) { return std::wstring(g_pTools->TranslateText(key).c_str()); }
 
   GameModeKelvo* mode = nullptr;
-  KelvoMenu* menu = nullptr;
-  std::unique_ptr<ui_driver::UIDriver> ui;
 };
 
 TEST_F(ResultTableGameTest, TheTableListsTheFieldsFirstFourTheGapAndTheRiderTheForcedEndFinishedThenContinueLeaves) {
