@@ -61,6 +61,7 @@ void IUIElement::CopyUIState(const IUIElement& from) {
   pos_ = from.pos_;
   scale_ = from.scale_;
   rotation_ = from.rotation_;
+  pivot_ = from.pivot_;
   roundPosition_ = from.roundPosition_;
   flags2_ = from.flags2_;
   for (const SNamedFrame& frame : from.GetNamedFrames()) AddNamedFrame(frame.id, frame.time, frame.stop);

@@ -125,6 +125,10 @@ class IUIElement : public IUIElementTimeLine {
   // Drawing rotation in degrees about the element's corner.
   void SetRotation(float degrees) { rotation_ = degrees; }
   float GetRotation() const { return rotation_; }
+  // The point the element is turned and placed about, from its corner (the
+  // layout's "pivot"); the corner itself by default.
+  void SetPivot(const vec3& pivot) { pivot_ = pivot; }
+  vec3 GetPivot() const { return pivot_; }
   // Kept for the renderer: whether it snaps the element to whole pixels (on
   // by default); smooth scrolling turns it off.
   void SetRoundPosition(bool round) { roundPosition_ = round; }
@@ -199,6 +203,7 @@ class IUIElement : public IUIElementTimeLine {
   vec3 pos_;
   vec3 scale_{1.0f, 1.0f, 1.0f};
   float rotation_ = 0.0f;
+  vec3 pivot_;
   bool roundPosition_ = true;
   uint8_t flags2_ = 0;
 };

@@ -200,6 +200,18 @@ bool RouteMouseButton(const Event& event, float x, float y) {
   return true;
 }
 
+// The sticks move what has the focus on the topmost screen that takes the
+// pad; a control that does not answer leaves the axis to the game.
+bool RouteJoyAxis(const Event& event) {
+  for (IUIScreen* screen : ScreensTopmostFirst()) {
+    if (!TakesKind(screen, true) || !LevelTakesInput(screen)) continue;
+    IUIElementControl* focus = screen->GetFocusElement();
+    if (!focus || !TakesKind(focus, true) || !focus->IsActuallyVisible()) continue;
+    return focus->OnInputJoyAxis(event.pad, event.code, event.value);
+  }
+  return false;
+}
+
 IUIElementControl* DeepestAt(IUIElement* element, float x, float y) {
   const auto& children = element->GetChildren();
   // The last child is drawn on top, so it is asked first.
@@ -247,6 +259,8 @@ bool RouteInput(const Event& event) {
       return RouteMouseAxis(event, x, y);
     case EventKind::kMouseButton:
       return RouteMouseButton(event, x, y);
+    case EventKind::kJoyAxis:
+      return RouteJoyAxis(event);
     default:
       return false;
   }

@@ -24,7 +24,7 @@ namespace {
 // the file's first line continues: a file needs no declarations of its own
 // (older ones keep theirs, which say the same) and its line numbers hold.
 constexpr const wchar_t* kLayoutKeywords =
-    L"!screen(s) !element(s, s) !pos(f, f) !size(f, f) !hidden(i) !text(s) !font(s) !texture(s) "
+    L"!screen(s) !element(s, s) !pos(f, f) !size(f, f) !pivot(f, f) !hidden(i) !text(s) !font(s) !texture(s) "
     L"!disabled(i) !frame(s, f) !stopframe(s, f) !key(s, f, f) !nav(i, s) !prop(s, s) !focus() !fields() !bool(s, i) "
     L"!byte(s, i) !int(s, i) !float(s, f) !string(s, s) !wstring(s, s) !template(s) !skin(s) ";
 
@@ -289,13 +289,16 @@ void CLayoutBuilder::ApplyFields(IUIElement* element, const CWVPARSE_KEYWORD& ke
 bool CLayoutBuilder::ApplyPlace(IUIElement* element, const CWVPARSE_KEYWORD& keyword) {
   const bool pos = std::strcmp(keyword.name, "pos") == 0;
   const bool size = std::strcmp(keyword.name, "size") == 0;
-  if (!pos && !size && std::strcmp(keyword.name, "hidden") != 0) return false;
+  const bool pivot = std::strcmp(keyword.name, "pivot") == 0;
+  if (!pos && !size && !pivot && std::strcmp(keyword.name, "hidden") != 0) return false;
   double x = 0.0;
   double y = 0.0;
-  if (!NumberParam(keyword, 0, x) || ((pos || size) && !NumberParam(keyword, 1, y))) {
+  if (!NumberParam(keyword, 0, x) || ((pos || size || pivot) && !NumberParam(keyword, 1, y))) {
     Bad(keyword, "wrong parameters for");
   } else if (pos) {
     element->SetRelativePos(static_cast<float>(x), static_cast<float>(y));
+  } else if (pivot) {
+    element->SetPivot(vec3(static_cast<float>(x), static_cast<float>(y), 0.0f));
   } else if (size) {
     if (x < 0.0 || y < 0.0) Bad(keyword, "negative");
     else element->SetSize(static_cast<float>(x), static_cast<float>(y));
