@@ -120,6 +120,10 @@ class IUIElementControl : public IUIElement {
   // disabled and unfocusable controls; false when nothing takes it.
   bool ProcessNavigationMessage(const EUIMessage::SUIMessage* message);
   IUIElementControl* GetNavigationConnection(int direction) const;
+  // Walks the connections of a direction, from this control (includeSelf)
+  // or the one it leads to, to the first the player can use; with focus it
+  // takes the focus. False when none can.
+  bool FollowNavigation(int direction, bool focus, bool includeSelf);
   void SetNewNavigationConnection(int direction, IUIElementControl* target);
   // The element a direction leads to, by name as the layout gave it; empty
   // when the layout gave none.

@@ -232,6 +232,17 @@ bool IUIElementControl::ProcessNavigationMessage(const EUIMessage::SUIMessage* m
   return false;
 }
 
+bool IUIElementControl::FollowNavigation(int direction, bool focus, bool includeSelf) {
+  std::set<const IUIElementControl*> seen;
+  IUIElementControl* next = includeSelf ? this : GetNavigationConnection(direction);
+  if (!includeSelf) seen.insert(this);
+  for (; next && seen.insert(next).second; next = next->GetNavigationConnection(direction)) {
+    if (!TakesNavigation(next)) continue;
+    return !focus || next->SetFocus(true, direction + 1);
+  }
+  return false;
+}
+
 IUIElementControl* IUIElementControl::GetNavigationConnection(int direction) const {
   if (const auto set = connections_.find(direction); set != connections_.end()) {
     return LiveById<IUIElementControl>(set->second);
