@@ -1,6 +1,8 @@
 #include "race/Progression/Achievements/Achievements.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <climits>
 
 #include "games/GameEngine/EngineServices.h"
@@ -148,6 +150,11 @@ bool CAchievementBase::IsKnownOnPlatform() const {
 }
 
 void CAchievementBase::GetName(std::string& name) const { name = GetAchievementName(m_Index); }
+
+void CAchievementBase::GetIconTexture(std::string& texture) const {
+  texture = std::string("achievement_") + GetAchievementName(m_Index);
+  std::transform(texture.begin(), texture.end(), texture.begin(), [](unsigned char c) { return std::tolower(c); });
+}
 
 void CAchievementBase::GetProfileKey(std::string& key) const {
   key = "Achievement_" + std::string(GetAchievementName(m_Index)) + "_ID_" + std::to_string(m_PlatformId);

@@ -51,6 +51,8 @@ class CAchievementBase {
   void SetState(int state) { m_State = state; }
   int GetState() const { return m_State; }
   void GetName(std::string& name) const;
+  // The menus' picture of it: "achievement_" and its name in lower case.
+  void GetIconTexture(std::string& texture) const;
   void GetProfileKey(std::string& key) const;
   int GetIndex() const { return m_Index; }
   int GetPlatformId() const { return m_PlatformId; }
