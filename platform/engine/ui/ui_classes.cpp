@@ -1,6 +1,7 @@
 #include "platform/engine/ui/ui_classes.h"
 
 #include "platform/engine/core/rtti.h"
+#include "platform/filesystem/utf8.h"
 
 namespace {
 
@@ -78,3 +79,47 @@ CRTTI* IUIScreen::GetNativeClass() {
   return UIRecord<IUIScreen>("IUIScreen", kUIScreenClassId, IUIScene::GetNativeClass());
 }
 CRTTI* IUIScreen::GetRTTI() const { return GetNativeClass(); }
+
+// ---- the rich-text element's cells -----------------------------------------------------------
+
+namespace {
+
+std::string Utf8(const wchar_t* text) {
+  std::string out;
+  return text && fs::utf8::encode_strict(text, out) ? out : std::string();
+}
+
+}  // namespace
+
+int IUIHtml::Register(const std::string& name, bool image) {
+  if (name.empty() || source_.find(name) == std::string::npos) return -1;
+  cells_.push_back(SCell{nextCellId_, name, image, image ? std::string() : name});
+  return nextCellId_++;
+}
+
+int IUIHtml::RegisterTextElement(const wchar_t* name) {
+  return Register(Utf8(name), false);
+}
+
+int IUIHtml::RegisterImageElement(const char* name) { return Register(name ? name : "", true); }
+
+const IUIHtml::SCell* IUIHtml::FindCell(int id) const {
+  for (const SCell& cell : cells_) {
+    if (cell.id == id) return &cell;
+  }
+  return nullptr;
+}
+
+bool IUIHtml::ReplaceText(int id, const wchar_t* text) {
+  auto* cell = const_cast<SCell*>(FindCell(id));
+  if (!cell || cell->image) return false;
+  cell->value = Utf8(text);
+  return true;
+}
+
+bool IUIHtml::ReplaceImage(int id, const char* texture) {
+  auto* cell = const_cast<SCell*>(FindCell(id));
+  if (!cell || !cell->image) return false;
+  cell->value = texture ? texture : "";
+  return true;
+}

@@ -192,19 +192,40 @@ class IUIHtml : public IUIElementView {
   CRTTI* GetRTTI() const override;
   // `parse` asks the renderer to lay the source out again at once; headless
   // only the flag of the last call is kept.
+  // A new source drops the cells registered on the old one.
   void SetSourceString(const char* source, bool parse = false) {
     source_ = source ? source : "";
     parsed_ = parse;
+    cells_.clear();
   }
   const std::string& GetSourceString() const { return source_; }
   bool WasSourceParsed() const { return parsed_; }
+
+  // The source's replaceable words and images by their names; each
+  // registration answers an id of its own, -1 for a name the source lacks.
+  struct SCell {
+    int id = 0;
+    std::string name;
+    bool image = false;
+    std::string value;
+  };
+  int RegisterTextElement(const wchar_t* name);
+  int RegisterImageElement(const char* name);
+  bool ReplaceText(int id, const wchar_t* text);
+  bool ReplaceImage(int id, const char* texture);
+  const std::vector<SCell>& GetCells() const { return cells_; }
+  const SCell* FindCell(int id) const;
 
  protected:
   void CopyUIState(const IUIElement& from) override;
 
  private:
+  int Register(const std::string& name, bool image);
+
   std::string source_;
   bool parsed_ = false;
+  std::vector<SCell> cells_;
+  int nextCellId_ = 0;
 };
 
 // Scenes and screens are controls: a screen answers keys and buttons it

@@ -63,6 +63,13 @@ void DumpElement(const IUIElement& element, int depth, std::string& out) {
   }
   if (text) out += " text=\"" + Narrow(text->GetShownText()) + "\"";
   if (image) out += std::string(" texture=\"") + image->GetTexture() + "\"";
+  if (const auto* html = dynamic_cast<const IUIHtml*>(&element); html && !html->GetCells().empty()) {
+    out += " cells=\"";
+    for (const IUIHtml::SCell& cell : html->GetCells()) {
+      out += (&cell == &html->GetCells().front() ? "" : ";") + cell.name + "=" + cell.value;
+    }
+    out += "\"";
+  }
   if (const auto* view = dynamic_cast<const IUIElementView*>(&element)) out += ViewLook(*view);
   out += std::string(" frame=") + LastNamedFrame(element) + Format(" time=%.3f", element.GetAnimationTime()) +
          Place(element);
