@@ -364,7 +364,7 @@ void MenuInGame::MainMenu() {
   if (GameModeKelvo* mode = CurrentRaceMode()) {
     // A race left while it runs keeps what the player changed in it.
     const int state = mode->GetRaceState();
-    if (state == 5 || state == 6) mode->OnLeaveRace();
+    if (state == race_mode::kRunning || state == race_mode::kFinishing) mode->OnLeaveRace();
   }
   MainMenuModule* module = TheMenuModule();
   FadeOutWindow* fade = GetFadeWindow(0);
