@@ -97,6 +97,7 @@ class UIButton : public UIElementStateControl {
   void SetPressSelects(bool on) { PressSelects = on; }
   bool IsPressSelects() const { return PressSelects; }
   uint8_t GetSoundBehaviour() const { return m_eSoundBehaviour; }
+  void SetSoundBehaviour(uint8_t bits) { m_eSoundBehaviour = bits; }
   const std::string& GetFocusSound() const { return m_sFocusSound; }
   const std::string& GetPressSound() const { return m_sPressSound; }
   const std::string& GetLockedPressSound() const { return m_sLockedPressSound; }

@@ -109,19 +109,19 @@ void UISlidingButton::OnMouseMove(float x, float y) {
 bool UISlidingButton::OnInputMouseButton(int button, bool pressed, float x, float y) {
   if (button != 0 || pressed || !m_bDragging) return false;
   if (InExtents(x, y)) {
-    OnLBUp(x, y);
+    ReleaseOver(x, y);
   } else {
-    OnLBUpOut(x, y);
+    ReleaseOutside(x, y);
   }
   return false;
 }
 
-void UISlidingButton::OnLBUp(float x, float y) {
+void UISlidingButton::ReleaseOver(float x, float y) {
   DragTo(x, y);
   StopDrag();
 }
 
-void UISlidingButton::OnLBUpOut(float x, float y) {
+void UISlidingButton::ReleaseOutside(float x, float y) {
   (void)x, (void)y;
   StopDrag();
 }

@@ -50,8 +50,8 @@ class UISlidingButton : public UIButton {
 
  private:
   // The release of a drag over the thumb, and anywhere else.
-  void OnLBUp(float x, float y);
-  void OnLBUpOut(float x, float y);
+  void ReleaseOver(float x, float y);
+  void ReleaseOutside(float x, float y);
   void DragTo(float x, float y);
   void StopDrag();
   void UpdateLogicPos();

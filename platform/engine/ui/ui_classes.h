@@ -155,6 +155,10 @@ class IUIElementControl : public IUIElement {
     return (void)button, (void)pressed, (void)x, (void)y, false;
   }
   virtual void OnLBDown(float x, float y) { (void)x, (void)y; }
+  // The left button came up over the control (before its click, if any).
+  virtual void OnLBUp(float x, float y) { (void)x, (void)y; }
+  // The cursor left the control it was over.
+  virtual void OnMouseMoveOut() {}
   virtual void OnRBDown(float x, float y) { (void)x, (void)y; }
   virtual void OnLBDownOut(float x, float y) { (void)x, (void)y; }
   virtual void OnRBDownOut(float x, float y) { (void)x, (void)y; }

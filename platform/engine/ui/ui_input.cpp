@@ -138,10 +138,12 @@ bool RouteButton(const Event& event) {
 
 void Hover(IUIElementControl* control, float x, float y) {
   SInputState& state = State();
-  if (!control) {
+  const int left = state.hoverId;
+  if (left && (!control || left != control->GetID())) {
     state.hoverId = 0;
-    return;
+    if (IUIElementControl* previous = LiveById<IUIElementControl>(left)) previous->OnMouseMoveOut();
   }
+  if (!control) return;
   if (state.hoverId != control->GetID()) {
     state.hoverId = control->GetID();
     control->OnMouseEnter();
@@ -193,9 +195,13 @@ bool RouteMouseButton(const Event& event, float x, float y) {
     pressed = hitId;
     if (left && hit->CanFocus() && !hit->IsFocus()) hit->SetFocus(true, kFocusDirect);
     if (LiveById<IUIElementControl>(hitId)) left ? hit->OnLBDown(x, y) : hit->OnRBDown(x, y);
-  } else if (pressed == hitId) {
-    pressed = 0;
-    left ? hit->OnClickLB(x, y) : hit->OnClickRB(x, y);
+  } else {
+    if (left) hit->OnLBUp(x, y);
+    hit = LiveById<IUIElementControl>(hitId);
+    if (hit && pressed == hitId) {
+      pressed = 0;
+      left ? hit->OnClickLB(x, y) : hit->OnClickRB(x, y);
+    }
   }
   return true;
 }
