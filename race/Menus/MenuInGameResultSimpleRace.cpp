@@ -263,13 +263,17 @@ void MenuInGameResultSimpleRace::Show(void* data) {
   MenuInGameResultBase::Show(data);
 }
 
-void MenuInGameResultSimpleRace::ClearRow(int index) {
+void MenuInGameResultSimpleRace::ClearRowTexts(int index) {
   Row& row = m_Rows[index];
   for (IUIText* text : {row.name, row.time, row.place, row.suffix}) {
     if (text) text->SetText("");
   }
   SetShown(row.background, false);
   SetShown(row.flashBackground, false);
+}
+
+void MenuInGameResultSimpleRace::ClearRow(int index) {
+  ClearRowTexts(index);
   SetRowPlayerId(static_cast<uint32_t>(index), 0);
 }
 
@@ -336,13 +340,13 @@ void MenuInGameResultSimpleRace::OnNamedFrame(int frame, IUIElementTimeLine* tim
   MenuInGameResultBase::OnNamedFrame(frame, timeline);
 }
 
-void MenuInGameResultSimpleRace::StepState() {
+void MenuInGameResultSimpleRace::StepState(bool whoosh) {
   const bool newStep = m_State != m_PreviousState;
   switch (m_State) {
     case kStateToShow:
       JumpGroupsToFrame("ShowResults");
       m_State = kStateWaitingForFrame;
-      SoundPlaySound2D(this, kWhooshSound, false, 1.0f, kMenuSfxGroup, 0);
+      if (whoosh) SoundPlaySound2D(this, kWhooshSound, false, 1.0f, kMenuSfxGroup, 0);
       break;
     case kStateResultsOnScreen:
       if (m_Panel.back) {
