@@ -267,10 +267,10 @@ void MenuInGameResultEvent::Update() {
 }
 
 void MenuInGameResultEvent::OnNamedFrame(int frame, IUIElementTimeLine* timeline) {
-  static const int kResultsOnScreen = engine::ui::GetNFIdByName("ResultsOnScreen");
-  static const int kWorldRankOnScreen = engine::ui::GetNFIdByName("WorldRankOnScreen");
-  static const int kTimeToAdvOnScreen = engine::ui::GetNFIdByName("TimeToAdvOnScreen");
-  static const int kSecondScreenOn = engine::ui::GetNFIdByName("SecondScreenOn");
+  const int kResultsOnScreen = engine::ui::GetNFIdByName("ResultsOnScreen");
+  const int kWorldRankOnScreen = engine::ui::GetNFIdByName("WorldRankOnScreen");
+  const int kTimeToAdvOnScreen = engine::ui::GetNFIdByName("TimeToAdvOnScreen");
+  const int kSecondScreenOn = engine::ui::GetNFIdByName("SecondScreenOn");
   // An event has no leaderboards: where they would begin, the race is left.
   if (frame == kWorldRankOnScreen || frame == kTimeToAdvOnScreen || frame == kSecondScreenOn) {
     RequestQuit();

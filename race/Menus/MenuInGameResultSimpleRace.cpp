@@ -317,11 +317,13 @@ void MenuInGameResultSimpleRace::OnPostUpdate() {
 // ---- the state machine -----------------------------------------------------------------------
 
 void MenuInGameResultSimpleRace::OnNamedFrame(int frame, IUIElementTimeLine* timeline) {
-  static const int kResultsOnScreen = engine::ui::GetNFIdByName("ResultsOnScreen");
-  static const int kResultsOffScreen = engine::ui::GetNFIdByName("ResultsOffScreen");
-  static const int kWorldRankOnScreen = engine::ui::GetNFIdByName("WorldRankOnScreen");
-  static const int kTimeToAdvOnScreen = engine::ui::GetNFIdByName("TimeToAdvOnScreen");
-  static const int kSecondScreenOn = engine::ui::GetNFIdByName("SecondScreenOn");
+  // Looked up on each report: the frame names' ids are the engine run's own,
+  // and a new run numbers them anew.
+  const int kResultsOnScreen = engine::ui::GetNFIdByName("ResultsOnScreen");
+  const int kResultsOffScreen = engine::ui::GetNFIdByName("ResultsOffScreen");
+  const int kWorldRankOnScreen = engine::ui::GetNFIdByName("WorldRankOnScreen");
+  const int kTimeToAdvOnScreen = engine::ui::GetNFIdByName("TimeToAdvOnScreen");
+  const int kSecondScreenOn = engine::ui::GetNFIdByName("SecondScreenOn");
   if (frame == kResultsOnScreen) {
     m_State = kStateResultsOnScreen;
   } else if (frame == kResultsOffScreen) {

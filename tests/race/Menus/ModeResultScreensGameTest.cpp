@@ -152,9 +152,8 @@ TEST_F(ModeResultScreensGameTest, ATimeChallengeRunOutOfTimeSaysSoWithoutATimeAn
   ASSERT_NE(cards, nullptr);
   ASSERT_TRUE(ui->RunUntil([&] { return cards->GetState() == MenuInGameAcomplishments::kStateIdle; }, 60 * 30));
   ASSERT_EQ(mode->GetReturnScreenId(), own);
-  menu->HideUIScreen(experience);
-  menu->ShowUIScreen(mode->GetReturnScreenId(), nullptr);
-  ASSERT_TRUE(ui->RunUntil([&] { return menu->IsUIScreenVisible(own); }, 60 * 5));
+  ASSERT_TRUE(menu->ShowMenuScreenWith(mode->GetReturnScreenId(), nullptr, false, experience));
+  ASSERT_TRUE(RunUntilCurrent(own, 60 * 5));
   EXPECT_LE(mode->GetRemainingTime(), 0.0f);
   auto* screen = ScreenOf<MenuInGameResultTimeChallenge>(own);
   ASSERT_NE(screen, nullptr);
@@ -255,9 +254,123 @@ TEST_F(ModeResultScreensGameTest, AnEventRaceEndsOnTheEventStandingsAndContinueL
   ASSERT_NE(leaderboards, nullptr);
   EXPECT_FALSE(leaderboards->IsEnabled()) << "an event keeps no leaderboards";
 
+  // The idle rider ends last: row 4 is the gap, row 5 the rider's standing.
+  RaceCar* local = Local();
+  ASSERT_NE(local, nullptr);
+  size_t ownIndex = 0;
+  for (size_t n = 0; n < standings.size(); ++n) {
+    if (standings[n].racer == local) ownIndex = n;
+  }
+  ASSERT_GE(ownIndex, static_cast<size_t>(Simple::kRowCount));
+  EXPECT_EQ(Shown(screen->GetRow(4).name), L"...");
+  EXPECT_EQ(Shown(screen->GetRow(4).time), L"");
+  EXPECT_EQ(Shown(screen->GetRow(5).name), local->GetRacerName());
+  EXPECT_EQ(Shown(screen->GetRow(5).place), std::to_wstring(places[ownIndex]) + L". ");
+  EXPECT_EQ(screen->GetRow(5).name->GetTextColor(), vec4(0.92f, 0.92f, 0.92f, 1.0f));
+
   ASSERT_TRUE(ui->ClickElement("MenuInGameResultSimpleRace/G_KBMenu/KB_Continue"));
   ASSERT_TRUE(QuitsToTheMainMenu());
   mutators::GetEventPoints() = mutators::EventPoints{};
+}
+
+TEST_F(ModeResultScreensGameTest, EqualEventPointsShareAPlaceThePlayerFirstAndTheNextPlaceFollowsWithoutAGap) {
+  mutators::GetEventPoints() = mutators::EventPoints{};
+  ASSERT_TRUE(Boot("-mutator Event"));
+  const int own = g_KelvoMenuScreenIds._UI_RESULT_EVENT;
+  ASSERT_TRUE(RunUntilCurrent(own, 60 * 240));
+  ASSERT_TRUE(ui->RunUntil([&] { return mode->IsRaceOver(); }, 60 * 60));
+  auto* screen = ScreenOf<MenuInGameResultEvent>(own);
+  ASSERT_NE(screen, nullptr);
+  RaceCar* local = Local();
+  ASSERT_NE(local, nullptr);
+  ASSERT_GE(mode->GetRacerCount(), 4);
+  // The series' table as an earlier race left it: the player level with the
+  // leader, two riders level behind them.
+  std::vector<RaceCar*> field;
+  for (int place = 0; place < mode->GetRacerCount(); ++place) {
+    auto* racer = dynamic_cast<RaceCar*>(mode->GetRacerAtPlace(place));
+    if (racer && racer != local) field.push_back(racer);
+  }
+  ASSERT_GE(field.size(), 3u);
+  mutators::EventPoints& points = mutators::GetEventPoints();
+  points = mutators::EventPoints{};
+  auto score = [&](RaceCar* racer, float total, float before) {
+    points.names.push_back(racer->GetRacerName());
+    points.total.push_back(total);
+    points.start.push_back(before);
+  };
+  score(field[0], 7.0f, 5.0f);
+  score(local, 7.0f, 7.0f);
+  score(field[1], 4.0f, 3.0f);
+  score(field[2], 4.0f, 4.0f);
+  ui->Tick(2);
+
+  const std::vector<MenuInGameResultEvent::Standing> standings = MenuInGameResultEvent::BuildStandings(*mode, false);
+  ASSERT_GE(standings.size(), 4u);
+  EXPECT_EQ(standings[0].racer, local) << "the player leads a tie in single player";
+  EXPECT_EQ(standings[1].racer, field[0]);
+  const std::vector<int> places = MenuInGameResultEvent::ShownPlaces(standings);
+  EXPECT_EQ(places[0], 1);
+  EXPECT_EQ(places[1], 1);
+  EXPECT_EQ(places[2], 2) << "no gap after a shared place";
+  EXPECT_EQ(places[3], 2);
+  if (standings.size() > 4) {
+    EXPECT_EQ(places[4], 3);
+  }
+  EXPECT_EQ(Shown(screen->GetRow(0).name), local->GetRacerName());
+  EXPECT_EQ(Shown(screen->GetRow(0).place), L"1. ");
+  EXPECT_EQ(Shown(screen->GetRow(0).time), L"7 ( +0 )");
+  EXPECT_EQ(Shown(screen->GetRow(1).place), L"1. ");
+  EXPECT_EQ(Shown(screen->GetRow(1).time), L"7 ( +2 )");
+  EXPECT_EQ(Shown(screen->GetRow(2).place), L"2. ");
+  EXPECT_EQ(screen->GetRow(0).name->GetTextColor(), vec4(0.92f, 0.92f, 0.92f, 1.0f));
+  EXPECT_EQ(screen->GetRow(1).name->GetTextColor(), vec4(0.92f, 0.75f, 0.06f, 1.0f));
+  EXPECT_EQ(screen->GetRowPlayerIds()[0], 0u) << "single-player riders have no network player";
+  points = mutators::EventPoints{};
+}
+
+TEST_F(ModeResultScreensGameTest, TheFreeRaceTableWithoutNetworkRecordsShowsNoLapsAndTheStuntTableStaysOutOfOtherModes) {
+  ASSERT_TRUE(Boot(""));
+  const int simple = g_KelvoMenuScreenIds._UI_RESULT_SIMPLE_RACE;
+  ASSERT_TRUE(RunUntilCurrent(simple, 60 * 240)) << "a plain race keeps the simple table";
+  ASSERT_TRUE(ui->RunUntil([&] { return mode->IsRaceOver(); }, 60 * 60));
+  RaceCar* local = Local();
+  ASSERT_NE(local, nullptr);
+  ASSERT_GE(local->GetPlace(), Simple::kRowCount);
+
+  // The free race's table on this race: no rider has a network record, so
+  // no best lap is worth showing.
+  const int freeRace = g_KelvoMenuScreenIds._UI_RESULT_FREE_RACE;
+  ASSERT_TRUE(menu->ShowMenuScreenWith(freeRace, nullptr, false, simple));
+  auto* laps = dynamic_cast<MenuInGameResultFreeRace*>(menu->GetUIScreen(freeRace, false));
+  ASSERT_NE(laps, nullptr);
+  ASSERT_TRUE(RunUntilState(*laps, Simple::kStateResultsOnScreen));
+  for (int row = 0; row < Simple::kRowCount; ++row) {
+    SCOPED_TRACE(row);
+    if (row == 4) continue;
+    EXPECT_EQ(Shown(laps->GetRow(row).time), L"--:--:--");
+  }
+  EXPECT_EQ(Shown(laps->GetRow(4).name), L"...");
+  EXPECT_EQ(Shown(laps->GetRow(5).place), std::to_wstring(local->GetPlace() + 1) + L". ");
+  EXPECT_EQ(Shown(laps->GetRow(5).name), local->GetRacerName());
+  EXPECT_EQ(laps->GetRow(5).time->GetTextColor(), vec4(0.92f, 0.92f, 0.92f, 1.0f));
+  struct LapCase {
+    float seconds;
+    std::wstring shown;
+  };
+  for (const LapCase& lap : {LapCase{MenuInGameResultFreeRace::kNoRecordLap, L"--:--:--"},
+                             LapCase{1800.5f, L"--:--:--"}, LapCase{65.25f, result_text::RaceTime(65.25f)}}) {
+    EXPECT_EQ(MenuInGameResultFreeRace::BestLapText(lap.seconds), lap.shown) << lap.seconds;
+  }
+
+  // The stunt challenge's table under a mode that is neither stunt mode.
+  const int stunt = g_KelvoMenuScreenIds._UI_RESULT_STUNT_CHALLENGE;
+  ASSERT_TRUE(menu->ShowMenuScreenWith(stunt, nullptr, false, freeRace));
+  auto* points = dynamic_cast<MenuInGameResultStuntChallenge*>(menu->GetUIScreen(stunt, false));
+  ASSERT_NE(points, nullptr);
+  ui->Advance(3.0);
+  EXPECT_EQ(points->GetState(), Simple::kStateToShow) << "no state step";
+  EXPECT_TRUE(TableEmpty(*points));
 }
 
 }  // namespace
