@@ -19,6 +19,7 @@
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/Mutators.h"
+#include "race/Menus/KelvoMenu.h"
 #include "race/Track/SoundtrackManager.h"
 
 CRTTIGameScript<GameModeKelvo> GameModeKelvo::s_RTTI("GameModeKelvo", GameModeKelvo::kClassId,
@@ -336,6 +337,11 @@ bool GameModeKelvo::AddMutatorObject(MutatorBase* mutator) {
   if (!mutator || IndexOfMutator(mutator) >= 0) return false;
   if (dynamic_cast<MutatorForceFPP*>(mutator)) m_ForceFPP = true;
   m_Mutators.push_back(mutator);
+  // A race of an event ends on the event's standings.
+  if (dynamic_cast<MutatorEvent*>(mutator) && m_GameModeType == 0) {
+    const KelvoMenuScreenIds& ids = g_KelvoMenuScreenIds;
+    UseOwnResultScreen(IsNetworkGame() ? ids._UI_NET_RESULT_EVENT : ids._UI_RESULT_EVENT, true);
+  }
   mutator->OnAttached();
   return true;
 }

@@ -473,6 +473,13 @@ class GameModeKelvo : public GameMode,
   void SetFailed(bool failed) { m_Failed = failed; }
   // The result screen that showed last registers itself for the restart.
   void SetResultScreen(IGSObject* screen) { m_ResultScreenId = screen ? screen->GetID() : 0; }
+  // A mode with a result screen of its own keeps it for the returns to the
+  // result; one that replaces the result information with it ends the race
+  // on it. An unregistered screen (-1) changes nothing.
+  void UseOwnResultScreen(int screen, bool replacesInfo);
+  // The others' times are in: a result table that waited for them with its
+  // drum shows them (single player).
+  void HideResultWaitIndicator();
   IGSObject* GetResultScreen() const;
   // The racer at a place of the list UpdatePlaces sorts (0 first); null past it.
   IRaceModeRacer* GetRacerAtPlace(int index) const { return GetRacerOrNull(index); }
@@ -891,6 +898,7 @@ class GameModeKelvo : public GameMode,
   bool m_SettingsSavedOnLeave = false;
   // By id: the menus may unload the screen before the race ends.
   int m_ResultScreenId = 0;
+  int m_OwnResultScreenId = -1;
   std::string m_RaceTimeCaption = "&HUD_RACE_TIME&";
   std::string m_ReplayTimeCaption = "&HUD_REPLAY_TIME&";
 };

@@ -1,4 +1,5 @@
 #include "race/GameModes/GameModeKelvoEliminator.h"
+#include "race/Menus/KelvoMenu.h"
 
 #include <algorithm>
 
@@ -19,6 +20,7 @@ constexpr int kEliminatorSoundGroup = 3;
 GameModeKelvoEliminator::GameModeKelvoEliminator() {
   m_GameModeType = race_mode::kModeEliminator;
   m_LoopsToFinish = 99;
+  UseOwnResultScreen(g_KelvoMenuScreenIds._UI_RESULT_ELIMINATOR, true);
 }
 
 void GameModeKelvoEliminator::OnCreate() {
@@ -140,6 +142,7 @@ void GameModeKelvoEliminator::UpdatePlaces(bool reset) {
 
 void GameModeKelvoEliminator::SimulateAITimes() {
   if (IsNetworkGame()) return;
+  HideResultWaitIndicator();
   float t = GetRaceTime();
   const std::vector<IRaceModeRacer*> racers = m_Racers;
   for (auto it = racers.rbegin(); it != racers.rend(); ++it) {

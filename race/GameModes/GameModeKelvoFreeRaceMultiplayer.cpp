@@ -1,6 +1,7 @@
 // The network free race. Lap reports reach the server from the machine of
 // the player they name only; a client's word for another player's lap is
 // not taken.
+#include "race/Menus/KelvoMenu.h"
 #include "race/GameModes/GameModeKelvoFreeRaceMultiplayer.h"
 
 #include <algorithm>
@@ -53,6 +54,7 @@ GameModeKelvoFreeRaceMultiplayer::GameModeKelvoFreeRaceMultiplayer() {
   CrashLog("GameModeKelvoFreeRaceMultiplayer Created!\n");
   m_GameModeType = race_mode::kModeFreeRace;
   m_TimeLeftPanel = false;
+  UseOwnResultScreen(g_KelvoMenuScreenIds._UI_NET_RESULT_FREE_RACE, true);
 }
 
 void GameModeKelvoFreeRaceMultiplayer::OnCreate() {

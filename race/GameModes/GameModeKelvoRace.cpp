@@ -169,9 +169,14 @@ void GameModeKelvo::UpdatePlacesNoReset() {
   OnPlacesUpdated();
 }
 
-void GameModeKelvo::SimulateAITimes() {
+void GameModeKelvo::HideResultWaitIndicator() {
   if (IsNetworkGame()) return;
   if (MenuInGameResultSimpleRace* table = CurrentResultTable()) table->HideWaitIndicator();
+}
+
+void GameModeKelvo::SimulateAITimes() {
+  if (IsNetworkGame()) return;
+  HideResultWaitIndicator();
   const std::vector<IRaceModeRacer*> racers = m_Racers;
   IRaceModeRacer* leader = racers.empty() ? nullptr : racers.front();
   for (IRaceModeRacer* racer : racers) {
@@ -223,6 +228,7 @@ void GameModeKelvo::OnRaceEnd() {
   if (m_AIManager) m_AIManager->StopAI();
   if (m_FeatManager) m_FeatManager->StopFeats();
   StopMethod("SimulateAITimes");
+  HideResultWaitIndicator();
   WriteLocalRaceStatistics();
   FlushDistanceStatistics();
   if (IRaceStatistics* statistics = GetStatistics()) statistics->CommitStatistics();

@@ -28,7 +28,9 @@ int GameModeKelvo::GetReplayMenuScreenId() const {
   return level ? level->GetUIScreenIdByScriptName(kReplayBarScreen) : -1;
 }
 
-int GameModeKelvo::GetReturnScreenId() const { return net_modes::SimpleRaceResultScreenId(); }
+int GameModeKelvo::GetReturnScreenId() const {
+  return m_OwnResultScreenId >= 0 ? m_OwnResultScreenId : net_modes::SimpleRaceResultScreenId();
+}
 
 void GameModeKelvo::OpenReplayMenu() {
   ILevel* level = GetLevel();

@@ -22,8 +22,15 @@ void GameModeKelvo::AnnounceResult() {
   if (module && screen >= 0) module->ShowInGameUi(screen, false, true);
 }
 
+void GameModeKelvo::UseOwnResultScreen(int screen, bool replacesInfo) {
+  if (screen < 0) return;
+  m_OwnResultScreenId = screen;
+  if (replacesInfo) m_ScreenIds[4] = screen;
+}
+
 int GameModeKelvo::GetResultScreenId() const {
   if (GetResultsScreenId() >= 0) return GetResultsScreenId();
+  if (m_OwnResultScreenId >= 0) return m_OwnResultScreenId;
   const KelvoMenuScreenIds& ids = g_KelvoMenuScreenIds;
   return IsNetworkGame() ? ids._UI_NET_RESULT_SIMPLE_RACE : ids._UI_RESULT_SIMPLE_RACE;
 }

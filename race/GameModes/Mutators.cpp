@@ -146,6 +146,23 @@ float MutatorEvent::GetTotalPoints(IRaceModeRacer* racer) {
   return mutators::GetEventPoints().total[EventPointsIndex(racer)];
 }
 
+namespace {
+// A lookup that leaves the table as it is.
+float StoredEventPoints(IRaceModeRacer* racer, bool before) {
+  const mutators::EventPoints& points = mutators::GetEventPoints();
+  const std::wstring key = EventPointsKey(racer);
+  const auto found = std::find(points.names.begin(), points.names.end(), key);
+  if (!racer || found == points.names.end()) return 0.0f;
+  const auto index = static_cast<size_t>(found - points.names.begin());
+  const std::vector<float>& column = before ? points.start : points.total;
+  return index < column.size() ? column[index] : 0.0f;
+}
+}  // namespace
+
+float MutatorEvent::GetEventPoints(IRaceModeRacer* racer) { return StoredEventPoints(racer, false); }
+
+float MutatorEvent::GetEventPointsBefore(IRaceModeRacer* racer) { return StoredEventPoints(racer, true); }
+
 float MutatorEvent::GetRacePointsFor(IRaceModeRacer* racer) const {
   if (!racer) return 0.0f;
   const int place = std::max(racer->GetPlace(), 0);

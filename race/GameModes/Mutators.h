@@ -106,6 +106,10 @@ class MutatorEvent : public MutatorBase {
   virtual float GetRacePointsFor(IRaceModeRacer* racer) const;
   float GetStartPoints(IRaceModeRacer* racer);
   float GetTotalPoints(IRaceModeRacer* racer);
+  // The racer's points with this race and before it, as the result screens
+  // read them; 0 for a racer the event has not scored.
+  static float GetEventPoints(IRaceModeRacer* racer);
+  static float GetEventPointsBefore(IRaceModeRacer* racer);
 
   // The current level's place in the game's level list; -1 without a list.
   static int GetLevelListIndex();

@@ -73,6 +73,16 @@ constexpr KelvoScreenRow kRows[] = {
     {"MenuNetInGamePrepareRace.xui", "", 1, 5, &K::_UI_NET_PREP, nullptr},
     {"MenuInGameResultSimpleRace.xui", "", 1, 5, &K::_UI_NET_RESULT_SIMPLE_RACE, nullptr},
     {"MenuInGameAcomplishments.xui", "", 1, 5, &K::_UI_NET_ACOMPLISHMENTS, nullptr},
+    {"MenuInGameResultSimpleRace.xui", "MenuInGameResultEliminator", 1, 4, &K::_UI_RESULT_ELIMINATOR, nullptr},
+    {"MenuInGameResultSimpleRace.xui", "MenuInGameResultEvent", 1, 4, &K::_UI_RESULT_EVENT, nullptr},
+    {"MenuInGameResultSimpleRace.xui", "MenuInGameResultFreeRace", 1, 4, &K::_UI_RESULT_FREE_RACE, nullptr},
+    {"MenuInGameResultSimpleRace.xui", "MenuInGameResultStuntChallenge", 1, 4, &K::_UI_RESULT_STUNT_CHALLENGE, nullptr},
+    {"MenuInGameResultSimpleRace.xui", "MenuInGameResultTimeChallenge", 1, 4, &K::_UI_RESULT_TIME_CHALLENGE, nullptr},
+    {"MenuInGameResultSimpleRace.xui", "MenuInGameResultEliminator", 1, 5, &K::_UI_NET_RESULT_ELIMINATOR, nullptr},
+    {"MenuInGameResultSimpleRace.xui", "MenuInGameResultEvent", 1, 5, &K::_UI_NET_RESULT_EVENT, nullptr},
+    {"MenuInGameResultSimpleRace.xui", "MenuInGameResultFreeRace", 1, 5, &K::_UI_NET_RESULT_FREE_RACE, nullptr},
+    {"MenuInGameResultSimpleRace.xui", "MenuInGameResultStuntChallenge", 1, 5, &K::_UI_NET_RESULT_STUNT_CHALLENGE, nullptr},
+    {"MenuInGameResultSimpleRace.xui", "MenuInGameResultTimeChallenge", 1, 5, &K::_UI_NET_RESULT_TIME_CHALLENGE, nullptr},
 };
 // The skin is registered between the cutscene and the network hold screens.
 constexpr size_t kSkinAfterRow = 33;

@@ -19,6 +19,11 @@ struct KelvoMenuScreenIds {
   int _UI_HOW_TO_PLAY_MENU = -1, _UI_HOW_TO_PLAY_PAGES_MENU = -1, _UI_SETTINGS_MENU = -1, _UI_MPFROMSP_MENU = -1;
   int _UI_RACE_INTRO_CUTSCENE = -1, _UI_NET_HOLD = -1, _UI_NET_INGAME = -1, _UI_NET_SELECT_CAR = -1;
   int _UI_NET_PREP = -1, _UI_NET_RESULT_SIMPLE_RACE = -1, _UI_NET_ACOMPLISHMENTS = -1;
+  // The modes' own result screens, each a class on the simple-race table's layout.
+  int _UI_RESULT_ELIMINATOR = -1, _UI_RESULT_EVENT = -1, _UI_RESULT_FREE_RACE = -1;
+  int _UI_RESULT_STUNT_CHALLENGE = -1, _UI_RESULT_TIME_CHALLENGE = -1;
+  int _UI_NET_RESULT_ELIMINATOR = -1, _UI_NET_RESULT_EVENT = -1, _UI_NET_RESULT_FREE_RACE = -1;
+  int _UI_NET_RESULT_STUNT_CHALLENGE = -1, _UI_NET_RESULT_TIME_CHALLENGE = -1;
 };
 extern KelvoMenuScreenIds g_KelvoMenuScreenIds;
 

@@ -263,13 +263,17 @@ void MenuInGameResultSimpleRace::Show(void* data) {
   MenuInGameResultBase::Show(data);
 }
 
-void MenuInGameResultSimpleRace::ClearRow(int index) {
+void MenuInGameResultSimpleRace::ClearRowTexts(int index) {
   Row& row = m_Rows[index];
   for (IUIText* text : {row.name, row.time, row.place, row.suffix}) {
     if (text) text->SetText("");
   }
   SetShown(row.background, false);
   SetShown(row.flashBackground, false);
+}
+
+void MenuInGameResultSimpleRace::ClearRow(int index) {
+  ClearRowTexts(index);
   SetRowPlayerId(static_cast<uint32_t>(index), 0);
 }
 
@@ -313,11 +317,13 @@ void MenuInGameResultSimpleRace::OnPostUpdate() {
 // ---- the state machine -----------------------------------------------------------------------
 
 void MenuInGameResultSimpleRace::OnNamedFrame(int frame, IUIElementTimeLine* timeline) {
-  static const int kResultsOnScreen = engine::ui::GetNFIdByName("ResultsOnScreen");
-  static const int kResultsOffScreen = engine::ui::GetNFIdByName("ResultsOffScreen");
-  static const int kWorldRankOnScreen = engine::ui::GetNFIdByName("WorldRankOnScreen");
-  static const int kTimeToAdvOnScreen = engine::ui::GetNFIdByName("TimeToAdvOnScreen");
-  static const int kSecondScreenOn = engine::ui::GetNFIdByName("SecondScreenOn");
+  // Looked up on each report: the frame names' ids are the engine run's own,
+  // and a new run numbers them anew.
+  const int kResultsOnScreen = engine::ui::GetNFIdByName("ResultsOnScreen");
+  const int kResultsOffScreen = engine::ui::GetNFIdByName("ResultsOffScreen");
+  const int kWorldRankOnScreen = engine::ui::GetNFIdByName("WorldRankOnScreen");
+  const int kTimeToAdvOnScreen = engine::ui::GetNFIdByName("TimeToAdvOnScreen");
+  const int kSecondScreenOn = engine::ui::GetNFIdByName("SecondScreenOn");
   if (frame == kResultsOnScreen) {
     m_State = kStateResultsOnScreen;
   } else if (frame == kResultsOffScreen) {
@@ -336,13 +342,13 @@ void MenuInGameResultSimpleRace::OnNamedFrame(int frame, IUIElementTimeLine* tim
   MenuInGameResultBase::OnNamedFrame(frame, timeline);
 }
 
-void MenuInGameResultSimpleRace::StepState() {
+void MenuInGameResultSimpleRace::StepState(bool whoosh) {
   const bool newStep = m_State != m_PreviousState;
   switch (m_State) {
     case kStateToShow:
       JumpGroupsToFrame("ShowResults");
       m_State = kStateWaitingForFrame;
-      SoundPlaySound2D(this, kWhooshSound, false, 1.0f, kMenuSfxGroup, 0);
+      if (whoosh) SoundPlaySound2D(this, kWhooshSound, false, 1.0f, kMenuSfxGroup, 0);
       break;
     case kStateResultsOnScreen:
       if (m_Panel.back) {

@@ -182,11 +182,17 @@ class MenuInGameResultSimpleRace : public MenuInGameResultBase {
   void StartSecondScreen();
   void OnContinue();
   void ClearRow(int row);
+  // The row's texts and backgrounds, its player id left as it is.
+  void ClearRowTexts(int row);
+  void HideDisconnectedIcons();
+  // The network race's wait for the others, with the seconds left.
+  void UpdateTimeLeftInfo(GameModeKelvo& mode);
   // The table of every mode but the time attacks; answers the rows filled.
   int FillRaceTable(GameModeKelvo& mode, RaceCar& local);
   void FillTimeAttackTexts(GameModeKelvo& mode, RaceCar& local);
   void FillRowTime(GameModeKelvo& mode, RaceCar& racer, Row& row);
-  void StepState();
+  // The modes' own screens step without the whoosh of the table's arrival.
+  void StepState(bool whoosh = true);
   void BindGroups();
   void FillComparison();
   void DisableEventLeaderboards();

@@ -49,16 +49,16 @@ uint64_t PlayerIdOf(RaceCar& racer) {
 
 }  // namespace
 
-void MenuInGameResultSimpleRace::Update() {
+void MenuInGameResultSimpleRace::HideDisconnectedIcons() {
   for (const Row& row : m_Rows) SetShown(row.disconnected, false);
-  GameModeKelvo* mode = RaceMode();
-  if (!mode) return;
-  const bool network = IsNetworkGame();
+}
+
+void MenuInGameResultSimpleRace::UpdateTimeLeftInfo(GameModeKelvo& mode) {
   if (m_pTimeLeftInfo) {
-    if (network && !mode->IsRaceOver()) {
+    if (IsNetworkGame() && !mode.IsRaceOver()) {
       const std::wstring text = Translated("&MENUINGAME_WAITING_FOR_FINISH_TEXT&") + L". " +
                                 Translated("&FR_RACE_TIME_LEFT&") + L" " +
-                                std::to_wstring(static_cast<int>(mode->GetRemainingTime())) + L" " +
+                                std::to_wstring(static_cast<int>(mode.GetRemainingTime())) + L" " +
                                 Translated("&Seconds&");
       m_pTimeLeftInfo->SetTextExplicit(text.c_str());
       m_pTimeLeftInfo->Show();
@@ -66,6 +66,13 @@ void MenuInGameResultSimpleRace::Update() {
       m_pTimeLeftInfo->Hide();
     }
   }
+}
+
+void MenuInGameResultSimpleRace::Update() {
+  HideDisconnectedIcons();
+  GameModeKelvo* mode = RaceMode();
+  if (!mode) return;
+  UpdateTimeLeftInfo(*mode);
   int filled = 0;
   RaceCar* local = PlayerCar(mode);
   if (local && local->HasFinishTime() && !mode->IsReplayMenuShown()) {

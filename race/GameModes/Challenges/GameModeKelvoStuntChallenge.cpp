@@ -1,4 +1,5 @@
 #include "race/GameModes/Challenges/GameModeKelvoStuntChallenge.h"
+#include "race/Menus/KelvoMenu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,7 @@ GameModeKelvoStuntChallenge::GameModeKelvoStuntChallenge() {
   CrashLog("GameModeKelvoStuntChallenge Created!\n");
   m_GameModeType = race_mode::kModeStuntChallenge;
   if (IRaceModeRaceInfo* details = GetSelectedRaceDetails()) m_PointDrain = details->GetPointDrain();
+  UseOwnResultScreen(g_KelvoMenuScreenIds._UI_RESULT_STUNT_CHALLENGE, true);
 }
 
 IRaceScoreWidget* GameModeKelvoStuntChallenge::GetScoreWidget() const {
@@ -114,6 +116,7 @@ void GameModeKelvoStuntChallenge::OnFeatScored(IRaceModeRacer* racer, int feat, 
 }
 
 void GameModeKelvoStuntChallenge::SimulateAITimes() {
+  HideResultWaitIndicator();
   IRaceModeRacer* reference = nullptr;
   for (IRaceModeRacer* racer : m_Racers) {
     if (racer->HasFinished()) reference = racer;

@@ -1,4 +1,5 @@
 #include "race/GameModes/Challenges/GameModeKelvoTimeChallenge.h"
+#include "race/Menus/KelvoMenu.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,6 +43,8 @@ GameModeKelvoTimeChallenge::GameModeKelvoTimeChallenge() {
   CrashLog("GameModeKelvoTimeChallenge Created!\n");
   m_GameModeType = race_mode::kModeTimeChallenge;
   m_EventContinue = false;
+  // The information and experience screens come first; the table after them.
+  UseOwnResultScreen(g_KelvoMenuScreenIds._UI_RESULT_TIME_CHALLENGE, false);
   if (IModuleRaceInfo* race = GetSelectedRace()) {
     IRaceModeRaceInfo* details = GetSelectedRaceDetails();
     const auto& mutators = race->GetMutators();

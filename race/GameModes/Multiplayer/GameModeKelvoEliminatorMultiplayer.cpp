@@ -1,5 +1,6 @@
 // The server alone eliminates; a client takes an elimination or a countdown
 // only from the server.
+#include "race/Menus/KelvoMenu.h"
 #include "race/GameModes/Multiplayer/GameModeKelvoEliminatorMultiplayer.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@ GameModeKelvoEliminatorMultiplayer::GameModeKelvoEliminatorMultiplayer() {
   CrashLog("GameModeKelvoEliminatorMultiplayer Created!\n");
   m_GameModeType = race_mode::kModeEliminatorMultiplayer;
   m_ScreenIds[4] = net_modes::SimpleRaceResultScreenId();
+  UseOwnResultScreen(g_KelvoMenuScreenIds._UI_NET_RESULT_ELIMINATOR, true);
 }
 
 void GameModeKelvoEliminatorMultiplayer::OnCreate() {

@@ -1,4 +1,5 @@
 #include "race/GameModes/Multiplayer/GameModeKelvoStuntChallengeMultiplayer.h"
+#include "race/Menus/KelvoMenu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,7 @@ GameModeKelvoStuntChallengeMultiplayer::GameModeKelvoStuntChallengeMultiplayer()
   CrashLog("GameModeKelvoStuntChallengeMultiplayer Created!\n");
   m_GameModeType = race_mode::kModeStuntChallenge;
   if (IRaceModeRaceInfo* details = GetSelectedRaceDetails()) m_PointDrain = details->GetPointDrain();
+  UseOwnResultScreen(g_KelvoMenuScreenIds._UI_NET_RESULT_STUNT_CHALLENGE, true);
 }
 
 IRaceScoreWidget* GameModeKelvoStuntChallengeMultiplayer::GetScoreWidget() const {
