@@ -231,6 +231,7 @@ void MainMenuModule::RegisterUiElements() {
 void MainMenuModule::BindUIScreens() {
   MenuModule::BindUIScreens();
   GetMenuBackground();
+  BindLoadingScreenToBackgroundModule();
 }
 
 // ---- UI packs --------------------------------------------------------------------------------
