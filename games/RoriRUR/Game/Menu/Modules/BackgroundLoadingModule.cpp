@@ -4,6 +4,7 @@
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Menu/BackgroundLoadingScreen.h"
 #include "games/RoriRUR/Game/Menu/GameUILoading.h"
+#include "games/RoriRUR/Game/Menu/LoadingBackgrounds.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "platform/engine/ui/ui_classes.h"
 
@@ -112,3 +113,5 @@ void BackgroundLoadingModule::SetLoadingText(const std::wstring& text) {
 }
 
 IGSObject* BackgroundLoadingModule::GetCurrentScreen() const { return m_pLoadingScreen; }
+
+bool BackgroundLoadingModule::RefreshLoadingBackgrounds(bool flag) { return ::RefreshLoadingBackgrounds(flag); }

@@ -13,7 +13,7 @@
 class BackgroundLoadingScreen;
 class GameUILoading;
 
-class BackgroundLoadingModule : public Level, public IPauseScreenModule, public IScreenHost {
+class BackgroundLoadingModule : public Level, public IPauseScreenModule, public IScreenHost, public ILoadingBackgrounds {
  public:
   static constexpr int kClassId = 0x220AD;
   // Above the menu (10) and the dashboard (20), below the fades (40).
@@ -54,6 +54,8 @@ class BackgroundLoadingModule : public Level, public IPauseScreenModule, public 
   void ShowPauseScreen(int reason) override { SetLoadingReason(reason); }
   // IScreenHost.
   IGSObject* GetCurrentScreen() const override;
+  // ILoadingBackgrounds: the game's refresh of the five loading pictures.
+  bool RefreshLoadingBackgrounds(bool flag) override;
 
  private:
   bool m_bActivated = false;

@@ -20,10 +20,12 @@
 #include "games/RoriRUR/Game/Menu/BackgroundLoadingScreen.h"
 #include "games/RoriRUR/Game/Menu/FadeOutWindow.h"
 #include "games/RoriRUR/Game/Menu/GameUILoading.h"
+#include "games/RoriRUR/Game/Menu/LoadingBackgrounds.h"
 #include "games/RoriRUR/Game/Menu/Modules/BackgroundLoadingModule.h"
 #include "games/RoriRUR/Game/Menu/Modules/FadeOutModule.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/ui/ui_element.h"
+#include "platform/engine/core/host_call_log.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
@@ -43,7 +45,7 @@ class CountingLoadingScreen : public BackgroundLoadingScreen {
   }
   int preparations = 0;
 };
-CRTTIGameScript<CountingLoadingScreen> CountingLoadingScreen::s_RTTI("CountingLoadingScreen", 0x2FB71, &NoRTTIFields,
+CRTTIGameScript<CountingLoadingScreen> CountingLoadingScreen::s_RTTI("CountingLoadingScreen", 0x2E5A1, &NoRTTIFields,
                                                                      &BackgroundLoadingScreen::s_RTTI);
 
 constexpr const char* kCountingLayout =
@@ -52,10 +54,35 @@ constexpr const char* kCountingLayout =
     "element(\"IUIText\", \"debugtext\") { size(600.0, 24.0) }\n"
     "element(\"IUIText\", \"debugtext2\") { size(600.0, 24.0) }\n";
 
+// The overlay with the race loading screen's hint chooser: hints 0 to 7 in
+// turn, going round, skipping those a loaded slot holds.
+class PickingLoadingScreen : public BackgroundLoadingScreen, public ILoadingHintPicker {
+ public:
+  static CRTTIGameScript<PickingLoadingScreen> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  int PickLoadingHint(int kind, bool flag) override {
+    (void)kind, (void)flag;
+    for (int step = 0; step < 8; ++step) {
+      const int hint = (next + step) % 8;
+      bool held = false;
+      for (const LoadingBackgroundSlot& slot : LoadingBackgroundSlots()) held = held || (slot.m_hFile && slot.m_nHint == hint);
+      if (held) continue;
+      next = hint + 1;
+      return hint;
+    }
+    return -1;
+  }
+  std::string GetHintPictureName(int hint) const override { return "Data/LoadingPics/hint_" + std::to_string(hint); }
+  int next = 0;
+};
+CRTTIGameScript<PickingLoadingScreen> PickingLoadingScreen::s_RTTI("PickingLoadingScreen", 0x2E5A2, &NoRTTIFields,
+                                                                   &BackgroundLoadingScreen::s_RTTI);
+
 class LoadingScreenGameTest : public menu_test::MenuGameFixture {
  protected:
   void TearDown() override {
     fs::crashlog::set_sink(nullptr);
+    LoadingBackgroundSlots().fill(LoadingBackgroundSlot{});
     MenuGameFixture::TearDown();
   }
   // The game on the bundled data (a file the test wrote first stays its own).
@@ -319,6 +346,53 @@ TEST_F(LoadingScreenGameTest, WithoutAHintsFileTheCrashLogSaysSo) {
             std::string::npos);
   ASSERT_NE(Loading(), nullptr);
   EXPECT_TRUE(Loading()->GetLoadingScreen()->GetHints().empty());
+}
+
+TEST_F(LoadingScreenGameTest, TheFiveLoadingPicturesHoldFiveHintsAndARefreshEmptiesThemLastFirst) {
+  WriteDataFile("Data/menu/scr/BackgroundLoading.xui", "screen(\"PickingLoadingScreen\")\n");
+  for (int hint : {0, 1, 3, 4, 5, 6, 7}) WriteDataFile("Data/LoadingPics/hint_" + std::to_string(hint) + ".dds", "dds");
+  ASSERT_NE(Boot("-nologos"), nullptr);
+  auto* picker = dynamic_cast<PickingLoadingScreen*>(Loading()->GetLoadingScreen());
+  ASSERT_NE(picker, nullptr);
+  // The game's menu creation filled the slots; hint 2 has no picture file.
+  const int first[] = {0, 1, 2, 3, 4};
+  for (int slot = 0; slot < kLoadingBackgroundSlotCount; ++slot) {
+    const LoadingBackgroundSlot& entry = LoadingBackgroundSlots()[slot];
+    EXPECT_EQ(entry.m_nHint, first[slot]) << slot;
+    EXPECT_EQ(entry.m_hFile != 0, first[slot] != 2) << slot;
+    EXPECT_EQ(Loading()->IsUITextureLoaded(("bkg_load_tex_" + std::to_string(first[slot])).c_str()),
+              first[slot] != 2)
+        << slot;
+  }
+  std::vector<int> handles;
+  for (const LoadingBackgroundSlot& entry : LoadingBackgroundSlots()) handles.push_back(entry.m_hFile);
+  engine::HostCallLog().Clear();
+  EXPECT_TRUE(RefreshLoadingBackgrounds(true));
+  std::vector<std::string> released;
+  for (const std::string& entry : engine::HostCallLog().Entries()) {
+    if (entry.rfind("ReleaseFile ", 0) == 0) released.push_back(entry);
+  }
+  const std::vector<std::string> lastFirst{"ReleaseFile " + std::to_string(handles[4]),
+                                           "ReleaseFile " + std::to_string(handles[3]),
+                                           "ReleaseFile " + std::to_string(handles[1]),
+                                           "ReleaseFile " + std::to_string(handles[0])};
+  EXPECT_EQ(released, lastFirst) << "slot 2 held no file";
+  // Five different hints with pictures, the empty slot given a new one.
+  const int second[] = {5, 6, 7, 0, 1};
+  for (int slot = 0; slot < kLoadingBackgroundSlotCount; ++slot) {
+    const LoadingBackgroundSlot& entry = LoadingBackgroundSlots()[slot];
+    EXPECT_EQ(entry.m_nHint, second[slot]) << slot;
+    EXPECT_NE(entry.m_hFile, 0) << slot;
+    EXPECT_EQ(entry.m_sFile, "Data/LoadingPics/hint_" + std::to_string(second[slot]) + ".dds");
+    EXPECT_TRUE(Loading()->IsUITextureLoaded(("bkg_load_tex_" + std::to_string(second[slot])).c_str())) << slot;
+  }
+  for (int gone : {2, 3, 4}) EXPECT_FALSE(Loading()->IsUITextureLoaded(("bkg_load_tex_" + std::to_string(gone)).c_str()));
+}
+
+TEST_F(LoadingScreenGameTest, WithoutTheRaceLoadingScreenEveryLoadingPictureSlotStaysEmpty) {
+  ASSERT_NE(Boot("-nologos"), nullptr);
+  EXPECT_FALSE(RefreshLoadingBackgrounds(true));
+  for (const LoadingBackgroundSlot& entry : LoadingBackgroundSlots()) EXPECT_EQ(entry.m_hFile, 0);
 }
 
 }  // namespace
