@@ -139,6 +139,8 @@ class IGSObject : public CRTTIObject {
   bool IsWavePlaying(int handle) const;
   void StopWave(int handle);
   void SetWaveVolume(int handle, float volume);
+  // The volume the handle's wave plays at; 0 for a handle that plays nothing.
+  float GetWaveVolume(int handle) const;
   void StopSound(int handle, float fadeSeconds);
   // A sound at a place in the world (gs_object_sound3d.cpp): the range and
   // volume go with it; the third value rides along for the mixer we lack.

@@ -73,6 +73,8 @@ void IGSObject::StopWave(int handle) { engine::Sound().Stop(handle, 0.0f); }
 
 void IGSObject::SetWaveVolume(int handle, float volume) { engine::Sound().SetVolume(handle, volume); }
 
+float IGSObject::GetWaveVolume(int handle) const { return engine::Sound().GetVolume(handle); }
+
 void IGSObject::StopSound(int handle, float fadeSeconds) { engine::Sound().Stop(handle, fadeSeconds); }
 
 // ---- timed calls and wave lengths ----

@@ -320,6 +320,18 @@ void SelectSoundSet(const char* name) {
   LogLevelService("engine::SelectSoundSet " + LevelServiceState().soundSet);
 }
 
+void LoadAndSelectSoundSet(const char* name) {
+  LevelServiceRecord& record = LevelServiceState();
+  record.soundSet = name ? name : "";
+  engine::AppendBounded(record.loadedSoundSets, record.soundSet, LevelServiceRecord::kCapacity);
+  LogLevelService("engine::LoadAndSelectSoundSet " + record.soundSet);
+}
+
+void NotifyLevelStart() {
+  ++LevelServiceState().levelStartNotices;
+  LogLevelService("engine::NotifyLevelStart");
+}
+
 namespace {
 IGSObject* g_LoadingModuleOwner = nullptr;
 }  // namespace

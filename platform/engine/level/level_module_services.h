@@ -54,6 +54,10 @@ struct LevelServiceRecord {
   int refreshCount = 0;
   // The sound set the game last selected ("main_menu", a level's own).
   std::string soundSet;
+  // Sound sets loaded from their audio script before being selected, in order.
+  std::vector<std::string> loadedSoundSets;
+  // Times the game told the host that a level starts (after its load).
+  int levelStartNotices = 0;
   // The level renders; a break to the menu switches it off.
   bool renderingEnabled = true;
   // The light every model is lit from when its level names none.
@@ -84,6 +88,10 @@ void SetIndexedEffect(int index, int id, float a, float b);
 // The engine refreshes its input and device state.
 void Refresh();
 void SelectSoundSet(const char* name);
+// Loads the audio script of that name, then selects it as SelectSoundSet does.
+void LoadAndSelectSoundSet(const char* name);
+// The game's notice that the level it loaded starts now.
+void NotifyLevelStart();
 // The object that asked for the module being loaded now (IGame::LoadModule's
 // owner); null outside a module load.
 IGSObject* GetLoadingModuleOwner();

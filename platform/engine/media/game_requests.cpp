@@ -260,9 +260,15 @@ ILevel* IGame::LoadModule(const char* path, IGSObject* owner, const char* parame
              std::to_string(number));
   // The module's creation may ask who loads it.
   engine::SetLoadingModuleOwner(owner);
+  // The game hears how far the load has come: its start, and its end when
+  // the module stands.
+  OnLoadingProgress(0.0f);
   ILevel* module = engine::LoadModule(path);
   engine::SetLoadingModuleOwner(nullptr);
-  if (module) RequestState().loadedModules.push_back(path);
+  if (module) {
+    RequestState().loadedModules.push_back(path);
+    OnLoadingProgress(1.0f);
+  }
   return module;
 }
 

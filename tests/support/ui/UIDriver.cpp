@@ -104,9 +104,11 @@ IUIElement* UIDriver::Find(const char* path) const {
 }
 
 std::string UIDriver::FocusPath() const {
-  const std::vector<IUIScreen*> screens = engine::ui::ScreensTopmostFirst();
-  if (screens.empty() || !screens.front()->GetFocusElement()) return std::string();
-  return engine::ui::ElementPath(screens.front()->GetFocusElement());
+  // As the keys do, the path passes by the overlays above that hold no focus.
+  for (IUIScreen* screen : engine::ui::ScreensTopmostFirst()) {
+    if (screen->GetFocusElement()) return engine::ui::ElementPath(screen->GetFocusElement());
+  }
+  return std::string();
 }
 
 std::string UIDriver::Dump() const { return engine::ui::DumpUI(); }

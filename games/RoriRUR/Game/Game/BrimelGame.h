@@ -564,6 +564,8 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
     uint32_t startTick = 0;
   };
   static LevelLoadState& GetLevelLoadState();
+  // The command line records or plays back the input of this run.
+  bool IsCommandLineInputCapture() const { return m_RecordInput || m_PlayInput; }
   // Any thread: off the main thread each call goes whole to the main thread
   // and runs at the end of its next frame.
   static void LoadLevel(const char* name, const SgMemory* memory);

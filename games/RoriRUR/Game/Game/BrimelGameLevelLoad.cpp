@@ -51,7 +51,10 @@ IGameInitInfo* LevelLoadInitInfo() { return dynamic_cast<IGameInitInfo*>(g_Brime
 
 IBrimelGameModule* LevelLoadActiveModule() { return dynamic_cast<IBrimelGameModule*>(g_BrimelGameState.activeGameModule); }
 
-ILevelLoadMenu* LevelLoadMenu() { return dynamic_cast<ILevelLoadMenu*>(g_GameMenuModules.mainMenuModule); }
+ILevelLoadMenu* LevelLoadMenu() {
+  auto* menu = dynamic_cast<ILevelLoadMenu*>(g_GameMenuModules.mainMenuModule);
+  return menu && menu->TakesPartInLoading() ? menu : nullptr;
+}
 
 ILevelLoadingScreen* LevelLoadScreen() {
   ILevelLoadMenu* menu = LevelLoadMenu();
@@ -295,6 +298,7 @@ void BrimelGame::FinishLevelLoad(bool profileChanged, bool moduleFailed, bool re
   if (IBrimelGameModule* module = LevelLoadActiveModule()) module->ApplyModuleSettings();
   HidePauseScreen();
   if (ILevel* loading = g_GameMenuModules.backgroundLoadingModule) loading->Activate(true);
+  if (screen && !profileChanged && !restoreFailed && !moduleFailed) screen->ScheduleContinuation();
   ReportSessionTelemetry();
   ReportLoadTelemetry();
   load.lastLoadFailed = moduleFailed;

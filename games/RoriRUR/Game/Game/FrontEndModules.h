@@ -73,3 +73,11 @@ class IMenuBlockingScreens {
   virtual ~IMenuBlockingScreens() = default;
   virtual bool IsBlockingScreenShown() const = 0;
 };
+
+// The loading pictures the background loading module keeps between loads:
+// emptied and chosen anew (the flag goes to the hint chooser).
+class ILoadingBackgrounds {
+ public:
+  virtual ~ILoadingBackgrounds() = default;
+  virtual bool RefreshLoadingBackgrounds(bool flag) = 0;
+};

@@ -52,6 +52,9 @@ void GameWithMenu::CreateMenuModules() {
       modules.backgroundLoadingModule = dynamic_cast<ILevel*>(g_pObjectManager->CreateObject(record, nullptr));
     }
   }
+  if (auto* pictures = dynamic_cast<ILoadingBackgrounds*>(modules.backgroundLoadingModule)) {
+    pictures->RefreshLoadingBackgrounds(true);
+  }
 }
 
 void GameWithMenu::CreateDashboard() {

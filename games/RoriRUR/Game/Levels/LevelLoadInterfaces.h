@@ -69,6 +69,15 @@ class ILevelLoadingScreen {
   virtual void EndFadeOut() = 0;
   virtual void ContinueAfterLoad() = 0;
   virtual void OnLoadingEnded() = 0;
+  // The level is ready: the screen's next step runs on a later frame.
+  virtual void ScheduleContinuation() {}
+};
+
+// Whether a level module holds its start until the player presses a key.
+class ILevelStartKeyWait {
+ public:
+  virtual ~ILevelStartKeyWait() = default;
+  virtual bool WaitsForKeyOnStart() const = 0;
 };
 
 // The main menu module's part in loading and leaving levels.
@@ -88,4 +97,6 @@ class ILevelLoadMenu {
   virtual ILevelLoadingScreen* GetCurrentLoadingScreen() = 0;
   // Fades the menu in and calls the game's FadeInEndAfterNetworkGameDestroyed.
   virtual void FadeInMenu() = 0;
+  // False while the menu leaves loading to the game (the level loads at once).
+  virtual bool TakesPartInLoading() const { return true; }
 };

@@ -16,17 +16,20 @@
 
 #include "games/RoriRUR/Game/Game/FrontEndModules.h"
 #include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
+#include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
 #include "games/RoriRUR/Game/Menu/FadeWindowLinks.h"
 #include "games/RoriRUR/Game/Menu/MainMenuScreenLinks.h"
 #include "games/RoriRUR/Game/Menu/MenuDialogLinks.h"
 #include "games/RoriRUR/Game/Menu/Modules/MenuModule.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
+#include "games/RoriRUR/Game/Modules/ModuleSingleLinks.h"
 #include "platform/engine/core/scheduler.h"
 #include "ui/Widgets/UIButton.h"
 
 class FadeOutModule;
 class FadeOutWindow;
 class GameInputsConverter;
+class GameUILoading;
 class IUIData;
 class MenuBackground;
 class MenuYesNoDialogInfo;
@@ -70,7 +73,9 @@ class MainMenuModule : public MenuModule,
                        public IMenuLeaveHost,
                        public IModuleMenuUi,
                        public IMenuPlatformDialogs,
-                       public IMenuInputBlockTimeouts {
+                       public IMenuInputBlockTimeouts,
+                       public ILevelLoadMenu,
+                       public IModuleMainMenuState {
  public:
   static constexpr int kClassId = 0x2201C;
   static CRTTIGameScript<MainMenuModule> s_RTTI;
@@ -328,6 +333,23 @@ class MainMenuModule : public MenuModule,
   virtual void SetCurtainShown(bool flag);
   virtual void HideCurtain() { SetCurtainShown(false); }
   virtual void DelayedShowCurtain() { SetCurtainShown(true); }
+
+  // ILevelLoadMenu and IModuleMainMenuState (MainMenuModuleLoading.cpp):
+  // loading levels behind the loading screen and coming back from them.
+  void OnLoadingProgress(float progress) override;
+  void SetBackgroundMode(int mode) override { SetBackgroundState(mode, 0); }
+  void RefreshMenu() override { Refresh(); }
+  void OnGameModuleDestroyed() override;
+  void SetReturnReason(int reason) override { SetMenuReason(reason); }
+  void ShowInGameMenuScreen() override;
+  void ShowLoadingScreen(IGameInitInfo* info) override;
+  ILevelLoadingScreen* GetCurrentLoadingScreen() override;
+  void FadeInMenu() override;
+  bool TakesPartInLoading() const override;
+  bool IsLoadingScreenVisible() const override;
+  // The menu's in-game loading screen, null before the UI stands.
+  GameUILoading* GetLoadingScreen() const;
+  void BindLoadingScreenToBackgroundModule();
 
   // IMenuPlatformDialogs: the game's platform dialogs go through the menu.
   IGSObject* GetCurrentMenuScreen() const override;

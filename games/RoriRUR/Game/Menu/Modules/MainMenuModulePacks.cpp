@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Menu/MenuBackground.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
+#include "games/RoriRUR/Game/Menu/LoadingBackgrounds.h"
 #include "platform/engine/level/level_module_services.h"
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs.h"
@@ -231,6 +232,7 @@ void MainMenuModule::RegisterUiElements() {
 void MainMenuModule::BindUIScreens() {
   MenuModule::BindUIScreens();
   GetMenuBackground();
+  BindLoadingScreenToBackgroundModule();
 }
 
 // ---- UI packs --------------------------------------------------------------------------------
@@ -292,7 +294,11 @@ void MainMenuModule::SwitchUIPacks(int state) {
     UnloadUIPackIfLoaded(kPackInGame, m_bPack2Loaded);
     UnloadUIPackIfLoaded(kPackLevel, m_bPack3Loaded);
   }
-  if (m_bPack1Loaded && state != 2) UnloadUIPackIfLoaded(kPackMain, m_bPack1Loaded);
+  if (m_bPack1Loaded && state != 2) {
+    UnloadUIPackIfLoaded(kPackMain, m_bPack1Loaded);
+    // Leaving the front end: the loading pictures of the next loads.
+    RefreshLoadingBackgrounds(false);
+  }
   if (m_bPack0Loaded && state == 0) UnloadUIPackIfLoaded(kPackCommon, m_bPack0Loaded);
   if (state != 0) LoadUIPackOnce(kPackCommon, m_bPack0Loaded);
   if (state == 2) {

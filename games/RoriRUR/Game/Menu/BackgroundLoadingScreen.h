@@ -1,0 +1,82 @@
+#pragma once
+// The black pause and loading overlay of the background loading module. The
+// pause reason it is given decides its "T_Loading" line and whether it is
+// prepared for a loading sequence (its loading pictures loaded); derived
+// screens add their own content through UpdateLoading.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ui/Screens/UIScreen.h"
+
+class BackgroundLoadingModule;
+class IUIText;
+
+// A screen that plays a briefing speech when asked.
+class ISpeechStarterScreen {
+ public:
+  virtual ~ISpeechStarterScreen() = default;
+  virtual void StartSpeech() = 0;
+};
+
+class BackgroundLoadingScreen : public UIScreen {
+ public:
+  static constexpr int kClassId = 0x2208D;
+  static CRTTIGameScript<BackgroundLoadingScreen> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  static constexpr const char* kHintsFile = "Data/Menu/LoadingHints.scr";
+  // One loading picture; the texture file is all the base screen reads.
+  struct LoadingPicture {
+    std::string file;
+  };
+
+  // Engine and screen operations.
+  void OnCreate() override;
+  void OnInit() override;
+  using UIScreen::Show;
+  void Show(void* data) override;
+  void HideScreen(bool immediate) override;
+  void OnPostUpdate() override;
+
+  // Own operations.
+  virtual void SetLoadingReason(int reason);
+  virtual int GetLoadingReason() const { return m_nReason; }
+  // Called with false after every post-update, with true each time the
+  // screen becomes prepared.
+  virtual void UpdateLoading(bool prepared) { (void)prepared; }
+
+  void SetLoadingTextHidden(bool hidden);
+  void Prepare();
+  void PrepareOnce();
+  void Unprepare();
+  void LoadHintsScript();
+
+  // The reason's name as the debug line shows it; empty for any other value.
+  static const char* GetReasonName(int reason);
+
+  void SetModule(BackgroundLoadingModule* module) { m_pModule = module; }
+  BackgroundLoadingModule* GetModule() const { return m_pModule; }
+  void SetSpeechStarter(ISpeechStarterScreen* starter) { m_pSpeechStarter = starter; }
+  ISpeechStarterScreen* GetSpeechStarter() const { return m_pSpeechStarter; }
+  void SetLoadingText(const std::wstring& text) { m_LoadingText = text; }
+  const std::wstring& GetLoadingText() const { return m_LoadingText; }
+  bool IsPrepared() const { return m_bPrepared; }
+  const std::map<int, std::string>& GetHints() const { return m_Hints; }
+  std::vector<LoadingPicture>& GetLoadingPictures() { return m_LoadingPictures; }
+
+ protected:
+  IUIText* m_pLoadingText = nullptr;
+  BackgroundLoadingModule* m_pModule = nullptr;
+  ISpeechStarterScreen* m_pSpeechStarter = nullptr;
+  int m_nReason = 0;
+  bool m_bPrepared = false;
+  std::map<int, std::string> m_Hints;
+  std::wstring m_LoadingText;
+  std::vector<LoadingPicture> m_LoadingPictures;
+
+ private:
+  void SetDebugLine(const char* name, const std::wstring& text);
+  static std::string PictureTextureName(size_t index);
+};
