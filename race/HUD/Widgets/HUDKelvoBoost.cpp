@@ -65,13 +65,21 @@ void HUDKelvoBoost::OnActivateOnModule() {
   RegisterListener();
 }
 
-void HUDKelvoBoost::OnDeactivateOnModule() {
+void HUDKelvoBoost::UnregisterListener() {
   GameModeKelvo* mode = CurrentRaceMode();
-  if (m_ListenerRegistered && mode && mode->GetBoostFeatManager()) {
-    mode->GetBoostFeatManager()->UnregisterListener(this);
-    m_ListenerRegistered = false;
-  }
+  if (!m_ListenerRegistered || !mode || !mode->GetBoostFeatManager()) return;
+  mode->GetBoostFeatManager()->UnregisterListener(this);
+  m_ListenerRegistered = false;
+}
+
+void HUDKelvoBoost::OnDeactivateOnModule() {
+  UnregisterListener();
   HUDComponent::OnDeactivateOnModule();
+}
+
+void HUDKelvoBoost::OnDestroy() {
+  UnregisterListener();
+  HUDComponent::OnDestroy();
 }
 
 void HUDKelvoBoost::OnFeat(IRaceModeRacer* racer, int feat, int value, bool penalised, bool deferred) {

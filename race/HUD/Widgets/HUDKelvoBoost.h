@@ -32,6 +32,8 @@ class HUDKelvoBoost : public HUDComponent, public IBoostFeatListener {
   void OnInit() override;
   void OnActivateOnModule() override;
   void OnDeactivateOnModule() override;
+  // The race's feat manager must not keep a widget the level deletes.
+  void OnDestroy() override;
   // Chunk 1347, inside the HUD manager's save.
   void SaveState(ISaveFile* file) override;
   void LoadState(ISaveFile* file) override;
@@ -61,6 +63,7 @@ class HUDKelvoBoost : public HUDComponent, public IBoostFeatListener {
  private:
   void ReadDescription();
   void RegisterListener();
+  void UnregisterListener();
   // The nitro amount of the viewed vehicle the gauge fills toward, and
   // whether the gauge just became full.
   bool StepLevel(float nitro, float step, float full);

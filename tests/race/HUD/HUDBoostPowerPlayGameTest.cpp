@@ -233,7 +233,7 @@ TEST_F(HUDBoostPowerPlayGameTest, TheEffectsConstantFillsTrailsAFeatAndDropsAtOn
 
 // The step of one update: min(d, d x 5 x dt), d the nitro over the level
 // before; with no capacity the constant is (0, 0, fire speed, 100).
-TEST_F(HUDBoostPowerPlayGameTest, OneUpdateAddsAFifthOfTheGapPerFifthSecondAndNoCapacityGivesAnEmptyConstant) {
+TEST_F(HUDBoostPowerPlayGameTest, OneUpdateClosesTheGapAtFiveASecondAndNoTankGivesAnEmptyConstant) {
   ownDataFiles = {{"BoostDescription.scr", "!UseSystem(i)\n!FireSpeed(f)\nUseSystem(1)\nFireSpeed(2.5)\n"}};
   ASSERT_TRUE(Boot());
   ASSERT_TRUE(RunToRace());
@@ -246,6 +246,22 @@ TEST_F(HUDBoostPowerPlayGameTest, OneUpdateAddsAFifthOfTheGapPerFifthSecondAndNo
   Frames(1);
   const float gap = player->GetNitro() - level;
   EXPECT_NEAR(boost->GetDisplayedLevel(), level + std::min(gap, gap * 5.0f * dt), 1e-5f);
+
+  // A tank of no size: an empty constant that still carries the fire speed.
+  player->m_NitroCapacity = 0.0f;
+  player->m_Nitro = 0.0f;
+  Frames(1);
+  const vec4 constant = boost->GetEffects()->GetConst(HUDKelvoBoost::kEffectsConstant);
+  EXPECT_EQ(constant.x, 0.0f);
+  EXPECT_EQ(constant.y, 0.0f);
+  EXPECT_EQ(constant.z, 2.5f);
+  EXPECT_EQ(constant.w, 100.0f);
+
+  // The file names no gain: without the override the gain stays 4.
+  boost->SetNitroGainOverride(true, 7);
+  EXPECT_EQ(boost->GetGainInUse(), 7.0f);
+  boost->SetNitroGainOverride(false, 7);
+  EXPECT_EQ(boost->GetGainInUse(), 4.0f);
 }
 
 TEST_F(HUDBoostPowerPlayGameTest, TheGaugesChunkLoadsIntoAFreshlyLoadedOval) {
