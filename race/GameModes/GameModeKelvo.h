@@ -401,6 +401,8 @@ class GameModeKelvo : public GameMode,
 
   // ---- HUD, tutorial, fade (GameModeKelvoHud.cpp) ----
   virtual void UpdateHUD();
+  // The power-play marker follows the viewed racer's level; a spectator sees none.
+  void UpdatePowerPlayHud(HUDManagerKelvo& hud);
   // The selected race carries the mark that keeps its rank off the HUD.
   bool IsSelectedRaceUnranked() const;
   void ShowTutorialPreCountdownInfo();

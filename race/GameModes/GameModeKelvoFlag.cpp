@@ -10,6 +10,8 @@
 #include "platform/engine/net/net_session.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/GameModes/TarskFlag.h"
+#include "race/HUD/HUDManager.h"
+#include "race/HUD/Widgets/HUDKelvoPowerPlay.h"
 
 CRTTIGameScript<GameModeKelvoFlag> GameModeKelvoFlag::s_RTTI("GameModeKelvoFlag", GameModeKelvoFlag::kClassId,
                                                              &NoRTTIFields,
@@ -52,6 +54,11 @@ void GameModeKelvoFlag::OnCreate() {
 
 void GameModeKelvoFlag::StartPreparing() {
   GameModeKelvoSimpleRaceMultiplayer::StartPreparing();
+  // No power play in the flag race.
+  if (HUDManagerKelvo* hud = GetHUDManager()) {
+    if (HUDKelvoPowerPlay* marker = hud->GetPowerPlay()) marker->Hide();
+    if (HUDKelvoPowerPlayBar* bar = hud->GetPowerPlayBar()) bar->Hide();
+  }
   // A client's level may place its flag after the mode arrived.
   if (!m_Flag) m_Flag = FindLevelFlag(GetLevel());
   if (m_Flag && m_Ribbon && !m_Carrier) m_Ribbon->SetWorldMatrix(m_Flag->GetWorldMatrix());

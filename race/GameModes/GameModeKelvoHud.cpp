@@ -11,7 +11,10 @@
 #include "race/Game/GameModeTypeNames.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "race/HUD/Widgets/HUDKelvoBoost.h"
 #include "race/HUD/Widgets/HUDKelvoDragTimer.h"
+#include "race/HUD/Widgets/HUDKelvoPowerPlay.h"
+#include "race/RaceCar/RaceCar.h"
 #include "race/HUD/Widgets/HUDKelvoRank.h"
 #include "race/HUD/Widgets/HUDLapIndicator.h"
 
@@ -173,9 +176,21 @@ void ShowWidget(HUDComponent* widget, bool shown) {
 }
 }  // namespace
 
+void GameModeKelvo::UpdatePowerPlayHud(HUDManagerKelvo& hud) {
+  HUDKelvoPowerPlay* marker = hud.GetPowerPlay();
+  if (!marker) return;
+  if (m_Spectating) {
+    ShowWidget(marker, false);
+    return;
+  }
+  RaceCar* viewed = GetViewedVehicle();
+  if (viewed && viewed->GetPowerPlayLevel() != marker->GetShownLevel()) marker->SetLevel(viewed->GetPowerPlayLevel());
+}
+
 void GameModeKelvo::UpdateHUD() {
   HUDManagerKelvo* hud = GetHUDManager();
   if (!hud || (g_pGame && g_pGame->IsGameInEditor())) return;
+  hud->UpdateBoost();
   hud->UpdateRank(false);
   hud->UpdateDragTimer();
   if (m_Spectating) m_SpectatingTimer += GetTimeDelta();
@@ -186,6 +201,19 @@ void GameModeKelvo::UpdateHUD() {
   HUDLapIndicator* laps = hud->GetLapIndicator();
   HUDOffroadSpeedometer* speedometer = hud->GetSpeedometer();
   HUDKelvoRank* rank = hud->GetRank();
+  UpdatePowerPlayHud(*hud);
+  HUDKelvoBoost* boost = hud->GetBoost();
+  HUDKelvoPowerPlayBar* powerPlayBar = hud->GetPowerPlayBar();
+  if (!IsRacing()) {
+    ShowWidget(boost, false);
+    ShowWidget(powerPlayBar, false);
+  } else {
+    RaceCar* viewed = GetViewedVehicle();
+    if (!m_LocalRacer || (viewed && viewed->IsSkillAvailable(0))) ShowWidget(boost, true);
+    if (!GetPlayerVehicle() || (viewed && (viewed->IsSkillAvailable(2) || viewed->IsSkillAvailable(1)))) {
+      ShowWidget(powerPlayBar, true);
+    }
+  }
   if (!GetViewedVehicle() || !IsRacing() || m_Paused) {
     ShowWidget(laps, false);
     ShowWidget(speedometer, false);

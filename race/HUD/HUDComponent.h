@@ -10,6 +10,7 @@
 class HUDManager;
 class ILevel;
 class IGSObject;
+class ISaveFile;
 
 class HUDComponent : public IUIGroup {
  public:
@@ -48,6 +49,10 @@ class HUDComponent : public IUIGroup {
   virtual void OnMouseMove(float x, float y, int buttons) { (void)x, (void)y, (void)buttons; }
   virtual bool HandleUIMessage(const EUIMessage::SUIMessage* message) { return (void)message, false; }
   virtual void OnPostLoad() {}
+  // A widget's own save state, written into the HUD manager's save in the
+  // order the screens hold their widgets; most widgets keep none.
+  virtual void SaveState(ISaveFile* file) { (void)file; }
+  virtual void LoadState(ISaveFile* file) { (void)file; }
   virtual void ShowComponent();
 
   void SetEnabled(bool enabled);

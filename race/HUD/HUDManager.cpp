@@ -9,7 +9,9 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/HUD/HUDComponent.h"
 #include "race/HUD/HUDScreen.h"
+#include "race/HUD/Widgets/HUDKelvoBoost.h"
 #include "race/HUD/Widgets/HUDKelvoDragTimer.h"
+#include "race/HUD/Widgets/HUDKelvoPowerPlay.h"
 #include "race/HUD/Widgets/HUDKelvoRank.h"
 #include "race/HUD/Widgets/HUDLapIndicator.h"
 #include "race/HUD/Widgets/HUDPlayerInfo.h"
@@ -50,6 +52,26 @@ void HUDManager::OnDestroy() {
   UnloadHudScreens();
   if (g_CurrentHUDManager == this) g_CurrentHUDManager = nullptr;
   GameObject::OnDestroy();
+}
+
+void HUDManager::Save(ISaveFile* file) {
+  GameObject::Save(file);
+  for (HUDScreen* screen : m_HudScreens) {
+    for (HUDComponent* component : screen->GetComponents()) {
+      if (component) component->SaveState(file);
+    }
+  }
+}
+
+void HUDManager::Load(ISaveFile* file) {
+  GameObject::Load(file);
+  // A freshly loaded level builds the same layouts, so its widgets stand in
+  // the order they were saved in.
+  for (HUDScreen* screen : m_HudScreens) {
+    for (HUDComponent* component : screen->GetComponents()) {
+      if (component) component->LoadState(file);
+    }
+  }
 }
 
 void HUDManager::PostLoad() {
@@ -235,6 +257,12 @@ CRTTI* HUDManagerKelvo::GetEntryClass(int index) const {
       return &HUDPlayerInfo::s_RTTI;
     case HUDKinectInfo::kHudIndex:
       return &HUDKinectInfo::s_RTTI;
+    case HUDKelvoBoost::kHudIndex:
+      return &HUDKelvoBoost::s_RTTI;
+    case HUDKelvoPowerPlay::kHudIndex:
+      return &HUDKelvoPowerPlay::s_RTTI;
+    case HUDKelvoPowerPlayBar::kHudIndex:
+      return &HUDKelvoPowerPlayBar::s_RTTI;
     default:
       return HUDManager::GetEntryClass(index);
   }
@@ -257,6 +285,14 @@ HUDKelvoDragTimer* HUDManagerKelvo::GetDragTimer() const { return Entry<HUDKelvo
 HUDRespawn* HUDManagerKelvo::GetRespawn() const { return Entry<HUDRespawn>(*this); }
 HUDPlayerInfo* HUDManagerKelvo::GetPlayerInfo() const { return Entry<HUDPlayerInfo>(*this); }
 HUDKinectInfo* HUDManagerKelvo::GetKinectInfo() const { return Entry<HUDKinectInfo>(*this); }
+HUDKelvoBoost* HUDManagerKelvo::GetBoost() const { return Entry<HUDKelvoBoost>(*this); }
+HUDKelvoPowerPlay* HUDManagerKelvo::GetPowerPlay() const { return Entry<HUDKelvoPowerPlay>(*this); }
+HUDKelvoPowerPlayBar* HUDManagerKelvo::GetPowerPlayBar() const { return Entry<HUDKelvoPowerPlayBar>(*this); }
+
+void HUDManagerKelvo::UpdateBoost() {
+  if (HUDKelvoBoost* boost = GetBoost()) boost->UpdateBoost();
+  if (HUDKelvoPowerPlayBar* bar = GetPowerPlayBar()) bar->Update();
+}
 
 void HUDManagerKelvo::UpdateSpeedometer() {
   if (HUDOffroadSpeedometer* speedometer = GetSpeedometer()) speedometer->UpdateSpeedometer();

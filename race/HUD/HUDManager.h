@@ -18,7 +18,10 @@ class HUDComponent;
 class HUDNetScreen;
 class HUDScreen;
 class HUDTimer;
+class HUDKelvoBoost;
 class HUDKelvoCompass;
+class HUDKelvoPowerPlay;
+class HUDKelvoPowerPlayBar;
 class HUDKelvoDragTimer;
 class HUDKelvoRank;
 class HUDKinectInfo;
@@ -48,6 +51,9 @@ class HUDManager : public GameObject, public IModuleHudElements, public IModuleH
   void OnCreate() override;
   void OnDestroy() override;
   void PostLoad() override;
+  // The game object's chunk, then each widget's own state in screen order.
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
 
   // Own operations.
   virtual void LoadHudLayouts(bool withNetLayout) { (void)withNetLayout; }
@@ -145,8 +151,13 @@ class HUDManagerKelvo : public HUDManager {
   HUDRespawn* GetRespawn() const;
   HUDPlayerInfo* GetPlayerInfo() const;
   HUDKinectInfo* GetKinectInfo() const;
+  HUDKelvoBoost* GetBoost() const;
+  HUDKelvoPowerPlay* GetPowerPlay() const;
+  HUDKelvoPowerPlayBar* GetPowerPlayBar() const;
 
   // The race's per-frame fills of its widgets.
+  // The boost gauge, then the power-play meter.
+  void UpdateBoost();
   void UpdateSpeedometer();
   void UpdateRank(bool reset);
   // The replay's playback time while a replay plays back, else the race clock.

@@ -22,6 +22,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/HUD/Widgets/HUDKelvoPowerPlay.h"
 #include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/RaceCar/Effects/FXCarNick.h"
 #include "race/RaceCar/RaceCar.h"
@@ -214,6 +215,12 @@ void RaceCar::OnPostUpdate() {
   if (!m_IsGhostCar) UpdateSurfaceSounds(true);
   UpdateAmbientDebris();
   const bool viewed = mode && mode->IsViewedRacer(this);
+  // The power-play marker follows the zone on the player's screen.
+  if (IsLocalPlayerCar() && mode) {
+    if (HUDManagerKelvo* hud = mode->GetHUDManager()) {
+      if (HUDKelvoPowerPlay* marker = hud->GetPowerPlay()) marker->UpdatePosition();
+    }
+  }
   if (m_ReplayBoostEffects != BoostEffects::kPaused) {
     UpdateNitroCamera(dt);
     if (viewed) {

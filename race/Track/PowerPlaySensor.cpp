@@ -11,6 +11,8 @@
 #include "platform/engine/net/net_session.h"
 #include "race/AI/PowerPlayArea.h"
 #include "race/AI/TarskPathManager.h"
+#include "race/HUD/HUDManager.h"
+#include "race/HUD/Widgets/HUDKelvoPowerPlay.h"
 #include "race/Track/RaceFlowHelpers.h"
 #include "race/Track/SoundRandomStream.h"
 #include "race/Track/TrackSensorBox.h"
@@ -158,10 +160,10 @@ void power_play::GrowHintBox(vec3& boxMin, vec3& boxMax, const vec3& addedMin, c
   boxMax = vec3(std::max(boxMax.x, addedMax.x), std::max(boxMax.y, addedMax.y), std::max(boxMax.z, addedMax.z));
 }
 
-IRacePowerPlayHud* sensor_PowerPlay::HintElement() const {
+HUDKelvoPowerPlay* sensor_PowerPlay::HintElement() const {
   GameModeKelvo* mode = CurrentRaceMode();
-  auto* owner = dynamic_cast<IRacePowerPlayHudOwner*>(mode ? mode->GetHUDManager() : nullptr);
-  return owner ? dynamic_cast<IRacePowerPlayHud*>(owner->GetPowerPlayElement()) : nullptr;
+  HUDManagerKelvo* hud = mode ? mode->GetHUDManager() : nullptr;
+  return hud ? hud->GetPowerPlay() : nullptr;
 }
 
 bool sensor_PowerPlay::HintBox(vec3& boxMin, vec3& boxMax) const {
@@ -192,20 +194,23 @@ bool sensor_PowerPlay::HintBox(vec3& boxMin, vec3& boxMax) const {
 
 void sensor_PowerPlay::ShowHint() {
   RunActionChain(m_OnEnterActions);
-  IRacePowerPlayHud* hud = HintElement();
+  HUDKelvoPowerPlay* hud = HintElement();
   if (!hud || m_HintShown) return;
   m_HintShown = true;
   vec3 boxMin;
   vec3 boxMax;
   if (!HintBox(boxMin, boxMax)) return;
-  hud->SetPowerPlayHint(m_SoundOnEnter, boxMin, boxMax, m_InfoMarker != nullptr, this);
-  hud->ShowPowerPlayHint(m_PointCost);
+  hud->SetZoneKind(m_SoundOnEnter);
+  hud->SetZone(boxMin, boxMax, m_InfoMarker != nullptr, this);
+  hud->SetState(HUDKelvoPowerPlay::kStateApproaching);
 }
 
 void sensor_PowerPlay::HideHint() {
   RunActionChain(m_OnLeaveActions);
   m_HintShown = false;
-  if (IRacePowerPlayHud* hud = HintElement()) hud->HidePowerPlayHint(m_Activating ? 2 : 0);
+  if (HUDKelvoPowerPlay* hud = HintElement()) {
+    hud->SetState(m_Activating ? HUDKelvoPowerPlay::kStateActive : HUDKelvoPowerPlay::kStateOff);
+  }
 }
 
 void sensor_PowerPlay::Disable() {
@@ -347,17 +352,17 @@ void sensor_PowerPlay::OnPostUpdate() {
       UnregisterFrameHandler();
       return;
     case kActionsRunning: {
-      IRacePowerPlayHud* hud = HintElement();
+      HUDKelvoPowerPlay* hud = HintElement();
       vec3 boxMin;
       vec3 boxMax;
       if (hud && m_UpdateInfoPosition && HintBox(boxMin, boxMax)) {
-        hud->SetPowerPlayHint(m_SoundOnEnter, boxMin, boxMax, m_InfoMarker != nullptr, this);
+        hud->MoveZone(boxMin, boxMax, m_InfoMarker != nullptr, this);
       }
       if (now <= actionsEnd) return;
       m_RunState = kPostActionsRunning;
       InvokePostActions();
       m_Activator = nullptr;
-      if (hud) hud->OnPowerPlayRunEnded(this);
+      if (hud) hud->ClearZone(this);
       return;
     }
     case kPostActionsRunning:

@@ -11,6 +11,7 @@
 #include "race/Track/TrackSensor.h"
 
 class Condition;
+class HUDKelvoPowerPlay;
 class ModelObject;
 class PowerPlayArea;
 class RaceCar;
@@ -112,7 +113,7 @@ class sensor_PowerPlay : public sensor_Track, public IRacePowerPlaySensor {
   // The server's own test of where the sender's racer stands.
   bool IsOwnersRacerInside(int ownerId) const;
   void RestartChecks();
-  IRacePowerPlayHud* HintElement() const;
+  HUDKelvoPowerPlay* HintElement() const;
   // False when either corner of the hint's box is zero.
   bool HintBox(vec3& boxMin, vec3& boxMax) const;
   // The longest movie the list's movie actions play (0 without one); the

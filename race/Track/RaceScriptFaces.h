@@ -28,27 +28,6 @@ class IRaceHudHints {
   virtual void SetHintActive(int hint, bool on) = 0;
 };
 
-// The race HUD manager's power-play hint element.
-class IRacePowerPlayHudOwner {
- public:
-  virtual ~IRacePowerPlayHudOwner() = default;
-  // An IRacePowerPlayHud, or null.
-  virtual IGSObject* GetPowerPlayElement() const = 0;
-};
-
-class IRacePowerPlayHud {
- public:
-  virtual ~IRacePowerPlayHud() = default;
-  // Where the hint stands in the world: the marker's box when the zone has a
-  // marker, else the box of what the zone shows or animates.
-  virtual void SetPowerPlayHint(int soundType, const vec3& boxMin, const vec3& boxMax, bool atMarker,
-                                IGSObject* sensor) = 0;
-  virtual void ShowPowerPlayHint(int pointCost) = 0;
-  // Mode 2 while the zone's power play is being started, else 0.
-  virtual void HidePowerPlayHint(int mode) = 0;
-  virtual void OnPowerPlayRunEnded(IGSObject* sensor) = 0;
-};
-
 // A power-play zone that tracks one racer's run at a time.
 class IRacePowerPlaySensor {
  public:

@@ -58,7 +58,7 @@ bool IBaseCamera::SetScreenSize(float width, float height) {
   return true;
 }
 
-vec3 IBaseCamera::PointToScreenClampToFrustum(const vec3& point) const {
+vec3 IBaseCamera::PointToScreen(const vec3& point) const {
   const vec3 offset = point - GetPosition();
   const float x = Dot(offset, GetLeftVector());
   const float y = Dot(offset, GetUpVector());
@@ -66,9 +66,12 @@ vec3 IBaseCamera::PointToScreenClampToFrustum(const vec3& point) const {
   const float halfTan = std::tan(std::clamp(fov_, 1.0f, 179.0f) * 0.5f * kCameraDegreesToRadians);
   // One focal length for both axes keeps square pixels; left is the screen's smaller x.
   const float pixels = (height_ * 0.5f) / halfTan;
-  const float sx = width_ * 0.5f - x / depth * pixels;
-  const float sy = height_ * 0.5f - y / depth * pixels;
-  return vec3(std::clamp(sx, 0.0f, width_), std::clamp(sy, 0.0f, height_), depth);
+  return vec3(width_ * 0.5f - x / depth * pixels, height_ * 0.5f - y / depth * pixels, depth);
+}
+
+vec3 IBaseCamera::PointToScreenClampToFrustum(const vec3& point) const {
+  const vec3 screen = PointToScreen(point);
+  return vec3(std::clamp(screen.x, 0.0f, width_), std::clamp(screen.y, 0.0f, height_), screen.z);
 }
 
 bool IBaseCamera::IsInFrustum(const vec3& centre, float radius) const {

@@ -52,6 +52,9 @@ class IBaseCamera {
   // camera among them) are projected as if on it; x and y are clamped to the
   // screen, so a point outside the frustum lands on an edge.
   vec3 PointToScreenClampToFrustum(const vec3& point) const;
+  // The same projection unclamped: a point off the screen keeps its place
+  // beyond the edge (behind the camera it is still projected on the near plane).
+  vec3 PointToScreen(const vec3& point) const;
   // Whether any of the sphere lies inside the view frustum (between the clip
   // planes and within the field of view on the screen's aspect).
   bool IsInFrustum(const vec3& centre, float radius) const;

@@ -165,6 +165,7 @@ void CTools::Reset() {
   gameSettingsMask_ = 0;
   postProcess_.clear();
   postProcessTexts_.clear();
+  globalShader_.clear();
   postProcessLog_.clear();
   hitScreenEffectsAllowed_ = true;
   tweaks_.clear();

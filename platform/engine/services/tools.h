@@ -252,6 +252,11 @@ class ITools {
   virtual void SetPostProcessVec3(const char* name, const vec3& value) = 0;
   virtual void SetPostProcessString(const char* name, const char* value) = 0;
   virtual std::string GetPostProcessString(const char* name) = 0;
+  // Named global shader values the HUD's materials read (a gauge's level, a
+  // blink phase). Headless they are kept for the UI snapshot; a read answers
+  // the last write (0 for a name never written).
+  virtual void SetGlobalShaderFloat(const char* name, float value) = 0;
+  virtual float GetGlobalShaderFloat(const char* name) = 0;
   // The player's setting that allows the hit, shoot, splat and damage
   // screen effects (on unless switched off).
   virtual bool AreHitScreenEffectsAllowed() = 0;
@@ -446,6 +451,10 @@ class CTools final : public ITools {
   static constexpr size_t kPostProcessLogLimit = 1024;
   const std::vector<std::string>& GetPostProcessLog() const;
   bool HasPostProcessValue(const char* name) const;
+  void SetGlobalShaderFloat(const char* name, float value) override;
+  float GetGlobalShaderFloat(const char* name) override;
+  // Every global shader value written since the last reset, by name.
+  const std::map<std::string, float, std::less<>>& GetGlobalShaderValues() const { return globalShader_; }
   // The live tweak value of that group and name; 0 for none.
   int FindTweakValue(const char* group, const char* name) const;
   int GetTweakValueCount() const { return static_cast<int>(tweaks_.size()); }
@@ -492,6 +501,7 @@ class CTools final : public ITools {
   int gameSettingsMask_ = 0;
   std::map<std::string, vec4, std::less<>> postProcess_;
   std::map<std::string, std::string, std::less<>> postProcessTexts_;
+  std::map<std::string, float, std::less<>> globalShader_;
   // The cameras write their parameters every frame, mostly unchanged: the
   // log keeps the writes as given and spells them out only when read.
   struct PostProcessWrite {

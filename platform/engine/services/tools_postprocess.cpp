@@ -142,3 +142,18 @@ int CTools::FindTweakValue(const char* group, const char* name) const {
   }
   return 0;
 }
+
+void CTools::SetGlobalShaderFloat(const char* name, float value) {
+  if (!name || !*name) return;
+  const auto found = globalShader_.find(std::string_view(name));
+  if (found == globalShader_.end()) {
+    globalShader_.emplace(name, value);
+  } else {
+    found->second = value;
+  }
+}
+
+float CTools::GetGlobalShaderFloat(const char* name) {
+  const auto found = globalShader_.find(PostProcessKey(name));
+  return found == globalShader_.end() ? 0.0f : found->second;
+}

@@ -268,6 +268,7 @@ class IUIImage : public IUIElementView {
   // Numbered shader constants; zero for one never set.
   void SetConst(int index, const vec4& value) { shaderConstants_[index] = value; }
   vec4 GetConst(int index) const;
+  const std::map<int, vec4>& GetConsts() const { return shaderConstants_; }
 
  protected:
   void CopyUIState(const IUIElement& from) override;

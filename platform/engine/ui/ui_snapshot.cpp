@@ -8,6 +8,7 @@
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/services/tools.h"
 #include "platform/engine/ui/ui_classes.h"
 #include "platform/engine/ui/ui_input.h"
 
@@ -43,6 +44,17 @@ std::string Place(const IUIElement& element) {
          (element.GetRotation() != 0.0f ? Format(" rotation=%.2f", element.GetRotation()) : std::string());
 }
 
+// Only an image fed shader constants lists them, by index.
+std::string ShaderConstants(const IUIImage& image) {
+  std::string out;
+  for (const auto& [index, v] : image.GetConsts()) {
+    char text[112];
+    std::snprintf(text, sizeof text, " const%d=(%.4f,%.4f,%.4f,%.4f)", index, v.x, v.y, v.z, v.w);
+    out += text;
+  }
+  return out;
+}
+
 // Only a view drawn with a material or mask of its own says so.
 std::string ViewLook(const IUIElementView& view) {
   std::string out;
@@ -62,7 +74,7 @@ void DumpElement(const IUIElement& element, int depth, std::string& out) {
            " selected=" + (control->IsSelected() ? "1" : "0");
   }
   if (text) out += " text=\"" + Narrow(text->GetShownText()) + "\"";
-  if (image) out += std::string(" texture=\"") + image->GetTexture() + "\"";
+  if (image) out += std::string(" texture=\"") + image->GetTexture() + "\"" + ShaderConstants(*image);
   if (const auto* html = dynamic_cast<const IUIHtml*>(&element); html && !html->GetCells().empty()) {
     out += " cells=\"";
     for (const IUIHtml::SCell& cell : html->GetCells()) {
@@ -120,6 +132,10 @@ std::string DumpUI() {
            std::make_tuple(b->GetUIOrder(), levelB, b->GetScreenId(), b->GetID());
   });
   for (const IUIScreen* screen : hidden) out += "hidden " + ScreenHeader(*screen) + "\n";
+  // The global values the HUD's shaders read, once any was written.
+  for (const auto& [name, value] : engine::Tools().GetGlobalShaderValues()) {
+    out += "shader global \"" + name + "\" " + Format("%.4f", value) + "\n";
+  }
   return out;
 }
 

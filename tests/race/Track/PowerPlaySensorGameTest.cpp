@@ -21,39 +21,10 @@
 #include "scripting/LevelScript/Action.h"
 #include "tests/race/Track/OvalZoneFixture.h"
 #include "race/HUD/HUDManager.h"
+#include "race/HUD/Widgets/HUDKelvoPowerPlay.h"
 
 namespace track_test {
 namespace {
-
-// The race HUD comes with its own area: its manager serves the power-play
-// element, which records what the zone hands it.
-class PowerPlayHudDouble : public HUDManagerKelvo, public IRacePowerPlayHudOwner, public IRacePowerPlayHud {
- public:
-  static CRTTIGameScript<PowerPlayHudDouble> s_RTTI;
-  CRTTI* GetRTTI() const override { return &s_RTTI; }
-  IGSObject* GetPowerPlayElement() const override { return const_cast<PowerPlayHudDouble*>(this); }
-  void SetPowerPlayHint(int soundType, const vec3& boxMin, const vec3& boxMax, bool atMarker,
-                        IGSObject* sensor) override {
-    placed.push_back({soundType, boxMin, boxMax, atMarker, sensor});
-  }
-  void ShowPowerPlayHint(int pointCost) override { shown.push_back(pointCost); }
-  void HidePowerPlayHint(int mode) override { hidden.push_back(mode); }
-  void OnPowerPlayRunEnded(IGSObject* sensor) override { ended.push_back(sensor); }
-
-  struct Placement {
-    int soundType;
-    vec3 boxMin;
-    vec3 boxMax;
-    bool atMarker;
-    IGSObject* sensor;
-  };
-  std::vector<Placement> placed;
-  std::vector<int> shown;
-  std::vector<int> hidden;
-  std::vector<IGSObject*> ended;
-};
-CRTTIGameScript<PowerPlayHudDouble> PowerPlayHudDouble::s_RTTI("PowerPlayHudDouble", 0x2FF81, &NoRTTIFields,
-                                                               &HUDManagerKelvo::s_RTTI);
 
 void ExpectNear(const vec3& actual, const vec3& expected, const char* what) {
   EXPECT_NEAR(actual.x, expected.x, 0.01f) << what;
@@ -332,9 +303,7 @@ TEST_F(PowerPlaySensorGameTest, ThePlayersQuadLinkedToAZoneHearsItsSoundsAtMostE
   EXPECT_EQ(heard(sensor_PowerPlay::kRechargeSound), 2) << "5 s later it is heard again";
 }
 
-TEST_F(PowerPlaySensorGameTest, TheHudHintStandsAtWhatTheZoneShowsOrAtItsMarkerAndHearsTheRunEnd) {
-  names.names["HUDManagerKelvo"] = &PowerPlayHudDouble::s_RTTI;
-  names.names["HUDManager"] = &PowerPlayHudDouble::s_RTTI;
+TEST_F(PowerPlaySensorGameTest, TheHudMarkerStandsAtWhatTheZoneShowsOrAtItsMarkerAndEndsWithTheRun) {
   const vec3 sign = kPlayerSpot + vec3(300.0f, 0.0f, 0.0f);
   const vec3 post = kPlayerSpot + vec3(-300.0f, 0.0f, 600.0f);
   GameModeKelvo* mode = BootOvalWith(
@@ -346,33 +315,34 @@ TEST_F(PowerPlaySensorGameTest, TheHudHintStandsAtWhatTheZoneShowsOrAtItsMarkerA
       "  ref(\"m_OnEnterActions\", \"ShowSign\")\n  int(\"m_PointCost\", 2)\n  float(\"m_PostActionsDelay\", 1)\n"
       "  float(\"m_CooldownTime\", 0)\n}\n");
   ASSERT_NE(mode, nullptr);
-  // The race mode made the level's HUD manager by its class name.
-  auto* hud = dynamic_cast<PowerPlayHudDouble*>(mode->GetHUDManager());
-  ASSERT_NE(hud, nullptr);
+  // The layout's marker, which the zone reaches through the HUD manager.
+  HUDKelvoPowerPlay* marker = mode->GetHUDManager() ? mode->GetHUDManager()->GetPowerPlay() : nullptr;
+  ASSERT_NE(marker, nullptr);
   auto* zone = Named<sensor_PowerPlay>("Shortcut");
   RaceCar* car = PlayerCar(mode);
   ASSERT_NE(car, nullptr);
   RunToStart(mode);
+  EXPECT_EQ(marker->GetState(), HUDKelvoPowerPlay::kStateOff);
 
   car->AddPowerPlayLevel(3, true);
   Seconds(0.3);
   ASSERT_EQ(car->m_PowerPlaySensor, zone);
-  ASSERT_EQ(hud->placed.size(), 1u);
-  EXPECT_EQ(hud->placed[0].soundType, sensor_PowerPlay::kSoundShortcut);
+  EXPECT_EQ(marker->GetState(), HUDKelvoPowerPlay::kStateApproaching);
+  EXPECT_EQ(marker->GetZoneOwner(), zone);
+  EXPECT_EQ(marker->GetZoneKind(), sensor_PowerPlay::kSoundShortcut);
+  ASSERT_NE(marker->GetZoneText(), nullptr);
+  EXPECT_STREQ(marker->GetZoneText()->GetText(), "&PowerPlay_Shortcut_CAPITALS&");
   // The item mesh's first element spans (-2, 0, -2) to (2, 4, 2).
-  ExpectNear(hud->placed[0].boxMin, sign + vec3(-2.0f, 0.0f, -2.0f), "the shown sign's box");
-  ExpectNear(hud->placed[0].boxMax, sign + vec3(2.0f, 4.0f, 2.0f), "the shown sign's box");
-  EXPECT_FALSE(hud->placed[0].atMarker);
-  EXPECT_EQ(hud->placed[0].sensor, zone);
-  EXPECT_EQ(hud->shown, std::vector<int>{2});
+  ExpectNear(marker->GetCornerA(), sign + vec3(-2.0f, 0.0f, -2.0f), "the shown sign's box");
+  ExpectNear(marker->GetCornerB(), sign + vec3(2.0f, 4.0f, 2.0f), "the shown sign's box");
+  EXPECT_FALSE(marker->IsAnchorAtCentre());
 
-  // Started by the rider: hidden as a start, told of the end after the delay.
+  // Started by the rider: the badge's state; the run's end clears the zone.
   car->OnInputAction(21, 1.0f);
-  ASSERT_FALSE(hud->hidden.empty());
-  for (int mode2 : hud->hidden) EXPECT_EQ(mode2, 2);
-  EXPECT_TRUE(hud->ended.empty());
+  EXPECT_EQ(marker->GetState(), HUDKelvoPowerPlay::kStateActive);
   Seconds(1.2);
-  EXPECT_EQ(hud->ended, std::vector<IGSObject*>{zone});
+  EXPECT_EQ(marker->GetState(), HUDKelvoPowerPlay::kStateOff) << "the run's end clears the zone";
+  EXPECT_EQ(marker->GetZoneOwner(), nullptr);
   Seconds(0.5);
   ASSERT_EQ(zone->GetRunState(), sensor_PowerPlay::kIdle);
 
@@ -380,15 +350,14 @@ TEST_F(PowerPlaySensorGameTest, TheHudHintStandsAtWhatTheZoneShowsOrAtItsMarkerA
   zone->m_InfoMarker = Named<ModelObject>("Post");
   car->AddPowerPlayLevel(3, true);
   Seconds(0.3);
-  ASSERT_EQ(hud->placed.size(), 2u);
-  ExpectNear(hud->placed[1].boxMin, post + vec3(-2.0f, 0.0f, -2.0f), "the marker's box");
-  ExpectNear(hud->placed[1].boxMax, post + vec3(2.0f, 4.0f, 2.0f), "the marker's box");
-  EXPECT_TRUE(hud->placed[1].atMarker);
+  ASSERT_EQ(marker->GetState(), HUDKelvoPowerPlay::kStateApproaching);
+  ExpectNear(marker->GetCornerA(), post + vec3(-2.0f, 0.0f, -2.0f), "the marker's box");
+  ExpectNear(marker->GetCornerB(), post + vec3(2.0f, 4.0f, 2.0f), "the marker's box");
+  EXPECT_TRUE(marker->IsAnchorAtCentre());
   zone->SetWorldPosition(kPlayerSpot + vec3(0.0f, 0.0f, 8000.0f));
-  const size_t hiddenBefore = hud->hidden.size();
   Seconds(0.3);
-  ASSERT_EQ(hud->hidden.size(), hiddenBefore + 1);
-  EXPECT_EQ(hud->hidden.back(), 0);
+  EXPECT_EQ(marker->GetState(), HUDKelvoPowerPlay::kStateOff);
+  EXPECT_EQ(marker->GetZoneOwner(), zone) << "leaving only hides it; the zone stays its owner";
 }
 
 }  // namespace
