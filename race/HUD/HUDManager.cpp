@@ -10,6 +10,9 @@
 #include "race/HUD/HUDComponent.h"
 #include "race/HUD/HUDScreen.h"
 #include "race/HUD/Widgets/HUDKelvoDragTimer.h"
+#include "race/HUD/Widgets/HUDKelvoHints.h"
+#include "race/HUD/Widgets/HUDKelvoSpectator.h"
+#include "race/HUD/Widgets/HUDKelvoVerticalSteering.h"
 #include "race/HUD/Widgets/HUDKelvoRank.h"
 #include "race/HUD/Widgets/HUDLapIndicator.h"
 #include "race/HUD/Widgets/HUDPlayerInfo.h"
@@ -235,6 +238,12 @@ CRTTI* HUDManagerKelvo::GetEntryClass(int index) const {
       return &HUDPlayerInfo::s_RTTI;
     case HUDKinectInfo::kHudIndex:
       return &HUDKinectInfo::s_RTTI;
+    case HUDKelvoHints::kHudIndex:
+      return &HUDKelvoHints::s_RTTI;
+    case HUDKelvoVerticalSteering::kHudIndex:
+      return &HUDKelvoVerticalSteering::s_RTTI;
+    case HUDKelvoSpectator::kHudIndex:
+      return &HUDKelvoSpectator::s_RTTI;
     default:
       return HUDManager::GetEntryClass(index);
   }
@@ -257,6 +266,11 @@ HUDKelvoDragTimer* HUDManagerKelvo::GetDragTimer() const { return Entry<HUDKelvo
 HUDRespawn* HUDManagerKelvo::GetRespawn() const { return Entry<HUDRespawn>(*this); }
 HUDPlayerInfo* HUDManagerKelvo::GetPlayerInfo() const { return Entry<HUDPlayerInfo>(*this); }
 HUDKinectInfo* HUDManagerKelvo::GetKinectInfo() const { return Entry<HUDKinectInfo>(*this); }
+HUDKelvoHints* HUDManagerKelvo::GetHints() const { return Entry<HUDKelvoHints>(*this); }
+HUDKelvoVerticalSteering* HUDManagerKelvo::GetVerticalSteering() const {
+  return Entry<HUDKelvoVerticalSteering>(*this);
+}
+HUDKelvoSpectator* HUDManagerKelvo::GetSpectator() const { return Entry<HUDKelvoSpectator>(*this); }
 
 void HUDManagerKelvo::UpdateSpeedometer() {
   if (HUDOffroadSpeedometer* speedometer = GetSpeedometer()) speedometer->UpdateSpeedometer();

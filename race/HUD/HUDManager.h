@@ -20,6 +20,9 @@ class HUDScreen;
 class HUDTimer;
 class HUDKelvoCompass;
 class HUDKelvoDragTimer;
+class HUDKelvoHints;
+class HUDKelvoSpectator;
+class HUDKelvoVerticalSteering;
 class HUDKelvoRank;
 class HUDKinectInfo;
 class HUDLapIndicator;
@@ -145,6 +148,9 @@ class HUDManagerKelvo : public HUDManager {
   HUDRespawn* GetRespawn() const;
   HUDPlayerInfo* GetPlayerInfo() const;
   HUDKinectInfo* GetKinectInfo() const;
+  HUDKelvoHints* GetHints() const;
+  HUDKelvoVerticalSteering* GetVerticalSteering() const;
+  HUDKelvoSpectator* GetSpectator() const;
 
   // The race's per-frame fills of its widgets.
   void UpdateSpeedometer();
