@@ -365,6 +365,39 @@ TEST_F(HUDHintsGameTest, FromUphillStraightIntoDownhillTheWindStartsAgainWithout
   EXPECT_EQ(arrow->GetAnimationTime(), FrameTime(arrow, "Hide"));
 }
 
+// The priority file as the data may hold it: the first line for a hint wins
+// and a name of no hint counts as hint 0.
+TEST_F(HUDHintsGameTest, TheFirstLineForAHintWinsAndAnUnknownNameClaimsHintZero) {
+  ownDataFiles.emplace_back(HUDKelvoHints::kPrioritiesPath,
+                            "!Priority(s, i)\n"
+                            "Priority(\"NO_SUCH_HINT\", 9)\n"
+                            "Priority(\"VERTICAL_STEERING_LEFT_RIGHT\", 1)\n"
+                            "priority(\"BOOST\", 5)\n"
+                            "Priority(\"BOOST\", 1)\n"
+                            "Priority(\"HURRY_UP\", 2)\n");
+  ASSERT_TRUE(Boot());
+  const std::map<int, int> expected = {{kHudHintVertSteeringLeftRight, 9}, {kHudHintBoost, 5}, {kHudHintHurryUp, 2}};
+  EXPECT_EQ(HUDKelvoHints::GetHintPriorities(), expected);
+  // A hint the file leaves out ranks at 0, ahead of all of them.
+  RunToStart(mode);
+  hints->SetHintActive(kHudHintPowerJump, true);
+  hints->SetHintActive(kHudHintHurryUp, true);
+  EXPECT_EQ(hints->GetCurrentHint(), kHudHintPowerJump);
+}
+
+TEST_F(HUDHintsGameTest, WithoutPrioritiesTheHintSwitchedOnLastShows) {
+  ownDataFiles.emplace_back(HUDKelvoHints::kPrioritiesPath, "// nothing ranked\n");
+  ASSERT_TRUE(Boot());
+  EXPECT_TRUE(HUDKelvoHints::GetHintPriorities().empty());
+  RunToStart(mode);
+  hints->SetHintActive(kHudHintHurryUp, true);
+  hints->SetHintActive(kHudHintPowerJump, true);
+  hints->SetHintActive(kHudHintStopSpectator, true);
+  EXPECT_EQ(hints->GetCurrentHint(), kHudHintStopSpectator);
+  hints->SetHintActive(kHudHintStopSpectator, false);
+  EXPECT_EQ(hints->GetCurrentHint(), kHudHintPowerJump);
+}
+
 // A test level of ours: the Oval whose start script also tells the player
 // how to steer in the air, left and right.
 class HUDHintsTestLevelTest : public HUDHintsGameTest {
