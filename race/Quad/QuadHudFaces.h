@@ -1,7 +1,8 @@
 #pragma once
-// What the quad asks of the race HUD manager beyond its hint list: the
-// competitor panel and whether the boost-feat progress widget shows. The race HUD manager takes this face as a further
-// base; without it the quad switches no panels.
+// What the quad asks of the race HUD manager beyond its hint box: the
+// competitor panel and whether the boost-feat progress widget shows. The
+// race HUD manager takes this face as a further base; without it the quad
+// switches no panels.
 
 class IRaceHudQuadPanels {
  public:
