@@ -271,6 +271,9 @@ class GameModeKelvo : public GameMode,
   float GetLocalRacerScore() const { return m_LocalRacer ? m_LocalRacer->GetScore() : 0.0f; }
   void SetLocalRacer(IRaceModeRacer* racer);
   bool IsPlayerVehicle(const IRaceModeRacer* racer) const { return racer && racer == m_LocalRacer; }
+  // The hint box's share of the per-frame HUD update: the spectator hints,
+  // then the shown hint's clock and texts.
+  void UpdateHintsHUD(HUDManagerKelvo* hud);
   const std::vector<IRaceModeRacer*>& GetRacers() const { return m_Racers; }
   virtual void OnRacerAdded(IRaceModeRacer* racer);
   virtual void OnRacerRemoved(IRaceModeRacer* racer);

@@ -5,6 +5,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "race/HUD/HUDScreen.h"
+#include "race/HUD/Widgets/HUDKelvoHints.h"
 #include "race/HUD/Widgets/HUDTimer.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "games/RoriRUR/Game/Network/Session.h"
@@ -343,6 +344,7 @@ void GameModeKelvo::PlaceCameraAboveStart() {
 void GameModeKelvo::ResetForRestart() {
   if (HUDManagerKelvo* hud = GetHUDManager()) {
     if (HUDTimer* timer = hud->GetTimer()) timer->StopCountdown();
+    if (HUDKelvoHints* hints = hud->GetHints()) hints->Hide();
     hud->DisableHud(false);
   }
   if (IRaceRegionSounds* sounds = GetRegionSounds(true)) sounds->StopRegionSounds();

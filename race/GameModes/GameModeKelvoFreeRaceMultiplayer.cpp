@@ -15,6 +15,7 @@
 #include "platform/filesystem/crash_log.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/Mutators.h"
+#include "race/HUD/Widgets/HUDKelvoHints.h"
 #include "race/HUD/Widgets/HUDTimer.h"
 
 CRTTIGameScript<GameModeKelvoFreeRaceMultiplayer> GameModeKelvoFreeRaceMultiplayer::s_RTTI(
@@ -353,6 +354,11 @@ void GameModeKelvoFreeRaceMultiplayer::OnPostUpdate() {
   if (IsRacing()) {
     const float raceTime = GetRaceTime();
     for (IRaceModeRacer* racer : m_Racers) racer->UpdateSplitTimes(raceTime);
+  }
+  // The hint names the key that restarts the lap while one can be ridden.
+  HUDManagerKelvo* hud = GetHUDManager();
+  if (HUDKelvoHints* hints = hud ? hud->GetHints() : nullptr) {
+    hints->SetHintActive(kHudHintFreeRace, IsRacing() && m_LocalRacer && !m_LapEnd);
   }
   IRaceNetPlayer* local = GetLocalNetRecord();
   if (IsNetworkGame() && !IsServerSide() && !m_FinalCountdownStarted && m_JoinPending && local &&

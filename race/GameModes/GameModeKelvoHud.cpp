@@ -15,6 +15,7 @@
 #include "race/HUD/Widgets/HUDKelvoDragTimer.h"
 #include "race/HUD/Widgets/HUDKelvoPowerPlay.h"
 #include "race/RaceCar/RaceCar.h"
+#include "race/HUD/Widgets/HUDKelvoHints.h"
 #include "race/HUD/Widgets/HUDKelvoRank.h"
 #include "race/HUD/Widgets/HUDLapIndicator.h"
 
@@ -187,6 +188,24 @@ void GameModeKelvo::UpdatePowerPlayHud(HUDManagerKelvo& hud) {
   if (viewed && viewed->GetPowerPlayLevel() != marker->GetShownLevel()) marker->SetLevel(viewed->GetPowerPlayLevel());
 }
 
+void GameModeKelvo::UpdateHintsHUD(HUDManagerKelvo* hud) {
+  HUDKelvoHints* hints = hud->GetHints();
+  if (!hints) return;
+  if (m_Spectating) {
+    // The watcher is told how to change the racer he watches, and every
+    // twenty seconds (or when only one rider is left) how to stop watching.
+    const int riding = static_cast<int>(std::count_if(m_Racers.begin(), m_Racers.end(),
+                                                      [](IRaceModeRacer* racer) { return !racer->HasFinished(); }));
+    const bool stopHint = riding < 2 || static_cast<int>(m_SpectatingTimer) % 20 > 5;
+    hints->SetHintActive(kHudHintStopSpectator, stopHint);
+    hints->SetHintActive(kHudHintChangeSpectatorView, !stopHint);
+  }
+  // The boost hint's cycle runs on with the box empty, or a boost hint that
+  // went off after its seconds would never come back.
+  hints->UpdateBoostHintTimer();
+  if (hints->GetCurrentGroup() && hints->GetCurrentHint() != kHudHintNone) hints->UpdateHintText();
+}
+
 void GameModeKelvo::UpdateHUD() {
   HUDManagerKelvo* hud = GetHUDManager();
   if (!hud || (g_pGame && g_pGame->IsGameInEditor())) return;
@@ -194,6 +213,7 @@ void GameModeKelvo::UpdateHUD() {
   hud->UpdateRank(false);
   hud->UpdateDragTimer();
   if (m_Spectating) m_SpectatingTimer += GetTimeDelta();
+  UpdateHintsHUD(hud);
   const IRaceReplay* replay = GetReplay();
   HUDKelvoDragTimer* clock = hud->GetDragTimer();
   const std::string& caption = replay && replay->GetReplayMode() == 2 ? m_ReplayTimeCaption : m_RaceTimeCaption;

@@ -26,6 +26,9 @@
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/ModeWidgetFaces.h"
+#include "race/HUD/HUDManager.h"
+#include "race/HUD/Widgets/HUDKelvoHints.h"
+#include "race/HUD/Widgets/HUDKelvoSpectator.h"
 
 namespace {
 constexpr double kProbeIntervalMs = 5000.0;
@@ -527,6 +530,11 @@ void GameModeKelvo::StartSpectating() {
   m_ScreenFade = 1.0f;
   for (IRaceModeRacer* racer : m_Racers) racer->SetControlsEnabled(true);
   m_Spectating = true;
+  if (HUDManagerKelvo* hud = GetHUDManager()) {
+    if (HUDKelvoHints* hints = hud->GetHints()) hints->SetHintActive(kHudHintChangeSpectatorView, true);
+    // The banner shows its title and the line naming the change-racer keys.
+    if (HUDKelvoSpectator* banner = hud->GetSpectator()) banner->ShowSpectator();
+  }
   // The racer given up is one of the others now: it gets its label too.
   RebuildPlayerNameLabels();
 }
@@ -551,6 +559,11 @@ void GameModeKelvo::UpdateSpectatorBlackScreen() {
 }
 
 void GameModeKelvo::StopSpectating() {
+  HUDManagerKelvo* hud = GetHUDManager();
+  if (HUDKelvoHints* hints = hud ? hud->GetHints() : nullptr) {
+    hints->SetHintActive(kHudHintChangeSpectatorView, false);
+    hints->SetHintActive(kHudHintStopSpectator, false);
+  }
   SetCameraTarget(m_LocalRacer);
   m_Spectating = false;
 }

@@ -7,6 +7,7 @@
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/KelvoGame.h"
 #include "race/HUD/Widgets/HUDKelvoDragTimer.h"
+#include "race/HUD/Widgets/HUDKelvoHints.h"
 
 CRTTIGameScript<GameModeKelvoSimpleRace> GameModeKelvoSimpleRace::s_RTTI("GameModeKelvoSimpleRace",
                                                                          GameModeKelvoSimpleRace::kClassId,
@@ -100,7 +101,46 @@ void GameModeKelvoSimpleRace::OnPostUpdate() {
   }
   // The network modes run their own end-of-race countdown.
   if (!IsNetworkGame() && m_GameModeType != race_mode::kModeTimeChallenge) UpdateForcedFinishCountdown();
+  if (m_GameModeType == race_mode::kModeStuntChallenge) UpdateHurryUpHints();
   GameModeKelvo::OnPostUpdate();
+}
+
+void GameModeKelvoSimpleRace::UpdateHurryUpHints() {
+  // Once a second is often enough to tell a rider he lags behind.
+  m_HurryUpTimer += GetTimeDelta();
+  if (m_HurryUpTimer <= 1.0f) return;
+  m_HurryUpTimer = 0.0f;
+  HUDManagerKelvo* hud = GetHUDManager();
+  HUDKelvoHints* hints = hud ? hud->GetHints() : nullptr;
+  if (!hints || !m_LocalRacer || !m_LocalRacer->GetController()) return;
+  const float progress = GetRacerProgress(m_LocalRacer);
+  bool someoneFinished = false;
+  float lead = 0.0f;
+  for (IRaceModeRacer* racer : m_Racers) {
+    if (IsPlayerVehicle(racer) || !racer->GetController()) continue;
+    if (racer->HasFinished()) {
+      someoneFinished = true;
+    } else {
+      lead = std::max(lead, GetRacerProgress(racer));
+    }
+  }
+  const float behind = lead > 0.1f ? (lead - progress) * GetRaceTime() / lead : -1.0f;
+  const float factor = IsNetworkGame() ? 1.5f : 1.0f;
+  const bool running = lead > 0.5f && progress < 0.98f;
+  const bool far = running && 1.0f - progress > (1.0f - lead) * factor * 1.7f;
+  const bool last = m_LocalRacer->GetPlace() == GetRacerCount() - 1;
+  const bool near = running && 1.0f - progress > (1.0f - lead) * factor * 1.3f && !last;
+  // The new hint goes on before the other goes off, so the box never empties between them.
+  if ((progress > 0.15f || lead > 0.15f) && someoneFinished) {
+    hints->SetHintActive(kHudHintHurryUpSomeoneFinished, true);
+    hints->SetHintActive(kHudHintHurryUp, false);
+  } else if ((progress > 0.15f || lead > 0.15f) && (far || near || behind > factor * 20.0f)) {
+    hints->SetHintActive(kHudHintHurryUp, true);
+    hints->SetHintActive(kHudHintHurryUpSomeoneFinished, false);
+  } else {
+    hints->SetHintActive(kHudHintHurryUpSomeoneFinished, false);
+    hints->SetHintActive(kHudHintHurryUp, false);
+  }
 }
 
 void GameModeKelvoSimpleRace::UpdateForcedFinishCountdown() {

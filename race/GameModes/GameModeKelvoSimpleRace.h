@@ -46,6 +46,8 @@ class GameModeKelvoSimpleRace : public GameModeKelvo {
   // The share of the race's time interval after which the countdown starts.
   virtual float GetCountdownStartFactor() const { return 0.9f; }
   void UpdateForcedFinishCountdown();
+  // The stunt challenge tells a rider who falls behind to hurry.
+  void UpdateHurryUpHints();
 
   bool m_LoadedFromSave = false;
   bool m_ResultsRecorded = false;

@@ -12,6 +12,9 @@
 #include "race/HUD/Widgets/HUDKelvoBoost.h"
 #include "race/HUD/Widgets/HUDKelvoDragTimer.h"
 #include "race/HUD/Widgets/HUDKelvoPowerPlay.h"
+#include "race/HUD/Widgets/HUDKelvoHints.h"
+#include "race/HUD/Widgets/HUDKelvoSpectator.h"
+#include "race/HUD/Widgets/HUDKelvoVerticalSteering.h"
 #include "race/HUD/Widgets/HUDKelvoRank.h"
 #include "race/HUD/Widgets/HUDLapIndicator.h"
 #include "race/HUD/Widgets/HUDPlayerInfo.h"
@@ -263,6 +266,12 @@ CRTTI* HUDManagerKelvo::GetEntryClass(int index) const {
       return &HUDKelvoPowerPlay::s_RTTI;
     case HUDKelvoPowerPlayBar::kHudIndex:
       return &HUDKelvoPowerPlayBar::s_RTTI;
+    case HUDKelvoHints::kHudIndex:
+      return &HUDKelvoHints::s_RTTI;
+    case HUDKelvoVerticalSteering::kHudIndex:
+      return &HUDKelvoVerticalSteering::s_RTTI;
+    case HUDKelvoSpectator::kHudIndex:
+      return &HUDKelvoSpectator::s_RTTI;
     default:
       return HUDManager::GetEntryClass(index);
   }
@@ -293,6 +302,11 @@ void HUDManagerKelvo::UpdateBoost() {
   if (HUDKelvoBoost* boost = GetBoost()) boost->UpdateBoost();
   if (HUDKelvoPowerPlayBar* bar = GetPowerPlayBar()) bar->Update();
 }
+HUDKelvoHints* HUDManagerKelvo::GetHints() const { return Entry<HUDKelvoHints>(*this); }
+HUDKelvoVerticalSteering* HUDManagerKelvo::GetVerticalSteering() const {
+  return Entry<HUDKelvoVerticalSteering>(*this);
+}
+HUDKelvoSpectator* HUDManagerKelvo::GetSpectator() const { return Entry<HUDKelvoSpectator>(*this); }
 
 void HUDManagerKelvo::UpdateSpeedometer() {
   if (HUDOffroadSpeedometer* speedometer = GetSpeedometer()) speedometer->UpdateSpeedometer();

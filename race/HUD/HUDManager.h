@@ -23,6 +23,9 @@ class HUDKelvoCompass;
 class HUDKelvoPowerPlay;
 class HUDKelvoPowerPlayBar;
 class HUDKelvoDragTimer;
+class HUDKelvoHints;
+class HUDKelvoSpectator;
+class HUDKelvoVerticalSteering;
 class HUDKelvoRank;
 class HUDKinectInfo;
 class HUDLapIndicator;
@@ -154,6 +157,9 @@ class HUDManagerKelvo : public HUDManager {
   HUDKelvoBoost* GetBoost() const;
   HUDKelvoPowerPlay* GetPowerPlay() const;
   HUDKelvoPowerPlayBar* GetPowerPlayBar() const;
+  HUDKelvoHints* GetHints() const;
+  HUDKelvoVerticalSteering* GetVerticalSteering() const;
+  HUDKelvoSpectator* GetSpectator() const;
 
   // The race's per-frame fills of its widgets.
   // The boost gauge, then the power-play meter.

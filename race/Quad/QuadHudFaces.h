@@ -1,16 +1,14 @@
 #pragma once
-// What the quad asks of the race HUD manager beyond its hint list: the
-// competitor panel, the hint list's timer and whether the boost-feat
-// progress widget shows. The race HUD manager takes this face as a further
-// base; without it the quad switches no panels.
+// What the quad asks of the race HUD manager beyond its hint box: the
+// competitor panel and whether the boost-feat progress widget shows. The
+// race HUD manager takes this face as a further base; without it the quad
+// switches no panels.
 
 class IRaceHudQuadPanels {
  public:
   virtual ~IRaceHudQuadPanels() = default;
   virtual void ShowCompetitorPanel(bool show) = 0;
   virtual bool IsCompetitorPanelVisible() const = 0;
-  // Seconds the hint list has been showing hints.
-  virtual float GetHintTimer() const = 0;
   // False while the HUD has no boost-feat progress widget.
   virtual bool IsBoostFeatProgressVisible() const = 0;
 };

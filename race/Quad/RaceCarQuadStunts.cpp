@@ -20,6 +20,8 @@
 #include "race/Game/KelvoGame.h"
 #include "race/Cameras/CarCamera.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/HUD/HUDManager.h"
+#include "race/HUD/Widgets/HUDKelvoHints.h"
 #include "race/Quad/QuadHudFaces.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "race/Track/RaceScriptFaces.h"
@@ -28,9 +30,6 @@
 
 namespace quad_stunts {
 constexpr float kDegreesPerRadian = 57.29578f;
-// The HUD's hints: the boost at hand, and the one shown while riding.
-constexpr int kBoostHint = 9;
-constexpr int kSpeedHint = 5;
 
 IBaseCamera* ViewCamera(const ILevel* level) {
   if (!level) return nullptr;
@@ -543,25 +542,25 @@ void RaceCarQuad::OnPostUpdate() {
 
 void RaceCarQuad::UpdateHudHints() {
   GameModeKelvo* mode = GetRaceMode();
-  IGSObject* hud = mode && IsLocalPlayerCar() ? mode->GetHUDManager() : nullptr;
+  HUDManagerKelvo* hud = mode && IsLocalPlayerCar() ? mode->GetHUDManager() : nullptr;
+  if (!hud) return;
   auto* panels = dynamic_cast<IRaceHudQuadPanels*>(hud);
-  if (!panels) return;
   bool visible = false;
-  if (mode->GetGameModeType() != race_mode::kModeFlag) {
+  if (panels && mode->GetGameModeType() != race_mode::kModeFlag) {
     panels->ShowCompetitorPanel(m_ShowRacerPanel);
     visible = panels->IsCompetitorPanelVisible();
   }
-  const auto* owner = dynamic_cast<const IRaceHudHintsOwner*>(hud);
-  auto* hints = owner ? dynamic_cast<IRaceHudHints*>(owner->GetHintsComponent()) : nullptr;
+  HUDKelvoHints* hints = hud->GetHints();
   if (!hints) return;
   const float now = static_cast<float>(GetTime());
-  hints->SetHintActive(quad_stunts::kBoostHint, m_Nitro > m_NitroCapacity * 0.666666f &&
-                                                     now - m_LastNitroUse > 30.0f && panels->GetHintTimer() < 4.0f);
+  hints->SetHintActive(kHudHintBoost, m_Nitro > m_NitroCapacity * 0.666666f && now - m_LastNitroUse > 30.0f &&
+                                          hints->GetBoostHintTime() < HUDKelvoHints::kBoostHintShowTime);
   const float speed = std::fabs(GetSpeedKmh());
-  if (speed > 13.5f && !visible && !panels->IsBoostFeatProgressVisible()) {
-    hints->SetHintActive(quad_stunts::kSpeedHint, true);
+  const bool featProgress = panels && panels->IsBoostFeatProgressVisible();
+  if (speed > 13.5f && !visible && !featProgress) {
+    hints->SetHintActive(kHudHintNarrowSlide, true);
   } else if (speed < 4.0f) {
-    hints->SetHintActive(quad_stunts::kSpeedHint, false);
+    hints->SetHintActive(kHudHintNarrowSlide, false);
   }
 }
 

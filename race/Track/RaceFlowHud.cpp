@@ -3,6 +3,8 @@
 #include "games/RoriRUR/Game/Game/Game.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/HUD/HUDManager.h"
+#include "race/HUD/Widgets/HUDKelvoHints.h"
 #include "race/Track/RaceFlowHelpers.h"
 #include "race/Track/RaceFlowScript.h"
 #include "race/Track/RaceScriptFaces.h"
@@ -93,8 +95,8 @@ bool act_ShowVerticalSteering::FlipFeatAvailable(int feat) {
 
 void act_ShowVerticalSteering::InvokeAction() {
   GameModeKelvo* mode = CurrentRaceMode();
-  const auto* owner = mode ? dynamic_cast<const IRaceHudHintsOwner*>(mode->GetHUDManager()) : nullptr;
-  auto* hints = owner ? dynamic_cast<IRaceHudHints*>(owner->GetHintsComponent()) : nullptr;
+  HUDManagerKelvo* hud = mode ? mode->GetHUDManager() : nullptr;
+  HUDKelvoHints* hints = hud ? hud->GetHints() : nullptr;
   if (!hints) return;
   int hint = -1;
   switch (m_VerticalSteeringType) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the race's own level-script vocabulary needs of parts of the game that
 // come with their own code: the slow-motion controller of the level module,
-// the race HUD's hints, the power-play sensor and the game logic's answers
+// the power-play sensor and the game logic's answers
 // on the selected race. Those classes implement these interfaces; the script
 // objects reach them through the objects that hold them and ask with
 // dynamic_cast, so a game without one of them skips the step.
@@ -11,22 +11,6 @@
 class IGSObject;
 class RaceInfo;
 struct vec3;
-
-
-// The race HUD manager's hints component.
-class IRaceHudHintsOwner {
- public:
-  virtual ~IRaceHudHintsOwner() = default;
-  // An IRaceHudHints, or null.
-  virtual IGSObject* GetHintsComponent() const = 0;
-};
-
-class IRaceHudHints {
- public:
-  virtual ~IRaceHudHints() = default;
-  // Adds or removes the hint id in the HUD's list of active hints.
-  virtual void SetHintActive(int hint, bool on) = 0;
-};
 
 // A power-play zone that tracks one racer's run at a time.
 class IRacePowerPlaySensor {

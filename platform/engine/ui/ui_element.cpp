@@ -247,6 +247,64 @@ float IUIText::GetTextLastCharPos(const std::wstring& text) const {
   return static_cast<float>(count) * GetFontSize() * fontScale_ * 0.5f * textScale_;
 }
 
+namespace {
+// Greedy breaking of one paragraph (no line breaks in it) into lines of at
+// most `columns` characters.
+void BreakParagraph(const std::wstring& paragraph, size_t columns, bool dropBreakBlanks,
+                    std::vector<std::wstring>& lines) {
+  std::wstring line;
+  size_t at = 0;
+  while (at < paragraph.size()) {
+    const size_t blank = paragraph.find(L' ', at);
+    const size_t end = blank == std::wstring::npos ? paragraph.size() : blank;
+    std::wstring word = paragraph.substr(at, end - at);
+    at = end;
+    const std::wstring joined = line.empty() ? word : line + L' ' + word;
+    if (joined.size() <= columns || (line.empty() && word.empty())) {
+      line = joined;
+    } else {
+      if (!line.empty()) lines.push_back(dropBreakBlanks ? line : line + L' ');
+      line.clear();
+      while (word.size() > columns) {
+        lines.push_back(word.substr(0, columns));
+        word.erase(0, columns);
+      }
+      line = word;
+    }
+    if (at < paragraph.size()) ++at;  // the blank itself
+  }
+  lines.push_back(line);
+}
+}  // namespace
+
+void IUIText::GetTextLines(std::vector<std::wstring>& lines, const std::wstring& text, float width, bool wrap,
+                           bool dropBreakBlanks) const {
+  lines.clear();
+  if (text.empty()) return;
+  if (width < 0.0f) width = GetWidth();
+  const float charWidth = GetFontSize() * fontScale_ * 0.5f * textScale_;
+  const bool breaks = wrap && width > 0.0f && charWidth > 0.0f;
+  const size_t columns = breaks ? std::max<size_t>(1, static_cast<size_t>(width / charWidth)) : 0;
+  size_t start = 0;
+  for (;;) {
+    const size_t newline = text.find(L'\n', start);
+    const std::wstring paragraph = text.substr(start, newline == std::wstring::npos ? newline : newline - start);
+    if (breaks) {
+      BreakParagraph(paragraph, columns, dropBreakBlanks, lines);
+    } else {
+      lines.push_back(paragraph);
+    }
+    if (newline == std::wstring::npos) break;
+    start = newline + 1;
+  }
+}
+
+int IUIText::GetTextLinesCount() const {
+  std::vector<std::wstring> lines;
+  GetTextLines(lines, shown_, -1.0f, true, true);
+  return static_cast<int>(lines.size());
+}
+
 void IUIElement::SetInputFlag(bool IUIElement::*flag, bool on, bool children) {
   this->*flag = on;
   if (!children) return;

@@ -336,6 +336,15 @@ class IUIText : public IUIElementView {
   // extent counts the text's own line breaks only.
   void SetMultiline(bool multiline) { multiline_ = multiline; }
   bool IsMultiline() const { return multiline_; }
+  // The lines `text` takes in this text's font when broken to `width`
+  // (the element's own width when negative): characters by the extent's
+  // metric, breaks at blanks, a word longer than a line cut where it must.
+  // The text's own line breaks always break. With `dropBreakBlanks` the
+  // blanks a break falls on are left out.
+  void GetTextLines(std::vector<std::wstring>& lines, const std::wstring& text, float width, bool wrap,
+                    bool dropBreakBlanks) const;
+  // The lines the shown text takes at the element's width; 0 when empty.
+  int GetTextLinesCount() const;
 
  protected:
   void CopyUIState(const IUIElement& from) override;

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <vector>
 
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "platform/engine/level/level.h"
+#include "race/HUD/Widgets/HUDKelvoHints.h"
 #include "race/Cameras/CarCamera.h"
 #include "race/Quad/QuadHudFaces.h"
 #include "race/RaceCar/BoostFeatClient.h"
@@ -67,23 +70,15 @@ class TestQuadFeatCalls : public TestFeatManager, public IBoostFeatManagerCalls 
 CRTTIGameScript<TestQuadFeatCalls> TestQuadFeatCalls::s_RTTI("TestQuadFeatCalls", 0x2FC71, &NoRTTIFields,
                                                              &TestFeatManager::s_RTTI);
 
-// The race HUD manager with its hint list and the panels the quad switches.
-class TestQuadHud : public HUDManagerKelvo,
-                    public IRaceHudHintsOwner,
-                    public IRaceHudHints,
-                    public IRaceHudQuadPanels {
+// The race HUD manager with the panels the quad switches.
+class TestQuadHud : public HUDManagerKelvo, public IRaceHudQuadPanels {
  public:
   static CRTTIGameScript<TestQuadHud> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
-  IGSObject* GetHintsComponent() const override { return const_cast<TestQuadHud*>(this); }
-  void SetHintActive(int hint, bool on) override { hints[hint] = on; }
   void ShowCompetitorPanel(bool show) override { panel = show; }
   bool IsCompetitorPanelVisible() const override { return panel; }
-  float GetHintTimer() const override { return hintTimer; }
   bool IsBoostFeatProgressVisible() const override { return featWidget; }
-  std::map<int, bool> hints;
   bool panel = false;
-  float hintTimer = 0.0f;
   bool featWidget = false;
 };
 CRTTIGameScript<TestQuadHud> TestQuadHud::s_RTTI("TestQuadHud", 0x2FC9A, &NoRTTIFields, &HUDManagerKelvo::s_RTTI);
@@ -458,39 +453,45 @@ TEST_F(RaceCarQuadStuntsTest, ThePlayersHudShowsTheBoostAndSpeedHintsAndFollowsT
   mode->SetRaceState(race_mode::kRunning);
   auto* hud = dynamic_cast<TestQuadHud*>(Module()->GetHUDManager());
   ASSERT_NE(hud, nullptr);
+  auto* hints = dynamic_cast<HUDKelvoHints*>(Module()->CreateObject(&HUDKelvoHints::s_RTTI, false, "HintBox"));
+  ASSERT_NE(hints, nullptr);
+  hud->RegisterComponent(HUDKelvoHints::kHudIndex, hints);
+  auto on = [&](int hint) {
+    const std::vector<int>& active = hints->GetActiveHints();
+    return std::find(active.begin(), active.end(), hint) != active.end();
+  };
   // A quad that is not the local player's leaves the HUD alone.
   mode->SetLocalRacer(nullptr);
+  harness->m_Nitro = harness->m_NitroCapacity;
+  harness->m_LastNitroUse = static_cast<float>(harness->GetTime()) - 31.0f;
   Drive(30, 0.0f);
-  EXPECT_TRUE(hud->hints.empty());
+  EXPECT_TRUE(hints->GetActiveHints().empty());
   mode->SetLocalRacer(harness);
-  // The boost hint: a gauge over two thirds full, no boost for 30 s, the
-  // hint list not long busy.
+  // The boost hint: a gauge over two thirds full and no boost for 30 s.
   struct Case {
     float fill;
     float sinceBoost;
-    float hintTimer;
     bool on;
-  } cases[] = {{1.0f, 31.0f, 0.0f, true}, {0.6f, 31.0f, 0.0f, false}, {1.0f, 29.0f, 0.0f, false},
-               {1.0f, 31.0f, 4.0f, false}};
+  } cases[] = {{1.0f, 31.0f, true}, {0.6f, 31.0f, false}, {1.0f, 29.0f, false}};
   for (const Case& c : cases) {
     harness->m_Nitro = harness->m_NitroCapacity * c.fill;
     harness->m_LastNitroUse = static_cast<float>(harness->GetTime()) - c.sinceBoost;
-    hud->hintTimer = c.hintTimer;
     Frames(1);
-    EXPECT_EQ(hud->hints[9], c.on) << c.fill << " " << c.sinceBoost << " " << c.hintTimer;
+    EXPECT_EQ(on(kHudHintBoost), c.on) << c.fill << " " << c.sinceBoost;
   }
   // The speed hint comes on above 13.5 km/h and goes off below 4 km/h.
-  EXPECT_FALSE(hud->hints[5]);
+  EXPECT_FALSE(on(kHudHintNarrowSlide));
   for (int i = 0; i < 240 && harness->GetSpeedKmh() < 20.0f; ++i) Drive(1, 1.0f);
-  EXPECT_TRUE(hud->hints[5]);
+  EXPECT_TRUE(on(kHudHintNarrowSlide));
+  EXPECT_EQ(hints->GetCurrentHint(), kHudHintNarrowSlide);
   for (int i = 0; i < 600 && harness->GetSpeedKmh() > 2.0f; ++i) Drive(1, 0.0f, 1.0f);
-  EXPECT_FALSE(hud->hints[5]);
+  EXPECT_FALSE(on(kHudHintNarrowSlide));
   // Not while the competitor panel shows, which follows the racer panel flag.
   EXPECT_FALSE(hud->panel);
   harness->m_ShowRacerPanel = true;
   for (int i = 0; i < 240 && harness->GetSpeedKmh() < 20.0f; ++i) Drive(1, 1.0f);
   EXPECT_TRUE(hud->panel);
-  EXPECT_FALSE(hud->hints[5]);
+  EXPECT_FALSE(on(kHudHintNarrowSlide));
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "tests/race/GameModes/InProcessServer.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"
 #include "race/HUD/HUDManager.h"
+#include "race/HUD/Widgets/HUDKelvoHints.h"
 
 namespace kelvo_test {
 namespace {
@@ -53,17 +54,13 @@ class ScriptLogicRecord : public IKelvoLogicRecord, public IRaceScriptLogic {
   int unlockedFeat = -1;
   bool driverKind1 = false;
 };
-// The race HUD's hints component, kept by the level's HUD manager.
-// The race HUD's hints component, found by the HUD manager's class name.
-class TestHudHints : public HUDManagerKelvo, public IRaceHudHintsOwner, public IRaceHudHints {
- public:
-  static CRTTIGameScript<TestHudHints> s_RTTI;
-  CRTTI* GetRTTI() const override { return &s_RTTI; }
-  IGSObject* GetHintsComponent() const override { return const_cast<TestHudHints*>(this); }
-  void SetHintActive(int hint, bool on) override { switched.emplace_back(hint, on); }
-  std::vector<std::pair<int, bool>> switched;
-};
-CRTTIGameScript<TestHudHints> TestHudHints::s_RTTI("TestHudHints", 0x7E1A31, &NoRTTIFields, &HUDManagerKelvo::s_RTTI);
+// The race HUD's hint box, made in the level and given its HUD entry as a
+// layout would give it.
+HUDKelvoHints* AddHintBox(BrimelModule* module, HUDManagerKelvo* hud) {
+  auto* hints = dynamic_cast<HUDKelvoHints*>(module->CreateObject(&HUDKelvoHints::s_RTTI, false, "HintBox"));
+  if (hints) hud->RegisterComponent(HUDKelvoHints::kHudIndex, hints);
+  return hints;
+}
 
 // Puts the record in as the career and takes it out again.
 struct CareerScope {
@@ -345,40 +342,43 @@ TEST_F(RaceFlowScriptTest, TrackNumberAndTutorialsFollowTheSelectedRace) {
 }
 
 TEST_F(RaceFlowScriptTest, SteeringHintsPickTheirHintAndFlipInfoDependsOnTheUnlocks) {
-  names.names["HUDManagerKelvo"] = &TestHudHints::s_RTTI;
-  names.names["HUDManager"] = &TestHudHints::s_RTTI;
+  names.names["HUDManagerKelvo"] = &HUDManagerKelvo::s_RTTI;
+  names.names["HUDManager"] = &HUDManagerKelvo::s_RTTI;
   GameModeKelvoSimpleRace* mode = Boot();
   ASSERT_NE(mode, nullptr);
-  auto* hints = dynamic_cast<TestHudHints*>(Module()->GetHUDManager());
-  ASSERT_EQ(mode->GetHUDManager(), hints);
+  ASSERT_NE(mode->GetHUDManager(), nullptr);
+  HUDKelvoHints* hints = AddHintBox(Module(), mode->GetHUDManager());
+  ASSERT_NE(hints, nullptr);
+  ASSERT_EQ(mode->GetHUDManager()->GetHints(), hints);
   ScriptLogicRecord career;
   CareerScope scope(&career);
   auto* steering = Place<act_ShowVerticalSteering>();
   const struct {
     EVerticalSteeringType type;
     int unlocked;
-    int expectedHint;  // -1: nothing switched
+    int expectedHint;  // 13: nothing switched on
   } cases[] = {{EVerticalSteeringType::LEFT_RIGHT, -1, 0}, {EVerticalSteeringType::UP_DOWN, -1, 1},
                {EVerticalSteeringType::POWER_JUMP, -1, 6}, {EVerticalSteeringType::FLIP_INFO, 13, 3},
-               {EVerticalSteeringType::FLIP_INFO, 14, 2},  {EVerticalSteeringType::FLIP_INFO, -1, -1}};
+               {EVerticalSteeringType::FLIP_INFO, 14, 2},  {EVerticalSteeringType::FLIP_INFO, -1, 13}};
   for (const auto& c : cases) {
-    hints->switched.clear();
+    SCOPED_TRACE(c.expectedHint);
+    hints->Hide();
     career.unlockedFeat = c.unlocked;
     steering->m_VerticalSteeringType = c.type;
+    steering->m_ShowVerticalSteering = true;
+    steering->InvokeAction();
+    EXPECT_EQ(hints->GetCurrentHint(), c.expectedHint) << c.unlocked;
+    // The same action with the flag clear takes its hint off again.
     steering->m_ShowVerticalSteering = false;
     steering->InvokeAction();
-    if (c.expectedHint < 0) {
-      EXPECT_TRUE(hints->switched.empty()) << c.unlocked;
-    } else {
-      EXPECT_EQ(hints->switched, (std::vector<std::pair<int, bool>>{{c.expectedHint, false}})) << c.unlocked;
-    }
+    EXPECT_TRUE(hints->GetActiveHints().empty());
   }
   // A rider of driver kind 1 is told of no flips.
   career.unlockedFeat = 13;
   career.driverKind1 = true;
-  hints->switched.clear();
+  steering->m_ShowVerticalSteering = true;
   steering->InvokeAction();
-  EXPECT_TRUE(hints->switched.empty());
+  EXPECT_TRUE(hints->GetActiveHints().empty());
 }
 
 TEST_F(RaceFlowScriptTest, RespawnNeedsItsMarker) {

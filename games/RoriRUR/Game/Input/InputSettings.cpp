@@ -49,6 +49,41 @@ void VibrationToLevel(bool on) {
 
 bool IsGamepadInputForced() { return g_DeveloperOptions.ForceGamepadInput; }
 
+int GetEffectiveControlPreset(const InputSettings* record) {
+  if (IsGamepadInputForced()) return 1;
+  return record ? record->m_KeyboardPreset : 0;
+}
+
+int GetEffectiveInputMode(const InputSettings* record) {
+  if (IsGamepadInputForced()) return 1;
+  return record ? record->m_PadPreset : 0;
+}
+
+const InputSetting* InputSettings::CachedPresetBinding(int kind, int preset, int action) const {
+  const auto key = std::make_pair(kind, std::make_pair(preset, action));
+  auto found = m_PresetCache.find(key);
+  if (found == m_PresetCache.end()) {
+    InputSetting* made = kind == 0 ? GetKeyboardPresetBinding(preset, action) : GetPadPresetBinding(preset, action);
+    found = m_PresetCache.emplace(key, std::unique_ptr<InputSetting>(made)).first;
+  }
+  return found->second.get();
+}
+
+const InputSetting* InputSettings::GetSetting(int mode, int action) const {
+  if (action < 0 || action >= GetActionCount()) return nullptr;
+  // The set's bindings follow its own presets; forced gamepad input reads
+  // the pad preset whatever the set was built with.
+  if (mode == m_PadPreset && !IsGamepadInputForced()) return GetBinding(action);
+  if (mode == InputPresets::kCustomPad) return GetCustomBinding(action);
+  return CachedPresetBinding(1, mode, action);
+}
+
+const InputSetting* InputSettings::GetPresetSetting(int preset, int action) const {
+  if (action < 0 || action >= GetActionCount()) return nullptr;
+  if (preset == InputPresets::kCustomKeyboard) return GetCustomBinding(action);
+  return CachedPresetBinding(0, preset, action);
+}
+
 InputSettings::~InputSettings() {
   ClearList(m_Bindings);
   ClearList(m_CustomBindings);

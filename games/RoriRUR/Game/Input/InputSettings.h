@@ -5,7 +5,10 @@
 // the presets' contents; the base does the bookkeeping and the storing.
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/ScriptCache.h"
@@ -197,6 +200,12 @@ class InputSettings {
   void SetBinding(int action, InputSetting* binding);
   void SetCustomBinding(int action, InputSetting* binding);
   int GetBindingCount() const { return static_cast<int>(m_Bindings.size()); }
+  // The binding of the action in an input mode (a pad preset number): the
+  // binding in force when the mode is the set's own, the player's own in
+  // mode 7, else the built-in one of that preset. Null when there is none.
+  const InputSetting* GetSetting(int mode, int action) const;
+  // The built-in binding of a keyboard preset (the player's own for preset 5).
+  const InputSetting* GetPresetSetting(int preset, int action) const;
 
   std::vector<InputSetting*> m_Bindings;
   std::vector<InputSetting*> m_CustomBindings;
@@ -219,9 +228,19 @@ class InputSettings {
 
  private:
   static void ClearList(std::vector<InputSetting*>& list);
+
+  // Built-in preset bindings handed out by the two lookups above, made once
+  // each: the presets never change. Keyed by (0 keyboard / 1 pad, preset, action).
+  const InputSetting* CachedPresetBinding(int kind, int preset, int action) const;
+  mutable std::map<std::pair<int, std::pair<int, int>>, std::unique_ptr<InputSetting>> m_PresetCache;
 };
 
 // True while the developer options force gamepad input: every preset reads 1.
 bool IsGamepadInputForced();
+// The control preset (keyboard preset) and input mode (pad preset) the HUD
+// uses: 1 for both while gamepad input is forced, else the record's; 0 and
+// 0 without a record.
+int GetEffectiveControlPreset(const InputSettings* record);
+int GetEffectiveInputMode(const InputSettings* record);
 // The engine's input scale last handed on by SetScaleLevel.
 extern float g_InputEngineScale;

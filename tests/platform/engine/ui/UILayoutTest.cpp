@@ -117,6 +117,45 @@ TEST_F(UILayoutTest, TextExtentIsHalfTheFontSizeACharacterOnTheLongestLineAndAFo
   EXPECT_TRUE(text->GetShownText().empty());
 }
 
+// Characters are half the font size wide (16 unless registered): a width of
+// 80 holds ten of them.
+TEST_F(UILayoutTest, TextLinesBreakAtBlanksToTheWidthAndCutAWordLongerThanALine) {
+  struct Case {
+    const wchar_t* text;
+    float width;
+    bool wrap;
+    bool dropBlanks;
+    std::vector<std::wstring> lines;
+  };
+  const Case cases[] = {
+      {L"one two three", 80.0f, true, true, {L"one two", L"three"}},
+      {L"one two three", 80.0f, true, false, {L"one two ", L"three"}},
+      {L"one two three", 80.0f, false, true, {L"one two three"}},
+      {L"abcdefghijklmnop", 80.0f, true, true, {L"abcdefghij", L"klmnop"}},
+      {L"a\nb c", 80.0f, true, true, {L"a", L"b c"}},
+      {L"one two", -1.0f, true, true, {L"one", L"two"}},  // the element's own width: 40
+      {L"one two three", 0.0f, true, true, {L"one two three"}},
+      {L"", 80.0f, true, true, {}},
+  };
+  auto* text = dynamic_cast<IUIText*>(engine::ObjectManager().CreateObject(IUIText::GetNativeClass(), "T"));
+  ASSERT_NE(text, nullptr);
+  text->SetSize(40.0f, 16.0f);
+  for (const Case& c : cases) {
+    std::vector<std::wstring> lines{L"left over"};
+    text->GetTextLines(lines, c.text, c.width, c.wrap, c.dropBlanks);
+    EXPECT_EQ(lines, c.lines) << static_cast<int>(c.width);
+  }
+  // The shown text at the element's width; none for an empty one.
+  text->SetTextExplicit(L"one two three");
+  EXPECT_EQ(text->GetTextLinesCount(), 3);
+  text->SetSize(80.0f, 16.0f);
+  EXPECT_EQ(text->GetTextLinesCount(), 2);
+  text->SetTextScale(2.0f);
+  EXPECT_EQ(text->GetTextLinesCount(), 3);
+  text->ClearText();
+  EXPECT_EQ(text->GetTextLinesCount(), 0);
+}
+
 TEST_F(UILayoutTest, AMaskSourceDeletedSinceReadsAsNoneAndNoElementBecomesItsOwnAncestor) {
   auto* image = dynamic_cast<IUIImage*>(engine::ObjectManager().CreateObject(IUIImage::GetNativeClass(), "Image"));
   auto* mask = dynamic_cast<IUIImage*>(engine::ObjectManager().CreateObject(IUIImage::GetNativeClass(), "Mask"));

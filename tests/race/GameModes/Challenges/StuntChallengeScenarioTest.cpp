@@ -11,6 +11,7 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "platform/engine/core/frame_loop.h"
 #include "race/GameModes/Challenges/GameModeKelvoStuntChallenge.h"
+#include "race/HUD/Widgets/HUDKelvoHints.h"
 
 namespace kelvo_test {
 namespace {
@@ -172,6 +173,33 @@ TEST_F(StuntChallengeScenarioTest, TwoRunsGiveTheSameEvents) {
   }
   EXPECT_GT(first.size(), 8u);
   EXPECT_EQ(RaceTestLog(), first);
+}
+
+// A rider left behind is told to hurry, once a second; when the leader is
+// home the warning says so instead.
+TEST_F(StuntChallengeScenarioTest, ARiderLeftBehindIsToldToHurryAndThatTheLeaderIsHome) {
+  GameModeKelvoStuntChallenge* mode = Boot();
+  ASSERT_NE(mode, nullptr);
+  auto* hints = dynamic_cast<HUDKelvoHints*>(Module()->CreateObject(&HUDKelvoHints::s_RTTI, true, "HintBox"));
+  ASSERT_NE(hints, nullptr);
+  mode->GetHUDManager()->RegisterComponent(HUDKelvoHints::kHudIndex, hints);
+  Racer(mode->GetLocalRacer())->speed = 1000.0f;
+  AI(mode, 0)->speed = 3000.0f;
+  AI(mode, 1)->speed = 500.0f;
+  AI(mode, 2)->speed = 500.0f;
+  RunToStart(mode);
+  // Early in the race nobody is far enough ahead.
+  Frames(60 * 5);
+  EXPECT_EQ(hints->GetCurrentHint(), kHudHintNone);
+  std::vector<int> seen;
+  for (int i = 0; i < 60 * 200 && !AI(mode, 0)->finishTime; ++i) {
+    Frames(1);
+    if (seen.empty() || seen.back() != hints->GetCurrentHint()) seen.push_back(hints->GetCurrentHint());
+  }
+  ASSERT_GT(AI(mode, 0)->finishTime, 0.0f);
+  Frames(70);
+  if (seen.empty() || seen.back() != hints->GetCurrentHint()) seen.push_back(hints->GetCurrentHint());
+  EXPECT_EQ(seen, (std::vector<int>{kHudHintNone, kHudHintHurryUp, kHudHintHurryUpSomeoneFinished}));
 }
 
 }  // namespace
