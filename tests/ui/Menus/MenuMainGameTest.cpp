@@ -262,7 +262,7 @@ TEST_F(MenuMainGameTest, TheStartMenuTextScaleFollowsTheScreenWidth) {
   ASSERT_NE(menu, nullptr);
   IUIElement* selector = menu->FindElement("START_MENU_DUMMY");
   ASSERT_NE(selector, nullptr);
-  auto* text = dynamic_cast<IUIText*>(selector->FindElement("OptionText"));
+  auto* text = dynamic_cast<IUIText*>(selector->FindElement("OptionName"));
   ASSERT_NE(text, nullptr);
   const float width = static_cast<float>(g_pGame->GetScreenWidth());
   EXPECT_FLOAT_EQ(text->GetTextScale(), MenuMain::StartMenuTextScale(width) * 1.4f);
