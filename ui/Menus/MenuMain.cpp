@@ -15,6 +15,7 @@
 #include "platform/engine/services/platform_events.h"
 #include "platform/engine/ui/ui_timeline.h"
 #include "platform/filesystem/fs.h"
+#include "ui/Menus/MenuInGame.h"
 #include "ui/Widgets/UIButton.h"
 #include "ui/Widgets/UIData.h"
 #include "ui/Widgets/UIOptionTextSelect.h"
@@ -102,9 +103,11 @@ void MenuMain::Show(void* data) {
     ShowContentChangeInfo(game->GetContentChangeNotice() == BrimelGame::kContentRemoved);
   }
   if (game) game->ClearReturnedAfterProfileChange();
-  // The in-game menu's own return request and the single-player menu's
-  // entered-from-here flag belong to screens of their own.
   MainMenuModule* module = Module();
+  // An in-game menu made earlier must not send the player back here again.
+  if (auto* inGame = module ? dynamic_cast<MenuInGame*>(module->GetMenuScreenById(g_MainMenuScreenIds.inGame)) : nullptr) {
+    inGame->ClearMainMenuRequest();
+  }
   if (game && game->IsAutostartClientRequested() && module) {
     const int join = module->IdIfShowable(g_MainMenuScreenIds.multiplayerJoin, kMultiplayerJoinLayout);
     if (join >= 0) {
