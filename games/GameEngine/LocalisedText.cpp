@@ -91,7 +91,7 @@ qrv::wstring FormatMoneyInt(int amount) { return ReplaceTextArgumentInt(Translat
 
 qrv::string FormatMoneyNarrow(int amount) { return ToAnsiString(FormatMoneyInt(amount).c_str()); }
 
-qrv::wstring FormatGameVersion(int version) {
+qrv::wstring GetGameVersionText(int version) {
   return TranslateKey("&GameVersionShort&") + L" " + FormatVersionNumber(version);
 }
 

@@ -14,7 +14,7 @@ qrv::wstring FormatTimeInfo(unsigned int seconds, int style);
 qrv::wstring FormatMoney(float amount);
 qrv::wstring FormatMoneyInt(int amount);
 qrv::string FormatMoneyNarrow(int amount);
-qrv::wstring FormatGameVersion(int version);
+qrv::wstring GetGameVersionText(int version);
 // "1.0.1." + the engine's build and configuration texts, then "-" and its
 // language code when there is one.
 qrv::wstring FormatVersionNumber(int version);

@@ -224,6 +224,7 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   virtual bool IsMpFromSpSystemInMPMode();
   // Created by class on first call; null when the build lacks the class.
   virtual IMpFromSpManager* GetMpFromSpManager();
+  bool TakeNetworkErrorForMpFromSp(int type) override;
   // The manager when one exists; never makes one.
   IMpFromSpManager* FindMpFromSpManager() const;
   virtual int GetMpFromSpOption();

@@ -371,3 +371,14 @@ void KelvoGame::OnFrame() {
   if (m_InvitationQuestionPending) AskInvitationQuestion();
   if (m_RouteRecording) RecordRoute();
 }
+
+bool KelvoGame::TakeNetworkErrorForMpFromSp(int type) {
+  // Errors 19 and 21 are the menus' own; a manager inside a multiplayer race
+  // leaves its errors to the race.
+  IMpFromSpManager* manager = FindMpFromSpManager();
+  if (!manager || manager->GetMainState() == 0 || manager->GetMultiplayerState() == 1 || type == 19 || type == 21) {
+    return false;
+  }
+  manager->OnNetworkEvent(type);
+  return true;
+}

@@ -124,7 +124,13 @@ void KelvoGame::SaveProfileData() {
 
 void KelvoGame::ReloadConfiguration(bool force) {
   const bool profileChanged = !g_pSettings || g_pSettings->IsOtherProfile(g_pSettings->m_LastFullProfilePath);
+  const bool contentKnown = DLCManager::IsInitialised();
   DLCManager::AddDLC();
+  // The main menu tells the player about a pack that came or went since the
+  // content was first read; the packs found at start-up are no news.
+  if (contentKnown && DLCManager::IsContentChanged()) {
+    SetContentChangeNotice(DLCManager::IsContentAdded() ? kContentAdded : kContentRemoved);
+  }
   // A pack that only went away needs no new logic unless the profile
   // changed; one that came, or a new profile, reads everything again.
   const bool reload = DLCManager::IsContentChanged() ? profileChanged || DLCManager::IsContentAdded()

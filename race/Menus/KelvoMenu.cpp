@@ -234,3 +234,12 @@ IGSObject* KelvoMenu::GetScreenByClass(const char* className) const {
   }
   return nullptr;
 }
+
+void KelvoMenu::AskToQuit() {
+  IMenuMainScreen* main = GetMenuMainScreen();
+  if (main && IsScreenVisible(g_MainMenuScreenIds._UI_MAIN)) {
+    main->ShowExitDialog();
+    return;
+  }
+  SetQuitRequested(true);
+}

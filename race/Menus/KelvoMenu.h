@@ -58,9 +58,10 @@ class KelvoMenu : public MainMenuModule, public IMenuStartAction, public IKelvoM
 
   // IMenuStartAction: the entry mode the game chooses right after creating the module.
   void SetStartAction(int action) override { SetEntryMode(action); }
-  // IMenuQuitQuestion: the game's quit is a request; the main menu screen
-  // asks the player, and the request is carried out on the answer.
-  void AskToQuit() override { SetQuitRequested(true); }
+  // IMenuQuitQuestion: the game never quits on its own. The main menu asks
+  // the player while it stands; elsewhere the quit is kept as a request,
+  // carried out on a later answer.
+  void AskToQuit() override;
   // IKelvoMenuScreens.
   IGSObject* GetCurrentScreen() const override;
   IGSObject* GetCommonScreen() const override;

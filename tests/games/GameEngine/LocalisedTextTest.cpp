@@ -71,7 +71,7 @@ TEST_F(LocalisedTextTest, VersionTexts) {
   EXPECT_EQ(Text(FormatVersionNumber(10203)), L"1.2.3" + build);
   EXPECT_EQ(Text(FormatVersionNumber(10001)), L"1.0.1" + build);
   tools.SetLanguageCode("de");
-  EXPECT_EQ(Text(FormatGameVersion(10001)), L"Ver. 1.0.1" + build + L"-de");
+  EXPECT_EQ(Text(GetGameVersionText(10001)), L"Ver. 1.0.1" + build + L"-de");
   EXPECT_EQ(GetBuildNumber(), 0u);
   g_pTools = nullptr;
   EXPECT_EQ(Text(FormatVersionNumber(10203)), L"1.2.3.");

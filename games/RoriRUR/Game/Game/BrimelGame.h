@@ -542,6 +542,46 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   void OnNetworkErrorDialogClosed();
   bool IsMenuScreenInTransition() const;
 
+  // ---- What the main menu reads and writes of the game (BrimelGameMainMenu.cpp).
+ public:
+  // Content packs came or went while the configuration was read again.
+  static constexpr int kContentUnchanged = 0, kContentAdded = 1, kContentRemoved = 2;
+  // Drops the pending network-error state (and the dialog's with `alsoReconnect`); always false.
+  bool ClearNetworkError(bool alsoReconnect) { return ResetNetworkErrorState(alsoReconnect); }
+  bool IsNetworkErrorShown() const { return m_NetErrorDialogOpen; }
+  // 0 lets a storage change through at once; the main menu stores 0.
+  void SetStorageChangeDeferral(int value) { m_IgnoreStorageChange = value != 0; }
+  bool HasPendingInvitation() const { return IsInviteReady(); }
+  // Joins the accepted invitation's game and forgets the invitation.
+  void JoinInvitedGame() { JoinInvitedSession(); }
+  // The online menus' flag goes with the sign-in state seen now.
+  void SetOnlineMultiplayerMenus(bool on) { MarkProfileUiState(on); }
+  bool IsOnlineMultiplayerMenus() const { return m_OnlineSession; }
+  void SetOnlineGameRequested(bool on) { m_OnlineGameRequested = on; }
+  bool IsOnlineGameRequested() const { return m_OnlineGameRequested; }
+  bool GetCachedSignInState() const { return m_WasSignedIn; }
+  void ClearReturnedAfterProfileChange() { m_ProfileChangedDuringGame = false; }
+  bool HasReturnedAfterProfileChange() const { return m_ProfileChangedDuringGame; }
+  int GetContentChangeNotice() const { return m_ContentChangeNotice; }
+  void SetContentChangeNotice(int notice) { m_ContentChangeNotice = notice; }
+  void SetConfigurationReloadPending(bool pending) { m_ConfigurationReloadPending = pending; }
+  bool IsConfigurationReloadPending() const { return m_ConfigurationReloadPending; }
+  // A level loads or its loading screen still stands.
+  static bool IsLevelLoading();
+  // A network error the manager that moves a lone race online takes instead
+  // of the menus; the framework has no such manager.
+  virtual bool TakeNetworkErrorForMpFromSp(int type) { return (void)type, false; }
+  // Whether a storage device can take the profile; the warning is marked
+  // when none can (and always with `force`).
+  virtual bool CheckStorageDevice(bool force);
+  // The command line or the developer file asks to join a server at once.
+  bool IsAutostartClientRequested() const { return m_AutostartClient || m_AutostartClientXbox; }
+
+ protected:
+  bool m_OnlineGameRequested = false;
+  int m_ContentChangeNotice = kContentUnchanged;
+  bool m_ConfigurationReloadPending = false;
+
   // ---- Level loading (BrimelGameLevelLoad.cpp).
  public:
   // Process-wide state of the load in progress and the way back to the menu.

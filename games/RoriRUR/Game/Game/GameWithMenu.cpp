@@ -1,5 +1,7 @@
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 
+#include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
+
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/FrontEndModules.h"
@@ -120,6 +122,7 @@ void GameWithMenu::OnSystemUIOpened() {
 
 void GameWithMenu::OnSystemUIClosed() {
   if (g_GameMenuModules.externalDashboard) g_GameMenuModules.externalDashboard->OnSystemUIClosed();
+  if (auto* menu = dynamic_cast<IMenuPlatformDialogs*>(g_GameMenuModules.mainMenuModule)) menu->OnSystemUIClosed();
 }
 
 void GameWithMenu::OnDestroy() {

@@ -77,6 +77,9 @@ class IMenuPlatformDialogs {
   // One of the menu's own prompts by number; false when it has none such or
   // cannot show it now.
   virtual bool ShowMenuBox(int box) { return (void)box, false; }
+  // The platform's overlay closed; the main menu may go on with a choice
+  // that waited for a sign-in.
+  virtual void OnSystemUIClosed() {}
 };
 
 // A screen of the menu, as the platform dialogs see it.

@@ -28,3 +28,15 @@ class IMainMenuScreenHost {
   // The screen the module shows at present; -1 for none.
   virtual int GetCurrentScreenId() const { return -1; }
 };
+
+// The front end's main menu screen: the module hands it the sign-in notices
+// and the game's quit question.
+class IMenuMainScreen {
+ public:
+  virtual ~IMenuMainScreen() = default;
+  // The signed-in user or profile changed.
+  virtual void OnUserChanged() = 0;
+  // The platform's overlay closed.
+  virtual void OnSystemUIClosed() = 0;
+  virtual void ShowExitDialog() = 0;
+};

@@ -42,7 +42,7 @@ void MenuBackground::PlayFilm(bool play, const std::string& film, bool aviFlag, 
     m_bFilmPlaying = false;
     return;
   }
-  if (!m_pFilmWindow || (m_PendingFilm.pending && !force) || !m_bFilmsEnabled || film.empty()) return;
+  if (!m_pFilmWindow || (m_PendingFilm.bActive && !force) || !m_bFilmsEnabled || film.empty()) return;
   if (film == m_sFilm && m_bFilmPlaying) return;
   StartFilm(film, aviFlag);
 }
@@ -58,33 +58,33 @@ void MenuBackground::StartFilm(const std::string& film, bool aviFlag) {
     m_sFilm = film;
     return;
   }
-  m_PendingFilm = SFilmRequest{true, true, film, aviFlag};
+  m_PendingFilm = PendingFilmChange(true, film, aviFlag);
   if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_MenuBackgroundDelayedPlayMovieMethod));
   m_bFilmPlaying = false;
 }
 
 void MenuBackground::ResumeFilm() {
-  if (m_bFilmPlaying || m_PendingFilm.pending || m_sFilm.empty() || !m_pFilmWindow) return;
+  if (m_bFilmPlaying || m_PendingFilm.bActive || m_sFilm.empty() || !m_pFilmWindow) return;
   StartFilm(m_sFilm, true);
 }
 
 void MenuBackground::StopFilm() {
   UnloadStill();
   if (g_pGame) g_pGame->RemoveFromFrameEnd(CRTTIVoidFunctor(this, &g_MenuBackgroundDelayedPlayMovieMethod));
-  m_PendingFilm = SFilmRequest{};
+  m_PendingFilm = PendingFilmChange();
   if (m_bFilmPlaying && m_pFilmWindow) m_pFilmWindow->StopAVI();
   m_bFilmPlaying = false;
 }
 
 void MenuBackground::DelayedPlayMovie() {
-  if (!m_PendingFilm.pending) return;
+  if (!m_PendingFilm.bActive) return;
   if (m_pFilmWindow && m_pFilmWindow->IsAviFrame()) {
     if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_MenuBackgroundDelayedPlayMovieMethod));
     return;
   }
-  const SFilmRequest request = m_PendingFilm;
-  m_PendingFilm = SFilmRequest{};
-  PlayFilm(request.play, request.film, request.aviFlag, true);
+  const PendingFilmChange request = m_PendingFilm;
+  m_PendingFilm = PendingFilmChange();
+  PlayFilm(request.bPlay, request.sFilmName, request.bFilmFlag, true);
 }
 
 void MenuBackground::ShowStill(const std::string& name) {

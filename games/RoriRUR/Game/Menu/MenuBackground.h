@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "games/RoriRUR/Game/Menu/PendingFilmChange.h"
 #include "ui/Screens/UIScreen.h"
 
 class IUIMovieWindow;
@@ -16,13 +17,6 @@ class MenuBackground : public UIScreen {
   static constexpr int kClassId = 0x220AE;
   static CRTTIGameScript<MenuBackground> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
-
-  struct SFilmRequest {
-    bool pending = false;
-    bool play = false;
-    std::string film;
-    bool aviFlag = false;
-  };
 
   void OnCreate() override;
   void OnInit() override;
@@ -43,7 +37,7 @@ class MenuBackground : public UIScreen {
   void UnloadStill();
   void DelayedPlayMovie();
   void OnMovieEnd() {}
-  void SetPendingFilm(const SFilmRequest& request) { m_PendingFilm = request; }
+  void SetPendingFilm(const PendingFilmChange& request) { m_PendingFilm = request; }
   // The menu module forbids films while a level loads or plays.
   void SetFilmsEnabled(bool enabled) { m_bFilmsEnabled = enabled; }
 
@@ -52,7 +46,7 @@ class MenuBackground : public UIScreen {
   const std::string& GetFilm() const { return m_sFilm; }
   const std::string& GetStill() const { return m_sStill; }
   int GetStillHandle() const { return m_hStill; }
-  const SFilmRequest& GetPendingFilm() const { return m_PendingFilm; }
+  const PendingFilmChange& GetPendingFilm() const { return m_PendingFilm; }
   IUIMovieWindow* GetFilmWindow() const { return m_pFilmWindow; }
 
  private:
@@ -64,5 +58,5 @@ class MenuBackground : public UIScreen {
   IUIMovieWindow* m_pFilmWindow = nullptr;
   int m_hStill = 0;
   std::string m_sStill;
-  SFilmRequest m_PendingFilm;
+  PendingFilmChange m_PendingFilm;
 };

@@ -19,6 +19,7 @@
 #include "games/RoriRUR/Game/Menu/Modules/FadeOutModule.h"
 #include "games/RoriRUR/Game/Menu/Modules/MenuModule.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/services/devices.h"
 #include "platform/engine/services/tools.h"
 #include "platform/engine/ui/ui_cursor.h"
@@ -40,6 +41,7 @@ MAIN_MENU_METHOD(SwitchToNextUI);
 MAIN_MENU_METHOD(SwitchToPreviousUI);
 MAIN_MENU_METHOD(DisableInput);
 MAIN_MENU_METHOD(EnableInput);
+MAIN_MENU_METHOD(OnNetworkErrorDelayed);
 #undef MAIN_MENU_METHOD
 
 namespace {
@@ -166,6 +168,9 @@ void UIMainMenuScreen::OnInit() {
   m_bCustomFlag = false;
   ReadMenuSettings();
   BindPresentation();
+  if (!m_pNaviHintText) {
+    m_pNaviHintText = dynamic_cast<IUIText*>(engine::ObjectManager().CreateObject(IUIText::GetNativeClass(), "MenuNaviHint"));
+  }
 }
 
 void UIMainMenuScreen::ReadMenuSettings() {
@@ -188,6 +193,8 @@ void UIMainMenuScreen::OnDestroy() {
   if (IsBackgroundMusicPlaying()) StopBackgroundMusic();
   DisableCallMethods();
   UIMenuScreen::OnDestroy();
+  if (m_pNaviHintText) engine::ObjectManager().DeleteObject(m_pNaviHintText);
+  m_pNaviHintText = nullptr;
 }
 
 void UIMainMenuScreen::Show(void* data) {
@@ -617,6 +624,7 @@ void UIMainMenuScreen::OnYesNoDialogYes(int typeCode, MenuYesNoDialog* dialog) {
       OnDestructiveActionConfirmed(false);
       break;
     case kCodeQuitGame: QuitGameLevel(); break;
+    case kCodeNetworkError: LeaveNetworkGame(); break;
     case kCodeDisconnected: OnDisconnectedMessageClosed(); break;
     case kCodeLoadingSaveError: OnLoadingSaveErrorClosed(); break;
     default: break;

@@ -149,6 +149,20 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform, public
   virtual bool WantsBack() const { return true; }
   virtual void ForceFinishTransIn();
 
+  // ---- network errors and the storage device (UIMainMenuScreenNet.cpp) ----
+  // A derived screen that deals with the error itself answers true.
+  virtual bool IsNetworkErrorHandled() const { return false; }
+  // Dialog 67 with the text over a network game, else the way out of it; a
+  // screen in its transition keeps the error for OnNetworkErrorDelayed.
+  virtual void OnNetworkError(int type, const std::string& text);
+  // Script method.
+  virtual void OnNetworkErrorDelayed();
+  // Back to the main menu: the running level's way, else the session closes.
+  virtual void LeaveNetworkGame();
+  virtual bool CheckStorageDevice(bool force);
+  // IMenuScreenPlatform: the game's network errors reach the screen here.
+  void ShowNetworkError(int code, const std::string& textKey) override { OnNetworkError(code, textKey); }
+
   // ---- what the menu looks and sounds like ----
   static constexpr int kMenuMusicGroup = 1;
   static constexpr float kDefaultMusicFade = 0.5f;
@@ -285,6 +299,11 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform, public
   IUIElement* m_pTitleBackground = nullptr;
   std::vector<std::pair<float, UINaviButton*>> m_aNaviButtons;
   int m_nStoredScreenId = -1;
+  // A network error kept while the screen was in its transition.
+  std::string m_NetworkErrorText;
+  int m_nNetworkErrorType = 0;
+  // The "MenuNaviHint" text the screen keeps for its hints.
+  IUIText* m_pNaviHintText = nullptr;
 
  private:
   // Bound once at OnInit: the bar's five places and the button row's group.
@@ -320,3 +339,4 @@ extern const CRTTIVoidMethod g_UIMainMenuScreenStopBackgroundMusicMethod;
 extern const CRTTIVoidMethod g_UIMainMenuScreenUpdateBackgroundMusicFadeMethod;
 extern const CRTTIVoidMethod g_UIMainMenuScreenOnFadeMusicUpdateMethod;
 extern const CRTTIVoidMethod g_UIMainMenuScreenOnShowScreenFadeMethod;
+extern const CRTTIVoidMethod g_UIMainMenuScreenOnNetworkErrorDelayedMethod;

@@ -254,7 +254,7 @@ bool Settings::RefreshProgress(int flags, int ignored) {
     }
   }
   std::vector<std::wstring> news;
-  return CollectNews(news, true, flags);
+  return CollectNewProgress(news, true, flags);
 }
 
 int Settings::CountExtras() const {
@@ -271,7 +271,7 @@ bool Settings::IsExtraOpen(const std::string& name) const {
   return true;
 }
 
-bool Settings::CollectNews(std::vector<std::wstring>& list, bool commit, int flags) {
+bool Settings::CollectNewProgress(std::vector<std::wstring>& list, bool commit, int flags) {
   list.clear();
   if (flags & 1) {
     INewSecretsCounter* secrets = m_Game ? m_Game->GetNewSecretsCounter() : nullptr;
@@ -304,7 +304,7 @@ bool Settings::CollectNews(std::vector<std::wstring>& list, bool commit, int fla
   return !list.empty();
 }
 
-void Settings::CollectDlcNames() {
+void Settings::MergeInstalledContent() {
   if (!g_pTools) return;
   std::vector<std::wstring> installed;
   g_pTools->ListInstalledContent(installed);

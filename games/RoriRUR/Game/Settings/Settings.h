@@ -138,9 +138,9 @@ class Settings {
   bool IsExtraOpen(const std::string& name) const;
   // The news since the last collection, as localised lines; commit stores
   // the new counts. Flag 1: secrets and extras.
-  bool CollectNews(std::vector<std::wstring>& list, bool commit, int flags);
+  bool CollectNewProgress(std::vector<std::wstring>& list, bool commit, int flags);
   // Every installed content package not known yet is added to m_DlcNames.
-  void CollectDlcNames();
+  void MergeInstalledContent();
   // The packed leaderboard region; marks the settings dirty.
   void SetRegion(int32_t value);
   bool TakeTutorialAnnouncement(bool commit);

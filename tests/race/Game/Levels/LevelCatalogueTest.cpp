@@ -66,14 +66,14 @@ TEST_F(LevelCatalogueTest, NewMapPackagesAreNewsOnceAndTheCountLeavesTheListAlon
   SettingsKelvo settings;
   settings.SetGame(&made);
   std::vector<std::wstring> news;
-  EXPECT_FALSE(settings.CollectNews(news, true, 1)) << "flag 1 alone asks nothing of the packages";
-  ASSERT_TRUE(settings.CollectNews(news, false, 2));
+  EXPECT_FALSE(settings.CollectNewProgress(news, true, 1)) << "flag 1 alone asks nothing of the packages";
+  ASSERT_TRUE(settings.CollectNewProgress(news, false, 2));
   ASSERT_EQ(news.size(), 1u);
   EXPECT_EQ(settings.m_DlcCount, 0) << "not committed";
   EXPECT_TRUE(GetCatalogue().empty());
-  ASSERT_TRUE(settings.CollectNews(news, true, 2));
+  ASSERT_TRUE(settings.CollectNewProgress(news, true, 2));
   EXPECT_EQ(settings.m_DlcCount, 2);
-  EXPECT_FALSE(settings.CollectNews(news, true, 2)) << "news once";
+  EXPECT_FALSE(settings.CollectNewProgress(news, true, 2)) << "news once";
   EXPECT_TRUE(news.empty());
   EXPECT_TRUE(GetCatalogue().empty());
 }

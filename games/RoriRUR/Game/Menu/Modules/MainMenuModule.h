@@ -157,6 +157,8 @@ class MainMenuModule : public MenuModule,
   void DestroyActiveGameModule() { LeaveActiveGame(0); }
   virtual void MenuInGame_QuitFade();
   void SetEntryMode(int mode) { m_nEntryMode = mode; }
+  // The main menu's first showing after start-up has happened.
+  void ClearFirstShowFlag() { m_Flags &= ~2u; }
   int GetEntryMode() const { return m_nEntryMode; }
 
   // UI packs and resource packs.
@@ -365,6 +367,11 @@ class MainMenuModule : public MenuModule,
   void CloseDialog() override;
   void ClearDialogState() override;
   void ShowPendingDialogAgain() override;
+  // The main menu screen hears of a new user and of the overlay's closing.
+  void RefreshProfile() override;
+  void OnSystemUIClosed() override;
+  // The main menu screen, when it exists and is the front end's own.
+  IMenuMainScreen* GetMenuMainScreen() const;
 
  protected:
   void RunEntryMode(int mode);

@@ -258,7 +258,7 @@ bool MainMenuModule::ShowNetworkErrorOnScreen() {
 
 void MainMenuModule::PlayBackgroundMovie(const std::string& name) {
   MenuBackground* background = GetMenuBackground();
-  if (!background || !background->GetFilmWindow() || background->GetPendingFilm().pending) return;
+  if (!background || !background->GetFilmWindow() || background->GetPendingFilm().bActive) return;
   if (!background->AreFilmsEnabled()) return;
   background->PlayFilm(!name.empty(), name, false, false);
 }

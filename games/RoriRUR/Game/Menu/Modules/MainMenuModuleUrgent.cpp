@@ -197,3 +197,17 @@ void MainMenuModule::ClearDialogState() {
 void MainMenuModule::ShowPendingDialogAgain() {
   if (m_bUrgentDialogPending) ScheduleOnFrameEnd(g_MainMenuModuleTryToShowUrgentYesNoDialogMethod);
 }
+
+// ---- the main menu's sign-in notices ---------------------------------------------------------
+
+IMenuMainScreen* MainMenuModule::GetMenuMainScreen() const {
+  return dynamic_cast<IMenuMainScreen*>(GetMenuScreenOfClass(g_MainMenuScreenIds._UI_MAIN, false));
+}
+
+void MainMenuModule::RefreshProfile() {
+  if (IMenuMainScreen* main = GetMenuMainScreen()) main->OnUserChanged();
+}
+
+void MainMenuModule::OnSystemUIClosed() {
+  if (IMenuMainScreen* main = GetMenuMainScreen()) main->OnSystemUIClosed();
+}

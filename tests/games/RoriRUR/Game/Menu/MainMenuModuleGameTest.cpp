@@ -34,7 +34,7 @@
 namespace main_menu_module_test {
 namespace {
 
-constexpr int kDown = 208, kEnter = 28, kSpace = 57;
+constexpr int kUp = 200, kEnter = 28, kSpace = 57;
 
 // A menu screen that keeps what it was shown with.
 class DataScreen : public UIMainMenuScreen {
@@ -124,7 +124,8 @@ class MainMenuModuleGameTest : public menu_test::MenuGameFixture {
 TEST_F(MainMenuModuleGameTest, RecordingWithoutLevelWalksToTheOptionsAndBackThroughTheFades) {
   std::string recording = "\ngrain 60\n";
   for (int frame = 0; frame < 400; ++frame) {
-    for (auto [at, key] : {std::pair{100, kDown}, {110, kEnter}, {300, kEnter}}) {
+    // Up three times from the first button: round the column to the options.
+    for (auto [at, key] : {std::pair{100, kUp}, {102, kUp}, {104, kUp}, {110, kEnter}, {300, kEnter}}) {
       if (frame == at) recording += "event 0 -1 " + std::to_string(key) + " 0 0 1\nevent 0 -1 " +
                                     std::to_string(key) + " 0 0 0\n";
     }
@@ -134,8 +135,8 @@ TEST_F(MainMenuModuleGameTest, RecordingWithoutLevelWalksToTheOptionsAndBackThro
   ASSERT_NE(Boot("-nologos -input=menu.rec -play"), nullptr);
   Frames(59);
   const std::string atStart = engine::ui::DumpUI();
-  EXPECT_NE(atStart.find("class UIMainMenuScreen \"MenuMain\" layout \"data\\menu\\scr\\MenuMain.xui\" focus "
-                         "\"MenuMain/ID_BUTTONS/ButtonCredits\""),
+  EXPECT_NE(atStart.find("class MenuMain \"MenuMain\" layout \"data\\menu\\scr\\MenuMain.xui\" focus "
+                         "\"MenuMain/ID_BUTTONS/B_Singleplayer\""),
             std::string::npos)
       << atStart;
   EXPECT_EQ(Menu()->GetCurrentScreenId(), g_MainMenuScreenIds._UI_MAIN);
@@ -145,7 +146,7 @@ TEST_F(MainMenuModuleGameTest, RecordingWithoutLevelWalksToTheOptionsAndBackThro
   EXPECT_FALSE(Visible(g_MainMenuScreenIds._UI_MAIN));
   EXPECT_TRUE(MainMenuModule::IsScreenShown(g_KelvoMenuScreenIds._UI_OPTIONS_MENU));
   const std::vector<std::string> trace = UITrace();
-  const size_t pressed = IndexOf(trace, "Message 1 MenuMain/ID_BUTTONS/ButtonOptions -> MenuMain");
+  const size_t pressed = IndexOf(trace, "Message 1 MenuMain/ID_BUTTONS/ID_OPTIONS -> MenuMain");
   ASSERT_NE(pressed, std::string::npos);
   const size_t fade = IndexOf(trace, "Shown MenuFadeOut");
   const size_t hidden = IndexOf(trace, "Hidden MenuMain", pressed);

@@ -405,7 +405,10 @@ TEST_F(MainMenuServicesGameTest, AQuitRequestSavesAndEndsTheGameAtTheFramesEnd) 
   menu->QuitIfRequested();
   Frames(1);
   EXPECT_EQ(LogCount("IGame::ExitGame"), 0);
-  // The game's quit asks the menu, which ends the game once the player's answer says so.
+  // Away from the main menu the game's quit is kept as a request, which ends
+  // the game once the player's answer says so.
+  menu->HideMenuScreens(true);
+  Frames(1);
   EXPECT_FALSE(g_pGame->TryQuit());
   EXPECT_TRUE(menu->IsQuitRequested());
   menu->QuitIfRequested();

@@ -82,15 +82,15 @@ TEST_F(MenuBackgroundGameTest, AStartWhileAFilmPlaysWaitsForTheFramesEndAndAThir
   ASSERT_TRUE(background->IsFilmPlaying());
 
   background->PlayFilm(true, kSecond, true, false);
-  EXPECT_TRUE(background->GetPendingFilm().pending);
-  EXPECT_EQ(background->GetPendingFilm().film, kSecond);
-  EXPECT_TRUE(background->GetPendingFilm().aviFlag);
+  EXPECT_TRUE(background->GetPendingFilm().bActive);
+  EXPECT_EQ(background->GetPendingFilm().sFilmName, kSecond);
+  EXPECT_TRUE(background->GetPendingFilm().bFilmFlag);
   EXPECT_FALSE(background->IsFilmPlaying());
   background->PlayFilm(true, kThird, false, false);
-  EXPECT_EQ(background->GetPendingFilm().film, kSecond);
+  EXPECT_EQ(background->GetPendingFilm().sFilmName, kSecond);
 
   Frames(1);
-  EXPECT_FALSE(background->GetPendingFilm().pending);
+  EXPECT_FALSE(background->GetPendingFilm().bActive);
   EXPECT_EQ(Playing(background), kSecond);
   EXPECT_TRUE(background->GetFilmWindow()->GetLastFlag());
   EXPECT_EQ(Count("PlayMovie " + kThird), 0);
@@ -98,7 +98,7 @@ TEST_F(MenuBackgroundGameTest, AStartWhileAFilmPlaysWaitsForTheFramesEndAndAThir
   // Stopped while one waits, the waiting one goes too and the next start
   // is heard.
   background->PlayFilm(true, kThird, false, false);
-  ASSERT_TRUE(background->GetPendingFilm().pending);
+  ASSERT_TRUE(background->GetPendingFilm().bActive);
   background->StopFilm();
   Frames(1);
   EXPECT_EQ(Playing(background), "");

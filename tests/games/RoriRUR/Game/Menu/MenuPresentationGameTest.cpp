@@ -33,7 +33,7 @@
 namespace menu_presentation_test {
 namespace {
 
-constexpr int kEscape = 1;
+constexpr int kEscape = 1, kUp = 200, kEnter = 28;
 constexpr int kThrottleKey = 29;  // Left Ctrl
 constexpr int kLeftKey = 203;
 
@@ -240,7 +240,16 @@ TEST_F(MenuPresentationGameTest, TheVisibleMenuButtonsStandInOneRowAroundTheCent
 
 TEST_F(MenuPresentationGameTest, AScreensBackgroundMusicPlaysInTheMenuMusicGroupAndStopsAsTheScreenHides) {
   ASSERT_NE(BootToMenu(), nullptr);
-  ShowAndSettle(g_KelvoMenuScreenIds._UI_OPTIONS_MENU);
+  // The player's way in: up round the main menu's column to the options.
+  // (Shown over the main menu from outside, the main menu would still
+  // stand and take the Escape below as its quit question.)
+  Frames(60);
+  for (int key : {kUp, kUp, kUp, kEnter}) {
+    Press(key);
+    Frames(1);
+  }
+  Frames(120);
+  ASSERT_EQ(Menu()->GetCurrentScreenId(), g_KelvoMenuScreenIds._UI_OPTIONS_MENU);
   UIMainMenuScreen* options = Screen(g_KelvoMenuScreenIds._UI_OPTIONS_MENU);
   ASSERT_NE(options, nullptr);
   std::string music;

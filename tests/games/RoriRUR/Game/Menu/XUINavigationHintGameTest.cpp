@@ -174,7 +174,7 @@ TEST_F(XUINavigationHintGameTest, OnAConsoleTheMenuLoadsTheBarAndItsHintsShowThr
   Frames(30);
   dump = engine::ui::DumpUI();
   EXPECT_EQ(bar->GetFocusElement(), nullptr);
-  EXPECT_NE(dump.find("focus \"MenuMain/ID_BUTTONS/ButtonCredits\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find("focus \"MenuMain/ID_BUTTONS/B_Singleplayer\""), std::string::npos) << dump;
   for (XUISingleNaviHint* hint : bar->m_aHints) EXPECT_FALSE(hint->IsFocus()) << hint->GetName();
 }
 
