@@ -107,7 +107,7 @@ void SetKey(IUIText* text, const std::string& key) {
 void SetWide(IUIText* text, const std::wstring& value) {
   if (text && (value != text->GetShownText() || *text->GetText())) text->SetTextExplicit(value.c_str());
 }
-void SetShown(IUIElement* element, bool visible) {
+void ShowCardPart(IUIElement* element, bool visible) {
   if (element && element->IsVisible() != visible) element->SetVisible(visible);
 }
 // A frame the screen plays on a card is heard from every element of the card
@@ -325,9 +325,9 @@ void MenuInGameAcomplishments::ReadStars() {
   m_bStarsShown = !IsNetworkGame() && !noRating;
   acd::Jump(m_pXpGainedInner, acd::FrameId(m_bStarsShown ? acd::kNormal : acd::kUpper));
   for (int n = 0; n < kStars; ++n) {
-    acd::SetShown(m_pGoldStar[n], false);
-    acd::SetShown(m_pStarTime[n], false);
-    acd::SetShown(m_pGreyStar[n], m_bStarsShown);
+    acd::ShowCardPart(m_pGoldStar[n], false);
+    acd::ShowCardPart(m_pStarTime[n], false);
+    acd::ShowCardPart(m_pGreyStar[n], m_bStarsShown);
   }
   GameModeKelvo* mode = RaceMode();
   const int type = mode ? mode->GetGameModeType() : -1;
@@ -464,7 +464,7 @@ void MenuInGameAcomplishments::UpdateTexts() {
     } else {
       acd::SetKey(m_pXpNextLevel, "&MInGameAcomplishments_Max&");
     }
-    acd::SetShown(m_pXpNextLevel, m_NextLevelXp < ExperienceManager::kExperienceCap);
+    acd::ShowCardPart(m_pXpNextLevel, m_NextLevelXp < ExperienceManager::kExperienceCap);
   }
   acd::SetKey(m_Stunt.title, "&MInGameAcomplishments_YouMade&");
   acd::SetWide(m_pStuntPoints, std::to_wstring(m_BoostFeats));
@@ -478,7 +478,7 @@ void MenuInGameAcomplishments::UpdateTexts() {
     if (m_bStarsShown) {
       acd::SetWide(m_pStarTime[n], m_StarTimeTexts[n]);
     } else {
-      acd::SetShown(m_pGreyStarGroup[n], false);
+      acd::ShowCardPart(m_pGreyStarGroup[n], false);
     }
   }
 }
@@ -673,11 +673,11 @@ void MenuInGameAcomplishments::ComputeStuntExperience() {
 void MenuInGameAcomplishments::ShowStar(int star) {
   const bool earned = star < m_StarCount && m_bStarsShown;
   if (IUIText* time = m_pStarTime[star]) {
-    acd::SetShown(time, m_bStarTimesShown);
+    acd::ShowCardPart(time, m_bStarTimesShown);
     time->SetTextColor(earned ? vec4(1.0f, 1.0f, 1.0f, 1.0f) : vec4(0.0f, 0.0f, 0.0f, 1.0f));
     time->SetOpacity(earned ? 1.0f : 0.5f);
   }
-  acd::SetShown(m_pGoldStar[star], earned && m_Place <= kStars);
+  acd::ShowCardPart(m_pGoldStar[star], earned && m_Place <= kStars);
 }
 
 void MenuInGameAcomplishments::StartStar(int star) {
