@@ -11,6 +11,7 @@
 
 #include "platform/engine/ui/ui_snapshot.h"
 #include "platform/filesystem/crash_log.h"
+#include "race/Game/KelvoGame.h"
 #include "race/Progression/GarageDataManager.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
 #include "tests/support/ui/UIDriver.h"
@@ -103,8 +104,10 @@ class KelvoListsMenuGameTest : public menu_test::MenuGameFixture {
     ui.reset();
     MenuGameFixture::TearDown();
   }
-  bool Boot() {
+  // A table of the test's own replaces the bundled one when given.
+  bool Boot(const std::string& leaderboards = std::string()) {
     WriteDataFile("Data/menu/scr/MenuDisplayDevice.xui", ScreenLayout());
+    if (!leaderboards.empty()) WriteDataFile("Data/Leaderboards.scr", leaderboards);
     CopyBundledData();
     if (!StartGame("-nologos")) return false;
     ui = std::make_unique<ui_driver::UIDriver>([this](int frames) { Frames(frames); });
@@ -391,6 +394,17 @@ TEST_F(KelvoListsMenuGameTest, OptionRowsComeInOneEveryTwentiethOfASecond) {
   ui->Advance(0.05);
   EXPECT_EQ(list->GetNextTransInIndex(), -1);
 
+  // The display modes: 2 leaves the focus and presses to the rows, 0 lets
+  // the focus pick; every row wraps so both its arrows stay lit.
+  list->SetListMode(2);
+  EXPECT_EQ(list->GetModeFlags() & (UIListBox::kFocusSelects | UIListBox::kPressSelects), 0);
+  EXPECT_EQ(list->GetBehaviour() & (UIListBox::kMoveSelection | UIListBox::kLooseSelectionOnFocusClear), 0u);
+  EXPECT_TRUE(dynamic_cast<UIOptionTextSelect*>(list->GetItem(0))->IsWrap());
+  list->SetListMode(0);
+  EXPECT_NE(list->GetModeFlags() & UIListBox::kFocusSelects, 0);
+  EXPECT_NE(list->GetBehaviour() & UIListBox::kLooseSelectionOnFocusClear, 0u);
+  EXPECT_EQ(list->GetBehaviour() & UIListBox::kAutoScrollBar, 0u);
+
   // Region rows below push the next rows down by their extra heights, and are shaded in turn.
   list->RemoveAllItems();
   ui->Tick();
@@ -542,6 +556,42 @@ TEST(UIButtonListBoxKelvoScales, FitAndStepScalesFollowTheExtent) {
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(UIButtonListBoxKelvo::StepScale(100.0f, c.extent, c.screen), c.scale) << c.extent << " " << c.screen;
   }
+}
+
+TEST_F(KelvoListsMenuGameTest, LeaderboardTreeSkipsOrphansAndBoardsOfMissingContent) {
+  ASSERT_TRUE(Boot("!AddLeaderboard(s, s, i, i)\n"
+                   "AddLeaderboard(\"WORLDWIDE\", \"\", 0, 0)\n"
+                   "AddLeaderboard(\"ORPHAN\", \"NOWHERE\", 0, 0)\n"
+                   "AddLeaderboard(\"EUROPE\", \"WORLDWIDE\", -1, 0)\n"));
+  auto* tree = Widget<KelvoListBoxTree>("Tree");
+  ASSERT_NE(tree, nullptr);
+  const uint32_t installed = g_KelvoLogic.installedContentMask;
+  g_KelvoLogic.installedContentMask = 0;
+  {
+    fs::crashlog::Capture log;
+    tree->FillLeaderbordsAll(false);
+    EXPECT_NE(log.text().find("[KelvoListBoxTree::FillLeaderbordsAll] Unable to create leaderbord tree item."),
+              std::string::npos);
+  }
+  tree->UpdateVisibleBySelection(nullptr);
+  ui->Tick();
+  EXPECT_EQ(Rows(engine::ui::DumpUI(), tree), (std::vector<std::string>{"Worldwide"}));
+  // A board for any content shows once some pack is installed.
+  EXPECT_FALSE(tree->HasChildren(tree->FindNodeByName("worldwide")->row));
+  g_KelvoLogic.installedContentMask = 4;
+  tree->FillLeaderbordsAll(false);
+  tree->UpdateVisibleBySelection(tree->FindNodeByName("worldwide"));
+  ui->Tick();
+  EXPECT_EQ(Rows(engine::ui::DumpUI(), tree), (std::vector<std::string>{"...", "Europe"}));
+  EXPECT_EQ(tree->FindNodeByName("orphan"), nullptr);
+  // A press of kind 0 (no real press) navigates nowhere.
+  UIButton* root = tree->GetRootButton();
+  ASSERT_NE(root, nullptr);
+  root->SendMessageA(1, root->GetID(), 0);
+  EXPECT_NE(tree->GetCurrentNode(), nullptr);
+  root->SendMessageA(1, root->GetID(), 2);
+  EXPECT_EQ(tree->GetCurrentNode(), nullptr);
+  g_KelvoLogic.installedContentMask = installed;
 }
 
 TEST(KelvoListBoxTreeContent, BoardsShowByTheirContentIndex) {
