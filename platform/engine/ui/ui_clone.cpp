@@ -108,6 +108,10 @@ void IUIText::CopyUIState(const IUIElement& from) {
   font_ = text->font_;
   colour_ = text->colour_;
   outline_ = text->outline_;
+  outlineSize_ = text->outlineSize_;
+  outlineColour_ = text->outlineColour_;
+  lineSpacingAdjust_ = text->lineSpacingAdjust_;
+  scaleToResolution_ = text->scaleToResolution_;
   italic_ = text->italic_;
   italicSlope_ = text->italicSlope_;
   multiline_ = text->multiline_;

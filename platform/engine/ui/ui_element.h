@@ -300,6 +300,18 @@ class IUIText : public IUIElementView {
   vec4 GetTextColor() const { return colour_; }
   void SetOutline(bool outline) { outline_ = outline; }
   bool HasOutline() const { return outline_; }
+  // Kept for the renderer: the outline's width in pixels and its colour.
+  void SetOutlineSize(float size) { outlineSize_ = size; }
+  float GetOutlineSize() const { return outlineSize_; }
+  void SetOutlineColor(const vec4& colour) { outlineColour_ = colour; }
+  vec4 GetOutlineColor() const { return outlineColour_; }
+  // Pixels added to (or, negative, taken from) the gap between the lines of
+  // a multi-line text.
+  void SetLineSpacingAdjust(float pixels) { lineSpacingAdjust_ = pixels; }
+  float GetLineSpacingAdjust() const { return lineSpacingAdjust_; }
+  // The renderer grows the text with the display's resolution when set.
+  void SetScaleToResolution(bool on) { scaleToResolution_ = on; }
+  bool IsScaleToResolution() const { return scaleToResolution_; }
   // The size the shown text needs: its longest line's characters at half
   // the font size each, scaled, and one font size a line.
   void GetTextExtentReal(float& width, float& height) const;
@@ -360,6 +372,10 @@ class IUIText : public IUIElementView {
   std::string font_;
   vec4 colour_{1.0f, 1.0f, 1.0f, 1.0f};
   bool outline_ = false;
+  float outlineSize_ = 1.0f;
+  vec4 outlineColour_{0.0f, 0.0f, 0.0f, 1.0f};
+  float lineSpacingAdjust_ = 0.0f;
+  bool scaleToResolution_ = true;
   bool useMask_ = false;
   bool italic_ = false;
   float italicSlope_ = 0.0f;
