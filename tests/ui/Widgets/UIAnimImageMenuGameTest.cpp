@@ -35,14 +35,7 @@ class UIAnimImageMenuGameTest : public menu_test::MenuGameFixture {
   void SetUp() override {
     MenuGameFixture::SetUp();
     UINetHtmlResult::SetCurrentRowTemplate(UINetHtmlResult::RowTemplate());
-    CopyBundledData();
-    WriteDataFile("Data/menu/scr/MenuDisplayDevice.xui", kLayout);
-    ASSERT_TRUE(StartGame("-nologos"));
-    ASSERT_NE(StepUntilMenuRuns(), nullptr);
-    Frames(60);
-    Menu()->ShowMenuScreen(g_MainMenuScreenIds.displayDevice, nullptr, false, -1);
-    Frames(60);
-    screen_ = Menu()->GetUIScreen(g_MainMenuScreenIds.displayDevice);
+    screen_ = ShowLayoutScreen(kLayout);
     ASSERT_NE(screen_, nullptr);
   }
   void TearDown() override {

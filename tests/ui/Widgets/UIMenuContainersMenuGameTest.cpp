@@ -63,14 +63,7 @@ class UIMenuContainersMenuGameTest : public menu_test::MenuGameFixture {
  protected:
   void SetUp() override {
     MenuGameFixture::SetUp();
-    CopyBundledData();
-    WriteDataFile("Data/menu/scr/MenuDisplayDevice.xui", Layout());
-    ASSERT_TRUE(StartGame("-nologos"));
-    ASSERT_NE(StepUntilMenuRuns(), nullptr);
-    Frames(60);
-    Menu()->ShowMenuScreen(g_MainMenuScreenIds.displayDevice, nullptr, false, -1);
-    Frames(60);
-    screen_ = Menu()->GetUIScreen(g_MainMenuScreenIds.displayDevice);
+    screen_ = ShowLayoutScreen(Layout());
     ASSERT_NE(screen_, nullptr);
   }
   vec3 At(const char* name) const { return screen_->FindElement(name, true)->GetRelativePos(); }

@@ -52,14 +52,7 @@ class KelvoColorPickerMenuGameTest : public menu_test::MenuGameFixture {
  protected:
   void SetUp() override {
     MenuGameFixture::SetUp();
-    CopyBundledData();
-    WriteDataFile("Data/menu/scr/MenuDisplayDevice.xui", kLayout);
-    ASSERT_TRUE(StartGame("-nologos"));
-    ASSERT_NE(StepUntilMenuRuns(), nullptr);
-    Frames(60);
-    Menu()->ShowMenuScreen(g_MainMenuScreenIds.displayDevice, nullptr, false, -1);
-    Frames(60);
-    IUIScreen* screen = Menu()->GetUIScreen(g_MainMenuScreenIds.displayDevice);
+    IUIScreen* screen = ShowLayoutScreen(kLayout);
     picker_ = screen ? dynamic_cast<KelvoColorPicker*>(screen->FindElement("Picker", true)) : nullptr;
     ASSERT_NE(picker_, nullptr);
   }

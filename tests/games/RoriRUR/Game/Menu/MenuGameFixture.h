@@ -47,6 +47,18 @@ class MenuGameFixture : public kelvo_test::SingleModuleFixture {
     for (int i = 0; i < frames && !(Menu() && Menu()->IsModuleActive()); ++i) Frames(1);
     return Menu() && Menu()->IsModuleActive() ? Menu() : nullptr;
   }
+  // The menus started on the bundled data with the test's layout in place of
+  // the display-device screen's, and that screen shown; null when the menus
+  // do not stand.
+  IUIScreen* ShowLayoutScreen(const std::string& layout) {
+    CopyBundledData();
+    WriteDataFile("Data/menu/scr/MenuDisplayDevice.xui", layout);
+    if (!StartGame("-nologos") || !StepUntilMenuRuns()) return nullptr;
+    Frames(60);
+    Menu()->ShowMenuScreen(g_MainMenuScreenIds.displayDevice, nullptr, false, -1);
+    Frames(60);
+    return Menu()->GetUIScreen(g_MainMenuScreenIds.displayDevice);
+  }
 };
 
 }  // namespace menu_test

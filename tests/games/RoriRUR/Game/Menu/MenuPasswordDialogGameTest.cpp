@@ -61,17 +61,10 @@ class MenuPasswordDialogGameTest : public menu_test::MenuGameFixture {
  protected:
   void SetUp() override {
     MenuGameFixture::SetUp();
-    CopyBundledData();
-    WriteDataFile("Data/menu/scr/MenuDisplayDevice.xui",
+    screen_ = dynamic_cast<AskingScreen*>(ShowLayoutScreen(
                   "screen(\"PasswordTestAskingScreen\")\nframe(\"TransIn\", 0.0)\nstopframe(\"EndTransIn\", 12.0)\n"
                   "frame(\"TransOut\", 20.0)\nstopframe(\"EndTransOut\", 32.0)\n"
-                  "element(\"UIButton\", \"ID_BACK\") {\n size(200.0, 40.0)\n focus()\n}\n");
-    ASSERT_TRUE(StartGame("-nologos"));
-    ASSERT_NE(StepUntilMenuRuns(), nullptr);
-    Frames(60);
-    Menu()->ShowMenuScreen(g_MainMenuScreenIds.displayDevice, nullptr, false, -1);
-    Frames(60);
-    screen_ = dynamic_cast<AskingScreen*>(Menu()->GetUIScreen(g_MainMenuScreenIds.displayDevice));
+                  "element(\"UIButton\", \"ID_BACK\") {\n size(200.0, 40.0)\n focus()\n}\n"));
     ASSERT_NE(screen_, nullptr);
     dialog_ = dynamic_cast<MenuPasswordDialog*>(Menu()->GetPasswordDialog());
     ASSERT_NE(dialog_, nullptr) << "the module binds the bundled password layout";
