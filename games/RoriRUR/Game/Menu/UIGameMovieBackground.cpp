@@ -4,6 +4,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "platform/engine/core/gs_object.h"
+#include "platform/engine/level/level.h"
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/utf8.h"
