@@ -249,9 +249,7 @@ void DashboardModule::SetupBottomTransitions(UIScreen* screen) {
 
 void DashboardModule::BindUIScreens() {
   MenuModule::BindUIScreens();
-  for (auto& group : m_Groups) group.clear();
-  m_BackStack.clear();
-  m_pCurrentMain = nullptr;
+  ClearGroups();
   for (int index = 0; index < DashboardScreenIds::kCount; ++index) {
     if (index == DashboardScreenIds::kNoScreen) continue;
     // The stand-in's packs build no screens of their own: each is built here.
@@ -264,7 +262,7 @@ void DashboardModule::BindUIScreens() {
     if (layer == 7) group = kGroupNotification;
     if (layer == 0 || layer == 2 || layer == 6) group = kGroupOther;
     if (group == kGroupNone) continue;
-    m_Groups[static_cast<size_t>(group)].push_back(screen);
+    Group(group).push_back(screen);
     if (layer != 6) SetupBottomTransitions(screen);
   }
   for (int entry = 0; entry < MenuModuleScreenIds::kDialogEntries; ++entry) SetupBottomTransitions(GetYesNoDialog(entry));
@@ -274,15 +272,32 @@ void DashboardModule::BindUIScreens() {
 
 void DashboardModule::OnUIUnloaded() {
   MenuModule::OnUIUnloaded();
-  for (auto& group : m_Groups) group.clear();
+  ClearGroups();
+}
+
+std::vector<UIDashboardScreen*>& DashboardModule::Group(int group) {
+  return const_cast<std::vector<UIDashboardScreen*>&>(static_cast<const DashboardModule*>(this)->Group(group));
+}
+
+const std::vector<UIDashboardScreen*>& DashboardModule::Group(int group) const {
+  switch (group) {
+    case kGroupMain: return m_MainScreens;
+    case kGroupOverlay: return m_OverlayScreens;
+    case kGroupNotification: return m_NotificationScreens;
+    default: return m_OtherScreens;
+  }
+}
+
+void DashboardModule::ClearGroups() {
+  for (int group : {kGroupMain, kGroupOverlay, kGroupNotification, kGroupOther}) Group(group).clear();
   m_BackStack.clear();
   m_pCurrentMain = nullptr;
 }
 
 int DashboardModule::GetGroup(const UIDashboardScreen* screen) const {
   if (!screen) return kGroupNone;
-  for (int group = 0; group < static_cast<int>(m_Groups.size()); ++group) {
-    const auto& list = m_Groups[static_cast<size_t>(group)];
+  for (int group : {kGroupMain, kGroupOverlay, kGroupNotification, kGroupOther}) {
+    const auto& list = Group(group);
     if (std::find(list.begin(), list.end(), screen) != list.end()) return group;
   }
   return kGroupNone;
@@ -296,7 +311,7 @@ bool DashboardModule::IsVisibleInGroups(const UIDashboardScreen* except, int gro
   if (group == kGroupMain) groups.push_back(kGroupOverlay);
   if (group == kGroupOverlay) groups.push_back(kGroupMain);
   for (int each : groups) {
-    for (const UIDashboardScreen* screen : m_Groups[static_cast<size_t>(each)]) {
+    for (const UIDashboardScreen* screen : Group(each)) {
       if (screen == except || !screen->IsVisible()) continue;
       if (!countLeaving && DashIsLeaving(screen)) continue;
       return true;
@@ -556,7 +571,7 @@ void DashboardModule::StopNotificationMode() {
   m_bTimedUpdates = false;
   DisableCallMethod(&g_DashboardModuleUpdateLiveMethod);
   if (!(m_nModeFlags & kModeNotification)) return;
-  for (const UIDashboardScreen* screen : m_Groups[kGroupNotification]) {
+  for (const UIDashboardScreen* screen : m_NotificationScreens) {
     // A notification on screen keeps the module until it has left.
     if (screen->IsVisible()) return;
   }

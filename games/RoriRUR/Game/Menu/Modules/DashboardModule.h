@@ -194,13 +194,21 @@ class DashboardModule : public MenuModule,
 
  private:
   bool IsInGroup(const UIDashboardScreen* screen, int group) const;
+  std::vector<UIDashboardScreen*>& Group(int group);
+  const std::vector<UIDashboardScreen*>& Group(int group) const;
+  void ClearGroups();
   bool IsVisibleInGroups(const UIDashboardScreen* except, int group, bool countLeaving) const;
 
   uint32_t m_nModeFlags = 0;
   std::vector<UIDashboardScreen*> m_BackStack;
   UIDashboardScreen* m_pCurrentMain = nullptr;
   int m_nTransitionKind = kTransitionNone;
-  std::array<std::vector<UIDashboardScreen*>, 4> m_Groups;
+  // The groups by layer: 1 main, 3 overlay (the message box), 7 notification,
+  // 0, 2 and 6 other (the background).
+  std::vector<UIDashboardScreen*> m_MainScreens;
+  std::vector<UIDashboardScreen*> m_OverlayScreens;
+  std::vector<UIDashboardScreen*> m_NotificationScreens;
+  std::vector<UIDashboardScreen*> m_OtherScreens;
   bool m_bTimedUpdates = false;
   float m_fUpdatePeriod = 5.0f;
   bool m_bLastLiveProfile = false;
