@@ -18,6 +18,7 @@
 #include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/DashboardPc.h"
 #include "games/RoriRUR/Game/Menu/UIDashboardScreen.h"
+#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/media/sound_layer.h"
@@ -181,7 +182,12 @@ TEST_F(DashboardPcGameTest, PagesPushAndPopThroughTheFrameAndTheLastPopClosesThe
   ASSERT_NE(game, nullptr);
   Menu()->SetUICursorPos(vec3(100.0f, 200.0f, 0.0f));
 
-  g_GameMenuModules.dashboard->ShowSignIn(0);
+  // The main menu screen calls the dashboard up.
+  auto* mainScreen = dynamic_cast<UIMainMenuScreen*>(Menu()->GetCurrentMenuScreen(false));
+  ASSERT_NE(mainScreen, nullptr);
+  Menu()->SetMenuParam(-1.0f);
+  mainScreen->CallDashboard(0);
+  EXPECT_FLOAT_EQ(Menu()->GetMenuParam(), -1.0f) << "put back after the call";
   Settle();
   ASSERT_TRUE(Visible(Ids::kSignIn));
   EXPECT_TRUE(dashboard->IsOpen());
@@ -468,6 +474,23 @@ TEST_F(DashboardPcGameTest, SentMessagesAndALostConnectionTellThePlayerOrNot) {
   dashboard->OnDisconnected();
   EXPECT_FALSE(dashboard->HasTimedUpdates());
   EXPECT_EQ(strip->shows, before);
+}
+
+TEST_F(DashboardPcGameTest, FriendStatesComeFromTheHostsListByNameOrById) {
+  DashboardPc* dashboard = Boot();
+  ASSERT_NE(dashboard, nullptr);
+  EXPECT_EQ(dashboard->GetUserState(1, 0, "Ann"), 0) << "an empty list";
+  const uint64_t ann = 0x0000000700000005ull, bob = 0x0000000900000003ull;
+  engine::ProfileService().SetFriends({{ann, "Ann", 3}, {bob, "Bob", 1}});
+  EXPECT_EQ(dashboard->GetUserState(5, 7, ""), 3);
+  EXPECT_EQ(dashboard->GetUserState(0, 0, "Bob"), 1) << "a name wins over the id";
+  EXPECT_EQ(dashboard->GetUserState(5, 7, "Cleo"), 0);
+  EXPECT_EQ(dashboard->GetUserState(7, 5, ""), 0) << "the words in their order";
+  EXPECT_EQ(DashboardModule::GetUserStateText(3), L"Friend");
+  EXPECT_EQ(DashboardModule::GetUserStateText(6), L"");
+  EXPECT_STREQ(DashboardModule::GetMessageTypeKey(8), "");
+  EXPECT_STREQ(DashboardModule::GetDashboardProgressText(8), "&DashboardProgress_SendingMessage&");
+  EXPECT_STREQ(DashboardModule::GetMessageTypeLongKey(5), "&Dashboard_MessageType_InviteToGame&");
 }
 
 }  // namespace
