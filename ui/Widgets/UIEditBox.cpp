@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "games/GameEngine/EngineServices.h"
+#include "platform/engine/services/data_protection.h"
 #include "platform/engine/services/devices.h"
 #include "platform/engine/services/tools.h"
 #include "platform/engine/ui/ui_classes.h"
@@ -307,6 +308,12 @@ void UIEditBox::Clear() {
   m_WindowEnd = kEditWindowPastAnyText;
   m_Caret = 0;
   ShowCursor(false);
+}
+
+void UIEditBox::ClearSecret() {
+  engine::protection::Wipe(m_sEditText);
+  engine::protection::Wipe(m_sPreviousText);
+  Clear();
 }
 
 void UIEditBox::SetEditText(const wchar_t* text) {

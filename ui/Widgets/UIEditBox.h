@@ -48,6 +48,8 @@ class UIEditBox : public UIButton {
 
   std::wstring MaskText(const std::wstring& text) const;
   void Clear();
+  // Clear for a box that held a secret: the text's memory is overwritten too.
+  void ClearSecret();
   void SetEditText(const wchar_t* text);
   const std::wstring& GetEditText() const { return m_sEditText; }
   void StopEditingSilently();

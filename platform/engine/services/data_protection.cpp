@@ -144,4 +144,22 @@ void Reset() {
   state.path.clear();
 }
 
+void Wipe(void* data, std::size_t size) {
+  if (data && size) sodium_memzero(data, size);
+}
+
+// The whole capacity: text that was longer before a shortening still lies
+// past the end.
+void Wipe(std::string& secret) {
+  secret.resize(secret.capacity());
+  Wipe(secret.data(), secret.size());
+  secret.clear();
+}
+
+void Wipe(std::wstring& secret) {
+  secret.resize(secret.capacity());
+  Wipe(secret.data(), secret.size() * sizeof(wchar_t));
+  secret.clear();
+}
+
 }  // namespace engine::protection

@@ -10,6 +10,7 @@
 // with their authentication tag. Anything that does not open with this key
 // (written in the clear, damaged, sealed by another user) is refused.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,11 @@ bool Unprotect(std::string_view stored, std::string& out);
 std::string KeyFilePath();
 // Forgets the key held in memory (the file stays).
 void Reset();
+
+// Overwrites a secret's bytes in a way the compiler may not drop.
+void Wipe(void* data, std::size_t size);
+void Wipe(std::string& secret);
+void Wipe(std::wstring& secret);
 
 }  // namespace engine::protection
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/core/host_call_log.h"
@@ -30,6 +31,9 @@ struct SInputState {
   std::array<int, 2> pressedId{};
   int dispatchDepth = 0;
   std::vector<int> deferred;
+  // Shift as the events so far left it: the keys of one frame come at once,
+  // after the devices already hold their final state.
+  std::array<bool, 2> shiftDown{};
 };
 
 SInputState& State() {
@@ -44,19 +48,32 @@ T* LiveById(int id) {
 
 // The character of a letter, digit or space key, as the shift and lock
 // keys make it; none for the others.
+// A US keyboard: the letter rows follow Shift and Caps Lock, the digits and
+// marks Shift alone.
+struct SKeyRow {
+  int first;
+  const char* plain;
+  const char* shifted;
+};
+constexpr SKeyRow kKeyRows[] = {{2, "1234567890-=", "!@#$%^&*()_+"},
+                                {16, "qwertyuiop[]", "QWERTYUIOP{}"},
+                                {30, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
+                                {43, "\\zxcvbnm,./", "|ZXCVBNM<>?"}};
+constexpr int kSpaceKey = 57;
+
 wchar_t CharacterOf(int key) {
-  static constexpr const char* kRows[] = {"1234567890", "qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  static constexpr int kFirstKey[] = {2, 16, 30, 44};
-  if (key == 57) return L' ';
+  if (key == kSpaceKey) return L' ';
   const CDevices& devices = engine::Devices();
-  const bool shift = devices.IsKeyDown(kLeftShift) || devices.IsKeyDown(kRightShift);
-  for (int row = 0; row < 4; ++row) {
-    const int place = key - kFirstKey[row];
-    if (place < 0 || place >= static_cast<int>(std::char_traits<char>::length(kRows[row]))) continue;
-    const char character = kRows[row][place];
-    if (row == 0) return static_cast<wchar_t>(character);
-    const bool upper = shift != devices.IsCapsLockOn();
-    return static_cast<wchar_t>(upper ? character - 'a' + 'A' : character);
+  const bool shift = State().shiftDown[0] || State().shiftDown[1];
+  for (const SKeyRow& row : kKeyRows) {
+    const int place = key - row.first;
+    if (place < 0 || place >= static_cast<int>(std::char_traits<char>::length(row.plain))) continue;
+    const char plain = row.plain[place];
+    if (plain >= 'a' && plain <= 'z') {
+      const bool upper = shift != devices.IsCapsLockOn();
+      return static_cast<wchar_t>(upper ? plain - 'a' + 'A' : plain);
+    }
+    return static_cast<wchar_t>(shift ? row.shifted[place] : plain);
   }
   return 0;
 }
@@ -197,7 +214,24 @@ IUIElementControl* DeepestAt(IUIElement* element, float x, float y) {
 
 }  // namespace
 
+int ScanCodeOf(char character, bool* shift) {
+  if (shift) *shift = false;
+  if (character == ' ') return kSpaceKey;
+  if (character == 0) return 0;
+  for (const SKeyRow& row : kKeyRows) {
+    if (const char* at = std::strchr(row.plain, character)) return row.first + static_cast<int>(at - row.plain);
+    if (const char* at = std::strchr(row.shifted, character)) {
+      if (shift) *shift = true;
+      return row.first + static_cast<int>(at - row.shifted);
+    }
+  }
+  return 0;
+}
+
 bool RouteInput(const Event& event) {
+  if (event.kind == EventKind::kKey && event.source <= 0 && (event.code == kLeftShift || event.code == kRightShift)) {
+    State().shiftDown[event.code == kLeftShift ? 0 : 1] = event.on;
+  }
   if (engine::Devices().IsInputBlocked()) return false;
   CDispatchScope scope;
   float x = 0.0f;
@@ -329,6 +363,7 @@ void ResetUIInput() {
   state.hoverId = 0;
   state.pressedId = {};
   state.deferred.clear();
+  state.shiftDown = {};
 }
 
 }  // namespace engine::ui

@@ -29,6 +29,9 @@ namespace engine::ui {
 // Answers whether the UI consumed the event; the input stage hands the
 // rest to the objects' requests.
 bool RouteInput(const engine::input::Event& event);
+// The key that types a character on the keyboard the UI reads (a US one),
+// and whether it takes Shift; 0 for a character it has not.
+int ScanCodeOf(char character, bool* shift);
 // Visible screens, topmost first.
 std::vector<IUIScreen*> ScreensTopmostFirst();
 // The topmost visible control under the point, in a screen taking the mouse.

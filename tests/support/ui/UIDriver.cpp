@@ -1,7 +1,6 @@
 #include "tests/support/ui/UIDriver.h"
 
 #include <cctype>
-#include <cstring>
 
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/core/host_call_log.h"
@@ -16,20 +15,7 @@ namespace ui_driver {
 namespace {
 
 constexpr int kLeftShift = 42;
-constexpr int kSpace = 57;
 constexpr int kLeftMouse = 0;
-
-// The scan code of a letter, digit or space; 0 for anything else.
-int ScanCodeOf(char character) {
-  static constexpr const char* kRows[] = {"1234567890", "qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  static constexpr int kFirstKey[] = {2, 16, 30, 44};
-  if (character == ' ') return kSpace;
-  const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
-  for (int row = 0; row < 4; ++row) {
-    if (const char* at = std::strchr(kRows[row], lower); at && *at) return kFirstKey[row] + static_cast<int>(at - kRows[row]);
-  }
-  return 0;
-}
 
 }  // namespace
 
@@ -47,9 +33,9 @@ void UIDriver::Key(int key) {
 
 void UIDriver::Type(const char* text) {
   for (const char* c = text; c && *c; ++c) {
-    const int key = ScanCodeOf(*c);
+    bool shift = false;
+    const int key = engine::ui::ScanCodeOf(*c, &shift);
     if (!key) continue;
-    const bool shift = std::isupper(static_cast<unsigned char>(*c)) != 0;
     if (shift) engine::Devices().InjectKey(kLeftShift, true);
     engine::Devices().InjectKey(key, true);
     engine::Devices().InjectKey(key, false);

@@ -20,12 +20,12 @@ class IMenuProgressDialog {
 class IMenuPasswordDialog {
  public:
   virtual ~IMenuPasswordDialog() = default;
-  // The two setups take the screen's five further arguments unchanged.
-  virtual void SetupPassword(int typeCode, const std::string& a, const std::string& b, const std::string& c,
-                             const std::string& d, const std::string& e) = 0;
-  virtual void SetupPasswordEx(int typeCode, const std::string& a, const std::string& b, const std::string& c,
-                               const std::string& d, const std::string& e) = 0;
-  virtual void SetFieldLabel(const char* textKey) = 0;
+  // The question given as a text key, or as text already translated.
+  virtual void SetupPassword(int dialogId, int flags, const char* questionKey, const std::string& initialText,
+                             bool passwordMode, int maxChars) = 0;
+  virtual void SetupPasswordExplicit(int dialogId, int flags, const std::wstring& question,
+                                     const std::string& initialText, bool passwordMode, int maxChars) = 0;
+  virtual void SetPasswordInfoText(const char* textKey) = 0;
 };
 
 class IMenuServerInfoDialog {

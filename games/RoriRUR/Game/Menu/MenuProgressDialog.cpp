@@ -33,6 +33,8 @@ std::wstring ProgressTranslated(const char* key) {
 void MenuProgressDialog::OnInit() {
   MenuYesNoDialog::OnInit();
   m_pDrumImage = dynamic_cast<IUIImage*>(FindElement("ImageDrum"));
+  // The drum turns by its material, not by frames of its own.
+  if (m_pDrumImage) m_pDrumImage->SetSpriteMaterial("sprite_Rotate.mat");
   m_pCancelButton = dynamic_cast<UIButton*>(FindElement("ButtonCancel"));
   m_pCancelHint = dynamic_cast<UIButton*>(FindElement("HintCancel"));
   if (m_pCancelHint) {

@@ -326,36 +326,36 @@ void UIMenuScreen::DisableProgressDialogCancel() {
   if (auto* progress = dynamic_cast<IMenuProgressDialog*>(m_pProgressDialog)) progress->DisableCancel();
 }
 
-MenuYesNoDialog* UIMenuScreen::ShowPassword(int typeCode, bool second, const std::string& a, const std::string& b,
-                                            const std::string& c, const std::string& d, const std::string& e) {
+template <typename SetupFn>
+MenuYesNoDialog* UIMenuScreen::ShowPassword(bool explicitQuestion, SetupFn setup) {
   HidePasswordDialog(false);
   MenuModule* module = GetMenuModule();
   m_pPasswordDialog = module ? Claim(module->GetPasswordDialog()) : nullptr;
   auto* password = dynamic_cast<IMenuPasswordDialog*>(m_pPasswordDialog);
   if (password) {
-    if (second) {
-      password->SetupPasswordEx(typeCode, a, b, c, d, e);
-    } else {
-      password->SetupPassword(typeCode, a, b, c, d, e);
-    }
-    password->SetFieldLabel(kPasswordLabel);
+    setup(*password);
+    password->SetPasswordInfoText(kPasswordLabel);
     m_pPasswordDialog->Show(nullptr);
     SetOwnInput(false, false);
-    if (!second) DressDialog(m_pPasswordDialog);
+    if (explicitQuestion) DressDialog(m_pPasswordDialog);
   }
   UpdateEnableXNaviHint();
   return m_pPasswordDialog;
 }
 
-MenuYesNoDialog* UIMenuScreen::ShowPasswordDialog(int typeCode, const std::string& a, const std::string& b,
-                                                  const std::string& c, const std::string& d, const std::string& e) {
-  return ShowPassword(typeCode, false, a, b, c, d, e);
+MenuYesNoDialog* UIMenuScreen::ShowPasswordDialog(int dialogId, int flags, const std::wstring& question,
+                                                  const std::string& initialText, bool passwordMode, int maxChars) {
+  return ShowPassword(true, [&](IMenuPasswordDialog& dialog) {
+    dialog.SetupPasswordExplicit(dialogId, flags, question, initialText, passwordMode, maxChars);
+  });
 }
 
-MenuYesNoDialog* UIMenuScreen::ShowPasswordDialogEx(int typeCode, const std::string& a, const std::string& b,
-                                                    const std::string& c, const std::string& d,
-                                                    const std::string& e) {
-  return ShowPassword(typeCode, true, a, b, c, d, e);
+MenuYesNoDialog* UIMenuScreen::ShowPasswordDialogEx(int dialogId, int flags, const char* questionKey,
+                                                    const std::string& initialText, bool passwordMode,
+                                                    int maxChars) {
+  return ShowPassword(false, [&](IMenuPasswordDialog& dialog) {
+    dialog.SetupPassword(dialogId, flags, questionKey, initialText, passwordMode, maxChars);
+  });
 }
 
 void UIMenuScreen::HidePasswordDialog(bool immediate) {
@@ -367,20 +367,22 @@ void UIMenuScreen::HidePasswordDialog(bool immediate) {
   QueueNaviHintUpdate();
 }
 
-void UIMenuScreen::OnPasswordDialogYes(int typeCode) {
-  (void)typeCode;
+void UIMenuScreen::OnPasswordDialogYes(int dialogId, const std::string& password, bool remember) {
+  (void)dialogId, (void)password, (void)remember;
   HidePasswordDialog(false);
 }
 
-void UIMenuScreen::OnPasswordDialogNo(int typeCode) {
-  (void)typeCode;
+void UIMenuScreen::OnPasswordDialogNo(int dialogId) {
+  (void)dialogId;
   HidePasswordDialog(false);
 }
 
-void UIMenuScreen::OnPasswordDialogCancel(int typeCode) {
-  (void)typeCode;
+void UIMenuScreen::OnPasswordDialogCancel(int dialogId) {
+  (void)dialogId;
   HidePasswordDialog(false);
 }
+
+void UIMenuScreen::OnPasswordDialogForgot(int dialogId) { (void)dialogId; }
 
 MenuYesNoDialog* UIMenuScreen::ShowServerInfoDialog(int typeCode, int kind, void* server) {
   HideServerInfoDialog(false);

@@ -79,14 +79,18 @@ class UIMenuScreen : public UIScreen {
   virtual bool IsProgressDialogShown() const { return m_bProgressDialogShown; }
   virtual void DisableProgressDialogCancel();
 
-  // The password dialog; null while the module offers none.
-  virtual MenuYesNoDialog* ShowPasswordDialog(int typeCode, const std::string& a, const std::string& b,
-                                              const std::string& c, const std::string& d, const std::string& e);
-  virtual MenuYesNoDialog* ShowPasswordDialogEx(int typeCode, const std::string& a, const std::string& b,
-                                                const std::string& c, const std::string& d, const std::string& e);
-  virtual void OnPasswordDialogYes(int typeCode);
-  virtual void OnPasswordDialogNo(int typeCode);
-  virtual void OnPasswordDialogCancel(int typeCode);
+  // The password dialog; null while the module offers none or another
+  // screen holds it. The question as text, or (Ex) as a text key.
+  virtual MenuYesNoDialog* ShowPasswordDialog(int dialogId, int flags, const std::wstring& question,
+                                              const std::string& initialText, bool passwordMode, int maxChars);
+  virtual MenuYesNoDialog* ShowPasswordDialogEx(int dialogId, int flags, const char* questionKey,
+                                                const std::string& initialText, bool passwordMode, int maxChars);
+  // The answers hide the dialog. The password is the dialog's only copy
+  // handed out: an owner that keeps it wipes it after use.
+  virtual void OnPasswordDialogYes(int dialogId, const std::string& password, bool remember);
+  virtual void OnPasswordDialogNo(int dialogId);
+  virtual void OnPasswordDialogCancel(int dialogId);
+  virtual void OnPasswordDialogForgot(int dialogId);
   virtual void HidePasswordDialog(bool immediate);
 
   // The server-information dialog; null while the module offers none.
@@ -150,8 +154,9 @@ class UIMenuScreen : public UIScreen {
   void Release(MenuYesNoDialog* dialog);
 
  private:
-  MenuYesNoDialog* ShowPassword(int typeCode, bool second, const std::string& a, const std::string& b,
-                                const std::string& c, const std::string& d, const std::string& e);
+  // Claims the module's password dialog and lets setup fill it.
+  template <typename SetupFn>
+  MenuYesNoDialog* ShowPassword(bool explicitQuestion, SetupFn setup);
 
   // By id: the screens of a reload go in no fixed order.
   std::vector<int> m_aYesNoDialogs;

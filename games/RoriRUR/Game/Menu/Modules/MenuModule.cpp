@@ -141,7 +141,7 @@ void MenuModule::BindUIScreens() {
   // a layout that names none of them leaves the dialog unbound.
   MenuYesNoDialog* progress = DialogScreen(ids.progress, true);
   m_pProgressDialog = dynamic_cast<IMenuProgressDialog*>(progress) ? progress : nullptr;
-  MenuYesNoDialog* password = ids.password != -1 ? DialogScreen(ids.password, false) : nullptr;
+  MenuYesNoDialog* password = ids.password != -1 ? DialogScreen(ids.password, true) : nullptr;
   m_pPasswordDialog = dynamic_cast<IMenuPasswordDialog*>(password) ? password : nullptr;
   MenuYesNoDialog* server = DialogScreen(ids.serverInfo, true);
   m_pServerInfoDialog = dynamic_cast<IMenuServerInfoDialog*>(server) ? server : nullptr;

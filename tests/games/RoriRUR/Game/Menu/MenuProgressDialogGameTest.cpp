@@ -3,14 +3,17 @@
 // Cancel reach the screen through the game's frames and keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "games/RoriRUR/Game/Menu/MenuProgressDialog.h"
 #include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
 #include "platform/engine/core/frame_loop.h"
+#include "platform/engine/core/host_call_log.h"
 #include "platform/engine/services/devices.h"
 #include "platform/engine/services/tools.h"
+#include "platform/engine/ui/ui_snapshot.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
 
 namespace progress_dialog_test {
@@ -78,6 +81,9 @@ TEST_F(MenuProgressDialogGameTest, ChecksComeEveryPeriodAndTheTimeOutOnceThenNot
   EXPECT_EQ(screen->ShowProgressDialogWithTimes(7, "&MenuProgressDlg_PleaseWait&", 0.2f, 20.0f), dialog);
   EXPECT_TRUE(dialog->IsVisible());
   EXPECT_EQ(dialog->m_Question, L"Please wait...");
+  EXPECT_NE(engine::ui::DumpUI().find("\"ImageDrum\" visible=1 texture=\"menu_drum\" material=\"sprite_Rotate.mat\""),
+            std::string::npos)
+      << engine::ui::DumpUI();
   EXPECT_EQ(dialog->m_YesText, L"Cancel");
   EXPECT_EQ(dialog->m_pOwner, screen);
   const std::pair<double, size_t> kChecks[] = {{0.1, 0}, {0.3, 1}, {1.1, 5}, {19.9, 99}};
@@ -151,6 +157,33 @@ TEST_F(MenuProgressDialogGameTest, StarsGrowToTwentyOneAndALaterTimeOutReplacesT
   Advance(0.5);
   EXPECT_EQ(screen->timeOuts, (std::vector<int>{9}));
   EXPECT_TRUE(screen->checks.empty());
+}
+
+// A change of the display mode rebuilds the menus, which takes a while: the
+// please-wait dialog stands on the main menu in the frame drawn before it.
+TEST_F(MenuProgressDialogGameTest, AResolutionChangeShowsThePleaseWaitDialogBeforeTheRebuild) {
+  CopyBundledData();
+  ASSERT_TRUE(StartGame("-nologos"));
+  KelvoMenu* menu = StepUntilMenuRuns();
+  ASSERT_NE(menu, nullptr);
+  Frames(60);
+  engine::HostCallLog().Clear();
+  menu->SetResolution1024x768();
+  Frames(2);
+  const std::vector<std::string>& log = engine::HostCallLog().Entries();
+  const auto at = [&](const std::string& entry) {
+    return std::find(log.begin(), log.end(), entry) - log.begin();
+  };
+  const auto shown = at("UI::Shown MenuProgressDialogGame");
+  const auto drawn = at("Display::DrawFrameNow");
+  ASSERT_LT(shown, static_cast<long>(log.size())) << "the please-wait dialog never showed";
+  ASSERT_LT(drawn, static_cast<long>(log.size()));
+  EXPECT_LT(shown, drawn);
+  // The rebuilt menus run on, without the dialog.
+  Frames(60);
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_FALSE(Dialog()->IsVisible());
+  EXPECT_TRUE(menu->IsModuleActive());
 }
 
 }  // namespace
