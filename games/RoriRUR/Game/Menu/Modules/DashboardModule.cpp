@@ -183,7 +183,11 @@ size_t SaveNotificationList::Size() const {
 DashboardModule::DashboardModule() { SetUIOrder(kUIOrder); }
 
 void DashboardModule::OnCreate() {
+  // Its pad converter runs only while the dashboard is open; the menu's stays
+  // the one the game and the menus reach.
+  GameInputsConverter* menuConverter = GameInputsConverter::GetMenuConverter();
   MenuModule::OnCreate();
+  if (menuConverter) GameInputsConverter::SetMenuConverter(menuConverter);
   SetName("DashboardModule");
   TimerStart();
   TimerSetLimitDelta(true);
@@ -506,6 +510,9 @@ void DashboardModule::OnDashboardOpened(bool open) {
     }
   }
   if (auto* converter = dynamic_cast<GameInputsConverter*>(GetInputsConverter())) converter->SetEnabled(open);
+  // The host's pad-to-keys switch is one for all: the menu's converter may still run.
+  GameInputsConverter* menuConverter = GameInputsConverter::GetMenuConverter();
+  if (!open && menuConverter && menuConverter->IsEnabled() && g_pTools) g_pTools->SetPadKeysConverted(true);
 }
 
 // ---- notifications ---------------------------------------------------------------------------
