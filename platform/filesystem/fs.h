@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,6 +64,9 @@ bool does_file_exist(const std::string& path);
 // archive member); for a file that does not exist yet, where a write would put
 // it; empty when neither applies.
 std::string full_path(const std::string& path);
+// The local time of the last change of a file that lies in a folder source
+// (or the write directory); false for an archive member or a missing file.
+bool modification_time(const std::string& path, std::tm& out);
 // The file's path inside its source, with "/" and the spelling found on disk or
 // in the archive ("out/..." for the write directory); empty when not found.
 std::string root_path(const std::string& path);

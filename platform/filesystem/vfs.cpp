@@ -330,6 +330,21 @@ std::string full_path(const std::string& path) {
   return target ? target->string() : std::string();
 }
 
+bool modification_time(const std::string& path, std::tm& out) {
+  stdfs::path os_path;
+  {
+    VfsState& s = vfs_state();
+    std::lock_guard guard(s.lock);
+    const FoundFile found = resolve_read(s, path, 0);
+    if (found.kind != FoundKind::kDisk) return false;
+    os_path = found.os_path;
+  }
+  struct stat info {};
+  if (::stat(os_path.c_str(), &info) != 0) return false;
+  const time_t when = info.st_mtime;
+  return localtime_r(&when, &out) != nullptr;
+}
+
 std::string root_path(const std::string& path) {
   VfsState& s = vfs_state();
   std::lock_guard guard(s.lock);

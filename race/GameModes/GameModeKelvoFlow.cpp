@@ -276,7 +276,10 @@ void GameModeKelvo::OnPostUpdate() {
   UpdateBoostScreenEffects(std::max(delta, 0.0f));
   MeasurePhysicsTimeDifference(delta);
   m_RaceStep = 0.0f;
-  if (m_RaceState == 3 || IsRacing()) {
+  // Behind the pause menu the race level sleeps and its clock stands.
+  const ILevel* level = GetLevel();
+  const bool asleep = level && !level->IsActive();
+  if (!asleep && (m_RaceState == 3 || IsRacing())) {
     // A single-player race keeps to the time its quads were simulated for.
     m_RaceStep = std::max(IsNetworkGame() ? delta : delta + m_PhysicsTimeDifference, 0.0f);
     m_AccumulatedRaceTime += m_RaceStep;

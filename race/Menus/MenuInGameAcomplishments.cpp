@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/TextUtils.h"
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Menu/FadeOutWindow.h"

@@ -430,6 +430,12 @@ void CPhysicsWorld::RemakeSavedBodies() {
 
 void CPhysicsWorld::AdvanceFrame(double seconds) {
   if (!(seconds > 0.0)) return;
+  // A level put to sleep (behind the game's pause menu) holds its bodies
+  // where they are: the world steps only while a level with bodies is awake.
+  if (!AnyBodyLevelAwake()) {
+    pending_ = 0.0;
+    return;
+  }
   pending_ += seconds;
   int steps = 0;
   while (pending_ + kWorldStepSlack >= kWorldStep) {
@@ -443,6 +449,15 @@ void CPhysicsWorld::AdvanceFrame(double seconds) {
     Step();
   }
   if (pending_ < 0.0) pending_ = 0.0;
+}
+
+bool CPhysicsWorld::AnyBodyLevelAwake() {
+  const std::vector<SLive>& live = CollectLive();
+  if (live.empty()) return true;
+  return std::any_of(live.begin(), live.end(), [](const SLive& entry) {
+    const ILevel* level = entry.gsObject ? entry.gsObject->GetLevel() : nullptr;
+    return !level || level->IsActive();
+  });
 }
 
 void CPhysicsWorld::RefreshKnownObjects() {

@@ -189,6 +189,11 @@ bool CPlatformService::SignInUser(int user) {
   return true;
 }
 
+bool CPlatformService::ShowInviteSending(int user) {
+  Log("platform: send invitations " + std::to_string(user));
+  return IsPlatformUser(user);
+}
+
 void CPlatformService::LeaveSession() { Log("platform: leave session"); }
 
 void CPlatformService::CloseConnection(bool flag) { Log(std::string("platform: close connection ") + (flag ? "1" : "0")); }

@@ -185,6 +185,9 @@ class CPlatformService {
   void SetProfile(int user, const char* name, uint64_t id);
   // Signs the user in (and makes it current) unless a test refuses it.
   bool SignInUser(int user);
+  // The system's invitation sending for the user's current session; headless
+  // it is only logged. False for a user the platform does not know.
+  bool ShowInviteSending(int user);
   void SetSignInAnswer(bool ok) { signInAnswer_ = ok; }
   bool IsUserChangingStatus() const { return changingStatus_; }
   void SetUserChangingStatus(bool changing) { changingStatus_ = changing; }

@@ -147,6 +147,7 @@ SINGLE_MODULE_METHOD(OnEscFromYesNoDialog);
 SINGLE_MODULE_METHOD(OnNoFromYesNoDialog);
 SINGLE_MODULE_METHOD(OnSkipMovieFadeOutEnd);
 SINGLE_MODULE_METHOD(OnYesFromYesNoDialog);
+SINGLE_MODULE_METHOD(ReturnFromMenu);
 #undef SINGLE_MODULE_METHOD
 
 // These three run the module's own function, not an override.
@@ -186,6 +187,7 @@ const CRTTIVoidMethod g_BrimelModuleSingleQuickLoadSaveOnFrameEndMethod(&BrimelM
                                                                         &SingleModuleQuickLoadSaveOnFrameEnd);
 extern const CRTTIVoidMethod g_BrimelModuleCallRegisterKeyRequestMethod;
 
+bool BrimelModuleSingle::s_ReturnFromInGameMenu = false;
 int BrimelModuleSingle::s_DebugStartIndex = -1;
 bool BrimelModuleSingle::s_MagicAmmo = false;
 SgMemory BrimelModuleSingle::s_CarryOverMemory;
@@ -386,7 +388,10 @@ void BrimelModuleSingle::UpdateFrame() {
 // ---- activation ------------------------------------------------------------------------
 
 void BrimelModuleSingle::OnActivate() {
-  if (!m_ReturnFromMenu) {
+  // The pause menu's resume marks its return before it wakes the level.
+  const bool fromMenu = m_ReturnFromMenu || s_ReturnFromInGameMenu;
+  s_ReturnFromInGameMenu = false;
+  if (!fromMenu) {
     engine::HostInterruptionNotice();
     if (IUIScreen* black = GetUIScreen(m_BlackLoadingScreen)) black->SetVisible(false);
   }

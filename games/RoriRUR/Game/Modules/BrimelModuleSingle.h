@@ -60,6 +60,8 @@ class BrimelModuleSingle : public BrimelModule,
   // magic-ammunition switch the editor script sets.
   static int s_DebugStartIndex;
   static bool s_MagicAmmo;
+  // Set by the in-game menu as it resumes the level; the next activation reads it.
+  static bool s_ReturnFromInGameMenu;
   // What one level hands the next.
   static SgMemory s_CarryOverMemory;
   static void RegisterFields();

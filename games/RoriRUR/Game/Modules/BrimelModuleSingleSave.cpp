@@ -484,6 +484,10 @@ void BrimelModuleSingle::PostLoad() {
   m_YesNoDialog = nullptr;
   m_YesNoDialogOpen = false;
   if (CRTTI* fake = FindGameClass("FakeTarget")) m_FakeTargets = GetObjectsOfClass(fake);
+  // The level-start copy was taken before the level first ran, its clock
+  // still stopped; a level restarted while it runs stays active and hears
+  // no activation that would start the clock again.
+  if (IsActive() && IsTimerStopped()) TimerStart();
   m_LastLoadTime = static_cast<float>(GetLevelTime());
   m_LoadGameTime = g_pGame ? g_pGame->GetGameTime() : -1.0;
 }
