@@ -159,6 +159,10 @@ class CLevelMedia {
   // Where the level's screens stand against other levels' (higher is on
   // top, and takes keys first): game levels 0, the menu 10, the dashboard
   // 20, background loading 30, fades 40.
+  // Where the level's UI draws its mouse cursor; each level keeps its own
+  // (a module that takes the cursor over takes its position too).
+  vec3 GetUICursorPos() const { return uiCursorPos_; }
+  void SetUICursorPos(const vec3& position) { uiCursorPos_ = position; }
   void SetUIOrder(int order) { uiOrder_ = order; }
   int GetUIOrder() const { return uiOrder_; }
   // Off, the level's screens take no keys, pad buttons or mouse presses:
@@ -331,6 +335,7 @@ class CLevelMedia {
   vec4 sunColor_{1.0f, 1.0f, 1.0f, 1.0f};
   bool uiManagerInitialised_ = false;
   int uiOrder_ = 0;
+  vec3 uiCursorPos_{0.0f, 0.0f, 0.0f};
   bool inputsEnabled_ = true;
   int focusedScreenId_ = 0;  // by object id: a screen deleted since reads as none
   bool renderFlag_ = false;

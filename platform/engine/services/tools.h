@@ -16,6 +16,7 @@
 #include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
+#include "platform/engine/services/profile_service.h"
 #include "platform/engine/services/texts_table.h"
 
 namespace engine::sound {
@@ -127,6 +128,23 @@ class ITools {
   virtual bool CreateProfile(const char* name) = 0;
   virtual bool DeleteProfile(const char* name) = 0;
   virtual void ListProfiles(qrv::vector<qrv::string>& out) = 0;
+  // The host's sign-in, messages and friends (platform/engine/services/profile_service.h):
+  // the profile file to sign in with, a sign-in with a password and whether
+  // the online service is wanted, a sign-out, and the signed-in query (kind 0
+  // local, 1 online) that answers 0 or 1.
+  virtual void SelectProfileFile(const char* fileName) = 0;
+  virtual bool SignInProfile(const char* password, bool online) = 0;
+  virtual void SignOutProfile(int user) = 0;
+  virtual int IsProfileSignedIn(int kind) = 0;
+  // The next message record of engine::live::kMessageRecordBytes bytes (type 0
+  // when none), its deletion and its read mark, by its two id words.
+  virtual void GetNextMessage(void* record, int size) = 0;
+  virtual void DeleteMessage(uint32_t idLow, uint32_t idHigh) = 0;
+  virtual void MarkMessageRead(uint32_t idLow, uint32_t idHigh, int flag) = 0;
+  // The friend list into records the caller made; count in: how many the
+  // buffer holds, out: the list's size. Answers 4 when a (larger) buffer is
+  // needed, 2 when the records are filled.
+  virtual int GetFriendList(engine::live::Friend* records, int& count) = 0;
 
   // Named values of the current profile. Kinds: 1 integer, 2 text, 3 wide
   // text, 4 binary; -1 for a missing value. A get of another kind answers
@@ -334,6 +352,14 @@ class CTools final : public ITools {
   bool CreateProfile(const char* name) override;
   bool DeleteProfile(const char* name) override;
   void ListProfiles(qrv::vector<qrv::string>& out) override;
+  void SelectProfileFile(const char* fileName) override;
+  bool SignInProfile(const char* password, bool online) override;
+  void SignOutProfile(int user) override;
+  int IsProfileSignedIn(int kind) override;
+  void GetNextMessage(void* record, int size) override;
+  void DeleteMessage(uint32_t idLow, uint32_t idHigh) override;
+  void MarkMessageRead(uint32_t idLow, uint32_t idHigh, int flag) override;
+  int GetFriendList(engine::live::Friend* records, int& count) override;
   bool ProfileValueExists(const char* name) override;
   int GetProfileValueKind(const char* name) override;
   bool GetProfileValueInt(const char* name, int& value) override;

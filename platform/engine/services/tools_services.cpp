@@ -11,6 +11,7 @@
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/core/process_binding.h"
 #include "platform/engine/services/online_service.h"
+#include "platform/engine/services/profile_service.h"
 #include "platform/engine/services/profile_store.h"
 #include "platform/engine/media/sound_layer.h"
 #include "platform/engine/services/tools.h"
@@ -19,6 +20,7 @@ namespace engine {
 
 void ResetHostServices() {
   Profiles().Reset();
+  ProfileService().Reset();
   Online().Reset();
   protection::Reset();
   Devices().Reset();
@@ -36,6 +38,7 @@ void CTools::SetProfileFileName(const char* name) {
 bool CTools::LoadProfile(int user) {
   engine::HostCallLog().Add("LoadProfile " + std::to_string(user));
   if (!engine::Profiles().LoadProfile(user)) return false;
+  engine::ProfileService().OnProfileLoaded();
   // The headless host signs the player in as soon as the profile is read.
   if (IGame* game = engine::GetGame()) game->OnProfileSignedIn();
   return true;
@@ -196,3 +199,25 @@ void CTools::ForceSoundEnvironment(int preset, float amount) { engine::Sound().F
 void CTools::ReleaseForcedSoundEnvironment() { engine::Sound().ReleaseForcedEnvironment(); }
 void CTools::SetGlobalSoundPitch(float pitch) { engine::Sound().SetGlobalPitch(pitch); }
 bool CTools::IsMusicEnabled() { return engine::Sound().IsMusicEnabled(); }
+
+void CTools::SelectProfileFile(const char* fileName) { engine::ProfileService().SelectProfileFile(fileName); }
+
+bool CTools::SignInProfile(const char* password, bool online) {
+  return engine::ProfileService().SignIn(password, online);
+}
+
+void CTools::SignOutProfile(int user) { engine::ProfileService().SignOut(user); }
+
+int CTools::IsProfileSignedIn(int kind) { return engine::ProfileService().IsSignedIn(kind); }
+
+void CTools::GetNextMessage(void* record, int size) { engine::ProfileService().NextMessage(record, size); }
+
+void CTools::DeleteMessage(uint32_t idLow, uint32_t idHigh) { engine::ProfileService().DeleteMessage(idLow, idHigh); }
+
+void CTools::MarkMessageRead(uint32_t idLow, uint32_t idHigh, int flag) {
+  engine::ProfileService().MarkMessageRead(idLow, idHigh, flag);
+}
+
+int CTools::GetFriendList(engine::live::Friend* records, int& count) {
+  return engine::ProfileService().GetFriends(records, count);
+}

@@ -411,6 +411,8 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   void OnDashboardMessageBoxResult(int boxKind, int result) override;
   bool OnDashboardOpened(int userIndex) override;
   bool IsDashboardOpen() const { return m_DashboardOpen; }
+  // The game itself is telling the player of a lost connection or network error.
+  bool IsReportingConnectionLoss() const { return m_NetErrorActive || m_ConnectionLostPending; }
   void OnDashboardClosed() override;
   virtual void PrepareProfileSave(bool force);
   virtual void ShowSaveNotification(bool show, float time);

@@ -197,9 +197,10 @@ bool BrimelGame::ShowMessageBox3(const char* secondKey, int boxKind, const char*
 
 bool BrimelGame::OpenMessageBox(int flag, const std::wstring& second, int boxKind, const std::wstring& title,
                                 const std::wstring& text, const std::wstring& first) {
-  if (g_GameMenuModules.dashboard) {
-    auto* boxes = dynamic_cast<IDashboardMessageBoxes*>(g_GameMenuModules.dashboard);
-    return boxes && boxes->OpenMessageBox(boxKind, title, text, first, second, flag, this);
+  // A dashboard that draws the game's boxes itself takes them; the others
+  // leave them to the platform.
+  if (auto* boxes = dynamic_cast<IDashboardMessageBoxes*>(g_GameMenuModules.dashboard)) {
+    return boxes->OpenMessageBox(boxKind, title, text, first, second, flag, this);
   }
   return engine::Platform().OpenMessageBox(this, boxKind, title, text, first, second, flag);
 }

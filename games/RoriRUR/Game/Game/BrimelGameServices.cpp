@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/Campaign/SecretsManager.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/FrontEndModules.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
 #include "games/RoriRUR/Game/Network/Hosting.h"
 #include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
@@ -89,6 +90,8 @@ void BrimelGame::OnProfileChangedReload() {
   if (auto* achievements = dynamic_cast<IProfileRefreshedManager*>(FindLiveObjectOfClass(kAchievementsManagerClass))) {
     achievements->RefreshForProfile();
   }
+  // The dashboard remembers the profile and follows its online state.
+  if (auto* dashboard = dynamic_cast<IDashboardProfileEvents*>(g_GameMenuModules.dashboard)) dashboard->OnProfileChanged();
 }
 
 std::string BrimelGame::ProfileSaveFolder() const {

@@ -5,6 +5,7 @@
 // through these interfaces, asking for each kind with dynamic_cast.
 
 #include <cstdint>
+#include <string>
 
 class IDashboardMsgBoxOwner {
  public:
@@ -29,6 +30,18 @@ class IDashboard {
   virtual ~IDashboard() = default;
   // Boxes and notices of the dashboard go to this owner.
   virtual void SetOwner(IDashboardOwner* owner) = 0;
+  // A box of the caller's type with its texts; no second button text: one
+  // button. The answer goes to the receiver. False when none could open.
+  virtual bool ShowMsgBox(int type, const std::wstring& title, const std::wstring& text,
+                          const std::wstring& firstButton, const std::wstring& secondButton, int kind,
+                          IDashboardMsgBoxOwner* receiver) {
+    (void)type, (void)title, (void)text, (void)firstButton, (void)secondButton, (void)kind, (void)receiver;
+    return false;
+  }
+  virtual void ShowSignIn(int value) { (void)value; }
+  virtual void ShowGamerProfile(uint32_t idLow, uint32_t idHigh) { (void)idLow, (void)idHigh; }
+  // A request only the platform's own dashboards serve.
+  virtual void ShowPlatformUi(int value) { (void)value; }
 };
 
 // A dashboard drawn by the platform over the game: it must know when the
@@ -41,17 +54,31 @@ class IExternalDashboard {
 };
 
 // The kinds below are drawn by the game itself; the game keeps a view of each
-// so the screens that use them need no cast of their own.
+// so the screens that use them need no cast of their own. A dashboard
+// without some of the operations leaves them doing nothing.
 class IInternalDashboard {
  public:
   virtual ~IInternalDashboard() = default;
+  // The notification strip with the text for that long (6 s when negative).
+  virtual void ShowNotification(const std::wstring& text, float seconds) { (void)text, (void)seconds; }
   // Runs the dashboard's "Reactivate" when it is open; nothing when closed.
   virtual void RequestReactivate() = 0;
+  virtual void UpdateScreenSize() {}
+  virtual void OnChangeResolution() {}
 };
 
 class IFullInternalDashboard {
  public:
   virtual ~IFullInternalDashboard() = default;
+  // The dashboard's first screen: the player's own when signed in, else the sign-in.
+  virtual void ShowStart() {}
+};
+
+// The game tells the dashboard that another profile became the active one.
+class IDashboardProfileEvents {
+ public:
+  virtual ~IDashboardProfileEvents() = default;
+  virtual void OnProfileChanged() = 0;
 };
 
 class ISaveNotificationDashboard {

@@ -66,6 +66,7 @@ GameInputsConverter::~GameInputsConverter() {
 }
 
 GameInputsConverter* GameInputsConverter::GetMenuConverter() { return g_pMenuInputsConverter; }
+void GameInputsConverter::SetMenuConverter(GameInputsConverter* converter) { g_pMenuInputsConverter = converter; }
 
 void GameInputsConverter::OnCreate() {
   GameObject::OnCreate();

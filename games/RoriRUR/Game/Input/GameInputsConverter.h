@@ -39,6 +39,8 @@ class GameInputsConverter : public GameObject {
   // The converter the binding texts name the stick directions with: the
   // one made last that still lives.
   static GameInputsConverter* GetMenuConverter();
+  // A second menu module's converter leaves the menu's the one the game reaches.
+  static void SetMenuConverter(GameInputsConverter* converter);
 
   const std::vector<InputConverter*>& GetActiveConverters() const { return m_Active; }
   const std::vector<InputConverter*>& GetNamingConverters() const { return m_Naming; }

@@ -4,6 +4,7 @@
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Menu/DashboardScreenLinks.h"
 #include "games/RoriRUR/Game/Menu/MenuCommon.h"
+#include "platform/engine/level/level.h"
 #include "ui/Widgets/UIButton.h"
 
 CRTTIGameScript<UIDashboardScreen> UIDashboardScreen::s_RTTI("UIDashboardScreen", UIDashboardScreen::kClassId,

@@ -18,6 +18,7 @@
 #include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/FadeOutModule.h"
 #include "games/RoriRUR/Game/Menu/Modules/MenuModule.h"
+#include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/services/devices.h"
@@ -773,6 +774,22 @@ void UIMainMenuScreen::ShowPadDisconnected() {
 void UIMainMenuScreen::ShowGamerProfile(uint32_t idHigh, uint32_t idLow) {
   auto* dashboard = dynamic_cast<IGamerProfileDashboard*>(g_GameMenuModules.dashboard);
   if (dashboard) dashboard->ShowGamerProfile((static_cast<uint64_t>(idHigh) << 32) | idLow);
+}
+
+void UIMainMenuScreen::CallDashboard(int value) {
+  auto* menu = dynamic_cast<MainMenuModule*>(GetLevel());
+  const float param = menu ? menu->GetMenuParam() : 0.0f;
+  if (menu) menu->SetMenuParam(1.0f);
+  if (IDashboard* dashboard = g_GameMenuModules.dashboard) dashboard->ShowSignIn(value);
+  if (menu) menu->SetMenuParam(param);
+}
+
+void UIMainMenuScreen::CallDashboardGamerProfile(uint32_t idLow, uint32_t idHigh) {
+  if (IDashboard* dashboard = g_GameMenuModules.dashboard) dashboard->ShowGamerProfile(idLow, idHigh);
+}
+
+void UIMainMenuScreen::CallDashboardLast(int value) {
+  if (IDashboard* dashboard = g_GameMenuModules.dashboard) dashboard->ShowPlatformUi(value);
 }
 
 bool IsUIScreenVisibleAndIdle(int id) {

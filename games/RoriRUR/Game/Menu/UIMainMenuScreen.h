@@ -207,6 +207,11 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform, public
   // The dashboard's profile of a player (the id in two halves); nothing
   // without a dashboard that shows profiles.
   virtual void ShowGamerProfile(uint32_t idHigh, uint32_t idLow);
+  // The profile dashboard from a menu screen: its sign-in (the menu parameter
+  // reads 1 meanwhile), a player's gamer profile, its platform request.
+  virtual void CallDashboard(int value);
+  virtual void CallDashboardGamerProfile(uint32_t idLow, uint32_t idHigh);
+  virtual void CallDashboardLast(int value);
   // The menu module shows its cursor while its current screen answers true.
   virtual bool ShowsMouseCursor() const { return m_bShowCursor; }
   virtual void SetOverlayScreenFlags(bool mouseCursor, bool overlayDisplay) {

@@ -138,6 +138,11 @@ std::wstring Settings::GetProfileNameW() const {
   return std::wstring(wide.c_str(), wide.length());
 }
 
+std::string Settings::GetProfileFileName() const {
+  const std::string path = CurrentProfilePath();
+  return path.empty() ? std::string() : ProfileStem(path) + ".pro";
+}
+
 bool Settings::IsOtherProfile(const std::string& path) const { return CurrentProfilePath() != path; }
 
 int Settings::GetDifficulty() const { return m_Difficulty >= 0 && m_Difficulty <= 2 ? m_Difficulty : 0; }

@@ -107,6 +107,8 @@ class Settings {
 
   std::string GetProfileName() const;
   std::wstring GetProfileNameW() const;
+  // The current profile's file name with its ".pro"; empty without a profile.
+  std::string GetProfileFileName() const;
   bool IsOtherProfile(const std::string& path) const;
   int GetDifficulty() const;
   static std::string GetSpeechLanguage();

@@ -322,4 +322,7 @@ void MainMenuModule::SwitchUIPacks(int state) {
 void MainMenuModule::GatherUIResources(std::vector<std::string>& list, int kind) {
   static constexpr int kPackOfKind[] = {kPackCommon, kPackMain, kPackSingle, kPackNet};
   if (kind >= 0 && kind < 4) GatherUIResourcesUsedByPack(kPackOfKind[kind], list);
+  if (auto* dashboard = dynamic_cast<IUIResourceSource*>(g_GameMenuModules.dashboard)) {
+    dashboard->GatherUIResources(list, kind);
+  }
 }

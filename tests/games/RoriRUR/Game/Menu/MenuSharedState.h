@@ -4,6 +4,7 @@
 // starts and ends with none of it left by another.
 
 #include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Modules/DashboardModule.h"
 #include "games/RoriRUR/Game/Menu/Modules/MenuModule.h"
 #include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
 #include "ui/Widgets/UIButton.h"
@@ -13,6 +14,7 @@ namespace menu_test {
 inline void ResetMenuSharedState() {
   MenuModule::ResetMenuTexts();
   g_MenuModuleScreenIds = MenuModuleScreenIds{};
+  DashboardModule::ResetScreenIds();
   MenuYesNoDialog::SetPadDialogShown(false);
   UIButton::ResetSharedState();
   UIMainMenuScreen::ResetWhoosh();

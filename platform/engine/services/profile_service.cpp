@@ -1,0 +1,153 @@
+#include "platform/engine/services/profile_service.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <strings.h>
+
+#include "foundation/ScriptCache.h"
+#include "platform/engine/core/host_call_log.h"
+#include "platform/engine/services/online_service.h"
+#include "platform/engine/services/platform_events.h"
+#include "platform/engine/services/profile_store.h"
+
+namespace engine::live {
+
+namespace {
+
+void PutWord(uint8_t* at, uint32_t value) { std::memcpy(at, &value, sizeof(value)); }
+
+uint32_t GetWord(const uint8_t* at) {
+  uint32_t value = 0;
+  std::memcpy(&value, at, sizeof(value));
+  return value;
+}
+
+bool HasId(const MessageRecord& record, uint32_t idLow, uint32_t idHigh) {
+  return GetWord(record.bytes) == idLow && GetWord(record.bytes + 4) == idHigh;
+}
+
+}  // namespace
+
+MessageRecord MakeMessage(uint64_t id, int type, const std::string& sender, bool read) {
+  MessageRecord record;
+  PutWord(record.bytes, static_cast<uint32_t>(id));
+  PutWord(record.bytes + 4, static_cast<uint32_t>(id >> 32));
+  PutWord(record.bytes + kMessageTypeOffset, static_cast<uint32_t>(type));
+  // The name stays ended inside its field, before the read flag.
+  const size_t room = static_cast<size_t>(kMessageReadOffset - kMessageSenderOffset - 1);
+  std::memcpy(record.bytes + kMessageSenderOffset, sender.data(), std::min(room, sender.size()));
+  record.bytes[kMessageReadOffset] = read ? 1 : 0;
+  return record;
+}
+
+}  // namespace engine::live
+
+namespace engine {
+
+CProfileService& ProfileService() {
+  static CProfileService service;
+  return service;
+}
+
+}  // namespace engine
+
+void CProfileService::SelectProfileFile(const char* fileName) {
+  engine::HostCallLog().Add(std::string("SelectProfileFile ") + (fileName ? fileName : ""));
+  engine::Profiles().SetProfileFileName(fileName);
+}
+
+bool CProfileService::SignIn(const char* password, bool online) {
+  // No accounts to check the password against; it is not kept or logged.
+  (void)password;
+  engine::HostCallLog().Add(std::string("SignInProfile online ") + (online ? "1" : "0"));
+  if (!engine::Profiles().LoadProfile(0)) return false;
+  local_ = true;
+  online_ = online;
+  ++signIns_;
+  handedOut_ = 0;
+  LoadInboxFile();
+  engine::platform::Event event;
+  event.kind = engine::platform::EventKind::kProfileChangedReload;
+  engine::Platform().Raise(event);
+  return true;
+}
+
+void CProfileService::SignOut(int user) {
+  engine::HostCallLog().Add("SignOutProfile " + std::to_string(user));
+  local_ = false;
+  online_ = false;
+}
+
+int CProfileService::IsSignedIn(int kind) const {
+  if (kind == 0) return local_ ? 1 : 0;
+  if (kind == 1) return local_ && online_ && engine::Online().IsEnabled() ? 1 : 0;
+  return 0;
+}
+
+void CProfileService::OnProfileLoaded() {
+  if (local_) return;
+  local_ = true;
+  online_ = true;
+  handedOut_ = 0;
+  LoadInboxFile();
+}
+
+void CProfileService::LoadInboxFile() {
+  if (!engine::Online().IsEnabled()) return;
+  const std::string path = engine::Online().GetFolder() + "/" + engine::live::kMessagesFile;
+  std::unique_ptr<CWVPARSE_KEYWORD> list = ParseScriptFileToList(path.c_str());
+  for (const CWVPARSE_KEYWORD* keyword = list.get(); keyword && inbox_.size() < engine::live::kMaxInboxMessages;
+       keyword = keyword->next) {
+    if (strcasecmp(keyword->name, "Message") != 0) continue;
+    const CWVPARSE_PARAM* type = keyword->Param(0);
+    const CWVPARSE_PARAM* sender = keyword->Param(1);
+    const CWVPARSE_PARAM* read = keyword->Param(2);
+    if (!type || type->kind != CWVPARSE_KIND_INT || !sender || sender->kind != CWVPARSE_KIND_STRING) continue;
+    const int typeCode = static_cast<const CWVPARSE_INT*>(type)->value;
+    // Type 0 ends the list the game reads: such a line would hide the rest.
+    if (typeCode == 0) continue;
+    const bool isRead = read && read->kind == CWVPARSE_KIND_INT && static_cast<const CWVPARSE_INT*>(read)->value != 0;
+    inbox_.push_back(
+        engine::live::MakeMessage(nextId_++, typeCode, static_cast<const CWVPARSE_STRING*>(sender)->ansi, isRead));
+  }
+}
+
+void CProfileService::NextMessage(void* record, int size) {
+  if (!record || size < engine::live::kMessageRecordBytes) return;
+  if (handedOut_ < inbox_.size()) {
+    std::memcpy(record, inbox_[handedOut_++].bytes, engine::live::kMessageRecordBytes);
+    return;
+  }
+  std::memset(record, 0, engine::live::kMessageRecordBytes);
+}
+
+void CProfileService::DeleteMessage(uint32_t idLow, uint32_t idHigh) {
+  engine::HostCallLog().Add("DeleteMessage " + std::to_string(idLow) + " " + std::to_string(idHigh));
+  for (size_t i = 0; i < inbox_.size(); ++i) {
+    if (!engine::live::HasId(inbox_[i], idLow, idHigh)) continue;
+    inbox_.erase(inbox_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (i < handedOut_) --handedOut_;
+    return;
+  }
+}
+
+void CProfileService::MarkMessageRead(uint32_t idLow, uint32_t idHigh, int flag) {
+  engine::HostCallLog().Add("MarkMessageRead " + std::to_string(idLow) + " " + std::to_string(idHigh));
+  for (MessageRecord& record : inbox_) {
+    if (engine::live::HasId(record, idLow, idHigh)) record.bytes[engine::live::kMessageReadOffset] = flag ? 1 : 0;
+  }
+}
+
+int CProfileService::GetFriends(Friend* records, int& count) const {
+  const int needed = static_cast<int>(friends_.size());
+  if (!records || count < needed) {
+    count = needed;
+    return engine::live::kFriendsNeedBuffer;
+  }
+  std::copy(friends_.begin(), friends_.end(), records);
+  count = needed;
+  return engine::live::kFriendsDone;
+}
+
+void CProfileService::Reset() { *this = CProfileService(); }

@@ -1,0 +1,106 @@
+#pragma once
+// The host's sign-in, message and friend services for a machine without an
+// online account service of its own, standing on the profile store.
+//
+// Sign-in: the game selects a profile file and signs in with a password and
+// whether it wants the online service too. The stand-in has no accounts, so
+// any password opens a profile the store can read; the password is neither
+// kept nor logged. The sign-in query answers 1 for kind 0 (a local profile is
+// signed in) and for kind 1 (that sign-in asked for the online service and
+// the online services are on, "-online"); 0 otherwise. A profile the game
+// loads at start-up counts as a sign-in that asks for the online service.
+//
+// Messages: the inbox holds records of kMessageRecordBytes bytes in the
+// layout the game reads (id at 0 and 4, type at 8, the sender's name from 28,
+// the read flag at 1068). "Next message" hands each record once per sign-in,
+// in arrival order, and then a record of type 0. While the online services
+// are on, a sign-in fills the inbox from "Messages.scr" in their folder:
+//
+//   !Message(i, s, i)     type, sender, read (0 or 1)
+//   Message(1, "Tomas", 0)
+//
+// Friends: the friend list answers kFriendsNeedBuffer to a query without a
+// buffer large enough (and the count it needs), then kFriendsDone with the
+// records filled. Empty by default.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#pragma GCC visibility push(default)
+
+namespace engine::live {
+
+inline constexpr int kMessageRecordBytes = 1072;
+inline constexpr int kMessageTypeOffset = 8;
+inline constexpr int kMessageSenderOffset = 28;
+inline constexpr int kMessageReadOffset = 1068;
+inline constexpr int kFriendsNeedBuffer = 4;
+inline constexpr int kFriendsDone = 2;
+inline constexpr const char* kMessagesFile = "Messages.scr";
+// Messages a sign-in takes from the file at most.
+inline constexpr size_t kMaxInboxMessages = 256;
+
+struct MessageRecord {
+  uint8_t bytes[kMessageRecordBytes] = {};
+};
+
+// A friend record of the host's list, made by the caller and filled here.
+struct Friend {
+  uint64_t playerId = 0;
+  std::string name;
+  int state = 0;
+};
+
+// A record of the layout above: id, type, sender (cut to fit, always ended)
+// and read flag.
+MessageRecord MakeMessage(uint64_t id, int type, const std::string& sender, bool read);
+
+}  // namespace engine::live
+
+class CProfileService {
+ public:
+  using MessageRecord = engine::live::MessageRecord;
+  using Friend = engine::live::Friend;
+
+  void SelectProfileFile(const char* fileName);
+  // Loads the selected profile; false (nothing signed in) when the store
+  // cannot read it. On success the game hears the profile changed.
+  bool SignIn(const char* password, bool online);
+  void SignOut(int user);
+  int IsSignedIn(int kind) const;
+  // The profile the game loaded itself at start-up.
+  void OnProfileLoaded();
+
+  // Copies the next record not handed out yet; type 0 when none is left.
+  void NextMessage(void* record, int size);
+  void DeleteMessage(uint32_t idLow, uint32_t idHigh);
+  void MarkMessageRead(uint32_t idLow, uint32_t idHigh, int flag);
+  // count in: the records the buffer holds; out: the records of the list.
+  int GetFriends(Friend* records, int& count) const;
+
+  // Test seams.
+  void AddMessage(const MessageRecord& record) { inbox_.push_back(record); }
+  const std::vector<MessageRecord>& GetInbox() const { return inbox_; }
+  void SetFriends(std::vector<Friend> friends) { friends_ = std::move(friends); }
+  int GetSignInCount() const { return signIns_; }
+
+  void Reset();
+
+ private:
+  void LoadInboxFile();
+
+  bool local_ = false;
+  bool online_ = false;
+  int signIns_ = 0;
+  size_t handedOut_ = 0;
+  uint64_t nextId_ = 1;
+  std::vector<MessageRecord> inbox_;
+  std::vector<Friend> friends_;
+};
+
+namespace engine {
+CProfileService& ProfileService();
+}
+
+#pragma GCC visibility pop

@@ -1,0 +1,93 @@
+#include "ui/Menus/Dashboard/InternalDashboard.h"
+
+#include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/UIDashboardScreen.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "platform/engine/services/tools.h"
+#include "ui/Widgets/UIData.h"
+
+CRTTIGameScript<InternalDashboard> InternalDashboard::s_RTTI("InternalDashboard", InternalDashboard::kClassId,
+                                                             &NoRTTIFields, &DashboardModule::s_RTTI);
+CRTTIGameScript<FullInternalDashboard> FullInternalDashboard::s_RTTI("FullInternalDashboard",
+                                                                     FullInternalDashboard::kClassId, &NoRTTIFields,
+                                                                     &InternalDashboard::s_RTTI);
+
+namespace {
+
+std::wstring DashTranslated(const char* key) {
+  return g_pTools && key ? std::wstring(g_pTools->TranslateText(key).c_str()) : std::wstring();
+}
+
+}  // namespace
+
+void InternalDashboard::OnCreate() {
+  DashboardModule::OnCreate();
+  if (IsUserSignedIn()) StartNotificationMode();
+}
+
+void InternalDashboard::OnDeactivate() {
+  HideNotificationUi();
+  DisableCallMethod(&g_DashboardModuleHideSaveNotificationUiMethod);
+  HideSaveNotificationAtOnce();
+  DashboardModule::OnDeactivate();
+}
+
+void InternalDashboard::GetResourcesUsed(std::vector<std::string>& list) {
+  DashboardModule::GetResourcesUsed(list);
+  for (const char* sound : {kSoundMessage, kSoundFriendRequest, kSoundInvite, ""}) list.emplace_back(sound);
+}
+
+bool InternalDashboard::ShowMsgBox(int type, const std::wstring& title, const std::wstring& text,
+                                   const std::wstring& firstButton, const std::wstring& secondButton, int kind,
+                                   IDashboardMsgBoxOwner* receiver) {
+  (void)kind;
+  UIDashboardScreen* box = ShowScreen(DashboardScreenIds::kMsgBox, nullptr);
+  if (!box) return false;
+  m_pMsgBoxOwner = receiver;
+  const int buttons = secondButton.empty() ? MenuYesNoDialogInfo::kOneButton : MenuYesNoDialogInfo::kTwoButtons;
+  MenuYesNoDialog* dialog =
+      box->ShowYesNoDialogExplicit(type, buttons, title, text, firstButton, secondButton, nullptr, L"", false);
+  // The message-box layer draws the backdrop itself.
+  if (dialog && dialog->GetBackground()) dialog->GetBackground()->SetAlpha(0.0f);
+  return true;
+}
+
+bool InternalDashboard::ShowMsgBoxFromKeys(int type, const char* titleKey, const char* textKey, const char* firstKey,
+                                           const char* secondKey, int kind, IDashboardMsgBoxOwner* receiver) {
+  return ShowMsgBox(type, DashTranslated(titleKey), DashTranslated(textKey), DashTranslated(firstKey), DashTranslated(secondKey), kind,
+                    receiver);
+}
+
+void InternalDashboard::ShowSignIn(int value) {
+  (void)value;
+  ShowScreen(DashboardScreenIds::kSignIn, nullptr);
+}
+
+void InternalDashboard::ShowGamerProfile(uint32_t idLow, uint32_t idHigh) {
+  auto* holder = new UIDataULongLong((static_cast<uint64_t>(idHigh) << 32) | idLow);
+  ShowScreen(DashboardScreenIds::kGamerProfile, KeepHolder(DashboardScreenIds::kGamerProfile, holder));
+}
+
+void InternalDashboard::ShowNotification(const std::wstring& text, float seconds) {
+  HideNotificationAtOnce();
+  auto* holder = new UIDataWString(text.c_str());
+  if (!ShowScreen(DashboardScreenIds::kNotification, KeepHolder(DashboardScreenIds::kNotification, holder))) return;
+  DisableCallMethod(&g_DashboardModuleHideNotificationUiMethod);
+  CallMethodIn(&g_DashboardModuleHideNotificationUiMethod, seconds < 0.0f ? kDefaultNotificationSeconds : seconds);
+}
+
+void InternalDashboard::ShowNotificationWithSound(const std::wstring& text, const std::string& sound, float seconds) {
+  ShowNotification(text, seconds);
+  if (!sound.empty()) SoundPlaySound2D(this, sound.c_str(), false, 1.0f, 0, 0);
+}
+
+void InternalDashboard::RequestReactivate() {
+  if (!IsModuleActive()) return;
+  if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_DashboardModuleReactivateMethod));
+  CallMethodIn(&g_DashboardModuleReactivateMethod, 0.0f);
+}
+
+void FullInternalDashboard::ShowStart() {
+  ShowScreen(IsProfileSignedIn() ? DashboardScreenIds::kMain : DashboardScreenIds::kSignIn, nullptr);
+}
