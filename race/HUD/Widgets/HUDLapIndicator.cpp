@@ -22,7 +22,7 @@ qrv::wstring Decimal(int value) {
   return qrv::wstring(text.c_str());
 }
 
-void SetShown(IUIElement* element, bool shown) {
+void ShowLapPart(IUIElement* element, bool shown) {
   if (element && element->IsVisible() != shown) element->SetVisible(shown);
 }
 
@@ -57,8 +57,8 @@ void HUDLapIndicator::ShowComponent() {
   if (m_Laps && m_Laps->GetParent()) {
     m_Laps->GetParent()->JumpToNamedFrame(type == race_mode::kModeStuntChallenge ? m_FrameUp : m_FrameDown, 0.0);
   }
-  SetShown(m_Background, type != race_mode::kModeArena);
-  SetShown(m_ArenaBackground, type == race_mode::kModeArena);
+  ShowLapPart(m_Background, type != race_mode::kModeArena);
+  ShowLapPart(m_ArenaBackground, type == race_mode::kModeArena);
 }
 
 GameModeKelvoGateChallenge* HUDLapIndicator::GateChallenge(GameModeKelvo* mode) {
@@ -73,10 +73,10 @@ void HUDLapIndicator::UpdateLaps() {
   RaceCar* vehicle = m_Manager ? m_Manager->GetViewedVehicle() : nullptr;
   GameModeKelvo* mode = CurrentRaceMode();
   if (!vehicle || !mode) {
-    SetShown(m_Laps, false);
+    ShowLapPart(m_Laps, false);
     return;
   }
-  SetShown(m_Laps, true);
+  ShowLapPart(m_Laps, true);
   int total = mode->GetLoopsToFinish();
   // The last lap stays on the counter after the line too.
   int current = std::min(mode->GetRacerLapCount(vehicle) + 1, total);
@@ -86,8 +86,8 @@ void HUDLapIndicator::UpdateLaps() {
     const std::wstring hits =
         std::to_wstring(vehicle->GetGateCount()) + L" / " + std::to_wstring(mode->GetTargetCount());
     SetTextIfChanged(m_ArenaText, hits.c_str());
-    SetShown(m_TotalLaps, false);
-    SetShown(m_Laps, false);
+    ShowLapPart(m_TotalLaps, false);
+    ShowLapPart(m_Laps, false);
     return;
   }
   if (type == race_mode::kModeGateChallenge) {
@@ -118,14 +118,14 @@ void HUDOffroadSpeedometer::UpdateSpeedometer() {
   RaceCar* vehicle = m_Manager ? m_Manager->GetViewedVehicle() : nullptr;
   if (!vehicle) {
     if (m_Speed && m_Speed->IsVisible()) {
-      SetShown(m_Speed, false);
-      SetShown(m_NitroPointer, false);
+      ShowLapPart(m_Speed, false);
+      ShowLapPart(m_NitroPointer, false);
     }
     return;
   }
   if (m_Speed && !m_Speed->IsVisible()) {
-    SetShown(m_Speed, true);
-    SetShown(m_NitroPointer, true);
+    ShowLapPart(m_Speed, true);
+    ShowLapPart(m_NitroPointer, true);
   }
   const int speed = static_cast<int>(vehicle->GetDisplaySpeed());
   SetTextIfChanged(m_Speed, SpeedText(speed).c_str());
