@@ -28,7 +28,7 @@
 #include "race/GameModes/ModeWidgetFaces.h"
 #include "race/HUD/HUDManager.h"
 #include "race/HUD/Widgets/HUDKelvoHints.h"
-#include "race/HUD/Widgets/HUDKelvoSpectator.h"
+#include "race/HUD/Widgets/HUDKelvoWatchBanner.h"
 
 namespace {
 constexpr double kProbeIntervalMs = 5000.0;

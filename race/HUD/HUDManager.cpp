@@ -13,7 +13,7 @@
 #include "race/HUD/Widgets/HUDKelvoDragTimer.h"
 #include "race/HUD/Widgets/HUDKelvoPowerPlay.h"
 #include "race/HUD/Widgets/HUDKelvoHints.h"
-#include "race/HUD/Widgets/HUDKelvoSpectator.h"
+#include "race/HUD/Widgets/HUDKelvoWatchBanner.h"
 #include "race/HUD/Widgets/HUDKelvoVerticalSteering.h"
 #include "race/HUD/Widgets/HUDKelvoRank.h"
 #include "race/HUD/Widgets/HUDLapIndicator.h"

@@ -129,10 +129,6 @@ bool UIMenuBase::SetObjectProperty(const char* name, const char* value) {
   return false;
 }
 
-void UIMenuBase::SetObjectProperties(const SProperties& properties) {
-  for (const auto& [name, value] : properties) SetObjectProperty(name.c_str(), value.c_str());
-}
-
 void UIMenuBase::SetObjectProperties(const UIMenuBase& other) {
   m_TopElementId = other.m_TopElementId;
   m_BottomElementId = other.m_BottomElementId;
@@ -221,10 +217,6 @@ bool UIMenuHorizontal::SetObjectProperty(const char* name, const char* value) {
   if (std::strcmp(name, "ElementSpacingY") == 0) return m_ElementSpacingY = SpacingValue(value), true;
   if (std::strcmp(name, "EqualSpacing") == 0) return m_EqualSpacing = FlagValue(value), true;
   return false;
-}
-
-void UIMenuHorizontal::SetObjectProperties(const SProperties& properties) {
-  for (const auto& [name, value] : properties) SetObjectProperty(name.c_str(), value.c_str());
 }
 
 void UIMenuHorizontal::SetObjectProperties(const UIMenuHorizontal& other) {

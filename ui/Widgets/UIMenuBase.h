@@ -27,7 +27,7 @@ class UIMenuBase : public IUIElementControl, public IUISerializableObject {
   void OnInit() override;
   void OnFocusSet(int reason) override;
   bool SetObjectProperty(const char* name, const char* value) override;
-  void SetObjectProperties(const SProperties& properties) override;
+  using IUIElement::SetObjectProperties;
   void SetObjectProperties(const UIMenuBase& other);
   void SaveObjectFields(IUIBinaryStream& stream) const override;
   void LoadObjectFields(IUIBinaryStream& stream) override;
@@ -72,7 +72,7 @@ class UIMenuHorizontal : public UIMenuBase {
 
   void Arrange(const std::vector<IUIElementControl*>& controls) override;
   bool SetObjectProperty(const char* name, const char* value) override;
-  void SetObjectProperties(const SProperties& properties) override;
+  using IUIElement::SetObjectProperties;
   void SetObjectProperties(const UIMenuHorizontal& other);
   void SaveObjectFields(IUIBinaryStream& stream) const override;
   void LoadObjectFields(IUIBinaryStream& stream) override;

@@ -174,10 +174,6 @@ bool UIMenuVertical::SetObjectProperty(const char* name, const char* value) {
   return UIMenuBase::SetObjectProperty(name, value) || m_Flow.SetProperty(name, value);
 }
 
-void UIMenuVertical::SetObjectProperties(const SProperties& properties) {
-  for (const auto& [name, value] : properties) SetObjectProperty(name.c_str(), value.c_str());
-}
-
 void UIMenuVertical::SetObjectProperties(const UIMenuVertical& other) {
   UIMenuBase::SetObjectProperties(other);
   m_Flow.CopySettings(other.m_Flow);
@@ -222,10 +218,6 @@ bool UIMenuHorizontalRearrange::SetObjectProperty(const char* name, const char* 
   const bool horizontal = UIMenuHorizontal::SetObjectProperty(name, value);
   const bool flow = m_Flow.SetProperty(name, value);
   return horizontal || flow;
-}
-
-void UIMenuHorizontalRearrange::SetObjectProperties(const SProperties& properties) {
-  for (const auto& [name, value] : properties) SetObjectProperty(name.c_str(), value.c_str());
 }
 
 void UIMenuHorizontalRearrange::SetObjectProperties(const UIMenuHorizontalRearrange& other) {

@@ -37,7 +37,7 @@ class UIMenuVertical : public UIMenuBase {
   void OnInit() override;
   void OnFocusSet(int reason) override;
   bool SetObjectProperty(const char* name, const char* value) override;
-  void SetObjectProperties(const SProperties& properties) override;
+  using IUIElement::SetObjectProperties;
   void SetObjectProperties(const UIMenuVertical& other);
   void SaveObjectFields(IUIBinaryStream& stream) const override;
   void LoadObjectFields(IUIBinaryStream& stream) override;
@@ -57,7 +57,7 @@ class UIMenuHorizontalRearrange : public UIMenuHorizontal {
   void OnInit() override;
   void OnFocusSet(int reason) override;
   bool SetObjectProperty(const char* name, const char* value) override;
-  void SetObjectProperties(const SProperties& properties) override;
+  using IUIElement::SetObjectProperties;
   void SetObjectProperties(const UIMenuHorizontalRearrange& other);
 
   const UIMenuRowFlow& GetRowFlow() const { return m_Flow; }

@@ -221,18 +221,11 @@ bool IUIElementControl::ProcessNavigationMessage(const EUIMessage::SUIMessage* m
   if (!message || message->type < engine::ui::kMsgNavigateFirst || message->type > engine::ui::kMsgNavigateLast) {
     return false;
   }
-  const int direction = message->type - engine::ui::kMsgNavigateFirst;
-  // Links may run in a circle of unusable controls; each is tried once.
-  std::set<const IUIElementControl*> seen{this};
-  for (IUIElementControl* next = GetNavigationConnection(direction); next && seen.insert(next).second;
-       next = next->GetNavigationConnection(direction)) {
-    if (!TakesNavigation(next)) continue;
-    return next->SetFocus(true, direction + 1);
-  }
-  return false;
+  return FollowNavigation(message->type - engine::ui::kMsgNavigateFirst, true, false);
 }
 
 bool IUIElementControl::FollowNavigation(int direction, bool focus, bool includeSelf) {
+  // Links may run in a circle of unusable controls; each is tried once.
   std::set<const IUIElementControl*> seen;
   IUIElementControl* next = includeSelf ? this : GetNavigationConnection(direction);
   if (!includeSelf) seen.insert(this);

@@ -17,7 +17,7 @@
 #include "platform/engine/ui/ui_element.h"
 #include "race/HUD/HUDManager.h"
 #include "race/HUD/Widgets/HUDKelvoHints.h"
-#include "race/HUD/Widgets/HUDKelvoSpectator.h"
+#include "race/HUD/Widgets/HUDKelvoWatchBanner.h"
 #include "race/HUD/Widgets/HUDKelvoVerticalSteering.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "tests/race/AI/OvalRaceFixture.h"

@@ -1,4 +1,4 @@
-#include "race/HUD/Widgets/HUDKelvoSpectator.h"
+#include "race/HUD/Widgets/HUDKelvoWatchBanner.h"
 
 #include <string>
 
