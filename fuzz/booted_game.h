@@ -15,6 +15,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/process_binding.h"
 #include "platform/engine/core/rtti.h"
+#include "platform/engine/level/level.h"
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
@@ -30,6 +31,12 @@ namespace fuzz_support {
 inline void ShutDown() {
   DestroyGame();
   engine::ObjectManager().Reset();
+}
+
+// A level the fuzzed input may have unloaded (a recording quitting the race
+// from the pause menu): held by id, so a level gone is never touched again.
+inline ILevel* LiveLevel(int levelId) {
+  return levelId ? dynamic_cast<ILevel*>(engine::ObjectManager().FindObjectByID(levelId)) : nullptr;
 }
 
 inline IGame* BootGame(const char* tag, const char* switches = "") {

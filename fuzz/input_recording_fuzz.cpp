@@ -22,25 +22,36 @@ constexpr const char* kRecordingPath = "out/fuzz_recording.inp";
 // the fuzzer fast.
 constexpr int kMostFrames = 24;
 
+// The Oval's id: a recording may quit the race from the pause menu, and the
+// level goes with it.
+int g_ovalId = 0;
+
+// Past the start, so the riders take what the recording steers.
+bool LoadOval(IGame* game) {
+  ILevel* oval = game->LoadModule("Data/Maps/Oval/Oval.exp", nullptr, "", 0);
+  g_ovalId = oval ? oval->GetID() : 0;
+  engine::FrameLoop().RunFrames(300, game);
+  return oval != nullptr;
+}
+
 IGame* BootOval() {
   IGame* game = fuzz_support::BootGame("zx-input-recording-fuzz");
-  if (!game) return nullptr;
-  static ILevel* oval = nullptr;
-  oval = game->LoadModule("Data/Maps/Oval/Oval.exp", nullptr, "", 0);
-  // Past the start, so the riders take what the recording steers; every
-  // engine service the race uses exists before the teardown below is
+  if (!game || !LoadOval(game)) return nullptr;
+  // Every engine service the race uses exists before the teardown below is
   // registered, so at exit the level's objects go while those are there.
-  engine::FrameLoop().RunFrames(300, game);
   std::atexit([] {
-    if (oval) engine::UnloadLevel(oval);
+    if (ILevel* oval = fuzz_support::LiveLevel(g_ovalId)) engine::UnloadLevel(oval);
     fuzz_support::ShutDown();
   });
-  return oval ? game : nullptr;
+  return game;
 }
 
 IGame* Game() {
   static IGame* const game = BootOval();
   if (!game) std::abort();
+  // A race quit by an earlier input is raced again, so each input still
+  // reaches riders.
+  if (!fuzz_support::LiveLevel(g_ovalId) && !LoadOval(game)) std::abort();
   return game;
 }
 

@@ -25,8 +25,9 @@ constexpr int kBootFrames = 300;
 IGame* BootOval() {
   IGame* game = fuzz_support::BootGame("zx-replay-fuzz");
   if (!game) return nullptr;
-  static ILevel* oval = nullptr;
-  oval = game->LoadModule("Data/Maps/Oval/Oval.exp", nullptr, "", 0);
+  static int ovalId = 0;
+  ILevel* oval = game->LoadModule("Data/Maps/Oval/Oval.exp", nullptr, "", 0);
+  ovalId = oval ? oval->GetID() : 0;
   engine::FrameLoop().RunFrames(kBootFrames, game);
   // One recording played back first, so every engine service playback uses
   // exists before the teardown below is registered: at exit the level's
@@ -46,7 +47,7 @@ IGame* BootOval() {
   }
   // The level goes first, while the game it asks about is still there.
   std::atexit([] {
-    if (oval) engine::UnloadLevel(oval);
+    if (ILevel* oval = fuzz_support::LiveLevel(ovalId)) engine::UnloadLevel(oval);
     fuzz_support::ShutDown();
   });
   return game;
