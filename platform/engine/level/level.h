@@ -147,6 +147,8 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   // least x and z); 0 without terrain.
   float GetTerrainSizeX() const;
   float GetTerrainSizeZ() const;
+  // Width, height range and depth of the terrain; 0 without terrain.
+  vec3 GetTerrainSize() const;
   vec3 GetTerrainOrigin() const;
   bool HasTerrain() const;
 

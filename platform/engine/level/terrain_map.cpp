@@ -1,4 +1,5 @@
 // Terrain value maps of a level and the terrain's extent.
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -94,6 +95,14 @@ float ILevel::GetTerrainSizeX() const {
 
 float ILevel::GetTerrainSizeZ() const {
   return HasTerrain() ? const_cast<ILevel*>(this)->GetCollisionWorld().GetTerrain().sizeZ : 0.0f;
+}
+
+vec3 ILevel::GetTerrainSize() const {
+  if (!HasTerrain()) return vec3();
+  const STerrain& terrain = const_cast<ILevel*>(this)->GetCollisionWorld().GetTerrain();
+  const auto [lowest, highest] = std::minmax_element(terrain.heights.begin(), terrain.heights.end());
+  const float height = terrain.heights.empty() ? 0.0f : *highest - *lowest;
+  return vec3(terrain.sizeX, height, terrain.sizeZ);
 }
 
 vec3 ILevel::GetTerrainOrigin() const {

@@ -118,6 +118,11 @@ void IUIElement::DeleteThisRecursive() {
   engine::ObjectManager().DeleteObject(this);
 }
 
+void IUIElement::ReleaseHierarchy() {
+  while (!children_.empty()) children_.back()->DeleteThisRecursive();
+  DetachFromParent();
+}
+
 void IUIElement::MoveTop() {
   // A screen stands among the screens of its layer by when it was shown.
   if (!parent_) {

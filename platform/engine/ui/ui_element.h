@@ -73,6 +73,9 @@ class IUIElement : public IUIElementTimeLine {
   // parent and goes at the frame's end, so the dispatch never walks freed
   // memory.
   void DeleteThisRecursive();
+  // Lets go of the tree around the element: it leaves its parent and its
+  // children are deleted; the element itself stays for its owner to delete.
+  void ReleaseHierarchy();
   // Drawn above its siblings; a screen above the screens of its layer.
   void MoveTop();
   // Drawn below its siblings.

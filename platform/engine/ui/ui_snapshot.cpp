@@ -55,11 +55,20 @@ std::string ShaderConstants(const IUIImage& image) {
   return out;
 }
 
-// Only a view drawn with a material or mask of its own says so.
+std::string Colour(const char* label, const vec4& c) {
+  if (c.x == 1.0f && c.y == 1.0f && c.z == 1.0f && c.w == 1.0f) return std::string();
+  char text[96];
+  std::snprintf(text, sizeof text, " %s=(%.3f,%.3f,%.3f,%.3f)", label, c.x, c.y, c.z, c.w);
+  return text;
+}
+
+// Only a view drawn with a material or mask of its own, or tinted, says so.
 std::string ViewLook(const IUIElementView& view) {
   std::string out;
   if (*view.GetSpriteMaterial()) out += std::string(" material=\"") + view.GetSpriteMaterial() + "\"";
   if (*view.GetMaskTexture()) out += std::string(" mask=\"") + view.GetMaskTexture() + "\"";
+  out += Colour("colour", view.GetColor());
+  if (const auto* text = dynamic_cast<const IUIText*>(&view)) out += Colour("textcolour", text->GetTextColor());
   return out;
 }
 

@@ -27,6 +27,7 @@
 #include "games/RoriRUR/Game/Modules/ModuleMovieLinks.h"
 #include "games/RoriRUR/Game/Modules/ModulePlayerPosition.h"
 #include "games/RoriRUR/Game/Modules/ModuleSoundLinks.h"
+#include "games/RoriRUR/Game/Objectives/ObjectiveLocations.h"
 #include "games/RoriRUR/Game/Weapons/WpnParam.h"
 
 class Camera;
@@ -51,6 +52,7 @@ class BrimelModule : public Level,
                      public IModuleHints,
                      public IModulePlayerPosition,
                      public IObjectivesManagerOwner,
+                     public IObjectivesManagerLevel,
                      public IWpnParamModule,
                      public IPawnLevelModule,
                      public IScriptSoundFilterModule,
@@ -214,7 +216,7 @@ class BrimelModule : public Level,
   static const char* GetStepTableName(int entry, bool horse);
 
   // ---- objectives, tips and hints.
-  virtual IGSObject* GetObjectivesManager() const { return m_ObjectivesManager; }
+  IGSObject* GetObjectivesManager() const override { return m_ObjectivesManager; }
   virtual void CreateObjectivesManager();
   virtual void DeleteObjectivesManager();
   virtual void SetActiveObjective(const std::string& text, bool pressKey);
