@@ -435,7 +435,7 @@ TEST_F(BrimelModuleSingleTest, ThePlayersDeathShowsTheMissionEndScreen) {
   EXPECT_EQ(module->GetLevelState(), BrimelModuleSingle::kStateFadeSceneAfterDeath);
   EXPECT_TRUE(module->IsFading());
   const std::vector<std::string>& log = SingleTestLog();
-  EXPECT_NE(std::find(log.begin(), log.end(), "menu: text 12 &MissionEnd_FailureTitle&\n&MissionEnd_PlayerDeadComment&"),
+  EXPECT_NE(std::find(log.begin(), log.end(), "menu: mission end 12 &MissionEnd_FailureTitle&\n&MissionEnd_PlayerDeadComment&"),
             log.end());
   ASSERT_FALSE(Menu()->reasons.empty());
   EXPECT_EQ(Menu()->reasons.back(), -1);

@@ -15,6 +15,7 @@
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Modules/ModuleSoundLinks.h"
 #include "games/RoriRUR/Game/Modules/ModuleMovieLinks.h"
+#include "ui/Widgets/UIData.h"
 #include "tests/support/StandInClassLookup.h"
 
 namespace kelvo_test {
@@ -172,6 +173,7 @@ class TestMenuLevel : public ILevel, public IModuleMenuHost, public IModuleMenuU
   void ShowMenuScreenData(int screen, IUIData* data) override {
     shown = true;
     calls.push_back("show " + std::to_string(screen) + (data ? " with data" : " without data"));
+    ReleaseUIData(data);
   }
   void ShowMenuText(int screen, const std::string& text) override {
     shown = true;

@@ -15,6 +15,7 @@
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Modules/ModuleMovieLinks.h"
 #include "games/RoriRUR/Game/Modules/ModuleSingleLinks.h"
+#include "ui/Menus/MenuMissionEnd.h"
 #include "platform/engine/level/level.h"
 
 namespace kelvo_test {
@@ -45,8 +46,15 @@ class TestMainMenu : public ILevel, public ILevelLoadMenu, public IModuleMenuHos
     return found != screens.end() ? found->second : -1;
   }
   void ShowMenuScreen(int screen, int) override { SingleTestLog().push_back("menu: show " + std::to_string(screen)); }
-  void ShowMenuScreenData(int screen, IUIData*) override {
-    SingleTestLog().push_back("menu: show " + std::to_string(screen));
+  void ShowMenuScreenData(int screen, IUIData* data) override {
+    if (const auto* end = dynamic_cast<const MenuMissionEndInfo*>(data)) {
+      SingleTestLog().push_back("menu: mission end " + std::to_string(screen) + " " + end->GetTitle() + "\n" +
+                                end->GetComment());
+    } else {
+      SingleTestLog().push_back("menu: show " + std::to_string(screen));
+    }
+    // As the menu does: a holder that deletes itself is the menu's.
+    ReleaseUIData(data);
   }
   void ShowMenuText(int screen, const std::string& text) override {
     SingleTestLog().push_back("menu: text " + std::to_string(screen) + " " + text);

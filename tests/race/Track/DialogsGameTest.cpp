@@ -760,7 +760,7 @@ TEST_F(DialogsGameTest, AMissionToBeContinuedEndsAsASuccessWithTheDefaultComment
   EXPECT_EQ(Dialog::s_PlayingDialog, nullptr) << "no dialog starts once the mission is over";
   const auto endScreenShown = [] {
     for (const std::string& entry : kelvo_test::SingleTestLog()) {
-      if (entry.rfind("menu: text ", 0) == 0 &&
+      if (entry.rfind("menu: mission end ", 0) == 0 &&
           entry.find("&MissionEnd_SuccessTitle&\n&MissionEnd_SuccessComment&") != std::string::npos) {
         return true;
       }

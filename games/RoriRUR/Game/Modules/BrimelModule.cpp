@@ -361,6 +361,13 @@ void BrimelModule::RegisterUiElements() {
   LoadUIScreen(m_FadeScreen);
 }
 
+void BrimelModule::SetMissionEndScreenShown(bool shown) {
+  m_MissionEndScreenShown = shown;
+  if (!shown) return;
+  HideUIScreen(m_MovieBackgroundScreen);
+  HideUIScreen(m_FadeScreen);
+}
+
 void BrimelModule::OnUIScreenPackageTaken() {
   if (IUIScreen* fade = GetUIScreen(m_FadeScreen)) fade->SetVisible(m_Fading || m_FadeOpacity > 0.0f);
 }

@@ -245,6 +245,10 @@ class BrimelModule : public Level,
   virtual void ShowDebugText(const qrv::string& text) { (void)text; }
   virtual void HideHintScreen();
   virtual bool IsHintScreenShown() const;
+  // The mission-end screen stands over the stopped level: the module's movie
+  // background and fade screens would cover it.
+  virtual void SetMissionEndScreenShown(bool shown);
+  bool IsMissionEndScreenShown() const { return m_MissionEndScreenShown; }
   // The HUD that shows tutorial hints, null without one.
   IHudHintDisplay* GetHudHintDisplay() const;
   // Takes the tutorial hint off the HUD, at once when it may go, else after
@@ -688,6 +692,7 @@ class BrimelModule : public Level,
   int m_CurrentMovieId = 0;
   int m_MovieBackgroundScreen = -1;
   int m_FadeScreen = -1;
+  bool m_MissionEndScreenShown = false;
   int m_LevelState = kStateNone;
   bool m_MovieStartPending = false;
   bool m_MovieEnding = false;

@@ -21,6 +21,7 @@
 #include "platform/engine/level/level_module_services.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/engine/ui/ui_element.h"
+#include "ui/Menus/MenuMissionEnd.h"
 
 extern const CRTTIVoidMethod g_BrimelModuleSingleSkipMovieInfoShowMethod;
 extern const CRTTIVoidMethod g_BrimelModuleSingleOnSkipMovieFadeOutEndMethod;
@@ -265,7 +266,10 @@ void BrimelModuleSingle::ShowMissionEnd(const std::string& title, const std::str
   if (!host || host->IsMenuShown()) return;
   StopMovie();
   DisableLightningFlash();
-  host->ShowMenuText(host->GetMenuScreenId(kSingleMissionEndScreen), title + "\n" + text);
+  // The menu keeps the record while the screen shows it.
+  auto* info = new MenuMissionEndInfo(title.c_str(), text.c_str());
+  info->SetAutoDelete(true);
+  host->ShowMenuScreenData(host->GetMenuScreenId(kSingleMissionEndScreen), info);
   m_MenuReason = kReasonMissionEnd;
   if (auto* menu = dynamic_cast<IModuleMenuHost*>(m_MenuModule)) menu->SetMenuReason(kReasonMissionEnd);
   g_GameMenuModules.mainMenuModule->Activate(true);

@@ -167,7 +167,8 @@ class IModuleMenuHost {
   // The id the menu module registered for a screen file; -1 before that.
   virtual int GetMenuScreenId(const char* screenFile) const = 0;
   virtual void ShowMenuScreen(int screen, int param) = 0;
-  // A screen over data its owner keeps (the menu never deletes it).
+  // A screen over data: a holder that answers IsAutoDelete becomes the
+  // menu's, any other stays its owner's.
   virtual void ShowMenuScreenData(int screen, IUIData* data) = 0;
   // A named screen with a text (an objective message: screen -1).
   virtual void ShowMenuText(int screen, const std::string& text) = 0;

@@ -475,7 +475,13 @@ void MainMenuModule::ShowMenuScreen(int screen, int param) {
   ShowMenuScreenOwned(screen, param >= 0 ? new UIDataInt(param) : nullptr, false, -1);
 }
 
-void MainMenuModule::ShowMenuScreenData(int screen, IUIData* data) { ShowMenuScreenWith(screen, data, false, -1); }
+void MainMenuModule::ShowMenuScreenData(int screen, IUIData* data) {
+  if (data && data->IsAutoDelete()) {
+    ShowMenuScreenOwned(screen, data, false, -1);
+  } else {
+    ShowMenuScreenWith(screen, data, false, -1);
+  }
+}
 
 void MainMenuModule::ShowMenuText(int screen, const std::string& text) {
   ShowMenuScreenOwned(screen, new UIDataString(text.c_str()), false, -1);
