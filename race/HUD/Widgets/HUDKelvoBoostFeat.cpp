@@ -152,7 +152,9 @@ void HUDKelvoBoostFeat::ShowBoostFeat(const std::string& name, int points, bool 
     CrashLog("[HUDKelvoBoostFeat::GetBoostFeat] No such boostfeat : %d\n", feat);
     return;
   }
-  const BoostFeatDescription& description = m_Descriptions[feat];
+  const BoostFeatDescription* found = FindDescription(feat);
+  if (!found) return;
+  const BoostFeatDescription& description = *found;
   if (m_Emblem) m_Emblem->SetTexture(description.emblem.c_str());
   const std::wstring upper = hud_hint_texts::Upper(hud_hint_texts::Translate(description.textUp.c_str()));
   const std::wstring lower = hud_hint_texts::Upper(hud_hint_texts::Translate(description.textDown.c_str()));

@@ -174,6 +174,12 @@ TEST_F(RaceModeServicesTest, FeatsOfTheFollowedRacerShowATenthApartWithTheirSoun
   EXPECT_EQ(points->GetShownText(), L"50") << "two tenths after the first";
   Seconds(0.3);
   EXPECT_EQ(CountSounds("feat3_end.wav"), 1);
+  // A layout without the combo panel or the title lines still races, and
+  // hears a combo's verdict.
+  panel->AddComboPoints(20);
+  panel->OnComboLanded();
+  EXPECT_EQ(CountSounds(HUDKelvoBoostFeat::kLandedSound), 1);
+  EXPECT_EQ(panel->GetComboTotal(), 0);
   EXPECT_EQ(CountSounds("feat5_end.wav"), 1);
   EXPECT_EQ(CountSounds("feat22"), 0);
   EXPECT_EQ(mode->GetFeatCount(3), 1);

@@ -148,6 +148,29 @@ TEST_F(HUDBoostFeatGameTest, TwoChainedFeatsOfThePlayerPopUpAndTheQuadLandsTheir
   EXPECT_FALSE(panel->IsVisible());
 }
 
+// The bundled recording rides the Oval through its boost gates: the first
+// gate's feat pops up on the HUD as the quad earns it, with its sound.
+TEST_F(HUDBoostFeatGameTest, TheRecordedRideThroughAGatePopsItsFeatUp) {
+  levelSwitch = "-input=Data/Recordings/OvalLap.rec -play -level";
+  ASSERT_TRUE(Boot());
+  RunToStart(mode);
+  engine::Sound().ClearLog();
+  IUIElement* upper = Part(panel, "T_Boostfeat_Upper");
+  bool popped = false;
+  for (int i = 0; i < 60 * 40 && !popped; ++i) {
+    Frames(1);
+    popped = panel->IsVisible() && Shown(panel, "T_Boostfeat_Upper") == L"PRO";
+  }
+  ASSERT_TRUE(popped) << "the quad rode through a gate";
+  const std::string dump = engine::ui::DumpUI();
+  EXPECT_NE(DumpedLine(dump, "T_Boostfeat_Upper").find("visible=1 text=\"PRO\""), std::string::npos) << dump;
+  EXPECT_NE(DumpedLine(dump, "T_Boostfeat_Exp").find("text=\"10\""), std::string::npos);
+  EXPECT_NE(DumpedLine(dump, "I_Boostfeat_Emblem").find("texture=\"emblem_boostfeat_pro\""), std::string::npos);
+  EXPECT_TRUE(upper->IsActuallyVisible());
+  Seconds(0.3);
+  EXPECT_EQ(CountSounds("DING_end.wav"), 1);
+}
+
 // A feat the player loses in a crash: the respawn tells the pop-up, which
 // plays the combo's failure.
 TEST_F(HUDBoostFeatGameTest, ARespawnOfThePlayerCrashesTheComboItWasBuilding) {
