@@ -352,6 +352,22 @@ TEST_F(HUDBoostFeatGameTest, AWheelieOnTheKeysShowsTheMeterAndItsLoop) {
   EXPECT_EQ(meter->GetLoopSound(), 0);
 }
 
+// The player's crash lets the meter go at once, its loop with it.
+TEST_F(HUDBoostFeatGameTest, ThePlayersCrashFinishesTheMeter) {
+  ASSERT_TRUE(Boot());
+  ASSERT_TRUE(RunToRace());
+  Seconds(3.0);
+  meter->ShowComponent();
+  meter->SetProgress(0.5f);
+  meter->PlayProgressSound(16);
+  ASSERT_NE(meter->GetLoopSound(), 0);
+  player->Wreck(false);
+  ASSERT_TRUE(player->IsDead()) << "the crash went through";
+  EXPECT_FALSE(meter->IsShownMeter());
+  EXPECT_EQ(meter->GetLoopSound(), 0);
+  EXPECT_EQ(meter->GetProgress(), 0.5f) << "an unfinished trick keeps its place";
+}
+
 TEST_F(HUDBoostFeatGameTest, TheSensorIconStaysHalfASecondAfterATrigger) {
   ASSERT_TRUE(Boot());
   ASSERT_TRUE(RunToRace());
