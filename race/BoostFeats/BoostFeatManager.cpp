@@ -8,6 +8,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/services/tools.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/HUD/Widgets/HUDKelvoBoostFeat.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "race/RaceCar/RaceCar.h"
 
@@ -379,6 +380,8 @@ void BoostFeatManager::FlushCombo() {
     if (award.definition.comboType == BoostFeatCombo_AirRepeatable) repeats.push_back(award.definition.feat);
   }
   RememberRepeats(m_AirRepeats, repeats);
+  GameModeKelvo* mode = CurrentRaceMode();
+  if (HUDKelvoBoostFeat* panel = mode ? mode->GetBoostFeatPanel() : nullptr) panel->OnComboLanded();
 }
 
 void BoostFeatManager::DiscardCombo() {

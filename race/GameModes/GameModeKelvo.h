@@ -24,6 +24,7 @@
 #include "race/GameModes/RaceNetPlayer.h"
 
 class BrimelModule;
+class HUDKelvoBoostFeat;
 class CarCameraOffRoad;
 class RaceCar;
 class IRaceExperienceBadges;
@@ -135,7 +136,6 @@ class GameModeKelvo : public GameMode,
     std::string seriesMemory = "RaceSeriesMemory";
     std::string tutorialPanel = "HUDKelvoTutorial";
     std::string parkingSpot = "ParkingSpot";
-    std::string featPanel = "HUDKelvoBoostFeat";
   };
   static RaceClasses& DefaultRaceClasses();
 
@@ -145,6 +145,7 @@ class GameModeKelvo : public GameMode,
     bool combo = false;
     bool showCombo = false;
     IRaceModeRacer* racer = nullptr;
+    bool repeated = false;
   };
   struct TutorialEntry {
     std::string name, icon, title, text;
@@ -331,6 +332,8 @@ class GameModeKelvo : public GameMode,
   void OnFeat(IRaceModeRacer* racer, int feat, int value, bool penalised, bool deferred) override;
   void OnFeatScored(IRaceModeRacer* racer, int feat, float score, int points) override;
   void ProcessFeatQueue();
+  // The HUD's boost-feat pop-up; null without a HUD or one in its layout.
+  HUDKelvoBoostFeat* GetBoostFeatPanel() const;
   void PlayBoostfeatSound();
   // The feat's commentator line follows the feat sounds already queued.
   void QueueCommentatorFeat(int feat);

@@ -8,6 +8,9 @@
 #include "platform/engine/services/tools.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/ModeWidgetFaces.h"
+#include "race/BoostFeats/BoostFeatDefinition.h"
+#include "race/HUD/HUDManager.h"
+#include "race/HUD/Widgets/HUDKelvoBoostFeat.h"
 #include "race/Track/GateSensors.h"
 
 namespace {
@@ -23,28 +26,32 @@ bool IsStuntWithReaction(int feat) { return feat == 4 || feat == 18 || feat == 1
 }  // namespace
 
 void GameModeKelvo::OnFeat(IRaceModeRacer* racer, int feat, int value, bool penalised, bool deferred) {
-  // The panel shows the worth the feat was given, so a penalised one needs
-  // nothing of its own; a held-back feat belongs to the combo it sums up.
-  (void)penalised;
+  // A feat the repeat penalty cut shows as a repeat; a held-back feat
+  // belongs to the combo it sums up.
   if (!racer || racer != GetViewedRacer()) return;
-  m_FeatQueue.push_back(FeatEvent{feat, value, deferred, deferred, racer});
+  m_FeatQueue.push_back(FeatEvent{feat, value, deferred, deferred, racer, penalised});
   // While the queue is paced by its timer, a new feat waits its turn.
   if (!m_FeatQueueScheduled) ProcessFeatQueue();
+}
+
+HUDKelvoBoostFeat* GameModeKelvo::GetBoostFeatPanel() const {
+  HUDManagerKelvo* hud = GetHUDManager();
+  return hud ? hud->GetBoostFeat() : nullptr;
 }
 
 void GameModeKelvo::ProcessFeatQueue() {
   m_FeatQueueScheduled = false;
   if (m_FeatQueue.empty()) return;
-  auto* panel = dynamic_cast<IRaceFeatPanel*>(FindLiveObjectOfClass(m_RaceClasses.featPanel.c_str()));
+  HUDKelvoBoostFeat* panel = GetBoostFeatPanel();
   // Without the panel the feats wait for it.
   if (!panel) return;
   const FeatEvent event = m_FeatQueue.front();
   m_FeatQueue.erase(m_FeatQueue.begin());
   if (event.feat != kSilentFeat) {
-    panel->ShowFeat(event.feat, event.value);
+    panel->ShowBoostFeat(GetBoostFeatName(event.feat), event.value, event.repeated);
     if (const IRaceNetPlayer* record = GetNetRecord(event.racer)) SendFeatShown(OwnerOfRecord(record), event.feat, event.value, 0);
-    if (event.showCombo) panel->AddComboValue(event.value, "&Hud_BoostFeatCombo_Header&");
-    panel->ShowPanel();
+    if (event.showCombo) panel->AddComboPoints(event.value);
+    panel->Show();
     QueueCommentatorFeat(event.feat);
     if ((m_FeatQueue.empty() || !m_FeatQueue.front().combo) && m_FeatManager) m_FeatManager->ComboEnded();
   }

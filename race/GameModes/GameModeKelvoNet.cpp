@@ -27,6 +27,8 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/ModeWidgetFaces.h"
 #include "race/HUD/HUDManager.h"
+#include "race/BoostFeats/BoostFeatDefinition.h"
+#include "race/HUD/Widgets/HUDKelvoBoostFeat.h"
 #include "race/HUD/Widgets/HUDKelvoHints.h"
 #include "race/HUD/Widgets/HUDKelvoWatchBanner.h"
 
@@ -153,9 +155,10 @@ void GameModeKelvo::OnMessage() {
       // and hears; the server passes it on to the machines it did not come from.
       if (IsServerSide()) SendFeatShown(owner, feat, value, net.GetMessageSender());
       IRaceModeRacer* racer = FindRacerOfOwner(owner);
-      auto* panel = dynamic_cast<IRaceFeatPanel*>(FindLiveObjectOfClass(m_RaceClasses.featPanel.c_str()));
+      HUDKelvoBoostFeat* panel = GetBoostFeatPanel();
       if (!racer || !IsViewedRacer(racer) || !panel || feat == kFeatNoDisplay) return;
-      panel->ShowFeat(feat, value);
+      panel->ShowBoostFeat(GetBoostFeatName(feat), value, false);
+      panel->Show();
       QueueCommentatorFeat(feat);
       return;
     }

@@ -7,6 +7,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/level.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/HUD/Widgets/HUDKelvoBoostFeat.h"
 #include "race/Menus/KelvoMenu.h"
 #include "race/Menus/MenuInGameResultBase.h"
 
@@ -57,6 +58,7 @@ void GameModeKelvo::RestartRace() {
   m_Failed = false;
   m_SettingsSavedOnLeave = false;
   if (auto* screen = dynamic_cast<MenuInGameResultBase*>(GetResultScreen())) screen->ResetFirstShow();
+  if (HUDKelvoBoostFeat* panel = GetBoostFeatPanel()) panel->Hide();
   // The race starts over from the level's start copy, as a quick load does,
   // without the result screen over it.
   auto* module = dynamic_cast<BrimelModuleSingle*>(GetLevel());

@@ -243,15 +243,6 @@ class IRaceBoostFeatManager {
   virtual float GetFeatPoints(int feat) const = 0;
 };
 
-// The HUD's feat panel.
-class IRaceFeatPanel {
- public:
-  virtual ~IRaceFeatPanel() = default;
-  virtual void ShowFeat(int feat, int value) = 0;
-  virtual void AddComboValue(int value, const char* headerKey) = 0;
-  virtual void ShowPanel() = 0;
-};
-
 // The race replay: mode 0 idle, 1 recording, 2 playing back.
 class IRaceReplay {
  public:

@@ -10,6 +10,8 @@
 #include "race/HUD/HUDComponent.h"
 #include "race/HUD/HUDScreen.h"
 #include "race/HUD/Widgets/HUDKelvoBoost.h"
+#include "race/HUD/Widgets/HUDKelvoBoostFeat.h"
+#include "race/HUD/Widgets/HUDKelvoBoostFeatProgress.h"
 #include "race/HUD/Widgets/HUDKelvoDragTimer.h"
 #include "race/HUD/Widgets/HUDKelvoPowerPlay.h"
 #include "race/HUD/Widgets/HUDKelvoHints.h"
@@ -272,6 +274,10 @@ CRTTI* HUDManagerKelvo::GetEntryClass(int index) const {
       return &HUDKelvoVerticalSteering::s_RTTI;
     case HUDKelvoSpectator::kHudIndex:
       return &HUDKelvoSpectator::s_RTTI;
+    case HUDKelvoBoostFeat::kHudIndex:
+      return &HUDKelvoBoostFeat::s_RTTI;
+    case HUDKelvoBoostFeatProgress::kHudIndex:
+      return &HUDKelvoBoostFeatProgress::s_RTTI;
     default:
       return HUDManager::GetEntryClass(index);
   }
@@ -307,6 +313,10 @@ HUDKelvoVerticalSteering* HUDManagerKelvo::GetVerticalSteering() const {
   return Entry<HUDKelvoVerticalSteering>(*this);
 }
 HUDKelvoSpectator* HUDManagerKelvo::GetSpectator() const { return Entry<HUDKelvoSpectator>(*this); }
+HUDKelvoBoostFeat* HUDManagerKelvo::GetBoostFeat() const { return Entry<HUDKelvoBoostFeat>(*this); }
+HUDKelvoBoostFeatProgress* HUDManagerKelvo::GetBoostFeatProgress() const {
+  return Entry<HUDKelvoBoostFeatProgress>(*this);
+}
 
 void HUDManagerKelvo::UpdateSpeedometer() {
   if (HUDOffroadSpeedometer* speedometer = GetSpeedometer()) speedometer->UpdateSpeedometer();

@@ -19,6 +19,8 @@ class HUDNetScreen;
 class HUDScreen;
 class HUDTimer;
 class HUDKelvoBoost;
+class HUDKelvoBoostFeat;
+class HUDKelvoBoostFeatProgress;
 class HUDKelvoCompass;
 class HUDKelvoPowerPlay;
 class HUDKelvoPowerPlayBar;
@@ -160,6 +162,8 @@ class HUDManagerKelvo : public HUDManager {
   HUDKelvoHints* GetHints() const;
   HUDKelvoVerticalSteering* GetVerticalSteering() const;
   HUDKelvoSpectator* GetSpectator() const;
+  HUDKelvoBoostFeat* GetBoostFeat() const;
+  HUDKelvoBoostFeatProgress* GetBoostFeatProgress() const;
 
   // The race's per-frame fills of its widgets.
   // The boost gauge, then the power-play meter.

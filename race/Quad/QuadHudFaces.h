@@ -1,16 +1,13 @@
 #pragma once
 // What the quad asks of the race HUD manager beyond its hint box: the
-// competitor panel and whether the boost-feat progress widget shows. The
-// race HUD manager takes this face as a further base; without it the quad
-// switches no panels.
+// competitor panel. The race HUD manager takes this face as a further base;
+// without it the quad switches no panels.
 
 class IRaceHudQuadPanels {
  public:
   virtual ~IRaceHudQuadPanels() = default;
   virtual void ShowCompetitorPanel(bool show) = 0;
   virtual bool IsCompetitorPanelVisible() const = 0;
-  // False while the HUD has no boost-feat progress widget.
-  virtual bool IsBoostFeatProgressVisible() const = 0;
 };
 
 // The race HUD's hint that the rider is shifting their weight hard; without

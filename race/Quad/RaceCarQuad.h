@@ -33,6 +33,7 @@ class IQuadAchievements {
 };
 
 class IBoostFeatManagerCalls;
+class HUDKelvoBoostFeatProgress;
 
 class PushPoint;
 struct SMeshDescription;
@@ -613,6 +614,10 @@ class RaceCarQuad : public RaceCarNet, public IWindForceSource {
   // The player's HUD: the competitor panel follows the racer panel flag,
   // the boost and speed hints follow the gauge and the speed.
   void UpdateHudHints();
+  // The HUD's boost-feat meter follows the trick the player builds.
+  void UpdateFeatMeter();
+  // Null unless this is the player's quad in a race with a HUD that has one.
+  HUDKelvoBoostFeatProgress* GetFeatMeter() const;
   bool m_ShowRacerPanel = false;
   bool m_CameraNear = true;
   bool m_CameraVeryNear = true;

@@ -15,6 +15,7 @@
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/HUD/Widgets/HUDKelvoBoostFeatProgress.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Game/KelvoForceFeedbackManager.h"
@@ -313,6 +314,7 @@ void RaceCarQuad::Die(bool explode) {
       camera->FocusOnObject(this);
     }
   }
+  if (HUDKelvoBoostFeatProgress* meter = GetFeatMeter()) meter->FinishProgress();
   DieInfo("[RaceCarQuad::Die] position = " + quad_crash::Vec(GetWorldPosition()) + "\n", true);
   // Only a few wrecks blow up at once; the pool keeps count.
   if (explode) QueueExplosion();

@@ -21,6 +21,7 @@
 #include "race/Cameras/CarCamera.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/HUD/HUDManager.h"
+#include "race/HUD/Widgets/HUDKelvoBoostFeatProgress.h"
 #include "race/HUD/Widgets/HUDKelvoHints.h"
 #include "race/Quad/QuadHudFaces.h"
 #include "race/Quad/RaceCarQuad.h"
@@ -527,6 +528,7 @@ void RaceCarQuad::OnPostUpdate() {
   if (IsControlled() != m_WasControlled) OnControlChanged();
   if (!IsControlled() && !g_BrimelGameState.debug.NOAIOptimization) return;
   UpdateHudHints();
+  UpdateFeatMeter();
   UpdateTrickCombo(GetTimeDelta());
   if (!IsDead() && IsControlled()) UpdateForceFallFromModelObjects();
   m_BodyTiltApplied = false;
@@ -556,7 +558,8 @@ void RaceCarQuad::UpdateHudHints() {
   hints->SetHintActive(kHudHintBoost, m_Nitro > m_NitroCapacity * 0.666666f && now - m_LastNitroUse > 30.0f &&
                                           hints->GetBoostHintTime() < HUDKelvoHints::kBoostHintShowTime);
   const float speed = std::fabs(GetSpeedKmh());
-  const bool featProgress = panels && panels->IsBoostFeatProgressVisible();
+  const HUDKelvoBoostFeatProgress* meter = hud->GetBoostFeatProgress();
+  const bool featProgress = meter && meter->IsVisible();
   if (speed > 13.5f && !visible && !featProgress) {
     hints->SetHintActive(kHudHintNarrowSlide, true);
   } else if (speed < 4.0f) {

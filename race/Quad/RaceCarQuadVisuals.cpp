@@ -19,6 +19,7 @@
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Game/KelvoForceFeedbackManager.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/HUD/Widgets/HUDKelvoBoostFeatProgress.h"
 #include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "race/Quad/WheelOffRoad.h"
@@ -727,5 +728,8 @@ void RaceCarQuad::GetResourcesUsed(qrv::vector<qrv::string>& resources) const {
   for (const char* name : kSounds) Add(resources, name);
   AddRegionSounds(const_cast<RaceCarQuad&>(*this), resources);
   for (const char* name : kAnnouncements) Add(resources, name);
+  std::vector<std::string> meterSounds;
+  HUDKelvoBoostFeatProgress::AddProgressResources(meterSounds);
+  for (const std::string& name : meterSounds) Add(resources, name);
   RaceCar::GetResourcesUsed(resources);
 }

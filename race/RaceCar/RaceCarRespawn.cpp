@@ -13,6 +13,8 @@
 #include "platform/engine/level/level.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/filesystem/crash_log.h"
+#include "race/HUD/HUDManager.h"
+#include "race/HUD/Widgets/HUDKelvoBoostFeat.h"
 #include "race/AI/TarskPathPoint.h"
 #include "race/AI/TarskVehicleController.h"
 #include "race/GameModes/GameModeKelvo.h"
@@ -274,6 +276,10 @@ void RaceCar::OnPostRespawn() {
   if (IRaceExperienceBadges* badges = mode->GetExperienceBadges()) {
     badges->OnBadgeRespawn(reason);
     if (crashed) badges->OnBadgeCrash();
+  }
+  // The combo the rider was building ended in this respawn.
+  if (HUDManagerKelvo* hud = mode->GetHUDManager()) {
+    if (HUDKelvoBoostFeat* panel = hud->GetBoostFeat()) panel->OnComboCrashed();
   }
 }
 

@@ -165,6 +165,12 @@ void CLevelMedia::GatherUIResourcesUsedByScreen(int screen, std::vector<std::str
   }
 }
 
+void CLevelMedia::AddUIResourceTextureId(const char* texture) {
+  if (!texture || !*texture) return;
+  if (std::find(uiResourceTextures_.begin(), uiResourceTextures_.end(), texture) != uiResourceTextures_.end()) return;
+  uiResourceTextures_.emplace_back(texture);
+}
+
 void CLevelMedia::GatherUIResourcesUsedByPack(int pack, std::vector<std::string>& resources) const {
   for (int screen = 0; screen < UIScreens().GetCount(); ++screen) {
     if (UIScreens().GetPack(screen) == pack) GatherUIResourcesUsedByScreen(screen, resources);

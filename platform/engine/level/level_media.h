@@ -142,6 +142,10 @@ class CLevelMedia {
   void GatherUIResourcesUsedByScreen(int screen, std::vector<std::string>& resources) const;
   // The same for every loaded screen registered with the pack.
   void GatherUIResourcesUsedByPack(int pack, std::vector<std::string>& resources) const;
+  // A texture a widget names for the level's UI to load with its screens
+  // (each once); the widget need not show it yet.
+  void AddUIResourceTextureId(const char* texture);
+  const std::vector<std::string>& GetUIResourceTextures() const { return uiResourceTextures_; }
   void UnloadUIScreens();
   // The loaded screen, null when not loaded; forced, it loads first.
   IUIScreen* GetUIScreen(int screen, bool force = false) const;
@@ -336,6 +340,7 @@ class CLevelMedia {
   bool uiManagerInitialised_ = false;
   int uiOrder_ = 0;
   vec3 uiCursorPos_{0.0f, 0.0f, 0.0f};
+  std::vector<std::string> uiResourceTextures_;
   bool inputsEnabled_ = true;
   int focusedScreenId_ = 0;  // by object id: a screen deleted since reads as none
   bool renderFlag_ = false;

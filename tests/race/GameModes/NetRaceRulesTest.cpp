@@ -15,6 +15,7 @@
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "race/HUD/Widgets/HUDKelvoBoostFeat.h"
 #include "race/GameModes/ModeWidgetFaces.h"
 #include "race/GameModes/Mutators.h"
 #include "tests/race/GameModes/ModeWidgetTestClasses.h"
@@ -393,30 +394,37 @@ TEST_F(NetRaceRulesTest, AWaitingPlayerWhoIsReadyWithoutARacerWatchesAndOneNotRe
 }
 
 TEST_F(NetRaceRulesTest, AFeatOneMachineShowsReachesTheMachinesWatchingThatRacerWithItsSound) {
+  // The server's HUD has the pop-up; the client machines here carry no HUD.
+  WriteDataFile(kFeatLooksPath, kFeatLooks);
+  WriteDataFile(kFeatPanelHudPath, kFeatPanelHudLayout);
+  for (const auto& [name, record] : FeatPanelHudClasses()) names.names[name] = record;
   server = BootQuarry();
   ASSERT_NE(server, nullptr);
+  HUDKelvoBoostFeat* panel = server->GetBoostFeatPanel();
+  ASSERT_NE(panel, nullptr);
+  const auto* points = dynamic_cast<IUIText*>(panel->FindElement("T_Boostfeat_Exp"));
+  ASSERT_NE(points, nullptr);
   Client& a = Join();
-  Client& b = Join();
+  Join();
   GiveRacersEverywhere(server, 0.0f);
   StartRaceEverywhere(server);
-  // Each client has the feat panel; B watches A's racer.
-  for (Client* client : {&a, &b}) client->level->CreateObject(&TestFeatPanel::s_RTTI, true, nullptr);
-  On(b, [&] { ModeOf(b)->SetViewedRacer(RacerOf(b, 1)); });
-  RaceTestLog().clear();
+  // The server watches A's racer.
+  TestRaceNetPlayer* record = Record(session::FindNetPlayerByOwnerID(1));
+  ASSERT_TRUE(record && record->vehicle);
+  server->SetViewedRacer(dynamic_cast<IRaceModeRacer*>(record->vehicle));
   engine::Sound().ClearLog();
   serverLog.clear();
-  On(a, [&] { ModeOf(a)->OnFeat(RacerOf(a, 1), 3, 250, false, false); });
+  // A tells the others of its racer's feat as its pop-up shows it.
+  On(a, [&] { ModeOf(a)->SendFeatShown(1, 3, 250, 0); });
   Seconds(0.5);
   EXPECT_EQ(Count("83 to 2"), 1) << "the server passed A's notice on to B";
   EXPECT_EQ(Count("83 to 1"), 0) << "and not back to A";
-  const auto shown = std::count_if(RaceTestLog().begin(), RaceTestLog().end(), [](const std::string& line) {
-    return line.find("feat shown 3 250") != std::string::npos;
-  });
-  EXPECT_EQ(shown, 2) << "on A, whose feat it was, and on B, which watches it";
+  EXPECT_EQ(points->GetShownText(), L"250") << "the server watches that racer";
+  EXPECT_TRUE(panel->IsVisible());
   const auto& sounds = engine::Sound().GetLog();
   const auto played = std::count_if(sounds.begin(), sounds.end(),
                                     [](const std::string& line) { return line.find("feat3_end.wav") != std::string::npos; });
-  EXPECT_EQ(played, 2);
+  EXPECT_EQ(played, 1) << "where it was shown";
 }
 
 TEST_F(NetRaceRulesTest, AWatchingPlayersSpectateActionFollowsTheRacersStillDrivingAndCyclesThem) {

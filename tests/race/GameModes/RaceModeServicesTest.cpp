@@ -14,6 +14,7 @@
 #include "platform/engine/services/devices.h"
 #include "platform/engine/services/tools.h"
 #include "race/GameModes/Mutators.h"
+#include "race/HUD/Widgets/HUDKelvoBoostFeat.h"
 
 namespace kelvo_test {
 namespace {
@@ -140,30 +141,45 @@ INSTANTIATE_TEST_SUITE_P(Series, EventSeriesTest,
                                            EventSeriesCase{false, 0, true}));
 
 TEST_F(RaceModeServicesTest, FeatsOfTheFollowedRacerShowATenthApartWithTheirSoundsAndStatistics) {
+  WriteDataFile(kFeatLooksPath, kFeatLooks);
+  WriteDataFile(kFeatPanelHudPath, kFeatPanelHudLayout);
+  for (const auto& [name, record] : FeatPanelHudClasses()) names.names[name] = record;
   GameModeKelvoSimpleRace* mode = BootRace();
   ASSERT_NE(mode, nullptr);
   auto* stats = dynamic_cast<TestStatistics*>(g_KelvoManagers.statisticsManager);
   ASSERT_NE(stats, nullptr);
+  HUDKelvoBoostFeat* panel = mode->GetBoostFeatPanel();
+  ASSERT_NE(panel, nullptr) << "the HUD layout builds the pop-up";
+  auto* points = dynamic_cast<IUIText*>(panel->FindElement("T_Boostfeat_Exp"));
+  ASSERT_NE(points, nullptr);
   RunToStart(mode);
   TestRacer* player = Racer(mode->GetLocalRacer());
   TestRacer* other = AI(mode, 0);
   mode->OnFeat(other, 3, 100, false, false);
   EXPECT_EQ(mode->GetFeatQueueSize(), 0u) << "not the followed racer";
   // Without the HUD's feat panel the feats wait.
+  HUDManagerKelvo* hud = mode->GetHUDManager();
+  hud->RegisterComponent(HUDKelvoBoostFeat::kHudIndex, nullptr);
   mode->OnFeat(player, 3, 100, false, false);
   EXPECT_EQ(mode->GetFeatQueueSize(), 1u);
-  Make<TestFeatPanel>(Module());
-  RaceTestLog().clear();
+  hud->RegisterComponent(HUDKelvoBoostFeat::kHudIndex, panel);
+  EXPECT_EQ(points->GetShownText(), L"");
   mode->OnFeat(player, 22, 0, false, false);
+  EXPECT_EQ(points->GetShownText(), L"100") << "the waiting feat first";
+  EXPECT_TRUE(panel->IsVisible());
   mode->OnFeat(player, 5, 50, false, false);
-  Seconds(0.5);
-  std::vector<float> shown;
-  for (const std::string& line : RaceTestLog()) {
-    if (line.find("feat shown") != std::string::npos) shown.push_back(std::stof(line));
-  }
-  ASSERT_EQ(shown.size(), 2u) << "feat 22 takes a slot but shows nothing";
-  EXPECT_NEAR(shown[1] - shown[0], 0.2f, 0.03f);
+  Seconds(0.15);
+  EXPECT_EQ(points->GetShownText(), L"100") << "feat 22 takes the next slot but shows nothing";
+  Seconds(0.1);
+  EXPECT_EQ(points->GetShownText(), L"50") << "two tenths after the first";
+  Seconds(0.3);
   EXPECT_EQ(CountSounds("feat3_end.wav"), 1);
+  // A layout without the combo panel or the title lines still races, and
+  // hears a combo's verdict.
+  panel->AddComboPoints(20);
+  panel->OnComboLanded();
+  EXPECT_EQ(CountSounds(HUDKelvoBoostFeat::kLandedSound), 1);
+  EXPECT_EQ(panel->GetComboTotal(), 0);
   EXPECT_EQ(CountSounds("feat5_end.wav"), 1);
   EXPECT_EQ(CountSounds("feat22"), 0);
   EXPECT_EQ(mode->GetFeatCount(3), 1);

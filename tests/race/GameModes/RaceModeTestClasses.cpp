@@ -56,7 +56,6 @@ CRTTIGameScript<TestPathManager> TestPathManager::s_RTTI("TestPathManager", 0x7E
 CRTTIGameScript<TestAIManager> TestAIManager::s_RTTI("TestAIManager", 0x7E1004, &NoRTTIFields, &GameObject::s_RTTI);
 CRTTIGameScript<TestFeatManager> TestFeatManager::s_RTTI("TestFeatManager", 0x7E1005, &NoRTTIFields,
                                                          &GameObject::s_RTTI);
-CRTTIGameScript<TestFeatPanel> TestFeatPanel::s_RTTI("TestFeatPanel", 0x7E1006, &NoRTTIFields, &GameObject::s_RTTI);
 CRTTIGameScript<TestTutorialPanel> TestTutorialPanel::s_RTTI("TestTutorialPanel", 0x7E1007, &NoRTTIFields,
                                                              &GameObject::s_RTTI);
 CRTTIGameScript<TestTournament> TestTournament::s_RTTI("TestTournament", 0x7E1008, &NoRTTIFields,
@@ -106,10 +105,6 @@ IGSObject* TestPathManager::GetPathPoint(int index) const {
   if (!level || index < 0) return nullptr;
   const auto points = level->GetObjectsOfClass(&TarskPathPoint::s_RTTI);
   return index < static_cast<int>(points.size()) ? points[static_cast<size_t>(index)] : nullptr;
-}
-
-void TestFeatPanel::ShowFeat(int feat, int value) {
-  LogRaceEvent("feat shown " + std::to_string(feat) + " " + std::to_string(value));
 }
 
 }  // namespace kelvo_test

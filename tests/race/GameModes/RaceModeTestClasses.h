@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "race/HUD/HUDManager.h"
+#include "race/HUD/Widgets/HUDKelvoBoostFeat.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "race/Game/KelvoRaceSource.h"
@@ -205,15 +207,26 @@ class TestFeatManager : public GameObject, public IRaceBoostFeatManager {
   int ticks = 0;
 };
 
-class TestFeatPanel : public GameObject, public IRaceFeatPanel {
- public:
-  static CRTTIGameScript<TestFeatPanel> s_RTTI;
-  CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void ShowFeat(int feat, int value) override;
-  void AddComboValue(int value, const char*) override { combo += value; }
-  void ShowPanel() override {}
-  int combo = 0;
-};
+// The race HUD's layout with the boost-feat pop-up alone, and the looks of
+// the feats the race tests show on it.
+inline constexpr const char* kFeatPanelHudPath = "Data/menu/hud/HUD_OFFROAD_Common2.xui";
+inline constexpr const char* kFeatPanelHudLayout =
+    "screen(\"HUDScreen\")\n"
+    "element(\"HUDKelvoBoostFeat\", \"HUDKelvoBoostFeat\") {\n"
+    "  element(\"IUIImage\", \"I_Boostfeat_Emblem\") {\n  }\n"
+    "  element(\"IUIText\", \"T_Boostfeat_Exp\") {\n  }\n"
+    "}\n";
+// The classes that layout needs under the names the level asks for.
+inline std::vector<std::pair<const char*, CRTTI*>> FeatPanelHudClasses() {
+  return {{"HUDManagerKelvo", &HUDManagerKelvo::s_RTTI},
+          {"HUDManager", &HUDManagerKelvo::s_RTTI},
+          {"HUDKelvoBoostFeat", &HUDKelvoBoostFeat::s_RTTI}};
+}
+inline constexpr const char* kFeatLooksPath = "BoostFeatsDescriptions.scr";
+inline constexpr const char* kFeatLooks =
+    "!Feat(s)\n!Emblem(s)\n"
+    "Feat(\"LOOKING_DOWN_ON_THEM\") { Emblem(\"emblem_3\") }\n"
+    "Feat(\"PUNCH_BAG\") { Emblem(\"emblem_5\") }\n";
 
 class TestTutorialPanel : public GameObject, public IRaceTutorialPanel {
  public:

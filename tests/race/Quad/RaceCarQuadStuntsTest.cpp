@@ -77,9 +77,7 @@ class TestQuadHud : public HUDManagerKelvo, public IRaceHudQuadPanels {
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   void ShowCompetitorPanel(bool show) override { panel = show; }
   bool IsCompetitorPanelVisible() const override { return panel; }
-  bool IsBoostFeatProgressVisible() const override { return featWidget; }
   bool panel = false;
-  bool featWidget = false;
 };
 CRTTIGameScript<TestQuadHud> TestQuadHud::s_RTTI("TestQuadHud", 0x2FC9A, &NoRTTIFields, &HUDManagerKelvo::s_RTTI);
 
