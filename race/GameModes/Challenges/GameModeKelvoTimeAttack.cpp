@@ -278,6 +278,8 @@ void GameModeKelvoTimeAttack::UpdateHUD() {
   if (!GhostRacer()) {
     if (HUDKelvoRank* rank = hud->GetRank()) rank->Hide();
     if (ghostPanel) ghostPanel->Hide();
+    // No ghost, no gap to tell.
+    return;
   }
   const int type = GetGameModeType();
   if (!ghostPanel || (type != race_mode::kModeGhostChallenge && type != race_mode::kModeTimeAttack)) return;

@@ -121,6 +121,19 @@ TEST_F(HUDSplitTimesGameTest, TheRaceShowsTheGapsAroundTheViewedRacer) {
   View(mode->GetRacerAtPlace(4));
   EXPECT_EQ(Places(), (std::vector<std::string>{"4.", "5.", "6."}));
   EXPECT_TRUE(IsRed(gaps->GetPlaceText(1)));
+  // Stunt points: the leader's points, then the points behind it; level on
+  // points reads as no gap.
+  mode->*ModeType::kType = race_mode::kModeStuntChallenge;
+  IRaceModeRacer* second = mode->GetRacerAtPlace(1);
+  mode->GetRacerAtPlace(0)->SetScore(250.4f);
+  second->SetScore(250.4f);
+  mode->GetRacerAtPlace(2)->SetScore(100.0f);
+  View(second);
+  ASSERT_EQ(second->GetPlace(), 1);
+  EXPECT_EQ(Places(), (std::vector<std::string>{"1.", "2.", "3."}));
+  EXPECT_EQ(Shown(gaps->GetGapText(0)), " 250");
+  EXPECT_EQ(Shown(gaps->GetGapText(1)), "---");
+  EXPECT_EQ(Shown(gaps->GetGapText(2)), " -150");
   // The time modes never show it.
   mode->*ModeType::kType = race_mode::kModeTimeAttack;
   Frames(1);
