@@ -33,17 +33,19 @@ void HUDKelvoLapSplitTime::OnInit() {
   m_Background = BindElement<IUIImage>("T_LAP_SPLIT_BKG");
   // The flash ends when the time's own timeline does.
   if (m_Split) m_Split->SetAnimationSupervisor(this);
+  m_ShowFrame = GetNFIdByName("Show");
+  m_ShowEndFrame = GetNFIdByName("ShowEnd");
   HUDComponent::OnInit();
 }
 
 void HUDKelvoLapSplitTime::OnNamedFrame(int frame, IUIElementTimeLine* timeline) {
   (void)timeline;
-  if (frame == GetNFIdByName("ShowEnd")) Hide();
+  if (frame == m_ShowEndFrame) Hide();
 }
 
 void HUDKelvoLapSplitTime::ShowSplit(float difference) {
   ShowComponent();
-  const int show = GetNFIdByName("Show");
+  const int show = m_ShowFrame;
   if (m_Split) {
     const std::wstring text = (difference > 0.0f ? L"+" : L"") + LapSplitPrinted("%.1f", difference);
     m_Split->SetTextExplicit(text.c_str());

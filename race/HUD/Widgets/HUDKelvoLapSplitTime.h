@@ -25,6 +25,8 @@ class HUDKelvoLapSplitTime : public HUDComponent {
   IUIText* m_Split = nullptr;
   IUIText* m_Label = nullptr;
   IUIImage* m_Background = nullptr;
+  int m_ShowFrame = -1;
+  int m_ShowEndFrame = -1;
 };
 
 class HUDKelvoCompetitorsGhost : public HUDComponent {

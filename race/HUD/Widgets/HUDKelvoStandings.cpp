@@ -59,12 +59,14 @@ void HUDKelvoStandingsTable::OnInit() {
   m_ReferenceDown = StandingsFind<IUIText>(*this, prefix + "_REFERENCE_DOWN");
   m_ValueReference = StandingsFind<IUIText>(*this, names.valueReference);
   m_RankReference = StandingsFind<IUIText>(*this, prefix + "_RANK_REFERENCE");
+  m_ShowFrame = GetNFIdByName("Show");
+  m_HideFrame = GetNFIdByName("Hide");
   HUDComponent::OnInit();
 }
 
 void HUDKelvoStandingsTable::Hide() {
   HUDComponent::Hide();
-  const int hide = GetNFIdByName("Hide");
+  const int hide = m_HideFrame;
   for (IUIElement* element : {static_cast<IUIElement*>(m_Title), static_cast<IUIElement*>(m_Background),
                               static_cast<IUIElement*>(m_Reference), static_cast<IUIElement*>(m_ValueReference),
                               static_cast<IUIElement*>(m_RankReference), static_cast<IUIElement*>(m_Header),
@@ -101,7 +103,7 @@ void HUDKelvoStandingsTable::Update(float timeDelta) {
     entry.target = static_cast<float>(i);
     const float left = entry.target - entry.display;
     entry.display += std::copysign(std::min(std::fabs(left), step), left);
-    if (mode && mode->IsViewedRacer(entry.racer)) m_Viewed = static_cast<int>(i);
+    if (mode && mode->IsViewedVehicle(entry.racer)) m_Viewed = static_cast<int>(i);
   }
 }
 
@@ -131,8 +133,8 @@ void HUDKelvoStandingsTable::FillRow(const Row& row, const Entry& entry, int ran
 void HUDKelvoStandingsTable::ShowTable() {
   if (m_Count <= 0 || m_Viewed >= m_Count) return;
   HUDComponent::ShowComponent();
-  const int show = GetNFIdByName("Show");
-  const int hide = GetNFIdByName("Hide");
+  const int show = m_ShowFrame;
+  const int hide = m_HideFrame;
   JumpRow(m_ViewedRow, show);
   for (IUIElement* element : {static_cast<IUIElement*>(m_Title), static_cast<IUIElement*>(m_Background),
                               static_cast<IUIElement*>(m_Reference), static_cast<IUIElement*>(m_ValueReference),

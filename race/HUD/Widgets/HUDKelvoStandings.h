@@ -89,6 +89,8 @@ class HUDKelvoStandingsTable : public HUDComponent {
   std::vector<Entry> m_Entries;
   int m_Count = 0;
   int m_Viewed = 0;
+  int m_ShowFrame = -1;
+  int m_HideFrame = -1;
   // Placement of one ShowTable.
   vec3 m_Anchor[4];
   float m_RowStep = 0.0f;
