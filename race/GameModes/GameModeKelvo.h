@@ -427,6 +427,8 @@ class GameModeKelvo : public GameMode,
   // The race car the race camera follows; null when it follows none.
   RaceCar* GetViewedVehicle() const;
   bool IsViewedRacer(const IRaceModeRacer* racer) const;
+  // The racer is the one under the race camera (both exist).
+  bool IsViewedVehicle(const IRaceModeRacer* vehicle) const { return IsViewedRacer(vehicle); }
   void SetViewedRacer(IRaceModeRacer* racer) { SetCameraTarget(racer); }
   // The camera follows the racer from now on.
   void SetCameraTarget(IRaceModeRacer* racer);

@@ -15,7 +15,10 @@
 #include "platform/filesystem/crash_log.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/Mutators.h"
+#include "race/HUD/Widgets/HUDKelvoFreeRace.h"
 #include "race/HUD/Widgets/HUDKelvoHints.h"
+#include "race/HUD/Widgets/HUDKelvoLapSplitTime.h"
+#include "race/HUD/Widgets/HUDKelvoStandings.h"
 #include "race/HUD/Widgets/HUDTimer.h"
 
 CRTTIGameScript<GameModeKelvoFreeRaceMultiplayer> GameModeKelvoFreeRaceMultiplayer::s_RTTI(
@@ -370,6 +373,53 @@ void GameModeKelvoFreeRaceMultiplayer::OnPostUpdate() {
     m_FinalCountdownStarted = true;
     SetRaceState(race_mode::kFinalCountdownInProgress);
     RestartLapCountdown();
+  }
+}
+
+// ---- the free race's HUD ----
+
+void GameModeKelvoFreeRaceMultiplayer::OnRacerAdded(IRaceModeRacer* racer) {
+  GameModeKelvoSimpleRaceMultiplayer::OnRacerAdded(racer);
+  HUDManagerKelvo* hud = GetHUDManager();
+  if (HUDKelvoFRTimes* table = hud ? hud->GetFRTimes() : nullptr) table->AddRacer(racer);
+}
+
+void GameModeKelvoFreeRaceMultiplayer::OnRacerRemoved(IRaceModeRacer* racer) {
+  GameModeKelvoSimpleRaceMultiplayer::OnRacerRemoved(racer);
+  HUDManagerKelvo* hud = GetHUDManager();
+  if (HUDKelvoFRTimes* table = hud ? hud->GetFRTimes() : nullptr) table->RemoveRacer(racer);
+}
+
+void GameModeKelvoFreeRaceMultiplayer::OnRacerSplitTime(IRaceModeRacer* racer, int mark, float best, float time) {
+  (void)mark;
+  // Only the rider at this machine sees its splits, and only against a lap
+  // that reached the point.
+  if (!IsPlayerVehicle(racer) || best <= 0.0f) return;
+  HUDManagerKelvo* hud = GetHUDManager();
+  if (HUDKelvoLapSplitTime* split = hud ? hud->GetLapSplitTime() : nullptr) split->ShowSplit(time - best);
+}
+
+void GameModeKelvoFreeRaceMultiplayer::UpdateHUD() {
+  GameModeKelvoSimpleRaceMultiplayer::UpdateHUD();
+  HUDManagerKelvo* hud = GetHUDManager();
+  if (!hud) return;
+  HUDKelvoFRTimes* table = hud->GetFRTimes();
+  HUDKelvoFreeRace* panel = hud->GetFreeRace();
+  if (!IsRacing()) {
+    if (table) table->Hide();
+    if (panel) panel->Hide();
+    return;
+  }
+  // The best laps stand for the whole race: the field's under the clock,
+  // the viewed rider's own and its place beside them.
+  if (table) {
+    table->Update(GetTimeDelta());
+    table->ShowTable();
+  }
+  if (panel) {
+    if (!panel->IsVisible()) panel->Show();
+    panel->SetBestLap(m_FieldBestLap);
+    panel->UpdateOwnLap(hud->GetRank());
   }
 }
 

@@ -33,6 +33,10 @@ class GameModeKelvoFreeRaceMultiplayer : public GameModeKelvoSimpleRaceMultiplay
   void AnnounceResult() override;
   bool IsFreeRaceSpectating() const override { return m_LapResultsShown; }
   void OnPostUpdate() override;
+  void OnRacerAdded(IRaceModeRacer* racer) override;
+  void OnRacerRemoved(IRaceModeRacer* racer) override;
+  void OnRacerSplitTime(IRaceModeRacer* racer, int mark, float best, float time) override;
+  void UpdateHUD() override;
   void OnMessage() override;
   void OnInputAction(int action, float value) override;
   void OnReplicatePrepare() override;

@@ -18,6 +18,8 @@
 #include "race/HUD/Widgets/HUDKelvoHints.h"
 #include "race/HUD/Widgets/HUDKelvoRank.h"
 #include "race/HUD/Widgets/HUDLapIndicator.h"
+#include "race/HUD/Widgets/HUDKelvoSplitTimes.h"
+#include "race/HUD/Widgets/HUDKelvoStandings.h"
 
 namespace {
 constexpr const char* kTutorialFile = "Tutorial_Info.scr";
@@ -175,6 +177,29 @@ void ShowWidget(HUDComponent* widget, bool shown) {
     widget->Hide();
   }
 }
+
+// The gaps to the racers around the viewed one, in every mode but the two
+// run against the clock alone, and the stunt modes' point standings, which
+// stay up for the whole race.
+void UpdateGapsHud(HUDManagerKelvo& hud, int type, bool raceShown, float timeDelta) {
+  HUDKelvoSplitTimes* gaps = hud.GetSplitTimes();
+  HUDKelvoSCPointsOutput* standings = hud.GetSCPointsOutput();
+  if (!raceShown) {
+    ShowWidget(gaps, false);
+    ShowWidget(standings, false);
+    return;
+  }
+  if (gaps && type != race_mode::kModeTimeChallenge && type != race_mode::kModeTimeAttack) {
+    gaps->ShowComponent();
+    gaps->Update();
+  } else {
+    ShowWidget(gaps, false);
+  }
+  if (standings && type == race_mode::kModeStuntChallenge) {
+    standings->Update(timeDelta);
+    standings->ShowTable();
+  }
+}
 }  // namespace
 
 void GameModeKelvo::UpdatePowerPlayHud(HUDManagerKelvo& hud) {
@@ -234,7 +259,9 @@ void GameModeKelvo::UpdateHUD() {
       ShowWidget(powerPlayBar, true);
     }
   }
-  if (!GetViewedVehicle() || !IsRacing() || m_Paused) {
+  const bool raceShown = GetViewedVehicle() && IsRacing() && !m_Paused;
+  UpdateGapsHud(*hud, m_GameModeType, raceShown, GetTimeDelta());
+  if (!raceShown) {
     ShowWidget(laps, false);
     ShowWidget(speedometer, false);
     ShowWidget(rank, false);

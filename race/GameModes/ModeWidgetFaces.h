@@ -11,7 +11,6 @@ class IRaceModeRacer;
 
 namespace mode_widgets {
 inline constexpr const char* kScoreWidget = "HUDKelvoSCScore";
-inline constexpr const char* kPointsOutputWidget = "HUDKelvoSCPointsOutput";
 inline constexpr const char* kStuntWarningWidget = "HUDKelvoStuntWarningInfo";
 // The spectator's black screen over a respawn of the racer watched.
 inline constexpr const char* kBlackScreenWidget = "HUDKelvoBlackScreen";
@@ -34,14 +33,6 @@ class IRaceScoreWidget {
   virtual void JumpToScore(int points) = 0;
   virtual void ShowScore() = 0;
   virtual void HideScore() = 0;
-};
-
-// The list of racers whose points fly out of their vehicles.
-class IRacePointsOutput {
- public:
-  virtual ~IRacePointsOutput() = default;
-  virtual void AddRacer(IRaceModeRacer* racer) = 0;
-  virtual void RemoveRacer(IRaceModeRacer* racer) = 0;
 };
 
 // A widget refreshed every frame (the stunt warning).

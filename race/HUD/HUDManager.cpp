@@ -9,6 +9,10 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/HUD/HUDComponent.h"
 #include "race/HUD/HUDScreen.h"
+#include "race/HUD/Widgets/HUDKelvoFreeRace.h"
+#include "race/HUD/Widgets/HUDKelvoLapSplitTime.h"
+#include "race/HUD/Widgets/HUDKelvoSplitTimes.h"
+#include "race/HUD/Widgets/HUDKelvoStandings.h"
 #include "race/HUD/Widgets/HUDKelvoBoost.h"
 #include "race/HUD/Widgets/HUDKelvoBoostFeat.h"
 #include "race/HUD/Widgets/HUDKelvoBoostFeatProgress.h"
@@ -244,6 +248,18 @@ void HUDManagerKelvo::LoadHudLayouts(bool withNetLayout) {
 
 CRTTI* HUDManagerKelvo::GetEntryClass(int index) const {
   switch (index) {
+    case HUDKelvoSplitTimes::kHudIndex:
+      return &HUDKelvoSplitTimes::s_RTTI;
+    case HUDKelvoLapSplitTime::kHudIndex:
+      return &HUDKelvoLapSplitTime::s_RTTI;
+    case HUDKelvoCompetitorsGhost::kHudIndex:
+      return &HUDKelvoCompetitorsGhost::s_RTTI;
+    case HUDKelvoFRTimes::kHudIndex:
+      return &HUDKelvoFRTimes::s_RTTI;
+    case HUDKelvoSCPointsOutput::kHudIndex:
+      return &HUDKelvoSCPointsOutput::s_RTTI;
+    case HUDKelvoFreeRace::kHudIndex:
+      return &HUDKelvoFreeRace::s_RTTI;
     case HUDTimer::kHudIndex:
       return &HUDTimer::s_RTTI;
     case HUDKelvoCompass::kHudIndex:
@@ -290,6 +306,15 @@ T* Entry(const HUDManager& manager) {
   return static_cast<T*>(manager.GetTyped(T::kHudIndex));
 }
 }  // namespace
+
+HUDKelvoSplitTimes* HUDManagerKelvo::GetSplitTimes() const { return Entry<HUDKelvoSplitTimes>(*this); }
+HUDKelvoLapSplitTime* HUDManagerKelvo::GetLapSplitTime() const { return Entry<HUDKelvoLapSplitTime>(*this); }
+HUDKelvoCompetitorsGhost* HUDManagerKelvo::GetCompetitorsGhost() const {
+  return Entry<HUDKelvoCompetitorsGhost>(*this);
+}
+HUDKelvoFRTimes* HUDManagerKelvo::GetFRTimes() const { return Entry<HUDKelvoFRTimes>(*this); }
+HUDKelvoSCPointsOutput* HUDManagerKelvo::GetSCPointsOutput() const { return Entry<HUDKelvoSCPointsOutput>(*this); }
+HUDKelvoFreeRace* HUDManagerKelvo::GetFreeRace() const { return Entry<HUDKelvoFreeRace>(*this); }
 
 HUDTimer* HUDManagerKelvo::GetTimer() const { return Entry<HUDTimer>(*this); }
 HUDKelvoCompass* HUDManagerKelvo::GetCompass() const { return Entry<HUDKelvoCompass>(*this); }

@@ -15,6 +15,12 @@
 #include "games/RoriRUR/Game/Object/GameObject.h"
 
 class HUDComponent;
+class HUDKelvoCompetitorsGhost;
+class HUDKelvoFRTimes;
+class HUDKelvoFreeRace;
+class HUDKelvoLapSplitTime;
+class HUDKelvoSCPointsOutput;
+class HUDKelvoSplitTimes;
 class HUDNetScreen;
 class HUDScreen;
 class HUDTimer;
@@ -147,6 +153,13 @@ class HUDManagerKelvo : public HUDManager {
   static void AddHudResourceTextures(std::vector<std::string>& resources);
 
   // The race widgets; each null when the layouts hold none.
+  // Gaps, splits and standings.
+  HUDKelvoSplitTimes* GetSplitTimes() const;
+  HUDKelvoLapSplitTime* GetLapSplitTime() const;
+  HUDKelvoCompetitorsGhost* GetCompetitorsGhost() const;
+  HUDKelvoFRTimes* GetFRTimes() const;
+  HUDKelvoSCPointsOutput* GetSCPointsOutput() const;
+  HUDKelvoFreeRace* GetFreeRace() const;
   HUDTimer* GetTimer() const;
   HUDKelvoCompass* GetCompass() const;
   HUDOffroadSpeedometer* GetSpeedometer() const;

@@ -8,6 +8,8 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/GameModes/ModeWidgetFaces.h"
+#include "race/HUD/HUDManager.h"
+#include "race/HUD/Widgets/HUDKelvoStandings.h"
 #include "race/GameModes/RacerRanking.h"
 #include "race/HUD/Widgets/HUDKelvoDragTimer.h"
 
@@ -145,14 +147,14 @@ void GameModeKelvoStuntChallenge::OnRaceEnd() {
 
 void GameModeKelvoStuntChallenge::OnRacerAdded(IRaceModeRacer* racer) {
   GameModeKelvoSimpleRace::OnRacerAdded(racer);
-  auto* output = dynamic_cast<IRacePointsOutput*>(FindLiveObjectOfClass(mode_widgets::kPointsOutputWidget));
-  if (output) output->AddRacer(racer);
+  HUDManagerKelvo* hud = GetHUDManager();
+  if (HUDKelvoSCPointsOutput* standings = hud ? hud->GetSCPointsOutput() : nullptr) standings->AddRacer(racer);
 }
 
 void GameModeKelvoStuntChallenge::OnRacerRemoved(IRaceModeRacer* racer) {
   GameModeKelvoSimpleRace::OnRacerRemoved(racer);
-  auto* output = dynamic_cast<IRacePointsOutput*>(FindLiveObjectOfClass(mode_widgets::kPointsOutputWidget));
-  if (output) output->RemoveRacer(racer);
+  HUDManagerKelvo* hud = GetHUDManager();
+  if (HUDKelvoSCPointsOutput* standings = hud ? hud->GetSCPointsOutput() : nullptr) standings->RemoveRacer(racer);
 }
 
 void GameModeKelvoStuntChallenge::UpdateHUD() {

@@ -14,6 +14,7 @@
 #include "platform/filesystem/fs_file.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/Challenges/RaceChallengeFaces.h"
+#include "race/HUD/Widgets/HUDKelvoLapSplitTime.h"
 #include "race/HUD/Widgets/HUDKelvoRank.h"
 
 CRTTIGameScript<GameModeKelvoTimeAttack> GameModeKelvoTimeAttack::s_RTTI("GameModeKelvoTimeAttack",
@@ -271,20 +272,22 @@ void GameModeKelvoTimeAttack::ResetForRestart() {
 
 void GameModeKelvoTimeAttack::UpdateHUD() {
   GameModeKelvoSimpleRace::UpdateHUD();
-  if (!GetHUDManager()) return;
-  HUDKelvoRank* rank = GetHUDManager()->GetRank();
-  auto* ghostPanel = dynamic_cast<IRaceHudWidget*>(FindLiveObjectOfClass(race_challenge::kCompetitorsGhostWidget));
+  HUDManagerKelvo* hud = GetHUDManager();
+  if (!hud) return;
+  HUDKelvoCompetitorsGhost* ghostPanel = hud->GetCompetitorsGhost();
   if (!GhostRacer()) {
-    if (rank) rank->Hide();
-    if (ghostPanel) ghostPanel->ShowWidget(false);
+    if (HUDKelvoRank* rank = hud->GetRank()) rank->Hide();
+    if (ghostPanel) ghostPanel->Hide();
+    // No ghost, no gap to tell.
     return;
   }
-  if (!ghostPanel) return;
+  const int type = GetGameModeType();
+  if (!ghostPanel || (type != race_mode::kModeGhostChallenge && type != race_mode::kModeTimeAttack)) return;
   if (IsRacing()) {
-    ghostPanel->ShowWidget(true);
-    ghostPanel->RefreshWidget();
-  } else {
-    ghostPanel->ShowWidget(false);
+    if (!ghostPanel->IsVisible()) ghostPanel->Show();
+    ghostPanel->UpdateGhostGap();
+  } else if (ghostPanel->IsVisible()) {
+    ghostPanel->Hide();
   }
 }
 

@@ -14,7 +14,6 @@ class IRaceModeRacer;
 namespace race_challenge {
 // Class names the challenges look up.
 inline constexpr const char* kGhostClass = "GhostHelper";
-inline constexpr const char* kCompetitorsGhostWidget = "HUDKelvoCompetitorsGhost";
 inline constexpr const char* kTimeChallengeTimer = "HUDKelvoTCTimer";
 inline constexpr const char* kTimeLeftPanel = "HUDKelvoFETimeLeft";
 inline constexpr const char* kCheckpointWidget = "HUDCheckpoint";

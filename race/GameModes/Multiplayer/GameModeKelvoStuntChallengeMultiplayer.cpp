@@ -9,6 +9,8 @@
 #include "platform/engine/net/net_session.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/GameModes/ModeWidgetFaces.h"
+#include "race/HUD/HUDManager.h"
+#include "race/HUD/Widgets/HUDKelvoStandings.h"
 #include "race/GameModes/RacerRanking.h"
 #include "race/HUD/Widgets/HUDKelvoDragTimer.h"
 
@@ -154,14 +156,14 @@ void GameModeKelvoStuntChallengeMultiplayer::OnRaceEnd() {
 
 void GameModeKelvoStuntChallengeMultiplayer::OnRacerAdded(IRaceModeRacer* racer) {
   GameModeKelvoSimpleRaceMultiplayer::OnRacerAdded(racer);
-  auto* output = dynamic_cast<IRacePointsOutput*>(FindLiveObjectOfClass(mode_widgets::kPointsOutputWidget));
-  if (output) output->AddRacer(racer);
+  HUDManagerKelvo* hud = GetHUDManager();
+  if (HUDKelvoSCPointsOutput* standings = hud ? hud->GetSCPointsOutput() : nullptr) standings->AddRacer(racer);
 }
 
 void GameModeKelvoStuntChallengeMultiplayer::OnRacerRemoved(IRaceModeRacer* racer) {
   GameModeKelvoSimpleRaceMultiplayer::OnRacerRemoved(racer);
-  auto* output = dynamic_cast<IRacePointsOutput*>(FindLiveObjectOfClass(mode_widgets::kPointsOutputWidget));
-  if (output) output->RemoveRacer(racer);
+  HUDManagerKelvo* hud = GetHUDManager();
+  if (HUDKelvoSCPointsOutput* standings = hud ? hud->GetSCPointsOutput() : nullptr) standings->RemoveRacer(racer);
 }
 
 void GameModeKelvoStuntChallengeMultiplayer::UpdateHUD() {

@@ -8,8 +8,6 @@ namespace kelvo_test {
 
 CRTTIGameScript<TestScoreWidget> TestScoreWidget::s_RTTI("TestScoreWidget", 0x7E1141, &NoRTTIFields,
                                                          &GameObject::s_RTTI);
-CRTTIGameScript<TestPointsOutput> TestPointsOutput::s_RTTI("TestPointsOutput", 0x7E1142, &NoRTTIFields,
-                                                           &GameObject::s_RTTI);
 CRTTIGameScript<TestToggledWidget> TestToggledWidget::s_RTTI("TestToggledWidget", 0x7E1143, &NoRTTIFields,
                                                              &GameObject::s_RTTI);
 CRTTIGameScript<TestArenaHud> TestArenaHud::s_RTTI("TestArenaHud", 0x7E1144, &NoRTTIFields, &HUDManagerKelvo::s_RTTI);
@@ -30,10 +28,6 @@ std::string NarrowLabel(const std::wstring& text) {
 void TestScoreWidget::SetScore(int value, int place) {
   points = value;
   if (place >= 0) shownPlace = place;
-}
-
-void TestPointsOutput::RemoveRacer(IRaceModeRacer* racer) {
-  racers.erase(std::remove(racers.begin(), racers.end(), racer), racers.end());
 }
 
 void TestDetonatorWidget::ShowLine(int line, const std::wstring& text) {

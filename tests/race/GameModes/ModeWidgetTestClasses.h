@@ -31,15 +31,6 @@ class TestScoreWidget : public GameObject, public IRaceScoreWidget {
   bool visible = false;
 };
 
-class TestPointsOutput : public GameObject, public IRacePointsOutput {
- public:
-  static CRTTIGameScript<TestPointsOutput> s_RTTI;
-  CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void AddRacer(IRaceModeRacer* racer) override { racers.push_back(racer); }
-  void RemoveRacer(IRaceModeRacer* racer) override;
-  std::vector<IRaceModeRacer*> racers;
-};
-
 class TestToggledWidget : public GameObject, public IRaceToggledWidget, public IRaceRefreshedWidget {
  public:
   static CRTTIGameScript<TestToggledWidget> s_RTTI;

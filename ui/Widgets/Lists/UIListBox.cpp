@@ -121,6 +121,9 @@ int UIListBox::InsertItem(UIButton* item, int mode, int position) {
   } else if (mode == 2 && position < GetCount()) {
     index = position;
   }
+  if (m_bItemsKeepTextScale) {
+    if (IUIText* text = item->FindTextPresenter(0)) text->SetScaleToResolution(false);
+  }
   m_Items.insert(m_Items.begin() + index, item);
   OnItemsChanged(index, true);
   if (m_bNotifyItemsOnInsert) item->RefreshContent();

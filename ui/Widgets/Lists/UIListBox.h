@@ -70,6 +70,13 @@ class UIListBox : public UIElementStateControl, public IListBox {
   int InsertItem(UIButton* item, int mode, int position);
   UIButton* RemoveItem(int index, bool deleteItem);
   void SetItemCount(int count);
+  // Rows shown at once, at least one; the list lays itself out again (its
+  // rows resized to the page when asked).
+  void SetVisibleRowCount(int count, bool relayout) { SetCapacity(count, relayout); }
+  // Rows inserted from now on keep their text's size whatever the screen's
+  // resolution (the HUD's lists are drawn at the layout's own scale).
+  void SetItemsKeepTextScale(bool keep) { m_bItemsKeepTextScale = keep; }
+  bool GetItemsKeepTextScale() const { return m_bItemsKeepTextScale; }
   void SelectItemByButton(IUIElement* element);
   void ScrollToItem(int index, bool centred);
   void ShowScrollBar(bool show);
@@ -224,4 +231,5 @@ class UIListBox : public UIElementStateControl, public IListBox {
   int8_t m_PendingCapacity = -1;
   int m_FocusElementId = 0;
   bool m_bTakingFocusBack = false;
+  bool m_bItemsKeepTextScale = false;
 };

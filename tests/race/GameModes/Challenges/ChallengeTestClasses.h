@@ -96,12 +96,6 @@ class TestRankWidget : public TestHudWidget {
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 };
 
-class TestGhostWidget : public TestHudWidget {
- public:
-  static CRTTIGameScript<TestGhostWidget> s_RTTI;
-  CRTTI* GetRTTI() const override { return &s_RTTI; }
-};
-
 class TestTimeGainWidget : public TestHudWidget, public IRaceTimeGainWidget {
  public:
   static CRTTIGameScript<TestTimeGainWidget> s_RTTI;

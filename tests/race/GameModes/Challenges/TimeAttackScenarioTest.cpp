@@ -3,7 +3,12 @@
 // time attack on the track plays.
 #include <gtest/gtest.h>
 
+#include "games/GameEngine/LocalisedText.h"
+#include "race/HUD/HUDManager.h"
+#include "race/HUD/Widgets/HUDKelvoLapSplitTime.h"
 #include "race/HUD/Widgets/HUDKelvoRank.h"
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -18,6 +23,12 @@ namespace kelvo_test {
 namespace {
 
 constexpr float kAttackTick = 1.0f / 60.0f;
+// The ghost-gap panel beside the rank, as the common layout holds it.
+constexpr const char* kGhostGapLayout =
+    "element(\"HUDKelvoCompetitorsGhost\", \"HUDKelvoCompetitorsGhost\") {\n"
+    "  element(\"IUIText\", \"T_GhostTime\") {\n"
+    "  }\n"
+    "}\n";
 constexpr const char* kBestGhost = "out/Replay/UsrBest/anna_track_02.rpl";
 
 class TimeAttackScenarioTest : public RaceModeFixture {
@@ -28,7 +39,6 @@ class TimeAttackScenarioTest : public RaceModeFixture {
     const std::pair<const char*, CRTTI*> served[] = {
         {"GhostHelper", &TestGhost::s_RTTI},           {"HUDManagerKelvo", &TestHudManager::s_RTTI},
         {"HUDManager", &TestHudManager::s_RTTI},
-        {"HUDKelvoCompetitorsGhost", &TestGhostWidget::s_RTTI},
         {"CAchievementsManager", &TestAchievements::s_RTTI}};
     for (const auto& [name, record] : served) names.names[name] = record;
     // The file path of the best ghost, not the in-memory store.
@@ -44,14 +54,13 @@ class TimeAttackScenarioTest : public RaceModeFixture {
     // The game prepares the race, and so loads its ghost, as the level
     // loads: the player's name is in the profile the game started with.
     UseProfileNamed(profile);
-    WriteDataFile(kRankOnlyHudPath, kRankOnlyHudLayout);
+    WriteDataFile(kRankOnlyHudPath, std::string(kRankOnlyHudLayout) + kGhostGapLayout);
     auto* mode = dynamic_cast<GameModeKelvoTimeAttack*>(BootRace(10));
     if (!mode) return nullptr;
     // The real rank, shown, so that the mode's hiding of it tells.
     rank = mode->GetHUDManager() ? mode->GetHUDManager()->GetRank() : nullptr;
     if (rank) rank->ShowComponent();
-    ghostPanel = Make<TestGhostWidget>(Module());
-    dynamic_cast<TestHudManager*>(Module()->GetHUDManager());
+    ghostPanel = mode->GetHUDManager() ? mode->GetHUDManager()->GetCompetitorsGhost() : nullptr;
     return mode;
   }
   // The profile the developer file names, written with the player's name.
@@ -96,7 +105,11 @@ class TimeAttackScenarioTest : public RaceModeFixture {
   }
 
   HUDKelvoRank* rank = nullptr;
-  TestGhostWidget* ghostPanel = nullptr;
+  HUDKelvoCompetitorsGhost* ghostPanel = nullptr;
+  static std::string GhostText(const HUDKelvoCompetitorsGhost* panel) {
+    const std::wstring& text = panel->GetGhostText()->GetShownText();
+    return std::string(text.begin(), text.end());
+  }
 };
 
 TEST_F(TimeAttackScenarioTest, EachGhostKindLoadsItsFile) {
@@ -138,8 +151,8 @@ TEST_F(TimeAttackScenarioTest, AFirstRunBecomesTheBestGhostThatTheNextRaceRidesA
   // No stock ghost on disk: the race had no ghost, and its widgets stayed hidden.
   EXPECT_EQ(mode->GetGhostTime(), 1e8f);
   EXPECT_EQ(mode->GetGhostGap(), 0.0f);
-  EXPECT_FALSE(ghostPanel->visible);
-  EXPECT_GT(ghostPanel->changes, 0);
+  ASSERT_NE(ghostPanel, nullptr);
+  EXPECT_FALSE(ghostPanel->IsVisible());
   ASSERT_NE(rank, nullptr);
   EXPECT_FALSE(rank->IsVisible());
   ASSERT_TRUE(mode->IsRaceFinished()) << "the player's finish ends the race";
@@ -172,12 +185,32 @@ TEST_F(TimeAttackScenarioTest, AFirstRunBecomesTheBestGhostThatTheNextRaceRidesA
   EXPECT_TRUE(mode->IsGhostRacer(ghostRacer));
   EXPECT_FALSE(mode->IsGhostRacer(mode->GetLocalRacer()));
   Frames(60);
-  EXPECT_TRUE(ghostPanel->visible) << "shown while racing against a ghost";
-  EXPECT_GT(ghostPanel->refreshes, 0);
+  ASSERT_NE(ghostPanel, nullptr);
+  EXPECT_TRUE(ghostPanel->IsVisible()) << "shown while racing against a ghost";
   // Player and ghost level: the gap is the share of the lap between them.
   Racer(mode->GetLocalRacer())->controller.distance = 20000.0f;
   Racer(ghostRacer)->controller.distance = 30000.0f;
   EXPECT_NEAR(mode->GetGhostGap(), ghostTime * 0.1f, 1e-3f);
+  // The panel reads the gap in hundredths, with a plus only when behind.
+  const qrv::wstring label = TranslateKey("&HUD_GhostChallenge_Ghost&");
+  const std::string prefix(label.c_str(), label.c_str() + label.size());
+  const auto shownGap = [&]() {
+    const std::string text = GhostText(ghostPanel);
+    EXPECT_EQ(text.substr(0, prefix.size()), prefix);
+    const std::string number = text.substr(prefix.size());
+    EXPECT_EQ(number.size() - number.find('.'), 3u) << number << ": two decimals";
+    return number;
+  };
+  Frames(1);
+  std::string number = shownGap();
+  EXPECT_EQ(number[0], '+');
+  EXPECT_NEAR(std::stof(number), mode->GetGhostGap(), 0.05f);
+  Racer(mode->GetLocalRacer())->controller.distance = 40000.0f;
+  Racer(ghostRacer)->controller.distance = 30000.0f;
+  Frames(1);
+  number = shownGap();
+  EXPECT_EQ(number[0], '-');
+  EXPECT_NEAR(std::stof(number), mode->GetGhostGap(), 0.05f);
   for (int i = 0; i < 60 * 30 && !mode->IsRaceFinished(); ++i) Frames(1);
   ASSERT_TRUE(mode->IsRaceFinished());
   // The player was faster: the ghost-beaten event, and the ghost keeps its own time.
