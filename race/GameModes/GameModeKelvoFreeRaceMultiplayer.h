@@ -33,6 +33,8 @@ class GameModeKelvoFreeRaceMultiplayer : public GameModeKelvoSimpleRaceMultiplay
   void AnnounceResult() override;
   bool IsFreeRaceSpectating() const override { return m_LapResultsShown; }
   void OnPostUpdate() override;
+  // The time left to the limit on the time-left panel while the player rides.
+  void UpdateHUD() override;
   void OnMessage() override;
   void OnInputAction(int action, float value) override;
   void OnReplicatePrepare() override;

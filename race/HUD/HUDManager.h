@@ -25,6 +25,10 @@ class HUDKelvoPowerPlayBar;
 class HUDKelvoDragTimer;
 class HUDKelvoHints;
 class HUDKelvoSpectator;
+class HUDKelvoFETimeLeft;
+class HUDKelvoTCTimer;
+class HUDKelvoSCScore;
+class HUDKelvoGCCurrentScore;
 class HUDKelvoVerticalSteering;
 class HUDKelvoRank;
 class HUDKinectInfo;
@@ -160,6 +164,11 @@ class HUDManagerKelvo : public HUDManager {
   HUDKelvoHints* GetHints() const;
   HUDKelvoVerticalSteering* GetVerticalSteering() const;
   HUDKelvoSpectator* GetSpectator() const;
+  // The challenges' clocks and scores.
+  HUDKelvoFETimeLeft* GetFETimeLeft() const;
+  HUDKelvoTCTimer* GetTCTimer() const;
+  HUDKelvoSCScore* GetSCScore() const;
+  HUDKelvoGCCurrentScore* GetGCCurrentScore() const;
 
   // The race's per-frame fills of its widgets.
   // The boost gauge, then the power-play meter.

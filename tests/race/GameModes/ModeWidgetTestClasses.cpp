@@ -6,8 +6,6 @@
 
 namespace kelvo_test {
 
-CRTTIGameScript<TestScoreWidget> TestScoreWidget::s_RTTI("TestScoreWidget", 0x7E1141, &NoRTTIFields,
-                                                         &GameObject::s_RTTI);
 CRTTIGameScript<TestPointsOutput> TestPointsOutput::s_RTTI("TestPointsOutput", 0x7E1142, &NoRTTIFields,
                                                            &GameObject::s_RTTI);
 CRTTIGameScript<TestToggledWidget> TestToggledWidget::s_RTTI("TestToggledWidget", 0x7E1143, &NoRTTIFields,
@@ -26,11 +24,6 @@ std::string NarrowLabel(const std::wstring& text) {
   return narrow;
 }
 }  // namespace
-
-void TestScoreWidget::SetScore(int value, int place) {
-  points = value;
-  if (place >= 0) shownPlace = place;
-}
 
 void TestPointsOutput::RemoveRacer(IRaceModeRacer* racer) {
   racers.erase(std::remove(racers.begin(), racers.end(), racer), racers.end());
