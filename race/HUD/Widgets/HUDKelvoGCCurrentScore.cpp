@@ -122,7 +122,7 @@ void HUDKelvoGCCurrentScore::CommitScore() {
 void HUDKelvoGCCurrentScore::SetWindowProgress(float fraction) {
   if (m_ProgressMask && m_ProgressBar && m_ProgressGroup) {
     if (fraction >= 0.0f) {
-      m_ProgressMask->SetSize(fraction * m_ProgressBar->GetSizeX(), m_ProgressMask->GetSizeY());
+      m_ProgressMask->SetSizeX(fraction * m_ProgressBar->GetSizeX());
       if (m_Progress < 0.0f) JumpProgressGroup("Appear");
     } else if (m_Progress >= 0.0f) {
       JumpProgressGroup("Disappear");

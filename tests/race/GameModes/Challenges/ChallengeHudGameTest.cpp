@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,26 @@ TEST_F(ChallengeHudGameTest, GatesInARowRaiseTheComboAndItsEndFliesTheScoreUp) {
   EXPECT_EQ(DumpedText(dump, "GC_SCORE"), "0");
   EXPECT_FALSE(combo->GetComboText()->IsVisible());
   EXPECT_EQ(challenge->GetScore(), 5);
+}
+
+// The eliminator counts the seconds to the next elimination on the panel,
+// in plain seconds with two decimals rather than as a race time.
+TEST_F(ChallengeHudGameTest, TheEliminatorShowsTheSecondsToTheNextEliminationInPlainSeconds) {
+  ASSERT_TRUE(Boot("Eliminator"));
+  HUDKelvoFETimeLeft* panel = hud->GetFETimeLeft();
+  ASSERT_NE(panel, nullptr);
+  test_support::OvalAutopilot pilot(BundledDataText("Data/Maps/Oval/Oval.exp"));
+  ASSERT_TRUE(Ride(pilot, 60 * 60, [&] { return mode->IsRacing(); }));
+  EXPECT_FALSE(panel->IsVisible()) << "hidden through the warm-up";
+  ASSERT_TRUE(Ride(pilot, 60 * 90, [&] { return panel->IsVisible(); })) << "no countdown came";
+  Frames(1);
+  const std::string first = DumpedText(ui->Dump(), "FE_TIME_LEFT");
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "%.2f", panel->GetLastValue());
+  EXPECT_EQ(first, expected);
+  EXPECT_EQ(first.find(':'), std::string::npos);
+  Ride(pilot, 60, [] { return false; });
+  EXPECT_LT(std::stof(DumpedText(ui->Dump(), "FE_TIME_LEFT")), std::stof(first));
 }
 
 }  // namespace
