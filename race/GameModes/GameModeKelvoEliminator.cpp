@@ -5,6 +5,7 @@
 
 #include "foundation/ScriptCache.h"
 #include "platform/filesystem/crash_log.h"
+#include "race/GameModes/TimeLeftPanel.h"
 
 CRTTIGameScript<GameModeKelvoEliminator> GameModeKelvoEliminator::s_RTTI("GameModeKelvoEliminator",
                                                                          GameModeKelvoEliminator::kClassId,
@@ -73,7 +74,11 @@ bool GameModeKelvoEliminator::RunWarmUp() {
 void GameModeKelvoEliminator::OnPostUpdate() {
   GameModeKelvoSimpleRace::OnPostUpdate();
   if (!IsRacing()) return;
-  if (RunWarmUp() || m_Intervals.empty()) return;
+  if (RunWarmUp()) {
+    time_left_panel::Hide(GetHUDManager());
+    return;
+  }
+  if (m_Intervals.empty()) return;
   const float now = GetRaceTime();
   if (m_IntervalStart == 0.0f) m_IntervalStart = now;
   const float left = m_Intervals.front() - (now - m_IntervalStart);
@@ -82,10 +87,13 @@ void GameModeKelvoEliminator::OnPostUpdate() {
     if (GameModeKelvo::GetRacerCount() > 1) Eliminate(endangered);
     if (GameModeKelvo::GetRacerCount() <= 1) {
       m_Intervals.clear();
+      time_left_panel::Hide(GetHUDManager());
       return;
     }
   }
   UpdateWarningSound(endangered, left);
+  time_left_panel::Show(GetHUDManager());
+  time_left_panel::SetTime(GetHUDManager(), left, false);
 }
 
 void GameModeKelvoEliminator::UpdateWarningSound(IRaceModeRacer* endangered, float left) {
@@ -177,6 +185,7 @@ void GameModeKelvoEliminator::ResetForRestart() {
     // Shown again here: nothing else brings an eliminated racer's model back.
     racer->SetModelRendered(true);
   }
+  time_left_panel::Hide(GetHUDManager());
   StopWarningSound();
   GameModeKelvoSimpleRace::ResetForRestart();
 }

@@ -20,6 +20,8 @@
 #include "race/HUD/Widgets/HUDKelvoLapSplitTime.h"
 #include "race/HUD/Widgets/HUDKelvoStandings.h"
 #include "race/HUD/Widgets/HUDTimer.h"
+#include "games/GameEngine/EngineServices.h"
+#include "race/GameModes/TimeLeftPanel.h"
 
 CRTTIGameScript<GameModeKelvoFreeRaceMultiplayer> GameModeKelvoFreeRaceMultiplayer::s_RTTI(
     "GameModeKelvoFreeRaceMultiplayer", GameModeKelvoFreeRaceMultiplayer::kClassId,
@@ -200,6 +202,18 @@ void GameModeKelvoFreeRaceMultiplayer::RestartLap() {
   m_WaitingForLapStart = true;
   SetRaceState(race_mode::kFinalCountdownInProgress);
   RestartLapCountdown();
+}
+
+void GameModeKelvoFreeRaceMultiplayer::UpdateTimeLeftPanel(HUDManagerKelvo* hud) {
+  if (g_pGame && g_pGame->IsGameInEditor()) return;
+  // A lap that ended long ago is a finished ride: the panel goes with it.
+  const bool riding = IsRacing() && GetLocalNetRecord() && !(m_LocalRacer && m_LocalRacer->GetFinishTime() > 16.0f);
+  if (!riding) {
+    time_left_panel::Hide(hud);
+    return;
+  }
+  time_left_panel::Show(hud);
+  time_left_panel::SetTime(hud, GetRemainingTime(), true);
 }
 
 void GameModeKelvoFreeRaceMultiplayer::RestartLapCountdown() {
@@ -403,6 +417,7 @@ void GameModeKelvoFreeRaceMultiplayer::UpdateHUD() {
   GameModeKelvoSimpleRaceMultiplayer::UpdateHUD();
   HUDManagerKelvo* hud = GetHUDManager();
   if (!hud) return;
+  UpdateTimeLeftPanel(hud);
   HUDKelvoFRTimes* table = hud->GetFRTimes();
   HUDKelvoFreeRace* panel = hud->GetFreeRace();
   if (!IsRacing()) {

@@ -7,6 +7,8 @@
 
 #include "race/GameModes/GameModeKelvoSimpleRaceMultiplayer.h"
 
+class HUDManagerKelvo;
+
 class GameModeKelvoFreeRaceMultiplayer : public GameModeKelvoSimpleRaceMultiplayer {
  public:
   static constexpr int kClassId = 0x28121;
@@ -74,6 +76,8 @@ class GameModeKelvoFreeRaceMultiplayer : public GameModeKelvoSimpleRaceMultiplay
   void RestartLap();
   // The HUD counts the player in again: a short countdown, without the voice.
   void RestartLapCountdown();
+  // The time left to the limit on the time-left panel while the player rides.
+  void UpdateTimeLeftPanel(HUDManagerKelvo* hud);
 
   float m_FieldBestLap = 1e14f;
   float m_TimeLimit = 480.0f;

@@ -20,6 +20,7 @@
 #include "race/HUD/Widgets/HUDLapIndicator.h"
 #include "race/HUD/Widgets/HUDKelvoSplitTimes.h"
 #include "race/HUD/Widgets/HUDKelvoStandings.h"
+#include "race/GameModes/TimeLeftPanel.h"
 
 namespace {
 constexpr const char* kTutorialFile = "Tutorial_Info.scr";
@@ -265,6 +266,7 @@ void GameModeKelvo::UpdateHUD() {
     ShowWidget(laps, false);
     ShowWidget(speedometer, false);
     ShowWidget(rank, false);
+    time_left_panel::Hide(hud);
     // The replay bar reads the clock; nothing else shows it off the race.
     ShowWidget(clock, m_ReplayMenuShown);
     return;

@@ -8,6 +8,7 @@
 #include "race/Game/KelvoGame.h"
 #include "race/HUD/Widgets/HUDKelvoDragTimer.h"
 #include "race/HUD/Widgets/HUDKelvoHints.h"
+#include "race/GameModes/TimeLeftPanel.h"
 
 CRTTIGameScript<GameModeKelvoSimpleRace> GameModeKelvoSimpleRace::s_RTTI("GameModeKelvoSimpleRace",
                                                                          GameModeKelvoSimpleRace::kClassId,
@@ -143,7 +144,36 @@ void GameModeKelvoSimpleRace::UpdateHurryUpHints() {
   }
 }
 
+bool GameModeKelvoSimpleRace::ShowsCountdownToViewer() const {
+  const IRaceModeRacer* viewed = GetViewedRacer();
+  return GetHUDManager() && viewed && !viewed->HasFinished() && !m_Spectating && IsRacing();
+}
+
+void GameModeKelvoSimpleRace::UpdateCountdownPanel() {
+  // The free race shows its time limit on the panel, the eliminators their
+  // count, and the flag race its own panels.
+  if (m_GameModeType == race_mode::kModeFreeRace || m_GameModeType == race_mode::kModeEliminator ||
+      m_GameModeType == race_mode::kModeEliminatorMultiplayer || m_GameModeType == race_mode::kModeFlag) {
+    return;
+  }
+  HUDManagerKelvo* hud = GetHUDManager();
+  if (!m_ForcedRaceFinishCountdown || IsRaceFinished()) {
+    time_left_panel::Hide(hud);
+    return;
+  }
+  const bool shown = ShowsCountdownToViewer();
+  if (m_TimeLeftPanel) {
+    shown ? time_left_panel::Show(hud) : time_left_panel::Hide(hud);
+  } else if (!IsNetworkGame()) {
+    SetClockRed(hud, shown);
+  }
+  if (m_TimeLeftPanel && m_TimeLeftToForcedRaceFinish > 0.0f && IsRacing()) {
+    time_left_panel::SetTime(hud, m_TimeLeftToForcedRaceFinish, true);
+  }
+}
+
 void GameModeKelvoSimpleRace::UpdateForcedFinishCountdown() {
+  UpdateCountdownPanel();
   if (!m_ForcedRaceFinishCountdown || IsRaceFinished() || !IsRacing()) return;
   if (m_TimeLeftToForcedRaceFinish <= 0.0f) return;
   m_TimeLeftToForcedRaceFinish -= m_RaceStep;

@@ -46,6 +46,10 @@ class GameModeKelvoSimpleRace : public GameModeKelvo {
   // The share of the race's time interval after which the countdown starts.
   virtual float GetCountdownStartFactor() const { return 0.9f; }
   void UpdateForcedFinishCountdown();
+  // The end-of-race countdown on the time-left panel, or the clock's red
+  // look in the modes without the panel.
+  void UpdateCountdownPanel();
+  bool ShowsCountdownToViewer() const;
   // The stunt challenge tells a rider who falls behind to hurry.
   void UpdateHurryUpHints();
 

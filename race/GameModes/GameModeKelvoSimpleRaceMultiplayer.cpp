@@ -320,6 +320,7 @@ void GameModeKelvoSimpleRaceMultiplayer::FinishRacersOutOfTime() {
 }
 
 void GameModeKelvoSimpleRaceMultiplayer::UpdateEndOfRaceCountdown() {
+  UpdateCountdownPanel();
   if (!m_ForcedRaceFinishCountdown || IsRaceFinished() || !IsRacing()) return;
   if (m_TimeLeftToForcedRaceFinish <= 0.0f || m_GameModeType == race_mode::kModeFreeRace) return;
   m_TimeLeftToForcedRaceFinish -= m_RaceStep;

@@ -10,30 +10,13 @@ class IGSObject;
 class IRaceModeRacer;
 
 namespace mode_widgets {
-inline constexpr const char* kScoreWidget = "HUDKelvoSCScore";
 inline constexpr const char* kStuntWarningWidget = "HUDKelvoStuntWarningInfo";
 // The spectator's black screen over a respawn of the racer watched.
 inline constexpr const char* kBlackScreenWidget = "HUDKelvoBlackScreen";
 inline constexpr const char* kDetonatorWidget = "HUDKelvoDetonator";
 inline constexpr const char* kBombIconWidget = "HUDKelvoBombSkip";
 inline constexpr const char* kExperienceManager = "ExperienceManager";
-inline constexpr const char* kTimeLeftWidget = "HUDKelvoFETimeLeft";
 }  // namespace mode_widgets
-
-// The stunt score: a shown value that runs towards its target.
-class IRaceScoreWidget {
- public:
-  virtual ~IRaceScoreWidget() = default;
-  // Whole points and the place counted from 1; a place of -1 keeps the shown one.
-  virtual void SetScore(int points, int place) = 0;
-  // Moves the shown score towards the target (given the race time).
-  virtual void UpdateScore(float raceTime) = 0;
-  virtual void ResetScore() = 0;
-  // The shown score and its target both jump to the points at once.
-  virtual void JumpToScore(int points) = 0;
-  virtual void ShowScore() = 0;
-  virtual void HideScore() = 0;
-};
 
 // A widget refreshed every frame (the stunt warning).
 class IRaceRefreshedWidget {
@@ -49,16 +32,6 @@ class IRaceToggledWidget {
   virtual bool IsShown() const = 0;
   virtual void Show() = 0;
   virtual void Hide() = 0;
-};
-
-// The eliminator's countdown on the time-left panel: the seconds left and
-// whether the racer in danger is somebody else.
-class IRaceDangerTimer {
- public:
-  virtual ~IRaceDangerTimer() = default;
-  virtual void SetDangerTime(float seconds, bool someoneElse) = 0;
-  virtual void ShowTimer() = 0;
-  virtual void HideTimer() = 0;
 };
 
 // The HUD manager's arena pointer grown or shrunk by the developer's keys.

@@ -25,6 +25,11 @@
 #include "race/HUD/Widgets/HUDLapIndicator.h"
 #include "race/HUD/Widgets/HUDPlayerInfo.h"
 #include "race/HUD/Widgets/HUDTimer.h"
+// The challenges' clocks and scores.
+#include "race/HUD/Widgets/HUDKelvoFETimeLeft.h"
+#include "race/HUD/Widgets/HUDKelvoGCCurrentScore.h"
+#include "race/HUD/Widgets/HUDKelvoSCScore.h"
+#include "race/HUD/Widgets/HUDKelvoTCTimer.h"
 
 CRTTIGameScript<HUDManager> HUDManager::s_RTTI("HUDManager", HUDManager::kClassId, &NoRTTIFields,
                                                &GameObject::s_RTTI);
@@ -294,6 +299,14 @@ CRTTI* HUDManagerKelvo::GetEntryClass(int index) const {
       return &HUDKelvoBoostFeat::s_RTTI;
     case HUDKelvoBoostFeatProgress::kHudIndex:
       return &HUDKelvoBoostFeatProgress::s_RTTI;
+    case HUDKelvoFETimeLeft::kHudIndex:
+      return &HUDKelvoFETimeLeft::s_RTTI;
+    case HUDKelvoTCTimer::kHudIndex:
+      return &HUDKelvoTCTimer::s_RTTI;
+    case HUDKelvoSCScore::kHudIndex:
+      return &HUDKelvoSCScore::s_RTTI;
+    case HUDKelvoGCCurrentScore::kHudIndex:
+      return &HUDKelvoGCCurrentScore::s_RTTI;
     default:
       return HUDManager::GetEntryClass(index);
   }
@@ -321,6 +334,10 @@ HUDKelvoCompass* HUDManagerKelvo::GetCompass() const { return Entry<HUDKelvoComp
 HUDOffroadSpeedometer* HUDManagerKelvo::GetSpeedometer() const { return Entry<HUDOffroadSpeedometer>(*this); }
 HUDLapIndicator* HUDManagerKelvo::GetLapIndicator() const { return Entry<HUDLapIndicator>(*this); }
 HUDKelvoRank* HUDManagerKelvo::GetRank() const { return Entry<HUDKelvoRank>(*this); }
+HUDKelvoFETimeLeft* HUDManagerKelvo::GetFETimeLeft() const { return Entry<HUDKelvoFETimeLeft>(*this); }
+HUDKelvoTCTimer* HUDManagerKelvo::GetTCTimer() const { return Entry<HUDKelvoTCTimer>(*this); }
+HUDKelvoSCScore* HUDManagerKelvo::GetSCScore() const { return Entry<HUDKelvoSCScore>(*this); }
+HUDKelvoGCCurrentScore* HUDManagerKelvo::GetGCCurrentScore() const { return Entry<HUDKelvoGCCurrentScore>(*this); }
 HUDKelvoDragTimer* HUDManagerKelvo::GetDragTimer() const { return Entry<HUDKelvoDragTimer>(*this); }
 HUDRespawn* HUDManagerKelvo::GetRespawn() const { return Entry<HUDRespawn>(*this); }
 HUDPlayerInfo* HUDManagerKelvo::GetPlayerInfo() const { return Entry<HUDPlayerInfo>(*this); }

@@ -33,6 +33,10 @@ class HUDKelvoPowerPlayBar;
 class HUDKelvoDragTimer;
 class HUDKelvoHints;
 class HUDKelvoSpectator;
+class HUDKelvoFETimeLeft;
+class HUDKelvoTCTimer;
+class HUDKelvoSCScore;
+class HUDKelvoGCCurrentScore;
 class HUDKelvoVerticalSteering;
 class HUDKelvoRank;
 class HUDKinectInfo;
@@ -177,6 +181,11 @@ class HUDManagerKelvo : public HUDManager {
   HUDKelvoSpectator* GetSpectator() const;
   HUDKelvoBoostFeat* GetBoostFeat() const;
   HUDKelvoBoostFeatProgress* GetBoostFeatProgress() const;
+  // The challenges' clocks and scores.
+  HUDKelvoFETimeLeft* GetFETimeLeft() const;
+  HUDKelvoTCTimer* GetTCTimer() const;
+  HUDKelvoSCScore* GetSCScore() const;
+  HUDKelvoGCCurrentScore* GetGCCurrentScore() const;
 
   // The race's per-frame fills of its widgets.
   // The boost gauge, then the power-play meter.

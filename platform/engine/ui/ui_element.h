@@ -106,6 +106,8 @@ class IUIElement : public IUIElementTimeLine {
   float GetSizeY() const { return size_.y; }
   // The width as the layout author gives it, before the screen's scale.
   void SetLogicSizeX(float width) { size_.x = width; }
+  // The width alone, through SetSize as every resize goes.
+  void SetSizeX(float width) { SetSize(vec3(width, size_.y, size_.z)); }
   // Position of the top-left corner, in pixels from the parent's.
   void SetRelativePos(float x, float y) { pos_ = vec3(x, y, 0.0f); }
   void SetRelativePos(const vec3& pos) { pos_ = pos; }

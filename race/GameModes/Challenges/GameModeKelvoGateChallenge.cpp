@@ -8,8 +8,8 @@
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "platform/engine/level/level.h"
 #include "platform/filesystem/crash_log.h"
-#include "race/GameModes/Challenges/RaceChallengeFaces.h"
 #include "race/Track/GateSensors.h"
+#include "race/HUD/Widgets/HUDKelvoGCCurrentScore.h"
 #include "race/HUD/Widgets/HUDKelvoRank.h"
 
 CRTTIGameScript<GameModeKelvoGateChallenge> GameModeKelvoGateChallenge::s_RTTI(
@@ -54,14 +54,13 @@ void ReadTuning(GateChallengeTuning& tuning) {
   tuning.collectiblesPerComboLevel = std::max(tuning.collectiblesPerComboLevel, 1);
 }
 
-IRaceComboScoreWidget* ScoreWidget() {
-  return dynamic_cast<IRaceComboScoreWidget*>(FindLiveObjectOfClass(race_challenge::kGateScoreWidget));
+HUDKelvoGCCurrentScore* ScoreWidget(const GameModeKelvo& mode) {
+  HUDManagerKelvo* hud = mode.GetHUDManager();
+  return hud ? hud->GetGCCurrentScore() : nullptr;
 }
 
-void ShowScoreWidget(bool show) {
-  if (auto* widget = dynamic_cast<IRaceHudWidget*>(FindLiveObjectOfClass(race_challenge::kGateScoreWidget))) {
-    widget->ShowWidget(show);
-  }
+void HideScoreWidget(const GameModeKelvo& mode) {
+  if (HUDKelvoGCCurrentScore* widget = ScoreWidget(mode)) widget->Hide();
 }
 }  // namespace gate_challenge
 
@@ -115,16 +114,16 @@ void GameModeKelvoGateChallenge::OnGateCollected() {
   // A gate counts with the multiplier it was taken under.
   m_ComboTotal += m_Multiplier;
   ++m_ComboCount;
-  IRaceComboScoreWidget* widget = GetHUDManager() ? gate_challenge::ScoreWidget() : nullptr;
-  if (widget) widget->AddComboPoints(m_Multiplier);
+  HUDKelvoGCCurrentScore* widget = gate_challenge::ScoreWidget(*this);
+  if (widget) widget->CurrentScore() += m_Multiplier;
   m_Multiplier = std::max(std::max(m_Multiplier, 1), m_ComboCount / tuning.collectiblesPerComboLevel + 1);
-  if (widget) widget->SetMultiplier(m_Multiplier);
+  if (widget) widget->SetCombo(m_Multiplier);
 }
 
 void GameModeKelvoGateChallenge::OnCreate() {
   GameModeKelvoSimpleRace::OnCreate();
   GetTuning();
-  gate_challenge::ShowScoreWidget(false);
+  gate_challenge::HideScoreWidget(*this);
 }
 
 void GameModeKelvoGateChallenge::GetResourcesUsed(std::vector<std::string>& resources) const {
@@ -135,13 +134,13 @@ void GameModeKelvoGateChallenge::GetResourcesUsed(std::vector<std::string>& reso
 
 void GameModeKelvoGateChallenge::StartPreparing() {
   GameModeKelvoSimpleRace::StartPreparing();
-  gate_challenge::ShowScoreWidget(false);
+  gate_challenge::HideScoreWidget(*this);
 }
 
 void GameModeKelvoGateChallenge::OnRaceStart() {
   GameModeKelvoSimpleRace::OnRaceStart();
   SetupEventGates(m_TargetGates);
-  if (IRaceComboScoreWidget* widget = gate_challenge::ScoreWidget()) widget->ResetScore();
+  if (HUDKelvoGCCurrentScore* widget = gate_challenge::ScoreWidget(*this)) widget->Reset();
 }
 
 void GameModeKelvoGateChallenge::ResetForRestart() {
@@ -158,15 +157,15 @@ void GameModeKelvoGateChallenge::UpdateHUD() {
   GameModeKelvoSimpleRace::UpdateHUD();
   if (!GetHUDManager()) return;
   if (HUDKelvoRank* rank = GetHUDManager()->GetRank()) rank->Hide();
-  IGSObject* object = FindLiveObjectOfClass(race_challenge::kGateScoreWidget);
-  if (auto* score = dynamic_cast<IRaceComboScoreWidget*>(object)) score->UpdateScore(GetTimeDelta());
-  auto* widget = dynamic_cast<IRaceHudWidget*>(object);
-  if (widget && IsRacing() && !widget->IsWidgetVisible()) widget->ShowWidget(true);
+  HUDKelvoGCCurrentScore* widget = GetHUDManager()->GetGCCurrentScore();
+  if (!widget) return;
+  widget->UpdateBlink(GetTimeDelta());
+  if (IsRacing() && !widget->IsVisible()) widget->Show();
 }
 
 void GameModeKelvoGateChallenge::OnRaceEnd() {
   GameModeKelvoSimpleRace::OnRaceEnd();
-  gate_challenge::ShowScoreWidget(false);
+  gate_challenge::HideScoreWidget(*this);
 }
 
 void GameModeKelvoGateChallenge::SimulateAITimes() {
@@ -186,15 +185,15 @@ void GameModeKelvoGateChallenge::BankCombo() {
 }
 
 void GameModeKelvoGateChallenge::UpdateScoreWidget() {
-  IRaceComboScoreWidget* widget = GetHUDManager() ? gate_challenge::ScoreWidget() : nullptr;
+  HUDKelvoGCCurrentScore* widget = gate_challenge::ScoreWidget(*this);
   if (!widget) return;
   const GateChallengeTuning& tuning = GetTuning();
   const bool flashing = m_ComboTimer > 0.0f && m_ComboTimer < tuning.timeToComboEndWhenHudFlashingStarts;
-  if (flashing && !m_Flashing) widget->SetFlashingStart(static_cast<float>(GetTime()));
-  m_Flashing = flashing;
-  widget->SetFlashing(flashing);
+  if (flashing && !widget->IsBlinking()) widget->SetBlinkStart(static_cast<float>(GetTime()));
+  widget->SetBlinking(flashing);
+  // The bar shows the window's last seconds but one.
   const float barLength = tuning.comboModeTime - 1.0f;
-  widget->SetComboBar(m_ComboTimer > 0.0f && m_ComboTimer <= barLength ? m_ComboTimer / barLength : -1.0f);
+  widget->SetWindowProgress(m_ComboTimer > 0.0f && m_ComboTimer <= barLength ? m_ComboTimer / barLength : -1.0f);
 }
 
 void GameModeKelvoGateChallenge::OnPostUpdate() {
@@ -202,9 +201,7 @@ void GameModeKelvoGateChallenge::OnPostUpdate() {
   const bool running = m_ComboTimer > 0.0f;
   if (running) m_ComboTimer = std::max(m_ComboTimer - GetTimeDelta(), 0.0f);
   if (running && m_ComboTimer == 0.0f) {
-    if (IRaceComboScoreWidget* widget = GetHUDManager() ? gate_challenge::ScoreWidget() : nullptr) {
-      widget->OnComboEnded();
-    }
+    if (HUDKelvoGCCurrentScore* widget = gate_challenge::ScoreWidget(*this)) widget->CommitScore();
     BankCombo();
   }
   UpdateScoreWidget();

@@ -72,5 +72,4 @@ class GameModeKelvoGateChallenge : public GameModeKelvoSimpleRace {
   int m_ComboCount = 0;
   int m_Multiplier = 1;
   float m_CountdownStartFactor = 0.9f;
-  bool m_Flashing = false;
 };

@@ -12,6 +12,7 @@
 #include "race/HUD/Widgets/HUDKelvoStandings.h"
 #include "race/GameModes/RacerRanking.h"
 #include "race/HUD/Widgets/HUDKelvoDragTimer.h"
+#include "race/HUD/Widgets/HUDKelvoSCScore.h"
 
 CRTTIGameScript<GameModeKelvoStuntChallenge> GameModeKelvoStuntChallenge::s_RTTI(
     "GameModeKelvoStuntChallenge", GameModeKelvoStuntChallenge::kClassId, &GameModeKelvoStuntChallenge::RegisterFields,
@@ -34,23 +35,24 @@ GameModeKelvoStuntChallenge::GameModeKelvoStuntChallenge() {
   UseOwnResultScreen(g_KelvoMenuScreenIds._UI_RESULT_STUNT_CHALLENGE, true);
 }
 
-IRaceScoreWidget* GameModeKelvoStuntChallenge::GetScoreWidget() const {
-  return dynamic_cast<IRaceScoreWidget*>(FindLiveObjectOfClass(mode_widgets::kScoreWidget));
+HUDKelvoSCScore* GameModeKelvoStuntChallenge::GetScoreWidget() const {
+  HUDManagerKelvo* hud = GetHUDManager();
+  return hud ? hud->GetSCScore() : nullptr;
 }
 
 void GameModeKelvoStuntChallenge::StartPreparing() {
   GameModeKelvoSimpleRace::StartPreparing();
   m_FirstFinisher = nullptr;
   for (IRaceModeRacer* racer : m_Racers) racer->SetScore(0.0f);
-  if (IRaceScoreWidget* widget = GetScoreWidget()) {
+  if (HUDKelvoSCScore* widget = GetScoreWidget()) {
     widget->ResetScore();
-    widget->HideScore();
+    widget->Hide();
   }
 }
 
 void GameModeKelvoStuntChallenge::StartRace() {
   GameModeKelvo::StartRace();
-  if (IRaceScoreWidget* widget = GetScoreWidget()) widget->ShowScore();
+  if (HUDKelvoSCScore* widget = GetScoreWidget()) widget->ShowScore();
 }
 
 void GameModeKelvoStuntChallenge::ResetForRestart() {
@@ -106,8 +108,8 @@ void GameModeKelvoStuntChallenge::AddRaceTime(float seconds) {
 
 void GameModeKelvoStuntChallenge::ShowViewedScore() {
   IRaceModeRacer* viewed = GetViewedRacer();
-  IRaceScoreWidget* widget = viewed ? GetScoreWidget() : nullptr;
-  if (widget) widget->SetScore(StuntWholePoints(viewed->GetScore()), viewed->GetPlace() + 1);
+  HUDKelvoSCScore* widget = viewed ? GetScoreWidget() : nullptr;
+  if (widget) widget->SetScore(static_cast<int>(viewed->GetScore()), viewed->GetPlace() + 1);
 }
 
 void GameModeKelvoStuntChallenge::OnFeatScored(IRaceModeRacer* racer, int feat, float score, int points) {
@@ -142,7 +144,7 @@ void GameModeKelvoStuntChallenge::AfterLocalFinish() {
 
 void GameModeKelvoStuntChallenge::OnRaceEnd() {
   GameModeKelvoSimpleRace::OnRaceEnd();
-  if (IRaceScoreWidget* widget = GetScoreWidget()) widget->HideScore();
+  if (HUDKelvoSCScore* widget = GetScoreWidget()) widget->Hide();
 }
 
 void GameModeKelvoStuntChallenge::OnRacerAdded(IRaceModeRacer* racer) {
@@ -160,7 +162,7 @@ void GameModeKelvoStuntChallenge::OnRacerRemoved(IRaceModeRacer* racer) {
 void GameModeKelvoStuntChallenge::UpdateHUD() {
   GameModeKelvoSimpleRace::UpdateHUD();
   if (!GetHUDManager() || (g_pGame && g_pGame->IsGameInEditor())) return;
-  if (IRaceScoreWidget* widget = GetScoreWidget()) widget->UpdateScore(GetRaceTime());
+  if (HUDKelvoSCScore* widget = GetScoreWidget()) widget->UpdateScore(GetRaceTime());
   if (HUDKelvoDragTimer* timer = GetHUDManager()->GetDragTimer()) {
     if (IsSpectating() && !timer->IsVisible()) timer->ShowComponent();
     if (!IsSpectating()) timer->Hide();

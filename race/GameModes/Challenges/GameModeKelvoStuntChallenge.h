@@ -5,7 +5,7 @@
 
 #include "race/GameModes/GameModeKelvoSimpleRace.h"
 
-class IRaceScoreWidget;
+class HUDKelvoSCScore;
 
 class GameModeKelvoStuntChallenge : public GameModeKelvoSimpleRace {
  public:
@@ -46,7 +46,7 @@ class GameModeKelvoStuntChallenge : public GameModeKelvoSimpleRace {
   bool ScoresBefore(IRaceModeRacer* a, IRaceModeRacer* b) const;
 
  protected:
-  IRaceScoreWidget* GetScoreWidget() const;
+  HUDKelvoSCScore* GetScoreWidget() const;
   // Every racer but the first finisher loses points while driving on.
   void DrainScores(float seconds);
   void ShowViewedScore();

@@ -16,7 +16,9 @@
 #include "race/GameModes/Challenges/RaceChallengeFaces.h"
 #include "race/GameModes/RaceEndTime.h"
 #include "race/Track/TrackRaceFaces.h"
+#include "race/HUD/Widgets/HUDKelvoFETimeLeft.h"
 #include "race/HUD/Widgets/HUDKelvoRank.h"
+#include "race/HUD/Widgets/HUDKelvoTCTimer.h"
 
 CRTTIGameScript<GameModeKelvoTimeChallenge> GameModeKelvoTimeChallenge::s_RTTI(
     "GameModeKelvoTimeChallenge", GameModeKelvoTimeChallenge::kClassId, &GameModeKelvoTimeChallenge::RegisterFields,
@@ -96,9 +98,7 @@ void GameModeKelvoTimeChallenge::LoadCheckpointTimes() {
 
 void GameModeKelvoTimeChallenge::StartPreparing() {
   GameModeKelvoSimpleRace::StartPreparing();
-  if (auto* timer = time_challenge::Widget<IRaceHudWidget>(race_challenge::kTimeChallengeTimer)) {
-    timer->ShowWidget(false);
-  }
+  if (HUDKelvoTCTimer* timer = GetHUDManager() ? GetHUDManager()->GetTCTimer() : nullptr) timer->Hide();
 }
 
 std::string GameModeKelvoTimeChallenge::StartPointName() {
@@ -125,9 +125,7 @@ void GameModeKelvoTimeChallenge::StartRace() {
   const auto found = m_CheckpointTimes.find(time_challenge::KeyOf(StartPointName(), GetTimeColumn()));
   if (found != m_CheckpointTimes.end() && !found->second.empty()) m_StartTime = found->second.front();
   m_TimeLeftToForcedRaceFinish = m_StartTime;
-  if (auto* timer = time_challenge::Widget<IRaceHudWidget>(race_challenge::kTimeChallengeTimer)) {
-    timer->ShowWidget(true);
-  }
+  if (HUDKelvoTCTimer* timer = GetHUDManager() ? GetHUDManager()->GetTCTimer() : nullptr) timer->ShowTimer();
 }
 
 float GameModeKelvoTimeChallenge::TimeGainAt(IRaceModeRacer* racer, IGSObject* checkpoint) const {
@@ -152,9 +150,7 @@ void GameModeKelvoTimeChallenge::OnRacerPathEvent(IRaceModeRacer* racer, IGSObje
   const float gain = TimeGainAt(racer, checkpoint);
   m_TimeLeftToForcedRaceFinish += gain;
   if (!GetHUDManager()) return;
-  if (auto* timer = time_challenge::Widget<IRaceTimeGainWidget>(race_challenge::kTimeChallengeTimer)) {
-    timer->ShowTimeGain(gain);
-  }
+  if (HUDKelvoTCTimer* timer = GetHUDManager()->GetTCTimer()) timer->ShowTimeAdded(gain);
   if (auto* panel = time_challenge::Widget<IRaceHudWidget>(race_challenge::kCheckpointWidget)) {
     panel->ShowWidget(false);
   }
@@ -229,14 +225,13 @@ void GameModeKelvoTimeChallenge::UpdateHUD() {
   GameModeKelvoSimpleRace::UpdateHUD();
   if (!GetHUDManager() || (g_pGame && g_pGame->IsGameInEditor())) return;
   if (HUDKelvoRank* rank = GetHUDManager()->GetRank()) rank->Hide();
-  IGSObject* panelObject = FindLiveObjectOfClass(race_challenge::kTimeLeftPanel);
-  auto* panel = dynamic_cast<IRaceHudWidget*>(panelObject);
+  HUDKelvoFETimeLeft* panel = GetHUDManager()->GetFETimeLeft();
   if (!panel) return;
   if (GetViewedRacer() && IsRacing() && !IsPaused()) {
-    if (!panel->IsWidgetVisible()) panel->ShowWidget(true);
-    if (auto* value = dynamic_cast<IRaceTimeLeftWidget*>(panelObject)) value->SetTimeLeft(m_TimeLeftToForcedRaceFinish);
-  } else if (panel->IsWidgetVisible()) {
-    panel->ShowWidget(false);
+    if (!panel->IsVisible()) panel->Show();
+    panel->SetChallengeTime(m_TimeLeftToForcedRaceFinish);
+  } else if (panel->IsVisible()) {
+    panel->Hide();
   }
 }
 
@@ -297,11 +292,7 @@ void GameModeKelvoTimeChallenge::AfterLocalFinish() {
     // Out of time: no best time for this run.
     m_Preparation = false;
   }
-  if (GetHUDManager()) {
-    if (auto* timer = time_challenge::Widget<IRaceHudWidget>(race_challenge::kTimeChallengeTimer)) {
-      timer->ShowWidget(false);
-    }
-  }
+  if (HUDKelvoTCTimer* timer = GetHUDManager() ? GetHUDManager()->GetTCTimer() : nullptr) timer->Hide();
   IRaceModeRaceInfo* details = GetSelectedRaceDetails();
   if (details && details->IsTournamentEvent() && m_TimeLeftToForcedRaceFinish < 0.0f) BackUpSeries();
   GameModeKelvoSimpleRace::AfterLocalFinish();

@@ -14,10 +14,7 @@ class IRaceModeRacer;
 namespace race_challenge {
 // Class names the challenges look up.
 inline constexpr const char* kGhostClass = "GhostHelper";
-inline constexpr const char* kTimeChallengeTimer = "HUDKelvoTCTimer";
-inline constexpr const char* kTimeLeftPanel = "HUDKelvoFETimeLeft";
 inline constexpr const char* kCheckpointWidget = "HUDCheckpoint";
-inline constexpr const char* kGateScoreWidget = "HUDKelvoGCCurrentScore";
 // GetGhostState values.
 inline constexpr int kGhostRecording = 0;
 inline constexpr int kGhostPlaying = 1;
@@ -74,37 +71,6 @@ class IRaceHudWidget {
   virtual bool IsWidgetVisible() const = 0;
   // Redraws from the race's current values.
   virtual void RefreshWidget() {}
-};
-
-// The time challenge's timer: shows the seconds a checkpoint added.
-class IRaceTimeGainWidget {
- public:
-  virtual ~IRaceTimeGainWidget() = default;
-  virtual void ShowTimeGain(float seconds) = 0;
-};
-
-// The time-left panel.
-class IRaceTimeLeftWidget {
- public:
-  virtual ~IRaceTimeLeftWidget() = default;
-  virtual void SetTimeLeft(float seconds) = 0;
-};
-
-// The gate challenge's score: the running combo, its multiplier and the bar
-// that shows the combo time left.
-class IRaceComboScoreWidget {
- public:
-  virtual ~IRaceComboScoreWidget() = default;
-  // Combo and multiplier cleared, bar off.
-  virtual void ResetScore() = 0;
-  virtual void AddComboPoints(int points) = 0;
-  virtual void SetMultiplier(int multiplier) = 0;
-  virtual void OnComboEnded() = 0;
-  virtual void SetFlashing(bool flashing) = 0;
-  virtual void SetFlashingStart(float time) = 0;
-  // 0 .. 1, or -1 for no bar.
-  virtual void SetComboBar(float fraction) = 0;
-  virtual void UpdateScore(float frameTime) = 0;
 };
 
 // The achievements' side of the race modes.

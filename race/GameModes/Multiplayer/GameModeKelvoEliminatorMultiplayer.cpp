@@ -13,6 +13,7 @@
 #include "platform/filesystem/crash_log.h"
 #include "race/GameModes/ModeWidgetFaces.h"
 #include "race/GameModes/Multiplayer/NetModeShared.h"
+#include "race/GameModes/TimeLeftPanel.h"
 
 CRTTIGameScript<GameModeKelvoEliminatorMultiplayer> GameModeKelvoEliminatorMultiplayer::s_RTTI(
     "GameModeKelvoEliminatorMultiplayer", GameModeKelvoEliminatorMultiplayer::kClassId,
@@ -44,8 +45,8 @@ void GameModeKelvoEliminatorMultiplayer::OnDestroy() {
   GameModeKelvoSimpleRaceMultiplayer::OnDestroy();
 }
 
-IRaceDangerTimer* GameModeKelvoEliminatorMultiplayer::GetTimer() const {
-  return dynamic_cast<IRaceDangerTimer*>(FindLiveObjectOfClass(mode_widgets::kTimeLeftWidget));
+HUDKelvoFETimeLeft* GameModeKelvoEliminatorMultiplayer::GetTimer() const {
+  return time_left_panel::Of(GetHUDManager());
 }
 
 void GameModeKelvoEliminatorMultiplayer::ReadScript() {
@@ -71,7 +72,7 @@ void GameModeKelvoEliminatorMultiplayer::OnRaceStart() {
 
 void GameModeKelvoEliminatorMultiplayer::OnPostUpdate() {
   GameModeKelvoSimpleRaceMultiplayer::OnPostUpdate();
-  if (IRaceDangerTimer* timer = GetTimer()) m_TimerShown ? timer->ShowTimer() : timer->HideTimer();
+  m_TimerShown ? time_left_panel::Show(GetHUDManager()) : time_left_panel::Hide(GetHUDManager());
   if (!IsServerSide() || !IsRacing()) return;
   if (m_WarmUpTimeLeft > 0.0f) {
     m_WarmUpTimeLeft -= GetTimeDelta();
@@ -90,7 +91,7 @@ void GameModeKelvoEliminatorMultiplayer::RunCountdown() {
     if (GameModeKelvo::GetRacerCount() <= 1) {
       m_Intervals.clear();
       m_TimerShown = false;
-      if (IRaceDangerTimer* timer = GetTimer()) timer->HideTimer();
+      time_left_panel::Hide(GetHUDManager());
       return;
     }
   }
@@ -109,7 +110,7 @@ void GameModeKelvoEliminatorMultiplayer::ShowEndangered(IRaceModeRacer* endanger
   }
   m_TimerShown = true;
   m_ShownTimeLeft = shown;
-  if (IRaceDangerTimer* timer = GetTimer()) timer->SetDangerTime(shown, !IsPlayerVehicle(endangered));
+  if (HUDKelvoFETimeLeft* timer = GetTimer()) timer->SetTimeLeft(shown, false, !IsPlayerVehicle(endangered));
 }
 
 void GameModeKelvoEliminatorMultiplayer::UpdateWarningSound(IRaceModeRacer* endangered, float left) {
@@ -221,8 +222,6 @@ void GameModeKelvoEliminatorMultiplayer::OnEndangeredMessage() {
   m_ShownTimeLeft = seconds;
   INetPlayer* local = session::GetLocalPlayer();
   const bool someoneElse = !local || session::OwnerOf(local) != owner;
-  if (IRaceDangerTimer* timer = GetTimer()) {
-    timer->ShowTimer();
-    timer->SetDangerTime(seconds, someoneElse);
-  }
+  time_left_panel::Show(GetHUDManager());
+  if (HUDKelvoFETimeLeft* timer = GetTimer()) timer->SetTimeLeft(std::max(seconds, 0.0f), false, someoneElse);
 }

@@ -7,7 +7,7 @@
 
 #include "race/GameModes/GameModeKelvoSimpleRaceMultiplayer.h"
 
-class IRaceDangerTimer;
+class HUDKelvoFETimeLeft;
 
 class GameModeKelvoEliminatorMultiplayer : public GameModeKelvoSimpleRaceMultiplayer {
  public:
@@ -53,7 +53,7 @@ class GameModeKelvoEliminatorMultiplayer : public GameModeKelvoSimpleRaceMultipl
   void ShowEndangered(IRaceModeRacer* endangered, float left);
   void UpdateWarningSound(IRaceModeRacer* endangered, float left);
   void StopWarningSound();
-  IRaceDangerTimer* GetTimer() const;
+  HUDKelvoFETimeLeft* GetTimer() const;
   void OnEliminatedMessage();
   void OnEndangeredMessage();
 

@@ -13,6 +13,7 @@
 #include "race/HUD/Widgets/HUDKelvoStandings.h"
 #include "race/GameModes/RacerRanking.h"
 #include "race/HUD/Widgets/HUDKelvoDragTimer.h"
+#include "race/HUD/Widgets/HUDKelvoSCScore.h"
 
 CRTTIGameScript<GameModeKelvoStuntChallengeMultiplayer> GameModeKelvoStuntChallengeMultiplayer::s_RTTI(
     "GameModeKelvoStuntChallengeMultiplayer", GameModeKelvoStuntChallengeMultiplayer::kClassId,
@@ -35,8 +36,9 @@ GameModeKelvoStuntChallengeMultiplayer::GameModeKelvoStuntChallengeMultiplayer()
   UseOwnResultScreen(g_KelvoMenuScreenIds._UI_NET_RESULT_STUNT_CHALLENGE, true);
 }
 
-IRaceScoreWidget* GameModeKelvoStuntChallengeMultiplayer::GetScoreWidget() const {
-  return dynamic_cast<IRaceScoreWidget*>(FindLiveObjectOfClass(mode_widgets::kScoreWidget));
+HUDKelvoSCScore* GameModeKelvoStuntChallengeMultiplayer::GetScoreWidget() const {
+  HUDManagerKelvo* hud = GetHUDManager();
+  return hud ? hud->GetSCScore() : nullptr;
 }
 
 void GameModeKelvoStuntChallengeMultiplayer::StartPreparing() {
@@ -46,13 +48,16 @@ void GameModeKelvoStuntChallengeMultiplayer::StartPreparing() {
     racer->SetScore(0.0f);
     if (IRaceNetPlayer* record = GetNetRecord(racer)) record->SetPoints(0.0f);
   }
-  if (IRaceScoreWidget* widget = GetScoreWidget()) {
+  if (HUDKelvoSCScore* widget = GetScoreWidget()) {
     widget->SetScore(0, stunt_net::kKeepPlace);
-    widget->HideScore();
+    widget->Hide();
   }
 }
 
-void GameModeKelvoStuntChallengeMultiplayer::StartRace() { GameModeKelvo::StartRace(); }
+void GameModeKelvoStuntChallengeMultiplayer::StartRace() {
+  GameModeKelvo::StartRace();
+  if (HUDKelvoSCScore* widget = GetScoreWidget()) widget->ShowScore();
+}
 
 void GameModeKelvoStuntChallengeMultiplayer::ResetForRestart() {
   GameModeKelvo::ResetForRestart();
@@ -101,8 +106,8 @@ void GameModeKelvoStuntChallengeMultiplayer::OnRacerFinished(IRaceModeRacer* rac
 
 void GameModeKelvoStuntChallengeMultiplayer::ShowViewedScore(int place) {
   IRaceModeRacer* viewed = GetViewedRacer();
-  IRaceScoreWidget* widget = viewed ? GetScoreWidget() : nullptr;
-  if (widget) widget->SetScore(stunt_net::WholePoints(viewed->GetScore()), place);
+  HUDKelvoSCScore* widget = viewed ? GetScoreWidget() : nullptr;
+  if (widget) widget->SetScore(static_cast<int>(viewed->GetScore()), place);
 }
 
 void GameModeKelvoStuntChallengeMultiplayer::RelayBoostFeat(IRaceModeRacer* racer, int kind, float value,
@@ -151,7 +156,7 @@ void GameModeKelvoStuntChallengeMultiplayer::AfterLocalFinish() {
 
 void GameModeKelvoStuntChallengeMultiplayer::OnRaceEnd() {
   GameModeKelvoSimpleRaceMultiplayer::OnRaceEnd();
-  if (IRaceScoreWidget* widget = GetScoreWidget()) widget->HideScore();
+  if (HUDKelvoSCScore* widget = GetScoreWidget()) widget->Hide();
 }
 
 void GameModeKelvoStuntChallengeMultiplayer::OnRacerAdded(IRaceModeRacer* racer) {
@@ -169,12 +174,7 @@ void GameModeKelvoStuntChallengeMultiplayer::OnRacerRemoved(IRaceModeRacer* race
 void GameModeKelvoStuntChallengeMultiplayer::UpdateHUD() {
   GameModeKelvoSimpleRaceMultiplayer::UpdateHUD();
   if (!GetHUDManager() || (g_pGame && g_pGame->IsGameInEditor())) return;
-  IRaceScoreWidget* widget = GetScoreWidget();
-  if (widget) {
-    widget->UpdateScore(GetRaceTime());
-    // The score widget answers no visibility; showing a shown score changes nothing.
-    if (IsRacing()) widget->ShowScore();
-  }
+  if (HUDKelvoSCScore* widget = GetScoreWidget()) widget->UpdateScore(GetRaceTime());
   if (HUDKelvoDragTimer* timer = GetHUDManager()->GetDragTimer()) {
     if (IsSpectating() && !timer->IsVisible()) timer->ShowComponent();
     if (!IsSpectating()) timer->Hide();
@@ -221,5 +221,5 @@ void GameModeKelvoStuntChallengeMultiplayer::OnCameraTargetChanged(IGSObject* ca
   auto* racer = dynamic_cast<IRaceModeRacer*>(car);
   CRTTI* quad = FindGameClass(m_RaceClasses.playerRacer.c_str());
   if (!racer || !quad || !car->GetRTTI()->FromClass(quad) || !GetHUDManager()) return;
-  if (IRaceScoreWidget* widget = GetScoreWidget()) widget->JumpToScore(stunt_net::WholePoints(racer->GetScore()));
+  if (HUDKelvoSCScore* widget = GetScoreWidget()) widget->JumpToScore(static_cast<int>(racer->GetScore()));
 }

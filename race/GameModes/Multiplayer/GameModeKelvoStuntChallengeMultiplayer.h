@@ -6,7 +6,7 @@
 
 #include "race/GameModes/GameModeKelvoSimpleRaceMultiplayer.h"
 
-class IRaceScoreWidget;
+class HUDKelvoSCScore;
 
 class GameModeKelvoStuntChallengeMultiplayer : public GameModeKelvoSimpleRaceMultiplayer {
  public:
@@ -47,7 +47,7 @@ class GameModeKelvoStuntChallengeMultiplayer : public GameModeKelvoSimpleRaceMul
   bool ScoresBefore(IRaceModeRacer* a, IRaceModeRacer* b) const;
 
  protected:
-  IRaceScoreWidget* GetScoreWidget() const;
+  HUDKelvoSCScore* GetScoreWidget() const;
   void ShowViewedScore(int place);
   // Server: the racers still driving after the first finish lose points.
   void DrainScore(IRaceModeRacer* racer, float seconds);

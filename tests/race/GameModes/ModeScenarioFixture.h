@@ -19,7 +19,6 @@ class ModeScenarioFixture : public RaceModeFixture {
   void SetUp() override {
     RaceModeFixture::SetUp();
     const std::pair<const char*, CRTTI*> served[] = {
-        {"HUDKelvoSCScore", &TestScoreWidget::s_RTTI},
         {"HUDKelvoDragTimer", &TestToggledWidget::s_RTTI},
         {"HUDKelvoStuntWarningInfo", &TestToggledWidget::s_RTTI},
         {"HUDManagerKelvo", &TestArenaHud::s_RTTI}, {"HUDManager", &TestArenaHud::s_RTTI},
@@ -36,7 +35,6 @@ class ModeScenarioFixture : public RaceModeFixture {
     GameModeKelvoSimpleRace* mode = BootRace(10, extra);
     if (!mode) return nullptr;
     BrimelModule* module = Module();
-    score = Make<TestScoreWidget>(module);
     timer = Make<TestToggledWidget>(module);
     hud = dynamic_cast<TestArenaHud*>(module->GetHUDManager());
     lines = Make<TestDetonatorWidget>(module);
@@ -62,7 +60,6 @@ class ModeScenarioFixture : public RaceModeFixture {
     for (int i = 0; i < 60 * seconds && !mode->IsRaceFinished(); ++i) Frames(1);
   }
 
-  TestScoreWidget* score = nullptr;
   TestToggledWidget* timer = nullptr;
   TestArenaHud* hud = nullptr;
   TestDetonatorWidget* lines = nullptr;

@@ -6,8 +6,6 @@
 
 namespace kelvo_test {
 
-CRTTIGameScript<TestScoreWidget> TestScoreWidget::s_RTTI("TestScoreWidget", 0x7E1141, &NoRTTIFields,
-                                                         &GameObject::s_RTTI);
 CRTTIGameScript<TestToggledWidget> TestToggledWidget::s_RTTI("TestToggledWidget", 0x7E1143, &NoRTTIFields,
                                                              &GameObject::s_RTTI);
 CRTTIGameScript<TestArenaHud> TestArenaHud::s_RTTI("TestArenaHud", 0x7E1144, &NoRTTIFields, &HUDManagerKelvo::s_RTTI);
@@ -24,11 +22,6 @@ std::string NarrowLabel(const std::wstring& text) {
   return narrow;
 }
 }  // namespace
-
-void TestScoreWidget::SetScore(int value, int place) {
-  points = value;
-  if (place >= 0) shownPlace = place;
-}
 
 void TestDetonatorWidget::ShowLine(int line, const std::wstring& text) {
   const auto found = lines.find(line);

@@ -13,24 +13,6 @@
 
 namespace kelvo_test {
 
-class TestScoreWidget : public GameObject, public IRaceScoreWidget {
- public:
-  static CRTTIGameScript<TestScoreWidget> s_RTTI;
-  CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void SetScore(int value, int place) override;
-  void UpdateScore(float) override { ++updates; }
-  void ResetScore() override { ++resets; }
-  void JumpToScore(int value) override { points = jumpedTo = value; }
-  void ShowScore() override { visible = true; }
-  void HideScore() override { visible = false; }
-  int points = -1;
-  int shownPlace = -1;
-  int updates = 0;
-  int resets = 0;
-  int jumpedTo = -1;
-  bool visible = false;
-};
-
 class TestToggledWidget : public GameObject, public IRaceToggledWidget, public IRaceRefreshedWidget {
  public:
   static CRTTIGameScript<TestToggledWidget> s_RTTI;

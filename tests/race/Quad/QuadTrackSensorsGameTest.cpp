@@ -30,7 +30,6 @@ class QuadGateChallengeGameTest : public QuadHarness {
     names.names["HUDManagerKelvo"] = &TestHudManager::s_RTTI;
     names.names["HUDManager"] = &TestHudManager::s_RTTI;
     names.names["HUDKelvoRank"] = &TestRankWidget::s_RTTI;
-    names.names["HUDKelvoGCCurrentScore"] = &TestComboWidget::s_RTTI;
   }
   void TearDown() override {
     QuadHarness::TearDown();

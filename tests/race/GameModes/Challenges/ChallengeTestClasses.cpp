@@ -18,12 +18,6 @@ CRTTIGameScript<TestHudManager> TestHudManager::s_RTTI("TestHudManager", 0x7E1A0
                                                        &HUDManagerKelvo::s_RTTI);
 CRTTIGameScript<TestRankWidget> TestRankWidget::s_RTTI("TestRankWidget", 0x7E1A03, &NoRTTIFields,
                                                        &GameObject::s_RTTI);
-CRTTIGameScript<TestTimeGainWidget> TestTimeGainWidget::s_RTTI("TestTimeGainWidget", 0x7E1A05, &NoRTTIFields,
-                                                               &GameObject::s_RTTI);
-CRTTIGameScript<TestTimeLeftWidget> TestTimeLeftWidget::s_RTTI("TestTimeLeftWidget", 0x7E1A06, &NoRTTIFields,
-                                                               &GameObject::s_RTTI);
-CRTTIGameScript<TestComboWidget> TestComboWidget::s_RTTI("TestComboWidget", 0x7E1A07, &NoRTTIFields,
-                                                         &GameObject::s_RTTI);
 CRTTIGameScript<TestAchievements> TestAchievements::s_RTTI("TestAchievements", 0x7E1A08, &NoRTTIFields,
                                                            &GameObject::s_RTTI);
 

@@ -71,6 +71,41 @@ inline constexpr const char* kRankOnlyHudLayout =
     "  }\n"
     "}\n";
 
+// The place widget and the challenges' clocks and scores, each with the
+// elements and frames it binds.
+inline constexpr const char* kChallengeHudLayout =
+    "screen(\"HUDScreen\")\n"
+    "element(\"HUDKelvoRank\", \"HUDKelvoRank\") {\n"
+    "  element(\"IUIText\", \"txt_Pos\") {\n  }\n"
+    "}\n"
+    "element(\"HUDKelvoFETimeLeft\", \"HUDKelvoFETimeLeft\") {\n"
+    "  element(\"IUIText\", \"FE_TIME_LEFT_LABEL0\") {\n  }\n"
+    "  element(\"IUIGroup\", \"FE_FADE\") {\n"
+    "    element(\"IUIGroup\", \"FE_PLACE\") {\n"
+    "      element(\"IUIText\", \"FE_TIME_LEFT\") {\n      }\n"
+    "    }\n"
+    "  }\n"
+    "}\n"
+    "element(\"HUDKelvoTCTimer\", \"HUDKelvoTCTimer\") {\n"
+    "  element(\"IUIText\", \"TC_TIME_LEFT_TIMER\") {\n  }\n"
+    "  element(\"IUIText\", \"TC_TIME_ADDED\") {\n  }\n"
+    "}\n"
+    "element(\"HUDKelvoSCScore\", \"HUDKelvoSCScore\") {\n"
+    "  element(\"IUIText\", \"SC_SCORE\") {\n  }\n"
+    "  element(\"IUIText\", \"SC_SCORE_PLACE\") {\n  }\n"
+    "}\n"
+    "element(\"HUDKelvoGCCurrentScore\", \"HUDKelvoGCCurrentScore\") {\n"
+    "  element(\"IUIText\", \"GC_SCORE\") {\n  }\n"
+    "  element(\"IUIText\", \"GC_SCORE_COMBO\") {\n  }\n"
+    "  element(\"IUIText\", \"GC_SCORE_UPDATE\") {\n"
+    "    frame(\"Update\", 0.0)\n    stopframe(\"Stop\", 30.0)\n"
+    "  }\n"
+    "  element(\"IUIGroup\", \"ID_PROGRESS_GROUP\") {\n"
+    "    element(\"IUIImage\", \"ID_PROGRESS\") {\n      size(200.0, 10.0)\n    }\n"
+    "    element(\"IUIImage\", \"ID_PROGRESS_MASK\") {\n      size(200.0, 10.0)\n    }\n"
+    "  }\n"
+    "}\n";
+
 class TestHudManager : public HUDManagerKelvo {
  public:
   static CRTTIGameScript<TestHudManager> s_RTTI;
@@ -94,46 +129,6 @@ class TestRankWidget : public TestHudWidget {
  public:
   static CRTTIGameScript<TestRankWidget> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
-};
-
-class TestTimeGainWidget : public TestHudWidget, public IRaceTimeGainWidget {
- public:
-  static CRTTIGameScript<TestTimeGainWidget> s_RTTI;
-  CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void ShowTimeGain(float seconds) override { gains.push_back(seconds); }
-  std::vector<float> gains;
-};
-
-class TestTimeLeftWidget : public TestHudWidget, public IRaceTimeLeftWidget {
- public:
-  static CRTTIGameScript<TestTimeLeftWidget> s_RTTI;
-  CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void SetTimeLeft(float seconds) override { shown = seconds; }
-  float shown = -1.0f;
-};
-
-class TestComboWidget : public TestHudWidget, public IRaceComboScoreWidget {
- public:
-  static CRTTIGameScript<TestComboWidget> s_RTTI;
-  CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void ResetScore() override {
-    points = 0;
-    multiplier = 1;
-    bar = -1.0f;
-  }
-  void AddComboPoints(int value) override { points += value; }
-  void SetMultiplier(int value) override { multiplier = value; }
-  void OnComboEnded() override {
-    ++combosEnded;
-    points = 0;
-  }
-  void SetFlashing(bool on) override { flashing = on; }
-  void SetFlashingStart(float) override { ++flashStarts; }
-  void SetComboBar(float fraction) override { bar = fraction; }
-  void UpdateScore(float) override { ++updates; }
-  int points = 0, multiplier = 1, combosEnded = 0, flashStarts = 0, updates = 0;
-  bool flashing = false;
-  float bar = -1.0f;
 };
 
 class TestAchievements : public GameObject, public IRaceAchievements {

@@ -4,6 +4,7 @@
 // ends the challenge at the limit.
 #include <gtest/gtest.h>
 
+#include "race/HUD/Widgets/HUDKelvoGCCurrentScore.h"
 #include "race/HUD/Widgets/HUDKelvoRank.h"
 
 #include <algorithm>
@@ -53,8 +54,7 @@ class GateChallengeScenarioTest : public RaceModeFixture {
     sensor_Gate::ResetShared();
     const std::pair<const char*, CRTTI*> served[] = {{"RaceCarQuad", &TestGateRacer::s_RTTI},
                                                      {"HUDManagerKelvo", &TestHudManager::s_RTTI},
-                                                     {"HUDManager", &TestHudManager::s_RTTI},
-                                                     {"HUDKelvoGCCurrentScore", &TestComboWidget::s_RTTI}};
+                                                     {"HUDManager", &TestHudManager::s_RTTI}};
     for (const auto& [name, record] : served) names.names[name] = record;
   }
   void TearDown() override {
@@ -73,15 +73,14 @@ class GateChallengeScenarioTest : public RaceModeFixture {
     source.race.mode = 11;
     source.race.opponents = 0;
     source.race.tournament = &tournament;
-    WriteDataFile(kRankOnlyHudPath, kRankOnlyHudLayout);
+    WriteDataFile(kRankOnlyHudPath, kChallengeHudLayout);
     auto* mode = dynamic_cast<GameModeKelvoGateChallenge*>(BootRace(10, Gates(6)));
-    if (!mode) return nullptr;
-    dynamic_cast<TestHudManager*>(Module()->GetHUDManager());
+    if (!mode || !mode->GetHUDManager()) return nullptr;
     // The real rank, shown, so that the mode's hiding of it tells.
     rank = mode->GetHUDManager() ? mode->GetHUDManager()->GetRank() : nullptr;
     if (rank) rank->ShowComponent();
-    score = Make<TestComboWidget>(Module());
-    return mode;
+    score = mode->GetHUDManager()->GetGCCurrentScore();
+    return score ? mode : nullptr;
   }
   sensor_Gate* Gate(int index) const {
     for (IGSObject* object : Module()->GetObjects()) {
@@ -104,7 +103,7 @@ class GateChallengeScenarioTest : public RaceModeFixture {
 
   TestTournamentRace tournament;
   HUDKelvoRank* rank = nullptr;
-  TestComboWidget* score = nullptr;
+  HUDKelvoGCCurrentScore* score = nullptr;
 };
 
 TEST_F(GateChallengeScenarioTest, EachGateOfAComboCountsItsMultiplierAndTheCombosAreBankedAtTheEnd) {
@@ -136,8 +135,8 @@ TEST_F(GateChallengeScenarioTest, EachGateOfAComboCountsItsMultiplierAndTheCombo
     // Without a combo time the whole race is one combo.
     EXPECT_EQ(mode->GetComboCount(), c.gates);
     EXPECT_EQ(mode->GetComboTotal(), c.banked);
-    EXPECT_EQ(score->points, c.banked);
-    EXPECT_EQ(score->multiplier, mode->GetMultiplier());
+    EXPECT_EQ(score->GetCurrentScore(), c.banked);
+    EXPECT_EQ(score->GetCombo(), mode->GetMultiplier());
     EXPECT_EQ(mode->GetScore(), 0);
     RunUntilFinished(mode, 25);
     ASSERT_TRUE(mode->IsRaceFinished());
@@ -162,23 +161,24 @@ TEST_F(GateChallengeScenarioTest, AComboStaysOpenWhileGatesComeWithinItsTimeAndI
   Collect(mode, 0);
   EXPECT_FLOAT_EQ(mode->GetComboTimer(), 3.0f);
   Frames(60 * 2);
-  EXPECT_NEAR(score->bar, 0.5f, 0.02f) << "the bar shows the combo's last two seconds";
+  EXPECT_NEAR(score->GetProgress(), 0.5f, 0.02f) << "the bar shows the combo's last two seconds";
   Collect(mode, 1);
   EXPECT_FLOAT_EQ(mode->GetComboTimer(), 3.0f) << "a gate restarts the combo time";
   Frames(60 * 2 + 30);
-  EXPECT_TRUE(score->flashing);
-  EXPECT_EQ(score->flashStarts, 1);
+  EXPECT_TRUE(score->IsBlinking());
+  // The blink began half a second ago, as the window's last second started.
+  EXPECT_NEAR(static_cast<float>(mode->GetTime()) - score->GetBlinkStart(), 0.5f, 0.05f);
   EXPECT_EQ(mode->GetScore(), 0);
   Frames(60);
   EXPECT_EQ(mode->GetScore(), 3);
   EXPECT_EQ(mode->GetMultiplier(), 1);
   EXPECT_EQ(mode->GetComboCount(), 0);
-  EXPECT_EQ(score->combosEnded, 1);
-  EXPECT_FALSE(score->flashing);
+  EXPECT_EQ(score->GetUpdateText()->GetShownText(), L"3") << "the banked combo flies up";
+  EXPECT_FALSE(score->IsBlinking());
   // A new combo starts from the first multiplier again.
   Collect(mode, 2);
   EXPECT_EQ(mode->GetComboTotal(), 1);
-  EXPECT_TRUE(score->visible);
+  EXPECT_TRUE(score->IsVisible());
   ASSERT_NE(rank, nullptr);
   EXPECT_FALSE(rank->IsVisible());
 }
@@ -206,7 +206,7 @@ TEST_F(GateChallengeScenarioTest, TheCountdownCoversTheLastSecondsOfTheLimitAndT
   for (const std::string& line : engine::Sound().GetLog()) ticks += line.find("tick.wav") != std::string::npos;
   // One at each whole second of the countdown, the last as it runs out.
   EXPECT_EQ(ticks, 6);
-  EXPECT_FALSE(score->visible);
+  EXPECT_FALSE(score->IsVisible());
 }
 
 TEST_F(GateChallengeScenarioTest, ARestartShowsEveryGateAgainAndClearsTheScore) {

@@ -12,6 +12,8 @@
 #include "platform/engine/core/frame_loop.h"
 #include "race/GameModes/Challenges/GameModeKelvoStuntChallenge.h"
 #include "race/HUD/Widgets/HUDKelvoHints.h"
+#include "race/HUD/Widgets/HUDKelvoSCScore.h"
+#include "tests/race/GameModes/Challenges/ChallengeTestClasses.h"
 
 namespace kelvo_test {
 namespace {
@@ -23,7 +25,12 @@ class StuntChallengeScenarioTest : public ModeScenarioFixture {
     engine::FrameLoop().SetStep(1.0 / 60.0);
     ModeScenarioFixture::TearDown();
   }
-  GameModeKelvoStuntChallenge* Boot() { return dynamic_cast<GameModeKelvoStuntChallenge*>(BootMode(2, 3)); }
+  GameModeKelvoStuntChallenge* Boot() {
+    WriteDataFile(kRankOnlyHudPath, kChallengeHudLayout);
+    auto* mode = dynamic_cast<GameModeKelvoStuntChallenge*>(BootMode(2, 3));
+    score = mode && mode->GetHUDManager() ? mode->GetHUDManager()->GetSCScore() : nullptr;
+    return score ? mode : nullptr;
+  }
   // AI 0 home first at 100 s, the player at 120 s; AI 1 and 2 far behind.
   void SetSpeeds(GameModeKelvo* mode) {
     Racer(mode->GetLocalRacer())->speed = 2500.0f;
@@ -34,6 +41,8 @@ class StuntChallengeScenarioTest : public ModeScenarioFixture {
   void Feat(GameModeKelvo* mode, IRaceModeRacer* racer, int points) {
     Feats(mode)->listener->OnFeatScored(racer, 4, 0.0f, points);
   }
+
+  HUDKelvoSCScore* score = nullptr;
 };
 
 TEST_F(StuntChallengeScenarioTest, FeatsScoreTheFirstFinishDrainsTheRestAndPointsDecideThePlaces) {
@@ -44,7 +53,7 @@ TEST_F(StuntChallengeScenarioTest, FeatsScoreTheFirstFinishDrainsTheRestAndPoint
   SetSpeeds(mode);
   TestRacer* player = Racer(mode->GetLocalRacer());
   RunToStart(mode);
-  EXPECT_TRUE(score->visible);
+  EXPECT_TRUE(score->IsVisible());
   Frames(60 * 30);
   Feat(mode, player, 150);
   Feat(mode, AI(mode, 0), 200);
@@ -52,7 +61,8 @@ TEST_F(StuntChallengeScenarioTest, FeatsScoreTheFirstFinishDrainsTheRestAndPoint
   Feat(mode, AI(mode, 2), 50);
   Frames(6);
   EXPECT_FLOAT_EQ(player->score, 150.0f);
-  EXPECT_EQ(score->points, 150);
+  EXPECT_EQ(score->GetTargetScore(), 150);
+  EXPECT_EQ(score->GetPlace(), 3) << "the place counted from 1";
   EXPECT_EQ(mode->GetScoreLead(), 150.0f - 1000.0f) << "behind the leader on points";
   EXPECT_EQ(mode->GetViewedPlace(), 1) << "second on the track";
   EXPECT_EQ(player->place, 2) << "third on points";
@@ -84,7 +94,7 @@ TEST_F(StuntChallengeScenarioTest, FeatsScoreTheFirstFinishDrainsTheRestAndPoint
   ASSERT_TRUE(mode->IsRaceFinished());
   EXPECT_FLOAT_EQ(player->score, playerAtFinish) << "a finished racer keeps its points";
   EXPECT_EQ(AI(mode, 2)->score, 0.0f) << "never below nothing";
-  EXPECT_FALSE(score->visible);
+  EXPECT_FALSE(score->IsVisible());
   const std::vector<TestRacer*> order = {AI(mode, 1), AI(mode, 0), player, AI(mode, 2)};
   for (int place = 0; place < 4; ++place) EXPECT_EQ(order[place]->place, place);
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "ChallengeTestClasses.h"
+#include "race/HUD/Widgets/HUDKelvoFETimeLeft.h"
+#include "race/HUD/Widgets/HUDKelvoTCTimer.h"
 #include "tests/race/GameModes/RaceModeFixture.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "platform/engine/core/frame_loop.h"
@@ -32,9 +34,7 @@ class TimeChallengeScenarioTest : public RaceModeFixture {
   void SetUp() override {
     RaceModeFixture::SetUp();
     const std::pair<const char*, CRTTI*> served[] = {{"HUDManagerKelvo", &TestHudManager::s_RTTI},
-                                                     {"HUDManager", &TestHudManager::s_RTTI},
-                                                     {"HUDKelvoTCTimer", &TestTimeGainWidget::s_RTTI},
-                                                     {"HUDKelvoFETimeLeft", &TestTimeLeftWidget::s_RTTI}};
+                                                     {"HUDManager", &TestHudManager::s_RTTI}};
     for (const auto& [name, record] : served) names.names[name] = record;
   }
 
@@ -48,12 +48,12 @@ class TimeChallengeScenarioTest : public RaceModeFixture {
     source.race.mutators.clear();
     if (boostMadness) source.race.mutators = {"BoostMadness"};
     if (!times.empty()) WriteDataFile("Data/Maps/Track/Track_race_00_tc_times.scr", kTimesHeader + times);
-    WriteDataFile(kRankOnlyHudPath, kRankOnlyHudLayout);
+    WriteDataFile(kRankOnlyHudPath, kChallengeHudLayout);
     auto* mode = dynamic_cast<GameModeKelvoTimeChallenge*>(BootRace(10, kCheckpoints));
-    if (!mode) return nullptr;
-    dynamic_cast<TestHudManager*>(Module()->GetHUDManager());
-    timer = Make<TestTimeGainWidget>(Module());
-    panel = Make<TestTimeLeftWidget>(Module());
+    if (!mode || !mode->GetHUDManager()) return nullptr;
+    timer = mode->GetHUDManager()->GetTCTimer();
+    panel = mode->GetHUDManager()->GetFETimeLeft();
+    if (!timer || !panel) return nullptr;
     // The real rank, shown, so that the mode's hiding of it tells.
     rank = mode->GetHUDManager() ? mode->GetHUDManager()->GetRank() : nullptr;
     if (rank) rank->ShowComponent();
@@ -69,8 +69,8 @@ class TimeChallengeScenarioTest : public RaceModeFixture {
     mode->OnRacerPathEvent(mode->GetLocalRacer(), Checkpoint(name));
   }
 
-  TestTimeGainWidget* timer = nullptr;
-  TestTimeLeftWidget* panel = nullptr;
+  HUDKelvoTCTimer* timer = nullptr;
+  HUDKelvoFETimeLeft* panel = nullptr;
   HUDKelvoRank* rank = nullptr;
 };
 
@@ -103,17 +103,20 @@ TEST_F(TimeChallengeScenarioTest, CheckpointsAddTheirTimeOncePerLapFromTheColumn
     Racer(mode->GetLocalRacer())->speed = 1000.0f;
     RunToStart(mode);
     EXPECT_FLOAT_EQ(mode->GetTimeLeft(), c.start);
-    EXPECT_TRUE(timer->visible);
+    EXPECT_TRUE(timer->IsVisible());
     Frames(60);
     const float before = mode->GetTimeLeft();
     Reach(mode, "cp_03");
+    EXPECT_EQ(timer->GetAddedText()->GetShownText(), HUDKelvoTCTimer::TimeAddedText(c.firstLap));
+    timer->GetAddedText()->SetTextExplicit(L"");
     Reach(mode, "cp_03");
+    EXPECT_EQ(timer->GetAddedText()->GetShownText(), L"") << "a checkpoint adds once per lap";
     EXPECT_NEAR(mode->GetTimeLeft(), before + c.firstLap, 1e-4f);
     Racer(mode->GetLocalRacer())->controller.laps = 1;
     Reach(mode, "cp_03");
     Reach(mode, "cp_03");
     EXPECT_NEAR(mode->GetTimeLeft(), before + c.firstLap + c.secondLap, 1e-4f);
-    EXPECT_EQ(timer->gains, (std::vector<float>{c.firstLap, c.secondLap}));
+    EXPECT_EQ(timer->GetAddedText()->GetShownText(), HUDKelvoTCTimer::TimeAddedText(c.secondLap));
     EXPECT_EQ(mode->GetReachedCheckpoints().count("cp_03@1"), 1u);
     EXPECT_EQ(mode->GetReachedCheckpoints().count("cp_03@2"), 1u);
     // Time other parts add to the race clock does not count here.
@@ -122,9 +125,9 @@ TEST_F(TimeChallengeScenarioTest, CheckpointsAddTheirTimeOncePerLapFromTheColumn
     EXPECT_EQ(mode->GetRaceTime(), clock);
     // The panel shows the budget while racing; the rank has no place here.
     Frames(1);
-    EXPECT_TRUE(panel->visible);
+    EXPECT_TRUE(panel->IsVisible());
     // The HUD draws before the frame's time is taken off.
-    EXPECT_NEAR(panel->shown, mode->GetTimeLeft(), 1.0f / 60.0f + 1e-4f);
+    EXPECT_NEAR(panel->GetLastValue(), mode->GetTimeLeft(), 1.0f / 60.0f + 1e-4f);
     ASSERT_NE(rank, nullptr);
     EXPECT_FALSE(rank->IsVisible());
     TearDown();
@@ -174,7 +177,7 @@ TEST_F(TimeChallengeScenarioTest, TheTimeLeftAtTheFinishGivesTheStarsAndTheFinis
     EXPECT_NEAR(mode->GetTimeLeft(), 60.0f - c.ride, 0.05f);
     mode->BuildResults();
     EXPECT_EQ(mode->GetResults().stars, c.stars);
-    EXPECT_FALSE(timer->visible) << "the timer goes with the finish";
+    EXPECT_FALSE(timer->IsVisible()) << "the timer goes with the finish";
     TearDown();
     SetUp();
   }
