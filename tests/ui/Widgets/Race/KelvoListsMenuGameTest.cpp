@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/ui/ui_input.h"
 #include "platform/engine/ui/ui_snapshot.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/KelvoGame.h"
