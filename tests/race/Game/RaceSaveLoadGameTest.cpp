@@ -59,6 +59,7 @@ class RaceSaveLoadGameTest : public OvalRaceFixture {
     Frames(1);
     BrimelGame::LoadLevel(name, nullptr);
     Frames(1);
+    RunThroughLoadingScreen();
   }
   static std::vector<int> Laps() {
     std::vector<int> laps;

@@ -59,6 +59,7 @@ class RaceModeFixture : public LevelModuleFixture {
     if (!booted) return nullptr;
     EXPECT_EQ(booted->Initialize(("--wd -level Track" + switches).c_str(), 1, nullptr, 0, 0), 0);
     Frames(1);
+    RunThroughLoadingScreen();
     return dynamic_cast<GameModeKelvoSimpleRace*>(CurrentRaceMode());
   }
   // A flat terrain from (0, 0) to (size, size) at height 0.

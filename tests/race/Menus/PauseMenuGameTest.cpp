@@ -43,6 +43,7 @@ class PauseMenuGameTest : public menu_test::MenuGameFixture {
     CopyBundledData();
     if (!StartGame("-nologos -level Oval")) return nullptr;
     Frames(1);
+    RunThroughLoadingScreen();
     GameModeKelvo* mode = CurrentRaceMode();
     if (!mode) return nullptr;
     test_support::RunUntilRacing(*mode, [this](int frames) { Frames(frames); });

@@ -11,6 +11,7 @@
 #include "platform/engine/core/process_binding.h"
 #include "tests/race/Game/KelvoGameFixture.h"
 #include "tests/race/Modules/ModuleTestClasses.h"
+#include "tests/support/LoadingScreen.h"
 
 extern "C" IScriptManager* InitializeGameScriptDLL();
 extern "C" void ShutdownGameScriptDLL();
@@ -48,7 +49,8 @@ class LevelModuleFixture : public KelvoGameFixture {
                       descriptionExtra + "}\n");
   }
 
-  // Boots the race game through the engine and plays the level.
+  // Boots the race game through the engine and plays the level: the frames
+  // step on until the level stands as a player first sees it running.
   BrimelModule* BootWithLevel(const std::string& name) {
     EXPECT_TRUE(InitializeGameScriptFn(&InitializeGameScriptDLL, &ShutdownGameScriptDLL));
     BindServices();
@@ -57,7 +59,15 @@ class LevelModuleFixture : public KelvoGameFixture {
     if (!booted) return nullptr;
     EXPECT_EQ(booted->Initialize(("--wd " + levelSwitch + " " + name).c_str(), 1, nullptr, 0, 0), 0);
     Frames(1);
+    RunThroughLoadingScreen();
     return Module();
+  }
+
+  // Steps through the menu's loading screen of a level being loaded (at
+  // once when the menu is a double, which a test ends itself, or the data
+  // has no loading screen); answers the frames stepped.
+  int RunThroughLoadingScreen() {
+    return test_support::RunThroughLoadingScreen([this](int frames) { Frames(frames); });
   }
   // The command-line switch that names the level (with any switches before it).
   std::string levelSwitch = "-level";

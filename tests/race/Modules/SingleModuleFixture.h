@@ -41,6 +41,7 @@ class SingleModuleFixture : public LevelModuleFixture {
   BrimelModuleSingle* RestartSingle() {
     BrimelGame::LoadLevel("", nullptr);
     Frames(1);
+    RunThroughLoadingScreen();
     return EndLoadingScreen();
   }
   // The loading screen's fade-out ends by starting the level (the engine

@@ -57,6 +57,7 @@ class VehicleControllerGameTest : public RaceCarFixture {
     if (!booted) return nullptr;
     EXPECT_EQ(booted->Initialize("--wd -level Track", 1, nullptr, 0, 0), 0);
     Frames(1);
+    RunThroughLoadingScreen();
     return dynamic_cast<GameModeKelvoSimpleRace*>(CurrentRaceMode());
   }
   template <typename T>

@@ -161,10 +161,13 @@ TEST_F(OvalSceneryGameTest, WildlifeSavedOnTheMoveGoesOnInTheLevelLoadedAgainAsI
   g_pBrimelGame->DestroyActiveGameModule(false);
   Frames(1);
   BrimelGame::LoadLevel("wildlife", nullptr);
+  // The loading screen loads the level at the end of a frame.
+  for (int i = 0; i < 10 && BrimelGame::GetLevelLoadState().loadInProgress; ++i) Frames(1);
   ASSERT_NE(CurrentRaceMode(), nullptr);
   // Creating the flock afresh drew from the runtime's stream; the load puts
   // it back where the saved game stood.
   EXPECT_EQ(RuntimeRandState(), streamAtSave);
+  RunThroughLoadingScreen();
   Frames(1);
   ASSERT_NE(Flock(), nullptr);
   ASSERT_NE(Deer(), nullptr);

@@ -85,6 +85,7 @@ class MainMenuModuleGameTest : public menu_test::MenuGameFixture {
     CopyBundledData();
     if (!StartGame(switches)) return nullptr;
     Frames(1);
+    RunThroughLoadingScreen();
     return Menu();
   }
   // Steps until the intro has handed over to the menu (its film left out).

@@ -86,6 +86,7 @@ class MainMenuServicesGameTest : public menu_test::MenuGameFixture {
     CopyBundledData();
     if (!StartGame("-nologos " + switches)) return nullptr;
     Frames(1);
+    RunThroughLoadingScreen();
     return Menu();
   }
   KelvoMenu* BootToMenu() { return Boot("") ? StepUntilMenuRuns() : nullptr; }

@@ -336,6 +336,7 @@ TEST_F(MenuPresentationGameTest, UnderTheCommonOverlayTheRidersThrottleStillDriv
   CopyBundledData();
   ASSERT_TRUE(StartGame("-level Oval"));
   Frames(1);
+  RunThroughLoadingScreen();
   GameModeKelvo* mode = CurrentRaceMode();
   ASSERT_NE(mode, nullptr);
   auto* player = dynamic_cast<RaceCar*>(mode->GetLocalRacer());
