@@ -1,4 +1,4 @@
-#include "ui/Menus/KelvoMenuInGameReplay.h"
+#include "race/Menus/KelvoMenuInGameReplay.h"
 
 #include <cstdint>
 #include <iterator>

@@ -16,7 +16,7 @@
 #include "race/HUD/HUDScreen.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 #include "tests/support/ui/UIDriver.h"
-#include "ui/Menus/KelvoMenuInGameReplay.h"
+#include "race/Menus/KelvoMenuInGameReplay.h"
 #include "ui/Widgets/UIButton.h"
 
 namespace replay_bar_test {
